@@ -1,0 +1,4 @@
+#include "fiscal/startup/Inicializacao.h"
+
+void InicializarSistemaFiscal() {
+}

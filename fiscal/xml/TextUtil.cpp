@@ -1,0 +1,79 @@
+#include "fiscal/xml/TextUtil.h"
+
+#include <algorithm>
+
+namespace {
+bool EhBranco(char c) { return static_cast<unsigned char>(c) <= 32; }
+char Maiuscula(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
+char Minuscula(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
+}  // namespace
+
+std::string TrimLeft(std::string_view Texto) {
+    size_t i = 0;
+    while (i < Texto.size() && EhBranco(Texto[i])) ++i;
+    return std::string(Texto.substr(i));
+}
+
+std::string TrimRight(std::string_view Texto) {
+    size_t n = Texto.size();
+    while (n > 0 && EhBranco(Texto[n - 1])) --n;
+    return std::string(Texto.substr(0, n));
+}
+
+std::string Trim(std::string_view Texto) { return TrimLeft(TrimRight(Texto)); }
+
+std::string UpperCase(std::string_view Texto) {
+    std::string r(Texto);
+    std::transform(r.begin(), r.end(), r.begin(), Maiuscula);
+    return r;
+}
+
+std::string LowerCase(std::string_view Texto) {
+    std::string r(Texto);
+    std::transform(r.begin(), r.end(), r.begin(), Minuscula);
+    return r;
+}
+
+bool SameText(std::string_view A, std::string_view B) { return A.size() == B.size() && UpperCase(A) == UpperCase(B); }
+
+std::string StringReplace(std::string_view Texto, std::string_view De, std::string_view Para, bool Todas,
+                          bool IgnorarCaixa) {
+    if (De.empty()) return std::string(Texto);
+    const std::string busca = IgnorarCaixa ? UpperCase(Texto) : std::string(Texto);
+    const std::string alvo = IgnorarCaixa ? UpperCase(De) : std::string(De);
+    std::string r;
+    size_t de = 0;
+    for (size_t pos = busca.find(alvo); pos != std::string::npos; pos = busca.find(alvo, de)) {
+        r.append(Texto.substr(de, pos - de));
+        r.append(Para);
+        de = pos + alvo.size();
+        if (!Todas) break;
+    }
+    r.append(Texto.substr(de));
+    return r;
+}
+
+bool StartsStr(std::string_view Prefixo, std::string_view Texto) { return Texto.substr(0, Prefixo.size()) == Prefixo; }
+
+bool EndsStr(std::string_view Sufixo, std::string_view Texto) {
+    return Texto.size() >= Sufixo.size() && Texto.substr(Texto.size() - Sufixo.size()) == Sufixo;
+}
+
+bool StartsText(std::string_view Prefixo, std::string_view Texto) {
+    return Texto.size() >= Prefixo.size() && SameText(Texto.substr(0, Prefixo.size()), Prefixo);
+}
+
+bool ContainsText(std::string_view Texto, std::string_view Parte) {
+    return UpperCase(Texto).find(UpperCase(Parte)) != std::string::npos;
+}
+
+std::string PadLeft(std::string_view Texto, size_t Tamanho, char Caractere) {
+    size_t atual = Utf8Length(Texto);
+    std::string r = atual < Tamanho ? std::string(Tamanho - atual, Caractere) : std::string();
+    return r.append(Texto);
+}
+
+size_t Utf8Length(std::string_view Texto) {
+    return static_cast<size_t>(
+        std::count_if(Texto.begin(), Texto.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}

@@ -202,8 +202,8 @@ bool TryStrToDateTime(const std::string& Texto, TDateTime& Data) {
         const char* resto = t + pos;
         return *resto == '\0' || *resto == '.' || *resto == '-' || *resto == '+' || *resto == 'Z';
     };
-    if (std::sscanf(t, "%4d-%2d-%2dT%2d:%2d:%2d%n", &a, &m, &d, &h, &n, &s, &usados) == 6 && consumiuTudo(usados) ||
-        std::sscanf(t, "%4d-%2d-%2d %2d:%2d:%2d%n", &a, &m, &d, &h, &n, &s, &usados) == 6 && consumiuTudo(usados)) {
+    if ((std::sscanf(t, "%4d-%2d-%2dT%2d:%2d:%2d%n", &a, &m, &d, &h, &n, &s, &usados) == 6 && consumiuTudo(usados)) ||
+        (std::sscanf(t, "%4d-%2d-%2d %2d:%2d:%2d%n", &a, &m, &d, &h, &n, &s, &usados) == 6 && consumiuTudo(usados))) {
         if (!TryEncodeDate(a, m, d, data) || !TryEncodeTime(h, n, s, 0, hora)) return false;
     } else if (std::sscanf(t, "%2d/%2d/%4d %2d:%2d:%2d%n", &d, &m, &a, &h, &n, &s, &usados) == 6 &&
                t[usados] == '\0') {

@@ -1,0 +1,20 @@
+#include "TestPaths.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+std::string PastaFontes() { return TALVI_SOURCE_DIR; }
+std::string PastaCompartilhada() { return TALVI_SHARED_DIR; }
+std::string PastaPeers() { return std::string(TALVI_SOURCE_DIR) + "/tests/peers"; }
+
+std::string PastaTemporariaTeste() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string nome = info ? std::string(info->test_suite_name()) + "." + info->name() : "sem-teste";
+    for (char& c : nome)
+        if (c == '/') c = '_';
+    std::filesystem::path pasta = std::filesystem::path(TALVI_BINARY_DIR) / "test-tmp" / nome;
+    std::filesystem::remove_all(pasta);
+    std::filesystem::create_directories(pasta);
+    return pasta.string();
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "fiscal/xml/DateTime.h"
+#include "fiscal/xml/StringList.h"
+
+// INI text with the reading rules of the Windows profile files the settings were kept in:
+// section and key names compare without regard to case; lines starting with ";" are comments; names and values
+// are trimmed and a value enclosed in matching quotes loses them; the first occurrence of a key wins.
+// Booleans are written as "1"/"0" and read as an integer (non-zero is true); numbers use "." as separator.
+//
+// TMemIniFile keeps everything in memory until UpdateFile; TIniFile writes the file after every change.
+// Files are read as bytes (a UTF-8 byte-order mark is dropped) and saved through a temporary file and a rename.
+class TMemIniFile {
+public:
+    TMemIniFile() = default;
+    // Loads the file when it exists; a missing file gives an empty INI.
+    explicit TMemIniFile(std::string FileName);
+    virtual ~TMemIniFile() = default;
+
+    const std::string& FileName() const { return fileName_; }
+
+    std::string ReadString(const std::string& Section, const std::string& Ident, const std::string& Default) const;
+    int ReadInteger(const std::string& Section, const std::string& Ident, int Default) const;
+    bool ReadBool(const std::string& Section, const std::string& Ident, bool Default) const;
+    double ReadFloat(const std::string& Section, const std::string& Ident, double Default) const;
+    TDateTime ReadDateTime(const std::string& Section, const std::string& Ident, TDateTime Default) const;
+
+    void WriteString(const std::string& Section, const std::string& Ident, const std::string& Value);
+    void WriteInteger(const std::string& Section, const std::string& Ident, int Value);
+    void WriteBool(const std::string& Section, const std::string& Ident, bool Value);
+    void WriteFloat(const std::string& Section, const std::string& Ident, double Value);
+    void WriteDateTime(const std::string& Section, const std::string& Ident, TDateTime Value);
+
+    bool SectionExists(const std::string& Section) const;
+    bool ValueExists(const std::string& Section, const std::string& Ident) const;
+    std::vector<std::string> ReadSections() const;
+    std::vector<std::string> ReadSection(const std::string& Section) const;  // key names in file order
+    TStringList ReadSectionValues(const std::string& Section) const;         // "name=value" lines
+    void EraseSection(const std::string& Section);
+    void DeleteKey(const std::string& Section, const std::string& Ident);
+    void Clear();
+
+    // The whole INI as text (CR LF line ends), and replacing it from text.
+    std::string GetText() const;
+    void SetText(const std::string& Texto);
+
+    // Saves to FileName (nothing when it is empty).
+    virtual void UpdateFile();
+
+protected:
+    virtual void Alterado() {}
+
+private:
+    struct Chave {
+        std::string nome, valor;
+    };
+    struct Secao {
+        std::string nome;
+        std::vector<Chave> chaves;
+    };
+    const Secao* AcharSecao(const std::string& nome) const;
+    Secao& SecaoParaEscrita(const std::string& nome);
+    const Chave* AcharChave(const std::string& secao, const std::string& chave) const;
+
+    std::string fileName_;
+    std::vector<Secao> secoes_;
+};
+
+// An INI file that is saved after every change.
+class TIniFile : public TMemIniFile {
+public:
+    explicit TIniFile(std::string FileName) : TMemIniFile(std::move(FileName)) {}
+
+protected:
+    void Alterado() override { UpdateFile(); }
+};

@@ -1,0 +1,97 @@
+#include "platform/ini/IniFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <sys/resource.h>
+
+#include <csignal>
+
+#include "TestPaths.h"
+#include "fiscal/xml/FileUtil.h"
+
+TEST(IniFiles, ReadsWithTheProfileRules) {
+    TMemIniFile ini;
+    ini.SetText(
+        "\xEF\xBB\xBF; comentário\r\n"
+        "[Geral]\n"
+        "  Nome = Ação Transportes  \n"
+        "Aspas=\"  com brancos  \"\n"
+        "nome=segunda ocorrência\n"
+        "Inteiro= 42\n"
+        "Hexa=0x1F\n"
+        "Ruim=12a\n"
+        "Logico=1\n"
+        "Real=1,5\n"
+        "[geral]\n"
+        "Extra=sim\n");
+    EXPECT_EQ(ini.ReadString("GERAL", "NOME", ""), "Ação Transportes");
+    EXPECT_EQ(ini.ReadString("Geral", "Aspas", ""), "  com brancos  ");
+    EXPECT_EQ(ini.ReadString("Geral", "Extra", ""), "sim");
+    EXPECT_EQ(ini.ReadString("Geral", "Falta", "padrão"), "padrão");
+    EXPECT_EQ(ini.ReadInteger("Geral", "Inteiro", 0), 42);
+    EXPECT_EQ(ini.ReadInteger("Geral", "Hexa", 0), 31);
+    EXPECT_EQ(ini.ReadInteger("Geral", "Ruim", 7), 7);
+    EXPECT_TRUE(ini.ReadBool("Geral", "Logico", false));
+    EXPECT_TRUE(ini.ReadBool("Geral", "Falta", true));
+    EXPECT_DOUBLE_EQ(ini.ReadFloat("Geral", "Real", 0), 1.5);
+    EXPECT_EQ(ini.ReadSections().size(), 1u);
+    EXPECT_EQ(ini.ReadSection("geral").size(), 8u);
+}
+
+TEST(IniFiles, WritesOneAndZeroAndRoundTripsThroughText) {
+    TMemIniFile ini;
+    ini.WriteBool("DFe", "Salvar", true);
+    ini.WriteBool("DFe", "Visualizar", false);
+    ini.WriteInteger("DFe", "Ambiente", 1);
+    ini.WriteFloat("DFe", "Versao", 3.0);
+    ini.WriteString("dfe", "SALVAR", "0");
+    EXPECT_EQ(ini.GetText(), "[DFe]\r\nSalvar=0\r\nVisualizar=0\r\nAmbiente=1\r\nVersao=3\r\n\r\n");
+    TMemIniFile copia;
+    copia.SetText(ini.GetText());
+    EXPECT_EQ(copia.GetText(), ini.GetText());
+    copia.DeleteKey("DFe", "Visualizar");
+    EXPECT_FALSE(copia.ValueExists("DFe", "Visualizar"));
+    copia.EraseSection("dfe");
+    EXPECT_FALSE(copia.SectionExists("DFe"));
+}
+
+TEST(IniFiles, IniFileSavesEveryChangeAndMemIniOnlyOnUpdate) {
+    const std::string pasta = PastaTemporariaTeste();
+    const std::string arquivo = pasta + "/config.ini";
+    {
+        TIniFile ini(arquivo);
+        ini.WriteString("Sec", "Chave", "Valor");
+    }
+    EXPECT_EQ(TMemIniFile(arquivo).ReadString("Sec", "Chave", ""), "Valor");
+
+    TMemIniFile mem(arquivo);
+    mem.WriteString("Sec", "Chave", "Outro");
+    EXPECT_EQ(TMemIniFile(arquivo).ReadString("Sec", "Chave", ""), "Valor");
+    mem.UpdateFile();
+    EXPECT_EQ(TMemIniFile(arquivo).ReadString("Sec", "Chave", ""), "Outro");
+}
+
+TEST(FileUtil, AFailedSaveLeavesTheOldFileWhole) {
+    const std::string pasta = PastaTemporariaTeste();
+    const std::string arquivo = pasta + "/doc.xml";
+    GravarArquivoAtomico(arquivo, "<antigo/>");
+
+    // A file-size limit makes the write of the new content fail half way.
+    rlimit antes{};
+    getrlimit(RLIMIT_FSIZE, &antes);
+    rlimit limite = antes;
+    limite.rlim_cur = 1024;
+    auto sinalAnterior = signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &limite);
+    EXPECT_THROW(GravarArquivoAtomico(arquivo, std::string(4096, 'x')), std::runtime_error);
+    setrlimit(RLIMIT_FSIZE, &antes);
+    signal(SIGXFSZ, sinalAnterior);
+
+    EXPECT_EQ(LerArquivo(arquivo), "<antigo/>");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(pasta), {}), 1);  // no temporary left behind
+    GravarArquivoAtomico(pasta + "/sub/x.xml", "ok");
+    EXPECT_EQ(LerArquivo(pasta + "/sub/x.xml"), "ok");
+}

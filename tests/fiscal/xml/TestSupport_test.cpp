@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "FakeAuthority.h"
 #include "TestCertificates.h"
 #include "TestPaths.h"
 
@@ -9,4 +10,10 @@ TEST(TestSupport, MakesTheTestCertificatesOnce) {
     EXPECT_TRUE(std::filesystem::exists(CertificadoTeste("a1.pfx")));
     EXPECT_TRUE(std::filesystem::exists(CertificadoTeste("server.pem")));
     EXPECT_TRUE(std::filesystem::is_directory(PastaTemporariaTeste()));
+}
+
+TEST(TestSupport, FakeAuthorityStartsAndStops) {
+    TFakeAuthority autoridade;
+    EXPECT_GT(autoridade.Porta(), 0);
+    EXPECT_TRUE(autoridade.Requisicoes().empty());
 }

@@ -1,0 +1,149 @@
+#!/usr/bin/env python3
+"""Local fake tax authority for the tests: an HTTPS server on 127.0.0.1 that demands a client certificate.
+
+It records every request (method, path, headers, body, the client certificate's subject) as one JSON file in the
+record folder, and answers from the rules file, re-read on every request, a JSON list of rules:
+
+    {"match": {"path": "...", "action": "...", "body": "..."},   # substrings; all given must match
+     "status": 200, "body": "...", "content_type": "...", "delay": 0.0, "times": N}
+
+The first rule that matches and has uses left ("times" absent means unlimited) answers. Without a matching rule
+the built-in services answer (see SERVICES below); without one of those, 500 with a SOAP fault.
+Prints "PORT <n>" once it listens, and stops by itself after --lifetime seconds.
+"""
+import argparse
+import http.server
+import json
+import os
+import ssl
+import sys
+import threading
+import time
+
+SOAP_ENVELOPE = ('<?xml version="1.0" encoding="utf-8"?><soap:Envelope xmlns:soap="http://www.w3.org/2003/05/soap-envelope" '
+                 'xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance" xmlns:xsd="http://www.w3.org/2001/XMLSchema">'
+                 '<soap:Body>{}</soap:Body></soap:Envelope>')
+
+
+def cte_status(body):
+    return ('<cteStatusServicoCTResult xmlns="http://www.portalfiscal.inf.br/cte/wsdl/CteStatusServico">'
+            '<retConsStatServCte versao="3.00" xmlns="http://www.portalfiscal.inf.br/cte"><tpAmb>2</tpAmb>'
+            '<verAplic>FAKE-1.0</verAplic><cStat>107</cStat><xMotivo>Servico em Operacao</xMotivo><cUF>35</cUF>'
+            '<dhRecbto>2023-03-09T14:05:00-03:00</dhRecbto><tMed>1</tMed></retConsStatServCte>'
+            '</cteStatusServicoCTResult>')
+
+
+# Built-in answers: the first whose marker occurs in the request body answers with the SOAP body it returns.
+SERVICES = [
+    ("consStatServCte", cte_status),
+]
+
+
+class State:
+    def __init__(self, args):
+        self.args = args
+        self.lock = threading.Lock()
+        self.count = 0
+        self.used = {}
+
+
+class Handler(http.server.BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"
+
+    def log_message(self, fmt, *args):
+        pass
+
+    def do_GET(self):
+        self.handle_any()
+
+    def do_POST(self):
+        self.handle_any()
+
+    def handle_any(self):
+        state = self.server.state
+        length = int(self.headers.get("Content-Length") or 0)
+        body = self.rfile.read(length) if length else b""
+        cert = self.connection.getpeercert() or {}
+        subject = ", ".join("=".join(pair) for rdn in cert.get("subject", ()) for pair in rdn)
+        with state.lock:
+            state.count += 1
+            number = state.count
+        record = {"method": self.command, "path": self.path, "headers": dict(self.headers.items()),
+                  "body": body.decode("utf-8", "replace"), "client_subject": subject}
+        tmp = os.path.join(state.args.record, ".%04d.tmp" % number)
+        with open(tmp, "w", encoding="utf-8") as f:
+            json.dump(record, f)
+        os.replace(tmp, os.path.join(state.args.record, "%04d.json" % number))
+
+        status, reply, ctype, delay = self.answer(record)
+        if delay:
+            time.sleep(delay)
+        data = reply.encode("utf-8")
+        try:
+            self.send_response(status)
+            self.send_header("Content-Type", ctype)
+            self.send_header("Content-Length", str(len(data)))
+            self.end_headers()
+            self.wfile.write(data)
+        except (BrokenPipeError, ConnectionResetError, ssl.SSLError):
+            pass
+
+    def answer(self, record):
+        state = self.server.state
+        rules = []
+        if state.args.rules and os.path.exists(state.args.rules):
+            with open(state.args.rules, encoding="utf-8") as f:
+                rules = json.load(f)
+        action = record["headers"].get("Content-Type", "") + " " + record["headers"].get("SOAPAction", "")
+        for index, rule in enumerate(rules):
+            match = rule.get("match", {})
+            if "path" in match and match["path"] not in record["path"]:
+                continue
+            if "action" in match and match["action"] not in action:
+                continue
+            if "body" in match and match["body"] not in record["body"]:
+                continue
+            with state.lock:
+                used = state.used.get(index, 0)
+                if "times" in rule and used >= rule["times"]:
+                    continue
+                state.used[index] = used + 1
+            return (rule.get("status", 200), rule.get("body", ""),
+                    rule.get("content_type", "application/soap+xml; charset=utf-8"), rule.get("delay", 0))
+        for marker, service in SERVICES:
+            if marker in record["body"]:
+                return 200, SOAP_ENVELOPE.format(service(record["body"])), "application/soap+xml; charset=utf-8", 0
+        fault = ('<soap:Fault><soap:Code><soap:Value>soap:Receiver</soap:Value></soap:Code>'
+                 '<soap:Reason><soap:Text xml:lang="pt">Servico desconhecido</soap:Text></soap:Reason></soap:Fault>')
+        return 500, SOAP_ENVELOPE.format(fault), "application/soap+xml; charset=utf-8", 0
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--cert", required=True)
+    parser.add_argument("--key", required=True)
+    parser.add_argument("--ca", required=True, help="CA that client certificates must chain to")
+    parser.add_argument("--record", required=True)
+    parser.add_argument("--rules", default="")
+    parser.add_argument("--no-client-cert", action="store_true")
+    parser.add_argument("--lifetime", type=float, default=120.0)
+    args = parser.parse_args()
+    os.makedirs(args.record, exist_ok=True)
+
+    context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+    context.minimum_version = ssl.TLSVersion.TLSv1_2
+    context.load_cert_chain(args.cert, args.key)
+    context.load_verify_locations(args.ca)
+    context.verify_mode = ssl.CERT_OPTIONAL if args.no_client_cert else ssl.CERT_REQUIRED
+
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+    server.daemon_threads = True
+    server.state = State(args)
+    server.socket = context.wrap_socket(server.socket, server_side=True)
+    threading.Timer(args.lifetime, server.shutdown).start()
+    print("PORT %d" % server.server_address[1], flush=True)
+    server.serve_forever()
+
+
+if __name__ == "__main__":
+    sys.exit(main())

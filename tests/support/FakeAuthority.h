@@ -1,0 +1,42 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <vector>
+
+// Starts tests/peers/fake_authority.py on 127.0.0.1 for the life of the object (see that script for the rules
+// format and the built-in services). The server presents ServerCert (a file of the test-certificate folder,
+// with its .key beside it) and demands a client certificate from the test CA unless told otherwise.
+class TFakeAuthority {
+public:
+    struct Opcoes {
+        std::string ServerCert = "server.pem";
+        bool ExigirCertificadoCliente = true;
+        double VidaSegundos = 120;
+    };
+    struct Requisicao {
+        std::string Metodo, Caminho, Corpo, SujeitoCliente;
+        nlohmann::json Cabecalhos;
+        std::string Cabecalho(const std::string& Nome) const;  // case ignored; "" when absent
+    };
+
+    TFakeAuthority();
+    explicit TFakeAuthority(Opcoes opcoes);
+    ~TFakeAuthority();
+    TFakeAuthority(const TFakeAuthority&) = delete;
+    TFakeAuthority& operator=(const TFakeAuthority&) = delete;
+
+    int Porta() const { return porta_; }
+    // "https://localhost:<port>" + Caminho
+    std::string Url(const std::string& Caminho = "/") const;
+    // Replaces the answer rules (a JSON list; see the script).
+    void DefinirRegras(const nlohmann::json& Regras);
+    // Every request received so far, in order.
+    std::vector<Requisicao> Requisicoes() const;
+
+private:
+    std::string pasta_;
+    int porta_ = 0;
+    int pid_ = 0;
+};

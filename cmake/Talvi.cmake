@@ -1,8 +1,9 @@
-# One library target per source folder: every .cpp of the folder, the repository root as include path.
-# A folder with no sources yet becomes an interface target so that dependants link all the same.
+# One library target per source folder: every .cpp of the folder (plus EXTRA generated sources), the repository
+# root as include path. A folder with no sources yet becomes an interface target so that dependants link all the same.
 function(talvi_library name)
-    cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "DEPS;EXTRA" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+    list(APPEND sources ${ARG_EXTRA})
     if(sources)
         add_library(${name} STATIC ${sources})
         target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}")
@@ -12,4 +13,17 @@ function(talvi_library name)
         target_include_directories(${name} INTERFACE "${PROJECT_SOURCE_DIR}")
         target_link_libraries(${name} INTERFACE ${ARG_DEPS})
     endif()
+endfunction()
+
+# Builds the files of a folder into the program as named resources (see cmake/EmbedResources.cmake).
+function(talvi_embed_resources output folder)
+    file(GLOB files CONFIGURE_DEPENDS "${folder}/*")
+    list(SORT files)
+    add_custom_command(
+        OUTPUT "${output}"
+        COMMAND ${CMAKE_COMMAND} "-DRESOURCES=${files}" "-DOUTPUT=${output}"
+                -P "${PROJECT_SOURCE_DIR}/cmake/EmbedResources.cmake"
+        DEPENDS ${files} "${PROJECT_SOURCE_DIR}/cmake/EmbedResources.cmake"
+        COMMENT "Embedding resources of ${folder}"
+        VERBATIM)
 endfunction()

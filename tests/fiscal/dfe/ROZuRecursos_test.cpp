@@ -1,0 +1,29 @@
+#include "fiscal/dfe/ROZuRecursos.h"
+
+#include <gtest/gtest.h>
+
+#include "fiscal/xml/ROZuException.h"
+#include "fiscal/xml/TextUtil.h"
+#include "platform/ini/IniFiles.h"
+
+TEST(ROZuRecursos, CarriesTheCTeServicesTable) {
+    ASSERT_TRUE(ExisteRecurso("rozuCTeServicos"));
+    TMemIniFile tabela;
+    tabela.SetText(LerRecurso("ROZuCTeServicos"));
+    EXPECT_EQ(tabela.ReadSections().size(), 182u);
+    EXPECT_EQ(tabela.ReadString("CTe_AC_P", "Usar", ""), "CTe_SVRS_P");
+    EXPECT_EQ(tabela.ReadString("CTeOS_SP_H", "Usar", ""), "CTe_SP_H");
+    EXPECT_EQ(tabela.ReadString("CTe_SVC-SP_P", "CTeInutilizacao_3.00", "x"), "");
+    EXPECT_NE(tabela.ReadString("CTe_AN_P", "CTeDistribuicaoDFe_1.00", ""), "");
+    EXPECT_TRUE(StartsText("https://", tabela.ReadString("CTe_SP_P", "CTeStatusServico_3.00", "")));
+}
+
+TEST(ROZuRecursos, UnknownResourceIsAClearError) {
+    EXPECT_FALSE(ExisteRecurso("ROZuXYZServicos"));
+    try {
+        LerRecurso("ROZuXYZServicos");
+        FAIL();
+    } catch (const VIVOvOVaRuruvizir& e) {
+        EXPECT_STREQ(e.what(), "Recurso não encontrado: ROZuXYZServicos");
+    }
+}

@@ -95,8 +95,7 @@ void TTimeZoneConf::SetTimeZoneStr(const std::string& Valor) {
     }
     const std::string_view texto(Valor);
     if (texto.size() != 6) throw VIVOvOVaRuruvizir("Tamanho de TimeZone deve ser 6. Ex: -03:00");
-    if (texto[0] != '+' && texto[0] != '-')
-        throw VIVOvOVaRuruvizir("Primeiro caractere deve ser \"+,-\". Ex: -03:00");
+    if (texto[0] != '+' && texto[0] != '-') throw VIVOvOVaRuruvizir("Primeiro caractere deve ser \"+,-\". Ex: -03:00");
     if (texto[3] != ':') throw VIVOvOVaRuruvizir("Quarto caractere deve ser \":\". Ex: -03:00");
     int horas = 0;
     const bool horasLidas = DoisDigitos(texto.substr(1, 2), horas);

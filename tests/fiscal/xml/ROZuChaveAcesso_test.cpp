@@ -58,8 +58,8 @@ TEST(ROZuChaveAcesso, BuildsKeysFieldByField) {
          "35230312345678000195550010000001231318376103"},
     };
     for (const auto& c : casos) {
-        EXPECT_EQ(MontarChaveAcesso(c.cUF, Marco2023, c.documento, c.serie, c.numero, c.tipoEmissao, c.codigo,
-                                    c.modelo, c.site),
+        EXPECT_EQ(MontarChaveAcesso(c.cUF, Marco2023, c.documento, c.serie, c.numero, c.tipoEmissao, c.codigo, c.modelo,
+                                    c.site),
                   c.chave)
             << c.caso;
     }
@@ -109,9 +109,9 @@ TEST(ROZuChaveAcesso, AcceptsCodesByLength) {
         int codigo, numero, digitos;
         bool aceito;
     } casos[] = {
-        {12345678, 5, 8, false}, {12345679, 5, 8, true},  {1234567, 5, 8, false},  {1234567, 5, 7, false},
-        {123456, 5, 7, false},   {123456, 5, 8, true},    {99999999, 5, 8, false}, {9999999, 5, 7, false},
-        {0, 5, 8, false},        {81837610, 81837610, 8, false}, {42, 42, 5, false}, {42, 43, 5, true},
+        {12345678, 5, 8, false}, {12345679, 5, 8, true},         {1234567, 5, 8, false},  {1234567, 5, 7, false},
+        {123456, 5, 7, false},   {123456, 5, 8, true},           {99999999, 5, 8, false}, {9999999, 5, 7, false},
+        {0, 5, 8, false},        {81837610, 81837610, 8, false}, {42, 42, 5, false},      {42, 43, 5, true},
     };
     for (const auto& c : casos)
         EXPECT_EQ(CodigoNumericoAceito(c.codigo, c.numero, c.digitos), c.aceito)
@@ -126,15 +126,15 @@ TEST(ROZuChaveAcesso, JudgesKeysOnTheirDigits) {
         {"35230312345678000195570010000001231818376100", true},
         {"CTe35230312345678000195570010000001231818376100", true},
         {"3523 0312 3456 7800 0195 5700 1000 0001 2318 1837 6100", true},
-        {"35230312345678000195570010000001231818376101", false},  // check digit
-        {"99230312345678000195570010000001231818376107", false},  // state 99, check digit recomputed
-        {"35231312345678000195570010000001231818376102", false},  // month 13, check digit recomputed
-        {"35230300012345678909570010000001233818376109", true},   // CPF issuer, emission type 3
-        {"35230300012345678909570010000001231818376102", false},  // same CPF read as a CNPJ
-        {"35230300012345678909559200000001231818376100", true},   // NF-e series 920: CPF
-        {"35230300012345678909589200000001231818376101", true},   // MDF-e series 920: CPF
-        {"3523031234567800019557001000000123181837610", false},   // 43 digits
-        {"352303123456780001955700100000012318183761000", false}, // 45 digits
+        {"35230312345678000195570010000001231818376101", false},   // check digit
+        {"99230312345678000195570010000001231818376107", false},   // state 99, check digit recomputed
+        {"35231312345678000195570010000001231818376102", false},   // month 13, check digit recomputed
+        {"35230300012345678909570010000001233818376109", true},    // CPF issuer, emission type 3
+        {"35230300012345678909570010000001231818376102", false},   // same CPF read as a CNPJ
+        {"35230300012345678909559200000001231818376100", true},    // NF-e series 920: CPF
+        {"35230300012345678909589200000001231818376101", true},    // MDF-e series 920: CPF
+        {"3523031234567800019557001000000123181837610", false},    // 43 digits
+        {"352303123456780001955700100000012318183761000", false},  // 45 digits
         {"", false},
         {"CTe", false},
         {"3", false},
@@ -156,7 +156,7 @@ TEST(ROZuChaveAcesso, ChecksYearAndMonth) {
     struct {
         const char* aamm;
         bool valido;
-    } casos[] = {{"2312", true}, {"2301", true}, {"2300", false}, {"2313", false},
+    } casos[] = {{"2312", true}, {"2301", true},   {"2300", false}, {"2313", false},
                  {"231", false}, {"23120", false}, {"23a2", false}, {"", false}};
     for (const auto& c : casos) EXPECT_EQ(AnoMesValido(c.aamm), c.valido) << c.aamm;
 }
@@ -202,8 +202,7 @@ TEST(ROZuChaveAcesso, FormatsForPrinting) {
     struct {
         const char* numero;
         const char* pontuado;
-    } casos[] = {{"1234", "000.001.234"}, {" 42 ", "000.000.042"}, {"1234567890", "123.456.789"},
-                 {"", "000.000.000"}};
+    } casos[] = {{"1234", "000.001.234"}, {" 42 ", "000.000.042"}, {"1234567890", "123.456.789"}, {"", "000.000.000"}};
     for (const auto& c : casos) EXPECT_EQ(NumeroDocumentoPontuado(c.numero), c.pontuado) << c.numero;
 }
 

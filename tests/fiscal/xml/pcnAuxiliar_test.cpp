@@ -67,7 +67,7 @@ TEST(pcnAuxiliar, MapsStateCodesBothWays) {
         const char* sigla;
         bool valida;
         int codigo;
-    } siglas[] = {{"EX", true, 0},  {"sp", false, 0}, {"Sp", false, 0}, {"", false, 0},
+    } siglas[] = {{"EX", true, 0},  {"sp", false, 0},    {"Sp", false, 0},  {"", false, 0},
                   {"XX", false, 0}, {"AC.AL", false, 0}, {"SP ", false, 0}, {".", false, 0}};
     for (const auto& s : siglas) {
         EXPECT_EQ(UFValida(s.sigla), s.valida) << s.sigla;
@@ -80,14 +80,16 @@ TEST(pcnAuxiliar, ChecksCountryCodes) {
         int codigo;
         int resultado;
     } casos[] = {
-        {1058, 1},   // Brazil, on the list
-        {132, 1},    // a three-digit code is judged as 0132
-        {9946, 1},   {8958, 1},
-        {1066, 0},   // 1, 0, 6 weighted 4, 3, 2: remainder 5, digit 6
-        {124, 0},    // 0124
-        {0, 0},      {1067, -1}, {125, -1}, {-1, -1}, {10000, -1},
+        {1058, 1},                         // Brazil, on the list
+        {132, 1},                          // a three-digit code is judged as 0132
+        {9946, 1}, {8958, 1},  {1066, 0},  // 1, 0, 6 weighted 4, 3, 2: remainder 5, digit 6
+        {124, 0},                          // 0124
+        {0, 0},    {1067, -1}, {125, -1}, {-1, -1}, {10000, -1},
     };
     for (const auto& c : casos) EXPECT_EQ(VerificarCodigoPais(c.codigo), c.resultado) << c.codigo;
+    int aceitos = 0;
+    for (int i = 0; i <= 9999; ++i) aceitos += VerificarCodigoPais(i) == 1;
+    EXPECT_EQ(aceitos, 254);
 }
 
 TEST(pcnAuxiliar, ChecksMunicipalityCodes) {
@@ -95,12 +97,11 @@ TEST(pcnAuxiliar, ChecksMunicipalityCodes) {
         int codigo;
         bool valido;
     } casos[] = {
-        {3550308, true},  {3550309, false}, {5300108, true},  {9999999, true},
+        {3550308, true},  {3550309, false},  {5300108, true},  {9999999, true},
         {2201919, true},  {2201918, false},  // first six digits of an irregular official code
-        {2202251, true},  {5203962, true},  {5203961, false},
-        {3500008, false},                    // digits 3-6 zero
-        {9900008, false}, {9100003, false},  // no state
-        {355030, false},  {35503080, false}, {0, false}, {-3550308, false},
+        {2202251, true},  {5203962, true},   {5203961, false}, {3500008, false},  // digits 3-6 zero
+        {9900008, false}, {9100003, false},                                       // no state
+        {355030, false},  {35503080, false}, {0, false},       {-3550308, false},
     };
     for (const auto& c : casos) EXPECT_EQ(MunicipioValido(c.codigo), c.valido) << c.codigo;
 }
@@ -109,9 +110,9 @@ TEST(pcnAuxiliar, ChecksServiceItemsReferencedModelsAndSuframa) {
     struct {
         int item;
         bool valido;
-    } itens[] = {{101, true},   {108, true},   {109, false},  {201, true},  {301, false}, {302, true},
-                 {423, true},   {424, false},  {714, false},  {716, true},  {1707, false}, {1724, true},
-                 {4001, true},  {4002, false}, {0, false},    {-101, false}};
+    } itens[] = {{101, true},  {108, true},   {109, false}, {201, true},  {301, false},  {302, true},
+                 {423, true},  {424, false},  {714, false}, {716, true},  {1707, false}, {1724, true},
+                 {4001, true}, {4002, false}, {0, false},   {-101, false}};
     for (const auto& c : itens) EXPECT_EQ(ItemListaServicoValido(c.item), c.valido) << c.item;
     int total = 0;
     for (int i = 0; i <= 10000; ++i) total += ItemListaServicoValido(i);
@@ -126,8 +127,8 @@ TEST(pcnAuxiliar, ChecksServiceItemsReferencedModelsAndSuframa) {
     struct {
         const char* inscricao;
         bool valida;
-    } suframa[] = {{"100000002", true}, {"10.0000.002", true}, {"201111110", true}, {"1000000020", true},
-                   {"100000003", false}, {"10000000", false}, {"", false}};
+    } suframa[] = {{"100000002", true},  {"10.0000.002", true}, {"201111110", true}, {"1000000020", true},
+                   {"100000003", false}, {"10000000", false},   {"", false}};
     for (const auto& c : suframa) EXPECT_EQ(InscricaoSuframaValida(c.inscricao), c.valida) << c.inscricao;
 }
 

@@ -1,0 +1,234 @@
+#pragma once
+
+#include <cstdint>
+
+// Enumerations shared by the CT-e, NF-e and MDF-e layouts and their messages.
+// Value names and ordinals are fixed: INI files store ordinals, and every enumeration is held in one unsigned
+// byte. Where a field may hold no value it holds the ordinal 255 (OrdinalVazio), which pairs with the empty text.
+
+inline constexpr uint8_t OrdinalVazio = 255;
+
+// ---- Event kinds of every document kind ----
+
+enum TpcnTpEvento : uint8_t {
+    teNaoMapeado,                    // 0
+    teCCe,
+    teCancelamento,
+    teManifDestConfirmacao,
+    teManifDestCiencia,
+    teManifDestDesconhecimento,      // 5
+    teManifDestOperNaoRealizada,
+    teEncerramento,
+    teEPEC,
+    teInclusaoCondutor,
+    teMultiModal,                    // 10
+    teRegistroPassagem,
+    teRegistroPassagemBRId,
+    teEPECNFe,
+    teRegistroCTe,
+    teRegistroPassagemNFeCancelado,  // 15
+    teRegistroPassagemNFeRFID,
+    teCTeCancelado,
+    teMDFeCancelado,
+    teVistoriaSuframa,
+    tePedProrrog1,                   // 20
+    tePedProrrog2,
+    teCanPedProrrog1,
+    teCanPedProrrog2,
+    teEventoFiscoPP1,
+    teEventoFiscoPP2,                // 25
+    teEventoFiscoCPP1,
+    teEventoFiscoCPP2,
+    teRegistroPassagemNFe,
+    teConfInternalizacao,
+    teCTeAutorizado,                 // 30
+    teMDFeAutorizado,
+    tePrestDesacordo,
+    teGTV,
+    teMDFeAutorizado2,
+    teNaoEmbarque,                   // 35
+    teMDFeCancelado2,
+    teMDFeAutorizadoComCTe,
+    teRegPasNfeProMDFe,
+    teRegPasNfeProMDFeCte,
+    teRegPasAutMDFeComCte,           // 40
+    teCancelamentoMDFeAutComCTe,
+    teAverbacaoExportacao,
+    teAutCteComplementar,
+    teCancCteComplementar,
+    teCTeSubstituicao,               // 45
+    teCTeAnulacao,
+    teLiberacaoEPEC,
+    teLiberacaoPrazoCanc,
+    teAutorizadoRedespacho,
+    teautorizadoRedespIntermed,      // 50
+    teAutorizadoSubcontratacao,
+    teautorizadoServMultimodal,
+    teCancSubst,
+    teAlteracaoPoltrona,
+    teComprEntrega,                  // 55
+    teCancComprEntrega,
+    teInclusaoDFe,
+    teAutorizadoSubstituicao,
+    teAutorizadoAjuste,
+    teLiberacaoPrazoCancelado,       // 60
+    tePagamentoOperacao,
+    teExcessoBagagem,
+    teEncerramentoFisco,
+    teComprEntregaNFe,
+    teCancComprEntregaNFe,           // 65
+    teAtorInteressadoNFe,
+    teComprEntregaCTe,
+    teCancComprEntregaCTe,
+    teConfirmaServMDFe,
+    teAlteracaoPagtoServMDFe         // 70
+};
+
+// Kind of a document delivered by the distribution service: the schema name with "sch" in front.
+enum TSchemaDFe : uint8_t {
+    schresNFe,
+    schresEvento,
+    schprocNFe,
+    schprocEventoNFe,
+    schresCTe,
+    schprocCTe,
+    schprocCTeOS,
+    schprocEventoCTe,
+    schresMDFe,
+    schprocMDFe,
+    schprocEventoMDFe,
+    schresBPe,
+    schprocBPe,
+    schprocEventoBPe,
+    schprocGTVe
+};
+
+// ---- Document, emission and transport codes ----
+
+enum TpcnTipoAmbiente : uint8_t { taProducao, taHomologacao };
+enum TpcnTipoEmissao : uint8_t {
+    teNormal, teContingencia, teSCAN, teDPEC, teFSDA, teSVCAN, teSVCRS, teSVCSP, teOffLine
+};
+enum TpcnTipoImpressao : uint8_t { tiSemGeracao, tiRetrato, tiPaisagem, tiSimplificado, tiNFCe, tiMsgEletronica };
+enum TpcnProcessoEmissao : uint8_t {
+    peAplicativoContribuinte, peAvulsaFisco, peAvulsaContribuinte, peContribuinteAplicativoFisco
+};
+enum TpcnindIEDest : uint8_t { inContribuinte, inIsento, inNaoContribuinte };
+enum TIndicador : uint8_t { tiSim, tiNao };
+
+enum TpcteModal : uint8_t { mdRodoviario, mdAereo, mdAquaviario, mdFerroviario, mdDutoviario, mdMultimodal };
+enum TpcteTipoRodado : uint8_t { trNaoAplicavel, trTruck, trToco, trCavaloMecanico, trVAN, trUtilitario, trOutros };
+enum TpcteTipoCarroceria : uint8_t { tcNaoAplicavel, tcAberta, tcFechada, tcGraneleira, tcPortaContainer, tcSider };
+enum TpcteProp : uint8_t { tpTACAgregado, tpTACIndependente, tpOutros };
+enum TpcteModeloNF : uint8_t { moNF011AAvulsa, moNFProdutor };
+enum TUnidMed : uint8_t { uM3, uKG, uTON, uUNIDADE, uLITROS, uMMBTU };
+enum TpcnUnidTransp : uint8_t { utRodoTracao, utRodoReboque, utNavio, utBalsa, utAeronave, utVagao, utOutros };
+enum TpcnUnidCarga : uint8_t { ucContainer, ucULD, ucPallet, ucOutros };
+enum TTipoNavegacao : uint8_t { tnInterior, tnCabotagem };
+
+enum TSituacaoDFe : uint8_t { snAutorizado, snDenegado, snCancelado, snEncerrado };
+
+// Settings without a text form. The writer's output form (TpcnFormatoGravacao) is declared with the writer.
+enum TpcnTamanhoPapel : uint8_t { tpA4, tpA4_2vias, tpA5 };
+enum TPosRecibo : uint8_t { prCabecalho, prRodape, prEsquerda };
+enum TDetFormato : uint8_t { tdetInteger, tdetMascara };
+enum TpcnTagAssinatura : uint8_t { taSempre, taNunca, taSomenteSeAssinada, taSomenteParaNaoAssinada };
+enum TForcarGeracaoTag : uint8_t { fgtNunca, fgtSomenteProducao, fgtSomenteHomologacao, fgtSempre };
+
+// ---- Tax situation codes ----
+
+enum TpcnCSTIcms : uint8_t {
+    cst00, cst10, cst20, cst30, cst40, cst41, cst45, cst50, cst51, cst60, cst70, cst80, cst81, cst90,
+    cstPart10, cstPart90, cstRep41, cstVazio, cstICMSOutraUF, cstICMSSN, cstRep60
+};
+enum TpcnCSOSNIcms : uint8_t {
+    csosnVazio, csosn101, csosn102, csosn103, csosn201, csosn202, csosn203, csosn300, csosn400, csosn500, csosn900
+};
+enum TpcnOrigemMercadoria : uint8_t {
+    oeNacional,
+    oeEstrangeiraImportacaoDireta,
+    oeEstrangeiraAdquiridaBrasil,
+    oeNacionalConteudoImportacaoSuperior40,
+    oeNacionalProcessosBasicos,
+    oeNacionalConteudoImportacaoInferiorIgual40,
+    oeEstrangeiraImportacaoDiretaSemSimilar,
+    oeEstrangeiraAdquiridaBrasilSemSimilar,
+    oeNacionalConteudoImportacaoSuperior70,
+    oeReservadoParaUsoFuturo,
+    oeVazio
+};
+enum TpcnDeterminacaoBaseIcms : uint8_t {
+    dbiMargemValorAgregado, dbiPauta, dbiPrecoTabelado, dbiValorOperacao, dbiNenhum
+};
+// May also hold OrdinalVazio.
+enum TpcnDeterminacaoBaseIcmsST : uint8_t {
+    dbisPrecoTabelado, dbisListaNegativa, dbisListaPositiva, dbisListaNeutra, dbisMargemValorAgregado, dbisPauta,
+    dbisValordaOperacao
+};
+// May also hold OrdinalVazio.
+enum TpcnMotivoDesoneracaoICMS : uint8_t {
+    mdiTaxi, mdiDeficienteFisico, mdiProdutorAgropecuario, mdiFrotistaLocadora, mdiDiplomaticoConsular,
+    mdiAmazoniaLivreComercio, mdiSuframa, mdiVendaOrgaosPublicos, mdiOutros, mdiDeficienteCondutor,
+    mdiDeficienteNaoCondutor, mdiOrgaoFomento, mdiOlimpiadaRio2016, mdiSolicitadoFisco
+};
+enum TpcnCstIpi : uint8_t {
+    ipi00, ipi49, ipi50, ipi99, ipi01, ipi02, ipi03, ipi04, ipi05, ipi51, ipi52, ipi53, ipi54, ipi55
+};
+enum TpcnCstPis : uint8_t {
+    pis01, pis02, pis03, pis04, pis05, pis06, pis07, pis08, pis09, pis49, pis50, pis51, pis52, pis53, pis54, pis55,
+    pis56, pis60, pis61, pis62, pis63, pis64, pis65, pis66, pis67, pis70, pis71, pis72, pis73, pis74, pis75, pis98,
+    pis99
+};
+enum TpcnCstCofins : uint8_t {
+    cof01, cof02, cof03, cof04, cof05, cof06, cof07, cof08, cof09, cof49, cof50, cof51, cof52, cof53, cof54, cof55,
+    cof56, cof60, cof61, cof62, cof63, cof64, cof65, cof66, cof67, cof70, cof71, cof72, cof73, cof74, cof75, cof98,
+    cof99
+};
+enum TpcnCRT : uint8_t { crtSimplesNacional, crtSimplesExcessoReceita, crtRegimeNormal };
+enum TpcnIndicadorTotal : uint8_t { itSomaTotalNFe, itNaoSomaTotalNFe };
+enum TpcnISSQNcSitTrib : uint8_t {
+    ISSQNcSitTribVazio, ISSQNcSitTribNORMAL, ISSQNcSitTribRETIDA, ISSQNcSitTribSUBSTITUTA, ISSQNcSitTribISENTA
+};
+enum TpcnindISS : uint8_t {
+    iiExigivel, iiNaoIncidencia, iiIsencao, iiExportacao, iiImunidade, iiExigSuspDecisaoJudicial,
+    iiExigSuspProcessoAdm
+};
+enum TpcnindIncentivo : uint8_t { iiSim, iiNao };
+enum TpcnRegTribISSQN : uint8_t {
+    RTISSMicroempresaMunicipal, RTISSEstimativa, RTISSSociedadeProfissionais, RTISSCooperativa, RTISSMEI,
+    RTISSMEEPP, RTISSNenhum
+};
+enum TpcnindISSRet : uint8_t { iirSim, iirNao };
+enum TIndSomaPISST : uint8_t { ispNenhum, ispPISSTNaoCompoe, ispPISSTCompoe };
+enum TIndSomaCOFINSST : uint8_t { iscNenhum, iscCOFINSSTNaoCompoe, iscCOFINSSTCompoe };
+
+// ---- NF-e operation, payment and import codes ----
+
+enum TpcnTipoNFe : uint8_t { tnEntrada, tnSaida };
+enum TpcnIndicadorPagamento : uint8_t { ipVista, ipPrazo, ipOutras, ipNenhum };
+enum TpcnDestinoOperacao : uint8_t { doInterna, doInterestadual, doExterior };
+enum TpcnConsumidorFinal : uint8_t { cfNao, cfConsumidorFinal };
+enum TpcnPresencaComprador : uint8_t {
+    pcNao, pcPresencial, pcInternet, pcTeleatendimento, pcEntregaDomicilio, pcPresencialForaEstabelecimento, pcOutros
+};
+enum TpcnFormaPagamento : uint8_t {
+    fpDinheiro, fpCheque, fpCartaoCredito, fpCartaoDebito, fpCreditoLoja, fpValeAlimentacao, fpValeRefeicao,
+    fpValePresente, fpValeCombustivel, fpDuplicataMercantil, fpBoletoBancario, fpDepositoBancario,
+    fpPagamentoInstantaneo, fpTransfBancario, fpProgramaFidelidade, fpSemPagamento, fpRegimeEspecial, fpOutro
+};
+// May also hold OrdinalVazio.
+enum TpcnBandeiraCartao : uint8_t {
+    bcVisa, bcMasterCard, bcAmericanExpress, bcSorocred, bcDinersClub, bcElo, bcHipercard, bcAura, bcCabal,
+    bcAlelo, bcBanesCard, bcCalCard, bcCredz, bcDiscover, bcGoodCard, bcGreenCard, bcHiper, bcJcB, bcMais,
+    bcMaxVan, bcPolicard, bcRedeCompras, bcSodexo, bcValeCard, bcVerocheque, bcVR, bcTicket, bcOutros
+};
+enum TtpIntegra : uint8_t { tiNaoInformado, tiPagIntegrado, tiPagNaoIntegrado };
+enum TpcnTipoViaTransp : uint8_t {
+    tvMaritima, tvFluvial, tvLacustre, tvAerea, tvPostal, tvFerroviaria, tvRodoviaria, tvConduto, tvMeiosProprios,
+    tvEntradaSaidaFicta, tvCourier, tvEmMaos, tvPorReboque
+};
+enum TpcnTipoIntermedio : uint8_t { tiContaPropria, tiContaOrdem, tiEncomenda };
+enum TpcnIndicadorProcesso : uint8_t { ipSEFAZ, ipJusticaFederal, ipJusticaEstadual, ipSecexRFB, ipOutros };
+enum TpcnECFModRef : uint8_t { ECFModRefVazio, ECFModRef2B, ECFModRef2C, ECFModRef2D };
+enum TpcnTipoAutor : uint8_t { taEmpresaEmitente, taEmpresaDestinataria, taEmpresa, taFisco, taRFB, taOutros };
+enum TpcnIndOperacao : uint8_t { ioConsultaCSC, ioNovoCSC, ioRevogaCSC };

@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 
 std::string FormatarDecimal(double Valor, int Casas, char Separador) {
     if (!std::isfinite(Valor)) Valor = 0;
@@ -39,4 +38,10 @@ std::string FormatarDecimal(double Valor, int Casas, char Separador) {
     return texto;
 }
 
-double ArredondarDecimal(double Valor, int Casas) { return std::strtod(FormatarDecimal(Valor, Casas).c_str(), nullptr); }
+double ArredondarDecimal(double Valor, int Casas) {
+    // from_chars reads "." whatever the C locale says.
+    std::string texto = FormatarDecimal(Valor, Casas);
+    double v = 0;
+    std::from_chars(texto.data(), texto.data() + texto.size(), v);
+    return v;
+}

@@ -25,28 +25,45 @@ constexpr double MaiorData = 2958466.0;
 
 int CasasDecimais(TpcnTipoCampo tipo) {
     switch (tipo) {
-        case tcDe2: return 2;
-        case tcDe3: return 3;
-        case tcDe4: return 4;
-        case tcDe5: return 5;
-        case tcDe6: return 6;
-        case tcDe7: return 7;
-        case tcDe8: return 8;
-        case tcDe10: return 10;
-        default: return -1;
+        case tcDe2:
+            return 2;
+        case tcDe3:
+            return 3;
+        case tcDe4:
+            return 4;
+        case tcDe5:
+            return 5;
+        case tcDe6:
+            return 6;
+        case tcDe7:
+            return 7;
+        case tcDe8:
+            return 8;
+        case tcDe10:
+            return 10;
+        default:
+            return -1;
     }
 }
 
 const char* FormatoData(TpcnTipoCampo tipo) {
     switch (tipo) {
-        case tcDat: return "yyyy-mm-dd";
-        case tcDatHor: return "yyyy-mm-dd'T'hh:nn:ss";
-        case tcHor: return "hh:nn:ss";
-        case tcDatCFe: return "yyyymmdd";
-        case tcHorCFe: return "hhnnss";
-        case tcDatVcto: return "dd/mm/yyyy";
-        case tcDatHorCFe: return "yyyymmddhhnnss";
-        default: return nullptr;
+        case tcDat:
+            return "yyyy-mm-dd";
+        case tcDatHor:
+            return "yyyy-mm-dd'T'hh:nn:ss";
+        case tcHor:
+            return "hh:nn:ss";
+        case tcDatCFe:
+            return "yyyymmdd";
+        case tcHorCFe:
+            return "hhnnss";
+        case tcDatVcto:
+            return "dd/mm/yyyy";
+        case tcDatHorCFe:
+            return "yyyymmddhhnnss";
+        default:
+            return nullptr;
     }
 }
 
@@ -99,7 +116,12 @@ bool CorrespondeLista(const std::string& nome, const std::string& lista) {
     return false;
 }
 
-std::string Texto(const char* s) { return s ? s : ""; }
+std::string TextoDe(const char* s) { return s ? s : ""; }
+
+// Zeros in front up to the field's minimum size (a sign stays behind them).
+std::string ZerosAEsquerda(const std::string& texto, int minimo) {
+    return minimo > 0 ? PadLeft(texto, static_cast<size_t>(minimo)) : texto;
+}
 
 }  // namespace
 
@@ -131,10 +153,11 @@ void TGerador::wCampo(TpcnTipoCampo Tipo, const std::string& ID, const std::stri
             wAlerta(id, nome, Descricao, MsgInvalido);
             numero = 0;
         }
-        texto = Opcoes.SuprimirDecimais && std::trunc(numero) == numero ? FormatarDecimal(numero, 0)
-                                                                         : FormatarDecimal(numero, casas, Opcoes.DecimalChar);
+        texto = Opcoes.SuprimirDecimais && std::trunc(numero) == numero
+                    ? FormatarDecimal(numero, 0)
+                    : FormatarDecimal(numero, casas, Opcoes.DecimalChar);
         vazio = numero == 0 && ocorrencias == 0;
-        texto = PadLeft(texto, minimo);
+        texto = ZerosAEsquerda(texto, minimo);
     } else {
         switch (Tipo) {
             case tcInt:
@@ -146,7 +169,7 @@ void TGerador::wCampo(TpcnTipoCampo Tipo, const std::string& ID, const std::stri
                 }
                 texto = std::to_string(inteiro);
                 vazio = texto == "0" && ocorrencias == 0;
-                texto = PadLeft(texto, minimo);
+                texto = ZerosAEsquerda(texto, minimo);
                 break;
             }
             case tcBoolStr:
@@ -160,7 +183,7 @@ void TGerador::wCampo(TpcnTipoCampo Tipo, const std::string& ID, const std::stri
                 texto = Trim(valor.ToString());
                 vazio = texto.empty();
                 if (Tipo == tcEsp && !SomenteAlgarismos(texto)) wAlerta(id, nome, Descricao, MsgInvalido);
-                if (Tipo == tcNumStr) texto = PadLeft(texto, minimo);
+                if (Tipo == tcNumStr) texto = ZerosAEsquerda(texto, minimo);
                 break;
         }
     }
@@ -181,9 +204,9 @@ void TGerador::wCampo(TpcnTipoCampo Tipo, const std::string& ID, const std::stri
     const std::string parteAtributo = atributo.empty() ? "" : " " + atributo;
     std::string elemento;
     if (!vazio) {
-        const std::string conteudo =
-            ParseTextoXML ? PrepararTextoXML(Opcoes.RetirarEspacos, texto, Opcoes.RetirarAcentos, true, Opcoes.QuebraLinha)
-                          : texto;
+        const std::string conteudo = ParseTextoXML ? PrepararTextoXML(Opcoes.RetirarEspacos, texto,
+                                                                      Opcoes.RetirarAcentos, true, Opcoes.QuebraLinha)
+                                                   : texto;
         elemento = "<" + nome + parteAtributo + ">" + conteudo + "</" + nome + ">";
     } else if (ocorrencias == 1) {
         elemento = Opcoes.TagVaziaNoFormatoResumido ? "<" + nome + parteAtributo + "/>"
@@ -195,8 +218,8 @@ void TGerador::wCampo(TpcnTipoCampo Tipo, const std::string& ID, const std::stri
 }
 
 void TGerador::wCampo(const TCampoLayout& campo, const TVariant& valor, bool ParseTextoXML) {
-    wCampo(campo.Tipo, Texto(campo.ID), Texto(campo.TAG), campo.min, campo.max, campo.ocorrencias, valor,
-           Texto(campo.Descricao), ParseTextoXML);
+    wCampo(campo.Tipo, TextoDe(campo.ID), TextoDe(campo.TAG), campo.min, campo.max, campo.ocorrencias, valor,
+           TextoDe(campo.Descricao), ParseTextoXML);
 }
 
 void TGerador::wGrupo(const std::string& TAG, const std::string& ID, bool Identar) {

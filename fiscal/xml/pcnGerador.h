@@ -13,18 +13,18 @@ enum TpcnFormatoGravacao { fgXML, fgTXT };
 // Options of the typed XML writer.
 class TGeradorOpcoes {
 public:
-    bool SomenteValidar = false;             // check and record alerts, write nothing
-    bool RetirarEspacos = true;              // collapse runs of blanks in written texts
-    bool RetirarAcentos = true;              // fold accented letters to ASCII in written texts
-    bool IdentarXML = false;                 // one element per line, indented
-    int TamanhoIdentacao = 3;                // blanks per indentation level
-    bool SuprimirDecimais = false;           // integral decimal values without decimals
-    bool TagVaziaNoFormatoResumido = true;   // empty element as <tag/> instead of <tag></tag>
+    bool SomenteValidar = false;            // check and record alerts, write nothing
+    bool RetirarEspacos = true;             // collapse runs of blanks in written texts
+    bool RetirarAcentos = true;             // fold accented letters to ASCII in written texts
+    bool IdentarXML = false;                // one element per line, indented
+    int TamanhoIdentacao = 3;               // blanks per indentation level
+    bool SuprimirDecimais = false;          // integral decimal values without decimals
+    bool TagVaziaNoFormatoResumido = true;  // empty element as <tag/> instead of <tag></tag>
     std::string FormatoAlerta = "TAG:%TAGNIVEL% ID:%ID%/%TAG%(%DESCRICAO%) - %MSG%.";
     char DecimalChar = '.';
-    std::string QuebraLinha;                 // replaces line breaks inside field texts
+    std::string QuebraLinha;  // replaces line breaks inside field texts
 
-    int NivelIdentacao = 0;                  // moved by wGrupo; balanced groups bring it back
+    int NivelIdentacao = 0;  // moved by wGrupo; balanced groups bring it back
 };
 
 // The filter every written text passes through: with RetirarAcentos, accented letters folded to ASCII and
@@ -43,15 +43,15 @@ std::string PrepararTextoXML(bool RetirarEspacos, const std::string& Texto, bool
 class TGerador {
 public:
     std::string ArquivoFormatoXML;
-    std::string ArquivoFormatoTXT;   // records separated by CR until gtAjustarRegistros joins them with CR LF
-    TStringList LayoutArquivoTXT;    // template lines: "<ID>" selector, record name, "|FIELD¨" placeholders
-    TStringList ListaDeAlertas;      // one formatted alert per line, in order of occurrence
-    std::string TagNivel;            // path of the open groups, for %TAGNIVEL%
-    std::string IDNivel;             // upper-cased TXT selector of the last group opened
+    std::string ArquivoFormatoTXT;  // records separated by CR until gtAjustarRegistros joins them with CR LF
+    TStringList LayoutArquivoTXT;   // template lines: "<ID>" selector, record name, "|FIELD¨" placeholders
+    TStringList ListaDeAlertas;     // one formatted alert per line, in order of occurrence
+    std::string TagNivel;           // path of the open groups, for %TAGNIVEL%
+    std::string IDNivel;            // upper-cased TXT selector of the last group opened
     TGeradorOpcoes Opcoes;
-    std::string Prefixo;             // namespace prefix put in front of every element name
-    std::string IgnorarTagNivel;     // "|entry|entry|": groups beginning so stay out of TagNivel
-    std::string IgnorarTagIdentacao; // same form: groups beginning so go one indentation level less deep
+    std::string Prefixo;              // namespace prefix put in front of every element name
+    std::string IgnorarTagNivel;      // "|entry|entry|": groups beginning so stay out of TagNivel
+    std::string IgnorarTagIdentacao;  // same form: groups beginning so go one indentation level less deep
 
     // One typed field as one element. ocorrencias: 1 required, 0 optional, negative not written at all.
     // ID and Descricao serve only the alert texts. ParseTextoXML false writes the text unfiltered.

@@ -34,12 +34,23 @@ std::string EscaparXml(const std::string& texto) {
     r.reserve(texto.size() + 16);
     for (char c : texto) {
         switch (c) {
-            case '&': r += "&amp;"; break;
-            case '<': r += "&lt;"; break;
-            case '>': r += "&gt;"; break;
-            case '"': r += "&quot;"; break;
-            case '\'': r += "&#39;"; break;
-            default: r += ProibidoEmXml(static_cast<unsigned char>(c)) ? ' ' : c;
+            case '&':
+                r += "&amp;";
+                break;
+            case '<':
+                r += "&lt;";
+                break;
+            case '>':
+                r += "&gt;";
+                break;
+            case '"':
+                r += "&quot;";
+                break;
+            case '\'':
+                r += "&#39;";
+                break;
+            default:
+                r += ProibidoEmXml(static_cast<unsigned char>(c)) ? ' ' : c;
         }
     }
     return r;
@@ -70,8 +81,8 @@ std::string SubstituirQuebrasDeLinha(const std::string& texto, const std::string
 
 }  // namespace
 
-std::string PrepararTextoXML(bool RetirarEspacos, const std::string& Texto, bool RetirarAcentos,
-                             bool SubstituirQuebras, const std::string& QuebraLinha) {
+std::string PrepararTextoXML(bool RetirarEspacos, const std::string& Texto, bool RetirarAcentos, bool SubstituirQuebras,
+                             const std::string& QuebraLinha) {
     std::string texto = RetirarAcentos ? RemoverAcentos(Texto) : Texto;
     // The round trip through the code page replaces what it cannot hold, so the XML never carries a character
     // the 8-bit consumers of the documents cannot represent.

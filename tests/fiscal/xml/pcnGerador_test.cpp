@@ -51,7 +51,7 @@ TEST(PrepararTextoXML, FiltersTextsForTheDocuments) {
         // the control characters XML forbids become blanks, whatever the accent option says
         {"a\bb", true, true, "", "a b"},
         {"a\bb", true, false, "", "a b"},
-        {"a\x01\x0B\x0C\x1F" "b", false, false, "", "a    b"},
+        {"a\001\013\014\037b", false, false, "", "a    b"},
         // without accent folding the text keeps its letters and TAB; what the code page lacks becomes "?"
         {"Ação\tNº", true, false, "", "Ação\tNº"},
         {"日本 ok", true, false, "", "?? ok"},
@@ -148,6 +148,7 @@ TEST(TGerador, WritesIntegers) {
         {tcInt, 0, 1, 0, ""},
         {tcInt, 0, 3, 0, ""},
         {tcInt, 7, 1, -1, ""},
+        {tcInt, 7, -1, 1, "<n>7</n>"},
         {tcInt, "abc", 1, -1, ""},
         {tcInt, " 42 ", 1, 1, "<n>42</n>"},
         {tcInt, 7.0, 1, 1, "<n>7</n>"},

@@ -39,6 +39,8 @@ std::string PrepararTextoXML(bool RetirarEspacos, const std::string& Texto, bool
 // order of the calls, and never fails on bad data: each violated type, size or occurrence rule becomes one
 // line in ListaDeAlertas while the element is written all the same. Alongside the XML it can fill the
 // line-oriented TXT layout held in LayoutArquivoTXT (nothing happens there while that list is empty).
+// A value that is no integer (integer types) or no number (decimal types) is written as zero and recorded as
+// "Conteúdo inválido".
 // Only a value that cannot be taken as a date-time or Boolean in a field of that type raises (EConvertError).
 class TGerador {
 public:

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -14,9 +15,29 @@
 namespace fs = std::filesystem;
 
 namespace {
-[[noreturn]] void Falhar(const std::string& acao, const std::string& caminho, int erro) {
-    throw std::runtime_error("Erro ao " + acao + " o arquivo " + caminho + ": " + std::strerror(erro));
+
+[[noreturn]] void Falhar(const std::string& caminho, const char* etapa, int erro) {
+    throw std::runtime_error("Erro ao gravar o arquivo " + caminho + " (" + etapa + "): " + std::strerror(erro));
 }
+
+// Removes the temporary file unless the rename has consumed it.
+class ArquivoTemporario {
+public:
+    explicit ArquivoTemporario(std::string caminho) : caminho_(std::move(caminho)) {}
+    ~ArquivoTemporario() {
+        if (fd >= 0) ::close(fd);
+        if (!renomeado) ::unlink(caminho_.c_str());
+    }
+    ArquivoTemporario(const ArquivoTemporario&) = delete;
+    ArquivoTemporario& operator=(const ArquivoTemporario&) = delete;
+
+    int fd = -1;
+    bool renomeado = false;
+
+private:
+    std::string caminho_;
+};
+
 }  // namespace
 
 void GravarArquivoAtomico(const std::string& Caminho, const std::string& Dados, bool CriarPasta) {
@@ -25,44 +46,34 @@ void GravarArquivoAtomico(const std::string& Caminho, const std::string& Dados, 
         std::error_code ec;
         fs::create_directories(destino.parent_path(), ec);
     }
-    std::string modelo = (destino.has_parent_path() ? destino.parent_path() / "" : fs::path()).string() + "." +
-                         destino.filename().string() + ".XXXXXX";
-    int fd = mkstemp(modelo.data());
-    if (fd < 0) Falhar("gravar", Caminho, errno);
+    std::string modelo = (destino.parent_path() / ("." + destino.filename().string() + ".XXXXXX")).string();
+    int fd = ::mkstemp(modelo.data());
+    if (fd < 0) Falhar(Caminho, "criar", errno);
+    ArquivoTemporario temporario(modelo);
+    temporario.fd = fd;
 
-    const char* p = Dados.data();
-    size_t resta = Dados.size();
-    while (resta > 0) {
-        ssize_t n = write(fd, p, resta);
+    // A replaced file keeps its permissions; a new one gets the usual ones instead of mkstemp's owner-only.
+    struct stat atual;
+    mode_t modo = ::stat(Caminho.c_str(), &atual) == 0 ? (atual.st_mode & 07777) : 0644;
+    if (::fchmod(fd, modo) != 0) Falhar(Caminho, "permissões", errno);
+
+    size_t escrito = 0;
+    while (escrito < Dados.size()) {
+        ssize_t n = ::write(fd, Dados.data() + escrito, Dados.size() - escrito);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            int erro = errno;
-            close(fd);
-            unlink(modelo.c_str());
-            Falhar("gravar", Caminho, erro);
-        }
-        p += n;
-        resta -= static_cast<size_t>(n);
+        if (n < 0) Falhar(Caminho, "escrever", errno);
+        escrito += static_cast<size_t>(n);
     }
-    // Files keep the usual permissions of the folder's owner rather than mkstemp's 0600.
-    mode_t mascara = umask(0);
-    umask(mascara);
-    fchmod(fd, 0666 & ~mascara);
-    if (fsync(fd) != 0 || close(fd) != 0) {
-        int erro = errno;
-        unlink(modelo.c_str());
-        Falhar("gravar", Caminho, erro);
-    }
-    if (rename(modelo.c_str(), Caminho.c_str()) != 0) {
-        int erro = errno;
-        unlink(modelo.c_str());
-        Falhar("gravar", Caminho, erro);
-    }
+    if (::fsync(fd) != 0) Falhar(Caminho, "sincronizar", errno);
+    temporario.fd = -1;
+    if (::close(fd) != 0) Falhar(Caminho, "fechar", errno);
+    if (std::rename(modelo.c_str(), Caminho.c_str()) != 0) Falhar(Caminho, "renomear", errno);
+    temporario.renomeado = true;
 }
 
 std::string LerArquivo(const std::string& Caminho) {
     std::ifstream f(Caminho, std::ios::binary);
-    if (!f) Falhar("ler", Caminho, errno ? errno : ENOENT);
+    if (!f) throw std::runtime_error("Erro ao ler o arquivo " + Caminho + ": " + std::strerror(errno ? errno : ENOENT));
     std::ostringstream s;
     s << f.rdbuf();
     return s.str();

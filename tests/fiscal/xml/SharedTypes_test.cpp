@@ -45,7 +45,9 @@ TEST(DateTime, ParsesLayoutAndBrazilianForms) {
     for (const auto& c : casos) {
         TDateTime d = 0;
         ASSERT_EQ(TryStrToDateTime(c.texto, d), c.ok) << c.texto;
-        if (c.ok) EXPECT_EQ(FormatDateTime("yyyy-mm-dd hh:nn:ss", d), c.formatado) << c.texto;
+        if (c.ok) {
+            EXPECT_EQ(FormatDateTime("yyyy-mm-dd hh:nn:ss", d), c.formatado) << c.texto;
+        }
     }
 }
 

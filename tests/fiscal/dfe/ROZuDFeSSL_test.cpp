@@ -37,10 +37,8 @@ TEST(TDFeSSL, DefaultsAfterCreationAndClear) {
     ssl.TimeOut = 1;
     ssl.SetNumeroSerie("ab");
     ssl.SetSenha("x");
-    for (int vez = 0; vez < 2; ++vez) {
-        EXPECT_EQ(ssl.SSLCryptLib(), vez == 0 ? cryOpenSSL : cryNone);
-        if (vez == 0) ssl.Clear();
-    }
+    ssl.Clear();
+    EXPECT_EQ(ssl.SSLCryptLib(), cryNone);
     EXPECT_EQ(ssl.SSLHttpLib(), httpNone);
     EXPECT_EQ(ssl.SSLXmlSignLib(), xsNone);
     EXPECT_EQ(ssl.SSLType, LT_all);

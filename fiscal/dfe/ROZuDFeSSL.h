@@ -1,0 +1,157 @@
+#pragma once
+
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "fiscal/dfe/ROZuDFeSSLCrypt.h"
+#include "fiscal/dfe/ROZuDFeSSLHttp.h"
+#include "fiscal/dfe/ROZuDFeSSLXmlSign.h"
+#include "fiscal/xml/ROZuDFeSSLTipos.h"
+
+class TStringList;
+
+// Called before every signing with a copy of the text; a hook that changes the copy has signed the document
+// itself, and the changed copy is the result.
+using TDFeSSLAntesDeAssinar =
+    std::function<void(std::string& ConteudoXML, const std::string& docElement, const std::string& infElement,
+                       const std::string& SignatureNode, const std::string& SelectionNamespaces,
+                       const std::string& IdSignature)>;
+
+// The one object through which a document component reaches the certificate, signing, validation, digests and
+// the HTTPS send. It owns three back-ends (crypto, HTTP, XML signature), chosen by SSLCryptLib, SSLHttpLib and
+// SSLXmlSignLib, and forwards to them; the back-ends read the settings below from it whenever they need them.
+// cryOpenSSL loads PFX files and bytes; cryWinCrypt (the Windows store, which this system lacks) is served by
+// the certificate store folder PastaCertificados, where certificates are found by serial number. Hardware
+// tokens (A3) are not supported. The password is never held in the clear. Not for use by two threads at once,
+// except that sends are serialized. Failures raise VIVOvOVaRuruvizir.
+class TDFeSSL {
+public:
+    TDFeSSL();
+    virtual ~TDFeSSL();
+    TDFeSSL(const TDFeSSL&) = delete;
+    TDFeSSL& operator=(const TDFeSSL&) = delete;
+
+    // Every setting back to its default and the three back-ends back to the base classes.
+    void Clear();
+
+    // Back-end choice. Setting the current kind does nothing; a refused kind keeps the current back-end.
+    TSSLCryptLib SSLCryptLib() const { return FSSLCryptLib; }
+    void SetSSLCryptLib(TSSLCryptLib Valor);
+    TSSLHttpLib SSLHttpLib() const { return FSSLHttpLib; }
+    void SetSSLHttpLib(TSSLHttpLib Valor);
+    TSSLXmlSignLib SSLXmlSignLib() const { return FSSLXmlSignLib; }
+    void SetSSLXmlSignLib(TSSLXmlSignLib Valor);
+
+    TSSLType SSLType = LT_all;
+    TSSLDgst SSLDgst = dgstSHA1;
+    TSSLStoreLocation StoreLocation = slCurrentUser;
+    std::string StoreName = "My";
+    // Folder of the certificate store (PFX files with their encrypted passwords); empty: "certificados" in the
+    // installation folder.
+    std::string PastaCertificados;
+    std::string ProxyHost, ProxyPort, ProxyUser, ProxyPass;
+    int TimeOut = 5000;  // milliseconds
+    bool TimeOutPorThread = false;
+    std::string NameSpaceURI;
+    bool UseCertificateHTTP = true;
+    TDFeSSLAntesDeAssinar AntesDeAssinar;
+
+    // Certificate sources, tried in the order URLPFX, DadosPFX, ArquivoPFX, NumeroSerie. A new non-empty value
+    // empties the competing sources and unloads a loaded certificate; an empty value only empties that setting.
+    const std::string& ArquivoPFX() const { return FArquivoPFX; }
+    void SetArquivoPFX(const std::string& Valor);
+    const std::string& DadosPFX() const { return FDadosPFX; }
+    void SetDadosPFX(const std::string& Valor);
+    const std::string& URLPFX() const { return FURLPFX; }
+    void SetURLPFX(const std::string& Valor);
+    const std::string& NumeroSerie() const { return FNumeroSerie; }
+    void SetNumeroSerie(const std::string& Valor);  // stored without blanks, upper-cased
+    // The PFX password (held scrambled). A changed value unloads a loaded certificate.
+    std::string Senha() const;
+    void SetSenha(const std::string& Valor);
+
+    // Signing, validation and signature checks, through the XML-signature back-end.
+    std::string Assinar(const std::string& ConteudoXML, const std::string& docElement, const std::string& infElement,
+                        const std::string& SignatureNode = "", const std::string& SelectionNamespaces = "",
+                        const std::string& IdSignature = "", const std::string& IdAttr = "");
+    bool Validar(const std::string& ConteudoXML, const std::string& ArqSchema, std::string& MsgErro);
+    bool VerificarAssinatura(const std::string& ConteudoXML, std::string& MsgErro, const std::string& infElement = "",
+                             const std::string& SignatureNode = "", const std::string& SelectionNamespaces = "",
+                             const std::string& IdSignature = "", const std::string& IdAttr = "");
+
+    // Sends through the HTTP back-end (one send of this facade at a time); the reply text.
+    std::string Enviar(const std::string& ConteudoXML, const std::string& AURL, const std::string& ASoapAction,
+                       const std::string& AMimeType = "", const std::string& AAuthorizationHeader = "");
+    void HTTPMethod(const std::string& AMethod, const std::string& AURL);
+    std::string HTTPGet(const std::string& AURL);
+    std::string HTTPPost(const std::string& ADataToSend, const std::string& AURL);
+    int HTTPResultCode() const { return FSSLHttpClass->HTTPResultCode; }
+    int InternalErrorCode() const { return FSSLHttpClass->InternalErrorCode; }
+
+    // Digests: hexadecimal (upper case), Base64 or raw bytes; with Assina the RSA signature of the digest with the
+    // certificate's private key. "Stream inválido" for no stream, "Stream vazio" for an empty one.
+    std::string CalcHash(std::istream* AStream, TSSLDgst Digest, TSSLHashOutput ModoSaida = outHexa,
+                         bool Assina = false);
+    std::string CalcHash(const std::string& BinaryString, TSSLDgst Digest, TSSLHashOutput ModoSaida = outHexa,
+                         bool Assina = false);
+    std::string CalcHash(const TStringList& AStringList, TSSLDgst Digest, TSSLHashOutput ModoSaida = outHexa,
+                         bool Assina = false);
+    std::string CalcHashArquivo(const std::string& NomeArquivo, TSSLDgst Digest, TSSLHashOutput ModoSaida = outHexa,
+                                bool Assina = false);
+    // Hash: raw bytes that contain the digest, or with Assinado a big-endian RSA signature.
+    bool ValidarHash(std::istream* AStream, TSSLDgst Digest, const std::string& Hash, bool Assinado = false);
+    bool ValidarHash(const std::string& SourceString, TSSLDgst Digest, const std::string& Hash,
+                     bool Assinado = false);
+    bool ValidarHash(const TStringList& AStringList, TSSLDgst Digest, const std::string& Hash,
+                     bool Assinado = false);
+    // HMAC (RFC 2104) of the bytes under the key; raw bytes.
+    std::string CalcHMAC(const std::string& BinaryString, const std::string& AKey, TSSLDgst Digest);
+
+    void CarregarCertificado();
+    void CarregarCertificadoSeNecessario();
+    void DescarregarCertificado();
+    void LerCertificadosStore();
+    // Lets the user pick a certificate of the store (see DefinirSeletorCertificado); loads it and returns its
+    // serial number, or an empty text when the choice was cancelled.
+    std::string SelecionarCertificado();
+    // Replaces the certificate by a public one (Base64 DER, no private key); false when that is no certificate.
+    virtual bool CarregarCertificadoPublico(const std::string& DadosX509Base64);
+    // Raises when the document's CNPJ is invalid or of another company than the certificate's (same first eight
+    // digits: any branch passes). A CPF on either side is not checked.
+    void ValidarCNPJCertificado(const std::string& CNPJDocumento);
+
+    bool CertificadoLido() const { return FSSLCryptClass && FSSLCryptClass->CertificadoLido(); }
+    std::string CertNumeroSerie() { return FSSLCryptClass->CertNumeroSerie(); }
+    TDateTime CertDataVenc() { return FSSLCryptClass->CertDataVenc(); }
+    std::string CertCertificadora() { return FSSLCryptClass->CertCertificadora(); }
+    std::string CertIssuerName() { return FSSLCryptClass->CertIssuerName(); }
+    std::string CertSubjectName() { return FSSLCryptClass->CertSubjectName(); }
+    std::string CertRazaoSocial() { return FSSLCryptClass->CertRazaoSocial(); }
+    std::string CertCNPJ() { return FSSLCryptClass->CertCNPJ(); }
+    TSSLTipoCertificado CertTipo() { return FSSLCryptClass->CertTipo(); }
+    std::string CertPFXData() { return FSSLCryptClass->CertPFXData(); }
+    TDadosCertificado& DadosCertificado() { return FSSLCryptClass->DadosCertificado(); }
+    TListaCertificados& ListaCertificados() { return FSSLCryptClass->ListaCertificados(); }
+
+    TDFeSSLCryptClass& SSLCryptClass() { return *FSSLCryptClass; }
+    TDFeSSLHttpClass& SSLHttpClass() { return *FSSLHttpClass; }
+    TDFeSSLXmlSignClass& SSLXmlSignClass() { return *FSSLXmlSignClass; }
+
+private:
+    std::string EnviarPorThread(const std::string& ConteudoXML, const std::string& AURL,
+                                const std::string& ASoapAction, const std::string& AMimeType);
+
+    TSSLCryptLib FSSLCryptLib = cryNone;
+    TSSLHttpLib FSSLHttpLib = httpNone;
+    TSSLXmlSignLib FSSLXmlSignLib = xsNone;
+    std::string FArquivoPFX, FDadosPFX, FURLPFX, FNumeroSerie;
+    std::string FSenha;  // scrambled with FK
+    std::string FK;
+    std::mutex FHttpSendCriticalSection;
+    std::unique_ptr<TDFeSSLCryptClass> FSSLCryptClass;
+    std::unique_ptr<TDFeSSLHttpClass> FSSLHttpClass;
+    std::unique_ptr<TDFeSSLXmlSignClass> FSSLXmlSignClass;
+};

@@ -1,0 +1,145 @@
+#include "fiscal/dfe/ROZuDFeSSLCrypt.h"
+
+#include <cctype>
+#include <filesystem>
+
+#include "fiscal/dfe/ROZuDFeSSL.h"
+#include "fiscal/xml/ROZuCalcDigito.h"
+#include "fiscal/xml/ROZuException.h"
+#include "fiscal/xml/TextUtil.h"
+#include "platform/certstore/PastaCertificados.h"
+
+namespace {
+
+std::string SoDigitos(const std::string& Texto) {
+    std::string saida;
+    for (char c : Texto)
+        if (std::isdigit(static_cast<unsigned char>(c))) saida += c;
+    return saida;
+}
+
+// The text after the first "CN=" up to the first of the given ends (or the end of the text).
+std::string NomeDoCN(const std::string& Nome, const std::string& Fim) {
+    const size_t cn = Nome.find("CN=");
+    if (cn == std::string::npos) return "";
+    const size_t inicio = cn + 3;
+    size_t fim = Nome.find(Fim, inicio);
+    if (fim == std::string::npos) fim = Nome.find(',', inicio);
+    return Nome.substr(inicio, fim == std::string::npos ? std::string::npos : fim - inicio);
+}
+
+}  // namespace
+
+void TDadosCertificado::SetSubjectName(const std::string& Valor) {
+    if (subjectName_ == Valor) return;
+    subjectName_ = Valor;
+    RazaoSocial = NomeDoCN(Valor, ":");
+    CNPJ.clear();
+    const size_t cn = Valor.find("CN=");
+    if (cn == std::string::npos) return;
+    const size_t doisPontos = Valor.find(':', cn + 3);
+    if (doisPontos == std::string::npos) return;
+    const std::string numero = SoDigitos(Valor.substr(doisPontos + 1, 14));
+    if (CNPJValido(numero) || CPFValido(numero)) CNPJ = numero;
+}
+
+void TDadosCertificado::SetIssuerName(const std::string& Valor) {
+    if (issuerName_ == Valor) return;
+    issuerName_ = Valor;
+    Certificadora = Trim(NomeDoCN(Valor, "RFB"));
+}
+
+void TDadosCertificado::Clear() { *this = TDadosCertificado(); }
+
+TDFeSSLCryptClass::TDFeSSLCryptClass(TDFeSSL& ADFeSSL) : FpDFeSSL(ADFeSSL) {}
+
+void TDFeSSLCryptClass::NaoSuportado(const std::string& Operacao) const {
+    throw VIVOvOVaRuruvizir("\"" + Operacao + "\" não suportado em: " + ClassName());
+}
+
+std::string TDFeSSLCryptClass::GetCertPFXData() { return FpDFeSSL.DadosPFX(); }
+
+void TDFeSSLCryptClass::Clear() {
+    FpDadosCertificado.Clear();
+    FpListaCertificados.Clear();
+}
+
+std::string TDFeSSLCryptClass::CalcHash(std::istream&, TSSLDgst, bool) { NaoSuportado("CalcHash"); }
+
+bool TDFeSSLCryptClass::ValidarHash(std::istream&, TSSLDgst, const std::string&, bool) {
+    NaoSuportado("ValidarHash");
+}
+
+std::string TDFeSSLCryptClass::CalcHMAC(const std::string&, const std::string&, TSSLDgst) {
+    NaoSuportado("CalcHMAC");
+}
+
+void TDFeSSLCryptClass::DescarregarCertificado() {
+    Clear();
+    FpCertificadoLido = false;
+}
+
+std::string TDFeSSLCryptClass::SelecionarCertificado() { NaoSuportado("SelecionarCertificado"); }
+
+void TDFeSSLCryptClass::LerCertificadosStore() { NaoSuportado("LerCertificadosStore"); }
+
+bool TDFeSSLCryptClass::CarregarCertificadoPublico(const std::string&) {
+    NaoSuportado("CarregarCertificadoPublico");
+}
+
+void TDFeSSLCryptClass::CarregarCertificadoDeDadosPFX() {
+    throw VIVOvOVaRuruvizir("\"CarregarCertificadoDeDadosPFX\" não implementado em: " + ClassName());
+}
+
+void TDFeSSLCryptClass::CarregarCertificadoDeNumeroSerie() { NaoSuportado("CarregarCertificadoDeNumeroSerie"); }
+
+// The download (with its local copy and once-a-day refresh) needs the HTTPS transport and comes with it.
+void TDFeSSLCryptClass::CarregarCertificadoDeURLPFX() { NaoSuportado("CarregarCertificadoDeURLPFX"); }
+
+void TDFeSSLCryptClass::CarregarCertificadoDeArquivoPFX() {
+    const std::string arquivo = FpDFeSSL.ArquivoPFX();
+    std::error_code ec;
+    if (!std::filesystem::exists(arquivo, ec)) throw VIVOvOVaRuruvizir("Arquivo: " + arquivo + " não encontrado");
+    FpDFeSSL.SetDadosPFX(LerArquivoBinario(arquivo));
+    CarregarCertificadoDeDadosPFX();
+}
+
+void TDFeSSLCryptClass::CarregarCertificado() {
+    DescarregarCertificado();
+    Clear();
+    try {
+        if (!FpDFeSSL.URLPFX().empty())
+            CarregarCertificadoDeURLPFX();
+        else if (!FpDFeSSL.DadosPFX().empty())
+            CarregarCertificadoDeDadosPFX();
+        else if (!FpDFeSSL.ArquivoPFX().empty())
+            CarregarCertificadoDeArquivoPFX();
+        else if (!FpDFeSSL.NumeroSerie().empty())
+            CarregarCertificadoDeNumeroSerie();
+        else
+            throw VIVOvOVaRuruvizir("DadosPFX, ArquivoPFX, URLPFX ou NumeroSerie não especificados !");
+        AposCarregarCertificado();
+    } catch (...) {
+        DescarregarCertificado();
+        throw;
+    }
+    FpCertificadoLido = true;
+}
+
+void TDFeSSLCryptClass::CarregarCertificadoSeNecessario() {
+    if (!FpCertificadoLido) CarregarCertificado();
+}
+
+const TDadosCertificado& TDFeSSLCryptClass::DadosLidos() {
+    if (FpDadosCertificado.NumeroSerie.empty() && !FpCertificadoLido) CarregarCertificado();
+    return FpDadosCertificado;
+}
+
+std::string TDFeSSLCryptClass::CertNumeroSerie() { return DadosLidos().NumeroSerie; }
+std::string TDFeSSLCryptClass::CertIssuerName() { return DadosLidos().IssuerName(); }
+std::string TDFeSSLCryptClass::CertCertificadora() { return DadosLidos().Certificadora; }
+TDateTime TDFeSSLCryptClass::CertDataVenc() { return DadosLidos().DataVenc; }
+std::string TDFeSSLCryptClass::CertSubjectName() { return DadosLidos().SubjectName(); }
+std::string TDFeSSLCryptClass::CertRazaoSocial() { return DadosLidos().RazaoSocial; }
+std::string TDFeSSLCryptClass::CertCNPJ() { return DadosLidos().CNPJ; }
+TSSLTipoCertificado TDFeSSLCryptClass::CertTipo() { return DadosLidos().Tipo; }

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+class TDFeSSL;
+
+// Header lines "Name: value", one per name: adding a header whose name starts an existing line replaces it.
+class TDFeHttpHeaders {
+public:
+    void AddHeader(const std::string& Nome, const std::string& Valor);
+    void Add(const std::string& Linha);
+    void Clear() { linhas_.clear(); }
+    int Count() const { return static_cast<int>(linhas_.size()); }
+    const std::string& operator[](int Index) const { return linhas_.at(Index); }
+    const std::vector<std::string>& Linhas() const { return linhas_; }
+
+private:
+    std::vector<std::string> linhas_;
+};
+
+// Base of the HTTP back-ends of the facade: one request and its reply. The base sends nothing (Execute only
+// empties the reply), so a facade without a transport fails every send with status 0. A transport overrides
+// Execute (send DataReq to URL with Method, MimeType, SoapAction and HeaderReq; fill DataResp, HeaderResp and
+// the two codes; never judge the status; raise only when the exchange itself failed) and Abortar (safe to call
+// from another thread while Execute runs). The facade owns this object and outlives it.
+class TDFeSSLHttpClass {
+public:
+    explicit TDFeSSLHttpClass(TDFeSSL& ADFeSSL);
+    virtual ~TDFeSSLHttpClass() = default;
+    TDFeSSLHttpClass(const TDFeSSLHttpClass&) = delete;
+    TDFeSSLHttpClass& operator=(const TDFeSSLHttpClass&) = delete;
+
+    virtual std::string ClassName() const { return "TDFeSSLHttpClass"; }
+
+    virtual void LimparResposta();
+    virtual std::string GetLastErrorDesc() { return ""; }
+    virtual void Execute() { LimparResposta(); }
+    virtual void Abortar() {}
+
+    void Clear();
+    void HTTPMethod(const std::string& AMethod, const std::string& AURL);
+    // POST of ConteudoXML (GET when empty) with the SOAP action, MIME type and an optional "Authorization"
+    // header; the reply body. A failed exchange or a status other than 200-202 raises VIVOvOVaRuruvizir
+    // "Erro Interno: %d\r\nErro HTTP: %d\r\nURL: %s" + CR LF + LastErrorDesc + CR LF + the reply body.
+    std::string Enviar(const std::string& ConteudoXML, const std::string& AURL, const std::string& ASoapAction,
+                       const std::string& AMimeType, const std::string& AAuthorizationHeader);
+
+    std::string LastErrorDesc() { return GetLastErrorDesc(); }
+
+    std::string DataReq;   // request body bytes
+    std::string DataResp;  // reply body bytes
+    TDFeHttpHeaders HeaderReq;
+    TDFeHttpHeaders HeaderResp;
+    std::string URL;
+    std::string Method;
+    std::string MimeType;
+    std::string SoapAction;
+    int HTTPResultCode = 0;
+    int InternalErrorCode = 0;
+
+protected:
+    TDFeSSL& FpDFeSSL;
+};

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+
+class TDFeSSL;
+
+// Base of the XML-signature back-ends of the facade. Every back-end signs, validates against a schema and checks
+// signatures; this base refuses all three (VIVOvOVaRuruvizir), which is what a facade without a signing library
+// does. Arguments: ConteudoXML the whole text (UTF-8); docElement receives the Signature as its last child and is
+// where the Id is searched; infElement is the signed element; SignatureNode and SelectionNamespaces locate the
+// signature; IdSignature is extra attribute text for the Signature tag; IdAttr names the Id attribute (empty:
+// "Id"). The facade owns this object and outlives it.
+class TDFeSSLXmlSignClass {
+public:
+    explicit TDFeSSLXmlSignClass(TDFeSSL& ADFeSSL) : FpDFeSSL(ADFeSSL) {}
+    virtual ~TDFeSSLXmlSignClass() = default;
+    TDFeSSLXmlSignClass(const TDFeSSLXmlSignClass&) = delete;
+    TDFeSSLXmlSignClass& operator=(const TDFeSSLXmlSignClass&) = delete;
+
+    virtual std::string ClassName() const { return "TDFeSSLXmlSignClass"; }
+
+    // The whole document with the Signature element filled in.
+    virtual std::string Assinar(const std::string& ConteudoXML, const std::string& docElement,
+                                const std::string& infElement, const std::string& SignatureNode,
+                                const std::string& SelectionNamespaces, const std::string& IdSignature,
+                                const std::string& IdAttr);
+    virtual bool Validar(const std::string& ConteudoXML, const std::string& ArqSchema, std::string& MsgErro);
+    virtual bool VerificarAssinatura(const std::string& ConteudoXML, std::string& MsgErro,
+                                     const std::string& infElement, const std::string& SignatureNode,
+                                     const std::string& SelectionNamespaces, const std::string& IdSignature,
+                                     const std::string& IdAttr);
+
+protected:
+    TDFeSSL& FpDFeSSL;
+};

@@ -1,0 +1,121 @@
+#include "platform/certstore/PastaCertificados.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "fiscal/xml/Pastas.h"
+#include "fiscal/xml/ROZuException.h"
+#include "fiscal/xml/TextUtil.h"
+#include "platform/certstore/PFX.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string NormalizarSerie(std::string_view Serie) {
+    std::string saida;
+    for (char c : Serie)
+        if (static_cast<unsigned char>(c) > ' ') saida += c;
+    return UpperCase(saida);
+}
+
+bool EhPFX(const fs::path& Arquivo) { return SameText(Arquivo.extension().string(), ".pfx"); }
+
+}  // namespace
+
+std::string PastaCertificadosPadrao() { return PastaInstalacao() + "/certificados"; }
+
+std::string LerArquivoBinario(const std::string& Arquivo) {
+    std::ifstream entrada(Arquivo, std::ios::binary);
+    if (!entrada) throw VIVOvOVaRuruvizir("Não foi possível ler o arquivo " + Arquivo);
+    std::string dados((std::istreambuf_iterator<char>(entrada)), std::istreambuf_iterator<char>());
+    if (entrada.bad()) throw VIVOvOVaRuruvizir("Não foi possível ler o arquivo " + Arquivo);
+    return dados;
+}
+
+void GravarArquivoAtomico(const std::string& Arquivo, std::string_view Dados, unsigned Modo) {
+    const std::string temporario = Arquivo + ".tmp." + std::to_string(getpid());
+    unlink(temporario.c_str());
+    const int fd = open(temporario.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, Modo);
+    if (fd < 0) throw VIVOvOVaRuruvizir("Não foi possível criar " + temporario + ": " + std::strerror(errno));
+    size_t escritos = 0;
+    while (escritos < Dados.size()) {
+        const ssize_t n = write(fd, Dados.data() + escritos, Dados.size() - escritos);
+        if (n <= 0 && errno != EINTR) break;
+        if (n > 0) escritos += static_cast<size_t>(n);
+    }
+    const bool ok = escritos == Dados.size() && fsync(fd) == 0;
+    close(fd);
+    if (!ok || rename(temporario.c_str(), Arquivo.c_str()) != 0) {
+        unlink(temporario.c_str());
+        throw VIVOvOVaRuruvizir("Não foi possível gravar o arquivo " + Arquivo);
+    }
+}
+
+TPastaCertificados::TPastaCertificados(std::string Pasta, TROZuSegredo Segredo)
+    : pasta_(Pasta.empty() ? PastaCertificadosPadrao() : std::move(Pasta)), segredo_(std::move(Segredo)) {}
+
+std::vector<std::string> TPastaCertificados::ArquivosPFX() const {
+    std::vector<std::string> arquivos;
+    std::error_code ec;
+    if (!fs::is_directory(pasta_, ec)) return arquivos;
+    for (fs::directory_iterator it(pasta_, ec), fim; !ec && it != fim; it.increment(ec)) {
+        const fs::path& caminho = it->path();
+        if (!EhPFX(caminho) || !it->is_regular_file(ec)) continue;
+        if (fs::is_regular_file(caminho.string() + ExtensaoSenha, ec)) arquivos.push_back(caminho.string());
+    }
+    if (ec) throw VIVOvOVaRuruvizir("Não foi possível ler a pasta de certificados " + pasta_);
+    std::sort(arquivos.begin(), arquivos.end());
+    return arquivos;
+}
+
+std::string TPastaCertificados::Senha(const std::string& ArquivoPFX) const {
+    return segredo_.Decifrar(Trim(LerArquivoBinario(ArquivoPFX + ExtensaoSenha)));
+}
+
+std::string TPastaCertificados::Adicionar(std::string_view DadosPFX, std::string_view Senha) {
+    TPFX pfx;
+    if (!LerPFX(DadosPFX, Senha, pfx)) throw VIVOvOVaRuruvizir("Certificado inválido ou senha errada");
+    const std::string serie = NumeroSerieX509(*pfx.Certificado);
+    std::error_code ec;
+    fs::create_directories(pasta_, ec);
+    if (ec) throw VIVOvOVaRuruvizir("Não foi possível criar a pasta de certificados " + pasta_);
+    // The serial is hexadecimal digits only, so the name stays inside the folder.
+    const std::string arquivo = pasta_ + "/" + serie + ".pfx";
+    GravarArquivoAtomico(arquivo + ExtensaoSenha, segredo_.Cifrar(Senha) + "\n", 0600);
+    GravarArquivoAtomico(arquivo, DadosPFX, 0600);
+    return serie;
+}
+
+std::string TPastaCertificados::LocalizarPorNumeroSerie(std::string_view NumeroSerie) const {
+    const std::string procurada = NormalizarSerie(NumeroSerie);
+    if (procurada.empty()) return "";
+    for (const std::string& arquivo : ArquivosPFX()) {
+        TPFX pfx;
+        try {
+            if (!LerPFX(LerArquivoBinario(arquivo), Senha(arquivo), pfx)) continue;
+        } catch (const VIVOvOVaRuruvizir&) {
+            continue;  // a password that no longer decrypts leaves that file out, not the whole store
+        }
+        if (NumeroSerieX509(*pfx.Certificado) == procurada) return arquivo;
+    }
+    return "";
+}
+
+bool TPastaCertificados::Remover(std::string_view NumeroSerie) {
+    const std::string arquivo = LocalizarPorNumeroSerie(NumeroSerie);
+    if (arquivo.empty()) return false;
+    std::error_code ec;
+    fs::remove(arquivo, ec);
+    if (ec) throw VIVOvOVaRuruvizir("Não foi possível apagar " + arquivo);
+    fs::remove(arquivo + ExtensaoSenha, ec);
+    return true;
+}

@@ -1,0 +1,60 @@
+#include "platform/certstore/PastaCertificados.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "TestCertificates.h"
+#include "TestPaths.h"
+#include "fiscal/xml/ROZuException.h"
+
+namespace {
+
+std::string Ler(const std::string& arquivo) {
+    std::ifstream f(arquivo, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+TEST(TPastaCertificados, AddsFindsAndRemovesBySerialNumber) {
+    const std::string base = PastaTemporariaTeste();
+    TPastaCertificados pasta(base + "/certificados", TROZuSegredo(base + "/config"));
+    EXPECT_TRUE(pasta.ArquivosPFX().empty());  // no folder yet: an empty store
+
+    const std::string serieOutra = pasta.Adicionar(Ler(CertificadoTeste("a1-outra.pfx")), SenhaCertificadoTeste);
+    const std::string serieA1 = pasta.Adicionar(Ler(CertificadoTeste("a1.pfx")), SenhaCertificadoTeste);
+    EXPECT_EQ(serieA1, "1004");
+    EXPECT_EQ(serieOutra, "1007");
+    const std::vector<std::string> esperados{base + "/certificados/1004.pfx", base + "/certificados/1007.pfx"};
+    EXPECT_EQ(pasta.ArquivosPFX(), esperados);
+    EXPECT_EQ(pasta.Senha(esperados[0]), SenhaCertificadoTeste);
+    struct stat info {};
+    ASSERT_EQ(stat((esperados[0] + ".senha").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    EXPECT_EQ(Ler(esperados[0] + ".senha").find(SenhaCertificadoTeste), std::string::npos);
+
+    struct {
+        const char* serie;
+        std::string arquivo;
+    } buscas[] = {{"1004", esperados[0]}, {" 10 07 ", esperados[1]}, {"ABCDEF", ""}, {"", ""}};
+    for (const auto& b : buscas) EXPECT_EQ(pasta.LocalizarPorNumeroSerie(b.serie), b.arquivo) << b.serie;
+
+    // A PFX without a password file is not part of the store.
+    std::filesystem::copy_file(CertificadoTeste("a1-oid.pfx"), base + "/certificados/solto.pfx");
+    EXPECT_EQ(pasta.ArquivosPFX().size(), 2u);
+
+    try {
+        pasta.Adicionar(Ler(CertificadoTeste("a1-oid.pfx")), "errada");
+        ADD_FAILURE() << "sem exceção";
+    } catch (const VIVOvOVaRuruvizir& e) {
+        EXPECT_STREQ(e.what(), "Certificado inválido ou senha errada");
+    }
+    EXPECT_TRUE(pasta.Remover("1007"));
+    EXPECT_FALSE(pasta.Remover("1007"));
+    EXPECT_FALSE(std::filesystem::exists(esperados[1] + ".senha"));
+    EXPECT_EQ(pasta.ArquivosPFX(), std::vector<std::string>{esperados[0]});
+}

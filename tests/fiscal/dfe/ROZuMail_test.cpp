@@ -1,5 +1,10 @@
 #include "fiscal/dfe/ROZuMail.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <fstream>
 #include <sstream>
@@ -415,6 +420,27 @@ TEST(ROZuMailMime, ReceiptHeadersPriorityAndAnEightBitCharset) {
     EXPECT_EQ(m["headers"]["Subject"], json({"Ação  Bcc: injetado@x.test"}));
     EXPECT_EQ(m["parts"][1]["charset"], "windows-1252");
     EXPECT_EQ(m["parts"][1]["payload"], "Ação €\r\n");
+
+    // A long accented subject is split into encoded words of whole characters and folded; it reads back whole.
+    std::string longo;
+    for (int i = 0; i < 30; ++i) longo += "Manifestação nº " + std::to_string(i) + " ";
+    for (TMimeChar cs : {TMimeChar::UTF_8, TMimeChar::CP1252, TMimeChar::ISO_8859_15}) {
+        TROZuMail outro;
+        outro.From = "f@x.test";
+        outro.FromName = "Emissor São João";
+        outro.AddAddress("a@x.test");
+        outro.DefaultCharset = cs;
+        outro.Subject = longo;
+        outro.BuildMimeMess();
+        std::ostringstream copiaLonga;
+        ASSERT_TRUE(outro.SaveToStream(copiaLonga));
+        std::string textoLongo = copiaLonga.str();
+        for (size_t inicio = 0, fim; (fim = textoLongo.find("\r\n", inicio)) != std::string::npos; inicio = fim + 2)
+            EXPECT_LE(fim - inicio, 78u) << textoLongo.substr(inicio, fim - inicio);
+        json lido = EstruturaMime(textoLongo);
+        EXPECT_EQ(lido["headers"]["Subject"], json({longo})) << MimeCharNome(cs);
+        EXPECT_EQ(lido["headers"]["From"], json({"Emissor São João <f@x.test>"}));
+    }
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -515,6 +541,30 @@ TEST(ROZuMailSmtp, ExceptionHandlerCanSilenceTheFailure) {
     } catch (const std::runtime_error& e) {
         EXPECT_STREQ(e.what(), "SMTP Error: Server not informed");
     }
+}
+
+TEST(ROZuMailSmtp, ARefusedConnectionQuotesTheSocketError) {
+    // A bound socket that does not listen: connecting to it is refused at once.
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_in endereco{};
+    endereco.sin_family = AF_INET;
+    endereco.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t tamanho = sizeof endereco;
+    ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&endereco), sizeof endereco), 0);
+    ASSERT_EQ(getsockname(fd, reinterpret_cast<sockaddr*>(&endereco), &tamanho), 0);
+    TROZuMail mail;
+    mail.SetHost("127.0.0.1");
+    mail.SetPort(std::to_string(ntohs(endereco.sin_port)));
+    mail.From = "f@x.test";
+    mail.AddAddress("a@x.test");
+    try {
+        mail.Send(false);
+        ADD_FAILURE();
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "SMTP Error: Unable to Login.\r\n111 - Connection refused");
+    }
+    close(fd);
 }
 
 TEST(ROZuMailSmtp, DeliveryStatusNotificationIsCheckedBeforeMailFromAndRequested) {

@@ -130,7 +130,8 @@ constexpr TLinhaMimeChar Tabela[] = {
     {TMimeChar::CP864, "CP864", "CP864", "ibm864"},
     {TMimeChar::CP865, "CP865", "CP865", "ibm865"},
     {TMimeChar::CP869, "CP869", "CP869", "ibm869"},
-    {TMimeChar::CP1125, "CP1125", "CP1125", "cp1125"},};
+    {TMimeChar::CP1125, "CP1125", "CP1125", "cp1125"},
+};
 #pragma pop_macro("HZ")
 static_assert(std::size(Tabela) == QuantidadeMimeChar);
 

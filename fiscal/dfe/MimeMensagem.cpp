@@ -144,8 +144,7 @@ std::string NovaFronteira() {
     static std::atomic<unsigned> contador{0};
     static thread_local std::mt19937_64 gerador{std::random_device{}()};
     char texto[64];
-    std::snprintf(texto, sizeof texto, "=_Part_%u_%016llx", ++contador,
-                  static_cast<unsigned long long>(gerador()));
+    std::snprintf(texto, sizeof texto, "=_Part_%u_%016llx", ++contador, static_cast<unsigned long long>(gerador()));
     return texto;
 }
 
@@ -155,13 +154,26 @@ struct TTipoPorExtensao {
     const char* Secundario;
 };
 constexpr TTipoPorExtensao TiposPorExtensao[] = {
-    {"pdf", "application", "pdf"},   {"xml", "application", "xml"},   {"txt", "text", "plain"},
-    {"htm", "text", "html"},         {"html", "text", "html"},        {"csv", "text", "csv"},
-    {"png", "image", "png"},         {"jpg", "image", "jpeg"},        {"jpeg", "image", "jpeg"},
-    {"gif", "image", "gif"},         {"bmp", "image", "bmp"},         {"tif", "image", "tiff"},
-    {"tiff", "image", "tiff"},       {"svg", "image", "svg+xml"},     {"zip", "application", "zip"},
-    {"gz", "application", "gzip"},   {"json", "application", "json"}, {"rtf", "application", "rtf"},
-    {"doc", "application", "msword"}, {"xls", "application", "vnd.ms-excel"},
+    {"pdf", "application", "pdf"},
+    {"xml", "application", "xml"},
+    {"txt", "text", "plain"},
+    {"htm", "text", "html"},
+    {"html", "text", "html"},
+    {"csv", "text", "csv"},
+    {"png", "image", "png"},
+    {"jpg", "image", "jpeg"},
+    {"jpeg", "image", "jpeg"},
+    {"gif", "image", "gif"},
+    {"bmp", "image", "bmp"},
+    {"tif", "image", "tiff"},
+    {"tiff", "image", "tiff"},
+    {"svg", "image", "svg+xml"},
+    {"zip", "application", "zip"},
+    {"gz", "application", "gzip"},
+    {"json", "application", "json"},
+    {"rtf", "application", "rtf"},
+    {"doc", "application", "msword"},
+    {"xls", "application", "vnd.ms-excel"},
     {"docx", "application", "vnd.openxmlformats-officedocument.wordprocessingml.document"},
     {"xlsx", "application", "vnd.openxmlformats-officedocument.spreadsheetml.sheet"},
 };
@@ -170,7 +182,8 @@ void CodificarParte(const TParteMime& Parte, std::string& Saida) {
     if (Parte.IsMultipart()) {
         std::string fronteira = NovaFronteira();
         Saida += Campo("Content-Type", Parte.Primary + "/" + Parte.Secondary + "; boundary=" + Aspas(fronteira));
-        if (!Parte.Description.empty()) Saida += Campo("Content-Description", CodificarTextoCabecalho(Parte.Description, Parte.Charset));
+        if (!Parte.Description.empty())
+            Saida += Campo("Content-Description", CodificarTextoCabecalho(Parte.Description, Parte.Charset));
         Saida += "\r\n";
         for (const auto& sub : Parte.Parts) {
             Saida += "--" + fronteira + "\r\n";

@@ -18,8 +18,19 @@ class TClienteSmtp;
 class TROZuMail;
 
 enum TMailStatus {
-    pmsStartProcess, pmsConfigHeaders, pmsAddingMimeParts, pmsLoginSMTP, pmsStartSends, pmsSendTo, pmsSendCC,
-    pmsSendBCC, pmsSendReplyTo, pmsSendData, pmsLogoutSMTP, pmsDone, pmsError
+    pmsStartProcess,
+    pmsConfigHeaders,
+    pmsAddingMimeParts,
+    pmsLoginSMTP,
+    pmsStartSends,
+    pmsSendTo,
+    pmsSendCC,
+    pmsSendBCC,
+    pmsSendReplyTo,
+    pmsSendData,
+    pmsLogoutSMTP,
+    pmsDone,
+    pmsError
 };
 
 enum TMailAttachmentDisposition { adAttachment, adInline };
@@ -80,8 +91,8 @@ public:
     std::string GetPassword() const;
     void SetPassword(const std::string& Valor);
 
-    bool SetSSL = false;  // implicit TLS from the start of the connection
-    bool SetTLS = false;  // STARTTLS when the server offers it
+    bool SetSSL = false;                  // implicit TLS from the start of the connection
+    bool SetTLS = false;                  // STARTTLS when the server offers it
     std::vector<std::string> ArquivosCA;  // extra trusted CA files or folders for the server certificate
 
     TMessPriority GetPriority() const;

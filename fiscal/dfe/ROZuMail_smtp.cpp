@@ -72,8 +72,7 @@ void TROZuMail::EnviarSincrono() {
     }
 
     MailProcess(pmsStartSends);
-    passo([&] { return SMTP->MailFrom(Trim(From), mensagem_.size()); }, "SMTP Error: Unable to send MailFrom.",
-          false);
+    passo([&] { return SMTP->MailFrom(Trim(From), mensagem_.size()); }, "SMTP Error: Unable to send MailFrom.", false);
 
     auto destinatarios = [&](const TStringList& Lista, TMailStatus Status, const std::string& TextoFalha) {
         MailProcess(Status);

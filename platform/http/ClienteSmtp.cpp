@@ -166,8 +166,7 @@ bool TClienteSmtp::Login() {
     }
     if (UserName.empty()) return true;
     if ((FullSSL || AutoTLS) && !conexao_->EmTls() && !Password.empty())
-        return FalhaLocal(EACCES,
-                          "TLS was requested but the server did not offer STARTTLS; the password was not sent");
+        return FalhaLocal(EACCES, "TLS was requested but the server did not offer STARTTLS; the password was not sent");
     return Autenticar();
 }
 

@@ -31,8 +31,8 @@ public:
     std::string Password;
     bool FullSSL = false;
     bool AutoTLS = false;
-    int Timeout = 300000;          // ms, each reply
-    int ConnectionTimeout = 30000; // ms, each connection attempt
+    int Timeout = 300000;                 // ms, each reply
+    int ConnectionTimeout = 30000;        // ms, each connection attempt
     std::vector<std::string> ArquivosCA;  // extra trusted CA files or folders, beside the system's store
     // Delivery status notification: with either set, MAIL FROM carries RET=FULL and RCPT TO carries NOTIFY.
     bool DSNSuccess = false;

@@ -184,7 +184,7 @@ bool TConexaoSmtp::IniciarTls(const std::string& Host, const std::vector<std::st
     // The system store may be missing in a minimal installation; the CA files named below still apply.
     if (SSL_CTX_set_default_verify_paths(c.ctx.get()) != 1) ERR_clear_error();
     for (const std::string& ca : ArquivosCA) {
-        struct stat info{};
+        struct stat info {};
         bool pasta = stat(ca.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
         int ok = pasta ? SSL_CTX_load_verify_dir(c.ctx.get(), ca.c_str())
                        : SSL_CTX_load_verify_file(c.ctx.get(), ca.c_str());

@@ -27,8 +27,9 @@ namespace {
 const std::string Senha = "S3nh@-Secreta";
 
 std::vector<std::string> OpcoesTls(const std::string& Modo, const std::string& Certificado = "server") {
-    return {"--mode", Modo, "--cert", CertificadoTeste(Certificado + ".pem"), "--key",
-            CertificadoTeste(Certificado + ".key")};
+    return {"--mode", Modo,
+            "--cert", CertificadoTeste(Certificado + ".pem"),
+            "--key",  CertificadoTeste(Certificado + ".key")};
 }
 
 std::vector<std::string> Mais(std::vector<std::string> A, const std::vector<std::string>& B) {
@@ -87,7 +88,7 @@ TEST(ROZuMailEnderecos, AddAddressDividesAtTheFirstDelimiterFoundAndKeepsANamedE
         {"a@x.test,b@y.test", "", {"a@x.test", "b@y.test"}},
         {"a@x.test|b@y.test", "", {"a@x.test", "b@y.test"}},
         {"  a@x.test  ", "", {"a@x.test"}},
-        {"a@x.test;", "", {"a@x.test"}},                                    // no empty recipient
+        {"a@x.test;", "", {"a@x.test"}},  // no empty recipient
         {"\"Silva; Filho\" <s@x.test>;b@y.test", "", {"\"Silva; Filho\" <s@x.test>", "b@y.test"}},  // quotes group
         {"a@x.test;b@y.test", "Fulano", {"\"Fulano\" <a@x.test;b@y.test>"}},  // a name: one entry, as given
         {"a@x.test", "João da Silva", {"\"João da Silva\" <a@x.test>"}},
@@ -364,7 +365,10 @@ TEST(ROZuMailMime, NestingFollowsIsHtmlAndTheBodiesPresent) {
         std::vector<std::string> Tipos;  // "depth:type" of every part
     };
     const Caso casos[] = {
-        {"html and plain", true, true, true,
+        {"html and plain",
+         true,
+         true,
+         true,
          {"0:multipart/alternative", "1:text/plain", "1:multipart/related", "2:text/html", "2:text/plain"}},
         {"html only", true, true, false, {"0:multipart/mixed", "1:text/html", "1:text/plain"}},
         {"plain only", false, false, true, {"0:multipart/mixed", "1:text/plain", "1:text/plain"}},
@@ -387,7 +391,8 @@ TEST(ROZuMailMime, NestingFollowsIsHtmlAndTheBodiesPresent) {
         std::string texto((std::istreambuf_iterator<char>(lido)), std::istreambuf_iterator<char>());
         json m = EstruturaMime(texto);
         std::vector<std::string> tipos;
-        for (const json& p : m["parts"]) tipos.push_back(std::to_string(p["depth"].get<int>()) + ":" + p["type"].get<std::string>());
+        for (const json& p : m["parts"])
+            tipos.push_back(std::to_string(p["depth"].get<int>()) + ":" + p["type"].get<std::string>());
         EXPECT_EQ(tipos, c.Tipos) << c.Nome;
         EXPECT_TRUE(m["defects"].empty()) << c.Nome;
     }
@@ -613,7 +618,8 @@ TEST(ROZuMailSmtp, RefusedRecipientNamesItsListAndTheServerReply) {
         mail.Send(false);
         ADD_FAILURE();
     } catch (const std::runtime_error& e) {
-        EXPECT_STREQ(e.what(), "SMTP Error: Unable to send CC list.\r\n550 5.1.1 <cc@x.test> Recipient address rejected");
+        EXPECT_STREQ(e.what(),
+                     "SMTP Error: Unable to send CC list.\r\n550 5.1.1 <cc@x.test> Recipient address rejected");
     }
     auto sessoes = peer.Sessoes(1);
     ASSERT_EQ(sessoes.size(), 1u);
@@ -712,8 +718,8 @@ TEST(ROZuMailTls, TheDialogueTraceMasksTheCredentials) {
         auto sessoes = peer.Sessoes(1);
         ASSERT_EQ(sessoes.size(), 1u);
         EXPECT_EQ(sessoes[0]["auth"][0]["password"], Senha);
-        for (const std::string& segredo :
-             {Senha, std::string("UzNuaEAtU2VjcmV0YQ=="), std::string("AGZpc2NhbEBlbXByZXNhLnRlc3QAUzNuaEAtU2VjcmV0YQ==")})
+        for (const std::string& segredo : {Senha, std::string("UzNuaEAtU2VjcmV0YQ=="),
+                                           std::string("AGZpc2NhbEBlbXByZXNhLnRlc3QAUzNuaEAtU2VjcmV0YQ==")})
             EXPECT_EQ(registro.find(segredo), std::string::npos) << segredo << "\n" << registro;
         EXPECT_NE(registro.find("C: STARTTLS"), std::string::npos) << registro;
         EXPECT_NE(registro.find("********"), std::string::npos) << registro;
@@ -750,14 +756,15 @@ TEST(ROZuMailThread, ReturnsAtOnceAndDeliversEventsOnTheCallersThreadWithTheClon
     mail.Send(true);
     auto duracao = std::chrono::steady_clock::now() - inicio;
     EXPECT_LT(duracao, std::chrono::milliseconds(250));
-    EXPECT_TRUE(status.empty());  // nothing runs here until the caller pumps its queue
+    EXPECT_TRUE(status.empty());          // nothing runs here until the caller pumps its queue
     EXPECT_EQ(mail.Subject, "CT-e 123");  // the caller's message stays as it was
     EXPECT_EQ(mail.MIMEMess->Header.ToList.Count(), 1);
 
     ASSERT_TRUE(TROZuMail::AguardarEnviosEmSegundoPlano(10000));
     EXPECT_FALSE(outraThread);
     EXPECT_FALSE(viuOriginal);
-    EXPECT_EQ(eventos, (std::vector<std::string>{"before:CT-e 123", "after:CT-e 123"}));  // the clone, before it is emptied
+    EXPECT_EQ(eventos,
+              (std::vector<std::string>{"before:CT-e 123", "after:CT-e 123"}));  // the clone, before it is emptied
     EXPECT_EQ(status, (std::vector<TMailStatus>{pmsStartProcess, pmsConfigHeaders, pmsAddingMimeParts, pmsLoginSMTP,
                                                 pmsStartSends, pmsSendTo, pmsSendData, pmsLogoutSMTP, pmsDone}));
     auto sessoes = peer.Sessoes(1);
@@ -780,7 +787,8 @@ TEST(ROZuMailThread, TwoBackgroundSendsRunOneAfterTheOther) {
         mail.Subject = nome;
         mail.AddAddress(nome + "@x.test");
         mail.OnMailProcess = [&ordem, nome](TROZuMail&, TMailStatus s) {
-            if (s == pmsStartProcess || s == pmsLoginSMTP || s == pmsDone) ordem.push_back(nome + ":" + std::to_string(s));
+            if (s == pmsStartProcess || s == pmsLoginSMTP || s == pmsDone)
+                ordem.push_back(nome + ":" + std::to_string(s));
         };
     };
     TROZuMail a, b;

@@ -105,8 +105,9 @@ std::vector<nlohmann::json> TPeerSmtp::Sessoes(size_t Esperadas) const {
         if (sessoes.size() >= Esperadas) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     } while (std::chrono::steady_clock::now() < limite);
-    std::sort(sessoes.begin(), sessoes.end(),
-              [](const auto& a, const auto& b) { return a["session"].template get<int>() < b["session"].template get<int>(); });
+    std::sort(sessoes.begin(), sessoes.end(), [](const auto& a, const auto& b) {
+        return a["session"].template get<int>() < b["session"].template get<int>();
+    });
     return sessoes;
 }
 

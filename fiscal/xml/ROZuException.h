@@ -34,3 +34,10 @@ class EInOutError : public std::runtime_error {
 public:
     explicit EInOutError(const std::string& Msg) : std::runtime_error(Msg) {}
 };
+
+// The silent abort: ends the running operation without any message. Handlers that show failures to the user
+// catch it first and show nothing.
+class EAbort : public std::runtime_error {
+public:
+    EAbort() : std::runtime_error("Operation aborted") {}
+};

@@ -17,7 +17,7 @@
 #include <openssl/x509v3.h>
 
 #include "fiscal/dfe/ROZuDFeSSL.h"
-#include "fiscal/xml/Base64.h"
+#include "fiscal/xml/Codificacao.h"
 #include "fiscal/xml/ROZuException.h"
 #include "fiscal/xml/TextUtil.h"
 
@@ -193,7 +193,7 @@ void LerDadosCertificadoOpenSSL(const X509& Certificado, TDadosCertificado& Dado
     unsigned char* der = nullptr;
     const int tamanhoDer = i2d_X509(&Certificado, &der);
     if (tamanhoDer <= 0) FalharOpenSSL("i2d_X509");
-    Dados.DERBase64 = EncodeBase64(std::string_view(reinterpret_cast<const char*>(der), tamanhoDer));
+    Dados.DERBase64 = CodificarBase64(std::string(reinterpret_cast<const char*>(der), tamanhoDer));
     OPENSSL_free(der);
     Dados.Tipo = tpcA1;  // a key that came in a PFX file is a software key
 }
@@ -267,7 +267,7 @@ bool TDFeOpenSSL::CarregarCertificadoPublico(const std::string& DadosX509Base64)
     DescarregarCertificado();
     GarantirBiblioteca();
     std::string der;
-    if (!DecodeBase64(Trim(DadosX509Base64), der) || der.empty() || der.size() > INT_MAX) return false;
+    if (!TentarDecodificarBase64(Trim(DadosX509Base64), der) || der.empty() || der.size() > INT_MAX) return false;
     const auto* p = reinterpret_cast<const unsigned char*>(der.data());
     X509Ptr certificado(d2i_X509(nullptr, &p, static_cast<long>(der.size())));
     ERR_clear_error();

@@ -6,7 +6,7 @@
 
 #include "fiscal/dfe/ROZuDFeOpenSSL.h"
 #include "fiscal/dfe/ROZuDFeOpenSSLStore.h"
-#include "fiscal/xml/Base64.h"
+#include "fiscal/xml/Codificacao.h"
 #include "fiscal/xml/DateTime.h"
 #include "fiscal/xml/ROZuCalcDigito.h"
 #include "fiscal/xml/ROZuException.h"
@@ -284,7 +284,7 @@ std::string TDFeSSL::CalcHash(std::istream* AStream, TSSLDgst Digest, TSSLHashOu
         case outHexa:
             return Hexa(bytes);
         case outBase64:
-            return Trim(EncodeBase64(bytes));
+            return Trim(CodificarBase64(bytes));
         default:
             return bytes;
     }

@@ -5,13 +5,14 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <random>
 
 #include "fiscal/xml/CodePage.h"
+#include "fiscal/xml/Pastas.h"
 #include "fiscal/xml/ROZuException.h"
 #include "fiscal/xml/TextUtil.h"
 
@@ -39,6 +40,24 @@ bool EscreverTudo(int fd, const std::string& dados) {
     return true;
 }
 
+// Removes a temporary file unless the rename has consumed it.
+class ArquivoTemporario {
+public:
+    explicit ArquivoTemporario(std::string caminho) : caminho_(std::move(caminho)) {}
+    ~ArquivoTemporario() {
+        if (fd >= 0) ::close(fd);
+        if (!renomeado) ::unlink(caminho_.c_str());
+    }
+    ArquivoTemporario(const ArquivoTemporario&) = delete;
+    ArquivoTemporario& operator=(const ArquivoTemporario&) = delete;
+
+    int fd = -1;
+    bool renomeado = false;
+
+private:
+    std::string caminho_;
+};
+
 struct Descritor {
     int fd;
     ~Descritor() {
@@ -54,14 +73,7 @@ std::string CaminhoComBarra(const std::string& Caminho) {
     return r;
 }
 
-std::string PastaDoPrograma() {
-    for (const char* variavel : {"TALVI_PROGRAM_DIR", "TALVI_DIR"}) {
-        const char* v = std::getenv(variavel);
-        if (v && *v) return CaminhoComBarra(v);
-    }
-    const char* home = std::getenv("HOME");
-    return CaminhoComBarra(std::string(home && *home ? home : ".") + "/TALVI");
-}
+std::string PastaDoPrograma() { return CaminhoComBarra(PastaPrograma()); }
 
 void SepararNomeArquivo(const std::string& NomeCompleto, std::string& Pasta, std::string& Nome,
                         std::string& Extensao) {
@@ -119,23 +131,7 @@ void GravarArquivoTexto(const std::string& Arquivo, const std::string& Dados, bo
         return;
     }
 
-    // A fresh name in the same folder, renamed over the target once everything is on disk.
-    std::random_device aleatorio;
-    const std::string temporario = Arquivo + ".tmp" + std::to_string(aleatorio());
-    {
-        Descritor d{::open(temporario.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644)};
-        if (d.fd < 0) ErroArquivo("criar", Arquivo, errno);
-        if (!EscreverTudo(d.fd, conteudo) || ::fsync(d.fd) != 0) {
-            int erro = errno;
-            ::unlink(temporario.c_str());
-            ErroArquivo("gravar", Arquivo, erro);
-        }
-    }
-    if (::rename(temporario.c_str(), Arquivo.c_str()) != 0) {
-        int erro = errno;
-        ::unlink(temporario.c_str());
-        ErroArquivo("gravar", Arquivo, erro);
-    }
+    GravarArquivoAtomico(Arquivo, conteudo, false);
 }
 
 std::string LerArquivoBytes(const std::string& Arquivo) {
@@ -152,4 +148,26 @@ std::string LerArquivoTexto(const std::string& Arquivo) {
     if (bytes.compare(0, 2, "\xFF\xFE") == 0) return Utf16ParaUtf8(bytes.substr(2), false);
     if (bytes.compare(0, 2, "\xFE\xFF") == 0) return Utf16ParaUtf8(bytes.substr(2), true);
     return bytes;
+}
+
+void GravarArquivoAtomico(const std::string& Caminho, const std::string& Dados, bool CriarPasta) {
+    fs::path destino(Caminho);
+    if (CriarPasta && destino.has_parent_path()) {
+        std::error_code ec;
+        fs::create_directories(destino.parent_path(), ec);
+    }
+    std::string modelo = (destino.parent_path() / ("." + destino.filename().string() + ".XXXXXX")).string();
+    int fd = ::mkstemp(modelo.data());
+    if (fd < 0) ErroArquivo("criar", Caminho, errno);
+    ArquivoTemporario temporario(modelo);
+    temporario.fd = fd;
+
+    // A replaced file keeps its permissions; a new one gets the usual ones instead of mkstemp's owner-only.
+    struct stat atual;
+    mode_t modo = ::stat(Caminho.c_str(), &atual) == 0 ? (atual.st_mode & 07777) : 0644;
+    if (::fchmod(fd, modo) != 0 || !EscreverTudo(fd, Dados) || ::fsync(fd) != 0) ErroArquivo("gravar", Caminho, errno);
+    temporario.fd = -1;
+    if (::close(fd) != 0) ErroArquivo("gravar", Caminho, errno);
+    if (std::rename(modelo.c_str(), Caminho.c_str()) != 0) ErroArquivo("gravar", Caminho, errno);
+    temporario.renomeado = true;
 }

@@ -8,7 +8,7 @@
 // Trimmed; a non-empty path gets a closing "/" when it ends in no delimiter.
 std::string CaminhoComBarra(const std::string& Caminho);
 
-// The folder beside the program: TALVI_PROGRAM_DIR, else TALVI_DIR, else ~/TALVI; ends in "/".
+// The folder beside the program (PastaPrograma of Pastas.h) ending in "/".
 std::string PastaDoPrograma();
 
 // Splits a full file name: the folder with its delimiter (empty when none), the name without its extension and
@@ -35,6 +35,11 @@ std::string NomeArquivoSeguro(const std::string& Nome);
 // file in the same folder, so a failure never leaves it cut short. QuebraLinha adds CR LF after the bytes.
 void GravarArquivoTexto(const std::string& Arquivo, const std::string& Dados, bool Acrescentar = false,
                         bool QuebraLinha = false, bool CriarPasta = true);
+
+// Writes the whole file through a temporary name in the same folder, then renames it over the old one, so a
+// failure never leaves a truncated file; a replaced file keeps its permissions. Creates missing folders when
+// CriarPasta.
+void GravarArquivoAtomico(const std::string& Caminho, const std::string& Dados, bool CriarPasta = true);
 
 // The whole file as bytes.
 std::string LerArquivoBytes(const std::string& Arquivo);

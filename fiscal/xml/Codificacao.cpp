@@ -17,7 +17,6 @@ int ValorBase64(char c) {
     return -1;
 }
 
-[[noreturn]] void Invalido() { throw EROZuException("Texto Base64 inválido"); }
 }  // namespace
 
 std::string CodificarBase64(const std::string& Dados) {
@@ -44,12 +43,12 @@ std::string CodificarBase64(const std::string& Dados) {
     return r;
 }
 
-std::string DecodificarBase64(const std::string& Texto) {
+bool TentarDecodificarBase64(const std::string& Texto, std::string& Dados) {
     std::string limpo;
     limpo.reserve(Texto.size());
     for (char c : Texto)
         if (static_cast<unsigned char>(c) > 32) limpo += c;
-    if (limpo.size() % 4 != 0) Invalido();
+    if (limpo.size() % 4 != 0) return false;
     std::string r;
     r.reserve(limpo.size() / 4 * 3);
     for (size_t i = 0; i < limpo.size(); i += 4) {
@@ -63,9 +62,9 @@ std::string DecodificarBase64(const std::string& Texto) {
                 d = 0;
                 ++preenchimento;
             } else {
-                if (preenchimento > 0) Invalido();  // data after "="
+                if (preenchimento > 0) return false;  // data after "="
                 d = ValorBase64(c);
-                if (d < 0) Invalido();
+                if (d < 0) return false;
             }
             v = v << 6 | static_cast<unsigned>(d);
         }
@@ -73,6 +72,13 @@ std::string DecodificarBase64(const std::string& Texto) {
         if (preenchimento < 2) r += static_cast<char>((v >> 8) & 0xFF);
         if (preenchimento < 1) r += static_cast<char>(v & 0xFF);
     }
+    Dados = std::move(r);
+    return true;
+}
+
+std::string DecodificarBase64(const std::string& Texto) {
+    std::string r;
+    if (!TentarDecodificarBase64(Texto, r)) throw EROZuException("Texto Base64 inválido");
     return r;
 }
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "fiscal/xml/CodePage.h"
-#include "fiscal/xml/FileUtil.h"
+#include "fiscal/xml/Arquivos.h"
 #include "fiscal/xml/ROZuException.h"
 #include "fiscal/xml/pcnGerador.h"
 

@@ -14,7 +14,7 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
-#include "fiscal/xml/Base64.h"
+#include "fiscal/xml/Codificacao.h"
 #include "fiscal/xml/Pastas.h"
 #include "fiscal/xml/ROZuException.h"
 #include "fiscal/xml/TextUtil.h"
@@ -157,13 +157,13 @@ std::string TROZuSegredo::Cifrar(std::string_view Senha) const {
         EVP_EncryptFinal_ex(ctx.get(), cifrado + n, &n) != 1 ||
         EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, TamanhoTag, cifrado + Senha.size()) != 1)
         Falhar("EVP_aes_256_gcm falhou ao cifrar uma senha");
-    return cabecalho + EncodeBase64(selado);
+    return cabecalho + CodificarBase64(selado);
 }
 
 std::string TROZuSegredo::Decifrar(std::string_view Valor, std::string_view ChaveLegada) const {
     if (!Cifrado(Valor)) {
         std::string dados;
-        if (!Valor.empty() && DecodeBase64(Valor, dados)) {
+        if (!Valor.empty() && TentarDecodificarBase64(std::string(Valor), dados)) {
             if (!ChaveLegada.empty()) dados = Embaralhar(dados, ChaveLegada);
             if (!dados.empty() && TextoLegivel(dados)) return dados;
         }
@@ -174,7 +174,7 @@ std::string TROZuSegredo::Decifrar(std::string_view Valor, std::string_view Chav
         throw VIVOvOVaRuruvizir(tipo == 'c' ? "Senha guardada com a chave configurada, que não foi informada"
                                             : "Senha guardada com a chave da instalação, mas há uma chave configurada");
     std::string selado;
-    if (!DecodeBase64(Valor.substr(Prefixo.size() + 2), selado) || selado.size() < TamanhoNonce + TamanhoTag)
+    if (!TentarDecodificarBase64(std::string(Valor.substr(Prefixo.size() + 2)), selado) || selado.size() < TamanhoNonce + TamanhoTag)
         throw VIVOvOVaRuruvizir("Senha guardada está corrompida");
 
     Sigiloso chave{Chave()};

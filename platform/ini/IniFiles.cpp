@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "fiscal/xml/Variant.h"
-#include "fiscal/xml/FileUtil.h"
+#include "fiscal/xml/Arquivos.h"
 #include "fiscal/xml/TextUtil.h"
 
 namespace {
@@ -43,7 +43,7 @@ bool LerInteiro(const std::string& texto, int& valor) {
 }  // namespace
 
 TMemIniFile::TMemIniFile(std::string FileName) : fileName_(std::move(FileName)) {
-    if (!fileName_.empty() && std::filesystem::exists(fileName_)) SetText(LerArquivo(fileName_));
+    if (!fileName_.empty() && std::filesystem::exists(fileName_)) SetText(LerArquivoBytes(fileName_));
 }
 
 const TMemIniFile::Secao* TMemIniFile::AcharSecao(const std::string& nome) const {

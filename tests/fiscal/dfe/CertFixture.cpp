@@ -7,11 +7,6 @@
 #include "Programa.h"
 #include "TestCertificates.h"
 
-std::string LerArquivo(const std::string& Arquivo) {
-    std::ifstream f(Arquivo, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-}
-
 void GravarArquivo(const std::string& Arquivo, const std::string& Dados) {
     std::ofstream f(Arquivo, std::ios::binary | std::ios::trunc);
     f << Dados;

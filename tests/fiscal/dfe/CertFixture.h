@@ -7,9 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include "fiscal/xml/Arquivos.h"
+
 // Helpers of the certificate tests: files, the openssl command line, and a fixed time zone (São Paulo, no daylight
 // saving since 2019) so that local validity dates are exact.
-std::string LerArquivo(const std::string& Arquivo);
 void GravarArquivo(const std::string& Arquivo, const std::string& Dados);
 // Runs "openssl" with the arguments and returns its output.
 std::string OpenSSL(const std::vector<std::string>& Argumentos);

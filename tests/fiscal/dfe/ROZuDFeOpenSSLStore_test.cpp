@@ -9,7 +9,7 @@
 #include "TestCertificates.h"
 #include "TestPaths.h"
 #include "fiscal/dfe/ROZuDFeSSL.h"
-#include "fiscal/xml/Base64.h"
+#include "fiscal/xml/Codificacao.h"
 #include "fiscal/xml/ROZuException.h"
 #include "platform/certstore/PastaCertificados.h"
 #include "platform/certstore/PFX.h"
@@ -39,9 +39,9 @@ protected:
         OpenSSL({"pkcs12", "-export", "-inkey", CertificadoTeste("a1.key"), "-in", CertificadoTeste("a1.pem"),
                  "-out", base_ + "/a1-distinta.pfx", "-passout", "file:" + base_ + "/senha-distinta.txt"});
         TPastaCertificados pasta;  // the default folder of the installation
-        pasta.Adicionar(LerArquivo(base_ + "/a1-distinta.pfx"), SenhaDistinta);
-        pasta.Adicionar(LerArquivo(CertificadoTeste("a1-outra.pfx")), SenhaCertificadoTeste);
-        pasta.Adicionar(LerArquivo(CertificadoTeste("a1-expired.pfx")), SenhaCertificadoTeste);
+        pasta.Adicionar(LerArquivoBytes(base_ + "/a1-distinta.pfx"), SenhaDistinta);
+        pasta.Adicionar(LerArquivoBytes(CertificadoTeste("a1-outra.pfx")), SenhaCertificadoTeste);
+        pasta.Adicionar(LerArquivoBytes(CertificadoTeste("a1-expired.pfx")), SenhaCertificadoTeste);
         std::filesystem::remove(base_ + "/senha-distinta.txt");
         std::filesystem::remove(base_ + "/a1-distinta.pfx");
     }
@@ -138,12 +138,12 @@ TEST_F(TDFeOpenSSLStoreTest, SelectionThroughTheRegisteredChooser) {
 }
 
 TEST_F(TDFeOpenSSLStoreTest, PasswordsNeverInTheClearOnDiskOrInMessages) {
-    const std::string formas[] = {SenhaDistinta, EncodeBase64(SenhaDistinta), SenhaDistinta.substr(0, 10)};
+    const std::string formas[] = {SenhaDistinta, CodificarBase64(SenhaDistinta), SenhaDistinta.substr(0, 10)};
     int arquivos = 0;
     for (const auto& entrada : std::filesystem::recursive_directory_iterator(base_)) {
         if (!entrada.is_regular_file()) continue;
         ++arquivos;
-        const std::string conteudo = LerArquivo(entrada.path().string());
+        const std::string conteudo = LerArquivoBytes(entrada.path().string());
         for (const std::string& forma : formas)
             EXPECT_EQ(conteudo.find(forma), std::string::npos) << entrada.path() << " contém " << forma;
     }

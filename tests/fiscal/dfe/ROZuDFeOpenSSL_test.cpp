@@ -9,7 +9,7 @@
 #include "TestCertificates.h"
 #include "TestPaths.h"
 #include "fiscal/dfe/ROZuDFeSSL.h"
-#include "fiscal/xml/Base64.h"
+#include "fiscal/xml/Codificacao.h"
 #include "fiscal/xml/ROZuException.h"
 #include "fiscal/xml/StringList.h"
 #include "fiscal/xml/TextUtil.h"
@@ -109,8 +109,8 @@ TEST_F(TDFeOpenSSLTest, CertificateDataMatchesTheOpenSSLCommandLine) {
         EXPECT_EQ(ssl.CertTipo(), tpcA1) << c.arquivo;
         // The DER is the certificate openssl extracted.
         const std::string corpo = pem.substr(pem.find("-----BEGIN CERTIFICATE-----"));
-        EXPECT_EQ(DecodeBase64(ssl.DadosCertificado().DERBase64),
-                  DecodeBase64(StringReplace(StringReplace(corpo, "-----BEGIN CERTIFICATE-----", ""),
+        EXPECT_EQ(DecodificarBase64(ssl.DadosCertificado().DERBase64),
+                  DecodificarBase64(StringReplace(StringReplace(corpo, "-----BEGIN CERTIFICATE-----", ""),
                                              "-----END CERTIFICATE-----", "")))
             << c.arquivo;
     }
@@ -180,7 +180,7 @@ TEST_F(TDFeOpenSSLTest, SamePasswordKeepsTheCertificateANewOneUnloadsIt) {
     ssl.CarregarCertificado();
     // The file's bytes now stand in for the file.
     EXPECT_EQ(ssl.ArquivoPFX(), "");
-    EXPECT_EQ(ssl.DadosPFX(), LerArquivo(CertificadoTeste("a1.pfx")));
+    EXPECT_EQ(ssl.DadosPFX(), LerArquivoBytes(CertificadoTeste("a1.pfx")));
     ssl.SetSenha(SenhaCertificadoTeste);
     EXPECT_TRUE(ssl.CertificadoLido());
     EXPECT_EQ(ssl.Senha(), SenhaCertificadoTeste);
@@ -319,7 +319,7 @@ TEST_F(TDFeOpenSSLTest, AccentedNamesAndThePersonsCpfOtherName) {
              "-passout", "file:" + pasta + "/senha.txt"});
     TDFeSSL ssl;
     ssl.SetSSLCryptLib(cryOpenSSL);
-    ssl.SetDadosPFX(LerArquivo(pasta + "/p.pfx"));
+    ssl.SetDadosPFX(LerArquivoBytes(pasta + "/p.pfx"));
     ssl.SetSenha("1234");
     ssl.CarregarCertificado();
     EXPECT_EQ(ssl.CertRazaoSocial(), "JOSÉ DA SILVA AÇÃO");

@@ -1,4 +1,5 @@
 #include "fiscal/xml/Arquivos.h"
+#include "fiscal/xml/Pastas.h"
 
 #include <gtest/gtest.h>
 
@@ -115,4 +116,17 @@ TEST(IniTexto, TextOrFile) {
             EXPECT_EQ(std::string(ex.what()), e.mensagem);
         }
     }
+}
+
+TEST(Pastas, InstallationFolderComesFromTheEnvironment) {
+    setenv("TALVI_DIR", "/opt/talvi/", 1);
+    unsetenv("TALVI_PROGRAM_DIR");
+    EXPECT_EQ(PastaInstalacao(), "/opt/talvi");
+    EXPECT_EQ(PastaPrograma(), "/opt/talvi");
+    setenv("TALVI_PROGRAM_DIR", "/usr/lib/talvi", 1);
+    EXPECT_EQ(PastaPrograma(), "/usr/lib/talvi");
+    unsetenv("TALVI_DIR");
+    unsetenv("TALVI_PROGRAM_DIR");
+    setenv("HOME", std::getenv("HOME") ? std::getenv("HOME") : "/root", 1);
+    EXPECT_EQ(PastaInstalacao(), std::string(std::getenv("HOME")) + "/TALVI");
 }

@@ -137,8 +137,12 @@ TEST(Codificacao, Base64AndSha1) {
         EXPECT_EQ(DecodificarBase64(c.base64), c.dados) << c.base64;
     }
     EXPECT_EQ(DecodificarBase64("Zm9v\r\nYmFy"), "foobar");
-    for (const char* ruim : {"Zm9", "Zm9v!", "Z===", "Zg==Zg==", "Zm=v"})
+    for (const char* ruim : {"Zm9", "Zm9v!", "Z===", "Zg==Zg==", "Zm=v", "====", "não"}) {
         EXPECT_THROW(DecodificarBase64(ruim), EROZuException) << ruim;
+        std::string dados = "x";
+        EXPECT_FALSE(TentarDecodificarBase64(ruim, dados)) << ruim;
+        EXPECT_EQ(dados, "x") << ruim;
+    }
     EXPECT_EQ(TextoParaHex(SHA1Texto("abc")), "A9993E364706816ABA3E25717850C26C9CD0D89D");
     EXPECT_EQ(SHA1Texto("").size(), 20u);
 }

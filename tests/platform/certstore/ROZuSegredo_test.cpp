@@ -8,7 +8,7 @@
 #include <iterator>
 
 #include "TestPaths.h"
-#include "fiscal/xml/Base64.h"
+#include "fiscal/xml/Codificacao.h"
 #include "fiscal/xml/ROZuException.h"
 
 namespace {
@@ -35,7 +35,7 @@ TEST(ROZuSegredo, InstallationKeyIsMadeOnceAndReadableOnlyByItsOwner) {
 
     EXPECT_TRUE(TROZuSegredo::Cifrado(cifrada));
     EXPECT_EQ(cifrada.find(senha), std::string::npos);
-    EXPECT_EQ(cifrada.find(EncodeBase64(senha)), std::string::npos);
+    EXPECT_EQ(cifrada.find(CodificarBase64(senha)), std::string::npos);
     EXPECT_NE(segredo.Cifrar(senha), cifrada);  // a fresh nonce each time
     EXPECT_EQ(segredo.Decifrar(cifrada), senha);
     EXPECT_EQ(TROZuSegredo(pasta).Decifrar(cifrada), senha);
@@ -93,7 +93,7 @@ TEST(ROZuSegredo, ConfiguredKeyAndOlderValues) {
     };
     for (const auto& a : antigos) EXPECT_EQ(configurado.Decifrar(a.guardado, a.chaveLegada), a.esperado) << a.guardado;
     // Base64 of the password scrambled with the older INI key.
-    const std::string embaralhada = EncodeBase64(Embaralhar("segredo1", "ChaveINI"));
+    const std::string embaralhada = CodificarBase64(Embaralhar("segredo1", "ChaveINI"));
     EXPECT_EQ(configurado.Decifrar(embaralhada, "ChaveINI"), "segredo1");
 }
 

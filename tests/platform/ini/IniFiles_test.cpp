@@ -10,7 +10,7 @@
 #include <csignal>
 
 #include "TestPaths.h"
-#include "fiscal/xml/FileUtil.h"
+#include "fiscal/xml/Arquivos.h"
 
 TEST(IniFiles, ReadsWithTheProfileRules) {
     TMemIniFile ini;
@@ -74,7 +74,7 @@ TEST(IniFiles, IniFileSavesEveryChangeAndMemIniOnlyOnUpdate) {
     EXPECT_EQ(TMemIniFile(arquivo).ReadString("Sec", "Chave", ""), "Outro");
 }
 
-TEST(FileUtil, AFailedSaveLeavesTheOldFileWhole) {
+TEST(Arquivos, AFailedSaveLeavesTheOldFileWhole) {
     const std::string pasta = PastaTemporariaTeste();
     const std::string arquivo = pasta + "/doc.xml";
     GravarArquivoAtomico(arquivo, "<antigo/>");
@@ -90,8 +90,8 @@ TEST(FileUtil, AFailedSaveLeavesTheOldFileWhole) {
     setrlimit(RLIMIT_FSIZE, &antes);
     signal(SIGXFSZ, sinalAnterior);
 
-    EXPECT_EQ(LerArquivo(arquivo), "<antigo/>");
+    EXPECT_EQ(LerArquivoBytes(arquivo), "<antigo/>");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(pasta), {}), 1);  // no temporary left behind
     GravarArquivoAtomico(pasta + "/sub/x.xml", "ok");
-    EXPECT_EQ(LerArquivo(pasta + "/sub/x.xml"), "ok");
+    EXPECT_EQ(LerArquivoBytes(pasta + "/sub/x.xml"), "ok");
 }

@@ -7,6 +7,7 @@
 
 #include "CertFixture.h"
 #include "TestCertificates.h"
+#include "TestMensagem.h"
 #include "TestPaths.h"
 #include "fiscal/dfe/ROZuDFeSSL.h"
 #include "fiscal/xml/Codificacao.h"
@@ -15,15 +16,6 @@
 #include "platform/certstore/PFX.h"
 
 namespace {
-
-std::string MensagemDe(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const VIVOvOVaRuruvizir& e) {
-        return e.what();
-    }
-    return "(sem exceção)";
-}
 
 const std::string SenhaDistinta = "Senha-Única-Ação-9876";
 

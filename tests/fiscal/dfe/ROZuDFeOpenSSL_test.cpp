@@ -7,6 +7,7 @@
 
 #include "CertFixture.h"
 #include "TestCertificates.h"
+#include "TestMensagem.h"
 #include "TestPaths.h"
 #include "fiscal/dfe/ROZuDFeSSL.h"
 #include "fiscal/xml/Codificacao.h"
@@ -15,15 +16,6 @@
 #include "fiscal/xml/TextUtil.h"
 
 namespace {
-
-std::string MensagemDe(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const VIVOvOVaRuruvizir& e) {
-        return e.what();
-    }
-    return "(sem exceção)";
-}
 
 // openssl's view of the CNPJ other-name: the subjectAltName bytes parsed again as their own ASN.1 structure.
 std::string CNPJOutroNomePeloOpenSSL(const std::string& Pem, const std::string& Pasta) {

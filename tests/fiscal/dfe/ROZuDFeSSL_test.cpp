@@ -6,19 +6,11 @@
 #include <functional>
 
 #include "TestCertificates.h"
+#include "TestMensagem.h"
 #include "TestPaths.h"
 #include "fiscal/xml/ROZuException.h"
 
 namespace {
-
-std::string MensagemDe(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const VIVOvOVaRuruvizir& e) {
-        return e.what();
-    }
-    return "(sem exceção)";
-}
 
 TDFeSSL& ComCertificado(TDFeSSL& ssl, const char* arquivo = "a1.pfx") {
     ssl.SetSSLCryptLib(cryOpenSSL);

@@ -1,0 +1,118 @@
+#include "fiscal/xml/Arquivos.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "TestPaths.h"
+#include "fiscal/xml/IniTexto.h"
+#include "fiscal/xml/ROZuException.h"
+#include "fiscal/xml/StringList.h"
+
+TEST(Arquivos, FolderAndFileNames) {
+    EXPECT_EQ(CaminhoComBarra(" /tmp/x "), "/tmp/x/");
+    EXPECT_EQ(CaminhoComBarra("/tmp/x/"), "/tmp/x/");
+    EXPECT_EQ(CaminhoComBarra("c:\\TALVI\\"), "c:\\TALVI\\");
+    EXPECT_EQ(CaminhoComBarra("  "), "");
+
+    struct Separar {
+        const char* completo;
+        const char *pasta, *nome, *extensao;
+    } separacoes[] = {
+        {"/a/b/nota.xml", "/a/b/", "nota", ".xml"},
+        {"nota.xml.xml", "", "nota.xml", ".xml"},
+        {"/a/semext", "/a/", "semext", ""},
+        {"/a/.oculto", "/a/", ".oculto", ""},
+        {"", "", "", ""},
+    };
+    for (const auto& s : separacoes) {
+        std::string p, n, e;
+        SepararNomeArquivo(s.completo, p, n, e);
+        EXPECT_EQ(p, s.pasta) << s.completo;
+        EXPECT_EQ(n, s.nome) << s.completo;
+        EXPECT_EQ(e, s.extensao) << s.completo;
+    }
+
+    struct Montar {
+        const char *pasta, *padrao, *desejado, *extensao, *esperado;
+    } montagens[] = {
+        {"/pdf", "3523-cte", "", ".pdf", "/pdf/3523-cte.pdf"},
+        {"/pdf/", "3523-cte", " dacte ", ".pdf", "/pdf/dacte.pdf"},
+        {"/pdf", "3523-cte", "/outra/dacte.PDF", ".pdf", "/outra/dacte.PDF"},
+        {"/pdf", "x", "dacte", "pdf", "/pdf/dactepdf"},
+    };
+    for (const auto& m : montagens) {
+        EXPECT_EQ(MontarNomeArquivo(m.pasta, m.padrao, m.desejado, m.extensao), m.esperado) << m.desejado;
+        EXPECT_EQ(NomeArquivoPDF(m.pasta, m.padrao, m.desejado, m.extensao), m.esperado) << m.desejado;
+    }
+
+    EXPECT_EQ(NomeArquivoSeguro("../../etc/passwd"), "_._.._etc_passwd");
+    EXPECT_EQ(NomeArquivoSeguro("CTe3523-procCTe.xml"), "CTe3523-procCTe.xml");
+    EXPECT_EQ(NomeArquivoSeguro("Ação"), "A____o");
+    EXPECT_EQ(NomeArquivoSeguro(""), "_");
+}
+
+TEST(Arquivos, PastaDoProgramaFollowsSettings) {
+    const char* antes = std::getenv("TALVI_PROGRAM_DIR");
+    std::string salvo = antes ? antes : "";
+    setenv("TALVI_PROGRAM_DIR", "/opt/talvi", 1);
+    EXPECT_EQ(PastaDoPrograma(), "/opt/talvi/");
+    if (antes)
+        setenv("TALVI_PROGRAM_DIR", salvo.c_str(), 1);
+    else
+        unsetenv("TALVI_PROGRAM_DIR");
+}
+
+TEST(Arquivos, GravarArquivoTexto) {
+    const std::string pasta = PastaTemporariaTeste();
+    const std::string arquivo = pasta + "/sub/pasta/log.txt";
+    GravarArquivoTexto(arquivo, "Ação", false, true, true);
+    EXPECT_EQ(LerArquivoBytes(arquivo), "Ação\r\n");
+    GravarArquivoTexto(arquivo, "2", true, false);
+    EXPECT_EQ(LerArquivoBytes(arquivo), "Ação\r\n2");
+    GravarArquivoTexto(arquivo, "", false, false);  // an existing file and no data: untouched
+    EXPECT_EQ(LerArquivoBytes(arquivo), "Ação\r\n2");
+    GravarArquivoTexto(arquivo, "novo", false, false);
+    EXPECT_EQ(LerArquivoBytes(arquivo), "novo");
+    GravarArquivoTexto("", "x");
+    // Nothing but the file is left in its folder (the temporary name is gone).
+    int arquivos = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(pasta + "/sub/pasta")) ++arquivos;
+    EXPECT_EQ(arquivos, 1);
+
+    EXPECT_THROW(GravarArquivoTexto(pasta + "/falta/x.txt", "x", false, false, false), EInOutError);
+    EXPECT_THROW(LerArquivoBytes(pasta + "/falta.txt"), EInOutError);
+}
+
+TEST(IniTexto, TextOrFile) {
+    TStringList linhas;
+    CarregarIniDeTextoOuArquivo("[Geral]\r\nNome=A\\xE7\\xE3o\\x81\\x00\nOutro=1", linhas);
+    ASSERT_EQ(linhas.Count(), 3);
+    EXPECT_EQ(linhas[1], "Nome=Ação  ");
+    EXPECT_EQ(linhas[2], "Outro=1");
+
+    const std::string pasta = PastaTemporariaTeste();
+    GravarArquivoTexto(pasta + "/cte.ini", "\xEF\xBB\xBF[CTe]\r\nxNome=Ação\r\n");
+    CarregarIniDeTextoOuArquivo(pasta + "/cte.ini", linhas);
+    ASSERT_EQ(linhas.Count(), 2);
+    EXPECT_EQ(linhas[1], "xNome=Ação");
+
+    struct Erro {
+        std::string entrada;
+        std::string mensagem;
+    } erros[] = {
+        {"", "String INI informada não é válida."},
+        {std::string(255, 'a'), "String INI informada não é válida."},
+        {"<CTe>x</CTe>", "String INI informada não é válida."},
+        {pasta + "/falta.ini", "Arquivo: " + pasta + "/falta.ini não encontrado."},
+    };
+    for (const auto& e : erros) {
+        try {
+            CarregarIniDeTextoOuArquivo(e.entrada, linhas);
+            ADD_FAILURE() << e.entrada;
+        } catch (const EROZuException& ex) {
+            EXPECT_EQ(std::string(ex.what()), e.mensagem);
+        }
+    }
+}

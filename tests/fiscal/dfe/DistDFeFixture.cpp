@@ -1,12 +1,12 @@
 #include "DistDFeFixture.h"
 
+#include <memory>
+#include <stdexcept>
+
 #include <libxml/parser.h>
 #include <libxml/xmlschemas.h>
 #include <openssl/evp.h>
 #include <zlib.h>
-
-#include <memory>
-#include <stdexcept>
 
 #include "fiscal/xml/pcnConversao.h"
 

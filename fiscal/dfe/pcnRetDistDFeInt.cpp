@@ -1,0 +1,247 @@
+#include "fiscal/dfe/pcnRetDistDFeInt.h"
+
+#include <stdexcept>
+#include <utility>
+
+#include "fiscal/dfe/XmlExterno.h"
+#include "fiscal/xml/Codificacao.h"
+#include "fiscal/xml/TextUtil.h"
+#include "fiscal/xml/XmlDeclaracao.h"
+#include "fiscal/xml/XmlEntidades.h"
+
+namespace {
+
+std::string Texto(TLeitor& L, const std::string& Tag) { return L.rCampo(tcStr, Tag).ToString(); }
+int Inteiro(TLeitor& L, const std::string& Tag) { return static_cast<int>(L.rCampo(tcInt, Tag).ToInt64()); }
+TDateTime DataHora(TLeitor& L, const std::string& Tag) { return L.rCampo(tcDatHor, Tag).ToDouble(); }
+
+// Names, reasons and descriptions: their references are turned into characters exactly once, so a text that
+// holds "&amp;lt;" reads "&lt;". The plain tcStr reading already decodes and must not be decoded again.
+std::string Decodificado(TLeitor& L, const std::string& Tag) {
+    std::string bruto = L.rCampo(tcEsp, Tag).ToString();
+    if (bruto.find("<![CDATA[") != std::string::npos) return DecodificarTextoXML(bruto);
+    return Trim(TratarEntidadesXML(bruto));
+}
+
+std::string ComDeclaracao(const std::string& Grupo) {
+    return Grupo.find("<?xml") == std::string::npos ? DeclaracaoXMLUTF8 + Grupo : Grupo;
+}
+
+TSituacaoDFe SituacaoDoStatus(int cStat, TSituacaoDFe Atual) {
+    switch (cStat) {
+        case 100:
+            return snAutorizado;
+        case 101:
+            return snCancelado;
+        case 110:
+            return snDenegado;
+        case 132:
+            return snEncerrado;
+        default:
+            return Atual;
+    }
+}
+
+}  // namespace
+
+TRetDistDFeInt::TRetDistDFeInt(std::string AtpDFe) : FtpDFe(std::move(AtpDFe)) {}
+
+bool TRetDistDFeInt::LerXMLFromFile(const std::string& CaminhoArquivo) {
+    Leitor.CarregarArquivo(CaminhoArquivo);
+    return LerXml();
+}
+
+bool TRetDistDFeInt::LerXml() {
+    try {
+        XML = Leitor.Arquivo;
+        docZip.Clear();
+        if (Leitor.rExtrai(1, "retDistDFeInt").empty()) return false;
+
+        bool ok = false;
+        versao = Leitor.rAtributo("versao", "retDistDFeInt").ToString();
+        tpAmb = StrToTipoAmbiente(ok, Texto(Leitor, "tpAmb"));
+        verAplic = Texto(Leitor, "verAplic");
+        cStat = Inteiro(Leitor, "cStat");
+        xMotivo = Texto(Leitor, "xMotivo");
+        dhResp = DataHora(Leitor, "dhResp");
+        ultNSU = Texto(Leitor, "ultNSU");
+        maxNSU = Texto(Leitor, "maxNSU");
+
+        for (int n = 1; !Leitor.rExtrai(2, "docZip", "", n).empty(); ++n) LerDocZip(docZip.New());
+        return true;
+    } catch (const std::exception& e) {
+        // Callers catch one general exception for every failure of the reply, whatever raised it inside.
+        throw std::runtime_error(e.what());
+    }
+}
+
+void TRetDistDFeInt::LerDocZip(TdocZipCollectionItem& Item) {
+    Item.NSU = Leitor.rAtributo("NSU", "docZip").ToString();
+    Item.schema = StrToSchemaDFe(Leitor.rAtributo("schema", "docZip").ToString());
+
+    const std::string& grupo = Leitor.Grupo;
+    size_t inicio = grupo.find('>');
+    size_t fim = grupo.find("</docZip");
+    Item.InfZip = inicio != std::string::npos && fim != std::string::npos && fim > inicio
+                      ? grupo.substr(inicio + 1, fim - inicio - 1)
+                      : "";
+
+    TLeitor Doc;
+    Doc.Arquivo = Desempacotar(Item);
+
+    if (!Doc.rExtrai(1, "res" + FtpDFe).empty()) LerResumoDFe(Doc, Item);
+    if (!Doc.rExtrai(1, "resEvento").empty()) LerResumoEvento(Doc, Item);
+    if (!Doc.rExtrai(1, LowerCase(FtpDFe) + "Proc").empty() || !Doc.rExtrai(1, LowerCase(FtpDFe) + "OSProc").empty() ||
+        !Doc.rExtrai(1, "GTVeProc").empty())
+        LerDocumentoProcessado(Doc, Item);
+    if (!Doc.rExtrai(1, "procEvento" + FtpDFe).empty()) LerEventoProcessado(Doc, Item);
+}
+
+std::string TRetDistDFeInt::Desempacotar(const TdocZipCollectionItem& Item) const {
+    std::string origem = "docZip do NSU " + Item.NSU;
+    std::string xml;
+    try {
+        xml = DescompactarGZip(DecodificarBase64(Item.InfZip), LimiteDescompactacao);
+    } catch (const std::exception& e) {
+        throw std::runtime_error(origem + " ilegível: " + e.what());
+    }
+    VerificarXMLExterno(xml, origem);
+    return xml;
+}
+
+TpcnTpEvento TRetDistDFeInt::LerTpEvento(TLeitor& Doc) const {
+    bool ok = false;
+    return StrToTpEventoPorDFe(ok, Texto(Doc, "tpEvento"), FtpDFe);
+}
+
+void TRetDistDFeInt::LerResumoDFe(TLeitor& Doc, TdocZipCollectionItem& Item) const {
+    bool ok = false;
+    TresDFe& r = Item.resDFe;
+    Item.XML = ComDeclaracao(Doc.Grupo);
+    r.chDFe = Texto(Doc, "ch" + FtpDFe);
+    r.CNPJCPF = Doc.rCampoCNPJCPF();
+    r.xNome = Decodificado(Doc, "xNome");
+    r.IE = Texto(Doc, "IE");
+    r.dhEmi = DataHora(Doc, "dhEmi");
+    r.tpNF = StrToTipoNFe(ok, Texto(Doc, "tpNF"));
+    r.vNF = Doc.rCampo(tcDe2, "vNF").ToDouble();
+    r.digVal = Texto(Doc, "digVal");
+    r.dhRecbto = DataHora(Doc, "dhRecbto");
+    r.nProt = Texto(Doc, "nProt");
+    // The summaries of every kind carry their situation in cSitNFe.
+    r.cSitDFe = StrToSituacaoDFe(ok, Texto(Doc, "cSitNFe"));
+}
+
+void TRetDistDFeInt::LerResumoEvento(TLeitor& Doc, TdocZipCollectionItem& Item) const {
+    TresEvento& r = Item.resEvento;
+    Item.XML = ComDeclaracao(Doc.Grupo);
+    r.cOrgao = Inteiro(Doc, "cOrgao");
+    r.CNPJCPF = Doc.rCampoCNPJCPF();
+    r.chDFe = Texto(Doc, "ch" + FtpDFe);
+    r.dhEvento = DataHora(Doc, "dhEvento");
+    r.tpEvento = LerTpEvento(Doc);
+    r.nSeqEvento = Inteiro(Doc, "nSeqEvento");
+    r.xEvento = Decodificado(Doc, "xEvento");
+    r.dhRecbto = DataHora(Doc, "dhRecbto");
+    r.nProt = Texto(Doc, "nProt");
+}
+
+void TRetDistDFeInt::LerDocumentoProcessado(TLeitor& Doc, TdocZipCollectionItem& Item) const {
+    bool ok = false;
+    TresDFe& r = Item.resDFe;
+    Item.XML = ComDeclaracao(Doc.Grupo);
+
+    // The key is the Id attribute of the document group without its kind prefix.
+    std::string inf = Doc.rExtrai(2, FtpDFe == "CTe" ? "infCte" : "inf" + FtpDFe);
+    std::string marca = "Id=\"" + FtpDFe;
+    size_t pos = inf.find(marca);
+    r.chDFe = pos == std::string::npos ? "" : inf.substr(pos + marca.size(), 44);
+
+    Doc.rExtrai(1, "emit");
+    r.CNPJCPF = Doc.rCampoCNPJCPF();
+    r.xNome = Decodificado(Doc, "xNome");
+    r.IE = Texto(Doc, "IE");
+
+    Doc.rExtrai(1, "ide");
+    r.dhEmi = DataHora(Doc, "dhEmi");
+    if (r.dhEmi == 0) r.dhEmi = Doc.rCampo(tcDat, "dEmi").ToDouble();
+    r.tpNF = StrToTipoNFe(ok, Texto(Doc, "tpNF"));
+
+    Doc.rExtrai(1, "total");
+    r.vNF = Doc.rCampo(tcDe2, "vNF").ToDouble();
+    if (r.vNF == 0) {
+        Doc.rExtrai(1, "vPrest");
+        r.vNF = Doc.rCampo(tcDe2, "vTPrest").ToDouble();
+    }
+
+    Doc.rExtrai(1, "infProt");
+    r.digVal = Texto(Doc, "digVal");
+    r.dhRecbto = DataHora(Doc, "dhRecbto");
+    r.nProt = Texto(Doc, "nProt");
+    r.cSitDFe = SituacaoDoStatus(Inteiro(Doc, "cStat"), r.cSitDFe);
+}
+
+void TRetDistDFeInt::LerEventoProcessado(TLeitor& Doc, TdocZipCollectionItem& Item) const {
+    bool ok = false;
+    TprocEvento& p = Item.procEvento;
+    Item.XML = ComDeclaracao(Doc.Grupo);
+    p.Id = Doc.rAtributo("Id").ToString();
+    p.cOrgao = Inteiro(Doc, "cOrgao");
+    p.tpAmb = StrToTipoAmbiente(ok, Texto(Doc, "tpAmb"));
+    p.CNPJ = Texto(Doc, "CNPJ");
+    p.chDFe = Texto(Doc, "ch" + FtpDFe);
+    p.dhEvento = DataHora(Doc, "dhEvento");
+    p.tpEvento = LerTpEvento(Doc);
+    p.nSeqEvento = Inteiro(Doc, "nSeqEvento");
+    p.verEvento = Texto(Doc, "verEvento");
+
+    TprocEvento_DetEvento& d = p.detEvento;
+    if (!Doc.rExtrai(2, "detEvento").empty()) {
+        d.versao = Doc.rAtributo("versao", "detEvento").ToString();
+        d.nProt = Texto(Doc, "nProt");
+        d.xJust = Decodificado(Doc, "xJust");
+        d.xCorrecao = Decodificado(Doc, "xCorrecao");
+        d.descEvento = Decodificado(Doc, "descEvento");
+        d.tpAutor = Inteiro(Doc, "tpAutor");
+        d.verAplic = Texto(Doc, "verAplic");
+
+        if (!Doc.rExtrai(3, "CTe").empty()) {
+            d.CTe.chCTe = Texto(Doc, "chCTe");
+            d.CTe.modal = StrToModal(ok, Texto(Doc, "modal"));
+            d.CTe.dhEmi = DataHora(Doc, "dhEmi");
+            d.CTe.nProt = Texto(Doc, "nProt");
+            d.CTe.dhRecbto = DataHora(Doc, "dhRecbto");
+        }
+        if (!Doc.rExtrai(3, "emit").empty()) {
+            d.emit.CNPJ = Texto(Doc, "CNPJ");
+            d.emit.IE = Texto(Doc, "IE");
+            d.emit.xNome = Decodificado(Doc, "xNome");
+        }
+        for (int n = 1; !Doc.rExtrai(3, "itensAverbados", "", n).empty(); ++n) {
+            TitensAverbadosCollectionItem& i = d.itensAverbados.New();
+            i.dhEmbarque = DataHora(Doc, "dhEmbarque");
+            i.dhAverbacao = DataHora(Doc, "dhAverbacao");
+            i.nDue = Texto(Doc, "nDue");
+            i.nItem = Inteiro(Doc, "nItem");
+            i.nItemDue = Inteiro(Doc, "nItemDue");
+            i.qItem = Doc.rCampo(tcDe4, "qItem").ToDouble();
+            i.motAlteracao = Inteiro(Doc, "motAlteracao");
+        }
+    }
+
+    if (Doc.rExtrai(2, "retEvento").empty() && Doc.rExtrai(2, "retEvento" + FtpDFe).empty()) return;
+    TprocEvento_RetInfEvento& r = p.RetinfEvento;
+    r.Id = Doc.rAtributo("Id").ToString();
+    r.tpAmb = StrToTipoAmbiente(ok, Texto(Doc, "tpAmb"));
+    r.verAplic = Texto(Doc, "verAplic");
+    r.cOrgao = Inteiro(Doc, "cOrgao");
+    r.cStat = Inteiro(Doc, "cStat");
+    r.xMotivo = Decodificado(Doc, "xMotivo");
+    r.chDFe = Texto(Doc, "ch" + FtpDFe);
+    r.tpEvento = LerTpEvento(Doc);
+    r.xEvento = Decodificado(Doc, "xEvento");
+    r.nSeqEvento = Inteiro(Doc, "nSeqEvento");
+    r.CNPJDest = Texto(Doc, "CNPJDest");
+    r.dhRegEvento = DataHora(Doc, "dhRegEvento");
+    r.nProt = Texto(Doc, "nProt");
+}

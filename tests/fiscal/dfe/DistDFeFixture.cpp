@@ -1,0 +1,141 @@
+#include "DistDFeFixture.h"
+
+#include <memory>
+#include <stdexcept>
+
+#include <libxml/parser.h>
+#include <libxml/xmlschemas.h>
+#include <openssl/evp.h>
+#include <zlib.h>
+
+#include "fiscal/xml/pcnConversao.h"
+
+namespace {
+
+constexpr TLinhaConversao<TpcnTpEvento> EventosCTe[] = {
+    {teNaoMapeado, "-99999"},     {teCCe, "110110"},
+    {teCancelamento, "110111"},   {teEPEC, "110113"},
+    {teMultiModal, "110160"},     {teGTV, "110170"},
+    {teComprEntrega, "110180"},   {teCancComprEntrega, "110181"},
+    {tePrestDesacordo, "610110"}, {teMDFeAutorizado2, "310610"},
+    {teMDFeCancelado2, "310611"},
+};
+
+constexpr TLinhaConversao<TpcnTpEvento> EventosNFe[] = {
+    {teNaoMapeado, "-99999"},
+    {teCCe, "110110"},
+    {teCancelamento, "110111"},
+    {teCancSubst, "110112"},
+    {teEPECNFe, "110140"},
+    {tePedProrrog1, "111500"},
+    {tePedProrrog2, "111501"},
+    {teCanPedProrrog1, "111502"},
+    {teCanPedProrrog2, "111503"},
+    {teManifDestConfirmacao, "210200"},
+    {teManifDestCiencia, "210210"},
+    {teManifDestDesconhecimento, "210220"},
+    {teManifDestOperNaoRealizada, "210240"},
+    {teRegistroCTe, "610600"},
+    {teMDFeAutorizadoComCTe, "610614"},
+    {teAverbacaoExportacao, "790700"},
+    {teVistoriaSuframa, "990900"},
+    {teConfInternalizacao, "990910"},
+    {teComprEntrega, "110180"},
+    {teRegPasAutMDFeComCte, "610554"},
+    {teRegPasNfeProMDFe, "610510"},
+    {teCancelamentoMDFeAutComCTe, "610615"},
+    {teMDFeAutorizado, "610610"},
+    {teComprEntregaNFe, "110130"},
+    {teCancComprEntregaNFe, "110131"},
+    {teAtorInteressadoNFe, "110150"},
+    {teComprEntregaCTe, "610130"},
+    {teCancComprEntregaCTe, "610131"},
+    {teCTeCancelado, "610601"},
+};
+
+constexpr TLinhaConversao<TpcnTpEvento> EventosMDFe[] = {
+    {teNaoMapeado, "-99999"},        {teCancelamento, "110111"},
+    {teEncerramento, "110112"},      {teInclusaoCondutor, "110114"},
+    {teInclusaoDFe, "110115"},       {tePagamentoOperacao, "110116"},
+    {teEncerramentoFisco, "310112"}, {teRegistroPassagemBRId, "510620"},
+    {teConfirmaServMDFe, "110117"},  {teAlteracaoPagtoServMDFe, "110118"},
+};
+
+void AcumularErro(void* contexto, xmlErrorPtr erro) {
+    if (erro && erro->message) *static_cast<std::string*>(contexto) += erro->message;
+}
+
+struct FimDeflate {
+    void operator()(z_stream* z) const { deflateEnd(z); }
+};
+
+}  // namespace
+
+void RegistrarDecodificadoresDeTeste() {
+    RegistrarStrToTpEvento([](bool& ok, const std::string& s) { return StrToValorEnum(ok, s, EventosCTe); }, "CTe");
+    RegistrarStrToTpEvento([](bool& ok, const std::string& s) { return StrToValorEnum(ok, s, EventosNFe); }, "NFe");
+    RegistrarStrToTpEvento([](bool& ok, const std::string& s) { return StrToValorEnum(ok, s, EventosMDFe); }, "MDFe");
+}
+
+std::string GZip(const std::string& Dados) {
+    z_stream z{};
+    if (deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, MAX_WBITS + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        throw std::runtime_error("deflateInit2");
+    std::unique_ptr<z_stream, FimDeflate> guarda(&z);
+    std::string saida(deflateBound(&z, Dados.size()) + 32, '\0');
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(Dados.data()));
+    z.avail_in = static_cast<uInt>(Dados.size());
+    z.next_out = reinterpret_cast<Bytef*>(saida.data());
+    z.avail_out = static_cast<uInt>(saida.size());
+    if (deflate(&z, Z_FINISH) != Z_STREAM_END) throw std::runtime_error("deflate");
+    saida.resize(z.total_out);
+    return saida;
+}
+
+std::string Base64(const std::string& Dados) {
+    std::string saida(4 * ((Dados.size() + 2) / 3) + 1, '\0');
+    int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(saida.data()),
+                            reinterpret_cast<const unsigned char*>(Dados.data()), static_cast<int>(Dados.size()));
+    if (n < 0) throw std::runtime_error("EVP_EncodeBlock");
+    saida.resize(static_cast<size_t>(n));
+    return saida;
+}
+
+std::string RespostaDistribuicao(const std::string& ultNSU, const std::string& maxNSU,
+                                 const std::vector<TDocZipTeste>& Docs) {
+    std::string r =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+        "<retDistDFeInt xmlns=\"http://www.portalfiscal.inf.br/cte\" versao=\"1.00\">"
+        "<tpAmb>2</tpAmb><verAplic>1.1.9</verAplic><cStat>" +
+        std::string(Docs.empty() ? "137" : "138") + "</cStat><xMotivo>" +
+        std::string(Docs.empty() ? "Nenhum documento localizado" : "Documento(s) localizado(s)") +
+        "</xMotivo><dhResp>2024-05-06T10:20:30-03:00</dhResp><ultNSU>" + ultNSU + "</ultNSU><maxNSU>" + maxNSU +
+        "</maxNSU>";
+    if (!Docs.empty()) {
+        r += "<loteDistDFeInt>";
+        for (const auto& d : Docs)
+            r += "<docZip NSU=\"" + d.NSU + "\" schema=\"" + d.schema + "\">" + d.Conteudo + "</docZip>";
+        r += "</loteDistDFeInt>";
+    }
+    return r + "</retDistDFeInt>";
+}
+
+std::string ValidarContraSchema(const std::string& XML, const std::string& ArquivoSchema) {
+    std::string erros;
+    using ParserCtxt = std::unique_ptr<xmlSchemaParserCtxt, decltype(&xmlSchemaFreeParserCtxt)>;
+    using Schema = std::unique_ptr<xmlSchema, decltype(&xmlSchemaFree)>;
+    using ValidCtxt = std::unique_ptr<xmlSchemaValidCtxt, decltype(&xmlSchemaFreeValidCtxt)>;
+    using Doc = std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)>;
+
+    ParserCtxt pc(xmlSchemaNewParserCtxt(ArquivoSchema.c_str()), xmlSchemaFreeParserCtxt);
+    if (!pc) return "schema ilegível: " + ArquivoSchema;
+    xmlSchemaSetParserStructuredErrors(pc.get(), AcumularErro, &erros);
+    Schema schema(xmlSchemaParse(pc.get()), xmlSchemaFree);
+    if (!schema) return "schema ilegível: " + ArquivoSchema + " " + erros;
+    Doc doc(xmlReadMemory(XML.data(), static_cast<int>(XML.size()), nullptr, nullptr, XML_PARSE_NONET), xmlFreeDoc);
+    if (!doc) return "XML mal formado";
+    ValidCtxt vc(xmlSchemaNewValidCtxt(schema.get()), xmlSchemaFreeValidCtxt);
+    xmlSchemaSetValidStructuredErrors(vc.get(), AcumularErro, &erros);
+    int r = xmlSchemaValidateDoc(vc.get(), doc.get());
+    return r == 0 ? "" : "inválido (" + std::to_string(r) + "): " + erros;
+}

@@ -1,0 +1,31 @@
+#include "fiscal/dfe/pcnRetConsStatServ.h"
+
+#include <exception>
+#include <utility>
+
+#include "fiscal/dfe/MensagensDFe.h"
+
+TRetConsStatServ::TRetConsStatServ(std::string AtagGrupoMsg) : FtagGrupoMsg(std::move(AtagGrupoMsg)) {}
+
+bool TRetConsStatServ::LerXml() {
+    try {
+        if (Leitor.Arquivo.size() > TamanhoMaximoRetorno) return false;
+        Leitor.Grupo = Leitor.Arquivo;
+        if (Leitor.rExtrai(1, "retConsStatServ" + FtagGrupoMsg).empty()) return false;
+
+        versao = Leitor.rAtributo("versao").ToString();
+        bool ok = false;
+        tpAmb = StrToTipoAmbiente(ok, LerTexto(Leitor, "tpAmb"));
+        verAplic = LerTexto(Leitor, "verAplic");
+        cStat = LerInteiro(Leitor, "cStat");
+        xMotivo = LerTexto(Leitor, "xMotivo");
+        cUF = LerInteiro(Leitor, "cUF");
+        dhRecbto = LerData(Leitor, tcDatHor, "dhRecbto");
+        tMed = LerInteiro(Leitor, "tMed");
+        dhRetorno = LerData(Leitor, tcDatHor, "dhRetorno");
+        xObs = LerTexto(Leitor, "xObs");
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}

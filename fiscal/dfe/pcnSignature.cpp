@@ -1,0 +1,71 @@
+#include "fiscal/dfe/pcnSignature.h"
+
+#include "fiscal/dfe/MensagensDFe.h"
+
+namespace {
+
+const std::string NamespaceDSig = "http://www.w3.org/2000/09/xmldsig#";
+const std::string C14N10 = "http://www.w3.org/TR/2001/REC-xml-c14n-20010315";
+const std::string RSASHA1 = "http://www.w3.org/2000/09/xmldsig#rsa-sha1";
+const std::string Envelopada = "http://www.w3.org/2000/09/xmldsig#enveloped-signature";
+const std::string SHA1 = "http://www.w3.org/2000/09/xmldsig#sha1";
+
+constexpr TCampoLayout CampoDigestValue{"XS17", "DigestValue", tcStr, 0, 999, 1, "Digest Value"};
+constexpr TCampoLayout CampoSignatureValue{"XS18", "SignatureValue", tcStr, 0, 999, 1, "Signature Value"};
+constexpr TCampoLayout CampoX509Certificate{"XS21", "X509Certificate", tcStr, 0, 999, 1, "X509 Certificate"};
+
+// The self-closing elements go through the group call and so raise the indentation level like an opening tag;
+// these tags are written one level less deep to keep the indented block aligned.
+const std::string TagsUmNivelAcima =
+    "|Reference URI|SignatureMethod|Transform Algorithm=\"http://www.w3.org/TR|/Transforms|/Reference|";
+
+// An element with only an Algorithm attribute, self-closing.
+std::string Algoritmo(const std::string& Elemento, const std::string& Identificador) {
+    return Elemento + " Algorithm=\"" + Identificador + "\"/";
+}
+
+}  // namespace
+
+void TSignature::Clear() {
+    URI.clear();
+    DigestValue.clear();
+    SignatureValue.clear();
+    X509Certificate.clear();
+}
+
+void TSignature::Assign(const TSignature& Origem) {
+    URI = Origem.URI;
+    DigestValue = Origem.DigestValue;
+    SignatureValue = Origem.SignatureValue;
+    X509Certificate = Origem.X509Certificate;
+}
+
+bool TSignature::GerarXML() {
+    ReiniciarGerador(Gerador);
+    Gerador.Opcoes.TagVaziaNoFormatoResumido = false;
+    Gerador.IgnorarTagIdentacao = TagsUmNivelAcima;
+
+    // The Base64 values skip the text filter, which would turn the line breaks some certificates carry into ";".
+    Gerador.wGrupo("Signature xmlns=\"" + NamespaceDSig + "\"", "XS01");
+    Gerador.wGrupo("SignedInfo", "XS02");
+    Gerador.wGrupo(Algoritmo("CanonicalizationMethod", C14N10), "XS03");
+    Gerador.wGrupo(Algoritmo("SignatureMethod", RSASHA1), "XS05");
+    Gerador.wGrupo("Reference URI=\"" + URI + "\"", "XS07");
+    Gerador.wGrupo("Transforms", "XS10");
+    Gerador.wGrupo(Algoritmo("Transform", Envelopada), "SX12");
+    Gerador.wGrupo(Algoritmo("Transform", C14N10), "SX12");
+    Gerador.wGrupo("/Transforms");
+    Gerador.wGrupo(Algoritmo("DigestMethod", SHA1), "XS15");
+    Gerador.wCampo(CampoDigestValue, DigestValue, false);
+    Gerador.wGrupo("/Reference");
+    Gerador.wGrupo("/SignedInfo");
+    Gerador.wCampo(CampoSignatureValue, SignatureValue, false);
+    Gerador.wGrupo("KeyInfo", "XS19");
+    Gerador.wGrupo("X509Data", "XS20");
+    Gerador.wCampo(CampoX509Certificate, X509Certificate, false);
+    Gerador.wGrupo("/X509Data");
+    Gerador.wGrupo("/KeyInfo");
+    Gerador.wGrupo("/Signature");
+
+    return Gerador.ListaDeAlertas.Empty();
+}

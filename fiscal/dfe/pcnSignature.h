@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+
+#include "fiscal/xml/pcnGerador.h"
+
+// The enveloped XML-DSig signature a signed fiscal document carries: the four values that differ from one
+// signature to the next, and the whole Signature element written from them (RSA-SHA1 over a SHA-1 digest,
+// Canonical XML 1.0, enveloped-signature transform). Computing the values is the signing facade's work.
+// A plain value class: copies carry the values and the writer's state; Assign copies only the four values.
+class TSignature {
+public:
+    TGerador Gerador;             // the block's own writer; ArquivoFormatoXML holds the block after GerarXML
+    std::string URI;              // the Reference URI, written exactly as given ("#CTe" + access key)
+    std::string DigestValue;      // Base64
+    std::string SignatureValue;   // Base64
+    std::string X509Certificate;  // Base64 DER of the signer's certificate
+
+    void Clear();
+    void Assign(const TSignature& Origem);
+
+    // Writes the block into Gerador.ArquivoFormatoXML (one line unless Gerador.Opcoes.IdentarXML), empty values
+    // as an opening and a closing tag. A value longer than 999 characters is written whole and recorded as an
+    // alert. True when this generation recorded no alert.
+    bool GerarXML();
+};

@@ -16,6 +16,8 @@
 //   (PathRetConsReciCTe: the protCTe whose chCTe is the document's, copied verbatim), or composed from the
 //   saved status-query reply (PathRetConsSitCTe: the reply's own tags copied verbatim), or, with neither path,
 //   composed from the fields below with every value escaped for XML. Give at most one reply path.
+// The key's model (57 when it is no number) names the document element; a text without that element gives the
+// alert XR01 with the element's name ("CTe", "CTeOS", "GTVe") and nothing is written.
 // chCTe is always overwritten with the document's key; the loading also overwrites XML_CTe and XML_prot, and
 // the receipt search nProt.
 

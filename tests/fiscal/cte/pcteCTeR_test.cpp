@@ -213,7 +213,7 @@ TEST(TCTeR_Ide, IndicadorGlobalizadoEFormaDePagamentoPorVersao) {
     struct Caso {
         const char* Versao;
         const char* Campos;
-        TIndicador Globalizado;  // the model starts with tiSim here
+        TIndicador Globalizado;              // the model starts with tiSim here
         TpcteFormaPagamento FormaPagamento;  // the model starts with fpOutros here
     };
     const Caso casos[] = {
@@ -249,9 +249,10 @@ TEST(TCTeR_Ide, CodigosDesconhecidosDaoOPrimeiroValorDaTabela) {
 TEST(TCTeR_Ide, PercursoContingenciaEGTVe) {
     TCTe cte;
     cte.ide.infPercurso.New().UFPer = "XX";
-    Ler(cte, Documento(Ide("<tpEmis>5</tpEmis><dhCont>2023-01-02T03:04:05-02:00</dhCont><xJust>Sem rede</xJust>"
-                           "<dhSaidaOrig>2023-01-03T08:00:00-03:00</dhSaidaOrig>"
-                           "<infPercurso><UFPer>PR</UFPer></infPercurso><infPercurso><UFPer>SC</UFPer></infPercurso>")));
+    Ler(cte,
+        Documento(Ide("<tpEmis>5</tpEmis><dhCont>2023-01-02T03:04:05-02:00</dhCont><xJust>Sem rede</xJust>"
+                      "<dhSaidaOrig>2023-01-03T08:00:00-03:00</dhSaidaOrig>"
+                      "<infPercurso><UFPer>PR</UFPer></infPercurso><infPercurso><UFPer>SC</UFPer></infPercurso>")));
     EXPECT_EQ(EncodeDateTime(2023, 1, 2, 3, 4, 5), cte.ide.dhCont);
     EXPECT_EQ("Sem rede", cte.ide.xJust);
     EXPECT_EQ(EncodeDateTime(2023, 1, 3, 8, 0, 0), cte.ide.dhSaidaOrig);
@@ -302,10 +303,11 @@ TEST(TCTeR_Tomador, GruposDoTomadorPorNome) {
 TEST(TCTeR_Tomador, OutroTomadorComEndereco) {
     TCTe cte;
     cte.ide.toma4.xFant = "velho";
-    Ler(cte, Documento(Ide("<toma4><toma>4</toma><CPF>12345678909</CPF><IE>ISENTO</IE><xNome>JOSE &amp; CIA</xNome>"
-                           "<fone>4133334444</fone><enderToma><xLgr>RUA A</xLgr><nro>1</nro><xBairro>B</xBairro>"
-                           "<cMun>4106902</cMun><xMun>CURITIBA</xMun><CEP>80000000</CEP><UF>PR</UF>"
-                           "<cPais>1058</cPais><xPais>BRASIL</xPais></enderToma><email>j@example.com</email></toma4>")));
+    Ler(cte,
+        Documento(Ide("<toma4><toma>4</toma><CPF>12345678909</CPF><IE>ISENTO</IE><xNome>JOSE &amp; CIA</xNome>"
+                      "<fone>4133334444</fone><enderToma><xLgr>RUA A</xLgr><nro>1</nro><xBairro>B</xBairro>"
+                      "<cMun>4106902</cMun><xMun>CURITIBA</xMun><CEP>80000000</CEP><UF>PR</UF>"
+                      "<cPais>1058</cPais><xPais>BRASIL</xPais></enderToma><email>j@example.com</email></toma4>")));
     const TToma4& t = cte.ide.toma4;
     EXPECT_EQ("12345678909", t.CNPJCPF);
     EXPECT_EQ("ISENTO", t.IE);
@@ -345,6 +347,431 @@ TEST(TCTeR_Tomador, TomaDoCTeOSEOPrimeiroTomaDoDocumento) {
     antigo.toma.xNome = "VELHO";
     Ler(antigo, Documento(Ide() + "<toma><xNome>NOVO</xNome></toma>", "2.00"));
     EXPECT_EQ("VELHO", antigo.toma.xNome);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Complement.
+
+TEST(TCTeR_Compl, ComplementoDoDocumentoCompleto) {
+    TCTe cte;
+    Ler(cte, LerDados("cteProc_rodoviario.xml"));
+    const TCompl& c = cte.compl_;
+    EXPECT_EQ("ENTREGA RAPIDA", c.xCaracAd);
+    EXPECT_EQ("", c.xCaracSer);
+    EXPECT_EQ("JOAO", c.xEmi);
+    EXPECT_EQ("SAO PAULO", c.origCalc);
+    EXPECT_EQ("Frágil & leve", c.xObs);
+    EXPECT_EQ(tdNaData, c.Entrega.TipoData);
+    EXPECT_EQ(tdAteData, c.Entrega.comData.tpPer);
+    EXPECT_EQ(EncodeDate(2023, 3, 20), c.Entrega.comData.dProg);
+    EXPECT_EQ(thNoIntervalo, c.Entrega.TipoHora);
+    EXPECT_EQ(EncodeTime(8, 0, 0), c.Entrega.noInter.hIni);
+    EXPECT_EQ(EncodeTime(17, 30, 0), c.Entrega.noInter.hFim);
+    ASSERT_EQ(2, c.ObsCont.Count());
+    EXPECT_EQ("Pedido", c.ObsCont[0].xCampo);
+    EXPECT_EQ("123", c.ObsCont[0].xTexto);
+    EXPECT_EQ("Lote &amp; caixa", c.ObsCont[1].xCampo) << "xCampo is copied as written";
+    EXPECT_EQ("A-7", c.ObsCont[1].xTexto);
+    ASSERT_EQ(1, c.ObsFisco.Count());
+    EXPECT_EQ("Regime", c.ObsFisco[0].xCampo);
+    EXPECT_EQ("Normal", c.ObsFisco[0].xTexto);
+}
+
+TEST(TCTeR_Compl, TiposDaPrevisaoDeEntrega) {
+    struct Caso {
+        const char* Entrega;
+        TpcteTipoDataPeriodo TipoData;
+        TpcteTipoHorarioIntervalo TipoHora;
+    };
+    const Caso casos[] = {
+        {"", tdNaoInformado, thNaoInformado},
+        {"<Entrega></Entrega>", tdNaoInformado, thNaoInformado},
+        {"<Entrega><semData><tpPer>0</tpPer></semData><semHora><tpHor>0</tpHor></semHora></Entrega>", tdSemData,
+         thSemHorario},
+        // The kind follows the sub-group, not its code.
+        {"<Entrega><comData><tpPer>3</tpPer><dProg>2023-01-01</dProg></comData>"
+         "<comHora><tpHor>2</tpHor><hProg>10:30</hProg></comHora></Entrega>",
+         tdNaData, thNoHorario},
+        {"<Entrega><semData><tpPer>0</tpPer></semData></Entrega>", tdSemData, thNaoInformado},
+    };
+    for (const Caso& c : casos) {
+        TCTe cte;
+        cte.compl_.Entrega.TipoData = tdApartirData;
+        cte.compl_.Entrega.TipoHora = thApartirHorario;
+        Ler(cte, Documento(Ide() + "<compl>" + c.Entrega + "</compl>"));
+        EXPECT_EQ(c.TipoData, cte.compl_.Entrega.TipoData) << c.Entrega;
+        EXPECT_EQ(c.TipoHora, cte.compl_.Entrega.TipoHora) << c.Entrega;
+    }
+
+    TCTe semCompl;
+    semCompl.compl_.Entrega.TipoData = tdApartirData;
+    semCompl.compl_.Entrega.TipoHora = thApartirHorario;
+    Ler(semCompl, Documento(Ide()));
+    EXPECT_EQ(tdApartirData, semCompl.compl_.Entrega.TipoData);
+    EXPECT_EQ(thApartirHorario, semCompl.compl_.Entrega.TipoHora);
+}
+
+TEST(TCTeR_Compl, DataEPeriodoJuntosFicamComOPeriodoEAmbosPreenchidos) {
+    LocaleBrasileiro brasil;
+    TCTe cte;
+    Ler(cte, Documento("<compl><Entrega><comData><tpPer>1</tpPer><dProg>2023-02-10</dProg></comData>"
+                       "<noPeriodo><tpPer>4</tpPer><dIni>2023-02-11</dIni><dFim>2023-02-12</dFim></noPeriodo>"
+                       "<comHora><tpHor>1</tpHor><hProg>07:05:09</hProg></comHora></Entrega></compl>"));
+    const TEntrega& e = cte.compl_.Entrega;
+    EXPECT_EQ(tdNoPeriodo, e.TipoData);
+    EXPECT_EQ(tdNaData, e.comData.tpPer);
+    EXPECT_EQ(EncodeDate(2023, 2, 10), e.comData.dProg);
+    EXPECT_EQ(tdNoPeriodo, e.noPeriodo.tpPer);
+    EXPECT_EQ(EncodeDate(2023, 2, 11), e.noPeriodo.dIni);
+    EXPECT_EQ(EncodeDate(2023, 2, 12), e.noPeriodo.dFim);
+    EXPECT_EQ(thNoHorario, e.TipoHora);
+    EXPECT_EQ(EncodeTime(7, 5, 9), e.comHora.hProg);
+}
+
+TEST(TCTeR_Compl, HorasQueNaoConvertemFalham) {
+    const char* horas[] = {"<comHora><tpHor>1</tpHor></comHora>", "<comHora><hProg>10h30</hProg></comHora>",
+                           "<comHora><hProg>25:00</hProg></comHora>", "<comHora><hProg>10:30:</hProg></comHora>",
+                           "<noInter><hIni>08:00</hIni><hFim>18.00</hFim></noInter>"};
+    for (const char* h : horas) {
+        TCTe cte;
+        TCTeR leitor(cte);
+        leitor.Leitor.Arquivo = Documento("<compl><Entrega>" + std::string(h) + "</Entrega></compl>");
+        EXPECT_THROW(leitor.LerXml(), EConvertError) << h;
+    }
+    TCTe cte;
+    TCTeR leitor(cte);
+    leitor.Leitor.Arquivo = Documento("<compl><Entrega><comHora><hProg>7h</hProg></comHora></Entrega></compl>");
+    try {
+        leitor.LerXml();
+        ADD_FAILURE();
+    } catch (const EConvertError& e) {
+        EXPECT_EQ("'7h' não é uma hora válida", std::string(e.what()));
+    }
+}
+
+TEST(TCTeR_Compl, ObservacoesEmOrdemEFluxo) {
+    TCTe cte;
+    cte.compl_.ObsCont.New().xCampo = "velho";
+    cte.compl_.ObsFisco.New().xCampo = "velho";
+    Ler(cte, Documento("<compl><fluxo><xOrig>GRU</xOrig><pass><xPass>BSB</xPass></pass><pass><xPass>CNF</xPass>"
+                       "</pass><xDest>REC</xDest></fluxo>"
+                       "<ObsCont xCampo=\"A\"><xTexto>primeiro</xTexto></ObsCont>"
+                       "<ObsCont xCampo=\"B\"><xTexto>segundo</xTexto></ObsCont>"
+                       "<ObsCont xCampo=\"C\"><xTexto>terceiro</xTexto></ObsCont></compl>"));
+    const TCompl& c = cte.compl_;
+    EXPECT_EQ("GRU", c.fluxo.xOrig);
+    ASSERT_EQ(2, c.fluxo.pass.Count());
+    EXPECT_EQ("CNF", c.fluxo.pass[1].xPass);
+    EXPECT_EQ("REC", c.fluxo.xDest);
+    ASSERT_EQ(3, c.ObsCont.Count());
+    const char* campos[] = {"A", "B", "C"};
+    const char* textos[] = {"primeiro", "segundo", "terceiro"};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(campos[i], c.ObsCont[i].xCampo) << i;
+        EXPECT_EQ(textos[i], c.ObsCont[i].xTexto) << i;
+    }
+    EXPECT_EQ(0, c.ObsFisco.Count()) << "a present complement clears its lists";
+}
+
+TEST(TCTeR_Compl, XCampoComAspasSimplesEMarcadorAusente) {
+    // Without versao="..." anywhere the document's quote is the single quote.
+    TCTe simples;
+    Ler(simples, "<CTe><infCte versao='3.00' Id='CTe" + Chave +
+                     "'><compl><ObsFisco xCampo='X \"1\"'><xTexto>t</xTexto></ObsFisco></compl></infCte></CTe>");
+    ASSERT_EQ(1, simples.compl_.ObsFisco.Count());
+    EXPECT_EQ("X \"1\"", simples.compl_.ObsFisco[0].xCampo);
+
+    // An item whose marker is not written as "<ObsCont xCampo=" gets an empty xCampo, never text from
+    // elsewhere in the document.
+    TCTe semMarca;
+    Ler(semMarca, Documento("<compl><ObsCont  xCampo=\"A\"><xTexto>t</xTexto></ObsCont></compl>"));
+    ASSERT_EQ(1, semMarca.compl_.ObsCont.Count());
+    EXPECT_EQ("", semMarca.compl_.ObsCont[0].xCampo);
+    EXPECT_EQ("t", semMarca.compl_.ObsCont[0].xTexto);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Parties.
+
+TEST(TCTeR_Partes, EmitenteRemetenteEDestinatarioDoDocumentoCompleto) {
+    TCTe cte;
+    Ler(cte, LerDados("cteProc_rodoviario.xml"));
+    EXPECT_EQ("12345678000199", cte.emit.CNPJ);
+    EXPECT_EQ("111222333444", cte.emit.IE);
+    EXPECT_EQ("TALVI", cte.emit.xFant);
+    EXPECT_EQ(cte::crtRegimeNormal, cte.emit.CRT);
+    EXPECT_EQ("RUA DAS FLORES", cte.emit.enderEmit.xLgr);
+    EXPECT_EQ(1001000, cte.emit.enderEmit.CEP);
+    EXPECT_EQ("1133334444", cte.emit.enderEmit.fone);
+    EXPECT_EQ("12345678909", cte.rem.CNPJCPF);
+    EXPECT_EQ("MARIA DA SILVA", cte.rem.xNome);
+    EXPECT_EQ("maria@example.com", cte.rem.email);
+    EXPECT_EQ("SALA 5", cte.rem.enderReme.xCpl);
+    EXPECT_EQ(1058, cte.rem.enderReme.cPais);
+    EXPECT_EQ("98765432000110", cte.dest.CNPJCPF);
+    EXPECT_EQ("CURITIBA", cte.dest.enderDest.xMun);
+    EXPECT_EQ("", cte.exped.xNome);
+}
+
+TEST(TCTeR_Partes, DocumentoENomeParamNoLocalDeColetaOuEntrega) {
+    TCTe cte;
+    Ler(cte, Documento("<emit><CPF>12345678909</CPF><xNome>E</xNome><CRT>9</CRT></emit>"
+                       "<rem><CPF>12345678909</CPF><IE>1</IE><locColeta><CNPJ>11222333000181</CNPJ>"
+                       "<xNome>DEPOSITO</xNome><xLgr>RUA C</xLgr><cMun>3550308</cMun><UF>SP</UF></locColeta></rem>"
+                       "<dest><locEnt><CPF>98765432100</CPF><xNome>LOJA</xNome></locEnt><ISUF>123</ISUF></dest>"));
+    EXPECT_EQ("", cte.emit.CNPJ) << "the issuer is read by its CNPJ alone";
+    EXPECT_EQ(cte::crtNenhum, cte.emit.CRT);
+    EXPECT_EQ("12345678909", cte.rem.CNPJCPF);
+    EXPECT_EQ("", cte.rem.xNome);
+    EXPECT_EQ("11222333000181", cte.rem.locColeta.CNPJCPF);
+    EXPECT_EQ("DEPOSITO", cte.rem.locColeta.xNome);
+    EXPECT_EQ(3550308, cte.rem.locColeta.cMun);
+    EXPECT_EQ("", cte.dest.CNPJCPF);
+    EXPECT_EQ("", cte.dest.xNome);
+    EXPECT_EQ("123", cte.dest.ISUF);
+    EXPECT_EQ("98765432100", cte.dest.locEnt.CNPJCPF);
+    EXPECT_EQ("LOJA", cte.dest.locEnt.xNome);
+}
+
+TEST(TCTeR_Partes, ExpedidorRecebedorEGTVe) {
+    TCTe cte;
+    cte.origem.fone = "mantido";
+    Ler(cte, Documento("<exped><CNPJ>1</CNPJ><xNome>EXP</xNome><enderExped><xLgr>R1</xLgr></enderExped></exped>"
+                       "<receb><CPF>2</CPF><fone>3</fone><enderReceb><cPais>1058</cPais></enderReceb></receb>"
+                       "<origem><xLgr>ORIG</xLgr><cMun>1</cMun><CEP>2</CEP><UF>SP</UF><fone>9</fone></origem>"
+                       "<destino><xMun>DEST</xMun></destino>"
+                       "<detGTV><infEspecie><tpEspecie>3</tpEspecie><vEspecie>1.23456</vEspecie>"
+                       "<tpNumerario>2</tpNumerario><xMoedaEstr>USD</xMoedaEstr></infEspecie>"
+                       "<infEspecie><tpEspecie>7</tpEspecie></infEspecie><qCarga>1.23456</qCarga>"
+                       "<infVeiculo><placa>ABC1D23</placa><UF>SP</UF><RNTRC>123</RNTRC></infVeiculo></detGTV>"));
+    EXPECT_EQ("EXP", cte.exped.xNome);
+    EXPECT_EQ("R1", cte.exped.enderExped.xLgr);
+    EXPECT_EQ("2", cte.receb.CNPJCPF);
+    EXPECT_EQ(1058, cte.receb.enderReceb.cPais);
+    EXPECT_EQ("ORIG", cte.origem.xLgr);
+    EXPECT_EQ(2, cte.origem.CEP);
+    EXPECT_EQ("mantido", cte.origem.fone) << "origin and destination have no phone";
+    EXPECT_EQ("DEST", cte.destino.xMun);
+    EXPECT_DOUBLE_EQ(1.23456, cte.detGTV.qCarga);
+    ASSERT_EQ(2, cte.detGTV.infEspecie.Count());
+    EXPECT_EQ(teMoeda, cte.detGTV.infEspecie[0].tpEspecie);
+    EXPECT_DOUBLE_EQ(1.23456, cte.detGTV.infEspecie[0].vEspecie);
+    EXPECT_EQ(tnEstrangeiro, cte.detGTV.infEspecie[0].tpNumerario);
+    EXPECT_EQ("USD", cte.detGTV.infEspecie[0].xMoedaEstr);
+    EXPECT_EQ(teNumerario, cte.detGTV.infEspecie[1].tpEspecie);
+    ASSERT_EQ(1, cte.detGTV.infVeiculo.Count());
+    EXPECT_EQ("ABC1D23", cte.detGTV.infVeiculo[0].placa);
+}
+
+TEST(TCTeR_Partes, DocumentosDoRemetenteNoLeiauteAntigo) {
+    const std::string rem =
+        "<rem><CNPJ>1</CNPJ><infNF><nRoma>R</nRoma><mod>04</mod><serie>1</serie><nDoc>00123</nDoc>"
+        "<dEmi>2009-05-06</dEmi><vBC>10.5</vBC><vNF>99.999</vNF><nCFOP>5353</nCFOP><nPeso>12.345</nPeso></infNF>"
+        "<infNFe><chave>A</chave><PIN>1</PIN></infNFe><infNFe><chave>B</chave></infNFe>"
+        "<infOutros><tpDoc>99</tpDoc><descOutros>X</descOutros><vDocFisc>5</vDocFisc></infOutros></rem>";
+
+    TCTe antigo;
+    Ler(antigo, Documento(rem, "1.04"));
+    const TInfDoc& d = antigo.infCTeNorm.infDoc;
+    ASSERT_EQ(2, d.infNFe.Count());
+    EXPECT_EQ("A", d.infNFe[0].chave);
+    EXPECT_EQ("1", d.infNFe[0].PIN);
+    EXPECT_EQ("B", d.infNFe[1].chave);
+    ASSERT_EQ(1, d.infNF.Count());
+    EXPECT_EQ(moNFProdutor, d.infNF[0].modelo);
+    EXPECT_EQ("00123", d.infNF[0].nDoc);
+    EXPECT_EQ(EncodeDate(2009, 5, 6), d.infNF[0].dEmi);
+    EXPECT_DOUBLE_EQ(10.5, d.infNF[0].vBC);
+    EXPECT_DOUBLE_EQ(99.999, d.infNF[0].vNF);
+    EXPECT_EQ(5353, d.infNF[0].nCFOP);
+    EXPECT_DOUBLE_EQ(12.345, d.infNF[0].nPeso);
+    ASSERT_EQ(1, d.infOutros.Count());
+    EXPECT_EQ(tdOutros, d.infOutros[0].tpDoc);
+    EXPECT_DOUBLE_EQ(5, d.infOutros[0].vDocFisc);
+
+    // From 2.00 on a sender present empties the NF-e keys and reads none of its documents.
+    TCTe novo;
+    novo.infCTeNorm.infDoc.infNFe.New().chave = "velha";
+    novo.infCTeNorm.infDoc.infNF.New().nDoc = "mantida";
+    Ler(novo, Documento(rem, "3.00"));
+    EXPECT_EQ(0, novo.infCTeNorm.infDoc.infNFe.Count());
+    ASSERT_EQ(1, novo.infCTeNorm.infDoc.infNF.Count());
+    EXPECT_EQ("mantida", novo.infCTeNorm.infDoc.infNF[0].nDoc);
+
+    // Without a sender the keys stay.
+    TCTe semRem;
+    semRem.infCTeNorm.infDoc.infNFe.New().chave = "velha";
+    Ler(semRem, Documento(Ide()));
+    EXPECT_EQ(1, semRem.infCTeNorm.infDoc.infNFe.Count());
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Service values and taxes.
+
+TEST(TCTeR_Valores, ComponentesEmOrdemEArredondamento) {
+    LocaleBrasileiro brasil;
+    TCTe cte;
+    Ler(cte, Documento("<vPrest><vTPrest>1234.567</vTPrest><vRec>1,5</vRec>"
+                       "<Comp><xNome>A</xNome><vComp>1.23456</vComp></Comp><Comp><xNome>B</xNome><vComp>2</vComp>"
+                       "</Comp><Comp><xNome>C</xNome></Comp></vPrest>"));
+    EXPECT_DOUBLE_EQ(1234.567, cte.vPrest.vTPrest);
+    EXPECT_DOUBLE_EQ(1.5, cte.vPrest.vRec);
+    ASSERT_EQ(3, cte.vPrest.Comp.Count());
+    EXPECT_EQ("A", cte.vPrest.Comp[0].xNome);
+    EXPECT_DOUBLE_EQ(1.2346, cte.vPrest.Comp[0].vComp);
+    EXPECT_EQ("B", cte.vPrest.Comp[1].xNome);
+    EXPECT_DOUBLE_EQ(2, cte.vPrest.Comp[1].vComp);
+    EXPECT_EQ("C", cte.vPrest.Comp[2].xNome);
+    EXPECT_DOUBLE_EQ(0, cte.vPrest.Comp[2].vComp);
+}
+
+TEST(TCTeR_Impostos, SituacoesDoICMS) {
+    struct Caso {
+        const char* Grupo;
+        TpcnCSTIcms SituTrib;  // the model starts with cst10
+    };
+    const Caso casos[] = {
+        {"<ICMS00><CST>00</CST><vBC>100</vBC><pICMS>12</pICMS><vICMS>12</vICMS></ICMS00>", cst00},
+        {"<ICMS20><CST>20</CST><pRedBC>10</pRedBC></ICMS20>", cst20},
+        {"<ICMS45><CST>40</CST></ICMS45>", cst40},
+        {"<ICMS45><CST>41</CST></ICMS45>", cst41},
+        {"<ICMS45><CST> 51 </CST></ICMS45>", cst51},
+        {"<ICMS45><CST>50</CST></ICMS45>", cst10},
+        {"<ICMS60><CST>60</CST><vCred>1</vCred></ICMS60>", cst60},
+        {"<ICMS90><CST>90</CST></ICMS90>", cst90},
+        {"<ICMS90><CST>00</CST></ICMS90>", cst10},
+        {"<ICMSOutraUF><CST>90</CST></ICMSOutraUF>", cstICMSOutraUF},
+        {"<ICMSSN><CST>90</CST><indSN>1</indSN></ICMSSN>", cstICMSSN},
+        {"<ICMS00><CST>00</CST></ICMS00><ICMS60><CST>60</CST></ICMS60>", cst60},
+        {"", cst10},
+    };
+    for (const Caso& c : casos) {
+        TCTe cte;
+        cte.imp.ICMS.SituTrib = cst10;
+        Ler(cte, Documento(std::string("<imp><ICMS>") + c.Grupo + "</ICMS></imp>"));
+        EXPECT_EQ(c.SituTrib, cte.imp.ICMS.SituTrib) << c.Grupo;
+    }
+}
+
+TEST(TCTeR_Impostos, ValoresECSTDosGrupos) {
+    TCTe cte;
+    cte.imp.ICMS.ICMS45.CST = cst00;
+    Ler(cte, Documento("<imp><ICMS><ICMS45><CST>41</CST></ICMS45>"
+                       "<ICMSOutraUF><CST>90</CST><pRedBCOutraUF>1</pRedBCOutraUF><vBCOutraUF>2.5</vBCOutraUF>"
+                       "<pICMSOutraUF>3</pICMSOutraUF><vICMSOutraUF>0.075</vICMSOutraUF></ICMSOutraUF>"
+                       "<ICMSSN><indSN>1</indSN></ICMSSN></ICMS><vTotTrib>9.99</vTotTrib>"
+                       "<infAdFisco>Lei &lt;1&gt;</infAdFisco>"
+                       "<ICMSUFFim><vBCUFFim>100</vBCUFFim><pICMSInterPart>100</pICMSInterPart>"
+                       "<vICMSUFIni>0.12345</vICMSUFIni></ICMSUFFim>"
+                       "<infTribFed><vPIS>1</vPIS><vCSLL>5</vCSLL></infTribFed></imp>"));
+    const TImp& imp = cte.imp;
+    EXPECT_EQ(cstICMSSN, imp.ICMS.SituTrib) << "the last matching group sets the situation";
+    EXPECT_EQ(cst41, imp.ICMS.ICMS45.CST);
+    EXPECT_EQ(cst90, imp.ICMS.ICMSOutraUF.CST);
+    EXPECT_DOUBLE_EQ(2.5, imp.ICMS.ICMSOutraUF.vBCOutraUF);
+    EXPECT_DOUBLE_EQ(0.075, imp.ICMS.ICMSOutraUF.vICMSOutraUF);
+    EXPECT_EQ(1, imp.ICMS.ICMSSN.indSN);
+    EXPECT_DOUBLE_EQ(9.99, imp.vTotTrib);
+    EXPECT_EQ("Lei <1>", imp.infAdFisco);
+    EXPECT_DOUBLE_EQ(100, imp.ICMSUFFim.pICMSInterPart);
+    EXPECT_DOUBLE_EQ(0.1235, imp.ICMSUFFim.vICMSUFIni);
+    EXPECT_DOUBLE_EQ(1, imp.infTribFed.vPIS);
+    EXPECT_DOUBLE_EQ(5, imp.infTribFed.vCSLL);
+
+    TCTe completo;
+    Ler(completo, LerDados("cteProc_rodoviario.xml"));
+    EXPECT_EQ(cst00, completo.imp.ICMS.SituTrib);
+    EXPECT_DOUBLE_EQ(1500, completo.imp.ICMS.ICMS00.vBC);
+    EXPECT_DOUBLE_EQ(12, completo.imp.ICMS.ICMS00.pICMS);
+    EXPECT_DOUBLE_EQ(180, completo.imp.ICMS.ICMS00.vICMS);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Closing groups.
+
+TEST(TCTeR_Fechamento, ComplementadoAnuladoAutorizadosEResponsavel) {
+    const std::string grupos =
+        "<infCteComp><chCTe>111</chCTe><chave>222</chave></infCteComp>"
+        "<infCteAnu><chCte>333</chCte><dEmi>2023-04-05</dEmi></infCteAnu>"
+        "<autXML><CNPJ>11222333000181</CNPJ></autXML><autXML><CPF>12345678909</CPF></autXML>"
+        "<infRespTec><CNPJ>11222333000181</CNPJ><xContato>Ana</xContato><email>a@example.com</email>"
+        "<fone>1140028922</fone><idCSRT>01</idCSRT><hashCSRT>aGFzaA==</hashCSRT></infRespTec>";
+    TCTe v3;
+    v3.autXML.New().CNPJCPF = "velho";
+    Ler(v3, Documento(grupos));
+    EXPECT_EQ("111", v3.infCteComp.chave);
+    EXPECT_EQ("333", v3.infCteAnu.chCTe);
+    EXPECT_EQ(EncodeDate(2023, 4, 5), v3.infCteAnu.dEmi);
+    ASSERT_EQ(2, v3.autXML.Count());
+    EXPECT_EQ("11222333000181", v3.autXML[0].CNPJCPF);
+    EXPECT_EQ("12345678909", v3.autXML[1].CNPJCPF);
+    EXPECT_EQ("Ana", v3.infRespTec.xContato);
+    EXPECT_EQ(1, v3.infRespTec.idCSRT);
+    EXPECT_EQ("aGFzaA==", v3.infRespTec.hashCSRT);
+
+    TCTe v2;
+    Ler(v2, Documento(grupos, "2.00"));
+    EXPECT_EQ("222", v2.infCteComp.chave);
+}
+
+TEST(TCTeR_Fechamento, QRCodeSemCDATAEAutorizadosDoDocumentoCompleto) {
+    TCTe cte;
+    Ler(cte, LerDados("cteProc_rodoviario.xml"));
+    EXPECT_EQ("https://nfe.fazenda.sp.gov.br/CTeConsulta/qrCode?chCTe=" + Chave + "&tpAmb=2", cte.infCTeSupl.qrCodCTe);
+    ASSERT_EQ(2, cte.autXML.Count());
+    EXPECT_EQ("12345678909", cte.autXML[1].CNPJCPF);
+    EXPECT_EQ("SUPORTE", cte.infRespTec.xContato);
+
+    TCTe semCDATA;
+    Ler(semCDATA, Documento(Ide()) + "<infCTeSupl><qrCodCTe>https://x/?a=1&amp;b=2</qrCodCTe></infCTeSupl>");
+    EXPECT_EQ("https://x/?a=1&b=2", semCDATA.infCTeSupl.qrCodCTe);
+}
+
+// The signature values land in the model's signature block once the model holds one.
+template <class Modelo>
+void VerificarAssinatura() {
+    if constexpr (requires(Modelo & m) { m.signature.URI; }) {
+        Modelo assinado;
+        Ler(assinado, LerDados("cteProc_rodoviario.xml"));
+        EXPECT_EQ("#CTe" + Chave, assinado.signature.URI);
+        EXPECT_EQ("q1w2e3r4t5y6u7i8o9p0AAAAAAA=", assinado.signature.DigestValue);
+        EXPECT_EQ("c2lnbmF0dXJl", assinado.signature.SignatureValue);
+        EXPECT_EQ("Y2VydGlmaWNhZG8=", assinado.signature.X509Certificate);
+
+        Modelo semAssinatura;
+        semAssinatura.signature.DigestValue = "velho";
+        Ler(semAssinatura, Documento(Ide()));
+        EXPECT_EQ("", semAssinatura.signature.URI);
+        EXPECT_EQ("", semAssinatura.signature.DigestValue);
+    } else {
+        GTEST_SKIP() << "the CT-e model holds no signature block yet";
+    }
+}
+
+TEST(TCTeR_Fechamento, Assinatura) { VerificarAssinatura<TCTe>(); }
+
+// ---------------------------------------------------------------------------------------------------------------
+// Whole documents.
+
+TEST(TCTeR_Documentos, DocumentosCompletosLemSemErro) {
+    for (const char* nome : {"cteProc_rodoviario.xml"}) {
+        const std::string xml = LerDados(nome);
+        ASSERT_FALSE(xml.empty()) << nome;
+        TCTe cte;
+        TCTeR leitor(cte);
+        leitor.Leitor.Arquivo = xml;
+        EXPECT_NO_THROW(EXPECT_TRUE(leitor.LerXml())) << nome;
+    }
+}
+
+TEST(TCTeR_Documentos, SegundaLeituraSobrescreveSoOQueOTextoTraz) {
+    TCTe cte;
+    Ler(cte, LerDados("cteProc_rodoviario.xml"));
+    Ler(cte, Documento(Ide("<nCT>2</nCT>")));
+    EXPECT_EQ(2, cte.ide.nCT);
+    EXPECT_EQ("", cte.ide.natOp) << "the ide step sets every field it reads";
+    EXPECT_EQ("TRANSPORTES TALVI LTDA", cte.emit.xNome) << "groups absent from the second text stay";
+    EXPECT_EQ("135230000000001", cte.procCTe.nProt);
 }
 
 }  // namespace

@@ -72,3 +72,75 @@ std::string AnsiParaUtf8(const std::string& Texto) {
     thread_local Conversor conversor("UTF-8", "WINDOWS-1252");
     return conversor.Converter(Texto, false);
 }
+
+bool Utf8Valido(const std::string& Texto) {
+    const auto* p = reinterpret_cast<const unsigned char*>(Texto.data());
+    const size_t n = Texto.size();
+    for (size_t i = 0; i < n;) {
+        unsigned char c = p[i];
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        size_t extra;
+        unsigned int cp;
+        if (c >= 0xC2 && c <= 0xDF) extra = 1, cp = c & 0x1F;
+        else if (c >= 0xE0 && c <= 0xEF) extra = 2, cp = c & 0x0F;
+        else if (c >= 0xF0 && c <= 0xF4) extra = 3, cp = c & 0x07;
+        else return false;
+        if (n - i <= extra) return false;
+        for (size_t k = 1; k <= extra; ++k) {
+            if ((p[i + k] & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (p[i + k] & 0x3F);
+        }
+        if ((extra == 2 && cp < 0x800) || (extra == 3 && cp < 0x10000) || cp > 0x10FFFF ||
+            (cp >= 0xD800 && cp <= 0xDFFF))
+            return false;
+        i += extra + 1;
+    }
+    return true;
+}
+
+std::string Utf16ParaUtf8(const std::string& Bytes, bool BigEndian) {
+    std::string r;
+    r.reserve(Bytes.size());
+    auto unidade = [&](size_t i) {
+        unsigned a = static_cast<unsigned char>(Bytes[i]), b = static_cast<unsigned char>(Bytes[i + 1]);
+        return BigEndian ? (a << 8) | b : (b << 8) | a;
+    };
+    auto acrescentar = [&r](unsigned cp) {
+        if (cp < 0x80) {
+            r += static_cast<char>(cp);
+        } else if (cp < 0x800) {
+            r += static_cast<char>(0xC0 | (cp >> 6));
+            r += static_cast<char>(0x80 | (cp & 0x3F));
+        } else if (cp < 0x10000) {
+            r += static_cast<char>(0xE0 | (cp >> 12));
+            r += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            r += static_cast<char>(0x80 | (cp & 0x3F));
+        } else {
+            r += static_cast<char>(0xF0 | (cp >> 18));
+            r += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+            r += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            r += static_cast<char>(0x80 | (cp & 0x3F));
+        }
+    };
+    size_t i = 0;
+    for (; i + 1 < Bytes.size(); i += 2) {
+        unsigned u = unidade(i);
+        if (u >= 0xD800 && u <= 0xDBFF && i + 3 < Bytes.size()) {
+            unsigned baixo = unidade(i + 2);
+            if (baixo >= 0xDC00 && baixo <= 0xDFFF) {
+                acrescentar(0x10000 + ((u - 0xD800) << 10) + (baixo - 0xDC00));
+                i += 2;
+                continue;
+            }
+        }
+        if (u >= 0xD800 && u <= 0xDFFF)
+            r += '?';
+        else
+            acrescentar(u);
+    }
+    if (i < Bytes.size()) r += '?';
+    return r;
+}

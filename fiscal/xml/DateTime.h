@@ -45,3 +45,20 @@ void DefinirRelogio(std::function<TDateTime()> Relogio);
 // Converts between the date-time scale and Unix seconds (UTC or local as the caller decides).
 TDateTime UnixParaDateTime(long long Segundos);
 long long DateTimeParaUnix(TDateTime Data);
+
+// The date-time by the mask with "/" and ":" as separators whatever the locale; an empty mask means
+// "DD/MM/YYYY hh:nn:ss". The overload with the mask first and DataHoraBR are the same routine for the callers
+// that pass the mask first.
+std::string FormatarDataHoraBR(TDateTime DataHora, const std::string& Mascara = "");
+inline std::string FormatarDataHoraBR(const std::string& Mascara, TDateTime DataHora) {
+    return FormatarDataHoraBR(DataHora, Mascara);
+}
+inline std::string DataHoraBR(const std::string& Mascara, TDateTime DataHora) {
+    return FormatarDataHoraBR(DataHora, Mascara);
+}
+
+// Reads a date, a date-time or a time. 0 for an empty text or "0". A trailing "Z" or six-character UTC offset
+// ("-03:00") is dropped. The order of day, month and year comes from Formato's part before the first blank
+// (default "dd/mm/yyyy"); a first group of four digits is always the year. Any of "/", "-", "." separates the
+// date, ":" the time, and a blank or "T" the two. Raises EConvertError for a text that is no date.
+TDateTime TextoParaDataHora(const std::string& Texto, const std::string& Formato = "");

@@ -28,3 +28,9 @@ class EConvertError : public std::runtime_error {
 public:
     explicit EConvertError(const std::string& Msg) : std::runtime_error(Msg) {}
 };
+
+// A file that cannot be opened, read or written (the name and the system's reason are in the message).
+class EInOutError : public std::runtime_error {
+public:
+    explicit EInOutError(const std::string& Msg) : std::runtime_error(Msg) {}
+};

@@ -77,3 +77,55 @@ size_t Utf8Length(std::string_view Texto) {
     return static_cast<size_t>(
         std::count_if(Texto.begin(), Texto.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
+
+namespace {
+// Byte offset of the character with index Caracteres (the text's size when it has fewer).
+size_t DeslocamentoUtf8(std::string_view Texto, size_t Caracteres) {
+    size_t contados = 0;
+    for (size_t i = 0; i < Texto.size(); ++i) {
+        if ((static_cast<unsigned char>(Texto[i]) & 0xC0) == 0x80) continue;
+        if (contados == Caracteres) return i;
+        ++contados;
+    }
+    return Texto.size();
+}
+}  // namespace
+
+std::string Utf8Prefixo(std::string_view Texto, size_t Quantidade) {
+    return std::string(Texto.substr(0, DeslocamentoUtf8(Texto, Quantidade)));
+}
+
+std::string Utf8Sufixo(std::string_view Texto, size_t Quantidade) {
+    size_t total = Utf8Length(Texto);
+    if (Quantidade >= total) return std::string(Texto);
+    return std::string(Texto.substr(DeslocamentoUtf8(Texto, total - Quantidade)));
+}
+
+std::string SomenteDigitos(std::string_view Texto) {
+    std::string r;
+    for (char c : Texto)
+        if (c >= '0' && c <= '9') r += c;
+    return r;
+}
+
+std::string TextoEntreMarcas(std::string_view Texto, std::string_view Inicio, std::string_view Fim,
+                             bool IncluirMarcas) {
+    size_t i = Texto.find(Inicio);
+    if (Inicio.empty() || i == std::string_view::npos) return "";
+    size_t conteudo = i + Inicio.size();
+    size_t f = Fim.empty() ? std::string_view::npos : Texto.find(Fim, conteudo);
+    if (f == std::string_view::npos) return "";
+    if (IncluirMarcas) return std::string(Texto.substr(i, f + Fim.size() - i));
+    return std::string(Texto.substr(conteudo, f - conteudo));
+}
+
+std::string TextoParaHex(std::string_view Dados) {
+    static const char hex[] = "0123456789ABCDEF";
+    std::string r;
+    r.reserve(Dados.size() * 2);
+    for (unsigned char c : Dados) {
+        r += hex[c >> 4];
+        r += hex[c & 0x0F];
+    }
+    return r;
+}

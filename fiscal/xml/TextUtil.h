@@ -29,3 +29,41 @@ std::string PadLeft(std::string_view Texto, size_t Tamanho, char Caractere = '0'
 
 // Number of characters (not bytes) of a UTF-8 text.
 size_t Utf8Length(std::string_view Texto);
+
+// The first Quantidade characters (not bytes) of a UTF-8 text, the whole text when it is shorter.
+std::string Utf8Prefixo(std::string_view Texto, size_t Quantidade);
+// The last Quantidade characters of a UTF-8 text.
+std::string Utf8Sufixo(std::string_view Texto, size_t Quantidade);
+
+// The characters 0 to 9 of the text in their order; empty when there are none.
+std::string SomenteDigitos(std::string_view Texto);
+
+// TextoVazio: only the empty text; TextoPreenchido: any other (blanks count as content).
+inline bool TextoVazio(std::string_view Texto) { return Texto.empty(); }
+inline bool TextoPreenchido(std::string_view Texto) { return !Texto.empty(); }
+// Messages and literals pass through here; the text is already the system's own.
+inline std::string TextoNativo(std::string_view Texto) { return std::string(Texto); }
+
+// The text after the first Inicio up to the next Fim (both marks kept when IncluirMarcas); case-sensitive.
+// Empty when Inicio is absent or no Fim follows it.
+std::string TextoEntreMarcas(std::string_view Texto, std::string_view Inicio, std::string_view Fim,
+                             bool IncluirMarcas = false);
+
+// Two upper-case hexadecimal digits per byte.
+std::string TextoParaHex(std::string_view Dados);
+
+// Padding by characters: the text padded with Caractere to Tamanho, or its first Tamanho characters when longer.
+std::string PreencherEsquerda(std::string_view Texto, size_t Tamanho, char Caractere = ' ');
+std::string PreencherDireita(std::string_view Texto, size_t Tamanho, char Caractere = ' ');
+// The trimmed text padded on the left with zeros (a longer text keeps its first Tamanho characters).
+std::string ZerosEsquerda(std::string_view Texto, size_t Tamanho);
+// The decimal text of Valor with zeros in front, cut to its rightmost Tamanho digits; a negative value keeps
+// its sign in front of Tamanho - 1 digits. InteiroComZeros is the same routine under the name some callers use.
+std::string NumeroComZeros(long long Valor, int Tamanho);
+inline std::string InteiroComZeros(long long Valor, int Tamanho) { return NumeroComZeros(Valor, Tamanho); }
+
+// Spreads the text over Tamanho characters: cut to Tamanho; without Separador in it, padded on the right with
+// Caractere; otherwise (trimmed first when Aparar) every Separador becomes an equal run of Caractere so that the
+// result is Tamanho long, the remainder going one each to the last separators.
+std::string DistribuirEspacos(std::string_view Texto, size_t Tamanho, std::string_view Separador = " ",
+                              bool Aparar = true, char Caractere = ' ');

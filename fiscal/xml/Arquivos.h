@@ -1,0 +1,43 @@
+#pragma once
+
+#include <string>
+
+// Folders, file names and whole-file reads and writes. Folders end in "/" (a trailing "\" written by older
+// settings is accepted as a delimiter too). File errors raise EInOutError naming the file and the reason.
+
+// Trimmed; a non-empty path gets a closing "/" when it ends in no delimiter.
+std::string CaminhoComBarra(const std::string& Caminho);
+
+// The folder beside the program: TALVI_PROGRAM_DIR, else TALVI_DIR, else ~/TALVI; ends in "/".
+std::string PastaDoPrograma();
+
+// Splits a full file name: the folder with its delimiter (empty when none), the name without its extension and
+// the extension with its dot (empty when none).
+void SepararNomeArquivo(const std::string& NomeCompleto, std::string& Pasta, std::string& Nome,
+                        std::string& Extensao);
+
+// The desired name trimmed, or the default name when it is empty; the name's own folder when it has one, else
+// Pasta with a delimiter; then the bare name; then the name's extension, or ExtensaoPadrao unchanged when the
+// name has none. NomeArquivoPDF is the same routine under the name the printed documents use.
+std::string MontarNomeArquivo(const std::string& Pasta, const std::string& NomePadrao,
+                              const std::string& NomeDesejado, const std::string& ExtensaoPadrao);
+inline std::string NomeArquivoPDF(const std::string& Pasta, const std::string& NomePadrao,
+                                  const std::string& NomeDesejado, const std::string& ExtensaoPadrao) {
+    return MontarNomeArquivo(Pasta, NomePadrao, NomeDesejado, ExtensaoPadrao);
+}
+
+// A name built from outside data (keys, names from XML or the database) reduced to letters, digits, "-", "_"
+// and "." with no leading dot, so that it stays inside the folder it is put in; empty input gives "_".
+std::string NomeArquivoSeguro(const std::string& Nome);
+
+// Writes the bytes: nothing for an empty name, nor when the file exists and Dados is empty. CriarPasta creates
+// a missing folder; Acrescentar appends to an existing file, otherwise the file is replaced through a temporary
+// file in the same folder, so a failure never leaves it cut short. QuebraLinha adds CR LF after the bytes.
+void GravarArquivoTexto(const std::string& Arquivo, const std::string& Dados, bool Acrescentar = false,
+                        bool QuebraLinha = false, bool CriarPasta = true);
+
+// The whole file as bytes.
+std::string LerArquivoBytes(const std::string& Arquivo);
+// The whole file as text: a UTF-8 byte-order mark is dropped, UTF-16 with its mark is converted to UTF-8, and a
+// file without a mark keeps its bytes.
+std::string LerArquivoTexto(const std::string& Arquivo);

@@ -1,0 +1,88 @@
+#include "fiscal/xml/Codificacao.h"
+
+#include <openssl/err.h>
+#include <openssl/evp.h>
+
+#include "fiscal/xml/ROZuException.h"
+
+namespace {
+constexpr char Alfabeto[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+int ValorBase64(char c) {
+    if (c >= 'A' && c <= 'Z') return c - 'A';
+    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+    if (c >= '0' && c <= '9') return c - '0' + 52;
+    if (c == '+') return 62;
+    if (c == '/') return 63;
+    return -1;
+}
+
+[[noreturn]] void Invalido() { throw EROZuException("Texto Base64 inválido"); }
+}  // namespace
+
+std::string CodificarBase64(const std::string& Dados) {
+    std::string r;
+    r.reserve((Dados.size() + 2) / 3 * 4);
+    size_t i = 0;
+    for (; i + 2 < Dados.size(); i += 3) {
+        unsigned v = static_cast<unsigned char>(Dados[i]) << 16 | static_cast<unsigned char>(Dados[i + 1]) << 8 |
+                     static_cast<unsigned char>(Dados[i + 2]);
+        r += Alfabeto[v >> 18];
+        r += Alfabeto[(v >> 12) & 63];
+        r += Alfabeto[(v >> 6) & 63];
+        r += Alfabeto[v & 63];
+    }
+    size_t resta = Dados.size() - i;
+    if (resta > 0) {
+        unsigned v = static_cast<unsigned char>(Dados[i]) << 16;
+        if (resta == 2) v |= static_cast<unsigned char>(Dados[i + 1]) << 8;
+        r += Alfabeto[v >> 18];
+        r += Alfabeto[(v >> 12) & 63];
+        r += resta == 2 ? Alfabeto[(v >> 6) & 63] : '=';
+        r += '=';
+    }
+    return r;
+}
+
+std::string DecodificarBase64(const std::string& Texto) {
+    std::string limpo;
+    limpo.reserve(Texto.size());
+    for (char c : Texto)
+        if (static_cast<unsigned char>(c) > 32) limpo += c;
+    if (limpo.size() % 4 != 0) Invalido();
+    std::string r;
+    r.reserve(limpo.size() / 4 * 3);
+    for (size_t i = 0; i < limpo.size(); i += 4) {
+        bool ultimo = i + 4 == limpo.size();
+        int preenchimento = 0;
+        unsigned v = 0;
+        for (int k = 0; k < 4; ++k) {
+            char c = limpo[i + k];
+            int d;
+            if (c == '=' && ultimo && k >= 2) {
+                d = 0;
+                ++preenchimento;
+            } else {
+                if (preenchimento > 0) Invalido();  // data after "="
+                d = ValorBase64(c);
+                if (d < 0) Invalido();
+            }
+            v = v << 6 | static_cast<unsigned>(d);
+        }
+        r += static_cast<char>(v >> 16);
+        if (preenchimento < 2) r += static_cast<char>((v >> 8) & 0xFF);
+        if (preenchimento < 1) r += static_cast<char>(v & 0xFF);
+    }
+    return r;
+}
+
+std::string SHA1Texto(const std::string& Dados) {
+    unsigned char md[EVP_MAX_MD_SIZE];
+    unsigned int tamanho = 0;
+    if (EVP_Digest(Dados.data(), Dados.size(), md, &tamanho, EVP_sha1(), nullptr) != 1) {
+        char erro[256];
+        ERR_error_string_n(ERR_get_error(), erro, sizeof erro);
+        throw EROZuException(std::string("EVP_Digest (SHA-1) falhou: ") + erro);
+    }
+    return std::string(reinterpret_cast<char*>(md), tamanho);
+}

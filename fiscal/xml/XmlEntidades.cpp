@@ -1,0 +1,139 @@
+#include "fiscal/xml/XmlEntidades.h"
+
+#include <string_view>
+
+#include "fiscal/xml/CodePage.h"
+#include "fiscal/xml/TextUtil.h"
+
+namespace {
+
+struct Entidade {
+    std::string_view nome;  // between "&" and ";"
+    std::string_view texto;
+};
+
+constexpr Entidade Basicas[] = {{"amp", "&"}, {"lt", "<"}, {"gt", ">"}, {"quot", "\""}, {"#39", "'"}};
+
+// The named references of the letters with accents, cedilla and tilde, and the ordinal signs, as texts carry
+// them in Portuguese names and addresses.
+constexpr Entidade Acentuadas[] = {
+    {"apos", "'"},     {"aacute", "á"}, {"Aacute", "Á"}, {"agrave", "à"}, {"Agrave", "À"}, {"acirc", "â"},
+    {"Acirc", "Â"},    {"atilde", "ã"}, {"Atilde", "Ã"}, {"auml", "ä"},   {"Auml", "Ä"},   {"eacute", "é"},
+    {"Eacute", "É"},   {"egrave", "è"}, {"Egrave", "È"}, {"ecirc", "ê"},  {"Ecirc", "Ê"},  {"euml", "ë"},
+    {"Euml", "Ë"},     {"iacute", "í"}, {"Iacute", "Í"}, {"igrave", "ì"}, {"Igrave", "Ì"}, {"icirc", "î"},
+    {"Icirc", "Î"},    {"iuml", "ï"},   {"Iuml", "Ï"},   {"oacute", "ó"}, {"Oacute", "Ó"}, {"ograve", "ò"},
+    {"Ograve", "Ò"},   {"ocirc", "ô"},  {"Ocirc", "Ô"},  {"otilde", "õ"}, {"Otilde", "Õ"}, {"ouml", "ö"},
+    {"Ouml", "Ö"},     {"uacute", "ú"}, {"Uacute", "Ú"}, {"ugrave", "ù"}, {"Ugrave", "Ù"}, {"ucirc", "û"},
+    {"Ucirc", "Û"},    {"uuml", "ü"},   {"Uuml", "Ü"},   {"ccedil", "ç"}, {"Ccedil", "Ç"}, {"ntilde", "ñ"},
+    {"Ntilde", "Ñ"},   {"ordm", "º"},   {"ordf", "ª"},
+};
+
+enum class Numericas { SoHexa, Todas };
+
+int ValorHexa(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// Reads the digits of a numeric reference; false when they are no number or the code is not a character.
+bool LerCodigo(std::string_view digitos, int base, unsigned long& codigo) {
+    if (digitos.empty()) return false;
+    codigo = 0;
+    for (char c : digitos) {
+        int v = base == 16 ? ValorHexa(c) : (c >= '0' && c <= '9' ? c - '0' : -1);
+        if (v < 0) return false;
+        codigo = codigo * base + v;
+        if (codigo > 0x10FFFF) return false;
+    }
+    return true;
+}
+
+// One left-to-right pass: each reference found is replaced, and scanning goes on after it in the source.
+std::string Decodificar(std::string_view s, bool comAcentuadas, Numericas numericas) {
+    std::string r;
+    r.reserve(s.size());
+    size_t i = 0;
+    while (i < s.size()) {
+        size_t amp = s.find('&', i);
+        if (amp == std::string_view::npos) break;
+        r.append(s.substr(i, amp - i));
+        size_t fim = s.find(';', amp + 1);
+        // References are short; a far semicolon belongs to other text.
+        if (fim == std::string_view::npos || fim - amp > 12) {
+            r += '&';
+            i = amp + 1;
+            continue;
+        }
+        std::string_view nome = s.substr(amp + 1, fim - amp - 1);
+        std::string troca;
+        bool achou = false;
+        for (const auto& e : Basicas)
+            if (nome == e.nome) troca = e.texto, achou = true;
+        if (!achou && comAcentuadas)
+            for (const auto& e : Acentuadas)
+                if (nome == e.nome) troca = e.texto, achou = true;
+        if (!achou && nome.size() > 1 && nome[0] == '#') {
+            bool hexa = nome[1] == 'x' || nome[1] == 'X';
+            if (hexa || numericas == Numericas::Todas) {
+                std::string_view digitos = nome.substr(hexa ? 2 : 1);
+                unsigned long codigo = 0;
+                troca = LerCodigo(digitos, hexa ? 16 : 10, codigo) ? CodepointParaUtf8(codigo) : "";
+                // An unreadable reference leaves its digits as they were written.
+                if (troca.empty()) troca = std::string(digitos);
+                achou = true;
+            }
+        }
+        if (achou) {
+            r += troca;
+            i = fim + 1;
+        } else {
+            r += '&';
+            i = amp + 1;
+        }
+    }
+    if (i < s.size()) r.append(s.substr(i));
+    return r;
+}
+
+}  // namespace
+
+std::string CodepointParaUtf8(unsigned long c) {
+    if (c == 0 || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return "";
+    std::string r;
+    if (c < 0x80) {
+        r += static_cast<char>(c);
+    } else if (c < 0x800) {
+        r += static_cast<char>(0xC0 | (c >> 6));
+        r += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        r += static_cast<char>(0xE0 | (c >> 12));
+        r += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        r += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        r += static_cast<char>(0xF0 | (c >> 18));
+        r += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        r += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        r += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    return r;
+}
+
+std::string DecodificarTextoXML(const std::string& Texto) {
+    size_t cdata = Texto.find("<![CDATA[");
+    if (cdata != std::string::npos) {
+        std::string r = Texto;
+        r.erase(cdata, 9);
+        size_t fim = r.find("]]>");
+        if (fim != std::string::npos) r.erase(fim, 3);
+        return Trim(r);
+    }
+    return Trim(Decodificar(Texto, false, Numericas::SoHexa));
+}
+
+std::string TratarEntidadesXML(const std::string& Texto, bool Decodificar_, bool TextoUTF8) {
+    if (!Decodificar_) return Texto;
+    std::string texto = TextoUTF8 && Utf8Valido(Texto) ? Texto : AnsiParaUtf8(Texto);
+    return Decodificar(texto, true, Numericas::Todas);
+}

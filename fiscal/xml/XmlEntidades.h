@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+// Turning XML character and entity references back into text. Every reference is decoded once: the text
+// produced by one reference never starts another ("&amp;lt;" gives "&lt;").
+// A numeric reference whose digits cannot be read, or whose code would be NUL, a surrogate or above U+10FFFF,
+// is unreadable: it is replaced by its digits as written, never by invalid text.
+
+// The reader's decoding of field texts and attribute values: when the text holds "<![CDATA[", the first
+// "<![CDATA[" and the first "]]>" are removed and nothing else is decoded; otherwise "&amp;", "&lt;", "&gt;",
+// "&quot;", "&#39;" and hexadecimal references "&#x...;" are decoded. The result is trimmed.
+std::string DecodificarTextoXML(const std::string& Texto);
+
+// With Decodificar: the bytes taken as UTF-8 when TextoUTF8 is set and they are valid UTF-8, else as the 8-bit
+// code page; then "&amp;", "&lt;", "&gt;", "&quot;", "&apos;", the named references of the accented letters and
+// numeric references (decimal and hexadecimal) become characters. Without Decodificar the text is unchanged.
+std::string TratarEntidadesXML(const std::string& Texto, bool Decodificar = true, bool TextoUTF8 = true);
+
+// The UTF-8 form of one code point; empty for NUL, surrogates and codes above U+10FFFF.
+std::string CodepointParaUtf8(unsigned long Codigo);

@@ -1,0 +1,49 @@
+#include "fiscal/xml/XmlTags.h"
+
+#include "fiscal/xml/TextUtil.h"
+
+namespace {
+
+bool EhBranco(char c) { return static_cast<unsigned char>(c) <= 32; }
+
+bool MesmoNome(const std::string& a, const std::string& b, bool ignorarCaixa) {
+    return ignorarCaixa ? SameText(a, b) : a == b;
+}
+
+}  // namespace
+
+std::string LerConteudoTag(const std::string& XML, const std::string& Tag, bool ElementoInteiro, bool AceitarPrefixo,
+                           bool IgnorarCaixa) {
+    const std::string tag = Trim(Tag);
+    if (tag.empty()) return "";
+    const std::string busca = IgnorarCaixa ? UpperCase(XML) : XML;
+    for (size_t lt = XML.find('<'); lt != std::string::npos; lt = XML.find('<', lt + 1)) {
+        size_t fimNome = lt + 1;
+        while (fimNome < XML.size() && !EhBranco(XML[fimNome]) && XML[fimNome] != '>' && XML[fimNome] != '/' &&
+               XML[fimNome] != '<')
+            ++fimNome;
+        if (fimNome >= XML.size() || (!EhBranco(XML[fimNome]) && XML[fimNome] != '>')) continue;
+        const std::string nome = XML.substr(lt + 1, fimNome - lt - 1);
+        size_t doisPontos = nome.rfind(':');
+        std::string local = AceitarPrefixo && doisPontos != std::string::npos ? nome.substr(doisPontos + 1) : nome;
+        if (!MesmoNome(local, tag, IgnorarCaixa)) continue;
+
+        size_t fimAbertura = XML.find('>', fimNome);
+        if (fimAbertura == std::string::npos) return "";
+        const std::string fechamento = "</" + (IgnorarCaixa ? UpperCase(nome) : nome) + ">";
+        size_t fecha = busca.find(fechamento, fimAbertura + 1);
+        if (fecha == std::string::npos) return "";
+        if (ElementoInteiro) return XML.substr(lt, fecha + fechamento.size() - lt);
+        return XML.substr(fimAbertura + 1, fecha - fimAbertura - 1);
+    }
+    return "";
+}
+
+std::string LerConteudoPrimeiraTag(const std::vector<std::string>& Tags, const std::string& XML,
+                                   bool ElementoInteiro, bool AceitarPrefixo, bool IgnorarCaixa) {
+    for (const auto& tag : Tags) {
+        std::string r = Trim(LerConteudoTag(XML, tag, ElementoInteiro, AceitarPrefixo, IgnorarCaixa));
+        if (!r.empty()) return r;
+    }
+    return "";
+}

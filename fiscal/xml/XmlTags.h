@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Cutting one element out of an XML text by plain search (no parsing), as the web-service replies are read.
+
+// The content of the first element named Tag: from the end of its start tag ("<" + name followed by a blank or
+// ">") to its first closing tag; with ElementoInteiro the element with both tags. AceitarPrefixo also finds a
+// prefixed name ("soap:Body" for "Body", closed by the same prefixed name); IgnorarCaixa compares names without
+// letter case. Empty when the element or its closing tag is absent.
+std::string LerConteudoTag(const std::string& XML, const std::string& Tag, bool ElementoInteiro = false,
+                           bool AceitarPrefixo = true, bool IgnorarCaixa = true);
+
+// LerConteudoTag for each name in order, trimmed; the first non-empty result wins; empty when none.
+std::string LerConteudoPrimeiraTag(const std::vector<std::string>& Tags, const std::string& XML,
+                                   bool ElementoInteiro = false, bool AceitarPrefixo = true, bool IgnorarCaixa = true);

@@ -1,0 +1,316 @@
+#include "fiscal/xml/pcnGerador.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+#include "fiscal/xml/DateTime.h"
+#include "fiscal/xml/Decimal.h"
+#include "fiscal/xml/ROZuCalcDigito.h"
+#include "fiscal/xml/ROZuException.h"
+#include "fiscal/xml/TextUtil.h"
+
+namespace {
+
+const std::string MsgVazio = "Nenhum valor informado";
+const std::string MsgInvalido = "Conteúdo inválido";
+const std::string MsgMenor = "Tamanho menor que o mínimo permitido";
+const std::string MsgMaior = "Tamanho maior que o máximo permitido";
+
+constexpr int CodigoPaisBrasil = 1058;
+
+// Days from the zero date to 1 January of year 1 and to 31 December 9999, the range the formats can hold.
+constexpr double MenorData = -693593.0;
+constexpr double MaiorData = 2958466.0;
+
+int CasasDecimais(TpcnTipoCampo tipo) {
+    switch (tipo) {
+        case tcDe2:
+            return 2;
+        case tcDe3:
+            return 3;
+        case tcDe4:
+            return 4;
+        case tcDe5:
+            return 5;
+        case tcDe6:
+            return 6;
+        case tcDe7:
+            return 7;
+        case tcDe8:
+            return 8;
+        case tcDe10:
+            return 10;
+        default:
+            return -1;
+    }
+}
+
+const char* FormatoData(TpcnTipoCampo tipo) {
+    switch (tipo) {
+        case tcDat:
+            return "yyyy-mm-dd";
+        case tcDatHor:
+            return "yyyy-mm-dd'T'hh:nn:ss";
+        case tcHor:
+            return "hh:nn:ss";
+        case tcDatCFe:
+            return "yyyymmdd";
+        case tcHorCFe:
+            return "hhnnss";
+        case tcDatVcto:
+            return "dd/mm/yyyy";
+        case tcDatHorCFe:
+            return "yyyymmddhhnnss";
+        default:
+            return nullptr;
+    }
+}
+
+bool SomenteAlgarismos(const std::string& texto) {
+    if (texto.empty()) return false;
+    for (char c : texto)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+std::string Algarismos(const std::string& texto) {
+    std::string r;
+    for (char c : texto)
+        if (c >= '0' && c <= '9') r += c;
+    return r;
+}
+
+// The integer the text form of a value stands for, within the field type's width.
+bool TextoParaInteiro(const std::string& texto, bool largura64, int64_t& valor) {
+    std::string t = Trim(texto);
+    if (!t.empty() && t[0] == '+') t.erase(0, 1);
+    auto [fim, erro] = std::from_chars(t.data(), t.data() + t.size(), valor);
+    if (t.empty() || erro != std::errc() || fim != t.data() + t.size()) return false;
+    return largura64 || (valor >= std::numeric_limits<int32_t>::min() && valor <= std::numeric_limits<int32_t>::max());
+}
+
+TDateTime ValorDeData(const TVariant& valor) {
+    TDateTime data = valor.ToDateTime();
+    if (!std::isfinite(data) || data < MenorData || data >= MaiorData)
+        throw EConvertError("'" + valor.ToString() + "' não é uma data válida");
+    return data;
+}
+
+bool HoraZero(TDateTime data) {
+    int h, n, s, z;
+    DecodeTime(data, h, n, s, z);
+    return h == 0 && n == 0 && s == 0;
+}
+
+// "|" + name begins an entry of a "|entry|entry|" list.
+bool CorrespondeLista(const std::string& nome, const std::string& lista) {
+    const std::string alvo = "|" + nome;
+    size_t inicio = 0;
+    while (inicio < lista.size()) {
+        size_t fim = lista.find('|', inicio);
+        if (fim == std::string::npos) fim = lista.size();
+        if (fim > inicio && alvo.find("|" + lista.substr(inicio, fim - inicio)) != std::string::npos) return true;
+        inicio = fim + 1;
+    }
+    return false;
+}
+
+std::string TextoDe(const char* s) { return s ? s : ""; }
+
+// Zeros in front up to the field's minimum size (a sign stays behind them).
+std::string ZerosAEsquerda(const std::string& texto, int minimo) {
+    return minimo > 0 ? PadLeft(texto, static_cast<size_t>(minimo)) : texto;
+}
+
+}  // namespace
+
+void TGerador::wCampo(TpcnTipoCampo Tipo, const std::string& ID, const std::string& TAG, int16_t min, int16_t max,
+                      int16_t ocorrencias, const TVariant& valor, const std::string& Descricao, bool ParseTextoXML,
+                      const std::string& Atributo) {
+    if (ocorrencias < 0) return;
+    const std::string id = Trim(ID);
+    const std::string atributo = Trim(Atributo);
+    const std::string nome = Prefixo + Trim(TAG);
+    int minimo = min;
+    int maximo = max;
+
+    std::string texto;
+    bool vazio = false;
+    const int casas = CasasDecimais(Tipo);
+    if (const char* formato = FormatoData(Tipo)) {
+        TDateTime data = ValorDeData(valor);
+        texto = FormatDateTime(formato, data);
+        vazio = (Tipo == tcHor || Tipo == tcHorCFe) ? HoraZero(data) : DateOf(data) == 0;
+    } else if (casas >= 0) {
+        if (!Opcoes.SuprimirDecimais) {
+            ++minimo;
+            ++maximo;
+        }
+        double numero = 0;
+        if (!valor.IsNull() && (!valor.TryToDouble(numero) || !std::isfinite(numero))) {
+            // Written as zero all the same, but never silently: the document must not go out so.
+            wAlerta(id, nome, Descricao, MsgInvalido);
+            numero = 0;
+        }
+        texto = Opcoes.SuprimirDecimais && std::trunc(numero) == numero
+                    ? FormatarDecimal(numero, 0)
+                    : FormatarDecimal(numero, casas, Opcoes.DecimalChar);
+        vazio = numero == 0 && ocorrencias == 0;
+        texto = ZerosAEsquerda(texto, minimo);
+    } else {
+        switch (Tipo) {
+            case tcInt:
+            case tcInt64: {
+                int64_t inteiro = 0;
+                if (!valor.IsNull() && !TextoParaInteiro(valor.ToString(), Tipo == tcInt64, inteiro)) {
+                    wAlerta(id, nome, Descricao, MsgInvalido);
+                    inteiro = 0;
+                }
+                texto = std::to_string(inteiro);
+                vazio = texto == "0" && ocorrencias == 0;
+                texto = ZerosAEsquerda(texto, minimo);
+                break;
+            }
+            case tcBoolStr:
+                texto = valor.ToBoolean() ? "true" : "false";
+                break;
+            case tcStrOrig:
+                texto = valor.ToString();
+                vazio = texto.empty();
+                break;
+            default:  // tcStr, tcEsp, tcNumStr
+                texto = Trim(valor.ToString());
+                vazio = texto.empty();
+                if (Tipo == tcEsp && !SomenteAlgarismos(texto)) wAlerta(id, nome, Descricao, MsgInvalido);
+                if (Tipo == tcNumStr) texto = ZerosAEsquerda(texto, minimo);
+                break;
+        }
+    }
+
+    const int tamanho = static_cast<int>(Utf8Length(texto));
+    std::string alerta;
+    if (ocorrencias == 1 && vazio && minimo > 0)
+        alerta = MsgVazio;
+    else if (!texto.empty() && tamanho < minimo)
+        alerta = MsgMenor;
+    if (tamanho > maximo) alerta = MsgMaior;
+    if (!alerta.empty() && alerta != MsgVazio && !vazio) alerta += " [" + valor.ToString() + "]";
+    wAlerta(id, nome, Descricao, alerta);
+
+    if (Opcoes.SomenteValidar) return;
+    gtCampo(nome, vazio ? std::string() : texto);
+
+    const std::string parteAtributo = atributo.empty() ? "" : " " + atributo;
+    std::string elemento;
+    if (!vazio) {
+        const std::string conteudo = ParseTextoXML ? PrepararTextoXML(Opcoes.RetirarEspacos, texto,
+                                                                      Opcoes.RetirarAcentos, true, Opcoes.QuebraLinha)
+                                                   : texto;
+        elemento = "<" + nome + parteAtributo + ">" + conteudo + "</" + nome + ">";
+    } else if (ocorrencias == 1) {
+        elemento = Opcoes.TagVaziaNoFormatoResumido ? "<" + nome + parteAtributo + "/>"
+                                                    : "<" + nome + parteAtributo + "></" + nome + ">";
+    } else {
+        return;
+    }
+    EscreverLinha(elemento);
+}
+
+void TGerador::wCampo(const TCampoLayout& campo, const TVariant& valor, bool ParseTextoXML) {
+    wCampo(campo.Tipo, TextoDe(campo.ID), TextoDe(campo.TAG), campo.min, campo.max, campo.ocorrencias, valor,
+           TextoDe(campo.Descricao), ParseTextoXML);
+}
+
+void TGerador::wGrupo(const std::string& TAG, const std::string& ID, bool Identar) {
+    const bool fecha = !TAG.empty() && TAG[0] == '/';
+    const std::string nome = fecha ? "/" + Prefixo + TAG.substr(1) : Prefixo + TAG;
+
+    // A closing tag ends the current TXT record selection.
+    gtNivel(fecha ? std::string() : ID);
+    if (nome.find("=\"") != std::string::npos || nome.find("= \"") != std::string::npos) {
+        size_t branco = nome.find(' ');
+        size_t igual = branco == std::string::npos ? std::string::npos : nome.find('=', branco + 1);
+        size_t aspas = nome.find('"');
+        size_t aspasFim = aspas == std::string::npos ? std::string::npos : nome.find('"', aspas + 1);
+        if (igual != std::string::npos && aspasFim != std::string::npos)
+            gtCampo(nome.substr(branco + 1, igual - branco - 1), nome.substr(aspas + 1, aspasFim - aspas - 1));
+    }
+
+    if (!CorrespondeLista(nome, IgnorarTagNivel)) {
+        if (!fecha) {
+            TagNivel += "<" + nome + ">";
+        } else {
+            const std::string elemento = nome.substr(1);
+            // An item group carries its number as an attribute, so its opening entry is found by its beginning.
+            size_t pos = StartsStr("det", elemento) ? TagNivel.find("<det") : TagNivel.find("<" + elemento + ">");
+            if (pos != std::string::npos)
+                TagNivel.erase(pos, StartsStr("det", elemento) ? std::string::npos : elemento.size() + 2);
+        }
+    }
+
+    if (fecha && Identar) --Opcoes.NivelIdentacao;
+    if (CorrespondeLista(nome, IgnorarTagIdentacao)) --Opcoes.NivelIdentacao;
+    EscreverLinha("<" + nome + ">");
+    if (!fecha && Identar) ++Opcoes.NivelIdentacao;
+}
+
+void TGerador::EscreverLinha(const std::string& Elemento) {
+    if (!Opcoes.IdentarXML) {
+        ArquivoFormatoXML += Elemento;
+        return;
+    }
+    const int brancos = Opcoes.TamanhoIdentacao * Opcoes.NivelIdentacao;
+    if (brancos > 0) ArquivoFormatoXML.append(static_cast<size_t>(brancos), ' ');
+    ArquivoFormatoXML += Elemento;
+    ArquivoFormatoXML += "\r\n";
+}
+
+void TGerador::wAlerta(const std::string& ID, const std::string& TAG, const std::string& Descricao,
+                       const std::string& Alerta) {
+    if (Trim(Alerta).empty()) return;
+    std::string texto = StringReplace(Opcoes.FormatoAlerta, "%TAGNIVEL%", TagNivel);
+    texto = StringReplace(texto, "%TAG%", TAG);
+    texto = StringReplace(texto, "%ID%", ID);
+    texto = StringReplace(texto, "%MSG%", Alerta);
+    texto = StringReplace(texto, "%DESCRICAO%", Trim(Descricao));
+    ListaDeAlertas.Add(texto);
+}
+
+void TGerador::wCampoCNPJCPF(const std::string& ID1, const std::string& ID2, const std::string& CNPJCPF,
+                             bool obrigatorio, bool PreencheZeros) {
+    std::string numero = Algarismos(Trim(CNPJCPF));
+    const int16_t ocorrencias = obrigatorio ? 1 : 0;
+    if (!numero.empty() && numero.size() <= 11) {
+        if (PreencheZeros && numero.size() != 11) numero = PadLeft(numero, 11);
+        wCampo(tcStr, ID2, "CPF", 0, 11, ocorrencias, numero, "");
+        if (!CPFValido(numero)) wAlerta(ID2, "CPF", "CPF", MsgInvalido);
+    } else {
+        if (PreencheZeros && numero.size() != 14 && (obrigatorio || !numero.empty()))
+            numero = numero.size() < 14 ? PadLeft(numero, 14) : numero.substr(0, 14);
+        wCampo(tcStr, ID1, "CNPJ", 0, 14, ocorrencias, numero, "");
+        if (!numero.empty() && !CNPJValido(numero)) wAlerta(ID1, "CNPJ", "CNPJ", MsgInvalido);
+    }
+    if (numero.size() != 0 && numero.size() != 11 && numero.size() != 14)
+        wAlerta(ID1 + "-" + ID2, "CNPJ-CPF", "CNPJ/CPF", MsgInvalido);
+}
+
+void TGerador::wCampoCNPJ(const std::string& ID, const std::string& CNPJ, int cPais, bool obrigatorio) {
+    if (cPais != CodigoPaisBrasil) {
+        wCampo(tcStr, ID, "CNPJ", 0, 0, 1, "");
+        return;
+    }
+    const std::string numero = Algarismos(Trim(CNPJ));
+    wCampo(tcEsp, ID, "CNPJ", 14, 14, obrigatorio ? 1 : 0, numero, "CNPJ(MF)");
+    if (!CNPJValido(numero)) wAlerta(ID, "CNPJ", "CNPJ(MF)", MsgInvalido);
+}
+
+void TGerador::wCampoCPF(const std::string& ID, const std::string& CPF, int cPais, bool obrigatorio) {
+    if (cPais != CodigoPaisBrasil) {
+        wCampo(tcStr, ID, "CPF", 0, 0, 1, "");
+        return;
+    }
+    const std::string numero = Algarismos(Trim(CPF));
+    wCampo(tcEsp, ID, "CPF", 11, 11, obrigatorio ? 1 : 0, numero, "CPF");
+    if (!CPFValido(numero)) wAlerta(ID, "CPF", "CPF", MsgInvalido);
+}

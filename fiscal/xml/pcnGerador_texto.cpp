@@ -1,0 +1,93 @@
+// The text filter of the XML writer.
+#include "fiscal/xml/pcnGerador.h"
+
+#include "fiscal/xml/CodePage.h"
+#include "fiscal/xml/TextUtil.h"
+
+namespace {
+
+// Plain letters for the code page's bytes 192 to 255 (À to ÿ).
+constexpr char LetrasSemAcento[] =
+    "AAAAAAACEEEEIIII"   // 192-207
+    "DNOOOOOx0UUUUYbB"   // 208-223
+    "aaaaaaaceeeeiiii"   // 224-239
+    "onooooo/0uuuuyby";  // 240-255
+
+std::string RemoverAcentos(const std::string& texto) {
+    std::string ansi = Utf8ParaAnsi(texto);
+    for (char& c : ansi) {
+        auto b = static_cast<unsigned char>(c);
+        if (b >= 192) {
+            c = LetrasSemAcento[b - 192];
+            continue;
+        }
+        if (b != 8 && b != 10 && b != 13 && (b < 32 || b > 126)) c = ' ';
+    }
+    return ansi;  // ASCII only now, so it is also valid UTF-8
+}
+
+// XML 1.0 admits no control character other than TAB, LF and CR, not even as a character reference.
+bool ProibidoEmXml(unsigned char c) { return c < 32 && c != 9 && c != 10 && c != 13; }
+
+std::string EscaparXml(const std::string& texto) {
+    std::string r;
+    r.reserve(texto.size() + 16);
+    for (char c : texto) {
+        switch (c) {
+            case '&':
+                r += "&amp;";
+                break;
+            case '<':
+                r += "&lt;";
+                break;
+            case '>':
+                r += "&gt;";
+                break;
+            case '"':
+                r += "&quot;";
+                break;
+            case '\'':
+                r += "&#39;";
+                break;
+            default:
+                r += ProibidoEmXml(static_cast<unsigned char>(c)) ? ' ' : c;
+        }
+    }
+    return r;
+}
+
+std::string ColapsarBrancos(const std::string& texto) {
+    std::string r;
+    r.reserve(texto.size());
+    for (char c : texto)
+        if (c != ' ' || r.empty() || r.back() != ' ') r += c;
+    return r;
+}
+
+std::string SubstituirQuebrasDeLinha(const std::string& texto, const std::string& quebra) {
+    std::string r;
+    r.reserve(texto.size());
+    for (size_t i = 0; i < texto.size(); ++i) {
+        char c = texto[i];
+        if (c != '\r' && c != '\n') {
+            r += c;
+            continue;
+        }
+        if (c == '\r' && i + 1 < texto.size() && texto[i + 1] == '\n') ++i;
+        r += quebra;
+    }
+    return r;
+}
+
+}  // namespace
+
+std::string PrepararTextoXML(bool RetirarEspacos, const std::string& Texto, bool RetirarAcentos, bool SubstituirQuebras,
+                             const std::string& QuebraLinha) {
+    std::string texto = RetirarAcentos ? RemoverAcentos(Texto) : Texto;
+    // The round trip through the code page replaces what it cannot hold, so the XML never carries a character
+    // the 8-bit consumers of the documents cannot represent.
+    texto = EscaparXml(AnsiParaUtf8(Utf8ParaAnsi(texto)));
+    if (RetirarEspacos) texto = ColapsarBrancos(texto);
+    if (SubstituirQuebras && !Trim(texto).empty()) texto = SubstituirQuebrasDeLinha(texto, QuebraLinha);
+    return Trim(texto);
+}

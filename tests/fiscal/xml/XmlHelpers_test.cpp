@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include "fiscal/xml/Compactacao.h"
+#include "fiscal/xml/Codificacao.h"
+#include "fiscal/xml/ROZuException.h"
+#include "fiscal/xml/TextUtil.h"
+#include "fiscal/xml/XmlDeclaracao.h"
+#include "fiscal/xml/XmlEntidades.h"
+#include "fiscal/xml/XmlTags.h"
+
+#include <zlib.h>
+
+TEST(XmlEntidades, TratarEntidadesXML) {
+    struct Caso {
+        std::string texto;
+        bool utf8;
+        const char* esperado;
+    } casos[] = {
+        {"A &amp;amp; B", true, "A &amp; B"},
+        {"&lt;a&gt; &quot;b&quot; &#39;c&#39; &apos;d&apos;", true, "<a> \"b\" 'c' 'd'"},
+        {"A&ccedil;&atilde;o &Eacute; &#231;&#xE7; n&ordm;", true, "Ação É çç nº"},
+        {"[&#0;][&#55296;][&#1114112;][&#x;][&nada;][& solto]", true, "[0][55296][1114112][][&nada;][& solto]"},
+        {"A\xE7\xE3o", false, "Ação"},
+        {"A\xE7\xE3o", true, "Ação"},  // not UTF-8: taken as the code page
+        {"Ação", true, "Ação"},
+    };
+    for (const auto& c : casos) EXPECT_EQ(TratarEntidadesXML(c.texto, true, c.utf8), c.esperado) << c.texto;
+    EXPECT_EQ(TratarEntidadesXML("a &amp; b", false), "a &amp; b");
+}
+
+TEST(XmlDeclaracao, DeclarationHandling) {
+    const std::string decl = DeclaracaoXMLUTF8;
+    struct Caso {
+        std::string xml;
+        bool declara;
+        std::string garantido;
+        std::string semDeclaracao;
+    } casos[] = {
+        {"<?xml version=\"1.0\" encoding=\"UTF-8\"?><a>Ação</a>", true,
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?><a>Ação</a>", "<a>Ação</a>"},
+        {"<?xml version='1.0' encoding='utf-8'?><a/>", true, "<?xml version='1.0' encoding='utf-8'?><a/>", "<a/>"},
+        {"<a>Ação</a>", false, decl + "<a>Ação</a>", "<a>Ação</a>"},
+        {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a/>", false,
+         decl + "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a/>", "<a/>"},
+        {"<a>A\xE7\xE3o</a>", false, decl + "<a>Ação</a>", "<a>A\xE7\xE3o</a>"},
+        // "encoding" beyond the first 50 characters does not count
+        {"<?xml version=\"1.0\"                                  encoding=\"UTF-8\"?><a/>", false,
+         decl + "<?xml version=\"1.0\"                                  encoding=\"UTF-8\"?><a/>", "<a/>"},
+        {"", false, decl, ""},
+    };
+    for (const auto& c : casos) {
+        EXPECT_EQ(XMLDeclaraUTF8(c.xml), c.declara) << c.xml;
+        EXPECT_EQ(GarantirXMLUTF8(c.xml), c.garantido) << c.xml;
+        EXPECT_EQ(RetirarDeclaracaoXML(c.xml), c.semDeclaracao) << c.xml;
+    }
+    EXPECT_EQ(RetirarDeclaracaoXML("<?a?><?b?><c/>", false), "<?b?><c/>");
+    EXPECT_EQ(RetirarDeclaracaoXML("<?a?><x/><?b?><c/>", true), "<x/><c/>");
+    EXPECT_EQ(RetirarDeclaracaoXML("<?a <c/>", true), "<?a <c/>");
+    EXPECT_EQ(DecodificarXMLUTF8("<?xml version=\"1.0\" encoding=\"UTF-8\"?><a>Ação</a>"), "<a>Ação</a>");
+    EXPECT_EQ(DecodificarXMLUTF8("<?xml version=\"1.0\" encoding=\"UTF-8\"?><a>A\xE7\xE3o</a>"), "<a>Ação</a>");
+    EXPECT_EQ(DecodificarXMLUTF8("<?xml version=\"1.0\"?><a/>"), "<?xml version=\"1.0\"?><a/>");
+    EXPECT_EQ(CodificarUTF8("Ação"), "Ação");
+}
+
+TEST(XmlTags, LerConteudoTag) {
+    const std::string soap =
+        "<soap:Envelope xmlns:soap=\"s\"><soap:Body><cteRetorno xmlns=\"c\"><retConsStatServCte versao=\"3.00\">"
+        "<cStat>107</cStat></retConsStatServCte></cteRetorno></soap:Body></soap:Envelope>";
+    struct Caso {
+        const char* tag;
+        bool inteiro, prefixo, caixa;
+        const char* esperado;
+    } casos[] = {
+        {"cStat", false, true, true, "107"},
+        {"CSTAT", false, true, true, "107"},
+        {"CSTAT", false, true, false, ""},
+        {"Body", false, false, true, ""},
+        {"retConsStatServCte", true, true, true, "<retConsStatServCte versao=\"3.00\"><cStat>107</cStat></retConsStatServCte>"},
+        {"body", false, true, true,
+         "<cteRetorno xmlns=\"c\"><retConsStatServCte versao=\"3.00\"><cStat>107</cStat></retConsStatServCte></cteRetorno>"},
+        {"cSta", false, true, true, ""},
+        {"", false, true, true, ""},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(LerConteudoTag(soap, c.tag, c.inteiro, c.prefixo, c.caixa), c.esperado) << c.tag;
+    EXPECT_EQ(LerConteudoTag("<a><b>sem fim", "b"), "");
+    EXPECT_EQ(LerConteudoTag("<a><b/><b>x</b>", "b"), "x");
+    EXPECT_EQ(LerConteudoPrimeiraTag({"retEvento", "cStat", "cteRetorno"}, soap), "107");
+    EXPECT_EQ(LerConteudoPrimeiraTag({"x", "y"}, soap), "");
+    EXPECT_EQ(LerConteudoPrimeiraTag({"a", "b"}, "<a>  </a><b> Ação </b>"), "Ação");
+}
+
+TEST(Compactacao, GZipFrameAndRoundTrip) {
+    const std::string casos[] = {"", "Ação", std::string(100000, 'x'), std::string("\0\1\2\xFF", 4)};
+    for (const auto& dados : casos) {
+        std::string gz = CompactarGZip(dados);
+        ASSERT_GE(gz.size(), 18u);
+        EXPECT_EQ(gz.substr(0, 10), std::string("\x1F\x8B\x08\x00\x00\x00\x00\x00\x00\xFF", 10));
+        uLong crc = crc32(0L, reinterpret_cast<const Bytef*>(dados.data()), static_cast<uInt>(dados.size()));
+        std::string rodape;
+        for (uLong v : {crc, static_cast<uLong>(dados.size())})
+            for (int i = 0; i < 4; ++i) rodape += static_cast<char>((v >> (8 * i)) & 0xFF);
+        EXPECT_EQ(gz.substr(gz.size() - 8), rodape);
+        EXPECT_EQ(DescompactarGZip(gz), dados);
+    }
+}
+
+TEST(Compactacao, InflateRecognisesFormatsAndRefusesBadData) {
+    const std::string texto = "<resCTe>Ação</resCTe>";
+    // zlib frame
+    uLongf tamanho = compressBound(texto.size());
+    std::string zlib(tamanho, '\0');
+    ASSERT_EQ(compress(reinterpret_cast<Bytef*>(zlib.data()), &tamanho, reinterpret_cast<const Bytef*>(texto.data()),
+                       texto.size()),
+              Z_OK);
+    zlib.resize(tamanho);
+    EXPECT_EQ(DescompactarGZip(zlib), texto);
+
+    const std::string gz = CompactarGZip(std::string(5000, 'a'));
+    EXPECT_THROW(DescompactarGZip(gz, 4999), EROZuException);
+    EXPECT_EQ(DescompactarGZip(gz, 5000).size(), 5000u);
+    EXPECT_THROW(DescompactarGZip(gz.substr(0, gz.size() / 2)), EROZuException);
+    EXPECT_THROW(DescompactarGZip("isto nao e gzip"), EROZuException);
+    EXPECT_THROW(DescompactarGZip(""), EROZuException);
+}
+
+TEST(Codificacao, Base64AndSha1) {
+    struct Caso {
+        std::string dados;
+        const char* base64;
+    } casos[] = {
+        {"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {"foobar", "Zm9vYmFy"},
+        {"Ação", "QcOnw6Nv"}, {std::string("\0\xFF", 2), "AP8="},
+    };
+    for (const auto& c : casos) {
+        EXPECT_EQ(CodificarBase64(c.dados), c.base64) << c.base64;
+        EXPECT_EQ(DecodificarBase64(c.base64), c.dados) << c.base64;
+    }
+    EXPECT_EQ(DecodificarBase64("Zm9v\r\nYmFy"), "foobar");
+    for (const char* ruim : {"Zm9", "Zm9v!", "Z===", "Zg==Zg==", "Zm=v"})
+        EXPECT_THROW(DecodificarBase64(ruim), EROZuException) << ruim;
+    EXPECT_EQ(TextoParaHex(SHA1Texto("abc")), "A9993E364706816ABA3E25717850C26C9CD0D89D");
+    EXPECT_EQ(SHA1Texto("").size(), 20u);
+}

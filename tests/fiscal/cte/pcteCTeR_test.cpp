@@ -8,6 +8,7 @@
 #include <string>
 
 #include "TestPaths.h"
+#include "fiscal/cte/pcteCTeW.h"
 #include "fiscal/xml/DateTime.h"
 #include "fiscal/xml/ROZuException.h"
 
@@ -772,6 +773,87 @@ TEST(TCTeR_Documentos, SegundaLeituraSobrescreveSoOQueOTextoTraz) {
     EXPECT_EQ("", cte.ide.natOp) << "the ide step sets every field it reads";
     EXPECT_EQ("TRANSPORTES TALVI LTDA", cte.emit.xNome) << "groups absent from the second text stay";
     EXPECT_EQ("135230000000001", cte.procCTe.nProt);
+}
+
+// What the writer writes today (identification, complement and parties of a CT-e) reads back into a fresh model.
+TEST(TCTeR_Documentos, TextoDoEscritorLeDeVolta) {
+    TCTe origem;
+    origem.infCTe.versao = 3.0;
+    TIde& ide = origem.ide;
+    ide.cUF = 35;
+    ide.cCT = 12345678;
+    ide.CFOP = 6353;
+    ide.natOp = "PRESTACAO DE SERVICO";
+    ide.modelo = 57;
+    ide.serie = 1;
+    ide.nCT = 321;
+    ide.dhEmi = EncodeDateTime(2023, 3, 15, 10, 20, 30);
+    ide.tpImp = tiRetrato;
+    ide.tpAmb = taProducao;  // homologation would write a fixed name for the parties
+    ide.verProc = "TALVI";
+    ide.cMunEnv = ide.cMunIni = 3550308;
+    ide.xMunEnv = ide.xMunIni = "SAO PAULO";
+    ide.UFEnv = ide.UFIni = "SP";
+    ide.cMunFim = 4106902;
+    ide.xMunFim = "CURITIBA";
+    ide.UFFim = "PR";
+    ide.retira = rtNao;
+    ide.indIEToma = inNaoContribuinte;
+    ide.toma4.toma = tmOutros;
+    ide.toma4.CNPJCPF = "11222333000181";
+    ide.toma4.xNome = "TOMADOR";
+    ide.toma4.enderToma = {"RUA A", "1", "", "CENTRO", 3550308, "SAO PAULO", 1001000, "SP", 1058, "BRASIL"};
+    origem.compl_.xObs = "OBSERVACAO";
+    origem.compl_.Entrega.TipoData = tdNoPeriodo;
+    origem.compl_.Entrega.noPeriodo = {tdNoPeriodo, EncodeDate(2023, 3, 20), EncodeDate(2023, 3, 22)};
+    origem.compl_.Entrega.TipoHora = thNoHorario;
+    origem.compl_.Entrega.comHora = {thNoHorario, EncodeTime(9, 15, 0)};
+    origem.compl_.ObsCont.New() = {"PEDIDO", "123"};
+    origem.compl_.ObsCont.New() = {"LOTE", "9"};
+    origem.emit.CNPJ = "12345678000199";
+    origem.emit.IE = "111222333444";
+    origem.emit.xNome = "TRANSPORTES TALVI";
+    origem.emit.enderEmit = {"RUA B", "2", "", "CENTRO", 3550308, "SAO PAULO", 1001000, "SP", "1133334444"};
+    origem.emit.CRT = cte::crtRegimeNormal;
+    origem.rem.CNPJCPF = "12345678909";
+    origem.rem.xNome = "REMETENTE";
+    origem.rem.enderReme = {"RUA C", "3", "", "CENTRO", 3550308, "SAO PAULO", 1001000, "SP", 1058, "BRASIL"};
+    origem.dest.CNPJCPF = "98765432000110";
+    origem.dest.xNome = "DESTINATARIO";
+    origem.dest.enderDest = {"RUA D", "4", "", "CENTRO", 4106902, "CURITIBA", 80000000, "PR", 1058, "BRASIL"};
+
+    TCTeW escritor(origem);
+    escritor.GerarXml();
+    const std::string xml = escritor.Gerador.ArquivoFormatoXML;
+
+    TCTe lido;
+    Ler(lido, xml);
+    EXPECT_EQ(origem.infCTe.Id, lido.infCTe.Id);
+    EXPECT_DOUBLE_EQ(3.0, lido.infCTe.versao);
+    EXPECT_EQ(origem.ide.cCT, lido.ide.cCT);
+    EXPECT_EQ(origem.ide.cDV, lido.ide.cDV);
+    EXPECT_EQ(321, lido.ide.nCT);
+    EXPECT_EQ(ide.dhEmi, lido.ide.dhEmi);
+    EXPECT_EQ(taProducao, lido.ide.tpAmb);
+    EXPECT_EQ(rtNao, lido.ide.retira);
+    EXPECT_EQ(inNaoContribuinte, lido.ide.indIEToma);
+    EXPECT_EQ(tmOutros, lido.ide.toma03.Toma);
+    EXPECT_EQ(tmOutros, lido.ide.toma4.toma);
+    EXPECT_EQ("11222333000181", lido.ide.toma4.CNPJCPF);
+    EXPECT_EQ("RUA A", lido.ide.toma4.enderToma.xLgr);
+    EXPECT_EQ(tdNoPeriodo, lido.compl_.Entrega.TipoData);
+    EXPECT_EQ(EncodeDate(2023, 3, 22), lido.compl_.Entrega.noPeriodo.dFim);
+    EXPECT_EQ(thNoHorario, lido.compl_.Entrega.TipoHora);
+    EXPECT_EQ(EncodeTime(9, 15, 0), lido.compl_.Entrega.comHora.hProg);
+    ASSERT_EQ(2, lido.compl_.ObsCont.Count());
+    EXPECT_EQ("LOTE", lido.compl_.ObsCont[1].xCampo);
+    EXPECT_EQ("9", lido.compl_.ObsCont[1].xTexto);
+    EXPECT_EQ("12345678000199", lido.emit.CNPJ);
+    EXPECT_EQ(cte::crtRegimeNormal, lido.emit.CRT);
+    EXPECT_EQ("1133334444", lido.emit.enderEmit.fone);
+    EXPECT_EQ("12345678909", lido.rem.CNPJCPF);
+    EXPECT_EQ("DESTINATARIO", lido.dest.xNome);
+    EXPECT_EQ(80000000, lido.dest.enderDest.CEP);
 }
 
 }  // namespace

@@ -856,4 +856,19 @@ TEST(TCTeR_Documentos, TextoDoEscritorLeDeVolta) {
     EXPECT_EQ(80000000, lido.dest.enderDest.CEP);
 }
 
+// A document cut anywhere either reads or fails with one of the reader's errors; it never reads out of bounds.
+TEST(TCTeR_Documentos, DocumentoTruncadoNaoQuebra) {
+    const std::string xml = LerDados("cteProc_rodoviario.xml");
+    for (size_t tamanho = 0; tamanho < xml.size(); tamanho += 7) {
+        TCTe cte;
+        TCTeR leitor(cte);
+        leitor.Leitor.Arquivo = xml.substr(0, tamanho);
+        try {
+            leitor.LerXml();
+        } catch (const EROZuException&) {
+        } catch (const EConvertError&) {
+        }
+    }
+}
+
 }  // namespace

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "fiscal/cte/pcteCTe.h"
+#include "fiscal/xml/pcnLeitor.h"
+
+namespace cte {
+
+// Reads the XML text of one CT-e, CT-e OS or GTV-e (signed alone or inside its processed wrapper) back into a
+// TCTe. It searches the text with TLeitor, group by group in a fixed order, taking the first element of each
+// tag; it does not validate, check the signature or the key, or look at the root or the model code.
+//
+// The model is not owned and must outlive the reader. LerXml never clears it: a group present in the text
+// overwrites every field its step reads (absent tags give '', 0, the zero date or the code's fallback); groups
+// and fields absent from the text keep their values. Codes missing from their tables read as the table's
+// first value.
+//
+// LerXml raises EROZuException "Não encontrei o atributo: Id" (an infCte Id without digits) or "Não encontrei
+// o atributo: versao" (a version that is absent or no number), and lets EConvertError pass for cCT, CFOP or
+// mod of ide that are not whole numbers, delivery times that are not times and malformed dates. Nothing is
+// rolled back: what was stored before the failing field stays in the model.
+class TCTeR {
+public:
+    explicit TCTeR(TCTe& AOwner) : CTe(AOwner) {}
+    TCTeR(const TCTeR&) = delete;
+    TCTeR& operator=(const TCTeR&) = delete;
+
+    TLeitor Leitor;  // the caller puts the whole document text into Leitor.Arquivo
+    TCTe& CTe;
+
+    // Reads Leitor.Arquivo into CTe; true or an exception.
+    bool LerXml();
+
+private:
+    // Identification and its payer groups.
+    void LerIde();
+    void LerToma03();
+    void LerToma4();
+    // Complement.
+    void LerCompl();
+    void LerEntrega();
+    void LerObservacoes(const std::string& Tag, TObsContCollection& Lista);
+    // Parties.
+    void LerEmit();
+    void LerToma();
+    void LerRem();
+    void LerDocumentosRem();
+    void LerExped();
+    void LerReceb();
+    void LerDest();
+    void LerOrigem();
+    void LerDestino();
+    void LerDetGTV();
+    // Service values and taxes.
+    void LerVPrest();
+    void LerImp();
+    void LerICMS();
+    // Content of a normal CT-e with its modal groups.
+    void LerInfCTeNorm();
+    // Closing groups.
+    void LerInfCteComp();
+    void LerInfCteAnu();
+    void LerAutXML();
+    void LerInfRespTec();
+    void LerAssinatura();
+    void LerInfCTeSupl();
+    void LerProtCTe();
+
+    bool Versao300() const { return CTe.infCTe.versao >= 3.0; }
+
+    char Aspas_ = '"';              // quote of the observations' xCampo attributes
+    size_t PosicaoObservacao_ = 0;  // where the last observation's xCampo was found
+};
+
+}  // namespace cte

@@ -21,6 +21,7 @@
 #include "fiscal/cte/pcteCTe_norm.h"
 #include "fiscal/cte/pcteCTe_partes.h"
 #include "fiscal/cte/pcteProcCTe.h"
+#include "fiscal/dfe/pcnSignature.h"
 
 namespace cte {
 
@@ -72,6 +73,7 @@ struct TCTe {
     TEnderEmit destino;  // GTV-e
     TdetGTV detGTV;
     TProcCTe procCTe;
+    TSignature signature;
 
     void Assign(const TCTe& Source) { *this = Source; }
 };

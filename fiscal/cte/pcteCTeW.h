@@ -36,9 +36,6 @@ public:
 bool DeveGerarAssinatura(TpcnTagAssinatura Opcao, const std::string& DigestValue, const std::string& SignatureValue,
                          const std::string& X509Certificate);
 
-// The namespace of the national CT-e layout, the same for the three models.
-inline constexpr const char* NAME_SPACE_CTE = "http://www.portalfiscal.inf.br/cte";
-
 // Fixed name of the parties of a document issued in the homologation environment.
 inline constexpr const char* NOME_HOMOLOGACAO = "CT-E EMITIDO EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL";
 

@@ -34,22 +34,21 @@ inline constexpr TCampoLayout tpAmb{"#017", "tpAmb", tcStr, 1, 1, 1, "Identifica
 inline constexpr TCampoLayout tpCTe{"#018", "tpCTe", tcStr, 1, 1, 1, "Tipo do Conhecimento"};
 inline constexpr TCampoLayout procEmi{"#019", "procEmi", tcStr, 1, 1, 1, "Processo de emissão do DF-e"};
 inline constexpr TCampoLayout verProc{"#020", "verProc", tcStr, 1, 20, 1, "Versão do Processo de emissão do DF-e"};
-inline constexpr TCampoLayout indGlobalizado{"#020", "indGlobalizado", tcStr, 1, 1, 0,
-                                             "Indicador de CT-e Globalizado"};
+inline constexpr TCampoLayout indGlobalizado{"#020", "indGlobalizado", tcStr, 1, 1, 0, "Indicador de CT-e Globalizado"};
 inline constexpr TCampoLayout refCTE{"#021", "refCTE", tcStr, 44, 44, 0, "Chave de acesso do CT-e referenciado"};
-inline constexpr TCampoLayout cMunEnv{"#022", "cMunEnv", tcInt, 7, 7, 1,
-                                      "Código do Município onde o CT-e está sendo emitido"};
+inline constexpr TCampoLayout cMunEnv{
+    "#022", "cMunEnv", tcInt, 7, 7, 1, "Código do Município onde o CT-e está sendo emitido"};
 inline constexpr TCampoLayout xMunEnv{"#023", "xMunEnv", tcStr, 2, 60, 1, "Nome do Município"};
 inline constexpr TCampoLayout UFEnv{"#024", "UFEnv", tcStr, 2, 2, 1, "Sigla da UF"};
 inline constexpr TCampoLayout modal{"#025", "modal", tcStr, 2, 2, 1, "Tipo de Modal"};
 inline constexpr TCampoLayout tpServ{"#026", "tpServ", tcStr, 1, 1, 1, "Tipo do Serviço"};
 // Start and end of the service: required for the CT-e, optional (occurrence 0) for the CT-e OS.
-inline constexpr TCampoLayout cMunIni{"#027", "cMunIni", tcInt, 7, 7, 1,
-                                      "Código do Município onde o CT-e está sendo emitido"};
+inline constexpr TCampoLayout cMunIni{
+    "#027", "cMunIni", tcInt, 7, 7, 1, "Código do Município onde o CT-e está sendo emitido"};
 inline constexpr TCampoLayout xMunIni{"#028", "xMunIni", tcStr, 2, 60, 1, "Nome do Município"};
 inline constexpr TCampoLayout UFIni{"#029", "UFIni", tcStr, 2, 2, 1, "Sigla da UF"};
-inline constexpr TCampoLayout cMunFim{"#030", "cMunFim", tcInt, 7, 7, 1,
-                                      "Código do Município onde o CT-e está sendo emitido"};
+inline constexpr TCampoLayout cMunFim{
+    "#030", "cMunFim", tcInt, 7, 7, 1, "Código do Município onde o CT-e está sendo emitido"};
 inline constexpr TCampoLayout xMunFim{"#031", "xMunFim", tcStr, 2, 60, 1, "Nome do Município"};
 inline constexpr TCampoLayout UFFim{"#032", "UFFim", tcStr, 2, 2, 1, "Sigla da UF"};
 inline constexpr TCampoLayout retira{"#033", "retira", tcStr, 1, 1, 1, "Recebedor retira na Filial?"};
@@ -58,15 +57,17 @@ inline constexpr TCampoLayout indIEToma{"#035", "indIEToma", tcStr, 1, 1, 1, "In
 inline constexpr TCampoLayout dhSaidaOrig{"#013", "dhSaidaOrig", tcStr, 25, 25, 1, "Data de emissão"};
 inline constexpr TCampoLayout dhChegadaDest{"#013", "dhChegadaDest", tcStr, 25, 25, 1, "Data de emissão"};
 inline constexpr TCampoLayout dhCont{"#057", "dhCont", tcStr, 25, 25, 1, "Data e Hora de entrada em contingencia"};
-inline constexpr TCampoLayout dhContV200{"#057", "dhCont", tcDatHor, 19, 19, 1,
-                                         "Data e Hora de entrada em contingencia"};
+inline constexpr TCampoLayout dhContV200{
+    "#057", "dhCont", tcDatHor, 19, 19, 1, "Data e Hora de entrada em contingencia"};
 inline constexpr TCampoLayout xJust{"#058", "xJust", tcStr, 15, 256, 1, "Justificativa de entrada em contingencia"};
 
 inline constexpr const TCampoLayout* Todos[] = {
-    &cUF,   &cCT,     &CFOP,    &natOp,          &forPag,  &mod,     &serie,       &nCT,          &dhEmi,
-    &tpImp, &tpEmis,  &cDV,     &tpAmb,          &tpCTe,   &procEmi, &verProc,     &indGlobalizado, &refCTE,
-    &cMunEnv, &xMunEnv, &UFEnv, &modal,          &tpServ,  &cMunIni, &xMunIni,     &UFIni,        &cMunFim,
-    &xMunFim, &UFFim, &retira,  &xDetRetira,     &indIEToma, &dhSaidaOrig, &dhChegadaDest, &dhCont, &xJust};
+    &cUF,        &cCT,       &CFOP,        &natOp,         &forPag,         &mod,
+    &serie,      &nCT,       &dhEmi,       &tpImp,         &tpEmis,         &cDV,
+    &tpAmb,      &tpCTe,     &procEmi,     &verProc,       &indGlobalizado, &refCTE,
+    &cMunEnv,    &xMunEnv,   &UFEnv,       &modal,         &tpServ,         &cMunIni,
+    &xMunIni,    &UFIni,     &cMunFim,     &xMunFim,       &UFFim,          &retira,
+    &xDetRetira, &indIEToma, &dhSaidaOrig, &dhChegadaDest, &dhCont,         &xJust};
 }  // namespace ide
 
 // Payer indicator: the group is toma03 (layout 2.00), toma3 (CT-e 3.00) or toma (GTV-e).
@@ -87,10 +88,10 @@ inline constexpr TGrupoLayout Grupo{"#059", "compl"};
 inline constexpr TCampoLayout xCaracAd{"#060", "xCaracAd", tcStr, 1, 15, 0, "Caracteristica adicional do transporte"};
 inline constexpr TCampoLayout xCaracSer{"#061", "xCaracSer", tcStr, 1, 30, 0, "Caracteristica adicional do serviço"};
 inline constexpr TCampoLayout xEmi{"#062", "xEmi", tcStr, 1, 20, 0, "Funcionário emissor do CTe"};
-inline constexpr TCampoLayout origCalc{"#088", "origCalc", tcStr, 2, 40, 0,
-                                       "Município origem para efeito de cálculo do frete"};
-inline constexpr TCampoLayout destCalc{"#089", "destCalc", tcStr, 2, 40, 0,
-                                       "Município destino para efeito de cálculo do frete"};
+inline constexpr TCampoLayout origCalc{
+    "#088", "origCalc", tcStr, 2, 40, 0, "Município origem para efeito de cálculo do frete"};
+inline constexpr TCampoLayout destCalc{
+    "#089", "destCalc", tcStr, 2, 40, 0, "Município destino para efeito de cálculo do frete"};
 inline constexpr TCampoLayout xObs{"#090", "xObs", tcStr, 1, 2000, 0, "Observações Gerais"};
 inline constexpr const TCampoLayout* Todos[] = {&xCaracAd, &xCaracSer, &xEmi, &origCalc, &destCalc, &xObs};
 }  // namespace compl_
@@ -111,15 +112,15 @@ inline constexpr const TCampoLayout* Todos[] = {&xOrig, &xPass, &xDest, &xRota};
 namespace Entrega {
 inline constexpr TGrupoLayout Grupo{"#069", "Entrega"};
 inline constexpr TGrupoLayout semData{"#070", "semData"};
-inline constexpr TCampoLayout semData_tpPer{"#071", "tpPer", tcStr, 1, 1, 1,
-                                            "Tipo de data/período programado para entrega"};
+inline constexpr TCampoLayout semData_tpPer{
+    "#071", "tpPer", tcStr, 1, 1, 1, "Tipo de data/período programado para entrega"};
 inline constexpr TGrupoLayout comData{"#072", "comData"};
-inline constexpr TCampoLayout comData_tpPer{"#073", "tpPer", tcStr, 1, 1, 1,
-                                            "Tipo de data/período programado para entrega"};
+inline constexpr TCampoLayout comData_tpPer{
+    "#073", "tpPer", tcStr, 1, 1, 1, "Tipo de data/período programado para entrega"};
 inline constexpr TCampoLayout dProg{"#074", "dProg", tcDat, 10, 10, 1, "Data programada"};
 inline constexpr TGrupoLayout noPeriodo{"#075", "noPeriodo"};
-inline constexpr TCampoLayout noPeriodo_tpPer{"#076", "tpPer", tcStr, 1, 1, 1,
-                                              "Tipo de data/período programado para entrega"};
+inline constexpr TCampoLayout noPeriodo_tpPer{
+    "#076", "tpPer", tcStr, 1, 1, 1, "Tipo de data/período programado para entrega"};
 inline constexpr TCampoLayout dIni{"#077", "dIni", tcDat, 10, 10, 1, "Data inicial"};
 inline constexpr TCampoLayout dFim{"#078", "dFim", tcDat, 10, 10, 1, "Data final"};
 inline constexpr TGrupoLayout semHora{"#079", "semHora"};
@@ -131,9 +132,8 @@ inline constexpr TGrupoLayout noInter{"#084", "noInter"};
 inline constexpr TCampoLayout noInter_tpHor{"#085", "tpHor", tcStr, 1, 1, 1, "Tipo de hora para entrega"};
 inline constexpr TCampoLayout hIni{"#086", "hIni", tcStr, 8, 8, 1, "Hora inicial"};
 inline constexpr TCampoLayout hFim{"#087", "hFim", tcStr, 8, 8, 1, "Hora final"};
-inline constexpr const TCampoLayout* Todos[] = {&semData_tpPer,   &comData_tpPer, &dProg, &noPeriodo_tpPer,
-                                                &dIni,            &dFim,          &semHora_tpHor, &comHora_tpHor,
-                                                &hProg,           &noInter_tpHor, &hIni,  &hFim};
+inline constexpr const TCampoLayout* Todos[] = {&semData_tpPer, &comData_tpPer, &dProg, &noPeriodo_tpPer, &dIni, &dFim,
+                                                &semHora_tpHor, &comHora_tpHor, &hProg, &noInter_tpHor,   &hIni, &hFim};
 }  // namespace Entrega
 
 // Observations for the taxpayer (ObsCont) and for the tax office (ObsFisco); the group carries xCampo.

@@ -51,84 +51,84 @@ constexpr TCampoLayout email(const char* id) { return {id, "email", tcStr, 1, 60
 
 // Other payer inside ide: toma4 (CT-e) or tomaTerceiro (GTV-e); its payer code comes first.
 inline constexpr TCampoLayout toma4_toma{"#038", "toma", tcStr, 1, 1, 1, "Tomador do Serviço"};
-inline constexpr TCamposParte toma4{{"#037", "toma4"},
-                                    detalhe::CNPJ("#039"),
-                                    detalhe::CPF("#040"),
-                                    detalhe::IE("#041"),
-                                    detalhe::xNome("#042"),
-                                    detalhe::xFant("#043"),
-                                    detalhe::fone("#044"),
-                                    detalhe::Ausente,
-                                    EnderecoParte("#045", "enderToma",
-                                                  {"#046", "#047", "#048", "#049", "#050", "#051", "#052", "#053",
-                                                   "#054", "#055"}),
-                                    detalhe::email("#056")};
+inline constexpr TCamposParte toma4{
+    {"#037", "toma4"},
+    detalhe::CNPJ("#039"),
+    detalhe::CPF("#040"),
+    detalhe::IE("#041"),
+    detalhe::xNome("#042"),
+    detalhe::xFant("#043"),
+    detalhe::fone("#044"),
+    detalhe::Ausente,
+    EnderecoParte("#045", "enderToma",
+                  {"#046", "#047", "#048", "#049", "#050", "#051", "#052", "#053", "#054", "#055"}),
+    detalhe::email("#056")};
 
 // Payer of a CT-e OS.
-inline constexpr TCamposParte toma{{"#063", "toma"},
-                                   detalhe::CNPJ("#064"),
-                                   detalhe::CPF("#065"),
-                                   detalhe::IE("#067"),
-                                   detalhe::xNome("#068"),
-                                   detalhe::xFant("#069"),
-                                   detalhe::fone("#070"),
-                                   detalhe::Ausente,
-                                   EnderecoParte("#071", "enderToma",
-                                                 {"#072", "#073", "#074", "#075", "#076", "#077", "#078", "#079",
-                                                  "#080", "#081"}),
-                                   detalhe::email("#082")};
+inline constexpr TCamposParte toma{
+    {"#063", "toma"},
+    detalhe::CNPJ("#064"),
+    detalhe::CPF("#065"),
+    detalhe::IE("#067"),
+    detalhe::xNome("#068"),
+    detalhe::xFant("#069"),
+    detalhe::fone("#070"),
+    detalhe::Ausente,
+    EnderecoParte("#071", "enderToma",
+                  {"#072", "#073", "#074", "#075", "#076", "#077", "#078", "#079", "#080", "#081"}),
+    detalhe::email("#082")};
 
-inline constexpr TCamposParte rem{{"#112", "rem"},
-                                  detalhe::CNPJ("#113"),
-                                  detalhe::CPF("#114"),
-                                  detalhe::IE("#115"),
-                                  detalhe::xNome("#116"),
-                                  detalhe::xFant("#117"),
-                                  detalhe::fone("#118"),
-                                  detalhe::Ausente,
-                                  EnderecoParte("#119", "enderReme",
-                                                {"#120", "#121", "#122", "#123", "#124", "#125", "#126", "#127",
-                                                 "#128", "#129"}),
-                                  detalhe::email("#130")};
+inline constexpr TCamposParte rem{
+    {"#112", "rem"},
+    detalhe::CNPJ("#113"),
+    detalhe::CPF("#114"),
+    detalhe::IE("#115"),
+    detalhe::xNome("#116"),
+    detalhe::xFant("#117"),
+    detalhe::fone("#118"),
+    detalhe::Ausente,
+    EnderecoParte("#119", "enderReme",
+                  {"#120", "#121", "#122", "#123", "#124", "#125", "#126", "#127", "#128", "#129"}),
+    detalhe::email("#130")};
 
-inline constexpr TCamposParte exped{{"#142", "exped"},
-                                    detalhe::CNPJ("#143"),
-                                    detalhe::CPF("#144"),
-                                    detalhe::IE("#145"),
-                                    detalhe::xNome("#146"),
-                                    detalhe::Ausente,
-                                    detalhe::fone("#147"),
-                                    detalhe::Ausente,
-                                    EnderecoParte("#148", "enderExped",
-                                                  {"#149", "#150", "#151", "#152", "#153", "#154", "#155", "#156",
-                                                   "#157", "#158"}),
-                                    detalhe::email("#159")};
+inline constexpr TCamposParte exped{
+    {"#142", "exped"},
+    detalhe::CNPJ("#143"),
+    detalhe::CPF("#144"),
+    detalhe::IE("#145"),
+    detalhe::xNome("#146"),
+    detalhe::Ausente,
+    detalhe::fone("#147"),
+    detalhe::Ausente,
+    EnderecoParte("#148", "enderExped",
+                  {"#149", "#150", "#151", "#152", "#153", "#154", "#155", "#156", "#157", "#158"}),
+    detalhe::email("#159")};
 
-inline constexpr TCamposParte receb{{"#160", "receb"},
-                                    detalhe::CNPJ("#161"),
-                                    detalhe::CPF("#162"),
-                                    detalhe::IE("#163"),
-                                    detalhe::xNome("#164"),
-                                    detalhe::Ausente,
-                                    detalhe::fone("#165"),
-                                    detalhe::Ausente,
-                                    EnderecoParte("#166", "enderReceb",
-                                                  {"#167", "#168", "#169", "#170", "#171", "#172", "#173", "#174",
-                                                   "#175", "#176"}),
-                                    detalhe::email("#177")};
+inline constexpr TCamposParte receb{
+    {"#160", "receb"},
+    detalhe::CNPJ("#161"),
+    detalhe::CPF("#162"),
+    detalhe::IE("#163"),
+    detalhe::xNome("#164"),
+    detalhe::Ausente,
+    detalhe::fone("#165"),
+    detalhe::Ausente,
+    EnderecoParte("#166", "enderReceb",
+                  {"#167", "#168", "#169", "#170", "#171", "#172", "#173", "#174", "#175", "#176"}),
+    detalhe::email("#177")};
 
-inline constexpr TCamposParte dest{{"#178", "dest"},
-                                   detalhe::CNPJ("#179"),
-                                   detalhe::CPF("#180"),
-                                   detalhe::IE("#181"),
-                                   detalhe::xNome("#182"),
-                                   detalhe::Ausente,
-                                   detalhe::fone("#183"),
-                                   {"#184", "ISUF", tcStr, 8, 9, 0, "Inscrição na SUFRAMA"},
-                                   EnderecoParte("#185", "enderDest",
-                                                 {"#186", "#187", "#188", "#189", "#190", "#191", "#192", "#193",
-                                                  "#194", "#195"}),
-                                   detalhe::email("#196")};
+inline constexpr TCamposParte dest{
+    {"#178", "dest"},
+    detalhe::CNPJ("#179"),
+    detalhe::CPF("#180"),
+    detalhe::IE("#181"),
+    detalhe::xNome("#182"),
+    detalhe::Ausente,
+    detalhe::fone("#183"),
+    {"#184", "ISUF", tcStr, 8, 9, 0, "Inscrição na SUFRAMA"},
+    EnderecoParte("#185", "enderDest",
+                  {"#186", "#187", "#188", "#189", "#190", "#191", "#192", "#193", "#194", "#195"}),
+    detalhe::email("#196")};
 
 inline constexpr const TCamposParte* Partes[] = {&toma4, &toma, &rem, &exped, &receb, &dest};
 

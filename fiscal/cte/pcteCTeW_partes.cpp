@@ -139,7 +139,8 @@ void TCTeW::GerarIEParte(const TCampoLayout& Campo, const std::string& IE, const
     } else {
         Gerador.wCampo(Campo, SomenteDigitos(IE));
     }
-    if (Opcoes.ValidarInscricoes && !InscricaoEstadualValida(IE, UF)) wInvalido(Campo);
+    // A party without registration is valid in the layout, and the check calls an empty number invalid.
+    if (Opcoes.ValidarInscricoes && Preenchido(IE) && !InscricaoEstadualValida(IE, UF)) wInvalido(Campo);
 }
 
 void TCTeW::GerarEnderecoParte(const layout::TCamposEndereco& Campos, const TEndereco& Endereco) {

@@ -182,8 +182,14 @@ void TCTeW::GerarProtCTe() {
 }
 
 void TCTeW::GerarAssinatura() {
-    // The model holds no signature group yet, so there are no signed values to decide on or to write back:
-    // DeveGerarAssinatura decides once it does, and the block's own writer then appends its text here.
+    TSignature& assinatura = CTe.signature;
+    if (!DeveGerarAssinatura(Opcoes.GerarTagAssinatura, assinatura.DigestValue, assinatura.SignatureValue,
+                             assinatura.X509Certificate))
+        return;
+    assinatura.URI = "#CTe" + SomenteDigitos(CTe.infCTe.Id);
+    assinatura.Gerador.Opcoes.IdentarXML = Gerador.Opcoes.IdentarXML;
+    assinatura.GerarXML();
+    Gerador.wTexto(assinatura.Gerador.ArquivoFormatoXML);
 }
 
 std::string TCTeW::DataHoraComFuso(TDateTime DataHora) const {

@@ -803,6 +803,25 @@ TEST(CTeWAssinatura, SignatureBlockDecision) {
             << c.opcao << " [" << c.digest << "][" << c.valor << "][" << c.certificado << "]";
 }
 
+TEST_F(CTeWTest, SignedModelGetsItsSignatureBlockAsTheRootsLastChild) {
+    PreencherCTe(CTe);
+    CTe.signature.DigestValue = "ZGlnZXN0";
+    CTe.signature.SignatureValue = "YXNzaW5hdHVyYQ==";
+    CTe.signature.X509Certificate = "Y2VydA==";
+    TCTeW W(CTe);
+    ASSERT_TRUE(W.GerarXml()) << Alertas(W);
+
+    DocumentoXml doc = LerXml(W.Gerador.ArquivoFormatoXML);
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(Filhos(doc.get(), "/c:CTe"), "infCte Signature");
+    EXPECT_EQ(CTe.signature.URI, "#" + CTe.infCTe.Id);
+    EXPECT_NE(W.Gerador.ArquivoFormatoXML.find("<DigestValue>ZGlnZXN0</DigestValue>"), std::string::npos);
+
+    W.Opcoes.GerarTagAssinatura = taNunca;
+    ASSERT_TRUE(W.GerarXml());
+    EXPECT_EQ(W.Gerador.ArquivoFormatoXML.find("Signature"), std::string::npos);
+}
+
 // --- Layout rows ---
 
 TEST(CTeWLayout, PartyRowsFollowTheirGroupsIDs) {

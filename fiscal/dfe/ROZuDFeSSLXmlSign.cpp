@@ -31,9 +31,8 @@ std::string TrocarConteudo(const std::string& XML, size_t Abre, size_t TamanhoAb
 
 }  // namespace
 
-std::string TDFeSSLXmlSignClass::Assinar(const std::string&, const std::string&, const std::string&,
-                                         const std::string&, const std::string&, const std::string&,
-                                         const std::string&) {
+std::string TDFeSSLXmlSignClass::Assinar(const std::string&, const std::string&, const std::string&, const std::string&,
+                                         const std::string&, const std::string&, const std::string&) {
     throw VIVOvOVaRuruvizir(ClassName() + ".Assinar, não implementado");
 }
 
@@ -56,8 +55,7 @@ std::string TDFeSSLXmlSignClass::InserirModeloAssinatura(const std::string& XML,
     const std::string fechamento = "</" + docElement + ">";
     const size_t pos = XML.rfind(fechamento);
     if (pos == std::string::npos) throw VIVOvOVaRuruvizir("Não encontrei final do elemento: " + fechamento);
-    return XML.substr(0, pos) + ModeloAssinaturaXML(URI, ComX509Data, IdSignature, FpDFeSSL.SSLDgst) +
-           XML.substr(pos);
+    return XML.substr(0, pos) + ModeloAssinaturaXML(URI, ComX509Data, IdSignature, FpDFeSSL.SSLDgst) + XML.substr(pos);
 }
 
 std::string TDFeSSLXmlSignClass::AjustarXMLAssinado(const std::string& XML, const std::string& X509DER) {
@@ -85,8 +83,8 @@ std::string TDFeSSLXmlSignClass::AjustarXMLAssinado(const std::string& XML, cons
 
     const size_t inicio = r.rfind("<SignatureValue>");
     const size_t fim = inicio == std::string::npos ? std::string::npos : r.find("</KeyInfo>", inicio);
-    if (fim != std::string::npos) r = r.substr(0, inicio) + StringReplace(r.substr(inicio, fim - inicio), " ", "") +
-                                      r.substr(fim);
+    if (fim != std::string::npos)
+        r = r.substr(0, inicio) + StringReplace(r.substr(inicio, fim - inicio), " ", "") + r.substr(fim);
     return r;
 }
 

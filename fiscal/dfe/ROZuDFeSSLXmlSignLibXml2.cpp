@@ -135,8 +135,8 @@ std::string FormaCanonica(xmlDoc* Doc, xmlNode* No, const xmlNode* Excluido = nu
     const Selecao selecao{No == raiz ? nullptr : No, Excluido};
     SaidaPtr saida(xmlAllocOutputBuffer(nullptr));
     if (!saida) throw VIVOvOVaRuruvizir(ErroC14N);
-    const int escritos = xmlC14NExecute(Doc, Visivel, const_cast<Selecao*>(&selecao), XML_C14N_1_0, nullptr, 0,
-                                        saida.get());
+    const int escritos =
+        xmlC14NExecute(Doc, Visivel, const_cast<Selecao*>(&selecao), XML_C14N_1_0, nullptr, 0, saida.get());
     const xmlChar* conteudo = xmlOutputBufferGetContent(saida.get());
     const size_t tamanho = xmlOutputBufferGetSize(saida.get());
     if (escritos < 0 || !conteudo || tamanho == 0) throw VIVOvOVaRuruvizir(ErroC14N);
@@ -242,8 +242,7 @@ xmlNode* EncontrarAssinatura(xmlDoc* Doc, const std::string& Nome, const std::st
     xmlNode* pai = nullptr;
     if (const std::string nome = SemPrefixo(infElement); !nome.empty()) {
         elemento = Encontrar(raiz, nome);
-        if (elemento && nome == Texto(elemento->name) && elemento->parent &&
-            elemento->parent->type == XML_ELEMENT_NODE)
+        if (elemento && nome == Texto(elemento->name) && elemento->parent && elemento->parent->type == XML_ELEMENT_NODE)
             pai = elemento->parent;
     }
     if (pai)
@@ -305,14 +304,12 @@ std::string TDFeSSLXmlSignLibXml2::Assinar(const std::string& ConteudoXML, const
     // Signing a signed document replaces its signature.
     std::string nome = SignatureNode, ns = SelectionNamespaces;
     DefinirValoresPadrao(nome, ns);
-    if (NoPtr antiga{EncontrarAssinatura(doc.get(), nome, ns, infElement)})
-        xmlUnlinkNode(antiga.get());
+    if (NoPtr antiga{EncontrarAssinatura(doc.get(), nome, ns, infElement)}) xmlUnlinkNode(antiga.get());
     RetirarQuebrasDeLinha(doc->children);
 
     const std::string C = URI.empty() ? FormaCanonica(doc.get(), nullptr) : FormaCanonicaDe(doc.get(), infElement);
     const TSSLDgst digest = DigestDaAssinatura(FpDFeSSL.SSLDgst);
-    xmlNode* S = ColocarModelo(doc.get(), ModeloAssinaturaXML(URI, true, IdSignature, FpDFeSSL.SSLDgst),
-                               docElement);
+    xmlNode* S = ColocarModelo(doc.get(), ModeloAssinaturaXML(URI, true, IdSignature, FpDFeSSL.SSLDgst), docElement);
 
     PreencherNo(S, "DigestValue", FpDFeSSL.CalcHash(C, digest, outBase64, false));
     xmlNode* signedInfo = Encontrar(S, "SignedInfo");

@@ -93,8 +93,7 @@ TEST_P(AssinaturaCTe, SignatureIsTheLastChildAndVerifies) {
     EXPECT_EQ(Ocorrencias(assinado, Referencia), 1u);
     EXPECT_EQ(Ocorrencias(assinado, std::string("<SignatureMethod Algorithm=\"") + c.SignatureMethod + "\">"), 1u);
     EXPECT_EQ(Ocorrencias(assinado, std::string("<DigestMethod Algorithm=\"") + c.DigestMethod + "\">"), 1u);
-    EXPECT_EQ(Ocorrencias(assinado, "<X509Certificate>" + ssl.DadosCertificado().DERBase64 + "</X509Certificate>"),
-              1u);
+    EXPECT_EQ(Ocorrencias(assinado, "<X509Certificate>" + ssl.DadosCertificado().DERBase64 + "</X509Certificate>"), 1u);
     EXPECT_NE(assinado.find("<natOp>PRESTAÇÃO DE SERVIÇO DE TRANSPORTE</natOp>"), std::string::npos);
     EXPECT_EQ(c.ComSupl, assinado.find("<![CDATA[https://") != std::string::npos);
 
@@ -128,8 +127,7 @@ TEST(TDFeSSLXmlSignLibXml2, SigningAgainReplacesTheSignature) {
 TEST(TDFeSSLXmlSignLibXml2, AnotherDeclarationIsSignedAsUtf8AndComesBackWithout) {
     TDFeSSL ssl;
     ConfigurarAssinatura(ssl);
-    const std::string latin1 =
-        Trocar(CTeTeste(), Declaracao, "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>");
+    const std::string latin1 = Trocar(CTeTeste(), Declaracao, "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>");
     const std::string assinado = ssl.Assinar(latin1, "CTe", "infCte");
     EXPECT_EQ(assinado.rfind("<CTe xmlns=", 0), 0u);
     EXPECT_EQ(assinado, ssl.Assinar(CTeTeste(), "CTe", "infCte").substr(Declaracao.size()));
@@ -154,9 +152,8 @@ TEST(TDFeSSLXmlSignLibXml2, SigningFailures) {
         {"aspas do Id", "<CTe><infCte Id=\"CTe1></infCte></CTe>", "CTe", "infCte",
          "Não encontrei inicio do URI: aspas final"},
     };
-    for (const auto& c : casos) EXPECT_EQ(MensagemDe([&] { ssl.Assinar(c.XML, c.docElement, c.infElement); }),
-                                          c.Mensagem)
-            << c.Caso;
+    for (const auto& c : casos)
+        EXPECT_EQ(MensagemDe([&] { ssl.Assinar(c.XML, c.docElement, c.infElement); }), c.Mensagem) << c.Caso;
 }
 
 TEST(TDFeSSLXmlSignLibXml2, SignatureCheck) {
@@ -184,8 +181,8 @@ TEST(TDFeSSLXmlSignLibXml2, SignatureCheck) {
         {"não é XML", "<CTe>", false, "Erro: Falha ao interpretar o XML \"xmlParseDoc\""},
         {"método sem namespace conhecido", Trocar(assinado, RsaSha1, "urn:rsa-sha1"), false,
          "Não foi possivel recuperar o \"Digest Algorithm\" do XML"},
-        {"método não suportado", Trocar(assinado, RsaSha1, "http://www.w3.org/2001/04/xmldsig-more#rsa-sha384"),
-         false, "Digest Algorithm, \"rsa-sha384\" não suportado"},
+        {"método não suportado", Trocar(assinado, RsaSha1, "http://www.w3.org/2001/04/xmldsig-more#rsa-sha384"), false,
+         "Digest Algorithm, \"rsa-sha384\" não suportado"},
     };
     for (const auto& c : casos) {
         std::string msg = "antes";

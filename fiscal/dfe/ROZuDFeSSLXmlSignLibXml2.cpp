@@ -1,6 +1,5 @@
 #include "fiscal/dfe/ROZuDFeSSLXmlSignLibXml2.h"
 
-#include <climits>
 #include <cstring>
 #include <memory>
 #include <mutex>

@@ -245,8 +245,11 @@ TEST(TDFeSSLXmlSignLibXml2, EntitiesAreNotExpanded) {
     const std::string assinado = ssl.Assinar(CTeTeste(), "CTe", "infCte");
     std::string msg;
     EXPECT_FALSE(ssl.Validar(comEntidade(assinado), SchemaCTe(), msg));
-    EXPECT_EQ(msg.find("SEGREDO"), std::string::npos) << msg;
-    EXPECT_NE(msg, "");
+    // The schema check meets the reference itself, not the file's text.
+    EXPECT_EQ(msg,
+              "1818 - Internal error: xmlSchemaVDocWalk, there is at least one entity reference in the node-tree "
+              "currently being validated. Processing of entities with this XML Schema processor is not supported "
+              "(yet). Please substitute entities before validation..");
 
     EXPECT_FALSE(ssl.VerificarAssinatura(comEntidade(assinado), msg, "infCte"));
     EXPECT_EQ(msg, "Erro ao aplicar transformação C14N");
@@ -258,6 +261,15 @@ TEST(TDFeSSLXmlSignLibXml2, EntitiesAreNotExpanded) {
     const std::string fora = Trocar(Trocar(CTeTeste(), Declaracao, Declaracao + doctype), "tpAmb=2]]></qrCodCTe>",
                                     "tpAmb=2]]>&nome;</qrCodCTe>");
     EXPECT_EQ(MensagemDe([&] { ssl.Assinar(fora, "CTe", "infCte"); }), "Erro ao aplicar transformação C14N");
+
+    // Nor is an outside DTD read: its default attribute never reaches the signed group.
+    const std::string dtd = PastaTemporariaTeste() + "/cte.dtd";
+    std::ofstream(dtd) << "<!ATTLIST infCte extra CDATA \"INJETADO\">";
+    const std::string comDTD =
+        Trocar(CTeTeste(), Declaracao, Declaracao + "<!DOCTYPE CTe SYSTEM \"file://" + dtd + "\">");
+    const std::string assinadoComDTD = ssl.Assinar(comDTD, "CTe", "infCte");
+    EXPECT_EQ(assinadoComDTD.find("INJETADO"), std::string::npos);
+    EXPECT_TRUE(ssl.VerificarAssinatura(assinadoComDTD, msg, "infCte")) << msg;
 }
 
 TEST(TDFeSSLXmlSignLibXml2, TextsAboveTheSizeLimitAreNotParsed) {

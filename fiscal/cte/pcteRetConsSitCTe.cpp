@@ -82,7 +82,7 @@ void TRetConsSitCTe::LerCancelamento() {
 void TRetConsSitCTe::LerEventos() {
     procEventoCTe.Clear();
     for (const std::string& grupo : GruposRepetidos(Leitor.Arquivo, "procEventoCTe")) {
-        TEventoProcessadoCTe& evento = procEventoCTe.New().RetEventoCTe;
+        TRetEventoCTe& evento = procEventoCTe.New().RetEventoCTe;
         evento.Leitor.Arquivo = grupo;
         evento.XML = grupo;
         evento.LerXml();

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "fiscal/cte/pcteEventoProcessadoCTe.h"
 #include "fiscal/cte/pcteProcCTe.h"
+#include "fiscal/cte/pcteRetEnvEventoCTe.h"
 #include "fiscal/xml/DateTime.h"
 #include "fiscal/xml/VERIdOrovizIdoz.h"
 #include "fiscal/xml/pcnConversao.h"
@@ -28,7 +28,7 @@ struct TRetCancCTe {
 
 // One processed event listed in the reply.
 struct TRetEventoCTeCollectionItem {
-    TEventoProcessadoCTe RetEventoCTe;
+    TRetEventoCTe RetEventoCTe;  // read from the procEventoCTe group, whose text it keeps in XML
 };
 
 class TRetEventoCTeCollection : public VERIdOrovizIdoz<TRetEventoCTeCollectionItem> {};

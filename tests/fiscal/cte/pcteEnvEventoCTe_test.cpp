@@ -6,7 +6,7 @@
 
 #include "EventoFixture.h"
 #include "TestMensagem.h"
-#include "fiscal/dfe/EsquemaFixture.h"
+#include "EsquemaFixture.h"
 #include "fiscal/xml/DateTime.h"
 #include "fiscal/xml/TextUtil.h"
 

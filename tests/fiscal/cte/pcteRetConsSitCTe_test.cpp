@@ -162,31 +162,37 @@ TEST(TRetConsSitCTe, TwoProcessedEventsGiveTwoItemsEachWithItsText) {
                                   {&EventoCancelamento, teCancelamento, "Cancelamento", "135230000000010", 5}};
     for (int i = 0; i < 2; ++i) {
         const Esperado& e = esperados[i];
-        const TEventoProcessadoCTe& ev = ret.procEventoCTe[i].RetEventoCTe;
+        const TRetEventoCTe& ev = ret.procEventoCTe[i].RetEventoCTe;
         EXPECT_EQ(ev.XML, *e.texto) << i;
         EXPECT_EQ(ev.Leitor.Arquivo, *e.texto) << i;
         EXPECT_EQ(ev.InfEvento.Id, "ID" + TpEventoToStr(e.tpEvento) + Chave + "01") << i;
-        EXPECT_EQ(ev.InfEvento.cOrgao, 35) << i;
+        EXPECT_EQ(ev.InfEvento.cOrgao(), 35) << i;
         EXPECT_EQ(ev.InfEvento.CNPJ, "12345678000195") << i;
         EXPECT_EQ(ev.InfEvento.chCTe, Chave) << i;
         EXPECT_EQ(ev.InfEvento.dhEvento, EncodeDateTime(2023, 3, 10, 9, e.minuto, 0)) << i;
         EXPECT_EQ(ev.InfEvento.tpEvento, e.tpEvento) << i;
         EXPECT_EQ(ev.InfEvento.nSeqEvento, 1) << i;
         EXPECT_EQ(ev.InfEvento.versaoEvento, "3.00") << i;
-        EXPECT_EQ(ev.InfEvento.descEvento, e.descEvento) << i;
+        EXPECT_EQ(ev.InfEvento.detEvento.descEvento, e.descEvento) << i;
         EXPECT_EQ(ev.versao, "3.00") << i;
         EXPECT_EQ(ev.cStat, 135) << i;
         EXPECT_EQ(ev.xMotivo, "Evento registrado e vinculado a CT-e") << i;
         ASSERT_EQ(ev.retEvento.Count(), 1) << i;
-        const TEventoProcessadoRet& r = ev.retEvento[0];
+        const TRetInfEvento& r = ev.retEvento[0].RetInfEvento;
         EXPECT_EQ(r.Id, std::string("ID") + e.nProt) << i;
         EXPECT_EQ(r.tpEvento, e.tpEvento) << i;
         EXPECT_EQ(r.nProt, e.nProt) << i;
         EXPECT_EQ(r.dhRegEvento, EncodeDateTime(2023, 3, 10, 9, e.minuto, 0)) << i;
         EXPECT_EQ(r.XML.rfind("<infEvento Id=\"ID" + std::string(e.nProt) + "\">", 0), 0u) << i;
     }
-    EXPECT_EQ(ret.procEventoCTe[1].RetEventoCTe.InfEvento.nProt, "135230000000001");
-    EXPECT_EQ(ret.procEventoCTe[1].RetEventoCTe.InfEvento.xJust, "Erro de digitacao no valor do frete");
+    // Each item is read whole by the event reader: the correction items of the letter too.
+    const TInfCorrecaoCollection& correcoes = ret.procEventoCTe[0].RetEventoCTe.InfEvento.detEvento.infCorrecao;
+    ASSERT_EQ(correcoes.Count(), 1);
+    EXPECT_EQ(correcoes[0].grupoAlterado, "ide");
+    EXPECT_EQ(correcoes[0].campoAlterado, "xMunIni");
+    EXPECT_EQ(correcoes[0].valorAlterado, "Campinas");
+    EXPECT_EQ(ret.procEventoCTe[1].RetEventoCTe.InfEvento.detEvento.nProt, "135230000000001");
+    EXPECT_EQ(ret.procEventoCTe[1].RetEventoCTe.InfEvento.detEvento.xJust, "Erro de digitacao no valor do frete");
 }
 
 TEST(TRetConsSitCTe, ASecondReadReplacesTheEventList) {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "fiscal/dfe/EsquemaFixture.h"
+#include "EsquemaFixture.h"
 #include "fiscal/dfe/MensagensDFe.h"
 #include "fiscal/xml/DateTime.h"
 #include "fiscal/xml/TextUtil.h"

@@ -1,0 +1,161 @@
+#pragma once
+
+// Field rows of the CT-e issuer and parties (other payer of ide, CT-e OS payer, sender, dispatcher, receiver,
+// recipient), shared by the writer, the reader and their tests. Every party follows one shape: CNPJ or CPF,
+// IE, names, telephone, an address group of ten fields with consecutive IDs, email; only the IDs differ.
+
+#include "fiscal/cte/pcteCTeCampos.h"
+
+namespace cte::layout {
+
+// The address group of a party: the group and its fields in writing order.
+struct TCamposEndereco {
+    TGrupoLayout Grupo;
+    TCampoLayout xLgr, nro, xCpl, xBairro, cMun, xMun, CEP, UF, cPais, xPais;
+};
+
+// A party's own fields. A party without trade name or SUFRAMA registration leaves that row's TAG null.
+struct TCamposParte {
+    TGrupoLayout Grupo;
+    TCampoLayout CNPJ, CPF, IE, xNome, xFant, fone, ISUF;
+    TCamposEndereco Endereco;
+    TCampoLayout email;
+};
+
+// The rows of a party, from the IDs of its fields (the address fields take the ten IDs after the group's).
+constexpr TCamposEndereco EnderecoParte(const char* grupoID, const char* grupoTAG, const char* const (&ids)[10]) {
+    return {{grupoID, grupoTAG},
+            {ids[0], "xLgr", tcStr, 2, 255, 1, "Logradouro"},
+            {ids[1], "nro", tcStr, 1, 60, 1, "Número"},
+            {ids[2], "xCpl", tcStr, 1, 60, 0, "Complemento (Endereço)"},
+            {ids[3], "xBairro", tcStr, 2, 60, 1, "Bairro"},
+            {ids[4], "cMun", tcInt, 7, 7, 1, "Código do Município"},
+            {ids[5], "xMun", tcStr, 2, 60, 1, "Nome do Município"},
+            {ids[6], "CEP", tcInt, 8, 8, 0, "CEP"},
+            {ids[7], "UF", tcStr, 2, 2, 1, "Sigla da UF"},
+            {ids[8], "cPais", tcInt, 4, 4, 0, "Código do País"},
+            {ids[9], "xPais", tcStr, 2, 60, 0, "Nome do País"}};
+}
+
+namespace detalhe {
+constexpr TCampoLayout Ausente{nullptr, nullptr, tcStr, 0, 0, -1, nullptr};
+constexpr TCampoLayout CNPJ(const char* id) { return {id, "CNPJ", tcStr, 0, 14, 1, "CNPJ(MF)"}; }
+constexpr TCampoLayout CPF(const char* id) { return {id, "CPF", tcStr, 0, 11, 1, "CPF"}; }
+// Digits of the registration are optional; "ISENTO" is written as a required value (see the writer).
+constexpr TCampoLayout IE(const char* id) { return {id, "IE", tcStr, 0, 14, 0, "Inscrição Estadual"}; }
+constexpr TCampoLayout xNome(const char* id) { return {id, "xNome", tcStr, 2, 60, 1, "Razão Social ou Nome"}; }
+constexpr TCampoLayout xFant(const char* id) { return {id, "xFant", tcStr, 2, 60, 0, "Nome de Fantasia"}; }
+constexpr TCampoLayout fone(const char* id) { return {id, "fone", tcStr, 7, 12, 0, "Telefone"}; }
+constexpr TCampoLayout email(const char* id) { return {id, "email", tcStr, 1, 60, 0, "Endereço de Email"}; }
+}  // namespace detalhe
+
+// Other payer inside ide: toma4 (CT-e) or tomaTerceiro (GTV-e); its payer code comes first.
+inline constexpr TCampoLayout toma4_toma{"#038", "toma", tcStr, 1, 1, 1, "Tomador do Serviço"};
+inline constexpr TCamposParte toma4{
+    {"#037", "toma4"},
+    detalhe::CNPJ("#039"),
+    detalhe::CPF("#040"),
+    detalhe::IE("#041"),
+    detalhe::xNome("#042"),
+    detalhe::xFant("#043"),
+    detalhe::fone("#044"),
+    detalhe::Ausente,
+    EnderecoParte("#045", "enderToma",
+                  {"#046", "#047", "#048", "#049", "#050", "#051", "#052", "#053", "#054", "#055"}),
+    detalhe::email("#056")};
+
+// Payer of a CT-e OS.
+inline constexpr TCamposParte toma{
+    {"#063", "toma"},
+    detalhe::CNPJ("#064"),
+    detalhe::CPF("#065"),
+    detalhe::IE("#067"),
+    detalhe::xNome("#068"),
+    detalhe::xFant("#069"),
+    detalhe::fone("#070"),
+    detalhe::Ausente,
+    EnderecoParte("#071", "enderToma",
+                  {"#072", "#073", "#074", "#075", "#076", "#077", "#078", "#079", "#080", "#081"}),
+    detalhe::email("#082")};
+
+inline constexpr TCamposParte rem{
+    {"#112", "rem"},
+    detalhe::CNPJ("#113"),
+    detalhe::CPF("#114"),
+    detalhe::IE("#115"),
+    detalhe::xNome("#116"),
+    detalhe::xFant("#117"),
+    detalhe::fone("#118"),
+    detalhe::Ausente,
+    EnderecoParte("#119", "enderReme",
+                  {"#120", "#121", "#122", "#123", "#124", "#125", "#126", "#127", "#128", "#129"}),
+    detalhe::email("#130")};
+
+inline constexpr TCamposParte exped{
+    {"#142", "exped"},
+    detalhe::CNPJ("#143"),
+    detalhe::CPF("#144"),
+    detalhe::IE("#145"),
+    detalhe::xNome("#146"),
+    detalhe::Ausente,
+    detalhe::fone("#147"),
+    detalhe::Ausente,
+    EnderecoParte("#148", "enderExped",
+                  {"#149", "#150", "#151", "#152", "#153", "#154", "#155", "#156", "#157", "#158"}),
+    detalhe::email("#159")};
+
+inline constexpr TCamposParte receb{
+    {"#160", "receb"},
+    detalhe::CNPJ("#161"),
+    detalhe::CPF("#162"),
+    detalhe::IE("#163"),
+    detalhe::xNome("#164"),
+    detalhe::Ausente,
+    detalhe::fone("#165"),
+    detalhe::Ausente,
+    EnderecoParte("#166", "enderReceb",
+                  {"#167", "#168", "#169", "#170", "#171", "#172", "#173", "#174", "#175", "#176"}),
+    detalhe::email("#177")};
+
+inline constexpr TCamposParte dest{
+    {"#178", "dest"},
+    detalhe::CNPJ("#179"),
+    detalhe::CPF("#180"),
+    detalhe::IE("#181"),
+    detalhe::xNome("#182"),
+    detalhe::Ausente,
+    detalhe::fone("#183"),
+    {"#184", "ISUF", tcStr, 8, 9, 0, "Inscrição na SUFRAMA"},
+    EnderecoParte("#185", "enderDest",
+                  {"#186", "#187", "#188", "#189", "#190", "#191", "#192", "#193", "#194", "#195"}),
+    detalhe::email("#196")};
+
+inline constexpr const TCamposParte* Partes[] = {&toma4, &toma, &rem, &exped, &receb, &dest};
+
+// The issuer: its IE is its digits only (required), its address has no country and holds the telephone.
+namespace emit {
+inline constexpr TGrupoLayout Grupo{"#097", "emit"};
+inline constexpr TCampoLayout CNPJ{"#098", "CNPJ", tcEsp, 14, 14, 1, "CNPJ(MF)"};
+inline constexpr TCampoLayout IE{"#099", "IE", tcStr, 2, 14, 1, "Inscrição Estadual"};
+inline constexpr TCampoLayout IEST{"#100", "IEST", tcStr, 2, 14, 0, "Inscrição Estadual do Substituto tributário"};
+inline constexpr TCampoLayout xNome{"#101", "xNome", tcStr, 2, 60, 1, "Razão Social ou Nome"};
+inline constexpr TCampoLayout xFant{"#102", "xFant", tcStr, 2, 60, 0, "Nome de Fantasia"};
+inline constexpr TCampoLayout CRT{"#", "CRT", tcStr, 1, 1, 0, "Código do Regime Tributário"};
+inline constexpr const TCampoLayout* Todos[] = {&CNPJ, &IE, &IEST, &xNome, &xFant, &CRT};
+}  // namespace emit
+
+namespace enderEmit {
+inline constexpr TGrupoLayout Grupo{"#102", "enderEmit"};
+inline constexpr TCampoLayout xLgr{"#103", "xLgr", tcStr, 2, 60, 1, "Logradouro"};
+inline constexpr TCampoLayout nro{"#104", "nro", tcStr, 1, 60, 1, "Número"};
+inline constexpr TCampoLayout xCpl{"#105", "xCpl", tcStr, 1, 60, 0, "Complemento (Endereço)"};
+inline constexpr TCampoLayout xBairro{"#106", "xBairro", tcStr, 2, 60, 1, "Bairro"};
+inline constexpr TCampoLayout cMun{"#107", "cMun", tcInt, 7, 7, 1, "Código do Município"};
+inline constexpr TCampoLayout xMun{"#108", "xMun", tcStr, 2, 60, 1, "Nome do Município"};
+inline constexpr TCampoLayout CEP{"#109", "CEP", tcInt, 8, 8, 0, "CEP"};
+inline constexpr TCampoLayout UF{"#110", "UF", tcStr, 2, 2, 1, "Sigla da UF"};
+inline constexpr TCampoLayout fone{"#111", "fone", tcStr, 7, 12, 0, "Telefone"};
+inline constexpr const TCampoLayout* Todos[] = {&xLgr, &nro, &xCpl, &xBairro, &cMun, &xMun, &CEP, &UF, &fone};
+}  // namespace enderEmit
+
+}  // namespace cte::layout

@@ -1,0 +1,147 @@
+#pragma once
+
+// The CT-e writer: turns one TCTe (CT-e 57, CT-e OS 67 or GTV-e 64, layout 2.00 or 3.00) into the XML text of
+// the national layout through its own TGerador. Each generation builds the 44-digit access key and writes it
+// back into the model (infCTe.Id, ide.cDV, ide.cCT; a numeric code of 0 is drawn once and kept), sets a party
+// address's country code 0 to 1058, writes the groups in the order of the document's model, the QR-code
+// supplement and, for an authorized document, the processed wrapper with its protocol.
+// Bad content never raises: every broken rule is one line in Gerador.ListaDeAlertas and the element is written
+// all the same. Only the optional municipality lookup (Opcoes.NormatizarMunicipios) may raise its own failure.
+// The model is not owned and must outlive the writer; it must not change while GerarXml runs.
+//
+// The group writers are split over files by group: pcteCTeW.cpp (frame, key, wrapper, shared party rules),
+// pcteCTeW_ide.cpp, pcteCTeW_compl.cpp, pcteCTeW_partes.cpp, and one file per further group family.
+
+#include <cstdint>
+#include <string>
+
+#include "fiscal/cte/pcteCTe.h"
+#include "fiscal/cte/pcteCTeCampos_partes.h"
+#include "fiscal/xml/pcnConversao.h"
+#include "fiscal/xml/pcnGerador.h"
+
+namespace cte {
+
+// Options of the CT-e writer (the typed writer's own options are Gerador.Opcoes).
+class TGeradorOpcoes {
+public:
+    bool NormatizarMunicipios = false;  // look up a missing municipality code or name
+    TpcnTagAssinatura GerarTagAssinatura = taSomenteSeAssinada;
+    std::string PathArquivoMunicipios;  // folder of the municipality lookup's cache
+    bool ValidarInscricoes = false;     // check state and SUFRAMA registrations
+    bool ValidarListaServicos = false;  // kept for the settings; no group reads it
+};
+
+// Whether the signature block is written under the option, given the three signed values of the model.
+bool DeveGerarAssinatura(TpcnTagAssinatura Opcao, const std::string& DigestValue, const std::string& SignatureValue,
+                         const std::string& X509Certificate);
+
+// The namespace of the national CT-e layout, the same for the three models.
+inline constexpr const char* NAME_SPACE_CTE = "http://www.portalfiscal.inf.br/cte";
+
+// Fixed name of the parties of a document issued in the homologation environment.
+inline constexpr const char* NOME_HOMOLOGACAO = "CT-E EMITIDO EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL";
+
+class TCTeW {
+public:
+    explicit TCTeW(TCTe& ACTe);
+    TCTeW(const TCTeW&) = delete;
+    TCTeW& operator=(const TCTeW&) = delete;
+
+    // Writes the whole document into Gerador.ArquivoFormatoXML (no XML declaration) and returns true when no
+    // alert was recorded. The XML is complete either way.
+    bool GerarXml();
+    bool GerarXML() { return GerarXml(); }
+
+    // The access key of the last generation (44 digits, no prefix).
+    const std::string& ChaveAcesso() const { return FChaveAcesso; }
+
+    TGerador Gerador;
+    TCTe& CTe;
+    TGeradorOpcoes Opcoes;
+    TVersaoCTe VersaoDF = ve200;
+    int32_t IdCSRT = 0;  // read by the technical-responsible group
+    std::string CSRT;
+
+private:
+    // Municipality code, name and state an address group writes, after AjustarMunicipioUF.
+    struct TMunicipioUF {
+        int32_t cMun = 0;
+        std::string xMun;
+        std::string UF;
+    };
+    // A party as the shared party rules see it; rows without a TAG in the party's layout are not written.
+    struct TDadosParte {
+        const std::string& CNPJCPF;
+        const std::string& IE;
+        const std::string& xNome;
+        const std::string* xFant;
+        const std::string& fone;
+        const std::string* ISUF;
+        TEndereco& Endereco;
+        const std::string& email;
+    };
+
+    // --- Frame (pcteCTeW.cpp) ---
+    void MontarChave();
+    void GerarInfCTe();
+    void GerarInfCTeSupl();
+    void GerarProtCTe();
+    void GerarAssinatura();  // the block itself arrives with the model's signature group
+    bool Modelo57() const { return CTe.ide.modelo != 64 && CTe.ide.modelo != 67; }
+    double Versao() const { return CTe.infCTe.versao; }
+    // Local date-time with the offset of the issuing state: 2023-03-09T10:15:00-03:00.
+    std::string DataHoraComFuso(TDateTime DataHora) const;
+    TMunicipioUF AjustarMunicipioUF(int32_t cMun, const std::string& xMun, const std::string& UF, int32_t cPais);
+    // Alerts shared by the groups: "Conteúdo inválido" on a field, and a list above its cap.
+    void wInvalido(const TCampoLayout& Campo);
+    void wMaximo(const char* ID, const char* TAG, const char* Descricao, int Quantidade, const char* Maximo);
+    // Access key field K: invalid when its digits are not empty and the key is not correct.
+    void wChave(const TCampoLayout& Campo, const std::string& Chave, const char* DescricaoAlerta);
+
+    // --- Identification (pcteCTeW_ide.cpp) ---
+    void GerarIde();
+    void GerarToma03();
+    void GerarInfPercurso();
+
+    // --- Complement (pcteCTeW_compl.cpp) ---
+    void GerarCompl();
+    void GerarFluxo();
+    void GerarEntrega();
+    void GerarObsCont();
+    void GerarObsFisco();
+
+    // --- Issuer and parties, with the shared party rules (pcteCTeW_partes.cpp) ---
+    void GerarEmit();
+    void GerarEnderEmit();
+    void GerarToma4();
+    void GerarToma();
+    void GerarRem();
+    void GerarExped();
+    void GerarReceb();
+    void GerarDest();
+    // Country, document, registration, names, address and email of a party, inside its open group.
+    void GerarCorpoParte(const layout::TCamposParte& Campos, const TDadosParte& Parte, bool NomeHomologacao);
+    void GerarIEParte(const TCampoLayout& Campo, const std::string& IE, const std::string& UF);
+    void GerarEnderecoParte(const layout::TCamposEndereco& Campos, const TEndereco& Endereco);
+
+    // --- Service values and taxes ---
+    void GerarVPrest();
+    void GerarImp();
+
+    // --- Normal CT-e content, modal block ---
+    void GerarInfCTeNorm();
+
+    // --- Complemented and annulled CT-e, GTV-e groups, downloaders, technical responsible ---
+    void GerarInfCteComp();
+    void GerarInfCteAnu();
+    void GerarOrigem();
+    void GerarDestino();
+    void GerarDetGTV();
+    void GerarAutXML();
+    void GerarInfRespTec();
+
+    std::string FChaveAcesso;
+};
+
+}  // namespace cte

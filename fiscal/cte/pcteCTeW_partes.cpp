@@ -1,0 +1,165 @@
+// The issuer and the parties of the CT-e writer, with the party rules they share: country, document, state
+// registration, address adjustment and the party address group.
+#include "fiscal/cte/pcteCTeW.h"
+
+#include "fiscal/cte/pcteConversaoCTe.h"
+#include "fiscal/xml/ROZuValidador.h"
+#include "fiscal/xml/TextUtil.h"
+#include "fiscal/xml/pcnAuxiliar.h"
+
+namespace cte {
+
+namespace {
+
+constexpr int32_t CodigoPaisBrasil = 1058;
+const std::string Isento = "ISENTO";
+
+bool Preenchido(const std::string& Texto) { return !Trim(Texto).empty(); }
+
+bool ComTag(const TCampoLayout& Campo) { return Campo.TAG != nullptr; }
+
+std::string Fechamento(const layout::TGrupoLayout& Grupo) { return std::string("/") + Grupo.TAG; }
+
+}  // namespace
+
+void TCTeW::GerarEmit() {
+    namespace L = layout::emit;
+    const TEmit& emit = CTe.emit;
+    Gerador.wGrupo(L::Grupo.TAG, L::Grupo.ID);
+    Gerador.wCampoCNPJ(L::CNPJ.ID, emit.CNPJ, CodigoPaisBrasil, true);
+    // The issuer has no exempt case: only the registration's digits are written.
+    Gerador.wCampo(L::IE, SomenteDigitos(emit.IE));
+    if (Opcoes.ValidarInscricoes && !InscricaoEstadualValida(emit.IE, emit.enderEmit.UF)) wInvalido(L::IE);
+    if (Versao() >= 3.0 && Modelo57()) Gerador.wCampo(L::IEST, SomenteDigitos(emit.IEST));
+    Gerador.wCampo(L::xNome, emit.xNome);
+    Gerador.wCampo(L::xFant, emit.xFant);
+    GerarEnderEmit();
+    Gerador.wCampo(L::CRT, CRTCTeToStr(emit.CRT));
+    Gerador.wGrupo(Fechamento(L::Grupo));
+}
+
+void TCTeW::GerarEnderEmit() {
+    namespace L = layout::enderEmit;
+    const TEnderEmit& ender = CTe.emit.enderEmit;
+    const TMunicipioUF municipio = AjustarMunicipioUF(ender.cMun, ender.xMun, ender.UF, CodigoPaisBrasil);
+    Gerador.wGrupo(L::Grupo.TAG, L::Grupo.ID);
+    Gerador.wCampo(L::xLgr, ender.xLgr);
+    Gerador.wCampo(L::nro, ender.nro);
+    Gerador.wCampo(L::xCpl, ender.xCpl);
+    Gerador.wCampo(L::xBairro, ender.xBairro);
+    Gerador.wCampo(L::cMun, municipio.cMun);
+    if (!MunicipioValido(ender.cMun)) wInvalido(L::cMun);
+    Gerador.wCampo(L::xMun, municipio.xMun);
+    Gerador.wCampo(L::CEP, ender.CEP);
+    Gerador.wCampo(L::UF, municipio.UF);
+    if (!UFValida(municipio.UF)) wInvalido(L::UF);
+    Gerador.wCampo(L::fone, SomenteDigitos(ender.fone));
+    Gerador.wGrupo(Fechamento(L::Grupo));
+}
+
+void TCTeW::GerarToma4() {
+    TToma4& t = CTe.ide.toma4;
+    if (!Preenchido(t.IE) && !Preenchido(t.xNome)) return;
+    const char* tag = Modelo57() ? "toma4" : "tomaTerceiro";
+    Gerador.wGrupo(tag, layout::toma4.Grupo.ID);
+    Gerador.wCampo(layout::toma4_toma, TomadorCTeToStr(t.toma));
+    GerarCorpoParte(layout::toma4, {t.CNPJCPF, t.IE, t.xNome, &t.xFant, t.fone, nullptr, t.enderToma, t.email}, false);
+    Gerador.wGrupo(std::string("/") + tag);
+}
+
+void TCTeW::GerarToma() {
+    TToma& t = CTe.toma;
+    if (!Preenchido(t.CNPJCPF) && !Preenchido(t.xNome)) return;
+    Gerador.wGrupo(layout::toma.Grupo.TAG, layout::toma.Grupo.ID);
+    GerarCorpoParte(layout::toma, {t.CNPJCPF, t.IE, t.xNome, &t.xFant, t.fone, nullptr, t.enderToma, t.email}, false);
+    Gerador.wGrupo(Fechamento(layout::toma.Grupo));
+}
+
+void TCTeW::GerarRem() {
+    TRem& p = CTe.rem;
+    if (!Preenchido(p.CNPJCPF) && !Preenchido(p.xNome)) return;
+    Gerador.wGrupo(layout::rem.Grupo.TAG, layout::rem.Grupo.ID);
+    GerarCorpoParte(layout::rem, {p.CNPJCPF, p.IE, p.xNome, &p.xFant, p.fone, nullptr, p.enderReme, p.email}, true);
+    Gerador.wGrupo(Fechamento(layout::rem.Grupo));
+}
+
+void TCTeW::GerarExped() {
+    TExped& p = CTe.exped;
+    if (!Preenchido(p.CNPJCPF) && !Preenchido(p.xNome)) return;
+    Gerador.wGrupo(layout::exped.Grupo.TAG, layout::exped.Grupo.ID);
+    GerarCorpoParte(layout::exped, {p.CNPJCPF, p.IE, p.xNome, nullptr, p.fone, nullptr, p.enderExped, p.email}, true);
+    Gerador.wGrupo(Fechamento(layout::exped.Grupo));
+}
+
+void TCTeW::GerarReceb() {
+    TReceb& p = CTe.receb;
+    if (!Preenchido(p.CNPJCPF) && !Preenchido(p.xNome)) return;
+    Gerador.wGrupo(layout::receb.Grupo.TAG, layout::receb.Grupo.ID);
+    GerarCorpoParte(layout::receb, {p.CNPJCPF, p.IE, p.xNome, nullptr, p.fone, nullptr, p.enderReceb, p.email}, true);
+    Gerador.wGrupo(Fechamento(layout::receb.Grupo));
+}
+
+void TCTeW::GerarDest() {
+    TDest& p = CTe.dest;
+    if (!Preenchido(p.CNPJCPF) && !Preenchido(p.xNome)) return;
+    Gerador.wGrupo(layout::dest.Grupo.TAG, layout::dest.Grupo.ID);
+    GerarCorpoParte(layout::dest, {p.CNPJCPF, p.IE, p.xNome, nullptr, p.fone, &p.ISUF, p.enderDest, p.email}, true);
+    Gerador.wGrupo(Fechamento(layout::dest.Grupo));
+}
+
+void TCTeW::GerarCorpoParte(const layout::TCamposParte& Campos, const TDadosParte& Parte, bool NomeHomologacao) {
+    TEndereco& ender = Parte.Endereco;
+    if (ender.cPais == 0) ender.cPais = CodigoPaisBrasil;
+
+    if (ender.cPais == CodigoPaisBrasil)
+        Gerador.wCampoCNPJCPF(Campos.CNPJ.ID, Campos.CPF.ID, Parte.CNPJCPF, true, true);
+    else
+        Gerador.wCampo(Campos.CNPJ, "00000000000000");
+
+    GerarIEParte(Campos.IE, Parte.IE, ender.UF);
+
+    const bool homologacao = NomeHomologacao && CTe.ide.tpAmb == taHomologacao;
+    Gerador.wCampo(Campos.xNome, homologacao ? std::string(NOME_HOMOLOGACAO) : Parte.xNome);
+    if (ComTag(Campos.xFant) && Parte.xFant) Gerador.wCampo(Campos.xFant, *Parte.xFant);
+    Gerador.wCampo(Campos.fone, SomenteDigitos(Parte.fone));
+    if (ComTag(Campos.ISUF) && Parte.ISUF) {
+        Gerador.wCampo(Campos.ISUF, *Parte.ISUF);
+        if (Opcoes.ValidarInscricoes && Preenchido(*Parte.ISUF) && !InscricaoSuframaValida(*Parte.ISUF))
+            wInvalido(Campos.ISUF);
+    }
+    GerarEnderecoParte(Campos.Endereco, ender);
+    Gerador.wCampo(Campos.email, Parte.email);
+}
+
+void TCTeW::GerarIEParte(const TCampoLayout& Campo, const std::string& IE, const std::string& UF) {
+    if (Trim(IE) == Isento) {
+        TCampoLayout obrigatorio = Campo;
+        obrigatorio.ocorrencias = 1;
+        Gerador.wCampo(obrigatorio, Isento);
+    } else {
+        Gerador.wCampo(Campo, SomenteDigitos(IE));
+    }
+    // A party without registration is valid in the layout, and the check calls an empty number invalid.
+    if (Opcoes.ValidarInscricoes && Preenchido(IE) && !InscricaoEstadualValida(IE, UF)) wInvalido(Campo);
+}
+
+void TCTeW::GerarEnderecoParte(const layout::TCamposEndereco& Campos, const TEndereco& Endereco) {
+    const TMunicipioUF municipio = AjustarMunicipioUF(Endereco.cMun, Endereco.xMun, Endereco.UF, Endereco.cPais);
+    Gerador.wGrupo(Campos.Grupo.TAG, Campos.Grupo.ID);
+    Gerador.wCampo(Campos.xLgr, Endereco.xLgr);
+    Gerador.wCampo(Campos.nro, Endereco.nro);
+    Gerador.wCampo(Campos.xCpl, Endereco.xCpl);
+    Gerador.wCampo(Campos.xBairro, Endereco.xBairro);
+    Gerador.wCampo(Campos.cMun, municipio.cMun);
+    // The model's own code is judged: abroad the written 9999999 would always pass.
+    if (!MunicipioValido(Endereco.cMun)) wInvalido(Campos.cMun);
+    Gerador.wCampo(Campos.xMun, municipio.xMun);
+    Gerador.wCampo(Campos.CEP, Endereco.CEP);
+    Gerador.wCampo(Campos.UF, municipio.UF);
+    if (!UFValida(municipio.UF)) wInvalido(Campos.UF);
+    Gerador.wCampo(Campos.cPais, Endereco.cPais);
+    Gerador.wCampo(Campos.xPais, Endereco.xPais);
+    Gerador.wGrupo(Fechamento(Campos.Grupo));
+}
+
+}  // namespace cte

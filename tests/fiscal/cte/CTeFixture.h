@@ -1,0 +1,50 @@
+#pragma once
+
+// Test support for the CT-e writer and reader: a filled document whose every field written so far is valid, a
+// fixed time-zone setting, and libxml2 parsing with XPath look-ups under the CT-e namespace (prefix "c").
+
+#include <libxml/tree.h>
+#include <libxml/xpath.h>
+
+#include <memory>
+#include <string>
+
+#include "fiscal/cte/pcteCTe.h"
+#include "fiscal/xml/pcnAuxiliar.h"
+
+namespace cte_teste {
+
+// Fills a CT-e (57), CT-e OS (67) or GTV-e (64) of layout Versao issued in Sao Paulo on 2023-03-09 10:15:00 by
+// CNPJ 11222333000181, number 1234, series 1, numeric code 10203040, in production, with sender, dispatcher,
+// receiver and recipient (CT-e and GTV-e) or payer (CT-e OS). Later groups add their own contents here.
+void PreencherCTe(cte::TCTe& CTe, int Modelo = 57, double Versao = 3.0);
+
+// Offsets by the Brazilian state rules (Sao Paulo -03:00) while it lives; the previous setting comes back after.
+class FusoHorarioFixo {
+public:
+    FusoHorarioFixo();
+    ~FusoHorarioFixo();
+    FusoHorarioFixo(const FusoHorarioFixo&) = delete;
+    FusoHorarioFixo& operator=(const FusoHorarioFixo&) = delete;
+
+private:
+    TTimeZoneConf anterior_;
+};
+
+struct LiberaDocumento {
+    void operator()(xmlDoc* d) const { xmlFreeDoc(d); }
+};
+using DocumentoXml = std::unique_ptr<xmlDoc, LiberaDocumento>;
+
+// Parses with no network and no entity substitution; null when the text is not well-formed XML, with the
+// parser's message in Erro.
+DocumentoXml LerXml(const std::string& Xml, std::string* Erro = nullptr);
+
+// Number of nodes an XPath expression selects ("c:" is the CT-e namespace); -1 when the expression fails.
+int Contar(xmlDoc* Doc, const std::string& XPath);
+// Text content of the first node selected (an attribute's value for "@name"), "" when none.
+std::string Valor(xmlDoc* Doc, const std::string& XPath);
+// Names of the element children of the first node selected, joined by blanks.
+std::string Filhos(xmlDoc* Doc, const std::string& XPath);
+
+}  // namespace cte_teste

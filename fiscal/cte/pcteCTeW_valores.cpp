@@ -15,13 +15,16 @@ constexpr int32_t CodigoPaisBrasil = 1058;
 
 std::string Fechamento(const layout::TGrupoLayout& Grupo) { return std::string("/") + Grupo.TAG; }
 
-// The ICMS group of one tax situation: its rows in writing order with their values. No group: ICMS is empty.
+// The ICMS group of one tax situation: its CST (none for the simplified regime before layout 3.00), then its
+// numeric rows in writing order with their values. No group: ICMS is written empty.
 struct TLinhaICMS {
     const TCampoLayout* Campo;
-    TVariant Valor;
+    double Valor;
 };
 struct TGrupoICMS {
     const layout::TGrupoLayout* Grupo = nullptr;
+    const TCampoLayout* CST = nullptr;
+    std::string CSTTexto;
     std::vector<TLinhaICMS> Linhas;
 };
 
@@ -33,28 +36,29 @@ TGrupoICMS GrupoDaSituacao(const TICMS& icms, bool Layout300) {
             namespace L = layout::ICMS00;
             const TCST00& g = icms.ICMS00;
             return {&L::Grupo,
-                    {{&L::CST, CSTIcmsToStr(g.CST)}, {&L::vBC, g.vBC}, {&L::pICMS, g.pICMS}, {&L::vICMS, g.vICMS}}};
+                    &L::CST,
+                    CSTIcmsToStr(g.CST),
+                    {{&L::vBC, g.vBC}, {&L::pICMS, g.pICMS}, {&L::vICMS, g.vICMS}}};
         }
         case cst20: {
             namespace L = layout::ICMS20;
             const TCST20& g = icms.ICMS20;
             return {&L::Grupo,
-                    {{&L::CST, CSTIcmsToStr(g.CST)},
-                     {&L::pRedBC, g.pRedBC},
-                     {&L::vBC, g.vBC},
-                     {&L::pICMS, g.pICMS},
-                     {&L::vICMS, g.vICMS}}};
+                    &L::CST,
+                    CSTIcmsToStr(g.CST),
+                    {{&L::pRedBC, g.pRedBC}, {&L::vBC, g.vBC}, {&L::pICMS, g.pICMS}, {&L::vICMS, g.vICMS}}};
         }
         case cst40:
         case cst41:
         case cst51:
-            return {&layout::ICMS45::Grupo, {{&layout::ICMS45::CST, CSTIcmsToStr(icms.ICMS45.CST)}}};
+            return {&layout::ICMS45::Grupo, &layout::ICMS45::CST, CSTIcmsToStr(icms.ICMS45.CST), {}};
         case cst60: {
             namespace L = layout::ICMS60;
             const TCST60& g = icms.ICMS60;
             return {&L::Grupo,
-                    {{&L::CST, CSTIcmsToStr(g.CST)},
-                     {&L::vBCSTRet, g.vBCSTRet},
+                    &L::CST,
+                    CSTIcmsToStr(g.CST),
+                    {{&L::vBCSTRet, g.vBCSTRet},
                      {&L::vICMSSTRet, g.vICMSSTRet},
                      {&L::pICMSSTRet, g.pICMSSTRet},
                      {&L::vCred, g.vCred}}};
@@ -63,8 +67,9 @@ TGrupoICMS GrupoDaSituacao(const TICMS& icms, bool Layout300) {
             namespace L = layout::ICMS90;
             const TCST90& g = icms.ICMS90;
             return {&L::Grupo,
-                    {{&L::CST, CSTIcmsToStr(g.CST)},
-                     {&L::pRedBC, g.pRedBC},
+                    &L::CST,
+                    CSTIcmsToStr(g.CST),
+                    {{&L::pRedBC, g.pRedBC},
                      {&L::vBC, g.vBC},
                      {&L::pICMS, g.pICMS},
                      {&L::vICMS, g.vICMS},
@@ -74,18 +79,19 @@ TGrupoICMS GrupoDaSituacao(const TICMS& icms, bool Layout300) {
             namespace L = layout::ICMSOutraUF;
             const TICMSOutraUF& g = icms.ICMSOutraUF;
             return {&L::Grupo,
-                    {{&L::CST, CSTIcmsToStr(g.CST)},
-                     {&L::pRedBCOutraUF, g.pRedBCOutraUF},
+                    &L::CST,
+                    CSTIcmsToStr(g.CST),
+                    {{&L::pRedBCOutraUF, g.pRedBCOutraUF},
                      {&L::vBCOutraUF, g.vBCOutraUF},
                      {&L::pICMSOutraUF, g.pICMSOutraUF},
                      {&L::vICMSOutraUF, g.vICMSOutraUF}}};
         }
         case cstICMSSN: {
             namespace L = layout::ICMSSN;
-            TGrupoICMS r{&L::Grupo, {}};
-            if (Layout300) r.Linhas.push_back({&L::CST, L::CSTFixo});
-            r.Linhas.push_back({&L::indSN, icms.ICMSSN.indSN});
-            return r;
+            return {&L::Grupo,
+                    Layout300 ? &L::CST : nullptr,
+                    L::CSTFixo,
+                    {{&L::indSN, static_cast<double>(icms.ICMSSN.indSN)}}};
         }
         default:
             return {};
@@ -132,6 +138,7 @@ void TCTeW::GerarICMS() {
     Gerador.wGrupo(layout::imp::ICMS.TAG, layout::imp::ICMS.ID);
     if (grupo.Grupo) {
         Gerador.wGrupo(grupo.Grupo->TAG, grupo.Grupo->ID);
+        if (grupo.CST) Gerador.wCampo(*grupo.CST, grupo.CSTTexto);
         for (const TLinhaICMS& linha : grupo.Linhas) Gerador.wCampo(*linha.Campo, linha.Valor);
         Gerador.wGrupo(Fechamento(*grupo.Grupo));
     }

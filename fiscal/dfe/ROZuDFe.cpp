@@ -18,9 +18,12 @@ std::string SemMarcacao(const std::string& Texto) {
     std::string r;
     bool dentro = false;
     for (char c : Texto) {
-        if (c == '<') dentro = true;
-        else if (c == '>' && dentro) dentro = false;
-        else if (!dentro) r += c;
+        if (c == '<')
+            dentro = true;
+        else if (c == '>' && dentro)
+            dentro = false;
+        else if (!dentro)
+            r += c;
     }
     return r;
 }

@@ -17,10 +17,9 @@ class TConfiguracoes;
 class TROZuIntegrador;
 class TROZuMail;
 
-using TROZuDFeOnTransmit =
-    std::function<void(const std::string& Dados, const std::string& URL, const std::string& SoapAction,
-                       const std::string& MimeType, std::string& Resposta, int& HTTPResultCode,
-                       int& InternalErrorCode)>;
+using TROZuDFeOnTransmit = std::function<void(const std::string& Dados, const std::string& URL,
+                                              const std::string& SoapAction, const std::string& MimeType,
+                                              std::string& Resposta, int& HTTPResultCode, int& InternalErrorCode)>;
 using TROZuDFeOnTransmitError =
     std::function<void(int HttpError, int InternalError, const std::string& URL, const std::string& DadosEnviados,
                        const std::string& SoapAction, bool& Retentar, bool& Tratado)>;
@@ -66,10 +65,10 @@ public:
 
     // Mails through MAIL: VIVOvOVaRuruvizir "Componente ROZuMail não associado" when none is attached. Any of
     // the lists and the stream may be null.
-    virtual void EnviarEmail(const std::string& sPara, const std::string& sAssunto, const TStringList* sMensagem = nullptr,
-                             const TStringList* sCC = nullptr, const TStringList* Anexos = nullptr,
-                             std::istream* StreamNFe = nullptr, const std::string& NomeArq = "",
-                             const TStringList* sReplyTo = nullptr);
+    virtual void EnviarEmail(const std::string& sPara, const std::string& sAssunto,
+                             const TStringList* sMensagem = nullptr, const TStringList* sCC = nullptr,
+                             const TStringList* Anexos = nullptr, std::istream* StreamNFe = nullptr,
+                             const std::string& NomeArq = "", const TStringList* sReplyTo = nullptr);
 
     // The services-table lookup: the address of NomeServico in the section ModeloDFe_UF_P|H for the highest
     // version not above Versao (or the key without version), following "Usar"; Versao becomes the version of
@@ -85,8 +84,8 @@ public:
     std::string LerDeParams(const std::string& NomeSessao, const std::string& NomeServico, double& Versao) {
         return LerServicoChaveDeParams(NomeSessao, NomeServico, Versao);
     }
-    virtual double LerVersaoDeParams(const std::string& ModeloDFe, const std::string& UF,
-                                     TpcnTipoAmbiente TipoAmbiente, const std::string& NomeServico, double VersaoBase);
+    virtual double LerVersaoDeParams(const std::string& ModeloDFe, const std::string& UF, TpcnTipoAmbiente TipoAmbiente,
+                                     const std::string& NomeServico, double VersaoBase);
     virtual std::string LerURLDeParams(const std::string& ModeloDFe, const std::string& UF,
                                        TpcnTipoAmbiente TipoAmbiente, const std::string& NomeServico,
                                        double VersaoBase);
@@ -130,8 +129,8 @@ protected:
 
 private:
     void CriarConfiguracoes() const;
-    void LerPonteiros(const std::string& Sessao, const std::string& NomeServico, double Versao,
-                      std::string& Servico, std::string& SoapAction);
+    void LerPonteiros(const std::string& Sessao, const std::string& NomeServico, double Versao, std::string& Servico,
+                      std::string& SoapAction);
 
     TROZuMail* FMAIL = nullptr;
     TROZuIntegrador* FIntegrador = nullptr;

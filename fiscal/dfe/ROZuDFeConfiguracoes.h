@@ -242,8 +242,8 @@ public:
     // of 0 means now.
     virtual std::string GetPath(const std::string& APath, const std::string& ALiteral, const std::string& CNPJ = "",
                                 const std::string& IE = "", TDateTime Data = 0, const std::string& ModeloDescr = "");
-    std::string GetPathDownload(const std::string& xNome = "", const std::string& CNPJ = "",
-                                const std::string& IE = "", TDateTime Data = 0);
+    std::string GetPathDownload(const std::string& xNome = "", const std::string& CNPJ = "", const std::string& IE = "",
+                                TDateTime Data = 0);
     std::string GetPathDownloadEvento(TpcnTpEvento tipoEvento, const std::string& xNome = "",
                                       const std::string& CNPJ = "", const std::string& IE = "", TDateTime Data = 0);
 

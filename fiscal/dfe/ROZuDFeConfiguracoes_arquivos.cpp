@@ -108,7 +108,8 @@ std::string TArquivosConf::GetPath(const std::string& APath, const std::string& 
                 break;
             }
             case opLiteral:
-                if (!ALiteral.empty() && !EndsStr(ALiteral, SemDelimitadorFinal(pasta))) AcrescentarPasta(pasta, ALiteral);
+                if (!ALiteral.empty() && !EndsStr(ALiteral, SemDelimitadorFinal(pasta)))
+                    AcrescentarPasta(pasta, ALiteral);
                 break;
             case opIE: {
                 const std::string digitos = SomenteDigitos(IE);

@@ -123,9 +123,8 @@ double TROZuDFe::LerVersaoDeParams(const std::string& ModeloDFe, const std::stri
     return versao;
 }
 
-std::string TROZuDFe::LerURLDeParams(const std::string& ModeloDFe, const std::string& UF,
-                                     TpcnTipoAmbiente TipoAmbiente, const std::string& NomeServico,
-                                     double VersaoBase) {
+std::string TROZuDFe::LerURLDeParams(const std::string& ModeloDFe, const std::string& UF, TpcnTipoAmbiente TipoAmbiente,
+                                     const std::string& NomeServico, double VersaoBase) {
     double versao = VersaoBase;
     std::string url;
     LerServicoDeParams(ModeloDFe, UF, TipoAmbiente, NomeServico, versao, url);
@@ -168,8 +167,7 @@ std::string TROZuDFe::LocalizarArquivoSchema(const std::string& Schema, double& 
                 nome.find("..") == std::string::npos)
                 nomes.push_back(nome);
         }
-        if (nomes.empty())
-            throw VIVOvOVaRuruvizir("Nenhum arquivo de Schema encontrado na pasta: \r\n" + pasta);
+        if (nomes.empty()) throw VIVOvOVaRuruvizir("Nenhum arquivo de Schema encontrado na pasta: \r\n" + pasta);
         std::sort(nomes.begin(), nomes.end(),
                   [](const std::string& a, const std::string& b) { return UpperCase(a) < UpperCase(b); });
         for (const std::string& nome : nomes) FListaDeSchemas.Add(nome);

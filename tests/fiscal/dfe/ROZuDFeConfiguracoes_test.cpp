@@ -106,8 +106,8 @@ TEST_F(ConfiguracoesTest, SettersCorrectOrIgnoreValues) {
     TWebServicesConf& ws = c.WebServices();
     struct {
         int pedido, esperado;
-    } tentativas[] = {{0, 5}, {-3, 5}, {1, 1}, {9, 9}}, intervalos[] = {{200, 1000}, {0, 1000}, {999, 1000},
-                                                                        {1000, 1000}, {2500, 2500}};
+    } tentativas[] = {{0, 5}, {-3, 5}, {1, 1}, {9, 9}},
+      intervalos[] = {{200, 1000}, {0, 1000}, {999, 1000}, {1000, 1000}, {2500, 2500}};
     for (auto t : tentativas) {
         ws.SetTentativas(t.pedido);
         EXPECT_EQ(ws.Tentativas(), t.esperado) << t.pedido;
@@ -456,10 +456,10 @@ TEST_F(ConfiguracoesTest, WithoutSectionOnlyTheSharedKeysAreWritten) {
     TMemIniFile ini;
     c.GravarIni(ini);
     EXPECT_EQ(ini.ReadSections(), (std::vector<std::string>{"DFe", "Proxy"}));
-    EXPECT_EQ(ini.ReadSection("DFe"),
-              (std::vector<std::string>{"SSLCryptLib", "SSLHttpLib", "SSLXmlSignLib", "UF", "TimeZone.Modo",
-                                        "TimeZone.Str", "URLPFX", "ArquivoPFX", "DadosPFX", "Senha", "NumeroSerie",
-                                        "VerificarValidade"}));
+    EXPECT_EQ(
+        ini.ReadSection("DFe"),
+        (std::vector<std::string>{"SSLCryptLib", "SSLHttpLib", "SSLXmlSignLib", "UF", "TimeZone.Modo", "TimeZone.Str",
+                                  "URLPFX", "ArquivoPFX", "DadosPFX", "Senha", "NumeroSerie", "VerificarValidade"}));
 
     // Reading without a section leaves the component's own settings alone.
     TConfiguracoes lida;
@@ -519,19 +519,31 @@ TEST_F(ConfiguracoesTest, GetPathBuildsAndCreatesTheFolders) {
         std::string APath, ALiteral, CNPJ, IE, Modelo;
         std::string esperado;  // below the save folder
     } casos[] = {
-        {"cnpj e mês", [](TArquivosConf& a) { a.SepararPorCNPJ = true; a.SetSepararPorMes(true); },
+        {"cnpj e mês",
+         [](TArquivosConf& a) {
+             a.SepararPorCNPJ = true;
+             a.SetSepararPorMes(true);
+         },
          "", "", "12.345.678/0001-95", "", "", "12345678000195/202403"},
-        {"ano, mês e dia", [](TArquivosConf& a) { a.SepararPorAno = true; a.SetSepararPorDia(true); },
+        {"ano, mês e dia",
+         [](TArquivosConf& a) {
+             a.SepararPorAno = true;
+             a.SetSepararPorDia(true);
+         },
          "", "", "", "", "", "2024/03/07"},
         {"só o ano", [](TArquivosConf& a) { a.SepararPorAno = true; }, "", "", "", "", "", "2024"},
         {"ie, modelo e literal",
-         [](TArquivosConf& a) { a.SepararPorIE = true; a.SepararPorModelo = true; a.AdicionarLiteral = true; },
+         [](TArquivosConf& a) {
+             a.SepararPorIE = true;
+             a.SepararPorModelo = true;
+             a.AdicionarLiteral = true;
+         },
          "", "Inu", "", "110.042.490.114", "CTe", "110042490114/CTe/Inu"},
         {"modelo do componente", [](TArquivosConf& a) { a.SepararPorModelo = true; }, "", "", "", "", "", "CTe"},
-        {"literal já no caminho", [](TArquivosConf& a) { a.AdicionarLiteral = true; }, "@/Down", "Down", "", "",
-         "", "Down"},
-        {"literal já no caminho com barra", [](TArquivosConf& a) { a.AdicionarLiteral = true; }, "@/Down/", "Down",
-         "", "", "", "Down/"},
+        {"literal já no caminho", [](TArquivosConf& a) { a.AdicionarLiteral = true; }, "@/Down", "Down", "", "", "",
+         "Down"},
+        {"literal já no caminho com barra", [](TArquivosConf& a) { a.AdicionarLiteral = true; }, "@/Down/", "Down", "",
+         "", "", "Down/"},
         {"nada ligado", [](TArquivosConf&) {}, "", "", "123", "", "", ""},
     };
     for (const Caso& caso : casos) {

@@ -147,17 +147,15 @@ TEST_F(DFeTest, ServicesLookupFailuresNameTheSection) {
         {"CTe", "CASE", "Redirecionamento circular detectado: Sessão \"cte_case_h\"" + arquivo},
         {"CTe", "ME", "Sessão \"CTe_NAOEXISTE_H\", não encontrada" + arquivo},
         {"CTe", "ZZ", "Sessão \"CTe_ZZ_H\", não encontrada" + arquivo},
-        {"CTe", "SEM",
-         "URL para o serviço \"CTeStatusServico\" não encontrada na sessão \"CTe_SEM_H\"" + arquivo},
+        {"CTe", "SEM", "URL para o serviço \"CTeStatusServico\" não encontrada na sessão \"CTe_SEM_H\"" + arquivo},
         {"", "SP", "ModeloDFe não pode ser vazio"},
         {"CTe", "", "UF não pode ser vazia"},
     };
     for (const auto& c : casos) {
         double versao = 3.00;
         std::string url;
-        EXPECT_EQ(MensagemDe([&] {
-                      dfe->LerServicoDeParams(c.modelo, c.uf, taHomologacao, "CTeStatusServico", versao, url);
-                  }),
+        EXPECT_EQ(MensagemDe(
+                      [&] { dfe->LerServicoDeParams(c.modelo, c.uf, taHomologacao, "CTeStatusServico", versao, url); }),
                   c.mensagem)
             << c.uf;
     }
@@ -223,10 +221,13 @@ TEST_F(DFeTest, SchemaLookup) {
         const char* arquivo;
         double versao;
     } casos[] = {
-        {"CTe", 3.10, "CTe_v3.00.xsd", 3.00},  {"CTe", 3.00, "CTe_v3.00.xsd", 3.00},
+        {"CTe", 3.10, "CTe_v3.00.xsd", 3.00},
+        {"CTe", 3.00, "CTe_v3.00.xsd", 3.00},
         {"cte", 3.00, "CTe_v3.00.xsd", 3.00},  // the exact name is found without regard to case
-        {"CTe", 2.50, "CTe_v2.00.xsd", 2.00},  {"CTe", 1.00, "", 0},
-        {"CTe", 0, "", 0},                     {"MDFe", 3.00, "", 0},
+        {"CTe", 2.50, "CTe_v2.00.xsd", 2.00},
+        {"CTe", 1.00, "", 0},
+        {"CTe", 0, "", 0},
+        {"MDFe", 3.00, "", 0},
         {"", 3.00, "", 3.00},
     };
     for (const auto& c : casos) {
@@ -297,7 +298,8 @@ TEST_F(DFeTest, GravarWritesUtf8Xml) {
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
         EXPECT_TRUE(dfe.Gravar(c.arquivo, c.conteudo, c.aPath, c.utf8));
-        std::string pasta = c.arquivo.find('/') != std::string::npos ? "" : (c.aPath.empty() ? base_ + "/docs/" : c.aPath + "/");
+        std::string pasta =
+            c.arquivo.find('/') != std::string::npos ? "" : (c.aPath.empty() ? base_ + "/docs/" : c.aPath + "/");
         EXPECT_EQ(LerArquivoBytes(pasta + c.arquivo), c.esperado);
     }
     EXPECT_FALSE(fs::exists(base_ + "/ignorada"));

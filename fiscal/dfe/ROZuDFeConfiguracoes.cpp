@@ -247,12 +247,13 @@ void TRespTecConf::GravarIni(TMemIniFile& AIni) const {
     const std::string& secao = FPConfiguracoes.SessaoIni;
     if (secao.empty()) return;
     AIni.WriteInteger(secao, "IdCSRT", IdCSRT);
-    AIni.WriteString(secao, "CSRT", CSRT);
+    // The technical responsible's code is a secret like the passwords: kept encrypted.
+    AIni.WriteString(secao, "CSRT", FPConfiguracoes.CifrarSenhaIni(CSRT));
 }
 
 void TRespTecConf::LerIni(const TMemIniFile& AIni) {
     const std::string& secao = FPConfiguracoes.SessaoIni;
     if (secao.empty()) return;
     IdCSRT = AIni.ReadInteger(secao, "IdCSRT", IdCSRT);
-    CSRT = AIni.ReadString(secao, "CSRT", CSRT);
+    if (AIni.ValueExists(secao, "CSRT")) CSRT = FPConfiguracoes.DecifrarSenhaIni(AIni.ReadString(secao, "CSRT", ""), "");
 }

@@ -417,12 +417,13 @@ TEST_F(ConfiguracoesTest, IniRoundTripRestoresEveryValue) {
 
         // Neither password can be read from the file, in the clear or as Base64.
         const std::string texto = LerArquivoBytes(arquivo);
-        for (const std::string senha : {"Senha-Cert-Ação", "Proxy-Ação-1"}) {
+        for (const std::string senha : {"Senha-Cert-Ação", "Proxy-Ação-1", "G8063VRTNDMO886SFNK5LDUDEI24XJ22YIPO"}) {
             EXPECT_EQ(texto.find(senha), std::string::npos) << senha;
             EXPECT_EQ(texto.find(CodificarBase64(senha)), std::string::npos) << senha;
         }
         EXPECT_TRUE(TROZuSegredo::Cifrado(arq.ReadString("DFe", "Senha", "")));
         EXPECT_TRUE(TROZuSegredo::Cifrado(arq.ReadString("Proxy", "Senha", "")));
+        EXPECT_TRUE(TROZuSegredo::Cifrado(arq.ReadString("CTe", "CSRT", "")));
     }
 }
 

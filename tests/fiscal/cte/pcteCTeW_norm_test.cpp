@@ -88,9 +88,8 @@ TEST_F(CTeWNormTest, OnlyNormalAndSubstituteDocumentsHaveNormalContent) {
         TpcteTipoCTe tipo;
         bool escrito;
     } casos[] = {
-        {57, tcNormal, true},     {57, tcSubstituto, true}, {57, tcComplemento, false},
-        {57, tcAnulacao, false},  {67, tcNormal, true},     {67, tcComplemento, false},
-        {64, tcGTVe, false},      {64, tcNormal, false},
+        {57, tcNormal, true}, {57, tcSubstituto, true},   {57, tcComplemento, false}, {57, tcAnulacao, false},
+        {67, tcNormal, true}, {67, tcComplemento, false}, {64, tcGTVe, false},        {64, tcNormal, false},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(std::to_string(c.modelo) + " tpCTe " + std::to_string(c.tipo));
@@ -109,10 +108,8 @@ TEST_F(CTeWNormTest, DocumentsGroupIsWrittenUnlessTheServiceCarriesNoDocuments) 
         TpcteTipoServico tpServ;
         std::string filhos;
     } casos[] = {
-        {tsNormal, "infCarga infDoc infModal"},
-        {tsSubcontratacao, "infCarga infDoc infModal"},
-        {tsRedespacho, "infCarga infDoc infModal"},
-        {tsIntermediario, "infCarga infModal"},
+        {tsNormal, "infCarga infDoc infModal"},     {tsSubcontratacao, "infCarga infDoc infModal"},
+        {tsRedespacho, "infCarga infDoc infModal"}, {tsIntermediario, "infCarga infModal"},
         {tsMultimodal, "infCarga infModal"},
     };
     for (const auto& c : casos) {
@@ -436,8 +433,7 @@ TEST_F(CTeWNormTest, ServiceOrderWritesServiceReferencesAndInsuranceWithoutGoods
 
     TCTeW W(CTe);
     DocumentoXml xml = Gerar(W);
-    EXPECT_EQ(Filhos(xml.get(), "//c:infCTeNorm"),
-              Ordem("infServico infDocRef infDocRef seg infModal cobr infGTVe"));
+    EXPECT_EQ(Filhos(xml.get(), "//c:infCTeNorm"), Ordem("infServico infDocRef infDocRef seg infModal cobr infGTVe"));
     EXPECT_EQ(Filhos(xml.get(), "//c:infServico"), "xDescServ infQ");
     EXPECT_EQ(Valor(xml.get(), "//c:infServico/c:infQ/c:qCarga"), "12.5000");
     EXPECT_EQ(Filhos(xml.get(), "//c:infDocRef[1]"), "chBPe");
@@ -520,9 +516,9 @@ TEST_F(CTeWNormTest, ReferencedDocumentsAndGTVeListsHaveTheirCaps) {
     EXPECT_EQ(Contar(xml.get(), "//c:infDocRef"), 991);
     EXPECT_EQ(Contar(xml.get(), "//c:infGTVe"), 1000);
     ASSERT_EQ(W.Gerador.ListaDeAlertas.Count(), 2) << Alertas(W);
-    EXPECT_EQ(ContarAlertas(W, "<infCTeNorm> ID:#136/infDocRef(Informações de quantidades da Carga) - " + MsgMaximo +
-                                   "990."),
-              1);
+    EXPECT_EQ(
+        ContarAlertas(W, "<infCTeNorm> ID:#136/infDocRef(Informações de quantidades da Carga) - " + MsgMaximo + "990."),
+        1);
     EXPECT_EQ(ContarAlertas(W, "<infCTeNorm> ID:#/infGTVe(Informações do GTVe) - " + MsgMaximo + "999."), 1);
 }
 
@@ -661,8 +657,8 @@ TEST_F(CTeWNormTest, SubstitutionAnnulmentReferenceAndPayerChangeByVersion) {
     struct Caso {
         const char* nome;
         double versao;
-        bool refCteAnu;         // the 3.00 holder
-        bool tomaNaoICMS;       // the 2.00 holder
+        bool refCteAnu;    // the 3.00 holder
+        bool tomaNaoICMS;  // the 2.00 holder
         TIndicador alteraToma;
         std::string filhos;
     } casos[] = {

@@ -4,7 +4,7 @@
 
 namespace cte {
 
-// Normal CT-e content with its modal block (infCTeNorm).
-void TCTeW::GerarInfCTeNorm() {}
+// Modal block (infModal); empty until the modal writers arrive.
+void TCTeW::GerarInfModal() {}
 
 }  // namespace cte

@@ -10,8 +10,8 @@ namespace cte {
 
 namespace {
 
-// The fixed description texts are as long as the layout allows them to be: the multimodal, GTV and delivery
-// receipt rows start at the length of their own text, so a correct event carries no size alert.
+// The descEvento rows of the multimodal, GTV and delivery-receipt events start at the length of their own fixed
+// text, so a correct event of those kinds carries no size alert.
 namespace cce {
 inline constexpr TCampoLayout descEvento{"EP02", "descEvento", tcStr, 17, 17, 1, ""};
 inline constexpr TCampoLayout grupoAlterado{"EP04", "grupoAlterado", tcStr, 1, 20, 1, ""};

@@ -17,14 +17,20 @@ std::string DetalheComNamespace(const std::string& Xml, const std::string& Tag) 
     return "<" + Tag + " xmlns=\"http://www.portalfiscal.inf.br/cte\">" + corpo.substr(Tag.size() + 2);
 }
 
-void PreencherAssinaturaDeTeste(cte::TInfEventoCollectionItem& Item, const std::string& TextoAssinado) {
+TDFeSSL& AssinadorDeTeste() {
     static TDFeSSL ssl;
     if (ssl.DadosCertificado().DERBase64.empty()) {
         ssl.SetSSLCryptLib(cryOpenSSL);
+        ssl.SetSSLXmlSignLib(xsLibXml2);
         ssl.SetArquivoPFX(CertificadoTeste("a1.pfx"));
         ssl.SetSenha(SenhaCertificadoTeste);
         ssl.CarregarCertificado();
     }
+    return ssl;
+}
+
+void PreencherAssinaturaDeTeste(cte::TInfEventoCollectionItem& Item, const std::string& TextoAssinado) {
+    TDFeSSL& ssl = AssinadorDeTeste();
     Item.signature.URI = "#" + Item.InfEvento.Id;
     Item.signature.DigestValue = ssl.CalcHash(TextoAssinado, dgstSHA1, outBase64);
     Item.signature.SignatureValue = ssl.CalcHash(TextoAssinado, dgstSHA1, outBase64, true);

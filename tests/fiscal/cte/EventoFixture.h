@@ -5,6 +5,7 @@
 #include <string>
 
 #include "fiscal/cte/pcteEnvEventoCTe.h"
+#include "fiscal/dfe/ROZuDFeSSL.h"
 #include "fiscal/xml/pcnAuxiliar.h"
 
 // Helpers of the CT-e event tests.
@@ -25,6 +26,8 @@ std::string DetalheComNamespace(const std::string& Xml, const std::string& Tag);
 // Base64, a SHA-1 digest of the event text and an RSA signature made with the certificate's key. They are not a
 // verifiable enveloped signature (no canonical form is computed): only the shape is checked.
 void PreencherAssinaturaDeTeste(cte::TInfEventoCollectionItem& Item, const std::string& TextoAssinado);
+// A facade that signs for real with the test A1 certificate on libxml2.
+TDFeSSL& AssinadorDeTeste();
 
 // Offsets by the state's rules while a test runs (the event's offsets depend on the state); the shared setting
 // is put back afterwards.

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "EventoFixture.h"
+#include "fiscal/dfe/ROZuDFeSSL.h"
 #include "TestMensagem.h"
 #include "EsquemaFixture.h"
 #include "fiscal/xml/DateTime.h"
@@ -377,6 +378,12 @@ TEST_F(TEventoCTeTest, SignedEventsValidateAgainstTheEventSchema) {
             ErrosDeEsquema(DetalheComNamespace(assinado, c.grupo), std::string(EsquemasCTe) + c.grupo + "_v3.00.xsd"),
             "")
             << c.grupo;
+
+        // Signed for real by the signing facade: the schema accepts it and the signature checks.
+        const std::string real = AssinadorDeTeste().Assinar(semAssinatura, "eventoCTe", "infEvento");
+        EXPECT_EQ(ErrosDeEsquema(real, std::string(EsquemasCTe) + "eventoCTe_v3.00.xsd"), "") << real;
+        std::string msg;
+        EXPECT_TRUE(AssinadorDeTeste().VerificarAssinatura(real, msg, "infEvento")) << msg;
     }
 }
 

@@ -122,6 +122,26 @@ private:
     void GerarIEParte(const TCampoLayout& Campo, const std::string& IE, const std::string& UF);
     void GerarEnderecoParte(const layout::TCamposEndereco& Campos, const TEndereco& Endereco);
 
+    // --- modal block: the infModal wrapper and one modal group (pcteCTeW_modais.cpp, pcteCTeW_rodo.cpp,
+    // pcteCTeW_aquav.cpp, pcteCTeW_ferrov.cpp); the tests reach the wrapper through TCTeWModalTeste ---
+    friend class TCTeWModalTeste;
+    void GerarInfModal();
+    void GerarRodo();
+    void GerarOcc();
+    void GerarValePed();
+    void GerarVeic();
+    void GerarLacRodo();
+    void GerarMoto();
+    void GerarRodoOS();
+    void GerarAereo();
+    void GerarPeri();  // the dangerous-goods list, written with the normal content's groups
+    void GerarAquav();
+    void GerarFerrov();
+    void GerarFerroEnv();
+    void GerarDetVag();
+    void GerarDuto();
+    void GerarMultimodal();
+
     // --- Service values and taxes ---
     void GerarVPrest();
     void GerarImp();

@@ -1,0 +1,31 @@
+#pragma once
+
+// Test support for the CT-e writer's modal block: fills the modal group a document uses with content that is
+// valid for the layout 3.00 modal schemas, and validates XML against the official CT-e schema package.
+
+#include <libxml/tree.h>
+
+#include <string>
+
+#include "fiscal/cte/pcteCTe.h"
+
+namespace cte_teste {
+
+// Sets ide.modal and fills that modal's group of CTe.infCTeNorm: road (rodo with an RNTRC and one collection
+// order; for model 67 rodoOS with a TAF, a vehicle with its owner and an eventual charter), air (with two
+// handling codes), water (one barge, one container with a seal, an invoice and an NF-e), rail (mutual traffic
+// with one railway involved), pipeline and multimodal (with insurance).
+void PreencherModal(cte::TCTe& CTe, TpcteModal Modal);
+
+// A valid NF-e access key for the fixture's documents.
+std::string ChaveNFeFixture();
+
+// Folder of the official CT-e 3.00 schema package; empty when the shared schemas are not installed.
+std::string PastaSchemasCTe();
+
+// Validates the whole document, or with Elemento only that element's subtree, against one schema file of the
+// package. Returns libxml2's messages (each "line N: message"), empty when valid. Includes and imports are read
+// from the package folder only: the loader refuses the network.
+std::string ErrosDeSchemaCTe(xmlDoc* Doc, const std::string& Schema, xmlNode* Elemento = nullptr);
+
+}  // namespace cte_teste

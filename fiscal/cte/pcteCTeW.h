@@ -148,6 +148,32 @@ private:
 
     // --- Normal CT-e content, modal block ---
     void GerarInfCTeNorm();
+    void GerarInfModal();
+
+    // --- normal content: CT-e OS service and references, cargo, carried documents, previous documents
+    // (pcteCTeW_norm.cpp, pcteCTeW_docs.cpp); insurance, dangerous goods, new vehicles, billing, substitution,
+    // global note, linked services and GTV-e references (pcteCTeW_seguro.cpp) ---
+    void GerarInfServico();
+    void GerarInfDocRef();
+    void GerarInfCarga();
+    void GerarInfQ();
+    void GerarInfDoc();
+    void GerarInfNF();
+    void GerarInfNFe();
+    void GerarInfOutros();
+    void GerarDocAnt();
+    void GerarSeg();
+    void GerarPeri();  // also called by the air modal
+    void GerarVeicNovos();
+    void GerarCobr();
+    void GerarFat();
+    void GerarDup();
+    void GerarInfCteSub();
+    void GerarInfGlobalizado();
+    void GerarInfServVinc();
+    void GerarInfGTVe();
+    // A SUFRAMA registration after its PIN element, when registrations are checked.
+    void wSuframa(const TCampoLayout& Campo, const std::string& PIN);
 
     // --- Complemented and annulled CT-e, GTV-e groups, downloaders, technical responsible ---
     void GerarInfCteComp();

@@ -8,8 +8,8 @@ namespace cte {
 void TCTeW::GerarVPrest() {}
 // Taxes: ICMS by tax situation, interstate sharing, federal taxes (imp).
 void TCTeW::GerarImp() {}
-// Normal CT-e content with its modal block (infCTeNorm).
-void TCTeW::GerarInfCTeNorm() {}
+// Modal block (infModal); temporary until the modal writers arrive.
+void TCTeW::GerarInfModal() {}
 // Key of the complemented CT-e (infCteComp).
 void TCTeW::GerarInfCteComp() {}
 // Key and date of the annulled CT-e (infCteAnu).

@@ -134,7 +134,6 @@ private:
     void GerarMoto();
     void GerarRodoOS();
     void GerarAereo();
-    void GerarPeri();  // the dangerous-goods list, written with the normal content's groups
     void GerarAquav();
     void GerarFerrov();
     void GerarFerroEnv();
@@ -148,7 +147,6 @@ private:
 
     // --- Normal CT-e content, modal block ---
     void GerarInfCTeNorm();
-    void GerarInfModal();
 
     // --- normal content: CT-e OS service and references, cargo, carried documents, previous documents
     // (pcteCTeW_norm.cpp, pcteCTeW_docs.cpp); insurance, dangerous goods, new vehicles, billing, substitution,

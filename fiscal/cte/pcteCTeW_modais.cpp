@@ -26,14 +26,15 @@ int32_t CodigoInteiro(const std::string& Codigo) {
 void TCTeW::GerarInfModal() {
     const TIde& ide = CTe.ide;
     // The CT-e has a modal block; the CT-e OS only for road transport other than cash-in-transit; the GTV-e none.
+    // Any other model number is written as a CT-e, as the rest of the document is.
     const bool rodoviarioOS = ide.modelo == 67 && ide.modal == mdRodoviario && ide.tpServ != tsTranspValores;
-    if (ide.modelo != 57 && !rodoviarioOS) return;
+    if (!Modelo57() && !rodoviarioOS) return;
 
     const std::string versaoModal = VersaoModalCTeToStr(VersaoDF, ide.modal);
     Gerador.wGrupo(std::string(layout::infModal.TAG) + " versaoModal=\"" + versaoModal + "\"", layout::infModal.ID);
     switch (CodigoInteiro(ModalToStr(ide.modal))) {
         case 1:
-            if (ide.modelo == 57)
+            if (Modelo57())
                 GerarRodo();
             else
                 GerarRodoOS();

@@ -8,8 +8,6 @@ namespace cte {
 void TCTeW::GerarVPrest() {}
 // Taxes: ICMS by tax situation, interstate sharing, federal taxes (imp).
 void TCTeW::GerarImp() {}
-// Modal block (infModal); temporary until the modal writers arrive.
-void TCTeW::GerarInfModal() {}
 // Key of the complemented CT-e (infCteComp).
 void TCTeW::GerarInfCteComp() {}
 // Key and date of the annulled CT-e (infCteAnu).

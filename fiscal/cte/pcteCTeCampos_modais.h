@@ -30,8 +30,7 @@ inline constexpr TCampoLayout RNTRCIsento{
     "#02", "RNTRC", tcStr, 6, 6, 1, "Registro Nacional de Transportadores Rodoviários de Carga"};
 inline constexpr TCampoLayout dPrev{"#03", "dPrev", tcDat, 10, 10, 1, "Data prevista de entrega"};
 inline constexpr TCampoLayout lota{"#04", "lota", tcStr, 1, 1, 1, "Indicador de lotação"};
-inline constexpr TCampoLayout CIOT{
-    "#05", "CIOT", tcStr, 12, 12, 0, "Código Identificador da Operação de Transporte"};
+inline constexpr TCampoLayout CIOT{"#05", "CIOT", tcStr, 12, 12, 0, "Código Identificador da Operação de Transporte"};
 }  // namespace rodo
 
 // Collection orders and their issuer.
@@ -101,8 +100,7 @@ inline constexpr TCampoLayout CPF{"#45", "CPF", tcStr, 11, 11, 1, "CPF"};
 namespace rodoOS {
 inline constexpr TGrupoLayout Grupo{"#01", "rodoOS"};
 inline constexpr TCampoLayout TAF{"#02", "TAF", tcStr, 12, 12, 1, "Termo de Autorização de Fretamento"};
-inline constexpr TCampoLayout NroRegEstadual{
-    "#03", "NroRegEstadual", tcStr, 25, 25, 1, "Número do Registro Estadual"};
+inline constexpr TCampoLayout NroRegEstadual{"#03", "NroRegEstadual", tcStr, 25, 25, 1, "Número do Registro Estadual"};
 inline constexpr TGrupoLayout veic{"#04", "veic"};
 inline constexpr TCampoLayout placa{"#05", "placa", tcStr, 1, 7, 1, "Placa do Veículo"};
 inline constexpr TCampoLayout RENAVAM{"#06", "RENAVAM", tcStr, 9, 11, 0, "RENAVAM"};

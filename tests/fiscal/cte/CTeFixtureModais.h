@@ -11,14 +11,11 @@
 
 namespace cte_teste {
 
-// Sets ide.modal and fills that modal's group of CTe.infCTeNorm: road (rodo with an RNTRC and one collection
+// Sets ide.modal and fills that modal's group of CTe.infCTeNorm afresh: road (rodo with an RNTRC and one collection
 // order; for model 67 rodoOS with a TAF, a vehicle with its owner and an eventual charter), air (with two
 // handling codes), water (one barge, one container with a seal, an invoice and an NF-e), rail (mutual traffic
 // with one railway involved), pipeline and multimodal (with insurance).
 void PreencherModal(cte::TCTe& CTe, TpcteModal Modal);
-
-// A valid NF-e access key for the fixture's documents.
-std::string ChaveNFeFixture();
 
 // Folder of the official CT-e 3.00 schema package; empty when the shared schemas are not installed.
 std::string PastaSchemasCTe();

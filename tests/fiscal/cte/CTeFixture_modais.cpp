@@ -6,20 +6,13 @@
 #include <filesystem>
 #include <memory>
 
+#include "CTeFixture.h"
 #include "TestPaths.h"
 #include "fiscal/xml/DateTime.h"
-#include "fiscal/xml/ROZuChaveAcesso.h"
 
 using namespace cte;
 
 namespace cte_teste {
-
-std::string ChaveNFeFixture() {
-    const std::string inicio = "3523031144477700016155001000004321100000001";
-    int digito = 0;
-    DigitoChaveAcesso(digito, inicio);
-    return inicio + std::to_string(digito);
-}
 
 void PreencherModal(TCTe& CTe, TpcteModal Modal) {
     CTe.ide.modal = Modal;
@@ -27,7 +20,7 @@ void PreencherModal(TCTe& CTe, TpcteModal Modal) {
     switch (Modal) {
         case mdRodoviario: {
             if (CTe.ide.modelo == 67) {
-                TRodoOS& os = norm.rodoOS;
+                TRodoOS& os = norm.rodoOS = TRodoOS();
                 os.TAF = "123456789012";
                 os.veic.placa = "ABC1D23";
                 os.veic.RENAVAM = "12345678901";
@@ -42,8 +35,9 @@ void PreencherModal(TCTe& CTe, TpcteModal Modal) {
                 os.infFretamento.dhViagem = EncodeDateTime(2023, 3, 10, 8, 0, 0);
                 break;
             }
-            TRodo& rodo = norm.rodo;
+            TRodo& rodo = norm.rodo = TRodo();
             rodo.RNTRC = "12.345.678";
+            rodo.dPrev = EncodeDate(2023, 3, 12);  // layout 2.00 only
             TOccCollectionItem& occ = rodo.occ.New();
             occ.serie = "1";
             occ.nOcc = 4321;
@@ -56,7 +50,7 @@ void PreencherModal(TCTe& CTe, TpcteModal Modal) {
             break;
         }
         case mdAereo: {
-            TAereo& aereo = norm.aereo;
+            TAereo& aereo = norm.aereo = TAereo();
             aereo.nMinu = 12345;
             aereo.nOCA = "12345678901";
             aereo.dPrevAereo = EncodeDate(2023, 3, 11);
@@ -69,7 +63,7 @@ void PreencherModal(TCTe& CTe, TpcteModal Modal) {
             break;
         }
         case mdAquaviario: {
-            TAquav& aquav = norm.aquav;
+            TAquav& aquav = norm.aquav = TAquav();
             aquav.vPrest = 3000;
             aquav.vAFRMM = 750.25;
             aquav.xNavio = "NAVIO ESTRELA DO SUL";
@@ -91,7 +85,7 @@ void PreencherModal(TCTe& CTe, TpcteModal Modal) {
             break;
         }
         case mdFerroviario: {
-            TFerrov& ferrov = norm.ferrov;
+            TFerrov& ferrov = norm.ferrov = TFerrov();
             ferrov.tpTraf = ttMutuo;
             ferrov.trafMut.respFat = tmOrigem;
             ferrov.trafMut.ferrEmi = tmDestino;
@@ -112,13 +106,14 @@ void PreencherModal(TCTe& CTe, TpcteModal Modal) {
             break;
         }
         case mdDutoviario: {
+            norm.duto = TDuto();
             norm.duto.vTar = 1.5;
             norm.duto.dIni = EncodeDate(2023, 3, 1);
             norm.duto.dFim = EncodeDate(2023, 3, 31);
             break;
         }
         case mdMultimodal: {
-            TMultimodal& m = norm.multimodal;
+            TMultimodal& m = norm.multimodal = TMultimodal();
             m.COTM = "COTM-2023-0001";
             m.indNegociavel = inNegociavel;
             m.xSeg = "SEGURADORA DO BRASIL";
@@ -156,8 +151,8 @@ std::string ErrosDeSchemaCTe(xmlDoc* Doc, const std::string& Schema, xmlNode* El
     std::string erros;
     const xmlExternalEntityLoader anterior = xmlGetExternalEntityLoader();
     xmlSetExternalEntityLoader(xmlNoNetExternalEntityLoader);
-    std::unique_ptr<xmlSchemaParserCtxt, decltype(&xmlSchemaFreeParserCtxt)> pc(
-        xmlSchemaNewParserCtxt(caminho.c_str()), xmlSchemaFreeParserCtxt);
+    std::unique_ptr<xmlSchemaParserCtxt, decltype(&xmlSchemaFreeParserCtxt)> pc(xmlSchemaNewParserCtxt(caminho.c_str()),
+                                                                                xmlSchemaFreeParserCtxt);
     std::unique_ptr<xmlSchema, decltype(&xmlSchemaFree)> schema(nullptr, xmlSchemaFree);
     if (pc) {
         xmlSchemaSetParserStructuredErrors(pc.get(), reinterpret_cast<xmlStructuredErrorFunc>(&Coletar), &erros);

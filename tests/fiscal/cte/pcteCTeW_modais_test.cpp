@@ -86,7 +86,7 @@ TEST_F(CTeWModaisTest, WrapperCarriesTheLayoutVersionAndOneModalGroupPerModal) {
     struct {
         TpcteModal modal;
         const char* grupo;
-    } casos[] = {{mdRodoviario, "rodo"},     {mdAereo, "aereo"},      {mdAquaviario, "aquav"},
+    } casos[] = {{mdRodoviario, "rodo"},    {mdAereo, "aereo"},     {mdAquaviario, "aquav"},
                  {mdFerroviario, "ferrov"}, {mdDutoviario, "duto"}, {mdMultimodal, "multimodal"}};
     for (double versao : {3.0, 2.0}) {
         for (const auto& c : casos) {
@@ -230,8 +230,9 @@ TEST_F(CTeWModaisTest, RNTRCKeepsIsentoAndIsOtherwiseItsEightDigits) {
         {"12.345.678", "12345678", nullptr},
         {" ISENTO", "", "ID:#02/RNTRC(Registro Nacional de Transportadores Rodoviários de Carga) - Nenhum valor"},
         {"isento", "", "ID:#02/RNTRC(Registro Nacional de Transportadores Rodoviários de Carga) - Nenhum valor"},
-        {"1234567", "1234567", "ID:#02/RNTRC(Registro Nacional de Transportadores Rodoviários de Carga) - Tamanho "
-                               "menor que o mínimo permitido [1234567]"},
+        {"1234567", "1234567",
+         "ID:#02/RNTRC(Registro Nacional de Transportadores Rodoviários de Carga) - Tamanho "
+         "menor que o mínimo permitido [1234567]"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.rntrc);
@@ -391,8 +392,8 @@ TEST_F(CTeWModaisTest, CharterGroupOnlyForPassengersAndTripDateOnlyForEventualCh
 
 TEST_F(CTeWModaisTest, AirAt300WritesCargoNatureBeforeTariffWithTwoDigitHandlingCodes) {
     Preparar(57, 3.0, mdAereo);
-    CTe.infCTeNorm.aereo.natCarga.cIMP = "ABC";   // a 2.00 field
-    CTe.infCTeNorm.aereo.xLAgEmi = "AGENTE";      // a 2.00 field
+    CTe.infCTeNorm.aereo.natCarga.cIMP = "ABC";  // a 2.00 field
+    CTe.infCTeNorm.aereo.xLAgEmi = "AGENTE";     // a 2.00 field
     TCTeW& W = Gerar();
     EXPECT_EQ(W.Gerador.ListaDeAlertas.Count(), 0) << Alertas(W);
     EXPECT_EQ(F("//c:aereo"), "nMinu nOCA dPrevAereo natCarga tarifa");

@@ -2,6 +2,7 @@
 
 #include <libxml/parser.h>
 #include <libxml/xmlschemas.h>
+#include <libxml/xpathInternals.h>
 
 #include <filesystem>
 #include <memory>
@@ -60,6 +61,13 @@ void PreencherModal(TCTe& CTe, TpcteModal Modal) {
             aereo.tarifa.CL = "G";
             aereo.tarifa.cTar = "A1";
             aereo.tarifa.vTar = 1250.5;
+            // Dangerous goods travel inside the air modal from layout 3.00.
+            norm.peri.Clear();
+            TPeriCollectionItem& peri = norm.peri.New();
+            peri.nONU = "1203";
+            peri.qTotEmb = "2 TAMBORES";
+            peri.qTotProd = "10";
+            peri.uniAP = umLitros;
             break;
         }
         case mdAquaviario: {
@@ -74,13 +82,16 @@ void PreencherModal(TCTe& CTe, TpcteModal Modal) {
             TdetContCollectionItem& cont = aquav.detCont.New();
             cont.nCont = "MSCU1234567";
             cont.Lacre.New().nLacre = "L-0001";
-            TInfNFAquavCollectionItem& nf = cont.infDoc.infNF.New();
-            nf.serie = "1";
-            nf.nDoc = "000.123";
-            nf.unidRat = 1.5;
             TInfNFeAquavCollectionItem& nfe = cont.infDoc.infNFe.New();
             nfe.chave = ChaveNFeFixture();
             nfe.unidRat = 2;
+            // A container's documents are either paper invoices or NF-e, never both.
+            TdetContCollectionItem& cont2 = aquav.detCont.New();
+            cont2.nCont = "MSCU7654321";
+            TInfNFAquavCollectionItem& nf = cont2.infDoc.infNF.New();
+            nf.serie = "1";
+            nf.nDoc = "000.123";
+            nf.unidRat = 1.5;
             aquav.tpNav = tnCabotagem;
             break;
         }
@@ -125,9 +136,21 @@ void PreencherModal(TCTe& CTe, TpcteModal Modal) {
     }
 }
 
+std::string CaminhoSchemasCTe() { return PastaCompartilhada() + "/schemas/PL_CTe_300a_NT2022.001"; }
+
 std::string PastaSchemasCTe() {
-    const std::string pasta = PastaCompartilhada() + "/schemas/PL_CTe_300a_NT2022.001";
+    const std::string pasta = CaminhoSchemasCTe();
     return std::filesystem::is_directory(pasta) ? pasta : std::string();
+}
+
+xmlNode* PrimeiroNo(xmlDoc* Doc, const std::string& XPath) {
+    if (!Doc) return nullptr;
+    std::unique_ptr<xmlXPathContext, decltype(&xmlXPathFreeContext)> ctx(xmlXPathNewContext(Doc), xmlXPathFreeContext);
+    if (!ctx || xmlXPathRegisterNs(ctx.get(), BAD_CAST "c", BAD_CAST NAME_SPACE_CTE) != 0) return nullptr;
+    std::unique_ptr<xmlXPathObject, decltype(&xmlXPathFreeObject)> r(
+        xmlXPathEvalExpression(BAD_CAST XPath.c_str(), ctx.get()), xmlXPathFreeObject);
+    if (!r || !r->nodesetval || r->nodesetval->nodeNr == 0) return nullptr;
+    return r->nodesetval->nodeTab[0];
 }
 
 namespace {

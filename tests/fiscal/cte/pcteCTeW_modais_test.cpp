@@ -390,13 +390,14 @@ TEST_F(CTeWModaisTest, CharterGroupOnlyForPassengersAndTripDateOnlyForEventualCh
 
 // --- Air ---
 
-TEST_F(CTeWModaisTest, AirAt300WritesCargoNatureBeforeTariffWithTwoDigitHandlingCodes) {
+TEST_F(CTeWModaisTest, AirAt300WritesCargoNatureBeforeTariffAndEndsWithDangerousGoods) {
     Preparar(57, 3.0, mdAereo);
     CTe.infCTeNorm.aereo.natCarga.cIMP = "ABC";  // a 2.00 field
     CTe.infCTeNorm.aereo.xLAgEmi = "AGENTE";     // a 2.00 field
     TCTeW& W = Gerar();
     EXPECT_EQ(W.Gerador.ListaDeAlertas.Count(), 0) << Alertas(W);
-    EXPECT_EQ(F("//c:aereo"), "nMinu nOCA dPrevAereo natCarga tarifa");
+    EXPECT_EQ(F("//c:aereo"), "nMinu nOCA dPrevAereo natCarga tarifa peri");
+    EXPECT_EQ(F("//c:aereo/c:peri"), "nONU qTotEmb infTotAP");
     EXPECT_EQ(V("//c:aereo/c:nMinu"), "000012345");
     EXPECT_EQ(V("//c:aereo/c:dPrevAereo"), "2023-03-11");
     EXPECT_EQ(F("//c:natCarga"), "xDime cInfManu cInfManu");
@@ -409,7 +410,7 @@ TEST_F(CTeWModaisTest, AirAt300WritesCargoNatureBeforeTariffWithTwoDigitHandling
     CTe.infCTeNorm.aereo.natCarga.xDime = "  ";
     CTe.infCTeNorm.aereo.natCarga.cinfManu.Clear();
     Gerar();
-    EXPECT_EQ(F("//c:aereo"), "nMinu nOCA dPrevAereo tarifa");
+    EXPECT_EQ(F("//c:aereo"), "nMinu nOCA dPrevAereo tarifa peri");
 }
 
 TEST_F(CTeWModaisTest, AirAt200WritesTariffFirstAndOneDigitCodesAndLeavesOutCodesItLacks) {
@@ -421,6 +422,7 @@ TEST_F(CTeWModaisTest, AirAt200WritesTariffFirstAndOneDigitCodesAndLeavesOutCode
     aereo.natCarga.cinfManu.New().nInfManu = imPI965;  // no code in the 2.00 table
     TCTeW& W = Gerar();
     EXPECT_EQ(W.Gerador.ListaDeAlertas.Count(), 0) << Alertas(W);
+    // The dangerous goods of layout 2.00 follow the modal block, not inside it.
     EXPECT_EQ(F("//c:aereo"), "nMinu nOCA dPrevAereo xLAgEmi IdT tarifa natCarga");
     EXPECT_EQ(F("//c:natCarga"), "xDime cInfManu cInfManu cIMP");
     EXPECT_EQ(V("//c:natCarga/c:cInfManu[1]"), "1");
@@ -442,11 +444,12 @@ TEST_F(CTeWModaisTest, WaterNavigationTypeMovesWithTheLayout) {
     aquav.prtEmb = "SANTOS";
     TCTeW& W = Gerar();
     EXPECT_EQ(W.Gerador.ListaDeAlertas.Count(), 0) << Alertas(W);
-    EXPECT_EQ(F("//c:aquav"), "vPrest vAFRMM xNavio balsa nViag direc irin detCont tpNav");
+    EXPECT_EQ(F("//c:aquav"), "vPrest vAFRMM xNavio balsa nViag direc irin detCont detCont tpNav");
     EXPECT_EQ(V("//c:aquav/c:direc"), "S");
     EXPECT_EQ(V("//c:aquav/c:tpNav"), "1");
-    EXPECT_EQ(F("//c:detCont"), "nCont lacre infDoc");
-    EXPECT_EQ(F("//c:detCont/c:infDoc"), "infNF infNFe");
+    EXPECT_EQ(F("//c:detCont[1]"), "nCont lacre infDoc");
+    EXPECT_EQ(F("//c:detCont[1]/c:infDoc"), "infNFe");
+    EXPECT_EQ(F("//c:detCont[2]/c:infDoc"), "infNF");
     EXPECT_EQ(F("//c:infDoc/c:infNF"), "serie nDoc unidRat");
     EXPECT_EQ(V("//c:infNF/c:nDoc"), "000123");
     EXPECT_EQ(V("//c:infNF/c:unidRat"), "1.50");
@@ -457,7 +460,12 @@ TEST_F(CTeWModaisTest, WaterNavigationTypeMovesWithTheLayout) {
     aquav.prtDest = "RIO GRANDE";
     Gerar();
     EXPECT_EQ(F("//c:aquav"),
-              "vPrest vAFRMM nBooking xNavio balsa nViag direc prtEmb prtTrans prtDest tpNav irin detCont");
+              "vPrest vAFRMM nBooking xNavio balsa nViag direc prtEmb prtTrans prtDest tpNav irin detCont detCont");
+
+    // Both kinds of document in one container are written as held, paper invoices first.
+    aquav.detCont[0].infDoc.infNF.New() = aquav.detCont[1].infDoc.infNF[0];
+    Gerar();
+    EXPECT_EQ(F("//c:detCont[1]/c:infDoc"), "infNF infNFe");
 }
 
 TEST_F(CTeWModaisTest, WaterCapsOnBargesAndSealsAndNoDocumentsGroupWithoutInvoices) {
@@ -465,12 +473,13 @@ TEST_F(CTeWModaisTest, WaterCapsOnBargesAndSealsAndNoDocumentsGroupWithoutInvoic
     TAquav& aquav = CTe.infCTeNorm.aquav;
     for (int i = 2; i <= 4; ++i) aquav.balsa.New().xBalsa = "BALSA " + std::to_string(i);
     TdetContCollectionItem& cont = aquav.detCont.New();
-    cont.nCont = "MSCU7654321";
+    cont.nCont = "MSCU0000001";
     for (int i = 1; i <= 4; ++i) cont.Lacre.New().nLacre = "S" + std::to_string(i);
     TCTeW& W = Gerar();
     EXPECT_EQ(N("//c:aquav/c:balsa"), 4);
-    EXPECT_EQ(N("//c:detCont[2]/c:lacre"), 4);
-    EXPECT_EQ(F("//c:detCont[2]"), "nCont lacre lacre lacre lacre");
+    // The new container has no invoices, so no documents group.
+    EXPECT_EQ(N("//c:detCont[3]/c:lacre"), 4);
+    EXPECT_EQ(F("//c:detCont[3]"), "nCont lacre lacre lacre lacre");
     EXPECT_EQ(ContarAlertas(W, "ID:#07/balsa(Identificador da Balsa) - " + MsgMaximo + "3."), 1) << Alertas(W);
     EXPECT_EQ(ContarAlertas(W, "ID:#18/lacre(Número dos Lacres) - " + MsgMaximo + "3."), 1) << Alertas(W);
     EXPECT_EQ(W.Gerador.ListaDeAlertas.Count(), 2) << Alertas(W);

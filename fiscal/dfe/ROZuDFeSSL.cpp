@@ -6,6 +6,7 @@
 
 #include "fiscal/dfe/ROZuDFeOpenSSL.h"
 #include "fiscal/dfe/ROZuDFeOpenSSLStore.h"
+#include "fiscal/dfe/ROZuDFeSSLXmlSignLibXml2.h"
 #include "fiscal/xml/Codificacao.h"
 #include "fiscal/xml/DateTime.h"
 #include "fiscal/xml/ROZuCalcDigito.h"
@@ -123,8 +124,8 @@ void TDFeSSL::SetSSLCryptLib(TSSLCryptLib Valor) {
     FSSLCryptLib = Valor;
 }
 
-// The transports and the signing back-ends live in units of their own; a kind whose back-end is not part of
-// this build gets the base object, which refuses every operation with its message.
+// The transports live in units of their own; a kind whose back-end is not part of this build gets the base
+// object, which refuses every operation with its message.
 void TDFeSSL::SetSSLHttpLib(TSSLHttpLib Valor) {
     if (Valor == FSSLHttpLib) return;
     FSSLHttpClass.reset();
@@ -143,7 +144,11 @@ void TDFeSSL::SetSSLXmlSignLib(TSSLXmlSignLib Valor) {
             "Suporte a \"xsMsXmlCapicom\" disponível apenas em MSWINDOWS, e sem a diretiva de compilação {$DEFINE "
             "DFE_SEM_CAPICOM}");
     FSSLXmlSignClass.reset();
-    FSSLXmlSignClass = std::make_unique<TDFeSSLXmlSignClass>(*this);
+    // MSXML does not exist here: a setting that names it signs with libxml2, so stored settings keep working.
+    if (Valor == xsLibXml2 || Valor == xsMsXml)
+        FSSLXmlSignClass = std::make_unique<TDFeSSLXmlSignLibXml2>(*this);
+    else
+        FSSLXmlSignClass = std::make_unique<TDFeSSLXmlSignClass>(*this);
     FSSLXmlSignLib = Valor;
 }
 

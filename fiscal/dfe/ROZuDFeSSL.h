@@ -25,8 +25,10 @@ using TDFeSSLAntesDeAssinar =
 // SSLXmlSignLib, and forwards to them; the back-ends read the settings below from it whenever they need them.
 // cryOpenSSL loads PFX files and bytes; cryWinCrypt (the Windows store, which this system lacks) is served by
 // the certificate store folder PastaCertificados, where certificates are found by serial number. Hardware
-// tokens (A3) are not supported. The password is never held in the clear. Not for use by two threads at once,
-// except that sends are serialized. Failures raise VIVOvOVaRuruvizir.
+// tokens (A3) are not supported. xsLibXml2 signs, validates and checks signatures with libxml2; so does xsMsXml,
+// since MSXML does not exist here and stored settings that name it must keep working. The password is never held
+// in the clear. Not for use by two threads at once, except that sends are serialized. Failures raise
+// VIVOvOVaRuruvizir.
 class TDFeSSL {
 public:
     TDFeSSL();

@@ -1,0 +1,411 @@
+#include "fiscal/dfe/ROZuDFeSSLXmlSignLibXml2.h"
+
+#include <cstring>
+#include <memory>
+#include <mutex>
+
+#include <libxml/c14n.h>
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+#include <libxml/xmlIO.h>
+#include <libxml/xmlerror.h>
+#include <libxml/xmlsave.h>
+#include <libxml/xmlschemas.h>
+
+#include "fiscal/dfe/ROZuDFeSSL.h"
+#include "fiscal/xml/Codificacao.h"
+#include "fiscal/xml/ROZuDFeUtil.h"
+#include "fiscal/xml/ROZuException.h"
+#include "fiscal/xml/TextUtil.h"
+#include "fiscal/xml/XmlDeclaracao.h"
+
+namespace {
+
+constexpr const char* NamespaceDSig = "http://www.w3.org/2000/09/xmldsig#";
+
+constexpr const char* ErroInterpretar = "Erro: Falha ao interpretar o XML \"xmlParseDoc\"";
+constexpr const char* ErroRaiz = "Erro: Falha ao localizar o nó Raiz";
+constexpr const char* ErroNoAssinatura = "Erro: Falha ao localizar o nó de Assinatura";
+constexpr const char* ErroC14N = "Erro ao aplicar transformação C14N";
+
+struct LiberarDoc {
+    void operator()(xmlDoc* d) const { xmlFreeDoc(d); }
+};
+struct LiberarNo {
+    void operator()(xmlNode* n) const { xmlFreeNode(n); }
+};
+struct LiberarXmlChar {
+    void operator()(xmlChar* c) const { xmlFree(c); }
+};
+struct LiberarBuffer {
+    void operator()(xmlBuffer* b) const { xmlBufferFree(b); }
+};
+struct LiberarSaida {
+    void operator()(xmlOutputBuffer* s) const { xmlOutputBufferClose(s); }
+};
+struct LiberarContextoSchema {
+    void operator()(xmlSchemaParserCtxt* c) const { xmlSchemaFreeParserCtxt(c); }
+};
+struct LiberarSchema {
+    void operator()(xmlSchema* s) const { xmlSchemaFree(s); }
+};
+struct LiberarContextoValidacao {
+    void operator()(xmlSchemaValidCtxt* c) const { xmlSchemaFreeValidCtxt(c); }
+};
+
+using DocPtr = std::unique_ptr<xmlDoc, LiberarDoc>;
+using NoPtr = std::unique_ptr<xmlNode, LiberarNo>;
+using XmlCharPtr = std::unique_ptr<xmlChar, LiberarXmlChar>;
+using BufferPtr = std::unique_ptr<xmlBuffer, LiberarBuffer>;
+using SaidaPtr = std::unique_ptr<xmlOutputBuffer, LiberarSaida>;
+using ContextoSchemaPtr = std::unique_ptr<xmlSchemaParserCtxt, LiberarContextoSchema>;
+using SchemaPtr = std::unique_ptr<xmlSchema, LiberarSchema>;
+using ContextoValidacaoPtr = std::unique_ptr<xmlSchemaValidCtxt, LiberarContextoValidacao>;
+
+const char* Texto(const xmlChar* c) { return reinterpret_cast<const char*>(c); }
+const xmlChar* Xml(const std::string& s) { return reinterpret_cast<const xmlChar*>(s.c_str()); }
+
+// The library reports through the last-error record; nothing is written to the standard error.
+void Silencioso(void*, xmlError*) {}
+
+// Every text is outside input: no entity substitution (XML_PARSE_NOENT), no external DTD (XML_PARSE_DTDLOAD,
+// XML_PARSE_DTDATTR), no network, and a size cap. An entity reference stays a reference, which the
+// canonicalization and the schema check then refuse.
+DocPtr Interpretar(const std::string& XML) {
+    if (XML.empty() || XML.size() > TDFeSSLXmlSignLibXml2::TamanhoMaximoXML) return nullptr;
+    return DocPtr(xmlReadMemory(XML.data(), static_cast<int>(XML.size()), nullptr, "UTF-8",
+                                XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
+}
+
+std::string SemPrefixo(const std::string& Nome) {
+    const size_t doisPontos = Nome.find(':');
+    return doisPontos == std::string::npos ? Nome : Nome.substr(doisPontos + 1);
+}
+
+bool Combina(const xmlNode* No, const std::string& Nome, const std::string& Namespace) {
+    if (!No || No->type != XML_ELEMENT_NODE || Nome != Texto(No->name)) return false;
+    return Namespace.empty() || (No->ns && No->ns->href && Namespace == Texto(No->ns->href));
+}
+
+// The start node when the name is empty or it matches; else the first matching element below it, in document
+// order.
+xmlNode* Encontrar(xmlNode* Inicio, const std::string& Nome, const std::string& Namespace = "") {
+    if (!Inicio) return nullptr;
+    if (Trim(Nome).empty() || Combina(Inicio, Nome, Namespace)) return Inicio;
+    for (xmlNode* filho = Inicio->children; filho; filho = filho->next)
+        if (filho->type == XML_ELEMENT_NODE)
+            if (xmlNode* achado = Encontrar(filho, Nome, Namespace)) return achado;
+    return nullptr;
+}
+
+std::string Conteudo(xmlNode* No) {
+    if (!No) return "";
+    XmlCharPtr c(xmlNodeGetContent(No));
+    return c ? Trim(Texto(c.get())) : "";
+}
+
+bool Dentro(const xmlNode* No, const xmlNode* Ancestral) {
+    for (; No; No = No->parent)
+        if (No == Ancestral) return true;
+    return false;
+}
+
+// The nodes a canonical form covers: the subtree of Topo (the whole document when null) without the subtree of
+// Excluido (the signature, as the enveloped-signature transform asks).
+struct Selecao {
+    const xmlNode* Topo;
+    const xmlNode* Excluido;
+};
+
+int Visivel(void* Dados, xmlNode* No, xmlNode* Pai) {
+    const auto* selecao = static_cast<const Selecao*>(Dados);
+    // Namespace and attribute nodes belong to the element that carries them.
+    const xmlNode* no = (!No || No->type == XML_NAMESPACE_DECL || No->type == XML_ATTRIBUTE_NODE) ? Pai : No;
+    if (selecao->Topo && !Dentro(no, selecao->Topo)) return 0;
+    return selecao->Excluido && Dentro(no, selecao->Excluido) ? 0 : 1;
+}
+
+// Canonical XML 1.0 without comments of the element No (the whole document when null or the root), as a
+// document subset: the element carries the namespaces it inherits, so that a signed group under the document's
+// default namespace declares it.
+std::string FormaCanonica(xmlDoc* Doc, xmlNode* No, const xmlNode* Excluido = nullptr) {
+    xmlNode* raiz = xmlDocGetRootElement(Doc);
+    if (No && !raiz) throw VIVOvOVaRuruvizir(ErroRaiz);
+    const Selecao selecao{No == raiz ? nullptr : No, Excluido};
+    SaidaPtr saida(xmlAllocOutputBuffer(nullptr));
+    if (!saida) throw VIVOvOVaRuruvizir(ErroC14N);
+    const int escritos =
+        xmlC14NExecute(Doc, Visivel, const_cast<Selecao*>(&selecao), XML_C14N_1_0, nullptr, 0, saida.get());
+    const xmlChar* conteudo = xmlOutputBufferGetContent(saida.get());
+    const size_t tamanho = xmlOutputBufferGetSize(saida.get());
+    if (escritos < 0 || !conteudo || tamanho == 0) throw VIVOvOVaRuruvizir(ErroC14N);
+    return std::string(Texto(conteudo), tamanho);
+}
+
+// The canonical form of the first element named Nome (prefix dropped, the root included); the whole document
+// when the name is empty.
+std::string FormaCanonicaDe(xmlDoc* Doc, const std::string& Nome, const xmlNode* Excluido = nullptr) {
+    const std::string nome = SemPrefixo(Nome);
+    if (nome.empty()) return FormaCanonica(Doc, nullptr, Excluido);
+    xmlNode* raiz = xmlDocGetRootElement(Doc);
+    if (!raiz) throw VIVOvOVaRuruvizir(ErroRaiz);
+    xmlNode* no = Encontrar(raiz, nome);
+    if (!no) throw VIVOvOVaRuruvizir(ErroNoAssinatura);
+    return FormaCanonica(Doc, no, Excluido);
+}
+
+// Line feeds come out of the document's character data before anything is digested: the result is handed back
+// on one line, and a digest taken over the lines would not match what is handed back. (The parser has already
+// turned every CR LF and lone CR into LF.) Attribute values keep theirs: they are written as "&#10;".
+void RetirarQuebrasDeLinha(xmlNode* Primeiro) {
+    for (xmlNode* no = Primeiro; no; no = no->next) {
+        switch (no->type) {
+            case XML_ELEMENT_NODE:
+                RetirarQuebrasDeLinha(no->children);
+                break;
+            case XML_TEXT_NODE:
+            case XML_CDATA_SECTION_NODE:
+            case XML_COMMENT_NODE:
+            case XML_PI_NODE:
+                if (no->content && std::strchr(Texto(no->content), '\n')) {
+                    const std::string semQuebras = StringReplace(Texto(no->content), "\n", "");
+                    xmlNodeSetContent(no, Xml(semQuebras));
+                }
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+std::string SemQuebrasDeLinha(const std::string& Texto) {
+    std::string r;
+    r.reserve(Texto.size());
+    for (char c : Texto)
+        if (c != '\r' && c != '\n') r += c;
+    return r;
+}
+
+// The whole document, empty elements written with an opening and a closing tag.
+std::string Serializar(xmlDoc* Doc) {
+    BufferPtr buffer(xmlBufferCreate());
+    if (!buffer) throw VIVOvOVaRuruvizir(ErroInterpretar);
+    xmlSaveCtxt* contexto = xmlSaveToBuffer(buffer.get(), "UTF-8", XML_SAVE_NO_EMPTY);
+    if (!contexto) throw VIVOvOVaRuruvizir(ErroInterpretar);
+    const long escritos = xmlSaveDoc(contexto, Doc);
+    if (xmlSaveClose(contexto) < 0 || escritos < 0) throw VIVOvOVaRuruvizir(ErroInterpretar);
+    return std::string(Texto(xmlBufferContent(buffer.get())), static_cast<size_t>(xmlBufferLength(buffer.get())));
+}
+
+std::string SerializarNo(xmlDoc* Doc, xmlNode* No) {
+    BufferPtr buffer(xmlBufferCreate());
+    if (!buffer || xmlNodeDump(buffer.get(), Doc, No, 0, 0) < 0) throw VIVOvOVaRuruvizir(ErroInterpretar);
+    return std::string(Texto(xmlBufferContent(buffer.get())), static_cast<size_t>(xmlBufferLength(buffer.get())));
+}
+
+// Puts the signature template as the last child of docElement (the root when empty) and returns it.
+xmlNode* ColocarModelo(xmlDoc* Doc, const std::string& Modelo, const std::string& docElement) {
+    const DocPtr modelo = Interpretar("<a>" + Modelo + "</a>");
+    xmlNode* envelope = modelo ? xmlDocGetRootElement(modelo.get()) : nullptr;
+    if (!envelope || !envelope->children) throw VIVOvOVaRuruvizir(ErroInterpretar);
+    xmlNode* alvo = xmlDocGetRootElement(Doc);
+    if (const std::string nome = SemPrefixo(docElement); !nome.empty()) alvo = Encontrar(alvo, nome);
+    if (!alvo) throw VIVOvOVaRuruvizir("Nenhum elemento encontrado");
+    xmlNode* primeiro = nullptr;
+    for (xmlNode* filho = envelope->children; filho; filho = filho->next) {
+        NoPtr copia(xmlDocCopyNode(filho, Doc, 1));
+        if (!copia) throw VIVOvOVaRuruvizir("Erro ao selecionar os elementos do XML.");
+        xmlNode* colocado = xmlAddChild(alvo, copia.get());
+        if (!colocado) throw VIVOvOVaRuruvizir("Erro ao selecionar os elementos do XML.");
+        copia.release();  // the document owns it now
+        if (!primeiro) primeiro = colocado;
+    }
+    return primeiro;
+}
+
+void PreencherNo(xmlNode* S, const char* Nome, const std::string& Valor) {
+    xmlNode* no = Encontrar(S, Nome);
+    if (!no) throw VIVOvOVaRuruvizir(std::string("Node ") + Nome + " não encontrado");
+    // Base64 and certificate texts hold no markup characters.
+    xmlNodeSetContent(no, Xml(Valor));
+}
+
+// The signature of the signed element: among the later children of its parent (from the last one back), then
+// its following siblings, then the root's last child and whatever follows the root.
+xmlNode* EncontrarAssinatura(xmlDoc* Doc, const std::string& Nome, const std::string& Namespace,
+                             const std::string& infElement) {
+    xmlNode* raiz = xmlDocGetRootElement(Doc);
+    if (!raiz) return nullptr;
+    const auto assinatura = [&](const xmlNode* no) { return Combina(no, Nome, Namespace); };
+    xmlNode* elemento = nullptr;
+    xmlNode* pai = nullptr;
+    if (const std::string nome = SemPrefixo(infElement); !nome.empty()) {
+        elemento = Encontrar(raiz, nome);
+        if (elemento && nome == Texto(elemento->name) && elemento->parent && elemento->parent->type == XML_ELEMENT_NODE)
+            pai = elemento->parent;
+    }
+    if (pai)
+        for (xmlNode* no = pai->last; no && no != elemento; no = no->prev)
+            if (assinatura(no)) return no;
+    if (elemento)
+        for (xmlNode* no = elemento->next; no; no = no->next)
+            if (assinatura(no)) return no;
+    if (assinatura(raiz->last)) return raiz->last;
+    for (xmlNode* no = raiz->next; no; no = no->next)
+        if (assinatura(no)) return no;
+    return nullptr;
+}
+
+// The digest the template names: SHA-256 and SHA-512 when chosen, SHA-1 for every other choice.
+TSSLDgst DigestDaAssinatura(TSSLDgst Escolhido) {
+    return Escolhido == dgstSHA256 || Escolhido == dgstSHA512 ? Escolhido : dgstSHA1;
+}
+
+std::string DecodificarOuVazio(const std::string& Base64) {
+    std::string dados;
+    return TentarDecodificarBase64(Base64, dados) ? dados : std::string();
+}
+
+}  // namespace
+
+void TDFeSSLXmlSignLibXml2::InicializarLibXml2() {
+    // The library's own diagnostics go to the last-error record of this thread, never to the standard error.
+    xmlSetStructuredErrorFunc(nullptr, Silencioso);
+    if (FLibXml2Inicializada) return;
+    static std::once_flag umaVez;
+    static bool disponivel = false;
+    std::call_once(umaVez, [] {
+        xmlInitParser();
+        // Schema files may name further files to load; none of them is ever fetched over the network.
+        xmlSetExternalEntityLoader(xmlNoNetExternalEntityLoader);
+        disponivel = xmlHasFeature(XML_WITH_C14N) && xmlHasFeature(XML_WITH_SCHEMAS);
+    });
+    if (!disponivel) throw VIVOvOVaRuruvizir("Erro ao inicializar a Biblioteca LibXML2");
+    FLibXml2Inicializada = true;
+}
+
+void TDFeSSLXmlSignLibXml2::DefinirValoresPadrao(std::string& SignatureNode, std::string& SelectionNamespaces) {
+    SignatureNode = "Signature";
+    SelectionNamespaces = NamespaceDSig;
+}
+
+std::string TDFeSSLXmlSignLibXml2::Assinar(const std::string& ConteudoXML, const std::string& docElement,
+                                           const std::string& infElement, const std::string& SignatureNode,
+                                           const std::string& SelectionNamespaces, const std::string& IdSignature,
+                                           const std::string& IdAttr) {
+    InicializarLibXml2();
+    const bool declaraUTF8 = XMLDeclaraUTF8(ConteudoXML);
+    const std::string X = declaraUTF8 ? ConteudoXML : DeclaracaoXMLUTF8 + RetirarDeclaracaoXML(ConteudoXML);
+    const std::string URI = ExtrairURIAssinatura(X, docElement, IdAttr);
+
+    const DocPtr doc = Interpretar(X);
+    if (!doc) throw VIVOvOVaRuruvizir(ErroInterpretar);
+    // Signing a signed document replaces its signature.
+    std::string nome = SignatureNode, ns = SelectionNamespaces;
+    DefinirValoresPadrao(nome, ns);
+    if (NoPtr antiga{EncontrarAssinatura(doc.get(), nome, ns, infElement)}) xmlUnlinkNode(antiga.get());
+    RetirarQuebrasDeLinha(doc->children);
+
+    const std::string C = URI.empty() ? FormaCanonica(doc.get(), nullptr) : FormaCanonicaDe(doc.get(), infElement);
+    const TSSLDgst digest = DigestDaAssinatura(FpDFeSSL.SSLDgst);
+    xmlNode* S = ColocarModelo(doc.get(), ModeloAssinaturaXML(URI, true, IdSignature, FpDFeSSL.SSLDgst), docElement);
+
+    PreencherNo(S, "DigestValue", FpDFeSSL.CalcHash(C, digest, outBase64, false));
+    xmlNode* signedInfo = Encontrar(S, "SignedInfo");
+    if (!signedInfo) throw VIVOvOVaRuruvizir("Node SignedInfo não encontrado");
+    const std::string C2 = FormaCanonica(doc.get(), signedInfo);
+    PreencherNo(S, "SignatureValue", FpDFeSSL.CalcHash(C2, digest, outBase64, true));
+    PreencherNo(S, "X509Certificate", FpDFeSSL.DadosCertificado().DERBase64);
+
+    std::string resultado = Serializar(doc.get());
+    if (!declaraUTF8) resultado = RetirarDeclaracaoXML(resultado);
+    return SemQuebrasDeLinha(resultado);
+}
+
+bool TDFeSSLXmlSignLibXml2::Validar(const std::string& ConteudoXML, const std::string& ArqSchema,
+                                    std::string& MsgErro) {
+    MsgErro.clear();
+    InicializarLibXml2();
+    const DocPtr doc = Interpretar(ConteudoXML);
+    if (!doc || !xmlDocGetRootElement(doc.get())) {
+        MsgErro = ErroInterpretar;
+        return false;
+    }
+    const ContextoSchemaPtr contexto(xmlSchemaNewParserCtxt(ArqSchema.c_str()));
+    if (!contexto) {
+        MsgErro = "Error: não foi possivel criar um contexto de validação para o Schema";
+        return false;
+    }
+    xmlSchemaSetParserStructuredErrors(contexto.get(), Silencioso, nullptr);
+    const SchemaPtr schema(xmlSchemaParse(contexto.get()));
+    if (!schema) {
+        MsgErro = "Erro: Schema inválido";
+        return false;
+    }
+    const ContextoValidacaoPtr validacao(xmlSchemaNewValidCtxt(schema.get()));
+    if (!validacao) {
+        MsgErro = "Erro: Não foi possivel criar um contexto para o Schema";
+        return false;
+    }
+    xmlSchemaSetValidStructuredErrors(validacao.get(), Silencioso, nullptr);
+    xmlResetLastError();
+    if (xmlSchemaValidateDoc(validacao.get(), doc.get()) == 0) return true;
+    const xmlError* erro = xmlGetLastError();
+    if (erro && erro->message)
+        MsgErro = std::to_string(erro->code) + " - " + TrimRight(erro->message);
+    else
+        MsgErro = "Erro indefinido, ao validar o Documento com o Schema";
+    return false;
+}
+
+bool TDFeSSLXmlSignLibXml2::VerificarAssinatura(const std::string& ConteudoXML, std::string& MsgErro,
+                                                const std::string& infElement, const std::string& SignatureNode,
+                                                const std::string& SelectionNamespaces, const std::string&,
+                                                const std::string&) {
+    MsgErro.clear();
+    InicializarLibXml2();
+    // The certificate read from the document does not stay: the next signing loads the company's again.
+    struct Descarregar {
+        TDFeSSL& SSL;
+        ~Descarregar() {
+            try {
+                SSL.DescarregarCertificado();
+            } catch (...) {
+            }
+        }
+    } descarregar{FpDFeSSL};
+
+    TSSLDgst digest = dgstSHA1;
+    std::string C, C2, digestValue, signatureValue, certificado;
+    try {
+        const DocPtr doc = Interpretar(ConteudoXML);
+        if (!doc) throw VIVOvOVaRuruvizir(ErroInterpretar);
+        if (!xmlDocGetRootElement(doc.get())) throw VIVOvOVaRuruvizir(ErroRaiz);
+        std::string nome = SignatureNode, ns = SelectionNamespaces;
+        DefinirValoresPadrao(nome, ns);
+        xmlNode* S = EncontrarAssinatura(doc.get(), nome, ns, infElement);
+        if (!S) throw VIVOvOVaRuruvizir(ErroNoAssinatura);
+
+        digest = DigestDoXMLAssinado(SerializarNo(doc.get(), S));
+        std::string URI;
+        if (xmlNode* referencia = Encontrar(S, "Reference"))
+            if (XmlCharPtr uri{xmlGetProp(referencia, Xml("URI"))}) URI = Texto(uri.get());
+        digestValue = DecodificarOuVazio(Conteudo(Encontrar(S, "DigestValue")));
+        signatureValue = DecodificarOuVazio(Conteudo(Encontrar(S, "SignatureValue")));
+        certificado = Conteudo(Encontrar(S, "X509Certificate"));
+
+        C = URI.empty() ? FormaCanonica(doc.get(), nullptr, S) : FormaCanonicaDe(doc.get(), infElement, S);
+        if (xmlNode* signedInfo = Encontrar(S, "SignedInfo")) C2 = FormaCanonica(doc.get(), signedInfo);
+    } catch (const VIVOvOVaRuruvizir& e) {
+        MsgErro = e.what();
+        return false;
+    }
+
+    if (digestValue.empty() || !FpDFeSSL.ValidarHash(C, digest, digestValue, false)) {
+        MsgErro = "DigestValue não confere. Conteúdo de \"" + infElement + "\" foi alterado";
+        return false;
+    }
+    // A signature that cannot be checked is no valid signature; the reason stays empty as for a wrong one.
+    if (C2.empty() || signatureValue.empty() || !FpDFeSSL.CarregarCertificadoPublico(certificado)) return false;
+    return FpDFeSSL.ValidarHash(C2, digest, signatureValue, true);
+}

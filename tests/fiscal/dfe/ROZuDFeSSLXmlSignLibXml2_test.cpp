@@ -1,0 +1,314 @@
+#include "fiscal/dfe/ROZuDFeSSLXmlSignLibXml2.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+
+#include "AssinaturaFixture.h"
+#include "Schemas.h"
+#include "TestPaths.h"
+#include "fiscal/xml/ROZuException.h"
+#include "fiscal/xml/TextUtil.h"
+
+namespace {
+
+std::string MensagemDe(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const VIVOvOVaRuruvizir& e) {
+        return e.what();
+    }
+    return "(sem exceção)";
+}
+
+const std::string Declaracao = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+const std::string Referencia = std::string("<Reference URI=\"#CTe") + ChaveCTeTeste + "\">";
+const std::string DigestAlterado = "DigestValue não confere. Conteúdo de \"infCte\" foi alterado";
+
+std::string SchemaCTe() { return PastaSchemasCTe() + "/cte_v3.00.xsd"; }
+
+// The text with its first occurrence of De replaced.
+std::string Trocar(const std::string& Texto, const std::string& De, const std::string& Para) {
+    const size_t p = Texto.find(De);
+    EXPECT_NE(p, std::string::npos) << De;
+    return p == std::string::npos ? Texto : Texto.substr(0, p) + Para + Texto.substr(p + De.size());
+}
+
+// What lies between the end of the last group (infCTeSupl when present, else infCte) and the signature.
+std::string AntesDaAssinatura(const std::string& XML) {
+    const size_t assinatura = XML.find("<Signature ");
+    size_t grupo = XML.rfind("</infCTeSupl>");
+    grupo = grupo == std::string::npos ? XML.rfind("</infCte>") + 9 : grupo + 13;
+    return assinatura == std::string::npos || assinatura < grupo ? "(fora de ordem)"
+                                                                 : XML.substr(grupo, assinatura - grupo);
+}
+
+struct CasoAssinatura {
+    const char* Nome;
+    bool Indentado;
+    bool ComSupl;
+    TSSLDgst Digest;
+    const char* SignatureMethod;
+    const char* DigestMethod;
+    bool LeiauteCTe;  // the CT-e layout's schema fixes RSA-SHA1 and SHA-1
+};
+
+constexpr const char* RsaSha1 = "http://www.w3.org/2000/09/xmldsig#rsa-sha1";
+constexpr const char* Sha1 = "http://www.w3.org/2000/09/xmldsig#sha1";
+constexpr const char* RsaSha256 = "http://www.w3.org/2001/04/xmldsig-more#rsa-sha256";
+constexpr const char* Sha256 = "http://www.w3.org/2001/04/xmlenc#sha256";
+
+const CasoAssinatura CasosAssinatura[] = {
+    {"UmaLinhaComSupl", false, true, dgstSHA1, RsaSha1, Sha1, true},
+    {"UmaLinhaSemSupl", false, false, dgstSHA1, RsaSha1, Sha1, true},
+    // Indented input: the line breaks leave before the digest, the indentation blanks stay and are signed.
+    {"IndentadoComSupl", true, true, dgstSHA1, RsaSha1, Sha1, true},
+    {"IndentadoSemSupl", true, false, dgstSHA1, RsaSha1, Sha1, true},
+    {"Sha256", false, true, dgstSHA256, RsaSha256, Sha256, false},
+    {"Sha256Indentado", true, false, dgstSHA256, RsaSha256, Sha256, false},
+    {"Sha512", false, true, dgstSHA512, "http://www.w3.org/2001/04/xmldsig-more#rsa-sha512",
+     "http://www.w3.org/2001/04/xmlenc#sha512", false},
+    // Any other choice signs with what the template names: RSA-SHA1 over SHA-1.
+    {"Md5AssinaComSha1", false, true, dgstMD5, RsaSha1, Sha1, true},
+};
+
+class AssinaturaCTe : public ::testing::TestWithParam<CasoAssinatura> {};
+
+}  // namespace
+
+TEST_P(AssinaturaCTe, SignatureIsTheLastChildAndVerifies) {
+    const CasoAssinatura& c = GetParam();
+    TDFeSSL ssl;
+    ConfigurarAssinatura(ssl);
+    ssl.SSLDgst = c.Digest;
+
+    const std::string assinado = ssl.Assinar(CTeTeste(c.Indentado, c.ComSupl), "CTe", "infCte");
+
+    EXPECT_EQ(assinado.rfind(Declaracao + "<CTe xmlns=\"http://www.portalfiscal.inf.br/cte\">", 0), 0u);
+    EXPECT_EQ(assinado.find_first_of("\r\n"), std::string::npos);
+    EXPECT_EQ(Trim(AntesDaAssinatura(assinado)), "");
+    EXPECT_TRUE(EndsStr("</KeyInfo></Signature></CTe>", assinado));
+    EXPECT_EQ(Ocorrencias(assinado, "<Signature "), 1u);
+    EXPECT_EQ(Ocorrencias(assinado, Referencia), 1u);
+    EXPECT_EQ(Ocorrencias(assinado, std::string("<SignatureMethod Algorithm=\"") + c.SignatureMethod + "\">"), 1u);
+    EXPECT_EQ(Ocorrencias(assinado, std::string("<DigestMethod Algorithm=\"") + c.DigestMethod + "\">"), 1u);
+    EXPECT_EQ(Ocorrencias(assinado, "<X509Certificate>" + ssl.DadosCertificado().DERBase64 + "</X509Certificate>"), 1u);
+    EXPECT_NE(assinado.find("<natOp>PRESTAÇÃO DE SERVIÇO DE TRANSPORTE</natOp>"), std::string::npos);
+    EXPECT_EQ(c.ComSupl, assinado.find("<![CDATA[https://") != std::string::npos);
+
+    EXPECT_TRUE(Xmlsec1Aceita(assinado, PastaTemporariaTeste()));
+    std::string msg = "antes";
+    EXPECT_TRUE(ssl.VerificarAssinatura(assinado, msg, "infCte")) << msg;
+    EXPECT_EQ(msg, "");
+    EXPECT_EQ(ssl.Validar(assinado, SchemaCTe(), msg), c.LeiauteCTe) << msg;
+    EXPECT_EQ(msg.empty(), c.LeiauteCTe) << msg;
+}
+
+INSTANTIATE_TEST_SUITE_P(TDFeSSLXmlSignLibXml2, AssinaturaCTe, ::testing::ValuesIn(CasosAssinatura),
+                         [](const auto& info) { return std::string(info.param.Nome); });
+
+TEST(TDFeSSLXmlSignLibXml2, SigningAgainReplacesTheSignature) {
+    TDFeSSL ssl;
+    ConfigurarAssinatura(ssl);
+    const std::string uma = ssl.Assinar(CTeTeste(), "CTe", "infCte");
+    // The same content and key give the same signature (RSA PKCS#1 v1.5 is deterministic).
+    EXPECT_EQ(ssl.Assinar(uma, "CTe", "infCte"), uma);
+
+    // A signature over other content is replaced, not kept beside the new one.
+    const std::string alterado = Trocar(uma, "<vTPrest>1500.00</vTPrest>", "<vTPrest>1600.00</vTPrest>");
+    const std::string outra = ssl.Assinar(alterado, "CTe", "infCte");
+    EXPECT_EQ(Ocorrencias(outra, "<Signature "), 1u);
+    EXPECT_EQ(Ocorrencias(outra, "<DigestValue>"), 1u);
+    EXPECT_TRUE(Xmlsec1Aceita(outra, PastaTemporariaTeste()));
+    EXPECT_FALSE(Xmlsec1Aceita(alterado, PastaTemporariaTeste()));
+}
+
+TEST(TDFeSSLXmlSignLibXml2, AnotherDeclarationIsSignedAsUtf8AndComesBackWithout) {
+    TDFeSSL ssl;
+    ConfigurarAssinatura(ssl);
+    const std::string latin1 = Trocar(CTeTeste(), Declaracao, "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>");
+    const std::string assinado = ssl.Assinar(latin1, "CTe", "infCte");
+    EXPECT_EQ(assinado.rfind("<CTe xmlns=", 0), 0u);
+    EXPECT_EQ(assinado, ssl.Assinar(CTeTeste(), "CTe", "infCte").substr(Declaracao.size()));
+    EXPECT_TRUE(Xmlsec1Aceita(assinado, PastaTemporariaTeste()));
+}
+
+TEST(TDFeSSLXmlSignLibXml2, SigningFailures) {
+    TDFeSSL ssl;
+    ConfigurarAssinatura(ssl);
+    const struct {
+        const char* Caso;
+        std::string XML;
+        const char* docElement;
+        const char* infElement;
+        const char* Mensagem;
+    } casos[] = {
+        {"não é XML", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><CTe><infCte Id=\"CTe1\">", "CTe", "infCte",
+         "Erro: Falha ao interpretar o XML \"xmlParseDoc\""},
+        {"grupo assinado ausente", CTeTeste(), "CTe", "infNFSe", "Erro: Falha ao localizar o nó de Assinatura"},
+        {"elemento da assinatura ausente", "<CTe><infCte Id=\"CTe1\"/></CTe>", "CTeOS", "infCte",
+         "Nenhum elemento encontrado"},
+        {"aspas do Id", "<CTe><infCte Id=\"CTe1></infCte></CTe>", "CTe", "infCte",
+         "Não encontrei inicio do URI: aspas final"},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(MensagemDe([&] { ssl.Assinar(c.XML, c.docElement, c.infElement); }), c.Mensagem) << c.Caso;
+}
+
+TEST(TDFeSSLXmlSignLibXml2, SignatureCheck) {
+    TDFeSSL ssl;
+    ConfigurarAssinatura(ssl);
+    const std::string assinado = ssl.Assinar(CTeTeste(), "CTe", "infCte");
+    const size_t valor = assinado.find("<SignatureValue>") + 16;
+    const std::string outraAssinatura =
+        assinado.substr(0, valor) + (assinado[valor] == 'A' ? 'B' : 'A') + assinado.substr(valor + 1);
+
+    const struct {
+        const char* Caso;
+        std::string XML;
+        bool Resultado;
+        std::string Mensagem;
+    } casos[] = {
+        {"inalterado", assinado, true, ""},
+        {"valor do grupo assinado alterado",
+         Trocar(assinado, "<vTPrest>1500.00</vTPrest>", "<vTPrest>1600.00</vTPrest>"), false, DigestAlterado},
+        {"texto acentuado alterado", Trocar(assinado, "RUA DAS ACÁCIAS", "RUA DAS ACACIAS"), false, DigestAlterado},
+        {"assinatura alterada", outraAssinatura, false, ""},
+        // The supplement lies outside the signed group.
+        {"suplemento alterado", Trocar(assinado, "tpAmb=2]]>", "tpAmb=1]]>"), true, ""},
+        {"sem assinatura", CTeTeste(), false, "Erro: Falha ao localizar o nó de Assinatura"},
+        {"não é XML", "<CTe>", false, "Erro: Falha ao interpretar o XML \"xmlParseDoc\""},
+        {"método sem namespace conhecido", Trocar(assinado, RsaSha1, "urn:rsa-sha1"), false,
+         "Não foi possivel recuperar o \"Digest Algorithm\" do XML"},
+        {"método não suportado", Trocar(assinado, RsaSha1, "http://www.w3.org/2001/04/xmldsig-more#rsa-sha384"), false,
+         "Digest Algorithm, \"rsa-sha384\" não suportado"},
+    };
+    for (const auto& c : casos) {
+        std::string msg = "antes";
+        EXPECT_EQ(ssl.VerificarAssinatura(c.XML, msg, "infCte"), c.Resultado) << c.Caso;
+        EXPECT_EQ(msg, c.Mensagem) << c.Caso;
+        // The document's certificate does not stay loaded.
+        EXPECT_FALSE(ssl.CertificadoLido()) << c.Caso;
+    }
+    // The next signing loads the company's certificate again.
+    EXPECT_EQ(ssl.Assinar(CTeTeste(), "CTe", "infCte"), assinado);
+}
+
+TEST(TDFeSSLXmlSignLibXml2, SchemaValidation) {
+    TDFeSSL ssl;
+    ConfigurarAssinatura(ssl);
+    const std::string pasta = PastaTemporariaTeste();
+    const std::string naoSchema = pasta + "/nao-schema.xsd";
+    std::ofstream(naoSchema) << "<CTe xmlns=\"http://www.portalfiscal.inf.br/cte\"/>";
+    const std::string assinado = ssl.Assinar(CTeTeste(), "CTe", "infCte");
+
+    const struct {
+        const char* Caso;
+        std::string XML;
+        std::string Schema;
+        bool Resultado;
+        std::string Mensagem;
+    } casos[] = {
+        {"válido", assinado, SchemaCTe(), true, ""},
+        {"válido, indentado", ssl.Assinar(CTeTeste(true, false), "CTe", "infCte"), SchemaCTe(), true, ""},
+        {"valor fora do tipo", Trocar(assinado, "<vTPrest>1500.00</vTPrest>", "<vTPrest>1.500,00</vTPrest>"),
+         SchemaCTe(), false,
+         "1839 - Element '{http://www.portalfiscal.inf.br/cte}vTPrest': [facet 'pattern'] The value '1.500,00' is "
+         "not accepted by the pattern '0|0\\.[0-9]{2}|[1-9]{1}[0-9]{0,12}(\\.[0-9]{2})?'."},
+        {"sem assinatura", CTeTeste(), SchemaCTe(), false,
+         "1871 - Element '{http://www.portalfiscal.inf.br/cte}CTe': Missing child element(s). Expected is "
+         "( {http://www.w3.org/2000/09/xmldsig#}Signature )."},
+        {"arquivo que não é schema", assinado, naoSchema, false, "Erro: Schema inválido"},
+        {"não é XML", "<CTe><infCte>", SchemaCTe(), false, "Erro: Falha ao interpretar o XML \"xmlParseDoc\""},
+        {"vazio", "", SchemaCTe(), false, "Erro: Falha ao interpretar o XML \"xmlParseDoc\""},
+    };
+    for (const auto& c : casos) {
+        std::string msg = "antes";
+        EXPECT_EQ(ssl.Validar(c.XML, c.Schema, msg), c.Resultado) << c.Caso;
+        EXPECT_EQ(msg, c.Mensagem) << c.Caso;
+    }
+}
+
+// Outside XML: an external entity naming a local file is never read, whatever the operation.
+TEST(TDFeSSLXmlSignLibXml2, EntitiesAreNotExpanded) {
+    TDFeSSL ssl;
+    ConfigurarAssinatura(ssl);
+    const std::string segredo = PastaTemporariaTeste() + "/segredo.txt";
+    std::ofstream(segredo) << "SEGREDO LOCAL";
+    const std::string doctype = "<!DOCTYPE CTe [<!ENTITY nome SYSTEM \"file://" + segredo + "\">]>";
+    const auto comEntidade = [&](const std::string& xml) {
+        return Trocar(Trocar(xml, Declaracao, Declaracao + doctype), "<xNome>EMPRESA TESTE LTDA</xNome>",
+                      "<xNome>&nome;</xNome>");
+    };
+
+    const std::string assinado = ssl.Assinar(CTeTeste(), "CTe", "infCte");
+    std::string msg;
+    EXPECT_FALSE(ssl.Validar(comEntidade(assinado), SchemaCTe(), msg));
+    // The schema check meets the reference itself, not the file's text.
+    EXPECT_EQ(msg,
+              "1818 - Internal error: xmlSchemaVDocWalk, there is at least one entity reference in the node-tree "
+              "currently being validated. Processing of entities with this XML Schema processor is not supported "
+              "(yet). Please substitute entities before validation..");
+
+    EXPECT_FALSE(ssl.VerificarAssinatura(comEntidade(assinado), msg, "infCte"));
+    EXPECT_EQ(msg, "Erro ao aplicar transformação C14N");
+
+    EXPECT_EQ(MensagemDe([&] { ssl.Assinar(comEntidade(CTeTeste()), "CTe", "infCte"); }),
+              "Erro ao aplicar transformação C14N");
+
+    // Outside the signed group too: a reference left unexpanded cannot be canonicalized, so nothing is signed.
+    const std::string fora = Trocar(Trocar(CTeTeste(), Declaracao, Declaracao + doctype), "tpAmb=2]]></qrCodCTe>",
+                                    "tpAmb=2]]>&nome;</qrCodCTe>");
+    EXPECT_EQ(MensagemDe([&] { ssl.Assinar(fora, "CTe", "infCte"); }), "Erro ao aplicar transformação C14N");
+
+    // Nor is an outside DTD read: its default attribute never reaches the signed group.
+    const std::string dtd = PastaTemporariaTeste() + "/cte.dtd";
+    std::ofstream(dtd) << "<!ATTLIST infCte extra CDATA \"INJETADO\">";
+    const std::string comDTD =
+        Trocar(CTeTeste(), Declaracao, Declaracao + "<!DOCTYPE CTe SYSTEM \"file://" + dtd + "\">");
+    const std::string assinadoComDTD = ssl.Assinar(comDTD, "CTe", "infCte");
+    EXPECT_EQ(assinadoComDTD.find("INJETADO"), std::string::npos);
+    EXPECT_TRUE(ssl.VerificarAssinatura(assinadoComDTD, msg, "infCte")) << msg;
+}
+
+TEST(TDFeSSLXmlSignLibXml2, TextsAboveTheSizeLimitAreNotParsed) {
+    TDFeSSL ssl;
+    ConfigurarAssinatura(ssl);
+    const std::string grande =
+        "<CTe>" + std::string(TDFeSSLXmlSignLibXml2::TamanhoMaximoXML, ' ') + "<infCte Id=\"CTe1\"/></CTe>";
+    std::string msg;
+    EXPECT_FALSE(ssl.Validar(grande, SchemaCTe(), msg));
+    EXPECT_EQ(msg, "Erro: Falha ao interpretar o XML \"xmlParseDoc\"");
+    EXPECT_EQ(MensagemDe([&] { ssl.Assinar(grande, "CTe", "infCte"); }),
+              "Erro: Falha ao interpretar o XML \"xmlParseDoc\"");
+}
+
+TEST(TDFeSSLXmlSignLibXml2, SignatureWithoutReferenceCoversTheWholeDocument) {
+    TDFeSSL ssl;
+    ConfigurarAssinatura(ssl);
+    // No Id on the document element: the reference is "" and the digest covers the document minus the signature.
+    const std::string xml = Declaracao + "<lote xmlns=\"urn:teste\"><item>Ação</item><item>2</item></lote>";
+    const std::string assinado = ssl.Assinar(xml, "", "");
+    EXPECT_NE(assinado.find("<Reference URI=\"\">"), std::string::npos);
+    EXPECT_TRUE(EndsStr("</Signature></lote>", assinado));
+    std::string msg;
+    EXPECT_TRUE(ssl.VerificarAssinatura(assinado, msg, "")) << msg;
+    EXPECT_FALSE(ssl.VerificarAssinatura(Trocar(assinado, "<item>2</item>", "<item>3</item>"), msg, ""));
+    EXPECT_EQ(msg, "DigestValue não confere. Conteúdo de \"\" foi alterado");
+}
+
+TEST(TDFeSSL, MsXmlSettingSignsWithLibXml2) {
+    for (TSSLXmlSignLib lib : {xsLibXml2, xsMsXml}) {
+        TDFeSSL ssl;
+        ConfigurarAssinatura(ssl, lib);
+        EXPECT_EQ(ssl.SSLXmlSignLib(), lib);
+        EXPECT_EQ(ssl.SSLXmlSignClass().ClassName(), "TDFeSSLXmlSignLibXml2");
+        EXPECT_TRUE(Xmlsec1Aceita(ssl.Assinar(CTeTeste(), "CTe", "infCte"), PastaTemporariaTeste()));
+        // A refused kind keeps the back-end that signs.
+        EXPECT_THROW(ssl.SetSSLXmlSignLib(xsXmlSec), VIVOvOVaRuruvizir);
+        EXPECT_EQ(ssl.SSLXmlSignClass().ClassName(), "TDFeSSLXmlSignLibXml2");
+        ssl.SetSSLXmlSignLib(xsNone);
+        EXPECT_EQ(ssl.SSLXmlSignClass().ClassName(), "TDFeSSLXmlSignClass");
+    }
+}

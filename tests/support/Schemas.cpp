@@ -1,0 +1,50 @@
+#include "Schemas.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+#include "TestPaths.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Ler(const fs::path& Arquivo) {
+    std::ifstream f(Arquivo, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+std::string PastaSchemas(const std::string& Nome, const std::vector<std::string>& Pacotes) {
+    const fs::path destino = fs::path(TALVI_BINARY_DIR) / "test-schemas" / Nome;
+    if (fs::is_directory(destino)) return destino.string();
+
+    // Built aside and renamed into place, so a reader never sees a half-made folder.
+    const fs::path obra = destino.string() + ".tmp" + std::to_string(getpid());
+    fs::remove_all(obra);
+    fs::create_directories(obra);
+    for (const std::string& pacote : Pacotes) {
+        const fs::path origem = fs::path(PastaCompartilhada()) / "schemas" / pacote;
+        if (!fs::is_directory(origem)) throw std::runtime_error("pacote de schemas ausente: " + origem.string());
+        for (const auto& arquivo : fs::directory_iterator(origem)) {
+            const fs::path link = obra / arquivo.path().filename();
+            if (fs::exists(link)) {
+                if (Ler(link) != Ler(arquivo.path()))
+                    throw std::runtime_error("arquivos diferentes com o nome " + link.filename().string());
+                continue;
+            }
+            fs::create_symlink(arquivo.path(), link);
+        }
+    }
+    std::error_code erro;
+    fs::rename(obra, destino, erro);
+    if (erro) fs::remove_all(obra);  // another process made it first
+    return destino.string();
+}
+
+std::string PastaSchemasCTe() { return PastaSchemas("cte-3.00", {"PL_CTe_300a_NT2022.001"}); }

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Flat schema folders for the tests, laid out as the program expects its schemas folder ("<name>_v<version>.xsd"
+// directly inside), built once per build folder from the official packages of the shared folder (see its
+// README). Files are linked, not copied. Two packages that ship different files under one name cannot share a
+// folder: that raises std::runtime_error. Safe to call from several test processes at once.
+std::string PastaSchemas(const std::string& Nome, const std::vector<std::string>& Pacotes);
+
+// The CT-e, CT-e OS and GTV-e layout 3.00 package.
+std::string PastaSchemasCTe();

@@ -1,4 +1,5 @@
 #include "CTeFixture.h"
+#include "CTeFixtureModais.h"
 
 #include <libxml/parser.h>
 #include <libxml/xpathInternals.h>
@@ -125,6 +126,8 @@ void PreencherCTe(TCTe& CTe, int Modelo, double Versao) {
         peso.qCarga = 1250.5;
         CTe.infCTeNorm.infDoc.infNFe.New().chave = ChaveNFeFixture();
     }
+    // The modal block of the road transport both carry (CTeFixture_modais.cpp).
+    if (Modelo != 64) PreencherModal(CTe, mdRodoviario);
 
     if (Modelo == 67) {
         CTe.toma.CNPJCPF = "11444777000161";

@@ -18,7 +18,7 @@ namespace cte_teste {
 // CNPJ 11222333000181, number 1234, series 1, numeric code 10203040, in production, with sender, dispatcher,
 // receiver and recipient (CT-e and GTV-e) or payer (CT-e OS). Later groups add their own contents here.
 // Normal content: a CT-e carries cargo of 15432.10 with one weight and one NF-e (ChaveNFeFixture); a CT-e OS
-// describes its service.
+// describes its service. Both carry the road modal of PreencherModal (CTeFixtureModais.h).
 void PreencherCTe(cte::TCTe& CTe, int Modelo = 57, double Versao = 3.0);
 
 // The closing groups PreencherCTe adds (CTeFixture_valores.cpp): for the CT-e and CT-e OS a service value of

@@ -34,7 +34,8 @@ void TCTeW::GerarEmit() {
     Gerador.wCampo(L::xNome, emit.xNome);
     Gerador.wCampo(L::xFant, emit.xFant);
     GerarEnderEmit();
-    Gerador.wCampo(L::CRT, CRTCTeToStr(emit.CRT));
+    // The GTV-e issuer group has no tax regime: writing it would break the document.
+    if (CTe.ide.modelo != 64) Gerador.wCampo(L::CRT, CRTCTeToStr(emit.CRT));
     Gerador.wGrupo(Fechamento(L::Grupo));
 }
 

@@ -546,11 +546,14 @@ TEST_F(CTeWTest, EachModelWritesItsOwnParties) {
         doc.toma.CNPJCPF = "11444777000161";
         doc.toma.xNome = "TOMADOR OS";
         doc.toma.enderToma = doc.rem.enderReme;
+        doc.emit.CRT = cte::crtSimplesNacional;
         TCTeW W(doc);
         DocumentoXml xml = Gerar(W);
         std::string filhos = Filhos(xml.get(), "/*/c:infCte");
         filhos = filhos.substr(filhos.find("emit ") + 5);
         EXPECT_EQ(filhos, c.partes) << c.modelo;
+        // The GTV-e issuer has no tax regime element.
+        EXPECT_EQ(Contar(xml.get(), "//c:emit/c:CRT"), c.modelo == 64 ? 0 : 1) << c.modelo;
     }
 }
 

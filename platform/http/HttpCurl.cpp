@@ -65,7 +65,8 @@ std::string NomeDoCabecalho(const std::string& Linha) {
     return nome;
 }
 
-TFalhaHttp ClassificarVerificacao(long Resultado) {
+// The library checks the host name itself after the chain passed; its refusal shows only in its text.
+TFalhaHttp ClassificarVerificacao(long Resultado, const std::string& Texto) {
     switch (Resultado) {
         case X509_V_ERR_CERT_HAS_EXPIRED:
         case X509_V_ERR_CERT_NOT_YET_VALID:
@@ -77,16 +78,16 @@ TFalhaHttp ClassificarVerificacao(long Resultado) {
         case X509_V_ERR_UNABLE_TO_VERIFY_LEAF_SIGNATURE:
         case X509_V_ERR_CERT_UNTRUSTED:
             return TFalhaHttp::CadeiaNaoConfiavel;
-        case X509_V_OK:  // the chain was good: the library's own host-name check refused it
         case X509_V_ERR_HOSTNAME_MISMATCH:
         case X509_V_ERR_IP_ADDRESS_MISMATCH:
             return TFalhaHttp::NomeCertificadoInvalido;
         default:
-            return TFalhaHttp::CertificadoServidorInvalido;
+            return Texto.find("host name") != std::string::npos ? TFalhaHttp::NomeCertificadoInvalido
+                                                                : TFalhaHttp::CertificadoServidorInvalido;
     }
 }
 
-TFalhaHttp Classificar(CURLcode Codigo, long Verificacao) {
+TFalhaHttp Classificar(CURLcode Codigo, long Verificacao, const std::string& Texto) {
     switch (Codigo) {
         case CURLE_OPERATION_TIMEDOUT:
             return TFalhaHttp::TempoEsgotado;
@@ -101,7 +102,7 @@ TFalhaHttp Classificar(CURLcode Codigo, long Verificacao) {
         case CURLE_PARTIAL_FILE:
             return TFalhaHttp::ConexaoEncerrada;
         case CURLE_PEER_FAILED_VERIFICATION:
-            return ClassificarVerificacao(Verificacao);
+            return ClassificarVerificacao(Verificacao, Texto);
         case CURLE_SSL_CERTPROBLEM:
             return TFalhaHttp::CertificadoCliente;
         case CURLE_SSL_CONNECT_ERROR:
@@ -404,5 +405,5 @@ bool THttpCurl::Executar() {
         return Falhar(TFalhaHttp::Abortada, resultado, "Conexão foi abortada");
     std::string texto = !t.FalhaTls.empty() ? t.FalhaTls : erro[0] ? std::string(erro) : DescricaoCodigo(resultado);
     while (!texto.empty() && (texto.back() == '\n' || texto.back() == '\r' || texto.back() == ' ')) texto.pop_back();
-    return Falhar(Classificar(resultado, verificacao), resultado, texto);
+    return Falhar(Classificar(resultado, verificacao, texto), resultado, texto);
 }

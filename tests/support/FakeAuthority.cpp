@@ -96,7 +96,11 @@ std::vector<TFakeAuthority::Requisicao> TFakeAuthority::Requisicoes() const {
     std::vector<Requisicao> r;
     for (const auto& a : arquivos) {
         auto j = nlohmann::json::parse(std::ifstream(a));
-        r.push_back({j["method"], j["path"], j["body"], j["client_subject"], j["headers"]});
+        std::string bytes;
+        const std::string hex = j.value("body_hex", "");
+        for (size_t i = 0; i + 1 < hex.size(); i += 2) bytes += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+        r.push_back({j["method"], j["path"], j["body"], j["client_subject"], j["headers"], bytes,
+                     j.value("received", 0.0)});
     }
     return r;
 }

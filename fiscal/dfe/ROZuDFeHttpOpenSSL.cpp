@@ -43,8 +43,8 @@ void TDFeHttpOpenSSL::PrepararRequisicao(THttpCurl& Requisicao) {
         case LT_TLSv1:
         case LT_TLSv1_1:
             // The library is built without the protocols broken long ago, and nothing older than TLS 1.2 is used.
-            LastErrorMsg = std::string(OpenSSL_version(OPENSSL_VERSION)) + ", não suporta " +
-                           NomeSSLType(FpDFeSSL.SSLType);
+            LastErrorMsg =
+                std::string(OpenSSL_version(OPENSSL_VERSION)) + ", não suporta " + NomeSSLType(FpDFeSSL.SSLType);
             throw VIVOvOVaRuruvizir(LastErrorMsg);
         default:
             break;
@@ -58,8 +58,8 @@ void TDFeHttpOpenSSL::PrepararRequisicao(THttpCurl& Requisicao) {
 int TDFeHttpOpenSSL::CodigoDaFalha(const THttpCurl& Requisicao) const { return Requisicao.CodigoErro; }
 
 void TDFeHttpOpenSSL::LevantarFalha(const THttpCurl&) {
-    LastErrorMsg = "Erro Interno: " + std::to_string(InternalErrorCode) + "\r\nErro HTTP: " +
-                   std::to_string(HTTPResultCode) + "\r\nURL: " + URL + "\r\n" + GetLastErrorDesc();
+    LastErrorMsg = "Erro Interno: " + std::to_string(InternalErrorCode) +
+                   "\r\nErro HTTP: " + std::to_string(HTTPResultCode) + "\r\nURL: " + URL + "\r\n" + GetLastErrorDesc();
     throw VIVOvOVaRuruvizir(LastErrorMsg);
 }
 

@@ -12,9 +12,8 @@ constexpr auto IntervaloEsperaSecao = std::chrono::milliseconds(20);
 }  // namespace
 
 TDFeSendThread::TDFeSendThread(std::unique_ptr<TDFeSSLHttpClass> SSLHttp, std::timed_mutex& SecaoEnvio,
-                               const std::string& AConteudoXML, const std::string& AURL,
-                               const std::string& ASoapAction, const std::string& AMimeType,
-                               const std::string& AAuthorizationHeader)
+                               const std::string& AConteudoXML, const std::string& AURL, const std::string& ASoapAction,
+                               const std::string& AMimeType, const std::string& AAuthorizationHeader)
     : FSSLHttp(std::move(SSLHttp)),
       FSecaoEnvio(SecaoEnvio),
       FConteudoXML(AConteudoXML),

@@ -43,7 +43,7 @@ private:
 
     mutable std::mutex FEstado;
     std::condition_variable FFim;
-    bool FIniciado = false;    // the request was handed to the back-end
+    bool FIniciado = false;  // the request was handed to the back-end
     bool FAbortado = false;
     bool FTerminado = false;
     std::string FResponse, FExceptMessage;

@@ -175,8 +175,8 @@ struct THttpCurl::Transferencia {
         for (const std::string& ca : t.Requisicao.ArquivosCA) {
             struct stat info {};
             const bool pasta = stat(ca.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-            const int ok = pasta ? X509_STORE_load_path(autoridades, ca.c_str())
-                                 : X509_STORE_load_file(autoridades, ca.c_str());
+            const int ok =
+                pasta ? X509_STORE_load_path(autoridades, ca.c_str()) : X509_STORE_load_file(autoridades, ca.c_str());
             if (ok != 1) {
                 t.FalhaTls = "autoridades certificadoras não puderam ser lidas de " + ca + ": " + ErrosOpenSsl();
                 return CURLE_SSL_CACERT_BADFILE;
@@ -338,10 +338,11 @@ bool THttpCurl::Executar() {
     }
 
     // The exchange runs here, so that Abortar (through the multi handle's wake-up) and the pause limit take
-    // effect at once rather than at the library's next progress call.
+    // effect at once rather than at the library's next progress call. Until the connection (TLS included) is
+    // up, the library's connect limit applies; from then on, the pause limit.
     TFalhaHttp local = TFalhaHttp::Nenhuma;
     std::string textoLocal;
-    t.UltimaAtividade = Relogio::now();
+    bool conectado = false;
     for (;;) {
         if (abortado_) {
             local = TFalhaHttp::Abortada;
@@ -355,10 +356,15 @@ bool THttpCurl::Executar() {
             break;
         }
         if (ativos == 0) break;
+        if (!conectado) {
+            curl_off_t pronto = 0;
+            conectado = curl_easy_getinfo(c, CURLINFO_PRETRANSFER_TIME_T, &pronto) == CURLE_OK && pronto > 0;
+            if (conectado) t.UltimaAtividade = Relogio::now();
+        }
         int espera = 1000;
-        if (TimeOutMs > 0) {
-            const auto parado = std::chrono::duration_cast<std::chrono::milliseconds>(Relogio::now() -
-                                                                                       t.UltimaAtividade);
+        if (TimeOutMs > 0 && conectado) {
+            const auto parado =
+                std::chrono::duration_cast<std::chrono::milliseconds>(Relogio::now() - t.UltimaAtividade);
             const long long restante = TimeOutMs - parado.count();
             if (restante <= 0) {
                 local = TFalhaHttp::TempoEsgotado;
@@ -401,8 +407,7 @@ bool THttpCurl::Executar() {
     if (t.RespostaGrandeDemais)
         return Falhar(TFalhaHttp::Outra, resultado,
                       "resposta maior que " + std::to_string(TamanhoMaximoResposta) + " bytes");
-    if (resultado == CURLE_ABORTED_BY_CALLBACK)
-        return Falhar(TFalhaHttp::Abortada, resultado, "Conexão foi abortada");
+    if (resultado == CURLE_ABORTED_BY_CALLBACK) return Falhar(TFalhaHttp::Abortada, resultado, "Conexão foi abortada");
     std::string texto = !t.FalhaTls.empty() ? t.FalhaTls : erro[0] ? std::string(erro) : DescricaoCodigo(resultado);
     while (!texto.empty() && (texto.back() == '\n' || texto.back() == '\r' || texto.back() == ' ')) texto.pop_back();
     return Falhar(Classificar(resultado, verificacao, texto), resultado, texto);

@@ -14,17 +14,17 @@ struct evp_pkey_st;
 // What went wrong with an exchange, in terms each transport turns into its own codes and texts.
 enum class TFalhaHttp {
     Nenhuma,
-    Abortada,                  // Abortar from another thread, or before the exchange began
-    TempoEsgotado,             // no connection, or no data either way, within TimeOutMs
-    NomeNaoResolvido,          // the host (or the proxy) name did not resolve
-    ConexaoFalhou,             // the TCP connection could not be made
-    ConexaoEncerrada,          // the peer closed or reset the connection, or sent nothing
-    CadeiaNaoConfiavel,        // the server certificate does not chain to a trusted authority
-    NomeCertificadoInvalido,   // the server certificate is not for the host dialled
-    DataCertificadoInvalida,   // the server certificate (or one of its chain) is expired or not yet valid
+    Abortada,                     // Abortar from another thread, or before the exchange began
+    TempoEsgotado,                // no connection, or then no data either way, within TimeOutMs
+    NomeNaoResolvido,             // the host (or the proxy) name did not resolve
+    ConexaoFalhou,                // the TCP connection could not be made
+    ConexaoEncerrada,             // the peer closed or reset the connection, or sent nothing
+    CadeiaNaoConfiavel,           // the server certificate does not chain to a trusted authority
+    NomeCertificadoInvalido,      // the server certificate is not for the host dialled
+    DataCertificadoInvalida,      // the server certificate (or one of its chain) is expired or not yet valid
     CertificadoServidorInvalido,  // any other fault of the server certificate
-    CertificadoCliente,        // the client certificate, its key or the extra authorities could not be used
-    CanalSeguro,               // the TLS handshake failed (protocol, cipher, alert)
+    CertificadoCliente,           // the client certificate, its key or the extra authorities could not be used
+    CanalSeguro,                  // the TLS handshake failed (protocol, cipher, alert)
     Outra,
 };
 
@@ -51,8 +51,8 @@ public:
     std::vector<std::string> Cabecalhos;  // "Name: value" lines, replacing the library's header of that name
     std::string UserAgent;                // empty: no User-Agent header
     bool HostSemPorta = false;            // the Host header names the host alone, also on another port
-    int TimeOutMs = 0;                    // limit for connecting and for any pause without data; 0: none
-    std::string Proxy;                    // "host[:port]"; empty: the environment's proxy settings
+    int TimeOutMs = 0;  // limit for connecting (TLS included), then for any pause without data; 0: none
+    std::string Proxy;  // "host[:port]"; empty: the environment's proxy settings
     std::string ProxyUsuario, ProxySenha;
     std::vector<std::string> ArquivosCA;  // extra trusted authorities: PEM files or hashed folders
     TVersoesTls VersoesTls = TVersoesTls::Tls12OuSuperior;
@@ -73,8 +73,8 @@ public:
     std::vector<std::string> CabecalhosResposta;  // the final reply's status line, then its header lines
     std::string Resposta;
     TFalhaHttp Falha = TFalhaHttp::Nenhuma;
-    int CodigoErro = 0;        // the library's code (a CURLcode), 0 on success
-    std::string TextoErro;     // what failed, naming the cause
+    int CodigoErro = 0;               // the library's code (a CURLcode), 0 on success
+    std::string TextoErro;            // what failed, naming the cause
     bool RequisicaoIniciada = false;  // connection and TLS were up and the request had begun to go out
 
     // The library's own description of a CURLcode.

@@ -9,6 +9,8 @@ void PrepararFacade(TDFeSSL& ssl, TSSLHttpLib Tipo, const char* ArquivoPFX) {
     ssl.SetSenha(SenhaCertificadoTeste);
     ssl.SetSSLHttpLib(Tipo);
     ssl.ArquivosCA = {CertificadoTeste("ca.pem")};
+    // Generous, so that a loaded machine (sanitizer builds, tests in parallel) never trips it by accident.
+    ssl.TimeOut = 30000;
 }
 
 std::string MensagemFalha(const std::function<void()>& Acao) {

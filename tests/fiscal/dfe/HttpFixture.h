@@ -8,7 +8,8 @@
 
 // Helpers of the send tests against the fake authority.
 
-// The facade with the A1 test certificate (cryOpenSSL), the test CA trusted for the servers, and the kind given.
+// The facade with the A1 test certificate (cryOpenSSL), the test CA trusted for the servers, a 30-second
+// TimeOut, and the kind given.
 void PrepararFacade(TDFeSSL& ssl, TSSLHttpLib Tipo, const char* ArquivoPFX = "a1.pfx");
 
 // The message of the fiscal exception Acao raised, or "(sem exceção)".

@@ -130,8 +130,9 @@ TEST(TDFeHttpCurl, AbortarFromAnotherThreadEndsABlockedRequest) {
         TSSLHttpLib tipo;
         const char* mensagem;
     } casos[] = {
-        {httpWinHttp, "Erro Interno: 12017\r\nErro HTTP: 0\r\nURL: {url}\r\nErro: 12017 - A operação foi cancelada "
-                      "(Conexão foi abortada)\r\n"},
+        {httpWinHttp,
+         "Erro Interno: 12017\r\nErro HTTP: 0\r\nURL: {url}\r\nErro: 12017 - A operação foi cancelada "
+         "(Conexão foi abortada)\r\n"},
         {httpOpenSSL, "Erro Interno: 42\r\nErro HTTP: 0\r\nURL: {url}\r\nConexão foi abortada\r\n"},
     };
     for (const auto& c : casos) {

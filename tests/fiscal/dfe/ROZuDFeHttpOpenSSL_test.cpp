@@ -26,9 +26,9 @@ TEST(TDFeHttpOpenSSL, FailedExchangesNameTheirCause) {
         TDFeSSL ssl;
         PrepararFacade(ssl, c.tipo);
         const std::string url = autoridade.Url("/ws");
-        EXPECT_EQ(MensagemFalha([&] { ssl.Enviar("<env/>", url, "acao"); }),
-                  "Erro Interno: " + std::to_string(c.codigo) + "\r\nErro HTTP: 0\r\nURL: " + url + "\r\n" + c.causa +
-                      "\r\n")
+        EXPECT_EQ(
+            MensagemFalha([&] { ssl.Enviar("<env/>", url, "acao"); }),
+            "Erro Interno: " + std::to_string(c.codigo) + "\r\nErro HTTP: 0\r\nURL: " + url + "\r\n" + c.causa + "\r\n")
             << c.tipo;
         EXPECT_EQ(ssl.InternalErrorCode(), c.codigo);
         EXPECT_EQ(ssl.SSLHttpClass().LastErrorDesc(), c.causa);

@@ -82,10 +82,12 @@ TEST(TDFeHttpWinHttp, ProtocolChoice) {
         {httpWinHttp, LT_all, ""},
         {httpWinHttp, LT_TLSv1_2, ""},
         {httpWinHttp, LT_TLSv1_3, ""},
-        {httpWinHttp, LT_TLSv1, "Erro: 12157 - Erro relacionado ao Canal Seguro (LT_TLSv1 não é aceito: só TLS 1.2 "
-                                "ou posterior)"},
-        {httpWinHttp, LT_SSLv3, "Erro: 12157 - Erro relacionado ao Canal Seguro (LT_SSLv3 não é aceito: só TLS 1.2 "
-                                "ou posterior)"},
+        {httpWinHttp, LT_TLSv1,
+         "Erro: 12157 - Erro relacionado ao Canal Seguro (LT_TLSv1 não é aceito: só TLS 1.2 "
+         "ou posterior)"},
+        {httpWinHttp, LT_SSLv3,
+         "Erro: 12157 - Erro relacionado ao Canal Seguro (LT_SSLv3 não é aceito: só TLS 1.2 "
+         "ou posterior)"},
         {httpWinINet, LT_SSLv2, ""},
         {httpOpenSSL, LT_TLSv1_2, ""},
         {httpOpenSSL, LT_TLSv1_3, ""},

@@ -88,9 +88,9 @@ TEST_F(CertificadoDeURL, WithMoreThan15DaysLeftTheCopyServesAndNothingIsAsked) {
 
 TEST_F(CertificadoDeURL, NearExpiryOneDownloadADayReplacesTheCopy) {
     TFakeAuthority autoridade({"server.pem", false, 60});
-    autoridade.DefinirRegras(nlohmann::json::array(
-        {{{"match", {{"path", "/certificado.pfx"}}}, {"body_file", CertificadoTeste("a1-oid.pfx")},
-          {"content_type", "application/x-pkcs12"}}}));
+    autoridade.DefinirRegras(nlohmann::json::array({{{"match", {{"path", "/certificado.pfx"}}},
+                                                     {"body_file", CertificadoTeste("a1-oid.pfx")},
+                                                     {"content_type", "application/x-pkcs12"}}}));
     GravarArquivoAtomico(local_, BytesA1());
     DiasAntesDoVencimento(10);
     const std::string url = autoridade.Url("/certificado.pfx");
@@ -145,7 +145,8 @@ TEST_F(CertificadoDeURL, RefusedDownloadsKeepTheCopy) {
         {{{"status", 200}, {"body", ""}}, "Certificado obtido de {url} é inválido"},
         {{{"body_file", lixo}}, "Certificado obtido de {url} é inválido"},
         {{{"status", 404}, {"body", "não há"}}, "Http erro 404, baixando Certificado de {url}"},
-        {{{"body_file", CertificadoTeste("a1-outra.pfx")}}, "CNPJ do Certificado obtido de {url} é diferente do CNPJ atual"},
+        {{{"body_file", CertificadoTeste("a1-outra.pfx")}},
+         "CNPJ do Certificado obtido de {url} é diferente do CNPJ atual"},
     };
     GravarArquivoAtomico(local_, BytesA1());
     DiasAntesDoVencimento(3);

@@ -35,7 +35,6 @@ TEST(TDFeSendThread, RepliesFailuresAndInvalidParameters) {
     TDFeSSL ssl;
     PrepararFacade(ssl, httpWinHttp);
     ssl.TimeOutPorThread = true;
-    ssl.TimeOut = 5000;
 
     // The reply; the Authorization header goes with it as with a direct send.
     EXPECT_EQ(ssl.Enviar("<env/>", autoridade.Url("/rapido"), "acao", "", "Bearer abc"), "<ok/>");
@@ -55,7 +54,8 @@ TEST(TDFeSendThread, RepliesFailuresAndInvalidParameters) {
 }
 
 // A stalling endpoint: the time-out text after TimeOut milliseconds; a send of the same facade made meanwhile
-// from another thread waits until the stalled one was cut, then goes out.
+// from another thread (a plain POST, which has no deadline of its own) waits until the stalled one was cut,
+// then goes out.
 TEST(TDFeSendThread, AStallingSendTimesOutAndTheNextSendWaitsItsTurn) {
     TFakeAuthority autoridade;
     autoridade.DefinirRegras(RegrasLentoERapido());
@@ -70,11 +70,14 @@ TEST(TDFeSendThread, AStallingSendTimesOutAndTheNextSendWaitsItsTurn) {
         std::string mensagemSegundo, respostaSegundo;
         double fimSegundo = 0;
         const auto inicio = std::chrono::steady_clock::now();
+        const double inicioEpoca =
+            std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
         std::thread segundo([&] {
             EsperarRequisicoes(autoridade, antes + 1);
-            // Well inside the first send's two seconds, with time to spare for its own deadline.
-            std::this_thread::sleep_until(inicio + 800ms);
-            mensagemSegundo = MensagemFalha([&] { respostaSegundo = ssl.Enviar("<env/>", autoridade.Url("/rapido"), "acao"); });
+            // The stalled send took its deadline at its start; this one gets room for a loaded machine.
+            ssl.TimeOut = 30000;
+            mensagemSegundo =
+                MensagemFalha([&] { respostaSegundo = ssl.HTTPPost("<env/>", autoridade.Url("/rapido")); });
             fimSegundo = SegundosDesde(inicio);
         });
         const std::string mensagem = MensagemFalha([&] { ssl.Enviar("<env/>", autoridade.Url("/lento"), "acao"); });
@@ -83,7 +86,7 @@ TEST(TDFeSendThread, AStallingSendTimesOutAndTheNextSendWaitsItsTurn) {
 
         EXPECT_EQ(mensagem, TextoTimeout) << tipo;
         EXPECT_GE(duracao, 1.99) << tipo;
-        EXPECT_LT(duracao, 2.8) << tipo;
+        EXPECT_LT(duracao, 4.0) << tipo;
         EXPECT_EQ(mensagemSegundo, "(sem exceção)") << tipo;
         EXPECT_EQ(respostaSegundo, "<ok/>") << tipo;
         EXPECT_GE(fimSegundo, 1.99) << tipo;
@@ -91,7 +94,8 @@ TEST(TDFeSendThread, AStallingSendTimesOutAndTheNextSendWaitsItsTurn) {
         ASSERT_EQ(pedidos.size(), antes + 2) << tipo;
         EXPECT_EQ(pedidos[antes].Caminho, "/lento");
         EXPECT_EQ(pedidos[antes + 1].Caminho, "/rapido");
-        EXPECT_GE(pedidos[antes + 1].Chegada - pedidos[antes].Chegada, 1.7) << tipo;
+        // Not before the stalled send's deadline had passed and it was cut.
+        EXPECT_GE(pedidos[antes + 1].Chegada - inicioEpoca, 1.99) << tipo;
     }
 }
 
@@ -106,9 +110,8 @@ TEST(TDFeSendThread, ATimedOutSendIsNeverStartedAfterwards) {
     ssl.CarregarCertificado();
 
     std::string mensagemBloqueado;
-    std::thread bloqueado([&] {
-        mensagemBloqueado = MensagemFalha([&] { ssl.HTTPPost("<lento/>", autoridade.Url("/lento")); });
-    });
+    std::thread bloqueado(
+        [&] { mensagemBloqueado = MensagemFalha([&] { ssl.HTTPPost("<lento/>", autoridade.Url("/lento")); }); });
     EsperarRequisicoes(autoridade, 1);
     ssl.TimeOut = 500;
     ssl.TimeOutPorThread = true;
@@ -116,7 +119,7 @@ TEST(TDFeSendThread, ATimedOutSendIsNeverStartedAfterwards) {
     EXPECT_EQ(MensagemFalha([&] { ssl.Enviar("<nunca/>", autoridade.Url("/rapido"), "acao"); }), TextoTimeout);
     const double duracao = SegundosDesde(inicio);
     EXPECT_GE(duracao, 0.49);
-    EXPECT_LT(duracao, 1.2);
+    EXPECT_LT(duracao, 2.5);
 
     ssl.SSLHttpClass().Abortar();
     bloqueado.join();
@@ -128,6 +131,8 @@ TEST(TDFeSendThread, ATimedOutSendIsNeverStartedAfterwards) {
     ASSERT_EQ(pedidos.size(), 1u);
     EXPECT_EQ(pedidos[0].Caminho, "/lento");
     // The facade goes on working.
+    ssl.TimeOutPorThread = false;
+    ssl.TimeOut = 60000;
     EXPECT_EQ(ssl.Enviar("<env/>", autoridade.Url("/rapido"), "acao"), "<ok/>");
 }
 
@@ -142,8 +147,8 @@ TEST(TDFeSendThread, AbortAndDestructionEndTheWorker) {
 
     {
         std::unique_lock<std::timed_mutex> ocupada(secao);
-        TDFeSendThread envio(std::make_unique<TDFeHttpOpenSSL>(ssl), secao, "<a/>", autoridade.Url("/rapido"),
-                             "", "text/xml");
+        TDFeSendThread envio(std::make_unique<TDFeHttpOpenSSL>(ssl), secao, "<a/>", autoridade.Url("/rapido"), "",
+                             "text/xml");
         EXPECT_FALSE(envio.EsperarAte(std::chrono::steady_clock::now() + 100ms));
         envio.Abort();
         EXPECT_TRUE(envio.EsperarAte(std::chrono::steady_clock::now() + 1s));

@@ -66,6 +66,7 @@ void TROZuDFe::CriarConfiguracoes() const {
     ssl.ProxyUser = cfg.WebServices().ProxyUser();
     ssl.TimeOut = cfg.WebServices().TimeOut();
     ssl.TimeOutPorThread = cfg.WebServices().TimeOutPorThread();
+    ssl.ArquivosCA = cfg.WebServices().ArquivosCA();
     ssl.SetSSLCryptLib(cfg.Geral().SSLCryptLib());
     ssl.SetSSLHttpLib(cfg.Geral().SSLHttpLib());
     ssl.SetSSLXmlSignLib(cfg.Geral().SSLXmlSignLib());

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "fiscal/dfe/ROZuComponent.h"
 #include "fiscal/xml/DateTime.h"
@@ -118,6 +119,10 @@ public:
     void SetTimeOutPorThread(bool Valor);
     TSSLType SSLType() const { return FSSLType; }
     void SetSSLType(TSSLType Valor);
+    // Extra trusted authorities for the servers (PEM files or hashed folders), beside the system's store: the
+    // authorities' chain is not in Debian's store. Kept in the INI as one ";"-separated value.
+    const std::vector<std::string>& ArquivosCA() const { return FArquivosCA; }
+    void SetArquivosCA(const std::vector<std::string>& Valor);
 
     // The content of the services file named by Arquivos.IniServicos when it exists, else ''.
     virtual std::string LerTextoIniServicos() const;
@@ -138,6 +143,7 @@ private:
     int FUFCodigo = 35;
     int FTentativas = 5;
     int FIntervaloTentativas = 1000;
+    std::vector<std::string> FArquivosCA;
     std::string FProxyHost, FProxyPort, FProxyUser, FProxyPass;
     int FTimeOut = 5000;
     bool FTimeOutPorThread = false;

@@ -65,6 +65,12 @@ void TWebServicesConf::SetSSLType(TSSLType Valor) {
     if (TDFeSSL* ssl = FPConfiguracoes.SSL()) ssl->SSLType = Valor;
 }
 
+void TWebServicesConf::SetArquivosCA(const std::vector<std::string>& Valor) {
+    if (Valor == FArquivosCA) return;
+    FArquivosCA = Valor;
+    if (TDFeSSL* ssl = FPConfiguracoes.SSL()) ssl->ArquivosCA = Valor;
+}
+
 std::string TWebServicesConf::LerTextoIniServicos() const {
     const std::string arquivo = Trim(FPConfiguracoes.Arquivos().IniServicos());
     std::error_code ec;
@@ -99,6 +105,7 @@ void TWebServicesConf::Assign(const TWebServicesConf& DeWebServicesConf) {
     SetSSLType(de.SSLType());
     SetTimeOut(de.TimeOut());
     SetTimeOutPorThread(de.TimeOutPorThread());
+    SetArquivosCA(de.ArquivosCA());
     Params = de.Params;
     TimeZoneConf.Assign(de.TimeZoneConf);
 }
@@ -107,6 +114,9 @@ void TWebServicesConf::GravarIni(TMemIniFile& AIni) const {
     AIni.WriteString("DFe", "UF", UF());
     GravarOrdinalIni(AIni, "DFe", "TimeZone.Modo", TimeZoneConf.GetModoDeteccao());
     AIni.WriteString("DFe", "TimeZone.Str", TimeZoneConf.GetTimeZoneStr());
+    std::string cas;
+    for (const auto& ca : ArquivosCA()) cas += (cas.empty() ? "" : ";") + ca;
+    AIni.WriteString("DFe", "ArquivosCA", cas);
 
     AIni.WriteString("Proxy", "Servidor", ProxyHost());
     AIni.WriteString("Proxy", "Porta", ProxyPort());
@@ -132,6 +142,16 @@ void TWebServicesConf::LerIni(const TMemIniFile& AIni) {
     SetUF(AIni.ReadString("DFe", "UF", UF()));
     TimeZoneConf.SetModoDeteccao(LerOrdinalIni(AIni, "DFe", "TimeZone.Modo", TimeZoneConf.GetModoDeteccao(), tzManual));
     TimeZoneConf.SetTimeZoneStr(AIni.ReadString("DFe", "TimeZone.Str", TimeZoneConf.GetTimeZoneStr()));
+    if (AIni.ValueExists("DFe", "ArquivosCA")) {
+        std::vector<std::string> cas;
+        std::string resto = AIni.ReadString("DFe", "ArquivosCA", "");
+        for (size_t fim; !resto.empty(); resto = fim == std::string::npos ? "" : resto.substr(fim + 1)) {
+            fim = resto.find(';');
+            std::string ca = Trim(resto.substr(0, fim));
+            if (!ca.empty()) cas.push_back(ca);
+        }
+        SetArquivosCA(cas);
+    }
 
     SetProxyHost(AIni.ReadString("Proxy", "Servidor", ProxyHost()));
     SetProxyPort(AIni.ReadString("Proxy", "Porta", ProxyPort()));

@@ -208,6 +208,7 @@ TEST_F(ConfiguracoesTest, SettersKeepTheFacadeInStep) {
     c.WebServices().SetProxyUser("usuario");
     c.WebServices().SetProxyPass("Senha-Proxy");
     c.WebServices().SetSSLType(LT_TLSv1_2);
+    c.WebServices().SetArquivosCA({"/etc/icp-brasil/ac-raiz.pem"});
     c.Certificados().SetNumeroSerie(" ab 12 cd ");
     c.Certificados().SetSenha("1234");
     c.Geral().SetSSLLib(libOpenSSL);
@@ -220,6 +221,7 @@ TEST_F(ConfiguracoesTest, SettersKeepTheFacadeInStep) {
     EXPECT_EQ(ssl.ProxyUser, "usuario");
     EXPECT_EQ(ssl.ProxyPass, "Senha-Proxy");
     EXPECT_EQ(ssl.SSLType, LT_TLSv1_2);
+    EXPECT_EQ(ssl.ArquivosCA, std::vector<std::string>{"/etc/icp-brasil/ac-raiz.pem"});
     EXPECT_EQ(ssl.NumeroSerie(), "AB12CD");
     EXPECT_EQ(ssl.Senha(), "1234");
     EXPECT_EQ(ssl.SSLCryptLib(), cryOpenSSL);
@@ -285,6 +287,7 @@ void PreencherTudo(TConfiguracoes& c) {
     ws.SetIntervaloTentativas(4000);
     ws.SetTentativas(9);
     ws.SetSSLType(LT_TLSv1_2);
+    ws.SetArquivosCA({"/etc/icp-brasil/ac-raiz.pem", "/etc/icp-brasil/cadeias"});
     ws.QuebradeLinha = ";";
 
     TCertificadosConf& cert = c.Certificados();
@@ -346,6 +349,7 @@ void ConferirTudo(const TConfiguracoes& c) {
     EXPECT_EQ(ws.IntervaloTentativas(), 4000);
     EXPECT_EQ(ws.Tentativas(), 9);
     EXPECT_EQ(ws.SSLType(), LT_TLSv1_2);
+    EXPECT_EQ(ws.ArquivosCA(), (std::vector<std::string>{"/etc/icp-brasil/ac-raiz.pem", "/etc/icp-brasil/cadeias"}));
     EXPECT_EQ(ws.QuebradeLinha, ";");
 
     const TCertificadosConf& cert = c.Certificados();
@@ -457,10 +461,10 @@ TEST_F(ConfiguracoesTest, WithoutSectionOnlyTheSharedKeysAreWritten) {
     TMemIniFile ini;
     c.GravarIni(ini);
     EXPECT_EQ(ini.ReadSections(), (std::vector<std::string>{"DFe", "Proxy"}));
-    EXPECT_EQ(
-        ini.ReadSection("DFe"),
-        (std::vector<std::string>{"SSLCryptLib", "SSLHttpLib", "SSLXmlSignLib", "UF", "TimeZone.Modo", "TimeZone.Str",
-                                  "URLPFX", "ArquivoPFX", "DadosPFX", "Senha", "NumeroSerie", "VerificarValidade"}));
+    EXPECT_EQ(ini.ReadSection("DFe"),
+              (std::vector<std::string>{"SSLCryptLib", "SSLHttpLib", "SSLXmlSignLib", "UF", "TimeZone.Modo",
+                                        "TimeZone.Str", "ArquivosCA", "URLPFX", "ArquivoPFX", "DadosPFX", "Senha",
+                                        "NumeroSerie", "VerificarValidade"}));
 
     // Reading without a section leaves the component's own settings alone.
     TConfiguracoes lida;

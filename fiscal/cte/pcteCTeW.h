@@ -24,6 +24,7 @@ namespace cte {
 
 namespace layout {
 struct TCamposEnderecoGTV;
+struct TListaLayout;
 }
 
 // Options of the CT-e writer (the typed writer's own options are Gerador.Opcoes).
@@ -129,6 +130,9 @@ private:
     // --- modal block: the infModal wrapper and one modal group (pcteCTeW_modais.cpp, pcteCTeW_rodo.cpp,
     // pcteCTeW_aquav.cpp, pcteCTeW_ferrov.cpp); the tests reach the wrapper through TCTeWModalTeste ---
     friend class TCTeWModalTeste;
+    // Each item of a list inside its own group, then the list's cap alert (pcteCTeW_modais.h).
+    template <class Lista, class Corpo>
+    void wLista(const layout::TListaLayout& L, const Lista& Itens, Corpo EscreverItem);
     void GerarInfModal();
     void GerarRodo();
     void GerarOcc();

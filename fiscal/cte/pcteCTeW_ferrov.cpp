@@ -78,17 +78,13 @@ void TCTeW::GerarFerroEnv() {
 
 void TCTeW::GerarDetVag() {
     namespace L = layout::detVag;
-    const TDetVagCollection& lista = CTe.infCTeNorm.ferrov.detVag;
-    for (const auto& item : lista) {
-        Gerador.wGrupo(L::Lista.TAG, L::Lista.ID);
+    wLista(L::Lista, CTe.infCTeNorm.ferrov.detVag, [&](const auto& item) {
         Gerador.wCampo(L::nVag, item.nVag);
         Gerador.wCampo(L::cap, item.cap);
         Gerador.wCampo(L::tpVag, item.tpVag);
         Gerador.wCampo(L::pesoR, item.pesoR);
         Gerador.wCampo(L::pesoBC, item.pesoBC);
-        Gerador.wGrupo(std::string("/") + L::Lista.TAG);
-    }
-    wMaximo(L::Lista.ID, L::Lista.TAG, L::Lista.Descricao, lista.Count(), L::Lista.Maximo);
+    });
 }
 
 }  // namespace cte

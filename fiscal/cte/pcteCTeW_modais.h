@@ -44,3 +44,13 @@ inline void wIsento(TGerador& G, const TCampoLayout& Numero, const TCampoLayout&
 }
 
 }  // namespace cte::modais
+
+template <class Lista, class Corpo>
+void cte::TCTeW::wLista(const layout::TListaLayout& L, const Lista& Itens, Corpo EscreverItem) {
+    for (const auto& item : Itens) {
+        Gerador.wGrupo(L.TAG, L.ID);
+        EscreverItem(item);
+        Gerador.wGrupo(std::string("/") + L.TAG);
+    }
+    wMaximo(L.ID, L.TAG, L.Descricao, Itens.Count(), L.Maximo);
+}

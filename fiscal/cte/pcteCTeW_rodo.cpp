@@ -32,10 +32,8 @@ void TCTeW::GerarRodo() {
 
 void TCTeW::GerarOcc() {
     namespace L = layout::occ;
-    const TOccCollection& lista = CTe.infCTeNorm.rodo.occ;
-    for (const auto& item : lista) {
+    wLista(L::Lista, CTe.infCTeNorm.rodo.occ, [&](const auto& item) {
         const TEmiOCC& emi = item.emiOcc;
-        Gerador.wGrupo(L::Lista.TAG, L::Lista.ID);
         Gerador.wCampo(L::serie, item.serie);
         Gerador.wCampo(L::nOcc, item.nOcc);
         Gerador.wCampo(L::dEmi, item.dEmi);
@@ -48,31 +46,23 @@ void TCTeW::GerarOcc() {
         VerificarUF(Gerador, L::UF, emi.UF);
         Gerador.wCampo(L::fone, SomenteDigitos(emi.fone));
         Fechar(Gerador, L::emiOcc);
-        Gerador.wGrupo(std::string("/") + L::Lista.TAG);
-    }
-    wMaximo(L::Lista.ID, L::Lista.TAG, L::Lista.Descricao, lista.Count(), L::Lista.Maximo);
+    });
 }
 
 void TCTeW::GerarValePed() {
     namespace L = layout::valePed;
-    const TValePedCollection& lista = CTe.infCTeNorm.rodo.valePed;
-    for (const auto& item : lista) {
-        Gerador.wGrupo(L::Lista.TAG, L::Lista.ID);
+    wLista(L::Lista, CTe.infCTeNorm.rodo.valePed, [&](const auto& item) {
         Gerador.wCampo(L::CNPJForn, item.CNPJForn);
         Gerador.wCampo(L::nCompra, item.nCompra);
         Gerador.wCampo(L::CNPJPg, item.CNPJPg);
         Gerador.wCampo(L::vValePed, item.vValePed);
-        Gerador.wGrupo(std::string("/") + L::Lista.TAG);
-    }
-    wMaximo(L::Lista.ID, L::Lista.TAG, L::Lista.Descricao, lista.Count(), L::Lista.Maximo);
+    });
 }
 
 void TCTeW::GerarVeic() {
     namespace L = layout::veic;
-    const TVeicCollection& lista = CTe.infCTeNorm.rodo.veic;
-    for (const auto& item : lista) {
+    wLista(L::Lista, CTe.infCTeNorm.rodo.veic, [&](const auto& item) {
         const TProp& prop = item.Prop;
-        Gerador.wGrupo(L::Lista.TAG, L::Lista.ID);
         Gerador.wCampo(L::cInt, item.cInt);
         Gerador.wCampo(L::RENAVAM, item.RENAVAM);
         Gerador.wCampo(L::placa, item.placa);
@@ -99,32 +89,20 @@ void TCTeW::GerarVeic() {
             Gerador.wCampo(L::prop_tpProp, TpPropToStr(prop.tpProp));
             Fechar(Gerador, L::prop);
         }
-        Gerador.wGrupo(std::string("/") + L::Lista.TAG);
-    }
-    wMaximo(L::Lista.ID, L::Lista.TAG, L::Lista.Descricao, lista.Count(), L::Lista.Maximo);
+    });
 }
 
 void TCTeW::GerarLacRodo() {
     namespace L = layout::lacRodo;
-    const TLacreCollection& lista = CTe.infCTeNorm.rodo.lacRodo;
-    for (const auto& item : lista) {
-        Gerador.wGrupo(L::Lista.TAG, L::Lista.ID);
-        Gerador.wCampo(L::nLacre, item.nLacre);
-        Gerador.wGrupo(std::string("/") + L::Lista.TAG);
-    }
-    wMaximo(L::Lista.ID, L::Lista.TAG, L::Lista.Descricao, lista.Count(), L::Lista.Maximo);
+    wLista(L::Lista, CTe.infCTeNorm.rodo.lacRodo, [&](const auto& item) { Gerador.wCampo(L::nLacre, item.nLacre); });
 }
 
 void TCTeW::GerarMoto() {
     namespace L = layout::moto;
-    const TMotoCollection& lista = CTe.infCTeNorm.rodo.moto;
-    for (const auto& item : lista) {
-        Gerador.wGrupo(L::Lista.TAG, L::Lista.ID);
+    wLista(L::Lista, CTe.infCTeNorm.rodo.moto, [&](const auto& item) {
         Gerador.wCampo(L::xNome, item.xNome);
         Gerador.wCampo(L::CPF, item.CPF);
-        Gerador.wGrupo(std::string("/") + L::Lista.TAG);
-    }
-    wMaximo(L::Lista.ID, L::Lista.TAG, L::Lista.Descricao, lista.Count(), L::Lista.Maximo);
+    });
 }
 
 void TCTeW::GerarRodoOS() {

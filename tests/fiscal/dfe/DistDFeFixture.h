@@ -1,14 +1,13 @@
 #pragma once
 
+#include "DecodificadoresTeste.h"
+
 #include <string>
 #include <vector>
 
 // Material for the distribution tests: event-code decoders registered the way the document stacks register
 // theirs, and replies built here with zlib and OpenSSL, independently of the code under test.
 
-// Registers decoders under "CTe", "NFe" and "MDFe" from the layouts' event-code tables. A kind that already has
-// a decoder keeps it (the first registration wins), so the real decoders are used once they exist.
-void RegistrarDecodificadoresDeTeste();
 
 // gzip (zlib, default level) and then Base64 (OpenSSL), as the service sends a document.
 std::string GZip(const std::string& Dados);

@@ -2,55 +2,11 @@
 
 #include <string>
 
+#include "DecodificadoresTeste.h"
 #include "fiscal/startup/Inicializacao.h"
 #include "fiscal/xml/pcnConversao.h"
 
-// Stand-ins for the NF-e and MDF-e decoders, built on the same core as the real ones.
 namespace {
-
-constexpr TLinhaConversao<TpcnTpEvento> TabEventoNFe[] = {
-    {teNaoMapeado, "-99999"},
-    {teCCe, "110110"},
-    {teCancelamento, "110111"},
-    {teCancSubst, "110112"},
-    {teEPECNFe, "110140"},
-    {tePedProrrog1, "111500"},
-    {tePedProrrog2, "111501"},
-    {teCanPedProrrog1, "111502"},
-    {teCanPedProrrog2, "111503"},
-    {teManifDestConfirmacao, "210200"},
-    {teManifDestCiencia, "210210"},
-    {teManifDestDesconhecimento, "210220"},
-    {teManifDestOperNaoRealizada, "210240"},
-    {teRegistroCTe, "610600"},
-    {teMDFeAutorizadoComCTe, "610614"},
-    {teAverbacaoExportacao, "790700"},
-    {teVistoriaSuframa, "990900"},
-    {teConfInternalizacao, "990910"},
-    {teComprEntrega, "110180"},
-    {teRegPasAutMDFeComCte, "610554"},
-    {teRegPasNfeProMDFe, "610510"},
-    {teCancelamentoMDFeAutComCTe, "610615"},
-    {teMDFeAutorizado, "610610"},
-    {teComprEntregaNFe, "110130"},
-    {teCancComprEntregaNFe, "110131"},
-    {teAtorInteressadoNFe, "110150"},
-    {teComprEntregaCTe, "610130"},
-    {teCancComprEntregaCTe, "610131"},
-    {teCTeCancelado, "610601"},
-};
-
-constexpr TLinhaConversao<TpcnTpEvento> TabEventoMDFe[] = {
-    {teNaoMapeado, "-99999"},        {teCancelamento, "110111"},
-    {teEncerramento, "110112"},      {teInclusaoCondutor, "110114"},
-    {teInclusaoDFe, "110115"},       {tePagamentoOperacao, "110116"},
-    {teEncerramentoFisco, "310112"}, {teRegistroPassagemBRId, "510620"},
-    {teConfirmaServMDFe, "110117"},  {teAlteracaoPagtoServMDFe, "110118"},
-};
-
-TpcnTpEvento StrToTpEventoNFe(bool& ok, const std::string& s) { return StrToValorEnum(ok, s, TabEventoNFe); }
-
-TpcnTpEvento StrToTpEventoMDFe(bool& ok, const std::string& s) { return StrToValorEnum(ok, s, TabEventoMDFe); }
 
 class RegistroEventos : public ::testing::Test {
 protected:
@@ -58,8 +14,7 @@ protected:
         // Calling the start-up again is harmless; a kind the start-up registered already keeps its decoder,
         // which decodes as these do.
         InicializarSistemaFiscal();
-        RegistrarStrToTpEvento(StrToTpEventoNFe, "NFe");
-        RegistrarStrToTpEvento(StrToTpEventoMDFe, "MDFe");
+        RegistrarDecodificadoresDeTeste();
     }
 };
 
@@ -99,8 +54,8 @@ TEST_F(RegistroEventos, EveryNFeAndMDFeCodeDecodesToItsKind) {
             EXPECT_EQ(TpEventoToStr(Linha.Valor), Linha.Texto);  // and the kind writes the same code back
         }
     };
-    Confere(TabEventoNFe, "NFe");
-    Confere(TabEventoMDFe, "MDFe");
+    Confere(TabelaEventosNFeTeste(), "NFe");
+    Confere(TabelaEventosMDFeTeste(), "MDFe");
 }
 
 TEST_F(RegistroEventos, UnregisteredKindGivesNaoMapeadoAndLeavesOkAlone) {

@@ -1,12 +1,17 @@
 #include "fiscal/dfe/ROZuDFeSSL.h"
 
+#include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <fstream>
 #include <sstream>
 
+#include "fiscal/dfe/ROZuDFeHttpOpenSSL.h"
+#include "fiscal/dfe/ROZuDFeHttpWinHttp.h"
 #include "fiscal/dfe/ROZuDFeOpenSSL.h"
 #include "fiscal/dfe/ROZuDFeOpenSSLStore.h"
 #include "fiscal/dfe/ROZuDFeSSLXmlSignLibXml2.h"
+#include "fiscal/dfe/ROZuDFeSendThread.h"
 #include "fiscal/xml/Codificacao.h"
 #include "fiscal/xml/DateTime.h"
 #include "fiscal/xml/ROZuCalcDigito.h"
@@ -84,6 +89,7 @@ void TDFeSSL::Clear() {
     ProxyPort.clear();
     ProxyUser.clear();
     ProxyPass.clear();
+    ArquivosCA.clear();
     TimeOut = 5000;
     TimeOutPorThread = false;
     NameSpaceURI.clear();
@@ -124,13 +130,26 @@ void TDFeSSL::SetSSLCryptLib(TSSLCryptLib Valor) {
     FSSLCryptLib = Valor;
 }
 
-// The transports live in units of their own; a kind whose back-end is not part of this build gets the base
-// object, which refuses every operation with its message.
+// Every kind runs over the one transport layer; each keeps its user agent, headers, codes and texts.
+std::unique_ptr<TDFeSSLHttpClass> TDFeSSL::CriarSSLHttpClass(TSSLHttpLib Tipo) {
+    switch (Tipo) {
+        case httpWinINet:
+        case httpWinHttp:
+            return std::make_unique<TDFeHttpWinHttp>(*this);
+        case httpOpenSSL:
+            return std::make_unique<TDFeHttpOpenSSL>(*this);
+        case httpIndy:
+            return std::make_unique<TDFeHttpIndy>(*this);
+        default:
+            return std::make_unique<TDFeSSLHttpClass>(*this);
+    }
+}
+
 void TDFeSSL::SetSSLHttpLib(TSSLHttpLib Valor) {
     if (Valor == FSSLHttpLib) return;
     FSSLHttpClass.reset();
     FSSLHttpLib = Valor;
-    FSSLHttpClass = std::make_unique<TDFeSSLHttpClass>(*this);
+    FSSLHttpClass = CriarSSLHttpClass(Valor);
 }
 
 void TDFeSSL::SetSSLXmlSignLib(TSSLXmlSignLib Valor) {
@@ -253,29 +272,52 @@ std::string TDFeSSL::Enviar(const std::string& ConteudoXML, const std::string& A
                             const std::string& AMimeType, const std::string& AAuthorizationHeader) {
     if (UseCertificateHTTP) CarregarCertificadoSeNecessario();
     const std::string mimeType = AMimeType.empty() ? "application/soap+xml; charset=utf-8" : AMimeType;
-    if (TimeOutPorThread) return EnviarPorThread(ConteudoXML, AURL, ASoapAction, mimeType);
-    std::lock_guard<std::mutex> trava(FHttpSendCriticalSection);
+    if (TimeOutPorThread) return EnviarPorThread(ConteudoXML, AURL, ASoapAction, mimeType, AAuthorizationHeader);
+    std::lock_guard<std::timed_mutex> trava(FHttpSendCriticalSection);
     return FSSLHttpClass->Enviar(ConteudoXML, AURL, ASoapAction, mimeType, AAuthorizationHeader);
 }
 
-// The watchdog send (a worker thread cut after TimeOut) needs a transport that can be aborted from another
-// thread; it comes with the transports.
-std::string TDFeSSL::EnviarPorThread(const std::string&, const std::string&, const std::string&,
-                                     const std::string&) {
-    throw VIVOvOVaRuruvizir("\"TimeOutPorThread\" não suportado em: " + FSSLHttpClass->ClassName());
+// The worker sends with a back-end of its own (of the current kind), under the facade's send lock. The
+// deadline counts from this call, in milliseconds. Past it the worker is aborted, which cuts a running request
+// at once and keeps one that has not begun from ever beginning, and the worker is joined before the time-out
+// is reported: no send of this facade outlives the call, so none can run on after the facade is gone.
+std::string TDFeSSL::EnviarPorThread(const std::string& ConteudoXML, const std::string& AURL,
+                                     const std::string& ASoapAction, const std::string& AMimeType,
+                                     const std::string& AAuthorizationHeader) {
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(0, TimeOut));
+    std::string resposta, mensagem;
+    {
+        TDFeSendThread envio(CriarSSLHttpClass(FSSLHttpLib), FHttpSendCriticalSection, ConteudoXML, AURL,
+                             ASoapAction, AMimeType, AAuthorizationHeader);
+        if (envio.EsperarAte(limite)) {
+            resposta = envio.Response();
+            mensagem = envio.ExceptMessage();
+        } else {
+            envio.Abort();
+        }
+    }
+    if (!mensagem.empty()) throw VIVOvOVaRuruvizir("Erro na thread de envio: " + mensagem);
+    if (resposta.empty()) throw VIVOvOVaRuruvizir("Timeout - Não foi possível obter a resposta do servidor");
+    return resposta;
 }
 
 void TDFeSSL::HTTPMethod(const std::string& AMethod, const std::string& AURL) {
+    if (UseCertificateHTTP) CarregarCertificadoSeNecessario();
+    std::lock_guard<std::timed_mutex> trava(FHttpSendCriticalSection);
     FSSLHttpClass->HTTPMethod(AMethod, AURL);
 }
 
 std::string TDFeSSL::HTTPGet(const std::string& AURL) {
+    if (UseCertificateHTTP) CarregarCertificadoSeNecessario();
+    std::lock_guard<std::timed_mutex> trava(FHttpSendCriticalSection);
     FSSLHttpClass->Clear();
     FSSLHttpClass->HTTPMethod("GET", AURL);
     return FSSLHttpClass->DataResp;
 }
 
 std::string TDFeSSL::HTTPPost(const std::string& ADataToSend, const std::string& AURL) {
+    if (UseCertificateHTTP) CarregarCertificadoSeNecessario();
+    std::lock_guard<std::timed_mutex> trava(FHttpSendCriticalSection);
     FSSLHttpClass->Clear();
     FSSLHttpClass->DataReq = ADataToSend;
     FSSLHttpClass->HTTPMethod("POST", AURL);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "fiscal/dfe/ROZuDFeSSLCrypt.h"
 #include "fiscal/dfe/ROZuDFeSSLHttp.h"
@@ -55,7 +56,11 @@ public:
     // installation folder.
     std::string PastaCertificados;
     std::string ProxyHost, ProxyPort, ProxyUser, ProxyPass;
-    int TimeOut = 5000;  // milliseconds
+    // Authorities trusted for the servers' certificates beside the system's: PEM files or hashed folders (the
+    // tax authorities chain to a root the system store lacks). The server is always verified.
+    std::vector<std::string> ArquivosCA;
+    int TimeOut = 5000;  // milliseconds: the transports' limit for connecting and for any pause without data
+    // Each send runs on a worker thread that is cut TimeOut milliseconds after the call (see Enviar).
     bool TimeOutPorThread = false;
     std::string NameSpaceURI;
     bool UseCertificateHTTP = true;
@@ -84,9 +89,17 @@ public:
                              const std::string& SignatureNode = "", const std::string& SelectionNamespaces = "",
                              const std::string& IdSignature = "", const std::string& IdAttr = "");
 
-    // Sends through the HTTP back-end (one send of this facade at a time); the reply text.
+    // POST of ConteudoXML (GET when empty) through the HTTP back-end; the reply body. With UseCertificateHTTP
+    // the certificate is loaded first and presented; an empty MIME type is "application/soap+xml;
+    // charset=utf-8". A failed exchange or a status other than 200-202 raises "Erro Interno: ..." with the
+    // codes, the URL, the cause and the reply body. With TimeOutPorThread the send runs on a worker thread:
+    // past TimeOut milliseconds it is cut (or, when it had not begun, never begins) and "Timeout - Não foi
+    // possível obter a resposta do servidor" is raised; a failure of the worker raises "Erro na thread de
+    // envio: " + its message. No send outlives the call.
     std::string Enviar(const std::string& ConteudoXML, const std::string& AURL, const std::string& ASoapAction,
                        const std::string& AMimeType = "", const std::string& AAuthorizationHeader = "");
+    // Requests through the HTTP back-end whose status is not judged (read HTTPResultCode); GET and POST give
+    // the reply body. The sends of one facade (these and Enviar) never overlap.
     void HTTPMethod(const std::string& AMethod, const std::string& AURL);
     std::string HTTPGet(const std::string& AURL);
     std::string HTTPPost(const std::string& ADataToSend, const std::string& AURL);
@@ -144,7 +157,10 @@ public:
 
 private:
     std::string EnviarPorThread(const std::string& ConteudoXML, const std::string& AURL,
-                                const std::string& ASoapAction, const std::string& AMimeType);
+                                const std::string& ASoapAction, const std::string& AMimeType,
+                                const std::string& AAuthorizationHeader);
+    // A new HTTP back-end of the kind given.
+    std::unique_ptr<TDFeSSLHttpClass> CriarSSLHttpClass(TSSLHttpLib Tipo);
 
     TSSLCryptLib FSSLCryptLib = cryNone;
     TSSLHttpLib FSSLHttpLib = httpNone;
@@ -152,7 +168,7 @@ private:
     std::string FArquivoPFX, FDadosPFX, FURLPFX, FNumeroSerie;
     std::string FSenha;  // scrambled with FK
     std::string FK;
-    std::mutex FHttpSendCriticalSection;
+    std::timed_mutex FHttpSendCriticalSection;
     std::unique_ptr<TDFeSSLCryptClass> FSSLCryptClass;
     std::unique_ptr<TDFeSSLHttpClass> FSSLHttpClass;
     std::unique_ptr<TDFeSSLXmlSignClass> FSSLXmlSignClass;

@@ -1,9 +1,15 @@
 #include "fiscal/dfe/ROZuDFeSSLCrypt.h"
 
+#include <sys/stat.h>
+
 #include <cctype>
+#include <cmath>
+#include <ctime>
 #include <filesystem>
 
 #include "fiscal/dfe/ROZuDFeSSL.h"
+#include "fiscal/xml/Arquivos.h"
+#include "fiscal/xml/DateTime.h"
 #include "fiscal/xml/ROZuCalcDigito.h"
 #include "fiscal/xml/ROZuException.h"
 #include "fiscal/xml/TextUtil.h"
@@ -26,6 +32,16 @@ std::string NomeDoCN(const std::string& Nome, const std::string& Fim) {
     size_t fim = Nome.find(Fim, inicio);
     if (fim == std::string::npos) fim = Nome.find(',', inicio);
     return Nome.substr(inicio, fim == std::string::npos ? std::string::npos : fim - inicio);
+}
+
+// The file's last write, local time.
+TDateTime DataArquivo(const std::string& Arquivo) {
+    struct stat info {};
+    if (stat(Arquivo.c_str(), &info) != 0) return 0;
+    std::tm local{};
+    if (!localtime_r(&info.st_mtime, &local)) return 0;
+    return EncodeDateTime(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
+                          local.tm_sec);
 }
 
 }  // namespace
@@ -93,8 +109,67 @@ void TDFeSSLCryptClass::CarregarCertificadoDeDadosPFX() {
 
 void TDFeSSLCryptClass::CarregarCertificadoDeNumeroSerie() { NaoSuportado("CarregarCertificadoDeNumeroSerie"); }
 
-// The download (with its local copy and once-a-day refresh) needs the HTTPS transport and comes with it.
-void TDFeSSLCryptClass::CarregarCertificadoDeURLPFX() { NaoSuportado("CarregarCertificadoDeURLPFX"); }
+// A local copy is trusted while its certificate has more than 15 days left; in its last 15 days the address is
+// asked again, once a day (a copy written today is used for the rest of the day). A download replaces the copy
+// only when it loads and belongs to the same holder. Loading passes the bytes through the facade's DadosPFX,
+// which empties its URLPFX and ArquivoPFX; a refused download puts them back, so that the next load asks the
+// address again instead of using the refused bytes.
+void TDFeSSLCryptClass::CarregarCertificadoDeURLPFX() {
+    const std::string local = FpDFeSSL.ArquivoPFX();
+    const std::string endereco = FpDFeSSL.URLPFX();
+    std::error_code ec;
+    bool usarCopia = !local.empty() && std::filesystem::exists(local, ec);
+    std::string cnpjAnterior;
+    if (usarCopia) {
+        CarregarCertificadoDeArquivoPFX();
+        AposCarregarCertificado();
+        const TDateTime hoje = std::floor(Now());
+        const double dias = std::floor(FpDadosCertificado.DataVenc) - hoje;
+        cnpjAnterior = FpDadosCertificado.CNPJ;
+        usarCopia = dias > 15 || std::floor(DataArquivo(local)) >= hoje;
+    }
+    if (usarCopia) return;
+
+    try {
+        std::string bytes;
+        {
+            struct TRestaurar {
+                TDFeSSL& Facade;
+                bool Valor;
+                ~TRestaurar() { Facade.UseCertificateHTTP = Valor; }
+            } restaurar{FpDFeSSL, FpDFeSSL.UseCertificateHTTP};
+            FpDFeSSL.UseCertificateHTTP = false;
+            bytes = FpDFeSSL.HTTPGet(endereco);
+        }
+        const int status = FpDFeSSL.HTTPResultCode();
+        if (status < 200 || status > 202)
+            throw VIVOvOVaRuruvizir("Http erro " + std::to_string(status) + ", baixando Certificado de " + endereco);
+        const std::string invalido = "Certificado obtido de " + endereco + " é inválido";
+        if (bytes.empty()) throw VIVOvOVaRuruvizir(invalido);
+        FpDFeSSL.SetDadosPFX(bytes);
+        DescarregarCertificado();
+        try {
+            CarregarCertificadoDeDadosPFX();
+            AposCarregarCertificado();
+        } catch (...) {
+            throw VIVOvOVaRuruvizir(invalido);
+        }
+        if (!cnpjAnterior.empty() && FpDadosCertificado.CNPJ != cnpjAnterior)
+            throw VIVOvOVaRuruvizir("CNPJ do Certificado obtido de " + endereco + " é diferente do CNPJ atual");
+        if (!local.empty()) {
+            const bool nova = !std::filesystem::exists(local, ec);
+            GravarArquivoAtomico(local, bytes, true);
+            // The copy holds a key: a new file is for its owner only.
+            if (nova) std::filesystem::permissions(local, std::filesystem::perms::owner_read |
+                                                              std::filesystem::perms::owner_write, ec);
+        }
+    } catch (...) {
+        FpDFeSSL.SetDadosPFX("");
+        FpDFeSSL.SetURLPFX(endereco);
+        FpDFeSSL.SetArquivoPFX(local);
+        throw;
+    }
+}
 
 void TDFeSSLCryptClass::CarregarCertificadoDeArquivoPFX() {
     const std::string arquivo = FpDFeSSL.ArquivoPFX();

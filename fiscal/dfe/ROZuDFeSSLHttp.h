@@ -23,7 +23,7 @@ private:
 // empties the reply), so a facade without a transport fails every send with status 0. A transport overrides
 // Execute (send DataReq to URL with Method, MimeType, SoapAction and HeaderReq; fill DataResp, HeaderResp and
 // the two codes; never judge the status; raise only when the exchange itself failed) and Abortar (safe to call
-// from another thread while Execute runs). The facade owns this object and outlives it.
+// from another thread while Execute runs: it cuts the running request). The facade outlives this object.
 class TDFeSSLHttpClass {
 public:
     explicit TDFeSSLHttpClass(TDFeSSL& ADFeSSL);
@@ -58,6 +58,9 @@ public:
     std::string SoapAction;
     int HTTPResultCode = 0;
     int InternalErrorCode = 0;
+    // Set by the watchdog on the back-end it runs a send with: the watchdog's deadline is the only time limit,
+    // and an Abortar, even one that comes before the request began, ends it for good.
+    bool SobVigia = false;
 
 protected:
     TDFeSSL& FpDFeSSL;

@@ -1,11 +1,14 @@
 #!/usr/bin/env python3
 """Local fake tax authority for the tests: an HTTPS server on 127.0.0.1 that demands a client certificate.
 
-It records every request (method, path, headers, body, the client certificate's subject) as one JSON file in the
-record folder, and answers from the rules file, re-read on every request, a JSON list of rules:
+It records every request (method, path, headers, body as text and as hex bytes, the client certificate's
+subject, the arrival time in seconds since the epoch) as one JSON file in the record folder, and answers from the
+rules file, re-read on every request, a JSON list of rules:
 
-    {"match": {"path": "...", "action": "...", "body": "..."},   # substrings; all given must match
-     "status": 200, "body": "...", "content_type": "...", "delay": 0.0, "times": N}
+    {"match": {"path": "...", "action": "...", "body": "...", "method": "GET"},  # all given must match
+     "status": 200, "body": "...", "body_file": "/path", "content_type": "...", "delay": 0.0, "times": N}
+
+("path", "action" and "body" are substrings, "method" is exact; "body_file" answers with that file's bytes.)
 
 The first rule that matches and has uses left ("times" absent means unlimited) answers. Without a matching rule
 the built-in services answer (see SERVICES below); without one of those, 500 with a SOAP fault.
@@ -69,7 +72,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
             state.count += 1
             number = state.count
         record = {"method": self.command, "path": self.path, "headers": dict(self.headers.items()),
-                  "body": body.decode("utf-8", "replace"), "client_subject": subject}
+                  "body": body.decode("utf-8", "replace"), "body_hex": body.hex(), "client_subject": subject,
+                  "received": time.time()}
         tmp = os.path.join(state.args.record, ".%04d.tmp" % number)
         with open(tmp, "w", encoding="utf-8") as f:
             json.dump(record, f)
@@ -78,7 +82,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
         status, reply, ctype, delay = self.answer(record)
         if delay:
             time.sleep(delay)
-        data = reply.encode("utf-8")
+        data = reply if isinstance(reply, bytes) else reply.encode("utf-8")
         try:
             self.send_response(status)
             self.send_header("Content-Type", ctype)
@@ -103,12 +107,18 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 continue
             if "body" in match and match["body"] not in record["body"]:
                 continue
+            if "method" in match and match["method"] != record["method"]:
+                continue
             with state.lock:
                 used = state.used.get(index, 0)
                 if "times" in rule and used >= rule["times"]:
                     continue
                 state.used[index] = used + 1
-            return (rule.get("status", 200), rule.get("body", ""),
+            body = rule.get("body", "")
+            if "body_file" in rule:
+                with open(rule["body_file"], "rb") as f:
+                    body = f.read()
+            return (rule.get("status", 200), body,
                     rule.get("content_type", "application/soap+xml; charset=utf-8"), rule.get("delay", 0))
         for marker, service in SERVICES:
             if marker in record["body"]:

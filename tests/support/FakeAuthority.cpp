@@ -27,10 +27,13 @@ TFakeAuthority::TFakeAuthority(Opcoes opcoes) {
 
     std::string cert = CertificadoTeste(opcoes.ServerCert);
     std::string key = cert.substr(0, cert.size() - 4) + ".key";
-    std::vector<std::string> args = {"python3", PastaPeers() + "/fake_authority.py", "--cert", cert, "--key", key,
-                                     "--ca", CertificadoTeste("ca.pem"), "--record", pasta_ + "/requests",
-                                     "--rules", pasta_ + "/rules.json", "--lifetime",
-                                     std::to_string(opcoes.VidaSegundos)};
+    std::vector<std::string> args = {"python3",    PastaPeers() + "/fake_authority.py",
+                                     "--cert",     cert,
+                                     "--key",      key,
+                                     "--ca",       CertificadoTeste("ca.pem"),
+                                     "--record",   pasta_ + "/requests",
+                                     "--rules",    pasta_ + "/rules.json",
+                                     "--lifetime", std::to_string(opcoes.VidaSegundos)};
     if (!opcoes.ExigirCertificadoCliente) args.push_back("--no-client-cert");
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
@@ -96,7 +99,12 @@ std::vector<TFakeAuthority::Requisicao> TFakeAuthority::Requisicoes() const {
     std::vector<Requisicao> r;
     for (const auto& a : arquivos) {
         auto j = nlohmann::json::parse(std::ifstream(a));
-        r.push_back({j["method"], j["path"], j["body"], j["client_subject"], j["headers"]});
+        std::string bytes;
+        const std::string hex = j.value("body_hex", "");
+        for (size_t i = 0; i + 1 < hex.size(); i += 2)
+            bytes += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+        r.push_back(
+            {j["method"], j["path"], j["body"], j["client_subject"], j["headers"], bytes, j.value("received", 0.0)});
     }
     return r;
 }

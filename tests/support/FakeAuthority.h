@@ -18,6 +18,8 @@ public:
     struct Requisicao {
         std::string Metodo, Caminho, Corpo, SujeitoCliente;
         nlohmann::json Cabecalhos;
+        std::string CorpoBytes;  // the body exactly as received
+        double Chegada = 0;      // arrival, seconds since the epoch
         std::string Cabecalho(const std::string& Nome) const;  // case ignored; "" when absent
     };
 

@@ -1,0 +1,90 @@
+#include "fiscal/dfe/ROZuDFeHttpCurl.h"
+
+#include <algorithm>
+
+#include "fiscal/dfe/ROZuDFeOpenSSL.h"
+#include "fiscal/dfe/ROZuDFeSSL.h"
+#include "fiscal/xml/TextUtil.h"
+
+namespace {
+
+struct TNomeSSLType {
+    TSSLType Valor;
+    const char* Nome;
+};
+constexpr TNomeSSLType NomesSSLType[] = {
+    {LT_all, "LT_all"},         {LT_SSLv2, "LT_SSLv2"},     {LT_SSLv3, "LT_SSLv3"},     {LT_TLSv1, "LT_TLSv1"},
+    {LT_TLSv1_1, "LT_TLSv1_1"}, {LT_TLSv1_2, "LT_TLSv1_2"}, {LT_TLSv1_3, "LT_TLSv1_3"}, {LT_SSHv2, "LT_SSHv2"},
+};
+
+// The proxy as "host:port", the port only when it reads as a non-zero number.
+std::string ProxyHostAndPort(const std::string& Host, const std::string& Porta) {
+    const std::string host = Trim(Host);
+    if (host.empty()) return "";
+    int numero = 0;
+    try {
+        numero = std::stoi(Trim(Porta));
+    } catch (const std::exception&) {
+        numero = 0;
+    }
+    return numero > 0 ? host + ":" + std::to_string(numero) : host;
+}
+
+}  // namespace
+
+TDFeHttpCurl::TDFeHttpCurl(TDFeSSL& ADFeSSL) : TDFeSSLHttpClass(ADFeSSL) {}
+
+std::string TDFeHttpCurl::NomeSSLType(TSSLType Valor) {
+    for (const auto& n : NomesSSLType)
+        if (n.Valor == Valor) return n.Nome;
+    return std::to_string(static_cast<int>(Valor));
+}
+
+std::string TDFeHttpCurl::AcaoEntreAspas(const std::string& Acao, bool DobrarAspas) {
+    return "\"" + (DobrarAspas ? StringReplace(Acao, "\"", "\"\"") : Acao) + "\"";
+}
+
+void TDFeHttpCurl::LimparResposta() {
+    TDFeSSLHttpClass::LimparResposta();
+    HeaderResp.Clear();
+    FTextoFalha.clear();
+
+    THttpCurl& r = FRequisicao;
+    // An abort given to the facade's own back-end ends the request it was aimed at; the next one runs. Under
+    // the watchdog the back-end serves one request only, and an abort stays.
+    if (!SobVigia) r.Rearmar();
+    r.Url = URL;
+    r.Metodo = Method.empty() ? "GET" : UpperCase(Method);
+    r.Corpo = DataReq;
+    r.Cabecalhos = HeaderReq.Linhas();
+    r.UserAgent.clear();
+    r.HostSemPorta = false;
+    r.VersoesTls = TVersoesTls::Tls12OuSuperior;
+    r.Proxy = ProxyHostAndPort(FpDFeSSL.ProxyHost, FpDFeSSL.ProxyPort);
+    r.ProxyUsuario = Trim(FpDFeSSL.ProxyUser);
+    r.ProxySenha = FpDFeSSL.ProxyPass;
+    r.TimeOutMs = SobVigia ? 0 : std::max(0, FpDFeSSL.TimeOut);
+    r.ArquivosCA = FpDFeSSL.ArquivosCA;
+
+    r.DefinirCertificadoCliente(nullptr, nullptr);
+    if (FpDFeSSL.UseCertificateHTTP && FpDFeSSL.CertificadoLido())
+        if (auto* openssl = dynamic_cast<TDFeOpenSSL*>(&FpDFeSSL.SSLCryptClass()))
+            r.DefinirCertificadoCliente(openssl->Certificado(), openssl->ChavePrivada());
+
+    PrepararRequisicao(r);
+}
+
+void TDFeHttpCurl::Execute() {
+    TDFeSSLHttpClass::Execute();
+    const bool ok = FRequisicao.Executar();
+    HTTPResultCode = FRequisicao.Status;
+    DataResp = FRequisicao.Resposta;
+    if (!ok) {
+        InternalErrorCode = CodigoDaFalha(FRequisicao);
+        FTextoFalha = FRequisicao.TextoErro;
+        LevantarFalha(FRequisicao);
+    }
+    for (const std::string& linha : FRequisicao.CabecalhosResposta) HeaderResp.Add(linha);
+}
+
+void TDFeHttpCurl::Abortar() { FRequisicao.Abortar(); }

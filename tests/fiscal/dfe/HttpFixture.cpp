@@ -1,0 +1,27 @@
+#include "HttpFixture.h"
+
+#include "TestCertificates.h"
+#include "fiscal/xml/ROZuException.h"
+
+void PrepararFacade(TDFeSSL& ssl, TSSLHttpLib Tipo, const char* ArquivoPFX) {
+    ssl.SetSSLCryptLib(cryOpenSSL);
+    ssl.SetArquivoPFX(CertificadoTeste(ArquivoPFX));
+    ssl.SetSenha(SenhaCertificadoTeste);
+    ssl.SetSSLHttpLib(Tipo);
+    ssl.ArquivosCA = {CertificadoTeste("ca.pem")};
+    // Generous, so that a loaded machine (sanitizer builds, tests in parallel) never trips it by accident.
+    ssl.TimeOut = 30000;
+}
+
+std::string MensagemFalha(const std::function<void()>& Acao) {
+    try {
+        Acao();
+    } catch (const EROZuException& e) {
+        return e.what();
+    }
+    return "(sem exceção)";
+}
+
+double SegundosDesde(std::chrono::steady_clock::time_point Inicio) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - Inicio).count();
+}

@@ -94,6 +94,10 @@ public:
 
 protected:
     virtual void CarregarCertificadoDeArquivoPFX();
+    // Downloads the PFX from the facade's URLPFX (without client certificate) unless the local copy named by
+    // ArquivoPFX has more than 15 days left or was written today; the download replaces the copy once it loads
+    // and belongs to the copy's holder. Raises "Http erro %d, baixando Certificado de %s", "Certificado obtido
+    // de %s é inválido" or "CNPJ do Certificado obtido de %s é diferente do CNPJ atual", keeping the copy.
     virtual void CarregarCertificadoDeURLPFX();
     virtual void CarregarCertificadoDeDadosPFX();
     virtual void CarregarCertificadoDeNumeroSerie();

@@ -18,6 +18,7 @@ import argparse
 import http.server
 import json
 import os
+import re
 import ssl
 import sys
 import threading
@@ -28,12 +29,19 @@ SOAP_ENVELOPE = ('<?xml version="1.0" encoding="utf-8"?><soap:Envelope xmlns:soa
                  '<soap:Body>{}</soap:Body></soap:Envelope>')
 
 
+def campo(body, tag, padrao):
+    """The text of the first <tag> element of the request (any namespace prefix), or the default."""
+    achado = re.search(r"<(?:\w+:)?%s>([^<]*)</(?:\w+:)?%s>" % (tag, tag), body)
+    return achado.group(1) if achado else padrao
+
+
 def cte_status(body):
+    # Like the authority, the reply names the state of the SOAP header and the environment of the request.
     return ('<cteStatusServicoCTResult xmlns="http://www.portalfiscal.inf.br/cte/wsdl/CteStatusServico">'
-            '<retConsStatServCte versao="3.00" xmlns="http://www.portalfiscal.inf.br/cte"><tpAmb>2</tpAmb>'
-            '<verAplic>FAKE-1.0</verAplic><cStat>107</cStat><xMotivo>Servico em Operacao</xMotivo><cUF>35</cUF>'
+            '<retConsStatServCte versao="3.00" xmlns="http://www.portalfiscal.inf.br/cte"><tpAmb>%s</tpAmb>'
+            '<verAplic>FAKE-1.0</verAplic><cStat>107</cStat><xMotivo>Servico em Operacao</xMotivo><cUF>%s</cUF>'
             '<dhRecbto>2023-03-09T14:05:00-03:00</dhRecbto><tMed>1</tMed></retConsStatServCte>'
-            '</cteStatusServicoCTResult>')
+            '</cteStatusServicoCTResult>') % (campo(body, "tpAmb", "2"), campo(body, "cUF", "35"))
 
 
 # Built-in answers: the first whose marker occurs in the request body answers with the SOAP body it returns.

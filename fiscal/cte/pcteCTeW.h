@@ -22,6 +22,10 @@
 
 namespace cte {
 
+namespace layout {
+struct TCamposEnderecoGTV;
+}
+
 // Options of the CT-e writer (the typed writer's own options are Gerador.Opcoes).
 class TGeradorOpcoes {
 public:
@@ -122,19 +126,29 @@ private:
     void GerarIEParte(const TCampoLayout& Campo, const std::string& IE, const std::string& UF);
     void GerarEnderecoParte(const layout::TCamposEndereco& Campos, const TEndereco& Endereco);
 
-    // --- Service values and taxes ---
+    // --- Service values and taxes (pcteCTeW_valores.cpp) ---
     void GerarVPrest();
+    void GerarComp();
     void GerarImp();
+    void GerarICMS();
+    void GerarICMSUFFim();
+    void GerarInfTribFed();
+    // Whether the CT-e OS payer owes INSS on this service (vINSS then required).
+    bool INSSObrigatorio() const;
 
     // --- Normal CT-e content, modal block ---
     void GerarInfCTeNorm();
 
-    // --- Complemented and annulled CT-e, GTV-e groups, downloaders, technical responsible ---
-    void GerarInfCteComp();
-    void GerarInfCteAnu();
+    // --- GTV-e groups (pcteCTeW_gtve.cpp) ---
     void GerarOrigem();
     void GerarDestino();
+    void GerarEnderecoGTV(const layout::TCamposEnderecoGTV& Campos, const TEnderEmit& Endereco);
     void GerarDetGTV();
+
+    // --- Complemented and annulled CT-e, downloaders, technical responsible (pcteCTeW_finais.cpp) ---
+    void GerarInfCteComp();
+    void GerarInfCteAnu();
+    // Deletes from CTe.autXML every entry naming a party or a person already written.
     void GerarAutXML();
     void GerarInfRespTec();
 

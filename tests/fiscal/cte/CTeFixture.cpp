@@ -50,6 +50,7 @@ xmlNode* Primeiro(xmlDoc* Doc, const std::string& XPath) {
 
 void PreencherCTe(TCTe& CTe, int Modelo, double Versao) {
     CTe.infCTe.versao = Versao;
+    PreencherValoresEFinais(CTe, Modelo);
 
     TIde& ide = CTe.ide;
     ide.cUF = 35;

@@ -19,6 +19,12 @@ namespace cte_teste {
 // receiver and recipient (CT-e and GTV-e) or payer (CT-e OS). Later groups add their own contents here.
 void PreencherCTe(cte::TCTe& CTe, int Modelo = 57, double Versao = 3.0);
 
+// The closing groups PreencherCTe adds (CTeFixture_valores.cpp): for the CT-e and CT-e OS a service value of
+// 1500.00 in two components and ICMS00 at 12% (the CT-e OS also its federal taxes with the INSS it owes); for the
+// GTV-e origin, destination and one cash kind and vehicle; for all one authorized downloader (CNPJ
+// 33444555000181, no party) and the technical responsible (CNPJ 99888777000100). The CSRT is the writer's own.
+void PreencherValoresEFinais(cte::TCTe& CTe, int Modelo);
+
 // Offsets by the Brazilian state rules (Sao Paulo -03:00) while it lives; the previous setting comes back after.
 class FusoHorarioFixo {
 public:

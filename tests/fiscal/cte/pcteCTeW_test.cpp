@@ -207,13 +207,13 @@ TEST_F(CTeWTest, IdentificationFollowsModelAndVersion) {
         std::string ide, infCte;
     } casos[] = {
         {57, 3.0, comum + " " + meio + " procEmi verProc " + envio + " " + percurso + " retira indIEToma toma3",
-         "ide compl emit rem exped receb dest"},
+         "ide compl emit rem exped receb dest vPrest imp autXML infRespTec"},
         {57, 2.0, comum + " forPag " + meio + " procEmi verProc " + envio + " " + percurso + " retira toma03",
-         "ide compl emit rem exped receb dest"},
+         "ide compl emit rem exped receb dest vPrest imp autXML"},
         {67, 3.0, comum + " " + meio + " procEmi verProc " + envio + " indIEToma " + percurso + " infPercurso",
-         "ide emit toma"},
+         "ide emit toma vPrest imp autXML infRespTec"},
         {64, 3.0, comum + " " + meio + " verProc " + envio + " indIEToma dhSaidaOrig dhChegadaDest toma",
-         "ide emit rem dest"},
+         "ide emit rem dest origem destino detGTV autXML infRespTec"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(std::to_string(c.modelo) + " " + std::to_string(c.versao));
@@ -504,7 +504,7 @@ TEST_F(CTeWTest, PartiesWrittenOnlyWithDocumentOrName) {
     CTe.receb.enderReceb.UF = "PR";
     TCTeW W(CTe);
     DocumentoXml xml = Gerar(W);
-    EXPECT_EQ(Filhos(xml.get(), "/c:CTe/c:infCte"), "ide compl emit rem receb dest");
+    EXPECT_EQ(Filhos(xml.get(), "/c:CTe/c:infCte"), "ide compl emit rem receb dest vPrest imp autXML infRespTec");
     // The document rule fills a missing CNPJ with zeros, which the CNPJ check then refuses.
     EXPECT_EQ(Valor(xml.get(), "//c:receb/c:CNPJ"), "00000000000000");
     EXPECT_EQ(ContarAlertas(W, "ID:#161/CNPJ(CNPJ) - Conteúdo inválido"), 1) << Alertas(W);
@@ -535,7 +535,9 @@ TEST_F(CTeWTest, EachModelWritesItsOwnParties) {
     struct Caso {
         int modelo;
         const char* partes;
-    } casos[] = {{57, "rem exped receb dest"}, {67, "toma"}, {64, "rem dest"}};
+    } casos[] = {{57, "rem exped receb dest vPrest imp autXML infRespTec"},
+                 {67, "toma vPrest imp autXML infRespTec"},
+                 {64, "rem dest detGTV autXML infRespTec"}};
     for (const auto& c : casos) {
         TCTe doc;
         PreencherCTe(doc, 57);  // every party filled

@@ -1,0 +1,49 @@
+#pragma once
+
+// Field rows of the last groups of infCte: the complemented CT-e (infCteComp), the annulled CT-e (infCteAnu),
+// the persons authorized to download the XML (autXML) and the technical responsible (infRespTec), shared by the
+// writer, the reader and their tests.
+
+#include "fiscal/cte/pcteCTeCampos.h"
+
+namespace cte::layout {
+
+// Both key checks of these groups describe the key so, and name the tag "chave" whatever the layout.
+inline constexpr const char* DescricaoChaveReferenciada = "Chave de acesso das NF-e referenciadas";
+
+namespace infCteComp {
+inline constexpr TGrupoLayout Grupo{"#410", "infCteComp"};
+inline constexpr TCampoLayout chCTe{"#411", "chCTe", tcEsp, 44, 44, 1, "Chave do CTe"};
+inline constexpr TCampoLayout chave{"#411", "chave", tcEsp, 44, 44, 1, "Chave do CTe"};  // layout 2.00
+}  // namespace infCteComp
+
+// The layout spells the key tag of this group chCte.
+namespace infCteAnu {
+inline constexpr TGrupoLayout Grupo{"#412", "infCteAnu"};
+inline constexpr TCampoLayout chCte{"#413", "chCte", tcEsp, 44, 44, 1, "Chave do CTe"};
+inline constexpr TCampoLayout dEmi{"#414", "dEmi", tcDat, 10, 10, 1, "Data de emissão"};
+}  // namespace infCteAnu
+
+namespace autXML {
+inline constexpr TGrupoLayout Grupo{"#415", "autXML"};
+inline constexpr const char* CNPJID = "#416";
+inline constexpr const char* CPFID = "#417";
+inline constexpr const char* Descricao = "Autorizados para download do XML do DF-e";
+inline constexpr const char* Maximo = "10";
+}  // namespace autXML
+
+// The CNPJ is written by the writer's CNPJ rule under its ID; idCSRT and hashCSRT only with a CSRT.
+namespace infRespTec {
+inline constexpr TGrupoLayout Grupo{"#081", "infRespTec"};
+inline constexpr const char* CNPJID = "#82";
+inline constexpr TCampoLayout xContato{"#083", "xContato", tcStr, 2, 60, 1, "Nome do Contato"};
+inline constexpr TCampoLayout email{"#084", "email", tcStr, 6, 60, 1, "Endereço de Email"};
+inline constexpr TCampoLayout fone{"#085", "fone", tcStr, 7, 12, 1, "Telefone"};
+inline constexpr TCampoLayout idCSRT{
+    "#086", "idCSRT", tcInt, 3, 3, 1, "Identificador CSRT - Código de Segurança do Responsável Técnico"};
+inline constexpr TCampoLayout hashCSRT{
+    "#087", "hashCSRT", tcStr, 28, 28, 1, "Hash do CSRT - Código de Segurança do Responsável Técnico"};
+inline constexpr const TCampoLayout* Todos[] = {&xContato, &email, &fone, &idCSRT, &hashCSRT};
+}  // namespace infRespTec
+
+}  // namespace cte::layout

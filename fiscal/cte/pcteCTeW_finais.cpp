@@ -1,0 +1,97 @@
+// The last groups of the CT-e writer: the complemented and the annulled CT-e, the persons authorized to
+// download the XML and the technical responsible with the hash of its security code.
+#include <algorithm>
+#include <vector>
+
+#include "fiscal/cte/pcteCTeCampos_finais.h"
+#include "fiscal/cte/pcteCTeW.h"
+#include "fiscal/cte/pcteConversaoCTe.h"
+#include "fiscal/xml/ROZuDFeUtil.h"
+#include "fiscal/xml/TextUtil.h"
+#include "fiscal/xml/pcnAuxiliar.h"
+
+namespace cte {
+
+namespace {
+
+constexpr int32_t CodigoPaisBrasil = 1058;
+
+std::string Fechamento(const layout::TGrupoLayout& Grupo) { return std::string("/") + Grupo.TAG; }
+
+// Who a CNPJ or CPF names: its digits, so that "11.222.333/0001-81" and "11222333000181" are one person; a
+// text without digits stands for itself (an empty document equals an empty one).
+std::string Identidade(const std::string& Documento) {
+    const std::string texto = Trim(Documento);
+    const std::string digitos = SomenteDigitos(texto);
+    return digitos.empty() ? texto : digitos;
+}
+
+}  // namespace
+
+void TCTeW::GerarInfCteComp() {
+    namespace L = layout::infCteComp;
+    if (CTe.ide.tpCTe != tcComplemento) return;
+    const std::string& chave = CTe.infCteComp.chave;
+    Gerador.wGrupo(L::Grupo.TAG, L::Grupo.ID);
+    Gerador.wCampo(VersaoDF == ve200 ? L::chave : L::chCTe, SomenteDigitos(chave));
+    wChave(L::chave, chave, layout::DescricaoChaveReferenciada);
+    Gerador.wGrupo(Fechamento(L::Grupo));
+}
+
+void TCTeW::GerarInfCteAnu() {
+    namespace L = layout::infCteAnu;
+    if (CTe.ide.tpCTe != tcAnulacao) return;
+    const TInfCteAnu& anu = CTe.infCteAnu;
+    Gerador.wGrupo(L::Grupo.TAG, L::Grupo.ID);
+    Gerador.wCampo(L::chCte, SomenteDigitos(anu.chCTe));
+    wChave(L::chCte, anu.chCTe, layout::DescricaoChaveReferenciada);
+    Gerador.wCampo(L::dEmi, anu.dEmi);
+    Gerador.wGrupo(Fechamento(L::Grupo));
+}
+
+void TCTeW::GerarAutXML() {
+    namespace L = layout::autXML;
+    // A party of the document gets its XML anyway, and a person named twice is one person: such entries are
+    // deleted from the model's list, so that after the first generation it holds what the document says.
+    const std::string partes[] = {Identidade(CTe.rem.CNPJCPF), Identidade(CTe.dest.CNPJCPF),
+                                  Identidade(CTe.exped.CNPJCPF), Identidade(CTe.receb.CNPJCPF),
+                                  Identidade(CTe.toma.CNPJCPF)};
+    std::vector<std::string> escritos;
+    TautXMLCollection& lista = CTe.autXML;
+    int i = 0;
+    while (i < lista.Count()) {
+        const std::string& documento = lista[i].CNPJCPF;
+        const std::string quem = Identidade(documento);
+        if (std::find(std::begin(partes), std::end(partes), quem) != std::end(partes) ||
+            std::find(escritos.begin(), escritos.end(), quem) != escritos.end()) {
+            lista.Delete(i);
+            continue;
+        }
+        Gerador.wGrupo(L::Grupo.TAG, L::Grupo.ID);
+        Gerador.wCampoCNPJCPF(L::CNPJID, L::CPFID, documento, true, true);
+        Gerador.wGrupo(Fechamento(L::Grupo));
+        escritos.push_back(quem);
+        ++i;
+    }
+    wMaximo(L::Grupo.ID, L::Grupo.TAG, L::Descricao, lista.Count(), L::Maximo);
+}
+
+void TCTeW::GerarInfRespTec() {
+    namespace L = layout::infRespTec;
+    const TinfRespTec& resp = CTe.infRespTec;
+    if (resp.CNPJ.empty()) return;
+    Gerador.wGrupo(L::Grupo.TAG, L::Grupo.ID);
+    Gerador.wCampoCNPJ(L::CNPJID, resp.CNPJ, CodigoPaisBrasil, true);
+    Gerador.wCampo(L::xContato, resp.xContato);
+    Gerador.wCampo(L::email, resp.email);
+    Gerador.wCampo(L::fone, resp.fone);
+    // The code itself is a secret of the technical responsible: only its hash with this document's key is
+    // written, and nothing here puts the code into an alert.
+    if (IdCSRT != 0 && !CSRT.empty()) {
+        Gerador.wCampo(L::idCSRT, IdCSRT);
+        Gerador.wCampo(L::hashCSRT, HashCSRT(CSRT, FChaveAcesso));
+    }
+    Gerador.wGrupo(Fechamento(L::Grupo));
+}
+
+}  // namespace cte

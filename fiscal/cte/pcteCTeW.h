@@ -126,6 +126,25 @@ private:
     void GerarIEParte(const TCampoLayout& Campo, const std::string& IE, const std::string& UF);
     void GerarEnderecoParte(const layout::TCamposEndereco& Campos, const TEndereco& Endereco);
 
+    // --- modal block: the infModal wrapper and one modal group (pcteCTeW_modais.cpp, pcteCTeW_rodo.cpp,
+    // pcteCTeW_aquav.cpp, pcteCTeW_ferrov.cpp); the tests reach the wrapper through TCTeWModalTeste ---
+    friend class TCTeWModalTeste;
+    void GerarInfModal();
+    void GerarRodo();
+    void GerarOcc();
+    void GerarValePed();
+    void GerarVeic();
+    void GerarLacRodo();
+    void GerarMoto();
+    void GerarRodoOS();
+    void GerarAereo();
+    void GerarAquav();
+    void GerarFerrov();
+    void GerarFerroEnv();
+    void GerarDetVag();
+    void GerarDuto();
+    void GerarMultimodal();
+
     // --- Service values and taxes (pcteCTeW_valores.cpp) ---
     void GerarVPrest();
     void GerarComp();
@@ -138,6 +157,31 @@ private:
 
     // --- Normal CT-e content, modal block ---
     void GerarInfCTeNorm();
+
+    // --- normal content: CT-e OS service and references, cargo, carried documents, previous documents
+    // (pcteCTeW_norm.cpp, pcteCTeW_docs.cpp); insurance, dangerous goods, new vehicles, billing, substitution,
+    // global note, linked services and GTV-e references (pcteCTeW_seguro.cpp) ---
+    void GerarInfServico();
+    void GerarInfDocRef();
+    void GerarInfCarga();
+    void GerarInfQ();
+    void GerarInfDoc();
+    void GerarInfNF();
+    void GerarInfNFe();
+    void GerarInfOutros();
+    void GerarDocAnt();
+    void GerarSeg();
+    void GerarPeri();  // also called by the air modal
+    void GerarVeicNovos();
+    void GerarCobr();
+    void GerarFat();
+    void GerarDup();
+    void GerarInfCteSub();
+    void GerarInfGlobalizado();
+    void GerarInfServVinc();
+    void GerarInfGTVe();
+    // A SUFRAMA registration after its PIN element, when registrations are checked.
+    void wSuframa(const TCampoLayout& Campo, const std::string& PIN);
 
     // --- GTV-e groups (pcteCTeW_gtve.cpp) ---
     void GerarOrigem();

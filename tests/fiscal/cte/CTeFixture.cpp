@@ -1,10 +1,12 @@
 #include "CTeFixture.h"
+#include "CTeFixtureModais.h"
 
 #include <libxml/parser.h>
 #include <libxml/xpathInternals.h>
 
 #include "fiscal/cte/pcteCTeW.h"
 #include "fiscal/xml/DateTime.h"
+#include "fiscal/xml/ROZuChaveAcesso.h"
 
 using namespace cte;
 
@@ -47,6 +49,13 @@ xmlNode* Primeiro(xmlDoc* Doc, const std::string& XPath) {
 }
 
 }  // namespace
+
+std::string ChaveNFeFixture() {
+    const std::string inicio = "3523031144477700016155001000004321100000009";
+    int digito = 0;
+    DigitoChaveAcesso(digito, inicio);
+    return inicio + std::to_string(digito);
+}
 
 void PreencherCTe(TCTe& CTe, int Modelo, double Versao) {
     CTe.infCTe.versao = Versao;
@@ -103,6 +112,22 @@ void PreencherCTe(TCTe& CTe, int Modelo, double Versao) {
     emit.enderEmit.UF = "SP";
     emit.enderEmit.fone = "(11) 3333-4444";
     emit.CRT = cte::crtRegimeNormal;
+
+    // Normal content: the service of a CT-e OS; the cargo and one NF-e of a CT-e.
+    if (Modelo == 67) {
+        CTe.infCTeNorm.infServico.xDescServ = "TRANSPORTE DE PASSAGEIROS";
+    } else if (Modelo != 64) {
+        TInfCarga& carga = CTe.infCTeNorm.infCarga;
+        carga.vCarga = 15432.10;
+        carga.proPred = "ALIMENTOS EMBALADOS";
+        TInfQCollectionItem& peso = carga.infQ.New();
+        peso.cUnid = uKG;
+        peso.tpMed = "PESO BRUTO";
+        peso.qCarga = 1250.5;
+        CTe.infCTeNorm.infDoc.infNFe.New().chave = ChaveNFeFixture();
+    }
+    // The modal block of the road transport both carry (CTeFixture_modais.cpp).
+    if (Modelo != 64) PreencherModal(CTe, mdRodoviario);
 
     if (Modelo == 67) {
         CTe.toma.CNPJCPF = "11444777000161";

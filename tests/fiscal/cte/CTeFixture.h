@@ -17,7 +17,12 @@ namespace cte_teste {
 // Fills a CT-e (57), CT-e OS (67) or GTV-e (64) of layout Versao issued in Sao Paulo on 2023-03-09 10:15:00 by
 // CNPJ 11222333000181, number 1234, series 1, numeric code 10203040, in production, with sender, dispatcher,
 // receiver and recipient (CT-e and GTV-e) or payer (CT-e OS). Later groups add their own contents here.
+// Normal content: a CT-e carries cargo of 15432.10 with one weight and one NF-e (ChaveNFeFixture); a CT-e OS
+// describes its service. Both carry the road modal of PreencherModal (CTeFixtureModais.h).
 void PreencherCTe(cte::TCTe& CTe, int Modelo = 57, double Versao = 3.0);
+
+// The key of the NF-e the fixture's CT-e carries (issuer 11444777000161, March 2023, model 55), correct.
+std::string ChaveNFeFixture();
 
 // The closing groups PreencherCTe adds (CTeFixture_valores.cpp): for the CT-e and CT-e OS a service value of
 // 1500.00 in two components and ICMS00 at 12% (the CT-e OS also its federal taxes with the INSS it owes); for the

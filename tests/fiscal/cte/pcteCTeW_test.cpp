@@ -207,11 +207,11 @@ TEST_F(CTeWTest, IdentificationFollowsModelAndVersion) {
         std::string ide, infCte;
     } casos[] = {
         {57, 3.0, comum + " " + meio + " procEmi verProc " + envio + " " + percurso + " retira indIEToma toma3",
-         "ide compl emit rem exped receb dest vPrest imp autXML infRespTec"},
+         "ide compl emit rem exped receb dest vPrest imp infCTeNorm autXML infRespTec"},
         {57, 2.0, comum + " forPag " + meio + " procEmi verProc " + envio + " " + percurso + " retira toma03",
-         "ide compl emit rem exped receb dest vPrest imp autXML"},
+         "ide compl emit rem exped receb dest vPrest imp infCTeNorm autXML"},
         {67, 3.0, comum + " " + meio + " procEmi verProc " + envio + " indIEToma " + percurso + " infPercurso",
-         "ide emit toma vPrest imp autXML infRespTec"},
+         "ide emit toma vPrest imp infCTeNorm autXML infRespTec"},
         {64, 3.0, comum + " " + meio + " verProc " + envio + " indIEToma dhSaidaOrig dhChegadaDest toma",
          "ide emit rem dest origem destino detGTV autXML infRespTec"},
     };
@@ -504,7 +504,7 @@ TEST_F(CTeWTest, PartiesWrittenOnlyWithDocumentOrName) {
     CTe.receb.enderReceb.UF = "PR";
     TCTeW W(CTe);
     DocumentoXml xml = Gerar(W);
-    EXPECT_EQ(Filhos(xml.get(), "/c:CTe/c:infCte"), "ide compl emit rem receb dest vPrest imp autXML infRespTec");
+    EXPECT_EQ(Filhos(xml.get(), "/c:CTe/c:infCte"), "ide compl emit rem receb dest vPrest imp infCTeNorm autXML infRespTec");
     // The document rule fills a missing CNPJ with zeros, which the CNPJ check then refuses.
     EXPECT_EQ(Valor(xml.get(), "//c:receb/c:CNPJ"), "00000000000000");
     EXPECT_EQ(ContarAlertas(W, "ID:#161/CNPJ(CNPJ) - Conteúdo inválido"), 1) << Alertas(W);
@@ -535,8 +535,8 @@ TEST_F(CTeWTest, EachModelWritesItsOwnParties) {
     struct Caso {
         int modelo;
         const char* partes;
-    } casos[] = {{57, "rem exped receb dest vPrest imp autXML infRespTec"},
-                 {67, "toma vPrest imp autXML infRespTec"},
+    } casos[] = {{57, "rem exped receb dest vPrest imp infCTeNorm autXML infRespTec"},
+                 {67, "toma vPrest imp infCTeNorm autXML infRespTec"},
                  {64, "rem dest detGTV autXML infRespTec"}};
     for (const auto& c : casos) {
         TCTe doc;

@@ -1,0 +1,188 @@
+// The documents a CT-e carries (paper invoices, NF-e, other documents, each with its transport and cargo
+// units) and the previous transport documents, for the CT-e writer's infCTeNorm.
+#include "fiscal/cte/pcteCTeCampos_norm.h"
+#include "fiscal/cte/pcteCTeW.h"
+#include "fiscal/cte/pcteConversaoCTe.h"
+#include "fiscal/xml/ROZuValidador.h"
+#include "fiscal/xml/TextUtil.h"
+#include "fiscal/xml/pcnAuxiliar.h"
+
+namespace cte {
+
+namespace {
+
+const std::string Isento = "ISENTO";
+
+std::string Fechamento(const layout::TGrupoLayout& Grupo) { return std::string("/") + Grupo.TAG; }
+
+void GerarLacres(TGerador& Gerador, const layout::TGrupoLayout& Grupo, const TCampoLayout& nLacre,
+                 const TLacreCollection& Lacres) {
+    for (const auto& lacre : Lacres) {
+        Gerador.wGrupo(Grupo.TAG, Grupo.ID);
+        Gerador.wCampo(nLacre, lacre.nLacre);
+        Gerador.wGrupo(Fechamento(Grupo));
+    }
+}
+
+void GerarUnidCarga(TGerador& Gerador, const layout::TCamposUnidCarga& L, const TinfUnidCargaCollection& Lista) {
+    for (const auto& unidade : Lista) {
+        Gerador.wGrupo(L.Grupo.TAG, L.Grupo.ID);
+        Gerador.wCampo(L.tpUnidCarga, UnidCargaToStr(unidade.tpUnidCarga));
+        Gerador.wCampo(L.idUnidCarga, unidade.idUnidCarga);
+        GerarLacres(Gerador, L.lacUnidCarga, L.nLacre, unidade.lacUnidCarga);
+        Gerador.wCampo(L.qtdRat, unidade.qtdRat);
+        Gerador.wGrupo(Fechamento(L.Grupo));
+    }
+}
+
+// A carried document's units: its transport units (each with its seals and cargo units), then its own cargo
+// units. No cap applies to units or seals.
+void GerarUnidades(TGerador& Gerador, const layout::TCamposUnidades& L,
+                   const VERIdOrovizIdoz<TinfUnidTranspCollectionItem>& Transporte,
+                   const TinfUnidCargaCollection& Carga) {
+    for (const auto& unidade : Transporte) {
+        Gerador.wGrupo(L.infUnidTransp.TAG, L.infUnidTransp.ID);
+        Gerador.wCampo(L.tpUnidTransp, UnidTranspToStr(unidade.tpUnidTransp));
+        Gerador.wCampo(L.idUnidTransp, unidade.idUnidTransp);
+        GerarLacres(Gerador, L.lacUnidTransp, L.nLacre, unidade.lacUnidTransp);
+        GerarUnidCarga(Gerador, L.UnidCargaDaUnidTransp, unidade.infUnidCarga);
+        Gerador.wCampo(L.qtdRat, unidade.qtdRat);
+        Gerador.wGrupo(Fechamento(L.infUnidTransp));
+    }
+    GerarUnidCarga(Gerador, L.UnidCarga, Carga);
+}
+
+}  // namespace
+
+void TCTeW::wSuframa(const TCampoLayout& Campo, const std::string& PIN) {
+    if (Opcoes.ValidarInscricoes && !Trim(PIN).empty() && !InscricaoSuframaValida(PIN)) wInvalido(Campo);
+}
+
+void TCTeW::GerarInfDoc() {
+    namespace L = layout::infDoc;
+    // Written even with no document: the layout asks for the group whenever the service carries documents.
+    Gerador.wGrupo(L::Grupo.TAG, L::Grupo.ID);
+    GerarInfNF();
+    GerarInfNFe();
+    GerarInfOutros();
+    Gerador.wGrupo(Fechamento(L::Grupo));
+}
+
+void TCTeW::GerarInfNF() {
+    namespace L = layout::infDoc::infNF;
+    const TInfNFCollection& lista = CTe.infCTeNorm.infDoc.infNF;
+    for (const auto& nf : lista) {
+        Gerador.wGrupo(L::Lista.Grupo.TAG, L::Lista.Grupo.ID);
+        Gerador.wCampo(L::nRoma, nf.nRoma);
+        Gerador.wCampo(L::nPed, nf.nPed);
+        Gerador.wCampo(L::mod, ModeloNFToStr(nf.modelo));
+        Gerador.wCampo(L::serie, nf.serie);
+        Gerador.wCampo(L::nDoc, SomenteDigitos(nf.nDoc));
+        Gerador.wCampo(L::dEmi, nf.dEmi);
+        Gerador.wCampo(L::vBC, nf.vBC);
+        Gerador.wCampo(L::vICMS, nf.vICMS);
+        Gerador.wCampo(L::vBCST, nf.vBCST);
+        Gerador.wCampo(L::vST, nf.vST);
+        Gerador.wCampo(L::vProd, nf.vProd);
+        Gerador.wCampo(L::vNF, nf.vNF);
+        Gerador.wCampo(L::nCFOP, nf.nCFOP);
+        Gerador.wCampo(L::nPeso, nf.nPeso);
+        Gerador.wCampo(L::PIN, nf.PIN);
+        wSuframa(L::PIN, nf.PIN);
+        Gerador.wCampo(L::dPrev, nf.dPrev);
+        GerarUnidades(Gerador, L::Unidades, nf.infUnidTransp, nf.infUnidCarga);
+        Gerador.wGrupo(Fechamento(L::Lista.Grupo));
+    }
+    wMaximo(L::Lista.Grupo.ID, L::Lista.Grupo.TAG, L::Lista.Descricao, lista.Count(), L::Lista.Maximo);
+}
+
+void TCTeW::GerarInfNFe() {
+    namespace L = layout::infDoc::infNFe;
+    const TInfNFeCollection& lista = CTe.infCTeNorm.infDoc.infNFe;
+    for (const auto& nfe : lista) {
+        Gerador.wGrupo(L::Lista.Grupo.TAG, L::Lista.Grupo.ID);
+        Gerador.wCampo(L::chave, SomenteDigitos(nfe.chave));
+        wChave(L::chave, nfe.chave, L::chaveAlerta);
+        Gerador.wCampo(L::PIN, nfe.PIN);
+        wSuframa(L::PIN, nfe.PIN);
+        Gerador.wCampo(L::dPrev, nfe.dPrev);
+        GerarUnidades(Gerador, L::Unidades, nfe.infUnidTransp, nfe.infUnidCarga);
+        Gerador.wGrupo(Fechamento(L::Lista.Grupo));
+    }
+    wMaximo(L::Lista.Grupo.ID, L::Lista.Grupo.TAG, L::Lista.Descricao, lista.Count(), L::Lista.Maximo);
+}
+
+void TCTeW::GerarInfOutros() {
+    namespace L = layout::infDoc::infOutros;
+    const TInfOutrosCollection& lista = CTe.infCTeNorm.infDoc.infOutros;
+    for (const auto& outro : lista) {
+        Gerador.wGrupo(L::Lista.Grupo.TAG, L::Lista.Grupo.ID);
+        Gerador.wCampo(L::tpDoc, TipoDocumentoCTeToStr(outro.tpDoc));
+        Gerador.wCampo(L::descOutros, outro.descOutros);
+        // Other documents may be numbered with letters: the number is kept as given.
+        Gerador.wCampo(L::nDoc, outro.nDoc);
+        Gerador.wCampo(L::dEmi, outro.dEmi);
+        Gerador.wCampo(L::vDocFisc, outro.vDocFisc);
+        Gerador.wCampo(L::dPrev, outro.dPrev);
+        GerarUnidades(Gerador, L::Unidades, outro.infUnidTransp, outro.infUnidCarga);
+        Gerador.wGrupo(Fechamento(L::Lista.Grupo));
+    }
+    wMaximo(L::Lista.Grupo.ID, L::Lista.Grupo.TAG, L::Lista.Descricao, lista.Count(), L::Lista.Maximo);
+}
+
+void TCTeW::GerarDocAnt() {
+    namespace L = layout::docAnt;
+    const TEmiDocAntCollection& emissores = CTe.infCTeNorm.docAnt.emiDocAnt;
+    const bool desde300 = Versao() >= 3.0;
+
+    Gerador.wGrupo(L::Grupo.TAG, L::Grupo.ID);
+    for (const auto& emissor : emissores) {
+        Gerador.wGrupo(L::emiDocAnt.Grupo.TAG, L::emiDocAnt.Grupo.ID);
+        Gerador.wCampoCNPJCPF(L::CNPJ.ID, L::CPF.ID, emissor.CNPJCPF, true, true);
+        // Blanks around the word still mean exempt here; the writer trims what it writes.
+        if (Trim(emissor.IE) == Isento)
+            Gerador.wCampo(L::IEIsento, emissor.IE);
+        else
+            Gerador.wCampo(L::IE, SomenteDigitos(emissor.IE));
+        if (Opcoes.ValidarInscricoes && !InscricaoEstadualValida(emissor.IE, emissor.UF)) wInvalido(L::IE);
+        Gerador.wCampo(L::UF, emissor.UF);
+        if (!UFValida(emissor.UF)) wInvalido(L::UF);
+        Gerador.wCampo(L::xNome, emissor.xNome);
+
+        for (const auto& id : emissor.idDocAnt) {
+            Gerador.wGrupo(L::idDocAnt.Grupo.TAG, L::idDocAnt.Grupo.ID);
+            for (const auto& papel : id.idDocAntPap) {
+                Gerador.wGrupo(L::idDocAntPap.Grupo.TAG, L::idDocAntPap.Grupo.ID);
+                Gerador.wCampo(L::tpDoc, TipoDocumentoAnteriorCTeToStr(papel.tpDoc));
+                Gerador.wCampo(L::serie, papel.serie);
+                Gerador.wCampo(L::subser, papel.subser);
+                Gerador.wCampo(L::nDoc, papel.nDoc);
+                Gerador.wCampo(L::dEmi, papel.dEmi);
+                Gerador.wGrupo(Fechamento(L::idDocAntPap.Grupo));
+            }
+            wMaximo(L::idDocAntPap.Grupo.ID, L::idDocAntPap.Grupo.TAG, L::idDocAntPap.Descricao,
+                    id.idDocAntPap.Count(), L::idDocAntPap.Maximo);
+
+            for (const auto& eletronico : id.idDocAntEle) {
+                Gerador.wGrupo(L::idDocAntEle.Grupo.TAG, L::idDocAntEle.Grupo.ID);
+                // The key moved from chave to chCTe with layout 3.00; each layout reads its own holder.
+                const TCampoLayout& campo = desde300 ? L::chCTe : L::chaveV200;
+                const std::string& chave = desde300 ? eletronico.chCTe : eletronico.chave;
+                Gerador.wCampo(campo, SomenteDigitos(chave));
+                wChave(campo, chave, L::chaveAlerta);
+                Gerador.wGrupo(Fechamento(L::idDocAntEle.Grupo));
+            }
+            wMaximo(L::idDocAntEle.Grupo.ID, L::idDocAntEle.Grupo.TAG, L::idDocAntEle.Descricao,
+                    id.idDocAntEle.Count(), L::idDocAntEle.Maximo);
+            Gerador.wGrupo(Fechamento(L::idDocAnt.Grupo));
+        }
+        wMaximo(L::idDocAnt.Grupo.ID, L::idDocAnt.Grupo.TAG, L::idDocAnt.Descricao, emissor.idDocAnt.Count(),
+                L::idDocAnt.Maximo);
+        Gerador.wGrupo(Fechamento(L::emiDocAnt.Grupo));
+    }
+    wMaximo(L::emiDocAnt.Grupo.ID, L::emiDocAnt.Grupo.TAG, L::emiDocAnt.Descricao, emissores.Count(),
+            L::emiDocAnt.Maximo);
+    Gerador.wGrupo(Fechamento(L::Grupo));
+}
+
+}  // namespace cte

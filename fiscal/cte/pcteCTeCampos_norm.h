@@ -122,10 +122,9 @@ inline constexpr TCampoLayout nCFOP{"#275", "nCFOP", tcInt, 4, 4, 1, "CFOP"};
 inline constexpr TCampoLayout nPeso{"#276", "nPeso", tcDe3, 1, 15, 0, "Peso"};
 inline constexpr TCampoLayout PIN{"#277", "PIN", tcStr, 2, 9, 0, "Inscrição na SUFRAMA"};
 inline constexpr TCampoLayout dPrev{"#278", "dPrev", tcDat, 10, 10, 0, "Data prevista de entrega"};
-inline constexpr TCamposUnidades Unidades = detalhe::Unidades({"#279", "#280", "#281", "#282", "#283"},
-                                                              {"#284", "#285", "#286", "#287", "#288", "#289"},
-                                                              "#290",
-                                                              {"#291", "#292", "#293", "#294", "#295", "#296"});
+inline constexpr TCamposUnidades Unidades =
+    detalhe::Unidades({"#279", "#280", "#281", "#282", "#283"}, {"#284", "#285", "#286", "#287", "#288", "#289"},
+                      "#290", {"#291", "#292", "#293", "#294", "#295", "#296"});
 }  // namespace infNF
 
 namespace infNFe {
@@ -134,10 +133,9 @@ inline constexpr TCampoLayout chave{"#298", "chave", tcEsp, 44, 44, 1, "Chave de
 inline constexpr const char* chaveAlerta = "Chave de acesso das NF-e referenciadas";
 inline constexpr TCampoLayout PIN{"#299", "PIN", tcStr, 2, 9, 0, "Inscrição na SUFRAMA"};
 inline constexpr TCampoLayout dPrev{"#300", "dPrev", tcDat, 10, 10, 0, "Data prevista de entrega"};
-inline constexpr TCamposUnidades Unidades = detalhe::Unidades({"#301", "#302", "#303", "#304", "#305"},
-                                                              {"#306", "#307", "#308", "#309", "#310", "#311"},
-                                                              "#312",
-                                                              {"#313", "#314", "#315", "#316", "#317", "#318"});
+inline constexpr TCamposUnidades Unidades =
+    detalhe::Unidades({"#301", "#302", "#303", "#304", "#305"}, {"#306", "#307", "#308", "#309", "#310", "#311"},
+                      "#312", {"#313", "#314", "#315", "#316", "#317", "#318"});
 }  // namespace infNFe
 
 namespace infOutros {
@@ -148,10 +146,9 @@ inline constexpr TCampoLayout nDoc{"#322", "nDoc", tcStr, 1, 20, 0, "Número"};
 inline constexpr TCampoLayout dEmi{"#323", "dEmi", tcDat, 10, 10, 0, "Data de emissão"};
 inline constexpr TCampoLayout vDocFisc{"#324", "vDocFisc", tcDe2, 1, 15, 0, "Valor do documento"};
 inline constexpr TCampoLayout dPrev{"#325", "dPrev", tcDat, 10, 10, 0, "Data prevista de entrega"};
-inline constexpr TCamposUnidades Unidades = detalhe::Unidades({"#326", "#327", "#328", "#329", "#330"},
-                                                              {"#331", "#332", "#333", "#334", "#335", "#336"},
-                                                              "#337",
-                                                              {"#338", "#339", "#340", "#341", "#342", "#343"});
+inline constexpr TCamposUnidades Unidades =
+    detalhe::Unidades({"#326", "#327", "#328", "#329", "#330"}, {"#331", "#332", "#333", "#334", "#335", "#336"},
+                      "#337", {"#338", "#339", "#340", "#341", "#342", "#343"});
 }  // namespace infOutros
 }  // namespace infDoc
 
@@ -166,8 +163,7 @@ inline constexpr TCampoLayout IEIsento{"#348", "IE", tcStr, 0, 14, 1, "Inscriç�
 inline constexpr TCampoLayout UF{"#349", "UF", tcStr, 2, 2, 1, "Sigla da UF"};
 inline constexpr TCampoLayout xNome{"#350", "xNome", tcStr, 2, 60, 1, "Razão Social ou Nome"};
 inline constexpr TLimiteLista idDocAnt{{"#351", "idDocAnt"}, "Documentos de transporte anterior", "02"};
-inline constexpr TLimiteLista idDocAntPap{
-    {"#352", "idDocAntPap"}, "Documentos de transporte anterior de Papel", "990"};
+inline constexpr TLimiteLista idDocAntPap{{"#352", "idDocAntPap"}, "Documentos de transporte anterior de Papel", "990"};
 inline constexpr TCampoLayout tpDoc{"#353", "tpDoc", tcStr, 2, 2, 1, "Tipo do Documento Fiscal"};
 inline constexpr TCampoLayout serie{"#354", "serie", tcStr, 1, 3, 1, "Série do Documento Fiscal"};
 inline constexpr TCampoLayout subser{"#355", "subser", tcStr, 1, 2, 0, "Série do Documento Fiscal"};
@@ -187,8 +183,7 @@ inline constexpr TCampoLayout respSeg{"#361", "respSeg", tcStr, 1, 1, 1, "Respon
 inline constexpr TCampoLayout xSeg{"#362", "xSeg", tcStr, 1, 30, 0, "Nome da Seguradora"};
 inline constexpr TCampoLayout nApol{"#363", "nApol", tcStr, 1, 20, 0, "Número da Apólice"};
 inline constexpr TCampoLayout nAver{"#364", "nAver", tcStr, 1, 20, 0, "Número da Averbação"};
-inline constexpr TCampoLayout vCarga{
-    "#365", "vCarga", tcDe2, 1, 15, 0, "Valor da mercadoria para efeito de averbação"};
+inline constexpr TCampoLayout vCarga{"#365", "vCarga", tcDe2, 1, 15, 0, "Valor da mercadoria para efeito de averbação"};
 }  // namespace seg
 
 // Dangerous goods: the 3.00 group (also written inside the air modal) and the older one.
@@ -253,7 +248,7 @@ inline constexpr TCampoLayout valor{"#405", "valor", tcDe2, 1, 15, 1, "Valor do 
 inline constexpr TCampoLayout dEmi{"#406", "dEmi", tcDat, 10, 10, 1, "Data de emissão"};
 inline constexpr TCampoLayout refCte{"#407", "refCte", tcEsp, 44, 44, 1, "Chave do CTe"};
 inline constexpr TCampoLayout refCteAnu{"#372", "refCteAnu", tcEsp, 44, 44, 1, "Chave do CTe"};  // from 3.00
-inline constexpr TGrupoLayout tomaNaoICMS{"#408", "tomaNaoICMS"};                               // layout 2.00
+inline constexpr TGrupoLayout tomaNaoICMS{"#408", "tomaNaoICMS"};                                // layout 2.00
 inline constexpr TCampoLayout tomaNaoICMS_refCteAnu{"#409", "refCteAnu", tcEsp, 44, 44, 1, "Chave do CTe"};
 inline constexpr TCampoLayout indAlteraToma{
     "#385", "indAlteraToma", tcStr, 1, 1, 0, "Indicador de alteração de Tomador"};
@@ -267,8 +262,7 @@ inline constexpr TCampoLayout xObs{"#387", "xObs", tcStr, 15, 256, 1, "Observaç
 namespace infServVinc {
 inline constexpr TGrupoLayout Grupo{"#388", "infServVinc"};
 inline constexpr TLimiteLista infCTeMultimodal{{"#389", "infCTeMultimodal"}, "Informações do CT-e Multimodal", "999"};
-inline constexpr TCampoLayout chCTeMultimodal{
-    "#390", "chCTeMultimodal", tcStr, 44, 44, 1, "Chave do CT-e Multimodal"};
+inline constexpr TCampoLayout chCTeMultimodal{"#390", "chCTeMultimodal", tcStr, 44, 44, 1, "Chave do CT-e Multimodal"};
 }  // namespace infServVinc
 
 // GTV-e referenced by a CT-e OS of valuables transport.

@@ -160,8 +160,8 @@ void TCTeW::GerarDocAnt() {
                 Gerador.wCampo(L::dEmi, papel.dEmi);
                 Gerador.wGrupo(Fechamento(L::idDocAntPap.Grupo));
             }
-            wMaximo(L::idDocAntPap.Grupo.ID, L::idDocAntPap.Grupo.TAG, L::idDocAntPap.Descricao,
-                    id.idDocAntPap.Count(), L::idDocAntPap.Maximo);
+            wMaximo(L::idDocAntPap.Grupo.ID, L::idDocAntPap.Grupo.TAG, L::idDocAntPap.Descricao, id.idDocAntPap.Count(),
+                    L::idDocAntPap.Maximo);
 
             for (const auto& eletronico : id.idDocAntEle) {
                 Gerador.wGrupo(L::idDocAntEle.Grupo.TAG, L::idDocAntEle.Grupo.ID);
@@ -172,8 +172,8 @@ void TCTeW::GerarDocAnt() {
                 wChave(campo, chave, L::chaveAlerta);
                 Gerador.wGrupo(Fechamento(L::idDocAntEle.Grupo));
             }
-            wMaximo(L::idDocAntEle.Grupo.ID, L::idDocAntEle.Grupo.TAG, L::idDocAntEle.Descricao,
-                    id.idDocAntEle.Count(), L::idDocAntEle.Maximo);
+            wMaximo(L::idDocAntEle.Grupo.ID, L::idDocAntEle.Grupo.TAG, L::idDocAntEle.Descricao, id.idDocAntEle.Count(),
+                    L::idDocAntEle.Maximo);
             Gerador.wGrupo(Fechamento(L::idDocAnt.Grupo));
         }
         wMaximo(L::idDocAnt.Grupo.ID, L::idDocAnt.Grupo.TAG, L::idDocAnt.Descricao, emissor.idDocAnt.Count(),

@@ -128,8 +128,8 @@ void TCTeW::GerarInfCteSub() {
     wChave(L::chCte, sub.chCte, L::chaveAlerta);
 
     // Layout 2.00 kept the annulment key in tomaNaoICMS; 3.00 moved it up into infCteSub.
-    const bool tomadorICMS = (layout200 && !Preenchido(sub.tomaNaoICMS.refCteAnu)) ||
-                             (desde300 && !Preenchido(sub.refCteAnu));
+    const bool tomadorICMS =
+        (layout200 && !Preenchido(sub.tomaNaoICMS.refCteAnu)) || (desde300 && !Preenchido(sub.refCteAnu));
     if (tomadorICMS) {
         const TTomaICMS& toma = sub.tomaICMS;
         Gerador.wGrupo(L::tomaICMS.TAG, L::tomaICMS.ID);
@@ -185,8 +185,8 @@ void TCTeW::GerarInfServVinc() {
         Gerador.wCampo(L::chCTeMultimodal, item.chCTeMultimodal);
         Gerador.wGrupo(Fechamento(L::infCTeMultimodal.Grupo));
     }
-    wMaximo(L::infCTeMultimodal.Grupo.ID, L::infCTeMultimodal.Grupo.TAG, L::infCTeMultimodal.Descricao,
-            lista.Count(), L::infCTeMultimodal.Maximo);
+    wMaximo(L::infCTeMultimodal.Grupo.ID, L::infCTeMultimodal.Grupo.TAG, L::infCTeMultimodal.Descricao, lista.Count(),
+            L::infCTeMultimodal.Maximo);
     Gerador.wGrupo(Fechamento(L::Grupo));
 }
 

@@ -49,16 +49,19 @@ const Campo<TVeicCollectionItem> CamposVeic[] = {
         "tpProp", [](TVeicCollectionItem& g, const std::string& s) { g.tpProp = Codigo(StrToTipoPropriedadeCTe, s); }),
     Cod<TVeicCollectionItem>(
         "tpVeic", [](TVeicCollectionItem& g, const std::string& s) { g.tpVeic = Codigo(StrToTipoVeiculoCTe, s); }),
-    Cod<TVeicCollectionItem>("tpRod",
-                             [](TVeicCollectionItem& g, const std::string& s) { g.tpRod = Codigo(StrToTipoRodado, s); }),
+    Cod<TVeicCollectionItem>(
+        "tpRod", [](TVeicCollectionItem& g, const std::string& s) { g.tpRod = Codigo(StrToTipoRodado, s); }),
     Cod<TVeicCollectionItem>(
         "tpCar", [](TVeicCollectionItem& g, const std::string& s) { g.tpCar = Codigo(StrToTipoCarroceria, s); }),
     Txt("UF", &TVeicCollectionItem::UF),
 };
 
 const Campo<TProp> CamposProp[] = {
-    Doc(&TProp::CNPJCPF),        Txt("RNTRC", &TProp::RNTRC), Txt("xNome", &TProp::xNome),
-    Txt("IE", &TProp::IE),       Txt("UF", &TProp::UF),
+    Doc(&TProp::CNPJCPF),
+    Txt("RNTRC", &TProp::RNTRC),
+    Txt("xNome", &TProp::xNome),
+    Txt("IE", &TProp::IE),
+    Txt("UF", &TProp::UF),
     Cod<TProp>("tpProp", [](TProp& g, const std::string& s) { g.tpProp = Codigo(StrToTpProp, s); }),
 };
 
@@ -89,14 +92,15 @@ const Campo<TPropOS> CamposPropOS[] = {
 };
 
 const Campo<TinfFretamento> CamposFretamento[] = {
-    Cod<TinfFretamento>(
-        "tpFretamento", [](TinfFretamento& g, const std::string& s) { g.tpFretamento = Codigo(StrToFretamentoCTe, s); }),
+    Cod<TinfFretamento>("tpFretamento", [](TinfFretamento& g,
+                                           const std::string& s) { g.tpFretamento = Codigo(StrToFretamentoCTe, s); }),
     DtH("dhViagem", &TinfFretamento::dhViagem),
 };
 
 const Campo<TAereo> CamposAereo[] = {
-    Int("nMinu", &TAereo::nMinu),         Txt("nOCA", &TAereo::nOCA), Txt("xLAgEmi", &TAereo::xLAgEmi),
-    Txt("IdT", &TAereo::IdT),             Dat("dPrevAereo", &TAereo::dPrevAereo),
+    Int("nMinu", &TAereo::nMinu),           Txt("nOCA", &TAereo::nOCA),
+    Txt("xLAgEmi", &TAereo::xLAgEmi),       Txt("IdT", &TAereo::IdT),
+    Dat("dPrevAereo", &TAereo::dPrevAereo),
 };
 
 const Campo<TTarifa> CamposTarifa[] = {
@@ -156,8 +160,8 @@ const Campo<TEnderFerro> CamposEnderFerro[] = {
 };
 
 const Campo<TDetVagCollectionItem> CamposDetVag[] = {
-    Int("nVag", &TDetVagCollectionItem::nVag),   Moe("cap", &TDetVagCollectionItem::cap),
-    Txt("tpVag", &TDetVagCollectionItem::tpVag), Moe("pesoR", &TDetVagCollectionItem::pesoR),
+    Int("nVag", &TDetVagCollectionItem::nVag),     Moe("cap", &TDetVagCollectionItem::cap),
+    Txt("tpVag", &TDetVagCollectionItem::tpVag),   Moe("pesoR", &TDetVagCollectionItem::pesoR),
     Moe("pesoBC", &TDetVagCollectionItem::pesoBC),
 };
 
@@ -214,7 +218,8 @@ void TCTeR::LerRodo() {
         LerCampos(Leitor, v, CamposVeic);
         if (!Leitor.rExtrai(4, "prop").empty()) LerCampos(Leitor, v.Prop, CamposProp);
     });
-    LerLista(Leitor, 3, "lacRodo", rodo.lacRodo, [this](TLacreCollectionItem& l) { l.nLacre = Texto(Leitor, "nLacre"); });
+    LerLista(Leitor, 3, "lacRodo", rodo.lacRodo,
+             [this](TLacreCollectionItem& l) { l.nLacre = Texto(Leitor, "nLacre"); });
     LerLista(Leitor, 3, "moto", rodo.moto, [this](auto& m) { LerCampos(Leitor, m, CamposMoto); });
 }
 

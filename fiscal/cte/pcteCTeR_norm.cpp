@@ -25,9 +25,9 @@ const Campo<TinfServico> CamposInfServico[] = {
 };
 
 const Campo<TinfDocRefCollectionItem> CamposInfDocRef[] = {
-    Esp("nDoc", &TinfDocRefCollectionItem::nDoc),      Txt("serie", &TinfDocRefCollectionItem::serie),
+    Esp("nDoc", &TinfDocRefCollectionItem::nDoc),         Txt("serie", &TinfDocRefCollectionItem::serie),
     Txt("subserie", &TinfDocRefCollectionItem::subserie), Dat("dEmi", &TinfDocRefCollectionItem::dEmi),
-    Moe("vDoc", &TinfDocRefCollectionItem::vDoc),      Txt("chBPe", &TinfDocRefCollectionItem::chBPe),
+    Moe("vDoc", &TinfDocRefCollectionItem::vDoc),         Txt("chBPe", &TinfDocRefCollectionItem::chBPe),
 };
 
 const Campo<TInfCarga> CamposInfCarga[] = {
@@ -74,10 +74,9 @@ const Campo<TInfOutrosCollectionItem> CamposInfOutros[] = {
 };
 
 const Campo<TinfUnidTranspCollectionItem> CamposUnidTransp[] = {
-    Cod<TinfUnidTranspCollectionItem>("tpUnidTransp",
-                                      [](TinfUnidTranspCollectionItem& g, const std::string& s) {
-                                          g.tpUnidTransp = Codigo(StrToUnidTransp, s);
-                                      }),
+    Cod<TinfUnidTranspCollectionItem>(
+        "tpUnidTransp",
+        [](TinfUnidTranspCollectionItem& g, const std::string& s) { g.tpUnidTransp = Codigo(StrToUnidTransp, s); }),
     Txt("idUnidTransp", &TinfUnidTranspCollectionItem::idUnidTransp),
 };
 
@@ -163,8 +162,9 @@ const Campo<TTomaICMS> CamposTomaICMS[] = {
 
 // The paper document's model is a text field: no code conversion.
 const Campo<TRefNF> CamposRefNF[] = {
-    Doc(&TRefNF::CNPJCPF),         Txt("mod", &TRefNF::modelo), Int("serie", &TRefNF::serie),
-    Int("subserie", &TRefNF::subserie), Int("nro", &TRefNF::nro),    Moe("valor", &TRefNF::valor),
+    Doc(&TRefNF::CNPJCPF),        Txt("mod", &TRefNF::modelo),
+    Int("serie", &TRefNF::serie), Int("subserie", &TRefNF::subserie),
+    Int("nro", &TRefNF::nro),     Moe("valor", &TRefNF::valor),
     Dat("dEmi", &TRefNF::dEmi),
 };
 
@@ -242,7 +242,8 @@ void TCTeR::LerInfServico() {
 }
 
 void TCTeR::LerInfDocRef() {
-    LerLista(Leitor, 2, "infDocRef", CTe.infCTeNorm.infDocRef, [this](auto& i) { LerCampos(Leitor, i, CamposInfDocRef); });
+    LerLista(Leitor, 2, "infDocRef", CTe.infCTeNorm.infDocRef,
+             [this](auto& i) { LerCampos(Leitor, i, CamposInfDocRef); });
 }
 
 void TCTeR::LerInfCarga() {
@@ -327,7 +328,8 @@ void TCTeR::LerPeri() {
 }
 
 void TCTeR::LerVeicNovos() {
-    LerLista(Leitor, 2, "veicNovos", CTe.infCTeNorm.veicNovos, [this](auto& i) { LerCampos(Leitor, i, CamposVeicNovos); });
+    LerLista(Leitor, 2, "veicNovos", CTe.infCTeNorm.veicNovos,
+             [this](auto& i) { LerCampos(Leitor, i, CamposVeicNovos); });
 }
 
 void TCTeR::LerCobr() {

@@ -47,7 +47,8 @@ void Autorizar(TCTe& CTe) {
     proc.xMotivo = "Autorizado o uso do CT-e";
     proc.cMsg = 200;
     proc.xMsg = "Mensagem do Fisco & cia";
-    CTe.infCTeSupl.qrCodCTe = "https://nfe.fazenda.sp.gov.br/CTeConsulta/qrCode?chCTe=35230311222333000181570010000012341102030406&tpAmb=1";
+    CTe.infCTeSupl.qrCodCTe =
+        "https://nfe.fazenda.sp.gov.br/CTeConsulta/qrCode?chCTe=35230311222333000181570010000012341102030406&tpAmb=1";
 }
 
 // Everything a road CT-e can carry in infCTeNorm besides the fixture's cargo: paper invoices and other documents
@@ -250,7 +251,8 @@ struct Fixture {
 };
 
 std::string SemTrecho(std::string Texto, const std::string& Trecho) {
-    for (size_t p = Texto.find(Trecho); p != std::string::npos; p = Texto.find(Trecho, p)) Texto.erase(p, Trecho.size());
+    for (size_t p = Texto.find(Trecho); p != std::string::npos; p = Texto.find(Trecho, p))
+        Texto.erase(p, Trecho.size());
     return Texto;
 }
 
@@ -392,7 +394,8 @@ void LerDanificado(const std::string& Xml, const std::string& Caso) {
         EXPECT_TRUE(R.LerXml()) << Caso;
     } catch (const EROZuException& e) {
         const std::string m = e.what();
-        EXPECT_TRUE(m == "Não encontrei o atributo: Id" || m == "Não encontrei o atributo: versao") << Caso << ": " << m;
+        EXPECT_TRUE(m == "Não encontrei o atributo: Id" || m == "Não encontrei o atributo: versao")
+            << Caso << ": " << m;
     } catch (const EConvertError& e) {
         EXPECT_FALSE(std::string(e.what()).empty()) << Caso;
     }
@@ -431,9 +434,12 @@ TEST_F(CTeRIdaEVolta, BadValuesInTheContentFailNamingTheText) {
         const char* Mensagem;
     };
     const Caso casos[] = {
-        {"<cUnid>03</cUnid>", "<cUnid>kg</cUnid>", "Não foi possível converter o texto 'kg' da tag cUnid em número inteiro"},
-        {"<cUnid>03</cUnid>", "<cUnid></cUnid>", "Não foi possível converter o texto '' da tag cUnid em número inteiro"},
-        {"<cUnid>03</cUnid>", "<cUnid>256</cUnid>", "Não foi possível converter o texto '256' da tag cUnid em unidade de medida"},
+        {"<cUnid>03</cUnid>", "<cUnid>kg</cUnid>",
+         "Não foi possível converter o texto 'kg' da tag cUnid em número inteiro"},
+        {"<cUnid>03</cUnid>", "<cUnid></cUnid>",
+         "Não foi possível converter o texto '' da tag cUnid em número inteiro"},
+        {"<cUnid>03</cUnid>", "<cUnid>256</cUnid>",
+         "Não foi possível converter o texto '256' da tag cUnid em unidade de medida"},
         {"<dPrev>2023-03-11</dPrev>", "<dPrev>2023-03-1x</dPrev>", "'2023-03-1x' não é uma data ou hora válida"},
         {"<dVenc>2023-05-09</dVenc>", "<dVenc>09/05</dVenc>", "'09/05' não é uma data ou hora válida"},
     };

@@ -72,12 +72,6 @@ std::string Ordem(std::string Esperada) {
     return Esperada;
 }
 
-// The alert path of a group written after the modal block: the wrapper's entry stays in the path, since an
-// opening tag with attributes is never matched by its closing tag.
-std::string DepoisDoModal(const std::string& Caminho) {
-    return ModalPresente() ? Caminho + "<infModal versaoModal=\"3.00\">" : Caminho;
-}
-
 class CTeWNormTest : public ::testing::Test {
 protected:
     FusoHorarioFixo fuso;
@@ -525,9 +519,7 @@ TEST_F(CTeWNormTest, ReferencedDocumentsAndGTVeListsHaveTheirCaps) {
     EXPECT_EQ(
         ContarAlertas(W, "<infCTeNorm> ID:#136/infDocRef(Informações de quantidades da Carga) - " + MsgMaximo + "990."),
         1);
-    EXPECT_EQ(
-        ContarAlertas(W, DepoisDoModal("<infCTeNorm>") + " ID:#/infGTVe(Informações do GTVe) - " + MsgMaximo + "999."),
-        1);
+    EXPECT_EQ(ContarAlertas(W, "<infCTeNorm> ID:#/infGTVe(Informações do GTVe) - " + MsgMaximo + "999."), 1);
 }
 
 // --- Insurance, dangerous goods and new vehicles ---
@@ -742,8 +734,8 @@ TEST_F(CTeWNormTest, GlobalNoteAndLinkedMultimodalCTeFrom300) {
     EXPECT_EQ(Contar(xml.get(), "//c:infServVinc/c:infCTeMultimodal"), 1000);
     ASSERT_EQ(W.Gerador.ListaDeAlertas.Count(), 1) << Alertas(W);
     EXPECT_EQ(W.Gerador.ListaDeAlertas[0],
-              "TAG:" + DepoisDoModal("<infCTeNorm>") +
-                  "<infServVinc> ID:#389/infCTeMultimodal(Informações do CT-e Multimodal) - " + MsgMaximo + "999.");
+              "TAG:<infCTeNorm><infServVinc> ID:#389/infCTeMultimodal(Informações do CT-e Multimodal) - " + MsgMaximo +
+                  "999.");
 
     // Layout 2.00 has neither group.
     CTe.infCTe.versao = 2.0;

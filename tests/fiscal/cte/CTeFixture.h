@@ -21,14 +21,14 @@ namespace cte_teste {
 // describes its service. Both carry the road modal of PreencherModal (CTeFixtureModais.h).
 void PreencherCTe(cte::TCTe& CTe, int Modelo = 57, double Versao = 3.0);
 
-// The key of the NF-e the fixture's CT-e carries (issuer 11444777000161, March 2023, model 55), correct.
-std::string ChaveNFeFixture();
-
 // The closing groups PreencherCTe adds (CTeFixture_valores.cpp): for the CT-e and CT-e OS a service value of
 // 1500.00 in two components and ICMS00 at 12% (the CT-e OS also its federal taxes with the INSS it owes); for the
 // GTV-e origin, destination and one cash kind and vehicle; for all one authorized downloader (CNPJ
 // 33444555000181, no party) and the technical responsible (CNPJ 99888777000100). The CSRT is the writer's own.
 void PreencherValoresEFinais(cte::TCTe& CTe, int Modelo);
+
+// The key of the NF-e the fixture's CT-e carries (issuer 11444777000161, March 2023, model 55), correct.
+std::string ChaveNFeFixture();
 
 // Offsets by the Brazilian state rules (Sao Paulo -03:00) while it lives; the previous setting comes back after.
 class FusoHorarioFixo {

@@ -1,11 +1,6 @@
 #include "CTeFixtureModais.h"
 
-#include <libxml/parser.h>
-#include <libxml/xmlschemas.h>
-#include <libxml/xpathInternals.h>
-
 #include <filesystem>
-#include <memory>
 
 #include "CTeFixture.h"
 #include "TestPaths.h"
@@ -141,56 +136,6 @@ std::string CaminhoSchemasCTe() { return PastaCompartilhada() + "/schemas/PL_CTe
 std::string PastaSchemasCTe() {
     const std::string pasta = CaminhoSchemasCTe();
     return std::filesystem::is_directory(pasta) ? pasta : std::string();
-}
-
-xmlNode* PrimeiroNo(xmlDoc* Doc, const std::string& XPath) {
-    if (!Doc) return nullptr;
-    std::unique_ptr<xmlXPathContext, decltype(&xmlXPathFreeContext)> ctx(xmlXPathNewContext(Doc), xmlXPathFreeContext);
-    if (!ctx || xmlXPathRegisterNs(ctx.get(), BAD_CAST "c", BAD_CAST NAME_SPACE_CTE) != 0) return nullptr;
-    std::unique_ptr<xmlXPathObject, decltype(&xmlXPathFreeObject)> r(
-        xmlXPathEvalExpression(BAD_CAST XPath.c_str(), ctx.get()), xmlXPathFreeObject);
-    if (!r || !r->nodesetval || r->nodesetval->nodeNr == 0) return nullptr;
-    return r->nodesetval->nodeTab[0];
-}
-
-namespace {
-
-void Coletar(void* Contexto, const xmlError* Erro) {
-    if (!Erro || !Erro->message) return;
-    std::string& erros = *static_cast<std::string*>(Contexto);
-    if (!erros.empty()) erros += "\n";
-    erros += "line " + std::to_string(Erro->line) + ": " + Erro->message;
-    while (!erros.empty() && erros.back() == '\n') erros.pop_back();
-}
-
-}  // namespace
-
-std::string ErrosDeSchemaCTe(xmlDoc* Doc, const std::string& Schema, xmlNode* Elemento) {
-    if (!Doc) return "no document";
-    const std::string pasta = PastaSchemasCTe();
-    if (pasta.empty()) return "schema package not found";
-    const std::string caminho = pasta + "/" + Schema;
-
-    std::string erros;
-    const xmlExternalEntityLoader anterior = xmlGetExternalEntityLoader();
-    xmlSetExternalEntityLoader(xmlNoNetExternalEntityLoader);
-    std::unique_ptr<xmlSchemaParserCtxt, decltype(&xmlSchemaFreeParserCtxt)> pc(xmlSchemaNewParserCtxt(caminho.c_str()),
-                                                                                xmlSchemaFreeParserCtxt);
-    std::unique_ptr<xmlSchema, decltype(&xmlSchemaFree)> schema(nullptr, xmlSchemaFree);
-    if (pc) {
-        xmlSchemaSetParserStructuredErrors(pc.get(), reinterpret_cast<xmlStructuredErrorFunc>(&Coletar), &erros);
-        schema.reset(xmlSchemaParse(pc.get()));
-    }
-    xmlSetExternalEntityLoader(anterior);
-    if (!schema) return "schema not loaded: " + caminho + " " + erros;
-
-    std::unique_ptr<xmlSchemaValidCtxt, decltype(&xmlSchemaFreeValidCtxt)> vc(xmlSchemaNewValidCtxt(schema.get()),
-                                                                              xmlSchemaFreeValidCtxt);
-    if (!vc) return "no validation context";
-    xmlSchemaSetValidStructuredErrors(vc.get(), reinterpret_cast<xmlStructuredErrorFunc>(&Coletar), &erros);
-    const int r = Elemento ? xmlSchemaValidateOneElement(vc.get(), Elemento) : xmlSchemaValidateDoc(vc.get(), Doc);
-    if (r != 0 && erros.empty()) erros = "validation result " + std::to_string(r);
-    return erros;
 }
 
 }  // namespace cte_teste

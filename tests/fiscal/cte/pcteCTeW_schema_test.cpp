@@ -1,46 +1,24 @@
 // Whole documents of the CT-e writer against the official schema package: a CT-e (model 57) of each modal, a
-// CT-e OS (67) by road and a GTV-e (64), each with its signature block, validated against the document schema,
-// and the content of each infModal against its modal schema.
-//
-// The signature block carries the test certificate (a1.pfx) with placeholder digest and signature values of
-// the right shape: the schema checks the block's form, not its cryptography. Signing for real belongs to the
-// signing facade's XML back-end.
+// CT-e OS (67) by road and a GTV-e (64), each signed through the signing facade with the test certificate,
+// validated against the document schema, and the content of each infModal against its modal schema.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "CTeFixture.h"
 #include "CTeFixtureModais.h"
+#include "EsquemaFixture.h"
 #include "TestCertificates.h"
 #include "fiscal/cte/pcteCTeW.h"
 #include "fiscal/cte/pcteConversaoCTe.h"
 #include "fiscal/dfe/ROZuDFeSSL.h"
-#include "fiscal/xml/Codificacao.h"
 
 using namespace cte;
 using namespace cte_teste;
 
 namespace {
 
-// The Base64 DER of the test certificate, read once through the signing facade.
-const std::string& CertificadoTesteBase64() {
-    static const std::string certificado = [] {
-        TDFeSSL ssl;
-        ssl.SetSSLCryptLib(cryOpenSSL);
-        ssl.SetArquivoPFX(CertificadoTeste("a1.pfx"));
-        ssl.SetSenha(SenhaCertificadoTeste);
-        ssl.CarregarCertificado();
-        return ssl.DadosCertificado().DERBase64;
-    }();
-    return certificado;
-}
-
-// Fills the signature block: the certificate for real, a SHA-1-sized digest and a 2048-bit-sized signature.
-void Assinar(TCTe& CTe) {
-    CTe.signature.DigestValue = CodificarBase64(std::string(20, '\x5a'));
-    CTe.signature.SignatureValue = CodificarBase64(std::string(256, '\x3c'));
-    CTe.signature.X509Certificate = CertificadoTesteBase64();
-}
+const std::string Pacote = "PL_CTe_300a_NT2022.001/";
 
 struct Documento {
     const char* Nome;
@@ -63,27 +41,42 @@ const Documento Fixtures[] = {
     {"GTV-e", 64, mdRodoviario, "GTVe_v3.00.xsd", "GTVe", nullptr, nullptr},
 };
 
+// The modal group inside infModal as a document of its own, in the CT-e namespace its schema declares.
+std::string ConteudoModal(const std::string& Xml) {
+    const size_t abre = Xml.find("<infModal ");
+    const size_t fecha = Xml.find("</infModal>");
+    if (abre == std::string::npos || fecha == std::string::npos) return "";
+    const size_t inicio = Xml.find('>', abre) + 1;
+    std::string grupo = Xml.substr(inicio, fecha - inicio);
+    grupo.insert(grupo.find_first_of(" >"), std::string(" xmlns=\"") + NAME_SPACE_CTE + "\"");
+    return grupo;
+}
+
 class CTeWSchemaTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (PastaSchemasCTe().empty())
-            GTEST_SKIP() << "The official CT-e schema package (PL_CTe_300a_NT2022.001) is not in "
-                         << CaminhoSchemasCTe() << "; the schema tests need it.";
+            GTEST_SKIP() << "The official CT-e schema package is not in " << CaminhoSchemasCTe()
+                         << "; the schema tests need it.";
+        ssl.SetSSLCryptLib(cryOpenSSL);
+        ssl.SetArquivoPFX(CertificadoTeste("a1.pfx"));
+        ssl.SetSenha(SenhaCertificadoTeste);
+        ssl.SetSSLXmlSignLib(xsLibXml2);
     }
 
     FusoHorarioFixo fuso;
+    TDFeSSL ssl;
 
-    // The fixture's document of the row, written with its signature block; the writer's alerts in Alertas.
+    // The fixture's document of the row as written (the writer's alerts in Alertas), then signed by the facade.
     std::string Escrever(const Documento& D, TCTe& CTe, std::string& Alertas) {
         PreencherCTe(CTe, D.Modelo, 3.0);
         if (D.Modelo != 64) PreencherModal(CTe, D.Modal);
         // The GTV-e layout has no tax regime for its issuer.
         if (D.Modelo == 64) CTe.emit.CRT = crtNenhum;
-        Assinar(CTe);
         TCTeW W(CTe);
         W.GerarXml();
         Alertas = W.Gerador.ListaDeAlertas.Text();
-        return W.Gerador.ArquivoFormatoXML;
+        return ssl.Assinar(W.Gerador.ArquivoFormatoXML, D.Raiz, "infCte");
     }
 };
 
@@ -100,8 +93,12 @@ TEST_F(CTeWSchemaTest, EveryFixtureValidatesWholeAndInItsModal) {
         std::string erro;
         DocumentoXml doc = LerXml(xml, &erro);
         ASSERT_TRUE(doc) << erro;
-        EXPECT_EQ(Filhos(doc.get(), std::string("/c:") + d.Raiz), std::string("infCte Signature"));
-        EXPECT_EQ(ErrosDeSchemaCTe(doc.get(), d.Schema), "") << xml;
+        EXPECT_EQ(Filhos(doc.get(), std::string("/c:") + d.Raiz), "infCte Signature");
+        std::string msg;
+        EXPECT_TRUE(ssl.VerificarAssinatura(xml, msg, "infCte")) << msg;
+        EXPECT_EQ(ErrosDeEsquema(xml, Pacote + d.Schema), "") << xml;
+        // The facade's own check, which the document component runs before sending, agrees.
+        EXPECT_TRUE(ssl.Validar(xml, PastaSchemasCTe() + "/" + d.Schema, msg)) << msg;
 
         if (!d.SchemaModal) {
             EXPECT_EQ(Contar(doc.get(), "//c:infModal"), 0);
@@ -109,9 +106,7 @@ TEST_F(CTeWSchemaTest, EveryFixtureValidatesWholeAndInItsModal) {
         }
         EXPECT_EQ(Valor(doc.get(), "//c:infCTeNorm/c:infModal/@versaoModal"), "3.00");
         EXPECT_EQ(Filhos(doc.get(), "//c:infModal"), d.GrupoModal);
-        xmlNode* modal = PrimeiroNo(doc.get(), std::string("//c:infModal/c:") + d.GrupoModal);
-        ASSERT_NE(modal, nullptr);
-        EXPECT_EQ(ErrosDeSchemaCTe(doc.get(), d.SchemaModal, modal), "") << xml;
+        EXPECT_EQ(ErrosDeEsquema(ConteudoModal(xml), Pacote + d.SchemaModal), "") << ConteudoModal(xml);
     }
 }
 
@@ -125,36 +120,34 @@ TEST_F(CTeWSchemaTest, ABrokenFixtureFailsWithAReadableMessage) {
     CTe.infCTeNorm.rodo.RNTRC = "1234567";
     TCTeW W(CTe);
     EXPECT_FALSE(W.GerarXml());
-    DocumentoXml doc = LerXml(W.Gerador.ArquivoFormatoXML);
-    ASSERT_TRUE(doc);
+    const std::string xml = ssl.Assinar(W.Gerador.ArquivoFormatoXML, "CTe", "infCte");
 
-    const std::string erros = ErrosDeSchemaCTe(doc.get(), "cte_v3.00.xsd");
-    EXPECT_EQ(erros.rfind("line ", 0), 0u) << erros;
+    const std::string erros = ErrosDeEsquema(xml, Pacote + "cte_v3.00.xsd");
+    EXPECT_EQ(erros.rfind("linha ", 0), 0u) << erros;
     EXPECT_NE(erros.find("Element '{http://www.portalfiscal.inf.br/cte}natOp'"), std::string::npos) << erros;
     EXPECT_NE(erros.find("minimum length of '1'"), std::string::npos) << erros;
+    std::string msg;
+    EXPECT_FALSE(ssl.Validar(xml, PastaSchemasCTe() + "/cte_v3.00.xsd", msg));
+    EXPECT_NE(msg.find("natOp"), std::string::npos) << msg;
 
-    const std::string errosModal =
-        ErrosDeSchemaCTe(doc.get(), "cteModalRodoviario_v3.00.xsd", PrimeiroNo(doc.get(), "//c:infModal/c:rodo"));
+    const std::string errosModal = ErrosDeEsquema(ConteudoModal(xml), Pacote + "cteModalRodoviario_v3.00.xsd");
     EXPECT_NE(errosModal.find("Element '{http://www.portalfiscal.inf.br/cte}RNTRC'"), std::string::npos) << errosModal;
     EXPECT_NE(errosModal.find("'1234567'"), std::string::npos) << errosModal;
 
     // A modal group is no document: against the CT-e schema it is refused.
-    const std::string errado = ErrosDeSchemaCTe(doc.get(), "cte_v3.00.xsd", PrimeiroNo(doc.get(), "//c:rodo"));
+    const std::string errado = ErrosDeEsquema(ConteudoModal(xml), Pacote + "cte_v3.00.xsd");
     EXPECT_NE(errado.find("No matching global declaration available for the validation root"), std::string::npos)
         << errado;
 }
 
 TEST_F(CTeWSchemaTest, UnsignedDocumentIsRefusedForItsMissingSignature) {
-    // Without the signed values the block is left out, and the document schema asks for it.
     TCTe CTe;
-    std::string alertas;
-    Escrever(Fixtures[0], CTe, alertas);
-    CTe.signature.Clear();
+    PreencherCTe(CTe);
     TCTeW W(CTe);
-    W.GerarXml();
+    EXPECT_TRUE(W.GerarXml()) << W.Gerador.ListaDeAlertas.Text();
     DocumentoXml doc = LerXml(W.Gerador.ArquivoFormatoXML);
     EXPECT_EQ(Filhos(doc.get(), "/c:CTe"), "infCte");
-    const std::string erros = ErrosDeSchemaCTe(doc.get(), "cte_v3.00.xsd");
+    const std::string erros = ErrosDeEsquema(W.Gerador.ArquivoFormatoXML, Pacote + "cte_v3.00.xsd");
     EXPECT_NE(erros.find("Missing child element(s)"), std::string::npos) << erros;
     EXPECT_NE(erros.find("{http://www.w3.org/2000/09/xmldsig#}Signature"), std::string::npos) << erros;
 }

@@ -504,7 +504,8 @@ TEST_F(CTeWTest, PartiesWrittenOnlyWithDocumentOrName) {
     CTe.receb.enderReceb.UF = "PR";
     TCTeW W(CTe);
     DocumentoXml xml = Gerar(W);
-    EXPECT_EQ(Filhos(xml.get(), "/c:CTe/c:infCte"), "ide compl emit rem receb dest vPrest imp infCTeNorm autXML infRespTec");
+    EXPECT_EQ(Filhos(xml.get(), "/c:CTe/c:infCte"),
+              "ide compl emit rem receb dest vPrest imp infCTeNorm autXML infRespTec");
     // The document rule fills a missing CNPJ with zeros, which the CNPJ check then refuses.
     EXPECT_EQ(Valor(xml.get(), "//c:receb/c:CNPJ"), "00000000000000");
     EXPECT_EQ(ContarAlertas(W, "ID:#161/CNPJ(CNPJ) - Conteúdo inválido"), 1) << Alertas(W);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "EsquemaFixture.h"
 #include "TestPaths.h"
 #include "fiscal/xml/DateTime.h"
 #include "fiscal/xml/TextUtil.h"
@@ -76,35 +77,6 @@ std::string TextoDoElemento(xmlNode* No, const std::string& Nome) {
     return "(ausente)";
 }
 
-// Validates against one schema of the official CT-e package; returns libxml2's messages, empty when valid.
-// Includes and imports are read from the package folder only: the loader refuses anything on the network.
-std::string ErrosDeSchema(const std::string& Xml, const std::string& Schema) {
-    const std::string Caminho = PastaCompartilhada() + "/schemas/PL_CTe_300a_NT2022.001/" + Schema;
-    xmlExternalEntityLoader Anterior = xmlGetExternalEntityLoader();
-    xmlSetExternalEntityLoader(xmlNoNetExternalEntityLoader);
-
-    std::string Erros;
-    auto Coleta = [](void* ctx, const xmlError* e) {
-        if (e && e->message) *static_cast<std::string*>(ctx) += e->message;
-    };
-    std::unique_ptr<xmlSchemaParserCtxt, decltype(&xmlSchemaFreeParserCtxt)> Pc(xmlSchemaNewParserCtxt(Caminho.c_str()),
-                                                                                xmlSchemaFreeParserCtxt);
-    if (!Pc) return "no parser context for " + Caminho;
-    xmlSchemaSetParserStructuredErrors(Pc.get(), reinterpret_cast<xmlStructuredErrorFunc>(+Coleta), &Erros);
-    std::unique_ptr<xmlSchema, decltype(&xmlSchemaFree)> S(xmlSchemaParse(Pc.get()), xmlSchemaFree);
-    xmlSetExternalEntityLoader(Anterior);
-    if (!S) return "schema not loaded: " + Caminho + " " + Erros;
-
-    std::unique_ptr<xmlSchemaValidCtxt, decltype(&xmlSchemaFreeValidCtxt)> Vc(xmlSchemaNewValidCtxt(S.get()),
-                                                                              xmlSchemaFreeValidCtxt);
-    if (!Vc) return "no validation context";
-    xmlSchemaSetValidStructuredErrors(Vc.get(), reinterpret_cast<xmlStructuredErrorFunc>(+Coleta), &Erros);
-    DocPtr Doc = LerXml(Xml);
-    if (!Doc) return "not well-formed";
-    int r = xmlSchemaValidateDoc(Vc.get(), Doc.get());
-    if (r != 0 && Erros.empty()) Erros = "validation result " + std::to_string(r);
-    return Erros;
-}
 
 std::vector<std::string> Alertas(const TProcCTe& Proc) { return Proc.Gerador.ListaDeAlertas.Linhas(); }
 
@@ -146,8 +118,8 @@ TEST(ProcCTe, JoinsEachModelUnderItsOwnRootAndValidates) {
         EXPECT_EQ(Saida, Declaracao + "<" + c.Raiz + " versao=\"3.00\" xmlns=\"http://www.portalfiscal.inf.br/cte\">" +
                              Documento + Protocolo + "</" + c.Raiz + ">");
         EXPECT_EQ(ElementoDocumento(Saida, c.Documento), Documento);
-        EXPECT_EQ(ErrosDeSchema(Saida, c.Schema), "");
-        EXPECT_NE(ErrosDeSchema(Saida, c.OutroSchema), "");
+        EXPECT_EQ(ErrosDeEsquema(Saida, std::string("PL_CTe_300a_NT2022.001/") + c.Schema), "");
+        EXPECT_NE(ErrosDeEsquema(Saida, std::string("PL_CTe_300a_NT2022.001/") + c.OutroSchema), "");
     }
 }
 
@@ -210,7 +182,7 @@ TEST(ProcCTe, IndentedOutputStillCarriesTheDocumentUnchanged) {
                   ElementoDocumento(Entrada, "CTe") + Proc.XML_prot + "</cteProc>\r\n");
     EXPECT_EQ(Proc.Gerador.Opcoes.NivelIdentacao, 0);
     EXPECT_EQ(Proc.Gerador.TagNivel, "");
-    EXPECT_EQ(ErrosDeSchema(Proc.Gerador.ArquivoFormatoXML, "procCTe_v3.00.xsd"), "");
+    EXPECT_EQ(ErrosDeEsquema(Proc.Gerador.ArquivoFormatoXML, std::string("PL_CTe_300a_NT2022.001/") + "procCTe_v3.00.xsd"), "");
 }
 
 // ---- Loading from files ----
@@ -256,7 +228,7 @@ TEST_F(ProcCTeArquivos, ReceiptReplyPicksTheDocumentsProtocol) {
     EXPECT_EQ(Proc.XML_prot, Nosso);
     EXPECT_EQ(Proc.Gerador.ArquivoFormatoXML, Declaracao + "<cteProc versao=\"3.00\" " + NS + ">" +
                                                   ElementoDocumento(Entrada, "CTe") + Nosso + "</cteProc>");
-    EXPECT_EQ(ErrosDeSchema(Proc.Gerador.ArquivoFormatoXML, "procCTe_v3.00.xsd"), "");
+    EXPECT_EQ(ErrosDeEsquema(Proc.Gerador.ArquivoFormatoXML, std::string("PL_CTe_300a_NT2022.001/") + "procCTe_v3.00.xsd"), "");
 }
 
 TEST_F(ProcCTeArquivos, ReceiptReplyWithoutAUsableProtocolFails) {
@@ -331,7 +303,7 @@ TEST_F(ProcCTeArquivos, StatusReplyComposesTheProtocolFromItsOwnTags) {
         EXPECT_EQ(P.Gerador.ArquivoFormatoXML, Declaracao + "<cteProc versao=\"3.00\" " + NS + ">" +
                                                    ElementoDocumento(Entrada, "CTe") + c.Protocolo + "</cteProc>");
         EXPECT_TRUE(LerXml(P.Gerador.ArquivoFormatoXML) != nullptr);
-        EXPECT_EQ(ErrosDeSchema(P.Gerador.ArquivoFormatoXML, "procCTe_v3.00.xsd"), "");
+        EXPECT_EQ(ErrosDeEsquema(P.Gerador.ArquivoFormatoXML, std::string("PL_CTe_300a_NT2022.001/") + "procCTe_v3.00.xsd"), "");
     }
 }
 

@@ -61,10 +61,6 @@ constexpr TLinhaConversao<TpcnTpEvento> EventosMDFe[] = {
     {teConfirmaServMDFe, "110117"},  {teAlteracaoPagtoServMDFe, "110118"},
 };
 
-void AcumularErro(void* contexto, xmlErrorPtr erro) {
-    if (erro && erro->message) *static_cast<std::string*>(contexto) += erro->message;
-}
-
 struct FimDeflate {
     void operator()(z_stream* z) const { deflateEnd(z); }
 };
@@ -120,22 +116,3 @@ std::string RespostaDistribuicao(const std::string& ultNSU, const std::string& m
     return r + "</retDistDFeInt>";
 }
 
-std::string ValidarContraSchema(const std::string& XML, const std::string& ArquivoSchema) {
-    std::string erros;
-    using ParserCtxt = std::unique_ptr<xmlSchemaParserCtxt, decltype(&xmlSchemaFreeParserCtxt)>;
-    using Schema = std::unique_ptr<xmlSchema, decltype(&xmlSchemaFree)>;
-    using ValidCtxt = std::unique_ptr<xmlSchemaValidCtxt, decltype(&xmlSchemaFreeValidCtxt)>;
-    using Doc = std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)>;
-
-    ParserCtxt pc(xmlSchemaNewParserCtxt(ArquivoSchema.c_str()), xmlSchemaFreeParserCtxt);
-    if (!pc) return "schema ilegível: " + ArquivoSchema;
-    xmlSchemaSetParserStructuredErrors(pc.get(), AcumularErro, &erros);
-    Schema schema(xmlSchemaParse(pc.get()), xmlSchemaFree);
-    if (!schema) return "schema ilegível: " + ArquivoSchema + " " + erros;
-    Doc doc(xmlReadMemory(XML.data(), static_cast<int>(XML.size()), nullptr, nullptr, XML_PARSE_NONET), xmlFreeDoc);
-    if (!doc) return "XML mal formado";
-    ValidCtxt vc(xmlSchemaNewValidCtxt(schema.get()), xmlSchemaFreeValidCtxt);
-    xmlSchemaSetValidStructuredErrors(vc.get(), AcumularErro, &erros);
-    int r = xmlSchemaValidateDoc(vc.get(), doc.get());
-    return r == 0 ? "" : "inválido (" + std::to_string(r) + "): " + erros;
-}

@@ -25,5 +25,3 @@ struct TDocZipTeste {
 std::string RespostaDistribuicao(const std::string& ultNSU, const std::string& maxNSU,
                                  const std::vector<TDocZipTeste>& Docs);
 
-// libxml2 schema validation of a text against one schema file; the empty text when valid, else the errors.
-std::string ValidarContraSchema(const std::string& XML, const std::string& ArquivoSchema);

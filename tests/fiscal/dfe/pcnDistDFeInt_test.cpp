@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "DistDFeFixture.h"
+#include "EsquemaFixture.h"
 #include "TestPaths.h"
 #include "fiscal/xml/DateTime.h"
 #include "fiscal/xml/ROZuChaveAcesso.h"
@@ -51,8 +52,8 @@ TEST(TDistDFeInt, WritesTheWholeCTeRequest) {
               "<cteDadosMsg><distDFeInt xmlns=\"http://www.portalfiscal.inf.br/cte\" versao=\"1.00\">"
               "<tpAmb>2</tpAmb><cUFAutor>35</cUFAutor><CNPJ>11222333000181</CNPJ>"
               "<distNSU><ultNSU>000000000000987</ultNSU></distNSU></distDFeInt></cteDadosMsg>");
-    EXPECT_EQ(ValidarContraSchema(SemEnvelope(d.Gerador.ArquivoFormatoXML),
-                                  PastaCompartilhada() + "/schemas/PL_CTeDistDFe_100/distDFeInt_v1.00.xsd"),
+    EXPECT_EQ(ErrosDeEsquema(SemEnvelope(d.Gerador.ArquivoFormatoXML),
+                                  "PL_CTeDistDFe_100/distDFeInt_v1.00.xsd"),
               "");
 }
 
@@ -118,8 +119,8 @@ TEST(TDistDFeInt, InvalidNSUIsWrittenWithAnAlert) {
     TDistDFeInt invalido = PedidoCTe();
     invalido.NSU = "12a";
     invalido.GerarXML();
-    EXPECT_NE(ValidarContraSchema(SemEnvelope(invalido.Gerador.ArquivoFormatoXML),
-                                  PastaCompartilhada() + "/schemas/PL_CTeDistDFe_100/distDFeInt_v1.00.xsd"),
+    EXPECT_NE(ErrosDeEsquema(SemEnvelope(invalido.Gerador.ArquivoFormatoXML),
+                                  "PL_CTeDistDFe_100/distDFeInt_v1.00.xsd"),
               "");
 
     TDistDFeInt d = PedidoCTe();
@@ -152,8 +153,8 @@ TEST(TDistDFeInt, BadKeyIsWrittenWithAnAlert) {
     // The same request with a sound key is what the NF-e schema describes, and a new GerarXML starts clean.
     d.Chave = ChaveValida();
     EXPECT_TRUE(d.GerarXML()) << d.Gerador.ListaDeAlertas.Text();
-    EXPECT_EQ(ValidarContraSchema(d.Gerador.ArquivoFormatoXML,
-                                  PastaCompartilhada() + "/schemas/PL_NFeDistDFe_103/distDFeInt_v1.01.xsd"),
+    EXPECT_EQ(ErrosDeEsquema(d.Gerador.ArquivoFormatoXML,
+                                  "PL_NFeDistDFe_103/distDFeInt_v1.01.xsd"),
               "");
 }
 

@@ -1,0 +1,210 @@
+// Events from the INI exchange form: [EVENTO] with idLote, one [EVENTOnnn] per event and the sections of the
+// kinds' lists ([DETEVENTOnnn], [infGTVnnn], [infEspecieGGGnnn], [remnnn], [destnnn], [infEntregannnn],
+// [TOMADOR]). A list ends at the first number whose marker key is missing, empty or "FIM".
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "fiscal/cte/pcteEnvEventoCTe.h"
+#include "fiscal/xml/Decimal.h"
+#include "fiscal/xml/IniTexto.h"
+#include "fiscal/xml/ROZuException.h"
+#include "fiscal/xml/StringList.h"
+#include "fiscal/xml/TextUtil.h"
+#include "platform/ini/IniFiles.h"
+
+namespace cte {
+
+namespace {
+
+std::string Secao(const std::string& Nome, int Numero, int Digitos) {
+    return Nome + PadLeft(std::to_string(Numero), Digitos);
+}
+
+// The marker of a numbered section; '' ends the list.
+std::string Marcador(const TMemIniFile& Ini, const std::string& Sec, const std::string& Chave) {
+    const std::string Valor = Ini.ReadString(Sec, Chave, "");
+    return Valor == "FIM" ? std::string() : Valor;
+}
+
+double LerValor(const TMemIniFile& Ini, const std::string& Sec, const std::string& Chave) {
+    return TextoParaDecimalDef(Ini.ReadString(Sec, Chave, ""), 0);
+}
+
+// Dates in the day/month/year order, "/", "-" or "." between; an unreadable date raises EConvertError.
+TDateTime LerDataHora(const TMemIniFile& Ini, const std::string& Sec, const std::string& Chave) {
+    return TextoParaDataHora(Ini.ReadString(Sec, Chave, ""));
+}
+
+int64_t LerInt64(const TMemIniFile& Ini, const std::string& Sec, const std::string& Chave) {
+    const std::string Texto = Trim(Ini.ReadString(Sec, Chave, ""));
+    char* Fim = nullptr;
+    const long long Valor = std::strtoll(Texto.c_str(), &Fim, 10);
+    return Texto.empty() || *Fim != '\0' ? 0 : Valor;
+}
+
+// A text that is neither INI content nor anything shaped like a file name ("abc") is refused as such, rather
+// than reported as a missing file.
+void CarregarIni(const std::string& AIniString, TMemIniFile& Ini) {
+    const bool TextoIni = AIniString.find('[') != std::string::npos && AIniString.find(']') != std::string::npos &&
+                          AIniString.find('=') != std::string::npos;
+    if (!TextoIni && AIniString.find_first_of("/\\.") == std::string::npos) {
+        std::error_code Erro;
+        if (!std::filesystem::is_regular_file(AIniString, Erro))
+            throw EROZuException("String INI informada não é válida.");
+    }
+    TStringList Linhas;
+    CarregarIniDeTextoOuArquivo(AIniString, Linhas);
+    Ini.SetText(Linhas.Text());
+}
+
+void LerCorrecoes(const TMemIniFile& Ini, TDetEvento& Det) {
+    Det.infCorrecao.Clear();
+    for (int i = 1;; ++i) {
+        const std::string Sec = Secao("DETEVENTO", i, 3);
+        const std::string Grupo = Marcador(Ini, Sec, "grupoAlterado");
+        if (Grupo.empty()) break;
+        auto& Item = Det.infCorrecao.New();
+        Item.grupoAlterado = Grupo;
+        Item.campoAlterado = Ini.ReadString(Sec, "campoAlterado", "");
+        Item.valorAlterado = Ini.ReadString(Sec, "valorAlterado", "");
+        Item.nroItemAlterado = Ini.ReadInteger(Sec, "nroItemAlterado", 0);
+    }
+}
+
+void LerRemDest(const TMemIniFile& Ini, const std::string& Sec, const std::string& CNPJCPF, TInfRemDest& Parte) {
+    Parte.CNPJCPF = CNPJCPF;
+    Parte.IE = Ini.ReadString(Sec, "IE", "");
+    Parte.UF = Ini.ReadString(Sec, "UF", "");
+    Parte.xNome = Ini.ReadString(Sec, "xNome", "");
+}
+
+void LerGTVs(const TMemIniFile& Ini, TDetEvento& Det) {
+    Det.infGTV.Clear();
+    for (int i = 1;; ++i) {
+        const std::string Sec = Secao("infGTV", i, 3);
+        const std::string nDoc = Marcador(Ini, Sec, "nDoc");
+        if (nDoc.empty()) break;
+        auto& GTV = Det.infGTV.New();
+        GTV.nDoc = nDoc;
+        GTV.id = Ini.ReadString(Sec, "id", "");
+        GTV.serie = Ini.ReadString(Sec, "serie", "");
+        GTV.subserie = Ini.ReadString(Sec, "subserie", "");
+        GTV.dEmi = LerDataHora(Ini, Sec, "dEmi");
+        GTV.nDV = Ini.ReadInteger(Sec, "nDV", 0);
+        GTV.qCarga = LerValor(Ini, Sec, "qCarga");
+        GTV.placa = Ini.ReadString(Sec, "placa", "");
+        GTV.UF = Ini.ReadString(Sec, "UF", "");
+        GTV.RNTRC = Ini.ReadString(Sec, "RNTRC", "");
+
+        GTV.infEspecie.Clear();
+        for (int j = 1;; ++j) {
+            const std::string SecEspecie = Secao("infEspecie" + PadLeft(std::to_string(i), 3), j, 3);
+            const std::string tpEspecie = Marcador(Ini, SecEspecie, "tpEspecie");
+            if (tpEspecie.empty()) break;
+            bool ok = false;
+            auto& Especie = GTV.infEspecie.New();
+            Especie.tpEspecie = StrToEspecieCTe(ok, tpEspecie);
+            Especie.vEspecie = LerValor(Ini, SecEspecie, "vEspecie");
+        }
+
+        // A GTV without both parties is the last one read.
+        const std::string SecRem = Secao("rem", i, 3);
+        const std::string Rem = Marcador(Ini, SecRem, "CNPJCPF");
+        if (Rem.empty()) break;
+        LerRemDest(Ini, SecRem, Rem, GTV.rem);
+        const std::string SecDest = Secao("dest", i, 3);
+        const std::string Dest = Marcador(Ini, SecDest, "CNPJCPF");
+        if (Dest.empty()) break;
+        LerRemDest(Ini, SecDest, Dest, GTV.dest);
+    }
+}
+
+void LerEntregas(const TMemIniFile& Ini, TDetEvento& Det) {
+    Det.infEntrega.Clear();
+    for (int i = 1;; ++i) {
+        const std::string chNFe = Marcador(Ini, Secao("infEntrega", i, 4), "chNFe");
+        if (chNFe.empty()) break;
+        Det.infEntrega.New().chNFe = chNFe;
+    }
+}
+
+void LerDetalheDoTipo(const TMemIniFile& Ini, const std::string& Sec, TInfEvento& Ev) {
+    TDetEvento& Det = Ev.detEvento;
+    bool ok = false;
+    switch (Ev.tpEvento) {
+        case teCCe:
+            LerCorrecoes(Ini, Det);
+            break;
+        case teEPEC:
+            Det.vICMS = LerValor(Ini, Sec, "vICMS");
+            Det.vICMSST = LerValor(Ini, Sec, "vICMSST");
+            Det.vTPrest = LerValor(Ini, Sec, "vTPrest");
+            Det.vCarga = LerValor(Ini, Sec, "vCarga");
+            Det.modal = StrToModal(ok, Ini.ReadString(Sec, "modal", "01"));
+            Det.UFIni = Ini.ReadString(Sec, "UFIni", "");
+            Det.UFFim = Ini.ReadString(Sec, "UFFim", "");
+            Det.dhEmi = LerDataHora(Ini, Sec, "dhEmi");
+            Det.toma = StrToTomadorCTe(ok, Ini.ReadString("TOMADOR", "toma", "1"));
+            Det.UF = Ini.ReadString("TOMADOR", "UF", "");
+            Det.CNPJCPF = Ini.ReadString("TOMADOR", "CNPJCPF", "");
+            Det.IE = Ini.ReadString("TOMADOR", "IE", "");
+            break;
+        case teMultiModal:
+            Det.xRegistro = Ini.ReadString(Sec, "xRegistro", "");
+            Det.nDoc = Ini.ReadString(Sec, "nDoc", "");
+            break;
+        case tePrestDesacordo:
+            Det.xOBS = Ini.ReadString(Sec, "xObs", "");
+            break;
+        case teGTV:
+            LerGTVs(Ini, Det);
+            break;
+        case teComprEntrega:
+            Det.nProt = Ini.ReadString(Sec, "nProt", "");
+            Det.UF = Ini.ReadString(Sec, "UF", "");
+            Det.dhEntrega = LerDataHora(Ini, Sec, "dhEntrega");
+            Det.nDoc = Ini.ReadString(Sec, "nDoc", "");
+            Det.xNome = Ini.ReadString(Sec, "xNome", "");
+            Det.latitude = LerValor(Ini, Sec, "latitude");
+            Det.longitude = LerValor(Ini, Sec, "longitude");
+            Det.hashEntrega = Ini.ReadString(Sec, "hashEntrega", "");
+            Det.dhHashEntrega = LerDataHora(Ini, Sec, "dhHashEntrega");
+            LerEntregas(Ini, Det);
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace
+
+bool TEventoCTe::LerFromIni(const std::string& AIniString, bool /*CCe*/) {
+    Evento.Clear();
+    TMemIniFile Ini;
+    CarregarIni(AIniString, Ini);
+
+    idLote = LerInt64(Ini, "EVENTO", "idLote");
+    for (int i = 1;; ++i) {
+        const std::string Sec = Secao("EVENTO", i, 3);
+        const std::string chCTe = Marcador(Ini, Sec, "chCTe");
+        if (chCTe.empty()) break;
+
+        TInfEvento& Ev = Evento.New().InfEvento;
+        bool ok = false;
+        Ev.chCTe = chCTe;
+        Ev.SetcOrgao(Ini.ReadInteger(Sec, "cOrgao", 0));
+        Ev.CNPJ = Ini.ReadString(Sec, "CNPJ", "");
+        Ev.dhEvento = LerDataHora(Ini, Sec, "dhEvento");
+        Ev.tpEvento = StrToTpEventoCTe(ok, Ini.ReadString(Sec, "tpEvento", ""));
+        Ev.nSeqEvento = Ini.ReadInteger(Sec, "nSeqEvento", 1);
+        Ev.detEvento.xJust = Ini.ReadString(Sec, "xJust", "");
+        Ev.detEvento.nProt = Ini.ReadString(Sec, "nProt", "");
+        Ev.detEvento.nProtCE = Ini.ReadString(Sec, "nProtCE", "");
+        Ev.detEvento.SetxCondUso("");
+        LerDetalheDoTipo(Ini, Sec, Ev);
+    }
+    return true;
+}
+
+}  // namespace cte

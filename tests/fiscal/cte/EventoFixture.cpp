@@ -1,0 +1,39 @@
+#include "EventoFixture.h"
+
+#include "TestCertificates.h"
+#include "fiscal/dfe/ROZuDFeSSL.h"
+#include "fiscal/xml/ROZuChaveAcesso.h"
+#include "fiscal/xml/TextUtil.h"
+
+std::string ChaveCTe(int cUF) {
+    return MontarChaveAcesso(cUF, EncodeDate(2024, 3, 1), CNPJEmitente, 1, 123, 1, 12345678, 57, -1);
+}
+
+TDateTime DataEvento() { return EncodeDateTime(2024, 3, 10, 10, 0, 0); }
+
+std::string DetalheComNamespace(const std::string& Xml, const std::string& Tag) {
+    const std::string corpo = TextoEntreMarcas(Xml, "<" + Tag + ">", "</" + Tag + ">", true);
+    if (corpo.empty()) return "";
+    return "<" + Tag + " xmlns=\"http://www.portalfiscal.inf.br/cte\">" + corpo.substr(Tag.size() + 2);
+}
+
+void PreencherAssinaturaDeTeste(cte::TInfEventoCollectionItem& Item, const std::string& TextoAssinado) {
+    static TDFeSSL ssl;
+    if (ssl.DadosCertificado().DERBase64.empty()) {
+        ssl.SetSSLCryptLib(cryOpenSSL);
+        ssl.SetArquivoPFX(CertificadoTeste("a1.pfx"));
+        ssl.SetSenha(SenhaCertificadoTeste);
+        ssl.CarregarCertificado();
+    }
+    Item.signature.URI = "#" + Item.InfEvento.Id;
+    Item.signature.DigestValue = ssl.CalcHash(TextoAssinado, dgstSHA1, outBase64);
+    Item.signature.SignatureValue = ssl.CalcHash(TextoAssinado, dgstSHA1, outBase64, true);
+    Item.signature.X509Certificate = ssl.DadosCertificado().DERBase64;
+}
+
+void FusoPorEstado::SetUp() {
+    anterior_.Assign(FusoHorarioGlobal());
+    FusoHorarioGlobal().SetModoDeteccao(tzPCN);
+}
+
+void FusoPorEstado::TearDown() { FusoHorarioGlobal().Assign(anterior_); }

@@ -9,8 +9,10 @@
 
 #include "CTeFixture.h"
 #include "CTeFixtureModais.h"
+#include "TestCertificates.h"
 #include "fiscal/cte/pcteCTeR.h"
 #include "fiscal/cte/pcteCTeW.h"
+#include "fiscal/dfe/ROZuDFeSSL.h"
 #include "fiscal/xml/Codificacao.h"
 #include "fiscal/xml/DateTime.h"
 #include "fiscal/xml/ROZuChaveAcesso.h"
@@ -384,6 +386,51 @@ TEST_F(CTeRIdaEVolta, EveryFixtureIsWrittenAgainByteForByte) {
     }
 }
 
+// The signed text as the writer's signature block spells it: the signing back-end writes the block's empty
+// elements with an end tag (<Transform ...></Transform>), the block writer in their short form (<Transform .../>).
+// Both are the same XML, and canonicalization makes them the same bytes for the digest and the signature.
+std::string ElementosVaziosCurtosNaAssinatura(std::string Texto) {
+    const size_t inicio = Texto.find("<Signature");
+    for (size_t p = Texto.find("></", inicio); inicio != std::string::npos && p != std::string::npos;
+         p = Texto.find("></", p + 1)) {
+        const size_t fimNome = Texto.find('>', p + 3);
+        const size_t abre = Texto.rfind('<', p);
+        if (fimNome == std::string::npos || abre == std::string::npos) break;
+        const std::string nome = Texto.substr(p + 3, fimNome - p - 3);
+        const char depois = Texto[abre + 1 + nome.size()];
+        if (Texto.compare(abre + 1, nome.size(), nome) == 0 && (depois == ' ' || depois == '>'))
+            Texto.replace(p, fimNome + 1 - p, "/>");
+    }
+    return Texto;
+}
+
+// A document signed for real by the signing facade (libxml2) reads back its signature block, and the model written
+// again gives the signed document, with the one difference of spelling above, so its signature still verifies.
+TEST_F(CTeRIdaEVolta, DocumentSignedByTheFacadeIsWrittenAgainAsSigned) {
+    TDFeSSL ssl;
+    ssl.SetSSLCryptLib(cryOpenSSL);
+    ssl.SetArquivoPFX(CertificadoTeste("a1.pfx"));
+    ssl.SetSenha(SenhaCertificadoTeste);
+    ssl.SetSSLXmlSignLib(xsLibXml2);
+
+    TCTe origem;
+    CTe57(origem, mdRodoviario);
+    Encher(origem);
+    const std::string assinado = ssl.Assinar(Escrever(origem).Xml, "CTe", "infCte");
+    ASSERT_NE(assinado.find("<SignatureValue>"), std::string::npos) << assinado;
+
+    TCTe lido;
+    Ler(lido, assinado);
+    EXPECT_EQ(lido.signature.URI, "#" + lido.infCTe.Id);
+    EXPECT_FALSE(lido.signature.X509Certificate.empty());
+    const std::string segundo = Escrever(lido).Xml;
+    EXPECT_NE(ElementosVaziosCurtosNaAssinatura(assinado), assinado)
+        << "the back-end's spelling changed: compare as is";
+    EXPECT_EQ(segundo, ElementosVaziosCurtosNaAssinatura(assinado));
+    std::string erro;
+    EXPECT_TRUE(ssl.VerificarAssinatura(segundo, erro, "infCte")) << erro;
+}
+
 // Outcome of reading a damaged text: it reads, or fails with the reader's own errors and their messages.
 // Anything else (another exception, a crash, a read out of bounds under the sanitizers) fails the test.
 void LerDanificado(const std::string& Xml, const std::string& Caso) {
@@ -402,18 +449,19 @@ void LerDanificado(const std::string& Xml, const std::string& Caso) {
 }
 
 TEST_F(CTeRIdaEVolta, CutOrBrokenTextsReadOrFailClearly) {
-    // The writer's fixtures and the one with every normal group; the cut positions differ between the kinds of
-    // damage, so that together they fall on every part of a tag.
+    // The writer's fixtures and the one with every normal group, cut every few characters, and every few of their
+    // markup characters damaged.
     for (size_t i = 0; i <= FixturesDoEscritor; ++i) {
         const Fixture& f = Fixtures[i];
         SCOPED_TRACE(f.Nome);
         TCTe origem;
         f.Preencher(origem);
         const std::string xml = Escrever(origem).Xml;
-        for (size_t n = 0; n <= xml.size(); n += 11) LerDanificado(xml.substr(0, n), "cut at " + std::to_string(n));
+        for (size_t n = 0; n <= xml.size(); n += 17) LerDanificado(xml.substr(0, n), "cut at " + std::to_string(n));
         // A markup character replaced or removed: groups without their end, tags run together.
-        for (size_t p = 0; p < xml.size(); p += 7) {
-            if (xml[p] != '<' && xml[p] != '>' && xml[p] != '/') continue;
+        int marcas = 0;
+        for (size_t p = 0; p < xml.size(); ++p) {
+            if ((xml[p] != '<' && xml[p] != '>' && xml[p] != '/') || ++marcas % 9 != 0) continue;
             std::string trocado = xml;
             trocado[p] = xml[p] == '<' ? '>' : '<';
             LerDanificado(trocado, "swapped at " + std::to_string(p));

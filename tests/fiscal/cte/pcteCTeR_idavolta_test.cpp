@@ -1,6 +1,7 @@
-// Round trip of whole documents: each writer fixture is written, read into a fresh TCTe and written again, and
-// the two texts must be the same bytes. Then every cut of each text, and broken copies of it, must read or fail
-// with one of the reader's errors, never crash.
+// Round trip of whole documents: each writer fixture (and a few fuller documents) is written, read into a fresh
+// TCTe and written again, and the two texts must be the same bytes; where the reading rules lose something on the
+// way, the expected second text says exactly what and why. Then cut and broken copies of the texts must read or
+// fail with one of the reader's errors, never crash.
 #include <gtest/gtest.h>
 
 #include <functional>

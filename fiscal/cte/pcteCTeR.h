@@ -19,8 +19,9 @@ namespace cte {
 //
 // LerXml raises EROZuException "Não encontrei o atributo: Id" (an infCte Id without digits) or "Não encontrei
 // o atributo: versao" (a version that is absent or no number), and lets EConvertError pass for cCT, CFOP or
-// mod of ide that are not whole numbers, delivery times that are not times and malformed dates. Nothing is
-// rolled back: what was stored before the failing field stays in the model.
+// mod of ide and cUnid of the cargo quantities that are not whole numbers, delivery times that are not times
+// and malformed dates. Nothing is rolled back: what was stored before the failing field stays in the model.
+// A text cut short or broken anywhere reads what it holds or raises one of these; it never reads out of bounds.
 class TCTeR {
 public:
     explicit TCTeR(TCTe& AOwner) : CTe(AOwner) {}
@@ -57,8 +58,31 @@ private:
     void LerVPrest();
     void LerImp();
     void LerICMS();
-    // Content of a normal CT-e with its modal groups.
+    // Content of a normal CT-e (pcteCTeR_norm.cpp): its sub-groups are found anywhere inside infCTeNorm.
     void LerInfCTeNorm();
+    void LerInfServico();
+    void LerInfDocRef();
+    void LerInfCarga();
+    void LerInfDoc();
+    template <class Documento>
+    void LerUnidades(Documento& Item);
+    void LerDocAnt();
+    void LerSeg();
+    void LerPeri();
+    void LerVeicNovos();
+    void LerCobr();
+    void LerInfGTVe();
+    void LerInfCteSub();
+    void LerInfGlobalizado();
+    void LerInfServVinc();
+    // Modal groups (pcteCTeR_modais.cpp): every one present is read, whatever ide.modal says.
+    void LerRodo();
+    void LerRodoOS();
+    void LerAereo();
+    void LerAquav();
+    void LerFerrov();
+    void LerDuto();
+    void LerMultimodal();
     // Closing groups.
     void LerInfCteComp();
     void LerInfCteAnu();

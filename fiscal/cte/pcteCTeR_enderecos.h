@@ -15,18 +15,11 @@ inline const Campo<TEndereco> CamposEndereco[] = {
     Txt("xPais", &TEndereco::xPais),
 };
 
-// The issuer's address.
+// The issuer's address, and the GTV-e's origin and destination.
 inline const Campo<TEnderEmit> CamposEnderEmit[] = {
     Txt("xLgr", &TEnderEmit::xLgr),       Txt("nro", &TEnderEmit::nro),   Txt("xCpl", &TEnderEmit::xCpl),
     Txt("xBairro", &TEnderEmit::xBairro), Int("cMun", &TEnderEmit::cMun), Txt("xMun", &TEnderEmit::xMun),
     Int("CEP", &TEnderEmit::CEP),         Txt("UF", &TEnderEmit::UF),     Txt("fone", &TEnderEmit::fone),
-};
-
-// The GTV-e's origin and destination: the issuer's shape without its phone.
-inline const Campo<TEnderEmit> CamposLocalGTVe[] = {
-    Txt("xLgr", &TEnderEmit::xLgr),       Txt("nro", &TEnderEmit::nro),   Txt("xCpl", &TEnderEmit::xCpl),
-    Txt("xBairro", &TEnderEmit::xBairro), Int("cMun", &TEnderEmit::cMun), Txt("xMun", &TEnderEmit::xMun),
-    Int("CEP", &TEnderEmit::CEP),         Txt("UF", &TEnderEmit::UF),
 };
 
 // Pick-up and delivery places have the same fields in two classes.

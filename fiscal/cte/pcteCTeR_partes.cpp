@@ -147,11 +147,11 @@ void TCTeR::LerDest() {
 }
 
 void TCTeR::LerOrigem() {
-    if (!Leitor.rExtrai(1, "origem").empty()) LerCampos(Leitor, CTe.origem, CamposLocalGTVe);
+    if (!Leitor.rExtrai(1, "origem").empty()) LerCampos(Leitor, CTe.origem, CamposEnderEmit);
 }
 
 void TCTeR::LerDestino() {
-    if (!Leitor.rExtrai(1, "destino").empty()) LerCampos(Leitor, CTe.destino, CamposLocalGTVe);
+    if (!Leitor.rExtrai(1, "destino").empty()) LerCampos(Leitor, CTe.destino, CamposEnderEmit);
 }
 
 void TCTeR::LerDetGTV() {

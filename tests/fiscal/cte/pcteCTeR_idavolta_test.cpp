@@ -253,18 +253,6 @@ struct Fixture {
     std::string (*Esperado)(const std::string& Primeiro) = nullptr;
 };
 
-std::string SemTrecho(std::string Texto, const std::string& Trecho) {
-    for (size_t p = Texto.find(Trecho); p != std::string::npos; p = Texto.find(Trecho, p))
-        Texto.erase(p, Trecho.size());
-    return Texto;
-}
-
-// The GTV-e's origin and destination are read without their phone, which the writer does write: it is lost on
-// the way back, so the second text lacks both phone elements and is otherwise the first.
-std::string GTVeSemFoneDeOrigemEDestino(const std::string& Primeiro) {
-    return SemTrecho(Primeiro, "<fone>1132221111</fone>");
-}
-
 void CTe57(TCTe& CTe, TpcteModal Modal) {
     PreencherCTe(CTe, 57, 3.0);
     PreencherModal(CTe, Modal);
@@ -283,8 +271,7 @@ const Fixture Fixtures[] = {
          PreencherCTe(c, 64, 3.0);
          c.emit.CRT = crtNenhum;
      },
-     {"<detGTV>", "<origem>"},
-     GTVeSemFoneDeOrigemEDestino},
+     {"<detGTV>", "<origem>", "<fone>"}},
     {"processed CT-e",
      [](TCTe& c) {
          CTe57(c, mdRodoviario);

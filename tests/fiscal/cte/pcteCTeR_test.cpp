@@ -536,7 +536,6 @@ TEST(TCTeR_Partes, DocumentoENomeParamNoLocalDeColetaOuEntrega) {
 
 TEST(TCTeR_Partes, ExpedidorRecebedorEGTVe) {
     TCTe cte;
-    cte.origem.fone = "mantido";
     Ler(cte, Documento("<exped><CNPJ>1</CNPJ><xNome>EXP</xNome><enderExped><xLgr>R1</xLgr></enderExped></exped>"
                        "<receb><CPF>2</CPF><fone>3</fone><enderReceb><cPais>1058</cPais></enderReceb></receb>"
                        "<origem><xLgr>ORIG</xLgr><cMun>1</cMun><CEP>2</CEP><UF>SP</UF><fone>9</fone></origem>"
@@ -551,7 +550,7 @@ TEST(TCTeR_Partes, ExpedidorRecebedorEGTVe) {
     EXPECT_EQ(1058, cte.receb.enderReceb.cPais);
     EXPECT_EQ("ORIG", cte.origem.xLgr);
     EXPECT_EQ(2, cte.origem.CEP);
-    EXPECT_EQ("mantido", cte.origem.fone) << "origin and destination have no phone";
+    EXPECT_EQ("9", cte.origem.fone) << "the origin keeps its phone";
     EXPECT_EQ("DEST", cte.destino.xMun);
     EXPECT_DOUBLE_EQ(1.23456, cte.detGTV.qCarga);
     ASSERT_EQ(2, cte.detGTV.infEspecie.Count());

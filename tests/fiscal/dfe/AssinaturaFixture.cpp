@@ -1,22 +1,44 @@
 #include "AssinaturaFixture.h"
 
-#include <fstream>
-#include <regex>
-#include <sstream>
 #include <stdexcept>
 
 #include "CertFixture.h"
 #include "Programa.h"
 #include "TestCertificates.h"
 #include "TestPaths.h"
+#include "fiscal/xml/Arquivos.h"
+
+namespace {
+bool Branco(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+}  // namespace
 
 std::string CTeTeste(bool Indentado, bool ComSupl) {
-    std::ifstream arquivo(PastaFontes() + "/tests/fiscal/dfe/dados/cte-rodoviario.xml", std::ios::binary);
-    std::stringstream conteudo;
-    conteudo << arquivo.rdbuf();
-    std::string xml = conteudo.str();
-    if (!ComSupl) xml = std::regex_replace(xml, std::regex(R"(\s*<infCTeSupl>[\s\S]*</infCTeSupl>)"), "");
-    if (!Indentado) xml = std::regex_replace(xml, std::regex(R"(>\s*\n\s*<)"), "><");
+    std::string xml = LerArquivoBytes(PastaFontes() + "/tests/fiscal/dfe/dados/cte-rodoviario.xml");
+    if (!ComSupl) {
+        const std::string fim = "</infCTeSupl>";
+        size_t inicio = xml.find("<infCTeSupl>"), final = xml.find(fim);
+        if (inicio != std::string::npos && final != std::string::npos) {
+            while (inicio > 0 && Branco(xml[inicio - 1])) --inicio;
+            xml.erase(inicio, final + fim.size() - inicio);
+        }
+    }
+    if (!Indentado) {
+        // The blanks of a line break between two tags go, so the document becomes one line.
+        std::string linha;
+        for (size_t i = 0; i < xml.size(); ++i) {
+            if (xml[i] == '>') {
+                size_t j = i + 1;
+                while (j < xml.size() && Branco(xml[j])) ++j;
+                if (j < xml.size() && xml[j] == '<' && xml.find('\n', i) < j) {
+                    linha += '>';
+                    i = j - 1;
+                    continue;
+                }
+            }
+            linha += xml[i];
+        }
+        xml = linha;
+    }
     while (!xml.empty() && (xml.back() == '\n' || xml.back() == '\r')) xml.pop_back();
     return xml;
 }

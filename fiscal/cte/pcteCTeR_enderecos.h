@@ -1,6 +1,6 @@
 #pragma once
 
-// The three address shapes that recur in the CT-e reader's steps, as field rows.
+// Field rows that recur in the CT-e reader's steps: the address shapes and the carried documents.
 
 #include "fiscal/cte/pcteCTe.h"
 #include "fiscal/cte/pcteCTeR_regras.h"
@@ -28,6 +28,41 @@ inline const Campo<Local> CamposLocal[] = {
     Doc(&Local::CNPJCPF),      Txt("xNome", &Local::xNome), Txt("xLgr", &Local::xLgr),
     Txt("nro", &Local::nro),   Txt("xCpl", &Local::xCpl),   Txt("xBairro", &Local::xBairro),
     Int("cMun", &Local::cMun), Txt("xMun", &Local::xMun),   Txt("UF", &Local::UF),
+};
+
+// The carried documents: in the normal content (which adds the expected delivery date, dPrev, after these rows)
+// and inside the sender in the oldest layouts.
+inline const Campo<TInfNFCollectionItem> CamposDocNF[] = {
+    Txt("nRoma", &TInfNFCollectionItem::nRoma),
+    Txt("nPed", &TInfNFCollectionItem::nPed),
+    Cod<TInfNFCollectionItem>(
+        "mod", [](TInfNFCollectionItem& g, const std::string& s) { g.modelo = Codigo(StrToModeloNF, s); }),
+    Txt("serie", &TInfNFCollectionItem::serie),
+    Esp("nDoc", &TInfNFCollectionItem::nDoc),
+    Dat("dEmi", &TInfNFCollectionItem::dEmi),
+    Moe("vBC", &TInfNFCollectionItem::vBC),
+    Moe("vICMS", &TInfNFCollectionItem::vICMS),
+    Moe("vBCST", &TInfNFCollectionItem::vBCST),
+    Moe("vST", &TInfNFCollectionItem::vST),
+    Moe("vProd", &TInfNFCollectionItem::vProd),
+    Moe("vNF", &TInfNFCollectionItem::vNF),
+    Int("nCFOP", &TInfNFCollectionItem::nCFOP),
+    Moe("nPeso", &TInfNFCollectionItem::nPeso, tcDe3),
+    Txt("PIN", &TInfNFCollectionItem::PIN),
+};
+
+inline const Campo<TInfNFeCollectionItem> CamposDocNFe[] = {
+    Txt("chave", &TInfNFeCollectionItem::chave),
+    Txt("PIN", &TInfNFeCollectionItem::PIN),
+};
+
+inline const Campo<TInfOutrosCollectionItem> CamposDocOutros[] = {
+    Cod<TInfOutrosCollectionItem>(
+        "tpDoc", [](TInfOutrosCollectionItem& g, const std::string& s) { g.tpDoc = Codigo(StrToTipoDocumentoCTe, s); }),
+    Txt("descOutros", &TInfOutrosCollectionItem::descOutros),
+    Txt("nDoc", &TInfOutrosCollectionItem::nDoc),
+    Dat("dEmi", &TInfOutrosCollectionItem::dEmi),
+    Moe("vDocFisc", &TInfOutrosCollectionItem::vDocFisc),
 };
 
 }  // namespace cte::leitura

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include "fiscal/cte/pcteCTeR_enderecos.h"
 #include "fiscal/cte/pcteCTeR_regras.h"
 #include "fiscal/xml/Decimal.h"
 #include "fiscal/xml/ROZuException.h"
@@ -37,41 +38,10 @@ const Campo<TInfCarga> CamposInfCarga[] = {
     Txt("xOutCat", &TInfCarga::xOutCat),
 };
 
-const Campo<TInfNFCollectionItem> CamposInfNF[] = {
-    Txt("nRoma", &TInfNFCollectionItem::nRoma),
-    Txt("nPed", &TInfNFCollectionItem::nPed),
-    Cod<TInfNFCollectionItem>(
-        "mod", [](TInfNFCollectionItem& g, const std::string& s) { g.modelo = Codigo(StrToModeloNF, s); }),
-    Txt("serie", &TInfNFCollectionItem::serie),
-    Esp("nDoc", &TInfNFCollectionItem::nDoc),
-    Dat("dEmi", &TInfNFCollectionItem::dEmi),
-    Moe("vBC", &TInfNFCollectionItem::vBC),
-    Moe("vICMS", &TInfNFCollectionItem::vICMS),
-    Moe("vBCST", &TInfNFCollectionItem::vBCST),
-    Moe("vST", &TInfNFCollectionItem::vST),
-    Moe("vProd", &TInfNFCollectionItem::vProd),
-    Moe("vNF", &TInfNFCollectionItem::vNF),
-    Int("nCFOP", &TInfNFCollectionItem::nCFOP),
-    Moe("nPeso", &TInfNFCollectionItem::nPeso, tcDe3),
-    Txt("PIN", &TInfNFCollectionItem::PIN),
-    Dat("dPrev", &TInfNFCollectionItem::dPrev),
-};
-
-const Campo<TInfNFeCollectionItem> CamposInfNFe[] = {
-    Txt("chave", &TInfNFeCollectionItem::chave),
-    Txt("PIN", &TInfNFeCollectionItem::PIN),
-    Dat("dPrev", &TInfNFeCollectionItem::dPrev),
-};
-
-const Campo<TInfOutrosCollectionItem> CamposInfOutros[] = {
-    Cod<TInfOutrosCollectionItem>(
-        "tpDoc", [](TInfOutrosCollectionItem& g, const std::string& s) { g.tpDoc = Codigo(StrToTipoDocumentoCTe, s); }),
-    Txt("descOutros", &TInfOutrosCollectionItem::descOutros),
-    Txt("nDoc", &TInfOutrosCollectionItem::nDoc),
-    Dat("dEmi", &TInfOutrosCollectionItem::dEmi),
-    Moe("vDocFisc", &TInfOutrosCollectionItem::vDocFisc),
-    Dat("dPrev", &TInfOutrosCollectionItem::dPrev),
-};
+// The expected delivery date that the normal content adds after the shared document rows.
+const Campo<TInfNFCollectionItem> PrevisaoNF[] = {Dat("dPrev", &TInfNFCollectionItem::dPrev)};
+const Campo<TInfNFeCollectionItem> PrevisaoNFe[] = {Dat("dPrev", &TInfNFeCollectionItem::dPrev)};
+const Campo<TInfOutrosCollectionItem> PrevisaoOutros[] = {Dat("dPrev", &TInfOutrosCollectionItem::dPrev)};
 
 const Campo<TinfUnidTranspCollectionItem> CamposUnidTransp[] = {
     Cod<TinfUnidTranspCollectionItem>(
@@ -261,15 +231,18 @@ void TCTeR::LerInfDoc() {
     TInfDoc& infDoc = CTe.infCTeNorm.infDoc;
     if (Leitor.rExtrai(2, "infDoc").empty()) return;
     LerLista(Leitor, 3, "infNF", infDoc.infNF, [this](TInfNFCollectionItem& i) {
-        LerCampos(Leitor, i, CamposInfNF);
+        LerCampos(Leitor, i, CamposDocNF);
+        LerCampos(Leitor, i, PrevisaoNF);
         LerUnidades(i);
     });
     LerLista(Leitor, 3, "infNFe", infDoc.infNFe, [this](TInfNFeCollectionItem& i) {
-        LerCampos(Leitor, i, CamposInfNFe);
+        LerCampos(Leitor, i, CamposDocNFe);
+        LerCampos(Leitor, i, PrevisaoNFe);
         LerUnidades(i);
     });
     LerLista(Leitor, 3, "infOutros", infDoc.infOutros, [this](TInfOutrosCollectionItem& i) {
-        LerCampos(Leitor, i, CamposInfOutros);
+        LerCampos(Leitor, i, CamposDocOutros);
+        LerCampos(Leitor, i, PrevisaoOutros);
         LerUnidades(i);
     });
 }

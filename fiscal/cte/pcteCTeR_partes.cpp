@@ -44,40 +44,6 @@ const Campo<TDest> CamposDest[] = {
     Txt("fone", &TDest::fone),      Txt("ISUF", &TDest::ISUF), Txt("email", &TDest::email),
 };
 
-// Documents of the oldest layouts, carried inside the sender.
-const Campo<TInfNFeCollectionItem> CamposNFeRem[] = {
-    Txt("chave", &TInfNFeCollectionItem::chave),
-    Txt("PIN", &TInfNFeCollectionItem::PIN),
-};
-
-const Campo<TInfNFCollectionItem> CamposNFRem[] = {
-    Txt("nRoma", &TInfNFCollectionItem::nRoma),
-    Txt("nPed", &TInfNFCollectionItem::nPed),
-    Cod<TInfNFCollectionItem>(
-        "mod", [](TInfNFCollectionItem& g, const std::string& s) { g.modelo = Codigo(StrToModeloNF, s); }),
-    Txt("serie", &TInfNFCollectionItem::serie),
-    Esp("nDoc", &TInfNFCollectionItem::nDoc),
-    Dat("dEmi", &TInfNFCollectionItem::dEmi),
-    Moe("vBC", &TInfNFCollectionItem::vBC),
-    Moe("vICMS", &TInfNFCollectionItem::vICMS),
-    Moe("vBCST", &TInfNFCollectionItem::vBCST),
-    Moe("vST", &TInfNFCollectionItem::vST),
-    Moe("vProd", &TInfNFCollectionItem::vProd),
-    Moe("vNF", &TInfNFCollectionItem::vNF),
-    Int("nCFOP", &TInfNFCollectionItem::nCFOP),
-    Moe("nPeso", &TInfNFCollectionItem::nPeso, tcDe3),
-    Txt("PIN", &TInfNFCollectionItem::PIN),
-};
-
-const Campo<TInfOutrosCollectionItem> CamposOutrosRem[] = {
-    Cod<TInfOutrosCollectionItem>(
-        "tpDoc", [](TInfOutrosCollectionItem& g, const std::string& s) { g.tpDoc = Codigo(StrToTipoDocumentoCTe, s); }),
-    Txt("descOutros", &TInfOutrosCollectionItem::descOutros),
-    Txt("nDoc", &TInfOutrosCollectionItem::nDoc),
-    Dat("dEmi", &TInfOutrosCollectionItem::dEmi),
-    Moe("vDocFisc", &TInfOutrosCollectionItem::vDocFisc),
-};
-
 const Campo<TinfEspecieCollectionItem> CamposEspecie[] = {
     Cod<TinfEspecieCollectionItem>("tpEspecie", [](TinfEspecieCollectionItem& g,
                                                    const std::string& s) { g.tpEspecie = Codigo(StrToEspecieCTe, s); }),
@@ -122,9 +88,10 @@ void TCTeR::LerRem() {
 
 void TCTeR::LerDocumentosRem() {
     TInfDoc& infDoc = CTe.infCTeNorm.infDoc;
-    LerLista(Leitor, 2, "infNFe", infDoc.infNFe, [this](auto& i) { LerCampos(Leitor, i, CamposNFeRem); });
-    LerLista(Leitor, 2, "infNF", infDoc.infNF, [this](auto& i) { LerCampos(Leitor, i, CamposNFRem); });
-    LerLista(Leitor, 2, "infOutros", infDoc.infOutros, [this](auto& i) { LerCampos(Leitor, i, CamposOutrosRem); });
+    // Documents of the oldest layouts, carried inside the sender.
+    LerLista(Leitor, 2, "infNFe", infDoc.infNFe, [this](auto& i) { LerCampos(Leitor, i, CamposDocNFe); });
+    LerLista(Leitor, 2, "infNF", infDoc.infNF, [this](auto& i) { LerCampos(Leitor, i, CamposDocNF); });
+    LerLista(Leitor, 2, "infOutros", infDoc.infOutros, [this](auto& i) { LerCampos(Leitor, i, CamposDocOutros); });
 }
 
 void TCTeR::LerExped() {

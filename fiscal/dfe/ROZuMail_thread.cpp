@@ -10,6 +10,7 @@
 
 #include "fiscal/dfe/FilaPrincipal.h"
 #include "fiscal/xml/ROZuException.h"
+#include "platform/http/ConexaoSmtp.h"
 
 namespace {
 
@@ -112,6 +113,7 @@ void TROZuMail::EnviarEmSegundoPlano() {
         std::thread([tarefa = std::move(tarefa), terminar]() mutable {
             tarefa->Execute();
             tarefa.reset();
+            TConexaoSmtp::LiberarEstadoDaThread();
             terminar();
         }).detach();
     } catch (...) {

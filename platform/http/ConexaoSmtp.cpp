@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include <openssl/crypto.h>
 #include <openssl/err.h>
 #include <openssl/ssl.h>
 #include <openssl/x509_vfy.h>
@@ -288,3 +289,5 @@ bool TConexaoSmtp::EmTls() const { return impl_->ssl != nullptr; }
 int TConexaoSmtp::UltimoErro() const { return impl_->erro; }
 const std::string& TConexaoSmtp::UltimoErroTexto() const { return impl_->erroTexto; }
 void TConexaoSmtp::DefinirErro(int Codigo, const std::string& Texto) { impl_->Falha(Codigo, Texto); }
+
+void TConexaoSmtp::LiberarEstadoDaThread() { OPENSSL_thread_stop(); }

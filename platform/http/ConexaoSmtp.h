@@ -12,6 +12,10 @@
 // X509 verification code) and a text describing it. Not thread-safe; one owner at a time.
 class TConexaoSmtp {
 public:
+    // Frees the TLS library's state of the calling thread; a worker thread calls it before it ends, so nothing
+    // of it outlives the work (and leak checks at program exit stay quiet).
+    static void LiberarEstadoDaThread();
+
     TConexaoSmtp();
     ~TConexaoSmtp();
     TConexaoSmtp(const TConexaoSmtp&) = delete;

@@ -1,4 +1,6 @@
 #include "CTeFixture.h"
+
+#include <gtest/gtest.h>
 #include "CTeFixtureModais.h"
 
 #include <libxml/parser.h>
@@ -198,6 +200,23 @@ std::string Filhos(xmlDoc* Doc, const std::string& XPath) {
         r += reinterpret_cast<const char*>(f->name);
     }
     return r;
+}
+
+DocumentoXml Gerar(cte::TCTeW& W) {
+    W.GerarXml();
+    std::string erro;
+    DocumentoXml doc = LerXml(W.Gerador.ArquivoFormatoXML, &erro);
+    EXPECT_TRUE(doc) << erro << "\n" << W.Gerador.ArquivoFormatoXML;
+    return doc;
+}
+
+std::string Alertas(const cte::TCTeW& W) { return W.Gerador.ListaDeAlertas.Text(); }
+
+int ContarAlertas(const cte::TCTeW& W, const std::string& Trecho) {
+    int n = 0;
+    for (const auto& a : W.Gerador.ListaDeAlertas)
+        if (a.find(Trecho) != std::string::npos) ++n;
+    return n;
 }
 
 }  // namespace cte_teste

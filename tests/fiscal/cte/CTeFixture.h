@@ -10,6 +10,7 @@
 #include <string>
 
 #include "fiscal/cte/pcteCTe.h"
+#include "fiscal/cte/pcteCTeW.h"
 #include "fiscal/xml/pcnAuxiliar.h"
 
 namespace cte_teste {
@@ -57,5 +58,11 @@ int Contar(xmlDoc* Doc, const std::string& XPath);
 std::string Valor(xmlDoc* Doc, const std::string& XPath);
 // Names of the element children of the first node selected, joined by blanks.
 std::string Filhos(xmlDoc* Doc, const std::string& XPath);
+
+// Writes the document and parses it; a text libxml2 cannot parse fails the running test.
+DocumentoXml Gerar(cte::TCTeW& W);
+// The writer's alerts, one a line, and how many of them contain Trecho.
+std::string Alertas(const cte::TCTeW& W);
+int ContarAlertas(const cte::TCTeW& W, const std::string& Trecho);
 
 }  // namespace cte_teste

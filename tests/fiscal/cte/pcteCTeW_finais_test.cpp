@@ -19,23 +19,6 @@ using namespace cte_teste;
 
 namespace {
 
-DocumentoXml Gerar(TCTeW& W) {
-    W.GerarXml();
-    std::string erro;
-    DocumentoXml doc = LerXml(W.Gerador.ArquivoFormatoXML, &erro);
-    EXPECT_TRUE(doc) << erro << "\n" << W.Gerador.ArquivoFormatoXML;
-    return doc;
-}
-
-std::string Alertas(const TCTeW& W) { return W.Gerador.ListaDeAlertas.Text(); }
-
-int ContarAlertas(const TCTeW& W, const std::string& Trecho) {
-    int n = 0;
-    for (const auto& a : W.Gerador.ListaDeAlertas)
-        if (a.find(Trecho) != std::string::npos) ++n;
-    return n;
-}
-
 // A correct key of another CT-e of the same issuer (number 1200).
 std::string ChaveReferenciada() {
     const std::string inicio = "3523031122233300018157001000001200110203040";

@@ -36,15 +36,6 @@ namespace {
 const std::string NS = "http://www.portalfiscal.inf.br/cte";
 const std::string MsgMaximo = "Número de ocorrências maior que o máximo permitido - Máximo ";
 
-std::string Alertas(const TCTeW& W) { return W.Gerador.ListaDeAlertas.Text(); }
-
-int ContarAlertas(const TCTeW& W, const std::string& Trecho) {
-    int n = 0;
-    for (const auto& a : W.Gerador.ListaDeAlertas)
-        if (a.find(Trecho) != std::string::npos) ++n;
-    return n;
-}
-
 class CTeWModaisTest : public ::testing::Test {
 protected:
     FusoHorarioFixo fuso;

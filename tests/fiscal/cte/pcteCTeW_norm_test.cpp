@@ -16,23 +16,6 @@ namespace {
 
 const std::string MsgMaximo = "Número de ocorrências maior que o máximo permitido - Máximo ";
 
-DocumentoXml Gerar(TCTeW& W) {
-    W.GerarXml();
-    std::string erro;
-    DocumentoXml doc = LerXml(W.Gerador.ArquivoFormatoXML, &erro);
-    EXPECT_TRUE(doc) << erro << "\n" << W.Gerador.ArquivoFormatoXML;
-    return doc;
-}
-
-std::string Alertas(const TCTeW& W) { return W.Gerador.ListaDeAlertas.Text(); }
-
-int ContarAlertas(const TCTeW& W, const std::string& Trecho) {
-    int n = 0;
-    for (const auto& a : W.Gerador.ListaDeAlertas)
-        if (a.find(Trecho) != std::string::npos) ++n;
-    return n;
-}
-
 // A correct access key from its first 43 digits.
 std::string Chave(const std::string& Inicio) {
     int digito = 0;

@@ -19,16 +19,6 @@ namespace {
 const std::string NS = "http://www.portalfiscal.inf.br/cte";
 
 // Writes the document, checks it is well-formed and returns it parsed.
-DocumentoXml Gerar(TCTeW& W) {
-    W.GerarXml();
-    std::string erro;
-    DocumentoXml doc = LerXml(W.Gerador.ArquivoFormatoXML, &erro);
-    EXPECT_TRUE(doc) << erro << "\n" << W.Gerador.ArquivoFormatoXML;
-    return doc;
-}
-
-std::string Alertas(const TCTeW& W) { return W.Gerador.ListaDeAlertas.Text(); }
-
 bool TerminaCom(const std::string& Texto, const std::string& Fim) {
     return Texto.size() >= Fim.size() && Texto.compare(Texto.size() - Fim.size(), Fim.size(), Fim) == 0;
 }
@@ -51,13 +41,6 @@ std::vector<std::string> Separar(const std::string& Texto) {
         inicio = fim + 1;
     }
     return r;
-}
-
-int ContarAlertas(const TCTeW& W, const std::string& Trecho) {
-    int n = 0;
-    for (const auto& a : W.Gerador.ListaDeAlertas)
-        if (a.find(Trecho) != std::string::npos) ++n;
-    return n;
 }
 
 class CTeWTest : public ::testing::Test {

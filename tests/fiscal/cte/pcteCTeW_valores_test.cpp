@@ -12,16 +12,6 @@ using namespace cte_teste;
 
 namespace {
 
-DocumentoXml Gerar(TCTeW& W) {
-    W.GerarXml();
-    std::string erro;
-    DocumentoXml doc = LerXml(W.Gerador.ArquivoFormatoXML, &erro);
-    EXPECT_TRUE(doc) << erro << "\n" << W.Gerador.ArquivoFormatoXML;
-    return doc;
-}
-
-std::string Alertas(const TCTeW& W) { return W.Gerador.ListaDeAlertas.Text(); }
-
 // The XML text between the start of an element and the end of its closing tag.
 std::string Trecho(const std::string& Xml, const std::string& TAG) {
     const size_t inicio = Xml.find("<" + TAG + ">");

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <thread>
 
@@ -99,9 +100,11 @@ std::vector<nlohmann::json> TPeerSmtp::Sessoes(size_t Esperadas) const {
     auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     do {
         sessoes.clear();
-        std::ifstream arquivo(registro_);
-        for (std::string linha; std::getline(arquivo, linha);)
-            if (!linha.empty()) sessoes.push_back(nlohmann::json::parse(linha));
+        std::ifstream arquivo(registro_, std::ios::binary);
+        const std::string texto((std::istreambuf_iterator<char>(arquivo)), std::istreambuf_iterator<char>());
+        // Only whole lines: the peer may be appending the next session while we read.
+        for (size_t inicio = 0, fim; (fim = texto.find('\n', inicio)) != std::string::npos; inicio = fim + 1)
+            if (fim > inicio) sessoes.push_back(nlohmann::json::parse(texto.substr(inicio, fim - inicio)));
         if (sessoes.size() >= Esperadas) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     } while (std::chrono::steady_clock::now() < limite);

@@ -1,6 +1,6 @@
 #include "fiscal/cte/pcteCTe.h"
 
-#include "fiscal/xml/Decimal.h"
+#include "platform/rtl/Decimal.h"
 
 namespace cte {
 

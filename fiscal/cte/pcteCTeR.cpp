@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "fiscal/cte/pcteCTeR_regras.h"
-#include "fiscal/xml/Decimal.h"
-#include "fiscal/xml/ROZuException.h"
-#include "fiscal/xml/TextUtil.h"
+#include "platform/rtl/Decimal.h"
+#include "platform/rtl/Excecoes.h"
+#include "platform/rtl/TextUtil.h"
 
 namespace cte {
 

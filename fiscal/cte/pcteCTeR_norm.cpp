@@ -11,8 +11,8 @@
 
 #include "fiscal/cte/pcteCTeR_enderecos.h"
 #include "fiscal/cte/pcteCTeR_regras.h"
-#include "fiscal/xml/Decimal.h"
-#include "fiscal/xml/ROZuException.h"
+#include "platform/rtl/Decimal.h"
+#include "platform/rtl/Excecoes.h"
 
 namespace cte {
 

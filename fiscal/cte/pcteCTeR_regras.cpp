@@ -2,9 +2,9 @@
 
 #include <charconv>
 
-#include "fiscal/xml/Decimal.h"
-#include "fiscal/xml/ROZuException.h"
-#include "fiscal/xml/TextUtil.h"
+#include "platform/rtl/Decimal.h"
+#include "platform/rtl/Excecoes.h"
+#include "platform/rtl/TextUtil.h"
 
 namespace cte::leitura {
 

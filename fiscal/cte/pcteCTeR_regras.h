@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "fiscal/xml/DateTime.h"
+#include "platform/rtl/DateTime.h"
 #include "fiscal/xml/pcnLeitor.h"
 
 namespace cte::leitura {

@@ -3,7 +3,7 @@
 #include <initializer_list>
 
 #include "fiscal/cte/pcteCTeR_regras.h"
-#include "fiscal/xml/TextUtil.h"
+#include "platform/rtl/TextUtil.h"
 
 namespace cte {
 

@@ -2,8 +2,8 @@
 #include "fiscal/cte/pcteCTeW.h"
 
 #include "fiscal/cte/pcteConversaoCTe.h"
-#include "fiscal/xml/DateTime.h"
-#include "fiscal/xml/TextUtil.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/TextUtil.h"
 
 namespace cte {
 

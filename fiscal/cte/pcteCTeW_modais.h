@@ -8,7 +8,7 @@
 #include "fiscal/cte/pcteCTeCampos_modais.h"
 #include "fiscal/cte/pcteCTeW.h"
 #include "fiscal/xml/ROZuValidador.h"
-#include "fiscal/xml/TextUtil.h"
+#include "platform/rtl/TextUtil.h"
 #include "fiscal/xml/pcnAuxiliar.h"
 
 namespace cte::modais {

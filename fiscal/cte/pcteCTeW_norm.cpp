@@ -3,7 +3,7 @@
 // pcteCTeW_docs.cpp; insurance, billing, substitution and the other closing groups in pcteCTeW_seguro.cpp.
 #include "fiscal/cte/pcteCTeCampos_norm.h"
 #include "fiscal/cte/pcteCTeW.h"
-#include "fiscal/xml/TextUtil.h"
+#include "platform/rtl/TextUtil.h"
 #include "fiscal/xml/pcnAuxiliar.h"
 
 namespace cte {

@@ -4,7 +4,7 @@
 
 #include "fiscal/cte/pcteConversaoCTe.h"
 #include "fiscal/xml/ROZuValidador.h"
-#include "fiscal/xml/TextUtil.h"
+#include "platform/rtl/TextUtil.h"
 #include "fiscal/xml/pcnAuxiliar.h"
 
 namespace cte {

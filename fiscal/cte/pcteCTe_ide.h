@@ -7,8 +7,8 @@
 #include <string>
 
 #include "fiscal/cte/pcteConversaoCTe.h"
-#include "fiscal/xml/DateTime.h"
-#include "fiscal/xml/VERIdOrovizIdoz.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/VERIdOrovizIdoz.h"
 #include "fiscal/xml/pcnConversao.h"
 
 namespace cte {

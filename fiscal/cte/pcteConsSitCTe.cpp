@@ -3,7 +3,7 @@
 #include "fiscal/cte/pcteProcCTe.h"
 #include "fiscal/dfe/MensagensDFe.h"
 #include "fiscal/xml/ROZuChaveAcesso.h"
-#include "fiscal/xml/TextUtil.h"
+#include "platform/rtl/TextUtil.h"
 
 namespace cte {
 

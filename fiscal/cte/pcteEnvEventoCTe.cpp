@@ -5,7 +5,7 @@
 #include "fiscal/dfe/MensagensDFe.h"
 #include "fiscal/xml/ROZuCalcDigito.h"
 #include "fiscal/xml/ROZuChaveAcesso.h"
-#include "fiscal/xml/TextUtil.h"
+#include "platform/rtl/TextUtil.h"
 #include "fiscal/xml/pcnAuxiliar.h"
 
 namespace cte {

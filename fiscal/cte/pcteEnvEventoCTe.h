@@ -15,7 +15,7 @@
 #include "fiscal/cte/pcteConversaoCTe.h"
 #include "fiscal/cte/pcteEventoCTe.h"
 #include "fiscal/dfe/pcnSignature.h"
-#include "fiscal/xml/VERIdOrovizIdoz.h"
+#include "platform/rtl/VERIdOrovizIdoz.h"
 #include "fiscal/xml/pcnConversao.h"
 #include "fiscal/xml/pcnGerador.h"
 

@@ -3,7 +3,7 @@
 #include "fiscal/cte/pcteEnvEventoCTe.h"
 #include "fiscal/cte/pcteEnvEventoCTe_interno.h"
 #include "fiscal/xml/ROZuValidador.h"
-#include "fiscal/xml/TextUtil.h"
+#include "platform/rtl/TextUtil.h"
 #include "fiscal/xml/pcnAuxiliar.h"
 
 namespace cte {

@@ -6,11 +6,11 @@
 #include <filesystem>
 
 #include "fiscal/cte/pcteEnvEventoCTe.h"
-#include "fiscal/xml/Decimal.h"
-#include "fiscal/xml/IniTexto.h"
-#include "fiscal/xml/ROZuException.h"
-#include "fiscal/xml/StringList.h"
-#include "fiscal/xml/TextUtil.h"
+#include "platform/rtl/Decimal.h"
+#include "platform/ini/IniTexto.h"
+#include "platform/rtl/Excecoes.h"
+#include "platform/rtl/StringList.h"
+#include "platform/rtl/TextUtil.h"
 #include "platform/ini/IniFiles.h"
 
 namespace cte {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "fiscal/xml/DateTime.h"
+#include "platform/rtl/DateTime.h"
 
 namespace cte::evento {
 

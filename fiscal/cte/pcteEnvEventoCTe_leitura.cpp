@@ -2,8 +2,8 @@
 
 #include "fiscal/cte/pcteEnvEventoCTe.h"
 #include "fiscal/cte/pcteRetEnvEventoCTe.h"
-#include "fiscal/xml/Arquivos.h"
-#include "fiscal/xml/TextUtil.h"
+#include "platform/rtl/Arquivos.h"
+#include "platform/rtl/TextUtil.h"
 
 namespace cte {
 

@@ -4,9 +4,9 @@
 
 #include "fiscal/cte/pcteProcCTe.h"
 #include "fiscal/dfe/MensagensDFe.h"
-#include "fiscal/xml/Arquivos.h"
+#include "platform/rtl/Arquivos.h"
 #include "fiscal/xml/ROZuCalcDigito.h"
-#include "fiscal/xml/TextUtil.h"
+#include "platform/rtl/TextUtil.h"
 #include "fiscal/xml/XmlEntidades.h"
 #include "fiscal/xml/pcnAuxiliar.h"
 

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "fiscal/xml/ROZuChaveAcesso.h"
-#include "fiscal/xml/TextUtil.h"
+#include "platform/rtl/TextUtil.h"
 #include "fiscal/xml/pcnLeitor.h"
 
 namespace cte {

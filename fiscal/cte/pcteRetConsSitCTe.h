@@ -5,8 +5,8 @@
 
 #include "fiscal/cte/pcteProcCTe.h"
 #include "fiscal/cte/pcteRetEnvEventoCTe.h"
-#include "fiscal/xml/DateTime.h"
-#include "fiscal/xml/VERIdOrovizIdoz.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/VERIdOrovizIdoz.h"
 #include "fiscal/xml/pcnConversao.h"
 #include "fiscal/xml/pcnLeitor.h"
 

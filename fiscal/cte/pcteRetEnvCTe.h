@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "fiscal/xml/DateTime.h"
+#include "platform/rtl/DateTime.h"
 #include "fiscal/xml/pcnConversao.h"
 #include "fiscal/xml/pcnLeitor.h"
 

@@ -4,8 +4,8 @@
 #include <exception>
 
 #include "fiscal/dfe/MensagensDFe.h"
-#include "fiscal/xml/ROZuException.h"
-#include "fiscal/xml/TextUtil.h"
+#include "platform/rtl/Excecoes.h"
+#include "platform/rtl/TextUtil.h"
 
 namespace cte {
 

@@ -10,7 +10,7 @@
 
 #include "fiscal/cte/pcteEventoCTe.h"
 #include "fiscal/dfe/pcnSignature.h"
-#include "fiscal/xml/VERIdOrovizIdoz.h"
+#include "platform/rtl/VERIdOrovizIdoz.h"
 #include "fiscal/xml/pcnConversao.h"
 #include "fiscal/xml/pcnLeitor.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "fiscal/xml/DateTime.h"
+#include "platform/rtl/DateTime.h"
 #include "fiscal/xml/pcnTipoCampo.h"
 
 class TGerador;

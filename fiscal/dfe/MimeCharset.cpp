@@ -8,8 +8,8 @@
 #include <memory>
 #include <stdexcept>
 
-#include "fiscal/xml/CodePage.h"
-#include "fiscal/xml/ROZuException.h"
+#include "platform/rtl/CodePage.h"
+#include "platform/rtl/Excecoes.h"
 
 namespace {
 

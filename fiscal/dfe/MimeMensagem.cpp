@@ -8,7 +8,7 @@
 #include <ctime>
 #include <random>
 
-#include "fiscal/xml/TextUtil.h"
+#include "platform/rtl/TextUtil.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "fiscal/dfe/MimeCharset.h"
-#include "fiscal/xml/DateTime.h"
-#include "fiscal/xml/StringList.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/StringList.h"
 
 enum TMessPriority { MP_unknown, MP_low, MP_normal, MP_high };
 

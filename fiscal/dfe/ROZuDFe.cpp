@@ -5,9 +5,9 @@
 #include "fiscal/dfe/ROZuDFeConfiguracoes.h"
 #include "fiscal/dfe/ROZuIntegrador.h"
 #include "fiscal/dfe/ROZuMail.h"
-#include "fiscal/xml/Arquivos.h"
+#include "platform/rtl/Arquivos.h"
 #include "fiscal/xml/ROZuException.h"
-#include "fiscal/xml/TextUtil.h"
+#include "platform/rtl/TextUtil.h"
 #include "fiscal/xml/XmlDeclaracao.h"
 #include "fiscal/xml/pcnAuxiliar.h"
 

@@ -8,8 +8,8 @@
 
 #include "fiscal/dfe/ROZuComponent.h"
 #include "fiscal/dfe/ROZuDFeSSL.h"
-#include "fiscal/xml/DateTime.h"
-#include "fiscal/xml/StringList.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/StringList.h"
 #include "fiscal/xml/pcnConversao.h"
 #include "platform/ini/IniFiles.h"
 

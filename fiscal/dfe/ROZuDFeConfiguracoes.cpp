@@ -5,7 +5,7 @@
 #include "fiscal/dfe/ROZuDFe.h"
 #include "fiscal/dfe/ROZuDFeConfiguracoes_ini.h"
 #include "fiscal/dfe/ROZuDFeSSL.h"
-#include "fiscal/xml/Arquivos.h"
+#include "platform/rtl/Arquivos.h"
 #include "fiscal/xml/ROZuException.h"
 #include "platform/certstore/ROZuSegredo.h"
 

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "fiscal/dfe/ROZuComponent.h"
-#include "fiscal/xml/DateTime.h"
+#include "platform/rtl/DateTime.h"
 #include "fiscal/xml/ROZuDFeSSLTipos.h"
-#include "fiscal/xml/StringList.h"
-#include "fiscal/xml/VERIdOrovizIdoz.h"
+#include "platform/rtl/StringList.h"
+#include "platform/rtl/VERIdOrovizIdoz.h"
 #include "fiscal/xml/pcnAuxiliar.h"
 #include "fiscal/xml/pcnConversao.h"
 

@@ -5,10 +5,10 @@
 #include "fiscal/dfe/ROZuDFe.h"
 #include "fiscal/dfe/ROZuDFeConfiguracoes.h"
 #include "fiscal/dfe/ROZuDFeSSL.h"
-#include "fiscal/xml/Arquivos.h"
-#include "fiscal/xml/Pastas.h"
-#include "fiscal/xml/ROZuException.h"
-#include "fiscal/xml/TextUtil.h"
+#include "platform/rtl/Arquivos.h"
+#include "platform/rtl/Pastas.h"
+#include "platform/rtl/Excecoes.h"
+#include "platform/rtl/TextUtil.h"
 #include "platform/ini/IniFiles.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include "fiscal/dfe/ROZuDFeConfiguracoes.h"
 #include "fiscal/dfe/ROZuDFeSSL.h"
-#include "fiscal/xml/Codificacao.h"
-#include "fiscal/xml/TextUtil.h"
+#include "platform/rtl/Codificacao.h"
+#include "platform/rtl/TextUtil.h"
 #include "platform/certstore/ROZuSegredo.h"
 #include "platform/ini/IniFiles.h"
 

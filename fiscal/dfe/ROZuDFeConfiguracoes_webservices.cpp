@@ -4,8 +4,8 @@
 #include "fiscal/dfe/ROZuDFeConfiguracoes_ini.h"
 #include "fiscal/dfe/ROZuDFeSSL.h"
 #include "fiscal/dfe/ROZuRecursos.h"
-#include "fiscal/xml/Arquivos.h"
-#include "fiscal/xml/TextUtil.h"
+#include "platform/rtl/Arquivos.h"
+#include "platform/rtl/TextUtil.h"
 
 TWebServicesConf::TWebServicesConf(TConfiguracoes& AConfiguracoes) : FPConfiguracoes(AConfiguracoes) {}
 

@@ -4,7 +4,7 @@
 
 #include "fiscal/dfe/ROZuDFeOpenSSL.h"
 #include "fiscal/dfe/ROZuDFeSSL.h"
-#include "fiscal/xml/TextUtil.h"
+#include "platform/rtl/TextUtil.h"
 
 namespace {
 

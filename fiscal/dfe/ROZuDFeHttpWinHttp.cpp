@@ -1,7 +1,7 @@
 #include "fiscal/dfe/ROZuDFeHttpWinHttp.h"
 
 #include "fiscal/dfe/ROZuDFeSSL.h"
-#include "fiscal/xml/TextUtil.h"
+#include "platform/rtl/TextUtil.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "fiscal/dfe/ROZuDFeHttpCurl.h"
-#include "fiscal/xml/ROZuException.h"
+#include "platform/rtl/Excecoes.h"
 
 // The failure of one step of a WinHTTP / WinINet kind request ("Falha Enviando a Requisição. Erro: ...").
 class EROZuWinReqResp : public EROZuException {

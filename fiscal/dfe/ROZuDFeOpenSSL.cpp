@@ -17,9 +17,9 @@
 #include <openssl/x509v3.h>
 
 #include "fiscal/dfe/ROZuDFeSSL.h"
-#include "fiscal/xml/Codificacao.h"
+#include "platform/rtl/Codificacao.h"
 #include "fiscal/xml/ROZuException.h"
-#include "fiscal/xml/TextUtil.h"
+#include "platform/rtl/TextUtil.h"
 
 namespace {
 

@@ -77,7 +77,7 @@ void TDFeOpenSSLStore::LerCertificadosStore() {
         TPFX pfx;
         try {
             if (!LerPFX(LerArquivoBinario(arquivo), pasta.Senha(arquivo), pfx)) continue;
-        } catch (const VIVOvOVaRuruvizir&) {
+        } catch (const EROZuException&) {
             continue;  // one unreadable file does not hide the rest of the store
         }
         LerDadosCertificadoOpenSSL(*pfx.Certificado, FpListaCertificados.New());

@@ -12,12 +12,12 @@
 #include "fiscal/dfe/ROZuDFeOpenSSLStore.h"
 #include "fiscal/dfe/ROZuDFeSSLXmlSignLibXml2.h"
 #include "fiscal/dfe/ROZuDFeSendThread.h"
-#include "fiscal/xml/Codificacao.h"
-#include "fiscal/xml/DateTime.h"
+#include "platform/rtl/Codificacao.h"
+#include "platform/rtl/DateTime.h"
 #include "fiscal/xml/ROZuCalcDigito.h"
 #include "fiscal/xml/ROZuException.h"
-#include "fiscal/xml/StringList.h"
-#include "fiscal/xml/TextUtil.h"
+#include "platform/rtl/StringList.h"
+#include "platform/rtl/TextUtil.h"
 #include "platform/certstore/ROZuSegredo.h"
 
 #include <filesystem>

@@ -8,11 +8,11 @@
 #include <filesystem>
 
 #include "fiscal/dfe/ROZuDFeSSL.h"
-#include "fiscal/xml/Arquivos.h"
-#include "fiscal/xml/DateTime.h"
+#include "platform/rtl/Arquivos.h"
+#include "platform/rtl/DateTime.h"
 #include "fiscal/xml/ROZuCalcDigito.h"
 #include "fiscal/xml/ROZuException.h"
-#include "fiscal/xml/TextUtil.h"
+#include "platform/rtl/TextUtil.h"
 #include "platform/certstore/PastaCertificados.h"
 
 namespace {

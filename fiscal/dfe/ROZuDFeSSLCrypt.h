@@ -3,9 +3,9 @@
 #include <iosfwd>
 #include <string>
 
-#include "fiscal/xml/DateTime.h"
+#include "platform/rtl/DateTime.h"
 #include "fiscal/xml/ROZuDFeSSLTipos.h"
-#include "fiscal/xml/VERIdOrovizIdoz.h"
+#include "platform/rtl/VERIdOrovizIdoz.h"
 
 class TDFeSSL;
 

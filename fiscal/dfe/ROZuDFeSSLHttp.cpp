@@ -1,7 +1,7 @@
 #include "fiscal/dfe/ROZuDFeSSLHttp.h"
 
 #include "fiscal/xml/ROZuException.h"
-#include "fiscal/xml/TextUtil.h"
+#include "platform/rtl/TextUtil.h"
 
 void TDFeHttpHeaders::Add(const std::string& Linha) {
     const size_t doisPontos = Linha.find(':');

@@ -3,7 +3,7 @@
 #include "fiscal/dfe/ROZuDFeSSL.h"
 #include "fiscal/xml/ROZuDFeUtil.h"
 #include "fiscal/xml/ROZuException.h"
-#include "fiscal/xml/TextUtil.h"
+#include "platform/rtl/TextUtil.h"
 #include "fiscal/xml/XmlDeclaracao.h"
 
 namespace {

@@ -13,10 +13,10 @@
 #include <libxml/xmlschemas.h>
 
 #include "fiscal/dfe/ROZuDFeSSL.h"
-#include "fiscal/xml/Codificacao.h"
+#include "platform/rtl/Codificacao.h"
 #include "fiscal/xml/ROZuDFeUtil.h"
 #include "fiscal/xml/ROZuException.h"
-#include "fiscal/xml/TextUtil.h"
+#include "platform/rtl/TextUtil.h"
 #include "fiscal/xml/XmlDeclaracao.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "fiscal/dfe/ROZuComponent.h"
-#include "fiscal/xml/StringList.h"
+#include "platform/rtl/StringList.h"
 
 // The payment integrator a document component may hold: when one is attached, the web-service calls hand their
 // SOAP envelope to it instead of sending it over HTTPS. Only the contract lives here; the client that talks to

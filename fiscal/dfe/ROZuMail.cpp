@@ -8,9 +8,9 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "fiscal/xml/DateTime.h"
-#include "fiscal/xml/ROZuException.h"
-#include "fiscal/xml/TextUtil.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Excecoes.h"
+#include "platform/rtl/TextUtil.h"
 #include "platform/http/ClienteSmtp.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include "fiscal/dfe/MimeCharset.h"
 #include "fiscal/dfe/MimeMensagem.h"
 #include "fiscal/dfe/ROZuComponent.h"
-#include "fiscal/xml/StringList.h"
-#include "fiscal/xml/VERIdOrovizIdoz.h"
+#include "platform/rtl/StringList.h"
+#include "platform/rtl/VERIdOrovizIdoz.h"
 
 class TClienteSmtp;
 class TROZuMail;

@@ -1,7 +1,7 @@
 // Building the message: header, parts and their nesting.
 #include "fiscal/dfe/ROZuMail.h"
 
-#include "fiscal/xml/TextUtil.h"
+#include "platform/rtl/TextUtil.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <functional>
 
 #include "fiscal/dfe/MimeMensagem.h"
-#include "fiscal/xml/ROZuException.h"
-#include "fiscal/xml/TextUtil.h"
+#include "platform/rtl/Excecoes.h"
+#include "platform/rtl/TextUtil.h"
 #include "platform/http/ClienteSmtp.h"
 
 void TROZuMail::Send(bool UseThreadNow) {

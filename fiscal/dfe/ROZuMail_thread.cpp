@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "fiscal/dfe/FilaPrincipal.h"
-#include "fiscal/xml/ROZuException.h"
+#include "platform/rtl/Excecoes.h"
 #include "platform/http/ConexaoSmtp.h"
 
 namespace {

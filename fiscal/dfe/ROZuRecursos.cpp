@@ -1,7 +1,7 @@
 #include "fiscal/dfe/ROZuRecursos.h"
 
 #include "fiscal/xml/ROZuException.h"
-#include "fiscal/xml/TextUtil.h"
+#include "platform/rtl/TextUtil.h"
 
 namespace {
 const TRecursoEmbutido* Achar(const std::string& nome) {

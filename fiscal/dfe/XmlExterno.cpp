@@ -7,8 +7,8 @@
 #include <libxml/parser.h>
 #include <libxml/xmlerror.h>
 
-#include "fiscal/xml/ROZuException.h"
-#include "fiscal/xml/TextUtil.h"
+#include "platform/rtl/Excecoes.h"
+#include "platform/rtl/TextUtil.h"
 
 namespace {
 

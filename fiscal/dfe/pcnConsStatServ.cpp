@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "fiscal/dfe/MensagensDFe.h"
-#include "fiscal/xml/DateTime.h"
+#include "platform/rtl/DateTime.h"
 
 namespace {
 

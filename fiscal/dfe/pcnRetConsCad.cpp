@@ -3,7 +3,7 @@
 #include <exception>
 
 #include "fiscal/dfe/MensagensDFe.h"
-#include "fiscal/xml/TextUtil.h"
+#include "platform/rtl/TextUtil.h"
 
 namespace {
 

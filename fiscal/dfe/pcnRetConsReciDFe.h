@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "fiscal/xml/DateTime.h"
-#include "fiscal/xml/VERIdOrovizIdoz.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/VERIdOrovizIdoz.h"
 #include "fiscal/xml/pcnConversao.h"
 #include "fiscal/xml/pcnLeitor.h"
 

@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "fiscal/dfe/XmlExterno.h"
-#include "fiscal/xml/Codificacao.h"
-#include "fiscal/xml/TextUtil.h"
+#include "platform/rtl/Codificacao.h"
+#include "platform/rtl/TextUtil.h"
 #include "fiscal/xml/XmlDeclaracao.h"
 #include "fiscal/xml/XmlEntidades.h"
 

@@ -3,9 +3,9 @@
 #include <cstddef>
 #include <string>
 
-#include "fiscal/xml/Compactacao.h"
-#include "fiscal/xml/DateTime.h"
-#include "fiscal/xml/VERIdOrovizIdoz.h"
+#include "platform/rtl/Compactacao.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/VERIdOrovizIdoz.h"
 #include "fiscal/xml/pcnConversao.h"
 #include "fiscal/xml/pcnLeitor.h"
 

@@ -1,8 +1,8 @@
 #include "fiscal/xml/ConsultaIBGE.h"
 
-#include "fiscal/xml/Arquivos.h"
+#include "platform/rtl/Arquivos.h"
 #include "fiscal/xml/ROZuException.h"
-#include "fiscal/xml/TextUtil.h"
+#include "platform/rtl/TextUtil.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "fiscal/xml/TextUtil.h"
+#include "platform/rtl/TextUtil.h"
 
 void TROZuCalcDigito::Calcular() {
     SomaDigitos = 0;

@@ -8,8 +8,8 @@
 #include <openssl/rand.h>
 
 #include "fiscal/xml/ROZuCalcDigito.h"
-#include "fiscal/xml/ROZuException.h"
-#include "fiscal/xml/TextUtil.h"
+#include "platform/rtl/Excecoes.h"
+#include "platform/rtl/TextUtil.h"
 #include "fiscal/xml/pcnAuxiliar.h"
 
 namespace {

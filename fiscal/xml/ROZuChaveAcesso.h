@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "fiscal/xml/DateTime.h"
+#include "platform/rtl/DateTime.h"
 
 // The 44-digit access key of the electronic fiscal documents (CT-e 57, MDF-e 58, NF-e 55 ...): state code,
 // year and month, issuer CNPJ (or CPF with three leading zeros), model, series, number, emission type,

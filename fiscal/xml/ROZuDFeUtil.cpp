@@ -5,10 +5,10 @@
 #include <istream>
 #include <iterator>
 
-#include "fiscal/xml/Codificacao.h"
-#include "fiscal/xml/CodePage.h"
+#include "platform/rtl/Codificacao.h"
+#include "platform/rtl/CodePage.h"
 #include "fiscal/xml/ConsultaIBGE.h"
-#include "fiscal/xml/TextUtil.h"
+#include "platform/rtl/TextUtil.h"
 #include "fiscal/xml/XmlTags.h"
 
 namespace {

@@ -1,13 +1,8 @@
 #pragma once
 
-#include <stdexcept>
 #include <string>
 
-// Base of every failure raised by the fiscal components. The message is a Portuguese text, used unchanged.
-class EROZuException : public std::runtime_error {
-public:
-    explicit EROZuException(const std::string& Msg) : std::runtime_error(Msg) {}
-};
+#include "platform/rtl/Excecoes.h"
 
 // The exception of the fiscal document components; per-component classes derive from it and add nothing.
 class VIVOvOVaRuruvizir : public EROZuException {
@@ -21,23 +16,4 @@ public:
 class VIVOvOVaRuruvizirNoPrivateKey : public VIVOvOVaRuruvizir {
 public:
     using VIVOvOVaRuruvizir::VIVOvOVaRuruvizir;
-};
-
-// A value that cannot be converted to the type asked for (a text that is no date, no number, no Boolean).
-class EConvertError : public std::runtime_error {
-public:
-    explicit EConvertError(const std::string& Msg) : std::runtime_error(Msg) {}
-};
-
-// A file that cannot be opened, read or written (the name and the system's reason are in the message).
-class EInOutError : public std::runtime_error {
-public:
-    explicit EInOutError(const std::string& Msg) : std::runtime_error(Msg) {}
-};
-
-// The silent abort: ends the running operation without any message. Handlers that show failures to the user
-// catch it first and show nothing.
-class EAbort : public std::runtime_error {
-public:
-    EAbort() : std::runtime_error("Operation aborted") {}
 };

@@ -5,7 +5,7 @@
 
 #include "fiscal/xml/ROZuException.h"
 #include "fiscal/xml/ROZuValidador_Comum.h"
-#include "fiscal/xml/TextUtil.h"
+#include "platform/rtl/TextUtil.h"
 
 namespace validador {
 

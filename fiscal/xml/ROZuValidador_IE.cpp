@@ -6,7 +6,7 @@
 
 #include "fiscal/xml/ROZuValidador.h"
 #include "fiscal/xml/ROZuValidador_Comum.h"
-#include "fiscal/xml/TextUtil.h"
+#include "platform/rtl/TextUtil.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "fiscal/xml/ROZuValidador.h"
 #include "fiscal/xml/ROZuValidador_Comum.h"
-#include "fiscal/xml/TextUtil.h"
+#include "platform/rtl/TextUtil.h"
 
 using validador::ApenasDigitos;
 

@@ -1,7 +1,7 @@
 #include "fiscal/xml/XmlDeclaracao.h"
 
-#include "fiscal/xml/CodePage.h"
-#include "fiscal/xml/TextUtil.h"
+#include "platform/rtl/CodePage.h"
+#include "platform/rtl/TextUtil.h"
 
 bool XMLDeclaraUTF8(const std::string& XML) {
     std::string inicio = LowerCase(Utf8Prefixo(XML, 50));

@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "fiscal/xml/CodePage.h"
-#include "fiscal/xml/TextUtil.h"
+#include "platform/rtl/CodePage.h"
+#include "platform/rtl/TextUtil.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "fiscal/xml/XmlTags.h"
 
-#include "fiscal/xml/TextUtil.h"
+#include "platform/rtl/TextUtil.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "fiscal/xml/DateTime.h"
-#include "fiscal/xml/Variant.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Variant.h"
 
 // Small rules of the fiscal layouts shared by every document: Brazilian state codes, checks of a few other
 // codes, short text helpers and the UTC offsets written after the documents' local date-times.

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "fiscal/xml/TextUtil.h"
+#include "platform/rtl/TextUtil.h"
 
 // Enumerations shared by the CT-e, NF-e and MDF-e layouts and their messages, and the conversions between each
 // value and its code text in the layouts.

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <limits>
 
-#include "fiscal/xml/DateTime.h"
-#include "fiscal/xml/Decimal.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Decimal.h"
 #include "fiscal/xml/ROZuCalcDigito.h"
-#include "fiscal/xml/ROZuException.h"
-#include "fiscal/xml/TextUtil.h"
+#include "platform/rtl/Excecoes.h"
+#include "platform/rtl/TextUtil.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "fiscal/xml/StringList.h"
-#include "fiscal/xml/Variant.h"
+#include "platform/rtl/StringList.h"
+#include "platform/rtl/Variant.h"
 #include "fiscal/xml/pcnTipoCampo.h"
 
 // Which of the writer's two outputs SalvarArquivo writes.

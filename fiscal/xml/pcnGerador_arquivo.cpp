@@ -2,8 +2,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "fiscal/xml/CodePage.h"
-#include "fiscal/xml/Arquivos.h"
+#include "platform/rtl/CodePage.h"
+#include "platform/rtl/Arquivos.h"
 #include "fiscal/xml/ROZuException.h"
 #include "fiscal/xml/pcnGerador.h"
 

@@ -1,8 +1,8 @@
 // The text filter of the XML writer.
 #include "fiscal/xml/pcnGerador.h"
 
-#include "fiscal/xml/CodePage.h"
-#include "fiscal/xml/TextUtil.h"
+#include "platform/rtl/CodePage.h"
+#include "platform/rtl/TextUtil.h"
 
 namespace {
 

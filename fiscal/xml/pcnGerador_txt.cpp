@@ -8,7 +8,7 @@
 
 #include <set>
 
-#include "fiscal/xml/TextUtil.h"
+#include "platform/rtl/TextUtil.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 #include <istream>
 #include <iterator>
 
-#include "fiscal/xml/Arquivos.h"
-#include "fiscal/xml/DateTime.h"
-#include "fiscal/xml/Decimal.h"
-#include "fiscal/xml/ROZuException.h"
-#include "fiscal/xml/TextUtil.h"
+#include "platform/rtl/Arquivos.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Decimal.h"
+#include "platform/rtl/Excecoes.h"
+#include "platform/rtl/TextUtil.h"
 #include "fiscal/xml/XmlEntidades.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <iosfwd>
 #include <string>
 
-#include "fiscal/xml/StringList.h"
-#include "fiscal/xml/Variant.h"
+#include "platform/rtl/StringList.h"
+#include "platform/rtl/Variant.h"
 #include "fiscal/xml/pcnTipoCampo.h"
 
 // Text-search reader of fiscal documents and web-service replies (not a parser). rExtrai cuts a group out of

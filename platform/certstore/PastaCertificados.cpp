@@ -11,9 +11,9 @@
 #include <fstream>
 #include <iterator>
 
-#include "fiscal/xml/Pastas.h"
-#include "fiscal/xml/ROZuException.h"
-#include "fiscal/xml/TextUtil.h"
+#include "platform/rtl/Pastas.h"
+#include "platform/rtl/Excecoes.h"
+#include "platform/rtl/TextUtil.h"
 #include "platform/certstore/PFX.h"
 
 namespace fs = std::filesystem;
@@ -35,9 +35,9 @@ std::string PastaCertificadosPadrao() { return PastaInstalacao() + "/certificado
 
 std::string LerArquivoBinario(const std::string& Arquivo) {
     std::ifstream entrada(Arquivo, std::ios::binary);
-    if (!entrada) throw VIVOvOVaRuruvizir("Não foi possível ler o arquivo " + Arquivo);
+    if (!entrada) throw EROZuException("Não foi possível ler o arquivo " + Arquivo);
     std::string dados((std::istreambuf_iterator<char>(entrada)), std::istreambuf_iterator<char>());
-    if (entrada.bad()) throw VIVOvOVaRuruvizir("Não foi possível ler o arquivo " + Arquivo);
+    if (entrada.bad()) throw EROZuException("Não foi possível ler o arquivo " + Arquivo);
     return dados;
 }
 
@@ -45,7 +45,7 @@ void GravarArquivoAtomico(const std::string& Arquivo, std::string_view Dados, un
     const std::string temporario = Arquivo + ".tmp." + std::to_string(getpid());
     unlink(temporario.c_str());
     const int fd = open(temporario.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, Modo);
-    if (fd < 0) throw VIVOvOVaRuruvizir("Não foi possível criar " + temporario + ": " + std::strerror(errno));
+    if (fd < 0) throw EROZuException("Não foi possível criar " + temporario + ": " + std::strerror(errno));
     size_t escritos = 0;
     while (escritos < Dados.size()) {
         const ssize_t n = write(fd, Dados.data() + escritos, Dados.size() - escritos);
@@ -56,7 +56,7 @@ void GravarArquivoAtomico(const std::string& Arquivo, std::string_view Dados, un
     close(fd);
     if (!ok || rename(temporario.c_str(), Arquivo.c_str()) != 0) {
         unlink(temporario.c_str());
-        throw VIVOvOVaRuruvizir("Não foi possível gravar o arquivo " + Arquivo);
+        throw EROZuException("Não foi possível gravar o arquivo " + Arquivo);
     }
 }
 
@@ -72,7 +72,7 @@ std::vector<std::string> TPastaCertificados::ArquivosPFX() const {
         if (!EhPFX(caminho) || !it->is_regular_file(ec)) continue;
         if (fs::is_regular_file(caminho.string() + ExtensaoSenha, ec)) arquivos.push_back(caminho.string());
     }
-    if (ec) throw VIVOvOVaRuruvizir("Não foi possível ler a pasta de certificados " + pasta_);
+    if (ec) throw EROZuException("Não foi possível ler a pasta de certificados " + pasta_);
     std::sort(arquivos.begin(), arquivos.end());
     return arquivos;
 }
@@ -83,11 +83,11 @@ std::string TPastaCertificados::Senha(const std::string& ArquivoPFX) const {
 
 std::string TPastaCertificados::Adicionar(std::string_view DadosPFX, std::string_view Senha) {
     TPFX pfx;
-    if (!LerPFX(DadosPFX, Senha, pfx)) throw VIVOvOVaRuruvizir("Certificado inválido ou senha errada");
+    if (!LerPFX(DadosPFX, Senha, pfx)) throw EROZuException("Certificado inválido ou senha errada");
     const std::string serie = NumeroSerieX509(*pfx.Certificado);
     std::error_code ec;
     fs::create_directories(pasta_, ec);
-    if (ec) throw VIVOvOVaRuruvizir("Não foi possível criar a pasta de certificados " + pasta_);
+    if (ec) throw EROZuException("Não foi possível criar a pasta de certificados " + pasta_);
     // The serial is hexadecimal digits only, so the name stays inside the folder.
     const std::string arquivo = pasta_ + "/" + serie + ".pfx";
     GravarArquivoAtomico(arquivo + ExtensaoSenha, segredo_.Cifrar(Senha) + "\n", 0600);
@@ -102,7 +102,7 @@ std::string TPastaCertificados::LocalizarPorNumeroSerie(std::string_view NumeroS
         TPFX pfx;
         try {
             if (!LerPFX(LerArquivoBinario(arquivo), Senha(arquivo), pfx)) continue;
-        } catch (const VIVOvOVaRuruvizir&) {
+        } catch (const EROZuException&) {
             continue;  // a password that no longer decrypts leaves that file out, not the whole store
         }
         if (NumeroSerieX509(*pfx.Certificado) == procurada) return arquivo;
@@ -115,7 +115,7 @@ bool TPastaCertificados::Remover(std::string_view NumeroSerie) {
     if (arquivo.empty()) return false;
     std::error_code ec;
     fs::remove(arquivo, ec);
-    if (ec) throw VIVOvOVaRuruvizir("Não foi possível apagar " + arquivo);
+    if (ec) throw EROZuException("Não foi possível apagar " + arquivo);
     fs::remove(arquivo + ExtensaoSenha, ec);
     return true;
 }

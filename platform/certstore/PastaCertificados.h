@@ -9,7 +9,7 @@
 // The certificate store of this system: a folder of PFX files, each with its password kept encrypted beside it
 // in "<file>.senha" (readable only by its owner; see TROZuSegredo). A PFX without a password file is not part of
 // the store. Certificates added here are named after their serial number. Nothing here shows or logs a password.
-// Failures raise VIVOvOVaRuruvizir.
+// Failures raise EROZuException.
 class TPastaCertificados {
 public:
     static constexpr const char* ExtensaoSenha = ".senha";

@@ -14,10 +14,10 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
-#include "fiscal/xml/Codificacao.h"
-#include "fiscal/xml/Pastas.h"
-#include "fiscal/xml/ROZuException.h"
-#include "fiscal/xml/TextUtil.h"
+#include "platform/rtl/Codificacao.h"
+#include "platform/rtl/Pastas.h"
+#include "platform/rtl/Excecoes.h"
+#include "platform/rtl/TextUtil.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ struct Sigiloso {
         texto += " (" + std::string(buf) + ")";
     }
     ERR_clear_error();
-    throw VIVOvOVaRuruvizir(texto);
+    throw EROZuException(texto);
 }
 
 std::string ErroSistema() { return std::strerror(errno); }
@@ -60,7 +60,7 @@ std::string ChaveDaInstalacao(const std::string& Pasta) {
     const std::string arquivo = Pasta + "/" + TROZuSegredo::NomeArquivoChave;
     std::error_code ec;
     std::filesystem::create_directories(Pasta, ec);
-    if (ec) throw VIVOvOVaRuruvizir("Não foi possível criar a pasta da chave de segredos: " + Pasta);
+    if (ec) throw EROZuException("Não foi possível criar a pasta da chave de segredos: " + Pasta);
 
     int fd = open(arquivo.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0 && errno == ENOENT) {
@@ -70,7 +70,7 @@ std::string ChaveDaInstalacao(const std::string& Pasta) {
             Falhar("RAND_bytes falhou ao gerar a chave de segredos");
         const std::string temporario = arquivo + ".novo." + std::to_string(getpid());
         int fdNovo = open(temporario.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-        if (fdNovo < 0) throw VIVOvOVaRuruvizir("Não foi possível criar " + temporario + ": " + ErroSistema());
+        if (fdNovo < 0) throw EROZuException("Não foi possível criar " + temporario + ": " + ErroSistema());
         const bool escrito = write(fdNovo, nova.bytes.data(), TamanhoChave) == static_cast<ssize_t>(TamanhoChave) &&
                              fsync(fdNovo) == 0;
         close(fdNovo);
@@ -78,29 +78,29 @@ std::string ChaveDaInstalacao(const std::string& Pasta) {
         const bool ligado = escrito && link(temporario.c_str(), arquivo.c_str()) == 0;
         const int erroLink = errno;
         unlink(temporario.c_str());
-        if (!escrito) throw VIVOvOVaRuruvizir("Não foi possível gravar a chave de segredos em " + arquivo);
+        if (!escrito) throw EROZuException("Não foi possível gravar a chave de segredos em " + arquivo);
         if (!ligado && erroLink != EEXIST)
-            throw VIVOvOVaRuruvizir("Não foi possível gravar a chave de segredos em " + arquivo + ": " +
+            throw EROZuException("Não foi possível gravar a chave de segredos em " + arquivo + ": " +
                                     std::strerror(erroLink));
         fd = open(arquivo.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     }
-    if (fd < 0) throw VIVOvOVaRuruvizir("Não foi possível ler a chave de segredos " + arquivo + ": " + ErroSistema());
+    if (fd < 0) throw EROZuException("Não foi possível ler a chave de segredos " + arquivo + ": " + ErroSistema());
 
     struct stat info {};
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         close(fd);
-        throw VIVOvOVaRuruvizir("A chave de segredos " + arquivo + " não é um arquivo comum");
+        throw EROZuException("A chave de segredos " + arquivo + " não é um arquivo comum");
     }
     if ((info.st_mode & 077) != 0 && fchmod(fd, 0600) != 0) {
         close(fd);
-        throw VIVOvOVaRuruvizir("A chave de segredos " + arquivo + " pode ser lida por outros usuários");
+        throw EROZuException("A chave de segredos " + arquivo + " pode ser lida por outros usuários");
     }
     Sigiloso chave;
     chave.bytes.resize(TamanhoChave + 1);
     const ssize_t lidos = read(fd, chave.bytes.data(), chave.bytes.size());
     close(fd);
     if (lidos != static_cast<ssize_t>(TamanhoChave))
-        throw VIVOvOVaRuruvizir("A chave de segredos " + arquivo + " está corrompida");
+        throw EROZuException("A chave de segredos " + arquivo + " está corrompida");
     chave.bytes.resize(TamanhoChave);
     return std::string(chave.bytes);
 }
@@ -171,11 +171,11 @@ std::string TROZuSegredo::Decifrar(std::string_view Valor, std::string_view Chav
     }
     const char tipo = Valor[Prefixo.size()];
     if (tipo != TipoChave())
-        throw VIVOvOVaRuruvizir(tipo == 'c' ? "Senha guardada com a chave configurada, que não foi informada"
+        throw EROZuException(tipo == 'c' ? "Senha guardada com a chave configurada, que não foi informada"
                                             : "Senha guardada com a chave da instalação, mas há uma chave configurada");
     std::string selado;
     if (!TentarDecodificarBase64(std::string(Valor.substr(Prefixo.size() + 2)), selado) || selado.size() < TamanhoNonce + TamanhoTag)
-        throw VIVOvOVaRuruvizir("Senha guardada está corrompida");
+        throw EROZuException("Senha guardada está corrompida");
 
     Sigiloso chave{Chave()};
     const std::string cabecalho(Valor.substr(0, Prefixo.size() + 2));
@@ -197,7 +197,7 @@ std::string TROZuSegredo::Decifrar(std::string_view Valor, std::string_view Chav
         EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, TamanhoTag, cifrado + tamanho) == 1 &&
         EVP_DecryptFinal_ex(ctx.get(), saida + n, &fim) == 1;
     ERR_clear_error();
-    if (!ok) throw VIVOvOVaRuruvizir("Senha guardada não pode ser decifrada com a chave de segredos desta instalação");
+    if (!ok) throw EROZuException("Senha guardada não pode ser decifrada com a chave de segredos desta instalação");
     return claro.bytes.substr(0, tamanho);
 }
 

@@ -8,7 +8,7 @@
 // else with a random key of this installation kept in the file "segredos.chave" of the key folder, readable only
 // by its owner and made on first use. Older values written as Base64 (of the plain or scrambled password) or in
 // the clear are still read. Nothing here logs or shows a password; failures name the file, never the value.
-// Raises VIVOvOVaRuruvizir when the key file cannot be made or read, or an encrypted value does not decrypt.
+// Raises EROZuException when the key file cannot be made or read, or an encrypted value does not decrypt.
 class TROZuSegredo {
 public:
     static constexpr const char* NomeArquivoChave = "segredos.chave";

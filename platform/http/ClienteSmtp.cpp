@@ -6,7 +6,7 @@
 
 #include <openssl/evp.h>
 
-#include "fiscal/xml/TextUtil.h"
+#include "platform/rtl/TextUtil.h"
 #include "platform/http/ConexaoSmtp.h"
 
 namespace {

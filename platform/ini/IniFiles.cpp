@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "fiscal/xml/Variant.h"
-#include "fiscal/xml/Arquivos.h"
-#include "fiscal/xml/TextUtil.h"
+#include "platform/rtl/Variant.h"
+#include "platform/rtl/Arquivos.h"
+#include "platform/rtl/TextUtil.h"
 
 namespace {
 

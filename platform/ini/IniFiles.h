@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "fiscal/xml/DateTime.h"
-#include "fiscal/xml/StringList.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/StringList.h"
 
 // INI text with the reading rules of the Windows profile files the settings were kept in:
 // section and key names compare without regard to case; lines starting with ";" are comments; names and values

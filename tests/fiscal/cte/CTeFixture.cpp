@@ -7,7 +7,7 @@
 #include <libxml/xpathInternals.h>
 
 #include "fiscal/cte/pcteCTeW.h"
-#include "fiscal/xml/DateTime.h"
+#include "platform/rtl/DateTime.h"
 #include "fiscal/xml/ROZuChaveAcesso.h"
 
 using namespace cte;

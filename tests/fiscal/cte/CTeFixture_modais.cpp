@@ -4,7 +4,7 @@
 
 #include "CTeFixture.h"
 #include "TestPaths.h"
-#include "fiscal/xml/DateTime.h"
+#include "platform/rtl/DateTime.h"
 
 using namespace cte;
 

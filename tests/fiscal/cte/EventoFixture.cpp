@@ -3,7 +3,7 @@
 #include "TestCertificates.h"
 #include "fiscal/dfe/ROZuDFeSSL.h"
 #include "fiscal/xml/ROZuChaveAcesso.h"
-#include "fiscal/xml/TextUtil.h"
+#include "platform/rtl/TextUtil.h"
 
 std::string ChaveCTe(int cUF) {
     return MontarChaveAcesso(cUF, EncodeDate(2024, 3, 1), CNPJEmitente, 1, 123, 1, 12345678, 57, -1);

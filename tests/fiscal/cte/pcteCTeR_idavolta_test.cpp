@@ -14,10 +14,10 @@
 #include "fiscal/cte/pcteCTeR.h"
 #include "fiscal/cte/pcteCTeW.h"
 #include "fiscal/dfe/ROZuDFeSSL.h"
-#include "fiscal/xml/Codificacao.h"
-#include "fiscal/xml/DateTime.h"
+#include "platform/rtl/Codificacao.h"
+#include "platform/rtl/DateTime.h"
 #include "fiscal/xml/ROZuChaveAcesso.h"
-#include "fiscal/xml/ROZuException.h"
+#include "platform/rtl/Excecoes.h"
 
 using namespace cte;
 using namespace cte_teste;

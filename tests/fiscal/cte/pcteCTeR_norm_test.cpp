@@ -13,8 +13,8 @@
 #include "TestMensagem.h"
 #include "TestPaths.h"
 #include "fiscal/cte/pcteCTeR.h"
-#include "fiscal/xml/DateTime.h"
-#include "fiscal/xml/ROZuException.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Excecoes.h"
 
 using namespace cte;
 

@@ -9,7 +9,7 @@
 
 #include "TestPaths.h"
 #include "fiscal/cte/pcteCTeW.h"
-#include "fiscal/xml/DateTime.h"
+#include "platform/rtl/DateTime.h"
 #include "fiscal/xml/ROZuException.h"
 
 using namespace cte;

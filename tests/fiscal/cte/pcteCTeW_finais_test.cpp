@@ -11,7 +11,7 @@
 #include "CTeFixture.h"
 #include "TestPaths.h"
 #include "fiscal/cte/pcteCTeW.h"
-#include "fiscal/xml/DateTime.h"
+#include "platform/rtl/DateTime.h"
 #include "fiscal/xml/ROZuChaveAcesso.h"
 
 using namespace cte;

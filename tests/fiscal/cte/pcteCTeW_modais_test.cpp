@@ -9,7 +9,7 @@
 #include "CTeFixtureModais.h"
 #include "fiscal/cte/pcteCTeW.h"
 #include "fiscal/cte/pcteConversaoCTe.h"
-#include "fiscal/xml/DateTime.h"
+#include "platform/rtl/DateTime.h"
 
 namespace cte {
 

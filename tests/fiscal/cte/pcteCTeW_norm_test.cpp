@@ -6,7 +6,7 @@
 
 #include "CTeFixture.h"
 #include "fiscal/cte/pcteCTeW.h"
-#include "fiscal/xml/DateTime.h"
+#include "platform/rtl/DateTime.h"
 #include "fiscal/xml/ROZuChaveAcesso.h"
 
 using namespace cte;

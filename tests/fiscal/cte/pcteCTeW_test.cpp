@@ -7,9 +7,9 @@
 
 #include "CTeFixture.h"
 #include "fiscal/xml/ConsultaIBGE.h"
-#include "fiscal/xml/DateTime.h"
+#include "platform/rtl/DateTime.h"
 #include "fiscal/xml/ROZuChaveAcesso.h"
-#include "fiscal/xml/ROZuException.h"
+#include "platform/rtl/Excecoes.h"
 
 using namespace cte;
 using namespace cte_teste;

@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "fiscal/xml/Decimal.h"
+#include "platform/rtl/Decimal.h"
 
 using namespace cte;
 

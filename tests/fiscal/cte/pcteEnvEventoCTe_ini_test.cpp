@@ -8,9 +8,9 @@
 #include "TestMensagem.h"
 #include "TestPaths.h"
 #include "fiscal/cte/pcteEnvEventoCTe.h"
-#include "fiscal/xml/Arquivos.h"
-#include "fiscal/xml/DateTime.h"
-#include "fiscal/xml/ROZuException.h"
+#include "platform/rtl/Arquivos.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Excecoes.h"
 
 using namespace cte;
 

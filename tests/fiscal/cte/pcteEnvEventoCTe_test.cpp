@@ -8,8 +8,8 @@
 #include "fiscal/dfe/ROZuDFeSSL.h"
 #include "TestMensagem.h"
 #include "EsquemaFixture.h"
-#include "fiscal/xml/DateTime.h"
-#include "fiscal/xml/TextUtil.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/TextUtil.h"
 
 using namespace cte;
 

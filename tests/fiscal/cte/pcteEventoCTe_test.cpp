@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "fiscal/xml/TextUtil.h"
+#include "platform/rtl/TextUtil.h"
 
 using namespace cte;
 

@@ -9,7 +9,7 @@
 #include "EsquemaFixture.h"
 #include "InutCTeFixture.h"
 #include "TestPaths.h"
-#include "fiscal/xml/DateTime.h"
+#include "platform/rtl/DateTime.h"
 
 using namespace cte;
 using namespace inut_teste;

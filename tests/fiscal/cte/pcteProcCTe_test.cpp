@@ -14,8 +14,8 @@
 
 #include "EsquemaFixture.h"
 #include "TestPaths.h"
-#include "fiscal/xml/DateTime.h"
-#include "fiscal/xml/TextUtil.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/TextUtil.h"
 
 using namespace cte;
 

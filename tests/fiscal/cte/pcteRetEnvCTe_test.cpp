@@ -5,7 +5,7 @@
 #include <string>
 
 #include "EsquemaFixture.h"
-#include "fiscal/xml/DateTime.h"
+#include "platform/rtl/DateTime.h"
 
 using namespace cte;
 

@@ -6,8 +6,8 @@
 
 #include "EsquemaFixture.h"
 #include "fiscal/dfe/MensagensDFe.h"
-#include "fiscal/xml/DateTime.h"
-#include "fiscal/xml/TextUtil.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/TextUtil.h"
 
 using namespace cte;
 

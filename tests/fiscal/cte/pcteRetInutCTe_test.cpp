@@ -6,7 +6,7 @@
 
 #include "EsquemaFixture.h"
 #include "InutCTeFixture.h"
-#include "fiscal/xml/DateTime.h"
+#include "platform/rtl/DateTime.h"
 
 using namespace cte;
 using namespace inut_teste;

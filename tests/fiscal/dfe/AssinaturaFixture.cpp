@@ -6,7 +6,7 @@
 #include "Programa.h"
 #include "TestCertificates.h"
 #include "TestPaths.h"
-#include "fiscal/xml/Arquivos.h"
+#include "platform/rtl/Arquivos.h"
 
 namespace {
 bool Branco(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }

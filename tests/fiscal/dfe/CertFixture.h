@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "fiscal/xml/Arquivos.h"
+#include "platform/rtl/Arquivos.h"
 
 // Helpers of the certificate tests: files, the openssl command line, and a fixed time zone (São Paulo, no daylight
 // saving since 2019) so that local validity dates are exact.

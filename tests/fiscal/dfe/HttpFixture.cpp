@@ -1,7 +1,7 @@
 #include "HttpFixture.h"
 
 #include "TestCertificates.h"
-#include "fiscal/xml/ROZuException.h"
+#include "platform/rtl/Excecoes.h"
 
 void PrepararFacade(TDFeSSL& ssl, TSSLHttpLib Tipo, const char* ArquivoPFX) {
     ssl.SetSSLCryptLib(cryOpenSSL);

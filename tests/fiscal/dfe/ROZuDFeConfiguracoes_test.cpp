@@ -10,9 +10,9 @@
 #include "fiscal/dfe/ROZuDFe.h"
 #include "fiscal/dfe/ROZuDFeSSL.h"
 #include "fiscal/dfe/ROZuMail.h"
-#include "fiscal/xml/Arquivos.h"
-#include "fiscal/xml/Codificacao.h"
-#include "fiscal/xml/ROZuException.h"
+#include "platform/rtl/Arquivos.h"
+#include "platform/rtl/Codificacao.h"
+#include "platform/rtl/Excecoes.h"
 #include "platform/certstore/ROZuSegredo.h"
 #include "platform/ini/IniFiles.h"
 

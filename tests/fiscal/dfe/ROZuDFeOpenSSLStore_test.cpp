@@ -10,8 +10,8 @@
 #include "TestMensagem.h"
 #include "TestPaths.h"
 #include "fiscal/dfe/ROZuDFeSSL.h"
-#include "fiscal/xml/Codificacao.h"
-#include "fiscal/xml/ROZuException.h"
+#include "platform/rtl/Codificacao.h"
+#include "platform/rtl/Excecoes.h"
 #include "platform/certstore/PastaCertificados.h"
 #include "platform/certstore/PFX.h"
 

@@ -10,10 +10,10 @@
 #include "TestMensagem.h"
 #include "TestPaths.h"
 #include "fiscal/dfe/ROZuDFeSSL.h"
-#include "fiscal/xml/Codificacao.h"
-#include "fiscal/xml/ROZuException.h"
-#include "fiscal/xml/StringList.h"
-#include "fiscal/xml/TextUtil.h"
+#include "platform/rtl/Codificacao.h"
+#include "platform/rtl/Excecoes.h"
+#include "platform/rtl/StringList.h"
+#include "platform/rtl/TextUtil.h"
 
 namespace {
 

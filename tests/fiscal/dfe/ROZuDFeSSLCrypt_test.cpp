@@ -13,8 +13,8 @@
 #include "TestCertificates.h"
 #include "TestPaths.h"
 #include "fiscal/dfe/ROZuDFeSSL.h"
-#include "fiscal/xml/Arquivos.h"
-#include "fiscal/xml/DateTime.h"
+#include "platform/rtl/Arquivos.h"
+#include "platform/rtl/DateTime.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "Schemas.h"
 #include "TestPaths.h"
 #include "fiscal/xml/ROZuException.h"
-#include "fiscal/xml/TextUtil.h"
+#include "platform/rtl/TextUtil.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "TestCertificates.h"
 #include "TestMensagem.h"
 #include "TestPaths.h"
-#include "fiscal/xml/ROZuException.h"
+#include "platform/rtl/Excecoes.h"
 
 namespace {
 

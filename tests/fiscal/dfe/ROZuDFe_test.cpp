@@ -15,9 +15,9 @@
 #include "fiscal/dfe/ROZuDFeConfiguracoes.h"
 #include "fiscal/dfe/ROZuIntegrador.h"
 #include "fiscal/dfe/ROZuMail.h"
-#include "fiscal/xml/Arquivos.h"
-#include "fiscal/xml/DateTime.h"
-#include "fiscal/xml/ROZuException.h"
+#include "platform/rtl/Arquivos.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Excecoes.h"
 
 namespace fs = std::filesystem;
 

@@ -16,8 +16,8 @@
 #include "TestCertificates.h"
 #include "TestPaths.h"
 #include "fiscal/dfe/FilaPrincipal.h"
-#include "fiscal/xml/DateTime.h"
-#include "fiscal/xml/ROZuException.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Excecoes.h"
 #include "platform/http/ClienteSmtp.h"
 
 using nlohmann::json;

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "fiscal/xml/ROZuException.h"
-#include "fiscal/xml/TextUtil.h"
+#include "platform/rtl/TextUtil.h"
 #include "platform/ini/IniFiles.h"
 
 TEST(ROZuRecursos, CarriesTheCTeServicesTable) {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "fiscal/xml/ROZuException.h"
+#include "platform/rtl/Excecoes.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "EsquemaFixture.h"
-#include "fiscal/xml/DateTime.h"
+#include "platform/rtl/DateTime.h"
 
 TEST(TConsStatServ, BuildsTheStatusRequestOfEachDocumentKind) {
     struct {

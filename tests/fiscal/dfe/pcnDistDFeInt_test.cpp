@@ -5,7 +5,7 @@
 #include "DistDFeFixture.h"
 #include "EsquemaFixture.h"
 #include "TestPaths.h"
-#include "fiscal/xml/DateTime.h"
+#include "platform/rtl/DateTime.h"
 #include "fiscal/xml/ROZuChaveAcesso.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "EsquemaFixture.h"
-#include "fiscal/xml/DateTime.h"
+#include "platform/rtl/DateTime.h"
 
 namespace {
 

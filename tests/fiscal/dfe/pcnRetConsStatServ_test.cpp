@@ -6,7 +6,7 @@
 
 #include "EsquemaFixture.h"
 #include "fiscal/dfe/MensagensDFe.h"
-#include "fiscal/xml/DateTime.h"
+#include "platform/rtl/DateTime.h"
 
 namespace {
 

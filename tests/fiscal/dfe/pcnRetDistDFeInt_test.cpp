@@ -7,7 +7,7 @@
 
 #include "DistDFeFixture.h"
 #include "TestPaths.h"
-#include "fiscal/xml/ROZuException.h"
+#include "platform/rtl/Excecoes.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <deque>
 
-#include "fiscal/xml/ROZuException.h"
+#include "platform/rtl/Excecoes.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "TestPaths.h"
-#include "fiscal/xml/Arquivos.h"
+#include "platform/rtl/Arquivos.h"
 #include "fiscal/xml/ConsultaIBGE.h"
 
 namespace {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "fiscal/xml/Compactacao.h"
-#include "fiscal/xml/Codificacao.h"
-#include "fiscal/xml/ROZuException.h"
-#include "fiscal/xml/TextUtil.h"
+#include "platform/rtl/Compactacao.h"
+#include "platform/rtl/Codificacao.h"
+#include "platform/rtl/Excecoes.h"
+#include "platform/rtl/TextUtil.h"
 #include "fiscal/xml/XmlDeclaracao.h"
 #include "fiscal/xml/XmlEntidades.h"
 #include "fiscal/xml/XmlTags.h"

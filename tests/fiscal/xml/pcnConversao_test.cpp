@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "fiscal/xml/ConversaoTeste.h"
-#include "fiscal/xml/ROZuException.h"
+#include "platform/rtl/Excecoes.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "TestPaths.h"
-#include "fiscal/xml/DateTime.h"
+#include "platform/rtl/DateTime.h"
 #include "fiscal/xml/ROZuException.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <random>
 
 #include "TestPaths.h"
-#include "fiscal/xml/ROZuException.h"
+#include "platform/rtl/Excecoes.h"
 #include "fiscal/xml/pcnLeitor.h"
 
 namespace {

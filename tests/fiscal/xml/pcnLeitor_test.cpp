@@ -7,8 +7,8 @@
 #include <sstream>
 
 #include "TestPaths.h"
-#include "fiscal/xml/DateTime.h"
-#include "fiscal/xml/ROZuException.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Excecoes.h"
 
 namespace {
 

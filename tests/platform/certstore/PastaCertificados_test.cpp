@@ -9,7 +9,7 @@
 
 #include "TestCertificates.h"
 #include "TestPaths.h"
-#include "fiscal/xml/ROZuException.h"
+#include "platform/rtl/Excecoes.h"
 
 namespace {
 
@@ -50,7 +50,7 @@ TEST(TPastaCertificados, AddsFindsAndRemovesBySerialNumber) {
     try {
         pasta.Adicionar(Ler(CertificadoTeste("a1-oid.pfx")), "errada");
         ADD_FAILURE() << "sem exceção";
-    } catch (const VIVOvOVaRuruvizir& e) {
+    } catch (const EROZuException& e) {
         EXPECT_STREQ(e.what(), "Certificado inválido ou senha errada");
     }
     EXPECT_TRUE(pasta.Remover("1007"));

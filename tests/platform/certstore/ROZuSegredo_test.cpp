@@ -8,8 +8,8 @@
 #include <iterator>
 
 #include "TestPaths.h"
-#include "fiscal/xml/Codificacao.h"
-#include "fiscal/xml/ROZuException.h"
+#include "platform/rtl/Codificacao.h"
+#include "platform/rtl/Excecoes.h"
 
 namespace {
 
@@ -64,7 +64,7 @@ TEST(ROZuSegredo, InstallationKeyIsMadeOnceAndReadableOnlyByItsOwner) {
         try {
             f.decifrar();
             ADD_FAILURE() << "sem exceção: " << f.mensagem;
-        } catch (const VIVOvOVaRuruvizir& e) {
+        } catch (const EROZuException& e) {
             EXPECT_STREQ(e.what(), f.mensagem);
             EXPECT_EQ(std::string(e.what()).find(senha), std::string::npos);
         }
@@ -77,8 +77,8 @@ TEST(ROZuSegredo, ConfiguredKeyAndOlderValues) {
     const std::string cifrada = configurado.Cifrar("1234");
     EXPECT_EQ(TROZuSegredo(pasta, "Chave da Empresa").Decifrar(cifrada), "1234");
     EXPECT_FALSE(std::filesystem::exists(pasta + "/" + TROZuSegredo::NomeArquivoChave));
-    EXPECT_THROW(TROZuSegredo(pasta, "Outra Chave").Decifrar(cifrada), VIVOvOVaRuruvizir);
-    EXPECT_THROW(TROZuSegredo(pasta).Decifrar(cifrada), VIVOvOVaRuruvizir);
+    EXPECT_THROW(TROZuSegredo(pasta, "Outra Chave").Decifrar(cifrada), EROZuException);
+    EXPECT_THROW(TROZuSegredo(pasta).Decifrar(cifrada), EROZuException);
 
     struct {
         const char* guardado;

@@ -10,7 +10,7 @@
 #include "Programa.h"
 #include "TestCertificates.h"
 #include "TestPaths.h"
-#include "fiscal/xml/Arquivos.h"
+#include "platform/rtl/Arquivos.h"
 #include "platform/certstore/PFX.h"
 
 namespace {

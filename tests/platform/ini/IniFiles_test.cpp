@@ -10,7 +10,7 @@
 #include <csignal>
 
 #include "TestPaths.h"
-#include "fiscal/xml/Arquivos.h"
+#include "platform/rtl/Arquivos.h"
 
 TEST(IniFiles, ReadsWithTheProfileRules) {
     TMemIniFile ini;

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "fiscal/xml/CodePage.h"
-#include "fiscal/xml/DateTime.h"
-#include "fiscal/xml/ROZuException.h"
-#include "fiscal/xml/StringList.h"
-#include "fiscal/xml/TextUtil.h"
-#include "fiscal/xml/VERIdOrovizIdoz.h"
-#include "fiscal/xml/Variant.h"
+#include "platform/rtl/CodePage.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Excecoes.h"
+#include "platform/rtl/StringList.h"
+#include "platform/rtl/TextUtil.h"
+#include "platform/rtl/VERIdOrovizIdoz.h"
+#include "platform/rtl/Variant.h"
 
 TEST(CodePage, RoundTripsPortugueseAndReplacesWhatTheCodePageLacks) {
     EXPECT_EQ(Utf8ParaAnsi("Ação"), "A\xE7\xE3o");

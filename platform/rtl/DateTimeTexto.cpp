@@ -1,9 +1,9 @@
 #include <string>
 #include <vector>
 
-#include "fiscal/xml/DateTime.h"
-#include "fiscal/xml/ROZuException.h"
-#include "fiscal/xml/TextUtil.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Excecoes.h"
+#include "platform/rtl/TextUtil.h"
 
 std::string FormatarDataHoraBR(TDateTime DataHora, const std::string& Mascara) {
     return FormatDateTime(Mascara.empty() ? "DD/MM/YYYY hh:nn:ss" : Mascara, DataHora);

@@ -1,4 +1,4 @@
-#include "fiscal/xml/CodePage.h"
+#include "platform/rtl/CodePage.h"
 
 #include <iconv.h>
 

@@ -1,4 +1,4 @@
-#include "fiscal/xml/DateTime.h"
+#include "platform/rtl/DateTime.h"
 
 #include <cctype>
 #include <chrono>
@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <ctime>
 
-#include "fiscal/xml/ROZuException.h"
+#include "platform/rtl/Excecoes.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
-#include "fiscal/xml/IniTexto.h"
+#include "platform/ini/IniTexto.h"
 
 #include <filesystem>
 
-#include "fiscal/xml/Arquivos.h"
-#include "fiscal/xml/CodePage.h"
-#include "fiscal/xml/ROZuException.h"
-#include "fiscal/xml/StringList.h"
-#include "fiscal/xml/TextUtil.h"
+#include "platform/rtl/Arquivos.h"
+#include "platform/rtl/CodePage.h"
+#include "platform/rtl/Excecoes.h"
+#include "platform/rtl/StringList.h"
+#include "platform/rtl/TextUtil.h"
 
 namespace {
 

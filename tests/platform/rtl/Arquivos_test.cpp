@@ -1,5 +1,5 @@
-#include "fiscal/xml/Arquivos.h"
-#include "fiscal/xml/Pastas.h"
+#include "platform/rtl/Arquivos.h"
+#include "platform/rtl/Pastas.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 #include <filesystem>
 
 #include "TestPaths.h"
-#include "fiscal/xml/IniTexto.h"
-#include "fiscal/xml/ROZuException.h"
-#include "fiscal/xml/StringList.h"
+#include "platform/ini/IniTexto.h"
+#include "platform/rtl/Excecoes.h"
+#include "platform/rtl/StringList.h"
 
 TEST(Arquivos, FolderAndFileNames) {
     EXPECT_EQ(CaminhoComBarra(" /tmp/x "), "/tmp/x/");

@@ -1,6 +1,6 @@
-#include "fiscal/xml/StringList.h"
+#include "platform/rtl/StringList.h"
 
-#include "fiscal/xml/TextUtil.h"
+#include "platform/rtl/TextUtil.h"
 
 int TStringList::IndexOf(const std::string& Linha) const {
     for (int i = 0; i < Count(); ++i)

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "fiscal/xml/DateTime.h"
-#include "fiscal/xml/Decimal.h"
-#include "fiscal/xml/ROZuException.h"
-#include "fiscal/xml/TextUtil.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Decimal.h"
+#include "platform/rtl/Excecoes.h"
+#include "platform/rtl/TextUtil.h"
 
 TEST(TextUtil, DigitsMarksAndHex) {
     EXPECT_EQ(SomenteDigitos("CTe 3523-03.12/34"), "3523031234");

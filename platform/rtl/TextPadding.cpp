@@ -1,7 +1,7 @@
 #include <string>
 #include <vector>
 
-#include "fiscal/xml/TextUtil.h"
+#include "platform/rtl/TextUtil.h"
 
 std::string PreencherEsquerda(std::string_view Texto, size_t Tamanho, char Caractere) {
     size_t n = Utf8Length(Texto);

@@ -1,4 +1,4 @@
-#include "fiscal/xml/TextUtil.h"
+#include "platform/rtl/TextUtil.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
-#include "fiscal/xml/Codificacao.h"
+#include "platform/rtl/Codificacao.h"
 
 #include <openssl/err.h>
 #include <openssl/evp.h>
 
-#include "fiscal/xml/ROZuException.h"
+#include "platform/rtl/Excecoes.h"
 
 namespace {
 constexpr char Alfabeto[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";

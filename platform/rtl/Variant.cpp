@@ -1,10 +1,10 @@
-#include "fiscal/xml/Variant.h"
+#include "platform/rtl/Variant.h"
 
 #include <charconv>
 #include <cmath>
 
-#include "fiscal/xml/ROZuException.h"
-#include "fiscal/xml/TextUtil.h"
+#include "platform/rtl/Excecoes.h"
+#include "platform/rtl/TextUtil.h"
 
 namespace {
 

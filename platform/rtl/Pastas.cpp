@@ -1,4 +1,4 @@
-#include "fiscal/xml/Pastas.h"
+#include "platform/rtl/Pastas.h"
 
 #include <pwd.h>
 #include <unistd.h>

@@ -4,7 +4,7 @@
 #include <string>
 #include <variant>
 
-#include "fiscal/xml/DateTime.h"
+#include "platform/rtl/DateTime.h"
 
 // A field value as the XML writer and reader pass it: nothing, text, integer, floating point or Boolean.
 // A date-time travels as its floating-point value.

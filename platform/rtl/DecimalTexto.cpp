@@ -2,8 +2,8 @@
 #include <cmath>
 #include <string>
 
-#include "fiscal/xml/Decimal.h"
-#include "fiscal/xml/TextUtil.h"
+#include "platform/rtl/Decimal.h"
+#include "platform/rtl/TextUtil.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "fiscal/xml/Compactacao.h"
+#include "platform/rtl/Compactacao.h"
 
 #include <zlib.h>
 
 #include <memory>
 
-#include "fiscal/xml/ROZuException.h"
+#include "platform/rtl/Excecoes.h"
 
 namespace {
 

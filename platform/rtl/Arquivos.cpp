@@ -1,4 +1,4 @@
-#include "fiscal/xml/Arquivos.h"
+#include "platform/rtl/Arquivos.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,10 +11,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "fiscal/xml/CodePage.h"
-#include "fiscal/xml/Pastas.h"
-#include "fiscal/xml/ROZuException.h"
-#include "fiscal/xml/TextUtil.h"
+#include "platform/rtl/CodePage.h"
+#include "platform/rtl/Pastas.h"
+#include "platform/rtl/Excecoes.h"
+#include "platform/rtl/TextUtil.h"
 
 namespace fs = std::filesystem;
 

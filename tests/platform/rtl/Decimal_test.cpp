@@ -1,4 +1,4 @@
-#include "fiscal/xml/Decimal.h"
+#include "platform/rtl/Decimal.h"
 
 #include <gtest/gtest.h>
 

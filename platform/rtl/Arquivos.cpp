@@ -171,3 +171,8 @@ void GravarArquivoAtomico(const std::string& Caminho, const std::string& Dados, 
     if (std::rename(modelo.c_str(), Caminho.c_str()) != 0) ErroArquivo("gravar", Caminho, errno);
     temporario.renomeado = true;
 }
+
+bool ArquivoExiste(const std::string& Caminho) {
+    std::error_code Erro;
+    return !Caminho.empty() && fs::is_regular_file(Caminho, Erro);
+}

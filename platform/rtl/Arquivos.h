@@ -41,6 +41,10 @@ void GravarArquivoTexto(const std::string& Arquivo, const std::string& Dados, bo
 // CriarPasta.
 void GravarArquivoAtomico(const std::string& Caminho, const std::string& Dados, bool CriarPasta = true);
 
+// Whether the path names an existing regular file (a folder is none); false for an empty path and when the
+// check itself fails.
+bool ArquivoExiste(const std::string& Caminho);
+
 // The whole file as bytes.
 std::string LerArquivoBytes(const std::string& Arquivo);
 // The whole file as text: a UTF-8 byte-order mark is dropped, UTF-16 with its mark is converted to UTF-8, and a

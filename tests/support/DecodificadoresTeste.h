@@ -4,10 +4,9 @@
 
 #include "fiscal/xml/pcnConversao.h"
 
-// Stand-ins for the NF-e and MDF-e event-code decoders, built on the same conversion core as the real ones will
-// be, until their document stacks register their own at start-up.
-std::span<const TLinhaConversao<TpcnTpEvento>> TabelaEventosNFeTeste();
+// Stand-in for the MDF-e event-code decoder, built on the same conversion core as the real one will be, until the
+// MDF-e stack registers its own at start-up.
 std::span<const TLinhaConversao<TpcnTpEvento>> TabelaEventosMDFeTeste();
 
-// Registers the stand-ins under "NFe" and "MDFe" (a kind registered before keeps its decoder).
+// Registers the stand-in under "MDFe" (a kind registered before keeps its decoder).
 void RegistrarDecodificadoresDeTeste();

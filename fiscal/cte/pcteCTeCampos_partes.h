@@ -49,7 +49,9 @@ constexpr TCampoLayout fone(const char* id) { return {id, "fone", tcStr, 7, 12, 
 constexpr TCampoLayout email(const char* id) { return {id, "email", tcStr, 1, 60, 0, "Endereço de Email"}; }
 }  // namespace detalhe
 
-// Other payer inside ide: toma4 (CT-e) or tomaTerceiro (GTV-e); its payer code comes first.
+// Other payer inside ide: toma4 (CT-e) or tomaTerceiro (GTV-e, the same fields under another group tag); its
+// payer code comes first.
+inline constexpr TGrupoLayout tomaTerceiro{"#037", "tomaTerceiro"};
 inline constexpr TCampoLayout toma4_toma{"#038", "toma", tcStr, 1, 1, 1, "Tomador do Serviço"};
 inline constexpr TCamposParte toma4{
     {"#037", "toma4"},
@@ -132,6 +134,28 @@ inline constexpr TCamposParte dest{
 
 inline constexpr const TCamposParte* Partes[] = {&toma4, &toma, &rem, &exped, &receb, &dest};
 
+// The sender's pick-up place and the recipient's delivery place: kept in the model and read back, never written
+// (the rows serve the reader; their IDs are not the writer's concern). The document is the CNPJ or the CPF.
+struct TCamposLocal {
+    TGrupoLayout Grupo;
+    TCampoLayout xNome, xLgr, nro, xCpl, xBairro, cMun, xMun, UF;
+};
+
+constexpr TCamposLocal Local(const char* grupoTAG) {
+    return {{"#", grupoTAG},
+            {"#", "xNome", tcStr, 2, 60, 0, "Razão Social ou Nome"},
+            {"#", "xLgr", tcStr, 2, 255, 1, "Logradouro"},
+            {"#", "nro", tcStr, 1, 60, 1, "Número"},
+            {"#", "xCpl", tcStr, 1, 60, 0, "Complemento (Endereço)"},
+            {"#", "xBairro", tcStr, 2, 60, 1, "Bairro"},
+            {"#", "cMun", tcInt, 7, 7, 1, "Código do Município"},
+            {"#", "xMun", tcStr, 2, 60, 1, "Nome do Município"},
+            {"#", "UF", tcStr, 2, 2, 1, "Sigla da UF"}};
+}
+
+inline constexpr TCamposLocal locColeta = Local("locColeta");
+inline constexpr TCamposLocal locEnt = Local("locEnt");
+
 // The issuer: its IE is its digits only (required), its address has no country and holds the telephone.
 namespace emit {
 inline constexpr TGrupoLayout Grupo{"#097", "emit"};
@@ -144,18 +168,27 @@ inline constexpr TCampoLayout CRT{"#", "CRT", tcStr, 1, 1, 0, "Código do Regime
 inline constexpr const TCampoLayout* Todos[] = {&CNPJ, &IE, &IEST, &xNome, &xFant, &CRT};
 }  // namespace emit
 
-namespace enderEmit {
-inline constexpr TGrupoLayout Grupo{"#102", "enderEmit"};
-inline constexpr TCampoLayout xLgr{"#103", "xLgr", tcStr, 2, 60, 1, "Logradouro"};
-inline constexpr TCampoLayout nro{"#104", "nro", tcStr, 1, 60, 1, "Número"};
-inline constexpr TCampoLayout xCpl{"#105", "xCpl", tcStr, 1, 60, 0, "Complemento (Endereço)"};
-inline constexpr TCampoLayout xBairro{"#106", "xBairro", tcStr, 2, 60, 1, "Bairro"};
-inline constexpr TCampoLayout cMun{"#107", "cMun", tcInt, 7, 7, 1, "Código do Município"};
-inline constexpr TCampoLayout xMun{"#108", "xMun", tcStr, 2, 60, 1, "Nome do Município"};
-inline constexpr TCampoLayout CEP{"#109", "CEP", tcInt, 8, 8, 0, "CEP"};
-inline constexpr TCampoLayout UF{"#110", "UF", tcStr, 2, 2, 1, "Sigla da UF"};
-inline constexpr TCampoLayout fone{"#111", "fone", tcStr, 7, 12, 0, "Telefone"};
-inline constexpr const TCampoLayout* Todos[] = {&xLgr, &nro, &xCpl, &xBairro, &cMun, &xMun, &CEP, &UF, &fone};
-}  // namespace enderEmit
+// An address without country that carries the telephone: the issuer's, and the GTV-e's origin and destination.
+struct TCamposEnderEmit {
+    TGrupoLayout Grupo;
+    TCampoLayout xLgr, nro, xCpl, xBairro, cMun, xMun, CEP, UF, fone;
+};
+
+// The rows of such an address from the group's ID and the nine field IDs that follow it.
+constexpr TCamposEnderEmit EnderEmit(const char* grupoID, const char* grupoTAG, const char* const (&ids)[9]) {
+    return {{grupoID, grupoTAG},
+            {ids[0], "xLgr", tcStr, 2, 60, 1, "Logradouro"},
+            {ids[1], "nro", tcStr, 1, 60, 1, "Número"},
+            {ids[2], "xCpl", tcStr, 1, 60, 0, "Complemento (Endereço)"},
+            {ids[3], "xBairro", tcStr, 2, 60, 1, "Bairro"},
+            {ids[4], "cMun", tcInt, 7, 7, 1, "Código do Município"},
+            {ids[5], "xMun", tcStr, 2, 60, 1, "Nome do Município"},
+            {ids[6], "CEP", tcInt, 8, 8, 0, "CEP"},
+            {ids[7], "UF", tcStr, 2, 2, 1, "Sigla da UF"},
+            {ids[8], "fone", tcStr, 7, 12, 0, "Telefone"}};
+}
+
+inline constexpr const char* enderEmitIDs[9] = {"#103", "#104", "#105", "#106", "#107", "#108", "#109", "#110", "#111"};
+inline constexpr TCamposEnderEmit enderEmit = EnderEmit("#102", "enderEmit", enderEmitIDs);
 
 }  // namespace cte::layout

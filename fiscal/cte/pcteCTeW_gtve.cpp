@@ -4,15 +4,8 @@
 #include "fiscal/cte/pcteCTeW.h"
 #include "fiscal/cte/pcteConversaoCTe.h"
 #include "fiscal/xml/GeradorLayout.h"
-#include "fiscal/xml/pcnAuxiliar.h"
 
 namespace cte {
-
-namespace {
-
-constexpr int32_t CodigoPaisBrasil = 1058;
-
-}  // namespace
 
 // The street decides, as held: an address without it is not written.
 void TCTeW::GerarOrigem() {

@@ -22,21 +22,6 @@ struct TCamposParte {
     TCampoLayout email;
 };
 
-// The rows of a party, from the IDs of its fields (the address fields take the ten IDs after the group's).
-constexpr TCamposEndereco EnderecoParte(const char* grupoID, const char* grupoTAG, const char* const (&ids)[10]) {
-    return {{grupoID, grupoTAG},
-            {ids[0], "xLgr", tcStr, 2, 255, 1, "Logradouro"},
-            {ids[1], "nro", tcStr, 1, 60, 1, "Número"},
-            {ids[2], "xCpl", tcStr, 1, 60, 0, "Complemento (Endereço)"},
-            {ids[3], "xBairro", tcStr, 2, 60, 1, "Bairro"},
-            {ids[4], "cMun", tcInt, 7, 7, 1, "Código do Município"},
-            {ids[5], "xMun", tcStr, 2, 60, 1, "Nome do Município"},
-            {ids[6], "CEP", tcInt, 8, 8, 0, "CEP"},
-            {ids[7], "UF", tcStr, 2, 2, 1, "Sigla da UF"},
-            {ids[8], "cPais", tcInt, 4, 4, 0, "Código do País"},
-            {ids[9], "xPais", tcStr, 2, 60, 0, "Nome do País"}};
-}
-
 namespace detalhe {
 constexpr TCampoLayout Ausente{nullptr, nullptr, tcStr, 0, 0, -1, nullptr};
 constexpr TCampoLayout CNPJ(const char* id) { return {id, "CNPJ", tcStr, 0, 14, 1, "CNPJ(MF)"}; }
@@ -47,7 +32,32 @@ constexpr TCampoLayout xNome(const char* id) { return {id, "xNome", tcStr, 2, 60
 constexpr TCampoLayout xFant(const char* id) { return {id, "xFant", tcStr, 2, 60, 0, "Nome de Fantasia"}; }
 constexpr TCampoLayout fone(const char* id) { return {id, "fone", tcStr, 7, 12, 0, "Telefone"}; }
 constexpr TCampoLayout email(const char* id) { return {id, "email", tcStr, 1, 60, 0, "Endereço de Email"}; }
+// The rows every address shape shares; the street's size is the shape's own.
+constexpr TCampoLayout xLgr(const char* id, int16_t max) { return {id, "xLgr", tcStr, 2, max, 1, "Logradouro"}; }
+constexpr TCampoLayout nro(const char* id) { return {id, "nro", tcStr, 1, 60, 1, "Número"}; }
+constexpr TCampoLayout xCpl(const char* id) { return {id, "xCpl", tcStr, 1, 60, 0, "Complemento (Endereço)"}; }
+constexpr TCampoLayout xBairro(const char* id) { return {id, "xBairro", tcStr, 2, 60, 1, "Bairro"}; }
+constexpr TCampoLayout cMun(const char* id) { return {id, "cMun", tcInt, 7, 7, 1, "Código do Município"}; }
+constexpr TCampoLayout xMun(const char* id) { return {id, "xMun", tcStr, 2, 60, 1, "Nome do Município"}; }
+constexpr TCampoLayout CEP(const char* id) { return {id, "CEP", tcInt, 8, 8, 0, "CEP"}; }
+constexpr TCampoLayout UF(const char* id) { return {id, "UF", tcStr, 2, 2, 1, "Sigla da UF"}; }
 }  // namespace detalhe
+
+// The rows of a party, from the IDs of its fields (the address fields take the ten IDs after the group's).
+constexpr TCamposEndereco EnderecoParte(const char* grupoID, const char* grupoTAG, const char* const (&ids)[10]) {
+    using namespace detalhe;
+    return {{grupoID, grupoTAG},
+            xLgr(ids[0], 255),
+            nro(ids[1]),
+            xCpl(ids[2]),
+            xBairro(ids[3]),
+            cMun(ids[4]),
+            xMun(ids[5]),
+            CEP(ids[6]),
+            UF(ids[7]),
+            {ids[8], "cPais", tcInt, 4, 4, 0, "Código do País"},
+            {ids[9], "xPais", tcStr, 2, 60, 0, "Nome do País"}};
+}
 
 // Other payer inside ide: toma4 (CT-e) or tomaTerceiro (GTV-e, the same fields under another group tag); its
 // payer code comes first.
@@ -134,23 +144,17 @@ inline constexpr TCamposParte dest{
 
 inline constexpr const TCamposParte* Partes[] = {&toma4, &toma, &rem, &exped, &receb, &dest};
 
-// The sender's pick-up place and the recipient's delivery place: kept in the model and read back, never written
-// (the rows serve the reader; their IDs are not the writer's concern). The document is the CNPJ or the CPF.
+// The sender's pick-up place and the recipient's delivery place: kept in the model and read back, never written,
+// so their rows serve the reader alone and carry no IDs. The document is the CNPJ or the CPF.
 struct TCamposLocal {
     TGrupoLayout Grupo;
     TCampoLayout xNome, xLgr, nro, xCpl, xBairro, cMun, xMun, UF;
 };
 
 constexpr TCamposLocal Local(const char* grupoTAG) {
-    return {{"#", grupoTAG},
-            {"#", "xNome", tcStr, 2, 60, 0, "Razão Social ou Nome"},
-            {"#", "xLgr", tcStr, 2, 255, 1, "Logradouro"},
-            {"#", "nro", tcStr, 1, 60, 1, "Número"},
-            {"#", "xCpl", tcStr, 1, 60, 0, "Complemento (Endereço)"},
-            {"#", "xBairro", tcStr, 2, 60, 1, "Bairro"},
-            {"#", "cMun", tcInt, 7, 7, 1, "Código do Município"},
-            {"#", "xMun", tcStr, 2, 60, 1, "Nome do Município"},
-            {"#", "UF", tcStr, 2, 2, 1, "Sigla da UF"}};
+    using namespace detalhe;
+    return {{"#", grupoTAG}, xNome("#"), xLgr("#", 255), nro("#"), xCpl("#"),
+            xBairro("#"),    cMun("#"),  xMun("#"),      UF("#")};
 }
 
 inline constexpr TCamposLocal locColeta = Local("locColeta");
@@ -176,16 +180,9 @@ struct TCamposEnderEmit {
 
 // The rows of such an address from the group's ID and the nine field IDs that follow it.
 constexpr TCamposEnderEmit EnderEmit(const char* grupoID, const char* grupoTAG, const char* const (&ids)[9]) {
-    return {{grupoID, grupoTAG},
-            {ids[0], "xLgr", tcStr, 2, 60, 1, "Logradouro"},
-            {ids[1], "nro", tcStr, 1, 60, 1, "Número"},
-            {ids[2], "xCpl", tcStr, 1, 60, 0, "Complemento (Endereço)"},
-            {ids[3], "xBairro", tcStr, 2, 60, 1, "Bairro"},
-            {ids[4], "cMun", tcInt, 7, 7, 1, "Código do Município"},
-            {ids[5], "xMun", tcStr, 2, 60, 1, "Nome do Município"},
-            {ids[6], "CEP", tcInt, 8, 8, 0, "CEP"},
-            {ids[7], "UF", tcStr, 2, 2, 1, "Sigla da UF"},
-            {ids[8], "fone", tcStr, 7, 12, 0, "Telefone"}};
+    using namespace detalhe;
+    return {{grupoID, grupoTAG}, xLgr(ids[0], 60), nro(ids[1]), xCpl(ids[2]), xBairro(ids[3]),
+            cMun(ids[4]),        xMun(ids[5]),     CEP(ids[6]), UF(ids[7]),   fone(ids[8])};
 }
 
 inline constexpr const char* enderEmitIDs[9] = {"#103", "#104", "#105", "#106", "#107", "#108", "#109", "#110", "#111"};

@@ -3,14 +3,14 @@
 #include <algorithm>
 
 #include "fiscal/cte/pcteCTeCampos_finais.h"
-#include "fiscal/cte/pcteCTeR_regras.h"
+#include "fiscal/xml/LeitorLayout.h"
 #include "platform/rtl/Decimal.h"
 #include "platform/rtl/Excecoes.h"
 #include "platform/rtl/TextUtil.h"
 
 namespace cte {
 
-using namespace leitura;
+using namespace ::leitura;
 
 namespace {
 

@@ -1,11 +1,11 @@
 #include "fiscal/cte/pcteCTeR.h"
 
 #include "fiscal/cte/pcteCTeCampos.h"
-#include "fiscal/cte/pcteCTeR_regras.h"
+#include "fiscal/xml/LeitorLayout.h"
 
 namespace cte {
 
-using namespace leitura;
+using namespace ::leitura;
 
 namespace {
 

@@ -1,14 +1,16 @@
 #pragma once
 
-// Field rows that recur in the CT-e reader's steps: the address shapes, by the rows of the address they read,
-// and the carried documents.
+// Reader rows that recur in the CT-e reader's steps (used by the pcteCTeR*.cpp files only): the address shapes,
+// by the layout rows of the address they read, and the carried documents.
 
 #include "fiscal/cte/pcteCTe.h"
 #include "fiscal/cte/pcteCTeCampos_norm.h"
 #include "fiscal/cte/pcteCTeCampos_partes.h"
-#include "fiscal/cte/pcteCTeR_regras.h"
+#include "fiscal/xml/LeitorLayout.h"
 
-namespace cte::leitura {
+namespace cte::linhas {
+
+using namespace ::leitura;
 
 // A party's address: payers, sender, dispatcher, receiver and recipient.
 template <const layout::TCamposEndereco& L>
@@ -74,4 +76,4 @@ inline constexpr Campo<TInfOutrosCollectionItem> CamposDocOutros[] = {
     Moe(infOutros::vDocFisc, &TInfOutrosCollectionItem::vDocFisc),
 };
 
-}  // namespace cte::leitura
+}  // namespace cte::linhas

@@ -4,7 +4,8 @@
 
 namespace cte {
 
-using namespace leitura;
+using namespace ::leitura;
+using namespace linhas;
 
 namespace {
 

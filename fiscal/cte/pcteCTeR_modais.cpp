@@ -5,11 +5,11 @@
 
 #include "fiscal/cte/pcteCTeCampos_modais.h"
 #include "fiscal/cte/pcteCTeCampos_norm.h"
-#include "fiscal/cte/pcteCTeR_regras.h"
+#include "fiscal/xml/LeitorLayout.h"
 
 namespace cte {
 
-using namespace leitura;
+using namespace ::leitura;
 
 namespace {
 

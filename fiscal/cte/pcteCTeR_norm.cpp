@@ -10,13 +10,14 @@
 #include <cstdint>
 
 #include "fiscal/cte/pcteCTeR_enderecos.h"
-#include "fiscal/cte/pcteCTeR_regras.h"
+#include "fiscal/xml/LeitorLayout.h"
 #include "platform/rtl/Decimal.h"
 #include "platform/rtl/Excecoes.h"
 
 namespace cte {
 
-using namespace leitura;
+using namespace ::leitura;
+using namespace linhas;
 
 namespace {
 

@@ -5,7 +5,8 @@
 
 namespace cte {
 
-using namespace leitura;
+using namespace ::leitura;
+using namespace linhas;
 
 namespace {
 

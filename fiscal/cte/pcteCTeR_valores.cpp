@@ -3,12 +3,12 @@
 #include <initializer_list>
 
 #include "fiscal/cte/pcteCTeCampos_valores.h"
-#include "fiscal/cte/pcteCTeR_regras.h"
+#include "fiscal/xml/LeitorLayout.h"
 #include "platform/rtl/TextUtil.h"
 
 namespace cte {
 
-using namespace leitura;
+using namespace ::leitura;
 
 namespace {
 

@@ -40,8 +40,7 @@ TEST(GeradorLayout, PreenchidoIgnoresBlanks) {
         const char* texto;
         bool esperado;
     } casos[] = {
-        {"", false},   {" ", false},     {"\t \r\n", false}, {"Ação", true},
-        {" x ", true}, {"0", true},
+        {"", false}, {" ", false}, {"\t \r\n", false}, {"Ação", true}, {" x ", true}, {"0", true},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.texto);

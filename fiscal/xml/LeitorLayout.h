@@ -1,16 +1,18 @@
 #pragma once
 
-// Reading rules shared by every group step of the CT-e reader (used by the pcteCTeR*.cpp files only).
+// Reading rules for the document readers that search their text with TLeitor, group by group.
 //
-// A reader row names the writer's layout row (pcteCTeCampos*.h) and the model field its text goes to, so a tag is
-// spelled once for the writer, the reader and the tests. The row maker says how the model takes the text; the
-// layout row gives the tag and, for a number, its decimal places. A maker that needs a kind of row (a decimal, a
-// date, a whole number) refuses any other at compile time, so reader and writer cannot drift apart:
+// A reader row names the writer's layout row (TCampoLayout; the CT-e's are in pcteCTeCampos*.h) and the model
+// field its text goes to, so a tag is spelled once for the writer, the reader and the tests. The row maker says
+// how the model takes the text; the layout row gives the tag and, for a number, its decimal places. A maker that
+// needs a kind of row (a decimal, a date, a whole number) refuses any other at compile time, so reader and writer
+// cannot drift apart:
 //
 //     Moe(layout::vPrest::vTPrest, &TVPrest::vTPrest)   // the tag vTPrest, two places, kept to four
 //
 // A group step is mostly a table of rows read in order, so the values stored before a failing field are exactly
-// those of the rows above it. Groups are found by their layout rows too: Leitor.rExtrai(1, layout::ide::Grupo).
+// those of the rows above it. Groups and lists are found by their rows too: Leitor.rExtrai(1, layout::ide::Grupo),
+// LerLista(Leitor, 2, layout::seg::Lista, ...).
 
 #include <cstddef>
 #include <cstdint>
@@ -19,7 +21,7 @@
 #include "fiscal/xml/pcnLeitor.h"
 #include "platform/rtl/DateTime.h"
 
-namespace cte::leitura {
+namespace leitura {
 
 enum class Tipo : uint8_t {
     Texto,         // tcStr: entities decoded
@@ -102,7 +104,7 @@ template <class G>
 consteval Campo<G> Dat(const TCampoLayout& L, double G::*c) {
     return {.Layout = detalhe::Exigir(L, L.Tipo == tcDat), .tipo = Tipo::Data, .numero = c};
 }
-// The writer gives a date-time its offset as text; the reader takes the date and time and drops the offset.
+// A date-time, whether its row writes it with its offset as text or as tcDatHor: the offset is dropped.
 template <class G>
 consteval Campo<G> DtH(const TCampoLayout& L, double G::*c) {
     return {.Layout = &L, .tipo = Tipo::DataHora, .numero = c};
@@ -200,4 +202,4 @@ void LerLista(TLeitor& Leitor, int Nivel, const TCampoLayout& Campo, Lista& Iten
     LerLista(Leitor, Nivel, TGrupoLayout{Campo.ID, Campo.TAG}, Itens, LerItem);
 }
 
-}  // namespace cte::leitura
+}  // namespace leitura

@@ -1,4 +1,4 @@
-#include "fiscal/cte/pcteCTeR_regras.h"
+#include "fiscal/xml/LeitorLayout.h"
 
 #include <charconv>
 
@@ -6,7 +6,7 @@
 #include "platform/rtl/Excecoes.h"
 #include "platform/rtl/TextUtil.h"
 
-namespace cte::leitura {
+namespace leitura {
 
 namespace {
 
@@ -67,4 +67,4 @@ TDateTime TextoParaHora(const std::string& Texto) {
     return hora;
 }
 
-}  // namespace cte::leitura
+}  // namespace leitura

@@ -36,8 +36,7 @@ void TDFeReportFortes::AjustarReport(TRelatorio& FReport, const TROZuDFeReport& 
     FReport.MostrarDialogo = AConfig.MostraSetup && !AConfig.MostraPreview;
     if (AConfig.GetNumCopias() <= 0) return;
     TImpressora& impressora = ServicoImpressao().Impressora();
-    if (!AConfig.Impressora.empty() && AConfig.Impressora != impressora.Nome())
-        impressora.SetNome(AConfig.Impressora);
+    if (!AConfig.Impressora.empty() && AConfig.Impressora != impressora.Nome()) impressora.SetNome(AConfig.Impressora);
     if (impressora.SuportaDuplex()) impressora.SetDuplex(false);
     if (impressora.Copias() != AConfig.GetNumCopias()) impressora.SetCopias(AConfig.GetNumCopias());
 }
@@ -97,8 +96,7 @@ std::string TDFeReportFortes::EspacejarTextoGrafico(const std::string& AText, in
     const size_t tamanho = Utf8Length(AText);
     size_t n = AWidth > 0 ? tamanho + 1 : tamanho;
     if (AWidth > 0)
-        while (n < tamanho + MaiorEspacamento && LarguraTexto(AFonte, DistribuirEspacos(AText, n, "|")) < AWidth)
-            ++n;
+        while (n < tamanho + MaiorEspacamento && LarguraTexto(AFonte, DistribuirEspacos(AText, n, "|")) < AWidth) ++n;
     return DistribuirEspacos(AText, n == 0 ? 0 : n - 1, "|");
 }
 

@@ -28,8 +28,8 @@ public:
     const TTipoBanda Tipo;
     const std::string Nome;
     bool Habilitada = true;
-    double Altura;                  // design pixels
-    bool AlinharNoRodape = false;   // summary bands: placed at the bottom of the last page
+    double Altura;                 // design pixels
+    bool AlinharNoRodape = false;  // summary bands: placed at the bottom of the last page
     TAntesImprimirBanda AntesImprimir;
     TDepoisImprimirBanda DepoisImprimir;
 

@@ -51,12 +51,12 @@ struct TControle {
     TFonte Fonte;
     TAlinhamento Alinhamento = TAlinhamento::Esquerda;
     bool Visivel = true;
-    bool Crescer = false;          // memo: the box grows to hold every line
-    double Espessura = 1;          // lines and frames, design pixels
-    unsigned Lados = ladoTodos;    // frames
-    int DigitosPagina = 2;         // page numbers are zero-padded to this many digits
-    QImage Imagem;                 // images
-    bool Dimensionar = false;      // images: scale keeping proportions
-    bool Esticar = false;          // images: fill the box
-    bool Centralizar = false;      // images: centred in the box
+    bool Crescer = false;        // memo: the box grows to hold every line
+    double Espessura = 1;        // lines and frames, design pixels
+    unsigned Lados = ladoTodos;  // frames
+    int DigitosPagina = 2;       // page numbers are zero-padded to this many digits
+    QImage Imagem;               // images
+    bool Dimensionar = false;    // images: scale keeping proportions
+    bool Esticar = false;        // images: fill the box
+    bool Centralizar = false;    // images: centred in the box
 };

@@ -13,9 +13,12 @@ constexpr double Folga = 1e-6;
 
 double PosicaoAlinhada(double esquerda, double largura, double larguraTexto, TAlinhamento alinhamento) {
     switch (alinhamento) {
-        case TAlinhamento::Centro: return esquerda + (largura - larguraTexto) / 2;
-        case TAlinhamento::Direita: return esquerda + largura - larguraTexto;
-        default: return esquerda;
+        case TAlinhamento::Centro:
+            return esquerda + (largura - larguraTexto) / 2;
+        case TAlinhamento::Direita:
+            return esquerda + largura - larguraTexto;
+        default:
+            return esquerda;
     }
 }
 
@@ -31,14 +34,30 @@ public:
             case TTipoControle::Rotulo:
                 Linha(StringReplace(StringReplace(c.Texto, "\r\n", " "), "\n", " "), fonte, caixa, c.Alinhamento);
                 break;
-            case TTipoControle::Memo: Memo(c, fonte, caixa); break;
-            case TTipoControle::Imagem: Imagem(c, caixa); break;
-            case TTipoControle::Linha: Forma(TTipoItem::Linha, caixa, c, caixa.width() == 0); break;
-            case TTipoControle::Moldura: Forma(TTipoItem::Moldura, caixa, c, true); break;
-            case TTipoControle::Retangulo: Forma(TTipoItem::Retangulo, caixa, c, true); break;
-            case TTipoControle::CodigoBarras: Barras(c.Texto, caixa); break;
-            case TTipoControle::QRCode: QRCode(c.Texto, caixa); break;
-            case TTipoControle::NumeroPagina: NumeroPagina(c, fonte, caixa); break;
+            case TTipoControle::Memo:
+                Memo(c, fonte, caixa);
+                break;
+            case TTipoControle::Imagem:
+                Imagem(c, caixa);
+                break;
+            case TTipoControle::Linha:
+                Forma(TTipoItem::Linha, caixa, c, caixa.width() == 0);
+                break;
+            case TTipoControle::Moldura:
+                Forma(TTipoItem::Moldura, caixa, c, true);
+                break;
+            case TTipoControle::Retangulo:
+                Forma(TTipoItem::Retangulo, caixa, c, true);
+                break;
+            case TTipoControle::CodigoBarras:
+                Barras(c.Texto, caixa);
+                break;
+            case TTipoControle::QRCode:
+                QRCode(c.Texto, caixa);
+                break;
+            case TTipoControle::NumeroPagina:
+                NumeroPagina(c, fonte, caixa);
+                break;
         }
     }
 

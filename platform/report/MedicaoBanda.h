@@ -10,9 +10,9 @@
 
 struct TItemMedido {
     TItemPreparado Item;
-    bool Divisivel = false;      // frames, filled boxes and vertical lines are cut in two when the band splits
-    bool NumeroPagina = false;   // Item.Texto is a page-number pattern, filled when the page count is known
-    double CaixaEsquerda = 0;    // page numbers: the control's box and alignment
+    bool Divisivel = false;     // frames, filled boxes and vertical lines are cut in two when the band splits
+    bool NumeroPagina = false;  // Item.Texto is a page-number pattern, filled when the page count is known
+    double CaixaEsquerda = 0;   // page numbers: the control's box and alignment
     double CaixaLargura = 0;
     TAlinhamento Alinhamento = TAlinhamento::Esquerda;
     int Digitos = 0;

@@ -55,8 +55,8 @@ void QuebrarParagrafo(const QFontMetricsF& m, const std::string& paragrafo, doub
             if (fim < resto.size() && resto[fim] == ' ') corteBranco = fim;
         }
         size_t corte = corteBranco != std::string::npos ? corteBranco
-                       : corteCaractere > 0            ? corteCaractere
-                                                       : ProximoCaractere(resto, 0);
+                       : corteCaractere > 0             ? corteCaractere
+                                                        : ProximoCaractere(resto, 0);
         linhas.push_back(TrimRight(resto.substr(0, corte)));
         resto = TrimLeft(resto.substr(corte));
     }
@@ -96,8 +96,8 @@ std::vector<std::string> QuebrarLinhas(const TFonte& Fonte, const std::string& T
     size_t inicio = 0;
     while (true) {
         size_t fim = texto.find('\n', inicio);
-        QuebrarParagrafo(m, texto.substr(inicio, fim == std::string::npos ? std::string::npos : fim - inicio),
-                         Largura, linhas);
+        QuebrarParagrafo(m, texto.substr(inicio, fim == std::string::npos ? std::string::npos : fim - inicio), Largura,
+                         linhas);
         if (fim == std::string::npos) break;
         inicio = fim + 1;
     }

@@ -31,15 +31,21 @@ void PintarItem(QPainter& p, const QPaintDevice& dispositivo, const TItemPrepara
             p.drawText(QPointF(caixa.left(), caixa.top() + m.ascent()), QString::fromStdString(item.Texto));
             break;
         }
-        case TTipoItem::Linha: p.drawLine(caixa.topLeft(), caixa.bottomRight()); break;
+        case TTipoItem::Linha:
+            p.drawLine(caixa.topLeft(), caixa.bottomRight());
+            break;
         case TTipoItem::Moldura:
             if (item.Lados & ladoSuperior) p.drawLine(caixa.topLeft(), caixa.topRight());
             if (item.Lados & ladoInferior) p.drawLine(caixa.bottomLeft(), caixa.bottomRight());
             if (item.Lados & ladoEsquerdo) p.drawLine(caixa.topLeft(), caixa.bottomLeft());
             if (item.Lados & ladoDireito) p.drawLine(caixa.topRight(), caixa.bottomRight());
             break;
-        case TTipoItem::Retangulo: p.fillRect(caixa, Qt::black); break;
-        case TTipoItem::Imagem: p.drawImage(caixa, item.Imagem); break;
+        case TTipoItem::Retangulo:
+            p.fillRect(caixa, Qt::black);
+            break;
+        case TTipoItem::Imagem:
+            p.drawImage(caixa, item.Imagem);
+            break;
     }
 }
 

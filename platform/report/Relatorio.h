@@ -38,9 +38,9 @@ public:
     std::string Titulo;
     std::string TituloPreview;
     bool MostrarProgresso = false;
-    bool MostrarDialogo = false;  // printer dialog before printing
-    TTabelaMemoria* Tabela = nullptr;  // rows of the detail bands; not owned
-    TRelatorio* Proximo = nullptr;     // chained report; not owned
+    bool MostrarDialogo = false;                 // printer dialog before printing
+    TTabelaMemoria* Tabela = nullptr;            // rows of the detail bands; not owned
+    TRelatorio* Proximo = nullptr;               // chained report; not owned
     std::function<void(TRelatorio&)> AoIniciar;  // runs once before the first page is laid out
 
     TBanda& AdicionarBanda(TTipoBanda Tipo, const std::string& Nome, double Altura);

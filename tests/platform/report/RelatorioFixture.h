@@ -30,5 +30,5 @@ protected:
 };
 
 // A label row for band tables.
-TControle Rotulo(const std::string& Nome, const std::string& Texto, double Esquerda, double Topo,
-                 double Largura = 300, double Altura = 16);
+TControle Rotulo(const std::string& Nome, const std::string& Texto, double Esquerda, double Topo, double Largura = 300,
+                 double Altura = 16);

@@ -1,7 +1,7 @@
 #include "print/FerramentasPdf.h"
 
-#include <QGuiApplication>
 #include <gtest/gtest.h>
+#include <QGuiApplication>
 
 #include <cstdlib>
 #include <filesystem>
@@ -71,8 +71,8 @@ std::vector<TPalavraPdf> PalavrasPdf(const std::string& Pdf) {
         if (std::regex_search(linha, pagina)) ++numero;
         std::smatch m;
         if (std::regex_search(linha, m, palavra))
-            palavras.push_back({numero, std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4]),
-                                DesfazerEntidades(m[5])});
+            palavras.push_back(
+                {numero, std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4]), DesfazerEntidades(m[5])});
     }
     return palavras;
 }
@@ -86,8 +86,8 @@ TPalavraPdf AcharPalavra(const std::vector<TPalavraPdf>& Palavras, const std::st
 
 std::string RenderizarPagina(const std::string& Pdf, int Pagina, int Dpi, const std::string& Nome) {
     const std::string prefixo = PastaArtefatosImpressao() + "/" + Nome;
-    ExecutarPrograma({"pdftoppm", "-png", "-singlefile", "-r", std::to_string(Dpi), "-f", std::to_string(Pagina),
-                      "-l", std::to_string(Pagina), Pdf, prefixo});
+    ExecutarPrograma({"pdftoppm", "-png", "-singlefile", "-r", std::to_string(Dpi), "-f", std::to_string(Pagina), "-l",
+                      std::to_string(Pagina), Pdf, prefixo});
     return prefixo + ".png";
 }
 

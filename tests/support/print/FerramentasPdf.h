@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/report/ServicoImpressao.h"
 #include "platform/report/DocumentoPreparado.h"
+#include "platform/report/ServicoImpressao.h"
 
 // Support of the printed-document tests: a Qt GUI application under the offscreen platform with the format
 // settings pinned to the Brazilian ones, poppler's tools and zbarimg run with argument lists, and a recording

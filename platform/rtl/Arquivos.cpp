@@ -173,6 +173,8 @@ void GravarArquivoAtomico(const std::string& Caminho, const std::string& Dados, 
 }
 
 bool ArquivoExiste(const std::string& Caminho) {
+    constexpr size_t MaiorCaminho = 4096;
+    if (Caminho.empty() || Caminho.size() > MaiorCaminho || Caminho.find('\0') != std::string::npos) return false;
     std::error_code Erro;
-    return !Caminho.empty() && fs::is_regular_file(Caminho, Erro);
+    return fs::is_regular_file(Caminho, Erro);
 }

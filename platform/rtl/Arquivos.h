@@ -41,8 +41,9 @@ void GravarArquivoTexto(const std::string& Arquivo, const std::string& Dados, bo
 // CriarPasta.
 void GravarArquivoAtomico(const std::string& Caminho, const std::string& Dados, bool CriarPasta = true);
 
-// Whether the path names an existing regular file (a folder is none); false for an empty path and when the
-// check itself fails.
+// Whether the text names an existing regular file (a folder is none). False for an empty text, one with a NUL
+// character (the system would check a shorter name), one longer than a path can be (a logo given as image
+// data, say) and when the check itself fails.
 bool ArquivoExiste(const std::string& Caminho);
 
 // The whole file as bytes.

@@ -285,7 +285,9 @@ TEST_F(ProcNFeArquivos, FieldValuesAreEscapedAndOptionalElementsLeftOutWithoutVa
                                   "</chNFe><dhRecbto>2018-12-15T10:00:00-02:00</dhRecbto>" + c.Meio +
                                   "<cStat>100</cStat>" + c.Fim + "</infProt></protNFe>");
         EXPECT_EQ(TextoDoElementoXml(P.Gerador.ArquivoFormatoXML, "xMotivo"), c.xMotivo);
-        if (c.nProt.find("ID") == std::string::npos) EXPECT_EQ(ErrosProcNFe(P.Gerador.ArquivoFormatoXML), "");
+        // A number holding the letters ID is written as given, and the schema refuses it as a protocol number.
+        const bool NumeroValido = c.nProt.find("ID") == std::string::npos;
+        EXPECT_EQ(ErrosProcNFe(P.Gerador.ArquivoFormatoXML).empty(), NumeroValido);
     }
 }
 

@@ -4,9 +4,11 @@
 
 #include "fiscal/xml/pcnConversao.h"
 
-// Stand-in for the MDF-e event-code decoder, built on the same conversion core as the real one will be, until the
-// MDF-e stack registers its own at start-up.
+// Stand-ins for the NF-e and MDF-e event-code decoders, built on the same conversion core, for the tests of the
+// layers below the document stacks, which run without the start-up. The NF-e table mirrors the NF-e stack's own
+// decoder (the NF-e tests check that they agree); the MDF-e one stands in until that stack registers its own.
+std::span<const TLinhaConversao<TpcnTpEvento>> TabelaEventosNFeTeste();
 std::span<const TLinhaConversao<TpcnTpEvento>> TabelaEventosMDFeTeste();
 
-// Registers the stand-in under "MDFe" (a kind registered before keeps its decoder).
+// Registers the stand-ins under "NFe" and "MDFe" (a kind registered before keeps its decoder).
 void RegistrarDecodificadoresDeTeste();

@@ -4,13 +4,13 @@
 
 #include "fiscal/xml/pcnAuxiliar.h"
 
-// Material of the NF-e tests: the whole NF-e 4.00 of tests/fiscal/nfe/data/nfe55.xml (model 55, accented texts),
+// Material of the NF-e tests: the whole NF-e 4.00 of tests/data/nfe/nfe55.xml (model 55, accented texts),
 // signed at test time by the signing facade with the test A1 certificate, and the outside checks of the result.
 
 inline constexpr const char* ChaveNFeTeste = "35181212345678000195550010000001231123456787";
 inline constexpr const char* EsquemasNFe = "PL_009k_NT2023_001_v110a/";
 
-// A file of tests/fiscal/nfe/data as bytes.
+// A file of tests/data/nfe as bytes.
 std::string LerDadoNFe(const std::string& Nome);
 
 // nfe55.xml signed over infNFe (its XML declaration kept in front). Signed once per test program.

@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "DecodificadoresTeste.h"
 #include "fiscal/startup/Inicializacao.h"
 #include "fiscal/xml/ConversaoTeste.h"
 
@@ -287,5 +288,15 @@ TEST(ConversaoNFe, StartUpRegistersTheDecoderUnderNFe) {
         EXPECT_EQ(StrToTpEventoPorDFe(ok, Codigo, "NFe"), Valor);
         EXPECT_TRUE(ok);
         EXPECT_EQ(TpEventoToStr(Valor), Codigo);
+    }
+}
+
+TEST(ConversaoNFe, TheLowerLayersStandInAgreesWithTheDecoder) {
+    const auto StandIn = TabelaEventosNFeTeste();
+    ASSERT_EQ(StandIn.size(), std::size(EventosNFe));
+    for (size_t i = 0; i < StandIn.size(); ++i) {
+        SCOPED_TRACE(StandIn[i].Texto);
+        EXPECT_EQ(StandIn[i].Valor, EventosNFe[i].first);
+        EXPECT_STREQ(StandIn[i].Texto, EventosNFe[i].second);
     }
 }

@@ -3,19 +3,13 @@
 #include <string>
 
 #include "DecodificadoresTeste.h"
-#include "fiscal/startup/Inicializacao.h"
 #include "fiscal/xml/pcnConversao.h"
 
 namespace {
 
 class RegistroEventos : public ::testing::Test {
 protected:
-    void SetUp() override {
-        // Calling the start-up again is harmless; a kind the start-up registered already keeps its decoder,
-        // which decodes as these do.
-        InicializarSistemaFiscal();
-        RegistrarDecodificadoresDeTeste();
-    }
+    void SetUp() override { RegistrarDecodificadoresDeTeste(); }
 };
 
 }  // namespace
@@ -45,8 +39,7 @@ TEST_F(RegistroEventos, SameCodeMeansWhatTheDocumentKindSays) {
     }
 }
 
-// Every NF-e code is checked the same way by the NF-e stack's own tests.
-TEST_F(RegistroEventos, EveryMDFeCodeDecodesToItsKind) {
+TEST_F(RegistroEventos, EveryNFeAndMDFeCodeDecodesToItsKind) {
     auto Confere = [](const auto& Tabela, const char* Documento) {
         for (const auto& Linha : Tabela) {
             bool ok = false;
@@ -55,6 +48,7 @@ TEST_F(RegistroEventos, EveryMDFeCodeDecodesToItsKind) {
             EXPECT_EQ(TpEventoToStr(Linha.Valor), Linha.Texto);  // and the kind writes the same code back
         }
     };
+    Confere(TabelaEventosNFeTeste(), "NFe");
     Confere(TabelaEventosMDFeTeste(), "MDFe");
 }
 

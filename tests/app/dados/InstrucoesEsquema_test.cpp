@@ -34,7 +34,9 @@ TEST(InstrucoesEsquema, AsVinteENoveInstrucoes) {
         SCOPED_TRACE(i.Nome);
         EXPECT_TRUE(nomes.insert(i.Nome).second);
         EXPECT_FALSE(ContainsText(i.Texto, "MyISAM"));
-        if (StartsText("CREATE", i.Texto)) EXPECT_TRUE(ContainsText(i.Texto, "ENGINE=InnoDB"));
+        if (StartsText("CREATE", i.Texto)) {
+            EXPECT_TRUE(ContainsText(i.Texto, "ENGINE=InnoDB"));
+        }
         if (i.Banco == TBancoEsquema::Empresas) {
             ++noBancoDeEmpresas;
             EXPECT_TRUE(StartsText("queryalteraempresa", i.Nome));

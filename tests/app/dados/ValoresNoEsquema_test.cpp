@@ -2,6 +2,9 @@
 // awkward names the schema keeps.
 #include <gtest/gtest.h>
 
+#include <QDate>
+#include <QDateTime>
+
 #include "BancoTeste.h"
 #include "app/dados/CriacaoBanco.h"
 #include "app/dados/InstrucoesEsquema.h"
@@ -15,17 +18,28 @@ TEST(ValoresNoEsquema, TextoComAspasEPorcentoEmCadaTipoDeColuna) {
     struct Caso {
         const char* tabela;
         const char* coluna;
+        const char* valor = TextoDificil;
     };
     const Caso casos[] = {
-        {"notassai", "RazaoSocial"},  // varchar of an exact type
-        {"notassai", "OPCIONAL"},     // mediumtext
-        {"notassai", "Cnpj/Cpf"},    {"notassai", "Cod Tribut"},    {"notassai", "Bairro/Distrito"},
-        {"clientes", "Referencias"},  // varchar of a kind
-        {"clientes", "REFERNCIAS1"},  // memo
-        {"clientes", "@mail"},       {"clientes", "ORG EXPEDICAO"}, {"transp", "@email"},
-        {"lancpag", "Plano Contas"}, {"estoque", "Desc"},           {"itenscomp", "15"},
-        {"itenscomp", "45"},         {"itensnota", "Descprod"},  // latin1 after queryalteraitensnf
-        {"estoque", "Descricao"},                                // latin1 after queryalteraestoque
+        // varchar of an exact type, mediumtext, names with slashes and blanks
+        {"notassai", "RazaoSocial"},
+        {"notassai", "OPCIONAL"},
+        {"notassai", "Cnpj/Cpf"},
+        {"notassai", "Cod Tribut", "Ç"},  // varchar(1): one character, not one byte
+        {"notassai", "Bairro/Distrito"},
+        // varchar and memo of a kind, names with "@", blanks, reserved words and digits only
+        {"clientes", "Referencias"},
+        {"clientes", "REFERNCIAS1"},
+        {"clientes", "@mail"},
+        {"clientes", "ORG EXPEDICAO"},
+        {"transp", "@email"},
+        {"lancpag", "Plano Contas"},
+        {"estoque", "Desc"},
+        {"itenscomp", "15", "Ação 'x'%"},  // varchar(9)
+        {"itenscomp", "45", "Ação 'x'%"},
+        // latin1 columns after queryalteraitensnf and queryalteraestoque, and the latin1-capable planilhas
+        {"itensnota", "Descprod"},
+        {"estoque", "Descricao"},
         {"planilhas", "obs"},
     };
     TBancoTemporario banco;
@@ -38,11 +52,11 @@ TEST(ValoresNoEsquema, TextoComAspasEPorcentoEmCadaTipoDeColuna) {
         const std::string tabela = Identificador(caso.tabela);
         const std::string coluna = Identificador(caso.coluna);
         c.Executar("DELETE FROM " + tabela);
-        c.Executar("INSERT INTO " + tabela + " (" + coluna + ") VALUES (?)", {QString::fromUtf8(TextoDificil)});
+        c.Executar("INSERT INTO " + tabela + " (" + coluna + ") VALUES (?)", {QString::fromUtf8(caso.valor)});
         const auto linhas = c.Consultar("SELECT " + coluna + " FROM " + tabela + " WHERE " + coluna + " = ?",
-                                        {QString::fromUtf8(TextoDificil)});
+                                        {QString::fromUtf8(caso.valor)});
         ASSERT_EQ(linhas.size(), 1u);
-        EXPECT_EQ(linhas[0][0].toString().toStdString(), TextoDificil);
+        EXPECT_EQ(linhas[0][0].toString().toStdString(), caso.valor);
     }
 }
 

@@ -50,8 +50,11 @@ std::string TParametrosConexao::Servidor() const {
 
 TConexaoBanco::TConexaoBanco(TParametrosConexao Parametros)
     : parametros_(std::move(Parametros)), nomeQt_(NovoNomeQt()) {
-    QSqlDatabase banco = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), nomeQt_);
-    if (!banco.isValid()) throw EBancoDados("O driver MySQL do Qt (QMYSQL) não está disponível");
+    const bool valido = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), nomeQt_).isValid();
+    if (!valido) {
+        QSqlDatabase::removeDatabase(nomeQt_);
+        throw EBancoDados("O driver MySQL do Qt (QMYSQL) não está disponível");
+    }
 }
 
 TConexaoBanco::~TConexaoBanco() {

@@ -2,13 +2,14 @@
 
 #include <array>
 #include <charconv>
-#include <filesystem>
 #include <iterator>
 #include <string_view>
 
 #include "fiscal/cte/pcteCTeCampos_finais.h"
 #include "fiscal/xml/GeradorLayout.h"
 #include "fiscal/xml/ROZuChaveAcesso.h"
+#include "fiscal/xml/XmlEntidades.h"
+#include "platform/rtl/Arquivos.h"
 #include "platform/rtl/TextUtil.h"
 #include "fiscal/xml/pcnLeitor.h"
 
@@ -52,34 +53,6 @@ const TLinhaProcessado& ProcessadoDoModelo(int Modelo) {
     return TabProcessado[1];
 }
 
-// Our own values go into markup escaped; a double quote only matters inside an attribute.
-std::string EscaparXML(std::string_view Texto, bool Atributo = false) {
-    std::string r;
-    r.reserve(Texto.size());
-    for (char c : Texto) {
-        switch (c) {
-            case '&':
-                r += "&amp;";
-                break;
-            case '<':
-                r += "&lt;";
-                break;
-            case '>':
-                r += "&gt;";
-                break;
-            case '"':
-                if (Atributo) {
-                    r += "&quot;";
-                    break;
-                }
-                [[fallthrough]];
-            default:
-                r += c;
-        }
-    }
-    return r;
-}
-
 std::string Elemento(const std::string& Tag, const std::string& Conteudo) {
     return "<" + Tag + ">" + Conteudo + "</" + Tag + ">";
 }
@@ -108,11 +81,6 @@ std::string ComporProtocolo(const std::string& Versao, const std::string& Id, co
 
 // The key in the Id attribute of infCte ("CTe" followed by the 44 digits).
 std::string ChaveDoDocumento(const std::string& Documento) { return TextoEntreMarcas(Documento, "Id=\"CTe", "\""); }
-
-bool ArquivoExiste(const std::string& Caminho) {
-    std::error_code Erro;
-    return !Caminho.empty() && std::filesystem::is_regular_file(Caminho, Erro);
-}
 
 // The file as the reader loads it: decoded by its byte-order mark and joined in CR LF lines.
 std::string LerTexto(const std::string& Caminho) {
@@ -162,26 +130,26 @@ std::string ProtocoloDaSituacao(TProcCTe& Proc) {
     std::string InfFisco;
     if (!ConteudoDaTag(Prot::cMsg.TAG, G).empty())
         InfFisco = CopiaDaTag(Prot::cMsg.TAG, G) + CopiaDaTag(Prot::xMsg.TAG, G);
-    return ComporProtocolo(EscaparXML(Proc.Versao, true), Id, Conteudos, InfFisco);
+    return ComporProtocolo(EscaparTextoXML(Proc.Versao, true), Id, Conteudos, InfFisco);
 }
 
 // A protCTe from the object's own fields, each value escaped.
 std::string ProtocoloProprio(const TProcCTe& Proc) {
     const TConteudosInfProt Conteudos = {
         TipoAmbienteToStr(Proc.tpAmb),
-        EscaparXML(Proc.verAplic),
-        EscaparXML(Proc.chCTe),
+        EscaparTextoXML(Proc.verAplic),
+        EscaparTextoXML(Proc.chCTe),
         FormatDateTime("yyyy-mm-dd'T'hh:nn:ss", Proc.dhRecbto),  // local time as kept, without a zone
-        EscaparXML(Proc.nProt),
-        EscaparXML(Proc.digVal),
+        EscaparTextoXML(Proc.nProt),
+        EscaparTextoXML(Proc.digVal),
         std::to_string(Proc.cStat),
-        EscaparXML(Proc.xMotivo),
+        EscaparTextoXML(Proc.xMotivo),
     };
     std::string InfFisco;
     if (Proc.cMsg > 0 || !Proc.xMsg.empty())
         InfFisco =
-            Elemento(Prot::cMsg.TAG, std::to_string(Proc.cMsg)) + Elemento(Prot::xMsg.TAG, EscaparXML(Proc.xMsg));
-    return ComporProtocolo(EscaparXML(Proc.Versao, true), EscaparXML(Proc.Id, true), Conteudos, InfFisco);
+            Elemento(Prot::cMsg.TAG, std::to_string(Proc.cMsg)) + Elemento(Prot::xMsg.TAG, EscaparTextoXML(Proc.xMsg));
+    return ComporProtocolo(EscaparTextoXML(Proc.Versao, true), EscaparTextoXML(Proc.Id, true), Conteudos, InfFisco);
 }
 
 void CarregarEntradas(TProcCTe& Proc) {
@@ -231,7 +199,7 @@ void MontarProcessado(TProcCTe& Proc) {
     const std::string TagNivel = G.TagNivel;  // the declaration is a group nobody closes
     G.ArquivoFormatoXML.clear();
     G.wGrupo("?xml version=\"1.0\" encoding=\"UTF-8\"?", "", false);
-    G.wGrupo(std::string(Linha.Raiz) + " versao=\"" + EscaparXML(Proc.Versao, true) + "\" xmlns=\"" + NAME_SPACE_CTE +
+    G.wGrupo(std::string(Linha.Raiz) + " versao=\"" + EscaparTextoXML(Proc.Versao, true) + "\" xmlns=\"" + NAME_SPACE_CTE +
              "\"");
     G.wTexto(Inicio + Corpo + Fim);
     G.wTexto(Proc.XML_prot);

@@ -117,8 +117,8 @@ public:
     // the text unless the log hook handled it.
     void GerarException(const std::string& Msg, const std::exception* E = nullptr);
 
-    // The facade without reaching the configuration: for the configuration's parts, which are made while the
-    // configuration is made.
+    // The facade without reaching the configuration: for the configuration, which reads and writes the facade's
+    // settings from its construction on. The facade is made before the configuration and outlives it.
     TDFeSSL& FacadeSSL() const { return *FSSL; }
 
 protected:

@@ -152,8 +152,7 @@ TDateTime DataHoraFusoConfigurado(TROZuDFe& Componente) {
     const TDateTime agora = Now();
     const TWebServicesConf& ws = Componente.Configuracoes().WebServices();
     if (ws.TimeZoneConf.GetModoDeteccao() == tzSistema) return agora;
-    FusoHorarioGlobal().Assign(ws.TimeZoneConf);
-    const int alvo = MinutosDoFuso(FusoHorarioUF(ws.UF(), agora));
+    const int alvo = MinutosDoFuso(FusoHorarioUF(ws.UF(), agora, ws.TimeZoneConf));
     const int computador = MinutosDoFuso(FusoHorarioComputador());
     return agora + (alvo - computador) / 1440.0;
 }

@@ -143,6 +143,6 @@ private:
 };
 
 // The present in the component's configured zone: the computer's time unless the web-services time-zone setting
-// says otherwise, then the wall-clock time at the offset of the configured state (FusoHorarioUF, after copying
-// the setting into FusoHorarioGlobal).
+// says otherwise, then the wall-clock time at the offset of the configured state (FusoHorarioUF with that
+// setting).
 TDateTime DataHoraFusoConfigurado(TROZuDFe& Componente);

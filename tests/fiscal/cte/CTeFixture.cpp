@@ -158,13 +158,6 @@ void PreencherCTe(TCTe& CTe, int Modelo, double Versao) {
     Endereco(CTe.receb.enderReceb, "RUA DO RECEBEDOR", 4106902, "CURITIBA", "PR");
 }
 
-FusoHorarioFixo::FusoHorarioFixo() {
-    anterior_.Assign(FusoHorarioGlobal());
-    FusoHorarioGlobal().SetModoDeteccao(tzPCN);
-}
-
-FusoHorarioFixo::~FusoHorarioFixo() { FusoHorarioGlobal().Assign(anterior_); }
-
 DocumentoXml LerXml(const std::string& Xml, std::string* Erro) {
     DocumentoXml doc(xmlReadMemory(Xml.data(), static_cast<int>(Xml.size()), "cte.xml", "UTF-8",
                                    XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));

@@ -1,7 +1,7 @@
 #pragma once
 
-// Test support for the CT-e writer and reader: a filled document whose every field written so far is valid, a
-// fixed time-zone setting, and libxml2 parsing with XPath look-ups under the CT-e namespace (prefix "c").
+// Test support for the CT-e writer and reader: a filled document whose every field written so far is valid, and
+// libxml2 parsing with XPath look-ups under the CT-e namespace (prefix "c").
 
 #include <libxml/tree.h>
 #include <libxml/xpath.h>
@@ -11,7 +11,6 @@
 
 #include "fiscal/cte/pcteCTe.h"
 #include "fiscal/cte/pcteCTeW.h"
-#include "fiscal/xml/pcnAuxiliar.h"
 
 namespace cte_teste {
 
@@ -30,18 +29,6 @@ void PreencherValoresEFinais(cte::TCTe& CTe, int Modelo);
 
 // The key of the NF-e the fixture's CT-e carries (issuer 11444777000161, March 2023, model 55), correct.
 std::string ChaveNFeFixture();
-
-// Offsets by the Brazilian state rules (Sao Paulo -03:00) while it lives; the previous setting comes back after.
-class FusoHorarioFixo {
-public:
-    FusoHorarioFixo();
-    ~FusoHorarioFixo();
-    FusoHorarioFixo(const FusoHorarioFixo&) = delete;
-    FusoHorarioFixo& operator=(const FusoHorarioFixo&) = delete;
-
-private:
-    TTimeZoneConf anterior_;
-};
 
 struct LiberaDocumento {
     void operator()(xmlDoc* d) const { xmlFreeDoc(d); }

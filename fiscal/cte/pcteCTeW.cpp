@@ -206,7 +206,7 @@ void TCTeW::GerarAssinatura() {
 }
 
 std::string TCTeW::DataHoraComFuso(TDateTime DataHora) const {
-    return DataHoraISO(DataHora) + FusoHorarioUF(CodigoUFParaSigla(CTe.ide.cUF), DataHora);
+    return DataHoraISO(DataHora) + FusoHorarioUF(CodigoUFParaSigla(CTe.ide.cUF), DataHora, Gerador.Opcoes.FusoHorario);
 }
 
 TCTeW::TMunicipioUF TCTeW::AjustarMunicipioUF(int32_t cMun, const std::string& xMun, const std::string& UF,

@@ -125,7 +125,8 @@ std::string ProtocoloProprio(const TProcNFe& Proc) {
     V.verAplic = EscaparTextoXML(Proc.verAplic);
     V.chNFe = EscaparTextoXML(Proc.chNFe);
     V.dhRecbto = DataHoraISO(Proc.dhRecbto);
-    if (Proc.Versao >= "3.10") V.dhRecbto += FusoHorarioUF(UFDoProtocolo(Proc), Proc.dhRecbto);
+    if (Proc.Versao >= "3.10")
+        V.dhRecbto += FusoHorarioUF(UFDoProtocolo(Proc), Proc.dhRecbto, Proc.Gerador.Opcoes.FusoHorario);
     V.nProt = EscaparTextoXML(Proc.nProt);
     V.digVal = EscaparTextoXML(Proc.digVal);
     V.cStat = std::to_string(Proc.cStat);

@@ -76,13 +76,10 @@ private:
     std::string FTimeZoneStr;
 };
 
-// The one shared setting that FusoHorarioUF reads; created on first use in tzSistema, lives to the program's
-// end. Every caller copies its own setting in (Assign) before asking for an offset. Not guarded: main thread.
-TTimeZoneConf& FusoHorarioGlobal();
-
 // The offset of the computer's clock now in force, daylight saving included: "-03:00", "+00:00", "+05:30".
 std::string FusoHorarioComputador();
-// The offset to write after a document's local date-time, by the mode of FusoHorarioGlobal.
-std::string FusoHorarioUF(const std::string& UF, TDateTime DataHora);
+// The offset to write after a document's local date-time, by the mode of the setting the caller passes (the
+// writer options carry the component's).
+std::string FusoHorarioUF(const std::string& UF, TDateTime DataHora, const TTimeZoneConf& Fuso);
 // Whether Brazilian daylight saving is in force for the state at that moment (none from 2019 on).
 bool HorarioVeraoUF(const std::string& UF, TDateTime Data);

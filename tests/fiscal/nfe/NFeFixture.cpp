@@ -45,9 +45,3 @@ std::string TextoDoElementoXml(const std::string& XML, const std::string& Nome) 
     return Doc ? TextoDoElemento(xmlDocGetRootElement(Doc.get()), Nome) : "(mal formado)";
 }
 
-FusoPorEstadoNFe::FusoPorEstadoNFe() {
-    anterior_.Assign(FusoHorarioGlobal());
-    FusoHorarioGlobal().SetModoDeteccao(tzPCN);
-}
-
-FusoPorEstadoNFe::~FusoPorEstadoNFe() { FusoHorarioGlobal().Assign(anterior_); }

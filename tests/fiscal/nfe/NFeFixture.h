@@ -27,14 +27,3 @@ bool Xmlsec1AceitaNFe(const std::string& XML, const std::string& Pasta);
 // when the text is no well-formed XML. The text is parsed without network, DTD or entity substitution.
 std::string TextoDoElementoXml(const std::string& XML, const std::string& Nome);
 
-// Offsets by state (Brazilian rules) while it lives; the setting in force before comes back afterwards.
-class FusoPorEstadoNFe {
-public:
-    FusoPorEstadoNFe();
-    ~FusoPorEstadoNFe();
-    FusoPorEstadoNFe(const FusoPorEstadoNFe&) = delete;
-    FusoPorEstadoNFe& operator=(const FusoPorEstadoNFe&) = delete;
-
-private:
-    TTimeZoneConf anterior_;
-};

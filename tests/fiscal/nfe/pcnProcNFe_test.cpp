@@ -163,6 +163,7 @@ protected:
     void SetUp() override {
         Pasta = PastaTemporariaTeste() + "/";
         Proc.Versao = "4.00";
+        Proc.Gerador.Opcoes.FusoHorario.SetModoDeteccao(tzPCN);  // offsets by state (Brazilian rules)
         Proc.PathNFe = Pasta + "nfe.xml";
         GravarArquivoAtomico(Proc.PathNFe, NFeTesteAssinada());
     }
@@ -177,7 +178,6 @@ protected:
         return Pasta + Nome;
     }
 
-    FusoPorEstadoNFe Fuso;
     std::string Pasta;
     TProcNFe Proc;
 };

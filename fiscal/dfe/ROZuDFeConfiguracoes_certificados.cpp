@@ -1,7 +1,6 @@
-#include <random>
-
 #include "fiscal/dfe/ROZuDFeConfiguracoes.h"
 #include "fiscal/dfe/ROZuDFeSSL.h"
+#include "platform/rtl/Aleatorio.h"
 #include "platform/rtl/Codificacao.h"
 #include "platform/rtl/TextUtil.h"
 #include "platform/certstore/ROZuSegredo.h"
@@ -11,10 +10,8 @@ namespace {
 
 // The key that hides the password in memory: random, never zero (so scrambling twice gives the text back).
 std::string ChaveMemoria() {
-    std::random_device origem;
-    std::uniform_int_distribution<int> byte(1, 255);
     std::string chave(16, '\0');
-    for (char& c : chave) c = static_cast<char>(byte(origem));
+    for (char& c : chave) c = static_cast<char>(1 + AleatorioAbaixoDe(255));
     return chave;
 }
 

@@ -82,7 +82,8 @@ TPeerSmtp::TPeerSmtp(const std::vector<std::string>& Opcoes) : registro_(NovoArq
     argumentos.insert(argumentos.end(), Opcoes.begin(), Opcoes.end());
     int leitura = -1;
     pid_ = Iniciar(argumentos, leitura);
-    std::string linha = LerTudo(leitura, 10000, true);
+    // A generous wait: a loaded machine can take several seconds to start Python.
+    std::string linha = LerTudo(leitura, 60000, true);
     close(leitura);
     porta_ = linha.substr(0, linha.find('\n'));
     if (porta_.empty()) throw std::runtime_error("the SMTP peer did not start");

@@ -1,0 +1,219 @@
+#include "platform/report/MedicaoBanda.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/report/CodigoBarras.h"
+#include "platform/report/Medidas.h"
+#include "platform/rtl/TextUtil.h"
+
+namespace {
+
+constexpr double Folga = 1e-6;
+
+double PosicaoAlinhada(double esquerda, double largura, double larguraTexto, TAlinhamento alinhamento) {
+    switch (alinhamento) {
+        case TAlinhamento::Centro:
+            return esquerda + (largura - larguraTexto) / 2;
+        case TAlinhamento::Direita:
+            return esquerda + largura - larguraTexto;
+        default:
+            return esquerda;
+    }
+}
+
+class TMedidor {
+public:
+    TMedidor(double fator, TBandaMedida& saida) : f(fator), m(saida) {}
+
+    void Medir(const TControle& c) {
+        QRectF caixa(c.Esquerda * f, c.Topo * f, c.Largura * f, c.Altura * f);
+        TFonte fonte = c.Fonte;
+        fonte.Altura *= f;
+        switch (c.Tipo) {
+            case TTipoControle::Rotulo:
+                Linha(StringReplace(StringReplace(c.Texto, "\r\n", " "), "\n", " "), fonte, caixa, c.Alinhamento);
+                break;
+            case TTipoControle::Memo:
+                Memo(c, fonte, caixa);
+                break;
+            case TTipoControle::Imagem:
+                Imagem(c, caixa);
+                break;
+            case TTipoControle::Linha:
+                Forma(TTipoItem::Linha, caixa, c, caixa.width() == 0);
+                break;
+            case TTipoControle::Moldura:
+                Forma(TTipoItem::Moldura, caixa, c, true);
+                break;
+            case TTipoControle::Retangulo:
+                Forma(TTipoItem::Retangulo, caixa, c, true);
+                break;
+            case TTipoControle::CodigoBarras:
+                Barras(c.Texto, caixa);
+                break;
+            case TTipoControle::QRCode:
+                QRCode(c.Texto, caixa);
+                break;
+            case TTipoControle::NumeroPagina:
+                NumeroPagina(c, fonte, caixa);
+                break;
+        }
+    }
+
+private:
+    TItemMedido& Novo(TTipoItem tipo, const QRectF& caixa) {
+        TItemMedido& item = m.Itens.emplace_back();
+        item.Item.Tipo = tipo;
+        item.Item.Caixa = caixa;
+        return item;
+    }
+
+    void Linha(const std::string& texto, const TFonte& fonte, const QRectF& caixa, TAlinhamento alinhamento,
+               double topo = -1) {
+        if (texto.empty()) return;
+        double largura = LarguraTexto(fonte, texto);
+        double x = PosicaoAlinhada(caixa.left(), caixa.width(), largura, alinhamento);
+        TItemMedido& item =
+            Novo(TTipoItem::Texto, QRectF(x, topo < 0 ? caixa.top() : topo, largura, AlturaLinha(fonte)));
+        item.Item.Texto = texto;
+        item.Item.Fonte = fonte;
+    }
+
+    void Memo(const TControle& c, const TFonte& fonte, const QRectF& caixa) {
+        std::vector<std::string> linhas = QuebrarLinhas(fonte, c.Texto, caixa.width());
+        double altura = AlturaLinha(fonte);
+        for (size_t i = 0; i < linhas.size(); ++i)
+            Linha(linhas[i], fonte, caixa, c.Alinhamento, caixa.top() + static_cast<double>(i) * altura);
+        if (c.Crescer) m.Altura = std::max(m.Altura, caixa.top() + static_cast<double>(linhas.size()) * altura);
+    }
+
+    void Imagem(const TControle& c, const QRectF& caixa) {
+        if (c.Imagem.isNull()) return;
+        QSizeF tamanho(c.Imagem.width() * f, c.Imagem.height() * f);
+        if (c.Dimensionar)
+            tamanho.scale(caixa.size(), Qt::KeepAspectRatio);
+        else if (c.Esticar)
+            tamanho = caixa.size();
+        QPointF origem = caixa.topLeft();
+        if (c.Centralizar || c.Dimensionar)
+            origem += QPointF((caixa.width() - tamanho.width()) / 2, (caixa.height() - tamanho.height()) / 2);
+        Novo(TTipoItem::Imagem, QRectF(origem, tamanho)).Item.Imagem = c.Imagem;
+    }
+
+    void Forma(TTipoItem tipo, const QRectF& caixa, const TControle& c, bool divisivel) {
+        TItemMedido& item = Novo(tipo, caixa);
+        item.Item.Espessura = c.Espessura * f;
+        item.Item.Lados = c.Lados;
+        item.Divisivel = divisivel;
+    }
+
+    void Barras(const std::string& digitos, const QRectF& caixa) {
+        if (digitos.empty()) return;
+        std::vector<int> barras = BarrasCode128C(digitos);
+        int modulos = 0;
+        for (int b : barras) modulos += b;
+        const double modulo = caixa.width() / modulos;
+        double x = caixa.left();
+        for (size_t i = 0; i < barras.size(); ++i) {
+            if (i % 2 == 0) Novo(TTipoItem::Retangulo, QRectF(x, caixa.top(), barras[i] * modulo, caixa.height()));
+            x += barras[i] * modulo;
+        }
+    }
+
+    void QRCode(const std::string& texto, const QRectF& caixa) {
+        if (texto.empty()) return;
+        std::vector<std::vector<bool>> modulos = ModulosQRCode(texto);
+        const double n = static_cast<double>(modulos.size());
+        const double lado = std::min(caixa.width(), caixa.height()) / n;
+        const double x0 = caixa.left() + (caixa.width() - lado * n) / 2;
+        const double y0 = caixa.top() + (caixa.height() - lado * n) / 2;
+        // One box per run of dark modules in a row: fewer items and no seams inside a run.
+        for (size_t y = 0; y < modulos.size(); ++y) {
+            for (size_t x = 0; x < modulos[y].size();) {
+                if (!modulos[y][x]) {
+                    ++x;
+                    continue;
+                }
+                size_t fim = x;
+                while (fim < modulos[y].size() && modulos[y][fim]) ++fim;
+                Novo(TTipoItem::Retangulo, QRectF(x0 + x * lado, y0 + y * lado, (fim - x) * lado, lado));
+                x = fim;
+            }
+        }
+    }
+
+    void NumeroPagina(const TControle& c, const TFonte& fonte, const QRectF& caixa) {
+        TItemMedido& item = Novo(TTipoItem::Texto, QRectF(caixa.left(), caixa.top(), 0, AlturaLinha(fonte)));
+        item.Item.Texto = c.Texto.empty() ? "{pagina}/{total}" : c.Texto;
+        item.Item.Fonte = fonte;
+        item.NumeroPagina = true;
+        item.CaixaEsquerda = caixa.left();
+        item.CaixaLargura = caixa.width();
+        item.Alinhamento = c.Alinhamento;
+        item.Digitos = c.DigitosPagina;
+    }
+
+    double f;
+    TBandaMedida& m;
+};
+
+bool Atravessa(const TItemMedido& item, double corte) {
+    return item.Item.Caixa.top() < corte - Folga && item.Item.Caixa.bottom() > corte + Folga;
+}
+
+}  // namespace
+
+TBandaMedida MedirBanda(const TBanda& Banda, double Fator) {
+    TBandaMedida m;
+    m.Altura = Banda.Altura * Fator;
+    TMedidor medidor(Fator, m);
+    for (const TControle& c : Banda.Controles())
+        if (c.Visivel) medidor.Medir(c);
+    return m;
+}
+
+TBandaMedida DividirBanda(TBandaMedida& Banda, double Disponivel) {
+    double corte = Disponivel;
+    for (bool mudou = true; mudou;) {
+        mudou = false;
+        for (const auto& item : Banda.Itens) {
+            if (item.Divisivel || !Atravessa(item, corte) || item.Item.Caixa.top() <= Folga) continue;
+            corte = item.Item.Caixa.top();
+            mudou = true;
+        }
+    }
+    if (corte <= Folga) corte = Disponivel;
+
+    TBandaMedida primeira, resto;
+    primeira.Altura = corte;
+    resto.Altura = Banda.Altura - corte;
+    for (auto& item : Banda.Itens) {
+        QRectF caixa = item.Item.Caixa;
+        if (caixa.top() >= corte - Folga) {
+            item.Item.Caixa.translate(0, -corte);
+            resto.Itens.push_back(std::move(item));
+        } else if (item.Divisivel && caixa.bottom() > corte + Folga) {
+            TItemMedido parte = item;
+            parte.Item.Caixa.setBottom(corte);
+            primeira.Itens.push_back(std::move(parte));
+            item.Item.Caixa = QRectF(caixa.left(), 0, caixa.width(), caixa.bottom() - corte);
+            resto.Itens.push_back(std::move(item));
+        } else {
+            primeira.Itens.push_back(std::move(item));
+        }
+    }
+    Banda = std::move(resto);
+    return primeira;
+}
+
+void PreencherNumeroPagina(TItemMedido& Item, int Pagina, int Total) {
+    const size_t digitos = static_cast<size_t>(std::max(1, Item.Digitos));
+    std::string texto = StringReplace(Item.Item.Texto, "{pagina}", PadLeft(std::to_string(Pagina), digitos));
+    texto = StringReplace(texto, "{total}", PadLeft(std::to_string(Total), digitos));
+    double largura = LarguraTexto(Item.Item.Fonte, texto);
+    Item.Item.Texto = texto;
+    Item.Item.Caixa.setLeft(PosicaoAlinhada(Item.CaixaEsquerda, Item.CaixaLargura, largura, Item.Alinhamento));
+    Item.Item.Caixa.setWidth(largura);
+    Item.NumeroPagina = false;
+}

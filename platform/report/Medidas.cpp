@@ -1,0 +1,105 @@
+#include "platform/report/Medidas.h"
+
+#include <QFontMetricsF>
+
+#include <cmath>
+
+#include "platform/rtl/TextUtil.h"
+
+namespace {
+
+// Device pixels per design pixel of the PDF writer (1200 dots per inch).
+constexpr double EscalaMedida = 1200.0 / 96.0;
+
+struct Familia {
+    const char* nome;
+    const char* desenho;
+};
+constexpr Familia Familias[] = {
+    {"Times New Roman", "Liberation Serif"},
+    {"Arial", "Liberation Sans"},
+    {"Courier New", "Liberation Mono"},
+    {"Lucida Console", "DejaVu Sans Mono"},
+};
+
+QFontMetricsF Metricas(const TFonte& Fonte) { return QFontMetricsF(FonteQt(Fonte, EscalaMedida)); }
+
+// Index just past the UTF-8 character that starts at i.
+size_t ProximoCaractere(const std::string& s, size_t i) {
+    ++i;
+    while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
+    return i;
+}
+
+void QuebrarParagrafo(const QFontMetricsF& m, const std::string& paragrafo, double largura,
+                      std::vector<std::string>& linhas) {
+    auto cabe = [&](const std::string& s) {
+        return m.horizontalAdvance(QString::fromStdString(s)) / EscalaMedida <= largura + 1e-6;
+    };
+    std::string resto = TrimRight(paragrafo);
+    if (resto.empty() || cabe(resto)) {
+        linhas.push_back(resto);
+        return;
+    }
+    while (!resto.empty()) {
+        if (cabe(resto)) {
+            linhas.push_back(resto);
+            return;
+        }
+        // The longest prefix ending at a blank that fits; else as many characters as fit (at least one).
+        size_t corteBranco = std::string::npos, corteCaractere = 0;
+        for (size_t i = 0; i < resto.size(); i = ProximoCaractere(resto, i)) {
+            size_t fim = ProximoCaractere(resto, i);
+            if (!cabe(resto.substr(0, fim))) break;
+            corteCaractere = fim;
+            if (fim < resto.size() && resto[fim] == ' ') corteBranco = fim;
+        }
+        size_t corte = corteBranco != std::string::npos ? corteBranco
+                       : corteCaractere > 0             ? corteCaractere
+                                                        : ProximoCaractere(resto, 0);
+        linhas.push_back(TrimRight(resto.substr(0, corte)));
+        resto = TrimLeft(resto.substr(corte));
+    }
+}
+
+}  // namespace
+
+std::string FamiliaDesenho(const std::string& Nome) {
+    for (const auto& f : Familias)
+        if (SameText(Nome, f.nome)) return f.desenho;
+    return Nome;
+}
+
+QFont FonteQt(const TFonte& Fonte, double Escala) {
+    QFont f(QString::fromStdString(FamiliaDesenho(Fonte.Nome)));
+    f.setPixelSize(std::max(1, static_cast<int>(std::lround(Fonte.Altura * Escala))));
+    f.setBold(Fonte.Negrito);
+    f.setItalic(Fonte.Italico);
+    f.setUnderline(Fonte.Sublinhado);
+    f.setHintingPreference(QFont::PreferNoHinting);
+    f.setKerning(false);
+    return f;
+}
+
+double LarguraTexto(const TFonte& Fonte, const std::string& Texto) {
+    return Metricas(Fonte).horizontalAdvance(QString::fromStdString(Texto)) / EscalaMedida;
+}
+
+double AlturaLinha(const TFonte& Fonte) { return Metricas(Fonte).lineSpacing() / EscalaMedida; }
+
+double Ascendente(const TFonte& Fonte) { return Metricas(Fonte).ascent() / EscalaMedida; }
+
+std::vector<std::string> QuebrarLinhas(const TFonte& Fonte, const std::string& Texto, double Largura) {
+    QFontMetricsF m = Metricas(Fonte);
+    std::vector<std::string> linhas;
+    std::string texto = StringReplace(StringReplace(Texto, "\r\n", "\n"), "\r", "\n");
+    size_t inicio = 0;
+    while (true) {
+        size_t fim = texto.find('\n', inicio);
+        QuebrarParagrafo(m, texto.substr(inicio, fim == std::string::npos ? std::string::npos : fim - inicio), Largura,
+                         linhas);
+        if (fim == std::string::npos) break;
+        inicio = fim + 1;
+    }
+    return linhas;
+}

@@ -1,0 +1,226 @@
+#include "platform/report/Relatorio.h"
+
+#include <optional>
+#include <set>
+#include <stdexcept>
+
+#include "platform/report/MedicaoBanda.h"
+#include "platform/report/ServicoImpressao.h"
+#include "platform/report/TabelaMemoria.h"
+#include "platform/rtl/Excecoes.h"
+
+namespace {
+
+constexpr double Folga = 1e-6;
+// A report whose steps keep asking for pages stops here instead of filling the disk.
+constexpr int MaximoPaginas = 10000;
+
+}  // namespace
+
+// Lays out one report of a chain into pages, in the page geometry of the chain's first report.
+class TPaginador {
+public:
+    TPaginador(TRelatorio& relatorio, const TRelatorio& primeiro, std::vector<TPaginaPreparada>& paginas)
+        : r(relatorio), paginas(paginas), primeiraPagina(paginas.size()) {
+        f = r.Fator > 0 ? r.Fator : 1;
+        esquerda = MilimetrosParaPixels(primeiro.MargemEsquerda);
+        topo = MilimetrosParaPixels(primeiro.MargemSuperior);
+        base = MilimetrosParaPixels(r.AlturaPaginaMM) - MilimetrosParaPixels(primeiro.MargemInferior);
+    }
+
+    void Executar() {
+        r.FPaginaAtual = 0;
+        r.FNovaPaginaPedida = false;
+        if (r.AoIniciar) r.AoIniciar(r);
+        AbrirPagina();
+        for (TBanda* b : DoTipo(TTipoBanda::Titulo)) Colocar(*b);
+        emDados = true;
+        for (TBanda* b : DoTipo(TTipoBanda::CabecalhoColuna)) Colocar(*b);
+        ImprimirLinhas();
+        for (TBanda* b : DoTipo(TTipoBanda::RodapeColuna)) Colocar(*b);
+        emDados = false;
+        for (TBanda* b : DoTipo(TTipoBanda::Resumo)) Colocar(*b, b->AlinharNoRodape);
+        while (r.FNovaPaginaPedida) Quebrar();
+        FecharPagina();
+        PreencherNumeros();
+    }
+
+private:
+    std::vector<TBanda*> DoTipo(TTipoBanda tipo) {
+        std::vector<TBanda*> bandas;
+        for (TBanda& b : r.FBandas)
+            if (b.Tipo == tipo) bandas.push_back(&b);
+        return bandas;
+    }
+
+    double SomaAlturas(TTipoBanda tipo) {
+        double soma = 0;
+        for (TBanda* b : DoTipo(tipo))
+            if (b->Habilitada && b->Altura > 0) soma += b->Altura * f;
+        return soma;
+    }
+
+    double Limite() const { return base - reservaRodape - (emDados ? reservaColunas : 0); }
+
+    void ImprimirLinhas() {
+        std::vector<TBanda*> detalhes = DoTipo(TTipoBanda::Detalhe);
+        if (detalhes.empty()) return;
+        if (!r.Tabela) {
+            for (TBanda* b : detalhes) Colocar(*b);
+            return;
+        }
+        for (r.Tabela->First(); !r.Tabela->Eof(); r.Tabela->Next())
+            for (TBanda* b : detalhes) Colocar(*b);
+    }
+
+    // The band's before-print step and its measurement; nothing when it does not print.
+    std::optional<TBandaMedida> Medir(TBanda& b) {
+        if (!b.Habilitada) return std::nullopt;
+        bool imprimir = true;
+        if (b.AntesImprimir) b.AntesImprimir(b, imprimir);
+        if (!imprimir || b.Altura <= 0) return std::nullopt;
+        return MedirBanda(b, f);
+    }
+
+    void DepoisDeImprimir(TBanda& b) {
+        bool nova = false;
+        if (b.DepoisImprimir) b.DepoisImprimir(b, nova);
+        if (nova) r.FNovaPaginaPedida = true;
+    }
+
+    // Places a band in the flow of the page: after a pending page break, on the next page when it no longer
+    // fits, split over pages when it is taller than one; at the bottom of the body when NoRodape.
+    void Colocar(TBanda& b, bool noRodape = false) {
+        std::optional<TBandaMedida> m = Medir(b);
+        if (!m) return;
+        if (r.FNovaPaginaPedida) Quebrar();
+        if (y + m->Altura > Limite() + Folga && y > yCorpo + Folga) Quebrar();
+        while (y + m->Altura > Limite() + Folga && Limite() - y > Folga) {
+            TBandaMedida parte = DividirBanda(*m, Limite() - y);
+            Emitir(parte);
+            Quebrar();
+        }
+        if (noRodape) y = std::max(y, Limite() - m->Altura);
+        Emitir(*m);
+        DepoisDeImprimir(b);
+    }
+
+    // Places a band where the page stands, without page-break checks (page headers and footers).
+    void ColocarFixa(TBanda& b) {
+        std::optional<TBandaMedida> m = Medir(b);
+        if (!m) return;
+        Emitir(*m);
+        DepoisDeImprimir(b);
+    }
+
+    void Emitir(TBandaMedida& m) {
+        TPaginaPreparada& pagina = paginas.back();
+        for (TItemMedido& item : m.Itens) {
+            item.Item.Caixa.translate(esquerda, y);
+            item.CaixaEsquerda += esquerda;
+            if (item.NumeroPagina) numeros.push_back({paginas.size() - 1, pagina.Itens.size(), item});
+            pagina.Itens.push_back(std::move(item.Item));
+        }
+        y += m.Altura;
+    }
+
+    void AbrirPagina() {
+        if (static_cast<int>(paginas.size() - primeiraPagina) >= MaximoPaginas)
+            throw EROZuException("O relatório \"" + r.Titulo + "\" passou de " + std::to_string(MaximoPaginas) +
+                                 " páginas");
+        TPaginaPreparada& pagina = paginas.emplace_back();
+        pagina.LarguraMM = r.LarguraPaginaMM;
+        pagina.AlturaMM = r.AlturaPaginaMM;
+        pagina.Numero = ++r.FPaginaAtual;
+        r.FNovaPaginaPedida = false;
+        y = topo;
+        reservaRodape = SomaAlturas(TTipoBanda::RodapePagina);
+        reservaColunas = SomaAlturas(TTipoBanda::RodapeColuna);
+        for (TBanda* b : DoTipo(TTipoBanda::CabecalhoPagina)) ColocarFixa(*b);
+        if (emDados)
+            for (TBanda* b : DoTipo(TTipoBanda::CabecalhoColuna)) ColocarFixa(*b);
+        yCorpo = y;
+    }
+
+    void FecharPagina() {
+        if (emDados)
+            for (TBanda* b : DoTipo(TTipoBanda::RodapeColuna)) ColocarFixa(*b);
+        std::vector<std::pair<TBanda*, TBandaMedida>> rodapes;
+        double altura = 0;
+        for (TBanda* b : DoTipo(TTipoBanda::RodapePagina))
+            if (std::optional<TBandaMedida> m = Medir(*b)) {
+                altura += m->Altura;
+                rodapes.emplace_back(b, std::move(*m));
+            }
+        y = std::max(y, base - altura);
+        for (auto& [banda, medida] : rodapes) {
+            Emitir(medida);
+            bool ignorada = false;  // a footer cannot add pages: the page is closing
+            if (banda->DepoisImprimir) banda->DepoisImprimir(*banda, ignorada);
+        }
+    }
+
+    void Quebrar() {
+        FecharPagina();
+        AbrirPagina();
+    }
+
+    void PreencherNumeros() {
+        const int total = static_cast<int>(paginas.size() - primeiraPagina);
+        for (size_t i = primeiraPagina; i < paginas.size(); ++i) paginas[i].Total = total;
+        for (auto& n : numeros) {
+            PreencherNumeroPagina(n.item, paginas[n.pagina].Numero, total);
+            paginas[n.pagina].Itens[n.indice] = n.item.Item;
+        }
+    }
+
+    struct NumeroPendente {
+        size_t pagina, indice;
+        TItemMedido item;
+    };
+
+    TRelatorio& r;
+    std::vector<TPaginaPreparada>& paginas;
+    const size_t primeiraPagina;
+    std::vector<NumeroPendente> numeros;
+    double f = 1, esquerda = 0, topo = 0, base = 0;
+    double y = 0, yCorpo = 0, reservaRodape = 0, reservaColunas = 0;
+    bool emDados = false;
+};
+
+TBanda& TRelatorio::AdicionarBanda(TTipoBanda Tipo, const std::string& Nome, double Altura) {
+    return FBandas.emplace_back(Tipo, Nome, Altura);
+}
+
+TBanda& TRelatorio::Banda(const std::string& Nome) {
+    for (TBanda& b : FBandas)
+        if (b.Nome == Nome) return b;
+    throw std::out_of_range("Relatório sem a banda " + Nome);
+}
+
+TDocumentoPreparado TRelatorio::Preparar() {
+    TDocumentoPreparado documento;
+    documento.Titulo = Titulo;
+    std::set<const TRelatorio*> vistos;
+    for (TRelatorio* r = this; r && vistos.insert(r).second; r = r->Proximo)
+        TPaginador(*r, *this, documento.Paginas).Executar();
+    return documento;
+}
+
+namespace {
+
+TTrabalhoImpressao Trabalho(const TRelatorio& r) {
+    return {r.Titulo, r.TituloPreview, r.MostrarDialogo, r.MostrarProgresso};
+}
+
+}  // namespace
+
+void TRelatorio::Visualizar() {
+    TServicoImpressao& servico = ServicoImpressao();
+    servico.Visualizar(Preparar(), Trabalho(*this));
+}
+
+void TRelatorio::Imprimir() {
+    TServicoImpressao& servico = ServicoImpressao();
+    servico.Imprimir(Preparar(), Trabalho(*this));
+}

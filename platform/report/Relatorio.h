@@ -1,0 +1,67 @@
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <string>
+
+#include "platform/report/Banda.h"
+#include "platform/report/DocumentoPreparado.h"
+
+class TTabelaMemoria;
+
+// A banded report: page size and margins in millimetres, bands in kind order (page headers, title, column
+// headers, details, column footers, summary, page footer) and, for detail bands, an in-memory table whose rows
+// they print once each. Pages are laid out first (Preparar) and painted afterwards, so every page knows the
+// count of its report.
+//
+// Page headers open every page, the title follows them on the first page, column headers and footers frame
+// each page's detail rows, the summary follows the last row (or sits at the bottom of the last page) and page
+// footers close every page at its bottom. A band that no longer fits moves to the next page; one taller than a
+// page is split between memo lines, so no text is dropped. A report ends when its last band is placed and no
+// after-print step asked for another page.
+//
+// Chaining: Proximo (not owned) follows this report in the same job; every report of a chain numbers its pages
+// from 1 and takes the margins and job settings of the first. Main thread only; needs a QGuiApplication.
+class TRelatorio {
+public:
+    TRelatorio() = default;
+    TRelatorio(const TRelatorio&) = delete;
+    TRelatorio& operator=(const TRelatorio&) = delete;
+
+    double LarguraPaginaMM = 210;
+    double AlturaPaginaMM = 297;
+    double MargemSuperior = 10;
+    double MargemInferior = 10;
+    double MargemEsquerda = 10;
+    double MargemDireita = 10;
+    double Fator = 1;  // layout scale: every band and control is enlarged by it
+    std::string Titulo;
+    std::string TituloPreview;
+    bool MostrarProgresso = false;
+    bool MostrarDialogo = false;                 // printer dialog before printing
+    TTabelaMemoria* Tabela = nullptr;            // rows of the detail bands; not owned
+    TRelatorio* Proximo = nullptr;               // chained report; not owned
+    std::function<void(TRelatorio&)> AoIniciar;  // runs once before the first page is laid out
+
+    TBanda& AdicionarBanda(TTipoBanda Tipo, const std::string& Nome, double Altura);
+    // The band of that name; std::out_of_range when there is none.
+    TBanda& Banda(const std::string& Nome);
+    const std::deque<TBanda>& Bandas() const { return FBandas; }
+
+    // While pages are laid out: the current page of this report (from 1), and a forced page break after the
+    // band being placed (the same as its after-print step setting NovaPagina).
+    int PaginaAtual() const { return FPaginaAtual; }
+    void NovaPagina() { FNovaPaginaPedida = true; }
+
+    // Lays out this report and the reports chained after it.
+    TDocumentoPreparado Preparar();
+    // Prepares the chain and sends it to the registered print service (ServicoImpressao.h).
+    void Visualizar();
+    void Imprimir();
+
+private:
+    friend class TPaginador;
+    std::deque<TBanda> FBandas;
+    int FPaginaAtual = 0;
+    bool FNovaPaginaPedida = false;
+};

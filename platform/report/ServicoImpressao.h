@@ -1,0 +1,43 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+struct TDocumentoPreparado;
+
+// The process's printer: its settings outlive every report.
+class TImpressora {
+public:
+    virtual ~TImpressora() = default;
+    virtual std::string Nome() const = 0;
+    virtual void SetNome(const std::string& Nome) = 0;
+    virtual bool SuportaDuplex() const = 0;
+    virtual bool Duplex() const = 0;
+    virtual void SetDuplex(bool Ligado) = 0;
+    virtual int Copias() const = 0;
+    virtual void SetCopias(int Copias) = 0;
+};
+
+// What a report asks of one print or preview request (the first report's settings for a chain).
+struct TTrabalhoImpressao {
+    std::string Nome;           // job name: the report's title
+    std::string TituloPreview;  // preview window caption
+    bool MostrarDialogo = false;
+    bool MostrarProgresso = false;
+};
+
+// Print and preview of prepared documents. The program registers the real one (platform/report/printer),
+// tests a recording fake. Main thread only; the preview is modal and returns when it is closed.
+class TServicoImpressao {
+public:
+    virtual ~TServicoImpressao() = default;
+    virtual TImpressora& Impressora() = 0;
+    virtual void Visualizar(const TDocumentoPreparado& Documento, const TTrabalhoImpressao& Trabalho) = 0;
+    // Prints on the process's printer, after the printer dialog when asked (a cancelled dialog prints nothing).
+    virtual void Imprimir(const TDocumentoPreparado& Documento, const TTrabalhoImpressao& Trabalho) = 0;
+};
+
+// Replaces the registered service (null removes it) and returns the one it replaced.
+std::unique_ptr<TServicoImpressao> RegistrarServicoImpressao(std::unique_ptr<TServicoImpressao> Servico);
+// The registered service; EROZuException when none is.
+TServicoImpressao& ServicoImpressao();

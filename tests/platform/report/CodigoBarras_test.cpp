@@ -1,0 +1,79 @@
+#include "platform/report/CodigoBarras.h"
+
+#include <gtest/gtest.h>
+
+#include "RelatorioFixture.h"
+#include "platform/rtl/Excecoes.h"
+
+namespace {
+
+TControle Simbolo(TTipoControle tipo, const std::string& texto, double topo, double largura, double altura) {
+    TControle c = Rotulo("", texto, 40, topo, largura, altura);
+    c.Tipo = tipo;
+    return c;
+}
+
+}  // namespace
+
+class CodigoBarras : public RelatorioTeste {};
+
+TEST_F(CodigoBarras, SymbolsComeBackFromTheRenderedPage) {
+    const std::string chave = "35230311222333000181570010000012341000012345";
+    const std::string curta = "123456789012345678901234567890123456";
+    const std::string qr = "https://h.example/cte?chCTe=" + chave + "&tpAmb=2&sign=a+b/c=";
+    TRelatorio r;
+    TBanda& banda = r.AdicionarBanda(TTipoBanda::Titulo, "codigos", 500);
+    banda.Adicionar({Simbolo(TTipoControle::CodigoBarras, chave, 0, 420, 50),
+                     Simbolo(TTipoControle::CodigoBarras, curta, 120, 360, 50),
+                     Simbolo(TTipoControle::QRCode, qr, 240, 200, 160)});
+    std::string png = RenderizarPagina(GravarPdf(r, "codigos"), 1, 300, "codigos");
+    std::string lidos = LerCodigos(png);
+    EXPECT_NE(lidos.find(chave + "\n"), std::string::npos) << lidos;
+    EXPECT_NE(lidos.find(curta + "\n"), std::string::npos) << lidos;
+    EXPECT_NE(lidos.find(qr + "\n"), std::string::npos) << lidos;
+}
+
+TEST_F(CodigoBarras, Code128CSymbolWidthsAndBadInput) {
+    // Start C, one pair, check (105 + 12) % 103 = 14, stop: 11 + 11 + 11 + 13 modules.
+    std::vector<int> barras = BarrasCode128C("12");
+    int modulos = 0;
+    for (int b : barras) modulos += b;
+    EXPECT_EQ(modulos, 46);
+    EXPECT_EQ(barras.size(), 6u * 3 + 7);
+    const std::vector<int> inicio = {2, 1, 1, 2, 3, 2}, par12 = {1, 1, 2, 2, 3, 2}, verificador = {1, 2, 2, 2, 3, 1};
+    EXPECT_EQ(std::vector<int>(barras.begin(), barras.begin() + 6), inicio);
+    EXPECT_EQ(std::vector<int>(barras.begin() + 6, barras.begin() + 12), par12);
+    EXPECT_EQ(std::vector<int>(barras.begin() + 12, barras.begin() + 18), verificador);
+
+    struct Caso {
+        const char* texto;
+        const char* mensagem;
+    };
+    const Caso casos[] = {{"123", "quantidade par de dígitos"}, {"12a4", "somente dígitos"}, {"", "par de dígitos"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.texto);
+        try {
+            BarrasCode128C(c.texto);
+            ADD_FAILURE() << "sem erro";
+        } catch (const EROZuException& e) {
+            EXPECT_NE(std::string(e.what()).find(c.mensagem), std::string::npos) << e.what();
+        }
+    }
+    // Through a report the same error stops the preparation.
+    TRelatorio r;
+    r.AdicionarBanda(TTipoBanda::Titulo, "b", 60).Adicionar(Simbolo(TTipoControle::CodigoBarras, "123", 0, 200, 40));
+    EXPECT_THROW(r.Preparar(), EROZuException);
+}
+
+TEST_F(CodigoBarras, QrModulesHaveAOneModuleQuietZone) {
+    std::vector<std::vector<bool>> m = ModulosQRCode("Ação");
+    ASSERT_EQ(m.size(), 21u + 2);
+    for (size_t i = 0; i < m.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_FALSE(m[0][i]);
+        EXPECT_FALSE(m[i][0]);
+        EXPECT_FALSE(m.back()[i]);
+        EXPECT_FALSE(m[i].back());
+    }
+    EXPECT_TRUE(m[1][1]);  // the finder pattern's corner
+}

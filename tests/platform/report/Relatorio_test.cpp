@@ -1,0 +1,240 @@
+#include "platform/report/Relatorio.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "RelatorioFixture.h"
+#include "platform/rtl/TextUtil.h"
+
+namespace {
+
+int Ocorrencias(const std::vector<TPalavraPdf>& palavras, const std::string& texto, int pagina = 0) {
+    int n = 0;
+    for (const auto& p : palavras)
+        if (p.Texto == texto && (pagina == 0 || p.Pagina == pagina)) ++n;
+    return n;
+}
+
+// Points of the PDF for design pixels.
+constexpr double PontosPorPixel = 72.0 / 96.0;
+
+}  // namespace
+
+class Relatorio : public RelatorioTeste {};
+
+TEST_F(Relatorio, SixtyRowsFillThreePagesWithPageCountAndBottomSummary) {
+    TListagemExemplo exemplo(60);
+    std::string pdf = GravarPdf(exemplo.Relatorio, "listagem");
+    RenderizarPagina(pdf, 1, 72, "listagem-p1");
+    RenderizarPagina(pdf, 3, 72, "listagem-p3");
+
+    EXPECT_EQ(CampoInfoPdf(pdf, "Pages"), "3");
+    std::string tamanho = CampoInfoPdf(pdf, "Page size");
+    double largura = 0, altura = 0;
+    ASSERT_EQ(std::sscanf(tamanho.c_str(), "%lf x %lf", &largura, &altura), 2) << tamanho;
+    EXPECT_NEAR(largura, 595, 1);
+    EXPECT_NEAR(altura, 842, 1);
+
+    std::vector<TPalavraPdf> palavras = PalavrasPdf(pdf);
+    for (int pagina = 1; pagina <= 3; ++pagina) {
+        SCOPED_TRACE(pagina);
+        EXPECT_EQ(Ocorrencias(palavras, "0" + std::to_string(pagina) + "/03", pagina), 1);
+        EXPECT_EQ(Ocorrencias(palavras, "Descrição", pagina), 1);
+        EXPECT_EQ(Ocorrencias(palavras, "Rodapé", pagina), 1);
+    }
+    const int primeiraDaPagina[] = {1, 26, 51, 61};
+    for (int pagina = 1; pagina <= 3; ++pagina)
+        for (int i = primeiraDaPagina[pagina - 1]; i < primeiraDaPagina[pagina]; ++i) {
+            std::string texto = "Linha-" + NumeroComZeros(i, 2) + "-Ação";
+            SCOPED_TRACE(texto);
+            EXPECT_EQ(Ocorrencias(palavras, texto), 1);
+            EXPECT_EQ(Ocorrencias(palavras, texto, pagina), 1);
+        }
+    TPalavraPdf resumo = AcharPalavra(palavras, "Resumo:", 3);
+    TPalavraPdf ultima = AcharPalavra(palavras, "Linha-60-Ação", 3);
+    TPalavraPdf rodape = AcharPalavra(palavras, "Rodapé", 3);
+    EXPECT_GT(resumo.yMin, ultima.yMax + 100);  // at the bottom, not right under the rows
+    EXPECT_LT(resumo.yMax, rodape.yMin);
+    EXPECT_GT(rodape.yMin, 842 - MilimetrosParaPixels(10) * PontosPorPixel - 20 * PontosPorPixel - 1);
+}
+
+TEST_F(Relatorio, ChainedReportsMakeOneJobNumberedPerReport) {
+    TListagemExemplo primeiro(60, "Primeiro");
+    TListagemExemplo segundo(60, "Segundo");
+    primeiro.Relatorio.Proximo = &segundo.Relatorio;
+    primeiro.Relatorio.MargemEsquerda = 20;
+    std::string pdf = GravarPdf(primeiro.Relatorio, "cadeia");
+
+    EXPECT_EQ(CampoInfoPdf(pdf, "Pages"), "6");
+    std::vector<TPalavraPdf> palavras = PalavrasPdf(pdf);
+    const char* folhas[] = {"01/03", "02/03", "03/03", "01/03", "02/03", "03/03"};
+    for (int pagina = 1; pagina <= 6; ++pagina) {
+        SCOPED_TRACE(pagina);
+        EXPECT_EQ(Ocorrencias(palavras, folhas[pagina - 1], pagina), 1);
+        EXPECT_EQ(Ocorrencias(palavras, pagina <= 3 ? "Primeiro" : "Segundo", pagina), 1);
+        // The first report's margins hold for the whole chain.
+        EXPECT_NEAR(AcharPalavra(palavras, "Descrição", pagina).xMin, 20 / 25.4 * 72, 0.5);
+    }
+}
+
+TEST_F(Relatorio, BeforePrintDecidesSpaceAndHeight) {
+    struct Caso {
+        const char* nome;
+        std::function<void(TBanda&, bool&)> antes;
+        double distancia;  // pixels from Alfa to Gama
+    };
+    const Caso casos[] = {
+        {"impressa", nullptr, 50 + 60},
+        {"sem impressão", [](TBanda&, bool& imprimir) { imprimir = false; }, 50},
+        {"altura alterada", [](TBanda& b, bool&) { b.Altura = 100; }, 50 + 100},
+        {"altura zero", [](TBanda& b, bool&) { b.Altura = 0; }, 50},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        TRelatorio r;
+        r.AdicionarBanda(TTipoBanda::Titulo, "a", 50).Adicionar(Rotulo("a", "Alfa", 0, 0));
+        TBanda& b = r.AdicionarBanda(TTipoBanda::Titulo, "b", 60);
+        b.Adicionar(Rotulo("b", "Beta", 0, 0));
+        b.AntesImprimir = c.antes;
+        r.AdicionarBanda(TTipoBanda::Titulo, "c", 50).Adicionar(Rotulo("c", "Gama", 0, 0));
+        std::vector<TPalavraPdf> palavras = PalavrasPdf(GravarPdf(r, "antes"));
+        double alfa = AcharPalavra(palavras, "Alfa").yMin;
+        EXPECT_NEAR(AcharPalavra(palavras, "Gama").yMin - alfa, c.distancia * PontosPorPixel, 0.1);
+    }
+}
+
+TEST_F(Relatorio, AfterPrintNewPageRepeatsPageHeaders) {
+    TRelatorio r;
+    r.AdicionarBanda(TTipoBanda::CabecalhoPagina, "cab", 30).Adicionar(Rotulo("c", "Cabeçalho", 0, 0));
+    TBanda& lista = r.AdicionarBanda(TTipoBanda::CabecalhoPagina, "lista", 30);
+    lista.Adicionar(Rotulo("l", "", 0, 0));
+    lista.AntesImprimir = [&](TBanda& b, bool&) { b.Controle("l").Texto = "Lista-" + std::to_string(r.PaginaAtual()); };
+    r.AdicionarBanda(TTipoBanda::Titulo, "um", 30).Adicionar(Rotulo("u", "Título", 0, 0));
+    TBanda& quebra = r.AdicionarBanda(TTipoBanda::Titulo, "quebra", 30);
+    quebra.Adicionar(Rotulo("q", "Antes", 0, 0));
+    quebra.DepoisImprimir = [](TBanda&, bool& nova) { nova = true; };
+    r.AdicionarBanda(TTipoBanda::Titulo, "depois", 30).Adicionar(Rotulo("d", "Depois", 0, 0));
+
+    std::string pdf = GravarPdf(r, "novapagina");
+    EXPECT_EQ(CampoInfoPdf(pdf, "Pages"), "2");
+    std::vector<TPalavraPdf> palavras = PalavrasPdf(pdf);
+    struct Esperado {
+        const char* texto;
+        int pagina;
+    };
+    const Esperado esperados[] = {{"Cabeçalho", 1}, {"Lista-1", 1}, {"Título", 1}, {"Antes", 1},
+                                  {"Cabeçalho", 2}, {"Lista-2", 2}, {"Depois", 2}};
+    for (const auto& e : esperados) {
+        SCOPED_TRACE(e.texto);
+        EXPECT_EQ(Ocorrencias(palavras, e.texto, e.pagina), 1);
+    }
+    EXPECT_EQ(Ocorrencias(palavras, "Depois", 1), 0);
+    EXPECT_LT(AcharPalavra(palavras, "Lista-2", 2).yMax, AcharPalavra(palavras, "Depois", 2).yMin);
+}
+
+TEST_F(Relatorio, ReportWithoutRowsEndsWhenNoStepAsksForAnotherPage) {
+    // Page headers only, one of them going on over pages as a list does: it asks twice for a continuation.
+    TRelatorio r;
+    r.AdicionarBanda(TTipoBanda::CabecalhoPagina, "cab", 30).Adicionar(Rotulo("c", "Cabeçalho", 0, 0));
+    int continuacoes = 0;
+    TBanda& lista = r.AdicionarBanda(TTipoBanda::CabecalhoPagina, "lista", 30);
+    lista.Adicionar(Rotulo("l", "", 0, 0));
+    lista.AntesImprimir = [&](TBanda& b, bool&) { b.Controle("l").Texto = "Lista-" + std::to_string(r.PaginaAtual()); };
+    lista.DepoisImprimir = [&](TBanda&, bool& nova) { nova = continuacoes++ < 2; };
+    TBanda& primeira = r.AdicionarBanda(TTipoBanda::CabecalhoPagina, "primeira", 30);
+    primeira.Adicionar(Rotulo("p", "Só-na-primeira", 0, 0));
+    primeira.AntesImprimir = [&](TBanda&, bool& imprimir) { imprimir = r.PaginaAtual() == 1; };
+
+    std::string pdf = GravarPdf(r, "continuacao");
+    EXPECT_EQ(CampoInfoPdf(pdf, "Pages"), "3");
+    std::vector<TPalavraPdf> palavras = PalavrasPdf(pdf);
+    for (int pagina = 1; pagina <= 3; ++pagina) {
+        SCOPED_TRACE(pagina);
+        EXPECT_EQ(Ocorrencias(palavras, "Cabeçalho", pagina), 1);
+        EXPECT_EQ(Ocorrencias(palavras, "Lista-" + std::to_string(pagina), pagina), 1);
+        EXPECT_EQ(Ocorrencias(palavras, "Só-na-primeira", pagina), pagina == 1 ? 1 : 0);
+    }
+}
+
+TEST_F(Relatorio, MemoTallerThanAPageContinuesWithEveryLine) {
+    TRelatorio r;
+    r.AdicionarBanda(TTipoBanda::CabecalhoPagina, "cab", 30).Adicionar(Rotulo("c", "Cabeçalho", 0, 0));
+    TBanda& banda = r.AdicionarBanda(TTipoBanda::Titulo, "memo", 20);
+    TControle memo = Rotulo("memo", "", 10, 4, 600, 12);
+    memo.Tipo = TTipoControle::Memo;
+    memo.Crescer = true;
+    for (int i = 1; i <= 120; ++i) memo.Texto += "Memo-" + NumeroComZeros(i, 3) + "-Ação\n";
+    banda.Adicionar(memo);
+    TControle moldura;
+    moldura.Tipo = TTipoControle::Moldura;
+    moldura.Largura = 700;
+    moldura.Altura = 20;
+    banda.Adicionar(moldura);
+    r.AdicionarBanda(TTipoBanda::Titulo, "fim", 20).Adicionar(Rotulo("f", "Fim", 0, 0));
+
+    std::string pdf = GravarPdf(r, "memo");
+    RenderizarPagina(pdf, 2, 72, "memo-p2");
+    EXPECT_EQ(CampoInfoPdf(pdf, "Pages"), "2");
+    std::vector<TPalavraPdf> palavras = PalavrasPdf(pdf);
+    int pagina = 1;
+    double yAnterior = 0;
+    for (int i = 1; i <= 120; ++i) {
+        std::string texto = "Memo-" + NumeroComZeros(i, 3) + "-Ação";
+        SCOPED_TRACE(texto);
+        ASSERT_EQ(Ocorrencias(palavras, texto), 1);
+        TPalavraPdf p = AcharPalavra(palavras, texto);
+        if (p.Pagina != pagina) {
+            EXPECT_EQ(p.Pagina, pagina + 1);
+            pagina = p.Pagina;
+            EXPECT_GT(p.yMin, AcharPalavra(palavras, "Cabeçalho", pagina).yMax);
+        } else {
+            EXPECT_GT(p.yMin, yAnterior);
+        }
+        yAnterior = p.yMin;
+    }
+    EXPECT_EQ(pagina, 2);
+    EXPECT_EQ(Ocorrencias(palavras, "Cabeçalho", 2), 1);
+    EXPECT_GT(AcharPalavra(palavras, "Fim", 2).yMin, AcharPalavra(palavras, "Memo-120-Ação").yMax);
+}
+
+TEST_F(Relatorio, PreparedPagesKeepTextBoxesAndCounts) {
+    TListagemExemplo exemplo(30);
+    TDocumentoPreparado d = exemplo.Relatorio.Preparar();
+    ASSERT_EQ(d.Paginas.size(), 2u);
+    EXPECT_EQ(d.Titulo, "Listagem de exemplo");
+    std::map<std::string, QRectF> caixas;
+    for (const auto& item : d.Paginas[1].Itens)
+        if (item.Tipo == TTipoItem::Texto) caixas[item.Texto] = item.Caixa;
+    ASSERT_TRUE(caixas.count("02/02"));
+    // Right-aligned in its 200-pixel box at 500, after the 10 mm margin.
+    EXPECT_NEAR(caixas["02/02"].right(), MilimetrosParaPixels(10) + 700, 0.01);
+    EXPECT_EQ(d.Paginas[1].Numero, 2);
+    EXPECT_EQ(d.Paginas[1].Total, 2);
+    EXPECT_TRUE(caixas.count("Linha-26-Ação"));
+}
+
+TEST_F(Relatorio, PrintAndPreviewGoThroughTheRegisteredService) {
+    TListagemExemplo exemplo(3, "Trabalho");
+    exemplo.Relatorio.TituloPreview = "Prévia";
+    exemplo.Relatorio.MostrarDialogo = true;
+    {
+        RegistrarServicoImpressao(nullptr);
+        EXPECT_THROW(exemplo.Relatorio.Imprimir(), EROZuException);
+    }
+    TComServicoGravador servico;
+    exemplo.Relatorio.Visualizar();
+    exemplo.Relatorio.MostrarDialogo = false;
+    exemplo.Relatorio.MostrarProgresso = true;
+    exemplo.Relatorio.Imprimir();
+    ASSERT_EQ(servico->Pedidos.size(), 2u);
+    const auto& v = servico->Pedidos[0];
+    EXPECT_EQ(v.Tipo, "visualizar");
+    EXPECT_EQ(v.Trabalho.Nome, "Trabalho");
+    EXPECT_EQ(v.Trabalho.TituloPreview, "Prévia");
+    EXPECT_TRUE(v.Trabalho.MostrarDialogo);
+    EXPECT_EQ(v.Documento.Paginas.size(), 1u);
+    EXPECT_EQ(servico->Pedidos[1].Tipo, "imprimir");
+    EXPECT_FALSE(servico->Pedidos[1].Trabalho.MostrarDialogo);
+    EXPECT_TRUE(servico->Pedidos[1].Trabalho.MostrarProgresso);
+}

@@ -2,14 +2,13 @@
 
 #include <array>
 #include <charconv>
+#include <filesystem>
 #include <iterator>
 #include <string_view>
 
 #include "fiscal/cte/pcteCTeCampos_finais.h"
 #include "fiscal/xml/GeradorLayout.h"
 #include "fiscal/xml/ROZuChaveAcesso.h"
-#include "fiscal/xml/XmlEntidades.h"
-#include "platform/rtl/Arquivos.h"
 #include "platform/rtl/TextUtil.h"
 #include "fiscal/xml/pcnLeitor.h"
 
@@ -82,6 +81,11 @@ std::string ComporProtocolo(const std::string& Versao, const std::string& Id, co
 // The key in the Id attribute of infCte ("CTe" followed by the 44 digits).
 std::string ChaveDoDocumento(const std::string& Documento) { return TextoEntreMarcas(Documento, "Id=\"CTe", "\""); }
 
+bool ArquivoExiste(const std::string& Caminho) {
+    std::error_code Erro;
+    return !Caminho.empty() && std::filesystem::is_regular_file(Caminho, Erro);
+}
+
 // The file as the reader loads it: decoded by its byte-order mark and joined in CR LF lines.
 std::string LerTexto(const std::string& Caminho) {
     TLeitor Leitor;
@@ -130,26 +134,26 @@ std::string ProtocoloDaSituacao(TProcCTe& Proc) {
     std::string InfFisco;
     if (!ConteudoDaTag(Prot::cMsg.TAG, G).empty())
         InfFisco = CopiaDaTag(Prot::cMsg.TAG, G) + CopiaDaTag(Prot::xMsg.TAG, G);
-    return ComporProtocolo(EscaparTextoXML(Proc.Versao, true), Id, Conteudos, InfFisco);
+    return ComporProtocolo(EscaparXML(Proc.Versao), Id, Conteudos, InfFisco);
 }
 
 // A protCTe from the object's own fields, each value escaped.
 std::string ProtocoloProprio(const TProcCTe& Proc) {
     const TConteudosInfProt Conteudos = {
         TipoAmbienteToStr(Proc.tpAmb),
-        EscaparTextoXML(Proc.verAplic),
-        EscaparTextoXML(Proc.chCTe),
+        EscaparXML(Proc.verAplic),
+        EscaparXML(Proc.chCTe),
         FormatDateTime("yyyy-mm-dd'T'hh:nn:ss", Proc.dhRecbto),  // local time as kept, without a zone
-        EscaparTextoXML(Proc.nProt),
-        EscaparTextoXML(Proc.digVal),
+        EscaparXML(Proc.nProt),
+        EscaparXML(Proc.digVal),
         std::to_string(Proc.cStat),
-        EscaparTextoXML(Proc.xMotivo),
+        EscaparXML(Proc.xMotivo),
     };
     std::string InfFisco;
     if (Proc.cMsg > 0 || !Proc.xMsg.empty())
         InfFisco =
-            Elemento(Prot::cMsg.TAG, std::to_string(Proc.cMsg)) + Elemento(Prot::xMsg.TAG, EscaparTextoXML(Proc.xMsg));
-    return ComporProtocolo(EscaparTextoXML(Proc.Versao, true), EscaparTextoXML(Proc.Id, true), Conteudos, InfFisco);
+            Elemento(Prot::cMsg.TAG, std::to_string(Proc.cMsg)) + Elemento(Prot::xMsg.TAG, EscaparXML(Proc.xMsg));
+    return ComporProtocolo(EscaparXML(Proc.Versao), EscaparXML(Proc.Id), Conteudos, InfFisco);
 }
 
 void CarregarEntradas(TProcCTe& Proc) {
@@ -199,7 +203,7 @@ void MontarProcessado(TProcCTe& Proc) {
     const std::string TagNivel = G.TagNivel;  // the declaration is a group nobody closes
     G.ArquivoFormatoXML.clear();
     G.wGrupo("?xml version=\"1.0\" encoding=\"UTF-8\"?", "", false);
-    G.wGrupo(std::string(Linha.Raiz) + " versao=\"" + EscaparTextoXML(Proc.Versao, true) + "\" xmlns=\"" + NAME_SPACE_CTE +
+    G.wGrupo(std::string(Linha.Raiz) + " versao=\"" + EscaparXML(Proc.Versao) + "\" xmlns=\"" + NAME_SPACE_CTE +
              "\"");
     G.wTexto(Inicio + Corpo + Fim);
     G.wTexto(Proc.XML_prot);

@@ -1,17 +1,14 @@
 #include "fiscal/dfe/ROZuDFeSSLConf.h"
 
-#include <random>
-
 #include "platform/certstore/ROZuSegredo.h"
+#include "platform/rtl/Aleatorio.h"
 
 namespace {
 
 // Random key bytes, never zero: scrambling twice with it gives the text back.
 std::string ChaveMemoria() {
-    std::random_device origem;
-    std::uniform_int_distribution<int> byte(1, 255);
     std::string chave(16, '\0');
-    for (char& c : chave) c = static_cast<char>(byte(origem));
+    for (char& c : chave) c = static_cast<char>(1 + AleatorioAbaixoDe(255));
     return chave;
 }
 

@@ -39,7 +39,7 @@ struct TValoresInfProt {
 // protNFe as one text without white space. The Id and the optional elements the schema admits (nProt, digVal,
 // and the pair cMsg and xMsg, which only go together and only with a message) are left out without a value.
 std::string ComporProtocolo(const std::string& Versao, const TValoresInfProt& V) {
-    std::string P = "<protNFe versao=\"" + EscaparTextoXML(Versao, true) + "\">";
+    std::string P = "<protNFe versao=\"" + EscaparXML(Versao) + "\">";
     P += V.Id.empty() ? "<infProt>" : "<infProt Id=\"" + V.Id + "\">";
     P += Elemento("tpAmb", V.tpAmb) + Elemento("verAplic", V.verAplic) + Elemento("chNFe", V.chNFe) +
          Elemento("dhRecbto", V.dhRecbto) + ElementoOpcional("nProt", V.nProt) + ElementoOpcional("digVal", V.digVal) +
@@ -120,19 +120,19 @@ std::string UFDoProtocolo(const TProcNFe& Proc) {
 std::string ProtocoloProprio(const TProcNFe& Proc) {
     TValoresInfProt V;
     if (!Proc.nProt.empty())
-        V.Id = EscaparTextoXML(Proc.nProt.find("ID") != std::string::npos ? Proc.nProt : "ID" + Proc.nProt, true);
+        V.Id = EscaparXML(Proc.nProt.find("ID") != std::string::npos ? Proc.nProt : "ID" + Proc.nProt);
     V.tpAmb = TipoAmbienteToStr(Proc.tpAmb);
-    V.verAplic = EscaparTextoXML(Proc.verAplic);
-    V.chNFe = EscaparTextoXML(Proc.chNFe);
+    V.verAplic = EscaparXML(Proc.verAplic);
+    V.chNFe = EscaparXML(Proc.chNFe);
     V.dhRecbto = DataHoraISO(Proc.dhRecbto);
     if (Proc.Versao >= "3.10")
         V.dhRecbto += FusoHorarioUF(UFDoProtocolo(Proc), Proc.dhRecbto, Proc.Gerador.Opcoes.FusoHorario);
-    V.nProt = EscaparTextoXML(Proc.nProt);
-    V.digVal = EscaparTextoXML(Proc.digVal);
+    V.nProt = EscaparXML(Proc.nProt);
+    V.digVal = EscaparXML(Proc.digVal);
     V.cStat = std::to_string(Proc.cStat);
-    V.xMotivo = EscaparTextoXML(Proc.xMotivo);
+    V.xMotivo = EscaparXML(Proc.xMotivo);
     V.cMsg = std::to_string(Proc.cMsg);
-    V.xMsg = EscaparTextoXML(Proc.xMsg);
+    V.xMsg = EscaparXML(Proc.xMsg);
     return ComporProtocolo(Proc.Versao, V);
 }
 
@@ -177,7 +177,7 @@ void MontarProcessado(TProcNFe& Proc, const std::string& Corpo) {
     const std::string TagNivel = G.TagNivel;  // the declaration is a group nobody closes
     G.ArquivoFormatoXML.clear();
     G.wGrupo("?xml version=\"1.0\" encoding=\"UTF-8\"?", "", false);
-    G.wGrupo("nfeProc versao=\"" + EscaparTextoXML(Proc.Versao, true) + "\" xmlns=\"" + NAME_SPACE_NFE + "\"");
+    G.wGrupo("nfeProc versao=\"" + EscaparXML(Proc.Versao) + "\" xmlns=\"" + NAME_SPACE_NFE + "\"");
     G.wTexto(InicioNFe + Corpo + FimNFe);
     G.wTexto(Proc.XML_prot);
     G.wGrupo("/nfeProc");

@@ -138,29 +138,3 @@ std::string TratarEntidadesXML(const std::string& Texto, bool Decodificar_, bool
     return Decodificar(texto, true, Numericas::Todas);
 }
 
-std::string EscaparTextoXML(std::string_view Texto, bool Atributo) {
-    std::string r;
-    r.reserve(Texto.size());
-    for (char c : Texto) {
-        switch (c) {
-            case '&':
-                r += "&amp;";
-                break;
-            case '<':
-                r += "&lt;";
-                break;
-            case '>':
-                r += "&gt;";
-                break;
-            case '"':
-                if (Atributo) {
-                    r += "&quot;";
-                    break;
-                }
-                [[fallthrough]];
-            default:
-                r += c;
-        }
-    }
-    return r;
-}

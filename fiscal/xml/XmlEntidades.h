@@ -18,9 +18,5 @@ std::string DecodificarTextoXML(const std::string& Texto);
 // numeric references (decimal and hexadecimal) become characters. Without Decodificar the text is unchanged.
 std::string TratarEntidadesXML(const std::string& Texto, bool Decodificar = true, bool TextoUTF8 = true);
 
-// Our own values put into markup as they are: "&", "<" and ">" escaped, and with Atributo the double quote too.
-// Nothing else changes (no trimming, no code-page filter); what the writer's text filter does is PrepararTextoXML.
-std::string EscaparTextoXML(std::string_view Texto, bool Atributo = false);
-
 // The UTF-8 form of one code point; empty for NUL, surrogates and codes above U+10FFFF.
 std::string CodepointParaUtf8(unsigned long Codigo);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/TextUtil.h"
 #include "platform/rtl/Variant.h"
 
 // Small rules of the fiscal layouts shared by every document: Brazilian state codes, checks of a few other
@@ -47,8 +48,7 @@ TVariant EscolherVariant(bool Condicao, const TVariant& SeVerdadeiro, const TVar
 int PosicaoDesde(const std::string& SubTexto, const std::string& Texto, int Inicio);
 // True for a non-empty text made only of the digits 0 to 9.
 bool SomenteNumeros(const std::string& Texto);
-// The characters 0 to 9 of the text, in their order ('' when there are none).
-std::string SomenteDigitos(const std::string& Texto);
+// SomenteDigitos (the characters 0 to 9 of a text) is the runtime's, from platform/rtl/TextUtil.h.
 
 // --- Time zones ---
 

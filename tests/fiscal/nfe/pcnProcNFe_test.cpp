@@ -210,6 +210,7 @@ TEST_F(ProcNFeArquivos, FieldsComposeTheProtocolWithTheOffsetOfTheAuthoritysStat
     for (const auto& c : Casos) {
         SCOPED_TRACE(std::string(c.verAplic) + " " + c.Versao);
         TProcNFe P;
+        P.Gerador.Opcoes.FusoHorario.Assign(Proc.Gerador.Opcoes.FusoHorario);
         P.PathNFe = Proc.PathNFe;
         P.Versao = c.Versao;
         P.tpAmb = taHomologacao;
@@ -269,6 +270,7 @@ TEST_F(ProcNFeArquivos, FieldValuesAreEscapedAndOptionalElementsLeftOutWithoutVa
     for (const auto& c : Casos) {
         SCOPED_TRACE(c.Nome);
         TProcNFe P;
+        P.Gerador.Opcoes.FusoHorario.Assign(Proc.Gerador.Opcoes.FusoHorario);
         P.PathNFe = Proc.PathNFe;
         P.Versao = "4.00";
         P.verAplic = "SP_NFE_PL009_V4";
@@ -326,6 +328,7 @@ TEST_F(ProcNFeArquivos, ReceiptReplyNeverGivesAnotherDocumentsProtocol) {
     for (const auto& c : Casos) {
         SCOPED_TRACE(c.Nome);
         TProcNFe P;
+        P.Gerador.Opcoes.FusoHorario.Assign(Proc.Gerador.Opcoes.FusoHorario);
         P.Versao = "4.00";
         P.PathNFe = Proc.PathNFe;
         P.nProt = c.nProt;
@@ -384,6 +387,7 @@ TEST_F(ProcNFeArquivos, ProtocolQueryReplyComposesTheProtocolFromItsOwnTags) {
     for (const auto& c : Casos) {
         SCOPED_TRACE(c.Nome);
         TProcNFe P;
+        P.Gerador.Opcoes.FusoHorario.Assign(Proc.Gerador.Opcoes.FusoHorario);
         P.Versao = "4.00";
         P.PathNFe = Proc.PathNFe;
         P.PathRetConsSitNFe = Gravar("situacao.xml", c.Resposta);
@@ -448,6 +452,7 @@ TEST_F(ProcNFeArquivos, MissingFilesAndValuesGiveAlertsAndLeaveTheOutputAlone) {
     for (const auto& c : Casos) {
         SCOPED_TRACE(c.Nome);
         TProcNFe P;
+        P.Gerador.Opcoes.FusoHorario.Assign(Proc.Gerador.Opcoes.FusoHorario);
         P.Versao = "4.00";
         P.Gerador.ArquivoFormatoXML = "anterior";
         P.PathNFe = c.PathNFe;

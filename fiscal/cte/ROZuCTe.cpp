@@ -37,8 +37,6 @@ std::unique_ptr<TConfiguracoes> TROZuCTe::InstanciarConfiguracoes() {
     return std::make_unique<TConfiguracoesCTe>(this);
 }
 
-std::string TROZuCTe::GetNomeModeloDFe() { return ModeloCTeToNome(Configuracoes().Geral().ModeloDF()); }
-
 // --- Printing component and status ---
 
 void TROZuCTe::SetDACTE(TROZuCTeDACTEClass* AValue) {

@@ -89,8 +89,54 @@ public:
     void ImprimirInutilizacao();
     void ImprimirInutilizacaoPDF();
 
+    // --- Names, services, schemas, URLs and the contingency key ---
+
     // "CTe", "CTeOS" or "GTVe", by Geral.ModeloDF.
     std::string GetNomeModeloDFe() override;
+    std::string GetNameSpaceURI() override;
+    // The schema base name of a CT-e service ("CTe", "EventoCTe"...); '' for a name that is no CT-e service.
+    std::string SchemaDoServico(const std::string& NomeServico) override;
+
+    // The services-table place of the configured emission form: "SVC-AN", "SVC-RS" or "SVC-SP" for the
+    // contingency forms, the contingency authorizer of the configured state for EPEC ('' for a code that is
+    // no state), the configured state otherwise.
+    std::string UFAutorizadora();
+    using TROZuDFe::LerServicoDeParams;
+    using TROZuDFe::LerVersaoDeParams;
+    // Address and version of a CT-e service at the authorizer of the emission form; Versao starts from
+    // Geral.VersaoDF. Raises the lookup's failure.
+    void LerServicoDeParams(TLayOutCTe LayOutServico, double& Versao, std::string& URL);
+    // The version of a CT-e service at the configured state, as "0.00" with ".".
+    std::string LerVersaoDeParams(TLayOutCTe LayOutServico);
+
+    // Which schema a document, inutilization or event text is; schErro when none.
+    TSchemaCTe IdentificaSchema(const std::string& AXML);
+    // The modal schema of the text's infModal group: the first of rodo, rodoOS, aereo, aquav, duto, ferrov and
+    // multimodal found; schErro when none.
+    TSchemaCTe IdentificaSchemaModal(const std::string& AXML);
+    TSchemaCTe IdentificaSchemaEvento(const std::string& AXML);
+    // The full name of the schema file of a service (the exact version, else the highest below it); '' for a
+    // service without schema. A folder without schema files raises.
+    std::string GerarNomeArqSchema(TLayOutCTe ALayOut, double VersaoServico);
+    // PathSchemas + the schema name + "_v0.00.xsd", not searched; '' for version 0.
+    std::string GerarNomeArqSchemaModal(const std::string& AXML, double VersaoServico);
+    std::string GerarNomeArqSchemaEvento(TSchemaCTe ASchemaEventoCTe, double VersaoServico);
+
+    // The query page of a state (Versao is not part of the lookup).
+    std::string GetURLConsulta(int CUF, TpcnTipoAmbiente TipoAmbiente, double Versao = 0);
+    // The QR code of a CT-e: the state's (or contingency authorizer's) address with chCTe and tpAmb, signed
+    // with the certificate for EPEC and FS-DA ("&sign=" + Base64 of the RSA-SHA1 signature of the key digits).
+    std::string GetURLQRCode(int CUF, TpcnTipoAmbiente TipoAmbiente, TpcnTipoEmissao TipoEmissao,
+                             const std::string& AChaveCTe, double Versao = 0);
+
+    static bool cStatConfirmado(int AValue);
+    static bool cStatProcessado(int AValue);
+    static bool cStatCancelado(int AValue);
+
+    // The 36-digit key of a CT-e issued on security paper (FS-DA): taker's state and document, emission form,
+    // service value, ICMS indicators and day, with a modulo-11 digit. A payer "outros" without document gives
+    // the shorter text without state and document, with digit 0.
+    std::string GerarChaveContingencia(const TCTe& FCTe);
 
 protected:
     std::unique_ptr<TConfiguracoes> InstanciarConfiguracoes() override;

@@ -9,11 +9,8 @@
 
 namespace cte::layout {
 
-// A group of the layout: its item ID (for the TXT layout and alerts) and its tag.
-struct TGrupoLayout {
-    const char* ID;
-    const char* TAG;
-};
+// The document's information group; it carries the version and the Id with the access key.
+inline constexpr TGrupoLayout infCte{"", "infCte"};
 
 namespace ide {
 inline constexpr TGrupoLayout Grupo{"#004", "ide"};
@@ -72,15 +69,16 @@ inline constexpr const TCampoLayout* Todos[] = {
 
 // Payer indicator: the group is toma03 (layout 2.00), toma3 (CT-e 3.00) or toma (GTV-e).
 namespace toma03 {
-inline constexpr const char* GrupoID = "#035";
+inline constexpr TGrupoLayout GrupoV200{"#035", "toma03"};
+inline constexpr TGrupoLayout Grupo{"#035", "toma3"};
+inline constexpr TGrupoLayout GrupoGTVe{"#035", "toma"};
 inline constexpr TCampoLayout toma{"#036", "toma", tcStr, 1, 1, 1, "Tomador do Serviço"};
 }  // namespace toma03
 
 // Route states of a CT-e OS.
 namespace infPercurso {
-inline constexpr TGrupoLayout Grupo{"#023", "infPercurso"};
+inline constexpr TListaLayout Lista{{"#023", "infPercurso"}, "", "25"};
 inline constexpr TCampoLayout UFPer{"#024", "UFPer", tcStr, 2, 2, 1, "Sigla da UF do percurso do veículo"};
-inline constexpr const char* Maximo = "25";
 }  // namespace infPercurso
 
 namespace compl_ {
@@ -99,12 +97,10 @@ inline constexpr const TCampoLayout* Todos[] = {&xCaracAd, &xCaracSer, &xEmi, &o
 namespace fluxo {
 inline constexpr TGrupoLayout Grupo{"#063", "fluxo"};
 inline constexpr TCampoLayout xOrig{"#064", "xOrig", tcStr, 1, 60, 0, "Sigla ou código interno de Origem"};
-inline constexpr TGrupoLayout pass{"#065", "pass"};
+inline constexpr TListaLayout pass{{"#065", "pass"}, "Passagens", "990"};
 inline constexpr TCampoLayout xPass{"#066", "xPass", tcStr, 1, 15, 1, "Sigla ou código interno da Passagem"};
 inline constexpr TCampoLayout xDest{"#067", "xDest", tcStr, 1, 60, 0, "Sigla ou código interno do Destino"};
 inline constexpr TCampoLayout xRota{"#068", "xRota", tcStr, 1, 10, 0, "Código da Rota de Entrega"};
-inline constexpr const char* passDescricao = "Passagens";
-inline constexpr const char* passMaximo = "990";
 inline constexpr const TCampoLayout* Todos[] = {&xOrig, &xPass, &xDest, &xRota};
 }  // namespace fluxo
 
@@ -136,23 +132,21 @@ inline constexpr const TCampoLayout* Todos[] = {&semData_tpPer, &comData_tpPer, 
                                                 &semHora_tpHor, &comHora_tpHor, &hProg, &noInter_tpHor,   &hIni, &hFim};
 }  // namespace Entrega
 
-// Observations for the taxpayer (ObsCont) and for the tax office (ObsFisco); the group carries xCampo.
+// Observations for the taxpayer (ObsCont) and for the tax office (ObsFisco); the group carries xCampo, and the
+// cap alert names the list's own ID.
 namespace ObsCont {
-inline constexpr TGrupoLayout Grupo{"#092", "ObsCont"};
+inline constexpr TListaLayout Lista{{"#092", "ObsCont"}, "Observações de interesse do contribuite", "10", "#091"};
 inline constexpr TCampoLayout xTexto{"#093", "xTexto", tcStr, 1, 160, 1, "Observações de interesse do contribuite"};
-inline constexpr const char* ListaID = "#091";
-inline constexpr const char* Maximo = "10";
 }  // namespace ObsCont
 
 namespace ObsFisco {
-inline constexpr TGrupoLayout Grupo{"#095", "ObsFisco"};
+inline constexpr TListaLayout Lista{{"#095", "ObsFisco"}, "Observações de interesse do fisco", "10", "#094"};
 inline constexpr TCampoLayout xTexto{"#096", "xTexto", tcStr, 1, 60, 1, "Observações de interesse do fisco"};
-inline constexpr const char* ListaID = "#094";
-inline constexpr const char* Maximo = "10";
 }  // namespace ObsFisco
 
-// Supplement after infCte: the DACTE's QR code, written as a CDATA section.
+// Supplement after infCte: the DACTE's QR code, written as a CDATA section. The group has no ID of its own.
 namespace infCTeSupl {
+inline constexpr TGrupoLayout Grupo{"", "infCTeSupl"};
 inline constexpr TCampoLayout qrCodCTe{"#196", "qrCodCTe", tcStr, 50, 1000, 1, "Texto com o QR-Code impresso no DACTE"};
 }  // namespace infCTeSupl
 

@@ -1,8 +1,8 @@
 #pragma once
 
 // Field rows of the last groups of infCte: the complemented CT-e (infCteComp), the annulled CT-e (infCteAnu),
-// the persons authorized to download the XML (autXML) and the technical responsible (infRespTec), shared by the
-// writer, the reader and their tests.
+// the persons authorized to download the XML (autXML), the technical responsible (infRespTec) and the protocol of
+// the processed wrapper (protCTe), shared by the writer, the reader and their tests.
 
 #include "fiscal/cte/pcteCTeCampos.h"
 
@@ -25,17 +25,15 @@ inline constexpr TCampoLayout dEmi{"#414", "dEmi", tcDat, 10, 10, 1, "Data de em
 }  // namespace infCteAnu
 
 namespace autXML {
-inline constexpr TGrupoLayout Grupo{"#415", "autXML"};
+inline constexpr TListaLayout Lista{{"#415", "autXML"}, "Autorizados para download do XML do DF-e", "10"};
 inline constexpr const char* CNPJID = "#416";
 inline constexpr const char* CPFID = "#417";
-inline constexpr const char* Descricao = "Autorizados para download do XML do DF-e";
-inline constexpr const char* Maximo = "10";
 }  // namespace autXML
 
 // The CNPJ is written by the writer's CNPJ rule under its ID; idCSRT and hashCSRT only with a CSRT.
 namespace infRespTec {
 inline constexpr TGrupoLayout Grupo{"#081", "infRespTec"};
-inline constexpr const char* CNPJID = "#82";
+inline constexpr TCampoLayout CNPJ{"#82", "CNPJ", tcStr, 14, 14, 1, "CNPJ"};
 inline constexpr TCampoLayout xContato{"#083", "xContato", tcStr, 2, 60, 1, "Nome do Contato"};
 inline constexpr TCampoLayout email{"#084", "email", tcStr, 6, 60, 1, "Endereço de Email"};
 inline constexpr TCampoLayout fone{"#085", "fone", tcStr, 7, 12, 1, "Telefone"};
@@ -45,5 +43,24 @@ inline constexpr TCampoLayout hashCSRT{
     "#087", "hashCSRT", tcStr, 28, 28, 1, "Hash do CSRT - Código de Segurança do Responsável Técnico"};
 inline constexpr const TCampoLayout* Todos[] = {&xContato, &email, &fone, &idCSRT, &hashCSRT};
 }  // namespace infRespTec
+
+// The authority's protocol in the processed wrapper. The writer copies it as the reply gave it, element by
+// element under these tags (the sizes are the reply's; nothing is checked against them), and the reader reads it
+// back from them.
+namespace protCTe {
+inline constexpr TGrupoLayout Grupo{"#", "protCTe"};
+inline constexpr TGrupoLayout infProt{"#", "infProt"};
+inline constexpr TCampoLayout tpAmb{"#", "tpAmb", tcStr, 1, 1, 1, "Identificação do Ambiente"};
+inline constexpr TCampoLayout verAplic{"#", "verAplic", tcStr, 1, 20, 1, "Versão do Aplicativo"};
+inline constexpr TCampoLayout chCTe{"#", "chCTe", tcStr, 44, 44, 1, "Chave do CTe"};
+inline constexpr TCampoLayout dhRecbto{"#", "dhRecbto", tcDatHor, 25, 25, 1, "Data e hora de processamento"};
+inline constexpr TCampoLayout nProt{"#", "nProt", tcStr, 15, 15, 1, "Número do Protocolo"};
+inline constexpr TCampoLayout digVal{"#", "digVal", tcStr, 28, 28, 1, "Digest Value do CT-e processado"};
+inline constexpr TCampoLayout cStat{"#", "cStat", tcInt, 3, 3, 1, "Código do status"};
+inline constexpr TCampoLayout xMotivo{"#", "xMotivo", tcStr, 1, 255, 1, "Descrição do status"};
+inline constexpr TGrupoLayout infFisco{"#", "infFisco"};
+inline constexpr TCampoLayout cMsg{"#", "cMsg", tcInt, 1, 4, 1, "Código da mensagem"};
+inline constexpr TCampoLayout xMsg{"#", "xMsg", tcStr, 1, 200, 1, "Mensagem do fisco"};
+}  // namespace protCTe
 
 }  // namespace cte::layout

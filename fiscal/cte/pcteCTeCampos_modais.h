@@ -2,20 +2,12 @@
 
 // Field rows of the CT-e modal block (infModal) and its modal groups: road (rodo), CT-e OS road (rodoOS), air
 // (aereo), water (aquav), rail (ferrov), pipeline (duto) and multimodal, shared by the writer and its tests.
-// Where a field changes its size or occurrence with the layout or the "ISENTO" rule, a second row says so.
-// A list's cap is kept as text, the way the cap alert writes it.
+// Where a field changes its size or occurrence with the layout or the "ISENTO" rule, a second row says so. A CNPJ
+// is written by the writer's CNPJ rule under its row's ID; the row gives the reader its tag.
 
 #include "fiscal/cte/pcteCTeCampos.h"
 
 namespace cte::layout {
-
-// A repeated group with its cap alert: group ID, tag, the alert's description and the cap text.
-struct TListaLayout {
-    const char* ID;
-    const char* TAG;
-    const char* Descricao;
-    const char* Maximo;
-};
 
 inline constexpr TGrupoLayout infModal{"#366", "infModal"};
 
@@ -35,12 +27,12 @@ inline constexpr TCampoLayout CIOT{"#05", "CIOT", tcStr, 12, 12, 0, "Código Ide
 
 // Collection orders and their issuer.
 namespace occ {
-inline constexpr TListaLayout Lista{"#06", "occ", "Ordens de Coleta associados", "10"};
+inline constexpr TListaLayout Lista{{"#06", "occ"}, "Ordens de Coleta associados", "10"};
 inline constexpr TCampoLayout serie{"#07", "serie", tcStr, 1, 3, 0, "Série do Documento Fiscal"};
 inline constexpr TCampoLayout nOcc{"#08", "nOcc", tcInt, 1, 6, 1, "Número da Ordem de Coleta"};
 inline constexpr TCampoLayout dEmi{"#09", "dEmi", tcDat, 10, 10, 1, "Data de emissão"};
 inline constexpr TGrupoLayout emiOcc{"#10", "emiOcc"};
-inline constexpr const char* CNPJ = "#11";
+inline constexpr TCampoLayout CNPJ{"#11", "CNPJ", tcStr, 14, 14, 1, "CNPJ"};
 inline constexpr TCampoLayout cInt{"#12", "cInt", tcStr, 1, 10, 0, "Código interno do emitente"};
 inline constexpr TCampoLayout IE{"#13", "IE", tcStr, 2, 14, 1, "Inscrição Estadual"};
 inline constexpr TCampoLayout UF{"#14", "UF", tcStr, 2, 2, 1, "Código do UF (Unidade da Federação)"};
@@ -49,7 +41,7 @@ inline constexpr TCampoLayout fone{"#15", "fone", tcStr, 7, 12, 0, "Telefone"};
 
 // Toll vouchers (layout 2.00).
 namespace valePed {
-inline constexpr TListaLayout Lista{"#16", "valePed", "Valor do Vale-Pedagio", "990"};
+inline constexpr TListaLayout Lista{{"#16", "valePed"}, "Valor do Vale-Pedagio", "990"};
 inline constexpr TCampoLayout CNPJForn{"#17", "CNPJForn", tcStr, 14, 14, 1, "CNPJ(MF)"};
 inline constexpr TCampoLayout nCompra{"#18", "nCompra", tcStr, 1, 20, 1, "Número do Comprovante de Compra"};
 inline constexpr TCampoLayout CNPJPg{"#19", "CNPJPg", tcStr, 14, 14, 0, "CNPJ(MF)"};
@@ -58,7 +50,7 @@ inline constexpr TCampoLayout vValePed{"#20", "vValePed", tcDe2, 1, 15, 1, "Valo
 
 // Vehicles and their owner (layout 2.00, full-load transport only).
 namespace veic {
-inline constexpr TListaLayout Lista{"#21", "veic", "Veiculos", "4"};
+inline constexpr TListaLayout Lista{{"#21", "veic"}, "Veiculos", "4"};
 inline constexpr TCampoLayout cInt{"#22", "cInt", tcStr, 1, 10, 0, "Código interno do Veículo"};
 inline constexpr TCampoLayout RENAVAM{"#23", "RENAVAM", tcStr, 9, 11, 1, "RENAVAM"};
 inline constexpr TCampoLayout placa{"#24", "placa", tcStr, 1, 7, 1, "Placa do Veículo"};
@@ -86,12 +78,12 @@ inline constexpr TCampoLayout prop_tpProp{"#40", "tpProp", tcStr, 1, 1, 1, "Tipo
 
 // Seals and drivers of the road modal (layout 2.00). The drivers' cap alert carries the seals' description.
 namespace lacRodo {
-inline constexpr TListaLayout Lista{"#41", "lacRodo", "Grupo de lacres", "990"};
+inline constexpr TListaLayout Lista{{"#41", "lacRodo"}, "Grupo de lacres", "990"};
 inline constexpr TCampoLayout nLacre{"#42", "nLacre", tcStr, 1, 20, 1, "Número dos Lacres"};
 }  // namespace lacRodo
 
 namespace moto {
-inline constexpr TListaLayout Lista{"#43", "moto", "Grupo de lacres", "990"};
+inline constexpr TListaLayout Lista{{"#43", "moto"}, "Grupo de lacres", "990"};
 inline constexpr TCampoLayout xNome{"#44", "xNome", tcStr, 2, 60, 1, "Razão Social ou Nome"};
 inline constexpr TCampoLayout CPF{"#45", "CPF", tcStr, 11, 11, 1, "CPF"};
 }  // namespace moto
@@ -146,7 +138,7 @@ inline constexpr TCampoLayout vAFRMM{"#03", "vAFRMM", tcDe2, 1, 15, 1, "Valor da
 inline constexpr TCampoLayout nBooking{"#04", "nBooking", tcStr, 1, 10, 0, "Número do Booking"};
 inline constexpr TCampoLayout nCtrl{"#05", "nCtrl", tcStr, 1, 10, 0, "Número de Controle"};
 inline constexpr TCampoLayout xNavio{"#06", "xNavio", tcStr, 1, 60, 1, "Identificação do Navio"};
-inline constexpr TListaLayout balsa{"#07", "balsa", "Identificador da Balsa", "3"};
+inline constexpr TListaLayout balsa{{"#07", "balsa"}, "Identificador da Balsa", "3"};
 inline constexpr TCampoLayout xBalsa{"#08", "xBalsa", tcStr, 1, 60, 1, "Identificador da Balsa"};
 inline constexpr TCampoLayout nViag{"#09", "nViag", tcStr, 1, 10, 0, "Número da Viagem"};
 inline constexpr TCampoLayout direc{"#10", "direc", tcStr, 1, 1, 1, "Direção"};
@@ -155,16 +147,16 @@ inline constexpr TCampoLayout prtTrans{"#12", "prtTrans", tcStr, 1, 60, 0, "Port
 inline constexpr TCampoLayout prtDest{"#13", "prtDest", tcStr, 1, 60, 0, "Porto de Destino"};
 inline constexpr TCampoLayout tpNavV200{"#14", "tpNav", tcStr, 1, 1, 1, "Tipo de Navegação"};
 inline constexpr TCampoLayout irin{"#15", "irin", tcStr, 1, 10, 1, "Irin do navio sempre deverá ser informado"};
-inline constexpr TListaLayout detCont{"#16", "detCont", "Detalhamento dos Containers", "999"};
+inline constexpr TListaLayout detCont{{"#16", "detCont"}, "Detalhamento dos Containers", "999"};
 inline constexpr TCampoLayout nCont{"#17", "nCont", tcStr, 1, 20, 1, "Identificação do Container"};
-inline constexpr TListaLayout lacre{"#18", "lacre", "Número dos Lacres", "3"};
+inline constexpr TListaLayout lacre{{"#18", "lacre"}, "Número dos Lacres", "3"};
 inline constexpr TCampoLayout nLacre{"#19", "nLacre", tcStr, 1, 20, 1, "Número dos Lacres"};
 inline constexpr TGrupoLayout infDoc{"#20", "infDoc"};
-inline constexpr TListaLayout infNF{"#21", "infNF", "Informações da Nota Fiscal", "999"};
+inline constexpr TListaLayout infNF{{"#21", "infNF"}, "Informações da Nota Fiscal", "999"};
 inline constexpr TCampoLayout infNF_serie{"#22", "serie", tcStr, 1, 3, 1, "Série do Documento Fiscal"};
 inline constexpr TCampoLayout infNF_nDoc{"#23", "nDoc", tcEsp, 1, 20, 1, "Número da Nota Fiscal"};
 inline constexpr TCampoLayout infNF_unidRat{"#24", "unidRat", tcDe2, 1, 5, 0, "Quantidade Rateada"};
-inline constexpr TListaLayout infNFe{"#25", "infNFe", "Informações da Nota Fiscal", "999"};
+inline constexpr TListaLayout infNFe{{"#25", "infNFe"}, "Informações da Nota Fiscal", "999"};
 inline constexpr TCampoLayout infNFe_chave{"#26", "chave", tcStr, 44, 44, 1, "Chave de acesso das NF-e referenciadas"};
 inline constexpr TCampoLayout infNFe_unidRat{"#27", "unidRat", tcDe2, 1, 5, 0, "Quantidade Rateada"};
 inline constexpr TCampoLayout tpNav{"#28", "tpNav", tcStr, 1, 1, 0, "Tipo de Navegação"};
@@ -186,7 +178,7 @@ inline constexpr TCampoLayout vFrete{"#08", "vFrete", tcDe2, 1, 15, 1, "Valor To
 // Railways involved; no cap on the list.
 namespace ferroEnv {
 inline constexpr TGrupoLayout Grupo{"#09", "ferroEnv"};
-inline constexpr const char* CNPJ = "#10";
+inline constexpr TCampoLayout CNPJ{"#10", "CNPJ", tcStr, 14, 14, 1, "CNPJ"};
 inline constexpr TCampoLayout cInt{"#11", "cInt", tcStr, 1, 10, 0, "Código interno da Ferrovia envolvida"};
 inline constexpr TCampoLayout IE{"#12", "IE", tcStr, 2, 14, 1, "Inscrição Estadual"};
 inline constexpr TCampoLayout xNome{"#13", "xNome", tcStr, 2, 60, 1, "Razão Social ou Nome"};
@@ -203,7 +195,7 @@ inline constexpr TCampoLayout UF{"#22", "UF", tcStr, 2, 2, 1, "Sigla da UF"};
 
 // Wagons (layout 2.00).
 namespace detVag {
-inline constexpr TListaLayout Lista{"#23", "detVag", "Identificação do vagão", "990"};
+inline constexpr TListaLayout Lista{{"#23", "detVag"}, "Identificação do vagão", "990"};
 inline constexpr TCampoLayout nVag{"#24", "nVag", tcInt, 8, 8, 1, "Identificação do vagão"};
 inline constexpr TCampoLayout cap{"#25", "cap", tcDe2, 1, 5, 0, "Capacidade em Toneladas"};
 inline constexpr TCampoLayout tpVag{"#26", "tpVag", tcStr, 3, 3, 0, "Tipo de Vagão"};
@@ -226,7 +218,7 @@ inline constexpr TCampoLayout indNegociavel{"#03", "indNegociavel", tcStr, 1, 1,
 inline constexpr TGrupoLayout seg{"#04", "seg"};
 inline constexpr TGrupoLayout infSeg{"#05", "infSeg"};
 inline constexpr TCampoLayout xSeg{"#06", "xSeg", tcStr, 1, 30, 0, "Nome da Seguradora"};
-inline constexpr const char* CNPJ = "#07";
+inline constexpr TCampoLayout CNPJ{"#07", "CNPJ", tcStr, 14, 14, 1, "CNPJ"};
 inline constexpr TCampoLayout nApol{"#08", "nApol", tcStr, 1, 20, 0, "Número da Apólice"};
 inline constexpr TCampoLayout nAver{"#09", "nAver", tcStr, 1, 20, 0, "Número da Averbação"};
 }  // namespace multimodal

@@ -5,18 +5,10 @@
 // and referenced documents, insurance, dangerous goods, new vehicles, billing, substitution, the global note,
 // the linked multimodal CT-e and the referenced GTV-e. Where the layout gives two fields one ID, or names a
 // field with the description of another, the rows keep it so: the alert texts depend on them.
-// A list's cap is given as the group row, the alert description and the cap text of its alert.
 
 #include "fiscal/cte/pcteCTeCampos.h"
 
 namespace cte::layout {
-
-// The cap of a repeated group: the alert names the group's ID and tag with this description and cap text.
-struct TLimiteLista {
-    TGrupoLayout Grupo;
-    const char* Descricao;
-    const char* Maximo;
-};
 
 namespace infCTeNorm {
 inline constexpr TGrupoLayout Grupo{"#252", "infCTeNorm"};
@@ -34,7 +26,7 @@ inline constexpr TCampoLayout qCarga{"#135", "qCarga", tcDe4, 1, 15, 1, "Quantid
 
 // Documents referenced by a CT-e OS: a BP-e key or a paper document.
 namespace infDocRef {
-inline constexpr TLimiteLista Lista{{"#136", "infDocRef"}, "Informações de quantidades da Carga", "990"};
+inline constexpr TListaLayout Lista{{"#136", "infDocRef"}, "Informações de quantidades da Carga", "990"};
 inline constexpr TCampoLayout chBPe{"#137", "chBPe", tcStr, 44, 44, 1, "Chave do BP-e"};
 inline constexpr const char* chBPeAlerta = "Chave do BP-e";
 inline constexpr TCampoLayout nDoc{"#137", "nDoc", tcEsp, 1, 20, 1, "Número da Nota Fiscal"};
@@ -49,7 +41,7 @@ inline constexpr TGrupoLayout Grupo{"#253", "infCarga"};
 inline constexpr TCampoLayout vCarga{"#254", "vCarga", tcDe2, 1, 15, 1, "Valor total da mercadoria"};
 inline constexpr TCampoLayout proPred{"#255", "proPred", tcStr, 1, 60, 1, "Produto predominante"};
 inline constexpr TCampoLayout xOutCat{"#256", "xOutCat", tcStr, 1, 30, 0, "Outras características da carga"};
-inline constexpr TLimiteLista infQ{{"#257", "infQ"}, "Informações de quantidades da Carga", "990"};
+inline constexpr TListaLayout infQ{{"#257", "infQ"}, "Informações de quantidades da Carga", "990"};
 inline constexpr TCampoLayout cUnid{"#258", "cUnid", tcStr, 2, 2, 1, "Código da unidade de medida"};
 inline constexpr TCampoLayout tpMed{"#259", "tpMed", tcStr, 1, 20, 1, "Tipo da Medida"};
 inline constexpr TCampoLayout qCarga{"#260", "qCarga", tcDe4, 1, 15, 1, "Quantidade"};
@@ -105,7 +97,7 @@ namespace infDoc {
 inline constexpr TGrupoLayout Grupo{"#261", "infDoc"};
 
 namespace infNF {
-inline constexpr TLimiteLista Lista{{"#262", "infNF"}, "Informações da Nota Fiscal", "990"};
+inline constexpr TListaLayout Lista{{"#262", "infNF"}, "Informações da Nota Fiscal", "990"};
 inline constexpr TCampoLayout nRoma{"#263", "nRoma", tcStr, 1, 20, 0, "Numero do Romaneio"};
 inline constexpr TCampoLayout nPed{"#264", "nPed", tcStr, 1, 20, 0, "Numero do Pedido"};
 inline constexpr TCampoLayout mod{"#265", "mod", tcStr, 2, 2, 1, "Modelo"};
@@ -128,7 +120,7 @@ inline constexpr TCamposUnidades Unidades =
 }  // namespace infNF
 
 namespace infNFe {
-inline constexpr TLimiteLista Lista{{"#297", "infNFe"}, "Informações da Nota Fiscal Eletrônica", "990"};
+inline constexpr TListaLayout Lista{{"#297", "infNFe"}, "Informações da Nota Fiscal Eletrônica", "990"};
 inline constexpr TCampoLayout chave{"#298", "chave", tcEsp, 44, 44, 1, "Chave de acesso das NF-e referenciadas"};
 inline constexpr const char* chaveAlerta = "Chave de acesso das NF-e referenciadas";
 inline constexpr TCampoLayout PIN{"#299", "PIN", tcStr, 2, 9, 0, "Inscrição na SUFRAMA"};
@@ -139,7 +131,7 @@ inline constexpr TCamposUnidades Unidades =
 }  // namespace infNFe
 
 namespace infOutros {
-inline constexpr TLimiteLista Lista{{"#319", "infOutros"}, "informações dos demais documentos", "990"};
+inline constexpr TListaLayout Lista{{"#319", "infOutros"}, "informações dos demais documentos", "990"};
 inline constexpr TCampoLayout tpDoc{"#320", "tpDoc", tcStr, 2, 2, 1, "Tipo de documento originário"};
 inline constexpr TCampoLayout descOutros{"#321", "descOutros", tcStr, 1, 100, 0, "Descrição"};
 inline constexpr TCampoLayout nDoc{"#322", "nDoc", tcStr, 1, 20, 0, "Número"};
@@ -155,21 +147,21 @@ inline constexpr TCamposUnidades Unidades =
 // Previous transport documents, grouped by their issuer.
 namespace docAnt {
 inline constexpr TGrupoLayout Grupo{"#344", "docAnt"};
-inline constexpr TLimiteLista emiDocAnt{{"#345", "emiDocAnt"}, "Emissor do documento anterior", "990"};
+inline constexpr TListaLayout emiDocAnt{{"#345", "emiDocAnt"}, "Emissor do documento anterior", "990"};
 inline constexpr TCampoLayout CNPJ{"#346", "CNPJ", tcStr, 0, 14, 1, "CNPJ(MF)"};
 inline constexpr TCampoLayout CPF{"#347", "CPF", tcStr, 0, 11, 1, "CPF"};
 inline constexpr TCampoLayout IE{"#348", "IE", tcStr, 2, 14, 1, "Inscrição Estadual"};
 inline constexpr TCampoLayout IEIsento{"#348", "IE", tcStr, 0, 14, 1, "Inscrição Estadual"};
 inline constexpr TCampoLayout UF{"#349", "UF", tcStr, 2, 2, 1, "Sigla da UF"};
 inline constexpr TCampoLayout xNome{"#350", "xNome", tcStr, 2, 60, 1, "Razão Social ou Nome"};
-inline constexpr TLimiteLista idDocAnt{{"#351", "idDocAnt"}, "Documentos de transporte anterior", "02"};
-inline constexpr TLimiteLista idDocAntPap{{"#352", "idDocAntPap"}, "Documentos de transporte anterior de Papel", "990"};
+inline constexpr TListaLayout idDocAnt{{"#351", "idDocAnt"}, "Documentos de transporte anterior", "02"};
+inline constexpr TListaLayout idDocAntPap{{"#352", "idDocAntPap"}, "Documentos de transporte anterior de Papel", "990"};
 inline constexpr TCampoLayout tpDoc{"#353", "tpDoc", tcStr, 2, 2, 1, "Tipo do Documento Fiscal"};
 inline constexpr TCampoLayout serie{"#354", "serie", tcStr, 1, 3, 1, "Série do Documento Fiscal"};
 inline constexpr TCampoLayout subser{"#355", "subser", tcStr, 1, 2, 0, "Série do Documento Fiscal"};
 inline constexpr TCampoLayout nDoc{"#356", "nDoc", tcStr, 1, 30, 1, "Número do Documento Fiscal"};
 inline constexpr TCampoLayout dEmi{"#357", "dEmi", tcDat, 10, 10, 1, "Data de emissão"};
-inline constexpr TLimiteLista idDocAntEle{
+inline constexpr TListaLayout idDocAntEle{
     {"#358", "idDocAntEle"}, "Documentos de transporte anterior eletrônicos", "990"};
 inline constexpr TCampoLayout chCTe{"#359", "chCTe", tcStr, 44, 44, 1, "Chave do CTe"};      // from 3.00
 inline constexpr TCampoLayout chaveV200{"#359", "chave", tcStr, 44, 44, 1, "Chave do CTe"};  // below 3.00
@@ -178,7 +170,7 @@ inline constexpr const char* chaveAlerta = "Chave de acesso do CT-e referenciado
 
 // Insurance; the CT-e OS leaves out the registration and the insured value.
 namespace seg {
-inline constexpr TLimiteLista Lista{{"#360", "seg"}, "Informações de seguro da carga", "990"};
+inline constexpr TListaLayout Lista{{"#360", "seg"}, "Informações de seguro da carga", "990"};
 inline constexpr TCampoLayout respSeg{"#361", "respSeg", tcStr, 1, 1, 1, "Responsável pelo Seguro"};
 inline constexpr TCampoLayout xSeg{"#362", "xSeg", tcStr, 1, 30, 0, "Nome da Seguradora"};
 inline constexpr TCampoLayout nApol{"#363", "nApol", tcStr, 1, 20, 0, "Número da Apólice"};
@@ -188,7 +180,7 @@ inline constexpr TCampoLayout vCarga{"#365", "vCarga", tcDe2, 1, 15, 0, "Valor d
 
 // Dangerous goods: the 3.00 group (also written inside the air modal) and the older one.
 namespace peri {
-inline constexpr TLimiteLista Lista{{"#369", "peri"}, "Produtos Perigosos", "990"};
+inline constexpr TListaLayout Lista{{"#369", "peri"}, "Produtos Perigosos", "990"};
 inline constexpr TGrupoLayout Grupo{"#12", "peri"};
 inline constexpr TCampoLayout nONU{"#13", "nONU", tcStr, 1, 4, 1, "Número ONU/UN"};
 inline constexpr TCampoLayout qTotEmb{"#14", "qTotEmb", tcStr, 1, 20, 1, "Quantidade Total de Embalagens"};
@@ -207,7 +199,7 @@ inline constexpr TCampoLayout pontoFulgor{"#375", "pontoFulgor", tcStr, 1, 6, 0,
 }  // namespace peri
 
 namespace veicNovos {
-inline constexpr TLimiteLista Lista{{"#377", "veicNovos"}, "Veículos Novos", "990"};
+inline constexpr TListaLayout Lista{{"#377", "veicNovos"}, "Veículos Novos", "990"};
 inline constexpr TCampoLayout chassi{"#378", "chassi", tcStr, 17, 17, 1, "Número do chassi"};
 inline constexpr TCampoLayout cCor{"#379", "cCor", tcStr, 1, 4, 1, "Cor do Veículo"};
 inline constexpr TCampoLayout xCor{"#380", "xCor", tcStr, 1, 40, 1, "Descrição da Cor"};
@@ -261,13 +253,13 @@ inline constexpr TCampoLayout xObs{"#387", "xObs", tcStr, 15, 256, 1, "Observaç
 
 namespace infServVinc {
 inline constexpr TGrupoLayout Grupo{"#388", "infServVinc"};
-inline constexpr TLimiteLista infCTeMultimodal{{"#389", "infCTeMultimodal"}, "Informações do CT-e Multimodal", "999"};
+inline constexpr TListaLayout infCTeMultimodal{{"#389", "infCTeMultimodal"}, "Informações do CT-e Multimodal", "999"};
 inline constexpr TCampoLayout chCTeMultimodal{"#390", "chCTeMultimodal", tcStr, 44, 44, 1, "Chave do CT-e Multimodal"};
 }  // namespace infServVinc
 
 // GTV-e referenced by a CT-e OS of valuables transport.
 namespace infGTVe {
-inline constexpr TLimiteLista Lista{{"#", "infGTVe"}, "Informações do GTVe", "999"};
+inline constexpr TListaLayout Lista{{"#", "infGTVe"}, "Informações do GTVe", "999"};
 inline constexpr TCampoLayout chCTe{"#", "chCTe", tcStr, 44, 44, 1, "Chave do CTe"};
 inline constexpr TGrupoLayout Comp{"#", "Comp"};
 inline constexpr TCampoLayout tpComp{"#", "tpComp", tcStr, 1, 1, 1, "Tipo de Componente"};

@@ -22,21 +22,6 @@ struct TCamposParte {
     TCampoLayout email;
 };
 
-// The rows of a party, from the IDs of its fields (the address fields take the ten IDs after the group's).
-constexpr TCamposEndereco EnderecoParte(const char* grupoID, const char* grupoTAG, const char* const (&ids)[10]) {
-    return {{grupoID, grupoTAG},
-            {ids[0], "xLgr", tcStr, 2, 255, 1, "Logradouro"},
-            {ids[1], "nro", tcStr, 1, 60, 1, "Número"},
-            {ids[2], "xCpl", tcStr, 1, 60, 0, "Complemento (Endereço)"},
-            {ids[3], "xBairro", tcStr, 2, 60, 1, "Bairro"},
-            {ids[4], "cMun", tcInt, 7, 7, 1, "Código do Município"},
-            {ids[5], "xMun", tcStr, 2, 60, 1, "Nome do Município"},
-            {ids[6], "CEP", tcInt, 8, 8, 0, "CEP"},
-            {ids[7], "UF", tcStr, 2, 2, 1, "Sigla da UF"},
-            {ids[8], "cPais", tcInt, 4, 4, 0, "Código do País"},
-            {ids[9], "xPais", tcStr, 2, 60, 0, "Nome do País"}};
-}
-
 namespace detalhe {
 constexpr TCampoLayout Ausente{nullptr, nullptr, tcStr, 0, 0, -1, nullptr};
 constexpr TCampoLayout CNPJ(const char* id) { return {id, "CNPJ", tcStr, 0, 14, 1, "CNPJ(MF)"}; }
@@ -47,9 +32,36 @@ constexpr TCampoLayout xNome(const char* id) { return {id, "xNome", tcStr, 2, 60
 constexpr TCampoLayout xFant(const char* id) { return {id, "xFant", tcStr, 2, 60, 0, "Nome de Fantasia"}; }
 constexpr TCampoLayout fone(const char* id) { return {id, "fone", tcStr, 7, 12, 0, "Telefone"}; }
 constexpr TCampoLayout email(const char* id) { return {id, "email", tcStr, 1, 60, 0, "Endereço de Email"}; }
+// The rows every address shape shares; the street's size is the shape's own.
+constexpr TCampoLayout xLgr(const char* id, int16_t max) { return {id, "xLgr", tcStr, 2, max, 1, "Logradouro"}; }
+constexpr TCampoLayout nro(const char* id) { return {id, "nro", tcStr, 1, 60, 1, "Número"}; }
+constexpr TCampoLayout xCpl(const char* id) { return {id, "xCpl", tcStr, 1, 60, 0, "Complemento (Endereço)"}; }
+constexpr TCampoLayout xBairro(const char* id) { return {id, "xBairro", tcStr, 2, 60, 1, "Bairro"}; }
+constexpr TCampoLayout cMun(const char* id) { return {id, "cMun", tcInt, 7, 7, 1, "Código do Município"}; }
+constexpr TCampoLayout xMun(const char* id) { return {id, "xMun", tcStr, 2, 60, 1, "Nome do Município"}; }
+constexpr TCampoLayout CEP(const char* id) { return {id, "CEP", tcInt, 8, 8, 0, "CEP"}; }
+constexpr TCampoLayout UF(const char* id) { return {id, "UF", tcStr, 2, 2, 1, "Sigla da UF"}; }
 }  // namespace detalhe
 
-// Other payer inside ide: toma4 (CT-e) or tomaTerceiro (GTV-e); its payer code comes first.
+// The rows of a party, from the IDs of its fields (the address fields take the ten IDs after the group's).
+constexpr TCamposEndereco EnderecoParte(const char* grupoID, const char* grupoTAG, const char* const (&ids)[10]) {
+    using namespace detalhe;
+    return {{grupoID, grupoTAG},
+            xLgr(ids[0], 255),
+            nro(ids[1]),
+            xCpl(ids[2]),
+            xBairro(ids[3]),
+            cMun(ids[4]),
+            xMun(ids[5]),
+            CEP(ids[6]),
+            UF(ids[7]),
+            {ids[8], "cPais", tcInt, 4, 4, 0, "Código do País"},
+            {ids[9], "xPais", tcStr, 2, 60, 0, "Nome do País"}};
+}
+
+// Other payer inside ide: toma4 (CT-e) or tomaTerceiro (GTV-e, the same fields under another group tag); its
+// payer code comes first.
+inline constexpr TGrupoLayout tomaTerceiro{"#037", "tomaTerceiro"};
 inline constexpr TCampoLayout toma4_toma{"#038", "toma", tcStr, 1, 1, 1, "Tomador do Serviço"};
 inline constexpr TCamposParte toma4{
     {"#037", "toma4"},
@@ -132,6 +144,22 @@ inline constexpr TCamposParte dest{
 
 inline constexpr const TCamposParte* Partes[] = {&toma4, &toma, &rem, &exped, &receb, &dest};
 
+// The sender's pick-up place and the recipient's delivery place: kept in the model and read back, never written,
+// so their rows serve the reader alone and carry no IDs. The document is the CNPJ or the CPF.
+struct TCamposLocal {
+    TGrupoLayout Grupo;
+    TCampoLayout xNome, xLgr, nro, xCpl, xBairro, cMun, xMun, UF;
+};
+
+constexpr TCamposLocal Local(const char* grupoTAG) {
+    using namespace detalhe;
+    return {{"#", grupoTAG}, xNome("#"), xLgr("#", 255), nro("#"), xCpl("#"),
+            xBairro("#"),    cMun("#"),  xMun("#"),      UF("#")};
+}
+
+inline constexpr TCamposLocal locColeta = Local("locColeta");
+inline constexpr TCamposLocal locEnt = Local("locEnt");
+
 // The issuer: its IE is its digits only (required), its address has no country and holds the telephone.
 namespace emit {
 inline constexpr TGrupoLayout Grupo{"#097", "emit"};
@@ -144,18 +172,20 @@ inline constexpr TCampoLayout CRT{"#", "CRT", tcStr, 1, 1, 0, "Código do Regime
 inline constexpr const TCampoLayout* Todos[] = {&CNPJ, &IE, &IEST, &xNome, &xFant, &CRT};
 }  // namespace emit
 
-namespace enderEmit {
-inline constexpr TGrupoLayout Grupo{"#102", "enderEmit"};
-inline constexpr TCampoLayout xLgr{"#103", "xLgr", tcStr, 2, 60, 1, "Logradouro"};
-inline constexpr TCampoLayout nro{"#104", "nro", tcStr, 1, 60, 1, "Número"};
-inline constexpr TCampoLayout xCpl{"#105", "xCpl", tcStr, 1, 60, 0, "Complemento (Endereço)"};
-inline constexpr TCampoLayout xBairro{"#106", "xBairro", tcStr, 2, 60, 1, "Bairro"};
-inline constexpr TCampoLayout cMun{"#107", "cMun", tcInt, 7, 7, 1, "Código do Município"};
-inline constexpr TCampoLayout xMun{"#108", "xMun", tcStr, 2, 60, 1, "Nome do Município"};
-inline constexpr TCampoLayout CEP{"#109", "CEP", tcInt, 8, 8, 0, "CEP"};
-inline constexpr TCampoLayout UF{"#110", "UF", tcStr, 2, 2, 1, "Sigla da UF"};
-inline constexpr TCampoLayout fone{"#111", "fone", tcStr, 7, 12, 0, "Telefone"};
-inline constexpr const TCampoLayout* Todos[] = {&xLgr, &nro, &xCpl, &xBairro, &cMun, &xMun, &CEP, &UF, &fone};
-}  // namespace enderEmit
+// An address without country that carries the telephone: the issuer's, and the GTV-e's origin and destination.
+struct TCamposEnderEmit {
+    TGrupoLayout Grupo;
+    TCampoLayout xLgr, nro, xCpl, xBairro, cMun, xMun, CEP, UF, fone;
+};
+
+// The rows of such an address from the group's ID and the nine field IDs that follow it.
+constexpr TCamposEnderEmit EnderEmit(const char* grupoID, const char* grupoTAG, const char* const (&ids)[9]) {
+    using namespace detalhe;
+    return {{grupoID, grupoTAG}, xLgr(ids[0], 60), nro(ids[1]), xCpl(ids[2]), xBairro(ids[3]),
+            cMun(ids[4]),        xMun(ids[5]),     CEP(ids[6]), UF(ids[7]),   fone(ids[8])};
+}
+
+inline constexpr const char* enderEmitIDs[9] = {"#103", "#104", "#105", "#106", "#107", "#108", "#109", "#110", "#111"};
+inline constexpr TCamposEnderEmit enderEmit = EnderEmit("#102", "enderEmit", enderEmitIDs);
 
 }  // namespace cte::layout

@@ -116,6 +116,8 @@ inline constexpr TCampoLayout pICMSInter{"#", "pICMSInter", tcDe2, 1, 5, 1, D::A
 inline constexpr TCampoLayout vFCPUFFim{"#", "vFCPUFFim", tcDe2, 1, 15, 1, D::Aliquota};
 inline constexpr TCampoLayout vICMSUFFim{"#", "vICMSUFFim", tcDe2, 1, 15, 1, D::Valor};
 inline constexpr TCampoLayout vICMSUFIni{"#", "vICMSUFIni", tcDe2, 1, 15, 1, D::Valor};
+// Read back by the reader; the writer leaves it out.
+inline constexpr TCampoLayout pICMSInterPart{"#", "pICMSInterPart", tcDe2, 1, 5, 0, D::Aliquota};
 }  // namespace ICMSUFFim
 
 // Federal taxes of the CT-e OS. vINSS becomes required (the writer's adjusted copy) when the payer owes it.

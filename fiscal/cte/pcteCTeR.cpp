@@ -2,14 +2,15 @@
 
 #include <algorithm>
 
-#include "fiscal/cte/pcteCTeR_regras.h"
+#include "fiscal/cte/pcteCTeCampos_finais.h"
+#include "fiscal/xml/LeitorLayout.h"
 #include "platform/rtl/Decimal.h"
 #include "platform/rtl/Excecoes.h"
 #include "platform/rtl/TextUtil.h"
 
 namespace cte {
 
-using namespace leitura;
+using namespace ::leitura;
 
 namespace {
 
@@ -23,33 +24,36 @@ void RemoverPrimeira(std::string& Texto, const std::string& Parte) {
     if (p != std::string::npos) Texto.erase(p, Parte.size());
 }
 
-// The document's signature values go to the model's signature block once the model carries one.
+// The document's signature values go to the model's signature block once the model carries one. The tags are
+// those of the signature block's own writer.
 template <class Modelo>
 void GuardarAssinatura(Modelo& CTe, TLeitor& Leitor) {
     if constexpr (requires(Modelo & m) { m.signature.URI; }) {
         CTe.signature.URI = Leitor.rAtributo("URI=", "Reference").ToString();
-        CTe.signature.DigestValue = Texto(Leitor, "DigestValue");
-        CTe.signature.SignatureValue = Texto(Leitor, "SignatureValue");
-        CTe.signature.X509Certificate = Texto(Leitor, "X509Certificate");
+        CTe.signature.DigestValue = Leitor.rCampo(tcStr, "DigestValue").ToString();
+        CTe.signature.SignatureValue = Leitor.rCampo(tcStr, "SignatureValue").ToString();
+        CTe.signature.X509Certificate = Leitor.rCampo(tcStr, "X509Certificate").ToString();
     }
 }
 
+namespace RT = layout::infRespTec;
 const Campo<TinfRespTec> CamposInfRespTec[] = {
-    Txt("CNPJ", &TinfRespTec::CNPJ), Txt("xContato", &TinfRespTec::xContato), Txt("email", &TinfRespTec::email),
-    Txt("fone", &TinfRespTec::fone), Txt("hashCSRT", &TinfRespTec::hashCSRT), Int("idCSRT", &TinfRespTec::idCSRT),
+    Txt(RT::CNPJ, &TinfRespTec::CNPJ), Txt(RT::xContato, &TinfRespTec::xContato), Txt(RT::email, &TinfRespTec::email),
+    Txt(RT::fone, &TinfRespTec::fone), Txt(RT::hashCSRT, &TinfRespTec::hashCSRT), Int(RT::idCSRT, &TinfRespTec::idCSRT),
 };
 
+namespace P = layout::protCTe;
 const Campo<TProcCTe> CamposProtCTe[] = {
-    Cod<TProcCTe>("tpAmb", [](TProcCTe& p, const std::string& s) { p.tpAmb = Codigo(StrToTipoAmbiente, s); }),
-    Txt("verAplic", &TProcCTe::verAplic),
-    Txt("chCTe", &TProcCTe::chCTe),
-    DtH("dhRecbto", &TProcCTe::dhRecbto),
-    Txt("nProt", &TProcCTe::nProt),
-    Txt("digVal", &TProcCTe::digVal),
-    Int("cStat", &TProcCTe::cStat),
-    Txt("xMotivo", &TProcCTe::xMotivo),
-    Int("cMsg", &TProcCTe::cMsg),
-    Txt("xMsg", &TProcCTe::xMsg),
+    Cod<TProcCTe>(P::tpAmb, [](TProcCTe& p, const std::string& s) { p.tpAmb = Codigo(StrToTipoAmbiente, s); }),
+    Txt(P::verAplic, &TProcCTe::verAplic),
+    Txt(P::chCTe, &TProcCTe::chCTe),
+    DtH(P::dhRecbto, &TProcCTe::dhRecbto),
+    Txt(P::nProt, &TProcCTe::nProt),
+    Txt(P::digVal, &TProcCTe::digVal),
+    Int(P::cStat, &TProcCTe::cStat),
+    Txt(P::xMotivo, &TProcCTe::xMotivo),
+    Int(P::cMsg, &TProcCTe::cMsg),
+    Txt(P::xMsg, &TProcCTe::xMsg),
 };
 
 }  // namespace
@@ -59,11 +63,11 @@ bool TCTeR::LerXml() {
     Aspas_ = Leitor.Arquivo.find("versao=\"") != std::string::npos ? '"' : '\'';
     PosicaoObservacao_ = 0;
 
-    CTe.infCTe.Id = Leitor.rAtributo("Id=", "infCte").ToString();
+    CTe.infCTe.Id = Leitor.rAtributo("Id=", layout::infCte.TAG).ToString();
     if (!TemDigito(CTe.infCTe.Id)) throw EROZuException("Não encontrei o atributo: Id");
 
     // Point or comma, whatever the locale: the same rule as every decimal text of the system.
-    CTe.infCTe.versao = TextoParaDecimalDef(Leitor.rAtributo("versao=", "infCte").ToString(), -1);
+    CTe.infCTe.versao = TextoParaDecimalDef(Leitor.rAtributo("versao=", layout::infCte.TAG).ToString(), -1);
     if (CTe.infCTe.versao == -1) throw EROZuException("Não encontrei o atributo: versao");
 
     LerIde();
@@ -93,22 +97,25 @@ bool TCTeR::LerXml() {
 }
 
 void TCTeR::LerInfCteComp() {
-    if (Leitor.rExtrai(1, "infCteComp").empty()) return;
-    CTe.infCteComp.chave = Texto(Leitor, Versao300() ? "chCTe" : "chave");
+    namespace L = layout::infCteComp;
+    if (Leitor.rExtrai(1, L::Grupo).empty()) return;
+    CTe.infCteComp.chave = Texto(Leitor, Versao300() ? L::chCTe : L::chave);
 }
 
 void TCTeR::LerInfCteAnu() {
-    if (Leitor.rExtrai(1, "infCteAnu").empty()) return;
-    CTe.infCteAnu.chCTe = Texto(Leitor, "chCte");
-    CTe.infCteAnu.dEmi = Data(Leitor, "dEmi");
+    namespace L = layout::infCteAnu;
+    if (Leitor.rExtrai(1, L::Grupo).empty()) return;
+    CTe.infCteAnu.chCTe = Texto(Leitor, L::chCte);
+    CTe.infCteAnu.dEmi = Data(Leitor, L::dEmi);
 }
 
 void TCTeR::LerAutXML() {
-    LerLista(Leitor, 1, "autXML", CTe.autXML, [this](TautXMLCollectionItem& i) { i.CNPJCPF = Leitor.rCampoCNPJCPF(); });
+    LerLista(Leitor, 1, layout::autXML::Lista, CTe.autXML,
+             [this](TautXMLCollectionItem& i) { i.CNPJCPF = Leitor.rCampoCNPJCPF(); });
 }
 
 void TCTeR::LerInfRespTec() {
-    if (Leitor.rExtrai(1, "infRespTec").empty()) return;
+    if (Leitor.rExtrai(1, RT::Grupo).empty()) return;
     LerCampos(Leitor, CTe.infRespTec, CamposInfRespTec);
 }
 
@@ -119,20 +126,21 @@ void TCTeR::LerAssinatura() {
 }
 
 void TCTeR::LerInfCTeSupl() {
-    if (Leitor.rExtrai(1, "infCTeSupl").empty()) return;
-    std::string qrCode = Texto(Leitor, "qrCodCTe");
+    namespace L = layout::infCTeSupl;
+    if (Leitor.rExtrai(1, L::Grupo).empty()) return;
+    std::string qrCode = Texto(Leitor, L::qrCodCTe);
     RemoverPrimeira(qrCode, "<![CDATA[");
     RemoverPrimeira(qrCode, "]]>");
     CTe.infCTeSupl.qrCodCTe = qrCode;
 }
 
 void TCTeR::LerProtCTe() {
-    if (Leitor.rExtrai(1, "protCTe").empty()) return;
+    if (Leitor.rExtrai(1, P::Grupo).empty()) return;
     LerCampos(Leitor, CTe.procCTe, CamposProtCTe);
     // The protocol's own Id and version are kept too, so that a processed document written again from the
     // model carries the protocol it was read with.
-    CTe.procCTe.Id = Leitor.rAtributo("Id=", "infProt").ToString();
-    CTe.procCTe.Versao = Leitor.rAtributo("versao=", "protCTe").ToString();
+    CTe.procCTe.Id = Leitor.rAtributo("Id=", P::infProt.TAG).ToString();
+    CTe.procCTe.Versao = Leitor.rAtributo("versao=", P::Grupo.TAG).ToString();
 }
 
 }  // namespace cte

@@ -42,7 +42,7 @@ private:
     // Complement.
     void LerCompl();
     void LerEntrega();
-    void LerObservacoes(const std::string& Tag, TObsContCollection& Lista);
+    void LerObservacoes(const TListaLayout& Lista, const TCampoLayout& xTexto, TObsContCollection& Itens);
     // Parties.
     void LerEmit();
     void LerToma();

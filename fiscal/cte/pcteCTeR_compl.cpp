@@ -1,98 +1,105 @@
 #include "fiscal/cte/pcteCTeR.h"
 
-#include "fiscal/cte/pcteCTeR_regras.h"
+#include "fiscal/cte/pcteCTeCampos.h"
+#include "fiscal/xml/LeitorLayout.h"
 
 namespace cte {
 
-using namespace leitura;
+using namespace ::leitura;
 
 namespace {
 
+namespace C = layout::compl_;
 const Campo<TCompl> CamposCompl[] = {
-    Txt("xCaracAd", &TCompl::xCaracAd), Txt("xCaracSer", &TCompl::xCaracSer), Txt("xEmi", &TCompl::xEmi),
-    Txt("origCalc", &TCompl::origCalc), Txt("destCalc", &TCompl::destCalc),   Txt("xObs", &TCompl::xObs),
+    Txt(C::xCaracAd, &TCompl::xCaracAd), Txt(C::xCaracSer, &TCompl::xCaracSer), Txt(C::xEmi, &TCompl::xEmi),
+    Txt(C::origCalc, &TCompl::origCalc), Txt(C::destCalc, &TCompl::destCalc),   Txt(C::xObs, &TCompl::xObs),
 };
 
+namespace F = layout::fluxo;
 const Campo<TFluxo> CamposFluxo[] = {
-    Txt("xOrig", &TFluxo::xOrig),
-    Txt("xDest", &TFluxo::xDest),
-    Txt("xRota", &TFluxo::xRota),
+    Txt(F::xOrig, &TFluxo::xOrig),
+    Txt(F::xDest, &TFluxo::xDest),
+    Txt(F::xRota, &TFluxo::xRota),
 };
 
-TpcteTipoDataPeriodo TipoPeriodo(TLeitor& Leitor) { return Codigo(StrToTipoDataPeriodoCTe, Texto(Leitor, "tpPer")); }
-
-TpcteTipoHorarioIntervalo TipoHorario(TLeitor& Leitor) {
-    return Codigo(StrToTipoHorarioIntervaloCTe, Texto(Leitor, "tpHor"));
+// Every kind of date and of time carries its code under the same tag.
+TpcteTipoDataPeriodo TipoPeriodo(TLeitor& Leitor) {
+    return Codigo(StrToTipoDataPeriodoCTe, Texto(Leitor, layout::Entrega::semData_tpPer));
 }
 
-TDateTime Hora(TLeitor& Leitor, const char* Tag) { return TextoParaHora(Texto(Leitor, Tag)); }
+TpcteTipoHorarioIntervalo TipoHorario(TLeitor& Leitor) {
+    return Codigo(StrToTipoHorarioIntervaloCTe, Texto(Leitor, layout::Entrega::semHora_tpHor));
+}
+
+TDateTime Hora(TLeitor& Leitor, const TCampoLayout& Campo) { return TextoParaHora(Texto(Leitor, Campo)); }
 
 }  // namespace
 
 void TCTeR::LerCompl() {
-    if (Leitor.rExtrai(1, "compl").empty()) return;
+    if (Leitor.rExtrai(1, C::Grupo).empty()) return;
     TCompl& compl_ = CTe.compl_;
     LerCampos(Leitor, compl_, CamposCompl);
 
-    if (!Leitor.rExtrai(2, "fluxo").empty()) {
+    if (!Leitor.rExtrai(2, F::Grupo).empty()) {
         LerCampos(Leitor, compl_.fluxo, CamposFluxo);
-        LerLista(Leitor, 3, "pass", compl_.fluxo.pass,
-                 [this](TPassCollectionItem& i) { i.xPass = Texto(Leitor, "xPass"); });
+        LerLista(Leitor, 3, F::pass, compl_.fluxo.pass,
+                 [this](TPassCollectionItem& i) { i.xPass = Texto(Leitor, F::xPass); });
     }
 
     LerEntrega();
-    LerObservacoes("ObsCont", compl_.ObsCont);
-    LerObservacoes("ObsFisco", compl_.ObsFisco);
+    LerObservacoes(layout::ObsCont::Lista, layout::ObsCont::xTexto, compl_.ObsCont);
+    LerObservacoes(layout::ObsFisco::Lista, layout::ObsFisco::xTexto, compl_.ObsFisco);
 }
 
 // The kinds follow the sub-groups found, in this order, whatever their codes say; a complement without a
 // delivery forecast says that none was given.
 void TCTeR::LerEntrega() {
+    namespace L = layout::Entrega;
     TEntrega& entrega = CTe.compl_.Entrega;
     entrega.TipoData = tdNaoInformado;
     entrega.TipoHora = thNaoInformado;
-    if (Leitor.rExtrai(2, "Entrega").empty()) return;
+    if (Leitor.rExtrai(2, L::Grupo).empty()) return;
 
-    if (!Leitor.rExtrai(3, "semData").empty()) {
+    if (!Leitor.rExtrai(3, L::semData).empty()) {
         entrega.TipoData = tdSemData;
         entrega.semData.tpPer = TipoPeriodo(Leitor);
     }
-    if (!Leitor.rExtrai(3, "comData").empty()) {
+    if (!Leitor.rExtrai(3, L::comData).empty()) {
         entrega.TipoData = tdNaData;
         entrega.comData.tpPer = TipoPeriodo(Leitor);
-        entrega.comData.dProg = Data(Leitor, "dProg");
+        entrega.comData.dProg = Data(Leitor, L::dProg);
     }
-    if (!Leitor.rExtrai(3, "noPeriodo").empty()) {
+    if (!Leitor.rExtrai(3, L::noPeriodo).empty()) {
         entrega.TipoData = tdNoPeriodo;
         entrega.noPeriodo.tpPer = TipoPeriodo(Leitor);
-        entrega.noPeriodo.dIni = Data(Leitor, "dIni");
-        entrega.noPeriodo.dFim = Data(Leitor, "dFim");
+        entrega.noPeriodo.dIni = Data(Leitor, L::dIni);
+        entrega.noPeriodo.dFim = Data(Leitor, L::dFim);
     }
-    if (!Leitor.rExtrai(3, "semHora").empty()) {
+    if (!Leitor.rExtrai(3, L::semHora).empty()) {
         entrega.TipoHora = thSemHorario;
         entrega.semHora.tpHor = TipoHorario(Leitor);
     }
-    if (!Leitor.rExtrai(3, "comHora").empty()) {
+    if (!Leitor.rExtrai(3, L::comHora).empty()) {
         entrega.TipoHora = thNoHorario;
         entrega.comHora.tpHor = TipoHorario(Leitor);
-        entrega.comHora.hProg = Hora(Leitor, "hProg");
+        entrega.comHora.hProg = Hora(Leitor, L::hProg);
     }
-    if (!Leitor.rExtrai(3, "noInter").empty()) {
+    if (!Leitor.rExtrai(3, L::noInter).empty()) {
         entrega.TipoHora = thNoIntervalo;
         entrega.noInter.tpHor = TipoHorario(Leitor);
-        entrega.noInter.hIni = Hora(Leitor, "hIni");
-        entrega.noInter.hFim = Hora(Leitor, "hFim");
+        entrega.noInter.hIni = Hora(Leitor, L::hIni);
+        entrega.noInter.hFim = Hora(Leitor, L::hFim);
     }
 }
 
 // xTexto comes from the item's group. xCampo comes from the whole document text, as written (entities are
 // not decoded): the n-th "<Tag xCampo=" marker found after the previous one, from its opening quote to the
 // next quote of the document's kind. A marker that cannot be found gives an empty xCampo.
-void TCTeR::LerObservacoes(const std::string& Tag, TObsContCollection& Lista) {
-    const std::string marca = Tag + " xCampo=";
+void TCTeR::LerObservacoes(const TListaLayout& Lista, const TCampoLayout& xTexto, TObsContCollection& Itens) {
+    const std::string marca = std::string(Lista.Grupo.TAG) + " xCampo=";
     const std::string& documento = Leitor.Arquivo;
     bool primeira = true;
-    LerLista(Leitor, 2, Tag.c_str(), Lista, [&](TObsContCollectionItem& item) {
+    LerLista(Leitor, 2, Lista, Itens, [&](TObsContCollectionItem& item) {
         size_t p = documento.find(marca, primeira ? 0 : PosicaoObservacao_ + 1);
         primeira = false;
         item.xCampo.clear();
@@ -104,7 +111,7 @@ void TCTeR::LerObservacoes(const std::string& Tag, TObsContCollection& Lista) {
         } else {
             PosicaoObservacao_ = documento.size();
         }
-        item.xTexto = Texto(Leitor, "xTexto");
+        item.xTexto = Texto(Leitor, xTexto);
     });
 }
 

@@ -1,68 +1,79 @@
 #pragma once
 
-// Field rows that recur in the CT-e reader's steps: the address shapes and the carried documents.
+// Reader rows that recur in the CT-e reader's steps (used by the pcteCTeR*.cpp files only): the address shapes,
+// by the layout rows of the address they read, and the carried documents.
 
 #include "fiscal/cte/pcteCTe.h"
-#include "fiscal/cte/pcteCTeR_regras.h"
+#include "fiscal/cte/pcteCTeCampos_norm.h"
+#include "fiscal/cte/pcteCTeCampos_partes.h"
+#include "fiscal/xml/LeitorLayout.h"
 
-namespace cte::leitura {
+namespace cte::linhas {
 
-// Payers, sender, dispatcher, receiver and recipient.
-inline const Campo<TEndereco> CamposEndereco[] = {
-    Txt("xLgr", &TEndereco::xLgr),       Txt("nro", &TEndereco::nro),   Txt("xCpl", &TEndereco::xCpl),
-    Txt("xBairro", &TEndereco::xBairro), Int("cMun", &TEndereco::cMun), Txt("xMun", &TEndereco::xMun),
-    Int("CEP", &TEndereco::CEP),         Txt("UF", &TEndereco::UF),     Int("cPais", &TEndereco::cPais),
-    Txt("xPais", &TEndereco::xPais),
+using namespace ::leitura;
+
+// A party's address: payers, sender, dispatcher, receiver and recipient.
+template <const layout::TCamposEndereco& L>
+inline constexpr Campo<TEndereco> CamposEndereco[] = {
+    Txt(L.xLgr, &TEndereco::xLgr),       Txt(L.nro, &TEndereco::nro),   Txt(L.xCpl, &TEndereco::xCpl),
+    Txt(L.xBairro, &TEndereco::xBairro), Int(L.cMun, &TEndereco::cMun), Txt(L.xMun, &TEndereco::xMun),
+    Int(L.CEP, &TEndereco::CEP),         Txt(L.UF, &TEndereco::UF),     Int(L.cPais, &TEndereco::cPais),
+    Txt(L.xPais, &TEndereco::xPais),
 };
 
-// The issuer's address, and the GTV-e's origin and destination.
-inline const Campo<TEnderEmit> CamposEnderEmit[] = {
-    Txt("xLgr", &TEnderEmit::xLgr),       Txt("nro", &TEnderEmit::nro),   Txt("xCpl", &TEnderEmit::xCpl),
-    Txt("xBairro", &TEnderEmit::xBairro), Int("cMun", &TEnderEmit::cMun), Txt("xMun", &TEnderEmit::xMun),
-    Int("CEP", &TEnderEmit::CEP),         Txt("UF", &TEnderEmit::UF),     Txt("fone", &TEnderEmit::fone),
+// An address without country: the issuer's, and the GTV-e's origin and destination.
+template <const layout::TCamposEnderEmit& L>
+inline constexpr Campo<TEnderEmit> CamposEnderEmit[] = {
+    Txt(L.xLgr, &TEnderEmit::xLgr),       Txt(L.nro, &TEnderEmit::nro),   Txt(L.xCpl, &TEnderEmit::xCpl),
+    Txt(L.xBairro, &TEnderEmit::xBairro), Int(L.cMun, &TEnderEmit::cMun), Txt(L.xMun, &TEnderEmit::xMun),
+    Int(L.CEP, &TEnderEmit::CEP),         Txt(L.UF, &TEnderEmit::UF),     Txt(L.fone, &TEnderEmit::fone),
 };
 
 // Pick-up and delivery places have the same fields in two classes.
-template <class Local>
-inline const Campo<Local> CamposLocal[] = {
-    Doc(&Local::CNPJCPF),      Txt("xNome", &Local::xNome), Txt("xLgr", &Local::xLgr),
-    Txt("nro", &Local::nro),   Txt("xCpl", &Local::xCpl),   Txt("xBairro", &Local::xBairro),
-    Int("cMun", &Local::cMun), Txt("xMun", &Local::xMun),   Txt("UF", &Local::UF),
+template <class Local, const layout::TCamposLocal& L>
+inline constexpr Campo<Local> CamposLocal[] = {
+    Doc(&Local::CNPJCPF),      Txt(L.xNome, &Local::xNome), Txt(L.xLgr, &Local::xLgr),
+    Txt(L.nro, &Local::nro),   Txt(L.xCpl, &Local::xCpl),   Txt(L.xBairro, &Local::xBairro),
+    Int(L.cMun, &Local::cMun), Txt(L.xMun, &Local::xMun),   Txt(L.UF, &Local::UF),
 };
 
 // The carried documents: in the normal content (which adds the expected delivery date, dPrev, after these rows)
-// and inside the sender in the oldest layouts.
-inline const Campo<TInfNFCollectionItem> CamposDocNF[] = {
-    Txt("nRoma", &TInfNFCollectionItem::nRoma),
-    Txt("nPed", &TInfNFCollectionItem::nPed),
+// and inside the sender in the oldest layouts, under the same tags.
+namespace infNF = layout::infDoc::infNF;
+inline constexpr Campo<TInfNFCollectionItem> CamposDocNF[] = {
+    Txt(infNF::nRoma, &TInfNFCollectionItem::nRoma),
+    Txt(infNF::nPed, &TInfNFCollectionItem::nPed),
     Cod<TInfNFCollectionItem>(
-        "mod", [](TInfNFCollectionItem& g, const std::string& s) { g.modelo = Codigo(StrToModeloNF, s); }),
-    Txt("serie", &TInfNFCollectionItem::serie),
-    Esp("nDoc", &TInfNFCollectionItem::nDoc),
-    Dat("dEmi", &TInfNFCollectionItem::dEmi),
-    Moe("vBC", &TInfNFCollectionItem::vBC),
-    Moe("vICMS", &TInfNFCollectionItem::vICMS),
-    Moe("vBCST", &TInfNFCollectionItem::vBCST),
-    Moe("vST", &TInfNFCollectionItem::vST),
-    Moe("vProd", &TInfNFCollectionItem::vProd),
-    Moe("vNF", &TInfNFCollectionItem::vNF),
-    Int("nCFOP", &TInfNFCollectionItem::nCFOP),
-    Moe("nPeso", &TInfNFCollectionItem::nPeso, tcDe3),
-    Txt("PIN", &TInfNFCollectionItem::PIN),
+        infNF::mod, [](TInfNFCollectionItem& g, const std::string& s) { g.modelo = Codigo(StrToModeloNF, s); }),
+    Txt(infNF::serie, &TInfNFCollectionItem::serie),
+    Esp(infNF::nDoc, &TInfNFCollectionItem::nDoc),
+    Dat(infNF::dEmi, &TInfNFCollectionItem::dEmi),
+    Moe(infNF::vBC, &TInfNFCollectionItem::vBC),
+    Moe(infNF::vICMS, &TInfNFCollectionItem::vICMS),
+    Moe(infNF::vBCST, &TInfNFCollectionItem::vBCST),
+    Moe(infNF::vST, &TInfNFCollectionItem::vST),
+    Moe(infNF::vProd, &TInfNFCollectionItem::vProd),
+    Moe(infNF::vNF, &TInfNFCollectionItem::vNF),
+    Int(infNF::nCFOP, &TInfNFCollectionItem::nCFOP),
+    Moe(infNF::nPeso, &TInfNFCollectionItem::nPeso),
+    Txt(infNF::PIN, &TInfNFCollectionItem::PIN),
 };
 
-inline const Campo<TInfNFeCollectionItem> CamposDocNFe[] = {
-    Txt("chave", &TInfNFeCollectionItem::chave),
-    Txt("PIN", &TInfNFeCollectionItem::PIN),
+namespace infNFe = layout::infDoc::infNFe;
+inline constexpr Campo<TInfNFeCollectionItem> CamposDocNFe[] = {
+    Txt(infNFe::chave, &TInfNFeCollectionItem::chave),
+    Txt(infNFe::PIN, &TInfNFeCollectionItem::PIN),
 };
 
-inline const Campo<TInfOutrosCollectionItem> CamposDocOutros[] = {
+namespace infOutros = layout::infDoc::infOutros;
+inline constexpr Campo<TInfOutrosCollectionItem> CamposDocOutros[] = {
     Cod<TInfOutrosCollectionItem>(
-        "tpDoc", [](TInfOutrosCollectionItem& g, const std::string& s) { g.tpDoc = Codigo(StrToTipoDocumentoCTe, s); }),
-    Txt("descOutros", &TInfOutrosCollectionItem::descOutros),
-    Txt("nDoc", &TInfOutrosCollectionItem::nDoc),
-    Dat("dEmi", &TInfOutrosCollectionItem::dEmi),
-    Moe("vDocFisc", &TInfOutrosCollectionItem::vDocFisc),
+        infOutros::tpDoc,
+        [](TInfOutrosCollectionItem& g, const std::string& s) { g.tpDoc = Codigo(StrToTipoDocumentoCTe, s); }),
+    Txt(infOutros::descOutros, &TInfOutrosCollectionItem::descOutros),
+    Txt(infOutros::nDoc, &TInfOutrosCollectionItem::nDoc),
+    Dat(infOutros::dEmi, &TInfOutrosCollectionItem::dEmi),
+    Moe(infOutros::vDocFisc, &TInfOutrosCollectionItem::vDocFisc),
 };
 
-}  // namespace cte::leitura
+}  // namespace cte::linhas

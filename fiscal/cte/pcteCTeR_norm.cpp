@@ -10,141 +10,157 @@
 #include <cstdint>
 
 #include "fiscal/cte/pcteCTeR_enderecos.h"
-#include "fiscal/cte/pcteCTeR_regras.h"
+#include "fiscal/xml/LeitorLayout.h"
 #include "platform/rtl/Decimal.h"
 #include "platform/rtl/Excecoes.h"
 
 namespace cte {
 
-using namespace leitura;
+using namespace ::leitura;
+using namespace linhas;
 
 namespace {
 
 const Campo<TinfServico> CamposInfServico[] = {
-    Txt("xDescServ", &TinfServico::xDescServ),
-    Moe("qCarga", &TinfServico::qCarga, tcDe4),
+    Txt(layout::infServico::xDescServ, &TinfServico::xDescServ),
+    Moe(layout::infServico::qCarga, &TinfServico::qCarga),
 };
 
 const Campo<TinfDocRefCollectionItem> CamposInfDocRef[] = {
-    Esp("nDoc", &TinfDocRefCollectionItem::nDoc),         Txt("serie", &TinfDocRefCollectionItem::serie),
-    Txt("subserie", &TinfDocRefCollectionItem::subserie), Dat("dEmi", &TinfDocRefCollectionItem::dEmi),
-    Moe("vDoc", &TinfDocRefCollectionItem::vDoc),         Txt("chBPe", &TinfDocRefCollectionItem::chBPe),
+    Esp(layout::infDocRef::nDoc, &TinfDocRefCollectionItem::nDoc),
+    Txt(layout::infDocRef::serie, &TinfDocRefCollectionItem::serie),
+    Txt(layout::infDocRef::subserie, &TinfDocRefCollectionItem::subserie),
+    Dat(layout::infDocRef::dEmi, &TinfDocRefCollectionItem::dEmi),
+    Moe(layout::infDocRef::vDoc, &TinfDocRefCollectionItem::vDoc),
+    Txt(layout::infDocRef::chBPe, &TinfDocRefCollectionItem::chBPe),
 };
 
 const Campo<TInfCarga> CamposInfCarga[] = {
-    Moe("vCarga", &TInfCarga::vCarga),
-    Moe("vCargaAverb", &TInfCarga::vCargaAverb),
-    Txt("proPred", &TInfCarga::proPred),
-    Txt("xOutCat", &TInfCarga::xOutCat),
+    Moe(layout::infCarga::vCarga, &TInfCarga::vCarga),
+    Moe(layout::infCarga::vCargaAverb, &TInfCarga::vCargaAverb),
+    Txt(layout::infCarga::proPred, &TInfCarga::proPred),
+    Txt(layout::infCarga::xOutCat, &TInfCarga::xOutCat),
 };
 
 // The expected delivery date that the normal content adds after the shared document rows.
-const Campo<TInfNFCollectionItem> PrevisaoNF[] = {Dat("dPrev", &TInfNFCollectionItem::dPrev)};
-const Campo<TInfNFeCollectionItem> PrevisaoNFe[] = {Dat("dPrev", &TInfNFeCollectionItem::dPrev)};
-const Campo<TInfOutrosCollectionItem> PrevisaoOutros[] = {Dat("dPrev", &TInfOutrosCollectionItem::dPrev)};
+const Campo<TInfNFCollectionItem> PrevisaoNF[] = {Dat(layout::infDoc::infNF::dPrev, &TInfNFCollectionItem::dPrev)};
+const Campo<TInfNFeCollectionItem> PrevisaoNFe[] = {Dat(layout::infDoc::infNFe::dPrev, &TInfNFeCollectionItem::dPrev)};
+const Campo<TInfOutrosCollectionItem> PrevisaoOutros[] = {
+    Dat(layout::infDoc::infOutros::dPrev, &TInfOutrosCollectionItem::dPrev)};
+
+// The units' tags are alike under the three kinds of document; only their IDs differ.
+constexpr const layout::TCamposUnidades& Unidades = layout::infDoc::infNF::Unidades;
 
 const Campo<TinfUnidTranspCollectionItem> CamposUnidTransp[] = {
     Cod<TinfUnidTranspCollectionItem>(
-        "tpUnidTransp",
+        Unidades.tpUnidTransp,
         [](TinfUnidTranspCollectionItem& g, const std::string& s) { g.tpUnidTransp = Codigo(StrToUnidTransp, s); }),
-    Txt("idUnidTransp", &TinfUnidTranspCollectionItem::idUnidTransp),
+    Txt(Unidades.idUnidTransp, &TinfUnidTranspCollectionItem::idUnidTransp),
 };
 
 const Campo<TinfUnidCargaCollectionItem> CamposUnidCarga[] = {
     Cod<TinfUnidCargaCollectionItem>(
-        "tpUnidCarga",
+        Unidades.UnidCarga.tpUnidCarga,
         [](TinfUnidCargaCollectionItem& g, const std::string& s) { g.tpUnidCarga = Codigo(StrToUnidCarga, s); }),
-    Txt("idUnidCarga", &TinfUnidCargaCollectionItem::idUnidCarga),
-    Dbl("qtdRat", &TinfUnidCargaCollectionItem::qtdRat, tcDe2),
+    Txt(Unidades.UnidCarga.idUnidCarga, &TinfUnidCargaCollectionItem::idUnidCarga),
+    Dbl(Unidades.UnidCarga.qtdRat, &TinfUnidCargaCollectionItem::qtdRat),
 };
 
 const Campo<TEmiDocAntCollectionItem> CamposEmiDocAnt[] = {
     Doc(&TEmiDocAntCollectionItem::CNPJCPF),
-    Txt("IE", &TEmiDocAntCollectionItem::IE),
-    Txt("UF", &TEmiDocAntCollectionItem::UF),
-    Txt("xNome", &TEmiDocAntCollectionItem::xNome),
+    Txt(layout::docAnt::IE, &TEmiDocAntCollectionItem::IE),
+    Txt(layout::docAnt::UF, &TEmiDocAntCollectionItem::UF),
+    Txt(layout::docAnt::xNome, &TEmiDocAntCollectionItem::xNome),
 };
 
 const Campo<TIdDocAntPapCollectionItem> CamposIdDocAntPap[] = {
-    Cod<TIdDocAntPapCollectionItem>("tpDoc",
+    Cod<TIdDocAntPapCollectionItem>(layout::docAnt::tpDoc,
                                     [](TIdDocAntPapCollectionItem& g, const std::string& s) {
                                         g.tpDoc = Codigo(StrToTipoDocumentoAnteriorCTe, s);
                                     }),
-    Txt("serie", &TIdDocAntPapCollectionItem::serie),
-    Txt("subser", &TIdDocAntPapCollectionItem::subser),
-    Txt("nDoc", &TIdDocAntPapCollectionItem::nDoc),
-    Dat("dEmi", &TIdDocAntPapCollectionItem::dEmi),
+    Txt(layout::docAnt::serie, &TIdDocAntPapCollectionItem::serie),
+    Txt(layout::docAnt::subser, &TIdDocAntPapCollectionItem::subser),
+    Txt(layout::docAnt::nDoc, &TIdDocAntPapCollectionItem::nDoc),
+    Dat(layout::docAnt::dEmi, &TIdDocAntPapCollectionItem::dEmi),
 };
 
 const Campo<TSegCollectionItem> CamposSeg[] = {
-    Cod<TSegCollectionItem>("respSeg",
+    Cod<TSegCollectionItem>(layout::seg::respSeg,
                             [](TSegCollectionItem& g, const std::string& s) { g.respSeg = Codigo(StrToRspSegCTe, s); }),
-    Txt("xSeg", &TSegCollectionItem::xSeg),
-    Txt("nApol", &TSegCollectionItem::nApol),
-    Txt("nAver", &TSegCollectionItem::nAver),
-    Moe("vCarga", &TSegCollectionItem::vCarga),
+    Txt(layout::seg::xSeg, &TSegCollectionItem::xSeg),
+    Txt(layout::seg::nApol, &TSegCollectionItem::nApol),
+    Txt(layout::seg::nAver, &TSegCollectionItem::nAver),
+    Moe(layout::seg::vCarga, &TSegCollectionItem::vCarga),
 };
 
 const Campo<TPeriCollectionItem> CamposPeri[] = {
-    Txt("nONU", &TPeriCollectionItem::nONU),
-    Txt("xNomeAE", &TPeriCollectionItem::xNomeAE),
-    Txt("xClaRisco", &TPeriCollectionItem::xClaRisco),
-    Txt("grEmb", &TPeriCollectionItem::grEmb),
-    Txt("qTotProd", &TPeriCollectionItem::qTotProd),
-    Txt("qVolTipo", &TPeriCollectionItem::qVolTipo),
-    Txt("pontoFulgor", &TPeriCollectionItem::pontoFulgor),
-    Txt("qTotEmb", &TPeriCollectionItem::qTotEmb),
-    Cod<TPeriCollectionItem>("uniAP",
+    Txt(layout::peri::nONU, &TPeriCollectionItem::nONU),
+    Txt(layout::peri::xNomeAE, &TPeriCollectionItem::xNomeAE),
+    Txt(layout::peri::xClaRisco, &TPeriCollectionItem::xClaRisco),
+    Txt(layout::peri::grEmb, &TPeriCollectionItem::grEmb),
+    Txt(layout::peri::qTotProd, &TPeriCollectionItem::qTotProd),
+    Txt(layout::peri::qVolTipo, &TPeriCollectionItem::qVolTipo),
+    Txt(layout::peri::pontoFulgor, &TPeriCollectionItem::pontoFulgor),
+    Txt(layout::peri::qTotEmb, &TPeriCollectionItem::qTotEmb),
+    Cod<TPeriCollectionItem>(layout::peri::uniAP,
                              [](TPeriCollectionItem& g, const std::string& s) { g.uniAP = Codigo(StrToUniMedCTe, s); }),
 };
 
 const Campo<TVeicNovosCollectionItem> CamposVeicNovos[] = {
-    Txt("chassi", &TVeicNovosCollectionItem::chassi), Txt("cCor", &TVeicNovosCollectionItem::cCor),
-    Txt("xCor", &TVeicNovosCollectionItem::xCor),     Txt("cMod", &TVeicNovosCollectionItem::cMod),
-    Moe("vUnit", &TVeicNovosCollectionItem::vUnit),   Moe("vFrete", &TVeicNovosCollectionItem::vFrete),
+    Txt(layout::veicNovos::chassi, &TVeicNovosCollectionItem::chassi),
+    Txt(layout::veicNovos::cCor, &TVeicNovosCollectionItem::cCor),
+    Txt(layout::veicNovos::xCor, &TVeicNovosCollectionItem::xCor),
+    Txt(layout::veicNovos::cMod, &TVeicNovosCollectionItem::cMod),
+    Moe(layout::veicNovos::vUnit, &TVeicNovosCollectionItem::vUnit),
+    Moe(layout::veicNovos::vFrete, &TVeicNovosCollectionItem::vFrete),
 };
 
 // The invoice's values are read from the whole billing group.
 const Campo<TFat> CamposFat[] = {
-    Txt("nFat", &TFat::nFat),
-    Moe("vOrig", &TFat::vOrig),
-    Moe("vDesc", &TFat::vDesc),
-    Moe("vLiq", &TFat::vLiq),
+    Txt(layout::cobr::nFat, &TFat::nFat),
+    Moe(layout::cobr::vOrig, &TFat::vOrig),
+    Moe(layout::cobr::vDesc, &TFat::vDesc),
+    Moe(layout::cobr::vLiq, &TFat::vLiq),
 };
 
 const Campo<TDupCollectionItem> CamposDup[] = {
-    Txt("nDup", &TDupCollectionItem::nDup),
-    Dat("dVenc", &TDupCollectionItem::dVenc),
-    Moe("vDup", &TDupCollectionItem::vDup),
+    Txt(layout::cobr::nDup, &TDupCollectionItem::nDup),
+    Dat(layout::cobr::dVenc, &TDupCollectionItem::dVenc),
+    Moe(layout::cobr::vDup, &TDupCollectionItem::vDup),
 };
 
 const Campo<TinfGTVeCompCollectionItem> CamposCompGTVe[] = {
     Cod<TinfGTVeCompCollectionItem>(
-        "tpComp", [](TinfGTVeCompCollectionItem& g, const std::string& s) { g.tpComp = Codigo(StrToCompCTe, s); }),
-    Moe("vComp", &TinfGTVeCompCollectionItem::vComp),
-    Txt("xComp", &TinfGTVeCompCollectionItem::xComp),
+        layout::infGTVe::tpComp,
+        [](TinfGTVeCompCollectionItem& g, const std::string& s) { g.tpComp = Codigo(StrToCompCTe, s); }),
+    Moe(layout::infGTVe::vComp, &TinfGTVeCompCollectionItem::vComp),
+    Txt(layout::infGTVe::xComp, &TinfGTVeCompCollectionItem::xComp),
 };
 
 const Campo<TTomaICMS> CamposTomaICMS[] = {
-    Txt("refNFe", &TTomaICMS::refNFe),
-    Txt("refCte", &TTomaICMS::refCte),
+    Txt(layout::infCteSub::refNFe, &TTomaICMS::refNFe),
+    Txt(layout::infCteSub::refCte, &TTomaICMS::refCte),
 };
 
 // The paper document's model is a text field: no code conversion.
 const Campo<TRefNF> CamposRefNF[] = {
-    Doc(&TRefNF::CNPJCPF),        Txt("mod", &TRefNF::modelo),
-    Int("serie", &TRefNF::serie), Int("subserie", &TRefNF::subserie),
-    Int("nro", &TRefNF::nro),     Moe("valor", &TRefNF::valor),
-    Dat("dEmi", &TRefNF::dEmi),
+    Doc(&TRefNF::CNPJCPF),
+    Txt(layout::infCteSub::mod, &TRefNF::modelo),
+    Int(layout::infCteSub::serie, &TRefNF::serie),
+    Int(layout::infCteSub::subserie, &TRefNF::subserie),
+    Int(layout::infCteSub::nro, &TRefNF::nro),
+    Moe(layout::infCteSub::valor, &TRefNF::valor),
+    Dat(layout::infCteSub::dEmi, &TRefNF::dEmi),
 };
 
 // The unit code is the unit's ordinal itself, not a code of the unit table. The model keeps it in one byte, so a
 // number that does not fit is refused instead of wrapping round to another unit.
 TUnidMed UnidadeDeMedida(TLeitor& Leitor) {
-    const int32_t codigo = TextoInteiro(Leitor, "cUnid");
+    const TCampoLayout& cUnid = layout::infCarga::cUnid;
+    const int32_t codigo = TextoInteiro(Leitor, cUnid);
     if (codigo < 0 || codigo > UINT8_MAX)
-        throw EConvertError("Não foi possível converter o texto '" + std::to_string(codigo) +
-                            "' da tag cUnid em unidade de medida");
+        throw EConvertError("Não foi possível converter o texto '" + std::to_string(codigo) + "' da tag " + cUnid.TAG +
+                            " em unidade de medida");
     return static_cast<TUnidMed>(static_cast<uint8_t>(codigo));
 }
 
@@ -152,11 +168,12 @@ TUnidMed UnidadeDeMedida(TLeitor& Leitor) {
 // (each cargo unit has a qtdRat of its own). Read with either decimal mark, whatever the locale, then kept to
 // four places; a text that is no number gives 0.
 double QtdRatUnidTransp(const std::string& Unidade) {
-    const int fimCarga = TLeitor::PosLast("</infUnidCarga>", Unidade);
-    const int abre = TLeitor::PosLast("<qtdRat>", Unidade);
-    const int fecha = TLeitor::PosLast("</qtdRat>", Unidade);
+    const std::string inicioQtdRat = std::string("<") + Unidades.qtdRat.TAG + ">";
+    const int fimCarga = TLeitor::PosLast(std::string("</") + Unidades.UnidCarga.Grupo.TAG + ">", Unidade);
+    const int abre = TLeitor::PosLast(inicioQtdRat, Unidade);
+    const int fecha = TLeitor::PosLast(std::string("</") + Unidades.qtdRat.TAG + ">", Unidade);
     if (fimCarga >= fecha || abre == 0) return 0;
-    const size_t inicio = static_cast<size_t>(abre - 1) + 8;
+    const size_t inicio = static_cast<size_t>(abre - 1) + inicioQtdRat.size();
     const size_t fim = static_cast<size_t>(fecha - 1);
     if (inicio > fim) return 0;
     return ArredondarDecimal(TextoParaDecimalDef(Unidade.substr(inicio, fim - inicio), 0), 4);
@@ -165,8 +182,8 @@ double QtdRatUnidTransp(const std::string& Unidade) {
 // The document's text without its transport units, so that only the cargo units carried by the document itself
 // remain. A transport unit that is never closed takes the rest of the text with it.
 std::string SemUnidadesDeTransporte(std::string Texto) {
-    static const std::string abertura = "<infUnidTransp";
-    static const std::string fechamento = "</infUnidTransp>";
+    static const std::string abertura = std::string("<") + Unidades.infUnidTransp.TAG;
+    static const std::string fechamento = std::string("</") + Unidades.infUnidTransp.TAG + ">";
     size_t p = 0;
     while ((p = Texto.find(abertura, p)) != std::string::npos) {
         const size_t depois = p + abertura.size();
@@ -183,8 +200,9 @@ std::string SemUnidadesDeTransporte(std::string Texto) {
 }  // namespace
 
 void TCTeR::LerInfCTeNorm() {
-    if (Leitor.rExtrai(1, "infCTeNorm").empty()) return;
-    CTe.infCTeNorm.refCTeCanc = Texto(Leitor, "refCTeCanc");
+    namespace L = layout::infCTeNorm;
+    if (Leitor.rExtrai(1, L::Grupo).empty()) return;
+    CTe.infCTeNorm.refCTeCanc = Texto(Leitor, L::refCTeCanc);
     LerInfServico();
     LerInfDocRef();
     LerInfCarga();
@@ -208,39 +226,42 @@ void TCTeR::LerInfCTeNorm() {
 }
 
 void TCTeR::LerInfServico() {
-    if (!Leitor.rExtrai(2, "infServico").empty()) LerCampos(Leitor, CTe.infCTeNorm.infServico, CamposInfServico);
+    if (!Leitor.rExtrai(2, layout::infServico::Grupo).empty())
+        LerCampos(Leitor, CTe.infCTeNorm.infServico, CamposInfServico);
 }
 
 void TCTeR::LerInfDocRef() {
-    LerLista(Leitor, 2, "infDocRef", CTe.infCTeNorm.infDocRef,
+    LerLista(Leitor, 2, layout::infDocRef::Lista, CTe.infCTeNorm.infDocRef,
              [this](auto& i) { LerCampos(Leitor, i, CamposInfDocRef); });
 }
 
 void TCTeR::LerInfCarga() {
+    namespace L = layout::infCarga;
     TInfCarga& carga = CTe.infCTeNorm.infCarga;
-    if (Leitor.rExtrai(2, "infCarga").empty()) return;
+    if (Leitor.rExtrai(2, L::Grupo).empty()) return;
     LerCampos(Leitor, carga, CamposInfCarga);
-    LerLista(Leitor, 3, "infQ", carga.infQ, [this](TInfQCollectionItem& i) {
+    LerLista(Leitor, 3, L::infQ, carga.infQ, [this](TInfQCollectionItem& i) {
         i.cUnid = UnidadeDeMedida(Leitor);
-        i.tpMed = Texto(Leitor, "tpMed");
-        i.qCarga = Moeda(Leitor, "qCarga", tcDe4);
+        i.tpMed = Texto(Leitor, L::tpMed);
+        i.qCarga = Moeda(Leitor, L::qCarga);
     });
 }
 
 void TCTeR::LerInfDoc() {
+    namespace L = layout::infDoc;
     TInfDoc& infDoc = CTe.infCTeNorm.infDoc;
-    if (Leitor.rExtrai(2, "infDoc").empty()) return;
-    LerLista(Leitor, 3, "infNF", infDoc.infNF, [this](TInfNFCollectionItem& i) {
+    if (Leitor.rExtrai(2, L::Grupo).empty()) return;
+    LerLista(Leitor, 3, L::infNF::Lista, infDoc.infNF, [this](TInfNFCollectionItem& i) {
         LerCampos(Leitor, i, CamposDocNF);
         LerCampos(Leitor, i, PrevisaoNF);
         LerUnidades(i);
     });
-    LerLista(Leitor, 3, "infNFe", infDoc.infNFe, [this](TInfNFeCollectionItem& i) {
+    LerLista(Leitor, 3, L::infNFe::Lista, infDoc.infNFe, [this](TInfNFeCollectionItem& i) {
         LerCampos(Leitor, i, CamposDocNFe);
         LerCampos(Leitor, i, PrevisaoNFe);
         LerUnidades(i);
     });
-    LerLista(Leitor, 3, "infOutros", infDoc.infOutros, [this](TInfOutrosCollectionItem& i) {
+    LerLista(Leitor, 3, L::infOutros::Lista, infDoc.infOutros, [this](TInfOutrosCollectionItem& i) {
         LerCampos(Leitor, i, CamposDocOutros);
         LerCampos(Leitor, i, PrevisaoOutros);
         LerUnidades(i);
@@ -252,18 +273,19 @@ void TCTeR::LerInfDoc() {
 template <class Documento>
 void TCTeR::LerUnidades(Documento& Item) {
     auto lerCarga = [this](int Nivel, TinfUnidCargaCollection& Lista) {
-        LerLista(Leitor, Nivel, "infUnidCarga", Lista, [this, Nivel](TinfUnidCargaCollectionItem& c) {
+        const layout::TCamposUnidCarga& U = Unidades.UnidCarga;
+        LerLista(Leitor, Nivel, U.Grupo, Lista, [this, Nivel, &U](TinfUnidCargaCollectionItem& c) {
             LerCampos(Leitor, c, CamposUnidCarga);
-            LerLista(Leitor, Nivel + 1, "lacUnidCarga", c.lacUnidCarga,
-                     [this](TLacreCollectionItem& l) { l.nLacre = Texto(Leitor, "nLacre"); });
+            LerLista(Leitor, Nivel + 1, U.lacUnidCarga, c.lacUnidCarga,
+                     [this, &U](TLacreCollectionItem& l) { l.nLacre = Texto(Leitor, U.nLacre); });
         });
     };
 
-    LerLista(Leitor, 4, "infUnidTransp", Item.infUnidTransp, [&](TinfUnidTranspCollectionItem& t) {
+    LerLista(Leitor, 4, Unidades.infUnidTransp, Item.infUnidTransp, [&](TinfUnidTranspCollectionItem& t) {
         LerCampos(Leitor, t, CamposUnidTransp);
         t.qtdRat = QtdRatUnidTransp(Leitor.Grupo);
-        LerLista(Leitor, 5, "lacUnidTransp", t.lacUnidTransp,
-                 [this](TLacreCollectionItem& l) { l.nLacre = Texto(Leitor, "nLacre"); });
+        LerLista(Leitor, 5, Unidades.lacUnidTransp, t.lacUnidTransp,
+                 [this](TLacreCollectionItem& l) { l.nLacre = Texto(Leitor, Unidades.nLacre); });
         lerCarga(5, t.infUnidCarga);
     });
 
@@ -274,76 +296,82 @@ void TCTeR::LerUnidades(Documento& Item) {
 }
 
 void TCTeR::LerDocAnt() {
-    if (Leitor.rExtrai(2, "docAnt").empty()) return;
+    namespace L = layout::docAnt;
+    if (Leitor.rExtrai(2, L::Grupo).empty()) return;
     const bool desde300 = Versao300();
-    LerLista(Leitor, 3, "emiDocAnt", CTe.infCTeNorm.docAnt.emiDocAnt, [this, desde300](TEmiDocAntCollectionItem& e) {
+    LerLista(Leitor, 3, L::emiDocAnt, CTe.infCTeNorm.docAnt.emiDocAnt, [this, desde300](TEmiDocAntCollectionItem& e) {
         LerCampos(Leitor, e, CamposEmiDocAnt);
-        LerLista(Leitor, 4, "idDocAnt", e.idDocAnt, [this, desde300](TIdDocAntCollectionItem& id) {
-            LerLista(Leitor, 5, "idDocAntPap", id.idDocAntPap,
+        LerLista(Leitor, 4, L::idDocAnt, e.idDocAnt, [this, desde300](TIdDocAntCollectionItem& id) {
+            LerLista(Leitor, 5, L::idDocAntPap, id.idDocAntPap,
                      [this](TIdDocAntPapCollectionItem& p) { LerCampos(Leitor, p, CamposIdDocAntPap); });
             // The key moved from chave to chCTe with layout 3.00; each layout fills its own holder.
-            LerLista(Leitor, 5, "idDocAntEle", id.idDocAntEle, [this, desde300](TIdDocAntEleCollectionItem& ele) {
+            LerLista(Leitor, 5, L::idDocAntEle, id.idDocAntEle, [this, desde300](TIdDocAntEleCollectionItem& ele) {
                 if (desde300)
-                    ele.chCTe = Texto(Leitor, "chCTe");
+                    ele.chCTe = Texto(Leitor, L::chCTe);
                 else
-                    ele.chave = Texto(Leitor, "chave");
+                    ele.chave = Texto(Leitor, L::chaveV200);
             });
         });
     });
 }
 
 void TCTeR::LerSeg() {
-    LerLista(Leitor, 2, "seg", CTe.infCTeNorm.seg, [this](auto& i) { LerCampos(Leitor, i, CamposSeg); });
+    LerLista(Leitor, 2, layout::seg::Lista, CTe.infCTeNorm.seg, [this](auto& i) { LerCampos(Leitor, i, CamposSeg); });
 }
 
 void TCTeR::LerPeri() {
-    LerLista(Leitor, 2, "peri", CTe.infCTeNorm.peri, [this](auto& i) { LerCampos(Leitor, i, CamposPeri); });
+    LerLista(Leitor, 2, layout::peri::Lista, CTe.infCTeNorm.peri,
+             [this](auto& i) { LerCampos(Leitor, i, CamposPeri); });
 }
 
 void TCTeR::LerVeicNovos() {
-    LerLista(Leitor, 2, "veicNovos", CTe.infCTeNorm.veicNovos,
+    LerLista(Leitor, 2, layout::veicNovos::Lista, CTe.infCTeNorm.veicNovos,
              [this](auto& i) { LerCampos(Leitor, i, CamposVeicNovos); });
 }
 
 void TCTeR::LerCobr() {
     TCobr& cobr = CTe.infCTeNorm.cobr;
-    if (Leitor.rExtrai(2, "cobr").empty()) return;
+    if (Leitor.rExtrai(2, layout::cobr::Grupo).empty()) return;
     LerCampos(Leitor, cobr.fat, CamposFat);
-    LerLista(Leitor, 3, "dup", cobr.dup, [this](auto& i) { LerCampos(Leitor, i, CamposDup); });
+    LerLista(Leitor, 3, layout::cobr::dup, cobr.dup, [this](auto& i) { LerCampos(Leitor, i, CamposDup); });
 }
 
 void TCTeR::LerInfGTVe() {
-    LerLista(Leitor, 2, "infGTVe", CTe.infCTeNorm.infGTVe, [this](TinfGTVeCollectionItem& g) {
-        g.chCTe = Texto(Leitor, "chCTe");
-        LerLista(Leitor, 3, "Comp", g.Comp, [this](auto& c) { LerCampos(Leitor, c, CamposCompGTVe); });
+    namespace L = layout::infGTVe;
+    LerLista(Leitor, 2, L::Lista, CTe.infCTeNorm.infGTVe, [this](TinfGTVeCollectionItem& g) {
+        g.chCTe = Texto(Leitor, L::chCTe);
+        LerLista(Leitor, 3, L::Comp, g.Comp, [this](auto& c) { LerCampos(Leitor, c, CamposCompGTVe); });
     });
 }
 
 void TCTeR::LerInfCteSub() {
+    namespace L = layout::infCteSub;
     TInfCteSub& sub = CTe.infCTeNorm.infCteSub;
-    if (Leitor.rExtrai(2, "infCteSub").empty()) return;
-    sub.chCte = Texto(Leitor, "chCte");
+    if (Leitor.rExtrai(2, L::Grupo).empty()) return;
+    sub.chCte = Texto(Leitor, L::chCte);
     // The first refCteAnu of the group: the one of tomaNaoICMS too when the group has no other.
-    if (Versao300()) sub.refCteAnu = Texto(Leitor, "refCteAnu");
+    if (Versao300()) sub.refCteAnu = Texto(Leitor, L::refCteAnu);
     // Only a change of payer is stated; an absent indicator keeps what the model holds.
-    if (const std::string indicador = Texto(Leitor, "indAlteraToma"); !indicador.empty())
+    if (const std::string indicador = Texto(Leitor, L::indAlteraToma); !indicador.empty())
         sub.indAlteraToma = Codigo(StrToIndicador, indicador);
 
-    if (!Leitor.rExtrai(3, "tomaICMS").empty()) {
+    if (!Leitor.rExtrai(3, L::tomaICMS).empty()) {
         LerCampos(Leitor, sub.tomaICMS, CamposTomaICMS);
-        if (!Leitor.rExtrai(4, "refNF").empty()) LerCampos(Leitor, sub.tomaICMS.refNF, CamposRefNF);
+        if (!Leitor.rExtrai(4, L::refNF).empty()) LerCampos(Leitor, sub.tomaICMS.refNF, CamposRefNF);
     }
-    if (!Leitor.rExtrai(3, "tomaNaoICMS").empty()) sub.tomaNaoICMS.refCteAnu = Texto(Leitor, "refCteAnu");
+    if (!Leitor.rExtrai(3, L::tomaNaoICMS).empty()) sub.tomaNaoICMS.refCteAnu = Texto(Leitor, L::tomaNaoICMS_refCteAnu);
 }
 
 void TCTeR::LerInfGlobalizado() {
-    if (!Leitor.rExtrai(2, "infGlobalizado").empty()) CTe.infCTeNorm.infGlobalizado.xObs = Texto(Leitor, "xObs");
+    namespace L = layout::infGlobalizado;
+    if (!Leitor.rExtrai(2, L::Grupo).empty()) CTe.infCTeNorm.infGlobalizado.xObs = Texto(Leitor, L::xObs);
 }
 
 void TCTeR::LerInfServVinc() {
-    if (Leitor.rExtrai(2, "infServVinc").empty()) return;
-    LerLista(Leitor, 3, "infCTeMultimodal", CTe.infCTeNorm.infServVinc.infCTeMultimodal,
-             [this](TinfCTeMultimodalCollectionItem& i) { i.chCTeMultimodal = Texto(Leitor, "chCTeMultimodal"); });
+    namespace L = layout::infServVinc;
+    if (Leitor.rExtrai(2, L::Grupo).empty()) return;
+    LerLista(Leitor, 3, L::infCTeMultimodal, CTe.infCTeNorm.infServVinc.infCTeMultimodal,
+             [this](TinfCTeMultimodalCollectionItem& i) { i.chCTeMultimodal = Texto(Leitor, L::chCTeMultimodal); });
 }
 
 }  // namespace cte

@@ -2,18 +2,19 @@
 // protocol fragment, and the helpers the group files share.
 #include "fiscal/cte/pcteCTeW.h"
 
+#include "fiscal/cte/pcteCTeCampos_finais.h"
 #include "fiscal/cte/pcteConversaoCTe.h"
+#include "fiscal/xml/GeradorLayout.h"
 #include "fiscal/xml/ROZuChaveAcesso.h"
 #include "fiscal/xml/ROZuDFeUtil.h"
-#include "platform/rtl/TextUtil.h"
 #include "fiscal/xml/pcnAuxiliar.h"
+#include "platform/rtl/TextUtil.h"
 
 namespace cte {
 
 namespace {
 
 const std::string MsgInvalido = "Conteúdo inválido";
-const std::string MsgMaximo = "Número de ocorrências maior que o máximo permitido - Máximo ";
 
 constexpr int32_t CodigoPaisBrasil = 1058;
 constexpr int32_t CodigoMunicipioExterior = 9999999;
@@ -21,9 +22,17 @@ constexpr int32_t CodigoMunicipioExterior = 9999999;
 // Values taken from the authority's reply are outside input: escaped, so they cannot break the document.
 std::string Escapar(const std::string& Valor) { return PrepararTextoXML(false, Valor, false, false); }
 
-std::string Elemento(const std::string& TAG, const std::string& Valor) {
-    return "<" + TAG + ">" + Escapar(Valor) + "</" + TAG + ">";
+std::string ElementoBruto(const TCampoLayout& Campo, const std::string& Texto) {
+    return std::string("<") + Campo.TAG + ">" + Texto + "</" + Campo.TAG + ">";
 }
+
+std::string Elemento(const TCampoLayout& Campo, const std::string& Valor) {
+    return ElementoBruto(Campo, Escapar(Valor));
+}
+
+// Start and end tags of a group copied into the text as it stands.
+std::string Inicio(const TGrupoLayout& Grupo) { return std::string("<") + Grupo.TAG + ">"; }
+std::string Fim(const TGrupoLayout& Grupo) { return std::string("</") + Grupo.TAG + ">"; }
 
 // Root element and processed wrapper of each model.
 struct TRaiz {
@@ -48,9 +57,9 @@ int DigitoTipoEmissao(TpcnTipoEmissao tpEmis) {
 
 bool DeveGerarAssinatura(TpcnTagAssinatura Opcao, const std::string& DigestValue, const std::string& SignatureValue,
                          const std::string& X509Certificate) {
-    const bool digest = !Trim(DigestValue).empty();
-    const bool assinatura = !Trim(SignatureValue).empty();
-    const bool certificado = !Trim(X509Certificate).empty();
+    const bool digest = Preenchido(DigestValue);
+    const bool assinatura = Preenchido(SignatureValue);
+    const bool certificado = Preenchido(X509Certificate);
     switch (Opcao) {
         case taSempre:
             return true;
@@ -86,13 +95,13 @@ bool TCTeW::GerarXml() {
     const TRaiz raiz = RaizDoModelo(CTe.ide.modelo);
     const std::string versao = CTe.infCTe.VersaoStr();
     const std::string xmlns = std::string("xmlns=\"") + NAME_SPACE_CTE + "\"";
-    const bool processado = !Trim(CTe.procCTe.nProt).empty();
+    const bool processado = Preenchido(CTe.procCTe.nProt);
 
     if (processado) Gerador.wGrupo(std::string(raiz.Processado) + " " + versao + " " + xmlns);
     Gerador.wGrupo(std::string(raiz.Raiz) + " " + xmlns + (raiz.RaizComVersao ? " " + versao : ""));
-    Gerador.wGrupo("infCte " + versao + " Id=\"" + CTe.infCTe.Id + "\"");
+    Gerador.wGrupo(std::string(layout::infCte.TAG) + " " + versao + " Id=\"" + CTe.infCTe.Id + "\"");
     GerarInfCTe();
-    Gerador.wGrupo("/infCte");
+    Fechar(Gerador, layout::infCte);
     GerarInfCTeSupl();
     GerarAssinatura();
     Gerador.wGrupo(std::string("/") + raiz.Raiz);
@@ -149,8 +158,9 @@ void TCTeW::GerarInfCTe() {
 void TCTeW::GerarInfCTeSupl() {
     const std::string& qrCode = CTe.infCTeSupl.qrCodCTe;
     if (qrCode.empty()) return;
-    const TCampoLayout& campo = layout::infCTeSupl::qrCodCTe;
-    Gerador.wGrupo("infCTeSupl");
+    namespace L = layout::infCTeSupl;
+    const TCampoLayout& campo = L::qrCodCTe;
+    Abrir(Gerador, L::Grupo);
     // A "]]>" would end the CDATA section early and let the rest of the value out as markup: refused.
     if (qrCode.find("]]>") != std::string::npos) {
         wInvalido(campo);
@@ -158,26 +168,29 @@ void TCTeW::GerarInfCTeSupl() {
     } else {
         Gerador.wCampo(campo, "<![CDATA[" + qrCode + "]]>", false);
     }
-    Gerador.wGrupo("/infCTeSupl");
+    Fechar(Gerador, L::Grupo);
 }
 
 void TCTeW::GerarProtCTe() {
+    namespace L = layout::protCTe;
     const TProcCTe& proc = CTe.procCTe;
     const std::string versao = CTe.infCTe.VersaoStr();
-    std::string xml = "<protCTe " + versao + ">";
-    xml += proc.Id.empty() ? "<infProt>" : "<infProt Id=\"" + Escapar(proc.Id) + "\">";
-    xml += Elemento("tpAmb", TipoAmbienteToStr(proc.tpAmb));
-    xml += Elemento("verAplic", proc.verAplic);
-    xml += Elemento("chCTe", proc.chCTe);
-    xml += "<dhRecbto>" + DataHoraComFuso(proc.dhRecbto) + "</dhRecbto>";
-    xml += Elemento("nProt", proc.nProt);
-    xml += Elemento("digVal", proc.digVal);
-    xml += Elemento("cStat", std::to_string(proc.cStat));
-    xml += Elemento("xMotivo", proc.xMotivo);
-    xml += "</infProt>";
+    std::string xml = std::string("<") + L::Grupo.TAG + " " + versao + ">";
+    xml +=
+        proc.Id.empty() ? Inicio(L::infProt) : std::string("<") + L::infProt.TAG + " Id=\"" + Escapar(proc.Id) + "\">";
+    xml += Elemento(L::tpAmb, TipoAmbienteToStr(proc.tpAmb));
+    xml += Elemento(L::verAplic, proc.verAplic);
+    xml += Elemento(L::chCTe, proc.chCTe);
+    xml += ElementoBruto(L::dhRecbto, DataHoraComFuso(proc.dhRecbto));
+    xml += Elemento(L::nProt, proc.nProt);
+    xml += Elemento(L::digVal, proc.digVal);
+    xml += Elemento(L::cStat, std::to_string(proc.cStat));
+    xml += Elemento(L::xMotivo, proc.xMotivo);
+    xml += Fim(L::infProt);
     if (proc.cMsg > 0 || !proc.xMsg.empty())
-        xml += "<infFisco>" + Elemento("cMsg", std::to_string(proc.cMsg)) + Elemento("xMsg", proc.xMsg) + "</infFisco>";
-    xml += "</protCTe>";
+        xml += Inicio(L::infFisco) + Elemento(L::cMsg, std::to_string(proc.cMsg)) + Elemento(L::xMsg, proc.xMsg) +
+               Fim(L::infFisco);
+    xml += Fim(L::Grupo);
     Gerador.wTexto(xml);
 }
 
@@ -217,10 +230,6 @@ TCTeW::TMunicipioUF TCTeW::AjustarMunicipioUF(int32_t cMun, const std::string& x
 
 void TCTeW::wInvalido(const TCampoLayout& Campo) {
     Gerador.wAlerta(Campo.ID, Campo.TAG, Campo.Descricao ? Campo.Descricao : "", MsgInvalido);
-}
-
-void TCTeW::wMaximo(const char* ID, const char* TAG, const char* Descricao, int Quantidade, const char* Maximo) {
-    if (Quantidade > std::stoi(Maximo)) Gerador.wAlerta(ID, TAG, Descricao, MsgMaximo + Maximo);
 }
 
 void TCTeW::wChave(const TCampoLayout& Campo, const std::string& Chave, const char* DescricaoAlerta) {

@@ -22,11 +22,6 @@
 
 namespace cte {
 
-namespace layout {
-struct TCamposEnderecoGTV;
-struct TListaLayout;
-}
-
 // Options of the CT-e writer (the typed writer's own options are Gerador.Opcoes).
 class TGeradorOpcoes {
 public:
@@ -95,9 +90,8 @@ private:
     // Local date-time with the offset of the issuing state: 2023-03-09T10:15:00-03:00.
     std::string DataHoraComFuso(TDateTime DataHora) const;
     TMunicipioUF AjustarMunicipioUF(int32_t cMun, const std::string& xMun, const std::string& UF, int32_t cPais);
-    // Alerts shared by the groups: "Conteúdo inválido" on a field, and a list above its cap.
+    // "Conteúdo inválido" on a field. Groups, lists and their caps go through fiscal/xml/GeradorLayout.h.
     void wInvalido(const TCampoLayout& Campo);
-    void wMaximo(const char* ID, const char* TAG, const char* Descricao, int Quantidade, const char* Maximo);
     // Access key field K: invalid when its digits are not empty and the key is not correct.
     void wChave(const TCampoLayout& Campo, const std::string& Chave, const char* DescricaoAlerta);
 
@@ -112,6 +106,7 @@ private:
     void GerarEntrega();
     void GerarObsCont();
     void GerarObsFisco();
+    void GerarObservacoes(const TListaLayout& Lista, const TCampoLayout& xTexto, const TObsContCollection& Itens);
 
     // --- Issuer and parties, with the shared party rules (pcteCTeW_partes.cpp) ---
     void GerarEmit();
@@ -126,13 +121,12 @@ private:
     void GerarCorpoParte(const layout::TCamposParte& Campos, const TDadosParte& Parte, bool NomeHomologacao);
     void GerarIEParte(const TCampoLayout& Campo, const std::string& IE, const std::string& UF);
     void GerarEnderecoParte(const layout::TCamposEndereco& Campos, const TEndereco& Endereco);
+    // An address without country, with its telephone: the issuer's and the GTV-e's.
+    void GerarEnderecoSemPais(const layout::TCamposEnderEmit& Campos, const TEnderEmit& Endereco);
 
     // --- modal block: the infModal wrapper and one modal group (pcteCTeW_modais.cpp, pcteCTeW_rodo.cpp,
     // pcteCTeW_aquav.cpp, pcteCTeW_ferrov.cpp); the tests reach the wrapper through TCTeWModalTeste ---
     friend class TCTeWModalTeste;
-    // Each item of a list inside its own group, then the list's cap alert (pcteCTeW_modais.h).
-    template <class Lista, class Corpo>
-    void wLista(const layout::TListaLayout& L, const Lista& Itens, Corpo EscreverItem);
     void GerarInfModal();
     void GerarRodo();
     void GerarOcc();
@@ -190,7 +184,6 @@ private:
     // --- GTV-e groups (pcteCTeW_gtve.cpp) ---
     void GerarOrigem();
     void GerarDestino();
-    void GerarEnderecoGTV(const layout::TCamposEnderecoGTV& Campos, const TEnderEmit& Endereco);
     void GerarDetGTV();
 
     // --- Complemented and annulled CT-e, downloaders, technical responsible (pcteCTeW_finais.cpp) ---

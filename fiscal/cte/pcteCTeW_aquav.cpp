@@ -23,12 +23,7 @@ void TCTeW::GerarAquav() {
     }
     Gerador.wCampo(L::xNavio, aquav.xNavio);
 
-    for (const auto& balsa : aquav.balsa) {
-        Gerador.wGrupo(L::balsa.TAG, L::balsa.ID);
-        Gerador.wCampo(L::xBalsa, balsa.xBalsa);
-        Gerador.wGrupo(std::string("/") + L::balsa.TAG);
-    }
-    wMaximo(L::balsa.ID, L::balsa.TAG, L::balsa.Descricao, aquav.balsa.Count(), L::balsa.Maximo);
+    wLista(Gerador, L::balsa, aquav.balsa, [&](const auto& balsa) { Gerador.wCampo(L::xBalsa, balsa.xBalsa); });
 
     Gerador.wCampo(L::nViag, aquav.nViag);
     Gerador.wCampo(L::direc, DirecaoCTeToStr(aquav.direc));
@@ -40,40 +35,25 @@ void TCTeW::GerarAquav() {
     }
     Gerador.wCampo(L::irin, aquav.irin);
 
-    for (const auto& cont : aquav.detCont) {
-        Gerador.wGrupo(L::detCont.TAG, L::detCont.ID);
+    wLista(Gerador, L::detCont, aquav.detCont, [&](const auto& cont) {
         Gerador.wCampo(L::nCont, cont.nCont);
-        for (const auto& lacre : cont.Lacre) {
-            Gerador.wGrupo(L::lacre.TAG, L::lacre.ID);
-            Gerador.wCampo(L::nLacre, lacre.nLacre);
-            Gerador.wGrupo(std::string("/") + L::lacre.TAG);
-        }
-        wMaximo(L::lacre.ID, L::lacre.TAG, L::lacre.Descricao, cont.Lacre.Count(), L::lacre.Maximo);
+        wLista(Gerador, L::lacre, cont.Lacre, [&](const auto& lacre) { Gerador.wCampo(L::nLacre, lacre.nLacre); });
 
         const TInfDocAquav& doc = cont.infDoc;
-        if (doc.infNF.Count() > 0 || doc.infNFe.Count() > 0) {
-            Abrir(Gerador, L::infDoc);
-            for (const auto& nf : doc.infNF) {
-                Gerador.wGrupo(L::infNF.TAG, L::infNF.ID);
-                Gerador.wCampo(L::infNF_serie, nf.serie);
-                Gerador.wCampo(L::infNF_nDoc, SomenteDigitos(nf.nDoc));
-                Gerador.wCampo(L::infNF_unidRat, nf.unidRat);
-                Gerador.wGrupo(std::string("/") + L::infNF.TAG);
-            }
-            wMaximo(L::infNF.ID, L::infNF.TAG, L::infNF.Descricao, doc.infNF.Count(), L::infNF.Maximo);
-            for (const auto& nfe : doc.infNFe) {
-                Gerador.wGrupo(L::infNFe.TAG, L::infNFe.ID);
-                Gerador.wCampo(L::infNFe_chave, SomenteDigitos(nfe.chave));
-                wChave(L::infNFe_chave, nfe.chave, L::infNFe_chave.Descricao);
-                Gerador.wCampo(L::infNFe_unidRat, nfe.unidRat);
-                Gerador.wGrupo(std::string("/") + L::infNFe.TAG);
-            }
-            wMaximo(L::infNFe.ID, L::infNFe.TAG, L::infNFe.Descricao, doc.infNFe.Count(), L::infNFe.Maximo);
-            Fechar(Gerador, L::infDoc);
-        }
-        Gerador.wGrupo(std::string("/") + L::detCont.TAG);
-    }
-    wMaximo(L::detCont.ID, L::detCont.TAG, L::detCont.Descricao, aquav.detCont.Count(), L::detCont.Maximo);
+        if (doc.infNF.Count() == 0 && doc.infNFe.Count() == 0) return;
+        Abrir(Gerador, L::infDoc);
+        wLista(Gerador, L::infNF, doc.infNF, [&](const auto& nf) {
+            Gerador.wCampo(L::infNF_serie, nf.serie);
+            Gerador.wCampo(L::infNF_nDoc, SomenteDigitos(nf.nDoc));
+            Gerador.wCampo(L::infNF_unidRat, nf.unidRat);
+        });
+        wLista(Gerador, L::infNFe, doc.infNFe, [&](const auto& nfe) {
+            Gerador.wCampo(L::infNFe_chave, SomenteDigitos(nfe.chave));
+            wChave(L::infNFe_chave, nfe.chave, L::infNFe_chave.Descricao);
+            Gerador.wCampo(L::infNFe_unidRat, nfe.unidRat);
+        });
+        Fechar(Gerador, L::infDoc);
+    });
 
     if (v300) Gerador.wCampo(L::tpNav, TipoNavegacaoToStr(aquav.tpNav));
     Fechar(Gerador, L::Grupo);

@@ -2,14 +2,13 @@
 #include "fiscal/cte/pcteCTeW.h"
 
 #include "fiscal/cte/pcteConversaoCTe.h"
+#include "fiscal/xml/GeradorLayout.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/TextUtil.h"
 
 namespace cte {
 
 namespace {
-
-bool Preenchido(const std::string& Texto) { return !Trim(Texto).empty(); }
 
 bool FluxoPresente(const TFluxo& fluxo) {
     return Preenchido(fluxo.xOrig) || Preenchido(fluxo.xDest) || Preenchido(fluxo.xRota) || fluxo.pass.Count() > 0;
@@ -41,7 +40,7 @@ void TCTeW::GerarCompl() {
         presente = presente || EntregaInformada(c.Entrega) || Preenchido(c.origCalc) || Preenchido(c.destCalc);
     if (!presente) return;
 
-    Gerador.wGrupo(L::Grupo.TAG, L::Grupo.ID);
+    Abrir(Gerador, L::Grupo);
     Gerador.wCampo(L::xCaracAd, c.xCaracAd);
     Gerador.wCampo(L::xCaracSer, c.xCaracSer);
     Gerador.wCampo(L::xEmi, c.xEmi);
@@ -54,7 +53,7 @@ void TCTeW::GerarCompl() {
     Gerador.wCampo(L::xObs, c.xObs);
     GerarObsCont();
     GerarObsFisco();
-    Gerador.wGrupo(std::string("/") + L::Grupo.TAG);
+    Fechar(Gerador, L::Grupo);
 }
 
 void TCTeW::GerarFluxo() {
@@ -62,97 +61,83 @@ void TCTeW::GerarFluxo() {
     const TFluxo& fluxo = CTe.compl_.fluxo;
     if (!FluxoPresente(fluxo)) return;
 
-    Gerador.wGrupo(L::Grupo.TAG, L::Grupo.ID);
+    Abrir(Gerador, L::Grupo);
     Gerador.wCampo(L::xOrig, fluxo.xOrig);
-    for (const auto& item : fluxo.pass) {
-        Gerador.wGrupo(L::pass.TAG, L::pass.ID);
-        Gerador.wCampo(L::xPass, item.xPass);
-        Gerador.wGrupo(std::string("/") + L::pass.TAG);
-    }
-    wMaximo(L::pass.ID, L::pass.TAG, L::passDescricao, fluxo.pass.Count(), L::passMaximo);
+    wLista(Gerador, L::pass, fluxo.pass, [&](const auto& item) { Gerador.wCampo(L::xPass, item.xPass); });
     Gerador.wCampo(L::xDest, fluxo.xDest);
     Gerador.wCampo(L::xRota, fluxo.xRota);
-    Gerador.wGrupo(std::string("/") + L::Grupo.TAG);
+    Fechar(Gerador, L::Grupo);
 }
 
 void TCTeW::GerarEntrega() {
     namespace L = layout::Entrega;
     const TEntrega& e = CTe.compl_.Entrega;
-    auto abrir = [this](const layout::TGrupoLayout& g) { Gerador.wGrupo(g.TAG, g.ID); };
-    auto fechar = [this](const layout::TGrupoLayout& g) { Gerador.wGrupo(std::string("/") + g.TAG); };
-
-    abrir(L::Grupo);
+    Abrir(Gerador, L::Grupo);
     switch (e.TipoData) {
         case tdSemData:
-            abrir(L::semData);
+            Abrir(Gerador, L::semData);
             Gerador.wCampo(L::semData_tpPer, TipoDataPeriodoCTeToStr(e.semData.tpPer));
-            fechar(L::semData);
+            Fechar(Gerador, L::semData);
             break;
         case tdNaData:
         case tdAteData:
         case tdApartirData:
-            abrir(L::comData);
+            Abrir(Gerador, L::comData);
             Gerador.wCampo(L::comData_tpPer, TipoDataPeriodoCTeToStr(e.comData.tpPer));
             Gerador.wCampo(L::dProg, e.comData.dProg);
-            fechar(L::comData);
+            Fechar(Gerador, L::comData);
             break;
         case tdNoPeriodo:
-            abrir(L::noPeriodo);
+            Abrir(Gerador, L::noPeriodo);
             Gerador.wCampo(L::noPeriodo_tpPer, TipoDataPeriodoCTeToStr(e.noPeriodo.tpPer));
             Gerador.wCampo(L::dIni, e.noPeriodo.dIni);
             Gerador.wCampo(L::dFim, e.noPeriodo.dFim);
-            fechar(L::noPeriodo);
+            Fechar(Gerador, L::noPeriodo);
             break;
         case tdNaoInformado:
             break;
     }
     switch (e.TipoHora) {
         case thSemHorario:
-            abrir(L::semHora);
+            Abrir(Gerador, L::semHora);
             Gerador.wCampo(L::semHora_tpHor, TipoHorarioIntervaloCTeToStr(e.semHora.tpHor));
-            fechar(L::semHora);
+            Fechar(Gerador, L::semHora);
             break;
         case thNoHorario:
         case thAteHorario:
         case thApartirHorario:
-            abrir(L::comHora);
+            Abrir(Gerador, L::comHora);
             Gerador.wCampo(L::comHora_tpHor, TipoHorarioIntervaloCTeToStr(e.comHora.tpHor));
             Gerador.wCampo(L::hProg, Hora(e.comHora.hProg));
-            fechar(L::comHora);
+            Fechar(Gerador, L::comHora);
             break;
         case thNoIntervalo:
-            abrir(L::noInter);
+            Abrir(Gerador, L::noInter);
             Gerador.wCampo(L::noInter_tpHor, TipoHorarioIntervaloCTeToStr(e.noInter.tpHor));
             Gerador.wCampo(L::hIni, Hora(e.noInter.hIni));
             Gerador.wCampo(L::hFim, Hora(e.noInter.hFim));
-            fechar(L::noInter);
+            Fechar(Gerador, L::noInter);
             break;
         case thNaoInformado:
             break;
     }
-    fechar(L::Grupo);
+    Fechar(Gerador, L::Grupo);
 }
 
-void TCTeW::GerarObsCont() {
-    namespace L = layout::ObsCont;
-    const TObsContCollection& lista = CTe.compl_.ObsCont;
-    for (const auto& item : lista) {
-        Gerador.wGrupo(std::string(L::Grupo.TAG) + " " + AtributoXCampo(item.xCampo), L::Grupo.ID);
-        Gerador.wCampo(L::xTexto, item.xTexto);
-        Gerador.wGrupo(std::string("/") + L::Grupo.TAG);
-    }
-    wMaximo(L::ListaID, L::Grupo.TAG, L::xTexto.Descricao, lista.Count(), L::Maximo);
-}
+void TCTeW::GerarObsCont() { GerarObservacoes(layout::ObsCont::Lista, layout::ObsCont::xTexto, CTe.compl_.ObsCont); }
 
 void TCTeW::GerarObsFisco() {
-    namespace L = layout::ObsFisco;
-    const TObsContCollection& lista = CTe.compl_.ObsFisco;
-    for (const auto& item : lista) {
-        Gerador.wGrupo(std::string(L::Grupo.TAG) + " " + AtributoXCampo(item.xCampo), L::Grupo.ID);
-        Gerador.wCampo(L::xTexto, item.xTexto);
-        Gerador.wGrupo(std::string("/") + L::Grupo.TAG);
+    GerarObservacoes(layout::ObsFisco::Lista, layout::ObsFisco::xTexto, CTe.compl_.ObsFisco);
+}
+
+// Each observation's group carries its field name as an attribute, so the group is opened here.
+void TCTeW::GerarObservacoes(const TListaLayout& Lista, const TCampoLayout& xTexto, const TObsContCollection& Itens) {
+    for (const auto& item : Itens) {
+        Gerador.wGrupo(std::string(Lista.Grupo.TAG) + " " + AtributoXCampo(item.xCampo), Lista.Grupo.ID);
+        Gerador.wCampo(xTexto, item.xTexto);
+        Fechar(Gerador, Lista.Grupo);
     }
-    wMaximo(L::ListaID, L::Grupo.TAG, L::xTexto.Descricao, lista.Count(), L::Maximo);
+    wMaximo(Gerador, Lista, Itens.Count());
 }
 
 }  // namespace cte

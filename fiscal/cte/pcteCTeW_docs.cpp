@@ -3,9 +3,10 @@
 #include "fiscal/cte/pcteCTeCampos_norm.h"
 #include "fiscal/cte/pcteCTeW.h"
 #include "fiscal/cte/pcteConversaoCTe.h"
+#include "fiscal/xml/GeradorLayout.h"
 #include "fiscal/xml/ROZuValidador.h"
-#include "platform/rtl/TextUtil.h"
 #include "fiscal/xml/pcnAuxiliar.h"
+#include "platform/rtl/TextUtil.h"
 
 namespace cte {
 
@@ -13,25 +14,23 @@ namespace {
 
 const std::string Isento = "ISENTO";
 
-std::string Fechamento(const layout::TGrupoLayout& Grupo) { return std::string("/") + Grupo.TAG; }
-
-void GerarLacres(TGerador& Gerador, const layout::TGrupoLayout& Grupo, const TCampoLayout& nLacre,
+void GerarLacres(TGerador& Gerador, const TGrupoLayout& Grupo, const TCampoLayout& nLacre,
                  const TLacreCollection& Lacres) {
     for (const auto& lacre : Lacres) {
-        Gerador.wGrupo(Grupo.TAG, Grupo.ID);
+        Abrir(Gerador, Grupo);
         Gerador.wCampo(nLacre, lacre.nLacre);
-        Gerador.wGrupo(Fechamento(Grupo));
+        Fechar(Gerador, Grupo);
     }
 }
 
 void GerarUnidCarga(TGerador& Gerador, const layout::TCamposUnidCarga& L, const TinfUnidCargaCollection& Lista) {
     for (const auto& unidade : Lista) {
-        Gerador.wGrupo(L.Grupo.TAG, L.Grupo.ID);
+        Abrir(Gerador, L.Grupo);
         Gerador.wCampo(L.tpUnidCarga, UnidCargaToStr(unidade.tpUnidCarga));
         Gerador.wCampo(L.idUnidCarga, unidade.idUnidCarga);
         GerarLacres(Gerador, L.lacUnidCarga, L.nLacre, unidade.lacUnidCarga);
         Gerador.wCampo(L.qtdRat, unidade.qtdRat);
-        Gerador.wGrupo(Fechamento(L.Grupo));
+        Fechar(Gerador, L.Grupo);
     }
 }
 
@@ -41,13 +40,13 @@ void GerarUnidades(TGerador& Gerador, const layout::TCamposUnidades& L,
                    const VERIdOrovizIdoz<TinfUnidTranspCollectionItem>& Transporte,
                    const TinfUnidCargaCollection& Carga) {
     for (const auto& unidade : Transporte) {
-        Gerador.wGrupo(L.infUnidTransp.TAG, L.infUnidTransp.ID);
+        Abrir(Gerador, L.infUnidTransp);
         Gerador.wCampo(L.tpUnidTransp, UnidTranspToStr(unidade.tpUnidTransp));
         Gerador.wCampo(L.idUnidTransp, unidade.idUnidTransp);
         GerarLacres(Gerador, L.lacUnidTransp, L.nLacre, unidade.lacUnidTransp);
         GerarUnidCarga(Gerador, L.UnidCargaDaUnidTransp, unidade.infUnidCarga);
         Gerador.wCampo(L.qtdRat, unidade.qtdRat);
-        Gerador.wGrupo(Fechamento(L.infUnidTransp));
+        Fechar(Gerador, L.infUnidTransp);
     }
     GerarUnidCarga(Gerador, L.UnidCarga, Carga);
 }
@@ -55,24 +54,22 @@ void GerarUnidades(TGerador& Gerador, const layout::TCamposUnidades& L,
 }  // namespace
 
 void TCTeW::wSuframa(const TCampoLayout& Campo, const std::string& PIN) {
-    if (Opcoes.ValidarInscricoes && !Trim(PIN).empty() && !InscricaoSuframaValida(PIN)) wInvalido(Campo);
+    if (Opcoes.ValidarInscricoes && Preenchido(PIN) && !InscricaoSuframaValida(PIN)) wInvalido(Campo);
 }
 
 void TCTeW::GerarInfDoc() {
     namespace L = layout::infDoc;
     // Written even with no document: the layout asks for the group whenever the service carries documents.
-    Gerador.wGrupo(L::Grupo.TAG, L::Grupo.ID);
+    Abrir(Gerador, L::Grupo);
     GerarInfNF();
     GerarInfNFe();
     GerarInfOutros();
-    Gerador.wGrupo(Fechamento(L::Grupo));
+    Fechar(Gerador, L::Grupo);
 }
 
 void TCTeW::GerarInfNF() {
     namespace L = layout::infDoc::infNF;
-    const TInfNFCollection& lista = CTe.infCTeNorm.infDoc.infNF;
-    for (const auto& nf : lista) {
-        Gerador.wGrupo(L::Lista.Grupo.TAG, L::Lista.Grupo.ID);
+    wLista(Gerador, L::Lista, CTe.infCTeNorm.infDoc.infNF, [&](const auto& nf) {
         Gerador.wCampo(L::nRoma, nf.nRoma);
         Gerador.wCampo(L::nPed, nf.nPed);
         Gerador.wCampo(L::mod, ModeloNFToStr(nf.modelo));
@@ -91,32 +88,24 @@ void TCTeW::GerarInfNF() {
         wSuframa(L::PIN, nf.PIN);
         Gerador.wCampo(L::dPrev, nf.dPrev);
         GerarUnidades(Gerador, L::Unidades, nf.infUnidTransp, nf.infUnidCarga);
-        Gerador.wGrupo(Fechamento(L::Lista.Grupo));
-    }
-    wMaximo(L::Lista.Grupo.ID, L::Lista.Grupo.TAG, L::Lista.Descricao, lista.Count(), L::Lista.Maximo);
+    });
 }
 
 void TCTeW::GerarInfNFe() {
     namespace L = layout::infDoc::infNFe;
-    const TInfNFeCollection& lista = CTe.infCTeNorm.infDoc.infNFe;
-    for (const auto& nfe : lista) {
-        Gerador.wGrupo(L::Lista.Grupo.TAG, L::Lista.Grupo.ID);
+    wLista(Gerador, L::Lista, CTe.infCTeNorm.infDoc.infNFe, [&](const auto& nfe) {
         Gerador.wCampo(L::chave, SomenteDigitos(nfe.chave));
         wChave(L::chave, nfe.chave, L::chaveAlerta);
         Gerador.wCampo(L::PIN, nfe.PIN);
         wSuframa(L::PIN, nfe.PIN);
         Gerador.wCampo(L::dPrev, nfe.dPrev);
         GerarUnidades(Gerador, L::Unidades, nfe.infUnidTransp, nfe.infUnidCarga);
-        Gerador.wGrupo(Fechamento(L::Lista.Grupo));
-    }
-    wMaximo(L::Lista.Grupo.ID, L::Lista.Grupo.TAG, L::Lista.Descricao, lista.Count(), L::Lista.Maximo);
+    });
 }
 
 void TCTeW::GerarInfOutros() {
     namespace L = layout::infDoc::infOutros;
-    const TInfOutrosCollection& lista = CTe.infCTeNorm.infDoc.infOutros;
-    for (const auto& outro : lista) {
-        Gerador.wGrupo(L::Lista.Grupo.TAG, L::Lista.Grupo.ID);
+    wLista(Gerador, L::Lista, CTe.infCTeNorm.infDoc.infOutros, [&](const auto& outro) {
         Gerador.wCampo(L::tpDoc, TipoDocumentoCTeToStr(outro.tpDoc));
         Gerador.wCampo(L::descOutros, outro.descOutros);
         // Other documents may be numbered with letters: the number is kept as given.
@@ -125,19 +114,15 @@ void TCTeW::GerarInfOutros() {
         Gerador.wCampo(L::vDocFisc, outro.vDocFisc);
         Gerador.wCampo(L::dPrev, outro.dPrev);
         GerarUnidades(Gerador, L::Unidades, outro.infUnidTransp, outro.infUnidCarga);
-        Gerador.wGrupo(Fechamento(L::Lista.Grupo));
-    }
-    wMaximo(L::Lista.Grupo.ID, L::Lista.Grupo.TAG, L::Lista.Descricao, lista.Count(), L::Lista.Maximo);
+    });
 }
 
 void TCTeW::GerarDocAnt() {
     namespace L = layout::docAnt;
-    const TEmiDocAntCollection& emissores = CTe.infCTeNorm.docAnt.emiDocAnt;
     const bool desde300 = Versao() >= 3.0;
 
-    Gerador.wGrupo(L::Grupo.TAG, L::Grupo.ID);
-    for (const auto& emissor : emissores) {
-        Gerador.wGrupo(L::emiDocAnt.Grupo.TAG, L::emiDocAnt.Grupo.ID);
+    Abrir(Gerador, L::Grupo);
+    wLista(Gerador, L::emiDocAnt, CTe.infCTeNorm.docAnt.emiDocAnt, [&](const auto& emissor) {
         Gerador.wCampoCNPJCPF(L::CNPJ.ID, L::CPF.ID, emissor.CNPJCPF, true, true);
         // Blanks around the word still mean exempt here; the writer trims what it writes.
         if (Trim(emissor.IE) == Isento)
@@ -149,40 +134,24 @@ void TCTeW::GerarDocAnt() {
         if (!UFValida(emissor.UF)) wInvalido(L::UF);
         Gerador.wCampo(L::xNome, emissor.xNome);
 
-        for (const auto& id : emissor.idDocAnt) {
-            Gerador.wGrupo(L::idDocAnt.Grupo.TAG, L::idDocAnt.Grupo.ID);
-            for (const auto& papel : id.idDocAntPap) {
-                Gerador.wGrupo(L::idDocAntPap.Grupo.TAG, L::idDocAntPap.Grupo.ID);
+        wLista(Gerador, L::idDocAnt, emissor.idDocAnt, [&](const auto& id) {
+            wLista(Gerador, L::idDocAntPap, id.idDocAntPap, [&](const auto& papel) {
                 Gerador.wCampo(L::tpDoc, TipoDocumentoAnteriorCTeToStr(papel.tpDoc));
                 Gerador.wCampo(L::serie, papel.serie);
                 Gerador.wCampo(L::subser, papel.subser);
                 Gerador.wCampo(L::nDoc, papel.nDoc);
                 Gerador.wCampo(L::dEmi, papel.dEmi);
-                Gerador.wGrupo(Fechamento(L::idDocAntPap.Grupo));
-            }
-            wMaximo(L::idDocAntPap.Grupo.ID, L::idDocAntPap.Grupo.TAG, L::idDocAntPap.Descricao, id.idDocAntPap.Count(),
-                    L::idDocAntPap.Maximo);
-
-            for (const auto& eletronico : id.idDocAntEle) {
-                Gerador.wGrupo(L::idDocAntEle.Grupo.TAG, L::idDocAntEle.Grupo.ID);
+            });
+            wLista(Gerador, L::idDocAntEle, id.idDocAntEle, [&](const auto& eletronico) {
                 // The key moved from chave to chCTe with layout 3.00; each layout reads its own holder.
                 const TCampoLayout& campo = desde300 ? L::chCTe : L::chaveV200;
                 const std::string& chave = desde300 ? eletronico.chCTe : eletronico.chave;
                 Gerador.wCampo(campo, SomenteDigitos(chave));
                 wChave(campo, chave, L::chaveAlerta);
-                Gerador.wGrupo(Fechamento(L::idDocAntEle.Grupo));
-            }
-            wMaximo(L::idDocAntEle.Grupo.ID, L::idDocAntEle.Grupo.TAG, L::idDocAntEle.Descricao, id.idDocAntEle.Count(),
-                    L::idDocAntEle.Maximo);
-            Gerador.wGrupo(Fechamento(L::idDocAnt.Grupo));
-        }
-        wMaximo(L::idDocAnt.Grupo.ID, L::idDocAnt.Grupo.TAG, L::idDocAnt.Descricao, emissor.idDocAnt.Count(),
-                L::idDocAnt.Maximo);
-        Gerador.wGrupo(Fechamento(L::emiDocAnt.Grupo));
-    }
-    wMaximo(L::emiDocAnt.Grupo.ID, L::emiDocAnt.Grupo.TAG, L::emiDocAnt.Descricao, emissores.Count(),
-            L::emiDocAnt.Maximo);
-    Gerador.wGrupo(Fechamento(L::Grupo));
+            });
+        });
+    });
+    Fechar(Gerador, L::Grupo);
 }
 
 }  // namespace cte

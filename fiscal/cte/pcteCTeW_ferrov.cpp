@@ -51,7 +51,7 @@ void TCTeW::GerarFerroEnv() {
         if (!Preenchido(item.CNPJ) && !Preenchido(item.xNome)) continue;
         const TEnderFerro& ender = item.enderFerro;
         Abrir(Gerador, L::Grupo);
-        Gerador.wCampoCNPJ(L::CNPJ, item.CNPJ, CodigoPaisBrasil, true);
+        Gerador.wCampoCNPJ(L::CNPJ.ID, item.CNPJ, CodigoPaisBrasil, true);
         Gerador.wCampo(L::cInt, item.cInt);
         if (Preenchido(item.IE)) {
             Gerador.wCampo(L::IE, SomenteDigitos(item.IE));
@@ -78,7 +78,7 @@ void TCTeW::GerarFerroEnv() {
 
 void TCTeW::GerarDetVag() {
     namespace L = layout::detVag;
-    wLista(L::Lista, CTe.infCTeNorm.ferrov.detVag, [&](const auto& item) {
+    wLista(Gerador, L::Lista, CTe.infCTeNorm.ferrov.detVag, [&](const auto& item) {
         Gerador.wCampo(L::nVag, item.nVag);
         Gerador.wCampo(L::cap, item.cap);
         Gerador.wCampo(L::tpVag, item.tpVag);

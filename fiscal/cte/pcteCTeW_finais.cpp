@@ -6,17 +6,16 @@
 #include "fiscal/cte/pcteCTeCampos_finais.h"
 #include "fiscal/cte/pcteCTeW.h"
 #include "fiscal/cte/pcteConversaoCTe.h"
+#include "fiscal/xml/GeradorLayout.h"
 #include "fiscal/xml/ROZuDFeUtil.h"
-#include "platform/rtl/TextUtil.h"
 #include "fiscal/xml/pcnAuxiliar.h"
+#include "platform/rtl/TextUtil.h"
 
 namespace cte {
 
 namespace {
 
 constexpr int32_t CodigoPaisBrasil = 1058;
-
-std::string Fechamento(const layout::TGrupoLayout& Grupo) { return std::string("/") + Grupo.TAG; }
 
 // Who a CNPJ or CPF names: its digits, so that "11.222.333/0001-81" and "11222333000181" are one person; a
 // text without digits stands for itself (an empty document equals an empty one).
@@ -32,21 +31,21 @@ void TCTeW::GerarInfCteComp() {
     namespace L = layout::infCteComp;
     if (CTe.ide.tpCTe != tcComplemento) return;
     const std::string& chave = CTe.infCteComp.chave;
-    Gerador.wGrupo(L::Grupo.TAG, L::Grupo.ID);
+    Abrir(Gerador, L::Grupo);
     Gerador.wCampo(VersaoDF == ve200 ? L::chave : L::chCTe, SomenteDigitos(chave));
     wChave(L::chave, chave, layout::DescricaoChaveReferenciada);
-    Gerador.wGrupo(Fechamento(L::Grupo));
+    Fechar(Gerador, L::Grupo);
 }
 
 void TCTeW::GerarInfCteAnu() {
     namespace L = layout::infCteAnu;
     if (CTe.ide.tpCTe != tcAnulacao) return;
     const TInfCteAnu& anu = CTe.infCteAnu;
-    Gerador.wGrupo(L::Grupo.TAG, L::Grupo.ID);
+    Abrir(Gerador, L::Grupo);
     Gerador.wCampo(L::chCte, SomenteDigitos(anu.chCTe));
     wChave(L::chCte, anu.chCTe, layout::DescricaoChaveReferenciada);
     Gerador.wCampo(L::dEmi, anu.dEmi);
-    Gerador.wGrupo(Fechamento(L::Grupo));
+    Fechar(Gerador, L::Grupo);
 }
 
 void TCTeW::GerarAutXML() {
@@ -67,21 +66,21 @@ void TCTeW::GerarAutXML() {
             lista.Delete(i);
             continue;
         }
-        Gerador.wGrupo(L::Grupo.TAG, L::Grupo.ID);
+        Abrir(Gerador, L::Lista.Grupo);
         Gerador.wCampoCNPJCPF(L::CNPJID, L::CPFID, documento, true, true);
-        Gerador.wGrupo(Fechamento(L::Grupo));
+        Fechar(Gerador, L::Lista.Grupo);
         escritos.push_back(quem);
         ++i;
     }
-    wMaximo(L::Grupo.ID, L::Grupo.TAG, L::Descricao, lista.Count(), L::Maximo);
+    wMaximo(Gerador, L::Lista, lista.Count());
 }
 
 void TCTeW::GerarInfRespTec() {
     namespace L = layout::infRespTec;
     const TinfRespTec& resp = CTe.infRespTec;
     if (resp.CNPJ.empty()) return;
-    Gerador.wGrupo(L::Grupo.TAG, L::Grupo.ID);
-    Gerador.wCampoCNPJ(L::CNPJID, resp.CNPJ, CodigoPaisBrasil, true);
+    Abrir(Gerador, L::Grupo);
+    Gerador.wCampoCNPJ(L::CNPJ.ID, resp.CNPJ, CodigoPaisBrasil, true);
     Gerador.wCampo(L::xContato, resp.xContato);
     Gerador.wCampo(L::email, resp.email);
     Gerador.wCampo(L::fone, resp.fone);
@@ -91,7 +90,7 @@ void TCTeW::GerarInfRespTec() {
         Gerador.wCampo(L::idCSRT, IdCSRT);
         Gerador.wCampo(L::hashCSRT, HashCSRT(CSRT, FChaveAcesso));
     }
-    Gerador.wGrupo(Fechamento(L::Grupo));
+    Fechar(Gerador, L::Grupo);
 }
 
 }  // namespace cte

@@ -2,9 +2,10 @@
 #include "fiscal/cte/pcteCTeW.h"
 
 #include "fiscal/cte/pcteConversaoCTe.h"
+#include "fiscal/xml/GeradorLayout.h"
 #include "fiscal/xml/ROZuChaveAcesso.h"
-#include "platform/rtl/TextUtil.h"
 #include "fiscal/xml/pcnAuxiliar.h"
+#include "platform/rtl/TextUtil.h"
 
 namespace cte {
 
@@ -25,7 +26,7 @@ void TCTeW::GerarIde() {
     const int32_t modelo = ide.modelo;
     const bool versao3 = Versao() >= 3.0;
 
-    Gerador.wGrupo(L::Grupo.TAG, L::Grupo.ID);
+    Abrir(Gerador, L::Grupo);
     Gerador.wCampo(L::cUF, ide.cUF);
     if (!CodigoUFValido(ide.cUF)) wInvalido(L::cUF);
     Gerador.wCampo(L::cCT, NumeroComZeros(CodigoNumericoDaChave(CTe.infCTe.Id), 8));
@@ -98,25 +99,21 @@ void TCTeW::GerarIde() {
             Gerador.wCampo(L::dhContV200, ide.dhCont);
         Gerador.wCampo(L::xJust, ide.xJust);
     }
-    Gerador.wGrupo(std::string("/") + L::Grupo.TAG);
+    Fechar(Gerador, L::Grupo);
 }
 
 void TCTeW::GerarToma03() {
-    if (!Trim(CTe.ide.toma4.xNome).empty()) return;
-    const char* tag = Versao() < 3.0 ? "toma03" : Modelo57() ? "toma3" : "toma";
-    Gerador.wGrupo(tag, layout::toma03::GrupoID);
-    Gerador.wCampo(layout::toma03::toma, TomadorCTeToStr(CTe.ide.toma03.Toma));
-    Gerador.wGrupo(std::string("/") + tag);
+    if (Preenchido(CTe.ide.toma4.xNome)) return;
+    namespace L = layout::toma03;
+    const TGrupoLayout& grupo = Versao() < 3.0 ? L::GrupoV200 : Modelo57() ? L::Grupo : L::GrupoGTVe;
+    Abrir(Gerador, grupo);
+    Gerador.wCampo(L::toma, TomadorCTeToStr(CTe.ide.toma03.Toma));
+    Fechar(Gerador, grupo);
 }
 
 void TCTeW::GerarInfPercurso() {
     namespace L = layout::infPercurso;
-    for (const auto& item : CTe.ide.infPercurso) {
-        Gerador.wGrupo(L::Grupo.TAG, L::Grupo.ID);
-        Gerador.wCampo(L::UFPer, item.UFPer);
-        Gerador.wGrupo(std::string("/") + L::Grupo.TAG);
-    }
-    wMaximo(L::Grupo.ID, L::Grupo.TAG, "", CTe.ide.infPercurso.Count(), L::Maximo);
+    wLista(Gerador, L::Lista, CTe.ide.infPercurso, [&](const auto& item) { Gerador.wCampo(L::UFPer, item.UFPer); });
 }
 
 }  // namespace cte

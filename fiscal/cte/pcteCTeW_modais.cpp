@@ -127,7 +127,7 @@ void TCTeW::GerarMultimodal() {
         Abrir(Gerador, L::seg);
         Abrir(Gerador, L::infSeg);
         Gerador.wCampo(L::xSeg, m.xSeg);
-        Gerador.wCampoCNPJ(L::CNPJ, m.CNPJ, CodigoPaisBrasil, true);
+        Gerador.wCampoCNPJ(L::CNPJ.ID, m.CNPJ, CodigoPaisBrasil, true);
         Fechar(Gerador, L::infSeg);
         Gerador.wCampo(L::nApol, m.nApol);
         Gerador.wCampo(L::nAver, m.nAver);

@@ -1,26 +1,23 @@
 #pragma once
 
-// Rules the modal writers of TCTeW share: opening and closing a layout group, the state check and the state
-// registration check with their alert texts, and the "ISENTO" rule of registrations and RNTRC numbers.
+// Rules the modal writers of TCTeW share: the state check and the state registration check with their alert
+// texts, and the "ISENTO" rule of registrations and RNTRC numbers. Groups and lists go through
+// fiscal/xml/GeradorLayout.h.
 
 #include <string>
 
 #include "fiscal/cte/pcteCTeCampos_modais.h"
 #include "fiscal/cte/pcteCTeW.h"
+#include "fiscal/xml/GeradorLayout.h"
 #include "fiscal/xml/ROZuValidador.h"
-#include "platform/rtl/TextUtil.h"
 #include "fiscal/xml/pcnAuxiliar.h"
+#include "platform/rtl/TextUtil.h"
 
 namespace cte::modais {
 
 inline const std::string Isento = "ISENTO";
 inline const std::string MsgInvalido = "Conteúdo inválido";
 inline constexpr int32_t CodigoPaisBrasil = 1058;
-
-inline bool Preenchido(const std::string& Texto) { return !Trim(Texto).empty(); }
-
-inline void Abrir(TGerador& G, const layout::TGrupoLayout& Grupo) { G.wGrupo(Grupo.TAG, Grupo.ID); }
-inline void Fechar(TGerador& G, const layout::TGrupoLayout& Grupo) { G.wGrupo(std::string("/") + Grupo.TAG); }
 
 // After a UF element: the alert names the field's ID, the tag UF and "Sigla da UF", whatever the field says.
 inline void VerificarUF(TGerador& G, const TCampoLayout& Campo, const std::string& UF) {
@@ -44,13 +41,3 @@ inline void wIsento(TGerador& G, const TCampoLayout& Numero, const TCampoLayout&
 }
 
 }  // namespace cte::modais
-
-template <class Lista, class Corpo>
-void cte::TCTeW::wLista(const layout::TListaLayout& L, const Lista& Itens, Corpo EscreverItem) {
-    for (const auto& item : Itens) {
-        Gerador.wGrupo(L.TAG, L.ID);
-        EscreverItem(item);
-        Gerador.wGrupo(std::string("/") + L.TAG);
-    }
-    wMaximo(L.ID, L.TAG, L.Descricao, Itens.Count(), L.Maximo);
-}

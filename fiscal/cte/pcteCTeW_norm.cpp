@@ -3,16 +3,13 @@
 // pcteCTeW_docs.cpp; insurance, billing, substitution and the other closing groups in pcteCTeW_seguro.cpp.
 #include "fiscal/cte/pcteCTeCampos_norm.h"
 #include "fiscal/cte/pcteCTeW.h"
-#include "platform/rtl/TextUtil.h"
+#include "fiscal/xml/GeradorLayout.h"
 #include "fiscal/xml/pcnAuxiliar.h"
+#include "platform/rtl/TextUtil.h"
 
 namespace cte {
 
-namespace {
-
-std::string Fechamento(const layout::TGrupoLayout& Grupo) { return std::string("/") + Grupo.TAG; }
-
-}  // namespace
+namespace {}  // namespace
 
 void TCTeW::GerarInfCTeNorm() {
     namespace L = layout::infCTeNorm;
@@ -26,7 +23,7 @@ void TCTeW::GerarInfCTeNorm() {
     const bool servicoOS = ide.modelo == 67;
     const TInfCTeNorm& norm = CTe.infCTeNorm;
 
-    Gerador.wGrupo(L::Grupo.TAG, L::Grupo.ID);
+    Abrir(Gerador, L::Grupo);
     if (desde300 && servicoOS) {
         GerarInfServico();
         GerarInfDocRef();
@@ -47,7 +44,7 @@ void TCTeW::GerarInfCTeNorm() {
         GerarVeicNovos();
         GerarCobr();
         GerarInfCteSub();
-        if (desde300 && !Trim(norm.infGlobalizado.xObs).empty()) GerarInfGlobalizado();
+        if (desde300 && Preenchido(norm.infGlobalizado.xObs)) GerarInfGlobalizado();
         if (desde300) GerarInfServVinc();
     } else {
         GerarInfCteSub();
@@ -58,27 +55,25 @@ void TCTeW::GerarInfCTeNorm() {
         GerarCobr();
         GerarInfGTVe();
     }
-    Gerador.wGrupo(Fechamento(L::Grupo));
+    Fechar(Gerador, L::Grupo);
 }
 
 void TCTeW::GerarInfServico() {
     namespace L = layout::infServico;
     const TinfServico& servico = CTe.infCTeNorm.infServico;
-    Gerador.wGrupo(L::Grupo.TAG, L::Grupo.ID);
+    Abrir(Gerador, L::Grupo);
     Gerador.wCampo(L::xDescServ, servico.xDescServ);
     if (servico.qCarga > 0) {
-        Gerador.wGrupo(L::infQ.TAG, L::infQ.ID);
+        Abrir(Gerador, L::infQ);
         Gerador.wCampo(L::qCarga, servico.qCarga);
-        Gerador.wGrupo(Fechamento(L::infQ));
+        Fechar(Gerador, L::infQ);
     }
-    Gerador.wGrupo(Fechamento(L::Grupo));
+    Fechar(Gerador, L::Grupo);
 }
 
 void TCTeW::GerarInfDocRef() {
     namespace L = layout::infDocRef;
-    const TinfDocRefCollection& lista = CTe.infCTeNorm.infDocRef;
-    for (const auto& item : lista) {
-        Gerador.wGrupo(L::Lista.Grupo.TAG, L::Lista.Grupo.ID);
+    wLista(Gerador, L::Lista, CTe.infCTeNorm.infDocRef, [&](const auto& item) {
         // A BP-e key replaces the paper document's fields; blanks count as a key here and draw the empty alert.
         if (!item.chBPe.empty()) {
             Gerador.wCampo(L::chBPe, SomenteDigitos(item.chBPe));
@@ -90,34 +85,28 @@ void TCTeW::GerarInfDocRef() {
             Gerador.wCampo(L::vDoc, item.vDoc);
         }
         wChave(L::chBPe, item.chBPe, L::chBPeAlerta);
-        Gerador.wGrupo(Fechamento(L::Lista.Grupo));
-    }
-    wMaximo(L::Lista.Grupo.ID, L::Lista.Grupo.TAG, L::Lista.Descricao, lista.Count(), L::Lista.Maximo);
+    });
 }
 
 void TCTeW::GerarInfCarga() {
     namespace L = layout::infCarga;
     const TInfCarga& carga = CTe.infCTeNorm.infCarga;
-    Gerador.wGrupo(L::Grupo.TAG, L::Grupo.ID);
+    Abrir(Gerador, L::Grupo);
     Gerador.wCampo(L::vCarga, carga.vCarga);
     Gerador.wCampo(L::proPred, carga.proPred);
     Gerador.wCampo(L::xOutCat, carga.xOutCat);
     GerarInfQ();
     if (Versao() >= 3.0) Gerador.wCampo(L::vCargaAverb, carga.vCargaAverb);
-    Gerador.wGrupo(Fechamento(L::Grupo));
+    Fechar(Gerador, L::Grupo);
 }
 
 void TCTeW::GerarInfQ() {
     namespace L = layout::infCarga;
-    const TInfQCollection& lista = CTe.infCTeNorm.infCarga.infQ;
-    for (const auto& item : lista) {
-        Gerador.wGrupo(L::infQ.Grupo.TAG, L::infQ.Grupo.ID);
+    wLista(Gerador, L::infQ, CTe.infCTeNorm.infCarga.infQ, [&](const auto& item) {
         Gerador.wCampo(L::cUnid, UnidMedToStr(item.cUnid));
         Gerador.wCampo(L::tpMed, item.tpMed);
         Gerador.wCampo(L::qCarga, item.qCarga);
-        Gerador.wGrupo(Fechamento(L::infQ.Grupo));
-    }
-    wMaximo(L::infQ.Grupo.ID, L::infQ.Grupo.TAG, L::infQ.Descricao, lista.Count(), L::infQ.Maximo);
+    });
 }
 
 }  // namespace cte

@@ -3,9 +3,10 @@
 #include "fiscal/cte/pcteCTeW.h"
 
 #include "fiscal/cte/pcteConversaoCTe.h"
+#include "fiscal/xml/GeradorLayout.h"
 #include "fiscal/xml/ROZuValidador.h"
-#include "platform/rtl/TextUtil.h"
 #include "fiscal/xml/pcnAuxiliar.h"
+#include "platform/rtl/TextUtil.h"
 
 namespace cte {
 
@@ -14,18 +15,14 @@ namespace {
 constexpr int32_t CodigoPaisBrasil = 1058;
 const std::string Isento = "ISENTO";
 
-bool Preenchido(const std::string& Texto) { return !Trim(Texto).empty(); }
-
 bool ComTag(const TCampoLayout& Campo) { return Campo.TAG != nullptr; }
-
-std::string Fechamento(const layout::TGrupoLayout& Grupo) { return std::string("/") + Grupo.TAG; }
 
 }  // namespace
 
 void TCTeW::GerarEmit() {
     namespace L = layout::emit;
     const TEmit& emit = CTe.emit;
-    Gerador.wGrupo(L::Grupo.TAG, L::Grupo.ID);
+    Abrir(Gerador, L::Grupo);
     Gerador.wCampoCNPJ(L::CNPJ.ID, emit.CNPJ, CodigoPaisBrasil, true);
     // The issuer has no exempt case: only the registration's digits are written.
     Gerador.wCampo(L::IE, SomenteDigitos(emit.IE));
@@ -36,76 +33,76 @@ void TCTeW::GerarEmit() {
     GerarEnderEmit();
     // The GTV-e issuer group has no tax regime: writing it would break the document.
     if (CTe.ide.modelo != 64) Gerador.wCampo(L::CRT, CRTCTeToStr(emit.CRT));
-    Gerador.wGrupo(Fechamento(L::Grupo));
+    Fechar(Gerador, L::Grupo);
 }
 
-void TCTeW::GerarEnderEmit() {
-    namespace L = layout::enderEmit;
-    const TEnderEmit& ender = CTe.emit.enderEmit;
-    const TMunicipioUF municipio = AjustarMunicipioUF(ender.cMun, ender.xMun, ender.UF, CodigoPaisBrasil);
-    Gerador.wGrupo(L::Grupo.TAG, L::Grupo.ID);
-    Gerador.wCampo(L::xLgr, ender.xLgr);
-    Gerador.wCampo(L::nro, ender.nro);
-    Gerador.wCampo(L::xCpl, ender.xCpl);
-    Gerador.wCampo(L::xBairro, ender.xBairro);
-    Gerador.wCampo(L::cMun, municipio.cMun);
-    if (!MunicipioValido(ender.cMun)) wInvalido(L::cMun);
-    Gerador.wCampo(L::xMun, municipio.xMun);
-    Gerador.wCampo(L::CEP, ender.CEP);
-    Gerador.wCampo(L::UF, municipio.UF);
-    if (!UFValida(municipio.UF)) wInvalido(L::UF);
-    Gerador.wCampo(L::fone, SomenteDigitos(ender.fone));
-    Gerador.wGrupo(Fechamento(L::Grupo));
+void TCTeW::GerarEnderEmit() { GerarEnderecoSemPais(layout::enderEmit, CTe.emit.enderEmit); }
+
+void TCTeW::GerarEnderecoSemPais(const layout::TCamposEnderEmit& L, const TEnderEmit& Ender) {
+    const TMunicipioUF municipio = AjustarMunicipioUF(Ender.cMun, Ender.xMun, Ender.UF, CodigoPaisBrasil);
+    Abrir(Gerador, L.Grupo);
+    Gerador.wCampo(L.xLgr, Ender.xLgr);
+    Gerador.wCampo(L.nro, Ender.nro);
+    Gerador.wCampo(L.xCpl, Ender.xCpl);
+    Gerador.wCampo(L.xBairro, Ender.xBairro);
+    Gerador.wCampo(L.cMun, municipio.cMun);
+    if (!MunicipioValido(Ender.cMun)) wInvalido(L.cMun);
+    Gerador.wCampo(L.xMun, municipio.xMun);
+    Gerador.wCampo(L.CEP, Ender.CEP);
+    Gerador.wCampo(L.UF, municipio.UF);
+    if (!UFValida(municipio.UF)) wInvalido(L.UF);
+    Gerador.wCampo(L.fone, SomenteDigitos(Ender.fone));
+    Fechar(Gerador, L.Grupo);
 }
 
 void TCTeW::GerarToma4() {
     TToma4& t = CTe.ide.toma4;
     if (!Preenchido(t.IE) && !Preenchido(t.xNome)) return;
-    const char* tag = Modelo57() ? "toma4" : "tomaTerceiro";
-    Gerador.wGrupo(tag, layout::toma4.Grupo.ID);
+    const TGrupoLayout& grupo = Modelo57() ? layout::toma4.Grupo : layout::tomaTerceiro;
+    Abrir(Gerador, grupo);
     Gerador.wCampo(layout::toma4_toma, TomadorCTeToStr(t.toma));
     GerarCorpoParte(layout::toma4, {t.CNPJCPF, t.IE, t.xNome, &t.xFant, t.fone, nullptr, t.enderToma, t.email}, false);
-    Gerador.wGrupo(std::string("/") + tag);
+    Fechar(Gerador, grupo);
 }
 
 void TCTeW::GerarToma() {
     TToma& t = CTe.toma;
     if (!Preenchido(t.CNPJCPF) && !Preenchido(t.xNome)) return;
-    Gerador.wGrupo(layout::toma.Grupo.TAG, layout::toma.Grupo.ID);
+    Abrir(Gerador, layout::toma.Grupo);
     GerarCorpoParte(layout::toma, {t.CNPJCPF, t.IE, t.xNome, &t.xFant, t.fone, nullptr, t.enderToma, t.email}, false);
-    Gerador.wGrupo(Fechamento(layout::toma.Grupo));
+    Fechar(Gerador, layout::toma.Grupo);
 }
 
 void TCTeW::GerarRem() {
     TRem& p = CTe.rem;
     if (!Preenchido(p.CNPJCPF) && !Preenchido(p.xNome)) return;
-    Gerador.wGrupo(layout::rem.Grupo.TAG, layout::rem.Grupo.ID);
+    Abrir(Gerador, layout::rem.Grupo);
     GerarCorpoParte(layout::rem, {p.CNPJCPF, p.IE, p.xNome, &p.xFant, p.fone, nullptr, p.enderReme, p.email}, true);
-    Gerador.wGrupo(Fechamento(layout::rem.Grupo));
+    Fechar(Gerador, layout::rem.Grupo);
 }
 
 void TCTeW::GerarExped() {
     TExped& p = CTe.exped;
     if (!Preenchido(p.CNPJCPF) && !Preenchido(p.xNome)) return;
-    Gerador.wGrupo(layout::exped.Grupo.TAG, layout::exped.Grupo.ID);
+    Abrir(Gerador, layout::exped.Grupo);
     GerarCorpoParte(layout::exped, {p.CNPJCPF, p.IE, p.xNome, nullptr, p.fone, nullptr, p.enderExped, p.email}, true);
-    Gerador.wGrupo(Fechamento(layout::exped.Grupo));
+    Fechar(Gerador, layout::exped.Grupo);
 }
 
 void TCTeW::GerarReceb() {
     TReceb& p = CTe.receb;
     if (!Preenchido(p.CNPJCPF) && !Preenchido(p.xNome)) return;
-    Gerador.wGrupo(layout::receb.Grupo.TAG, layout::receb.Grupo.ID);
+    Abrir(Gerador, layout::receb.Grupo);
     GerarCorpoParte(layout::receb, {p.CNPJCPF, p.IE, p.xNome, nullptr, p.fone, nullptr, p.enderReceb, p.email}, true);
-    Gerador.wGrupo(Fechamento(layout::receb.Grupo));
+    Fechar(Gerador, layout::receb.Grupo);
 }
 
 void TCTeW::GerarDest() {
     TDest& p = CTe.dest;
     if (!Preenchido(p.CNPJCPF) && !Preenchido(p.xNome)) return;
-    Gerador.wGrupo(layout::dest.Grupo.TAG, layout::dest.Grupo.ID);
+    Abrir(Gerador, layout::dest.Grupo);
     GerarCorpoParte(layout::dest, {p.CNPJCPF, p.IE, p.xNome, nullptr, p.fone, &p.ISUF, p.enderDest, p.email}, true);
-    Gerador.wGrupo(Fechamento(layout::dest.Grupo));
+    Fechar(Gerador, layout::dest.Grupo);
 }
 
 void TCTeW::GerarCorpoParte(const layout::TCamposParte& Campos, const TDadosParte& Parte, bool NomeHomologacao) {
@@ -146,7 +143,7 @@ void TCTeW::GerarIEParte(const TCampoLayout& Campo, const std::string& IE, const
 
 void TCTeW::GerarEnderecoParte(const layout::TCamposEndereco& Campos, const TEndereco& Endereco) {
     const TMunicipioUF municipio = AjustarMunicipioUF(Endereco.cMun, Endereco.xMun, Endereco.UF, Endereco.cPais);
-    Gerador.wGrupo(Campos.Grupo.TAG, Campos.Grupo.ID);
+    Abrir(Gerador, Campos.Grupo);
     Gerador.wCampo(Campos.xLgr, Endereco.xLgr);
     Gerador.wCampo(Campos.nro, Endereco.nro);
     Gerador.wCampo(Campos.xCpl, Endereco.xCpl);
@@ -160,7 +157,7 @@ void TCTeW::GerarEnderecoParte(const layout::TCamposEndereco& Campos, const TEnd
     if (!UFValida(municipio.UF)) wInvalido(Campos.UF);
     Gerador.wCampo(Campos.cPais, Endereco.cPais);
     Gerador.wCampo(Campos.xPais, Endereco.xPais);
-    Gerador.wGrupo(Fechamento(Campos.Grupo));
+    Fechar(Gerador, Campos.Grupo);
 }
 
 }  // namespace cte

@@ -32,13 +32,13 @@ void TCTeW::GerarRodo() {
 
 void TCTeW::GerarOcc() {
     namespace L = layout::occ;
-    wLista(L::Lista, CTe.infCTeNorm.rodo.occ, [&](const auto& item) {
+    wLista(Gerador, L::Lista, CTe.infCTeNorm.rodo.occ, [&](const auto& item) {
         const TEmiOCC& emi = item.emiOcc;
         Gerador.wCampo(L::serie, item.serie);
         Gerador.wCampo(L::nOcc, item.nOcc);
         Gerador.wCampo(L::dEmi, item.dEmi);
         Abrir(Gerador, L::emiOcc);
-        Gerador.wCampoCNPJ(L::CNPJ, emi.CNPJ, CodigoPaisBrasil, true);
+        Gerador.wCampoCNPJ(L::CNPJ.ID, emi.CNPJ, CodigoPaisBrasil, true);
         Gerador.wCampo(L::cInt, emi.cInt);
         Gerador.wCampo(L::IE, SomenteDigitos(emi.IE));
         VerificarIE(*this, Gerador, L::IE, emi.IE, emi.UF);
@@ -51,7 +51,7 @@ void TCTeW::GerarOcc() {
 
 void TCTeW::GerarValePed() {
     namespace L = layout::valePed;
-    wLista(L::Lista, CTe.infCTeNorm.rodo.valePed, [&](const auto& item) {
+    wLista(Gerador, L::Lista, CTe.infCTeNorm.rodo.valePed, [&](const auto& item) {
         Gerador.wCampo(L::CNPJForn, item.CNPJForn);
         Gerador.wCampo(L::nCompra, item.nCompra);
         Gerador.wCampo(L::CNPJPg, item.CNPJPg);
@@ -61,7 +61,7 @@ void TCTeW::GerarValePed() {
 
 void TCTeW::GerarVeic() {
     namespace L = layout::veic;
-    wLista(L::Lista, CTe.infCTeNorm.rodo.veic, [&](const auto& item) {
+    wLista(Gerador, L::Lista, CTe.infCTeNorm.rodo.veic, [&](const auto& item) {
         const TProp& prop = item.Prop;
         Gerador.wCampo(L::cInt, item.cInt);
         Gerador.wCampo(L::RENAVAM, item.RENAVAM);
@@ -94,12 +94,13 @@ void TCTeW::GerarVeic() {
 
 void TCTeW::GerarLacRodo() {
     namespace L = layout::lacRodo;
-    wLista(L::Lista, CTe.infCTeNorm.rodo.lacRodo, [&](const auto& item) { Gerador.wCampo(L::nLacre, item.nLacre); });
+    wLista(Gerador, L::Lista, CTe.infCTeNorm.rodo.lacRodo,
+           [&](const auto& item) { Gerador.wCampo(L::nLacre, item.nLacre); });
 }
 
 void TCTeW::GerarMoto() {
     namespace L = layout::moto;
-    wLista(L::Lista, CTe.infCTeNorm.rodo.moto, [&](const auto& item) {
+    wLista(Gerador, L::Lista, CTe.infCTeNorm.rodo.moto, [&](const auto& item) {
         Gerador.wCampo(L::xNome, item.xNome);
         Gerador.wCampo(L::CPF, item.CPF);
     });

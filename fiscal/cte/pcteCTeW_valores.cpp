@@ -4,16 +4,15 @@
 #include "fiscal/cte/pcteCTeCampos_valores.h"
 #include "fiscal/cte/pcteCTeW.h"
 #include "fiscal/cte/pcteConversaoCTe.h"
-#include "platform/rtl/TextUtil.h"
+#include "fiscal/xml/GeradorLayout.h"
 #include "fiscal/xml/pcnAuxiliar.h"
+#include "platform/rtl/TextUtil.h"
 
 namespace cte {
 
 namespace {
 
 constexpr int32_t CodigoPaisBrasil = 1058;
-
-std::string Fechamento(const layout::TGrupoLayout& Grupo) { return std::string("/") + Grupo.TAG; }
 
 // The ICMS group of one tax situation: its CST (none for the simplified regime before layout 3.00), then its
 // numeric rows in writing order with their values. No group: ICMS is written empty.
@@ -22,7 +21,7 @@ struct TLinhaICMS {
     double Valor;
 };
 struct TGrupoICMS {
-    const layout::TGrupoLayout* Grupo = nullptr;
+    const TGrupoLayout* Grupo = nullptr;
     const TCampoLayout* CST = nullptr;
     std::string CSTTexto;
     std::vector<TLinhaICMS> Linhas;
@@ -102,47 +101,47 @@ TGrupoICMS GrupoDaSituacao(const TICMS& icms, bool Layout300) {
 
 void TCTeW::GerarVPrest() {
     namespace L = layout::vPrest;
-    Gerador.wGrupo(L::Grupo.TAG, L::Grupo.ID);
+    Abrir(Gerador, L::Grupo);
     Gerador.wCampo(L::vTPrest, CTe.vPrest.vTPrest);
     Gerador.wCampo(L::vRec, CTe.vPrest.vRec);
     GerarComp();
-    Gerador.wGrupo(Fechamento(L::Grupo));
+    Fechar(Gerador, L::Grupo);
 }
 
 void TCTeW::GerarComp() {
     namespace L = layout::vPrest;
     for (const auto& item : CTe.vPrest.Comp) {
         // A component without a name or without a value says nothing: left out, with no alert.
-        if (Trim(item.xNome).empty() || item.vComp == 0) continue;
-        Gerador.wGrupo(L::Comp.TAG, L::Comp.ID);
+        if (!Preenchido(item.xNome) || item.vComp == 0) continue;
+        Abrir(Gerador, L::Comp);
         Gerador.wCampo(L::xNome, item.xNome);
         Gerador.wCampo(L::vComp, item.vComp);
-        Gerador.wGrupo(Fechamento(L::Comp));
+        Fechar(Gerador, L::Comp);
     }
 }
 
 void TCTeW::GerarImp() {
     namespace L = layout::imp;
     const TImp& imp = CTe.imp;
-    Gerador.wGrupo(L::Grupo.TAG, L::Grupo.ID);
+    Abrir(Gerador, L::Grupo);
     GerarICMS();
     Gerador.wCampo(L::vTotTrib, imp.vTotTrib);
     Gerador.wCampo(L::infAdFisco, imp.infAdFisco);
     GerarICMSUFFim();
     if (Versao() >= 3.0 && CTe.ide.modelo == 67) GerarInfTribFed();
-    Gerador.wGrupo(Fechamento(L::Grupo));
+    Fechar(Gerador, L::Grupo);
 }
 
 void TCTeW::GerarICMS() {
     const TGrupoICMS grupo = GrupoDaSituacao(CTe.imp.ICMS, Versao() >= 3.0);
-    Gerador.wGrupo(layout::imp::ICMS.TAG, layout::imp::ICMS.ID);
+    Abrir(Gerador, layout::imp::ICMS);
     if (grupo.Grupo) {
         Gerador.wGrupo(grupo.Grupo->TAG, grupo.Grupo->ID);
         if (grupo.CST) Gerador.wCampo(*grupo.CST, grupo.CSTTexto);
         for (const TLinhaICMS& linha : grupo.Linhas) Gerador.wCampo(*linha.Campo, linha.Valor);
-        Gerador.wGrupo(Fechamento(*grupo.Grupo));
+        Fechar(Gerador, *grupo.Grupo);
     }
-    Gerador.wGrupo(Fechamento(layout::imp::ICMS));
+    Fechar(Gerador, layout::imp::ICMS);
 }
 
 void TCTeW::GerarICMSUFFim() {
@@ -154,7 +153,7 @@ void TCTeW::GerarICMSUFFim() {
     const bool interestadualNaoContribuinte = CTe.ide.UFIni != CTe.ide.UFFim && CTe.ide.indIEToma == inNaoContribuinte;
     if (!comValores && !interestadualNaoContribuinte) return;
 
-    Gerador.wGrupo(L::Grupo.TAG, L::Grupo.ID);
+    Abrir(Gerador, L::Grupo);
     Gerador.wCampo(L::vBCUFFim, u.vBCUFFim);
     Gerador.wCampo(L::pFCPUFFim, u.pFCPUFFim);
     Gerador.wCampo(L::pICMSUFFim, u.pICMSUFFim);
@@ -162,7 +161,7 @@ void TCTeW::GerarICMSUFFim() {
     Gerador.wCampo(L::vFCPUFFim, u.vFCPUFFim);
     Gerador.wCampo(L::vICMSUFFim, u.vICMSUFFim);
     Gerador.wCampo(L::vICMSUFIni, u.vICMSUFIni);
-    Gerador.wGrupo(Fechamento(L::Grupo));
+    Fechar(Gerador, L::Grupo);
 }
 
 bool TCTeW::INSSObrigatorio() const {
@@ -181,13 +180,13 @@ void TCTeW::GerarInfTribFed() {
 
     TCampoLayout vINSS = L::vINSS;
     vINSS.ocorrencias = inss ? 1 : 0;
-    Gerador.wGrupo(L::Grupo.TAG, L::Grupo.ID);
+    Abrir(Gerador, L::Grupo);
     Gerador.wCampo(L::vPIS, f.vPIS);
     Gerador.wCampo(L::vCOFINS, f.vCOFINS);
     Gerador.wCampo(L::vIR, f.vIR);
     Gerador.wCampo(vINSS, f.vINSS);
     Gerador.wCampo(L::vCSLL, f.vCSLL);
-    Gerador.wGrupo(Fechamento(L::Grupo));
+    Fechar(Gerador, L::Grupo);
 }
 
 }  // namespace cte

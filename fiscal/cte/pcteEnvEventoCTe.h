@@ -82,7 +82,7 @@ private:
     void GerarPrestDesacordo(const TInfEvento& Evento);
     void GerarGTV(const TInfEvento& Evento);
     void GerarInfGTV(const TInfGTVCollectionItem& GTV);
-    void GerarRemDest(const TInfRemDest& Parte, const char* Grupo, int PrimeiroID);
+    void GerarRemDest(const TInfRemDest& Parte, const TGrupoLayout& Grupo, int PrimeiroID);
     void GerarComprEntrega(const TInfEvento& Evento);
     void GerarCancComprEntrega(const TInfEvento& Evento);
 };

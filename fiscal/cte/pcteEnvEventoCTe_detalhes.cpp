@@ -2,9 +2,10 @@
 
 #include "fiscal/cte/pcteEnvEventoCTe.h"
 #include "fiscal/cte/pcteEnvEventoCTe_interno.h"
+#include "fiscal/xml/GeradorLayout.h"
 #include "fiscal/xml/ROZuValidador.h"
-#include "platform/rtl/TextUtil.h"
 #include "fiscal/xml/pcnAuxiliar.h"
+#include "platform/rtl/TextUtil.h"
 
 namespace cte {
 
@@ -13,6 +14,8 @@ namespace {
 // The descEvento rows of the multimodal, GTV and delivery-receipt events start at the length of their own fixed
 // text, so a correct event of those kinds carries no size alert.
 namespace cce {
+inline constexpr TGrupoLayout Grupo{"", "evCCeCTe"};
+inline constexpr TGrupoLayout infCorrecao{"", "infCorrecao"};
 inline constexpr TCampoLayout descEvento{"EP02", "descEvento", tcStr, 17, 17, 1, ""};
 inline constexpr TCampoLayout grupoAlterado{"EP04", "grupoAlterado", tcStr, 1, 20, 1, ""};
 inline constexpr TCampoLayout campoAlterado{"EP05", "campoAlterado", tcStr, 1, 20, 1, ""};
@@ -22,12 +25,17 @@ inline constexpr TCampoLayout xCondUso{"EP08", "xCondUso", tcStr, 1, 5000, 1, ""
 }  // namespace cce
 
 namespace canc {
+inline constexpr TGrupoLayout Grupo{"", "evCancCTe"};
 inline constexpr TCampoLayout descEvento{"EP02", "descEvento", tcStr, 12, 12, 1, ""};
 inline constexpr TCampoLayout nProt{"EP03", "nProt", tcStr, 15, 15, 1, ""};
 inline constexpr TCampoLayout xJust{"EP04", "xJust", tcStr, 15, 255, 1, ""};
 }  // namespace canc
 
 namespace epec {
+inline constexpr TGrupoLayout Grupo{"", "evEPECCTe"};
+// The payer group is toma4 from layout 3.00, toma04 below it.
+inline constexpr TGrupoLayout toma4{"", "toma4"};
+inline constexpr TGrupoLayout toma04{"", "toma04"};
 inline constexpr TCampoLayout descEvento{"EP02", "descEvento", tcStr, 4, 4, 1, ""};
 inline constexpr TCampoLayout xJust{"EP04", "xJust", tcStr, 15, 255, 1, ""};
 inline constexpr TCampoLayout vICMS{"EP05", "vICMS", tcDe2, 1, 15, 1, "Valor do ICMS"};
@@ -45,18 +53,25 @@ inline constexpr TCampoLayout dhEmi{"EP18", "dhEmi", tcStr, 25, 25, 1, "Data de 
 }  // namespace epec
 
 namespace multimodal {
+inline constexpr TGrupoLayout Grupo{"", "evRegMultimodal"};
 inline constexpr TCampoLayout descEvento{"EP02", "descEvento", tcStr, 19, 23, 1, ""};
 inline constexpr TCampoLayout xRegistro{"EP03", "xRegistro", tcStr, 15, 1000, 1, ""};
 inline constexpr TCampoLayout nDoc{"EP04", "nDoc", tcStr, 1, 43, 0, ""};
 }  // namespace multimodal
 
 namespace desacordo {
+inline constexpr TGrupoLayout Grupo{"", "evPrestDesacordo"};
 inline constexpr TCampoLayout descEvento{"EP02", "descEvento", tcStr, 33, 33, 1, ""};
 inline constexpr TCampoLayout indDesacordoOper{"EP03", "indDesacordoOper", tcStr, 1, 1, 1, ""};
 inline constexpr TCampoLayout xObs{"EP04", "xObs", tcStr, 15, 255, 1, ""};
 }  // namespace desacordo
 
 namespace gtv {
+inline constexpr TGrupoLayout Grupo{"", "evGTV"};
+inline constexpr TGrupoLayout infGTV{"", "infGTV"};
+inline constexpr TGrupoLayout infEspecie{"", "infEspecie"};
+inline constexpr TGrupoLayout rem{"", "rem"};
+inline constexpr TGrupoLayout dest{"", "dest"};
 inline constexpr TCampoLayout descEvento{"EP02", "descEvento", tcStr, 18, 33, 1, ""};
 inline constexpr TCampoLayout nDoc{"EP04", "nDoc", tcStr, 20, 20, 1, ""};
 inline constexpr TCampoLayout id{"EP05", "id", tcStr, 20, 20, 1, ""};
@@ -74,6 +89,8 @@ inline constexpr TCampoLayout RNTRC{
 }  // namespace gtv
 
 namespace entrega {
+inline constexpr TGrupoLayout Grupo{"", "evCECTe"};
+inline constexpr TGrupoLayout infEntrega{"", "infEntrega"};
 inline constexpr TCampoLayout descEvento{"EP02", "descEvento", tcStr, 30, 46, 1, ""};
 inline constexpr TCampoLayout nProt{"EP03", "nProt", tcStr, 15, 15, 1, ""};
 inline constexpr TCampoLayout dhEntrega{"EP05", "dhEntrega", tcStr, 25, 25, 1, "Data de emissão"};
@@ -87,6 +104,7 @@ inline constexpr TCampoLayout chNFe{"EP12", "chNFe", tcStr, 44, 44, 1, ""};
 }  // namespace entrega
 
 namespace cancentrega {
+inline constexpr TGrupoLayout Grupo{"", "evCancCECTe"};
 inline constexpr TCampoLayout descEvento{"IP02", "descEvento", tcStr, 12, 46, 1, ""};
 inline constexpr TCampoLayout nProt{"IP03", "nProt", tcStr, 15, 15, 1, ""};
 inline constexpr TCampoLayout nProtCE{"IP04", "nProtCE", tcStr, 15, 15, 1, ""};
@@ -122,32 +140,32 @@ void TEventoCTe::GerarDetalhe(const TInfEvento& Evento) {
 
 void TEventoCTe::GerarCCe(const TInfEvento& Evento) {
     const TDetEvento& Det = Evento.detEvento;
-    Gerador.wGrupo("evCCeCTe");
+    Abrir(Gerador, cce::Grupo);
     Gerador.wCampo(cce::descEvento, Evento.DescEvento());
     for (const auto& Correcao : Det.infCorrecao) {
-        Gerador.wGrupo("infCorrecao");
+        Abrir(Gerador, cce::infCorrecao);
         Gerador.wCampo(cce::grupoAlterado, Correcao.grupoAlterado);
         Gerador.wCampo(cce::campoAlterado, Correcao.campoAlterado);
         Gerador.wCampo(cce::valorAlterado, Correcao.valorAlterado);
         Gerador.wCampo(cce::nroItemAlterado, Correcao.nroItemAlterado);
-        Gerador.wGrupo("/infCorrecao");
+        Fechar(Gerador, cce::infCorrecao);
     }
     Gerador.wCampo(cce::xCondUso, Det.xCondUso());
-    Gerador.wGrupo("/evCCeCTe");
+    Fechar(Gerador, cce::Grupo);
 }
 
 void TEventoCTe::GerarCancelamento(const TInfEvento& Evento) {
     const TDetEvento& Det = Evento.detEvento;
-    Gerador.wGrupo("evCancCTe");
+    Abrir(Gerador, canc::Grupo);
     Gerador.wCampo(canc::descEvento, Evento.DescEvento());
     Gerador.wCampo(canc::nProt, Det.nProt);
     Gerador.wCampo(canc::xJust, Det.xJust);
-    Gerador.wGrupo("/evCancCTe");
+    Fechar(Gerador, canc::Grupo);
 }
 
 void TEventoCTe::GerarEPEC(const TInfEvento& Evento) {
     const TDetEvento& Det = Evento.detEvento;
-    Gerador.wGrupo("evEPECCTe");
+    Abrir(Gerador, epec::Grupo);
     Gerador.wCampo(epec::descEvento, Evento.DescEvento());
     Gerador.wCampo(epec::xJust, Det.xJust);
     Gerador.wCampo(epec::vICMS, Det.vICMS);
@@ -166,12 +184,12 @@ void TEventoCTe::GerarEPEC(const TInfEvento& Evento) {
         Gerador.wCampo(epec::tpCTe, "0");
         Gerador.wCampo(epec::dhEmi, evento::DataHoraComFuso(Det.dhEmi, Det.UF));
     }
-    Gerador.wGrupo("/evEPECCTe");
+    Fechar(Gerador, epec::Grupo);
 }
 
 void TEventoCTe::GerarTomadorEPEC(const TDetEvento& Det) {
-    const std::string Grupo = VersaoDF == ve300 ? "toma4" : "toma04";
-    Gerador.wGrupo(Grupo);
+    const TGrupoLayout& Grupo = VersaoDF == ve300 ? epec::toma4 : epec::toma04;
+    Abrir(Gerador, Grupo);
     Gerador.wCampo(epec::toma, TomadorCTeToStr(Det.toma));
     Gerador.wCampo(epec::UF, Det.UF);
     if (!UFValida(Det.UF)) Gerador.wAlerta("EP10", "UF", "Sigla da UF", evento::MsgConteudoInvalido);
@@ -181,35 +199,35 @@ void TEventoCTe::GerarTomadorEPEC(const TDetEvento& Det) {
         if (!InscricaoEstadualValida(Det.IE, Det.UF))
             Gerador.wAlerta("EP13", "IE", "Inscrição Estadual", evento::MsgConteudoInvalido);
     }
-    Gerador.wGrupo("/" + Grupo);
+    Fechar(Gerador, Grupo);
 }
 
 void TEventoCTe::GerarMultiModal(const TInfEvento& Evento) {
     const TDetEvento& Det = Evento.detEvento;
-    Gerador.wGrupo("evRegMultimodal");
+    Abrir(Gerador, multimodal::Grupo);
     Gerador.wCampo(multimodal::descEvento, Evento.DescEvento());
     Gerador.wCampo(multimodal::xRegistro, Det.xRegistro);
     Gerador.wCampo(multimodal::nDoc, Det.nDoc);
-    Gerador.wGrupo("/evRegMultimodal");
+    Fechar(Gerador, multimodal::Grupo);
 }
 
 void TEventoCTe::GerarPrestDesacordo(const TInfEvento& Evento) {
-    Gerador.wGrupo("evPrestDesacordo");
+    Abrir(Gerador, desacordo::Grupo);
     Gerador.wCampo(desacordo::descEvento, Evento.DescEvento());
     Gerador.wCampo(desacordo::indDesacordoOper, "1");
     Gerador.wCampo(desacordo::xObs, Evento.detEvento.xOBS);
-    Gerador.wGrupo("/evPrestDesacordo");
+    Fechar(Gerador, desacordo::Grupo);
 }
 
 void TEventoCTe::GerarGTV(const TInfEvento& Evento) {
-    Gerador.wGrupo("evGTV");
+    Abrir(Gerador, gtv::Grupo);
     Gerador.wCampo(gtv::descEvento, Evento.DescEvento());
     for (const auto& GTV : Evento.detEvento.infGTV) GerarInfGTV(GTV);
-    Gerador.wGrupo("/evGTV");
+    Fechar(Gerador, gtv::Grupo);
 }
 
 void TEventoCTe::GerarInfGTV(const TInfGTVCollectionItem& GTV) {
-    Gerador.wGrupo("infGTV");
+    Abrir(Gerador, gtv::infGTV);
     Gerador.wCampo(gtv::nDoc, GTV.nDoc);
     Gerador.wCampo(gtv::id, GTV.id);
     Gerador.wCampo(gtv::serie, GTV.serie);
@@ -218,35 +236,35 @@ void TEventoCTe::GerarInfGTV(const TInfGTVCollectionItem& GTV) {
     Gerador.wCampo(gtv::nDV, GTV.nDV);
     Gerador.wCampo(gtv::qCarga, GTV.qCarga);
     for (const auto& Especie : GTV.infEspecie) {
-        Gerador.wGrupo("infEspecie");
+        Abrir(Gerador, gtv::infEspecie);
         Gerador.wCampo(gtv::tpEspecie, EspecieCTeToStr(Especie.tpEspecie));
         Gerador.wCampo(gtv::vEspecie, Especie.vEspecie);
-        Gerador.wGrupo("/infEspecie");
+        Fechar(Gerador, gtv::infEspecie);
     }
-    GerarRemDest(GTV.rem, "rem", 15);
-    GerarRemDest(GTV.dest, "dest", 21);
+    GerarRemDest(GTV.rem, gtv::rem, 15);
+    GerarRemDest(GTV.dest, gtv::dest, 21);
     Gerador.wCampo(gtv::placa, GTV.placa);
     Gerador.wCampo(gtv::UF, GTV.UF);
     Gerador.wCampo(gtv::RNTRC, GTV.RNTRC);
-    Gerador.wGrupo("/infGTV");
+    Fechar(Gerador, gtv::infGTV);
 }
 
-void TEventoCTe::GerarRemDest(const TInfRemDest& Parte, const char* Grupo, int PrimeiroID) {
-    Gerador.wGrupo(Grupo);
+void TEventoCTe::GerarRemDest(const TInfRemDest& Parte, const TGrupoLayout& Grupo, int PrimeiroID) {
+    Abrir(Gerador, Grupo);
     Gerador.wCampoCNPJCPF(IdEP(PrimeiroID), IdEP(PrimeiroID + 1), Parte.CNPJCPF, true, true);
-    if (!Trim(Parte.IE).empty()) {
+    if (Preenchido(Parte.IE)) {
         Gerador.wCampo(tcStr, IdEP(PrimeiroID + 2), "IE", 0, 14, 1, evento::IEParaXML(Parte.IE));
         if (Opcoes.ValidarInscricoes && !InscricaoEstadualValida(Parte.IE, Parte.UF))
             Gerador.wAlerta(IdEP(PrimeiroID + 2), "IE", "Inscrição Estadual", evento::MsgConteudoInvalido);
     }
     Gerador.wCampo(tcStr, IdEP(PrimeiroID + 3), "UF", 2, 2, 1, Parte.UF, "Sigla da UF");
     Gerador.wCampo(tcStr, IdEP(PrimeiroID + 4), "xNome", 2, 60, 1, Parte.xNome, "Razão Social ou Nome");
-    Gerador.wGrupo(std::string("/") + Grupo);
+    Fechar(Gerador, Grupo);
 }
 
 void TEventoCTe::GerarComprEntrega(const TInfEvento& Evento) {
     const TDetEvento& Det = Evento.detEvento;
-    Gerador.wGrupo("evCECTe");
+    Abrir(Gerador, entrega::Grupo);
     Gerador.wCampo(entrega::descEvento, Evento.DescEvento());
     Gerador.wCampo(entrega::nProt, Det.nProt);
     Gerador.wCampo(entrega::dhEntrega, evento::DataHoraComFuso(Det.dhEntrega, Det.UF));
@@ -257,20 +275,20 @@ void TEventoCTe::GerarComprEntrega(const TInfEvento& Evento) {
     Gerador.wCampo(entrega::hashEntrega, Det.hashEntrega);
     Gerador.wCampo(entrega::dhHashEntrega, evento::DataHoraComFuso(Det.dhHashEntrega, Det.UF));
     for (const auto& Entrega : Det.infEntrega) {
-        Gerador.wGrupo("infEntrega");
+        Abrir(Gerador, entrega::infEntrega);
         Gerador.wCampo(entrega::chNFe, Entrega.chNFe);
-        Gerador.wGrupo("/infEntrega");
+        Fechar(Gerador, entrega::infEntrega);
     }
-    Gerador.wGrupo("/evCECTe");
+    Fechar(Gerador, entrega::Grupo);
 }
 
 void TEventoCTe::GerarCancComprEntrega(const TInfEvento& Evento) {
     const TDetEvento& Det = Evento.detEvento;
-    Gerador.wGrupo("evCancCECTe");
+    Abrir(Gerador, cancentrega::Grupo);
     Gerador.wCampo(cancentrega::descEvento, Evento.DescEvento());
     Gerador.wCampo(cancentrega::nProt, Det.nProt);
     Gerador.wCampo(cancentrega::nProtCE, Det.nProtCE);
-    Gerador.wGrupo("/evCancCECTe");
+    Fechar(Gerador, cancentrega::Grupo);
 }
 
 }  // namespace cte

@@ -6,6 +6,8 @@
 #include <iterator>
 #include <string_view>
 
+#include "fiscal/cte/pcteCTeCampos_finais.h"
+#include "fiscal/xml/GeradorLayout.h"
 #include "fiscal/xml/ROZuChaveAcesso.h"
 #include "platform/rtl/TextUtil.h"
 #include "fiscal/xml/pcnLeitor.h"
@@ -14,9 +16,11 @@ namespace cte {
 
 namespace {
 
+namespace Prot = layout::protCTe;
+
 // Fields of infProt in layout order; a composed protocol writes each of them, empty or not.
-constexpr const char* CamposInfProt[] = {"tpAmb", "verAplic", "chCTe", "dhRecbto",
-                                         "nProt", "digVal",   "cStat", "xMotivo"};
+constexpr const TCampoLayout* CamposInfProt[] = {&Prot::tpAmb, &Prot::verAplic, &Prot::chCTe, &Prot::dhRecbto,
+                                                 &Prot::nProt, &Prot::digVal,   &Prot::cStat, &Prot::xMotivo};
 using TConteudosInfProt = std::array<std::string, std::size(CamposInfProt)>;
 
 // The processed root of each model and the document element it wraps. A GTV-e has a root of its own (the one
@@ -96,7 +100,7 @@ std::string ComporProtocolo(const std::string& Versao, const std::string& Id, co
                             const std::string& InfFisco) {
     std::string P = "<protCTe versao=\"" + Versao + "\">";
     P += Id.empty() ? "<infProt>" : "<infProt Id=\"" + Id + "\">";
-    for (size_t i = 0; i < Conteudos.size(); ++i) P += Elemento(CamposInfProt[i], Conteudos[i]);
+    for (size_t i = 0; i < Conteudos.size(); ++i) P += Elemento(CamposInfProt[i]->TAG, Conteudos[i]);
     P += "</infProt>";
     if (!InfFisco.empty()) P += Elemento("infFisco", InfFisco);
     return P + "</protCTe>";
@@ -128,11 +132,11 @@ std::string ProtocoloDoRecibo(TProcCTe& Proc) {
     Leitor.CarregarArquivo(Proc.PathRetConsReciCTe);
     Proc.nProt.clear();
     for (int i = 1;; ++i) {
-        const std::string Protocolo = Leitor.rExtrai(1, "protCTe", "", i);
+        const std::string Protocolo = Leitor.rExtrai(1, Prot::Grupo, i);
         if (Protocolo.empty()) return "";
-        if (Leitor.rCampo(tcStr, "chCTe").ToString() == Proc.chCTe)
-            Proc.nProt = Leitor.rCampo(tcStr, "nProt").ToString();
-        if (!Trim(Proc.nProt).empty()) {
+        if (Leitor.rCampo(tcStr, Prot::chCTe.TAG).ToString() == Proc.chCTe)
+            Proc.nProt = Leitor.rCampo(tcStr, Prot::nProt.TAG).ToString();
+        if (Preenchido(Proc.nProt)) {
             Proc.Gerador.ListaDeAlertas.Clear();
             return Protocolo;
         }
@@ -154,9 +158,10 @@ std::string ProtocoloDaSituacao(TProcCTe& Proc) {
 
     const std::string Id = TextoEntreMarcas(G, "Id=\"", "\">");
     TConteudosInfProt Conteudos;
-    for (size_t i = 0; i < Conteudos.size(); ++i) Conteudos[i] = ConteudoDaTag(CamposInfProt[i], G);
+    for (size_t i = 0; i < Conteudos.size(); ++i) Conteudos[i] = ConteudoDaTag(CamposInfProt[i]->TAG, G);
     std::string InfFisco;
-    if (!ConteudoDaTag("cMsg", G).empty()) InfFisco = CopiaDaTag("cMsg", G) + CopiaDaTag("xMsg", G);
+    if (!ConteudoDaTag(Prot::cMsg.TAG, G).empty())
+        InfFisco = CopiaDaTag(Prot::cMsg.TAG, G) + CopiaDaTag(Prot::xMsg.TAG, G);
     return ComporProtocolo(EscaparXML(Proc.Versao, true), Id, Conteudos, InfFisco);
 }
 
@@ -174,7 +179,8 @@ std::string ProtocoloProprio(const TProcCTe& Proc) {
     };
     std::string InfFisco;
     if (Proc.cMsg > 0 || !Proc.xMsg.empty())
-        InfFisco = Elemento("cMsg", std::to_string(Proc.cMsg)) + Elemento("xMsg", EscaparXML(Proc.xMsg));
+        InfFisco =
+            Elemento(Prot::cMsg.TAG, std::to_string(Proc.cMsg)) + Elemento(Prot::xMsg.TAG, EscaparXML(Proc.xMsg));
     return ComporProtocolo(EscaparXML(Proc.Versao, true), EscaparXML(Proc.Id, true), Conteudos, InfFisco);
 }
 
@@ -186,7 +192,7 @@ void CarregarEntradas(TProcCTe& Proc) {
         Proc.Gerador.wAlerta("XR04", "CTe", "CTe", "Arquivo não encontrado");
 
     Proc.chCTe = ChaveDoDocumento(C);
-    if (Trim(Proc.chCTe).empty())
+    if (!Preenchido(Proc.chCTe))
         Proc.Gerador.wAlerta("XR01", "ID/CTe", "Numero da chave do CTe", "Nenhum valor informado");
 
     const bool TemRecibo = !Proc.PathRetConsReciCTe.empty();

@@ -146,6 +146,10 @@ std::string TLeitor::rExtrai(int nivel, const std::string& TagInicio, const std:
     return resultado;
 }
 
+std::string TLeitor::rExtrai(int nivel, const TGrupoLayout& Grupo, int item) {
+    return rExtrai(nivel, Grupo.TAG, "", item);
+}
+
 std::string TLeitor::TextoDoCampo(const std::string& T, const std::string& TAGparada) const {
     // Case is folded in ASCII only, so positions in the folded text hold in Grupo.
     const std::string G = UpperCase(Grupo);
@@ -219,6 +223,10 @@ TVariant TLeitor::rCampo(TpcnTipoCampo Tipo, const std::string& TAG, const std::
         default:
             return texto;
     }
+}
+
+TVariant TLeitor::rCampo(const TCampoLayout& Campo, const std::string& TAGparada) {
+    return rCampo(Campo.Tipo, Campo.TAG, TAGparada);
 }
 
 std::string TLeitor::rCampoCNPJCPF(const std::string& TAGparada) {

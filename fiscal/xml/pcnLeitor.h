@@ -32,9 +32,13 @@ public:
     // Cuts the item-th group TagInicio .. TagFim (TagFim empty: TagInicio) from the text of level nivel - 1 into
     // level nivel (1 to 10) and Grupo; '' (Grupo emptied, the slot unchanged) when not found. Tags match with case.
     std::string rExtrai(int nivel, const std::string& TagInicio, const std::string& TagFim = "", int item = 1);
+    // The same for a group of a layout, by its tag.
+    std::string rExtrai(int nivel, const TGrupoLayout& Grupo, int item = 1);
     // The typed value of field TAG of Grupo (names without case); with TAGparada, a field found only after the
     // start tag of TAGparada reads as absent.
     TVariant rCampo(TpcnTipoCampo Tipo, const std::string& TAG, const std::string& TAGparada = "");
+    // The same for a field of a layout: its tag, read as its type.
+    TVariant rCampo(const TCampoLayout& Campo, const std::string& TAGparada = "");
     // The "CNPJ" text of Grupo, or the "CPF" text when that is blank.
     std::string rCampoCNPJCPF(const std::string& TAGparada = "");
     // The decoded value of attribute Atributo in Grupo, looked for from the first occurrence of Tag; '' when absent.

@@ -28,7 +28,10 @@ enum TpcnTipoCampo {
     tcInt64
 };
 
-// One field of a layout, written once and shared by the document's writer, reader and tests.
+// The rows of a layout, written once and shared by the document's writer, reader and tests: a field, a group,
+// and a repeated group with its cap. The writer helpers over them are in fiscal/xml/GeradorLayout.h.
+
+// One field of a layout.
 struct TCampoLayout {
     const char* ID;         // identifier in the official layout ("#005", "EP05")
     const char* TAG;        // element name
@@ -37,4 +40,20 @@ struct TCampoLayout {
     int16_t max;
     int16_t ocorrencias;    // 1 required, 0 optional, negative not written
     const char* Descricao;  // used in alert texts only
+};
+
+// A group of a layout: its item ID (for the TXT layout and alerts) and its tag.
+struct TGrupoLayout {
+    const char* ID;
+    const char* TAG;
+};
+
+// A repeated group: each item is one Grupo. Above Maximo items the cap alert names IDAlerta (the group's own ID
+// when null), the group's tag and Descricao. The cap is text, because the alert writes it as the layout gives it
+// ("02").
+struct TListaLayout {
+    TGrupoLayout Grupo;
+    const char* Descricao;
+    const char* Maximo;
+    const char* IDAlerta = nullptr;
 };

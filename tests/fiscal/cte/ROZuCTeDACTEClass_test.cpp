@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include "TestMensagem.h"
 #include "TestPaths.h"
 #include "fiscal/cte/ROZuCTe.h"
 #include "platform/rtl/DateTime.h"
@@ -93,12 +94,8 @@ TEST(ROZuCTeDACTEClass, AComponentOfAnotherKindIsRefusedAndTheOldLinkKept) {
     TROZuDFe outroDocumento;
     TROZuCTeDACTEClass impressora;
     impressora.SetROZuCTE(&componente);
-    try {
-        impressora.SetROZuCTE(&outroDocumento);
-        ADD_FAILURE() << "no refusal";
-    } catch (const EROZuException& e) {
-        EXPECT_STREQ(e.what(), "DACTE deve ser do tipo TROZuCTE");
-    }
+    EXPECT_EQ(MensagemDe<EROZuException>([&] { impressora.SetROZuCTE(&outroDocumento); }),
+              "DACTE deve ser do tipo TROZuCTE");
     EXPECT_EQ(impressora.ROZuCTE(), &componente);
     EXPECT_EQ(componente.DACTE(), &impressora);
 }
@@ -120,12 +117,7 @@ TEST(ROZuCTeDACTEClass, EachBasePrintOperationRaisesItsName) {
     for (const auto& c : casos) {
         SCOPED_TRACE(c.Nome);
         for (const TCTe* documento : {static_cast<const TCTe*>(nullptr), static_cast<const TCTe*>(&cte)}) {
-            try {
-                (impressora.*c.Operacao)(documento);
-                ADD_FAILURE() << "no exception";
-            } catch (const EROZuException& e) {
-                EXPECT_STREQ(e.what(), c.Nome);
-            }
+            EXPECT_EQ(MensagemDe<EROZuException>([&] { (impressora.*c.Operacao)(documento); }), c.Nome);
         }
     }
 }

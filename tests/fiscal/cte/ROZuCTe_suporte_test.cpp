@@ -7,6 +7,7 @@
 #include "Schemas.h"
 #include "ServicosCTeTeste.h"
 #include "TestCertificates.h"
+#include "TestMensagem.h"
 #include "TestPaths.h"
 #include "fiscal/cte/ROZuCTe.h"
 #include "platform/rtl/Arquivos.h"
@@ -44,15 +45,6 @@ std::string DigitoPorPesos(const std::string& Texto) {
     for (size_t i = 0; i < pesos.size(); ++i) soma += (Texto[i] - '0') * (pesos[i] - '0');
     const int resto = soma % 11;
     return std::to_string(resto <= 1 ? 0 : 11 - resto);
-}
-
-std::string TextoDaFalha(const std::function<void()>& Chamada) {
-    try {
-        Chamada();
-    } catch (const std::exception& e) {
-        return e.what();
-    }
-    return "<no failure>";
 }
 
 }  // namespace
@@ -133,7 +125,7 @@ TEST(ROZuCTeSuporte, TheServiceVersionIsReadAtTheConfiguredStateEvenUnderConting
     // The contingency section itself lacks the key.
     double versao = 0;
     std::string url;
-    EXPECT_EQ(TextoDaFalha([&] { componente.LerServicoDeParams(LayCTeStatusServico, versao, url); }),
+    EXPECT_EQ(MensagemDe<VIVOvOVaRuruvizir>([&] { componente.LerServicoDeParams(LayCTeStatusServico, versao, url); }),
               "URL para o serviço \"CTeStatusServico\" não encontrada na sessão \"CTe_SVC-RS_H\" no arquivo "
               "\"ROZuCTeServicos\"");
 }
@@ -143,7 +135,7 @@ TEST(ROZuCTeSuporte, AMissingKeyRaisesTheLookupsText) {
     Configurar(componente, {{"CTe_SP_H/CTeStatusServico"}, {}});
     double versao = 0;
     std::string url;
-    EXPECT_EQ(TextoDaFalha([&] { componente.LerServicoDeParams(LayCTeStatusServico, versao, url); }),
+    EXPECT_EQ(MensagemDe<VIVOvOVaRuruvizir>([&] { componente.LerServicoDeParams(LayCTeStatusServico, versao, url); }),
               "URL para o serviço \"CTeStatusServico\" não encontrada na sessão \"CTe_SP_H\" no arquivo "
               "\"ROZuCTeServicos\"");
 }
@@ -185,9 +177,9 @@ TEST(ROZuCTeSuporte, TheBuiltInTableHasNoAddressesTheAuthoritiesDoNotPublish) {
         componente.Configuracoes().Geral().SetModeloDF(c.Modelo);
         componente.Configuracoes().Arquivos().SetPathSchemas(PastaSchemasCTe());
         componente.Configuracoes().Arquivos().SetIniServicos(PastaTemporariaTeste() + "/sem-arquivo.ini");
-        EXPECT_EQ(TextoDaFalha([&] { c.Chamada(componente); }), std::string("URL para o serviço \"") + c.Servico +
-                                                                    "\" não encontrada na sessão \"" + c.Secao +
-                                                                    "\" no arquivo \"ROZuCTeServicos\"");
+        EXPECT_EQ(MensagemDe<VIVOvOVaRuruvizir>([&] { c.Chamada(componente); }),
+                  std::string("URL para o serviço \"") + c.Servico + "\" não encontrada na sessão \"" + c.Secao +
+                      "\" no arquivo \"ROZuCTeServicos\"");
     }
     // What the table does hold is found.
     TROZuCTe componente;
@@ -237,7 +229,7 @@ TEST(ROZuCTeSuporte, AFolderWithoutSchemasIsRefused) {
     GravarArquivoAtomico(pasta + "leia-me.txt", "Ação");
     componente.Configuracoes().Arquivos().SetPathSchemas(pasta);
     EXPECT_TRUE(StartsStr("Nenhum arquivo de Schema encontrado na pasta: ",
-                          TextoDaFalha([&] { componente.GerarNomeArqSchema(LayCTeRecepcao, 3.0); })));
+                          MensagemDe<VIVOvOVaRuruvizir>([&] { componente.GerarNomeArqSchema(LayCTeRecepcao, 3.0); })));
 }
 
 TEST(ROZuCTeSuporte, IdentifiesTheSchemaOfATextAndOfItsModal) {

@@ -10,6 +10,7 @@
 #include "DACTEGravador.h"
 #include "EventoFixture.h"
 #include "SmtpPeerFixture.h"
+#include "TestMensagem.h"
 #include "TestPaths.h"
 #include "fiscal/dfe/ROZuMail.h"
 #include "platform/rtl/Arquivos.h"
@@ -83,12 +84,7 @@ TEST(ROZuCTeOperacoes, EachLimitIsRefusedWithItsTextAndLoggedAfterERRO) {
         RegistroDeLog log;
         log.Ligar(componente);
         c.Preparar(componente);
-        try {
-            c.Chamada(componente);
-            ADD_FAILURE() << "no refusal";
-        } catch (const VIVOvOVaRuruvizir& e) {
-            EXPECT_EQ(std::string(e.what()), c.Texto);
-        }
+        EXPECT_EQ(MensagemDe<VIVOvOVaRuruvizir>([&] { c.Chamada(componente); }), c.Texto);
         EXPECT_EQ(log.Linhas, std::vector<std::string>{"ERRO: " + c.Texto});
         EXPECT_EQ(componente.Status(), stCTeIdle);
     }
@@ -140,12 +136,7 @@ TEST(ROZuCTeOperacoes, EventAndInutilizationPrintsNeedThePrintingComponent) {
     for (const auto& c : casos) {
         SCOPED_TRACE(c.Caso);
         TROZuCTe componente;
-        try {
-            (componente.*c.Chamada)();
-            ADD_FAILURE() << "no refusal";
-        } catch (const EROZuCTeException& e) {
-            EXPECT_STREQ(e.what(), "Componente DACTE não associado.");
-        }
+        EXPECT_EQ(MensagemDe<EROZuCTeException>([&] { (componente.*c.Chamada)(); }), "Componente DACTE não associado.");
 
         TDACTEGravador impressora;
         impressora.SetPathPDF(PastaTemporariaTeste() + "/pdf/");
@@ -171,12 +162,8 @@ TEST(ROZuCTeOperacoes, StatusChangesFireOnlyOnAChangeAndMailWithoutSenderEndsIdl
     EXPECT_EQ(avisos, (std::vector<TStatusROZuCTe>{stCTeConsulta, stCTeIdle}));
 
     avisos.clear();
-    try {
-        componente.EnviarEmail("cliente@destino.test", "CT-e");
-        ADD_FAILURE() << "no refusal";
-    } catch (const VIVOvOVaRuruvizir& e) {
-        EXPECT_STREQ(e.what(), "Componente ROZuMail não associado");
-    }
+    EXPECT_EQ(MensagemDe<VIVOvOVaRuruvizir>([&] { componente.EnviarEmail("cliente@destino.test", "CT-e"); }),
+              "Componente ROZuMail não associado");
     EXPECT_EQ(componente.Status(), stCTeIdle);
     EXPECT_EQ(avisos, (std::vector<TStatusROZuCTe>{stCTeEmail, stCTeIdle}));
 }
@@ -322,12 +309,9 @@ TEST(ROZuCTeEventos, EnviarEmailEventoWithoutEventsOrPrintingComponentIsRefused)
     TROZuCTe componente;
     TROZuMail mail;
     componente.SetMAIL(&mail);
-    try {
-        componente.EnviarEmailEvento("cliente@destino.test", "Evento");
-        ADD_FAILURE() << "no refusal";
-    } catch (const VIVOvOVaRuruvizir& e) {
-        EXPECT_STREQ(e.what(), "ERRO: Nenhum Evento adicionado ao Lote");
-    }
+    EXPECT_EQ(MensagemDe<VIVOvOVaRuruvizir>([&] { componente.EnviarEmailEvento("cliente@destino.test", "Evento"); }),
+              "ERRO: Nenhum Evento adicionado ao Lote");
     PreencherCancelamento(componente);
-    EXPECT_THROW(componente.EnviarEmailEvento("cliente@destino.test", "Evento"), EROZuCTeException);
+    EXPECT_EQ(MensagemDe<EROZuCTeException>([&] { componente.EnviarEmailEvento("cliente@destino.test", "Evento"); }),
+              "Componente DACTE não associado.");
 }

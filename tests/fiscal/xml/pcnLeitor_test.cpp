@@ -13,7 +13,7 @@
 namespace {
 
 std::string Fixture() {
-    std::ifstream f(PastaFontes() + "/tests/fiscal/xml/data/cteProc.xml", std::ios::binary);
+    std::ifstream f(ArquivoDadosTeste("xml/cteProc.xml"), std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
 }
 
@@ -294,4 +294,33 @@ TEST(TLeitor, CarregarArquivoJoinsLinesWithCrLf) {
     std::istringstream stream("<a>Ação</a>");
     EXPECT_TRUE(l.CarregarArquivo(stream));
     EXPECT_EQ(l.Arquivo, "<a>Ação</a>");
+}
+
+// A layout row reads like its tag and type, and a group row cuts like its tag.
+TEST(TLeitor, LayoutRowsReadByTheirTagAndType) {
+    const TGrupoLayout det{"H01", "det"};
+    const TCampoLayout prod{"I01", "prod", tcStr, 1, 60, 1, ""};
+    TLeitor l;
+    l.Arquivo = QuatroDet;
+    EXPECT_EQ(l.rExtrai(1, det, 3), l.rExtrai(1, "det", "", 3));
+    EXPECT_EQ(l.rExtrai(1, det, 3), "<det nItem=\"3\"><prod>C</prod></det>");
+    EXPECT_EQ(l.rCampo(prod).ToString(), "C");
+    EXPECT_EQ(l.rExtrai(1, det, 5), "");
+
+    struct Caso {
+        TCampoLayout campo;
+        const char* texto;
+        double esperado;
+    } casos[] = {
+        {{"", "v", tcDe2, 1, 15, 1, ""}, "12345", 123.45},
+        {{"", "v", tcDe4, 1, 15, 1, ""}, "10000", 1},
+        {{"", "v", tcInt, 1, 9, 1, ""}, "a12b", 12},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.texto);
+        TLeitor n;
+        n.FloatIsIntString = true;
+        n.Grupo = std::string("<v>") + c.texto + "</v>";
+        EXPECT_DOUBLE_EQ(n.rCampo(c.campo).ToDouble(), c.esperado);
+    }
 }

@@ -1,4 +1,4 @@
-#include "fiscal/cte/pcteCTeR_regras.h"
+#include "fiscal/xml/LeitorLayout.h"
 
 #include <charconv>
 
@@ -6,7 +6,7 @@
 #include "platform/rtl/Excecoes.h"
 #include "platform/rtl/TextUtil.h"
 
-namespace cte::leitura {
+namespace leitura {
 
 namespace {
 
@@ -22,37 +22,38 @@ bool Parte(const std::string& Texto, size_t& de, int& Valor) {
 
 }  // namespace
 
-std::string Texto(TLeitor& Leitor, const std::string& TAG, const std::string& Parada) {
-    return Leitor.rCampo(tcStr, TAG, Parada).ToString();
+std::string Texto(TLeitor& Leitor, const TCampoLayout& Campo, const TGrupoLayout* Parada) {
+    return Leitor.rCampo(tcStr, Campo.TAG, Parada ? Parada->TAG : "").ToString();
 }
 
-int32_t Inteiro(TLeitor& Leitor, const std::string& TAG) {
-    return static_cast<int32_t>(Leitor.rCampo(tcInt, TAG).ToInt64());
+std::string Bruto(TLeitor& Leitor, const TCampoLayout& Campo) { return Leitor.rCampo(tcEsp, Campo.TAG).ToString(); }
+
+int32_t Inteiro(TLeitor& Leitor, const TCampoLayout& Campo) {
+    return static_cast<int32_t>(Leitor.rCampo(tcInt, Campo.TAG).ToInt64());
 }
 
-int32_t TextoInteiro(TLeitor& Leitor, const std::string& TAG) {
-    const std::string texto = Trim(Texto(Leitor, TAG));
+int32_t TextoInteiro(TLeitor& Leitor, const TCampoLayout& Campo) {
+    const std::string texto = Trim(Texto(Leitor, Campo));
     const char* inicio = texto.data();
     const char* fim = texto.data() + texto.size();
     if (inicio != fim && *inicio == '+') ++inicio;
     int32_t valor = 0;
     auto [parou, ec] = std::from_chars(inicio, fim, valor);
     if (inicio == fim || ec != std::errc() || parou != fim)
-        throw EConvertError("Não foi possível converter o texto '" + texto + "' da tag " + TAG + " em número inteiro");
+        throw EConvertError("Não foi possível converter o texto '" + texto + "' da tag " + Campo.TAG +
+                            " em número inteiro");
     return valor;
 }
 
-double Moeda(TLeitor& Leitor, const std::string& TAG, TpcnTipoCampo Casas) {
-    return ArredondarDecimal(Real(Leitor, TAG, Casas), 4);
+double Moeda(TLeitor& Leitor, const TCampoLayout& Campo) { return ArredondarDecimal(Real(Leitor, Campo), 4); }
+
+double Real(TLeitor& Leitor, const TCampoLayout& Campo) { return Leitor.rCampo(Campo).ToDouble(); }
+
+TDateTime Data(TLeitor& Leitor, const TCampoLayout& Campo) { return Leitor.rCampo(tcDat, Campo.TAG).ToDateTime(); }
+
+TDateTime DataHora(TLeitor& Leitor, const TCampoLayout& Campo) {
+    return Leitor.rCampo(tcDatHor, Campo.TAG).ToDateTime();
 }
-
-double Real(TLeitor& Leitor, const std::string& TAG, TpcnTipoCampo Casas) {
-    return Leitor.rCampo(Casas, TAG).ToDouble();
-}
-
-TDateTime Data(TLeitor& Leitor, const std::string& TAG) { return Leitor.rCampo(tcDat, TAG).ToDateTime(); }
-
-TDateTime DataHora(TLeitor& Leitor, const std::string& TAG) { return Leitor.rCampo(tcDatHor, TAG).ToDateTime(); }
 
 TDateTime TextoParaHora(const std::string& Texto) {
     const std::string t = Trim(Texto);
@@ -66,4 +67,4 @@ TDateTime TextoParaHora(const std::string& Texto) {
     return hora;
 }
 
-}  // namespace cte::leitura
+}  // namespace leitura

@@ -1,0 +1,33 @@
+#pragma once
+
+// What every document writer does with the layout rows of fiscal/xml/pcnTipoCampo.h beyond writing a field:
+// opening and closing a group, the "filled" test that decides whether an optional group is written, and a
+// repeated group with its cap alert. The fields themselves go through TGerador::wCampo(row, value).
+
+#include <string_view>
+
+#include "fiscal/xml/pcnGerador.h"
+#include "fiscal/xml/pcnTipoCampo.h"
+
+// Whether the text holds anything but blanks (TextoPreenchido counts blanks as content; a writer does not).
+bool Preenchido(std::string_view Texto);
+
+// The group's start tag, with its ID for the TXT layout, and its end tag.
+void Abrir(TGerador& Gerador, const TGrupoLayout& Grupo);
+void Fechar(TGerador& Gerador, const TGrupoLayout& Grupo);
+
+// The cap alert of a list of Quantidade items: above the cap, "Número de ocorrências maior que o máximo
+// permitido - Máximo " and the cap text. Every item is written all the same; the cap only alerts.
+void wMaximo(TGerador& Gerador, const TListaLayout& Lista, int Quantidade);
+
+// Each item of the list inside its own group, in list order (EscreverItem writes the group's content), then the
+// cap alert. Itens is one of the models' owning lists.
+template <class Itens, class Corpo>
+void wLista(TGerador& Gerador, const TListaLayout& Lista, const Itens& itens, Corpo EscreverItem) {
+    for (const auto& item : itens) {
+        Abrir(Gerador, Lista.Grupo);
+        EscreverItem(item);
+        Fechar(Gerador, Lista.Grupo);
+    }
+    wMaximo(Gerador, Lista, itens.Count());
+}

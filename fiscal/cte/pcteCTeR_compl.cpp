@@ -2,6 +2,7 @@
 
 #include "fiscal/cte/pcteCTeCampos.h"
 #include "fiscal/xml/LeitorLayout.h"
+#include "fiscal/xml/XmlComentarios.h"
 
 namespace cte {
 
@@ -92,12 +93,12 @@ void TCTeR::LerEntrega() {
     }
 }
 
-// xTexto comes from the item's group. xCampo comes from the whole document text, as written (entities are
-// not decoded): the n-th "<Tag xCampo=" marker found after the previous one, from its opening quote to the
-// next quote of the document's kind. A marker that cannot be found gives an empty xCampo.
+// xTexto comes from the item's group. xCampo comes from the document's content (comments taken out), as
+// written (entities are not decoded): the n-th "<Tag xCampo=" marker found after the previous one, from its
+// opening quote to the next quote of the document's kind. A marker that cannot be found gives an empty xCampo.
 void TCTeR::LerObservacoes(const TListaLayout& Lista, const TCampoLayout& xTexto, TObsContCollection& Itens) {
     const std::string marca = std::string(Lista.Grupo.TAG) + " xCampo=";
-    const std::string& documento = Leitor.Arquivo;
+    const std::string documento = RetirarComentariosXML(Leitor.Arquivo);
     bool primeira = true;
     LerLista(Leitor, 2, Lista, Itens, [&](TObsContCollectionItem& item) {
         size_t p = documento.find(marca, primeira ? 0 : PosicaoObservacao_ + 1);

@@ -9,6 +9,7 @@
 #include "fiscal/cte/pcteCTeCampos_finais.h"
 #include "fiscal/xml/GeradorLayout.h"
 #include "fiscal/xml/ROZuChaveAcesso.h"
+#include "fiscal/xml/XmlComentarios.h"
 #include "platform/rtl/TextUtil.h"
 #include "fiscal/xml/pcnLeitor.h"
 
@@ -107,7 +108,9 @@ std::string ComporProtocolo(const std::string& Versao, const std::string& Id, co
 }
 
 // The key in the Id attribute of infCte ("CTe" followed by the 44 digits).
-std::string ChaveDoDocumento(const std::string& Documento) { return TextoEntreMarcas(Documento, "Id=\"CTe", "\""); }
+std::string ChaveDoDocumento(const std::string& Documento) {
+    return TextoEntreMarcas(RetirarComentariosXML(Documento), "Id=\"CTe", "\"");
+}
 
 bool ArquivoExiste(const std::string& Caminho) {
     std::error_code Erro;
@@ -151,7 +154,7 @@ std::string ProtocoloDaSituacao(TProcCTe& Proc) {
         Proc.Gerador.wAlerta("XR06", "SITUAÇÃO", "SITUAÇÃO", "Arquivo não encontrado");
         return "";
     }
-    const std::string R = LerTexto(Proc.PathRetConsSitCTe);
+    const std::string R = RetirarComentariosXML(LerTexto(Proc.PathRetConsSitCTe));
     std::string G;
     if (Trim(TextoEntreMarcas(R, "<cStat>", "</cStat>")) == "101") G = TextoEntreMarcas(R, "<infCanc", "</infCanc>");
     if (G.empty()) G = TextoEntreMarcas(R, "<infProt", "</infProt>");
@@ -220,7 +223,8 @@ void MontarProcessado(TProcCTe& Proc) {
 
     const std::string Inicio = std::string("<") + Linha.Documento + " xmlns";
     const std::string Fim = std::string("</") + Linha.Documento + ">";
-    const std::string Corpo = TextoEntreMarcas(Proc.XML_CTe, Inicio, Fim);
+    // Cut from the content only: a commented copy of the document is neither wrapped nor kept.
+    const std::string Corpo = TextoEntreMarcas(RetirarComentariosXML(Proc.XML_CTe), Inicio, Fim);
     // Without its document element the key and the text disagree: wrapping nothing would store a broken file.
     if (Corpo.empty()) {
         Proc.Gerador.wAlerta("XR01", Linha.Documento, Linha.Documento, "Nenhum valor informado");

@@ -60,8 +60,6 @@ const Campo<TProcCTe> CamposProtCTe[] = {
 
 bool TCTeR::LerXml() {
     Leitor.Grupo = Leitor.Arquivo;
-    Aspas_ = Leitor.Arquivo.find("versao=\"") != std::string::npos ? '"' : '\'';
-    PosicaoObservacao_ = 0;
 
     CTe.infCTe.Id = Leitor.rAtributo("Id=", layout::infCte.TAG).ToString();
     if (!TemDigito(CTe.infCTe.Id)) throw EROZuException("Não encontrei o atributo: Id");

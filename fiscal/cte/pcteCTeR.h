@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstddef>
 #include <string>
 
 #include "fiscal/cte/pcteCTe.h"
@@ -93,9 +92,6 @@ private:
     void LerProtCTe();
 
     bool Versao300() const { return CTe.infCTe.versao >= 3.0; }
-
-    char Aspas_ = '"';              // quote of the observations' xCampo attributes
-    size_t PosicaoObservacao_ = 0;  // where the last observation's xCampo was found
 };
 
 }  // namespace cte

@@ -2,7 +2,6 @@
 
 #include "fiscal/cte/pcteCTeCampos.h"
 #include "fiscal/xml/LeitorLayout.h"
-#include "fiscal/xml/XmlComentarios.h"
 
 namespace cte {
 
@@ -93,25 +92,11 @@ void TCTeR::LerEntrega() {
     }
 }
 
-// xTexto comes from the item's group. xCampo comes from the document's content (comments taken out), as
-// written (entities are not decoded): the n-th "<Tag xCampo=" marker found after the previous one, from its
-// opening quote to the next quote of the document's kind. A marker that cannot be found gives an empty xCampo.
+// Both come from the item's own group, each read once: xCampo is an attribute of the item, decoded like every
+// attribute value, so that writing it again gives the same text.
 void TCTeR::LerObservacoes(const TListaLayout& Lista, const TCampoLayout& xTexto, TObsContCollection& Itens) {
-    const std::string marca = std::string(Lista.Grupo.TAG) + " xCampo=";
-    const std::string documento = RetirarComentariosXML(Leitor.Arquivo);
-    bool primeira = true;
     LerLista(Leitor, 2, Lista, Itens, [&](TObsContCollectionItem& item) {
-        size_t p = documento.find(marca, primeira ? 0 : PosicaoObservacao_ + 1);
-        primeira = false;
-        item.xCampo.clear();
-        if (p != std::string::npos) {
-            PosicaoObservacao_ = p;
-            size_t inicio = p + marca.size() + 1;
-            size_t fim = inicio <= documento.size() ? documento.find(Aspas_, inicio) : std::string::npos;
-            if (fim != std::string::npos) item.xCampo = documento.substr(inicio, fim - inicio);
-        } else {
-            PosicaoObservacao_ = documento.size();
-        }
+        item.xCampo = Leitor.rAtributo("xCampo", Lista.Grupo.TAG).ToString();
         item.xTexto = Texto(Leitor, xTexto);
     });
 }

@@ -371,7 +371,7 @@ TEST(TCTeR_Compl, ComplementoDoDocumentoCompleto) {
     ASSERT_EQ(2, c.ObsCont.Count());
     EXPECT_EQ("Pedido", c.ObsCont[0].xCampo);
     EXPECT_EQ("123", c.ObsCont[0].xTexto);
-    EXPECT_EQ("Lote &amp; caixa", c.ObsCont[1].xCampo) << "xCampo is copied as written";
+    EXPECT_EQ("Lote & caixa", c.ObsCont[1].xCampo) << "xCampo is decoded like every attribute";
     EXPECT_EQ("A-7", c.ObsCont[1].xTexto);
     ASSERT_EQ(1, c.ObsFisco.Count());
     EXPECT_EQ("Regime", c.ObsFisco[0].xCampo);
@@ -475,20 +475,23 @@ TEST(TCTeR_Compl, ObservacoesEmOrdemEFluxo) {
 }
 
 TEST(TCTeR_Compl, XCampoComAspasSimplesEMarcadorAusente) {
-    // Without versao="..." anywhere the document's quote is the single quote.
+    // Each attribute's own quote delimits it.
     TCTe simples;
     Ler(simples, "<CTe><infCte versao='3.00' Id='CTe" + Chave +
                      "'><compl><ObsFisco xCampo='X \"1\"'><xTexto>t</xTexto></ObsFisco></compl></infCte></CTe>");
     ASSERT_EQ(1, simples.compl_.ObsFisco.Count());
     EXPECT_EQ("X \"1\"", simples.compl_.ObsFisco[0].xCampo);
 
-    // An item whose marker is not written as "<ObsCont xCampo=" gets an empty xCampo, never text from
-    // elsewhere in the document.
+    // The attribute is read from the item's own start tag, however it is spaced; an item without one gets an
+    // empty xCampo, never text from elsewhere in the document.
     TCTe semMarca;
-    Ler(semMarca, Documento("<compl><ObsCont  xCampo=\"A\"><xTexto>t</xTexto></ObsCont></compl>"));
-    ASSERT_EQ(1, semMarca.compl_.ObsCont.Count());
-    EXPECT_EQ("", semMarca.compl_.ObsCont[0].xCampo);
+    Ler(semMarca, Documento("<compl><ObsCont  xCampo=\"A\"><xTexto>t</xTexto></ObsCont>"
+                            "<ObsCont><xTexto>u</xTexto></ObsCont></compl>"));
+    ASSERT_EQ(2, semMarca.compl_.ObsCont.Count());
+    EXPECT_EQ("A", semMarca.compl_.ObsCont[0].xCampo);
     EXPECT_EQ("t", semMarca.compl_.ObsCont[0].xTexto);
+    EXPECT_EQ("", semMarca.compl_.ObsCont[1].xCampo);
+    EXPECT_EQ("u", semMarca.compl_.ObsCont[1].xTexto);
 }
 
 // ---------------------------------------------------------------------------------------------------------------

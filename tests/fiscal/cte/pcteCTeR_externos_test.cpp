@@ -1,0 +1,57 @@
+// Documents written elsewhere, read and written again: nothing may change on the way.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "CTeFixture.h"
+#include "fiscal/cte/pcteCTeR.h"
+#include "fiscal/cte/pcteCTeW.h"
+
+using namespace cte;
+using namespace cte_teste;
+
+namespace {
+
+std::string Escrever(TCTe& CTe, std::string* Alertas = nullptr) {
+    TCTeW W(CTe);
+    W.GerarXml();
+    if (Alertas) *Alertas = W.Gerador.ListaDeAlertas.Text();
+    return W.Gerador.ArquivoFormatoXML;
+}
+
+void Ler(TCTe& CTe, const std::string& Xml) {
+    TCTeR R(CTe);
+    R.Leitor.Arquivo = Xml;
+    ASSERT_TRUE(R.LerXml());
+}
+
+class CTeExterno : public ::testing::Test {
+protected:
+    FusoHorarioFixo fuso;
+};
+
+}  // namespace
+
+TEST_F(CTeExterno, ObservationFieldNamesComeBackUnchanged) {
+    const char* nomes[] = {"Cpo&", "<a> & \"b\" 'c'", "Ação nº 1", "&amp;"};
+    for (const char* nome : nomes) {
+        SCOPED_TRACE(nome);
+        TCTe origem;
+        PreencherCTe(origem);
+        origem.compl_.ObsCont.New() = {nome, "texto"};
+        origem.compl_.ObsFisco.New() = {nome, "fisco"};
+        std::string alertas;
+        const std::string primeiro = Escrever(origem, &alertas);
+        EXPECT_EQ(alertas, "");
+
+        TCTe lido;
+        Ler(lido, primeiro);
+        ASSERT_EQ(lido.compl_.ObsCont.Count(), 1);
+        EXPECT_EQ(lido.compl_.ObsCont[0].xCampo, nome);
+        EXPECT_EQ(lido.compl_.ObsFisco[0].xCampo, nome);
+        std::string alertasSegundo;
+        EXPECT_EQ(Escrever(lido, &alertasSegundo), primeiro);
+        EXPECT_EQ(alertasSegundo, "");
+    }
+}
+

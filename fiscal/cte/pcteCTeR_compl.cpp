@@ -36,6 +36,10 @@ TDateTime Hora(TLeitor& Leitor, const TCampoLayout& Campo) { return TextoParaHor
 }  // namespace
 
 void TCTeR::LerCompl() {
+    // A document without a delivery forecast says that none was given, whether it has a complement or not:
+    // otherwise the model's defaults would write a forecast the document never had.
+    CTe.compl_.Entrega.TipoData = tdNaoInformado;
+    CTe.compl_.Entrega.TipoHora = thNaoInformado;
     if (Leitor.rExtrai(1, C::Grupo).empty()) return;
     TCompl& compl_ = CTe.compl_;
     LerCampos(Leitor, compl_, CamposCompl);
@@ -51,13 +55,10 @@ void TCTeR::LerCompl() {
     LerObservacoes(layout::ObsFisco::Lista, layout::ObsFisco::xTexto, compl_.ObsFisco);
 }
 
-// The kinds follow the sub-groups found, in this order, whatever their codes say; a complement without a
-// delivery forecast says that none was given.
+// The kinds follow the sub-groups found, in this order, whatever their codes say.
 void TCTeR::LerEntrega() {
     namespace L = layout::Entrega;
     TEntrega& entrega = CTe.compl_.Entrega;
-    entrega.TipoData = tdNaoInformado;
-    entrega.TipoHora = thNaoInformado;
     if (Leitor.rExtrai(2, L::Grupo).empty()) return;
 
     if (!Leitor.rExtrai(3, L::semData).empty()) {

@@ -1,4 +1,5 @@
-// Documents written elsewhere, read and written again: nothing may change on the way.
+// Documents written elsewhere, read and written again: nothing may change on the way, no group may appear from
+// nowhere.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -23,6 +24,13 @@ void Ler(TCTe& CTe, const std::string& Xml) {
     TCTeR R(CTe);
     R.Leitor.Arquivo = Xml;
     ASSERT_TRUE(R.LerXml());
+}
+
+// Read into a fresh model and written again.
+std::string IdaEVolta(const std::string& Xml, std::string* Alertas = nullptr) {
+    TCTe lido;
+    Ler(lido, Xml);
+    return Escrever(lido, Alertas);
 }
 
 class CTeExterno : public ::testing::Test {
@@ -55,3 +63,14 @@ TEST_F(CTeExterno, ObservationFieldNamesComeBackUnchanged) {
     }
 }
 
+
+TEST_F(CTeExterno, ADocumentWithoutComplementGainsNone) {
+    TCTe origem;
+    PreencherCTe(origem);
+    origem.compl_ = TCompl{};
+    origem.compl_.Entrega.TipoData = tdNaoInformado;
+    origem.compl_.Entrega.TipoHora = thNaoInformado;
+    const std::string primeiro = Escrever(origem);
+    ASSERT_EQ(primeiro.find("<compl>"), std::string::npos);
+    EXPECT_EQ(IdaEVolta(primeiro), primeiro);
+}

@@ -404,12 +404,13 @@ TEST(TCTeR_Compl, TiposDaPrevisaoDeEntrega) {
         EXPECT_EQ(c.TipoHora, cte.compl_.Entrega.TipoHora) << c.Entrega;
     }
 
+    // A document without a complement has no delivery forecast either.
     TCTe semCompl;
     semCompl.compl_.Entrega.TipoData = tdApartirData;
     semCompl.compl_.Entrega.TipoHora = thApartirHorario;
     Ler(semCompl, Documento(Ide()));
-    EXPECT_EQ(tdApartirData, semCompl.compl_.Entrega.TipoData);
-    EXPECT_EQ(thApartirHorario, semCompl.compl_.Entrega.TipoHora);
+    EXPECT_EQ(tdNaoInformado, semCompl.compl_.Entrega.TipoData);
+    EXPECT_EQ(thNaoInformado, semCompl.compl_.Entrega.TipoHora);
 }
 
 TEST(TCTeR_Compl, DataEPeriodoJuntosFicamComOPeriodoEAmbosPreenchidos) {

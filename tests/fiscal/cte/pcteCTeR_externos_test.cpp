@@ -1,12 +1,16 @@
 // Documents written elsewhere, read and written again: nothing may change on the way, no group may appear from
-// nowhere.
+// nowhere, an empty group the schema refuses is left out.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "CTeFixture.h"
+#include "EsquemaFixture.h"
+#include "Schemas.h"
+#include "TestCertificates.h"
 #include "fiscal/cte/pcteCTeR.h"
 #include "fiscal/cte/pcteCTeW.h"
+#include "fiscal/dfe/ROZuDFeSSL.h"
 
 using namespace cte;
 using namespace cte_teste;
@@ -73,4 +77,25 @@ TEST_F(CTeExterno, ADocumentWithoutComplementGainsNone) {
     const std::string primeiro = Escrever(origem);
     ASSERT_EQ(primeiro.find("<compl>"), std::string::npos);
     EXPECT_EQ(IdaEVolta(primeiro), primeiro);
+}
+
+// The schema asks for at least one document inside infDoc: a CT-e without documents leaves the group out and
+// stays valid on the way back.
+TEST_F(CTeExterno, ADocumentWithoutDocumentsIsValidAndStaysSo) {
+    if (PastaSchemasCTe().empty()) GTEST_SKIP() << "The official CT-e schema package is missing.";
+    TDFeSSL ssl;
+    ssl.SetSSLCryptLib(cryOpenSSL);
+    ssl.SetArquivoPFX(CertificadoTeste("a1.pfx"));
+    ssl.SetSenha(SenhaCertificadoTeste);
+    ssl.SetSSLXmlSignLib(xsLibXml2);
+
+    TCTe origem;
+    PreencherCTe(origem);
+    origem.infCTeNorm.infDoc.infNFe.Clear();
+    const std::string primeiro = Escrever(origem);
+    EXPECT_EQ(primeiro.find("<infDoc"), std::string::npos);
+    const std::string segundo = IdaEVolta(primeiro);
+    EXPECT_EQ(segundo, primeiro);
+    for (const std::string& xml : {primeiro, segundo})
+        EXPECT_EQ(ErrosDeEsquema(ssl.Assinar(xml, "CTe", "infCte"), "PL_CTe_300a_NT2022.001/cte_v3.00.xsd"), "");
 }

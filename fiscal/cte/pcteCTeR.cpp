@@ -60,6 +60,7 @@ const Campo<TProcCTe> CamposProtCTe[] = {
 
 bool TCTeR::LerXml() {
     Leitor.Grupo = Leitor.Arquivo;
+    Leitor.FusoHorario.clear();
 
     CTe.infCTe.Id = Leitor.rAtributo("Id=", layout::infCte.TAG).ToString();
     if (!TemDigito(CTe.infCTe.Id)) throw EROZuException("Não encontrei o atributo: Id");
@@ -91,6 +92,7 @@ bool TCTeR::LerXml() {
     LerAssinatura();
     LerInfCTeSupl();
     LerProtCTe();
+    CTe.infCTe.FusoHorario = Leitor.FusoHorario;
     return true;
 }
 

@@ -14,8 +14,9 @@ namespace cte {
 // The model is not owned and must outlive the reader. LerXml never clears it: a group present in the text
 // overwrites every field its step reads (absent tags give '', 0, the zero date or the code's fallback); groups
 // and fields absent from the text keep their values. Codes missing from their tables read as the table's
-// first value. Comments and processing instructions are never read (see XmlComentarios.h); a document without
-// a complement has no delivery forecast (Entrega not informed).
+// first value. Comments and processing instructions are never read (see XmlComentarios.h); date-times keep
+// their instants, at the UTC offset of the first one that carries one (kept in infCTe.FusoHorario); a document
+// without a complement has no delivery forecast (Entrega not informed).
 //
 // LerXml raises EROZuException "Não encontrei o atributo: Id" (an infCte Id without digits) or "Não encontrei
 // o atributo: versao" (a version that is absent or no number), and lets EConvertError pass for cCT, CFOP or

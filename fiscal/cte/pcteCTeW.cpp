@@ -206,7 +206,8 @@ void TCTeW::GerarAssinatura() {
 }
 
 std::string TCTeW::DataHoraComFuso(TDateTime DataHora) const {
-    return DataHoraISO(DataHora) + FusoHorarioUF(CodigoUFParaSigla(CTe.ide.cUF), DataHora);
+    const std::string& lido = CTe.infCTe.FusoHorario;
+    return DataHoraISO(DataHora) + (lido.empty() ? FusoHorarioUF(CodigoUFParaSigla(CTe.ide.cUF), DataHora) : lido);
 }
 
 TCTeW::TMunicipioUF TCTeW::AjustarMunicipioUF(int32_t cMun, const std::string& xMun, const std::string& UF,

@@ -32,7 +32,7 @@ enum class Tipo : uint8_t {
     Moeda,         // decimal of the row's places kept to four places
     Real,          // decimal of the row's places kept as read
     Data,          // tcDat, 0 when empty
-    DataHora,      // tcDatHor, 0 when empty; a time-zone offset is ignored
+    DataHora,      // tcDatHor, 0 when empty, at the offset of the document (TLeitor::FusoHorario)
     Codigo         // text handed to `Conversor`, which stores the converted value
 };
 
@@ -104,7 +104,7 @@ template <class G>
 consteval Campo<G> Dat(const TCampoLayout& L, double G::*c) {
     return {.Layout = detalhe::Exigir(L, L.Tipo == tcDat), .tipo = Tipo::Data, .numero = c};
 }
-// A date-time, whether its row writes it with its offset as text or as tcDatHor: the offset is dropped.
+// A date-time, whether its row writes it with its offset as text or as tcDatHor (see DataHora).
 template <class G>
 consteval Campo<G> DtH(const TCampoLayout& L, double G::*c) {
     return {.Layout = &L, .tipo = Tipo::DataHora, .numero = c};
@@ -125,6 +125,9 @@ int32_t TextoInteiro(TLeitor& Leitor, const TCampoLayout& Campo);
 double Moeda(TLeitor& Leitor, const TCampoLayout& Campo);
 double Real(TLeitor& Leitor, const TCampoLayout& Campo);
 TDateTime Data(TLeitor& Leitor, const TCampoLayout& Campo);
+// The local date-time as written. One with a UTC offset ("-02:00", or "Z") keeps its instant: the first such
+// offset of the document goes to Leitor.FusoHorario, and a later date-time with another offset is moved to
+// that one, so a writer that writes the document's offset gives back the same instants.
 TDateTime DataHora(TLeitor& Leitor, const TCampoLayout& Campo);
 
 // A time of day "hh:mm" or "hh:mm:ss" (one or two digits each, ":" whatever the locale); EConvertError

@@ -1,10 +1,12 @@
 // Documents written elsewhere, read and written again: nothing may change on the way, no group may appear from
-// nowhere, an empty group the schema refuses is left out, an instant never moves.
+// nowhere, an empty group the schema refuses is left out, an instant never moves, and a layout the writer does
+// not know is refused instead of written as a mix.
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <string>
+#include <functional>
 #include <vector>
+#include <string>
 
 #include "CTeFixture.h"
 #include "EsquemaFixture.h"
@@ -15,6 +17,7 @@
 #include "fiscal/dfe/ROZuDFeSSL.h"
 #include "fiscal/xml/pcnAuxiliar.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/Excecoes.h"
 #include "platform/rtl/TextUtil.h"
 
 using namespace cte;
@@ -88,7 +91,6 @@ TEST_F(CTeExterno, ObservationFieldNamesComeBackUnchanged) {
     }
 }
 
-
 TEST_F(CTeExterno, ADocumentWithoutComplementGainsNone) {
     TCTe origem;
     PreencherCTe(origem);
@@ -154,5 +156,21 @@ TEST_F(CTeExterno, DateTimesKeepTheirInstantAndTheirOffset) {
         const std::string deVolta = IdaEVolta(misto);
         EXPECT_EQ(Instantes(deVolta), Instantes(misto));
         EXPECT_EQ(Instantes(misto).size(), 2u);
+    }
+}
+
+TEST_F(CTeExterno, ALayoutTheWriterDoesNotKnowIsRefused) {
+    TCTe origem;
+    PreencherCTe(origem);
+    const std::string v400 = StringReplace(Escrever(origem), "versao=\"3.00\"", "versao=\"4.00\"");
+    TCTe lido;
+    Ler(lido, v400);
+    EXPECT_DOUBLE_EQ(lido.infCTe.versao, 4.0);
+    TCTeW W(lido);
+    try {
+        W.GerarXml();
+        ADD_FAILURE() << "written as " << W.Gerador.ArquivoFormatoXML;
+    } catch (const EROZuException& e) {
+        EXPECT_STREQ(e.what(), "Versão 4.00 do leiaute do CT-e não é suportada pelo gerador (versões 2.00 e 3.00)");
     }
 }

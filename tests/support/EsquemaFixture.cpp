@@ -2,17 +2,14 @@
 
 #include <memory>
 
-#include <libxml/parser.h>
 #include <libxml/xmlerror.h>
 #include <libxml/xmlschemas.h>
 
 #include "TestPaths.h"
+#include "XmlTeste.h"
 
 namespace {
 
-struct LiberaDoc {
-    void operator()(xmlDoc* d) const { xmlFreeDoc(d); }
-};
 struct LiberaParserCtxt {
     void operator()(xmlSchemaParserCtxt* c) const { xmlSchemaFreeParserCtxt(c); }
 };
@@ -42,9 +39,7 @@ std::string ErrosDeEsquema(const std::string& Xml, const std::string& Esquema) {
     std::unique_ptr<xmlSchema, LiberaSchema> esquema(xmlSchemaParse(ctxt.get()));
     if (!esquema) return "esquema ilegível " + caminho + ": " + erros;
 
-    std::unique_ptr<xmlDoc, LiberaDoc> doc(xmlReadMemory(Xml.data(), static_cast<int>(Xml.size()), "mensagem.xml",
-                                                         "UTF-8",
-                                                         XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
+    DocumentoXml doc = LerXml(Xml);
     if (!doc) return "XML malformado";
 
     std::unique_ptr<xmlSchemaValidCtxt, LiberaValidCtxt> valid(xmlSchemaNewValidCtxt(esquema.get()));

@@ -27,13 +27,20 @@ TFakeAuthority::TFakeAuthority(Opcoes opcoes) {
 
     std::string cert = CertificadoTeste(opcoes.ServerCert);
     std::string key = cert.substr(0, cert.size() - 4) + ".key";
-    std::vector<std::string> args = {"python3",    PastaPeers() + "/fake_authority.py",
-                                     "--cert",     cert,
-                                     "--key",      key,
-                                     "--ca",       CertificadoTeste("ca.pem"),
-                                     "--record",   pasta_ + "/requests",
-                                     "--rules",    pasta_ + "/rules.json",
-                                     "--lifetime", std::to_string(opcoes.VidaSegundos)};
+    std::vector<std::string> args = {InterpretePython(),
+                                     PastaPeers() + "/fake_authority.py",
+                                     "--cert",
+                                     cert,
+                                     "--key",
+                                     key,
+                                     "--ca",
+                                     CertificadoTeste("ca.pem"),
+                                     "--record",
+                                     pasta_ + "/requests",
+                                     "--rules",
+                                     pasta_ + "/rules.json",
+                                     "--lifetime",
+                                     std::to_string(opcoes.VidaSegundos)};
     if (!opcoes.ExigirCertificadoCliente) args.push_back("--no-client-cert");
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
@@ -46,7 +53,7 @@ TFakeAuthority::TFakeAuthority(Opcoes opcoes) {
     posix_spawn_file_actions_adddup2(&acoes, canal[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&acoes, canal[0]);
     pid_t pid;
-    int r = posix_spawnp(&pid, "python3", &acoes, nullptr, argv.data(), environ);
+    int r = posix_spawn(&pid, InterpretePython().c_str(), &acoes, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&acoes);
     close(canal[1]);
     if (r != 0) {

@@ -7,6 +7,8 @@
 std::string PastaFontes() { return TALVI_SOURCE_DIR; }
 std::string PastaCompartilhada() { return TALVI_SHARED_DIR; }
 std::string PastaPeers() { return std::string(TALVI_SOURCE_DIR) + "/tests/peers"; }
+std::string InterpretePython() { return TALVI_PYTHON3; }
+std::string ArquivoDadosTeste(const std::string& Caminho) { return PastaFontes() + "/tests/data/" + Caminho; }
 
 std::string PastaTemporariaTeste() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();

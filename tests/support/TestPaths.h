@@ -6,5 +6,8 @@
 std::string PastaFontes();        // the repository
 std::string PastaCompartilhada(); // shared material: official schema packages, public service facts
 std::string PastaPeers();         // tests/peers
+std::string InterpretePython();   // the Python 3 that runs the test peers
+// A file of the test data, tests/data/<area>/<name>: ArquivoDadosTeste("cte/cte57.xml").
+std::string ArquivoDadosTeste(const std::string& Caminho);
 // A fresh, empty folder under the build folder, named after the running test.
 std::string PastaTemporariaTeste();

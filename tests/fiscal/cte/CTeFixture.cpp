@@ -3,8 +3,9 @@
 #include <gtest/gtest.h>
 #include "CTeFixtureModais.h"
 
-#include <libxml/parser.h>
 #include <libxml/xpathInternals.h>
+
+#include <memory>
 
 #include "fiscal/cte/pcteCTeW.h"
 #include "platform/rtl/DateTime.h"
@@ -164,16 +165,6 @@ FusoHorarioFixo::FusoHorarioFixo() {
 }
 
 FusoHorarioFixo::~FusoHorarioFixo() { FusoHorarioGlobal().Assign(anterior_); }
-
-DocumentoXml LerXml(const std::string& Xml, std::string* Erro) {
-    DocumentoXml doc(xmlReadMemory(Xml.data(), static_cast<int>(Xml.size()), "cte.xml", "UTF-8",
-                                   XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
-    if (!doc && Erro) {
-        const xmlError* e = xmlGetLastError();
-        *Erro = e && e->message ? e->message : "unknown parser error";
-    }
-    return doc;
-}
 
 int Contar(xmlDoc* Doc, const std::string& XPath) {
     Resultado r = Avaliar(Doc, XPath);

@@ -1,14 +1,14 @@
 #pragma once
 
 // Test support for the CT-e writer and reader: a filled document whose every field written so far is valid, a
-// fixed time-zone setting, and libxml2 parsing with XPath look-ups under the CT-e namespace (prefix "c").
+// fixed time-zone setting, and XPath look-ups under the CT-e namespace (prefix "c") in documents parsed by LerXml
+// (XmlTeste.h).
 
 #include <libxml/tree.h>
-#include <libxml/xpath.h>
 
-#include <memory>
 #include <string>
 
+#include "XmlTeste.h"
 #include "fiscal/cte/pcteCTe.h"
 #include "fiscal/cte/pcteCTeW.h"
 #include "fiscal/xml/pcnAuxiliar.h"
@@ -42,15 +42,6 @@ public:
 private:
     TTimeZoneConf anterior_;
 };
-
-struct LiberaDocumento {
-    void operator()(xmlDoc* d) const { xmlFreeDoc(d); }
-};
-using DocumentoXml = std::unique_ptr<xmlDoc, LiberaDocumento>;
-
-// Parses with no network and no entity substitution; null when the text is not well-formed XML, with the
-// parser's message in Erro.
-DocumentoXml LerXml(const std::string& Xml, std::string* Erro = nullptr);
 
 // Number of nodes an XPath expression selects ("c:" is the CT-e namespace); -1 when the expression fails.
 int Contar(xmlDoc* Doc, const std::string& XPath);

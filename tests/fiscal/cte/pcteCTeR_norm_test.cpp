@@ -4,12 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <locale>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "LocaleBrasileiro.h"
 #include "TestMensagem.h"
 #include "TestPaths.h"
 #include "fiscal/cte/pcteCTeR.h"
@@ -50,24 +50,6 @@ std::string Falha(const std::string& Xml) {
         leitor.LerXml();
     });
 }
-
-// Decimal comma and a thousands point, as Brazilian regional settings have them.
-struct VirgulaDecimal : std::numpunct<char> {
-    char do_decimal_point() const override { return ','; }
-    char do_thousands_sep() const override { return '.'; }
-    std::string do_grouping() const override { return "\3"; }
-};
-
-class LocaleBrasileiro {
-public:
-    LocaleBrasileiro() : anterior_(std::locale::global(std::locale(std::locale::classic(), new VirgulaDecimal))) {}
-    ~LocaleBrasileiro() { std::locale::global(anterior_); }
-    LocaleBrasileiro(const LocaleBrasileiro&) = delete;
-    LocaleBrasileiro& operator=(const LocaleBrasileiro&) = delete;
-
-private:
-    std::locale anterior_;
-};
 
 std::string UnidCarga(const std::string& Tipo, const std::string& Id, const std::string& Resto = "") {
     return "<infUnidCarga><tpUnidCarga>" + Tipo + "</tpUnidCarga><idUnidCarga>" + Id + "</idUnidCarga>" + Resto +
@@ -771,7 +753,7 @@ TEST(TCTeRModais, MalformedDateInAModalFails) {
 // The sample documents of the test data read whole, their normal content included.
 TEST(TCTeRNorm_Amostras, SampleDocumentsReadTheirContent) {
     auto ler = [](const std::string& Nome) {
-        std::ifstream f(PastaFontes() + "/tests/fiscal/cte/data/" + Nome, std::ios::binary);
+        std::ifstream f(ArquivoDadosTeste("cte/" + Nome), std::ios::binary);
         std::ostringstream s;
         s << f.rdbuf();
         return s.str();

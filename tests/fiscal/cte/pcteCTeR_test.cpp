@@ -3,14 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <locale>
 #include <sstream>
 #include <string>
 
+#include "LocaleBrasileiro.h"
 #include "TestPaths.h"
 #include "fiscal/cte/pcteCTeW.h"
-#include "platform/rtl/DateTime.h"
 #include "fiscal/xml/ROZuException.h"
+#include "platform/rtl/DateTime.h"
 
 using namespace cte;
 
@@ -36,27 +36,11 @@ void Ler(TCTe& CTe, const std::string& Xml) {
 }
 
 std::string LerDados(const std::string& Nome) {
-    std::ifstream f(PastaFontes() + "/tests/fiscal/cte/data/" + Nome, std::ios::binary);
+    std::ifstream f(ArquivoDadosTeste("cte/" + Nome), std::ios::binary);
     std::ostringstream s;
     s << f.rdbuf();
     return s.str();
 }
-
-// Decimal comma, as Brazilian regional settings have it.
-struct VirgulaDecimal : std::numpunct<char> {
-    char do_decimal_point() const override { return ','; }
-    char do_thousands_sep() const override { return '.'; }
-    std::string do_grouping() const override { return "\3"; }
-};
-
-class LocaleBrasileiro {
-public:
-    LocaleBrasileiro() : anterior_(std::locale::global(std::locale(std::locale::classic(), new VirgulaDecimal))) {}
-    ~LocaleBrasileiro() { std::locale::global(anterior_); }
-
-private:
-    std::locale anterior_;
-};
 
 // ---------------------------------------------------------------------------------------------------------------
 // Entry: Id and version.

@@ -2,32 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include <locale>
 #include <memory>
 #include <stdexcept>
 #include <string>
 
+#include "LocaleBrasileiro.h"
 #include "platform/rtl/Decimal.h"
 
 using namespace cte;
 
 namespace {
-
-// Decimal comma and a thousands separator, as Brazilian regional settings have them.
-struct VirgulaDecimal : std::numpunct<char> {
-    char do_decimal_point() const override { return ','; }
-    char do_thousands_sep() const override { return '.'; }
-    std::string do_grouping() const override { return "\3"; }
-};
-
-class LocaleBrasileiro {
-public:
-    LocaleBrasileiro() : anterior_(std::locale::global(std::locale(std::locale::classic(), new VirgulaDecimal))) {}
-    ~LocaleBrasileiro() { std::locale::global(anterior_); }
-
-private:
-    std::locale anterior_;
-};
 
 // Fills every list of the tree with items whose own lists are filled too.
 void Povoar(TCTe& CTe) {

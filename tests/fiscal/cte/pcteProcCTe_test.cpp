@@ -1,10 +1,7 @@
 #include "fiscal/cte/pcteProcCTe.h"
 
 #include <gtest/gtest.h>
-#include <libxml/parser.h>
 #include <libxml/tree.h>
-#include <libxml/xmlIO.h>
-#include <libxml/xmlschemas.h>
 
 #include <fstream>
 #include <memory>
@@ -14,6 +11,7 @@
 
 #include "EsquemaFixture.h"
 #include "TestPaths.h"
+#include "XmlTeste.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/TextUtil.h"
 
@@ -27,7 +25,7 @@ const std::string Chave67 = "35230312345678000195670010000001241818376100";
 const std::string Chave64 = "35230312345678000195640010000001251818376106";
 
 std::string LerArquivoTeste(const std::string& Nome) {
-    std::ifstream f(PastaFontes() + "/tests/fiscal/cte/data/" + Nome, std::ios::binary);
+    std::ifstream f(ArquivoDadosTeste("cte/" + Nome), std::ios::binary);
     std::stringstream s;
     s << f.rdbuf();
     return s.str();
@@ -51,17 +49,6 @@ std::string ProtocoloAutoridade(const std::string& Chave, const std::string& nPr
            "</chCTe><dhRecbto>2023-03-09T14:06:10-03:00</dhRecbto><nProt>" + nProt +
            "</nProt><digVal>q0b2xJ3mV8nY5mXo6cZ0wQk3h0E=</digVal><cStat>100</cStat>"
            "<xMotivo>Autorizado o uso do CT-e</xMotivo></infProt></protCTe>";
-}
-
-struct LiberaDoc {
-    void operator()(xmlDoc* d) const { xmlFreeDoc(d); }
-};
-using DocPtr = std::unique_ptr<xmlDoc, LiberaDoc>;
-
-// Outside XML: no entity expansion, no DTD, no network.
-DocPtr LerXml(const std::string& Texto) {
-    return DocPtr(xmlReadMemory(Texto.data(), static_cast<int>(Texto.size()), "processado.xml", nullptr,
-                                XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
 }
 
 // Text of the first element named Nome, depth first; "(ausente)" when there is none.
@@ -217,7 +204,7 @@ protected:
         Pasta = PastaTemporariaTeste() + "/";
         Entrada = LerArquivoTeste("cte57.xml");
         Proc.Versao = "3.00";
-        Proc.PathCTe = PastaFontes() + "/tests/fiscal/cte/data/cte57.xml";
+        Proc.PathCTe = ArquivoDadosTeste("cte/cte57.xml");
     }
 
     std::string Pasta;
@@ -348,7 +335,7 @@ TEST_F(ProcCTeArquivos, OwnFieldsAreEscapedInTheComposedProtocol) {
                   "<xMotivo>A &amp; B</xMotivo></infProt></protCTe>");
 
     // Well-formed, and the values read back as they were given.
-    DocPtr Doc = LerXml(Proc.Gerador.ArquivoFormatoXML);
+    DocumentoXml Doc = LerXml(Proc.Gerador.ArquivoFormatoXML);
     ASSERT_TRUE(Doc != nullptr) << Proc.Gerador.ArquivoFormatoXML;
     xmlNode* Raiz = xmlDocGetRootElement(Doc.get());
     EXPECT_EQ(TextoDoElemento(Raiz, "xMotivo"), "A & B");

@@ -13,7 +13,7 @@ bool Branco(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 }  // namespace
 
 std::string CTeTeste(bool Indentado, bool ComSupl) {
-    std::string xml = LerArquivoBytes(PastaFontes() + "/tests/fiscal/dfe/dados/cte-rodoviario.xml");
+    std::string xml = LerArquivoBytes(ArquivoDadosTeste("dfe/cte-rodoviario.xml"));
     if (!ComSupl) {
         const std::string fim = "</infCTeSupl>";
         size_t inicio = xml.find("<infCTeSupl>"), final = xml.find(fim);

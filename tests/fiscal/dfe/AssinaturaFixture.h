@@ -9,7 +9,7 @@
 
 inline constexpr const char* ChaveCTeTeste = "35240312345678000195570010000000011123456783";
 
-// The fixture as written in tests/fiscal/dfe/dados/cte-rodoviario.xml (indented, with infCTeSupl), or on one
+// The fixture as written in tests/data/dfe/cte-rodoviario.xml (indented, with infCTeSupl), or on one
 // line, or without the supplement group.
 std::string CTeTeste(bool Indentado = false, bool ComSupl = true);
 

@@ -1,7 +1,6 @@
 #include "HttpFixture.h"
 
 #include "TestCertificates.h"
-#include "platform/rtl/Excecoes.h"
 
 void PrepararFacade(TDFeSSL& ssl, TSSLHttpLib Tipo, const char* ArquivoPFX) {
     ssl.SetSSLCryptLib(cryOpenSSL);
@@ -11,15 +10,6 @@ void PrepararFacade(TDFeSSL& ssl, TSSLHttpLib Tipo, const char* ArquivoPFX) {
     ssl.ArquivosCA = {CertificadoTeste("ca.pem")};
     // Generous, so that a loaded machine (sanitizer builds, tests in parallel) never trips it by accident.
     ssl.TimeOut = 30000;
-}
-
-std::string MensagemFalha(const std::function<void()>& Acao) {
-    try {
-        Acao();
-    } catch (const EROZuException& e) {
-        return e.what();
-    }
-    return "(sem exceção)";
 }
 
 double SegundosDesde(std::chrono::steady_clock::time_point Inicio) {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <chrono>
-#include <functional>
 #include <string>
 
 #include "fiscal/dfe/ROZuDFeSSL.h"
@@ -11,9 +10,6 @@
 // The facade with the A1 test certificate (cryOpenSSL), the test CA trusted for the servers, a 30-second
 // TimeOut, and the kind given.
 void PrepararFacade(TDFeSSL& ssl, TSSLHttpLib Tipo, const char* ArquivoPFX = "a1.pfx");
-
-// The message of the fiscal exception Acao raised, or "(sem exceção)".
-std::string MensagemFalha(const std::function<void()>& Acao);
 
 // Seconds since Inicio.
 double SegundosDesde(std::chrono::steady_clock::time_point Inicio);

@@ -6,28 +6,20 @@
 
 #include <gtest/gtest.h>
 
+#include "TestMensagem.h"
 #include "TestPaths.h"
 #include "fiscal/dfe/ROZuDFe.h"
 #include "fiscal/dfe/ROZuDFeSSL.h"
 #include "fiscal/dfe/ROZuMail.h"
+#include "platform/certstore/ROZuSegredo.h"
+#include "platform/ini/IniFiles.h"
 #include "platform/rtl/Arquivos.h"
 #include "platform/rtl/Codificacao.h"
 #include "platform/rtl/Excecoes.h"
-#include "platform/certstore/ROZuSegredo.h"
-#include "platform/ini/IniFiles.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string MensagemDe(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        return e.what();
-    }
-    return "(sem exceção)";
-}
 
 // Every test runs in a fresh installation folder (settings, key file, default folders).
 class ConfiguracoesTest : public ::testing::Test {
@@ -605,7 +597,7 @@ TEST_F(ConfiguracoesTest, ServicesTextComesFromTheFileElseTheBuiltInTable) {
     ws.LerParams();  // no file at the default name: the built-in table
     EXPECT_NE(ws.Params.IndexOf("[CTe_SVRS_H]"), -1);
 
-    dfe.Configuracoes().Arquivos().SetIniServicos(PastaFontes() + "/tests/fiscal/dfe/data/servicos-local.ini");
+    dfe.Configuracoes().Arquivos().SetIniServicos(ArquivoDadosTeste("dfe/servicos-local.ini"));
     ws.LerParams();
     EXPECT_NE(ws.Params.IndexOf("CTeStatusServico_3.00=https://127.0.0.1:8443/status"), -1);
     EXPECT_EQ(ws.Params.IndexOf("[CTe_SVRS_H]"), -1);

@@ -6,7 +6,9 @@
 
 #include "FakeAuthority.h"
 #include "HttpFixture.h"
+#include "TestMensagem.h"
 #include "fiscal/dfe/ROZuDFeSSL.h"
+#include "platform/rtl/Excecoes.h"
 
 namespace {
 
@@ -107,7 +109,8 @@ TEST(TDFeHttpCurl, Status200To202SucceedAndOthersFailWithCodesAddressAndBody) {
             autoridade.DefinirRegras(nlohmann::json::array({{{"status", c.status}, {"body", corpo}}}));
             const std::string url = autoridade.Url("/ws");
             std::string resposta;
-            const std::string mensagem = MensagemFalha([&] { resposta = ssl.Enviar("<env/>", url, Acao); });
+            const std::string mensagem =
+                MensagemDe<EROZuException>([&] { resposta = ssl.Enviar("<env/>", url, Acao); });
             if (c.sucesso) {
                 EXPECT_EQ(mensagem, "(sem exceção)") << k.Classe << c.status;
                 EXPECT_EQ(resposta, corpo) << k.Classe << c.status;
@@ -147,7 +150,7 @@ TEST(TDFeHttpCurl, AbortarFromAnotherThreadEndsABlockedRequest) {
         });
         const std::string url = autoridade.Url("/lento");
         const auto inicio = std::chrono::steady_clock::now();
-        const std::string mensagem = MensagemFalha([&] { ssl.Enviar("<env/>", url, Acao); });
+        const std::string mensagem = MensagemDe<EROZuException>([&] { ssl.Enviar("<env/>", url, Acao); });
         const double duracao = SegundosDesde(inicio);
         corte.join();
         std::string esperada = c.mensagem;

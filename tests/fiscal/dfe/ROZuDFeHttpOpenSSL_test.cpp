@@ -5,8 +5,10 @@
 #include "FakeAuthority.h"
 #include "HttpFixture.h"
 #include "TestCertificates.h"
+#include "TestMensagem.h"
 #include "fiscal/dfe/ROZuDFeHttpWinHttp.h"
 #include "fiscal/dfe/ROZuDFeSSL.h"
+#include "platform/rtl/Excecoes.h"
 
 // The OpenSSL kind reports the transport's error number and cause, and raises the "Erro Interno" text itself;
 // the SOAP-client kind reports the WinINet codes.
@@ -27,7 +29,7 @@ TEST(TDFeHttpOpenSSL, FailedExchangesNameTheirCause) {
         PrepararFacade(ssl, c.tipo);
         const std::string url = autoridade.Url("/ws");
         EXPECT_EQ(
-            MensagemFalha([&] { ssl.Enviar("<env/>", url, "acao"); }),
+            MensagemDe<EROZuException>([&] { ssl.Enviar("<env/>", url, "acao"); }),
             "Erro Interno: " + std::to_string(c.codigo) + "\r\nErro HTTP: 0\r\nURL: " + url + "\r\n" + c.causa + "\r\n")
             << c.tipo;
         EXPECT_EQ(ssl.InternalErrorCode(), c.codigo);
@@ -40,7 +42,7 @@ TEST(TDFeHttpOpenSSL, FailedExchangesNameTheirCause) {
     const std::string url = autoridade.Url("/ws");
     ssl.SSLHttpClass().URL = url;
     ssl.SSLHttpClass().Method = "GET";
-    EXPECT_EQ(MensagemFalha([&] { ssl.SSLHttpClass().Execute(); }),
+    EXPECT_EQ(MensagemDe<EROZuException>([&] { ssl.SSLHttpClass().Execute(); }),
               "Erro Interno: 60\r\nErro HTTP: 0\r\nURL: " + url +
                   "\r\nSSL certificate problem: unable to get local issuer certificate");
     EXPECT_EQ(dynamic_cast<TDFeHttpOpenSSL&>(ssl.SSLHttpClass()).LastErrorMsg,
@@ -61,6 +63,6 @@ TEST(TDFeHttpOpenSSL, WithoutTheCertificateSwitchNoClientCertificateIsPresented)
     EXPECT_FALSE(ssl.CertificadoLido());
 
     TFakeAuthority exigente;
-    EXPECT_NE(MensagemFalha([&] { ssl.Enviar("<env/>", exigente.Url("/"), "acao"); }), "(sem exceção)");
+    EXPECT_NE(MensagemDe<EROZuException>([&] { ssl.Enviar("<env/>", exigente.Url("/"), "acao"); }), "(sem exceção)");
     EXPECT_EQ(exigente.Requisicoes().size(), 0u);
 }

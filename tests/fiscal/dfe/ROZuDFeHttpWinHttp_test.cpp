@@ -7,7 +7,9 @@
 #include "FakeAuthority.h"
 #include "HttpFixture.h"
 #include "TestCertificates.h"
+#include "TestMensagem.h"
 #include "fiscal/dfe/ROZuDFeSSL.h"
+#include "platform/rtl/Excecoes.h"
 
 TEST(GetWinInetError, CodeTextAndCause) {
     struct {
@@ -54,7 +56,7 @@ TEST(TDFeHttpWinHttp, TrustTable) {
         PrepararFacade(ssl, httpWinHttp);
         if (c.outraAC) ssl.ArquivosCA.push_back(CertificadoTeste("other-ca.pem"));
         const std::string url = autoridade.Url("/ws");
-        const std::string mensagem = MensagemFalha([&] { ssl.Enviar("<env/>", url, "acao"); });
+        const std::string mensagem = MensagemDe<EROZuException>([&] { ssl.Enviar("<env/>", url, "acao"); });
         const int codigo = c.codigo;
         if (*c.mensagem) {
             EXPECT_EQ(mensagem, "Erro Interno: " + std::to_string(codigo) + "\r\nErro HTTP: 0\r\nURL: " + url + "\r\n" +
@@ -101,7 +103,7 @@ TEST(TDFeHttpWinHttp, ProtocolChoice) {
         ssl.SSLType = c.ssl;
         const size_t antes = autoridade.Requisicoes().size();
         const std::string url = autoridade.Url("/");
-        const std::string mensagem = MensagemFalha([&] { ssl.Enviar("<env/>", url, "acao"); });
+        const std::string mensagem = MensagemDe<EROZuException>([&] { ssl.Enviar("<env/>", url, "acao"); });
         if (c.causa.empty()) {
             EXPECT_EQ(mensagem, "(sem exceção)") << c.tipo << " " << c.ssl;
             EXPECT_EQ(autoridade.Requisicoes().size(), antes + 1) << c.tipo << " " << c.ssl;

@@ -11,10 +11,12 @@
 #include "FakeAuthority.h"
 #include "HttpFixture.h"
 #include "TestCertificates.h"
+#include "TestMensagem.h"
 #include "TestPaths.h"
 #include "fiscal/dfe/ROZuDFeSSL.h"
 #include "platform/rtl/Arquivos.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/Excecoes.h"
 
 namespace {
 
@@ -157,7 +159,7 @@ TEST_F(CertificadoDeURL, RefusedDownloadsKeepTheCopy) {
         Configurar(ssl, url);
         std::string esperada = c.mensagem;
         esperada.replace(esperada.find("{url}"), 5, url);
-        EXPECT_EQ(MensagemFalha([&] { ssl.CarregarCertificado(); }), esperada);
+        EXPECT_EQ(MensagemDe<EROZuException>([&] { ssl.CarregarCertificado(); }), esperada);
         EXPECT_FALSE(ssl.CertificadoLido());
         EXPECT_EQ(LerArquivoBytes(local_), BytesA1()) << esperada;
         EXPECT_EQ(ssl.URLPFX(), url);

@@ -3,24 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <functional>
 
 #include "AssinaturaFixture.h"
 #include "Schemas.h"
+#include "TestMensagem.h"
 #include "TestPaths.h"
 #include "fiscal/xml/ROZuException.h"
 #include "platform/rtl/TextUtil.h"
 
 namespace {
-
-std::string MensagemDe(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const VIVOvOVaRuruvizir& e) {
-        return e.what();
-    }
-    return "(sem exceção)";
-}
 
 const std::string Declaracao = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
 const std::string Referencia = std::string("<Reference URI=\"#CTe") + ChaveCTeTeste + "\">";
@@ -153,7 +144,8 @@ TEST(TDFeSSLXmlSignLibXml2, SigningFailures) {
          "Não encontrei inicio do URI: aspas final"},
     };
     for (const auto& c : casos)
-        EXPECT_EQ(MensagemDe([&] { ssl.Assinar(c.XML, c.docElement, c.infElement); }), c.Mensagem) << c.Caso;
+        EXPECT_EQ(MensagemDe<VIVOvOVaRuruvizir>([&] { ssl.Assinar(c.XML, c.docElement, c.infElement); }), c.Mensagem)
+            << c.Caso;
 }
 
 TEST(TDFeSSLXmlSignLibXml2, SignatureCheck) {
@@ -254,13 +246,14 @@ TEST(TDFeSSLXmlSignLibXml2, EntitiesAreNotExpanded) {
     EXPECT_FALSE(ssl.VerificarAssinatura(comEntidade(assinado), msg, "infCte"));
     EXPECT_EQ(msg, "Erro ao aplicar transformação C14N");
 
-    EXPECT_EQ(MensagemDe([&] { ssl.Assinar(comEntidade(CTeTeste()), "CTe", "infCte"); }),
+    EXPECT_EQ(MensagemDe<VIVOvOVaRuruvizir>([&] { ssl.Assinar(comEntidade(CTeTeste()), "CTe", "infCte"); }),
               "Erro ao aplicar transformação C14N");
 
     // Outside the signed group too: a reference left unexpanded cannot be canonicalized, so nothing is signed.
     const std::string fora = Trocar(Trocar(CTeTeste(), Declaracao, Declaracao + doctype), "tpAmb=2]]></qrCodCTe>",
                                     "tpAmb=2]]>&nome;</qrCodCTe>");
-    EXPECT_EQ(MensagemDe([&] { ssl.Assinar(fora, "CTe", "infCte"); }), "Erro ao aplicar transformação C14N");
+    EXPECT_EQ(MensagemDe<VIVOvOVaRuruvizir>([&] { ssl.Assinar(fora, "CTe", "infCte"); }),
+              "Erro ao aplicar transformação C14N");
 
     // Nor is an outside DTD read: its default attribute never reaches the signed group.
     const std::string dtd = PastaTemporariaTeste() + "/cte.dtd";
@@ -280,7 +273,7 @@ TEST(TDFeSSLXmlSignLibXml2, TextsAboveTheSizeLimitAreNotParsed) {
     std::string msg;
     EXPECT_FALSE(ssl.Validar(grande, SchemaCTe(), msg));
     EXPECT_EQ(msg, "Erro: Falha ao interpretar o XML \"xmlParseDoc\"");
-    EXPECT_EQ(MensagemDe([&] { ssl.Assinar(grande, "CTe", "infCte"); }),
+    EXPECT_EQ(MensagemDe<VIVOvOVaRuruvizir>([&] { ssl.Assinar(grande, "CTe", "infCte"); }),
               "Erro: Falha ao interpretar o XML \"xmlParseDoc\"");
 }
 

@@ -2,23 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-
 #include "AssinaturaFixture.h"
+#include "TestMensagem.h"
 #include "fiscal/dfe/ROZuDFeSSL.h"
 #include "fiscal/xml/ROZuDFeUtil.h"
 #include "fiscal/xml/ROZuException.h"
 
 namespace {
-
-std::string MensagemDe(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const VIVOvOVaRuruvizir& e) {
-        return e.what();
-    }
-    return "(sem exceção)";
-}
 
 const std::string URI = std::string("CTe") + ChaveCTeTeste;
 
@@ -50,7 +40,7 @@ TEST(TDFeSSLXmlSignClass, TemplateGoesBeforeTheLastClosingTag) {
     ssl.SSLDgst = dgstSHA256;
     EXPECT_EQ(base.InserirModeloAssinatura("<a Id=\"x\"></a>", false, "", " Id=\"S\"", "a"),
               "<a Id=\"x\">" + ModeloAssinaturaXML("x", false, " Id=\"S\"", dgstSHA256) + "</a>");
-    EXPECT_EQ(MensagemDe([&] { base.InserirModeloAssinatura(cte, true, "", "", "CTeOS"); }),
+    EXPECT_EQ(MensagemDe<VIVOvOVaRuruvizir>([&] { base.InserirModeloAssinatura(cte, true, "", "", "CTeOS"); }),
               "Não encontrei final do elemento: </CTeOS>");
 }
 
@@ -113,5 +103,6 @@ TEST(TDFeSSLXmlSignClass, DigestOfTheSignatureMethod) {
         {"<Signature><SignedInfo/></Signature>", "Não foi possivel recuperar o \"Digest Algorithm\" do XML"},
     };
     for (const auto& i : invalidos)
-        EXPECT_EQ(MensagemDe([&] { TDFeSSLXmlSignClass::DigestDoXMLAssinado(i.XML); }), i.Mensagem) << i.XML;
+        EXPECT_EQ(MensagemDe<VIVOvOVaRuruvizir>([&] { TDFeSSLXmlSignClass::DigestDoXMLAssinado(i.XML); }), i.Mensagem)
+            << i.XML;
 }

@@ -6,8 +6,10 @@
 
 #include "FakeAuthority.h"
 #include "HttpFixture.h"
+#include "TestMensagem.h"
 #include "fiscal/dfe/ROZuDFeHttpOpenSSL.h"
 #include "fiscal/dfe/ROZuDFeSSL.h"
+#include "platform/rtl/Excecoes.h"
 
 namespace {
 
@@ -46,10 +48,11 @@ TEST(TDFeSendThread, RepliesFailuresAndInvalidParameters) {
     EXPECT_EQ(ssl.HTTPResultCode(), 0);
 
     const std::string url = autoridade.Url("/erro");
-    EXPECT_EQ(MensagemFalha([&] { ssl.Enviar("<env/>", url, "acao"); }),
+    EXPECT_EQ(MensagemDe<EROZuException>([&] { ssl.Enviar("<env/>", url, "acao"); }),
               "Erro na thread de envio: Erro Interno: 0\r\nErro HTTP: 500\r\nURL: " + url + "\r\n\r\n<falha/>");
-    EXPECT_EQ(MensagemFalha([&] { ssl.Enviar("", url, "acao"); }), "TDFeSendThread, parâmetros inválidos");
-    EXPECT_EQ(MensagemFalha([&] { ssl.Enviar("<env/>", "", "acao"); }), "TDFeSendThread, parâmetros inválidos");
+    EXPECT_EQ(MensagemDe<EROZuException>([&] { ssl.Enviar("", url, "acao"); }), "TDFeSendThread, parâmetros inválidos");
+    EXPECT_EQ(MensagemDe<EROZuException>([&] { ssl.Enviar("<env/>", "", "acao"); }),
+              "TDFeSendThread, parâmetros inválidos");
     EXPECT_EQ(autoridade.Requisicoes().size(), 2u);
 }
 
@@ -76,11 +79,12 @@ TEST(TDFeSendThread, AStallingSendTimesOutAndTheNextSendWaitsItsTurn) {
             EsperarRequisicoes(autoridade, antes + 1);
             // The stalled send took its deadline at its start; this one gets room for a loaded machine.
             ssl.TimeOut = 30000;
-            mensagemSegundo =
-                MensagemFalha([&] { respostaSegundo = ssl.HTTPPost("<env/>", autoridade.Url("/rapido")); });
+            mensagemSegundo = MensagemDe<EROZuException>(
+                [&] { respostaSegundo = ssl.HTTPPost("<env/>", autoridade.Url("/rapido")); });
             fimSegundo = SegundosDesde(inicio);
         });
-        const std::string mensagem = MensagemFalha([&] { ssl.Enviar("<env/>", autoridade.Url("/lento"), "acao"); });
+        const std::string mensagem =
+            MensagemDe<EROZuException>([&] { ssl.Enviar("<env/>", autoridade.Url("/lento"), "acao"); });
         const double duracao = SegundosDesde(inicio);
         segundo.join();
 
@@ -110,13 +114,15 @@ TEST(TDFeSendThread, ATimedOutSendIsNeverStartedAfterwards) {
     ssl.CarregarCertificado();
 
     std::string mensagemBloqueado;
-    std::thread bloqueado(
-        [&] { mensagemBloqueado = MensagemFalha([&] { ssl.HTTPPost("<lento/>", autoridade.Url("/lento")); }); });
+    std::thread bloqueado([&] {
+        mensagemBloqueado = MensagemDe<EROZuException>([&] { ssl.HTTPPost("<lento/>", autoridade.Url("/lento")); });
+    });
     EsperarRequisicoes(autoridade, 1);
     ssl.TimeOut = 500;
     ssl.TimeOutPorThread = true;
     const auto inicio = std::chrono::steady_clock::now();
-    EXPECT_EQ(MensagemFalha([&] { ssl.Enviar("<nunca/>", autoridade.Url("/rapido"), "acao"); }), TextoTimeout);
+    EXPECT_EQ(MensagemDe<EROZuException>([&] { ssl.Enviar("<nunca/>", autoridade.Url("/rapido"), "acao"); }),
+              TextoTimeout);
     const double duracao = SegundosDesde(inicio);
     EXPECT_GE(duracao, 0.49);
     EXPECT_LT(duracao, 2.5);

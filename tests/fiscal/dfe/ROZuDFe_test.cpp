@@ -5,12 +5,12 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <sstream>
 
 #include <gtest/gtest.h>
 
+#include "TestMensagem.h"
 #include "TestPaths.h"
 #include "fiscal/dfe/ROZuDFeConfiguracoes.h"
 #include "fiscal/dfe/ROZuIntegrador.h"
@@ -23,16 +23,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string MensagemDe(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        return e.what();
-    }
-    return "(sem exceção)";
-}
-
-std::string Dados(const std::string& Nome) { return PastaFontes() + "/tests/fiscal/dfe/data/" + Nome; }
+std::string Dados(const std::string& Nome) { return ArquivoDadosTeste("dfe/" + Nome); }
 
 // A document component of the CT-e kind as far as the base needs one: its services resource and the schema
 // names of two services.

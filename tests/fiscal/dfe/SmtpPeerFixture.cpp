@@ -40,13 +40,13 @@ pid_t Iniciar(const std::vector<std::string>& Argumentos, int& Leitura) {
     posix_spawn_file_actions_init(&acoes);
     posix_spawn_file_actions_adddup2(&acoes, canal[1], 1);
     posix_spawn_file_actions_addclose(&acoes, canal[0]);
-    std::vector<std::string> todos{"python3"};
+    std::vector<std::string> todos{InterpretePython()};
     todos.insert(todos.end(), Argumentos.begin(), Argumentos.end());
     std::vector<char*> argv;
     for (std::string& a : todos) argv.push_back(a.data());
     argv.push_back(nullptr);
     pid_t pid = -1;
-    int r = posix_spawnp(&pid, "python3", &acoes, nullptr, argv.data(), environ);
+    int r = posix_spawn(&pid, InterpretePython().c_str(), &acoes, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&acoes);
     close(canal[1]);
     if (r != 0) {

@@ -5,25 +5,16 @@
 #include <fstream>
 #include <sstream>
 
+#include "TestMensagem.h"
 #include "TestPaths.h"
-#include "platform/rtl/Arquivos.h"
 #include "fiscal/xml/ConsultaIBGE.h"
+#include "platform/rtl/Arquivos.h"
 
 namespace {
 
 std::string Fixture() {
-    std::ifstream f(PastaFontes() + "/tests/fiscal/xml/data/cteProc.xml", std::ios::binary);
+    std::ifstream f(ArquivoDadosTeste("xml/cteProc.xml"), std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-}
-
-template <class F>
-std::string MensagemDe(F f) {
-    try {
-        f();
-    } catch (const VIVOvOVaRuruvizir& e) {
-        return e.what();
-    }
-    return "(nada)";
 }
 
 }  // namespace
@@ -93,11 +84,12 @@ TEST(ROZuDFeUtil, ExtrairURIAssinatura) {
     EXPECT_EQ(ExtrairURIAssinatura(cte), "CTe35230312345678000195570010000001231818376100");
     EXPECT_EQ(ExtrairURIAssinatura(cte, "infMDFe"), "");
     EXPECT_EQ(ExtrairURIAssinatura("<a versao=\"1\"/>", "a"), "");
-    EXPECT_EQ(MensagemDe([] { ExtrairURIAssinatura("<infCte Id=CTe1>", "infCte"); }),
+    EXPECT_EQ(MensagemDe<VIVOvOVaRuruvizir>([] { ExtrairURIAssinatura("<infCte Id=CTe1>", "infCte"); }),
               "Não encontrei inicio do URI: aspas inicial");
-    EXPECT_EQ(MensagemDe([] { ExtrairURIAssinatura("<infCte Id=\"CTe1>", "infCte"); }),
+    EXPECT_EQ(MensagemDe<VIVOvOVaRuruvizir>([] { ExtrairURIAssinatura("<infCte Id=\"CTe1>", "infCte"); }),
               "Não encontrei inicio do URI: aspas final");
-    EXPECT_EQ(MensagemDe([] { ExtrairURIAssinatura("Id=", ""); }), "Não encontrei inicio do URI: aspas inicial");
+    EXPECT_EQ(MensagemDe<VIVOvOVaRuruvizir>([] { ExtrairURIAssinatura("Id=", ""); }),
+              "Não encontrei inicio do URI: aspas inicial");
 }
 
 TEST(ROZuDFeUtil, Hashes) {
@@ -114,10 +106,11 @@ TEST(ROZuDFeUtil, Hashes) {
     EXPECT_EQ(HashArquivoComChave(pasta + "/foto.jpg", "352303"), HashCSRT("352303", "aW1hZ2Vt"));
 
     std::istringstream vazio("");
-    EXPECT_EQ(MensagemDe([&] { HashDadosComChave(vazio, "x"); }), "Dados não especificados");
-    EXPECT_EQ(MensagemDe([&] { HashArquivoComChave(pasta + "/vazio.jpg", "x"); }), "Dados não especificados");
-    EXPECT_EQ(MensagemDe([] { HashArquivoComChave("", "x"); }), "Path Arquivo não especificados");
-    EXPECT_EQ(MensagemDe([&] { HashArquivoComChave(pasta + "/falta.jpg", "x"); }),
+    EXPECT_EQ(MensagemDe<VIVOvOVaRuruvizir>([&] { HashDadosComChave(vazio, "x"); }), "Dados não especificados");
+    EXPECT_EQ(MensagemDe<VIVOvOVaRuruvizir>([&] { HashArquivoComChave(pasta + "/vazio.jpg", "x"); }),
+              "Dados não especificados");
+    EXPECT_EQ(MensagemDe<VIVOvOVaRuruvizir>([] { HashArquivoComChave("", "x"); }), "Path Arquivo não especificados");
+    EXPECT_EQ(MensagemDe<VIVOvOVaRuruvizir>([&] { HashArquivoComChave(pasta + "/falta.jpg", "x"); }),
               "Arquivo:  " + pasta + "/falta.jpgnão encontrado");
 }
 
@@ -190,7 +183,7 @@ struct RegistroConsulta {
 TEST(ROZuDFeUtil, MunicipalityLookupsGoThroughTheRegisteredLookup) {
     RegistrarConsultaIBGE(nullptr);
     std::string uf = "XX";
-    EXPECT_EQ(MensagemDe([&] { MunicipioDoCodigoIBGE(3550308, uf); }),
+    EXPECT_EQ(MensagemDe<VIVOvOVaRuruvizir>([&] { MunicipioDoCodigoIBGE(3550308, uf); }),
               "Consulta de municípios do IBGE não disponível: nenhum componente registrado");
 
     RegistroConsulta registro;
@@ -205,7 +198,8 @@ TEST(ROZuDFeUtil, MunicipalityLookupsGoThroughTheRegisteredLookup) {
 
     EXPECT_EQ(CodigoIBGEDoMunicipio("San", "SP"), 3548500);
     EXPECT_EQ(CodigoIBGEDoMunicipio("Rio", "SP"), 0);
-    EXPECT_EQ(MensagemDe([&] { MunicipioDoCodigoIBGE(0, uf); }), "Código do Município deve ser informado");
+    EXPECT_EQ(MensagemDe<VIVOvOVaRuruvizir>([&] { MunicipioDoCodigoIBGE(0, uf); }),
+              "Código do Município deve ser informado");
 
     // The cache keeps its own file name when moved to another folder.
     registro.criada->cache = "/outra/cidades.json";

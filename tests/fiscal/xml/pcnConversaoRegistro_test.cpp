@@ -3,19 +3,13 @@
 #include <string>
 
 #include "DecodificadoresTeste.h"
-#include "fiscal/startup/Inicializacao.h"
 #include "fiscal/xml/pcnConversao.h"
 
 namespace {
 
 class RegistroEventos : public ::testing::Test {
 protected:
-    void SetUp() override {
-        // Calling the start-up again is harmless; a kind the start-up registered already keeps its decoder,
-        // which decodes as these do.
-        InicializarSistemaFiscal();
-        RegistrarDecodificadoresDeTeste();
-    }
+    void SetUp() override { RegistrarDecodificadoresDeTeste(); }
 };
 
 }  // namespace

@@ -69,7 +69,7 @@ void LerComoCTe(const std::string& texto) {
 }
 
 std::string Fixture() {
-    std::ifstream f(PastaFontes() + "/tests/fiscal/xml/data/cteProc.xml", std::ios::binary);
+    std::ifstream f(ArquivoDadosTeste("xml/cteProc.xml"), std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
 }
 

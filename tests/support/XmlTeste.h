@@ -1,0 +1,15 @@
+#pragma once
+
+#include <libxml/tree.h>
+
+#include <memory>
+#include <string>
+
+struct LiberaDocumentoXml {
+    void operator()(xmlDoc* d) const { xmlFreeDoc(d); }
+};
+using DocumentoXml = std::unique_ptr<xmlDoc, LiberaDocumentoXml>;
+
+// Parses a text the tests check the way outside XML is read: no network, no DTD loading, no entity
+// substitution, as UTF-8. Null when the text is not well-formed XML, with the parser's message in Erro if given.
+DocumentoXml LerXml(const std::string& Xml, std::string* Erro = nullptr);

@@ -21,8 +21,9 @@ class TROZuDFe;
 // facade: every setting the facade also holds is passed on to it when it changes (when the configuration has
 // an owner). GravarIni/LerIni write and read the INI keys of the sections "DFe", "Proxy" and SessaoIni
 // (Booleans as 1/0, enumerations as ordinals; the component section is skipped when SessaoIni is empty).
-// Passwords go into the INI encrypted (TROZuSegredo, with ChaveCryptINI when set); older Base64 or scrambled
-// values are still read. In memory the certificate password is held scrambled.
+// Passwords go into the INI encrypted (TROZuSegredo, with ChaveCryptINI when set), and an INI that receives the
+// certificate or a password is marked to be saved readable by its owner only; older Base64 or scrambled values
+// are still read. In memory the certificate password is held scrambled.
 
 // --- General settings and the choice of back-ends ---
 class TGeralConf {

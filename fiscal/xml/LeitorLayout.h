@@ -14,8 +14,10 @@
 // those of the rows above it. Groups and lists are found by their rows too: Leitor.rExtrai(1, layout::ide::Grupo),
 // LerLista(Leitor, 2, layout::seg::Lista, ...).
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "fiscal/xml/pcnLeitor.h"
@@ -109,8 +111,10 @@ template <class G>
 consteval Campo<G> DtH(const TCampoLayout& L, double G::*c) {
     return {.Layout = &L, .tipo = Tipo::DataHora, .numero = c};
 }
+// constexpr rather than consteval: clang 14 gives a lambda converted to a function pointer inside an immediate
+// call an invoker that loses its arguments.
 template <class G>
-consteval Campo<G> Cod(const TCampoLayout& L, void (*Conversor)(G&, const std::string&),
+constexpr Campo<G> Cod(const TCampoLayout& L, void (*Conversor)(G&, const std::string&),
                        Quando quando = Quando::Sempre) {
     return {.Layout = &L, .tipo = Tipo::Codigo, .Conversor = Conversor, .quando = quando};
 }
@@ -180,12 +184,20 @@ void LerCampo(TLeitor& Leitor, G& Grupo, const Campo<G>& c) {
 }
 
 // Reads the rows in order into the group. Versao300 decides the rows that depend on the layout version.
-template <class G, std::size_t N>
-void LerCampos(TLeitor& Leitor, G& Grupo, const Campo<G> (&Campos)[N], bool Versao300 = true) {
+template <class G>
+void LerCampos(TLeitor& Leitor, G& Grupo, std::span<const Campo<G>> Campos, bool Versao300 = true) {
     for (const Campo<G>& c : Campos) {
         if ((c.quando == Quando::Abaixo300 && Versao300) || (c.quando == Quando::Desde300 && !Versao300)) continue;
         LerCampo(Leitor, Grupo, c);
     }
+}
+template <class G, std::size_t N>
+void LerCampos(TLeitor& Leitor, G& Grupo, const Campo<G> (&Campos)[N], bool Versao300 = true) {
+    LerCampos(Leitor, Grupo, std::span<const Campo<G>>(Campos), Versao300);
+}
+template <class G, std::size_t N>
+void LerCampos(TLeitor& Leitor, G& Grupo, const std::array<Campo<G>, N>& Campos, bool Versao300 = true) {
+    LerCampos(Leitor, Grupo, std::span<const Campo<G>>(Campos), Versao300);
 }
 
 // A list at its level: cleared, then one item per group found, from the first on, with no upper limit.

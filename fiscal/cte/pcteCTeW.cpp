@@ -214,7 +214,8 @@ void TCTeW::GerarAssinatura() {
 
 std::string TCTeW::DataHoraComFuso(TDateTime DataHora) const {
     const std::string& lido = CTe.infCTe.FusoHorario;
-    return DataHoraISO(DataHora) + (lido.empty() ? FusoHorarioUF(CodigoUFParaSigla(CTe.ide.cUF), DataHora) : lido);
+    return DataHoraISO(DataHora) +
+           (lido.empty() ? FusoHorarioUF(CodigoUFParaSigla(CTe.ide.cUF), DataHora, Gerador.Opcoes.FusoHorario) : lido);
 }
 
 TCTeW::TMunicipioUF TCTeW::AjustarMunicipioUF(int32_t cMun, const std::string& xMun, const std::string& UF,

@@ -10,12 +10,11 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/VERIdOrovizIdoz.h"
 #include "fiscal/xml/pcnConversao.h"
+#include "fiscal/xml/pcnMoeda.h"
 
 namespace cte {
 
-// Money amounts, rates, weights and most quantities. The layout gives them four decimal places; the
-// reader rounds what it stores in such a field to four places.
-using Currency = double;
+using ::Currency;
 
 // Id and layout version of the document.
 struct TInfCTe {

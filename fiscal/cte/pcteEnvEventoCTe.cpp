@@ -12,10 +12,6 @@ namespace cte {
 
 namespace evento {
 
-std::string DataHoraComFuso(TDateTime DataHora, const std::string& UF) {
-    return DataHoraISO(DataHora) + FusoHorarioUF(UF, DataHora);
-}
-
 std::string IEParaXML(const std::string& IE) { return Trim(IE) == "ISENTO" ? IE : SomenteDigitos(IE); }
 
 }  // namespace evento
@@ -66,6 +62,10 @@ bool TEventoCTe::GerarXML() {
     return Gerador.ListaDeAlertas.Empty();
 }
 
+std::string TEventoCTe::DataHoraComFuso(TDateTime DataHora, const std::string& UF) const {
+    return DataHoraISO(DataHora) + FusoHorarioUF(UF, DataHora, Gerador.Opcoes.FusoHorario);
+}
+
 void TEventoCTe::GerarInfEvento(TInfEventoCollectionItem& Item) {
     TInfEvento& Ev = Item.InfEvento;
     std::string Sequencia = std::to_string(Ev.nSeqEvento);
@@ -93,7 +93,7 @@ void TEventoCTe::GerarInfEvento(TInfEventoCollectionItem& Item) {
     if (!ChaveAcessoCorreta(Ev.chCTe)) Gerador.wAlerta("EP08", "chCTe", "", "Chave de CTe inválida");
 
     if (VersaoDF == ve300)
-        Gerador.wCampo(ev::dhEvento300, evento::DataHoraComFuso(Ev.dhEvento, CodigoUFParaSigla(cOrgao)));
+        Gerador.wCampo(ev::dhEvento300, DataHoraComFuso(Ev.dhEvento, CodigoUFParaSigla(cOrgao)));
     else
         Gerador.wCampo(ev::dhEvento200, FormatDateTime("yyyy-mm-dd'T'hh:nn:ss", Ev.dhEvento));
     Gerador.wCampo(ev::tpEvento, Ev.TipoEvento());

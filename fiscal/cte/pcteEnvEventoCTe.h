@@ -85,6 +85,8 @@ private:
     void GerarRemDest(const TInfRemDest& Parte, const TGrupoLayout& Grupo, int PrimeiroID);
     void GerarComprEntrega(const TInfEvento& Evento);
     void GerarCancComprEntrega(const TInfEvento& Evento);
+    // "yyyy-mm-ddThh:nn:ss" followed by the UTC offset of the state at that moment (Gerador.Opcoes.FusoHorario).
+    std::string DataHoraComFuso(TDateTime DataHora, const std::string& UF) const;
 };
 
 }  // namespace cte

@@ -53,34 +53,6 @@ const TLinhaProcessado& ProcessadoDoModelo(int Modelo) {
     return TabProcessado[1];
 }
 
-// Our own values go into markup escaped; a double quote only matters inside an attribute.
-std::string EscaparXML(std::string_view Texto, bool Atributo = false) {
-    std::string r;
-    r.reserve(Texto.size());
-    for (char c : Texto) {
-        switch (c) {
-            case '&':
-                r += "&amp;";
-                break;
-            case '<':
-                r += "&lt;";
-                break;
-            case '>':
-                r += "&gt;";
-                break;
-            case '"':
-                if (Atributo) {
-                    r += "&quot;";
-                    break;
-                }
-                [[fallthrough]];
-            default:
-                r += c;
-        }
-    }
-    return r;
-}
-
 std::string Elemento(const std::string& Tag, const std::string& Conteudo) {
     return "<" + Tag + ">" + Conteudo + "</" + Tag + ">";
 }
@@ -181,7 +153,7 @@ std::string ProtocoloDaSituacao(TProcCTe& Proc) {
     std::string InfFisco;
     if (!ConteudoDaTag(Prot::cMsg.TAG, G).empty())
         InfFisco = CopiaDaTag(Prot::cMsg.TAG, G) + CopiaDaTag(Prot::xMsg.TAG, G);
-    return ComporProtocolo(EscaparXML(Proc.Versao, true), Id, Conteudos, InfFisco);
+    return ComporProtocolo(EscaparXML(Proc.Versao), Id, Conteudos, InfFisco);
 }
 
 // A protCTe from the object's own fields, each value escaped.
@@ -200,7 +172,7 @@ std::string ProtocoloProprio(const TProcCTe& Proc) {
     if (Proc.cMsg > 0 || !Proc.xMsg.empty())
         InfFisco =
             Elemento(Prot::cMsg.TAG, std::to_string(Proc.cMsg)) + Elemento(Prot::xMsg.TAG, EscaparXML(Proc.xMsg));
-    return ComporProtocolo(EscaparXML(Proc.Versao, true), EscaparXML(Proc.Id, true), Conteudos, InfFisco);
+    return ComporProtocolo(EscaparXML(Proc.Versao), EscaparXML(Proc.Id), Conteudos, InfFisco);
 }
 
 void CarregarEntradas(TProcCTe& Proc) {
@@ -249,7 +221,7 @@ void MontarProcessado(TProcCTe& Proc) {
     const std::string TagNivel = G.TagNivel;  // the declaration is a group nobody closes
     G.ArquivoFormatoXML.clear();
     G.wGrupo("?xml version=\"1.0\" encoding=\"UTF-8\"?", "", false);
-    G.wGrupo(std::string(Linha.Raiz) + " versao=\"" + EscaparXML(Proc.Versao, true) + "\" xmlns=\"" + NAME_SPACE_CTE +
+    G.wGrupo(std::string(Linha.Raiz) + " versao=\"" + EscaparXML(Proc.Versao) + "\" xmlns=\"" + NAME_SPACE_CTE +
              "\"");
     G.wTexto(Documento);
     G.wTexto(Proc.XML_prot);

@@ -1,13 +1,13 @@
 #include "fiscal/dfe/MimeMensagem.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <random>
 
+#include "platform/rtl/Aleatorio.h"
+#include "platform/rtl/Codificacao.h"
 #include "platform/rtl/TextUtil.h"
 
 namespace {
@@ -15,28 +15,8 @@ namespace {
 constexpr size_t LarguraCabecalho = 76;
 constexpr size_t LarguraBase64 = 76;
 
-std::string Base64(std::string_view Dados) {
-    static constexpr char Alfabeto[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string saida;
-    saida.reserve((Dados.size() + 2) / 3 * 4);
-    size_t i = 0;
-    for (; i + 2 < Dados.size(); i += 3) {
-        uint32_t v = (uint8_t(Dados[i]) << 16) | (uint8_t(Dados[i + 1]) << 8) | uint8_t(Dados[i + 2]);
-        for (int s = 18; s >= 0; s -= 6) saida += Alfabeto[(v >> s) & 63];
-    }
-    if (i < Dados.size()) {
-        uint32_t v = uint8_t(Dados[i]) << 16;
-        if (i + 1 < Dados.size()) v |= uint8_t(Dados[i + 1]) << 8;
-        saida += Alfabeto[(v >> 18) & 63];
-        saida += Alfabeto[(v >> 12) & 63];
-        saida += i + 1 < Dados.size() ? Alfabeto[(v >> 6) & 63] : '=';
-        saida += '=';
-    }
-    return saida;
-}
-
-std::string Base64EmLinhas(std::string_view Dados) {
-    std::string b64 = Base64(Dados), saida;
+std::string Base64EmLinhas(const std::string& Dados) {
+    std::string b64 = CodificarBase64(Dados), saida;
     for (size_t i = 0; i < b64.size(); i += LarguraBase64) saida += b64.substr(i, LarguraBase64) + "\r\n";
     return saida;
 }
@@ -140,11 +120,13 @@ std::string DataRfc5322(TDateTime Data) {
     return texto;
 }
 
-std::string NovaFronteira() {
-    static std::atomic<unsigned> contador{0};
-    static thread_local std::mt19937_64 gerador{std::random_device{}()};
+// The Numero-th boundary of a message: the number keeps the boundaries of one message apart, the random part
+// keeps them from turning up in any content.
+std::string NovaFronteira(unsigned Numero) {
+    const uint64_t alto = ValorAleatorio();
+    const uint64_t aleatorio = alto << 32 | ValorAleatorio();
     char texto[64];
-    std::snprintf(texto, sizeof texto, "=_Part_%u_%016llx", ++contador, static_cast<unsigned long long>(gerador()));
+    std::snprintf(texto, sizeof texto, "=_Part_%u_%016llx", Numero, static_cast<unsigned long long>(aleatorio));
     return texto;
 }
 
@@ -178,16 +160,16 @@ constexpr TTipoPorExtensao TiposPorExtensao[] = {
     {"xlsx", "application", "vnd.openxmlformats-officedocument.spreadsheetml.sheet"},
 };
 
-void CodificarParte(const TParteMime& Parte, std::string& Saida) {
+void CodificarParte(const TParteMime& Parte, std::string& Saida, unsigned& Fronteiras) {
     if (Parte.IsMultipart()) {
-        std::string fronteira = NovaFronteira();
+        std::string fronteira = NovaFronteira(++Fronteiras);
         Saida += Campo("Content-Type", Parte.Primary + "/" + Parte.Secondary + "; boundary=" + Aspas(fronteira));
         if (!Parte.Description.empty())
             Saida += Campo("Content-Description", CodificarTextoCabecalho(Parte.Description, Parte.Charset));
         Saida += "\r\n";
         for (const auto& sub : Parte.Parts) {
             Saida += "--" + fronteira + "\r\n";
-            CodificarParte(*sub, Saida);
+            CodificarParte(*sub, Saida, Fronteiras);
             Saida += "\r\n";
         }
         Saida += "--" + fronteira + "--\r\n";
@@ -242,7 +224,7 @@ std::string CodificarTextoCabecalho(const std::string& Texto, TMimeChar Charset)
     auto fechar = [&] {
         if (pedaco.empty()) return;
         if (!saida.empty()) saida += ' ';
-        saida += prefixo + Base64(ConverterParaMimeChar(pedaco, Charset)) + "?=";
+        saida += prefixo + CodificarBase64(ConverterParaMimeChar(pedaco, Charset)) + "?=";
         pedaco.clear();
     };
     // Each encoded word holds whole characters only.
@@ -341,7 +323,8 @@ const std::string& TMimeMensagem::EncodeMessage() {
     if (Header.Priority != MP_unknown) saida += Campo("X-Priority", Prioridades[Header.Priority]);
     for (const std::string& linha : Header.CustomHeaders) saida += LinhaPersonalizada(linha, cs);
     saida += "MIME-Version: 1.0\r\n";
-    CodificarParte(*MessagePart, saida);
+    unsigned fronteiras = 0;
+    CodificarParte(*MessagePart, saida, fronteiras);
     Lines = std::move(saida);
     return Lines;
 }

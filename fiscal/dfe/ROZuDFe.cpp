@@ -50,26 +50,8 @@ void TROZuDFe::CriarConfiguracoes() const {
     if (FPConfiguracoes) return;
     auto& eu = const_cast<TROZuDFe&>(*this);
     FPConfiguracoes = eu.InstanciarConfiguracoes();
-    const TConfiguracoes& cfg = *FPConfiguracoes;
-
-    // The facade starts from the configuration; from here on the configuration's setters keep it in step.
-    TDFeSSL& ssl = *FSSL;
-    ssl.SetURLPFX(cfg.Certificados().URLPFX());
-    ssl.SetArquivoPFX(cfg.Certificados().ArquivoPFX());
-    ssl.SetDadosPFX(cfg.Certificados().DadosPFX());
-    ssl.NameSpaceURI = eu.GetNameSpaceURI();
-    ssl.SetNumeroSerie(cfg.Certificados().NumeroSerie());
-    ssl.SetSenha(cfg.Certificados().Senha());
-    ssl.ProxyHost = cfg.WebServices().ProxyHost();
-    ssl.ProxyPass = cfg.WebServices().ProxyPass();
-    ssl.ProxyPort = cfg.WebServices().ProxyPort();
-    ssl.ProxyUser = cfg.WebServices().ProxyUser();
-    ssl.TimeOut = cfg.WebServices().TimeOut();
-    ssl.TimeOutPorThread = cfg.WebServices().TimeOutPorThread();
-    ssl.ArquivosCA = cfg.WebServices().ArquivosCA();
-    ssl.SetSSLCryptLib(cfg.Geral().SSLCryptLib());
-    ssl.SetSSLHttpLib(cfg.Geral().SSLHttpLib());
-    ssl.SetSSLXmlSignLib(cfg.Geral().SSLXmlSignLib());
+    // The configuration works on the facade's settings; only the namespace comes from the component.
+    FSSL->NameSpaceURI = eu.GetNameSpaceURI();
 }
 
 TConfiguracoes& TROZuDFe::Configuracoes() const {
@@ -170,8 +152,7 @@ TDateTime DataHoraFusoConfigurado(TROZuDFe& Componente) {
     const TDateTime agora = Now();
     const TWebServicesConf& ws = Componente.Configuracoes().WebServices();
     if (ws.TimeZoneConf.GetModoDeteccao() == tzSistema) return agora;
-    FusoHorarioGlobal().Assign(ws.TimeZoneConf);
-    const int alvo = MinutosDoFuso(FusoHorarioUF(ws.UF(), agora));
+    const int alvo = MinutosDoFuso(FusoHorarioUF(ws.UF(), agora, ws.TimeZoneConf));
     const int computador = MinutosDoFuso(FusoHorarioComputador());
     return agora + (alvo - computador) / 1440.0;
 }

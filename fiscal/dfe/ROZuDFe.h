@@ -117,8 +117,8 @@ public:
     // the text unless the log hook handled it.
     void GerarException(const std::string& Msg, const std::exception* E = nullptr);
 
-    // The facade without reaching the configuration: for the configuration's parts, which are made while the
-    // configuration is made.
+    // The facade without reaching the configuration: for the configuration, which reads and writes the facade's
+    // settings from its construction on. The facade is made before the configuration and outlives it.
     TDFeSSL& FacadeSSL() const { return *FSSL; }
 
 protected:
@@ -143,6 +143,6 @@ private:
 };
 
 // The present in the component's configured zone: the computer's time unless the web-services time-zone setting
-// says otherwise, then the wall-clock time at the offset of the configured state (FusoHorarioUF, after copying
-// the setting into FusoHorarioGlobal).
+// says otherwise, then the wall-clock time at the offset of the configured state (FusoHorarioUF with that
+// setting).
 TDateTime DataHoraFusoConfigurado(TROZuDFe& Componente);

@@ -48,6 +48,10 @@ TConfiguracoes::~TConfiguracoes() = default;
 
 TDFeSSL* TConfiguracoes::SSL() const { return FOwner ? &FOwner->FacadeSSL() : nullptr; }
 
+TDFeSSLConf& TConfiguracoes::ConfSSL() { return FOwner ? FOwner->FacadeSSL() : FConfSSL; }
+
+const TDFeSSLConf& TConfiguracoes::ConfSSL() const { return FOwner ? FOwner->FacadeSSL() : FConfSSL; }
+
 void TConfiguracoes::CriarPartes() const {
     if (FGeral) return;
     // The factories are virtual and this runs only once construction is over, so a derived configuration's
@@ -154,28 +158,30 @@ void TGeralConf::SetSSLLib(TSSLLib Valor) {
     FSSLLib = Valor;
 }
 
+TSSLCryptLib TGeralConf::SSLCryptLib() const { return FPConfiguracoes.ConfSSL().SSLCryptLib(); }
+TSSLHttpLib TGeralConf::SSLHttpLib() const { return FPConfiguracoes.ConfSSL().SSLHttpLib(); }
+TSSLXmlSignLib TGeralConf::SSLXmlSignLib() const { return FPConfiguracoes.ConfSSL().SSLXmlSignLib(); }
+
+// With an owner the facade swaps its back-end, or refuses the kind and keeps the preset as it was.
 void TGeralConf::SetSSLCryptLib(TSSLCryptLib Valor) {
-    if (TDFeSSL* ssl = FPConfiguracoes.SSL()) ssl->SetSSLCryptLib(Valor);
-    FSSLCryptLib = Valor;
+    FPConfiguracoes.ConfSSL().SetSSLCryptLib(Valor);
     if (FRecalculando) RecalcularSSLLib();
 }
 
 void TGeralConf::SetSSLHttpLib(TSSLHttpLib Valor) {
-    if (TDFeSSL* ssl = FPConfiguracoes.SSL()) ssl->SetSSLHttpLib(Valor);
-    FSSLHttpLib = Valor;
+    FPConfiguracoes.ConfSSL().SetSSLHttpLib(Valor);
     if (FRecalculando) RecalcularSSLLib();
 }
 
 void TGeralConf::SetSSLXmlSignLib(TSSLXmlSignLib Valor) {
-    if (TDFeSSL* ssl = FPConfiguracoes.SSL()) ssl->SetSSLXmlSignLib(Valor);
-    FSSLXmlSignLib = Valor;
+    FPConfiguracoes.ConfSSL().SetSSLXmlSignLib(Valor);
     if (FRecalculando) RecalcularSSLLib();
 }
 
 void TGeralConf::RecalcularSSLLib() {
     FSSLLib = libCustom;
     for (const auto& p : PresetsSSL)
-        if (p.Crypt == FSSLCryptLib && p.Http == FSSLHttpLib && p.XmlSign == FSSLXmlSignLib) {
+        if (p.Crypt == SSLCryptLib() && p.Http == SSLHttpLib() && p.XmlSign == SSLXmlSignLib()) {
             FSSLLib = p.Lib;
             return;
         }

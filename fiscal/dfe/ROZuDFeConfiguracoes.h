@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "fiscal/dfe/ROZuComponent.h"
+#include "fiscal/dfe/ROZuDFeSSLConf.h"
 #include "platform/rtl/DateTime.h"
 #include "fiscal/xml/ROZuDFeSSLTipos.h"
 #include "platform/rtl/StringList.h"
@@ -17,13 +18,15 @@ class TDFeSSL;
 class TMemIniFile;
 class TROZuDFe;
 
-// The settings of one document component, in five parts, kept in step with the component's signing and send
-// facade: every setting the facade also holds is passed on to it when it changes (when the configuration has
-// an owner). GravarIni/LerIni write and read the INI keys of the sections "DFe", "Proxy" and SessaoIni
-// (Booleans as 1/0, enumerations as ordinals; the component section is skipped when SessaoIni is empty).
-// Passwords go into the INI encrypted (TROZuSegredo, with ChaveCryptINI when set), and an INI that receives the
-// certificate or a password is marked to be saved readable by its owner only; older Base64 or scrambled values
-// are still read. In memory the certificate password is held scrambled.
+// The settings of one document component, in five parts. The settings the component's signing and send facade
+// works with (back-end kinds, proxy, time-outs, protocol, trusted authorities, certificate password) are held
+// once, in the facade's settings (TDFeSSLConf): those of the owner's facade, or without an owner the
+// configuration's own. The certificate source is the one configured: each change of it is handed to the facade,
+// whose source in use follows its loads. GravarIni/LerIni write and read the INI keys of the sections "DFe",
+// "Proxy" and SessaoIni (Booleans as 1/0, enumerations as ordinals; the component section is skipped when
+// SessaoIni is empty). Passwords go into the INI encrypted (TROZuSegredo, with ChaveCryptINI when set), and an
+// INI that receives the certificate or a password is marked to be saved readable by its owner only; older Base64
+// or scrambled values are still read.
 
 // --- General settings and the choice of back-ends ---
 class TGeralConf {
@@ -36,13 +39,14 @@ public:
     static constexpr const char* FormatoAlertaPadrao = "TAG:%TAGNIVEL% ID:%ID%/%TAG%(%DESCRICAO%) - %MSG%.";
 
     // A preset of the three kinds (libCustom keeps them); setting a kind recomputes the preset that matches.
+    // The kinds are the facade's settings.
     TSSLLib SSLLib() const { return FSSLLib; }
     void SetSSLLib(TSSLLib Valor);
-    TSSLCryptLib SSLCryptLib() const { return FSSLCryptLib; }
+    TSSLCryptLib SSLCryptLib() const;
     void SetSSLCryptLib(TSSLCryptLib Valor);
-    TSSLHttpLib SSLHttpLib() const { return FSSLHttpLib; }
+    TSSLHttpLib SSLHttpLib() const;
     void SetSSLHttpLib(TSSLHttpLib Valor);
-    TSSLXmlSignLib SSLXmlSignLib() const { return FSSLXmlSignLib; }
+    TSSLXmlSignLib SSLXmlSignLib() const;
     void SetSSLXmlSignLib(TSSLXmlSignLib Valor);
 
     TpcnTipoEmissao FormaEmissao = teNormal;
@@ -69,9 +73,6 @@ private:
     void RecalcularSSLLib();
 
     TSSLLib FSSLLib = libNone;
-    TSSLCryptLib FSSLCryptLib = cryNone;
-    TSSLHttpLib FSSLHttpLib = httpNone;
-    TSSLXmlSignLib FSSLXmlSignLib = xsNone;
     bool FRecalculando = true;  // false while a preset sets the three kinds
     std::string FFormatoAlerta = FormatoAlertaPadrao;
 };
@@ -105,24 +106,24 @@ public:
     int IntervaloTentativas() const { return FIntervaloTentativas; }
     void SetIntervaloTentativas(int Valor);  // never below 1000 ms
 
-    // Passed on to the facade.
-    const std::string& ProxyHost() const { return FProxyHost; }
+    // The facade's settings.
+    const std::string& ProxyHost() const;
     void SetProxyHost(const std::string& Valor);
-    const std::string& ProxyPort() const { return FProxyPort; }
+    const std::string& ProxyPort() const;
     void SetProxyPort(const std::string& Valor);
-    const std::string& ProxyUser() const { return FProxyUser; }
+    const std::string& ProxyUser() const;
     void SetProxyUser(const std::string& Valor);
-    const std::string& ProxyPass() const { return FProxyPass; }
+    const std::string& ProxyPass() const;
     void SetProxyPass(const std::string& Valor);
-    int TimeOut() const { return FTimeOut; }
+    int TimeOut() const;
     void SetTimeOut(int Valor);
-    bool TimeOutPorThread() const { return FTimeOutPorThread; }
+    bool TimeOutPorThread() const;
     void SetTimeOutPorThread(bool Valor);
-    TSSLType SSLType() const { return FSSLType; }
+    TSSLType SSLType() const;
     void SetSSLType(TSSLType Valor);
     // Extra trusted authorities for the servers (PEM files or hashed folders), beside the system's store: the
     // authorities' chain is not in Debian's store. Kept in the INI as one ";"-separated value.
-    const std::vector<std::string>& ArquivosCA() const { return FArquivosCA; }
+    const std::vector<std::string>& ArquivosCA() const;
     void SetArquivosCA(const std::vector<std::string>& Valor);
 
     // The content of the services file named by Arquivos.IniServicos when it exists, else ''.
@@ -144,11 +145,6 @@ private:
     int FUFCodigo = 35;
     int FTentativas = 5;
     int FIntervaloTentativas = 1000;
-    std::vector<std::string> FArquivosCA;
-    std::string FProxyHost, FProxyPort, FProxyUser, FProxyPass;
-    int FTimeOut = 5000;
-    bool FTimeOutPorThread = false;
-    TSSLType FSSLType = LT_all;
 };
 
 // --- Certificate source ---
@@ -159,7 +155,7 @@ public:
     TCertificadosConf(const TCertificadosConf&) = delete;
     TCertificadosConf& operator=(const TCertificadosConf&) = delete;
 
-    // Each is stored and passed on to the facade when it changes.
+    // The source configured: each is stored and handed to the facade when it changes.
     const std::string& URLPFX() const { return FURLPFX; }
     void SetURLPFX(const std::string& Valor);
     const std::string& ArquivoPFX() const { return FArquivoPFX; }
@@ -168,7 +164,7 @@ public:
     void SetDadosPFX(const std::string& Valor);
     const std::string& NumeroSerie() const { return FNumeroSerie; }
     void SetNumeroSerie(const std::string& Valor);  // blanks removed, upper-cased
-    // The password, held scrambled with a key of this object.
+    // The password: the facade's setting.
     std::string Senha() const;
     void SetSenha(const std::string& Valor);
 
@@ -183,8 +179,6 @@ protected:
 
 private:
     std::string FURLPFX, FArquivoPFX, FDadosPFX, FNumeroSerie;
-    std::string FSenha;  // scrambled with FK
-    std::string FK;
 };
 
 // --- Folders ---
@@ -302,6 +296,9 @@ public:
     TROZuDFe* Owner() const { return FOwner; }
     // The owner's facade, or null without an owner.
     TDFeSSL* SSL() const;
+    // The facade's settings: the owner's facade, or without an owner the configuration's own.
+    TDFeSSLConf& ConfSSL();
+    const TDFeSSLConf& ConfSSL() const;
 
     TGeralConf& Geral() const;
     TWebServicesConf& WebServices() const;
@@ -337,6 +334,7 @@ private:
     void CriarPartes() const;
 
     TROZuDFe* FOwner = nullptr;
+    TDFeSSLConf FConfSSL;  // used only without an owner
     mutable std::unique_ptr<TGeralConf> FGeral;
     mutable std::unique_ptr<TWebServicesConf> FWebServices;
     mutable std::unique_ptr<TCertificadosConf> FCertificados;

@@ -1,27 +1,10 @@
-#include <random>
-
 #include "fiscal/dfe/ROZuDFeConfiguracoes.h"
 #include "fiscal/dfe/ROZuDFeSSL.h"
 #include "platform/rtl/Codificacao.h"
 #include "platform/rtl/TextUtil.h"
-#include "platform/certstore/ROZuSegredo.h"
 #include "platform/ini/IniFiles.h"
 
-namespace {
-
-// The key that hides the password in memory: random, never zero (so scrambling twice gives the text back).
-std::string ChaveMemoria() {
-    std::random_device origem;
-    std::uniform_int_distribution<int> byte(1, 255);
-    std::string chave(16, '\0');
-    for (char& c : chave) c = static_cast<char>(byte(origem));
-    return chave;
-}
-
-}  // namespace
-
-TCertificadosConf::TCertificadosConf(TConfiguracoes& AConfiguracoes)
-    : FPConfiguracoes(AConfiguracoes), FK(ChaveMemoria()) {}
+TCertificadosConf::TCertificadosConf(TConfiguracoes& AConfiguracoes) : FPConfiguracoes(AConfiguracoes) {}
 
 void TCertificadosConf::SetURLPFX(const std::string& Valor) {
     if (Valor == FURLPFX) return;
@@ -48,14 +31,10 @@ void TCertificadosConf::SetNumeroSerie(const std::string& Valor) {
     if (TDFeSSL* ssl = FPConfiguracoes.SSL()) ssl->SetNumeroSerie(numero);
 }
 
-std::string TCertificadosConf::Senha() const { return Embaralhar(FSenha, FK); }
+std::string TCertificadosConf::Senha() const { return FPConfiguracoes.ConfSSL().Senha(); }
 
-void TCertificadosConf::SetSenha(const std::string& Valor) {
-    const std::string embaralhada = Embaralhar(Valor, FK);
-    if (embaralhada == FSenha) return;
-    FSenha = embaralhada;
-    if (TDFeSSL* ssl = FPConfiguracoes.SSL()) ssl->SetSenha(Valor);
-}
+// With an owner the facade also unloads a certificate loaded with another password.
+void TCertificadosConf::SetSenha(const std::string& Valor) { FPConfiguracoes.ConfSSL().SetSenha(Valor); }
 
 void TCertificadosConf::Assign(const TCertificadosConf& DeCertificadosConf) {
     SetDadosPFX(DeCertificadosConf.DadosPFX());

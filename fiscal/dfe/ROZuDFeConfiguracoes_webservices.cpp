@@ -2,7 +2,6 @@
 
 #include "fiscal/dfe/ROZuDFeConfiguracoes.h"
 #include "fiscal/dfe/ROZuDFeConfiguracoes_ini.h"
-#include "fiscal/dfe/ROZuDFeSSL.h"
 #include "fiscal/dfe/ROZuRecursos.h"
 #include "platform/rtl/Arquivos.h"
 #include "platform/rtl/TextUtil.h"
@@ -23,52 +22,23 @@ void TWebServicesConf::SetTentativas(int Valor) { FTentativas = Valor <= 0 ? 5 :
 
 void TWebServicesConf::SetIntervaloTentativas(int Valor) { FIntervaloTentativas = Valor < 1000 ? 1000 : Valor; }
 
-void TWebServicesConf::SetProxyHost(const std::string& Valor) {
-    if (Valor == FProxyHost) return;
-    FProxyHost = Valor;
-    if (TDFeSSL* ssl = FPConfiguracoes.SSL()) ssl->ProxyHost = Valor;
-}
-
-void TWebServicesConf::SetProxyPort(const std::string& Valor) {
-    if (Valor == FProxyPort) return;
-    FProxyPort = Valor;
-    if (TDFeSSL* ssl = FPConfiguracoes.SSL()) ssl->ProxyPort = Valor;
-}
-
-void TWebServicesConf::SetProxyUser(const std::string& Valor) {
-    if (Valor == FProxyUser) return;
-    FProxyUser = Valor;
-    if (TDFeSSL* ssl = FPConfiguracoes.SSL()) ssl->ProxyUser = Valor;
-}
-
-void TWebServicesConf::SetProxyPass(const std::string& Valor) {
-    if (Valor == FProxyPass) return;
-    FProxyPass = Valor;
-    if (TDFeSSL* ssl = FPConfiguracoes.SSL()) ssl->ProxyPass = Valor;
-}
-
-void TWebServicesConf::SetTimeOut(int Valor) {
-    if (Valor == FTimeOut) return;
-    FTimeOut = Valor;
-    if (TDFeSSL* ssl = FPConfiguracoes.SSL()) ssl->TimeOut = Valor;
-}
-
-void TWebServicesConf::SetTimeOutPorThread(bool Valor) {
-    if (Valor == FTimeOutPorThread) return;
-    FTimeOutPorThread = Valor;
-    if (TDFeSSL* ssl = FPConfiguracoes.SSL()) ssl->TimeOutPorThread = Valor;
-}
-
-void TWebServicesConf::SetSSLType(TSSLType Valor) {
-    if (Valor == FSSLType) return;
-    FSSLType = Valor;
-    if (TDFeSSL* ssl = FPConfiguracoes.SSL()) ssl->SSLType = Valor;
-}
-
+const std::string& TWebServicesConf::ProxyHost() const { return FPConfiguracoes.ConfSSL().ProxyHost; }
+void TWebServicesConf::SetProxyHost(const std::string& Valor) { FPConfiguracoes.ConfSSL().ProxyHost = Valor; }
+const std::string& TWebServicesConf::ProxyPort() const { return FPConfiguracoes.ConfSSL().ProxyPort; }
+void TWebServicesConf::SetProxyPort(const std::string& Valor) { FPConfiguracoes.ConfSSL().ProxyPort = Valor; }
+const std::string& TWebServicesConf::ProxyUser() const { return FPConfiguracoes.ConfSSL().ProxyUser; }
+void TWebServicesConf::SetProxyUser(const std::string& Valor) { FPConfiguracoes.ConfSSL().ProxyUser = Valor; }
+const std::string& TWebServicesConf::ProxyPass() const { return FPConfiguracoes.ConfSSL().ProxyPass; }
+void TWebServicesConf::SetProxyPass(const std::string& Valor) { FPConfiguracoes.ConfSSL().ProxyPass = Valor; }
+int TWebServicesConf::TimeOut() const { return FPConfiguracoes.ConfSSL().TimeOut; }
+void TWebServicesConf::SetTimeOut(int Valor) { FPConfiguracoes.ConfSSL().TimeOut = Valor; }
+bool TWebServicesConf::TimeOutPorThread() const { return FPConfiguracoes.ConfSSL().TimeOutPorThread; }
+void TWebServicesConf::SetTimeOutPorThread(bool Valor) { FPConfiguracoes.ConfSSL().TimeOutPorThread = Valor; }
+TSSLType TWebServicesConf::SSLType() const { return FPConfiguracoes.ConfSSL().SSLType; }
+void TWebServicesConf::SetSSLType(TSSLType Valor) { FPConfiguracoes.ConfSSL().SSLType = Valor; }
+const std::vector<std::string>& TWebServicesConf::ArquivosCA() const { return FPConfiguracoes.ConfSSL().ArquivosCA; }
 void TWebServicesConf::SetArquivosCA(const std::vector<std::string>& Valor) {
-    if (Valor == FArquivosCA) return;
-    FArquivosCA = Valor;
-    if (TDFeSSL* ssl = FPConfiguracoes.SSL()) ssl->ArquivosCA = Valor;
+    FPConfiguracoes.ConfSSL().ArquivosCA = Valor;
 }
 
 std::string TWebServicesConf::LerTextoIniServicos() const {

@@ -40,6 +40,24 @@ std::string TDFeHttpCurl::NomeSSLType(TSSLType Valor) {
     return std::to_string(static_cast<int>(Valor));
 }
 
+bool TDFeHttpCurl::VersoesTlsDoSSLType(TSSLType Valor, TVersoesTls& Versoes) {
+    switch (Valor) {
+        case LT_TLSv1_2:
+            Versoes = TVersoesTls::SoTls12;
+            return true;
+        case LT_TLSv1_3:
+            Versoes = TVersoesTls::SoTls13;
+            return true;
+        case LT_SSLv2:
+        case LT_SSLv3:
+        case LT_TLSv1:
+        case LT_TLSv1_1:
+            return false;
+        default:
+            return true;
+    }
+}
+
 std::string TDFeHttpCurl::AcaoEntreAspas(const std::string& Acao, bool DobrarAspas) {
     return "\"" + (DobrarAspas ? StringReplace(Acao, "\"", "\"\"") : Acao) + "\"";
 }

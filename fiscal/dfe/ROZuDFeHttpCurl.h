@@ -34,6 +34,10 @@ protected:
 
     // The facade's SSLType as its value name ("LT_TLSv1_2").
     static std::string NomeSSLType(TSSLType Valor);
+    // The TLS versions the facade's SSLType asks for: TLS 1.2, TLS 1.3, else the default of 1.2 or later. False for
+    // the protocols broken long ago (SSL 2 and 3, TLS 1.0 and 1.1), which are never offered; Versoes is then
+    // left as it was.
+    static bool VersoesTlsDoSSLType(TSSLType Valor, TVersoesTls& Versoes);
     // The SOAP action in double quotes.
     static std::string AcaoEntreAspas(const std::string& Acao, bool DobrarAspas);
 

@@ -31,23 +31,10 @@ void TDFeHttpOpenSSL::LimparResposta() {
 std::string TDFeHttpOpenSSL::GetLastErrorDesc() { return FTextoFalha.empty() ? LastErrorMsg : FTextoFalha; }
 
 void TDFeHttpOpenSSL::PrepararRequisicao(THttpCurl& Requisicao) {
-    switch (FpDFeSSL.SSLType) {
-        case LT_TLSv1_2:
-            Requisicao.VersoesTls = TVersoesTls::SoTls12;
-            break;
-        case LT_TLSv1_3:
-            Requisicao.VersoesTls = TVersoesTls::SoTls13;
-            break;
-        case LT_SSLv2:
-        case LT_SSLv3:
-        case LT_TLSv1:
-        case LT_TLSv1_1:
-            // The library is built without the protocols broken long ago, and nothing older than TLS 1.2 is used.
-            LastErrorMsg =
-                std::string(OpenSSL_version(OPENSSL_VERSION)) + ", não suporta " + NomeSSLType(FpDFeSSL.SSLType);
-            throw VIVOvOVaRuruvizir(LastErrorMsg);
-        default:
-            break;
+    if (!VersoesTlsDoSSLType(FpDFeSSL.SSLType, Requisicao.VersoesTls)) {
+        // The library is built without the protocols broken long ago, and nothing older than TLS 1.2 is used.
+        LastErrorMsg = std::string(OpenSSL_version(OPENSSL_VERSION)) + ", não suporta " + NomeSSLType(FpDFeSSL.SSLType);
+        throw VIVOvOVaRuruvizir(LastErrorMsg);
     }
     Requisicao.UserAgent = "Synapse OpenSSL ROZu/1.0";
     Requisicao.HostSemPorta = true;

@@ -78,25 +78,11 @@ std::string TDFeHttpWinHttp::GetLastErrorDesc() { return GetWinInetError(Interna
 void TDFeHttpWinHttp::PrepararRequisicao(THttpCurl& Requisicao) {
     Requisicao.UserAgent = FWinINet ? "WinINet ROZu/1.0" : "WinHTTP ROZu/1.0";
     const bool https = StartsText("https://", URL);
-    if (https && !FWinINet) {
-        switch (FpDFeSSL.SSLType) {
-            case LT_TLSv1_2:
-                Requisicao.VersoesTls = TVersoesTls::SoTls12;
-                break;
-            case LT_TLSv1_3:
-                Requisicao.VersoesTls = TVersoesTls::SoTls13;
-                break;
-            case LT_SSLv2:
-            case LT_SSLv3:
-            case LT_TLSv1:
-            case LT_TLSv1_1:
-                // Protocols broken long ago are not offered; the setting is named so it can be mended.
-                InternalErrorCode = ErroCanalSeguro;
-                FTextoFalha = NomeSSLType(FpDFeSSL.SSLType) + " não é aceito: só TLS 1.2 ou posterior";
-                throw EROZuWinReqResp("Falha ajustando SSL. " + GetLastErrorDesc());
-            default:
-                break;
-        }
+    if (https && !FWinINet && !VersoesTlsDoSSLType(FpDFeSSL.SSLType, Requisicao.VersoesTls)) {
+        // The setting is named so it can be mended.
+        InternalErrorCode = ErroCanalSeguro;
+        FTextoFalha = NomeSSLType(FpDFeSSL.SSLType) + " não é aceito: só TLS 1.2 ou posterior";
+        throw EROZuWinReqResp("Falha ajustando SSL. " + GetLastErrorDesc());
     }
 
     // The charset goes once: a MIME type that names one already is sent as it is.

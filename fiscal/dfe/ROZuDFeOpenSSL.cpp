@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <ctime>
 #include <istream>
-#include <memory>
 #include <mutex>
 
 #include <openssl/asn1.h>
@@ -17,8 +16,9 @@
 #include <openssl/x509v3.h>
 
 #include "fiscal/dfe/ROZuDFeSSL.h"
-#include "platform/rtl/Codificacao.h"
 #include "fiscal/xml/ROZuException.h"
+#include "platform/rtl/Codificacao.h"
+#include "platform/rtl/OpenSSL.h"
 #include "platform/rtl/TextUtil.h"
 
 namespace {
@@ -26,21 +26,6 @@ namespace {
 constexpr size_t TamanhoBloco = 32768;
 const char* const ErroBiblioteca = "Erro ao carregar bibliotecas do OpenSSL";
 const char* const ErroSenha = "Erro ao ler informações do Certificado.\r\nProvavelmente a senha está errada";
-
-struct LiberarBIO {
-    void operator()(BIO* b) const { BIO_free_all(b); }
-};
-struct LiberarMD {
-    void operator()(EVP_MD* m) const { EVP_MD_free(m); }
-};
-struct LiberarMDCtx {
-    void operator()(EVP_MD_CTX* c) const { EVP_MD_CTX_free(c); }
-};
-struct LiberarGeneralNames {
-    void operator()(GENERAL_NAMES* g) const { GENERAL_NAMES_free(g); }
-};
-using MDPtr = std::unique_ptr<EVP_MD, LiberarMD>;
-using MDCtxPtr = std::unique_ptr<EVP_MD_CTX, LiberarMDCtx>;
 
 // OpenSSL 3 loads itself on first use; this only makes the failure of that visible, once per process.
 void GarantirBiblioteca() {
@@ -52,21 +37,15 @@ void GarantirBiblioteca() {
 
 // The failing call and the library's own reason, for the work that cannot be done.
 [[noreturn]] void FalharOpenSSL(const std::string& Funcao) {
-    std::string texto = Funcao + " falhou";
-    if (const unsigned long erro = ERR_get_error(); erro != 0) {
-        char buf[256];
-        ERR_error_string_n(erro, buf, sizeof buf);
-        texto += ": " + std::string(buf);
-    }
-    ERR_clear_error();
-    throw VIVOvOVaRuruvizir(texto);
+    const std::string erros = ErrosOpenSSL();
+    throw VIVOvOVaRuruvizir(Funcao + " falhou" + (erros.empty() ? "" : ": " + erros));
 }
 
-MDPtr BuscarDigest(TSSLDgst Digest) {
+EVP_MDPtr BuscarDigest(TSSLDgst Digest) {
     const char* nome = NomeDigestOpenSSL(Digest);
     // Explicit fetching refuses digests the loaded providers lack (md2, md4 and "sha" in OpenSSL 3) at once,
     // instead of failing later inside the digest.
-    MDPtr md(EVP_MD_fetch(nullptr, nome, nullptr));
+    EVP_MDPtr md(EVP_MD_fetch(nullptr, nome, nullptr));
     ERR_clear_error();
     if (!md) throw VIVOvOVaRuruvizir(std::string("Erro ao carregar Digest: ") + nome);
     return md;
@@ -86,20 +65,10 @@ void LerEmBlocos(std::istream& AStream, Alimentar alimentar) {
     if (AStream.bad()) throw VIVOvOVaRuruvizir("Falha ao ler os dados do hash");
 }
 
-std::string Hexa(const unsigned char* Bytes, size_t Tamanho) {
-    static constexpr char Digitos[] = "0123456789ABCDEF";
-    std::string saida;
-    for (size_t i = 0; i < Tamanho; ++i) {
-        saida += Digitos[Bytes[i] >> 4];
-        saida += Digitos[Bytes[i] & 0x0F];
-    }
-    return saida;
-}
-
 // A distinguished name as "C=BR, O=..., CN=...": short names, ", " between parts and " + " inside one, values
 // converted to UTF-8 and printed as they are.
 std::string NomeDistinto(const X509_NAME* Nome) {
-    std::unique_ptr<BIO, LiberarBIO> canal(BIO_new(BIO_s_mem()));
+    BIOPtr canal(BIO_new(BIO_s_mem()));
     if (!canal) FalharOpenSSL("BIO_new");
     if (X509_NAME_print_ex(canal.get(), Nome, 0, XN_FLAG_SEP_CPLUS_SPC | ASN1_STRFLGS_UTF8_CONVERT) < 0)
         FalharOpenSSL("X509_NAME_print_ex");
@@ -111,7 +80,7 @@ std::string NomeDistinto(const X509_NAME* Nome) {
 // The value of the other-name with that OID in the subject's alternative names, decoded by the library's
 // ASN.1 reader (an OCTET STRING or any string type gives its content); empty when there is none.
 std::string ValorOutroNome(const X509& Certificado, const char* OID) {
-    std::unique_ptr<GENERAL_NAMES, LiberarGeneralNames> nomes(
+    GENERAL_NAMESPtr nomes(
         static_cast<GENERAL_NAMES*>(X509_get_ext_d2i(&Certificado, NID_subject_alt_name, nullptr, nullptr)));
     ERR_clear_error();
     if (!nomes) return "";
@@ -174,7 +143,7 @@ void LerDadosCertificadoOpenSSL(const X509& Certificado, TDadosCertificado& Dado
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int tamanho = 0;
     if (X509_digest(&Certificado, EVP_sha1(), digest, &tamanho) != 1) FalharOpenSSL("X509_digest");
-    Dados.ThumbPrint = Hexa(digest, tamanho);
+    Dados.ThumbPrint = TextoParaHex(std::string_view(reinterpret_cast<const char*>(digest), tamanho));
 
     Dados.SetSubjectName(NomeDistinto(X509_get_subject_name(&Certificado)));
     if (Dados.CNPJ.empty()) {
@@ -282,8 +251,8 @@ std::string TDFeOpenSSL::CalcHash(std::istream& AStream, TSSLDgst Digest, bool A
     GarantirBiblioteca();
     if (Assina && !FPrivKey) CarregarCertificado();
     if (Assina && !FPrivKey) throw VIVOvOVaRuruvizirNoPrivateKey("Certificado sem chave privada");
-    MDPtr md = BuscarDigest(Digest);
-    MDCtxPtr ctx(EVP_MD_CTX_new());
+    EVP_MDPtr md = BuscarDigest(Digest);
+    EVP_MD_CTXPtr ctx(EVP_MD_CTX_new());
     if (!ctx) FalharOpenSSL("EVP_MD_CTX_new");
     if (Assina) {
         if (EVP_DigestSignInit(ctx.get(), nullptr, md.get(), nullptr, FPrivKey.get()) != 1)
@@ -315,8 +284,8 @@ bool TDFeOpenSSL::ValidarHash(std::istream& AStream, TSSLDgst Digest, const std:
     if (!FCert) CarregarCertificado();
     EVP_PKEY* publica = X509_get0_pubkey(FCert.get());
     if (!publica) FalharOpenSSL("X509_get0_pubkey");
-    MDPtr md = BuscarDigest(Digest);
-    MDCtxPtr ctx(EVP_MD_CTX_new());
+    EVP_MDPtr md = BuscarDigest(Digest);
+    EVP_MD_CTXPtr ctx(EVP_MD_CTX_new());
     if (!ctx) FalharOpenSSL("EVP_MD_CTX_new");
     if (EVP_DigestVerifyInit(ctx.get(), nullptr, md.get(), nullptr, publica) != 1)
         FalharOpenSSL("EVP_DigestVerifyInit");
@@ -331,7 +300,7 @@ bool TDFeOpenSSL::ValidarHash(std::istream& AStream, TSSLDgst Digest, const std:
 
 std::string TDFeOpenSSL::CalcHMAC(const std::string& Dados, const std::string& Chave, TSSLDgst Digest) {
     GarantirBiblioteca();
-    MDPtr md = BuscarDigest(Digest);
+    EVP_MDPtr md = BuscarDigest(Digest);
     if (Chave.size() > INT_MAX) throw VIVOvOVaRuruvizir("Chave do HMAC grande demais");
     unsigned char saida[EVP_MAX_MD_SIZE];
     unsigned int tamanho = 0;

@@ -1,7 +1,6 @@
 #include "fiscal/dfe/ROZuDFeOpenSSLStore.h"
 
 #include <climits>
-#include <memory>
 #include <mutex>
 
 #include <openssl/err.h>
@@ -10,12 +9,9 @@
 #include "fiscal/dfe/ROZuDFeSSL.h"
 #include "fiscal/xml/ROZuException.h"
 #include "platform/certstore/PastaCertificados.h"
+#include "platform/rtl/OpenSSL.h"
 
 namespace {
-
-struct LiberarPKCS12 {
-    void operator()(PKCS12* p) const { PKCS12_free(p); }
-};
 
 std::mutex& TravaSeletor() {
     static std::mutex trava;
@@ -53,7 +49,7 @@ std::string TDFeOpenSSLStore::GetCertPFXData() {
     CarregarCertificadoSeNecessario();
     if (!FPrivKey) throw VIVOvOVaRuruvizirNoPrivateKey("Certificado não permite Exportar Chave Privada.");
     const std::string senha = FpDFeSSL.Senha();
-    std::unique_ptr<PKCS12, LiberarPKCS12> p12(
+    PKCS12Ptr p12(
         PKCS12_create(senha.c_str(), nullptr, FPrivKey.get(), FCert.get(), nullptr, 0, 0, 0, 0, 0));
     if (!p12) {
         ERR_clear_error();

@@ -13,12 +13,10 @@
 #include "fiscal/dfe/ROZuDFeSSLXmlSignLibXml2.h"
 #include "fiscal/dfe/ROZuDFeSendThread.h"
 #include "platform/rtl/Codificacao.h"
-#include "platform/rtl/DateTime.h"
 #include "fiscal/xml/ROZuCalcDigito.h"
 #include "fiscal/xml/ROZuException.h"
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/TextUtil.h"
-#include "platform/certstore/ROZuSegredo.h"
 
 #include <filesystem>
 
@@ -80,29 +78,11 @@ TDFeSSL::~TDFeSSL() {
 }
 
 void TDFeSSL::Clear() {
-    SSLType = LT_all;
-    SSLDgst = dgstSHA1;
-    StoreLocation = slCurrentUser;
-    StoreName = "My";
-    PastaCertificados.clear();
-    ProxyHost.clear();
-    ProxyPort.clear();
-    ProxyUser.clear();
-    ProxyPass.clear();
-    ArquivosCA.clear();
-    TimeOut = 5000;
-    TimeOutPorThread = false;
-    NameSpaceURI.clear();
-    UseCertificateHTTP = true;
+    TDFeSSLConf::operator=(TDFeSSLConf());
     FArquivoPFX.clear();
     FDadosPFX.clear();
     FURLPFX.clear();
     FNumeroSerie.clear();
-    FSenha.clear();
-    FK.clear();
-    FSSLCryptLib = cryNone;
-    FSSLHttpLib = httpNone;
-    FSSLXmlSignLib = xsNone;
     FSSLCryptClass.reset();
     FSSLCryptClass = std::make_unique<TDFeSSLCryptClass>(*this);
     FSSLHttpClass = std::make_unique<TDFeSSLHttpClass>(*this);
@@ -212,13 +192,9 @@ void TDFeSSL::SetNumeroSerie(const std::string& Valor) {
     DescarregarCertificado();
 }
 
-std::string TDFeSSL::Senha() const { return Embaralhar(FSenha, FK); }
-
 void TDFeSSL::SetSenha(const std::string& Valor) {
-    if (!FK.empty() && Embaralhar(Valor, FK) == FSenha) return;
-    // A fresh key each time, so the scrambled text in memory never shows the same bytes for two passwords.
-    FK = FormatDateTime("hhnnsszzz", Now());
-    FSenha = Embaralhar(Valor, FK);
+    if (Valor == Senha()) return;
+    TDFeSSLConf::SetSenha(Valor);
     DescarregarCertificado();
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "fiscal/dfe/ROZuDFeSSLConf.h"
 #include "fiscal/dfe/ROZuDFeSSLCrypt.h"
 #include "fiscal/dfe/ROZuDFeSSLHttp.h"
 #include "fiscal/dfe/ROZuDFeSSLXmlSign.h"
@@ -23,17 +24,17 @@ using TDFeSSLAntesDeAssinar =
 
 // The one object through which a document component reaches the certificate, signing, validation, digests and
 // the HTTPS send. It owns three back-ends (crypto, HTTP, XML signature), chosen by SSLCryptLib, SSLHttpLib and
-// SSLXmlSignLib, and forwards to them; the back-ends read the settings below from it whenever they need them.
+// SSLXmlSignLib, and forwards to them; the back-ends read its settings (TDFeSSLConf, its base, which a
+// component's configuration reads and writes too) whenever they need them.
 // cryOpenSSL loads PFX files and bytes; cryWinCrypt (the Windows store, which this system lacks) is served by
 // the certificate store folder PastaCertificados, where certificates are found by serial number. Hardware
 // tokens (A3) are not supported. xsLibXml2 signs, validates and checks signatures with libxml2; so does xsMsXml,
-// since MSXML does not exist here and stored settings that name it must keep working. The password is never held
-// in the clear. Not for use by two threads at once, except that sends are serialized. Failures raise
-// VIVOvOVaRuruvizir.
-class TDFeSSL {
+// since MSXML does not exist here and stored settings that name it must keep working. Not for use by two
+// threads at once, except that sends are serialized. Failures raise VIVOvOVaRuruvizir.
+class TDFeSSL : public TDFeSSLConf {
 public:
     TDFeSSL();
-    virtual ~TDFeSSL();
+    ~TDFeSSL() override;
     TDFeSSL(const TDFeSSL&) = delete;
     TDFeSSL& operator=(const TDFeSSL&) = delete;
 
@@ -41,33 +42,16 @@ public:
     void Clear();
 
     // Back-end choice. Setting the current kind does nothing; a refused kind keeps the current back-end.
-    TSSLCryptLib SSLCryptLib() const { return FSSLCryptLib; }
-    void SetSSLCryptLib(TSSLCryptLib Valor);
-    TSSLHttpLib SSLHttpLib() const { return FSSLHttpLib; }
-    void SetSSLHttpLib(TSSLHttpLib Valor);
-    TSSLXmlSignLib SSLXmlSignLib() const { return FSSLXmlSignLib; }
-    void SetSSLXmlSignLib(TSSLXmlSignLib Valor);
+    void SetSSLCryptLib(TSSLCryptLib Valor) override;
+    void SetSSLHttpLib(TSSLHttpLib Valor) override;
+    void SetSSLXmlSignLib(TSSLXmlSignLib Valor) override;
 
-    TSSLType SSLType = LT_all;
-    TSSLDgst SSLDgst = dgstSHA1;
-    TSSLStoreLocation StoreLocation = slCurrentUser;
-    std::string StoreName = "My";
-    // Folder of the certificate store (PFX files with their encrypted passwords); empty: "certificados" in the
-    // installation folder.
-    std::string PastaCertificados;
-    std::string ProxyHost, ProxyPort, ProxyUser, ProxyPass;
-    // Authorities trusted for the servers' certificates beside the system's: PEM files or hashed folders (the
-    // tax authorities chain to a root the system store lacks). The server is always verified.
-    std::vector<std::string> ArquivosCA;
-    int TimeOut = 5000;  // milliseconds: the transports' limit for connecting and for any pause without data
-    // Each send runs on a worker thread that is cut TimeOut milliseconds after the call (see Enviar).
-    bool TimeOutPorThread = false;
-    std::string NameSpaceURI;
-    bool UseCertificateHTTP = true;
     TDFeSSLAntesDeAssinar AntesDeAssinar;
 
     // Certificate sources, tried in the order URLPFX, DadosPFX, ArquivoPFX, NumeroSerie. A new non-empty value
     // empties the competing sources and unloads a loaded certificate; an empty value only empties that setting.
+    // They are the source in use: a load from a file or an address passes the bytes through DadosPFX, while a
+    // configuration keeps the source it was given (the one it saves) and hands each change of it here.
     const std::string& ArquivoPFX() const { return FArquivoPFX; }
     void SetArquivoPFX(const std::string& Valor);
     const std::string& DadosPFX() const { return FDadosPFX; }
@@ -76,9 +60,8 @@ public:
     void SetURLPFX(const std::string& Valor);
     const std::string& NumeroSerie() const { return FNumeroSerie; }
     void SetNumeroSerie(const std::string& Valor);  // stored without blanks, upper-cased
-    // The PFX password (held scrambled). A changed value unloads a loaded certificate.
-    std::string Senha() const;
-    void SetSenha(const std::string& Valor);
+    // A changed password unloads a loaded certificate.
+    void SetSenha(const std::string& Valor) override;
 
     // Signing, validation and signature checks, through the XML-signature back-end.
     std::string Assinar(const std::string& ConteudoXML, const std::string& docElement, const std::string& infElement,
@@ -162,12 +145,7 @@ private:
     // A new HTTP back-end of the kind given.
     std::unique_ptr<TDFeSSLHttpClass> CriarSSLHttpClass(TSSLHttpLib Tipo);
 
-    TSSLCryptLib FSSLCryptLib = cryNone;
-    TSSLHttpLib FSSLHttpLib = httpNone;
-    TSSLXmlSignLib FSSLXmlSignLib = xsNone;
     std::string FArquivoPFX, FDadosPFX, FURLPFX, FNumeroSerie;
-    std::string FSenha;  // scrambled with FK
-    std::string FK;
     std::timed_mutex FHttpSendCriticalSection;
     std::unique_ptr<TDFeSSLCryptClass> FSSLCryptClass;
     std::unique_ptr<TDFeSSLHttpClass> FSSLHttpClass;

@@ -13,6 +13,7 @@
 #include <libxml/xmlschemas.h>
 
 #include "fiscal/dfe/ROZuDFeSSL.h"
+#include "fiscal/dfe/XmlExterno_libxml2.h"
 #include "platform/rtl/Codificacao.h"
 #include "fiscal/xml/ROZuDFeUtil.h"
 #include "fiscal/xml/ROZuException.h"
@@ -28,53 +29,17 @@ constexpr const char* ErroRaiz = "Erro: Falha ao localizar o nó Raiz";
 constexpr const char* ErroNoAssinatura = "Erro: Falha ao localizar o nó de Assinatura";
 constexpr const char* ErroC14N = "Erro ao aplicar transformação C14N";
 
-struct LiberarDoc {
-    void operator()(xmlDoc* d) const { xmlFreeDoc(d); }
-};
-struct LiberarNo {
-    void operator()(xmlNode* n) const { xmlFreeNode(n); }
-};
-struct LiberarXmlChar {
-    void operator()(xmlChar* c) const { xmlFree(c); }
-};
-struct LiberarBuffer {
-    void operator()(xmlBuffer* b) const { xmlBufferFree(b); }
-};
-struct LiberarSaida {
-    void operator()(xmlOutputBuffer* s) const { xmlOutputBufferClose(s); }
-};
-struct LiberarContextoSchema {
-    void operator()(xmlSchemaParserCtxt* c) const { xmlSchemaFreeParserCtxt(c); }
-};
-struct LiberarSchema {
-    void operator()(xmlSchema* s) const { xmlSchemaFree(s); }
-};
-struct LiberarContextoValidacao {
-    void operator()(xmlSchemaValidCtxt* c) const { xmlSchemaFreeValidCtxt(c); }
-};
-
-using DocPtr = std::unique_ptr<xmlDoc, LiberarDoc>;
-using NoPtr = std::unique_ptr<xmlNode, LiberarNo>;
-using XmlCharPtr = std::unique_ptr<xmlChar, LiberarXmlChar>;
-using BufferPtr = std::unique_ptr<xmlBuffer, LiberarBuffer>;
-using SaidaPtr = std::unique_ptr<xmlOutputBuffer, LiberarSaida>;
-using ContextoSchemaPtr = std::unique_ptr<xmlSchemaParserCtxt, LiberarContextoSchema>;
-using SchemaPtr = std::unique_ptr<xmlSchema, LiberarSchema>;
-using ContextoValidacaoPtr = std::unique_ptr<xmlSchemaValidCtxt, LiberarContextoValidacao>;
-
 const char* Texto(const xmlChar* c) { return reinterpret_cast<const char*>(c); }
 const xmlChar* Xml(const std::string& s) { return reinterpret_cast<const xmlChar*>(s.c_str()); }
 
 // The library reports through the last-error record; nothing is written to the standard error.
 void Silencioso(void*, xmlError*) {}
 
-// Every text is outside input: no entity substitution (XML_PARSE_NOENT), no external DTD (XML_PARSE_DTDLOAD,
-// XML_PARSE_DTDATTR), no network, and a size cap. An entity reference stays a reference, which the
-// canonicalization and the schema check then refuse.
+// Every text is outside input, read the safe way and under a size cap. An entity reference stays a reference,
+// which the canonicalization and the schema check then refuse.
 DocPtr Interpretar(const std::string& XML) {
     if (XML.empty() || XML.size() > TDFeSSLXmlSignLibXml2::TamanhoMaximoXML) return nullptr;
-    return DocPtr(xmlReadMemory(XML.data(), static_cast<int>(XML.size()), nullptr, "UTF-8",
-                                XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
+    return LerXmlSeguro(XML, "UTF-8");
 }
 
 std::string SemPrefixo(const std::string& Nome) {
@@ -275,9 +240,7 @@ void TDFeSSLXmlSignLibXml2::InicializarLibXml2() {
     static std::once_flag umaVez;
     static bool disponivel = false;
     std::call_once(umaVez, [] {
-        xmlInitParser();
-        // Schema files may name further files to load; none of them is ever fetched over the network.
-        xmlSetExternalEntityLoader(xmlNoNetExternalEntityLoader);
+        IniciarLibXml2();
         disponivel = xmlHasFeature(XML_WITH_C14N) && xmlHasFeature(XML_WITH_SCHEMAS);
     });
     if (!disponivel) throw VIVOvOVaRuruvizir("Erro ao inicializar a Biblioteca LibXML2");

@@ -102,7 +102,7 @@ void TDFeWebService::ConfigurarOpcoesGerador(TGeradorOpcoes& Opcoes) const {
     Opcoes.RetirarAcentos = geral.RetirarAcentos;
     Opcoes.RetirarEspacos = geral.RetirarEspacos;
     Opcoes.IdentarXML = geral.IdentarXML;
-    FusoHorarioGlobal().Assign(ws.TimeZoneConf);
+    Opcoes.FusoHorario.Assign(ws.TimeZoneConf);
     Opcoes.QuebraLinha = ws.QuebradeLinha;
 }
 

@@ -60,8 +60,7 @@ public:
     virtual bool Executar();
 
     // The writer options of a request from the owner's settings (alert format, accents, blanks, indentation,
-    // line-break text), and the time-zone setting copied into the shared one. Every service calls it before
-    // generating its request.
+    // line-break text, time zone). Every service calls it before generating its request.
     void ConfigurarOpcoesGerador(TGeradorOpcoes& Opcoes) const;
     // The owner's namespace + "/wsdl/"; services append their name to form Servico.
     virtual std::string ObterNameSpaceWSDL();

@@ -18,16 +18,8 @@
 
 namespace {
 
-// Texts longer than this are not tried as file names.
-constexpr size_t MaiorCaminho = 4096;
 // EspacejarTextoGrafico stops widening here even when AWidth is never reached.
 constexpr size_t MaiorEspacamento = 10000;
-
-bool ArquivoExiste(const std::string& nome) {
-    if (nome.size() > MaiorCaminho || nome.find('\0') != std::string::npos) return false;
-    std::error_code erro;
-    return std::filesystem::is_regular_file(nome, erro);
-}
 
 }  // namespace
 

@@ -1,7 +1,9 @@
 #include "fiscal/startup/Inicializacao.h"
 
 #include "fiscal/cte/pcteConversaoCTe.h"
+#include "fiscal/nfe/pcnConversaoNFe.h"
 
 void InicializarSistemaFiscal() {
     cte::InicializarConversaoCTe();
+    nfe::InicializarConversaoNFe();
 }

@@ -5,9 +5,8 @@
 #include <iterator>
 #include <string_view>
 
-#include <openssl/rand.h>
-
 #include "fiscal/xml/ROZuCalcDigito.h"
+#include "platform/rtl/Aleatorio.h"
 #include "platform/rtl/Excecoes.h"
 #include "platform/rtl/TextUtil.h"
 #include "fiscal/xml/pcnAuxiliar.h"
@@ -23,30 +22,6 @@ constexpr int CodigosProibidos7[] = {
     0,       1111111, 2222222, 3333333, 4444444, 5555555, 6666666, 7777777, 8888888, 9999999,
     1234567, 2345678, 3456789, 4567890, 5678901, 6789012, 7890123, 8901234, 9012345, 123456,
 };
-
-std::function<uint32_t()>& FonteAleatoria() {
-    static std::function<uint32_t()> fonte;
-    return fonte;
-}
-
-uint32_t ValorAleatorio() {
-    if (FonteAleatoria()) return FonteAleatoria()();
-    // A key's numeric code protects it from being guessed, so it comes from the cryptographic generator,
-    // never from a clock-seeded one.
-    uint32_t valor = 0;
-    if (RAND_bytes(reinterpret_cast<unsigned char*>(&valor), sizeof valor) != 1)
-        throw EROZuException("Falha do gerador aleatório (RAND_bytes) ao escolher o código numérico da chave");
-    return valor;
-}
-
-// A uniform value in [0, Limite), Limite > 0, by rejecting the values that would bias the remainder.
-uint32_t AleatorioAbaixoDe(uint32_t Limite) {
-    const uint32_t maior = UINT32_MAX - UINT32_MAX % Limite;
-    uint32_t v;
-    do v = ValorAleatorio();
-    while (v >= maior);
-    return v % Limite;
-}
 
 // Characters Inicio..Inicio+Tamanho-1 (1-based) of Texto, or '' when the cut does not lie wholly within it.
 std::string_view Corte(std::string_view Texto, size_t Inicio, size_t Tamanho) {
@@ -128,6 +103,7 @@ int CodigoNumericoDoNumero(int Numero) {
     return ValorDoCorte(std::string_view(s).substr(0, 8));
 }
 
+// A key's numeric code protects it from being guessed: the system's source is cryptographic, never clock-seeded.
 int CodigoNumericoAleatorio(int Numero, int Digitos) {
     Digitos = std::clamp(Digitos, 1, 9);
     uint32_t limite = 1;
@@ -148,8 +124,6 @@ bool CodigoNumericoAceito(int Codigo, int Numero, int Digitos) {
     if (Digitos == 7) return !proibido(CodigosProibidos7);
     return true;
 }
-
-void DefinirFonteAleatoria(std::function<uint32_t()> Fonte) { FonteAleatoria() = std::move(Fonte); }
 
 // --- Checking ---
 

@@ -1,9 +1,8 @@
 #pragma once
 
-#include <cstdint>
-#include <functional>
 #include <string>
 
+#include "platform/rtl/Aleatorio.h"
 #include "platform/rtl/DateTime.h"
 
 // The 44-digit access key of the electronic fiscal documents (CT-e 57, MDF-e 58, NF-e 55 ...): state code,
@@ -22,8 +21,8 @@ std::string MontarChaveAcesso(int cUF, TDateTime Emissao, const std::string& CNP
 // The numeric code derived from a document number, the same for the same number (so a re-sent document keeps
 // its key). Not checked against the forbidden codes. A negative number raises EConvertError.
 int CodigoNumericoDoNumero(int Numero);
-// A code below the number made of Digitos nines that CodigoNumericoAceito accepts for Numero, drawn from an
-// unpredictable source. Digitos is taken within 1 to 9.
+// A code below the number made of Digitos nines that CodigoNumericoAceito accepts for Numero, drawn from the
+// system's random source (platform/rtl/Aleatorio.h, which tests pin). Digitos is taken within 1 to 9.
 int CodigoNumericoAleatorio(int Numero, int Digitos);
 // False when Codigo equals Numero or, for 7 or 8 digits, one of the 20 forbidden codes of that length.
 bool CodigoNumericoAceito(int Codigo, int Numero, int Digitos);
@@ -58,6 +57,3 @@ bool AtoDrawbackValido(const std::string& Ato);
 bool NumeroRECOPIValido(const std::string& RECOPI);
 bool CodigoNVEValido(const std::string& NVE);
 
-// Replaces the source of random 32-bit values behind CodigoNumericoAleatorio (tests feed fixed sequences);
-// an empty function restores the system's cryptographic generator.
-void DefinirFonteAleatoria(std::function<uint32_t()> Fonte);

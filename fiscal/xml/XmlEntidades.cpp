@@ -137,3 +137,4 @@ std::string TratarEntidadesXML(const std::string& Texto, bool Decodificar_, bool
     std::string texto = TextoUTF8 && Utf8Valido(Texto) ? Texto : AnsiParaUtf8(Texto);
     return Decodificar(texto, true, Numericas::Todas);
 }
+

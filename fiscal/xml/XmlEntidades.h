@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 // Turning XML character and entity references back into text. Every reference is decoded once: the text
 // produced by one reference never starts another ("&amp;lt;" gives "&lt;").

@@ -164,8 +164,3 @@ bool SomenteNumeros(const std::string& Texto) {
     return !Texto.empty() && std::all_of(Texto.begin(), Texto.end(), EhDigito);
 }
 
-std::string SomenteDigitos(const std::string& Texto) {
-    std::string r;
-    std::copy_if(Texto.begin(), Texto.end(), std::back_inserter(r), EhDigito);
-    return r;
-}

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/TextUtil.h"
 #include "platform/rtl/Variant.h"
 
 // Small rules of the fiscal layouts shared by every document: Brazilian state codes, checks of a few other
@@ -47,8 +48,7 @@ TVariant EscolherVariant(bool Condicao, const TVariant& SeVerdadeiro, const TVar
 int PosicaoDesde(const std::string& SubTexto, const std::string& Texto, int Inicio);
 // True for a non-empty text made only of the digits 0 to 9.
 bool SomenteNumeros(const std::string& Texto);
-// The characters 0 to 9 of the text, in their order ('' when there are none).
-std::string SomenteDigitos(const std::string& Texto);
+// SomenteDigitos (the characters 0 to 9 of a text) is the runtime's, from platform/rtl/TextUtil.h.
 
 // --- Time zones ---
 
@@ -76,13 +76,10 @@ private:
     std::string FTimeZoneStr;
 };
 
-// The one shared setting that FusoHorarioUF reads; created on first use in tzSistema, lives to the program's
-// end. Every caller copies its own setting in (Assign) before asking for an offset. Not guarded: main thread.
-TTimeZoneConf& FusoHorarioGlobal();
-
 // The offset of the computer's clock now in force, daylight saving included: "-03:00", "+00:00", "+05:30".
 std::string FusoHorarioComputador();
-// The offset to write after a document's local date-time, by the mode of FusoHorarioGlobal.
-std::string FusoHorarioUF(const std::string& UF, TDateTime DataHora);
+// The offset to write after a document's local date-time, by the mode of the setting the caller passes (the
+// writer options carry the component's).
+std::string FusoHorarioUF(const std::string& UF, TDateTime DataHora, const TTimeZoneConf& Fuso);
 // Whether Brazilian daylight saving is in force for the state at that moment (none from 2019 on).
 bool HorarioVeraoUF(const std::string& UF, TDateTime Data);

@@ -113,11 +113,6 @@ void TTimeZoneConf::Assign(const TTimeZoneConf& Origem) {
     FTimeZoneStr = Origem.FTimeZoneStr;
 }
 
-TTimeZoneConf& FusoHorarioGlobal() {
-    static TTimeZoneConf global;
-    return global;
-}
-
 // --- Offsets ---
 
 std::string FusoHorarioComputador() {
@@ -130,13 +125,12 @@ std::string FusoHorarioComputador() {
     return FormatarDeslocamento(local.tm_gmtoff);
 }
 
-std::string FusoHorarioUF(const std::string& UF, TDateTime DataHora) {
-    const TTimeZoneConf& conf = FusoHorarioGlobal();
-    switch (conf.GetModoDeteccao()) {
+std::string FusoHorarioUF(const std::string& UF, TDateTime DataHora, const TTimeZoneConf& Fuso) {
+    switch (Fuso.GetModoDeteccao()) {
         case tzSistema:
             return FusoHorarioComputador();
         case tzManual:
-            return conf.GetTimeZoneStr();
+            return Fuso.GetTimeZoneStr();
         case tzPCN:
             break;
     }

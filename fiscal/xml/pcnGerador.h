@@ -5,6 +5,7 @@
 
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/Variant.h"
+#include "fiscal/xml/pcnAuxiliar.h"
 #include "fiscal/xml/pcnTipoCampo.h"
 
 // Which of the writer's two outputs SalvarArquivo writes.
@@ -23,6 +24,7 @@ public:
     std::string FormatoAlerta = "TAG:%TAGNIVEL% ID:%ID%/%TAG%(%DESCRICAO%) - %MSG%.";
     char DecimalChar = '.';
     std::string QuebraLinha;  // replaces line breaks inside field texts
+    TTimeZoneConf FusoHorario;  // the offsets written after the documents' local date-times
 
     int NivelIdentacao = 0;  // moved by wGrupo; balanced groups bring it back
 };

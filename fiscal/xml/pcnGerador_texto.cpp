@@ -26,36 +26,6 @@ std::string RemoverAcentos(const std::string& texto) {
     return ansi;  // ASCII only now, so it is also valid UTF-8
 }
 
-// XML 1.0 admits no control character other than TAB, LF and CR, not even as a character reference.
-bool ProibidoEmXml(unsigned char c) { return c < 32 && c != 9 && c != 10 && c != 13; }
-
-std::string EscaparXml(const std::string& texto) {
-    std::string r;
-    r.reserve(texto.size() + 16);
-    for (char c : texto) {
-        switch (c) {
-            case '&':
-                r += "&amp;";
-                break;
-            case '<':
-                r += "&lt;";
-                break;
-            case '>':
-                r += "&gt;";
-                break;
-            case '"':
-                r += "&quot;";
-                break;
-            case '\'':
-                r += "&#39;";
-                break;
-            default:
-                r += ProibidoEmXml(static_cast<unsigned char>(c)) ? ' ' : c;
-        }
-    }
-    return r;
-}
-
 std::string ColapsarBrancos(const std::string& texto) {
     std::string r;
     r.reserve(texto.size());
@@ -86,7 +56,7 @@ std::string PrepararTextoXML(bool RetirarEspacos, const std::string& Texto, bool
     std::string texto = RetirarAcentos ? RemoverAcentos(Texto) : Texto;
     // The round trip through the code page replaces what it cannot hold, so the XML never carries a character
     // the 8-bit consumers of the documents cannot represent.
-    texto = EscaparXml(AnsiParaUtf8(Utf8ParaAnsi(texto)));
+    texto = EscaparXML(AnsiParaUtf8(Utf8ParaAnsi(texto)));
     if (RetirarEspacos) texto = ColapsarBrancos(texto);
     if (SubstituirQuebras && !Trim(texto).empty()) texto = SubstituirQuebrasDeLinha(texto, QuebraLinha);
     return Trim(texto);

@@ -1,22 +1,11 @@
 #pragma once
 
-#include <memory>
 #include <string>
 #include <string_view>
 
-#include <openssl/evp.h>
-#include <openssl/x509.h>
+#include "platform/rtl/OpenSSL.h"
 
-// OpenSSL handles owned the moment they are made, and the reading of PKCS#12 (PFX) bytes shared by the
-// certificate store and the signing back-end.
-struct LiberarX509 {
-    void operator()(X509* x) const { X509_free(x); }
-};
-struct LiberarEVP_PKEY {
-    void operator()(EVP_PKEY* k) const { EVP_PKEY_free(k); }
-};
-using X509Ptr = std::unique_ptr<X509, LiberarX509>;
-using EVP_PKEYPtr = std::unique_ptr<EVP_PKEY, LiberarEVP_PKEY>;
+// The reading of PKCS#12 (PFX) bytes shared by the certificate store and the signing back-end.
 
 // The end certificate of a PFX and its private key.
 struct TPFX {

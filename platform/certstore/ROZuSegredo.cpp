@@ -12,11 +12,12 @@
 #include <openssl/crypto.h>
 #include <openssl/err.h>
 #include <openssl/evp.h>
-#include <openssl/rand.h>
 
+#include "platform/rtl/Aleatorio.h"
 #include "platform/rtl/Codificacao.h"
-#include "platform/rtl/Pastas.h"
 #include "platform/rtl/Excecoes.h"
+#include "platform/rtl/OpenSSL.h"
+#include "platform/rtl/Pastas.h"
 #include "platform/rtl/TextUtil.h"
 
 namespace {
@@ -30,8 +31,6 @@ constexpr size_t TamanhoTag = 16;
 constexpr int IteracoesChaveConfigurada = 100000;
 constexpr std::string_view SalChaveConfigurada = "TALVI segredos v1";
 
-using CipherCtx = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
-
 // A byte buffer wiped when it goes away, for keys and plain passwords.
 struct Sigiloso {
     std::string bytes;
@@ -41,15 +40,8 @@ struct Sigiloso {
 };
 
 [[noreturn]] void Falhar(const std::string& Mensagem) {
-    const unsigned long erro = ERR_get_error();
-    std::string texto = Mensagem;
-    if (erro != 0) {
-        char buf[256];
-        ERR_error_string_n(erro, buf, sizeof buf);
-        texto += " (" + std::string(buf) + ")";
-    }
-    ERR_clear_error();
-    throw EROZuException(texto);
+    const std::string erros = ErrosOpenSSL();
+    throw EROZuException(erros.empty() ? Mensagem : Mensagem + " (" + erros + ")");
 }
 
 std::string ErroSistema() { return std::strerror(errno); }
@@ -66,8 +58,7 @@ std::string ChaveDaInstalacao(const std::string& Pasta) {
     if (fd < 0 && errno == ENOENT) {
         Sigiloso nova;
         nova.bytes.resize(TamanhoChave);
-        if (RAND_bytes(reinterpret_cast<unsigned char*>(nova.bytes.data()), TamanhoChave) != 1)
-            Falhar("RAND_bytes falhou ao gerar a chave de segredos");
+        PreencherAleatorio(nova.bytes.data(), TamanhoChave);
         const std::string temporario = arquivo + ".novo." + std::to_string(getpid());
         int fdNovo = open(temporario.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (fdNovo < 0) throw EROZuException("Não foi possível criar " + temporario + ": " + ErroSistema());
@@ -143,10 +134,10 @@ std::string TROZuSegredo::Cifrar(std::string_view Senha) const {
     std::string selado(TamanhoNonce + Senha.size() + TamanhoTag, '\0');
     auto* nonce = reinterpret_cast<unsigned char*>(selado.data());
     auto* cifrado = nonce + TamanhoNonce;
-    if (RAND_bytes(nonce, TamanhoNonce) != 1) Falhar("RAND_bytes falhou ao cifrar uma senha");
+    PreencherAleatorio(nonce, TamanhoNonce);
 
     const std::string cabecalho = std::string(Prefixo) + TipoChave() + "$";
-    CipherCtx ctx(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
+    EVP_CIPHER_CTXPtr ctx(EVP_CIPHER_CTX_new());
     int n = 0;
     if (!ctx || EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr,
                                    reinterpret_cast<const unsigned char*>(chave.bytes.data()), nonce) != 1 ||
@@ -185,7 +176,7 @@ std::string TROZuSegredo::Decifrar(std::string_view Valor, std::string_view Chav
     Sigiloso claro;
     claro.bytes.resize(tamanho + 1);  // never zero-sized, so the output pointer is valid
     auto* saida = reinterpret_cast<unsigned char*>(claro.bytes.data());
-    CipherCtx ctx(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
+    EVP_CIPHER_CTXPtr ctx(EVP_CIPHER_CTX_new());
     int n = 0, fim = 0;
     const bool ok =
         ctx &&

@@ -4,20 +4,11 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include <openssl/evp.h>
-
-#include "platform/rtl/TextUtil.h"
 #include "platform/http/ConexaoSmtp.h"
+#include "platform/rtl/Codificacao.h"
+#include "platform/rtl/TextUtil.h"
 
 namespace {
-
-std::string Base64(const std::string& Dados) {
-    std::string saida(4 * ((Dados.size() + 2) / 3) + 1, '\0');
-    int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(saida.data()),
-                            reinterpret_cast<const unsigned char*>(Dados.data()), static_cast<int>(Dados.size()));
-    saida.resize(n > 0 ? static_cast<size_t>(n) : 0);
-    return saida;
-}
 
 bool EnderecoValido(const std::string& Endereco) {
     for (unsigned char c : Endereco)
@@ -176,12 +167,12 @@ bool TClienteSmtp::Autenticar() {
     std::string metodos = " " + StringReplace(auth.substr(4), "=", " ") + " ";
     if (metodos.find(" PLAIN ") != std::string::npos) {
         std::string credencial = std::string(1, '\0') + UserName + std::string(1, '\0') + Password;
-        return Comando("AUTH PLAIN " + Base64(credencial), "AUTH PLAIN ********") && codigo_ == 235;
+        return Comando("AUTH PLAIN " + CodificarBase64(credencial), "AUTH PLAIN ********") && codigo_ == 235;
     }
     if (metodos.find(" LOGIN ") != std::string::npos) {
         if (!Comando("AUTH LOGIN") || codigo_ != 334) return false;
-        if (!Comando(Base64(UserName), "********") || codigo_ != 334) return false;
-        return Comando(Base64(Password), "********") && codigo_ == 235;
+        if (!Comando(CodificarBase64(UserName), "********") || codigo_ != 334) return false;
+        return Comando(CodificarBase64(Password), "********") && codigo_ == 235;
     }
     return FalhaLocal(EPROTO, "The server offers no supported authentication method (" + auth + ")");
 }

@@ -8,7 +8,6 @@
 #include <pthread.h>
 #include <signal.h>
 #include <sys/socket.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,23 +19,14 @@
 #include <openssl/ssl.h>
 #include <openssl/x509_vfy.h>
 
+#include "platform/http/PoliticaTls.h"
+#include "platform/rtl/OpenSSL.h"
+
 namespace {
 
 constexpr size_t TamanhoMaximoLinha = 64 * 1024;
 
 std::string TextoErrno(int Erro) { return std::strerror(Erro); }
-
-// Texts of the OpenSSL error queue, oldest first, emptying it.
-std::string ErrosOpenSsl() {
-    std::string texto;
-    while (unsigned long e = ERR_get_error()) {
-        char buffer[256];
-        ERR_error_string_n(e, buffer, sizeof buffer);
-        if (!texto.empty()) texto += "; ";
-        texto += buffer;
-    }
-    return texto;
-}
 
 // Writing to a socket the peer has closed raises SIGPIPE, which would end the program; OpenSSL writes with
 // write(2), so the signal is held back on this thread for the duration and a pending one is consumed.
@@ -102,8 +92,8 @@ int ConectarSocket(int Fd, const addrinfo& Endereco, int TimeoutMs) {
 
 struct TConexaoSmtp::Impl {
     int fd = -1;
-    std::unique_ptr<SSL_CTX, decltype(&SSL_CTX_free)> ctx{nullptr, SSL_CTX_free};
-    std::unique_ptr<SSL, decltype(&SSL_free)> ssl{nullptr, SSL_free};
+    SSL_CTXPtr ctx;
+    SSLPtr ssl;
     std::string recebido;
     int timeoutMs = 300000;
     int erro = 0;
@@ -130,7 +120,7 @@ struct TConexaoSmtp::Impl {
             int tipo = SSL_get_error(ssl.get(), Retorno);
             if (tipo == SSL_ERROR_ZERO_RETURN) return Falha(ECONNRESET, "Connection closed by the server");
             if (tipo != SSL_ERROR_SYSCALL) {
-                std::string texto = ErrosOpenSsl();
+                std::string texto = ErrosOpenSSL();
                 return Falha(EPROTO, std::string("TLS ") + Operacao + " failed" + (texto.empty() ? "" : ": " + texto));
             }
             if (Retorno == 0 || e == 0) return Falha(ECONNRESET, "Connection closed by the server");
@@ -153,7 +143,7 @@ bool TConexaoSmtp::Conectar(const std::string& Host, const std::string& Porta, i
     addrinfo* lista = nullptr;
     int r = getaddrinfo(Host.c_str(), Porta.c_str(), &dicas, &lista);
     if (r != 0) return impl_->Falha(r, std::string("Host not found: ") + gai_strerror(r));
-    std::unique_ptr<addrinfo, decltype(&freeaddrinfo)> enderecos(lista, freeaddrinfo);
+    TPonteiroC<addrinfo, freeaddrinfo> enderecos(lista);
     int ultimo = EHOSTUNREACH;
     for (addrinfo* a = enderecos.get(); a; a = a->ai_next) {
         int fd = socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC, a->ai_protocol);
@@ -179,30 +169,25 @@ bool TConexaoSmtp::IniciarTls(const std::string& Host, const std::vector<std::st
     if (c.ssl) return true;
     ERR_clear_error();
     c.ctx.reset(SSL_CTX_new(TLS_client_method()));
-    if (!c.ctx) return c.Falha(EPROTO, "SSL_CTX_new failed: " + ErrosOpenSsl());
-    if (SSL_CTX_set_min_proto_version(c.ctx.get(), TLS1_2_VERSION) != 1)
-        return c.Falha(EPROTO, "SSL_CTX_set_min_proto_version failed: " + ErrosOpenSsl());
+    if (!c.ctx) return c.Falha(EPROTO, "SSL_CTX_new failed: " + ErrosOpenSSL());
+    if (!AplicarVersoesTls(c.ctx.get(), TVersoesTls::Tls12OuSuperior))
+        return c.Falha(EPROTO, "TLS versions could not be set: " + ErrosOpenSSL());
     // The system store may be missing in a minimal installation; the CA files named below still apply.
     if (SSL_CTX_set_default_verify_paths(c.ctx.get()) != 1) ERR_clear_error();
-    for (const std::string& ca : ArquivosCA) {
-        struct stat info {};
-        bool pasta = stat(ca.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-        int ok = pasta ? SSL_CTX_load_verify_dir(c.ctx.get(), ca.c_str())
-                       : SSL_CTX_load_verify_file(c.ctx.get(), ca.c_str());
-        if (ok != 1) return c.Falha(EPROTO, "CA certificates could not be read from " + ca + ": " + ErrosOpenSsl());
-    }
+    if (std::string falho; !CarregarAutoridades(c.ctx.get(), ArquivosCA, falho))
+        return c.Falha(EPROTO, "CA certificates could not be read from " + falho + ": " + ErrosOpenSSL());
     SSL_CTX_set_verify(c.ctx.get(), SSL_VERIFY_PEER, nullptr);
 
     c.ssl.reset(SSL_new(c.ctx.get()));
-    if (!c.ssl) return c.Falha(EPROTO, "SSL_new failed: " + ErrosOpenSsl());
-    if (SSL_set_fd(c.ssl.get(), c.fd) != 1) return c.Falha(EPROTO, "SSL_set_fd failed: " + ErrosOpenSsl());
+    if (!c.ssl) return c.Falha(EPROTO, "SSL_new failed: " + ErrosOpenSSL());
+    if (SSL_set_fd(c.ssl.get(), c.fd) != 1) return c.Falha(EPROTO, "SSL_set_fd failed: " + ErrosOpenSSL());
     X509_VERIFY_PARAM* parametros = SSL_get0_param(c.ssl.get());
     if (EhEnderecoIp(Host)) {
         if (X509_VERIFY_PARAM_set1_ip_asc(parametros, Host.c_str()) != 1)
-            return c.Falha(EPROTO, "X509_VERIFY_PARAM_set1_ip_asc failed: " + ErrosOpenSsl());
+            return c.Falha(EPROTO, "X509_VERIFY_PARAM_set1_ip_asc failed: " + ErrosOpenSSL());
     } else {
         if (SSL_set_tlsext_host_name(c.ssl.get(), Host.c_str()) != 1 || SSL_set1_host(c.ssl.get(), Host.c_str()) != 1)
-            return c.Falha(EPROTO, "host name could not be set for TLS: " + ErrosOpenSsl());
+            return c.Falha(EPROTO, "host name could not be set for TLS: " + ErrosOpenSSL());
     }
     // Whatever arrived in clear before the handshake cannot be trusted as part of the protected session.
     c.recebido.clear();

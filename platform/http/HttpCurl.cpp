@@ -1,46 +1,26 @@
 #include "platform/http/HttpCurl.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cctype>
-#include <stdexcept>
 
 #include <curl/curl.h>
 #include <openssl/err.h>
-#include <openssl/evp.h>
 #include <openssl/ssl.h>
-#include <openssl/x509.h>
 #include <openssl/x509_vfy.h>
+
+#include "platform/rtl/OpenSSL.h"
 
 namespace {
 
 using Relogio = std::chrono::steady_clock;
 
-struct LiberarEasy {
-    void operator()(CURL* c) const { curl_easy_cleanup(c); }
-};
-struct LiberarMulti {
-    void operator()(CURLM* m) const { curl_multi_cleanup(m); }
-};
-struct LiberarLista {
-    void operator()(curl_slist* l) const { curl_slist_free_all(l); }
-};
-struct LiberarUrl {
-    void operator()(CURLU* u) const { curl_url_cleanup(u); }
-};
-struct LiberarTexto {
-    void operator()(char* t) const { curl_free(t); }
-};
-struct LiberarX509 {
-    void operator()(X509* x) const { X509_free(x); }
-};
-struct LiberarChave {
-    void operator()(EVP_PKEY* k) const { EVP_PKEY_free(k); }
-};
-using EasyPtr = std::unique_ptr<CURL, LiberarEasy>;
-using MultiPtr = std::unique_ptr<CURLM, LiberarMulti>;
-using ListaPtr = std::unique_ptr<curl_slist, LiberarLista>;
+using EasyPtr = TPonteiroC<CURL, curl_easy_cleanup>;
+using MultiPtr = TPonteiroC<CURLM, curl_multi_cleanup>;
+using ListaPtr = TPonteiroC<curl_slist, curl_slist_free_all>;
+using UrlPtr = TPonteiroC<CURLU, curl_url_cleanup>;
+using TextoCurlPtr = TPonteiroC<char, curl_free>;
+
+constexpr const char* TextoAbortada = "Conexão foi abortada";
 
 // The library's global set-up, once per process and before any handle (curl_global_init is not to race).
 bool IniciarBiblioteca() {
@@ -48,15 +28,10 @@ bool IniciarBiblioteca() {
     return iniciada;
 }
 
-std::string ErrosOpenSsl() {
-    std::string texto;
-    char linha[256];
-    while (unsigned long e = ERR_get_error()) {
-        ERR_error_string_n(e, linha, sizeof linha);
-        if (!texto.empty()) texto += "; ";
-        texto += linha;
-    }
-    return texto;
+bool EhHttps(const std::string& Url) {
+    return Url.size() >= 8 && std::equal(Url.begin(), Url.begin() + 8, "https://", [](char a, char b) {
+               return std::tolower(static_cast<unsigned char>(a)) == b;
+           });
 }
 
 std::string NomeDoCabecalho(const std::string& Linha) {
@@ -116,20 +91,68 @@ TFalhaHttp Classificar(CURLcode Codigo, long Verificacao, const std::string& Tex
     }
 }
 
+// Sets options one after another on an easy handle; the first failure is kept and later options are skipped.
+class TOpcoesCurl {
+public:
+    explicit TOpcoesCurl(CURL* Easy) : easy_(Easy) {}
+    template <class V>
+    void operator()(CURLoption Opcao, V Valor) {
+        if (resultado_ == CURLE_OK) resultado_ = curl_easy_setopt(easy_, Opcao, Valor);
+    }
+    CURLcode Resultado() const { return resultado_; }
+
+private:
+    CURL* easy_;
+    CURLcode resultado_ = CURLE_OK;
+};
+
+// Why an exchange stopped before the library reported its end: an abort, the pause limit or a fault of the
+// multi interface. Falha Nenhuma: the library ran the exchange to its end.
+struct TParada {
+    TFalhaHttp Falha = TFalhaHttp::Nenhuma;
+    CURLcode Codigo = CURLE_OK;
+    std::string Texto;
+};
+
+TParada FalhaDoMulti(CURLMcode Codigo) { return {TFalhaHttp::Outra, CURLE_FAILED_INIT, curl_multi_strerror(Codigo)}; }
+
 }  // namespace
 
 struct THttpCurl::Credencial {
-    std::unique_ptr<X509, LiberarX509> Certificado;
-    std::unique_ptr<EVP_PKEY, LiberarChave> Chave;
+    X509Ptr Certificado;
+    EVP_PKEYPtr Chave;
 };
 
-// What the library's callbacks of one exchange share.
+// One exchange: its handles, and what the library's callbacks share. Lives on Executar's stack; the handles
+// point into it, so it is never moved.
 struct THttpCurl::Transferencia {
+    explicit Transferencia(THttpCurl& Dona) : Requisicao(Dona) {}
+    Transferencia(const Transferencia&) = delete;
+    Transferencia& operator=(const Transferencia&) = delete;
+
     THttpCurl& Requisicao;
+    ListaPtr Cabecalhos;  // declared before the handles that point to it, so that it outlives them
+    EasyPtr Easy{curl_easy_init()};
+    MultiPtr Multi{curl_multi_init()};
+    char Erro[CURL_ERROR_SIZE] = {};
     Relogio::time_point UltimaAtividade = Relogio::now();
     curl_off_t Enviados = 0, Recebidos = 0;
     bool RespostaGrandeDemais = false;
     std::string FalhaTls;  // why the TLS set-up of ours refused, when it did
+
+    bool MontarCabecalhos();
+    CURLcode Configurar();
+    TParada Conduzir();
+    bool Concluir(const TParada& Parada);
+
+private:
+    void OpcoesDaRequisicao(TOpcoesCurl& Definir);
+    void OpcoesDeSeguranca(TOpcoesCurl& Definir);
+    void OpcoesDeRede(TOpcoesCurl& Definir);
+    void OpcoesDeRetorno(TOpcoesCurl& Definir);
+    bool Conectado() const;
+    CURLcode ResultadoDaBiblioteca();
+    std::string TextoDaFalha(CURLcode Resultado) const;
 
     static size_t Corpo(char* Dados, size_t Tamanho, size_t Itens, void* Contexto) {
         auto& t = *static_cast<Transferencia*>(Contexto);
@@ -165,33 +188,211 @@ struct THttpCurl::Transferencia {
         return t.Requisicao.abortado_ ? 1 : 0;
     }
 
-    // Runs when the library has set up its TLS context, with the system's authorities loaded: adds the extra
-    // authorities and the client certificate, all from memory or the named files.
+    // Runs when the library has set up its TLS context, with the system's authorities loaded: limits the versions
+    // and adds the extra authorities and the client certificate, all from memory or the named files.
     static CURLcode ContextoTls(CURL*, void* ContextoSsl, void* Contexto) {
         auto& t = *static_cast<Transferencia*>(Contexto);
         auto* ctx = static_cast<SSL_CTX*>(ContextoSsl);
         ERR_clear_error();
-        X509_STORE* autoridades = SSL_CTX_get_cert_store(ctx);
-        for (const std::string& ca : t.Requisicao.ArquivosCA) {
-            struct stat info {};
-            const bool pasta = stat(ca.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-            const int ok =
-                pasta ? X509_STORE_load_path(autoridades, ca.c_str()) : X509_STORE_load_file(autoridades, ca.c_str());
-            if (ok != 1) {
-                t.FalhaTls = "autoridades certificadoras não puderam ser lidas de " + ca + ": " + ErrosOpenSsl();
-                return CURLE_SSL_CACERT_BADFILE;
-            }
+        if (!AplicarVersoesTls(ctx, t.Requisicao.VersoesTls)) {
+            t.FalhaTls = "versões de TLS não puderam ser definidas: " + ErrosOpenSSL();
+            return CURLE_SSL_CONNECT_ERROR;
+        }
+        if (std::string falho; !CarregarAutoridades(ctx, t.Requisicao.ArquivosCA, falho)) {
+            t.FalhaTls = "autoridades certificadoras não puderam ser lidas de " + falho + ": " + ErrosOpenSSL();
+            return CURLE_SSL_CACERT_BADFILE;
         }
         if (const Credencial* c = t.Requisicao.credencial_.get()) {
             if (SSL_CTX_use_certificate(ctx, c->Certificado.get()) != 1 ||
                 SSL_CTX_use_PrivateKey(ctx, c->Chave.get()) != 1 || SSL_CTX_check_private_key(ctx) != 1) {
-                t.FalhaTls = "certificado cliente não pôde ser usado: " + ErrosOpenSsl();
+                t.FalhaTls = "certificado cliente não pôde ser usado: " + ErrosOpenSSL();
                 return CURLE_SSL_CERTPROBLEM;
             }
         }
         return CURLE_OK;
     }
 };
+
+// The caller's lines, then the removal of the library's own Accept and Expect (a request goes out whole, without
+// waiting for a "100 Continue"), and the Host line without port when asked. False when memory ran out.
+bool THttpCurl::Transferencia::MontarCabecalhos() {
+    const std::vector<std::string>& dadas = Requisicao.Cabecalhos;
+    auto temCabecalho = [&](const std::string& nome) {
+        return std::any_of(dadas.begin(), dadas.end(),
+                           [&](const std::string& l) { return NomeDoCabecalho(l) == nome; });
+    };
+    std::vector<std::string> linhas = dadas;
+    if (!temCabecalho("accept")) linhas.push_back("Accept:");
+    if (!temCabecalho("expect")) linhas.push_back("Expect:");
+    if (Requisicao.HostSemPorta && !temCabecalho("host")) {
+        UrlPtr url(curl_url());
+        char* host = nullptr;
+        if (url && curl_url_set(url.get(), CURLUPART_URL, Requisicao.Url.c_str(), 0) == CURLUE_OK &&
+            curl_url_get(url.get(), CURLUPART_HOST, &host, 0) == CURLUE_OK) {
+            TextoCurlPtr dono(host);
+            linhas.push_back(std::string("Host: ") + host);
+        }
+    }
+    for (const std::string& l : linhas) {
+        // The head stays the same after the first line; a failed append leaves the list as it was.
+        curl_slist* cabeca = curl_slist_append(Cabecalhos.get(), l.c_str());
+        if (!cabeca) return false;
+        if (cabeca != Cabecalhos.get()) Cabecalhos.reset(cabeca);
+    }
+    return true;
+}
+
+CURLcode THttpCurl::Transferencia::Configurar() {
+    TOpcoesCurl definir(Easy.get());
+    OpcoesDaRequisicao(definir);
+    OpcoesDeSeguranca(definir);
+    OpcoesDeRede(definir);
+    OpcoesDeRetorno(definir);
+    return definir.Resultado();
+}
+
+void THttpCurl::Transferencia::OpcoesDaRequisicao(TOpcoesCurl& Definir) {
+    const THttpCurl& r = Requisicao;
+    Definir(CURLOPT_ERRORBUFFER, Erro);
+    Definir(CURLOPT_URL, r.Url.c_str());
+    Definir(CURLOPT_PROTOCOLS_STR, "http,https");
+    // A redirect never takes an HTTPS request (body, certificate, credentials) onto plain HTTP.
+    Definir(CURLOPT_REDIR_PROTOCOLS_STR, EhHttps(r.Url) ? "https" : "http,https");
+    Definir(CURLOPT_FOLLOWLOCATION, 1L);
+    Definir(CURLOPT_MAXREDIRS, static_cast<long>(r.MaximoRedirecionamentos));
+    Definir(CURLOPT_NOSIGNAL, 1L);
+    Definir(CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
+    if (r.Metodo == "GET") {
+        Definir(CURLOPT_HTTPGET, 1L);
+    } else {
+        if (r.Metodo != "POST") Definir(CURLOPT_CUSTOMREQUEST, r.Metodo.c_str());
+        Definir(CURLOPT_POST, 1L);
+        Definir(CURLOPT_POSTFIELDS, r.Corpo.data());
+        Definir(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.Corpo.size()));
+    }
+    Definir(CURLOPT_HTTPHEADER, Cabecalhos.get());
+    if (!r.UserAgent.empty()) Definir(CURLOPT_USERAGENT, r.UserAgent.c_str());
+}
+
+// The server and any HTTPS proxy are verified; the versions, the extra authorities and the client certificate
+// go in through ContextoTls.
+void THttpCurl::Transferencia::OpcoesDeSeguranca(TOpcoesCurl& Definir) {
+    Definir(CURLOPT_SSL_VERIFYPEER, 1L);
+    Definir(CURLOPT_SSL_VERIFYHOST, 2L);
+    // Each exchange gets a store of its own, so the extra authorities never leak into a shared cache.
+    Definir(CURLOPT_CA_CACHE_TIMEOUT, 0L);
+    Definir(CURLOPT_SSL_CTX_FUNCTION, &Transferencia::ContextoTls);
+    Definir(CURLOPT_SSL_CTX_DATA, static_cast<void*>(this));
+    Definir(CURLOPT_PROXY_SSL_VERIFYPEER, 1L);
+    Definir(CURLOPT_PROXY_SSL_VERIFYHOST, 2L);
+}
+
+void THttpCurl::Transferencia::OpcoesDeRede(TOpcoesCurl& Definir) {
+    const THttpCurl& r = Requisicao;
+    if (!r.Proxy.empty()) {
+        Definir(CURLOPT_PROXY, r.Proxy.c_str());
+        if (!r.ProxyUsuario.empty()) {
+            Definir(CURLOPT_PROXYUSERNAME, r.ProxyUsuario.c_str());
+            Definir(CURLOPT_PROXYPASSWORD, r.ProxySenha.c_str());
+        }
+    }
+    if (r.TimeOutMs > 0) Definir(CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(r.TimeOutMs));
+}
+
+void THttpCurl::Transferencia::OpcoesDeRetorno(TOpcoesCurl& Definir) {
+    Definir(CURLOPT_WRITEFUNCTION, &Transferencia::Corpo);
+    Definir(CURLOPT_WRITEDATA, static_cast<void*>(this));
+    Definir(CURLOPT_HEADERFUNCTION, &Transferencia::Cabecalho);
+    Definir(CURLOPT_HEADERDATA, static_cast<void*>(this));
+    Definir(CURLOPT_XFERINFOFUNCTION, &Transferencia::Progresso);
+    Definir(CURLOPT_XFERINFODATA, static_cast<void*>(this));
+    Definir(CURLOPT_NOPROGRESS, 0L);
+}
+
+// The connection, TLS included, is up: the library has begun to send the request.
+bool THttpCurl::Transferencia::Conectado() const {
+    curl_off_t pronto = 0;
+    return curl_easy_getinfo(Easy.get(), CURLINFO_PRETRANSFER_TIME_T, &pronto) == CURLE_OK && pronto > 0;
+}
+
+// The exchange runs here, so that Abortar (through the multi handle's wake-up) and the pause limit take effect at
+// once rather than at the library's next progress call. Until the connection is up, the library's connect limit
+// applies; from then on, the pause limit. The multi handle is reachable by Abortar meanwhile.
+TParada THttpCurl::Transferencia::Conduzir() {
+    THttpCurl& r = Requisicao;
+    struct Registro {
+        THttpCurl& Dona;
+        Registro(THttpCurl& D, CURLM* Multi) : Dona(D) {
+            std::lock_guard<std::mutex> trava(Dona.multiLock_);
+            Dona.multi_ = Multi;
+        }
+        ~Registro() {
+            std::lock_guard<std::mutex> trava(Dona.multiLock_);
+            Dona.multi_ = nullptr;
+        }
+    } registro(r, Multi.get());
+
+    bool conectado = false;
+    for (;;) {
+        if (r.abortado_) return {TFalhaHttp::Abortada, CURLE_ABORTED_BY_CALLBACK, TextoAbortada};
+        int ativos = 0;
+        if (const CURLMcode m = curl_multi_perform(Multi.get(), &ativos); m != CURLM_OK) return FalhaDoMulti(m);
+        if (ativos == 0) return {};
+        if (!conectado) {
+            conectado = Conectado();
+            if (conectado) UltimaAtividade = Relogio::now();
+        }
+        int espera = 1000;
+        if (r.TimeOutMs > 0 && conectado) {
+            const auto parado = std::chrono::duration_cast<std::chrono::milliseconds>(Relogio::now() - UltimaAtividade);
+            const long long restante = r.TimeOutMs - parado.count();
+            if (restante <= 0)
+                return {TFalhaHttp::TempoEsgotado, CURLE_OPERATION_TIMEDOUT,
+                        "nenhum dado trocado com o servidor em " + std::to_string(r.TimeOutMs) + " ms"};
+            espera = static_cast<int>(std::min<long long>(espera, restante));
+        }
+        if (const CURLMcode m = curl_multi_poll(Multi.get(), nullptr, 0, espera, nullptr); m != CURLM_OK)
+            return FalhaDoMulti(m);
+    }
+}
+
+CURLcode THttpCurl::Transferencia::ResultadoDaBiblioteca() {
+    CURLcode resultado = CURLE_OK;
+    int restantes = 0;
+    while (CURLMsg* msg = curl_multi_info_read(Multi.get(), &restantes))
+        if (msg->msg == CURLMSG_DONE && msg->easy_handle == Easy.get()) resultado = msg->data.result;
+    return resultado;
+}
+
+// The cause in our TLS set-up's words, else the library's, without trailing line breaks.
+std::string THttpCurl::Transferencia::TextoDaFalha(CURLcode Resultado) const {
+    std::string texto = !FalhaTls.empty() ? FalhaTls : Erro[0] ? std::string(Erro) : DescricaoCodigo(Resultado);
+    while (!texto.empty() && (texto.back() == '\n' || texto.back() == '\r' || texto.back() == ' ')) texto.pop_back();
+    return texto;
+}
+
+// Records what the exchange left (status, whether the request had begun) and turns its end into the outcome.
+bool THttpCurl::Transferencia::Concluir(const TParada& Parada) {
+    THttpCurl& r = Requisicao;
+    const CURLcode resultado = Parada.Falha == TFalhaHttp::Nenhuma ? ResultadoDaBiblioteca() : CURLE_OK;
+    long status = 0, verificacao = 0;
+    curl_off_t preTransferencia = 0;
+    curl_easy_getinfo(Easy.get(), CURLINFO_RESPONSE_CODE, &status);
+    curl_easy_getinfo(Easy.get(), CURLINFO_SSL_VERIFYRESULT, &verificacao);
+    curl_easy_getinfo(Easy.get(), CURLINFO_PRETRANSFER_TIME_T, &preTransferencia);
+    r.Status = static_cast<int>(status);
+    r.RequisicaoIniciada = preTransferencia > 0;
+    curl_multi_remove_handle(Multi.get(), Easy.get());
+
+    if (Parada.Falha != TFalhaHttp::Nenhuma) return r.Falhar(Parada.Falha, Parada.Codigo, Parada.Texto);
+    if (resultado == CURLE_OK) return true;
+    if (RespostaGrandeDemais)
+        return r.Falhar(TFalhaHttp::Outra, resultado,
+                        "resposta maior que " + std::to_string(r.TamanhoMaximoResposta) + " bytes");
+    if (resultado == CURLE_ABORTED_BY_CALLBACK) return r.Falhar(TFalhaHttp::Abortada, resultado, TextoAbortada);
+    const std::string texto = TextoDaFalha(resultado);
+    return r.Falhar(Classificar(resultado, verificacao, texto), resultado, texto);
+}
 
 THttpCurl::THttpCurl() = default;
 THttpCurl::~THttpCurl() = default;
@@ -217,6 +418,16 @@ void THttpCurl::Rearmar() { abortado_ = false; }
 
 std::string THttpCurl::DescricaoCodigo(int Codigo) { return curl_easy_strerror(static_cast<CURLcode>(Codigo)); }
 
+void THttpCurl::LimparResposta() {
+    Status = 0;
+    CabecalhosResposta.clear();
+    Resposta.clear();
+    Falha = TFalhaHttp::Nenhuma;
+    CodigoErro = 0;
+    TextoErro.clear();
+    RequisicaoIniciada = false;
+}
+
 bool THttpCurl::Falhar(TFalhaHttp Tipo, int Codigo, const std::string& Texto) {
     Falha = Tipo;
     CodigoErro = Codigo;
@@ -225,190 +436,15 @@ bool THttpCurl::Falhar(TFalhaHttp Tipo, int Codigo, const std::string& Texto) {
 }
 
 bool THttpCurl::Executar() {
-    Status = 0;
-    CabecalhosResposta.clear();
-    Resposta.clear();
-    Falha = TFalhaHttp::Nenhuma;
-    CodigoErro = 0;
-    TextoErro.clear();
-    RequisicaoIniciada = false;
-
-    if (abortado_) return Falhar(TFalhaHttp::Abortada, CURLE_ABORTED_BY_CALLBACK, "Conexão foi abortada");
+    LimparResposta();
+    if (abortado_) return Falhar(TFalhaHttp::Abortada, CURLE_ABORTED_BY_CALLBACK, TextoAbortada);
     if (!IniciarBiblioteca()) return Falhar(TFalhaHttp::Outra, CURLE_FAILED_INIT, "curl_global_init falhou");
-    EasyPtr easy(curl_easy_init());
-    MultiPtr multi(curl_multi_init());
-    if (!easy || !multi) return Falhar(TFalhaHttp::Outra, CURLE_OUT_OF_MEMORY, "curl_easy_init falhou");
-    CURL* c = easy.get();
-
-    Transferencia t{*this, Relogio::now(), 0, 0, false, {}};
-    char erro[CURL_ERROR_SIZE] = {};
-    CURLcode opcao = CURLE_OK;
-    auto definir = [&](CURLoption o, auto v) {
-        if (opcao == CURLE_OK) opcao = curl_easy_setopt(c, o, v);
-    };
-
-    const bool https = Url.size() >= 8 && std::equal(Url.begin(), Url.begin() + 8, "https://", [](char a, char b) {
-                           return std::tolower(static_cast<unsigned char>(a)) == b;
-                       });
-    definir(CURLOPT_ERRORBUFFER, erro);
-    definir(CURLOPT_URL, Url.c_str());
-    definir(CURLOPT_PROTOCOLS_STR, "http,https");
-    // A redirect never takes an HTTPS request (body, certificate, credentials) onto plain HTTP.
-    definir(CURLOPT_REDIR_PROTOCOLS_STR, https ? "https" : "http,https");
-    definir(CURLOPT_FOLLOWLOCATION, 1L);
-    definir(CURLOPT_MAXREDIRS, static_cast<long>(MaximoRedirecionamentos));
-    definir(CURLOPT_NOSIGNAL, 1L);
-    definir(CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
-
-    if (Metodo == "GET") {
-        definir(CURLOPT_HTTPGET, 1L);
-    } else {
-        if (Metodo != "POST") definir(CURLOPT_CUSTOMREQUEST, Metodo.c_str());
-        definir(CURLOPT_POST, 1L);
-        definir(CURLOPT_POSTFIELDS, Corpo.data());
-        definir(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(Corpo.size()));
-    }
-
-    // The caller's lines, then the removal of the library's own Accept and Expect (a request goes out whole,
-    // without waiting for a "100 Continue"), and the Host line without port when asked.
-    std::vector<std::string> linhas = Cabecalhos;
-    auto temCabecalho = [&](const std::string& nome) {
-        return std::any_of(Cabecalhos.begin(), Cabecalhos.end(),
-                           [&](const std::string& l) { return NomeDoCabecalho(l) == nome; });
-    };
-    if (!temCabecalho("accept")) linhas.push_back("Accept:");
-    if (!temCabecalho("expect")) linhas.push_back("Expect:");
-    if (HostSemPorta && !temCabecalho("host")) {
-        std::unique_ptr<CURLU, LiberarUrl> url(curl_url());
-        char* host = nullptr;
-        if (url && curl_url_set(url.get(), CURLUPART_URL, Url.c_str(), 0) == CURLUE_OK &&
-            curl_url_get(url.get(), CURLUPART_HOST, &host, 0) == CURLUE_OK) {
-            std::unique_ptr<char, LiberarTexto> dono(host);
-            linhas.push_back(std::string("Host: ") + host);
-        }
-    }
-    ListaPtr lista;
-    for (const std::string& l : linhas) {
-        // The head stays the same after the first line; a failed append leaves the list as it was.
-        curl_slist* cabeca = curl_slist_append(lista.get(), l.c_str());
-        if (!cabeca) return Falhar(TFalhaHttp::Outra, CURLE_OUT_OF_MEMORY, "curl_slist_append falhou");
-        if (cabeca != lista.get()) lista.reset(cabeca);
-    }
-    definir(CURLOPT_HTTPHEADER, lista.get());
-    if (!UserAgent.empty()) definir(CURLOPT_USERAGENT, UserAgent.c_str());
-
-    definir(CURLOPT_SSL_VERIFYPEER, 1L);
-    definir(CURLOPT_SSL_VERIFYHOST, 2L);
-    // The library's minimum and maximum versions are two enumerations meant to be or-ed together.
-    auto versoes = [](long Minima, long Maxima) { return Minima | Maxima; };
-    long versao = versoes(CURL_SSLVERSION_TLSv1_2, CURL_SSLVERSION_MAX_DEFAULT);
-    if (VersoesTls == TVersoesTls::SoTls12) versao = versoes(CURL_SSLVERSION_TLSv1_2, CURL_SSLVERSION_MAX_TLSv1_2);
-    if (VersoesTls == TVersoesTls::SoTls13) versao = versoes(CURL_SSLVERSION_TLSv1_3, CURL_SSLVERSION_MAX_TLSv1_3);
-    definir(CURLOPT_SSLVERSION, versao);
-    // Each exchange gets a store of its own, so the extra authorities never leak into a shared cache.
-    definir(CURLOPT_CA_CACHE_TIMEOUT, 0L);
-    definir(CURLOPT_SSL_CTX_FUNCTION, &Transferencia::ContextoTls);
-    definir(CURLOPT_SSL_CTX_DATA, static_cast<void*>(&t));
-    definir(CURLOPT_PROXY_SSL_VERIFYPEER, 1L);
-    definir(CURLOPT_PROXY_SSL_VERIFYHOST, 2L);
-
-    if (!Proxy.empty()) {
-        definir(CURLOPT_PROXY, Proxy.c_str());
-        if (!ProxyUsuario.empty()) {
-            definir(CURLOPT_PROXYUSERNAME, ProxyUsuario.c_str());
-            definir(CURLOPT_PROXYPASSWORD, ProxySenha.c_str());
-        }
-    }
-    if (TimeOutMs > 0) definir(CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(TimeOutMs));
-
-    definir(CURLOPT_WRITEFUNCTION, &Transferencia::Corpo);
-    definir(CURLOPT_WRITEDATA, static_cast<void*>(&t));
-    definir(CURLOPT_HEADERFUNCTION, &Transferencia::Cabecalho);
-    definir(CURLOPT_HEADERDATA, static_cast<void*>(&t));
-    definir(CURLOPT_XFERINFOFUNCTION, &Transferencia::Progresso);
-    definir(CURLOPT_XFERINFODATA, static_cast<void*>(&t));
-    definir(CURLOPT_NOPROGRESS, 0L);
-    if (opcao != CURLE_OK) return Falhar(TFalhaHttp::Outra, opcao, DescricaoCodigo(opcao));
-
-    if (CURLMcode m = curl_multi_add_handle(multi.get(), c); m != CURLM_OK)
+    Transferencia t(*this);
+    if (!t.Easy || !t.Multi) return Falhar(TFalhaHttp::Outra, CURLE_OUT_OF_MEMORY, "curl_easy_init falhou");
+    if (!t.MontarCabecalhos()) return Falhar(TFalhaHttp::Outra, CURLE_OUT_OF_MEMORY, "curl_slist_append falhou");
+    if (const CURLcode opcao = t.Configurar(); opcao != CURLE_OK)
+        return Falhar(TFalhaHttp::Outra, opcao, DescricaoCodigo(opcao));
+    if (const CURLMcode m = curl_multi_add_handle(t.Multi.get(), t.Easy.get()); m != CURLM_OK)
         return Falhar(TFalhaHttp::Outra, CURLE_FAILED_INIT, curl_multi_strerror(m));
-    {
-        std::lock_guard<std::mutex> trava(multiLock_);
-        multi_ = multi.get();
-    }
-
-    // The exchange runs here, so that Abortar (through the multi handle's wake-up) and the pause limit take
-    // effect at once rather than at the library's next progress call. Until the connection (TLS included) is
-    // up, the library's connect limit applies; from then on, the pause limit.
-    TFalhaHttp local = TFalhaHttp::Nenhuma;
-    std::string textoLocal;
-    bool conectado = false;
-    for (;;) {
-        if (abortado_) {
-            local = TFalhaHttp::Abortada;
-            textoLocal = "Conexão foi abortada";
-            break;
-        }
-        int ativos = 0;
-        if (CURLMcode m = curl_multi_perform(multi.get(), &ativos); m != CURLM_OK) {
-            local = TFalhaHttp::Outra;
-            textoLocal = curl_multi_strerror(m);
-            break;
-        }
-        if (ativos == 0) break;
-        if (!conectado) {
-            curl_off_t pronto = 0;
-            conectado = curl_easy_getinfo(c, CURLINFO_PRETRANSFER_TIME_T, &pronto) == CURLE_OK && pronto > 0;
-            if (conectado) t.UltimaAtividade = Relogio::now();
-        }
-        int espera = 1000;
-        if (TimeOutMs > 0 && conectado) {
-            const auto parado =
-                std::chrono::duration_cast<std::chrono::milliseconds>(Relogio::now() - t.UltimaAtividade);
-            const long long restante = TimeOutMs - parado.count();
-            if (restante <= 0) {
-                local = TFalhaHttp::TempoEsgotado;
-                textoLocal = "nenhum dado trocado com o servidor em " + std::to_string(TimeOutMs) + " ms";
-                break;
-            }
-            espera = static_cast<int>(std::min<long long>(espera, restante));
-        }
-        if (CURLMcode m = curl_multi_poll(multi.get(), nullptr, 0, espera, nullptr); m != CURLM_OK) {
-            local = TFalhaHttp::Outra;
-            textoLocal = curl_multi_strerror(m);
-            break;
-        }
-    }
-
-    CURLcode resultado = CURLE_OK;
-    if (local == TFalhaHttp::Nenhuma) {
-        int restantes = 0;
-        while (CURLMsg* msg = curl_multi_info_read(multi.get(), &restantes))
-            if (msg->msg == CURLMSG_DONE && msg->easy_handle == c) resultado = msg->data.result;
-    }
-    long status = 0, verificacao = 0;
-    curl_off_t preTransferencia = 0;
-    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
-    curl_easy_getinfo(c, CURLINFO_SSL_VERIFYRESULT, &verificacao);
-    curl_easy_getinfo(c, CURLINFO_PRETRANSFER_TIME_T, &preTransferencia);
-    Status = static_cast<int>(status);
-    RequisicaoIniciada = preTransferencia > 0;
-
-    {
-        std::lock_guard<std::mutex> trava(multiLock_);
-        multi_ = nullptr;
-    }
-    curl_multi_remove_handle(multi.get(), c);
-
-    if (local == TFalhaHttp::Abortada) return Falhar(local, CURLE_ABORTED_BY_CALLBACK, textoLocal);
-    if (local == TFalhaHttp::TempoEsgotado) return Falhar(local, CURLE_OPERATION_TIMEDOUT, textoLocal);
-    if (local != TFalhaHttp::Nenhuma) return Falhar(local, CURLE_FAILED_INIT, textoLocal);
-    if (resultado == CURLE_OK) return true;
-    if (t.RespostaGrandeDemais)
-        return Falhar(TFalhaHttp::Outra, resultado,
-                      "resposta maior que " + std::to_string(TamanhoMaximoResposta) + " bytes");
-    if (resultado == CURLE_ABORTED_BY_CALLBACK) return Falhar(TFalhaHttp::Abortada, resultado, "Conexão foi abortada");
-    std::string texto = !t.FalhaTls.empty() ? t.FalhaTls : erro[0] ? std::string(erro) : DescricaoCodigo(resultado);
-    while (!texto.empty() && (texto.back() == '\n' || texto.back() == '\r' || texto.back() == ' ')) texto.pop_back();
-    return Falhar(Classificar(resultado, verificacao, texto), resultado, texto);
+    return t.Concluir(t.Conduzir());
 }

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/http/PoliticaTls.h"
+
 struct x509_st;
 struct evp_pkey_st;
 
@@ -27,9 +29,6 @@ enum class TFalhaHttp {
     CanalSeguro,                  // the TLS handshake failed (protocol, cipher, alert)
     Outra,
 };
-
-// The TLS versions a request may use. There is nothing older than TLS 1.2.
-enum class TVersoesTls { Tls12OuSuperior, SoTls12, SoTls13 };
 
 // One HTTP or HTTPS request and its reply over libcurl. The server is always verified: its chain (the system's
 // authorities plus the files or folders of ArquivosCA), its dates and its host name, with TLS 1.2 or later.
@@ -83,6 +82,7 @@ public:
 private:
     struct Transferencia;
     struct Credencial;
+    void LimparResposta();
     bool Falhar(TFalhaHttp Tipo, int Codigo, const std::string& Texto);
 
     std::unique_ptr<Credencial> credencial_;

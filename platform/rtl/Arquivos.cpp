@@ -174,3 +174,10 @@ void GravarArquivoAtomico(const std::string& Caminho, const std::string& Dados, 
     if (std::rename(modelo.c_str(), Caminho.c_str()) != 0) ErroArquivo("gravar", Caminho, errno);
     temporario.renomeado = true;
 }
+
+bool ArquivoExiste(const std::string& Caminho) {
+    constexpr size_t MaiorCaminho = 4096;
+    if (Caminho.empty() || Caminho.size() > MaiorCaminho || Caminho.find('\0') != std::string::npos) return false;
+    std::error_code Erro;
+    return fs::is_regular_file(Caminho, Erro);
+}

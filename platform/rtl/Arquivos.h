@@ -46,6 +46,11 @@ enum class TAcessoArquivo { Comum, SomenteDono };
 void GravarArquivoAtomico(const std::string& Caminho, const std::string& Dados, bool CriarPasta = true,
                           TAcessoArquivo Acesso = TAcessoArquivo::Comum);
 
+// Whether the text names an existing regular file (a folder is none). False for an empty text, one with a NUL
+// character (the system would check a shorter name), one longer than a path can be (a logo given as image
+// data, say) and when the check itself fails.
+bool ArquivoExiste(const std::string& Caminho);
+
 // The whole file as bytes.
 std::string LerArquivoBytes(const std::string& Arquivo);
 // The whole file as text: a UTF-8 byte-order mark is dropped, UTF-16 with its mark is converted to UTF-8, and a

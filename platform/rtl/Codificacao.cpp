@@ -1,9 +1,9 @@
 #include "platform/rtl/Codificacao.h"
 
-#include <openssl/err.h>
 #include <openssl/evp.h>
 
 #include "platform/rtl/Excecoes.h"
+#include "platform/rtl/OpenSSL.h"
 
 namespace {
 constexpr char Alfabeto[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -85,10 +85,7 @@ std::string DecodificarBase64(const std::string& Texto) {
 std::string SHA1Texto(const std::string& Dados) {
     unsigned char md[EVP_MAX_MD_SIZE];
     unsigned int tamanho = 0;
-    if (EVP_Digest(Dados.data(), Dados.size(), md, &tamanho, EVP_sha1(), nullptr) != 1) {
-        char erro[256];
-        ERR_error_string_n(ERR_get_error(), erro, sizeof erro);
-        throw EROZuException(std::string("EVP_Digest (SHA-1) falhou: ") + erro);
-    }
+    if (EVP_Digest(Dados.data(), Dados.size(), md, &tamanho, EVP_sha1(), nullptr) != 1)
+        throw EROZuException("EVP_Digest (SHA-1) falhou: " + ErrosOpenSSL());
     return std::string(reinterpret_cast<char*>(md), tamanho);
 }

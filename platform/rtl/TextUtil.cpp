@@ -108,6 +108,35 @@ std::string SomenteDigitos(std::string_view Texto) {
     return r;
 }
 
+std::string EscaparXML(std::string_view Texto) {
+    std::string r;
+    r.reserve(Texto.size() + 16);
+    for (char c : Texto) {
+        switch (c) {
+            case '&':
+                r += "&amp;";
+                break;
+            case '<':
+                r += "&lt;";
+                break;
+            case '>':
+                r += "&gt;";
+                break;
+            case '"':
+                r += "&quot;";
+                break;
+            case '\'':
+                r += "&#39;";
+                break;
+            default: {
+                const auto b = static_cast<unsigned char>(c);
+                r += b < 32 && b != 9 && b != 10 && b != 13 ? ' ' : c;
+            }
+        }
+    }
+    return r;
+}
+
 std::string TextoEntreMarcas(std::string_view Texto, std::string_view Inicio, std::string_view Fim,
                              bool IncluirMarcas) {
     size_t i = Texto.find(Inicio);

@@ -38,6 +38,11 @@ std::string Utf8Sufixo(std::string_view Texto, size_t Quantidade);
 // The characters 0 to 9 of the text in their order; empty when there are none.
 std::string SomenteDigitos(std::string_view Texto);
 
+// The text as XML character data or attribute value: "&", "<", ">", '"' and "'" become "&amp;", "&lt;",
+// "&gt;", "&quot;" and "&#39;"; a control character XML 1.0 does not admit (below 32, other than TAB, LF and CR)
+// becomes a blank, since not even a character reference may carry it.
+std::string EscaparXML(std::string_view Texto);
+
 // TextoVazio: only the empty text; TextoPreenchido: any other (blanks count as content).
 inline bool TextoVazio(std::string_view Texto) { return Texto.empty(); }
 inline bool TextoPreenchido(std::string_view Texto) { return !Texto.empty(); }

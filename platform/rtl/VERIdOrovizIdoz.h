@@ -40,11 +40,22 @@ public:
     // Replaces the item at Index; the old item is freed and the list owns the new one.
     void SetItem(int Index, std::unique_ptr<T> Item) { itens_.at(Verificado(Index)) = std::move(Item); }
     void SetItem(int Index, const T& Item) { SetItem(Index, std::make_unique<T>(Item)); }
+    // The typed access the models name Items: read through GetItem, replaced through SetItem.
+    T& Items(int Index) { return GetItem(Index); }
+    const T& Items(int Index) const { return GetItem(Index); }
+    void SetItems(int Index, const T& Item) { SetItem(Index, Item); }
 
     int Count() const { return static_cast<int>(itens_.size()); }
     bool Empty() const { return itens_.empty(); }
     void Clear() { itens_.clear(); }
     void Delete(int Index) { itens_.erase(itens_.begin() + Verificado(Index)); }
+    // Equal when both hold equal items in the same order (T must compare with ==).
+    bool operator==(const VERIdOrovizIdoz& outra) const {
+        if (Count() != outra.Count()) return false;
+        for (size_t i = 0; i < itens_.size(); ++i)
+            if (!(*itens_[i] == *outra.itens_[i])) return false;
+        return true;
+    }
     // Frees every item and copies those of the other list.
     void Assign(const VERIdOrovizIdoz& outra) {
         std::vector<std::unique_ptr<T>> copia;

@@ -38,8 +38,9 @@ INCLUDED_ONLY_BY = {
     "fiscal/lookup": ("app",),  # the zip-code and localities lookups serve the windows; fiscal/ never calls them
 }
 
-# The runtime's digest and Base64 unit: the only runtime files that speak OpenSSL.
-RUNTIME_DIGEST_UNITS = ("platform/rtl/Codificacao.*",)
+# The runtime's OpenSSL units, the only runtime files that speak OpenSSL: digests and Base64, the owning pointers
+# of OpenSSL's handles with the error text, and the random source.
+RUNTIME_DIGEST_UNITS = ("platform/rtl/Codificacao.*", "platform/rtl/OpenSSL.*", "platform/rtl/Aleatorio.*")
 
 # The signing back-ends of the fiscal components: the only fiscal files that speak OpenSSL.
 SIGNING_BACK_ENDS = (
@@ -52,7 +53,7 @@ SIGNING_BACK_ENDS = (
 # Update this list when the safe-parsing unit moves or is renamed.
 LIBXML2_UNITS = (
     "fiscal/dfe/ROZuDFeSSLXmlSignLibXml2.*",
-    "fiscal/dfe/XmlExterno.*",
+    "fiscal/dfe/XmlExterno*",
 )
 
 
@@ -107,10 +108,7 @@ def libraries(qt_modules):
 
 # Allowances that a coming change removes. Each must still be needed: once the file no longer includes the
 # library, the row has to go.
-TEMPORARY = (
-    ("OpenSSL", "fiscal/xml/ROZuChaveAcesso.cpp", "draws the key's numeric code with RAND_bytes until random "
-                                                  "numbers go through one seam in platform/rtl"),
-)
+TEMPORARY = ()
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 

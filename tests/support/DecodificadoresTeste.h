@@ -4,8 +4,9 @@
 
 #include "fiscal/xml/pcnConversao.h"
 
-// Stand-ins for the NF-e and MDF-e event-code decoders, built on the same conversion core as the real ones will
-// be, until their document stacks register their own at start-up.
+// Stand-ins for the NF-e and MDF-e event-code decoders, built on the same conversion core, for the tests of the
+// layers below the document stacks, which run without the start-up. The NF-e table mirrors the NF-e stack's own
+// decoder (the NF-e tests check that they agree); the MDF-e one stands in until that stack registers its own.
 std::span<const TLinhaConversao<TpcnTpEvento>> TabelaEventosNFeTeste();
 std::span<const TLinhaConversao<TpcnTpEvento>> TabelaEventosMDFeTeste();
 

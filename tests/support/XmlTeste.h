@@ -13,3 +13,7 @@ using DocumentoXml = std::unique_ptr<xmlDoc, LiberaDocumentoXml>;
 // Parses a text the tests check the way outside XML is read: no network, no DTD loading, no entity
 // substitution, as UTF-8. Null when the text is not well-formed XML, with the parser's message in Erro if given.
 DocumentoXml LerXml(const std::string& Xml, std::string* Erro = nullptr);
+
+// Text of the first element named Nome at or below No (its siblings included), depth first; "(ausente)" when
+// there is none.
+std::string TextoDoElemento(xmlNode* No, const std::string& Nome);

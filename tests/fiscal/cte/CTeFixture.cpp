@@ -159,13 +159,6 @@ void PreencherCTe(TCTe& CTe, int Modelo, double Versao) {
     Endereco(CTe.receb.enderReceb, "RUA DO RECEBEDOR", 4106902, "CURITIBA", "PR");
 }
 
-FusoHorarioFixo::FusoHorarioFixo() {
-    anterior_.Assign(FusoHorarioGlobal());
-    FusoHorarioGlobal().SetModoDeteccao(tzPCN);
-}
-
-FusoHorarioFixo::~FusoHorarioFixo() { FusoHorarioGlobal().Assign(anterior_); }
-
 int Contar(xmlDoc* Doc, const std::string& XPath) {
     Resultado r = Avaliar(Doc, XPath);
     if (!r) return -1;

@@ -1,8 +1,7 @@
 #pragma once
 
-// Test support for the CT-e writer and reader: a filled document whose every field written so far is valid, a
-// fixed time-zone setting, and XPath look-ups under the CT-e namespace (prefix "c") in documents parsed by LerXml
-// (XmlTeste.h).
+// Test support for the CT-e writer and reader: a filled document whose every field written so far is valid, and
+// XPath look-ups under the CT-e namespace (prefix "c") in documents parsed by LerXml (XmlTeste.h).
 
 #include <libxml/tree.h>
 
@@ -11,7 +10,6 @@
 #include "XmlTeste.h"
 #include "fiscal/cte/pcteCTe.h"
 #include "fiscal/cte/pcteCTeW.h"
-#include "fiscal/xml/pcnAuxiliar.h"
 
 namespace cte_teste {
 
@@ -31,17 +29,6 @@ void PreencherValoresEFinais(cte::TCTe& CTe, int Modelo);
 // The key of the NF-e the fixture's CT-e carries (issuer 11444777000161, March 2023, model 55), correct.
 std::string ChaveNFeFixture();
 
-// Offsets by the Brazilian state rules (Sao Paulo -03:00) while it lives; the previous setting comes back after.
-class FusoHorarioFixo {
-public:
-    FusoHorarioFixo();
-    ~FusoHorarioFixo();
-    FusoHorarioFixo(const FusoHorarioFixo&) = delete;
-    FusoHorarioFixo& operator=(const FusoHorarioFixo&) = delete;
-
-private:
-    TTimeZoneConf anterior_;
-};
 
 // Number of nodes an XPath expression selects ("c:" is the CT-e namespace); -1 when the expression fails.
 int Contar(xmlDoc* Doc, const std::string& XPath);

@@ -36,10 +36,3 @@ void PreencherAssinaturaDeTeste(cte::TInfEventoCollectionItem& Item, const std::
     Item.signature.SignatureValue = ssl.CalcHash(TextoAssinado, dgstSHA1, outBase64, true);
     Item.signature.X509Certificate = ssl.DadosCertificado().DERBase64;
 }
-
-void FusoPorEstado::SetUp() {
-    anterior_.Assign(FusoHorarioGlobal());
-    FusoHorarioGlobal().SetModoDeteccao(tzPCN);
-}
-
-void FusoPorEstado::TearDown() { FusoHorarioGlobal().Assign(anterior_); }

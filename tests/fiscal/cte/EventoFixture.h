@@ -1,12 +1,9 @@
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <string>
 
 #include "fiscal/cte/pcteEnvEventoCTe.h"
 #include "fiscal/dfe/ROZuDFeSSL.h"
-#include "fiscal/xml/pcnAuxiliar.h"
 
 // Helpers of the CT-e event tests.
 
@@ -28,14 +25,3 @@ std::string DetalheComNamespace(const std::string& Xml, const std::string& Tag);
 void PreencherAssinaturaDeTeste(cte::TInfEventoCollectionItem& Item, const std::string& TextoAssinado);
 // A facade that signs for real with the test A1 certificate on libxml2.
 TDFeSSL& AssinadorDeTeste();
-
-// Offsets by the state's rules while a test runs (the event's offsets depend on the state); the shared setting
-// is put back afterwards.
-class FusoPorEstado : public ::testing::Test {
-protected:
-    void SetUp() override;
-    void TearDown() override;
-
-private:
-    TTimeZoneConf anterior_;
-};

@@ -63,11 +63,11 @@ protected:
         ssl.SetSSLXmlSignLib(xsLibXml2);
         PreencherCTe(origem, 57, 3.0);
         TCTeW W(origem);
+        W.Gerador.Opcoes.FusoHorario.SetModoDeteccao(tzPCN);
         W.GerarXml();
         assinado = ssl.Assinar(W.Gerador.ArquivoFormatoXML, "CTe", "infCte");
     }
 
-    FusoHorarioFixo fuso;
     TDFeSSL ssl;
     TCTe origem;
     std::string assinado;

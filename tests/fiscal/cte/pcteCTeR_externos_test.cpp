@@ -25,8 +25,16 @@ using namespace cte_teste;
 
 namespace {
 
-std::string Escrever(TCTe& CTe, std::string* Alertas = nullptr) {
+// The state rules (Sao Paulo -03:00 on any computer) unless another setting is given.
+TTimeZoneConf RegrasDosEstados() {
+    TTimeZoneConf f;
+    f.SetModoDeteccao(tzPCN);
+    return f;
+}
+
+std::string Escrever(TCTe& CTe, std::string* Alertas = nullptr, const TTimeZoneConf& Fuso = RegrasDosEstados()) {
     TCTeW W(CTe);
+    W.Gerador.Opcoes.FusoHorario = Fuso;
     W.GerarXml();
     if (Alertas) *Alertas = W.Gerador.ListaDeAlertas.Text();
     return W.Gerador.ArquivoFormatoXML;
@@ -39,10 +47,11 @@ void Ler(TCTe& CTe, const std::string& Xml) {
 }
 
 // Read into a fresh model and written again.
-std::string IdaEVolta(const std::string& Xml, std::string* Alertas = nullptr) {
+std::string IdaEVolta(const std::string& Xml, std::string* Alertas = nullptr,
+                      const TTimeZoneConf& Fuso = RegrasDosEstados()) {
     TCTe lido;
     Ler(lido, Xml);
-    return Escrever(lido, Alertas);
+    return Escrever(lido, Alertas, Fuso);
 }
 
 // Every "yyyy-mm-ddThh:mm:ss+hh:mm" of the text as the instant it names, in seconds, in document order.
@@ -61,10 +70,7 @@ std::vector<long long> Instantes(const std::string& Xml) {
     return r;
 }
 
-class CTeExterno : public ::testing::Test {
-protected:
-    FusoHorarioFixo fuso;
-};
+class CTeExterno : public ::testing::Test {};
 
 }  // namespace
 
@@ -150,10 +156,9 @@ TEST_F(CTeExterno, DateTimesKeepTheirInstantAndTheirOffset) {
         TTimeZoneConf conf;
         conf.SetModoDeteccao(f.modo);
         if (f.modo == tzManual) conf.SetTimeZoneStr(f.texto);
-        FusoHorarioGlobal().Assign(conf);
 
-        EXPECT_EQ(IdaEVolta(emOutroFuso), emOutroFuso);
-        const std::string deVolta = IdaEVolta(misto);
+        EXPECT_EQ(IdaEVolta(emOutroFuso, nullptr, conf), emOutroFuso);
+        const std::string deVolta = IdaEVolta(misto, nullptr, conf);
         EXPECT_EQ(Instantes(deVolta), Instantes(misto));
         EXPECT_EQ(Instantes(misto).size(), 2u);
     }

@@ -333,6 +333,7 @@ struct Escrito {
 
 Escrito Escrever(TCTe& CTe) {
     TCTeW W(CTe);
+    W.Gerador.Opcoes.FusoHorario.SetModoDeteccao(tzPCN);  // the same offsets on any computer
     W.GerarXml();
     return {W.Gerador.ArquivoFormatoXML, W.Gerador.ListaDeAlertas.Text()};
 }
@@ -343,10 +344,7 @@ void Ler(TCTe& CTe, const std::string& Xml) {
     ASSERT_TRUE(R.LerXml());
 }
 
-class CTeRIdaEVolta : public ::testing::Test {
-protected:
-    FusoHorarioFixo fuso;
-};
+class CTeRIdaEVolta : public ::testing::Test {};
 
 }  // namespace
 

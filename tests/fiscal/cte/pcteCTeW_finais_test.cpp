@@ -70,7 +70,6 @@ std::vector<std::string> ListaDoModelo(const TCTe& CTe) {
 
 class CTeWFinaisTest : public ::testing::Test {
 protected:
-    FusoHorarioFixo fuso;
     TCTe CTe;
 };
 

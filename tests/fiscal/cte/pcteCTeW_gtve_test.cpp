@@ -14,7 +14,6 @@ namespace {
 
 class CTeWGTVeTest : public ::testing::Test {
 protected:
-    FusoHorarioFixo fuso;
     TCTe CTe;
 };
 

@@ -38,7 +38,6 @@ const std::string MsgMaximo = "Número de ocorrências maior que o máximo permi
 
 class CTeWModaisTest : public ::testing::Test {
 protected:
-    FusoHorarioFixo fuso;
     TCTe CTe;
 
     // A document of the model and version with the modal filled by the fixture.
@@ -52,6 +51,7 @@ protected:
     DocumentoXml Doc;
     TCTeW& Gerar() {
         W_ = std::make_unique<TCTeW>(CTe);
+        W_->Gerador.Opcoes.FusoHorario.SetModoDeteccao(tzPCN);  // Sao Paulo -03:00 on any computer
         Xml = TCTeWModalTeste::GerarInfModal(*W_);
         Doc.reset();
         if (!Xml.empty()) {

@@ -37,7 +37,6 @@ const std::string InicioNFe = "3523031122233300018155001000000055100000034";
 // subject. While they are absent the expected orders are compared without it.
 bool ModalPresente() {
     static const bool presente = [] {
-        FusoHorarioFixo fuso;
         TCTe doc;
         PreencherCTe(doc);
         TCTeW W(doc);
@@ -57,7 +56,6 @@ std::string Ordem(std::string Esperada) {
 
 class CTeWNormTest : public ::testing::Test {
 protected:
-    FusoHorarioFixo fuso;
     TCTe CTe;
 };
 

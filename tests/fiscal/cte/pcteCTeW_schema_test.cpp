@@ -64,7 +64,6 @@ protected:
         ssl.SetSSLXmlSignLib(xsLibXml2);
     }
 
-    FusoHorarioFixo fuso;
     TDFeSSL ssl;
 
     // The fixture's document of the row as written (the writer's alerts in Alertas), then signed by the facade.
@@ -74,6 +73,8 @@ protected:
         // The GTV-e layout has no tax regime for its issuer.
         if (D.Modelo == 64) CTe.emit.CRT = crtNenhum;
         TCTeW W(CTe);
+        // The schema takes whole-hour offsets only: the state rules give them on any computer.
+        W.Gerador.Opcoes.FusoHorario.SetModoDeteccao(tzPCN);
         W.GerarXml();
         Alertas = W.Gerador.ListaDeAlertas.Text();
         return ssl.Assinar(W.Gerador.ArquivoFormatoXML, D.Raiz, "infCte");
@@ -119,6 +120,7 @@ TEST_F(CTeWSchemaTest, ABrokenFixtureFailsWithAReadableMessage) {
     CTe.ide.natOp.clear();
     CTe.infCTeNorm.rodo.RNTRC = "1234567";
     TCTeW W(CTe);
+    W.Gerador.Opcoes.FusoHorario.SetModoDeteccao(tzPCN);
     EXPECT_FALSE(W.GerarXml());
     const std::string xml = ssl.Assinar(W.Gerador.ArquivoFormatoXML, "CTe", "infCte");
 
@@ -144,6 +146,7 @@ TEST_F(CTeWSchemaTest, UnsignedDocumentIsRefusedForItsMissingSignature) {
     TCTe CTe;
     PreencherCTe(CTe);
     TCTeW W(CTe);
+    W.Gerador.Opcoes.FusoHorario.SetModoDeteccao(tzPCN);
     EXPECT_TRUE(W.GerarXml()) << W.Gerador.ListaDeAlertas.Text();
     DocumentoXml doc = LerXml(W.Gerador.ArquivoFormatoXML);
     EXPECT_EQ(Filhos(doc.get(), "/c:CTe"), "infCte");

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -45,7 +46,6 @@ std::vector<std::string> Separar(const std::string& Texto) {
 
 class CTeWTest : public ::testing::Test {
 protected:
-    FusoHorarioFixo fuso;
     TCTe CTe;
 };
 
@@ -56,6 +56,7 @@ protected:
 TEST_F(CTeWTest, Model57At300WritesRootInfCteAndKeyBackIntoTheModel) {
     PreencherCTe(CTe);
     TCTeW W(CTe);
+    W.Gerador.Opcoes.FusoHorario.SetModoDeteccao(tzPCN);  // Sao Paulo -03:00 on any computer
     ASSERT_TRUE(W.GerarXml()) << Alertas(W);
 
     const std::string chave = "3523031122233300018157001000001234110203040";
@@ -79,6 +80,36 @@ TEST_F(CTeWTest, Model57At300WritesRootInfCteAndKeyBackIntoTheModel) {
     const std::string primeira = xml;
     EXPECT_TRUE(W.GerarXml());
     EXPECT_EQ(W.Gerador.ArquivoFormatoXML, primeira);
+}
+
+TEST_F(CTeWTest, OffsetsComeFromEachWritersOwnSetting) {
+    // All the writers are made before any writes: one writer's setting never shows in another's document.
+    struct Caso {
+        TTimeZoneModoDeteccao modo;
+        const char* manual;
+        const char* dhEmi;
+    } casos[] = {
+        {tzManual, "-04:00", "2023-03-09T10:15:00-04:00"},
+        {tzPCN, "", "2023-03-09T10:15:00-03:00"},
+        {tzManual, "+01:00", "2023-03-09T10:15:00+01:00"},
+    };
+    std::vector<std::unique_ptr<TCTe>> docs;
+    std::vector<std::unique_ptr<TCTeW>> escritores;
+    for (const Caso& c : casos) {
+        docs.push_back(std::make_unique<TCTe>());
+        PreencherCTe(*docs.back());
+        escritores.push_back(std::make_unique<TCTeW>(*docs.back()));
+        TTimeZoneConf& fuso = escritores.back()->Gerador.Opcoes.FusoHorario;
+        fuso.SetModoDeteccao(c.modo);
+        fuso.SetTimeZoneStr(c.manual);
+    }
+    for (auto& W : escritores) ASSERT_TRUE(W->GerarXml()) << Alertas(*W);
+    for (size_t i = 0; i < std::size(casos); ++i) {
+        SCOPED_TRACE(casos[i].dhEmi);
+        DocumentoXml doc = LerXml(escritores[i]->Gerador.ArquivoFormatoXML);
+        ASSERT_TRUE(doc);
+        EXPECT_EQ(Valor(doc.get(), "/c:CTe/c:infCte/c:ide/c:dhEmi"), casos[i].dhEmi);
+    }
 }
 
 TEST_F(CTeWTest, NumericCodeZeroIsDrawnOnceAndKept) {
@@ -120,6 +151,7 @@ TEST_F(CTeWTest, EachModelGetsItsRootAndProcessedWrapper) {
         TCTe doc;
         PreencherCTe(doc, c.modelo, c.versao);
         TCTeW W(doc);
+        W.Gerador.Opcoes.FusoHorario.SetModoDeteccao(tzPCN);
         EXPECT_TRUE(W.GerarXml()) << Alertas(W);
         EXPECT_EQ(W.Gerador.ArquivoFormatoXML.rfind(c.raiz + "<infCte versao=", 0), 0u);
         EXPECT_TRUE(LerXml(W.Gerador.ArquivoFormatoXML));
@@ -309,6 +341,7 @@ TEST_F(CTeWTest, ContingencyFieldsCloseIdentificationForFSDA) {
         doc.ide.dhCont = EncodeDateTime(2023, 3, 9, 9, 0, 0);
         doc.ide.xJust = "Falha na comunicação com a SEFAZ";
         TCTeW W(doc);
+        W.Gerador.Opcoes.FusoHorario.SetModoDeteccao(tzPCN);
         DocumentoXml xml = Gerar(W);
         EXPECT_TRUE(W.Gerador.ListaDeAlertas.Empty()) << Alertas(W);
         // The emission type is the key's 35th digit.

@@ -33,7 +33,6 @@ void PreencherGruposICMS(TICMS& icms) {
 
 class CTeWValoresTest : public ::testing::Test {
 protected:
-    FusoHorarioFixo fuso;
     TCTe CTe;
 };
 

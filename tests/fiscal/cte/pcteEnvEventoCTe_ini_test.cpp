@@ -211,7 +211,7 @@ TEST(TEventoCTeIni, TextsThatAreNoINIAndFiles) {
     EXPECT_THROW(e.LerFromIni("[EVENTO001]\nchCTe=1\ndhEvento=ontem\n"), EConvertError);
 }
 
-class TEventoCTeLeitura : public FusoPorEstado {};
+class TEventoCTeLeitura : public ::testing::Test {};
 
 TEST_F(TEventoCTeLeitura, EventFilesAreAppendedAndOnlyTheFirstIsWritten) {
     TEventoCTe origem;

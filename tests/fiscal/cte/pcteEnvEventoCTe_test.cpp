@@ -24,9 +24,11 @@ std::string Campo(const std::string& Xml, const std::string& Tag) {
 
 std::string Alertas(const TGerador& g) { return g.ListaDeAlertas.Text(); }
 
-// An event with the frame filled: homologation, the issuer's CNPJ, the key of the state, sequence 1.
+// An event with the frame filled: homologation, the issuer's CNPJ, the key of the state, sequence 1; written
+// with the offsets of the state rules (they depend on the state), whatever the computer's zone.
 TInfEvento& NovoEvento(TEventoCTe& e, TpcnTpEvento Tipo, int cUF = 35) {
     e.Versao = "3.00";
+    e.Gerador.Opcoes.FusoHorario.SetModoDeteccao(tzPCN);
     TInfEvento& ev = e.Evento.New().InfEvento;
     ev.tpEvento = Tipo;
     ev.tpAmb = taHomologacao;
@@ -108,7 +110,7 @@ void PreencherComprEntrega(TInfEvento& ev) {
     d.infEntrega.New().chNFe = "35240311222333000181550010000000011000000012";
 }
 
-class TEventoCTeTest : public FusoPorEstado {};
+class TEventoCTeTest : public ::testing::Test {};
 
 }  // namespace
 

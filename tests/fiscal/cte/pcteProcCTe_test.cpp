@@ -51,20 +51,6 @@ std::string ProtocoloAutoridade(const std::string& Chave, const std::string& nPr
            "<xMotivo>Autorizado o uso do CT-e</xMotivo></infProt></protCTe>";
 }
 
-// Text of the first element named Nome, depth first; "(ausente)" when there is none.
-std::string TextoDoElemento(xmlNode* No, const std::string& Nome) {
-    for (xmlNode* n = No; n; n = n->next) {
-        if (n->type == XML_ELEMENT_NODE && Nome == reinterpret_cast<const char*>(n->name)) {
-            std::unique_ptr<xmlChar, decltype(xmlFree)> c(xmlNodeGetContent(n), xmlFree);
-            return c ? reinterpret_cast<const char*>(c.get()) : "";
-        }
-        std::string r = TextoDoElemento(n->children, Nome);
-        if (r != "(ausente)") return r;
-    }
-    return "(ausente)";
-}
-
-
 std::vector<std::string> Alertas(const TProcCTe& Proc) { return Proc.Gerador.ListaDeAlertas.Linhas(); }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "TestCertificates.h"
 #include "TestMensagem.h"
 #include "TestPaths.h"
 #include "fiscal/dfe/ROZuDFe.h"
@@ -225,6 +226,43 @@ TEST_F(ConfiguracoesTest, SettersKeepTheFacadeInStep) {
     EXPECT_EQ(ssl.ArquivoPFX(), base_ + "/a1.pfx");
     EXPECT_EQ(ssl.NumeroSerie(), "");
     EXPECT_EQ(c.Certificados().Senha(), "1234");
+}
+
+TEST_F(ConfiguracoesTest, FacadeAndConfigurationHoldOneSetOfSettings) {
+    TROZuDFe dfe;
+    TConfiguracoes& c = dfe.Configuracoes();
+    TDFeSSL& ssl = dfe.SSL();
+    // Set on the facade, read through the configuration (and so written to the INI).
+    ssl.TimeOut = 7000;
+    ssl.ProxyHost = "proxy.test";
+    ssl.ArquivosCA = {"/etc/icp-brasil/ac-raiz.pem"};
+    ssl.SetSSLXmlSignLib(xsLibXml2);
+    ssl.SetSenha("Senha-Ação");
+    EXPECT_EQ(c.WebServices().TimeOut(), 7000);
+    EXPECT_EQ(c.WebServices().ProxyHost(), "proxy.test");
+    EXPECT_EQ(c.WebServices().ArquivosCA(), std::vector<std::string>{"/etc/icp-brasil/ac-raiz.pem"});
+    EXPECT_EQ(c.Geral().SSLXmlSignLib(), xsLibXml2);
+    EXPECT_EQ(c.Certificados().Senha(), "Senha-Ação");
+    TMemIniFile ini;
+    c.GravarIni(ini);
+    EXPECT_EQ(ini.ReadString("Proxy", "Servidor", ""), "proxy.test");
+
+    // A password changed through the configuration unloads the facade's certificate; the same one does not.
+    c.Geral().SetSSLCryptLib(cryOpenSSL);
+    c.Certificados().SetArquivoPFX(CertificadoTeste("a1.pfx"));
+    c.Certificados().SetSenha(SenhaCertificadoTeste);
+    ssl.CarregarCertificado();
+    c.Certificados().SetSenha(SenhaCertificadoTeste);
+    EXPECT_TRUE(ssl.CertificadoLido());
+    c.Certificados().SetSenha("outra");
+    EXPECT_FALSE(ssl.CertificadoLido());
+
+    // Loading puts the file's bytes in the facade's source; the configuration keeps the file it was given.
+    c.Certificados().SetSenha(SenhaCertificadoTeste);
+    ssl.CarregarCertificado();
+    EXPECT_EQ(ssl.ArquivoPFX(), "");
+    EXPECT_EQ(c.Certificados().ArquivoPFX(), CertificadoTeste("a1.pfx"));
+    EXPECT_EQ(c.Certificados().DadosPFX(), "");
 }
 
 TEST_F(ConfiguracoesTest, DerivedConfigurationMakesItsOwnParts) {

@@ -601,9 +601,8 @@ TEST_F(WebServiceTest, WriterOptionsComeFromTheSettings) {
     EXPECT_TRUE(opcoes.IdentarXML);
     EXPECT_EQ(opcoes.FormatoAlerta, "%TAG%: %MSG%");
     EXPECT_EQ(opcoes.QuebraLinha, ";");
-    EXPECT_EQ(FusoHorarioGlobal().GetModoDeteccao(), tzManual);
-    EXPECT_EQ(FusoHorarioGlobal().GetTimeZoneStr(), "-04:00");
-    FusoHorarioGlobal().Assign(TTimeZoneConf{});
+    EXPECT_EQ(opcoes.FusoHorario.GetModoDeteccao(), tzManual);
+    EXPECT_EQ(opcoes.FusoHorario.GetTimeZoneStr(), "-04:00");
     EXPECT_EQ(ws.ObterNameSpaceWSDL(), "http://www.portalfiscal.inf.br/cte/wsdl/");
 }
 

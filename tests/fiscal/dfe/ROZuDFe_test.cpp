@@ -460,7 +460,6 @@ TEST_F(DFeTest, DateTimeInTheConfiguredZone) {
     EXPECT_EQ(FormatDateTime("yyyy-mm-dd hh:nn", DataHoraFusoConfigurado(dfe)), "2024-06-10 08:00");
 
     DefinirRelogio(nullptr);
-    FusoHorarioGlobal().Assign(TTimeZoneConf());
     if (salvo.empty())
         unsetenv("TZ");
     else

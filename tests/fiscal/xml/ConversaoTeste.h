@@ -38,6 +38,20 @@ void ConfereTabela(const char* Nome, ToStr ParaTexto, StrTo DeTexto,
     EXPECT_FALSE(ok);
 }
 
+// Checks a one-way text routine (descriptions, names) over every ordinal 0..255: the listed ones give their text,
+// every other ordinal gives Outro.
+template <typename E, typename ToTexto>
+void ConfereDescricao(const char* Nome, ToTexto ParaTexto, std::initializer_list<std::pair<E, const char*>> Linhas,
+                      const std::string& Outro = "") {
+    SCOPED_TRACE(Nome);
+    for (int Ordinal = 0; Ordinal <= 255; ++Ordinal) {
+        std::string Esperado = Outro;
+        for (const auto& [Valor, Texto] : Linhas)
+            if (static_cast<int>(Valor) == Ordinal) Esperado = Texto;
+        EXPECT_EQ(ParaTexto(static_cast<E>(Ordinal)), Esperado) << "ordinal " << Ordinal;
+    }
+}
+
 // Runs a StrTo<Stem> and returns {ordinal, ok}, so a table row can state both.
 template <typename StrTo>
 std::pair<int, bool> Ler(StrTo DeTexto, std::string_view Texto, bool OkAntes = false) {

@@ -2,31 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
-
+#include "FonteAleatoriaFixa.h"
 #include "platform/rtl/Excecoes.h"
 
 namespace {
 
 const TDateTime Marco2023 = EncodeDateTime(2023, 3, 9, 14, 5, 0);
 const std::string ChaveCTe = "35230312345678000195570010000001231818376100";
-
-// Feeds fixed values to the random source for one test and restores the system's generator afterwards.
-class FonteFixa {
-public:
-    explicit FonteFixa(std::deque<uint32_t> valores) : valores_(std::move(valores)) {
-        DefinirFonteAleatoria([this] {
-            uint32_t v = valores_.front();
-            valores_.pop_front();
-            return v;
-        });
-    }
-    ~FonteFixa() { DefinirFonteAleatoria(nullptr); }
-    size_t Restantes() const { return valores_.size(); }
-
-private:
-    std::deque<uint32_t> valores_;
-};
 
 class RelogioFixo {
 public:
@@ -68,14 +50,14 @@ TEST(ROZuChaveAcesso, BuildsKeysFieldByField) {
 TEST(ROZuChaveAcesso, DrawsAnAcceptedCodeWhenNoneIsGiven) {
     // Forbidden codes and the number itself are drawn first and must be passed over.
     for (int codigo : {-1, 0}) {
-        FonteFixa fonte({0, 11111111, 123, 12345678, 1234567, 42});
+        TFonteAleatoriaFixa fonte({0, 11111111, 123, 12345678, 1234567, 42});
         EXPECT_EQ(MontarChaveAcesso(35, Marco2023, "12345678000195", 1, 123, 1, codigo, 57, -1).substr(35, 8),
                   "00000042")
             << codigo;
         EXPECT_EQ(fonte.Restantes(), 0u);
     }
     // With an authorizer site the draw avoids the seven-digit forbidden codes.
-    FonteFixa fonte({1234567, 7654321});
+    TFonteAleatoriaFixa fonte({1234567, 7654321});
     EXPECT_EQ(MontarChaveAcesso(35, Marco2023, "12345678000195", 1, 123, 1, 0, 55, 3).substr(35, 8), "37654321");
 }
 
@@ -92,7 +74,7 @@ TEST(ROZuChaveAcesso, RandomCodesAreNeverForbiddenNorTheNumber) {
         for (int p : proibidos) ASSERT_NE(codigo, p);
     }
     // A value from the top of the 32-bit range that would bias the remainder is drawn again.
-    FonteFixa fonte({UINT32_MAX, 7});
+    TFonteAleatoriaFixa fonte({UINT32_MAX, 7});
     EXPECT_EQ(CodigoNumericoAleatorio(1, 8), 7);
 }
 

@@ -10,16 +10,14 @@
 
 namespace {
 
-// Pins the process's time zone (and keeps the shared time-zone setting) for one test, restoring both.
+// Pins the process's time zone for one test, restoring it.
 class ZonaFixa {
 public:
     explicit ZonaFixa(const char* tz) {
         if (const char* atual = std::getenv("TZ")) anterior_ = atual;
         Definir(tz);
-        guardada_.Assign(FusoHorarioGlobal());
     }
     ~ZonaFixa() {
-        FusoHorarioGlobal().Assign(guardada_);
         if (anterior_)
             setenv("TZ", anterior_->c_str(), 1);
         else
@@ -33,7 +31,6 @@ public:
 
 private:
     std::optional<std::string> anterior_;
-    TTimeZoneConf guardada_;
 };
 
 }  // namespace
@@ -164,7 +161,8 @@ TEST(pcnAuxiliar, TextHelpers) {
 
 TEST(pcnAuxiliar, StateOffsetsFollowTheDaylightSavingSeasons) {
     ZonaFixa zona("UTC");
-    FusoHorarioGlobal().SetModoDeteccao(tzPCN);
+    TTimeZoneConf porEstado;
+    porEstado.SetModoDeteccao(tzPCN);
     struct {
         const char* uf;
         TDateTime quando;
@@ -198,7 +196,7 @@ TEST(pcnAuxiliar, StateOffsetsFollowTheDaylightSavingSeasons) {
         {"sp", EncodeDate(2017, 12, 15), "-03:00"},  // letters are compared exactly
     };
     for (const auto& c : casos)
-        EXPECT_EQ(FusoHorarioUF(c.uf, c.quando), c.fuso) << c.uf << " " << DataHoraISO(c.quando);
+        EXPECT_EQ(FusoHorarioUF(c.uf, c.quando, porEstado), c.fuso) << c.uf << " " << DataHoraISO(c.quando);
     EXPECT_TRUE(HorarioVeraoUF("DF", EncodeDate(2016, 1, 10)));
     EXPECT_FALSE(HorarioVeraoUF("DF", EncodeDate(2016, 6, 10)));
     EXPECT_FALSE(HorarioVeraoUF("PE", EncodeDate(2016, 1, 10)));
@@ -206,20 +204,21 @@ TEST(pcnAuxiliar, StateOffsetsFollowTheDaylightSavingSeasons) {
 
 TEST(pcnAuxiliar, SystemAndManualOffsets) {
     ZonaFixa zona("America/Sao_Paulo");
-    EXPECT_EQ(FusoHorarioGlobal().GetModoDeteccao(), tzSistema);
+    TTimeZoneConf fuso;
+    EXPECT_EQ(fuso.GetModoDeteccao(), tzSistema);
     EXPECT_EQ(FusoHorarioComputador(), "-03:00");
-    EXPECT_EQ(FusoHorarioUF("AM", EncodeDate(2023, 3, 9)), "-03:00");  // the computer's, not the state's
+    EXPECT_EQ(FusoHorarioUF("AM", EncodeDate(2023, 3, 9), fuso), "-03:00");  // the computer's, not the state's
     ZonaFixa::Definir("UTC");
     EXPECT_EQ(FusoHorarioComputador(), "+00:00");
-    EXPECT_EQ(FusoHorarioUF("SP", EncodeDate(2017, 12, 15)), "+00:00");
+    EXPECT_EQ(FusoHorarioUF("SP", EncodeDate(2017, 12, 15), fuso), "+00:00");
     ZonaFixa::Definir("Asia/Kolkata");
     EXPECT_EQ(FusoHorarioComputador(), "+05:30");
     ZonaFixa::Definir("America/St_Johns");
     EXPECT_TRUE(FusoHorarioComputador() == "-03:30" || FusoHorarioComputador() == "-02:30");
 
-    FusoHorarioGlobal().SetModoDeteccao(tzManual);
-    FusoHorarioGlobal().SetTimeZoneStr("+01:00");
-    EXPECT_EQ(FusoHorarioUF("SP", EncodeDate(2017, 12, 15)), "+01:00");
+    fuso.SetModoDeteccao(tzManual);
+    fuso.SetTimeZoneStr("+01:00");
+    EXPECT_EQ(FusoHorarioUF("SP", EncodeDate(2017, 12, 15), fuso), "+01:00");
 }
 
 TEST(pcnAuxiliar, TimeZoneSettingChecksManualOffsets) {
@@ -288,8 +287,6 @@ TEST(pcnAuxiliar, TimeZoneSettingModesAndCopies) {
 
     conf.SetModoDeteccao(tzPCN);
     EXPECT_EQ(conf.GetTimeZoneStr(), "");
-    FusoHorarioGlobal().Assign(copia);
-    EXPECT_EQ(FusoHorarioUF("AC", EncodeDate(2023, 3, 9)), "-03:00");
-    FusoHorarioGlobal().Assign(conf);
-    EXPECT_EQ(FusoHorarioUF("AC", EncodeDate(2023, 3, 9)), "-05:00");
+    EXPECT_EQ(FusoHorarioUF("AC", EncodeDate(2023, 3, 9), copia), "-03:00");
+    EXPECT_EQ(FusoHorarioUF("AC", EncodeDate(2023, 3, 9), conf), "-05:00");
 }

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "FonteAleatoriaFixa.h"
 #include "TestPaths.h"
 #include "platform/rtl/Codificacao.h"
 #include "platform/rtl/Excecoes.h"
@@ -109,5 +110,32 @@ TEST(ROZuSegredo, ScramblingIsItsOwnInverse) {
     for (const auto& c : casos) {
         EXPECT_EQ(Embaralhar(c.texto, c.chave), c.esperado) << c.texto;
         EXPECT_EQ(Embaralhar(Embaralhar(c.texto, c.chave), c.chave), c.texto) << c.texto;
+    }
+}
+
+TEST(ROZuSegredo, KeyAndNonceComeFromTheSystemsRandomSource) {
+    // Four bytes a value, least significant first.
+    auto bytes = [](std::initializer_list<uint32_t> valores) {
+        std::string r;
+        for (uint32_t v : valores)
+            for (int i = 0; i < 4; ++i) r += static_cast<char>(v >> (8 * i));
+        return r;
+    };
+    const std::string pasta = PastaTemporariaTeste() + "/fixa";
+    TROZuSegredo segredo(pasta);
+    std::string cifrada;
+    {
+        TFonteAleatoriaFixa fonte({0, 1, 2, 3, 4, 5, 6, 7, 0xA1A2A3A4, 0xB1B2B3B4, 0xC1C2C3C4});
+        cifrada = segredo.Cifrar("Ação");
+        EXPECT_EQ(fonte.Restantes(), 0u);
+    }
+    EXPECT_EQ(Ler(pasta + "/" + TROZuSegredo::NomeArquivoChave), bytes({0, 1, 2, 3, 4, 5, 6, 7}));
+    const std::string selado = DecodificarBase64(cifrada.substr(cifrada.rfind('$') + 1));
+    EXPECT_EQ(selado.substr(0, 12), bytes({0xA1A2A3A4, 0xB1B2B3B4, 0xC1C2C3C4}));
+    EXPECT_EQ(segredo.Decifrar(cifrada), "Ação");
+    {
+        // The same nonce seals the same password the same way.
+        TFonteAleatoriaFixa fonte({0xA1A2A3A4, 0xB1B2B3B4, 0xC1C2C3C4});
+        EXPECT_EQ(segredo.Cifrar("Ação"), cifrada);
     }
 }

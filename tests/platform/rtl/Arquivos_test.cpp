@@ -86,6 +86,29 @@ TEST(Arquivos, GravarArquivoTexto) {
     EXPECT_THROW(LerArquivoBytes(pasta + "/falta.txt"), EInOutError);
 }
 
+TEST(Arquivos, ArquivoExisteOnlyForARegularFileByThatName) {
+    const std::string pasta = PastaTemporariaTeste();
+    const std::string arquivo = pasta + "/Ação.xml";
+    GravarArquivoAtomico(arquivo, "<a/>");
+    struct {
+        const char* Nome;
+        std::string Caminho;
+        bool Existe;
+    } Casos[] = {
+        {"the file", arquivo, true},
+        {"no such file", pasta + "/nao-existe.xml", false},
+        {"a folder", pasta, false},
+        {"empty", "", false},
+        // The system would check the name up to the NUL: the file itself.
+        {"a NUL inside", arquivo + std::string(1, '\0') + "outro", false},
+        {"longer than a path", pasta + "/" + std::string(5000, 'a'), false},
+    };
+    for (const auto& c : Casos) {
+        SCOPED_TRACE(c.Nome);
+        EXPECT_EQ(ArquivoExiste(c.Caminho), c.Existe);
+    }
+}
+
 TEST(Pastas, InstallationFolderComesFromTheEnvironment) {
     setenv("TALVI_DIR", "/opt/talvi/", 1);
     unsetenv("TALVI_PROGRAM_DIR");

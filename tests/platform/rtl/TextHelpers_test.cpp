@@ -146,3 +146,18 @@ TEST(DataHoraTexto, FormatAndRead) {
     for (const char* ruim : {"31/02/2023", "ontem", "2023-03", "2023-03-09T25:00:00", "1//2023"})
         EXPECT_THROW(TextoParaDataHora(ruim), EConvertError) << ruim;
 }
+
+TEST(TextUtil, EscapesMarkupAndDropsWhatXmlCannotCarry) {
+    struct {
+        const char* texto;
+        const char* esperado;
+    } casos[] = {
+        {"Ação & Cia", "Ação &amp; Cia"},
+        {"<b>\"x\" 'y'</b>", "&lt;b&gt;&quot;x&quot; &#39;y&#39;&lt;/b&gt;"},
+        {"&amp;", "&amp;amp;"},
+        // TAB, LF and CR stay; other control characters become blanks.
+        {"a\tb\nc\rd\x01" "e\x1F" "f\x7F", "a\tb\nc\rd e f\x7F"},
+        {"", ""},
+    };
+    for (const auto& c : casos) EXPECT_EQ(EscaparXML(c.texto), c.esperado) << c.texto;
+}

@@ -1,0 +1,117 @@
+#include "app/dados/BancoLocal.h"
+
+#include <QRandomGenerator>
+
+#include "app/dados/CriacaoBanco.h"
+#include "platform/certstore/ROZuSegredo.h"
+#include "platform/db/EscritorDDL.h"
+#include "platform/ini/IniFiles.h"
+#include "platform/rtl/TextUtil.h"
+
+namespace {
+
+constexpr int TamanhoSenha = 32;
+constexpr const char* PermitirInicial = "SIM";
+constexpr const char* ContabilidadeInicial = "NAO INFORMADA";
+// empresa.CNPJ is demanded by its declared field; the companies window replaces this with the real one.
+constexpr const char* CnpjInicial = "00000000000000";
+
+// configcte.ini keeps each key in a section of its own name.
+std::string Ler(const TMemIniFile& Ini, const char* Chave) { return Ini.ReadString(Chave, Chave, ""); }
+void Gravar(TMemIniFile& Ini, const char* Chave, const std::string& Valor) { Ini.WriteString(Chave, Chave, Valor); }
+
+std::string SenhaGerada() {
+    static constexpr char Alfabeto[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::string senha;
+    for (int i = 0; i < TamanhoSenha; ++i)
+        senha += Alfabeto[QRandomGenerator::system()->bounded(static_cast<int>(sizeof Alfabeto - 1))];
+    return senha;
+}
+
+// Account names go into the statements as text (the server takes no bound values there): only names of our own
+// settings, and only of these characters, are accepted.
+void ValidarUsuario(const std::string& Usuario) {
+    if (Usuario.empty() || Usuario.size() > 80 ||
+        Usuario.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_") !=
+            std::string::npos)
+        throw EROZuException("Nome de usuário do banco de dados inválido: " + Usuario);
+}
+
+bool EntraCom(const TPreparoBancoLocal& Preparo, const std::string& Senha) {
+    TParametrosConexao p{Preparo.Host, Preparo.Porta, "", "", Preparo.Usuario, Senha};
+    TConexaoBanco conexao(p);
+    try {
+        conexao.Conectar();
+        return true;
+    } catch (const EBancoDados&) {
+        return false;
+    }
+}
+
+// The generated password has only letters and digits, so it sits in the quotes as it is. A failure reports the
+// server's text alone, never the statement that holds the password.
+void DefinirConta(TConexaoBanco& Admin, const std::string& Usuario, const std::string& Senha) {
+    for (const char* host : {"127.0.0.1", "localhost"}) {
+        const std::string conta = "'" + Usuario + "'@'" + host + "'";
+        try {
+            Admin.Executar("CREATE USER IF NOT EXISTS " + conta + " IDENTIFIED BY '" + Senha + "'");
+            Admin.Executar("ALTER USER " + conta + " IDENTIFIED BY '" + Senha + "'");
+            Admin.Executar("GRANT ALL PRIVILEGES ON *.* TO " + conta);
+        } catch (const EBancoDados& e) {
+            throw EBancoDados("Não foi possível definir a conta " + conta +
+                              " no servidor de banco de dados: " + e.TextoServidor());
+        }
+    }
+}
+
+void CriarEmpresa(TConexaoBanco& Admin, const std::string& BancoEmpresas, const std::string& Nome) {
+    const std::string tabela = Identificador(BancoEmpresas) + ".`empresa`";
+    if (!Admin.Consultar("SELECT 1 FROM " + tabela + " WHERE `Nome` = ?", {QString::fromStdString(Nome)}).empty())
+        return;
+    Admin.Executar("INSERT INTO " + tabela + " (`CNPJ`, `Nome`, `Permitir`, `Contabilidade`) VALUES (?, ?, ?, ?)",
+                   {QString(CnpjInicial), QString::fromStdString(Nome), QString(PermitirInicial),
+                    QString::fromUtf8(ContabilidadeInicial)});
+}
+
+}  // namespace
+
+std::string ArquivoConfigCte(const std::string& PastaConfiguracao) { return PastaConfiguracao + "/configcte.ini"; }
+
+bool ServidorExternoConfigurado(const std::string& PastaConfiguracao, int PortaLocal) {
+    const TMemIniFile ini(ArquivoConfigCte(PastaConfiguracao));
+    const std::string host = Ler(ini, "zhost");
+    if (host.empty()) return false;
+    const bool local = host == "127.0.0.1" || SameText(host, "localhost");
+    return !(local && PortaLocal > 0 && Ler(ini, "zport") == std::to_string(PortaLocal));
+}
+
+void PrepararBancoLocal(const TPreparoBancoLocal& Preparo) {
+    ValidarUsuario(Preparo.Usuario);
+    TIniFile ini(ArquivoConfigCte(Preparo.PastaConfiguracao));
+    const TROZuSegredo segredo(Preparo.PastaConfiguracao);
+
+    std::string senha;
+    if (Ler(ini, "zroot") == Preparo.Usuario && !Ler(ini, "zsenha").empty())
+        senha = segredo.Decifrar(Ler(ini, "zsenha"));
+    const bool senhaValida = !senha.empty() && EntraCom(Preparo, senha);
+
+    TConexaoBanco admin(Preparo.Administrador);
+    admin.Conectar();
+    if (!senhaValida) {
+        senha = SenhaGerada();
+        DefinirConta(admin, Preparo.Usuario, senha);
+    }
+
+    std::string empresa = Ler(ini, "zdatabase");
+    if (empresa.empty()) empresa = Preparo.Empresa;
+    if (empresa.empty()) throw EROZuException("Nenhuma empresa informada para o banco de dados local");
+    CriarBancoDoEsquema(admin, TBancoEsquema::Empresas, Preparo.BancoEmpresas);
+    CriarBancoDoEsquema(admin, TBancoEsquema::Empresa, empresa);
+    CriarEmpresa(admin, Preparo.BancoEmpresas, empresa);
+
+    Gravar(ini, "zhost", Preparo.Host);
+    Gravar(ini, "zport", std::to_string(Preparo.Porta));
+    Gravar(ini, "zdatabase", empresa);
+    Gravar(ini, "zroot", Preparo.Usuario);
+    if (!senhaValida) Gravar(ini, "zsenha", segredo.Cifrar(senha));
+}

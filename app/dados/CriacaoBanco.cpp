@@ -1,0 +1,11 @@
+#include "app/dados/CriacaoBanco.h"
+
+#include "platform/db/ConexaoBanco.h"
+#include "platform/db/EscritorDDL.h"
+
+void CriarBancoDoEsquema(TConexaoBanco& Conexao, TBancoEsquema Banco, const std::string& Nome) {
+    Conexao.Executar(CriarBanco(Nome));
+    TOpcoesCriacao opcoes;
+    opcoes.Banco = Nome;
+    for (const auto& tabela : TabelasBanco(Banco)) Conexao.Executar(CriarTabela(tabela, opcoes));
+}

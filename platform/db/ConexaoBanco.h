@@ -1,0 +1,69 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <QVariant>
+
+#include "platform/rtl/Excecoes.h"
+
+class QSqlDatabase;
+
+// A failure of the database server or driver. The message names the server, the user and the server's own text;
+// never a password.
+class EBancoDados : public EROZuException {
+public:
+    explicit EBancoDados(const std::string& Msg, std::string TextoServidor = "")
+        : EROZuException(Msg), textoServidor_(TextoServidor.empty() ? Msg : std::move(TextoServidor)) {}
+    // The server's or driver's own text, without the statement that failed.
+    const std::string& TextoServidor() const { return textoServidor_; }
+
+private:
+    std::string textoServidor_;
+};
+
+// Where and as whom a connection logs in.
+struct TParametrosConexao {
+    std::string Host = "127.0.0.1";
+    int Porta = 0;       // 0: the client's default port
+    std::string Socket;  // a unix socket; when given, Host and Porta are not used
+    std::string Banco;   // the default database; may be empty
+    std::string Usuario;
+    std::string Senha;  // held in memory only
+
+    // "host:port" or the socket path, for messages.
+    std::string Servidor() const;
+};
+
+// One MariaDB connection through Qt SQL's MySQL driver, in utf8mb4. Values go to the server only as bound
+// parameters. Owns its Qt connection (a unique name per object) and removes it when destroyed; used from the
+// thread that made it, as Qt SQL demands.
+class TConexaoBanco {
+public:
+    explicit TConexaoBanco(TParametrosConexao Parametros);
+    ~TConexaoBanco();
+    TConexaoBanco(const TConexaoBanco&) = delete;
+    TConexaoBanco& operator=(const TConexaoBanco&) = delete;
+
+    // Raises EBancoDados naming the server and the user when the login fails.
+    void Conectar();
+    void Desconectar();
+    bool Conectado() const;
+
+    // Runs one statement with Valores bound to its "?" marks in order. Raises EBancoDados with the server's
+    // message and the start of the statement.
+    void Executar(const std::string& Sql, const std::vector<QVariant>& Valores = {});
+    // Runs a query and returns all its rows.
+    std::vector<std::vector<QVariant>> Consultar(const std::string& Sql, const std::vector<QVariant>& Valores = {});
+    // Runs one statement inside a guard: a failure is not raised. Returns whether it ran; the server's message goes
+    // to Erro when that is given.
+    bool ExecutarProtegido(const std::string& Sql, std::string* Erro = nullptr) noexcept;
+
+    const TParametrosConexao& Parametros() const { return parametros_; }
+    // The Qt connection, for the dataset layer (which includes <QSqlDatabase> itself).
+    QSqlDatabase Banco() const;
+
+private:
+    TParametrosConexao parametros_;
+    QString nomeQt_;
+};

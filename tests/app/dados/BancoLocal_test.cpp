@@ -1,0 +1,160 @@
+#include "app/dados/BancoLocal.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "BancoTeste.h"
+#include "platform/certstore/ROZuSegredo.h"
+#include "platform/db/EscritorDDL.h"
+#include "platform/ini/IniFiles.h"
+
+namespace {
+
+std::string LerArquivo(const std::string& Caminho) {
+    std::ifstream f(Caminho, std::ios::binary);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
+}
+
+std::string Chave(const std::string& Pasta, const char* Nome) {
+    return TMemIniFile(ArquivoConfigCte(Pasta)).ReadString(Nome, Nome, "");
+}
+
+class BancoLocal : public ::testing::Test {
+protected:
+    void SetUp() override {
+        pasta_ = (std::filesystem::temp_directory_path() / ("talvi-banco-local-" + banco_.Nome())).string();
+        std::filesystem::remove_all(pasta_);
+        std::filesystem::create_directories(pasta_);
+        preparo_.PastaConfiguracao = pasta_;
+        preparo_.Administrador = ParametrosServidorTeste();
+        preparo_.Porta = preparo_.Administrador.Porta;
+        preparo_.Usuario = "u_" + banco_.Nome().substr(0, 20);
+        preparo_.Empresa = banco_.Nome() + "_emp";
+        preparo_.BancoEmpresas = banco_.Nome();
+    }
+    void TearDown() override {
+        for (const char* host : {"127.0.0.1", "localhost"})
+            banco_.Conexao().ExecutarProtegido("DROP USER IF EXISTS '" + preparo_.Usuario + "'@'" + host + "'");
+        banco_.Conexao().ExecutarProtegido("DROP DATABASE IF EXISTS " + Identificador(preparo_.Empresa));
+        std::filesystem::remove_all(pasta_);
+    }
+
+    // Logs in as the program will: the user and the decrypted password of configcte.ini.
+    TConexaoBanco ConexaoDoPrograma() {
+        TParametrosConexao p;
+        p.Host = Chave(pasta_, "zhost");
+        p.Porta = std::stoi(Chave(pasta_, "zport"));
+        p.Usuario = Chave(pasta_, "zroot");
+        p.Senha = TROZuSegredo(pasta_).Decifrar(Chave(pasta_, "zsenha"));
+        p.Banco = Chave(pasta_, "zdatabase");
+        return TConexaoBanco(p);
+    }
+
+    TBancoTemporario banco_;  // stands for "talviemp"
+    std::string pasta_;
+    TPreparoBancoLocal preparo_;
+};
+
+TEST_F(BancoLocal, PreparaContaBancosEConfiguracao) {
+    PrepararBancoLocal(preparo_);
+
+    EXPECT_EQ(Chave(pasta_, "zhost"), "127.0.0.1");
+    EXPECT_EQ(Chave(pasta_, "zport"), std::to_string(preparo_.Porta));
+    EXPECT_EQ(Chave(pasta_, "zdatabase"), preparo_.Empresa);
+    EXPECT_EQ(Chave(pasta_, "zroot"), preparo_.Usuario);
+    const std::string cifrada = Chave(pasta_, "zsenha");
+    EXPECT_TRUE(TROZuSegredo::Cifrado(cifrada)) << "the password is kept only encrypted";
+    const std::string senha = TROZuSegredo(pasta_).Decifrar(cifrada);
+    EXPECT_GE(senha.size(), 24u);
+    for (const auto& arquivo : std::filesystem::directory_iterator(pasta_))
+        EXPECT_EQ(LerArquivo(arquivo.path().string()).find(senha), std::string::npos) << arquivo.path();
+
+    TConexaoBanco programa = ConexaoDoPrograma();
+    programa.Conectar();
+    const auto empresa = programa.Consultar("SELECT `Nome`, `Permitir`, `Contabilidade`, `CNPJ` FROM " +
+                                            Identificador(preparo_.BancoEmpresas) + ".`empresa`");
+    ASSERT_EQ(empresa.size(), 1u);
+    EXPECT_EQ(empresa[0][0].toString().toStdString(), preparo_.Empresa);
+    EXPECT_FALSE(empresa[0][1].toString().isEmpty());
+    EXPECT_FALSE(empresa[0][2].toString().isEmpty());
+    EXPECT_FALSE(empresa[0][3].toString().isEmpty());
+    const auto tabelas = programa.Consultar("SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = ?",
+                                            {QString::fromStdString(preparo_.Empresa)});
+    EXPECT_EQ(tabelas[0][0].toInt(), static_cast<int>(TabelasBanco(TBancoEsquema::Empresa).size()));
+}
+
+TEST_F(BancoLocal, SegundaPreparacaoReaproveitaTudo) {
+    PrepararBancoLocal(preparo_);
+    const std::string cifrada = Chave(pasta_, "zsenha");
+    {
+        TConexaoBanco programa = ConexaoDoPrograma();
+        programa.Conectar();
+        programa.Executar("INSERT INTO `notassai` (`NotaFiscal`) VALUES ('1')");
+    }
+
+    PrepararBancoLocal(preparo_);
+
+    EXPECT_EQ(Chave(pasta_, "zsenha"), cifrada) << "a password that still logs in is kept";
+    TConexaoBanco programa = ConexaoDoPrograma();
+    programa.Conectar();
+    EXPECT_EQ(programa.Consultar("SELECT COUNT(*) FROM `notassai`")[0][0].toInt(), 1);
+    EXPECT_EQ(programa.Consultar("SELECT COUNT(*) FROM " + Identificador(preparo_.BancoEmpresas) + ".`empresa`")[0][0]
+                  .toInt(),
+              1);
+}
+
+TEST_F(BancoLocal, SenhaQueNaoEntraMaisEhRefeita) {
+    TIniFile ini(ArquivoConfigCte(pasta_));
+    ini.WriteString("zroot", "zroot", preparo_.Usuario);
+    ini.WriteString("zsenha", "zsenha", TROZuSegredo(pasta_).Cifrar("antiga-que-nao-entra"));
+    PrepararBancoLocal(preparo_);
+    TConexaoBanco programa = ConexaoDoPrograma();
+    EXPECT_NO_THROW(programa.Conectar());
+    EXPECT_NE(TROZuSegredo(pasta_).Decifrar(Chave(pasta_, "zsenha")), "antiga-que-nao-entra");
+}
+
+TEST(BancoLocalExterno, ServidorNomeadoNoConfigCte) {
+    struct Caso {
+        const char* descricao;
+        const char* zhost;  // nullptr: no configcte.ini
+        const char* zport;
+        int portaLocal;
+        bool externo;
+    };
+    const Caso casos[] = {
+        {"no configcte.ini", nullptr, nullptr, 0, false},
+        {"no zhost", "", "3306", 0, false},
+        {"another machine", "servidor.empresa.local", "3306", 0, true},
+        {"this machine, no private server yet", "127.0.0.1", "3306", 0, true},
+        {"the private server", "127.0.0.1", "41234", 41234, false},
+        {"the private server as localhost", "LOCALHOST", "41234", 41234, false},
+        {"another port of this machine", "127.0.0.1", "3306", 41234, true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.descricao);
+        const auto pasta = std::filesystem::temp_directory_path() / "talvi-banco-local-externo";
+        std::filesystem::remove_all(pasta);
+        std::filesystem::create_directories(pasta);
+        if (c.zhost) {
+            TIniFile ini(ArquivoConfigCte(pasta.string()));
+            ini.WriteString("zhost", "zhost", c.zhost);
+            ini.WriteString("zport", "zport", c.zport);
+        }
+        EXPECT_EQ(ServidorExternoConfigurado(pasta.string(), c.portaLocal), c.externo);
+        std::filesystem::remove_all(pasta);
+    }
+}
+
+TEST(BancoLocalExterno, UsuarioComCaracteresProibidosRecusado) {
+    TPreparoBancoLocal preparo;
+    preparo.PastaConfiguracao = (std::filesystem::temp_directory_path() / "talvi-banco-local-usuario").string();
+    preparo.Usuario = "talvi'@'%";
+    EXPECT_THROW(PrepararBancoLocal(preparo), EROZuException);
+}
+
+}  // namespace

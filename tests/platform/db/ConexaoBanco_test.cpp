@@ -1,0 +1,83 @@
+#include "platform/db/ConexaoBanco.h"
+
+#include <gtest/gtest.h>
+
+#include "BancoTeste.h"
+
+namespace {
+
+std::string Texto(const QVariant& v) { return v.toString().toStdString(); }
+
+TEST(ConexaoBanco, SessaoComOsAjustesDoServidor) {
+    TConexaoBanco conexao(ParametrosServidorTeste());
+    conexao.Conectar();
+    ASSERT_TRUE(conexao.Conectado());
+    const auto linhas = conexao.Consultar(
+        "SELECT @@sql_mode, @@lower_case_table_names, @@character_set_client, @@character_set_results, "
+        "@@default_storage_engine");
+    ASSERT_EQ(linhas.size(), 1u);
+    EXPECT_EQ(Texto(linhas[0][0]), "NO_ENGINE_SUBSTITUTION");
+    EXPECT_EQ(Texto(linhas[0][1]), "1");
+    EXPECT_EQ(Texto(linhas[0][2]), "utf8mb4");
+    EXPECT_EQ(Texto(linhas[0][3]), "utf8mb4");
+    EXPECT_EQ(Texto(linhas[0][4]), "InnoDB");
+    conexao.Desconectar();
+    EXPECT_FALSE(conexao.Conectado());
+}
+
+TEST(ConexaoBanco, ValoresSoComoParametros) {
+    TBancoTemporario banco;
+    auto& c = banco.Conexao();
+    c.Executar(
+        "CREATE TABLE `t` (`id` int NOT NULL AUTO_INCREMENT PRIMARY KEY, `texto` varchar(100), "
+        "`memo` mediumtext)");
+    const char* valores[] = {"Ação 'x' %", "a\\b\"c", "'; DROP TABLE t; --", "emoji 😀", "_%"};
+    for (const char* v : valores) {
+        SCOPED_TRACE(v);
+        c.Executar("INSERT INTO `t` (`texto`, `memo`) VALUES (?, ?)", {QString::fromUtf8(v), QString::fromUtf8(v)});
+        const auto linhas = c.Consultar("SELECT `texto`, `memo` FROM `t` WHERE `texto` = ?", {QString::fromUtf8(v)});
+        ASSERT_EQ(linhas.size(), 1u);
+        EXPECT_EQ(Texto(linhas[0][0]), v);
+        EXPECT_EQ(Texto(linhas[0][1]), v);
+    }
+    EXPECT_EQ(c.Consultar("SELECT COUNT(*) FROM `t`")[0][0].toInt(), 5);
+}
+
+TEST(ConexaoBanco, FalhasComOTextoDoServidor) {
+    TBancoTemporario banco;
+    auto& c = banco.Conexao();
+    try {
+        c.Executar("SELECT * FROM `nao_existe`");
+        FAIL() << "ran";
+    } catch (const EBancoDados& e) {
+        const std::string msg = e.what();
+        EXPECT_NE(msg.find("nao_existe"), std::string::npos) << msg;
+        EXPECT_NE(msg.find("[SELECT * FROM `nao_existe`]"), std::string::npos) << msg;
+        EXPECT_EQ(e.TextoServidor().find("[SELECT"), std::string::npos) << e.TextoServidor();
+    }
+
+    std::string erro;
+    EXPECT_FALSE(c.ExecutarProtegido("ALTER TABLE `nao_existe` ADD `x` int", &erro));
+    EXPECT_NE(erro.find("nao_existe"), std::string::npos) << erro;
+    EXPECT_TRUE(c.ExecutarProtegido("CREATE TABLE `existe` (`x` int)", &erro));
+}
+
+TEST(ConexaoBanco, SenhaErradaNaoApareceNaMensagem) {
+    TParametrosConexao p = ParametrosServidorTeste();
+    const std::string senhaErrada = "Senha-Errada-Ação-4821";
+    p.Senha = senhaErrada;
+    TConexaoBanco conexao(p);
+    try {
+        conexao.Conectar();
+        FAIL() << "logged in with a wrong password";
+    } catch (const EBancoDados& e) {
+        const std::string msg = e.what();
+        EXPECT_NE(msg.find("Access denied"), std::string::npos) << msg;
+        EXPECT_NE(msg.find(p.Usuario), std::string::npos) << msg;
+        EXPECT_NE(msg.find(p.Servidor()), std::string::npos) << msg;
+        EXPECT_EQ(msg.find(senhaErrada), std::string::npos) << msg;
+    }
+    EXPECT_FALSE(conexao.Conectado());
+}
+
+}  // namespace

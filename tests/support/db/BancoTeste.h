@@ -1,0 +1,32 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/db/ConexaoBanco.h"
+
+// The throwaway MariaDB server of the tests. CTest's fixture starts it under the build folder before the database
+// tests and stops it after them (scripts/mariadb-server); its connection settings are in a client option file
+// readable only by its owner. Running a database test program by hand needs the server started the same way:
+//   scripts/mariadb-server start build/mariadb-teste --throwaway --client-file build/mariadb-teste/cliente.cnf
+
+std::string ArquivoConexaoTeste();
+// Settings of the test server's user. Throws std::runtime_error naming the file when it is missing.
+TParametrosConexao ParametrosServidorTeste();
+
+// A database of the running test alone, named after it (tests run in parallel on one server): dropped and made
+// anew when constructed, dropped when destroyed. Conexao() is logged in with it as the default database.
+class TBancoTemporario {
+public:
+    explicit TBancoTemporario(const std::string& Sufixo = "");
+    ~TBancoTemporario();
+    TBancoTemporario(const TBancoTemporario&) = delete;
+    TBancoTemporario& operator=(const TBancoTemporario&) = delete;
+
+    const std::string& Nome() const { return nome_; }
+    TConexaoBanco& Conexao() { return *conexao_; }
+
+private:
+    std::string nome_;
+    std::unique_ptr<TConexaoBanco> conexao_;
+};

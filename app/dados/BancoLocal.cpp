@@ -88,6 +88,7 @@ bool ServidorExternoConfigurado(const std::string& PastaConfiguracao, int PortaL
 void PrepararBancoLocal(const TPreparoBancoLocal& Preparo) {
     ValidarUsuario(Preparo.Usuario);
     TIniFile ini(ArquivoConfigCte(Preparo.PastaConfiguracao));
+    ini.MarcarSigiloso();  // it keeps the database password
     const TROZuSegredo segredo(Preparo.PastaConfiguracao);
 
     std::string senha;

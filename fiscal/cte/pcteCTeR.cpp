@@ -60,8 +60,7 @@ const Campo<TProcCTe> CamposProtCTe[] = {
 
 bool TCTeR::LerXml() {
     Leitor.Grupo = Leitor.Arquivo;
-    Aspas_ = Leitor.Arquivo.find("versao=\"") != std::string::npos ? '"' : '\'';
-    PosicaoObservacao_ = 0;
+    Leitor.FusoHorario.clear();
 
     CTe.infCTe.Id = Leitor.rAtributo("Id=", layout::infCte.TAG).ToString();
     if (!TemDigito(CTe.infCTe.Id)) throw EROZuException("Não encontrei o atributo: Id");
@@ -93,6 +92,7 @@ bool TCTeR::LerXml() {
     LerAssinatura();
     LerInfCTeSupl();
     LerProtCTe();
+    CTe.infCTe.FusoHorario = Leitor.FusoHorario;
     return true;
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstddef>
 #include <string>
 
 #include "fiscal/cte/pcteCTe.h"
@@ -15,7 +14,9 @@ namespace cte {
 // The model is not owned and must outlive the reader. LerXml never clears it: a group present in the text
 // overwrites every field its step reads (absent tags give '', 0, the zero date or the code's fallback); groups
 // and fields absent from the text keep their values. Codes missing from their tables read as the table's
-// first value.
+// first value. Comments and processing instructions are never read (see XmlComentarios.h); date-times keep
+// their instants, at the UTC offset of the first one that carries one (kept in infCTe.FusoHorario); a document
+// without a complement has no delivery forecast (Entrega not informed).
 //
 // LerXml raises EROZuException "Não encontrei o atributo: Id" (an infCte Id without digits) or "Não encontrei
 // o atributo: versao" (a version that is absent or no number), and lets EConvertError pass for cCT, CFOP or
@@ -93,9 +94,6 @@ private:
     void LerProtCTe();
 
     bool Versao300() const { return CTe.infCTe.versao >= 3.0; }
-
-    char Aspas_ = '"';              // quote of the observations' xCampo attributes
-    size_t PosicaoObservacao_ = 0;  // where the last observation's xCampo was found
 };
 
 }  // namespace cte

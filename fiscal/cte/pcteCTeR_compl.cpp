@@ -36,6 +36,10 @@ TDateTime Hora(TLeitor& Leitor, const TCampoLayout& Campo) { return TextoParaHor
 }  // namespace
 
 void TCTeR::LerCompl() {
+    // A document without a delivery forecast says that none was given, whether it has a complement or not:
+    // otherwise the model's defaults would write a forecast the document never had.
+    CTe.compl_.Entrega.TipoData = tdNaoInformado;
+    CTe.compl_.Entrega.TipoHora = thNaoInformado;
     if (Leitor.rExtrai(1, C::Grupo).empty()) return;
     TCompl& compl_ = CTe.compl_;
     LerCampos(Leitor, compl_, CamposCompl);
@@ -51,13 +55,10 @@ void TCTeR::LerCompl() {
     LerObservacoes(layout::ObsFisco::Lista, layout::ObsFisco::xTexto, compl_.ObsFisco);
 }
 
-// The kinds follow the sub-groups found, in this order, whatever their codes say; a complement without a
-// delivery forecast says that none was given.
+// The kinds follow the sub-groups found, in this order, whatever their codes say.
 void TCTeR::LerEntrega() {
     namespace L = layout::Entrega;
     TEntrega& entrega = CTe.compl_.Entrega;
-    entrega.TipoData = tdNaoInformado;
-    entrega.TipoHora = thNaoInformado;
     if (Leitor.rExtrai(2, L::Grupo).empty()) return;
 
     if (!Leitor.rExtrai(3, L::semData).empty()) {
@@ -92,25 +93,11 @@ void TCTeR::LerEntrega() {
     }
 }
 
-// xTexto comes from the item's group. xCampo comes from the whole document text, as written (entities are
-// not decoded): the n-th "<Tag xCampo=" marker found after the previous one, from its opening quote to the
-// next quote of the document's kind. A marker that cannot be found gives an empty xCampo.
+// Both come from the item's own group, each read once: xCampo is an attribute of the item, decoded like every
+// attribute value, so that writing it again gives the same text.
 void TCTeR::LerObservacoes(const TListaLayout& Lista, const TCampoLayout& xTexto, TObsContCollection& Itens) {
-    const std::string marca = std::string(Lista.Grupo.TAG) + " xCampo=";
-    const std::string& documento = Leitor.Arquivo;
-    bool primeira = true;
     LerLista(Leitor, 2, Lista, Itens, [&](TObsContCollectionItem& item) {
-        size_t p = documento.find(marca, primeira ? 0 : PosicaoObservacao_ + 1);
-        primeira = false;
-        item.xCampo.clear();
-        if (p != std::string::npos) {
-            PosicaoObservacao_ = p;
-            size_t inicio = p + marca.size() + 1;
-            size_t fim = inicio <= documento.size() ? documento.find(Aspas_, inicio) : std::string::npos;
-            if (fim != std::string::npos) item.xCampo = documento.substr(inicio, fim - inicio);
-        } else {
-            PosicaoObservacao_ = documento.size();
-        }
+        item.xCampo = Leitor.rAtributo("xCampo", Lista.Grupo.TAG).ToString();
         item.xTexto = Texto(Leitor, xTexto);
     });
 }

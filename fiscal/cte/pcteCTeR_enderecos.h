@@ -3,6 +3,8 @@
 // Reader rows that recur in the CT-e reader's steps (used by the pcteCTeR*.cpp files only): the address shapes,
 // by the layout rows of the address they read, and the carried documents.
 
+#include <array>
+
 #include "fiscal/cte/pcteCTe.h"
 #include "fiscal/cte/pcteCTeCampos_norm.h"
 #include "fiscal/cte/pcteCTeCampos_partes.h"
@@ -12,30 +14,31 @@ namespace cte::linhas {
 
 using namespace ::leitura;
 
+// The address shapes are functions of their layout rows rather than tables templated on them: clang 14 would
+// evaluate a row maker inside such a template before knowing the layout it is given.
+
 // A party's address: payers, sender, dispatcher, receiver and recipient.
-template <const layout::TCamposEndereco& L>
-inline constexpr Campo<TEndereco> CamposEndereco[] = {
-    Txt(L.xLgr, &TEndereco::xLgr),       Txt(L.nro, &TEndereco::nro),   Txt(L.xCpl, &TEndereco::xCpl),
-    Txt(L.xBairro, &TEndereco::xBairro), Int(L.cMun, &TEndereco::cMun), Txt(L.xMun, &TEndereco::xMun),
-    Int(L.CEP, &TEndereco::CEP),         Txt(L.UF, &TEndereco::UF),     Int(L.cPais, &TEndereco::cPais),
-    Txt(L.xPais, &TEndereco::xPais),
-};
+consteval std::array<Campo<TEndereco>, 10> CamposEndereco(const layout::TCamposEndereco& L) {
+    return {Txt(L.xLgr, &TEndereco::xLgr),       Txt(L.nro, &TEndereco::nro),   Txt(L.xCpl, &TEndereco::xCpl),
+            Txt(L.xBairro, &TEndereco::xBairro), Int(L.cMun, &TEndereco::cMun), Txt(L.xMun, &TEndereco::xMun),
+            Int(L.CEP, &TEndereco::CEP),         Txt(L.UF, &TEndereco::UF),     Int(L.cPais, &TEndereco::cPais),
+            Txt(L.xPais, &TEndereco::xPais)};
+}
 
 // An address without country: the issuer's, and the GTV-e's origin and destination.
-template <const layout::TCamposEnderEmit& L>
-inline constexpr Campo<TEnderEmit> CamposEnderEmit[] = {
-    Txt(L.xLgr, &TEnderEmit::xLgr),       Txt(L.nro, &TEnderEmit::nro),   Txt(L.xCpl, &TEnderEmit::xCpl),
-    Txt(L.xBairro, &TEnderEmit::xBairro), Int(L.cMun, &TEnderEmit::cMun), Txt(L.xMun, &TEnderEmit::xMun),
-    Int(L.CEP, &TEnderEmit::CEP),         Txt(L.UF, &TEnderEmit::UF),     Txt(L.fone, &TEnderEmit::fone),
-};
+consteval std::array<Campo<TEnderEmit>, 9> CamposEnderEmit(const layout::TCamposEnderEmit& L) {
+    return {Txt(L.xLgr, &TEnderEmit::xLgr),       Txt(L.nro, &TEnderEmit::nro),   Txt(L.xCpl, &TEnderEmit::xCpl),
+            Txt(L.xBairro, &TEnderEmit::xBairro), Int(L.cMun, &TEnderEmit::cMun), Txt(L.xMun, &TEnderEmit::xMun),
+            Int(L.CEP, &TEnderEmit::CEP),         Txt(L.UF, &TEnderEmit::UF),     Txt(L.fone, &TEnderEmit::fone)};
+}
 
 // Pick-up and delivery places have the same fields in two classes.
-template <class Local, const layout::TCamposLocal& L>
-inline constexpr Campo<Local> CamposLocal[] = {
-    Doc(&Local::CNPJCPF),      Txt(L.xNome, &Local::xNome), Txt(L.xLgr, &Local::xLgr),
-    Txt(L.nro, &Local::nro),   Txt(L.xCpl, &Local::xCpl),   Txt(L.xBairro, &Local::xBairro),
-    Int(L.cMun, &Local::cMun), Txt(L.xMun, &Local::xMun),   Txt(L.UF, &Local::UF),
-};
+template <class Local>
+consteval std::array<Campo<Local>, 9> CamposLocal(const layout::TCamposLocal& L) {
+    return {Doc(&Local::CNPJCPF),      Txt(L.xNome, &Local::xNome), Txt(L.xLgr, &Local::xLgr),
+            Txt(L.nro, &Local::nro),   Txt(L.xCpl, &Local::xCpl),   Txt(L.xBairro, &Local::xBairro),
+            Int(L.cMun, &Local::cMun), Txt(L.xMun, &Local::xMun),   Txt(L.UF, &Local::UF)};
+}
 
 // The carried documents: in the normal content (which adds the expected delivery date, dPrev, after these rows)
 // and inside the sender in the oldest layouts, under the same tags.

@@ -109,7 +109,7 @@ void TCTeR::LerToma4() {
     CTe.ide.toma03.Toma = toma4.toma;
     LerCampos(Leitor, toma4, CamposToma4);
     if (!Leitor.rExtrai(3, T4.Endereco.Grupo).empty())
-        LerCampos(Leitor, toma4.enderToma, CamposEndereco<layout::toma4.Endereco>);
+        LerCampos(Leitor, toma4.enderToma, CamposEndereco(layout::toma4.Endereco));
 }
 
 }  // namespace cte

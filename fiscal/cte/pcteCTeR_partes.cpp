@@ -89,7 +89,7 @@ void TCTeR::LerEmit() {
     if (Leitor.rExtrai(1, E::Grupo).empty()) return;
     LerCampos(Leitor, CTe.emit, CamposEmit);
     if (!Leitor.rExtrai(2, layout::enderEmit.Grupo).empty())
-        LerCampos(Leitor, CTe.emit.enderEmit, CamposEnderEmit<layout::enderEmit>);
+        LerCampos(Leitor, CTe.emit.enderEmit, CamposEnderEmit(layout::enderEmit));
 }
 
 // The first toma element of the whole text: in a CT-e or GTV-e that is the payer code inside ide, so the
@@ -99,7 +99,7 @@ void TCTeR::LerToma() {
     if (Leitor.rExtrai(1, L.Grupo).empty()) return;
     LerCampos(Leitor, CTe.toma, CamposToma);
     if (!Leitor.rExtrai(2, L.Endereco.Grupo).empty())
-        LerCampos(Leitor, CTe.toma.enderToma, CamposEndereco<layout::toma.Endereco>);
+        LerCampos(Leitor, CTe.toma.enderToma, CamposEndereco(layout::toma.Endereco));
 }
 
 void TCTeR::LerRem() {
@@ -107,9 +107,9 @@ void TCTeR::LerRem() {
     if (Leitor.rExtrai(1, L.Grupo).empty()) return;
     LerCampos(Leitor, CTe.rem, CamposRem);
     if (!Leitor.rExtrai(2, L.Endereco.Grupo).empty())
-        LerCampos(Leitor, CTe.rem.enderReme, CamposEndereco<layout::rem.Endereco>);
+        LerCampos(Leitor, CTe.rem.enderReme, CamposEndereco(layout::rem.Endereco));
     if (!Leitor.rExtrai(2, layout::locColeta.Grupo).empty())
-        LerCampos(Leitor, CTe.rem.locColeta, CamposLocal<TLocColeta, layout::locColeta>);
+        LerCampos(Leitor, CTe.rem.locColeta, CamposLocal<TLocColeta>(layout::locColeta));
     // From 2.00 on the NF-e keys come from infDoc alone; a sender present empties those of an earlier text.
     CTe.infCTeNorm.infDoc.infNFe.Clear();
     if (CTe.infCTe.versao < 2.0) LerDocumentosRem();
@@ -130,7 +130,7 @@ void TCTeR::LerExped() {
     if (Leitor.rExtrai(1, L.Grupo).empty()) return;
     LerCampos(Leitor, CTe.exped, CamposExped);
     if (!Leitor.rExtrai(2, L.Endereco.Grupo).empty())
-        LerCampos(Leitor, CTe.exped.enderExped, CamposEndereco<layout::exped.Endereco>);
+        LerCampos(Leitor, CTe.exped.enderExped, CamposEndereco(layout::exped.Endereco));
 }
 
 void TCTeR::LerReceb() {
@@ -138,7 +138,7 @@ void TCTeR::LerReceb() {
     if (Leitor.rExtrai(1, L.Grupo).empty()) return;
     LerCampos(Leitor, CTe.receb, CamposReceb);
     if (!Leitor.rExtrai(2, L.Endereco.Grupo).empty())
-        LerCampos(Leitor, CTe.receb.enderReceb, CamposEndereco<layout::receb.Endereco>);
+        LerCampos(Leitor, CTe.receb.enderReceb, CamposEndereco(layout::receb.Endereco));
 }
 
 void TCTeR::LerDest() {
@@ -146,19 +146,19 @@ void TCTeR::LerDest() {
     if (Leitor.rExtrai(1, L.Grupo).empty()) return;
     LerCampos(Leitor, CTe.dest, CamposDest);
     if (!Leitor.rExtrai(2, L.Endereco.Grupo).empty())
-        LerCampos(Leitor, CTe.dest.enderDest, CamposEndereco<layout::dest.Endereco>);
+        LerCampos(Leitor, CTe.dest.enderDest, CamposEndereco(layout::dest.Endereco));
     if (!Leitor.rExtrai(2, layout::locEnt.Grupo).empty())
-        LerCampos(Leitor, CTe.dest.locEnt, CamposLocal<TLocEnt, layout::locEnt>);
+        LerCampos(Leitor, CTe.dest.locEnt, CamposLocal<TLocEnt>(layout::locEnt));
 }
 
 void TCTeR::LerOrigem() {
     if (!Leitor.rExtrai(1, layout::origem.Grupo).empty())
-        LerCampos(Leitor, CTe.origem, CamposEnderEmit<layout::origem>);
+        LerCampos(Leitor, CTe.origem, CamposEnderEmit(layout::origem));
 }
 
 void TCTeR::LerDestino() {
     if (!Leitor.rExtrai(1, layout::destino.Grupo).empty())
-        LerCampos(Leitor, CTe.destino, CamposEnderEmit<layout::destino>);
+        LerCampos(Leitor, CTe.destino, CamposEnderEmit(layout::destino));
 }
 
 void TCTeR::LerDetGTV() {

@@ -8,6 +8,8 @@
 #include "fiscal/xml/ROZuChaveAcesso.h"
 #include "fiscal/xml/ROZuDFeUtil.h"
 #include "fiscal/xml/pcnAuxiliar.h"
+#include "platform/rtl/Decimal.h"
+#include "platform/rtl/Excecoes.h"
 #include "platform/rtl/TextUtil.h"
 
 namespace cte {
@@ -89,6 +91,11 @@ bool TCTeW::GerarXml() {
 
     bool ok = false;
     VersaoDF = DblToVersaoCTe(ok, CTe.infCTe.versao);
+    // A layout this writer does not know (a document read from a newer file) would come out as a mix of its
+    // version number and the groups of another one: refused instead. Zero is the unset version, written as 2.00.
+    if (!ok && CTe.infCTe.versao > 0)
+        throw EROZuException("Versão " + FormatarDecimal(CTe.infCTe.versao, 2, '.') +
+                             " do leiaute do CT-e não é suportada pelo gerador (versões 2.00 e 3.00)");
 
     MontarChave();
 
@@ -206,7 +213,9 @@ void TCTeW::GerarAssinatura() {
 }
 
 std::string TCTeW::DataHoraComFuso(TDateTime DataHora) const {
-    return DataHoraISO(DataHora) + FusoHorarioUF(CodigoUFParaSigla(CTe.ide.cUF), DataHora, Gerador.Opcoes.FusoHorario);
+    const std::string& lido = CTe.infCTe.FusoHorario;
+    return DataHoraISO(DataHora) +
+           (lido.empty() ? FusoHorarioUF(CodigoUFParaSigla(CTe.ide.cUF), DataHora, Gerador.Opcoes.FusoHorario) : lido);
 }
 
 TCTeW::TMunicipioUF TCTeW::AjustarMunicipioUF(int32_t cMun, const std::string& xMun, const std::string& UF,

@@ -6,7 +6,8 @@
 // address's country code 0 to 1058, writes the groups in the order of the document's model, the QR-code
 // supplement and, for an authorized document, the processed wrapper with its protocol.
 // Bad content never raises: every broken rule is one line in Gerador.ListaDeAlertas and the element is written
-// all the same. Only the optional municipality lookup (Opcoes.NormatizarMunicipios) may raise its own failure.
+// all the same. Only a layout version other than 2.00 and 3.00 (EROZuException naming it; 0 writes 2.00) and
+// the optional municipality lookup (Opcoes.NormatizarMunicipios) raise.
 // The model is not owned and must outlive the writer; it must not change while GerarXml runs.
 //
 // The group writers are split over files by group: pcteCTeW.cpp (frame, key, wrapper, shared party rules),

@@ -59,7 +59,10 @@ void TCTeW::wSuframa(const TCampoLayout& Campo, const std::string& PIN) {
 
 void TCTeW::GerarInfDoc() {
     namespace L = layout::infDoc;
-    // Written even with no document: the layout asks for the group whenever the service carries documents.
+    // The schema refuses an empty group (it asks for at least one document of one kind): without any document
+    // the group is left out, so the authority gets a document it accepts.
+    const TInfDoc& docs = CTe.infCTeNorm.infDoc;
+    if (docs.infNF.Count() == 0 && docs.infNFe.Count() == 0 && docs.infOutros.Count() == 0) return;
     Abrir(Gerador, L::Grupo);
     GerarInfNF();
     GerarInfNFe();

@@ -9,6 +9,7 @@
 #include "fiscal/cte/pcteCTeCampos_finais.h"
 #include "fiscal/xml/GeradorLayout.h"
 #include "fiscal/xml/ROZuChaveAcesso.h"
+#include "fiscal/xml/XmlComentarios.h"
 #include "platform/rtl/TextUtil.h"
 #include "fiscal/xml/pcnLeitor.h"
 
@@ -78,8 +79,26 @@ std::string ComporProtocolo(const std::string& Versao, const std::string& Id, co
     return P + "</protCTe>";
 }
 
+// The element Nome with its content, as it stands: from "<Nome" followed by a blank or ">" (its attributes in
+// any order) to the first "</Nome>"; empty when there is none or it holds nothing.
+std::string ElementoDocumento(const std::string& Texto, const std::string& Nome) {
+    const std::string Abre = "<" + Nome, Fecha = "</" + Nome + ">";
+    for (size_t p = Texto.find(Abre); p != std::string::npos; p = Texto.find(Abre, p + 1)) {
+        const size_t Depois = p + Abre.size();
+        if (Depois >= Texto.size() || (Texto[Depois] != '>' && static_cast<unsigned char>(Texto[Depois]) > ' '))
+            continue;
+        const size_t Fim = Texto.find(Fecha, Depois);
+        const size_t FimAbertura = Texto.find('>', Depois);
+        if (Fim == std::string::npos || FimAbertura + 1 >= Fim) return "";
+        return Texto.substr(p, Fim + Fecha.size() - p);
+    }
+    return "";
+}
+
 // The key in the Id attribute of infCte ("CTe" followed by the 44 digits).
-std::string ChaveDoDocumento(const std::string& Documento) { return TextoEntreMarcas(Documento, "Id=\"CTe", "\""); }
+std::string ChaveDoDocumento(const std::string& Documento) {
+    return TextoEntreMarcas(RetirarComentariosXML(Documento), "Id=\"CTe", "\"");
+}
 
 bool ArquivoExiste(const std::string& Caminho) {
     std::error_code Erro;
@@ -123,7 +142,7 @@ std::string ProtocoloDaSituacao(TProcCTe& Proc) {
         Proc.Gerador.wAlerta("XR06", "SITUAÇÃO", "SITUAÇÃO", "Arquivo não encontrado");
         return "";
     }
-    const std::string R = LerTexto(Proc.PathRetConsSitCTe);
+    const std::string R = RetirarComentariosXML(LerTexto(Proc.PathRetConsSitCTe));
     std::string G;
     if (Trim(TextoEntreMarcas(R, "<cStat>", "</cStat>")) == "101") G = TextoEntreMarcas(R, "<infCanc", "</infCanc>");
     if (G.empty()) G = TextoEntreMarcas(R, "<infProt", "</infProt>");
@@ -190,11 +209,10 @@ void MontarProcessado(TProcCTe& Proc) {
     Proc.chCTe = ChaveDoDocumento(Proc.XML_CTe);
     const TLinhaProcessado& Linha = ProcessadoDoModelo(ModeloNumerico(ModeloDaChave(Proc.chCTe)));
 
-    const std::string Inicio = std::string("<") + Linha.Documento + " xmlns";
-    const std::string Fim = std::string("</") + Linha.Documento + ">";
-    const std::string Corpo = TextoEntreMarcas(Proc.XML_CTe, Inicio, Fim);
+    // Cut from the content only: a commented copy of the document is neither wrapped nor kept.
+    const std::string Documento = ElementoDocumento(RetirarComentariosXML(Proc.XML_CTe), Linha.Documento);
     // Without its document element the key and the text disagree: wrapping nothing would store a broken file.
-    if (Corpo.empty()) {
+    if (Documento.empty()) {
         Proc.Gerador.wAlerta("XR01", Linha.Documento, Linha.Documento, "Nenhum valor informado");
         return;
     }
@@ -205,7 +223,7 @@ void MontarProcessado(TProcCTe& Proc) {
     G.wGrupo("?xml version=\"1.0\" encoding=\"UTF-8\"?", "", false);
     G.wGrupo(std::string(Linha.Raiz) + " versao=\"" + EscaparXML(Proc.Versao) + "\" xmlns=\"" + NAME_SPACE_CTE +
              "\"");
-    G.wTexto(Inicio + Corpo + Fim);
+    G.wTexto(Documento);
     G.wTexto(Proc.XML_prot);
     G.wGrupo(std::string("/") + Linha.Raiz);
     G.TagNivel = TagNivel;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "fiscal/xml/XmlComentarios.h"
 #include "fiscal/xml/pcnGerador.h"
 #include "fiscal/xml/pcnLeitor.h"
 
@@ -11,7 +12,8 @@ void ReiniciarGerador(TGerador& Gerador) {
     Gerador.TagNivel.clear();
 }
 
-std::vector<std::string> GruposRepetidos(const std::string& Texto, const std::string& Tag) {
+std::vector<std::string> GruposRepetidos(const std::string& Original, const std::string& Tag) {
+    const std::string Texto = RetirarComentariosXML(Original);
     const std::string fecha = "</" + Tag + ">";
     std::vector<std::string> grupos;
     TLeitor leitor;

@@ -22,8 +22,9 @@ inline constexpr size_t TamanhoMaximoRetorno = 8u * 1024u * 1024u;
 void ReiniciarGerador(TGerador& Gerador);
 
 // The successive groups Tag of Texto, in document order, cut exactly as TLeitor::rExtrai cuts its first, second,
-// ... item. Each cut looks only at the text from the end of the previous group to the next closing tag, so the
-// walk stays linear in the size of the text however many groups it holds.
+// ... item (comments and processing instructions are not searched). Each cut looks only at the text from the end
+// of the previous group to the next closing tag, so the walk stays linear in the size of the text however many
+// groups it holds.
 std::vector<std::string> GruposRepetidos(const std::string& Texto, const std::string& Tag);
 
 // Typed reads of one field of Leitor.Grupo (absent fields read as "", 0 and the zero date).

@@ -253,7 +253,8 @@ void TRespTecConf::GravarIni(TMemIniFile& AIni) const {
     const std::string& secao = FPConfiguracoes.SessaoIni;
     if (secao.empty()) return;
     AIni.WriteInteger(secao, "IdCSRT", IdCSRT);
-    // The technical responsible's code is a secret like the passwords: kept encrypted.
+    // The technical responsible's code is a secret like the passwords: kept encrypted, in an owner-only file.
+    AIni.MarcarSigiloso();
     AIni.WriteString(secao, "CSRT", FPConfiguracoes.CifrarSenhaIni(CSRT));
 }
 

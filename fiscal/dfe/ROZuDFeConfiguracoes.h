@@ -24,8 +24,9 @@ class TROZuDFe;
 // configuration's own. The certificate source is the one configured: each change of it is handed to the facade,
 // whose source in use follows its loads. GravarIni/LerIni write and read the INI keys of the sections "DFe",
 // "Proxy" and SessaoIni (Booleans as 1/0, enumerations as ordinals; the component section is skipped when
-// SessaoIni is empty). Passwords go into the INI encrypted (TROZuSegredo, with ChaveCryptINI when set); older
-// Base64 or scrambled values are still read.
+// SessaoIni is empty). Passwords go into the INI encrypted (TROZuSegredo, with ChaveCryptINI when set), and an
+// INI that receives the certificate or a password is marked to be saved readable by its owner only; older Base64
+// or scrambled values are still read.
 
 // --- General settings and the choice of back-ends ---
 class TGeralConf {

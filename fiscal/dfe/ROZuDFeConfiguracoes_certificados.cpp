@@ -47,6 +47,7 @@ void TCertificadosConf::Assign(const TCertificadosConf& DeCertificadosConf) {
 
 // The certificate keys go into "DFe" even without a component section.
 void TCertificadosConf::GravarIni(TMemIniFile& AIni) const {
+    AIni.MarcarSigiloso();  // the certificate with its key, and its password
     AIni.WriteString("DFe", "URLPFX", URLPFX());
     AIni.WriteString("DFe", "ArquivoPFX", ArquivoPFX());
     AIni.WriteString("DFe", "DadosPFX", CodificarBase64(DadosPFX()));

@@ -91,6 +91,7 @@ void TWebServicesConf::GravarIni(TMemIniFile& AIni) const {
     AIni.WriteString("Proxy", "Servidor", ProxyHost());
     AIni.WriteString("Proxy", "Porta", ProxyPort());
     AIni.WriteString("Proxy", "Usuario", ProxyUser());
+    AIni.MarcarSigiloso();
     AIni.WriteString("Proxy", "Senha", FPConfiguracoes.CifrarSenhaIni(ProxyPass()));
 
     const std::string& secao = FPConfiguracoes.SessaoIni;

@@ -157,11 +157,8 @@ void TDFeSSLCryptClass::CarregarCertificadoDeURLPFX() {
         if (!cnpjAnterior.empty() && FpDadosCertificado.CNPJ != cnpjAnterior)
             throw VIVOvOVaRuruvizir("CNPJ do Certificado obtido de " + endereco + " é diferente do CNPJ atual");
         if (!local.empty()) {
-            const bool nova = !std::filesystem::exists(local, ec);
-            GravarArquivoAtomico(local, bytes, true);
-            // The copy holds a key: a new file is for its owner only.
-            if (nova) std::filesystem::permissions(local, std::filesystem::perms::owner_read |
-                                                              std::filesystem::perms::owner_write, ec);
+            // The copy holds a key: for its owner only, from its first byte on.
+            GravarArquivoAtomico(local, bytes, true, TAcessoArquivo::SomenteDono);
         }
     } catch (...) {
         FpDFeSSL.SetDadosPFX("");

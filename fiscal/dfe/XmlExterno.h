@@ -1,9 +1,16 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
+// The largest outside text VerificarXMLExterno takes unless told otherwise.
+inline constexpr size_t TamanhoMaximoXMLExterno = 32u * 1024u * 1024u;
+
 // Checks a text received from outside (a packet of a reply, an imported file) as XML before any reader of ours
-// looks at it. The rules: no document type declaration (so no entity can be declared, let alone expanded), no
-// external entity or DTD loading, no network access, and libxml2's default limits on depth and text sizes.
-// Throws EROZuException "<Origem>: <reason>" when the text carries a DTD or is not well-formed XML.
-void VerificarXMLExterno(const std::string& XML, const std::string& Origem);
+// looks at it. The rules: at most Limite bytes, no document type declaration (so no entity can be declared, let
+// alone expanded), no external entity or DTD loading, no network access, libxml2's limit on nesting depth, and
+// no text node longer than libxml2's XML_MAX_TEXT_LENGTH. No tree is built: time and memory follow the text's
+// size, however many elements it holds.
+// Throws EROZuException "<Origem>: <reason>" when the text is too long, carries a DTD, holds an oversized text
+// node or is not well-formed XML.
+void VerificarXMLExterno(const std::string& XML, const std::string& Origem, size_t Limite = TamanhoMaximoXMLExterno);

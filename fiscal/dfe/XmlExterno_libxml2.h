@@ -27,7 +27,8 @@ using ContextoValidacaoPtr = TPonteiroC<xmlSchemaValidCtxt, xmlSchemaFreeValidCt
 
 // The parser options for every text from outside: without XML_PARSE_NOENT entity references stay references,
 // without XML_PARSE_DTDLOAD/DTDATTR no external subset is fetched, XML_PARSE_NONET forbids any network fetch, and
-// without XML_PARSE_HUGE libxml2 keeps its limits on nesting depth and on the size of a single text node. The
+// without XML_PARSE_HUGE libxml2 keeps its limit on nesting depth. Its limit on the size of a single text node
+// holds only for text that grows by pieces, so the readers below count each node's text themselves. The
 // library reports through its last-error record, never on the standard error.
 constexpr int OpcoesLeituraSegura = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
 
@@ -36,5 +37,6 @@ constexpr int OpcoesLeituraSegura = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PA
 void IniciarLibXml2();
 
 // Parses the text with those options; Codificacao names the encoding when the text is not to declare its own.
-// Null when the text is not well-formed or larger than libxml2 takes (2 GiB).
+// Null when the text is not well-formed, holds a text node longer than XML_MAX_TEXT_LENGTH or is larger than
+// libxml2 takes (2 GiB).
 DocPtr LerXmlSeguro(std::string_view XML, const char* Codificacao = nullptr);

@@ -1,8 +1,10 @@
 #include "fiscal/dfe/pcnRetDistDFeInt.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <utility>
 
+#include "fiscal/dfe/MensagensDFe.h"
 #include "fiscal/dfe/XmlExterno.h"
 #include "platform/rtl/Codificacao.h"
 #include "platform/rtl/TextUtil.h"
@@ -53,8 +55,11 @@ bool TRetDistDFeInt::LerXMLFromFile(const std::string& CaminhoArquivo) {
 
 bool TRetDistDFeInt::LerXml() {
     try {
-        XML = Leitor.Arquivo;
         docZip.Clear();
+        Descompactados_ = 0;
+        // Refused unread, like every other reply: what the authority sends is far below the limit.
+        if (Leitor.Arquivo.size() > TamanhoMaximoRetorno) return false;
+        XML = Leitor.Arquivo;
         if (Leitor.rExtrai(1, "retDistDFeInt").empty()) return false;
 
         bool ok = false;
@@ -97,14 +102,23 @@ void TRetDistDFeInt::LerDocZip(TdocZipCollectionItem& Item) {
     if (!Doc.rExtrai(1, "procEvento" + FtpDFe).empty()) LerEventoProcessado(Doc, Item);
 }
 
-std::string TRetDistDFeInt::Desempacotar(const TdocZipCollectionItem& Item) const {
-    std::string origem = "docZip do NSU " + Item.NSU;
+std::string TRetDistDFeInt::Desempacotar(const TdocZipCollectionItem& Item) {
+    const std::string origem = "docZip do NSU " + Item.NSU;
+    // A small reply can carry packets that inflate a thousandfold: inflating stops at what is left of the
+    // reply's allowance, before any text is kept or checked.
+    const size_t restante = LimiteDescompactacaoRetorno - std::min(Descompactados_, LimiteDescompactacaoRetorno);
+    const bool peloRetorno = restante < LimiteDescompactacao;
     std::string xml;
     try {
-        xml = DescompactarGZip(DecodificarBase64(Item.InfZip), LimiteDescompactacao);
+        xml = DescompactarGZip(DecodificarBase64(Item.InfZip), peloRetorno ? restante : LimiteDescompactacao);
+    } catch (const ELimiteDescompactacao& e) {
+        if (!peloRetorno) throw std::runtime_error(origem + " ilegível: " + e.what());
+        throw std::runtime_error(origem + " ilegível: os documentos do retorno descompactados excedem o limite de " +
+                                 std::to_string(LimiteDescompactacaoRetorno) + " bytes por retorno");
     } catch (const std::exception& e) {
         throw std::runtime_error(origem + " ilegível: " + e.what());
     }
+    Descompactados_ += xml.size();
     VerificarXMLExterno(xml, origem);
     return xml;
 }

@@ -135,11 +135,13 @@ public:
     const TdocZipCollectionItem& Items(int Index) const { return GetItem(Index); }
 };
 
-// Reads the reply put into Leitor.Arquivo. LerXml returns false only when retDistDFeInt is missing. Anything
-// that fails inside raises std::runtime_error (not the fiscal exception) with a message naming the cause: a
-// schema attribute no kind matches (the conversion's own message), corrupt Base64, a broken compressed stream,
-// a packet that unpacks to more than LimiteDescompactacao bytes, a packet that is not well-formed XML or
-// carries a DTD, a date that cannot be read.
+// Reads the reply put into Leitor.Arquivo. LerXml returns false when retDistDFeInt is missing and, without
+// reading it, when the reply is longer than TamanhoMaximoRetorno. Anything that fails inside raises
+// std::runtime_error (not the fiscal exception) with a message naming the cause: a schema attribute no kind
+// matches (the conversion's own message), corrupt Base64, a broken compressed stream, a packet that unpacks to
+// more than LimiteDescompactacao bytes or takes the packets of the reply together past
+// LimiteDescompactacaoRetorno (inflating stops at the limit, so memory stays bounded by it), a packet that is
+// not well-formed XML or carries a DTD, a date that cannot be read.
 class TRetDistDFeInt {
 public:
     explicit TRetDistDFeInt(std::string AtpDFe);  // "CTe", "NFe" or "MDFe"
@@ -156,6 +158,8 @@ public:
     TdocZipCollection docZip;
     std::string XML;                                           // the whole reply as read
     size_t LimiteDescompactacao = LimiteDescompactacaoPadrao;  // per packet, in bytes
+    // Every packet of one reply together, in bytes. Fifty documents of the largest size the authorities take fit.
+    size_t LimiteDescompactacaoRetorno = 32u * 1024u * 1024u;
 
     bool LerXml();
     // Loads the file into Leitor.Arquivo and reads it.
@@ -163,7 +167,7 @@ public:
 
 private:
     void LerDocZip(TdocZipCollectionItem& Item);
-    std::string Desempacotar(const TdocZipCollectionItem& Item) const;
+    std::string Desempacotar(const TdocZipCollectionItem& Item);
     void LerResumoDFe(TLeitor& Doc, TdocZipCollectionItem& Item) const;
     void LerResumoEvento(TLeitor& Doc, TdocZipCollectionItem& Item) const;
     void LerDocumentoProcessado(TLeitor& Doc, TdocZipCollectionItem& Item) const;
@@ -171,4 +175,5 @@ private:
     TpcnTpEvento LerTpEvento(TLeitor& Doc) const;
 
     std::string FtpDFe;
+    size_t Descompactados_ = 0;  // bytes the reply's packets have unpacked to so far
 };

@@ -14,8 +14,10 @@
 // those of the rows above it. Groups and lists are found by their rows too: Leitor.rExtrai(1, layout::ide::Grupo),
 // LerLista(Leitor, 2, layout::seg::Lista, ...).
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "fiscal/xml/pcnLeitor.h"
@@ -32,7 +34,7 @@ enum class Tipo : uint8_t {
     Moeda,         // decimal of the row's places kept to four places
     Real,          // decimal of the row's places kept as read
     Data,          // tcDat, 0 when empty
-    DataHora,      // tcDatHor, 0 when empty; a time-zone offset is ignored
+    DataHora,      // tcDatHor, 0 when empty, at the offset of the document (TLeitor::FusoHorario)
     Codigo         // text handed to `Conversor`, which stores the converted value
 };
 
@@ -104,13 +106,15 @@ template <class G>
 consteval Campo<G> Dat(const TCampoLayout& L, double G::*c) {
     return {.Layout = detalhe::Exigir(L, L.Tipo == tcDat), .tipo = Tipo::Data, .numero = c};
 }
-// A date-time, whether its row writes it with its offset as text or as tcDatHor: the offset is dropped.
+// A date-time, whether its row writes it with its offset as text or as tcDatHor (see DataHora).
 template <class G>
 consteval Campo<G> DtH(const TCampoLayout& L, double G::*c) {
     return {.Layout = &L, .tipo = Tipo::DataHora, .numero = c};
 }
+// constexpr rather than consteval: clang 14 gives a lambda converted to a function pointer inside an immediate
+// call an invoker that loses its arguments.
 template <class G>
-consteval Campo<G> Cod(const TCampoLayout& L, void (*Conversor)(G&, const std::string&),
+constexpr Campo<G> Cod(const TCampoLayout& L, void (*Conversor)(G&, const std::string&),
                        Quando quando = Quando::Sempre) {
     return {.Layout = &L, .tipo = Tipo::Codigo, .Conversor = Conversor, .quando = quando};
 }
@@ -125,6 +129,9 @@ int32_t TextoInteiro(TLeitor& Leitor, const TCampoLayout& Campo);
 double Moeda(TLeitor& Leitor, const TCampoLayout& Campo);
 double Real(TLeitor& Leitor, const TCampoLayout& Campo);
 TDateTime Data(TLeitor& Leitor, const TCampoLayout& Campo);
+// The local date-time as written. One with a UTC offset ("-02:00", or "Z") keeps its instant: the first such
+// offset of the document goes to Leitor.FusoHorario, and a later date-time with another offset is moved to
+// that one, so a writer that writes the document's offset gives back the same instants.
 TDateTime DataHora(TLeitor& Leitor, const TCampoLayout& Campo);
 
 // A time of day "hh:mm" or "hh:mm:ss" (one or two digits each, ":" whatever the locale); EConvertError
@@ -177,12 +184,20 @@ void LerCampo(TLeitor& Leitor, G& Grupo, const Campo<G>& c) {
 }
 
 // Reads the rows in order into the group. Versao300 decides the rows that depend on the layout version.
-template <class G, std::size_t N>
-void LerCampos(TLeitor& Leitor, G& Grupo, const Campo<G> (&Campos)[N], bool Versao300 = true) {
+template <class G>
+void LerCampos(TLeitor& Leitor, G& Grupo, std::span<const Campo<G>> Campos, bool Versao300 = true) {
     for (const Campo<G>& c : Campos) {
         if ((c.quando == Quando::Abaixo300 && Versao300) || (c.quando == Quando::Desde300 && !Versao300)) continue;
         LerCampo(Leitor, Grupo, c);
     }
+}
+template <class G, std::size_t N>
+void LerCampos(TLeitor& Leitor, G& Grupo, const Campo<G> (&Campos)[N], bool Versao300 = true) {
+    LerCampos(Leitor, Grupo, std::span<const Campo<G>>(Campos), Versao300);
+}
+template <class G, std::size_t N>
+void LerCampos(TLeitor& Leitor, G& Grupo, const std::array<Campo<G>, N>& Campos, bool Versao300 = true) {
+    LerCampos(Leitor, Grupo, std::span<const Campo<G>>(Campos), Versao300);
 }
 
 // A list at its level: cleared, then one item per group found, from the first on, with no upper limit.

@@ -9,6 +9,7 @@
 #include "platform/rtl/CodePage.h"
 #include "fiscal/xml/ConsultaIBGE.h"
 #include "platform/rtl/TextUtil.h"
+#include "fiscal/xml/XmlComentarios.h"
 #include "fiscal/xml/XmlTags.h"
 
 namespace {
@@ -104,15 +105,17 @@ std::string ExtrairDocumentoXML(const std::string& XML, const std::string& Tag, 
     }
     if (Tag.empty()) return "";
 
+    // The document element is looked for in the content only: a commented copy before it is no document.
+    const std::string conteudoXML = RetirarComentariosXML(XML);
     std::string resultado;
     const std::string abertura = "<" + Tag + " xmlns", fechamento = "</" + Tag + ">";
-    size_t a = XML.find(abertura);
-    size_t f = a == std::string::npos ? a : XML.find(fechamento, a + abertura.size());
+    size_t a = conteudoXML.find(abertura);
+    size_t f = a == std::string::npos ? a : conteudoXML.find(fechamento, a + abertura.size());
     if (f != std::string::npos) {
-        resultado = XML.substr(a, f + fechamento.size() - a);
+        resultado = conteudoXML.substr(a, f + fechamento.size() - a);
     } else {
-        std::string conteudo = LerConteudoTag(XML, Tag, false, false, true);
-        if (conteudo.empty()) conteudo = LerConteudoTag(XML, Tag, false, true, true);
+        std::string conteudo = LerConteudoTag(conteudoXML, Tag, false, false, true);
+        if (conteudo.empty()) conteudo = LerConteudoTag(conteudoXML, Tag, false, true, true);
         if (!conteudo.empty())
             resultado = "<" + Tag + " xmlns=\"" + Namespace + "\">" + conteudo + "</" + Tag + ">";
     }

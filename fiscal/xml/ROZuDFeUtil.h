@@ -36,7 +36,7 @@ std::string HashArquivoComChave(const std::string& Arquivo, const std::string& P
 // The element Tag cut out of a larger text (a CT-e out of its processed form): from "<Tag xmlns" to the next
 // "</Tag>"; else the content of the first element Tag (names compared without case, a namespace prefix accepted)
 // wrapped as <Tag xmlns="Namespace">...</Tag>. The source's XML declaration, when it has one, goes in front.
-// '' when the element is absent.
+// Comments and processing instructions are neither searched nor copied. '' when the element is absent.
 std::string ExtrairDocumentoXML(const std::string& XML, const std::string& Tag, const std::string& Namespace);
 
 // Municipality lookups through the registered IBGE lookup (ConsultaIBGE.h), whose cache lives in PastaCache

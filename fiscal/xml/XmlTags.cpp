@@ -1,5 +1,6 @@
 #include "fiscal/xml/XmlTags.h"
 
+#include "fiscal/xml/XmlComentarios.h"
 #include "platform/rtl/TextUtil.h"
 
 namespace {
@@ -12,10 +13,11 @@ bool MesmoNome(const std::string& a, const std::string& b, bool ignorarCaixa) {
 
 }  // namespace
 
-std::string LerConteudoTag(const std::string& XML, const std::string& Tag, bool ElementoInteiro, bool AceitarPrefixo,
+std::string LerConteudoTag(const std::string& Texto, const std::string& Tag, bool ElementoInteiro, bool AceitarPrefixo,
                            bool IgnorarCaixa) {
     const std::string tag = Trim(Tag);
     if (tag.empty()) return "";
+    const std::string XML = RetirarComentariosXML(Texto);
     const std::string busca = IgnorarCaixa ? UpperCase(XML) : XML;
     for (size_t lt = XML.find('<'); lt != std::string::npos; lt = XML.find('<', lt + 1)) {
         size_t fimNome = lt + 1;

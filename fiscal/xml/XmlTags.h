@@ -8,7 +8,8 @@
 // The content of the first element named Tag: from the end of its start tag ("<" + name followed by a blank or
 // ">") to its first closing tag; with ElementoInteiro the element with both tags. AceitarPrefixo also finds a
 // prefixed name ("soap:Body" for "Body", closed by the same prefixed name); IgnorarCaixa compares names without
-// letter case. Empty when the element or its closing tag is absent.
+// letter case. Comments, processing instructions and the document type declaration are neither searched nor
+// returned. Empty when the element or its closing tag is absent.
 std::string LerConteudoTag(const std::string& XML, const std::string& Tag, bool ElementoInteiro = false,
                            bool AceitarPrefixo = true, bool IgnorarCaixa = true);
 

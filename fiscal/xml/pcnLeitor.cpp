@@ -9,6 +9,7 @@
 #include "platform/rtl/Decimal.h"
 #include "platform/rtl/Excecoes.h"
 #include "platform/rtl/TextUtil.h"
+#include "fiscal/xml/XmlComentarios.h"
 #include "fiscal/xml/XmlEntidades.h"
 
 namespace {
@@ -83,6 +84,11 @@ double LerDecimal(const std::string& texto, int casas, bool comoInteiro) {
     return TextoParaDecimalDef(d, 0);
 }
 
+// The text as the searches see it: without comments, processing instructions and document type declaration.
+std::string Pesquisavel(const std::string& Texto) {
+    return TemComentariosXML(Texto) ? RetirarComentariosXML(Texto) : Texto;
+}
+
 }  // namespace
 
 TLeitor::TLeitor() {
@@ -109,7 +115,7 @@ std::string TLeitor::rExtrai(int nivel, const std::string& TagInicio, const std:
     if (T1.empty()) T1 = T0;
     if (T0.empty()) return "";
     Nivel[0] = Arquivo;
-    std::string S = Nivel[nivel - 1];
+    std::string S = Pesquisavel(Nivel[nivel - 1]);
 
     const std::string fechaCompleto = "</" + T1 + ">", fechaPrefixo = "</" + T1 + ":";
     for (int i = 1; i < item; ++i) {
@@ -151,8 +157,9 @@ std::string TLeitor::rExtrai(int nivel, const TGrupoLayout& Grupo, int item) {
 }
 
 std::string TLeitor::TextoDoCampo(const std::string& T, const std::string& TAGparada) const {
-    // Case is folded in ASCII only, so positions in the folded text hold in Grupo.
-    const std::string G = UpperCase(Grupo);
+    // Case is folded in ASCII only, so positions in the folded text hold in the group.
+    const std::string grupo = Pesquisavel(Grupo);
+    const std::string G = UpperCase(grupo);
     const std::string fechamento = "</" + T + ">";
     size_t a = G.find("<" + T + ">");
     size_t A = a == npos ? 0 : a + 1;  // 1-based, 0 when absent
@@ -176,7 +183,7 @@ std::string TLeitor::TextoDoCampo(const std::string& T, const std::string& TAGpa
     }
     size_t fim = G.find(fechamento);
     if (fim == npos || fim < inicio) return "";
-    return Trim(Grupo.substr(inicio, fim - inicio));
+    return Trim(grupo.substr(inicio, fim - inicio));
 }
 
 TVariant TLeitor::rCampo(TpcnTipoCampo Tipo, const std::string& TAG, const std::string& TAGparada) {
@@ -239,14 +246,15 @@ TVariant TLeitor::rAtributo(const std::string& Atributo, const std::string& Tag)
     const std::string atributo = Trim(Atributo);
     if (atributo.empty()) return std::string();
     const std::string tag = Trim(Tag);
+    const std::string grupo = Pesquisavel(Grupo);
 
     auto procurar = [&](size_t de, size_t& tamanhoNome) {
         if (EndsStr("=", atributo)) {
             tamanhoNome = atributo.size();
-            return Grupo.find(atributo, de);
+            return grupo.find(atributo, de);
         }
-        size_t p = Grupo.find(atributo + "=", de);
-        if (p == npos) p = Grupo.find(atributo + " ", de);
+        size_t p = grupo.find(atributo + "=", de);
+        if (p == npos) p = grupo.find(atributo + " ", de);
         tamanhoNome = atributo.size();
         return p;
     };
@@ -254,12 +262,12 @@ TVariant TLeitor::rAtributo(const std::string& Atributo, const std::string& Tag)
     size_t pos = procurar(0, tamanhoNome);
     if (pos == npos) return std::string();
     if (!tag.empty()) {
-        size_t posTag = Grupo.find(tag);
+        size_t posTag = grupo.find(tag);
         if (posTag != npos && pos < posTag) pos = procurar(posTag, tamanhoNome);
         if (pos == npos) return std::string();
     }
 
-    const std::string resto = TrimLeft(std::string_view(Grupo).substr(pos + tamanhoNome));
+    const std::string resto = TrimLeft(std::string_view(grupo).substr(pos + tamanhoNome));
     size_t dupla = resto.find('"'), simples = resto.find('\'');
     size_t abre = std::min(dupla, simples);
     if (abre == npos) return std::string();

@@ -23,6 +23,9 @@ public:
     TStringList Nivel;  // 11 slots, 0 to 10
     TStringList Group;  // stack of saved Grupo texts
     bool FloatIsIntString = false;  // decimals written as digits without mark (12345 with tcDe2 reads 123.45)
+    // The UTC offset the document's date-times are kept at ("-02:00"): the first one read through the layout
+    // rules (leitura::DataHora); empty until then. A document reader empties it before reading.
+    std::string FusoHorario;
 
     // Loads the file as text lines, each followed by CR LF (a byte-order mark decides the encoding; a file
     // without one keeps its bytes). Returns true.

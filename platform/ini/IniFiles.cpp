@@ -200,5 +200,7 @@ void TMemIniFile::SetText(const std::string& Texto) {
 }
 
 void TMemIniFile::UpdateFile() {
-    if (!fileName_.empty()) GravarArquivoAtomico(fileName_, GetText());
+    if (!fileName_.empty())
+        GravarArquivoAtomico(fileName_, GetText(), true,
+                             sigiloso_ ? TAcessoArquivo::SomenteDono : TAcessoArquivo::Comum);
 }

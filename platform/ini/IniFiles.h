@@ -50,6 +50,11 @@ public:
     // Saves to FileName (nothing when it is empty).
     virtual void UpdateFile();
 
+    // The INI holds a secret (a key, a password even encrypted): from now on it is saved readable by its owner
+    // only (mode 0600), a file that already exists included.
+    void MarcarSigiloso() { sigiloso_ = true; }
+    bool Sigiloso() const { return sigiloso_; }
+
 protected:
     virtual void Alterado() {}
 
@@ -67,6 +72,7 @@ private:
 
     std::string fileName_;
     std::vector<Secao> secoes_;
+    bool sigiloso_ = false;
 };
 
 // An INI file that is saved after every change.

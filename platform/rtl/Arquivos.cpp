@@ -150,7 +150,8 @@ std::string LerArquivoTexto(const std::string& Arquivo) {
     return bytes;
 }
 
-void GravarArquivoAtomico(const std::string& Caminho, const std::string& Dados, bool CriarPasta) {
+void GravarArquivoAtomico(const std::string& Caminho, const std::string& Dados, bool CriarPasta,
+                          TAcessoArquivo Acesso) {
     fs::path destino(Caminho);
     if (CriarPasta && destino.has_parent_path()) {
         std::error_code ec;
@@ -162,9 +163,11 @@ void GravarArquivoAtomico(const std::string& Caminho, const std::string& Dados, 
     ArquivoTemporario temporario(modelo);
     temporario.fd = fd;
 
-    // A replaced file keeps its permissions; a new one gets the usual ones instead of mkstemp's owner-only.
+    // A replaced file keeps its permissions; a new one gets the usual ones instead of mkstemp's owner-only. A
+    // secret stays owner-only whatever the file it replaces allowed.
     struct stat atual;
     mode_t modo = ::stat(Caminho.c_str(), &atual) == 0 ? (atual.st_mode & 07777) : 0644;
+    if (Acesso == TAcessoArquivo::SomenteDono) modo = 0600;
     if (::fchmod(fd, modo) != 0 || !EscreverTudo(fd, Dados) || ::fsync(fd) != 0) ErroArquivo("gravar", Caminho, errno);
     temporario.fd = -1;
     if (::close(fd) != 0) ErroArquivo("gravar", Caminho, errno);

@@ -36,10 +36,15 @@ std::string NomeArquivoSeguro(const std::string& Nome);
 void GravarArquivoTexto(const std::string& Arquivo, const std::string& Dados, bool Acrescentar = false,
                         bool QuebraLinha = false, bool CriarPasta = true);
 
+// Who may read a file the system writes. SomenteDono (mode 0600) is for every file that holds a secret or a key.
+enum class TAcessoArquivo { Comum, SomenteDono };
+
 // Writes the whole file through a temporary name in the same folder, then renames it over the old one, so a
-// failure never leaves a truncated file; a replaced file keeps its permissions. Creates missing folders when
+// failure never leaves a truncated file. Comum: a replaced file keeps its permissions, a new one gets 0644.
+// SomenteDono: the file is 0600 from its first byte on, a replaced one included. Creates missing folders when
 // CriarPasta.
-void GravarArquivoAtomico(const std::string& Caminho, const std::string& Dados, bool CriarPasta = true);
+void GravarArquivoAtomico(const std::string& Caminho, const std::string& Dados, bool CriarPasta = true,
+                          TAcessoArquivo Acesso = TAcessoArquivo::Comum);
 
 // Whether the text names an existing regular file (a folder is none). False for an empty text, one with a NUL
 // character (the system would check a shorter name), one longer than a path can be (a logo given as image

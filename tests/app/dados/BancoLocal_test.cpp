@@ -73,6 +73,9 @@ TEST_F(BancoLocal, PreparaContaBancosEConfiguracao) {
     EXPECT_GE(senha.size(), 24u);
     for (const auto& arquivo : std::filesystem::directory_iterator(pasta_))
         EXPECT_EQ(LerArquivo(arquivo.path().string()).find(senha), std::string::npos) << arquivo.path();
+    EXPECT_EQ(std::filesystem::status(ArquivoConfigCte(pasta_)).permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write)
+        << "the settings that hold the password are their owner's alone";
 
     TConexaoBanco programa = ConexaoDoPrograma();
     programa.Conectar();

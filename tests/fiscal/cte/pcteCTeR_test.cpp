@@ -176,7 +176,8 @@ TEST(TCTeR_Ide, CamposDoDocumentoCompleto) {
     EXPECT_EQ(57, ide.modelo);
     EXPECT_EQ(1, ide.serie);
     EXPECT_EQ(1, ide.nCT);
-    EXPECT_EQ(EncodeDateTime(2023, 3, 15, 10, 20, 30), ide.dhEmi) << "the offset is ignored";
+    EXPECT_EQ(EncodeDateTime(2023, 3, 15, 10, 20, 30), ide.dhEmi) << "the local time as written";
+    EXPECT_EQ("-03:00", cte.infCTe.FusoHorario) << "its offset kept for the document";
     EXPECT_EQ(tiRetrato, ide.tpImp);
     EXPECT_EQ(teNormal, ide.tpEmis);
     EXPECT_EQ(taHomologacao, ide.tpAmb);
@@ -240,7 +241,9 @@ TEST(TCTeR_Ide, PercursoContingenciaEGTVe) {
                       "<infPercurso><UFPer>PR</UFPer></infPercurso><infPercurso><UFPer>SC</UFPer></infPercurso>")));
     EXPECT_EQ(EncodeDateTime(2023, 1, 2, 3, 4, 5), cte.ide.dhCont);
     EXPECT_EQ("Sem rede", cte.ide.xJust);
-    EXPECT_EQ(EncodeDateTime(2023, 1, 3, 8, 0, 0), cte.ide.dhSaidaOrig);
+    // Kept at the document's offset, the first one read (dhCont's): 08:00 at -03:00 is 09:00 at -02:00.
+    EXPECT_EQ(EncodeDateTime(2023, 1, 3, 9, 0, 0), cte.ide.dhSaidaOrig);
+    EXPECT_EQ("-02:00", cte.infCTe.FusoHorario);
     ASSERT_EQ(2, cte.ide.infPercurso.Count());
     EXPECT_EQ("PR", cte.ide.infPercurso[0].UFPer);
     EXPECT_EQ("SC", cte.ide.infPercurso[1].UFPer);
@@ -355,7 +358,7 @@ TEST(TCTeR_Compl, ComplementoDoDocumentoCompleto) {
     ASSERT_EQ(2, c.ObsCont.Count());
     EXPECT_EQ("Pedido", c.ObsCont[0].xCampo);
     EXPECT_EQ("123", c.ObsCont[0].xTexto);
-    EXPECT_EQ("Lote &amp; caixa", c.ObsCont[1].xCampo) << "xCampo is copied as written";
+    EXPECT_EQ("Lote & caixa", c.ObsCont[1].xCampo) << "xCampo is decoded like every attribute";
     EXPECT_EQ("A-7", c.ObsCont[1].xTexto);
     ASSERT_EQ(1, c.ObsFisco.Count());
     EXPECT_EQ("Regime", c.ObsFisco[0].xCampo);
@@ -388,12 +391,13 @@ TEST(TCTeR_Compl, TiposDaPrevisaoDeEntrega) {
         EXPECT_EQ(c.TipoHora, cte.compl_.Entrega.TipoHora) << c.Entrega;
     }
 
+    // A document without a complement has no delivery forecast either.
     TCTe semCompl;
     semCompl.compl_.Entrega.TipoData = tdApartirData;
     semCompl.compl_.Entrega.TipoHora = thApartirHorario;
     Ler(semCompl, Documento(Ide()));
-    EXPECT_EQ(tdApartirData, semCompl.compl_.Entrega.TipoData);
-    EXPECT_EQ(thApartirHorario, semCompl.compl_.Entrega.TipoHora);
+    EXPECT_EQ(tdNaoInformado, semCompl.compl_.Entrega.TipoData);
+    EXPECT_EQ(thNaoInformado, semCompl.compl_.Entrega.TipoHora);
 }
 
 TEST(TCTeR_Compl, DataEPeriodoJuntosFicamComOPeriodoEAmbosPreenchidos) {
@@ -459,20 +463,23 @@ TEST(TCTeR_Compl, ObservacoesEmOrdemEFluxo) {
 }
 
 TEST(TCTeR_Compl, XCampoComAspasSimplesEMarcadorAusente) {
-    // Without versao="..." anywhere the document's quote is the single quote.
+    // Each attribute's own quote delimits it.
     TCTe simples;
     Ler(simples, "<CTe><infCte versao='3.00' Id='CTe" + Chave +
                      "'><compl><ObsFisco xCampo='X \"1\"'><xTexto>t</xTexto></ObsFisco></compl></infCte></CTe>");
     ASSERT_EQ(1, simples.compl_.ObsFisco.Count());
     EXPECT_EQ("X \"1\"", simples.compl_.ObsFisco[0].xCampo);
 
-    // An item whose marker is not written as "<ObsCont xCampo=" gets an empty xCampo, never text from
-    // elsewhere in the document.
+    // The attribute is read from the item's own start tag, however it is spaced; an item without one gets an
+    // empty xCampo, never text from elsewhere in the document.
     TCTe semMarca;
-    Ler(semMarca, Documento("<compl><ObsCont  xCampo=\"A\"><xTexto>t</xTexto></ObsCont></compl>"));
-    ASSERT_EQ(1, semMarca.compl_.ObsCont.Count());
-    EXPECT_EQ("", semMarca.compl_.ObsCont[0].xCampo);
+    Ler(semMarca, Documento("<compl><ObsCont  xCampo=\"A\"><xTexto>t</xTexto></ObsCont>"
+                            "<ObsCont><xTexto>u</xTexto></ObsCont></compl>"));
+    ASSERT_EQ(2, semMarca.compl_.ObsCont.Count());
+    EXPECT_EQ("A", semMarca.compl_.ObsCont[0].xCampo);
     EXPECT_EQ("t", semMarca.compl_.ObsCont[0].xTexto);
+    EXPECT_EQ("", semMarca.compl_.ObsCont[1].xCampo);
+    EXPECT_EQ("u", semMarca.compl_.ObsCont[1].xTexto);
 }
 
 // ---------------------------------------------------------------------------------------------------------------

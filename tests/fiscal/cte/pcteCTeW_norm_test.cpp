@@ -87,23 +87,24 @@ TEST_F(CTeWNormTest, OnlyNormalAndSubstituteDocumentsHaveNormalContent) {
 TEST_F(CTeWNormTest, DocumentsGroupIsWrittenUnlessTheServiceCarriesNoDocuments) {
     struct Caso {
         TpcteTipoServico tpServ;
+        bool comDocumento;
         std::string filhos;
     } casos[] = {
-        {tsNormal, "infCarga infDoc infModal"},     {tsSubcontratacao, "infCarga infDoc infModal"},
-        {tsRedespacho, "infCarga infDoc infModal"}, {tsIntermediario, "infCarga infModal"},
-        {tsMultimodal, "infCarga infModal"},
+        {tsNormal, true, "infCarga infDoc infModal"},     {tsSubcontratacao, true, "infCarga infDoc infModal"},
+        {tsRedespacho, true, "infCarga infDoc infModal"}, {tsIntermediario, true, "infCarga infModal"},
+        {tsMultimodal, true, "infCarga infModal"},
+        // The schema refuses an empty documents group: without documents it is left out.
+        {tsNormal, false, "infCarga infModal"},           {tsRedespacho, false, "infCarga infModal"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.filhos);
         TCTe doc;
         PreencherCTe(doc);
         doc.ide.tpServ = c.tpServ;
-        doc.infCTeNorm.infDoc.infNFe.Clear();
+        if (!c.comDocumento) doc.infCTeNorm.infDoc.infNFe.Clear();
         TCTeW W(doc);
         DocumentoXml xml = Gerar(W);
         EXPECT_EQ(Filhos(xml.get(), "//c:infCTeNorm"), Ordem(c.filhos));
-        // Even an empty documents group is written, and draws no alert.
-        EXPECT_EQ(Filhos(xml.get(), "//c:infDoc"), "");
         EXPECT_EQ(W.Gerador.ListaDeAlertas.Count(), 0) << Alertas(W);
     }
 }

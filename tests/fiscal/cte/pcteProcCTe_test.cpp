@@ -133,6 +133,28 @@ TEST(ProcCTe, KeyModelChoosesTheWrapper) {
     }
 }
 
+// The document element is found whatever the order of its attributes, and comments around or inside the
+// document are not carried: the wrapper holds what the signature covers.
+TEST(ProcCTe, DocumentElementFoundWhateverItsAttributeOrder) {
+    const std::string Original = LerArquivoTeste("cteos67.xml");
+    const std::string RaizOriginal = "<CTeOS xmlns=\"http://www.portalfiscal.inf.br/cte\" versao=\"3.00\">";
+    const std::string RaizInvertida = "<CTeOS versao=\"3.00\" xmlns=\"http://www.portalfiscal.inf.br/cte\">";
+    ASSERT_NE(Original.find(RaizOriginal), std::string::npos);
+    std::string Invertido = StringReplace(Original, RaizOriginal, RaizInvertida);
+    const std::string Documento = TextoEntreMarcas(Invertido, "<CTeOS ", "</CTeOS>", true);
+    Invertido = StringReplace(Invertido, "<infCte ", "<!--<CTeOS versao=\"1\"></CTeOS>--><infCte ");
+
+    TProcCTe Proc;
+    Proc.Versao = "3.00";
+    Proc.XML_CTe = Invertido;
+    Proc.XML_prot = ProtocoloAutoridade(Chave67);
+    ASSERT_TRUE(Proc.GerarXML()) << Proc.Gerador.ListaDeAlertas.Text();
+    EXPECT_EQ(Proc.Gerador.ArquivoFormatoXML,
+              Declaracao + "<cteOSProc versao=\"3.00\" xmlns=\"http://www.portalfiscal.inf.br/cte\">" + Documento +
+                  Proc.XML_prot + "</cteOSProc>");
+    EXPECT_EQ(ErrosDeEsquema(Proc.Gerador.ArquivoFormatoXML, "PL_CTe_300a_NT2022.001/procCTeOS_v3.00.xsd"), "");
+}
+
 TEST(ProcCTe, OnlyOneInputGivenWritesNothing) {
     for (bool SoDocumento : {true, false}) {
         TProcCTe Proc;

@@ -461,6 +461,34 @@ TEST_F(ConfiguracoesTest, IniRoundTripRestoresEveryValue) {
     }
 }
 
+// The settings hold the certificate with its key and the passwords: their file is its owner's alone, whichever
+// part writes a secret into it, even when an older file was readable by others.
+TEST_F(ConfiguracoesTest, SettingsFileIsReadableByItsOwnerOnly) {
+    struct Caso {
+        const char* nome;
+        std::function<void(TConfiguracoes&, TMemIniFile&)> gravar;
+    } casos[] = {
+        {"whole settings", [](TConfiguracoes& c, TMemIniFile& ini) { c.GravarIni(ini); }},
+        {"certificate part", [](TConfiguracoes& c, TMemIniFile& ini) { c.Certificados().GravarIni(ini); }},
+        {"web-services part", [](TConfiguracoes& c, TMemIniFile& ini) { c.WebServices().GravarIni(ini); }},
+        {"technical responsible part", [](TConfiguracoes& c, TMemIniFile& ini) { c.RespTec().GravarIni(ini); }},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        const std::string arquivo = base_ + "/" + caso.nome + ".ini";
+        GravarArquivoAtomico(arquivo, "[DFe]\r\nUF=SP\r\n");
+        ASSERT_EQ(std::filesystem::status(arquivo).permissions() & std::filesystem::perms::others_read,
+                  std::filesystem::perms::others_read);
+        TConfiguracoes c(nullptr, "CTe");
+        PreencherTudo(c);
+        TMemIniFile ini(arquivo);
+        caso.gravar(c, ini);
+        ini.UpdateFile();
+        EXPECT_EQ(std::filesystem::status(arquivo).permissions(),
+                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    }
+}
+
 TEST_F(ConfiguracoesTest, OlderPasswordFormsAreStillRead) {
     struct {
         const char* chave;

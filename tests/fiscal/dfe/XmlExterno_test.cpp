@@ -1,6 +1,9 @@
 #include "fiscal/dfe/XmlExterno.h"
 
 #include <gtest/gtest.h>
+#include <libxml/parserInternals.h>
+
+#include "fiscal/dfe/XmlExterno_libxml2.h"
 
 #include "platform/rtl/Excecoes.h"
 
@@ -44,4 +47,54 @@ TEST(XmlExterno, RefusesDtdsAndBrokenText) {
         {"texto", "pacote: XML mal formado (linha 1): Start tag expected, '<' not found"},
     };
     for (const auto& c : casos) EXPECT_EQ(Falha(c.xml), c.mensagem) << c.xml;
+}
+
+// Size, depth and text nodes are bounded; many small elements are no reason to refuse, and cost no tree.
+TEST(XmlExterno, LimitsTheTextItsDepthAndItsTextNodes) {
+    const std::string textoLongo = "<a>" + std::string(XML_MAX_TEXT_LENGTH + 1, 'x') + "</a>";
+    std::string fundo;
+    for (int i = 0; i < 300; ++i) fundo += "<a>";
+    for (int i = 0; i < 300; ++i) fundo += "</a>";
+    std::string elementos = "<r>";
+    for (int i = 0; i < 2 * 1024 * 1024; ++i) elementos += "<a/>";
+    elementos += "</r>";
+
+    struct Caso {
+        const char* nome;
+        std::string xml;
+        size_t limite;
+        std::string mensagem;  // exact, or the beginning when it ends with "..."
+    } casos[] = {
+        {"over its own limit", "<a>12345</a>", 11, "pacote: XML grande demais (12 bytes; o limite é 11)"},
+        {"at its own limit", "<a>12345</a>", 12, ""},
+        {"text node past the library's cap", textoLongo, TamanhoMaximoXMLExterno,
+         "pacote: texto de um elemento passa de 10000000 caracteres"},
+        {"text node at the cap in pieces", "<a>" + std::string(XML_MAX_TEXT_LENGTH / 2, 'x') + "&amp;" +
+                                               std::string(XML_MAX_TEXT_LENGTH / 2, 'y') + "</a>",
+         TamanhoMaximoXMLExterno, "pacote: texto de um elemento passa de 10000000 caracteres"},
+        {"nesting past the library's depth", fundo, TamanhoMaximoXMLExterno, "pacote: XML mal formado (linha 1): ..."},
+        {"8 MB of tiny elements", elementos, TamanhoMaximoXMLExterno, ""},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        std::string falha;
+        try {
+            VerificarXMLExterno(c.xml, "pacote", c.limite);
+        } catch (const EROZuException& e) {
+            falha = e.what();
+        }
+        if (c.mensagem.ends_with("..."))
+            EXPECT_TRUE(falha.starts_with(c.mensagem.substr(0, c.mensagem.size() - 3))) << falha;
+        else
+            EXPECT_EQ(falha, c.mensagem);
+    }
+}
+
+// The tree reader of the signing back-end holds text nodes to the same cap.
+TEST(XmlExterno, SafeTreeReadRefusesAnOversizedTextNode) {
+    EXPECT_FALSE(LerXmlSeguro("<a>" + std::string(XML_MAX_TEXT_LENGTH + 1, 'x') + "</a>"));
+    EXPECT_FALSE(LerXmlSeguro("<a><![CDATA[" + std::string(XML_MAX_TEXT_LENGTH + 1, 'x') + "]]></a>"));
+    const DocPtr documento = LerXmlSeguro("<a>" + std::string(1000, 'x') + "<b>Ação</b></a>");
+    ASSERT_TRUE(documento);
+    EXPECT_STREQ(reinterpret_cast<const char*>(xmlDocGetRootElement(documento.get())->name), "a");
 }

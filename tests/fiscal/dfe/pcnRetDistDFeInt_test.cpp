@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "DistDFeFixture.h"
+#include "fiscal/dfe/MensagensDFe.h"
 #include "TestPaths.h"
 #include "platform/rtl/Excecoes.h"
 
@@ -365,6 +366,60 @@ TEST_F(TRetDistDFeIntTeste, BrokenPacketsRaiseTheGeneralException) {
         else
             EXPECT_EQ(falha, c.mensagem) << c.nome;
     }
+}
+
+// Packets that inflate far past their size are refused once the reply's packets together pass its allowance:
+// inflating stops there, whether one packet of tiny elements or many ordinary ones get there.
+TEST_F(TRetDistDFeIntTeste, InflatingPacketsStopAtTheReplyAllowance) {
+    std::string elementos;
+    for (int i = 0; i < 10 * 1024 * 1024; ++i) elementos += "<a/>";
+    const std::string bomba = "<resNFe>" + elementos + "</resNFe>";
+    const std::string grande = ResNFe + std::string(200000, ' ');
+    std::vector<TDocZipTeste> oito;
+    for (int i = 1; i <= 8; ++i) oito.push_back({"00000000000000" + std::to_string(i), "resNFe_v1.01.xsd", Empacotar(grande)});
+
+    struct Caso {
+        const char* nome;
+        size_t permitido;
+        std::vector<TDocZipTeste> pacotes;
+        std::string mensagem;
+    } casos[] = {
+        {"one packet of 40 MB of tiny elements, default allowance", TRetDistDFeInt("NFe").LimiteDescompactacaoRetorno,
+         {{"000000000000007", "resNFe_v1.01.xsd", Empacotar(bomba)}},
+         "docZip do NSU 000000000000007 ilegível: os documentos do retorno descompactados excedem o limite de "
+         "33554432 bytes por retorno"},
+        {"eight packets of 200 kB, 1 MB allowed", 1024 * 1024, oito,
+         "docZip do NSU 000000000000006 ilegível: os documentos do retorno descompactados excedem o limite de "
+         "1048576 bytes por retorno"},
+    };
+    for (Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        TRetDistDFeInt r("NFe");
+        r.LimiteDescompactacaoRetorno = c.permitido;
+        r.Leitor.Arquivo = RespostaDistribuicao("8", "8", c.pacotes);
+        EXPECT_LT(r.Leitor.Arquivo.size(), 100u * 1024u);
+        EXPECT_EQ(Falha(r), c.mensagem);
+    }
+
+    // Under the allowance the same packets read.
+    TRetDistDFeInt r("NFe");
+    r.LimiteDescompactacaoRetorno = 8 * grande.size();
+    r.Leitor.Arquivo = RespostaDistribuicao("8", "8", oito);
+    ASSERT_TRUE(r.LerXml());
+    EXPECT_EQ(r.docZip.Count(), 8);
+}
+
+// The reply itself is held to the limit of every reply: a longer one is refused before anything is read.
+TEST_F(TRetDistDFeIntTeste, ReplyOverTheSizeLimitIsRefusedUnread) {
+    TRetDistDFeInt r("NFe");
+    std::string resposta =
+        RespostaDistribuicao("1", "1", {{"000000000000001", "resNFe_v1.01.xsd", Empacotar(ResNFe)}});
+    resposta.insert(resposta.find("<loteDistDFeInt>"), "<xObs>" + std::string(TamanhoMaximoRetorno, 'x') + "</xObs>");
+    r.Leitor.Arquivo = resposta;
+    EXPECT_FALSE(r.LerXml());
+    EXPECT_EQ(r.docZip.Count(), 0);
+    EXPECT_EQ(r.cStat, 0);
+    EXPECT_EQ(r.XML, "");
 }
 
 TEST_F(TRetDistDFeIntTeste, PacketAtTheCapIsRead) {

@@ -74,6 +74,28 @@ TEST(IniFiles, IniFileSavesEveryChangeAndMemIniOnlyOnUpdate) {
     EXPECT_EQ(TMemIniFile(arquivo).ReadString("Sec", "Chave", ""), "Outro");
 }
 
+// Once it holds a secret, an INI is saved owner-only, both kinds and an existing readable file alike.
+TEST(IniFiles, SecretIniIsSavedForItsOwnerOnly) {
+    const std::string pasta = PastaTemporariaTeste();
+    const auto modo = [](const std::string& arquivo) {
+        struct stat info {};
+        return ::stat(arquivo.c_str(), &info) == 0 ? (info.st_mode & 07777) : 0u;
+    };
+    TMemIniFile mem(pasta + "/mem.ini");
+    mem.WriteString("Sec", "Chave", "Valor");
+    mem.UpdateFile();
+    EXPECT_EQ(modo(mem.FileName()), 0644u);
+    mem.MarcarSigiloso();
+    mem.WriteString("Sec", "Senha", "cifrada");
+    mem.UpdateFile();
+    EXPECT_EQ(modo(mem.FileName()), 0600u);
+
+    TIniFile ini(pasta + "/arquivo.ini");
+    ini.MarcarSigiloso();
+    ini.WriteString("Sec", "Senha", "cifrada");
+    EXPECT_EQ(modo(ini.FileName()), 0600u);
+}
+
 TEST(Arquivos, AFailedSaveLeavesTheOldFileWhole) {
     const std::string pasta = PastaTemporariaTeste();
     const std::string arquivo = pasta + "/doc.xml";

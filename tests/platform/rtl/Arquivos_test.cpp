@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include <sys/stat.h>
+
 #include "TestPaths.h"
 #include "platform/rtl/Excecoes.h"
 
@@ -118,4 +120,39 @@ TEST(Pastas, InstallationFolderComesFromTheEnvironment) {
     unsetenv("TALVI_PROGRAM_DIR");
     setenv("HOME", std::getenv("HOME") ? std::getenv("HOME") : "/root", 1);
     EXPECT_EQ(PastaInstalacao(), std::string(std::getenv("HOME")) + "/TALVI");
+}
+
+namespace {
+unsigned Modo(const std::string& Arquivo) {
+    struct stat info {};
+    return ::stat(Arquivo.c_str(), &info) == 0 ? (info.st_mode & 07777) : 0;
+}
+}  // namespace
+
+// A secret is owner-only from its first write on, even over a file others could read; anything else keeps what
+// the file it replaces allowed.
+TEST(Arquivos, GravarArquivoAtomicoModes) {
+    struct Caso {
+        const char* nome;
+        unsigned antes;  // 0: no file yet
+        TAcessoArquivo acesso;
+        unsigned depois;
+    } casos[] = {
+        {"new plain file", 0, TAcessoArquivo::Comum, 0644},
+        {"replaced plain file", 0640, TAcessoArquivo::Comum, 0640},
+        {"new secret", 0, TAcessoArquivo::SomenteDono, 0600},
+        {"secret over a readable file", 0644, TAcessoArquivo::SomenteDono, 0600},
+    };
+    const std::string pasta = PastaTemporariaTeste();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const std::string arquivo = pasta + "/" + c.nome + ".txt";
+        if (c.antes) {
+            GravarArquivoAtomico(arquivo, "antes");
+            ASSERT_EQ(::chmod(arquivo.c_str(), c.antes), 0);
+        }
+        GravarArquivoAtomico(arquivo, "Ação", true, c.acesso);
+        EXPECT_EQ(Modo(arquivo), c.depois);
+        EXPECT_EQ(LerArquivoBytes(arquivo), "Ação");
+    }
 }

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+// What every fuzz target shares. A target is one function, LLVMFuzzerTestOneInput, that hands the input to one
+// reader of outside text. The reader's own failures (every std::runtime_error the system raises on purpose)
+// are the expected outcome of bad input; anything else leaving the target (a logic error, bad_alloc), a crash,
+// a hang or a sanitizer report is a finding.
+//
+// Under scripts/fuzz the targets are linked with libFuzzer; in the ordinary build each one is linked with
+// ReplayMain.cpp, which scripts/test runs over the target's seed corpus (fuzz/corpus/<target>/).
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv);
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Dados, size_t Tamanho);
+
+// The input as text (bytes kept as they are).
+inline std::string TextoDaEntrada(const uint8_t* Dados, size_t Tamanho) {
+    return std::string(reinterpret_cast<const char*>(Dados), Tamanho);
+}
+
+// Runs Ler and lets only the system's own failures pass.
+template <class F>
+void SemFalhaInesperada(F Ler) {
+    try {
+        Ler();
+    } catch (const std::runtime_error&) {
+    }
+}

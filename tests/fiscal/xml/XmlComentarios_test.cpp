@@ -1,0 +1,54 @@
+#include "fiscal/xml/XmlComentarios.h"
+
+#include <gtest/gtest.h>
+
+#include "fiscal/xml/XmlTags.h"
+#include "fiscal/xml/pcnLeitor.h"
+
+TEST(XmlComentarios, TakesOutWhatIsNoContent) {
+    struct Caso {
+        const char* nome;
+        const char* texto;
+        const char* esperado;
+    } casos[] = {
+        {"nothing to take", "<a>Ação</a>", "<a>Ação</a>"},
+        {"comment", "<a><!--<b>1</b>--><b>2</b></a>", "<a><b>2</b></a>"},
+        {"comment inside a text", "<a>Aç<!-- x -->ão</a>", "<a>Ação</a>"},
+        {"comment holding dashes and tags", "<a><!-- - <b>-</b> - --></a>", "<a></a>"},
+        {"declaration and instruction", "<?xml version=\"1.0\"?><a><?p <b>1</b>?>x</a>", "<a>x</a>"},
+        {"document type with internal subset",
+         "<!DOCTYPE a [<!ENTITY e \"<b>1</b>\"><!-- ] > --><!ATTLIST a x CDATA '>'>]><a/>", "<a/>"},
+        {"document type without subset", "<!DOCTYPE a SYSTEM \"a.dtd\"><a/>", "<a/>"},
+        // CDATA is content: what looks like markup inside it stays
+        {"CDATA kept", "<a><![CDATA[<!--x--><?y?>]]><!--z--></a>", "<a><![CDATA[<!--x--><?y?>]]></a>"},
+        // never closed: nothing after the start is read
+        {"unterminated comment", "<a>1</a><!--<a>2</a>", "<a>1</a>"},
+        {"unterminated instruction", "<a>1</a><?p <a>2</a>", "<a>1</a>"},
+        {"unterminated CDATA", "<a><![CDATA[<!--", "<a><![CDATA[<!--"},
+        {"lone markers", "<a>1 < 2 <! <?", "<a>1 < 2 <! "},
+        {"empty", "", ""},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        EXPECT_EQ(RetirarComentariosXML(c.texto), c.esperado);
+        EXPECT_EQ(TemComentariosXML(c.texto), std::string(c.texto) != c.esperado);
+    }
+}
+
+// Every search of the text readers looks past comments and instructions.
+TEST(XmlComentarios, ReadersSearchContentOnly) {
+    const std::string xml =
+        "<?xml version=\"1.0\"?><r><!--<g><v>9</v></g>--><g x=\"1\"><!--<v>8</v>--><v>1</v>"
+        "<?p <v>7</v>?></g><g><v>2</v></g></r>";
+    TLeitor l;
+    l.Arquivo = xml;
+    EXPECT_EQ(l.rExtrai(1, "g"), "<g x=\"1\"><v>1</v></g>");
+    EXPECT_EQ(l.rCampo(tcStr, "v").ToString(), "1");
+    EXPECT_EQ(l.rExtrai(1, "g", "", 2), "<g><v>2</v></g>");
+
+    l.Grupo = "<g><!--<v x=\"9\">9</v>--><v x=\"1\">1</v></g>";
+    EXPECT_EQ(l.rCampo(tcStr, "v").ToString(), "1");
+    EXPECT_EQ(l.rAtributo("x", "v").ToString(), "1");
+
+    EXPECT_EQ(LerConteudoTag(xml, "g", true), "<g x=\"1\"><v>1</v></g>");
+}

@@ -42,16 +42,16 @@ void Canhoto(TBanda& b, double Topo, bool ComResumo) {
     b.Adicionar(Texto("", Declaracao, 4, Topo + 2, Identificacao - 8));
     if (ComResumo) b.Adicionar(Texto("rllResumoCanhotoCTe", "", 4, Topo + 11, Identificacao - 8));
     b.Adicionar(LinhaHorizontal("", 0, linhas, Identificacao));
-    CaixaComLegenda(b, "NOME", 0, linhas, 260, 32);
-    CaixaComLegenda(b, "RG", 0, linhas + 32, 260, 32);
-    CaixaComLegenda(b, "ASSINATURA / CARIMBO", 260, linhas, 180, 64, true);
+    CaixaComLegenda(b, "NOME", 0, linhas, 250, 32);
+    CaixaComLegenda(b, "RG", 0, linhas + 32, 250, 32);
+    CaixaComLegenda(b, "ASSINATURA / CARIMBO", 250, linhas, 170, 64, true);
     const struct {
         const char* Legenda;
         double x;
-    } datas[] = {{"CHEGADA DATA/HORA", 440}, {"SAÍDA DATA/HORA", 520}};
+    } datas[] = {{"CHEGADA DATA/HORA", 420}, {"SAÍDA DATA/HORA", 510}};
     for (const auto& d : datas) {
-        CaixaComLegenda(b, d.Legenda, d.x, linhas, 80, 64);
-        b.Adicionar(Texto("", DataHoraEmBranco, d.x + 2, linhas + 30, 76, Valor, false, TAlinhamento::Centro));
+        CaixaComLegenda(b, d.Legenda, d.x, linhas, 90, 64);
+        b.Adicionar(Texto("", DataHoraEmBranco, d.x + 2, linhas + 30, 86, Valor, false, TAlinhamento::Centro));
     }
     b.Adicionar(LinhaVertical("", Identificacao, Topo, fim - Topo));
     const double meio = Identificacao + 4, largura = Largura - Identificacao - 8;

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <iosfwd>
 #include <string>
+#include <string_view>
 
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/Variant.h"
@@ -13,7 +16,13 @@
 // Missing groups and fields read as '' or 0. Only these raise: the types that cannot be read (tcBoolStr,
 // tcStrOrig, tcNumStr: EROZuException "Tag <TAG> com conteúdo inválido. <text>"), dates and times that cannot
 // be converted (EConvertError), and file errors of CarregarArquivo (EInOutError).
-// Every cut stays within the text, however broken the input.
+// Every cut stays within the text, however broken the input. Comments, processing instructions and a document
+// type declaration are never searched (XmlComentarios.h): what a signature covers is what is read.
+//
+// Cost: the reader keeps what it derived from the texts it was given (Arquivo cleaned of comments, Grupo folded
+// to upper case) until they change, so a cut or a field read costs the search in its own text, not a copy of
+// the document; and it remembers where the walk of a repeated group stands, so items 1, 2, ... n of one group
+// are cut in one pass over the text above them. Not for concurrent use.
 class TLeitor {
 public:
     TLeitor();
@@ -53,5 +62,42 @@ public:
     void GroupRestore(bool ARemoveLast = true);
 
 private:
-    std::string TextoDoCampo(const std::string& T, const std::string& TAGparada) const;
+    // A text to search, and what tells whether it is still the one a walk started on.
+    struct TFonte {
+        std::string_view Texto;
+        uint64_t Geracao = 0;
+    };
+    // Where the walk of a repeated group at one level stands: item Item starts at Posicao of its source.
+    struct TCursor {
+        std::string TagInicio, TagFim;
+        uint64_t Geracao = 0;
+        const char* Dados = nullptr;
+        size_t Tamanho = 0;
+        int Item = 0;
+        size_t Posicao = 0;
+    };
+    // A level slot as written here last, so that one set by the caller is told apart.
+    struct TMarca {
+        const char* Dados = nullptr;
+        size_t Tamanho = 0;
+        uint64_t Geracao = 0;
+    };
+
+    TFonte Fonte(int nivel);
+    size_t InicioDoItem(int nivel, const TFonte& F, const std::string& T0, const std::string& T1, int item);
+    void GuardarNivel(int nivel, std::string_view Texto);
+    // Grupo without comments, and the same folded to upper case (ASCII, so positions agree).
+    std::string_view GrupoPesquisavel();
+    std::string_view GrupoMaiusculo();
+    std::string TextoDoCampo(const std::string& T, const std::string& TAGparada);
+
+    std::string ArquivoVisto_, ArquivoLimpo_;  // Arquivo as last searched, and without comments when it had any
+    bool ArquivoComComentarios_ = false;
+    uint64_t GeracaoArquivo_ = 0;
+    uint64_t Geracoes_ = 0;
+    TMarca Marcas_[11];
+    TCursor Cursores_[11];
+    std::string NivelLimpo_;  // a slot set by the caller that held comments, without them
+    std::string GrupoVisto_, GrupoLimpo_, GrupoMaiusculo_;
+    bool GrupoConhecido_ = false, GrupoComComentarios_ = false, MaiusculoPronto_ = false;
 };

@@ -5,6 +5,7 @@
 #include <ctime>
 #include <istream>
 #include <mutex>
+#include <sstream>
 
 #include <openssl/asn1.h>
 #include <openssl/bio.h>
@@ -129,6 +130,32 @@ TDateTime HoraLocal(const ASN1_TIME* Tempo) {
     return data + hora;
 }
 
+// Whether Assinatura is a valid signature of the stream's bytes under the key.
+bool AssinaturaValida(std::istream& AStream, TSSLDgst Digest, const std::string& Assinatura, EVP_PKEY* Publica) {
+    EVP_MDPtr md = BuscarDigest(Digest);
+    EVP_MD_CTXPtr ctx(EVP_MD_CTX_new());
+    if (!ctx) FalharOpenSSL("EVP_MD_CTX_new");
+    if (EVP_DigestVerifyInit(ctx.get(), nullptr, md.get(), nullptr, Publica) != 1)
+        FalharOpenSSL("EVP_DigestVerifyInit");
+    LerEmBlocos(AStream, [&](const unsigned char* b, size_t n) {
+        if (EVP_DigestVerifyUpdate(ctx.get(), b, n) != 1) FalharOpenSSL("EVP_DigestVerifyUpdate");
+    });
+    const int resultado = EVP_DigestVerifyFinal(ctx.get(), reinterpret_cast<const unsigned char*>(Assinatura.data()),
+                                                Assinatura.size());
+    ERR_clear_error();  // a bad signature is an answer, not a failure
+    return resultado == 1;
+}
+
+// The certificate of a DER text in Base64; null when it is none.
+X509Ptr CertificadoDoBase64(const std::string& Base64) {
+    std::string der;
+    if (!TentarDecodificarBase64(Trim(Base64), der) || der.empty() || der.size() > INT_MAX) return nullptr;
+    const auto* p = reinterpret_cast<const unsigned char*>(der.data());
+    X509Ptr certificado(d2i_X509(nullptr, &p, static_cast<long>(der.size())));
+    ERR_clear_error();
+    return certificado;
+}
+
 }  // namespace
 
 const char* NomeDigestOpenSSL(TSSLDgst Digest) {
@@ -235,11 +262,7 @@ void TDFeOpenSSL::DescarregarCertificado() {
 bool TDFeOpenSSL::CarregarCertificadoPublico(const std::string& DadosX509Base64) {
     DescarregarCertificado();
     GarantirBiblioteca();
-    std::string der;
-    if (!TentarDecodificarBase64(Trim(DadosX509Base64), der) || der.empty() || der.size() > INT_MAX) return false;
-    const auto* p = reinterpret_cast<const unsigned char*>(der.data());
-    X509Ptr certificado(d2i_X509(nullptr, &p, static_cast<long>(der.size())));
-    ERR_clear_error();
+    X509Ptr certificado = CertificadoDoBase64(DadosX509Base64);
     if (!certificado) return false;
     LerDadosCertificadoOpenSSL(*certificado, FpDadosCertificado);
     // Kept without a key, so that signatures can be checked against it.
@@ -284,18 +307,22 @@ bool TDFeOpenSSL::ValidarHash(std::istream& AStream, TSSLDgst Digest, const std:
     if (!FCert) CarregarCertificado();
     EVP_PKEY* publica = X509_get0_pubkey(FCert.get());
     if (!publica) FalharOpenSSL("X509_get0_pubkey");
-    EVP_MDPtr md = BuscarDigest(Digest);
-    EVP_MD_CTXPtr ctx(EVP_MD_CTX_new());
-    if (!ctx) FalharOpenSSL("EVP_MD_CTX_new");
-    if (EVP_DigestVerifyInit(ctx.get(), nullptr, md.get(), nullptr, publica) != 1)
-        FalharOpenSSL("EVP_DigestVerifyInit");
-    LerEmBlocos(AStream, [&](const unsigned char* b, size_t n) {
-        if (EVP_DigestVerifyUpdate(ctx.get(), b, n) != 1) FalharOpenSSL("EVP_DigestVerifyUpdate");
-    });
-    const int resultado = EVP_DigestVerifyFinal(ctx.get(), reinterpret_cast<const unsigned char*>(Hash.data()),
-                                                Hash.size());
-    ERR_clear_error();  // a bad signature is an answer, not a failure
-    return resultado == 1;
+    return AssinaturaValida(AStream, Digest, Hash, publica);
+}
+
+bool TDFeOpenSSL::ValidarAssinaturaComCertificado(const std::string& Dados, TSSLDgst Digest,
+                                                  const std::string& Assinatura,
+                                                  const std::string& CertificadoBase64) {
+    GarantirBiblioteca();
+    if (!FCertVerificacao || CertificadoBase64 != FCertVerificacaoBase64) {
+        FCertVerificacao = CertificadoDoBase64(CertificadoBase64);
+        FCertVerificacaoBase64 = FCertVerificacao ? CertificadoBase64 : std::string();
+    }
+    if (!FCertVerificacao) return false;
+    EVP_PKEY* publica = X509_get0_pubkey(FCertVerificacao.get());
+    if (!publica) return false;
+    std::istringstream stream(Dados);
+    return AssinaturaValida(stream, Digest, Assinatura, publica);
 }
 
 std::string TDFeOpenSSL::CalcHMAC(const std::string& Dados, const std::string& Chave, TSSLDgst Digest) {

@@ -327,16 +327,6 @@ bool TDFeSSLXmlSignLibXml2::VerificarAssinatura(const std::string& ConteudoXML, 
                                                 const std::string&) {
     MsgErro.clear();
     InicializarLibXml2();
-    // The certificate read from the document does not stay: the next signing loads the company's again.
-    struct Descarregar {
-        TDFeSSL& SSL;
-        ~Descarregar() {
-            try {
-                SSL.DescarregarCertificado();
-            } catch (...) {
-            }
-        }
-    } descarregar{FpDFeSSL};
 
     TSSLDgst digest = dgstSHA1;
     std::string C, C2, digestValue, signatureValue, certificado;
@@ -368,7 +358,8 @@ bool TDFeSSLXmlSignLibXml2::VerificarAssinatura(const std::string& ConteudoXML, 
         MsgErro = "DigestValue não confere. Conteúdo de \"" + infElement + "\" foi alterado";
         return false;
     }
-    // A signature that cannot be checked is no valid signature; the reason stays empty as for a wrong one.
-    if (C2.empty() || signatureValue.empty() || !FpDFeSSL.CarregarCertificadoPublico(certificado)) return false;
-    return FpDFeSSL.ValidarHash(C2, digest, signatureValue, true);
+    // A signature that cannot be checked is no valid signature; the reason stays empty as for a wrong one. The
+    // document's certificate is its own object: the company's stays loaded for the next signing.
+    if (C2.empty() || signatureValue.empty() || certificado.empty()) return false;
+    return FpDFeSSL.ValidarAssinaturaComCertificado(C2, digest, signatureValue, certificado);
 }

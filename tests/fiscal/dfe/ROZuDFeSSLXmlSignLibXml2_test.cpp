@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "AssinaturaFixture.h"
+#include "TestCertificates.h"
 #include "Schemas.h"
 #include "TestMensagem.h"
 #include "TestPaths.h"
@@ -176,15 +177,41 @@ TEST(TDFeSSLXmlSignLibXml2, SignatureCheck) {
         {"método não suportado", Trocar(assinado, RsaSha1, "http://www.w3.org/2001/04/xmldsig-more#rsa-sha384"), false,
          "Digest Algorithm, \"rsa-sha384\" não suportado"},
     };
+    const std::string serie = ssl.CertNumeroSerie();
     for (const auto& c : casos) {
         std::string msg = "antes";
         EXPECT_EQ(ssl.VerificarAssinatura(c.XML, msg, "infCte"), c.Resultado) << c.Caso;
         EXPECT_EQ(msg, c.Mensagem) << c.Caso;
-        // The document's certificate does not stay loaded.
-        EXPECT_FALSE(ssl.CertificadoLido()) << c.Caso;
+        // The check has a certificate of its own: the company's stays loaded.
+        EXPECT_TRUE(ssl.CertificadoLido()) << c.Caso;
+        EXPECT_EQ(ssl.CertNumeroSerie(), serie) << c.Caso;
     }
-    // The next signing loads the company's certificate again.
     EXPECT_EQ(ssl.Assinar(CTeTeste(), "CTe", "infCte"), assinado);
+}
+
+// A document signed by another company verifies, and the company's own certificate stays the one that signs.
+TEST(TDFeSSLXmlSignLibXml2, CheckingAnotherCompanysSignatureKeepsTheCompanysCertificate) {
+    TDFeSSL outra;
+    ConfigurarAssinatura(outra);
+    outra.SetArquivoPFX(CertificadoTeste("a1-outra.pfx"));
+    const std::string daOutra = outra.Assinar(CTeTeste(), "CTe", "infCte");
+
+    TDFeSSL ssl;
+    ConfigurarAssinatura(ssl);
+    const std::string proprio = ssl.Assinar(CTeTeste(), "CTe", "infCte");
+    const std::string serie = ssl.CertNumeroSerie();
+    ASSERT_NE(outra.CertNumeroSerie(), serie);
+    std::string msg;
+    for (int vez = 0; vez < 2; ++vez) {
+        SCOPED_TRACE(vez);
+        EXPECT_TRUE(ssl.VerificarAssinatura(daOutra, msg, "infCte")) << msg;
+        EXPECT_TRUE(ssl.VerificarAssinatura(proprio, msg, "infCte")) << msg;
+        EXPECT_EQ(ssl.CertNumeroSerie(), serie);
+        EXPECT_EQ(ssl.Assinar(CTeTeste(), "CTe", "infCte"), proprio);
+    }
+    const std::string trocado = Trocar(daOutra, "<vTPrest>1500.00</vTPrest>", "<vTPrest>1600.00</vTPrest>");
+    EXPECT_FALSE(ssl.VerificarAssinatura(trocado, msg, "infCte"));
+    EXPECT_EQ(ssl.CertNumeroSerie(), serie);
 }
 
 TEST(TDFeSSLXmlSignLibXml2, SchemaValidation) {

@@ -13,6 +13,7 @@
 #include <libxml/xmlschemas.h>
 
 #include "fiscal/dfe/ROZuDFeSSL.h"
+#include "fiscal/dfe/EsquemasLibXml2.h"
 #include "fiscal/dfe/XmlExterno_libxml2.h"
 #include "platform/rtl/Codificacao.h"
 #include "fiscal/xml/ROZuDFeUtil.h"
@@ -294,17 +295,10 @@ bool TDFeSSLXmlSignLibXml2::Validar(const std::string& ConteudoXML, const std::s
         MsgErro = ErroInterpretar;
         return false;
     }
-    const ContextoSchemaPtr contexto(xmlSchemaNewParserCtxt(ArqSchema.c_str()));
-    if (!contexto) {
-        MsgErro = "Error: não foi possivel criar um contexto de validação para o Schema";
-        return false;
-    }
-    xmlSchemaSetParserStructuredErrors(contexto.get(), Silencioso, nullptr);
-    const SchemaPtr schema(xmlSchemaParse(contexto.get()));
-    if (!schema) {
-        MsgErro = "Erro: Schema inválido";
-        return false;
-    }
+    // Compiled once per process and file version: compiling the document schemas costs far more than
+    // validating against them.
+    const std::shared_ptr<xmlSchema> schema = EsquemaCompilado(ArqSchema, MsgErro);
+    if (!schema) return false;
     const ContextoValidacaoPtr validacao(xmlSchemaNewValidCtxt(schema.get()));
     if (!validacao) {
         MsgErro = "Erro: Não foi possivel criar um contexto para o Schema";

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
+#include <thread>
+#include <vector>
 
 #include "AssinaturaFixture.h"
 #include "TestCertificates.h"
@@ -10,6 +13,7 @@
 #include "TestMensagem.h"
 #include "TestPaths.h"
 #include "fiscal/xml/ROZuException.h"
+#include "platform/rtl/Arquivos.h"
 #include "platform/rtl/TextUtil.h"
 
 namespace {
@@ -331,4 +335,82 @@ TEST(TDFeSSL, MsXmlSettingSignsWithLibXml2) {
         ssl.SetSSLXmlSignLib(xsNone);
         EXPECT_EQ(ssl.SSLXmlSignClass().ClassName(), "TDFeSSLXmlSignClass");
     }
+}
+
+namespace {
+
+// A schema whose element "a" takes texts up to Maximo characters, its type in an included file.
+std::string SchemaPrincipal() {
+    return "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\"><xs:include schemaLocation=\"tipos.xsd\"/>"
+           "<xs:element name=\"a\" type=\"TTexto\"/></xs:schema>";
+}
+std::string SchemaDoTipo(int Maximo) {
+    return "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\"><xs:simpleType name=\"TTexto\">"
+           "<xs:restriction base=\"xs:string\"><xs:maxLength value=\"" +
+           std::to_string(Maximo) + "\"/></xs:restriction></xs:simpleType></xs:schema>";
+}
+
+}  // namespace
+
+// A compiled schema serves until its file or one it includes changes on disk: the new rule applies at once.
+TEST(TDFeSSLXmlSignLibXml2, SchemaChangedOnDiskIsCompiledAgain) {
+    TDFeSSL ssl;
+    ConfigurarAssinatura(ssl);
+    const std::string pasta = PastaTemporariaTeste();
+    const std::string principal = pasta + "/principal.xsd", tipos = pasta + "/tipos.xsd";
+    GravarArquivoAtomico(principal, SchemaPrincipal());
+    GravarArquivoAtomico(tipos, SchemaDoTipo(3));
+    const std::string quatro = "<a>Ação</a>", seis = "<a>Açãoxx</a>";
+
+    struct Passo {
+        const char* caso;
+        std::function<void()> mudar;
+        bool quatroValido, seisValido;
+    } passos[] = {
+        {"first compilation", [] {}, false, false},
+        {"unchanged", [] {}, false, false},
+        {"included file rewritten in place",
+         [&] { std::ofstream(tipos, std::ios::binary | std::ios::trunc) << SchemaDoTipo(4); }, true, false},
+        {"schema file replaced by another", [&] {
+             GravarArquivoAtomico(principal, StringReplace(SchemaPrincipal(), "tipos.xsd", "tipos10.xsd"));
+             GravarArquivoAtomico(pasta + "/tipos10.xsd", SchemaDoTipo(10));
+         }, true, true},
+    };
+    for (const Passo& p : passos) {
+        SCOPED_TRACE(p.caso);
+        p.mudar();
+        std::string msg;
+        EXPECT_EQ(ssl.Validar(quatro, principal, msg), p.quatroValido) << msg;
+        EXPECT_EQ(ssl.Validar(seis, principal, msg), p.seisValido) << msg;
+    }
+}
+
+// Eight threads, each with its own facade, sign, validate and check at once: every result is byte for byte what
+// one thread alone gets, the compiled schema being shared among them.
+TEST(TDFeSSLXmlSignLibXml2, EightThreadsGiveWhatOneThreadGives) {
+    const auto trabalho = [] {
+        TDFeSSL ssl;
+        ConfigurarAssinatura(ssl);
+        std::string resultado;
+        for (int i = 0; i < 6; ++i) {
+            const std::string texto = Trocar(CTeTeste(), "<nCT>1</nCT>", "<nCT>" + std::to_string(i + 1) + "</nCT>");
+            const std::string assinado = ssl.Assinar(texto, "CTe", "infCte");
+            std::string valido, errado, verificado;
+            const bool ok = ssl.Validar(assinado, SchemaCTe(), valido);
+            const bool recusado = !ssl.Validar(
+                Trocar(assinado, "<vTPrest>1500.00</vTPrest>", "<vTPrest>x</vTPrest>"), SchemaCTe(), errado);
+            const bool confere = ssl.VerificarAssinatura(assinado, verificado, "infCte");
+            resultado += assinado + "|" + std::to_string(ok && recusado && confere) + valido + "|" + errado + "|" +
+                         verificado + "\n";
+        }
+        return resultado;
+    };
+    const std::string sozinho = trabalho();
+    ASSERT_NE(sozinho.find("<SignatureValue>"), std::string::npos);
+    ASSERT_EQ(Ocorrencias(sozinho, "</CTe>|1|"), 6u) << sozinho;
+    std::vector<std::string> resultados(8);
+    std::vector<std::thread> threads;
+    for (std::string& r : resultados) threads.emplace_back([&r, &trabalho] { r = trabalho(); });
+    for (std::thread& t : threads) t.join();
+    for (size_t i = 0; i < resultados.size(); ++i) EXPECT_EQ(resultados[i], sozinho) << "thread " << i;
 }

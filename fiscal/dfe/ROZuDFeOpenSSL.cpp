@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <ctime>
 #include <istream>
+#include <map>
 #include <mutex>
 #include <sstream>
 
@@ -42,14 +43,19 @@ void GarantirBiblioteca() {
     throw VIVOvOVaRuruvizir(Funcao + " falhou" + (erros.empty() ? "" : ": " + erros));
 }
 
-EVP_MDPtr BuscarDigest(TSSLDgst Digest) {
-    const char* nome = NomeDigestOpenSSL(Digest);
-    // Explicit fetching refuses digests the loaded providers lack (md2, md4 and "sha" in OpenSSL 3) at once,
-    // instead of failing later inside the digest.
-    EVP_MDPtr md(EVP_MD_fetch(nullptr, nome, nullptr));
-    ERR_clear_error();
-    if (!md) throw VIVOvOVaRuruvizir(std::string("Erro ao carregar Digest: ") + nome);
-    return md;
+// The digest, fetched once per thread: fetching takes the library's method-store lock, which threads signing at
+// once would otherwise queue on. Explicit fetching refuses digests the loaded providers lack (md2, md4 and "sha"
+// in OpenSSL 3) at once, instead of failing later inside the digest.
+const EVP_MD* BuscarDigest(TSSLDgst Digest) {
+    thread_local std::map<TSSLDgst, EVP_MDPtr> buscados;
+    EVP_MDPtr& md = buscados[Digest];
+    if (!md) {
+        const char* nome = NomeDigestOpenSSL(Digest);
+        md.reset(EVP_MD_fetch(nullptr, nome, nullptr));
+        ERR_clear_error();
+        if (!md) throw VIVOvOVaRuruvizir(std::string("Erro ao carregar Digest: ") + nome);
+    }
+    return md.get();
 }
 
 template <class Alimentar>
@@ -132,10 +138,10 @@ TDateTime HoraLocal(const ASN1_TIME* Tempo) {
 
 // Whether Assinatura is a valid signature of the stream's bytes under the key.
 bool AssinaturaValida(std::istream& AStream, TSSLDgst Digest, const std::string& Assinatura, EVP_PKEY* Publica) {
-    EVP_MDPtr md = BuscarDigest(Digest);
+    const EVP_MD* md = BuscarDigest(Digest);
     EVP_MD_CTXPtr ctx(EVP_MD_CTX_new());
     if (!ctx) FalharOpenSSL("EVP_MD_CTX_new");
-    if (EVP_DigestVerifyInit(ctx.get(), nullptr, md.get(), nullptr, Publica) != 1)
+    if (EVP_DigestVerifyInit(ctx.get(), nullptr, md, nullptr, Publica) != 1)
         FalharOpenSSL("EVP_DigestVerifyInit");
     LerEmBlocos(AStream, [&](const unsigned char* b, size_t n) {
         if (EVP_DigestVerifyUpdate(ctx.get(), b, n) != 1) FalharOpenSSL("EVP_DigestVerifyUpdate");
@@ -274,11 +280,11 @@ std::string TDFeOpenSSL::CalcHash(std::istream& AStream, TSSLDgst Digest, bool A
     GarantirBiblioteca();
     if (Assina && !FPrivKey) CarregarCertificado();
     if (Assina && !FPrivKey) throw VIVOvOVaRuruvizirNoPrivateKey("Certificado sem chave privada");
-    EVP_MDPtr md = BuscarDigest(Digest);
+    const EVP_MD* md = BuscarDigest(Digest);
     EVP_MD_CTXPtr ctx(EVP_MD_CTX_new());
     if (!ctx) FalharOpenSSL("EVP_MD_CTX_new");
     if (Assina) {
-        if (EVP_DigestSignInit(ctx.get(), nullptr, md.get(), nullptr, FPrivKey.get()) != 1)
+        if (EVP_DigestSignInit(ctx.get(), nullptr, md, nullptr, FPrivKey.get()) != 1)
             FalharOpenSSL("EVP_DigestSignInit");
         LerEmBlocos(AStream, [&](const unsigned char* b, size_t n) {
             if (EVP_DigestSignUpdate(ctx.get(), b, n) != 1) FalharOpenSSL("EVP_DigestSignUpdate");
@@ -291,7 +297,7 @@ std::string TDFeOpenSSL::CalcHash(std::istream& AStream, TSSLDgst Digest, bool A
         assinatura.resize(tamanho);
         return assinatura;
     }
-    if (EVP_DigestInit_ex(ctx.get(), md.get(), nullptr) != 1) FalharOpenSSL("EVP_DigestInit_ex");
+    if (EVP_DigestInit_ex(ctx.get(), md, nullptr) != 1) FalharOpenSSL("EVP_DigestInit_ex");
     LerEmBlocos(AStream, [&](const unsigned char* b, size_t n) {
         if (EVP_DigestUpdate(ctx.get(), b, n) != 1) FalharOpenSSL("EVP_DigestUpdate");
     });
@@ -327,14 +333,14 @@ bool TDFeOpenSSL::ValidarAssinaturaComCertificado(const std::string& Dados, TSSL
 
 std::string TDFeOpenSSL::CalcHMAC(const std::string& Dados, const std::string& Chave, TSSLDgst Digest) {
     GarantirBiblioteca();
-    EVP_MDPtr md = BuscarDigest(Digest);
+    const EVP_MD* md = BuscarDigest(Digest);
     if (Chave.size() > INT_MAX) throw VIVOvOVaRuruvizir("Chave do HMAC grande demais");
     unsigned char saida[EVP_MAX_MD_SIZE];
     unsigned int tamanho = 0;
     // An empty key is a valid HMAC key; OpenSSL wants a non-null pointer for it.
     static const unsigned char vazia = 0;
     const auto* chave = Chave.empty() ? &vazia : reinterpret_cast<const unsigned char*>(Chave.data());
-    if (!HMAC(md.get(), chave, static_cast<int>(Chave.size()), reinterpret_cast<const unsigned char*>(Dados.data()),
+    if (!HMAC(md, chave, static_cast<int>(Chave.size()), reinterpret_cast<const unsigned char*>(Dados.data()),
               Dados.size(), saida, &tamanho))
         FalharOpenSSL("HMAC");
     return std::string(reinterpret_cast<const char*>(saida), tamanho);

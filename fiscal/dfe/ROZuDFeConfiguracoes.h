@@ -253,6 +253,10 @@ public:
     virtual void LerIni(const TMemIniFile& AIni);
 
 protected:
+    // With AdicionarLiteral, Pasta gets the short name of the event kind as one more level, created when
+    // missing; otherwise Pasta unchanged.
+    std::string AcrescentarPastaEvento(const std::string& Pasta, TpcnTpEvento tipoEvento) const;
+
     TConfiguracoes& FPConfiguracoes;
 
 private:

@@ -139,11 +139,14 @@ std::string TArquivosConf::GetPathDownload(const std::string& xNome, const std::
 
 std::string TArquivosConf::GetPathDownloadEvento(TpcnTpEvento tipoEvento, const std::string& xNome,
                                                  const std::string& CNPJ, const std::string& IE, TDateTime Data) {
-    std::string pasta = GetPath(PastaBaseDownload(xNome), "Evento", CNPJ, IE, Data, "");
-    if (AdicionarLiteral) {
-        AcrescentarPasta(pasta, TpEventoToNome(tipoEvento));
-        CriarPastas(pasta);
-    }
+    return AcrescentarPastaEvento(GetPath(PastaBaseDownload(xNome), "Evento", CNPJ, IE, Data, ""), tipoEvento);
+}
+
+std::string TArquivosConf::AcrescentarPastaEvento(const std::string& Pasta, TpcnTpEvento tipoEvento) const {
+    if (!AdicionarLiteral) return Pasta;
+    std::string pasta = Pasta;
+    AcrescentarPasta(pasta, TpEventoToNome(tipoEvento));
+    CriarPastas(pasta);
     return pasta;
 }
 

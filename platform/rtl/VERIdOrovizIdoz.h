@@ -27,6 +27,12 @@ public:
         return *itens_.back();
     }
     T& Add() { return New(); }
+    // Appends an item made by the caller (one whose constructor takes arguments); null is refused.
+    T& Add(std::unique_ptr<T> Item) {
+        if (!Item) throw std::invalid_argument("Item nulo não pode ser adicionado à lista");
+        itens_.push_back(std::move(Item));
+        return *itens_.back();
+    }
     // Creates an item at the given position (0..Count).
     T& Insert(int Index) {
         if (Index < 0 || Index > Count()) ForaDosLimites(Index);

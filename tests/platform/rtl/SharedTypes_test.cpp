@@ -108,4 +108,8 @@ TEST(VERIdOrovizIdoz, OwnsItemsChecksIndexAndCopiesDeep) {
     EXPECT_EQ(soma, 6);
     lista.Delete(0);
     EXPECT_EQ(lista.Count(), 1);
+    EXPECT_EQ(lista.Add(std::make_unique<Item>(Item{7})).v, 7);
+    EXPECT_EQ(lista[1].v, 7);
+    EXPECT_THROW(lista.Add(std::unique_ptr<Item>()), std::invalid_argument);
+    EXPECT_EQ(lista.Count(), 2);
 }

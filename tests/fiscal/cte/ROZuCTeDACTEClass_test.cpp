@@ -1,0 +1,196 @@
+#include "fiscal/cte/ROZuCTeDACTEClass.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include "TestMensagem.h"
+#include "TestPaths.h"
+#include "fiscal/cte/ROZuCTe.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Excecoes.h"
+
+using namespace cte;
+
+TEST(ROZuCTeDACTEClass, InitialSettings) {
+    TROZuCTeDACTEClass d;
+    EXPECT_EQ(d.ROZuCTE(), nullptr);
+    EXPECT_FALSE(d.ImprimirHoraSaida);
+    EXPECT_EQ(d.ImprimirHoraSaida_Hora, "");
+    EXPECT_EQ(d.TipoDACTE, tiSemGeracao);
+    EXPECT_EQ(d.TamanhoPapel, tpA4);
+    EXPECT_EQ(d.Protocolo, "");
+    EXPECT_FALSE(d.Cancelada);
+    EXPECT_FALSE(d.ExibeResumoCanhoto);
+    EXPECT_FALSE(d.EPECEnviado);
+    EXPECT_EQ(d.PosCanhoto, prCabecalho);
+    EXPECT_FALSE(d.ImprimeDescPorc);
+    // The printed-document base underneath.
+    EXPECT_EQ(d.GetNumCopias(), 1);
+    EXPECT_DOUBLE_EQ(d.MargemDireita, 5.1);
+}
+
+TEST(ROZuCTeDACTEClass, TheLinkIsKeptOnBothSides) {
+    // Each row links one side first, then unlinks by nil or by destroying either side.
+    const struct {
+        const char* Caso;
+        bool LigarPeloDACTE;
+        std::function<void(std::unique_ptr<TROZuCTe>&, std::unique_ptr<TROZuCTeDACTEClass>&)> Desligar;
+    } casos[] = {
+        {"DACTE side first, nil on the component", true, [](auto& c, auto&) { c->SetDACTE(nullptr); }},
+        {"component side first, nil on the printing component", false, [](auto&, auto& d) { d->SetROZuCTE(nullptr); }},
+        {"DACTE side first, printing component destroyed", true, [](auto&, auto& d) { d.reset(); }},
+        {"component side first, component destroyed", false, [](auto& c, auto&) { c.reset(); }},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Caso);
+        auto componente = std::make_unique<TROZuCTe>();
+        auto impressora = std::make_unique<TROZuCTeDACTEClass>();
+        if (c.LigarPeloDACTE)
+            componente->SetDACTE(impressora.get());
+        else
+            impressora->SetROZuCTE(componente.get());
+        EXPECT_EQ(componente->DACTE(), impressora.get());
+        EXPECT_EQ(impressora->ROZuCTE(), componente.get());
+
+        c.Desligar(componente, impressora);
+        if (componente) {
+            EXPECT_EQ(componente->DACTE(), nullptr);
+        }
+        if (impressora) {
+            EXPECT_EQ(impressora->ROZuCTE(), nullptr);
+        }
+    }
+}
+
+TEST(ROZuCTeDACTEClass, LinkingAnotherComponentReleasesTheFirst) {
+    TROZuCTe primeiro, segundo;
+    TROZuCTeDACTEClass impressora, outraImpressora;
+    impressora.SetROZuCTE(&primeiro);
+    impressora.SetROZuCTE(&segundo);
+    EXPECT_EQ(primeiro.DACTE(), nullptr);
+    EXPECT_EQ(segundo.DACTE(), &impressora);
+    EXPECT_EQ(impressora.ROZuCTE(), &segundo);
+
+    segundo.SetDACTE(&outraImpressora);
+    EXPECT_EQ(impressora.ROZuCTE(), nullptr);
+    EXPECT_EQ(outraImpressora.ROZuCTE(), &segundo);
+}
+
+TEST(ROZuCTeDACTEClass, OnlyTheLinkedPrintingComponentGoingAwayClearsTheLink) {
+    TROZuCTe componente;
+    TROZuCTeDACTEClass impressora;
+    componente.SetDACTE(&impressora);
+    {
+        TROZuCTeDACTEClass outra;  // of the same class, never linked
+    }
+    EXPECT_EQ(componente.DACTE(), &impressora);
+}
+
+TEST(ROZuCTeDACTEClass, AComponentOfAnotherKindIsRefusedAndTheOldLinkKept) {
+    TROZuCTe componente;
+    TROZuDFe outroDocumento;
+    TROZuCTeDACTEClass impressora;
+    impressora.SetROZuCTE(&componente);
+    EXPECT_EQ(MensagemDe<EROZuException>([&] { impressora.SetROZuCTE(&outroDocumento); }),
+              "DACTE deve ser do tipo TROZuCTE");
+    EXPECT_EQ(impressora.ROZuCTE(), &componente);
+    EXPECT_EQ(componente.DACTE(), &impressora);
+}
+
+TEST(ROZuCTeDACTEClass, EachBasePrintOperationRaisesItsName) {
+    const struct {
+        void (TROZuCTeDACTEClass::*Operacao)(const TCTe*);
+        const char* Nome;
+    } casos[] = {
+        {&TROZuCTeDACTEClass::ImprimirDACTe, "ImprimirDACTE"},
+        {&TROZuCTeDACTEClass::ImprimirDACTePDF, "ImprimirDACTEPDF"},
+        {&TROZuCTeDACTEClass::ImprimirEVENTO, "ImprimirEVENTO"},
+        {&TROZuCTeDACTEClass::ImprimirEVENTOPDF, "ImprimirEVENTOPDF"},
+        {&TROZuCTeDACTEClass::ImprimirINUTILIZACAO, "ImprimirINUTILIZACAO"},
+        {&TROZuCTeDACTEClass::ImprimirINUTILIZACAOPDF, "ImprimirINUTILIZACAOPDF"},
+    };
+    TROZuCTeDACTEClass impressora;
+    TCTe cte;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Nome);
+        for (const TCTe* documento : {static_cast<const TCTe*>(nullptr), static_cast<const TCTe*>(&cte)}) {
+            EXPECT_EQ(MensagemDe<EROZuException>([&] { (impressora.*c.Operacao)(documento); }), c.Nome);
+        }
+    }
+}
+
+TEST(ROZuCTeDACTEClass, ThePdfFolderIsSplitLikeTheXmlFolders) {
+    const struct {
+        const char* Caso;
+        bool SepararPorCNPJ, AdicionarLiteral;
+        int Modelo;  // -1: no document loaded
+        std::string Final;
+    } casos[] = {
+        {"by CNPJ: the first document's issuer", true, false, 57, "/pdf/11222333000181"},
+        {"no document: unchanged", true, true, -1, "/pdf/"},
+        {"literal of a CT-e", false, true, 57, "/pdf/CTe"},
+        {"literal of the component's model", false, true, 0, "/pdf/CTeOS"},
+        {"a GTV-e gets no literal", false, true, 64, "/pdf/"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Caso);
+        const std::string pasta = PastaTemporariaTeste();
+        TROZuCTe componente;
+        componente.Configuracoes().Geral().SetModeloDF(moCTeOS);
+        componente.Configuracoes().Arquivos().SepararPorCNPJ = c.SepararPorCNPJ;
+        componente.Configuracoes().Arquivos().AdicionarLiteral = c.AdicionarLiteral;
+        TROZuCTeDACTEClass impressora;
+        impressora.SetPathPDF(pasta + "/pdf");
+        impressora.UsaSeparadorPathPDF = true;
+        impressora.SetROZuCTE(&componente);
+        if (c.Modelo >= 0) {
+            TCTe& cte = componente.Conhecimentos().Add().CTe;
+            cte.ide.modelo = c.Modelo;
+            cte.emit.CNPJ = "11.222.333/0001-81";
+            componente.Conhecimentos().Add().CTe.emit.CNPJ = "99888777000100";
+        }
+        const std::string resultado = impressora.GetPathPDF();
+        std::string esperado = pasta + c.Final;
+        if (esperado.back() != '/') esperado += '/';
+        EXPECT_EQ(resultado, esperado);
+        if (c.Modelo >= 0) {
+            EXPECT_TRUE(std::filesystem::is_directory(resultado));
+        }
+    }
+}
+
+namespace {
+
+// Fixes "now" while it lives.
+struct RelogioFixo {
+    explicit RelogioFixo(TDateTime Momento) {
+        DefinirRelogio([Momento] { return Momento; });
+    }
+    ~RelogioFixo() { DefinirRelogio({}); }
+};
+
+}  // namespace
+
+TEST(ROZuCTeDACTEClass, DatedPdfFoldersTakeTheEmissionDateWhenAsked) {
+    RelogioFixo relogio(EncodeDateTime(2024, 5, 20, 9, 0, 0));
+    const struct {
+        bool EmissaoPathCTe;
+        const char* Final;
+    } casos[] = {{true, "/pdf/202303/"}, {false, "/pdf/202405/"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.EmissaoPathCTe);
+        const std::string pasta = PastaTemporariaTeste();
+        TROZuCTe componente;
+        componente.Configuracoes().Arquivos().SetSepararPorMes(true);
+        componente.Configuracoes().Arquivos().EmissaoPathCTe = c.EmissaoPathCTe;
+        componente.Conhecimentos().Add().CTe.ide.dhEmi = EncodeDateTime(2023, 3, 9, 10, 15, 0);
+        TROZuCTeDACTEClass impressora;
+        impressora.SetPathPDF(pasta + "/pdf");
+        impressora.UsaSeparadorPathPDF = true;
+        componente.SetDACTE(&impressora);
+        EXPECT_EQ(impressora.GetPathPDF(), pasta + c.Final);
+    }
+}

@@ -5,6 +5,7 @@
 // component, which must outlive both.
 
 #include <memory>
+#include <string>
 
 #include "fiscal/cte/pcteCTe.h"
 #include "platform/rtl/VERIdOrovizIdoz.h"
@@ -24,6 +25,7 @@ public:
     Conhecimento& operator=(const Conhecimento&) = delete;
 
     TCTe CTe;
+    std::string NomeArqPDF;  // the full name of the last PDF the printing component wrote for this CT-e
 
     TConhecimentos& Colecao() const { return FColecao; }
 

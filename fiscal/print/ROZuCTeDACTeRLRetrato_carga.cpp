@@ -30,27 +30,27 @@ struct TColunaQuantidade {
     double x20, w20, x30, w30;
 };
 constexpr TColunaQuantidade Colunas[] = {
-    {"rlmQtdPesoBruto", "PESO BRUTO (Kg)", 3, 74, 5, 100},
-    {"rlmQtdPesoBC", "PESO BASE CÁLC. (Kg)", 81, 74, 118, 100},
-    {"rlmQtdPesoAferido", "PESO AFERIDO (Kg)", 159, 74, 232, 100},
-    {"rlmQtdCubagem", "CUBAGEM (M3)", 237, 74, 341, 100},
-    {"rlmQtdVolumes", "QTDE. VOLUMES (Unid)", 315, 96, 456, 280},
+    {"rlmQtdPesoBruto", "PESO BRUTO (Kg)", 3, 66, 5, 100},
+    {"rlmQtdPesoBC", "PESO BASE CÁLC. (Kg)", 72, 82, 118, 100},
+    {"rlmQtdPesoAferido", "PESO AFERIDO (Kg)", 158, 72, 232, 100},
+    {"rlmQtdCubagem", "CUBAGEM (M3)", 234, 62, 341, 100},
+    {"rlmQtdVolumes", "QTDE. VOLUMES (Unid)", 300, 96, 456, 280},
 };
-constexpr double Separadores20[] = {79, 157, 235, 313};
+constexpr double Separadores20[] = {70, 156, 232, 298};
 constexpr double Separadores30[] = {112, 224, 336, 448};
 constexpr const char* NomesSeparadores[] = {"linQtd1", "linQtd2", "linQtd3", "linQtd4"};
 
 // The insurance box of the layouts before 3.00, at the right of the quantities.
-constexpr double Seguro = 414;
+constexpr double Seguro = 400;
 constexpr struct {
     const char* Nome;
     const char* Legenda;
     double x, w;
 } ColunasSeguro[] = {
     {"rlmRespSeguroMerc", "RESPONSÁVEL", Seguro, 62},
-    {"rlmNomeSeguradora", "NOME DA SEGURADORA", Seguro + 62, 112},
-    {"rlmNroApolice", "NÚMERO DA APÓLICE", Seguro + 174, 77},
-    {"rlmNroAverbacao", "NÚMERO DA AVERBAÇÃO", Seguro + 251, Largura - Seguro - 251},
+    {"rlmNomeSeguradora", "NOME DA SEGURADORA", Seguro + 62, 104},
+    {"rlmNroApolice", "NÚMERO DA APÓLICE", Seguro + 166, 82},
+    {"rlmNroAverbacao", "NÚMERO DA AVERBAÇÃO", Seguro + 248, Largura - Seguro - 248},
 };
 
 // The column of one cargo quantity and its text; each quantity adds one line to one column.
@@ -115,7 +115,7 @@ void MontarDadosNotaFiscal(TBanda& b) {
     b.Adicionar(LinhaVertical("linSeguro", Seguro - 2, TopoQuantidades, AlturaCarga - 2 - TopoQuantidades));
     for (const auto& c : ColunasSeguro) {
         b.Adicionar(Texto(std::string("rllTitulo") + (c.Nome + 3), c.Legenda, c.x + 2, TopoQuantidades + 1, c.w - 4));
-        b.Adicionar(Memo(c.Nome, "", c.x + 2, LinhasQuantidades, c.w - 4, 0, Legenda));
+        b.Adicionar(Memo(c.Nome, "", c.x + 2, LinhasQuantidades, c.w - 4, 0, Legenda + 1));
     }
 }
 

@@ -23,7 +23,7 @@ std::vector<std::string> NomesDosCampos(std::string_view Campos) {
 TDataSet::TDataSet(std::string Nome, TConexaoBanco& Conexao) : nome_(std::move(Nome)), conexao_(&Conexao) {}
 
 TDataSet::~TDataSet() {
-    SetMaster(nullptr);
+    if (mestre_) std::erase(mestre_->detalhes_, this);
     for (TDataSet* d : detalhes_) d->mestre_ = nullptr;
 }
 

@@ -276,6 +276,10 @@ void LerCampos(TLeitor& Leitor, G& Grupo, const std::array<Campo<G>, N>& Campos,
     LerCampos(Leitor, Grupo, std::span<const Campo<G>>(Campos), Versao);
 }
 
+// The layout version is a number: a Boolean here is a mistake of an older call, refused at compile time.
+template <class G, class Campos>
+void LerCampos(TLeitor& Leitor, G& Grupo, const Campos& Linhas, bool Versao) = delete;
+
 // A list at its level: cleared, then one item per group found, from the first on, with no upper limit.
 // LerItem reads the item from Leitor.Grupo (the item's group) and may extract deeper levels.
 template <class Lista, class F>

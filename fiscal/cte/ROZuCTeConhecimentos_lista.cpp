@@ -146,7 +146,8 @@ bool TConhecimentos::LoadFromString(const std::string& AXMLString, bool AGerarCT
 }
 
 bool TConhecimentos::LoadFromFile(const std::string& CaminhoArquivo, bool AGerarCTe) {
-    const std::string conteudo = LerArquivoBytes(CaminhoArquivo);
+    // A byte-order mark would stand before the first declaration and leave the first piece unreadable.
+    const std::string conteudo = LerArquivoTexto(CaminhoArquivo);
     const int antes = Count();
     const bool carregou = LoadFromString(conteudo, AGerarCTe);
     if (carregou)

@@ -103,11 +103,11 @@ TEST(ConhecimentosCarga, AProcessedDocumentKeepsItsProtocolAndAnEmptyLoadKeepsEa
     EXPECT_EQ(lista.Count(), 1);
 }
 
-TEST(ConhecimentosCarga, LoadFromFileNamesOnlyTheItemsItAddedAndStreamsLoadFromTheirStart) {
+TEST(ConhecimentosCarga, LoadFromFileSkipsAByteOrderMarkAndNamesOnlyTheItemsItAdded) {
     const std::string tres = Gerado(1) + "\n" + Gerado(2) + "\n" + Gerado(3), antes = Gerado(9);
     ComponenteCTeTeste t;
     const std::string arquivo = t.Pasta + "/tres.xml";
-    GravarArquivoAtomico(arquivo, tres);
+    GravarArquivoAtomico(arquivo, "\xEF\xBB\xBF" + std::string(DeclaracaoXMLUTF8) + tres);
     TConhecimentos& lista = t.Componente.Conhecimentos();
     lista.LoadFromString(antes);
     ASSERT_TRUE(lista.LoadFromFile(arquivo));
@@ -116,6 +116,7 @@ TEST(ConhecimentosCarga, LoadFromFileNamesOnlyTheItemsItAddedAndStreamsLoadFromT
     for (int i = 1; i < 4; ++i) {
         EXPECT_EQ(lista[i].NomeArq, arquivo);
         EXPECT_EQ(lista[i].CTe.ide.nCT, i);
+        EXPECT_EQ(lista[i].XMLOriginal().rfind(DeclaracaoXMLUTF8, 0), 0u);
     }
 
     std::stringstream stream(Gerado(7) + Gerado(8));

@@ -37,7 +37,6 @@ public:
     Conhecimento& operator=(const Conhecimento&) = delete;
 
     TCTe CTe;
-    std::string NomeArqPDF;  // the full name of the last PDF the printing component wrote for this CT-e
 
     TConhecimentos& Colecao() const { return FColecao; }
 

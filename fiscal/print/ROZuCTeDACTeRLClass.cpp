@@ -30,7 +30,8 @@ std::string TROZuCTeDACTeRL::NomeArquivoDACTe(const TCTe& ACTE) {
 }
 
 void TROZuCTeDACTeRL::ImprimirDACTe(const TCTe* ACTE) {
-    TfrmDACTeRL::Imprimir(LayoutDoPapel(TamanhoPapel), *this, ACTE ? std::vector<const TCTe*>{ACTE} : DocumentosDaLista());
+    TfrmDACTeRL::Imprimir(LayoutDoPapel(TamanhoPapel), *this,
+                          ACTE ? std::vector<const TCTe*>{ACTE} : DocumentosDaLista());
 }
 
 void TROZuCTeDACTeRL::ImprimirDACTePDF(const TCTe* ACTE) {

@@ -132,8 +132,8 @@ void MontarComplemento(TBanda& b) {
         b.Adicionar(Texto("", "VALOR COMPLEMENTADO", x + chave + 4, 13, metade - chave - 8));
         b.Adicionar(LinhaHorizontal("", x, 22, metade));
         b.Adicionar(Memo("rlmCompChave" + n, "", x + 4, 25, chave - 8, 0, Valor));
-        b.Adicionar(Memo("rlmCompValor" + n, "", x + chave + 4, 25, metade - chave - 8, 0, Valor,
-                         TAlinhamento::Direita));
+        b.Adicionar(
+            Memo("rlmCompValor" + n, "", x + chave + 4, 25, metade - chave - 8, 0, Valor, TAlinhamento::Direita));
     }
 }
 

@@ -133,8 +133,9 @@ void BlocoParte(TBanda& b, const std::string& Prefixo, const char* Titulo, const
         const char* legenda = campo.Legenda;
         if (campo.Texto == &TParte::Nome) legenda = Titulo;
         if (campo.Texto == &TParte::Pais) legenda = LegendaPais;
-        if (legenda) b.Adicionar(Texto("", legenda, x + 3 + campo.Legenda_x, topo + 1, campo.Valor_x - campo.Legenda_x,
-                                       Legenda, campo.Texto == &TParte::Nome));
+        if (legenda)
+            b.Adicionar(Texto("", legenda, x + 3 + campo.Legenda_x, topo + 1, campo.Valor_x - campo.Legenda_x, Legenda,
+                              campo.Texto == &TParte::Nome));
         b.Adicionar(Texto("rll" + Prefixo + campo.Sufixo, "", x + 3 + campo.Valor_x, topo, campo.Largura, ValorParte,
                           campo.Texto == &TParte::Nome));
     }
@@ -208,8 +209,7 @@ void TfrmDACTeRLRetrato::rlb_03_DadosDACTe_OSBeforePrint(TBanda& b) {
     b.Controle("rllInicio").Texto = Local(c.ide.xMunIni, c.ide.UFIni, c.ide.cMunIni);
     b.Controle("rllTermino").Texto = Local(c.ide.xMunFim, c.ide.UFFim, c.ide.cMunFim);
     std::string percurso;
-    for (int i = 0; i < c.ide.infPercurso.Count(); ++i)
-        percurso += (i ? " - " : "") + c.ide.infPercurso.Items(i).UFPer;
+    for (int i = 0; i < c.ide.infPercurso.Count(); ++i) percurso += (i ? " - " : "") + c.ide.infPercurso.Items(i).UFPer;
     b.Controle("rllPercurso").Texto = percurso;
     tomadorMod67(b);
 }

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <iterator>
 #include <optional>
-#include <utility>
 #include <string>
+#include <utility>
 
 #include "fiscal/cte/pcteCTe.h"
 #include "fiscal/print/DACTeControles.h"
@@ -70,8 +70,11 @@ TValoresICMS ValoresICMS(const TICMS& i, bool Versao30) {
         case cst90:
             return {i.ICMS90.vBC, i.ICMS90.pICMS, i.ICMS90.vICMS, i.ICMS90.pRedBC, {}};
         case cstICMSOutraUF:
-            return {i.ICMSOutraUF.vBCOutraUF, i.ICMSOutraUF.pICMSOutraUF, i.ICMSOutraUF.vICMSOutraUF,
-                    i.ICMSOutraUF.pRedBCOutraUF, {}};
+            return {i.ICMSOutraUF.vBCOutraUF,
+                    i.ICMSOutraUF.pICMSOutraUF,
+                    i.ICMSOutraUF.vICMSOutraUF,
+                    i.ICMSOutraUF.pRedBCOutraUF,
+                    {}};
         default:
             return {};
     }
@@ -99,14 +102,14 @@ namespace dacte {
 void MontarValorPrestacao(TBanda& b) {
     b.Adicionar(Caixa("", 0, 0, Largura, AlturaValores));
     b.Adicionar(Texto("", "COMPONENTES DO VALOR DA PRESTAÇÃO DE SERVIÇO", 4, 1, Largura - 8, Legenda, true,
-                             TAlinhamento::Centro));
+                      TAlinhamento::Centro));
     b.Adicionar(LinhaHorizontal("", 0, 11, Largura));
     for (int coluna = 1; coluna <= ColunasComponentes; ++coluna) {
         const double x = (coluna - 1) * LarguraPar;
         const std::string n = std::to_string(coluna);
         b.Adicionar(Texto("", "NOME", x + 4, 13, LarguraNome - 8));
         b.Adicionar(Texto("", "VALOR", x + LarguraNome + 4, 13, LarguraPar - LarguraNome - 8, Legenda, false,
-                                 TAlinhamento::Direita));
+                          TAlinhamento::Direita));
         b.Adicionar(Memo("rlmCompNome" + n, "", x + 4, TopoComponentes, LarguraNome - 8, FimComponentes - 26));
         b.Adicionar(Memo("rlmCompValor" + n, "", x + LarguraNome + 4, TopoComponentes, LarguraPar - LarguraNome - 8,
                          FimComponentes - 26, Valor, TAlinhamento::Direita));
@@ -118,8 +121,8 @@ void MontarValorPrestacao(TBanda& b) {
     Campo(b, "rllVlrTotReceber", "VALOR A RECEBER", Totais, meioTotais, Largura - Totais, FimComponentes - meioTotais);
 
     b.Adicionar(LinhaHorizontal("", 0, FimComponentes, Largura));
-    b.Adicionar(Texto("", "INFORMAÇÕES RELATIVAS AO IMPOSTO", 4, FimComponentes + 1, Largura - 8, Legenda,
-                             true, TAlinhamento::Centro));
+    b.Adicionar(Texto("", "INFORMAÇÕES RELATIVAS AO IMPOSTO", 4, FimComponentes + 1, Largura - 8, Legenda, true,
+                      TAlinhamento::Centro));
     b.Adicionar(LinhaHorizontal("", 0, TopoImposto, Largura));
     for (const TColunaICMS& c : ColunasICMS) {
         const std::string sufixo = c.Nome + 3;

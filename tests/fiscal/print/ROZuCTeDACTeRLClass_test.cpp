@@ -59,8 +59,8 @@ TEST_F(DACTeComponente, ImprimirDACTePDFWritesOneFilePerCTeOfTheList) {
         EXPECT_EQ(componente.Conhecimentos().Items(i).NomeArqPDF, arquivo);
         ASSERT_TRUE(std::filesystem::exists(arquivo));
         EXPECT_EQ(CampoInfoPdf(arquivo, "Title"), Titulo(i + 1));
-        EXPECT_NE(Compacto(TextoBruto(arquivo, 1)).find(ChaveEmGrupos(SomenteDigitos(
-                      componente.Conhecimentos().Items(i).CTe.infCTe.Id))),
+        EXPECT_NE(Compacto(TextoBruto(arquivo, 1))
+                      .find(ChaveEmGrupos(SomenteDigitos(componente.Conhecimentos().Items(i).CTe.infCTe.Id))),
                   std::string::npos);
     }
     EXPECT_EQ(dacte.GetArquivoPDF(), ArquivoDaChave(2));

@@ -19,8 +19,8 @@ const std::vector<std::string> LegendasQuantidade = {"PESO BRUTO (Kg)", "PESO BA
                                                      "CUBAGEM (M3)", "QTDE. VOLUMES (Unid)"};
 const std::vector<std::string> LegendasSeguro = {"RESPONSÁVEL", "NOME DA SEGURADORA", "NÚMERO DA APÓLICE",
                                                  "NÚMERO DA AVERBAÇÃO"};
-const std::vector<std::string> LegendasICMS = {"SITUAÇÃO TRIBUTÁRIA", "BASE DE CÁLCULO", "ALÍQ. ICMS", "VALOR ICMS",
-                                               "% RED.BC.CALC.", "ICMS ST"};
+const std::vector<std::string> LegendasICMS = {"SITUAÇÃO TRIBUTÁRIA", "BASE DE CÁLCULO", "ALÍQ. ICMS",
+                                               "VALOR ICMS",          "% RED.BC.CALC.",  "ICMS ST"};
 
 void Quantidade(TCTe& c, TUnidMed Unidade, const std::string& Medida, double Valor) {
     TInfQCollectionItem& q = c.infCTeNorm.infCarga.infQ.New();
@@ -41,21 +41,20 @@ TEST_F(DACTePartes, IdentificationBandShowsEachPartyUnderItsCaptions) {
         d.ide.xMunIni = "SÃO PAULO";
     });
     const std::string texto = TextoPagina1(c, "partes");
-    for (const char* esperado : {
-             "CFOP - NATUREZA DA OPERAÇÃO 5353 - PRESTAÇÃO DE SERVIÇO DE TRANSPORTE",
-             "ORIGEM DA PRESTAÇÃO SÃO PAULO - SP - 3550308",
-             "DESTINO DA PRESTAÇÃO CURITIBA - PR - 4106902",
-             "REMETENTE REMETENTE DE CARGAS SA ENDEREÇO RUA DO REMETENTE, 100 Galpão-Ação - Centro MUNICÍPIO SAO "
-             "PAULO - SP CEP 01001-000 CNPJ/CPF 11.444.777/0001-61 INSCRIÇÃO ESTADUAL ISENTO PAÍS BRASIL FONE "
-             "(11)4444-5555",
-             "DESTINATÁRIO Destinatário da Silva ENDEREÇO RUA DO DESTINO, 100 - Centro MUNICÍPIO CURITIBA - PR CEP "
-             "01001-000 CNPJ/CPF 111.444.777-35 INSCRIÇÃO ESTADUAL PAIS BRASIL FONE",
-             "EXPEDIDOR EXPEDIDOR LTDA ENDEREÇO RUA DO EXPEDIDOR, 100 - Centro MUNICÍPIO RIO DE JANEIRO - RJ",
-             "CNPJ/CPF 11.222.333/0001-81 INSCRIÇÃO ESTADUAL PAIS BRASIL",
-             "RECEBEDOR RECEBEDOR LTDA ENDEREÇO RUA DO RECEBEDOR, 100 - Centro MUNICÍPIO CURITIBA - PR",
-             "TOMADOR DO SERVIÇO REMETENTE DE CARGAS SA ENDEREÇO RUA DO REMETENTE, 100 - Galpão-Ação - Centro "
-             "MUNICÍPIO SAO PAULO - SP CEP 01001-000 CNPJ/CPF 11.444.777/0001-61 INSCRIÇÃO ESTADUAL ISENTO PAÍS "
-             "BRASIL"}) {
+    for (const char* esperado :
+         {"CFOP - NATUREZA DA OPERAÇÃO 5353 - PRESTAÇÃO DE SERVIÇO DE TRANSPORTE",
+          "ORIGEM DA PRESTAÇÃO SÃO PAULO - SP - 3550308", "DESTINO DA PRESTAÇÃO CURITIBA - PR - 4106902",
+          "REMETENTE REMETENTE DE CARGAS SA ENDEREÇO RUA DO REMETENTE, 100 Galpão-Ação - Centro MUNICÍPIO SAO "
+          "PAULO - SP CEP 01001-000 CNPJ/CPF 11.444.777/0001-61 INSCRIÇÃO ESTADUAL ISENTO PAÍS BRASIL FONE "
+          "(11)4444-5555",
+          "DESTINATÁRIO Destinatário da Silva ENDEREÇO RUA DO DESTINO, 100 - Centro MUNICÍPIO CURITIBA - PR CEP "
+          "01001-000 CNPJ/CPF 111.444.777-35 INSCRIÇÃO ESTADUAL PAIS BRASIL FONE",
+          "EXPEDIDOR EXPEDIDOR LTDA ENDEREÇO RUA DO EXPEDIDOR, 100 - Centro MUNICÍPIO RIO DE JANEIRO - RJ",
+          "CNPJ/CPF 11.222.333/0001-81 INSCRIÇÃO ESTADUAL PAIS BRASIL",
+          "RECEBEDOR RECEBEDOR LTDA ENDEREÇO RUA DO RECEBEDOR, 100 - Centro MUNICÍPIO CURITIBA - PR",
+          "TOMADOR DO SERVIÇO REMETENTE DE CARGAS SA ENDEREÇO RUA DO REMETENTE, 100 - Galpão-Ação - Centro "
+          "MUNICÍPIO SAO PAULO - SP CEP 01001-000 CNPJ/CPF 11.444.777/0001-61 INSCRIÇÃO ESTADUAL ISENTO PAÍS "
+          "BRASIL"}) {
         SCOPED_TRACE(esperado);
         EXPECT_TRUE(Contem(texto, esperado)) << texto;
     }
@@ -127,9 +126,12 @@ TEST_F(DACTePartes, CargoQuantitiesGoToTheirColumns) {
         const char* Valor;
         const char* Legenda;
     } quantidades[] = {
-        {"1.500,0000", "PESO BRUTO (Kg)"},         {"321,2500", "PESO BASE CÁLC. (Kg)"},
-        {"9,5000", "PESO BASE CÁLC. (Kg)"},        {"77,0000", "PESO AFERIDO (Kg)"},
-        {"2,5000", "CUBAGEM (M3)"},                {"CAIXAS: 10,0000 UND", "QTDE. VOLUMES (Unid)"},
+        {"1.500,0000", "PESO BRUTO (Kg)"},
+        {"321,2500", "PESO BASE CÁLC. (Kg)"},
+        {"9,5000", "PESO BASE CÁLC. (Kg)"},
+        {"77,0000", "PESO AFERIDO (Kg)"},
+        {"2,5000", "CUBAGEM (M3)"},
+        {"CAIXAS: 10,0000 UND", "QTDE. VOLUMES (Unid)"},
         {"TANQUE: 30,0000 LT", "QTDE. VOLUMES (Unid)"},
     };
     int n = 0;
@@ -161,8 +163,9 @@ TEST_F(DACTePartes, CargoQuantitiesGoToTheirColumns) {
             EXPECT_EQ(LegendaSobre(palavras, q.Valor, LegendasQuantidade), q.Legenda);
         }
         const std::string texto = Compacto(TextoBruto(pdf, 1));
-        EXPECT_TRUE(Contem(texto, "PRODUTO PREDOMINANTE ALIMENTOS EMBALADOS OUTRAS CARACTERÍSTICAS DA CARGA "
-                                  "Frágil-Ação VALOR TOTAL DA MERCADORIA 15.432,10"))
+        EXPECT_TRUE(Contem(texto,
+                           "PRODUTO PREDOMINANTE ALIMENTOS EMBALADOS OUTRAS CARACTERÍSTICAS DA CARGA "
+                           "Frágil-Ação VALOR TOTAL DA MERCADORIA 15.432,10"))
             << texto;
         EXPECT_EQ(Contem(texto, "NOME DA SEGURADORA"), caso.Seguro);
         if (caso.Seguro) {
@@ -193,15 +196,9 @@ TEST_F(DACTePartes, CargoColumnsFromLayout300) {
     const struct {
         const char* Nome;
         double Esquerda, Largura;
-    } colunas[] = {{"rlmQtdPesoBruto", 5, 100},
-                   {"rlmQtdPesoBC", 118, 100},
-                   {"rlmQtdPesoAferido", 232, 100},
-                   {"rlmQtdCubagem", 341, 100},
-                   {"rlmQtdVolumes", 456, 280},
-                   {"linQtd1", 112, 0},
-                   {"linQtd2", 224, 0},
-                   {"linQtd3", 336, 0},
-                   {"linQtd4", 448, 0}};
+    } colunas[] = {{"rlmQtdPesoBruto", 5, 100}, {"rlmQtdPesoBC", 118, 100},  {"rlmQtdPesoAferido", 232, 100},
+                   {"rlmQtdCubagem", 341, 100}, {"rlmQtdVolumes", 456, 280}, {"linQtd1", 112, 0},
+                   {"linQtd2", 224, 0},         {"linQtd3", 336, 0},         {"linQtd4", 448, 0}};
     for (const auto& coluna : colunas) {
         SCOPED_TRACE(coluna.Nome);
         EXPECT_EQ(banda.Controle(coluna.Nome).Esquerda, coluna.Esquerda);
@@ -247,27 +244,51 @@ TEST_F(DACTePartes, IcmsValuesByTaxSituation) {
         std::vector<std::pair<const char*, const char*>> Valores;  // value, its caption
         bool ColunaST;
     } casos[] = {
-        {"cst00", cst00, 3.0, {{"1.234,56", "BASE DE CÁLCULO"}, {"12,00", "ALÍQ. ICMS"}, {"148,15", "VALOR ICMS"}},
+        {"cst00",
+         cst00,
+         3.0,
+         {{"1.234,56", "BASE DE CÁLCULO"}, {"12,00", "ALÍQ. ICMS"}, {"148,15", "VALOR ICMS"}},
          false},
-        {"cst20", cst20, 3.0,
-         {{"1.234,56", "BASE DE CÁLCULO"}, {"12,00", "ALÍQ. ICMS"}, {"148,15", "VALOR ICMS"},
+        {"cst20",
+         cst20,
+         3.0,
+         {{"1.234,56", "BASE DE CÁLCULO"},
+          {"12,00", "ALÍQ. ICMS"},
+          {"148,15", "VALOR ICMS"},
           {"33,33", "% RED.BC.CALC."}},
          false},
-        {"cst60 from 3.00: the retained value is the ICMS value", cst60, 3.0,
-         {{"1.234,56", "BASE DE CÁLCULO"}, {"12,00", "ALÍQ. ICMS"}, {"148,15", "VALOR ICMS"}}, false},
-        {"cst60 before 3.00: the retained value under ICMS ST", cst60, 2.0,
-         {{"1.234,56", "BASE DE CÁLCULO"}, {"12,00", "ALÍQ. ICMS"}, {"148,15", "ICMS ST"}}, true},
-        {"cst90", cst90, 3.0,
-         {{"1.234,56", "BASE DE CÁLCULO"}, {"12,00", "ALÍQ. ICMS"}, {"148,15", "VALOR ICMS"},
+        {"cst60 from 3.00: the retained value is the ICMS value",
+         cst60,
+         3.0,
+         {{"1.234,56", "BASE DE CÁLCULO"}, {"12,00", "ALÍQ. ICMS"}, {"148,15", "VALOR ICMS"}},
+         false},
+        {"cst60 before 3.00: the retained value under ICMS ST",
+         cst60,
+         2.0,
+         {{"1.234,56", "BASE DE CÁLCULO"}, {"12,00", "ALÍQ. ICMS"}, {"148,15", "ICMS ST"}},
+         true},
+        {"cst90",
+         cst90,
+         3.0,
+         {{"1.234,56", "BASE DE CÁLCULO"},
+          {"12,00", "ALÍQ. ICMS"},
+          {"148,15", "VALOR ICMS"},
           {"33,33", "% RED.BC.CALC."}},
          false},
-        {"cstICMSOutraUF", cstICMSOutraUF, 3.0,
-         {{"1.234,56", "BASE DE CÁLCULO"}, {"12,00", "ALÍQ. ICMS"}, {"148,15", "VALOR ICMS"},
+        {"cstICMSOutraUF",
+         cstICMSOutraUF,
+         3.0,
+         {{"1.234,56", "BASE DE CÁLCULO"},
+          {"12,00", "ALÍQ. ICMS"},
+          {"148,15", "VALOR ICMS"},
           {"33,33", "% RED.BC.CALC."}},
          false},
         {"cst45: all empty", cst45, 3.0, {}, false},
-        {"cst00 before 3.00", cst00, 2.0,
-         {{"1.234,56", "BASE DE CÁLCULO"}, {"12,00", "ALÍQ. ICMS"}, {"148,15", "VALOR ICMS"}}, true},
+        {"cst00 before 3.00",
+         cst00,
+         2.0,
+         {{"1.234,56", "BASE DE CÁLCULO"}, {"12,00", "ALÍQ. ICMS"}, {"148,15", "VALOR ICMS"}},
+         true},
     };
     int n = 0;
     for (const auto& caso : casos) {

@@ -53,8 +53,9 @@ def acao_soap(headers):
 
 
 def raiz_do_pedido(body):
-    """The name of the root element of the request inside the SOAP body's message element, or ""."""
-    achado = re.search(r"<(?:\w+:)?Body\b[^>]*>\s*<[^>]+>\s*(?:<\?xml[^>]*\?>\s*)?<(?:\w+:)?([\w.-]+)", body)
+    """The name of the root element of the request in the SOAP body (inside its message element), or ""."""
+    achado = re.search(r"<(?:\w+:)?Body\b[^>]*>\s*(?:<(?:\w+:)?\w*Msg\b[^>]*>\s*)?(?:<\?xml[^>]*\?>\s*)?"
+                       r"<(?:\w+:)?([\w.-]+)", body)
     return achado.group(1) if achado else ""
 
 

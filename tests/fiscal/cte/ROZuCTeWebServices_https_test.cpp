@@ -22,8 +22,10 @@ namespace {
 constexpr const char* PacoteCTe = "PL_CTe_300a_NT2022.001/";
 constexpr const char* FalhaStatus = "WebService Consulta Status serviço:\r\n- Inativo ou Inoperante tente novamente.";
 
-// The component sends to the authority with the A1 test certificate and trusts the test CA.
-void PrepararEnvio(ComponenteServicosTeste& Teste, int TimeOut = 30000) {
+// The component sends to the authority with the A1 test certificate and trusts the test CA. The component is
+// made before the authority: making it empties the test's folder, where the authority records its requests.
+void PrepararEnvio(ComponenteServicosTeste& Teste, const TFakeAuthority& Autoridade, int TimeOut = 30000) {
+    Teste.DefinirServicos(Autoridade.Url(""));
     TConfiguracoesCTe& config = Teste.Config();
     config.Geral().SetSSLHttpLib(httpWinHttp);
     config.WebServices().SetTimeOut(TimeOut);
@@ -37,9 +39,9 @@ double SegundosDesde(std::chrono::steady_clock::time_point Inicio) {
 }  // namespace
 
 TEST(ROZuCTeWebServicesHttps, StatusOfTheAuthorityInHomologation) {
+    ComponenteServicosTeste teste("");
     TFakeAuthority autoridade;
-    ComponenteServicosTeste teste(autoridade.Url(""));
-    PrepararEnvio(teste);
+    PrepararEnvio(teste, autoridade);
     TCTeStatusServico& status = teste.Componente.WebServices().StatusServico();
     ASSERT_TRUE(status.Executar()) << status.Msg;
     EXPECT_EQ(status.cStat(), 107);
@@ -88,13 +90,13 @@ TEST(ROZuCTeWebServicesHttps, ChosenStatusRepliesOfTheAuthorityValidate) {
         {"109", {{"cStat", 109}, {"xMotivo", "Serviço Paralisado sem Previsão"}}, false,
          "Serviço Paralisado sem Previsão\r\n"},
     };
+    ComponenteServicosTeste teste("");
     TFakeAuthority autoridade;
+    PrepararEnvio(teste, autoridade);
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
         autoridade.DefinirRegras(nlohmann::json::array({{{"match", {{"action", "cteStatusServicoCT"}}},
                                                          {"fields", c.campos}}}));
-        ComponenteServicosTeste teste(autoridade.Url(""));
-        PrepararEnvio(teste);
         TCTeStatusServico& status = teste.Componente.WebServices().StatusServico();
         EXPECT_EQ(status.Executar(), c.resultado);
         EXPECT_EQ(status.Msg, c.msg);
@@ -123,10 +125,10 @@ TEST(ROZuCTeWebServicesHttps, FailuresOfTheAuthorityLeaveTheComponentIdle) {
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
+        ComponenteServicosTeste teste("");
         TFakeAuthority autoridade({c.servidor, true, 60});
         autoridade.DefinirRegras(c.regras);
-        ComponenteServicosTeste teste(autoridade.Url(""));
-        PrepararEnvio(teste, c.timeOut);
+        PrepararEnvio(teste, autoridade, c.timeOut);
         TCTeStatusServico& status = teste.Componente.WebServices().StatusServico();
 
         const auto inicio = std::chrono::steady_clock::now();

@@ -181,7 +181,8 @@ TEST(ROZuCTeWebServices, SavedFilesAreNamedByTheClockAndTheSuffixes) {
     EXPECT_EQ(ArquivosAbaixo(pasta),
               (std::vector<std::string>{pasta + "20230309101500-ped-sta-soap.xml", pasta + "20230309101500-ped-sta.xml",
                                         pasta + "20230309101500-sta-soap.xml", pasta + "20230309101500-sta.xml"}));
-    EXPECT_EQ(LerArquivoBytes(pasta + "20230309101500-sta-soap.xml"), transmissor.Resposta);
+    EXPECT_EQ(LerArquivoBytes(pasta + "20230309101500-sta-soap.xml"),
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + transmissor.Resposta);
 }
 
 TEST(ROZuCTeWebServices, LookupFollowsTheEmissionFormAndAMissingKeySendsNothing) {

@@ -9,9 +9,13 @@ ComponenteServicosTeste::ComponenteServicosTeste(const std::string& UrlBase, con
     config.WebServices().Ambiente = taHomologacao;
     config.Geral().Salvar = false;
     config.WebServices().Salvar = false;
-    config.Arquivos().SetIniServicos(GravarServicosCTeTeste(Pasta, UrlBase, Opcoes));
+    DefinirServicos(UrlBase, Opcoes);
     Componente.OnStatusChange = [this](TROZuComponent&) { Mudancas.push_back(Componente.Status()); };
     Componente.OnGerarLog = [this](const std::string& Linha, bool&) { Log.push_back(Linha); };
+}
+
+void ComponenteServicosTeste::DefinirServicos(const std::string& UrlBase, const TOpcoesServicosCTe& Opcoes) {
+    Config().Arquivos().SetIniServicos(GravarServicosCTeTeste(Pasta, UrlBase, Opcoes));
 }
 
 std::string RespostaStatus(int cStat, const std::string& xMotivo, int tMed, const std::string& xObs) {

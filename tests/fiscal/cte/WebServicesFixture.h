@@ -17,6 +17,9 @@ public:
     // replies is off until a test turns it on.
     explicit ComponenteServicosTeste(const std::string& UrlBase, const TOpcoesServicosCTe& Opcoes = {});
 
+    // Points the component at another services table, written into Pasta.
+    void DefinirServicos(const std::string& UrlBase, const TOpcoesServicosCTe& Opcoes = {});
+
     std::vector<cte::TStatusROZuCTe> Mudancas;  // every status the component changed to, in order
     std::vector<std::string> Log;
 };

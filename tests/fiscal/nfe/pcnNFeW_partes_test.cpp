@@ -42,18 +42,18 @@ TEST(NFeWPartes, PartyRules) {
         std::vector<std::string> naoContem;
     };
     const Caso casos[] = {
-        {"lower-case isento is no exemption", [](TNFe& n) { n.Emit.IE = "isento"; }, "emit", {"</enderEmit><IE></IE><CRT>"}, {}},
+        {"lower-case isento is no exemption", [](TNFe& n) { n.Emit.IE = "isento"; }, "emit", {"</enderEmit><IE/><CRT>"}, {}},
         {"dest IE as digits", [](TNFe& n) { n.Dest.IE = "123.456.789.110"; }, "dest", {"<IE>123456789110</IE>"}, {}},
         {"dest ISENTO unchanged", [](TNFe& n) { n.Dest.IE = "ISENTO"; }, "dest", {"<IE>ISENTO</IE>"}, {}},
         {"inIsento writes no IE", [](TNFe& n) { n.Dest.indIEDest = inIsento; }, "dest", {"<indIEDest>2</indIEDest>"}, {"<IE>"}},
         {"empty IE at 3.10: none",
          [](TNFe& n) { n.infNFe.Versao = 3.1; n.Dest.IE = ""; }, "dest", {"<indIEDest>1</indIEDest>"}, {"<IE"}},
         {"empty IE at 2.00: empty element",
-         [](TNFe& n) { n.infNFe.Versao = 2.0; n.Dest.IE = ""; }, "dest", {"</enderDest><IE></IE>"}, {"indIEDest"}},
+         [](TNFe& n) { n.infNFe.Versao = 2.0; n.Dest.IE = ""; }, "dest", {"</enderDest><IE/>"}, {"indIEDest"}},
         {"foreign recipient without id",
          [](TNFe& n) { n.Dest.EnderDest.cPais = 1600; },
          "dest",
-         {"<dest><idEstrangeiro></idEstrangeiro><xNome>",
+         {"<dest><idEstrangeiro/><xNome>",
           "<cMun>9999999</cMun><xMun>EXTERIOR</xMun><UF>EX</UF><CEP>30112000</CEP><cPais>1600</cPais>"},
          {"<CNPJ>"}},
         {"foreign recipient with id",
@@ -228,7 +228,7 @@ TEST(NFeWPartes, MunicipalityLookupIsNotCalledAbroadOrWithTheOptionOff) {
         TNFeW W(doc);
         W.Opcoes.NormatizarMunicipios = c.opcao;
         const std::string ender = Elemento(Gerar(W), "enderDest");
-        EXPECT_NE(ender.find(c.cPais == 1058 ? "<cMun>0</cMun><xMun></xMun>" : "<cMun>9999999</cMun>"),
+        EXPECT_NE(ender.find(c.cPais == 1058 ? "<cMun>0</cMun><xMun/>" : "<cMun>9999999</cMun>"),
                   std::string::npos)
             << ender;
     }

@@ -1,6 +1,7 @@
 #include "fiscal/dfe/pcnSignature.h"
 
 #include "fiscal/dfe/MensagensDFe.h"
+#include "fiscal/xml/pcnLeitor.h"
 
 namespace {
 
@@ -68,4 +69,11 @@ bool TSignature::GerarXML() {
     Gerador.wGrupo("/Signature");
 
     return Gerador.ListaDeAlertas.Empty();
+}
+
+void LerAssinatura(TLeitor& Leitor, TSignature& Assinatura) {
+    Assinatura.URI = Leitor.rAtributo("Reference URI=").ToString();
+    Assinatura.DigestValue = LerTexto(Leitor, CampoDigestValue.TAG);
+    Assinatura.SignatureValue = LerTexto(Leitor, CampoSignatureValue.TAG);
+    Assinatura.X509Certificate = LerTexto(Leitor, CampoX509Certificate.TAG);
 }

@@ -4,6 +4,8 @@
 
 #include "fiscal/xml/pcnGerador.h"
 
+class TLeitor;
+
 // The enveloped XML-DSig signature a signed fiscal document carries: the four values that differ from one
 // signature to the next, and the whole Signature element written from them (RSA-SHA1 over a SHA-1 digest,
 // Canonical XML 1.0, enveloped-signature transform). Computing the values is the signing facade's work.
@@ -24,3 +26,7 @@ public:
     // alert. True when this generation recorded no alert.
     bool GerarXML();
 };
+
+// Reads the four values of the Signature element the reader has just cut (Leitor.Grupo): the Reference URI as
+// written, DigestValue, SignatureValue and X509Certificate. Absent values read as ''.
+void LerAssinatura(TLeitor& Leitor, TSignature& Assinatura);

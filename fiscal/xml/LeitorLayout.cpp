@@ -82,6 +82,10 @@ TDateTime DataHora(TLeitor& Leitor, const TCampoLayout& Campo) {
     return valor + (minutosDocumento - minutos) / (24.0 * 60.0);
 }
 
+TDateTime DataHoraLocal(TLeitor& Leitor, const TCampoLayout& Campo) {
+    return Leitor.rCampo(tcDatHor, Campo.TAG).ToDateTime();
+}
+
 TDateTime TextoParaHora(const std::string& Texto) {
     const std::string t = Trim(Texto);
     int h = 0, m = 0, s = 0;

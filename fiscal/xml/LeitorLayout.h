@@ -35,6 +35,7 @@ enum class Tipo : uint8_t {
     Real,          // decimal of the row's places kept as read
     Data,          // tcDat, 0 when empty
     DataHora,      // tcDatHor, 0 when empty, at the offset of the document (TLeitor::FusoHorario)
+    DataHoraLocal, // tcDatHor, 0 when empty, the local time as written whatever offset follows it
     Codigo         // text handed to `Conversor`, which stores the converted value
 };
 
@@ -111,6 +112,12 @@ template <class G>
 consteval Campo<G> DtH(const TCampoLayout& L, double G::*c) {
     return {.Layout = &L, .tipo = Tipo::DataHora, .numero = c};
 }
+// A date-time kept as the local time written, any offset after it ignored (messages whose parts may come from
+// authorities in different time zones).
+template <class G>
+consteval Campo<G> DtL(const TCampoLayout& L, double G::*c) {
+    return {.Layout = &L, .tipo = Tipo::DataHoraLocal, .numero = c};
+}
 // constexpr rather than consteval: clang 14 gives a lambda converted to a function pointer inside an immediate
 // call an invoker that loses its arguments.
 template <class G>
@@ -133,6 +140,8 @@ TDateTime Data(TLeitor& Leitor, const TCampoLayout& Campo);
 // offset of the document goes to Leitor.FusoHorario, and a later date-time with another offset is moved to
 // that one, so a writer that writes the document's offset gives back the same instants.
 TDateTime DataHora(TLeitor& Leitor, const TCampoLayout& Campo);
+// The local date-time as written, its offset ignored.
+TDateTime DataHoraLocal(TLeitor& Leitor, const TCampoLayout& Campo);
 
 // A time of day "hh:mm" or "hh:mm:ss" (one or two digits each, ":" whatever the locale); EConvertError
 // "'<text>' não é uma hora válida" for anything else, the empty text included.
@@ -176,6 +185,9 @@ void LerCampo(TLeitor& Leitor, G& Grupo, const Campo<G>& c) {
             break;
         case Tipo::DataHora:
             Grupo.*c.numero = DataHora(Leitor, *c.Layout);
+            break;
+        case Tipo::DataHoraLocal:
+            Grupo.*c.numero = DataHoraLocal(Leitor, *c.Layout);
             break;
         case Tipo::Codigo:
             c.Conversor(Grupo, Texto(Leitor, *c.Layout));

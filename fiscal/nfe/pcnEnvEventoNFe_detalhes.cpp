@@ -151,11 +151,9 @@ void TEventoNFe::GerarComprEntrega(const TDetEvento& Det) {
 void TEventoNFe::GerarAtorInteressado(const TDetEvento& Det) {
     namespace A = L::ator;
     GerarBlocoAutor(Det);
-    for (const auto& Parte : Det.autXML) {
-        Abrir(Gerador, A::autXML);
+    wLista(Gerador, A::autXML, Det.autXML, [this](const TautXMLCollectionItem& Parte) {
         Gerador.wCampoCNPJCPF(A::IdCNPJ, A::IdCPF, Parte.CNPJCPF, true, true);
-        Fechar(Gerador, A::autXML);
-    }
+    });
     Gerador.wCampo(A::tpAutorizacao, AutorizacaoToStr(Det.tpAutorizacao));
     // The layout accepts this one text, accent included: it goes out unfiltered whatever the accent option.
     if (Det.tpAutorizacao == taPermite) Gerador.wCampo(A::xCondUso, A::TextoCondUso, false);

@@ -94,7 +94,8 @@ inline constexpr TCampoLayout nProtEvento{"P23", "nProtEvento", tcStr, 15, 15, 1
 
 // Interested party.
 namespace ator {
-inline constexpr TGrupoLayout autXML{"P23", "autXML"};
+// The event's schema takes one party: a party more is written and alerted.
+inline constexpr TListaLayout autXML{{"P23", "autXML"}, "Pessoas autorizadas a acessar o XML da NF-e", "1"};
 inline constexpr const char* IdCNPJ = "P24";
 inline constexpr const char* IdCPF = "P25";
 inline constexpr TCampoLayout tpAutorizacao{"P26", "tpAutorizacao", tcStr, 1, 1, 1, ""};

@@ -20,11 +20,8 @@ void Converter(G& Grupo, const std::string& Texto) {
     Grupo.*Membro = Codigo(StrTo, Texto);
 }
 
-// infEvento of the event, after its Id and cOrgao. The author's document is the one outside detEvento: the
-// recipient of an EPEC has a CNPJ of its own further down.
+// infEvento of the event, after its Id, cOrgao, tpAmb and the author's document.
 constexpr Campo<TInfEvento> CamposEvento[] = {
-    Cod<TInfEvento>(L::tpAmb, Converter<TInfEvento, &TInfEvento::tpAmb, StrToTipoAmbiente>),
-    Doc(&TInfEvento::CNPJ, L::detEvento),
     Txt(L::chNFe, &TInfEvento::chNFe),
     DtL(L::dhEvento, &TInfEvento::dhEvento),
     Cod<TInfEvento>(L::tpEvento, Converter<TInfEvento, &TInfEvento::tpEvento, StrToTpEventoNFe>),
@@ -109,6 +106,8 @@ void TRetEventoNFe::LerEvento() {
     if (!Leitor.rExtrai(2, L::infEvento).empty()) {
         InfEvento.id = Leitor.rAtributo("Id", L::infEvento.TAG).ToString();
         InfEvento.SetcOrgao(Inteiro(Leitor, L::cOrgao));
+        InfEvento.tpAmb = Codigo(StrToTipoAmbiente, Texto(Leitor, L::tpAmb));
+        LerDocumentoAutor();
         LerCampos(Leitor, InfEvento, CamposEvento);
         // "1.00" is kept as the number's shortest text, "1".
         InfEvento.versaoEvento = DecimalParaTexto(Leitor.rCampo(tcDe2, L::verEvento.TAG).ToDouble());
@@ -117,13 +116,22 @@ void TRetEventoNFe::LerEvento() {
     if (!Leitor.rExtrai(2, L::Signature).empty()) LerAssinatura(Leitor, signature);
 }
 
+// The author's document is the one before detEvento: the recipient of an EPEC has a CNPJ of its own further down,
+// which must not pass for the author when the author has a CPF.
+void TRetEventoNFe::LerDocumentoAutor() {
+    const std::string Grupo = Leitor.Grupo;
+    Leitor.Grupo = Grupo.substr(0, Grupo.find("<" + std::string(L::detEvento.TAG)));
+    InfEvento.CNPJ = Leitor.rCampoCNPJCPF();
+    Leitor.Grupo = Grupo;
+}
+
 void TRetEventoNFe::LerDetalhe() {
     TDetEvento& Det = InfEvento.detEvento;
     LerCampos(Leitor, Det, CamposDetalhe);
 
     const std::string Detalhe = Leitor.Nivel[3];
     if (!Leitor.rExtrai(4, L::epec::dest).empty()) LerCampos(Leitor, Det.dest, CamposDestinatario);
-    for (const std::string& Parte : GruposRepetidos(Detalhe, L::ator::autXML.TAG)) {
+    for (const std::string& Parte : GruposRepetidos(Detalhe, L::ator::autXML.Grupo.TAG)) {
         Leitor.Grupo = Parte;
         Det.autXML.New().CNPJCPF = Leitor.rCampoCNPJCPF();
     }

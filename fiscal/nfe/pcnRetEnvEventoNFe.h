@@ -43,6 +43,7 @@ public:
 
 private:
     void LerEvento();
+    void LerDocumentoAutor();
     void LerDetalhe();
     void LerRetorno(const std::string& Grupo);
 };

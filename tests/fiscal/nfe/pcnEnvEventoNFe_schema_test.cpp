@@ -70,6 +70,7 @@ struct CasoEsquema {
     const char* Esquema;
     std::function<void(TInfEvento&)> Preparar;
     const char* EsquemaDetalhe = nullptr;
+    const char* Alerta = nullptr;  // the writer's one alert, when the schema asks for what the layout refuses
 };
 
 const CasoEsquema Casos[] = {
@@ -124,16 +125,17 @@ const CasoEsquema Casos[] = {
          e.detEvento.xNome = "João da Silva";
          e.detEvento.latGPS = -23.550520;
          e.detEvento.longGPS = -46.633308;
-         e.detEvento.hashComprovante = "2jmj7l5rSw0yVb/vlWAYkK/YBwk=";
+         // The schema's length facet counts the octets of a base64Binary, so it takes 28 bytes (40 characters)
+         // where the layout means a SHA-1 of 28 characters: the writer alerts on this value, the schema passes it.
+         e.detEvento.hashComprovante = "MDEyMzQ1Njc4OTAxMjM0NTY3ODkwMTIzNDU2Nw==";
          e.detEvento.dhHashComprovante = DataEvento();
      },
-     "Evento_EntregaNFe_PL_v1.01/e110130_v1.00.xsd"},
+     "Evento_EntregaNFe_PL_v1.01/e110130_v1.00.xsd", "ID:P35/hashComprovante"},
     {"interested party", teAtorInteressadoNFe, "Evento_AtorInteressado_PL_v1.02/envEventoAtorInteressado_v1.00.xsd",
      [](TInfEvento& e) {
          e.SetcOrgao(91);
          Autor(e.detEvento);
-         e.detEvento.autXML.New().CNPJCPF = "11222333000181";
-         e.detEvento.autXML.New().CNPJCPF = "12345678909";
+         e.detEvento.autXML.New().CNPJCPF = "11222333000181";  // the schema takes one party per event
          e.detEvento.tpAutorizacao = taPermite;
      }},
 };
@@ -143,7 +145,15 @@ TEST(TEventoNFeEsquema, EverySignedBatchIsValidAndItsSignatureVerifies) {
         SCOPED_TRACE(Caso.Nome);
         TEventoNFe Lote = LoteComUmEvento(Caso.Tipo);
         Caso.Preparar(Lote.Evento[0].InfEvento);
-        EXPECT_TRUE(Lote.GerarXML()) << Lote.Gerador.ListaDeAlertas.Text();
+        const bool Resultado = Lote.GerarXML();
+        if (Caso.Alerta) {
+            EXPECT_FALSE(Resultado);
+            ASSERT_EQ(Lote.Gerador.ListaDeAlertas.Count(), 1);
+            EXPECT_NE(Lote.Gerador.ListaDeAlertas.Text().find(Caso.Alerta), std::string::npos)
+                << Lote.Gerador.ListaDeAlertas.Text();
+        } else {
+            EXPECT_TRUE(Resultado) << Lote.Gerador.ListaDeAlertas.Text();
+        }
 
         const std::string Assinado = LoteAssinado(Lote.Gerador.ArquivoFormatoXML);
         EXPECT_NE(Assinado.find("</infEvento><Signature"), std::string::npos) << Assinado;

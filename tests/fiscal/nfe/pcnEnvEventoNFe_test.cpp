@@ -213,7 +213,26 @@ const CasoEscrita CasosEscrita[] = {
      {"<autXML><CNPJ>11222333000181</CNPJ></autXML><autXML><CPF>12345678909</CPF></autXML>"
       "<tpAutorizacao>1</tpAutorizacao><xCondUso>" + std::string(layout::evento::ator::TextoCondUso) +
       "</xCondUso></detEvento>"},
-     {"outro texto"}},
+     {"outro texto"},
+     "Número de ocorrências maior que o máximo permitido - Máximo 1"},
+    {"delivery proof with a SHA-1 hash, times at the author's state",
+     teComprEntregaNFe,
+     [](TInfEventoCollectionItem& i) {
+         TDetEvento& d = i.InfEvento.detEvento;
+         d.cOrgaoAutor = 12;  // AC
+         d.verAplic = "TALVI 1.0";
+         d.dhEntrega = DataEvento();
+         d.nDoc = "12345678909";
+         d.xNome = "Joao da Silva";
+         d.hashComprovante = "2jmj7l5rSw0yVb/vlWAYkK/YBwk=";
+         d.dhHashComprovante = DataEvento();
+     },
+     {"<dhEvento>2024-03-10T10:00:00-03:00</dhEvento>",
+      "<cOrgaoAutor>12</cOrgaoAutor><tpAutor>1</tpAutor><verAplic>TALVI 1.0</verAplic><dhEntrega>"
+      "2024-03-10T10:00:00-05:00</dhEntrega><nDoc>12345678909</nDoc><xNome>Joao da Silva</xNome><hashComprovante>"
+      "2jmj7l5rSw0yVb/vlWAYkK/YBwk=</hashComprovante><dhHashComprovante>2024-03-10T10:00:00-05:00"
+      "</dhHashComprovante></detEvento>"},
+     {"<latGPS>"}},
     {"interested party not allowed to authorise others",
      teAtorInteressadoNFe,
      [](TInfEventoCollectionItem& i) {

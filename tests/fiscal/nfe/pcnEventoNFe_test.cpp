@@ -24,7 +24,7 @@ TEST(TInfEventoNFe, DescriptionsCodesAndTitlesComeFromOneTable) {
         {teRegistroPassagemNFe, "610500", "Registro de Passagem NF-e", "REGISTRO DE PASSAGEM NF-e"},
         {teComprEntregaNFe, "110130", "Comprovante de Entrega da NF-e", "Comprovante de Entrega da NF-e"},
         {teAtorInteressadoNFe, "110150", "Ator interessado na NF-e", "Ator interessado na NF-e"},
-        {teNaoMapeado, "", "", "Não Definido"},
+        {teNaoMapeado, "-99999", "", "Não Definido"},  // the conversion table's code for an unmapped kind
         {tePrestDesacordo, "610110", "", "Não Definido"},
     };
     for (const auto& Caso : Casos) {
@@ -33,9 +33,8 @@ TEST(TInfEventoNFe, DescriptionsCodesAndTitlesComeFromOneTable) {
         Ev.tpEvento = Caso.Tipo;
         EXPECT_EQ(Ev.DescEvento(), Caso.Descricao);
         EXPECT_EQ(Ev.DescricaoTipoEvento(Caso.Tipo), Caso.Titulo);
-        if (*Caso.Codigo) EXPECT_EQ(Ev.TipoEvento(), Caso.Codigo);
+        EXPECT_EQ(Ev.TipoEvento(), Caso.Codigo);
     }
-    EXPECT_EQ(TInfEvento().TipoEvento(), "");
 }
 
 TEST(TInfEventoNFe, OrganFallsBackToTheStateInTheKey) {

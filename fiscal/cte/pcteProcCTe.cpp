@@ -10,6 +10,7 @@
 #include "fiscal/xml/GeradorLayout.h"
 #include "fiscal/xml/ROZuChaveAcesso.h"
 #include "fiscal/xml/XmlComentarios.h"
+#include "fiscal/xml/XmlTags.h"
 #include "platform/rtl/TextUtil.h"
 #include "fiscal/xml/pcnLeitor.h"
 
@@ -77,22 +78,6 @@ std::string ComporProtocolo(const std::string& Versao, const std::string& Id, co
     P += "</infProt>";
     if (!InfFisco.empty()) P += Elemento("infFisco", InfFisco);
     return P + "</protCTe>";
-}
-
-// The element Nome with its content, as it stands: from "<Nome" followed by a blank or ">" (its attributes in
-// any order) to the first "</Nome>"; empty when there is none or it holds nothing.
-std::string ElementoDocumento(const std::string& Texto, const std::string& Nome) {
-    const std::string Abre = "<" + Nome, Fecha = "</" + Nome + ">";
-    for (size_t p = Texto.find(Abre); p != std::string::npos; p = Texto.find(Abre, p + 1)) {
-        const size_t Depois = p + Abre.size();
-        if (Depois >= Texto.size() || (Texto[Depois] != '>' && static_cast<unsigned char>(Texto[Depois]) > ' '))
-            continue;
-        const size_t Fim = Texto.find(Fecha, Depois);
-        const size_t FimAbertura = Texto.find('>', Depois);
-        if (Fim == std::string::npos || FimAbertura + 1 >= Fim) return "";
-        return Texto.substr(p, Fim + Fecha.size() - p);
-    }
-    return "";
 }
 
 // The key in the Id attribute of infCte ("CTe" followed by the 44 digits).
@@ -210,7 +195,7 @@ void MontarProcessado(TProcCTe& Proc) {
     const TLinhaProcessado& Linha = ProcessadoDoModelo(ModeloNumerico(ModeloDaChave(Proc.chCTe)));
 
     // Cut from the content only: a commented copy of the document is neither wrapped nor kept.
-    const std::string Documento = ElementoDocumento(RetirarComentariosXML(Proc.XML_CTe), Linha.Documento);
+    const std::string Documento = ElementoComNamespace(Proc.XML_CTe, Linha.Documento);
     // Without its document element the key and the text disagree: wrapping nothing would store a broken file.
     if (Documento.empty()) {
         Proc.Gerador.wAlerta("XR01", Linha.Documento, Linha.Documento, "Nenhum valor informado");

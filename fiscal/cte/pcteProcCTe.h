@@ -10,8 +10,9 @@
 // (the output keeps what an earlier call left). Only a file that exists but cannot be read raises EInOutError.
 //
 // Inputs, in the order they are used:
-// - XML_CTe and XML_prot given (how the web services call it): nothing is loaded; the document element is
-//   copied byte for byte, so its signature stays valid, and XML_prot is copied as it stands.
+// - XML_CTe and XML_prot given (how the web services call it): nothing is loaded; the document element (the
+//   first that declares its namespace, whatever the order of its attributes) is copied byte for byte but for
+//   comments, which no signature covers, so its signature stays valid, and XML_prot is copied as it stands.
 // - Both empty: the document is read from PathCTe and the protocol taken from the saved batch-receipt reply
 //   (PathRetConsReciCTe: the protCTe whose chCTe is the document's, copied verbatim), or composed from the
 //   saved status-query reply (PathRetConsSitCTe: the reply's own tags copied verbatim), or, with neither path,

@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <ctime>
 #include <istream>
+#include <map>
 #include <mutex>
+#include <sstream>
 
 #include <openssl/asn1.h>
 #include <openssl/bio.h>
@@ -41,14 +43,19 @@ void GarantirBiblioteca() {
     throw VIVOvOVaRuruvizir(Funcao + " falhou" + (erros.empty() ? "" : ": " + erros));
 }
 
-EVP_MDPtr BuscarDigest(TSSLDgst Digest) {
-    const char* nome = NomeDigestOpenSSL(Digest);
-    // Explicit fetching refuses digests the loaded providers lack (md2, md4 and "sha" in OpenSSL 3) at once,
-    // instead of failing later inside the digest.
-    EVP_MDPtr md(EVP_MD_fetch(nullptr, nome, nullptr));
-    ERR_clear_error();
-    if (!md) throw VIVOvOVaRuruvizir(std::string("Erro ao carregar Digest: ") + nome);
-    return md;
+// The digest, fetched once per thread: fetching takes the library's method-store lock, which threads signing at
+// once would otherwise queue on. Explicit fetching refuses digests the loaded providers lack (md2, md4 and "sha"
+// in OpenSSL 3) at once, instead of failing later inside the digest.
+const EVP_MD* BuscarDigest(TSSLDgst Digest) {
+    thread_local std::map<TSSLDgst, EVP_MDPtr> buscados;
+    EVP_MDPtr& md = buscados[Digest];
+    if (!md) {
+        const char* nome = NomeDigestOpenSSL(Digest);
+        md.reset(EVP_MD_fetch(nullptr, nome, nullptr));
+        ERR_clear_error();
+        if (!md) throw VIVOvOVaRuruvizir(std::string("Erro ao carregar Digest: ") + nome);
+    }
+    return md.get();
 }
 
 template <class Alimentar>
@@ -127,6 +134,32 @@ TDateTime HoraLocal(const ASN1_TIME* Tempo) {
         !TryEncodeTime(local.tm_hour, local.tm_min, local.tm_sec, 0, hora))
         return 0;
     return data + hora;
+}
+
+// Whether Assinatura is a valid signature of the stream's bytes under the key.
+bool AssinaturaValida(std::istream& AStream, TSSLDgst Digest, const std::string& Assinatura, EVP_PKEY* Publica) {
+    const EVP_MD* md = BuscarDigest(Digest);
+    EVP_MD_CTXPtr ctx(EVP_MD_CTX_new());
+    if (!ctx) FalharOpenSSL("EVP_MD_CTX_new");
+    if (EVP_DigestVerifyInit(ctx.get(), nullptr, md, nullptr, Publica) != 1)
+        FalharOpenSSL("EVP_DigestVerifyInit");
+    LerEmBlocos(AStream, [&](const unsigned char* b, size_t n) {
+        if (EVP_DigestVerifyUpdate(ctx.get(), b, n) != 1) FalharOpenSSL("EVP_DigestVerifyUpdate");
+    });
+    const int resultado = EVP_DigestVerifyFinal(ctx.get(), reinterpret_cast<const unsigned char*>(Assinatura.data()),
+                                                Assinatura.size());
+    ERR_clear_error();  // a bad signature is an answer, not a failure
+    return resultado == 1;
+}
+
+// The certificate of a DER text in Base64; null when it is none.
+X509Ptr CertificadoDoBase64(const std::string& Base64) {
+    std::string der;
+    if (!TentarDecodificarBase64(Trim(Base64), der) || der.empty() || der.size() > INT_MAX) return nullptr;
+    const auto* p = reinterpret_cast<const unsigned char*>(der.data());
+    X509Ptr certificado(d2i_X509(nullptr, &p, static_cast<long>(der.size())));
+    ERR_clear_error();
+    return certificado;
 }
 
 }  // namespace
@@ -235,11 +268,7 @@ void TDFeOpenSSL::DescarregarCertificado() {
 bool TDFeOpenSSL::CarregarCertificadoPublico(const std::string& DadosX509Base64) {
     DescarregarCertificado();
     GarantirBiblioteca();
-    std::string der;
-    if (!TentarDecodificarBase64(Trim(DadosX509Base64), der) || der.empty() || der.size() > INT_MAX) return false;
-    const auto* p = reinterpret_cast<const unsigned char*>(der.data());
-    X509Ptr certificado(d2i_X509(nullptr, &p, static_cast<long>(der.size())));
-    ERR_clear_error();
+    X509Ptr certificado = CertificadoDoBase64(DadosX509Base64);
     if (!certificado) return false;
     LerDadosCertificadoOpenSSL(*certificado, FpDadosCertificado);
     // Kept without a key, so that signatures can be checked against it.
@@ -251,11 +280,11 @@ std::string TDFeOpenSSL::CalcHash(std::istream& AStream, TSSLDgst Digest, bool A
     GarantirBiblioteca();
     if (Assina && !FPrivKey) CarregarCertificado();
     if (Assina && !FPrivKey) throw VIVOvOVaRuruvizirNoPrivateKey("Certificado sem chave privada");
-    EVP_MDPtr md = BuscarDigest(Digest);
+    const EVP_MD* md = BuscarDigest(Digest);
     EVP_MD_CTXPtr ctx(EVP_MD_CTX_new());
     if (!ctx) FalharOpenSSL("EVP_MD_CTX_new");
     if (Assina) {
-        if (EVP_DigestSignInit(ctx.get(), nullptr, md.get(), nullptr, FPrivKey.get()) != 1)
+        if (EVP_DigestSignInit(ctx.get(), nullptr, md, nullptr, FPrivKey.get()) != 1)
             FalharOpenSSL("EVP_DigestSignInit");
         LerEmBlocos(AStream, [&](const unsigned char* b, size_t n) {
             if (EVP_DigestSignUpdate(ctx.get(), b, n) != 1) FalharOpenSSL("EVP_DigestSignUpdate");
@@ -268,7 +297,7 @@ std::string TDFeOpenSSL::CalcHash(std::istream& AStream, TSSLDgst Digest, bool A
         assinatura.resize(tamanho);
         return assinatura;
     }
-    if (EVP_DigestInit_ex(ctx.get(), md.get(), nullptr) != 1) FalharOpenSSL("EVP_DigestInit_ex");
+    if (EVP_DigestInit_ex(ctx.get(), md, nullptr) != 1) FalharOpenSSL("EVP_DigestInit_ex");
     LerEmBlocos(AStream, [&](const unsigned char* b, size_t n) {
         if (EVP_DigestUpdate(ctx.get(), b, n) != 1) FalharOpenSSL("EVP_DigestUpdate");
     });
@@ -284,30 +313,34 @@ bool TDFeOpenSSL::ValidarHash(std::istream& AStream, TSSLDgst Digest, const std:
     if (!FCert) CarregarCertificado();
     EVP_PKEY* publica = X509_get0_pubkey(FCert.get());
     if (!publica) FalharOpenSSL("X509_get0_pubkey");
-    EVP_MDPtr md = BuscarDigest(Digest);
-    EVP_MD_CTXPtr ctx(EVP_MD_CTX_new());
-    if (!ctx) FalharOpenSSL("EVP_MD_CTX_new");
-    if (EVP_DigestVerifyInit(ctx.get(), nullptr, md.get(), nullptr, publica) != 1)
-        FalharOpenSSL("EVP_DigestVerifyInit");
-    LerEmBlocos(AStream, [&](const unsigned char* b, size_t n) {
-        if (EVP_DigestVerifyUpdate(ctx.get(), b, n) != 1) FalharOpenSSL("EVP_DigestVerifyUpdate");
-    });
-    const int resultado = EVP_DigestVerifyFinal(ctx.get(), reinterpret_cast<const unsigned char*>(Hash.data()),
-                                                Hash.size());
-    ERR_clear_error();  // a bad signature is an answer, not a failure
-    return resultado == 1;
+    return AssinaturaValida(AStream, Digest, Hash, publica);
+}
+
+bool TDFeOpenSSL::ValidarAssinaturaComCertificado(const std::string& Dados, TSSLDgst Digest,
+                                                  const std::string& Assinatura,
+                                                  const std::string& CertificadoBase64) {
+    GarantirBiblioteca();
+    if (!FCertVerificacao || CertificadoBase64 != FCertVerificacaoBase64) {
+        FCertVerificacao = CertificadoDoBase64(CertificadoBase64);
+        FCertVerificacaoBase64 = FCertVerificacao ? CertificadoBase64 : std::string();
+    }
+    if (!FCertVerificacao) return false;
+    EVP_PKEY* publica = X509_get0_pubkey(FCertVerificacao.get());
+    if (!publica) return false;
+    std::istringstream stream(Dados);
+    return AssinaturaValida(stream, Digest, Assinatura, publica);
 }
 
 std::string TDFeOpenSSL::CalcHMAC(const std::string& Dados, const std::string& Chave, TSSLDgst Digest) {
     GarantirBiblioteca();
-    EVP_MDPtr md = BuscarDigest(Digest);
+    const EVP_MD* md = BuscarDigest(Digest);
     if (Chave.size() > INT_MAX) throw VIVOvOVaRuruvizir("Chave do HMAC grande demais");
     unsigned char saida[EVP_MAX_MD_SIZE];
     unsigned int tamanho = 0;
     // An empty key is a valid HMAC key; OpenSSL wants a non-null pointer for it.
     static const unsigned char vazia = 0;
     const auto* chave = Chave.empty() ? &vazia : reinterpret_cast<const unsigned char*>(Chave.data());
-    if (!HMAC(md.get(), chave, static_cast<int>(Chave.size()), reinterpret_cast<const unsigned char*>(Dados.data()),
+    if (!HMAC(md, chave, static_cast<int>(Chave.size()), reinterpret_cast<const unsigned char*>(Dados.data()),
               Dados.size(), saida, &tamanho))
         FalharOpenSSL("HMAC");
     return std::string(reinterpret_cast<const char*>(saida), tamanho);

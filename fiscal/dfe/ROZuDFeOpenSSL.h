@@ -18,6 +18,8 @@ public:
     std::string Versao() override;
     std::string CalcHash(std::istream& AStream, TSSLDgst Digest, bool Assina) override;
     bool ValidarHash(std::istream& AStream, TSSLDgst Digest, const std::string& Hash, bool Assinado) override;
+    bool ValidarAssinaturaComCertificado(const std::string& Dados, TSSLDgst Digest, const std::string& Assinatura,
+                                         const std::string& CertificadoBase64) override;
     std::string CalcHMAC(const std::string& Dados, const std::string& Chave, TSSLDgst Digest) override;
     void DescarregarCertificado() override;
     bool CarregarCertificadoPublico(const std::string& DadosX509Base64) override;
@@ -44,6 +46,10 @@ private:
 
     std::string FVersion;
     bool FOldVersion = false;
+    // The certificate of the last signature checked, decoded, with its Base64 text: documents of one issuer
+    // come in runs, and decoding is a good part of a check.
+    std::string FCertVerificacaoBase64;
+    X509Ptr FCertVerificacao;
 };
 
 // "sha256" and the other names the library's digest lookup takes.

@@ -348,6 +348,11 @@ bool TDFeSSL::ValidarHash(const TStringList& AStringList, TSSLDgst Digest, const
     return ValidarHash(AStringList.Text(), Digest, Hash, Assinado);
 }
 
+bool TDFeSSL::ValidarAssinaturaComCertificado(const std::string& Dados, TSSLDgst Digest,
+                                              const std::string& Assinatura, const std::string& CertificadoBase64) {
+    return FSSLCryptClass->ValidarAssinaturaComCertificado(Dados, Digest, Assinatura, CertificadoBase64);
+}
+
 std::string TDFeSSL::CalcHMAC(const std::string& BinaryString, const std::string& AKey, TSSLDgst Digest) {
     return FSSLCryptClass->CalcHMAC(BinaryString, AKey, Digest);
 }

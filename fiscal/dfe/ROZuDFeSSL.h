@@ -63,7 +63,9 @@ public:
     // A changed password unloads a loaded certificate.
     void SetSenha(const std::string& Valor) override;
 
-    // Signing, validation and signature checks, through the XML-signature back-end.
+    // Signing, validation and signature checks, through the XML-signature back-end. Validation compiles each
+    // schema file once per process (again when it changes on disk); a signature check uses the certificate the
+    // document carries and leaves the loaded one alone.
     std::string Assinar(const std::string& ConteudoXML, const std::string& docElement, const std::string& infElement,
                         const std::string& SignatureNode = "", const std::string& SelectionNamespaces = "",
                         const std::string& IdSignature = "", const std::string& IdAttr = "");
@@ -105,6 +107,10 @@ public:
                      bool Assinado = false);
     bool ValidarHash(const TStringList& AStringList, TSSLDgst Digest, const std::string& Hash,
                      bool Assinado = false);
+    // Whether Assinatura (raw bytes) is a valid signature of the bytes under the certificate a document carries
+    // (DER in Base64); false when that is no certificate. The loaded certificate stays as it is.
+    bool ValidarAssinaturaComCertificado(const std::string& Dados, TSSLDgst Digest, const std::string& Assinatura,
+                                         const std::string& CertificadoBase64);
     // HMAC (RFC 2104) of the bytes under the key; raw bytes.
     std::string CalcHMAC(const std::string& BinaryString, const std::string& AKey, TSSLDgst Digest);
 

@@ -86,6 +86,11 @@ bool TDFeSSLCryptClass::ValidarHash(std::istream&, TSSLDgst, const std::string&,
     NaoSuportado("ValidarHash");
 }
 
+bool TDFeSSLCryptClass::ValidarAssinaturaComCertificado(const std::string&, TSSLDgst, const std::string&,
+                                                        const std::string&) {
+    NaoSuportado("ValidarAssinaturaComCertificado");
+}
+
 std::string TDFeSSLCryptClass::CalcHMAC(const std::string&, const std::string&, TSSLDgst) {
     NaoSuportado("CalcHMAC");
 }

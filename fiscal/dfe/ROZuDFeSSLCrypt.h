@@ -65,6 +65,11 @@ public:
     // Without Assinado: the stream's digest occurs inside Hash. With it: Hash is a valid signature of the stream
     // under the loaded certificate's public key.
     virtual bool ValidarHash(std::istream& AStream, TSSLDgst Digest, const std::string& Hash, bool Assinado);
+    // Whether Assinatura is a valid signature of the bytes under the public key of the certificate given (DER in
+    // Base64, as a signed document carries it); false when that is no certificate. The loaded certificate is
+    // neither used nor touched, so checking a document's signature leaves the company's certificate loaded.
+    virtual bool ValidarAssinaturaComCertificado(const std::string& Dados, TSSLDgst Digest,
+                                                 const std::string& Assinatura, const std::string& CertificadoBase64);
     // HMAC (RFC 2104, with the digest's own block size) of the bytes under the key.
     virtual std::string CalcHMAC(const std::string& Dados, const std::string& Chave, TSSLDgst Digest);
     virtual void DescarregarCertificado();

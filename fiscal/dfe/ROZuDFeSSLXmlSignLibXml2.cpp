@@ -13,6 +13,7 @@
 #include <libxml/xmlschemas.h>
 
 #include "fiscal/dfe/ROZuDFeSSL.h"
+#include "fiscal/dfe/EsquemasLibXml2.h"
 #include "fiscal/dfe/XmlExterno_libxml2.h"
 #include "platform/rtl/Codificacao.h"
 #include "fiscal/xml/ROZuDFeUtil.h"
@@ -294,17 +295,10 @@ bool TDFeSSLXmlSignLibXml2::Validar(const std::string& ConteudoXML, const std::s
         MsgErro = ErroInterpretar;
         return false;
     }
-    const ContextoSchemaPtr contexto(xmlSchemaNewParserCtxt(ArqSchema.c_str()));
-    if (!contexto) {
-        MsgErro = "Error: não foi possivel criar um contexto de validação para o Schema";
-        return false;
-    }
-    xmlSchemaSetParserStructuredErrors(contexto.get(), Silencioso, nullptr);
-    const SchemaPtr schema(xmlSchemaParse(contexto.get()));
-    if (!schema) {
-        MsgErro = "Erro: Schema inválido";
-        return false;
-    }
+    // Compiled once per process and file version: compiling the document schemas costs far more than
+    // validating against them.
+    const std::shared_ptr<xmlSchema> schema = EsquemaCompilado(ArqSchema, MsgErro);
+    if (!schema) return false;
     const ContextoValidacaoPtr validacao(xmlSchemaNewValidCtxt(schema.get()));
     if (!validacao) {
         MsgErro = "Erro: Não foi possivel criar um contexto para o Schema";
@@ -327,16 +321,6 @@ bool TDFeSSLXmlSignLibXml2::VerificarAssinatura(const std::string& ConteudoXML, 
                                                 const std::string&) {
     MsgErro.clear();
     InicializarLibXml2();
-    // The certificate read from the document does not stay: the next signing loads the company's again.
-    struct Descarregar {
-        TDFeSSL& SSL;
-        ~Descarregar() {
-            try {
-                SSL.DescarregarCertificado();
-            } catch (...) {
-            }
-        }
-    } descarregar{FpDFeSSL};
 
     TSSLDgst digest = dgstSHA1;
     std::string C, C2, digestValue, signatureValue, certificado;
@@ -368,7 +352,8 @@ bool TDFeSSLXmlSignLibXml2::VerificarAssinatura(const std::string& ConteudoXML, 
         MsgErro = "DigestValue não confere. Conteúdo de \"" + infElement + "\" foi alterado";
         return false;
     }
-    // A signature that cannot be checked is no valid signature; the reason stays empty as for a wrong one.
-    if (C2.empty() || signatureValue.empty() || !FpDFeSSL.CarregarCertificadoPublico(certificado)) return false;
-    return FpDFeSSL.ValidarHash(C2, digest, signatureValue, true);
+    // A signature that cannot be checked is no valid signature; the reason stays empty as for a wrong one. The
+    // document's certificate is its own object: the company's stays loaded for the next signing.
+    if (C2.empty() || signatureValue.empty() || certificado.empty()) return false;
+    return FpDFeSSL.ValidarAssinaturaComCertificado(C2, digest, signatureValue, certificado);
 }

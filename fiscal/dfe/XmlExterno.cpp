@@ -117,7 +117,20 @@ DocPtr Ler(xmlParserCtxt* Contexto, std::string_view XML, const char* Codificaca
                                     OpcoesLeituraSegura));
 }
 
+thread_local std::vector<std::string>* ArquivosAbertos = nullptr;
+
+xmlParserInputPtr CarregarSemRede(const char* URL, const char* ID, xmlParserCtxtPtr Contexto) {
+    if (ArquivosAbertos && URL) ArquivosAbertos->emplace_back(URL);
+    return xmlNoNetExternalEntityLoader(URL, ID, Contexto);
+}
+
 }  // namespace
+
+TArquivosAbertosXml::TArquivosAbertosXml(std::vector<std::string>& Arquivos) : anterior_(ArquivosAbertos) {
+    ArquivosAbertos = &Arquivos;
+}
+
+TArquivosAbertosXml::~TArquivosAbertosXml() { ArquivosAbertos = anterior_; }
 
 void LiberarTextoXml(xmlChar* Texto) { xmlFree(Texto); }
 
@@ -125,7 +138,7 @@ void IniciarLibXml2() {
     static std::once_flag iniciado;
     std::call_once(iniciado, [] {
         xmlInitParser();
-        xmlSetExternalEntityLoader(xmlNoNetExternalEntityLoader);
+        xmlSetExternalEntityLoader(CarregarSemRede);
     });
 }
 

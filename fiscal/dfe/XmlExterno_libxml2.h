@@ -1,6 +1,8 @@
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>
@@ -33,8 +35,23 @@ using ContextoValidacaoPtr = TPonteiroC<xmlSchemaValidCtxt, xmlSchemaFreeValidCt
 constexpr int OpcoesLeituraSegura = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
 
 // The library's global set-up, once per process (it is not safe to race): the parser, and an entity loader that
-// never goes to the network (schema files may name further files). Every user calls it before its first use.
+// never goes to the network (schema files may name further files) and tells TArquivosAbertosXml what it opens.
+// Every user calls it before its first use.
 void IniciarLibXml2();
+
+// While an object of this class lives, every file libxml2 opens on this thread (a schema and each file it
+// includes or imports) is added to Arquivos, as the library names it. The compiled-schema cache records so
+// what each schema was compiled from.
+class TArquivosAbertosXml {
+public:
+    explicit TArquivosAbertosXml(std::vector<std::string>& Arquivos);
+    ~TArquivosAbertosXml();
+    TArquivosAbertosXml(const TArquivosAbertosXml&) = delete;
+    TArquivosAbertosXml& operator=(const TArquivosAbertosXml&) = delete;
+
+private:
+    std::vector<std::string>* anterior_;
+};
 
 // Parses the text with those options; Codificacao names the encoding when the text is not to declare its own.
 // Null when the text is not well-formed, holds a text node longer than XML_MAX_TEXT_LENGTH or is larger than

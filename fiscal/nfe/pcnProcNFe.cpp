@@ -3,7 +3,9 @@
 #include <utility>
 
 #include "fiscal/nfe/pcnConversaoNFe.h"
+#include "fiscal/xml/XmlComentarios.h"
 #include "fiscal/xml/XmlEntidades.h"
+#include "fiscal/xml/XmlTags.h"
 #include "fiscal/xml/pcnAuxiliar.h"
 #include "fiscal/xml/pcnLeitor.h"
 #include "platform/rtl/Arquivos.h"
@@ -12,9 +14,6 @@
 namespace nfe {
 
 namespace {
-
-const std::string InicioNFe = "<NFe xmlns";
-const std::string FimNFe = "</NFe>";
 
 std::string Elemento(const std::string& Tag, const std::string& Conteudo) {
     return "<" + Tag + ">" + Conteudo + "</" + Tag + ">";
@@ -86,7 +85,7 @@ std::string ProtocoloDaSituacao(TProcNFe& Proc) {
         Proc.Gerador.wAlerta("XR06", "SITUAÇÃO", "SITUAÇÃO", "Arquivo não encontrado");
         return "";
     }
-    const std::string R = LerTexto(Proc.PathRetConsSitNFe);
+    const std::string R = RetirarComentariosXML(LerTexto(Proc.PathRetConsSitNFe));
     const std::string Status = Trim(ConteudoDaTag("cStat", R));
     const bool Cancelado = Status == "101" || Status == "151" || Status == "155";
     const std::string P =
@@ -143,7 +142,7 @@ void CarregarEntradas(TProcNFe& Proc) {
     else
         Proc.Gerador.wAlerta("XR04", "NFE", "NFE", "Arquivo não encontrado");
 
-    Proc.chNFe = TextoEntreMarcas(N, "Id=\"NFe", "\"");
+    Proc.chNFe = TextoEntreMarcas(RetirarComentariosXML(N), "Id=\"NFe", "\"");
     if (Trim(Proc.chNFe).empty())
         Proc.Gerador.wAlerta("XR01", "ID/NFE", "Numero da chave da NFe", "Nenhum valor informado");
 
@@ -163,22 +162,23 @@ void CarregarEntradas(TProcNFe& Proc) {
     Proc.XML_prot = P;
 }
 
-// The NFe element's text between "<NFe xmlns" and "</NFe>"; an alert when there is none, and one when there is
-// no protocol: either alone would store a processed file without its document or without its protocol.
-bool EntradasCompletas(TProcNFe& Proc, std::string& Corpo) {
-    Corpo = TextoEntreMarcas(Proc.XML_NFe, InicioNFe, FimNFe);
-    if (Corpo.empty()) Proc.Gerador.wAlerta("XR01", "NFE", "NFE", "Nenhum valor informado");
+// The NFe element that declares its namespace, whatever the order of its attributes, without comments (what the
+// signature covers); an alert when there is none, and one when there is no protocol: either alone would store a
+// processed file without its document or without its protocol.
+bool EntradasCompletas(TProcNFe& Proc, std::string& Documento) {
+    Documento = ElementoComNamespace(Proc.XML_NFe, "NFe");
+    if (Documento.empty()) Proc.Gerador.wAlerta("XR01", "NFE", "NFE", "Nenhum valor informado");
     if (Proc.XML_prot.empty()) Proc.Gerador.wAlerta("XR01", "PROTOCOLO", "PROTOCOLO", "Nenhum valor informado");
     return Proc.Gerador.ListaDeAlertas.Count() == 0;
 }
 
-void MontarProcessado(TProcNFe& Proc, const std::string& Corpo) {
+void MontarProcessado(TProcNFe& Proc, const std::string& Documento) {
     TGerador& G = Proc.Gerador;
     const std::string TagNivel = G.TagNivel;  // the declaration is a group nobody closes
     G.ArquivoFormatoXML.clear();
     G.wGrupo("?xml version=\"1.0\" encoding=\"UTF-8\"?", "", false);
     G.wGrupo("nfeProc versao=\"" + EscaparXML(Proc.Versao) + "\" xmlns=\"" + NAME_SPACE_NFE + "\"");
-    G.wTexto(InicioNFe + Corpo + FimNFe);
+    G.wTexto(Documento);
     G.wTexto(Proc.XML_prot);
     G.wGrupo("/nfeProc");
     G.TagNivel = TagNivel;
@@ -196,8 +196,8 @@ void TProcNFe::Assign(const TProcNFe& Source) {
 bool TProcNFe::GerarXML() {
     Gerador.ListaDeAlertas.Clear();
     if (XML_NFe.empty() && XML_prot.empty()) CarregarEntradas(*this);
-    std::string Corpo;
-    if (Gerador.ListaDeAlertas.Count() == 0 && EntradasCompletas(*this, Corpo)) MontarProcessado(*this, Corpo);
+    std::string Documento;
+    if (Gerador.ListaDeAlertas.Count() == 0 && EntradasCompletas(*this, Documento)) MontarProcessado(*this, Documento);
     return Gerador.ListaDeAlertas.Count() == 0;
 }
 

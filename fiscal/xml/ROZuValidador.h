@@ -6,7 +6,8 @@
 #include "fiscal/xml/ROZuCalcDigito.h"
 
 // Kinds of Brazilian document number the validator knows. The ordinals are stored by callers: keep the order.
-enum TROZuValTipoDocto {
+// The fixed underlying type makes a stored ordinal outside the list a value the validator can refuse.
+enum TROZuValTipoDocto : int {
     docCPF,
     docCNPJ,
     docUF,

@@ -41,6 +41,25 @@ std::string LerConteudoTag(const std::string& Texto, const std::string& Tag, boo
     return "";
 }
 
+std::string ElementoComNamespace(const std::string& Texto, const std::string& Nome) {
+    const std::string XML = RetirarComentariosXML(Texto);
+    const std::string abre = "<" + Nome, fecha = "</" + Nome + ">";
+    for (size_t p = XML.find(abre); p != std::string::npos; p = XML.find(abre, p + 1)) {
+        const size_t depois = p + abre.size();
+        if (depois >= XML.size() || !EhBranco(XML[depois])) continue;
+        const size_t fimAbertura = XML.find('>', depois);
+        if (fimAbertura == std::string::npos) return "";
+        bool declara = false;
+        for (size_t x = XML.find("xmlns=", depois); x != std::string::npos && x < fimAbertura && !declara;
+             x = XML.find("xmlns=", x + 1))
+            declara = EhBranco(XML[x - 1]);
+        if (!declara) continue;
+        const size_t fim = XML.find(fecha, fimAbertura);
+        return fim == std::string::npos ? "" : XML.substr(p, fim + fecha.size() - p);
+    }
+    return "";
+}
+
 std::string LerConteudoPrimeiraTag(const std::vector<std::string>& Tags, const std::string& XML,
                                    bool ElementoInteiro, bool AceitarPrefixo, bool IgnorarCaixa) {
     for (const auto& tag : Tags) {

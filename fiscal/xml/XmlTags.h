@@ -13,6 +13,11 @@
 std::string LerConteudoTag(const std::string& XML, const std::string& Tag, bool ElementoInteiro = false,
                            bool AceitarPrefixo = true, bool IgnorarCaixa = true);
 
+// The first element Nome whose start tag declares a namespace ("xmlns=", wherever it stands among the attributes),
+// with its content, as it stands, up to the first "</Nome>": a signed document element cut out of a larger text.
+// Comments and processing instructions are neither searched nor returned. Empty when there is none.
+std::string ElementoComNamespace(const std::string& XML, const std::string& Nome);
+
 // LerConteudoTag for each name in order, trimmed; the first non-empty result wins; empty when none.
 std::string LerConteudoPrimeiraTag(const std::vector<std::string>& Tags, const std::string& XML,
                                    bool ElementoInteiro = false, bool AceitarPrefixo = true, bool IgnorarCaixa = true);

@@ -9,7 +9,6 @@
 #include "platform/rtl/Decimal.h"
 #include "platform/rtl/Excecoes.h"
 #include "platform/rtl/TextUtil.h"
-#include "fiscal/xml/XmlComentarios.h"
 #include "fiscal/xml/XmlEntidades.h"
 
 namespace {
@@ -84,11 +83,6 @@ double LerDecimal(const std::string& texto, int casas, bool comoInteiro) {
     return TextoParaDecimalDef(d, 0);
 }
 
-// The text as the searches see it: without comments, processing instructions and document type declaration.
-std::string Pesquisavel(const std::string& Texto) {
-    return TemComentariosXML(Texto) ? RetirarComentariosXML(Texto) : Texto;
-}
-
 }  // namespace
 
 TLeitor::TLeitor() {
@@ -105,85 +99,6 @@ bool TLeitor::CarregarArquivo(const std::string& CaminhoArquivo) {
 bool TLeitor::CarregarArquivo(std::istream& Stream) {
     Arquivo.assign(std::istreambuf_iterator<char>(Stream), std::istreambuf_iterator<char>());
     return true;
-}
-
-std::string TLeitor::rExtrai(int nivel, const std::string& TagInicio, const std::string& TagFim, int item) {
-    Grupo.clear();
-    if (nivel < 1 || nivel > 10) return "";
-    const std::string T0 = Trim(TagInicio);
-    std::string T1 = Trim(TagFim);
-    if (T1.empty()) T1 = T0;
-    if (T0.empty()) return "";
-    Nivel[0] = Arquivo;
-    std::string S = Pesquisavel(Nivel[nivel - 1]);
-
-    const std::string fechaCompleto = "</" + T1 + ">", fechaPrefixo = "</" + T1 + ":";
-    for (int i = 1; i < item; ++i) {
-        size_t p = S.find(fechaCompleto);
-        S.erase(0, p != npos ? p + fechaCompleto.size() : std::min(S.size(), T1.size() + 2));
-    }
-
-    // Only the text up to the first closing tag (and one character beyond) can hold the group's start.
-    size_t fecha = S.find(fechaCompleto);
-    if (fecha == npos) fecha = S.find(fechaPrefixo);
-    S.resize(std::min(S.size(), fecha != npos ? fecha + T1.size() + 4 : T1.size() + 3));
-
-    size_t abre = npos;
-    for (const char* sufixo : {">", " ", ":"}) {
-        abre = S.find("<" + T0 + sufixo);
-        if (abre != npos) break;
-    }
-    if (abre == npos) return "";
-    S.erase(0, abre);
-
-    size_t fim = S.find(fechaCompleto);
-    if (fim != npos) {
-        fim += fechaCompleto.size();
-    } else {
-        fim = S.find(fechaPrefixo);
-        // A prefixed closing tag ends at its ">"; a start with no closing tag at all is no group.
-        if (fim != npos) fim = S.find('>', fim);
-        if (fim == npos) return "";
-        ++fim;
-    }
-    std::string resultado = TrimRight(S.substr(0, fim));
-    Nivel[nivel] = resultado;
-    Grupo = resultado;
-    return resultado;
-}
-
-std::string TLeitor::rExtrai(int nivel, const TGrupoLayout& Grupo, int item) {
-    return rExtrai(nivel, Grupo.TAG, "", item);
-}
-
-std::string TLeitor::TextoDoCampo(const std::string& T, const std::string& TAGparada) const {
-    // Case is folded in ASCII only, so positions in the folded text hold in the group.
-    const std::string grupo = Pesquisavel(Grupo);
-    const std::string G = UpperCase(grupo);
-    const std::string fechamento = "</" + T + ">";
-    size_t a = G.find("<" + T + ">");
-    size_t A = a == npos ? 0 : a + 1;  // 1-based, 0 when absent
-    size_t L;
-    if (!Trim(TAGparada).empty()) {
-        size_t p = G.find("<" + UpperCase(Trim(TAGparada)) + ">");
-        L = p == npos ? A : p + 1;
-    } else {
-        size_t p = G.find(fechamento);
-        L = p == npos ? 0 : p + 1;
-    }
-    if (L < A) return "";
-
-    size_t inicio;  // 0-based
-    if (A > 0) {
-        inicio = a + T.size() + 2;
-    } else {
-        // An opening tag with attributes: the text starts after the last ">" before the limit.
-        size_t ultimo = L > 1 ? G.rfind('>', L - 2) : npos;
-        inicio = ultimo == npos ? 0 : ultimo + 1;
-    }
-    size_t fim = G.find(fechamento);
-    if (fim == npos || fim < inicio) return "";
-    return Trim(grupo.substr(inicio, fim - inicio));
 }
 
 TVariant TLeitor::rCampo(TpcnTipoCampo Tipo, const std::string& TAG, const std::string& TAGparada) {
@@ -246,7 +161,7 @@ TVariant TLeitor::rAtributo(const std::string& Atributo, const std::string& Tag)
     const std::string atributo = Trim(Atributo);
     if (atributo.empty()) return std::string();
     const std::string tag = Trim(Tag);
-    const std::string grupo = Pesquisavel(Grupo);
+    const std::string_view grupo = GrupoPesquisavel();
 
     auto procurar = [&](size_t de, size_t& tamanhoNome) {
         if (EndsStr("=", atributo)) {
@@ -267,11 +182,11 @@ TVariant TLeitor::rAtributo(const std::string& Atributo, const std::string& Tag)
         if (pos == npos) return std::string();
     }
 
-    const std::string resto = TrimLeft(std::string_view(grupo).substr(pos + tamanhoNome));
-    size_t dupla = resto.find('"'), simples = resto.find('\'');
-    size_t abre = std::min(dupla, simples);
+    std::string_view resto = grupo.substr(pos + tamanhoNome);
+    while (!resto.empty() && static_cast<unsigned char>(resto.front()) <= 32) resto.remove_prefix(1);
+    const size_t abre = resto.find_first_of("\"'");
     if (abre == npos) return std::string();
-    size_t fecha = resto.find(resto[abre], abre + 1);
+    const size_t fecha = resto.find(resto[abre], abre + 1);
     if (fecha == npos) return std::string();
     return DecodificarTextoXML(TrimLeft(resto.substr(abre + 1, fecha - abre - 1)));
 }

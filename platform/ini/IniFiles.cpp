@@ -47,13 +47,13 @@ TMemIniFile::TMemIniFile(std::string FileName) : fileName_(std::move(FileName)) 
 }
 
 const TMemIniFile::Secao* TMemIniFile::AcharSecao(const std::string& nome) const {
-    for (const auto& s : secoes_)
-        if (SameText(s.nome, nome)) return &s;
-    return nullptr;
+    const auto i = indice_.find(UpperCase(nome));
+    return i == indice_.end() ? nullptr : &secoes_[i->second];
 }
 
 TMemIniFile::Secao& TMemIniFile::SecaoParaEscrita(const std::string& nome) {
     if (auto s = AcharSecao(nome)) return const_cast<Secao&>(*s);
+    indice_.emplace(UpperCase(nome), secoes_.size());
     secoes_.push_back({nome, {}});
     return secoes_.back();
 }
@@ -151,6 +151,8 @@ TStringList TMemIniFile::ReadSectionValues(const std::string& Section) const {
 
 void TMemIniFile::EraseSection(const std::string& Section) {
     std::erase_if(secoes_, [&](const Secao& s) { return SameText(s.nome, Section); });
+    indice_.clear();
+    for (size_t i = 0; i < secoes_.size(); ++i) indice_.emplace(UpperCase(secoes_[i].nome), i);
     Alterado();
 }
 
@@ -162,6 +164,7 @@ void TMemIniFile::DeleteKey(const std::string& Section, const std::string& Ident
 
 void TMemIniFile::Clear() {
     secoes_.clear();
+    indice_.clear();
     Alterado();
 }
 
@@ -177,6 +180,7 @@ std::string TMemIniFile::GetText() const {
 
 void TMemIniFile::SetText(const std::string& Texto) {
     secoes_.clear();
+    indice_.clear();
     TStringList linhas;
     linhas.SetText(StartsStr("\xEF\xBB\xBF", Texto) ? Texto.substr(3) : Texto);
     Secao* atual = nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/rtl/DateTime.h"
@@ -72,6 +73,9 @@ private:
 
     std::string fileName_;
     std::vector<Secao> secoes_;
+    // Position of each section by its upper-cased name, so that a file of thousands of numbered sections
+    // ([infEntrega0001] ...) is read in time proportional to their number.
+    std::unordered_map<std::string, size_t> indice_;
     bool sigiloso_ = false;
 };
 

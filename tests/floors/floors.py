@@ -53,6 +53,7 @@ SIGNING_BACK_ENDS = (
 # Update this list when the safe-parsing unit moves or is renamed.
 LIBXML2_UNITS = (
     "fiscal/dfe/ROZuDFeSSLXmlSignLibXml2.*",
+    "fiscal/dfe/EsquemasLibXml2.*",
     "fiscal/dfe/XmlExterno*",
 )
 

@@ -3,12 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
+#include <thread>
+#include <vector>
 
 #include "AssinaturaFixture.h"
+#include "TestCertificates.h"
 #include "Schemas.h"
 #include "TestMensagem.h"
 #include "TestPaths.h"
 #include "fiscal/xml/ROZuException.h"
+#include "platform/rtl/Arquivos.h"
 #include "platform/rtl/TextUtil.h"
 
 namespace {
@@ -176,15 +181,41 @@ TEST(TDFeSSLXmlSignLibXml2, SignatureCheck) {
         {"método não suportado", Trocar(assinado, RsaSha1, "http://www.w3.org/2001/04/xmldsig-more#rsa-sha384"), false,
          "Digest Algorithm, \"rsa-sha384\" não suportado"},
     };
+    const std::string serie = ssl.CertNumeroSerie();
     for (const auto& c : casos) {
         std::string msg = "antes";
         EXPECT_EQ(ssl.VerificarAssinatura(c.XML, msg, "infCte"), c.Resultado) << c.Caso;
         EXPECT_EQ(msg, c.Mensagem) << c.Caso;
-        // The document's certificate does not stay loaded.
-        EXPECT_FALSE(ssl.CertificadoLido()) << c.Caso;
+        // The check has a certificate of its own: the company's stays loaded.
+        EXPECT_TRUE(ssl.CertificadoLido()) << c.Caso;
+        EXPECT_EQ(ssl.CertNumeroSerie(), serie) << c.Caso;
     }
-    // The next signing loads the company's certificate again.
     EXPECT_EQ(ssl.Assinar(CTeTeste(), "CTe", "infCte"), assinado);
+}
+
+// A document signed by another company verifies, and the company's own certificate stays the one that signs.
+TEST(TDFeSSLXmlSignLibXml2, CheckingAnotherCompanysSignatureKeepsTheCompanysCertificate) {
+    TDFeSSL outra;
+    ConfigurarAssinatura(outra);
+    outra.SetArquivoPFX(CertificadoTeste("a1-outra.pfx"));
+    const std::string daOutra = outra.Assinar(CTeTeste(), "CTe", "infCte");
+
+    TDFeSSL ssl;
+    ConfigurarAssinatura(ssl);
+    const std::string proprio = ssl.Assinar(CTeTeste(), "CTe", "infCte");
+    const std::string serie = ssl.CertNumeroSerie();
+    ASSERT_NE(outra.CertNumeroSerie(), serie);
+    std::string msg;
+    for (int vez = 0; vez < 2; ++vez) {
+        SCOPED_TRACE(vez);
+        EXPECT_TRUE(ssl.VerificarAssinatura(daOutra, msg, "infCte")) << msg;
+        EXPECT_TRUE(ssl.VerificarAssinatura(proprio, msg, "infCte")) << msg;
+        EXPECT_EQ(ssl.CertNumeroSerie(), serie);
+        EXPECT_EQ(ssl.Assinar(CTeTeste(), "CTe", "infCte"), proprio);
+    }
+    const std::string trocado = Trocar(daOutra, "<vTPrest>1500.00</vTPrest>", "<vTPrest>1600.00</vTPrest>");
+    EXPECT_FALSE(ssl.VerificarAssinatura(trocado, msg, "infCte"));
+    EXPECT_EQ(ssl.CertNumeroSerie(), serie);
 }
 
 TEST(TDFeSSLXmlSignLibXml2, SchemaValidation) {
@@ -304,4 +335,82 @@ TEST(TDFeSSL, MsXmlSettingSignsWithLibXml2) {
         ssl.SetSSLXmlSignLib(xsNone);
         EXPECT_EQ(ssl.SSLXmlSignClass().ClassName(), "TDFeSSLXmlSignClass");
     }
+}
+
+namespace {
+
+// A schema whose element "a" takes texts up to Maximo characters, its type in an included file.
+std::string SchemaPrincipal() {
+    return "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\"><xs:include schemaLocation=\"tipos.xsd\"/>"
+           "<xs:element name=\"a\" type=\"TTexto\"/></xs:schema>";
+}
+std::string SchemaDoTipo(int Maximo) {
+    return "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\"><xs:simpleType name=\"TTexto\">"
+           "<xs:restriction base=\"xs:string\"><xs:maxLength value=\"" +
+           std::to_string(Maximo) + "\"/></xs:restriction></xs:simpleType></xs:schema>";
+}
+
+}  // namespace
+
+// A compiled schema serves until its file or one it includes changes on disk: the new rule applies at once.
+TEST(TDFeSSLXmlSignLibXml2, SchemaChangedOnDiskIsCompiledAgain) {
+    TDFeSSL ssl;
+    ConfigurarAssinatura(ssl);
+    const std::string pasta = PastaTemporariaTeste();
+    const std::string principal = pasta + "/principal.xsd", tipos = pasta + "/tipos.xsd";
+    GravarArquivoAtomico(principal, SchemaPrincipal());
+    GravarArquivoAtomico(tipos, SchemaDoTipo(3));
+    const std::string quatro = "<a>Ação</a>", seis = "<a>Açãoxx</a>";
+
+    struct Passo {
+        const char* caso;
+        std::function<void()> mudar;
+        bool quatroValido, seisValido;
+    } passos[] = {
+        {"first compilation", [] {}, false, false},
+        {"unchanged", [] {}, false, false},
+        {"included file rewritten in place",
+         [&] { std::ofstream(tipos, std::ios::binary | std::ios::trunc) << SchemaDoTipo(4); }, true, false},
+        {"schema file replaced by another", [&] {
+             GravarArquivoAtomico(principal, StringReplace(SchemaPrincipal(), "tipos.xsd", "tipos10.xsd"));
+             GravarArquivoAtomico(pasta + "/tipos10.xsd", SchemaDoTipo(10));
+         }, true, true},
+    };
+    for (const Passo& p : passos) {
+        SCOPED_TRACE(p.caso);
+        p.mudar();
+        std::string msg;
+        EXPECT_EQ(ssl.Validar(quatro, principal, msg), p.quatroValido) << msg;
+        EXPECT_EQ(ssl.Validar(seis, principal, msg), p.seisValido) << msg;
+    }
+}
+
+// Eight threads, each with its own facade, sign, validate and check at once: every result is byte for byte what
+// one thread alone gets, the compiled schema being shared among them.
+TEST(TDFeSSLXmlSignLibXml2, EightThreadsGiveWhatOneThreadGives) {
+    const auto trabalho = [] {
+        TDFeSSL ssl;
+        ConfigurarAssinatura(ssl);
+        std::string resultado;
+        for (int i = 0; i < 6; ++i) {
+            const std::string texto = Trocar(CTeTeste(), "<nCT>1</nCT>", "<nCT>" + std::to_string(i + 1) + "</nCT>");
+            const std::string assinado = ssl.Assinar(texto, "CTe", "infCte");
+            std::string valido, errado, verificado;
+            const bool ok = ssl.Validar(assinado, SchemaCTe(), valido);
+            const bool recusado = !ssl.Validar(
+                Trocar(assinado, "<vTPrest>1500.00</vTPrest>", "<vTPrest>x</vTPrest>"), SchemaCTe(), errado);
+            const bool confere = ssl.VerificarAssinatura(assinado, verificado, "infCte");
+            resultado += assinado + "|" + std::to_string(ok && recusado && confere) + valido + "|" + errado + "|" +
+                         verificado + "\n";
+        }
+        return resultado;
+    };
+    const std::string sozinho = trabalho();
+    ASSERT_NE(sozinho.find("<SignatureValue>"), std::string::npos);
+    ASSERT_EQ(Ocorrencias(sozinho, "</CTe>|1|"), 6u) << sozinho;
+    std::vector<std::string> resultados(8);
+    std::vector<std::thread> threads;
+    for (std::string& r : resultados) threads.emplace_back([&r, &trabalho] { r = trabalho(); });
+    for (std::thread& t : threads) t.join();
+    for (size_t i = 0; i < resultados.size(); ++i) EXPECT_EQ(resultados[i], sozinho) << "thread " << i;
 }

@@ -67,6 +67,23 @@ TEST(ProcNFe, JoinsTheSignedDocumentAndItsProtocolUnderNfeProc) {
     EXPECT_EQ(Proc.Gerador.ArquivoFormatoXML, Declaracao + Raiz + ElementoNFe(Assinada) + Protocolo + "</nfeProc>");
 }
 
+// The NFe element is found whatever the order of its attributes, and a commented copy of it is neither taken nor
+// carried: the file holds what the signature covers.
+TEST(ProcNFe, DocumentElementFoundPastCommentsWhateverItsAttributeOrder) {
+    const std::string& Assinada = NFeTesteAssinada();
+    const std::string Documento = ElementoNFe(Assinada);
+    ASSERT_TRUE(StartsStr("<NFe " + NS + ">", Documento));
+    const std::string Reordenado = "<NFe versao=\"4.00\" " + NS + ">" + Documento.substr(NS.size() + 6);
+    const std::string Entrada = Declaracao + "<!--<NFe " + NS + "><infNFe Id=\"NFe0\"/></NFe>-->" + Reordenado;
+
+    TProcNFe Proc;
+    Proc.Versao = "4.00";
+    Proc.XML_NFe = Entrada;
+    Proc.XML_prot = ProtocoloAutoridade(Chave);
+    ASSERT_TRUE(Proc.GerarXML()) << Proc.Gerador.ListaDeAlertas.Text();
+    EXPECT_EQ(Proc.Gerador.ArquivoFormatoXML, Declaracao + Raiz + Reordenado + Proc.XML_prot + "</nfeProc>");
+}
+
 TEST(ProcNFe, IndentedOutputStillCarriesTheDocumentUnchanged) {
     TProcNFe Proc;
     Proc.Gerador.Opcoes.IdentarXML = true;

@@ -146,3 +146,25 @@ TEST(Codificacao, Base64AndSha1) {
     EXPECT_EQ(TextoParaHex(SHA1Texto("abc")), "A9993E364706816ABA3E25717850C26C9CD0D89D");
     EXPECT_EQ(SHA1Texto("").size(), 20u);
 }
+
+TEST(XmlTags, ElementoComNamespace) {
+    struct Caso {
+        const char* caso;
+        const char* nome;
+        const char* texto;
+        const char* esperado;
+    } casos[] = {
+        {"namespace first", "CTe", "<?xml version=\"1.0\"?><CTe xmlns=\"n\"><a/></CTe>", "<CTe xmlns=\"n\"><a/></CTe>"},
+        {"namespace after another attribute", "CTeOS", "<p><CTeOS versao=\"3.00\" xmlns=\"n\">Ação</CTeOS></p>",
+         "<CTeOS versao=\"3.00\" xmlns=\"n\">Ação</CTeOS>"},
+        {"longer name of the same start", "CTe", "<CTeOS xmlns=\"n\"/><CTe xmlns=\"n\">1</CTe>",
+         "<CTe xmlns=\"n\">1</CTe>"},
+        {"commented copy before", "CTe", "<!--<CTe xmlns=\"n\">0</CTe>--><CTe xmlns=\"n\">1<!--x--></CTe>",
+         "<CTe xmlns=\"n\">1</CTe>"},
+        {"no namespace declared", "CTe", "<CTe versao=\"3.00\"><a/></CTe>", ""},
+        {"a prefix declared only", "CTe", "<CTe xmlns:c=\"n\"><a/></CTe>", ""},
+        {"never closed", "CTe", "<CTe xmlns=\"n\"><a/>", ""},
+        {"absent", "CTe", "<NFe xmlns=\"n\"/>", ""},
+    };
+    for (const auto& c : casos) EXPECT_EQ(ElementoComNamespace(c.texto, c.nome), c.esperado) << c.caso;
+}

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <fstream>
 #include <sstream>
 
 #include "TestPaths.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Excecoes.h"
+#include "platform/rtl/TextUtil.h"
 
 namespace {
 
@@ -322,5 +324,52 @@ TEST(TLeitor, LayoutRowsReadByTheirTagAndType) {
         n.FloatIsIntString = true;
         n.Grupo = std::string("<v>") + c.texto + "</v>";
         EXPECT_DOUBLE_EQ(n.rCampo(c.campo).ToDouble(), c.esperado);
+    }
+}
+
+// The reader remembers where the walk of a repeated group stands; whatever order the items are asked for in, and
+// whatever changes in between, every cut is the one a reader without memory makes.
+TEST(TLeitor, WalksOfRepeatedGroupsCutAsAFreshReader) {
+    const std::string lista =
+        "<r><l><i n=\"1\"><v>A</v></i><x/><i n=\"2\"><v>Ação</v><i>interno</i></i><i n=\"3\"><v>C</v></i></l>"
+        "<l><i n=\"4\"><v>D</v></i></l></r>";
+    const auto fresco = [&](const std::string& arquivo, int item) {
+        TLeitor novo;
+        novo.Arquivo = arquivo;
+        novo.rExtrai(1, "l");
+        return novo.rExtrai(2, "i", "", item);
+    };
+    struct Passo {
+        const char* nome;
+        std::function<void(TLeitor&)> antes;  // what happens before the cut
+        int item;
+    };
+    const std::string outra = StringReplace(lista, "<v>C</v>", "<v>Outro texto</v>");
+    const Passo passos[] = {
+        {"first", nullptr, 1},
+        {"next", nullptr, 2},
+        {"the same again", nullptr, 2},
+        {"a deeper cut in between", [](TLeitor& l) { l.rExtrai(3, "v"); }, 3},
+        {"past the end", nullptr, 4},
+        {"back to an earlier item", nullptr, 2},
+        {"a jump", nullptr, 5},
+        {"another group of the level in between", [](TLeitor& l) { l.rExtrai(2, "x"); }, 3},
+        {"the document replaced", [&](TLeitor& l) { l.Arquivo = outra; l.rExtrai(1, "l"); }, 3},
+        {"the level above replaced by the caller", [](TLeitor& l) { l.Nivel[1] = "<l><i>1</i><i>2</i><i>3</i></l>"; }, 3},
+    };
+    TLeitor l;
+    l.Arquivo = lista;
+    l.rExtrai(1, "l");
+    std::string arquivo = lista;
+    for (const Passo& p : passos) {
+        SCOPED_TRACE(p.nome);
+        if (p.antes) p.antes(l);
+        const std::string obtido = l.rExtrai(2, "i", "", p.item);
+        if (std::string(p.nome) == "the document replaced") arquivo = outra;
+        if (std::string(p.nome).starts_with("the level above")) {
+            EXPECT_EQ(obtido, "<i>3</i>");
+            continue;
+        }
+        EXPECT_EQ(obtido, fresco(arquivo, p.item));
     }
 }

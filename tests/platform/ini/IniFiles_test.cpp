@@ -117,3 +117,21 @@ TEST(Arquivos, AFailedSaveLeavesTheOldFileWhole) {
     GravarArquivoAtomico(pasta + "/sub/x.xml", "ok");
     EXPECT_EQ(LerArquivoBytes(pasta + "/sub/x.xml"), "ok");
 }
+
+// Sections are found by name in any case, through erasing and reloading, however many there are.
+TEST(IniFiles, SectionsAreFoundByNameAmongThousands) {
+    std::string texto;
+    for (int i = 1; i <= 5000; ++i) texto += "[infEntrega" + std::to_string(10000 + i).substr(1) + "]\r\nchNFe=" + std::to_string(i) + "\r\n";
+    TMemIniFile ini;
+    ini.SetText(texto);
+    EXPECT_EQ(ini.ReadString("INFENTREGA0001", "chNFe", ""), "1");
+    EXPECT_EQ(ini.ReadString("infentrega5000", "CHNFE", ""), "5000");
+    ini.EraseSection("infEntrega2500");
+    EXPECT_FALSE(ini.SectionExists("infEntrega2500"));
+    EXPECT_EQ(ini.ReadString("infEntrega2501", "chNFe", ""), "2501");
+    EXPECT_EQ(ini.ReadSections().size(), 4999u);
+    ini.WriteString("Ação", "x", "1");
+    EXPECT_EQ(ini.ReadString("Ação", "X", ""), "1");
+    ini.Clear();
+    EXPECT_FALSE(ini.SectionExists("infEntrega0001"));
+}

@@ -1,0 +1,245 @@
+// The searches of TLeitor: the texts it searches (cleaned of comments once per text), the cuts of rExtrai with
+// the walk of repeated groups, and the field text of rCampo. Cuts from the document and fields of groups cut
+// from it are found through the document's tag index; a text the caller put into a slot or into Grupo is
+// searched as it stands.
+#include <algorithm>
+#include <cstring>
+
+#include "fiscal/xml/XmlComentarios.h"
+#include "fiscal/xml/pcnLeitor.h"
+#include "platform/rtl/TextUtil.h"
+
+namespace {
+
+constexpr size_t npos = std::string_view::npos;
+using Tipo = TIndiceTags::Tipo;
+
+// First Agulha in Texto at or after De; npos when none.
+size_t Buscar(std::string_view Texto, std::string_view Agulha, size_t De = 0) {
+    if (De > Texto.size() || Agulha.size() > Texto.size() - De) return npos;
+    if (Agulha.empty()) return De;
+    const void* p = ::memmem(Texto.data() + De, Texto.size() - De, Agulha.data(), Agulha.size());
+    return p ? static_cast<size_t>(static_cast<const char*>(p) - Texto.data()) : npos;
+}
+
+std::string Padrao(Tipo Tipo, const std::string& Nome, char Fim) {
+    return (Tipo == Tipo::Fechamento ? "</" : "<") + Nome + Fim;
+}
+
+bool Branco(char c) { return static_cast<unsigned char>(c) <= 32; }
+
+std::string_view SemBrancosNoFim(std::string_view Texto) {
+    while (!Texto.empty() && Branco(Texto.back())) Texto.remove_suffix(1);
+    return Texto;
+}
+
+std::string_view SemBrancos(std::string_view Texto) {
+    while (!Texto.empty() && Branco(Texto.front())) Texto.remove_prefix(1);
+    return SemBrancosNoFim(Texto);
+}
+
+char Maiuscula(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+}  // namespace
+
+TLeitor::TFonte TLeitor::Fonte(int nivel) {
+    if (nivel == 0) {
+        // The document changes only when the caller gives another one: compared whole, cleaned once.
+        if (GeracaoArquivo_ == 0 || Arquivo != ArquivoVisto_) {
+            ArquivoVisto_ = Arquivo;
+            ArquivoComComentarios_ = TemComentariosXML(ArquivoVisto_);
+            ArquivoLimpo_ = ArquivoComComentarios_ ? RetirarComentariosXML(ArquivoVisto_) : std::string();
+            GeracaoArquivo_ = ++Geracoes_;
+            Nivel[0] = Arquivo;
+        }
+        return {Documento(), GeracaoArquivo_, 0};
+    }
+    // A slot holds what a cut put there (no comments), unless the caller replaced it.
+    const std::string& texto = Nivel[nivel];
+    TMarca& marca = Marcas_[nivel];
+    if (marca.Dados == texto.data() && marca.Tamanho == texto.size()) return {texto, marca.Geracao, marca.Origem};
+    if (TemComentariosXML(texto)) {
+        NivelLimpo_ = RetirarComentariosXML(texto);
+        marca = {};
+        return {NivelLimpo_, ++Geracoes_, npos};
+    }
+    marca = {texto.data(), texto.size(), ++Geracoes_, npos};
+    return {texto, marca.Geracao, npos};
+}
+
+const TIndiceTags& TLeitor::Indice() {
+    // Rebuilt for another document, and for a copy of this reader (the index points into the copied text).
+    if (GeracaoIndice_ != GeracaoArquivo_ || Indice_.Texto().data() != Documento().data()) {
+        Indice_.Construir(Documento());
+        GeracaoIndice_ = GeracaoArquivo_;
+    }
+    return Indice_;
+}
+
+size_t TLeitor::BuscarTag(const TFonte& F, Tipo Tipo, const std::string& Nome, char Fim, size_t De, size_t Ate) {
+    Ate = std::min(Ate, F.Texto.size());
+    if (De > Ate) return npos;
+    if (F.Origem != npos && TIndiceTags::NomeIndexavel(Nome)) {
+        const size_t p = Indice().Buscar(Tipo, Nome, Fim, F.Origem + De, F.Origem + Ate, false);
+        return p == npos ? npos : p - F.Origem;
+    }
+    return Buscar(F.Texto.substr(0, Ate), Padrao(Tipo, Nome, Fim), De);
+}
+
+void TLeitor::GuardarNivel(int nivel, std::string_view Texto, size_t Origem) {
+    Nivel[nivel].assign(Texto);
+    Marcas_[nivel] = {Nivel[nivel].data(), Nivel[nivel].size(), ++Geracoes_, Origem};
+}
+
+// Where item `item` starts: each item before it is skipped up to just past the next "</T1>" (or, with none
+// left, by the tag's length plus two). The walk goes on from the previous item when it is the next one on the
+// same source, so items 1 to n cost one pass.
+size_t TLeitor::InicioDoItem(int nivel, const TFonte& F, const std::string& T0, const std::string& T1, int item) {
+    TCursor& c = Cursores_[nivel];
+    const bool continua = item > 1 && c.Item > 0 && c.Item <= item && c.Geracao == F.Geracao &&
+                          c.Dados == F.Texto.data() && c.Tamanho == F.Texto.size() && c.TagInicio == T0 &&
+                          c.TagFim == T1;
+    int atual = continua ? c.Item : 1;
+    size_t pos = continua ? c.Posicao : 0;
+    size_t conhecido = continua ? c.Fecha : npos;
+    for (; atual < item && pos < F.Texto.size(); ++atual) {
+        const size_t p = conhecido != npos ? conhecido : BuscarTag(F, Tipo::Fechamento, T1, '>', pos, F.Texto.size());
+        conhecido = npos;
+        pos = p != npos ? p + T1.size() + 3 : std::min(F.Texto.size(), pos + T1.size() + 2);
+    }
+    c = {T0, T1, F.Geracao, F.Texto.data(), F.Texto.size(), item, pos, atual == item ? conhecido : npos};
+    return pos;
+}
+
+std::string TLeitor::rExtrai(int nivel, const std::string& TagInicio, const std::string& TagFim, int item) {
+    Grupo.clear();
+    if (nivel < 1 || nivel > 10) return "";
+    const std::string T0 = Trim(TagInicio);
+    std::string T1 = Trim(TagFim);
+    if (T1.empty()) T1 = T0;
+    if (T0.empty()) return "";
+
+    const TFonte F = Fonte(nivel - 1);
+    const size_t tamanho = F.Texto.size();
+    const size_t inicio = InicioDoItem(nivel, F, T0, T1, std::max(item, 1));
+
+    // Only the text up to the first closing tag (and one character beyond) can hold the group's start.
+    size_t fecha = BuscarTag(F, Tipo::Fechamento, T1, '>', inicio, tamanho);
+    Cursores_[nivel].Fecha = fecha;  // where the next item's walk goes on
+    if (fecha == npos) fecha = BuscarTag(F, Tipo::Fechamento, T1, ':', inicio, tamanho);
+    const size_t janela = std::min(tamanho, fecha != npos ? fecha + T1.size() + 4 : inicio + T1.size() + 3);
+
+    size_t abre = npos;
+    for (char fim : {'>', ' ', ':'}) {
+        abre = BuscarTag(F, Tipo::Abertura, T0, fim, inicio, janela);
+        if (abre != npos) break;
+    }
+    if (abre == npos) return "";
+
+    size_t final = BuscarTag(F, Tipo::Fechamento, T1, '>', abre, janela);
+    if (final != npos) {
+        final += T1.size() + 3;
+    } else {
+        // A prefixed closing tag ends at its ">"; a start with no closing tag at all is no group.
+        final = BuscarTag(F, Tipo::Fechamento, T1, ':', abre, janela);
+        if (final != npos) final = F.Texto.substr(0, janela).find('>', final);
+        if (final == npos) return "";
+        ++final;
+    }
+    const std::string_view resultado = SemBrancosNoFim(F.Texto.substr(abre, final - abre));
+    const size_t origem = F.Origem == npos ? npos : F.Origem + abre;
+    GuardarNivel(nivel, resultado, origem);
+    Grupo.assign(resultado);
+    // A group cut from the document is known by where it lies there; any other is kept as a copy.
+    GrupoOrigem_ = origem;
+    GrupoTamanho_ = resultado.size();
+    GrupoGeracao_ = GeracaoArquivo_;
+    GrupoEhArquivo_ = false;
+    if (origem == npos) GrupoVisto_.assign(resultado);
+    GrupoComComentarios_ = false;
+    GrupoConhecido_ = true;
+    MaiusculoPronto_ = false;
+    return Grupo;
+}
+
+std::string TLeitor::rExtrai(int nivel, const TGrupoLayout& Grupo, int item) {
+    return rExtrai(nivel, Grupo.TAG, "", item);
+}
+
+std::string_view TLeitor::GrupoPesquisavel() {
+    // Compared whole, with the document where it lies there: the caller may have put any text into Grupo since.
+    bool inalterado;
+    if (GrupoOrigem_ != npos && GrupoGeracao_ == GeracaoArquivo_)
+        inalterado = GrupoEhArquivo_ ? Grupo == ArquivoVisto_ : Grupo == Documento().substr(GrupoOrigem_, GrupoTamanho_);
+    else
+        inalterado = GrupoConhecido_ && GrupoOrigem_ == npos && Grupo == GrupoVisto_;
+    if (!inalterado) {
+        GrupoConhecido_ = true;
+        MaiusculoPronto_ = false;
+        GrupoComComentarios_ = false;
+        GrupoEhArquivo_ = false;
+        GrupoOrigem_ = npos;
+        // Readers often search the whole document as a group: it is the document already searched.
+        if (Grupo.size() == Arquivo.size() && Grupo == Arquivo) {
+            Fonte(0);
+            GrupoEhArquivo_ = true;
+            GrupoOrigem_ = 0;
+            GrupoTamanho_ = Documento().size();
+            GrupoGeracao_ = GeracaoArquivo_;
+        } else {
+            GrupoVisto_ = Grupo;
+            GrupoComComentarios_ = TemComentariosXML(GrupoVisto_);
+            GrupoLimpo_ = GrupoComComentarios_ ? RetirarComentariosXML(GrupoVisto_) : std::string();
+        }
+    }
+    if (GrupoOrigem_ != npos) return Documento().substr(GrupoOrigem_, GrupoTamanho_);
+    return GrupoComComentarios_ ? GrupoLimpo_ : GrupoVisto_;
+}
+
+std::string_view TLeitor::GrupoMaiusculo() {
+    const std::string_view grupo = GrupoPesquisavel();
+    if (!MaiusculoPronto_) {
+        GrupoMaiusculo_.resize(grupo.size());
+        std::transform(grupo.begin(), grupo.end(), GrupoMaiusculo_.begin(), Maiuscula);
+        MaiusculoPronto_ = true;
+    }
+    return GrupoMaiusculo_;
+}
+
+std::string TLeitor::TextoDoCampo(const std::string& T, const std::string& TAGparada) {
+    const std::string_view grupo = GrupoPesquisavel();
+    const std::string parada = UpperCase(Trim(TAGparada));
+    // Names are compared without case (ASCII only, so positions hold): through the document's index when the
+    // group is a part of it, else in the group folded to upper case.
+    const bool indexado = GrupoOrigem_ != npos && TIndiceTags::NomeIndexavel(T) &&
+                          (parada.empty() || TIndiceTags::NomeIndexavel(parada));
+    const std::string_view G = indexado ? grupo : GrupoMaiusculo();
+    const auto buscar = [&](Tipo Tipo, const std::string& Nome) -> size_t {
+        if (!indexado) return Buscar(G, Padrao(Tipo, Nome, '>'));
+        const size_t p = Indice().Buscar(Tipo, Nome, '>', GrupoOrigem_, GrupoOrigem_ + grupo.size(), true);
+        return p == npos ? npos : p - GrupoOrigem_;
+    };
+
+    const size_t a = buscar(Tipo::Abertura, T);
+    const size_t A = a == npos ? 0 : a + 1;  // 1-based, 0 when absent
+    const size_t fim = buscar(Tipo::Fechamento, T);
+    size_t L;
+    if (!parada.empty()) {
+        const size_t p = buscar(Tipo::Abertura, parada);
+        L = p == npos ? A : p + 1;
+    } else {
+        L = fim == npos ? 0 : fim + 1;
+    }
+    if (L < A) return "";
+
+    size_t inicio;  // 0-based
+    if (A > 0) {
+        inicio = a + T.size() + 2;
+    } else {
+        // An opening tag with attributes: the text starts after the last ">" before the limit.
+        const size_t ultimo = L > 1 ? G.rfind('>', L - 2) : npos;
+        inicio = ultimo == npos ? 0 : ultimo + 1;
+    }
+    if (fim == npos || fim < inicio) return "";
+    return std::string(SemBrancos(grupo.substr(inicio, fim - inicio)));
+}

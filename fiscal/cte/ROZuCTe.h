@@ -135,8 +135,8 @@ public:
 
     // The 36-digit key of a CT-e issued on security paper (FS-DA): taker's state and document, emission form,
     // service value, ICMS indicators and day, with a modulo-11 digit. A payer "outros" without document gives
-    // the shorter text without state and document, with digit 0.
-    std::string GerarChaveContingencia(const TCTe& FCTe);
+    // the shorter text without state and document, with digit 0. Reads only its argument.
+    static std::string GerarChaveContingencia(const TCTe& FCTe);
 
 protected:
     std::unique_ptr<TConfiguracoes> InstanciarConfiguracoes() override;

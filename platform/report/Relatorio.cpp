@@ -40,7 +40,7 @@ public:
         for (TBanda* b : DoTipo(TTipoBanda::RodapeColuna)) Colocar(*b);
         emDados = false;
         for (TBanda* b : DoTipo(TTipoBanda::Resumo)) Colocar(*b, b->AlinharNoRodape);
-        while (r.FNovaPaginaPedida) Quebrar();
+        while (r.FNovaPaginaPedida || !adiados.empty()) Quebrar();
         FecharPagina();
         PreencherNumeros();
     }
@@ -94,6 +94,7 @@ private:
         std::optional<TBandaMedida> m = Medir(b);
         if (!m) return;
         if (r.FNovaPaginaPedida) Quebrar();
+        while (!adiados.empty()) Quebrar();
         if (y + m->Altura > Limite() + Folga && y > yCorpo + Folga) Quebrar();
         while (y + m->Altura > Limite() + Folga && Limite() - y > Folga) {
             TBandaMedida parte = DividirBanda(*m, Limite() - y);
@@ -105,7 +106,27 @@ private:
         DepoisDeImprimir(b);
     }
 
-    // Places a band where the page stands, without page-break checks (page headers and footers).
+    // Places a page header: one that no longer fits goes on to the next page, after that page's own headers,
+    // with every header after it (split when it is taller than a page, or when it already moved once).
+    void ColocarCabecalho(TBanda& b, TBandaMedida m, bool jaAdiada) {
+        if (!adiados.empty()) {
+            adiados.push_back({&b, std::move(m)});
+            return;
+        }
+        if (y + m.Altura > Limite() + Folga) {
+            const bool cabeNaProxima = m.Altura <= Limite() - topo + Folga;
+            if ((jaAdiada || !cabeNaProxima || y <= topo + Folga) && Limite() - y > Folga) {
+                TBandaMedida parte = DividirBanda(m, Limite() - y);
+                Emitir(parte);
+            }
+            adiados.push_back({&b, std::move(m)});
+            return;
+        }
+        Emitir(m);
+        DepoisDeImprimir(b);
+    }
+
+    // Places a band where the page stands, without page-break checks (column headers and page footers).
     void ColocarFixa(TBanda& b) {
         std::optional<TBandaMedida> m = Medir(b);
         if (!m) return;
@@ -136,7 +157,11 @@ private:
         y = topo;
         reservaRodape = SomaAlturas(TTipoBanda::RodapePagina);
         reservaColunas = SomaAlturas(TTipoBanda::RodapeColuna);
-        for (TBanda* b : DoTipo(TTipoBanda::CabecalhoPagina)) ColocarFixa(*b);
+        std::vector<TBandaAdiada> anteriores = std::move(adiados);
+        adiados.clear();
+        for (TBanda* b : DoTipo(TTipoBanda::CabecalhoPagina))
+            if (std::optional<TBandaMedida> m = Medir(*b)) ColocarCabecalho(*b, std::move(*m), false);
+        for (TBandaAdiada& a : anteriores) ColocarCabecalho(*a.banda, std::move(a.medida), true);
         if (emDados)
             for (TBanda* b : DoTipo(TTipoBanda::CabecalhoColuna)) ColocarFixa(*b);
         yCorpo = y;
@@ -174,6 +199,11 @@ private:
         }
     }
 
+    struct TBandaAdiada {
+        TBanda* banda;
+        TBandaMedida medida;  // as measured on the page where it did not fit
+    };
+
     struct NumeroPendente {
         size_t pagina, indice;
         TItemMedido item;
@@ -183,6 +213,7 @@ private:
     std::vector<TPaginaPreparada>& paginas;
     const size_t primeiraPagina;
     std::vector<NumeroPendente> numeros;
+    std::vector<TBandaAdiada> adiados;
     double f = 1, esquerda = 0, topo = 0, base = 0;
     double y = 0, yCorpo = 0, reservaRodape = 0, reservaColunas = 0;
     bool emDados = false;
@@ -215,12 +246,15 @@ TTrabalhoImpressao Trabalho(const TRelatorio& r) {
 
 }  // namespace
 
+// The job is read after the pages are laid out: the report's start step may set its title.
 void TRelatorio::Visualizar() {
     TServicoImpressao& servico = ServicoImpressao();
-    servico.Visualizar(Preparar(), Trabalho(*this));
+    const TDocumentoPreparado documento = Preparar();
+    servico.Visualizar(documento, Trabalho(*this));
 }
 
 void TRelatorio::Imprimir() {
     TServicoImpressao& servico = ServicoImpressao();
-    servico.Imprimir(Preparar(), Trabalho(*this));
+    const TDocumentoPreparado documento = Preparar();
+    servico.Imprimir(documento, Trabalho(*this));
 }

@@ -1,0 +1,63 @@
+#pragma once
+
+// The A4 portrait DACTE of a CT-e (model 57) or CT-e OS (model 67): 25 page-header bands in a fixed order, each
+// printing on the first page of its CT-e or on every page by its row of the band table, filled from the CT-e and
+// the printing component by its before-print step. Page-1 bands that no longer fit go on to the next page.
+//
+// The groups of this file: ROZuCTeDACTeRLRetrato.cpp (band table, report start), _cabecalho.cpp (header and
+// protocol block), _recibos.cpp (receipt stubs), _obs.cpp (observations and marks, notes, footer).
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "fiscal/print/ROZuCTeDACTeRL.h"
+
+namespace cte {
+
+class TfrmDACTeRLRetrato : public TfrmDACTeRL {
+public:
+    TfrmDACTeRLRetrato();
+
+    static std::unique_ptr<TfrmDACTeRL> Criar() { return std::make_unique<TfrmDACTeRLRetrato>(); }
+    static void Imprimir(TROZuCTeDACTeRL& aDACTe, const std::vector<const TCTe*>& ACTes) {
+        TfrmDACTeRL::Imprimir(Criar, aDACTe, ACTes);
+    }
+    static void SalvarPDF(TROZuCTeDACTeRL& aDACTe, const TCTe& ACTe, const std::string& AFile) {
+        TfrmDACTeRL::SalvarPDF(Criar, aDACTe, ACTe, AFile);
+    }
+
+    // A protocol text that, while not empty, replaces the protocol line of every later A4 header of the program.
+    static void ProtocoloCTe(const std::string& sProtocolo);
+
+    int Linhas = 0;  // rows of the documents list printed so far
+
+    // The bands in print order with their design heights and their conditions.
+    struct TLinhaBanda {
+        const char* Nome;
+        double Altura;
+        bool SoNaPrimeiraPagina;
+        bool (*Imprime)(const TCTe& CTe, const TROZuCTeDACTeRL& DACTe);
+        void (*Montar)(TBanda& Banda);                        // the band's controls; null: none yet
+        void (TfrmDACTeRLRetrato::*Preencher)(TBanda& Banda);  // the fill of the before-print step; null: none
+    };
+
+private:
+    void RLCTeBeforePrint();
+    void rlb_01_ReciboBeforePrint(TBanda& Banda);
+    void rlb_02_CabecalhoBeforePrint(TBanda& Banda);
+    void rlb_09_ObsBeforePrint(TBanda& Banda);
+    void rlb_16_DadosExcEmitenteBeforePrint(TBanda& Banda);
+    void rlb_17_SistemaBeforePrint(TBanda& Banda);
+    void rlb_18_ReciboBeforePrint(TBanda& Banda);
+
+    void cabecalhoVersao30(TBanda& Banda);
+    void BlocoProtocolo(TBanda& Banda);
+    void AreaQRCode(TBanda& Banda);
+
+    static const std::vector<TLinhaBanda>& Bandas();
+    // The text ProtocoloCTe keeps for the whole program.
+    static std::string& ProtocoloCompartilhado();
+};
+
+}  // namespace cte

@@ -1,0 +1,18 @@
+#pragma once
+
+// The controls of the A4 DACTE bands this layout fills, one routine per band (names as the bands'). Internal to
+// fiscal/print.
+
+class TBanda;
+
+namespace cte::dacte {
+
+void MontarRecibo(TBanda& Banda);
+void MontarReciboAereo(TBanda& Banda);
+void MontarCabecalho(TBanda& Banda);
+void MontarObs(TBanda& Banda);
+void MontarDadosExcEmitente(TBanda& Banda);
+void MontarSistema(TBanda& Banda);
+void MontarReciboRodape(TBanda& Banda);
+
+}  // namespace cte::dacte

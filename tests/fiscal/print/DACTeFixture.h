@@ -1,0 +1,60 @@
+#pragma once
+
+// Test support of the DACTE layouts: the CT-e writer tests' document with its access key set by one writer run,
+// an authorization protocol and a QR text, and the text of its printed pages.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "fiscal/cte/pcteCTe.h"
+#include "fiscal/print/ROZuCTeDACTeRLClass.h"
+#include "fiscal/print/ROZuCTeDACTeRLRetrato.h"
+#include "print/FerramentasPdf.h"
+
+namespace dacte_teste {
+
+inline constexpr const char* TextoQRCode =
+    "https://nfe.fazenda.sp.gov.br/CTeConsulta/qrCode?chCTe=35230311222333000181570010000012341102030406&tpAmb=1";
+
+// The fixture's CT-e of the model, authorized (cStat 100, nProt 135230000012345 received 09/03/2023 10:20:30),
+// with TextoQRCode; Ajuste runs before the writer builds the key (so emission type and environment count).
+cte::TCTe DocumentoDACTe(int Modelo = 57, const std::function<void(cte::TCTe&)>& Ajuste = {});
+
+// pdftotext -raw of one page (0: all): the words in the order they were drawn.
+std::string TextoBruto(const std::string& Pdf, int Pagina);
+
+// The text with every run of blanks and line breaks made one blank.
+std::string Compacto(const std::string& Texto);
+
+// The A4 layout of a CT-e prepared without output, for checks on the laid-out page.
+struct FormularioPreparado {
+    FormularioPreparado(const cte::TCTe& CTe, cte::TROZuCTeDACTeRL& DACTe);
+    cte::TfrmDACTeRLRetrato form;
+    TDocumentoPreparado documento;
+};
+
+// The box around the bars that are Altura high on page 1 (design pixels on the page); empty when none.
+QRectF CaixaBarras(const TDocumentoPreparado& Documento, double Altura);
+
+class DACTeTeste : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // Writes the DACTE of the CT-e to <folder>/<Nome>.pdf and returns its path.
+    std::string Pdf(const cte::TCTe& CTe, const std::string& Nome);
+    // The compact text of page 1 of the CT-e's DACTE in drawing order (pdftotext -raw).
+    std::string TextoPagina1(const cte::TCTe& CTe, const std::string& Nome);
+    // The codes zbarimg reads on page 1 rendered at 300 dpi, one a line.
+    std::string Codigos(const std::string& Pdf, const std::string& Nome);
+    // The code zbarimg reads in the box of the bars Altura high, cut out of page 1 at 300 dpi as a scanner aimed
+    // at it sees it (the frame lines beside the bars leave less than the symbol's quiet zone); empty for none.
+    std::string CodigoBarras(const std::string& Pdf, const cte::TCTe& CTe, double Altura, const std::string& Nome);
+
+    TComServicoGravador servico;  // the report adapter sets the process's printer
+    cte::TROZuCTeDACTeRL dacte;
+    std::string pasta;
+};
+
+}  // namespace dacte_teste

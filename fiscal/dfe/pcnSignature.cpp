@@ -41,6 +41,13 @@ void TSignature::Assign(const TSignature& Origem) {
     X509Certificate = Origem.X509Certificate;
 }
 
+void TSignature::Ler(TLeitor& Leitor) {
+    URI = Leitor.rAtributo("URI=", "Reference").ToString();
+    DigestValue = Leitor.rCampo(CampoDigestValue).ToString();
+    SignatureValue = Leitor.rCampo(CampoSignatureValue).ToString();
+    X509Certificate = Leitor.rCampo(CampoX509Certificate).ToString();
+}
+
 bool TSignature::GerarXML() {
     ReiniciarGerador(Gerador);
     Gerador.Opcoes.TagVaziaNoFormatoResumido = false;

@@ -21,6 +21,10 @@ public:
     void Clear();
     void Assign(const TSignature& Origem);
 
+    // Reads the four values of the first signature in Leitor.Grupo, nothing verified; each is empty when the
+    // text has none.
+    void Ler(TLeitor& Leitor);
+
     // Writes the block into Gerador.ArquivoFormatoXML (one line unless Gerador.Opcoes.IdentarXML), empty values
     // as an opening and a closing tag. A value longer than 999 characters is written whole and recorded as an
     // alert. True when this generation recorded no alert.

@@ -4,6 +4,7 @@
 
 #include <QSqlDatabase>
 #include <QSqlError>
+#include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -68,7 +69,9 @@ TConexaoBanco::~TConexaoBanco() {
 void TConexaoBanco::Conectar() {
     QSqlDatabase banco = QSqlDatabase::database(nomeQt_, false);
     if (banco.isOpen()) return;
-    QString opcoes = QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=10");
+    // CLIENT_FOUND_ROWS: an UPDATE reports the rows it matched, so that writing a row back with unchanged values
+    // is told apart from a row that is no longer there.
+    QString opcoes = QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=10;CLIENT_FOUND_ROWS");
     if (!parametros_.Socket.empty()) {
         opcoes += QStringLiteral(";UNIX_SOCKET=") + QString::fromStdString(parametros_.Socket);
         banco.setHostName(QStringLiteral("localhost"));
@@ -83,32 +86,71 @@ void TConexaoBanco::Conectar() {
     if (!banco.open())
         throw EBancoDados("Não foi possível conectar ao servidor de banco de dados " + parametros_.Servidor() +
                           " como \"" + parametros_.Usuario + "\": " + TextoDoErro(banco.lastError()));
+    emTransacao_ = false;
+    if (parametros_.LeituraConfirmada) Executar("SET SESSION TRANSACTION ISOLATION LEVEL READ COMMITTED");
+}
+
+void TConexaoBanco::DefinirParametros(TParametrosConexao Parametros) {
+    if (Conectado())
+        throw EBancoDados("A conexão com " + parametros_.Servidor() + " está aberta; feche-a antes de mudar o servidor");
+    parametros_ = std::move(Parametros);
+}
+
+void TConexaoBanco::StartTransaction() {
+    if (emTransacao_) throw EBancoDados("Já há uma transação aberta nesta conexão");
+    QSqlDatabase banco = Banco();
+    if (!banco.transaction()) FalharNoSql(banco.lastError(), "START TRANSACTION");
+    emTransacao_ = true;
+}
+
+void TConexaoBanco::Commit() {
+    if (!emTransacao_) throw EBancoDados("Não há transação aberta nesta conexão");
+    QSqlDatabase banco = Banco();
+    if (!banco.commit()) FalharNoSql(banco.lastError(), "COMMIT");
+    emTransacao_ = false;
+}
+
+void TConexaoBanco::Rollback() {
+    if (!emTransacao_) throw EBancoDados("Não há transação aberta nesta conexão");
+    emTransacao_ = false;
+    QSqlDatabase banco = Banco();
+    if (!banco.rollback()) FalharNoSql(banco.lastError(), "ROLLBACK");
 }
 
 void TConexaoBanco::Desconectar() {
     QSqlDatabase banco = QSqlDatabase::database(nomeQt_, false);
     banco.close();
+    emTransacao_ = false;
 }
 
 bool TConexaoBanco::Conectado() const { return QSqlDatabase::database(nomeQt_, false).isOpen(); }
 
 QSqlDatabase TConexaoBanco::Banco() const { return QSqlDatabase::database(nomeQt_, false); }
 
-void TConexaoBanco::Executar(const std::string& Sql, const std::vector<QVariant>& Valores) {
-    Preparar(Banco(), Sql, Valores);
+int64_t TConexaoBanco::Executar(const std::string& Sql, const std::vector<QVariant>& Valores) {
+    return Preparar(Banco(), Sql, Valores).numRowsAffected();
+}
+
+TResultadoConsulta TConexaoBanco::Ler(const std::string& Sql, const std::vector<QVariant>& Valores) {
+    QSqlQuery consulta = Preparar(Banco(), Sql, Valores);
+    TResultadoConsulta resultado;
+    const QSqlRecord registro = consulta.record();
+    for (int i = 0; i < registro.count(); ++i) {
+        resultado.Colunas.push_back(registro.fieldName(i).toStdString());
+        resultado.Tabelas.push_back(registro.field(i).tableName().toStdString());
+        resultado.Tipos.push_back(registro.field(i).metaType());
+    }
+    while (consulta.next()) {
+        auto& linha = resultado.Linhas.emplace_back();
+        linha.reserve(registro.count());
+        for (int i = 0; i < registro.count(); ++i) linha.push_back(consulta.value(i));
+    }
+    return resultado;
 }
 
 std::vector<std::vector<QVariant>> TConexaoBanco::Consultar(const std::string& Sql,
                                                             const std::vector<QVariant>& Valores) {
-    QSqlQuery consulta = Preparar(Banco(), Sql, Valores);
-    std::vector<std::vector<QVariant>> linhas;
-    const int colunas = consulta.record().count();
-    while (consulta.next()) {
-        auto& linha = linhas.emplace_back();
-        linha.reserve(colunas);
-        for (int i = 0; i < colunas; ++i) linha.push_back(consulta.value(i));
-    }
-    return linhas;
+    return Ler(Sql, Valores).Linhas;
 }
 
 bool TConexaoBanco::ExecutarProtegido(const std::string& Sql, std::string* Erro) noexcept {

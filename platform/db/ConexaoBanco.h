@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -30,9 +31,18 @@ struct TParametrosConexao {
     std::string Banco;   // the default database; may be empty
     std::string Usuario;
     std::string Senha;  // held in memory only
+    bool LeituraConfirmada = false;  // the session runs at READ COMMITTED isolation
 
     // "host:port" or the socket path, for messages.
     std::string Servidor() const;
+};
+
+// A result with its columns: the name of each and the table it was read from (empty for a computed column).
+struct TResultadoConsulta {
+    std::vector<std::string> Colunas;
+    std::vector<std::string> Tabelas;
+    std::vector<QMetaType> Tipos;  // the Qt type each column's values come in
+    std::vector<std::vector<QVariant>> Linhas;
 };
 
 // One MariaDB connection through Qt SQL's MySQL driver, in utf8mb4. Values go to the server only as bound
@@ -49,12 +59,25 @@ public:
     void Conectar();
     void Desconectar();
     bool Conectado() const;
+    bool Connected() const { return Conectado(); }
+    // Replaces where and as whom the next Conectar logs in; raises EBancoDados while connected.
+    void DefinirParametros(TParametrosConexao Parametros);
 
-    // Runs one statement with Valores bound to its "?" marks in order. Raises EBancoDados with the server's
-    // message and the start of the statement.
-    void Executar(const std::string& Sql, const std::vector<QVariant>& Valores = {});
+    // An explicit transaction: until Commit or Rollback the statements of this connection are not committed.
+    // Raises EBancoDados with the server's message, and when one is already open (or none is, for the others).
+    void StartTransaction();
+    void Commit();
+    void Rollback();
+    bool EmTransacao() const { return emTransacao_; }
+
+    // Runs one statement with Valores bound to its "?" marks in order and returns the rows it matched (found, even
+    // when an UPDATE leaves them as they were). Raises EBancoDados with the server's message and the start of the
+    // statement.
+    int64_t Executar(const std::string& Sql, const std::vector<QVariant>& Valores = {});
     // Runs a query and returns all its rows.
     std::vector<std::vector<QVariant>> Consultar(const std::string& Sql, const std::vector<QVariant>& Valores = {});
+    // The same with the names and tables of the columns.
+    TResultadoConsulta Ler(const std::string& Sql, const std::vector<QVariant>& Valores = {});
     // Runs one statement inside a guard: a failure is not raised. Returns whether it ran; the server's message goes
     // to Erro when that is given.
     bool ExecutarProtegido(const std::string& Sql, std::string* Erro = nullptr) noexcept;
@@ -66,4 +89,5 @@ public:
 private:
     TParametrosConexao parametros_;
     QString nomeQt_;
+    bool emTransacao_ = false;
 };

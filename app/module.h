@@ -1,0 +1,85 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/dados/ConfiguracaoBanco.h"
+#include "app/dados/EsquemaBanco.h"
+#include "platform/db/ConexaoBanco.h"
+#include "platform/db/DataSet.h"
+
+// The program's data module: both database connections and every dataset and data source of the program, each
+// under its name, made from the definition rows below. It has no behaviour of its own: creating it connects and
+// opens nothing; the windows open, filter, edit and post its datasets, and the main window's creation and the
+// company switch open those their marks name. Everything it owns lives until it is destroyed; datasets refer to
+// the connections and to their masters by raw pointers into this object.
+
+enum class TTipoDataSet { Tabela, Consulta };
+
+enum TOpcaoDataSet : unsigned {
+    odSomenteLeitura = 1,
+    odCacheAtualizacoes = 2,
+    odTodasColunas = 4,  // rows are written back by every column (LIMIT 1), not by key
+    odFiltrado = 8,      // filtering on from the start
+};
+
+enum TAbertoPor : unsigned { apCriacao = 1, apTroca = 2 };
+
+// One dataset of the data module.
+struct TDefinicaoDataSet {
+    const char* Nome;
+    TTipoDataSet Tipo;
+    TBancoEsquema Banco;         // the connection: a company's database or the companies database
+    const char* TabelaOuSql;     // the table of a table dataset, the SQL of a query
+    const char* TabelaCampos = nullptr;    // the schema table whose columns are the declared fields (a table: itself)
+    const char* Campos = nullptr;          // only these columns (";"), or all of them when null
+    const char* Mestre = nullptr;          // the master dataset of a detail
+    const char* CampoDetalhe = nullptr;    // this dataset's link column
+    const char* CampoMestre = nullptr;     // the master's column it equals
+    bool (*Filtro)(const TRegistro&) = nullptr;
+    const char* Ordem = nullptr;           // "column" or "column DESC"
+    unsigned Opcoes = 0;
+    const char* FonteDados = nullptr;      // its data source, or null
+    unsigned AbertoPor = 0;
+};
+
+const std::vector<TDefinicaoDataSet>& DefinicoesDataSets();
+
+// The filter rows of the data module.
+bool FiltroDuplicatasEmAberto(const TRegistro& R);  // QUITADO 'A PAGAR' or 'A RECEBER'
+bool FiltroDuplicatasQuitadas(const TRegistro& R);  // QUITADO 'PAGA', 'RECEBIDA' or 'CANCELADA'
+bool FiltroFicha(const TRegistro& R);               // ficha 'S'
+
+class Tfrmmodule {
+public:
+    Tfrmmodule();
+    ~Tfrmmodule();
+    Tfrmmodule(const Tfrmmodule&) = delete;
+    Tfrmmodule& operator=(const Tfrmmodule&) = delete;
+
+    TConexaoBanco zconection_talvi;     // the company's database
+    TConexaoBanco zconection_talviemp;  // the companies database "talviemp"
+
+    // Points both connections at the configured server; both must be closed.
+    void ConfigurarConexoes(const TConfiguracaoBanco& Config);
+    TConexaoBanco& Conexao(TBancoEsquema Banco);
+
+    // By name, without regard to case; an unknown name raises EBancoDados naming it.
+    TDataSet& DataSet(std::string_view Nome);
+    TTable& Table(std::string_view Nome);
+    TQuery& Query(std::string_view Nome);
+    TDataSource& DataSource(std::string_view Nome);
+    const TDefinicaoDataSet& Definicao(std::string_view Nome) const;
+
+    // The datasets the main window's creation, or the company switch, opens, in the data module's order.
+    std::vector<std::string> DataSetsAbertosPor(TAbertoPor Momento) const;
+
+    // Runs a schema statement by name on its connection inside a guard; returns whether it ran.
+    bool ExecutarInstrucao(std::string_view Nome, std::string* Erro = nullptr);
+
+private:
+    std::vector<std::unique_ptr<TDataSet>> dataSets_;
+    std::vector<TDataSource> fontes_;
+};

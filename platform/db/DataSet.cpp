@@ -1,0 +1,326 @@
+#include "platform/db/DataSet.h"
+
+#include <algorithm>
+
+#include "platform/db/DataSetValores.h"
+#include "platform/rtl/TextUtil.h"
+
+namespace {
+
+std::vector<std::string> NomesDosCampos(std::string_view Campos) {
+    std::vector<std::string> nomes;
+    size_t inicio = 0;
+    while (inicio <= Campos.size()) {
+        const size_t fim = std::min(Campos.find(';', inicio), Campos.size());
+        nomes.push_back(Trim(Campos.substr(inicio, fim - inicio)));
+        inicio = fim + 1;
+    }
+    return nomes;
+}
+
+}  // namespace
+
+TDataSet::TDataSet(std::string Nome, TConexaoBanco& Conexao) : nome_(std::move(Nome)), conexao_(&Conexao) {}
+
+TDataSet::~TDataSet() {
+    if (mestre_) std::erase(mestre_->detalhes_, this);
+    for (TDataSet* d : detalhes_) d->mestre_ = nullptr;
+}
+
+void TDataSet::Falhar(const std::string& Texto) const { throw EBancoDados(nome_ + ": " + Texto); }
+
+void TDataSet::DefinirCampos(std::vector<TFieldDef> Campos) {
+    if (Active()) Falhar("os campos não podem mudar com o conjunto de dados aberto");
+    campos_ = std::move(Campos);
+    camposDeclarados_ = true;
+}
+
+void TDataSet::Open() {
+    if (Active()) return;
+    if (!camposDeclarados_) campos_.clear();
+    LerLinhas();
+    estado_ = TDataSetState::dsBrowse;
+    AtualizarVisiveis(-1);
+    First();
+}
+
+void TDataSet::Close() {
+    if (!Active()) return;
+    estado_ = TDataSetState::dsInactive;
+    linhas_.clear();
+    apagadas_.clear();
+    visiveis_.clear();
+    copiaEdicao_.clear();
+    posicao_ = -1;
+    bof_ = eof_ = true;
+    AvisarDetalhes();
+}
+
+void TDataSet::Refresh() {
+    ExigirAtivo();
+    CheckBrowseMode();
+    if (cache_ && UpdatesPending()) Falhar("há alterações pendentes; aplique-as ou cancele-as antes de reler");
+    std::vector<QVariant> chave;
+    if (!IsEmpty())
+        for (int i : chave_) chave.push_back(LinhaAtual().Valores[i]);
+    const int posicaoAnterior = posicao_;
+    LerLinhas();
+    int alvo = -1;
+    if (!chave.empty()) {
+        for (size_t l = 0; l < linhas_.size() && alvo < 0; ++l) {
+            bool igual = true;
+            for (size_t k = 0; k < chave_.size(); ++k) igual = igual && ValoresIguais(linhas_[l].Valores[chave_[k]], chave[k]);
+            if (igual) alvo = static_cast<int>(l);
+        }
+    }
+    posicao_ = posicaoAnterior;
+    AtualizarVisiveis(alvo);
+    Posicionar(posicao_);
+}
+
+void TDataSet::ExigirAtivo() const {
+    if (!Active()) Falhar("o conjunto de dados está fechado");
+}
+
+void TDataSet::ExigirEdicao() const {
+    ExigirAtivo();
+    if (estado_ != TDataSetState::dsEdit && estado_ != TDataSetState::dsInsert)
+        Falhar("o conjunto de dados não está em edição nem em inclusão");
+}
+
+TDataSet::TLinha& TDataSet::LinhaAtual() {
+    if (posicao_ < 0 || posicao_ >= RecordCount()) Falhar("não há registro atual");
+    return linhas_[visiveis_[posicao_]];
+}
+
+const TDataSet::TLinha& TDataSet::LinhaAtual() const {
+    if (posicao_ < 0 || posicao_ >= RecordCount()) Falhar("não há registro atual");
+    return linhas_[visiveis_[posicao_]];
+}
+
+// Every move ends here: the details follow the row now current.
+void TDataSet::Posicionar(int Posicao) {
+    posicao_ = visiveis_.empty() ? -1 : std::clamp(Posicao, 0, RecordCount() - 1);
+    AvisarDetalhes();
+}
+
+void TDataSet::First() {
+    ExigirAtivo();
+    CheckBrowseMode();
+    Posicionar(0);
+    bof_ = true;
+    eof_ = IsEmpty();
+}
+
+void TDataSet::Last() {
+    ExigirAtivo();
+    CheckBrowseMode();
+    Posicionar(RecordCount() - 1);
+    eof_ = true;
+    bof_ = IsEmpty();
+}
+
+void TDataSet::Next() {
+    ExigirAtivo();
+    CheckBrowseMode();
+    if (posicao_ + 1 >= RecordCount()) {
+        eof_ = true;
+        return;
+    }
+    Posicionar(posicao_ + 1);
+    bof_ = eof_ = false;
+}
+
+void TDataSet::Prior() {
+    ExigirAtivo();
+    CheckBrowseMode();
+    if (posicao_ <= 0) {
+        bof_ = true;
+        return;
+    }
+    Posicionar(posicao_ - 1);
+    bof_ = eof_ = false;
+}
+
+void TDataSet::ExigirGravavel(const char* Operacao) const {
+    ExigirAtivo();
+    if (somenteLeitura_) Falhar(std::string("é somente leitura (") + Operacao + ")");
+    if (tabelaGravacao_.empty())
+        Falhar(std::string("não pode ser alterado (") + Operacao + "): suas colunas não vêm de uma só tabela");
+}
+
+void TDataSet::Edit() {
+    if (estado_ == TDataSetState::dsEdit || estado_ == TDataSetState::dsInsert) return;
+    ExigirGravavel("Edit");
+    if (IsEmpty()) return Append();
+    copiaEdicao_ = LinhaAtual().Valores;
+    estado_ = TDataSetState::dsEdit;
+}
+
+void TDataSet::NovaLinha(bool NoFim) {
+    ExigirGravavel(NoFim ? "Append" : "Insert");
+    CheckBrowseMode();
+    TLinha linha;
+    linha.Valores.resize(campos_.size());
+    linha.Situacao = TSituacaoLinha::Inserida;
+    if (mestre_ && !campoDetalhe_.empty()) {
+        const int i = IndiceCampo(campoDetalhe_);
+        if (i >= 0) linha.Valores[i] = NormalizarValor(ValorMestre(), campos_[i], nome_);
+    }
+    linhas_.push_back(std::move(linha));
+    const int onde = NoFim || IsEmpty() ? RecordCount() : posicao_;
+    visiveis_.insert(visiveis_.begin() + onde, linhas_.size() - 1);
+    posicao_ = onde;
+    bof_ = eof_ = false;
+    estado_ = TDataSetState::dsInsert;
+}
+
+void TDataSet::Append() { NovaLinha(true); }
+
+void TDataSet::Insert() { NovaLinha(false); }
+
+void TDataSet::ConferirObrigatorios(const TLinha& Linha) const {
+    for (size_t i = 0; i < campos_.size(); ++i) {
+        const TFieldDef& c = campos_[i];
+        if (!c.Obrigatorio || !TextoVazioOuNulo(Linha.Valores[i])) continue;
+        if (c.AutoIncremento && Linha.Situacao == TSituacaoLinha::Inserida && Linha.Valores[i].isNull()) continue;
+        Falhar("o campo " + c.Nome + " precisa de um valor");
+    }
+}
+
+void TDataSet::Post() {
+    ExigirEdicao();
+    TLinha& linha = LinhaAtual();
+    ConferirObrigatorios(linha);
+    const size_t indice = visiveis_[posicao_];
+    if (cache_) {
+        if (linha.Situacao == TSituacaoLinha::Lida) linha.Situacao = TSituacaoLinha::Alterada;
+    } else {
+        GravarLinha(linha);
+        linha.Originais = linha.Valores;
+        linha.Situacao = TSituacaoLinha::Lida;
+    }
+    estado_ = TDataSetState::dsBrowse;
+    copiaEdicao_.clear();
+    AtualizarVisiveis(static_cast<int>(indice));
+    Posicionar(posicao_);
+}
+
+void TDataSet::Cancel() {
+    if (estado_ == TDataSetState::dsEdit) {
+        LinhaAtual().Valores = copiaEdicao_;
+    } else if (estado_ == TDataSetState::dsInsert) {
+        const size_t indice = visiveis_[posicao_];
+        linhas_.erase(linhas_.begin() + static_cast<long>(indice));
+        estado_ = TDataSetState::dsBrowse;
+        AtualizarVisiveis(-1);
+        Posicionar(posicao_);
+        return;
+    } else {
+        return;
+    }
+    estado_ = TDataSetState::dsBrowse;
+    copiaEdicao_.clear();
+}
+
+void TDataSet::CheckBrowseMode() {
+    if (estado_ == TDataSetState::dsEdit || estado_ == TDataSetState::dsInsert) Post();
+}
+
+void TDataSet::Delete() {
+    if (estado_ == TDataSetState::dsInsert) return Cancel();
+    ExigirGravavel("Delete");
+    if (estado_ == TDataSetState::dsEdit) Cancel();
+    if (IsEmpty()) Falhar("não há registro para apagar");
+    const size_t indice = visiveis_[posicao_];
+    TLinha& linha = linhas_[indice];
+    if (!cache_) {
+        ApagarLinha(linha);
+    } else if (linha.Situacao != TSituacaoLinha::Inserida) {
+        apagadas_.push_back(linha);
+    }
+    linhas_.erase(linhas_.begin() + static_cast<long>(indice));
+    AtualizarVisiveis(-1);
+    Posicionar(posicao_);
+    eof_ = IsEmpty();
+}
+
+bool TDataSet::Locate(std::string_view Campos, const std::vector<QVariant>& Valores) {
+    ExigirAtivo();
+    CheckBrowseMode();
+    std::vector<int> indices;
+    for (const std::string& nome : NomesDosCampos(Campos)) {
+        const int i = IndiceCampo(nome);
+        if (i < 0) Falhar("o campo " + nome + " não existe");
+        indices.push_back(i);
+    }
+    if (indices.size() != Valores.size())
+        Falhar("a busca em " + std::string(Campos) + " pede " + std::to_string(indices.size()) + " valores");
+    std::vector<QVariant> procurados;
+    for (size_t k = 0; k < indices.size(); ++k) procurados.push_back(NormalizarValor(Valores[k], campos_[indices[k]], nome_));
+    for (int p = 0; p < RecordCount(); ++p) {
+        const TLinha& linha = linhas_[visiveis_[p]];
+        bool igual = true;
+        for (size_t k = 0; k < indices.size() && igual; ++k) igual = ValoresIguais(linha.Valores[indices[k]], procurados[k]);
+        if (igual) {
+            Posicionar(p);
+            bof_ = eof_ = false;
+            return true;
+        }
+    }
+    return false;
+}
+
+int TDataSet::IndiceCampo(std::string_view Nome) const {
+    for (size_t i = 0; i < campos_.size(); ++i)
+        if (SameText(campos_[i].Nome, Nome)) return static_cast<int>(i);
+    return -1;
+}
+
+TField TDataSet::FieldByName(std::string_view Nome) {
+    const int i = IndiceCampo(Nome);
+    if (i < 0) Falhar("o campo " + std::string(Nome) + " não existe");
+    return TField(*this, i);
+}
+
+TField TDataSet::Fields(int Indice) {
+    if (Indice < 0 || Indice >= FieldCount()) Falhar("não há campo de número " + std::to_string(Indice));
+    return TField(*this, Indice);
+}
+
+void TDataSet::SetFilter(TFiltroRegistro Filtro) {
+    filtro_ = std::move(Filtro);
+    if (Active() && filtrado_) {
+        CheckBrowseMode();
+        AtualizarVisiveis(IsEmpty() ? -1 : static_cast<int>(visiveis_[posicao_]));
+        Posicionar(posicao_);
+    }
+}
+
+void TDataSet::SetFiltered(bool Filtrado) {
+    if (filtrado_ == Filtrado) return;
+    filtrado_ = Filtrado;
+    if (!Active()) return;
+    CheckBrowseMode();
+    AtualizarVisiveis(IsEmpty() ? -1 : static_cast<int>(visiveis_[posicao_]));
+    Posicionar(posicao_);
+}
+
+void TDataSet::SetOrdem(std::vector<TOrdem> Ordem) {
+    ordem_ = std::move(Ordem);
+    if (!Active()) return;
+    CheckBrowseMode();
+    AtualizarVisiveis(IsEmpty() ? -1 : static_cast<int>(visiveis_[posicao_]));
+    Posicionar(posicao_);
+}
+
+void TDataSet::SetCachedUpdates(bool Cache) {
+    if (!Cache && UpdatesPending()) Falhar("há alterações pendentes; aplique-as ou cancele-as antes");
+    cache_ = Cache;
+}
+
+bool TDataSet::UpdatesPending() const {
+    if (!apagadas_.empty()) return true;
+    return std::any_of(linhas_.begin(), linhas_.end(),
+                       [](const TLinha& l) { return l.Situacao != TSituacaoLinha::Lida; });
+}

@@ -1,0 +1,296 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <QVariant>
+
+#include "platform/db/ConexaoBanco.h"
+#include "platform/db/EsquemaTabela.h"
+#include "platform/rtl/DateTime.h"
+
+// Datasets over a TConexaoBanco: the rows of one table (TTable) or of one SQL text (TQuery) held in memory, with
+// a current row, a state (browse, edit, insert) and fields addressed by name. Changes are written back row by row
+// through statements whose values are all bound parameters and whose identifiers are backquoted; nothing from
+// outside is ever pasted into SQL. Every failure raises EBancoDados naming the dataset and, where there is one,
+// the field or column.
+//
+// A dataset keeps a raw pointer to its connection, which must outlive it; a detail keeps one to its master, and
+// the two unlink themselves when either is destroyed. Used from the thread of the connection.
+
+class TDataSet;
+
+enum class TDataSetState { dsInactive, dsBrowse, dsEdit, dsInsert };
+
+// A declared field: the column it shows, its kind, the characters of a string and whether it demands a value.
+struct TFieldDef {
+    std::string Nome;
+    TTipoCampo Tipo = TTipoCampo::ftString;
+    int Tamanho = 0;
+    bool Obrigatorio = false;
+    bool AutoIncremento = false;  // a null value on insert is left to the server, which numbers the row
+};
+
+// The declared fields of a schema table, every column in its order.
+std::vector<TFieldDef> CamposDeclarados(const TTabelaEsquema& Tabela);
+
+// One field of the current row. Reading works in any open state; writing only in edit or insert state.
+// Dates and times travel as TDateTime (0 for a null one); a string field is UTF-8.
+class TField {
+public:
+    TField(TDataSet& DataSet, int Indice) : dataSet_(&DataSet), indice_(Indice) {}
+
+    const TFieldDef& Def() const;
+    const std::string& FieldName() const { return Def().Nome; }
+
+    QVariant Value() const;
+    void SetValue(const QVariant& Valor);
+    bool IsNull() const;
+    void Clear() { SetValue(QVariant()); }
+
+    std::string AsString() const;
+    int64_t AsInteger() const;
+    double AsFloat() const;
+    TDateTime AsDateTime() const;
+    void SetAsString(std::string_view Valor);
+    void SetAsInteger(int64_t Valor);
+    void SetAsFloat(double Valor);
+    void SetAsDateTime(TDateTime Valor);
+
+private:
+    TDataSet* dataSet_;
+    int indice_;
+};
+
+// A read-only view of one row, handed to filter predicates.
+class TRegistro {
+public:
+    TRegistro(const TDataSet& DataSet, const std::vector<QVariant>& Valores) : dataSet_(DataSet), valores_(Valores) {}
+    QVariant Valor(std::string_view Campo) const;
+    std::string Texto(std::string_view Campo) const;
+
+private:
+    const TDataSet& dataSet_;
+    const std::vector<QVariant>& valores_;
+};
+
+using TFiltroRegistro = std::function<bool(const TRegistro&)>;
+
+// One key of the client-side order.
+struct TOrdem {
+    std::string Campo;
+    bool Descendente = false;
+};
+
+class TDataSet {
+public:
+    TDataSet(std::string Nome, TConexaoBanco& Conexao);
+    virtual ~TDataSet();
+    TDataSet(const TDataSet&) = delete;
+    TDataSet& operator=(const TDataSet&) = delete;
+
+    const std::string& Name() const { return nome_; }
+    TConexaoBanco& Conexao() const { return *conexao_; }
+
+    // The declared fields. Without them the fields are the columns the statement returns; with them, opening fails
+    // naming the first declared field whose column the result lacks.
+    void DefinirCampos(std::vector<TFieldDef> Campos);
+    bool CamposDefinidos() const { return camposDeclarados_; }
+
+    void Open();
+    void Close();
+    // Reads the rows again and returns to the same row (by key) when it is still there.
+    void Refresh();
+    bool Active() const { return estado_ != TDataSetState::dsInactive; }
+    TDataSetState State() const { return estado_; }
+
+    // Navigation. Moving away from a row in edit or insert state posts it first.
+    void First();
+    void Prior();
+    void Next();
+    void Last();
+    bool Bof() const { return bof_; }
+    bool Eof() const { return eof_; }
+    int RecordCount() const { return static_cast<int>(visiveis_.size()); }
+    int RecNo() const { return posicao_ + 1; }  // 1-based; 0 when there is no row
+    bool IsEmpty() const { return visiveis_.empty(); }
+
+    // Editing. Edit on an empty dataset inserts. Post checks the fields that demand a value (a null or empty
+    // text fails naming the field) and writes the row, unless updates are cached. Delete removes the current row.
+    void Edit();
+    void Append();
+    void Insert();
+    void Post();
+    void Cancel();
+    void Delete();
+    // Posts a pending edit or insert; does nothing in browse state.
+    void CheckBrowseMode();
+
+    // Exact, case-sensitive search among the visible rows from the first, on one field or several separated by
+    // ";" ("movimento;NOTAFISCAL;ESPECIENOTA") with one value each. Moves to the row found; returns false and stays
+    // where it was otherwise.
+    bool Locate(std::string_view Campos, const std::vector<QVariant>& Valores);
+
+    // Fields of the current row.
+    int FieldCount() const { return static_cast<int>(campos_.size()); }
+    TField FieldByName(std::string_view Nome);
+    TField Fields(int Indice);
+    int IndiceCampo(std::string_view Nome) const;  // -1 when there is none
+    const std::vector<TFieldDef>& FieldDefs() const { return campos_; }
+
+    // Client-side filter over the rows read: only while Filtered is on, and only with a predicate set (without
+    // one every row passes).
+    void SetFilter(TFiltroRegistro Filtro);
+    void SetFiltered(bool Filtrado);
+    bool Filtered() const { return filtrado_; }
+
+    // Client-side order of the rows read, kept after every read and post.
+    void SetOrdem(std::vector<TOrdem> Ordem);
+
+    // Master/detail: only rows whose CampoDetalhe equals the master's CampoMestre in the master's current row, read
+    // again as the master moves; a new row takes the master's value. A null Mestre detaches the dataset.
+    void SetMaster(TDataSet* Mestre, std::string CampoDetalhe = "", std::string CampoMestre = "");
+    TDataSet* Master() const { return mestre_; }
+
+    void SetReadOnly(bool SomenteLeitura) { somenteLeitura_ = SomenteLeitura; }
+    bool ReadOnly() const { return somenteLeitura_; }
+
+    // Cached updates: posts and deletes stay in memory until ApplyUpdates writes them in order (inside a
+    // transaction when the connection has none open) or CancelUpdates drops them.
+    void SetCachedUpdates(bool Cache);
+    bool CachedUpdates() const { return cache_; }
+    bool UpdatesPending() const;
+    void ApplyUpdates();
+    void CancelUpdates();
+
+    // Rows are written back by the table's primary key; with this on, or on a table without one, by every field
+    // with LIMIT 1.
+    void SetWhereAll(bool TodasColunas) { todasColunas_ = TodasColunas; }
+
+    // The table changes are written to: the dataset's table, or for a query the one table its columns come from
+    // (empty when there is none; the query cannot then be changed).
+    const std::string& UpdateTable() const { return tabelaGravacao_; }
+
+protected:
+    // The SELECT that reads the rows and its values; CondicaoDetalhe is a WHERE condition on the link column
+    // whose value comes last, or empty.
+    virtual std::string TextoLeitura(const std::string& CondicaoDetalhe) const = 0;
+    virtual std::vector<QVariant> ValoresLeitura() const { return {}; }
+    // The table named by the dataset itself, or empty for a query.
+    virtual std::string TabelaPropria() const { return {}; }
+    // Whether a detail's link goes into the SELECT (a table) or is checked over the rows read (a query).
+    virtual bool VinculoNoServidor() const { return false; }
+    [[noreturn]] void Falhar(const std::string& Texto) const;
+
+private:
+    friend class TField;
+    friend class TRegistro;
+    enum class TSituacaoLinha { Lida, Alterada, Inserida };
+    struct TLinha {
+        std::vector<QVariant> Valores;
+        std::vector<QVariant> Originais;  // as read from the table; empty for a row not yet written
+        TSituacaoLinha Situacao = TSituacaoLinha::Lida;
+    };
+
+    // Reading (DataSetLeitura.cpp).
+    void LerLinhas();
+    void MontarCampos(const TResultadoConsulta& Resultado, std::vector<int>& Mapa);
+    void DescobrirChave();
+    void AtualizarVisiveis(int LinhaAtual);
+    bool Passa(const TLinha& Linha) const;
+    void MestreMoveu();
+    void AvisarDetalhes();
+    bool PassaVinculo(const TLinha& Linha) const;
+    QVariant ValorMestre() const;
+
+    // Writing (DataSetGravacao.cpp).
+    void GravarLinha(TLinha& Linha);
+    void ApagarLinha(const TLinha& Linha);
+    std::string CondicaoLinha(const TLinha& Linha, std::vector<QVariant>& Valores) const;
+    void ExigirGravavel(const char* Operacao) const;
+    void ConferirObrigatorios(const TLinha& Linha) const;
+
+    void ExigirAtivo() const;
+    void ExigirEdicao() const;
+    TLinha& LinhaAtual();
+    const TLinha& LinhaAtual() const;
+    void Posicionar(int Posicao);
+    void NovaLinha(bool NoFim);
+
+    std::string nome_;
+    TConexaoBanco* conexao_;
+    std::vector<TFieldDef> campos_;
+    bool camposDeclarados_ = false;
+    TDataSetState estado_ = TDataSetState::dsInactive;
+
+    std::vector<TLinha> linhas_;
+    std::vector<TLinha> apagadas_;   // deletes waiting for ApplyUpdates
+    std::vector<size_t> visiveis_;   // indices into linhas_, filtered and ordered
+    int posicao_ = -1;               // index into visiveis_
+    bool bof_ = true, eof_ = true;
+    std::vector<QVariant> copiaEdicao_;  // the row's values when Edit began
+
+    TFiltroRegistro filtro_;
+    bool filtrado_ = false;
+    std::vector<TOrdem> ordem_;
+    TDataSet* mestre_ = nullptr;
+    std::string campoDetalhe_, campoMestre_;
+    std::vector<TDataSet*> detalhes_;
+    bool somenteLeitura_ = false;
+    bool cache_ = false;
+    bool todasColunas_ = false;
+    std::string tabelaGravacao_;
+    std::vector<int> chave_;  // indices of the key fields; empty: rows are found by every field
+};
+
+// A dataset on one table: SELECT * FROM `table`.
+class TTable : public TDataSet {
+public:
+    TTable(std::string Nome, TConexaoBanco& Conexao, std::string Tabela = "");
+    void SetTableName(std::string Tabela);
+    const std::string& TableName() const { return tabela_; }
+
+protected:
+    std::string TextoLeitura(const std::string& CondicaoDetalhe) const override;
+    std::string TabelaPropria() const override { return tabela_; }
+    bool VinculoNoServidor() const override { return true; }
+
+private:
+    std::string tabela_;
+};
+
+// A dataset on an SQL text whose values are bound to its "?" marks in order. The text and its values are replaced
+// together, so that a search never pastes what the user typed into the statement.
+class TQuery : public TDataSet {
+public:
+    TQuery(std::string Nome, TConexaoBanco& Conexao, std::string Sql = "");
+    // Replaces the text and its values; the dataset must be closed.
+    void SetSQL(std::string Sql, std::vector<QVariant> Parametros = {});
+    const std::string& SQL() const { return sql_; }
+    const std::vector<QVariant>& Params() const { return parametros_; }
+    // Runs a text that returns no rows (a schema statement) with the current values.
+    void ExecSQL();
+
+protected:
+    std::string TextoLeitura(const std::string& CondicaoDetalhe) const override;
+    std::vector<QVariant> ValoresLeitura() const override { return parametros_; }
+
+private:
+    std::string sql_;
+    std::vector<QVariant> parametros_;
+};
+
+// The value a "contains" search binds for LIKE: the text between two "%". What the user typed keeps its LIKE
+// meaning ("%" and "_" stay wildcards) but never becomes SQL.
+QVariant ParametroContem(std::string_view Texto);
+
+// Binds a dataset to data-aware controls; AutoEdit says whether typing into them puts the dataset into edit state.
+struct TDataSource {
+    std::string Name;
+    TDataSet* DataSet = nullptr;
+    bool AutoEdit = true;
+};

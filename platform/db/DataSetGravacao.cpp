@@ -1,0 +1,96 @@
+#include "platform/db/DataSet.h"
+#include "platform/db/DataSetValores.h"
+#include "platform/db/EscritorDDL.h"
+
+// Rows are found by their key, or by every field (null-safe, LIMIT 1) on a table without one, so that of two
+// identical rows of a keyless table exactly one is changed.
+std::string TDataSet::CondicaoLinha(const TLinha& Linha, std::vector<QVariant>& Valores) const {
+    std::string condicao;
+    auto juntar = [&](int i) {
+        condicao += (condicao.empty() ? "" : " AND ") + Identificador(campos_[i].Nome) + " <=> ?";
+        Valores.push_back(Linha.Originais[i]);
+    };
+    if (!todasColunas_ && !chave_.empty()) {
+        for (int i : chave_) juntar(i);
+    } else {
+        for (size_t i = 0; i < campos_.size(); ++i) juntar(static_cast<int>(i));
+    }
+    return condicao;
+}
+
+void TDataSet::GravarLinha(TLinha& Linha) {
+    const std::string tabela = Identificador(tabelaGravacao_);
+    std::vector<QVariant> valores;
+    if (Linha.Situacao == TSituacaoLinha::Inserida || Linha.Originais.empty()) {
+        std::string colunas, marcas;
+        for (size_t i = 0; i < campos_.size(); ++i) {
+            if (Linha.Valores[i].isNull()) continue;  // the column's default
+            colunas += (colunas.empty() ? "" : ", ") + Identificador(campos_[i].Nome);
+            marcas += marcas.empty() ? "?" : ", ?";
+            valores.push_back(Linha.Valores[i]);
+        }
+        conexao_->Executar("INSERT INTO " + tabela + " (" + colunas + ") VALUES (" + marcas + ")", valores);
+        // The number the server gave a single-column key left empty.
+        if (chave_.size() == 1 && Linha.Valores[chave_[0]].isNull()) {
+            const auto id = conexao_->Consultar("SELECT LAST_INSERT_ID()");
+            Linha.Valores[chave_[0]] = NormalizarValor(id.at(0).at(0), campos_[chave_[0]], nome_);
+        }
+        return;
+    }
+    std::string atribuicoes;
+    for (size_t i = 0; i < campos_.size(); ++i) {
+        if (ValoresIguais(Linha.Valores[i], Linha.Originais[i])) continue;
+        atribuicoes += (atribuicoes.empty() ? "" : ", ") + Identificador(campos_[i].Nome) + " = ?";
+        valores.push_back(Linha.Valores[i]);
+    }
+    if (atribuicoes.empty()) return;
+    const std::string condicao = CondicaoLinha(Linha, valores);
+    if (conexao_->Executar("UPDATE " + tabela + " SET " + atribuicoes + " WHERE " + condicao + " LIMIT 1", valores) == 0)
+        Falhar("o registro não foi encontrado na tabela " + tabelaGravacao_ +
+               " (foi alterado ou apagado por outro usuário)");
+}
+
+void TDataSet::ApagarLinha(const TLinha& Linha) {
+    std::vector<QVariant> valores;
+    const std::string condicao = CondicaoLinha(Linha, valores);
+    conexao_->Executar("DELETE FROM " + Identificador(tabelaGravacao_) + " WHERE " + condicao + " LIMIT 1", valores);
+}
+
+void TDataSet::ApplyUpdates() {
+    ExigirAtivo();
+    CheckBrowseMode();
+    if (!UpdatesPending()) return;
+    const bool transacaoPropria = !conexao_->EmTransacao();
+    if (transacaoPropria) conexao_->StartTransaction();
+    // Keys numbered by the server go into a copy, so that a failure leaves the cache as it was.
+    std::vector<TLinha> gravadas = linhas_;
+    try {
+        for (const TLinha& l : apagadas_) ApagarLinha(l);
+        for (TLinha& l : gravadas)
+            if (l.Situacao != TSituacaoLinha::Lida) GravarLinha(l);
+        if (transacaoPropria) conexao_->Commit();
+    } catch (...) {
+        if (transacaoPropria && conexao_->EmTransacao()) conexao_->Rollback();
+        throw;
+    }
+    for (TLinha& l : gravadas) {
+        l.Originais = l.Valores;
+        l.Situacao = TSituacaoLinha::Lida;
+    }
+    linhas_ = std::move(gravadas);
+    apagadas_.clear();
+}
+
+void TDataSet::CancelUpdates() {
+    ExigirAtivo();
+    if (estado_ != TDataSetState::dsBrowse) Cancel();
+    std::erase_if(linhas_, [](const TLinha& l) { return l.Situacao == TSituacaoLinha::Inserida; });
+    for (TLinha& l : linhas_) {
+        l.Valores = l.Originais;
+        l.Situacao = TSituacaoLinha::Lida;
+    }
+    for (TLinha& l : apagadas_) linhas_.push_back(std::move(l));
+    apagadas_.clear();
+    AtualizarVisiveis(-1);
+    Posicionar(posicao_);
+}

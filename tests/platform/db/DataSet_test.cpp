@@ -1,0 +1,289 @@
+#include "platform/db/DataSet.h"
+
+#include <gtest/gtest.h>
+
+#include "BancoTeste.h"
+
+namespace {
+
+QVariant Q(const char* Texto) { return QString::fromUtf8(Texto); }
+
+std::string Texto(const QVariant& v) { return v.toString().toStdString(); }
+
+class DataSetTeste : public ::testing::Test {
+protected:
+    void SetUp() override {
+        c().Executar(
+            "CREATE TABLE `cli` (`id` int NOT NULL AUTO_INCREMENT PRIMARY KEY, `nome` varchar(60), "
+            "`cidade` varchar(40) NOT NULL DEFAULT '', `valor` double)");
+        c().Executar("INSERT INTO `cli` (`nome`, `cidade`, `valor`) VALUES ('Ana', 'Lins', 1.5), ('Bruno', 'Bauru', 2), "
+                     "('ana', 'Lins', 3), ('Carla', 'Bauru', NULL)");
+    }
+    TConexaoBanco& c() { return banco_.Conexao(); }
+    // What a second connection sees: committed data only.
+    std::vector<std::vector<QVariant>> Outra(const std::string& Sql) {
+        TParametrosConexao p = c().Parametros();
+        TConexaoBanco outra(p);
+        outra.Conectar();
+        return outra.Consultar(Sql);
+    }
+    TBancoTemporario banco_;
+};
+
+TEST_F(DataSetTeste, NavegacaoEEstados) {
+    TTable t("tblcli", c(), "cli");
+    EXPECT_EQ(t.State(), TDataSetState::dsInactive);
+    t.Open();
+    EXPECT_EQ(t.State(), TDataSetState::dsBrowse);
+    EXPECT_EQ(t.RecordCount(), 4);
+    EXPECT_TRUE(t.Bof());
+    std::vector<std::string> nomes;
+    for (t.First(); !t.Eof(); t.Next()) nomes.push_back(t.FieldByName("NOME").AsString());
+    EXPECT_EQ(nomes, (std::vector<std::string>{"Ana", "Bruno", "ana", "Carla"}));
+    t.Prior();
+    EXPECT_EQ(t.FieldByName("nome").AsString(), "ana");
+    t.Last();
+    EXPECT_TRUE(t.Eof());
+    EXPECT_TRUE(t.FieldByName("valor").IsNull());
+    EXPECT_THROW(t.FieldByName("nome").SetAsString("x"), EBancoDados);  // browse state
+    EXPECT_THROW(t.FieldByName("naoexiste"), EBancoDados);
+}
+
+TEST_F(DataSetTeste, EdicaoGravadaAoMoverCanceladaOuDesfeita) {
+    TTable t("tblcli", c(), "cli");
+    t.Open();
+    t.Edit();
+    t.FieldByName("nome").SetAsString("Ana Ação");
+    t.Next();  // posts
+    EXPECT_EQ(t.State(), TDataSetState::dsBrowse);
+    EXPECT_EQ(Texto(Outra("SELECT `nome` FROM `cli` WHERE `id` = 1")[0][0]), "Ana Ação");
+
+    t.Edit();
+    t.FieldByName("nome").SetAsString("Descartado");
+    t.Cancel();
+    EXPECT_EQ(t.FieldByName("nome").AsString(), "Bruno");
+    EXPECT_EQ(Texto(Outra("SELECT `nome` FROM `cli` WHERE `id` = 2")[0][0]), "Bruno");
+
+    c().StartTransaction();
+    t.Edit();
+    t.FieldByName("valor").SetAsFloat(99);
+    t.Post();
+    t.Append();
+    t.FieldByName("nome").SetAsString("Dentro da transação");
+    t.Post();
+    EXPECT_EQ(Outra("SELECT COUNT(*) FROM `cli`")[0][0].toInt(), 4);  // not committed yet
+    c().Rollback();
+    EXPECT_EQ(Outra("SELECT COUNT(*) FROM `cli`")[0][0].toInt(), 4);
+    EXPECT_EQ(Outra("SELECT `valor` FROM `cli` WHERE `id` = 2")[0][0].toDouble(), 2.0);
+}
+
+TEST_F(DataSetTeste, InclusaoRecebeONumeroDaChaveEExclusao) {
+    TTable t("tblcli", c(), "cli");
+    t.Open();
+    t.Append();
+    t.FieldByName("nome").SetAsString("Novo");
+    t.Post();
+    EXPECT_EQ(t.FieldByName("id").AsInteger(), 5);
+    EXPECT_EQ(t.FieldByName("cidade").AsString(), "");
+    t.Delete();
+    EXPECT_EQ(Outra("SELECT COUNT(*) FROM `cli`")[0][0].toInt(), 4);
+    EXPECT_EQ(t.RecordCount(), 4);
+}
+
+TEST_F(DataSetTeste, ValoresDificeisIdaEVolta) {
+    const char* valores[] = {"O'Brien", "100%", "C:\\TALVI\\", "Ação", "'; DROP TABLE `cli`; --", "_"};
+    TTable t("tblcli", c(), "cli");
+    t.Open();
+    for (const char* v : valores) {
+        SCOPED_TRACE(v);
+        t.Append();
+        t.FieldByName("nome").SetAsString(v);
+        t.Post();
+        const auto lido = Outra("SELECT `nome` FROM `cli` WHERE `id` = " + std::to_string(t.FieldByName("id").AsInteger()));
+        EXPECT_EQ(Texto(lido[0][0]), v);
+    }
+    t.Close();
+    t.Open();
+    EXPECT_TRUE(t.Locate("nome", {Q("O'Brien")}));
+    EXPECT_EQ(t.RecordCount(), 4 + 6);
+}
+
+TEST_F(DataSetTeste, Locate) {
+    struct Caso {
+        const char* campos;
+        std::vector<QVariant> valores;
+        bool achado;
+        int id;  // the row current afterwards
+    };
+    const Caso casos[] = {
+        {"nome", {Q("Bruno")}, true, 2},
+        {"nome", {Q("Zé")}, false, 2},            // absent: stays where it was
+        {"nome", {Q("ANA")}, false, 2},           // case counts
+        {"nome", {Q("ana")}, true, 3},
+        {"cidade;nome", {Q("Bauru"), Q("Carla")}, true, 4},
+        {"cidade; NOME", {Q("Lins"), Q("Ana")}, true, 1},
+        {"cidade;nome", {Q("Lins"), Q("Carla")}, false, 1},
+        {"valor", {Q("3")}, true, 3},             // a number typed as text
+        {"valor", {QVariant()}, true, 4},         // null finds null
+    };
+    TTable t("tblcli", c(), "cli");
+    t.Open();
+    t.Next();
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.campos);
+        EXPECT_EQ(t.Locate(caso.campos, caso.valores), caso.achado);
+        EXPECT_EQ(t.FieldByName("id").AsInteger(), caso.id);
+    }
+    EXPECT_THROW(t.Locate("nome;cidade", {Q("Ana")}), EBancoDados);
+}
+
+TEST_F(DataSetTeste, CamposDeclaradosEObrigatorios) {
+    TTable t("tblcli", c(), "cli");
+    t.DefinirCampos({{"id", TTipoCampo::ftInteger, 0, true, true},
+                     {"nome", TTipoCampo::ftString, 60, true},
+                     {"cidade", TTipoCampo::ftString, 40}});
+    t.Open();
+    EXPECT_EQ(t.FieldCount(), 3);
+    const char* vazios[] = {"", nullptr};
+    for (const char* vazio : vazios) {
+        SCOPED_TRACE(vazio ? "empty text" : "null");
+        t.Edit();
+        if (vazio) t.FieldByName("nome").SetAsString(vazio);
+        else t.FieldByName("nome").Clear();
+        try {
+            t.Post();
+            FAIL() << "posted without a value";
+        } catch (const EBancoDados& e) {
+            EXPECT_NE(std::string(e.what()).find("nome"), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(t.State(), TDataSetState::dsEdit);
+        t.Cancel();
+    }
+    t.Append();  // the key numbered by the server needs no value
+    t.FieldByName("nome").SetAsString("Com chave automática");
+    EXPECT_NO_THROW(t.Post());
+
+    TTable falta("tblcli", c(), "cli");
+    falta.DefinirCampos({{"nome", TTipoCampo::ftString, 60}, {"averbacao", TTipoCampo::ftString, 100}});
+    try {
+        falta.Open();
+        FAIL() << "opened without the column";
+    } catch (const EBancoDados& e) {
+        EXPECT_NE(std::string(e.what()).find("averbacao"), std::string::npos) << e.what();
+    }
+    EXPECT_FALSE(falta.Active());
+}
+
+TEST_F(DataSetTeste, MestreDetalheFiltroEOrdem) {
+    c().Executar("CREATE TABLE `itens` (`n` int NOT NULL AUTO_INCREMENT PRIMARY KEY, `cli` int, `desc` varchar(20))");
+    c().Executar("INSERT INTO `itens` (`cli`, `desc`) VALUES (1, 'a1'), (2, 'b1'), (1, 'a2'), (3, 'c1'), (1, 'a3')");
+    TTable mestre("tblcli", c(), "cli");
+    TTable detalhe("tblitens", c(), "itens");
+    detalhe.SetMaster(&mestre, "cli", "id");
+    detalhe.SetOrdem({{"desc", true}});
+    mestre.Open();
+    detalhe.Open();
+    auto descricoes = [&] {
+        std::vector<std::string> r;
+        for (detalhe.First(); !detalhe.Eof(); detalhe.Next()) r.push_back(detalhe.FieldByName("desc").AsString());
+        return r;
+    };
+    EXPECT_EQ(descricoes(), (std::vector<std::string>{"a3", "a2", "a1"}));
+    mestre.Next();
+    EXPECT_EQ(descricoes(), (std::vector<std::string>{"b1"}));
+    mestre.Next();
+    mestre.Prior();
+    EXPECT_EQ(descricoes(), (std::vector<std::string>{"b1"}));
+    detalhe.Append();  // a new line takes the master's value
+    detalhe.FieldByName("desc").SetAsString("b2");
+    detalhe.Post();
+    EXPECT_EQ(Outra("SELECT `cli` FROM `itens` WHERE `desc` = 'b2'")[0][0].toInt(), 2);
+
+    mestre.First();
+    detalhe.SetFilter([](const TRegistro& r) { return r.Texto("desc") != "a2"; });
+    detalhe.SetFiltered(true);
+    EXPECT_EQ(descricoes(), (std::vector<std::string>{"a3", "a1"}));
+    detalhe.SetFiltered(false);
+    EXPECT_EQ(detalhe.RecordCount(), 3);
+
+    detalhe.SetMaster(nullptr);  // detached: every row
+    EXPECT_EQ(detalhe.RecordCount(), 6);
+    mestre.Next();
+    EXPECT_EQ(detalhe.RecordCount(), 6);
+}
+
+TEST_F(DataSetTeste, ConsultaComParametrosNaoMudaOTexto) {
+    c().Executar("INSERT INTO `cli` (`nome`, `cidade`) VALUES ('D''Ávila', 'Ação'), ('50% off', 'x'), ('a_b', 'y')");
+    struct Caso {
+        const char* digitado;
+        std::vector<std::string> achados;
+    };
+    const Caso casos[] = {
+        {"'Á", {"D'Ávila"}},
+        {"%", {"50% off"}},                 // a typed % stays a wildcard of LIKE: every name
+        {"' OR '1'='1", {}},
+        {"_", {}},
+        {"ção", {}},
+    };
+    TQuery q("query1", c(), "SELECT * FROM `cli`");
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.digitado);
+        const std::string sql = "SELECT * FROM `cli` WHERE `nome` LIKE ? ORDER BY `id`";
+        q.Close();
+        q.SetSQL(sql, {ParametroContem(caso.digitado)});
+        q.Open();
+        EXPECT_EQ(q.SQL(), sql);
+        EXPECT_EQ(q.Params().at(0).toString().toStdString(), "%" + std::string(caso.digitado) + "%");
+        std::vector<std::string> achados;
+        for (; !q.Eof(); q.Next()) achados.push_back(q.FieldByName("nome").AsString());
+        if (std::string(caso.digitado) == "%" || std::string(caso.digitado) == "_") {
+            EXPECT_EQ(achados.size(), 7u);  // wildcards match every name
+        } else {
+            EXPECT_EQ(achados, caso.achados);
+        }
+    }
+    EXPECT_EQ(Outra("SELECT COUNT(*) FROM `cli`")[0][0].toInt(), 7);
+    // A query over one table is changed through it.
+    EXPECT_EQ(q.UpdateTable(), "cli");
+}
+
+TEST_F(DataSetTeste, TabelaSemChaveMudaSoUmaLinha) {
+    c().Executar("CREATE TABLE `semchave` (`item` int, `desc` varchar(20), `valor` double)");
+    c().Executar("INSERT INTO `semchave` VALUES (1, 'igual', 2.5), (1, 'igual', 2.5), (2, 'outra', NULL)");
+    TQuery q("tblitenssintegra", c(), "SELECT * FROM semchave");
+    q.SetCachedUpdates(true);
+    q.SetWhereAll(true);
+    q.Open();
+    q.Edit();
+    q.FieldByName("desc").SetAsString("mudou");
+    q.Post();
+    EXPECT_TRUE(q.UpdatesPending());
+    EXPECT_EQ(Outra("SELECT COUNT(*) FROM `semchave` WHERE `desc` = 'mudou'")[0][0].toInt(), 0);
+    q.Last();  // a null value is matched too
+    q.Delete();
+    q.ApplyUpdates();
+    EXPECT_FALSE(q.UpdatesPending());
+    const auto linhas = Outra("SELECT `desc` FROM `semchave` ORDER BY `desc`");
+    ASSERT_EQ(linhas.size(), 2u);
+    EXPECT_EQ(Texto(linhas[0][0]), "igual");
+    EXPECT_EQ(Texto(linhas[1][0]), "mudou");
+
+    q.Edit();
+    q.FieldByName("desc").SetAsString("desfeito");
+    q.Post();
+    q.CancelUpdates();
+    EXPECT_EQ(q.FieldByName("desc").AsString() == "desfeito", false);
+}
+
+TEST_F(DataSetTeste, SomenteLeitura) {
+    TQuery q("qibge", c(), "SELECT * FROM cli");
+    q.SetReadOnly(true);
+    q.Open();
+    EXPECT_THROW(q.Edit(), EBancoDados);
+    EXPECT_THROW(q.Delete(), EBancoDados);
+    TQuery juntas("qjuntas", c(), "SELECT a.`nome`, b.`nome` AS `outro` FROM cli a JOIN cli b ON a.id = b.id");
+    juntas.Open();
+    EXPECT_THROW(juntas.Edit(), EBancoDados);  // no single table to write to
+}
+
+}  // namespace

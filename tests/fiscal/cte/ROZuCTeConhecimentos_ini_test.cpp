@@ -266,7 +266,7 @@ TEST_P(CTeIni, ReadingRules) {
 TEST_P(CTeIni, ICMSOutraUFReadIsNotWrittenBack) {
     ComponenteCTeTeste t;
     Conhecimento& doc = t.Componente.Conhecimentos().Add();
-    doc.LerArqIni(Ini("[emit]\r\nCNPJ=11222333000181\r\n[ICMSOutraUF]\r\nCST=90\r\n"));
+    doc.LerArqIni(Ini("[emit]\r\nCNPJ=11222333000181\r\nUF=SP\r\n[ICMSOutraUF]\r\nCST=90\r\n"));
     const std::vector<std::string> secoes = Secoes(doc.GerarCTeIni());
     EXPECT_EQ(std::find(secoes.begin(), secoes.end(), "ICMSOutraUF"), secoes.end());
 }

@@ -73,7 +73,7 @@ TEST(IniTexto, AFileWithoutMarkIsUtf8WhenValidElseWindows1252) {
         {"utf8.ini", "[A]\r\nx=Ação\r\n"},
         {"ansi.ini", "[A]\r\nx=A\xE7\xE3o\r\n"},
         {"bom.ini", "\xEF\xBB\xBF[A]\r\nx=Ação\r\n"},
-        {"utf16.ini", std::string("\xFF\xFE[\0A\0]\0\r\0\n\0x\0=\0A\0\xE7\0\xE3\0o\0", 26)},
+        {"utf16.ini", std::string("\xFF\xFE[\0A\0]\0\r\0\n\0x\0=\0A\0\xE7\0\xE3\0o\0", 24)},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.Nome);

@@ -94,6 +94,7 @@ void Tfrmnota::MontarPrincipal(QWidget* Pagina) {
     lblSenha = Rotulo("lblSenha", "SENHA ", conexao);
     lblStatus = Rotulo("lblStatus", "Desconectado", conexao);
     for (QLabel* l : {lblUsuario, lblHost, lblBanco, lblPorta, lblSenha, lblStatus}) colunaConexao->addWidget(l);
+    colunaConexao->addStretch();
     layout->addWidget(conexao, 1, 0);
 
     auto* certificado = new QGroupBox("Certificado digital", Pagina);

@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
+#include <QGuiApplication>
 #include <QScreen>
 
 #include "app/ArquivosEstacao.h"
@@ -115,7 +116,7 @@ void Tfrmnota::MostrarHistorico() {
         for (int i = 0; i < linhas.Count(); ++i) memohist->appendPlainText(QString::fromStdString(linhas[i]));
     } catch (const std::exception&) {
     }
-    PanelHist->setVisible(!PanelHist->isVisible());
+    PanelHist->setVisible(PanelHist->isHidden());
 }
 
 void Tfrmnota::VerificarNovaAtualizacao() {

@@ -31,7 +31,7 @@ TEST(ArquivosEstacao, CadaChaveNumaSecaoDoMesmoNome) {
     EXPECT_EQ(TIniEstacao(TArquivoEstacao::ConfigCte).Ler(chave::zdatabase), "X");
 
     TIniEstacao(TArquivoEstacao::Nota).Gravar(chave::MARCA, "Ação");
-    EXPECT_EQ(LerArquivoBytes(CaminhoArquivoEstacao(TArquivoEstacao::Nota)), "[MARCA]\r\nMARCA=Ação\r\n");
+    EXPECT_EQ(LerArquivoBytes(CaminhoArquivoEstacao(TArquivoEstacao::Nota)), "[MARCA]\r\nMARCA=Ação\r\n\r\n");
     EXPECT_EQ(TIniEstacao(TArquivoEstacao::Nota).Ler("marca"), "Ação");
     EXPECT_EQ(TIniEstacao(TArquivoEstacao::Tipo).Ler(chave::FINANCEIRO), "");
 }

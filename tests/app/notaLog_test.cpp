@@ -82,17 +82,17 @@ TEST_F(AcaoLog, Historico) {
     janela_.Loglocal("Entrou no Programa User Ana");
     janela_.Loglocal("CTE Incluido 1 User Ana");
     janela_.Loglocal("Saiu do Programa  User Ana");
-    EXPECT_FALSE(janela_.PanelHist->isVisibleTo(&janela_));
+    EXPECT_TRUE(janela_.PanelHist->isHidden());
     janela_.btnHistorico->click();
-    EXPECT_TRUE(janela_.PanelHist->isVisibleTo(&janela_));
+    EXPECT_FALSE(janela_.PanelHist->isHidden());
     EXPECT_EQ(janela_.memohist->toPlainText().toStdString(),
               "Entrou no Programa User Ana\nCTE Incluido 1 User Ana\nSaiu do Programa  User Ana");
     janela_.btnHistorico->click();
-    EXPECT_FALSE(janela_.PanelHist->isVisibleTo(&janela_));
+    EXPECT_TRUE(janela_.PanelHist->isHidden());
 
     std::filesystem::remove(LogPrograma());
     janela_.btnHistorico->click();
-    EXPECT_TRUE(janela_.PanelHist->isVisibleTo(&janela_));
+    EXPECT_FALSE(janela_.PanelHist->isHidden());
     EXPECT_EQ(janela_.memohist->document()->blockCount(), 3);
 }
 

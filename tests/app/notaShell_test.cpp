@@ -216,6 +216,9 @@ TEST_F(Shell, EnterAvancaOFoco) {
         edits.back()->setObjectName(nome);
         layout->insertWidget(static_cast<int>(edits.size()) - 1, edits.back());
     }
+    QWidget::setTabOrder(edits[0], edits[1]);
+    QWidget::setTabOrder(edits[1], edits[2]);
+    QWidget::setTabOrder(edits[2], janela.btnSairCtes);
     janela.LigarNavegacaoEnter(janela.paginaCtes);
     janela.PageControl->setCurrentWidget(janela.paginaCtes);
     janela.show();

@@ -25,12 +25,6 @@ void GarantirAplicacaoJanelas() {
     static std::unique_ptr<QApplication> aplicacao = std::make_unique<QApplication>(argc, argv);
 }
 
-struct TAgendadorFalso::TTarefa {
-    int Momento;
-    QPointer<QObject> Contexto;
-    std::function<void()> Tarefa;
-};
-
 TAgendadorFalso::TAgendadorFalso() { DefinirAgendador(this); }
 TAgendadorFalso::~TAgendadorFalso() { DefinirAgendador(nullptr); }
 

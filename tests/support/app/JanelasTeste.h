@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <QPointer>
+
 #include "app/Agendador.h"
 
 class QWidget;
@@ -26,7 +28,11 @@ public:
     size_t Pendentes() const { return tarefas_.size(); }
 
 private:
-    struct TTarefa;
+    struct TTarefa {
+        int Momento;
+        QPointer<QObject> Contexto;
+        std::function<void()> Tarefa;
+    };
     std::vector<TTarefa> tarefas_;
     int agora_ = 0;
 };

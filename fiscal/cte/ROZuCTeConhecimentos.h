@@ -1,16 +1,29 @@
 #pragma once
 
-// The documents held by the CT-e component: each item is one CT-e, CT-e OS or GTV-e model, preset at creation
-// from the component's settings. The list owns its items; an item refers back to its list, and the list to the
-// component, which must outlive both.
+// The documents held by the CT-e component: each item is one CT-e, CT-e OS or GTV-e model with its writer and
+// reader, the XML texts generated, read or signed, the file it went to and the outcome of its checks. Items
+// are preset at creation from the component's settings; every later setting is read from the component when an
+// operation runs. The list owns its items; an item refers back to its list, and the list to the component,
+// which must outlive both. Not thread-safe.
+//
+// Text is UTF-8 throughout: XMLOriginal always carries a UTF-8 declaration, and nothing is converted on the way
+// in or out. Failures: generation collects alerts; signing raises the facade's exception (wrong company, no
+// certificate); Validar raises EROZuCTeException; VerificarAssinatura and ValidarRegrasdeNegocios only return
+// false and leave their texts; saving goes through TROZuDFe::Gravar; reader failures pass to the caller.
 
+#include <iosfwd>
 #include <memory>
+#include <string>
 
 #include "fiscal/cte/pcteCTe.h"
+#include "fiscal/cte/pcteCTeR.h"
+#include "fiscal/cte/pcteCTeW.h"
+#include "platform/rtl/StringList.h"
 #include "platform/rtl/VERIdOrovizIdoz.h"
 
 namespace cte {
 
+class TConfiguracoesCTe;
 class TConhecimentos;
 class TROZuCTe;
 
@@ -27,11 +40,90 @@ public:
 
     TConhecimentos& Colecao() const { return FColecao; }
 
+    // The last generated or read text; writing XML reads the text into the model (LerXML).
+    const std::string& XML() const { return FXMLOriginal; }
+    void SetXML(const std::string& Valor) { LerXML(Valor); }
+    const std::string& XMLOriginal() const { return FXMLOriginal; }
+    // Stores the text with a UTF-8 declaration; a text holding a signature is also the signed text, any other
+    // clears it.
+    void SetXMLOriginal(const std::string& Valor);
+    // The signed text; signs the document first when there is none.
+    const std::string& XMLAssinado();
+
+    std::string NomeArq;     // the file the XML was saved to or loaded from
+    std::string NomeArqPDF;  // the last PDF the printing layouts wrote for this document
+
+    const std::string& Alertas() const { return FAlertas; }
+    const std::string& ErroValidacao() const { return FErroValidacao; }
+    const std::string& ErroValidacaoCompleto() const { return FErroValidacaoCompleto; }
+    const std::string& ErroRegrasdeNegocios() const { return FErroRegrasdeNegocios; }
+
+    bool Confirmado() const;
+    bool Processado() const;
+    bool Cancelado() const;
+    int cStat() const { return CTe.procCTe.cStat; }
+    const std::string& Msg() const { return CTe.procCTe.xMotivo; }
+    // The digits of infCTe.Id: the access key.
+    std::string NumID() const;
+
+    // Writes the model with the component's settings into XMLOriginal and returns it; a saved document whose
+    // key changed follows to a file named after the new key in the same folder.
+    std::string GerarXML();
+    // Checks the certificate against the issuer (unless a pre-signing hook is set), generates, signs infCte,
+    // keeps the signature values and the QR code in the model and generates again, so that the supplement and
+    // the signature stand in the text. Saves the signed text when Arquivos.Salvar is on and
+    // SalvarApenasCTeProcessados off.
+    void Assinar();
+    // The modal group against its schema (normal and substitute documents, except a CT-e OS that is not road
+    // or carries valuables), then the document against its own; EROZuCTeException on the first failure.
+    void Validar();
+    bool VerificarAssinatura();
+    // Rules 502 (key fields), 897 (numeric code), 252 (environment), 503 (series) and 226 (issuer's state).
+    bool ValidarRegrasdeNegocios();
+
+    // Reads the text into the model; true, or the reader's exception.
+    bool LerXML(const std::string& AXML);
+    // Saves XMLOriginal (generated first when empty) to CalcularNomeArquivoCompleto, which becomes NomeArq.
+    bool GravarXML(const std::string& NomeArquivo = "", const std::string& PathArquivo = "");
+    // Replaces the stream's content with XMLOriginal (generated first when empty).
+    bool GravarStream(std::stringstream& AStream);
+    // NomeArquivo, or "<key>-cte.xml" (EROZuCTeException "ID Inválido. Impossível Salvar XML" without a key), in
+    // its own folder, else PathArquivo, else the CT-e folder of the document (dated by its emission when
+    // Arquivos.EmissaoPathCTe is on).
+    std::string CalcularNomeArquivoCompleto(const std::string& NomeArquivo = "", const std::string& PathArquivo = "");
+
+    // Through the printing component: EROZuCTeException "Componente DACTE não associado." without one.
+    void Imprimir();
+    void ImprimirPDF();
+
+    // Mails "<key>-cte.xml" (and, with EnviaPDF and a printing component, the DACTE as PDF) with the files of
+    // Anexos through the component's mail sender: EROZuCTeException "Componente ROZuMail não associado"
+    // without one.
+    void EnviarEmail(const std::string& sPara, const std::string& sAssunto, const TStringList* sMensagem = nullptr,
+                     bool EnviaPDF = true, const TStringList* sCC = nullptr, const TStringList* Anexos = nullptr,
+                     const TStringList* sReplyTo = nullptr);
+
 private:
+    TROZuCTe& Componente() const;
+    TConfiguracoesCTe& Configuracoes() const;
+    // "CTe", "CTeOS" or "GTVe" by the document's own model code.
+    std::string ElementoDocumento() const;
+    // Keeps both texts and raises with the full or the short one, as ExibirErroSchema says.
+    [[noreturn]] void FalharValidacao(const std::string& Erro, const std::string& MensagemValidador);
+
     TConhecimentos& FColecao;
+    TCTeW FCTeW;
+    TCTeR FCTeR;
+    std::string FXMLOriginal;
+    std::string FXMLAssinado;
+    std::string FAlertas;
+    std::string FErroValidacao;
+    std::string FErroValidacaoCompleto;
+    std::string FErroRegrasdeNegocios;
 };
 
-// Items are created only through Add, so that each gets its presets.
+// Items are created only through Add and Insert, so that each gets its presets. Operations over the list run
+// in index order.
 class TConhecimentos : private VERIdOrovizIdoz<Conhecimento> {
 public:
     explicit TConhecimentos(TROZuCTe& AOwner) : FOwner(AOwner) {}
@@ -39,8 +131,10 @@ public:
     TConhecimentos& operator=(const TConhecimentos&) = delete;
 
     TROZuCTe& Owner() const { return FOwner; }
+    TROZuCTe& ROZuCTe() const { return FOwner; }
 
     Conhecimento& Add() { return VERIdOrovizIdoz::Add(std::make_unique<Conhecimento>(*this)); }
+    Conhecimento& Insert(int Index);
     Conhecimento& Items(int Index) { return GetItem(Index); }
     const Conhecimento& Items(int Index) const { return GetItem(Index); }
 
@@ -51,6 +145,34 @@ public:
     using VERIdOrovizIdoz::Empty;
     using VERIdOrovizIdoz::end;
     using VERIdOrovizIdoz::operator[];
+
+    void GerarCTe();
+    void Assinar();
+    // Stops at the first document that fails, raising its exception.
+    void Validar();
+    // "Nenhum CTe carregado" and false for an empty list; otherwise the texts of every failing document, each
+    // followed by CR LF.
+    bool VerificarAssinatura(std::string& Erros);
+    // True for an empty list; the texts of every failing document, each followed by CR LF.
+    bool ValidarRegrasdeNegocios(std::string& Erros);
+    // Every document through the printing component: EROZuCTeException "Componente DACTE não associado."
+    // without one.
+    void Imprimir();
+    void ImprimirPDF();
+
+    // Adds one item per document found in the text (CT-e, CT-e OS or GTV-e, alone or processed, in any order
+    // and mixture); with AGerarCTe each is generated again after reading. True when the list is not empty
+    // afterwards. A reader failure passes to the caller; the items added before it stay.
+    bool LoadFromString(const std::string& AXMLString, bool AGerarCTe = false);
+    // The whole file's bytes through LoadFromString; the file's name becomes NomeArq of the items it added.
+    bool LoadFromFile(const std::string& CaminhoArquivo, bool AGerarCTe = false);
+    // The whole stream from its start through LoadFromString.
+    bool LoadFromStream(std::istream& AStream, bool AGerarCTe = false);
+
+    // A folder alone (ending in a delimiter) saves every document under its own key there; a file name saves
+    // one document: with two or more, EROZuCTeException and nothing is written. Stops at the first save that
+    // returns false. True for an empty list.
+    bool GravarXML(const std::string& PathNomeArquivo = "");
 
 private:
     TROZuCTe& FOwner;

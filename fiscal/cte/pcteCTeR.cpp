@@ -24,16 +24,10 @@ void RemoverPrimeira(std::string& Texto, const std::string& Parte) {
     if (p != std::string::npos) Texto.erase(p, Parte.size());
 }
 
-// The document's signature values go to the model's signature block once the model carries one. The tags are
-// those of the signature block's own writer.
+// The document's signature values go to the model's signature block once the model carries one.
 template <class Modelo>
 void GuardarAssinatura(Modelo& CTe, TLeitor& Leitor) {
-    if constexpr (requires(Modelo & m) { m.signature.URI; }) {
-        CTe.signature.URI = Leitor.rAtributo("URI=", "Reference").ToString();
-        CTe.signature.DigestValue = Leitor.rCampo(tcStr, "DigestValue").ToString();
-        CTe.signature.SignatureValue = Leitor.rCampo(tcStr, "SignatureValue").ToString();
-        CTe.signature.X509Certificate = Leitor.rCampo(tcStr, "X509Certificate").ToString();
-    }
+    if constexpr (requires(Modelo & m) { m.signature.URI; }) CTe.signature.Ler(Leitor);
 }
 
 namespace RT = layout::infRespTec;

@@ -80,7 +80,7 @@ std::string CodigoTomaGTVe(const std::string& Grupo) {
 
 void TCTeR::LerIde() {
     if (Leitor.rExtrai(1, L::Grupo).empty()) return;
-    LerCampos(Leitor, CTe.ide, CamposIde, Versao300());
+    LerCampos(Leitor, CTe.ide, CamposIde, CTe.infCTe.versao);
     namespace P = layout::infPercurso;
     LerLista(Leitor, 2, P::Lista, CTe.ide.infPercurso,
              [this](TinfPercursoCollectionItem& i) { i.UFPer = Texto(Leitor, P::UFPer); });

@@ -1,6 +1,7 @@
 #include "fiscal/dfe/pcnSignature.h"
 
 #include "fiscal/dfe/MensagensDFe.h"
+#include "fiscal/xml/pcnLeitor.h"
 
 namespace {
 
@@ -38,6 +39,13 @@ void TSignature::Assign(const TSignature& Origem) {
     DigestValue = Origem.DigestValue;
     SignatureValue = Origem.SignatureValue;
     X509Certificate = Origem.X509Certificate;
+}
+
+void TSignature::Ler(TLeitor& Leitor) {
+    URI = Leitor.rAtributo("URI=", "Reference").ToString();
+    DigestValue = Leitor.rCampo(CampoDigestValue).ToString();
+    SignatureValue = Leitor.rCampo(CampoSignatureValue).ToString();
+    X509Certificate = Leitor.rCampo(CampoX509Certificate).ToString();
 }
 
 bool TSignature::GerarXML() {

@@ -4,6 +4,8 @@
 
 #include "fiscal/xml/pcnGerador.h"
 
+class TLeitor;
+
 // The enveloped XML-DSig signature a signed fiscal document carries: the four values that differ from one
 // signature to the next, and the whole Signature element written from them (RSA-SHA1 over a SHA-1 digest,
 // Canonical XML 1.0, enveloped-signature transform). Computing the values is the signing facade's work.
@@ -18,6 +20,10 @@ public:
 
     void Clear();
     void Assign(const TSignature& Origem);
+
+    // Reads the four values of the first signature in Leitor.Grupo, nothing verified; each is empty when the
+    // text has none.
+    void Ler(TLeitor& Leitor);
 
     // Writes the block into Gerador.ArquivoFormatoXML (one line unless Gerador.Opcoes.IdentarXML), empty values
     // as an opening and a closing tag. A value longer than 999 characters is written whole and recorded as an

@@ -56,6 +56,9 @@ public:
     TinfRespTec infRespTec;
 
     void Assign(const TNFe& Source);
+    // Reads an NF-e text into this model through a reader of its own (see pcnNFeR.h for what it reads and
+    // raises). Text that is not valid UTF-8 is taken as Windows-1252.
+    void SetXMLString(const std::string& XML);
 };
 
 }  // namespace nfe

@@ -40,6 +40,15 @@ bool FusoDoTexto(const std::string& Texto, std::string& Fuso, int& Minutos) {
     return true;
 }
 
+// The whole text as a whole number, a sign in front allowed.
+bool InteiroDoTexto(const std::string& Texto, int32_t& Valor) {
+    const char* inicio = Texto.data();
+    const char* fim = Texto.data() + Texto.size();
+    if (inicio != fim && *inicio == '+') ++inicio;
+    auto [parou, ec] = std::from_chars(inicio, fim, Valor);
+    return inicio != fim && ec == std::errc() && parou == fim;
+}
+
 }  // namespace
 
 std::string Texto(TLeitor& Leitor, const TCampoLayout& Campo, const TGrupoLayout* Parada) {
@@ -54,14 +63,16 @@ int32_t Inteiro(TLeitor& Leitor, const TCampoLayout& Campo) {
 
 int32_t TextoInteiro(TLeitor& Leitor, const TCampoLayout& Campo) {
     const std::string texto = Trim(Texto(Leitor, Campo));
-    const char* inicio = texto.data();
-    const char* fim = texto.data() + texto.size();
-    if (inicio != fim && *inicio == '+') ++inicio;
     int32_t valor = 0;
-    auto [parou, ec] = std::from_chars(inicio, fim, valor);
-    if (inicio == fim || ec != std::errc() || parou != fim)
+    if (!InteiroDoTexto(texto, valor))
         throw EConvertError("Não foi possível converter o texto '" + texto + "' da tag " + Campo.TAG +
                             " em número inteiro");
+    return valor;
+}
+
+int32_t TextoParaInteiro(const std::string& Texto) {
+    int32_t valor = 0;
+    if (!InteiroDoTexto(Texto, valor)) throw EConvertError("'" + Texto + "' não é um número inteiro válido");
     return valor;
 }
 
@@ -81,6 +92,12 @@ TDateTime DataHora(TLeitor& Leitor, const TCampoLayout& Campo) {
     // The same instant at the document's offset.
     return valor + (minutosDocumento - minutos) / (24.0 * 60.0);
 }
+
+TDateTime DataHoraLocal(TLeitor& Leitor, const TCampoLayout& Campo) {
+    return Leitor.rCampo(tcDatHor, Campo.TAG).ToDateTime();
+}
+
+TDateTime Hora(TLeitor& Leitor, const TCampoLayout& Campo) { return Leitor.rCampo(tcHor, Campo.TAG).ToDateTime(); }
 
 TDateTime TextoParaHora(const std::string& Texto) {
     const std::string t = Trim(Texto);

@@ -26,20 +26,40 @@
 namespace leitura {
 
 enum class Tipo : uint8_t {
-    Texto,         // tcStr: entities decoded
-    Bruto,         // tcEsp: as it stands
-    Inteiro,       // tcInt: the digits, 0 when none
-    TextoInteiro,  // the whole text as a whole number; EConvertError when empty or not one
-    CNPJCPF,       // CNPJ, else CPF, into one text
-    Moeda,         // decimal of the row's places kept to four places
-    Real,          // decimal of the row's places kept as read
-    Data,          // tcDat, 0 when empty
-    DataHora,      // tcDatHor, 0 when empty, at the offset of the document (TLeitor::FusoHorario)
-    Codigo         // text handed to `Conversor`, which stores the converted value
+    Texto,          // tcStr: entities decoded
+    Bruto,          // tcEsp: as it stands
+    Inteiro,        // tcInt: the digits, 0 when none
+    TextoInteiro,   // the whole text as a whole number; EConvertError when empty or not one
+    CNPJCPF,        // CNPJ, else CPF, into one text
+    Moeda,          // decimal of the row's places kept to four places
+    Real,           // decimal of the row's places kept as read
+    Data,           // tcDat, 0 when empty
+    DataHora,       // tcDatHor, 0 when empty, at the offset of the document (TLeitor::FusoHorario)
+    DataHoraLocal,  // tcDatHor, 0 when empty, the local time as written (any offset dropped)
+    Hora,           // tcHor, 0 when empty
+    Codigo,         // text handed to `Conversor`, which stores the converted value
+    CodigoNumero    // the number read by the row's type, as its shortest text ("1", "102"), handed to `Conversor`
 };
 
 // Which layout versions read the row.
-enum class Quando : uint8_t { Sempre, Abaixo300, Desde300 };
+enum class Quando : uint8_t { Sempre, Abaixo300, Desde300, Desde400 };
+
+// The layout version of a table read without one: the latest, so rows of older layouts are skipped.
+inline constexpr double VersaoMaisRecente = 4.0;
+
+// Whether a row of the condition is read in a document of the layout version.
+constexpr bool Vale(Quando q, double Versao) {
+    switch (q) {
+        case Quando::Abaixo300:
+            return Versao < 3.0;
+        case Quando::Desde300:
+            return Versao >= 3.0;
+        case Quando::Desde400:
+            return Versao >= 4.0;
+        default:
+            return true;
+    }
+}
 
 template <class G>
 struct Campo {
@@ -64,6 +84,14 @@ consteval const TCampoLayout* Exigir(const TCampoLayout& Campo, bool Cabe) {
     return &Campo;
 }
 }  // namespace detalhe
+
+// A code through its conversion; the ok flag is ignored on purpose, so an unknown code gives the table's first
+// value.
+template <class Conversao>
+auto Codigo(Conversao StrTo, const std::string& Texto) {
+    bool ok = false;
+    return StrTo(ok, Texto);
+}
 
 // Row makers, so that a table reads like the layout.
 template <class G>
@@ -103,6 +131,14 @@ consteval Campo<G> Dbl(const TCampoLayout& L, double G::*c) {
     return {.Layout = detalhe::Exigir(L, detalhe::Decimal(L.Tipo)), .tipo = Tipo::Real, .numero = c};
 }
 template <class G>
+consteval Campo<G> DtL(const TCampoLayout& L, double G::*c) {
+    return {.Layout = detalhe::Exigir(L, L.Tipo == tcDatHor), .tipo = Tipo::DataHoraLocal, .numero = c};
+}
+template <class G>
+consteval Campo<G> Hor(const TCampoLayout& L, double G::*c) {
+    return {.Layout = detalhe::Exigir(L, L.Tipo == tcHor), .tipo = Tipo::Hora, .numero = c};
+}
+template <class G>
 consteval Campo<G> Dat(const TCampoLayout& L, double G::*c) {
     return {.Layout = detalhe::Exigir(L, L.Tipo == tcDat), .tipo = Tipo::Data, .numero = c};
 }
@@ -119,12 +155,50 @@ constexpr Campo<G> Cod(const TCampoLayout& L, void (*Conversor)(G&, const std::s
     return {.Layout = &L, .tipo = Tipo::Codigo, .Conversor = Conversor, .quando = quando};
 }
 
+namespace detalhe {
+template <class T>
+struct Membro;
+template <class G, class T>
+struct Membro<T G::*> {
+    using Grupo = G;
+};
+template <auto Campo>
+using GrupoDe = typename Membro<decltype(Campo)>::Grupo;
+}  // namespace detalhe
+
+// A coded field: its text through the conversion StrTo into the member (unknown codes give the table's first
+// value): Enu<&TIde::tpNF, StrToTipoNFe>(layout::ide::tpNF).
+template <auto Membro, auto StrTo>
+constexpr Campo<detalhe::GrupoDe<Membro>> Enu(const TCampoLayout& L, Quando quando = Quando::Sempre) {
+    using G = detalhe::GrupoDe<Membro>;
+    return Cod<G>(
+        L, [](G& g, const std::string& s) { g.*Membro = Codigo(StrTo, s); }, quando);
+}
+// The same for a code held in a number row: the number's text goes through the conversion, so "0102" and an
+// absent tag ("0") convert as the number reads.
+template <auto Membro, auto StrTo>
+constexpr Campo<detalhe::GrupoDe<Membro>> EnuN(const TCampoLayout& L) {
+    using G = detalhe::GrupoDe<Membro>;
+    Campo<G> c = Cod<G>(L, [](G& g, const std::string& s) { g.*Membro = Codigo(StrTo, s); });
+    c.tipo = Tipo::CodigoNumero;
+    return c;
+}
+// The row read only in the layout versions of the condition.
+template <class G>
+constexpr Campo<G> Em(Quando quando, Campo<G> c) {
+    c.quando = quando;
+    return c;
+}
+
 // Field readers on Leitor.Grupo, by the row's tag.
 std::string Texto(TLeitor& Leitor, const TCampoLayout& Campo, const TGrupoLayout* Parada = nullptr);
 std::string Bruto(TLeitor& Leitor, const TCampoLayout& Campo);
 int32_t Inteiro(TLeitor& Leitor, const TCampoLayout& Campo);
 // The trimmed text as a whole number; EConvertError naming the tag and the text when it is not one.
 int32_t TextoInteiro(TLeitor& Leitor, const TCampoLayout& Campo);
+// The whole text as a whole number, a sign in front allowed; EConvertError "'<text>' não é um número inteiro
+// válido" for anything else, the empty text and blanks included.
+int32_t TextoParaInteiro(const std::string& Texto);
 // A decimal row, with the row's places.
 double Moeda(TLeitor& Leitor, const TCampoLayout& Campo);
 double Real(TLeitor& Leitor, const TCampoLayout& Campo);
@@ -133,18 +207,13 @@ TDateTime Data(TLeitor& Leitor, const TCampoLayout& Campo);
 // offset of the document goes to Leitor.FusoHorario, and a later date-time with another offset is moved to
 // that one, so a writer that writes the document's offset gives back the same instants.
 TDateTime DataHora(TLeitor& Leitor, const TCampoLayout& Campo);
+// The date-time as written, its offset dropped.
+TDateTime DataHoraLocal(TLeitor& Leitor, const TCampoLayout& Campo);
+TDateTime Hora(TLeitor& Leitor, const TCampoLayout& Campo);
 
 // A time of day "hh:mm" or "hh:mm:ss" (one or two digits each, ":" whatever the locale); EConvertError
 // "'<text>' não é uma hora válida" for anything else, the empty text included.
 TDateTime TextoParaHora(const std::string& Texto);
-
-// A code through its conversion; the ok flag is ignored on purpose, so an unknown code gives the table's first
-// value.
-template <class Conversao>
-auto Codigo(Conversao StrTo, const std::string& Texto) {
-    bool ok = false;
-    return StrTo(ok, Texto);
-}
 
 // Reads one row into the group.
 template <class G>
@@ -177,28 +246,39 @@ void LerCampo(TLeitor& Leitor, G& Grupo, const Campo<G>& c) {
         case Tipo::DataHora:
             Grupo.*c.numero = DataHora(Leitor, *c.Layout);
             break;
+        case Tipo::DataHoraLocal:
+            Grupo.*c.numero = DataHoraLocal(Leitor, *c.Layout);
+            break;
+        case Tipo::Hora:
+            Grupo.*c.numero = Hora(Leitor, *c.Layout);
+            break;
         case Tipo::Codigo:
             c.Conversor(Grupo, Texto(Leitor, *c.Layout));
+            break;
+        case Tipo::CodigoNumero:
+            c.Conversor(Grupo, Leitor.rCampo(*c.Layout).ToString());
             break;
     }
 }
 
-// Reads the rows in order into the group. Versao300 decides the rows that depend on the layout version.
+// Reads the rows in order into the group, those of the document's layout version only.
 template <class G>
-void LerCampos(TLeitor& Leitor, G& Grupo, std::span<const Campo<G>> Campos, bool Versao300 = true) {
-    for (const Campo<G>& c : Campos) {
-        if ((c.quando == Quando::Abaixo300 && Versao300) || (c.quando == Quando::Desde300 && !Versao300)) continue;
-        LerCampo(Leitor, Grupo, c);
-    }
+void LerCampos(TLeitor& Leitor, G& Grupo, std::span<const Campo<G>> Campos, double Versao = VersaoMaisRecente) {
+    for (const Campo<G>& c : Campos)
+        if (Vale(c.quando, Versao)) LerCampo(Leitor, Grupo, c);
 }
 template <class G, std::size_t N>
-void LerCampos(TLeitor& Leitor, G& Grupo, const Campo<G> (&Campos)[N], bool Versao300 = true) {
-    LerCampos(Leitor, Grupo, std::span<const Campo<G>>(Campos), Versao300);
+void LerCampos(TLeitor& Leitor, G& Grupo, const Campo<G> (&Campos)[N], double Versao = VersaoMaisRecente) {
+    LerCampos(Leitor, Grupo, std::span<const Campo<G>>(Campos), Versao);
 }
 template <class G, std::size_t N>
-void LerCampos(TLeitor& Leitor, G& Grupo, const std::array<Campo<G>, N>& Campos, bool Versao300 = true) {
-    LerCampos(Leitor, Grupo, std::span<const Campo<G>>(Campos), Versao300);
+void LerCampos(TLeitor& Leitor, G& Grupo, const std::array<Campo<G>, N>& Campos, double Versao = VersaoMaisRecente) {
+    LerCampos(Leitor, Grupo, std::span<const Campo<G>>(Campos), Versao);
 }
+
+// The layout version is a number: a Boolean here is a mistake of an older call, refused at compile time.
+template <class G, class Campos>
+void LerCampos(TLeitor& Leitor, G& Grupo, const Campos& Linhas, bool Versao) = delete;
 
 // A list at its level: cleared, then one item per group found, from the first on, with no upper limit.
 // LerItem reads the item from Leitor.Grupo (the item's group) and may extract deeper levels.

@@ -34,9 +34,11 @@ public:
         return *itens_.back();
     }
     // Creates an item at the given position (0..Count).
-    T& Insert(int Index) {
+    T& Insert(int Index) { return Insert(Index, std::make_unique<T>()); }
+    T& Insert(int Index, std::unique_ptr<T> Item) {
         if (Index < 0 || Index > Count()) ForaDosLimites(Index);
-        return **itens_.insert(itens_.begin() + Index, std::make_unique<T>());
+        if (!Item) throw std::invalid_argument("Item nulo não pode ser adicionado à lista");
+        return **itens_.insert(itens_.begin() + Index, std::move(Item));
     }
 
     T& GetItem(int Index) { return *itens_.at(Verificado(Index)); }

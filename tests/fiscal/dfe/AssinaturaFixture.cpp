@@ -1,9 +1,5 @@
 #include "AssinaturaFixture.h"
 
-#include <stdexcept>
-
-#include "CertFixture.h"
-#include "Programa.h"
 #include "TestCertificates.h"
 #include "TestPaths.h"
 #include "platform/rtl/Arquivos.h"
@@ -48,18 +44,6 @@ void ConfigurarAssinatura(TDFeSSL& SSL, TSSLXmlSignLib Lib) {
     SSL.SetArquivoPFX(CertificadoTeste("a1.pfx"));
     SSL.SetSenha(SenhaCertificadoTeste);
     SSL.SetSSLXmlSignLib(Lib);
-}
-
-bool Xmlsec1Aceita(const std::string& XML, const std::string& Pasta) {
-    const std::string arquivo = Pasta + "/assinado.xml";
-    GravarArquivo(arquivo, XML);
-    try {
-        ExecutarPrograma({"xmlsec1", "--verify", "--trusted-pem", CertificadoTeste("ca.pem"), "--id-attr:Id",
-                          "http://www.portalfiscal.inf.br/cte:infCte", arquivo});
-        return true;
-    } catch (const std::runtime_error&) {
-        return false;
-    }
 }
 
 size_t Ocorrencias(const std::string& Texto, const std::string& Trecho) {

@@ -2,10 +2,11 @@
 
 #include <string>
 
+#include "Xmlsec1.h"
 #include "fiscal/dfe/ROZuDFeSSL.h"
 
 // Helpers of the XML-signature tests: a CT-e-shaped document (road modal, accented text, a CDATA supplement),
-// a facade that signs with the test certificate, and the outside check of a signature by xmlsec1.
+// and a facade that signs with the test certificate; xmlsec1's check is in the shared support.
 
 inline constexpr const char* ChaveCTeTeste = "35240312345678000195570010000000011123456783";
 
@@ -15,10 +16,6 @@ std::string CTeTeste(bool Indentado = false, bool ComSupl = true);
 
 // A facade with the OpenSSL crypto back-end, the test A1 certificate and the given signing library.
 void ConfigurarAssinatura(TDFeSSL& SSL, TSSLXmlSignLib Lib = xsLibXml2);
-
-// Whether xmlsec1 accepts the signature of a signed CT-e (the certificate chained to the test CA, the reference
-// resolved through infCte's Id). Pasta receives the file checked.
-bool Xmlsec1Aceita(const std::string& XML, const std::string& Pasta);
 
 // Number of occurrences of Trecho in Texto.
 size_t Ocorrencias(const std::string& Texto, const std::string& Trecho);

@@ -1,11 +1,9 @@
 #include "NFeFixture.h"
 
-#include <stdexcept>
-
-#include "Programa.h"
 #include "TestCertificates.h"
 #include "TestPaths.h"
 #include "XmlTeste.h"
+#include "Xmlsec1.h"
 #include "fiscal/dfe/ROZuDFeSSL.h"
 #include "platform/rtl/Arquivos.h"
 #include "platform/rtl/TextUtil.h"
@@ -29,15 +27,7 @@ const std::string& NFeTesteAssinada() {
 std::string ElementoNFe(const std::string& Texto) { return TextoEntreMarcas(Texto, "<NFe xmlns", "</NFe>", true); }
 
 bool Xmlsec1AceitaNFe(const std::string& XML, const std::string& Pasta) {
-    const std::string Arquivo = Pasta + "/assinado.xml";
-    GravarArquivoAtomico(Arquivo, XML);
-    try {
-        ExecutarPrograma({"xmlsec1", "--verify", "--trusted-pem", CertificadoTeste("ca.pem"), "--id-attr:Id",
-                          "http://www.portalfiscal.inf.br/nfe:infNFe", Arquivo});
-        return true;
-    } catch (const std::runtime_error&) {
-        return false;
-    }
+    return Xmlsec1Aceita(XML, Pasta, "http://www.portalfiscal.inf.br/nfe:infNFe");
 }
 
 std::string TextoDoElementoXml(const std::string& XML, const std::string& Nome) {

@@ -62,13 +62,14 @@ const char* Documento =
 }  // namespace
 
 TEST(LeitorLayout, RowsReadEachKindByTheirLayoutRows) {
-    for (bool versao300 : {false, true}) {
-        SCOPED_TRACE(versao300);
+    for (double versao : {2.0, 3.0}) {
+        SCOPED_TRACE(versao);
+        const bool versao300 = versao >= 3.0;
         TLeitor leitor;
         leitor.Arquivo = Documento;
         ASSERT_FALSE(leitor.rExtrai(1, Grupo).empty());
         TGrupo g;
-        LerCampos(leitor, g, Campos, versao300);
+        LerCampos(leitor, g, Campos, versao);
         EXPECT_EQ(g.nome, "A&B");
         EXPECT_EQ(g.codigoBruto, "A&amp;B");
         EXPECT_EQ(g.doc, "12345678901");

@@ -1,0 +1,132 @@
+#include "fiscal/nfe/pcnNFeR.h"
+
+#include <string>
+
+#include "fiscal/nfe/pcnNFeCampos.h"
+#include "fiscal/xml/LeitorLayout.h"
+#include "platform/rtl/Decimal.h"
+#include "platform/rtl/Excecoes.h"
+#include "platform/rtl/TextUtil.h"
+
+namespace nfe {
+
+using namespace ::leitura;
+
+namespace {
+
+namespace I = layout::ide;
+const Campo<TIde> CamposIde[] = {
+    Int(I::cUF, &TIde::cUF),
+    Int(I::cNF, &TIde::cNF),
+    Txt(I::natOp, &TIde::natOp),
+    Enu<&TIde::indPag, StrToIndicadorPagamento>(I::indPag),
+    Int(I::mod, &TIde::modelo),
+    Int(I::serie, &TIde::serie),
+    Int(I::nNF, &TIde::nNF),
+    Em(Quando::Desde300, DtL(I::dhEmi, &TIde::dEmi)),
+    Em(Quando::Abaixo300, Dat(I::dEmi, &TIde::dEmi)),
+    Em(Quando::Desde300, DtL(I::dhSaiEnt, &TIde::dSaiEnt)),
+    Em(Quando::Abaixo300, Dat(I::dSaiEnt, &TIde::dSaiEnt)),
+    Em(Quando::Abaixo300, Hor(I::hSaiEnt, &TIde::hSaiEnt)),
+    Enu<&TIde::tpNF, StrToTipoNFe>(I::tpNF),
+    Enu<&TIde::idDest, StrToDestinoOperacao>(I::idDest, Quando::Desde300),
+    Int(I::cMunFG, &TIde::cMunFG),
+    Enu<&TIde::tpImp, StrToTipoImpressao>(I::tpImp),
+    Enu<&TIde::tpEmis, StrToTipoEmissao>(I::tpEmis),
+    Int(I::cDV, &TIde::cDV),
+    Enu<&TIde::tpAmb, StrToTipoAmbiente>(I::tpAmb),
+    Enu<&TIde::finNFe, StrToFinalidadeNFe>(I::finNFe),
+    Enu<&TIde::indFinal, StrToConsumidorFinal>(I::indFinal, Quando::Desde300),
+    Enu<&TIde::indPres, StrToPresencaComprador>(I::indPres, Quando::Desde300),
+    Enu<&TIde::indIntermed, StrToIndIntermed>(I::indIntermed, Quando::Desde400),
+    Enu<&TIde::procEmi, StrToProcessoEmissao>(I::procEmi),
+    Txt(I::verProc, &TIde::verProc),
+    DtL(I::dhCont, &TIde::dhCont),
+    Txt(I::xJust, &TIde::xJust),
+};
+
+// Every kind of reference is read from the NFref group itself, since it holds one kind only.
+namespace R = layout::NFref;
+const Campo<TRefNF> CamposRefNF[] = {
+    Int(R::cUF, &TRefNF::cUF),    Esp(R::AAMM, &TRefNF::AAMM),   Esp(R::CNPJ, &TRefNF::CNPJ),
+    Int(R::mod, &TRefNF::modelo), Int(R::serie, &TRefNF::serie), Int(R::nNF, &TRefNF::nNF),
+};
+const Campo<TRefNFP> CamposRefNFP[] = {
+    Int(R::cUF, &TRefNFP::cUF),
+    Esp(R::AAMM, &TRefNFP::AAMM),
+    Doc(&TRefNFP::CNPJCPF),
+    Esp(R::IE, &TRefNFP::IE),
+};
+const Campo<TRefNFP> CamposRefNFPNumero[] = {Int(R::serie, &TRefNFP::serie), Int(R::nNF, &TRefNFP::nNF)};
+const Campo<TRefECF> CamposRefECF[] = {
+    Enu<&TRefECF::modelo, StrToECFModRef>(R::modECF),
+    Txt(R::nECF, &TRefECF::nECF),
+    Txt(R::nCOO, &TRefECF::nCOO),
+};
+
+bool Presente(TLeitor& Leitor, const TCampoLayout& Campo) { return !Trim(Bruto(Leitor, Campo)).empty(); }
+
+}  // namespace
+
+bool TNFeR::LerXml() {
+    LerEntrada();
+    // Item numbers are cut at the quote character the document writes its version with.
+    const char Aspas = Leitor.Arquivo.find("versao=\"") != std::string::npos ? '"' : '\'';
+    LerIde();
+    LerEmit();
+    LerAvulsa();
+    LerDest();
+    LerLocais();
+    LerAutXML();
+    LerItens(Aspas);
+    LerTotal();
+    LerTransp();
+    LerCobr();
+    LerPag();
+    LerIntermediario();
+    LerInfAdic();
+    LerExportaCompra();
+    LerCana();
+    LerInfRespTec();
+    LerAssinatura();
+    LerInfNFeSupl();
+    LerProtNFe();
+    return true;
+}
+
+// The first Id and versao from infNFe on, so that those of an enclosing nfeProc are passed over; a text without
+// infNFe gives the first of the whole text.
+void TNFeR::LerEntrada() {
+    Leitor.Grupo = Leitor.Arquivo;
+    NFe.infNFe.ID = Leitor.rAtributo("Id=", layout::infNFe.TAG).ToString();
+    if (SomenteDigitos(NFe.infNFe.ID).empty()) throw EROZuException("Não encontrei o atributo: Id");
+    const double versao = TextoParaDecimalDef(Leitor.rAtributo("versao=", layout::infNFe.TAG).ToString(), -1);
+    if (versao == -1) throw EROZuException("Não encontrei o atributo: versao");
+    NFe.infNFe.Versao = versao;
+}
+
+void TNFeR::LerIde() {
+    if (Leitor.rExtrai(1, I::Grupo).empty()) return;
+    LerCampos(Leitor, NFe.Ide, CamposIde, Versao());
+    // A zero code is kept apart from a code not yet drawn.
+    if (NFe.Ide.cNF == 0) NFe.Ide.cNF = -2;
+    LerNFref();
+}
+
+void TNFeR::LerNFref() {
+    Leitor.rExtrai(1, I::Grupo);
+    LerLista(Leitor, 2, R::Grupo, NFe.Ide.NFref, [this](TNFrefCollectionItem& Ref) {
+        Ref.refNFe = Bruto(Leitor, R::refNFe);
+        if (Presente(Leitor, R::refNF)) LerCampos(Leitor, Ref.RefNF, CamposRefNF);
+        if (Presente(Leitor, R::refNFP)) {
+            LerCampos(Leitor, Ref.RefNFP, CamposRefNFP);
+            // A text in the model, taken from the number: "04" becomes "4".
+            Ref.RefNFP.modelo = std::to_string(Inteiro(Leitor, R::mod));
+            LerCampos(Leitor, Ref.RefNFP, CamposRefNFPNumero);
+        }
+        Ref.refCTe = Bruto(Leitor, R::refCTe);
+        LerCampos(Leitor, Ref.RefECF, CamposRefECF);
+    });
+}
+
+}  // namespace nfe

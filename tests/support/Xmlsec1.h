@@ -1,0 +1,9 @@
+#pragma once
+
+#include <string>
+
+// Whether xmlsec1 accepts the signature of a signed document: the certificate chained to the test CA, the
+// reference resolved through the Id attribute of ElementoId ("namespace:element"). Pasta receives the file
+// checked.
+inline constexpr const char* InfCteXmlsec1 = "http://www.portalfiscal.inf.br/cte:infCte";
+bool Xmlsec1Aceita(const std::string& XML, const std::string& Pasta, const std::string& ElementoId = InfCteXmlsec1);

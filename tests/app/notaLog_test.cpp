@@ -18,7 +18,7 @@ namespace {
 
 class AcaoLog : public ::testing::Test {
 protected:
-    AcaoLog() : janela_(modulo_) { GarantirAplicacaoJanelas(); }
+    AcaoLog() : janela_(modulo_) {}
     ~AcaoLog() override { DefinirRelogio({}); }
     void Transferencia(const std::string& Chave, const std::string& Pasta) {
         TIniEstacao nota(TArquivoEstacao::Nota);
@@ -27,6 +27,7 @@ protected:
     }
     std::string LogPrograma() const { return estacao_.Programa() + "/Numnf.log"; }
 
+    TAplicacaoJanelas aplicacao_;
     TEstacaoTeste estacao_;
     TAgendadorFalso agendador_;
     TPrompterRoteiro prompter_;

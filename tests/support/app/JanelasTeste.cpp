@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <memory>
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QLocale>
 #include <QPixmap>
@@ -14,15 +16,33 @@
 #include "TestPaths.h"
 #include "platform/rtl/ConfiguracaoFormato.h"
 
+namespace {
+
+// Owns the application and destroys it when the tests are over, before the process's static objects go: Qt's
+// own statics would be gone by the time a static QApplication ran its destructor.
+class TAmbienteAplicacao : public ::testing::Environment {
+public:
+    TAmbienteAplicacao() {
+        static int argc = 1;
+        static char nome[] = "talvi-testes";
+        static char* argv[] = {nome, nullptr};
+        aplicacao_ = std::make_unique<QApplication>(argc, argv);
+    }
+    void TearDown() override { aplicacao_.reset(); }
+
+private:
+    std::unique_ptr<QApplication> aplicacao_;
+};
+
+}  // namespace
+
 void GarantirAplicacaoJanelas() {
     DefinirConfiguracaoFormato({});
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     if (QCoreApplication::instance()) return;
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static int argc = 1;
-    static char nome[] = "talvi-testes";
-    static char* argv[] = {nome, nullptr};
-    static std::unique_ptr<QApplication> aplicacao = std::make_unique<QApplication>(argc, argv);
+    // GoogleTest takes ownership of the environment.
+    ::testing::AddGlobalTestEnvironment(new TAmbienteAplicacao);
 }
 
 TAgendadorFalso::TAgendadorFalso() { DefinirAgendador(this); }

@@ -15,6 +15,10 @@ class QWidget;
 // (Qt's locale pt_BR, dd/MM/yyyy, decimal comma), a fake timer service, and grabbing widgets to PNG files.
 
 void GarantirAplicacaoJanelas();
+// The same as a member, for fixtures whose later members make widgets.
+struct TAplicacaoJanelas {
+    TAplicacaoJanelas() { GarantirAplicacaoJanelas(); }
+};
 
 // Timers on a fake clock: tasks run when the test advances the time past their moment, in moment order.
 // Installs itself with DefinirAgendador while it lives.

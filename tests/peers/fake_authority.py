@@ -9,9 +9,16 @@ rules file, re-read on every request, a JSON list of rules:
      "status": 200, "body": "...", "body_file": "/path", "content_type": "...", "delay": 0.0, "times": N}
 
 ("path", "action" and "body" are substrings, "method" is exact; "body_file" answers with that file's bytes.)
+A rule with "fields" instead of a body has the built-in service answer, with those fields of its reply chosen by
+the test (for the status: "cStat", "xMotivo", "tMed", "dhRetorno", "xObs", "verAplic").
 
 The first rule that matches and has uses left ("times" absent means unlimited) answers. Without a matching rule
 the built-in services answer (see SERVICES below); without one of those, 500 with a SOAP fault.
+
+A request finds its built-in service by the last segment of its SOAP action (the "action" parameter of the
+Content-Type, else the SOAPAction header), else by the root element of the request inside the SOAP body: the
+synchronous bodies are Base64 text, so only their action names them. The services keep what they remember
+between requests of this server (lots, receipts, events) in State.cte.
 Prints "PORT <n>" once it listens, and stops by itself after --lifetime seconds.
 """
 import argparse
@@ -23,7 +30,9 @@ import ssl
 import sys
 import threading
 import time
+from xml.sax.saxutils import escape
 
+SOAP_TYPE = "application/soap+xml; charset=utf-8"
 SOAP_ENVELOPE = ('<?xml version="1.0" encoding="utf-8"?><soap:Envelope xmlns:soap="http://www.w3.org/2003/05/soap-envelope" '
                  'xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance" xmlns:xsd="http://www.w3.org/2001/XMLSchema">'
                  '<soap:Body>{}</soap:Body></soap:Envelope>')
@@ -35,19 +44,54 @@ def campo(body, tag, padrao):
     return achado.group(1) if achado else padrao
 
 
-def cte_status(body):
+def acao_soap(headers):
+    """The last segment of the request's SOAP action, or ""."""
+    cabecalhos = {nome.lower(): valor for nome, valor in headers.items()}
+    achado = re.search(r'action="([^"]*)"', cabecalhos.get("content-type", ""))
+    acao = achado.group(1) if achado else cabecalhos.get("soapaction", "").strip('"')
+    return acao.rstrip("/").rsplit("/", 1)[-1]
+
+
+def raiz_do_pedido(body):
+    """The name of the root element of the request in the SOAP body (inside its message element), or ""."""
+    achado = re.search(r"<(?:\w+:)?Body\b[^>]*>\s*(?:<(?:\w+:)?\w*Msg\b[^>]*>\s*)?(?:<\?xml[^>]*\?>\s*)?"
+                       r"<(?:\w+:)?([\w.-]+)", body)
+    return achado.group(1) if achado else ""
+
+
+def cte_status(state, body, fields):
     # Like the authority, the reply names the state of the SOAP header and the environment of the request.
+    opcionais = ""
+    if "dhRetorno" in fields:
+        opcionais += "<dhRetorno>%s</dhRetorno>" % escape(str(fields["dhRetorno"]))
+    if "xObs" in fields:
+        opcionais += "<xObs>%s</xObs>" % escape(str(fields["xObs"]))
     return ('<cteStatusServicoCTResult xmlns="http://www.portalfiscal.inf.br/cte/wsdl/CteStatusServico">'
             '<retConsStatServCte versao="3.00" xmlns="http://www.portalfiscal.inf.br/cte"><tpAmb>%s</tpAmb>'
-            '<verAplic>FAKE-1.0</verAplic><cStat>107</cStat><xMotivo>Servico em Operacao</xMotivo><cUF>%s</cUF>'
-            '<dhRecbto>2023-03-09T14:05:00-03:00</dhRecbto><tMed>1</tMed></retConsStatServCte>'
-            '</cteStatusServicoCTResult>') % (campo(body, "tpAmb", "2"), campo(body, "cUF", "35"))
+            '<verAplic>%s</verAplic><cStat>%s</cStat><xMotivo>%s</xMotivo><cUF>%s</cUF>'
+            '<dhRecbto>2023-03-09T14:05:00-03:00</dhRecbto><tMed>%s</tMed>%s</retConsStatServCte>'
+            '</cteStatusServicoCTResult>') % (
+                campo(body, "tpAmb", "2"), escape(str(fields.get("verAplic", "FAKE-1.0"))),
+                fields.get("cStat", 107), escape(str(fields.get("xMotivo", "Servico em Operacao"))),
+                campo(body, "cUF", "35"), fields.get("tMed", 1), opcionais)
 
 
-# Built-in answers: the first whose marker occurs in the request body answers with the SOAP body it returns.
+# Built-in services: (last segment of the SOAP action, root element of the request, the SOAP body it answers).
 SERVICES = [
-    ("consStatServCte", cte_status),
+    ("cteStatusServicoCT", "consStatServCte", cte_status),
 ]
+
+
+def servico_do_pedido(record):
+    acao = acao_soap(record["headers"])
+    for nome_acao, _, service in SERVICES:
+        if acao and acao == nome_acao:
+            return service
+    raiz = raiz_do_pedido(record["body"])
+    for _, nome_raiz, service in SERVICES:
+        if raiz and raiz == nome_raiz:
+            return service
+    return None
 
 
 class State:
@@ -56,6 +100,7 @@ class State:
         self.lock = threading.Lock()
         self.count = 0
         self.used = {}
+        self.cte = {}
 
 
 class Handler(http.server.BaseHTTPRequestHandler):
@@ -122,18 +167,26 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 if "times" in rule and used >= rule["times"]:
                     continue
                 state.used[index] = used + 1
+            if "fields" in rule:
+                service = servico_do_pedido(record)
+                if service:
+                    with state.lock:
+                        answer = service(state, record["body"], rule["fields"])
+                    return rule.get("status", 200), SOAP_ENVELOPE.format(answer), SOAP_TYPE, rule.get("delay", 0)
             body = rule.get("body", "")
             if "body_file" in rule:
                 with open(rule["body_file"], "rb") as f:
                     body = f.read()
             return (rule.get("status", 200), body,
-                    rule.get("content_type", "application/soap+xml; charset=utf-8"), rule.get("delay", 0))
-        for marker, service in SERVICES:
-            if marker in record["body"]:
-                return 200, SOAP_ENVELOPE.format(service(record["body"])), "application/soap+xml; charset=utf-8", 0
+                    rule.get("content_type", SOAP_TYPE), rule.get("delay", 0))
+        service = servico_do_pedido(record)
+        if service:
+            with state.lock:
+                answer = service(state, record["body"], {})
+            return 200, SOAP_ENVELOPE.format(answer), SOAP_TYPE, 0
         fault = ('<soap:Fault><soap:Code><soap:Value>soap:Receiver</soap:Value></soap:Code>'
                  '<soap:Reason><soap:Text xml:lang="pt">Servico desconhecido</soap:Text></soap:Reason></soap:Fault>')
-        return 500, SOAP_ENVELOPE.format(fault), "application/soap+xml; charset=utf-8", 0
+        return 500, SOAP_ENVELOPE.format(fault), SOAP_TYPE, 0
 
 
 def main():

@@ -10,3 +10,8 @@ const std::string& PastaCertificadosTeste();
 std::string CertificadoTeste(const std::string& Arquivo);
 
 inline constexpr const char* SenhaCertificadoTeste = "1234";
+
+// The subject the fake authority reports for the A1 test certificate.
+inline constexpr const char* SujeitoA1 =
+    "commonName=EMPRESA TESTE LTDA:12345678000195, organizationName=ICP-Brasil, "
+    "organizationalUnitName=Certificado PJ A1, countryName=BR";

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <string>
 
+#include "TestCertificates.h"
 #include "fiscal/dfe/ROZuDFeSSL.h"
 
 // Helpers of the send tests against the fake authority.
@@ -13,8 +14,3 @@ void PrepararFacade(TDFeSSL& ssl, TSSLHttpLib Tipo, const char* ArquivoPFX = "a1
 
 // Seconds since Inicio.
 double SegundosDesde(std::chrono::steady_clock::time_point Inicio);
-
-// The subject the fake authority reports for the A1 test certificate.
-inline constexpr const char* SujeitoA1 =
-    "commonName=EMPRESA TESTE LTDA:12345678000195, organizationName=ICP-Brasil, "
-    "organizationalUnitName=Certificado PJ A1, countryName=BR";

@@ -19,7 +19,6 @@ namespace {
 const std::string MsgInvalido = "Conteúdo inválido";
 
 constexpr int32_t CodigoPaisBrasil = 1058;
-constexpr int32_t CodigoMunicipioExterior = 9999999;
 
 // Values taken from the authority's reply are outside input: escaped, so they cannot break the document.
 std::string Escapar(const std::string& Valor) { return PrepararTextoXML(false, Valor, false, false); }
@@ -49,31 +48,8 @@ TRaiz RaizDoModelo(int32_t Modelo) {
     return {"CTe", "cteProc", false};
 }
 
-// The emission type's layout code as the key's digit ("1" normal, "5" FS-DA ...); 0 when it has none.
-int DigitoTipoEmissao(TpcnTipoEmissao tpEmis) {
-    const std::string codigo = TipoEmissaoToStr(tpEmis);
-    return codigo.size() == 1 && codigo[0] >= '0' && codigo[0] <= '9' ? codigo[0] - '0' : 0;
-}
 
 }  // namespace
-
-bool DeveGerarAssinatura(TpcnTagAssinatura Opcao, const std::string& DigestValue, const std::string& SignatureValue,
-                         const std::string& X509Certificate) {
-    const bool digest = Preenchido(DigestValue);
-    const bool assinatura = Preenchido(SignatureValue);
-    const bool certificado = Preenchido(X509Certificate);
-    switch (Opcao) {
-        case taSempre:
-            return true;
-        case taNunca:
-            return false;
-        case taSomenteSeAssinada:
-            return digest && assinatura && certificado;
-        case taSomenteParaNaoAssinada:
-            return !digest && !assinatura && !certificado;
-    }
-    return false;
-}
 
 TCTeW::TCTeW(TCTe& ACTe) : CTe(ACTe) {
     Gerador.IgnorarTagNivel = "|?xml version|CTe xmlns|infCte versao|ObsCont|ObsFisco|";
@@ -218,23 +194,10 @@ std::string TCTeW::DataHoraComFuso(TDateTime DataHora) const {
            (lido.empty() ? FusoHorarioUF(CodigoUFParaSigla(CTe.ide.cUF), DataHora, Gerador.Opcoes.FusoHorario) : lido);
 }
 
-TCTeW::TMunicipioUF TCTeW::AjustarMunicipioUF(int32_t cMun, const std::string& xMun, const std::string& UF,
-                                              int32_t cPais) {
-    TMunicipioUF r;
-    if (cPais == CodigoPaisBrasil || cPais == 0)
-        r = {cMun, xMun, UF};
-    else
-        r = {CodigoMunicipioExterior, "EXTERIOR", "EX"};
-    if (!Opcoes.NormatizarMunicipios) return r;
-
-    if (r.cMun == 0 && r.xMun != "EXTERIOR") {
-        r.cMun = CodigoIBGEDoMunicipio(r.xMun, r.UF, Opcoes.PathArquivoMunicipios);
-    } else if (r.xMun.empty() && r.cMun != CodigoMunicipioExterior) {
-        std::string uf;
-        r.xMun = MunicipioDoCodigoIBGE(r.cMun, uf, Opcoes.PathArquivoMunicipios);
-        r.UF = uf;
-    }
-    return r;
+TMunicipioUF TCTeW::AjustarMunicipioUF(int32_t cMun, const std::string& xMun, const std::string& UF, int32_t cPais) {
+    // A country never filled counts as Brazil here.
+    const bool brasil = cPais == CodigoPaisBrasil || cPais == 0;
+    return MunicipioUFDoEndereco(brasil, {cMun, xMun, UF}, Opcoes.NormatizarMunicipios, Opcoes.PathArquivoMunicipios);
 }
 
 void TCTeW::wInvalido(const TCampoLayout& Campo) {

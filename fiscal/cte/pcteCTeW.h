@@ -18,6 +18,7 @@
 
 #include "fiscal/cte/pcteCTe.h"
 #include "fiscal/cte/pcteCTeCampos_partes.h"
+#include "fiscal/xml/ROZuDFeUtil.h"
 #include "fiscal/xml/pcnConversao.h"
 #include "fiscal/xml/pcnGerador.h"
 
@@ -32,10 +33,6 @@ public:
     bool ValidarInscricoes = false;     // check state and SUFRAMA registrations
     bool ValidarListaServicos = false;  // kept for the settings; no group reads it
 };
-
-// Whether the signature block is written under the option, given the three signed values of the model.
-bool DeveGerarAssinatura(TpcnTagAssinatura Opcao, const std::string& DigestValue, const std::string& SignatureValue,
-                         const std::string& X509Certificate);
 
 // Fixed name of the parties of a document issued in the homologation environment.
 inline constexpr const char* NOME_HOMOLOGACAO = "CT-E EMITIDO EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL";
@@ -62,12 +59,6 @@ public:
     std::string CSRT;
 
 private:
-    // Municipality code, name and state an address group writes, after AjustarMunicipioUF.
-    struct TMunicipioUF {
-        int32_t cMun = 0;
-        std::string xMun;
-        std::string UF;
-    };
     // A party as the shared party rules see it; rows without a TAG in the party's layout are not written.
     struct TDadosParte {
         const std::string& CNPJCPF;

@@ -2,6 +2,7 @@
 
 #include "fiscal/dfe/MensagensDFe.h"
 #include "fiscal/xml/pcnLeitor.h"
+#include "platform/rtl/TextUtil.h"
 
 namespace {
 
@@ -76,4 +77,22 @@ bool TSignature::GerarXML() {
     Gerador.wGrupo("/Signature");
 
     return Gerador.ListaDeAlertas.Empty();
+}
+
+bool DeveGerarAssinatura(TpcnTagAssinatura Opcao, const std::string& DigestValue, const std::string& SignatureValue,
+                         const std::string& X509Certificate) {
+    const bool digest = !Trim(DigestValue).empty();
+    const bool assinatura = !Trim(SignatureValue).empty();
+    const bool certificado = !Trim(X509Certificate).empty();
+    switch (Opcao) {
+        case taSempre:
+            return true;
+        case taNunca:
+            return false;
+        case taSomenteSeAssinada:
+            return digest && assinatura && certificado;
+        case taSomenteParaNaoAssinada:
+            return !digest && !assinatura && !certificado;
+    }
+    return false;
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "fiscal/xml/pcnConversao.h"
 #include "fiscal/xml/pcnGerador.h"
 
 class TLeitor;
@@ -30,3 +31,8 @@ public:
     // alert. True when this generation recorded no alert.
     bool GerarXML();
 };
+
+// Whether a document writer writes the signature block under its option, given the three signed values of the
+// model (blank values count as empty).
+bool DeveGerarAssinatura(TpcnTagAssinatura Opcao, const std::string& DigestValue, const std::string& SignatureValue,
+                         const std::string& X509Certificate);

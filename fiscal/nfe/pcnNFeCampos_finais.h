@@ -183,9 +183,10 @@ inline constexpr TCampoLayout idCSRT = Linha("idCSRT", tcInt);
 inline constexpr TCampoLayout hashCSRT = Linha("hashCSRT", tcStr);
 }  // namespace infRespTec
 namespace infNFeSupl {
-inline constexpr TGrupoLayout Grupo{"", "infNFeSupl"};
-inline constexpr TCampoLayout qrCode = Linha("qrCode", tcStr);
-inline constexpr TCampoLayout urlChave = Linha("urlChave", tcStr);
+inline constexpr TGrupoLayout Grupo{"ZX01", "infNFeSupl"};
+inline constexpr TCampoLayout qrCode{"ZX02", "qrCode", tcStr, 100, 600, 1, "Texto com o QR-Code impresso no DANFE NFC-e."};
+inline constexpr TCampoLayout urlChave{
+    "ZX03", "urlChave", tcStr, 21, 85, 1, "URL de consulta por chave de acesso a ser impressa no DANFE NFC-e"};
 }  // namespace infNFeSupl
 namespace protNFe {
 inline constexpr TGrupoLayout Grupo{"", "protNFe"};

@@ -47,24 +47,30 @@ const Campo<TIde> CamposIde[] = {
 
 // Every kind of reference is read from the NFref group itself, since it holds one kind only.
 namespace R = layout::NFref;
+namespace RNF = R::refNF;
+namespace RNFP = R::refNFP;
+namespace RECF = R::refECF;
 const Campo<TRefNF> CamposRefNF[] = {
-    Int(R::cUF, &TRefNF::cUF),    Esp(R::AAMM, &TRefNF::AAMM),   Esp(R::CNPJ, &TRefNF::CNPJ),
-    Int(R::mod, &TRefNF::modelo), Int(R::serie, &TRefNF::serie), Int(R::nNF, &TRefNF::nNF),
+    Int(RNF::cUF, &TRefNF::cUF),    Esp(RNF::AAMM, &TRefNF::AAMM),   Esp(RNF::CNPJ, &TRefNF::CNPJ),
+    Int(RNF::mod, &TRefNF::modelo), Int(RNF::serie, &TRefNF::serie), Int(RNF::nNF, &TRefNF::nNF),
 };
 const Campo<TRefNFP> CamposRefNFP[] = {
-    Int(R::cUF, &TRefNFP::cUF),
-    Esp(R::AAMM, &TRefNFP::AAMM),
+    Int(RNFP::cUF, &TRefNFP::cUF),
+    Esp(RNFP::AAMM, &TRefNFP::AAMM),
     Doc(&TRefNFP::CNPJCPF),
-    Esp(R::IE, &TRefNFP::IE),
+    Esp(RNFP::IE, &TRefNFP::IE),
 };
-const Campo<TRefNFP> CamposRefNFPNumero[] = {Int(R::serie, &TRefNFP::serie), Int(R::nNF, &TRefNFP::nNF)};
+const Campo<TRefNFP> CamposRefNFPNumero[] = {Int(RNFP::serie, &TRefNFP::serie), Int(RNFP::nNF, &TRefNFP::nNF)};
 const Campo<TRefECF> CamposRefECF[] = {
-    Enu<&TRefECF::modelo, StrToECFModRef>(R::modECF),
-    Txt(R::nECF, &TRefECF::nECF),
-    Txt(R::nCOO, &TRefECF::nCOO),
+    Enu<&TRefECF::modelo, StrToECFModRef>(RECF::mod),
+    Txt(RECF::nECF, &TRefECF::nECF),
+    Txt(RECF::nCOO, &TRefECF::nCOO),
 };
 
-bool Presente(TLeitor& Leitor, const TCampoLayout& Campo) { return !Trim(Bruto(Leitor, Campo)).empty(); }
+// Whether the group's tag stands in the NFref with any content.
+bool Presente(TLeitor& Leitor, const TGrupoLayout& Grupo) {
+    return !Trim(Bruto(Leitor, TCampoLayout{Grupo.ID, Grupo.TAG, tcEsp, 0, 0, 0, ""})).empty();
+}
 
 }  // namespace
 
@@ -115,13 +121,13 @@ void TNFeR::LerIde() {
 
 void TNFeR::LerNFref() {
     Leitor.rExtrai(1, I::Grupo);
-    LerLista(Leitor, 2, R::Grupo, NFe.Ide.NFref, [this](TNFrefCollectionItem& Ref) {
+    LerLista(Leitor, 2, R::Lista, NFe.Ide.NFref, [this](TNFrefCollectionItem& Ref) {
         Ref.refNFe = Bruto(Leitor, R::refNFe);
-        if (Presente(Leitor, R::refNF)) LerCampos(Leitor, Ref.RefNF, CamposRefNF);
-        if (Presente(Leitor, R::refNFP)) {
+        if (Presente(Leitor, RNF::Grupo)) LerCampos(Leitor, Ref.RefNF, CamposRefNF);
+        if (Presente(Leitor, RNFP::Grupo)) {
             LerCampos(Leitor, Ref.RefNFP, CamposRefNFP);
             // A text in the model, taken from the number: "04" becomes "4".
-            Ref.RefNFP.modelo = std::to_string(Inteiro(Leitor, R::mod));
+            Ref.RefNFP.modelo = std::to_string(Inteiro(Leitor, RNFP::mod));
             LerCampos(Leitor, Ref.RefNFP, CamposRefNFPNumero);
         }
         Ref.refCTe = Bruto(Leitor, R::refCTe);

@@ -1,5 +1,7 @@
 #include "fiscal/nfe/pcnNFeR.h"
 
+#include <array>
+
 #include "fiscal/nfe/pcnNFeCampos.h"
 #include "fiscal/xml/LeitorLayout.h"
 
@@ -18,13 +20,15 @@ const Campo<TEmit> CamposEmit[] = {
     Txt(E::CNAE, &TEmit::CNAE), Enu<&TEmit::CRT, StrToCRT>(E::CRT),
 };
 
-namespace En = layout::ender;
-const Campo<TenderEmit> CamposEndereco[] = {
-    Txt(En::xLgr, &TenderEmit::xLgr),       Txt(En::nro, &TenderEmit::nro),   Txt(En::xCpl, &TenderEmit::xCpl),
-    Txt(En::xBairro, &TenderEmit::xBairro), Int(En::cMun, &TenderEmit::cMun), Txt(En::xMun, &TenderEmit::xMun),
-    Txt(En::UF, &TenderEmit::UF),           Int(En::CEP, &TenderEmit::CEP),   Int(En::cPais, &TenderEmit::cPais),
-    Txt(En::xPais, &TenderEmit::xPais),     Txt(En::fone, &TenderEmit::fone),
-};
+// The address rows of the issuer or the recipient, read into the same model group.
+consteval std::array<Campo<TenderEmit>, 11> CamposEndereco(const layout::TCamposEndereco& E) {
+    return {Txt(E.xLgr, &TenderEmit::xLgr),       Txt(E.nro, &TenderEmit::nro),   Txt(E.xCpl, &TenderEmit::xCpl),
+            Txt(E.xBairro, &TenderEmit::xBairro), Int(E.cMun, &TenderEmit::cMun), Txt(E.xMun, &TenderEmit::xMun),
+            Txt(E.UF, &TenderEmit::UF),           Int(E.CEP, &TenderEmit::CEP),   Int(E.cPais, &TenderEmit::cPais),
+            Txt(E.xPais, &TenderEmit::xPais),     Txt(E.fone, &TenderEmit::fone)};
+}
+constexpr auto CamposEnderEmit = CamposEndereco(layout::enderEmit);
+constexpr auto CamposEnderDest = CamposEndereco(layout::enderDest);
 
 namespace A = layout::avulsa;
 const Campo<TAvulsa> CamposAvulsa[] = {
@@ -46,19 +50,22 @@ const Campo<TDest> CamposDest[] = {
     Txt(D::email, &TDest::Email),
 };
 
-namespace L = layout::local;
-const Campo<TRetirada> CamposLocal[] = {
-    Doc(&TRetirada::CNPJCPF),       Txt(L::xNome, &TRetirada::xNome), Txt(L::xLgr, &TRetirada::xLgr),
-    Txt(L::nro, &TRetirada::nro),   Txt(L::xCpl, &TRetirada::xCpl),   Txt(L::xBairro, &TRetirada::xBairro),
-    Int(L::cMun, &TRetirada::cMun), Txt(L::xMun, &TRetirada::xMun),   Txt(L::UF, &TRetirada::UF),
-    Int(L::CEP, &TRetirada::CEP),   Int(L::cPais, &TRetirada::cPais), Txt(L::xPais, &TRetirada::xPais),
-    Txt(L::fone, &TRetirada::fone), Txt(L::email, &TRetirada::Email), Txt(L::IE, &TRetirada::IE),
-};
+// The rows of a place of pick-up or delivery.
+consteval std::array<Campo<TRetirada>, 15> CamposLocal(const layout::TCamposLocal& L) {
+    return {Doc(&TRetirada::CNPJCPF),      Txt(L.xNome, &TRetirada::xNome), Txt(L.xLgr, &TRetirada::xLgr),
+            Txt(L.nro, &TRetirada::nro),   Txt(L.xCpl, &TRetirada::xCpl),   Txt(L.xBairro, &TRetirada::xBairro),
+            Int(L.cMun, &TRetirada::cMun), Txt(L.xMun, &TRetirada::xMun),   Txt(L.UF, &TRetirada::UF),
+            Int(L.CEP, &TRetirada::CEP),   Int(L.cPais, &TRetirada::cPais), Txt(L.xPais, &TRetirada::xPais),
+            Txt(L.fone, &TRetirada::fone), Txt(L.email, &TRetirada::Email), Txt(L.IE, &TRetirada::IE)};
+}
+constexpr auto CamposRetirada = CamposLocal(layout::retirada);
+constexpr auto CamposEntrega = CamposLocal(layout::entrega);
 
 // The address inside its party's group; Brazil when it names no country.
-void LerEndereco(TLeitor& Leitor, const TGrupoLayout& Parte, const TGrupoLayout& Grupo, TenderEmit& Endereco) {
-    if (Leitor.rExtrai(1, Parte).empty() || Leitor.rExtrai(2, Grupo).empty()) return;
-    LerCampos(Leitor, Endereco, CamposEndereco);
+void LerEndereco(TLeitor& Leitor, const TGrupoLayout& Parte, const layout::TCamposEndereco& Layout,
+                 const std::array<Campo<TenderEmit>, 11>& Campos, TenderEmit& Endereco) {
+    if (Leitor.rExtrai(1, Parte).empty() || Leitor.rExtrai(2, Layout.Grupo).empty()) return;
+    LerCampos(Leitor, Endereco, Campos);
     if (Endereco.cPais == 0) Endereco.cPais = CodigoBrasil;
     if (Endereco.xPais.empty()) Endereco.xPais = "BRASIL";
 }
@@ -68,7 +75,7 @@ void LerEndereco(TLeitor& Leitor, const TGrupoLayout& Parte, const TGrupoLayout&
 void TNFeR::LerEmit() {
     if (Leitor.rExtrai(1, E::Grupo).empty()) return;
     LerCampos(Leitor, NFe.Emit, CamposEmit);
-    LerEndereco(Leitor, E::Grupo, En::GrupoEmit, NFe.Emit.EnderEmit);
+    LerEndereco(Leitor, E::Grupo, layout::enderEmit, CamposEnderEmit, NFe.Emit.EnderEmit);
 }
 
 void TNFeR::LerAvulsa() {
@@ -82,12 +89,12 @@ void TNFeR::LerDest() {
         return;
     }
     LerCampos(Leitor, NFe.Dest, CamposDest, Versao());
-    LerEndereco(Leitor, D::Grupo, En::GrupoDest, NFe.Dest.EnderDest);
+    LerEndereco(Leitor, D::Grupo, layout::enderDest, CamposEnderDest, NFe.Dest.EnderDest);
 }
 
 void TNFeR::LerLocais() {
-    if (!Leitor.rExtrai(1, L::Retirada).empty()) LerCampos(Leitor, NFe.Retirada, CamposLocal);
-    if (!Leitor.rExtrai(1, L::Entrega).empty()) LerCampos(Leitor, NFe.Entrega, CamposLocal);
+    if (!Leitor.rExtrai(1, layout::retirada.Grupo).empty()) LerCampos(Leitor, NFe.Retirada, CamposRetirada);
+    if (!Leitor.rExtrai(1, layout::entrega.Grupo).empty()) LerCampos(Leitor, NFe.Entrega, CamposEntrega);
 }
 
 void TNFeR::LerAutXML() {

@@ -136,3 +136,17 @@ int CodigoIBGEDoMunicipio(const std::string& Municipio, const std::string& UF, c
     if (consulta.BuscarPorNome(Municipio, UF, false) <= 0 || consulta.CidadesEncontradas().empty()) return 0;
     return consulta.CidadesEncontradas().front().CodMunicipio;
 }
+
+TMunicipioUF MunicipioUFDoEndereco(bool NoBrasil, const TMunicipioUF& Endereco, bool Completar,
+                                   const std::string& PastaCache) {
+    TMunicipioUF r = NoBrasil ? Endereco : TMunicipioUF{CodigoMunicipioExterior, "EXTERIOR", "EX"};
+    if (!Completar) return r;
+    if (r.cMun == 0 && r.xMun != "EXTERIOR") {
+        r.cMun = CodigoIBGEDoMunicipio(r.xMun, r.UF, PastaCache);
+    } else if (r.xMun.empty() && r.cMun != CodigoMunicipioExterior) {
+        std::string uf;
+        r.xMun = MunicipioDoCodigoIBGE(r.cMun, uf, PastaCache);
+        r.UF = uf;
+    }
+    return r;
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <iosfwd>
+#include <cstdint>
 #include <string>
 
 #include "fiscal/xml/ROZuDFeSSLTipos.h"
@@ -45,3 +46,18 @@ std::string ExtrairDocumentoXML(const std::string& XML, const std::string& Tag, 
 std::string MunicipioDoCodigoIBGE(int cMun, std::string& UF, const std::string& PastaCache = "");
 // Code of the first municipality whose name begins with Municipio in UF; 0 when none.
 int CodigoIBGEDoMunicipio(const std::string& Municipio, const std::string& UF, const std::string& PastaCache = "");
+
+// The municipality code, name and state an address group writes.
+struct TMunicipioUF {
+    int32_t cMun = 0;
+    std::string xMun;
+    std::string UF;
+};
+inline constexpr int32_t CodigoMunicipioExterior = 9999999;
+
+// The municipality of an address as the document writers write it: an address abroad becomes 9999999,
+// "EXTERIOR" and "EX", one in Brazil stays as given. With Completar, a missing code is then looked up by name
+// and state (not for "EXTERIOR"; 0 when not found), or else a missing name is looked up by code together with
+// its state (not for 9999999; both '' when not found). The lookup's own failures pass to the caller.
+TMunicipioUF MunicipioUFDoEndereco(bool NoBrasil, const TMunicipioUF& Endereco, bool Completar,
+                                   const std::string& PastaCache);

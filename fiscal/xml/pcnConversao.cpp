@@ -122,3 +122,8 @@ std::string UnidMedToDescricao(TUnidMed Valor) {
 }
 
 TSituacaoDFe StrToSituacaoDFe(bool& ok, std::string_view s) { return StrToValorEnum(ok, s, TabSituacaoDFe); }
+
+int DigitoTipoEmissao(TpcnTipoEmissao Valor) {
+    const std::string codigo = TipoEmissaoToStr(Valor);
+    return codigo.size() == 1 && codigo[0] >= '0' && codigo[0] <= '9' ? codigo[0] - '0' : 0;
+}

@@ -523,6 +523,8 @@ TpcnTpEvento StrToTpEventoPorDFe(bool& ok, std::string_view s, std::string_view 
 std::string TipoAmbienteToStr(TpcnTipoAmbiente Valor);
 TpcnTipoAmbiente StrToTipoAmbiente(bool& ok, std::string_view s);
 std::string TipoEmissaoToStr(TpcnTipoEmissao Valor);
+// The emission type's code as the access key's digit ("1" normal, "5" FS-DA ...); 0 when it has none.
+int DigitoTipoEmissao(TpcnTipoEmissao Valor);
 TpcnTipoEmissao StrToTipoEmissao(bool& ok, std::string_view s);
 std::string TipoImpressaoToStr(TpcnTipoImpressao Valor);
 TpcnTipoImpressao StrToTipoImpressao(bool& ok, std::string_view s);

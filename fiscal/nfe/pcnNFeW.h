@@ -1,0 +1,109 @@
+#pragma once
+
+// The NF-e writer: turns one TNFe (NF-e 55 or NFC-e 65, layout 2.00, 3.10 or 4.00) into the XML text of the
+// national layout through its own TGerador. Each generation rebuilds the 44-digit access key from the model and
+// writes it back (infNFe.ID, Ide.cDV, Ide.cNF; a numeric code of 0 is drawn once and kept), writes the groups
+// in layout order, the NFC-e supplement, the signature block and, for a document with a protocol number, the
+// nfeProc wrapper with its protocol. The output has no XML declaration.
+// Bad content never raises: every broken rule is one line in Gerador.ListaDeAlertas and the element is written
+// all the same. Only the optional municipality lookup (Opcoes.NormatizarMunicipios) raises, with its own
+// failures. Date-times take the issuing state's UTC offset by Gerador.Opcoes.FusoHorario.
+// A generation changes the model: infNFe.ID, Ide.cDV, Ide.cNF, the signature's URI and, below layout 3.10,
+// Dest.indIEDest (set to inContribuinte).
+// The model is not owned and must outlive the writer; one thread at a time.
+//
+// The group writers are split over files by group: pcnNFeW.cpp (frame, key, supplement, signature, protocol,
+// municipality of addresses), pcnNFeW_ide.cpp (identification and references), pcnNFeW_partes.cpp (parties).
+
+#include <cstdint>
+#include <string>
+
+#include "fiscal/nfe/pcnNFe.h"
+#include "fiscal/nfe/pcnNFeCampos.h"
+#include "fiscal/xml/ROZuDFeUtil.h"
+#include "fiscal/xml/pcnConversao.h"
+#include "fiscal/xml/pcnGerador.h"
+
+namespace nfe {
+
+// Options of the NF-e writer (the typed writer's own options are Gerador.Opcoes).
+class TGeradorOpcoes {
+public:
+    bool GerarTagIPIparaNaoTributado = true;  // IPI group of items without IPI
+    bool GerarTXTSimultaneamente = false;     // also fill the TXT layout in the same pass
+    bool NormatizarMunicipios = false;        // look up a missing municipality code or name
+    TpcnTagAssinatura GerarTagAssinatura = taSomenteSeAssinada;
+    std::string PathArquivoMunicipios;  // folder of the municipality lookup's cache
+    bool ValidarInscricoes = false;     // check state and SUFRAMA registrations
+    bool ValidarListaServicos = false;  // check the service-list item of the ISSQN group
+    bool CamposFatObrigatorios = true;  // billing fields required from layout 4.00
+    TForcarGeracaoTag ForcarGerarTagRejeicao938 = fgtNunca;
+};
+
+// Fixed name of the recipient of a document issued in the homologation environment.
+inline constexpr const char* NOME_HOMOLOGACAO_NFE = "NF-E EMITIDA EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL";
+
+class TNFeW {
+public:
+    explicit TNFeW(TNFe& AOwner);
+    TNFeW(const TNFeW&) = delete;
+    TNFeW& operator=(const TNFeW&) = delete;
+
+    // Writes the whole document into Gerador.ArquivoFormatoXML and returns true when no alert was recorded.
+    // The XML is complete either way.
+    bool GerarXml();
+    // The digits of infNFe.ID followed by "-nfe.xml".
+    std::string ObterNomeArquivo() const;
+
+    TGerador Gerador;
+    TNFe& NFe;
+    TGeradorOpcoes Opcoes;
+    bool Usar_tcDe4 = false;  // set by GerarXml: layout 3.10 or above
+    std::string Versao;       // set by GerarXml: the layout version as written, "4.00"
+    std::string ChaveNFe;     // set by GerarXml: the 44-digit access key
+    int32_t IdCSRT = 0;       // read by the technical-responsible group
+    std::string CSRT;         // a secret: input of that group's hash, never written
+
+private:
+    // --- Frame (pcnNFeW.cpp) ---
+    void MontarChave();
+    void GerarInfNFe();
+    void GerarInfNFeSupl();
+    void GerarAssinatura();
+    void GerarProtNFe();
+    double VersaoLayout() const { return NFe.infNFe.GetVersao(); }
+    bool Modelo55() const { return NFe.Ide.modelo == 55; }
+    // Local date-time "2024-03-05T10:00:00", and from layout 3.00 the issuing state's offset after it.
+    std::string DataHoraTexto(TDateTime DataHora) const;
+    // The code, name and state an address writes (abroad: 9999999, "EXTERIOR", "EX"; Brazil is exactly 1058).
+    TMunicipioUF NormatizarMunicipioUF(int32_t cPais, const std::string& UF, const std::string& xMun, int32_t cMun);
+    // "Conteúdo inválido" (or Mensagem) on a field.
+    void wInvalido(const TCampoLayout& Campo, const std::string& Mensagem = "Conteúdo inválido");
+    // An access key field: its digits, and an alert when the key as stored is not correct.
+    void wChave(const TCampoLayout& Campo, const std::string& Chave);
+    // Checks of a written field: municipality code, state letters, country code above 0.
+    void VerificarMunicipio(const TCampoLayout& Campo, int32_t cMun);
+    void VerificarUF(const TCampoLayout& Campo, const std::string& UF);
+    void VerificarPais(const TCampoLayout& Campo, int32_t cPais);
+
+    // --- Identification and references (pcnNFeW_ide.cpp) ---
+    void GerarIde();
+    void GerarNFref();
+    void GerarRefNF(const TRefNF& Ref);
+    void GerarRefNFP(const TRefNFP& Ref);
+    void GerarRefECF(const TRefECF& Ref);
+
+    // --- Parties (pcnNFeW_partes.cpp) ---
+    void GerarEmit();
+    void GerarEnderEmit();
+    void GerarAvulsa();
+    void GerarDest();
+    // Writes enderDest and returns the UF it wrote.
+    std::string GerarEnderDest();
+    void GerarEndereco(const layout::TCamposEndereco& Campos, const TenderEmit& Ender, const TMunicipioUF& Municipio,
+                       int32_t cPais);
+    void GerarLocal(const layout::TCamposLocal& Campos, const TRetirada& Local, const TMunicipioUF& Municipio);
+    void GerarAutXML();
+};
+
+}  // namespace nfe

@@ -96,6 +96,17 @@ public:
     void Imprimir();
     void ImprimirPDF();
 
+    // The model as INI exchange text (CR LF lines, no empty line, line breaks inside values escaped as "\x0D"
+    // and "\x0A"); the groups written follow the component's configured model. EROZuCTeException "CTe
+    // Inconsistente para gerar INI. Chave Inválida." when infCTe.Id holds no valid access key (a document
+    // never generated nor read).
+    std::string GerarCTeIni();
+    // Fills the model from INI text or an INI file (CarregarIniDeTextoOuArquivo) without clearing it first,
+    // sets the component's ModeloDF and VersaoDF from the document's model and version, and generates the XML.
+    // Every failure raises: input refused, a date that does not parse (EConvertError), the writer's refusal.
+    // After a failure the model keeps what was read, while ModeloDF and VersaoDF are as they were.
+    bool LerArqIni(const std::string& AIniString);
+
     // Mails "<key>-cte.xml" (and, with EnviaPDF and a printing component, the DACTE as PDF) with the files of
     // Anexos through the component's mail sender: EROZuCTeException "Componente ROZuMail não associado"
     // without one.
@@ -168,6 +179,13 @@ public:
     bool LoadFromFile(const std::string& CaminhoArquivo, bool AGerarCTe = false);
     // The whole stream from its start through LoadFromString.
     bool LoadFromStream(std::istream& AStream, bool AGerarCTe = false);
+
+    // The first document as INI text (Conhecimento::GerarCTeIni); empty for an empty list.
+    std::string GerarIni();
+    // Adds one document read from INI text or file (Conhecimento::LerArqIni); true when the list is not empty.
+    // A failure removes the added document before it passes to the caller, so the list, ModeloDF and VersaoDF
+    // stay as they were.
+    bool LoadFromIni(const std::string& AIniString);
 
     // A folder alone (ending in a delimiter) saves every document under its own key there; a file name saves
     // one document: with two or more, EROZuCTeException and nothing is written. Stops at the first save that

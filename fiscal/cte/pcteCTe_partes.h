@@ -186,6 +186,8 @@ struct TICMSUFFim {
     Currency vFCPUFFim = 0;
     Currency vICMSUFFim = 0;
     Currency vICMSUFIni = 0;
+
+    bool operator==(const TICMSUFFim&) const = default;
 };
 
 // Federal taxes.

@@ -63,7 +63,7 @@ bool TEventoCTe::GerarXML() {
 }
 
 std::string TEventoCTe::DataHoraComFuso(TDateTime DataHora, const std::string& UF) const {
-    return DataHoraISO(DataHora) + FusoHorarioUF(UF, DataHora, Gerador.Opcoes.FusoHorario);
+    return DataHoraComFusoUF(DataHora, UF, Gerador.Opcoes.FusoHorario);
 }
 
 void TEventoCTe::GerarInfEvento(TInfEventoCollectionItem& Item) {

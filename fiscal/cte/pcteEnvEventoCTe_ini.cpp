@@ -8,6 +8,7 @@
 #include "fiscal/cte/pcteEnvEventoCTe.h"
 #include "platform/rtl/Decimal.h"
 #include "platform/ini/IniTexto.h"
+#include "platform/ini/IniValores.h"
 #include "platform/rtl/Excecoes.h"
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/TextUtil.h"
@@ -17,23 +18,9 @@ namespace cte {
 
 namespace {
 
-std::string Secao(const std::string& Nome, int Numero, int Digitos) {
-    return Nome + PadLeft(std::to_string(Numero), Digitos);
-}
-
 // The marker of a numbered section; '' ends the list.
 std::string Marcador(const TMemIniFile& Ini, const std::string& Sec, const std::string& Chave) {
-    const std::string Valor = Ini.ReadString(Sec, Chave, "");
-    return Valor == "FIM" ? std::string() : Valor;
-}
-
-double LerValor(const TMemIniFile& Ini, const std::string& Sec, const std::string& Chave) {
-    return TextoParaDecimalDef(Ini.ReadString(Sec, Chave, ""), 0);
-}
-
-// Dates in the day/month/year order, "/", "-" or "." between; an unreadable date raises EConvertError.
-TDateTime LerDataHora(const TMemIniFile& Ini, const std::string& Sec, const std::string& Chave) {
-    return TextoParaDataHora(Ini.ReadString(Sec, Chave, ""));
+    return LerMarcadorIni(Ini, Sec, Chave).value_or("");
 }
 
 int64_t LerInt64(const TMemIniFile& Ini, const std::string& Sec, const std::string& Chave) {
@@ -55,13 +42,13 @@ void CarregarIni(const std::string& AIniString, TMemIniFile& Ini) {
     }
     TStringList Linhas;
     CarregarIniDeTextoOuArquivo(AIniString, Linhas);
-    Ini.SetText(Linhas.Text());
+    Ini.SetStrings(Linhas);
 }
 
 void LerCorrecoes(const TMemIniFile& Ini, TDetEvento& Det) {
     Det.infCorrecao.Clear();
     for (int i = 1;; ++i) {
-        const std::string Sec = Secao("DETEVENTO", i, 3);
+        const std::string Sec = SecaoNumerada("DETEVENTO", i, 3);
         const std::string Grupo = Marcador(Ini, Sec, "grupoAlterado");
         if (Grupo.empty()) break;
         auto& Item = Det.infCorrecao.New();
@@ -82,7 +69,7 @@ void LerRemDest(const TMemIniFile& Ini, const std::string& Sec, const std::strin
 void LerGTVs(const TMemIniFile& Ini, TDetEvento& Det) {
     Det.infGTV.Clear();
     for (int i = 1;; ++i) {
-        const std::string Sec = Secao("infGTV", i, 3);
+        const std::string Sec = SecaoNumerada("infGTV", i, 3);
         const std::string nDoc = Marcador(Ini, Sec, "nDoc");
         if (nDoc.empty()) break;
         auto& GTV = Det.infGTV.New();
@@ -90,30 +77,30 @@ void LerGTVs(const TMemIniFile& Ini, TDetEvento& Det) {
         GTV.id = Ini.ReadString(Sec, "id", "");
         GTV.serie = Ini.ReadString(Sec, "serie", "");
         GTV.subserie = Ini.ReadString(Sec, "subserie", "");
-        GTV.dEmi = LerDataHora(Ini, Sec, "dEmi");
+        GTV.dEmi = LerDataHoraIni(Ini, Sec, "dEmi");
         GTV.nDV = Ini.ReadInteger(Sec, "nDV", 0);
-        GTV.qCarga = LerValor(Ini, Sec, "qCarga");
+        GTV.qCarga = LerDecimalIni(Ini, Sec, "qCarga");
         GTV.placa = Ini.ReadString(Sec, "placa", "");
         GTV.UF = Ini.ReadString(Sec, "UF", "");
         GTV.RNTRC = Ini.ReadString(Sec, "RNTRC", "");
 
         GTV.infEspecie.Clear();
         for (int j = 1;; ++j) {
-            const std::string SecEspecie = Secao("infEspecie" + PadLeft(std::to_string(i), 3), j, 3);
+            const std::string SecEspecie = SecaoNumerada("infEspecie" + PadLeft(std::to_string(i), 3), j, 3);
             const std::string tpEspecie = Marcador(Ini, SecEspecie, "tpEspecie");
             if (tpEspecie.empty()) break;
             bool ok = false;
             auto& Especie = GTV.infEspecie.New();
             Especie.tpEspecie = StrToEspecieCTe(ok, tpEspecie);
-            Especie.vEspecie = LerValor(Ini, SecEspecie, "vEspecie");
+            Especie.vEspecie = LerDecimalIni(Ini, SecEspecie, "vEspecie");
         }
 
         // A GTV without both parties is the last one read.
-        const std::string SecRem = Secao("rem", i, 3);
+        const std::string SecRem = SecaoNumerada("rem", i, 3);
         const std::string Rem = Marcador(Ini, SecRem, "CNPJCPF");
         if (Rem.empty()) break;
         LerRemDest(Ini, SecRem, Rem, GTV.rem);
-        const std::string SecDest = Secao("dest", i, 3);
+        const std::string SecDest = SecaoNumerada("dest", i, 3);
         const std::string Dest = Marcador(Ini, SecDest, "CNPJCPF");
         if (Dest.empty()) break;
         LerRemDest(Ini, SecDest, Dest, GTV.dest);
@@ -123,7 +110,7 @@ void LerGTVs(const TMemIniFile& Ini, TDetEvento& Det) {
 void LerEntregas(const TMemIniFile& Ini, TDetEvento& Det) {
     Det.infEntrega.Clear();
     for (int i = 1;; ++i) {
-        const std::string chNFe = Marcador(Ini, Secao("infEntrega", i, 4), "chNFe");
+        const std::string chNFe = Marcador(Ini, SecaoNumerada("infEntrega", i, 4), "chNFe");
         if (chNFe.empty()) break;
         Det.infEntrega.New().chNFe = chNFe;
     }
@@ -137,14 +124,14 @@ void LerDetalheDoTipo(const TMemIniFile& Ini, const std::string& Sec, TInfEvento
             LerCorrecoes(Ini, Det);
             break;
         case teEPEC:
-            Det.vICMS = LerValor(Ini, Sec, "vICMS");
-            Det.vICMSST = LerValor(Ini, Sec, "vICMSST");
-            Det.vTPrest = LerValor(Ini, Sec, "vTPrest");
-            Det.vCarga = LerValor(Ini, Sec, "vCarga");
+            Det.vICMS = LerDecimalIni(Ini, Sec, "vICMS");
+            Det.vICMSST = LerDecimalIni(Ini, Sec, "vICMSST");
+            Det.vTPrest = LerDecimalIni(Ini, Sec, "vTPrest");
+            Det.vCarga = LerDecimalIni(Ini, Sec, "vCarga");
             Det.modal = StrToModal(ok, Ini.ReadString(Sec, "modal", "01"));
             Det.UFIni = Ini.ReadString(Sec, "UFIni", "");
             Det.UFFim = Ini.ReadString(Sec, "UFFim", "");
-            Det.dhEmi = LerDataHora(Ini, Sec, "dhEmi");
+            Det.dhEmi = LerDataHoraIni(Ini, Sec, "dhEmi");
             Det.toma = StrToTomadorCTe(ok, Ini.ReadString("TOMADOR", "toma", "1"));
             Det.UF = Ini.ReadString("TOMADOR", "UF", "");
             Det.CNPJCPF = Ini.ReadString("TOMADOR", "CNPJCPF", "");
@@ -163,13 +150,13 @@ void LerDetalheDoTipo(const TMemIniFile& Ini, const std::string& Sec, TInfEvento
         case teComprEntrega:
             Det.nProt = Ini.ReadString(Sec, "nProt", "");
             Det.UF = Ini.ReadString(Sec, "UF", "");
-            Det.dhEntrega = LerDataHora(Ini, Sec, "dhEntrega");
+            Det.dhEntrega = LerDataHoraIni(Ini, Sec, "dhEntrega");
             Det.nDoc = Ini.ReadString(Sec, "nDoc", "");
             Det.xNome = Ini.ReadString(Sec, "xNome", "");
-            Det.latitude = LerValor(Ini, Sec, "latitude");
-            Det.longitude = LerValor(Ini, Sec, "longitude");
+            Det.latitude = LerDecimalIni(Ini, Sec, "latitude");
+            Det.longitude = LerDecimalIni(Ini, Sec, "longitude");
             Det.hashEntrega = Ini.ReadString(Sec, "hashEntrega", "");
-            Det.dhHashEntrega = LerDataHora(Ini, Sec, "dhHashEntrega");
+            Det.dhHashEntrega = LerDataHoraIni(Ini, Sec, "dhHashEntrega");
             LerEntregas(Ini, Det);
             break;
         default:
@@ -186,7 +173,7 @@ bool TEventoCTe::LerFromIni(const std::string& AIniString, bool /*CCe*/) {
 
     idLote = LerInt64(Ini, "EVENTO", "idLote");
     for (int i = 1;; ++i) {
-        const std::string Sec = Secao("EVENTO", i, 3);
+        const std::string Sec = SecaoNumerada("EVENTO", i, 3);
         const std::string chCTe = Marcador(Ini, Sec, "chCTe");
         if (chCTe.empty()) break;
 
@@ -195,7 +182,7 @@ bool TEventoCTe::LerFromIni(const std::string& AIniString, bool /*CCe*/) {
         Ev.chCTe = chCTe;
         Ev.SetcOrgao(Ini.ReadInteger(Sec, "cOrgao", 0));
         Ev.CNPJ = Ini.ReadString(Sec, "CNPJ", "");
-        Ev.dhEvento = LerDataHora(Ini, Sec, "dhEvento");
+        Ev.dhEvento = LerDataHoraIni(Ini, Sec, "dhEvento");
         Ev.tpEvento = StrToTpEventoCTe(ok, Ini.ReadString(Sec, "tpEvento", ""));
         Ev.nSeqEvento = Ini.ReadInteger(Sec, "nSeqEvento", 1);
         Ev.detEvento.xJust = Ini.ReadString(Sec, "xJust", "");

@@ -2,8 +2,8 @@
 
 #include "fiscal/cte/pcteEnvEventoCTe.h"
 #include "fiscal/cte/pcteRetEnvEventoCTe.h"
+#include "fiscal/xml/ROZuChaveAcesso.h"
 #include "platform/rtl/Arquivos.h"
-#include "platform/rtl/TextUtil.h"
 
 namespace cte {
 
@@ -41,11 +41,10 @@ std::string TEventoCTe::ObterNomeArquivo(TpcnTpEvento tpEvento) {
             throw EventoCTeException("Obter nome do arquivo de Evento não Implementado!");
     }
     if (Evento.Empty()) throw EventoCTeException("Nenhum evento informado para obter o nome do arquivo.");
-    // The name comes from outside data: only the key's digits go into it, so nothing in the key can steer the
-    // path, and a key without exactly 44 digits names no file at all.
+    // A key without exactly 44 digits names no file at all.
     const std::string& Chave = Evento[0].InfEvento.chCTe;
-    const std::string Digitos = SomenteDigitos(Chave);
-    if (Digitos.size() != 44)
+    const std::string Digitos = DigitosDaChaveParaNome(Chave);
+    if (Digitos.empty())
         throw EventoCTeException("Chave do CT-e inválida para o nome do arquivo de Evento: \"" + Chave +
                                  "\" (esperados 44 dígitos).");
     return Digitos + Sufixo;

@@ -1,8 +1,9 @@
 #include "fiscal/cte/pcteEventoCTe.h"
 
 #include <algorithm>
-#include <charconv>
 #include <iterator>
+
+#include "fiscal/xml/ROZuChaveAcesso.h"
 
 namespace cte {
 
@@ -62,14 +63,6 @@ const TLinhaDescricao* LinhaDe(TpcnTpEvento Tipo) {
     return nullptr;
 }
 
-// The state code at the head of the key; 0 when the key does not begin with two digits.
-int32_t UFDaChave(const std::string& Chave) {
-    if (Chave.size() < 2) return 0;
-    int32_t Codigo = 0;
-    auto [Fim, Erro] = std::from_chars(Chave.data(), Chave.data() + 2, Codigo);
-    return Erro == std::errc() && Fim == Chave.data() + 2 ? Codigo : 0;
-}
-
 // The contingency authorities that receive the EPEC of each state: 43 (SVC-RS) and 35 (SVC-SP). A key whose
 // state cannot be read counts as 0 and goes to 35.
 constexpr int32_t EstadosSVCRS[] = {26, 35, 50, 51};
@@ -85,8 +78,8 @@ int32_t AutorizadorEPEC(int32_t cUF) {
 }  // namespace
 
 int32_t TInfEvento::cOrgao() const {
-    if (tpEvento == teEPEC) return AutorizadorEPEC(UFDaChave(chCTe));
-    return FcOrgao != 0 ? FcOrgao : UFDaChave(chCTe);
+    if (tpEvento == teEPEC) return AutorizadorEPEC(CodigoUFNoInicioDaChave(chCTe));
+    return FcOrgao != 0 ? FcOrgao : CodigoUFNoInicioDaChave(chCTe);
 }
 
 std::string TInfEvento::DescEvento() const {

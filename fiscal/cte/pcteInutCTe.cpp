@@ -139,11 +139,7 @@ void TinutCTe::LerPedido() {
 }
 
 void TinutCTe::LerAssinatura() {
-    if (Leitor.rExtrai(1, "Signature").empty()) return;
-    signature.URI = Leitor.rAtributo("Reference URI=").ToString();
-    signature.DigestValue = LerTexto(Leitor, "DigestValue");
-    signature.SignatureValue = LerTexto(Leitor, "SignatureValue");
-    signature.X509Certificate = LerTexto(Leitor, "X509Certificate");
+    if (!Leitor.rExtrai(1, "Signature").empty()) signature.Ler(Leitor);
 }
 
 }  // namespace cte

@@ -77,12 +77,7 @@ void TRetEventoCTe::LerPedido() {
         if (!Leitor.rExtrai(3, "detEvento").empty()) LerDetalhe();
     }
 
-    if (!Leitor.rExtrai(2, "Signature").empty()) {
-        signature.URI = Leitor.rAtributo("Reference URI=").ToString();
-        signature.DigestValue = LerTexto(Leitor, "DigestValue");
-        signature.SignatureValue = LerTexto(Leitor, "SignatureValue");
-        signature.X509Certificate = LerTexto(Leitor, "X509Certificate");
-    }
+    if (!Leitor.rExtrai(2, "Signature").empty()) signature.Ler(Leitor);
 }
 
 void TRetEventoCTe::LerDetalhe() {

@@ -195,6 +195,13 @@ std::string DocumentoEmitenteDaChave(const std::string& Chave) {
     return std::string(cpf ? Corte(Chave, 10, 11) : Corte(Chave, 7, 14));
 }
 
+int CodigoUFNoInicioDaChave(const std::string& Chave) { return ValorDoCorte(Corte(Chave, 1, 2)); }
+
+std::string DigitosDaChaveParaNome(const std::string& Chave) {
+    std::string digitos = SomenteDigitos(Chave);
+    return digitos.size() == 44 ? digitos : std::string();
+}
+
 // --- Print formats ---
 
 std::string ChaveEmGrupos(const std::string& Chave) {

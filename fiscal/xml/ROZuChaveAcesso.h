@@ -46,6 +46,11 @@ int TipoEmissaoDaChave(const std::string& Chave);
 int DigitoDaChave(const std::string& Chave);
 // The issuer's CPF (11 characters) where model and series or emission type say so, else the 14-character CNPJ.
 std::string DocumentoEmitenteDaChave(const std::string& Chave);
+// The state code written in the first two characters of the text as passed; 0 when they are not two digits.
+int CodigoUFNoInicioDaChave(const std::string& Chave);
+// The key's 44 digits, for a file name built from a key that came from outside; '' when the text does not hold
+// exactly 44 digits. Only digits go into a name, so nothing in the key can steer the path.
+std::string DigitosDaChaveParaNome(const std::string& Chave);
 
 // "3523 0312 ..." (groups of four digits).
 std::string ChaveEmGrupos(const std::string& Chave);

@@ -81,5 +81,8 @@ std::string FusoHorarioComputador();
 // The offset to write after a document's local date-time, by the mode of the setting the caller passes (the
 // writer options carry the component's).
 std::string FusoHorarioUF(const std::string& UF, TDateTime DataHora, const TTimeZoneConf& Fuso);
+// The local date-time as "yyyy-mm-ddThh:nn:ss" followed at once by FusoHorarioUF's offset for that state and
+// moment: 2024-03-10T10:00:00-03:00.
+std::string DataHoraComFusoUF(TDateTime DataHora, const std::string& UF, const TTimeZoneConf& Fuso);
 // Whether Brazilian daylight saving is in force for the state at that moment (none from 2019 on).
 bool HorarioVeraoUF(const std::string& UF, TDateTime Data);

@@ -148,3 +148,7 @@ bool HorarioVeraoUF(const std::string& UF, TDateTime Data) {
     if (mes >= 10) ++ano;
     return Data >= InicioHorarioVerao(ano - 1) && Data <= FimHorarioVerao(ano);
 }
+
+std::string DataHoraComFusoUF(TDateTime DataHora, const std::string& UF, const TTimeZoneConf& Fuso) {
+    return DataHoraISO(DataHora) + FusoHorarioUF(UF, DataHora, Fuso);
+}

@@ -179,10 +179,14 @@ std::string TMemIniFile::GetText() const {
 }
 
 void TMemIniFile::SetText(const std::string& Texto) {
-    secoes_.clear();
-    indice_.clear();
     TStringList linhas;
     linhas.SetText(StartsStr("\xEF\xBB\xBF", Texto) ? Texto.substr(3) : Texto);
+    SetStrings(linhas);
+}
+
+void TMemIniFile::SetStrings(const TStringList& linhas) {
+    secoes_.clear();
+    indice_.clear();
     Secao* atual = nullptr;
     for (const auto& bruta : linhas) {
         std::string linha = Trim(bruta);
@@ -190,13 +194,14 @@ void TMemIniFile::SetText(const std::string& Texto) {
         if (linha.front() == '[') {
             size_t fim = linha.find(']');
             std::string nome = Trim(linha.substr(1, fim == std::string::npos ? std::string::npos : fim - 1));
-            atual = &SecaoParaEscrita(nome);
+            atual = ignorarSecaoRepetida_ && AcharSecao(nome) ? nullptr : &SecaoParaEscrita(nome);
             continue;
         }
         if (!atual) continue;
         size_t igual = linha.find('=');
         std::string nome = Trim(linha.substr(0, igual));
-        std::string valor = igual == std::string::npos ? "" : TirarAspas(Trim(linha.substr(igual + 1)));
+        std::string valor = igual == std::string::npos ? "" : Trim(linha.substr(igual + 1));
+        if (!manterAspas_) valor = TirarAspas(valor);
         bool repetida = false;
         for (const auto& c : atual->chaves) repetida = repetida || SameText(c.nome, nome);
         if (!repetida) atual->chaves.push_back({nome, valor});

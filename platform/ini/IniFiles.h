@@ -9,7 +9,9 @@
 
 // INI text with the reading rules of the Windows profile files the settings were kept in:
 // section and key names compare without regard to case; lines starting with ";" are comments; names and values
-// are trimmed and a value enclosed in matching quotes loses them; the first occurrence of a key wins.
+// are trimmed and a value enclosed in matching quotes loses them (unless ManterAspas is set before the text is
+// loaded); the first occurrence of a key wins, and a section named again adds its keys to the first one (unless
+// IgnorarSecaoRepetida is set).
 // Booleans are written as "1"/"0" and read as an integer (non-zero is true); numbers use "." as separator.
 //
 // TMemIniFile keeps everything in memory until UpdateFile; TIniFile writes the file after every change.
@@ -47,6 +49,13 @@ public:
     // The whole INI as text (CR LF line ends), and replacing it from text.
     std::string GetText() const;
     void SetText(const std::string& Texto);
+    // Replacing it from lines already split: a line may hold CR or LF characters, which stay in its value.
+    void SetStrings(const TStringList& Linhas);
+
+    // Quotes around a value are part of it: exchange formats whose texts may begin and end with one.
+    void SetManterAspas(bool Valor) { manterAspas_ = Valor; }
+    // Only the first occurrence of a section is found; the keys of a later one are skipped.
+    void SetIgnorarSecaoRepetida(bool Valor) { ignorarSecaoRepetida_ = Valor; }
 
     // Saves to FileName (nothing when it is empty).
     virtual void UpdateFile();
@@ -77,6 +86,8 @@ private:
     // ([infEntrega0001] ...) is read in time proportional to their number.
     std::unordered_map<std::string, size_t> indice_;
     bool sigiloso_ = false;
+    bool manterAspas_ = false;
+    bool ignorarSecaoRepetida_ = false;
 };
 
 // An INI file that is saved after every change.

@@ -103,6 +103,22 @@ class State:
         self.cte = {}
 
 
+class Servidor(http.server.ThreadingHTTPServer):
+    """Each connection's TLS handshake runs in its own thread, so a slow or stalled client never holds up the
+    accepting loop and the clients behind it."""
+    daemon_threads = True
+
+    def finish_request(self, request, client_address):
+        try:
+            conexao = self.context.wrap_socket(request, server_side=True)
+        except (ssl.SSLError, OSError):
+            return
+        try:
+            super().finish_request(conexao, client_address)
+        finally:
+            conexao.close()
+
+
 class Handler(http.server.BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
 
@@ -207,10 +223,9 @@ def main():
     context.load_verify_locations(args.ca)
     context.verify_mode = ssl.CERT_OPTIONAL if args.no_client_cert else ssl.CERT_REQUIRED
 
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
-    server.daemon_threads = True
+    server = Servidor(("127.0.0.1", 0), Handler)
     server.state = State(args)
-    server.socket = context.wrap_socket(server.socket, server_side=True)
+    server.context = context
     threading.Timer(args.lifetime, server.shutdown).start()
     print("PORT %d" % server.server_address[1], flush=True)
     server.serve_forever()

@@ -471,7 +471,11 @@ TEST(ROZuMailSmtp, RecipientsGoToCcBccInOrderAndBccStaysOutOfTheHeader) {
     json m = EstruturaMime(sessoes[0]["messages"][0]["data"]);
     EXPECT_EQ(m["headers"]["To"], json({"to1@x.test, to2@x.test"}));
     EXPECT_EQ(m["headers"]["CC"], json({"Cópia <cc1@x.test>"}));
-    EXPECT_EQ(std::string(sessoes[0]["messages"][0]["data"]).find("bcc"), std::string::npos);
+    // The blind copies' addresses are nowhere in the message (its random boundaries may hold "bcc" as hex).
+    const std::string dados = sessoes[0]["messages"][0]["data"];
+    EXPECT_EQ(dados.find("bcc1@"), std::string::npos);
+    EXPECT_EQ(dados.find("bcc2@"), std::string::npos);
+    EXPECT_FALSE(m["headers"].contains("BCC") || m["headers"].contains("Bcc"));
     EXPECT_EQ(status, (std::vector<TMailStatus>{pmsStartProcess, pmsConfigHeaders, pmsAddingMimeParts, pmsLoginSMTP,
                                                 pmsStartSends, pmsSendTo, pmsSendCC, pmsSendBCC, pmsSendData,
                                                 pmsLogoutSMTP, pmsDone}));

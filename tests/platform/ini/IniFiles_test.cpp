@@ -135,3 +135,21 @@ TEST(IniFiles, SectionsAreFoundByNameAmongThousands) {
     ini.Clear();
     EXPECT_FALSE(ini.SectionExists("infEntrega0001"));
 }
+
+TEST(IniFiles, ExchangeRulesKeepQuotesAndTheFirstSectionAndLineBreaksOfLoadedLines) {
+    TStringList linhas;
+    for (const char* linha : {"[Dados]", "Aspas=\"Ação\"", "Quebra=um\r\ndois", "[dados]", "Extra=sim"})
+        linhas.Add(linha);
+    TMemIniFile troca;
+    troca.SetManterAspas(true);
+    troca.SetIgnorarSecaoRepetida(true);
+    troca.SetStrings(linhas);
+    EXPECT_EQ(troca.ReadString("dados", "Aspas", ""), "\"Ação\"");
+    EXPECT_EQ(troca.ReadString("dados", "Quebra", ""), "um\r\ndois");
+    EXPECT_FALSE(troca.ValueExists("dados", "Extra"));
+
+    TMemIniFile comum;
+    comum.SetStrings(linhas);
+    EXPECT_EQ(comum.ReadString("dados", "Aspas", ""), "Ação");
+    EXPECT_EQ(comum.ReadString("dados", "Extra", ""), "sim");
+}

@@ -1,0 +1,148 @@
+#pragma once
+
+// The rows of the CT-e INI exchange format: one row per key of a section, saying how the key is written from
+// and read into its group. The writer and the reader walk the same rows, so a key is named in one place. A
+// section is a list of rows over one group; rows of a child group join their parent's list through Dentro.
+//
+// Value forms: text as is; int in decimal digits (read: "0x" hexadecimal too, anything else the default);
+// dec four decimals, real floating point (platform/ini/IniValores.h); date and datetime in the format
+// settings' short date (and long time); code through the enumeration's conversion pair, an unknown text giving
+// the pair's fallback. A missing key reads the row's default; a present one, even empty, its value.
+// Writing escapes line breaks (EscaparValorIni). Dates that do not parse raise EConvertError.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/ini/IniFiles.h"
+#include "platform/ini/IniTexto.h"
+#include "platform/ini/IniValores.h"
+#include "platform/rtl/Decimal.h"
+
+namespace cte::ini {
+
+enum class TUso : uint8_t { Ambos, Escrita, Leitura };
+
+template <class G>
+struct TCampo {
+    std::string Chave;
+    TUso Uso = TUso::Ambos;
+    std::function<std::string(const G&)> Escrever;
+    std::function<void(G&, const TMemIniFile&, const std::string& Secao)> Ler;
+};
+
+template <class G>
+using TCampos = std::vector<TCampo<G>>;
+
+template <class G>
+TCampo<G> Texto(std::string Chave, std::string G::*M, std::string Padrao = "", TUso Uso = TUso::Ambos) {
+    return {Chave, Uso, [M](const G& g) { return g.*M; },
+            [M, Chave, Padrao](G& g, const TMemIniFile& Ini, const std::string& Sec) {
+                g.*M = Ini.ReadString(Sec, Chave, Padrao);
+            }};
+}
+
+template <class G>
+TCampo<G> Inteiro(std::string Chave, int32_t G::*M, int32_t Padrao = 0, TUso Uso = TUso::Ambos) {
+    return {Chave, Uso, [M](const G& g) { return std::to_string(g.*M); },
+            [M, Chave, Padrao](G& g, const TMemIniFile& Ini, const std::string& Sec) {
+                g.*M = Ini.ReadInteger(Sec, Chave, Padrao);
+            }};
+}
+
+// Fixed-point value: stored rounded to four decimals.
+template <class G>
+TCampo<G> Decimal(std::string Chave, double G::*M, TUso Uso = TUso::Ambos) {
+    return {Chave, Uso, [M](const G& g) { return DecimalIni(g.*M); },
+            [M, Chave](G& g, const TMemIniFile& Ini, const std::string& Sec) {
+                g.*M = ArredondarDecimal(LerDecimalIni(Ini, Sec, Chave), 4);
+            }};
+}
+
+template <class G>
+TCampo<G> Real(std::string Chave, double G::*M, TUso Uso = TUso::Ambos) {
+    return {Chave, Uso, [M](const G& g) { return RealIni(g.*M); },
+            [M, Chave](G& g, const TMemIniFile& Ini, const std::string& Sec) { g.*M = LerDecimalIni(Ini, Sec, Chave); }};
+}
+
+// Written as the date alone, also where the property holds a time.
+template <class G>
+TCampo<G> Data(std::string Chave, double G::*M, TUso Uso = TUso::Ambos) {
+    return {Chave, Uso, [M](const G& g) { return DataIni(g.*M); },
+            [M, Chave](G& g, const TMemIniFile& Ini, const std::string& Sec) { g.*M = LerDataHoraIni(Ini, Sec, Chave); }};
+}
+
+template <class G>
+TCampo<G> DataHora(std::string Chave, double G::*M, TUso Uso = TUso::Ambos) {
+    return {Chave, Uso, [M](const G& g) { return DataHoraIni(g.*M); },
+            [M, Chave](G& g, const TMemIniFile& Ini, const std::string& Sec) { g.*M = LerDataHoraIni(Ini, Sec, Chave); }};
+}
+
+template <class E>
+struct TPar {
+    std::string (*ParaTexto)(E);
+    E (*DeTexto)(bool&, std::string_view);
+};
+
+template <class G, class E>
+TCampo<G> Codigo(std::string Chave, E G::*M, TPar<E> Par, std::string Padrao, TUso Uso = TUso::Ambos) {
+    return {Chave, Uso, [M, Par](const G& g) { return Par.ParaTexto(g.*M); },
+            [M, Par, Chave, Padrao](G& g, const TMemIniFile& Ini, const std::string& Sec) {
+                bool ok = false;
+                g.*M = Par.DeTexto(ok, Ini.ReadString(Sec, Chave, Padrao));
+            }};
+}
+
+// The rows of a child group as rows of its parent.
+template <class G, class S>
+TCampos<G> Dentro(S G::*Sub, const TCampos<S>& Campos) {
+    TCampos<G> r;
+    for (const auto& c : Campos)
+        r.push_back({c.Chave, c.Uso, [Sub, e = c.Escrever](const G& g) { return e(g.*Sub); },
+                     [Sub, l = c.Ler](G& g, const TMemIniFile& Ini, const std::string& Sec) { l(g.*Sub, Ini, Sec); }});
+    return r;
+}
+
+// Rows of several lists in their order.
+template <class G>
+TCampos<G> Juntar(std::initializer_list<TCampos<G>> Partes) {
+    TCampos<G> r;
+    for (const auto& p : Partes) r.insert(r.end(), p.begin(), p.end());
+    return r;
+}
+
+template <class G>
+void Gravar(TMemIniFile& Ini, const std::string& Secao, const G& Grupo, const TCampos<G>& Campos) {
+    for (const auto& c : Campos)
+        if (c.Uso != TUso::Leitura) Ini.WriteString(Secao, c.Chave, EscaparValorIni(c.Escrever(Grupo)));
+}
+
+template <class G>
+void Ler(const TMemIniFile& Ini, const std::string& Secao, G& Grupo, const TCampos<G>& Campos) {
+    for (const auto& c : Campos)
+        if (c.Uso != TUso::Escrita) c.Ler(Grupo, Ini, Secao);
+}
+
+// Items Prefixo001, Prefixo002, ... of a list.
+template <class L, class G>
+void GravarLista(TMemIniFile& Ini, const std::string& Prefixo, const L& Lista, const TCampos<G>& Campos) {
+    for (int i = 0; i < Lista.Count(); ++i) Gravar(Ini, SecaoNumerada(Prefixo, i + 1), Lista[i], Campos);
+}
+
+// Reads items from position 1 until the stop key is missing or "FIM" (or empty, with ParaNoVazio); items
+// after a gap are not read.
+template <class L, class G>
+void LerLista(const TMemIniFile& Ini, const std::string& Prefixo, const std::string& ChaveParada, bool ParaNoVazio,
+              L& Lista, const TCampos<G>& Campos) {
+    for (int i = 1;; ++i) {
+        const std::string Sec = SecaoNumerada(Prefixo, i);
+        const auto Marca = LerMarcadorIni(Ini, Sec, ChaveParada);
+        if (!Marca || (ParaNoVazio && Marca->empty())) break;
+        Ler(Ini, Sec, Lista.New(), Campos);
+    }
+}
+
+}  // namespace cte::ini

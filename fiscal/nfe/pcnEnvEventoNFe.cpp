@@ -1,0 +1,104 @@
+// The envEvento frame: the batch, each evento with its infEvento header, and the author's document.
+
+#include "fiscal/nfe/pcnEnvEventoNFe.h"
+
+#include "fiscal/dfe/MensagensDFe.h"
+#include "fiscal/nfe/pcnEventoNFeCampos.h"
+#include "fiscal/xml/GeradorLayout.h"
+#include "fiscal/xml/ROZuCalcDigito.h"
+#include "fiscal/xml/ROZuChaveAcesso.h"
+#include "fiscal/xml/pcnAuxiliar.h"
+#include "platform/rtl/TextUtil.h"
+
+namespace nfe {
+
+namespace {
+
+namespace L = layout::evento;
+
+// "ID", a six-digit code, a 44-digit key and a two-digit sequence.
+constexpr size_t TamanhoId = 54;
+
+// The recipient's manifestations keep a 14-digit document as it is, even on a key of the CPF series.
+bool Manifestacao(TpcnTpEvento Tipo) {
+    return Tipo == teManifDestConfirmacao || Tipo == teManifDestCiencia || Tipo == teManifDestDesconhecimento ||
+           Tipo == teManifDestOperNaoRealizada;
+}
+
+// The series an issuer without CNPJ uses: its CPF sits zero-padded in a 14-digit field.
+bool SerieDeCPF(int Serie) { return Serie >= 910 && Serie <= 969; }
+
+std::string Abertura(const TGrupoLayout& Grupo, const std::string& Versao) {
+    return std::string(Grupo.TAG) + " xmlns=\"" + NAME_SPACE_NFE + "\" versao=\"" + Versao + "\"";
+}
+
+}  // namespace
+
+bool TEventoNFe::GerarXML() {
+    // Each run reports only its own alerts: a batch corrected after a failed run must be able to pass.
+    ReiniciarGerador(Gerador);
+
+    Gerador.wGrupo(Abertura(L::envEvento, Versao));
+    Gerador.wCampo(L::idLote, idLote);
+    for (TInfEventoCollectionItem& Item : Evento) GerarEvento(Item);
+    Fechar(Gerador, L::envEvento);
+    return Gerador.ListaDeAlertas.Empty();
+}
+
+std::string TEventoNFe::DataHoraComFuso(TDateTime DataHora, int32_t cOrgao) const {
+    return DataHoraComFusoUF(DataHora, CodigoUFParaSigla(cOrgao), Gerador.Opcoes.FusoHorario);
+}
+
+void TEventoNFe::GerarEvento(TInfEventoCollectionItem& Item) {
+    TInfEvento& Ev = Item.InfEvento;
+    std::string Sequencia = std::to_string(Ev.nSeqEvento);
+    if (Sequencia.size() < 2) Sequencia = PadLeft(Sequencia, 2);
+    Ev.id = "ID" + Ev.TipoEvento() + SomenteDigitos(Ev.chNFe) + Sequencia;
+
+    Gerador.wGrupo(Abertura(L::evento, Versao));
+    Gerador.wGrupo(std::string(L::infEvento.TAG) + " Id=\"" + Ev.id + "\"");
+    if (Ev.id.size() < TamanhoId) Gerador.wAlerta("HP07", "ID", "", "ID de Evento inválido");
+
+    const int32_t cOrgao = Ev.cOrgao();
+    Gerador.wCampo(L::cOrgao, cOrgao);
+    Gerador.wCampo(L::tpAmb, TipoAmbienteToStr(Ev.tpAmb));
+    GerarDocumentoAutor(Ev);
+    Gerador.wCampo(L::chNFe, Ev.chNFe);
+    if (!ChaveAcessoCorreta(Ev.chNFe)) Gerador.wAlerta("HP12", "chNFe", "", "Chave de NFe inválida");
+    Gerador.wCampo(L::dhEvento, DataHoraComFuso(Ev.dhEvento, cOrgao));
+    Gerador.wCampo(L::tpEvento, Ev.TipoEvento());
+    Gerador.wCampo(L::nSeqEvento, Ev.nSeqEvento);
+    Gerador.wCampo(L::verEvento, Versao);
+
+    Gerador.wGrupo(std::string(L::detEvento.TAG) + " versao=\"" + Versao + "\"");
+    Gerador.wCampo(L::descEvento, Ev.DescEvento());
+    GerarDetalhe(Ev);
+    Fechar(Gerador, L::detEvento);
+    Fechar(Gerador, L::infEvento);
+
+    if (!Item.signature.URI.empty()) {
+        Item.signature.Gerador.Opcoes.IdentarXML = Gerador.Opcoes.IdentarXML;
+        Item.signature.GerarXML();
+        Gerador.wTexto(Item.signature.Gerador.ArquivoFormatoXML);
+    }
+    Fechar(Gerador, L::evento);
+}
+
+void TEventoNFe::GerarDocumentoAutor(const TInfEvento& Ev) {
+    std::string Documento = SomenteDigitos(Ev.CNPJ);
+    if (Documento.empty()) Documento = DocumentoEmitenteDaChave(Ev.chNFe);
+    if (Documento.size() == 14 && SerieDeCPF(SerieDaChave(Ev.chNFe)) && !Manifestacao(Ev.tpEvento))
+        Documento = Documento.substr(3);
+
+    // Neither element for a document of any other length: the authority answers that itself.
+    if (Documento.size() == 11) {
+        Gerador.wCampo(L::CPF, Documento);
+        if (!CPFValido(Documento)) Gerador.wAlerta(L::CPF.ID, L::CPF.TAG, L::CPF.Descricao, "Conteúdo inválido");
+    } else if (Documento.size() == 14) {
+        Gerador.wCampo(L::CNPJ, Documento);
+        if (!CNPJValido(Documento))
+            Gerador.wAlerta(L::CNPJ.ID, L::CNPJ.TAG, L::CNPJ.Descricao, "Conteúdo inválido");
+    }
+}
+
+}  // namespace nfe

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+// The dialogs every window uses: message, yes/no question, input box, open-file dialog and error box. Windows
+// reach them through Prompter(), so that tests replace them with a scripted fake and run headless. Each call
+// returns when the user has closed the dialog.
+class TPrompter {
+public:
+    virtual ~TPrompter() = default;
+
+    virtual void Mensagem(const std::string& Texto) = 0;
+    // True for "Sim".
+    virtual bool Confirmar(const std::string& Texto) = 0;
+    // The typed text, or nothing when the box is cancelled. Callers decide what a cancel means: ending the
+    // handler, an empty text, or keeping the prefilled value (PerguntarOuManter).
+    virtual std::optional<std::string> PerguntarTexto(const std::string& Titulo, const std::string& Rotulo,
+                                                      const std::string& Inicial) = 0;
+    // The file chosen, or nothing when cancelled. Filtro lists "description|pattern" pairs separated by "|"
+    // ("Arquivos XML|*.xml|Todos|*.*"); ExtensaoPadrao (without dot) is added to a name typed without one.
+    virtual std::optional<std::string> AbrirArquivo(const std::string& Titulo, const std::string& Pasta,
+                                                    const std::string& Filtro, const std::string& ExtensaoPadrao) = 0;
+    virtual void Erro(const std::string& Texto) = 0;
+
+    // The input box whose cancel keeps the prefilled value.
+    std::string PerguntarOuManter(const std::string& Titulo, const std::string& Rotulo, const std::string& Inicial) {
+        return PerguntarTexto(Titulo, Rotulo, Inicial).value_or(Inicial);
+    }
+};
+
+// The prompter in use: the one set by DefinirPrompter, else the Qt dialogs (PrompterQt.h).
+TPrompter& Prompter();
+// Not owned; it must outlive its use. Null restores the Qt dialogs.
+void DefinirPrompter(TPrompter* Prompter);

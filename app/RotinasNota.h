@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/rtl/TextUtil.h"
+
+// The small text, number and folder routines the main window's handlers share. Positions count characters, so
+// accented text (UTF-8) is handled character by character.
+
+// The characters between the first Inicio and the first Fim, both searched from the start; empty when either
+// is missing or Fim does not come after the end of Inicio.
+std::string TextoEntre(const std::string& Texto, const std::string& Inicio, const std::string& Fim);
+
+// trunc(Valor / 10^Casas + 0.5) * 10^Casas in floating point: half up for positive values; a negative value
+// still gets the 0.5 added before truncation towards zero (Arredonda(0, -2.5) is -2).
+double Arredonda(int8_t Casas, double Valor);
+
+// Without its trailing blanks (character 32 only; tabs stay).
+std::string TiraEspacosFinais(const std::string& Texto);
+
+// Accented letters of the Portuguese alphabet become plain ones and ":" becomes "."; length unchanged.
+std::string TiraAcentos(const std::string& Texto);
+
+// Scans the positions 1 to the starting length of Texto over the text as changed so far: where the character
+// equals De, it becomes Para. A longer Para pushes the later characters beyond the scan, so they stay unchanged.
+std::string TrocaCaractere(const std::string& Texto, const std::string& De, const std::string& Para);
+// TrocaCaractere with Para "@0020"; the third argument is not used.
+std::string TrocaPor0020(const std::string& Texto, const std::string& De, const std::string& Ignorado);
+
+inline std::string ApenasNumeros(const std::string& Texto) { return SomenteDigitos(Texto); }
+
+// The two check digits of a CPF over its digits; anything that does not reduce to 11 digits is false. Numbers of
+// eleven equal digits pass.
+bool ValidaCPF(const std::string& Numero);
+
+// Appends the names of the subfolders of Pasta, "." and ".." included, as the system lists them; a folder that
+// cannot be read adds nothing.
+void ListaPastas(const std::string& Pasta, std::vector<std::string>& Lista);

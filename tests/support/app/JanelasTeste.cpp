@@ -1,0 +1,109 @@
+#include "app/JanelasTeste.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLocale>
+#include <QPixmap>
+#include <QPointer>
+#include <QWidget>
+
+#include "TestPaths.h"
+#include "platform/rtl/ConfiguracaoFormato.h"
+
+namespace {
+
+// Owns the application and destroys it when the tests are over, before the process's static objects go: Qt's
+// own statics would be gone by the time a static QApplication ran its destructor.
+class TAmbienteAplicacao : public ::testing::Environment {
+public:
+    TAmbienteAplicacao() {
+        static int argc = 1;
+        static char nome[] = "talvi-testes";
+        static char* argv[] = {nome, nullptr};
+        aplicacao_ = std::make_unique<QApplication>(argc, argv);
+    }
+    void TearDown() override { aplicacao_.reset(); }
+
+private:
+    std::unique_ptr<QApplication> aplicacao_;
+};
+
+}  // namespace
+
+void GarantirAplicacaoJanelas() {
+    DefinirConfiguracaoFormato({});
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    if (QCoreApplication::instance()) return;
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    // GoogleTest takes ownership of the environment.
+    ::testing::AddGlobalTestEnvironment(new TAmbienteAplicacao);
+}
+
+TAgendadorFalso::TAgendadorFalso() { DefinirAgendador(this); }
+TAgendadorFalso::~TAgendadorFalso() { DefinirAgendador(nullptr); }
+
+void TAgendadorFalso::Agendar(QObject* Contexto, int Milissegundos, std::function<void()> Tarefa) {
+    tarefas_.push_back({agora_ + Milissegundos, Contexto, std::move(Tarefa)});
+}
+
+void TAgendadorFalso::Avancar(int Milissegundos) {
+    const int fim = agora_ + Milissegundos;
+    for (;;) {
+        auto proxima = std::min_element(tarefas_.begin(), tarefas_.end(),
+                                        [](const TTarefa& a, const TTarefa& b) { return a.Momento < b.Momento; });
+        if (proxima == tarefas_.end() || proxima->Momento > fim) break;
+        TTarefa t = std::move(*proxima);
+        tarefas_.erase(proxima);
+        agora_ = t.Momento;
+        if (t.Contexto) t.Tarefa();
+    }
+    agora_ = fim;
+}
+
+std::string PastaArtefatosJanelas() {
+    std::filesystem::path pasta = std::filesystem::path(TALVI_BINARY_DIR) / "artefacts" / "app";
+    std::filesystem::create_directories(pasta);
+    return pasta.string();
+}
+
+std::string GravarImagem(QWidget* Widget, const std::string& Nome) {
+    const std::string caminho = PastaArtefatosJanelas() + "/" + Nome + ".png";
+    Widget->grab().save(QString::fromStdString(caminho));
+    return caminho;
+}
+
+namespace {
+
+std::optional<std::string> Ambiente(const char* Nome) {
+    const char* v = std::getenv(Nome);
+    return v ? std::optional<std::string>(v) : std::nullopt;
+}
+
+void Restaurar(const char* Nome, const std::optional<std::string>& Valor) {
+    if (Valor)
+        setenv(Nome, Valor->c_str(), 1);
+    else
+        unsetenv(Nome);
+}
+
+}  // namespace
+
+TEstacaoTeste::TEstacaoTeste()
+    : base_(PastaTemporariaTeste()), instalacao_(base_ + "/talvi"), programa_(base_ + "/programa"),
+      talviDir_(Ambiente("TALVI_DIR")), programDir_(Ambiente("TALVI_PROGRAM_DIR")) {
+    std::filesystem::create_directories(instalacao_);
+    std::filesystem::create_directories(programa_);
+    setenv("TALVI_DIR", instalacao_.c_str(), 1);
+    setenv("TALVI_PROGRAM_DIR", programa_.c_str(), 1);
+}
+
+TEstacaoTeste::~TEstacaoTeste() {
+    Restaurar("TALVI_DIR", talviDir_);
+    Restaurar("TALVI_PROGRAM_DIR", programDir_);
+}

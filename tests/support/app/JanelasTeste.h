@@ -1,0 +1,65 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QPointer>
+
+#include "app/Agendador.h"
+
+class QWidget;
+
+// Support of the window tests: the QApplication under the offscreen platform with the Brazilian settings pinned
+// (Qt's locale pt_BR, dd/MM/yyyy, decimal comma), a fake timer service, and grabbing widgets to PNG files.
+
+void GarantirAplicacaoJanelas();
+// The same as a member, for fixtures whose later members make widgets.
+struct TAplicacaoJanelas {
+    TAplicacaoJanelas() { GarantirAplicacaoJanelas(); }
+};
+
+// Timers on a fake clock: tasks run when the test advances the time past their moment, in moment order.
+// Installs itself with DefinirAgendador while it lives.
+class TAgendadorFalso : public TAgendador {
+public:
+    TAgendadorFalso();
+    ~TAgendadorFalso() override;
+    void Agendar(QObject* Contexto, int Milissegundos, std::function<void()> Tarefa) override;
+    void Avancar(int Milissegundos);
+    int Agora() const { return agora_; }
+    size_t Pendentes() const { return tarefas_.size(); }
+
+private:
+    struct TTarefa {
+        int Momento;
+        QPointer<QObject> Contexto;
+        std::function<void()> Tarefa;
+    };
+    std::vector<TTarefa> tarefas_;
+    int agora_ = 0;
+};
+
+// build/artefacts/app/, created.
+std::string PastaArtefatosJanelas();
+// Renders the widget into <PastaArtefatosJanelas>/<Nome>.png and returns the path.
+std::string GravarImagem(QWidget* Widget, const std::string& Nome);
+
+// The installation folder (TALVI_DIR) and the program's folder (TALVI_PROGRAM_DIR) pointed at fresh, empty
+// folders of the running test while it lives; the previous values come back after.
+class TEstacaoTeste {
+public:
+    TEstacaoTeste();
+    ~TEstacaoTeste();
+    TEstacaoTeste(const TEstacaoTeste&) = delete;
+    TEstacaoTeste& operator=(const TEstacaoTeste&) = delete;
+
+    const std::string& Instalacao() const { return instalacao_; }
+    const std::string& Programa() const { return programa_; }
+    const std::string& Base() const { return base_; }  // the test's folder, holding both
+
+private:
+    std::string base_, instalacao_, programa_;
+    std::optional<std::string> talviDir_, programDir_;
+};

@@ -1,0 +1,62 @@
+#include "app/PrompterRoteiro.h"
+
+#include <gtest/gtest.h>
+
+TPrompterRoteiro::TPrompterRoteiro() { DefinirPrompter(this); }
+
+TPrompterRoteiro::~TPrompterRoteiro() {
+    DefinirPrompter(nullptr);
+    for (const auto& p : passos_) ADD_FAILURE() << "dialog expected but never shown: " << p.Descricao;
+}
+
+void TPrompterRoteiro::EsperarMensagem(std::string Texto) { passos_.push_back({"mensagem: " + Texto, {}, false}); }
+void TPrompterRoteiro::EsperarErro(std::string Texto) { passos_.push_back({"erro: " + Texto, {}, false}); }
+void TPrompterRoteiro::EsperarConfirmacao(std::string Texto, bool Resposta) {
+    passos_.push_back({"confirmacao: " + Texto, {}, Resposta});
+}
+void TPrompterRoteiro::EsperarPergunta(std::string Titulo, std::string Rotulo, std::string Inicial,
+                                       std::optional<std::string> Resposta) {
+    passos_.push_back({"pergunta: " + Titulo + " | " + Rotulo + " | " + Inicial, std::move(Resposta), false});
+}
+void TPrompterRoteiro::EsperarArquivo(std::string Titulo, std::optional<std::string> Resposta) {
+    passos_.push_back({"arquivo: " + Titulo, std::move(Resposta), false});
+}
+
+const TPrompterRoteiro::TPasso* TPrompterRoteiro::Proximo(const std::string& Descricao) {
+    Registro.push_back(Descricao);
+    if (passos_.empty()) {
+        ADD_FAILURE() << "unexpected dialog: " << Descricao;
+        return nullptr;
+    }
+    atual_ = passos_.front();
+    passos_.pop_front();
+    // A file dialog is matched on its title alone; its folder and filter are in the record.
+    const bool confere = Descricao.rfind("arquivo: ", 0) == 0 ? Descricao.rfind(atual_.Descricao + " | ", 0) == 0
+                                                              : Descricao == atual_.Descricao;
+    if (!confere) {
+        ADD_FAILURE() << "dialog shown: " << Descricao << "\nexpected:     " << atual_.Descricao;
+        return nullptr;
+    }
+    return &atual_;
+}
+
+void TPrompterRoteiro::Mensagem(const std::string& Texto) { Proximo("mensagem: " + Texto); }
+void TPrompterRoteiro::Erro(const std::string& Texto) { Proximo("erro: " + Texto); }
+
+bool TPrompterRoteiro::Confirmar(const std::string& Texto) {
+    const TPasso* p = Proximo("confirmacao: " + Texto);
+    return p && p->Sim;
+}
+
+std::optional<std::string> TPrompterRoteiro::PerguntarTexto(const std::string& Titulo, const std::string& Rotulo,
+                                                             const std::string& Inicial) {
+    const TPasso* p = Proximo("pergunta: " + Titulo + " | " + Rotulo + " | " + Inicial);
+    return p ? p->Resposta : std::nullopt;
+}
+
+std::optional<std::string> TPrompterRoteiro::AbrirArquivo(const std::string& Titulo, const std::string& Pasta,
+                                                          const std::string& Filtro,
+                                                          const std::string& ExtensaoPadrao) {
+    const TPasso* p = Proximo("arquivo: " + Titulo + " | " + Pasta + " | " + Filtro + " | " + ExtensaoPadrao);
+    return p ? p->Resposta : std::nullopt;
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/Prompter.h"
+
+// A prompter for the window tests: every dialog must be expected, in order, with its exact text; the answers come
+// from the script. An unexpected dialog, or a dialog of another kind or text, is a test failure (and answers as a
+// cancel); dialogs still expected when the fake is destroyed are a failure too. Every text shown is recorded.
+// It installs itself with DefinirPrompter while it lives.
+class TPrompterRoteiro : public TPrompter {
+public:
+    TPrompterRoteiro();
+    ~TPrompterRoteiro() override;
+
+    void EsperarMensagem(std::string Texto);
+    void EsperarErro(std::string Texto);
+    void EsperarConfirmacao(std::string Texto, bool Resposta);
+    // Resposta nothing: the box is cancelled. The prefilled text is checked too.
+    void EsperarPergunta(std::string Titulo, std::string Rotulo, std::string Inicial,
+                         std::optional<std::string> Resposta);
+    void EsperarArquivo(std::string Titulo, std::optional<std::string> Resposta);
+
+    // "mensagem: text", "erro: text", "confirmacao: text", "pergunta: title | label | prefilled",
+    // "arquivo: title | folder | filter | extension", in the order shown.
+    std::vector<std::string> Registro;
+
+    void Mensagem(const std::string& Texto) override;
+    bool Confirmar(const std::string& Texto) override;
+    std::optional<std::string> PerguntarTexto(const std::string& Titulo, const std::string& Rotulo,
+                                              const std::string& Inicial) override;
+    std::optional<std::string> AbrirArquivo(const std::string& Titulo, const std::string& Pasta,
+                                            const std::string& Filtro, const std::string& ExtensaoPadrao) override;
+    void Erro(const std::string& Texto) override;
+
+private:
+    struct TPasso {
+        std::string Descricao;  // as the record line it must match
+        std::optional<std::string> Resposta;
+        bool Sim = false;
+    };
+    const TPasso* Proximo(const std::string& Descricao);
+
+    std::deque<TPasso> passos_;
+    TPasso atual_;
+};

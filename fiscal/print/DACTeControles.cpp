@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/rtl/Decimal.h"
+
 namespace cte::dacte {
 
 namespace {
@@ -60,5 +62,16 @@ void LinhaDeCorte(TBanda& Banda, double Topo, double Largura) {
     for (double x = 0; x < Largura; x += Traco + Intervalo)
         Banda.Adicionar(LinhaHorizontal("", x, Topo, std::min(Traco, Largura - x)));
 }
+
+void Campo(TBanda& b, const std::string& Nome, const std::string& Legenda, double x, double y, double w, double h,
+           TAlinhamento Alinhamento) {
+    b.Adicionar(Caixa("cx" + Nome.substr(3), x, y, w, h));
+    b.Adicionar(Texto("rllTitulo" + Nome.substr(3), Legenda, x + 2, y + 2, w - 4, dacte::Legenda, false, Alinhamento));
+    b.Adicionar(Texto(Nome, "", x + 2, y + 12, w - 4, Valor, true, Alinhamento));
+}
+
+std::string TextoMoeda(double Valor) { return FormatarDecimalBR("#,###,###,##0.00", Valor); }
+
+std::string TextoQuantidade(double Valor) { return FormatarDecimalBR(",0.0000", Valor); }
 
 }  // namespace cte::dacte

@@ -27,5 +27,13 @@ TControle LinhaHorizontal(const std::string& Nome, double Esquerda, double Topo,
 TControle LinhaVertical(const std::string& Nome, double Esquerda, double Topo, double Altura);
 // A dashed cutting line across the band at Topo.
 void LinhaDeCorte(TBanda& Banda, double Topo, double Largura);
+// A framed box with a caption over a bold value: the frame "cx" + the name without its first three letters, the
+// caption "rllTitulo" + the same, the value Nome.
+void Campo(TBanda& Banda, const std::string& Nome, const std::string& Legenda, double Esquerda, double Topo,
+           double Largura, double Altura, TAlinhamento Alinhamento = TAlinhamento::Centro);
+
+// Money with two decimals and quantities with four, "," decimal and "." thousands separators.
+std::string TextoMoeda(double Valor);
+std::string TextoQuantidade(double Valor);
 
 }  // namespace cte::dacte

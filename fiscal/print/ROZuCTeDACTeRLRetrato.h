@@ -5,7 +5,9 @@
 // the printing component by its before-print step. Page-1 bands that no longer fit go on to the next page.
 //
 // The groups of this file: ROZuCTeDACTeRLRetrato.cpp (band table, report start), _cabecalho.cpp (header and
-// protocol block), _recibos.cpp (receipt stubs), _obs.cpp (observations and marks, notes, footer).
+// protocol block), _recibos.cpp (receipt stubs), _partes.cpp (parties of a CT-e and a CT-e OS), _carga.cpp
+// (cargo and insurance, complemented CT-e, service of a CT-e OS), _valores.cpp (value components and taxes),
+// _obs.cpp (observations and marks, notes, footer).
 
 #include <memory>
 #include <string>
@@ -46,6 +48,12 @@ private:
     void RLCTeBeforePrint();
     void rlb_01_ReciboBeforePrint(TBanda& Banda);
     void rlb_02_CabecalhoBeforePrint(TBanda& Banda);
+    void rlb_03_DadosDACTeBeforePrint(TBanda& Banda);
+    void rlb_03_DadosDACTe_OSBeforePrint(TBanda& Banda);
+    void rlb_04_DadosNotaFiscalBeforePrint(TBanda& Banda);
+    void rlb_05_ComplementoBeforePrint(TBanda& Banda);
+    void rlb_CTeOS_PrestacaoServicoBeforePrint(TBanda& Banda);
+    void rlb_06_ValorPrestacaoBeforePrint(TBanda& Banda);
     void rlb_09_ObsBeforePrint(TBanda& Banda);
     void rlb_16_DadosExcEmitenteBeforePrint(TBanda& Banda);
     void rlb_17_SistemaBeforePrint(TBanda& Banda);
@@ -54,6 +62,8 @@ private:
     void cabecalhoVersao30(TBanda& Banda);
     void BlocoProtocolo(TBanda& Banda);
     void AreaQRCode(TBanda& Banda);
+    void tomadorMod67(TBanda& Banda);
+    void dadosNotaFiscalVersao30(TBanda& Banda);
 
     static const std::vector<TLinhaBanda>& Bandas();
     // The text ProtocoloCTe keeps for the whole program.

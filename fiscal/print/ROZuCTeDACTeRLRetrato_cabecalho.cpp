@@ -42,14 +42,6 @@ constexpr const char* LinhasDoBloco[] = {"linChave1", "linChave2", "linChave3"};
 constexpr const char* TextoConsulta1 = "Consulta de autenticidade no portal nacional do CT-e, no site da Sefaz";
 constexpr const char* TextoConsulta2 = "Autorizadora ou em www.cte.fazenda.gov.br/portal";
 
-// A caption over a value inside a box.
-void Campo(TBanda& b, const std::string& Nome, const std::string& Legenda, double x, double y, double w, double h) {
-    b.Adicionar(Caixa("cx" + Nome.substr(3), x, y, w, h));
-    b.Adicionar(Texto("rllTitulo" + Nome.substr(3), Legenda, x + 2, y + 2, w - 4, dacte::Legenda, false,
-                      TAlinhamento::Centro));
-    b.Adicionar(Texto(Nome, "", x + 2, y + 12, w - 4, dacte::Valor, true, TAlinhamento::Centro));
-}
-
 std::string DadosEmitente(const TCTe& CTe, const TROZuCTeDACTeRL& DACTe) {
     const TEnderEmit& e = CTe.emit.enderEmit;
     std::string dados = e.xLgr + (e.nro == "0" ? "" : ", " + e.nro);

@@ -10,6 +10,12 @@ namespace cte::dacte {
 void MontarRecibo(TBanda& Banda);
 void MontarReciboAereo(TBanda& Banda);
 void MontarCabecalho(TBanda& Banda);
+void MontarDadosDACTe(TBanda& Banda);
+void MontarDadosDACTeOS(TBanda& Banda);
+void MontarDadosNotaFiscal(TBanda& Banda);
+void MontarComplemento(TBanda& Banda);
+void MontarPrestacaoServico(TBanda& Banda);
+void MontarValorPrestacao(TBanda& Banda);
 void MontarObs(TBanda& Banda);
 void MontarDadosExcEmitente(TBanda& Banda);
 void MontarSistema(TBanda& Banda);

@@ -5,6 +5,9 @@
 
 // Barcode symbols as modules, for the report controls.
 
+// The blank margin, in modules, that a Code 128 symbol needs on each side to be read.
+inline constexpr int ZonaSilenciosaCode128 = 10;
+
 // Code 128 set C of an even count of digits: the widths, in modules, of the alternating bars and spaces of the
 // whole symbol (start C, one symbol per digit pair, modulo-103 check, stop), beginning with a bar, without quiet
 // zones. Raises EROZuException for an empty text, an odd count of digits or any other character.

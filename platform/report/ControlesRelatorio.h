@@ -32,7 +32,7 @@ enum class TTipoControle {
     Linha,         // from (Esquerda, Topo) to (Esquerda + Largura, Topo + Altura)
     Moldura,       // the sides of the box named by Lados
     Retangulo,     // the box filled
-    CodigoBarras,  // Code 128 set C of the digits of Texto, bars stretched over the box
+    CodigoBarras,  // Code 128 set C of the digits of Texto, bars centred in the box with a ten-module margin each side
     QRCode,        // QR code of the bytes of Texto, square modules centred in the box
     NumeroPagina,  // Texto with "{pagina}" and "{total}" replaced by the report's page number and page count
 };

@@ -113,8 +113,10 @@ private:
         std::vector<int> barras = BarrasCode128C(digitos);
         int modulos = 0;
         for (int b : barras) modulos += b;
-        const double modulo = caixa.width() / modulos;
-        double x = caixa.left();
+        // Scanners need a blank margin of ten modules on each side, which the box's neighbours (frame lines,
+        // texts) do not leave: the bars are narrowed and centred so that the box itself holds that margin.
+        const double modulo = caixa.width() / (modulos + 2 * ZonaSilenciosaCode128);
+        double x = caixa.left() + ZonaSilenciosaCode128 * modulo;
         for (size_t i = 0; i < barras.size(); ++i) {
             if (i % 2 == 0) Novo(TTipoItem::Retangulo, QRectF(x, caixa.top(), barras[i] * modulo, caixa.height()));
             x += barras[i] * modulo;

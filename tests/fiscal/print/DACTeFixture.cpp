@@ -1,7 +1,9 @@
 #include "DACTeFixture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <regex>
+#include <sstream>
 
 #include "CTeFixture.h"
 #include "Programa.h"
@@ -51,6 +53,49 @@ std::string TextoBruto(const std::string& Pdf, int Pagina) {
     return ExecutarPrograma(args);
 }
 
+std::optional<TPalavraPdf> AcharFrase(const std::vector<TPalavraPdf>& Palavras, const std::string& Frase,
+                                      double Abaixo) {
+    std::vector<std::string> partes;
+    std::istringstream palavras(Frase);
+    for (std::string parte; palavras >> parte;) partes.push_back(parte);
+    for (size_t i = 0; i + partes.size() <= Palavras.size(); ++i) {
+        TPalavraPdf caixa = Palavras[i];
+        if (caixa.Pagina != 1 || caixa.yMin < Abaixo) continue;
+        bool igual = true;
+        for (size_t j = 0; j < partes.size() && igual; ++j) {
+            const TPalavraPdf& p = Palavras[i + j];
+            igual = p.Texto == partes[j] && p.Pagina == 1;
+            caixa.xMin = std::min(caixa.xMin, p.xMin), caixa.xMax = std::max(caixa.xMax, p.xMax);
+            caixa.yMin = std::min(caixa.yMin, p.yMin), caixa.yMax = std::max(caixa.yMax, p.yMax);
+        }
+        if (igual) {
+            caixa.Texto = Frase;
+            return caixa;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string LegendaSobre(const std::vector<TPalavraPdf>& Palavras, const std::string& Valor,
+                         const std::vector<std::string>& Legendas, double Abaixo) {
+    constexpr double Linha = 40;  // points: how far above the value its caption row may be
+    const std::optional<TPalavraPdf> valor = AcharFrase(Palavras, Valor, Abaixo);
+    if (!valor) return "";
+    std::string achada;
+    double esquerda = -1;
+    for (const std::string& legenda : Legendas) {
+        const std::optional<TPalavraPdf> l = AcharFrase(Palavras, legenda, valor->yMin - Linha);
+        if (!l || l->yMax > valor->yMin || l->xMin > valor->xMin + 0.5 || l->xMin <= esquerda) continue;
+        esquerda = l->xMin;
+        achada = legenda;
+    }
+    return achada;
+}
+
+bool TemLinha(const std::string& Codigos, const std::string& Linha) {
+    return ("\n" + Codigos).find("\n" + Linha + "\n") != std::string::npos;
+}
+
 std::string Compacto(const std::string& Texto) { return std::regex_replace(Texto, std::regex("\\s+"), " "); }
 
 void DACTeTeste::SetUp() {
@@ -82,29 +127,6 @@ std::string DACTeTeste::Codigos(const std::string& Arquivo, const std::string& N
         return LerCodigos(png);
     } catch (const std::exception&) {
         return "";  // zbarimg fails when it finds no symbol
-    }
-}
-
-}  // namespace dacte_teste
-
-namespace dacte_teste {
-
-std::string DACTeTeste::CodigoBarras(const std::string& Arquivo, const TCTe& CTe, double Altura,
-                                     const std::string& Nome) {
-    const QRectF barras = CaixaBarras(FormularioPreparado(CTe, dacte).documento, Altura);
-    if (barras.isNull()) return "";
-    constexpr double Escala = 300.0 / 96.0;
-    const QRectF corte = barras.adjusted(-3, -2, 3, 2);
-    const std::string prefixo = PastaArtefatosImpressao() + "/" + Nome;
-    ExecutarPrograma({"pdftoppm", "-png", "-singlefile", "-r", "300", "-f", "1", "-l", "1", "-x",
-                      std::to_string(std::lround(corte.left() * Escala)), "-y",
-                      std::to_string(std::lround(corte.top() * Escala)), "-W",
-                      std::to_string(std::lround(corte.width() * Escala)), "-H",
-                      std::to_string(std::lround(corte.height() * Escala)), Arquivo, prefixo});
-    try {
-        return Trim(LerCodigos(prefixo + ".png"));
-    } catch (const std::exception&) {
-        return "";
     }
 }
 

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "fiscal/cte/pcteCTe.h"
 #include "fiscal/print/ROZuCTeDACTeRLClass.h"
@@ -28,6 +30,15 @@ std::string TextoBruto(const std::string& Pdf, int Pagina);
 // The text with every run of blanks and line breaks made one blank.
 std::string Compacto(const std::string& Texto);
 
+// The words of Frase drawn one after the other on page 1, below the height Abaixo (points), as one box; nothing
+// when they are not there.
+std::optional<TPalavraPdf> AcharFrase(const std::vector<TPalavraPdf>& Palavras, const std::string& Frase,
+                                      double Abaixo = 0);
+// The caption whose column holds the phrase Valor (found below Abaixo): of the Legendas on the row just above the
+// value, the one starting furthest right but not right of it. Empty when the value or such a caption is missing.
+std::string LegendaSobre(const std::vector<TPalavraPdf>& Palavras, const std::string& Valor,
+                         const std::vector<std::string>& Legendas, double Abaixo = 0);
+
 // The A4 layout of a CT-e prepared without output, for checks on the laid-out page.
 struct FormularioPreparado {
     FormularioPreparado(const cte::TCTe& CTe, cte::TROZuCTeDACTeRL& DACTe);
@@ -37,6 +48,10 @@ struct FormularioPreparado {
 
 // The box around the bars that are Altura high on page 1 (design pixels on the page); empty when none.
 QRectF CaixaBarras(const TDocumentoPreparado& Documento, double Altura);
+// The modules of the Code 128 C symbol of a 44-digit key: start, 22 digit pairs, check and stop.
+inline constexpr int ModulosChave = 11 + 22 * 11 + 11 + 13;
+// Whether Linha is one of the lines of Codigos.
+bool TemLinha(const std::string& Codigos, const std::string& Linha);
 
 class DACTeTeste : public ::testing::Test {
 protected:
@@ -46,12 +61,8 @@ protected:
     std::string Pdf(const cte::TCTe& CTe, const std::string& Nome);
     // The compact text of page 1 of the CT-e's DACTE in drawing order (pdftotext -raw).
     std::string TextoPagina1(const cte::TCTe& CTe, const std::string& Nome);
-    // The codes zbarimg reads on page 1 rendered at 300 dpi, one a line.
+    // The codes zbarimg reads on the whole of page 1 rendered at 300 dpi, one a line; empty for none.
     std::string Codigos(const std::string& Pdf, const std::string& Nome);
-    // The code zbarimg reads in the box of the bars Altura high, cut out of page 1 at 300 dpi as a scanner aimed
-    // at it sees it (the frame lines beside the bars leave less than the symbol's quiet zone); empty for none.
-    std::string CodigoBarras(const std::string& Pdf, const cte::TCTe& CTe, double Altura, const std::string& Nome);
-
     TComServicoGravador servico;  // the report adapter sets the process's printer
     cte::TROZuCTeDACTeRL dacte;
     std::string pasta;

@@ -44,9 +44,10 @@ TEST_F(DACTeRetrato, SalvarPDFWritesTheA4PageWithItsInformationKeyAndCodes) {
         SCOPED_TRACE(esperado);
         EXPECT_NE(texto.find(esperado), std::string::npos) << texto;
     }
-    EXPECT_EQ(CodigoBarras(pdf, c, 30, "chave-57"), chave);
+    // Both symbols read from the whole page, frame lines and texts around them.
     const std::string codigos = Codigos(pdf, "dacte-a4-57");
-    EXPECT_NE(codigos.find(std::string(TextoQRCode) + "\n"), std::string::npos) << codigos;
+    EXPECT_TRUE(TemLinha(codigos, chave)) << codigos;
+    EXPECT_TRUE(TemLinha(codigos, TextoQRCode)) << codigos;
 }
 
 TEST_F(DACTeRetrato, MarksAndProtocolHeadingsFollowTheStatus) {
@@ -141,8 +142,9 @@ TEST_F(DACTeRetrato, ContingencyShowsTheContingencyKeyUntilAuthorized) {
         const std::string contingencia = TROZuCTe::GerarChaveContingencia(c);
         ASSERT_EQ(contingencia.size(), 36u);
         const std::string nome = "contingencia-" + std::to_string(n++);
-        EXPECT_EQ(CodigoBarras(pdf, c, 30, nome + "-chave"), SomenteDigitos(c.infCTe.Id));
-        EXPECT_EQ(CodigoBarras(pdf, c, 16, nome), caso.ChaveContingencia ? contingencia : "");
+        const std::string codigos = Codigos(pdf, nome);
+        EXPECT_TRUE(TemLinha(codigos, SomenteDigitos(c.infCTe.Id))) << codigos;
+        EXPECT_EQ(TemLinha(codigos, contingencia), caso.ChaveContingencia) << codigos;
         EXPECT_EQ(texto.find("DADOS DO CT-E " + ChaveEmGrupos(contingencia)) != std::string::npos,
                   caso.ChaveContingencia)
             << texto;
@@ -166,7 +168,9 @@ TEST_F(DACTeRetrato, WithoutQRTextTheKeyBlockTakesTheQRArea) {
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.Caso);
         const TCTe c = DocumentoDACTe(57, [&](TCTe& d) { d.infCTeSupl.qrCodCTe = caso.QR; });
-        EXPECT_NEAR(CaixaBarras(FormularioPreparado(c, dacte).documento, 30).width(), caso.Largura, 1e-6);
+        // The bars keep ten blank modules of the block's width on each side.
+        const double modulo = caso.Largura / (ModulosChave + 20);
+        EXPECT_NEAR(CaixaBarras(FormularioPreparado(c, dacte).documento, 30).width(), ModulosChave * modulo, 1e-6);
         const std::string codigos = Codigos(Pdf(c, "qr-" + std::to_string(n)), "qr-" + std::to_string(n));
         ++n;
         EXPECT_EQ(codigos.find("https://") != std::string::npos, caso.Largura == 292) << codigos;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "RelatorioFixture.h"
 #include "platform/rtl/Excecoes.h"
 
@@ -63,6 +65,30 @@ TEST_F(CodigoBarras, Code128CSymbolWidthsAndBadInput) {
     TRelatorio r;
     r.AdicionarBanda(TTipoBanda::Titulo, "b", 60).Adicionar(Simbolo(TTipoControle::CodigoBarras, "123", 0, 200, 40));
     EXPECT_THROW(r.Preparar(), EROZuException);
+}
+
+TEST_F(CodigoBarras, BarsLeaveTheQuietZoneInsideTheirBox) {
+    // "12" has 46 modules; with ten blank modules each side the box holds 66.
+    const struct {
+        const char* Caso;
+        double Largura;
+    } casos[] = {{"wide box", 200}, {"narrow box", 66}};
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.Caso);
+        TRelatorio r;
+        r.MargemEsquerda = r.MargemSuperior = 0;
+        r.AdicionarBanda(TTipoBanda::Titulo, "b", 60)
+            .Adicionar(Simbolo(TTipoControle::CodigoBarras, "12", 0, caso.Largura, 40));
+        double esquerda = 1e9, direita = -1e9;
+        for (const TItemPreparado& item : r.Preparar().Paginas.at(0).Itens) {
+            ASSERT_EQ(item.Tipo, TTipoItem::Retangulo);
+            esquerda = std::min(esquerda, item.Caixa.left());
+            direita = std::max(direita, item.Caixa.right());
+        }
+        const double modulo = caso.Largura / 66;
+        EXPECT_NEAR(esquerda, 40 + ZonaSilenciosaCode128 * modulo, 1e-9);
+        EXPECT_NEAR(direita, 40 + caso.Largura - ZonaSilenciosaCode128 * modulo, 1e-9);
+    }
 }
 
 TEST_F(CodigoBarras, QrModulesHaveAOneModuleQuietZone) {

@@ -1,0 +1,236 @@
+#include "fiscal/print/ROZuCTeDACTeRLRetrato.h"
+
+#include <algorithm>
+#include <iterator>
+#include <string>
+
+#include "fiscal/cte/pcteCTe.h"
+#include "fiscal/cte/pcteConversaoCTe.h"
+#include "fiscal/print/DACTeControles.h"
+#include "fiscal/print/ROZuCTeDACTeRLClass.h"
+#include "fiscal/print/ROZuCTeDACTeRLRetrato_montagem.h"
+#include "platform/report/Medidas.h"
+#include "platform/rtl/TextUtil.h"
+
+namespace cte {
+
+namespace {
+
+using namespace dacte;
+
+constexpr double Largura = 742;
+constexpr double AlturaCarga = 90;
+constexpr double TopoQuantidades = 22;  // below the product, other characteristics and cargo value
+constexpr double LinhasQuantidades = TopoQuantidades + 11;
+
+// The quantity columns: caption, the memo's name, and the left edge and width before and from layout 3.00.
+struct TColunaQuantidade {
+    const char* Nome;
+    const char* Legenda;
+    double x20, w20, x30, w30;
+};
+constexpr TColunaQuantidade Colunas[] = {
+    {"rlmQtdPesoBruto", "PESO BRUTO (Kg)", 3, 66, 5, 100},
+    {"rlmQtdPesoBC", "PESO BASE CÁLC. (Kg)", 72, 82, 118, 100},
+    {"rlmQtdPesoAferido", "PESO AFERIDO (Kg)", 158, 72, 232, 100},
+    {"rlmQtdCubagem", "CUBAGEM (M3)", 234, 62, 341, 100},
+    {"rlmQtdVolumes", "QTDE. VOLUMES (Unid)", 300, 96, 456, 280},
+};
+constexpr double Separadores20[] = {70, 156, 232, 298};
+constexpr double Separadores30[] = {112, 224, 336, 448};
+constexpr const char* NomesSeparadores[] = {"linQtd1", "linQtd2", "linQtd3", "linQtd4"};
+
+// The insurance box of the layouts before 3.00, at the right of the quantities.
+constexpr double Seguro = 400;
+constexpr struct {
+    const char* Nome;
+    const char* Legenda;
+    double x, w;
+} ColunasSeguro[] = {
+    {"rlmRespSeguroMerc", "RESPONSÁVEL", Seguro, 62},
+    {"rlmNomeSeguradora", "NOME DA SEGURADORA", Seguro + 62, 104},
+    {"rlmNroApolice", "NÚMERO DA APÓLICE", Seguro + 166, 82},
+    {"rlmNroAverbacao", "NÚMERO DA AVERBAÇÃO", Seguro + 248, Largura - Seguro - 248},
+};
+
+// The column of one cargo quantity and its text; each quantity adds one line to one column.
+const char* ColunaDaQuantidade(const TInfQCollectionItem& q, double& Quantidade) {
+    Quantidade = q.qCarga;
+    switch (q.cUnid) {
+        case uKG:
+        case uTON: {
+            if (q.cUnid == uTON) Quantidade *= 1000;
+            const std::string medida = UpperCase(Trim(q.tpMed));
+            if (medida == "PESO BRUTO") return "rlmQtdPesoBruto";
+            if (medida == "PESO BASE DE CALCULO" || medida == "PESO BC") return "rlmQtdPesoBC";
+            return "rlmQtdPesoAferido";
+        }
+        case uM3:
+            return "rlmQtdCubagem";
+        case uUNIDADE:
+        case uLITROS:
+        case uMMBTU:
+            return "rlmQtdVolumes";
+        default:
+            return nullptr;
+    }
+}
+
+void AcrescentarLinha(TControle& Memo, const std::string& Linha) {
+    Memo.Texto += (Memo.Texto.empty() ? "" : "\n") + Linha;
+}
+
+double AlturaDoTexto(const TControle& Memo) {
+    if (Memo.Texto.empty()) return 0;
+    return static_cast<double>(QuebrarLinhas(Memo.Fonte, Memo.Texto, Memo.Largura).size()) * AlturaLinha(Memo.Fonte);
+}
+
+// The title row of a band: a frame line under a centred bold caption.
+void TituloBanda(TBanda& b, const char* Titulo, double w = Largura) {
+    b.Adicionar(Texto("", Titulo, 4, 1, w - 8, Legenda, true, TAlinhamento::Centro));
+    b.Adicionar(LinhaHorizontal("", 0, 11, w));
+}
+
+}  // namespace
+
+namespace dacte {
+
+void MontarDadosNotaFiscal(TBanda& b) {
+    b.Adicionar(Caixa("cxCarga", 0, 0, Largura, AlturaCarga - 2));
+    Campo(b, "rllProdPredominante", "PRODUTO PREDOMINANTE", 0, 0, 300, TopoQuantidades, TAlinhamento::Esquerda);
+    Campo(b, "rllOutrasCaracCarga", "OUTRAS CARACTERÍSTICAS DA CARGA", 300, 0, 280, TopoQuantidades,
+          TAlinhamento::Esquerda);
+    Campo(b, "rllVlrTotalMerc", "VALOR TOTAL DA MERCADORIA", 580, 0, Largura - 580, TopoQuantidades,
+          TAlinhamento::Esquerda);
+    for (const char* nome : {"rllProdPredominante", "rllOutrasCaracCarga", "rllVlrTotalMerc"}) {
+        b.Controle(nome).Topo -= 1;
+        b.Controle(nome).Fonte.Negrito = false;
+    }
+    b.Controle("rllVlrTotalMerc").Fonte.Negrito = true;
+    for (const TColunaQuantidade& c : Colunas) {
+        b.Adicionar(Texto(std::string("rllTitulo") + (c.Nome + 3), c.Legenda, c.x30, TopoQuantidades + 1, c.w30));
+        b.Adicionar(Memo(c.Nome, "", c.x30, LinhasQuantidades, c.w30, 0, Valor));
+    }
+    for (const char* nome : NomesSeparadores) b.Adicionar(LinhaVertical(nome, 0, TopoQuantidades, 0));
+    b.Adicionar(LinhaVertical("linSeguro", Seguro - 2, TopoQuantidades, AlturaCarga - 2 - TopoQuantidades));
+    for (const auto& c : ColunasSeguro) {
+        b.Adicionar(Texto(std::string("rllTitulo") + (c.Nome + 3), c.Legenda, c.x + 2, TopoQuantidades + 1, c.w - 4));
+        b.Adicionar(Memo(c.Nome, "", c.x + 2, LinhasQuantidades, c.w - 4, 0, Legenda + 1));
+    }
+}
+
+void MontarComplemento(TBanda& b) {
+    b.Adicionar(Caixa("", 0, 0, Largura, 79));
+    TituloBanda(b, "CT-e COMPLEMENTADO");
+    const double metade = Largura / 2, chave = 250;
+    b.Adicionar(LinhaVertical("", metade, 11, 68));
+    for (int lado = 0; lado < 2; ++lado) {
+        const double x = lado * metade;
+        const std::string n = std::to_string(lado + 1);
+        b.Adicionar(LinhaVertical("", x + chave, 11, 68));
+        b.Adicionar(Texto("", "CHAVE DO CT-E COMPLEMENTADO", x + 4, 13, chave - 8));
+        b.Adicionar(Texto("", "VALOR COMPLEMENTADO", x + chave + 4, 13, metade - chave - 8));
+        b.Adicionar(LinhaHorizontal("", x, 22, metade));
+        b.Adicionar(Memo("rlmCompChave" + n, "", x + 4, 25, chave - 8, 0, Valor));
+        b.Adicionar(
+            Memo("rlmCompValor" + n, "", x + chave + 4, 25, metade - chave - 8, 0, Valor, TAlinhamento::Direita));
+    }
+}
+
+void MontarPrestacaoServico(TBanda& b) {
+    b.Adicionar(Caixa("cxPrestacao", 0, 0, Largura, 75));
+    TituloBanda(b, "INFORMAÇÕES DA PRESTAÇÃO DO SERVIÇO");
+    b.Adicionar(Texto("", "QUANTIDADE", 4, 13, 112));
+    b.Adicionar(Texto("", "DESCRIÇÃO DOS SERVIÇOS PRESTADOS", 124, 13, Largura - 128));
+    b.Adicionar(LinhaHorizontal("", 0, 22, Largura));
+    b.Adicionar(LinhaVertical("linPrestacao", 120, 11, 64));
+    b.Adicionar(Memo("rlmQtdServico", "", 4, 25, 112, 0, Valor, TAlinhamento::Direita));
+    b.Adicionar(Memo("rlmDescServico", "", 124, 25, Largura - 128, 0, Valor));
+}
+
+}  // namespace dacte
+
+void TfrmDACTeRLRetrato::rlb_04_DadosNotaFiscalBeforePrint(TBanda& b) {
+    const TInfCarga& carga = fpCTe->infCTeNorm.infCarga;
+    b.Controle("rllProdPredominante").Texto = carga.proPred;
+    b.Controle("rllOutrasCaracCarga").Texto = carga.xOutCat;
+    b.Controle("rllVlrTotalMerc").Texto = TextoMoeda(carga.vCarga);
+
+    for (const TColunaQuantidade& c : Colunas) b.Controle(c.Nome).Texto.clear();
+    for (int i = 0; i < carga.infQ.Count(); ++i) {
+        const TInfQCollectionItem& q = carga.infQ.Items(i);
+        double quantidade = 0;
+        const char* coluna = ColunaDaQuantidade(q, quantidade);
+        if (!coluna) continue;
+        const std::string texto = TextoQuantidade(quantidade);
+        AcrescentarLinha(b.Controle(coluna), std::string(coluna) == "rlmQtdVolumes"
+                                                 ? q.tpMed + ": " + texto + " " + UnidMedToDescricao(q.cUnid)
+                                                 : texto);
+    }
+
+    const TSegCollection& seguros = fpCTe->infCTeNorm.seg;
+    for (const auto& c : ColunasSeguro) b.Controle(c.Nome).Texto.clear();
+    for (int i = 0; i < seguros.Count(); ++i) {
+        const TSegCollectionItem& s = seguros.Items(i);
+        AcrescentarLinha(b.Controle("rlmRespSeguroMerc"), RspSegCTeToDescricao(s.respSeg));
+        AcrescentarLinha(b.Controle("rlmNomeSeguradora"), s.xSeg);
+        AcrescentarLinha(b.Controle("rlmNroApolice"), s.nApol);
+        AcrescentarLinha(b.Controle("rlmNroAverbacao"), s.nAver);
+    }
+    dadosNotaFiscalVersao30(b);
+}
+
+// From layout 3.00 the insurance moved to its own group: the quantities take the whole width.
+void TfrmDACTeRLRetrato::dadosNotaFiscalVersao30(TBanda& b) {
+    const bool versao30 = fpCTe->infCTe.versao >= 3;
+    for (const TColunaQuantidade& c : Colunas) {
+        for (TControle* controle : {&b.Controle(c.Nome), &b.Controle(std::string("rllTitulo") + (c.Nome + 3))}) {
+            controle->Esquerda = versao30 ? c.x30 : c.x20;
+            controle->Largura = versao30 ? c.w30 : c.w20;
+        }
+        b.Controle(c.Nome).Altura = AlturaDoTexto(b.Controle(c.Nome));
+    }
+    // Long lists make the band grow rather than run over the next one.
+    double linhas = 0;
+    for (const TColunaQuantidade& c : Colunas) linhas = std::max(linhas, b.Controle(c.Nome).Altura);
+    for (const auto& c : ColunasSeguro) {
+        b.Controle(c.Nome).Altura = AlturaDoTexto(b.Controle(c.Nome));
+        if (!versao30) linhas = std::max(linhas, b.Controle(c.Nome).Altura);
+    }
+    b.Altura = std::max(AlturaCarga, LinhasQuantidades + linhas + 4);
+    b.Controle("cxCarga").Altura = b.Altura - 2;
+    b.Controle("linSeguro").Altura = b.Altura - 2 - TopoQuantidades;
+
+    const double* separadores = versao30 ? Separadores30 : Separadores20;
+    for (size_t i = 0; i < std::size(NomesSeparadores); ++i) {
+        TControle& linha = b.Controle(NomesSeparadores[i]);
+        linha.Esquerda = separadores[i];
+        linha.Altura = b.Altura - 2 - TopoQuantidades;
+    }
+    b.Controle("linSeguro").Visivel = !versao30;
+    for (const auto& c : ColunasSeguro)
+        b.Controle(c.Nome).Visivel = b.Controle(std::string("rllTitulo") + (c.Nome + 3)).Visivel = !versao30;
+}
+
+void TfrmDACTeRLRetrato::rlb_05_ComplementoBeforePrint(TBanda& b) {
+    b.Controle("rlmCompChave1").Texto = fpCTe->infCteComp.chave;
+    b.Controle("rlmCompValor1").Texto = TextoMoeda(fpCTe->vPrest.vTPrest);
+    for (const char* nome : {"rlmCompChave1", "rlmCompValor1", "rlmCompChave2", "rlmCompValor2"})
+        b.Controle(nome).Altura = AlturaDoTexto(b.Controle(nome));
+}
+
+// The quantity and the description each under its caption; the description's lines make the band grow.
+void TfrmDACTeRLRetrato::rlb_CTeOS_PrestacaoServicoBeforePrint(TBanda& b) {
+    const TinfServico& servico = fpCTe->infCTeNorm.infServico;
+    TControle& quantidade = b.Controle("rlmQtdServico");
+    TControle& descricao = b.Controle("rlmDescServico");
+    quantidade.Texto = servico.qCarga == 0 ? "" : TextoQuantidade(servico.qCarga);
+    descricao.Texto = servico.xDescServ;
+    quantidade.Altura = AlturaDoTexto(quantidade);
+    descricao.Altura = AlturaDoTexto(descricao);
+    b.Altura = std::max(77.0, descricao.Topo + descricao.Altura + 6);
+    b.Controle("cxPrestacao").Altura = b.Altura - 2;
+    b.Controle("linPrestacao").Altura = b.Altura - 2 - 11;
+}
+
+}  // namespace cte

@@ -1,0 +1,144 @@
+// Rows of the cargo, CT-e OS service, carried-document and previous-document sections of the CT-e INI format.
+
+#include "fiscal/cte/pcteCTeIni.h"
+
+namespace cte::ini {
+
+namespace {
+
+constexpr TUso Leitura = TUso::Leitura;
+
+TLista<TLacreCollectionItem> ListaLacres(const std::string& Prefixo) {
+    return {.Prefixo = Prefixo,
+            .ChaveParada = "nLacre",
+            .Campos = {Texto("nLacre", &TLacreCollectionItem::nLacre, "", Leitura)},
+            .Uso = Leitura};
+}
+
+// Cargo units, of a transport unit or of a document, each with its seals.
+TLista<TinfUnidCargaCollectionItem> ListaUnidCarga() {
+    using U = TinfUnidCargaCollectionItem;
+    return {.Prefixo = "infUnidCarga",
+            .ChaveParada = "idUnidCarga",
+            .Campos = {Codigo("tpUnidCarga", &U::tpUnidCarga, TPar<TpcnUnidCarga>{UnidCargaToStr, StrToUnidCarga}, "1",
+                              Leitura),
+                       Texto("idUnidCarga", &U::idUnidCarga, "", Leitura), Real("qtdRat", &U::qtdRat, Leitura)},
+            .Filhas = {Filha(&U::lacUnidCarga, ListaLacres("lacUnidCarga"))},
+            .Uso = Leitura};
+}
+
+// Transport units: their seals, then their cargo units.
+TLista<TinfUnidTranspCollectionItem> ListaUnidTransp() {
+    using T = TinfUnidTranspCollectionItem;
+    return {.Prefixo = "infUnidTransp",
+            .ChaveParada = "idUnidTransp",
+            .Campos = {Codigo("tpUnidTransp", &T::tpUnidTransp,
+                              TPar<TpcnUnidTransp>{UnidTranspToStr, StrToUnidTransp}, "1", Leitura),
+                       Texto("idUnidTransp", &T::idUnidTransp, "", Leitura), Real("qtdRat", &T::qtdRat, Leitura)},
+            .Filhas = {Filha(&T::lacUnidTransp, ListaLacres("lacUnidTransp")),
+                       Filha(&T::infUnidCarga, ListaUnidCarga())},
+            .Uso = Leitura};
+}
+
+// The units of any kind of document: the section names carry positions only, so the first NF, the first NF-e
+// and the first other document all read infUnidTransp001....
+template <class D>
+TSubListas<D> UnidadesDoDocumento() {
+    return {Filha(&D::infUnidTransp, ListaUnidTransp()), Filha(&D::infUnidCarga, ListaUnidCarga())};
+}
+
+}  // namespace
+
+TCampos<TInfCarga> CamposInfCarga() {
+    using C = TInfCarga;
+    return {Decimal("vCarga", &C::vCarga), Texto("proPred", &C::proPred), Texto("xOutCat", &C::xOutCat),
+            Decimal("vCargaAverb", &C::vCargaAverb)};
+}
+
+TLista<TInfQCollectionItem> ListaInfQ() {
+    using Q = TInfQCollectionItem;
+    return {"infQ", "cUnid",
+            {Codigo("cUnid", &Q::cUnid, TPar<TUnidMed>{UnidMedToStr, StrToUnidMed}, ""), Texto("tpMed", &Q::tpMed),
+             Decimal("qCarga", &Q::qCarga)}};
+}
+
+TCampos<TinfServico> CamposInfServico() {
+    return {Texto("xDescServ", &TinfServico::xDescServ), Decimal("qCarga", &TinfServico::qCarga)};
+}
+
+TLista<TinfDocRefCollectionItem> ListaInfDocRef() {
+    using R = TinfDocRefCollectionItem;
+    return {.Prefixo = "infDocRef",
+            .ChaveParada = "nDoc",
+            .Campos = Juntar<R>({{Texto("chBPe", &R::chBPe)},
+                                 SeVazia<R>("chBPe", {Texto("nDoc", &R::nDoc, TOutraChave{"chBPe"}),
+                                                      Texto("serie", &R::serie), Texto("subserie", &R::subserie),
+                                                      Data("dEmi", &R::dEmi), Decimal("vDoc", &R::vDoc)})}),
+            .ChaveParadaSenao = "chBPe"};
+}
+
+TLista<TInfNFCollectionItem> ListaInfNF() {
+    using N = TInfNFCollectionItem;
+    return {.Prefixo = "infNF",
+            .ChaveParada = "mod",
+            .Campos = {Texto("nRoma", &N::nRoma), Texto("nPed", &N::nPed),
+                       Codigo("mod", &N::modelo, TPar<TpcteModeloNF>{ModeloNFToStr, StrToModeloNF}, ""),
+                       Texto("serie", &N::serie), Texto("nDoc", &N::nDoc), Data("dEmi", &N::dEmi),
+                       Decimal("vBC", &N::vBC), Decimal("vICMS", &N::vICMS), Decimal("vBCST", &N::vBCST),
+                       Decimal("vST", &N::vST), Decimal("vProd", &N::vProd), Decimal("vNF", &N::vNF),
+                       Inteiro("nCFOP", &N::nCFOP), Decimal("nPeso", &N::nPeso), Texto("PIN", &N::PIN),
+                       Data("dPrev", &N::dPrev, Leitura)},
+            .Filhas = UnidadesDoDocumento<N>()};
+}
+
+TLista<TInfNFeCollectionItem> ListaInfNFe() {
+    using N = TInfNFeCollectionItem;
+    return {.Prefixo = "infNFe",
+            .ChaveParada = "chave",
+            .Campos = {Texto("chave", &N::chave), Texto("PIN", &N::PIN), Data("dPrev", &N::dPrev, Leitura)},
+            .Filhas = UnidadesDoDocumento<N>()};
+}
+
+TLista<TInfOutrosCollectionItem> ListaInfOutros() {
+    using O = TInfOutrosCollectionItem;
+    return {.Prefixo = "infOutros",
+            .ChaveParada = "nDoc",
+            .Campos = {Codigo("tpDoc", &O::tpDoc, TPar<TpcteTipoDocumento>{TipoDocumentoCTeToStr, StrToTipoDocumentoCTe},
+                              "00", Leitura),
+                       Texto("descOutros", &O::descOutros, "", Leitura), Texto("nDoc", &O::nDoc, "", Leitura),
+                       Data("dEmi", &O::dEmi, Leitura), Decimal("vDocFisc", &O::vDocFisc, Leitura),
+                       Data("dPrev", &O::dPrev, Leitura)},
+            .Filhas = UnidadesDoDocumento<O>(),
+            .Uso = Leitura};
+}
+
+TLista<TEmiDocAntCollectionItem> ListaEmiDocAnt() {
+    using E = TEmiDocAntCollectionItem;
+    using P = TIdDocAntPapCollectionItem;
+    using Id = TIdDocAntCollectionItem;
+    const TLista<P> Papel{
+        .Prefixo = "idDocAntPap",
+        .ChaveParada = "nDoc",
+        .Campos = {Codigo("tpDoc", &P::tpDoc,
+                          TPar<TpcteTipoDocumentoAnterior>{TipoDocumentoAnteriorCTeToStr, StrToTipoDocumentoAnteriorCTe},
+                          "", Leitura),
+                   Texto("serie", &P::serie, "", Leitura), Texto("subser", &P::subser, "", Leitura),
+                   Texto("nDoc", &P::nDoc, "", Leitura), Data("dEmi", &P::dEmi, Leitura)},
+        .Uso = Leitura,
+        .SecaoLida = SenaoSecao("idDocAnt")};
+    const TLista<TIdDocAntEleCollectionItem> Eletronicos{
+        .Prefixo = "idDocAntEle",
+        .ChaveParada = "chCTe",
+        .Campos = {Texto("chCTe", &TIdDocAntEleCollectionItem::chCTe, "", Leitura)},
+        .Uso = Leitura};
+    return {.Prefixo = "emiDocAnt",
+            .ChaveParada = "xNome",
+            .Campos = {Texto("CNPJCPF", &E::CNPJCPF, "", Leitura), Texto("IE", &E::IE, "", Leitura),
+                       Texto("UF", &E::UF, "", Leitura), Texto("xNome", &E::xNome, "", Leitura)},
+            .Filhas = {FilhaEmItemNovo(&E::idDocAnt, &Id::idDocAntPap, Papel),
+                       FilhaEmItemNovo(&E::idDocAnt, &Id::idDocAntEle, Eletronicos)},
+            .Uso = Leitura,
+            .SecaoLida = SenaoSecao("DocAnt")};
+}
+
+}  // namespace cte::ini

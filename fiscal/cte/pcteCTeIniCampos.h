@@ -72,7 +72,9 @@ TCampo<G> Real(std::string Chave, double G::*M, TUso Uso = TUso::Ambos) {
 template <class G>
 TCampo<G> Quantidade(std::string Chave, double G::*M, TUso Uso = TUso::Ambos) {
     return {Chave, Uso, [M](const G& g) { return DecimalIni(g.*M); },
-            [M, Chave](G& g, const TMemIniFile& Ini, const std::string& Sec) { g.*M = LerDecimalIni(Ini, Sec, Chave); }};
+            [M, Chave](G& g, const TMemIniFile& Ini, const std::string& Sec) {
+                g.*M = LerDecimalIni(Ini, Sec, Chave);
+            }};
 }
 
 // Written as the date alone, also where the property holds a time.
@@ -140,10 +142,18 @@ template <class G>
 TCampos<G> SeVazia(const std::string& Chave, const TCampos<G>& Campos) {
     TCampos<G> r;
     for (const auto& c : Campos)
-        r.push_back({c.Chave, c.Uso, c.Escrever, [Chave, l = c.Ler](G& g, const TMemIniFile& Ini, const std::string& Sec) {
+        r.push_back({c.Chave, c.Uso, c.Escrever,
+                     [Chave, l = c.Ler](G& g, const TMemIniFile& Ini, const std::string& Sec) {
                          if (Ini.ReadString(Sec, Chave, "").empty()) l(g, Ini, Sec);
                      }});
     return r;
+}
+
+// The rows of a group the format never writes.
+template <class G>
+TCampos<G> SoLeitura(TCampos<G> Campos) {
+    for (auto& c : Campos) c.Uso = TUso::Leitura;
+    return Campos;
 }
 
 // Rows of several lists in their order.

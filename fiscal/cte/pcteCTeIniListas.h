@@ -106,8 +106,9 @@ void LerLista(const TMemIniFile& Ini, L& Lista, const TLista<I>& Def, const std:
 // The list Membro of every item of type G.
 template <class G, class L>
 TSubLista<G> Filha(L G::*Membro, TLista<ItemDe<L>> Def) {
-    return {[Membro, Def](TMemIniFile& Ini, const G& g, const std::string& Pos) { GravarLista(Ini, g.*Membro, Def, Pos); },
-            [Membro, Def](const TMemIniFile& Ini, G& g, const std::string& Pos) { LerLista(Ini, g.*Membro, Def, Pos); }};
+    return {
+        [Membro, Def](TMemIniFile& Ini, const G& g, const std::string& Pos) { GravarLista(Ini, g.*Membro, Def, Pos); },
+        [Membro, Def](const TMemIniFile& Ini, G& g, const std::string& Pos) { LerLista(Ini, g.*Membro, Def, Pos); }};
 }
 
 // A list read into an item of its own, added to Externa only when the list's first item is there: the paper and

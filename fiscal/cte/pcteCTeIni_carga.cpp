@@ -11,7 +11,7 @@ constexpr TUso Leitura = TUso::Leitura;
 TLista<TLacreCollectionItem> ListaLacres(const std::string& Prefixo) {
     return {.Prefixo = Prefixo,
             .ChaveParada = "nLacre",
-            .Campos = {Texto("nLacre", &TLacreCollectionItem::nLacre, "", Leitura)},
+            .Campos = {Texto("nLacre", &TLacreCollectionItem::nLacre)},
             .Uso = Leitura};
 }
 
@@ -20,9 +20,8 @@ TLista<TinfUnidCargaCollectionItem> ListaUnidCarga() {
     using U = TinfUnidCargaCollectionItem;
     return {.Prefixo = "infUnidCarga",
             .ChaveParada = "idUnidCarga",
-            .Campos = {Codigo("tpUnidCarga", &U::tpUnidCarga, TPar<TpcnUnidCarga>{UnidCargaToStr, StrToUnidCarga}, "1",
-                              Leitura),
-                       Texto("idUnidCarga", &U::idUnidCarga, "", Leitura), Real("qtdRat", &U::qtdRat, Leitura)},
+            .Campos = {Codigo("tpUnidCarga", &U::tpUnidCarga, TPar<TpcnUnidCarga>{UnidCargaToStr, StrToUnidCarga}, "1"),
+                       Texto("idUnidCarga", &U::idUnidCarga), Real("qtdRat", &U::qtdRat)},
             .Filhas = {Filha(&U::lacUnidCarga, ListaLacres("lacUnidCarga"))},
             .Uso = Leitura};
 }
@@ -30,14 +29,14 @@ TLista<TinfUnidCargaCollectionItem> ListaUnidCarga() {
 // Transport units: their seals, then their cargo units.
 TLista<TinfUnidTranspCollectionItem> ListaUnidTransp() {
     using T = TinfUnidTranspCollectionItem;
-    return {.Prefixo = "infUnidTransp",
-            .ChaveParada = "idUnidTransp",
-            .Campos = {Codigo("tpUnidTransp", &T::tpUnidTransp,
-                              TPar<TpcnUnidTransp>{UnidTranspToStr, StrToUnidTransp}, "1", Leitura),
-                       Texto("idUnidTransp", &T::idUnidTransp, "", Leitura), Real("qtdRat", &T::qtdRat, Leitura)},
-            .Filhas = {Filha(&T::lacUnidTransp, ListaLacres("lacUnidTransp")),
-                       Filha(&T::infUnidCarga, ListaUnidCarga())},
-            .Uso = Leitura};
+    return {
+        .Prefixo = "infUnidTransp",
+        .ChaveParada = "idUnidTransp",
+        .Campos = {Codigo("tpUnidTransp", &T::tpUnidTransp, TPar<TpcnUnidTransp>{UnidTranspToStr, StrToUnidTransp},
+                          "1"),
+                   Texto("idUnidTransp", &T::idUnidTransp), Real("qtdRat", &T::qtdRat)},
+        .Filhas = {Filha(&T::lacUnidTransp, ListaLacres("lacUnidTransp")), Filha(&T::infUnidCarga, ListaUnidCarga())},
+        .Uso = Leitura};
 }
 
 // The units of any kind of document: the section names carry positions only, so the first NF, the first NF-e
@@ -57,7 +56,8 @@ TCampos<TInfCarga> CamposInfCarga() {
 
 TLista<TInfQCollectionItem> ListaInfQ() {
     using Q = TInfQCollectionItem;
-    return {"infQ", "cUnid",
+    return {"infQ",
+            "cUnid",
             {Codigo("cUnid", &Q::cUnid, TPar<TUnidMed>{UnidMedToStr, StrToUnidMed}, ""), Texto("tpMed", &Q::tpMed),
              Decimal("qCarga", &Q::qCarga)}};
 }
@@ -79,16 +79,16 @@ TLista<TinfDocRefCollectionItem> ListaInfDocRef() {
 
 TLista<TInfNFCollectionItem> ListaInfNF() {
     using N = TInfNFCollectionItem;
-    return {.Prefixo = "infNF",
-            .ChaveParada = "mod",
-            .Campos = {Texto("nRoma", &N::nRoma), Texto("nPed", &N::nPed),
-                       Codigo("mod", &N::modelo, TPar<TpcteModeloNF>{ModeloNFToStr, StrToModeloNF}, ""),
-                       Texto("serie", &N::serie), Texto("nDoc", &N::nDoc), Data("dEmi", &N::dEmi),
-                       Decimal("vBC", &N::vBC), Decimal("vICMS", &N::vICMS), Decimal("vBCST", &N::vBCST),
-                       Decimal("vST", &N::vST), Decimal("vProd", &N::vProd), Decimal("vNF", &N::vNF),
-                       Inteiro("nCFOP", &N::nCFOP), Decimal("nPeso", &N::nPeso), Texto("PIN", &N::PIN),
-                       Data("dPrev", &N::dPrev, Leitura)},
-            .Filhas = UnidadesDoDocumento<N>()};
+    return {
+        .Prefixo = "infNF",
+        .ChaveParada = "mod",
+        .Campos = {Texto("nRoma", &N::nRoma), Texto("nPed", &N::nPed),
+                   Codigo("mod", &N::modelo, TPar<TpcteModeloNF>{ModeloNFToStr, StrToModeloNF}, ""),
+                   Texto("serie", &N::serie), Texto("nDoc", &N::nDoc), Data("dEmi", &N::dEmi), Decimal("vBC", &N::vBC),
+                   Decimal("vICMS", &N::vICMS), Decimal("vBCST", &N::vBCST), Decimal("vST", &N::vST),
+                   Decimal("vProd", &N::vProd), Decimal("vNF", &N::vNF), Inteiro("nCFOP", &N::nCFOP),
+                   Decimal("nPeso", &N::nPeso), Texto("PIN", &N::PIN), Data("dPrev", &N::dPrev, Leitura)},
+        .Filhas = UnidadesDoDocumento<N>()};
 }
 
 TLista<TInfNFeCollectionItem> ListaInfNFe() {
@@ -103,11 +103,10 @@ TLista<TInfOutrosCollectionItem> ListaInfOutros() {
     using O = TInfOutrosCollectionItem;
     return {.Prefixo = "infOutros",
             .ChaveParada = "nDoc",
-            .Campos = {Codigo("tpDoc", &O::tpDoc, TPar<TpcteTipoDocumento>{TipoDocumentoCTeToStr, StrToTipoDocumentoCTe},
-                              "00", Leitura),
-                       Texto("descOutros", &O::descOutros, "", Leitura), Texto("nDoc", &O::nDoc, "", Leitura),
-                       Data("dEmi", &O::dEmi, Leitura), Decimal("vDocFisc", &O::vDocFisc, Leitura),
-                       Data("dPrev", &O::dPrev, Leitura)},
+            .Campos = {Codigo("tpDoc", &O::tpDoc,
+                              TPar<TpcteTipoDocumento>{TipoDocumentoCTeToStr, StrToTipoDocumentoCTe}, "00"),
+                       Texto("descOutros", &O::descOutros), Texto("nDoc", &O::nDoc), Data("dEmi", &O::dEmi),
+                       Decimal("vDocFisc", &O::vDocFisc), Data("dPrev", &O::dPrev)},
             .Filhas = UnidadesDoDocumento<O>(),
             .Uso = Leitura};
 }
@@ -116,29 +115,28 @@ TLista<TEmiDocAntCollectionItem> ListaEmiDocAnt() {
     using E = TEmiDocAntCollectionItem;
     using P = TIdDocAntPapCollectionItem;
     using Id = TIdDocAntCollectionItem;
-    const TLista<P> Papel{
-        .Prefixo = "idDocAntPap",
-        .ChaveParada = "nDoc",
-        .Campos = {Codigo("tpDoc", &P::tpDoc,
-                          TPar<TpcteTipoDocumentoAnterior>{TipoDocumentoAnteriorCTeToStr, StrToTipoDocumentoAnteriorCTe},
-                          "", Leitura),
-                   Texto("serie", &P::serie, "", Leitura), Texto("subser", &P::subser, "", Leitura),
-                   Texto("nDoc", &P::nDoc, "", Leitura), Data("dEmi", &P::dEmi, Leitura)},
+    const TLista<P> Papel{.Prefixo = "idDocAntPap",
+                          .ChaveParada = "nDoc",
+                          .Campos = {Codigo("tpDoc", &P::tpDoc,
+                                            TPar<TpcteTipoDocumentoAnterior>{TipoDocumentoAnteriorCTeToStr,
+                                                                             StrToTipoDocumentoAnteriorCTe},
+                                            ""),
+                                     Texto("serie", &P::serie), Texto("subser", &P::subser), Texto("nDoc", &P::nDoc),
+                                     Data("dEmi", &P::dEmi)},
+                          .Uso = Leitura,
+                          .SecaoLida = SenaoSecao("idDocAnt")};
+    const TLista<TIdDocAntEleCollectionItem> Eletronicos{.Prefixo = "idDocAntEle",
+                                                         .ChaveParada = "chCTe",
+                                                         .Campos = {Texto("chCTe", &TIdDocAntEleCollectionItem::chCTe)},
+                                                         .Uso = Leitura};
+    return {
+        .Prefixo = "emiDocAnt",
+        .ChaveParada = "xNome",
+        .Campos = {Texto("CNPJCPF", &E::CNPJCPF), Texto("IE", &E::IE), Texto("UF", &E::UF), Texto("xNome", &E::xNome)},
+        .Filhas = {FilhaEmItemNovo(&E::idDocAnt, &Id::idDocAntPap, Papel),
+                   FilhaEmItemNovo(&E::idDocAnt, &Id::idDocAntEle, Eletronicos)},
         .Uso = Leitura,
-        .SecaoLida = SenaoSecao("idDocAnt")};
-    const TLista<TIdDocAntEleCollectionItem> Eletronicos{
-        .Prefixo = "idDocAntEle",
-        .ChaveParada = "chCTe",
-        .Campos = {Texto("chCTe", &TIdDocAntEleCollectionItem::chCTe, "", Leitura)},
-        .Uso = Leitura};
-    return {.Prefixo = "emiDocAnt",
-            .ChaveParada = "xNome",
-            .Campos = {Texto("CNPJCPF", &E::CNPJCPF, "", Leitura), Texto("IE", &E::IE, "", Leitura),
-                       Texto("UF", &E::UF, "", Leitura), Texto("xNome", &E::xNome, "", Leitura)},
-            .Filhas = {FilhaEmItemNovo(&E::idDocAnt, &Id::idDocAntPap, Papel),
-                       FilhaEmItemNovo(&E::idDocAnt, &Id::idDocAntEle, Eletronicos)},
-            .Uso = Leitura,
-            .SecaoLida = SenaoSecao("DocAnt")};
+        .SecaoLida = SenaoSecao("DocAnt")};
 }
 
 }  // namespace cte::ini

@@ -16,13 +16,15 @@ const TPar<TpcteRspSeg> ParRspSeg{RspSegCTeToStr, StrToRspSegCTe};
 
 TLista<TSegCollectionItem> ListaSeg() {
     using S = TSegCollectionItem;
-    return {"Seg", "respSeg",
+    return {"Seg",
+            "respSeg",
             {Codigo("respSeg", &S::respSeg, ParRspSeg, ""), Texto("xSeg", &S::xSeg), Texto("nApol", &S::nApol)}};
 }
 
 TLista<TSegCollectionItem> ListaInfSeg() {
     using S = TSegCollectionItem;
-    return {"infSeg", "respSeg",
+    return {"infSeg",
+            "respSeg",
             {Codigo("respSeg", &S::respSeg, ParRspSeg, ""), Texto("xSeg", &S::xSeg), Texto("nApol", &S::nApol),
              Texto("nAver", &S::nAver), Decimal("vCarga", &S::vCarga)}};
 }
@@ -39,7 +41,8 @@ TLista<TDupCollectionItem> ListaDup() {
 
 TLista<TinfGTVeCollectionItem> ListaInfGTVe() {
     using C = TinfGTVeCompCollectionItem;
-    const TLista<C> Componentes{"infGTVeComp", "vComp",
+    const TLista<C> Componentes{"infGTVeComp",
+                                "vComp",
                                 {Codigo("tpComp", &C::tpComp, TPar<TtpComp>{CompCTeToStr, StrToCompCTe}, "0"),
                                  Decimal("vComp", &C::vComp), Texto("xComp", &C::xComp)}};
     return {.Prefixo = "infGTVe",
@@ -52,7 +55,8 @@ TCampos<TdetGTV> CamposDetGTV() { return {Quantidade("qCarga", &TdetGTV::qCarga)
 
 TLista<TinfEspecieCollectionItem> ListaInfEspecie() {
     using E = TinfEspecieCollectionItem;
-    return {"infEspecie", "vEspecie",
+    return {"infEspecie",
+            "vEspecie",
             {Codigo("tpEspecie", &E::tpEspecie, TPar<TEspecie>{EspecieCTeToStr, StrToEspecieCTe}, "0"),
              Quantidade("vEspecie", &E::vEspecie),
              Codigo("tpNumerario", &E::tpNumerario, TPar<TtpNumerario>{NumerarioCTeToStr, StrToNumerarioCTe}, "0"),
@@ -67,22 +71,22 @@ TLista<TinfVeiculoCollectionItem> ListaInfVeiculo() {
 TCampos<TInfCteSub> CamposInfCteSub() {
     using S = TInfCteSub;
     using R = TRefNF;
-    const TCampos<R> NotaFiscal{Texto("CNPJ", &R::CNPJCPF, "", Leitura), Texto("mod", &R::modelo, "", Leitura),
-                                Inteiro("serie", &R::serie, 0, Leitura), Inteiro("subserie", &R::subserie, 0, Leitura),
-                                Inteiro("nro", &R::nro, 0, Leitura),     Decimal("valor", &R::valor, Leitura),
-                                Data("dEmi", &R::dEmi, Leitura)};
+    const TCampos<R> NotaFiscal{Texto("CNPJ", &R::CNPJCPF),  Texto("mod", &R::modelo),
+                                Inteiro("serie", &R::serie), Inteiro("subserie", &R::subserie),
+                                Inteiro("nro", &R::nro),     Decimal("valor", &R::valor),
+                                Data("dEmi", &R::dEmi)};
     // The annulment key of a payer who does not pay ICMS is also the group's own.
     const TCampo<S> refCteAnu{"refCteAnu", Leitura, {}, [](S& s, const TMemIniFile& Ini, const std::string& Sec) {
                                   s.tomaNaoICMS.refCteAnu = Ini.ReadString(Sec, "refCteAnu", "");
                                   s.refCteAnu = s.tomaNaoICMS.refCteAnu;
                               }};
-    return Juntar<S>(
-        {{Texto("chCte", &S::chCte, "", Leitura),
-          Codigo("indAlteraToma", &S::indAlteraToma, TPar<TIndicador>{IndicadorToStr, StrToIndicador}, "0", Leitura)},
-         Dentro(&S::tomaICMS, Juntar<TTomaICMS>({{Texto("refNFe", &TTomaICMS::refNFe, "", Leitura)},
-                                                 Dentro(&TTomaICMS::refNF, NotaFiscal),
-                                                 {Texto("refCte", &TTomaICMS::refCte, "", Leitura)}})),
-         {refCteAnu}});
+    return SoLeitura(
+        Juntar<S>({{Texto("chCte", &S::chCte),
+                    Codigo("indAlteraToma", &S::indAlteraToma, TPar<TIndicador>{IndicadorToStr, StrToIndicador}, "0")},
+                   Dentro(&S::tomaICMS, Juntar<TTomaICMS>({{Texto("refNFe", &TTomaICMS::refNFe)},
+                                                           Dentro(&TTomaICMS::refNF, NotaFiscal),
+                                                           {Texto("refCte", &TTomaICMS::refCte)}})),
+                   {refCteAnu}}));
 }
 
 TCampos<TInfCteComp> CamposInfCteComp() {
@@ -93,7 +97,7 @@ TCampos<TInfCteComp> CamposInfCteComp() {
 }
 
 TCampos<TInfCteAnu> CamposInfCteAnu() {
-    return {Texto("chCte", &TInfCteAnu::chCTe, "", Leitura), Data("dEmi", &TInfCteAnu::dEmi, Leitura)};
+    return SoLeitura<TInfCteAnu>({Texto("chCte", &TInfCteAnu::chCTe), Data("dEmi", &TInfCteAnu::dEmi)});
 }
 
 TLista<TautXMLCollectionItem> ListaAutXML() {

@@ -19,22 +19,18 @@ TLista<TVeicCollectionItem> ListaVeic() {
     return {.Prefixo = "veic",
             .ChaveParada = "RENAVAM",
             .Campos = Juntar<V>(
-                {{Texto("cInt", &V::cInt, "", Leitura), Texto("RENAVAM", &V::RENAVAM, "", Leitura),
-                  Texto("placa", &V::placa, "", Leitura), Inteiro("tara", &V::tara, 0, Leitura),
-                  Inteiro("capKG", &V::capKG, 0, Leitura), Inteiro("capM3", &V::capM3, 0, Leitura),
+                {{Texto("cInt", &V::cInt), Texto("RENAVAM", &V::RENAVAM), Texto("placa", &V::placa),
+                  Inteiro("tara", &V::tara), Inteiro("capKG", &V::capKG), Inteiro("capM3", &V::capM3),
                   Codigo("tpProp", &V::tpProp,
-                         TPar<TpcteTipoPropriedade>{TipoPropriedadeCTeToStr, StrToTipoPropriedadeCTe}, "", Leitura),
-                  Codigo("tpVeic", &V::tpVeic, TPar<TpcteTipoVeiculo>{TipoVeiculoCTeToStr, StrToTipoVeiculoCTe}, "",
-                         Leitura),
-                  Codigo("tpRod", &V::tpRod, TPar<TpcteTipoRodado>{TipoRodadoToStr, StrToTipoRodado}, "", Leitura),
-                  Codigo("tpCar", &V::tpCar, TPar<TpcteTipoCarroceria>{TipoCarroceriaToStr, StrToTipoCarroceria}, "",
-                         Leitura),
-                  Texto("UF", &V::UF, "", Leitura)},
-                 Dentro(&V::Prop, TCampos<P>{Texto("CNPJ", &P::CNPJCPF, "", Leitura),
-                                             Texto("RNTRC", &P::RNTRC, "", Leitura),
-                                             Texto("xNome", &P::xNome, "", Leitura), Texto("IE", &P::IE, "", Leitura),
-                                             Texto("PropUF", &P::UF, TOutraChave{"UF"}, Leitura),
-                                             Codigo("ProptpProp", &P::tpProp, ParProp, TOutraChave{"tpProp"}, Leitura)})}),
+                         TPar<TpcteTipoPropriedade>{TipoPropriedadeCTeToStr, StrToTipoPropriedadeCTe}, ""),
+                  Codigo("tpVeic", &V::tpVeic, TPar<TpcteTipoVeiculo>{TipoVeiculoCTeToStr, StrToTipoVeiculoCTe}, ""),
+                  Codigo("tpRod", &V::tpRod, TPar<TpcteTipoRodado>{TipoRodadoToStr, StrToTipoRodado}, ""),
+                  Codigo("tpCar", &V::tpCar, TPar<TpcteTipoCarroceria>{TipoCarroceriaToStr, StrToTipoCarroceria}, ""),
+                  Texto("UF", &V::UF)},
+                 Dentro(&V::Prop,
+                        TCampos<P>{Texto("CNPJ", &P::CNPJCPF), Texto("RNTRC", &P::RNTRC), Texto("xNome", &P::xNome),
+                                   Texto("IE", &P::IE), Texto("PropUF", &P::UF, TOutraChave{"UF"}),
+                                   Codigo("ProptpProp", &P::tpProp, ParProp, TOutraChave{"tpProp"})})}),
             .Uso = Leitura};
 }
 
@@ -44,12 +40,12 @@ TLista<TVeicOS> ListaVeicOS() {
     using P = TPropOS;
     return {"veic", "placa",
             Juntar<V>({{Texto("placa", &V::placa), Texto("RENAVAM", &V::RENAVAM), Texto("UF", &V::UF)},
-                       Dentro(&V::prop, TCampos<P>{Texto("CNPJCPF", &P::CNPJCPF), Texto("TAF", &P::TAF),
-                                                   Texto("NroRegEstadual", &P::NroRegEstadual),
-                                                   Texto("xNome", &P::xNome), Texto("IE", &P::IE),
-                                                   Texto("propUF", &P::UF), Codigo("tpProp", &P::tpProp, ParProp, ""),
-                                                   Codigo("ProptpProp", &P::tpProp, ParProp, TOutraChave{"tpProp"},
-                                                          Leitura)})})};
+                       Dentro(&V::prop,
+                              TCampos<P>{Texto("CNPJCPF", &P::CNPJCPF), Texto("TAF", &P::TAF),
+                                         Texto("NroRegEstadual", &P::NroRegEstadual), Texto("xNome", &P::xNome),
+                                         Texto("IE", &P::IE), Texto("propUF", &P::UF),
+                                         Codigo("tpProp", &P::tpProp, ParProp, ""),
+                                         Codigo("ProptpProp", &P::tpProp, ParProp, TOutraChave{"tpProp"}, Leitura)})})};
 }
 
 TCampos<TinfFretamento> CamposInfFretamento() {
@@ -89,11 +85,11 @@ TCampos<TRodo> CamposRodo() {
 TLista<TOccCollectionItem> ListaOcc() {
     using O = TOccCollectionItem;
     using E = TEmiOCC;
-    return {"occ", "nOcc",
-            Juntar<O>({{Texto("serie", &O::serie), Inteiro("nOcc", &O::nOcc), Data("dEmi", &O::dEmi)},
-                       Dentro(&O::emiOcc, TCampos<E>{Texto("CNPJ", &E::CNPJ), Texto("cInt", &E::cInt),
-                                                     Texto("IE", &E::IE), Texto("UF", &E::UF),
-                                                     Texto("fone", &E::fone)})})};
+    return {
+        "occ", "nOcc",
+        Juntar<O>({{Texto("serie", &O::serie), Inteiro("nOcc", &O::nOcc), Data("dEmi", &O::dEmi)},
+                   Dentro(&O::emiOcc, TCampos<E>{Texto("CNPJ", &E::CNPJ), Texto("cInt", &E::cInt), Texto("IE", &E::IE),
+                                                 Texto("UF", &E::UF), Texto("fone", &E::fone)})})};
 }
 
 TSubListas<TRodo> ListasRodo() {
@@ -103,18 +99,17 @@ TSubListas<TRodo> ListasRodo() {
     return {Filha(&R::occ, ListaOcc()),
             Filha(&R::valePed, {.Prefixo = "valePed",
                                 .ChaveParada = "CNPJForn",
-                                .Campos = {Texto("CNPJForn", &P::CNPJForn, "", Leitura),
-                                           Texto("nCompra", &P::nCompra, "", Leitura),
-                                           Texto("CNPJPg", &P::CNPJPg, "", Leitura)},
+                                .Campos = {Texto("CNPJForn", &P::CNPJForn), Texto("nCompra", &P::nCompra),
+                                           Texto("CNPJPg", &P::CNPJPg)},
                                 .Uso = Leitura}),
             Filha(&R::veic, ListaVeic()),
             Filha(&R::lacRodo, {.Prefixo = "lacre",
                                 .ChaveParada = "nLacre",
-                                .Campos = {Texto("nLacre", &TLacreCollectionItem::nLacre, "", Leitura)},
+                                .Campos = {Texto("nLacre", &TLacreCollectionItem::nLacre)},
                                 .Uso = Leitura}),
             Filha(&R::moto, {.Prefixo = "moto",
                              .ChaveParada = "xNome",
-                             .Campos = {Texto("xNome", &M::xNome, "", Leitura), Texto("CPF", &M::CPF, "", Leitura)},
+                             .Campos = {Texto("xNome", &M::xNome), Texto("CPF", &M::CPF)},
                              .Uso = Leitura})};
 }
 
@@ -137,35 +132,28 @@ TCampos<TAereo> CamposAereo() {
     using A = TAereo;
     using T = TTarifa;
     using N = TNatCarga;
-    return Juntar<A>({{Inteiro("nMinu", &A::nMinu, 0, Leitura), Texto("nOCA", &A::nOCA, "", Leitura),
-                       Data("dPrevAereo", &A::dPrevAereo, Leitura), Texto("xLAgEmi", &A::xLAgEmi, "", Leitura),
-                       Texto("IdT", &A::IdT, "", Leitura)},
-                      Dentro(&A::tarifa, TCampos<T>{Texto("CL", &T::CL, "", Leitura), Texto("cTar", &T::cTar, "", Leitura),
-                                                    Decimal("vTar", &T::vTar, Leitura)}),
-                      Dentro(&A::natCarga, TCampos<N>{Texto("xDime", &N::xDime, "", Leitura),
-                                                      Texto("cIMP", &N::cIMP, "", Leitura), CodigosManuseio()})});
+    return SoLeitura(Juntar<A>(
+        {{Inteiro("nMinu", &A::nMinu), Texto("nOCA", &A::nOCA), Data("dPrevAereo", &A::dPrevAereo),
+          Texto("xLAgEmi", &A::xLAgEmi), Texto("IdT", &A::IdT)},
+         Dentro(&A::tarifa, TCampos<T>{Texto("CL", &T::CL), Texto("cTar", &T::cTar), Decimal("vTar", &T::vTar)}),
+         Dentro(&A::natCarga, TCampos<N>{Texto("xDime", &N::xDime), Texto("cIMP", &N::cIMP), CodigosManuseio()})}));
 }
 
 TCampos<TAquav> CamposAquav() {
     using A = TAquav;
-    return {Decimal("vPrest", &A::vPrest, Leitura),
-            Decimal("vAFRMM", &A::vAFRMM, Leitura),
-            Texto("nBooking", &A::nBooking, "0", Leitura),
-            Texto("nCtrl", &A::nCtrl, "", Leitura),
-            Texto("xNavio", &A::xNavio, "", Leitura),
-            Texto("nViag", &A::nViag, "", Leitura),
-            Codigo("direc", &A::direc, TPar<TpcteDirecao>{DirecaoCTeToStr, StrToDirecaoCTe}, "", Leitura),
-            Texto("prtEmb", &A::prtEmb, "", Leitura),
-            Texto("prtTrans", &A::prtTrans, "", Leitura),
-            Texto("prtDest", &A::prtDest, "", Leitura),
-            Codigo("tpNav", &A::tpNav, TPar<TTipoNavegacao>{TipoNavegacaoToStr, StrToTipoNavegacao}, "", Leitura),
-            Texto("irin", &A::irin, "", Leitura)};
+    return SoLeitura<A>({Decimal("vPrest", &A::vPrest), Decimal("vAFRMM", &A::vAFRMM),
+                         Texto("nBooking", &A::nBooking, "0"), Texto("nCtrl", &A::nCtrl), Texto("xNavio", &A::xNavio),
+                         Texto("nViag", &A::nViag),
+                         Codigo("direc", &A::direc, TPar<TpcteDirecao>{DirecaoCTeToStr, StrToDirecaoCTe}, ""),
+                         Texto("prtEmb", &A::prtEmb), Texto("prtTrans", &A::prtTrans), Texto("prtDest", &A::prtDest),
+                         Codigo("tpNav", &A::tpNav, TPar<TTipoNavegacao>{TipoNavegacaoToStr, StrToTipoNavegacao}, ""),
+                         Texto("irin", &A::irin)});
 }
 
 TSubListas<TAquav> ListasAquav() {
     return {Filha(&TAquav::balsa, {.Prefixo = "balsa",
                                    .ChaveParada = "xBalsa",
-                                   .Campos = {Texto("xBalsa", &TBalsaCollectionItem::xBalsa, "", Leitura)},
+                                   .Campos = {Texto("xBalsa", &TBalsaCollectionItem::xBalsa)},
                                    .Uso = Leitura})};
 }
 
@@ -174,15 +162,14 @@ TCampos<TFerrov> CamposFerrov(const TContexto& Contexto) {
     using M = TTrafMut;
     const TPar<TpcteTrafegoMutuo> Mutuo{TrafegoMutuoCTeToStr, StrToTrafegoMutuoCTe};
     const bool V200 = Contexto.Versao == ve200;
-    TCampos<F> Campos{Codigo("tpTraf", &F::tpTraf, TPar<TpcteTipoTrafego>{TipoTrafegoCTeToStr, StrToTipoTrafegoCTe},
-                             "", Leitura),
-                      Texto("fluxo", &F::fluxo, "0", Leitura)};
-    if (V200) Campos.push_back(Texto("idTrem", &F::idTrem, "0", Leitura));
-    Campos.push_back(Decimal("vFrete", &F::vFrete, Leitura));
-    TCampos<M> Mutuos{Codigo("respFat", &M::respFat, Mutuo, "", Leitura),
-                      Codigo("ferrEmi", &M::ferrEmi, Mutuo, "", Leitura)};
-    if (!V200) Mutuos.push_back(Texto("chCTeFerroOrigem", &M::chCTeFerroOrigem, "", Leitura));
-    return Juntar<F>({Campos, Dentro(&F::trafMut, Mutuos)});
+    TCampos<F> Campos{
+        Codigo("tpTraf", &F::tpTraf, TPar<TpcteTipoTrafego>{TipoTrafegoCTeToStr, StrToTipoTrafegoCTe}, ""),
+        Texto("fluxo", &F::fluxo, "0")};
+    if (V200) Campos.push_back(Texto("idTrem", &F::idTrem, "0"));
+    Campos.push_back(Decimal("vFrete", &F::vFrete));
+    TCampos<M> Mutuos{Codigo("respFat", &M::respFat, Mutuo, ""), Codigo("ferrEmi", &M::ferrEmi, Mutuo, "")};
+    if (!V200) Mutuos.push_back(Texto("chCTeFerroOrigem", &M::chCTeFerroOrigem));
+    return SoLeitura(Juntar<F>({Campos, Dentro(&F::trafMut, Mutuos)}));
 }
 
 TSubListas<TFerrov> ListasFerrov(const TContexto& Contexto) {
@@ -193,40 +180,34 @@ TSubListas<TFerrov> ListasFerrov(const TContexto& Contexto) {
         &TFerrov::ferroEnv,
         {.Prefixo = "ferroEnv",
          .ChaveParada = "CNPJ",
-         .Campos = Juntar<E>(
-             {{Texto("CNPJ", &E::CNPJ, "", Leitura), Texto("IE", &E::IE, "", Leitura),
-               Texto("xNome", &E::xNome, "", Leitura)},
-              Dentro(&E::enderFerro,
-                     TCampos<A>{Texto("xLgr", &A::xLgr, "", Leitura), Texto("nro", &A::nro, "", Leitura),
-                                Texto("xCpl", &A::xCpl, "", Leitura), Texto("xBairro", &A::xBairro, "", Leitura),
-                                Inteiro("cMun", &A::cMun, 0, Leitura), Texto("xMun", &A::xMun, "", Leitura),
-                                Inteiro("CEP", &A::CEP, 0, Leitura), Texto("UF", &A::UF, "", Leitura)})}),
+         .Campos = Juntar<E>({{Texto("CNPJ", &E::CNPJ), Texto("IE", &E::IE), Texto("xNome", &E::xNome)},
+                              Dentro(&E::enderFerro, TCampos<A>{Texto("xLgr", &A::xLgr), Texto("nro", &A::nro),
+                                                                Texto("xCpl", &A::xCpl), Texto("xBairro", &A::xBairro),
+                                                                Inteiro("cMun", &A::cMun), Texto("xMun", &A::xMun),
+                                                                Inteiro("CEP", &A::CEP), Texto("UF", &A::UF)})}),
          .Uso = Leitura})};
     if (Contexto.Versao == ve200)
-        Listas.push_back(Filha(&TFerrov::detVag, {.Prefixo = "detVag",
-                                                  .ChaveParada = "nVag",
-                                                  .Campos = {NumeroVagao(), Decimal("cap", &V::cap, Leitura),
-                                                             Texto("tpVag", &V::tpVag, "", Leitura),
-                                                             Decimal("pesoR", &V::pesoR, Leitura),
-                                                             Decimal("pesoBC", &V::pesoBC, Leitura)},
-                                                  .Uso = Leitura}));
+        Listas.push_back(
+            Filha(&TFerrov::detVag, {.Prefixo = "detVag",
+                                     .ChaveParada = "nVag",
+                                     .Campos = {NumeroVagao(), Decimal("cap", &V::cap), Texto("tpVag", &V::tpVag),
+                                                Decimal("pesoR", &V::pesoR), Decimal("pesoBC", &V::pesoBC)},
+                                     .Uso = Leitura}));
     return Listas;
 }
 
 // The pipeline's tariff comes from the key pesoRat.
 TCampos<TDuto> CamposDuto() {
-    return {Decimal("pesoRat", &TDuto::vTar, Leitura), Data("dIni", &TDuto::dIni, Leitura),
-            Data("dFim", &TDuto::dFim, Leitura)};
+    return SoLeitura<TDuto>({Decimal("pesoRat", &TDuto::vTar), Data("dIni", &TDuto::dIni), Data("dFim", &TDuto::dFim)});
 }
 
 TLista<TPeriCollectionItem> ListaPeri() {
     using P = TPeriCollectionItem;
     return {.Prefixo = "peri",
             .ChaveParada = "nONU",
-            .Campos = {Texto("nONU", &P::nONU, "", Leitura), Texto("xNomeAE", &P::xNomeAE, "", Leitura),
-                       Texto("xClaRisco", &P::xClaRisco, "", Leitura), Texto("grEmb", &P::grEmb, "", Leitura),
-                       Texto("qTotProd", &P::qTotProd, "", Leitura), Texto("qVolTipo", &P::qVolTipo, "", Leitura),
-                       Texto("pontoFulgor", &P::pontoFulgor, "", Leitura)},
+            .Campos = {Texto("nONU", &P::nONU), Texto("xNomeAE", &P::xNomeAE), Texto("xClaRisco", &P::xClaRisco),
+                       Texto("grEmb", &P::grEmb), Texto("qTotProd", &P::qTotProd), Texto("qVolTipo", &P::qVolTipo),
+                       Texto("pontoFulgor", &P::pontoFulgor)},
             .Uso = Leitura};
 }
 
@@ -234,9 +215,8 @@ TLista<TVeicNovosCollectionItem> ListaVeicNovos() {
     using V = TVeicNovosCollectionItem;
     return {.Prefixo = "veicNovos",
             .ChaveParada = "chassi",
-            .Campos = {Texto("chassi", &V::chassi, "", Leitura), Texto("cCor", &V::cCor, "", Leitura),
-                       Texto("xCor", &V::xCor, "", Leitura), Texto("cMod", &V::cMod, "", Leitura),
-                       Decimal("vUnit", &V::vUnit, Leitura), Decimal("vFrete", &V::vFrete, Leitura)},
+            .Campos = {Texto("chassi", &V::chassi), Texto("cCor", &V::cCor), Texto("xCor", &V::xCor),
+                       Texto("cMod", &V::cMod), Decimal("vUnit", &V::vUnit), Decimal("vFrete", &V::vFrete)},
             .Uso = Leitura};
 }
 

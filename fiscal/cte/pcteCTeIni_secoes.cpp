@@ -218,7 +218,8 @@ TCampos<TEnderEmit> CamposOrigemDestino() { return CamposEnderEmit(); }
 TCampos<TVPrest> CamposVPrest() { return {Decimal("vTPrest", &TVPrest::vTPrest), Decimal("vRec", &TVPrest::vRec)}; }
 
 TLista<TCompCollectionItem> ListaComp() {
-    return {"Comp", "xNome", {Texto("xNome", &TCompCollectionItem::xNome), Decimal("vComp", &TCompCollectionItem::vComp)}};
+    using C = TCompCollectionItem;
+    return {"Comp", "xNome", {Texto("xNome", &C::xNome), Decimal("vComp", &C::vComp)}};
 }
 
 TCampos<TImp> CamposImp() {

@@ -138,12 +138,15 @@ TEST_P(CTeIniDocumentos, CarriedDocumentsAndTheirUnitsAreRead) {
              EXPECT_EQ(c.infCTeNorm.infDoc.infOutros[0].tpDoc, tdDeclaracao);
              EXPECT_EQ(c.infCTeNorm.infDoc.infOutros[0].descOutros, "Declaração");
          }},
-        {"a gap before the first unit", IniMinimo("[infNFe001]\r\nchave=K\r\n[infUnidTransp001002]\r\nidUnidTransp=X\r\n"),
+        {"a gap before the first unit",
+         IniMinimo("[infNFe001]\r\nchave=K\r\n[infUnidTransp001002]\r\nidUnidTransp=X\r\n"),
          [](const TCTe& c) { EXPECT_EQ(c.infCTeNorm.infDoc.infNFe[0].infUnidTransp.Count(), 0); }},
         {"units and seals at every level",
          IniMinimo("[infNFe001]\r\nchave=K\r\n"
                    "[infUnidTransp001001]\r\nidUnidTransp=T1\r\n[infUnidCarga001001001]\r\nidUnidCarga=T1C1\r\n"
-                   "[infUnidTransp001002]\r\ntpUnidTransp=2\r\nidUnidTransp=T2\r\nqtdRat=" + Dec("1,5") + "\r\n"
+                   "[infUnidTransp001002]\r\ntpUnidTransp=2\r\nidUnidTransp=T2\r\nqtdRat=" +
+                   Dec("1,5") +
+                   "\r\n"
                    "[lacUnidTransp001002001]\r\nnLacre=LT1\r\n"
                    "[infUnidCarga001002001]\r\nidUnidCarga=C1\r\n[infUnidCarga001002002]\r\nidUnidCarga=C2\r\n"
                    "[infUnidCarga001002003]\r\ntpUnidCarga=3\r\nidUnidCarga=C3\r\n"
@@ -260,8 +263,10 @@ TEST_P(CTeIniDocumentos, InsuranceBillingAndReferencesAreWrittenAndReadBack) {
          }},
         {"one insurance item of a CT-e", moCTe, Seguro,
          [this](const std::string& texto, const TCTe& lido) {
-             EXPECT_EQ(LinhasDaSecao(texto, "infSeg001"), "respSeg=4\r\nxSeg=Seguradora Ação\r\nnApol=APL-1\r\n"
-                                                          "nAver=AV-9\r\nvCarga=" + Dec("15432,1") + "\r\n");
+             EXPECT_EQ(LinhasDaSecao(texto, "infSeg001"),
+                       "respSeg=4\r\nxSeg=Seguradora Ação\r\nnApol=APL-1\r\n"
+                       "nAver=AV-9\r\nvCarga=" +
+                           Dec("15432,1") + "\r\n");
              EXPECT_FALSE(TemSecao(texto, "Seg001"));
              ASSERT_EQ(lido.infCTeNorm.seg.Count(), 1);
              EXPECT_EQ(lido.infCTeNorm.seg[0].nAver, "AV-9");
@@ -278,8 +283,9 @@ TEST_P(CTeIniDocumentos, InsuranceBillingAndReferencesAreWrittenAndReadBack) {
              papel.vDoc = 99.9;
          },
          [](const std::string& texto, const TCTe& lido) {
-             EXPECT_EQ(LinhasDaSecao(texto, "infDocRef001").find("chBPe=35230312345678000195630010000000011000000010"
-                                                                 "\r\nnDoc=\r\n"),
+             EXPECT_EQ(LinhasDaSecao(texto, "infDocRef001")
+                           .find("chBPe=35230312345678000195630010000000011000000010"
+                                 "\r\nnDoc=\r\n"),
                        0u);
              const auto& refs = lido.infCTeNorm.infDocRef;
              ASSERT_EQ(refs.Count(), 2);
@@ -298,7 +304,8 @@ TEST_P(CTeIniDocumentos, InsuranceBillingAndReferencesAreWrittenAndReadBack) {
              c.infCTeNorm.cobr.dup.New() = {"002", EncodeDate(2023, 5, 9), 699.75};
          },
          [this](const std::string& texto, const TCTe& lido) {
-             EXPECT_EQ(LinhasDaSecao(texto, "dup002"), "nDup=002\r\ndVenc=09/05/2023\r\nvDup=" + Dec("699,75") + "\r\n");
+             EXPECT_EQ(LinhasDaSecao(texto, "dup002"),
+                       "nDup=002\r\ndVenc=09/05/2023\r\nvDup=" + Dec("699,75") + "\r\n");
              const TCobr& cobr = lido.infCTeNorm.cobr;
              EXPECT_EQ(cobr.fat.nFat, "FAT-1");
              EXPECT_DOUBLE_EQ(cobr.fat.vDesc, 100.25);
@@ -377,7 +384,9 @@ TEST_P(CTeIniDocumentos, GTVeDataSubstitutionComplementAndDownloadersAreRead) {
          }},
         {"substitution",
          IniMinimo("[infCteSub]\r\nchCte=S1\r\nindAlteraToma=1\r\nrefNFe=N1\r\nCNPJ=11222333000181\r\nmod=01\r\n"
-                   "serie=2\r\nsubserie=3\r\nnro=45\r\nvalor=" + Dec("1,5") + "\r\ndEmi=02/03/2023\r\n"
+                   "serie=2\r\nsubserie=3\r\nnro=45\r\nvalor=" +
+                   Dec("1,5") +
+                   "\r\ndEmi=02/03/2023\r\n"
                    "refCte=R1\r\nrefCteAnu=A1\r\n"),
          [](const TCTe& c) {
              const TInfCteSub& s = c.infCTeNorm.infCteSub;
@@ -425,8 +434,8 @@ TEST_P(CTeIniDocumentos, AGTVeConfigurationWritesItsOwnGroupsAndTheAuthorisation
         c.procCTe.cStat = 100;
         c.procCTe.xMotivo = "Autorizado o uso do CT-e";
     });
-    for (const char* s : {"origem", "destino", "detGTV", "infEspecie001", "infVeiculo001", "autXML01", "infRespTec",
-                          "procCTe"})
+    for (const char* s :
+         {"origem", "destino", "detGTV", "infEspecie001", "infVeiculo001", "autXML01", "infRespTec", "procCTe"})
         EXPECT_TRUE(TemSecao(texto, s)) << s;
     for (const char* s : {"Exped", "Receb", "vPrest", "Imp", "Comp001", "ICMS00", "ICMSUFFim", "infCarga", "infQ001",
                           "infNFe001", "occ001", "Rodo", "cobr", "dup001", "infSeg001"})
@@ -493,8 +502,12 @@ TEST_P(CTeIniDocumentos, AListTheNumberingCannotHoldIsRefusedByTheWriter) {
 
 TEST_P(CTeIniDocumentos, TheReaderStopsWhereTheNumberingEnds) {
     std::string texto = IniMinimo("");
-    for (int i = 1; i <= 1000; ++i) texto += "[Comp" + std::string(i < 10 ? "00" : i < 100 ? "0" : "") +
-                                            std::to_string(i) + "]\r\nxNome=C" + std::to_string(i) + "\r\n";
+    for (int i = 1; i <= 1000; ++i)
+        texto += "[Comp" +
+                 std::string(i < 10    ? "00"
+                             : i < 100 ? "0"
+                                       : "") +
+                 std::to_string(i) + "]\r\nxNome=C" + std::to_string(i) + "\r\n";
     ConferirLeituras({{"1000 components", texto, [](const TCTe& c) {
                            ASSERT_EQ(c.vPrest.Comp.Count(), 999);
                            EXPECT_EQ(c.vPrest.Comp[998].xNome, "C999");

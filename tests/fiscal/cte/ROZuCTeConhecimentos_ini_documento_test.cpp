@@ -160,9 +160,9 @@ TEST_P(CTeIniDocumento, AnINIFileGivesADocumentThatSignsAndValidates) {
         EXPECT_TRUE(Xmlsec1Aceita(doc.XMLAssinado(), t.Pasta));
         const std::string xml = doc.XMLAssinado();
         EXPECT_NE(xml.find("<xNome>TRANSPORTES AÇÃO LTDA</xNome>"), std::string::npos);
-        EXPECT_EQ(ErrosDeEsquema(ExtrairDocumentoXML(xml, c.Elemento, NAME_SPACE_CTE),
-                                 "PL_CTe_300a_NT2022.001/" + std::string(c.Modelo == moCTe ? "cte" : "cteOS") +
-                                     "_v3.00.xsd"),
-                  "");
+        EXPECT_EQ(
+            ErrosDeEsquema(ExtrairDocumentoXML(xml, c.Elemento, NAME_SPACE_CTE),
+                           "PL_CTe_300a_NT2022.001/" + std::string(c.Modelo == moCTe ? "cte" : "cteOS") + "_v3.00.xsd"),
+            "");
     }
 }

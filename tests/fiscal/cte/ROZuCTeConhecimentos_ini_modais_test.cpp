@@ -49,8 +49,9 @@ TEST_P(CTeIniModais, TheRoadGroupIsWrittenOnlyWithItsRNTRCAndItsOrdersAlways) {
         const std::string texto = doc.GerarCTeIni();
 
         EXPECT_EQ(LinhasDaSecao(texto, "Rodo"), c.ComRodo ? "RNTRC=12345678\r\ndPrev=12/03/2023\r\nlota=1\r\n" : "");
-        EXPECT_EQ(LinhasDaSecao(texto, "occ001"), "serie=1\r\nnOcc=4321\r\ndEmi=08/03/2023\r\nCNPJ=11.444.777/0001-61\r\n"
-                                                  "cInt=COL01\r\nIE=110.042.490.114\r\nUF=SP\r\nfone=(11) 4444-5555\r\n");
+        EXPECT_EQ(LinhasDaSecao(texto, "occ001"),
+                  "serie=1\r\nnOcc=4321\r\ndEmi=08/03/2023\r\nCNPJ=11.444.777/0001-61\r\n"
+                  "cInt=COL01\r\nIE=110.042.490.114\r\nUF=SP\r\nfone=(11) 4444-5555\r\n");
 
         ComponenteCTeTeste u;
         ASSERT_TRUE(u.Componente.Conhecimentos().LoadFromIni(texto));
@@ -211,10 +212,12 @@ TEST_P(CTeIniModais, TheOtherModalsAreRead) {
         {"pipeline without dIni", IniMinimo("[duto]\r\npesoRat=1,5\r\n"),
          [](const TCTe& c) { EXPECT_DOUBLE_EQ(c.infCTeNorm.duto.vTar, 0); }},
         {"waterway, dangerous goods and new vehicles",
-         IniMinimo("[aquav]\r\nxNavio=Navio Ação\r\nvPrest=" + Dec("3000,5") + "\r\ntpNav=1\r\ndirec=S\r\n"
+         IniMinimo("[aquav]\r\nxNavio=Navio Ação\r\nvPrest=" + Dec("3000,5") +
+                   "\r\ntpNav=1\r\ndirec=S\r\n"
                    "[balsa001]\r\nxBalsa=B1\r\n[balsa002]\r\nxBalsa=B2\r\n"
                    "[peri001]\r\nnONU=1203\r\nxNomeAE=Gasolina\r\n[peri002]\r\nnONU=1005\r\n"
-                   "[veicNovos001]\r\nchassi=9BWZZZ377VT004251\r\nxCor=Azul\r\nvUnit=" + Dec("45000,9") + "\r\n"),
+                   "[veicNovos001]\r\nchassi=9BWZZZ377VT004251\r\nxCor=Azul\r\nvUnit=" +
+                   Dec("45000,9") + "\r\n"),
          [](const TCTe& c) {
              const TAquav& a = c.infCTeNorm.aquav;
              EXPECT_EQ(a.xNavio, "Navio Ação");
@@ -238,7 +241,8 @@ TEST_P(CTeIniModais, TheRailKeysFollowTheLayoutVersion) {
     const std::string ferrov = "[ferrov]\r\ntpTraf=1\r\nfluxo=F1\r\nidTrem=T9\r\nvFrete=" + Dec("800,25") +
                                "\r\nrespFat=2\r\nchCTeFerroOrigem=K1\r\n"
                                "[ferroEnv001]\r\nCNPJ=11222333000181\r\nxNome=Ferrovia Ação\r\ncMun=3550308\r\n"
-                               "[detVag001]\r\nnVag=12\r\ncap=" + Dec("60,5") + "\r\n";
+                               "[detVag001]\r\nnVag=12\r\ncap=" +
+                               Dec("60,5") + "\r\n";
     struct Caso {
         std::string Versao;
         std::string idTrem, chCTeFerroOrigem;
@@ -271,9 +275,10 @@ TEST_P(CTeIniModais, TheRailKeysFollowTheLayoutVersion) {
 TEST_P(CTeIniModais, AWagonNumberThatIsNoIntegerStopsTheRead) {
     ComponenteCTeTeste t;
     Conhecimento& doc = t.Componente.Conhecimentos().Add();
-    const std::string texto = "[infCTe]\r\nversao=2.00\r\n" +
-                              IniMinimo("[ferrov]\r\ntpTraf=1\r\n[detVag001]\r\nnVag=abc\r\n"
-                                        "[duto]\r\npesoRat=2\r\ndIni=01/03/2023\r\n[dup001]\r\nnDup=1\r\n");
+    const std::string texto =
+        "[infCTe]\r\nversao=2.00\r\n" + IniMinimo(
+                                            "[ferrov]\r\ntpTraf=1\r\n[detVag001]\r\nnVag=abc\r\n"
+                                            "[duto]\r\npesoRat=2\r\ndIni=01/03/2023\r\n[dup001]\r\nnDup=1\r\n");
     EXPECT_EQ(Mensagem([&] { doc.LerArqIni(texto); }), "'abc' não é um número inteiro válido");
     EXPECT_THROW(doc.LerArqIni(texto), EConvertError);
     EXPECT_EQ(doc.CTe.infCTeNorm.ferrov.tpTraf, ttMutuo);

@@ -125,11 +125,7 @@ TSubLista<G> FilhaEmItemNovo(LE G::*Externa, LI IE::*Interna, TLista<ItemDe<LI>>
             }};
 }
 
-template <class G>
-void GravarListas(TMemIniFile& Ini, const G& Grupo, const TSubListas<G>& Listas) {
-    for (const auto& l : Listas) l.Gravar(Ini, Grupo, "");
-}
-
+// The lists of a section that is no item of a list (the road group's orders, vehicles, seals...).
 template <class G>
 void LerListas(const TMemIniFile& Ini, G& Grupo, const TSubListas<G>& Listas) {
     for (const auto& l : Listas) l.Ler(Ini, Grupo, "");

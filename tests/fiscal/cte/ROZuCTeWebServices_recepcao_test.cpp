@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -108,6 +109,14 @@ TEST(ROZuCTeRecepcaoHttps, ALotIsReceivedPolledAndEachDocumentStoredProcessed) {
         (std::set<std::string>{"123-env-lot.xml", "123-rec.xml", recibo + "-ped-rec.xml", recibo + "-pro-rec.xml"}));
     EXPECT_EQ(teste.Esperas, (std::vector<int>{3000, 2000, 2000}));
     EXPECT_EQ(teste.Mudancas, (std::vector<TStatusROZuCTe>{stCTeRecepcao, stCTeIdle, stCTeRetRecepcao, stCTeIdle}));
+    const std::vector<std::string> esperados = {
+        "Versão Layout: 3.00 \r\nAmbiente: 2 \r\nVersão Aplicativo: FAKE-1.0 \r\nStatus Código: 103 \r\n"
+        "Status Descrição: Lote recebido com sucesso \r\nUF: SP \r\nRecibo: " +
+            recibo + " \r\nRecebimento: 09/03/2023 14:05:00 \r\nTempo Médio: 1 \r\n",
+        "Versão Layout: 3.00 \r\nAmbiente: 2 \r\nVersão Aplicativo: FAKE-1.0 \r\nRecibo: " + recibo +
+            " \r\nStatus Código: 104 \r\nStatus Descrição: Lote processado \r\nUF: SP \r\ncMsg: 0 \r\nxMsg:  \r\n"};
+    for (const std::string& esperado : esperados)
+        EXPECT_NE(std::find(teste.Log.begin(), teste.Log.end(), esperado), teste.Log.end()) << esperado;
 }
 
 TEST(ROZuCTeRecepcaoHttps, OneDocumentTravelsPackedAndComesBackWithItsProtocol) {

@@ -11,8 +11,7 @@ namespace {
 
 constexpr double Traco = 4;
 constexpr double Intervalo = 3;
-constexpr double LinhaSobLegendas = 10;  // list bands: from the captions' top to the line under them
-constexpr double ValorLista = 8;         // list bands: the items' text height
+constexpr double ValorLista = 8;  // list bands: the items' text height
 
 TControle Forma(TTipoControle Tipo, const std::string& Nome, double Esquerda, double Topo, double Largura,
                 double Altura) {
@@ -84,15 +83,15 @@ double AlturaDoTexto(const TControle& Memo) {
     return static_cast<double>(QuebrarLinhas(Memo.Fonte, Memo.Texto, Memo.Largura).size()) * entrelinha;
 }
 
-void MontarLista(TBanda& b, std::span<const TColunaLista> Colunas, double Topo) {
+void MontarLista(TBanda& b, std::span<const TColunaLista> Colunas, double Topo, double AlturaLegendas) {
     double fim = 0;
     for (const TColunaLista& c : Colunas) {
-        b.Adicionar(Texto("", c.Legenda, c.Esquerda + 2, Topo + 1, c.Largura - 4));
-        b.Adicionar(Memo(c.Nome, "", c.Esquerda + 2, Topo + LinhaSobLegendas + 2, c.Largura - 4, 0, ValorLista));
+        b.Adicionar(Memo("", c.Legenda, c.Esquerda + 2, Topo + 1, c.Largura - 4, AlturaLegendas - 1, Legenda));
+        b.Adicionar(Memo(c.Nome, "", c.Esquerda + 2, Topo + AlturaLegendas + 2, c.Largura - 4, 0, ValorLista));
         if (c.Esquerda > 0) b.Adicionar(LinhaVertical(std::string("sep") + c.Nome, c.Esquerda, Topo, 0));
         fim = std::max(fim, c.Esquerda + c.Largura);
     }
-    b.Adicionar(LinhaHorizontal("", Colunas.front().Esquerda, Topo + LinhaSobLegendas, fim - Colunas.front().Esquerda));
+    b.Adicionar(LinhaHorizontal("", Colunas.front().Esquerda, Topo + AlturaLegendas, fim - Colunas.front().Esquerda));
 }
 
 double PreencherLista(TBanda& b, std::span<const TColunaLista> Colunas,
@@ -106,7 +105,7 @@ double PreencherLista(TBanda& b, std::span<const TColunaLista> Colunas,
             memo.Texto += (i ? "\n" : "") + CortarTexto(memo.Fonte, texto, memo.Largura);
         }
         // An empty last line still counts: the rows of every column end together.
-        memo.Altura = Itens.empty() ? 0 : static_cast<double>(Itens.size()) * AlturaLinha(memo.Fonte);
+        memo.Altura = static_cast<double>(std::max<size_t>(1, Itens.size())) * AlturaLinha(memo.Fonte);
         altura = std::max(altura, memo.Altura);
     }
     return altura;

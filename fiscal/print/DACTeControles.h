@@ -50,11 +50,11 @@ struct TColunaLista {
     const char* Legenda;
     double Esquerda, Largura;
 };
-// The captions at Topo, a frame line under them and one memo per column below it, with a separator named "sep" +
-// the memo's name left of every column not at the band's left edge.
-void MontarLista(TBanda& Banda, std::span<const TColunaLista> Colunas, double Topo);
+// The captions at Topo, word-wrapped in a row AlturaLegendas high, a frame line under them and one memo per column
+// below it, with a separator named "sep" + the memo's name left of every column not at the band's left edge.
+void MontarLista(TBanda& Banda, std::span<const TColunaLista> Colunas, double Topo, double AlturaLegendas = 10);
 // One line per item in every column (Itens[i][j] for column j), each cut to its column's width, so that the lines
-// of one item stay side by side. Returns the height of the lines.
+// of one item stay side by side. Returns the height of the lines, one empty line at least.
 double PreencherLista(TBanda& Banda, std::span<const TColunaLista> Colunas,
                       const std::vector<std::vector<std::string>>& Itens);
 // The band's height, its frame "cxBanda" 2 pixels shorter and the columns' separators down to the frame's bottom.

@@ -18,8 +18,7 @@ namespace {
 using namespace dacte;
 
 constexpr double Metade = LarguraBanda / 2;
-constexpr double TopoLegendas = 12;              // list bands: captions under the title
-constexpr double TopoItens = TopoLegendas + 12;  // and the items under the captions
+constexpr double TopoLegendas = 12;  // list bands: captions under the title
 constexpr double FolgaInferior = 3;
 constexpr double AlturaAnulado = 40;  // a caption and a key line at each side
 
@@ -49,16 +48,18 @@ constexpr TColunaLista ColunasFluxo[] = {
 };
 
 // A band of one list: frame, title, the columns' captions and their items.
-void MontarBandaLista(TBanda& b, const char* Titulo, std::span<const TColunaLista> Colunas) {
+void MontarBandaLista(TBanda& b, const char* Titulo, std::span<const TColunaLista> Colunas,
+                      double AlturaLegendas = 10) {
     b.Adicionar(Caixa("cxBanda", 0, 0, LarguraBanda, b.Altura - 2));
     TituloBanda(b, Titulo);
-    MontarLista(b, Colunas, TopoLegendas);
+    MontarLista(b, Colunas, TopoLegendas, AlturaLegendas);
 }
 
 // One line per item; the band grows or shrinks to hold them.
 void PreencherBandaLista(TBanda& b, std::span<const TColunaLista> Colunas,
                          const std::vector<std::vector<std::string>>& Itens, double Folga = FolgaInferior) {
-    AjustarAlturaLista(b, Colunas, TopoItens + PreencherLista(b, Colunas, Itens) + Folga);
+    const double linhas = PreencherLista(b, Colunas, Itens);
+    AjustarAlturaLista(b, Colunas, b.Controle(Colunas.front().Nome).Topo + linhas + Folga);
 }
 
 std::string ResponsavelSeguro(TpcteRspSeg Responsavel) {
@@ -94,7 +95,8 @@ void MontarAnuladoSubstituido(TBanda& b) {
     }
 }
 
-void MontarFluxoCarga(TBanda& b) { MontarBandaLista(b, "PREVISÃO DO FLUXO DA CARGA", ColunasFluxo); }
+// The long captions take two lines.
+void MontarFluxoCarga(TBanda& b) { MontarBandaLista(b, "PREVISÃO DO FLUXO DA CARGA", ColunasFluxo, 19); }
 
 void MontarProdutosPerigosos(TBanda& b) {
     MontarBandaLista(b, "INFORMAÇÕES SOBRE OS PRODUTOS PERIGOSOS", ColunasPerigosos);

@@ -98,7 +98,6 @@ const TCaixaModal CaixasRodoOS[] = {
 
 // Full load: the vehicles at the left and the toll vouchers at the right, over the driver and the seals.
 constexpr double TopoListas = 12;
-constexpr double TopoItensListas = TopoListas + 12;
 constexpr double AlturaMotorista = 28;
 constexpr TColunaLista ColunasVeiculos[] = {
     {"rlmTipoVeiculo", "TIPO", 0, 70},
@@ -273,7 +272,7 @@ void TfrmDACTeRLRetrato::rlb_11_ModRodLot104BeforePrint(TBanda& b) {
     }
     const double listas =
         std::max(PreencherLista(b, ColunasVeiculos, veiculos), PreencherLista(b, ColunasValePedagio, vales));
-    const double topoMotorista = TopoItensListas + listas + 3;
+    const double topoMotorista = b.Controle(ColunasVeiculos[0].Nome).Topo + listas + 3;
     AjustarAlturaLista(b, ColunasVeiculos, topoMotorista + 2);
     AjustarAlturaLista(b, ColunasValePedagio, topoMotorista + 2);
 

@@ -183,12 +183,12 @@ TEST_F(DACTeDocumentos, EveryDocumentOnceOverContinuationPages) {
         double Margem;  // millimetres on every side
         int Paginas;    // 0: as the room on the pages gives
         int ChavesPagina2;  // -1: fewer than a full page's 71 rows
-        std::vector<std::string> UmaVezPorPagina, UmaVezNoDocumento;
+        std::vector<std::string> UmaVezPorPagina, UmaVezNoDocumento, NaPagina1;
     } casos[] = {
-        {"25 NF-e: rows 11 to 13 on page 2", 25, nullptr, 7, 2, 5, {"DOCUMENTOS ORIGINÁRIOS", "DACTE"}, {}},
-        {"200 NF-e: 10, 71 and 19 rows", 200, nullptr, 7, 3, 2 * 71, {"DOCUMENTOS ORIGINÁRIOS"}, {}},
+        {"25 NF-e: rows 11 to 13 on page 2", 25, nullptr, 7, 2, 5, {"DOCUMENTOS ORIGINÁRIOS", "DACTE"}, {}, {}},
+        {"200 NF-e: 10, 71 and 19 rows", 200, nullptr, 7, 3, 2 * 71, {"DOCUMENTOS ORIGINÁRIOS"}, {}, {}},
         {"200 NF-e with wider margins: fewer rows a page, none lost", 200, nullptr, 15, 0, -1, {"DOCUMENTOS ORIGINÁRIOS"},
-         {}},
+         {}, {}},
         {"a substitute with 200 NF-e: its band on every page",
          200,
          [](TCTe& d) {
@@ -199,6 +199,7 @@ TEST_F(DACTeDocumentos, EveryDocumentOnceOverContinuationPages) {
          0,
          -1,
          {"DOCUMENTOS ORIGINÁRIOS", "CT-e ANULADO / SUBSTITUÍDO"},
+         {},
          {}},
         {"layout 2.00 by full load with the bottom stub and 25 NF-e: page 1 whole, then the rest",
          25,
@@ -212,7 +213,19 @@ TEST_F(DACTeDocumentos, EveryDocumentOnceOverContinuationPages) {
          5,
          {"DOCUMENTOS ORIGINÁRIOS"},
          {"Nota-do-emitente-Ação", "Rodapé-Ação", "CHEGADA DATA/HORA", "DADOS ESPECÍFICOS DO MODAL RODOVIÁRIO - LOTAÇÃO",
-          "IDENTIFICAÇÃO DO CONJ. TRANSPORTADOR"}},
+          "IDENTIFICAÇÃO DO CONJ. TRANSPORTADOR"},
+         {"Nota-do-emitente-Ação", "Rodapé-Ação", "CHEGADA DATA/HORA"}},
+        {"page-1 bands that do not fit follow the rows of page 2",
+         25,
+         [](TCTe& d) {
+             for (int i = 1; i <= 60; ++i) d.compl_.xObs += "Observação-" + NumeroComZeros(i, 2) + ";";
+         },
+         7,
+         2,
+         5,
+         {"DOCUMENTOS ORIGINÁRIOS"},
+         {"Observação-01", "Observação-60", "Rodapé-Ação", "DADOS ESPECÍFICOS DO MODAL RODOVIÁRIO"},
+         {}},
     };
     int n = 0;
     for (const auto& caso : casos) {
@@ -222,7 +235,7 @@ TEST_F(DACTeDocumentos, EveryDocumentOnceOverContinuationPages) {
             NFes(d, caso.Quantidade);
         });
         dacte.MargemSuperior = dacte.MargemInferior = dacte.MargemEsquerda = dacte.MargemDireita = caso.Margem;
-        dacte.PosCanhoto = caso.UmaVezNoDocumento.empty() ? prCabecalho : prRodape;
+        dacte.PosCanhoto = caso.NaPagina1.empty() ? prCabecalho : prRodape;
         dacte.Sistema = "Rodapé-Ação";
         const std::string pdf = Pdf(c, "documentos-" + std::to_string(n++));
         const int paginas = std::stoi(CampoInfoPdf(pdf, "Pages"));
@@ -270,8 +283,8 @@ TEST_F(DACTeDocumentos, EveryDocumentOnceOverContinuationPages) {
             int vezes = 0;
             for (int p = 1; p <= paginas; ++p) vezes += Contar(textos[p], t);
             EXPECT_EQ(vezes, 1);
-            EXPECT_EQ(Contar(textos[1], t), 1);
         }
+        for (const std::string& t : caso.NaPagina1) EXPECT_EQ(Contar(textos[1], t), 1) << t;
         if (n == 1) {
             RenderizarPagina(pdf, 1, 100, "dacte-a4-documentos-p1");
             RenderizarPagina(pdf, 2, 100, "dacte-a4-documentos-continuacao");

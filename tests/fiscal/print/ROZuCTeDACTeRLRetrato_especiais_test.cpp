@@ -53,6 +53,7 @@ TEST_F(DACTeEspeciais, AnnulledAndSubstitutedKeysUnderTheirCaptions) {
          tcSubstituto,
          {numero + "CT-E  SUBSTITUÍDO", LinhaChave(substituido), numero + "CT-E  DE ANULAÇÃO", LinhaChave(anulacao)}},
     };
+    int n = 0;
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.Caso);
         const TCTe c = DocumentoDACTe(caso.Modelo, [&](TCTe& d) {
@@ -64,7 +65,7 @@ TEST_F(DACTeEspeciais, AnnulledAndSubstitutedKeysUnderTheirCaptions) {
         });
         FormularioPreparado preparado(c, dacte);
         EXPECT_EQ(TextosFixos(preparado.documento), caso.Textos);
-        const std::string texto = Compacto(TextoBruto(Pdf(c, std::string("anulado-") + caso.Caso), 1));
+        const std::string texto = Compacto(TextoBruto(Pdf(c, "anulado-" + std::to_string(n++)), 1));
         EXPECT_TRUE(Contem(texto, "CT-e ANULADO / SUBSTITUÍDO")) << texto;
     }
 }

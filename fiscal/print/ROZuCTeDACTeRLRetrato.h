@@ -45,7 +45,7 @@ public:
         double Altura;
         bool SoNaPrimeiraPagina;
         bool (*Imprime)(const TCTe& CTe, const TROZuCTeDACTeRL& DACTe);
-        void (*Montar)(TBanda& Banda);                        // the band's controls; null: none yet
+        void (*Montar)(TBanda& Banda);                         // the band's controls; null: none
         void (TfrmDACTeRLRetrato::*Preencher)(TBanda& Banda);  // the fill of the before-print step; null: none
         void (TfrmDACTeRLRetrato::*DepoisImprimir)(TBanda& Banda, bool& NovaPagina) = nullptr;
     };

@@ -39,8 +39,8 @@ struct TDocumento {
 
 // The kind of a previous paper document; the bill of lading has none and is not listed.
 std::string TipoDocumentoPapel(TpcteTipoDocumentoAnterior Tipo) {
-    constexpr const char* Tipos[] = {"CTRC", "CTAC", "ACT", "NF M7", "NF M27", "CAN", "CTMC", "ATRE",
-                                     "DTA",  "CAI",  "CCPI", "CA",   "TIF",    "",    "Outros"};
+    constexpr const char* Tipos[] = {"CTRC", "CTAC", "ACT",  "NF M7", "NF M27", "CAN", "CTMC",  "ATRE",
+                                     "DTA",  "CAI",  "CCPI", "CA",    "TIF",    "",    "Outros"};
     static_assert(std::size(Tipos) == daOutros + 1);
     return Tipos[Tipo];
 }
@@ -175,9 +175,9 @@ void TfrmDACTeRLRetrato::rlb_07_HeaderItensBeforePrint(TBanda& b) {
     if (primeira) cdsDocumentos.First();
     const auto [emitente, numero] = Legendas(*fpCTe);
     TControle* memos[] = {&b.Controle("rlmDocumentos1"), &b.Controle("rlmDocumentos2")};
-    for (const std::string n : {"1", "2"}) {
-        b.Controle("rllTituloEmitente" + n).Texto = emitente;
-        b.Controle("rllTituloNumero" + n).Texto = numero;
+    for (const char* n : {"1", "2"}) {
+        b.Controle(std::string("rllTituloEmitente") + n).Texto = emitente;
+        b.Controle(std::string("rllTituloNumero") + n).Texto = numero;
     }
     for (TControle* memo : memos) memo->Texto.clear();
     if (!primeira && cdsDocumentos.Eof()) {
@@ -185,14 +185,19 @@ void TfrmDACTeRLRetrato::rlb_07_HeaderItensBeforePrint(TBanda& b) {
         return;
     }
 
-    const double livre = RLCTe.AlturaLivre() - AlturaDasBandasSeguintes() - TopoLinhas - FolgaInferior;
-    const int cabem = static_cast<int>(std::floor(livre / PassoLinha + 1e-6));
-    if (cabem < 1 && !cdsDocumentos.Eof()) {
+    const auto cabem = [](double Altura) {
+        return static_cast<int>(std::floor((Altura - TopoLinhas - FolgaInferior) / PassoLinha + 1e-6));
+    };
+    int linhasNaPagina = cabem(RLCTe.AlturaLivre() - AlturaDasBandasSeguintes());
+    // Bands after the list too tall to leave it a row go on to the next page rather than the list; with no room
+    // for a single row, the list waits for the next page.
+    if (linhasNaPagina < 1) linhasNaPagina = std::min(1, cabem(RLCTe.AlturaLivre()));
+    if (linhasNaPagina < 1 && !cdsDocumentos.Eof()) {
         b.Altura = 0;
         RLCTe.NovaPagina();
         return;
     }
-    const int limite = std::min(primeira ? LinhasPrimeiraPagina : LinhasContinuacao, cabem);
+    const int limite = std::min(primeira ? LinhasPrimeiraPagina : LinhasContinuacao, linhasNaPagina);
     int linhas[2] = {0, 0};
     for (int lidas = 0; lidas < limite && !cdsDocumentos.Eof(); ++lidas, cdsDocumentos.Next()) {
         for (int lado = 0; lado < 2; ++lado) {
@@ -201,7 +206,8 @@ void TfrmDACTeRLRetrato::rlb_07_HeaderItensBeforePrint(TBanda& b) {
             if (tipo.empty()) continue;
             const std::string linha = LinhaDocumento(tipo, cdsDocumentos.FieldByName("CNPJCPF_" + n),
                                                      cdsDocumentos.FieldByName("DOCUMENTO_" + n));
-            memos[lado]->Texto += (linhas[lado]++ ? "\n" : "") + CortarTexto(memos[lado]->Fonte, linha, memos[lado]->Largura);
+            memos[lado]->Texto +=
+                (linhas[lado]++ ? "\n" : "") + CortarTexto(memos[lado]->Fonte, linha, memos[lado]->Largura);
         }
         if (!primeira) ++Linhas;
     }

@@ -131,8 +131,7 @@ const TCaixaModal CaixasAereo[] = {
      [](const TCTe& c) { return c.infCTeNorm.aereo.nOCA; }},
     {"rllTrecho", "TRECHO", 0, Tarifa, 100, 23, [](const TCTe&) { return std::string(); }},
     {"rllClasse", "CL", 100, Tarifa, 50, 23, [](const TCTe& c) { return c.infCTeNorm.aereo.tarifa.CL; }},
-    {"rllCodigoTarifa", "CÓDIGO", 150, Tarifa, 80, 23,
-     [](const TCTe& c) { return c.infCTeNorm.aereo.tarifa.cTar; }},
+    {"rllCodigoTarifa", "CÓDIGO", 150, Tarifa, 80, 23, [](const TCTe& c) { return c.infCTeNorm.aereo.tarifa.cTar; }},
     {"rllValorTarifa", "VALOR", 230, Tarifa, 100, 23,
      [](const TCTe& c) { return Monetario(c.infCTeNorm.aereo.tarifa.vTar); }},
     {"rllContaCorrente", "CONTA CORRENTE", 330, Aereo2, 137, 34, [](const TCTe& c) { return c.infCTeNorm.aereo.IdT; }},
@@ -149,14 +148,16 @@ const TCaixaModal CaixasAereo[] = {
 // Waterway: ports and ship, the merchant-marine fee with navigation and direction, barges and containers.
 constexpr double Aquav1 = 11, Aquav2 = 37, Aquav3 = 63;
 const TCaixaModal CaixasAquaviario[] = {
-    {"rllPortoEmbarque", "PORTO DE EMBARQUE", 0, Aquav1, 247, 26, [](const TCTe& c) { return c.infCTeNorm.aquav.prtEmb; }},
+    {"rllPortoEmbarque", "PORTO DE EMBARQUE", 0, Aquav1, 247, 26,
+     [](const TCTe& c) { return c.infCTeNorm.aquav.prtEmb; }},
     {"rllPortoDestino", "PORTO DE DESTINO", 247, Aquav1, 247, 26,
      [](const TCTe& c) { return c.infCTeNorm.aquav.prtDest; }},
     {"rllIdNavio", "IDENTIFICAÇÃO DO NAVIO / REBOCADOR", 494, Aquav1, 248, 26,
      [](const TCTe& c) { return c.infCTeNorm.aquav.xNavio; }},
     {"rllVlrBCAFRMM", "VR DA B. DE CALC. AFRMM", 0, Aquav2, 186, 26,
      [](const TCTe& c) { return Monetario(c.infCTeNorm.aquav.vPrest); }},
-    {"rllVlrAFRMM", "VLR DO AFRMM", 186, Aquav2, 186, 26, [](const TCTe& c) { return Monetario(c.infCTeNorm.aquav.vAFRMM); }},
+    {"rllVlrAFRMM", "VLR DO AFRMM", 186, Aquav2, 186, 26,
+     [](const TCTe& c) { return Monetario(c.infCTeNorm.aquav.vAFRMM); }},
     {"rllTipoNavegacao", "TIPO DE NAVEGAÇÃO", 372, Aquav2, 185, 26,
      [](const TCTe& c) { return std::string(c.infCTeNorm.aquav.tpNav == tnCabotagem ? "CABOTAGEM" : "INTERIOR"); }},
     {"rllDirecao", "DIREÇÃO", 557, Aquav2, 185, 26,
@@ -185,13 +186,13 @@ void MontarModalRodoviario(TBanda& b) {
     b.Adicionar(LinhaHorizontal("", 0, TopoRodo, LarguraBanda));
     for (const auto& c : CaixasRodo) {
         if (c.Separador) b.Adicionar(LinhaVertical(c.Separador, c.Esquerda, TopoRodo, AlturaRodo));
-        b.Adicionar(Texto(std::string("rllTitulo") + (c.Nome + 3), c.Legenda, c.Esquerda + 2, TopoRodo + 2,
-                          c.Largura - 4));
+        b.Adicionar(
+            Texto(std::string("rllTitulo") + (c.Nome + 3), c.Legenda, c.Esquerda + 2, TopoRodo + 2, c.Largura - 4));
         b.Adicionar(Texto(c.Nome, "", c.Esquerda + 2, TopoRodo + 13, c.Largura - 4, Valor, true));
     }
     b.Adicionar(LinhaVertical("linNota", Nota, TopoRodo, AlturaRodo));
-    b.Adicionar(Memo("rlmNota", TextoNota, Nota + 4, TopoRodo + 6, LarguraBanda - Nota - 8, 22, Legenda,
-                     TAlinhamento::Centro));
+    b.Adicionar(
+        Memo("rlmNota", TextoNota, Nota + 4, TopoRodo + 6, LarguraBanda - Nota - 8, 22, Legenda, TAlinhamento::Centro));
     b.Controle("rlmNota").Fonte.Negrito = true;
     MontarCaixas(b, CaixasRodoOS, false);
 }
@@ -232,8 +233,8 @@ void TfrmDACTeRLRetrato::rlb_10_ModRodFracionadoBeforePrint(TBanda& b) {
         return;
     }
     const bool lotacao = rodo.lota == ltSim;
-    b.Controle("rllTituloModal").Texto = std::string("DADOS ESPECÍFICOS DO MODAL RODOVIÁRIO - ") +
-                                         (lotacao ? "LOTAÇÃO" : "CARGA FRACIONADA");
+    b.Controle("rllTituloModal").Texto =
+        std::string("DADOS ESPECÍFICOS DO MODAL RODOVIÁRIO - ") + (lotacao ? "LOTAÇÃO" : "CARGA FRACIONADA");
     b.Controle("rllLotacao").Texto = lotacao ? "SIM" : "NÃO";
     b.Controle("rllDtPrevEntrega").Texto = Data(rodo.dPrev > 0 ? rodo.dPrev : fpCTe->compl_.Entrega.comData.dProg);
 }

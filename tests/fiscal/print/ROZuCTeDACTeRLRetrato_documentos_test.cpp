@@ -86,8 +86,12 @@ TEST_F(DACTeDocumentos, LinesCaptionsAndHalvesOfThePreparedPage) {
         const char* LegendaEmitente;
         const char* LegendaNumero;
     } casos[] = {
-        {"three NF-e: the third alone in row 2, its right half empty", [](TCTe& d) { NFes(d, 3); },
-         {LinhaNFe(1), LinhaNFe(3)}, {LinhaNFe(2)}, "CHAVE DO DF-e", ""},
+        {"three NF-e: the third alone in row 2, its right half empty",
+         [](TCTe& d) { NFes(d, 3); },
+         {LinhaNFe(1), LinhaNFe(3)},
+         {LinhaNFe(2)},
+         "CHAVE DO DF-e",
+         ""},
         {"an NF and an NF-e: the NF-e captions win",
          [](TCTe& d) {
              NFes(d, 0);
@@ -96,7 +100,10 @@ TEST_F(DACTeDocumentos, LinesCaptionsAndHalvesOfThePreparedPage) {
              nf.nDoc = "123";
              d.infCTeNorm.infDoc.infNFe.New().chave = ChaveNFe(7);
          },
-         {"NF" + Brancos(31) + remetente + Brancos(2) + "1-123"}, {LinhaNFe(7)}, "CHAVE DO DF-e", ""},
+         {"NF" + Brancos(31) + remetente + Brancos(2) + "1-123"},
+         {LinhaNFe(7)},
+         "CHAVE DO DF-e",
+         ""},
         {"only NF: issuer and number captions",
          [](TCTe& d) {
              NFes(d, 0);
@@ -104,7 +111,10 @@ TEST_F(DACTeDocumentos, LinesCaptionsAndHalvesOfThePreparedPage) {
              nf.serie = "2";
              nf.nDoc = "4567";
          },
-         {"NF" + Brancos(31) + remetente + Brancos(2) + "2-4567"}, {}, "CNPJ/CPF EMITENTE", "SÉRIE/NRO. DOCUMENTO"},
+         {"NF" + Brancos(31) + remetente + Brancos(2) + "2-4567"},
+         {},
+         "CNPJ/CPF EMITENTE",
+         "SÉRIE/NRO. DOCUMENTO"},
         {"previous documents: paper first, a bill of lading listed as nothing, then the electronic one",
          [&](TCTe& d) {
              NFes(d, 0);
@@ -119,7 +129,8 @@ TEST_F(DACTeDocumentos, LinesCaptionsAndHalvesOfThePreparedPage) {
          },
          {"Outros" + Brancos(27) + anterior + Brancos(2) + "3-99"},
          {"CTRC" + Brancos(29) + anterior + Brancos(2) + "1-77", "CT-E" + Brancos(29) + ChaveEmGrupos(cteAnterior)},
-         "CHAVE DO DF-e", ""},
+         "CHAVE DO DF-e",
+         ""},
         {"previous electronic document before layout 3.00: its other key holder",
          [&](TCTe& d) {
              d.infCTe.versao = 2.0;
@@ -128,7 +139,10 @@ TEST_F(DACTeDocumentos, LinesCaptionsAndHalvesOfThePreparedPage) {
              ele.chCTe = cteAnterior;
              ele.chave = cteAnterior200;
          },
-         {"CT-E" + Brancos(29) + ChaveEmGrupos(cteAnterior200)}, {}, "CHAVE DO DF-e", ""},
+         {"CT-E" + Brancos(29) + ChaveEmGrupos(cteAnterior200)},
+         {},
+         "CHAVE DO DF-e",
+         ""},
         {"NFC-e: the kind is spelt by its half; other documents by their kind",
          [](TCTe& d) {
              NFes(d, 0);
@@ -146,7 +160,8 @@ TEST_F(DACTeDocumentos, LinesCaptionsAndHalvesOfThePreparedPage) {
           // The first 25 characters of the trimmed description.
           "Outros" + Brancos(27) + remetente + Brancos(2) + "Declaração de ação judici Doc.: 9",
           "CF-e SAT" + Brancos(25) + remetente + Brancos(2) + "CF-e SAT.: S-7"},
-         "CNPJ/CPF EMITENTE", ""},
+         "CNPJ/CPF EMITENTE",
+         ""},
     };
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.Caso);
@@ -180,15 +195,22 @@ TEST_F(DACTeDocumentos, EveryDocumentOnceOverContinuationPages) {
         const char* Caso;
         int Quantidade;
         std::function<void(TCTe&)> Ajuste;
-        double Margem;  // millimetres on every side
-        int Paginas;    // 0: as the room on the pages gives
+        double Margem;      // millimetres on every side
+        int Paginas;        // 0: as the room on the pages gives
         int ChavesPagina2;  // -1: fewer than a full page's 71 rows
         std::vector<std::string> UmaVezPorPagina, UmaVezNoDocumento, NaPagina1;
     } casos[] = {
         {"25 NF-e: rows 11 to 13 on page 2", 25, nullptr, 7, 2, 5, {"DOCUMENTOS ORIGINÁRIOS", "DACTE"}, {}, {}},
         {"200 NF-e: 10, 71 and 19 rows", 200, nullptr, 7, 3, 2 * 71, {"DOCUMENTOS ORIGINÁRIOS"}, {}, {}},
-        {"200 NF-e with wider margins: fewer rows a page, none lost", 200, nullptr, 15, 0, -1, {"DOCUMENTOS ORIGINÁRIOS"},
-         {}, {}},
+        {"200 NF-e with wider margins: fewer rows a page, none lost",
+         200,
+         nullptr,
+         15,
+         0,
+         -1,
+         {"DOCUMENTOS ORIGINÁRIOS"},
+         {},
+         {}},
         {"a substitute with 200 NF-e: its band on every page",
          200,
          [](TCTe& d) {
@@ -212,8 +234,8 @@ TEST_F(DACTeDocumentos, EveryDocumentOnceOverContinuationPages) {
          2,
          5,
          {"DOCUMENTOS ORIGINÁRIOS"},
-         {"Nota-do-emitente-Ação", "Rodapé-Ação", "CHEGADA DATA/HORA", "DADOS ESPECÍFICOS DO MODAL RODOVIÁRIO - LOTAÇÃO",
-          "IDENTIFICAÇÃO DO CONJ. TRANSPORTADOR"},
+         {"Nota-do-emitente-Ação", "Rodapé-Ação", "CHEGADA DATA/HORA",
+          "DADOS ESPECÍFICOS DO MODAL RODOVIÁRIO - LOTAÇÃO", "IDENTIFICAÇÃO DO CONJ. TRANSPORTADOR"},
          {"Nota-do-emitente-Ação", "Rodapé-Ação", "CHEGADA DATA/HORA"}},
         {"page-1 bands that do not fit follow the rows of page 2",
          25,

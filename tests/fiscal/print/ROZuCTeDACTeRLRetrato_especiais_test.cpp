@@ -139,13 +139,22 @@ TEST_F(DACTeEspeciais, ListBandsPrintOneLinePerItem) {
          {"BSB", "SSA"},
          "PREVISÃO DO FLUXO DA CARGA"},
     };
-    const std::vector<std::string> todasLegendas = {
-        "NRO. ONU", "NOME APROPRIADO", "CLASSE/SUBCLASSE E RISCO SUBSIDIÁRIO", "GRUPO DE EMBALAGEM",
-        "QTDE TOTAL PRODUTO", "CHASSI", "COR", "MARCA/MODELO", "VR. UNIT. DO VEÍCULO", "FRETE UNITARIO",
-        "RESPONSÁVEL", "NOME DA SEGURADORA", "NÚMERO DA APÓLICE",
-        "SIGLA/CÓD. INT. DA FILIAL/PORTO/ESTAÇÃO/AEROPORTO DE ORIGEM",
-        "SIGLA/CÓD. INT. DA FILIAL/PORTO/ESTAÇÃO/AEROPORTO DE PASSAGEM",
-        "SIGLA/CÓD. INT. DA FILIAL/PORTO/ESTAÇÃO/AEROPORTO DE DESTINO"};
+    const std::vector<std::string> todasLegendas = {"NRO. ONU",
+                                                    "NOME APROPRIADO",
+                                                    "CLASSE/SUBCLASSE E RISCO SUBSIDIÁRIO",
+                                                    "GRUPO DE EMBALAGEM",
+                                                    "QTDE TOTAL PRODUTO",
+                                                    "CHASSI",
+                                                    "COR",
+                                                    "MARCA/MODELO",
+                                                    "VR. UNIT. DO VEÍCULO",
+                                                    "FRETE UNITARIO",
+                                                    "RESPONSÁVEL",
+                                                    "NOME DA SEGURADORA",
+                                                    "NÚMERO DA APÓLICE",
+                                                    "SIGLA/CÓD. INT. DA FILIAL/PORTO/ESTAÇÃO/AEROPORTO DE ORIGEM",
+                                                    "SIGLA/CÓD. INT. DA FILIAL/PORTO/ESTAÇÃO/AEROPORTO DE PASSAGEM",
+                                                    "SIGLA/CÓD. INT. DA FILIAL/PORTO/ESTAÇÃO/AEROPORTO DE DESTINO"};
     int n = 0;
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.Caso);
@@ -169,8 +178,10 @@ TEST_F(DACTeEspeciais, ListBandsPrintOneLinePerItem) {
         }
         const std::string texto = Compacto(TextoBruto(pdf, 1));
         if (std::string(caso.Titulo) == "SEGURO DA VIAGEM") {
-            EXPECT_TRUE(Contem(texto, "RESPONSÁVEL Emitente Tomador NOME DA SEGURADORA SEGURADORA-Ação OUTRA SEGURADORA "
-                                      "NÚMERO DA APÓLICE AP-1 AP-2")) << texto;
+            EXPECT_TRUE(Contem(texto,
+                               "RESPONSÁVEL Emitente Tomador NOME DA SEGURADORA SEGURADORA-Ação OUTRA SEGURADORA "
+                               "NÚMERO DA APÓLICE AP-1 AP-2"))
+                << texto;
         }
         if (n == 4) RenderizarPagina(pdf, 1, 100, "dacte-a4-aereo");
     }

@@ -27,8 +27,8 @@ const std::vector<std::string> LegendasModais = {
     "PLACA", "UF", "RNTRC", "CNPJ FORNECEDOR", "NÚMERO COMPROVANTE", "CNPJ RESPONSÁVEL", "NOME DO MOTORISTA",
     "CPF DO MOTORISTA", "IDENTIFICAÇÃO DOS LACRES EM TRÂNSITO",
     // air
-    "CARACTERISTICAS ADICIONAIS DO SERVIÇO", "CARACTERISTICAS ADICIONAIS DO TRANSPORTE", "NÚMERO OPERACIONAL",
-    "TRECHO", "CL", "CÓDIGO", "VALOR", "CONTA CORRENTE", "NÚMERO DA MINUTA", "LOJA OU AGENTE EMISSOR", "RETIRA",
+    "CARACTERISTICAS ADICIONAIS DO SERVIÇO", "CARACTERISTICAS ADICIONAIS DO TRANSPORTE", "NÚMERO OPERACIONAL", "TRECHO",
+    "CL", "CÓDIGO", "VALOR", "CONTA CORRENTE", "NÚMERO DA MINUTA", "LOJA OU AGENTE EMISSOR", "RETIRA",
     "DADOS RELATIVOS A RETIRADA DA CARGA",
     // waterway
     "PORTO DE EMBARQUE", "PORTO DE DESTINO", "IDENTIFICAÇÃO DO NAVIO / REBOCADOR", "VR DA B. DE CALC. AFRMM",
@@ -51,7 +51,7 @@ TEST_F(DACTeModais, EachModalBandByLayoutAndModel) {
         const char* Caso;
         int Modelo;
         std::function<void(TCTe&)> Ajuste;
-        const char* Titulo;  // null: no modal band
+        const char* Titulo;                                        // null: no modal band
         std::vector<std::pair<const char*, const char*>> Valores;  // value, its caption (below the title)
         std::vector<std::string> Presentes, Ausentes;
     } casos[] = {
@@ -183,9 +183,19 @@ TEST_F(DACTeModais, EachModalBandByLayoutAndModel) {
           {"B1/B2", "IDENTIFICAÇÃO DA(S) BALSA(S)"}},
          {"IDENTIFICAÇÃO DOS CONTEINERS"},
          {"INTERIOR"}},
-        {"rail: no band", 57, [](TCTe& d) { cte_teste::PreencherModal(d, mdFerroviario); }, nullptr, {}, {},
+        {"rail: no band",
+         57,
+         [](TCTe& d) { cte_teste::PreencherModal(d, mdFerroviario); },
+         nullptr,
+         {},
+         {},
          {"MODAL RODOVIÁRIO", "ESPECÍFICOS", "RNTRC"}},
-        {"pipeline: no band", 57, [](TCTe& d) { cte_teste::PreencherModal(d, mdDutoviario); }, nullptr, {}, {},
+        {"pipeline: no band",
+         57,
+         [](TCTe& d) { cte_teste::PreencherModal(d, mdDutoviario); },
+         nullptr,
+         {},
+         {},
          {"MODAL RODOVIÁRIO", "ESPECÍFICOS", "RNTRC"}},
         {"complement of a road CT-e: no band",
          57,
@@ -219,8 +229,10 @@ TEST_F(DACTeModais, EachModalBandByLayoutAndModel) {
         }
         for (const std::string& p : caso.Presentes) EXPECT_TRUE(Contem(texto, p)) << p << "\n" << texto;
         for (const std::string& a : caso.Ausentes) EXPECT_FALSE(Contem(texto, a)) << a << "\n" << texto;
-        const char* artefatos[] = {"dacte-a4-modal-rodoviario", nullptr, "dacte-a4-modal-lotacao", "dacte-a4-modal-67",
-                                   nullptr, "dacte-a4-modal-aereo", "dacte-a4-modal-aquaviario"};
-        if (n <= static_cast<int>(std::size(artefatos)) && artefatos[n - 1]) RenderizarPagina(pdf, 1, 100, artefatos[n - 1]);
+        const char* artefatos[] = {"dacte-a4-modal-rodoviario", nullptr, "dacte-a4-modal-lotacao",
+                                   "dacte-a4-modal-67",         nullptr, "dacte-a4-modal-aereo",
+                                   "dacte-a4-modal-aquaviario"};
+        if (n <= static_cast<int>(std::size(artefatos)) && artefatos[n - 1])
+            RenderizarPagina(pdf, 1, 100, artefatos[n - 1]);
     }
 }

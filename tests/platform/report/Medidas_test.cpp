@@ -15,8 +15,12 @@ TEST(Medidas, CortarTextoKeepsTheWholeCharactersThatFit) {
         double Caracteres;  // the width, in characters of the fixed-pitch font
         const char* Esperado;
     } casos[] = {
-        {"Ação-Ação", 9, "Ação-Ação"}, {"Ação-Ação", 20, "Ação-Ação"}, {"Ação-Ação", 3.5, "Açã"},
-        {"Ação-Ação", 2, "Aç"},        {"Ação", 0.5, ""},              {"", 3, ""},
+        {"Ação-Ação", 9, "Ação-Ação"},
+        {"Ação-Ação", 20, "Ação-Ação"},
+        {"Ação-Ação", 3.5, "Açã"},
+        {"Ação-Ação", 2, "Aç"},
+        {"Ação", 0.5, ""},
+        {"", 3, ""},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(std::string(c.Texto) + " " + std::to_string(c.Caracteres));

@@ -14,9 +14,8 @@
 //
 // The group writers are split over files by group: pcnNFeW.cpp (frame, key, supplement, signature, protocol,
 // municipality of addresses), pcnNFeW_ide.cpp (identification and references), pcnNFeW_partes.cpp (parties),
-// pcnNFeW_total.cpp (totals), pcnNFeW_transp.cpp (transport), pcnNFeW_cobr.cpp (billing), pcnNFeW_pag.cpp
-// (payments and intermediary), pcnNFeW_finais.cpp (additional information, export, purchase, sugar cane and
-// the technical responsible).
+// pcnNFeW_total.cpp (totals), pcnNFeW_transp.cpp (transport and billing), pcnNFeW_finais.cpp (payments,
+// intermediary, additional information, export, purchase, sugar cane and the technical responsible).
 
 #include <cstdint>
 #include <string>
@@ -125,7 +124,7 @@ private:
     void GerarISSQNtot();
     void GerarRetTrib();
 
-    // --- Transport (pcnNFeW_transp.cpp) ---
+    // --- Transport and billing (pcnNFeW_transp.cpp) ---
     void GerarTransp();
     void GerarTransporta();
     void GerarRetTransp();
@@ -136,19 +135,17 @@ private:
     void GerarVol();
     void GerarLacres(int i);
 
-    // --- Billing (pcnNFeW_cobr.cpp) ---
     void GerarCobr();
     void GerarFat();
     void GerarDup();
 
-    // --- Payments and intermediary (pcnNFeW_pag.cpp) ---
+    // --- Payments and closing groups (pcnNFeW_finais.cpp) ---
     void GerarPag();
     // One payment's fields, from indPag (4.00) or tPag (below) to its card group.
     void GerarDetPag(const TpagCollectionItem& Pag);
     void GerarCard(const TpagCollectionItem& Pag);
     void GerarInfIntermed();
 
-    // --- Closing groups (pcnNFeW_finais.cpp) ---
     void GerarInfAdic();
     void GerarObsCont();
     void GerarObsFisco();

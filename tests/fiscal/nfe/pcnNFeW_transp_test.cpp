@@ -50,7 +50,7 @@ TEST(NFeWTransp, TransportGroup) {
     const std::string carrier = "<transp><modFrete>0</modFrete><transporta><xNome>Transportes Acao</xNome>";
     const Caso casos[] = {
         {"bare document", [](TNFe&, TNFeW&) {}, "<transp><modFrete>0</modFrete></transp>", ""},
-        {"every freight mode code", [](TNFe& n, TNFeW&) { n.Transp.modFrete = mfSemFrete; },
+        {"no freight", [](TNFe& n, TNFeW&) { n.Transp.modFrete = mfSemFrete; },
          "<transp><modFrete>9</modFrete></transp>", ""},
         {"ISENTO unchanged", transportadora("ISENTO", "SP"),
          carrier + "<IE>ISENTO</IE><UF>SP</UF></transporta></transp>", ""},

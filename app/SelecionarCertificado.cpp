@@ -95,20 +95,19 @@ std::string TfrmSelecionarCertificado::NumeroSerieAtual() const {
     return item ? item->text().toStdString() : "";
 }
 
-TdlgSeletorCertificado::TdlgSeletorCertificado(const TListaCertificados& Certificados, QWidget* Dono)
-    : QDialog(Dono) {
+TdlgSeletorCertificado::TdlgSeletorCertificado(const TListaCertificados& Certificados, QWidget* Dono) : QDialog(Dono) {
     setObjectName("dlgSeletorCertificado");
     setWindowTitle("Selecione um Certificado");
     auto* layout = new QVBoxLayout(this);
     lblInstrucao = new QLabel(QStringLiteral("Selecione o Certificado que deseja utilizar:"), this);
     layout->addWidget(lblInstrucao);
-    gradeCertificados = NovaGrade("gradeCertificados",
-                                  {"Emitido para", "CNPJ", "Validade", "Certificadora", "Num.Série"}, this);
+    gradeCertificados =
+        NovaGrade("gradeCertificados", {"Emitido para", "CNPJ", "Validade", "Certificadora", "Num.Série"}, this);
     gradeCertificados->setRowCount(Certificados.Count());
     for (int i = 0; i < Certificados.Count(); ++i) {
         const TDadosCertificado& c = Certificados.Objects(i);
-        const std::string valores[] = {c.RazaoSocial.empty() ? c.SubjectName() : c.RazaoSocial, c.CNPJ,
-                                       Validade(c), c.Certificadora, c.NumeroSerie};
+        const std::string valores[] = {c.RazaoSocial.empty() ? c.SubjectName() : c.RazaoSocial, c.CNPJ, Validade(c),
+                                       c.Certificadora, c.NumeroSerie};
         for (int coluna = 0; coluna < 5; ++coluna) DefinirCelula(gradeCertificados, i, coluna, valores[coluna]);
     }
     gradeCertificados->resizeColumnsToContents();

@@ -115,7 +115,8 @@ void Tfrmnota::AplicarConfiguracao() {
     geral.ExibirErroSchema = cbxExibirErroSchema->isChecked();
     geral.RetirarAcentos = cbxRetirarAcentos->isChecked();
     geral.SetFormatoAlerta(TextoDe(edtFormatoAlerta));
-    if (cbFormaEmissao->currentIndex() >= 0) geral.FormaEmissao = static_cast<TpcnTipoEmissao>(cbFormaEmissao->currentIndex());
+    if (cbFormaEmissao->currentIndex() >= 0)
+        geral.FormaEmissao = static_cast<TpcnTipoEmissao>(cbFormaEmissao->currentIndex());
     if (cbModeloDF->currentIndex() >= 0) geral.SetModeloDF(static_cast<cte::TModeloCTe>(cbModeloDF->currentIndex()));
     if (cbVersaoDF->currentIndex() >= 0) geral.VersaoDF = static_cast<cte::TVersaoCTe>(cbVersaoDF->currentIndex());
 

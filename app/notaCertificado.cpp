@@ -39,6 +39,5 @@ void Tfrmnota::sbtnCaminhoCertClick() {
 }
 
 void Tfrmnota::sbtnLogoMarcaClick() {
-    EscolherArquivo(edtLogoMarca, "Selecione o Logo", "Arquivos BMP (*.bmp)|*.bmp|Todos os Arquivos (*.*)|*.*",
-                    "bmp");
+    EscolherArquivo(edtLogoMarca, "Selecione o Logo", "Arquivos BMP (*.bmp)|*.bmp|Todos os Arquivos (*.*)|*.*", "bmp");
 }

@@ -32,8 +32,8 @@ struct TCampoEmpresaIni {  // written from a column of the company row, never re
 };
 struct TValorVazio {};  // always written empty, never read
 
-using TOrigemChave = std::variant<QComboBox* Tfrmnota::*, QLineEdit* Tfrmnota::*, QCheckBox* Tfrmnota::*,
-                                  QSpinBox* Tfrmnota::*, TRadioGroup* Tfrmnota::*, TCampoEmpresaIni, TValorVazio>;
+using TOrigemChave = std::variant<QComboBox * Tfrmnota::*, QLineEdit * Tfrmnota::*, QCheckBox * Tfrmnota::*,
+                                  QSpinBox * Tfrmnota::*, TRadioGroup * Tfrmnota::*, TCampoEmpresaIni, TValorVazio>;
 
 struct TChaveIni {
     const char* Secao;
@@ -135,10 +135,14 @@ void Tfrmnota::PreencherListasCharset() {
 
 void Tfrmnota::PreencherListasComponentes() {
     const std::pair<QComboBox*, std::vector<std::string>> listas[] = {
-        {cbSSLLib, NomesSSLLib()},           {cbCryptLib, NomesSSLCryptLib()},
-        {cbHttpLib, NomesSSLHttpLib()},      {cbXmlSignLib, NomesSSLXmlSignLib()},
-        {cbSSLType, NomesSSLType()},         {cbSSLTypemdfe, NomesSSLType()},
-        {cbFormaEmissao, NomesTipoEmissao()}, {cbModeloDF, NomesModeloCTe()},
+        {cbSSLLib, NomesSSLLib()},
+        {cbCryptLib, NomesSSLCryptLib()},
+        {cbHttpLib, NomesSSLHttpLib()},
+        {cbXmlSignLib, NomesSSLXmlSignLib()},
+        {cbSSLType, NomesSSLType()},
+        {cbSSLTypemdfe, NomesSSLType()},
+        {cbFormaEmissao, NomesTipoEmissao()},
+        {cbModeloDF, NomesModeloCTe()},
         {cbVersaoDF, NomesVersaoCTe()},
     };
     for (const auto& [lista, nomes] : listas) Preencher(lista, nomes);
@@ -199,23 +203,22 @@ void Tfrmnota::LerConfiguracao() {
         if (!c.Padrao) continue;
         const std::string& padrao = *c.Padrao;
         const auto inteiro = [&] { return ini.ReadInteger(c.Secao, c.Chave, TextoParaInteiro(padrao)); };
-        std::visit(TSobrecarga{
-                       [&](QComboBox* Tfrmnota::*m) { Selecionar(this->*m, inteiro()); },
-                       [&](QLineEdit* Tfrmnota::*m) {
-                           std::string valor = ini.ReadString(c.Secao, c.Chave, padrao);
-                           // An older value kept in the clear is read as it is and encrypted at the next save.
-                           if (c.Tipo == Senha) valor = conf.DecifrarSenhaIni(valor, "");
-                           (this->*m)->setText(QString::fromStdString(valor));
-                       },
-                       [&](QCheckBox* Tfrmnota::*m) {
-                           (this->*m)->setChecked(ini.ReadBool(c.Secao, c.Chave, padrao == "1"));
-                       },
-                       [&](QSpinBox* Tfrmnota::*m) { (this->*m)->setValue(inteiro()); },
-                       [&](TRadioGroup* Tfrmnota::*m) { (this->*m)->SetItemIndex(inteiro()); },
-                       [](TCampoEmpresaIni) {},
-                       [](TValorVazio) {},
-                   },
-                   c.Origem);
+        std::visit(
+            TSobrecarga{
+                [&](QComboBox* Tfrmnota::*m) { Selecionar(this->*m, inteiro()); },
+                [&](QLineEdit* Tfrmnota::*m) {
+                    std::string valor = ini.ReadString(c.Secao, c.Chave, padrao);
+                    // An older value kept in the clear is read as it is and encrypted at the next save.
+                    if (c.Tipo == Senha) valor = conf.DecifrarSenhaIni(valor, "");
+                    (this->*m)->setText(QString::fromStdString(valor));
+                },
+                [&](QCheckBox* Tfrmnota::*m) { (this->*m)->setChecked(ini.ReadBool(c.Secao, c.Chave, padrao == "1")); },
+                [&](QSpinBox* Tfrmnota::*m) { (this->*m)->setValue(inteiro()); },
+                [&](TRadioGroup* Tfrmnota::*m) { (this->*m)->SetItemIndex(inteiro()); },
+                [](TCampoEmpresaIni) {},
+                [](TValorVazio) {},
+            },
+            c.Origem);
     }
 
     const std::string uf = CampoEmpresa("Estado");

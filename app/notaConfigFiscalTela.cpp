@@ -139,7 +139,7 @@ QWidget* Tfrmnota::MontarPaginaCertificado(QWidget* Pai) {
         {"HttpLib", "cbHttpLib", &Tfrmnota::cbHttpLib},
         {"XMLSignLib", "cbXmlSignLib", &Tfrmnota::cbXmlSignLib},
     };
-    const std::pair<QComboBox* Tfrmnota::*, void (Tfrmnota::*)()> mudancas[] = {
+    const std::pair<QComboBox * Tfrmnota::*, void (Tfrmnota::*)()> mudancas[] = {
         {&Tfrmnota::cbSSLLib, &Tfrmnota::cbSSLLibChange},
         {&Tfrmnota::cbCryptLib, &Tfrmnota::cbCryptLibChange},
         {&Tfrmnota::cbHttpLib, &Tfrmnota::cbHttpLibChange},
@@ -262,8 +262,9 @@ QWidget* Tfrmnota::MontarPaginaWebService(QWidget* Pai) {
         form->addRow(Q(l.Rotulo), lista);
     }
     edtArquivosCA = Edit("edtArquivosCA", "", pagina);
-    edtArquivosCA->setToolTip(Q("Arquivos ou pastas de certificados das autoridades certificadoras dos servidores "
-                                "(ICP-Brasil), separados por \";\""));
+    edtArquivosCA->setToolTip(
+        Q("Arquivos ou pastas de certificados das autoridades certificadoras dos servidores "
+          "(ICP-Brasil), separados por \";\""));
     form->addRow("Autoridades (CA):", edtArquivosCA);
     grade->addLayout(form, 3, 0, 1, 2);
     grade->setRowStretch(4, 1);
@@ -279,7 +280,8 @@ QWidget* Tfrmnota::MontarPaginaDocumentoAuxiliar(QWidget* Pai) {
     auto* form = new QFormLayout;
     edtLogoMarca = Edit("edtLogoMarca", "", pagina);
     sbtnLogoMarca = BotaoLateral("sbtnLogoMarca", "...", "Escolher a imagem do logo", pagina);
-    connect(sbtnLogoMarca, &QToolButton::clicked, this, [this] { Executar("Logo Marca", &Tfrmnota::sbtnLogoMarcaClick); });
+    connect(sbtnLogoMarca, &QToolButton::clicked, this,
+            [this] { Executar("Logo Marca", &Tfrmnota::sbtnLogoMarcaClick); });
     form->addRow("Logo Marca", ComBotoes(edtLogoMarca, {sbtnLogoMarca}, pagina));
     layout->addLayout(form);
     layout->addStretch();

@@ -4,8 +4,8 @@
 
 namespace {
 
-constexpr const char* NomesLib[] = {"libNone",   "libOpenSSL",  "libCapicom",
-                                    "libCapicomSoapHttp", "libWinCrypt", "libCustom"};
+constexpr const char* NomesLib[] = {"libNone",     "libOpenSSL", "libCapicom", "libCapicomSoapHttp",
+                                    "libWinCrypt", "libCustom"};
 constexpr const char* NomesCryptLib[] = {"cryNone", "cryOpenSSL", "cryCapicom", "cryWinCrypt"};
 constexpr const char* NomesHttpLib[] = {"httpNone", "httpWinINet", "httpWinHttp", "httpOpenSSL", "httpIndy"};
 constexpr const char* NomesXmlSignLib[] = {"xsNone", "xsXmlSec", "xsMsXml", "xsMsXmlCapicom", "xsLibXml2"};

@@ -29,8 +29,8 @@ std::string PFXSemCNPJ() {
     X509Ptr certificado(PEM_read_bio_X509(pem.get(), nullptr, nullptr, nullptr));
     BIOPtr chave(BIO_new_file(CertificadoTeste("server.key").c_str(), "r"));
     EVP_PKEYPtr privada(PEM_read_bio_PrivateKey(chave.get(), nullptr, nullptr, nullptr));
-    PKCS12Ptr p12(PKCS12_create(SenhaCertificadoTeste, "servidor", privada.get(), certificado.get(), nullptr, 0, 0,
-                                0, 0, 0));
+    PKCS12Ptr p12(
+        PKCS12_create(SenhaCertificadoTeste, "servidor", privada.get(), certificado.get(), nullptr, 0, 0, 0, 0, 0));
     EXPECT_TRUE(p12) << ErrosOpenSSL();
     unsigned char* bytes = nullptr;
     const int tamanho = i2d_PKCS12(p12.get(), &bytes);

@@ -36,15 +36,55 @@ TEST_F(TelaConfiguracao, TextosDosControles) {
     ASSERT_NE(aba, nullptr);
     const std::vector<std::string> textos = Textos(aba);
     const char* esperados[] = {
-        "SSLLib", "CryptLib", "HttpLib", "XMLSignLib", "Caminho", "Senha", "Número de Série", "Atualizar XML",
-        "Exibir Erro Schema", "Retirar Acentos dos XMLs enviados", "Salvar Arquivos de Envio e Resposta",
-        "Formato Alerta", "Forma de Emissão", "Modelo Documento Fiscal", "Versão Documento Fiscal",
-        "Diretórios com os arquivos XSD(Schemas)", "Nuemro de Copias", "Selecione UF do Emitente:",
-        "Selecione o Ambiente de Destino", "Produção", "Homologação", "Visualizar Mensagem", "Salvar envelope SOAP",
-        "Ajustar Automaticamente prop. \"Aguardar\"", "Retorno de Envio", "Aguardar", "Tentativas", "Intervalo",
-        "TimeOut", "SSLType NFE", "SSLType MDF", "DACTE", "Retrato", "Paisagem", "Logo Marca", "Host:", "Port:",
-        "User Name:", "Password:", "TLS", "SSL", "Mostrar?", "Receber uma copia", "Default Charset:", "IDE Charset:",
-        "Usar thread", "Salvar Configurações", "Verificar configuracoes do Proxy e SSL", "Reconfigurar ssl/tls",
+        "SSLLib",
+        "CryptLib",
+        "HttpLib",
+        "XMLSignLib",
+        "Caminho",
+        "Senha",
+        "Número de Série",
+        "Atualizar XML",
+        "Exibir Erro Schema",
+        "Retirar Acentos dos XMLs enviados",
+        "Salvar Arquivos de Envio e Resposta",
+        "Formato Alerta",
+        "Forma de Emissão",
+        "Modelo Documento Fiscal",
+        "Versão Documento Fiscal",
+        "Diretórios com os arquivos XSD(Schemas)",
+        "Nuemro de Copias",
+        "Selecione UF do Emitente:",
+        "Selecione o Ambiente de Destino",
+        "Produção",
+        "Homologação",
+        "Visualizar Mensagem",
+        "Salvar envelope SOAP",
+        "Ajustar Automaticamente prop. \"Aguardar\"",
+        "Retorno de Envio",
+        "Aguardar",
+        "Tentativas",
+        "Intervalo",
+        "TimeOut",
+        "SSLType NFE",
+        "SSLType MDF",
+        "DACTE",
+        "Retrato",
+        "Paisagem",
+        "Logo Marca",
+        "Host:",
+        "Port:",
+        "User Name:",
+        "Password:",
+        "TLS",
+        "SSL",
+        "Mostrar?",
+        "Receber uma copia",
+        "Default Charset:",
+        "IDE Charset:",
+        "Usar thread",
+        "Salvar Configurações",
+        "Verificar configuracoes do Proxy e SSL",
+        "Reconfigurar ssl/tls",
     };
     for (const char* e : esperados) {
         SCOPED_TRACE(e);
@@ -86,8 +126,7 @@ TEST_F(TelaConfiguracao, ImagensDasPaginas) {
     J().edtPassword->setText("Ação#2");
     J().edtLogoMarca->setText("/home/escritorio/logo.bmp");
     J().MemoResp->appendPlainText("Iniciando processo de envio.\n   CT-e 123 Ação");
-    J().ExibirXML("<retConsStatServCte><xMotivo>Serviço em Operação</xMotivo></retConsStatServCte>",
-                  J().WBResposta);
+    J().ExibirXML("<retConsStatServCte><xMotivo>Serviço em Operação</xMotivo></retConsStatServCte>", J().WBResposta);
     J().resize(1024, 700);
     J().show();
     J().PageControl->setCurrentIndex(2);
@@ -101,7 +140,7 @@ TEST_F(TelaConfiguracao, ImagensDasPaginas) {
         int Componentes, Configuracoes, Respostas;
     };
     const Pagina paginas[] = {
-        {"certificado", 0, 0, 0}, {"geral", 0, 1, 0},  {"webservice", 0, 2, 1},
+        {"certificado", 0, 0, 0},        {"geral", 0, 1, 0}, {"webservice", 0, 2, 1},
         {"documento-auxiliar", 1, 0, 0}, {"email", 2, 0, 0},
     };
     for (const Pagina& p : paginas) {

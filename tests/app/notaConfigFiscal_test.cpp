@@ -34,26 +34,54 @@ using Configuracao = JanelaConfiguracaoEmpresa;
 
 // Without a settings file every control takes its default, and the company columns still override.
 TEST_F(Configuracao, SemArquivoPadroesEColunasDaEmpresa) {
-    for (const auto& [campo, valor] : {std::pair{"SSLLib", "4"}, {"CryptLib", "3"}, {"HttpLib", "2"},
-                                       {"XmlSignLib", "4"}})
+    for (const auto& [campo, valor] :
+         {std::pair{"SSLLib", "4"}, {"CryptLib", "3"}, {"HttpLib", "2"}, {"XmlSignLib", "4"}})
         DefinirEmpresa(campo, valor);
     ASSERT_FALSE(std::filesystem::exists(Tfrmnota::ArquivoConfiguracao()));
     J().LerConfiguracao();
 
     const TValor esperados[] = {
-        {"cbSSLLib", "4"}, {"cbCryptLib", "3"}, {"cbHttpLib", "2"}, {"cbXmlSignLib", "4"},
-        {"edtCaminho", ""}, {"edtSenha", ""}, {"edtNumSerie", "1004"},
-        {"cbxAtualizarXML", "1"}, {"cbxExibirErroSchema", "1"},
+        {"cbSSLLib", "4"},
+        {"cbCryptLib", "3"},
+        {"cbHttpLib", "2"},
+        {"cbXmlSignLib", "4"},
+        {"edtCaminho", ""},
+        {"edtSenha", ""},
+        {"edtNumSerie", "1004"},
+        {"cbxAtualizarXML", "1"},
+        {"cbxExibirErroSchema", "1"},
         {"edtFormatoAlerta", "TAG:%TAGNIVEL% ID:%ID%/%TAG%(%DESCRICAO%) - %MSG%."},
-        {"cbFormaEmissao", "0"}, {"cbModeloDF", "0"}, {"cbVersaoDF", "0"}, {"cbxRetirarAcentos", "1"},
-        {"ckSalvar", "1"}, {"edtPathLogs", estacao_.Programa() + "/Logs"},
+        {"cbFormaEmissao", "0"},
+        {"cbModeloDF", "0"},
+        {"cbVersaoDF", "0"},
+        {"cbxRetirarAcentos", "1"},
+        {"ckSalvar", "1"},
+        {"edtPathLogs", estacao_.Programa() + "/Logs"},
         {"edtPathSchemas", estacao_.Instalacao() + "/Schemas"},
-        {"cbUF", "12"}, {"rgTipoAmb", "0"}, {"cbxVisualizar", "0"}, {"cbxSalvarSOAP", "0"}, {"cbxAjustarAut", "0"},
-        {"edtAguardar", "0"}, {"edtTentativas", "5"}, {"edtIntervalo", "0"}, {"seTimeOut", "5000"},
-        {"cbSSLType", "0"}, {"cbSSLTypemdfe", "0"}, {"edtArquivosCA", ""},
-        {"edtHost", ""}, {"edtPort", ""}, {"edtUser", ""}, {"edtPassword", ""}, {"chkTLS", "0"}, {"chkSSL", "0"},
-        {"cbbDefaultCharset", "27"}, {"cbbIdeCharSet", "15"}, {"chkrecebecopia", "0"},
-        {"rgTipoDACTE", "0"}, {"edtLogoMarca", ""}, {"editcopias", ""},
+        {"cbUF", "12"},
+        {"rgTipoAmb", "0"},
+        {"cbxVisualizar", "0"},
+        {"cbxSalvarSOAP", "0"},
+        {"cbxAjustarAut", "0"},
+        {"edtAguardar", "0"},
+        {"edtTentativas", "5"},
+        {"edtIntervalo", "0"},
+        {"seTimeOut", "5000"},
+        {"cbSSLType", "0"},
+        {"cbSSLTypemdfe", "0"},
+        {"edtArquivosCA", ""},
+        {"edtHost", ""},
+        {"edtPort", ""},
+        {"edtUser", ""},
+        {"edtPassword", ""},
+        {"chkTLS", "0"},
+        {"chkSSL", "0"},
+        {"cbbDefaultCharset", "27"},
+        {"cbbIdeCharSet", "15"},
+        {"chkrecebecopia", "0"},
+        {"rgTipoDACTE", "0"},
+        {"edtLogoMarca", ""},
+        {"editcopias", ""},
     };
     for (const TValor& e : esperados) {
         SCOPED_TRACE(e.Controle);
@@ -76,18 +104,46 @@ TEST_F(Configuracao, SemArquivoPadroesEColunasDaEmpresa) {
 TEST_F(Configuracao, IdaEVoltaSemSenhasNoArquivo) {
     const std::string senhaCertificado = "Senha#Ação1", senhaEmail = "Correio@Ação2";
     const TValor valores[] = {
-        {"cbSSLLib", "1"}, {"cbCryptLib", "1"}, {"cbHttpLib", "3"}, {"cbXmlSignLib", "4"},
-        {"edtCaminho", "/srv/certificado Ação.pfx"}, {"edtSenha", senhaCertificado}, {"edtNumSerie", "1007"},
-        {"cbxAtualizarXML", "0"}, {"cbxExibirErroSchema", "0"}, {"edtFormatoAlerta", "%TAG% - %MSG% (Ação)"},
-        {"cbFormaEmissao", "4"}, {"cbModeloDF", "1"}, {"cbVersaoDF", "1"}, {"cbxRetirarAcentos", "0"},
-        {"ckSalvar", "0"}, {"edtPathLogs", "/srv/logs ação"}, {"edtPathSchemas", "/srv/schemas"},
-        {"rgTipoAmb", "1"}, {"cbxVisualizar", "1"}, {"cbxSalvarSOAP", "1"}, {"cbxAjustarAut", "1"},
-        {"edtAguardar", "5"}, {"edtTentativas", "7"}, {"edtIntervalo", "3"}, {"seTimeOut", "12340"},
-        {"cbSSLType", "5"}, {"cbSSLTypemdfe", "6"}, {"edtArquivosCA", "/etc/ca/icp.pem; /etc/ca/pasta"},
-        {"edtHost", "smtp.empresa.test"}, {"edtPort", "587"}, {"edtUser", "fiscal@empresa.test"},
-        {"edtPassword", senhaEmail}, {"chkTLS", "1"}, {"chkSSL", "1"}, {"cbbDefaultCharset", "15"},
-        {"cbbIdeCharSet", "27"}, {"chkrecebecopia", "1"}, {"rgTipoDACTE", "1"},
-        {"edtLogoMarca", "/srv/logo ação.bmp"}, {"editcopias", "2"},
+        {"cbSSLLib", "1"},
+        {"cbCryptLib", "1"},
+        {"cbHttpLib", "3"},
+        {"cbXmlSignLib", "4"},
+        {"edtCaminho", "/srv/certificado Ação.pfx"},
+        {"edtSenha", senhaCertificado},
+        {"edtNumSerie", "1007"},
+        {"cbxAtualizarXML", "0"},
+        {"cbxExibirErroSchema", "0"},
+        {"edtFormatoAlerta", "%TAG% - %MSG% (Ação)"},
+        {"cbFormaEmissao", "4"},
+        {"cbModeloDF", "1"},
+        {"cbVersaoDF", "1"},
+        {"cbxRetirarAcentos", "0"},
+        {"ckSalvar", "0"},
+        {"edtPathLogs", "/srv/logs ação"},
+        {"edtPathSchemas", "/srv/schemas"},
+        {"rgTipoAmb", "1"},
+        {"cbxVisualizar", "1"},
+        {"cbxSalvarSOAP", "1"},
+        {"cbxAjustarAut", "1"},
+        {"edtAguardar", "5"},
+        {"edtTentativas", "7"},
+        {"edtIntervalo", "3"},
+        {"seTimeOut", "12340"},
+        {"cbSSLType", "5"},
+        {"cbSSLTypemdfe", "6"},
+        {"edtArquivosCA", "/etc/ca/icp.pem; /etc/ca/pasta"},
+        {"edtHost", "smtp.empresa.test"},
+        {"edtPort", "587"},
+        {"edtUser", "fiscal@empresa.test"},
+        {"edtPassword", senhaEmail},
+        {"chkTLS", "1"},
+        {"chkSSL", "1"},
+        {"cbbDefaultCharset", "15"},
+        {"cbbIdeCharSet", "27"},
+        {"chkrecebecopia", "1"},
+        {"rgTipoDACTE", "1"},
+        {"edtLogoMarca", "/srv/logo ação.bmp"},
+        {"editcopias", "2"},
     };
     for (const TValor& v : valores) DefinirControle(J(), v.Controle, v.Valor);
     J().cbUF->setCurrentText("SP");
@@ -108,9 +164,9 @@ TEST_F(Configuracao, IdaEVoltaSemSenhasNoArquivo) {
     ASSERT_EQ(stat(Tfrmnota::ArquivoConfiguracao().c_str(), &estado), 0);
     EXPECT_EQ(estado.st_mode & 0777, 0600u);
     EXPECT_EQ(Empresa().State(), TDataSetState::dsEdit);
-    const std::pair<const char*, const char*> colunas[] = {{"SSLLib", "1"}, {"CryptLib", "1"}, {"HttpLib", "3"},
-                                                           {"XmlSignLib", "4"}, {"ssltype", "5"},
-                                                           {"numeroserie", "1007"}};
+    const std::pair<const char*, const char*> colunas[] = {{"SSLLib", "1"},  {"CryptLib", "1"},
+                                                           {"HttpLib", "3"}, {"XmlSignLib", "4"},
+                                                           {"ssltype", "5"}, {"numeroserie", "1007"}};
     for (const auto& [coluna, valor] : colunas) {
         SCOPED_TRACE(coluna);
         EXPECT_EQ(ColunaGravada(coluna), valor);
@@ -193,7 +249,8 @@ TEST_F(Configuracao, SemNumeroSerieEscolheCertificado) {
 // A company column or copy count that is no whole number stops the reading at that step: the controls read
 // before it keep their values and nothing is applied.
 TEST_F(Configuracao, ValorQueNaoEInteiroParaALeitura) {
-    GravarIni("[Email]\r\nHost=smtp.empresa.test\r\n[WebService]\r\nTimeOut=12340\r\n[numcopias]\r\nnumcopias=dois\r\n");
+    GravarIni(
+        "[Email]\r\nHost=smtp.empresa.test\r\n[WebService]\r\nTimeOut=12340\r\n[numcopias]\r\nnumcopias=dois\r\n");
     try {
         J().LerConfiguracao();
         FAIL() << "read a copy count that is no number";

@@ -83,7 +83,10 @@ bool TROZuCTe::Enviar(int64_t ALote, bool Imprimir, bool ASincrono) {
     return Enviar(std::to_string(ALote), Imprimir, ASincrono);
 }
 
-bool TROZuCTe::Enviar(const std::string& /*ALote*/, bool /*Imprimir*/, bool ASincrono) {
+bool TROZuCTe::Enviar(const std::string& ALote, bool Imprimir, bool ASincrono) {
+    FWebServices.Enviar().Clear();
+    FWebServices.Retorno().Clear();
+
     const int quantidade = FConhecimentos.Count();
     if (quantidade == 0) {
         GerarException("ERRO: Nenhum CT-e adicionado ao Lote");
@@ -95,7 +98,16 @@ bool TROZuCTe::Enviar(const std::string& /*ALote*/, bool /*Imprimir*/, bool ASin
                        " CT-e) excedido. Quantidade atual: " + std::to_string(quantidade));
         return false;
     }
-    ServicoIndisponivel("Enviar");
+
+    FConhecimentos.Assinar();
+    FConhecimentos.Validar();
+
+    const bool resultado = Configuracoes().Geral().ModeloDF() == moCTeOS ? FWebServices.EnviaOS(ALote)
+                                                                         : FWebServices.Envia(ALote, ASincrono);
+    if (FDACTE && Imprimir)
+        for (Conhecimento& documento : FConhecimentos)
+            if (documento.Confirmado()) documento.Imprimir();
+    return resultado;
 }
 
 bool TROZuCTe::Consultar(const std::string& AChave, bool /*AExtrairEventos*/) {

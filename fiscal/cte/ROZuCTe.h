@@ -55,7 +55,10 @@ public:
     // Stores a different value and then fires OnStatusChange; the same value changes nothing.
     void SetStatus(TStatusROZuCTe stNewStatus);
 
-    // Sends the loaded documents in one lot: at most 50, or 1 when synchronous.
+    // Sends the loaded documents in one lot (at most 50, or 1 when synchronous): signs and validates them, then
+    // sends a CT-e OS alone, or the CT-e and GTV-e through WebServices.Envia (a lot is polled until processed).
+    // With Imprimir and a printing component, every confirmed document is printed afterwards. Failures of the
+    // steps pass through; the send's own refusals go through GerarException (false when handled).
     bool Enviar(int64_t ALote, bool Imprimir = true, bool ASincrono = false);
     bool Enviar(const std::string& ALote, bool Imprimir = true, bool ASincrono = false);
     // Queries AChave, or every loaded document when it is empty.

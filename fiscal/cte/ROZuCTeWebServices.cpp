@@ -3,7 +3,10 @@
 #include <filesystem>
 
 #include "fiscal/cte/ROZuCTe.h"
+#include "fiscal/cte/pcteProcCTe.h"
+#include "fiscal/dfe/pcnRetConsReciDFe.h"
 #include "fiscal/xml/ROZuChaveAcesso.h"
+#include "fiscal/xml/XmlDeclaracao.h"
 #include "fiscal/xml/XmlEntidades.h"
 #include "fiscal/xml/XmlTags.h"
 #include "platform/rtl/Decimal.h"
@@ -80,6 +83,15 @@ void TCTeWebService::ChecarAmbienteDosDocumentos(const TConhecimentos& Documento
                 "(Configuracoes.WebServices.Ambiente)");
 }
 
+TVersaoCTe TCTeWebService::VersaoDosDocumentos(const TConhecimentos& Documentos) const {
+    bool ok = false;
+    if (!Documentos.Empty()) {
+        const TVersaoCTe versao = DblToVersaoCTe(ok, Documentos.Items(0).CTe.infCTe.versao);
+        if (ok) return versao;
+    }
+    return FPConfiguracoesCTe.Geral().VersaoDF;
+}
+
 void TCTeWebService::DefinirURLDoLocal(const TLocalServicoCTe& Local) {
     std::string secao;
     switch (FPConfiguracoesCTe.Geral().FormaEmissao) {
@@ -102,10 +114,52 @@ void TCTeWebService::DefinirURLDoLocal(const TLocalServicoCTe& Local) {
 
 // Some authorities send the reply document as escaped text inside the result element. Only such a payload is
 // decoded: decoding a reply that is XML already would turn "&amp;" and "&lt;" of its texts into markup.
-void TCTeWebService::LerRetorno(const std::string& ElementoRetorno) {
-    const std::string conteudo = Trim(LerConteudoTag(RetornoWS, ElementoRetorno));
+void TCTeWebService::LerRetorno(const std::vector<std::string>& ElementosRetorno) {
+    const std::string conteudo = LerConteudoPrimeiraTag(ElementosRetorno, RetornoWS);
     RetWS = conteudo.rfind('<', 0) == 0 ? conteudo : TratarEntidadesXML(conteudo);
     ChecarRetornoWS();
+}
+
+void TCTeWebService::LerRetorno(const std::string& ElementoRetorno) {
+    LerRetorno(std::vector<std::string>{ElementoRetorno});
+}
+
+Conhecimento* TCTeWebService::DocumentoDaChave(TConhecimentos& Documentos, const std::string& Chave) {
+    const std::string digitos = SomenteDigitos(Chave);
+    if (digitos.empty()) return nullptr;
+    for (Conhecimento& documento : Documentos)
+        if (documento.NumID() == digitos) return &documento;
+    return nullptr;
+}
+
+void TCTeWebService::AplicarProtocolo(Conhecimento& Documento, const TProtDFeCollectionItem& Protocolo,
+                                      bool GerarProcessado, bool OpcoesConfiguradas) {
+    if (FPConfiguracoesCTe.Geral().ValidarDigest && !Protocolo.digVal.empty() &&
+        Protocolo.digVal != Documento.CTe.signature.DigestValue)
+        throw EROZuCTeException("DigestValue do documento " + Documento.NumID() + " não confere.");
+
+    TProcCTe& proc = Documento.CTe.procCTe;
+    proc.tpAmb = Protocolo.tpAmb;
+    proc.verAplic = Protocolo.verAplic;
+    proc.chCTe = Protocolo.chDFe;
+    proc.dhRecbto = Protocolo.dhRecbto;
+    proc.nProt = Protocolo.nProt;
+    proc.digVal = Protocolo.digVal;
+    proc.cStat = Protocolo.cStat;
+    proc.xMotivo = Protocolo.xMotivo;
+    if (!GerarProcessado) return;
+
+    TProcCTe processado;
+    if (OpcoesConfiguradas) ConfigurarOpcoesGerador(processado.Gerador.Opcoes);
+    processado.XML_CTe = RetirarDeclaracaoXML(Documento.XMLAssinado());
+    processado.XML_prot = Protocolo.XMLprotDFe;
+    processado.Versao = VersaoServico;
+    // A failed join would leave no document text at all: the signed text stays.
+    if (!processado.GerarXML())
+        throw EROZuCTeException("Falha ao gerar o CT-e processado " + Documento.NumID() + ":\r\n" +
+                                processado.Gerador.ListaDeAlertas.Text());
+    Documento.SetXMLOriginal(processado.Gerador.ArquivoFormatoXML);
+    SalvarCTeProcessado(Documento);
 }
 
 void TCTeWebService::SalvarCTeProcessado(Conhecimento& Documento) {
@@ -136,9 +190,5 @@ std::string TCTeWebService::FormatarTextoLog(const std::string& Modelo, const st
 std::string TCTeWebService::DataHoraLog(TDateTime DataHora) {
     return DataHora == 0 ? "" : FormatarDataHoraBR(DataHora);
 }
-
-// --- The set ---
-
-TWebServices::TWebServices(TROZuCTe& AOwner) : FOwner(AOwner), FStatusServico(AOwner) {}
 
 }  // namespace cte

@@ -14,6 +14,8 @@
 // exit (raised as VIVOvOVaRuruvizir unless its log hook handles them); an environment mismatch of the documents
 // raises EROZuCTeException before anything is sent.
 
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,12 +24,18 @@
 #include "platform/rtl/DateTime.h"
 #include "fiscal/xml/pcnConversao.h"
 
+class TRetConsReciDFe;
+struct TProtDFeCollectionItem;
+
 namespace cte {
 
 class Conhecimento;
 class TConfiguracoesCTe;
 class TConhecimentos;
+class TRetConsSitCTe;
+class TretEnvCTe;
 class TROZuCTe;
+struct TModoRecepcao;
 
 // Where a document-driven call is looked up in the services table.
 struct TLocalServicoCTe {
@@ -64,6 +72,8 @@ protected:
     TLocalServicoCTe LocalDoDocumento(const TConhecimentos* Documentos, const std::string& Chave = "") const;
     // EROZuCTeException when a document's tpAmb differs from the configured environment.
     void ChecarAmbienteDosDocumentos(const TConhecimentos& Documentos) const;
+    // The layout version of the first document, else the configured one.
+    TVersaoCTe VersaoDosDocumentos(const TConhecimentos& Documentos) const;
     // URL and VersaoServico of Layout for the place: the contingency section under SVC-RS and SVC-SP, the
     // state's otherwise. Raises the lookup's failure.
     void DefinirURLDoLocal(const TLocalServicoCTe& Local);
@@ -71,6 +81,19 @@ protected:
     // text is decoded into XML. An empty or foreign reply raises "Erro ao obter resposta do webservice." with
     // the raw reply.
     void LerRetorno(const std::string& ElementoRetorno);
+    // The same with the first of the reply elements that is present.
+    void LerRetorno(const std::vector<std::string>& ElementosRetorno);
+
+    // The first document whose key digits are those of Chave; null when none is or Chave has no digits.
+    static Conhecimento* DocumentoDaChave(TConhecimentos& Documentos, const std::string& Chave);
+    // A protocol the authority returned for Documento. With Geral.ValidarDigest on, a digVal that differs from
+    // the document's signature digest raises EROZuCTeException "DigestValue do documento <key> não confere."
+    // and nothing is applied. Otherwise its values go into procCTe; with GerarProcessado the signed text joined
+    // with the protocol's XML becomes XMLOriginal (the writer with the configured options when
+    // OpcoesConfiguradas, else its defaults) and is stored by SalvarCTeProcessado. A join that fails raises
+    // EROZuCTeException with its alerts and leaves XMLOriginal as it was.
+    void AplicarProtocolo(Conhecimento& Documento, const TProtDFeCollectionItem& Protocolo, bool GerarProcessado,
+                          bool OpcoesConfiguradas);
     // Writes a document whose XMLOriginal became the processed text: over the file it came from, when that
     // exists, and under its standard name. Nothing when Arquivos.Salvar is off, or SalvarApenasCTeProcessados
     // is on and the document is not processed.
@@ -126,6 +149,179 @@ private:
     std::string FxObs;
 };
 
+// Transmission of the loaded documents, in the mode the configured model and Sincrono choose:
+//   lot       CT-e, Sincrono off: enviCTe with idLote and every document; true when received (cStat 103), with
+//             the receipt to poll in Recibo;
+//   synchronous  CT-e, Sincrono on: one CTe packed (gzip, then one-line Base64), no SOAP header;
+//   CT-e OS   one CTeOS, plain, with the header;
+//   GTV-e     one GTVe, packed, no header.
+// The single-document modes are true when the protocol's status counts as processed (100, 110, 150, 301, 302);
+// that protocol is applied at once to the document of its key. More than one document in those modes, or a
+// request over 512000 characters, stops before anything is sent. Files: "<lot>-env-lot.xml", and
+// "<lot>-rec.xml" for the lot and the GTV-e without Sincrono, "<lot>-pro-lot.xml" otherwise.
+class TCTeRecepcao : public TCTeWebService {
+public:
+    // The list must outlive the service; it is not owned.
+    TCTeRecepcao(TROZuCTe& AOwner, TConhecimentos& AConhecimentos);
+    ~TCTeRecepcao() override;
+
+    std::string ClassName() const override { return "TCTeRecepcao"; }
+    // Empties the reply and Recibo; Lote, Sincrono and MsgUnZip stay.
+    void Clear() override;
+
+    std::string Lote() const;
+    void SetLote(const std::string& Valor) { FLote = Valor; }
+    bool Sincrono = false;
+
+    TConhecimentos& Conhecimentos() const { return FConhecimentos; }
+    // True for a run in the lot mode, which the authority answers with a receipt to poll.
+    bool PorLote() const;
+
+    std::string Recibo() const;
+    const std::string& versao() const { return Fversao; }
+    TpcnTipoAmbiente TpAmb() const { return FTpAmb; }
+    const std::string& verAplic() const { return FverAplic; }
+    int cStat() const { return FcStat; }
+    int cUF() const { return FcUF; }
+    const std::string& xMotivo() const { return FxMotivo; }
+    TDateTime dhRecbto() const { return FdhRecbto; }
+    int TMed() const { return FTMed; }  // seconds
+    const std::string& Protocolo() const { return FProtocolo; }
+    TVersaoCTe VersaoDF() const { return FVersaoDF; }
+    // The document text before packing (synchronous and GTV-e modes).
+    const std::string& MsgUnZip() const { return FMsgUnZip; }
+    const TretEnvCTe& CTeRetorno() const { return *FCTeRetorno; }
+    const TRetConsSitCTe& CTeRetornoSincrono() const { return *FCTeRetornoSincrono; }
+
+protected:
+    void PrepararServico() override;
+    void DefinirServicoEAction() override;
+    void DefinirURL() override;
+    void DefinirDadosMsg() override;
+    bool TratarResposta() override;
+    std::string MontarTextoLog() override;
+    std::string MontarPrefixoArquivo() override;
+
+private:
+    // The mode of this run, by the configured model and Sincrono.
+    const TModoRecepcao& Modo() const;
+    bool LerRetornoLote();
+    bool LerRetornoDocumento();
+
+    TConhecimentos& FConhecimentos;
+    std::string FLote;
+    std::string FRecibo;
+    std::string Fversao;
+    TpcnTipoAmbiente FTpAmb = taProducao;
+    std::string FverAplic;
+    int FcStat = 0;
+    int FcUF = 0;
+    std::string FxMotivo;
+    TDateTime FdhRecbto = 0;
+    int FTMed = 0;
+    std::string FProtocolo;
+    TVersaoCTe FVersaoDF = ve300;
+    std::string FMsgUnZip;
+    std::unique_ptr<TretEnvCTe> FCTeRetorno;
+    std::unique_ptr<TRetConsSitCTe> FCTeRetornoSincrono;
+};
+
+// The receipt query shared by the polling and the single query: consReciCTe with the configured environment and
+// Recibo, to the receipt service of the documents' place; the reply read into CTeRetorno (its protocols only
+// for cStat 104) and the fields, Msg := xMotivo.
+class TCTeReciboWebService : public TCTeWebService {
+public:
+    void Clear() override;
+
+    std::string Recibo() const;
+    void SetRecibo(const std::string& Valor) { FRecibo = Valor; }
+    TConhecimentos& Conhecimentos() const { return FConhecimentos; }
+
+    const std::string& versao() const { return Fversao; }
+    TpcnTipoAmbiente TpAmb() const { return FTpAmb; }
+    const std::string& verAplic() const { return FverAplic; }
+    int cStat() const { return FcStat; }
+    int cUF() const { return FcUF; }
+    const std::string& xMotivo() const { return FxMotivo; }
+    int cMsg() const { return FcMsg; }
+    const std::string& xMsg() const { return FxMsg; }
+    TVersaoCTe VersaoDF() const { return FVersaoDF; }
+    const TRetConsReciDFe& CTeRetorno() const { return *FCTeRetorno; }
+
+protected:
+    // The list must outlive the service; it is not owned.
+    TCTeReciboWebService(TROZuCTe& AOwner, TConhecimentos& AConhecimentos);
+    ~TCTeReciboWebService() override;
+
+    void PrepararServico() override;
+    void DefinirURL() override;
+    void DefinirServicoEAction() override;
+    void DefinirDadosMsg() override;
+    void LerRetornoRecibo();
+    // The log lines of the reply; the fiscal message lines when ComMensagem.
+    std::string TextoLogRecibo(bool ComMensagem) const;
+
+    TConhecimentos& FConhecimentos;
+    std::string FRecibo;
+    std::string Fversao;
+    TpcnTipoAmbiente FTpAmb = taProducao;
+    std::string FverAplic;
+    int FcStat = 0;
+    int FcUF = 0;
+    std::string FxMotivo;
+    int FcMsg = 0;
+    std::string FxMsg;
+    TVersaoCTe FVersaoDF = ve300;
+    std::unique_ptr<TRetConsReciDFe> FCTeRetorno;
+};
+
+// Receipt polling of a received lot. Executar waits WebServices.AguardarConsultaRet, queries the receipt and,
+// while the lot is still in process (cStat 105), queries again after IntervaloTentativas (at least 1000 ms) up
+// to Tentativas more times; every wait goes through the component's Aguardar. The component shows
+// stCTeRetRecepcao for the whole loop and idle after it, also after a failure. For a processed lot (104) the
+// protocols are applied to the documents of their keys (the processed document built and stored for 100, 110,
+// 150 and 301); true when a document of the list is confirmed. Otherwise false, with the reason in Msg, to
+// which the unconfirmed documents are appended ("<nCT>-><cStat>-<reason>" lines). Clear first withdraws from
+// the documents the protocols of the previous reply. Files "<receipt>-ped-rec.xml" and "-pro-rec.xml" when the
+// receipt is the authority's 15 digits, date-time prefixed otherwise.
+class TCTeRetRecepcao : public TCTeReciboWebService {
+public:
+    TCTeRetRecepcao(TROZuCTe& AOwner, TConhecimentos& AConhecimentos);
+
+    std::string ClassName() const override { return "TCTeRetRecepcao"; }
+    void Clear() override;
+    bool Executar() override;
+
+    // Of the first protocol of a processed lot.
+    const std::string& Protocolo() const { return FProtocolo; }
+    const std::string& ChaveCTe() const { return FChaveCTe; }
+
+protected:
+    bool TratarResposta() override;
+    void EncerrarServico() override {}
+    std::string MontarTextoLog() override;
+    std::string MontarPrefixoArquivo() override;
+
+private:
+    bool AplicarProtocolos();
+
+    std::string FProtocolo;
+    std::string FChaveCTe;
+};
+
+// One receipt query, without waiting, repeating or touching the documents: true for cStat 104.
+class TCTeRecibo : public TCTeReciboWebService {
+public:
+    TCTeRecibo(TROZuCTe& AOwner, TConhecimentos& AConhecimentos);
+
+    std::string ClassName() const override { return "TCTeRecibo"; }
+    void Clear() override;
+
+protected:
+    bool TratarResposta() override;
+    std::string MontarTextoLog() override;
+};
+
 // The set of CT-e service objects of a component; each later service joins it as a member.
 class TWebServices {
 public:
@@ -136,10 +332,29 @@ public:
     TROZuCTe& ROZuCTe() const { return FOwner; }
     TROZuCTe& Owner() const { return FOwner; }
     TCTeStatusServico& StatusServico() { return FStatusServico; }
+    TCTeRecepcao& Enviar() { return FEnviar; }
+    TCTeRetRecepcao& Retorno() { return FRetorno; }
+    TCTeRecibo& Recibo() { return FRecibo; }
+
+    // Sends the loaded documents (the reception's protocols of the previous send withdrawn first) and, for a lot,
+    // polls its receipt. A lot not received, or a poll without a confirmed document, goes through the
+    // component's error exit with the service's Msg: raised, or false when the log hook handled it (and then
+    // nothing is polled).
+    bool Envia(int64_t ALote, bool ASincrono);
+    bool Envia(const std::string& ALote, bool ASincrono);
+    // The same for one CT-e OS; Sincrono is left as it was.
+    bool EnviaOS(int64_t ALote);
+    bool EnviaOS(const std::string& ALote);
 
 private:
+    // Clears the reception and the polling, then receives the lot; false after a handled refusal.
+    bool Receber(const std::string& ALote);
+
     TROZuCTe& FOwner;
     TCTeStatusServico FStatusServico;
+    TCTeRecepcao FEnviar;
+    TCTeRetRecepcao FRetorno;
+    TCTeRecibo FRecibo;
 };
 
 }  // namespace cte

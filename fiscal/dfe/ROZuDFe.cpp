@@ -1,6 +1,8 @@
 #include "fiscal/dfe/ROZuDFe.h"
 
+#include <chrono>
 #include <istream>
+#include <thread>
 
 #include "fiscal/dfe/ROZuDFeConfiguracoes.h"
 #include "fiscal/dfe/ROZuIntegrador.h"
@@ -133,6 +135,13 @@ void TROZuDFe::EnviarEmail(const std::string& sPara, const std::string& sAssunto
     if (sReplyTo)
         for (const std::string& resposta : *sReplyTo) mail.AddReplyTo(resposta);
     mail.Send();
+}
+
+void TROZuDFe::Aguardar(int Milissegundos) {
+    if (OnAguardar)
+        OnAguardar(Milissegundos);
+    else if (Milissegundos > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(Milissegundos));
 }
 
 void TROZuDFe::FazerLog(const std::string& Msg, bool& Tratado) {

@@ -25,6 +25,7 @@ using TROZuDFeOnTransmitError =
                        const std::string& SoapAction, bool& Retentar, bool& Tratado)>;
 using TROZuGravarLog = std::function<void(const std::string& ALogLine, bool& Tratado)>;
 using TROZuDFeNotifyEvent = std::function<void(TROZuComponent& Sender)>;
+using TROZuDFeAguardar = std::function<void(int Milissegundos)>;
 
 // The base of every document component (CT-e, NF-e, MDF-e). It owns its configuration (made by the virtual
 // InstanciarConfiguracoes the first time it is reached, so a derived component's configuration is the one
@@ -53,6 +54,8 @@ public:
     TROZuDFeOnTransmitError OnTransmitError;
     TROZuDFeNotifyEvent OnStatusChange;  // fired by the document components; only held here
     TROZuGravarLog OnGerarLog;
+    // Takes the component's waits (the pauses of receipt polling) in place of sleeping; tests record them.
+    TROZuDFeAguardar OnAguardar;
     const TDFeSSLAntesDeAssinar& OnAntesDeAssinar() const { return SSL().AntesDeAssinar; }
     void SetOnAntesDeAssinar(TDFeSSLAntesDeAssinar Valor) { SSL().AntesDeAssinar = std::move(Valor); }
 
@@ -110,6 +113,10 @@ public:
 
     virtual std::string GetNomeModeloDFe() { return ""; }
     virtual std::string GetNameSpaceURI() { return ""; }
+
+    // Every wait of the component between tries: OnAguardar when set, else a blocking sleep of the calling thread
+    // (nothing for 0 or less).
+    void Aguardar(int Milissegundos);
 
     // Tratado is false unless the log hook set it; an empty Msg is not logged.
     void FazerLog(const std::string& Msg, bool& Tratado);

@@ -43,6 +43,24 @@ DocPtr Interpretar(const std::string& XML) {
     return LerXmlSeguro(XML, "UTF-8");
 }
 
+// The validation context of this thread for the schema, kept while the thread validates against it: making one
+// creates a dictionary under the library's global locks, which kept parallel validations from scaling. The
+// context holds the schema alive; another schema (or a recompiled one) gets a new context.
+xmlSchemaValidCtxt* ContextoDeValidacao(const std::shared_ptr<xmlSchema>& Schema) {
+    struct Guardado {
+        std::shared_ptr<xmlSchema> schema;
+        ContextoValidacaoPtr contexto;
+    };
+    thread_local Guardado guardado;
+    if (guardado.schema != Schema || !guardado.contexto) {
+        guardado.contexto.reset();
+        guardado.schema = Schema;
+        guardado.contexto.reset(xmlSchemaNewValidCtxt(Schema.get()));
+        if (guardado.contexto) xmlSchemaSetValidStructuredErrors(guardado.contexto.get(), Silencioso, nullptr);
+    }
+    return guardado.contexto.get();
+}
+
 std::string SemPrefixo(const std::string& Nome) {
     const size_t doisPontos = Nome.find(':');
     return doisPontos == std::string::npos ? Nome : Nome.substr(doisPontos + 1);
@@ -299,14 +317,13 @@ bool TDFeSSLXmlSignLibXml2::Validar(const std::string& ConteudoXML, const std::s
     // validating against them.
     const std::shared_ptr<xmlSchema> schema = EsquemaCompilado(ArqSchema, MsgErro);
     if (!schema) return false;
-    const ContextoValidacaoPtr validacao(xmlSchemaNewValidCtxt(schema.get()));
+    xmlSchemaValidCtxt* validacao = ContextoDeValidacao(schema);
     if (!validacao) {
         MsgErro = "Erro: Não foi possivel criar um contexto para o Schema";
         return false;
     }
-    xmlSchemaSetValidStructuredErrors(validacao.get(), Silencioso, nullptr);
     xmlResetLastError();
-    if (xmlSchemaValidateDoc(validacao.get(), doc.get()) == 0) return true;
+    if (xmlSchemaValidateDoc(validacao, doc.get()) == 0) return true;
     const xmlError* erro = xmlGetLastError();
     if (erro && erro->message)
         MsgErro = std::to_string(erro->code) + " - " + TrimRight(erro->message);

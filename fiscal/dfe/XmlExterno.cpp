@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include <libxml/parser.h>
+#include <libxml/dict.h>
 #include <libxml/parserInternals.h>
 #include <libxml/SAX2.h>
 #include <libxml/xmlIO.h>
@@ -102,20 +103,63 @@ void DeclaracaoDeTipo(void* Contexto, const xmlChar*, const xmlChar*, const xmlC
     xmlStopParser(static_cast<xmlParserCtxt*>(Contexto));
 }
 
-// A parser context with the state attached and the library's reports kept; null when the library cannot make one.
-ContextoLeituraPtr NovoContexto(Leitura& Estado) {
-    IniciarLibXml2();
-    ContextoLeituraPtr contexto(xmlNewParserCtxt());
-    if (!contexto) return nullptr;
-    contexto->_private = &Estado;
-    contexto->sax->serror = GuardarPrimeiroErro;
-    return contexto;
+constexpr size_t UsoMaximoDoDicionario = 1 << 20;
+
+// Each thread keeps one parser context per kind of read and reuses it (xmlCtxtReadMemory resets it first):
+// making a context creates a dictionary and seeds its hash under the library's global locks, which alone kept
+// parallel reads from scaling. Trees are built without the context's dictionary (XML_PARSE_NODICT) so that no
+// document holds a reference to it, which is counted under the same locks. Prepara sets the handlers of a new
+// context; null when the library cannot make one.
+xmlParserCtxt* ContextoDaThread(ContextoLeituraPtr& Guardado, void (*Prepara)(xmlSAXHandler&)) {
+    // The dictionary keeps every name the context has seen: outside texts with ever new names would make it grow
+    // without end. A fresh context starts over past a megabyte.
+    if (Guardado && xmlDictGetUsage(Guardado->dict) > UsoMaximoDoDicionario) Guardado.reset();
+    if (!Guardado) {
+        IniciarLibXml2();
+        Guardado.reset(xmlNewParserCtxt());
+        if (!Guardado) return nullptr;
+        Guardado->sax->serror = GuardarPrimeiroErro;
+        Prepara(*Guardado->sax);
+    }
+    return Guardado.get();
 }
 
-DocPtr Ler(xmlParserCtxt* Contexto, std::string_view XML, const char* Codificacao) {
+// Reads the text with Estado attached to the context for the duration of the read only.
+DocPtr Ler(xmlParserCtxt* Contexto, Leitura& Estado, std::string_view XML, const char* Codificacao) {
+    struct Anexo {
+        xmlParserCtxt* contexto;
+        ~Anexo() { contexto->_private = nullptr; }
+    } anexo{Contexto};
+    Contexto->_private = &Estado;
     return DocPtr(xmlCtxtReadMemory(Contexto, XML.data(), static_cast<int>(XML.size()), nullptr, Codificacao,
-                                    OpcoesLeituraSegura));
+                                    OpcoesLeituraSegura | XML_PARSE_NODICT));
 }
+
+void HandlersDaArvore(xmlSAXHandler& Sax) {
+    Sax.characters = CaracteresNaArvore;
+    Sax.ignorableWhitespace = CaracteresNaArvore;
+    Sax.cdataBlock = CdataNaArvore;
+}
+
+// Well-formedness needs no tree: the elements and texts are only counted, so memory stays with the text's size
+// however many elements it holds.
+void HandlersSemArvore(xmlSAXHandler& Sax) {
+    Sax.startDocument = nullptr;
+    Sax.endDocument = nullptr;
+    Sax.startElementNs = InicioSemArvore;
+    Sax.endElementNs = FimSemArvore;
+    Sax.characters = CaracteresSemArvore;
+    Sax.ignorableWhitespace = CaracteresSemArvore;
+    Sax.cdataBlock = CdataSemArvore;
+    Sax.comment = nullptr;
+    Sax.processingInstruction = nullptr;
+    Sax.reference = nullptr;
+    Sax.internalSubset = DeclaracaoDeTipo;
+    Sax.externalSubset = DeclaracaoDeTipo;
+}
+
+thread_local ContextoLeituraPtr ContextoArvore;
+thread_local ContextoLeituraPtr ContextoSemArvore;
 
 thread_local std::vector<std::string>* ArquivosAbertos = nullptr;
 
@@ -144,13 +188,10 @@ void IniciarLibXml2() {
 
 DocPtr LerXmlSeguro(std::string_view XML, const char* Codificacao) {
     if (XML.size() > static_cast<size_t>(INT_MAX)) return nullptr;
-    Leitura estado;
-    ContextoLeituraPtr contexto = NovoContexto(estado);
+    xmlParserCtxt* contexto = ContextoDaThread(ContextoArvore, HandlersDaArvore);
     if (!contexto) return nullptr;
-    contexto->sax->characters = CaracteresNaArvore;
-    contexto->sax->ignorableWhitespace = CaracteresNaArvore;
-    contexto->sax->cdataBlock = CdataNaArvore;
-    DocPtr documento = Ler(contexto.get(), XML, Codificacao);
+    Leitura estado;
+    DocPtr documento = Ler(contexto, estado, XML, Codificacao);
     // A read stopped at an oversized text may still hand back the tree built so far.
     return estado.textoGrandeDemais ? nullptr : std::move(documento);
 }
@@ -163,25 +204,10 @@ void VerificarXMLExterno(const std::string& XML, const std::string& Origem, size
         throw EROZuException(Origem + ": XML grande demais (" + std::to_string(XML.size()) + " bytes; o limite é " +
                              std::to_string(Limite) + ")");
 
-    Leitura estado;
-    ContextoLeituraPtr contexto = NovoContexto(estado);
+    xmlParserCtxt* contexto = ContextoDaThread(ContextoSemArvore, HandlersSemArvore);
     if (!contexto) throw EROZuException(Origem + ": falha ao criar o leitor de XML (libxml2)");
-    // Well-formedness needs no tree: the elements and texts are only counted, so memory stays with the text's
-    // size however many elements it holds.
-    xmlSAXHandler& sax = *contexto->sax;
-    sax.startDocument = nullptr;
-    sax.endDocument = nullptr;
-    sax.startElementNs = InicioSemArvore;
-    sax.endElementNs = FimSemArvore;
-    sax.characters = CaracteresSemArvore;
-    sax.ignorableWhitespace = CaracteresSemArvore;
-    sax.cdataBlock = CdataSemArvore;
-    sax.comment = nullptr;
-    sax.processingInstruction = nullptr;
-    sax.reference = nullptr;
-    sax.internalSubset = DeclaracaoDeTipo;
-    sax.externalSubset = DeclaracaoDeTipo;
-    const DocPtr nenhum = Ler(contexto.get(), XML, nullptr);
+    Leitura estado;
+    const DocPtr nenhum = Ler(contexto, estado, XML, nullptr);
 
     if (estado.declaracaoDeTipo)
         throw EROZuException(Origem + ": declaração de tipo de documento (DTD) não é aceita");

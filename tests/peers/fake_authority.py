@@ -10,15 +10,17 @@ rules file, re-read on every request, a JSON list of rules:
 
 ("path", "action" and "body" are substrings, "method" is exact; "body_file" answers with that file's bytes.)
 A rule with "fields" instead of a body has the built-in service answer, with those fields of its reply chosen by
-the test (for the status: "cStat", "xMotivo", "tMed", "dhRetorno", "xObs", "verAplic").
+the test (the fields of each service are listed in fake_authority_cte.py).
 
 The first rule that matches and has uses left ("times" absent means unlimited) answers. Without a matching rule
-the built-in services answer (see SERVICES below); without one of those, 500 with a SOAP fault.
+the built-in services answer (see SERVICES below); without one of those, 500 with a SOAP fault. A request the
+built-in service cannot read is answered 500 with a SOAP fault naming the reason.
 
 A request finds its built-in service by the last segment of its SOAP action (the "action" parameter of the
 Content-Type, else the SOAPAction header), else by the root element of the request inside the SOAP body: the
 synchronous bodies are Base64 text, so only their action names them. The services keep what they remember
-between requests of this server (lots, receipts, events) in State.cte.
+between requests of this server (lots, receipts, events) in State.cte. A service may add to the record (the
+synchronous receptions add the payload they unpacked, as "descompactado_hex").
 Prints "PORT <n>" once it listens, and stops by itself after --lifetime seconds.
 """
 import argparse
@@ -32,16 +34,20 @@ import threading
 import time
 from xml.sax.saxutils import escape
 
+# The services live beside this script; importing them leaves no compiled files in the source tree.
+sys.dont_write_bytecode = True
+from fake_authority_cte import SERVICOS_CTE  # noqa: E402
+
 SOAP_TYPE = "application/soap+xml; charset=utf-8"
 SOAP_ENVELOPE = ('<?xml version="1.0" encoding="utf-8"?><soap:Envelope xmlns:soap="http://www.w3.org/2003/05/soap-envelope" '
                  'xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance" xmlns:xsd="http://www.w3.org/2001/XMLSchema">'
                  '<soap:Body>{}</soap:Body></soap:Envelope>')
 
 
-def campo(body, tag, padrao):
-    """The text of the first <tag> element of the request (any namespace prefix), or the default."""
-    achado = re.search(r"<(?:\w+:)?%s>([^<]*)</(?:\w+:)?%s>" % (tag, tag), body)
-    return achado.group(1) if achado else padrao
+def falha(texto):
+    return SOAP_ENVELOPE.format(
+        '<soap:Fault><soap:Code><soap:Value>soap:Receiver</soap:Value></soap:Code><soap:Reason>'
+        '<soap:Text xml:lang="pt">%s</soap:Text></soap:Reason></soap:Fault>' % escape(texto))
 
 
 def acao_soap(headers):
@@ -59,27 +65,8 @@ def raiz_do_pedido(body):
     return achado.group(1) if achado else ""
 
 
-def cte_status(state, body, fields):
-    # Like the authority, the reply names the state of the SOAP header and the environment of the request.
-    opcionais = ""
-    if "dhRetorno" in fields:
-        opcionais += "<dhRetorno>%s</dhRetorno>" % escape(str(fields["dhRetorno"]))
-    if "xObs" in fields:
-        opcionais += "<xObs>%s</xObs>" % escape(str(fields["xObs"]))
-    return ('<cteStatusServicoCTResult xmlns="http://www.portalfiscal.inf.br/cte/wsdl/CteStatusServico">'
-            '<retConsStatServCte versao="3.00" xmlns="http://www.portalfiscal.inf.br/cte"><tpAmb>%s</tpAmb>'
-            '<verAplic>%s</verAplic><cStat>%s</cStat><xMotivo>%s</xMotivo><cUF>%s</cUF>'
-            '<dhRecbto>2023-03-09T14:05:00-03:00</dhRecbto><tMed>%s</tMed>%s</retConsStatServCte>'
-            '</cteStatusServicoCTResult>') % (
-                campo(body, "tpAmb", "2"), escape(str(fields.get("verAplic", "FAKE-1.0"))),
-                fields.get("cStat", 107), escape(str(fields.get("xMotivo", "Servico em Operacao"))),
-                campo(body, "cUF", "35"), fields.get("tMed", 1), opcionais)
-
-
-# Built-in services: (last segment of the SOAP action, root element of the request, the SOAP body it answers).
-SERVICES = [
-    ("cteStatusServicoCT", "consStatServCte", cte_status),
-]
+# Built-in services: (last segment of the SOAP action, root element of the request, the service).
+SERVICES = SERVICOS_CTE
 
 
 def servico_do_pedido(record):
@@ -143,12 +130,13 @@ class Handler(http.server.BaseHTTPRequestHandler):
         record = {"method": self.command, "path": self.path, "headers": dict(self.headers.items()),
                   "body": body.decode("utf-8", "replace"), "body_hex": body.hex(), "client_subject": subject,
                   "received": time.time()}
+        status, reply, ctype, delay = self.answer(record)
+        # Recorded before any delay, so that a test sees the request while its reply is held back.
         tmp = os.path.join(state.args.record, ".%04d.tmp" % number)
         with open(tmp, "w", encoding="utf-8") as f:
             json.dump(record, f)
         os.replace(tmp, os.path.join(state.args.record, "%04d.json" % number))
 
-        status, reply, ctype, delay = self.answer(record)
         if delay:
             time.sleep(delay)
         data = reply if isinstance(reply, bytes) else reply.encode("utf-8")
@@ -186,9 +174,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
             if "fields" in rule:
                 service = servico_do_pedido(record)
                 if service:
-                    with state.lock:
-                        answer = service(state, record["body"], rule["fields"])
-                    return rule.get("status", 200), SOAP_ENVELOPE.format(answer), SOAP_TYPE, rule.get("delay", 0)
+                    status, answer = self.run_service(service, record, rule["fields"])
+                    return rule.get("status", status), answer, SOAP_TYPE, rule.get("delay", 0)
             body = rule.get("body", "")
             if "body_file" in rule:
                 with open(rule["body_file"], "rb") as f:
@@ -197,12 +184,18 @@ class Handler(http.server.BaseHTTPRequestHandler):
                     rule.get("content_type", SOAP_TYPE), rule.get("delay", 0))
         service = servico_do_pedido(record)
         if service:
+            status, answer = self.run_service(service, record, {})
+            return status, answer, SOAP_TYPE, 0
+        return 500, falha("Servico desconhecido"), SOAP_TYPE, 0
+
+    def run_service(self, service, record, fields):
+        """The HTTP status and the envelope of a built-in service's answer; 500 naming what it could not read."""
+        state = self.server.state
+        try:
             with state.lock:
-                answer = service(state, record["body"], {})
-            return 200, SOAP_ENVELOPE.format(answer), SOAP_TYPE, 0
-        fault = ('<soap:Fault><soap:Code><soap:Value>soap:Receiver</soap:Value></soap:Code>'
-                 '<soap:Reason><soap:Text xml:lang="pt">Servico desconhecido</soap:Text></soap:Reason></soap:Fault>')
-        return 500, SOAP_ENVELOPE.format(fault), SOAP_TYPE, 0
+                return 200, SOAP_ENVELOPE.format(service(state, record, fields))
+        except ValueError as erro:
+            return 500, falha(str(erro))
 
 
 def main():

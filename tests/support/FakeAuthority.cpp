@@ -18,6 +18,16 @@ extern char** environ;
 
 namespace fs = std::filesystem;
 
+namespace {
+
+std::string BytesDeHex(const std::string& Hex) {
+    std::string bytes;
+    for (size_t i = 0; i + 1 < Hex.size(); i += 2) bytes += static_cast<char>(std::stoi(Hex.substr(i, 2), nullptr, 16));
+    return bytes;
+}
+
+}  // namespace
+
 TFakeAuthority::TFakeAuthority() : TFakeAuthority(Opcoes{}) {}
 
 TFakeAuthority::TFakeAuthority(Opcoes opcoes) {
@@ -106,12 +116,9 @@ std::vector<TFakeAuthority::Requisicao> TFakeAuthority::Requisicoes() const {
     std::vector<Requisicao> r;
     for (const auto& a : arquivos) {
         auto j = nlohmann::json::parse(std::ifstream(a));
-        std::string bytes;
-        const std::string hex = j.value("body_hex", "");
-        for (size_t i = 0; i + 1 < hex.size(); i += 2)
-            bytes += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
-        r.push_back(
-            {j["method"], j["path"], j["body"], j["client_subject"], j["headers"], bytes, j.value("received", 0.0)});
+        r.push_back({j["method"], j["path"], j["body"], j["client_subject"], j["headers"],
+                     BytesDeHex(j.value("body_hex", "")), j.value("received", 0.0),
+                     BytesDeHex(j.value("descompactado_hex", ""))});
     }
     return r;
 }

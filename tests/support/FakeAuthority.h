@@ -18,8 +18,9 @@ public:
     struct Requisicao {
         std::string Metodo, Caminho, Corpo, SujeitoCliente;
         nlohmann::json Cabecalhos;
-        std::string CorpoBytes;  // the body exactly as received
-        double Chegada = 0;      // arrival, seconds since the epoch
+        std::string CorpoBytes;     // the body exactly as received
+        double Chegada = 0;         // arrival, seconds since the epoch
+        std::string Descompactado;  // the payload a packed request carried, as unpacked by the authority
         std::string Cabecalho(const std::string& Nome) const;  // case ignored; "" when absent
     };
 

@@ -22,16 +22,6 @@ namespace {
 constexpr const char* PacoteCTe = "PL_CTe_300a_NT2022.001/";
 constexpr const char* FalhaStatus = "WebService Consulta Status serviço:\r\n- Inativo ou Inoperante tente novamente.";
 
-// The component sends to the authority with the A1 test certificate and trusts the test CA. The component is
-// made before the authority: making it empties the test's folder, where the authority records its requests.
-void PrepararEnvio(ComponenteServicosTeste& Teste, const TFakeAuthority& Autoridade, int TimeOut = 30000) {
-    Teste.DefinirServicos(Autoridade.Url(""));
-    TConfiguracoesCTe& config = Teste.Config();
-    config.Geral().SetSSLHttpLib(httpWinHttp);
-    config.WebServices().SetTimeOut(TimeOut);
-    Teste.Componente.SSL().ArquivosCA = {CertificadoTeste("ca.pem")};
-}
-
 double SegundosDesde(std::chrono::steady_clock::time_point Inicio) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - Inicio).count();
 }
@@ -41,7 +31,7 @@ double SegundosDesde(std::chrono::steady_clock::time_point Inicio) {
 TEST(ROZuCTeWebServicesHttps, StatusOfTheAuthorityInHomologation) {
     ComponenteServicosTeste teste("");
     TFakeAuthority autoridade;
-    PrepararEnvio(teste, autoridade);
+    teste.Conectar(autoridade);
     TCTeStatusServico& status = teste.Componente.WebServices().StatusServico();
     ASSERT_TRUE(status.Executar()) << status.Msg;
     EXPECT_EQ(status.cStat(), 107);
@@ -92,7 +82,7 @@ TEST(ROZuCTeWebServicesHttps, ChosenStatusRepliesOfTheAuthorityValidate) {
     };
     ComponenteServicosTeste teste("");
     TFakeAuthority autoridade;
-    PrepararEnvio(teste, autoridade);
+    teste.Conectar(autoridade);
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
         autoridade.DefinirRegras(nlohmann::json::array({{{"match", {{"action", "cteStatusServicoCT"}}},
@@ -128,7 +118,7 @@ TEST(ROZuCTeWebServicesHttps, FailuresOfTheAuthorityLeaveTheComponentIdle) {
         ComponenteServicosTeste teste("");
         TFakeAuthority autoridade({c.servidor, true, 60});
         autoridade.DefinirRegras(c.regras);
-        PrepararEnvio(teste, autoridade, c.timeOut);
+        teste.Conectar(autoridade, c.timeOut);
         TCTeStatusServico& status = teste.Componente.WebServices().StatusServico();
 
         const auto inicio = std::chrono::steady_clock::now();

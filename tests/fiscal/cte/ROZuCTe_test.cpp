@@ -114,9 +114,11 @@ TEST(ROZuCTeOperacoes, FiftyDocumentsByLotAndOneSynchronousPassTheLimits) {
         SCOPED_TRACE(c.Documentos);
         TROZuCTe componente;
         AdicionarDocumentos(componente, c.Documentos);
-        // Past the limits the send itself begins, which this build does not offer.
-        EXPECT_THROW(componente.Enviar(int64_t{1}, false, c.Sincrono), EROZuCTeException);
+        // Past the limits the send goes on to sign the documents: a bare component has no signing library.
+        EXPECT_EQ(MensagemDe<VIVOvOVaRuruvizir>([&] { componente.Enviar(int64_t{1}, false, c.Sincrono); }),
+                  "TDFeSSLXmlSignClass.Assinar, não implementado");
     }
+    // Past the limit of events the send itself begins, which this build does not offer.
     TROZuCTe componente;
     AdicionarEventos(componente, 20);
     EXPECT_THROW(componente.EnviarEvento(1), EROZuCTeException);

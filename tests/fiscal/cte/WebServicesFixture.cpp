@@ -1,21 +1,59 @@
 #include "WebServicesFixture.h"
 
+#include "TestCertificates.h"
+
 using namespace cte;
 
 namespace cte_teste {
 
-ComponenteServicosTeste::ComponenteServicosTeste(const std::string& UrlBase, const TOpcoesServicosCTe& Opcoes) {
+ComponenteServicosTeste::ComponenteServicosTeste(const std::string& UrlBase, const TOpcoesServicosCTe& Opcoes,
+                                                 TModeloCTe Modelo)
+    : ComponenteCTeTeste(Modelo) {
     TConfiguracoesCTe& config = Config();
     config.WebServices().Ambiente = taHomologacao;
     config.Geral().Salvar = false;
     config.WebServices().Salvar = false;
     DefinirServicos(UrlBase, Opcoes);
     Componente.OnStatusChange = [this](TROZuComponent&) { Mudancas.push_back(Componente.Status()); };
-    Componente.OnGerarLog = [this](const std::string& Linha, bool&) { Log.push_back(Linha); };
+    Componente.OnGerarLog = [this](const std::string& Linha, bool& Tratado) {
+        Log.push_back(Linha);
+        Tratado = TratarErros && Linha.rfind("ERRO: ", 0) == 0;
+    };
+    Componente.OnAguardar = [this](int Milissegundos) { Esperas.push_back(Milissegundos); };
 }
 
 void ComponenteServicosTeste::DefinirServicos(const std::string& UrlBase, const TOpcoesServicosCTe& Opcoes) {
     Config().Arquivos().SetIniServicos(GravarServicosCTeTeste(Pasta, UrlBase, Opcoes));
+}
+
+void ComponenteServicosTeste::Conectar(const TFakeAuthority& Autoridade, int TimeOut) {
+    DefinirServicos(Autoridade.Url(""));
+    TConfiguracoesCTe& config = Config();
+    config.Geral().SetSSLHttpLib(httpWinHttp);
+    config.WebServices().SetTimeOut(TimeOut);
+    Componente.SSL().ArquivosCA = {CertificadoTeste("ca.pem")};
+}
+
+Conhecimento& ComponenteServicosTeste::NovoDocumentoDoAmbiente(int nCT) {
+    Conhecimento& documento = NovoDocumento(nCT);
+    documento.CTe.ide.tpAmb = Config().WebServices().Ambiente;
+    return documento;
+}
+
+std::vector<TFakeAuthority::Requisicao> PedidosDaAcao(const TFakeAuthority& Autoridade, const std::string& Acao) {
+    const std::string fim = "/" + Acao;
+    std::vector<TFakeAuthority::Requisicao> pedidos;
+    for (TFakeAuthority::Requisicao& pedido : Autoridade.Requisicoes()) {
+        std::string acao = pedido.Cabecalho("SOAPAction");
+        if (acao.size() >= 2 && acao.front() == '"') acao = acao.substr(1, acao.size() - 2);
+        if (acao.size() >= fim.size() && acao.compare(acao.size() - fim.size(), fim.size(), fim) == 0)
+            pedidos.push_back(std::move(pedido));
+    }
+    return pedidos;
+}
+
+nlohmann::json RegraDaAcao(const std::string& Acao, const nlohmann::json& Campos) {
+    return {{"match", {{"action", Acao}}}, {"fields", Campos}};
 }
 
 std::string RespostaStatus(int cStat, const std::string& xMotivo, int tMed, const std::string& xObs) {

@@ -245,6 +245,8 @@ TEST(TDFeSSLXmlSignLibXml2, SchemaValidation) {
         {"arquivo que não é schema", assinado, naoSchema, false, "Erro: Schema inválido"},
         {"não é XML", "<CTe><infCte>", SchemaCTe(), false, "Erro: Falha ao interpretar o XML \"xmlParseDoc\""},
         {"vazio", "", SchemaCTe(), false, "Erro: Falha ao interpretar o XML \"xmlParseDoc\""},
+        // each thread reuses its validation context: the failures above leave nothing behind
+        {"válido depois das falhas", assinado, SchemaCTe(), true, ""},
     };
     for (const auto& c : casos) {
         std::string msg = "antes";

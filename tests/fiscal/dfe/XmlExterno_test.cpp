@@ -98,3 +98,16 @@ TEST(XmlExterno, SafeTreeReadRefusesAnOversizedTextNode) {
     ASSERT_TRUE(documento);
     EXPECT_STREQ(reinterpret_cast<const char*>(xmlDocGetRootElement(documento.get())->name), "a");
 }
+
+// Each thread reuses its parser: a read after a refused or broken one starts clean.
+TEST(XmlExterno, ReadsOnOneThreadDoNotAffectEachOther) {
+    EXPECT_FALSE(LerXmlSeguro("<a>" + std::string(XML_MAX_TEXT_LENGTH + 1, 'x') + "</a>"));
+    EXPECT_FALSE(LerXmlSeguro("<a><b></a>"));
+    const DocPtr documento = LerXmlSeguro("<a><b>Ação</b></a>");
+    ASSERT_TRUE(documento);
+    const XmlCharPtr texto(xmlNodeGetContent(xmlDocGetRootElement(documento.get())));
+    EXPECT_STREQ(reinterpret_cast<const char*>(texto.get()), "Ação");
+    EXPECT_NE(Falha("<!DOCTYPE a><a/>"), "");
+    EXPECT_NE(Falha("<a><b></a>"), "");
+    EXPECT_EQ(Falha("<a><b/></a>"), "");
+}

@@ -45,6 +45,7 @@ void Protegido(const char* Texto, F&& Passo) {
 }
 
 // The datasets opened after the schema upgrades, in this order; the first that fails ends the creation.
+// clang-format off
 constexpr const char* DataSetsCriacao[] = {
     "tblnota",       "tblitensnota",      "qnotassai",     "tblqitensnotassai", "tblitensnotasped", "tblsys",
     "query2",        "qibge",             "query1",        "qduplicli",         "qcadvendedor",     "qclientes",
@@ -55,6 +56,7 @@ constexpr const char* DataSetsCriacao[] = {
     "qitenssai",     "tblestoque",        "tblprodutos",   "qestoque",          "QMATERIA",         "tblmatforn",
     "tblprod",       "tblunidade",        "qinventario",   "tblitenssintegra",  "qempresamatriz",   "qregimeemp",
 };
+// clang-format on
 
 // The schema upgrades run after the datasets are open (qalteranotas runs between the two groups).
 constexpr const char* PlanilhasAntes[] = {"zqcriaplanilhas", "qalteraplanilhas", "qalteraplanilhas1"};
@@ -127,8 +129,7 @@ void Tfrmnota::FormCreate() {
     try {
         itens.Open();
     } catch (const std::exception&) {
-        if (!modulo_.ExecutarInstrucao("qalteraitensnota") || !modulo_.ExecutarInstrucao("zqalteraitens"))
-            itens.Open();
+        if (!modulo_.ExecutarInstrucao("qalteraitensnota") || !modulo_.ExecutarInstrucao("zqalteraitens")) itens.Open();
     }
     Protegido([&] { itens.Open(); });
     modulo_.DataSet("QENTSAI").Open();

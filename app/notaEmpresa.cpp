@@ -21,6 +21,7 @@ namespace {
 QString Q(const std::string& Texto) { return QString::fromStdString(Texto); }
 
 // The datasets the switch opens, in this order.
+// clang-format off
 constexpr const char* DataSetsTroca[] = {
     "tblnota",       "tblitensnota",   "QENTSAI",        "qnotassai",      "tblqitensnotassai", "tblitensnotasped",
     "tblsys",        "query2",         "qibge",          "query1",         "qduplicli",         "qcadvendedor",
@@ -32,6 +33,7 @@ constexpr const char* DataSetsTroca[] = {
     "QMATERIA",      "tblmatforn",     "tblprod",        "tblunidade",     "qinventario",       "tblitenssintegra",
     "qempresamatriz",
 };
+// clang-format on
 
 }  // namespace
 
@@ -76,7 +78,8 @@ void Tfrmnota::PreencherListaEmpresas() {
 
 void Tfrmnota::EscolherEmpresa(int Indice) {
     try {
-        if (Indice >= 0 && EmpresaAberta()) modulo_.DataSet("tblempresa").Locate("Nome", {cbEmpresas->itemText(Indice)});
+        if (Indice >= 0 && EmpresaAberta())
+            modulo_.DataSet("tblempresa").Locate("Nome", {cbEmpresas->itemText(Indice)});
     } catch (const std::exception& e) {
         Prompter().Erro(e.what());
     }

@@ -64,16 +64,15 @@ std::string InicioPrograma::LerNota(const std::string& Chave) { return TIniEstac
 std::unique_ptr<TPrograma> InicioPrograma::Iniciar() { return std::make_unique<TPrograma>(empresas_.Nome()); }
 
 std::string InicioPrograma::ColunaEmpresa(const std::string& Empresa, const std::string& Campo) {
-    const auto linhas = empresas_.Conexao().Consultar("SELECT " + Identificador(Campo) +
-                                                          " FROM `empresa` WHERE `Nome` = ?",
-                                                      {QString::fromStdString(Empresa)});
+    const auto linhas = empresas_.Conexao().Consultar(
+        "SELECT " + Identificador(Campo) + " FROM `empresa` WHERE `Nome` = ?", {QString::fromStdString(Empresa)});
     return linhas.empty() ? "" : linhas[0][0].toString().toStdString();
 }
 
 void InicioPrograma::DefinirEmpresa(const std::string& Empresa, const std::string& Campo, const std::string& Valor) {
-    empresas_.Conexao().Executar("UPDATE `empresa` SET " + Identificador(Campo) + " = ? WHERE `Nome` = ?",
-                                 {Valor.empty() ? QVariant() : QVariant(QString::fromStdString(Valor)),
-                                  QString::fromStdString(Empresa)});
+    empresas_.Conexao().Executar(
+        "UPDATE `empresa` SET " + Identificador(Campo) + " = ? WHERE `Nome` = ?",
+        {Valor.empty() ? QVariant() : QVariant(QString::fromStdString(Valor)), QString::fromStdString(Empresa)});
 }
 
 void InicioPrograma::ExecutarNaEmpresa(const std::string& Empresa, const std::string& Sql) {

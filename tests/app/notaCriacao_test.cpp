@@ -2,6 +2,7 @@
 #include <filesystem>
 
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -31,19 +32,18 @@ struct ColunaNova {
     const char* coluna;
 };
 constexpr ColunaNova ColunasNotas[] = {
-    {"notassai", "fichavale"},  {"notassai", "planilha"},        {"notassai", "nomecliente"},
-    {"notassai", "denegada"},   {"notassai", "mdfeenviado"},     {"notassai", "averbacao"},
-    {"itensnota", "cteenviado"}, {"itensnota", "mdfeenviado"},   {"itensnota", "incluidomdfe"},
+    {"notassai", "fichavale"},   {"notassai", "planilha"},     {"notassai", "nomecliente"},
+    {"notassai", "denegada"},    {"notassai", "mdfeenviado"},  {"notassai", "averbacao"},
+    {"itensnota", "cteenviado"}, {"itensnota", "mdfeenviado"}, {"itensnota", "incluidomdfe"},
 };
 constexpr const char* ColunasEmpresa[] = {"xseg", "cnpjseg", "apol", "averl", "email1", "email2", "email3"};
 
-bool TemColuna(TConexaoBanco& Conexao, const std::string& Banco, const std::string& Tabela,
-               const std::string& Coluna) {
+bool TemColuna(TConexaoBanco& Conexao, const std::string& Banco, const std::string& Tabela, const std::string& Coluna) {
     return !Conexao
-                .Consultar("SELECT 1 FROM information_schema.columns WHERE table_schema = ? AND table_name = ? AND "
-                           "column_name = ?",
-                           {QString::fromStdString(Banco), QString::fromStdString(Tabela),
-                            QString::fromStdString(Coluna)})
+                .Consultar(
+                    "SELECT 1 FROM information_schema.columns WHERE table_schema = ? AND table_name = ? AND "
+                    "column_name = ?",
+                    {QString::fromStdString(Banco), QString::fromStdString(Tabela), QString::fromStdString(Coluna)})
                 .empty();
 }
 
@@ -58,13 +58,17 @@ TEST_F(InicioPrograma, CriacaoSobreBancoAntigo) {
     ExecutarNaEmpresa(empresa,
                       "ALTER TABLE notassai DROP COLUMN fichavale, DROP COLUMN planilha, DROP COLUMN nomecliente, "
                       "DROP COLUMN denegada, DROP COLUMN mdfeenviado, DROP COLUMN averbacao");
-    ExecutarNaEmpresa(empresa,
-                      "ALTER TABLE itensnota DROP COLUMN cteenviado, DROP COLUMN mdfeenviado, DROP COLUMN incluidomdfe");
+    ExecutarNaEmpresa(
+        empresa, "ALTER TABLE itensnota DROP COLUMN cteenviado, DROP COLUMN mdfeenviado, DROP COLUMN incluidomdfe");
     ExecutarNaEmpresa(empresa, "DROP TABLE notassaitemp");
-    for (const char* c : ColunasEmpresa) empresas_.Conexao().Executar(std::string("ALTER TABLE empresa DROP COLUMN ") + c);
+    for (const char* c : ColunasEmpresa)
+        empresas_.Conexao().Executar(std::string("ALTER TABLE empresa DROP COLUMN ") + c);
     ExecutarNaEmpresa(empresa,
                       "INSERT INTO notassai (NotaFiscal, Saida, RazaoSocial) VALUES ('101', 'X', 'Ação Cliente'), "
                       "('102', '', 'Fornecedor'), ('103', 'X', 'Outro Cliente'), ('104', NULL, 'Entrada')");
+    QImage logo(64, 32, QImage::Format_RGB32);
+    logo.fill(Qt::darkBlue);
+    ASSERT_TRUE(logo.save(QString::fromStdString(estacao_.Instalacao() + "/LOGO.jpg"), "JPG"));
 
     auto programa = Iniciar();
     Tfrmnota& principal = programa->Principal();
@@ -101,6 +105,7 @@ TEST_F(InicioPrograma, CriacaoSobreBancoAntigo) {
     EXPECT_EQ(Texto(principal.lblPorta), "PORTA " + std::to_string(teste.Porta));
     EXPECT_EQ(Texto(principal.lblSenha), "SENHA ********");
     EXPECT_EQ(principal.memousers->toPlainText().toStdString(), "Entrou no programa u");
+    EXPECT_FALSE(principal.imgLogo->pixmap().isNull());
     EXPECT_EQ(Texto(principal.DTCERT), "10/10/2031");
     EXPECT_EQ(principal.combotiponota->currentText(), "SIMPLES");
     EXPECT_EQ(Texto(principal.ALIQICMS), "12");

@@ -10,7 +10,9 @@ TWebServices::TWebServices(TROZuCTe& AOwner)
       FStatusServico(AOwner),
       FEnviar(AOwner, AOwner.Conhecimentos()),
       FRetorno(AOwner, AOwner.Conhecimentos()),
-      FRecibo(AOwner, AOwner.Conhecimentos()) {}
+      FRecibo(AOwner, AOwner.Conhecimentos()),
+      FInutilizacao(AOwner),
+      FConsultaCadastro(AOwner) {}
 
 bool TWebServices::Envia(int64_t ALote, bool ASincrono) { return Envia(std::to_string(ALote), ASincrono); }
 

@@ -24,6 +24,8 @@ These replies carry status 104 and the document's protCTe; fields "protocolos" (
 A protocol object: "cStat" (default 100; 100, 110, 150, 301 and 302 get a 15-digit nProt), "xMotivo", "digVal"
 (default the document's DigestValue; "" leaves the element out), "chCTe" (default the document's key). Every
 protocol with 100 or 150 is remembered in state.cte["autorizados"] under its key.
+
+Number inutilization and the taxpayer registry: see fake_authority_cte_inut.py.
 """
 import base64
 import binascii
@@ -210,3 +212,8 @@ SERVICOS_CTE = [
     ("cteOSRecepcao", "CTeOS", cte_recepcao_os),
     ("CTeRecepcaoGTVe", None, cte_recepcao_gtve),
 ]
+
+# The inutilization and registry services live in a module of their own, which uses the helpers above.
+from fake_authority_cte_inut import SERVICOS_INUT  # noqa: E402
+
+SERVICOS_CTE += SERVICOS_INUT

@@ -12,6 +12,12 @@ const std::string MsgMaximo = "Número de ocorrências maior que o máximo permi
 
 bool Preenchido(std::string_view Texto) { return !Trim(Texto).empty(); }
 
+bool AlgumPositivo(std::initializer_list<double> Valores) {
+    for (double v : Valores)
+        if (v > 0) return true;
+    return false;
+}
+
 void Abrir(TGerador& Gerador, const TGrupoLayout& Grupo) { Gerador.wGrupo(Grupo.TAG, Grupo.ID); }
 
 void Fechar(TGerador& Gerador, const TGrupoLayout& Grupo) { Gerador.wGrupo(std::string("/") + Grupo.TAG); }
@@ -19,5 +25,6 @@ void Fechar(TGerador& Gerador, const TGrupoLayout& Grupo) { Gerador.wGrupo(std::
 void wMaximo(TGerador& Gerador, const TListaLayout& Lista, int Quantidade) {
     if (Quantidade <= std::stoi(Lista.Maximo)) return;
     const char* id = Lista.IDAlerta ? Lista.IDAlerta : Lista.Grupo.ID;
-    Gerador.wAlerta(id, Lista.Grupo.TAG, Lista.Descricao, MsgMaximo + Lista.Maximo);
+    const char* tag = Lista.TAGAlerta ? Lista.TAGAlerta : Lista.Grupo.TAG;
+    Gerador.wAlerta(id, tag, Lista.Descricao, MsgMaximo + Lista.Maximo);
 }

@@ -4,6 +4,7 @@
 // opening and closing a group, the "filled" test that decides whether an optional group is written, and a
 // repeated group with its cap alert. The fields themselves go through TGerador::wCampo(row, value).
 
+#include <initializer_list>
 #include <string_view>
 
 #include "fiscal/xml/pcnGerador.h"
@@ -11,6 +12,9 @@
 
 // Whether the text holds anything but blanks (TextoPreenchido counts blanks as content; a writer does not).
 bool Preenchido(std::string_view Texto);
+// Whether one of the amounts is above zero: a group of amounts is written then; a negative amount does not call
+// it.
+bool AlgumPositivo(std::initializer_list<double> Valores);
 
 // The group's start tag, with its ID for the TXT layout, and its end tag.
 void Abrir(TGerador& Gerador, const TGrupoLayout& Grupo);

@@ -21,6 +21,8 @@ GTVe is answered with retCTe or retGTVe. CT-e OS (cteOSRecepcao): the plain CTeO
 These replies carry status 104 and the document's protCTe; fields "protocolos" (the first object counts), or
 "semProtocolo": true with the reply's own "cStat" and "xMotivo".
 
+Protocol query and event reception: fake_authority_cte_eventos.py.
+
 A protocol object: "cStat" (default 100; 100, 110, 150, 301 and 302 get a 15-digit nProt), "xMotivo", "digVal"
 (default the document's DigestValue; "" leaves the element out), "chCTe" (default the document's key). Every
 protocol with 100 or 150 is remembered in state.cte["autorizados"] under its key.
@@ -210,3 +212,8 @@ SERVICOS_CTE = [
     ("cteOSRecepcao", "CTeOS", cte_recepcao_os),
     ("CTeRecepcaoGTVe", None, cte_recepcao_gtve),
 ]
+
+# The query and event services share this module's helpers and memory; imported once those are defined.
+from fake_authority_cte_eventos import SERVICOS_CTE_EVENTOS  # noqa: E402
+
+SERVICOS_CTE += SERVICOS_CTE_EVENTOS

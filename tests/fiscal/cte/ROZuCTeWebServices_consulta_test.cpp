@@ -199,6 +199,15 @@ TEST(ROZuCTeConsultaHttps, ACancelledCTeCarriesTheCancellationAndItsEventFile) {
         EXPECT_EQ(ErrosDeEsquema(evento, Esquema("procEventoCTe_v3.00.xsd")), "");
         EXPECT_TRUE(Xmlsec1Aceita(evento, teste.Pasta, InfEventoXmlsec1));
         EXPECT_EQ(LerConteudoTag(evento, "xJust"), "Erro de digitação Ação");
+        // The file reads back as an event; so does the nested form that older files have.
+        for (const std::string& texto :
+             {evento, "<procEventoCTe versao=\"3.00\" xmlns=\"http://www.portalfiscal.inf.br/cte\">" + evento +
+                          "</procEventoCTe>"}) {
+            TEventoCTe lido;
+            ASSERT_TRUE(lido.LerXMLFromString(texto));
+            EXPECT_EQ(lido.Evento[0].InfEvento.Id, "ID110111" + chave + "01");
+            EXPECT_EQ(lido.Evento[0].RetInfEvento.nProt, registro.nProt);
+        }
 
         if (comDocumento) {
             const std::string dfe =

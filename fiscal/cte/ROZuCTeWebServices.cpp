@@ -136,8 +136,8 @@ void TCTeWebService::ConferirDigest(const Conhecimento& Documento, const std::st
                                     TConferenciaDigest Conferencia) const {
     if (!FPConfiguracoesCTe.Geral().ValidarDigest || digVal.empty()) return;
     const std::string& digest = Documento.CTe.signature.DigestValue;
-    const bool confere = Conferencia == TConferenciaDigest::Exata ? digVal == digest
-                                                                  : digest.empty() || SameText(digVal, digest);
+    const bool confere =
+        Conferencia == TConferenciaDigest::Exata ? digVal == digest : digest.empty() || SameText(digVal, digest);
     if (!confere) throw EROZuCTeException("DigestValue do documento " + Documento.NumID() + " não confere.");
 }
 

@@ -94,8 +94,7 @@ protected:
     static Conhecimento* DocumentoDaChave(TConhecimentos& Documentos, const std::string& Chave);
     // With Geral.ValidarDigest on, a digVal that disagrees with the document's signature digest raises
     // EROZuCTeException "DigestValue do documento <key> não confere.".
-    void ConferirDigest(const Conhecimento& Documento, const std::string& digVal,
-                        TConferenciaDigest Conferencia) const;
+    void ConferirDigest(const Conhecimento& Documento, const std::string& digVal, TConferenciaDigest Conferencia) const;
     // A protocol the authority returned for Documento. Its digest is checked first (ConferirDigest), and on a
     // mismatch nothing is applied. Otherwise its values go into procCTe; with GerarProcessado the signed text
     // joined with the protocol's XML becomes XMLOriginal (the writer with the configured options when

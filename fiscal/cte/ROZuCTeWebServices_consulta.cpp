@@ -224,8 +224,8 @@ void TCTeConsulta::AtualizarDocumento(Conhecimento& Documento, const TRetConsSit
 void TCTeConsulta::SalvarCTeDFe(const Conhecimento& Documento) {
     TArquivosConfCTe& arquivos = FPConfiguracoesCTe.Arquivos();
     const TCTe& cte = Documento.CTe;
-    const std::string pasta = arquivos.GetPathCTe(arquivos.EmissaoPathCTe ? cte.ide.dhEmi : 0, cte.emit.CNPJ,
-                                                  cte.emit.IE);
+    const std::string pasta =
+        arquivos.GetPathCTe(arquivos.EmissaoPathCTe ? cte.ide.dhEmi : 0, cte.emit.CNPJ, cte.emit.IE);
     FPDFeOwner.Gravar(FCTeChave + "-CTeDFe.xml", FRetCTeDFe, pasta);
 }
 

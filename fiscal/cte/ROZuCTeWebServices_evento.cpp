@@ -24,8 +24,8 @@ constexpr const char* AtributosEnvelope =
 struct TEventoDoTipo {
     TpcnTpEvento Tipo;
     TLayOutCTe Layout;
-    TSchemaCTe Schema;        // of the detail; schErro: no schema of its own
-    const char* Elemento;     // the detail element inside detEvento
+    TSchemaCTe Schema;     // of the detail; schErro: no schema of its own
+    const char* Elemento;  // the detail element inside detEvento
 };
 
 constexpr TEventoDoTipo EventosDosTipos[] = {
@@ -205,8 +205,7 @@ std::string TCTeEnvEvento::TextoProcessado(const TRetInfEvento& Registro) {
 }
 
 std::string TCTeEnvEvento::CaminhoEvento() {
-    return CaminhoComBarra(
-        FPConfiguracoesCTe.Arquivos().GetPathEvento(EventoAtual().InfEvento.tpEvento, FCNPJ, FIE));
+    return CaminhoComBarra(FPConfiguracoesCTe.Arquivos().GetPathEvento(EventoAtual().InfEvento.tpEvento, FCNPJ, FIE));
 }
 
 std::string TCTeEnvEvento::MontarTextoLog() {

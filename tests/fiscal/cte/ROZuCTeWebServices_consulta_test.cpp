@@ -43,7 +43,9 @@ std::string TrocarCaixa(std::string Texto) {
 // A component whose event files go into "Evento/<kind>" below its save folder.
 void SepararEventos(ComponenteServicosTeste& Teste) { Teste.Config().Arquivos().AdicionarLiteral = true; }
 
-std::string PastaCancelamentos(const ComponenteServicosTeste& Teste) { return Teste.Pasta + "/docs/Evento/Cancelamento"; }
+std::string PastaCancelamentos(const ComponenteServicosTeste& Teste) {
+    return Teste.Pasta + "/docs/Evento/Cancelamento";
+}
 
 }  // namespace
 
@@ -174,9 +176,9 @@ TEST(ROZuCTeConsultaHttps, ACancelledCTeCarriesTheCancellationAndItsEventFile) {
         const std::string autorizacao = documento.CTe.procCTe.nProt;
         ASSERT_TRUE(teste.Componente.Cancelamento("Erro de digitação Ação", 9));
         const TRetInfEvento registro = teste.Componente.EventoCTe().Evento[0].RetInfEvento;
-        const std::string arquivoEvento =
-            PastaCancelamentos(teste) + "/" + SomenteDigitos(teste.Componente.EventoCTe().Evento[0].InfEvento.Id) +
-            "-procEventoCTe.xml";
+        const std::string arquivoEvento = PastaCancelamentos(teste) + "/" +
+                                          SomenteDigitos(teste.Componente.EventoCTe().Evento[0].InfEvento.Id) +
+                                          "-procEventoCTe.xml";
         // Only the query writes it from here on.
         std::filesystem::remove_all(teste.Pasta + "/docs/Evento");
 

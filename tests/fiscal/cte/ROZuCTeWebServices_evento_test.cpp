@@ -129,11 +129,11 @@ TEST(ROZuCTeEventoHttps, ALoadedCTeIsQueriedThenCancelledAndTheProcessedEventSto
     EXPECT_EQ(LerConteudoTag(LerConteudoTag(processado, "retEventoCTe"), "nProt"), item.RetInfEvento.nProt);
 
     const std::set<std::string> arquivos = NomesNaPasta(teste.Pasta + "/docs");
-    for (const std::string& nome : {std::string("9-ped-eve.xml"), std::string("9-eve.xml"), chave + "-ped-sit.xml", chave + "-sit.xml"})
+    for (const std::string& nome :
+         {std::string("9-ped-eve.xml"), std::string("9-eve.xml"), chave + "-ped-sit.xml", chave + "-sit.xml"})
         EXPECT_EQ(arquivos.count(nome), 1u) << nome;
     EXPECT_EQ(RetirarDeclaracaoXML(LerArquivoBytes(teste.Pasta + "/docs/9-ped-eve.xml")), evento);
-    EXPECT_EQ(teste.Mudancas,
-              (std::vector<TStatusROZuCTe>{stCTeConsulta, stCTeIdle, stCTeEvento, stCTeIdle}));
+    EXPECT_EQ(teste.Mudancas, (std::vector<TStatusROZuCTe>{stCTeConsulta, stCTeIdle, stCTeEvento, stCTeIdle}));
 }
 
 TEST(ROZuCTeEventoHttps, EachKindGoesToItsServiceInTheEnvelopeOfTheConfiguredState) {
@@ -149,8 +149,8 @@ TEST(ROZuCTeEventoHttps, EachKindGoesToItsServiceInTheEnvelopeOfTheConfiguredSta
         {"cancellation of SP", [](TROZuCTe& c) -> TInfEvento& { return NovoCancelamento(c, ChaveCTe(35)); }, "SP",
          "/CTe_SP_H/RecepcaoEvento", "soap12", "evCancCTe", "evCancCTe_v3.00.xsd"},
         {"cancellation of SP from a component of MT",
-         [](TROZuCTe& c) -> TInfEvento& { return NovoCancelamento(c, ChaveCTe(35)); }, "MT",
-         "/CTe_SP_H/RecepcaoEvento", "soap", "evCancCTe", "evCancCTe_v3.00.xsd"},
+         [](TROZuCTe& c) -> TInfEvento& { return NovoCancelamento(c, ChaveCTe(35)); }, "MT", "/CTe_SP_H/RecepcaoEvento",
+         "soap", "evCancCTe", "evCancCTe_v3.00.xsd"},
         {"EPEC of SP", [](TROZuCTe& c) -> TInfEvento& { return NovoEPEC(c, ChaveCTe(35)); }, "SP",
          "/CTe_SP_H/RecepcaoEventoAN", "soap12", "evEPECCTe", "evEPECCTe_v3.00.xsd"},
     };
@@ -235,15 +235,13 @@ TEST(ROZuCTeEventoHttps, AnEventThatCannotGoIsRefusedBeforeSending) {
         std::string mensagem;  // the start of it; "<key>" stands for ChaveCTe(31)
         bool soInicio;
     } casos[] = {
-        {"a justification of 10 characters",
-         false,
+        {"a justification of 10 characters", false,
          [](TROZuCTe& c) {
              NovoCancelamento(c, ChaveCTe(35), "Erro Ação.");
              c.EnviarEvento(1);
          },
          prefixoSchema, true},
-        {"the same by Cancelamento", true,
-         [](TROZuCTe& c) { c.Cancelamento("Erro Ação.", 1); }, prefixoSchema, true},
+        {"the same by Cancelamento", true, [](TROZuCTe& c) { c.Cancelamento("Erro Ação.", 1); }, prefixoSchema, true},
         {"a key of no loaded CT-e", true,
          [](TROZuCTe& c) {
              NovoCancelamento(c, ChaveCTe(31));
@@ -293,9 +291,9 @@ TEST(ROZuCTeEventoHttps, AQueuedEventIsCompletedFromTheLoadedCTe) {
 
         ASSERT_TRUE(teste.Componente.EnviarEvento(3));
 
-        const std::vector<std::string> esperadas =
-            comProtocolo ? std::vector<std::string>{"cteRecepcaoEvento"}
-                         : std::vector<std::string>{"cteConsultaCT", "cteRecepcaoEvento"};
+        const std::vector<std::string> esperadas = comProtocolo
+                                                       ? std::vector<std::string>{"cteRecepcaoEvento"}
+                                                       : std::vector<std::string>{"cteConsultaCT", "cteRecepcaoEvento"};
         ASSERT_EQ(AcoesDesde(autoridade, antes), esperadas);
         const std::string protocolo =
             comProtocolo ? autorizacao : teste.Componente.WebServices().Consulta().Protocolo();

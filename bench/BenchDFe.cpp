@@ -1,6 +1,6 @@
 // The speed of the document path on one realistic road CT-e: write, sign, validate, read and check, each as the
 // median of many runs, side by side with the floors of the same work done by the libraries alone on the same
-// bytes and key; then reading long lists of documents, and the pipeline on eight threads.
+// bytes and key; then reading long lists of documents, the pipeline on eight threads, and the printed DACTE.
 //
 // Usage: talvi-bench --cte FILE --schema FILE --pfx FILE --senha PASSWORD   (scripts/bench gives them)
 #include <algorithm>
@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/BenchDACTe.h"
 #include "bench/Medida.h"
 #include "bench/Pisos.h"
 #include "fiscal/cte/pcteCTeR.h"
@@ -176,5 +177,7 @@ int main(int argc, char** argv) {
                 "aceleração %.2fx com %u núcleos (mínimo esperado %.2fx)\n",
                 porThread, umaThread / 1000, oitoThreads / 1000, 8 * umaThread / oitoThreads, nucleos,
                 0.7 * std::min(8u, nucleos));
+
+    MedirDACTe(modelo);
     return 0;
 }

@@ -99,7 +99,8 @@ public:
     // The model as INI exchange text (CR LF lines, no empty line, line breaks inside values escaped as "\x0D"
     // and "\x0A"); the groups written follow the component's configured model. EROZuCTeException "CTe
     // Inconsistente para gerar INI. Chave Inválida." when infCTe.Id holds no valid access key (a document
-    // never generated nor read).
+    // never generated nor read), and EROZuCTeException naming the list when one holds more items than its
+    // positions can number (999, and 99 downloaders).
     std::string GerarCTeIni();
     // Fills the model from INI text or an INI file (CarregarIniDeTextoOuArquivo) without clearing it first,
     // sets the component's ModeloDF and VersaoDF from the document's model and version, and generates the XML.

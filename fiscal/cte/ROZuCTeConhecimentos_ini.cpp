@@ -22,12 +22,56 @@ namespace {
 
 TContexto ContextoDe(const TConfiguracoesCTe& Config) {
     return {Config.Geral().ModeloDF(), std::to_string(Config.Geral().FormaEmissaoCodigo()),
-            std::to_string(Config.WebServices().AmbienteCodigo())};
+            std::to_string(Config.WebServices().AmbienteCodigo()), Config.Geral().VersaoDF};
+}
+
+// The section is read only when its key Chave is not empty.
+template <class G>
+void LerSeInformada(const TMemIniFile& Ini, const std::string& Secao, const std::string& Chave, G& Grupo,
+                    const TCampos<G>& Campos) {
+    if (!Ini.ReadString(Secao, Chave, "").empty()) Ler(Ini, Secao, Grupo, Campos);
+}
+
+// Normal content, values and taxes: all but a GTV-e.
+void GravarNormal(TMemIniFile& Ini, const TCTe& CTe, bool OS) {
+    const TInfCTeNorm& Norm = CTe.infCTeNorm;
+    Gravar(Ini, "Exped", CTe.exped, CamposExped());
+    Gravar(Ini, "Receb", CTe.receb, CamposReceb());
+    Gravar(Ini, "vPrest", CTe.vPrest, CamposVPrest());
+    Gravar(Ini, "Imp", CTe.imp, CamposImp());
+    GravarLista(Ini, CTe.vPrest.Comp, ListaComp());
+    GravarICMS(Ini, CTe.imp.ICMS);
+    Gravar(Ini, "ICMSUFFim", CTe.imp.ICMSUFFim, CamposICMSUFFim());
+    Gravar(Ini, "infCarga", Norm.infCarga, CamposInfCarga());
+    if (OS) Gravar(Ini, "infTribFed", CTe.imp.infTribFed, CamposInfTribFed());
+    GravarLista(Ini, Norm.infCarga.infQ, ListaInfQ());
+    if (OS) {
+        Gravar(Ini, "infServico", Norm.infServico, CamposInfServico());
+        GravarLista(Ini, Norm.infDocRef, ListaInfDocRef());
+        GravarLista(Ini, Norm.seg, ListaSeg());
+        GravarRodoOS(Ini, Norm.rodoOS);
+    }
+    GravarLista(Ini, Norm.rodo.occ, ListaOcc());
+    GravarLista(Ini, Norm.infDoc.infNF, ListaInfNF());
+    GravarLista(Ini, Norm.infDoc.infNFe, ListaInfNFe());
+    // A CT-e OS has its insurance in the Seg sections already; writing it twice would double it on reading.
+    if (!OS) GravarLista(Ini, Norm.seg, ListaInfSeg());
+    if (!Norm.rodo.RNTRC.empty()) Gravar(Ini, "Rodo", Norm.rodo, CamposRodo());
+    Gravar(Ini, "cobr", Norm.cobr.fat, CamposCobr());
+    GravarLista(Ini, Norm.infGTVe, ListaInfGTVe());
+    GravarLista(Ini, Norm.cobr.dup, ListaDup());
+}
+
+void GravarGTVe(TMemIniFile& Ini, const TCTe& CTe) {
+    Gravar(Ini, "origem", CTe.origem, CamposOrigemDestino());
+    Gravar(Ini, "destino", CTe.destino, CamposOrigemDestino());
+    Gravar(Ini, "detGTV", CTe.detGTV, CamposDetGTV());
+    GravarLista(Ini, CTe.detGTV.infEspecie, ListaInfEspecie());
+    GravarLista(Ini, CTe.detGTV.infVeiculo, ListaInfVeiculo());
 }
 
 void GravarSecoes(TMemIniFile& Ini, const TCTe& CTe, const TContexto& Contexto) {
     const bool OS = Contexto.Modelo == moCTeOS;
-    const bool GTVe = Contexto.Modelo == moGTVe;
     Gravar(Ini, "ide", CTe.ide, CamposIde(Contexto));
     Gravar(Ini, "toma3", CTe.ide.toma03, CamposToma3());
     Gravar(Ini, "toma4", CTe.ide.toma4, CamposToma4());
@@ -36,50 +80,100 @@ void GravarSecoes(TMemIniFile& Ini, const TCTe& CTe, const TContexto& Contexto) 
     Gravar(Ini, "emit", CTe.emit, CamposEmit());
     Gravar(Ini, "rem", CTe.rem, CamposRem());
     Gravar(Ini, "Dest", CTe.dest, CamposDest());
-    if (!GTVe) {
-        Gravar(Ini, "Exped", CTe.exped, CamposExped());
-        Gravar(Ini, "Receb", CTe.receb, CamposReceb());
-        Gravar(Ini, "vPrest", CTe.vPrest, CamposVPrest());
-        Gravar(Ini, "Imp", CTe.imp, CamposImp());
-        GravarLista(Ini, "Comp", CTe.vPrest.Comp, CamposComp());
-        GravarICMS(Ini, CTe.imp.ICMS);
-        Gravar(Ini, "ICMSUFFim", CTe.imp.ICMSUFFim, CamposICMSUFFim());
-        if (OS) Gravar(Ini, "infTribFed", CTe.imp.infTribFed, CamposInfTribFed());
-    } else {
-        Gravar(Ini, "origem", CTe.origem, CamposOrigemDestino());
-        Gravar(Ini, "destino", CTe.destino, CamposOrigemDestino());
-    }
+    if (Contexto.Modelo == moGTVe)
+        GravarGTVe(Ini, CTe);
+    else
+        GravarNormal(Ini, CTe, OS);
+    GravarLista(Ini, CTe.autXML, ListaAutXML());
+    Gravar(Ini, "infRespTec", CTe.infRespTec, CamposInfRespTec());
+    Gravar(Ini, "procCTe", CTe.procCTe, CamposProcCTe());
 }
 
-// The issuer's state, after emit, is the default of cUF.
-void LerSecoes(const TMemIniFile& Ini, TCTe& CTe) {
-    Ler(Ini, "toma3", CTe.ide.toma03, CamposToma3());
-    LerLista(Ini, "infPercurso", "UFPer", true, CTe.ide.infPercurso, CamposInfPercurso());
-    if (!Ini.ReadString("toma4", "xNome", "").empty()) Ler(Ini, "toma4", CTe.ide.toma4, CamposToma4());
-    Ler(Ini, "compl", CTe.compl_, CamposCompl());
-    LerEntrega(Ini, CTe.compl_.Entrega);
-    LerLista(Ini, "PASS", "xPass", true, CTe.compl_.fluxo.pass, CamposPass());
-    LerObservacoes(Ini, "ObsCont", CTe.compl_.ObsCont);
-    LerObservacoes(Ini, "ObsFisco", CTe.compl_.ObsFisco);
-    Ler(Ini, "emit", CTe.emit, CamposEmit());
-    CTe.ide.cUF = Ini.ReadInteger("ide", "cUF", SiglaParaCodigoUF(CTe.emit.enderEmit.UF));
-    Ler(Ini, "rem", CTe.rem, CamposRem());
-    Ler(Ini, "locColeta", CTe.rem.locColeta, CamposLocColeta());
-    Ler(Ini, "origem", CTe.origem, CamposOrigemDestino());
-    Ler(Ini, "destino", CTe.destino, CamposOrigemDestino());
-    if (!Ini.ReadString("toma", "CNPJCPF", "").empty()) Ler(Ini, "toma", CTe.toma, CamposToma());
-    Ler(Ini, "Exped", CTe.exped, CamposExped());
-    Ler(Ini, "Receb", CTe.receb, CamposReceb());
-    Ler(Ini, "Dest", CTe.dest, CamposDest());
-    Ler(Ini, "locEnt", CTe.dest.locEnt, CamposLocEnt());
+void LerDocumentos(const TMemIniFile& Ini, TInfDoc& infDoc) {
+    LerLista(Ini, infDoc.infNF, ListaInfNF());
+    LerLista(Ini, infDoc.infNFe, ListaInfNFe());
+    LerLista(Ini, infDoc.infOutros, ListaInfOutros());
+}
+
+void LerValores(const TMemIniFile& Ini, TCTe& CTe) {
     Ler(Ini, "vPrest", CTe.vPrest, CamposVPrest());
-    LerLista(Ini, "Comp", "xNome", false, CTe.vPrest.Comp, CamposComp());
+    LerLista(Ini, CTe.vPrest.Comp, ListaComp());
     Ler(Ini, "Imp", CTe.imp, CamposImp());
     LerICMS(Ini, CTe.imp.ICMS);
     TICMSUFFim UFFim;
     Ler(Ini, "ICMSUFFim", UFFim, CamposICMSUFFim());
     if (UFFim != TICMSUFFim{}) CTe.imp.ICMSUFFim = UFFim;
     Ler(Ini, "infTribFed", CTe.imp.infTribFed, CamposInfTribFed());
+}
+
+// Every modal group the file holds, whatever the document's modal.
+void LerModais(const TMemIniFile& Ini, TInfCTeNorm& Norm, const TContexto& Contexto) {
+    if (!Ini.ReadString("Rodo", "RNTRC", "").empty()) {
+        Ler(Ini, "Rodo", Norm.rodo, CamposRodo());
+        LerListas(Ini, Norm.rodo, ListasRodo());
+    }
+    LerRodoOS(Ini, Norm.rodoOS);
+    LerSeInformada(Ini, "aereo", "CL", Norm.aereo, CamposAereo());
+    if (!Ini.ReadString("aquav", "xNavio", "").empty()) {
+        Ler(Ini, "aquav", Norm.aquav, CamposAquav());
+        LerListas(Ini, Norm.aquav, ListasAquav());
+    }
+    if (!Ini.ReadString("ferrov", "tpTraf", "").empty()) {
+        Ler(Ini, "ferrov", Norm.ferrov, CamposFerrov(Contexto));
+        LerListas(Ini, Norm.ferrov, ListasFerrov(Contexto));
+    }
+    LerSeInformada(Ini, "duto", "dIni", Norm.duto, CamposDuto());
+    LerLista(Ini, Norm.peri, ListaPeri());
+    LerLista(Ini, Norm.veicNovos, ListaVeicNovos());
+}
+
+void LerNormal(const TMemIniFile& Ini, TCTe& CTe, const TContexto& Contexto) {
+    TInfCTeNorm& Norm = CTe.infCTeNorm;
+    Ler(Ini, "infServico", Norm.infServico, CamposInfServico());
+    LerLista(Ini, Norm.infDocRef, ListaInfDocRef());
+    LerLista(Ini, Norm.seg, ListaSeg());
+    Ler(Ini, "infCarga", Norm.infCarga, CamposInfCarga());
+    LerLista(Ini, Norm.infCarga.infQ, ListaInfQ());
+    LerLista(Ini, Norm.docAnt.emiDocAnt, ListaEmiDocAnt());
+    LerLista(Ini, Norm.seg, ListaInfSeg());
+    LerModais(Ini, Norm, Contexto);
+    Ler(Ini, "cobr", Norm.cobr.fat, CamposCobr());
+    LerLista(Ini, Norm.infGTVe, ListaInfGTVe());
+    Ler(Ini, "detGTV", CTe.detGTV, CamposDetGTV());
+    LerLista(Ini, CTe.detGTV.infEspecie, ListaInfEspecie());
+    LerLista(Ini, CTe.detGTV.infVeiculo, ListaInfVeiculo());
+    LerLista(Ini, Norm.cobr.dup, ListaDup());
+    LerSeInformada(Ini, "infCteSub", "chCte", Norm.infCteSub, CamposInfCteSub());
+    Ler(Ini, "infCteComp", CTe.infCteComp, CamposInfCteComp());
+    LerSeInformada(Ini, "infCteAnu", "chCte", CTe.infCteAnu, CamposInfCteAnu());
+}
+
+// The issuer's state, after emit, is the default of cUF.
+void LerSecoes(const TMemIniFile& Ini, TCTe& CTe, const TContexto& Contexto) {
+    Ler(Ini, "toma3", CTe.ide.toma03, CamposToma3());
+    LerLista(Ini, CTe.ide.infPercurso, ListaInfPercurso());
+    LerSeInformada(Ini, "toma4", "xNome", CTe.ide.toma4, CamposToma4());
+    Ler(Ini, "compl", CTe.compl_, CamposCompl());
+    LerEntrega(Ini, CTe.compl_.Entrega);
+    LerLista(Ini, CTe.compl_.fluxo.pass, ListaPass());
+    LerLista(Ini, CTe.compl_.ObsCont, ListaObservacoes("ObsCont"));
+    LerLista(Ini, CTe.compl_.ObsFisco, ListaObservacoes("ObsFisco"));
+    Ler(Ini, "emit", CTe.emit, CamposEmit());
+    CTe.ide.cUF = Ini.ReadInteger("ide", "cUF", SiglaParaCodigoUF(CTe.emit.enderEmit.UF));
+    Ler(Ini, "rem", CTe.rem, CamposRem());
+    Ler(Ini, "locColeta", CTe.rem.locColeta, CamposLocColeta());
+    Ler(Ini, "origem", CTe.origem, CamposOrigemDestino());
+    Ler(Ini, "destino", CTe.destino, CamposOrigemDestino());
+    LerSeInformada(Ini, "toma", "CNPJCPF", CTe.toma, CamposToma());
+    LerDocumentos(Ini, CTe.infCTeNorm.infDoc);
+    Ler(Ini, "Exped", CTe.exped, CamposExped());
+    Ler(Ini, "Receb", CTe.receb, CamposReceb());
+    Ler(Ini, "Dest", CTe.dest, CamposDest());
+    Ler(Ini, "locEnt", CTe.dest.locEnt, CamposLocEnt());
+    LerValores(Ini, CTe);
+    LerNormal(Ini, CTe, Contexto);
+    LerLista(Ini, CTe.autXML, ListaAutXML());
+    if (Ini.SectionExists("infRespTec")) Ler(Ini, "infRespTec", CTe.infRespTec, CamposInfRespTec());
 }
 
 // The layout version as the root's attribute writes it: two decimals, "2.00" for none.
@@ -112,7 +206,7 @@ bool Conhecimento::LerArqIni(const std::string& AIniString) {
         bool ok = false;
         Geral.SetModeloDF(StrToModeloCTe(ok, std::to_string(CTe.ide.modelo)));
         Geral.VersaoDF = StrToVersaoCTe(ok, TextoVersao(CTe.infCTe.versao));
-        LerSecoes(Ini, CTe);
+        LerSecoes(Ini, CTe, ContextoDe(Configuracoes()));
         GerarXML();
     } catch (...) {
         // A half-read document must not leave the component configured for it.

@@ -68,6 +68,15 @@ TCampo<G> Real(std::string Chave, double G::*M, TUso Uso = TUso::Ambos) {
             [M, Chave](G& g, const TMemIniFile& Ini, const std::string& Sec) { g.*M = LerDecimalIni(Ini, Sec, Chave); }};
 }
 
+// A floating-point value written as a fixed-point one: rounded to four decimals on writing, read as it stands.
+template <class G>
+TCampo<G> Quantidade(std::string Chave, double G::*M, TUso Uso = TUso::Ambos) {
+    return {Chave, Uso, [M](const G& g) { return DecimalIni(g.*M); },
+            [M, Chave](G& g, const TMemIniFile& Ini, const std::string& Sec) {
+                g.*M = LerDecimalIni(Ini, Sec, Chave);
+            }};
+}
+
 // Written as the date alone, also where the property holds a time.
 template <class G>
 TCampo<G> Data(std::string Chave, double G::*M, TUso Uso = TUso::Ambos) {
@@ -96,6 +105,28 @@ TCampo<G> Codigo(std::string Chave, E G::*M, TPar<E> Par, std::string Padrao, TU
             }};
 }
 
+// The default of a missing key taken from another key of the same section, else the empty text.
+struct TOutraChave {
+    std::string Chave;
+};
+
+template <class G>
+TCampo<G> Texto(std::string Chave, std::string G::*M, TOutraChave Padrao, TUso Uso = TUso::Ambos) {
+    return {Chave, Uso, [M](const G& g) { return g.*M; },
+            [M, Chave, Padrao](G& g, const TMemIniFile& Ini, const std::string& Sec) {
+                g.*M = Ini.ReadString(Sec, Chave, Ini.ReadString(Sec, Padrao.Chave, ""));
+            }};
+}
+
+template <class G, class E>
+TCampo<G> Codigo(std::string Chave, E G::*M, TPar<E> Par, TOutraChave Padrao, TUso Uso = TUso::Ambos) {
+    return {Chave, Uso, [M, Par](const G& g) { return Par.ParaTexto(g.*M); },
+            [M, Par, Chave, Padrao](G& g, const TMemIniFile& Ini, const std::string& Sec) {
+                bool ok = false;
+                g.*M = Par.DeTexto(ok, Ini.ReadString(Sec, Chave, Ini.ReadString(Sec, Padrao.Chave, "")));
+            }};
+}
+
 // The rows of a child group as rows of its parent.
 template <class G, class S>
 TCampos<G> Dentro(S G::*Sub, const TCampos<S>& Campos) {
@@ -104,6 +135,25 @@ TCampos<G> Dentro(S G::*Sub, const TCampos<S>& Campos) {
         r.push_back({c.Chave, c.Uso, [Sub, e = c.Escrever](const G& g) { return e(g.*Sub); },
                      [Sub, l = c.Ler](G& g, const TMemIniFile& Ini, const std::string& Sec) { l(g.*Sub, Ini, Sec); }});
     return r;
+}
+
+// Rows read only when the section's key Chave is missing or empty; written as they are.
+template <class G>
+TCampos<G> SeVazia(const std::string& Chave, const TCampos<G>& Campos) {
+    TCampos<G> r;
+    for (const auto& c : Campos)
+        r.push_back({c.Chave, c.Uso, c.Escrever,
+                     [Chave, l = c.Ler](G& g, const TMemIniFile& Ini, const std::string& Sec) {
+                         if (Ini.ReadString(Sec, Chave, "").empty()) l(g, Ini, Sec);
+                     }});
+    return r;
+}
+
+// The rows of a group the format never writes.
+template <class G>
+TCampos<G> SoLeitura(TCampos<G> Campos) {
+    for (auto& c : Campos) c.Uso = TUso::Leitura;
+    return Campos;
 }
 
 // Rows of several lists in their order.
@@ -124,25 +174,6 @@ template <class G>
 void Ler(const TMemIniFile& Ini, const std::string& Secao, G& Grupo, const TCampos<G>& Campos) {
     for (const auto& c : Campos)
         if (c.Uso != TUso::Escrita) c.Ler(Grupo, Ini, Secao);
-}
-
-// Items Prefixo001, Prefixo002, ... of a list.
-template <class L, class G>
-void GravarLista(TMemIniFile& Ini, const std::string& Prefixo, const L& Lista, const TCampos<G>& Campos) {
-    for (int i = 0; i < Lista.Count(); ++i) Gravar(Ini, SecaoNumerada(Prefixo, i + 1), Lista[i], Campos);
-}
-
-// Reads items from position 1 until the stop key is missing or "FIM" (or empty, with ParaNoVazio); items
-// after a gap are not read.
-template <class L, class G>
-void LerLista(const TMemIniFile& Ini, const std::string& Prefixo, const std::string& ChaveParada, bool ParaNoVazio,
-              L& Lista, const TCampos<G>& Campos) {
-    for (int i = 1;; ++i) {
-        const std::string Sec = SecaoNumerada(Prefixo, i);
-        const auto Marca = LerMarcadorIni(Ini, Sec, ChaveParada);
-        if (!Marca || (ParaNoVazio && Marca->empty())) break;
-        Ler(Ini, Sec, Lista.New(), Campos);
-    }
 }
 
 }  // namespace cte::ini

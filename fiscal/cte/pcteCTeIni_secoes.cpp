@@ -94,8 +94,8 @@ TCampos<TToma03> CamposToma3() {
     return {Codigo("toma", &TToma03::Toma, TPar<TpcteTomador>{TomadorCTeToStr, StrToTomadorCTe}, "0")};
 }
 
-TCampos<TinfPercursoCollectionItem> CamposInfPercurso() {
-    return {Texto("UFPer", &TinfPercursoCollectionItem::UFPer, "", Leitura)};
+TLista<TinfPercursoCollectionItem> ListaInfPercurso() {
+    return {"infPercurso", "UFPer", {Texto("UFPer", &TinfPercursoCollectionItem::UFPer, "", Leitura)}, true};
 }
 
 TCampos<TToma4> CamposToma4() {
@@ -175,7 +175,19 @@ void LerEntrega(const TMemIniFile& Ini, TEntrega& Entrega) {
     }
 }
 
-TCampos<TPassCollectionItem> CamposPass() { return {Texto("xPass", &TPassCollectionItem::xPass, "", Leitura)}; }
+TLista<TPassCollectionItem> ListaPass() {
+    return {"PASS", "xPass", {Texto("xPass", &TPassCollectionItem::xPass, "", Leitura)}, true};
+}
+
+TLista<TObsContCollectionItem> ListaObservacoes(const std::string& Prefixo) {
+    using O = TObsContCollectionItem;
+    return {.Prefixo = Prefixo,
+            .ChaveParada = "Campo",
+            .Campos = {Texto("Campo", &O::xCampo, TOutraChave{"xCampo"}, Leitura),
+                       Texto("Texto", &O::xTexto, TOutraChave{"xTexto"}, Leitura)},
+            .ParaNoVazio = true,
+            .ChaveParadaSenao = "xCampo"};
+}
 
 TCampos<TEmit> CamposEmit() {
     using E = TEmit;
@@ -205,8 +217,9 @@ TCampos<TEnderEmit> CamposOrigemDestino() { return CamposEnderEmit(); }
 
 TCampos<TVPrest> CamposVPrest() { return {Decimal("vTPrest", &TVPrest::vTPrest), Decimal("vRec", &TVPrest::vRec)}; }
 
-TCampos<TCompCollectionItem> CamposComp() {
-    return {Texto("xNome", &TCompCollectionItem::xNome), Decimal("vComp", &TCompCollectionItem::vComp)};
+TLista<TCompCollectionItem> ListaComp() {
+    using C = TCompCollectionItem;
+    return {"Comp", "xNome", {Texto("xNome", &C::xNome), Decimal("vComp", &C::vComp)}};
 }
 
 TCampos<TImp> CamposImp() {
@@ -238,17 +251,6 @@ TCampos<TinfTribFed> CamposInfTribFed() {
     using T = TinfTribFed;
     return {Decimal("vPIS", &T::vPIS), Decimal("vCOFINS", &T::vCOFINS), Decimal("vIR", &T::vIR),
             Decimal("vINSS", &T::vINSS), Decimal("vCSLL", &T::vCSLL)};
-}
-
-void LerObservacoes(const TMemIniFile& Ini, const std::string& Prefixo, TObsContCollection& Lista) {
-    for (int i = 1;; ++i) {
-        const std::string Sec = SecaoNumerada(Prefixo, i);
-        const std::string Campo = Ini.ReadString(Sec, "Campo", Ini.ReadString(Sec, "xCampo", "FIM"));
-        if (Campo.empty() || Campo == "FIM") break;
-        auto& Obs = Lista.New();
-        Obs.xCampo = Campo;
-        Obs.xTexto = Ini.ReadString(Sec, "Texto", Ini.ReadString(Sec, "xTexto", ""));
-    }
 }
 
 }  // namespace cte::ini

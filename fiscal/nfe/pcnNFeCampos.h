@@ -24,6 +24,10 @@ constexpr TCampoLayout Ajustado(const TCampoLayout& Campo, int16_t min, int16_t 
     r.ocorrencias = ocorrencias;
     return r;
 }
+// The row with another occurrence only.
+constexpr TCampoLayout Ajustado(const TCampoLayout& Campo, int16_t ocorrencias) {
+    return Ajustado(Campo, Campo.min, Campo.max, ocorrencias);
+}
 
 inline constexpr TGrupoLayout infNFe{"A01", "infNFe"};
 

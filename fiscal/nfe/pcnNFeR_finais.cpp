@@ -79,11 +79,12 @@ const Campo<TretTransp> CamposRetTransp[] = {
     Moe(RT::pICMSRet, &TretTransp::pICMSRet), Moe(RT::vICMSRet, &TretTransp::vICMSRet),
     Esp(RT::CFOP, &TretTransp::CFOP),         TxtInt(RT::cMunFG, &TretTransp::cMunFG),
 };
-namespace Ve = layout::veiculo;
+// A trailer has the towing vehicle's tags.
+constexpr const layout::TCamposVeiculo& Ve = layout::veicTransp;
 const Campo<TveicTransp> CamposVeiculo[] = {
-    Txt(Ve::placa, &TveicTransp::placa),
-    Txt(Ve::UF, &TveicTransp::UF),
-    Txt(Ve::RNTC, &TveicTransp::RNTC),
+    Txt(Ve.placa, &TveicTransp::placa),
+    Txt(Ve.UF, &TveicTransp::UF),
+    Txt(Ve.RNTC, &TveicTransp::RNTC),
 };
 namespace Vo = layout::vol;
 const Campo<TVolCollectionItem> CamposVol[] = {
@@ -186,10 +187,10 @@ void LerSePresente(TLeitor& Leitor, int Nivel, const TGrupoLayout& Grupo, G& Des
 
 // The observations of infAdic: the field name is an attribute of each.
 template <class Lista>
-void LerObservacoes(TLeitor& Leitor, const TListaLayout& Layout, Lista& Itens) {
-    LerLista(Leitor, 2, Layout, Itens, [&Leitor](TobsItem& Obs) {
-        Obs.xCampo = Leitor.rAtributo("xCampo").ToString();
-        Obs.xTexto = Texto(Leitor, Z::xTexto);
+void LerObservacoes(TLeitor& Leitor, const layout::TCamposObservacao& Campos, Lista& Itens) {
+    LerLista(Leitor, 2, Campos.Lista, Itens, [&](TobsItem& Obs) {
+        Obs.xCampo = Leitor.rAtributo(Campos.xCampo.TAG).ToString();
+        Obs.xTexto = Texto(Leitor, Campos.xTexto);
     });
 }
 
@@ -209,10 +210,10 @@ void TNFeR::LerTransp() {
     LerCampos(Leitor, Transp, CamposTransp);
     LerSePresente(Leitor, 2, Tr::Grupo, Transp.Transporta, CamposTransporta);
     LerSePresente(Leitor, 2, RT::Grupo, Transp.retTransp, CamposRetTransp);
-    LerSePresente(Leitor, 2, Ve::veicTransp, Transp.veicTransp, CamposVeiculo);
-    LerLista(Leitor, 2, Ve::reboque, Transp.Reboque,
+    LerSePresente(Leitor, 2, Ve.Grupo, Transp.veicTransp, CamposVeiculo);
+    LerLista(Leitor, 2, layout::reboque.Grupo, Transp.Reboque,
              [this](TreboqueCollectionItem& Reboque) { LerCampos(Leitor, Reboque, CamposVeiculo); });
-    LerLista(Leitor, 2, Vo::Lista, Transp.Vol, [this](TVolCollectionItem& Vol) {
+    LerLista(Leitor, 2, Vo::Grupo, Transp.Vol, [this](TVolCollectionItem& Vol) {
         LerCampos(Leitor, Vol, CamposVol);
         LerLista(Leitor, 3, Vo::lacres, Vol.Lacres,
                  [this](TLacresCollectionItem& Lacre) { Lacre.nLacre = Texto(Leitor, Vo::nLacre); });
@@ -232,7 +233,7 @@ void TNFeR::LerPag() {
     NFe.pag.Clear();
     const bool desde400 = Versao() >= 4.0;
     if (desde400 && !Leitor.rExtrai(1, Pg::Grupo).empty()) NFe.pag.vTroco = Moeda(Leitor, Pg::vTroco);
-    LerLista(Leitor, 1, desde400 ? Pg::detPag : Pg::ListaV310, NFe.pag, [this](TpagCollectionItem& Pag) {
+    LerLista(Leitor, 1, desde400 ? Pg::detPag : Pg::Lista, NFe.pag, [this](TpagCollectionItem& Pag) {
         LerCampos(Leitor, Pag, CamposPag);
         if (!Leitor.rExtrai(2, Pg::card).empty()) LerCampos(Leitor, Pag, CamposCard);
     });
@@ -241,8 +242,8 @@ void TNFeR::LerPag() {
 void TNFeR::LerInfAdic() {
     if (Leitor.rExtrai(1, Z::Grupo).empty()) return;
     LerCampos(Leitor, NFe.InfAdic, CamposInfAdic);
-    LerObservacoes(Leitor, Z::obsCont, NFe.InfAdic.obsCont);
-    LerObservacoes(Leitor, Z::obsFisco, NFe.InfAdic.obsFisco);
+    LerObservacoes(Leitor, layout::obsCont, NFe.InfAdic.obsCont);
+    LerObservacoes(Leitor, layout::obsFisco, NFe.InfAdic.obsFisco);
     LerLista(Leitor, 2, Z::procRef, NFe.InfAdic.procRef,
              [this](TprocRefCollectionItem& Proc) { LerCampos(Leitor, Proc, CamposProcRef); });
 }

@@ -23,7 +23,9 @@ std::string Elemento(const TCampoLayout& Campo, const std::string& Valor) {
 }  // namespace
 
 TNFeW::TNFeW(TNFe& AOwner) : NFe(AOwner) {
-    Gerador.IgnorarTagNivel = "|?xml version|NFe xmlns|infNFe versao|obsCont|obsFisco|";
+    // The groups that carry an attribute stay out of the alerts' group path: the typed writer finds a closing
+    // group's entry in that path by its bare name, so such an entry would never leave it again.
+    Gerador.IgnorarTagNivel = "|?xml version|NFe xmlns|infNFe versao|obsCont|obsFisco|forDia|";
     Gerador.Opcoes.QuebraLinha = ";";
 }
 
@@ -91,6 +93,17 @@ void TNFeW::GerarInfNFe() {
         GerarLocal(layout::entrega, e, {e.cMun, e.xMun, e.UF});
     }
     GerarAutXML();
+    GerarTotal();
+    GerarTransp();
+    GerarCobr();
+    const double versao = VersaoLayout();
+    if ((versao >= 3.0 && !Modelo55()) || versao >= 4.0) GerarPag();
+    if (versao >= 4.0) GerarInfIntermed();
+    GerarInfAdic();
+    GerarExporta();
+    GerarCompra();
+    GerarCana();
+    if (versao >= 4.0) GerarInfRespTec();
 }
 
 // Both texts keep their characters as they are (no accent folding), since the printed QR code and URL must
@@ -174,6 +187,8 @@ void TNFeW::VerificarMunicipio(const TCampoLayout& Campo, int32_t cMun) {
 void TNFeW::VerificarUF(const TCampoLayout& Campo, const std::string& UF) {
     if (!UFValida(UF)) wInvalido(Campo);
 }
+
+std::string TNFeW::InscricaoEstadual(const std::string& IE) { return IE == Isento ? IE : SomenteDigitos(IE); }
 
 void TNFeW::VerificarPais(const TCampoLayout& Campo, int32_t cPais) {
     if (cPais > 0 && VerificarCodigoPais(cPais) != 1) wInvalido(Campo);

@@ -13,7 +13,9 @@
 // The model is not owned and must outlive the writer; one thread at a time.
 //
 // The group writers are split over files by group: pcnNFeW.cpp (frame, key, supplement, signature, protocol,
-// municipality of addresses), pcnNFeW_ide.cpp (identification and references), pcnNFeW_partes.cpp (parties).
+// municipality of addresses), pcnNFeW_ide.cpp (identification and references), pcnNFeW_partes.cpp (parties),
+// pcnNFeW_total.cpp (totals), pcnNFeW_transp.cpp (transport and billing), pcnNFeW_finais.cpp (payments,
+// intermediary, additional information, export, purchase, sugar cane and the technical responsible).
 
 #include <cstdint>
 #include <string>
@@ -25,6 +27,11 @@
 #include "fiscal/xml/pcnGerador.h"
 
 namespace nfe {
+
+namespace layout {
+struct TCamposVeiculo;
+struct TCamposObservacao;
+}  // namespace layout
 
 // Options of the NF-e writer (the typed writer's own options are Gerador.Opcoes).
 class TGeradorOpcoes {
@@ -62,7 +69,9 @@ public:
     std::string Versao;       // set by GerarXml: the layout version as written, "4.00"
     std::string ChaveNFe;     // set by GerarXml: the 44-digit access key
     int32_t IdCSRT = 0;       // read by the technical-responsible group
-    std::string CSRT;         // a secret: input of that group's hash, never written
+    // A secret: only the hash of it with the document's key is written; it never enters the XML, the TXT text or
+    // an alert.
+    std::string CSRT;
 
 private:
     // --- Frame (pcnNFeW.cpp) ---
@@ -78,13 +87,17 @@ private:
     // The code, name and state an address writes (abroad: 9999999, "EXTERIOR", "EX"; Brazil is exactly 1058).
     TMunicipioUF NormatizarMunicipioUF(int32_t cPais, const std::string& UF, const std::string& xMun, int32_t cMun);
     // "Conteúdo inválido" (or Mensagem) on a field.
-    void wInvalido(const TCampoLayout& Campo, const std::string& Mensagem = "Conteúdo inválido");
+    void wInvalido(const TCampoLayout& Campo, const std::string& Mensagem = TGerador::MsgInvalido);
     // An access key field: its digits, and an alert when the key as stored is not correct.
     void wChave(const TCampoLayout& Campo, const std::string& Chave);
     // Checks of a written field: municipality code, state letters, country code above 0.
     void VerificarMunicipio(const TCampoLayout& Campo, int32_t cMun);
     void VerificarUF(const TCampoLayout& Campo, const std::string& UF);
     void VerificarPais(const TCampoLayout& Campo, int32_t cPais);
+    // The exemption word of a state registration (case-sensitive).
+    static constexpr const char* Isento = "ISENTO";
+    // "ISENTO" (exactly) as it stands, any other state registration as its digits.
+    static std::string InscricaoEstadual(const std::string& IE);
 
     // --- Identification and references (pcnNFeW_ide.cpp) ---
     void GerarIde();
@@ -104,6 +117,48 @@ private:
                        int32_t cPais);
     void GerarLocal(const layout::TCamposLocal& Campos, const TRetirada& Local, const TMunicipioUF& Municipio);
     void GerarAutXML();
+
+    // --- Totals (pcnNFeW_total.cpp) ---
+    void GerarTotal();
+    void GerarICMSTot();
+    void GerarISSQNtot();
+    void GerarRetTrib();
+
+    // --- Transport and billing (pcnNFeW_transp.cpp) ---
+    void GerarTransp();
+    void GerarTransporta();
+    void GerarRetTransp();
+    void GerarVeicTransp();
+    void GerarReboque();
+    // The fields of the towing vehicle or of one trailer.
+    void GerarVeiculo(const layout::TCamposVeiculo& Campos, const TveicTransp& Veiculo);
+    void GerarVol();
+    void GerarLacres(int i);
+
+    void GerarCobr();
+    void GerarFat();
+    void GerarDup();
+
+    // --- Payments and closing groups (pcnNFeW_finais.cpp) ---
+    void GerarPag();
+    // One payment's fields, from indPag (4.00) or tPag (below) to its card group.
+    void GerarDetPag(const TpagCollectionItem& Pag);
+    void GerarCard(const TpagCollectionItem& Pag);
+    void GerarInfIntermed();
+
+    void GerarInfAdic();
+    void GerarObsCont();
+    void GerarObsFisco();
+    // One observation list; AtributoAparado says whether xCampo goes out trimmed.
+    void GerarObservacoes(const layout::TCamposObservacao& Campos, const VERIdOrovizIdoz<TobsItem>& Itens,
+                          bool AtributoAparado);
+    void GerarProcRef();
+    void GerarExporta();
+    void GerarCompra();
+    void GerarCana();
+    void GerarForDia();
+    void GerarDeduc();
+    void GerarInfRespTec();
 };
 
 }  // namespace nfe

@@ -12,10 +12,6 @@ namespace nfe {
 namespace {
 
 constexpr int32_t CodigoPaisBrasil = 1058;
-const std::string Isento = "ISENTO";
-
-// "ISENTO" (exactly) as it stands, any other registration as its digits.
-std::string InscricaoEstadual(const std::string& IE) { return IE == Isento ? IE : SomenteDigitos(IE); }
 
 }  // namespace
 
@@ -31,7 +27,7 @@ void TNFeW::GerarEmit() {
     Gerador.wCampo(L::IE, InscricaoEstadual(emit.IE));
     if (Opcoes.ValidarInscricoes && NFe.Ide.procEmi != peAvulsaFisco) {
         if (emit.IE.empty())
-            wInvalido(L::IE, "Nenhum valor informado");
+            wInvalido(L::IE, TGerador::MsgVazio);
         else if (!InscricaoEstadualValida(emit.IE, CodigoUFParaSigla(NFe.Ide.cUF)))
             wInvalido(L::IE);
     }
@@ -101,7 +97,7 @@ void TNFeW::GerarDest() {
     else
         Gerador.wCampoCNPJCPF(L::CNPJ.ID, L::CPF.ID, dest.CNPJCPF, Modelo55(), true);
     const std::string& xNome = NFe.Ide.tpAmb == taHomologacao ? std::string(NOME_HOMOLOGACAO_NFE) : dest.xNome;
-    Gerador.wCampo(layout::Ajustado(L::xNome, L::xNome.min, L::xNome.max, Modelo55() ? 1 : 0), xNome);
+    Gerador.wCampo(layout::Ajustado(L::xNome, Modelo55() ? 1 : 0), xNome);
 
     std::string uf;
     if (Modelo55() || !dest.EnderDest.xLgr.empty()) uf = GerarEnderDest();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/report/Medidas.h"
 #include "platform/rtl/Decimal.h"
 
 namespace cte::dacte {
@@ -10,6 +11,7 @@ namespace {
 
 constexpr double Traco = 4;
 constexpr double Intervalo = 3;
+constexpr double ValorLista = 8;  // list bands: the items' text height
 
 TControle Forma(TTipoControle Tipo, const std::string& Nome, double Esquerda, double Topo, double Largura,
                 double Altura) {
@@ -68,6 +70,55 @@ void Campo(TBanda& b, const std::string& Nome, const std::string& Legenda, doubl
     b.Adicionar(Caixa("cx" + Nome.substr(3), x, y, w, h));
     b.Adicionar(Texto("rllTitulo" + Nome.substr(3), Legenda, x + 2, y + 2, w - 4, dacte::Legenda, false, Alinhamento));
     b.Adicionar(Texto(Nome, "", x + 2, y + 12, w - 4, Valor, true, Alinhamento));
+}
+
+void TituloBanda(TBanda& b, const std::string& Titulo, double x, double w) {
+    b.Adicionar(Texto("", Titulo, x + 4, 1, w - 8, Legenda, true, TAlinhamento::Centro));
+    b.Adicionar(LinhaHorizontal("", x, 11, w));
+}
+
+double AlturaDoTexto(const TControle& Memo) {
+    if (Memo.Texto.empty()) return 0;
+    const double entrelinha = Memo.Entrelinha > 0 ? Memo.Entrelinha : AlturaLinha(Memo.Fonte);
+    return static_cast<double>(QuebrarLinhas(Memo.Fonte, Memo.Texto, Memo.Largura).size()) * entrelinha;
+}
+
+void MontarLista(TBanda& b, std::span<const TColunaLista> Colunas, double Topo, double AlturaLegendas) {
+    double fim = 0;
+    for (const TColunaLista& c : Colunas) {
+        b.Adicionar(Memo("", c.Legenda, c.Esquerda + 2, Topo + 1, c.Largura - 4, AlturaLegendas - 1, Legenda));
+        b.Adicionar(Memo(c.Nome, "", c.Esquerda + 2, Topo + AlturaLegendas + 2, c.Largura - 4, 0, ValorLista));
+        if (c.Esquerda > 0) b.Adicionar(LinhaVertical(std::string("sep") + c.Nome, c.Esquerda, Topo, 0));
+        fim = std::max(fim, c.Esquerda + c.Largura);
+    }
+    b.Adicionar(LinhaHorizontal("", Colunas.front().Esquerda, Topo + AlturaLegendas, fim - Colunas.front().Esquerda));
+}
+
+double PreencherLista(TBanda& b, std::span<const TColunaLista> Colunas,
+                      const std::vector<std::vector<std::string>>& Itens) {
+    double altura = 0;
+    for (size_t j = 0; j < Colunas.size(); ++j) {
+        TControle& memo = b.Controle(Colunas[j].Nome);
+        memo.Texto.clear();
+        for (size_t i = 0; i < Itens.size(); ++i) {
+            const std::string& texto = j < Itens[i].size() ? Itens[i][j] : std::string();
+            memo.Texto += (i ? "\n" : "") + CortarTexto(memo.Fonte, texto, memo.Largura);
+        }
+        // An empty last line still counts: the rows of every column end together.
+        memo.Altura = static_cast<double>(std::max<size_t>(1, Itens.size())) * AlturaLinha(memo.Fonte);
+        altura = std::max(altura, memo.Altura);
+    }
+    return altura;
+}
+
+void AjustarAlturaLista(TBanda& b, std::span<const TColunaLista> Colunas, double Altura) {
+    b.Altura = Altura;
+    b.Controle("cxBanda").Altura = Altura - 2;
+    for (const TColunaLista& c : Colunas) {
+        if (c.Esquerda <= 0) continue;
+        TControle& separador = b.Controle(std::string("sep") + c.Nome);
+        separador.Altura = Altura - 2 - separador.Topo;
+    }
 }
 
 std::string TextoMoeda(double Valor) { return FormatarDecimalBR("#,###,###,##0.00", Valor); }

@@ -3,7 +3,9 @@
 // Control rows of the DACTE layouts, in design pixels: texts in the band font (Times New Roman, drawn as
 // Liberation Serif) at a pixel height, boxes and lines. Internal to fiscal/print.
 
+#include <span>
 #include <string>
+#include <vector>
 
 #include "platform/report/Banda.h"
 
@@ -14,6 +16,11 @@ inline constexpr const char* FonteBandas = "Times New Roman";
 inline constexpr double Legenda = 7;
 inline constexpr double Valor = 9;
 inline constexpr double Titulo = 11;
+inline constexpr double LarguraBanda = 742;
+// Texts whose columns are made of blanks (the documents list, the annulled and substituted keys) are drawn in a
+// fixed-pitch font, small enough that a kind, an issuer and a key in groups (87 characters) fit half a band.
+inline constexpr const char* FonteColunas = "Courier New";
+inline constexpr double AlturaColunas = 6.8;
 
 // One line of text; Nome empty for fixed texts no step changes.
 TControle Texto(const std::string& Nome, const std::string& Conteudo, double Esquerda, double Topo, double Largura,
@@ -31,6 +38,27 @@ void LinhaDeCorte(TBanda& Banda, double Topo, double Largura);
 // caption "rllTitulo" + the same, the value Nome.
 void Campo(TBanda& Banda, const std::string& Nome, const std::string& Legenda, double Esquerda, double Topo,
            double Largura, double Altura, TAlinhamento Alinhamento = TAlinhamento::Centro);
+
+// The title row of a band: a bold caption centred over a frame line at 11.
+void TituloBanda(TBanda& Banda, const std::string& Titulo, double Esquerda = 0, double Largura = LarguraBanda);
+// The height of a memo's lines at its width; 0 for an empty text.
+double AlturaDoTexto(const TControle& Memo);
+
+// A column of a list band: a caption over one line per item.
+struct TColunaLista {
+    const char* Nome;  // the memo of the lines
+    const char* Legenda;
+    double Esquerda, Largura;
+};
+// The captions at Topo, word-wrapped in a row AlturaLegendas high, a frame line under them and one memo per column
+// below it, with a separator named "sep" + the memo's name left of every column not at the band's left edge.
+void MontarLista(TBanda& Banda, std::span<const TColunaLista> Colunas, double Topo, double AlturaLegendas = 10);
+// One line per item in every column (Itens[i][j] for column j), each cut to its column's width, so that the lines
+// of one item stay side by side. Returns the height of the lines, one empty line at least.
+double PreencherLista(TBanda& Banda, std::span<const TColunaLista> Colunas,
+                      const std::vector<std::vector<std::string>>& Itens);
+// The band's height, its frame "cxBanda" 2 pixels shorter and the columns' separators down to the frame's bottom.
+void AjustarAlturaLista(TBanda& Banda, std::span<const TColunaLista> Colunas, double Altura);
 
 // Money with two decimals and quantities with four, "," decimal and "." thousands separators.
 std::string TextoMoeda(double Valor);

@@ -40,36 +40,40 @@ const std::vector<TfrmDACTeRLRetrato::TLinhaBanda>& TfrmDACTeRLRetrato::Bandas()
         {"rlb_05_Complemento", 81, true, [](const TCTe& c, D) { return c.ide.tpCTe == tcComplemento; },
          MontarComplemento, &F::rlb_05_ComplementoBeforePrint},
         {"rlb_06_ProdutosPerigosos", 83, true, [](const TCTe& c, D) { return c.infCTeNorm.peri.Count() > 0; },
-         nullptr, nullptr},
+         MontarProdutosPerigosos, &F::rlb_06_ProdutosPerigososBeforePrint},
         {"rlb_CTeOS_PrestacaoServico", 77, false, [](const TCTe& c, D) { return Modelo67(c); },
          MontarPrestacaoServico, &F::rlb_CTeOS_PrestacaoServicoBeforePrint},
         {"rlb_06_ValorPrestacao", 117, true, Sempre, MontarValorPrestacao, &F::rlb_06_ValorPrestacaoBeforePrint},
-        {"rlb_07_HeaderItens", 81, true,
+        {"rlb_07_HeaderItens", 81, false,
          [](const TCTe& c, D) {
              return (NormalOuComplemento(c) || c.ide.tpCTe == tcSubstituto) && !Modelo67(c);
          },
-         nullptr, nullptr},
+         MontarDocumentos, &F::rlb_07_HeaderItensBeforePrint, &F::rlb_07_HeaderItensAfterPrint},
         {"rlb_Cte_Anulado_Substituido", 81, false,
-         [](const TCTe& c, D) { return c.ide.tpCTe == tcAnulacao || c.ide.tpCTe == tcSubstituto; }, nullptr,
-         nullptr},
+         [](const TCTe& c, D) { return c.ide.tpCTe == tcAnulacao || c.ide.tpCTe == tcSubstituto; },
+         MontarAnuladoSubstituido, &F::rlb_Cte_Anulado_SubstituidoBeforePrint},
         {"rlb_Fluxo_Carga", 44, true,
-         [](const TCTe& c, D) { return c.infCTe.versao >= 3 && !Modelo67(c) && c.ide.modal == mdAereo; }, nullptr,
-         nullptr},
+         [](const TCTe& c, D) { return c.infCTe.versao >= 3 && !Modelo67(c) && c.ide.modal == mdAereo; },
+         MontarFluxoCarga, &F::rlb_Fluxo_CargaBeforePrint},
         {"rlb_09_Obs", 68, true, Sempre, MontarObs, &F::rlb_09_ObsBeforePrint},
         {"rlb_06_VeiculosNovos", 63, true, [](const TCTe& c, D) { return c.infCTeNorm.veicNovos.Count() > 0; },
-         nullptr, nullptr},
+         MontarVeiculosNovos, &F::rlb_06_VeiculosNovosBeforePrint},
         {"rlb_Dados_Seguradora", 44, false,
-         [](const TCTe& c, D) { return Modelo67(c) || c.ide.modal == mdMultimodal; }, nullptr, nullptr},
+         [](const TCTe& c, D) { return Modelo67(c) || c.ide.modal == mdMultimodal; }, MontarDadosSeguradora,
+         &F::rlb_Dados_SeguradoraBeforePrint},
         {"rlb_10_ModRodFracionado", 44, true, [](const TCTe& c, D) { return NormalNoModal(c, mdRodoviario); },
-         nullptr, nullptr},
+         MontarModalRodoviario, &F::rlb_10_ModRodFracionadoBeforePrint},
+        // Switched on by the road band only: a normal CT-e of a layout before 3.00 carried by full load.
         {"rlb_11_ModRodLot104", 107, true,
          [](const TCTe& c, D) {
-             return c.ide.modal == mdRodoviario && c.infCTeNorm.rodo.lota != ltNao && c.infCTe.versao < 3;
+             return NormalNoModal(c, mdRodoviario) && c.infCTeNorm.rodo.lota == ltSim && c.infCTe.versao < 3;
          },
-         nullptr, nullptr},
-        {"rlb_12_ModAereo", 97, true, [](const TCTe& c, D) { return NormalNoModal(c, mdAereo); }, nullptr, nullptr},
-        {"rlb_13_ModAquaviario", 92, true, [](const TCTe& c, D) { return NormalNoModal(c, mdAquaviario); }, nullptr,
-         nullptr},
+         MontarModalRodoviarioLotacao, &F::rlb_11_ModRodLot104BeforePrint},
+        {"rlb_12_ModAereo", 97, true, [](const TCTe& c, D) { return NormalNoModal(c, mdAereo); }, MontarModalAereo,
+         &F::rlb_12_ModAereoBeforePrint},
+        {"rlb_13_ModAquaviario", 92, true, [](const TCTe& c, D) { return NormalNoModal(c, mdAquaviario); },
+         MontarModalAquaviario, &F::rlb_13_ModAquaviarioBeforePrint},
+        // Rail and pipeline carry no content: their height stays 0.
         {"rlb_14_ModFerroviario", 0, true, [](const TCTe& c, D) { return NormalNoModal(c, mdFerroviario); }, nullptr,
          nullptr},
         {"rlb_15_ModDutoviario", 0, true, [](const TCTe& c, D) { return NormalNoModal(c, mdDutoviario); }, nullptr,
@@ -96,6 +100,8 @@ TfrmDACTeRLRetrato::TfrmDACTeRLRetrato() {
             imprimir = (!linha.SoNaPrimeiraPagina || RLCTe.PaginaAtual() == 1) && linha.Imprime(*fpCTe, *fpDACTe);
             if (imprimir && linha.Preencher) (this->*linha.Preencher)(b);
         };
+        if (linha.DepoisImprimir)
+            banda.DepoisImprimir = [this, &linha](TBanda& b, bool& nova) { (this->*linha.DepoisImprimir)(b, nova); };
     }
 }
 
@@ -104,7 +110,7 @@ void TfrmDACTeRLRetrato::ProtocoloCTe(const std::string& sProtocolo) { Protocolo
 void TfrmDACTeRLRetrato::RLCTeBeforePrint() {
     const TCTe& cte = *fpCTe;
     Linhas = 0;
-    cdsDocumentos.EmptyDataSet();
+    PreencherDocumentos();
 
     RLCTe.Banda("rlb_06_ValorPrestacao").Altura = cte.ide.modelo == 67 ? 144 : 117;
 

@@ -9,7 +9,6 @@
 #include "fiscal/print/DACTeControles.h"
 #include "fiscal/print/ROZuCTeDACTeRLClass.h"
 #include "fiscal/print/ROZuCTeDACTeRLRetrato_montagem.h"
-#include "platform/report/Medidas.h"
 #include "platform/rtl/TextUtil.h"
 
 namespace cte {
@@ -78,17 +77,6 @@ const char* ColunaDaQuantidade(const TInfQCollectionItem& q, double& Quantidade)
 
 void AcrescentarLinha(TControle& Memo, const std::string& Linha) {
     Memo.Texto += (Memo.Texto.empty() ? "" : "\n") + Linha;
-}
-
-double AlturaDoTexto(const TControle& Memo) {
-    if (Memo.Texto.empty()) return 0;
-    return static_cast<double>(QuebrarLinhas(Memo.Fonte, Memo.Texto, Memo.Largura).size()) * AlturaLinha(Memo.Fonte);
-}
-
-// The title row of a band: a frame line under a centred bold caption.
-void TituloBanda(TBanda& b, const char* Titulo, double w = Largura) {
-    b.Adicionar(Texto("", Titulo, 4, 1, w - 8, Legenda, true, TAlinhamento::Centro));
-    b.Adicionar(LinhaHorizontal("", 0, 11, w));
 }
 
 }  // namespace

@@ -9,7 +9,6 @@
 #include "fiscal/print/ROZuCTeDACTeRLClass.h"
 #include "fiscal/print/ROZuCTeDACTeRLRetrato_montagem.h"
 #include "fiscal/print/ROZuDFeReportFortes.h"
-#include "platform/report/Medidas.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/TextUtil.h"
 
@@ -40,11 +39,6 @@ std::string ListaObservacoes(const TObsContCollection& Lista, std::string Texto 
         Texto += Lista.Items(i).xCampo + ": " + Lista.Items(i).xTexto;
     }
     return Texto;
-}
-
-double AlturaDoTexto(const TControle& Memo) {
-    if (Memo.Texto.empty()) return 0;
-    return static_cast<double>(QuebrarLinhas(Memo.Fonte, Memo.Texto, Memo.Largura).size()) * AlturaLinha(Memo.Fonte);
 }
 
 // The observations with the contingency lines, one text line per line break.

@@ -20,14 +20,27 @@ void Fechar(TGerador& Gerador, const TGrupoLayout& Grupo);
 // permitido - Máximo " and the cap text. Every item is written all the same; the cap only alerts.
 void wMaximo(TGerador& Gerador, const TListaLayout& Lista, int Quantidade);
 
-// Each item of the list inside its own group, in list order (EscreverItem writes the group's content), then the
-// cap alert. Itens is one of the models' owning lists.
+// Each item inside its own group, in list order (EscreverItem writes the group's content). Itens is one of the
+// models' owning lists.
+template <class Itens, class Corpo>
+void wGrupos(TGerador& Gerador, const TGrupoLayout& Grupo, const Itens& itens, Corpo EscreverItem) {
+    for (const auto& item : itens) {
+        Abrir(Gerador, Grupo);
+        EscreverItem(item);
+        Fechar(Gerador, Grupo);
+    }
+}
+
+// The items of a capped list (wGrupos), then its cap alert.
 template <class Itens, class Corpo>
 void wLista(TGerador& Gerador, const TListaLayout& Lista, const Itens& itens, Corpo EscreverItem) {
-    for (const auto& item : itens) {
-        Abrir(Gerador, Lista.Grupo);
-        EscreverItem(item);
-        Fechar(Gerador, Lista.Grupo);
-    }
+    wGrupos(Gerador, Lista.Grupo, itens, EscreverItem);
     wMaximo(Gerador, Lista, itens.Count());
+}
+
+// The cap alert first, then the items: for the layouts that check a list's count before its items.
+template <class Itens, class Corpo>
+void wListaAlertaAntes(TGerador& Gerador, const TListaLayout& Lista, const Itens& itens, Corpo EscreverItem) {
+    wMaximo(Gerador, Lista, itens.Count());
+    wGrupos(Gerador, Lista.Grupo, itens, EscreverItem);
 }

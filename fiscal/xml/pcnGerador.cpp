@@ -12,11 +12,6 @@
 
 namespace {
 
-const std::string MsgVazio = "Nenhum valor informado";
-const std::string MsgInvalido = "Conteúdo inválido";
-const std::string MsgMenor = "Tamanho menor que o mínimo permitido";
-const std::string MsgMaior = "Tamanho maior que o máximo permitido";
-
 constexpr int CodigoPaisBrasil = 1058;
 
 // Days from the zero date to 1 January of year 1 and to 31 December 9999, the range the formats can hold.

@@ -46,6 +46,12 @@ std::string PrepararTextoXML(bool RetirarEspacos, const std::string& Texto, bool
 // Only a value that cannot be taken as a date-time or Boolean in a field of that type raises (EConvertError).
 class TGerador {
 public:
+    // The messages of the field rules, also for the checks a document writer adds of its own.
+    static constexpr const char* MsgVazio = "Nenhum valor informado";
+    static constexpr const char* MsgInvalido = "Conteúdo inválido";
+    static constexpr const char* MsgMenor = "Tamanho menor que o mínimo permitido";
+    static constexpr const char* MsgMaior = "Tamanho maior que o máximo permitido";
+
     std::string ArquivoFormatoXML;
     std::string ArquivoFormatoTXT;  // records separated by CR until gtAjustarRegistros joins them with CR LF
     TStringList LayoutArquivoTXT;   // template lines: "<ID>" selector, record name, "|FIELD¨" placeholders

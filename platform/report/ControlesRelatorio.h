@@ -52,6 +52,7 @@ struct TControle {
     TAlinhamento Alinhamento = TAlinhamento::Esquerda;
     bool Visivel = true;
     bool Crescer = false;        // memo: the box grows to hold every line
+    double Entrelinha = 0;       // memo: distance from one line's top to the next's; 0: the font's line spacing
     double Espessura = 1;        // lines and frames, design pixels
     unsigned Lados = ladoTodos;  // frames
     int DigitosPagina = 2;       // page numbers are zero-padded to this many digits

@@ -82,7 +82,7 @@ private:
 
     void Memo(const TControle& c, const TFonte& fonte, const QRectF& caixa) {
         std::vector<std::string> linhas = QuebrarLinhas(fonte, c.Texto, caixa.width());
-        double altura = AlturaLinha(fonte);
+        const double altura = c.Entrelinha > 0 ? c.Entrelinha * f : AlturaLinha(fonte);
         for (size_t i = 0; i < linhas.size(); ++i)
             Linha(linhas[i], fonte, caixa, c.Alinhamento, caixa.top() + static_cast<double>(i) * altura);
         if (c.Crescer) m.Altura = std::max(m.Altura, caixa.top() + static_cast<double>(linhas.size()) * altura);

@@ -103,3 +103,15 @@ std::vector<std::string> QuebrarLinhas(const TFonte& Fonte, const std::string& T
     }
     return linhas;
 }
+
+std::string CortarTexto(const TFonte& Fonte, const std::string& Texto, double Largura) {
+    QFontMetricsF m = Metricas(Fonte);
+    auto cabe = [&](size_t fim) {
+        return m.horizontalAdvance(QString::fromStdString(Texto.substr(0, fim))) / EscalaMedida <= Largura + 1e-6;
+    };
+    if (cabe(Texto.size())) return Texto;
+    size_t corte = 0;
+    for (size_t fim = ProximoCaractere(Texto, 0); fim <= Texto.size() && cabe(fim); fim = ProximoCaractere(Texto, fim))
+        corte = fim;
+    return Texto.substr(0, corte);
+}

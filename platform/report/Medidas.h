@@ -23,3 +23,6 @@ double Ascendente(const TFonte& Fonte);
 // The text split at its line breaks (CR LF, CR or LF) and word-wrapped to Largura: breaks at blanks, a word
 // wider than the line is cut between characters. An empty paragraph stays an empty line.
 std::vector<std::string> QuebrarLinhas(const TFonte& Fonte, const std::string& Texto, double Largura);
+
+// The longest beginning of the text (whole characters) that is at most Largura wide: the text itself when it fits.
+std::string CortarTexto(const TFonte& Fonte, const std::string& Texto, double Largura);

@@ -1,5 +1,6 @@
 #include "platform/report/Relatorio.h"
 
+#include <algorithm>
 #include <optional>
 #include <set>
 #include <stdexcept>
@@ -77,6 +78,7 @@ private:
     std::optional<TBandaMedida> Medir(TBanda& b) {
         if (!b.Habilitada) return std::nullopt;
         bool imprimir = true;
+        r.FAlturaLivre = adiados.empty() ? std::max(0.0, Limite() - y - alturaAnteriores) / f : 0;
         if (b.AntesImprimir) b.AntesImprimir(b, imprimir);
         if (!imprimir || b.Altura <= 0) return std::nullopt;
         return MedirBanda(b, f);
@@ -159,8 +161,10 @@ private:
         reservaColunas = SomaAlturas(TTipoBanda::RodapeColuna);
         std::vector<TBandaAdiada> anteriores = std::move(adiados);
         adiados.clear();
+        for (const TBandaAdiada& a : anteriores) alturaAnteriores += a.medida.Altura;
         for (TBanda* b : DoTipo(TTipoBanda::CabecalhoPagina))
             if (std::optional<TBandaMedida> m = Medir(*b)) ColocarCabecalho(*b, std::move(*m), false);
+        alturaAnteriores = 0;
         for (TBandaAdiada& a : anteriores) ColocarCabecalho(*a.banda, std::move(a.medida), true);
         if (emDados)
             for (TBanda* b : DoTipo(TTipoBanda::CabecalhoColuna)) ColocarFixa(*b);
@@ -216,6 +220,7 @@ private:
     std::vector<TBandaAdiada> adiados;
     double f = 1, esquerda = 0, topo = 0, base = 0;
     double y = 0, yCorpo = 0, reservaRodape = 0, reservaColunas = 0;
+    double alturaAnteriores = 0;  // while a page's own headers are placed: the bands carried over to follow them
     bool emDados = false;
 };
 

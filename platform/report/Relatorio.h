@@ -53,6 +53,9 @@ public:
     // band being placed (the same as its after-print step setting NovaPagina).
     int PaginaAtual() const { return FPaginaAtual; }
     void NovaPagina() { FNovaPaginaPedida = true; }
+    // From a band's before-print step: the height left on the page for that band and the ones after it, in
+    // design pixels, once the bands placed so far and those carried over from the previous page are set aside.
+    double AlturaLivre() const { return FAlturaLivre; }
 
     // Lays out this report and the reports chained after it.
     TDocumentoPreparado Preparar();
@@ -65,4 +68,5 @@ private:
     std::deque<TBanda> FBandas;
     int FPaginaAtual = 0;
     bool FNovaPaginaPedida = false;
+    double FAlturaLivre = 0;
 };

@@ -101,6 +101,11 @@ std::string Utf8Sufixo(std::string_view Texto, size_t Quantidade) {
     return std::string(Texto.substr(DeslocamentoUtf8(Texto, total - Quantidade)));
 }
 
+std::string Utf8Trecho(std::string_view Texto, size_t Posicao, size_t Quantidade) {
+    const size_t inicio = DeslocamentoUtf8(Texto, Posicao > 0 ? Posicao - 1 : 0);
+    return Utf8Prefixo(Texto.substr(inicio), Quantidade);
+}
+
 std::string SomenteDigitos(std::string_view Texto) {
     std::string r;
     for (char c : Texto)

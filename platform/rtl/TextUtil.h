@@ -34,6 +34,8 @@ size_t Utf8Length(std::string_view Texto);
 std::string Utf8Prefixo(std::string_view Texto, size_t Quantidade);
 // The last Quantidade characters of a UTF-8 text.
 std::string Utf8Sufixo(std::string_view Texto, size_t Quantidade);
+// Quantidade characters from the Posicao-th (counted from 1; 0 counts as 1), fewer at the text's end, empty past it.
+std::string Utf8Trecho(std::string_view Texto, size_t Posicao, size_t Quantidade);
 
 // The characters 0 to 9 of the text in their order; empty when there are none.
 std::string SomenteDigitos(std::string_view Texto);

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "CTeIniFixture.h"
 #include "ConhecimentoFixture.h"
 #include "TestPaths.h"
 #include "fiscal/cte/ROZuCTeConhecimentos.h"
 #include "platform/rtl/Arquivos.h"
-#include "platform/rtl/ConfiguracaoFormato.h"
 #include "platform/rtl/TextUtil.h"
 
 using namespace cte;
@@ -19,37 +19,7 @@ using namespace cte_teste;
 
 namespace {
 
-// Runs under the decimal separator of the parameter; the Brazilian settings come back afterwards.
-class CTeIni : public ::testing::TestWithParam<char> {
-protected:
-    void SetUp() override {
-        TConfiguracaoFormato formato;
-        formato.SeparadorDecimal = GetParam();
-        formato.SeparadorMilhar = GetParam() == ',' ? '.' : ',';
-        DefinirConfiguracaoFormato(formato);
-    }
-    void TearDown() override { DefinirConfiguracaoFormato({}); }
-
-    // The decimal text of the running separator: "1234,5" or "1234.5".
-    static std::string Dec(const std::string& ComVirgula) { return StringReplace(ComVirgula, ",", std::string(1, GetParam())); }
-};
-
-std::string Mensagem(const std::function<void()>& Acao) {
-    try {
-        Acao();
-    } catch (const std::exception& e) {
-        return e.what();
-    }
-    return "(nada)";
-}
-
-// The section names of an INI text, in order.
-std::vector<std::string> Secoes(const std::string& Texto) {
-    std::vector<std::string> nomes;
-    for (size_t inicio = 0, fim; (fim = Texto.find("\r\n", inicio)) != std::string::npos; inicio = fim + 2)
-        if (Texto[inicio] == '[') nomes.push_back(Texto.substr(inicio + 1, fim - inicio - 2));
-    return nomes;
-}
+class CTeIni : public SeparadorDecimal {};
 
 // A document of the fixture with the values the round trip follows.
 Conhecimento& DocumentoGerado(ComponenteCTeTeste& t) {
@@ -62,9 +32,6 @@ Conhecimento& DocumentoGerado(ComponenteCTeTeste& t) {
     doc.GerarXML();
     return doc;
 }
-
-// A minimal readable document around the given sections.
-std::string Ini(const std::string& Secoes) { return "[ide]\r\nnCT=7\r\n" + Secoes; }
 
 }  // namespace
 
@@ -98,9 +65,10 @@ TEST_P(CTeIni, WrittenTextHasOneLinePerKeyInTheSectionOrder) {
     EXPECT_NE(texto.find("\r\nxCaracAd=linha 1\\x0D\\x0Alinha 2 \\x5Cx41\r\n"), std::string::npos);
     EXPECT_NE(texto.find("\r\nEmail="), std::string::npos);
 
-    const std::vector<std::string> esperadas = {"ide",    "toma3",  "toma4", "compl",   "emit",    "rem",
-                                                "Dest",   "Exped",  "Receb", "vPrest",  "Imp",     "Comp001",
-                                                "Comp002", "ICMS00", "ICMSUFFim"};
+    const std::vector<std::string> esperadas = {
+        "ide",    "toma3",   "toma4",   "compl",   "emit",      "rem",     "Dest",      "Exped",
+        "Receb",  "vPrest",  "Imp",     "Comp001", "Comp002",   "ICMS00",  "ICMSUFFim", "infCarga",
+        "infQ001", "occ001", "infNFe001", "Rodo",  "cobr",      "autXML01", "infRespTec", "procCTe"};
     EXPECT_EQ(Secoes(texto), esperadas);
 }
 
@@ -182,7 +150,7 @@ TEST_P(CTeIni, ReadingRules) {
         std::function<void(TCTe&)> Antes;
         std::function<void(const TCTe&)> Confere;
     } casos[] = {
-        {"decimal with thousands", Ini("[vPrest]\r\nvTPrest=1.234,56\r\nvRec=abc\r\n"), nullptr,
+        {"decimal with thousands", IniMinimo("[vPrest]\r\nvTPrest=1.234,56\r\nvRec=abc\r\n"), nullptr,
          [](const TCTe& c) {
              EXPECT_DOUBLE_EQ(c.vPrest.vTPrest, 1234.56);
              EXPECT_DOUBLE_EQ(c.vPrest.vRec, 0);
@@ -193,54 +161,54 @@ TEST_P(CTeIni, ReadingRules) {
              EXPECT_EQ(c.ide.serie, 1);
          }},
         {"names without case; second section ignored",
-         Ini("[DEST]\r\ncnpjcpf=11222333000181\r\n[Dest]\r\nxNome=Outro\r\n"), nullptr,
+         IniMinimo("[DEST]\r\ncnpjcpf=11222333000181\r\n[Dest]\r\nxNome=Outro\r\n"), nullptr,
          [](const TCTe& c) {
              EXPECT_EQ(c.dest.CNPJCPF, "11222333000181");
              EXPECT_EQ(c.dest.xNome, "");
          }},
-        {"gap ends a list", Ini("[Comp001]\r\nxNome=A\r\n[Comp003]\r\nxNome=C\r\n"), nullptr,
+        {"gap ends a list", IniMinimo("[Comp001]\r\nxNome=A\r\n[Comp003]\r\nxNome=C\r\n"), nullptr,
          [](const TCTe& c) { EXPECT_EQ(c.vPrest.Comp.Count(), 1); }},
-        {"FIM stops", Ini("[Comp001]\r\nxNome=FIM\r\n"), nullptr,
+        {"FIM stops", IniMinimo("[Comp001]\r\nxNome=FIM\r\n"), nullptr,
          [](const TCTe& c) { EXPECT_EQ(c.vPrest.Comp.Count(), 0); }},
-        {"fim does not stop", Ini("[Comp001]\r\nxNome=fim\r\n"), nullptr,
+        {"fim does not stop", IniMinimo("[Comp001]\r\nxNome=fim\r\n"), nullptr,
          [](const TCTe& c) {
              ASSERT_EQ(c.vPrest.Comp.Count(), 1);
              EXPECT_EQ(c.vPrest.Comp[0].xNome, "fim");
          }},
-        {"cUF from the issuer's state", Ini("[emit]\r\nUF=SP\r\n"), nullptr,
+        {"cUF from the issuer's state", IniMinimo("[emit]\r\nUF=SP\r\n"), nullptr,
          [](const TCTe& c) { EXPECT_EQ(c.ide.cUF, 35); }},
-        {"cUF of a foreign issuer", Ini("[emit]\r\nUF=EX\r\n"), nullptr,
+        {"cUF of a foreign issuer", IniMinimo("[emit]\r\nUF=EX\r\n"), nullptr,
          [](const TCTe& c) { EXPECT_EQ(c.ide.cUF, 0); }},
-        {"countries by default", Ini("[rem]\r\nxNome=R\r\n[toma]\r\nCNPJCPF=11222333000181\r\n"), nullptr,
+        {"countries by default", IniMinimo("[rem]\r\nxNome=R\r\n[toma]\r\nCNPJCPF=11222333000181\r\n"), nullptr,
          [](const TCTe& c) {
              EXPECT_EQ(c.rem.enderReme.cPais, 1058);
              EXPECT_EQ(c.rem.enderReme.xPais, "BRASIL");
              EXPECT_EQ(c.toma.enderToma.cPais, 1058);
              EXPECT_EQ(c.toma.enderToma.xPais, "");
          }},
-        {"toma4 without a name", Ini("[toma4]\r\nxNome=\r\nCNPJCPF=11222333000181\r\n"), nullptr,
+        {"toma4 without a name", IniMinimo("[toma4]\r\nxNome=\r\nCNPJCPF=11222333000181\r\n"), nullptr,
          [](const TCTe& c) { EXPECT_EQ(c.ide.toma4.CNPJCPF, ""); }},
-        {"vTotTrib from ICMS", Ini("[Imp]\r\ninfAdFisco=x\r\n[ICMS]\r\nvTotTrib=12,5\r\n"), nullptr,
+        {"vTotTrib from ICMS", IniMinimo("[Imp]\r\ninfAdFisco=x\r\n[ICMS]\r\nvTotTrib=12,5\r\n"), nullptr,
          [](const TCTe& c) { EXPECT_DOUBLE_EQ(c.imp.vTotTrib, 12.5); }},
-        {"ICMSUFFim of zeros", Ini("[ICMSUFFim]\r\nvBCUFFim=0\r\npICMSInter=0\r\nvICMSUFIni=0\r\n"),
+        {"ICMSUFFim of zeros", IniMinimo("[ICMSUFFim]\r\nvBCUFFim=0\r\npICMSInter=0\r\nvICMSUFIni=0\r\n"),
          [](TCTe& c) { c.imp.ICMSUFFim.vBCUFFim = 5; },
          [](const TCTe& c) { EXPECT_DOUBLE_EQ(c.imp.ICMSUFFim.vBCUFFim, 5); }},
         {"last ICMS section wins",
-         Ini("[ICMS00]\r\nCST=00\r\nvBC=100\r\n[ICMS20]\r\nCST=20\r\npRedBC=10\r\nvBC=90\r\n"), nullptr,
+         IniMinimo("[ICMS00]\r\nCST=00\r\nvBC=100\r\n[ICMS20]\r\nCST=20\r\npRedBC=10\r\nvBC=90\r\n"), nullptr,
          [](const TCTe& c) {
              EXPECT_EQ(c.imp.ICMS.SituTrib, cst20);
              EXPECT_DOUBLE_EQ(c.imp.ICMS.ICMS00.vBC, 100);
              EXPECT_DOUBLE_EQ(c.imp.ICMS.ICMS20.pRedBC, 10);
              EXPECT_DOUBLE_EQ(c.imp.ICMS.ICMS20.vBC, 90);
          }},
-        {"ICMSOutraUF", Ini("[ICMSOutraUF]\r\nCST=90\r\nvBCOutraUF=50\r\n"), nullptr,
+        {"ICMSOutraUF", IniMinimo("[ICMSOutraUF]\r\nCST=90\r\nvBCOutraUF=50\r\n"), nullptr,
          [](const TCTe& c) {
              EXPECT_EQ(c.imp.ICMS.SituTrib, cstICMSOutraUF);
              EXPECT_EQ(c.imp.ICMS.ICMSOutraUF.CST, cst90);
              EXPECT_DOUBLE_EQ(c.imp.ICMS.ICMSOutraUF.vBCOutraUF, 50);
          }},
         {"observation field names",
-         Ini("[ObsCont001]\r\nCampo=A\r\nxCampo=B\r\nTexto=T\r\n[ObsCont002]\r\nxCampo=B\r\nxTexto=U\r\n"
+         IniMinimo("[ObsCont001]\r\nCampo=A\r\nxCampo=B\r\nTexto=T\r\n[ObsCont002]\r\nxCampo=B\r\nxTexto=U\r\n"
              "[ObsCont003]\r\nCampo=\r\nxCampo=C\r\n"),
          nullptr,
          [](const TCTe& c) {
@@ -266,7 +234,7 @@ TEST_P(CTeIni, ReadingRules) {
 TEST_P(CTeIni, ICMSOutraUFReadIsNotWrittenBack) {
     ComponenteCTeTeste t;
     Conhecimento& doc = t.Componente.Conhecimentos().Add();
-    doc.LerArqIni(Ini("[emit]\r\nCNPJ=11222333000181\r\nUF=SP\r\n[ICMSOutraUF]\r\nCST=90\r\n"));
+    doc.LerArqIni(IniMinimo("[emit]\r\nCNPJ=11222333000181\r\nUF=SP\r\n[ICMSOutraUF]\r\nCST=90\r\n"));
     const std::vector<std::string> secoes = Secoes(doc.GerarCTeIni());
     EXPECT_EQ(std::find(secoes.begin(), secoes.end(), "ICMSOutraUF"), secoes.end());
 }

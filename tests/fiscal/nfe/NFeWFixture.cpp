@@ -1,5 +1,8 @@
 #include "NFeWFixture.h"
 
+#include <gtest/gtest.h>
+
+#include "XmlTeste.h"
 #include "fiscal/xml/ROZuChaveAcesso.h"
 #include "platform/rtl/DateTime.h"
 
@@ -66,6 +69,100 @@ void PreencherNFe(TNFe& NFe, double Versao) {
     dest.Email = "compras@example.com.br";
 }
 
+void PreencherGruposFinais(TNFe& NFe) {
+    TICMSTot& icms = NFe.Total.ICMSTot;
+    icms.vBC = 300;
+    icms.vICMS = 36;
+    icms.vICMSDeson = 1.5;
+    icms.vFCPUFDest = 2;
+    icms.vICMSUFDest = 3;
+    icms.vICMSUFRemet = 4;
+    icms.vFCP = 0.25;
+    icms.vProd = 300;
+    icms.vFrete = 20;
+    icms.vPIS = 4.95;
+    icms.vCOFINS = 22.8;
+    icms.vNF = 320;
+    icms.vTotTrib = 75.3;
+    TISSQNtot& iss = NFe.Total.ISSQNtot;
+    iss.vServ = 100;
+    iss.vBC = 100;
+    iss.vISS = 5;
+    iss.dCompet = EncodeDate(2024, 3, 4);
+    iss.vDeducao = 10;
+    iss.vISSRet = 2;
+    iss.cRegTrib = RTISSMEEPP;
+    NFe.Total.retTrib.vBCIRRF = 100;
+    NFe.Total.retTrib.vIRRF = 1.5;
+
+    TTransp& transp = NFe.Transp;
+    transp.modFrete = mfContaDestinatario;
+    transp.Transporta = {"11.444.777/0001-61", "Transportadora Ação Ltda", "ISENTO", "Rodovia Anhanguera, km 20",
+                         "São Paulo", "SP"};
+    transp.retTransp = {200, 200, 12, 24, "5351", 3550308};
+    transp.veicTransp = {"ABC1D23", "SP", "12345678"};
+    transp.Reboque.New() = {"DEF4G56", "MG", "RNTC-1"};
+    transp.Reboque.New() = {"HIJ7K89", "PR", ""};
+    TVolCollectionItem& caixas = transp.Vol.New();
+    caixas.qVol = 2;
+    caixas.esp = "CAIXA";
+    caixas.marca = "AÇÃO";
+    caixas.nVol = "1/2";
+    caixas.pesoL = 18.5;
+    caixas.pesoB = 20;
+    caixas.Lacres.New().nLacre = "L-0001";
+    caixas.Lacres.New().nLacre = "L-0002";
+    transp.Vol.New().pesoB = 12.5;
+
+    NFe.Cobr.Fat = {"123", 320, 20, 300};
+    NFe.Cobr.Dup.New() = {"001", EncodeDate(2024, 4, 5), 150};
+    NFe.Cobr.Dup.New() = {"002", EncodeDate(2024, 5, 5), 150};
+
+    TpagCollectionItem& dinheiro = NFe.pag.New();
+    dinheiro.indPag = ipVista;
+    dinheiro.vPag = 200;
+    TpagCollectionItem& cartao = NFe.pag.New();
+    cartao.indPag = ipPrazo;
+    cartao.tPag = fpCartaoCredito;
+    cartao.xPag = "Cartão da loja";
+    cartao.vPag = 130;
+    cartao.tpIntegra = tiPagIntegrado;
+    cartao.CNPJ = "11222333000181";
+    cartao.tBand = bcMasterCard;
+    cartao.cAut = "AUT-9";
+    NFe.pag.vTroco = 10;
+    NFe.infIntermed = {"11222333000181", "loja-ação"};
+
+    TInfAdic& adic = NFe.InfAdic;
+    adic.infAdFisco = "Redução de base conforme regulamento";
+    adic.infCpl = "Entrega após as 18h";
+    adic.obsCont.New() = {"LOTE", "Lote ação 42"};
+    adic.obsFisco.New() = {"Regime", "Especial"};
+    TprocRefCollectionItem& sefaz = adic.procRef.New();
+    sefaz.nProc = "PROC-1";
+    sefaz.tpAto = taTermoAcordo;
+    TprocRefCollectionItem& justica = adic.procRef.New();
+    justica.nProc = "PROC-2";
+    justica.indProc = ipJusticaFederal;
+
+    NFe.exporta = {"SP", "Santos", "SP", "Porto de Santos", "Recinto Alfandegado"};
+    NFe.compra = {"NE-1", "Pedido 9", "Contrato Ação"};
+    TCana& cana = NFe.cana;
+    cana.safra = "2022/2023";
+    cana.ref = "03/2024";
+    cana.fordia.New() = {1, 1.5};
+    cana.fordia.New() = {2, 2.25};
+    cana.qTotMes = 3.75;
+    cana.qTotAnt = 10;
+    cana.qTotGer = 13.75;
+    cana.deduc.New() = {"Taxa de Ação", 5};
+    cana.vFor = 100;
+    cana.vTotDed = 5;
+    cana.vLiqFor = 95;
+
+    NFe.infRespTec = {"12345678000195", "Responsável Técnico", "tecnico@example.com.br", "1132145678", 0, ""};
+}
+
 std::string ChaveFixture() {
     const std::string inicio = "3524031234567800019555001000000123112345678";
     int digito = 0;
@@ -81,6 +178,21 @@ std::string ChaveReferenciada(const std::string& Modelo) {
 }
 
 void PrepararEscritor(TNFeW& W) { W.Gerador.Opcoes.FusoHorario.SetModoDeteccao(tzPCN); }
+
+std::string GerarVerificado(TNFeW& W) {
+    PrepararEscritor(W);
+    W.GerarXml();
+    const std::string& xml = W.Gerador.ArquivoFormatoXML;
+    std::string erro;
+    EXPECT_TRUE(LerXml(xml, &erro)) << erro << "\n" << xml;
+    return xml;
+}
+
+int Contar(const std::string& Texto, const std::string& Trecho) {
+    int n = 0;
+    for (size_t p = Texto.find(Trecho); p != std::string::npos; p = Texto.find(Trecho, p + 1)) ++n;
+    return n;
+}
 
 std::string Alertas(const TNFeW& W) {
     std::string r;

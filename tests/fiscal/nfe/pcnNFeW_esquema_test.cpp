@@ -14,26 +14,28 @@ using namespace nfe_teste;
 
 namespace {
 
-// The groups this writer does not write yet (items, totals, transport, payment, additional information), as a
-// whole 4.00 document of the test data holds them.
-std::string GruposSeguintes(const std::string& Arquivo) {
+// The items, which this writer does not write yet, as a whole 4.00 document of the test data holds them.
+std::string Itens(const std::string& Arquivo) {
     const std::string dados = LerDadoNFe(Arquivo);
     const size_t inicio = dados.find("<det ");
-    return dados.substr(inicio, dados.find("</infNFe>") - inicio);
+    return dados.substr(inicio, dados.find("<total>") - inicio);
 }
 
-// The writer's output with those groups put in after its last group.
+// The writer's output with the items put in before its totals.
 std::string DocumentoInteiro(TNFeW& W, const std::string& Arquivo) {
     PrepararEscritor(W);
     W.GerarXml();
     std::string xml = W.Gerador.ArquivoFormatoXML;
-    xml.insert(xml.find("</infNFe>"), GruposSeguintes(Arquivo));
+    xml.insert(xml.find("<total>"), Itens(Arquivo));
     return xml;
 }
 
+// A payment, which every 4.00 document needs.
+void Pagar(TNFe& NFe) { NFe.pag.New().vPag = 300; }
+
 }  // namespace
 
-// Whole 4.00 documents built around every group written here pass the official schema.
+// Whole 4.00 documents of every group written here, with the items of the test data, pass the official schema.
 TEST(NFeWEsquema, WholeDocumentsPassTheSchema) {
     struct Caso {
         const char* nome;
@@ -80,6 +82,23 @@ TEST(NFeWEsquema, WholeDocumentsPassTheSchema) {
              n.Dest.indIEDest = inNaoContribuinte;
              n.Dest.IE = "";
          }},
+        {"NF-e with every group after the items", 55, "nfe55.xml",
+         [](TNFe& n) {
+             n.pag.Clear();
+             PreencherGruposFinais(n);
+         }},
+        {"NF-e with the smallest groups after the items", 55, "nfe55.xml",
+         [](TNFe& n) {
+             n.Total.ISSQNtot.vServ = 1;
+             n.Total.ISSQNtot.dCompet = EncodeDate(2024, 3, 4);
+             n.Total.ISSQNtot.cRegTrib = RTISSNenhum;
+             n.Transp.Vol.New();
+             n.Cobr.Dup.New() = {"001", EncodeDate(2024, 4, 5), 300};
+             n.InfAdic.obsFisco.New() = {"Campo \"1\" <&>", "Texto"};
+             n.cana.safra = "2023";
+             n.cana.ref = "03/2024";
+             n.cana.fordia.New().dia = 1;
+         }},
         {"NFC-e without recipient", 65, "nfce65.xml",
          [](TNFe& n) {
              n.Dest = TDest{};
@@ -98,8 +117,11 @@ TEST(NFeWEsquema, WholeDocumentsPassTheSchema) {
         doc.signature.DigestValue = "ZGlnZXN0ZGlnZXN0ZGlnZXN0ZGk=";
         doc.signature.SignatureValue = "YXNzaW5hdHVyYQ==";
         doc.signature.X509Certificate = "Y2VydA==";
+        Pagar(doc);
         c.mudar(doc);
         TNFeW W(doc);
+        W.IdCSRT = 1;
+        W.CSRT = CSRTTeste;
         const std::string xml = DocumentoInteiro(W, c.arquivo);
         EXPECT_EQ(ErrosDeEsquema(xml, std::string(EsquemasNFe) + "nfe_v4.00.xsd"), "") << xml;
     }
@@ -119,6 +141,7 @@ TEST(NFeWEsquema, ProcessedDocumentPassesTheSchema) {
     doc.procNFe.digVal = "ZGlnZXN0ZGlnZXN0ZGlnZXN0ZGk=";
     doc.procNFe.cStat = 100;
     doc.procNFe.xMotivo = "Autorizado o uso da NF-e";
+    Pagar(doc);
     TNFeW W(doc);
     const std::string xml = DocumentoInteiro(W, "nfe55.xml");
     EXPECT_EQ(ErrosDeEsquema(xml, std::string(EsquemasNFe) + "procNFe_v4.00.xsd"), "") << xml;

@@ -6,31 +6,11 @@
 #include <vector>
 
 #include "NFeWFixture.h"
-#include "XmlTeste.h"
 #include "fiscal/nfe/pcnNFeW.h"
 #include "fiscal/xml/ConsultaIBGE.h"
 
 using namespace nfe;
 using namespace nfe_teste;
-
-namespace {
-
-std::string Gerar(TNFeW& W) {
-    PrepararEscritor(W);
-    W.GerarXml();
-    const std::string& xml = W.Gerador.ArquivoFormatoXML;
-    std::string erro;
-    EXPECT_TRUE(LerXml(xml, &erro)) << erro << "\n" << xml;
-    return xml;
-}
-
-int Contar(const std::string& Texto, const std::string& Trecho) {
-    int n = 0;
-    for (size_t p = Texto.find(Trecho); p != std::string::npos; p = Texto.find(Trecho, p + 1)) ++n;
-    return n;
-}
-
-}  // namespace
 
 // Each row changes the fixture and names one group and what that group must (or must not) hold.
 TEST(NFeWPartes, PartyRules) {
@@ -89,7 +69,7 @@ TEST(NFeWPartes, PartyRules) {
         PreencherNFe(doc);
         c.mudar(doc);
         TNFeW W(doc);
-        const std::string grupo = Elemento(Gerar(W), c.grupo);
+        const std::string grupo = Elemento(GerarVerificado(W), c.grupo);
         ASSERT_FALSE(grupo.empty()) << W.Gerador.ArquivoFormatoXML;
         for (const std::string& t : c.contem) EXPECT_NE(grupo.find(t), std::string::npos) << t << "\n" << grupo;
         for (const std::string& t : c.naoContem) EXPECT_EQ(grupo.find(t), std::string::npos) << t << "\n" << grupo;
@@ -110,7 +90,7 @@ TEST(NFeWPartes, NFCeWithoutRecipientDocumentHasNoDest) {
         doc.Dest.CNPJCPF = "";
         doc.Dest.EnderDest.UF = c.UF;
         TNFeW W(doc);
-        EXPECT_EQ(Gerar(W).find("<dest>") != std::string::npos, c.dest);
+        EXPECT_EQ(GerarVerificado(W).find("<dest>") != std::string::npos, c.dest);
     }
 }
 
@@ -125,7 +105,7 @@ TEST(NFeWPartes, DeliveryWithBadMunicipalityIsAlertedAsG07) {
     doc.Entrega.xMun = "Lugar";
     doc.Entrega.UF = "SP";
     TNFeW W(doc);
-    Gerar(W);
+    GerarVerificado(W);
     EXPECT_EQ(Alertas(W), "TAG:<entrega> ID:G07/cMun(Código do Município) - Conteúdo inválido.\n");
 }
 
@@ -134,7 +114,7 @@ TEST(NFeWPartes, BelowLayout310TheModelBecomesAContributor) {
     PreencherNFe(doc, 2.0);
     doc.Dest.indIEDest = inNaoContribuinte;
     TNFeW W(doc);
-    EXPECT_EQ(Gerar(W).find("indIEDest"), std::string::npos);
+    EXPECT_EQ(GerarVerificado(W).find("indIEDest"), std::string::npos);
     EXPECT_EQ(doc.Dest.indIEDest, inContribuinte);
 }
 
@@ -144,7 +124,7 @@ TEST(NFeWPartes, RepeatedGroupsAboveTheirCapAreWrittenWithOneAlert) {
     for (int i = 0; i < 501; ++i) doc.Ide.NFref.New().refNFe = ChaveReferenciada("55");
     for (int i = 0; i < 11; ++i) doc.autXML.New().CNPJCPF = "11222333000181";
     TNFeW W(doc);
-    const std::string xml = Gerar(W);
+    const std::string xml = GerarVerificado(W);
     EXPECT_EQ(Contar(xml, "<NFref>"), 501);
     EXPECT_EQ(Contar(xml, "<autXML><CNPJ>11222333000181</CNPJ></autXML>"), 11);
     EXPECT_EQ(Alertas(W),
@@ -200,7 +180,7 @@ TEST(NFeWPartes, MunicipalityIsCompletedThroughTheLookupWhenAsked) {
     doc.Dest.EnderDest.UF = "SP";
     TNFeW W(doc);
     W.Opcoes.NormatizarMunicipios = true;
-    const std::string xml = Gerar(W);
+    const std::string xml = GerarVerificado(W);
     EXPECT_NE(Elemento(xml, "enderEmit").find("<cMun>3550308</cMun><xMun>Sao Paulo</xMun><UF>SP</UF>"),
               std::string::npos)
         << xml;
@@ -227,7 +207,7 @@ TEST(NFeWPartes, MunicipalityLookupIsNotCalledAbroadOrWithTheOptionOff) {
         doc.Dest.EnderDest.cPais = c.cPais;
         TNFeW W(doc);
         W.Opcoes.NormatizarMunicipios = c.opcao;
-        const std::string ender = Elemento(Gerar(W), "enderDest");
+        const std::string ender = Elemento(GerarVerificado(W), "enderDest");
         EXPECT_NE(ender.find(c.cPais == 1058 ? "<cMun>0</cMun><xMun/>" : "<cMun>9999999</cMun>"),
                   std::string::npos)
             << ender;

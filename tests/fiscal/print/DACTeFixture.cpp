@@ -38,6 +38,15 @@ FormularioPreparado::FormularioPreparado(const TCTe& CTe, TROZuCTeDACTeRL& DACTe
     documento = form.RLCTe.Preparar();
 }
 
+std::vector<TItemPreparado> TextosPreparados(const TDocumentoPreparado& Documento, int Pagina) {
+    std::vector<TItemPreparado> textos;
+    for (const TItemPreparado& item : Documento.Paginas.at(Pagina - 1).Itens)
+        if (item.Tipo == TTipoItem::Texto) textos.push_back(item);
+    return textos;
+}
+
+std::string ChaveNFe(int Numero) { return "3523031144477700016155001" + NumeroComZeros(Numero, 9) + "1000000009"; }
+
 QRectF CaixaBarras(const TDocumentoPreparado& Documento, double Altura) {
     QRectF caixa;
     for (const TItemPreparado& item : Documento.Paginas.at(0).Itens)
@@ -53,11 +62,12 @@ std::string TextoBruto(const std::string& Pdf, int Pagina) {
     return ExecutarPrograma(args);
 }
 
-std::optional<TPalavraPdf> AcharFrase(const std::vector<TPalavraPdf>& Palavras, const std::string& Frase,
-                                      double Abaixo) {
+std::vector<TPalavraPdf> AcharFrases(const std::vector<TPalavraPdf>& Palavras, const std::string& Frase,
+                                     double Abaixo) {
     std::vector<std::string> partes;
     std::istringstream palavras(Frase);
     for (std::string parte; palavras >> parte;) partes.push_back(parte);
+    std::vector<TPalavraPdf> achadas;
     for (size_t i = 0; i + partes.size() <= Palavras.size(); ++i) {
         TPalavraPdf caixa = Palavras[i];
         if (caixa.Pagina != 1 || caixa.yMin < Abaixo) continue;
@@ -70,25 +80,37 @@ std::optional<TPalavraPdf> AcharFrase(const std::vector<TPalavraPdf>& Palavras, 
         }
         if (igual) {
             caixa.Texto = Frase;
-            return caixa;
+            achadas.push_back(caixa);
         }
     }
-    return std::nullopt;
+    return achadas;
+}
+
+std::optional<TPalavraPdf> AcharFrase(const std::vector<TPalavraPdf>& Palavras, const std::string& Frase,
+                                      double Abaixo) {
+    std::vector<TPalavraPdf> achadas = AcharFrases(Palavras, Frase, Abaixo);
+    if (achadas.empty()) return std::nullopt;
+    return achadas.front();
 }
 
 std::string LegendaSobre(const std::vector<TPalavraPdf>& Palavras, const std::string& Valor,
                          const std::vector<std::string>& Legendas, double Abaixo) {
-    constexpr double Linha = 40;  // points: how far above the value its caption row may be
+    constexpr double Linha = 40;   // points: how far above the value its caption row may be
+    constexpr double MesmaLinha = 1;
     const std::optional<TPalavraPdf> valor = AcharFrase(Palavras, Valor, Abaixo);
     if (!valor) return "";
+    // The nearest row of captions above the value; on it, the caption starting furthest right but not right of it.
     std::string achada;
-    double esquerda = -1;
-    for (const std::string& legenda : Legendas) {
-        const std::optional<TPalavraPdf> l = AcharFrase(Palavras, legenda, valor->yMin - Linha);
-        if (!l || l->yMax > valor->yMin || l->xMin > valor->xMin + 0.5 || l->xMin <= esquerda) continue;
-        esquerda = l->xMin;
-        achada = legenda;
-    }
+    double topo = -1, esquerda = -1;
+    for (const std::string& legenda : Legendas)
+        for (const TPalavraPdf& l : AcharFrases(Palavras, legenda, valor->yMin - Linha)) {
+            if (l.yMax > valor->yMin || l.xMin > valor->xMin + 0.5) continue;
+            const bool abaixoDaAchada = l.yMin > topo + MesmaLinha;
+            if (!abaixoDaAchada && (l.yMin < topo - MesmaLinha || l.xMin <= esquerda)) continue;
+            topo = l.yMin;
+            esquerda = l.xMin;
+            achada = legenda;
+        }
     return achada;
 }
 

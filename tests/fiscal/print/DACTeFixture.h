@@ -34,8 +34,12 @@ std::string Compacto(const std::string& Texto);
 // when they are not there.
 std::optional<TPalavraPdf> AcharFrase(const std::vector<TPalavraPdf>& Palavras, const std::string& Frase,
                                       double Abaixo = 0);
-// The caption whose column holds the phrase Valor (found below Abaixo): of the Legendas on the row just above the
-// value, the one starting furthest right but not right of it. Empty when the value or such a caption is missing.
+// Every place where the words of Frase are drawn one after the other on page 1, below Abaixo, in drawing order.
+std::vector<TPalavraPdf> AcharFrases(const std::vector<TPalavraPdf>& Palavras, const std::string& Frase,
+                                     double Abaixo = 0);
+// The caption whose column holds the phrase Valor (found below Abaixo): of the Legendas on the nearest row above
+// the value, the one starting furthest right but not right of it. Empty when the value or such a caption is
+// missing.
 std::string LegendaSobre(const std::vector<TPalavraPdf>& Palavras, const std::string& Valor,
                          const std::vector<std::string>& Legendas, double Abaixo = 0);
 
@@ -45,6 +49,12 @@ struct FormularioPreparado {
     cte::TfrmDACTeRLRetrato form;
     TDocumentoPreparado documento;
 };
+
+// The texts drawn on a page (from 1) of a prepared document, in drawing order, with their fonts and boxes.
+std::vector<TItemPreparado> TextosPreparados(const TDocumentoPreparado& Documento, int Pagina);
+// The key of the NF-e number Numero (nine digits from position 26) of the fixture's sender; the check digit is not
+// computed, the layout takes the key as it stands.
+std::string ChaveNFe(int Numero);
 
 // The box around the bars that are Altura high on page 1 (design pixels on the page); empty when none.
 QRectF CaixaBarras(const TDocumentoPreparado& Documento, double Altura);

@@ -219,8 +219,9 @@ TEST_F(DACTeRetrato, ModelAndStubVariants) {
         dacte.PosCanhoto = caso.Pos;
         dacte.ExibeResumoCanhoto = caso.Resumo;
         const std::string pdf = Pdf(c, "variante-" + std::to_string(n++));
-        // The air bands of later work are still empty space: an air CT-e runs onto a second page for now.
-        const std::string texto = Compacto(TextoBruto(pdf, 0));
+        // Every variant, the air CT-e with its modal, flow and dangerous-goods bands included, fits one page.
+        EXPECT_EQ(CampoInfoPdf(pdf, "Pages"), "1");
+        const std::string texto = Compacto(TextoBruto(pdf, 1));
         for (const std::string& p : caso.Presentes) EXPECT_NE(texto.find(p), std::string::npos) << p << "\n" << texto;
         for (const std::string& a : caso.Ausentes) EXPECT_EQ(texto.find(a), std::string::npos) << a;
         if (caso.Modelo == 67 && caso.Pos == prCabecalho) RenderizarPagina(pdf, 1, 110, "dacte-a4-67");

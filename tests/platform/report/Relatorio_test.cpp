@@ -238,3 +238,49 @@ TEST_F(Relatorio, PrintAndPreviewGoThroughTheRegisteredService) {
     EXPECT_FALSE(servico->Pedidos[1].Trabalho.MostrarDialogo);
     EXPECT_TRUE(servico->Pedidos[1].Trabalho.MostrarProgresso);
 }
+
+TEST_F(Relatorio, AlturaLivreLeavesRoomForWhatIsPlacedAndWhatWasCarriedOver) {
+    // A4 with 10 mm margins; a 100-pixel header on every page, an 800-pixel header of page 1 that does not fit
+    // there and is carried over to page 2, below that page's own headers.
+    const double corpo = MilimetrosParaPixels(297) - 2 * MilimetrosParaPixels(10);
+    for (const double fator : {1.0, 0.5}) {
+        SCOPED_TRACE(fator);
+        TRelatorio r;
+        r.Fator = fator;
+        r.AdicionarBanda(TTipoBanda::CabecalhoPagina, "cab", 100).Adicionar(Rotulo("c", "Cabeçalho", 0, 0));
+        std::vector<double> livres;
+        TBanda& medida = r.AdicionarBanda(TTipoBanda::CabecalhoPagina, "medida", 30);
+        medida.AntesImprimir = [&](TBanda&, bool&) { livres.push_back(r.AlturaLivre()); };
+        TBanda& primeira = r.AdicionarBanda(TTipoBanda::CabecalhoPagina, "primeira", 200);
+        primeira.AntesImprimir = [&](TBanda&, bool& imprimir) { imprimir = r.PaginaAtual() == 1; };
+        TBanda& grande = r.AdicionarBanda(TTipoBanda::CabecalhoPagina, "grande", 800 / fator);
+        grande.Adicionar(Rotulo("g", "Grande", 0, 0));
+        grande.AntesImprimir = [&](TBanda&, bool& imprimir) { imprimir = r.PaginaAtual() == 1; };
+
+        const TDocumentoPreparado d = r.Preparar();
+        ASSERT_EQ(d.Paginas.size(), fator == 1 ? 2u : 1u);
+        ASSERT_EQ(livres.size(), d.Paginas.size());
+        // In the report's own pixels: the layout factor shrinks what is placed and enlarges what is left.
+        EXPECT_NEAR(livres[0], (corpo - 100 * fator) / fator, 1e-6);
+        if (fator == 1) {
+            EXPECT_NEAR(livres[1], corpo - 100 - 800, 1e-6);
+        }
+    }
+}
+
+TEST_F(Relatorio, MemoLinesKeepTheirSpacing) {
+    TRelatorio r;
+    TBanda& banda = r.AdicionarBanda(TTipoBanda::Titulo, "memo", 20);
+    TControle memo = Rotulo("memo", "Um-Ação\nDois\n\nQuatro", 10, 4, 600, 0);
+    memo.Tipo = TTipoControle::Memo;
+    memo.Fonte.Altura = 7;
+    memo.Entrelinha = 12;
+    banda.Adicionar(memo);
+    const TDocumentoPreparado d = r.Preparar();
+    ASSERT_EQ(d.Paginas.size(), 1u);
+    std::map<std::string, double> topos;
+    for (const auto& item : d.Paginas[0].Itens) topos[item.Texto] = item.Caixa.top();
+    ASSERT_EQ(topos.size(), 3u);
+    EXPECT_NEAR(topos["Dois"] - topos["Um-Ação"], 12, 1e-6);
+    EXPECT_NEAR(topos["Quatro"] - topos["Um-Ação"], 36, 1e-6);
+}

@@ -38,6 +38,15 @@ TEST(TextUtil, Padding) {
     EXPECT_EQ(PreencherEsquerda("Ação", 2), "Aç");
     EXPECT_EQ(PreencherDireita("Ação", 6, '.'), "Ação..");
     EXPECT_EQ(PreencherDireita("Ação", 3), "Açã");
+    const struct {
+        const char* texto;
+        size_t posicao, quantidade;
+        const char* esperado;
+    } trechos[] = {
+        {"Ação-Ré", 2, 3, "ção"}, {"Ação-Ré", 6, 9, "Ré"}, {"Ação-Ré", 8, 1, ""}, {"Ação", 0, 2, "Aç"}, {"", 1, 1, ""},
+    };
+    for (const auto& t : trechos)
+        EXPECT_EQ(Utf8Trecho(t.texto, t.posicao, t.quantidade), t.esperado) << t.texto << " " << t.posicao;
     EXPECT_EQ(ZerosEsquerda(" 123 ", 6), "000123");
     EXPECT_EQ(ZerosEsquerda("1234567", 3), "123");
 

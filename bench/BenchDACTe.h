@@ -1,0 +1,10 @@
+#pragma once
+
+namespace cte {
+struct TCTe;
+}
+
+// The A4 DACTE of Modelo with its first page full (every party, 12 value components, observations, notes and ten
+// rows of documents) written as PDF: prints the median time per page. Creates the process's QGuiApplication
+// (offscreen unless QT_QPA_PLATFORM says otherwise) when there is none.
+void MedirDACTe(const cte::TCTe& Modelo);

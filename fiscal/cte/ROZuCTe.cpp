@@ -108,6 +108,12 @@ bool TROZuCTe::Enviar(const std::string& ALote, bool Imprimir, bool ASincrono) {
     return resultado;
 }
 
+bool TROZuCTe::Inutilizar(const std::string& ACNPJ, const std::string& AJustificativa, int AAno, int ASerie,
+                          int ANumInicial, int ANumFinal) {
+    return FWebServices.Inutiliza(ACNPJ, AJustificativa, AAno, Configuracoes().Geral().ModeloDFCodigo(), ASerie,
+                                  ANumInicial, ANumFinal);
+}
+
 bool TROZuCTe::Consultar(const std::string& AChave, bool AExtrairEventos) {
     if (FConhecimentos.Empty() && AChave.empty()) {
         GerarException("ERRO: Nenhum CT-e ou Chave Informada!");

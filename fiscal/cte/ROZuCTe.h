@@ -79,6 +79,10 @@ public:
     bool EnviarEvento(int64_t idLote);
     // Not offered by the authority: always refused.
     bool DistribuicaoDFePorChaveCTe(int AcUFAutor, const std::string& ACNPJCPF, const std::string& AchCTe);
+    // Voids a range of numbers of the configured model through WebServices.Inutiliza: its result, false only
+    // when the log hook handled a refusal. Failures are raised by the service set.
+    bool Inutilizar(const std::string& ACNPJ, const std::string& AJustificativa, int AAno, int ASerie, int ANumInicial,
+                    int ANumFinal);
 
     // The shared mail operation with Status stCTeEmail while it runs (idle again also after a failure).
     void EnviarEmail(const std::string& sPara, const std::string& sAssunto, const TStringList* sMensagem = nullptr,

@@ -104,12 +104,16 @@ void TCTeWebService::DefinirURLDoLocal(const TLocalServicoCTe& Local) {
         default:
             secao = CUFToSiglaUF(Local.cUF);
     }
+    DefinirURLNaSecao(ModeloCTeToNome(Local.Modelo), secao, Local.Ambiente, Local.Versao);
+}
+
+void TCTeWebService::DefinirURLNaSecao(const std::string& NomeModelo, const std::string& Secao,
+                                       TpcnTipoAmbiente Ambiente, double Versao) {
     VersaoServico.clear();
     URL.clear();
-    double versao = Local.Versao;
-    FPROZuCTe.TROZuDFe::LerServicoDeParams(ModeloCTeToNome(Local.Modelo), secao, Local.Ambiente,
-                                           LayOutCTeToServico(Layout), versao, URL);
-    VersaoServico = FormatarDecimal(versao, 2, '.');
+    FPROZuCTe.TROZuDFe::LerServicoDeParams(NomeModelo, Secao, Ambiente, LayOutCTeToServico(Layout), Versao, URL,
+                                           Servico, SoapAction);
+    VersaoServico = FormatarDecimal(Versao, 2, '.');
 }
 
 // Some authorities send the reply document as escaped text inside the result element. Only such a payload is

@@ -14,6 +14,8 @@ TWebServices::TWebServices(TROZuCTe& AOwner)
       FRetorno(AOwner, AOwner.Conhecimentos()),
       FRecibo(AOwner, AOwner.Conhecimentos()),
       FConsulta(std::make_unique<TCTeConsulta>(AOwner, AOwner.Conhecimentos())),
+      FInutilizacao(AOwner),
+      FConsultaCadastro(AOwner),
       FEnvEvento(std::make_unique<TCTeEnvEvento>(AOwner, AOwner.EventoCTe())) {}
 
 TWebServices::~TWebServices() = default;

@@ -136,11 +136,18 @@ Conhecimento* TCTeWebService::DocumentoDaChave(TConhecimentos& Documentos, const
     return nullptr;
 }
 
+void TCTeWebService::ConferirDigest(const Conhecimento& Documento, const std::string& digVal,
+                                    TConferenciaDigest Conferencia) const {
+    if (!FPConfiguracoesCTe.Geral().ValidarDigest || digVal.empty()) return;
+    const std::string& digest = Documento.CTe.signature.DigestValue;
+    const bool confere =
+        Conferencia == TConferenciaDigest::Exata ? digVal == digest : digest.empty() || SameText(digVal, digest);
+    if (!confere) throw EROZuCTeException("DigestValue do documento " + Documento.NumID() + " não confere.");
+}
+
 void TCTeWebService::AplicarProtocolo(Conhecimento& Documento, const TProtDFeCollectionItem& Protocolo,
-                                      bool GerarProcessado, bool OpcoesConfiguradas) {
-    if (FPConfiguracoesCTe.Geral().ValidarDigest && !Protocolo.digVal.empty() &&
-        Protocolo.digVal != Documento.CTe.signature.DigestValue)
-        throw EROZuCTeException("DigestValue do documento " + Documento.NumID() + " não confere.");
+                                      bool GerarProcessado, bool OpcoesConfiguradas, TConferenciaDigest Conferencia) {
+    ConferirDigest(Documento, Protocolo.digVal, Conferencia);
 
     TProcCTe& proc = Documento.CTe.procCTe;
     proc.tpAmb = Protocolo.tpAmb;
@@ -166,10 +173,13 @@ void TCTeWebService::AplicarProtocolo(Conhecimento& Documento, const TProtDFeCol
     SalvarCTeProcessado(Documento);
 }
 
-void TCTeWebService::SalvarCTeProcessado(Conhecimento& Documento) {
+bool TCTeWebService::SalvaArquivosDoCTe(const Conhecimento& Documento) const {
     const TArquivosConfCTe& arquivos = FPConfiguracoesCTe.Arquivos();
-    if (!arquivos.Salvar) return;
-    if (arquivos.SalvarApenasCTeProcessados && !Documento.Processado()) return;
+    return arquivos.Salvar && (!arquivos.SalvarApenasCTeProcessados || Documento.Processado());
+}
+
+void TCTeWebService::SalvarCTeProcessado(Conhecimento& Documento) {
+    if (!SalvaArquivosDoCTe(Documento)) return;
 
     std::string gravado;
     if (!Documento.NomeArq.empty() && std::filesystem::is_regular_file(Documento.NomeArq)) {

@@ -38,6 +38,12 @@ class TretEnvCTe;
 class TROZuCTe;
 struct TModoRecepcao;
 
+// How a protocol's digVal is held against the document's signature digest.
+enum class TConferenciaDigest {
+    Exata,     // a digVal given must equal the digest
+    SemCaixa,  // only when both are present, letter case ignored
+};
+
 // Where a document-driven call is looked up in the services table.
 struct TLocalServicoCTe {
     TModeloCTe Modelo = moCTe;
@@ -92,14 +98,19 @@ protected:
 
     // The first document whose key digits are those of Chave; null when none is or Chave has no digits.
     static Conhecimento* DocumentoDaChave(TConhecimentos& Documentos, const std::string& Chave);
-    // A protocol the authority returned for Documento. With Geral.ValidarDigest on, a digVal that differs from
-    // the document's signature digest raises EROZuCTeException "DigestValue do documento <key> não confere."
-    // and nothing is applied. Otherwise its values go into procCTe; with GerarProcessado the signed text joined
-    // with the protocol's XML becomes XMLOriginal (the writer with the configured options when
+    // With Geral.ValidarDigest on, a digVal that disagrees with the document's signature digest raises
+    // EROZuCTeException "DigestValue do documento <key> não confere.".
+    void ConferirDigest(const Conhecimento& Documento, const std::string& digVal, TConferenciaDigest Conferencia) const;
+    // A protocol the authority returned for Documento. Its digest is checked first (ConferirDigest), and on a
+    // mismatch nothing is applied. Otherwise its values go into procCTe; with GerarProcessado the signed text
+    // joined with the protocol's XML becomes XMLOriginal (the writer with the configured options when
     // OpcoesConfiguradas, else its defaults) and is stored by SalvarCTeProcessado. A join that fails raises
     // EROZuCTeException with its alerts and leaves XMLOriginal as it was.
     void AplicarProtocolo(Conhecimento& Documento, const TProtDFeCollectionItem& Protocolo, bool GerarProcessado,
-                          bool OpcoesConfiguradas);
+                          bool OpcoesConfiguradas, TConferenciaDigest Conferencia = TConferenciaDigest::Exata);
+    // Whether the files of Documento are written: Arquivos.Salvar on, and SalvarApenasCTeProcessados off or the
+    // document processed.
+    bool SalvaArquivosDoCTe(const Conhecimento& Documento) const;
     // Writes a document whose XMLOriginal became the processed text: over the file it came from, when that
     // exists, and under its standard name. Nothing when Arquivos.Salvar is off, or SalvarApenasCTeProcessados
     // is on and the document is not processed.
@@ -452,10 +463,14 @@ protected:
     std::string MontarTextoLog() override;
 };
 
+class TCTeConsulta;   // ROZuCTeWebServices_consulta.h
+class TCTeEnvEvento;  // ROZuCTeWebServices_evento.h
+
 // The set of CT-e service objects of a component; each later service joins it as a member.
 class TWebServices {
 public:
     explicit TWebServices(TROZuCTe& AOwner);
+    ~TWebServices();
     TWebServices(const TWebServices&) = delete;
     TWebServices& operator=(const TWebServices&) = delete;
 
@@ -465,8 +480,10 @@ public:
     TCTeRecepcao& Enviar() { return FEnviar; }
     TCTeRetRecepcao& Retorno() { return FRetorno; }
     TCTeRecibo& Recibo() { return FRecibo; }
+    TCTeConsulta& Consulta() { return *FConsulta; }
     TCTeInutilizacao& Inutilizacao() { return FInutilizacao; }
     TCTeConsultaCadastro& ConsultaCadastro() { return FConsultaCadastro; }
+    TCTeEnvEvento& EnvEvento() { return *FEnvEvento; }
 
     // Sends the loaded documents (the reception's protocols of the previous send withdrawn first) and, for a lot,
     // polls its receipt. A lot not received, or a poll without a confirmed document, goes through the
@@ -493,8 +510,10 @@ private:
     TCTeRecepcao FEnviar;
     TCTeRetRecepcao FRetorno;
     TCTeRecibo FRecibo;
+    std::unique_ptr<TCTeConsulta> FConsulta;
     TCTeInutilizacao FInutilizacao;
     TCTeConsultaCadastro FConsultaCadastro;
+    std::unique_ptr<TCTeEnvEvento> FEnvEvento;
 };
 
 }  // namespace cte

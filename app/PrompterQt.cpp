@@ -6,8 +6,10 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "app/SelecionarCertificado.h"
 #include "fiscal/dfe/ExibicaoMensagem.h"
 #include "fiscal/dfe/FilaPrincipal.h"
+#include "fiscal/dfe/ROZuDFeOpenSSLStore.h"
 #include "platform/rtl/TextUtil.h"
 
 namespace {
@@ -79,6 +81,7 @@ std::string FiltroQt(const std::string& Filtro) {
 
 void LigarComponentesAJanela() {
     DefinirExibidorMensagem([](const std::string& Texto) { Prompter().Mensagem(Texto); });
+    DefinirSeletorCertificado(EscolherCertificadoQt);
     // Called on the queuing thread: a queued call on the application object runs the queue on the main thread.
     DefinirAvisoFilaPrincipal([] {
         if (QCoreApplication* app = QCoreApplication::instance())
@@ -88,5 +91,6 @@ void LigarComponentesAJanela() {
 
 void DesligarComponentesDaJanela() {
     DefinirExibidorMensagem({});
+    DefinirSeletorCertificado({});
     DefinirAvisoFilaPrincipal({});
 }

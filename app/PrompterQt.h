@@ -15,9 +15,10 @@ public:
     void Erro(const std::string& Texto) override;
 };
 
-// Hooks the fiscal components to the windows: their messages go to Prompter().Mensagem, and every task queued
-// for the main thread wakes the Qt event loop, which then runs the queue. Call once after the QApplication
-// exists, from the main thread; DesligarComponentesDaJanela undoes it.
+// Hooks the fiscal components to the windows: their messages go to Prompter().Mensagem, the store's certificate
+// choice is the dialog of EscolherCertificadoQt, and every task queued for the main thread wakes the Qt event
+// loop, which then runs the queue. Call once after the QApplication exists, from the main thread;
+// DesligarComponentesDaJanela undoes it.
 void LigarComponentesAJanela();
 void DesligarComponentesDaJanela();
 

@@ -13,37 +13,23 @@
 
 #include "app/Agendador.h"
 #include "app/Atualizador.h"
+#include "app/ComponentesFiscais.h"
 #include "app/Prompter.h"
 #include "app/module.h"
+#include "app/notaControles.h"
 #include "app/notaLancamentos.h"
+#include "platform/rtl/Excecoes.h"
 
-namespace {
-
-QPushButton* Botao(const char* Nome, const char* Texto, QWidget* Pai) {
-    auto* b = new QPushButton(QString::fromUtf8(Texto), Pai);
-    b->setObjectName(Nome);
-    return b;
-}
-
-QLabel* Rotulo(const char* Nome, const char* Texto, QWidget* Pai) {
-    auto* l = new QLabel(QString::fromUtf8(Texto), Pai);
-    l->setObjectName(Nome);
-    return l;
-}
-
-QLineEdit* Edit(const char* Nome, const char* Texto, QWidget* Pai) {
-    auto* e = new QLineEdit(QString::fromUtf8(Texto), Pai);
-    e->setObjectName(Nome);
-    return e;
-}
-
-}  // namespace
+using controles::Botao;
+using controles::Edit;
+using controles::Rotulo;
 
 Tfrmnota::Tfrmnota(Tfrmmodule& Modulo, QWidget* Pai)
     : QMainWindow(Pai),
       tblnotacont("tblnotacont", Modulo.zconection_talvi, "select * from notassai"),
       tblnotacont1("tblnotacont1", Modulo.zconection_talvi, "notassai"),
-      modulo_(Modulo) {
+      modulo_(Modulo),
+      componentes_(std::make_unique<TComponentesFiscais>()) {
     setObjectName("frmnota");
     setWindowTitle("CTE v5.08");
     PageControl = new QTabWidget(this);
@@ -63,12 +49,18 @@ Tfrmnota::Tfrmnota(Tfrmmodule& Modulo, QWidget* Pai)
         PageControl->addTab(pagina, QString::fromUtf8(titulo));
     }
     LigarNavegacaoEnter(paginaCtes);
+    LigarEventosEmail();
     installEventFilter(this);
     resize(1024, 700);
     Agendador().Agendar(this, AtrasoNovaAtualizacaoMs, [this] { VerificarNovaAtualizacao(); });
 }
 
 Tfrmnota::~Tfrmnota() = default;
+
+cte::TROZuCTe& Tfrmnota::ROZuCTe1() const { return componentes_->ROZuCTe1; }
+cte::TROZuCTeDACTeRL& Tfrmnota::ROZuCTeDACTeRL1() const { return componentes_->ROZuCTeDACTeRL1; }
+TROZuDFe& Tfrmnota::ROZuNFe1() const { return componentes_->ROZuNFe1; }
+TROZuMail& Tfrmnota::ROZuMail() const { return componentes_->ROZuMail; }
 
 void Tfrmnota::MontarPrincipal(QWidget* Pagina) {
     auto* layout = new QGridLayout(Pagina);
@@ -209,6 +201,7 @@ void Tfrmnota::MontarConfiguracoes(QWidget* Pagina) {
     botoesConexao->addStretch();
     formConexao->addRow(botoesConexao);
     paginas->addTab(conexao, "Config CTE/NFE");
+    paginas->addTab(MontarComponentesFiscais(paginas), "Componentes fiscais");
 }
 
 void Tfrmnota::MontarRede(QWidget* Pagina) {
@@ -240,6 +233,8 @@ void Tfrmnota::MontarRede(QWidget* Pagina) {
 void Tfrmnota::Executar(const char* Nome, void (Tfrmnota::*Handler)()) {
     try {
         (this->*Handler)();
+    } catch (const EAbort&) {
+        // The silent abort ends the handler without a message.
     } catch (const std::exception& e) {
         Prompter().Erro(std::string(Nome) + ": " + e.what());
     }

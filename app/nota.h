@@ -9,17 +9,32 @@
 
 #include "platform/db/DataSet.h"
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QSpinBox;
 class QTabWidget;
+class QToolButton;
+class TfrmSelecionarCertificado;
 class Tfrmmodule;
+class TRadioGroup;
+class TROZuDFe;
+class TROZuMail;
+struct TComponentesFiscais;
+namespace cte {
+class TROZuCTe;
+class TROZuCTeDACTeRL;
+}  // namespace cte
 
 // The main window "CTE v5.08": its tabs PRINCIPAL, CTES, CONFIGURAÇÕES, IMPORTAR CTE and REDE, the values it
 // holds for the run (connection, user, transfer folder, regime and tax defaults), the workstation INI editors,
-// the action log and the shell (launch buttons, exit, Enter navigation, update notice, history).
+// the action log and the shell (launch buttons, exit, Enter navigation, update notice, history), and its fiscal
+// components (ComponentesFiscais.h) with their settings tab: the settings INI beside the program, the company
+// row's overrides, applying them to the CT-e component, the certificate choice, the mail progress lines and the
+// reply viewer.
 //
 // Controls are children of the window and carry their names as object names, so tests and later parts of the
 // window find them. The data module must outlive the window. Handlers catch their own failures and show them
@@ -55,6 +70,39 @@ public:
     // CONFIGURAÇÕES, page "Config CTE/NFE".
     QLineEdit *edhost, *edporta, *edusuario, *eddatabase, *edtipoemissor;
     QPushButton *btnCarregarConfig, *btnGravarConfig;
+    // CONFIGURAÇÕES, the fiscal components' settings. Page "Certificado".
+    QComboBox *cbSSLLib, *cbCryptLib, *cbHttpLib, *cbXmlSignLib;
+    QLineEdit *edtCaminho, *edtSenha, *edtNumSerie;
+    QToolButton *sbtnCaminhoCert, *sbtnGetCert, *sbtnNumSerie;
+    // Page "Geral".
+    QCheckBox *cbxAtualizarXML, *cbxExibirErroSchema, *cbxRetirarAcentos, *ckSalvar;
+    QLineEdit* edtFormatoAlerta;
+    QComboBox *cbFormaEmissao, *cbModeloDF, *cbVersaoDF;
+    QLineEdit *edtPathLogs, *edtPathSchemas, *editcopias;
+    QToolButton *sbtnPathSalvar, *spPathSchemas;
+    // Page "WebService".
+    QComboBox* cbUF;
+    TRadioGroup* rgTipoAmb;
+    QCheckBox *cbxVisualizar, *cbxSalvarSOAP, *cbxAjustarAut;
+    QLineEdit *edtAguardar, *edtTentativas, *edtIntervalo;
+    QSpinBox* seTimeOut;
+    QComboBox *cbSSLType, *cbSSLTypemdfe;
+    QLineEdit* edtArquivosCA;  // extra trusted authorities of the servers, ";"-separated
+    // Pages "Documento Auxiliar" and "Email".
+    TRadioGroup* rgTipoDACTE;
+    QLineEdit* edtLogoMarca;
+    QToolButton* sbtnLogoMarca;
+    QLineEdit *edtHost, *edtPort, *edtUser, *edtPassword;
+    QCheckBox *chkTLS, *chkSSL, *chkMostraSenha, *chkrecebecopia, *cbUsarThread;
+    QComboBox *cbbDefaultCharset, *cbbIdeCharSet;
+    QPushButton *BitBtn10, *BitBtn58, *BitBtn66;
+    // Reply pages "Respostas" and "XML Resposta".
+    QPlainTextEdit *MemoResp, *WBResposta;
+    // The certificate list window the program keeps; the window makes one of its own when none was given.
+    QPointer<TfrmSelecionarCertificado> frmSelecionarCertificado;
+    // The copy count as read with the settings ("1" when the stored text is empty).
+    std::string numcopias = "1";
+
     // REDE.
     QPlainTextEdit* memousers;
     QPushButton* btnHistorico;
@@ -92,6 +140,57 @@ public:
 
     static constexpr int AtrasoNovaAtualizacaoMs = 15000;
 
+    // The fiscal components, owned by the window.
+    cte::TROZuCTe& ROZuCTe1() const;
+    cte::TROZuCTeDACTeRL& ROZuCTeDACTeRL1() const;
+    TROZuDFe& ROZuNFe1() const;
+    TROZuMail& ROZuMail() const;
+
+    // The creation's filling of the settings lists, each list with the value names of its enumeration in order
+    // and its first item selected: the two mail character-set lists, then the back-end, SSL-type, emission-form,
+    // model and version lists.
+    void PreencherListasCharset();
+    void PreencherListasComponentes();
+
+    static constexpr const char* NomePrograma = "talvi";
+    // The settings INI: the program's name + ".ini" beside the program.
+    static std::string ArquivoConfiguracao();
+    // Saves the controls to the INI (passwords encrypted, each key written at once) and the library choices and
+    // serial number to the company row, which stays in edit mode; then applies. Raises the INI's write error.
+    void GravarConfiguracao();
+    // Fills the controls from the INI (a missing key gives its default), then the company row's overrides (an
+    // empty serial number asks for a certificate through the NF-e component's facade and stores the answer),
+    // sets the copy count and applies. A company column or copy count that is no whole number raises
+    // EConvertError at that step, the controls set before it keeping their values.
+    void LerConfiguracao();
+    // Copies the controls into the CT-e component and its printing component: certificate, back-ends, general
+    // and web-service settings (a wait or interval below 1000 counts in seconds; an empty wait, tries or
+    // interval edit shows the component's value instead), SSL type, DACTE layout, logo, paper and margins.
+    // A text that is no whole number raises EConvertError and leaves the later settings as they were.
+    void AplicarConfiguracao();
+    // Show a component's back-ends in the four library lists and enable the SSL-type list for the HTTP
+    // back-ends that use it.
+    void AtualizarListasSSLCTe();
+    void AtualizarListasSSLNFe();
+    // Writes the text as "temp.xml" beside the program (with the UTF-8 declaration when it lacks one), shows
+    // the file in the viewer and, with a CT-e loaded, adds "Empresa: " + its issuer's name to MemoResp.
+    void ExibirXML(const std::string& Texto, QPlainTextEdit* Navegador);
+
+    // Handlers of the settings tab; failures reach the caller (the buttons show them in the error box).
+    void cbSSLLibChange();
+    void cbCryptLibChange();
+    void cbHttpLibChange();
+    void cbXmlSignLibChange();
+    void cbSSLTypeChange();
+    void sbtnGetCertClick();
+    void sbtnNumSerieClick();
+    void sbtnCaminhoCertClick();
+    void sbtnLogoMarcaClick();
+    void btnSalvarConfigClick();
+    void chkMostraSenhaClick();
+    void BitBtn58Click();
+    void BitBtn66Click();
+
 protected:
     bool eventFilter(QObject* Objeto, QEvent* Evento) override;
 
@@ -100,9 +199,20 @@ private:
     void MontarCtes(QWidget* Pagina);
     void MontarConfiguracoes(QWidget* Pagina);
     void MontarRede(QWidget* Pagina);
+    QWidget* MontarComponentesFiscais(QWidget* Pai);
+    QWidget* MontarPaginaCertificado(QWidget* Pai);
+    QWidget* MontarPaginaGeral(QWidget* Pai);
+    QWidget* MontarPaginaWebService(QWidget* Pai);
+    QWidget* MontarPaginaDocumentoAuxiliar(QWidget* Pai);
+    QWidget* MontarPaginaEmail(QWidget* Pai);
+    void LigarEventosEmail();
+    // A column of the current company row (tblempresa); empty when no row is open.
+    bool EmpresaAberta() const;
+    std::string CampoEmpresa(const char* Campo) const;
     void GerarSintegra();
     void Executar(const char* Nome, void (Tfrmnota::*Handler)());
 
     Tfrmmodule& modulo_;
     std::map<std::string, QPointer<QWidget>> janelas_;
+    std::unique_ptr<TComponentesFiscais> componentes_;
 };

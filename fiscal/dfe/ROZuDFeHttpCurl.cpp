@@ -8,15 +8,6 @@
 
 namespace {
 
-struct TNomeSSLType {
-    TSSLType Valor;
-    const char* Nome;
-};
-constexpr TNomeSSLType NomesSSLType[] = {
-    {LT_all, "LT_all"},         {LT_SSLv2, "LT_SSLv2"},     {LT_SSLv3, "LT_SSLv3"},     {LT_TLSv1, "LT_TLSv1"},
-    {LT_TLSv1_1, "LT_TLSv1_1"}, {LT_TLSv1_2, "LT_TLSv1_2"}, {LT_TLSv1_3, "LT_TLSv1_3"}, {LT_SSHv2, "LT_SSHv2"},
-};
-
 // The proxy as "host:port", the port only when it reads as a non-zero number.
 std::string ProxyHostAndPort(const std::string& Host, const std::string& Porta) {
     const std::string host = Trim(Host);
@@ -33,12 +24,6 @@ std::string ProxyHostAndPort(const std::string& Host, const std::string& Porta) 
 }  // namespace
 
 TDFeHttpCurl::TDFeHttpCurl(TDFeSSL& ADFeSSL) : TDFeSSLHttpClass(ADFeSSL) {}
-
-std::string TDFeHttpCurl::NomeSSLType(TSSLType Valor) {
-    for (const auto& n : NomesSSLType)
-        if (n.Valor == Valor) return n.Nome;
-    return std::to_string(static_cast<int>(Valor));
-}
 
 bool TDFeHttpCurl::VersoesTlsDoSSLType(TSSLType Valor, TVersoesTls& Versoes) {
     switch (Valor) {

@@ -32,8 +32,6 @@ protected:
     virtual int CodigoDaFalha(const THttpCurl& Requisicao) const = 0;
     [[noreturn]] virtual void LevantarFalha(const THttpCurl& Requisicao) = 0;
 
-    // The facade's SSLType as its value name ("LT_TLSv1_2").
-    static std::string NomeSSLType(TSSLType Valor);
     // The TLS versions the facade's SSLType asks for: TLS 1.2, TLS 1.3, else the default of 1.2 or later. False for
     // the protocols broken long ago (SSL 2 and 3, TLS 1.0 and 1.1), which are never offered; Versoes is then
     // left as it was.

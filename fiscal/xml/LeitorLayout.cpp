@@ -1,7 +1,5 @@
 #include "fiscal/xml/LeitorLayout.h"
 
-#include <charconv>
-
 #include "platform/rtl/Decimal.h"
 #include "platform/rtl/Excecoes.h"
 #include "platform/rtl/TextUtil.h"
@@ -40,15 +38,6 @@ bool FusoDoTexto(const std::string& Texto, std::string& Fuso, int& Minutos) {
     return true;
 }
 
-// The whole text as a whole number, a sign in front allowed.
-bool InteiroDoTexto(const std::string& Texto, int32_t& Valor) {
-    const char* inicio = Texto.data();
-    const char* fim = Texto.data() + Texto.size();
-    if (inicio != fim && *inicio == '+') ++inicio;
-    auto [parou, ec] = std::from_chars(inicio, fim, Valor);
-    return inicio != fim && ec == std::errc() && parou == fim;
-}
-
 }  // namespace
 
 std::string Texto(TLeitor& Leitor, const TCampoLayout& Campo, const TGrupoLayout* Parada) {
@@ -64,15 +53,9 @@ int32_t Inteiro(TLeitor& Leitor, const TCampoLayout& Campo) {
 int32_t TextoInteiro(TLeitor& Leitor, const TCampoLayout& Campo) {
     const std::string texto = Trim(Texto(Leitor, Campo));
     int32_t valor = 0;
-    if (!InteiroDoTexto(texto, valor))
+    if (!TentarTextoParaInteiro(texto, valor))
         throw EConvertError("Não foi possível converter o texto '" + texto + "' da tag " + Campo.TAG +
                             " em número inteiro");
-    return valor;
-}
-
-int32_t TextoParaInteiro(const std::string& Texto) {
-    int32_t valor = 0;
-    if (!InteiroDoTexto(Texto, valor)) throw EConvertError("'" + Texto + "' não é um número inteiro válido");
     return valor;
 }
 

@@ -22,6 +22,7 @@
 
 #include "fiscal/xml/pcnLeitor.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/Decimal.h"
 
 namespace leitura {
 
@@ -199,9 +200,8 @@ std::string Bruto(TLeitor& Leitor, const TCampoLayout& Campo);
 int32_t Inteiro(TLeitor& Leitor, const TCampoLayout& Campo);
 // The trimmed text as a whole number; EConvertError naming the tag and the text when it is not one.
 int32_t TextoInteiro(TLeitor& Leitor, const TCampoLayout& Campo);
-// The whole text as a whole number, a sign in front allowed; EConvertError "'<text>' não é um número inteiro
-// válido" for anything else, the empty text and blanks included.
-int32_t TextoParaInteiro(const std::string& Texto);
+// The whole text as a whole number (the runtime's, Decimal.h), for the readers of this namespace.
+using ::TextoParaInteiro;
 // A decimal row, with the row's places.
 double Moeda(TLeitor& Leitor, const TCampoLayout& Campo);
 double Real(TLeitor& Leitor, const TCampoLayout& Campo);

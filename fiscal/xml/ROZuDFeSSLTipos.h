@@ -13,3 +13,13 @@ enum TSSLStoreLocation { slMemory, slLocalMachine, slCurrentUser, slActiveDirect
 enum TSSLTipoCertificado { tpcDesconhecido, tpcA1, tpcA3 };
 // The TLS protocol choice the HTTP back-ends receive.
 enum TSSLType { LT_all, LT_SSLv2, LT_SSLv3, LT_TLSv1, LT_TLSv1_1, LT_TLSv1_2, LT_TLSv1_3, LT_SSHv2 };
+
+#include <string>
+
+// The value names ("libWinCrypt", "LT_TLSv1_2"), as the settings lists show them and messages quote them; a value
+// outside its enumeration gives its ordinal as text.
+std::string NomeSSLLib(TSSLLib Valor);
+std::string NomeSSLCryptLib(TSSLCryptLib Valor);
+std::string NomeSSLHttpLib(TSSLHttpLib Valor);
+std::string NomeSSLXmlSignLib(TSSLXmlSignLib Valor);
+std::string NomeSSLType(TSSLType Valor);

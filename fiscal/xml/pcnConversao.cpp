@@ -98,6 +98,12 @@ std::string CUFToSiglaUF(int cUF) {
     return "";
 }
 
+std::vector<std::string> SiglasUF() {
+    std::vector<std::string> siglas;
+    for (const auto& Linha : TabUF) siglas.push_back(Linha.Sigla);
+    return siglas;
+}
+
 PCN_CONVERSAO_PAR(TipoAmbiente, TpcnTipoAmbiente, TabTipoAmbiente)
 PCN_CONVERSAO_PAR(TipoEmissao, TpcnTipoEmissao, TabTipoEmissao)
 PCN_CONVERSAO_PAR(TipoImpressao, TpcnTipoImpressao, TabTipoImpressao)

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/rtl/TextUtil.h"
 
@@ -487,6 +488,8 @@ enum TpcnIndOperacao : uint8_t { ioConsultaCSC, ioNovoCSC, ioRevogaCSC };
 int SiglaUFToCUF(std::string_view uf);
 // Abbreviation of an IBGE state code (53 -> "DF"), or the empty text.
 std::string CUFToSiglaUF(int cUF);
+// The 27 abbreviations in the order of the states' names: "AC", "AL", "AP", "AM" ... "SE", "TO".
+std::vector<std::string> SiglasUF();
 
 // ---- Event kinds ----
 

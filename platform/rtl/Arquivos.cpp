@@ -137,7 +137,14 @@ void GravarArquivoTexto(const std::string& Arquivo, const std::string& Dados, bo
 std::string LerArquivoBytes(const std::string& Arquivo) {
     std::ifstream f(Arquivo, std::ios::binary);
     if (!f) ErroArquivo("abrir", Arquivo, errno ? errno : ENOENT);
-    std::string r((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    std::string r;
+    // The library's buffer throws its own failure when the system refuses the read (a folder opens, but cannot
+    // be read); the callers expect the file error.
+    try {
+        r.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+    } catch (const std::ios_base::failure&) {
+        ErroArquivo("ler", Arquivo, errno ? errno : EIO);
+    }
     if (f.bad()) ErroArquivo("ler", Arquivo, errno);
     return r;
 }

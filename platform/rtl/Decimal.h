@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 // The one rounding rule for document values: the value's shortest decimal form is rounded to the given places,
@@ -32,3 +33,9 @@ std::string MascaraDecimais(int Casas, bool ComMilhar);
 // The number in the trimmed text with "." or "," as decimal mark; when several marks occur all but the last are
 // dropped (1.234,56 and 1,234.56 read 1234.56). Padrao for an empty text or one that is no number.
 double TextoParaDecimalDef(const std::string& Texto, double Padrao);
+
+// The whole text as a whole number of 32 bits, a sign in front allowed; false for anything else (the empty text,
+// blanks, a fraction, a number beyond 32 bits).
+bool TentarTextoParaInteiro(const std::string& Texto, int32_t& Valor);
+// The same, raising EConvertError "'<text>' não é um número inteiro válido" where it fails.
+int32_t TextoParaInteiro(const std::string& Texto);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/rtl/Decimal.h"
+#include "platform/rtl/Excecoes.h"
 #include "platform/rtl/TextUtil.h"
 
 namespace {
@@ -134,4 +135,18 @@ double TextoParaDecimalDef(const std::string& Texto, double Padrao) {
     auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
     if (t.empty() || ec != std::errc() || p != t.data() + t.size() || !std::isfinite(v)) return Padrao;
     return v;
+}
+
+bool TentarTextoParaInteiro(const std::string& Texto, int32_t& Valor) {
+    const char* inicio = Texto.data();
+    const char* fim = Texto.data() + Texto.size();
+    if (inicio != fim && *inicio == '+') ++inicio;
+    auto [parou, ec] = std::from_chars(inicio, fim, Valor);
+    return inicio != fim && ec == std::errc() && parou == fim;
+}
+
+int32_t TextoParaInteiro(const std::string& Texto) {
+    int32_t valor = 0;
+    if (!TentarTextoParaInteiro(Texto, valor)) throw EConvertError("'" + Texto + "' não é um número inteiro válido");
+    return valor;
 }

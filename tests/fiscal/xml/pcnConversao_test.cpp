@@ -175,6 +175,9 @@ TEST(ConversaoUF, AbbreviationsAndIbgeCodes) {
         {"MA", 21}, {"MT", 51}, {"MS", 50}, {"MG", 31}, {"PA", 15}, {"PB", 25}, {"PR", 41}, {"PE", 26}, {"PI", 22},
         {"RJ", 33}, {"RN", 24}, {"RS", 43}, {"RO", 11}, {"RR", 14}, {"SC", 42}, {"SP", 35}, {"SE", 28}, {"TO", 17},
     };
+    const std::vector<std::string> siglas = SiglasUF();
+    ASSERT_EQ(siglas.size(), std::size(Estados));
+    for (size_t i = 0; i < siglas.size(); ++i) EXPECT_EQ(siglas[i], Estados[i].first) << i;
     for (const auto& [Sigla, cUF] : Estados) {
         EXPECT_EQ(SiglaUFToCUF(Sigla), cUF) << Sigla;
         EXPECT_EQ(CUFToSiglaUF(cUF), Sigla) << cUF;

@@ -84,6 +84,12 @@ TEST(Arquivos, GravarArquivoTexto) {
 
     EXPECT_THROW(GravarArquivoTexto(pasta + "/falta/x.txt", "x", false, false, false), EInOutError);
     EXPECT_THROW(LerArquivoBytes(pasta + "/falta.txt"), EInOutError);
+    try {
+        LerArquivoBytes(pasta + "/sub");
+        FAIL() << "read a folder";
+    } catch (const EInOutError& e) {
+        EXPECT_NE(std::string(e.what()).find("Não foi possível ler o arquivo"), std::string::npos) << e.what();
+    }
 }
 
 TEST(Arquivos, ArquivoExisteOnlyForARegularFileByThatName) {

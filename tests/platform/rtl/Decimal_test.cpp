@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/rtl/Excecoes.h"
+
 struct CasoDecimal {
     double valor;
     int casas;
@@ -24,4 +26,25 @@ TEST(Decimal, RoundsHalfAwayFromZeroOnShortestForm) {
 TEST(Decimal, RoundedNumberMatchesText) {
     EXPECT_DOUBLE_EQ(ArredondarDecimal(2.675, 2), 2.68);
     EXPECT_DOUBLE_EQ(ArredondarDecimal(-0.125, 2), -0.13);
+}
+
+TEST(Decimal, WholeNumbersOnlyAsTheWholeText) {
+    const std::pair<const char*, int32_t> bons[] = {
+        {"0", 0}, {"42", 42}, {"+7", 7}, {"-15", -15}, {"2147483647", 2147483647}, {"-2147483648", INT32_MIN},
+    };
+    for (const auto& [texto, valor] : bons) {
+        SCOPED_TRACE(texto);
+        EXPECT_EQ(TextoParaInteiro(texto), valor);
+    }
+    for (const char* texto : {"", " 1", "1 ", "abc", "1.5", "1,5", "2147483648", "--1", "+", "12x", "Ação"}) {
+        SCOPED_TRACE(texto);
+        int32_t valor = 99;
+        EXPECT_FALSE(TentarTextoParaInteiro(texto, valor));
+        try {
+            TextoParaInteiro(texto);
+            ADD_FAILURE() << "converted";
+        } catch (const EConvertError& e) {
+            EXPECT_EQ(std::string(e.what()), std::string("'") + texto + "' não é um número inteiro válido");
+        }
+    }
 }

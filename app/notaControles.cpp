@@ -1,0 +1,51 @@
+#include "app/notaControles.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace controles {
+
+namespace {
+
+template <class T>
+T* Nomeado(T* Controle, const char* Nome) {
+    Controle->setObjectName(Nome);
+    return Controle;
+}
+
+}  // namespace
+
+QPushButton* Botao(const char* Nome, const char* Texto, QWidget* Pai) {
+    return Nomeado(new QPushButton(QString::fromUtf8(Texto), Pai), Nome);
+}
+
+QToolButton* BotaoLateral(const char* Nome, const char* Texto, const char* Dica, QWidget* Pai) {
+    auto* b = Nomeado(new QToolButton(Pai), Nome);
+    b->setText(QString::fromUtf8(Texto));
+    b->setToolTip(QString::fromUtf8(Dica));
+    return b;
+}
+
+QLabel* Rotulo(const char* Nome, const char* Texto, QWidget* Pai) {
+    return Nomeado(new QLabel(QString::fromUtf8(Texto), Pai), Nome);
+}
+
+QLineEdit* Edit(const char* Nome, const char* Texto, QWidget* Pai) {
+    return Nomeado(new QLineEdit(QString::fromUtf8(Texto), Pai), Nome);
+}
+
+QCheckBox* Caixa(const char* Nome, const char* Texto, QWidget* Pai) {
+    return Nomeado(new QCheckBox(QString::fromUtf8(Texto), Pai), Nome);
+}
+
+QComboBox* Lista(const char* Nome, QWidget* Pai) {
+    auto* c = Nomeado(new QComboBox(Pai), Nome);
+    c->setEditable(false);
+    return c;
+}
+
+}  // namespace controles

@@ -22,6 +22,11 @@ void Abrir(TGerador& Gerador, const TGrupoLayout& Grupo) { Gerador.wGrupo(Grupo.
 
 void Fechar(TGerador& Gerador, const TGrupoLayout& Grupo) { Gerador.wGrupo(std::string("/") + Grupo.TAG); }
 
+void AbrirMensagem(TGerador& Gerador, const TGrupoLayout& Grupo, const std::string& Namespace,
+                   const std::string& Versao) {
+    Gerador.wGrupo(std::string(Grupo.TAG) + " xmlns=\"" + Namespace + "\" versao=\"" + Versao + "\"", Grupo.ID);
+}
+
 void wMaximo(TGerador& Gerador, const TListaLayout& Lista, int Quantidade) {
     if (Quantidade <= std::stoi(Lista.Maximo)) return;
     const char* id = Lista.IDAlerta ? Lista.IDAlerta : Lista.Grupo.ID;

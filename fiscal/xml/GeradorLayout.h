@@ -5,6 +5,7 @@
 // repeated group with its cap alert. The fields themselves go through TGerador::wCampo(row, value).
 
 #include <initializer_list>
+#include <string>
 #include <string_view>
 
 #include "fiscal/xml/pcnGerador.h"
@@ -19,6 +20,9 @@ bool AlgumPositivo(std::initializer_list<double> Valores);
 // The group's start tag, with its ID for the TXT layout, and its end tag.
 void Abrir(TGerador& Gerador, const TGrupoLayout& Grupo);
 void Fechar(TGerador& Gerador, const TGrupoLayout& Grupo);
+// The root of a message or a document: the group's start tag with the attributes xmlns and versao, in that order.
+void AbrirMensagem(TGerador& Gerador, const TGrupoLayout& Grupo, const std::string& Namespace,
+                   const std::string& Versao);
 
 // The cap alert of a list of Quantidade items: above the cap, "Número de ocorrências maior que o máximo
 // permitido - Máximo " and the cap text. Every item is written all the same; the cap only alerts.

@@ -66,6 +66,20 @@ TConexaoBanco& Tfrmmodule::Conexao(TBancoEsquema Banco) {
     return Banco == TBancoEsquema::Empresas ? zconection_talviemp : zconection_talvi;
 }
 
+void Tfrmmodule::FecharConexao(TBancoEsquema Banco) {
+    TConexaoBanco& conexao = Conexao(Banco);
+    // A closing master makes its open details read again; a failure there leaves the master closed, and the
+    // detail is closed in its own turn.
+    for (auto& ds : dataSets_) {
+        if (&ds->Conexao() != &conexao) continue;
+        try {
+            ds->Close();
+        } catch (const std::exception&) {
+        }
+    }
+    conexao.Desconectar();
+}
+
 TDataSet& Tfrmmodule::DataSet(std::string_view Nome) {
     for (auto& ds : dataSets_)
         if (SameText(ds->Name(), Nome)) return *ds;

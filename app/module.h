@@ -65,6 +65,9 @@ public:
     // Points both connections at the configured server; both must be closed.
     void ConfigurarConexoes(const TConfiguracaoBanco& Config);
     TConexaoBanco& Conexao(TBancoEsquema Banco);
+    // Closes every dataset of the module on that connection (their rows are dropped, unposted edits lost), then
+    // the connection itself, so that the next opens read the database it is pointed at next.
+    void FecharConexao(TBancoEsquema Banco);
 
     // By name, without regard to case; an unknown name raises EBancoDados naming it.
     TDataSet& DataSet(std::string_view Nome);

@@ -75,7 +75,11 @@ void Tfrmnota::MontarPrincipal(QWidget* Pagina) {
         grade->addWidget(b, i / 2, i % 2);
         ++i;
     }
-    layout->addWidget(janelas, 0, 0, 1, 2);
+    layout->addWidget(janelas, 0, 0);
+    imgLogo = Rotulo("imgLogo", "", Pagina);
+    imgLogo->setAlignment(Qt::AlignCenter);
+    imgLogo->setMinimumSize(320, 180);
+    layout->addWidget(imgLogo, 0, 1);
 
     auto* conexao = new QGroupBox("Conexão", Pagina);
     auto* colunaConexao = new QVBoxLayout(conexao);
@@ -101,6 +105,8 @@ void Tfrmnota::MontarPrincipal(QWidget* Pagina) {
     colunaCertificado->addStretch();
     layout->addWidget(certificado, 1, 1);
 
+    layout->addWidget(MontarEmpresa(Pagina), 2, 0, 1, 2);
+
     auto* rodape = new QHBoxLayout;
     btnAtualizador = Botao("btnAtualizador", "Ativar Atualizador Automatico", Pagina);
     connect(btnAtualizador, &QPushButton::clicked, this, [] { IniciarInstaladorAtualizador(); });
@@ -109,7 +115,7 @@ void Tfrmnota::MontarPrincipal(QWidget* Pagina) {
     rodape->addWidget(btnAtualizador);
     rodape->addStretch();
     rodape->addWidget(btnSair);
-    layout->addLayout(rodape, 2, 0, 1, 2);
+    layout->addLayout(rodape, 3, 0, 1, 2);
     layout->setRowStretch(1, 1);
 }
 

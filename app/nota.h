@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -7,6 +8,7 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include "app/dados/EsquemaBanco.h"
 #include "platform/db/DataSet.h"
 
 class QCheckBox;
@@ -24,13 +26,16 @@ class TRadioGroup;
 class TROZuDFe;
 class TROZuMail;
 struct TComponentesFiscais;
+struct TConfiguracaoBanco;
 namespace cte {
 class TROZuCTe;
 class TROZuCTeDACTeRL;
 }  // namespace cte
 
-// The main window "CTE v5.08": its tabs PRINCIPAL, CTES, CONFIGURAÇÕES, IMPORTAR CTE and REDE, the values it
-// holds for the run (connection, user, transfer folder, regime and tax defaults), the workstation INI editors,
+// The main window "CTE v5.08": its tabs PRINCIPAL, CTES, CONFIGURAÇÕES, IMPORTAR CTE and REDE, its creation step
+// (FormCreate: user, connections, schema upgrades, datasets, certificate date, settings, company folders, regime
+// and tax defaults), the company switch, the values it holds for the run (connection, user, transfer folder,
+// regime and tax defaults), the workstation INI editors,
 // the action log and the shell (launch buttons, exit, Enter navigation, update notice, history), and its fiscal
 // components (ComponentesFiscais.h) with their settings tab: the settings INI beside the program, the company
 // row's overrides, applying them to the CT-e component, the certificate choice, the mail progress lines and the
@@ -46,6 +51,22 @@ public:
 
     Tfrmmodule& Modulo() const { return modulo_; }
 
+    // The creation step, run once right after construction, before the other windows are made. Failures of its
+    // guarded steps are shown and ignored; any other failure ends it and reaches the caller, the state reached
+    // so far staying. Without a user name it shows "Necessario criar um usuario." and requests termination.
+    void FormCreate();
+    // Whether the creation or the company switch requested the program's end (no user name given).
+    bool TerminoPedido() const { return terminoPedido_; }
+    // "Alterar": makes the company chosen in the company list the current one. Shows its own failures.
+    void AlterarEmpresa();
+    // A window made at start-up becomes the one the shell shows for its class.
+    void GuardarJanela(const std::string& Classe, QWidget* Janela);
+    // The companies database the companies connection opens.
+    std::string bancoEmpresas = NomeBancoEmpresas;
+    // Ends the program's event loop: set by the program while the loop runs; closing the window and a
+    // termination request call it.
+    std::function<void()> EncerrarPrograma;
+
     // Values held for the run (all text, empty at start).
     std::string host, porta, root, senha, database, usuario, tipoemissor;
     std::string caminhoTransfXml, transferirXml;
@@ -59,6 +80,12 @@ public:
     // PRINCIPAL.
     QLabel *lblUsuario, *lblHost, *lblBanco, *lblPorta, *lblSenha, *lblStatus, *DTCERT;
     QPushButton *btnAlterarData, *btnSair, *btnAtualizador;
+    QLabel* imgLogo;  // LOGO.jpg of the installation folder
+    // The company choice: the names of all companies (choosing one moves tblempresa to its row), tblempresa's
+    // Nome, "Alterar", and the current company's folder.
+    QComboBox* cbEmpresas;
+    QLineEdit *edtEmpresa, *edtPastaEmpresa;
+    QPushButton* btnAlterarEmpresa;
     // CTES.
     QWidget* paginaCtes;
     QPushButton* btnSairCtes;
@@ -124,6 +151,9 @@ public:
     void GravarPadroesFiscais();    // "GRAVAR"
     void CarregarPadroesFiscais();  // "CARREGAR CONFIG"
     void AlterarDataCertificado();  // "Alterar data"
+    static constexpr const char* AvisoDataCertificado =
+        "INFORME A DATA DE VENCIMENTO DE SEU CERTIFICADO, Caso não saiba siga os passoas a seguir: internet "
+        "/ferramentas /opções da internet /conteudo /certificados.";
     void CarregarConfig();          // "Carregar Config"
     void GravarConfig();            // "Gravar config"
 
@@ -193,8 +223,27 @@ public:
 
 protected:
     bool eventFilter(QObject* Objeto, QEvent* Evento) override;
+    // Showing the window runs FormShow; closing it, as the main window, ends the program's event loop.
+    void showEvent(QShowEvent* Evento) override;
+    void closeEvent(QCloseEvent* Evento) override;
 
 private:
+    // Creation and switch steps (notaCriacao.cpp, notaEmpresa.cpp).
+    void FormShow();
+    void PedirTermino();
+    bool GarantirUsuario();
+    void LerValoresConexao();
+    void MostrarConexao(const std::string& Banco);
+    TConfiguracaoBanco ConfiguracaoConexoes(const std::string& Banco) const;
+    void DataCertificado();
+    void DefinirPastasEmpresa();
+    bool RegimeEPadroes();
+    void PreencherPadroesFiscais();
+    void AbrirDataSetsTroca();
+    void ReconectarEmpresa(const TParametrosConexao& Anterior);
+    void PreencherListaEmpresas();
+    void EscolherEmpresa(int Indice);
+    QWidget* MontarEmpresa(QWidget* Pai);
     void MontarPrincipal(QWidget* Pagina);
     void MontarCtes(QWidget* Pagina);
     void MontarConfiguracoes(QWidget* Pagina);
@@ -213,6 +262,7 @@ private:
     void Executar(const char* Nome, void (Tfrmnota::*Handler)());
 
     Tfrmmodule& modulo_;
+    bool terminoPedido_ = false;
     std::map<std::string, QPointer<QWidget>> janelas_;
     std::unique_ptr<TComponentesFiscais> componentes_;
 };

@@ -17,18 +17,19 @@ struct TPadraoFiscal {
     const char* Chave;
     QLineEdit* Tfrmnota::*Edit;
     std::string Tfrmnota::*ValorJanela;  // null: the default is empty
+    bool NaAbertura;                     // also loaded by the creation and the company switch
 };
 
 constexpr TPadraoFiscal PadroesFiscais[] = {
-    {chave::ICMSREG, &Tfrmnota::ALIQICMS, &Tfrmnota::icmsReg},
-    {chave::PISREG, &Tfrmnota::ALIQPIS, &Tfrmnota::pisReg},
-    {chave::CONFINSREG, &Tfrmnota::ALIQCONFINS, &Tfrmnota::confinsReg},
-    {chave::CODIPI, &Tfrmnota::CODIPI1, nullptr},
-    {chave::codpis, &Tfrmnota::CODPIS1, nullptr},
-    {chave::codcofins, &Tfrmnota::CODCOFINS1, nullptr},
-    {chave::FRETE, &Tfrmnota::FRETE1, nullptr},
-    {chave::MARCA, &Tfrmnota::MARCA1, nullptr},
-    {chave::codenqipi, &Tfrmnota::CODenqipi, nullptr},
+    {chave::ICMSREG, &Tfrmnota::ALIQICMS, &Tfrmnota::icmsReg, true},
+    {chave::PISREG, &Tfrmnota::ALIQPIS, &Tfrmnota::pisReg, true},
+    {chave::CONFINSREG, &Tfrmnota::ALIQCONFINS, &Tfrmnota::confinsReg, true},
+    {chave::CODIPI, &Tfrmnota::CODIPI1, nullptr, true},
+    {chave::codpis, &Tfrmnota::CODPIS1, nullptr, true},
+    {chave::codcofins, &Tfrmnota::CODCOFINS1, nullptr, true},
+    {chave::FRETE, &Tfrmnota::FRETE1, nullptr, true},
+    {chave::MARCA, &Tfrmnota::MARCA1, nullptr, true},
+    {chave::codenqipi, &Tfrmnota::CODenqipi, nullptr, false},
 };
 
 // The connection values of configcte.ini, the window's value each is read into and the edit that shows it.
@@ -72,24 +73,33 @@ void Tfrmnota::CarregarPadroesFiscais() {
     }
 }
 
+// The creation and the company switch load the eight defaults with empty texts for missing keys.
+void Tfrmnota::PreencherPadroesFiscais() {
+    const TIniEstacao nota(TArquivoEstacao::Nota);
+    for (const auto& p : PadroesFiscais) {
+        if (p.NaAbertura) PorTexto(this->*p.Edit, nota.Ler(p.Chave));
+    }
+}
+
 void Tfrmnota::AlterarDataCertificado() {
     TIniEstacao nota(TArquivoEstacao::Nota);
     const std::string atual = nota.Ler(chave::DATACERTIFICADO);
-    Prompter().Mensagem(
-        "INFORME A DATA DE VENCIMENTO DE SEU CERTIFICADO, Caso não saiba siga os passoas a seguir: internet "
-        "/ferramentas /opções da internet /conteudo /certificados.");
+    Prompter().Mensagem(AvisoDataCertificado);
     const std::string data =
         Prompter().PerguntarOuManter("DATA VENCIMENTO CERTIFICADO", "VENCIMENTO  00/00/0000", atual);
     nota.Gravar(chave::DATACERTIFICADO, data);
     DTCERT->setText(QString::fromStdString(data));
 }
 
-void Tfrmnota::CarregarConfig() {
+void Tfrmnota::LerValoresConexao() {
     const TIniEstacao config(TArquivoEstacao::ConfigCte);
-    for (const auto& v : ValoresConexao) {
-        this->*v.Valor = config.Ler(v.Chave, this->*v.Valor);
+    for (const auto& v : ValoresConexao) this->*v.Valor = config.Ler(v.Chave, this->*v.Valor);
+}
+
+void Tfrmnota::CarregarConfig() {
+    LerValoresConexao();
+    for (const auto& v : ValoresConexao)
         if (v.Edit) PorTexto(this->*v.Edit, this->*v.Valor);
-    }
 }
 
 // zroot and zsenha are never written here: the password stays as it was stored, encrypted.

@@ -33,6 +33,8 @@ QWidget* Tfrmnota::Janela(const std::string& Classe) const {
     return j != janelas_.end() ? j->second.data() : nullptr;
 }
 
+void Tfrmnota::GuardarJanela(const std::string& Classe, QWidget* Janela) { janelas_[Classe] = Janela; }
+
 QWidget* Tfrmnota::Lancar(const std::string& Botao) {
     const TLancamentoJanela* l = Botao == "Tfrmnoticias" ? &LancamentoNoticias : AcharLancamento(Botao);
     if (!l || l->Modo == TModoLancamento::Nenhum) return nullptr;

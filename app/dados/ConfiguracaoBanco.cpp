@@ -4,27 +4,32 @@
 #include "app/dados/EsquemaBanco.h"
 #include "platform/certstore/ROZuSegredo.h"
 #include "platform/ini/IniFiles.h"
+#include "platform/rtl/Decimal.h"
 #include "platform/rtl/TextUtil.h"
 
 std::string SocketServidorPrivado(const std::string& PastaConfiguracao) {
     return PastaConfiguracao + "/mariadb/mariadbd.sock";
 }
 
-TConfiguracaoBanco LerConfiguracaoBanco(const std::string& PastaConfiguracao) {
-    const TMemIniFile ini(ArquivoConfigCte(PastaConfiguracao));
-    auto ler = [&](const char* Chave) { return Trim(ini.ReadString(Chave, Chave, "")); };
-
+TConfiguracaoBanco MontarConfiguracaoBanco(const std::string& PastaConfiguracao, const TValoresConexao& Valores) {
     TParametrosConexao servidor;
-    servidor.Host = ler("zhost");
+    servidor.Host = Trim(Valores.Host);
     if (servidor.Host.empty()) servidor.Socket = SocketServidorPrivado(PastaConfiguracao);
-    servidor.Porta = ini.ReadInteger("zport", "zport", 0);
-    servidor.Usuario = ler("zroot");
-    const std::string senha = ini.ReadString("zsenha", "zsenha", "");
-    if (!senha.empty()) servidor.Senha = TROZuSegredo(PastaConfiguracao).Decifrar(senha);
+    const std::string porta = Trim(Valores.Porta);
+    servidor.Porta = porta.empty() ? 0 : TextoParaInteiro(porta);
+    servidor.Usuario = Trim(Valores.Usuario);
+    if (!Valores.Senha.empty()) servidor.Senha = TROZuSegredo(PastaConfiguracao).Decifrar(Valores.Senha);
 
     TConfiguracaoBanco config{servidor, servidor};
-    config.Empresa.Banco = ler("zdatabase");
+    config.Empresa.Banco = Trim(Valores.Banco);
     config.Empresa.LeituraConfirmada = true;
     config.Empresas.Banco = NomeBancoEmpresas;
     return config;
+}
+
+TConfiguracaoBanco LerConfiguracaoBanco(const std::string& PastaConfiguracao) {
+    const TMemIniFile ini(ArquivoConfigCte(PastaConfiguracao));
+    auto ler = [&](const char* Chave) { return ini.ReadString(Chave, Chave, ""); };
+    return MontarConfiguracaoBanco(PastaConfiguracao,
+                                   {ler("zhost"), ler("zport"), ler("zroot"), ler("zsenha"), ler("zdatabase")});
 }

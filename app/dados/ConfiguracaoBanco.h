@@ -15,7 +15,16 @@ struct TConfiguracaoBanco {
     TParametrosConexao Empresas;
 };
 
-// Raises EROZuException when the secrets key cannot be read or zsenha does not decrypt.
+// The connection values of configcte.ini as text: zhost, zport, zroot, zsenha (as stored) and zdatabase.
+struct TValoresConexao {
+    std::string Host, Porta, Usuario, Senha, Banco;
+};
+
+// Both connections from those values. An empty port is the client's default; any other text must be a whole
+// number (EConvertError naming it). Raises EROZuException when the secrets key cannot be read or the password
+// does not decrypt.
+TConfiguracaoBanco MontarConfiguracaoBanco(const std::string& PastaConfiguracao, const TValoresConexao& Valores);
+// The same from the configcte.ini of PastaConfiguracao.
 TConfiguracaoBanco LerConfiguracaoBanco(const std::string& PastaConfiguracao);
 
 std::string SocketServidorPrivado(const std::string& PastaConfiguracao);

@@ -11,14 +11,16 @@
 
 namespace {
 
-// Database names hold at most 64 characters; the server folds them to lower case.
-std::string NomeDoTeste(const std::string& Sufixo) {
+// Database names hold at most 64 characters; the server folds them to lower case. A longer name keeps its start
+// and ends in a hash of the whole.
+std::string NomeDoTeste(const std::string& Sufixo, size_t Tamanho) {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string bruto = "t_" + std::string(info ? info->test_suite_name() : "avulso") + "_" +
                         std::string(info ? info->name() : "") + Sufixo;
     std::string nome;
     for (unsigned char c : bruto) nome += std::isalnum(c) ? static_cast<char>(std::tolower(c)) : '_';
-    if (nome.size() > 64) nome = nome.substr(0, 48) + "_" + std::to_string(std::hash<std::string>{}(nome) % 1000000);
+    if (nome.size() > Tamanho)
+        nome = nome.substr(0, Tamanho - 7) + "_" + std::to_string(std::hash<std::string>{}(nome) % 1000000);
     return nome;
 }
 
@@ -40,7 +42,7 @@ TParametrosConexao ParametrosServidorTeste() {
     return p;
 }
 
-TBancoTemporario::TBancoTemporario(const std::string& Sufixo) : nome_(NomeDoTeste(Sufixo)) {
+TBancoTemporario::TBancoTemporario(const std::string& Sufixo, size_t Tamanho) : nome_(NomeDoTeste(Sufixo, Tamanho)) {
     TParametrosConexao p = ParametrosServidorTeste();
     {
         TConexaoBanco servidor(p);

@@ -14,11 +14,12 @@ std::string ArquivoConexaoTeste();
 // Settings of the test server's user. Throws std::runtime_error naming the file when it is missing.
 TParametrosConexao ParametrosServidorTeste();
 
-// A database of the running test alone, named after it (tests run in parallel on one server): dropped and made
-// anew when constructed, dropped when destroyed. Conexao() is logged in with it as the default database.
+// A database of the running test alone, named after it (tests run in parallel on one server) in at most Tamanho
+// characters: dropped and made anew when constructed, dropped when destroyed. Conexao() is logged in with it as the
+// default database.
 class TBancoTemporario {
 public:
-    explicit TBancoTemporario(const std::string& Sufixo = "");
+    explicit TBancoTemporario(const std::string& Sufixo = "", size_t Tamanho = 64);
     ~TBancoTemporario();
     TBancoTemporario(const TBancoTemporario&) = delete;
     TBancoTemporario& operator=(const TBancoTemporario&) = delete;

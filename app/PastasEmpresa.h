@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+
+#include "platform/rtl/Excecoes.h"
+
+// The folders of one company, all under the installation folder ($TALVI_DIR): the company's own folder is named
+// after empresa.Nome, its CT-e documents, events, inutilizations, cancellations, delivery receipts, imported NF-e
+// and correction letters below it, and the installation's schemas folder. Every window that needs a company
+// folder takes it from here; nothing here creates a folder.
+
+// A company name that cannot be a folder name of its own.
+class ENomeEmpresaInvalido : public EROZuException {
+public:
+    using EROZuException::EROZuException;
+};
+
+struct TPastasEmpresa {
+    std::string Empresa;             // <installation>/<Nome>/ (ends in "/")
+    std::string CTe;                 // <Empresa>CTE (no closing "/", as the components keep their folders)
+    std::string Eventos;             // <CTe>/EVENTOS
+    std::string Inu;                 // <CTe>/INU
+    std::string Cancelamento;        // <CTe>/CANCELAMENTO
+    std::string ComprovanteEntrega;  // <CTe>/COMPROVANTEENTREGA
+    std::string XmlNFe;              // <CTe>/XMLNFE
+    std::string CCeCTe;              // <CTe>/CCE
+    std::string CCe;                 // <Empresa>CCE
+    std::string DACTE;               // <CTe>/ : the printed CT-e documents (PDF)
+    std::string Schemas;             // <installation>/Schemas
+};
+
+// Raises ENomeEmpresaInvalido for a name that would not stay one folder below the installation folder: an empty
+// name, one with "/" or "\", "..", a leading dot, or a control character.
+void ValidarNomeEmpresa(const std::string& Nome);
+
+// The folders of the company Nome, after ValidarNomeEmpresa.
+TPastasEmpresa PastasEmpresa(const std::string& Nome);

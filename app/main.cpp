@@ -1,0 +1,23 @@
+// talvi: the desktop program. Reads no command-line arguments of its own; the installation folder is TALVI_DIR
+// (default ~/TALVI), the program's folder TALVI_PROGRAM_DIR (default the installation folder).
+#include <QApplication>
+
+#include "app/Programa.h"
+#include "app/PrompterQt.h"
+#include "fiscal/startup/Inicializacao.h"
+#include "platform/rtl/ConfiguracaoFormato.h"
+
+int main(int argc, char** argv) {
+    InicializarSistemaFiscal();
+    QApplication aplicacao(argc, argv);
+    QApplication::setApplicationDisplayName(QStringLiteral("TALVI"));
+    DefinirConfiguracaoFormato(ConfiguracaoFormatoDoSistema());
+    LigarComponentesAJanela();
+    int status = 0;
+    {
+        TPrograma programa;
+        status = programa.Executar();
+    }
+    DesligarComponentesDaJanela();
+    return status;
+}

@@ -1,0 +1,157 @@
+#include "app/Programa.h"
+
+#include <filesystem>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include "ConfigFiscalFixture.h"
+#include "InicioFixture.h"
+#include "app/ArquivosEstacao.h"
+#include "app/JanelasVizinhas.h"
+#include "app/SelecionarCertificado.h"
+#include "app/module.h"
+#include "app/nota.h"
+#include "platform/rtl/Arquivos.h"
+#include "platform/rtl/CodePage.h"
+#include "platform/rtl/Excecoes.h"
+
+namespace {
+
+std::vector<std::string> ClassesIniciais() {
+    std::vector<std::string> classes;
+    for (const TJanelaInicial& j : JanelasIniciais()) classes.emplace_back(j.Classe);
+    return classes;
+}
+
+// Makers for every window of the start-up table but the certificate list, recording the order they run in; a
+// maker may throw instead. They are removed again at the end of the test.
+class MakersGravados {
+public:
+    explicit MakersGravados(std::string Falha = "") {
+        for (const std::string& classe : ClassesIniciais()) {
+            if (classe == "TfrmSelecionarCertificado") continue;
+            RegistrarJanela(classe, [this, classe, Falha](QWidget* Dono) -> QWidget* {
+                criadas.push_back(classe);
+                if (classe == Falha) throw EROZuException("Janela " + classe + " indisponível: Ação");
+                auto* w = new QWidget(Dono);
+                w->setObjectName(QString::fromStdString(classe));
+                return w;
+            });
+        }
+    }
+    ~MakersGravados() {
+        for (const std::string& classe : ClassesIniciais()) RegistrarJanela(classe, {});
+    }
+    std::vector<std::string> criadas;
+};
+
+TEST(JanelasIniciais, TabelaDeCriacao) {
+    const std::vector<std::string> classes = ClassesIniciais();
+    ASSERT_EQ(classes.size(), 31u);
+    EXPECT_EQ(classes.front(), "Tfrmconsclireceita");
+    EXPECT_EQ(classes[11], "TfrmSelecionarCertificado");
+    EXPECT_EQ(classes.back(), "TfrmStatus");
+}
+
+// No user stored and none given: the message, every window still made (in order, hidden), no connection opened,
+// and the program ends at once with status 0.
+TEST_F(InicioPrograma, SemUsuarioOProgramaTermina) {
+    ConfigurarEstacao(NovaEmpresa("_a"));
+    GravarConfig(chave::usuario, "");
+    for (const std::optional<std::string>& resposta : {std::optional<std::string>(""), std::optional<std::string>()}) {
+        SCOPED_TRACE(resposta ? "empty answer" : "cancelled");
+        MakersGravados makers;
+        prompter_.EsperarPergunta("Criar Usuario", "Nome", "", resposta);
+        prompter_.EsperarMensagem("Necessario criar um usuario.");
+        auto programa = Iniciar();
+        Tfrmnota& principal = programa->Principal();
+        EXPECT_TRUE(principal.TerminoPedido());
+        EXPECT_FALSE(programa->Modulo().zconection_talvi.Conectado());
+        EXPECT_FALSE(programa->Modulo().zconection_talviemp.Conectado());
+
+        std::vector<std::string> esperadas = ClassesIniciais();
+        std::erase(esperadas, "TfrmSelecionarCertificado");
+        EXPECT_EQ(makers.criadas, esperadas);
+        for (const std::string& classe : ClassesIniciais()) {
+            SCOPED_TRACE(classe);
+            QWidget* janela = principal.Janela(classe);
+            ASSERT_NE(janela, nullptr);
+            EXPECT_TRUE(janela->isWindow());
+            EXPECT_FALSE(janela->isVisible());
+            EXPECT_EQ(janela->parentWidget(), &principal);
+        }
+        EXPECT_EQ(principal.frmSelecionarCertificado.data(), principal.Janela("TfrmSelecionarCertificado"));
+
+        EXPECT_EQ(programa->Executar(), 0);
+        EXPECT_FALSE(principal.isVisible());
+        EXPECT_EQ(LerConfig(chave::usuario), "");
+        EXPECT_FALSE(std::filesystem::exists(estacao_.Programa() + "/Numnf.log"));
+    }
+}
+
+// A window whose creation fails is shown as the failure's text; the next windows are still made.
+TEST_F(InicioPrograma, FalhaDeUmaJanelaNaoParaAsSeguintes) {
+    ConfigurarEstacao(NovaEmpresa("_a"));
+    MakersGravados makers("Tfrmvales");
+    prompter_.EsperarErro("Janela Tfrmvales indisponível: Ação");
+    auto programa = Iniciar();
+    Tfrmnota& principal = programa->Principal();
+    EXPECT_EQ(principal.Janela("Tfrmvales"), nullptr);
+    EXPECT_NE(principal.Janela("TfrmSelecionarCertificado"), nullptr);
+    EXPECT_NE(principal.Janela("TfrmStatus"), nullptr);
+    EXPECT_EQ(makers.criadas.size(), 30u);
+    EXPECT_FALSE(principal.TerminoPedido());
+}
+
+// The first start on a workstation whose database scripts/run has just made: the user, the certificate date and
+// the regime are asked for and stored, the certificate chooser is offered (nothing chosen), and the main window
+// shows on the company's empty CT-e list. Closing it ends the event loop, also with another window open.
+TEST_F(InicioPrograma, PrimeiraExecucao) {
+    const std::string empresa = NovaEmpresa("_a");
+    DefinirEmpresa(empresa, "TipoCadastro", "");
+    DefinirEmpresa(empresa, "numeroserie", "");
+    ConfigurarEstacao(empresa);
+    GravarConfig(chave::usuario, "");
+    std::filesystem::remove(CaminhoArquivoEstacao(TArquivoEstacao::Nota));
+
+    TSeletorFalso seletor("");
+    prompter_.EsperarPergunta("Criar Usuario", "Nome", "", "Conceição");
+    prompter_.EsperarMensagem(Tfrmnota::AvisoDataCertificado);
+    prompter_.EsperarPergunta("DATA VENCIMENTO CERTIFICADO", "VENCIMENTO 00/00/0000", "", "10/10/2031");
+    prompter_.EsperarPergunta("Escolha regime", "SN ou DC", "", "DC");
+    auto programa = Iniciar();
+    Tfrmnota& principal = programa->Principal();
+
+    EXPECT_EQ(LerConfig(chave::usuario), "Conceição");
+    EXPECT_EQ(LerNota(chave::DATACERTIFICADO), "10/10/2031");
+    EXPECT_EQ(ColunaEmpresa(empresa, "TipoCadastro"), "DC");
+    EXPECT_EQ(seletor.chamadas, 2);  // the stored settings are read twice, each time without a serial number
+    EXPECT_EQ(principal.combotiponota->currentText(), "PRESUMIDO");
+    EXPECT_EQ(Texto(principal.lblTipoNota), "PRESUMIDO");
+    EXPECT_EQ(Texto(principal.ALIQICMS), "");  // nota.ini has no defaults yet
+    EXPECT_EQ(Texto(principal.lblUsuario), "Usuario => Conceição");
+    EXPECT_EQ(AnsiParaUtf8(LerArquivoBytes(estacao_.Programa() + "/Numnf.log")),
+              "Entrou no Programa User Conceição 01/10/2030 14:05:09\r\n");
+    EXPECT_TRUE(std::filesystem::is_directory(estacao_.Instalacao() + "/" + empresa));
+
+    std::string imagem;
+    QTimer::singleShot(0, &principal, [&] {
+        imagem = GravarImagem(&principal, "inicio-primeira-execucao");
+        principal.Janela("TFRMclientes")->show();
+        principal.close();
+    });
+    EXPECT_EQ(programa->Executar(), 0);
+    EXPECT_FALSE(imagem.empty());
+    TDataSet& nota = programa->Modulo().DataSet("tblnota");
+    EXPECT_TRUE(nota.Active());
+    EXPECT_TRUE(nota.Filtered());
+    EXPECT_TRUE(nota.IsEmpty());
+}
+
+}  // namespace

@@ -4,6 +4,8 @@
 #include <sstream>
 
 #include "fiscal/cte/ROZuCTeDACTEClass.h"
+#include "fiscal/cte/ROZuCTeWebServices_consulta.h"
+#include "fiscal/cte/ROZuCTeWebServices_evento.h"
 #include "platform/rtl/Arquivos.h"
 #include "platform/rtl/TextUtil.h"
 
@@ -73,11 +75,7 @@ void TROZuCTe::ImprimirEventoPDF() { DACTEAssociado().ImprimirEVENTOPDF(nullptr)
 void TROZuCTe::ImprimirInutilizacao() { DACTEAssociado().ImprimirINUTILIZACAO(nullptr); }
 void TROZuCTe::ImprimirInutilizacaoPDF() { DACTEAssociado().ImprimirINUTILIZACAOPDF(nullptr); }
 
-// --- Operations: their limits ---
-
-void TROZuCTe::ServicoIndisponivel(const std::string& Operacao) {
-    throw EROZuCTeException("Serviço do CT-e indisponível nesta versão: " + Operacao);
-}
+// --- Operations ---
 
 bool TROZuCTe::Enviar(int64_t ALote, bool Imprimir, bool ASincrono) {
     return Enviar(std::to_string(ALote), Imprimir, ASincrono);
@@ -110,23 +108,73 @@ bool TROZuCTe::Enviar(const std::string& ALote, bool Imprimir, bool ASincrono) {
     return resultado;
 }
 
-bool TROZuCTe::Consultar(const std::string& AChave, bool /*AExtrairEventos*/) {
+bool TROZuCTe::Inutilizar(const std::string& ACNPJ, const std::string& AJustificativa, int AAno, int ASerie,
+                          int ANumInicial, int ANumFinal) {
+    return FWebServices.Inutiliza(ACNPJ, AJustificativa, AAno, Configuracoes().Geral().ModeloDFCodigo(), ASerie,
+                                  ANumInicial, ANumFinal);
+}
+
+bool TROZuCTe::Consultar(const std::string& AChave, bool AExtrairEventos) {
     if (FConhecimentos.Empty() && AChave.empty()) {
         GerarException("ERRO: Nenhum CT-e ou Chave Informada!");
         return false;
     }
-    ServicoIndisponivel("Consultar");
+    TCTeConsulta& consulta = FWebServices.Consulta();
+    consulta.ExtrairEventos = AExtrairEventos;
+    if (!AChave.empty()) {
+        // The key is checked before the documents go, so that a refused key leaves the list as it was.
+        consulta.SetCTeChave(AChave);
+        FConhecimentos.Clear();
+        return ConsultarChave(AChave) || consulta.Respondida();
+    }
+    for (Conhecimento& documento : FConhecimentos)
+        if (!ConsultarChave(documento.NumID()) && !consulta.Respondida()) return false;
+    return true;
 }
 
-bool TROZuCTe::Cancelamento(const std::string& /*AJustificativa*/, int64_t /*ALote*/) {
+bool TROZuCTe::ConsultarChave(const std::string& AChave) {
+    TCTeConsulta& consulta = FWebServices.Consulta();
+    consulta.SetCTeChave(AChave);
+    return consulta.Executar();
+}
+
+bool TROZuCTe::Cancelamento(const std::string& AJustificativa, int64_t ALote) {
     if (FConhecimentos.Empty()) {
         GerarException("ERRO: Nenhum CT-e Informado!");
         return false;
     }
-    ServicoIndisponivel("Cancelamento");
+    TCTeConsulta& consulta = FWebServices.Consulta();
+    for (Conhecimento& documento : FConhecimentos) {
+        if (!ConsultarChave(documento.NumID())) {
+            if (!consulta.Respondida()) return false;
+            throw EROZuException(consulta.Msg);
+        }
+        const std::string chave = consulta.CTeChave();
+        FEventoCTe.Evento.Clear();
+        TInfEvento& evento = FEventoCTe.Evento.New().InfEvento;
+        evento.CNPJ = documento.CTe.emit.CNPJ;
+        evento.SetcOrgao(std::stoi(chave.substr(0, 2)));
+        evento.dhEvento = DataHoraFusoConfigurado(*this);
+        evento.tpEvento = teCancelamento;
+        evento.chCTe = chave;
+        evento.detEvento.nProt = consulta.Protocolo();
+        evento.detEvento.xJust = AJustificativa;
+
+        bool enviado = false;
+        try {
+            enviado = EnviarEvento(ALote);
+        } catch (const std::exception& E) {
+            // The authority's reason when it gave one; else the failure's own text (a schema, signing or
+            // transport failure leaves the reply empty).
+            const std::string& motivo = FWebServices.EnvEvento().EventoRetorno().xMotivo;
+            throw EROZuException(motivo.empty() ? E.what() : motivo);
+        }
+        if (!enviado) return false;
+    }
+    return true;
 }
 
-bool TROZuCTe::EnviarEvento(int64_t /*idLote*/) {
+bool TROZuCTe::EnviarEvento(int64_t idLote) {
     const int quantidade = FEventoCTe.Evento.Count();
     if (quantidade == 0) {
         GerarException("ERRO: Nenhum Evento adicionado ao Lote");
@@ -137,7 +185,45 @@ bool TROZuCTe::EnviarEvento(int64_t /*idLote*/) {
                        ") excedido. Quantidade atual: " + std::to_string(quantidade));
         return false;
     }
-    ServicoIndisponivel("EnviarEvento");
+
+    TCTeEnvEvento& envio = FWebServices.EnvEvento();
+    envio.idLote = idLote;
+    for (TInfEventoCollectionItem& item : FEventoCTe.Evento)
+        if (!CompletarEvento(item.InfEvento)) return false;
+
+    if (envio.Executar()) return true;
+    GerarException(envio.Msg);
+    return false;
+}
+
+// What an event leaves out is taken from the loaded document of its key (the first one when it has no key).
+bool TROZuCTe::CompletarEvento(TInfEvento& Evento) {
+    if (Evento.nSeqEvento == 0) Evento.nSeqEvento = 1;
+    Evento.tpAmb = Configuracoes().WebServices().Ambiente;
+    if (FConhecimentos.Empty()) return true;
+
+    const std::string chave = SomenteDigitos(Evento.chCTe);
+    Conhecimento* documento = chave.empty() ? &FConhecimentos.Items(0) : nullptr;
+    for (Conhecimento& candidato : FConhecimentos)
+        if (!documento && candidato.NumID() == chave) documento = &candidato;
+    if (!documento) {
+        GerarException("Não existe CTe com a chave [" + chave + "] carregado");
+        return false;
+    }
+
+    if (Trim(Evento.CNPJ).empty()) Evento.CNPJ = documento->CTe.emit.CNPJ;
+    if (chave.empty()) Evento.chCTe = documento->NumID();
+    if (Evento.tpEvento != teCancelamento || !Trim(Evento.detEvento.nProt).empty()) return true;
+
+    Evento.detEvento.nProt = documento->CTe.procCTe.nProt;
+    if (!Trim(Evento.detEvento.nProt).empty()) return true;
+    if (!ConsultarChave(Evento.chCTe)) {
+        TCTeConsulta& consulta = FWebServices.Consulta();
+        if (consulta.Respondida()) GerarException(consulta.Msg);
+        return false;
+    }
+    Evento.detEvento.nProt = FWebServices.Consulta().Protocolo();
+    return true;
 }
 
 bool TROZuCTe::DistribuicaoDFePorChaveCTe(int /*AcUFAutor*/, const std::string& /*ACNPJCPF*/,

@@ -61,14 +61,28 @@ public:
     // steps pass through; the send's own refusals go through GerarException (false when handled).
     bool Enviar(int64_t ALote, bool Imprimir = true, bool ASincrono = false);
     bool Enviar(const std::string& ALote, bool Imprimir = true, bool ASincrono = false);
-    // Queries AChave, or every loaded document when it is empty.
+    // Queries AChave (the list is emptied once the key passed its check), or every loaded document when it is
+    // empty; the reply is applied to the document of its key, and with AExtrairEventos the events are written
+    // to files (WebServices.Consulta). True once the authority answered, whatever its status (callers read
+    // Consulta.cStat); false when a failure was handled by the log hook.
     bool Consultar(const std::string& AChave = "", bool AExtrairEventos = false);
-    // Cancels every loaded document.
+    // Cancels every loaded document: queries it, then sends its cancellation with the query's protocol and the
+    // justification under lot ALote. A query answered with a status that is neither processed nor cancelled,
+    // and a failed cancellation, raise EROZuException with the authority's reason, else the failure's own text;
+    // false when the log hook handled a failure.
     bool Cancelamento(const std::string& AJustificativa, int64_t ALote = 0);
-    // Sends the queued events: at least 1, at most 20.
+    // Sends the queued events (at least 1, at most 20) under lot idLote, one request each, stopping at the first
+    // that is not registered (WebServices.EnvEvento). Before that each event takes sequence 1 when it has none,
+    // the configured environment, and from the loaded document of its key (the first one when it has no key;
+    // "Não existe CTe com a chave [<key>] carregado" when none matches) its key and CNPJ when missing; a
+    // cancellation without protocol takes the document's, else the one a query finds.
     bool EnviarEvento(int64_t idLote);
     // Not offered by the authority: always refused.
     bool DistribuicaoDFePorChaveCTe(int AcUFAutor, const std::string& ACNPJCPF, const std::string& AchCTe);
+    // Voids a range of numbers of the configured model through WebServices.Inutiliza: its result, false only
+    // when the log hook handled a refusal. Failures are raised by the service set.
+    bool Inutilizar(const std::string& ACNPJ, const std::string& AJustificativa, int AAno, int ASerie, int ANumInicial,
+                    int ANumFinal);
 
     // The shared mail operation with Status stCTeEmail while it runs (idle again also after a failure).
     void EnviarEmail(const std::string& sPara, const std::string& sAssunto, const TStringList* sMensagem = nullptr,
@@ -147,8 +161,10 @@ protected:
 
 private:
     TROZuCTeDACTEClass& DACTEAssociado();
-    // Raised by the operations whose web-service step is not available in this build.
-    [[noreturn]] void ServicoIndisponivel(const std::string& Operacao);
+    // Runs the query of one key: true when the authority answered it processed or cancelled.
+    bool ConsultarChave(const std::string& AChave);
+    // Fills what a queued event leaves out before it is sent; false after a handled refusal.
+    bool CompletarEvento(TInfEvento& Evento);
 
     TConhecimentos FConhecimentos;
     TEventoCTe FEventoCTe;

@@ -104,12 +104,16 @@ void TCTeWebService::DefinirURLDoLocal(const TLocalServicoCTe& Local) {
         default:
             secao = CUFToSiglaUF(Local.cUF);
     }
+    DefinirURLNaSecao(ModeloCTeToNome(Local.Modelo), secao, Local.Ambiente, Local.Versao);
+}
+
+void TCTeWebService::DefinirURLNaSecao(const std::string& NomeModelo, const std::string& Secao,
+                                       TpcnTipoAmbiente Ambiente, double Versao) {
     VersaoServico.clear();
     URL.clear();
-    double versao = Local.Versao;
-    FPROZuCTe.TROZuDFe::LerServicoDeParams(ModeloCTeToNome(Local.Modelo), secao, Local.Ambiente,
-                                           LayOutCTeToServico(Layout), versao, URL);
-    VersaoServico = FormatarDecimal(versao, 2, '.');
+    FPROZuCTe.TROZuDFe::LerServicoDeParams(NomeModelo, Secao, Ambiente, LayOutCTeToServico(Layout), Versao, URL,
+                                           Servico, SoapAction);
+    VersaoServico = FormatarDecimal(Versao, 2, '.');
 }
 
 // Some authorities send the reply document as escaped text inside the result element. Only such a payload is
@@ -132,11 +136,18 @@ Conhecimento* TCTeWebService::DocumentoDaChave(TConhecimentos& Documentos, const
     return nullptr;
 }
 
+void TCTeWebService::ConferirDigest(const Conhecimento& Documento, const std::string& digVal,
+                                    TConferenciaDigest Conferencia) const {
+    if (!FPConfiguracoesCTe.Geral().ValidarDigest || digVal.empty()) return;
+    const std::string& digest = Documento.CTe.signature.DigestValue;
+    const bool confere =
+        Conferencia == TConferenciaDigest::Exata ? digVal == digest : digest.empty() || SameText(digVal, digest);
+    if (!confere) throw EROZuCTeException("DigestValue do documento " + Documento.NumID() + " não confere.");
+}
+
 void TCTeWebService::AplicarProtocolo(Conhecimento& Documento, const TProtDFeCollectionItem& Protocolo,
-                                      bool GerarProcessado, bool OpcoesConfiguradas) {
-    if (FPConfiguracoesCTe.Geral().ValidarDigest && !Protocolo.digVal.empty() &&
-        Protocolo.digVal != Documento.CTe.signature.DigestValue)
-        throw EROZuCTeException("DigestValue do documento " + Documento.NumID() + " não confere.");
+                                      bool GerarProcessado, bool OpcoesConfiguradas, TConferenciaDigest Conferencia) {
+    ConferirDigest(Documento, Protocolo.digVal, Conferencia);
 
     TProcCTe& proc = Documento.CTe.procCTe;
     proc.tpAmb = Protocolo.tpAmb;
@@ -162,10 +173,13 @@ void TCTeWebService::AplicarProtocolo(Conhecimento& Documento, const TProtDFeCol
     SalvarCTeProcessado(Documento);
 }
 
-void TCTeWebService::SalvarCTeProcessado(Conhecimento& Documento) {
+bool TCTeWebService::SalvaArquivosDoCTe(const Conhecimento& Documento) const {
     const TArquivosConfCTe& arquivos = FPConfiguracoesCTe.Arquivos();
-    if (!arquivos.Salvar) return;
-    if (arquivos.SalvarApenasCTeProcessados && !Documento.Processado()) return;
+    return arquivos.Salvar && (!arquivos.SalvarApenasCTeProcessados || Documento.Processado());
+}
+
+void TCTeWebService::SalvarCTeProcessado(Conhecimento& Documento) {
+    if (!SalvaArquivosDoCTe(Documento)) return;
 
     std::string gravado;
     if (!Documento.NomeArq.empty() && std::filesystem::is_regular_file(Documento.NomeArq)) {

@@ -24,6 +24,7 @@
 #include "platform/rtl/DateTime.h"
 #include "fiscal/xml/pcnConversao.h"
 
+class TRetConsCad;
 class TRetConsReciDFe;
 struct TProtDFeCollectionItem;
 
@@ -36,6 +37,12 @@ class TRetConsSitCTe;
 class TretEnvCTe;
 class TROZuCTe;
 struct TModoRecepcao;
+
+// How a protocol's digVal is held against the document's signature digest.
+enum class TConferenciaDigest {
+    Exata,     // a digVal given must equal the digest
+    SemCaixa,  // only when both are present, letter case ignored
+};
 
 // Where a document-driven call is looked up in the services table.
 struct TLocalServicoCTe {
@@ -77,6 +84,11 @@ protected:
     // URL and VersaoServico of Layout for the place: the contingency section under SVC-RS and SVC-SP, the
     // state's otherwise. Raises the lookup's failure.
     void DefinirURLDoLocal(const TLocalServicoCTe& Local);
+    // URL, VersaoServico, Servico and SoapAction of Layout in the section of the model name and place (state
+    // letters or an authorizer), looked up for the highest version up to Versao; the last two as the table's
+    // pointers give them, else empty. Raises the lookup's failure.
+    void DefinirURLNaSecao(const std::string& NomeModelo, const std::string& Secao, TpcnTipoAmbiente Ambiente,
+                           double Versao);
     // RetWS := the content of the reply element (prefix and letter case ignored); a content sent as escaped
     // text is decoded into XML. An empty or foreign reply raises "Erro ao obter resposta do webservice." with
     // the raw reply.
@@ -86,14 +98,19 @@ protected:
 
     // The first document whose key digits are those of Chave; null when none is or Chave has no digits.
     static Conhecimento* DocumentoDaChave(TConhecimentos& Documentos, const std::string& Chave);
-    // A protocol the authority returned for Documento. With Geral.ValidarDigest on, a digVal that differs from
-    // the document's signature digest raises EROZuCTeException "DigestValue do documento <key> não confere."
-    // and nothing is applied. Otherwise its values go into procCTe; with GerarProcessado the signed text joined
-    // with the protocol's XML becomes XMLOriginal (the writer with the configured options when
+    // With Geral.ValidarDigest on, a digVal that disagrees with the document's signature digest raises
+    // EROZuCTeException "DigestValue do documento <key> não confere.".
+    void ConferirDigest(const Conhecimento& Documento, const std::string& digVal, TConferenciaDigest Conferencia) const;
+    // A protocol the authority returned for Documento. Its digest is checked first (ConferirDigest), and on a
+    // mismatch nothing is applied. Otherwise its values go into procCTe; with GerarProcessado the signed text
+    // joined with the protocol's XML becomes XMLOriginal (the writer with the configured options when
     // OpcoesConfiguradas, else its defaults) and is stored by SalvarCTeProcessado. A join that fails raises
     // EROZuCTeException with its alerts and leaves XMLOriginal as it was.
     void AplicarProtocolo(Conhecimento& Documento, const TProtDFeCollectionItem& Protocolo, bool GerarProcessado,
-                          bool OpcoesConfiguradas);
+                          bool OpcoesConfiguradas, TConferenciaDigest Conferencia = TConferenciaDigest::Exata);
+    // Whether the files of Documento are written: Arquivos.Salvar on, and SalvarApenasCTeProcessados off or the
+    // document processed.
+    bool SalvaArquivosDoCTe(const Conhecimento& Documento) const;
     // Writes a document whose XMLOriginal became the processed text: over the file it came from, when that
     // exists, and under its standard name. Nothing when Arquivos.Salvar is off, or SalvarApenasCTeProcessados
     // is on and the document is not processed.
@@ -147,6 +164,130 @@ private:
     int FTMed = 0;
     TDateTime FdhRetorno = 0;
     std::string FxObs;
+};
+
+// Voids a range of CT-e numbers that will never be issued: inutCTe built from the request fields, signed on
+// infInut with the company certificate, sent to the service of the model at the configured state (never a
+// contingency authorizer). Executar is true for cStat 102 (range voided), false with Msg := xMotivo otherwise.
+// For 102 and 682 (range voided before) the signed request and the reply join in procInutCTe, XML_procInutCTe,
+// named NomeArquivo ("<ID digits>-procInutCTe.xml" in the inutilization folder) and written there when
+// Arquivos.Salvar is on. A model code other than 57, 67 and 64 raises EROZuCTeException "Modelo Inválido: <code>"
+// before anything is sent. Request and reply files: "<ID digits>-ped-inu.xml" and "-inu.xml".
+class TCTeInutilizacao : public TCTeWebService {
+public:
+    explicit TCTeInutilizacao(TROZuCTe& AOwner);
+
+    std::string ClassName() const override { return "TCTeInutilizacao"; }
+    // Empties the reply and XML_procInutCTe; the request fields, ID, Protocolo and NomeArquivo stay.
+    void Clear() override;
+
+    std::string CNPJ;  // digits
+    int Modelo = 0;    // 57, 67 or 64
+    int Serie = 0;
+    int Ano = 0;
+    int NumeroInicial = 0;
+    int NumeroFinal = 0;
+
+    const std::string& Justificativa() const { return FJustificativa; }
+    // Stores the trimmed text and returns true. An empty one, or one shorter than 15 characters, goes through
+    // the component's error exit and the old value stays: raised, or false when the log hook handled it.
+    bool SetJustificativa(const std::string& Valor);
+
+    const std::string& ID() const { return FID; }  // of the last request built
+    const std::string& Protocolo() const { return FProtocolo; }
+    const std::string& versao() const { return Fversao; }
+    TpcnTipoAmbiente TpAmb() const { return FTpAmb; }
+    const std::string& verAplic() const { return FverAplic; }
+    int cStat() const { return FcStat; }
+    const std::string& xMotivo() const { return FxMotivo; }
+    int cUF() const { return FcUF; }
+    TDateTime dhRecbto() const { return FdhRecbto; }
+    const std::string& XML_procInutCTe() const { return FXML_procInutCTe; }
+    const std::string& NomeArquivo() const { return FNomeArquivo; }
+
+protected:
+    void DefinirServicoEAction() override;
+    void DefinirURL() override;
+    void DefinirDadosMsg() override;
+    bool TratarResposta() override;
+    std::string MontarTextoLog() override;
+    std::string MontarPrefixoArquivo() override;
+
+private:
+    // The inutilization folder, with its closing delimiter.
+    std::string CaminhoInutilizacao() const;
+    void GerarProcessado();
+
+    std::string FJustificativa;
+    std::string FID;
+    std::string FProtocolo;
+    std::string Fversao;
+    TpcnTipoAmbiente FTpAmb = taProducao;
+    std::string FverAplic;
+    int FcStat = 0;
+    std::string FxMotivo;
+    int FcUF = 0;
+    TDateTime FdhRecbto = 0;
+    std::string FXML_procInutCTe;
+    std::string FNomeArquivo;
+};
+
+// Asks a state's taxpayer registry about one state registration, CNPJ or CPF. The registry belongs to the NF-e
+// family: the request is ConsCad in the NF-e namespace inside nfeDadosMsg, in an envelope of its own with an XML
+// declaration and no SOAP header; only the address comes from the CT-e services table, at UF (the configured
+// state when empty, which UF then holds). Executar is true for cStat 111 (one record) and 112 (several), false
+// with Msg := xMotivo otherwise; an empty reply raises "Erro ao obter resposta do webservice.". Files are named
+// by the clock: "<yyyymmddhhnnss>-ped-cad.xml" and "-cad.xml".
+class TCTeConsultaCadastro : public TCTeWebService {
+public:
+    explicit TCTeConsultaCadastro(TROZuCTe& AOwner);
+    ~TCTeConsultaCadastro() override;
+
+    std::string ClassName() const override { return "TCTeConsultaCadastro"; }
+    // Empties the reply and makes RetConsCad anew; UF, IE, CNPJ and CPF stay.
+    void Clear() override;
+
+    const std::string& UF() const { return FUF; }
+    void SetUF(const std::string& Valor) { FUF = Valor; }
+    // One identifier at a time: a non-empty value empties the other two; an empty one empties only itself.
+    const std::string& IE() const { return FIE; }
+    void SetIE(const std::string& Valor);
+    const std::string& CNPJ() const { return FCNPJ; }
+    void SetCNPJ(const std::string& Valor);
+    const std::string& CPF() const { return FCPF; }
+    void SetCPF(const std::string& Valor);
+
+    const std::string& versao() const { return Fversao; }
+    const std::string& verAplic() const { return FverAplic; }
+    int cStat() const { return FcStat; }
+    const std::string& xMotivo() const { return FxMotivo; }
+    int cUF() const { return FcUF; }
+    TDateTime DhCons() const { return FDhCons; }
+    const TRetConsCad& RetConsCad() const { return *FRetConsCad; }
+
+protected:
+    void DefinirServicoEAction() override;
+    void DefinirURL() override;
+    void DefinirDadosMsg() override;
+    void MontarEnvelopeSoap() override;
+    bool TratarResposta() override;
+    std::string MontarTextoLog() override;
+
+private:
+    // Stores Valor in Campo; a non-empty Valor first empties the three identifiers.
+    void DefinirIdentificador(std::string& Campo, const std::string& Valor);
+
+    std::string FUF;
+    std::string FIE;
+    std::string FCNPJ;
+    std::string FCPF;
+    std::string Fversao;
+    std::string FverAplic;
+    int FcStat = 0;
+    std::string FxMotivo;
+    int FcUF = 0;
+    TDateTime FDhCons = 0;
+    std::unique_ptr<TRetConsCad> FRetConsCad;
 };
 
 // Transmission of the loaded documents, in the mode the configured model and Sincrono choose:
@@ -322,10 +463,14 @@ protected:
     std::string MontarTextoLog() override;
 };
 
+class TCTeConsulta;   // ROZuCTeWebServices_consulta.h
+class TCTeEnvEvento;  // ROZuCTeWebServices_evento.h
+
 // The set of CT-e service objects of a component; each later service joins it as a member.
 class TWebServices {
 public:
     explicit TWebServices(TROZuCTe& AOwner);
+    ~TWebServices();
     TWebServices(const TWebServices&) = delete;
     TWebServices& operator=(const TWebServices&) = delete;
 
@@ -335,6 +480,10 @@ public:
     TCTeRecepcao& Enviar() { return FEnviar; }
     TCTeRetRecepcao& Retorno() { return FRetorno; }
     TCTeRecibo& Recibo() { return FRecibo; }
+    TCTeConsulta& Consulta() { return *FConsulta; }
+    TCTeInutilizacao& Inutilizacao() { return FInutilizacao; }
+    TCTeConsultaCadastro& ConsultaCadastro() { return FConsultaCadastro; }
+    TCTeEnvEvento& EnvEvento() { return *FEnvEvento; }
 
     // Sends the loaded documents (the reception's protocols of the previous send withdrawn first) and, for a lot,
     // polls its receipt. A lot not received, or a poll without a confirmed document, goes through the
@@ -345,6 +494,12 @@ public:
     // The same for one CT-e OS; Sincrono is left as it was.
     bool EnviaOS(int64_t ALote);
     bool EnviaOS(const std::string& ALote);
+    // Voids NumeroInicial to NumeroFinal of Serie, Modelo and Ano for the CNPJ (its digits; punctuation allowed).
+    // A CNPJ that is not valid raises EROZuCTeException "CNPJ: <digits>, inválido." before anything else; the
+    // justification is refused as its setter says. A range not voided goes through the component's error exit
+    // with the service's Msg: raised, or false when the log hook handled it (as a refused justification is).
+    bool Inutiliza(const std::string& CNPJ, const std::string& AJustificativa, int Ano, int Modelo, int Serie,
+                   int NumeroInicial, int NumeroFinal);
 
 private:
     // Clears the reception and the polling, then receives the lot; false after a handled refusal.
@@ -355,6 +510,10 @@ private:
     TCTeRecepcao FEnviar;
     TCTeRetRecepcao FRetorno;
     TCTeRecibo FRecibo;
+    std::unique_ptr<TCTeConsulta> FConsulta;
+    TCTeInutilizacao FInutilizacao;
+    TCTeConsultaCadastro FConsultaCadastro;
+    std::unique_ptr<TCTeEnvEvento> FEnvEvento;
 };
 
 }  // namespace cte

@@ -2,6 +2,8 @@
 
 #include "fiscal/cte/ROZuCTe.h"
 #include "fiscal/cte/ROZuCTeWebServices.h"
+#include "fiscal/cte/ROZuCTeWebServices_consulta.h"
+#include "fiscal/cte/ROZuCTeWebServices_evento.h"
 
 namespace cte {
 
@@ -10,7 +12,13 @@ TWebServices::TWebServices(TROZuCTe& AOwner)
       FStatusServico(AOwner),
       FEnviar(AOwner, AOwner.Conhecimentos()),
       FRetorno(AOwner, AOwner.Conhecimentos()),
-      FRecibo(AOwner, AOwner.Conhecimentos()) {}
+      FRecibo(AOwner, AOwner.Conhecimentos()),
+      FConsulta(std::make_unique<TCTeConsulta>(AOwner, AOwner.Conhecimentos())),
+      FInutilizacao(AOwner),
+      FConsultaCadastro(AOwner),
+      FEnvEvento(std::make_unique<TCTeEnvEvento>(AOwner, AOwner.EventoCTe())) {}
+
+TWebServices::~TWebServices() = default;
 
 bool TWebServices::Envia(int64_t ALote, bool ASincrono) { return Envia(std::to_string(ALote), ASincrono); }
 

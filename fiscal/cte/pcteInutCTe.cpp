@@ -7,7 +7,6 @@
 #include "platform/rtl/Arquivos.h"
 #include "fiscal/xml/ROZuCalcDigito.h"
 #include "platform/rtl/TextUtil.h"
-#include "fiscal/xml/XmlEntidades.h"
 #include "fiscal/xml/pcnAuxiliar.h"
 
 namespace cte {
@@ -32,12 +31,6 @@ const std::string MsgInvalido = "Conteúdo inválido";
 
 void AlertaInvalido(TGerador& Gerador, const TCampoLayout& Campo) {
     Gerador.wAlerta(Campo.ID, Campo.TAG, Campo.Descricao, MsgInvalido);
-}
-
-// The justification as the authority wants it: blanks collapsed, accents removed, line breaks as ";". The
-// writer's own filter escapes the markup characters afterwards, once.
-std::string JustificativaFiltrada(const std::string& Texto) {
-    return DecodificarTextoXML(PrepararTextoXML(true, Texto, true, true, ";"));
 }
 
 }  // namespace

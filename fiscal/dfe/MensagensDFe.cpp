@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "fiscal/xml/XmlComentarios.h"
+#include "fiscal/xml/XmlEntidades.h"
 #include "fiscal/xml/pcnGerador.h"
 #include "fiscal/xml/pcnLeitor.h"
 
@@ -10,6 +11,10 @@ void ReiniciarGerador(TGerador& Gerador) {
     Gerador.ArquivoFormatoXML.clear();
     Gerador.ListaDeAlertas.Clear();
     Gerador.TagNivel.clear();
+}
+
+std::string JustificativaFiltrada(const std::string& Texto, bool RetirarEspacos, bool RetirarAcentos) {
+    return DecodificarTextoXML(PrepararTextoXML(RetirarEspacos, Texto, RetirarAcentos, true, ";"));
 }
 
 std::vector<std::string> GruposRepetidos(const std::string& Original, const std::string& Tag) {

@@ -21,6 +21,11 @@ inline constexpr size_t TamanhoMaximoRetorno = 8u * 1024u * 1024u;
 // alerts. Options and the indentation level are kept.
 void ReiniciarGerador(TGerador& Gerador);
 
+// A request's justification as the authorities want it: through the writer's text filter (PrepararTextoXML) with
+// the given options and line breaks replaced by ";", then unescaped again, because the writer's own filter in
+// wCampo escapes the markup characters afterwards: "&" reaches the XML as "&amp;", once.
+std::string JustificativaFiltrada(const std::string& Texto, bool RetirarEspacos = true, bool RetirarAcentos = true);
+
 // The successive groups Tag of Texto, in document order, cut exactly as TLeitor::rExtrai cuts its first, second,
 // ... item (comments and processing instructions are not searched). Each cut looks only at the text from the end
 // of the previous group to the next closing tag, so the walk stays linear in the size of the text however many

@@ -4,8 +4,6 @@
 
 namespace {
 
-const std::string NamespaceNFe = "http://www.portalfiscal.inf.br/nfe";
-
 constexpr TCampoLayout CampoXServ{"GP04", "xServ", tcStr, 8, 8, 1, "Descrição do serviço"};
 constexpr TCampoLayout CampoUF{"GP05", "UF", tcStr, 2, 2, 1, "Sigla da UF"};
 constexpr TCampoLayout CampoIE{"GP06", "IE", tcStr, 2, 14, 1, "Inscrição Estadual"};
@@ -14,7 +12,7 @@ constexpr TCampoLayout CampoIE{"GP06", "IE", tcStr, 2, 14, 1, "Inscrição Estad
 
 bool TConsCad::GerarXML() {
     ReiniciarGerador(Gerador);
-    Gerador.wGrupo("ConsCad xmlns=\"" + NamespaceNFe + "\" versao=\"" + Versao + "\"");
+    Gerador.wGrupo(std::string("ConsCad xmlns=\"") + NamespaceConsCad + "\" versao=\"" + Versao + "\"");
     Gerador.wGrupo("infCons");
     Gerador.wCampo(CampoXServ, "CONS-CAD");
     Gerador.wCampo(CampoUF, UF);

@@ -28,17 +28,13 @@ bool Manifestacao(TpcnTpEvento Tipo) {
 // The series an issuer without CNPJ uses: its CPF sits zero-padded in a 14-digit field.
 bool SerieDeCPF(int Serie) { return Serie >= 910 && Serie <= 969; }
 
-std::string Abertura(const TGrupoLayout& Grupo, const std::string& Versao) {
-    return std::string(Grupo.TAG) + " xmlns=\"" + NAME_SPACE_NFE + "\" versao=\"" + Versao + "\"";
-}
-
 }  // namespace
 
 bool TEventoNFe::GerarXML() {
     // Each run reports only its own alerts: a batch corrected after a failed run must be able to pass.
     ReiniciarGerador(Gerador);
 
-    Gerador.wGrupo(Abertura(L::envEvento, Versao));
+    AbrirMensagem(Gerador, L::envEvento, NAME_SPACE_NFE, Versao);
     Gerador.wCampo(L::idLote, idLote);
     for (TInfEventoCollectionItem& Item : Evento) GerarEvento(Item);
     Fechar(Gerador, L::envEvento);
@@ -55,7 +51,7 @@ void TEventoNFe::GerarEvento(TInfEventoCollectionItem& Item) {
     if (Sequencia.size() < 2) Sequencia = PadLeft(Sequencia, 2);
     Ev.id = "ID" + Ev.TipoEvento() + SomenteDigitos(Ev.chNFe) + Sequencia;
 
-    Gerador.wGrupo(Abertura(L::evento, Versao));
+    AbrirMensagem(Gerador, L::evento, NAME_SPACE_NFE, Versao);
     Gerador.wGrupo(std::string(L::infEvento.TAG) + " Id=\"" + Ev.id + "\"");
     if (Ev.id.size() < TamanhoId) Gerador.wAlerta("HP07", "ID", "", "ID de Evento inválido");
 

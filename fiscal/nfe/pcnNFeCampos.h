@@ -3,7 +3,8 @@
 // Field rows of the NF-e layout (layouts 2.00 to 4.00), shared by the NF-e reader, its writer and their tests:
 // one row per field with the layout item ID, tag, type, sizes, occurrence and the description used in alert
 // texts. This file holds the frame, identification, referenced documents and parties; the items are in
-// pcnNFeCampos_det.h, their taxes in pcnNFeCampos_impostos.h, totals to the protocol in pcnNFeCampos_finais.h.
+// pcnNFeCampos_det.h, their ICMS in pcnNFeCampos_icms.h, their other taxes in pcnNFeCampos_impostos.h, totals to
+// the protocol in pcnNFeCampos_finais.h.
 // A field whose tag changes with the layout version (dEmi of 2.00, dhEmi from 3.00) has one row per tag; where
 // only a size or occurrence changes, the writer adjusts a copy of the row (see Ajustado).
 //
@@ -27,6 +28,12 @@ constexpr TCampoLayout Ajustado(const TCampoLayout& Campo, int16_t min, int16_t 
 // The row with another occurrence only.
 constexpr TCampoLayout Ajustado(const TCampoLayout& Campo, int16_t ocorrencias) {
     return Ajustado(Campo, Campo.min, Campo.max, ocorrencias);
+}
+// The row with another type, for the versions that write the value in another form.
+constexpr TCampoLayout Tipado(const TCampoLayout& Campo, TpcnTipoCampo Tipo) {
+    TCampoLayout r = Campo;
+    r.Tipo = Tipo;
+    return r;
 }
 
 inline constexpr TGrupoLayout infNFe{"A01", "infNFe"};

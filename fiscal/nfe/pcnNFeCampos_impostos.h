@@ -1,68 +1,16 @@
 #pragma once
 
-// Field rows of the taxes of an NF-e item (see pcnNFeCampos.h). A variant of ICMS, PIS or COFINS is read from
-// its wrapper group, so the rows are the wrapper's, whatever the variant.
+// Field rows of the taxes of an NF-e item other than ICMS (see pcnNFeCampos.h; ICMS in pcnNFeCampos_icms.h). A
+// variant of PIS or COFINS is read from its wrapper group, so the rows are the wrapper's, whatever the variant.
 
 #include "fiscal/nfe/pcnNFeCampos.h"
 
 namespace nfe::layout {
 
 namespace imposto {
-inline constexpr TGrupoLayout Grupo{"", "imposto"};
-inline constexpr TCampoLayout vTotTrib = Linha("vTotTrib", tcDe2);
+inline constexpr TGrupoLayout Grupo{"M01", "imposto"};
+inline constexpr TCampoLayout vTotTrib{"M02", "vTotTrib", tcDe2, 1, 15, 0, "Valor Aproximado Total de Tributos"};
 }  // namespace imposto
-namespace ICMS {
-inline constexpr TGrupoLayout Grupo{"", "ICMS"};
-inline constexpr TGrupoLayout ICMSPart{"", "ICMSPart"};
-inline constexpr TGrupoLayout ICMSST{"", "ICMSST"};
-inline constexpr TCampoLayout orig = Linha("orig", tcStr);
-inline constexpr TCampoLayout CST = Linha("CST", tcStr);
-inline constexpr TCampoLayout CSOSN = Linha("CSOSN", tcInt);
-inline constexpr TCampoLayout modBC = Linha("modBC", tcStr);
-inline constexpr TCampoLayout pRedBC = Linha("pRedBC", tcDe2);
-inline constexpr TCampoLayout vBC = Linha("vBC", tcDe2);
-inline constexpr TCampoLayout pICMS = Linha("pICMS", tcDe2);
-inline constexpr TCampoLayout vICMSOp = Linha("vICMSOp", tcDe2);
-inline constexpr TCampoLayout pDif = Linha("pDif", tcDe4);
-inline constexpr TCampoLayout vICMSDif = Linha("vICMSDif", tcDe2);
-inline constexpr TCampoLayout vICMS = Linha("vICMS", tcDe2);
-inline constexpr TCampoLayout vBCFCP = Linha("vBCFCP", tcDe2);
-inline constexpr TCampoLayout pFCP = Linha("pFCP", tcDe4);
-inline constexpr TCampoLayout vFCP = Linha("vFCP", tcDe2);
-inline constexpr TCampoLayout modBCST = Linha("modBCST", tcStr);
-inline constexpr TCampoLayout pMVAST = Linha("pMVAST", tcDe2);
-inline constexpr TCampoLayout pRedBCST = Linha("pRedBCST", tcDe2);
-inline constexpr TCampoLayout vBCST = Linha("vBCST", tcDe2);
-inline constexpr TCampoLayout pICMSST = Linha("pICMSST", tcDe2);
-inline constexpr TCampoLayout vICMSST = Linha("vICMSST", tcDe2);
-inline constexpr TCampoLayout vBCFCPST = Linha("vBCFCPST", tcDe2);
-inline constexpr TCampoLayout pFCPST = Linha("pFCPST", tcDe4);
-inline constexpr TCampoLayout vFCPST = Linha("vFCPST", tcDe2);
-inline constexpr TCampoLayout UFST = Linha("UFST", tcStr);
-inline constexpr TCampoLayout pBCOp = Linha("pBCOp", tcDe2);
-inline constexpr TCampoLayout vBCSTRet = Linha("vBCSTRet", tcDe2);
-inline constexpr TCampoLayout vICMSSTRet = Linha("vICMSSTRet", tcDe2);
-inline constexpr TCampoLayout vICMSDeson = Linha("vICMSDeson", tcDe2);
-inline constexpr TCampoLayout vBCFCPSTRet = Linha("vBCFCPSTRet", tcDe2);
-inline constexpr TCampoLayout pFCPSTRet = Linha("pFCPSTRet", tcDe4);
-inline constexpr TCampoLayout vFCPSTRet = Linha("vFCPSTRet", tcDe2);
-inline constexpr TCampoLayout pST = Linha("pST", tcDe4);
-inline constexpr TCampoLayout motDesICMS = Linha("motDesICMS", tcStr);
-inline constexpr TCampoLayout pCredSN = Linha("pCredSN", tcDe2);
-inline constexpr TCampoLayout vCredICMSSN = Linha("vCredICMSSN", tcDe2);
-inline constexpr TCampoLayout vBCSTDest = Linha("vBCSTDest", tcDe2);
-inline constexpr TCampoLayout vICMSSTDest = Linha("vICMSSTDest", tcDe2);
-inline constexpr TCampoLayout pRedBCEfet = Linha("pRedBCEfet", tcDe4);
-inline constexpr TCampoLayout vBCEfet = Linha("vBCEfet", tcDe2);
-inline constexpr TCampoLayout pICMSEfet = Linha("pICMSEfet", tcDe4);
-inline constexpr TCampoLayout vICMSEfet = Linha("vICMSEfet", tcDe2);
-inline constexpr TCampoLayout vICMSSTDeson = Linha("vICMSSTDeson", tcDe2);
-inline constexpr TCampoLayout motDesICMSST = Linha("motDesICMSST", tcStr);
-inline constexpr TCampoLayout pFCPDif = Linha("pFCPDif", tcDe4);
-inline constexpr TCampoLayout vFCPDif = Linha("vFCPDif", tcDe2);
-inline constexpr TCampoLayout vFCPEfet = Linha("vFCPEfet", tcDe2);
-inline constexpr TCampoLayout vICMSSubstituto = Linha("vICMSSubstituto", tcDe2);
-}  // namespace ICMS
 namespace ICMSUFDest {
 inline constexpr TGrupoLayout Grupo{"", "ICMSUFDest"};
 inline constexpr TCampoLayout vBCUFDest = Linha("vBCUFDest", tcDe2);

@@ -16,6 +16,8 @@ constexpr const char* InicioItem = "<det nItem=";
 constexpr const char* FimItem = "</det>";
 
 namespace P = layout::prod;
+// Codes the reader takes as numbers: their decimal text goes through the conversion ("01" reads as "1").
+constexpr TCampoLayout indTotNumero = layout::Tipado(P::indTot, tcDe2);
 const Campo<TProd> CamposProd[] = {
     Txt(P::cProd, &TProd::cProd),
     Txt(P::cEAN, &TProd::cEAN),
@@ -42,7 +44,7 @@ const Campo<TProd> CamposProd[] = {
     Moe(P::vDesc, &TProd::vDesc),
     Moe(P::vOutro, &TProd::vOutro),
     // Absent reads as 0: an item outside the total.
-    EnuN<&TProd::IndTot, StrToIndicadorTotal>(P::indTot),
+    EnuN<&TProd::IndTot, StrToIndicadorTotal>(indTotNumero),
     Txt(P::xPed, &TProd::xPed),
     Txt(P::nItemPed, &TProd::nItemPed),
     Txt(P::nRECOPI, &TProd::nRECOPI),
@@ -50,15 +52,17 @@ const Campo<TProd> CamposProd[] = {
 };
 
 namespace DI = layout::DI;
+constexpr TCampoLayout tpViaTranspNumero = layout::Tipado(DI::tpViaTransp, tcInt);
+constexpr TCampoLayout tpIntermedioNumero = layout::Tipado(DI::tpIntermedio, tcInt);
 const Campo<TDICollectionItem> CamposDI[] = {
     Txt(DI::nDI, &TDICollectionItem::nDi),
     Dat(DI::dDI, &TDICollectionItem::dDi),
     Txt(DI::xLocDesemb, &TDICollectionItem::xLocDesemb),
     Txt(DI::UFDesemb, &TDICollectionItem::UFDesemb),
     Dat(DI::dDesemb, &TDICollectionItem::dDesemb),
-    EnuN<&TDICollectionItem::tpViaTransp, StrToTipoViaTransp>(DI::tpViaTransp),
+    EnuN<&TDICollectionItem::tpViaTransp, StrToTipoViaTransp>(tpViaTranspNumero),
     Moe(DI::vAFRMM, &TDICollectionItem::vAFRMM),
-    EnuN<&TDICollectionItem::tpIntermedio, StrToTipoIntermedio>(DI::tpIntermedio),
+    EnuN<&TDICollectionItem::tpIntermedio, StrToTipoIntermedio>(tpIntermedioNumero),
     Doc(&TDICollectionItem::CNPJ),
     Txt(DI::UFTerceiro, &TDICollectionItem::UFTerceiro),
     Txt(DI::cExportador, &TDICollectionItem::cExportador),

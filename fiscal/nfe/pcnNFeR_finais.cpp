@@ -165,18 +165,6 @@ const Campo<TinfRespTec> CamposInfRespTec[] = {
 };
 
 namespace PR = layout::protNFe;
-const Campo<TProcNFe> CamposProtNFe[] = {
-    Enu<&TProcNFe::tpAmb, StrToTipoAmbiente>(PR::tpAmb),
-    Txt(PR::verAplic, &TProcNFe::verAplic),
-    Txt(PR::chNFe, &TProcNFe::chNFe),
-    DtL(PR::dhRecbto, &TProcNFe::dhRecbto),
-    Txt(PR::nProt, &TProcNFe::nProt),
-    Txt(PR::digVal, &TProcNFe::digVal),
-    Int(PR::cStat, &TProcNFe::cStat),
-    Txt(PR::xMotivo, &TProcNFe::xMotivo),
-    Int(PR::cMsg, &TProcNFe::cMsg),
-    Txt(PR::xMsg, &TProcNFe::xMsg),
-};
 
 // A group found at its level is read into the model; an absent one leaves it as it was.
 template <class G, std::size_t Tamanho>
@@ -288,6 +276,8 @@ void TNFeR::LerInfNFeSupl() {
 }
 
 // The protocol's Id and version are not read, nor its text kept.
-void TNFeR::LerProtNFe() { LerSePresente(Leitor, 1, PR::Grupo, NFe.procNFe, CamposProtNFe); }
+void TNFeR::LerProtNFe() {
+    if (!Leitor.rExtrai(1, PR::Grupo).empty()) LerProtocoloNFe(Leitor, NFe.procNFe);
+}
 
 }  // namespace nfe

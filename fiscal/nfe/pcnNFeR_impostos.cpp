@@ -1,5 +1,6 @@
 #include "fiscal/nfe/pcnNFeR.h"
 
+#include "fiscal/nfe/pcnNFeCampos_icms.h"
 #include "fiscal/nfe/pcnNFeCampos_impostos.h"
 #include "fiscal/xml/LeitorLayout.h"
 
@@ -11,10 +12,12 @@ namespace {
 
 // Every variant's fields from the wrapper: those the variant lacks read empty.
 namespace N = layout::ICMS;
+// The simple-regime code is read as a number, so "0102" and an absent tag ("0") convert as the number reads.
+constexpr TCampoLayout CSOSNNumero = layout::Tipado(N::CSOSN, tcInt);
 const Campo<TICMS> CamposICMS[] = {
     Enu<&TICMS::orig, StrToOrigemMercadoria>(N::orig),
     Enu<&TICMS::CST, StrToCSTIcms>(N::CST),
-    EnuN<&TICMS::CSOSN, StrToCSOSNIcms>(N::CSOSN),
+    EnuN<&TICMS::CSOSN, StrToCSOSNIcms>(CSOSNNumero),
     Enu<&TICMS::modBC, StrToDeterminacaoBaseIcms>(N::modBC),
     Moe(N::pRedBC, &TICMS::pRedBC),
     Moe(N::vBC, &TICMS::vBC),

@@ -93,6 +93,7 @@ void TNFeW::GerarInfNFe() {
         GerarLocal(layout::entrega, e, {e.cMun, e.xMun, e.UF});
     }
     GerarAutXML();
+    GerarDet();
     GerarTotal();
     GerarTransp();
     GerarCobr();

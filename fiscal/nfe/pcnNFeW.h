@@ -10,12 +10,16 @@
 // failures. Date-times take the issuing state's UTC offset by Gerador.Opcoes.FusoHorario.
 // A generation changes the model: infNFe.ID, Ide.cDV, Ide.cNF, the signature's URI and, below layout 3.10,
 // Dest.indIEDest (set to inContribuinte).
+// From layout 4.00 a generation also writes "SEM GTIN" into an empty Prod.cEAN or Prod.cEANTrib.
 // The model is not owned and must outlive the writer; one thread at a time.
 //
 // The group writers are split over files by group: pcnNFeW.cpp (frame, key, supplement, signature, protocol,
 // municipality of addresses), pcnNFeW_ide.cpp (identification and references), pcnNFeW_partes.cpp (parties),
-// pcnNFeW_total.cpp (totals), pcnNFeW_transp.cpp (transport and billing), pcnNFeW_finais.cpp (payments,
-// intermediary, additional information, export, purchase, sugar cane and the technical responsible).
+// pcnNFeW_det.cpp (items, products and the tax frame), pcnNFeW_prod.cpp (the product's import, export, batch,
+// vehicle, medicine and weapon groups), pcnNFeW_comb.cpp (fuel), pcnNFeW_icms.cpp (ICMS), pcnNFeW_impostos.cpp
+// (the item's other taxes and notes), pcnNFeW_total.cpp (totals), pcnNFeW_transp.cpp (transport and billing),
+// pcnNFeW_finais.cpp (payments, intermediary, additional information, export, purchase, sugar cane and the
+// technical responsible).
 
 #include <cstdint>
 #include <string>
@@ -117,6 +121,59 @@ private:
                        int32_t cPais);
     void GerarLocal(const layout::TCamposLocal& Campos, const TRetirada& Local, const TMunicipioUF& Municipio);
     void GerarAutXML();
+
+    // --- Items, products and the tax frame (pcnNFeW_det.cpp) ---
+    // Index is the item's position in NFe.Det.
+    void GerarDet();
+    void GerarDetProd(int Index);
+    // The barcode of the product or of its taxable unit: "SEM GTIN" from layout 4.00 when empty, then its check.
+    void GerarGTIN(const TCampoLayout& Campo, std::string& GTIN);
+    void GerarImposto(int Index);
+    // A service item has its service tax instead of ICMS.
+    bool ItemDeServico(const TImposto& Imposto) const;
+    // False only for a text of exactly six characters other than "ISENTO".
+    static bool CProdANVISAValido(const std::string& cProdANVISA);
+
+    // --- Special groups of the product (pcnNFeW_prod.cpp) ---
+    void GerarNVE(int Index);
+    void GerarDI(int Index);
+    void GerarAdi(int Index, int IndexDI);
+    void GerarDetExport(int Index);
+    void GerarRastro(int Index);
+    void GerarVeicProd(int Index);
+    void GerarMed(int Index);
+    void GerarArma(int Index);
+    // A drawback act number, checked when filled.
+    void wDrawback(const TCampoLayout& Campo, const std::string& nDraw);
+
+    // --- Fuel (pcnNFeW_comb.cpp) ---
+    void GerarComb(int Index);
+    void GerarCIDE(int Index);
+    void GerarEncerrante(int Index);
+    void GerarICMSComb(int Index);
+    void GerarICMSInter(int Index);
+    void GerarICMSCons(int Index);
+    // A state of consumption, checked; its alert names the tag "UFcons".
+    void wUFCons(const TCampoLayout& Campo, const std::string& UF);
+
+    // --- ICMS (pcnNFeW_icms.cpp) ---
+    void GerarICMS(int Index);
+    // The suffix of the inner group's name for the CST ("00", "Part", "ST"), empty for a CST without a group.
+    std::string SufixoGrupoICMS(TpcnCSTIcms CST) const;
+    // Whether the option forces the retained-ICMS fields in this document's environment.
+    bool ExigeTagRejeicao938() const;
+
+    // --- The item's other taxes and notes (pcnNFeW_impostos.cpp) ---
+    void GerarIPI(int Index);
+    void GerarII(int Index);
+    void GerarPIS(int Index);
+    void GerarPISST(int Index);
+    void GerarCOFINS(int Index);
+    void GerarCOFINSST(int Index);
+    void GerarISSQN(int Index);
+    void GerarICMSUFDest(int Index);
+    void GerarImpostoDevol(int Index);
+    void GerarObsItem(int Index);
 
     // --- Totals (pcnNFeW_total.cpp) ---
     void GerarTotal();

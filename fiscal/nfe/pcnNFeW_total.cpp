@@ -2,23 +2,10 @@
 // copied from the model; the writer never sums or compares them.
 #include "fiscal/nfe/pcnNFeW.h"
 
-#include <initializer_list>
-
 #include "fiscal/nfe/pcnNFeCampos_finais.h"
 #include "fiscal/xml/GeradorLayout.h"
 
 namespace nfe {
-
-namespace {
-
-// A group of amounts exists when one of them is above zero; a negative amount does not call it.
-bool AlgumPositivo(std::initializer_list<Currency> Valores) {
-    for (Currency v : Valores)
-        if (v > 0) return true;
-    return false;
-}
-
-}  // namespace
 
 void TNFeW::GerarTotal() {
     Abrir(Gerador, layout::ICMSTot::total);

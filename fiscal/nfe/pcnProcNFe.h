@@ -31,6 +31,8 @@
 #include "fiscal/xml/pcnGerador.h"
 #include "platform/rtl/DateTime.h"
 
+class TLeitor;
+
 namespace nfe {
 
 class TProcNFe {
@@ -57,5 +59,11 @@ public:
     void Assign(const TProcNFe& Source);
     bool GerarXML();
 };
+
+// Reads the protocol's fields from Leitor.Grupo (a protNFe group or its infProt) into Protocolo, each the first
+// of its tag: tpAmb, verAplic, chNFe, dhRecbto (as written, any offset dropped), nProt, digVal, cStat, xMotivo,
+// cMsg and xMsg; an absent one reads as empty or 0. Neither the Id nor the version is read. Raises what the
+// reader raises for a value it cannot read (a dhRecbto that is no date).
+void LerProtocoloNFe(TLeitor& Leitor, TProcNFe& Protocolo);
 
 }  // namespace nfe

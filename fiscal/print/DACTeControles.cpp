@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "fiscal/print/ROZuDFeReportFortes.h"
 #include "platform/report/Medidas.h"
 #include "platform/rtl/Decimal.h"
+#include "platform/rtl/TextUtil.h"
 
 namespace cte::dacte {
 
@@ -66,15 +68,16 @@ void LinhaDeCorte(TBanda& Banda, double Topo, double Largura) {
 }
 
 void Campo(TBanda& b, const std::string& Nome, const std::string& Legenda, double x, double y, double w, double h,
-           TAlinhamento Alinhamento) {
+           TAlinhamento Alinhamento, double AlturaValor) {
     b.Adicionar(Caixa("cx" + Nome.substr(3), x, y, w, h));
     b.Adicionar(Texto("rllTitulo" + Nome.substr(3), Legenda, x + 2, y + 2, w - 4, dacte::Legenda, false, Alinhamento));
-    b.Adicionar(Texto(Nome, "", x + 2, y + 12, w - 4, Valor, true, Alinhamento));
+    b.Adicionar(Texto(Nome, "", x + 2, y + 12, w - 4, AlturaValor, true, Alinhamento));
 }
 
-void TituloBanda(TBanda& b, const std::string& Titulo, double x, double w) {
-    b.Adicionar(Texto("", Titulo, x + 4, 1, w - 8, Legenda, true, TAlinhamento::Centro));
-    b.Adicionar(LinhaHorizontal("", x, 11, w));
+TControle& TituloBanda(TBanda& b, const std::string& Titulo, double x, double w, double Altura) {
+    TControle& titulo = b.Adicionar(Texto("", Titulo, x + 4, 1, w - 8, Altura, true, TAlinhamento::Centro));
+    b.Adicionar(LinhaHorizontal("", x, Altura + 4, w));
+    return titulo;
 }
 
 double AlturaDoTexto(const TControle& Memo) {
@@ -83,11 +86,18 @@ double AlturaDoTexto(const TControle& Memo) {
     return static_cast<double>(QuebrarLinhas(Memo.Fonte, Memo.Texto, Memo.Largura).size()) * entrelinha;
 }
 
+void CaberNaLargura(TControle& t, int MenorTamanho) {
+    TDFeReportFortes::DiminuirFonteSeNecessario(t, MenorTamanho);
+    t.Texto = CortarTexto(t.Fonte, t.Texto, t.Largura);
+}
+
 void MontarLista(TBanda& b, std::span<const TColunaLista> Colunas, double Topo, double AlturaLegendas) {
     double fim = 0;
     for (const TColunaLista& c : Colunas) {
-        b.Adicionar(Memo("", c.Legenda, c.Esquerda + 2, Topo + 1, c.Largura - 4, AlturaLegendas - 1, Legenda));
-        b.Adicionar(Memo(c.Nome, "", c.Esquerda + 2, Topo + AlturaLegendas + 2, c.Largura - 4, 0, ValorLista));
+        b.Adicionar(Memo("", c.Legenda, c.Esquerda + 2, Topo + 1, c.Largura - 4, AlturaLegendas - 1, Legenda,
+                         c.Alinhamento));
+        b.Adicionar(Memo(c.Nome, "", c.Esquerda + 2, Topo + AlturaLegendas + 2, c.Largura - 4, 0, ValorLista,
+                         c.Alinhamento));
         if (c.Esquerda > 0) b.Adicionar(LinhaVertical(std::string("sep") + c.Nome, c.Esquerda, Topo, 0));
         fim = std::max(fim, c.Esquerda + c.Largura);
     }
@@ -119,6 +129,11 @@ void AjustarAlturaLista(TBanda& b, std::span<const TColunaLista> Colunas, double
         TControle& separador = b.Controle(std::string("sep") + c.Nome);
         separador.Altura = Altura - 2 - separador.Topo;
     }
+}
+
+std::string DigitosCodigoBarras(const std::string& Texto) {
+    std::string digitos = SomenteDigitos(Texto);
+    return digitos.size() % 2 == 0 ? digitos : "";
 }
 
 std::string TextoMoeda(double Valor) { return FormatarDecimalBR("#,###,###,##0.00", Valor); }

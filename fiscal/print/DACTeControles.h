@@ -37,18 +37,25 @@ void LinhaDeCorte(TBanda& Banda, double Topo, double Largura);
 // A framed box with a caption over a bold value: the frame "cx" + the name without its first three letters, the
 // caption "rllTitulo" + the same, the value Nome.
 void Campo(TBanda& Banda, const std::string& Nome, const std::string& Legenda, double Esquerda, double Topo,
-           double Largura, double Altura, TAlinhamento Alinhamento = TAlinhamento::Centro);
+           double Largura, double Altura, TAlinhamento Alinhamento = TAlinhamento::Centro,
+           double AlturaValor = Valor);
 
-// The title row of a band: a bold caption centred over a frame line at 11.
-void TituloBanda(TBanda& Banda, const std::string& Titulo, double Esquerda = 0, double Largura = LarguraBanda);
+// The title row of a band: a bold caption of that height centred over a frame line 4 pixels below it (at 11 for
+// a caption's height). Returns the caption.
+TControle& TituloBanda(TBanda& Banda, const std::string& Titulo, double Esquerda = 0, double Largura = LarguraBanda,
+                 double Altura = Legenda);
 // The height of a memo's lines at its width; 0 for an empty text.
 double AlturaDoTexto(const TControle& Memo);
+// A one-line text that is wider than its box: its font shrinks point by point down to MenorTamanho points, then
+// what still does not fit is cut off.
+void CaberNaLargura(TControle& Texto, int MenorTamanho);
 
 // A column of a list band: a caption over one line per item.
 struct TColunaLista {
     const char* Nome;  // the memo of the lines
     const char* Legenda;
     double Esquerda, Largura;
+    TAlinhamento Alinhamento = TAlinhamento::Esquerda;  // of the caption and the lines
 };
 // The captions at Topo, word-wrapped in a row AlturaLegendas high, a frame line under them and one memo per column
 // below it, with a separator named "sep" + the memo's name left of every column not at the band's left edge.
@@ -59,6 +66,9 @@ double PreencherLista(TBanda& Banda, std::span<const TColunaLista> Colunas,
                       const std::vector<std::vector<std::string>>& Itens);
 // The band's height, its frame "cxBanda" 2 pixels shorter and the columns' separators down to the frame's bottom.
 void AjustarAlturaLista(TBanda& Banda, std::span<const TColunaLista> Colunas, double Altura);
+
+// The digits of the text when they can be drawn as a Code 128 C barcode (an even count); nothing otherwise.
+std::string DigitosCodigoBarras(const std::string& Texto);
 
 // Money with two decimals and quantities with four, "," decimal and "." thousands separators.
 std::string TextoMoeda(double Valor);

@@ -1,11 +1,13 @@
 #include "fiscal/print/ROZuCTeDACTeRL.h"
 
+#include <optional>
 #include <utility>
 
 #include <QGuiApplication>
 #include <QScreen>
 
 #include "fiscal/cte/pcteCTe.h"
+#include "fiscal/print/DACTeTomador.h"
 #include "fiscal/print/ROZuCTeDACTeRLClass.h"
 #include "fiscal/print/ROZuDFeReportFortes.h"
 #include "platform/rtl/ConfiguracaoFormato.h"
@@ -29,26 +31,40 @@ double PontosPorPolegadaDaTela() {
     return ppi > 0 ? ppi : 96;
 }
 
-// The payer's name: the other payer's when given, else the party named by the payer indicator.
-std::string NomeDoTomador(const TCTe& CTe) {
-    if (!CTe.ide.toma4.xNome.empty()) return CTe.ide.toma4.xNome;
-    switch (CTe.ide.toma03.Toma) {
-        case tmRemetente:
-            return CTe.rem.xNome;
-        case tmExpedidor:
-            return CTe.exped.xNome;
-        case tmRecebedor:
-            return CTe.receb.xNome;
-        case tmDestinatario:
-            return CTe.dest.xNome;
-        default:
-            return "";
-    }
-}
-
 }  // namespace
 
 std::string NumeroCTeFormatado(int nCT) { return FormatarNumeroSistema("000,000,000", nCT); }
+
+double FatorDeEscala(const TROZuCTeDACTeRL& aDACTe) {
+    return aDACTe.AlterarEscalaPadrao ? aDACTe.NovaEscala / PontosPorPolegadaDaTela() : 1;
+}
+
+void ExibirOuImprimir(TRelatorio& Relatorio, TROZuCTeDACTeRL& aDACTe) {
+    TDFeReportFortes::AjustarReport(Relatorio, aDACTe);
+    TDFeReportFortes::AjustarMargem(Relatorio, aDACTe);
+    if (aDACTe.MostraPreview)
+        Relatorio.Visualizar();
+    else
+        Relatorio.Imprimir();
+}
+
+void GravarRelatorioPDF(TRelatorio& Relatorio, TFiltroPDF& Filtro, TROZuCTeDACTeRL& aDACTe, const TCTe* ACTe,
+                        const std::string& PrefixoTitulo, const std::string& AFile) {
+    TDFeReportFortes::AjustarReport(Relatorio, aDACTe);
+    TDFeReportFortes::AjustarMargem(Relatorio, aDACTe);
+    TDFeReportFortes::AjustarFiltroPDF(Filtro, aDACTe, AFile);
+    if (ACTe) {
+        const std::string numero = NumeroCTeFormatado(ACTe->ide.nCT);
+        Filtro.Titulo = PrefixoTitulo + numero;
+        Filtro.PalavrasChave = "Número:" + numero +
+                               "; Data de emissão: " + FormatarDataSistema("dd/mm/yyyy", ACTe->ide.dhEmi) +
+                               "; Destinatário: " + ACTe->dest.xNome + "; CNPJ: " + ACTe->dest.CNPJCPF;
+    }
+    TDocumentoPreparado documento = Relatorio.Preparar();
+    // The filter would otherwise take the report's own title: a document about no CT-e carries none.
+    if (!ACTe) documento.Titulo.clear();
+    Filtro.Gravar(documento);
+}
 
 TfrmDACTeRL::TfrmDACTeRL() {
     for (const auto& [nome, largura] : ColunasDocumentos) cdsDocumentos.AdicionarColuna(nome, largura);
@@ -62,7 +78,7 @@ TfrmDACTeRL::TfrmDACTeRL() {
 void TfrmDACTeRL::Preparar(const TCTe& ACTe, TROZuCTeDACTeRL& aDACTe) {
     fpCTe = &ACTe;
     fpDACTe = &aDACTe;
-    if (aDACTe.AlterarEscalaPadrao) RLCTe.Fator = aDACTe.NovaEscala / PontosPorPolegadaDaTela();
+    RLCTe.Fator = FatorDeEscala(aDACTe);
 }
 
 void TfrmDACTeRL::Imprimir(const TFabricaLayout& Layout, TROZuCTeDACTeRL& aDACTe,
@@ -77,34 +93,20 @@ void TfrmDACTeRL::Imprimir(const TFabricaLayout& Layout, TROZuCTeDACTeRL& aDACTe
     }
     if (formularios.empty()) throw EROZuException("Nenhum relatorio foi inicializado.");
 
-    TRelatorio& primeiro = formularios.front()->RLCTe;
-    TDFeReportFortes::AjustarReport(primeiro, aDACTe);
-    TDFeReportFortes::AjustarMargem(primeiro, aDACTe);
-    if (aDACTe.MostraPreview)
-        primeiro.Visualizar();
-    else
-        primeiro.Imprimir();
+    ExibirOuImprimir(formularios.front()->RLCTe, aDACTe);
 }
 
 void TfrmDACTeRL::SalvarPDF(const TFabricaLayout& Layout, TROZuCTeDACTeRL& aDACTe, const TCTe& ACTe,
                             const std::string& AFile) {
     std::unique_ptr<TfrmDACTeRL> formulario = Layout();
     formulario->Preparar(ACTe, aDACTe);
-    TDFeReportFortes::AjustarReport(formulario->RLCTe, aDACTe);
-    TDFeReportFortes::AjustarMargem(formulario->RLCTe, aDACTe);
-    TDFeReportFortes::AjustarFiltroPDF(formulario->RLPDFFilter1, aDACTe, AFile);
-
-    const std::string numero = NumeroCTeFormatado(ACTe.ide.nCT);
-    formulario->RLPDFFilter1.Titulo = "DACTE - Conhecimento nº " + numero;
-    formulario->RLPDFFilter1.PalavrasChave = "Número:" + numero +
-                                             "; Data de emissão: " + FormatarDataSistema("dd/mm/yyyy", ACTe.ide.dhEmi) +
-                                             "; Destinatário: " + ACTe.dest.xNome + "; CNPJ: " + ACTe.dest.CNPJCPF;
-    formulario->RLPDFFilter1.Gravar(formulario->RLCTe.Preparar());
+    GravarRelatorioPDF(formulario->RLCTe, formulario->RLPDFFilter1, aDACTe, &ACTe, "DACTE - Conhecimento nº ", AFile);
 }
 
 std::string TfrmDACTeRL::TextoResumoCanhoto() const {
+    const std::optional<dacte::TParteCTe> tomador = dacte::TomadorCTe(*fpCTe);
     return "EMIT: " + fpCTe->emit.xNome + " - " + "EMISSÃO: " + FormatarDataSistema("dd/mm/yyyy", fpCTe->ide.dhEmi) +
-           "  -  TOMADOR: " + NomeDoTomador(*fpCTe) +
+           "  -  TOMADOR: " + (tomador ? tomador->xNome : "") +
            " - VALOR A RECEBER: R$ " + fpDACTe->FormatarValorUnitario(fpCTe->vPrest.vRec);
 }
 

@@ -11,6 +11,9 @@
 
 namespace cte {
 
+struct TInfEventoCollectionItem;
+class TinutCTe;
+
 class TROZuCTeDACTeRL : public TROZuCTeDACTEClass {
 public:
     TROZuCTeDACTeRL() = default;
@@ -28,12 +31,35 @@ public:
     // a file error stops the run and leaves the files written before it.
     void ImprimirDACTePDF(const TCTe* ACTE) override;
 
+    // Prints or previews every event of the linked component's event list, in order, each as its own job. With
+    // CT-e in the component's list, an event goes with the CT-e whose key has the digits of its own (none when
+    // no key matches) and ACTE is not used; with an empty list every event goes with ACTE.
+    void ImprimirEVENTO(const TCTe* ACTE) override;
+    // Writes one PDF per event, "<the event Id's digits>-procEventoCTe.pdf" in PathPDF (or NomeDocumento), each
+    // with its CT-e found as for printing; ACTE, when given, goes with every event instead. ArquivoPDF names the
+    // files written, joined by CR LF. A file error stops the run and leaves the files written before it.
+    void ImprimirEVENTOPDF(const TCTe* ACTE) override;
+    // Prints or previews the linked component's inutilization; ACTE only titles its PDF.
+    void ImprimirINUTILIZACAO(const TCTe* ACTE) override;
+    // Writes the inutilization to "<its ID's digits>-procInutCTe.pdf" in PathPDF (or NomeDocumento); ArquivoPDF
+    // names the file before it is written. With ACTE the PDF is titled after that CT-e.
+    void ImprimirINUTILIZACAOPDF(const TCTe* ACTE) override;
+    // The four raise EROZuException "Componente ROZuCTE não associado." without a linked component, before
+    // anything is printed or written.
+
     // The full name of a CT-e's DACTE file: PathPDF with the key's digits + "-cte.pdf", or NomeDocumento.
     std::string NomeArquivoDACTe(const TCTe& ACTE);
+    // The full names of an event's and of an inutilization's PDF, built the same way.
+    std::string NomeArquivoEvento(const TInfEventoCollectionItem& AEvento);
+    std::string NomeArquivoInutilizacao(const TinutCTe& AInutCTe);
 
 private:
+    // The linked component; raises the link error without one.
+    TROZuCTe& CTeAssociado();
     // The CT-e of the linked component's list, in order; raises the link error without one.
     std::vector<const TCTe*> DocumentosDaLista();
+    // The CT-e an event goes with: ACTE when the list is empty or Sempre, else the listed CT-e of its key.
+    const TCTe* CTeDoEvento(const TInfEventoCollectionItem& AEvento, const TCTe* ACTE, bool Sempre);
 };
 
 }  // namespace cte

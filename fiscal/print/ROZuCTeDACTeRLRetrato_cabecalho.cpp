@@ -56,12 +56,6 @@ std::string DadosEmitente(const TCTe& CTe, const TROZuCTeDACTeRL& DACTe) {
     return dados;
 }
 
-// The barcode's digits when they can be drawn as Code 128 C; nothing otherwise.
-std::string DigitosCodigoBarras(const std::string& Texto) {
-    std::string digitos = SomenteDigitos(Texto);
-    return digitos.size() % 2 == 0 ? digitos : "";
-}
-
 }  // namespace
 
 namespace dacte {

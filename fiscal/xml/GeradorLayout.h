@@ -4,6 +4,8 @@
 // opening and closing a group, the "filled" test that decides whether an optional group is written, and a
 // repeated group with its cap alert. The fields themselves go through TGerador::wCampo(row, value).
 
+#include <initializer_list>
+#include <string>
 #include <string_view>
 
 #include "fiscal/xml/pcnGerador.h"
@@ -11,10 +13,16 @@
 
 // Whether the text holds anything but blanks (TextoPreenchido counts blanks as content; a writer does not).
 bool Preenchido(std::string_view Texto);
+// Whether one of the amounts is above zero: a group of amounts is written then; a negative amount does not call
+// it.
+bool AlgumPositivo(std::initializer_list<double> Valores);
 
 // The group's start tag, with its ID for the TXT layout, and its end tag.
 void Abrir(TGerador& Gerador, const TGrupoLayout& Grupo);
 void Fechar(TGerador& Gerador, const TGrupoLayout& Grupo);
+// The root of a message or a document: the group's start tag with the attributes xmlns and versao, in that order.
+void AbrirMensagem(TGerador& Gerador, const TGrupoLayout& Grupo, const std::string& Namespace,
+                   const std::string& Versao);
 
 // The cap alert of a list of Quantidade items: above the cap, "Número de ocorrências maior que o máximo
 // permitido - Máximo " and the cap text. Every item is written all the same; the cap only alerts.

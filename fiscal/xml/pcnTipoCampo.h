@@ -48,12 +48,13 @@ struct TGrupoLayout {
     const char* TAG;
 };
 
-// A repeated group: each item is one Grupo. Above Maximo items the cap alert names IDAlerta (the group's own ID
-// when null), the group's tag and Descricao. The cap is text, because the alert writes it as the layout gives it
-// ("02").
+// A repeated group: each item is one Grupo. Above Maximo items the cap alert names IDAlerta and TAGAlerta (the
+// group's own ID and tag when null) and Descricao. The cap is text, because the alert writes it as the layout
+// gives it ("02").
 struct TListaLayout {
     TGrupoLayout Grupo;
     const char* Descricao;
     const char* Maximo;
     const char* IDAlerta = nullptr;
+    const char* TAGAlerta = nullptr;
 };

@@ -17,6 +17,7 @@ struct TFonte {
     bool Negrito = false;
     bool Italico = false;
     bool Sublinhado = false;
+    unsigned Cor = 0x000000;  // text colour as 0xRRGGBB
 
     // The same height in points (72 per inch).
     double Tamanho() const { return Altura * 72.0 / 96.0; }

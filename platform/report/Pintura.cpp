@@ -1,5 +1,6 @@
 #include "platform/report/Pintura.h"
 
+#include <QColor>
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
@@ -27,6 +28,7 @@ void PintarItem(QPainter& p, const QPaintDevice& dispositivo, const TItemPrepara
         case TTipoItem::Texto: {
             QFont fonte = FonteQt(item.Fonte, s);
             p.setFont(fonte);
+            p.setPen(QColor::fromRgb(item.Fonte.Cor));
             QFontMetricsF m(fonte, &dispositivo);
             p.drawText(QPointF(caixa.left(), caixa.top() + m.ascent()), QString::fromStdString(item.Texto));
             break;

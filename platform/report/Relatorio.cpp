@@ -97,7 +97,10 @@ private:
         if (!m) return;
         if (r.FNovaPaginaPedida) Quebrar();
         while (!adiados.empty()) Quebrar();
-        if (y + m->Altura > Limite() + Folga && y > yCorpo + Folga) Quebrar();
+        // A band that would not fit an empty page either starts where the page stands instead of leaving the
+        // rest of it blank.
+        const bool cabeNumaPagina = m->Altura <= Limite() - yCorpo + Folga;
+        if (y + m->Altura > Limite() + Folga && y > yCorpo + Folga && cabeNumaPagina) Quebrar();
         while (y + m->Altura > Limite() + Folga && Limite() - y > Folga) {
             TBandaMedida parte = DividirBanda(*m, Limite() - y);
             Emitir(parte);
@@ -236,10 +239,11 @@ TBanda& TRelatorio::Banda(const std::string& Nome) {
 
 TDocumentoPreparado TRelatorio::Preparar() {
     TDocumentoPreparado documento;
-    documento.Titulo = Titulo;
     std::set<const TRelatorio*> vistos;
     for (TRelatorio* r = this; r && vistos.insert(r).second; r = r->Proximo)
         TPaginador(*r, *this, documento.Paginas).Executar();
+    // Read after the layout, as the print job's: the report's start step may set the title.
+    documento.Titulo = Titulo;
     return documento;
 }
 

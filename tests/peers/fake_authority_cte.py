@@ -21,9 +21,13 @@ GTVe is answered with retCTe or retGTVe. CT-e OS (cteOSRecepcao): the plain CTeO
 These replies carry status 104 and the document's protCTe; fields "protocolos" (the first object counts), or
 "semProtocolo": true with the reply's own "cStat" and "xMotivo".
 
+Protocol query and event reception: fake_authority_cte_eventos.py.
+
 A protocol object: "cStat" (default 100; 100, 110, 150, 301 and 302 get a 15-digit nProt), "xMotivo", "digVal"
 (default the document's DigestValue; "" leaves the element out), "chCTe" (default the document's key). Every
 protocol with 100 or 150 is remembered in state.cte["autorizados"] under its key.
+
+Number inutilization and the taxpayer registry: see fake_authority_cte_inut.py.
 """
 import base64
 import binascii
@@ -210,3 +214,10 @@ SERVICOS_CTE = [
     ("cteOSRecepcao", "CTeOS", cte_recepcao_os),
     ("CTeRecepcaoGTVe", None, cte_recepcao_gtve),
 ]
+
+# The query, event, inutilization and registry services live in modules of their own, which use the helpers
+# and memory above; imported once those are defined.
+from fake_authority_cte_eventos import SERVICOS_CTE_EVENTOS  # noqa: E402
+from fake_authority_cte_inut import SERVICOS_INUT  # noqa: E402
+
+SERVICOS_CTE += SERVICOS_CTE_EVENTOS + SERVICOS_INUT

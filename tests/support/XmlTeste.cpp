@@ -26,3 +26,18 @@ std::string TextoDoElemento(xmlNode* No, const std::string& Nome) {
     }
     return "(ausente)";
 }
+
+std::string ElementosVaziosCurtosNaAssinatura(std::string Texto) {
+    const size_t inicio = Texto.find("<Signature");
+    for (size_t p = Texto.find("></", inicio); inicio != std::string::npos && p != std::string::npos;
+         p = Texto.find("></", p + 1)) {
+        const size_t fimNome = Texto.find('>', p + 3);
+        const size_t abre = Texto.rfind('<', p);
+        if (fimNome == std::string::npos || abre == std::string::npos) break;
+        const std::string nome = Texto.substr(p + 3, fimNome - p - 3);
+        const char depois = Texto[abre + 1 + nome.size()];
+        if (Texto.compare(abre + 1, nome.size(), nome) == 0 && (depois == ' ' || depois == '>'))
+            Texto.replace(p, fimNome + 1 - p, "/>");
+    }
+    return Texto;
+}

@@ -17,3 +17,8 @@ DocumentoXml LerXml(const std::string& Xml, std::string* Erro = nullptr);
 // Text of the first element named Nome at or below No (its siblings included), depth first; "(ausente)" when
 // there is none.
 std::string TextoDoElemento(xmlNode* No, const std::string& Nome);
+
+// The signed text as the documents' signature block writer spells it: the signing back-end writes the block's empty
+// elements with an end tag (<Transform ...></Transform>), the block writer in their short form (<Transform .../>).
+// Both are the same XML, and canonicalization makes them the same bytes for the digest and the signature.
+std::string ElementosVaziosCurtosNaAssinatura(std::string Texto);

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include "RelogioFixo.h"
 #include "TestMensagem.h"
 #include "TestPaths.h"
 #include "fiscal/cte/ROZuCTe.h"
@@ -161,18 +162,6 @@ TEST(ROZuCTeDACTEClass, ThePdfFolderIsSplitLikeTheXmlFolders) {
         }
     }
 }
-
-namespace {
-
-// Fixes "now" while it lives.
-struct RelogioFixo {
-    explicit RelogioFixo(TDateTime Momento) {
-        DefinirRelogio([Momento] { return Momento; });
-    }
-    ~RelogioFixo() { DefinirRelogio({}); }
-};
-
-}  // namespace
 
 TEST(ROZuCTeDACTEClass, DatedPdfFoldersTakeTheEmissionDateWhenAsked) {
     RelogioFixo relogio(EncodeDateTime(2024, 5, 20, 9, 0, 0));

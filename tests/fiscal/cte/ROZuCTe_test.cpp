@@ -118,10 +118,13 @@ TEST(ROZuCTeOperacoes, FiftyDocumentsByLotAndOneSynchronousPassTheLimits) {
         EXPECT_EQ(MensagemDe<VIVOvOVaRuruvizir>([&] { componente.Enviar(int64_t{1}, false, c.Sincrono); }),
                   "TDFeSSLXmlSignClass.Assinar, não implementado");
     }
-    // Past the limit of events the send itself begins, which this build does not offer.
+    // Past the limit of events the send itself begins: the first event, of no known kind, goes to the national
+    // event service, which the built-in table does not give the configured place.
     TROZuCTe componente;
     AdicionarEventos(componente, 20);
-    EXPECT_THROW(componente.EnviarEvento(1), EROZuCTeException);
+    EXPECT_EQ(MensagemDe<VIVOvOVaRuruvizir>([&] { componente.EnviarEvento(1); }),
+              "URL para o serviço \"RecepcaoEventoAN\" não encontrada na sessão \"CTe_SP_H\" no arquivo "
+              "\"ROZuCTeServicos\"");
 }
 
 TEST(ROZuCTeOperacoes, EventAndInutilizationPrintsNeedThePrintingComponent) {

@@ -11,6 +11,7 @@
 #include "CTeFixture.h"
 #include "CTeFixtureModais.h"
 #include "TestCertificates.h"
+#include "XmlTeste.h"
 #include "fiscal/cte/pcteCTeR.h"
 #include "fiscal/cte/pcteCTeW.h"
 #include "fiscal/dfe/ROZuDFeSSL.h"
@@ -370,24 +371,6 @@ TEST_F(CTeRIdaEVolta, EveryFixtureIsWrittenAgainByteForByte) {
         EXPECT_EQ(segundo.Xml, esperado);
         EXPECT_EQ(segundo.Alertas, primeiro.Alertas);
     }
-}
-
-// The signed text as the writer's signature block spells it: the signing back-end writes the block's empty
-// elements with an end tag (<Transform ...></Transform>), the block writer in their short form (<Transform .../>).
-// Both are the same XML, and canonicalization makes them the same bytes for the digest and the signature.
-std::string ElementosVaziosCurtosNaAssinatura(std::string Texto) {
-    const size_t inicio = Texto.find("<Signature");
-    for (size_t p = Texto.find("></", inicio); inicio != std::string::npos && p != std::string::npos;
-         p = Texto.find("></", p + 1)) {
-        const size_t fimNome = Texto.find('>', p + 3);
-        const size_t abre = Texto.rfind('<', p);
-        if (fimNome == std::string::npos || abre == std::string::npos) break;
-        const std::string nome = Texto.substr(p + 3, fimNome - p - 3);
-        const char depois = Texto[abre + 1 + nome.size()];
-        if (Texto.compare(abre + 1, nome.size(), nome) == 0 && (depois == ' ' || depois == '>'))
-            Texto.replace(p, fimNome + 1 - p, "/>");
-    }
-    return Texto;
 }
 
 // A document signed for real by the signing facade (libxml2) reads back its signature block, and the model written

@@ -227,6 +227,26 @@ TEST(TinutCTe, ReadsAProcessedInutilizationBack) {
     EXPECT_EQ(r.nProt, "135230000000050");
 }
 
+TEST(TinutCTe, ReadsAProcessedInutilizationUnderEitherRoot) {
+    TinutCTe escrito = Pedido();
+    Assinar(escrito);
+    ASSERT_TRUE(escrito.GerarXML());
+    // Files stored before the root took its official name begin with a capital letter.
+    for (const std::string raiz : {"procInutCTe", "ProcInutCTe"}) {
+        SCOPED_TRACE(raiz);
+        const std::string processado = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><" + raiz +
+                                       " versao=\"3.00\" xmlns=\"http://www.portalfiscal.inf.br/cte\">" +
+                                       escrito.Gerador.ArquivoFormatoXML + Resposta() + "</" + raiz + ">";
+        TinutCTe inut;
+        ASSERT_TRUE(inut.LerXMLFromString(processado));
+        EXPECT_EQ(inut.ID, ID);
+        EXPECT_EQ(inut.nCTFin, 20);
+        EXPECT_EQ(inut.signature.DigestValue, escrito.signature.DigestValue);
+        EXPECT_EQ(inut.RetInutCTe.cStat, 102);
+        EXPECT_EQ(inut.RetInutCTe.nProt, "135230000000050");
+    }
+}
+
 TEST(TinutCTe, BareReplyGivesTheRequestItsIdAndEnvironment) {
     TinutCTe inut;
     ASSERT_TRUE(inut.LerXMLFromString(RespostaAvulsa()));

@@ -23,3 +23,11 @@ TDateTime DataEvento();
 nfe::TEventoNFe LoteComUmEvento(TpcnTpEvento Tipo, const std::string& Chave = ChaveEvento);
 
 std::vector<std::string> Alertas(const nfe::TEventoNFe& Lote);
+
+// One correction letter's result on ChaveEvento as the authority writes it (retEvento); Extra goes before
+// dhRegEvento.
+std::string RetEvento(const std::string& nProt, int cStat, const std::string& xMotivo, const std::string& Extra = "");
+
+// The evento element of a correction letter on ChaveEvento as the batch writes it, accents kept, with signature
+// values when Assinado.
+std::string EventoCCe(bool Assinado, const std::string& xCorrecao = "Correção do endereço de entrega");

@@ -12,15 +12,20 @@ std::string LerDadoNFe(const std::string& Nome) {
     return LerArquivoBytes(ArquivoDadosTeste("nfe/" + Nome));
 }
 
-const std::string& NFeTesteAssinada() {
-    static const std::string Assinada = [] {
-        TDFeSSL ssl;
+TDFeSSL& AssinadorNFe() {
+    static TDFeSSL ssl;
+    if (ssl.DadosCertificado().DERBase64.empty()) {
         ssl.SetSSLCryptLib(cryOpenSSL);
         ssl.SetSSLXmlSignLib(xsLibXml2);
         ssl.SetArquivoPFX(CertificadoTeste("a1.pfx"));
         ssl.SetSenha(SenhaCertificadoTeste);
-        return ssl.Assinar(LerDadoNFe("nfe55.xml"), "NFe", "infNFe");
-    }();
+        ssl.CarregarCertificado();
+    }
+    return ssl;
+}
+
+const std::string& NFeTesteAssinada() {
+    static const std::string Assinada = AssinadorNFe().Assinar(LerDadoNFe("nfe55.xml"), "NFe", "infNFe");
     return Assinada;
 }
 

@@ -4,6 +4,8 @@
 
 #include "fiscal/xml/pcnAuxiliar.h"
 
+class TDFeSSL;
+
 // Material of the NF-e tests: the whole NF-e 4.00 of tests/data/nfe/nfe55.xml (model 55, accented texts),
 // signed at test time by the signing facade with the test A1 certificate, and the outside checks of the result.
 
@@ -12,6 +14,9 @@ inline constexpr const char* EsquemasNFe = "PL_009k_NT2023_001_v110a/";
 
 // A file of tests/data/nfe as bytes.
 std::string LerDadoNFe(const std::string& Nome);
+
+// The signing facade (OpenSSL, libxml2) with the test A1 certificate loaded, one per test program.
+TDFeSSL& AssinadorNFe();
 
 // nfe55.xml signed over infNFe (its XML declaration kept in front). Signed once per test program.
 const std::string& NFeTesteAssinada();

@@ -9,6 +9,7 @@
 
 #include "EsquemaFixture.h"
 #include "EventoNFeFixture.h"
+#include "NFeFixture.h"
 #include "Programa.h"
 #include "TestCertificates.h"
 #include "TestPaths.h"
@@ -21,22 +22,10 @@ using namespace nfe;
 
 namespace {
 
-TDFeSSL& Assinador() {
-    static TDFeSSL ssl;
-    if (ssl.DadosCertificado().DERBase64.empty()) {
-        ssl.SetSSLCryptLib(cryOpenSSL);
-        ssl.SetSSLXmlSignLib(xsLibXml2);
-        ssl.SetArquivoPFX(CertificadoTeste("a1.pfx"));
-        ssl.SetSenha(SenhaCertificadoTeste);
-        ssl.CarregarCertificado();
-    }
-    return ssl;
-}
-
 // The batch with its evento signed in place.
 std::string LoteAssinado(const std::string& Lote) {
     const std::string Evento = TextoEntreMarcas(Lote, "<evento ", "</evento>", true);
-    const std::string Assinado = Assinador().Assinar(Evento, "evento", "infEvento");
+    const std::string Assinado = AssinadorNFe().Assinar(Evento, "evento", "infEvento");
     return StringReplace(Lote, Evento, Assinado, false);
 }
 

@@ -16,32 +16,6 @@ const std::string Chave = ChaveEvento;
 const std::string NS = "xmlns=\"http://www.portalfiscal.inf.br/nfe\"";
 const std::string Declaracao = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
 
-// One event result as the authority writes it; Extra goes before the end of infEvento.
-std::string RetEvento(const std::string& nProt, int cStat, const std::string& xMotivo, const std::string& Extra = "") {
-    return "<retEvento versao=\"1.00\"><infEvento Id=\"ID" + nProt + "\"><tpAmb>2</tpAmb><verAplic>SP_EVENTOS_PL_100"
-           "</verAplic><cOrgao>35</cOrgao><cStat>" + std::to_string(cStat) + "</cStat><xMotivo>" + xMotivo +
-           "</xMotivo><chNFe>" + Chave + "</chNFe><tpEvento>110110</tpEvento><xEvento>Carta de Correção registrada"
-           "</xEvento><nSeqEvento>1</nSeqEvento>" + Extra + "<dhRegEvento>2024-03-10T10:00:05-02:00</dhRegEvento>"
-           "<nProt>" + nProt + "</nProt></infEvento></retEvento>";
-}
-
-// The evento element of a written correction letter, with signature values when Assinado.
-std::string EventoCCe(bool Assinado) {
-    TEventoNFe Lote = LoteComUmEvento(teCCe);
-    TInfEventoCollectionItem& Item = Lote.Evento[0];
-    Item.InfEvento.detEvento.xCorrecao = "Correção do endereço de entrega";
-    Item.InfEvento.detEvento.SetxCondUso("");
-    Lote.Gerador.Opcoes.RetirarAcentos = false;
-    if (Assinado) {
-        Item.signature.URI = "#ID110110" + Chave + "01";
-        Item.signature.DigestValue = "ZGlnZXN0";
-        Item.signature.SignatureValue = "YXNzaW5hdHVyYQ==";
-        Item.signature.X509Certificate = "Y2VydGlmaWNhZG8=";
-    }
-    Lote.GerarXML();
-    return TextoEntreMarcas(Lote.Gerador.ArquivoFormatoXML, "<evento ", "</evento>", true);
-}
-
 bool Ler(TRetEventoNFe& Leitura, const std::string& Xml) {
     Leitura.Leitor.Arquivo = Xml;
     return Leitura.LerXml();

@@ -3,20 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "FonteAleatoriaFixa.h"
+#include "RelogioFixo.h"
 #include "platform/rtl/Excecoes.h"
 
 namespace {
 
 const TDateTime Marco2023 = EncodeDateTime(2023, 3, 9, 14, 5, 0);
 const std::string ChaveCTe = "35230312345678000195570010000001231818376100";
-
-class RelogioFixo {
-public:
-    explicit RelogioFixo(TDateTime agora) {
-        DefinirRelogio([agora] { return agora; });
-    }
-    ~RelogioFixo() { DefinirRelogio(nullptr); }
-};
 
 }  // namespace
 

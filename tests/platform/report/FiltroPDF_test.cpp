@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 
@@ -73,4 +76,28 @@ TEST_F(FiltroPDF, MissingFolderRaisesAndWritesNothing) {
     EXPECT_EQ(bytes.rfind("%PDF-", 0), 0u);
     GravarArquivoAtomico(pasta + "/bytes.pdf", bytes);
     EXPECT_EQ(CampoInfoPdf(pasta + "/bytes.pdf", "Keywords"), "Ação");
+}
+
+TEST_F(FiltroPDF, TextsKeepTheirColour) {
+    const struct {
+        const char* Nome;
+        unsigned Cor;
+        int Cinza;  // the darkest grey level drawn
+    } casos[] = {{"preto", 0x000000, 0}, {"cinza", 0x808080, 0x80}};
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.Nome);
+        TRelatorio r;
+        TControle c = Rotulo("", "HOMOLOGAÇÃO", 0, 0, 700, 60);
+        c.Fonte.Altura = 48;
+        c.Fonte.Negrito = true;
+        c.Fonte.Cor = caso.Cor;
+        r.AdicionarBanda(TTipoBanda::Titulo, "t", 60).Adicionar(c);
+        const QImage pagina(QString::fromStdString(
+            RenderizarPagina(GravarPdf(r, caso.Nome), 1, 100, std::string("cor-texto-") + caso.Nome)));
+        ASSERT_FALSE(pagina.isNull());
+        int maisEscuro = 255;
+        for (int y = 0; y < pagina.height(); ++y)
+            for (int x = 0; x < pagina.width(); ++x) maisEscuro = std::min(maisEscuro, qGray(pagina.pixel(x, y)));
+        EXPECT_NEAR(maisEscuro, caso.Cinza, 3);
+    }
 }

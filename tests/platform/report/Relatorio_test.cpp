@@ -160,6 +160,8 @@ TEST_F(Relatorio, ReportWithoutRowsEndsWhenNoStepAsksForAnotherPage) {
 TEST_F(Relatorio, MemoTallerThanAPageContinuesWithEveryLine) {
     TRelatorio r;
     r.AdicionarBanda(TTipoBanda::CabecalhoPagina, "cab", 30).Adicionar(Rotulo("c", "Cabeçalho", 0, 0));
+    // A band before it: the memo still starts on the first page, under it.
+    r.AdicionarBanda(TTipoBanda::Titulo, "antes", 200).Adicionar(Rotulo("a", "Antes", 0, 0));
     TBanda& banda = r.AdicionarBanda(TTipoBanda::Titulo, "memo", 20);
     TControle memo = Rotulo("memo", "", 10, 4, 600, 12);
     memo.Tipo = TTipoControle::Memo;
@@ -195,6 +197,8 @@ TEST_F(Relatorio, MemoTallerThanAPageContinuesWithEveryLine) {
     }
     EXPECT_EQ(pagina, 2);
     EXPECT_EQ(Ocorrencias(palavras, "Cabeçalho", 2), 1);
+    EXPECT_EQ(AcharPalavra(palavras, "Memo-001-Ação").Pagina, 1);
+    EXPECT_GT(AcharPalavra(palavras, "Memo-001-Ação").yMin, AcharPalavra(palavras, "Antes").yMax);
     EXPECT_GT(AcharPalavra(palavras, "Fim", 2).yMin, AcharPalavra(palavras, "Memo-120-Ação").yMax);
 }
 
@@ -203,6 +207,9 @@ TEST_F(Relatorio, PreparedPagesKeepTextBoxesAndCounts) {
     TDocumentoPreparado d = exemplo.Relatorio.Preparar();
     ASSERT_EQ(d.Paginas.size(), 2u);
     EXPECT_EQ(d.Titulo, "Listagem de exemplo");
+    // A title the report's start step sets is the prepared document's.
+    exemplo.Relatorio.AoIniciar = [](TRelatorio& r) { r.Titulo = "Listagem de 30 linhas - Ação"; };
+    EXPECT_EQ(exemplo.Relatorio.Preparar().Titulo, "Listagem de 30 linhas - Ação");
     std::map<std::string, QRectF> caixas;
     for (const auto& item : d.Paginas[1].Itens)
         if (item.Tipo == TTipoItem::Texto) caixas[item.Texto] = item.Caixa;

@@ -1,0 +1,256 @@
+// The protocol query of one CT-e: its reply applied to the loaded document and its events written to files.
+
+#include "fiscal/cte/ROZuCTeWebServices_consulta.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "fiscal/cte/ROZuCTe.h"
+#include "fiscal/cte/pcteConsSitCTe.h"
+#include "fiscal/dfe/pcnRetConsReciDFe.h"
+#include "fiscal/xml/ROZuChaveAcesso.h"
+#include "fiscal/xml/XmlTags.h"
+#include "fiscal/xml/pcnAuxiliar.h"
+#include "platform/rtl/Arquivos.h"
+#include "platform/rtl/TextUtil.h"
+
+namespace cte {
+
+namespace {
+
+constexpr const char* InicioEvento = "<procEventoCTe";
+constexpr size_t DigitosIdEvento = 52;  // event code 6, key 44, sequence 2
+
+bool SoDigitos(const std::string& Texto) {
+    return std::all_of(Texto.begin(), Texto.end(), [](unsigned char c) { return std::isdigit(c) != 0; });
+}
+
+// The event's identifier digits when the text carries a well-formed one after its first "Id=" (a quote and
+// "ID" before them); otherwise the present time. Only digits reach the name, so the file stays in its folder
+// whatever the reply says.
+std::string NomeDoEvento(const std::string& Texto) {
+    const size_t id = Texto.find("Id=");
+    if (id != std::string::npos && id + 6 <= Texto.size()) {
+        const std::string digitos = Texto.substr(id + 6, DigitosIdEvento);
+        if (digitos.size() == DigitosIdEvento && SoDigitos(digitos)) return digitos;
+    }
+    return FormatDateTime("yyyymmddhhnnss", Now());
+}
+
+// The reply's processed event standing on its own: the CT-e namespace it inherited from the reply is declared
+// on its root, so that the file is a valid procEventoCTe.
+std::string EventoComNamespace(const std::string& Evento) {
+    const size_t fimNome = Evento.find_first_of(" \t\r\n/>");
+    if (fimNome == std::string::npos) return Evento;
+    const std::string abertura = Evento.substr(0, Evento.find('>'));
+    if (abertura.find("xmlns=") != std::string::npos) return Evento;
+    return Evento.substr(0, fimNome) + " xmlns=\"" + NAME_SPACE_CTE + "\"" + Evento.substr(fimNome);
+}
+
+}  // namespace
+
+TCTeConsulta::TCTeConsulta(TROZuCTe& AOwner, TConhecimentos& AConhecimentos)
+    : TCTeWebService(AOwner), FConhecimentos(AConhecimentos) {
+    TCTeConsulta::Clear();
+}
+
+TCTeConsulta::~TCTeConsulta() = default;
+
+void TCTeConsulta::Clear() {
+    TCTeWebService::Clear();
+    Status = stCTeConsulta;
+    Layout = LayCTeConsulta;
+    ArqEnv = "ped-sit";
+    ArqResp = "sit";
+
+    const TWebServicesConf& ws = FPConfiguracoesCTe.WebServices();
+    FverAplic.clear();
+    FcStat = 0;
+    FXMotivo.clear();
+    FProtocolo.clear();
+    FDhRecbto = 0;
+    Fversao.clear();
+    FRetCTeDFe.clear();
+    FTpAmb = ws.Ambiente;
+    FcUF = ws.UFCodigo();
+    FprotCTe = TProcCTe();
+    FretCancCTe = TRetCancCTe();
+    FprocEventoCTe.Clear();
+    FRespondida = false;
+}
+
+void TCTeConsulta::SetCTeChave(const std::string& Valor) {
+    if (Valor == FCTeChave) return;
+    const std::string digitos = SomenteDigitos(Valor);
+    if (!ChaveAcessoCorreta(digitos)) throw EROZuCTeException("Chave \"" + Valor + "\" inválida.");
+    FCTeChave = digitos;
+}
+
+// The key names model and state; the environment is the first loaded document's, and no mismatch is checked.
+void TCTeConsulta::DefinirURL() {
+    TLocalServicoCTe local = LocalDoDocumento(nullptr, FCTeChave);
+    if (!FConhecimentos.Empty()) local.Ambiente = FConhecimentos.Items(0).CTe.ide.tpAmb;
+    FAmbiente = local.Ambiente;
+    Layout = LayCTeConsulta;
+    DefinirURLDoLocal(local);
+}
+
+void TCTeConsulta::DefinirServicoEAction() {
+    Servico = ObterNameSpaceWSDL() + "CteConsulta";
+    SoapAction = Servico + "/cteConsultaCT";
+}
+
+std::string TCTeConsulta::MontarCUFSoap() { return "<cUF>" + std::to_string(CodigoUFDaChave(FCTeChave)) + "</cUF>"; }
+
+void TCTeConsulta::DefinirDadosMsg() {
+    TConsSitCTe pedido;
+    ConfigurarOpcoesGerador(pedido.Gerador.Opcoes);
+    pedido.tpAmb = FAmbiente;
+    pedido.chCTe = FCTeChave;
+    pedido.Versao = VersaoServico;
+    pedido.GerarXML();
+    DadosMsg = pedido.Gerador.ArquivoFormatoXML;
+}
+
+bool TCTeConsulta::TratarResposta() {
+    LerRetorno("cteConsultaCTResult");
+    TRetConsSitCTe retorno;
+    retorno.Leitor.Arquivo = RetWS;
+    retorno.LerXml();
+    LerResposta(retorno);
+
+    const bool resultado = TROZuCTe::cStatProcessado(FcStat) || TROZuCTe::cStatCancelado(FcStat);
+    if (resultado) {
+        if (!FConhecimentos.Empty()) {
+            if (Conhecimento* documento = DocumentoDaChave(FConhecimentos, FCTeChave)) {
+                AtualizarDocumento(*documento, retorno);
+                if (ExtrairEventos) SalvarEventos();
+            }
+        } else if (ExtrairEventos && FPConfiguracoesCTe.Arquivos().Salvar &&
+                   RetWS.find(InicioEvento) != std::string::npos) {
+            SalvarEventos();
+        }
+    }
+    FRespondida = true;
+    return resultado;
+}
+
+void TCTeConsulta::LerResposta(const TRetConsSitCTe& Retorno) {
+    Fversao = Retorno.versao;
+    FTpAmb = Retorno.tpAmb;
+    FverAplic = Retorno.verAplic;
+    FcStat = Retorno.cStat;
+    FXMotivo = Retorno.xMotivo;
+    FcUF = Retorno.cUF;
+    Msg = FXMotivo;
+
+    bool cancelado = false;
+    if (Retorno.retCancCTe.cStat > 0) {
+        FretCancCTe = Retorno.retCancCTe;
+        cancelado = true;
+        FProtocolo = FretCancCTe.nProt;
+        FDhRecbto = FretCancCTe.dhRecbto;
+        Msg = Retorno.xMotivo;
+    }
+
+    const TProcCTe& protocolo = Retorno.protCTe;
+    FprotCTe.PathCTe = protocolo.PathCTe;
+    FprotCTe.PathRetConsReciCTe = protocolo.PathRetConsReciCTe;
+    FprotCTe.PathRetConsSitCTe = protocolo.PathRetConsSitCTe;
+    FprotCTe.tpAmb = protocolo.tpAmb;
+    FprotCTe.verAplic = protocolo.verAplic;
+    FprotCTe.chCTe = protocolo.chCTe;
+    FprotCTe.dhRecbto = protocolo.dhRecbto;
+    FprotCTe.nProt = protocolo.nProt;
+    FprotCTe.digVal = protocolo.digVal;
+    FprotCTe.cStat = protocolo.cStat;
+    FprotCTe.xMotivo = protocolo.xMotivo;
+
+    // The last cancellation registered among the events wins.
+    FprocEventoCTe = Retorno.procEventoCTe;
+    for (const TRetEventoCTeCollectionItem& evento : FprocEventoCTe)
+        for (const TRetInfEventoCollectionItem& registro : evento.RetEventoCTe.retEvento)
+            if (registro.RetInfEvento.tpEvento == teCancelamento) {
+                cancelado = true;
+                FProtocolo = registro.RetInfEvento.nProt;
+                FDhRecbto = registro.RetInfEvento.dhRegEvento;
+                Msg = registro.RetInfEvento.xMotivo;
+            }
+
+    if (!cancelado && !protocolo.nProt.empty()) {
+        FProtocolo = protocolo.nProt;
+        FDhRecbto = protocolo.dhRecbto;
+        Msg = protocolo.xMotivo;
+    }
+}
+
+// A protocol that is itself a cancelled one carries no authorization to join; the authority of state 51 answers
+// a cancelled CT-e with such a reply, so there its status alone decides.
+void TCTeConsulta::AtualizarDocumento(Conhecimento& Documento, const TRetConsSitCTe& Retorno) {
+    const TProcCTe& protocolo = Retorno.protCTe;
+    const bool atualizar = (!Retorno.XMLprotCTe.empty() && !TROZuCTe::cStatCancelado(protocolo.cStat)) ||
+                           (Retorno.cUF == 51 && Retorno.cStat == 101);
+    if (!atualizar) {
+        ConferirDigest(Documento, protocolo.digVal, TConferenciaDigest::SemCaixa);
+        Documento.CTe.procCTe.cStat = protocolo.cStat;
+        return;
+    }
+
+    // A cancelled CT-e carries the cancellation's protocol and time.
+    TProtDFeCollectionItem recebido;
+    recebido.tpAmb = Retorno.tpAmb;
+    recebido.verAplic = Retorno.verAplic;
+    recebido.chDFe = Retorno.chCTe;
+    recebido.dhRecbto = FDhRecbto;
+    recebido.nProt = FProtocolo;
+    recebido.digVal = protocolo.digVal;
+    recebido.cStat = protocolo.cStat;
+    recebido.xMotivo = protocolo.xMotivo;
+    recebido.XMLprotDFe = Retorno.XMLprotCTe;
+    AplicarProtocolo(Documento, recebido, true, false, TConferenciaDigest::SemCaixa);
+    Documento.CTe.procCTe.Id = protocolo.Id;
+
+    FRetCTeDFe.clear();
+    const size_t eventos = RetWS.find(InicioEvento);
+    if (eventos == std::string::npos) return;
+    const size_t fimEventos = RetWS.find("</retConsSitCTe", eventos);
+    const std::string processado =
+        LerConteudoPrimeiraTag({"cteProc", "cteOSProc", "GTVeProc"}, Documento.XMLOriginal());
+    FRetCTeDFe = "<CTeDFe><procCTe versao=\"" + Fversao + "\">" + processado + "</procCTe><procEventoCTe versao=\"" +
+                 Fversao + "\">" + RetWS.substr(eventos, fimEventos - eventos) + "</procEventoCTe></CTeDFe>";
+    if (SalvaArquivosDoCTe(Documento)) SalvarCTeDFe(Documento);
+}
+
+void TCTeConsulta::SalvarCTeDFe(const Conhecimento& Documento) {
+    TArquivosConfCTe& arquivos = FPConfiguracoesCTe.Arquivos();
+    const TCTe& cte = Documento.CTe;
+    const std::string pasta =
+        arquivos.GetPathCTe(arquivos.EmissaoPathCTe ? cte.ide.dhEmi : 0, cte.emit.CNPJ, cte.emit.IE);
+    FPDFeOwner.Gravar(FCTeChave + "-CTeDFe.xml", FRetCTeDFe, pasta);
+}
+
+void TCTeConsulta::SalvarEventos() {
+    TArquivosConfCTe& arquivos = FPConfiguracoesCTe.Arquivos();
+    for (TRetEventoCTeCollectionItem& item : FprocEventoCTe) {
+        std::string& texto = item.RetEventoCTe.XML;
+        texto = EventoComNamespace(texto);
+        if (!arquivos.Salvar) continue;
+        bool ok = false;
+        const TpcnTpEvento tipo = StrToTpEventoCTe(ok, Trim(LerConteudoTag(texto, "tpEvento")));
+        const std::string pasta = CaminhoComBarra(arquivos.GetPathEvento(tipo, LerConteudoTag(texto, "CNPJ")));
+        FPDFeOwner.Gravar(NomeDoEvento(texto) + "-procEventoCTe.xml", texto, pasta);
+    }
+}
+
+std::string TCTeConsulta::MontarTextoLog() {
+    return FormatarTextoLog(
+        "Versão Layout: %s \r\nIdentificador: %s \r\nAmbiente: %s \r\nVersão Aplicativo: %s \r\n"
+        "Status Código: %s \r\nStatus Descrição: %s \r\nUF: %s \r\nChave Acesso: %s \r\nRecebimento: %s \r\n"
+        "Protocolo: %s \r\nDigest Value: %s \r\n",
+        {Fversao, FCTeChave, TipoAmbienteToStr(FTpAmb), FverAplic, std::to_string(FcStat), FXMotivo,
+         CodigoUFParaSigla(FcUF), FCTeChave, FormatarDataHoraBR(FDhRecbto), FProtocolo, FprotCTe.digVal});
+}
+
+std::string TCTeConsulta::MontarPrefixoArquivo() { return Trim(FCTeChave); }
+
+}  // namespace cte

@@ -1,0 +1,162 @@
+// The inutilization of a range of CT-e numbers, and the service set's operation that runs it.
+
+#include "fiscal/cte/ROZuCTe.h"
+#include "fiscal/cte/ROZuCTeWebServices.h"
+#include "fiscal/cte/pcteInutCTe.h"
+#include "fiscal/cte/pcteProcCTe.h"
+#include "fiscal/cte/pcteRetInutCTe.h"
+#include "fiscal/xml/ROZuCalcDigito.h"
+#include "fiscal/xml/XmlDeclaracao.h"
+#include "fiscal/xml/pcnAuxiliar.h"
+#include "platform/rtl/Arquivos.h"
+#include "platform/rtl/TextUtil.h"
+
+namespace cte {
+
+namespace {
+
+constexpr int Inutilizado = 102;
+constexpr int JaInutilizado = 682;
+constexpr size_t TamanhoMinimoJustificativa = 15;  // characters
+
+}  // namespace
+
+TCTeInutilizacao::TCTeInutilizacao(TROZuCTe& AOwner) : TCTeWebService(AOwner) { TCTeInutilizacao::Clear(); }
+
+void TCTeInutilizacao::Clear() {
+    TCTeWebService::Clear();
+    Status = stCTeInutilizacao;
+    Layout = LayCTeInutilizacao;
+    ArqEnv = "ped-inu";
+    ArqResp = "inu";
+
+    const TWebServicesConf& ws = FPConfiguracoesCTe.WebServices();
+    FverAplic.clear();
+    FcStat = 0;
+    FxMotivo.clear();
+    Fversao.clear();
+    FdhRecbto = 0;
+    FXML_procInutCTe.clear();
+    FTpAmb = ws.Ambiente;
+    FcUF = ws.UFCodigo();
+}
+
+bool TCTeInutilizacao::SetJustificativa(const std::string& Valor) {
+    const std::string texto = Trim(Valor);
+    if (texto.empty()) {
+        GerarExcecao("Informar uma Justificativa para Inutilização de numeração do Conhecimento Eletronico");
+        return false;
+    }
+    if (Utf8Length(texto) < TamanhoMinimoJustificativa) {
+        GerarExcecao(
+            "A Justificativa para Inutilização de numeração do Conhecimento Eletronico deve ter no minimo 15 "
+            "caracteres");
+        return false;
+    }
+    FJustificativa = texto;
+    return true;
+}
+
+// The range belongs to the state that issued it: a contingency authorizer does not void numbers.
+void TCTeInutilizacao::DefinirURL() {
+    bool ok = false;
+    const TModeloCTe modelo = StrToModeloCTe(ok, std::to_string(Modelo));
+    if (!ok) throw EROZuCTeException("Modelo Inválido: " + std::to_string(Modelo));
+    const TWebServicesConf& ws = FPConfiguracoesCTe.WebServices();
+    DefinirURLNaSecao(ModeloCTeToNome(modelo), ws.UF(), ws.Ambiente,
+                      VersaoCTeToDbl(FPConfiguracoesCTe.Geral().VersaoDF));
+}
+
+void TCTeInutilizacao::DefinirServicoEAction() {
+    Servico = ObterNameSpaceWSDL() + "CteInutilizacao";
+    SoapAction = Servico + "/cteInutilizacaoCT";
+}
+
+void TCTeInutilizacao::DefinirDadosMsg() {
+    const TWebServicesConf& ws = FPConfiguracoesCTe.WebServices();
+    TinutCTe pedido;
+    ConfigurarOpcoesGerador(pedido.Gerador.Opcoes);
+    pedido.tpAmb = ws.Ambiente;
+    pedido.cUF = ws.UFCodigo();
+    pedido.ano = Ano;
+    pedido.CNPJ = CNPJ;
+    pedido.modelo = Modelo;
+    pedido.serie = Serie;
+    pedido.nCTIni = NumeroInicial;
+    pedido.nCTFin = NumeroFinal;
+    pedido.xJust = FJustificativa;
+    pedido.Versao = VersaoServico;
+    // The writer's alerts do not hold the request back: the authority's schema check answers them.
+    pedido.GerarXML();
+    AssinarDadosMsg(pedido.Gerador.ArquivoFormatoXML, "inutCTe", "infInut",
+                    "Falha ao assinar Inutilização de numeração.");
+    FID = pedido.ID;
+}
+
+std::string TCTeInutilizacao::MontarPrefixoArquivo() { return Trim(SomenteDigitos(FID)); }
+
+bool TCTeInutilizacao::TratarResposta() {
+    LerRetorno("cteInutilizacaoCTResult");
+
+    TRetInutCTe retorno;
+    retorno.Leitor.Arquivo = RetWS;
+    retorno.LerXml();
+    Fversao = retorno.versao;
+    FTpAmb = retorno.tpAmb;
+    FverAplic = retorno.verAplic;
+    FcStat = retorno.cStat;
+    FxMotivo = retorno.xMotivo;
+    FcUF = retorno.cUF;
+    FdhRecbto = retorno.dhRecbto;
+    FProtocolo = retorno.nProt;
+    Msg = FxMotivo;
+
+    if (FcStat == Inutilizado || FcStat == JaInutilizado) GerarProcessado();
+    return FcStat == Inutilizado;
+}
+
+// The root is the one the official processed-inutilization schema names. Declarations inside would make the
+// joined text malformed, so the request's and the reply's are left out.
+void TCTeInutilizacao::GerarProcessado() {
+    FXML_procInutCTe = std::string(DeclaracaoXMLUTF8) + "<procInutCTe versao=\"" + VersaoServico + "\" xmlns=\"" +
+                       NAME_SPACE_CTE + "\">" + RetirarDeclaracaoXML(DadosMsg) + RetirarDeclaracaoXML(RetWS) +
+                       "</procInutCTe>";
+    FNomeArquivo = CaminhoInutilizacao() + MontarPrefixoArquivo() + "-procInutCTe.xml";
+    if (FPConfiguracoesCTe.Arquivos().Salvar) FPDFeOwner.Gravar(FNomeArquivo, FXML_procInutCTe);
+}
+
+std::string TCTeInutilizacao::CaminhoInutilizacao() const {
+    TArquivosConfCTe& arquivos = FPConfiguracoesCTe.Arquivos();
+    return CaminhoComBarra(arquivos.GetPathInu(Now(), arquivos.SepararPorCNPJ ? CNPJ : "", ""));
+}
+
+std::string TCTeInutilizacao::MontarTextoLog() {
+    return FormatarTextoLog(
+        "Versão Layout: %s \r\nAmbiente: %s \r\nVersão Aplicativo: %s \r\nStatus Código: %s \r\n"
+        "Status Descrição: %s \r\nUF: %s \r\nRecebimento: %s \r\n",
+        {Fversao, TipoAmbienteToStr(FTpAmb), FverAplic, std::to_string(FcStat), FxMotivo, CodigoUFParaSigla(FcUF),
+         DataHoraLog(FdhRecbto)});
+}
+
+// --- The service set's operation ---
+
+bool TWebServices::Inutiliza(const std::string& CNPJ, const std::string& AJustificativa, int Ano, int Modelo, int Serie,
+                             int NumeroInicial, int NumeroFinal) {
+    const std::string digitos = SomenteDigitos(CNPJ);
+    if (!CNPJValido(digitos)) throw EROZuCTeException("CNPJ: " + digitos + ", inválido.");
+
+    FInutilizacao.CNPJ = digitos;
+    FInutilizacao.Modelo = Modelo;
+    FInutilizacao.Serie = Serie;
+    FInutilizacao.Ano = Ano;
+    FInutilizacao.NumeroInicial = NumeroInicial;
+    FInutilizacao.NumeroFinal = NumeroFinal;
+    // A refusal the log hook handled must not send the justification of an earlier request.
+    if (!FInutilizacao.SetJustificativa(AJustificativa)) return false;
+
+    if (FInutilizacao.Executar()) return true;
+    FOwner.GerarException(FInutilizacao.Msg);
+    return false;
+}
+
+}  // namespace cte

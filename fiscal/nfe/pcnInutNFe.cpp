@@ -1,0 +1,155 @@
+#include "fiscal/nfe/pcnInutNFe.h"
+
+#include <exception>
+
+#include "fiscal/dfe/MensagensDFe.h"
+#include "fiscal/nfe/pcnConversaoNFe.h"
+#include "fiscal/nfe/pcnMensagensNFeCampos.h"
+#include "fiscal/xml/GeradorLayout.h"
+#include "fiscal/xml/LeitorLayout.h"
+#include "fiscal/xml/ROZuCalcDigito.h"
+#include "fiscal/xml/pcnAuxiliar.h"
+#include "platform/rtl/Arquivos.h"
+#include "platform/rtl/TextUtil.h"
+
+namespace nfe {
+
+namespace {
+
+using namespace leitura;
+namespace L = layout::inut;
+
+// "ID" followed by 41 digits when the issuer's document has 14.
+constexpr size_t TamanhoID = 43;
+constexpr int32_t AnoBase = 2000;
+constexpr size_t DigitosCPF = 11;
+
+void AlertaInvalido(TGerador& Gerador, const TCampoLayout& Campo) {
+    Gerador.wAlerta(Campo.ID, Campo.TAG, Campo.Descricao, TGerador::MsgInvalido);
+}
+
+// The request's fields around the issuer's document.
+const Campo<TinutNFe> CamposAntes[] = {
+    Enu<&TinutNFe::tpAmb, StrToTipoAmbiente>(L::tpAmb),
+    Int(L::cUF, &TinutNFe::cUF),
+    Int(L::ano, &TinutNFe::ano),
+};
+const Campo<TinutNFe> CamposDepois[] = {
+    Int(L::mod, &TinutNFe::modelo),    Int(L::serie, &TinutNFe::serie), Int(L::nNFIni, &TinutNFe::nNFIni),
+    Int(L::nNFFin, &TinutNFe::nNFFin), Txt(L::xJust, &TinutNFe::xJust),
+};
+
+}  // namespace
+
+void TinutNFe::CalcularID() {
+    std::string Documento = SomenteDigitos(CNPJ);
+    // A CPF stands zero-filled to fourteen digits in the Id.
+    if (cUF == L::UFComCPF && Documento.size() == DigitosCPF) Documento = "000" + Documento;
+    // The year's last two digits whether it is given with four or two: 2023 and 23 both give "23".
+    ID = "ID" + InteiroFixoDigitos(cUF, 2) + InteiroFixoDigitos(ano, 4).substr(2) + Documento +
+         InteiroFixoDigitos(modelo, 2) + InteiroFixoDigitos(serie, 3) + InteiroFixoDigitos(nNFIni, 9) +
+         InteiroFixoDigitos(nNFFin, 9);
+}
+
+bool TinutNFe::GerarXML() {
+    CalcularID();
+    ReiniciarGerador(Gerador);
+    AbrirMensagem(Gerador, L::Grupo, NAME_SPACE_NFE, Versao);
+    Gerador.wGrupo(std::string(L::infInut.TAG) + " Id=\"" + ID + "\"", L::infInut.ID);
+    if (ID.size() < TamanhoID) Gerador.wAlerta(L::IdID, "ID", "", "ID de inutilização inválido");
+
+    Gerador.wCampo(L::tpAmb, TipoAmbienteToStr(tpAmb));
+    Gerador.wCampo(L::xServ, L::Servico);
+    Gerador.wCampo(L::cUF, cUF);
+    if (!CodigoUFValido(cUF)) AlertaInvalido(Gerador, L::cUF);
+    if (ano > AnoBase) ano -= AnoBase;
+    Gerador.wCampo(L::ano, ano);
+    GerarDocumento();
+    Gerador.wCampo(L::mod, modelo);
+    Gerador.wCampo(L::serie, serie);
+    Gerador.wCampo(L::nNFIni, nNFIni);
+    Gerador.wCampo(L::nNFFin, nNFFin);
+    if (nNFFin < nNFIni)
+        Gerador.wAlerta(L::nNFFin.ID, L::nNFFin.TAG, L::nNFFin.Descricao,
+                        "O numero final não pode ser menor que o inicial");
+    Gerador.wCampo(L::xJust,
+                   JustificativaFiltrada(xJust, Gerador.Opcoes.RetirarEspacos, Gerador.Opcoes.RetirarAcentos));
+    Fechar(Gerador, L::infInut);
+
+    if (!signature.URI.empty()) {
+        signature.Gerador.Opcoes.IdentarXML = Gerador.Opcoes.IdentarXML;
+        signature.GerarXML();
+        Gerador.wTexto(signature.Gerador.ArquivoFormatoXML);
+    }
+    Fechar(Gerador, L::Grupo);
+    return Gerador.ListaDeAlertas.Empty();
+}
+
+void TinutNFe::GerarDocumento() {
+    const std::string Documento = SomenteDigitos(CNPJ);
+    if (cUF == L::UFComCPF) {
+        Gerador.wCampoCNPJCPF(L::CNPJ.ID, L::CPF.ID, Documento);
+        return;
+    }
+    Gerador.wCampo(L::CNPJ, Documento);
+    if (!CNPJValido(CNPJ)) AlertaInvalido(Gerador, L::CNPJ);
+}
+
+std::string TinutNFe::ObterNomeArquivo() const { return SomenteDigitos(ID) + "-ped-inu.xml"; }
+
+bool TinutNFe::LerXML(const std::string& CaminhoArquivo) { return LerXMLFromString(LerArquivoTexto(CaminhoArquivo)); }
+
+// The text is UTF-8 already: it is read as it was given.
+bool TinutNFe::LerXMLFromString(const std::string& AXML) {
+    try {
+        if (AXML.size() > TamanhoMaximoRetorno) return false;
+        Leitor.Arquivo = AXML;
+        LerPedido(AXML);
+        if (!Leitor.rExtrai(1, L::Signature).empty()) signature.Ler(Leitor);
+
+        TRetInutNFe Retorno;
+        Retorno.Leitor.Arquivo = AXML;
+        const bool Lido = Retorno.LerXml();
+        if (ID.empty()) {
+            ID = Retorno.Id;
+            tpAmb = Retorno.tpAmb;
+        }
+        GuardarRetorno(Retorno);
+        return Lido;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+void TinutNFe::LerPedido(const std::string& AXML) {
+    // The version is an attribute of the root; infInut carries none.
+    const std::string VersaoRaiz =
+        Leitor.rExtrai(1, L::Grupo).empty() ? "" : Leitor.rAtributo("versao", L::Grupo.TAG).ToString();
+    if (Leitor.rExtrai(1, L::infInut).empty()) return;
+    XML = AXML;
+    ID = Leitor.rAtributo("Id", L::infInut.TAG).ToString();
+    Versao = VersaoRaiz;
+    LerCampos(Leitor, *this, CamposAntes);
+    CNPJ = LerDocumentoInutilizacao(Leitor, cUF);
+    LerCampos(Leitor, *this, CamposDepois);
+}
+
+void TinutNFe::GuardarRetorno(const TRetInutNFe& Retorno) {
+    RetInutNFe.Id = Retorno.Id;
+    RetInutNFe.tpAmb = Retorno.tpAmb;
+    RetInutNFe.verAplic = Retorno.verAplic;
+    RetInutNFe.cStat = Retorno.cStat;
+    RetInutNFe.xMotivo = Retorno.xMotivo;
+    RetInutNFe.cUF = Retorno.cUF;
+    RetInutNFe.xJust = Retorno.xJust;
+    RetInutNFe.ano = Retorno.ano;
+    RetInutNFe.CNPJ = Retorno.CNPJ;
+    RetInutNFe.Modelo = Retorno.Modelo;
+    RetInutNFe.Serie = Retorno.Serie;
+    RetInutNFe.nNFIni = Retorno.nNFIni;
+    RetInutNFe.nNFFin = Retorno.nNFFin;
+    RetInutNFe.dhRecbto = Retorno.dhRecbto;
+    RetInutNFe.nProt = Retorno.nProt;
+}
+
+}  // namespace nfe

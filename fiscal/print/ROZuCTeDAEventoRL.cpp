@@ -1,0 +1,54 @@
+#include "fiscal/print/ROZuCTeDAEventoRL.h"
+
+#include <utility>
+
+#include "fiscal/print/ROZuCTeDACTeRL.h"
+
+namespace cte {
+
+namespace {
+
+constexpr double MargemPadraoMM = 7;
+
+// The documents table the layout's item band names; nothing fills it.
+constexpr std::pair<const char*, int> ColunasDocumentos[] = {
+    {"TIPO_1", 14}, {"CNPJCPF_1", 70}, {"DOCUMENTO_1", 33}, {"TIPO_2", 14}, {"CNPJCPF_2", 70}, {"DOCUMENTO_2", 33},
+};
+
+}  // namespace
+
+TfrmCTeDAEventoRL::TfrmCTeDAEventoRL() {
+    for (const auto& [nome, largura] : ColunasDocumentos) cdsDocumentos.AdicionarColuna(nome, largura);
+    RLCTeEvento.LarguraPaginaMM = 210;
+    RLCTeEvento.AlturaPaginaMM = 297;
+    RLCTeEvento.MargemSuperior = RLCTeEvento.MargemInferior = MargemPadraoMM;
+    RLCTeEvento.MargemEsquerda = RLCTeEvento.MargemDireita = MargemPadraoMM;
+    RLCTeEvento.Titulo = "DACTe CC";
+}
+
+std::unique_ptr<TfrmCTeDAEventoRL> TfrmCTeDAEventoRL::Criar(const TFabricaLayout& Layout, TROZuCTeDACTeRL& aDACTe,
+                                                            const TInfEventoCollectionItem& AEventoCTe,
+                                                            const TCTe* ACTe) {
+    std::unique_ptr<TfrmCTeDAEventoRL> formulario = Layout();
+    formulario->fpDACTe = &aDACTe;
+    formulario->fpEventoCTe = &AEventoCTe;
+    formulario->fpCTe = ACTe;
+    formulario->RLCTeEvento.Fator = FatorDeEscala(aDACTe);
+    return formulario;
+}
+
+void TfrmCTeDAEventoRL::Imprimir(const TFabricaLayout& Layout, TROZuCTeDACTeRL& aDACTe,
+                                 const TInfEventoCollectionItem& AEventoCTe, const TCTe* ACTe) {
+    std::unique_ptr<TfrmCTeDAEventoRL> formulario = Criar(Layout, aDACTe, AEventoCTe, ACTe);
+    ExibirOuImprimir(formulario->RLCTeEvento, aDACTe);
+}
+
+void TfrmCTeDAEventoRL::SalvarPDF(const TFabricaLayout& Layout, TROZuCTeDACTeRL& aDACTe,
+                                  const TInfEventoCollectionItem& AEventoCTe, const TCTe* ACTe,
+                                  const std::string& AFile) {
+    std::unique_ptr<TfrmCTeDAEventoRL> formulario = Criar(Layout, aDACTe, AEventoCTe, ACTe);
+    GravarRelatorioPDF(formulario->RLCTeEvento, formulario->RLPDFFilter1, aDACTe, ACTe, "DACTE - Conhecimento nº ",
+                       AFile);
+}
+
+}  // namespace cte

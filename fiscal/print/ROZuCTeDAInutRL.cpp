@@ -1,0 +1,49 @@
+#include "fiscal/print/ROZuCTeDAInutRL.h"
+
+#include "fiscal/print/ROZuCTeDACTeRL.h"
+
+namespace cte {
+
+namespace {
+
+constexpr double MargemPadraoMM = 7;
+
+}  // namespace
+
+TfrmCTeDAInutRL::TfrmCTeDAInutRL() {
+    cdsItens.AdicionarColuna("CODIGO", 60);
+    cdsItens.Append();
+    cdsItens.SetField("CODIGO", "1");
+    cdsItens.Post();
+    RLCTeInut.Tabela = &cdsItens;
+    RLCTeInut.LarguraPaginaMM = 210;
+    RLCTeInut.AlturaPaginaMM = 297;
+    RLCTeInut.MargemSuperior = RLCTeInut.MargemInferior = MargemPadraoMM;
+    RLCTeInut.MargemEsquerda = RLCTeInut.MargemDireita = MargemPadraoMM;
+    RLPDFFilter1.Criador = "Projeto ROZu (Componente CT-e)";
+}
+
+std::unique_ptr<TfrmCTeDAInutRL> TfrmCTeDAInutRL::Criar(const TFabricaLayout& Layout, TROZuCTeDACTeRL& ADACTe,
+                                                        const TinutCTe& AInutCTe, const TCTe* ACTe) {
+    std::unique_ptr<TfrmCTeDAInutRL> formulario = Layout();
+    formulario->fpDACTe = &ADACTe;
+    formulario->fpInutCTe = &AInutCTe;
+    formulario->fpCTe = ACTe;
+    formulario->RLCTeInut.Fator = FatorDeEscala(ADACTe);
+    return formulario;
+}
+
+void TfrmCTeDAInutRL::Imprimir(const TFabricaLayout& Layout, TROZuCTeDACTeRL& ADACTe, const TinutCTe& AInutCTe,
+                               const TCTe* ACTe) {
+    std::unique_ptr<TfrmCTeDAInutRL> formulario = Criar(Layout, ADACTe, AInutCTe, ACTe);
+    ExibirOuImprimir(formulario->RLCTeInut, ADACTe);
+}
+
+void TfrmCTeDAInutRL::SalvarPDF(const TFabricaLayout& Layout, TROZuCTeDACTeRL& ADACTe, const TinutCTe& AInutCTe,
+                                const TCTe* ACTe, const std::string& AFile) {
+    std::unique_ptr<TfrmCTeDAInutRL> formulario = Criar(Layout, ADACTe, AInutCTe, ACTe);
+    GravarRelatorioPDF(formulario->RLCTeInut, formulario->RLPDFFilter1, ADACTe, ACTe, "Inutilização - Conhecimento nº ",
+                       AFile);
+}
+
+}  // namespace cte

@@ -35,11 +35,10 @@ class TROZuCTeDACTeRL;
 // The main window "CTE v5.08": its tabs PRINCIPAL, CTES, CONFIGURAÇÕES, IMPORTAR CTE and REDE, its creation step
 // (FormCreate: user, connections, schema upgrades, datasets, certificate date, settings, company folders, regime
 // and tax defaults), the company switch, the values it holds for the run (connection, user, transfer folder,
-// regime and tax defaults), the workstation INI editors,
-// the action log and the shell (launch buttons, exit, Enter navigation, update notice, history), and its fiscal
-// components (ComponentesFiscais.h) with their settings tab: the settings INI beside the program, the company
-// row's overrides, applying them to the CT-e component, the certificate choice, the mail progress lines and the
-// reply viewer.
+// regime and tax defaults), the workstation INI editors, the action log and the shell (launch buttons, exit,
+// Enter navigation, update notice, history), and its fiscal components (ComponentesFiscais.h) with their settings
+// tab: the settings INI beside the program, the company row's overrides, applying them to the CT-e component, the
+// certificate choice, the mail progress lines and the reply viewer.
 //
 // Controls are children of the window and carry their names as object names, so tests and later parts of the
 // window find them. The data module must outlive the window. Handlers catch their own failures and show them

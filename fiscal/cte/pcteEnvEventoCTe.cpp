@@ -53,11 +53,7 @@ bool TEventoCTe::GerarXML() {
     TInfEventoCollectionItem& Item = Evento[0];
     GerarInfEvento(Item);
 
-    if (!Item.signature.URI.empty()) {
-        Item.signature.Gerador.Opcoes.IdentarXML = Gerador.Opcoes.IdentarXML;
-        Item.signature.GerarXML();
-        Gerador.wTexto(Item.signature.Gerador.ArquivoFormatoXML);
-    }
+    Item.signature.EscreverEm(Gerador);
     Gerador.wGrupo("/eventoCTe");
     return Gerador.ListaDeAlertas.Empty();
 }

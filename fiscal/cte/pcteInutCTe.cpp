@@ -62,11 +62,7 @@ bool TinutCTe::GerarXML() {
     Gerador.wCampo(CampoXJust, JustificativaFiltrada(xJust));
     Gerador.wGrupo("/infInut");
 
-    if (!signature.URI.empty()) {
-        signature.Gerador.Opcoes.IdentarXML = Gerador.Opcoes.IdentarXML;
-        signature.GerarXML();
-        Gerador.wTexto(signature.Gerador.ArquivoFormatoXML);
-    }
+    signature.EscreverEm(Gerador);
     Gerador.wGrupo("/inutCTe");
     return Gerador.ListaDeAlertas.Empty();
 }

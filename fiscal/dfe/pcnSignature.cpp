@@ -96,3 +96,10 @@ bool DeveGerarAssinatura(TpcnTagAssinatura Opcao, const std::string& DigestValue
     }
     return false;
 }
+
+void TSignature::EscreverEm(TGerador& Destino) {
+    if (URI.empty()) return;
+    Gerador.Opcoes.IdentarXML = Destino.Opcoes.IdentarXML;
+    GerarXML();
+    Destino.wTexto(Gerador.ArquivoFormatoXML);
+}

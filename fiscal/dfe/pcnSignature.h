@@ -30,6 +30,10 @@ public:
     // as an opening and a closing tag. A value longer than 999 characters is written whole and recorded as an
     // alert. True when this generation recorded no alert.
     bool GerarXML();
+
+    // Appends the block to Destino's text, indented as Destino is; nothing while no URI is set (the message
+    // has not been signed).
+    void EscreverEm(TGerador& Destino);
 };
 
 // Whether a document writer writes the signature block under its option, given the three signed values of the

@@ -72,11 +72,7 @@ void TEventoNFe::GerarEvento(TInfEventoCollectionItem& Item) {
     Fechar(Gerador, L::detEvento);
     Fechar(Gerador, L::infEvento);
 
-    if (!Item.signature.URI.empty()) {
-        Item.signature.Gerador.Opcoes.IdentarXML = Gerador.Opcoes.IdentarXML;
-        Item.signature.GerarXML();
-        Gerador.wTexto(Item.signature.Gerador.ArquivoFormatoXML);
-    }
+    Item.signature.EscreverEm(Gerador);
     Fechar(Gerador, L::evento);
 }
 

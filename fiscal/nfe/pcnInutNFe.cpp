@@ -76,11 +76,7 @@ bool TinutNFe::GerarXML() {
                    JustificativaFiltrada(xJust, Gerador.Opcoes.RetirarEspacos, Gerador.Opcoes.RetirarAcentos));
     Fechar(Gerador, L::infInut);
 
-    if (!signature.URI.empty()) {
-        signature.Gerador.Opcoes.IdentarXML = Gerador.Opcoes.IdentarXML;
-        signature.GerarXML();
-        Gerador.wTexto(signature.Gerador.ArquivoFormatoXML);
-    }
+    signature.EscreverEm(Gerador);
     Fechar(Gerador, L::Grupo);
     return Gerador.ListaDeAlertas.Empty();
 }

@@ -15,12 +15,9 @@
 std::string Texto(const QLabel* Rotulo) { return Rotulo->text().toStdString(); }
 std::string Texto(const QLineEdit* Edit) { return Edit->text().toStdString(); }
 
-InicioPrograma::InicioPrograma() : empresas_("_m") {
-    DefinirRelogio([] { return EncodeDateTime(2030, 10, 1, 14, 5, 9); });
+InicioPrograma::InicioPrograma() : relogio_(EncodeDateTime(2030, 10, 1, 14, 5, 9)), empresas_("_m") {
     CriarBancoDoEsquema(empresas_.Conexao(), TBancoEsquema::Empresas, empresas_.Nome());
 }
-
-InicioPrograma::~InicioPrograma() { DefinirRelogio({}); }
 
 std::string InicioPrograma::NovaEmpresa(const std::string& Sufixo) {
     bancos_.push_back(std::make_unique<TBancoTemporario>(Sufixo, TamanhoNomeEmpresa));

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "BancoTeste.h"
+#include "RelogioFixo.h"
 #include "app/JanelasTeste.h"
 #include "app/Programa.h"
 #include "app/PrompterRoteiro.h"
@@ -22,7 +23,6 @@ protected:
     static constexpr size_t TamanhoNomeEmpresa = 50;
 
     InicioPrograma();
-    ~InicioPrograma() override;
 
     // A company database made from the schema, and its empresa row (state "MG", regime "SN", serial number
     // "1004", Permitir and Contabilidade filled). Returns the company's name, short enough for empresa.Nome.
@@ -47,6 +47,7 @@ protected:
     std::string FalhaConexao(const std::string& Empresa);
 
     TAplicacaoJanelas aplicacao_;
+    RelogioFixo relogio_;
     TEstacaoTeste estacao_;
     TAgendadorFalso agendador_;
     TPrompterRoteiro prompter_;

@@ -156,7 +156,7 @@ TEST_F(InicioPrograma, DataDoCertificado) {
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
-        DefinirRelogio([hoje = c.hoje] { return hoje + EncodeTime(9, 0, 0); });
+        DefinirRelogio([hoje = c.hoje] { return hoje + EncodeTime(9, 0, 0); });  // the fixture's clock restores it
         GravarNota(chave::DATACERTIFICADO, c.guardada);
         if (std::string(c.guardada).empty()) {
             prompter_.EsperarMensagem(Tfrmnota::AvisoDataCertificado);

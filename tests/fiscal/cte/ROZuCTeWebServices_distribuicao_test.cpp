@@ -280,6 +280,9 @@ TEST(ROZuCTeDistribuicaoHttps, OnlyAnAnswerOf137Or138IsASuccess) {
          false, "Rejeição: Consumo Indevido"},
         {"HTTP 500", json::array({{{"status", 500}, {"body", "<falha>Serviço indisponível</falha>"}}}), false,
          FalhaDistribuicao},
+        {"a docZip that is no Base64",
+         RegraDocumentos(json::array({{{"schema", "procCTe_v3.00.xsd"}, {"docZip", "não é Base64"}}})), false,
+         std::string(FalhaDistribuicao) + "\r\ndocZip do NSU 000000000000001 ilegível"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);

@@ -46,8 +46,8 @@ TStringList CarregarLayoutTXT(const std::string& Versao) {
         {"4.00", nullptr}, {"3.10", &Diferencas310()}, {"2.00", &Diferencas200()}, {"1.10", &Diferencas110()}};
 
     TStringList layout;
-    const auto alvo = std::find_if(std::begin(versoes), std::end(versoes),
-                                   [&](const TVersao& v) { return Versao == v.Texto; });
+    const auto alvo =
+        std::find_if(std::begin(versoes), std::end(versoes), [&](const TVersao& v) { return Versao == v.Texto; });
     if (alvo == std::end(versoes)) return layout;
 
     const auto base = Layout400();

@@ -13,7 +13,7 @@ constexpr const char* Linhas400[] = {
     "<B>NOTA FISCAL|1",
     "<B01>A|4.00|^id^",
     "<B01>B|cUF¨|cNF¨|NatOp¨|mod¨|serie¨|nNF¨|dhEmi¨|dhSaiEnt¨|tpNF¨|idDest¨|cMunFG¨|tpImp¨|tpEmis¨|CDV¨|tpAmb¨"
-     "|finNFe¨|indFinal¨|indPres¨|procEmi¨|verProc¨|dhCont¨|xJust¨",
+    "|finNFe¨|indFinal¨|indPres¨|procEmi¨|verProc¨|dhCont¨|xJust¨",
     "<BA>BA02|refNFe¨",
     "<BA03>BA03|cUF¨|AAMM¨|CNPJ¨|Mod¨|serie¨|nNF¨",
     "<BA10>BA10|cUF¨|AAMM¨|IE¨|Mod¨|serie¨|nNF¨|refCTe¨",
@@ -42,17 +42,17 @@ constexpr const char* Linhas400[] = {
     "<G01>GA03|CPF¨",
     "<H01>H|NItem¨|InfAdProd¨",
     "<I01>I|CProd¨|CEAN¨|XProd¨|NCM¨|EXTIPI¨|CFOP¨|UCom¨|QCom¨|VUnCom¨|VProd¨|CEANTrib¨|UTrib¨|QTrib¨|VUnTrib¨"
-     "|VFrete¨|VSeg¨|VDesc¨|VOutro¨|indTot¨|xPed¨|nItemPed¨|nFCI¨|indEscala¨|CNPJFab¨|cBenef¨",
+    "|VFrete¨|VSeg¨|VDesc¨|VOutro¨|indTot¨|xPed¨|nItemPed¨|nFCI¨|indEscala¨|CNPJFab¨|cBenef¨",
     "<I05A>I05a|NVE¨",
     "<I05c>I05c|CEST¨",
     "<I18>I18|NDI¨|DDI¨|XLocDesemb¨|UFDesemb¨|DDesemb¨|tpViaTransp¨|vAFRMM¨|tpIntermedio¨|CNPJ¨|UFTerceiro¨"
-     "|CExportador¨",
+    "|CExportador¨",
     "<I25>I25|NAdicao¨|NSeqAdic¨|CFabricante¨|VDescDI¨|nDraw¨",
     "<I50>I50|nDraw¨",
     "<I52>I52|nRE¨|chNFe¨|qExport¨",
     "<I80>I80|nLote¨|qLote¨|dFab¨|dVal¨|cAgreg¨",
     "<J01>JA|tpOp¨|chassi¨|cCor¨|xCor¨|pot¨|Cilin¨|pesoL¨|pesoB¨|NSerie¨|TpComb¨|NMotor¨|CMT¨|Dist¨|AnoMod¨|AnoFab¨"
-     "|TpPint¨|TpVeic¨|EspVeic¨|VIN¨|CondVeic¨|CMod¨|cCorDENATRAN¨|lota¨|tpRest¨",
+    "|TpPint¨|TpVeic¨|EspVeic¨|VIN¨|CondVeic¨|CMod¨|cCorDENATRAN¨|lota¨|tpRest¨",
     "<K01>K|cProdANVISA¨|xMotivoIsencao¨|vPMC¨",
     "<L01>L|TpArma¨|NSerie¨|NCano¨|Descr¨",
     "<LA>LA|cProdANP¨|descANP¨|pGLP¨|pGNn¨|pGNi¨|vPart¨|CODIF¨|qTemp¨|UFCons¨",
@@ -63,33 +63,33 @@ constexpr const char* Linhas400[] = {
     "<N01>N|",
     "<N02>N02|Orig¨|CST¨|ModBC¨|VBC¨|PICMS¨|VICMS¨|pFCP¨|vFCP¨",
     "<N03>N03|Orig¨|CST¨|ModBC¨|VBC¨|PICMS¨|VICMS¨|vBCFCP¨|pFCP¨|vFCP¨|ModBCST¨|PMVAST¨|PRedBCST¨|VBCST¨|PICMSST¨"
-     "|VICMSST¨|vBCFCPST¨|pFCPST¨|vFCPST¨",
+    "|VICMSST¨|vBCFCPST¨|pFCPST¨|vFCPST¨",
     "<N04>N04|Orig¨|CST¨|ModBC¨|PRedBC¨|VBC¨|PICMS¨|VICMS¨|vBCFCP¨|pFCP¨|vFCP¨|VICMSDeson¨|MotDesICMS¨",
     "<N05>N05|Orig¨|CST¨|ModBCST¨|PMVAST¨|PRedBCST¨|VBCST¨|PICMSST¨|VICMSST¨|vBCFCPST¨|pFCPST¨|vFCPST¨|VICMSDeson¨"
-     "|MotDesICMS¨",
+    "|MotDesICMS¨",
     "<N06>N06|Orig¨|CST¨|vICMSDeson¨|MotDesICMS¨",
     "<N07>N07|Orig¨|CST¨|ModBC¨|PRedBC¨|VBC¨|PICMS¨|VICMSOp¨|PDif¨|VICMSDif¨|VICMS¨|vBCFCP¨|pFCP¨|vFCP¨",
     "<N08>N08|Orig¨|CST¨|VBCSTRet¨|pST¨|vICMSSubstituto¨|vICMSSTRet¨|vBCFCPSTRet¨|pFCPSTRet¨|vFCPSTRet¨|pRedBCEfet¨"
-     "|vBCEfet¨|pICMSEfet¨|vICMSEfet¨",
+    "|vBCEfet¨|pICMSEfet¨|vICMSEfet¨",
     "<N09>N09|Orig¨|CST¨|ModBC¨|PRedBC¨|VBC¨|PICMS¨|VICMS¨|vBCFCP¨|pFCP¨|vFCP¨|ModBCST¨|PMVAST¨|PRedBCST¨|VBCST¨"
-     "|PICMSST¨|VICMSST¨|vBCFCPST¨|pFCPST¨|vFCPST¨|VICMSDeson¨|MotDesICMS¨",
+    "|PICMSST¨|VICMSST¨|vBCFCPST¨|pFCPST¨|vFCPST¨|VICMSDeson¨|MotDesICMS¨",
     "<N10>N10|Orig¨|CST¨|ModBC¨|VBC¨|PRedBC¨|PICMS¨|VICMS¨|vBCFCP¨|pFCP¨|vFCP¨|ModBCST¨|PMVAST¨|PRedBCST¨|VBCST¨"
-     "|PICMSST¨|VICMSST¨|vBCFCPST¨|pFCPST¨|vFCPST¨|VICMSDeson¨|MotDesICMS¨",
+    "|PICMSST¨|VICMSST¨|vBCFCPST¨|pFCPST¨|vFCPST¨|VICMSDeson¨|MotDesICMS¨",
     "<N10a>N10a|Orig¨|CST¨|ModBC¨|VBC¨|PRedBC¨|PICMS¨|VICMS¨|ModBCST¨|PMVAST¨|PRedBCST¨|VBCST¨|PICMSST¨|VICMSST¨"
-     "|pBCOp¨|UFST¨",
+    "|pBCOp¨|UFST¨",
     "<N10b>N10b|Orig¨|CST¨|vBCSTRet¨|pST¨|vICMSSubstituto¨|vICMSSTRet¨|vBCFCPSTRet¨|pFCPSTRet¨|vFCPSTRet¨"
-     "|vBCSTDest¨|vICMSSTDest¨|pRedBCEfet¨|vBCEfet¨|pICMSEfet¨|vICMSEfet¨",
+    "|vBCSTDest¨|vICMSSTDest¨|pRedBCEfet¨|vBCEfet¨|pICMSEfet¨|vICMSEfet¨",
     "<N10c>N10c|Orig¨|CSOSN¨|pCredSN¨|vCredICMSSN¨",
     "<N10d>N10d|Orig¨|CSOSN¨",
     "<N10e>N10e|Orig¨|CSOSN¨|modBCST¨|pMVAST¨|pRedBCST¨|vBCST¨|pICMSST¨|vICMSST¨|vBCFCPST¨|pFCPST¨|vFCPST¨|pCredSN¨"
-     "|vCredICMSSN¨",
+    "|vCredICMSSN¨",
     "<N10f>N10f|Orig¨|CSOSN¨|modBCST¨|pMVAST¨|pRedBCST¨|vBCST¨|pICMSST¨|vICMSST¨|vBCFCPST¨|pFCPST¨|vFCPST¨",
     "<N10g>N10g|Orig¨|CSOSN¨|vBCSTRet¨|pST¨|vICMSSubstituto¨|vICMSSTRet¨|vBCFCPSTRet¨|pFCPSTRet¨|vFCPSTRet¨"
-     "|pRedBCEfet¨|vBCEfet¨|pICMSEfet¨|vICMSEfet¨",
+    "|pRedBCEfet¨|vBCEfet¨|pICMSEfet¨|vICMSEfet¨",
     "<N10h>N10h|Orig¨|CSOSN¨|modBC¨|vBC¨|pRedBC¨|pICMS¨|vICMS¨|modBCST¨|pMVAST¨|pRedBCST¨|vBCST¨|pICMSST¨|vICMSST¨"
-     "|vBCFCPST¨|pFCPST¨|vFCPST¨|pCredSN¨|vCredICMSSN¨",
+    "|vBCFCPST¨|pFCPST¨|vFCPST¨|pCredSN¨|vCredICMSSN¨",
     "<NA>NA|vBCUFDest¨|vBCFCPUFDest¨|pFCPUFDest¨|pICMSUFDest¨|pICMSInter¨|pICMSInterPart¨|vFCPUFDest¨|vICMSUFDest¨"
-     "|vICMSUFRemet¨",
+    "|vICMSUFRemet¨",
     "<O01>O|CNPJProd¨|CSelo¨|QSelo¨|CEnq¨",
     "<O07>O07|CST¨|VIPI¨",
     "<O07>O10|VBC¨|PIPI¨|VIPI¨",
@@ -117,17 +117,17 @@ constexpr const char* Linhas400[] = {
     "<T01>T02|VBC¨|PCOFINS¨",
     "<T01>T04|QBCProd¨|VAliqProd¨",
     "<U01>U|VBC¨|VAliq¨|VISSQN¨|CMunFG¨|CListServ¨|VDeducao¨|VOutro¨|VDescIncond¨|VDescCond¨|VISSRet¨|IndISS¨"
-     "|CServico¨|CMun¨|CPais¨|NProcesso¨|IndIncentivo¨",
+    "|CServico¨|CMun¨|CPais¨|NProcesso¨|IndIncentivo¨",
     "<U50>UA|PDevol¨",
     "<U60>UA3|vIPIDevol¨",
     "<W01>W",
     "<W02>W02|vBC¨|vICMS¨|vICMSDeson¨|vFCP¨|vBCST¨|vST¨|vFCPST¨|vFCPSTRet¨|vProd¨|vFrete¨|vSeg¨|vDesc¨|vII¨|vIPI¨"
-     "|vIPIDevol¨|vPIS¨|vCOFINS¨|vOutro¨|vNF¨|vTotTrib¨",
+    "|vIPIDevol¨|vPIS¨|vCOFINS¨|vOutro¨|vNF¨|vTotTrib¨",
     "<W04c>W04c|vFCPUFDest¨",
     "<W04e>W04e|vICMSUFDest¨",
     "<W04g>W04g|vICMSUFRemet¨",
     "<W17>W17|VServ¨|VBC¨|VISS¨|VPIS¨|VCOFINS¨|dCompet¨|vDeducao¨|vOutro¨|vDescIncond¨|vDescCond¨|vISSRet¨"
-     "|cRegTrib¨",
+    "|cRegTrib¨",
     "<W23>W23|VRetPIS¨|VRetCOFINS¨|VRetCSLL¨|VBCIRRF¨|VIRRF¨|VBCRetPrev¨|VRetPrev¨",
     "<X01>X|ModFrete¨",
     "<X03>X03|XNome¨|IE¨|XEnder¨|XMun¨|UF¨",

@@ -13,7 +13,7 @@
 namespace {
 
 const std::string Diaerese = "\xC2\xA8";  // "¨", which ends every placeholder
-const std::string QuebraLinhaTXT = ";";  // what a line break inside a value becomes, as in the NF-e's XML
+const std::string QuebraLinhaTXT = ";";   // what a line break inside a value becomes, as in the NF-e's XML
 
 // Every "|NAME¨" of a template line.
 void ColetarMarcadores(const std::string& linha, std::set<std::string>& marcadores) {
@@ -81,13 +81,13 @@ bool TGerador::gtCampo(const std::string& Tag, const std::string& ConteudoProces
         size_t fim = txt.find('\r', pos);
         if (fim == std::string::npos) fim = txt.size();
         const std::string_view linha(txt.data() + inicio, fim - inicio);
-        if (UpperCase(linha).find(procurado) != std::string::npos) {
-            const size_t m = linha.find(marcador);
-            if (m != std::string::npos) {
-                txt.replace(inicio + m, marcador.size(), campo);
-                fim = fim - marcador.size() + campo.size();
-                preenchido = true;
-            }
+        const size_t m = linha.find(marcador);
+        // For a trimmed tag, holding the upper-case placeholder is the whole test.
+        if (m != std::string::npos &&
+            (procurado == marcador || UpperCase(linha).find(procurado) != std::string::npos)) {
+            txt.replace(inicio + m, marcador.size(), campo);
+            fim = fim - marcador.size() + campo.size();
+            preenchido = true;
         }
         pos = fim;
     }

@@ -18,9 +18,17 @@ struct CasoVersao {
 };
 
 const CasoVersao Versoes[] = {
-    {"1.10", 87}, {"2.00", 105}, {"3.10", 118}, {"4.00", 130},
+    {"1.10", 87},
+    {"2.00", 105},
+    {"3.10", 118},
+    {"4.00", 130},
     // Only the four texts have a layout: no other version, no other spelling of one.
-    {"3.00", 0}, {"4.0", 0}, {"", 0}, {" 4.00", 0}, {"4.00 ", 0}, {"4,00", 0},
+    {"3.00", 0},
+    {"4.0", 0},
+    {"", 0},
+    {" 4.00", 0},
+    {"4.00 ", 0},
+    {"4,00", 0},
 };
 
 // The line of the template whose key (selector and record name, the text before the first "|") is Chave.
@@ -68,12 +76,16 @@ TEST(LayoutTXT, FirstLinesOfEachVersion) {
         {"4.00", {"<B>NOTA FISCAL|1", "<B01>A|4.00|^ID^"}},
         {"3.10", {"<B>NOTA FISCAL|1", "<B01>A|3.10|^ID^"}},
         // From 2.00 down the first record is under the identification's own selector, before A and B.
-        {"2.00", {"<B01>NOTA FISCAL|1", "<B01>A|2.00|^ID^", "<B01>B|CUF¨|CNF¨|NATOP¨|INDPAG¨|MOD¨|SERIE¨|NNF¨|DEMI¨"
-                                                            "|DSAIENT¨|HSAIENT¨|TPNF¨|CMUNFG¨|TPIMP¨|TPEMIS¨|CDV¨|TPAMB¨"
-                                                            "|FINNFE¨|PROCEMI¨|VERPROC¨|DHCONT¨|XJUST¨"}},
-        {"1.10", {"<B01>NOTA FISCAL|1", "<B01>A|1.10|^ID^", "<B01>B|CUF¨|CNF¨|NATOP¨|INDPAG¨|MOD¨|SERIE¨|NNF¨|DEMI¨"
-                                                            "|DSAIENT¨|TPNF¨|CMUNFG¨|TPIMP¨|TPEMIS¨|CDV¨|TPAMB¨|FINNFE¨"
-                                                            "|PROCEMI¨|VERPROC¨"}},
+        {"2.00",
+         {"<B01>NOTA FISCAL|1", "<B01>A|2.00|^ID^",
+          "<B01>B|CUF¨|CNF¨|NATOP¨|INDPAG¨|MOD¨|SERIE¨|NNF¨|DEMI¨"
+          "|DSAIENT¨|HSAIENT¨|TPNF¨|CMUNFG¨|TPIMP¨|TPEMIS¨|CDV¨|TPAMB¨"
+          "|FINNFE¨|PROCEMI¨|VERPROC¨|DHCONT¨|XJUST¨"}},
+        {"1.10",
+         {"<B01>NOTA FISCAL|1", "<B01>A|1.10|^ID^",
+          "<B01>B|CUF¨|CNF¨|NATOP¨|INDPAG¨|MOD¨|SERIE¨|NNF¨|DEMI¨"
+          "|DSAIENT¨|TPNF¨|CMUNFG¨|TPIMP¨|TPEMIS¨|CDV¨|TPAMB¨|FINNFE¨"
+          "|PROCEMI¨|VERPROC¨"}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.versao);
@@ -120,9 +132,10 @@ TEST(LayoutTXT, LinesThatTellTheVersionsApart) {
         {"2.00", "<BA>BA02", ""},
         {"2.00", "<L00>L", "<L00>L|TPARMA¨|NSERIE¨|NCANO¨|DESCR¨"},
         {"2.00", "<L01>L01", "<L01>L01|CPRODANP¨|CODIF¨|QTEMP¨|UFCONS¨"},
-        {"2.00", "<J01>J", "<J01>J|TPOP¨|CHASSI¨|CCOR¨|XCOR¨|POT¨|CILIN¨|PESOL¨|PESOB¨|NSERIE¨|TPCOMB¨|NMOTOR¨|CMT¨"
-                           "|DIST¨|ANOMOD¨|ANOFAB¨|TPPINT¨|TPVEIC¨|ESPVEIC¨|VIN¨|CONDVEIC¨|CMOD¨|CCORDENATRAN¨|LOTA¨"
-                           "|TPREST¨"},
+        {"2.00", "<J01>J",
+         "<J01>J|TPOP¨|CHASSI¨|CCOR¨|XCOR¨|POT¨|CILIN¨|PESOL¨|PESOB¨|NSERIE¨|TPCOMB¨|NMOTOR¨|CMT¨"
+         "|DIST¨|ANOMOD¨|ANOFAB¨|TPPINT¨|TPVEIC¨|ESPVEIC¨|VIN¨|CONDVEIC¨|CMOD¨|CCORDENATRAN¨|LOTA¨"
+         "|TPREST¨"},
         {"2.00", "<J01>JA", ""},
         {"2.00", "<ZA01>ZA", "<ZA01>ZA|UFEMBARQ¨|XLOCEMBARQ¨"},
         {"2.00", "<E01>E", "<E01>E|XNOME¨|IE¨|ISUF¨|EMAIL¨"},
@@ -154,8 +167,9 @@ TEST(LayoutTXT, OwnLinesOfOlderVersionsStandBesideTheirNeighbours) {
     const Caso casos[] = {
         {"3.10", {"<U01>U", "<UA>UA", "<W01>W"}},
         {"3.10", {"<Y07>Y07", "<YA>YA", "<Z01>Z"}},
-        {"2.00", {"<B01>B", "<B12A>B13", "<B14>B14", "<B20A>B20A", "<B20D>B20D", "<B20E>B20E", "<B20I>B20I",
-                  "<B20J>B20J", "<C01>C"}},
+        {"2.00",
+         {"<B01>B", "<B12A>B13", "<B14>B14", "<B20A>B20A", "<B20D>B20D", "<B20E>B20E", "<B20I>B20I", "<B20J>B20J",
+          "<C01>C"}},
         {"2.00", {"<K01>K", "<L00>L", "<L01>L01", "<L105>L105", "<L109>L109", "<L114>L114", "<L117>L117"}},
         {"2.00", {"<X26>X26", "<X33>X33", "<Y01>Y"}},
         {"1.10", {"<B01>B", "<B12A>B13", "<B14>B14", "<C01>C"}},

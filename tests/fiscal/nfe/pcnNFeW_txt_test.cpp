@@ -80,9 +80,10 @@ TEST_F(NFeWTXT, StartsWithTheARecordAndTheIdentification) {
     EXPECT_EQ(registros[0], "A|4.00|NFe" + ChaveFixture());
     EXPECT_EQ(W.Gerador.ArquivoFormatoTXT.rfind("A|4.00|NFe" + ChaveFixture() + "\r\n", 0), 0u);
     // The fields in the template's order, accents kept; indIntermed has no place in the record.
-    EXPECT_EQ(registros[1], "B|35|12345678|Venda de produção do estabelecimento|55|1|123|2024-03-05T10:00:00-03:00|"
-                            "2024-03-06T00:00:00-03:00|1|2|3550308|1|1|" +
-                                ChaveFixture().substr(43) + "|1|1|1|1|0|TALVI 1.0||");
+    EXPECT_EQ(registros[1],
+              "B|35|12345678|Venda de produção do estabelecimento|55|1|123|2024-03-05T10:00:00-03:00|"
+              "2024-03-06T00:00:00-03:00|1|2|3550308|1|1|" +
+                  ChaveFixture().substr(43) + "|1|1|1|1|0|TALVI 1.0||");
     EXPECT_EQ(DeNome(registros, "NOTA FISCAL").size(), 0u);
     EXPECT_TRUE(W.Gerador.ListaDeAlertas.Empty()) << Alertas(W);
 }
@@ -126,9 +127,12 @@ TEST_F(NFeWTXT, ItemsGiveTheirRecordsInOrder) {
         }
     EXPECT_EQ(h, itens.size());
 
-    // The partition item's record, named as in the layout; the NVE record's selector is opened by no group.
+    // The partition items' records, named as in the layout, each value as its XML element holds it; the NVE
+    // record's selector is opened by no group.
     EXPECT_EQ(DeNome(registros, "N10a"),
-              std::vector<std::string>{"N10a|0|10|3|21.00|10.00|12.00|2.52|4|40.00|10.00|26.46|18.00|2.24|100.00|MG"});
+              (std::vector<std::string>{
+                  "N10a|0|10|3|21.00|10.00|12.0000|2.52|4|40.0000|10.0000|26.46|18.0000|2.24|100.0000|MG",
+                  "N10a|0|90|3|21.00||12.0000|2.52|4|40.00|10.0000|26.46|18.0000|2.24|90.0000|RJ"}));
     EXPECT_EQ(DeNome(registros, "I05a").size(), 0u);
     EXPECT_EQ(DeNome(registros, "N02").size(), 1u);
     EXPECT_EQ(DeNome(registros, "N").size(), static_cast<size_t>(NFe.Det.Count()));
@@ -147,7 +151,7 @@ TEST_F(NFeWTXT, TransportAndClosingRecords) {
         {"X04", {"X04|11444777000161"}},
         {"X05", {}},
         // Each volume gives its record; the seal record of this layout is never filled, so never kept.
-        {"X26", {"X26|2|CAIXA|AÇÃO|1/2|18.500|20.000", "X26|0||||0.000|12.500"}},
+        {"X26", {"X26|2|CAIXA|AÇÃO|1/2|18.500|20.000", "X26|0|||||12.500"}},
         {"X33", {}},
         {"Y07", {"Y07|001|2024-04-05|150.00", "Y07|002|2024-05-05|150.00"}},
         {"Z", {"Z|Redução de base conforme regulamento|Entrega após as 18h"}},
@@ -179,8 +183,9 @@ TEST(NFeWTXTRendering, AccentsStayInTheTxtWhileTheXmlFoldsThem) {
     const std::vector<std::string> registros = GerarTXT(W);
     const std::vector<std::string> produtos = DeNome(registros, "I");
     ASSERT_EQ(produtos.size(), 1u);
-    EXPECT_EQ(produtos[0], "I|P-1|SEM GTIN|Válvula de Ação|84212300||6102|UN|2.0000|10.5000000000|21.00|SEM GTIN|UN|"
-                           "2.0000|10.5000000000|||||1|||||");
+    EXPECT_EQ(produtos[0],
+              "I|P-1|SEM GTIN|Válvula de Ação|84212300||6102|UN|2.0000|10.5000000000|21.00|SEM GTIN|UN|"
+              "2.0000|10.5000000000|||||1||||||");
     EXPECT_NE(W.Gerador.ArquivoFormatoXML.find("<xProd>Valvula de Acao</xProd>"), std::string::npos);
 }
 
@@ -190,8 +195,8 @@ TEST(NFeWTXTRendering, A200DocumentFollowsItsOwnTemplate) {
     TNFe doc;
     PreencherNFe(doc, 2.0);
     NovoItem(doc);
-    doc.Transp.Transporta = {"11444777000161", "Transportadora Ação Ltda", "ISENTO", "Rodovia Anhanguera, km 20",
-                             "Campinas", "SP"};
+    doc.Transp.Transporta = {
+        "11444777000161", "Transportadora Ação Ltda", "ISENTO", "Rodovia Anhanguera, km 20", "Campinas", "SP"};
     TNFeW W(doc);
     const std::vector<std::string> registros = GerarTXT(W);
     ASSERT_GE(registros.size(), 2u);
@@ -216,7 +221,7 @@ TEST(NFeWTXTRendering, ARepeatedGroupFillsWhatAnEarlierRepetitionLeft) {
     TNFeW W(doc);
     const std::vector<std::string> produtos = DeNome(GerarTXT(W), "I");
     ASSERT_EQ(produtos.size(), 2u);
-    const std::string fim = "|1|||||S|11222333000181|";
+    const std::string fim = "|1||||S|11222333000181|";
     for (const std::string& produto : produtos) {
         SCOPED_TRACE(produto);
         EXPECT_EQ(produto.substr(produto.size() - fim.size()), fim);
@@ -234,12 +239,20 @@ TEST(NFeWTXTRendering, ValuesThatWouldBreakARecord) {
         std::vector<std::string> alertas;
     };
     const Caso casos[] = {
-        {"line break in infCpl", [](TNFe& n) { n.InfAdic.infCpl = "Entrega após\r\nas 18h\nportão 2"; },
-         "Z||Entrega após;as 18h;portão 2", {}},
-        {"pipe in xProd", [](TNFe& n) { n.Det[0].Prod.xProd = "Parafuso | porca"; },
-         "I|P-1|SEM GTIN|Parafuso | porca|", {"/xProd(", TGerador::MsgSeparadorTXT}},
-        {"pipe in the name of an observation", [](TNFe& n) { n.InfAdic.obsCont.New() = {"A|B", "Texto"}; },
-         "Z04|A|B|Texto", {"xCampo", TGerador::MsgSeparadorTXT}},
+        {"line break in infCpl",
+         [](TNFe& n) { n.InfAdic.infCpl = "Entrega após\r\nas 18h\nportão 2"; },
+         "Z||Entrega após;as 18h;portão 2",
+         {}},
+        {"pipe in xProd",
+         [](TNFe& n) { n.Det[0].Prod.xProd = "Parafuso | porca"; },
+         "I|P-1|SEM GTIN|Parafuso | porca|",
+         {"/xProd(", TGerador::MsgSeparadorTXT}},
+        {"pipe in the name of an observation",
+         [](TNFe& n) {
+             n.InfAdic.obsCont.New() = {"A|B", "Texto"};
+         },
+         "Z04|A|B|Texto",
+         {"xCampo", TGerador::MsgSeparadorTXT}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -294,7 +307,8 @@ TEST(NFeWTXTRendering, TheXmlIsTheSameWithTheOptionOnOrOff) {
              NovoItem(n);
          }},
         // The QR code holds "|", but no record takes it.
-        {"NFC-e with a ?p= QR code", [](TNFe& n) {
+        {"NFC-e with a ?p= QR code",
+         [](TNFe& n) {
              PreencherNFe(n);
              n.Ide.modelo = 65;
              n.Ide.tpImp = tiNFCe;

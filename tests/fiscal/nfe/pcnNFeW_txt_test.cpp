@@ -189,6 +189,49 @@ TEST(NFeWTXTRendering, AccentsStayInTheTxtWhileTheXmlFoldsThem) {
     EXPECT_NE(W.Gerador.ArquivoFormatoXML.find("<xProd>Valvula de Acao</xProd>"), std::string::npos);
 }
 
+// The item's other taxes fill their records through the same groups: IPI by percentage, PIS and COFINS by rate.
+// An IPI amount fills every record of its selector that has a place for it, so the quantity form's record is
+// kept with it; the empty frames of PIS and COFINS stay as they are.
+TEST(NFeWTXTRendering, IpiPisAndCofinsOfAnItem) {
+    TNFe doc;
+    PreencherNFe(doc);
+    TImposto& imposto = NovoItem(doc).Imposto;
+    imposto.IPI.CNPJProd = "11222333000181";
+    imposto.IPI.CST = ipi50;
+    imposto.IPI.vBC = 21;
+    imposto.IPI.pIPI = 10;
+    imposto.IPI.vIPI = 2.1;
+    imposto.PIS = {pis01, 21, 1.65, 0.35, 0, 0};
+    imposto.COFINS.CST = cof01;
+    imposto.COFINS.vBC = 21;
+    imposto.COFINS.pCOFINS = 7.6;
+    imposto.COFINS.vCOFINS = 1.6;
+    TNFeW W(doc);
+    const std::vector<std::string> registros = GerarTXT(W);
+    EXPECT_TRUE(W.Gerador.ListaDeAlertas.Empty()) << Alertas(W);
+    struct Caso {
+        const char* nome;
+        std::vector<std::string> registros;
+    };
+    const Caso casos[] = {
+        {"O", {"O|11222333000181|||999"}},
+        {"O07", {"O07|50|2.10"}},
+        {"O10", {"O10|21.00|10.0000|2.10"}},
+        {"O11", {"O11|||2.10"}},
+        {"O08", {}},
+        {"Q", {"Q"}},
+        {"Q02", {"Q02|01|21.00|1.6500|0.35"}},
+        {"Q03", {}},
+        {"S", {"S"}},
+        {"S02", {"S02|01|21.00|7.6000|1.60"}},
+        {"S04", {}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        EXPECT_EQ(DeNome(registros, c.nome), c.registros);
+    }
+}
+
 // Fields follow the template of the document's own version, here 2.00: the first record, then the carrier with its
 // state before its municipality although the XML writes them the other way round.
 TEST(NFeWTXTRendering, A200DocumentFollowsItsOwnTemplate) {

@@ -231,6 +231,16 @@ public:
     // failure rolls it all back, reads the datasets again, puts back the edits pending before and reaches the
     // caller. The gauge "Gauge1", when the window has one, shows the steps.
     void GravarCTe();
+    // Issuing a CT-e, the model (notaEmissao.cpp). The freight guard, the settings applied, the company folders,
+    // ROZuCTe1's list cleared with one new document, the contingency question and the document filled from the
+    // record (payer written into its FretePorConta, the record left in edit state), its lines and the company
+    // row, then the annulled document's prompts. Returns false when a guard, an answer or a check stopped it, its
+    // message shown; a column that is no integer, number or date raises EConvertError naming it.
+    bool GerarModeloCTe();
+    void GerarCTeDoRegistro();  // the model; signing and sending follow it
+    void VisualizarCTe();       // the model printed by the DACTE component
+    void BitBtn8Click();        // "GERAR CTE"
+    void BitBtn37Click();       // "VISUALIZAR CTE"
 
 protected:
     bool eventFilter(QObject* Objeto, QEvent* Evento) override;

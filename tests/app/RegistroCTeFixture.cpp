@@ -1,6 +1,7 @@
 #include "RegistroCTeFixture.h"
 
 #include <QDate>
+#include <QProgressBar>
 
 #include "app/ArquivosEstacao.h"
 #include "app/dados/CriacaoBanco.h"
@@ -144,4 +145,15 @@ void RegistroCTe::GravarNota(const std::string& Chave, const std::string& Valor)
 
 void RegistroCTe::GravarTipo(const std::string& Chave, const std::string& Valor) {
     TIniEstacao(TArquivoEstacao::Tipo).Gravar(Chave, Valor);
+}
+
+const std::vector<int>& RegistroCTe::PassosGauge() {
+    auto* gauge = J().findChild<QProgressBar*>("Gauge1");
+    if (!gauge) {
+        gauge = new QProgressBar(&J());
+        gauge->setObjectName("Gauge1");
+    }
+    passosGauge_.clear();
+    QObject::connect(gauge, &QProgressBar::valueChanged, [this](int v) { passosGauge_.push_back(v); });
+    return passosGauge_;
 }

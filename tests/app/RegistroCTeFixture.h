@@ -55,6 +55,9 @@ protected:
     // The lines of Numnf.log beside the program, without CR LF; empty when there is none.
     std::vector<std::string> LinhasLog();
 
+    // From now on, the values the window's gauge "Gauge1" takes (one is made when the window has none).
+    const std::vector<int>& PassosGauge();
+
     // nota.ini and Tipo.ini keys.
     void GravarNota(const std::string& Chave, const std::string& Valor);
     void GravarTipo(const std::string& Chave, const std::string& Valor);
@@ -68,4 +71,5 @@ protected:
     TBancoTemporario banco_;
     Tfrmmodule modulo_;
     std::unique_ptr<Tfrmnota> janela_;
+    std::vector<int> passosGauge_;
 };

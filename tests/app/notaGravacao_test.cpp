@@ -1,5 +1,4 @@
 #include <QPlainTextEdit>
-#include <QProgressBar>
 
 #include <gtest/gtest.h>
 
@@ -70,13 +69,7 @@ TEST_F(GravacaoCTe, Transportador) {
 TEST_F(GravacaoCTe, RegistraEMarcaParaMdfe) {
     GravarTipo(chave::FINANCEIRO, "NF");
     NovoRegistro("8", {{"TipoDocFisc", "0"}, {"mdfeenviado", "1"}}, {{}});
-    auto* gauge = J().findChild<QProgressBar*>("Gauge1");
-    if (!gauge) {
-        gauge = new QProgressBar(&J());
-        gauge->setObjectName("Gauge1");
-    }
-    std::vector<int> passos;
-    QObject::connect(gauge, &QProgressBar::valueChanged, [&](int v) { passos.push_back(v); });
+    const std::vector<int>& passos = PassosGauge();
 
     J().BitBtn12Click();
 

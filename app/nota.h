@@ -220,6 +220,28 @@ public:
     void BitBtn58Click();
     void BitBtn66Click();
 
+    // Saving the CT-e record (notaGravacao.cpp). The start city of the service (IBGE code, name, UF), read by the
+    // issue, and the record's own city, both set from the record by the save.
+    std::string cMunIni1, xmun1, ufmun1, codmunnormal, cidadenormal, ufnormal, codestnormal;
+    // "&Gravar": the save, its failure shown in the error box.
+    void BitBtn12Click();
+    // Completes the current CT-e record from its invoice lines (totals, weights, ICMS by the regime of nota.ini),
+    // the company's carrier and the observation text, and with Tipo.ini's FINANCEIRO "NF" writes its finance
+    // movement and instalments, all in one transaction on the company connection, then logs "CTE Gravado". Any
+    // failure rolls it all back, reads the datasets again, puts back the edits pending before and reaches the
+    // caller. The gauge "Gauge1", when the window has one, shows the steps.
+    void GravarCTe();
+    // Issuing a CT-e, the model (notaEmissao.cpp). The freight guard, the settings applied, the company folders,
+    // ROZuCTe1's list cleared with one new document, the contingency question and the document filled from the
+    // record (payer written into its FretePorConta, the record left in edit state), its lines and the company
+    // row, then the annulled document's prompts. Returns false when a guard, an answer or a check stopped it, its
+    // message shown; a column that is no integer, number or date raises EConvertError naming it.
+    bool GerarModeloCTe();
+    void GerarCTeDoRegistro();  // the issue's model; signing and sending follow it
+    void VisualizarCTe();       // the model printed by the DACTE component
+    void BitBtn8Click();        // "GERAR CTE"
+    void BitBtn37Click();       // "VISUALIZAR CTE"
+
 protected:
     bool eventFilter(QObject* Objeto, QEvent* Evento) override;
     // Showing the window runs FormShow; closing it, as the main window, ends the program's event loop.

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+class TDataSet;
+namespace cte {
+struct TCTe;
+}
+
+// The CT-e 3.00 model of one CT-e record: its row of notassai, its invoice lines of itensnota (one carried NF-e
+// each) and the issuing company's row of empresa.
+
+// What the model takes from the window besides the datasets.
+struct TJanelaCTe {
+    int FormaEmissao = 0;      // the position in the emission-form list (the order of TpcnTipoEmissao)
+    bool Homologacao = false;  // the test environment is chosen
+    // Start city of the service (IBGE code, name, UF) and the record's own city.
+    std::string cMunIni, xMunIni, UFIni;
+    std::string codmunnormal, cidadenormal, ufnormal;
+};
+
+// Reading a column that must hold an integer or a number and does not raises EConvertError naming the column:
+// "<column>: '<text>' não é um número inteiro válido" or "... não é um valor de ponto flutuante válido".
+int ColunaInteira(TDataSet& D, const char* Coluna);
+int TextoInteiro(const std::string& Texto, const char* Coluna);
+
+// The digits of Texto with 0 in front up to ten characters; longer stays as it is ("S/N" gives ten zeros).
+std::string NumeroPreenchido(const std::string& Texto);
+
+// Fills the model (except the contingency fields and the annulled document): identification, payer (writing
+// FretePorConta into the record, which must be in edit state), complement, issuer, sender, recipient from the
+// first line, service values, taxes (ICMS 90 and the destination state's ICMS), cargo with one NF-e per line in
+// line order, and an empty technical contact. The final city comes from the first line too. Returns false, the
+// model filled up to the sender, when the recipient's district has fewer than three characters. Raises
+// EConvertError naming the column for a text that is no integer or number. Itens ends after its last line.
+// Progresso receives the gauge values of the groups (4 to 90).
+bool PreencherModeloCTe(cte::TCTe& CTe, TDataSet& Nota, TDataSet& Itens, TDataSet& Empresa, const TJanelaCTe& Janela,
+                        const std::function<void(int)>& Progresso);

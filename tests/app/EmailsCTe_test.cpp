@@ -20,8 +20,8 @@ const std::string Chave = "35240112345678000195570010000001231000001230";
 
 class EmailsCTe : public ::testing::Test {
 protected:
+    // The SMTP peer empties the test's folder when it starts: start it before writing the attachments.
     EmailsCTe() : pasta_(PastaTemporariaTeste() + "/CTE/") {
-        std::filesystem::create_directories(pasta_);
         dados_.Pasta = pasta_;
         dados_.Chave = Chave;
         dados_.Numero = "123";
@@ -42,6 +42,7 @@ protected:
         };
     }
     void GravarAnexos(bool ComPdf) {
+        std::filesystem::create_directories(pasta_);
         GravarArquivoTexto(dados_.ArquivoXML(), "<cteProc>Ação</cteProc>");
         if (ComPdf) GravarArquivoTexto(dados_.ArquivoPDF(), "%PDF-1.4 teste");
     }
@@ -64,7 +65,6 @@ protected:
 
 // The three mails: sender, recipient, subject, body, attachments and the memo lines each writes.
 TEST_F(EmailsCTe, TresEmails) {
-    GravarAnexos(true);
     const std::string xml = Chave + "-cte.xml";
     struct Caso {
         TTipoEmailCTe Tipo;
@@ -93,13 +93,14 @@ TEST_F(EmailsCTe, TresEmails) {
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.Subject + " " + c.Rcpt);
         TPeerSmtp peer({"--auth", "none"});
+        GravarAnexos(true);
         servidor_.Porta = peer.Porta();
         linhas_.clear();
         EXPECT_TRUE(EnviarEmailCTe(mail_, servidor_, dados_, c.Tipo, c.Destinatario, memo_));
         EXPECT_EQ(linhas_, c.Linhas);
         const auto mensagens = peer.Sessoes(1).at(0)["messages"];
         ASSERT_EQ(mensagens.size(), 1u);
-        EXPECT_EQ(mensagens[0]["rcpt"], nlohmann::json::array({c.Rcpt}));
+        EXPECT_EQ(mensagens[0]["rcpt"], nlohmann::json::array({"<" + c.Rcpt + ">"}));
         const nlohmann::json estrutura = EstruturaMime(mensagens[0]["data"].get<std::string>());
         EXPECT_EQ(estrutura["headers"]["From"][0], c.From);
         EXPECT_EQ(estrutura["headers"]["To"][0], c.To);
@@ -139,9 +140,8 @@ TEST_F(EmailsCTe, Falhas) {
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.Nome);
-        std::filesystem::remove(dados_.ArquivoXML());
-        if (c.Tipo == TTipoEmailCTe::Seguradora) GravarAnexos(false);
         TPeerSmtp peer(c.Opcoes);
+        if (c.Tipo == TTipoEmailCTe::Seguradora) GravarAnexos(false);
         servidor_.Porta = peer.Porta();
         servidor_.Usuario = "fiscal@transportes.test";
         servidor_.Senha = "Senha#1";
@@ -159,7 +159,6 @@ TEST_F(EmailsCTe, Falhas) {
 
 // A mail sent on a worker thread reports through the window's handlers on the main thread.
 TEST_F(EmailsCTe, EventosRelayadosAoPrincipal) {
-    GravarAnexos(false);
     TROZuMail janela;
     const std::thread::id principal = std::this_thread::get_id();
     std::vector<std::thread::id> threads;
@@ -173,6 +172,7 @@ TEST_F(EmailsCTe, EventosRelayadosAoPrincipal) {
         linhas_.push_back("depois: " + Mail.Subject);
     };
     TPeerSmtp peer({"--auth", "none"});
+    GravarAnexos(false);
     servidor_.Porta = peer.Porta();
     bool enviado = false, terminou = false;
     std::thread trabalhador([&] {

@@ -15,12 +15,16 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 class QSpinBox;
 class QTabWidget;
+class QTableView;
 class QToolButton;
 class TfrmSelecionarCertificado;
+class TListaArquivos;
+class TListaPastas;
 class Tfrmmodule;
 class TRadioGroup;
 class TROZuDFe;
@@ -220,6 +224,28 @@ public:
     void BitBtn58Click();
     void BitBtn66Click();
 
+    // IMPORTAR CTE: CT-e XML files issued elsewhere become CT-e records with one invoice line each
+    // (notaImportacaoCTe*.cpp). The batch operations read every file FileListBox1 shows; ListBox1 receives the
+    // number of every record an import writes. Each document is written in a transaction of its own: one that
+    // fails leaves nothing of itself, the documents before it stay, and the failure names its file and reaches
+    // the caller (the buttons show it in the error box).
+    TListaPastas* DirectoryListBox1;
+    TListaArquivos* FileListBox1;  // "*-cte.xml"
+    QListWidget* ListBox1;
+    QTableView *DBGrid2, *DBGrid3;  // the records and their invoice lines
+    QPushButton *BitBtn64, *BitBtn67, *BitBtn51, *BitBtn54, *BitBtn13, *BitBtn57, *BitBtn59;
+    void BitBtn64Click();  // "Carregar CTE em lote": the record of the same number, or a new one; then re-saved
+    void BitBtn67Click();  // "Carregar sem consulta": a new record each; then re-saved
+    void BitBtn51Click();  // "Carregar um CTE": one chosen file, a new record with the reduced set of columns
+    // "Carregar CT-eletronico" on CTES: one chosen file into the record the editor shows.
+    void BitBtn42Click();
+    void BitBtn54Click();  // "Recarregar as chaves": key and protocol of the record of that number and date
+    void BitBtn13Click();  // "Nfs por CTE": the empty columns of each record's invoice line
+    void BitBtn57Click();  // "Apagar todos os CTE": every record and invoice line, after a confirmation
+    void BitBtn59Click();  // "Corrigir dat dos itens em branco": the record's date into each line's empty IPI
+    // Showing the tab points the folder and file lists at the current company's CT-e folder.
+    void TabSheet12Show();
+
 protected:
     bool eventFilter(QObject* Objeto, QEvent* Evento) override;
     // Showing the window runs FormShow; closing it, as the main window, ends the program's event loop.
@@ -246,6 +272,9 @@ private:
     void MontarPrincipal(QWidget* Pagina);
     void MontarCtes(QWidget* Pagina);
     void MontarConfiguracoes(QWidget* Pagina);
+    // The IMPORTAR CTE tab (notaImportacaoCTeTela.cpp); its grids read their datasets again after each operation.
+    void MontarImportarCte(QWidget* Pagina);
+    void AtualizarGradesImportacao();
     void MontarRede(QWidget* Pagina);
     QWidget* MontarComponentesFiscais(QWidget* Pai);
     QWidget* MontarPaginaCertificado(QWidget* Pai);

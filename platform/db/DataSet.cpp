@@ -104,6 +104,11 @@ void TDataSet::Posicionar(int Posicao) {
     AvisarDetalhes();
 }
 
+QVariant TDataSet::ValorNaLinha(int Linha, int Campo) const {
+    if (!Active() || Linha < 0 || Linha >= RecordCount() || Campo < 0 || Campo >= FieldCount()) return {};
+    return linhas_[visiveis_[Linha]].Valores[Campo];
+}
+
 void TDataSet::First() {
     ExigirAtivo();
     CheckBrowseMode();

@@ -130,6 +130,9 @@ public:
     // Posts a pending edit or insert; does nothing in browse state.
     void CheckBrowseMode();
 
+    // A value of a visible row (0-based) without moving to it; null outside the rows or fields.
+    QVariant ValorNaLinha(int Linha, int Campo) const;
+
     // Exact, case-sensitive search among the visible rows from the first, on one field or several separated by
     // ";" ("movimento;NOTAFISCAL;ESPECIENOTA") with one value each. Moves to the row found; returns false and stays
     // where it was otherwise.

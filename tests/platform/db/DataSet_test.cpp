@@ -49,6 +49,24 @@ TEST_F(DataSetTeste, NavegacaoEEstados) {
     EXPECT_THROW(t.FieldByName("naoexiste"), EBancoDados);
 }
 
+// Any visible row can be read without moving to it, filter and order applied.
+TEST_F(DataSetTeste, ValorNaLinhaSemMover) {
+    TTable t("tblcli", c(), "cli");
+    EXPECT_TRUE(t.ValorNaLinha(0, 0).isNull());  // closed
+    t.Open();
+    t.SetOrdem({{"nome", true}});
+    t.SetFilter([](const TRegistro& r) { return r.Texto("cidade") == "Lins"; });
+    t.SetFiltered(true);
+    t.Last();
+    const int nome = t.IndiceCampo("nome");
+    EXPECT_EQ(Texto(t.ValorNaLinha(0, nome)), "ana");
+    EXPECT_EQ(Texto(t.ValorNaLinha(1, nome)), "Ana");
+    EXPECT_EQ(t.RecNo(), 2);  // reading another row did not move
+    EXPECT_TRUE(t.ValorNaLinha(2, nome).isNull());
+    EXPECT_TRUE(t.ValorNaLinha(-1, nome).isNull());
+    EXPECT_TRUE(t.ValorNaLinha(0, 99).isNull());
+}
+
 TEST_F(DataSetTeste, EdicaoGravadaAoMoverCanceladaOuDesfeita) {
     TTable t("tblcli", c(), "cli");
     t.Open();

@@ -224,6 +224,18 @@ public:
     void BitBtn58Click();
     void BitBtn66Click();
 
+    // Saving the CT-e record (notaGravacao.cpp). The start city of the service (IBGE code, name, UF), read by the
+    // issue, and the record's own city, both set from the record by the save.
+    std::string cMunIni1, xmun1, ufmun1, codmunnormal, cidadenormal, ufnormal, codestnormal;
+    // "&Gravar": the save, its failure shown in the error box.
+    void BitBtn12Click();
+    // Completes the current CT-e record from its invoice lines (totals, weights, ICMS by the regime of nota.ini),
+    // the company's carrier and the observation text, and with Tipo.ini's FINANCEIRO "NF" writes its finance
+    // movement and instalments, all in one transaction on the company connection, then logs "CTE Gravado". Any
+    // failure rolls it all back, reads the datasets again, puts back the edits pending before and reaches the
+    // caller. The gauge "Gauge1", when the window has one, shows the steps.
+    void GravarCTe();
+
     // IMPORTAR CTE: CT-e XML files issued elsewhere become CT-e records with one invoice line each
     // (notaImportacaoCTe*.cpp). The batch operations read every file FileListBox1 shows; ListBox1 receives the
     // number of every record an import writes. Each document is written in a transaction of its own: one that

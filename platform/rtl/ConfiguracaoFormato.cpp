@@ -4,12 +4,15 @@
 #include <locale.h>
 
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
 
 #include "platform/rtl/Decimal.h"
+#include "platform/rtl/Excecoes.h"
+#include "platform/rtl/TextUtil.h"
 
 namespace {
 
@@ -180,4 +183,41 @@ std::string DataHoraParaTextoSistema(TDateTime Data) {
 
 std::string DecimalParaTextoSistema(double Valor) {
     return DecimalParaTexto(Valor, ConfiguracaoFormato().SeparadorDecimal);
+}
+
+double TextoParaDecimalSistema(const std::string& Texto) {
+    const char separador = ConfiguracaoFormato().SeparadorDecimal;
+    const std::string t = Trim(Texto);
+    const auto digito = [&](size_t i) { return i < t.size() && std::isdigit(static_cast<unsigned char>(t[i])); };
+    // The C form of the text, for from_chars, which reads no sign "+".
+    std::string c;
+    size_t i = 0;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) {
+        if (t[i] == '-') c += '-';
+        ++i;
+    }
+    bool temDigito = false, temSeparador = false;
+    for (; i < t.size(); ++i) {
+        if (digito(i)) {
+            temDigito = true;
+            c += t[i];
+        } else if (t[i] == separador && !temSeparador) {
+            temSeparador = true;
+            c += '.';
+        } else {
+            break;
+        }
+    }
+    if (temDigito && i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+        c += 'e';
+        ++i;
+        if (i < t.size() && (t[i] == '+' || t[i] == '-')) c += t[i++];
+        if (!digito(i)) temDigito = false;
+        while (digito(i)) c += t[i++];
+    }
+    double valor = 0;
+    if (!temDigito || i != t.size() || std::from_chars(c.data(), c.data() + c.size(), valor).ec != std::errc() ||
+        !std::isfinite(valor))
+        throw EConvertError("'" + Texto + "' não é um valor de ponto flutuante válido");
+    return valor;
 }

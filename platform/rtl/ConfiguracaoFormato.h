@@ -43,3 +43,7 @@ std::string DataCurtaSistema(TDateTime Data);
 std::string DataHoraParaTextoSistema(TDateTime Data);
 // The default float-to-text conversion (DecimalParaTexto) with the settings' decimal separator.
 std::string DecimalParaTextoSistema(double Valor);
+// A number typed on the workstation: blanks around it, a sign, digits with at most one of the settings' decimal
+// separator, an exponent; no thousands separator. Raises EConvertError "'<text>' não é um valor de ponto
+// flutuante válido" for anything else, the empty text included.
+double TextoParaDecimalSistema(const std::string& Texto);

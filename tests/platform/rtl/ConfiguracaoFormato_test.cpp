@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
+
+#include "platform/rtl/Excecoes.h"
 
 namespace {
 
@@ -112,5 +115,55 @@ TEST(ConfiguracaoFormato, NeutralSystemLocaleCountsAsBrazilian) {
             setenv(nomes[i], antigos[i].c_str(), 1);
         else
             unsetenv(nomes[i]);
+    }
+}
+
+// Typed numbers follow the settings' decimal separator; anything else is the conversion error naming the text.
+TEST(ConfiguracaoFormato, ReadsTypedNumbers) {
+    TConfiguracaoFormato americana;
+    americana.SeparadorDecimal = '.';
+    americana.SeparadorMilhar = ',';
+    struct Caso {
+        const char* texto;
+        bool brasileira;  // under the Brazilian settings, else the American ones
+        double valor;     // NaN: the conversion error
+    };
+    const double erro = std::nan("");
+    const Caso casos[] = {
+        {"1,2", true, 1.2},
+        {" -12,5 ", true, -12.5},
+        {"+3", true, 3},
+        {",5", true, 0.5},
+        {"7,", true, 7},
+        {"1,5e2", true, 150},
+        {"2E-1", true, 0.2},
+        {"1.2", false, 1.2},
+        // Thousands separators, a second mark, letters, an empty text or exponent, the other separator
+        {"1.234,5", true, erro},
+        {"1,2,3", true, erro},
+        {"1,2x", true, erro},
+        {"", true, erro},
+        {"  ", true, erro},
+        {"1e", true, erro},
+        {",", true, erro},
+        {"-", true, erro},
+        {"1.2", true, erro},
+        {"1,2", false, erro},
+        {"1e999", true, erro},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string("\"") + c.texto + "\"" + (c.brasileira ? " BR" : " US"));
+        ComConfiguracao configuracao(c.brasileira ? TConfiguracaoFormato{} : americana);
+        if (std::isnan(c.valor)) {
+            try {
+                TextoParaDecimalSistema(c.texto);
+                ADD_FAILURE() << "no conversion error";
+            } catch (const EConvertError& e) {
+                EXPECT_EQ(std::string(e.what()),
+                          std::string("'") + c.texto + "' não é um valor de ponto flutuante válido");
+            }
+        } else {
+            EXPECT_DOUBLE_EQ(TextoParaDecimalSistema(c.texto), c.valor);
+        }
     }
 }

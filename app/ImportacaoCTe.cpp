@@ -54,7 +54,9 @@ QVariant Data(TDateTime Valor) {
 }
 
 // The model holds a CEP as a number, which drops the leading zeros of codes such as 01310-100.
-QVariant Cep(int32_t Valor) { return Valor == 0 ? QString() : QString::fromStdString(PadLeft(std::to_string(Valor), 8)); }
+QVariant Cep(int32_t Valor) {
+    return Valor == 0 ? QString() : QString::fromStdString(PadLeft(std::to_string(Valor), 8));
+}
 
 std::string QualCTe(const TCTe& CTe) { return "O CT-e " + NumeroCTe(CTe); }
 
@@ -106,9 +108,11 @@ const TColuna ColunasRegistro[] = {
     {"NotaFiscal", Carregadores, TModo::Sempre, [](const TCTe& c, C) -> TValor { return Texto(NumeroCTe(c)); }},
     {"Chave_acesso", Carregadores, TModo::Sempre,
      [](const TCTe& c, C) { return SeAutorizado(c, Texto(c.procCTe.chCTe)); }},
-    {"Protocolo", Carregadores, TModo::Sempre, [](const TCTe& c, C) { return SeAutorizado(c, Texto(c.procCTe.nProt)); }},
+    {"Protocolo", Carregadores, TModo::Sempre,
+     [](const TCTe& c, C) { return SeAutorizado(c, Texto(c.procCTe.nProt)); }},
     {"Enviada", Carregadores, TModo::Sempre, [](const TCTe& c, C) { return SeAutorizado(c, 1); }},
-    {"NaturezaOp", Carregadores, TModo::Sempre, [](const TCTe&, C) -> TValor { return QString("SERVICO DE TRANSPORTE"); }},
+    {"NaturezaOp", Carregadores, TModo::Sempre,
+     [](const TCTe&, C) -> TValor { return QString("SERVICO DE TRANSPORTE"); }},
     {"DataEmissao", Carregadores, TModo::Sempre, [](const TCTe& c, C) -> TValor { return Data(c.ide.dhEmi); }},
     {"Marca", Carregadores, TModo::Sempre, [](const TCTe&, C) -> TValor { return QString("57"); }},
     {"Serie", Carregadores, TModo::Sempre, [](const TCTe& c, C) -> TValor { return Numero(c.ide.serie); }},
@@ -129,7 +133,8 @@ const TColuna ColunasRegistro[] = {
      }},
     {"Bairro/Distrito", Carregadores, TModo::Sempre,
      [](const TCTe& c, C) -> TValor { return Texto(c.rem.enderReme.xBairro); }},
-    {"Municipio", Carregadores, TModo::Sempre, [](const TCTe& c, C) -> TValor { return Maiusculas(c.rem.enderReme.xMun); }},
+    {"Municipio", Carregadores, TModo::Sempre,
+     [](const TCTe& c, C) -> TValor { return Maiusculas(c.rem.enderReme.xMun); }},
     {"Uf", Carregadores, TModo::Sempre, [](const TCTe& c, C) -> TValor { return Maiusculas(c.rem.enderReme.UF); }},
     {"Cep", MenosUmArquivo, TModo::Sempre, [](const TCTe& c, C) -> TValor { return Cep(c.rem.enderReme.CEP); }},
     {"Campo3", MenosUmArquivo, TModo::Telefone, [](const TCTe& c, C) -> TValor { return Texto(c.rem.CNPJCPF); }},
@@ -169,9 +174,12 @@ const TColuna ColunasRegistro[] = {
 
 // The line describes the recipient of the transported invoice and the first NF-e the CT-e carries.
 const TColuna ColunasLinha[] = {
-    {"XPED", Carregadores | Completacao, TModo::SeVazia, [](const TCTe& c, C) -> TValor { return Texto(c.dest.CNPJCPF); }},
-    {"Descprod", Carregadores | Completacao, TModo::SeVazia, [](const TCTe& c, C) -> TValor { return Texto(c.dest.xNome); }},
-    {"NITEMPED", Carregadores | Completacao, TModo::SeVazia, [](const TCTe& c, C) -> TValor { return Texto(c.dest.IE); }},
+    {"XPED", Carregadores | Completacao, TModo::SeVazia,
+     [](const TCTe& c, C) -> TValor { return Texto(c.dest.CNPJCPF); }},
+    {"Descprod", Carregadores | Completacao, TModo::SeVazia,
+     [](const TCTe& c, C) -> TValor { return Texto(c.dest.xNome); }},
+    {"NITEMPED", Carregadores | Completacao, TModo::SeVazia,
+     [](const TCTe& c, C) -> TValor { return Texto(c.dest.IE); }},
     {"INFO_FCI", Carregadores | Completacao, TModo::SeVazia,
      [](const TCTe& c, C) -> TValor { return Texto(c.dest.enderDest.xLgr); }},
     {"INDTOT", Carregadores | Completacao, TModo::SeVazia,
@@ -192,10 +200,14 @@ const TColuna ColunasLinha[] = {
     // The NF-e number inside its key, leading zeros kept.
     {"LocalEstoque", Carregadores | Completacao, TModo::SeVazia,
      [](const TCTe& c, C) -> TValor { return Texto(Utf8Trecho(ChaveNFe(c), 26, 9)); }},
-    {"ValorTotal", Carregadores, TModo::Sempre, [](const TCTe& c, C) -> TValor { return c.infCTeNorm.infCarga.vCarga; }},
-    {"ValorUnit", Carregadores, TModo::Sempre, [](const TCTe& c, C) -> TValor { return Arredonda(-2, c.vPrest.vTPrest); }},
-    {"QteComprada", Carregadores | Completacao, TModo::SeVazia, [](const TCTe& c, C) -> TValor { return Quantidade(c, 0); }},
-    {"QteVendida", Carregadores | Completacao, TModo::SeVazia, [](const TCTe& c, C) -> TValor { return Quantidade(c, 0); }},
+    {"ValorTotal", Carregadores, TModo::Sempre,
+     [](const TCTe& c, C) -> TValor { return c.infCTeNorm.infCarga.vCarga; }},
+    {"ValorUnit", Carregadores, TModo::Sempre,
+     [](const TCTe& c, C) -> TValor { return Arredonda(-2, c.vPrest.vTPrest); }},
+    {"QteComprada", Carregadores | Completacao, TModo::SeVazia,
+     [](const TCTe& c, C) -> TValor { return Quantidade(c, 0); }},
+    {"QteVendida", Carregadores | Completacao, TModo::SeVazia,
+     [](const TCTe& c, C) -> TValor { return Quantidade(c, 0); }},
     {"Qte", MenosUmArquivo | Completacao, TModo::SeVazia, [](const TCTe& c, C) -> TValor { return Quantidade(c, 1); }},
     {"Unid", MenosUmArquivo | Completacao, TModo::SeVazia,
      [](const TCTe& c, C) -> TValor { return Texto(c.infCTeNorm.infCarga.proPred); }},

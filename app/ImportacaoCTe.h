@@ -42,8 +42,8 @@ void EscreverRegistroCTe(TDataSet& Nota, const cte::TCTe& CTe, TCarregadorCTe Ca
 // Writes the invoice line of the document into the current row of Itens (edit or insert state) under the record
 // NotaFiscal: the recipient and the first NF-e the CT-e carries. NfsPorCte fills only the columns that are empty.
 // A document without NF-e or without a quantity group a column needs raises EImportacaoCTe.
-void EscreverLinhaCTe(TDataSet& Itens, const cte::TCTe& CTe, TCarregadorCTe Carregador,
-                      const std::string& NotaFiscal, const TTelefoneCliente& Telefone);
+void EscreverLinhaCTe(TDataSet& Itens, const cte::TCTe& CTe, TCarregadorCTe Carregador, const std::string& NotaFiscal,
+                      const TTelefoneCliente& Telefone);
 
 // Whether the document carries its authorization protocol: only such a document marks its record as sent.
 bool CTeAutorizado(const cte::TCTe& CTe);

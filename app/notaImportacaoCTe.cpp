@@ -90,8 +90,7 @@ public:
 
     // The file chosen in the open dialog, or nothing when it is cancelled.
     std::optional<std::string> Escolher() {
-        return Prompter().AbrirArquivo("Selecione o CT-e", janela_.FileListBox1->Pasta(), "Arquivos XML|*.xml",
-                                       "xml");
+        return Prompter().AbrirArquivo("Selecione o CT-e", janela_.FileListBox1->Pasta(), "Arquivos XML|*.xml", "xml");
     }
 
     // Writes the document as Carregador does: into the record shown (RegistroAtual), into the record of the same
@@ -119,9 +118,9 @@ public:
     // The phone of a client registered under a CNPJ.
     TTelefoneCliente Telefone() {
         return [this](const std::string& Cnpj) -> std::string {
-            const auto linhas = conexao_.Consultar(
-                "SELECT `Telefone` FROM `clientes` WHERE `CNPJ` = ? AND `Telefone` <> '' LIMIT 1",
-                {QString::fromStdString(Cnpj)});
+            const auto linhas =
+                conexao_.Consultar("SELECT `Telefone` FROM `clientes` WHERE `CNPJ` = ? AND `Telefone` <> '' LIMIT 1",
+                                   {QString::fromStdString(Cnpj)});
             return linhas.empty() ? std::string() : linhas[0][0].toString().toStdString();
         };
     }
@@ -148,8 +147,7 @@ void RegravarCTesImportados(Tfrmnota& Janela, const std::vector<QVariant>& Indic
     for (const QVariant& indice : Indices) {
         if (std::find(feitos.begin(), feitos.end(), indice) != feitos.end()) continue;
         feitos.push_back(indice);
-        if (!nota.Locate("INDEX", {indice})) continue;
-        // RESAVE CALL POINT: the record save runs here once it is on this branch.
+        if (nota.Locate("INDEX", {indice})) Janela.GravarCTe();
     }
 }
 

@@ -18,6 +18,7 @@
 
 #include "app/ListasArquivos.h"
 #include "app/PastasEmpresa.h"
+#include "app/Prompter.h"
 #include "app/module.h"
 #include "app/nota.h"
 #include "app/notaControles.h"
@@ -30,10 +31,10 @@ using controles::Rotulo;
 namespace {
 
 constexpr const char* MascaraCTe = "*-cte.xml";
-constexpr const char* ColunasRegistros[] = {"NotaFiscal", "Entrada", "Saida", "NaturezaOp", "Cfop", "RazaoSocial",
-                                            "Cnpj/Cpf"};
-constexpr const char* ColunasLinhas[] = {"CodBarra", "Descprod", "Qte", "Unid", "ValorUnit", "ValorTotal", "Preco",
-                                         "Precovenda"};
+constexpr const char* ColunasRegistros[] = {"NotaFiscal", "Entrada",     "Saida",   "NaturezaOp",
+                                            "Cfop",       "RazaoSocial", "Cnpj/Cpf"};
+constexpr const char* ColunasLinhas[] = {"CodBarra",  "Descprod",   "Qte",   "Unid",
+                                         "ValorUnit", "ValorTotal", "Preco", "Precovenda"};
 
 // A value as the workstation writes it: numbers and dates in its format.
 QString TextoDoValor(const QVariant& Valor) {
@@ -94,12 +95,14 @@ QTableView* Grade(const char* Nome, std::span<const char* const> Colunas, QWidge
     grade->setSelectionBehavior(QAbstractItemView::SelectRows);
     grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grade->verticalHeader()->setDefaultSectionSize(22);
+    grade->horizontalHeader()->setStretchLastSection(true);
     return grade;
 }
 
-// The grid reads its dataset again and selects the current row.
+// The grid reads its dataset again, fits its columns to what they show and selects the current row.
 void MostrarLinhas(QTableView* Grade, const TDataSet& Dados) {
     static_cast<TLinhasLidas*>(Grade->model())->Ler(Dados);
+    Grade->resizeColumnsToContents();
     if (Dados.Active() && !Dados.IsEmpty()) Grade->selectRow(Dados.RecNo() - 1);
 }
 
@@ -161,12 +164,24 @@ void Tfrmnota::MontarImportarCte(QWidget* Pagina) {
 
     DBGrid2 = Grade("DBGrid2", ColunasRegistros, Pagina);
     DBGrid3 = Grade("DBGrid3", ColunasLinhas, Pagina);
+    // Choosing a record shows its lines, as the record grid follows the current record.
+    connect(DBGrid2, &QTableView::clicked, this, [this](const QModelIndex& Indice) {
+        try {
+            TDataSet& nota = modulo_.DataSet("tblnota");
+            nota.Locate("INDEX", {nota.ValorNaLinha(Indice.row(), nota.IndiceCampo("INDEX"))});
+        } catch (const std::exception& e) {
+            Prompter().Erro(e.what());
+        }
+        AtualizarGradesImportacao();
+    });
+    DBGrid2->setMinimumHeight(200);
+    DBGrid3->setMinimumHeight(130);
     layout->addWidget(DBGrid2, 1, 0, 1, 3);
     layout->addWidget(DBGrid3, 2, 0, 1, 3);
     layout->setColumnStretch(0, 3);
     layout->setColumnStretch(2, 1);
     layout->setRowStretch(0, 3);
-    layout->setRowStretch(1, 2);
+    layout->setRowStretch(1, 3);
     layout->setRowStretch(2, 2);
 
     connect(PageControl, &QTabWidget::currentChanged, this, [this, Pagina](int) {

@@ -20,8 +20,9 @@ struct CasoColuna {
     const char* Nome;
     C Carregador;  // LoteComConsulta, UmArquivo or RegistroAtual
     std::function<void(TCTe&)> Ajuste;
-    // The record 7 as it stands before the import (the current record for RegistroAtual); none when empty.
-    TColunasImportacao Existente;
+    // The record 7 as it stands before the import, the current record for RegistroAtual (which always has one);
+    // for the other loaders none when empty.
+    TColunas Existente;
     const char* Tabela;  // notassai or itensnota
     const char* Coluna;
     QVariant Esperado;  // text, or a number compared as such
@@ -48,27 +49,57 @@ const CasoColuna Casos[] = {
     // The invoice line: the recipient's CEP, the NF-e number inside its key, the unit value rounded half up.
     {"cep da linha", C::LoteComConsulta, {}, {}, "itensnota", "ICMSSN500", "04538132"},
     {"numero da NF-e", C::UmArquivo, {}, {}, "itensnota", "LocalEstoque", "000012345"},
-    {"unitario acima", C::UmArquivo, [](TCTe& c) { ValorDaCarga(c, 1234.5678); }, {}, "itensnota", "ValorUnit",
+    {"unitario acima",
+     C::UmArquivo,
+     [](TCTe& c) { ValorDaCarga(c, 1234.5678); },
+     {},
+     "itensnota",
+     "ValorUnit",
      1234.57},
-    {"unitario abaixo", C::UmArquivo, [](TCTe& c) { ValorDaCarga(c, 1234.5649); }, {}, "itensnota", "ValorUnit",
+    {"unitario abaixo",
+     C::UmArquivo,
+     [](TCTe& c) { ValorDaCarga(c, 1234.5649); },
+     {},
+     "itensnota",
+     "ValorUnit",
      1234.56},
     {"unitario zero", C::UmArquivo, [](TCTe& c) { ValorDaCarga(c, 0.004); }, {}, "itensnota", "ValorUnit", 0.0},
-    {"chave da NF-e", C::UmArquivo, {}, {}, "itensnota", "Cor",
+    {"chave da NF-e",
+     C::UmArquivo,
+     {},
+     {},
+     "itensnota",
+     "Cor",
      QString::fromStdString(ImportacaoCTeTeste::ChaveNFe12345())},
     // Numbers go into text columns in the workstation's format.
     {"volumes", C::RegistroAtual, {}, {{"Quantidade", "0"}}, "notassai", "Quantidade", "12"},
     {"peso", C::RegistroAtual, {}, {}, "notassai", "PesoBruto", "1250,5"},
     {"peso da linha", C::UmArquivo, {}, {}, "itensnota", "QteComprada", "1250,5"},
     // The observation stays only for an issuer in Minas Gerais, written in any case.
-    {"emitente mg", C::RegistroAtual, [](TCTe& c) { c.emit.enderEmit.UF = "mg"; }, {{"OPCIONAL", "Obs antiga"}},
-     "notassai", "OPCIONAL", "Obs antiga"},
+    {"emitente mg",
+     C::RegistroAtual,
+     [](TCTe& c) { c.emit.enderEmit.UF = "mg"; },
+     {{"OPCIONAL", "Obs antiga"}},
+     "notassai",
+     "OPCIONAL",
+     "Obs antiga"},
     {"emitente SP", C::RegistroAtual, {}, {{"OPCIONAL", "Obs antiga"}}, "notassai", "OPCIONAL", ""},
     // The payer: sender and dispatcher "0", receiver and recipient "1", another payer leaves the column.
     {"tomador outro", C::RegistroAtual, Tomador4, {{"FretePorConta", "1"}}, "notassai", "FretePorConta", "1"},
-    {"tomador destinatario", C::RegistroAtual, [](TCTe& c) { c.ide.toma03.Toma = tmDestinatario; },
-     {{"FretePorConta", "0"}}, "notassai", "FretePorConta", "1"},
-    {"tomador expedidor", C::RegistroAtual, [](TCTe& c) { c.ide.toma03.Toma = tmExpedidor; },
-     {{"FretePorConta", "1"}}, "notassai", "FretePorConta", "0"},
+    {"tomador destinatario",
+     C::RegistroAtual,
+     [](TCTe& c) { c.ide.toma03.Toma = tmDestinatario; },
+     {{"FretePorConta", "0"}},
+     "notassai",
+     "FretePorConta",
+     "1"},
+    {"tomador expedidor",
+     C::RegistroAtual,
+     [](TCTe& c) { c.ide.toma03.Toma = tmExpedidor; },
+     {{"FretePorConta", "1"}},
+     "notassai",
+     "FretePorConta",
+     "0"},
     // The batch flags are the batch loaders' alone.
     {"flag do lote", C::LoteComConsulta, {}, {}, "notassai", "fichavale", "1"},
     {"flag fora do lote", C::RegistroAtual, {}, {{"fichavale", "0"}}, "notassai", "fichavale", "0"},
@@ -86,8 +117,9 @@ protected:
         Executar("DELETE FROM `itensnota`");
         LimparPastaCTe();
         const std::string arquivo = GravarCTe("007-cte.xml", 7, Caso.Ajuste);
-        if (!Caso.Existente.empty()) {
-            TColunasImportacao colunas = Caso.Existente;
+        MostrarAba();
+        if (Caso.Carregador == C::RegistroAtual || !Caso.Existente.empty()) {
+            TColunas colunas = Caso.Existente;
             colunas.insert(colunas.begin(), {{"NotaFiscal", "7"}, {"Saida", "X"}});
             Inserir("notassai", colunas);
         }
@@ -114,8 +146,8 @@ TEST_F(ColunasImportadas, CadaColunaComoOCarregadorEscreve) {
         SCOPED_TRACE(c.Nome);
         Carregar(c);
         const std::string chave = std::string(c.Tabela) == "notassai" ? "NotaFiscal" : "NumNota";
-        const auto linhas = Consultar("SELECT `" + std::string(c.Coluna) + "` FROM `" + c.Tabela + "` WHERE `" +
-                                      chave + "` = '7'");
+        const auto linhas =
+            Consultar("SELECT `" + std::string(c.Coluna) + "` FROM `" + c.Tabela + "` WHERE `" + chave + "` = '7'");
         ASSERT_EQ(linhas.size(), 1u);
         const QVariant& lido = linhas[0][0];
         if (c.Esperado.typeId() == QMetaType::Double)

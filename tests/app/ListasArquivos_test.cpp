@@ -52,10 +52,10 @@ TEST_F(ListasArquivos, PastasLevamAListaDeArquivos) {
     EXPECT_EQ(arquivos.Pasta(), pasta_);
     EXPECT_EQ(arquivos.Itens().size(), 4u);
 
-    emit pastas.itemActivated(pastas.item(1));
+    Q_EMIT pastas.itemActivated(pastas.item(1));
     EXPECT_EQ(pastas.Pasta(), pasta_ + "ANTIGOS/");
     EXPECT_EQ(arquivos.Itens(), (std::vector<std::string>{"velho-cte.xml"}));
-    emit pastas.itemActivated(pastas.item(0));
+    Q_EMIT pastas.itemActivated(pastas.item(0));
     EXPECT_EQ(pastas.Pasta(), pasta_);
     EXPECT_EQ(arquivos.Itens().size(), 4u);
     EXPECT_EQ(mudancas, 3);

@@ -45,8 +45,8 @@ TEST_F(AbaImportarCte, ListasNaPastaDaEmpresa) {
     EXPECT_EQ(pastas, (std::vector<std::string>{"..", "EVENTOS"}));
 
     std::vector<std::string> botoes;
-    for (QPushButton* b : {J().BitBtn64, J().BitBtn67, J().BitBtn51, J().BitBtn54, J().BitBtn13, J().BitBtn59,
-                           J().BitBtn57})
+    for (QPushButton* b :
+         {J().BitBtn64, J().BitBtn67, J().BitBtn51, J().BitBtn54, J().BitBtn13, J().BitBtn59, J().BitBtn57})
         botoes.push_back(b->text().toStdString());
     EXPECT_EQ(botoes, (std::vector<std::string>{"Carregar CTE em lote", "Carregar sem consulta", "Carregar um CTE",
                                                 "Recarregar as chaves", "Nfs por CTE",
@@ -56,9 +56,8 @@ TEST_F(AbaImportarCte, ListasNaPastaDaEmpresa) {
 // The grids show the records with their columns and the current record's lines; the picture is looked at.
 TEST_F(AbaImportarCte, GradesEImagemDepoisDoLote) {
     for (int i = 1; i <= 3; ++i)
-        GravarCTe("00" + std::to_string(i) + "-cte.xml", 200 + i, [i](cte::TCTe& c) {
-            c.rem.xNome = "Remetente Ação " + std::to_string(i);
-        });
+        GravarCTe("00" + std::to_string(i) + "-cte.xml", 200 + i,
+                  [i](cte::TCTe& c) { c.rem.xNome = "Remetente Ação " + std::to_string(i); });
     MostrarPelaAba();
     J().BitBtn64->click();
     QApplication::processEvents();
@@ -68,8 +67,8 @@ TEST_F(AbaImportarCte, GradesEImagemDepoisDoLote) {
     std::vector<std::string> titulos;
     for (int c = 0; c < registros->columnCount(); ++c)
         titulos.push_back(registros->headerData(c, Qt::Horizontal).toString().toStdString());
-    EXPECT_EQ(titulos, (std::vector<std::string>{"NotaFiscal", "Entrada", "Saida", "NaturezaOp", "Cfop",
-                                                 "RazaoSocial", "Cnpj/Cpf"}));
+    EXPECT_EQ(titulos, (std::vector<std::string>{"NotaFiscal", "Entrada", "Saida", "NaturezaOp", "Cfop", "RazaoSocial",
+                                                 "Cnpj/Cpf"}));
     ASSERT_EQ(registros->rowCount(), 3);
     EXPECT_EQ(registros->index(2, 5).data().toString().toStdString(), "Remetente Ação 3");
 
@@ -81,6 +80,14 @@ TEST_F(AbaImportarCte, GradesEImagemDepoisDoLote) {
     EXPECT_EQ(titulos, (std::vector<std::string>{"CodBarra", "Descprod", "Qte", "Unid", "ValorUnit", "ValorTotal",
                                                  "Preco", "Precovenda"}));
     EXPECT_EQ(linhas->rowCount(), 1);
+    EXPECT_EQ(linhas->index(0, 1).data().toString().toStdString(), "Destinatário da Silva");
+
+    // A record chosen in the grid becomes the current one, its lines below.
+    Inserir("itensnota", {{"NumNota", "201"}, {"CodBarra", "Outra"}});
+    Itens().Refresh();
+    Q_EMIT J().DBGrid2->clicked(registros->index(0, 0));
+    EXPECT_EQ(Nota().FieldByName("NotaFiscal").AsString(), "201");
+    EXPECT_EQ(linhas->rowCount(), 2);
 
     const QImage imagem(QString::fromStdString(GravarImagem(&J(), "aba-importar-cte-lote")));
     EXPECT_EQ(imagem.size(), J().size());

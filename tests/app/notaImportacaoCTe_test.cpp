@@ -37,7 +37,7 @@ protected:
     }
 
     // The rows a query returns, one line each, columns "|"-separated.
-    std::string Linhas(const std::string& Sql) {
+    std::string Listagem(const std::string& Sql) {
         std::string texto;
         for (const auto& l : Consultar(Sql)) {
             for (const QVariant& v : l) texto += (v.isNull() ? std::string("NULL") : v.toString().toStdString()) + "|";
@@ -121,10 +121,10 @@ TEST_F(ImportacaoLote, RegravacaoSoDosRegistrosDoLote) {
     Inserir("lancpag", {{"Numnota", 9.0}, {"Valor", 175.0}, {"DataVencimento", QDate(2030, 10, 30)}});
     Inserir("lancpag", {{"Numnota", 9.0}, {"Valor", 175.0}, {"DataVencimento", QDate(2030, 11, 30)}});
     const auto autorizado = [&] {
-        return Linhas("SELECT * FROM `notassai` WHERE `NotaFiscal` = '50'") +
-               Linhas("SELECT * FROM `itensnota` WHERE `NumNota` = '50'") +
-               Linhas("SELECT * FROM `lancbanco` WHERE `Movimento` = 9") +
-               Linhas("SELECT * FROM `lancpag` WHERE `Numnota` = 9 ORDER BY `Documento`");
+        return Listagem("SELECT * FROM `notassai` WHERE `NotaFiscal` = '50'") +
+               Listagem("SELECT * FROM `itensnota` WHERE `NumNota` = '50'") +
+               Listagem("SELECT * FROM `lancbanco` WHERE `Movimento` = 9") +
+               Listagem("SELECT * FROM `lancpag` WHERE `Numnota` = 9 ORDER BY `Documento`");
     };
     const std::string antes = autorizado();
     Reler();
@@ -133,6 +133,11 @@ TEST_F(ImportacaoLote, RegravacaoSoDosRegistrosDoLote) {
     J().BitBtn64Click();
     EXPECT_EQ(Contar("notassai"), 4);
     EXPECT_EQ(autorizado(), antes);
+    std::vector<std::string> gravados;
+    for (const std::string& linha : LinhasLog())
+        if (linha.rfind("CTE Gravado ", 0) == 0) gravados.push_back(linha.substr(0, linha.find(" User")));
+    EXPECT_EQ(gravados, (std::vector<std::string>{"CTE Gravado 101", "CTE Gravado 102", "CTE Gravado 103"}));
+    EXPECT_EQ(Texto("101", "movimento").empty(), false);  // the save wrote the imported record's finance
 }
 
 // A document that fails stops the batch naming its file: the records before it stay, and nothing of it remains.
@@ -141,8 +146,7 @@ TEST_F(ImportacaoLote, ArquivoSemNFeParaOLoteNomeandoO) {
     GravarCTe("002-cte.xml", 102);
     GravarCTe("003-cte.xml", 103, [](TCTe& c) { c.infCTeNorm.infDoc.infNFe.Clear(); });
     MostrarAba();
-    prompter_.EsperarErro(
-        "Carregar CTE em lote: Arquivo 003-cte.xml: O CT-e 103 não traz NF-e (infDoc/infNFe).");
+    prompter_.EsperarErro("Carregar CTE em lote: Arquivo 003-cte.xml: O CT-e 103 não traz NF-e (infDoc/infNFe).");
     J().BitBtn64->click();
     EXPECT_EQ(Contar("notassai"), 2);
     EXPECT_EQ(Contar("itensnota"), 2);
@@ -156,28 +160,23 @@ TEST_F(ImportacaoLote, ArquivoSemNFeParaOLoteNomeandoO) {
 TEST_F(ImportacaoLote, FalhasDeArquivo) {
     struct Caso {
         const char* arquivo;
-        std::function<void(ImportacaoLote&, const std::string&)> gravar;
+        std::function<void(const std::string&)> gravar;
         const char* erro;
     };
     const Caso casos[] = {
-        {"001-cte.xml",
-         [](ImportacaoLote& t, const std::string& a) { GravarArquivoAtomico(t.PastaCTe() + a, "<nota>Ação</nota>"); },
+        {"001-cte.xml", [this](const std::string& a) { GravarArquivoAtomico(PastaCTe() + a, "<nota>Ação</nota>"); },
          "Nenhum CT-e encontrado no arquivo."},
         {"002-cte.xml",
-         [](ImportacaoLote& t, const std::string& a) {
-             t.GravarCTe(a, 102, [](TCTe& c) { c.infCTeNorm.infCarga.infQ.Delete(1); });
-         },
+         [this](const std::string& a) { GravarCTe(a, 102, [](TCTe& c) { c.infCTeNorm.infCarga.infQ.Delete(1); }); },
          "O CT-e 102 não traz o grupo de quantidade infQ nº 2 (traz 1)."},
         {"003-cte.xml",
-         [](ImportacaoLote& t, const std::string& a) {
-             t.GravarCTe(a, 103, [](TCTe& c) { c.rem.enderReme.nro = "S/N"; });
-         },
+         [this](const std::string& a) { GravarCTe(a, 103, [](TCTe& c) { c.rem.enderReme.nro = "S/N"; }); },
          "'S/N' não é um número inteiro válido"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.arquivo);
         LimparPastaCTe();
-        c.gravar(*this, c.arquivo);
+        c.gravar(c.arquivo);
         MostrarAba();
         prompter_.EsperarErro(std::string("Carregar sem consulta: Arquivo ") + c.arquivo + ": " + c.erro);
         J().BitBtn67->click();
@@ -273,8 +272,7 @@ TEST_F(ReparosImportacao, NfsPorCte) {
     J().BitBtn13->click();
 
     const auto linha = [&](const char* Numero, const char* Coluna) {
-        const auto l =
-            Consultar(std::string("SELECT `") + Coluna + "` FROM `itensnota` WHERE `NumNota` = ?", {Numero});
+        const auto l = Consultar(std::string("SELECT `") + Coluna + "` FROM `itensnota` WHERE `NumNota` = ?", {Numero});
         EXPECT_EQ(l.size(), 1u) << Numero;
         return l.empty() ? QVariant() : l[0][0];
     };

@@ -13,6 +13,7 @@
 #include "app/ImportacaoCTe.h"
 #include "app/ListasArquivos.h"
 #include "app/Prompter.h"
+#include "app/RotinasNota.h"
 #include "app/module.h"
 #include "app/nota.h"
 #include "fiscal/cte/ROZuCTe.h"
@@ -21,15 +22,6 @@
 using cte::TCTe;
 
 namespace {
-
-// Steps of cleaning up after a failure: each is tried, none hides the failure being reported.
-template <typename F>
-void Tentar(F&& Passo) {
-    try {
-        Passo();
-    } catch (const std::exception&) {
-    }
-}
 
 // What the import operations share: the record and line datasets, the CT-e component's document list and the
 // window's progress gauge (when the CTES tab has one).

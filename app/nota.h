@@ -234,7 +234,6 @@ public:
     void DBComboBox2Exit();
     void DBComboBox1Exit();
     void dbgriditensCellClick();
-    void dbgriditensExit() {}
     void DBCheckBox8Click();
     void BitBtn18Click();  // "Ok" beside the nature
     void BitBtn60Click();  // "ok" beside "Exportação"
@@ -349,6 +348,7 @@ private:
     QWidget* MontarDestinatario(QWidget* Pai);
     QWidget* MontarValores(QWidget* Pai);
     QWidget* MontarCargaTransporte(QWidget* Pai);
+    QWidget* MontarMdfeVale(QWidget* Pai);
     QWidget* MontarItens(QWidget* Pai);
     QWidget* MontarBotoesCte(QWidget* Pai);
     void MontarPaineisAjuda(QWidget* Pagina);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <span>
 
 #include <QCheckBox>
@@ -142,6 +143,8 @@ public:
 class TMontador {
 public:
     TMontador(QGroupBox* Grupo, TDataSource& Fonte) : grupo_(Grupo), fonte_(&Fonte), coluna_(new QVBoxLayout(Grupo)) {
+        coluna_->setSpacing(3);
+        coluna_->setContentsMargins(8, 4, 8, 4);
         Linha();
     }
     void Linha() {
@@ -180,7 +183,8 @@ public:
     }
     QPushButton* Botao(const char* Nome, const char* Texto) {
         QPushButton* b = controles::Botao(Nome, Texto, grupo_);
-        b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        const int largura = b->fontMetrics().horizontalAdvance(b->text().remove('&'));
+        b->setFixedWidth(std::max(largura + 24, 32));
         linha_->addWidget(b);
         return b;
     }
@@ -221,12 +225,16 @@ void Tfrmnota::MontarCtes(QWidget* Pagina) {
     auto* conteudo = new QWidget(rolagem);
     auto* coluna = new QVBoxLayout(conteudo);
     coluna->setContentsMargins(0, 0, 4, 0);
+    coluna->setSpacing(4);
     coluna->addWidget(MontarDocumento(conteudo));
     auto* meio = new QHBoxLayout;
     meio->addWidget(MontarDestinatario(conteudo), 1);
     meio->addWidget(MontarValores(conteudo), 1);
     coluna->addLayout(meio);
-    coluna->addWidget(MontarCargaTransporte(conteudo));
+    auto* baixo = new QHBoxLayout;
+    baixo->addWidget(MontarCargaTransporte(conteudo), 3);
+    baixo->addWidget(MontarMdfeVale(conteudo), 2);
+    coluna->addLayout(baixo);
     coluna->addWidget(MontarItens(conteudo), 1);
     rolagem->setWidget(conteudo);
     corpo->addWidget(rolagem, 1);
@@ -334,31 +342,38 @@ QWidget* Tfrmnota::MontarValores(QWidget* Pai) {
 }
 
 QWidget* Tfrmnota::MontarCargaTransporte(QWidget* Pai) {
-    auto* grupo = new QGroupBox("Carga, transporte, MDF-e e vale", Pai);
+    auto* grupo = new QGroupBox("Carga e transporte", Pai);
     TMontador m(grupo, modulo_.DataSource("dtsnota"));
     DBEdit58 = m.Edit("DBEdit58", "Volumes", "Quantidade", 6);
-    EditPesoBruto = m.Edit("EditPesoBruto", "PesoBruto", "PesoBruto", 10);
-    EditPesoLiquido = m.Edit("EditPesoLiquido", "PesoLiq", "PesoLiquido", 10);
-    DBEdit2 = m.Edit("DBEdit2", "Valor Carga", "VL_NT", 12);
+    EditPesoBruto = m.Edit("EditPesoBruto", "PesoBruto", "PesoBruto", 9);
+    EditPesoLiquido = m.Edit("EditPesoLiquido", "PesoLiq", "PesoLiquido", 9);
+    DBEdit2 = m.Edit("DBEdit2", "Valor Carga", "VL_NT", 0, 8);
     EditFretePorConta = m.Edit("EditFretePorConta", "Frete", "FretePorConta", 2);
     m.Linha();
     DBEdit44 = m.Edit("DBEdit44", "PlacaVeiculo", "PlacaVeiculo", 10);
     DBEdit45 = m.Edit("DBEdit45", "UF", "UFveiculo", 2);
     DBEdit52 = m.Edit("DBEdit52", "ANTT", "Campo2", 12);
-    DBEdit32 = m.Edit("DBEdit32", "Averbacao", "averbacao", 0, 12);
+    DBEdit32 = m.Edit("DBEdit32", "Averbacao", "averbacao", 0, 10);
     m.Linha();
     edittransp = m.Edit("edittransp", "Transporte", "Transportador", 0, 20);
     BitBtn32 = m.Botao("BitBtn32", "...");
     DBEdit43 = m.Edit("DBEdit43", "Cnpj/Cpf", "Cnpj/CpfTRANSP", 18);
-    m.Linha();
-    DBEdit14 = m.Edit("DBEdit14", "MDFE", "ClasFisc_A", 8);
+    m.Fim();
+    return grupo;
+}
+
+QWidget* Tfrmnota::MontarMdfeVale(QWidget* Pai) {
+    auto* grupo = new QGroupBox("MDF-e, planilha e vale", Pai);
+    TMontador m(grupo, modulo_.DataSource("dtsnota"));
+    DBEdit14 = m.Edit("DBEdit14", "MDFE", "ClasFisc_A", 6);
     DBCheckBox8 = m.Caixa("DBCheckBox8", "Gerar MDFE", "TipoDocFisc");
     DBCheckBox10 = m.Caixa("DBCheckBox10", "MDFE Enviado", "mdfeenviado");
     DBCheckBox5 = m.Caixa("DBCheckBox5", "Planilha", "planilha");
+    m.Linha();
+    DBEdit22 = m.Edit("DBEdit22", "Campo Importancia no Vale", "Campo1", 0, 10);
     DBCheckBox11 = m.Caixa("DBCheckBox11", "Vale", "fichavale");
     m.Linha();
-    DBEdit22 = m.Edit("DBEdit22", "Campo Importancia no Vale", "Campo1", 0, 12);
-    DBEdit23 = m.Edit("DBEdit23", "Campo Observacao no Vale", "Obs1", 0, 12);
+    DBEdit23 = m.Edit("DBEdit23", "Campo Observacao no Vale", "Obs1", 0, 10);
     m.Fim();
     return grupo;
 }
@@ -370,9 +385,10 @@ QWidget* Tfrmnota::MontarItens(QWidget* Pai) {
     coluna->setContentsMargins(0, 0, 0, 0);
     auto* obs = new QGroupBox("OPCIONAL/COMPLEMENTARES REG 460", caixa);
     auto* linhaObs = new QHBoxLayout(obs);
+    linhaObs->setContentsMargins(8, 4, 8, 4);
     DBMemo3 = new QPlainTextEdit(obs);
     DBMemo3->setObjectName("DBMemo3");
-    DBMemo3->setFixedHeight(DBMemo3->fontMetrics().height() * 3 + 14);
+    DBMemo3->setFixedHeight(DBMemo3->fontMetrics().height() * 2 + 14);
     LigarMemo(DBMemo3, modulo_.DataSource("dtsnota"), "OPCIONAL");
     linhaObs->addWidget(DBMemo3, 1);
     SpeedButton3 = controles::BotaoLateral("SpeedButton3", "?", "Códigos de referência da observação", obs);
@@ -381,11 +397,14 @@ QWidget* Tfrmnota::MontarItens(QWidget* Pai) {
 
     auto* notas = new QGroupBox("Notas fiscais transportadas", caixa);
     auto* colunaNotas = new QVBoxLayout(notas);
+    colunaNotas->setContentsMargins(8, 4, 8, 4);
+    colunaNotas->setSpacing(3);
     dbgriditens = new QTableView(notas);
     dbgriditens->setObjectName("dbgriditens");
-    dbgriditens->setMinimumHeight(150);
+    dbgriditens->setMinimumHeight(110);
     modeloItens = LigarGrade(dbgriditens, ColunasItensNota(), modulo_.DataSource("dtsitensnota"));
-    dbgriditens->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    // Every column as wide as its title and values: a 44-digit key is read whole.
+    dbgriditens->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     colunaNotas->addWidget(dbgriditens, 1);
     auto* botoes = new QHBoxLayout;
     BitBtn7 = controles::Botao("BitBtn7", "Carregar Xmls", notas);
@@ -407,7 +426,7 @@ QWidget* Tfrmnota::MontarBotoesCte(QWidget* Pai) {
     DBEdit25 = controles::Edit("DBEdit25", "", painel);
     LigarSomenteLeitura(DBEdit25, modulo_.DataSource("dtsnota"), "PRedBC");
     DBEdit25->setAlignment(Qt::AlignCenter);
-    coluna->addWidget(new QLabel("Status", painel));
+    coluna->addWidget(new QLabel(U("Situação"), painel));
     coluna->addWidget(DBEdit25);
     const std::pair<QPushButton * Tfrmnota::*, std::pair<const char*, const char*>> botoes[] = {
         {&Tfrmnota::BitBtn4, {"BitBtn4", "&Incluir CTE"}},

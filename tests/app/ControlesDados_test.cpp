@@ -44,7 +44,8 @@ protected:
     std::string Gravado(const std::string& Coluna, int Id) {
         TConexaoBanco outra(c().Parametros());
         outra.Conectar();
-        return outra.Consultar("SELECT `" + Coluna + "` FROM `t` WHERE `id` = ?", {Id})[0][0].toString().toStdString();
+        const QVariant v = outra.Consultar("SELECT `" + Coluna + "` FROM `t` WHERE `id` = ?", {Id})[0][0];
+        return v.isNull() ? "(nulo)" : v.toString().toStdString();
     }
     template <class T>
     T* Novo() {
@@ -131,7 +132,7 @@ TEST_F(ControlesDados, NumerosEDatas) {
     EXPECT_THROW(tabela_.Post(), EBancoDados);
     Digitar(valor, "");
     tabela_.Post();
-    EXPECT_EQ(Gravado("valor", 1), "");
+    EXPECT_EQ(Gravado("valor", 1), "(nulo)");
 }
 
 // A check box writes "1"/"0" and shows ticked only for "1"; a fixed list writes the chosen item and shows none for

@@ -45,7 +45,8 @@ std::string EditorCte::Contar(const std::string& Sql) { return Consultar(Sql).at
 std::string EditorCte::Coluna(const std::string& NotaFiscal, const std::string& Campo) {
     const auto linhas = bancos_.back()->Conexao().Consultar(
         "SELECT `" + Campo + "` FROM `notassai` WHERE `NotaFiscal` = ?", {QString::fromStdString(NotaFiscal)});
-    return linhas.empty() ? "(nenhum)" : linhas[0][0].toString().toStdString();
+    if (linhas.empty()) return "(nenhum)";
+    return linhas[0][0].isNull() ? "" : linhas[0][0].toString().toStdString();
 }
 
 std::string EditorCte::UltimaLinhaLog() {

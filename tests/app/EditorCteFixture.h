@@ -27,8 +27,8 @@ protected:
     Tfrmnota& J() { return programa_->Principal(); }
     TDataSet& Nota();
     TDataSet& Itens();
-    // A column of the record with that number as stored, read on a connection of the test's own; "(nenhum)" when
-    // there is no such record.
+    // A column of the record with that number as stored (empty for NULL), read on a connection of the test's own;
+    // "(nenhum)" when there is no such record.
     std::string Coluna(const std::string& NotaFiscal, const std::string& Campo);
     std::vector<std::vector<QVariant>> Consultar(const std::string& Sql);
     std::string Contar(const std::string& Sql);  // the first column of the first row, as text

@@ -18,6 +18,7 @@
 #include "app/SeletoresCte.h"
 #include "app/module.h"
 #include "app/nota.h"
+#include "fiscal/cte/ROZuCTe.h"
 #include "platform/rtl/TextUtil.h"
 
 namespace {
@@ -364,7 +365,9 @@ TEST_F(CamposEditor, ImagemDaAba) {
         "Cor = '35230912345678000199550010000012341000012345', Descprod = 'Mercearia São José', "
         "FCI = 'Campinas', Modbc = 'SP'");
     Abrir();
-    J().resize(1280, 960);
+    J().showNormal();  // the creation maximizes it to the offscreen screen
+    QApplication::processEvents();
+    J().resize(1366, 768);
     QApplication::processEvents();
     ASSERT_EQ(J().dbgriditens->model()->rowCount(), 2);
     const QImage imagem(QString::fromStdString(GravarImagem(&J(), "editor-cte")));
@@ -372,6 +375,10 @@ TEST_F(CamposEditor, ImagemDaAba) {
     J().BitBtn20->click();
     QApplication::processEvents();
     GravarImagem(&J(), "editor-cte-ajuda");
+    J().BitBtn20->click();
+    J().resize(1600, 1000);
+    QApplication::processEvents();
+    GravarImagem(&J(), "editor-cte-grande");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "EditorCteFixture.h"
 #include "app/ArquivosEstacao.h"
 #include "app/GradeDados.h"
+#include "app/SeletoresCte.h"
 #include "app/module.h"
 #include "app/nota.h"
 

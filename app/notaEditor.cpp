@@ -225,7 +225,9 @@ void Tfrmnota::EditNotaFiscalChange() {
     Edit1->setText(nota.Active() ? Q(nota.FieldByName("NotaFiscal").AsString()) : QString());
 }
 
+// Without records open there are no lines to read.
 void Tfrmnota::EditNotaFiscalExit() {
+    if (!modulo_.DataSet("tblnota").Active()) return;
     TDataSet& itens = modulo_.DataSet("tblitensnota");
     itens.Close();
     itens.Open();

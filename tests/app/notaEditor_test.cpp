@@ -58,7 +58,7 @@ TEST_F(EditorCte, IncluirGravaONovoRegistroComPadroes) {
     EXPECT_FALSE(J().Modulo().zconection_talvi.EmTransacao());
 }
 
-// The next number counts every record and only whole numbers; an empty table starts at 1.
+// The next number counts every record and only whole numbers; an empty table starts at 1, also from the button.
 TEST_F(EditorCte, ProximoNumero) {
     Abrir();
     const std::pair<const char*, int64_t> casos[] = {
@@ -73,8 +73,10 @@ TEST_F(EditorCte, ProximoNumero) {
         if (*valores) Executar(std::string("INSERT INTO notassai (NotaFiscal, Saida) VALUES ") + valores);
         EXPECT_EQ(J().ProximoNumeroCte(), esperado);
     }
+    Executar("DELETE FROM notassai");
     J().BitBtn4->click();
-    EXPECT_EQ(Coluna("10", "PRedBC"), "AGUARDANDO");
+    EXPECT_EQ(Coluna("1", "PRedBC"), "AGUARDANDO");
+    EXPECT_EQ(UltimaLinhaLog(), "CTE Incluido 1 User u 01/10/2030 14:05:09");
 }
 
 // A failure after the transaction began (here the action log cannot be created) drops the new row and rolls the

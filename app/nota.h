@@ -343,7 +343,9 @@ public:
     void BitBtn64Click();  // "Carregar CTE em lote": the record of the same number, or a new one; then re-saved
     void BitBtn67Click();  // "Carregar sem consulta": a new record each; then re-saved
     void BitBtn51Click();  // "Carregar um CTE": one chosen file, a new record with the reduced set of columns
-    // "Carregar CT-eletronico" on CTES: one chosen file into the record the editor shows.
+    // "Carregar CT-eletronico" (BitBtn42, among the CTES tab's fiscal buttons): one chosen file into the record the
+    // editor shows.
+    QPushButton* BitBtn42;
     void BitBtn42Click();
     void BitBtn54Click();  // "Recarregar as chaves": key and protocol of the record of that number and date
     void BitBtn13Click();  // "Nfs por CTE": the empty columns of each record's invoice line
@@ -388,9 +390,7 @@ private:
     void LigarEventosEditor();
     void AlternarPainel(QWidget* Painel, int TopoVisivel);
     void MontarConfiguracoes(QWidget* Pagina);
-    // The IMPORTAR CTE tab (notaImportacaoCTeTela.cpp); its grids read their datasets again after each operation.
-    void MontarImportarCte(QWidget* Pagina);
-    void AtualizarGradesImportacao();
+    void MontarImportarCte(QWidget* Pagina);  // notaImportacaoCTeTela.cpp
     void MontarRede(QWidget* Pagina);
     QWidget* MontarComponentesFiscais(QWidget* Pai);
     QWidget* MontarPaginaCertificado(QWidget* Pai);

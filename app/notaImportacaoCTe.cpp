@@ -24,7 +24,7 @@ using cte::TCTe;
 namespace {
 
 // What the import operations share: the record and line datasets, the CT-e component's document list and the
-// window's progress gauge (when the CTES tab has one).
+// CTES tab's progress gauge.
 class TImportacao {
 public:
     explicit TImportacao(Tfrmnota& Janela)
@@ -117,9 +117,7 @@ public:
         };
     }
 
-    void Progresso(int Valor) {
-        if (auto* gauge = janela_.findChild<QProgressBar*>("Gauge1")) gauge->setValue(Valor);
-    }
+    void Progresso(int Valor) { janela_.Gauge1->setValue(Valor); }
 
     TConexaoBanco& Conexao() { return conexao_; }
 

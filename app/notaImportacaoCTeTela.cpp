@@ -1,11 +1,8 @@
 // The IMPORTAR CTE tab: the folder and file lists, the operation buttons, the numbers imported and the grids of
-// the records and of the current record's invoice lines.
+// the records and of the current record's invoice lines; and the CT-e loader's button on the CTES tab.
 #include <span>
 #include <vector>
 
-#include <QAbstractTableModel>
-#include <QDate>
-#include <QDateTime>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -16,14 +13,12 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "app/GradeDados.h"
 #include "app/ListasArquivos.h"
 #include "app/PastasEmpresa.h"
-#include "app/Prompter.h"
 #include "app/module.h"
 #include "app/nota.h"
 #include "app/notaControles.h"
-#include "platform/db/DataSet.h"
-#include "platform/rtl/ConfiguracaoFormato.h"
 
 using controles::Botao;
 using controles::Rotulo;
@@ -36,74 +31,15 @@ constexpr const char* ColunasRegistros[] = {"NotaFiscal", "Entrada",     "Saida"
 constexpr const char* ColunasLinhas[] = {"CodBarra",  "Descprod",   "Qte",   "Unid",
                                          "ValorUnit", "ValorTotal", "Preco", "Precovenda"};
 
-// A value as the workstation writes it: numbers and dates in its format.
-QString TextoDoValor(const QVariant& Valor) {
-    switch (Valor.typeId()) {
-        case QMetaType::Double:
-            return QString::fromStdString(DecimalParaTextoSistema(Valor.toDouble()));
-        case QMetaType::QDate:
-            return Valor.toDate().toString("dd/MM/yyyy");
-        case QMetaType::QDateTime:
-            return Valor.toDateTime().toString("dd/MM/yyyy hh:mm:ss");
-        default:
-            return Valor.toString();
-    }
-}
-
-// The visible rows of a dataset as they stood when last read (a closed dataset has none), titled by column name.
-class TLinhasLidas : public QAbstractTableModel {
-public:
-    TLinhasLidas(std::span<const char* const> Colunas, QObject* Pai)
-        : QAbstractTableModel(Pai), colunas_(Colunas.begin(), Colunas.end()) {}
-
-    void Ler(const TDataSet& Dados) {
-        beginResetModel();
-        linhas_.clear();
-        for (int linha = 0; Dados.Active() && linha < Dados.RecordCount(); ++linha) {
-            std::vector<QString> celulas;
-            for (const char* c : colunas_)
-                celulas.push_back(TextoDoValor(Dados.ValorNaLinha(linha, Dados.IndiceCampo(c))));
-            linhas_.push_back(std::move(celulas));
-        }
-        endResetModel();
-    }
-
-    int rowCount(const QModelIndex& Pai = {}) const override {
-        return Pai.isValid() ? 0 : static_cast<int>(linhas_.size());
-    }
-    int columnCount(const QModelIndex& Pai = {}) const override {
-        return Pai.isValid() ? 0 : static_cast<int>(colunas_.size());
-    }
-    QVariant data(const QModelIndex& Indice, int Papel) const override {
-        if (Papel != Qt::DisplayRole || !Indice.isValid()) return {};
-        return linhas_[Indice.row()][Indice.column()];
-    }
-    QVariant headerData(int Secao, Qt::Orientation Orientacao, int Papel) const override {
-        if (Papel != Qt::DisplayRole) return {};
-        return Orientacao == Qt::Horizontal ? QVariant(colunas_[Secao]) : QVariant(Secao + 1);
-    }
-
-private:
-    std::vector<const char*> colunas_;
-    std::vector<std::vector<QString>> linhas_;
-};
-
-QTableView* Grade(const char* Nome, std::span<const char* const> Colunas, QWidget* Pai) {
+QTableView* Grade(const char* Nome, std::span<const char* const> Campos, TDataSource& Fonte, QWidget* Pai) {
     auto* grade = new QTableView(Pai);
     grade->setObjectName(Nome);
-    grade->setModel(new TLinhasLidas(Colunas, grade));
-    grade->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grade->verticalHeader()->setDefaultSectionSize(22);
+    std::vector<TColunaGrade> colunas;
+    for (const char* c : Campos) colunas.push_back({c, ""});
+    LigarGrade(grade, std::move(colunas), Fonte);
     grade->horizontalHeader()->setStretchLastSection(true);
+    grade->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     return grade;
-}
-
-// The grid reads its dataset again, fits its columns to what they show and selects the current row.
-void MostrarLinhas(QTableView* Grade, const TDataSet& Dados) {
-    static_cast<TLinhasLidas*>(Grade->model())->Ler(Dados);
-    Grade->resizeColumnsToContents();
-    if (Dados.Active() && !Dados.IsEmpty()) Grade->selectRow(Dados.RecNo() - 1);
 }
 
 }  // namespace
@@ -146,10 +82,7 @@ void Tfrmnota::MontarImportarCte(QWidget* Pagina) {
     for (const auto& b : botoes) {
         this->*b.Membro = Botao(b.Nome, b.Texto, operacoes);
         (this->*b.Membro)->setMinimumHeight(30);
-        connect(this->*b.Membro, &QPushButton::clicked, this, [this, b] {
-            Executar(b.Texto, b.Handler);
-            AtualizarGradesImportacao();
-        });
+        connect(this->*b.Membro, &QPushButton::clicked, this, [this, b] { Executar(b.Texto, b.Handler); });
         colunaOperacoes->addWidget(this->*b.Membro);
     }
     colunaOperacoes->addStretch();
@@ -162,18 +95,8 @@ void Tfrmnota::MontarImportarCte(QWidget* Pagina) {
     colunaImportados->addWidget(ListBox1);
     layout->addWidget(importados, 0, 2);
 
-    DBGrid2 = Grade("DBGrid2", ColunasRegistros, Pagina);
-    DBGrid3 = Grade("DBGrid3", ColunasLinhas, Pagina);
-    // Choosing a record shows its lines, as the record grid follows the current record.
-    connect(DBGrid2, &QTableView::clicked, this, [this](const QModelIndex& Indice) {
-        try {
-            TDataSet& nota = modulo_.DataSet("tblnota");
-            nota.Locate("INDEX", {nota.ValorNaLinha(Indice.row(), nota.IndiceCampo("INDEX"))});
-        } catch (const std::exception& e) {
-            Prompter().Erro(e.what());
-        }
-        AtualizarGradesImportacao();
-    });
+    DBGrid2 = Grade("DBGrid2", ColunasRegistros, modulo_.DataSource("dtsnota"), Pagina);
+    DBGrid3 = Grade("DBGrid3", ColunasLinhas, modulo_.DataSource("dtsitensnota"), Pagina);
     DBGrid2->setMinimumHeight(200);
     DBGrid3->setMinimumHeight(130);
     layout->addWidget(DBGrid2, 1, 0, 1, 3);
@@ -184,18 +107,18 @@ void Tfrmnota::MontarImportarCte(QWidget* Pagina) {
     layout->setRowStretch(1, 3);
     layout->setRowStretch(2, 2);
 
+    // The loader into the current record sits among the CT-e editor's buttons.
+    BitBtn42 = Botao("BitBtn42", "Carregar CT-eletronico", paginaCtes);
+    connect(BitBtn42, &QPushButton::clicked, this,
+            [this] { Executar("Carregar CT-eletronico", &Tfrmnota::BitBtn42Click); });
+    painelBotoesFiscais->addWidget(BitBtn42);
+
     connect(PageControl, &QTabWidget::currentChanged, this, [this, Pagina](int) {
         if (PageControl->currentWidget() == Pagina) Executar("IMPORTAR CTE", &Tfrmnota::TabSheet12Show);
     });
 }
 
-void Tfrmnota::AtualizarGradesImportacao() {
-    MostrarLinhas(DBGrid2, modulo_.DataSet("tblnota"));
-    MostrarLinhas(DBGrid3, modulo_.DataSet("tblitensnota"));
-}
-
 // Without a current company the lists stay where they were.
 void Tfrmnota::TabSheet12Show() {
     if (EmpresaAberta()) DirectoryListBox1->DefinirPasta(PastasEmpresa(CampoEmpresa("Nome")).CTe);
-    AtualizarGradesImportacao();
 }

@@ -44,6 +44,8 @@ TEST_F(AbaImportarCte, ListasNaPastaDaEmpresa) {
         pastas.push_back(J().DirectoryListBox1->item(i)->text().toStdString());
     EXPECT_EQ(pastas, (std::vector<std::string>{"..", "EVENTOS"}));
 
+    EXPECT_EQ(J().BitBtn42->text(), "Carregar CT-eletronico");
+    EXPECT_TRUE(J().paginaCtes->isAncestorOf(J().BitBtn42));
     std::vector<std::string> botoes;
     for (QPushButton* b :
          {J().BitBtn64, J().BitBtn67, J().BitBtn51, J().BitBtn54, J().BitBtn13, J().BitBtn59, J().BitBtn57})
@@ -85,7 +87,7 @@ TEST_F(AbaImportarCte, GradesEImagemDepoisDoLote) {
     // A record chosen in the grid becomes the current one, its lines below.
     Inserir("itensnota", {{"NumNota", "201"}, {"CodBarra", "Outra"}});
     Itens().Refresh();
-    Q_EMIT J().DBGrid2->clicked(registros->index(0, 0));
+    J().DBGrid2->setCurrentIndex(registros->index(0, 0));
     EXPECT_EQ(Nota().FieldByName("NotaFiscal").AsString(), "201");
     EXPECT_EQ(linhas->rowCount(), 2);
 

@@ -7,6 +7,7 @@
 
 #include <QDate>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 
 #include "ImportacaoCTeFixture.h"
@@ -66,6 +67,7 @@ TEST_F(ImportacaoLote, ComConsultaGravaEDepoisAcrescentaLinhas) {
     J().BitBtn64Click();
     ASSERT_EQ(Contar("notassai"), 3);
     EXPECT_EQ(Lista(), (std::vector<std::string>{"101", "102", "103"}));
+    EXPECT_EQ(J().Gauge1->value(), 100);
     for (int i = 0; i < 3; ++i) {
         const std::string numero = std::to_string(101 + i);
         SCOPED_TRACE(numero);

@@ -41,6 +41,9 @@ private:
     int agora_ = 0;
 };
 
+// Runs Acao on the modal dialog that the next event loop shows (a failure of the test when there is none).
+void NoDialogo(std::function<void(QWidget*)> Acao);
+
 // build/artefacts/app/, created.
 std::string PastaArtefatosJanelas();
 // Renders the widget into <PastaArtefatosJanelas>/<Nome>.png and returns the path.

@@ -16,14 +16,28 @@
 
 namespace {
 
+// Owns the widget application and destroys it when the tests are over, before the process's static objects go:
+// Qt's own clean-up routines would be gone by the time a static QApplication ran its destructor.
+class TAmbienteWidgets : public ::testing::Environment {
+public:
+    TAmbienteWidgets() {
+        static int argc = 1;
+        static char nome[] = "talvi-testes";
+        static char* argv[] = {nome, nullptr};
+        aplicacao_ = std::make_unique<QApplication>(argc, argv);
+    }
+    void TearDown() override { aplicacao_.reset(); }
+
+private:
+    std::unique_ptr<QApplication> aplicacao_;
+};
+
 // The printer windows need a widget application, made before the support's GUI application would be.
 void GarantirAplicacaoWidgets() {
     if (!QCoreApplication::instance()) {
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        static int argc = 1;
-        static char nome[] = "talvi-testes";
-        static char* argv[] = {nome, nullptr};
-        static std::unique_ptr<QApplication> aplicacao = std::make_unique<QApplication>(argc, argv);
+        // GoogleTest takes ownership of the environment.
+        ::testing::AddGlobalTestEnvironment(new TAmbienteWidgets);
     }
     GarantirAplicacaoQt();
 }

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include <QDialog>
+#include <QProgressBar>
 
 #include "app/JanelasVizinhas.h"
 #include "app/Prompter.h"
@@ -110,6 +111,7 @@ void RegravarLinha(Tfrmmodule& M, const std::optional<TLinhaPlanilha>& Linha) {
 // The mark is stored in a transaction of its own; any failure there rolls it back and is not shown, and the
 // voucher window opens in every case.
 void Tfrmnota::BitBtn33Click() {
+    Gauge1->setValue(86);
     TConexaoBanco& conexao = modulo_.zconection_talvi;
     TDataSet& nota = modulo_.DataSet("tblnota");
     if (TemLinhaAtual(nota)) {

@@ -1,5 +1,6 @@
 #include <QAction>
 #include <QApplication>
+#include <QPushButton>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 
@@ -49,7 +50,7 @@ TEST_F(Recibo, VisualizaESalvaPDF) {
         salvar->trigger();
         Dialogo->close();
     });
-    J().BitBtn62Click();
+    J().BitBtn62->click();
     RegistrarServicoImpressao(nullptr);
     EXPECT_TRUE(mostrada);
 
@@ -88,7 +89,7 @@ TEST_F(Recibo, QuemPaga) {
         banco_.Conexao().Executar("DELETE FROM notassai");
         banco_.Conexao().Executar("DELETE FROM itensnota");
         CteDoRecibo(c.tomador);
-        J().BitBtn62Click();
+        J().BitBtn62->click();
         ASSERT_FALSE(servico->Pedidos.empty());
         const auto& pedido = servico->Pedidos.back();
         EXPECT_EQ(pedido.Tipo, "visualizar");
@@ -101,7 +102,7 @@ TEST_F(Recibo, QuemPaga) {
 
     banco_.Conexao().Executar("DELETE FROM notassai");
     DS("tblnota").Refresh();
-    J().BitBtn62Click();
+    J().BitBtn62->click();
     std::vector<std::string> textos;
     for (const TItemPreparado& i : servico->Pedidos.back().Documento.Paginas.at(0).Itens)
         if (i.Tipo == TTipoItem::Texto) textos.push_back(i.Texto);

@@ -1,4 +1,6 @@
 #include <QDialog>
+#include <QProgressBar>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -66,8 +68,9 @@ TEST_F(Vales, GerarValeMarcaEMostraAJanelaModal) {
         marcaNaAbertura = Marca("fichavale");
         Dialogo->close();
     });
-    J().BitBtn33Click();
+    J().BitBtn33->click();
     EXPECT_EQ(marcaNaAbertura, "1");
+    EXPECT_EQ(J().Gauge1->value(), 86);
     EXPECT_NE(J().Janela("Tfrmvales"), nullptr);
     EXPECT_FALSE(modulo_.zconection_talvi.EmTransacao());
     EXPECT_EQ(DS("tblnota").FieldByName("fichavale").AsString(), "1");
@@ -79,13 +82,13 @@ TEST_F(Vales, IncluirNFPlanilhaDuasVezesDaUmaLinha) {
     Planilha(1, "1");
     Planilha(2, "");
     CteComNota();
-    J().BitBtn34Click();
+    J().BitBtn34->click();
     EXPECT_EQ(LinhasPlanilha(), Linhas{LinhaEsperada});
     EXPECT_EQ(Marca("planilha"), "1");
 
     banco_.Conexao().Executar("UPDATE itensnota SET COMB = 'PALETE' WHERE LocalEstoque = '4567'");
     DS("tblitensnota").Refresh();
-    J().BitBtn34Click();
+    J().BitBtn34->click();
     Linhas esperadas{LinhaEsperada};
     esperadas[0][10] = "PALETE";
     EXPECT_EQ(LinhasPlanilha(), esperadas);
@@ -118,7 +121,7 @@ TEST_F(Vales, IncluirNFPlanilhaRecusada) {
         else
             NovoCte({{"NotaFiscal", "123"}}, {});
         prompter_.EsperarMensagem(c.mensagem);
-        J().BitBtn34Click();
+        J().BitBtn34->click();
         EXPECT_EQ(LinhasPlanilha(), Linhas{});
         EXPECT_EQ(Marca("planilha"), "");
     }
@@ -128,7 +131,7 @@ TEST_F(Vales, IncluirNFPlanilhaRecusada) {
 TEST_F(Vales, RegravaplanilhaSoReescreveALinhaQueExiste) {
     Planilha(2, "1");
     CteComNota();
-    J().RegravaplanilhaClick();
+    J().Regravaplanilha->click();
     EXPECT_EQ(LinhasPlanilha(), Linhas{});
     EXPECT_EQ(Marca("planilha"), "");
 
@@ -139,7 +142,7 @@ TEST_F(Vales, RegravaplanilhaSoReescreveALinhaQueExiste) {
                           {"pg", "PAGO"},
                           {"obs", "mantida"}});
     DS("tblnota").Refresh();
-    J().RegravaplanilhaClick();
+    J().Regravaplanilha->click();
     EXPECT_EQ(LinhasPlanilha(), Linhas{LinhaEsperada});
     EXPECT_EQ(Consultar("SELECT obs FROM planilhas"), Linhas{{"mantida"}});
     EXPECT_EQ(Marca("planilha"), "1");

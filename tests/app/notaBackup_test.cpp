@@ -155,6 +155,8 @@ TEST_F(Manutencao, CopiaDeSegurancaNoPendrive) {
     const std::string memo = Memo(J());
     for (const char* passo : {"Copiando arquivos xml de ", "Fazendo backup das empresas", "Fazendo backup da empresa"})
         EXPECT_NE(memo.find(passo), std::string::npos) << memo;
+    J().MemoManutencao->parentWidget()->resize(900, 500);
+    GravarImagem(J().MemoManutencao->parentWidget(), "manutencao-copia");
 }
 
 // A second backup the same day replaces the dumps in the archives and copies only what changed.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,16 @@ std::string TiraAcentos(const std::string& Texto);
 std::string TrocaCaractere(const std::string& Texto, const std::string& De, const std::string& Para);
 // TrocaCaractere with Para "@0020"; the third argument is not used.
 std::string TrocaPor0020(const std::string& Texto, const std::string& De, const std::string& Ignorado);
+
+// A step of cleaning up after a failure: tried, its own failure ignored, so that it never hides the failure being
+// reported.
+template <typename F>
+void Tentar(F&& Passo) {
+    try {
+        Passo();
+    } catch (const std::exception&) {
+    }
+}
 
 inline std::string ApenasNumeros(const std::string& Texto) { return SomenteDigitos(Texto); }
 

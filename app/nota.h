@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -13,20 +14,28 @@
 
 class QCheckBox;
 class QComboBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class QPlainTextEdit;
+class QProgressBar;
 class QPushButton;
 class QSpinBox;
 class QTabWidget;
+class QTableView;
 class QToolButton;
 class TfrmSelecionarCertificado;
+class TListaArquivos;
+class TListaPastas;
 class Tfrmmodule;
 class TRadioGroup;
 class TROZuDFe;
 class TROZuMail;
 struct TComponentesFiscais;
 struct TConfiguracaoBanco;
+struct TSeletoresCte;
+class TModeloDataSet;
 namespace cte {
 class TROZuCTe;
 class TROZuCTeDACTeRL;
@@ -69,7 +78,8 @@ public:
     // Values held for the run (all text, empty at start).
     std::string host, porta, root, senha, database, usuario, tipoemissor;
     std::string caminhoTransfXml, transferirXml;
-    std::string regime = "SIMPLES";  // the regime combo's text: "SIMPLES", "SIMPLES EX LIMITE" or "PRESUMIDO"
+    // The regime combo's text, the CT-e editor's TIPONOTA: "SIMPLES", "SIMPLES EX LIMITE" or "PRESUMIDO".
+    std::string regime = "SIMPLES";
     std::string icmsReg = "0", pisReg = "0", confinsReg = "0";
 
     // The window's own datasets on the company connection.
@@ -85,9 +95,45 @@ public:
     QComboBox* cbEmpresas;
     QLineEdit *edtEmpresa, *edtPastaEmpresa;
     QPushButton* btnAlterarEmpresa;
-    // CTES.
+    // CTES: the CT-e record editor (notaEditor*.cpp). Its controls show the current record of tblnota through
+    // dtsnota and its invoice lines through dtsitensnota (ControlesDados.h, GradeDados.h); names as the window's.
     QWidget* paginaCtes;
     QPushButton* btnSairCtes;
+    std::string cMunIni1, xmun1, ufmun1;                             // start city of the service (IBGE, name, UF)
+    std::string codmunnormal, cidadenormal, ufnormal, codestnormal;  // the record's own city before a city pick
+    std::string IDestrangeiro;   // a foreign recipient's identification, for export CT-e
+    std::string localFronteira;  // the last answer to "LOCAL DA FRONTEIRA"
+    QLineEdit* Edit1;            // hidden: the current record's NotaFiscal
+    // Document, purpose, nature, payer, key and status flags.
+    QLineEdit *EditNotaFiscal, *DBEdit3, *DBEdit55, *EditDataEmissao, *EditDataSaidaEntrada, *DBEdit1, *DBEdit4,
+        *DBEdit9;
+    QComboBox *DBComboBox2, *combobox1, *DBComboBox3;
+    QCheckBox *DBCheckBox6, *DBCheckBox2, *DBCheckBox4, *DBCheckBox3, *DBCheckBox9;
+    // Recipient (DBEdit31 is the current invoice line's MED).
+    QLineEdit *EditRazaoSocial, *EditCnpjCpf, *EditInscEstadual, *DBEdit17, *EditEndereco, *EditNum,
+        *EditBairroDistrito, *EditCep, *EditMunicipio, *EditUf, *DBEdit26, *DBEdit27, *DBEdit31;
+    // Values, payment, cargo, vehicle and carrier, MDF-e, voucher, observation, status.
+    QLineEdit *DBEdit28, *DBEdit39, *DBEdit10, *DBEdit14, *EditBaseCalcICMS, *EditValorICMS, *EditValorSeguro,
+        *EditOutrasDespesas, *DBEdit48, *EditValorTotalProdutos, *EditValorTotalNOTA, *DBEdit58, *EditPesoBruto,
+        *EditPesoLiquido, *DBEdit2, *EditFretePorConta, *DBEdit44, *DBEdit45, *DBEdit52, *DBEdit32, *edittransp,
+        *DBEdit43, *DBEdit22, *DBEdit23, *DBEdit25;
+    QComboBox *DBComboBox1, *DBComboBox5;
+    QCheckBox *DBCheckBox8, *DBCheckBox10, *DBCheckBox5, *DBCheckBox11;
+    QPlainTextEdit* DBMemo3;
+    QTableView* dbgriditens;
+    TModeloDataSet* modeloItens;  // dbgriditens' model: dtsitensnota, or dtsvazio while detached
+    QProgressBar* Gauge1;
+    // Record buttons, field buttons and pickers.
+    QPushButton *BitBtn4, *BtIncluir, *BitBtn5, *BitBtn3, *BtExcluir, *BitBtn23, *BitBtn12, *BitBtn61;
+    QPushButton *BitBtn18, *BitBtn1, *BitBtn60, *BitBtn32, *BitBtn36, *BitBtn68, *BitBtn48;
+    // Buttons of the features built on the editor: NF-e import into lines, vouchers, spreadsheet and receipt.
+    QPushButton *BitBtn7, *btniten2, *BitBtn55, *BitBtn33, *BitBtn34, *Regravaplanilha, *BitBtn62;
+    // The row of fiscal buttons beside the record buttons; the issuing and event features add theirs here.
+    QHBoxLayout* painelBotoesFiscais;
+    // Help panels, parked at top -1400 while hidden, and their toggles.
+    QWidget *Panel6, *Panel7, *Panel8;
+    QPushButton *BitBtn50, *BitBtn49, *BitBtn20, *BitBtn39, *BitBtn56, *BitBtn65;
+    QToolButton* SpeedButton3;
     // CONFIGURAÇÕES: tax defaults.
     QComboBox* combotiponota;
     QLabel* lblTipoNota;
@@ -132,7 +178,7 @@ public:
     // REDE.
     QPlainTextEdit* memousers;
     QPushButton* btnHistorico;
-    QWidget* PanelHist;
+    QWidget* PanelHist;  // toggled by "Historico" and its "Fechar" (BitBtn65)
     QPlainTextEdit* memohist;
     QTabWidget* PageControl;
 
@@ -143,6 +189,9 @@ public:
     std::string ArquivoLog();
     // The log line's tail: " User " + user + " " + short date + " " + long time (blanks as the callers write).
     std::string CarimboUsuario() const;
+    // The editor's action lines: Acao + number + CarimboUsuario() to the log, Acao + number + " " + user to
+    // memousers (AcaoMemo in place of Acao when given).
+    void RegistrarAcao(const std::string& Acao, const std::string& Numero, const std::string& AcaoMemo = "");
     // Kept for the exit's order of steps; this platform trims nothing.
     void LiberarMemoria() {}
 
@@ -168,6 +217,54 @@ public:
     void LigarNavegacaoEnter(QWidget* Raiz);
 
     static constexpr int AtrasoNovaAtualizacaoMs = 15000;
+
+    // CT-e editor: record operations (notaEditor.cpp). Database failures end them and reach the caller (the
+    // buttons show them in the error box); a failure after a transaction started rolls it back.
+    void BitBtn4Click();    // "&Incluir CTE": a new record with its defaults and the next number
+    void BtIncluirClick();  // "L&ocalizar CTE": the CT-e list
+    void BitBtn5Click();    // "&CTE Anterior"
+    void BitBtn3Click();    // "&Proxima CTE"
+    void BtExcluirClick();  // "&Excluir CTE"
+    void BitBtn23Click();   // "EDITAR/ALTERAR"
+    void EditNotaFiscalChange();
+    void EditNotaFiscalExit();
+    // The highest whole NotaFiscal among all records + 1; 1 for none (tblnotacont read again).
+    int64_t ProximoNumeroCte();
+    // Field handlers (notaEditorCampos.cpp).
+    void EditCnpjCpfExit();
+    void EditValorTotalProdutosChange();
+    void EditValorTotalNOTAChange();
+    void DBComboBox2Exit();
+    void DBComboBox1Exit();
+    void dbgriditensCellClick();
+    void DBCheckBox8Click();
+    void BitBtn18Click();  // "Ok" beside the nature
+    void BitBtn60Click();  // "ok" beside "Exportação"
+    void BitBtn61Click();  // "Atualizar"
+    // Pickers and the processed CT-e loader (notaEditorSeletores.cpp).
+    void BitBtn1Click();   // "C&LI"
+    void BitBtn32Click();  // "..." carrier
+    void BitBtn36Click();  // "..." contact
+    void BitBtn68Click();  // "..." city
+    void BitBtn48Click();  // "..." beside "Chave_acesso"
+    TSeletoresCte& Seletores() const { return *seletores_; }
+    // Help panels (notaPaineisAjuda.cpp): each toggle shows or hides its panel.
+    void SpeedButton3Click();
+    void BitBtn56Click();
+    void BitBtn49Click();
+    void BitBtn50Click();
+    void BitBtn39Click();
+    void BitBtn20Click();
+    void BitBtn65Click();
+    // "&Gravar" (notaGravacao.cpp): GravarCTe, its failure shown in the error box.
+    void BitBtn12Click();
+    // NF-e import into the record's invoice lines (notaGanchosImportacaoNFe.cpp until that feature lands).
+    void BitBtn7Click();                   // "Carregar Xmls"
+    void btniten2Click();                  // "Excluir NFE selecionada"
+    void BitBtn55Click();                  // "Buscar Destinatario Manual"
+    void AtualizarTelefoneDestinatario();  // leaving DBEdit31
+    void AtualizarTelefoneContato();       // leaving DBEdit17, DBEdit22, DBEdit23, DBEdit39 or DBEdit10
+    // Vouchers, spreadsheet lines and receipt: with the maintenance tools below.
 
     // The fiscal components, owned by the window.
     cte::TROZuCTe& ROZuCTe1() const;
@@ -220,11 +317,8 @@ public:
     void BitBtn58Click();
     void BitBtn66Click();
 
-    // Saving the CT-e record (notaGravacao.cpp). The start city of the service (IBGE code, name, UF), read by the
-    // issue, and the record's own city, both set from the record by the save.
-    std::string cMunIni1, xmun1, ufmun1, codmunnormal, cidadenormal, ufnormal, codestnormal;
-    // "&Gravar": the save, its failure shown in the error box.
-    void BitBtn12Click();
+    // Saving the CT-e record (notaGravacao.cpp); it sets the start city of the service and the record's own city
+    // (cMunIni1.., codmunnormal..) from the record.
     // Completes the current CT-e record from its invoice lines (totals, weights, ICMS by the regime of nota.ini),
     // the company's carrier and the observation text, and with Tipo.ini's FINANCEIRO "NF" writes its finance
     // movement and instalments, all in one transaction on the company connection, then logs "CTE Gravado". Any
@@ -241,6 +335,46 @@ public:
     void VisualizarCTe();       // the model printed by the DACTE component
     void BitBtn8Click();        // "GERAR CTE"
     void BitBtn37Click();       // "VISUALIZAR CTE"
+
+    // IMPORTAR CTE: CT-e XML files issued elsewhere become CT-e records with one invoice line each
+    // (notaImportacaoCTe*.cpp). The batch operations read every file FileListBox1 shows; ListBox1 receives the
+    // number of every record an import writes. Each document is written in a transaction of its own: one that
+    // fails leaves nothing of itself, the documents before it stay, and the failure names its file and reaches
+    // the caller (the buttons show it in the error box).
+    TListaPastas* DirectoryListBox1;
+    TListaArquivos* FileListBox1;  // "*-cte.xml"
+    QListWidget* ListBox1;
+    QTableView *DBGrid2, *DBGrid3;  // the records and their invoice lines
+    QPushButton *BitBtn64, *BitBtn67, *BitBtn51, *BitBtn54, *BitBtn13, *BitBtn57, *BitBtn59;
+    void BitBtn64Click();  // "Carregar CTE em lote": the record of the same number, or a new one; then re-saved
+    void BitBtn67Click();  // "Carregar sem consulta": a new record each; then re-saved
+    void BitBtn51Click();  // "Carregar um CTE": one chosen file, a new record with the reduced set of columns
+    // "Carregar CT-eletronico" (BitBtn42, among the CTES tab's fiscal buttons): one chosen file into the record the
+    // editor shows.
+    QPushButton* BitBtn42;
+    void BitBtn42Click();
+    void BitBtn54Click();  // "Recarregar as chaves": key and protocol of the record of that number and date
+    void BitBtn13Click();  // "Nfs por CTE": the empty columns of each record's invoice line
+    void BitBtn57Click();  // "Apagar todos os CTE": every record and invoice line, after a confirmation
+    void BitBtn59Click();  // "Corrigir dat dos itens em branco": the record's date into each line's empty IPI
+    // Showing the tab points the folder and file lists at the current company's CT-e folder.
+    void TabSheet12Show();
+
+    // Maintenance tools of the settings tab (notaBackup.cpp): the drive box lists the mounted writable volumes
+    // (their folder as item data); the backup and the repair run off the main thread, their steps and the tool's
+    // output go to MemoManutencao. Failures reach the caller (the buttons show them in the error box).
+    QComboBox* DriveComboBox1;
+    QPushButton *BitBtn72, *BitBtn44;
+    QPlainTextEdit* MemoManutencao;
+    void PreencherUnidades();
+    void BitBtn72Click();  // "Copia de Seg no Pendrive"
+    void BitBtn44Click();  // "Reparar Tabelas"
+    // Voucher, spreadsheet line and freight receipt of the current CT-e record (notaVales.cpp, notaRecibo.cpp),
+    // behind the editor's buttons BitBtn33, BitBtn34, Regravaplanilha and BitBtn62. Failures reach the caller.
+    void BitBtn33Click();         // "Gerar Vale"
+    void BitBtn34Click();         // "Incluir NF Planilha"
+    void RegravaplanilhaClick();  // "Regravaplanilha"
+    void BitBtn62Click();         // "Recibo"
 
 protected:
     bool eventFilter(QObject* Objeto, QEvent* Evento) override;
@@ -267,7 +401,18 @@ private:
     QWidget* MontarEmpresa(QWidget* Pai);
     void MontarPrincipal(QWidget* Pagina);
     void MontarCtes(QWidget* Pagina);
+    QWidget* MontarDocumento(QWidget* Pai);
+    QWidget* MontarDestinatario(QWidget* Pai);
+    QWidget* MontarValores(QWidget* Pai);
+    QWidget* MontarCargaTransporte(QWidget* Pai);
+    QWidget* MontarMdfeVale(QWidget* Pai);
+    QWidget* MontarItens(QWidget* Pai);
+    QWidget* MontarBotoesCte(QWidget* Pai);
+    void MontarPaineisAjuda(QWidget* Pagina);
+    void LigarEventosEditor();
+    void AlternarPainel(QWidget* Painel, int TopoVisivel);
     void MontarConfiguracoes(QWidget* Pagina);
+    void MontarImportarCte(QWidget* Pagina);  // notaImportacaoCTeTela.cpp
     void MontarRede(QWidget* Pagina);
     QWidget* MontarComponentesFiscais(QWidget* Pai);
     QWidget* MontarPaginaCertificado(QWidget* Pai);
@@ -280,10 +425,12 @@ private:
     bool EmpresaAberta() const;
     std::string CampoEmpresa(const char* Campo) const;
     void GerarSintegra();
+    QWidget* MontarManutencao(QWidget* Pai);  // maintenance tools
     void Executar(const char* Nome, void (Tfrmnota::*Handler)());
 
     Tfrmmodule& modulo_;
     bool terminoPedido_ = false;
     std::map<std::string, QPointer<QWidget>> janelas_;
     std::unique_ptr<TComponentesFiscais> componentes_;
+    std::unique_ptr<TSeletoresCte> seletores_;
 };

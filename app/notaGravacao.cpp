@@ -4,6 +4,7 @@
 #include "app/ArquivosEstacao.h"
 #include "app/FinanceiroCTe.h"
 #include "app/TotaisCTe.h"
+#include "app/RotinasNota.h"
 #include "app/module.h"
 #include "app/nota.h"
 
@@ -37,15 +38,6 @@ private:
 };
 
 void Texto(TDataSet& D, const char* Campo, const std::string& Valor) { D.FieldByName(Campo).SetAsString(Valor); }
-
-// Steps of cleaning up after a failure: each is tried, none hides the failure being reported.
-template <typename F>
-void Tentar(F&& Passo) {
-    try {
-        Passo();
-    } catch (const std::exception&) {
-    }
-}
 
 // The carrier whose CNPJ is the issuing company's fills the carrier and vehicle; without one, a carrier chosen
 // earlier stays.

@@ -13,7 +13,8 @@ using namespace cte;
 
 namespace cte_teste {
 
-ComponenteCTeTeste::ComponenteCTeTeste(TModeloCTe Modelo) : Pasta(PastaTemporariaTeste()) {
+ComponenteCTeTeste::ComponenteCTeTeste(TModeloCTe Modelo, const std::string& PastaPropria)
+    : Pasta(PastaPropria.empty() ? PastaTemporariaTeste() : PastaPropria) {
     TConfiguracoesCTe& config = Config();
     config.Geral().SetSSLCryptLib(cryOpenSSL);
     config.Geral().SetSSLXmlSignLib(xsLibXml2);

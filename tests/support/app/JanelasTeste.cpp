@@ -8,9 +8,15 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QLocale>
 #include <QPixmap>
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 #include "TestPaths.h"
@@ -43,6 +49,14 @@ void GarantirAplicacaoJanelas() {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     // GoogleTest takes ownership of the environment.
     ::testing::AddGlobalTestEnvironment(new TAmbienteAplicacao);
+}
+
+void NoDialogo(std::function<void(QWidget*)> Acao) {
+    QTimer::singleShot(0, [Acao] {
+        QWidget* dialogo = QApplication::activeModalWidget();
+        EXPECT_NE(dialogo, nullptr);
+        if (dialogo) Acao(dialogo);
+    });
 }
 
 TAgendadorFalso::TAgendadorFalso() { DefinirAgendador(this); }
@@ -106,4 +120,28 @@ TEstacaoTeste::TEstacaoTeste()
 TEstacaoTeste::~TEstacaoTeste() {
     Restaurar("TALVI_DIR", talviDir_);
     Restaurar("TALVI_PROGRAM_DIR", programDir_);
+}
+
+void Digitar(QWidget* Controle, const std::string& Texto) {
+    const QString texto = QString::fromStdString(Texto);
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(Controle)) {
+        memo->selectAll();
+        memo->insertPlainText(texto);  // line breaks included
+        return;
+    }
+    if (auto* lista = qobject_cast<QComboBox*>(Controle)) Controle = lista->lineEdit();
+    ASSERT_NE(Controle, nullptr) << "no control to type into";
+    if (auto* edit = qobject_cast<QLineEdit*>(Controle)) edit->selectAll();
+    if (texto.isEmpty()) {
+        QKeyEvent apagar(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+        QApplication::sendEvent(Controle, &apagar);
+        return;
+    }
+    QKeyEvent tecla(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, texto);
+    QApplication::sendEvent(Controle, &tecla);
+}
+
+void SairDoControle(QWidget* Controle) {
+    QFocusEvent saida(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(Controle, &saida);
 }

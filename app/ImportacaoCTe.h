@@ -1,0 +1,52 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/rtl/Excecoes.h"
+
+class TDataSet;
+namespace cte {
+struct TCTe;
+}
+
+// The columns a CT-e read from its XML file writes into a CT-e record (notassai) and into its invoice line
+// (itensnota): one row per column, with the operations that write it. The values come from the document alone;
+// the client's phone comes through a look-up the caller gives. Nothing here reads files or posts rows.
+
+// The operations that write a document into the records; each writes its own set of columns.
+enum class TCarregadorCTe {
+    LoteComConsulta,  // "Carregar CTE em lote": the record of the same number, or a new one
+    LoteSemConsulta,  // "Carregar sem consulta": always a new record
+    UmArquivo,        // "Carregar um CTE": a new record with the reduced set of columns
+    RegistroAtual,    // "Carregar CT-eletronico": the record the editor shows
+    NfsPorCte,        // "Nfs por CTE": only the empty columns of the record's line, and the MDF-e flags
+};
+
+// A document that lacks what a column needs (no NF-e carried, a missing quantity group).
+class EImportacaoCTe : public EROZuException {
+public:
+    using EROZuException::EROZuException;
+};
+
+// The phone of the client registered under that CNPJ; empty when there is none or it has no phone.
+using TTelefoneCliente = std::function<std::string(const std::string& Cnpj)>;
+
+// Writes the record columns of the document that Carregador writes into the current row of Nota, which must be
+// in edit or insert state. A sender number that is no whole number raises EConvertError (except for UmArquivo,
+// which copies it); a missing second quantity group raises EImportacaoCTe. Columns written before a failure keep
+// their new values: the caller cancels the row.
+void EscreverRegistroCTe(TDataSet& Nota, const cte::TCTe& CTe, TCarregadorCTe Carregador,
+                         const TTelefoneCliente& Telefone);
+
+// Writes the invoice line of the document into the current row of Itens (edit or insert state) under the record
+// NotaFiscal: the recipient and the first NF-e the CT-e carries. NfsPorCte fills only the columns that are empty.
+// A document without NF-e or without a quantity group a column needs raises EImportacaoCTe.
+void EscreverLinhaCTe(TDataSet& Itens, const cte::TCTe& CTe, TCarregadorCTe Carregador, const std::string& NotaFiscal,
+                      const TTelefoneCliente& Telefone);
+
+// Whether the document carries its authorization protocol: only such a document marks its record as sent.
+bool CTeAutorizado(const cte::TCTe& CTe);
+
+// The record's number: the decimal text of ide.nCT.
+std::string NumeroCTe(const cte::TCTe& CTe);

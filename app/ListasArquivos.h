@@ -1,0 +1,49 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <QListWidget>
+
+// A folder list and a file list that browse the disk together: the folder list shows ".." (except at the root)
+// and the subfolders of its folder, and activating one of them (double click, Enter) enters it; the file list
+// linked to it shows the files of the same folder whose names match its mask. Both read the disk when their
+// folder is set; a folder that cannot be read shows no entries. Children of their parent widget.
+
+// The regular files of Pasta whose names match the mask ("*" and "?", letter case ignored), alphabetical with
+// case ignored; none when the folder cannot be read.
+std::vector<std::string> ArquivosDaPasta(const std::string& Pasta, const std::string& Mascara);
+
+class TListaArquivos : public QListWidget {
+public:
+    TListaArquivos(const char* Nome, std::string Mascara, QWidget* Pai);
+
+    void DefinirPasta(const std::string& Pasta);
+    // The folder, ending in "/" (empty before the first DefinirPasta).
+    const std::string& Pasta() const { return pasta_; }
+    const std::string& Mascara() const { return mascara_; }
+    // The file names shown, in their order.
+    std::vector<std::string> Itens() const;
+
+private:
+    std::string pasta_;
+    std::string mascara_;
+};
+
+class TListaPastas : public QListWidget {
+public:
+    TListaPastas(const char* Nome, QWidget* Pai);
+
+    // Shows the folder and points the linked file list at it; then AoMudar.
+    void DefinirPasta(const std::string& Pasta);
+    const std::string& Pasta() const { return pasta_; }
+    void Ligar(TListaArquivos* Arquivos) { arquivos_ = Arquivos; }
+    std::function<void()> AoMudar;
+
+private:
+    void Entrar(const QListWidgetItem* Item);
+
+    std::string pasta_;
+    TListaArquivos* arquivos_ = nullptr;
+};

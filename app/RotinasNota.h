@@ -29,6 +29,9 @@ std::string TrocaCaractere(const std::string& Texto, const std::string& De, cons
 // TrocaCaractere with Para "@0020"; the third argument is not used.
 std::string TrocaPor0020(const std::string& Texto, const std::string& De, const std::string& Ignorado);
 
+// Every letter in capitals, accented ones included ("São Paulo" gives "SÃO PAULO").
+std::string Maiusculas(const std::string& Texto);
+
 inline std::string ApenasNumeros(const std::string& Texto) { return SomenteDigitos(Texto); }
 
 // The two check digits of a CPF over its digits; anything that does not reduce to 11 digits is false. Numbers of

@@ -22,6 +22,7 @@ class QTabWidget;
 class QToolButton;
 class TfrmSelecionarCertificado;
 class Tfrmmodule;
+class TListaNFe;
 class TRadioGroup;
 class TROZuDFe;
 class TROZuMail;
@@ -204,6 +205,25 @@ public:
     // Writes the text as "temp.xml" beside the program (with the UTF-8 declaration when it lacks one), shows
     // the file in the viewer and, with a CT-e loaded, adds "Empresa: " + its issuer's name to MemoResp.
     void ExibirXML(const std::string& Texto, QPlainTextEdit* Navegador);
+
+    // NF-e import into the CT-e's invoice lines (notaImportarNFe.cpp, notaItensNFe.cpp). Failures reach the caller.
+    // The NF-e list of the NF-e component, through which invoice files are read.
+    TListaNFe& NotasFiscais() const;
+    // "Carregar Xmls": asks for an NF-e file and makes it a new invoice line of the current CT-e record: the
+    // issuer becomes the record's sender, both parties are registered as clients, the 5357/6357 rule and the
+    // freight payer are applied and the file is moved into the company's XMLNFE folder. A key some line already
+    // holds is refused with a message and nothing written. The record and the line stay in editing.
+    void CarregarXmlsNFe();
+    // "Excluir NFE selecionada": deletes the current invoice line at once.
+    void ExcluirNFeSelecionada();
+    // "Buscar Destinatario Manual": shows the client picker in its invoice-line mode, not modal.
+    void BuscarDestinatarioManual();
+    // Leaving "Fone Destinatario" (DBEdit31): stores the record, then gives the line's phone to the recipient
+    // client when it differs.
+    void AtualizarTelefoneDestinatario();
+    // Leaving the contact boxes (DBEdit17, DBEdit22, DBEdit23, DBEdit39, DBEdit10): stores the record, then gives
+    // "Tel Contato" (Campo3) to the sender client when it differs.
+    void AtualizarTelefoneContato();
 
     // Handlers of the settings tab; failures reach the caller (the buttons show them in the error box).
     void cbSSLLibChange();

@@ -5,6 +5,7 @@
 
 #include "fiscal/cte/ROZuCTeDACTEClass.h"
 #include "fiscal/cte/ROZuCTeWebServices_consulta.h"
+#include "fiscal/cte/ROZuCTeWebServices_distribuicao.h"
 #include "fiscal/cte/ROZuCTeWebServices_evento.h"
 #include "platform/rtl/Arquivos.h"
 #include "platform/rtl/TextUtil.h"
@@ -224,6 +225,27 @@ bool TROZuCTe::CompletarEvento(TInfEvento& Evento) {
     }
     Evento.detEvento.nProt = FWebServices.Consulta().Protocolo();
     return true;
+}
+
+bool TROZuCTe::DistribuicaoDFePorUltNSU(int AcUFAutor, const std::string& ACNPJCPF, const std::string& AultNSU) {
+    return DistribuicaoDFe(AcUFAutor, ACNPJCPF, AultNSU, "", "");
+}
+
+bool TROZuCTe::DistribuicaoDFePorNSU(int AcUFAutor, const std::string& ACNPJCPF, const std::string& ANSU) {
+    return DistribuicaoDFe(AcUFAutor, ACNPJCPF, "", ANSU, "");
+}
+
+bool TROZuCTe::DistribuicaoDFe(int AcUFAutor, const std::string& ACNPJCPF, const std::string& AultNSU,
+                               const std::string& ANSU, const std::string& AchCTe) {
+    TDistribuicaoDFe& distribuicao = FWebServices.DistribuicaoDFe();
+    distribuicao.cUFAutor = AcUFAutor;
+    distribuicao.CNPJCPF = ACNPJCPF;
+    distribuicao.ultNSU = AultNSU;
+    distribuicao.NSU = ANSU;
+    distribuicao.chCTe = AchCTe;
+    const bool resultado = distribuicao.Executar();
+    if (!resultado) GerarException(distribuicao.Msg);
+    return resultado;
 }
 
 bool TROZuCTe::DistribuicaoDFePorChaveCTe(int /*AcUFAutor*/, const std::string& /*ACNPJCPF*/,

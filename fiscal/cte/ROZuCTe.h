@@ -77,6 +77,12 @@ public:
     // "Não existe CTe com a chave [<key>] carregado" when none matches) its key and CNPJ when missing; a
     // cancellation without protocol takes the document's, else the one a query finds.
     bool EnviarEvento(int64_t idLote);
+    // The documents and events of the party ACNPJCPF (state AcUFAutor) after AultNSU, or the one of ANSU, from the
+    // national distribution (WebServices.DistribuicaoDFe, which writes them to the download folders). True for
+    // an answer 137 or 138; any other answer goes through GerarException with the authority's reason (false when
+    // handled), and failures of the service pass through.
+    bool DistribuicaoDFePorUltNSU(int AcUFAutor, const std::string& ACNPJCPF, const std::string& AultNSU);
+    bool DistribuicaoDFePorNSU(int AcUFAutor, const std::string& ACNPJCPF, const std::string& ANSU);
     // Not offered by the authority: always refused.
     bool DistribuicaoDFePorChaveCTe(int AcUFAutor, const std::string& ACNPJCPF, const std::string& AchCTe);
     // Voids a range of numbers of the configured model through WebServices.Inutiliza: its result, false only
@@ -165,6 +171,8 @@ private:
     bool ConsultarChave(const std::string& AChave);
     // Fills what a queued event leaves out before it is sent; false after a handled refusal.
     bool CompletarEvento(TInfEvento& Evento);
+    bool DistribuicaoDFe(int AcUFAutor, const std::string& ACNPJCPF, const std::string& AultNSU,
+                         const std::string& ANSU, const std::string& AchCTe);
 
     TConhecimentos FConhecimentos;
     TEventoCTe FEventoCTe;

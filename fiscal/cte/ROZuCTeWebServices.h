@@ -463,10 +463,14 @@ protected:
     std::string MontarTextoLog() override;
 };
 
-class TCTeConsulta;   // ROZuCTeWebServices_consulta.h
-class TCTeEnvEvento;  // ROZuCTeWebServices_evento.h
+class TCTeConsulta;         // ROZuCTeWebServices_consulta.h
+class TCTeEnvEvento;        // ROZuCTeWebServices_evento.h
+class TDistribuicaoDFe;     // ROZuCTeWebServices_distribuicao.h
+class TCTeEnvioWebService;  // ROZuCTeWebServices_envio.h
 
-// The set of CT-e service objects of a component; each later service joins it as a member.
+// The ten CT-e service objects of a component, made with it in the order below and owned by the set. The
+// reception, polling, receipt and query services work on the component's document list, the event service on
+// its event request; callers of a single service run its Executar and read its fields.
 class TWebServices {
 public:
     explicit TWebServices(TROZuCTe& AOwner);
@@ -484,6 +488,8 @@ public:
     TCTeInutilizacao& Inutilizacao() { return FInutilizacao; }
     TCTeConsultaCadastro& ConsultaCadastro() { return FConsultaCadastro; }
     TCTeEnvEvento& EnvEvento() { return *FEnvEvento; }
+    TDistribuicaoDFe& DistribuicaoDFe() { return *FDistribuicaoDFe; }
+    TCTeEnvioWebService& EnvioWebService() { return *FEnvioWebService; }
 
     // Sends the loaded documents (the reception's protocols of the previous send withdrawn first) and, for a lot,
     // polls its receipt. A lot not received, or a poll without a confirmed document, goes through the
@@ -514,6 +520,8 @@ private:
     TCTeInutilizacao FInutilizacao;
     TCTeConsultaCadastro FConsultaCadastro;
     std::unique_ptr<TCTeEnvEvento> FEnvEvento;
+    std::unique_ptr<TDistribuicaoDFe> FDistribuicaoDFe;
+    std::unique_ptr<TCTeEnvioWebService> FEnvioWebService;
 };
 
 }  // namespace cte

@@ -3,6 +3,8 @@
 #include "fiscal/cte/ROZuCTe.h"
 #include "fiscal/cte/ROZuCTeWebServices.h"
 #include "fiscal/cte/ROZuCTeWebServices_consulta.h"
+#include "fiscal/cte/ROZuCTeWebServices_distribuicao.h"
+#include "fiscal/cte/ROZuCTeWebServices_envio.h"
 #include "fiscal/cte/ROZuCTeWebServices_evento.h"
 
 namespace cte {
@@ -16,7 +18,9 @@ TWebServices::TWebServices(TROZuCTe& AOwner)
       FConsulta(std::make_unique<TCTeConsulta>(AOwner, AOwner.Conhecimentos())),
       FInutilizacao(AOwner),
       FConsultaCadastro(AOwner),
-      FEnvEvento(std::make_unique<TCTeEnvEvento>(AOwner, AOwner.EventoCTe())) {}
+      FEnvEvento(std::make_unique<TCTeEnvEvento>(AOwner, AOwner.EventoCTe())),
+      FDistribuicaoDFe(std::make_unique<TDistribuicaoDFe>(AOwner)),
+      FEnvioWebService(std::make_unique<TCTeEnvioWebService>(AOwner)) {}
 
 TWebServices::~TWebServices() = default;
 

@@ -36,6 +36,17 @@ constexpr TCampoLayout Tipado(const TCampoLayout& Campo, TpcnTipoCampo Tipo) {
     return r;
 }
 
+// A percentage of the tax groups (a tcDe4 row of size 1-7) in the form the writer's four-decimal switch asks for:
+// two decimals (size 1-5) below layout 3.10. Any other row as it stands.
+constexpr TCampoLayout Percentual(const TCampoLayout& Campo, bool Usar_tcDe4) {
+    if (Campo.Tipo != tcDe4 || Usar_tcDe4) return Campo;
+    TCampoLayout r = Campo;
+    r.Tipo = tcDe2;
+    r.min = 1;
+    r.max = 5;
+    return r;
+}
+
 inline constexpr TGrupoLayout infNFe{"A01", "infNFe"};
 
 namespace ide {

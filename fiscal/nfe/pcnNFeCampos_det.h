@@ -227,16 +227,27 @@ inline constexpr TCampoLayout vICMSSTCons{
 inline constexpr TCampoLayout UFCons{"L120", "UFCons", tcStr, 2, 2, 1, "Sigla da UF de consumo"};
 }  // namespace ICMSCons
 
+// The tax returned with the goods, after imposto.
 namespace impostoDevol {
-inline constexpr TGrupoLayout Grupo{"", "impostoDevol"};
-inline constexpr TGrupoLayout IPI{"", "IPI"};
-inline constexpr TCampoLayout pDevol = Linha("pDevol", tcDe2);
-inline constexpr TCampoLayout vIPIDevol = Linha("vIPIDevol", tcDe2);
+inline constexpr TGrupoLayout Grupo{"U50", "impostoDevol"};
+inline constexpr TGrupoLayout IPI{"U60", "IPI"};
+inline constexpr TCampoLayout pDevol{"U51", "pDevol", tcDe2, 1, 5, 1, "Percentual da Mercadoria Devolvida"};
+inline constexpr TCampoLayout vIPIDevol{"U61", "vIPIDevol", tcDe2, 1, 15, 1, "Valor do IPI Devolvido"};
 }  // namespace impostoDevol
+
+// The item's free notes, at its end: each kind is a group written when its text is filled. xCampo is the group's
+// attribute; its row serves its checks.
 namespace obsItem {
-inline constexpr TGrupoLayout Grupo{"", "obsItem"};
-inline constexpr TGrupoLayout obsCont{"", "obsCont"};
-inline constexpr TGrupoLayout obsFisco{"", "obsFisco"};
-inline constexpr TCampoLayout xTexto = Linha("xTexto", tcStr);
+inline constexpr TGrupoLayout Grupo{"VA01", "obsItem"};
+struct TCamposObsItem {
+    TGrupoLayout Grupo;
+    TCampoLayout xCampo, xTexto;
+};
+inline constexpr TCamposObsItem obsCont{{"VA02", "obsCont"},
+                                        {"VA03", "xCampo", tcStr, 1, 20, 1, "Identificação do Campo"},
+                                        {"VA04", "xTexto", tcStr, 1, 60, 1, "Conteúdo do Campo"}};
+inline constexpr TCamposObsItem obsFisco{{"VA05", "obsFisco"},
+                                         {"VA06", "xCampo", tcStr, 1, 20, 1, "Identificação do Campo"},
+                                         {"VA07", "xTexto", tcStr, 1, 60, 1, "Conteúdo do Campo"}};
 }  // namespace obsItem
 }  // namespace nfe::layout

@@ -6,7 +6,7 @@
 // wrapper group with these same rows.
 //
 // Kinds: a tcDe4 row here is a percentage, written with four decimals (size 1-7) from layout 3.10 and with two
-// (size 1-5) below it (see Percentual); the rows named ...De2 are the percentages that a group always writes
+// (size 1-5) below it (see layout::Percentual); the rows named ...De2 are the percentages that a group always writes
 // with two decimals. Amounts are tcDe2 1-15; codes are text.
 
 #include "fiscal/nfe/pcnNFeCampos.h"
@@ -25,16 +25,6 @@ consteval TCampoLayout Codigo(const char* TAG, int16_t min, int16_t max, const c
 consteval TCampoLayout Valor(const char* TAG, const char* Descricao) { return {"", TAG, tcDe2, 1, 15, 1, Descricao}; }
 consteval TCampoLayout Taxa(const char* TAG, const char* Descricao) { return {"", TAG, tcDe4, 1, 7, 1, Descricao}; }
 consteval TCampoLayout TaxaDe2(const char* TAG, const char* Descricao) { return {"", TAG, tcDe2, 1, 5, 1, Descricao}; }
-
-// The percentage row in the form the writer's four-decimal switch asks for; any other row as it stands.
-constexpr TCampoLayout Percentual(const TCampoLayout& Campo, bool Usar_tcDe4) {
-    if (Campo.Tipo != tcDe4 || Usar_tcDe4) return Campo;
-    TCampoLayout r = Campo;
-    r.Tipo = tcDe2;
-    r.min = 1;
-    r.max = 5;
-    return r;
-}
 
 inline constexpr TCampoLayout orig = Codigo("orig", 1, 1, "Origem da mercadoria");
 inline constexpr TCampoLayout CST = Codigo("CST", 2, 2, "Código da situação tributária");

@@ -240,10 +240,10 @@ void TNFeR::LerItem(TDetCollectionItem& Item) {
 
     namespace O = layout::obsItem;
     if (!Leitor.rExtrai(2, O::Grupo).empty()) {
-        for (auto [grupo, obs] : {std::pair{&O::obsCont, &Item.obsCont}, std::pair{&O::obsFisco, &Item.obsFisco}}) {
-            if (Leitor.rExtrai(3, *grupo).empty()) continue;
-            obs->xCampo = Leitor.rAtributo("xCampo").ToString();
-            obs->xTexto = Texto(Leitor, O::xTexto);
+        for (auto [campos, obs] : {std::pair{&O::obsCont, &Item.obsCont}, std::pair{&O::obsFisco, &Item.obsFisco}}) {
+            if (Leitor.rExtrai(3, campos->Grupo).empty()) continue;
+            obs->xCampo = Leitor.rAtributo(campos->xCampo.TAG).ToString();
+            obs->xTexto = Texto(Leitor, campos->xTexto);
         }
     }
 }

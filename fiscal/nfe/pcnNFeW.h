@@ -11,6 +11,7 @@
 // A generation changes the model: infNFe.ID, Ide.cDV, Ide.cNF, the signature's URI and, below layout 3.10,
 // Dest.indIEDest (set to inContribuinte).
 // From layout 4.00 a generation also writes "SEM GTIN" into an empty Prod.cEAN or Prod.cEANTrib.
+// An item's IPI group written without a cEnq stores "999" there, so the next generation writes the same.
 // The model is not owned and must outlive the writer; one thread at a time.
 //
 // The group writers are split over files by group: pcnNFeW.cpp (frame, key, supplement, signature, protocol,
@@ -209,6 +210,9 @@ private:
     // One observation list; AtributoAparado says whether xCampo goes out trimmed.
     void GerarObservacoes(const layout::TCamposObservacao& Campos, const VERIdOrovizIdoz<TobsItem>& Itens,
                           bool AtributoAparado);
+    // One observation's group with its xCampo attribute (also the item's notes).
+    void GerarObservacao(const TGrupoLayout& Grupo, const TCampoLayout& xCampo, const TCampoLayout& xTexto,
+                         const TobsItem& Obs, bool AtributoAparado);
     void GerarProcRef();
     void GerarExporta();
     void GerarCompra();

@@ -84,22 +84,25 @@ void TNFeW::GerarObsCont() { GerarObservacoes(layout::obsCont, NFe.InfAdic.obsCo
 
 void TNFeW::GerarObsFisco() { GerarObservacoes(layout::obsFisco, NFe.InfAdic.obsFisco, true); }
 
-// The field name is an attribute, so the writer's text filter does not reach it: it is escaped here, so that a
-// quote cannot end the attribute and a "<" or "&" cannot start markup. Its checks are on the trimmed name,
-// while the attribute is written whole.
 void TNFeW::GerarObservacoes(const layout::TCamposObservacao& Campos, const VERIdOrovizIdoz<TobsItem>& Itens,
                              bool AtributoAparado) {
     wMaximo(Gerador, Campos.Lista, Itens.Count());
-    const TGrupoLayout& grupo = Campos.Lista.Grupo;
-    for (const TobsItem& obs : Itens) {
-        const std::string xCampo = Trim(obs.xCampo);
-        const std::string atributo = EscaparXML(AtributoAparado ? xCampo : obs.xCampo);
-        Gerador.wGrupo(std::string(grupo.TAG) + " " + Campos.xCampo.TAG + "=\"" + atributo + "\"", grupo.ID);
-        if (static_cast<int>(Utf8Length(xCampo)) > Campos.xCampo.max) wInvalido(Campos.xCampo, TGerador::MsgMaior);
-        if (xCampo.empty()) wInvalido(Campos.xCampo, TGerador::MsgVazio);
-        Gerador.wCampo(Campos.xTexto, obs.xTexto);
-        Fechar(Gerador, grupo);
-    }
+    for (const TobsItem& obs : Itens)
+        GerarObservacao(Campos.Lista.Grupo, Campos.xCampo, Campos.xTexto, obs, AtributoAparado);
+}
+
+// The field name is an attribute, so the writer's text filter does not reach it: it is escaped here, so that a
+// quote cannot end the attribute and a "<" or "&" cannot start markup. Its checks are on the trimmed name,
+// while the attribute is written whole.
+void TNFeW::GerarObservacao(const TGrupoLayout& Grupo, const TCampoLayout& xCampo, const TCampoLayout& xTexto,
+                            const TobsItem& Obs, bool AtributoAparado) {
+    const std::string nome = Trim(Obs.xCampo);
+    const std::string atributo = EscaparXML(AtributoAparado ? nome : Obs.xCampo);
+    Gerador.wGrupo(std::string(Grupo.TAG) + " " + xCampo.TAG + "=\"" + atributo + "\"", Grupo.ID);
+    if (static_cast<int>(Utf8Length(nome)) > xCampo.max) wInvalido(xCampo, TGerador::MsgMaior);
+    if (nome.empty()) wInvalido(xCampo, TGerador::MsgVazio);
+    Gerador.wCampo(xTexto, Obs.xTexto);
+    Fechar(Gerador, Grupo);
 }
 
 // The act's type belongs to a process of the tax office only.

@@ -296,7 +296,7 @@ public:
     }
 
     void Escrever(const TCampoICMS& Campo, bool Opcional = false) const {
-        TCampoLayout linha = L::Percentual(*Campo.Linha, Usar_tcDe4);
+        TCampoLayout linha = layout::Percentual(*Campo.Linha, Usar_tcDe4);
         linha.ID = Campo.ID;
         const bool obrigatorio =
             Campo.Ocorre == Ocorrencia::Obrigatoria || (Campo.Ocorre == Ocorrencia::Forcada && Forcado);

@@ -27,7 +27,8 @@ A protocol object: "cStat" (default 100; 100, 110, 150, 301 and 302 get a 15-dig
 (default the document's DigestValue; "" leaves the element out), "chCTe" (default the document's key). Every
 protocol with 100 or 150 is remembered in state.cte["autorizados"] under its key.
 
-Number inutilization and the taxpayer registry: see fake_authority_cte_inut.py.
+Number inutilization and the taxpayer registry: see fake_authority_cte_inut.py. Distribution: see
+fake_authority_cte_dist.py; an authorized document, with the CTe as received, is published for it.
 """
 import base64
 import binascii
@@ -71,7 +72,7 @@ def documentos(xml, raiz):
     for doc in re.findall(r"<%s\b.*?</%s>" % (raiz, raiz), xml, re.S):
         chave = re.search(r'Id="[A-Za-z]*(\d{44})"', doc)
         achados.append({"chave": chave.group(1) if chave else "", "digest": campo(doc, "DigestValue", ""),
-                        "tpAmb": campo(doc, "tpAmb", "2"), "cUF": campo(doc, "cUF", "35")})
+                        "tpAmb": campo(doc, "tpAmb", "2"), "cUF": campo(doc, "cUF", "35"), "xml": doc})
     return achados
 
 
@@ -88,7 +89,14 @@ def protocolo(state, doc, opcoes):
                cstat, escape(motivo))
     if cstat in (100, 150):
         memoria(state)["autorizados"][chave] = xml
+        if doc.get("xml"):
+            publicar(state, "documento", xml=doc["xml"], prot=xml)
     return xml
+
+
+def publicar(state, tipo, **dados):
+    """Remembers, in the order it happened, what the distribution hands out (fake_authority_cte_dist.py)."""
+    state.cte.setdefault("publicados", []).append(dict(dados, tipo=tipo))
 
 
 def resultado(elemento, wsdl, conteudo):
@@ -215,9 +223,10 @@ SERVICOS_CTE = [
     ("CTeRecepcaoGTVe", None, cte_recepcao_gtve),
 ]
 
-# The query, event, inutilization and registry services live in modules of their own, which use the helpers
-# and memory above; imported once those are defined.
+# The query, event, inutilization, registry and distribution services live in modules of their own, which use
+# the helpers and memory above; imported once those are defined.
+from fake_authority_cte_dist import SERVICOS_DIST  # noqa: E402
 from fake_authority_cte_eventos import SERVICOS_CTE_EVENTOS  # noqa: E402
 from fake_authority_cte_inut import SERVICOS_INUT  # noqa: E402
 
-SERVICOS_CTE += SERVICOS_CTE_EVENTOS + SERVICOS_INUT
+SERVICOS_CTE += SERVICOS_CTE_EVENTOS + SERVICOS_INUT + SERVICOS_DIST

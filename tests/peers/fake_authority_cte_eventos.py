@@ -11,12 +11,13 @@ remembered protocol and gives one to any key; "idEvento" replaces the Id of ever
 Event reception (cteRecepcaoEvento, eventoCTe): 135 with a 15-digit nProt, echoing the event's cOrgao, tpAmb,
 chCTe, tpEvento and nSeqEvento; a registered event is remembered under its key. Fields: "cStat" (134 and 136 are
 registered too; any other status is a rejection, without nProt and not remembered), "xMotivo", "chCTe" (the key
-the registration names).
+the registration names). A registered event is also published for the distribution.
 """
 import re
 from xml.sax.saxutils import escape, quoteattr
 
-from fake_authority_cte import DATA_HORA, NS_CTE, VER_APLIC, campo, memoria, protocolo, proximo_numero, resultado
+from fake_authority_cte import (DATA_HORA, NS_CTE, VER_APLIC, campo, memoria, protocolo, proximo_numero, publicar,
+                                resultado)
 
 MOTIVOS = {100: "Autorizado o uso do CT-e", 101: "Cancelamento de CT-e homologado",
            134: "Evento registrado e vinculado ao CT-e com alerta para situação do documento",
@@ -84,6 +85,7 @@ def cte_evento(state, record, fields):
     if registrado:
         eventos_registrados(state).setdefault(chave, []).append(
             {"tpEvento": tpevento, "evento": evento, "registro": registro})
+        publicar(state, "evento", evento=evento, registro=registro)
     return resultado("cteRecepcaoEventoResult", "CteRecepcaoEvento",
                      '<retEventoCTe versao="3.00" xmlns="%s">%s</retEventoCTe>' % (NS_CTE, registro))
 

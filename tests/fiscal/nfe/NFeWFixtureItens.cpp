@@ -321,6 +321,7 @@ void VerificarItem(const CasoItem& Caso) {
     const RelogioFixo relogio(DataDosRegistros());
     Caso.mudar(doc);
     TNFeW W(doc);
+    if (Caso.opcoes) Caso.opcoes(W);
     const std::string xml = GerarVerificado(W);
     for (const std::string& p : Caso.presentes) EXPECT_NE(xml.find(p), std::string::npos) << p << "\n" << xml;
     for (const std::string& a : Caso.ausentes) EXPECT_EQ(xml.find(a), std::string::npos) << a << "\n" << xml;

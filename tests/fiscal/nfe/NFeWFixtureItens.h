@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "fiscal/nfe/pcnNFe.h"
+#include "fiscal/nfe/pcnNFeW.h"
 
 // Items of the NF-e writer tests. Every value fits the official 4.00 schema, so documents made of these items
 // validate as they are written.
@@ -33,7 +34,8 @@ void PreencherItensSimples(nfe::TNFe& NFe);
 TDateTime DataDosRegistros();
 
 // A row of the item tests: a document of the layout version holding the item of NovoItem, changed by mudar
-// (with the clock at DataDosRegistros), written; then the texts it must and must not hold and its alerts.
+// (with the clock at DataDosRegistros), written by a writer set by opcoes; then the texts it must and must not
+// hold and its alerts.
 struct CasoItem {
     const char* nome;
     double versao;
@@ -41,6 +43,7 @@ struct CasoItem {
     std::vector<std::string> presentes;
     std::vector<std::string> ausentes;
     std::vector<std::string> alertas;  // a text of each alert expected, and no other alert
+    std::function<void(nfe::TNFeW&)> opcoes = {};
 };
 void VerificarItem(const CasoItem& Caso);
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "NFeWFixture.h"
+#include "NFeWFixtureImpostos.h"
 #include "NFeWFixtureItens.h"
 #include "fiscal/nfe/pcnNFeW.h"
 #include "fiscal/xml/ROZuValidador.h"
@@ -164,15 +165,18 @@ TEST(NFeWDet, TaxFrameOfServiceAndGoodsItems) {
         {"service item by its situation at 4.00",
          4.0,
          [](TNFe& n) { n.Det[0].Imposto.ISSQN.cSitTrib = ISSQNcSitTribNORMAL; },
-         {"<imposto><vTotTrib>5.25</vTotTrib></imposto>"},
-         {"<ICMS>", "<II>"},
+         {"<imposto><vTotTrib>5.25</vTotTrib>" + ContribuicoesZeradas(4.0) + "</imposto>"},
+         {"<ICMS>", "<II>", "<ISSQN>"},
          {}},
         {"service item by its list item above 3.00",
          3.1,
          [](TNFe& n) { n.Det[0].Imposto.ISSQN.cListServ = "14.01"; },
-         {"<imposto><vTotTrib>5.25</vTotTrib></imposto>"},
+         {"<imposto><vTotTrib>5.25</vTotTrib><ISSQN><vBC>0.00</vBC><vAliq>0.0000</vAliq><vISSQN>0.00</vISSQN>"
+          "<cMunFG>0000000</cMunFG><cListServ>14.01</cListServ><indISS>1</indISS><indIncentivo>1</indIncentivo>"
+          "</ISSQN>" +
+          ContribuicoesZeradas(3.1) + "</imposto>"},
          {"<ICMS>"},
-         {}},
+         {"ID:U05/cMunFG(Código do Município FG) - Conteúdo inválido."}},
         {"the list item alone is no service at 3.00",
          3.0,
          [](TNFe& n) { n.Det[0].Imposto.ISSQN.cListServ = "14.01"; },

@@ -11,6 +11,7 @@
 #include "EsquemaFixture.h"
 #include "NFeFixture.h"
 #include "NFeWFixture.h"
+#include "NFeWFixtureImpostos.h"
 #include "NFeWFixtureItens.h"
 #include "RelogioFixo.h"
 #include "TestCertificates.h"
@@ -127,6 +128,24 @@ const Fixture Fixtures[] = {
      55,
      PreencherItensSimples,
      {"<ICMSSN101>", "<ICMSSN102>", "<ICMSSN201>", "<ICMSSN202>", "<ICMSSN500>", "<ICMSSN900>"}},
+    {"NF-e with every other tax of the items",
+     55,
+     PreencherItensOutrosImpostos,
+     {"<IPITrib><CST>50</CST><vBC>21.00</vBC><pIPI>", "<IPITrib><CST>99</CST><qUnid>", "<IPINT><CST>53</CST>",
+      "<II>", "<PISAliq>", "<PISQtde>", "<PISNT>", "<PISOutr>", "<COFINSAliq>", "<COFINSQtde>", "<COFINSNT>",
+      "<COFINSOutr>", "<indSomaPISST>1</indSomaPISST>", "<indSomaCOFINSST>0</indSomaCOFINSST>", "<ISSQN>",
+      "<ISSQNtot>", "<ICMSUFDest>", "<impostoDevol>",
+      "<obsItem><obsCont xCampo=\"Lote &quot;A&quot; &lt;1&gt; &amp; Ação\">"}},
+    {"NFC-e with the other taxes of the items",
+     65,
+     [](TNFe& n) {
+         n.Ide.tpAmb = taHomologacao;
+         NFCe(n, "https://www.homologacao.nfce.fazenda.sp.gov.br/qrcode?p=" + ChaveFixture() +
+                     "|2|2|1|3A7F5C1E2D4B6A8C9E0F1A2B3C4D5E6F7A8B9C0D");
+         PreencherItensOutrosImpostosNFCe(n);
+     },
+     {"<PISNT><CST>07</CST>", "<COFINSNT><CST>06</CST>", "<PISOutr><CST>49</CST>", "<COFINSOutr><CST>99</CST>",
+      "<ISSQN>", "<obsItem><obsFisco "}},
     {"NFC-e in homologation with a ?p= QR code",
      65,
      [](TNFe& n) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "NFeWFixture.h"
+#include "NFeWFixtureImpostos.h"
 #include "NFeWFixtureItens.h"
 #include "fiscal/nfe/pcnNFeW.h"
 
@@ -43,7 +44,8 @@ void Verificar(const Caso& c, TForcarGeracaoTag Forcar = fgtNunca) {
     SCOPED_TRACE(c.nome);
     std::string icms, alertas;
     Escrever(c, icms, alertas, Forcar);
-    EXPECT_EQ(icms, "<imposto><vTotTrib>5.25</vTotTrib><ICMS>" + c.esperado + "</ICMS></imposto>");
+    EXPECT_EQ(icms, "<imposto><vTotTrib>5.25</vTotTrib><ICMS>" + c.esperado + "</ICMS>" +
+                        ContribuicoesZeradas(c.versao) + "</imposto>");
     if (c.alerta.empty()) {
         EXPECT_EQ(alertas, "");
     } else {

@@ -1,0 +1,70 @@
+#pragma once
+
+// The national distribution of the CT-e documents and events that concern a CNPJ or CPF (distDFeInt): the
+// documents after the last NSU received (ultNSU), the document of one NSU (NSU, which wins), or of one key
+// (chCTe). It goes to the section "AN" of the configured model (CT-e, CT-e OS or GTV-e) and environment, without
+// SOAP header, the request inside cteDistDFeInteresse. Executar is true for cStat 137 (nothing found) and 138
+// (documents found), false with Msg := xMotivo otherwise.
+//
+// Every docZip of the reply is unpacked; with Arquivos.Salvar on, a processed CT-e, CT-e OS or GTV-e is written
+// as "<key>-cte.xml" into the download folder of its issuer (GetPathDownload) and a processed event as
+// "<Id digits>-procEventoCTe.xml" into the download folder of its kind (GetPathDownloadEvento), dated by the
+// emission (event) when Arquivos.EmissaoPathCTe is on, else today. The names come from the reply, so a document is
+// named only when its key is 44 digits, an event only when its Id is "ID" and 52 digits; any other is logged and
+// neither written nor listed. Summaries get no file. Files "<yyyymmddhhnnss>-con-dist-dfe.xml" and "-dist-dfe.xml".
+
+#include <memory>
+#include <string>
+
+#include "fiscal/cte/ROZuCTeWebServices.h"
+#include "platform/rtl/StringList.h"
+
+class TRetDistDFeInt;
+struct TdocZipCollectionItem;
+
+namespace cte {
+
+class TDistribuicaoDFe : public TCTeWebService {
+public:
+    explicit TDistribuicaoDFe(TROZuCTe& AOwner);
+    ~TDistribuicaoDFe() override;
+
+    std::string ClassName() const override { return "TDistribuicaoDFe"; }
+    // Empties the reply, NomeArq and ListaArqs; the query fields stay.
+    void Clear() override;
+
+    int cUFAutor = 0;     // state code of the interested party
+    std::string CNPJCPF;  // the interested party
+    std::string ultNSU;
+    std::string NSU;
+    std::string chCTe;
+
+    // The name, without folder, given to the last docZip of the reply; empty when that one got none.
+    const std::string& NomeArq() const { return FNomeArq; }
+    // The names, without folder, of the documents and events of the last reply that got one, in reply order.
+    const TStringList& ListaArqs() const { return FListaArqs; }
+    // The last reply with its unpacked documents; each written one holds its file's full name in NomeArq.
+    const TRetDistDFeInt& retDistDFeInt() const { return *FretDistDFeInt; }
+
+protected:
+    void DefinirServicoEAction() override;
+    void DefinirURL() override;
+    void DefinirDadosMsg() override;
+    bool TratarResposta() override;
+    std::string MontarTextoLog() override;
+    std::string MontarTextoErro(const std::exception& E) override;
+
+private:
+    // "<key>-cte.xml" or "<Id digits>-procEventoCTe.xml"; empty for a kind that gets no file, and for a name
+    // part that is not all digits of its length.
+    static std::string NomeDoDocumento(const TdocZipCollectionItem& Item);
+    // The download folder of the item's kind, party and date.
+    std::string CaminhoDownload(const TdocZipCollectionItem& Item);
+    void GuardarDocumento(TdocZipCollectionItem& Item);
+
+    std::string FNomeArq;
+    TStringList FListaArqs;
+    std::unique_ptr<TRetDistDFeInt> FretDistDFeInt;
+};
+
+}  // namespace cte

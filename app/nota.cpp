@@ -39,7 +39,7 @@ Tfrmnota::Tfrmnota(Tfrmmodule& Modulo, QWidget* Pai)
         {"PRINCIPAL", &Tfrmnota::MontarPrincipal},
         {"CTES", &Tfrmnota::MontarCtes},
         {"CONFIGURAÇÕES", &Tfrmnota::MontarConfiguracoes},
-        {"IMPORTAR CTE", nullptr},
+        {"IMPORTAR CTE", &Tfrmnota::MontarImportarCte},
         {"REDE", &Tfrmnota::MontarRede},
     };
     for (const auto& [titulo, montar] : paginas) {

@@ -225,6 +225,12 @@ public:
     // "Tel Contato" (Campo3) to the sender client when it differs.
     void AtualizarTelefoneContato();
 
+    // Entry NF-e import into stock (notaImportarEntrada.cpp, ImportacaoEntrada*.cpp). Failures reach the caller.
+    // "Carregar XML de NF Ent": asks for a supplier's NF-e file and records it, in one transaction, as an entry
+    // invoice with its goods lines, the supplier and the stock tables; any failure leaves every table as it was.
+    void CarregarXmlNFEntrada();
+    QPlainTextEdit* Memo6;  // IMPORTAR CTE: the stock lines of the entry import
+
     // Handlers of the settings tab; failures reach the caller (the buttons show them in the error box).
     void cbSSLLibChange();
     void cbCryptLibChange();
@@ -267,6 +273,7 @@ private:
     void MontarCtes(QWidget* Pagina);
     void MontarConfiguracoes(QWidget* Pagina);
     void MontarRede(QWidget* Pagina);
+    void MontarImportarCte(QWidget* Pagina);  // the entry import's stock memo (notaImportarEntrada.cpp)
     QWidget* MontarComponentesFiscais(QWidget* Pai);
     QWidget* MontarPaginaCertificado(QWidget* Pai);
     QWidget* MontarPaginaGeral(QWidget* Pai);

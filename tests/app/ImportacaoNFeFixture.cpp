@@ -47,6 +47,16 @@ void ImportacaoNFe::ImportarRecusado(const std::string& Arquivo, const std::stri
     J().CarregarXmlsNFe();
 }
 
+void ImportacaoNFe::ImportarEntrada(const std::string& Arquivo) {
+    prompter_.EsperarArquivo("Selecione a NFE", Arquivo);
+    J().CarregarXmlNFEntrada();
+}
+
+void ImportacaoNFe::Regime(const std::string& TipoCadastro) {
+    DefinirEmpresa(empresa_, "TipoCadastro", TipoCadastro);
+    DataSet("tblempresa").Refresh();
+}
+
 void ImportacaoNFe::Gravar() {
     DataSet("tblitensnota").CheckBrowseMode();
     DataSet("tblnota").CheckBrowseMode();

@@ -39,6 +39,10 @@ protected:
     void Importar(const std::string& Arquivo);
     // The same, expecting the refusal that names the CT-e holding the file's key.
     void ImportarRecusado(const std::string& Arquivo, const std::string& Cte);
+    // "Carregar XML de NF Ent", choosing that file.
+    void ImportarEntrada(const std::string& Arquivo);
+    // The company's tax regime (empresa.TipoCadastro) as the window reads it.
+    void Regime(const std::string& TipoCadastro);
     // Stores the record and its line as the editor's save does.
     void Gravar();
 

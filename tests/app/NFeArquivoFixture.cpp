@@ -61,13 +61,19 @@ std::string Cobranca(const TNFeTeste& N) {
     return c + "</cobr>";
 }
 
+std::string Referencia(const TNFeTeste& N) {
+    if (N.NFrefNNF.empty()) return "";
+    return "<NFref><refNF><cUF>35</cUF><AAMM>3008</AAMM><CNPJ>" + N.DestDoc + "</CNPJ><mod>01</mod><serie>1</serie>" +
+           T("nNF", N.NFrefNNF) + "</refNF></NFref>";
+}
+
 std::string Documento(const TNFeTeste& N) {
     std::string x = "<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"><infNFe versao=\"4.00\" Id=\"NFe" + N.Chave +
                     "\"><ide>" + T("cUF", N.Chave.substr(0, 2)) + T("cNF", N.Chave.substr(35, 8)) +
                     T("natOp", N.natOp) + T("mod", "55") + T("serie", N.serie) + T("nNF", N.nNF) + T("dhEmi", N.dhEmi) +
                     T("dhSaiEnt", N.dhSaiEnt) + T("tpNF", "1") + T("idDest", "2") + T("cMunFG", N.EmitCMun) +
-                    T("tpImp", "1") + T("tpEmis", "1") + T("cDV", N.Chave.substr(43, 1)) + T("tpAmb", "2") +
-                    T("finNFe", "1") + T("indFinal", "0") + T("indPres", "1") + T("procEmi", "0") +
+                    Referencia(N) + T("tpImp", "1") + T("tpEmis", "1") + T("cDV", N.Chave.substr(43, 1)) +
+                    T("tpAmb", "2") + T("finNFe", "1") + T("indFinal", "0") + T("indPres", "1") + T("procEmi", "0") +
                     T("verProc", "TESTE 1.0") + "</ide>";
     x += "<emit>" + T("CNPJ", N.EmitCNPJ) + T("xNome", N.EmitNome) +
          Endereco("enderEmit", N.EmitLgr, N.EmitNro, N.EmitBairro, N.EmitCMun, N.EmitMun, N.EmitUF, N.EmitCEP,

@@ -42,6 +42,7 @@ struct TNFeTeste {
     std::string nNF = "123";
     std::string dhEmi = "2030-09-28T09:30:00-03:00";
     std::string dhSaiEnt = "2030-09-28T10:00:00-03:00";
+    std::string NFrefNNF;  // the number of a referenced paper invoice (NFref/refNF); none when empty
 
     std::string EmitCNPJ = "12345678000195";
     std::string EmitNome = "Comércio de Peças Ação Ltda";

@@ -14,6 +14,7 @@
 #include "fiscal/cte/pcteCTe.h"
 #include "fiscal/print/ROZuCTeDACTeRLClass.h"
 #include "fiscal/print/ROZuCTeDACTeRLRetrato.h"
+#include "fiscal/print/ROZuCTeDACTeRLRetratoA5.h"
 
 namespace {
 
@@ -53,17 +54,24 @@ void MedirDACTe(const cte::TCTe& Modelo) {
     cte::TROZuCTeDACTeRL dacte;
     dacte.MostraPreview = false;
     dacte.SetNumCopias(0);  // the PDF only: no printer is set up
-    cte::TfrmDACTeRLRetrato form;
-    form.fpCTe = &documento;
-    form.fpDACTe = &dacte;
-    const size_t paginas = form.RLCTe.Preparar().Paginas.size();
-
+    const struct {
+        const char* Descricao;
+        cte::TfrmDACTeRL::TFabricaLayout Layout;
+    } layouts[] = {
+        {"DACTE A4 em PDF com a página 1 cheia (partes, 12 componentes, observações, notas, 10 linhas de documentos)",
+         cte::TfrmDACTeRLRetrato::Criar},
+        {"DACTE A5 em PDF com os mesmos dados (4 linhas de documentos por página)", cte::TfrmDACTeRLRetratoA5::Criar},
+    };
     const std::string arquivo =
         (std::filesystem::temp_directory_path() / ("talvi-bench-dacte-" + std::to_string(getpid()) + ".pdf")).string();
-    const double micros = Mediana([&] { cte::TfrmDACTeRLRetrato::SalvarPDF(dacte, documento, arquivo); }, 30);
+    for (const auto& l : layouts) {
+        std::unique_ptr<cte::TfrmDACTeRL> form = l.Layout();
+        form->fpCTe = &documento;
+        form->fpDACTe = &dacte;
+        const size_t paginas = form->RLCTe.Preparar().Paginas.size();
+        const double micros = Mediana([&] { cte::TfrmDACTeRL::SalvarPDF(l.Layout, dacte, documento, arquivo); }, 30);
+        std::printf("\n%s: %.1f ms por página (%zu página(s); meta: menos de 50 ms)\n", l.Descricao,
+                    micros / 1000 / static_cast<double>(paginas), paginas);
+    }
     std::filesystem::remove(arquivo);
-    std::printf(
-        "\nDACTE A4 em PDF com a página 1 cheia (partes, 12 componentes, observações, notas, 10 linhas de "
-        "documentos): %.1f ms por página (%zu página(s); meta: menos de 50 ms)\n",
-        micros / 1000 / static_cast<double>(paginas), paginas);
 }

@@ -2,6 +2,7 @@
 // signature, protocol fragment, the municipality of addresses and the checks the group files share.
 #include "fiscal/nfe/pcnNFeW.h"
 
+#include "fiscal/nfe/pcnLayoutTXT.h"
 #include "fiscal/nfe/pcnNFeCampos_finais.h"
 #include "fiscal/xml/GeradorLayout.h"
 #include "fiscal/xml/ROZuChaveAcesso.h"
@@ -41,6 +42,7 @@ bool TNFeW::GerarXml() {
     MontarChave();
 
     Gerador.LayoutArquivoTXT.Clear();
+    if (Opcoes.GerarTXTSimultaneamente) Gerador.LayoutArquivoTXT = CarregarLayoutTXT(Versao);
     Gerador.ArquivoFormatoXML.clear();
     Gerador.ArquivoFormatoTXT.clear();
 

@@ -62,7 +62,10 @@ public:
     TNFeW& operator=(const TNFeW&) = delete;
 
     // Writes the whole document into Gerador.ArquivoFormatoXML and returns true when no alert was recorded.
-    // The XML is complete either way.
+    // The XML is complete either way. With Opcoes.GerarTXTSimultaneamente the same pass renders the document in
+    // the TXT layout of its version (pcnLayoutTXT.h) into Gerador.ArquivoFormatoTXT, records ended by CR LF; a
+    // version without a TXT layout (3.00) leaves it empty, and so does the option off. The XML is the same
+    // either way.
     bool GerarXml();
     // The digits of infNFe.ID followed by "-nfe.xml".
     std::string ObterNomeArquivo() const;

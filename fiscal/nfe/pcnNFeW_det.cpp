@@ -29,8 +29,8 @@ void TNFeW::GerarDet() {
         GerarDetProd(i);
         GerarImposto(i);
         if (item.pDevol > 0) GerarImpostoDevol(i);
-        // The fields after the taxes belong to the item's TXT record again.
-        Gerador.gtNivel(L::Grupo.ID);
+        // The fields after the taxes belong to the item's TXT record again (selected, not emitted a second time).
+        Gerador.IDNivel = L::Grupo.ID;
         Gerador.wCampo(L::infAdProd, item.infAdProd);
         GerarObsItem(i);
         Fechar(Gerador, L::Grupo);

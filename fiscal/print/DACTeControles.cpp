@@ -80,6 +80,10 @@ TControle& TituloBanda(TBanda& b, const std::string& Titulo, double x, double w,
     return titulo;
 }
 
+void AcrescentarLinha(TControle& Memo, const std::string& Linha) {
+    Memo.Texto += (Memo.Texto.empty() ? "" : "\n") + Linha;
+}
+
 double AlturaDoTexto(const TControle& Memo) {
     if (Memo.Texto.empty()) return 0;
     const double entrelinha = Memo.Entrelinha > 0 ? Memo.Entrelinha : AlturaLinha(Memo.Fonte);

@@ -44,6 +44,8 @@ void Campo(TBanda& Banda, const std::string& Nome, const std::string& Legenda, d
 // a caption's height). Returns the caption.
 TControle& TituloBanda(TBanda& Banda, const std::string& Titulo, double Esquerda = 0, double Largura = LarguraBanda,
                  double Altura = Legenda);
+// Adds a line to a memo's text.
+void AcrescentarLinha(TControle& Memo, const std::string& Linha);
 // The height of a memo's lines at its width; 0 for an empty text.
 double AlturaDoTexto(const TControle& Memo);
 // A one-line text that is wider than its box: its font shrinks point by point down to MenorTamanho points, then

@@ -2,6 +2,7 @@
 
 #include "fiscal/cte/ROZuCTe.h"
 #include "fiscal/print/ROZuCTeDACTeRLRetrato.h"
+#include "fiscal/print/ROZuCTeDACTeRLRetratoA5.h"
 #include "fiscal/print/ROZuCTeDAEventoRLRetrato.h"
 #include "fiscal/print/ROZuCTeDAInutRLRetrato.h"
 #include "platform/rtl/Arquivos.h"
@@ -12,9 +13,11 @@ namespace cte {
 
 namespace {
 
-// The layout of the paper size. The A5 layout is not there yet: every size prints the A4 layout, one copy per
-// document (the printer's copies follow NumCopias).
-TfrmDACTeRL::TFabricaLayout LayoutDoPapel(TpcnTamanhoPapel /*Papel*/) { return TfrmDACTeRLRetrato::Criar; }
+// The layout of the paper size: A5 for tpA5, else the A4 layout, one copy per document (the printer's copies
+// follow NumCopias).
+TfrmDACTeRL::TFabricaLayout LayoutDoPapel(TpcnTamanhoPapel Papel) {
+    return Papel == tpA5 ? TfrmDACTeRLRetratoA5::Criar : TfrmDACTeRLRetrato::Criar;
+}
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include "fiscal/cte/pcteCTe.h"
 #include "fiscal/cte/pcteConversaoCTe.h"
 #include "fiscal/print/DACTeControles.h"
+#include "fiscal/print/DACTeTextos.h"
 #include "fiscal/print/ROZuCTeDACTeRLClass.h"
 #include "fiscal/print/ROZuCTeDACTeRLRetrato_montagem.h"
 #include "fiscal/print/ROZuDFeReportFortes.h"
@@ -42,15 +43,9 @@ constexpr const char* LinhasDoBloco[] = {"linChave1", "linChave2", "linChave3"};
 constexpr const char* TextoConsulta1 = "Consulta de autenticidade no portal nacional do CT-e, no site da Sefaz";
 constexpr const char* TextoConsulta2 = "Autorizadora ou em www.cte.fazenda.gov.br/portal";
 
-std::string DadosEmitente(const TCTe& CTe, const TROZuCTeDACTeRL& DACTe) {
-    const TEnderEmit& e = CTe.emit.enderEmit;
-    std::string dados = e.xLgr + (e.nro == "0" ? "" : ", " + e.nro);
-    if (!e.xCpl.empty()) dados += "\n" + e.xCpl;
-    if (!e.xBairro.empty()) dados += "\n" + e.xBairro;
-    dados += "\nCEP: " + MascararCEPNumero(e.CEP) + " - " + e.xMun + " - " + e.UF;
-    dados += "\nCNPJ: " + MascararCNPJ(CTe.emit.CNPJ);
-    dados += "\nINSCRIÇÃO ESTADUAL: " + CTe.emit.IE;
-    dados += "\nTELEFONE: " + MascararTelefone(e.fone);
+// The shared issuer lines, then the site and the e-mail when given.
+std::string DadosEmitenteA4(const TCTe& CTe, const TROZuCTeDACTeRL& DACTe) {
+    std::string dados = DadosEmitente(CTe);
     if (!Trim(DACTe.Site).empty()) dados += "\nSITE: " + DACTe.Site;
     if (!Trim(DACTe.Email).empty()) dados += "\nE-MAIL: " + DACTe.Email;
     return dados;
@@ -170,7 +165,7 @@ void TfrmDACTeRLRetrato::rlb_02_CabecalhoBeforePrint(TBanda& b) {
     } else {
         nome.Visivel = dados.Visivel = true;
         nome.Texto = c.emit.xNome;
-        dados.Texto = DadosEmitente(c, d);
+        dados.Texto = DadosEmitenteA4(c, d);
         dados.Esquerda = temLogo ? 100 : 3;
         dados.Largura = 312 - dados.Esquerda;
     }
@@ -268,15 +263,8 @@ void TfrmDACTeRLRetrato::BlocoProtocolo(TBanda& b) {
         return;
     }
 
-    const char* titulo = p.cStat == 100   ? "PROTOCOLO DE AUTORIZAÇÃO DE USO"
-                         : p.cStat == 101 ? "PROTOCOLO DE HOMOLOGAÇÃO DE CANCELAMENTO"
-                         : p.cStat == 110 ? "PROTOCOLO DE DENEGAÇÃO DE USO"
-                                          : "N. PROTOCOLO";
-    b.Controle("rllTituloProtocolo").Texto = titulo;
-    const std::string& compartilhado = ProtocoloCompartilhado();
-    b.Controle("rllProtocolo").Texto =
-        !compartilhado.empty() ? compartilhado
-                               : p.nProt + "   " + (p.dhRecbto == 0 ? "" : DataHoraParaTextoSistema(p.dhRecbto));
+    b.Controle("rllTituloProtocolo").Texto = TituloProtocolo(p.cStat, "N. PROTOCOLO");
+    b.Controle("rllProtocolo").Texto = LinhaProtocolo(p, ProtocoloCompartilhado());
 }
 
 }  // namespace cte

@@ -7,6 +7,7 @@
 #include "fiscal/cte/pcteCTe.h"
 #include "fiscal/cte/pcteConversaoCTe.h"
 #include "fiscal/print/DACTeControles.h"
+#include "fiscal/print/DACTeValores.h"
 #include "fiscal/print/ROZuCTeDACTeRLClass.h"
 #include "fiscal/print/ROZuCTeDACTeRLRetrato_montagem.h"
 #include "platform/rtl/TextUtil.h"
@@ -22,19 +23,11 @@ constexpr double AlturaCarga = 90;
 constexpr double TopoQuantidades = 22;  // below the product, other characteristics and cargo value
 constexpr double LinhasQuantidades = TopoQuantidades + 11;
 
-// The quantity columns: caption, the memo's name, and the left edge and width before and from layout 3.00.
-struct TColunaQuantidade {
-    const char* Nome;
-    const char* Legenda;
+// The left edge and width of each quantity column (in the order of ColunasQuantidade) before and from layout 3.00.
+constexpr struct {
     double x20, w20, x30, w30;
-};
-constexpr TColunaQuantidade Colunas[] = {
-    {"rlmQtdPesoBruto", "PESO BRUTO (Kg)", 3, 66, 5, 100},
-    {"rlmQtdPesoBC", "PESO BASE CÁLC. (Kg)", 72, 82, 118, 100},
-    {"rlmQtdPesoAferido", "PESO AFERIDO (Kg)", 158, 72, 232, 100},
-    {"rlmQtdCubagem", "CUBAGEM (M3)", 234, 62, 341, 100},
-    {"rlmQtdVolumes", "QTDE. VOLUMES (Unid)", 300, 96, 456, 280},
-};
+} GeometriaQuantidades[] = {
+    {3, 66, 5, 100}, {72, 82, 118, 100}, {158, 72, 232, 100}, {234, 62, 341, 100}, {300, 96, 456, 280}};
 constexpr double Separadores20[] = {70, 156, 232, 298};
 constexpr double Separadores30[] = {112, 224, 336, 448};
 constexpr const char* NomesSeparadores[] = {"linQtd1", "linQtd2", "linQtd3", "linQtd4"};
@@ -52,33 +45,6 @@ constexpr struct {
     {"rlmNroAverbacao", "NÚMERO DA AVERBAÇÃO", Seguro + 248, Largura - Seguro - 248},
 };
 
-// The column of one cargo quantity and its text; each quantity adds one line to one column.
-const char* ColunaDaQuantidade(const TInfQCollectionItem& q, double& Quantidade) {
-    Quantidade = q.qCarga;
-    switch (q.cUnid) {
-        case uKG:
-        case uTON: {
-            if (q.cUnid == uTON) Quantidade *= 1000;
-            const std::string medida = UpperCase(Trim(q.tpMed));
-            if (medida == "PESO BRUTO") return "rlmQtdPesoBruto";
-            if (medida == "PESO BASE DE CALCULO" || medida == "PESO BC") return "rlmQtdPesoBC";
-            return "rlmQtdPesoAferido";
-        }
-        case uM3:
-            return "rlmQtdCubagem";
-        case uUNIDADE:
-        case uLITROS:
-        case uMMBTU:
-            return "rlmQtdVolumes";
-        default:
-            return nullptr;
-    }
-}
-
-void AcrescentarLinha(TControle& Memo, const std::string& Linha) {
-    Memo.Texto += (Memo.Texto.empty() ? "" : "\n") + Linha;
-}
-
 }  // namespace
 
 namespace dacte {
@@ -95,9 +61,11 @@ void MontarDadosNotaFiscal(TBanda& b) {
         b.Controle(nome).Fonte.Negrito = false;
     }
     b.Controle("rllVlrTotalMerc").Fonte.Negrito = true;
-    for (const TColunaQuantidade& c : Colunas) {
-        b.Adicionar(Texto(std::string("rllTitulo") + (c.Nome + 3), c.Legenda, c.x30, TopoQuantidades + 1, c.w30));
-        b.Adicionar(Memo(c.Nome, "", c.x30, LinhasQuantidades, c.w30, 0, Valor));
+    for (size_t i = 0; i < std::size(GeometriaQuantidades); ++i) {
+        const TColunaQuantidade& c = ColunasQuantidade()[i];
+        const double x = GeometriaQuantidades[i].x30, w = GeometriaQuantidades[i].w30;
+        b.Adicionar(Texto(std::string("rllTitulo") + (c.Nome + 3), c.Legenda, x, TopoQuantidades + 1, w));
+        b.Adicionar(Memo(c.Nome, "", x, LinhasQuantidades, w, 0, Valor));
     }
     for (const char* nome : NomesSeparadores) b.Adicionar(LinhaVertical(nome, 0, TopoQuantidades, 0));
     b.Adicionar(LinhaVertical("linSeguro", Seguro - 2, TopoQuantidades, AlturaCarga - 2 - TopoQuantidades));
@@ -144,17 +112,7 @@ void TfrmDACTeRLRetrato::rlb_04_DadosNotaFiscalBeforePrint(TBanda& b) {
     b.Controle("rllOutrasCaracCarga").Texto = carga.xOutCat;
     b.Controle("rllVlrTotalMerc").Texto = TextoMoeda(carga.vCarga);
 
-    for (const TColunaQuantidade& c : Colunas) b.Controle(c.Nome).Texto.clear();
-    for (int i = 0; i < carga.infQ.Count(); ++i) {
-        const TInfQCollectionItem& q = carga.infQ.Items(i);
-        double quantidade = 0;
-        const char* coluna = ColunaDaQuantidade(q, quantidade);
-        if (!coluna) continue;
-        const std::string texto = TextoQuantidade(quantidade);
-        AcrescentarLinha(b.Controle(coluna), std::string(coluna) == "rlmQtdVolumes"
-                                                 ? q.tpMed + ": " + texto + " " + UnidMedToDescricao(q.cUnid)
-                                                 : texto);
-    }
+    PreencherQuantidades(b, carga, false);
 
     const TSegCollection& seguros = fpCTe->infCTeNorm.seg;
     for (const auto& c : ColunasSeguro) b.Controle(c.Nome).Texto.clear();
@@ -171,16 +129,18 @@ void TfrmDACTeRLRetrato::rlb_04_DadosNotaFiscalBeforePrint(TBanda& b) {
 // From layout 3.00 the insurance moved to its own group: the quantities take the whole width.
 void TfrmDACTeRLRetrato::dadosNotaFiscalVersao30(TBanda& b) {
     const bool versao30 = fpCTe->infCTe.versao >= 3;
-    for (const TColunaQuantidade& c : Colunas) {
-        for (TControle* controle : {&b.Controle(c.Nome), &b.Controle(std::string("rllTitulo") + (c.Nome + 3))}) {
-            controle->Esquerda = versao30 ? c.x30 : c.x20;
-            controle->Largura = versao30 ? c.w30 : c.w20;
-        }
-        b.Controle(c.Nome).Altura = AlturaDoTexto(b.Controle(c.Nome));
-    }
-    // Long lists make the band grow rather than run over the next one.
     double linhas = 0;
-    for (const TColunaQuantidade& c : Colunas) linhas = std::max(linhas, b.Controle(c.Nome).Altura);
+    for (size_t i = 0; i < std::size(GeometriaQuantidades); ++i) {
+        const auto& g = GeometriaQuantidades[i];
+        const char* nome = ColunasQuantidade()[i].Nome;
+        for (TControle* controle : {&b.Controle(nome), &b.Controle(std::string("rllTitulo") + (nome + 3))}) {
+            controle->Esquerda = versao30 ? g.x30 : g.x20;
+            controle->Largura = versao30 ? g.w30 : g.w20;
+        }
+        // Long lists make the band grow rather than run over the next one.
+        b.Controle(nome).Altura = AlturaDoTexto(b.Controle(nome));
+        linhas = std::max(linhas, b.Controle(nome).Altura);
+    }
     for (const auto& c : ColunasSeguro) {
         b.Controle(c.Nome).Altura = AlturaDoTexto(b.Controle(c.Nome));
         if (!versao30) linhas = std::max(linhas, b.Controle(c.Nome).Altura);

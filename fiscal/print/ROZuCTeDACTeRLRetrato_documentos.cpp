@@ -7,10 +7,9 @@
 
 #include "fiscal/cte/pcteCTe.h"
 #include "fiscal/print/DACTeControles.h"
+#include "fiscal/print/DACTeDocumentos.h"
 #include "fiscal/print/ROZuCTeDACTeRLClass.h"
 #include "fiscal/print/ROZuCTeDACTeRLRetrato_montagem.h"
-#include "fiscal/xml/ROZuChaveAcesso.h"
-#include "fiscal/xml/ROZuValidador.h"
 #include "platform/report/Medidas.h"
 #include "platform/rtl/TextUtil.h"
 
@@ -32,75 +31,8 @@ constexpr int LinhasContinuacao = 71;
 // then the number.
 constexpr size_t LarguraTipo = 33, LarguraEmitente = 20, LarguraChave = 54;
 
-// The texts of one originating document.
-struct TDocumento {
-    std::string Tipo, Emitente, Numero;
-};
-
-// The kind of a previous paper document; the bill of lading has none and is not listed.
-std::string TipoDocumentoPapel(TpcteTipoDocumentoAnterior Tipo) {
-    constexpr const char* Tipos[] = {"CTRC", "CTAC", "ACT",  "NF M7", "NF M27", "CAN", "CTMC",  "ATRE",
-                                     "DTA",  "CAI",  "CCPI", "CA",    "TIF",    "",    "Outros"};
-    static_assert(std::size(Tipos) == daOutros + 1);
-    return Tipos[Tipo];
-}
-
-// Another document; the NFC-e spells its kind by the half it falls in.
-TDocumento Outro(const TInfOutrosCollectionItem& o, const std::string& Remetente, bool SegundaMetade) {
-    const std::string descricao = Trim(o.descOutros);
-    switch (o.tpDoc) {
-        case tdDeclaracao:
-            return {"DECLAR", Remetente, "N. Doc.: " + o.nDoc};
-        case tdDutoviario:
-            return {"DUTO", Remetente, "Dutoviário Doc.: " + o.nDoc};
-        case tdCFeSAT:
-            return {"CF-e SAT ", Remetente, "CF-e SAT.: " + o.nDoc};
-        case tdNFCe:
-            return {(SegundaMetade ? "NFC-E " : "NFC-e ") + Utf8Trecho(descricao, 26, 9), ChaveEmGrupos(descricao), ""};
-        case tdOutros:
-        default:
-            return {"Outros", Remetente, Utf8Prefixo(descricao, 25) + " Doc.: " + o.nDoc};
-    }
-}
-
-// Every originating document in list order: invoices, NF-e, other documents, then per previous issuer its paper
-// documents before its electronic ones.
-std::vector<TDocumento> Documentos(const TCTe& c) {
-    std::vector<TDocumento> docs;
-    const TInfDoc& infDoc = c.infCTeNorm.infDoc;
-    const std::string remetente = MascararCNPJouCPF(c.rem.CNPJCPF);
-    for (int i = 0; i < infDoc.infNF.Count(); ++i) {
-        const TInfNFCollectionItem& nf = infDoc.infNF.Items(i);
-        docs.push_back({"NF", remetente, nf.serie + "-" + nf.nDoc});
-    }
-    for (int i = 0; i < infDoc.infNFe.Count(); ++i) {
-        const std::string& chave = infDoc.infNFe.Items(i).chave;
-        docs.push_back({"NF-E " + Utf8Trecho(chave, 26, 9), ChaveEmGrupos(chave), ""});
-    }
-    for (int i = 0; i < infDoc.infOutros.Count(); ++i)
-        docs.push_back(Outro(infDoc.infOutros.Items(i), remetente, docs.size() % 2 == 1));
-
-    const TEmiDocAntCollection& anteriores = c.infCTeNorm.docAnt.emiDocAnt;
-    for (int e = 0; e < anteriores.Count(); ++e) {
-        const TEmiDocAntCollectionItem& emitente = anteriores.Items(e);
-        const std::string documento = MascararCNPJouCPF(emitente.CNPJCPF);
-        for (int i = 0; i < emitente.idDocAnt.Count(); ++i) {
-            const TIdDocAntPapCollection& papeis = emitente.idDocAnt.Items(i).idDocAntPap;
-            for (int p = 0; p < papeis.Count(); ++p) {
-                const TIdDocAntPapCollectionItem& papel = papeis.Items(p);
-                docs.push_back({TipoDocumentoPapel(papel.tpDoc), documento, papel.serie + "-" + papel.nDoc});
-            }
-        }
-        for (int i = 0; i < emitente.idDocAnt.Count(); ++i) {
-            const TIdDocAntEleCollection& eletronicos = emitente.idDocAnt.Items(i).idDocAntEle;
-            for (int k = 0; k < eletronicos.Count(); ++k) {
-                const TIdDocAntEleCollectionItem& ele = eletronicos.Items(k);
-                docs.push_back({"CT-E", ChaveEmGrupos(c.infCTe.versao >= 3 ? ele.chCTe : ele.chave), ""});
-            }
-        }
-    }
-    return docs;
-}
+// The A4 lists every kind of other document; a declaration reads "N. Doc.: ".
+constexpr TRegrasOutros RegrasOutros{"N. Doc.: ", 25, true};
 
 // The captions of the issuer and number columns: the last rule that applies wins.
 std::pair<std::string, std::string> Legendas(const TCTe& c) {
@@ -153,19 +85,7 @@ void MontarDocumentos(TBanda& b) {
 
 // Two documents to a row, in list order; the cursor is left on the first row.
 void TfrmDACTeRLRetrato::PreencherDocumentos() {
-    cdsDocumentos.EmptyDataSet();
-    const std::vector<TDocumento> docs = Documentos(*fpCTe);
-    for (size_t i = 0; i < docs.size(); i += 2) {
-        cdsDocumentos.Append();
-        for (size_t lado = 0; lado < 2 && i + lado < docs.size(); ++lado) {
-            const std::string n = std::to_string(lado + 1);
-            cdsDocumentos.SetField("TIPO_" + n, docs[i + lado].Tipo);
-            cdsDocumentos.SetField("CNPJCPF_" + n, docs[i + lado].Emitente);
-            cdsDocumentos.SetField("DOCUMENTO_" + n, docs[i + lado].Numero);
-        }
-        cdsDocumentos.Post();
-    }
-    cdsDocumentos.First();
+    PreencherTabelaDocumentos(cdsDocumentos, DocumentosOriginarios(*fpCTe, RegrasOutros));
 }
 
 // Page 1 lists the first ten rows; each later page goes on from the cursor with up to 71 rows, fewer when the

@@ -216,6 +216,8 @@ void MontarModalAereo(TBanda& b) {
     MontarCaixas(b, CaixasAereo);
 }
 
+void PreencherModalAereo(TBanda& b, const TCTe& CTe) { PreencherCaixas(b, CaixasAereo, CTe); }
+
 void MontarModalAquaviario(TBanda& b) {
     b.Adicionar(Caixa("cxBanda", 0, 0, LarguraBanda, 90));
     TituloBanda(b, "DADOS ESPECÍFICOS DO MODAL AQUAVIÁRIO");
@@ -294,7 +296,7 @@ void TfrmDACTeRLRetrato::rlb_11_ModRodLot104BeforePrint(TBanda& b) {
     b.Controle("cxBanda").Altura = b.Altura - 2;
 }
 
-void TfrmDACTeRLRetrato::rlb_12_ModAereoBeforePrint(TBanda& b) { PreencherCaixas(b, CaixasAereo, *fpCTe); }
+void TfrmDACTeRLRetrato::rlb_12_ModAereoBeforePrint(TBanda& b) { PreencherModalAereo(b, *fpCTe); }
 
 void TfrmDACTeRLRetrato::rlb_13_ModAquaviarioBeforePrint(TBanda& b) { PreencherCaixas(b, CaixasAquaviario, *fpCTe); }
 

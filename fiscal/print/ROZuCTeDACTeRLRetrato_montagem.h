@@ -1,9 +1,13 @@
 #pragma once
 
-// The controls of the A4 DACTE bands this layout fills, one routine per band (names as the bands'). Internal to
-// fiscal/print.
+// The controls of the A4 DACTE bands this layout fills, one routine per band (names as the bands'). The A5
+// layout draws the air block as the A4 does. Internal to fiscal/print.
 
 class TBanda;
+
+namespace cte {
+struct TCTe;
+}
 
 namespace cte::dacte {
 
@@ -26,6 +30,7 @@ void MontarDadosSeguradora(TBanda& Banda);
 void MontarModalRodoviario(TBanda& Banda);
 void MontarModalRodoviarioLotacao(TBanda& Banda);
 void MontarModalAereo(TBanda& Banda);
+void PreencherModalAereo(TBanda& Banda, const TCTe& CTe);
 void MontarModalAquaviario(TBanda& Banda);
 void MontarDadosExcEmitente(TBanda& Banda);
 void MontarSistema(TBanda& Banda);

@@ -6,6 +6,7 @@
 
 #include "fiscal/cte/pcteCTe.h"
 #include "fiscal/print/DACTeControles.h"
+#include "fiscal/print/DACTeTextos.h"
 #include "fiscal/print/ROZuCTeDACTeRLClass.h"
 #include "fiscal/print/ROZuCTeDACTeRLRetrato_montagem.h"
 #include "fiscal/print/ROZuDFeReportFortes.h"
@@ -27,19 +28,6 @@ constexpr double MenorNotas = 69;
 constexpr int MenorFonteMarca = 8;     // points: a long reason shrinks to fit the width, down to this
 
 constexpr const char* MarcaDesenho = "AMBIENTE DE HOMOLOGAÇÃO - SEM VALOR FISCAL";
-
-// "&lt;BR&gt;" in any case and every ";" start a new line.
-std::string QuebrasDeLinha(const std::string& Texto) {
-    return StringReplace(StringReplace(Texto, "&lt;BR&gt;", "\n", true, true), ";", "\n");
-}
-
-std::string ListaObservacoes(const TObsContCollection& Lista, std::string Texto = "") {
-    for (int i = 0; i < Lista.Count(); ++i) {
-        if (!Texto.empty()) Texto += "\n";
-        Texto += Lista.Items(i).xCampo + ": " + Lista.Items(i).xTexto;
-    }
-    return Texto;
-}
 
 // The observations with the contingency lines, one text line per line break.
 std::vector<std::string> LinhasObservacao(const TCTe& CTe, const TROZuCTeDACTeRL& DACTe) {

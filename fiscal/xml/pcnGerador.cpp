@@ -7,6 +7,7 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Decimal.h"
 #include "fiscal/xml/ROZuCalcDigito.h"
+#include "fiscal/xml/XmlEntidades.h"
 #include "platform/rtl/Excecoes.h"
 #include "platform/rtl/TextUtil.h"
 
@@ -194,7 +195,9 @@ void TGerador::wCampo(TpcnTipoCampo Tipo, const std::string& ID, const std::stri
     wAlerta(id, nome, Descricao, alerta);
 
     if (Opcoes.SomenteValidar) return;
-    gtCampo(nome, vazio ? std::string() : texto);
+    const std::string conteudoTXT = vazio ? std::string() : texto;
+    if (gtCampo(nome, conteudoTXT) && conteudoTXT.find('|') != std::string::npos)
+        wAlerta(id, nome, Descricao, MsgSeparadorTXT);
 
     const std::string parteAtributo = atributo.empty() ? "" : " " + atributo;
     std::string elemento;
@@ -228,8 +231,13 @@ void TGerador::wGrupo(const std::string& TAG, const std::string& ID, bool Identa
         size_t igual = branco == std::string::npos ? std::string::npos : nome.find('=', branco + 1);
         size_t aspas = nome.find('"');
         size_t aspasFim = aspas == std::string::npos ? std::string::npos : nome.find('"', aspas + 1);
-        if (igual != std::string::npos && aspasFim != std::string::npos)
-            gtCampo(nome.substr(branco + 1, igual - branco - 1), nome.substr(aspas + 1, aspasFim - aspas - 1));
+        if (igual != std::string::npos && aspasFim != std::string::npos && !LayoutArquivoTXT.Empty()) {
+            // The value stands escaped in the tag; the TXT takes it as it takes a field's text, unescaped.
+            const std::string atributo = nome.substr(branco + 1, igual - branco - 1);
+            const std::string valor = TratarEntidadesXML(nome.substr(aspas + 1, aspasFim - aspas - 1));
+            if (gtCampo(atributo, valor) && valor.find('|') != std::string::npos)
+                wAlerta(ID, atributo, "", MsgSeparadorTXT);
+        }
     }
 
     if (!CorrespondeLista(nome, IgnorarTagNivel)) {

@@ -36,11 +36,16 @@ public:
 // (CR LF, CR, LF) replaced by QuebraLinha; the result trimmed.
 std::string PrepararTextoXML(bool RetirarEspacos, const std::string& Texto, bool RetirarAcentos = true,
                              bool SubstituirQuebras = true, const std::string& QuebraLinha = ";");
+// Each line break of the text (CR LF, CR or LF) replaced by Quebra.
+std::string SubstituirQuebrasDeLinha(const std::string& Texto, const std::string& Quebra);
 
 // The typed XML writer of every fiscal document and message. It builds the XML as one text in memory, in the
 // order of the calls, and never fails on bad data: each violated type, size or occurrence rule becomes one
 // line in ListaDeAlertas while the element is written all the same. Alongside the XML it can fill the
-// line-oriented TXT layout held in LayoutArquivoTXT (nothing happens there while that list is empty).
+// line-oriented TXT layout held in LayoutArquivoTXT (nothing happens there while that list is empty). A value
+// goes into the TXT as formatted for the XML but before the XML text filter (accents kept, nothing escaped),
+// except that a line break becomes ";" so that the value stays in its record; a value that lands in a record
+// while holding "|", the TXT's field separator, is recorded as MsgSeparadorTXT.
 // A value that is no integer (integer types) or no number (decimal types) is written as zero and recorded as
 // "Conteúdo inválido".
 // Only a value that cannot be taken as a date-time or Boolean in a field of that type raises (EConvertError).
@@ -51,6 +56,7 @@ public:
     static constexpr const char* MsgInvalido = "Conteúdo inválido";
     static constexpr const char* MsgMenor = "Tamanho menor que o mínimo permitido";
     static constexpr const char* MsgMaior = "Tamanho maior que o máximo permitido";
+    static constexpr const char* MsgSeparadorTXT = "Conteúdo com o caractere \"|\", separador de campos do TXT";
 
     std::string ArquivoFormatoXML;
     std::string ArquivoFormatoTXT;  // records separated by CR until gtAjustarRegistros joins them with CR LF
@@ -92,8 +98,9 @@ public:
     bool SalvarArquivo(const std::string& CaminhoArquivo, TpcnFormatoGravacao FormatoGravacao = fgXML);
 
     // TXT layout: a group emits its template lines, a field fills its placeholder, the end tidies the records.
+    // gtCampo tells whether the value filled a placeholder.
     void gtNivel(const std::string& ID);
-    void gtCampo(const std::string& Tag, const std::string& ConteudoProcessado);
+    bool gtCampo(const std::string& Tag, const std::string& ConteudoProcessado);
     void gtAjustarRegistros(const std::string& ID);
 
 private:

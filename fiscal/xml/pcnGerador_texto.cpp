@@ -34,22 +34,22 @@ std::string ColapsarBrancos(const std::string& texto) {
     return r;
 }
 
-std::string SubstituirQuebrasDeLinha(const std::string& texto, const std::string& quebra) {
+}  // namespace
+
+std::string SubstituirQuebrasDeLinha(const std::string& Texto, const std::string& Quebra) {
     std::string r;
-    r.reserve(texto.size());
-    for (size_t i = 0; i < texto.size(); ++i) {
-        char c = texto[i];
+    r.reserve(Texto.size());
+    for (size_t i = 0; i < Texto.size(); ++i) {
+        char c = Texto[i];
         if (c != '\r' && c != '\n') {
             r += c;
             continue;
         }
-        if (c == '\r' && i + 1 < texto.size() && texto[i + 1] == '\n') ++i;
-        r += quebra;
+        if (c == '\r' && i + 1 < Texto.size() && Texto[i + 1] == '\n') ++i;
+        r += Quebra;
     }
     return r;
 }
-
-}  // namespace
 
 std::string PrepararTextoXML(bool RetirarEspacos, const std::string& Texto, bool RetirarAcentos, bool SubstituirQuebras,
                              const std::string& QuebraLinha) {

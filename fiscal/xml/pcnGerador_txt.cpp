@@ -13,24 +13,7 @@
 namespace {
 
 const std::string Diaerese = "\xC2\xA8";  // "¨", which ends every placeholder
-
-// Calls f on each CR-separated line of texto, letting it change the line in place.
-template <typename F>
-std::string ParaCadaLinha(const std::string& texto, F f) {
-    std::string r;
-    r.reserve(texto.size());
-    size_t inicio = 0;
-    while (inicio < texto.size()) {
-        size_t fim = texto.find('\r', inicio);
-        if (fim == std::string::npos) fim = texto.size();
-        std::string linha = texto.substr(inicio, fim - inicio);
-        f(linha);
-        r += linha;
-        if (fim < texto.size()) r += '\r';
-        inicio = fim + 1;
-    }
-    return r;
-}
+const std::string QuebraLinhaTXT = ";";   // what a line break inside a value becomes, as in the NF-e's XML
 
 // Every "|NAME¨" of a template line.
 void ColetarMarcadores(const std::string& linha, std::set<std::string>& marcadores) {
@@ -81,18 +64,34 @@ void TGerador::gtNivel(const std::string& ID) {
         if (UpperCase(linha).find(seletor) != std::string::npos) ArquivoFormatoTXT += linha + "\r";
 }
 
-void TGerador::gtCampo(const std::string& Tag, const std::string& ConteudoProcessado) {
-    if (LayoutArquivoTXT.Empty() || IDNivel.empty()) return;
+bool TGerador::gtCampo(const std::string& Tag, const std::string& ConteudoProcessado) {
+    if (LayoutArquivoTXT.Empty() || IDNivel.empty()) return false;
     const std::string seletor = "<" + IDNivel + ">";
-    if (ArquivoFormatoTXT.find(seletor) == std::string::npos) return;
     const std::string procurado = "|" + UpperCase(Tag) + Diaerese;
     const std::string marcador = "|" + UpperCase(Trim(Tag)) + Diaerese;
-    ArquivoFormatoTXT = ParaCadaLinha(ArquivoFormatoTXT, [&](std::string& linha) {
-        if (linha.find(seletor) == std::string::npos) return;
-        if (UpperCase(linha).find(procurado) == std::string::npos) return;
-        size_t pos = linha.find(marcador);
-        if (pos != std::string::npos) linha.replace(pos, marcador.size(), "|" + ConteudoProcessado);
-    });
+    // A CR would end the record in the middle of the value.
+    const std::string campo = "|" + SubstituirQuebrasDeLinha(ConteudoProcessado, QuebraLinhaTXT);
+    // In place, line by line from each occurrence of the selector: a document of many items holds thousands of
+    // records, and every field of every item passes here.
+    std::string& txt = ArquivoFormatoTXT;
+    bool preenchido = false;
+    for (size_t pos = txt.find(seletor); pos != std::string::npos; pos = txt.find(seletor, pos)) {
+        const size_t anterior = txt.rfind('\r', pos);
+        const size_t inicio = anterior == std::string::npos ? 0 : anterior + 1;
+        size_t fim = txt.find('\r', pos);
+        if (fim == std::string::npos) fim = txt.size();
+        const std::string_view linha(txt.data() + inicio, fim - inicio);
+        const size_t m = linha.find(marcador);
+        // For a trimmed tag, holding the upper-case placeholder is the whole test.
+        if (m != std::string::npos &&
+            (procurado == marcador || UpperCase(linha).find(procurado) != std::string::npos)) {
+            txt.replace(inicio + m, marcador.size(), campo);
+            fim = fim - marcador.size() + campo.size();
+            preenchido = true;
+        }
+        pos = fim;
+    }
+    return preenchido;
 }
 
 void TGerador::gtAjustarRegistros(const std::string& ID) {

@@ -38,8 +38,9 @@ public:
         emDados = true;
         for (TBanda* b : DoTipo(TTipoBanda::CabecalhoColuna)) Colocar(*b);
         ImprimirLinhas();
-        for (TBanda* b : DoTipo(TTipoBanda::RodapeColuna)) Colocar(*b);
+        // The last column footers go in the room every page keeps for them under its rows.
         emDados = false;
+        for (TBanda* b : DoTipo(TTipoBanda::RodapeColuna)) Colocar(*b);
         for (TBanda* b : DoTipo(TTipoBanda::Resumo)) Colocar(*b, b->AlinharNoRodape);
         while (r.FNovaPaginaPedida || !adiados.empty()) Quebrar();
         FecharPagina();

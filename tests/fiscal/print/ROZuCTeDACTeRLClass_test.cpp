@@ -90,16 +90,21 @@ TEST_F(DACTeComponente, NomeDocumentoGivesEveryCTeTheSameFile) {
     }
 }
 
-TEST_F(DACTeComponente, ImprimirDACTePrintsTheListAsOneJobOnA4) {
+TEST_F(DACTeComponente, ImprimirDACTePrintsTheListAsOneJobOnItsPaper) {
     const struct {
         const char* Caso;
         TpcnTamanhoPapel Papel;
         int Copias;
-    } casos[] = {{"A4", tpA4, 1}, {"A4 two copies", tpA4_2vias, 2}, {"A5 until its layout comes", tpA5, 1}};
+        double AlturaMM;
+        TPosRecibo Canhoto;  // the A5 page holds the document without the top stub
+    } casos[] = {{"A4", tpA4, 1, 297, prCabecalho},
+                 {"A4 two copies", tpA4_2vias, 2, 297, prCabecalho},
+                 {"A5", tpA5, 1, 148, prEsquerda}};
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.Caso);
         servico->Pedidos.clear();
         dacte.TamanhoPapel = caso.Papel;
+        dacte.PosCanhoto = caso.Canhoto;
         dacte.SetNumCopias(caso.Copias);
         dacte.ImprimirDACTe(nullptr);
         ASSERT_EQ(servico->Pedidos.size(), 1u);
@@ -110,7 +115,7 @@ TEST_F(DACTeComponente, ImprimirDACTePrintsTheListAsOneJobOnA4) {
             SCOPED_TRACE(i);
             const TPaginaPreparada& pagina = documento.Paginas[i];
             EXPECT_EQ(pagina.LarguraMM, 210);
-            EXPECT_EQ(pagina.AlturaMM, 297);
+            EXPECT_EQ(pagina.AlturaMM, caso.AlturaMM);
             const std::string texto = TextoDaPagina(pagina);
             EXPECT_NE(texto.find("01/01"), std::string::npos);
             EXPECT_NE(texto.find("000.000.00" + std::to_string(i + 1)), std::string::npos) << texto;

@@ -505,7 +505,52 @@ TEST(TGerador, FillsTheTxtLayoutAlongsideTheXml) {
               "H|2|Lápis\r\n"
               "I|P2|\r\n");
     EXPECT_NE(g.ArquivoFormatoXML.find("<xNome>Acao &amp; Cia</xNome>"), std::string::npos);
-    EXPECT_TRUE(g.ListaDeAlertas.Empty()) << g.ListaDeAlertas.Text();
+    // The "|" in natOp shifts the fields of its record: the one alert.
+    ASSERT_EQ(g.ListaDeAlertas.Count(), 1) << g.ListaDeAlertas.Text();
+    EXPECT_EQ(g.ListaDeAlertas[0], "TAG:<infNFe versao=\"4.00\" Id=\"NFe35\"><ide> ID:B04/natOp() - " +
+                                       std::string(TGerador::MsgSeparadorTXT) + ".");
+}
+
+// What would break a record: a line break becomes ";" (in a field and in a group's attribute, whose escaped value
+// is taken as text), and a "|" that lands in a record is an alert naming the field. A "|" that fills no record, or
+// any value while no template is loaded, is no alert.
+TEST(TGerador, TxtValuesStayInTheirRecord) {
+    struct Caso {
+        const char* nome;
+        std::function<void(TGerador&)> escrever;
+        const char* txt;
+        std::vector<std::string> alertas;
+    };
+    const Caso casos[] = {
+        {"line breaks in a field",
+         [](TGerador& g) { g.wCampo(tcStr, "Z03", "infCpl", 1, 500, 0, "Entrega\r\napós\rás\n18h"); },
+         "Z|Entrega;após;ás;18h\r\n", {}},
+        {"escaped attribute",
+         [](TGerador& g) { g.wGrupo("obsCont xCampo=\"A&amp;B &quot;1&quot;\"", "Z04"); },
+         "Z04|A&B \"1\"|\r\n", {}},
+        {"pipe in a field", [](TGerador& g) { g.wCampo(tcStr, "Z03", "infCpl", 1, 500, 0, "a|b", "Informações"); },
+         "Z|a|b\r\n", {"TAG:<infAdic> ID:Z03/infCpl(Informações) - " + std::string(TGerador::MsgSeparadorTXT) + "."}},
+        {"pipe in an attribute", [](TGerador& g) { g.wGrupo("obsCont xCampo=\"a|b\"", "Z04"); },
+         "Z04|a|b|\r\n", {"TAG:<infAdic> ID:Z04/xCampo() - " + std::string(TGerador::MsgSeparadorTXT) + "."}},
+        {"pipe filling no record", [](TGerador& g) { g.wCampo(tcStr, "Z99", "outro", 1, 500, 0, "a|b"); }, "", {}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        for (const bool comLayout : {true, false}) {
+            SCOPED_TRACE(comLayout);
+            TGerador g;
+            if (comLayout) {
+                g.LayoutArquivoTXT.Add("<Z01>Z|INFCPL¨");
+                g.LayoutArquivoTXT.Add("<Z04>Z04|XCAMPO¨|XTEXTO¨");
+            }
+            g.wGrupo("infAdic", "Z01");
+            c.escrever(g);
+            g.gtAjustarRegistros("");
+            std::vector<std::string> alertas(g.ListaDeAlertas.begin(), g.ListaDeAlertas.end());
+            EXPECT_EQ(alertas, comLayout ? c.alertas : std::vector<std::string>{});
+            EXPECT_EQ(g.ArquivoFormatoTXT, comLayout ? c.txt : "");
+        }
+    }
 }
 
 TEST(TGerador, TxtRecordNamesAndPlaceholders) {

@@ -291,3 +291,28 @@ TEST_F(Relatorio, MemoLinesKeepTheirSpacing) {
     EXPECT_NEAR(topos["Dois"] - topos["Um-Ação"], 12, 1e-6);
     EXPECT_NEAR(topos["Quatro"] - topos["Um-Ação"], 36, 1e-6);
 }
+
+TEST_F(Relatorio, ColumnFootersCloseTheRowsOfEveryPageInTheRoomKeptForThem) {
+    // A 38-pixel column footer leaves room for 24 rows a page, 23 with the summary.
+    const struct {
+        int Linhas;
+        std::vector<int> UltimaLinhaPorPagina;  // 0: a page without rows, so without the column footer
+    } casos[] = {{23, {23}}, {24, {24, 0}}, {25, {24, 25}}};
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.Linhas);
+        TListagemExemplo listagem(caso.Linhas);
+        listagem.Relatorio.AdicionarBanda(TTipoBanda::RodapeColuna, "fim", 38)
+            .Adicionar(Rotulo("f", "Fim-Colunas", 0, 10));
+        const std::string pdf = GravarPdf(listagem.Relatorio, "rodape-colunas-" + std::to_string(caso.Linhas));
+        ASSERT_EQ(CampoInfoPdf(pdf, "Pages"), std::to_string(caso.UltimaLinhaPorPagina.size()));
+        const std::vector<TPalavraPdf> palavras = PalavrasPdf(pdf);
+        for (size_t i = 0; i < caso.UltimaLinhaPorPagina.size(); ++i) {
+            const int pagina = static_cast<int>(i) + 1, ultima = caso.UltimaLinhaPorPagina[i];
+            SCOPED_TRACE(pagina);
+            EXPECT_EQ(Ocorrencias(palavras, "Fim-Colunas", pagina), ultima > 0 ? 1 : 0);
+            if (ultima == 0) continue;
+            EXPECT_LT(AcharPalavra(palavras, "Linha-" + NumeroComZeros(ultima, 2) + "-Ação", pagina).yMax,
+                      AcharPalavra(palavras, "Fim-Colunas", pagina).yMin);
+        }
+    }
+}

@@ -15,6 +15,7 @@
 #include "app/Atualizador.h"
 #include "app/ComponentesFiscais.h"
 #include "app/Prompter.h"
+#include "app/SeletoresCte.h"
 #include "app/module.h"
 #include "app/notaControles.h"
 #include "app/notaLancamentos.h"
@@ -119,18 +120,6 @@ void Tfrmnota::MontarPrincipal(QWidget* Pagina) {
     layout->setRowStretch(1, 1);
 }
 
-void Tfrmnota::MontarCtes(QWidget* Pagina) {
-    paginaCtes = Pagina;
-    auto* layout = new QVBoxLayout(Pagina);
-    layout->addStretch();
-    auto* rodape = new QHBoxLayout;
-    btnSairCtes = Botao("btnSairCtes", "&Sair", Pagina);
-    connect(btnSairCtes, &QPushButton::clicked, this, [this] { Sair(); });
-    rodape->addStretch();
-    rodape->addWidget(btnSairCtes);
-    layout->addLayout(rodape);
-}
-
 void Tfrmnota::MontarConfiguracoes(QWidget* Pagina) {
     auto* layout = new QVBoxLayout(Pagina);
     auto* botoes = new QHBoxLayout;
@@ -232,6 +221,9 @@ void Tfrmnota::MontarRede(QWidget* Pagina) {
     memohist->setObjectName("memohist");
     memohist->setReadOnly(true);
     colunaHist->addWidget(memohist);
+    BitBtn65 = Botao("BitBtn65", "Fechar", PanelHist);
+    connect(BitBtn65, &QPushButton::clicked, this, [this] { Executar("Fechar", &Tfrmnota::BitBtn65Click); });
+    colunaHist->addWidget(BitBtn65, 0, Qt::AlignRight);
     PanelHist->setVisible(false);
     layout->addWidget(PanelHist, 2);
 }

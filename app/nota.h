@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -13,12 +14,15 @@
 
 class QCheckBox;
 class QComboBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QProgressBar;
 class QPushButton;
 class QSpinBox;
 class QTabWidget;
+class QTableView;
 class QToolButton;
 class TfrmSelecionarCertificado;
 class Tfrmmodule;
@@ -28,6 +32,8 @@ class TROZuDFe;
 class TROZuMail;
 struct TComponentesFiscais;
 struct TConfiguracaoBanco;
+struct TSeletoresCte;
+class TModeloDataSet;
 namespace cte {
 class TROZuCTe;
 class TROZuCTeDACTeRL;
@@ -70,7 +76,8 @@ public:
     // Values held for the run (all text, empty at start).
     std::string host, porta, root, senha, database, usuario, tipoemissor;
     std::string caminhoTransfXml, transferirXml;
-    std::string regime = "SIMPLES";  // the regime combo's text: "SIMPLES", "SIMPLES EX LIMITE" or "PRESUMIDO"
+    // The regime combo's text, the CT-e editor's TIPONOTA: "SIMPLES", "SIMPLES EX LIMITE" or "PRESUMIDO".
+    std::string regime = "SIMPLES";
     std::string icmsReg = "0", pisReg = "0", confinsReg = "0";
 
     // The window's own datasets on the company connection.
@@ -86,9 +93,45 @@ public:
     QComboBox* cbEmpresas;
     QLineEdit *edtEmpresa, *edtPastaEmpresa;
     QPushButton* btnAlterarEmpresa;
-    // CTES.
+    // CTES: the CT-e record editor (notaEditor*.cpp). Its controls show the current record of tblnota through
+    // dtsnota and its invoice lines through dtsitensnota (ControlesDados.h, GradeDados.h); names as the window's.
     QWidget* paginaCtes;
     QPushButton* btnSairCtes;
+    std::string cMunIni1, xmun1, ufmun1;                             // start city of the service (IBGE, name, UF)
+    std::string codmunnormal, cidadenormal, ufnormal, codestnormal;  // the record's own city before a city pick
+    std::string IDestrangeiro;   // a foreign recipient's identification, for export CT-e
+    std::string localFronteira;  // the last answer to "LOCAL DA FRONTEIRA"
+    QLineEdit* Edit1;            // hidden: the current record's NotaFiscal
+    // Document, purpose, nature, payer, key and status flags.
+    QLineEdit *EditNotaFiscal, *DBEdit3, *DBEdit55, *EditDataEmissao, *EditDataSaidaEntrada, *DBEdit1, *DBEdit4,
+        *DBEdit9;
+    QComboBox *DBComboBox2, *combobox1, *DBComboBox3;
+    QCheckBox *DBCheckBox6, *DBCheckBox2, *DBCheckBox4, *DBCheckBox3, *DBCheckBox9;
+    // Recipient (DBEdit31 is the current invoice line's MED).
+    QLineEdit *EditRazaoSocial, *EditCnpjCpf, *EditInscEstadual, *DBEdit17, *EditEndereco, *EditNum,
+        *EditBairroDistrito, *EditCep, *EditMunicipio, *EditUf, *DBEdit26, *DBEdit27, *DBEdit31;
+    // Values, payment, cargo, vehicle and carrier, MDF-e, voucher, observation, status.
+    QLineEdit *DBEdit28, *DBEdit39, *DBEdit10, *DBEdit14, *EditBaseCalcICMS, *EditValorICMS, *EditValorSeguro,
+        *EditOutrasDespesas, *DBEdit48, *EditValorTotalProdutos, *EditValorTotalNOTA, *DBEdit58, *EditPesoBruto,
+        *EditPesoLiquido, *DBEdit2, *EditFretePorConta, *DBEdit44, *DBEdit45, *DBEdit52, *DBEdit32, *edittransp,
+        *DBEdit43, *DBEdit22, *DBEdit23, *DBEdit25;
+    QComboBox *DBComboBox1, *DBComboBox5;
+    QCheckBox *DBCheckBox8, *DBCheckBox10, *DBCheckBox5, *DBCheckBox11;
+    QPlainTextEdit* DBMemo3;
+    QTableView* dbgriditens;
+    TModeloDataSet* modeloItens;  // dbgriditens' model: dtsitensnota, or dtsvazio while detached
+    QProgressBar* Gauge1;
+    // Record buttons, field buttons and pickers.
+    QPushButton *BitBtn4, *BtIncluir, *BitBtn5, *BitBtn3, *BtExcluir, *BitBtn23, *BitBtn12, *BitBtn61;
+    QPushButton *BitBtn18, *BitBtn1, *BitBtn60, *BitBtn32, *BitBtn36, *BitBtn68, *BitBtn48;
+    // Buttons of the features built on the editor: NF-e import into lines, vouchers, spreadsheet and receipt.
+    QPushButton *BitBtn7, *btniten2, *BitBtn55, *BitBtn33, *BitBtn34, *Regravaplanilha, *BitBtn62;
+    // The row of fiscal buttons beside the record buttons; the issuing and event features add theirs here.
+    QHBoxLayout* painelBotoesFiscais;
+    // Help panels, parked at top -1400 while hidden, and their toggles.
+    QWidget *Panel6, *Panel7, *Panel8;
+    QPushButton *BitBtn50, *BitBtn49, *BitBtn20, *BitBtn39, *BitBtn56, *BitBtn65;
+    QToolButton* SpeedButton3;
     // CONFIGURAÇÕES: tax defaults.
     QComboBox* combotiponota;
     QLabel* lblTipoNota;
@@ -133,7 +176,7 @@ public:
     // REDE.
     QPlainTextEdit* memousers;
     QPushButton* btnHistorico;
-    QWidget* PanelHist;
+    QWidget* PanelHist;  // toggled by "Historico" and its "Fechar" (BitBtn65)
     QPlainTextEdit* memohist;
     QTabWidget* PageControl;
 
@@ -144,6 +187,9 @@ public:
     std::string ArquivoLog();
     // The log line's tail: " User " + user + " " + short date + " " + long time (blanks as the callers write).
     std::string CarimboUsuario() const;
+    // The editor's action lines: Acao + number + CarimboUsuario() to the log, Acao + number + " " + user to
+    // memousers (AcaoMemo in place of Acao when given).
+    void RegistrarAcao(const std::string& Acao, const std::string& Numero, const std::string& AcaoMemo = "");
     // Kept for the exit's order of steps; this platform trims nothing.
     void LiberarMemoria() {}
 
@@ -169,6 +215,59 @@ public:
     void LigarNavegacaoEnter(QWidget* Raiz);
 
     static constexpr int AtrasoNovaAtualizacaoMs = 15000;
+
+    // CT-e editor: record operations (notaEditor.cpp). Database failures end them and reach the caller (the
+    // buttons show them in the error box); a failure after a transaction started rolls it back.
+    void BitBtn4Click();    // "&Incluir CTE": a new record with its defaults and the next number
+    void BtIncluirClick();  // "L&ocalizar CTE": the CT-e list
+    void BitBtn5Click();    // "&CTE Anterior"
+    void BitBtn3Click();    // "&Proxima CTE"
+    void BtExcluirClick();  // "&Excluir CTE"
+    void BitBtn23Click();   // "EDITAR/ALTERAR"
+    void EditNotaFiscalChange();
+    void EditNotaFiscalExit();
+    // The highest whole NotaFiscal among all records + 1; 1 for none (tblnotacont read again).
+    int64_t ProximoNumeroCte();
+    // Field handlers (notaEditorCampos.cpp).
+    void EditCnpjCpfExit();
+    void EditValorTotalProdutosChange();
+    void EditValorTotalNOTAChange();
+    void DBComboBox2Exit();
+    void DBComboBox1Exit();
+    void dbgriditensCellClick();
+    void DBCheckBox8Click();
+    void BitBtn18Click();  // "Ok" beside the nature
+    void BitBtn60Click();  // "ok" beside "Exportação"
+    void BitBtn61Click();  // "Atualizar"
+    // Pickers and the processed CT-e loader (notaEditorSeletores.cpp).
+    void BitBtn1Click();   // "C&LI"
+    void BitBtn32Click();  // "..." carrier
+    void BitBtn36Click();  // "..." contact
+    void BitBtn68Click();  // "..." city
+    void BitBtn48Click();  // "..." beside "Chave_acesso"
+    TSeletoresCte& Seletores() const { return *seletores_; }
+    // Help panels (notaPaineisAjuda.cpp): each toggle shows or hides its panel.
+    void SpeedButton3Click();
+    void BitBtn56Click();
+    void BitBtn49Click();
+    void BitBtn50Click();
+    void BitBtn39Click();
+    void BitBtn20Click();
+    void BitBtn65Click();
+    // "&Gravar" (notaGravar.cpp): posts the current invoice line and the record in one transaction and logs
+    // "CTE Gravado"; the record's totals, taxes and finance extend it.
+    void BitBtn12Click();
+    // NF-e import into the record's invoice lines (notaGanchosImportacaoNFe.cpp until that feature lands).
+    void BitBtn7Click();                   // "Carregar Xmls"
+    void btniten2Click();                  // "Excluir NFE selecionada"
+    void BitBtn55Click();                  // "Buscar Destinatario Manual"
+    void AtualizarTelefoneDestinatario();  // leaving DBEdit31
+    void AtualizarTelefoneContato();       // leaving DBEdit17, DBEdit22, DBEdit23, DBEdit39 or DBEdit10
+    // Vouchers, spreadsheet lines and receipt (notaGanchosManutencao.cpp until that feature lands).
+    void BitBtn33Click();         // "Gerar Vale"
+    void BitBtn34Click();         // "Incluir NF Planilha"
+    void RegravaplanilhaClick();  // "Regravaplanilha"
+    void BitBtn62Click();         // "Recibo"
 
     // The fiscal components, owned by the window.
     cte::TROZuCTe& ROZuCTe1() const;
@@ -271,6 +370,16 @@ private:
     QWidget* MontarEmpresa(QWidget* Pai);
     void MontarPrincipal(QWidget* Pagina);
     void MontarCtes(QWidget* Pagina);
+    QWidget* MontarDocumento(QWidget* Pai);
+    QWidget* MontarDestinatario(QWidget* Pai);
+    QWidget* MontarValores(QWidget* Pai);
+    QWidget* MontarCargaTransporte(QWidget* Pai);
+    QWidget* MontarMdfeVale(QWidget* Pai);
+    QWidget* MontarItens(QWidget* Pai);
+    QWidget* MontarBotoesCte(QWidget* Pai);
+    void MontarPaineisAjuda(QWidget* Pagina);
+    void LigarEventosEditor();
+    void AlternarPainel(QWidget* Painel, int TopoVisivel);
     void MontarConfiguracoes(QWidget* Pagina);
     void MontarRede(QWidget* Pagina);
     void MontarImportarCte(QWidget* Pagina);  // the entry import's stock memo (notaImportarEntrada.cpp)
@@ -291,4 +400,5 @@ private:
     bool terminoPedido_ = false;
     std::map<std::string, QPointer<QWidget>> janelas_;
     std::unique_ptr<TComponentesFiscais> componentes_;
+    std::unique_ptr<TSeletoresCte> seletores_;
 };

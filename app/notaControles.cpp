@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -10,6 +11,23 @@
 namespace controles {
 
 namespace {
+
+class TSaida : public QObject {
+public:
+    TSaida(QWidget* Controle, std::function<void()> Acao) : QObject(Controle), acao_(std::move(Acao)) {
+        Controle->installEventFilter(this);
+    }
+    bool eventFilter(QObject* Objeto, QEvent* Evento) override {
+        if (Evento->type() == QEvent::FocusOut) {
+            const Qt::FocusReason motivo = static_cast<QFocusEvent*>(Evento)->reason();
+            if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason) acao_();
+        }
+        return QObject::eventFilter(Objeto, Evento);
+    }
+
+private:
+    std::function<void()> acao_;
+};
 
 template <class T>
 T* Nomeado(T* Controle, const char* Nome) {
@@ -47,5 +65,7 @@ QComboBox* Lista(const char* Nome, QWidget* Pai) {
     c->setEditable(false);
     return c;
 }
+
+void AoSair(QWidget* Controle, std::function<void()> Acao) { new TSaida(Controle, std::move(Acao)); }
 
 }  // namespace controles

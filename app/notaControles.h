@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -20,5 +22,8 @@ QLineEdit* Edit(const char* Nome, const char* Texto, QWidget* Pai);
 QCheckBox* Caixa(const char* Nome, const char* Texto, QWidget* Pai);
 // A drop-down list whose text can only be one of its items.
 QComboBox* Lista(const char* Nome, QWidget* Pai);
+// Runs Acao when the focus leaves the control for another control of the window (not when the window itself
+// loses the focus or a list opens its drop-down), before the control handles the leaving itself.
+void AoSair(QWidget* Controle, std::function<void()> Acao);
 
 }  // namespace controles

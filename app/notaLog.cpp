@@ -35,3 +35,8 @@ std::string Tfrmnota::CarimboUsuario() const {
     return " User " + usuario + " " + DataCurtaSistema(agora) + " " +
            FormatarDataSistema(ConfiguracaoFormato().HoraLonga, agora);
 }
+
+void Tfrmnota::RegistrarAcao(const std::string& Acao, const std::string& Numero, const std::string& AcaoMemo) {
+    Loglocal(Acao + Numero + CarimboUsuario());
+    memousers->appendPlainText(QString::fromStdString((AcaoMemo.empty() ? Acao : AcaoMemo) + Numero + " " + usuario));
+}

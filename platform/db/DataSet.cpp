@@ -54,6 +54,7 @@ void TDataSet::Close() {
     posicao_ = -1;
     bof_ = eof_ = true;
     AvisarDetalhes();
+    Avisar(TMudancaDataSet::Dados);
 }
 
 void TDataSet::Refresh() {
@@ -98,10 +99,45 @@ const TDataSet::TLinha& TDataSet::LinhaAtual() const {
     return linhas_[visiveis_[posicao_]];
 }
 
-// Every move ends here: the details follow the row now current.
+// Every move ends here: the details follow the row now current, then the observers show it.
 void TDataSet::Posicionar(int Posicao) {
     posicao_ = visiveis_.empty() ? -1 : std::clamp(Posicao, 0, RecordCount() - 1);
     AvisarDetalhes();
+    Avisar(TMudancaDataSet::Dados);
+}
+
+void TDataSet::SetRecNo(int Numero) {
+    ExigirAtivo();
+    CheckBrowseMode();
+    Posicionar(Numero - 1);
+    bof_ = posicao_ <= 0;
+    eof_ = IsEmpty();
+}
+
+QVariant TDataSet::ValorNaLinha(int Linha, int Campo) const {
+    if (!Active() || Linha < 0 || Linha >= RecordCount() || Campo < 0 || Campo >= FieldCount()) return {};
+    return linhas_[visiveis_[Linha]].Valores[Campo];
+}
+
+int TDataSet::Observar(TObservadorDataSet Observador) {
+    observadores_.emplace_back(proximoObservador_, std::move(Observador));
+    return proximoObservador_++;
+}
+
+void TDataSet::DeixarDeObservar(int Numero) {
+    std::erase_if(observadores_, [&](const auto& o) { return o.first == Numero; });
+}
+
+// By number, so that an observer that removes itself or another while being told leaves the rest intact.
+void TDataSet::Avisar(TMudancaDataSet Mudanca, int Campo) {
+    std::vector<int> numeros;
+    for (const auto& o : observadores_) numeros.push_back(o.first);
+    for (int n : numeros) {
+        auto o = std::find_if(observadores_.begin(), observadores_.end(), [&](const auto& x) { return x.first == n; });
+        if (o == observadores_.end()) continue;
+        const TObservadorDataSet observador = o->second;
+        observador(Mudanca, Campo);
+    }
 }
 
 void TDataSet::First() {
@@ -155,6 +191,7 @@ void TDataSet::Edit() {
     if (IsEmpty()) return Append();
     copiaEdicao_ = LinhaAtual().Valores;
     estado_ = TDataSetState::dsEdit;
+    Avisar(TMudancaDataSet::Estado);
 }
 
 void TDataSet::NovaLinha(bool NoFim) {
@@ -173,6 +210,7 @@ void TDataSet::NovaLinha(bool NoFim) {
     posicao_ = onde;
     bof_ = eof_ = false;
     estado_ = TDataSetState::dsInsert;
+    Avisar(TMudancaDataSet::Dados);
 }
 
 void TDataSet::Append() { NovaLinha(true); }
@@ -190,6 +228,8 @@ void TDataSet::ConferirObrigatorios(const TLinha& Linha) const {
 }
 
 void TDataSet::Post() {
+    ExigirEdicao();
+    Avisar(TMudancaDataSet::AntesGravar);
     ExigirEdicao();
     TLinha& linha = LinhaAtual();
     ConferirObrigatorios(linha);
@@ -222,6 +262,7 @@ void TDataSet::Cancel() {
     }
     estado_ = TDataSetState::dsBrowse;
     copiaEdicao_.clear();
+    Avisar(TMudancaDataSet::Dados);
 }
 
 void TDataSet::CheckBrowseMode() {

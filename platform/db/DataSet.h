@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <QVariant>
@@ -82,6 +83,15 @@ private:
 
 using TFiltroRegistro = std::function<bool(const TRegistro&)>;
 
+// What the observers of a dataset (data-aware controls) are told.
+enum class TMudancaDataSet {
+    Dados,        // opened, closed, moved, read again, posted, cancelled: the current row is to be shown anew
+    Estado,       // editing began on the current row
+    Campo,        // one field of the current row took a value (its index comes with it)
+    AntesGravar,  // a post is about to check and write the row: what the controls hold is to be handed over now
+};
+using TObservadorDataSet = std::function<void(TMudancaDataSet Mudanca, int Campo)>;
+
 // One key of the client-side order.
 struct TOrdem {
     std::string Campo;
@@ -131,6 +141,17 @@ public:
     void Delete();
     // Posts a pending edit or insert; does nothing in browse state.
     void CheckBrowseMode();
+
+    // Moves to the visible row of that 1-based number (clamped to the rows there are), as navigation does.
+    void SetRecNo(int Numero);
+    // A value of a visible row (0-based) without moving to it; null outside the rows or fields.
+    QVariant ValorNaLinha(int Linha, int Campo) const;
+
+    // Observers are told after every change they can show and before every post. An observer may read the
+    // dataset and set fields from AntesGravar, but must not close or move it. Observar returns the number that
+    // DeixarDeObservar takes; an observer removed while others are being told is not called any more.
+    int Observar(TObservadorDataSet Observador);
+    void DeixarDeObservar(int Numero);
 
     // Exact, case-sensitive search among the visible rows from the first, on one field or several separated by
     // ";" ("movimento;NOTAFISCAL;ESPECIENOTA") with one value each. Moves to the row found; returns false and stays
@@ -223,6 +244,7 @@ private:
     const TLinha& LinhaAtual() const;
     void Posicionar(int Posicao);
     void NovaLinha(bool NoFim);
+    void Avisar(TMudancaDataSet Mudanca, int Campo = -1);
 
     std::string nome_;
     TConexaoBanco* conexao_;
@@ -248,6 +270,8 @@ private:
     bool todasColunas_ = false;
     std::string tabelaGravacao_;
     std::vector<int> chave_;  // indices of the key fields; empty: rows are found by every field
+    std::vector<std::pair<int, TObservadorDataSet>> observadores_;
+    int proximoObservador_ = 1;
 };
 
 // A dataset on one table: SELECT * FROM `table`.

@@ -57,6 +57,7 @@ QVariant TField::Value() const {
 void TField::SetValue(const QVariant& Valor) {
     dataSet_->ExigirEdicao();
     dataSet_->LinhaAtual().Valores.at(indice_) = NormalizarValor(Valor, Def(), dataSet_->Name());
+    dataSet_->Avisar(TMudancaDataSet::Campo, indice_);
 }
 
 bool TField::IsNull() const { return Value().isNull(); }

@@ -235,7 +235,7 @@ TEST_F(Shell, EnterAvancaOFoco) {
     EXPECT_NE(QApplication::focusWidget(), janela.btnSairCtes);
     EXPECT_TRUE(janela.isVisible());
     std::set<QWidget*> vistos;
-    for (int i = 0; i < 50 && QApplication::focusWidget() != edits[0]; ++i) {
+    for (int i = 0; i < 500 && QApplication::focusWidget() != edits[0]; ++i) {  // every control of the editor
         vistos.insert(QApplication::focusWidget());
         Enter(QApplication::focusWidget());
     }

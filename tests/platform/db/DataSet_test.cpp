@@ -317,3 +317,61 @@ TEST_F(DataSetTeste, SomenteLeitura) {
 }
 
 }  // namespace
+
+// What data-aware controls rely on: every move, read, post and cancel is told as Dados, a field's value as Campo
+// with its index, the start of editing as Estado; a post first asks for what the controls hold, and a value set
+// then is written. Details tell their own observers when the master moves. Rows are readable without moving.
+TEST_F(DataSetTeste, ObservadoresSabemDeCadaMudanca) {
+    c().Executar("CREATE TABLE `itens` (`n` int NOT NULL AUTO_INCREMENT PRIMARY KEY, `cli` int, `desc` varchar(20))");
+    c().Executar("INSERT INTO `itens` (`cli`, `desc`) VALUES (1, 'a1'), (2, 'b1')");
+    TTable t("tblcli", c(), "cli");
+    TTable itens("tblitens", c(), "itens");
+    itens.SetMaster(&t, "cli", "id");
+    std::vector<std::string> avisos, avisosItens;
+    const char* nomes[] = {"Dados", "Estado", "Campo", "AntesGravar"};
+    std::string digitado;
+    const int numero = t.Observar([&](TMudancaDataSet m, int campo) {
+        avisos.push_back(nomes[static_cast<int>(m)] + (campo >= 0 ? ":" + t.Fields(campo).FieldName() : ""));
+        if (m == TMudancaDataSet::AntesGravar && !digitado.empty()) t.FieldByName("cidade").SetAsString(digitado);
+    });
+    itens.Observar([&](TMudancaDataSet m, int) { avisosItens.push_back(nomes[static_cast<int>(m)]); });
+    const std::pair<std::function<void()>, std::vector<std::string>> passos[] = {
+        {[&] { t.Open(); }, {"Dados"}},
+        {[&] { t.Next(); }, {"Dados"}},
+        {[&] { t.Edit(); }, {"Estado"}},
+        {[&] { t.FieldByName("nome").SetAsString("Bia"); }, {"Campo:nome"}},
+        {[&] { t.Cancel(); }, {"Dados"}},
+        {[&] {
+             t.Edit();
+             digitado = "São Paulo";
+         },
+         {"Estado"}},
+        {[&] { t.Post(); }, {"AntesGravar", "Campo:cidade", "Dados"}},
+        {[&] { t.SetRecNo(4); }, {"Dados"}},
+        {[&] { t.Append(); }, {"Dados"}},
+        {[&] { t.Delete(); }, {"Dados"}},
+        {[&] { t.Close(); }, {"Dados"}},
+    };
+    for (const auto& [passo, esperados] : passos) {
+        avisos.clear();
+        passo();
+        EXPECT_EQ(avisos, esperados) << ::testing::PrintToString(esperados);
+    }
+    EXPECT_EQ(Texto(Outra("SELECT `cidade` FROM `cli` WHERE `id` = 2")[0][0]), "São Paulo");
+
+    t.Open();
+    itens.Open();
+    avisosItens.clear();
+    t.Next();
+    EXPECT_EQ(avisosItens, (std::vector<std::string>{"Dados"}));
+    EXPECT_EQ(Texto(itens.ValorNaLinha(0, itens.IndiceCampo("desc"))), "b1");
+    EXPECT_EQ(Texto(t.ValorNaLinha(3, t.IndiceCampo("nome"))), "Carla");
+    EXPECT_EQ(t.RecNo(), 2);  // reading another row did not move
+    EXPECT_TRUE(t.ValorNaLinha(4, 0).isNull());
+    EXPECT_TRUE(t.ValorNaLinha(0, 99).isNull());
+
+    t.DeixarDeObservar(numero);
+    avisos.clear();
+    t.Next();
+    EXPECT_TRUE(avisos.empty());
+}

@@ -8,8 +8,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QLocale>
 #include <QPixmap>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QWidget>
 
@@ -106,4 +111,28 @@ TEstacaoTeste::TEstacaoTeste()
 TEstacaoTeste::~TEstacaoTeste() {
     Restaurar("TALVI_DIR", talviDir_);
     Restaurar("TALVI_PROGRAM_DIR", programDir_);
+}
+
+void Digitar(QWidget* Controle, const std::string& Texto) {
+    const QString texto = QString::fromStdString(Texto);
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(Controle)) {
+        memo->selectAll();
+        memo->insertPlainText(texto);  // line breaks included
+        return;
+    }
+    if (auto* lista = qobject_cast<QComboBox*>(Controle)) Controle = lista->lineEdit();
+    ASSERT_NE(Controle, nullptr) << "no control to type into";
+    if (auto* edit = qobject_cast<QLineEdit*>(Controle)) edit->selectAll();
+    if (texto.isEmpty()) {
+        QKeyEvent apagar(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+        QApplication::sendEvent(Controle, &apagar);
+        return;
+    }
+    QKeyEvent tecla(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, texto);
+    QApplication::sendEvent(Controle, &tecla);
+}
+
+void SairDoControle(QWidget* Controle) {
+    QFocusEvent saida(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(Controle, &saida);
 }

@@ -41,6 +41,12 @@ private:
     int agora_ = 0;
 };
 
+// Replaces what an edit, an editable list or a memo holds as typing does (select all, then the text as one key;
+// into a memo, as inserted text), so that the control's own "edited" signals fire; it need not have the focus.
+void Digitar(QWidget* Controle, const std::string& Texto);
+// The focus leaves the control for another control of the window.
+void SairDoControle(QWidget* Controle);
+
 // build/artefacts/app/, created.
 std::string PastaArtefatosJanelas();
 // Renders the widget into <PastaArtefatosJanelas>/<Nome>.png and returns the path.

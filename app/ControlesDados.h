@@ -1,0 +1,79 @@
+#pragma once
+
+#include <string>
+
+#include <QObject>
+#include <QVariant>
+
+#include "platform/db/DataSet.h"
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QWidget;
+
+// Data-aware controls: a plain Qt control shows one field of the current row of a data source's dataset and hands
+// what the user types to that field. Typing into a control whose dataset is in browse state first puts it into
+// editing (on an empty dataset, a new row), unless the data source's automatic editing is off or the dataset
+// cannot be changed: then the control shows the field again and nothing is written. Text goes to the field as it
+// is typed; a number or date that cannot be read yet goes when the control is left or the row is posted, and a
+// post fails with the field's name while it still cannot be read. Every change of the dataset (open, close,
+// move, post, cancel, a value set by code) shows the current value again.
+//
+// The binding is a child of its control and ends with it; the data source and its dataset must outlive it. A
+// text field's declared length bounds what is typed or chosen (an edit takes no more; a list's item is cut).
+class TCampoDados : public QObject {
+public:
+    ~TCampoDados() override;
+
+    TDataSource& Fonte() const { return *fonte_; }
+    const std::string& Campo() const { return campo_; }
+    // Binds the control to another data source (the same field name).
+    void DefinirFonte(TDataSource& Fonte);
+    // Shows the field's value of the current row; empty without an open dataset, a row or the field.
+    void Mostrar();
+    // Hands a pending typed value to the field now; raises the dataset's error when it cannot be read.
+    void Gravar();
+
+protected:
+    TCampoDados(QWidget* Controle, TDataSource& Fonte, std::string Campo);
+    // The control's part: put a value (as the field shows it) into the control, and read what it holds.
+    virtual void Exibir(const std::string& Texto) = 0;
+    virtual std::string Conteudo() const = 0;
+    // The field's value as this kind of control shows it (TextoExibido by default).
+    virtual std::string TextoDoCampo(TField Campo) const;
+    // The user changed the control: start editing and write through (see the class comment).
+    void Alterado();
+    bool Exibindo() const { return exibindo_; }
+
+private:
+    void Observar();
+    void DeixarDeObservar();
+    void Mudou(TMudancaDataSet Mudanca, int Indice);
+    TDataSet* DataSet() const { return fonte_->DataSet; }
+    bool Escrever(bool Forcar);
+
+    TDataSource* fonte_;
+    std::string campo_;
+    TDataSet* observado_ = nullptr;
+    int observador_ = 0;
+    bool exibindo_ = false;    // the control is being filled from the field
+    bool escrevendo_ = false;  // the field is being set from the control
+    bool pendente_ = false;    // typed but not yet handed to the field
+};
+
+// The makers. The control keeps its object name and parent; the binding is returned for later rebinding.
+TCampoDados* LigarEdit(QLineEdit* Edit, TDataSource& Fonte, std::string Campo);
+// A read-only edit: shows the field and never writes.
+TCampoDados* LigarSomenteLeitura(QLineEdit* Edit, TDataSource& Fonte, std::string Campo);
+// A list with its items set: the field holds the item's text. An editable list also takes typed text; a fixed
+// list shows no item when the field holds none of them.
+TCampoDados* LigarCombo(QComboBox* Combo, TDataSource& Fonte, std::string Campo);
+// A check box: "1" when ticked, "0" when not; it shows ticked only for "1".
+TCampoDados* LigarCaixa(QCheckBox* Caixa, TDataSource& Fonte, std::string Campo);
+TCampoDados* LigarMemo(QPlainTextEdit* Memo, TDataSource& Fonte, std::string Campo);
+
+// The text data-aware controls show for a value of a field of that kind: numbers with the workstation's decimal
+// separator, dates in its short format; empty for null.
+std::string TextoExibido(const QVariant& Valor, TTipoCampo Tipo);

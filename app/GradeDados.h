@@ -1,0 +1,58 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <QAbstractTableModel>
+
+#include "platform/db/DataSet.h"
+
+class QTableView;
+
+// One column of a data-aware grid: the field it shows and its title (the field's name when empty).
+struct TColunaGrade {
+    std::string Campo;
+    std::string Titulo;
+};
+
+// The rows of a data source's dataset as a table model: one line per visible row, the given columns in their
+// order (a column whose field the dataset lacks shows nothing). Values show as the data-aware controls show them.
+// A cell typed into moves the dataset to that row, puts it into editing (unless the data source's automatic
+// editing is off) and sets the field; a value that cannot be read is refused with the dataset's message. The model
+// reads again on every change of the dataset. The data source and its dataset must outlive the model, or the
+// model be pointed elsewhere first.
+class TModeloDataSet : public QAbstractTableModel {
+public:
+    TModeloDataSet(std::vector<TColunaGrade> Colunas, TDataSource& Fonte, QObject* Pai);
+    ~TModeloDataSet() override;
+
+    TDataSource& Fonte() const { return *fonte_; }
+    // Shows another data source (the empty one detaches the grid).
+    void DefinirFonte(TDataSource& Fonte);
+    const std::vector<TColunaGrade>& Colunas() const { return colunas_; }
+
+    int rowCount(const QModelIndex& Pai = {}) const override;
+    int columnCount(const QModelIndex& Pai = {}) const override;
+    QVariant data(const QModelIndex& Indice, int Papel = Qt::DisplayRole) const override;
+    QVariant headerData(int Secao, Qt::Orientation Orientacao, int Papel = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& Indice) const override;
+    bool setData(const QModelIndex& Indice, const QVariant& Valor, int Papel = Qt::EditRole) override;
+
+    // Called after the model has been read again (the view follows the current row).
+    std::function<void()> AoRecarregar;
+
+private:
+    void Observar();
+    TDataSet* DataSet() const { return fonte_->DataSet; }
+
+    std::vector<TColunaGrade> colunas_;
+    TDataSource* fonte_;
+    TDataSet* observado_ = nullptr;
+    int observador_ = 0;
+    bool gravando_ = false;
+};
+
+// Binds a table view to a data source through a TModeloDataSet (a child of the view): the current row of the
+// dataset is the view's current line, and choosing a line in the view moves the dataset there.
+TModeloDataSet* LigarGrade(QTableView* Grade, std::vector<TColunaGrade> Colunas, TDataSource& Fonte);

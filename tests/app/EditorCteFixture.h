@@ -1,0 +1,43 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QVariant>
+
+#include "InicioFixture.h"
+
+class TDataSet;
+
+// The program started on a company whose CT-e records the test puts in first, the main window shown on its CTES
+// tab. The company row has AIDF "RNTRC-77", Cpf "ABC1D23" and Filial "MG"; nota.ini has SERIE "1", the nature
+// NaturezaTeste and the regime "SIMPLES".
+class EditorCte : public InicioPrograma {
+protected:
+    static constexpr const char* NaturezaTeste = "5353  Prestação de servico de transporte a estabelecimento comercial";
+
+    EditorCte();
+    ~EditorCte() override;
+
+    // Runs statements on the company database before or after the start.
+    void Executar(const std::string& Sql);
+    void Abrir();
+
+    Tfrmnota& J() { return programa_->Principal(); }
+    TDataSet& Nota();
+    TDataSet& Itens();
+    // A column of the record with that number as stored (empty for NULL), read on a connection of the test's own;
+    // "(nenhum)" when there is no such record.
+    std::string Coluna(const std::string& NotaFiscal, const std::string& Campo);
+    std::vector<std::vector<QVariant>> Consultar(const std::string& Sql);
+    std::string Contar(const std::string& Sql);  // the first column of the first row, as text
+    // The action log's last line and memousers' last line.
+    std::string UltimaLinhaLog();
+    std::string UltimaLinhaMemo();
+    // The text of a column of the grid's line (0-based), found by its title.
+    std::string CelulaGrade(int Linha, const std::string& Titulo);
+
+    std::string empresa_;
+    std::unique_ptr<TPrograma> programa_;
+};

@@ -3,7 +3,9 @@
 
 #include "app/ImportacaoEntrada.h"
 
+#include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 
 #include "app/ClientesNFe.h"
 #include "app/Prompter.h"
@@ -73,13 +75,19 @@ void TImportacaoEntrada::Executar(const std::string& Numero) {
     for (TDataSet* ds : {&estoque_, &prod_, &matforn_}) ds->Active() ? ds->Refresh() : ds->Open();
     CriarRegistro(Numero);
     RegistrarFornecedor();
+    janela_.Gauge1->setValue(20);
     Resposta("QUANTIDADE DE ITENS " + std::to_string(nf_.Det.Count()));
     int numero = 0;
-    for (const nfe::TDetCollectionItem& det : nf_.Det) ImportarProduto(++numero, det);
+    for (const nfe::TDetCollectionItem& det : nf_.Det) {
+        ImportarProduto(++numero, det);
+        janela_.Gauge1->setValue(20 + 60 * numero / nf_.Det.Count());
+    }
     Totais();
     Transporte();
+    janela_.Gauge1->setValue(90);
     Pagamento();
     Concluir();
+    janela_.Gauge1->setValue(100);
 }
 
 void TImportacaoEntrada::CriarRegistro(const std::string& Numero) {
@@ -88,6 +96,7 @@ void TImportacaoEntrada::CriarRegistro(const std::string& Numero) {
     nota_.Append();
     nota_.FieldByName("GeraSped").SetAsInteger(1);
     Texto(nota_, "NotaFiscal", Numero);
+    janela_.Edit1->setText(QString::fromStdString(Numero));
     Texto(nota_, "CODPAIS", "1058");
     Texto(nota_, "PAIS", "Brasil");
     Texto(nota_, "OP4", "55");

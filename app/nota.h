@@ -257,12 +257,7 @@ public:
     // "&Gravar" (notaGravar.cpp): posts the current invoice line and the record in one transaction and logs
     // "CTE Gravado"; the record's totals, taxes and finance extend it.
     void BitBtn12Click();
-    // NF-e import into the record's invoice lines (notaGanchosImportacaoNFe.cpp until that feature lands).
-    void BitBtn7Click();                   // "Carregar Xmls"
-    void btniten2Click();                  // "Excluir NFE selecionada"
-    void BitBtn55Click();                  // "Buscar Destinatario Manual"
-    void AtualizarTelefoneDestinatario();  // leaving DBEdit31
-    void AtualizarTelefoneContato();       // leaving DBEdit17, DBEdit22, DBEdit23, DBEdit39 or DBEdit10
+    // NF-e import into the record's invoice lines (notaImportarNFe.cpp, notaItensNFe.cpp): see below.
     // Vouchers, spreadsheet lines and receipt (notaGanchosManutencao.cpp until that feature lands).
     void BitBtn33Click();         // "Gerar Vale"
     void BitBtn34Click();         // "Incluir NF Planilha"
@@ -312,11 +307,11 @@ public:
     // issuer becomes the record's sender, both parties are registered as clients, the 5357/6357 rule and the
     // freight payer are applied and the file is moved into the company's XMLNFE folder. A key some line already
     // holds is refused with a message and nothing written. The record and the line stay in editing.
-    void CarregarXmlsNFe();
+    void BitBtn7Click();
     // "Excluir NFE selecionada": deletes the current invoice line at once.
-    void ExcluirNFeSelecionada();
-    // "Buscar Destinatario Manual": shows the client picker in its invoice-line mode, not modal.
-    void BuscarDestinatarioManual();
+    void btniten2Click();
+    // "Buscar Destinatario Manual": shows the client picker in its invoice-line mode ("ITENS"), not modal.
+    void BitBtn55Click();
     // Leaving "Fone Destinatario" (DBEdit31): stores the record, then gives the line's phone to the recipient
     // client when it differs.
     void AtualizarTelefoneDestinatario();
@@ -327,7 +322,8 @@ public:
     // Entry NF-e import into stock (notaImportarEntrada.cpp, ImportacaoEntrada*.cpp). Failures reach the caller.
     // "Carregar XML de NF Ent": asks for a supplier's NF-e file and records it, in one transaction, as an entry
     // invoice with its goods lines, the supplier and the stock tables; any failure leaves every table as it was.
-    void CarregarXmlNFEntrada();
+    void BitBtn9Click();
+    QPushButton* BitBtn9;   // its button, in the CTES tab's row of fiscal buttons
     QPlainTextEdit* Memo6;  // IMPORTAR CTE: the stock lines of the entry import
 
     // Handlers of the settings tab; failures reach the caller (the buttons show them in the error box).
@@ -382,7 +378,8 @@ private:
     void AlternarPainel(QWidget* Painel, int TopoVisivel);
     void MontarConfiguracoes(QWidget* Pagina);
     void MontarRede(QWidget* Pagina);
-    void MontarImportarCte(QWidget* Pagina);  // the entry import's stock memo (notaImportarEntrada.cpp)
+    // The IMPORTAR CTE tab's stock memo and the entry import's button (notaImportarEntrada.cpp).
+    void MontarImportarCte(QWidget* Pagina);
     QWidget* MontarComponentesFiscais(QWidget* Pai);
     QWidget* MontarPaginaCertificado(QWidget* Pai);
     QWidget* MontarPaginaGeral(QWidget* Pai);

@@ -2,8 +2,11 @@
 // one transaction; and the IMPORTAR CTE tab's stock memo the import reports into.
 
 #include <QDate>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "app/ImportacaoEntrada.h"
@@ -11,6 +14,7 @@
 #include "app/Prompter.h"
 #include "app/module.h"
 #include "app/nota.h"
+#include "app/notaControles.h"
 #include "platform/db/DataSet.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Excecoes.h"
@@ -56,6 +60,7 @@ void DescartarAlteracoes(Tfrmmodule& Modulo) {
 
 }  // namespace
 
+// Made after the CTES tab, whose row of fiscal buttons takes the import's button.
 void Tfrmnota::MontarImportarCte(QWidget* Pagina) {
     auto* layout = new QVBoxLayout(Pagina);
     layout->addWidget(new QLabel("Estoque (notas de entrada):", Pagina));
@@ -63,9 +68,13 @@ void Tfrmnota::MontarImportarCte(QWidget* Pagina) {
     Memo6->setObjectName("Memo6");
     Memo6->setReadOnly(true);
     layout->addWidget(Memo6);
+    BitBtn9 = controles::Botao("BitBtn9", "Carregar XML de NF Ent", paginaCtes);
+    painelBotoesFiscais->addWidget(BitBtn9);
+    connect(BitBtn9, &QPushButton::clicked, this,
+            [this] { Executar("Carregar XML de NF Ent", &Tfrmnota::BitBtn9Click); });
 }
 
-void Tfrmnota::CarregarXmlNFEntrada() {
+void Tfrmnota::BitBtn9Click() {
     MemoResp->clear();
     TDataSet& itens = modulo_.DataSet("tblitensnota");
     itens.Open();
@@ -79,6 +88,7 @@ void Tfrmnota::CarregarXmlNFEntrada() {
         return;
     }
     MemoResp->appendPlainText("______CARREGANDO NOVA NF DE ENTRADA_____");
+    Gauge1->setValue(2);
     TDataSet& nota = modulo_.DataSet("tblnota");
     for (const char* nome : {"tblestoque", "tblprod", "tblnota", "tblitensnota"}) modulo_.DataSet(nome).Open();
     const auto arquivo = Prompter().AbrirArquivo("Selecione a NFE", "", "*.*|*.*", "");
@@ -87,6 +97,7 @@ void Tfrmnota::CarregarXmlNFEntrada() {
     notas.Clear();
     if (!notas.LoadFromFile(*arquivo)) throw EROZuException("Nenhuma NFE encontrada no arquivo " + *arquivo);
     const nfe::TNFe& nf = notas.Items(0);
+    Gauge1->setValue(5);
     nota.SetFiltered(false);
     nota.Last();
 
@@ -108,6 +119,7 @@ void Tfrmnota::CarregarXmlNFEntrada() {
         numeroEntrada = "0" + numero;
     }
 
+    Gauge1->setValue(10);
     conexao.StartTransaction();
     try {
         TImportacaoEntrada(*this, nf, CampoEmpresa("TipoCadastro")).Executar(numeroEntrada);

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include <QPlainTextEdit>
+#include <QProgressBar>
 
 #include "app/ClientesNFe.h"
 #include "app/ComponentesFiscais.h"
@@ -187,15 +187,14 @@ void GuardarArquivoLido(const std::string& Arquivo, const std::string& Pasta) {
 
 TListaNFe& Tfrmnota::NotasFiscais() const { return componentes_->NotasFiscais; }
 
-void Tfrmnota::CarregarXmlsNFe() {
+void Tfrmnota::BitBtn7Click() {
     TDataSet& nota = modulo_.DataSet("tblnota");
     TDataSet& itens = modulo_.DataSet("tblitensnota");
     nota.Open();
     itens.Open();
     if (nota.IsEmpty()) throw EROZuException("Nenhum CTE aberto para receber a NFE.");
-    const std::string numero = nota.FieldByName("NotaFiscal").AsString();
-    Loglocal("Editando CTE " + numero + CarimboUsuario());
-    memousers->appendPlainText(QString::fromStdString("Editando CTE " + numero + " " + usuario));
+    RegistrarAcao("Editando CTE ", nota.FieldByName("NotaFiscal").AsString());
+    Gauge1->setValue(1);
 
     const TPastasEmpresa pastas = PastasEmpresa(CampoEmpresa("Nome"));
     for (const std::string& pasta : {pastas.Empresa, pastas.CTe, pastas.XmlNFe}) CriarPasta(pasta);
@@ -207,6 +206,7 @@ void Tfrmnota::CarregarXmlsNFe() {
     notas.Clear();
     if (!notas.LoadFromFile(*arquivo)) throw EROZuException("Nenhuma NFE encontrada no arquivo " + *arquivo);
     const TNFe& nf = notas.Items(0);
+    Gauge1->setValue(4);
 
     const std::string chave = ChaveAcesso(nf);
     if (chave.empty()) Prompter().Mensagem(ChaveNaoImportada);
@@ -218,11 +218,14 @@ void Tfrmnota::CarregarXmlsNFe() {
         }
     }
 
+    Gauge1->setValue(5);
     nota.Edit();
     AplicarCfopNaoContribuinte(nota, itens);
     EscreverRemetente(nota, nf);
+    Gauge1->setValue(10);
     TDataSet& clientes = modulo_.DataSet("tblclientes");
     RegistrarClienteNFe(clientes, ParteCliente(nf.Emit.CNPJCPF, nf.Emit.IE, nf.Emit.xNome, nf.Emit.EnderEmit));
+    Gauge1->setValue(11);
 
     if (chave.empty()) Prompter().Mensagem(ChaveNaoImportada);
     itens.Append();
@@ -231,10 +234,14 @@ void Tfrmnota::CarregarXmlsNFe() {
     RegistrarClienteNFe(clientes, ParteCliente(destinatario, nf.Dest.IE, nf.Dest.xNome, nf.Dest.EnderDest));
     const std::optional<std::string> telefone = TelefoneCliente(clientes, ApenasNumeros(destinatario));
     if (telefone && !telefone->empty()) Texto(itens, "MED", *telefone);
+    Gauge1->setValue(13);
     EscreverMercadorias(itens, nf);
     EscreverPagadorFrete(nota, nf);
+    Gauge1->setValue(30);
     EscreverValores(nota, itens, nf);
+    Gauge1->setValue(45);
 
     notas.Clear();
     GuardarArquivoLido(*arquivo, pastas.XmlNFe);
+    Gauge1->setValue(100);
 }

@@ -1,12 +1,8 @@
 // The small operations around the CT-e's invoice lines: deleting the selected line, choosing its recipient by
 // hand through the client picker, and keeping the clients' phones in step with the editor.
 
-#include <QPlainTextEdit>
-
 #include "app/ClientesNFe.h"
-#include "app/JanelasVizinhas.h"
-#include "app/Programa.h"
-#include "app/SeletorClientes.h"
+#include "app/SeletoresCte.h"
 #include "app/module.h"
 #include "app/nota.h"
 
@@ -20,33 +16,17 @@ void GravarEContinuarEditando(TDataSet& Nota) {
     Nota.Edit();
 }
 
-// The title the program gives the window of that class when it makes it at start-up.
-std::string TituloJanela(const std::string& Classe) {
-    for (const TJanelaInicial& j : JanelasIniciais())
-        if (Classe == j.Classe) return j.Titulo;
-    return Classe;
-}
-
 }  // namespace
 
-void Tfrmnota::ExcluirNFeSelecionada() {
+void Tfrmnota::btniten2Click() {
     TDataSet& itens = modulo_.DataSet("tblitensnota");
     itens.Open();
     itens.Delete();
 }
 
-void Tfrmnota::BuscarDestinatarioManual() {
-    const std::string numero = modulo_.DataSet("tblnota").FieldByName("NotaFiscal").AsString();
-    Loglocal("Editando CTE " + numero + CarimboUsuario());
-    memousers->appendPlainText(QString::fromStdString("Editando CTE " + numero + " " + usuario));
-    QWidget* seletor = Janela(TSeletorClientes::Classe);
-    if (!seletor) {
-        seletor = CriarJanela(TSeletorClientes::Classe, TituloJanela(TSeletorClientes::Classe), this);
-        seletor->setWindowFlag(Qt::Window);
-        GuardarJanela(TSeletorClientes::Classe, seletor);
-    }
-    if (auto* clientes = dynamic_cast<TSeletorClientes*>(seletor)) clientes->itensnota = TSeletorClientes::ModoItens;
-    seletor->show();
+void Tfrmnota::BitBtn55Click() {
+    RegistrarAcao("Editando CTE ", modulo_.DataSet("tblnota").FieldByName("NotaFiscal").AsString());
+    Seletores().Clientes->Mostrar(*this, "ITENS", {});
 }
 
 // The line is read before the record is stored: storing the record reads its lines again.

@@ -1,5 +1,7 @@
 #include "ImportacaoNFeFixture.h"
 
+#include <QPushButton>
+
 #include "app/PastasEmpresa.h"
 #include "app/module.h"
 #include "app/nota.h"
@@ -38,18 +40,18 @@ std::string ImportacaoNFe::Arquivo(const TNFeTeste& NFe, const std::string& Nome
 
 void ImportacaoNFe::Importar(const std::string& Arquivo) {
     prompter_.EsperarArquivo("Selecione a NFE", Arquivo);
-    J().CarregarXmlsNFe();
+    J().BitBtn7->click();
 }
 
 void ImportacaoNFe::ImportarRecusado(const std::string& Arquivo, const std::string& Cte) {
     prompter_.EsperarArquivo("Selecione a NFE", Arquivo);
     prompter_.EsperarMensagem("CHAVE DE ACESSO JA CADASTRADA NO CTE  " + Cte + " não pode ser incluida novamente");
-    J().CarregarXmlsNFe();
+    J().BitBtn7->click();
 }
 
 void ImportacaoNFe::ImportarEntrada(const std::string& Arquivo) {
     prompter_.EsperarArquivo("Selecione a NFE", Arquivo);
-    J().CarregarXmlNFEntrada();
+    J().BitBtn9->click();
 }
 
 void ImportacaoNFe::Regime(const std::string& TipoCadastro) {

@@ -35,11 +35,11 @@ protected:
     std::string Arquivo(const TNFeTeste& NFe, const std::string& Nome);
     std::string PastaEntrada() const;
     std::string PastaXmlNFe() const;  // the company's CTE/XMLNFE
-    // "Carregar Xmls" on the current record, choosing that file.
+    // "Carregar Xmls" clicked on the current record, choosing that file.
     void Importar(const std::string& Arquivo);
     // The same, expecting the refusal that names the CT-e holding the file's key.
     void ImportarRecusado(const std::string& Arquivo, const std::string& Cte);
-    // "Carregar XML de NF Ent", choosing that file.
+    // "Carregar XML de NF Ent" clicked, choosing that file.
     void ImportarEntrada(const std::string& Arquivo);
     // The company's tax regime (empresa.TipoCadastro) as the window reads it.
     void Regime(const std::string& TipoCadastro);

@@ -1,4 +1,6 @@
+#include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 
 #include <gtest/gtest.h>
 
@@ -73,6 +75,8 @@ TEST_F(EntradaNFe, NotaDeDoisProdutos) {
     ImportarEntrada(Arquivo(nf, "entrada.xml"));
 
     TDataSet& nota = DataSet("tblnota");
+    EXPECT_EQ(J().Edit1->text(), "123");
+    EXPECT_EQ(J().Gauge1->value(), 100);
     EXPECT_FALSE(nota.Filtered());
     EXPECT_EQ(nota.FieldByName("NotaFiscal").AsString(), "123");
     ConferirColunas(Linha("notassai", "`NotaFiscal` = '123'", {}),
@@ -230,7 +234,7 @@ TEST_F(EntradaNFe, UnidadesECfop) {
         const std::string arquivo = Arquivo(nf, "unidade.xml");
         prompter_.EsperarArquivo("Selecione a NFE", arquivo);
         for (const std::string& m : c.mensagens) prompter_.EsperarMensagem(m);
-        J().CarregarXmlNFEntrada();
+        J().BitBtn9Click();
         const std::string n = std::to_string(numero);
         ConferirColunas(Linha("itensnota", "`NumNota` = ?", {Q(n)}), {{"Unid", c.unidade}, {"Cfop", c.cfopLinha}});
         const bool devolucao = !c.mensagens.empty() && c.mensagens[0] == c113;
@@ -280,7 +284,7 @@ TEST_F(EntradaNFe, NumeroRepetido) {
     prompter_.EsperarArquivo("Selecione a NFE", Arquivo(nf, "nfe.xml"));
     prompter_.EsperarMensagem(
         "Esta NFE ja esta cadastrada no sistema. Em caso de modificações localize e exclua a Nf 400");
-    J().CarregarXmlNFEntrada();
+    J().BitBtn9Click();
     EXPECT_EQ(Contagens(), antes);
 
     TNFeTeste outra = Entrada(401, {Produto("Arruela")});
@@ -294,7 +298,7 @@ TEST_F(EntradaNFe, NumeroRepetido) {
     cte.nNF = "8";
     prompter_.EsperarArquivo("Selecione a NFE", Arquivo(cte, "numero-cte.xml"));
     prompter_.EsperarMensagem("CTE DE SAIDA COM MESMO NUMERO ENCONTRADA");
-    J().CarregarXmlNFEntrada();
+    J().BitBtn9Click();
     ConferirColunas(Linha("notassai", "`NotaFiscal` = '08'", {}), {{"Entrada", "N"}});
     EXPECT_EQ(Linha("notassai", "`NotaFiscal` = '8'", {}).at("Saida"), "X");
 }
@@ -336,7 +340,7 @@ TEST_F(EntradaNFe, SemPagamentoNadaFica) {
     nf.EmitCNPJ = "98765432000198";
     nf.ComPagamento = false;
     prompter_.EsperarArquivo("Selecione a NFE", Arquivo(nf, "sem-pagamento.xml"));
-    EXPECT_THROW(J().CarregarXmlNFEntrada(), EROZuException);
+    EXPECT_THROW(J().BitBtn9Click(), EROZuException);
     EXPECT_EQ(Contagens(), antes);
     EXPECT_EQ(Linha("estoque", "`CodBarra` = '1'", {}).at("QtdDefault"), "2");
     EXPECT_EQ(DataSet("tblnota").State(), TDataSetState::dsBrowse);
@@ -378,7 +382,7 @@ TEST_F(EntradaNFe, DescricaoEstreita) {
         Executar(std::string("ALTER TABLE ") + c.tabela + " MODIFY " + c.coluna + " VARCHAR(120)");
         prompter_.EsperarMensagem(c.mensagem);
         prompter_.EsperarMensagem("tamanho atual é 120");
-        J().CarregarXmlNFEntrada();
+        J().BitBtn9Click();
         const auto tamanho = Consultar(
             "SELECT CHARACTER_MAXIMUM_LENGTH FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() AND "
             "TABLE_NAME = ? AND COLUMN_NAME = ?",

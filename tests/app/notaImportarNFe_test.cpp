@@ -1,6 +1,7 @@
 #include <filesystem>
 
 #include <QPlainTextEdit>
+#include <QProgressBar>
 
 #include <gtest/gtest.h>
 
@@ -93,6 +94,7 @@ TEST_F(ImportacaoNFe, LinhaEDadosDoRemetente) {
         EndsStr("Editando CTE 8 User u 01/10/2030 14:05:09\r\n", LerArquivoBytes(estacao_.Programa() + "/Numnf.log")));
     EXPECT_TRUE(J().memousers->toPlainText().endsWith("Editando CTE 8 u"));
     EXPECT_EQ(J().NotasFiscais().Count(), 0);
+    EXPECT_EQ(J().Gauge1->value(), 100);
 }
 
 // The freight mode decides who pays (codes 2 to 4 leave both columns, 9 only the payer's name), and the
@@ -315,20 +317,20 @@ TEST_F(ImportacaoNFe, ArquivoSemNFe) {
     const std::string vazio = PastaEntrada() + "/vazio.xml";
     GravarArquivoTexto(vazio, "<?xml version=\"1.0\"?><outro/>");
     prompter_.EsperarArquivo("Selecione a NFE", vazio);
-    EXPECT_THROW(J().CarregarXmlsNFe(), EROZuException);
+    EXPECT_THROW(J().BitBtn7Click(), EROZuException);
     const std::string quebrado = PastaEntrada() + "/quebrado.xml";
     GravarArquivoTexto(quebrado, "<NFe><infNFe>");
     prompter_.EsperarArquivo("Selecione a NFE", quebrado);
-    EXPECT_THROW(J().CarregarXmlsNFe(), EROZuException);
+    EXPECT_THROW(J().BitBtn7Click(), EROZuException);
     prompter_.EsperarArquivo("Selecione a NFE", std::nullopt);
-    J().CarregarXmlsNFe();
+    J().BitBtn7Click();
     EXPECT_EQ(DataSet("tblnota").State(), TDataSetState::dsBrowse);
     EXPECT_EQ(Contar("itensnota"), 0);
     EXPECT_EQ(Contar("clientes"), 0);
 
     Executar("DELETE FROM notassai");
     DataSet("tblnota").Refresh();
-    EXPECT_THROW(J().CarregarXmlsNFe(), EROZuException);
+    EXPECT_THROW(J().BitBtn7Click(), EROZuException);
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
+#include <QCoreApplication>
+#include <QFocusEvent>
+#include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QWidget>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
 #include "ImportacaoNFeFixture.h"
-#include "app/JanelasVizinhas.h"
-#include "app/SeletorClientes.h"
+#include "app/SeletoresCte.h"
 #include "app/module.h"
 #include "app/nota.h"
 #include "platform/db/DataSet.h"
@@ -14,11 +16,17 @@
 
 namespace {
 
-// A client picker that keeps the mode it is given; the pick itself belongs to the picker's window.
-class SeletorFalso : public QWidget, public TSeletorClientes {
-public:
-    explicit SeletorFalso(QWidget* Dono) : QWidget(Dono) { setObjectName(Classe); }
+// The client picker's role, keeping the modes it is shown in; the pick itself belongs to the picker's window.
+struct TClientesFalso : TSeletorClientes {
+    std::vector<std::string> modos;
+    void Mostrar(Tfrmnota&, const std::string& Modo, const TTaxasCliente&) override { modos.push_back(Modo); }
 };
+
+// The focus leaving a control, as moving to the next one does.
+void Sair(QWidget* Controle) {
+    QFocusEvent saida(QEvent::FocusOut, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(Controle, &saida);
+}
 
 // CT-e 8 with one imported line, saved: the sender and the recipient are clients.
 class ItensNFe : public ImportacaoNFe {
@@ -50,7 +58,7 @@ TEST_F(ItensNFe, TelefoneDoDestinatario) {
         SCOPED_TRACE(c.telefone);
         Escrever("tblnota", "RazaoSocial", std::string("Nome ") + c.telefone);
         Escrever("tblitensnota", "MED", c.telefone);
-        J().AtualizarTelefoneDestinatario();
+        Sair(J().DBEdit31);
         EXPECT_EQ(Telefone("11222333000181"), c.gravado);
         EXPECT_EQ(Linha("notassai", "`NotaFiscal` = '8'", {}).at("RazaoSocial"), std::string("Nome ") + c.telefone);
         EXPECT_EQ(DataSet("tblnota").State(), TDataSetState::dsEdit);
@@ -61,12 +69,12 @@ TEST_F(ItensNFe, TelefoneDoDestinatario) {
 // Leaving a contact box with "Tel Contato" filled gives it to the sender client; left empty, no client changes.
 TEST_F(ItensNFe, TelefoneDeContato) {
     Escrever("tblnota", "Campo3", "");
-    J().AtualizarTelefoneContato();
+    Sair(J().DBEdit10);
     EXPECT_EQ(Telefone("12345678000195"), "1132145678");
     EXPECT_EQ(Telefone("11222333000181"), "3132221111");
 
     Escrever("tblnota", "Campo3", "11 98765-4321");
-    J().AtualizarTelefoneContato();
+    Sair(J().DBEdit17);
     EXPECT_EQ(Telefone("12345678000195"), "11 98765-4321");
     EXPECT_EQ(Linha("notassai", "`NotaFiscal` = '8'", {}).at("Campo3"), "11 98765-4321");
     EXPECT_EQ(Telefone("11222333000181"), "3132221111");
@@ -80,20 +88,18 @@ TEST_F(ItensNFe, ExcluirLinhaSelecionada) {
     Gravar();
     ASSERT_EQ(Contar("itensnota"), 2);
     ASSERT_TRUE(DataSet("tblitensnota").Locate("Cor", {QString::fromStdString(segunda.Chave)}));
-    J().ExcluirNFeSelecionada();
+    J().btniten2->click();
     EXPECT_EQ(Contar("itensnota"), 1);
     EXPECT_EQ(Linha("itensnota", "`NumNota` = '8'", {}).at("Cor"), TNFeTeste{}.Chave);
 }
 
 // "Buscar Destinatario Manual" logs the edit and shows the client picker, not modal, in its invoice-line mode.
 TEST_F(ItensNFe, BuscarDestinatarioManual) {
-    auto* seletor = new SeletorFalso(&J());
-    seletor->setWindowFlag(Qt::Window);
-    J().GuardarJanela(TSeletorClientes::Classe, seletor);
-    J().BuscarDestinatarioManual();
-    EXPECT_EQ(seletor->itensnota, "ITENS");
-    EXPECT_TRUE(seletor->isVisible());
-    EXPECT_FALSE(seletor->isModal());
+    auto falso = std::make_unique<TClientesFalso>();
+    TClientesFalso* seletor = falso.get();
+    J().Seletores().Clientes = std::move(falso);
+    J().BitBtn55->click();
+    EXPECT_EQ(seletor->modos, std::vector<std::string>{"ITENS"});
     EXPECT_TRUE(
         EndsStr("Editando CTE 8 User u 01/10/2030 14:05:09\r\n", LerArquivoBytes(estacao_.Programa() + "/Numnf.log")));
     EXPECT_TRUE(J().memousers->toPlainText().endsWith("Editando CTE 8 u"));

@@ -10,6 +10,7 @@
 #include "fiscal/dfe/ExibicaoMensagem.h"
 #include "fiscal/dfe/FilaPrincipal.h"
 #include "fiscal/dfe/ROZuDFeOpenSSLStore.h"
+#include "platform/report/printer/ServicoImpressaoQt.h"
 #include "platform/rtl/TextUtil.h"
 
 namespace {
@@ -82,6 +83,7 @@ std::string FiltroQt(const std::string& Filtro) {
 void LigarComponentesAJanela() {
     DefinirExibidorMensagem([](const std::string& Texto) { Prompter().Mensagem(Texto); });
     DefinirSeletorCertificado(EscolherCertificadoQt);
+    RegistrarServicoImpressao(std::make_unique<TServicoImpressaoQt>());
     // Called on the queuing thread: a queued call on the application object runs the queue on the main thread.
     DefinirAvisoFilaPrincipal([] {
         if (QCoreApplication* app = QCoreApplication::instance())
@@ -92,5 +94,6 @@ void LigarComponentesAJanela() {
 void DesligarComponentesDaJanela() {
     DefinirExibidorMensagem({});
     DefinirSeletorCertificado({});
+    RegistrarServicoImpressao(nullptr);
     DefinirAvisoFilaPrincipal({});
 }

@@ -197,6 +197,7 @@ void Tfrmnota::MontarConfiguracoes(QWidget* Pagina) {
     formConexao->addRow(botoesConexao);
     paginas->addTab(conexao, "Config CTE/NFE");
     paginas->addTab(MontarComponentesFiscais(paginas), "Componentes fiscais");
+    paginas->addTab(MontarManutencao(paginas), QString::fromUtf8("Manutenção"));  // maintenance tools
 }
 
 void Tfrmnota::MontarRede(QWidget* Pagina) {

@@ -258,11 +258,7 @@ public:
     // "CTE Gravado"; the record's totals, taxes and finance extend it.
     void BitBtn12Click();
     // NF-e import into the record's invoice lines (notaImportarNFe.cpp, notaItensNFe.cpp): see below.
-    // Vouchers, spreadsheet lines and receipt (notaGanchosManutencao.cpp until that feature lands).
-    void BitBtn33Click();         // "Gerar Vale"
-    void BitBtn34Click();         // "Incluir NF Planilha"
-    void RegravaplanilhaClick();  // "Regravaplanilha"
-    void BitBtn62Click();         // "Recibo"
+    // Vouchers, spreadsheet lines and receipt: with the maintenance tools below.
 
     // The fiscal components, owned by the window.
     cte::TROZuCTe& ROZuCTe1() const;
@@ -341,6 +337,22 @@ public:
     void BitBtn58Click();
     void BitBtn66Click();
 
+    // Maintenance tools of the settings tab (notaBackup.cpp): the drive box lists the mounted writable volumes
+    // (their folder as item data); the backup and the repair run off the main thread, their steps and the tool's
+    // output go to MemoManutencao. Failures reach the caller (the buttons show them in the error box).
+    QComboBox* DriveComboBox1;
+    QPushButton *BitBtn72, *BitBtn44;
+    QPlainTextEdit* MemoManutencao;
+    void PreencherUnidades();
+    void BitBtn72Click();  // "Copia de Seg no Pendrive"
+    void BitBtn44Click();  // "Reparar Tabelas"
+    // Voucher, spreadsheet line and freight receipt of the current CT-e record (notaVales.cpp, notaRecibo.cpp),
+    // behind the editor's buttons BitBtn33, BitBtn34, Regravaplanilha and BitBtn62. Failures reach the caller.
+    void BitBtn33Click();         // "Gerar Vale"
+    void BitBtn34Click();         // "Incluir NF Planilha"
+    void RegravaplanilhaClick();  // "Regravaplanilha"
+    void BitBtn62Click();         // "Recibo"
+
 protected:
     bool eventFilter(QObject* Objeto, QEvent* Evento) override;
     // Showing the window runs FormShow; closing it, as the main window, ends the program's event loop.
@@ -391,6 +403,7 @@ private:
     bool EmpresaAberta() const;
     std::string CampoEmpresa(const char* Campo) const;
     void GerarSintegra();
+    QWidget* MontarManutencao(QWidget* Pai);  // maintenance tools
     void Executar(const char* Nome, void (Tfrmnota::*Handler)());
 
     Tfrmmodule& modulo_;

@@ -24,6 +24,7 @@ struct TTrabalhoImpressao {
     std::string TituloPreview;  // preview window caption
     bool MostrarDialogo = false;
     bool MostrarProgresso = false;
+    bool SalvarPDF = false;  // the preview offers saving the document as a PDF file
 };
 
 // Print and preview of prepared documents. The program registers the real one (platform/report/printer),

@@ -1,12 +1,10 @@
 #include <functional>
 
-#include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -46,15 +44,6 @@ std::vector<std::string> Linha(const QTableWidget* Grade, int Linha) {
         celulas.push_back(item ? item->text().toStdString() : "");
     }
     return celulas;
-}
-
-// Runs Acao on the modal dialog that the next event loop shows.
-void NoDialogo(std::function<void(QWidget*)> Acao) {
-    QTimer::singleShot(0, [Acao] {
-        QWidget* dialogo = QApplication::activeModalWidget();
-        EXPECT_NE(dialogo, nullptr);
-        if (dialogo) Acao(dialogo);
-    });
 }
 
 // The store holds, by file name, first a certificate without CNPJ, then the A1 test certificate.

@@ -104,6 +104,7 @@ def libraries(qt_modules):
                 folders=("platform/certstore", "platform/http"),
                 files=RUNTIME_DIGEST_UNITS + SIGNING_BACK_ENDS),
         Library("libxml2", lambda h: h.startswith("libxml/"), files=LIBXML2_UNITS),
+        Library("libzip", lambda h: h in ("zip.h", "zipconf.h"), files=("platform/rtl/ArquivoZip.cpp",)),
     )
 
 

@@ -63,6 +63,9 @@ CASES = (
     ("fiscal/dfe/XmlExterno.cpp", "#include <libxml/parser.h>", None),
     ("fiscal/dfe/ROZuDFeOpenSSL.cpp", "#include <libxml/parser.h>", "libxml2 only in"),
     ("fiscal/xml/pcnLeitor.cpp", '#include "libxml/parser.h"', "libxml2 only in"),
+    # libzip in the runtime's zip unit alone.
+    ("platform/rtl/ArquivoZip.cpp", "#include <zip.h>", None),
+    ("app/Copia.cpp", "#include <zip.h>", "libzip only in"),
     # Lines that are no include.
     ("fiscal/xml/pcnLeitor.cpp", "// #include <libxml/parser.h> was dropped", None),
 )

@@ -2,13 +2,17 @@
 
 #include <exception>
 
+#include <QAction>
+#include <QFileDialog>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProgressDialog>
+#include <QToolBar>
 
 #include "platform/report/DocumentoPreparado.h"
+#include "platform/report/FiltroPDF.h"
 #include "platform/report/Pintura.h"
 #include "platform/rtl/Excecoes.h"
 
@@ -48,10 +52,20 @@ void Pintar(const TDocumentoPreparado& documento, QPrinter& printer, bool progre
     if (!ok) throw EROZuException("Não foi possível imprimir em " + printer.printerName().toStdString());
 }
 
+std::string PerguntarArquivoPDF(QWidget* Pai, const std::string& Sugestao) {
+    QFileDialog caixa(Pai, QString::fromUtf8("Salvar PDF"), QString::fromStdString(Sugestao),
+                      QStringLiteral("Documento PDF (*.pdf)"));
+    caixa.setAcceptMode(QFileDialog::AcceptSave);
+    caixa.setDefaultSuffix(QStringLiteral("pdf"));
+    if (caixa.exec() != QDialog::Accepted || caixa.selectedFiles().isEmpty()) return {};
+    return caixa.selectedFiles().front().toStdString();
+}
+
 }  // namespace
 
 TServicoImpressaoQt::TServicoImpressaoQt()
-    : FPrinter(std::make_unique<QPrinter>(QPrinter::HighResolution)),
+    : EscolherArquivoPDF(PerguntarArquivoPDF),
+      FPrinter(std::make_unique<QPrinter>(QPrinter::HighResolution)),
       FImpressora(std::make_unique<TImpressoraQt>(*FPrinter)) {}
 
 TServicoImpressaoQt::~TServicoImpressaoQt() = default;
@@ -74,6 +88,21 @@ void TServicoImpressaoQt::Visualizar(const TDocumentoPreparado& Documento, const
             erro = std::current_exception();
         }
     });
+    if (auto* barra = janela.findChild<QToolBar*>(); barra && Trabalho.SalvarPDF) {
+        QAction* salvar = barra->addAction(QString::fromUtf8("Salvar PDF"));
+        salvar->setObjectName("actSalvarPDF");
+        QObject::connect(salvar, &QAction::triggered, &janela, [&] {
+            try {
+                const std::string arquivo = EscolherArquivoPDF(&janela, Trabalho.Nome + ".pdf");
+                if (arquivo.empty()) return;
+                TFiltroPDF filtro;
+                filtro.NomeArquivo = arquivo;
+                filtro.Gravar(Documento);
+            } catch (...) {
+                erro = std::current_exception();
+            }
+        });
+    }
     janela.exec();
     if (erro) std::rethrow_exception(erro);
 }

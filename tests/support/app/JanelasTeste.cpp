@@ -16,6 +16,7 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 #include "TestPaths.h"
@@ -48,6 +49,14 @@ void GarantirAplicacaoJanelas() {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     // GoogleTest takes ownership of the environment.
     ::testing::AddGlobalTestEnvironment(new TAmbienteAplicacao);
+}
+
+void NoDialogo(std::function<void(QWidget*)> Acao) {
+    QTimer::singleShot(0, [Acao] {
+        QWidget* dialogo = QApplication::activeModalWidget();
+        EXPECT_NE(dialogo, nullptr);
+        if (dialogo) Acao(dialogo);
+    });
 }
 
 TAgendadorFalso::TAgendadorFalso() { DefinirAgendador(this); }

@@ -41,6 +41,8 @@ private:
     int agora_ = 0;
 };
 
+// Runs Acao on the modal dialog that the next event loop shows (a failure of the test when there is none).
+void NoDialogo(std::function<void(QWidget*)> Acao);
 // Replaces what an edit, an editable list or a memo holds as typing does (select all, then the text as one key;
 // into a memo, as inserted text), so that the control's own "edited" signals fire; it need not have the focus.
 void Digitar(QWidget* Controle, const std::string& Texto);

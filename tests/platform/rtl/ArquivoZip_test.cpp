@@ -1,0 +1,72 @@
+#include "platform/rtl/ArquivoZip.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "Programa.h"
+#include "TestPaths.h"
+#include "platform/rtl/Arquivos.h"
+#include "platform/rtl/Excecoes.h"
+
+namespace {
+
+// The archives are read back with Info-ZIP's unzip, not with the library that wrote them.
+std::string Entradas(const std::string& Zip) { return ExecutarPrograma({"unzip", "-Z1", Zip}); }
+std::string Conteudo(const std::string& Zip, const std::string& Entrada) {
+    return ExecutarPrograma({"unzip", "-p", Zip, Entrada});
+}
+
+class ArquivoZip : public ::testing::Test {
+protected:
+    std::string Origem(const std::string& Nome, const std::string& Dados) {
+        const std::string caminho = pasta_ + "/" + Nome;
+        GravarArquivoAtomico(caminho, Dados);
+        return caminho;
+    }
+    std::string pasta_ = PastaTemporariaTeste();
+    std::string zip_ = pasta_ + "/Empresas.zip";
+};
+
+TEST_F(ArquivoZip, CriaEAcrescentaSubstituindoAEntradaDeMesmoNome) {
+    const std::string grande(300000, 'x');
+    AdicionarAoZip(zip_, {{"talviemp.sql", Origem("a.sql", "INSERT 'Ação';\n")}, {"grande.sql", Origem("g", grande)}});
+    EXPECT_EQ(Entradas(zip_), "talviemp.sql\ngrande.sql\n");
+    EXPECT_EQ(Conteudo(zip_, "talviemp.sql"), "INSERT 'Ação';\n");
+    EXPECT_EQ(Conteudo(zip_, "grande.sql"), grande);
+
+    AdicionarAoZip(zip_, {{"talviemp.sql", Origem("b.sql", "segunda cópia\n")}, {"Ação.sql", Origem("c", "c")}});
+    EXPECT_EQ(Entradas(zip_), "talviemp.sql\ngrande.sql\nAção.sql\n");
+    EXPECT_EQ(Conteudo(zip_, "talviemp.sql"), "segunda cópia\n");
+    EXPECT_EQ(Conteudo(zip_, "grande.sql"), grande);
+}
+
+// A failure names the archive and leaves an archive that was there whole, and no file beside it.
+TEST_F(ArquivoZip, FalhaNomeiaOArquivoEPreservaOAnterior) {
+    AdicionarAoZip(zip_, {{"talviemp.sql", Origem("a.sql", "primeira\n")}});
+    const std::string antes = LerArquivoBytes(zip_);
+    struct Caso {
+        const char* nome;
+        std::string arquivo;
+        std::string origem;
+    } casos[] = {
+        {"origem ausente", zip_, pasta_ + "/nao-existe.sql"},
+        {"pasta ausente", pasta_ + "/sem-pasta/Empresas.zip", Origem("b.sql", "b")},
+        {"arquivo que não é zip", Origem("texto.zip", "não é zip"), Origem("c.sql", "c")},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        try {
+            AdicionarAoZip(c.arquivo, {{"talviemp.sql", c.origem}});
+            ADD_FAILURE() << "sem erro";
+        } catch (const EInOutError& e) {
+            EXPECT_NE(std::string(e.what()).find("\"" + c.arquivo + "\""), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_EQ(LerArquivoBytes(zip_), antes);
+    size_t arquivos = 0;
+    for (const auto& e : std::filesystem::directory_iterator(pasta_)) arquivos += e.is_regular_file();
+    EXPECT_EQ(arquivos, 5u);  // the archive, a.sql, b.sql, texto.zip and c.sql
+}
+
+}  // namespace

@@ -309,7 +309,7 @@ public:
     // "Buscar Destinatario Manual": shows the client picker in its invoice-line mode ("ITENS"), not modal.
     void BitBtn55Click();
     // Leaving "Fone Destinatario" (DBEdit31): stores the record, then gives the line's phone to the recipient
-    // client when it differs.
+    // client when it differs. Both phone updates do nothing without a record open.
     void AtualizarTelefoneDestinatario();
     // Leaving the contact boxes (DBEdit17, DBEdit22, DBEdit23, DBEdit39, DBEdit10): stores the record, then gives
     // "Tel Contato" (Campo3) to the sender client when it differs.

@@ -8,12 +8,14 @@
 
 namespace {
 
-// The CT-e record's pending typing is stored, and the record stays in editing for what follows.
-void GravarEContinuarEditando(TDataSet& Nota) {
-    Nota.Open();
+// The CT-e record's pending typing is stored, and the record stays in editing for what follows. False, and
+// nothing done, without a record open (the focus may pass the editor's boxes before any record is shown).
+bool GravarEContinuarEditando(TDataSet& Nota) {
+    if (!Nota.Active() || Nota.IsEmpty()) return false;
     Nota.Edit();
     Nota.Post();
     Nota.Edit();
+    return true;
 }
 
 }  // namespace
@@ -35,13 +37,13 @@ void Tfrmnota::AtualizarTelefoneDestinatario() {
     const bool comLinha = itens.Active() && !itens.IsEmpty();
     const std::string telefone = comLinha ? itens.FieldByName("MED").AsString() : "";
     const std::string destinatario = comLinha ? itens.FieldByName("XPED").AsString() : "";
-    GravarEContinuarEditando(modulo_.DataSet("tblnota"));
+    if (!GravarEContinuarEditando(modulo_.DataSet("tblnota"))) return;
     if (!telefone.empty()) AtualizarTelefoneCliente(modulo_.DataSet("tblclientes"), destinatario, telefone);
 }
 
 void Tfrmnota::AtualizarTelefoneContato() {
     TDataSet& nota = modulo_.DataSet("tblnota");
-    GravarEContinuarEditando(nota);
+    if (!GravarEContinuarEditando(nota)) return;
     const std::string telefone = nota.FieldByName("Campo3").AsString();
     if (telefone.empty()) return;
     AtualizarTelefoneCliente(modulo_.DataSet("tblclientes"), nota.FieldByName("Cnpj/Cpf").AsString(), telefone);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fiscal/cte/ROZuCTe.h"
+#include "app/ListaNFe.h"
 #include "fiscal/dfe/ROZuDFe.h"
 #include "fiscal/dfe/ROZuMail.h"
 #include "fiscal/print/ROZuCTeDACTeRL.h"
@@ -20,6 +21,8 @@ struct TComponentesFiscais {
     cte::TROZuCTe ROZuCTe1;
     cte::TROZuCTeDACTeRL ROZuCTeDACTeRL1;
     TROZuDFe ROZuNFe1;
+    // The NF-e component's list of read invoices (NotasFiscais), read through the NF-e XML reader.
+    TListaNFeXml NotasFiscais;
 
     static constexpr const char* Sistema = "Talvi Soft House";
 };

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <memory>
 
+#include <QString>
+
 #include "fiscal/xml/ROZuCalcDigito.h"
 
 namespace {
@@ -99,3 +101,5 @@ void ListaPastas(const std::string& Pasta, std::vector<std::string>& Lista) {
         if (pasta) Lista.emplace_back(e->d_name);
     }
 }
+
+std::string Maiusculas(const std::string& Texto) { return QString::fromStdString(Texto).toUpper().toStdString(); }

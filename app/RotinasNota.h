@@ -40,6 +40,9 @@ void Tentar(F&& Passo) {
     }
 }
 
+// Every letter in capitals, accented ones included ("São Paulo" gives "SÃO PAULO").
+std::string Maiusculas(const std::string& Texto);
+
 inline std::string ApenasNumeros(const std::string& Texto) { return SomenteDigitos(Texto); }
 
 // The two check digits of a CPF over its digits; anything that does not reduce to 11 digits is false. Numbers of

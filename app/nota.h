@@ -29,6 +29,7 @@ class TfrmSelecionarCertificado;
 class TListaArquivos;
 class TListaPastas;
 class Tfrmmodule;
+class TListaNFe;
 class TRadioGroup;
 class TROZuDFe;
 class TROZuMail;
@@ -258,12 +259,7 @@ public:
     void BitBtn65Click();
     // "&Gravar" (notaGravacao.cpp): GravarCTe, its failure shown in the error box.
     void BitBtn12Click();
-    // NF-e import into the record's invoice lines (notaGanchosImportacaoNFe.cpp until that feature lands).
-    void BitBtn7Click();                   // "Carregar Xmls"
-    void btniten2Click();                  // "Excluir NFE selecionada"
-    void BitBtn55Click();                  // "Buscar Destinatario Manual"
-    void AtualizarTelefoneDestinatario();  // leaving DBEdit31
-    void AtualizarTelefoneContato();       // leaving DBEdit17, DBEdit22, DBEdit23, DBEdit39 or DBEdit10
+    // NF-e import into the record's invoice lines (notaImportarNFe.cpp, notaItensNFe.cpp): see below.
     // Vouchers, spreadsheet lines and receipt: with the maintenance tools below.
 
     // The fiscal components, owned by the window.
@@ -301,6 +297,32 @@ public:
     // Writes the text as "temp.xml" beside the program (with the UTF-8 declaration when it lacks one), shows
     // the file in the viewer and, with a CT-e loaded, adds "Empresa: " + its issuer's name to MemoResp.
     void ExibirXML(const std::string& Texto, QPlainTextEdit* Navegador);
+
+    // NF-e import into the CT-e's invoice lines (notaImportarNFe.cpp, notaItensNFe.cpp). Failures reach the caller.
+    // The NF-e list of the NF-e component, through which invoice files are read.
+    TListaNFe& NotasFiscais() const;
+    // "Carregar Xmls": asks for an NF-e file and makes it a new invoice line of the current CT-e record: the
+    // issuer becomes the record's sender, both parties are registered as clients, the 5357/6357 rule and the
+    // freight payer are applied and the file is moved into the company's XMLNFE folder. A key some line already
+    // holds is refused with a message and nothing written. The record and the line stay in editing.
+    void BitBtn7Click();
+    // "Excluir NFE selecionada": deletes the current invoice line at once.
+    void btniten2Click();
+    // "Buscar Destinatario Manual": shows the client picker in its invoice-line mode ("ITENS"), not modal.
+    void BitBtn55Click();
+    // Leaving "Fone Destinatario" (DBEdit31): stores the record, then gives the line's phone to the recipient
+    // client when it differs. Both phone updates do nothing without a record open.
+    void AtualizarTelefoneDestinatario();
+    // Leaving the contact boxes (DBEdit17, DBEdit22, DBEdit23, DBEdit39, DBEdit10): stores the record, then gives
+    // "Tel Contato" (Campo3) to the sender client when it differs.
+    void AtualizarTelefoneContato();
+
+    // Entry NF-e import into stock (notaImportarEntrada.cpp, ImportacaoEntrada*.cpp). Failures reach the caller.
+    // "Carregar XML de NF Ent": asks for a supplier's NF-e file and records it, in one transaction, as an entry
+    // invoice with its goods lines, the supplier and the stock tables; any failure leaves every table as it was.
+    void BitBtn9Click();
+    QPushButton* BitBtn9;   // its button, in the CTES tab's row of fiscal buttons
+    QPlainTextEdit* Memo6;  // IMPORTAR CTE: the stock lines of the entry import
 
     // Handlers of the settings tab; failures reach the caller (the buttons show them in the error box).
     void cbSSLLibChange();
@@ -414,6 +436,8 @@ private:
     void MontarConfiguracoes(QWidget* Pagina);
     void MontarImportarCte(QWidget* Pagina);  // notaImportacaoCTeTela.cpp
     void MontarRede(QWidget* Pagina);
+    // The IMPORTAR CTE tab's stock memo and the entry import's button (notaImportarEntrada.cpp).
+    void MontarImportarCte(QWidget* Pagina);
     QWidget* MontarComponentesFiscais(QWidget* Pai);
     QWidget* MontarPaginaCertificado(QWidget* Pai);
     QWidget* MontarPaginaGeral(QWidget* Pai);

@@ -221,7 +221,8 @@ void TDataSet::ConferirObrigatorios(const TLinha& Linha) const {
     for (size_t i = 0; i < campos_.size(); ++i) {
         const TFieldDef& c = campos_[i];
         if (!c.Obrigatorio || !TextoVazioOuNulo(Linha.Valores[i])) continue;
-        if (c.AutoIncremento && Linha.Situacao == TSituacaoLinha::Inserida && Linha.Valores[i].isNull()) continue;
+        const bool doServidor = c.AutoIncremento || c.PadraoServidor;
+        if (doServidor && Linha.Situacao == TSituacaoLinha::Inserida && Linha.Valores[i].isNull()) continue;
         Falhar("o campo " + c.Nome + " precisa de um valor");
     }
 }

@@ -34,9 +34,11 @@ struct TFieldDef {
     int Tamanho = 0;
     bool Obrigatorio = false;
     bool AutoIncremento = false;  // a null value on insert is left to the server, which numbers the row
+    bool PadraoServidor = false;  // a null value on insert is left to the column's default, read back after it
 };
 
-// The declared fields of a schema table, every column in its order.
+// The declared fields of a schema table, every column in its order; a column whose default the server computes
+// (an expression such as current_timestamp(), not a literal) is filled by the server.
 std::vector<TFieldDef> CamposDeclarados(const TTabelaEsquema& Tabela);
 
 // One field of the current row. Reading works in any open state; writing only in edit or insert state.
@@ -230,6 +232,7 @@ private:
 
     // Writing (DataSetGravacao.cpp).
     void GravarLinha(TLinha& Linha);
+    void LerPadroesServidor(TLinha& Linha);
     void ApagarLinha(const TLinha& Linha);
     std::string CondicaoLinha(const TLinha& Linha, std::vector<QVariant>& Valores) const;
     void ExigirGravavel(const char* Operacao) const;

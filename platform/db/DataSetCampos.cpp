@@ -4,6 +4,7 @@
 
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSetValores.h"
+#include "platform/rtl/TextUtil.h"
 #include "platform/rtl/Variant.h"
 
 namespace {
@@ -32,7 +33,12 @@ TDateTime DataHoraDoValor(const QVariant& Valor) {
 
 std::vector<TFieldDef> CamposDeclarados(const TTabelaEsquema& Tabela) {
     std::vector<TFieldDef> campos;
-    for (const auto& c : Tabela.Colunas) campos.push_back({c.Nome, c.Tipo, c.Tamanho, c.Obrigatorio, c.AutoIncremento});
+    for (const auto& c : Tabela.Colunas) {
+        // Only a value the server computes (current_timestamp()) stands in for a required one; a literal default
+        // such as '' does not.
+        const bool padrao = c.Padrao && !c.Padrao->empty() && !SameText(*c.Padrao, "NULL") && c.Padrao->front() != '\'';
+        campos.push_back({c.Nome, c.Tipo, c.Tamanho, c.Obrigatorio, c.AutoIncremento, padrao});
+    }
     return campos;
 }
 

@@ -35,6 +35,7 @@ void TDataSet::GravarLinha(TLinha& Linha) {
             const auto id = conexao_->Consultar("SELECT LAST_INSERT_ID()");
             Linha.Valores[chave_[0]] = NormalizarValor(id.at(0).at(0), campos_[chave_[0]], nome_);
         }
+        LerPadroesServidor(Linha);
         return;
     }
     std::string atribuicoes;
@@ -48,6 +49,30 @@ void TDataSet::GravarLinha(TLinha& Linha) {
     if (conexao_->Executar("UPDATE " + tabela + " SET " + atribuicoes + " WHERE " + condicao + " LIMIT 1", valores) == 0)
         Falhar("o registro não foi encontrado na tabela " + tabelaGravacao_ +
                " (foi alterado ou apagado por outro usuário)");
+}
+
+// A row inserted with columns left to their defaults holds them as the server wrote them, so that a later post
+// of the row neither finds them missing nor writes them back empty. Needs the row's key.
+void TDataSet::LerPadroesServidor(TLinha& Linha) {
+    std::vector<int> lidos;
+    std::string colunas;
+    for (size_t i = 0; i < campos_.size(); ++i) {
+        if (!campos_[i].PadraoServidor || !Linha.Valores[i].isNull()) continue;
+        lidos.push_back(static_cast<int>(i));
+        colunas += (colunas.empty() ? "" : ", ") + Identificador(campos_[i].Nome);
+    }
+    if (lidos.empty() || chave_.empty()) return;
+    std::string condicao;
+    std::vector<QVariant> valores;
+    for (int k : chave_) {
+        condicao += (condicao.empty() ? "" : " AND ") + Identificador(campos_[k].Nome) + " <=> ?";
+        valores.push_back(Linha.Valores[k]);
+    }
+    const auto linhas = conexao_->Consultar(
+        "SELECT " + colunas + " FROM " + Identificador(tabelaGravacao_) + " WHERE " + condicao + " LIMIT 1", valores);
+    if (linhas.empty()) return;
+    for (size_t j = 0; j < lidos.size(); ++j)
+        Linha.Valores[lidos[j]] = NormalizarValor(linhas[0][j], campos_[lidos[j]], nome_);
 }
 
 void TDataSet::ApagarLinha(const TLinha& Linha) {

@@ -174,6 +174,36 @@ TEST_F(DataSetTeste, CamposDeclaradosEObrigatorios) {
     EXPECT_FALSE(falta.Active());
 }
 
+// A required column with a default is left to the server on insert and read back from it, so the row posts
+// again later; a read row still needs its value.
+TEST_F(DataSetTeste, ObrigatorioComPadraoDoServidor) {
+    c().Executar("CREATE TABLE `carimbo` (`id` int NOT NULL AUTO_INCREMENT PRIMARY KEY, `nome` varchar(20), "
+                 "`quando` datetime NOT NULL DEFAULT current_timestamp(), `codigo` varchar(5) NOT NULL DEFAULT 'X')");
+    TTable t("tblcarimbo", c(), "carimbo");
+    t.DefinirCampos({{"id", TTipoCampo::ftInteger, 0, true, true},
+                     {"nome", TTipoCampo::ftString, 20},
+                     {"quando", TTipoCampo::ftDateTime, 0, true, false, true},
+                     {"codigo", TTipoCampo::ftString, 5, true, false, true}});
+    t.Open();
+    t.Append();
+    t.FieldByName("nome").SetAsString("Ação");
+    ASSERT_NO_THROW(t.Post());
+    EXPECT_FALSE(t.FieldByName("quando").IsNull());
+    EXPECT_EQ(t.FieldByName("codigo").AsString(), "X");
+    t.Edit();
+    t.FieldByName("nome").SetAsString("Outra");
+    ASSERT_NO_THROW(t.Post());
+    EXPECT_EQ(Texto(Outra("SELECT `nome` FROM `carimbo`")[0][0]), "Outra");
+    t.Append();
+    t.FieldByName("codigo").SetAsString("Y");  // a value given is written as it stands
+    t.Post();
+    EXPECT_EQ(Texto(Outra("SELECT `codigo` FROM `carimbo` ORDER BY `id` DESC")[0][0]), "Y");
+    t.Edit();
+    t.FieldByName("codigo").Clear();
+    EXPECT_THROW(t.Post(), EBancoDados);
+    t.Cancel();
+}
+
 TEST_F(DataSetTeste, MestreDetalheFiltroEOrdem) {
     c().Executar("CREATE TABLE `itens` (`n` int NOT NULL AUTO_INCREMENT PRIMARY KEY, `cli` int, `desc` varchar(20))");
     c().Executar("INSERT INTO `itens` (`cli`, `desc`) VALUES (1, 'a1'), (2, 'b1'), (1, 'a2'), (3, 'c1'), (1, 'a3')");

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+class TDataSet;
+
+// The parties of imported NF-e (the issuer, the recipient) as rows of the clients table `clientes`, written
+// through the data module's dataset tblclientes. Every search is an exact comparison on the column CNPJ over the
+// table as it stands in the database: the dataset is read again first, so rows other workstations added count.
+
+// One party as the clients table receives it. Texts left empty stay NULL in the new row.
+struct TClienteNFe {
+    std::string CNPJ;  // as the caller wants it stored and sought
+    std::string InscEstadual, Nome, Endereco, NUM, Bairro, Cep, Telefone;
+    std::string Cidade, Estado;  // stored in capitals
+    int32_t CodCidade = 0;       // IBGE code of the city; 0 leaves the four city-code columns empty
+    std::string Espaco;          // ESPACO
+    bool Cliente = true;         // also a client (Cliente 1), not only a supplier
+};
+
+// Reads tblclientes again (opening it when closed) and moves it to the client whose CNPJ is that text; false,
+// and the dataset somewhere, when there is none.
+bool LocalizarCliente(TDataSet& Clientes, const std::string& CNPJ);
+
+// When no client has Parte.CNPJ, appends and posts a row: Codigo1 the highest in the table + 1 (1 for an empty
+// table), Fornecedor 1, Cliente 1 when Parte.Cliente, TipoCadastro "F", the party's columns, Cidade and Estado in
+// capitals, UF_IBGE and CDFISCAL the first two digits of the city code, Area and COD_CIDADE_IBGE the code. The
+// server numbers Index and stamps Campo10. True when a row was added; a database failure raises EBancoDados and
+// cancels the new row.
+bool RegistrarClienteNFe(TDataSet& Clientes, const TClienteNFe& Parte);
+
+// The stored Telefone of the client with that CNPJ, or nothing when there is none.
+std::optional<std::string> TelefoneCliente(TDataSet& Clientes, const std::string& CNPJ);
+
+// Sets the client's Telefone to Telefone when a client has that CNPJ and its phone is empty or differs, and posts
+// it. True when a row changed.
+bool AtualizarTelefoneCliente(TDataSet& Clientes, const std::string& CNPJ, const std::string& Telefone);

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "fiscal/nfe/pcnNFe.h"
+
+class TDataSet;
+class Tfrmnota;
+
+// One supplier's NF-e recorded as an entry invoice ("Carregar XML de NF Ent"): the entry record in notassai
+// (Entrada "N"), one goods line per product, the supplier in clientes and the stock tables estoque, materia and
+// matforn, with progress lines in the window's MemoResp and Memo6. It writes through the data module's datasets
+// and runs inside the caller's transaction on the company connection: the caller commits when Executar returns
+// and rolls back when it raises (any database failure, a stock quantity that is no number, a return without a
+// referenced invoice, an NF-e without a payment group).
+//
+// The window and the NF-e must outlive the object; main thread only.
+class TImportacaoEntrada {
+public:
+    // Regime: the company's tax regime ("SN" for Simples Nacional).
+    TImportacaoEntrada(Tfrmnota& Janela, const nfe::TNFe& NFe, std::string Regime);
+    TImportacaoEntrada(const TImportacaoEntrada&) = delete;
+    TImportacaoEntrada& operator=(const TImportacaoEntrada&) = delete;
+
+    // The entry numbered Numero with its lines and stock, ending with "NOTA IMPORTADA COM SUCESSO"; tblnota
+    // stands on the new entry, in editing.
+    void Executar(const std::string& Numero);
+
+private:
+    // The record and its parties (ImportacaoEntrada.cpp).
+    void CriarRegistro(const std::string& Numero);
+    void RegistrarFornecedor();
+    void Totais();
+    void Transporte();
+    void Pagamento();
+    void Concluir();
+    // One product (ImportacaoEntradaItens.cpp).
+    void ImportarProduto(int Numero, const nfe::TDetCollectionItem& Det);
+    void AtualizarItemEstoque(const nfe::TDetCollectionItem& Det, const std::string& Unidade);
+    void CriarItemEstoque(const nfe::TDetCollectionItem& Det, const std::string& Unidade);
+    void CriarMateria();
+    void CriarVinculoFornecedor(const nfe::TDetCollectionItem& Det, const std::string& Unidade);
+    void EscreverLinhaDoEstoque(const nfe::TDetCollectionItem& Det);
+    void RegrasDoRegime();
+    void Icms(const nfe::TDetCollectionItem& Det);
+    void Ipi(const nfe::TDetCollectionItem& Det);
+    void PisCofins(const nfe::TDetCollectionItem& Det);
+    // The stock row of the current line's CodBarra, edited and posted by Alterar; a failure is ignored when
+    // Protegido, the edit cancelled.
+    void AlterarEstoqueDaLinha(bool Protegido, const std::function<void(TDataSet&)>& Alterar);
+    // Whether the product master row of the current line's CodBarra has its own ICMS rate.
+    bool MateriaComAliquota();
+
+    void Resposta(const std::string& Linha);
+    void Estoque(const std::string& Linha);
+
+    Tfrmnota& janela_;
+    const nfe::TNFe& nf_;
+    const std::string regime_;
+    const bool simples_;  // the company is in Simples Nacional
+    TDataSet &nota_, &itens_, &estoque_, &prod_, &matforn_, &clientes_;
+
+    // Carried from product to product.
+    std::string codigoPis_, codigoCofins_;
+    double pCredSN_ = 0;
+    double fornecedor_ = 0;                // the supplier's client code, which the product-supplier links name
+    std::string cstUltimo_, csosnUltimo_;  // the last product's ICMS situation texts
+};

@@ -66,7 +66,12 @@ TExecutorFiscal::~TExecutorFiscal() {
 
 void TExecutorFiscal::DefinirGauge(QProgressBar* Gauge) { estado_->gauge = Gauge; }
 
-void TExecutorFiscal::AdicionarBotao(QWidget* Botao) { estado_->botoes.emplace_back(Botao); }
+// Kept once: a control listed twice would get back the disabled state its first entry gave it.
+void TExecutorFiscal::AdicionarBotao(QWidget* Botao) {
+    for (const QPointer<QWidget>& b : estado_->botoes)
+        if (b == Botao) return;
+    estado_->botoes.emplace_back(Botao);
+}
 
 bool TExecutorFiscal::Ocupado() const { return estado_->ocupado; }
 

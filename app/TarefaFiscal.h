@@ -38,7 +38,7 @@ public:
     TExecutorFiscal& operator=(const TExecutorFiscal&) = delete;
 
     void DefinirGauge(QProgressBar* Gauge);
-    // A button disabled while a task runs; it may go before the runner.
+    // A button disabled while a task runs (one added again is kept once); it may go before the runner.
     void AdicionarBotao(QWidget* Botao);
 
     bool Ocupado() const;

@@ -166,4 +166,17 @@ TEST_F(ExecutorFiscal, JanelaFechadaDuranteTarefa) {
     EXPECT_FALSE(concluiu);
 }
 
+// Windows that share the runner hand it the same control more than once: it is disabled during the task and
+// enabled again after it.
+TEST_F(ExecutorFiscal, BotaoRepetidoVoltaComoEstava) {
+    executor_->AdicionarBotao(gerar_);
+    executor_->AdicionarBotao(cancelar_);
+    ASSERT_TRUE(executor_->Iniciar([](TContextoTarefa&) {}, [](std::exception_ptr) {}));
+    const bool durante = gerar_->isEnabled();
+    executor_->AguardarTermino();
+    EXPECT_FALSE(durante);
+    EXPECT_TRUE(gerar_->isEnabled());
+    EXPECT_FALSE(cancelar_->isEnabled());
+}
+
 }  // namespace

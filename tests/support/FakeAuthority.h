@@ -14,6 +14,8 @@ public:
         std::string ServerCert = "server.pem";
         bool ExigirCertificadoCliente = true;
         double VidaSegundos = 120;
+        // Where its rules and records go; empty: the running test's fresh folder, which making it empties.
+        std::string Pasta;
     };
     struct Requisicao {
         std::string Metodo, Caminho, Corpo, SujeitoCliente;

@@ -16,6 +16,7 @@
 #include "app/ComponentesFiscais.h"
 #include "app/Prompter.h"
 #include "app/SeletoresCte.h"
+#include "app/TarefaFiscal.h"
 #include "app/module.h"
 #include "app/notaControles.h"
 #include "app/notaLancamentos.h"
@@ -49,6 +50,7 @@ Tfrmnota::Tfrmnota(Tfrmmodule& Modulo, QWidget* Pai)
         if (montar) (this->*montar)(pagina);
         PageControl->addTab(pagina, QString::fromUtf8(titulo));
     }
+    MontarCartaCorrecao();
     LigarNavegacaoEnter(paginaCtes);
     LigarEventosEmail();
     installEventFilter(this);
@@ -62,6 +64,11 @@ cte::TROZuCTe& Tfrmnota::ROZuCTe1() const { return componentes_->ROZuCTe1; }
 cte::TROZuCTeDACTeRL& Tfrmnota::ROZuCTeDACTeRL1() const { return componentes_->ROZuCTeDACTeRL1; }
 TROZuDFe& Tfrmnota::ROZuNFe1() const { return componentes_->ROZuNFe1; }
 TROZuMail& Tfrmnota::ROZuMail() const { return componentes_->ROZuMail; }
+
+TExecutorFiscal& Tfrmnota::ExecutorFiscal() {
+    if (!executorFiscal_) executorFiscal_ = std::make_unique<TExecutorFiscal>(Gauge1);
+    return *executorFiscal_;
+}
 
 void Tfrmnota::MontarPrincipal(QWidget* Pagina) {
     auto* layout = new QGridLayout(Pagina);

@@ -30,6 +30,7 @@ class TListaArquivos;
 class TListaPastas;
 class Tfrmmodule;
 class TListaNFe;
+class TExecutorFiscal;
 class TRadioGroup;
 class TROZuDFe;
 class TROZuMail;
@@ -267,6 +268,9 @@ public:
     cte::TROZuCTeDACTeRL& ROZuCTeDACTeRL1() const;
     TROZuDFe& ROZuNFe1() const;
     TROZuMail& ROZuMail() const;
+    // The runner of the fiscal tasks that work on these components off the GUI thread, one at a time
+    // (TarefaFiscal.h); made on first use, with Gauge1.
+    TExecutorFiscal& ExecutorFiscal();
 
     // The creation's filling of the settings lists, each list with the value names of its enumeration in order
     // and its first item selected: the two mail character-set lists, then the back-end, SSL-type, emission-form,
@@ -398,6 +402,11 @@ public:
     void RegravaplanilhaClick();  // "Regravaplanilha"
     void BitBtn62Click();         // "Recibo"
 
+    // Correction letter (correcao.h, notaCorrecao.cpp): "CARTA COR." in the CTES tab's row of fiscal buttons opens
+    // the letter window for the current record, modeless; the window frees itself when closed.
+    QPushButton* BitBtn16;
+    void BitBtn16Click();
+
 protected:
     bool eventFilter(QObject* Objeto, QEvent* Evento) override;
     // Showing the window runs FormShow; closing it, as the main window, ends the program's event loop.
@@ -451,10 +460,13 @@ private:
     void GerarSintegra();
     QWidget* MontarManutencao(QWidget* Pai);  // maintenance tools
     void Executar(const char* Nome, void (Tfrmnota::*Handler)());
+    void MontarCartaCorrecao();  // the correction letter's button (notaCorrecao.cpp)
 
     Tfrmmodule& modulo_;
     bool terminoPedido_ = false;
     std::map<std::string, QPointer<QWidget>> janelas_;
     std::unique_ptr<TComponentesFiscais> componentes_;
     std::unique_ptr<TSeletoresCte> seletores_;
+    // After the components: destroying it waits for a task still working on them.
+    std::unique_ptr<TExecutorFiscal> executorFiscal_;
 };

@@ -437,7 +437,7 @@ private:
     void MontarImportarCte(QWidget* Pagina);  // notaImportacaoCTeTela.cpp
     void MontarRede(QWidget* Pagina);
     // The IMPORTAR CTE tab's stock memo and the entry import's button (notaImportarEntrada.cpp).
-    void MontarImportarCte(QWidget* Pagina);
+    QWidget* MontarEstoqueEntrada(QWidget* Pai);
     QWidget* MontarComponentesFiscais(QWidget* Pai);
     QWidget* MontarPaginaCertificado(QWidget* Pai);
     QWidget* MontarPaginaGeral(QWidget* Pai);

@@ -2,8 +2,7 @@
 // one transaction; and the IMPORTAR CTE tab's stock memo the import reports into.
 
 #include <QDate>
-#include <QHBoxLayout>
-#include <QLabel>
+#include <QGroupBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -60,11 +59,11 @@ void DescartarAlteracoes(Tfrmmodule& Modulo) {
 
 }  // namespace
 
-// Made after the CTES tab, whose row of fiscal buttons takes the import's button.
-void Tfrmnota::MontarImportarCte(QWidget* Pagina) {
-    auto* layout = new QVBoxLayout(Pagina);
-    layout->addWidget(new QLabel("Estoque (notas de entrada):", Pagina));
-    Memo6 = new QPlainTextEdit(Pagina);
+// The IMPORTAR CTE tab's stock box; the import's button joins the CTES tab's row of fiscal buttons, made before.
+QWidget* Tfrmnota::MontarEstoqueEntrada(QWidget* Pai) {
+    auto* caixa = new QGroupBox("Estoque (notas de entrada)", Pai);
+    auto* layout = new QVBoxLayout(caixa);
+    Memo6 = new QPlainTextEdit(caixa);
     Memo6->setObjectName("Memo6");
     Memo6->setReadOnly(true);
     layout->addWidget(Memo6);
@@ -72,6 +71,7 @@ void Tfrmnota::MontarImportarCte(QWidget* Pagina) {
     painelBotoesFiscais->addWidget(BitBtn9);
     connect(BitBtn9, &QPushButton::clicked, this,
             [this] { Executar("Carregar XML de NF Ent", &Tfrmnota::BitBtn9Click); });
+    return caixa;
 }
 
 void Tfrmnota::BitBtn9Click() {

@@ -49,6 +49,7 @@ Tfrmnota::Tfrmnota(Tfrmmodule& Modulo, QWidget* Pai)
         if (montar) (this->*montar)(pagina);
         PageControl->addTab(pagina, QString::fromUtf8(titulo));
     }
+    LigarEmissao();  // issuing a CT-e
     LigarNavegacaoEnter(paginaCtes);
     LigarEventosEmail();
     installEventFilter(this);

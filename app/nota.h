@@ -357,6 +357,10 @@ public:
     void VisualizarCTe();       // the model printed by the DACTE component
     void BitBtn8Click();        // "GERAR CTE"
     void BitBtn37Click();       // "VISUALIZAR CTE"
+    // Their buttons among the CTES tab's fiscal buttons (notaEmissaoTela.cpp). The start city of the service
+    // (cMunIni1, xmun1, ufmun1) is cleared whenever tblnota's current record becomes another one (new record,
+    // navigation, locate, import), so that an issue never takes another record's start city.
+    QPushButton *BitBtn8, *BitBtn37;
 
     // IMPORTAR CTE: CT-e XML files issued elsewhere become CT-e records with one invoice line each
     // (notaImportacaoCTe*.cpp). The batch operations read every file FileListBox1 shows; ListBox1 receives the
@@ -436,8 +440,9 @@ private:
     void MontarConfiguracoes(QWidget* Pagina);
     void MontarImportarCte(QWidget* Pagina);  // notaImportacaoCTeTela.cpp
     void MontarRede(QWidget* Pagina);
-    // The IMPORTAR CTE tab's stock memo and the entry import's button (notaImportarEntrada.cpp).
-    void MontarImportarCte(QWidget* Pagina);
+    // The IMPORTAR CTE tab's stock memo, below what the tab already holds, and the entry import's button
+    // (notaImportarEntrada.cpp); run by the tab's MontarImportarCte.
+    void MontarImportacaoEntrada(QWidget* Pagina);
     QWidget* MontarComponentesFiscais(QWidget* Pai);
     QWidget* MontarPaginaCertificado(QWidget* Pai);
     QWidget* MontarPaginaGeral(QWidget* Pai);
@@ -457,4 +462,8 @@ private:
     std::map<std::string, QPointer<QWidget>> janelas_;
     std::unique_ptr<TComponentesFiscais> componentes_;
     std::unique_ptr<TSeletoresCte> seletores_;
+
+    // Issuing a CT-e: its buttons and the watch on the current record (notaEmissaoTela.cpp).
+    void LigarEmissao();
+    std::shared_ptr<void> vigiaRegistro_;  // stops watching tblnota when the window goes
 };

@@ -16,6 +16,7 @@
 #include "app/ComponentesFiscais.h"
 #include "app/Prompter.h"
 #include "app/SeletoresCte.h"
+#include "app/TarefaFiscal.h"
 #include "app/module.h"
 #include "app/notaControles.h"
 #include "app/notaLancamentos.h"

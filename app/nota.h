@@ -25,6 +25,7 @@ class QSpinBox;
 class QTabWidget;
 class QTableView;
 class QToolButton;
+class TExecutorFiscal;
 class TfrmSelecionarCertificado;
 class TListaArquivos;
 class TListaPastas;
@@ -361,6 +362,13 @@ public:
     // (cMunIni1, xmun1, ufmun1) is cleared whenever tblnota's current record becomes another one (new record,
     // navigation, locate, import), so that an issue never takes another record's start city.
     QPushButton *BitBtn8, *BitBtn37;
+    // After the model, "GERAR CTE" signs, stores and sends it on the fiscal task runner's worker, then records
+    // the authority's answer in the record (posted and committed), logs, prints, writes and renames the PDF,
+    // copies the XML for the insurer and mails it (notaEmissaoEnvio.cpp, notaEmissaoEmails.cpp); the reply
+    // lines go to MemoResp and MemoDados (the reply page "Dados").
+    QPlainTextEdit* MemoDados;
+    // The one runner of the window's fiscal tasks: the fiscal buttons and the record buttons wait while it works.
+    TExecutorFiscal& ExecutorFiscal() const { return *executorFiscal_; }
 
     // IMPORTAR CTE: CT-e XML files issued elsewhere become CT-e records with one invoice line each
     // (notaImportacaoCTe*.cpp). The batch operations read every file FileListBox1 shows; ListBox1 receives the
@@ -463,7 +471,9 @@ private:
     std::unique_ptr<TComponentesFiscais> componentes_;
     std::unique_ptr<TSeletoresCte> seletores_;
 
-    // Issuing a CT-e: its buttons and the watch on the current record (notaEmissaoTela.cpp).
+    // Issuing a CT-e: its buttons, the reply page "Dados", the fiscal task runner and the watch on the current
+    // record (notaEmissaoTela.cpp). The runner goes before the components its worker may be using.
     void LigarEmissao();
+    std::unique_ptr<TExecutorFiscal> executorFiscal_;
     std::shared_ptr<void> vigiaRegistro_;  // stops watching tblnota when the window goes
 };

@@ -50,7 +50,8 @@ Tfrmnota::Tfrmnota(Tfrmmodule& Modulo, QWidget* Pai)
         if (montar) (this->*montar)(pagina);
         PageControl->addTab(pagina, QString::fromUtf8(titulo));
     }
-    MontarCartaCorrecao();
+    MontarCartaCorrecao();  // before the wiring, which hands the row's buttons to the runner
+    LigarEmissao();         // issuing a CT-e
     LigarNavegacaoEnter(paginaCtes);
     LigarEventosEmail();
     installEventFilter(this);
@@ -64,11 +65,6 @@ cte::TROZuCTe& Tfrmnota::ROZuCTe1() const { return componentes_->ROZuCTe1; }
 cte::TROZuCTeDACTeRL& Tfrmnota::ROZuCTeDACTeRL1() const { return componentes_->ROZuCTeDACTeRL1; }
 TROZuDFe& Tfrmnota::ROZuNFe1() const { return componentes_->ROZuNFe1; }
 TROZuMail& Tfrmnota::ROZuMail() const { return componentes_->ROZuMail; }
-
-TExecutorFiscal& Tfrmnota::ExecutorFiscal() {
-    if (!executorFiscal_) executorFiscal_ = std::make_unique<TExecutorFiscal>(Gauge1);
-    return *executorFiscal_;
-}
 
 void Tfrmnota::MontarPrincipal(QWidget* Pagina) {
     auto* layout = new QGridLayout(Pagina);

@@ -25,12 +25,12 @@ class QSpinBox;
 class QTabWidget;
 class QTableView;
 class QToolButton;
+class TExecutorFiscal;
 class TfrmSelecionarCertificado;
 class TListaArquivos;
 class TListaPastas;
 class Tfrmmodule;
 class TListaNFe;
-class TExecutorFiscal;
 class TRadioGroup;
 class TROZuDFe;
 class TROZuMail;
@@ -268,9 +268,6 @@ public:
     cte::TROZuCTeDACTeRL& ROZuCTeDACTeRL1() const;
     TROZuDFe& ROZuNFe1() const;
     TROZuMail& ROZuMail() const;
-    // The runner of the fiscal tasks that work on these components off the GUI thread, one at a time
-    // (TarefaFiscal.h); made on first use, with Gauge1.
-    TExecutorFiscal& ExecutorFiscal();
 
     // The creation's filling of the settings lists, each list with the value names of its enumeration in order
     // and its first item selected: the two mail character-set lists, then the back-end, SSL-type, emission-form,
@@ -361,6 +358,17 @@ public:
     void VisualizarCTe();       // the model printed by the DACTE component
     void BitBtn8Click();        // "GERAR CTE"
     void BitBtn37Click();       // "VISUALIZAR CTE"
+    // Their buttons among the CTES tab's fiscal buttons (notaEmissaoTela.cpp). The start city of the service
+    // (cMunIni1, xmun1, ufmun1) is cleared whenever tblnota's current record becomes another one (new record,
+    // navigation, locate, import), so that an issue never takes another record's start city.
+    QPushButton *BitBtn8, *BitBtn37;
+    // After the model, "GERAR CTE" signs, stores and sends it on the fiscal task runner's worker, then records
+    // the authority's answer in the record (posted and committed), logs, prints, writes and renames the PDF,
+    // copies the XML for the insurer and mails it (notaEmissaoEnvio.cpp, notaEmissaoEmails.cpp); the reply
+    // lines go to MemoResp and MemoDados (the reply page "Dados").
+    QPlainTextEdit* MemoDados;
+    // The one runner of the window's fiscal tasks: the fiscal buttons and the record buttons wait while it works.
+    TExecutorFiscal& ExecutorFiscal() const { return *executorFiscal_; }
 
     // IMPORTAR CTE: CT-e XML files issued elsewhere become CT-e records with one invoice line each
     // (notaImportacaoCTe*.cpp). The batch operations read every file FileListBox1 shows; ListBox1 receives the
@@ -445,8 +453,9 @@ private:
     void MontarConfiguracoes(QWidget* Pagina);
     void MontarImportarCte(QWidget* Pagina);  // notaImportacaoCTeTela.cpp
     void MontarRede(QWidget* Pagina);
-    // The IMPORTAR CTE tab's stock memo and the entry import's button (notaImportarEntrada.cpp).
-    QWidget* MontarEstoqueEntrada(QWidget* Pai);
+    // The IMPORTAR CTE tab's stock memo, below what the tab already holds, and the entry import's button
+    // (notaImportarEntrada.cpp); run by the tab's MontarImportarCte.
+    void MontarImportacaoEntrada(QWidget* Pagina);
     QWidget* MontarComponentesFiscais(QWidget* Pai);
     QWidget* MontarPaginaCertificado(QWidget* Pai);
     QWidget* MontarPaginaGeral(QWidget* Pai);
@@ -467,6 +476,10 @@ private:
     std::map<std::string, QPointer<QWidget>> janelas_;
     std::unique_ptr<TComponentesFiscais> componentes_;
     std::unique_ptr<TSeletoresCte> seletores_;
-    // After the components: destroying it waits for a task still working on them.
+
+    // Issuing a CT-e: its buttons, the reply page "Dados", the fiscal task runner and the watch on the current
+    // record (notaEmissaoTela.cpp). The runner goes before the components its worker may be using.
+    void LigarEmissao();
     std::unique_ptr<TExecutorFiscal> executorFiscal_;
+    std::shared_ptr<void> vigiaRegistro_;  // stops watching tblnota when the window goes
 };

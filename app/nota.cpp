@@ -16,6 +16,7 @@
 #include "app/ComponentesFiscais.h"
 #include "app/Prompter.h"
 #include "app/SeletoresCte.h"
+#include "app/TarefaFiscal.h"
 #include "app/module.h"
 #include "app/notaControles.h"
 #include "app/notaLancamentos.h"
@@ -49,6 +50,7 @@ Tfrmnota::Tfrmnota(Tfrmmodule& Modulo, QWidget* Pai)
         if (montar) (this->*montar)(pagina);
         PageControl->addTab(pagina, QString::fromUtf8(titulo));
     }
+    MontarEventosCTe();  // CT-e cancellation and delivery-receipt buttons
     LigarNavegacaoEnter(paginaCtes);
     LigarEventosEmail();
     installEventFilter(this);

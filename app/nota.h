@@ -25,6 +25,7 @@ class QSpinBox;
 class QTabWidget;
 class QTableView;
 class QToolButton;
+class TExecutorFiscal;
 class TfrmSelecionarCertificado;
 class TListaArquivos;
 class TListaPastas;
@@ -398,6 +399,19 @@ public:
     void RegravaplanilhaClick();  // "Regravaplanilha"
     void BitBtn62Click();         // "Recibo"
 
+    // CT-e cancellation and the delivery-receipt events (notaEventosCTe.cpp, notaCancelamento.cpp,
+    // notaComprovanteEntrega.cpp). Each asks for the CT-e file the event concerns and sends on the fiscal runner;
+    // all but "Cancelamento de Entrega" refuse a file of another CT-e than the current record's.
+    QPushButton *btnCancNF, *BitBtn41, *BitBtn43;  // CTES: "CANCELAR CTE", "Comprovante de Entrega", "Cancelar"
+    QPushButton* BitBtn17;                         // CONFIGURAÇÕES: "Cancelamento de Entrega"
+    QPlainTextEdit* memoRespWS;                    // reply page "Retorno Completo WS": the whole SOAP reply
+    void btnCancNFClick();  // cancels the CT-e, marks the record, renames its files, removes its open finance
+    void BitBtn41Click();   // sends the delivery receipt and confirms the record (PRedBC "CONFIRMADO")
+    void BitBtn43Click();   // cancels a delivery receipt and marks the record (PRedBC "CANCELADA")
+    void BitBtn17Click();   // cancels a delivery receipt of any CT-e, the record left alone
+    // The runner of the window's fiscal sends (TarefaFiscal.h); its gauge is Gauge1.
+    TExecutorFiscal& ExecutorFiscal();
+
 protected:
     bool eventFilter(QObject* Objeto, QEvent* Evento) override;
     // Showing the window runs FormShow; closing it, as the main window, ends the program's event loop.
@@ -458,4 +472,7 @@ private:
     std::map<std::string, QPointer<QWidget>> janelas_;
     std::unique_ptr<TComponentesFiscais> componentes_;
     std::unique_ptr<TSeletoresCte> seletores_;
+    // CT-e events: their buttons and reply page, and the fiscal runner (destroyed before the components it uses).
+    void MontarEventosCTe();
+    std::unique_ptr<TExecutorFiscal> executorFiscal_;
 };

@@ -132,6 +132,8 @@ void EnviarEventos(Tfrmnota& J, int64_t Lote, const std::string& Botao,
     // A send refused before it reaches the service (no document of the event's key, say) must not leave the
     // previous send's results for the completion to read.
     componente.WebServices().EnvEvento().Clear();
+    // A certificate that needs the user (a choice, a PIN) is read here, on the GUI thread, not by the worker.
+    componente.SSL().CarregarCertificadoSeNecessario();
     const bool iniciado = J.ExecutorFiscal().Iniciar(
         [&componente, Lote](TContextoTarefa&) {
             // False only when the component's log hook took the refusal: still no event registered.

@@ -50,6 +50,7 @@ Tfrmnota::Tfrmnota(Tfrmmodule& Modulo, QWidget* Pai)
         if (montar) (this->*montar)(pagina);
         PageControl->addTab(pagina, QString::fromUtf8(titulo));
     }
+    LigarEmissao();      // issuing a CT-e
     MontarEventosCTe();  // CT-e cancellation and delivery-receipt buttons
     LigarNavegacaoEnter(paginaCtes);
     LigarEventosEmail();

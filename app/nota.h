@@ -358,6 +358,10 @@ public:
     void VisualizarCTe();       // the model printed by the DACTE component
     void BitBtn8Click();        // "GERAR CTE"
     void BitBtn37Click();       // "VISUALIZAR CTE"
+    // Their buttons among the CTES tab's fiscal buttons (notaEmissaoTela.cpp). The start city of the service
+    // (cMunIni1, xmun1, ufmun1) is cleared whenever tblnota's current record becomes another one (new record,
+    // navigation, locate, import), so that an issue never takes another record's start city.
+    QPushButton *BitBtn8, *BitBtn37;
 
     // IMPORTAR CTE: CT-e XML files issued elsewhere become CT-e records with one invoice line each
     // (notaImportacaoCTe*.cpp). The batch operations read every file FileListBox1 shows; ListBox1 receives the
@@ -471,6 +475,10 @@ private:
     std::map<std::string, QPointer<QWidget>> janelas_;
     std::unique_ptr<TComponentesFiscais> componentes_;
     std::unique_ptr<TSeletoresCte> seletores_;
+
+    // Issuing a CT-e: its buttons and the watch on the current record (notaEmissaoTela.cpp).
+    void LigarEmissao();
+    std::shared_ptr<void> vigiaRegistro_;  // stops watching tblnota when the window goes
     // CT-e events: their buttons and reply page, and the fiscal runner (destroyed before the components it uses).
     void MontarEventosCTe();
     std::unique_ptr<TExecutorFiscal> executorFiscal_;

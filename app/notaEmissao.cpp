@@ -21,16 +21,14 @@ void Tfrmnota::GerarCTeDoRegistro() { GerarModeloCTe(); }
 void Tfrmnota::VisualizarCTe() {
     if (!GerarModeloCTe()) return;
     ROZuCTe1().Conhecimentos().Imprimir();
-    if (auto* gauge = findChild<QProgressBar*>("Gauge1")) gauge->setValue(100);
+    Gauge1->setValue(100);
 }
 
 bool Tfrmnota::GerarModeloCTe() {
     TDataSet& nota = modulo_.DataSet("tblnota");
     TDataSet& itens = modulo_.DataSet("tblitensnota");
     TDataSet& empresa = modulo_.DataSet("tblempresa");
-    const auto progresso = [this](int Valor) {
-        if (auto* gauge = findChild<QProgressBar*>("Gauge1")) gauge->setValue(Valor);
-    };
+    const auto progresso = [this](int Valor) { Gauge1->setValue(Valor); };
 
     if (nota.FieldByName("ValorTotalNOTA").AsFloat() == 0 || nota.FieldByName("ValorTotalProdutos").AsFloat() == 0) {
         Prompter().Mensagem("Valor total do FRETE ou Liquido nao pode ficar zerado, corrija antes de enviar");

@@ -52,6 +52,7 @@ Tfrmnota::Tfrmnota(Tfrmmodule& Modulo, QWidget* Pai)
     }
     MontarCartaCorrecao();  // before the wiring, which hands the row's buttons to the runner
     LigarEmissao();         // issuing a CT-e
+    MontarEventosCTe();     // CT-e cancellation and delivery-receipt buttons
     LigarNavegacaoEnter(paginaCtes);
     LigarEventosEmail();
     installEventFilter(this);

@@ -415,6 +415,17 @@ public:
     QPushButton* BitBtn16;
     void BitBtn16Click();
 
+    // CT-e cancellation and the delivery-receipt events (notaEventosCTe.cpp, notaCancelamento.cpp,
+    // notaComprovanteEntrega.cpp). Each asks for the CT-e file the event concerns and sends on the fiscal runner;
+    // all but "Cancelamento de Entrega" refuse a file of another CT-e than the current record's.
+    QPushButton *btnCancNF, *BitBtn41, *BitBtn43;  // CTES: "CANCELAR CTE", "Comprovante de Entrega", "Cancelar"
+    QPushButton* BitBtn17;                         // CONFIGURAÇÕES: "Cancelamento de Entrega"
+    QPlainTextEdit* memoRespWS;                    // reply page "Retorno Completo WS": the whole SOAP reply
+    void btnCancNFClick();  // cancels the CT-e, marks the record, renames its files, removes its open finance
+    void BitBtn41Click();   // sends the delivery receipt and confirms the record (PRedBC "CONFIRMADO")
+    void BitBtn43Click();   // cancels a delivery receipt and marks the record (PRedBC "CANCELADA")
+    void BitBtn17Click();   // cancels a delivery receipt of any CT-e, the record left alone
+
 protected:
     bool eventFilter(QObject* Objeto, QEvent* Evento) override;
     // Showing the window runs FormShow; closing it, as the main window, ends the program's event loop.
@@ -453,9 +464,8 @@ private:
     void MontarConfiguracoes(QWidget* Pagina);
     void MontarImportarCte(QWidget* Pagina);  // notaImportacaoCTeTela.cpp
     void MontarRede(QWidget* Pagina);
-    // The IMPORTAR CTE tab's stock memo, below what the tab already holds, and the entry import's button
-    // (notaImportarEntrada.cpp); run by the tab's MontarImportarCte.
-    void MontarImportacaoEntrada(QWidget* Pagina);
+    // The IMPORTAR CTE tab's stock memo and the entry import's button (notaImportarEntrada.cpp).
+    QWidget* MontarEstoqueEntrada(QWidget* Pai);
     QWidget* MontarComponentesFiscais(QWidget* Pai);
     QWidget* MontarPaginaCertificado(QWidget* Pai);
     QWidget* MontarPaginaGeral(QWidget* Pai);
@@ -482,4 +492,6 @@ private:
     void LigarEmissao();
     std::unique_ptr<TExecutorFiscal> executorFiscal_;
     std::shared_ptr<void> vigiaRegistro_;  // stops watching tblnota when the window goes
+    // CT-e events: their buttons and reply page (notaEventosCTe.cpp); they send on the runner.
+    void MontarEventosCTe();
 };

@@ -19,20 +19,6 @@ namespace {
 
 QString Q(const std::string& Texto) { return QString::fromStdString(Texto); }
 
-// Runs Passos in a transaction of the connection: committed when they end, rolled back when they fail (the
-// failure then goes on to the caller).
-template <class F>
-void EmTransacao(TConexaoBanco& Conexao, F&& Passos) {
-    Conexao.StartTransaction();
-    try {
-        Passos();
-        Conexao.Commit();
-    } catch (...) {
-        if (Conexao.EmTransacao()) Conexao.Rollback();
-        throw;
-    }
-}
-
 // A whole number written with digits only (blanks around it allowed); nothing else counts as a CT-e number.
 bool NumeroInteiro(const std::string& Texto, int64_t& Numero) {
     const std::string t = Trim(Texto);

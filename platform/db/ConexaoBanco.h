@@ -91,3 +91,17 @@ private:
     QString nomeQt_;
     bool emTransacao_ = false;
 };
+
+// Runs Passos in a transaction of the connection: committed when they end, rolled back when they fail (the
+// failure then goes on to the caller).
+template <class F>
+void EmTransacao(TConexaoBanco& Conexao, F&& Passos) {
+    Conexao.StartTransaction();
+    try {
+        Passos();
+        Conexao.Commit();
+    } catch (...) {
+        if (Conexao.EmTransacao()) Conexao.Rollback();
+        throw;
+    }
+}

@@ -25,7 +25,7 @@ TFakeAuthority::Opcoes NaPasta(const std::string& Pasta) {
 
 }  // namespace
 
-CartaCorrecaoTeste::CartaCorrecaoTeste() : autoridade_(NaPasta(estacao_.Base())) {
+CartaCorrecaoTeste::CartaCorrecaoTeste() : autoridade_(NaPasta(estacao_.Base() + "/autoridade")) {
     DefinirRelogio({});
     std::string chave;
     const std::string escrito = GravarCTe(

@@ -31,7 +31,7 @@ std::string BytesDeHex(const std::string& Hex) {
 TFakeAuthority::TFakeAuthority() : TFakeAuthority(Opcoes{}) {}
 
 TFakeAuthority::TFakeAuthority(Opcoes opcoes) {
-    pasta_ = (opcoes.Pasta.empty() ? PastaTemporariaTeste() : opcoes.Pasta) + "/fake-authority";
+    pasta_ = opcoes.Pasta.empty() ? PastaTemporariaTeste() + "/fake-authority" : opcoes.Pasta;
     fs::create_directories(pasta_ + "/requests");
     DefinirRegras(nlohmann::json::array());
 

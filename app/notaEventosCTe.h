@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <optional>
+#include <string>
+
+class TDataSet;
+class Tfrmnota;
+struct TPastasEmpresa;
+
+// What the main window's CT-e event buttons (cancellation, delivery receipt and its cancellations) share: the CT-e
+// file they ask for, the check against the current record, the send on the fiscal runner and the reply pages.
+// GUI thread only.
+namespace eventos_cte {
+
+// The folders of the current company (tblempresa's Nome).
+TPastasEmpresa PastasDaEmpresa(Tfrmnota& J);
+// The CT-e component's PathSalvar and PathEvento become Pasta, created when missing; they stay so afterwards.
+void UsarPastaEventos(Tfrmnota& J, const std::string& Pasta);
+
+// Asks for a CT-e file and loads it alone into ROZuCTe1's list, as read (not generated again). Nothing when the
+// dialog is cancelled. A file that holds no CT-e raises EROZuException naming it.
+std::optional<std::string> CarregarCTeEscolhido(Tfrmnota& J, const std::string& Titulo, const std::string& Pasta,
+                                                const std::string& Filtro, const std::string& Extensao);
+// The access key of the loaded document (its infCTe.Id without "CTe").
+std::string ChaveCarregada(Tfrmnota& J);
+// EChaveDivergente (ConferenciaChave.h) when the loaded document is not the current record's.
+void ConferirComRegistro(Tfrmnota& J);
+
+// The record a completion marks: the current one of tblnota when it still has that number and key, else the row
+// found by them (the user may have moved while the send ran). EROZuException when there is none.
+struct TRegistroEvento {
+    std::string NotaFiscal, Chave;
+};
+TRegistroEvento RegistroAtual(Tfrmnota& J);
+TDataSet& IrParaRegistro(Tfrmnota& J, const TRegistroEvento& Registro);
+// Sets one column of that record and posts it at once.
+void GravarNoRegistro(Tfrmnota& J, const TRegistroEvento& Registro, const char* Campo, const std::string& Valor);
+
+// Sends the queued events under Lote on the window's fiscal runner, the previous reply emptied first. Concluir
+// runs on the GUI thread with the send's failure (or null); a failure of its own goes to the error box under
+// Botao, as the buttons show theirs.
+void EnviarEventos(Tfrmnota& J, int64_t Lote, const std::string& Botao,
+                   std::function<void(std::exception_ptr)> Concluir);
+// The error box of the buttons: Botao + ": " + the failure's text; nothing for the silent abort.
+void MostrarFalha(const std::string& Botao, std::exception_ptr Erro);
+
+// The last event reply in MemoResp (the reply XML) and memoRespWS (the whole SOAP reply); with Navegador the reply
+// XML also in WBResposta (ExibirXML).
+void MostrarResposta(Tfrmnota& J, bool Navegador);
+
+}  // namespace eventos_cte

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "FakeAuthority.h"
+#include "ImportacaoCTeFixture.h"
+#include "print/FerramentasPdf.h"
+
+class QPushButton;
+
+// The main window on its company database (RegistroCTe) with its CT-e component sending to the fake authority in
+// homologation with the A1 test certificate, validating against the official CT-e package, and its printing
+// component writing into the company's CT-e folder through a recording print service.
+class EventosCTeTeste : public ImportacaoCTeTeste {
+protected:
+    static constexpr const char* Justificativa = "Erro de digitação Ação";
+
+    EventosCTeTeste();
+
+    // The fixed clock stands at today's date, 14:05:09: the test certificate is valid only around the day it was
+    // made, and the sends check its dates against the clock.
+    const TDateTime Agora;
+    std::string DataDeHoje() const;  // the short date, as the prompts and the log show it
+
+    // The CT-e nCT, authorized, as "<key>-cte.xml" in the company's CT-e folder, and its record with that key and
+    // protocol, Colunas over them, and one invoice line; tblnota stands on it. Returns the key.
+    std::string NovoCTeEmitido(int nCT, const TColunas& Colunas = {});
+    // A CT-e file of another number with the same issuer, not recorded; its key goes to Chave.
+    std::string OutroCTe(int nCT, std::string& Chave);
+
+    // Clicks the button and waits for its send, when it starts one, to end.
+    void Clicar(QPushButton* Botao);
+    // The event requests the authority received, in order.
+    std::vector<TFakeAuthority::Requisicao> Eventos() const;
+    // The content of the first Tag in Xml; empty when it is absent.
+    static std::string Campo(const std::string& Xml, const std::string& Tag);
+    // The print requests of the printing component, by kind ("visualizar", "imprimir").
+    int Impressoes(const std::string& Tipo);
+
+    RelogioFixo relogioDeHoje_;
+    TFakeAuthority autoridade_;
+    TComServicoGravador impressao_;
+};

@@ -1,0 +1,227 @@
+#include <filesystem>
+
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include <gtest/gtest.h>
+
+#include "EventosCTeFixture.h"
+#include "Schemas.h"
+#include "app/JanelasTeste.h"
+#include "platform/rtl/Arquivos.h"
+#include "platform/rtl/TextUtil.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* Titulo = "WebServices Eventos: Cancelamento";
+constexpr const char* RotuloLote = "Identificador de controle do Lote de envio do Evento";
+
+class CancelamentoCTe : public EventosCTeTeste {
+protected:
+    void SetUp() override {
+        if (PastaSchemasCTe().empty()) GTEST_SKIP() << "The official CT-e schema package is missing.";
+    }
+
+    // The dialogs up to the send: yes, the file, lot "1" and the justification.
+    void Pedir(const std::string& Numero, const std::string& Arquivo) {
+        prompter_.EsperarConfirmacao("Tem Certeza Que VAI CANCELAR ESTE CTE " + Numero + " ?", true);
+        prompter_.EsperarArquivo("Selecione a CTe", Arquivo);
+        prompter_.EsperarPergunta(Titulo, RotuloLote, "1", "1");
+        prompter_.EsperarPergunta(Titulo, "Justificativa", "", Justificativa);
+    }
+    void ResponderEventos(const nlohmann::json& Campos) {
+        autoridade_.DefinirRegras(
+            nlohmann::json::array({{{"match", {{"action", "cteRecepcaoEvento"}}}, {"fields", Campos}}}));
+    }
+    std::string Financeiro() { return Conteudo("lancbanco") + Conteudo("lancpag"); }
+    // The PDF text without blanks, so that a key printed in groups reads as one.
+    static std::string TextoCorrido(const std::string& Pdf) { return StringReplace(TextoPdf(Pdf), " ", ""); }
+};
+
+// The movement of the record and its open instalments go; a paid one and another record's entries stay. A record
+// without a movement is cancelled all the same.
+TEST_F(CancelamentoCTe, RegistradoMarcaRenomeiaRegistraERemoveOFinanceiro) {
+    Inserir("lancbanco", {{"Movimento", 5.0}, {"NotaFiscal", 8.0}, {"EspecieNota", "NF"}});
+    Inserir("lancbanco", {{"Movimento", 6.0}, {"NotaFiscal", 7.0}, {"EspecieNota", "NF"}});
+    for (const auto& [movimento, quitado] :
+         {std::pair{5.0, "A RECEBER"}, {5.0, "A RECEBER"}, {5.0, "PAGA"}, {6.0, "A RECEBER"}})
+        Inserir("lancpag", {{"Numnota", movimento}, {"QUITADO", quitado}});
+    const struct {
+        int nCT;
+        TColunas Colunas;
+        std::string FinanceiroDepois;
+    } Casos[] = {
+        {8, {{"movimento", 5.0}}, "6|7|"},
+        {9, {}, "6|7|"},
+    };
+    for (const auto& Caso : Casos) {
+        const std::string numero = std::to_string(Caso.nCT);
+        SCOPED_TRACE(numero);
+        const std::string chave = NovoCTeEmitido(Caso.nCT, Caso.Colunas);
+        const std::string arquivo = PastaCTe() + chave + "-cte.xml";
+        const int eventosAntes = static_cast<int>(Eventos().size());
+        const int impressoesAntes = Impressoes("visualizar");
+        Pedir(numero, arquivo);
+        prompter_.EsperarMensagem("13500000000000" + std::to_string(eventosAntes + 1));
+        prompter_.EsperarMensagem("CTE " + numero + " CANCELADA COM SUCESSO.");
+        Clicar(J().btnCancNF);
+
+        const auto eventos = Eventos();
+        ASSERT_EQ(eventos.size(), eventosAntes + 1u);
+        const std::string& pedido = eventos.back().Corpo;
+        EXPECT_EQ(Campo(pedido, "tpEvento"), "110111");
+        EXPECT_EQ(Campo(pedido, "chCTe"), chave);
+        EXPECT_EQ(Campo(pedido, "nProt"), ProtocoloDe(Caso.nCT));
+        EXPECT_EQ(Campo(pedido, "xJust"), Justificativa);
+        EXPECT_EQ(ColunaNota(numero, "Cancelada").toInt(), 1);
+        EXPECT_EQ(ColunaNota(numero, "Recebedor").toString().toStdString(), "CANCELADA");
+
+        EXPECT_FALSE(fs::exists(arquivo));
+        EXPECT_TRUE(fs::exists(PastaCTe() + numero + ".-cte CANCEALDA.XML"));
+        const std::string pdf = PastaCTe() + numero + "CANCELADA .PDF";
+        ASSERT_TRUE(fs::exists(pdf));
+        EXPECT_NE(TextoCorrido(pdf).find(chave), std::string::npos);
+        EXPECT_FALSE(fs::exists(PastaCTe() + "110111" + chave + "01-procEventoCTe.pdf"));
+        EXPECT_EQ(Impressoes("visualizar"), impressoesAntes + 1);
+
+        EXPECT_EQ(LinhasLog().back(), "CTE Cancelado " + numero + " User u " + DataDeHoje() + " 14:05:09");
+        EXPECT_EQ(J().memousers->toPlainText().split('\n').back().toStdString(), "CTE Cancelado " + numero + " u");
+        std::string movimentos;
+        for (const auto& linha : Consultar("SELECT `Movimento`, `NotaFiscal` FROM `lancbanco` ORDER BY 1"))
+            movimentos += linha[0].toString().toStdString() + "|" + linha[1].toString().toStdString() + "|";
+        EXPECT_EQ(movimentos, Caso.FinanceiroDepois);
+    }
+    std::vector<std::string> parcelas;
+    for (const auto& linha : Consultar("SELECT `Numnota`, `QUITADO` FROM `lancpag` ORDER BY 1, 2"))
+        parcelas.push_back(linha[0].toString().toStdString() + " " + linha[1].toString().toStdString());
+    EXPECT_EQ(parcelas, (std::vector<std::string>{"5 PAGA", "6 A RECEBER"}));
+    EXPECT_EQ(J().ROZuCTe1().Configuracoes().Arquivos().PathSalvar(), PastaCTe() + "CANCELAMENTO/");
+}
+
+// Cancelled before: the record is marked and the files renamed, the finance and the log stay. Refused: nothing
+// changes but the event's own files.
+TEST_F(CancelamentoCTe, DuplicidadeMarcaERecusaNaoMuda) {
+    const struct {
+        const char* Caso;
+        nlohmann::json Campos;
+        std::string Mensagem;
+        bool Marcado;
+    } Casos[] = {
+        {"duplicidade",
+         {{"cStat", 631}, {"xMotivo", "Rejeição: Duplicidade de Evento"}},
+         "NFE JA ESTA CANCELADA NA BASE DE DADOS DO SEFAZ.",
+         true},
+        {"duplicidade sem caixa",
+         {{"cStat", 631}, {"xMotivo", "REJEICAO: DUPLICIDADE DE EVENTO"}},
+         "NFE JA ESTA CANCELADA NA BASE DE DADOS DO SEFAZ.",
+         true},
+        {"recusa",
+         {{"cStat", 220}, {"xMotivo", "Rejeição: CT-e autorizado há mais de 7 dias"}},
+         "ERRO NO CANCELAMENTO DA CTE, TENTE MAIS TARDE.",
+         false},
+    };
+    Inserir("lancbanco", {{"Movimento", 5.0}, {"NotaFiscal", 8.0}, {"EspecieNota", "NF"}});
+    Inserir("lancpag", {{"Numnota", 5.0}, {"QUITADO", "A RECEBER"}});
+    for (const auto& Caso : Casos) {
+        SCOPED_TRACE(Caso.Caso);
+        Executar("DELETE FROM `notassai`");
+        Executar("DELETE FROM `itensnota`");
+        const std::string chave = NovoCTeEmitido(8, {{"movimento", 5.0}});
+        const std::string arquivo = PastaCTe() + chave + "-cte.xml";
+        const std::string registroAntes = Conteudo("notassai");
+        const std::string financeiroAntes = Financeiro();
+        ResponderEventos(Caso.Campos);
+        Pedir("8", arquivo);
+        prompter_.EsperarMensagem("");  // no protocol in a refusal
+        prompter_.EsperarMensagem(Caso.Mensagem);
+        Clicar(J().btnCancNF);
+
+        EXPECT_EQ(Financeiro(), financeiroAntes);
+        EXPECT_EQ(LinhasLog(), std::vector<std::string>{});
+        EXPECT_EQ(fs::exists(arquivo), !Caso.Marcado);
+        EXPECT_EQ(fs::exists(PastaCTe() + "8.-cte CANCEALDA.XML"), Caso.Marcado);
+        EXPECT_EQ(fs::exists(PastaCTe() + "8CANCELADA .PDF"), Caso.Marcado);
+        EXPECT_EQ(fs::exists(PastaCTe() + "110111" + chave + "01-procEventoCTe.pdf"), !Caso.Marcado);
+        if (Caso.Marcado) {
+            EXPECT_EQ(ColunaNota("8", "Cancelada").toInt(), 1);
+            EXPECT_EQ(ColunaNota("8", "Recebedor").toString().toStdString(), "CANCELADA");
+        } else {
+            EXPECT_EQ(Conteudo("notassai"), registroAntes);
+        }
+        for (const std::string nome : {"8.-cte CANCEALDA.XML", "8CANCELADA .PDF"}) fs::remove(PastaCTe() + nome);
+    }
+}
+
+// Declining at any dialog sends nothing.
+TEST_F(CancelamentoCTe, DesistirNaoEnviaNada) {
+    const std::string chave = NovoCTeEmitido(8);
+    const std::string arquivo = PastaCTe() + chave + "-cte.xml";
+    const std::function<void()> Casos[] = {
+        [&] { prompter_.EsperarConfirmacao("Tem Certeza Que VAI CANCELAR ESTE CTE 8 ?", false); },
+        [&] {
+            prompter_.EsperarConfirmacao("Tem Certeza Que VAI CANCELAR ESTE CTE 8 ?", true);
+            prompter_.EsperarArquivo("Selecione a CTe", std::nullopt);
+        },
+        [&] {
+            prompter_.EsperarConfirmacao("Tem Certeza Que VAI CANCELAR ESTE CTE 8 ?", true);
+            prompter_.EsperarArquivo("Selecione a CTe", arquivo);
+            prompter_.EsperarPergunta(Titulo, RotuloLote, "1", std::nullopt);
+        },
+        [&] {
+            prompter_.EsperarConfirmacao("Tem Certeza Que VAI CANCELAR ESTE CTE 8 ?", true);
+            prompter_.EsperarArquivo("Selecione a CTe", arquivo);
+            prompter_.EsperarPergunta(Titulo, RotuloLote, "1", "1");
+            prompter_.EsperarPergunta(Titulo, "Justificativa", "", std::nullopt);
+        },
+    };
+    const std::string registroAntes = Conteudo("notassai");
+    int caso = 0;
+    for (const auto& Esperar : Casos) {
+        SCOPED_TRACE(++caso);
+        Esperar();
+        Clicar(J().btnCancNF);
+        EXPECT_EQ(autoridade_.Requisicoes().size(), 0u);
+        EXPECT_EQ(Conteudo("notassai"), registroAntes);
+        EXPECT_TRUE(fs::exists(arquivo));
+    }
+}
+
+// The file of another CT-e is refused before any question is asked or anything sent.
+TEST_F(CancelamentoCTe, XmlDeOutroCTeRecusado) {
+    const std::string chave = NovoCTeEmitido(8);
+    std::string outra;
+    const std::string arquivo = OutroCTe(12, outra);
+    const std::string registroAntes = Conteudo("notassai");
+    prompter_.EsperarConfirmacao("Tem Certeza Que VAI CANCELAR ESTE CTE 8 ?", true);
+    prompter_.EsperarArquivo("Selecione a CTe", arquivo);
+    prompter_.EsperarErro(
+        "CANCELAR CTE: O XML escolhido não é o do CT-e atual. Nada foi enviado.\n"
+        "Chave do XML escolhido: " +
+        outra + "\nChave do CT-e atual: " + chave);
+    Clicar(J().btnCancNF);
+    EXPECT_EQ(autoridade_.Requisicoes().size(), 0u);
+    EXPECT_EQ(Conteudo("notassai"), registroAntes);
+}
+
+// The buttons in their rows, for a look at the CTES tab and the settings tab.
+TEST_F(CancelamentoCTe, BotoesNasAbas) {
+    NovoCTeEmitido(8);
+    for (const char* aba : {"TabCTES", "TabCONFIGURAÇÕES"}) {
+        J().PageControl->setCurrentWidget(J().findChild<QWidget*>(QString::fromUtf8(aba)));
+        J().resize(1280, 800);
+        EXPECT_TRUE(fs::exists(GravarImagem(&J(), std::string("eventos-cte-") + aba)));
+    }
+    J().findChild<QTabWidget*>("PageControlConfig")->setCurrentIndex(2);
+    auto* respostas = J().findChild<QTabWidget*>("PageControlRespostas");
+    respostas->setCurrentWidget(J().memoRespWS);
+    EXPECT_EQ(respostas->tabText(respostas->currentIndex()).toStdString(), "Retorno Completo WS");
+    J().memoRespWS->setPlainText("<soap:Envelope>...</soap:Envelope>");
+    EXPECT_TRUE(fs::exists(GravarImagem(&J(), "eventos-cte-retorno-completo")));
+    for (QPushButton* b : {J().btnCancNF, J().BitBtn41, J().BitBtn43}) EXPECT_EQ(b->parentWidget(), J().paginaCtes);
+    EXPECT_EQ(J().BitBtn17->parentWidget()->objectName().toStdString(), "TabCONFIGURAÇÕES");
+}
+
+}  // namespace

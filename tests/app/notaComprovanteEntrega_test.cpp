@@ -1,0 +1,194 @@
+#include <filesystem>
+
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include "EventosCTeFixture.h"
+#include "Schemas.h"
+#include "fiscal/xml/ROZuChaveAcesso.h"
+#include "platform/rtl/Arquivos.h"
+#include "platform/rtl/Codificacao.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/TextUtil.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* Titulo = "Comprovante de Entrega:";
+constexpr const char* TituloCancelar = "Selecione o CTe para Cancelar o Comprovante de Entrega";
+// The NF-e key of the record's first invoice line.
+constexpr const char* ChaveNFeLinha = "31300912345678000195570010000000000000000001";
+constexpr const char* ProtocoloCE = "135230000000077";
+
+class ComprovanteEntrega : public EventosCTeTeste {
+protected:
+    void SetUp() override {
+        if (PastaSchemasCTe().empty()) GTEST_SKIP() << "The official CT-e schema package is missing.";
+    }
+
+    // The receipt's dialogs with the answers they are prefilled with, up to the picture (Imagem; nothing: the
+    // dialog is cancelled).
+    void PedirComprovante(const std::string& Arquivo, const std::optional<std::string>& Imagem) {
+        prompter_.EsperarArquivo("Selecione o CTe para enviar o Comprovante de Entrega", Arquivo);
+        const std::pair<const char*, std::string> respostas[] = {
+            {"Data da Entrega (DD/MM/AAAA)", DataDeHoje()}, {"Hora da Entrega (HH:MM:SS)", "14:05:09"},
+            {"Rg / Cpf / Doc", "11222333000181"},           {"Nome de quem recebeu", "Recebedor Ação"},
+            {"Chave da NFe Entregue", ChaveNFeLinha},
+        };
+        for (const auto& [rotulo, inicial] : respostas) prompter_.EsperarPergunta(Titulo, rotulo, inicial, inicial);
+        prompter_.EsperarArquivo("Selecione a Imagem da Entrega", Imagem);
+    }
+    static std::string HashEsperado(const std::string& Chave, const std::string& Bytes) {
+        return CodificarBase64(SHA1Texto(Chave + CodificarBase64(Bytes)));
+    }
+    std::string Imagem(const std::string& Nome, const std::string& Bytes) {
+        const std::string arquivo = estacao_.Instalacao() + "/" + Nome;
+        GravarArquivoAtomico(arquivo, Bytes);
+        return arquivo;
+    }
+    std::string Coluna(const std::string& Numero, const char* Nome) {
+        return ColunaNota(Numero, Nome).toString().toStdString();
+    }
+};
+
+// The default answers come from the current invoice line and the clock; the event carries them, the record's
+// protocol and the picture's hash, and the record is confirmed at once.
+TEST_F(ComprovanteEntrega, RespostasPadraoEnviamEConfirmam) {
+    const std::string chave = NovoCTeEmitido(8);
+    const std::string bytes = std::string("\xFF\xD8\xFF\xE0 foto da entrega Ação \x00\x01", 28);
+    PedirComprovante(PastaCTe() + chave + "-cte.xml", Imagem("entrega.jpg", bytes));
+    Clicar(J().BitBtn41);
+
+    const auto eventos = Eventos();
+    ASSERT_EQ(eventos.size(), 1u);
+    const std::string& pedido = eventos[0].Corpo;
+    EXPECT_EQ(Campo(pedido, "tpEvento"), "110180");
+    EXPECT_EQ(Campo(pedido, "chCTe"), chave);
+    EXPECT_EQ(Campo(pedido, "CNPJ"), CnpjEmpresa);
+    EXPECT_EQ(Campo(pedido, "nProt"), ProtocoloDe(8));
+    // The workstation's own offset follows.
+    EXPECT_EQ(Campo(pedido, "dhEntrega").substr(0, 19), FormatDateTime("yyyy-mm-dd", Agora) + "T14:05:09");
+    EXPECT_EQ(Campo(pedido, "nDoc"), "11222333000181");
+    EXPECT_EQ(Campo(pedido, "xNome"), "Recebedor Ação");
+    EXPECT_EQ(Campo(pedido, "chNFe"), ChaveNFeLinha);
+    EXPECT_EQ(Campo(pedido, "hashEntrega"), HashEsperado(chave, bytes));
+
+    EXPECT_EQ(Coluna("8", "PRedBC"), "CONFIRMADO");
+    EXPECT_TRUE(J().MemoResp->toPlainText().endsWith("\n\n\nREGISTRADO E VINCULADO CONFIRMADO"));
+    EXPECT_NE(J().memoRespWS->toPlainText().indexOf("cteRecepcaoEventoResult"), -1);
+    EXPECT_EQ(Impressoes("visualizar"), 1);
+    const std::string pdf = PastaCTe() + "110180" + chave + "01-procEventoCTe.pdf";
+    ASSERT_TRUE(fs::exists(pdf));
+    EXPECT_NE(StringReplace(TextoPdf(pdf), " ", "").find(chave), std::string::npos);
+    EXPECT_TRUE(fs::exists(PastaCTe() + "COMPROVANTEENTREGA/110180" + chave + "01-procEventoCTe.xml"));
+}
+
+// Without a picture chosen the installation's standard one is used; without that file the hash routine refuses
+// and nothing is sent.
+TEST_F(ComprovanteEntrega, SemImagemUsaAPadraoOuRecusa) {
+    const std::string chave = NovoCTeEmitido(8);
+    const std::string arquivo = PastaCTe() + chave + "-cte.xml";
+    const std::string padrao = estacao_.Instalacao() + "/COMPROVANTENETREGA.jpg";
+    PedirComprovante(arquivo, std::nullopt);
+    prompter_.EsperarErro("Comprovante de Entrega: Arquivo:  " + padrao + "não encontrado");
+    Clicar(J().BitBtn41);
+    EXPECT_EQ(autoridade_.Requisicoes().size(), 0u);
+    EXPECT_EQ(Coluna("8", "PRedBC"), "");
+
+    Imagem("COMPROVANTENETREGA.jpg", "padrao");
+    PedirComprovante(arquivo, std::nullopt);
+    Clicar(J().BitBtn41);
+    const auto eventos = Eventos();
+    ASSERT_EQ(eventos.size(), 1u);
+    EXPECT_EQ(Campo(eventos[0].Corpo, "hashEntrega"), HashEsperado(chave, "padrao"));
+    EXPECT_EQ(Coluna("8", "PRedBC"), "CONFIRMADO");
+}
+
+// A refused receipt shows the reply and the failure in the memo; the record stays as it was.
+TEST_F(ComprovanteEntrega, RecusadoNaoConfirma) {
+    const std::string chave = NovoCTeEmitido(8);
+    autoridade_.DefinirRegras(nlohmann::json::array(
+        {{{"match", {{"action", "cteRecepcaoEvento"}}},
+          {"fields", {{"cStat", 609}, {"xMotivo", "Rejeição: Comprovante de entrega já registrado"}}}}}));
+    PedirComprovante(PastaCTe() + chave + "-cte.xml", Imagem("entrega.jpg", "foto"));
+    const std::string registroAntes = Conteudo("notassai");
+    Clicar(J().BitBtn41);
+    EXPECT_EQ(Eventos().size(), 1u);
+    EXPECT_EQ(Conteudo("notassai"), registroAntes);
+    EXPECT_TRUE(
+        J().MemoResp->toPlainText().endsWith("\n\n\nException: Rejeição: Comprovante de entrega já registrado"));
+    EXPECT_EQ(Impressoes("visualizar"), 0);
+}
+
+// "Comprovante de Entrega" and "Cancelar" refuse the file of another CT-e before anything is asked or sent.
+TEST_F(ComprovanteEntrega, XmlDeOutroCTeRecusado) {
+    const std::string chave = NovoCTeEmitido(8);
+    std::string outra;
+    const std::string arquivo = OutroCTe(12, outra);
+    const std::string recusa =
+        "O XML escolhido não é o do CT-e atual. Nada foi enviado.\nChave do XML escolhido: " + outra +
+        "\nChave do CT-e atual: " + chave;
+    const std::string registroAntes = Conteudo("notassai");
+    prompter_.EsperarArquivo("Selecione o CTe para enviar o Comprovante de Entrega", arquivo);
+    prompter_.EsperarErro("Comprovante de Entrega: " + recusa);
+    Clicar(J().BitBtn41);
+    prompter_.EsperarArquivo(TituloCancelar, arquivo);
+    prompter_.EsperarErro("Cancelar: " + recusa);
+    Clicar(J().BitBtn43);
+    EXPECT_EQ(autoridade_.Requisicoes().size(), 0u);
+    EXPECT_EQ(Conteudo("notassai"), registroAntes);
+}
+
+// "Cancelar" sends the cancellation by the receipt's protocol, marks the record at once and shows the result.
+TEST_F(ComprovanteEntrega, CancelarMarcaORegistro) {
+    const std::string chave = NovoCTeEmitido(8);
+    prompter_.EsperarArquivo(TituloCancelar, PastaCTe() + chave + "-cte.xml");
+    prompter_.EsperarPergunta(Titulo, "Numero do Protocolo", "", ProtocoloCE);
+    prompter_.EsperarMensagem("135");
+    prompter_.EsperarMensagem("135000000000001");
+    Clicar(J().BitBtn43);
+
+    const auto eventos = Eventos();
+    ASSERT_EQ(eventos.size(), 1u);
+    const std::string& pedido = eventos[0].Corpo;
+    EXPECT_EQ(Campo(pedido, "tpEvento"), "110181");
+    EXPECT_EQ(Campo(pedido, "chCTe"), chave);
+    EXPECT_EQ(Campo(pedido, "CNPJ"), CnpjEmpresa);
+    EXPECT_EQ(Campo(pedido, "nProt"), ProtocoloDe(8));
+    EXPECT_EQ(Campo(pedido, "nProtCE"), ProtocoloCE);
+    EXPECT_EQ(Coluna("8", "PRedBC"), "CANCELADA");
+    EXPECT_NE(J().WBResposta->toPlainText().indexOf("retEventoCTe"), -1);
+}
+
+// "Cancelamento de Entrega" cancels the receipt of the CT-e chosen, whatever the current record: the issuer comes
+// from the chosen document's key, and the record is left alone.
+TEST_F(ComprovanteEntrega, CancelamentoDeEntregaDeOutroCTe) {
+    // The current record holds a key of another issuer.
+    const std::string outraEmpresa =
+        "313009"
+        "99888777000166"
+        "57001000000008"
+        "1000000087";
+    NovoCTeEmitido(8, {{"Chave_acesso", QString::fromStdString(outraEmpresa)}});
+    std::string chave;
+    const std::string arquivo = OutroCTe(12, chave);
+    const std::string registroAntes = Conteudo("notassai");
+    prompter_.EsperarArquivo(TituloCancelar, arquivo);
+    prompter_.EsperarPergunta(Titulo, "Numero do Protocolo", "", ProtocoloCE);
+    prompter_.EsperarMensagem("135");
+    prompter_.EsperarMensagem("135000000000001");
+    Clicar(J().BitBtn17);
+
+    const auto eventos = Eventos();
+    ASSERT_EQ(eventos.size(), 1u);
+    EXPECT_EQ(Campo(eventos[0].Corpo, "chCTe"), chave);
+    EXPECT_EQ(Campo(eventos[0].Corpo, "CNPJ"), chave.substr(6, 14));
+    EXPECT_EQ(chave.substr(6, 14), CnpjEmpresa);
+    EXPECT_EQ(Campo(eventos[0].Corpo, "nProt"), ProtocoloDe(12));
+    EXPECT_EQ(Conteudo("notassai"), registroAntes);
+}
+
+}  // namespace

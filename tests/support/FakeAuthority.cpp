@@ -31,7 +31,8 @@ std::string BytesDeHex(const std::string& Hex) {
 TFakeAuthority::TFakeAuthority() : TFakeAuthority(Opcoes{}) {}
 
 TFakeAuthority::TFakeAuthority(Opcoes opcoes) {
-    pasta_ = opcoes.Pasta.empty() ? PastaTemporariaTeste() + "/fake-authority" : opcoes.Pasta;
+    pasta_ = opcoes.Pasta.empty() ? PastaDoTesteAtual() + "/fake-authority" : opcoes.Pasta;
+    fs::remove_all(pasta_ + "/requests");
     fs::create_directories(pasta_ + "/requests");
     DefinirRegras(nlohmann::json::array());
 

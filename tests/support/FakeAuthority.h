@@ -14,8 +14,8 @@ public:
         std::string ServerCert = "server.pem";
         bool ExigirCertificadoCliente = true;
         double VidaSegundos = 120;
-        // Where the requests and rules are kept; empty: the running test's fresh folder + "/fake-authority"
-        // (which empties that folder, so a fixture that already keeps files there names a folder of its own).
+        // Where the requests and rules are kept (its earlier requests are dropped); empty: the running test's
+        // folder + "/fake-authority", leaving the rest of the test's folder alone.
         std::string Pasta;
     };
     struct Requisicao {

@@ -51,7 +51,6 @@ Tfrmcorrecao::Tfrmcorrecao(Tfrmnota& Nota) : QWidget(&Nota, Qt::Window), nota_(N
           static_cast<QWidget*>(BitBtn7), static_cast<QWidget*>(BitBtn4)})
         executor_.AdicionarBotao(controle);
     for (QPushButton* preset : Presets) executor_.AdicionarBotao(preset);
-    executor_.AdicionarBotao(Nota.PageControl);
 }
 
 Tfrmcorrecao::~Tfrmcorrecao() = default;

@@ -24,9 +24,9 @@ struct TPastasEmpresa;
 // A top-level window owned by the main window, which must outlive it; it deletes itself when closed. The memo
 // DBMemo1 and the box DBEdit1 show the record's OPCIONAL and OP2 through dtsnota. The status query on showing and
 // the send run on the main window's fiscal task runner: while a task runs, the buttons and boxes of every letter
-// window and the main window's tabs are disabled (so that neither the record nor the component changes under
-// it) and the window does not close. Handlers show their failures in the error box; none escapes into the event
-// loop.
+// window are disabled with the main window's fiscal and record buttons (so that neither the record nor the
+// component changes under it) and the window does not close. Handlers show their failures in the error box; none
+// escapes into the event loop.
 //
 // The counter OP2 follows the letters the authority registered: it is posted at once, raised, after an accepted
 // or duplicate reply, and any other outcome puts back the value it had before the send.

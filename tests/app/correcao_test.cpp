@@ -75,7 +75,7 @@ TEST_F(JanelaCorrecao, JanelaMostraORegistroEConsultaOCTe) {
     ASSERT_EQ(consultas.size(), 1u);
     EXPECT_EQ(Elemento(consultas[0], "chCTe"), Chave());
     EXPECT_TRUE(Texto(janela->MemoResp).empty());
-    EXPECT_TRUE(J().PageControl->isEnabled());
+    EXPECT_TRUE(J().BitBtn16->isEnabled());
     GravarImagem(janela, "correcao");
 }
 
@@ -102,7 +102,8 @@ TEST_F(JanelaCorrecao, CartaRegistradaGuardaASequenciaImprimeEFecha) {
     EXPECT_TRUE(janela->Ocupado());
     EXPECT_FALSE(janela->BitBtn6->isEnabled());
     EXPECT_FALSE(janela->DBMemo1->isEnabled());
-    EXPECT_FALSE(J().PageControl->isEnabled());
+    EXPECT_FALSE(J().BitBtn16->isEnabled());
+    EXPECT_FALSE(J().BitBtn5->isEnabled());  // "&CTE Anterior": the record stays
     EXPECT_FALSE(janela->close());
     Aguardar(janela);
     ASSERT_TRUE(janela);
@@ -110,7 +111,7 @@ TEST_F(JanelaCorrecao, CartaRegistradaGuardaASequenciaImprimeEFecha) {
     EXPECT_TRUE(EndsStr(Aceita, Texto(janela->MemoResp))) << Texto(janela->MemoResp);
     EXPECT_NE(Texto(janela->MemoResp).find("<cStat>135</cStat>"), std::string::npos);
     EXPECT_NE(Texto(janela->memoRespWS).find("cteRecepcaoEventoResult"), std::string::npos);
-    EXPECT_TRUE(J().PageControl->isEnabled());
+    EXPECT_TRUE(J().BitBtn16->isEnabled());
     Recolher();
     EXPECT_TRUE(janela.isNull());
 

@@ -20,9 +20,10 @@ struct TDadosEmailCTe {
     std::string Chave, Numero;
     std::string EmailEmpresa, NomeEmpresa, CNPJEmpresa, NomeSeguradora;
     std::string RazaoSocial, EmailCliente;
+    std::string PDF;  // the PDF the copy mail attaches, when another than "<number>.PDF" of the folder
 
     std::string ArquivoXML() const { return Pasta + Chave + "-cte.xml"; }
-    std::string ArquivoPDF() const { return Pasta + Numero + ".PDF"; }
+    std::string ArquivoPDF() const { return PDF.empty() ? Pasta + Numero + ".PDF" : PDF; }
 };
 
 enum class TTipoEmailCTe { Seguradora, Cliente, Copia };

@@ -362,6 +362,13 @@ public:
     // (cMunIni1, xmun1, ufmun1) is cleared whenever tblnota's current record becomes another one (new record,
     // navigation, locate, import), so that an issue never takes another record's start city.
     QPushButton *BitBtn8, *BitBtn37;
+    // After the model, "GERAR CTE" signs, stores and sends it on the fiscal task runner's worker, then records
+    // the authority's answer in the record (posted and committed), logs, prints, writes and renames the PDF,
+    // copies the XML for the insurer and mails it (notaEmissaoEnvio.cpp, notaEmissaoEmails.cpp); the reply
+    // lines go to MemoResp and MemoDados (the reply page "Dados").
+    QPlainTextEdit* MemoDados;
+    // The one runner of the window's fiscal tasks: the fiscal buttons and the record buttons wait while it works.
+    TExecutorFiscal& ExecutorFiscal() const { return *executorFiscal_; }
 
     // IMPORTAR CTE: CT-e XML files issued elsewhere become CT-e records with one invoice line each
     // (notaImportacaoCTe*.cpp). The batch operations read every file FileListBox1 shows; ListBox1 receives the
@@ -413,8 +420,6 @@ public:
     void BitBtn41Click();   // sends the delivery receipt and confirms the record (PRedBC "CONFIRMADO")
     void BitBtn43Click();   // cancels a delivery receipt and marks the record (PRedBC "CANCELADA")
     void BitBtn17Click();   // cancels a delivery receipt of any CT-e, the record left alone
-    // The runner of the window's fiscal sends (TarefaFiscal.h); its gauge is Gauge1.
-    TExecutorFiscal& ExecutorFiscal();
 
 protected:
     bool eventFilter(QObject* Objeto, QEvent* Evento) override;
@@ -476,10 +481,11 @@ private:
     std::unique_ptr<TComponentesFiscais> componentes_;
     std::unique_ptr<TSeletoresCte> seletores_;
 
-    // Issuing a CT-e: its buttons and the watch on the current record (notaEmissaoTela.cpp).
+    // Issuing a CT-e: its buttons, the reply page "Dados", the fiscal task runner and the watch on the current
+    // record (notaEmissaoTela.cpp). The runner goes before the components its worker may be using.
     void LigarEmissao();
-    std::shared_ptr<void> vigiaRegistro_;  // stops watching tblnota when the window goes
-    // CT-e events: their buttons and reply page, and the fiscal runner (destroyed before the components it uses).
-    void MontarEventosCTe();
     std::unique_ptr<TExecutorFiscal> executorFiscal_;
+    std::shared_ptr<void> vigiaRegistro_;  // stops watching tblnota when the window goes
+    // CT-e events: their buttons and reply page, the buttons waiting while the fiscal runner works.
+    void MontarEventosCTe();
 };

@@ -6,6 +6,7 @@
 #include "app/PastasEmpresa.h"
 #include "app/Prompter.h"
 #include "app/RadioGroup.h"
+#include "app/TarefaFiscal.h"
 #include "app/module.h"
 #include "app/nota.h"
 #include "fiscal/xml/ROZuChaveAcesso.h"
@@ -16,10 +17,8 @@ void Tfrmnota::BitBtn8Click() { Executar("GERAR CTE", &Tfrmnota::GerarCTeDoRegis
 
 void Tfrmnota::BitBtn37Click() { Executar("VISUALIZAR CTE", &Tfrmnota::VisualizarCTe); }
 
-void Tfrmnota::GerarCTeDoRegistro() { GerarModeloCTe(); }
-
 void Tfrmnota::VisualizarCTe() {
-    if (!GerarModeloCTe()) return;
+    if (ExecutorFiscal().Ocupado() || !GerarModeloCTe()) return;
     ROZuCTe1().Conhecimentos().Imprimir();
     Gauge1->setValue(100);
 }
@@ -36,11 +35,7 @@ bool Tfrmnota::GerarModeloCTe() {
     }
     AplicarConfiguracao();
     progresso(1);
-    const TPastasEmpresa pastas = PastasEmpresa(CampoEmpresa("Nome"));
-    cte::TArquivosConfCTe& arquivos = ROZuCTe1().Configuracoes().Arquivos();
-    arquivos.SetPathSalvar(pastas.CTe);
-    arquivos.PathCTe = pastas.CTe;
-    if (cte::TROZuCTeDACTEClass* dacte = ROZuCTe1().DACTE()) dacte->SetPathPDF(pastas.DACTE);
+    AplicarPastasCTe(ROZuCTe1(), PastasEmpresa(CampoEmpresa("Nome")));
     progresso(2);
     ROZuCTe1().Conhecimentos().Clear();
     cte::TCTe& cte = ROZuCTe1().Conhecimentos().Add().CTe;

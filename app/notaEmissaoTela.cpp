@@ -1,10 +1,14 @@
-// The place in the window: "GERAR CTE" and "VISUALIZAR CTE" among the CTES tab's fiscal buttons, and the
-// watch that forgets the start city of the service when the current record becomes another one.
+// The place in the window: "GERAR CTE" and "VISUALIZAR CTE" among the CTES tab's fiscal buttons, the reply
+// page "Dados", the fiscal task runner, and the watch that forgets the start city of the service when the current
+// record becomes another one.
 
 #include <QHBoxLayout>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QVariant>
 
+#include "app/TarefaFiscal.h"
 #include "app/module.h"
 #include "app/nota.h"
 #include "app/notaControles.h"
@@ -38,6 +42,21 @@ void Tfrmnota::LigarEmissao() {
         connect(this->*b.Membro, &QPushButton::clicked, this, [this, Handler = b.Handler] { (this->*Handler)(); });
         painelBotoesFiscais->addWidget(this->*b.Membro);
     }
+
+    auto* respostas = findChild<QTabWidget*>("PageControlRespostas");
+    MemoDados = new QPlainTextEdit(respostas);
+    MemoDados->setObjectName("MemoDados");
+    MemoDados->setReadOnly(true);
+    respostas->addTab(MemoDados, "Dados");
+
+    // While a fiscal task works with the components, nothing else may use them, apply settings to them (the
+    // settings' save, the company switch) or move the record the task will write.
+    executorFiscal_ = std::make_unique<TExecutorFiscal>(Gauge1);
+    for (int i = 0; i < painelBotoesFiscais->count(); ++i)
+        if (QWidget* botao = painelBotoesFiscais->itemAt(i)->widget()) executorFiscal_->AdicionarBotao(botao);
+    for (QWidget* botao : {BitBtn4, BtIncluir, BitBtn5, BitBtn3, BtExcluir, BitBtn23, BitBtn12, BitBtn61, BitBtn10,
+                           btnAlterarEmpresa})
+        executorFiscal_->AdicionarBotao(botao);
 
     TDataSet& nota = modulo_.DataSet("tblnota");
     auto ultimo = std::make_shared<QVariant>(RegistroAtual(nota));

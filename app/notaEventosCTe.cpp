@@ -61,11 +61,6 @@ void Tfrmnota::MontarEventosCTe() {
     }
 }
 
-TExecutorFiscal& Tfrmnota::ExecutorFiscal() {
-    if (!executorFiscal_) executorFiscal_ = std::make_unique<TExecutorFiscal>(Gauge1);
-    return *executorFiscal_;
-}
-
 namespace eventos_cte {
 
 TPastasEmpresa PastasDaEmpresa(Tfrmnota& J) {

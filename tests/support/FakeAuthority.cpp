@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -31,7 +32,11 @@ std::string BytesDeHex(const std::string& Hex) {
 TFakeAuthority::TFakeAuthority() : TFakeAuthority(Opcoes{}) {}
 
 TFakeAuthority::TFakeAuthority(Opcoes opcoes) {
-    pasta_ = opcoes.Pasta.empty() ? PastaTemporariaTeste() + "/fake-authority" : opcoes.Pasta;
+    // Each authority keeps its requests and rules in a folder of its own, empty when it starts, beside what the
+    // test's fixture keeps in the test's folder.
+    static std::atomic<int> instancias{0};
+    pasta_ = PastaTemporariaTeste() + "/fake-authority/" + std::to_string(++instancias);
+    fs::remove_all(pasta_);
     fs::create_directories(pasta_ + "/requests");
     DefinirRegras(nlohmann::json::array());
 

@@ -14,9 +14,6 @@ public:
         std::string ServerCert = "server.pem";
         bool ExigirCertificadoCliente = true;
         double VidaSegundos = 120;
-        // Where the requests and rules are kept; empty: the running test's fresh folder + "/fake-authority"
-        // (which empties that folder, so a fixture that already keeps files there names a folder of its own).
-        std::string Pasta;
     };
     struct Requisicao {
         std::string Metodo, Caminho, Corpo, SujeitoCliente;

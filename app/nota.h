@@ -492,6 +492,6 @@ private:
     void LigarEmissao();
     std::unique_ptr<TExecutorFiscal> executorFiscal_;
     std::shared_ptr<void> vigiaRegistro_;  // stops watching tblnota when the window goes
-    // CT-e events: their buttons and reply page (notaEventosCTe.cpp); they send on the runner.
+    // CT-e events: their buttons and reply page, the buttons waiting while the fiscal runner works.
     void MontarEventosCTe();
 };

@@ -51,11 +51,10 @@ void Renomear(const std::string& De, const std::string& Para) {
     fs::rename(De, Para, erro);
 }
 
-// The event's PDF and the document become the cancelled CT-e's files in the CT-e folder.
-void RenomearArquivos(Tfrmnota& J, const TPedidoCancelamento& Pedido) {
+// The event's PDF (when it was written) and the document become the cancelled CT-e's files in the CT-e folder.
+void RenomearArquivos(const TPedidoCancelamento& Pedido, const std::string& PdfEvento) {
     const std::string numero = NomeArquivoSeguro(Pedido.Registro.NotaFiscal);
-    if (const cte::TROZuCTeDACTEClass* dacte = J.ROZuCTe1().DACTE())
-        Renomear(dacte->GetArquivoPDF(), Pedido.PastaCTe + numero + "CANCELADA .PDF");
+    Renomear(PdfEvento, Pedido.PastaCTe + numero + "CANCELADA .PDF");
     const std::string chave = DigitosDaChaveParaNome(Pedido.Registro.Chave);
     if (!chave.empty())
         Renomear(ArquivoNaPasta(Pedido.PastaCTe, chave + "-cte.xml"), Pedido.PastaCTe + numero + ".-cte CANCEALDA.XML");
@@ -98,43 +97,50 @@ void RemoverFinanceiro(Tfrmmodule& Modulo, TDataSet& Nota) {
     }
 }
 
-void RegistrarCancelamento(Tfrmnota& J, const TPedidoCancelamento& Pedido) {
+void RegistrarCancelamento(Tfrmnota& J, const TPedidoCancelamento& Pedido, const std::string& PdfEvento) {
     TDataSet& nota = eventos_cte::IrParaRegistro(J, Pedido.Registro);
     MarcarCancelada(nota);
-    RenomearArquivos(J, Pedido);
+    RenomearArquivos(Pedido, PdfEvento);
     J.RegistrarAcao("CTE Cancelado ", Pedido.Registro.NotaFiscal);
     Prompter().Mensagem("CTE " + Pedido.Registro.NotaFiscal + " CANCELADA COM SUCESSO.");
     RemoverFinanceiro(J.Modulo(), nota);
 }
 
-void MarcarJaCancelada(Tfrmnota& J, const TPedidoCancelamento& Pedido) {
+void MarcarJaCancelada(Tfrmnota& J, const TPedidoCancelamento& Pedido, const std::string& PdfEvento) {
     Prompter().Mensagem("NFE JA ESTA CANCELADA NA BASE DE DADOS DO SEFAZ.");
     MarcarCancelada(eventos_cte::IrParaRegistro(J, Pedido.Registro));
-    RenomearArquivos(J, Pedido);
+    RenomearArquivos(Pedido, PdfEvento);
 }
 
-// On the GUI thread once the send ended, whatever its outcome: the event printed, the reply shown, then the
-// outcome read from the reply's first event result. A print failure is shown last: it must not keep the record
-// from showing what the authority did.
+// On the GUI thread once the send ended, whatever its outcome: the event printed and written as PDF, the reply
+// shown, then the outcome read from the reply's first event result. A print failure is shown last: it must not
+// keep the record from showing what the authority did.
 void ConcluirCancelamento(Tfrmnota& J, const TPedidoCancelamento& Pedido, std::exception_ptr Erro) {
+    cte::TROZuCTe& componente = J.ROZuCTe1();
     std::exception_ptr erroImpressao;
+    std::string pdf;
     try {
-        J.ROZuCTe1().ImprimirEvento();
-        J.ROZuCTe1().ImprimirEventoPDF();
+        componente.ImprimirEvento();
     } catch (...) {
         erroImpressao = std::current_exception();
     }
+    try {
+        componente.ImprimirEventoPDF();
+        pdf = componente.DACTE()->GetArquivoPDF();
+    } catch (...) {
+        if (!erroImpressao) erroImpressao = std::current_exception();
+    }
     eventos_cte::MostrarResposta(J, true);
-    const cte::TRetEventoCTe& retorno = J.ROZuCTe1().WebServices().EnvEvento().EventoRetorno();
+    const cte::TRetEventoCTe& retorno = componente.WebServices().EnvEvento().EventoRetorno();
     if (!retorno.retEvento.Empty()) Prompter().Mensagem(retorno.retEvento[0].RetInfEvento.nProt);
     if (retorno.retEvento.Empty() && Erro) std::rethrow_exception(Erro);
 
     switch (DesfechoCancelamento(retorno)) {
         case TDesfechoCancelamento::Registrado:
-            RegistrarCancelamento(J, Pedido);
+            RegistrarCancelamento(J, Pedido, pdf);
             break;
         case TDesfechoCancelamento::JaCancelado:
-            MarcarJaCancelada(J, Pedido);
+            MarcarJaCancelada(J, Pedido, pdf);
             break;
         case TDesfechoCancelamento::Recusado:
             Prompter().Mensagem("ERRO NO CANCELAMENTO DA CTE, TENTE MAIS TARDE.");

@@ -15,17 +15,7 @@
 
 using namespace cte;
 
-namespace {
-
-TFakeAuthority::Opcoes NaPasta(const std::string& Pasta) {
-    TFakeAuthority::Opcoes opcoes;
-    opcoes.Pasta = Pasta;
-    return opcoes;
-}
-
-}  // namespace
-
-CartaCorrecaoTeste::CartaCorrecaoTeste() : autoridade_(NaPasta(estacao_.Base() + "/autoridade")) {
+CartaCorrecaoTeste::CartaCorrecaoTeste() {
     DefinirRelogio({});
     std::string chave;
     const std::string escrito = GravarCTe(

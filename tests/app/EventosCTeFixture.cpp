@@ -19,16 +19,9 @@ TDateTime HojeAs14h05() {
     return Date() + EncodeTime(14, 5, 9);
 }
 
-TFakeAuthority::Opcoes NaPasta(const std::string& Pasta) {
-    TFakeAuthority::Opcoes opcoes;
-    opcoes.Pasta = Pasta;
-    return opcoes;
-}
-
 }  // namespace
 
-EventosCTeTeste::EventosCTeTeste()
-    : Agora(HojeAs14h05()), relogioDeHoje_(Agora), autoridade_(NaPasta(estacao_.Base() + "/fake-authority")) {
+EventosCTeTeste::EventosCTeTeste() : Agora(HojeAs14h05()), relogioDeHoje_(Agora) {
     cte::TROZuCTe& componente = J().ROZuCTe1();
     cte::TConfiguracoesCTe& config = componente.Configuracoes();
     config.Certificados().SetArquivoPFX(CertificadoTeste("a1.pfx"));

@@ -9,6 +9,7 @@
 #include "EventosCTeFixture.h"
 #include "Schemas.h"
 #include "app/JanelasTeste.h"
+#include "fiscal/print/ROZuCTeDACTeRLClass.h"
 #include "platform/rtl/Arquivos.h"
 #include "platform/rtl/TextUtil.h"
 
@@ -153,6 +154,24 @@ TEST_F(CancelamentoCTe, DuplicidadeMarcaERecusaNaoMuda) {
         }
         for (const std::string nome : {"8.-cte CANCEALDA.XML", "8CANCELADA .PDF"}) fs::remove(PastaCTe() + nome);
     }
+}
+
+// A cancellation the authority registered is recorded even when the event cannot be printed; the print failure
+// is shown after it.
+TEST_F(CancelamentoCTe, FalhaDeImpressaoNaoImpedeORegistro) {
+    const std::string chave = NovoCTeEmitido(8);
+    J().ROZuCTe1().SetDACTE(nullptr);
+    Pedir("8", PastaCTe() + chave + "-cte.xml");
+    prompter_.EsperarMensagem("135000000000001");
+    prompter_.EsperarMensagem("CTE 8 CANCELADA COM SUCESSO.");
+    prompter_.EsperarErro("CANCELAR CTE: Componente DACTE não associado.");
+    Clicar(J().btnCancNF);
+    J().ROZuCTe1().SetDACTE(&J().ROZuCTeDACTeRL1());
+
+    EXPECT_EQ(ColunaNota("8", "Cancelada").toInt(), 1);
+    EXPECT_TRUE(fs::exists(PastaCTe() + "8.-cte CANCEALDA.XML"));
+    EXPECT_FALSE(fs::exists(PastaCTe() + "8CANCELADA .PDF"));
+    EXPECT_EQ(LinhasLog().back(), "CTE Cancelado 8 User u " + DataDeHoje() + " 14:05:09");
 }
 
 // Declining at any dialog sends nothing.

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -31,8 +32,11 @@ std::string BytesDeHex(const std::string& Hex) {
 TFakeAuthority::TFakeAuthority() : TFakeAuthority(Opcoes{}) {}
 
 TFakeAuthority::TFakeAuthority(Opcoes opcoes) {
-    pasta_ = opcoes.Pasta.empty() ? PastaDoTesteAtual() + "/fake-authority" : opcoes.Pasta;
-    fs::remove_all(pasta_ + "/requests");
+    // Each authority keeps its requests and rules in a folder of its own, empty when it starts, beside what the
+    // test's fixture keeps in the test's folder.
+    static std::atomic<int> instancias{0};
+    pasta_ = PastaTemporariaTeste() + "/fake-authority/" + std::to_string(++instancias);
+    fs::remove_all(pasta_);
     fs::create_directories(pasta_ + "/requests");
     DefinirRegras(nlohmann::json::array());
 

@@ -14,9 +14,6 @@ public:
         std::string ServerCert = "server.pem";
         bool ExigirCertificadoCliente = true;
         double VidaSegundos = 120;
-        // Where the requests and rules are kept (its earlier requests are dropped); empty: the running test's
-        // folder + "/fake-authority", leaving the rest of the test's folder alone.
-        std::string Pasta;
     };
     struct Requisicao {
         std::string Metodo, Caminho, Corpo, SujeitoCliente;

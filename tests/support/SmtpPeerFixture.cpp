@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -24,17 +23,13 @@ extern char** environ;
 namespace {
 
 std::string PastaTrabalho() {
-    // The test's folder: a test may empty it after the peer started, but it is always made again.
-    static const std::string pasta = PastaDoTesteAtual();
+    static const std::string pasta = PastaTemporariaTeste();
     return pasta;
 }
 
-// A name no file has: one an earlier run of the same test left there is removed.
 std::string NovoArquivo(const std::string& Prefixo) {
     static std::atomic<int> contador{0};
-    const std::string arquivo = PastaTrabalho() + "/" + Prefixo + std::to_string(++contador);
-    std::filesystem::remove(arquivo);
-    return arquivo;
+    return PastaTrabalho() + "/" + Prefixo + std::to_string(++contador);
 }
 
 // Starts python3 with stdout on a pipe; returns the pid and the pipe's reading end.

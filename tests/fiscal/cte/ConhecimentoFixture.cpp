@@ -15,6 +15,8 @@ namespace cte_teste {
 
 ComponenteCTeTeste::ComponenteCTeTeste(TModeloCTe Modelo, const std::string& PastaPropria)
     : Pasta(PastaPropria.empty() ? PastaTemporariaTeste() : PastaPropria) {
+    if (PastaPropria.empty())
+        for (const char* pasta : {"/docs", "/cte"}) std::filesystem::remove_all(Pasta + pasta);
     TConfiguracoesCTe& config = Config();
     config.Geral().SetSSLCryptLib(cryOpenSSL);
     config.Geral().SetSSLXmlSignLib(xsLibXml2);

@@ -18,8 +18,8 @@ class ComponenteCTeTeste {
 public:
     // Production in São Paulo, accents kept, whole-hour offsets (the schema takes no others); XML saved under
     // Pasta + "/docs" and CT-e files under Pasta + "/cte"; schemas from the official package. Pasta is the given
-    // folder, or else the running test's fresh folder, emptied by each new component: the one whose files count
-    // comes last.
+    // folder, or else the running test's folder, whose "docs" and "cte" each new component empties: the one whose
+    // files count comes last.
     explicit ComponenteCTeTeste(cte::TModeloCTe Modelo = cte::moCTe, const std::string& PastaPropria = "");
 
     cte::TROZuCTe Componente;

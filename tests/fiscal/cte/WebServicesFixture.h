@@ -24,7 +24,7 @@ public:
     // Points the component at another services table, written into Pasta.
     void DefinirServicos(const std::string& UrlBase, const TOpcoesServicosCTe& Opcoes = {});
     // Sends to the authority with the A1 test certificate, trusting the test CA. Make the component before the
-    // authority: making the component empties the test's folder, where the authority records its requests.
+    // authority: making it empties the test's folder, where the authority records its requests.
     void Conectar(const TFakeAuthority& Autoridade, int TimeOut = 30000);
     // NovoDocumento in the configured environment.
     cte::Conhecimento& NovoDocumentoDoAmbiente(int nCT = 1234);

@@ -20,9 +20,13 @@ struct TDadosEmailCTe {
     std::string Chave, Numero;
     std::string EmailEmpresa, NomeEmpresa, CNPJEmpresa, NomeSeguradora;
     std::string RazaoSocial, EmailCliente;
+    // Mailing an issued CT-e again: the client mail carries the PDF ("DANFE") before the XML, and the copy's body
+    // names the CT-e "NF".
+    bool Reenvio = false;
 
-    std::string ArquivoXML() const { return Pasta + Chave + "-cte.xml"; }
-    std::string ArquivoPDF() const { return Pasta + Numero + ".PDF"; }
+    // The files of the folder, whatever the letter case of their names (ArquivoNaPasta).
+    std::string ArquivoXML() const;
+    std::string ArquivoPDF() const;
 };
 
 enum class TTipoEmailCTe { Seguradora, Cliente, Copia };

@@ -81,7 +81,9 @@ std::string FiltroQt(const std::string& Filtro) {
 }
 
 void LigarComponentesAJanela() {
-    DefinirExibidorMensagem([](const std::string& Texto) { Prompter().Mensagem(Texto); });
+    // The components show their messages from a fiscal task's worker too: the box opens on the GUI thread.
+    DefinirExibidorMensagem(
+        [](const std::string& Texto) { SincronizarPrincipal([&Texto] { Prompter().Mensagem(Texto); }); });
     DefinirSeletorCertificado(EscolherCertificadoQt);
     RegistrarServicoImpressao(std::make_unique<TServicoImpressaoQt>());
     // Called on the queuing thread: a queued call on the application object runs the queue on the main thread.

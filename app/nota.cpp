@@ -16,6 +16,7 @@
 #include "app/ComponentesFiscais.h"
 #include "app/Prompter.h"
 #include "app/SeletoresCte.h"
+#include "app/TarefaFiscal.h"
 #include "app/module.h"
 #include "app/notaControles.h"
 #include "app/notaLancamentos.h"
@@ -114,6 +115,9 @@ void Tfrmnota::MontarPrincipal(QWidget* Pagina) {
     btnSair = Botao("btnSair", "&Sair", Pagina);
     connect(btnSair, &QPushButton::clicked, this, [this] { Sair(); });
     rodape->addWidget(btnAtualizador);
+    rodape->addStretch();
+    Label101 = RotuloPortal("Label101", "CONSULTAR CTE SEFAZ", &Tfrmnota::Label101Click, Pagina);  // query portal
+    rodape->addWidget(Label101);
     rodape->addStretch();
     rodape->addWidget(btnSair);
     layout->addLayout(rodape, 3, 0, 1, 2);

@@ -110,6 +110,7 @@ QWidget* Tfrmnota::MontarComponentesFiscais(QWidget* Pai) {
     }
     linhaBotoes->addStretch();
     colunaEsquerda->addLayout(linhaBotoes);
+    colunaEsquerda->addWidget(MontarServicosFiscais(esquerda));  // fiscal service buttons and query portals
 
     auto* respostas = new QTabWidget(divisor);
     respostas->setObjectName("PageControlRespostas");
@@ -121,6 +122,15 @@ QWidget* Tfrmnota::MontarComponentesFiscais(QWidget* Pai) {
     WBResposta->setObjectName("WBResposta");
     WBResposta->setReadOnly(true);
     respostas->addTab(WBResposta, "XML Resposta");
+    // The whole SOAP reply and the services' summary lines.
+    memoRespWS = new QPlainTextEdit(respostas);
+    memoRespWS->setObjectName("memoRespWS");
+    memoRespWS->setReadOnly(true);
+    respostas->addTab(memoRespWS, "Retorno WS");
+    MemoDados = new QPlainTextEdit(respostas);
+    MemoDados->setObjectName("MemoDados");
+    MemoDados->setReadOnly(true);
+    respostas->addTab(MemoDados, "Dados");
     divisor->setStretchFactor(0, 3);
     divisor->setStretchFactor(1, 2);
     divisor->setSizes({600, 400});

@@ -112,6 +112,7 @@ void Tfrmnota::MontarImportarCte(QWidget* Pagina) {
     connect(BitBtn42, &QPushButton::clicked, this,
             [this] { Executar("Carregar CT-eletronico", &Tfrmnota::BitBtn42Click); });
     painelBotoesFiscais->addWidget(BitBtn42);
+    MontarImportacaoEntrada(Pagina);
 
     connect(PageControl, &QTabWidget::currentChanged, this, [this, Pagina](int) {
         if (PageControl->currentWidget() == Pagina) Executar("IMPORTAR CTE", &Tfrmnota::TabSheet12Show);

@@ -1,9 +1,12 @@
 // "Carregar XML de NF Ent": a supplier's NF-e recorded as an entry invoice with its goods lines and stock, in
 // one transaction; and the IMPORTAR CTE tab's stock memo the import reports into.
 
+#include <algorithm>
+
 #include <QDate>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -60,14 +63,17 @@ void DescartarAlteracoes(Tfrmmodule& Modulo) {
 
 }  // namespace
 
-// Made after the CTES tab, whose row of fiscal buttons takes the import's button.
-void Tfrmnota::MontarImportarCte(QWidget* Pagina) {
-    auto* layout = new QVBoxLayout(Pagina);
-    layout->addWidget(new QLabel("Estoque (notas de entrada):", Pagina));
-    Memo6 = new QPlainTextEdit(Pagina);
+// Made after the CTES tab, whose row of fiscal buttons takes the import's button. The memo goes in a row of its
+// own below the rows of the tab's grid layout.
+void Tfrmnota::MontarImportacaoEntrada(QWidget* Pagina) {
+    auto* grade = qobject_cast<QGridLayout*>(Pagina->layout());
+    auto* estoque = new QGroupBox("Estoque (notas de entrada)", Pagina);
+    auto* coluna = new QVBoxLayout(estoque);
+    Memo6 = new QPlainTextEdit(estoque);
     Memo6->setObjectName("Memo6");
     Memo6->setReadOnly(true);
-    layout->addWidget(Memo6);
+    coluna->addWidget(Memo6);
+    grade->addWidget(estoque, grade->rowCount(), 0, 1, std::max(grade->columnCount(), 1));
     BitBtn9 = controles::Botao("BitBtn9", "Carregar XML de NF Ent", paginaCtes);
     painelBotoesFiscais->addWidget(BitBtn9);
     connect(BitBtn9, &QPushButton::clicked, this,

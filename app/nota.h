@@ -480,9 +480,8 @@ private:
     void MontarConfiguracoes(QWidget* Pagina);
     void MontarImportarCte(QWidget* Pagina);  // notaImportacaoCTeTela.cpp
     void MontarRede(QWidget* Pagina);
-    // The IMPORTAR CTE tab's stock memo, below what the tab already holds, and the entry import's button
-    // (notaImportarEntrada.cpp); run by the tab's MontarImportarCte.
-    void MontarImportacaoEntrada(QWidget* Pagina);
+    // The IMPORTAR CTE tab's stock memo and the entry import's button (notaImportarEntrada.cpp).
+    QWidget* MontarEstoqueEntrada(QWidget* Pai);
     QWidget* MontarComponentesFiscais(QWidget* Pai);
     QWidget* MontarPaginaCertificado(QWidget* Pai);
     QWidget* MontarPaginaGeral(QWidget* Pai);

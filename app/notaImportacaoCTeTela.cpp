@@ -101,18 +101,19 @@ void Tfrmnota::MontarImportarCte(QWidget* Pagina) {
     DBGrid3->setMinimumHeight(130);
     layout->addWidget(DBGrid2, 1, 0, 1, 3);
     layout->addWidget(DBGrid3, 2, 0, 1, 3);
+    layout->addWidget(MontarEstoqueEntrada(Pagina), 3, 0, 1, 3);
     layout->setColumnStretch(0, 3);
     layout->setColumnStretch(2, 1);
     layout->setRowStretch(0, 3);
     layout->setRowStretch(1, 3);
     layout->setRowStretch(2, 2);
+    layout->setRowStretch(3, 1);
 
     // The loader into the current record sits among the CT-e editor's buttons.
     BitBtn42 = Botao("BitBtn42", "Carregar CT-eletronico", paginaCtes);
     connect(BitBtn42, &QPushButton::clicked, this,
             [this] { Executar("Carregar CT-eletronico", &Tfrmnota::BitBtn42Click); });
     painelBotoesFiscais->addWidget(BitBtn42);
-    MontarImportacaoEntrada(Pagina);
 
     connect(PageControl, &QTabWidget::currentChanged, this, [this, Pagina](int) {
         if (PageControl->currentWidget() == Pagina) Executar("IMPORTAR CTE", &Tfrmnota::TabSheet12Show);

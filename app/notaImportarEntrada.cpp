@@ -1,12 +1,8 @@
 // "Carregar XML de NF Ent": a supplier's NF-e recorded as an entry invoice with its goods lines and stock, in
 // one transaction; and the IMPORTAR CTE tab's stock memo the import reports into.
 
-#include <algorithm>
-
 #include <QDate>
-#include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -63,21 +59,19 @@ void DescartarAlteracoes(Tfrmmodule& Modulo) {
 
 }  // namespace
 
-// Made after the CTES tab, whose row of fiscal buttons takes the import's button. The memo goes in a row of its
-// own below the rows of the tab's grid layout.
-void Tfrmnota::MontarImportacaoEntrada(QWidget* Pagina) {
-    auto* grade = qobject_cast<QGridLayout*>(Pagina->layout());
-    auto* estoque = new QGroupBox("Estoque (notas de entrada)", Pagina);
-    auto* coluna = new QVBoxLayout(estoque);
-    Memo6 = new QPlainTextEdit(estoque);
+// The IMPORTAR CTE tab's stock box; the import's button joins the CTES tab's row of fiscal buttons, made before.
+QWidget* Tfrmnota::MontarEstoqueEntrada(QWidget* Pai) {
+    auto* caixa = new QGroupBox("Estoque (notas de entrada)", Pai);
+    auto* layout = new QVBoxLayout(caixa);
+    Memo6 = new QPlainTextEdit(caixa);
     Memo6->setObjectName("Memo6");
     Memo6->setReadOnly(true);
-    coluna->addWidget(Memo6);
-    grade->addWidget(estoque, grade->rowCount(), 0, 1, std::max(grade->columnCount(), 1));
+    layout->addWidget(Memo6);
     BitBtn9 = controles::Botao("BitBtn9", "Carregar XML de NF Ent", paginaCtes);
     painelBotoesFiscais->addWidget(BitBtn9);
     connect(BitBtn9, &QPushButton::clicked, this,
             [this] { Executar("Carregar XML de NF Ent", &Tfrmnota::BitBtn9Click); });
+    return caixa;
 }
 
 void Tfrmnota::BitBtn9Click() {

@@ -14,19 +14,23 @@ bool NomeSimples(const std::string& Nome) { return !Nome.empty() && NomeArquivoS
 
 }  // namespace
 
-void NomearPDFPeloNumero(const std::string& Pasta, const std::string& Chave, const std::string& Numero) {
-    if (!NomeSimples(Chave) || !NomeSimples(Numero)) return;
+std::string NomearPDFPeloNumero(const std::string& Arquivo, const std::string& Pasta, const std::string& Numero) {
+    if (Arquivo.empty() || !NomeSimples(Numero)) return Arquivo;
     const std::string destino = ArquivoNaPasta(Pasta, Numero + ".PDF");
-    if (fs::exists(destino)) return;
     std::error_code erro;
-    fs::rename(ArquivoNaPasta(Pasta, Chave + "-cte.pdf"), destino, erro);
+    if (fs::exists(destino, erro)) return Arquivo;
+    fs::rename(Arquivo, destino, erro);
+    return erro ? Arquivo : destino;
 }
 
 void CopiarXMLParaAverbacao(const std::string& Pasta, const std::string& Chave, const std::string& PastaDestino) {
     if (!NomeSimples(Chave)) throw EROZuException("Chave de acesso inválida para o nome do arquivo: '" + Chave + "'");
     if (CaminhoComBarra(PastaDestino).empty()) throw EROZuException("Pasta de transferência não informada");
     const std::string nome = Chave + "-cte.xml";
-    std::error_code erro;
-    fs::copy_file(ArquivoNaPasta(Pasta, nome), ArquivoNaPasta(PastaDestino, nome), fs::copy_options::skip_existing,
-                  erro);
+    const std::string destino = ArquivoNaPasta(PastaDestino, nome);
+    try {
+        if (!ArquivoExiste(destino)) GravarArquivoAtomico(destino, LerArquivoBytes(ArquivoNaPasta(Pasta, nome)), false);
+    } catch (const std::exception&) {
+        // The copy is offered, not promised: the issue or reprint goes on without it.
+    }
 }

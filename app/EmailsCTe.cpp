@@ -63,7 +63,7 @@ void ComporCopia(TROZuMail& Mail, const TDadosEmailCTe& Dados) {
 }  // namespace
 
 std::string TDadosEmailCTe::ArquivoXML() const { return ArquivoNaPasta(Pasta, Chave + "-cte.xml"); }
-std::string TDadosEmailCTe::ArquivoPDF() const { return ArquivoNaPasta(Pasta, Numero + ".PDF"); }
+std::string TDadosEmailCTe::ArquivoPDF() const { return PDF.empty() ? ArquivoNaPasta(Pasta, Numero + ".PDF") : PDF; }
 
 bool EnviarEmailCTe(TROZuMail& Mail, const TServidorEmail& Servidor, const TDadosEmailCTe& Dados,
                     TTipoEmailCTe Tipo, const std::string& Destinatario, const TMemoEmail& Memo) {

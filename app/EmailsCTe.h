@@ -20,11 +20,12 @@ struct TDadosEmailCTe {
     std::string Chave, Numero;
     std::string EmailEmpresa, NomeEmpresa, CNPJEmpresa, NomeSeguradora;
     std::string RazaoSocial, EmailCliente;
+    std::string PDF;  // the PDF the copy mail attaches, when another than "<number>.PDF" of the folder
     // Mailing an issued CT-e again: the client mail carries the PDF ("DANFE") before the XML, and the copy's body
     // names the CT-e "NF".
     bool Reenvio = false;
 
-    // The files of the folder, whatever the letter case of their names (ArquivoNaPasta).
+    // The files of the folder, whatever the letter case of their names (ArquivoNaPasta); the PDF is PDF when set.
     std::string ArquivoXML() const;
     std::string ArquivoPDF() const;
 };

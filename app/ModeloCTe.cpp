@@ -2,8 +2,11 @@
 
 #include <algorithm>
 
+#include "app/PastasEmpresa.h"
 #include "app/RotinasNota.h"
 #include "app/TotaisCTe.h"
+#include "fiscal/cte/ROZuCTe.h"
+#include "fiscal/cte/ROZuCTeDACTEClass.h"
 #include "fiscal/cte/pcteCTe.h"
 #include "fiscal/xml/ROZuChaveAcesso.h"
 #include "fiscal/xml/pcnConversao.h"
@@ -258,4 +261,11 @@ bool PreencherModeloCTe(cte::TCTe& CTe, TDataSet& Nota, TDataSet& Itens, TDataSe
     CTe.infRespTec.email.clear();
     CTe.infRespTec.fone.clear();
     return true;
+}
+
+void AplicarPastasCTe(cte::TROZuCTe& CTe, const TPastasEmpresa& Pastas) {
+    cte::TArquivosConfCTe& arquivos = CTe.Configuracoes().Arquivos();
+    arquivos.SetPathSalvar(Pastas.CTe);
+    arquivos.PathCTe = Pastas.CTe;
+    if (cte::TROZuCTeDACTEClass* dacte = CTe.DACTE()) dacte->SetPathPDF(Pastas.DACTE);
 }

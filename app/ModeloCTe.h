@@ -4,9 +4,11 @@
 #include <string>
 
 class TDataSet;
+struct TPastasEmpresa;
 namespace cte {
 struct TCTe;
-}
+class TROZuCTe;
+}  // namespace cte
 
 // The CT-e 3.00 model of one CT-e record: its row of notassai, its invoice lines of itensnota (one carried NF-e
 // each) and the issuing company's row of empresa.
@@ -37,3 +39,7 @@ std::string NumeroPreenchido(const std::string& Texto);
 // Progresso receives the gauge values of the groups (4 to 90).
 bool PreencherModeloCTe(cte::TCTe& CTe, TDataSet& Nota, TDataSet& Itens, TDataSet& Empresa, const TJanelaCTe& Janela,
                         const std::function<void(int)>& Progresso);
+
+// Points the CT-e component at the company's folders: the documents and the saved files in its CT-e folder, the
+// DACTE component's PDF files in its PDF folder.
+void AplicarPastasCTe(cte::TROZuCTe& CTe, const TPastasEmpresa& Pastas);

@@ -81,9 +81,8 @@ std::string FiltroQt(const std::string& Filtro) {
 }
 
 void LigarComponentesAJanela() {
-    // The components show their messages from a fiscal task's worker too: the box opens on the GUI thread.
-    DefinirExibidorMensagem(
-        [](const std::string& Texto) { SincronizarPrincipal([&Texto] { Prompter().Mensagem(Texto); }); });
+    // A component working on a fiscal task's worker shows its message on the GUI thread, the worker waiting.
+    DefinirExibidorMensagem([](const std::string& Texto) { SincronizarPrincipal([&] { Prompter().Mensagem(Texto); }); });
     DefinirSeletorCertificado(EscolherCertificadoQt);
     RegistrarServicoImpressao(std::make_unique<TServicoImpressaoQt>());
     // Called on the queuing thread: a queued call on the application object runs the queue on the main thread.

@@ -50,6 +50,8 @@ Tfrmnota::Tfrmnota(Tfrmmodule& Modulo, QWidget* Pai)
         if (montar) (this->*montar)(pagina);
         PageControl->addTab(pagina, QString::fromUtf8(titulo));
     }
+    LigarEmissao();  // issuing a CT-e
+    LigarServicosFiscais();  // reprint, cleanup and service buttons wait for the fiscal runner too
     LigarNavegacaoEnter(paginaCtes);
     LigarEventosEmail();
     installEventFilter(this);

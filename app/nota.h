@@ -25,6 +25,7 @@ class QSpinBox;
 class QTabWidget;
 class QTableView;
 class QToolButton;
+class TExecutorFiscal;
 class TfrmSelecionarCertificado;
 class TListaArquivos;
 class TListaPastas;
@@ -33,8 +34,8 @@ class TListaNFe;
 class TRadioGroup;
 class TContextoTarefa;
 class TDFeWebService;
-class TExecutorFiscal;
 struct TDadosEmailCTe;
+struct TOpcoesEmailsEmissao;
 struct TPastasEmpresa;
 struct TServidorEmail;
 class TROZuDFe;
@@ -363,6 +364,17 @@ public:
     void VisualizarCTe();       // the model printed by the DACTE component
     void BitBtn8Click();        // "GERAR CTE"
     void BitBtn37Click();       // "VISUALIZAR CTE"
+    // Their buttons among the CTES tab's fiscal buttons (notaEmissaoTela.cpp). The start city of the service
+    // (cMunIni1, xmun1, ufmun1) is cleared whenever tblnota's current record becomes another one (new record,
+    // navigation, locate, import), so that an issue never takes another record's start city.
+    QPushButton *BitBtn8, *BitBtn37;
+    // After the model, "GERAR CTE" signs, stores and sends it on the fiscal task runner's worker, then records
+    // the authority's answer in the record (posted and committed), logs, prints, writes and renames the PDF,
+    // copies the XML for the insurer and mails it (notaEmissaoEnvio.cpp, notaEmissaoEmails.cpp); the reply
+    // lines go to MemoResp and MemoDados (the reply page "Dados").
+    QPlainTextEdit* MemoDados;
+    // The one runner of the window's fiscal tasks: the fiscal buttons and the record buttons wait while it works.
+    TExecutorFiscal& ExecutorFiscal() const { return *executorFiscal_; }
 
     // IMPORTAR CTE: CT-e XML files issued elsewhere become CT-e records with one invoice line each
     // (notaImportacaoCTe*.cpp). The batch operations read every file FileListBox1 shows; ListBox1 receives the
@@ -404,16 +416,16 @@ public:
     void RegravaplanilhaClick();  // "Regravaplanilha"
     void BitBtn62Click();         // "Recibo"
 
-    // Fiscal tasks (notaTarefaFiscal.cpp): the runner that keeps signing, sending, querying and mailing off the GUI
-    // thread, one task at a time, with the gauge Gauge1 (TarefaFiscal.h). ExecutarTarefaFiscal starts Trabalho
-    // there, then runs Concluir on the GUI thread, or shows the failure in the error box under Nome as Executar
-    // does. While a task runs it shows "Aguarde o término da operação em andamento." and starts nothing.
-    TExecutorFiscal& ExecutorFiscal();
+    // Fiscal tasks (notaTarefaFiscal.cpp): ExecutarTarefaFiscal starts Trabalho on the fiscal runner, then runs
+    // Concluir on the GUI thread, or shows the failure in the error box under Nome as Executar does. While a task
+    // runs it shows "Aguarde o término da operação em andamento." and starts nothing.
     void ExecutarTarefaFiscal(const std::string& Nome, std::function<void(TContextoTarefa&)> Trabalho,
                               std::function<void()> Concluir);
-    // The mail server of the settings tab, and what the mails of the current CT-e record say.
+    // The mail server of the settings tab, what the mails of the current CT-e record say, and which of them go
+    // (CONFIGcte.ini, the company row, "Receber uma copia") (notaEmailCTe.cpp).
     TServidorEmail ServidorEmail() const;
     TDadosEmailCTe DadosEmailCTe();
+    TOpcoesEmailsEmissao OpcoesEmailsCTe() const;
     // Reprint and mail again of an issued CT-e (notaReimpressao.cpp), in the CTES tab's row of fiscal buttons.
     // "REIMPRIMIR" queries, prints, writes the PDF, completes and stores the record, offers the insurance copy
     // and then cleans the CT-e folder; "Enviar Email" sends the record's files again. Failures reach the caller.
@@ -430,7 +442,7 @@ public:
     // MemoResp or MemoDados. Failures reach the caller or, from the service, the error box.
     QPushButton *btnStatusServ, *btnValidarRegrasNegocio, *btnValidarXML, *btnInutilizar, *BitBtn21, *BitBtn19;
     QLabel *Label101, *Label35, *Label38, *Label138;
-    QPlainTextEdit *memoRespWS, *MemoDados;
+    QPlainTextEdit* memoRespWS;  // the whole SOAP reply
     void btnStatusServClick();            // "Status Serviço"
     void btnValidarRegrasNegocioClick();  // "Validar Regras de Negócio"
     void btnValidarXMLClick();            // "Validar XML"
@@ -496,8 +508,9 @@ private:
     QWidget* MontarManutencao(QWidget* Pai);  // maintenance tools
     void Executar(const char* Nome, void (Tfrmnota::*Handler)());
 
-    // Reprint, cleanup, service buttons and portals.
+    // Reprint, cleanup, service buttons and portals; LigarServicosFiscais hands their buttons to the runner.
     void MontarBotoesReimpressao();
+    void LigarServicosFiscais();
     QWidget* MontarLimpezaArquivos(QWidget* Pai);
     QWidget* MontarServicosFiscais(QWidget* Pai);
     QLabel* RotuloPortal(const char* Nome, const char* Texto, void (Tfrmnota::*Handler)(), QWidget* Pai);
@@ -509,5 +522,10 @@ private:
     std::map<std::string, QPointer<QWidget>> janelas_;
     std::unique_ptr<TComponentesFiscais> componentes_;
     std::unique_ptr<TSeletoresCte> seletores_;
-    std::unique_ptr<TExecutorFiscal> executorFiscal_;  // after the components: it goes first, waiting for its task
+
+    // Issuing a CT-e: its buttons, the reply page "Dados", the fiscal task runner and the watch on the current
+    // record (notaEmissaoTela.cpp). The runner goes before the components its worker may be using.
+    void LigarEmissao();
+    std::unique_ptr<TExecutorFiscal> executorFiscal_;
+    std::shared_ptr<void> vigiaRegistro_;  // stops watching tblnota when the window goes
 };

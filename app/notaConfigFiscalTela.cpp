@@ -122,15 +122,11 @@ QWidget* Tfrmnota::MontarComponentesFiscais(QWidget* Pai) {
     WBResposta->setObjectName("WBResposta");
     WBResposta->setReadOnly(true);
     respostas->addTab(WBResposta, "XML Resposta");
-    // The whole SOAP reply and the services' summary lines.
+    // The whole SOAP reply of the service buttons.
     memoRespWS = new QPlainTextEdit(respostas);
     memoRespWS->setObjectName("memoRespWS");
     memoRespWS->setReadOnly(true);
     respostas->addTab(memoRespWS, "Retorno WS");
-    MemoDados = new QPlainTextEdit(respostas);
-    MemoDados->setObjectName("MemoDados");
-    MemoDados->setReadOnly(true);
-    respostas->addTab(MemoDados, "Dados");
     divisor->setStretchFactor(0, 3);
     divisor->setStretchFactor(1, 2);
     divisor->setSizes({600, 400});

@@ -3,7 +3,8 @@
 #include <QLineEdit>
 
 #include "app/ComponentesFiscais.h"
-#include "app/EmailsCTe.h"
+#include "app/ArquivosEstacao.h"
+#include "app/EmailsEmissaoCTe.h"
 #include "app/PastasEmpresa.h"
 #include "app/module.h"
 #include "app/nota.h"
@@ -39,4 +40,14 @@ TDadosEmailCTe Tfrmnota::DadosEmailCTe() {
     dados.RazaoSocial = nota.FieldByName("RazaoSocial").AsString();
     dados.EmailCliente = nota.FieldByName("emailcli").AsString();
     return dados;
+}
+
+TOpcoesEmailsEmissao Tfrmnota::OpcoesEmailsCTe() const {
+    const TIniEstacao config(TArquivoEstacao::ConfigCte);
+    TOpcoesEmailsEmissao opcoes;
+    opcoes.Seguradoras = config.Ler(chave::xseg) == "S";
+    for (const char* campo : {"email1", "email2", "email3"}) opcoes.EmailsSeguradora.push_back(CampoEmpresa(campo));
+    opcoes.EmailAtivo = config.Ler(chave::emailativo);
+    opcoes.Copia = chkrecebecopia->isChecked();
+    return opcoes;
 }

@@ -6,6 +6,7 @@
 #include "app/PastasEmpresa.h"
 #include "app/Prompter.h"
 #include "app/RadioGroup.h"
+#include "app/TarefaFiscal.h"
 #include "app/module.h"
 #include "app/nota.h"
 #include "fiscal/xml/ROZuChaveAcesso.h"
@@ -16,21 +17,17 @@ void Tfrmnota::BitBtn8Click() { Executar("GERAR CTE", &Tfrmnota::GerarCTeDoRegis
 
 void Tfrmnota::BitBtn37Click() { Executar("VISUALIZAR CTE", &Tfrmnota::VisualizarCTe); }
 
-void Tfrmnota::GerarCTeDoRegistro() { GerarModeloCTe(); }
-
 void Tfrmnota::VisualizarCTe() {
-    if (!GerarModeloCTe()) return;
+    if (ExecutorFiscal().Ocupado() || !GerarModeloCTe()) return;
     ROZuCTe1().Conhecimentos().Imprimir();
-    if (auto* gauge = findChild<QProgressBar*>("Gauge1")) gauge->setValue(100);
+    Gauge1->setValue(100);
 }
 
 bool Tfrmnota::GerarModeloCTe() {
     TDataSet& nota = modulo_.DataSet("tblnota");
     TDataSet& itens = modulo_.DataSet("tblitensnota");
     TDataSet& empresa = modulo_.DataSet("tblempresa");
-    const auto progresso = [this](int Valor) {
-        if (auto* gauge = findChild<QProgressBar*>("Gauge1")) gauge->setValue(Valor);
-    };
+    const auto progresso = [this](int Valor) { Gauge1->setValue(Valor); };
 
     if (nota.FieldByName("ValorTotalNOTA").AsFloat() == 0 || nota.FieldByName("ValorTotalProdutos").AsFloat() == 0) {
         Prompter().Mensagem("Valor total do FRETE ou Liquido nao pode ficar zerado, corrija antes de enviar");
@@ -38,11 +35,7 @@ bool Tfrmnota::GerarModeloCTe() {
     }
     AplicarConfiguracao();
     progresso(1);
-    const TPastasEmpresa pastas = PastasEmpresa(CampoEmpresa("Nome"));
-    cte::TArquivosConfCTe& arquivos = ROZuCTe1().Configuracoes().Arquivos();
-    arquivos.SetPathSalvar(pastas.CTe);
-    arquivos.PathCTe = pastas.CTe;
-    if (cte::TROZuCTeDACTEClass* dacte = ROZuCTe1().DACTE()) dacte->SetPathPDF(pastas.DACTE);
+    AplicarPastasCTe(ROZuCTe1(), PastasEmpresa(CampoEmpresa("Nome")));
     progresso(2);
     ROZuCTe1().Conhecimentos().Clear();
     cte::TCTe& cte = ROZuCTe1().Conhecimentos().Add().CTe;

@@ -4,7 +4,6 @@
 #include "app/LimpezaArquivos.h"
 #include "app/PastasEmpresa.h"
 #include "app/Prompter.h"
-#include "app/TarefaFiscal.h"
 #include "app/nota.h"
 #include "app/notaControles.h"
 
@@ -24,8 +23,6 @@ QWidget* Tfrmnota::MontarLimpezaArquivos(QWidget* Pai) {
             [this] { Executar("Limpar arquivos desnecessarios", &Tfrmnota::BitBtn47Click); });
     connect(btlimpa, &QPushButton::clicked, this,
             [this] { Executar("limpar arquivos invisivel", &Tfrmnota::btlimpaClick); });
-    // The web services write the files it deletes.
-    ExecutorFiscal().AdicionarBotao(BitBtn47);
     return linha;
 }
 

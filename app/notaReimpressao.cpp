@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -5,12 +6,13 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 
 #include "app/ArquivosCTeEmitido.h"
 #include "app/ArquivosEstacao.h"
 #include "app/ComponentesFiscais.h"
-#include "app/EnvioEmailsCTe.h"
+#include "app/EmailsEmissaoCTe.h"
 #include "app/ListasArquivos.h"
 #include "app/PastasEmpresa.h"
 #include "app/Prompter.h"
@@ -62,8 +64,6 @@ void Tfrmnota::MontarBotoesReimpressao() {
     for (QWidget* controle : {static_cast<QWidget*>(BitBtn14), static_cast<QWidget*>(bitbtn11),
                               static_cast<QWidget*>(Label38)})
         painelBotoesFiscais->addWidget(controle);
-    ExecutorFiscal().AdicionarBotao(BitBtn14);
-    ExecutorFiscal().AdicionarBotao(bitbtn11);
 }
 
 // The query runs on the fiscal runner; printing, the record and the questions follow on the GUI thread.
@@ -80,12 +80,13 @@ void Tfrmnota::BitBtn14Click() {
 }
 
 // The record takes the reprinted document's key, receipt and authorization protocol where its own are empty,
-// and is stored at once.
+// and is stored at once; the PDF just written takes the number's name.
 void Tfrmnota::ConcluirReimpressao(const TPastasEmpresa& Pastas) {
     cte::TConhecimentos& lista = ROZuCTe1().Conhecimentos();
     if (cte::TROZuCTeDACTEClass* dacte = ROZuCTe1().DACTE()) dacte->SetPathPDF(Pastas.DACTE);
     lista.Imprimir();
     lista.ImprimirPDF();
+    const std::string pdf = ROZuCTe1().DACTE()->GetArquivoPDF();
 
     const std::string pasta = CaminhoComBarra(Pastas.CTe);
     const cte::Conhecimento& documento = lista.Items(0);
@@ -101,8 +102,8 @@ void Tfrmnota::ConcluirReimpressao(const TPastasEmpresa& Pastas) {
     if (cte::TROZuCTe::cStatConfirmado(protocolo.cStat)) PreencherVazio(nota, "Protocolo", protocolo.nProt);
     nota.Post();
 
+    NomearPDFPeloNumero(pdf, pasta, nota.FieldByName("NotaFiscal").AsString());
     const std::string chave = nota.FieldByName("Chave_acesso").AsString();
-    NomearPDFPeloNumero(pasta, chave, nota.FieldByName("NotaFiscal").AsString());
     if (!Prompter().Confirmar("DESEJA REENVIAR XML PARA AVERBACAO?")) return;
     TIniEstacao ini(TArquivoEstacao::Nota);
     caminhoTransfXml = ini.Ler(chave::CAMINHOTRANSFXML, caminhoTransfXml);
@@ -117,18 +118,15 @@ void Tfrmnota::ConcluirReimpressao(const TPastasEmpresa& Pastas) {
     btlimpa->click();
 }
 
-// The messages and the insurer, client and copy mails go as the issue sends them (EnvioEmailsCTe.h), on the
+// The messages and the insurer, client and copy mails go as the issue sends them (EmailsEmissaoCTe.h), on the
 // fiscal runner; the client mail carries the PDF too.
 void Tfrmnota::BitBtn11Click() {
-    TIniEstacao config(TArquivoEstacao::ConfigCte);
-    TPedidoEmailsCTe pedido;
-    pedido.EmailAtivo = config.Ler(chave::emailativo);
-    if (config.Ler(chave::xseg) == "S")
-        for (const char* campo : {"email1", "email2", "email3"})
-            if (std::string endereco = CampoEmpresa(campo); !endereco.empty()) pedido.Seguradoras.push_back(endereco);
-    pedido.Copia = chkrecebecopia->isChecked();
-    if (pedido.Seguradoras.empty() && pedido.EmailAtivo != "S" && !pedido.Copia) {
-        if (pedido.EmailAtivo.empty()) Prompter().Mensagem("Necessario configurar CONFIG.INI  emailativo=S");
+    const TOpcoesEmailsEmissao opcoes = OpcoesEmailsCTe();
+    const bool seguradoras = opcoes.Seguradoras && std::any_of(opcoes.EmailsSeguradora.begin(),
+                                                               opcoes.EmailsSeguradora.end(),
+                                                               [](const std::string& e) { return !e.empty(); });
+    if (!seguradoras && opcoes.EmailAtivo != "S" && !opcoes.Copia) {
+        if (opcoes.EmailAtivo.empty()) Prompter().Mensagem("Necessario configurar CONFIG.INI  emailativo=S");
         return;
     }
     TDadosEmailCTe dados = DadosEmailCTe();
@@ -140,14 +138,16 @@ void Tfrmnota::BitBtn11Click() {
     RelayarEventosEmail(*mail, ROZuMail());
     ExecutarTarefaFiscal(
         "Enviar Email",
-        [mail, memo = MemoResp, dados, servidor, pedido](TContextoTarefa& Contexto) {
-            const TMemoEmail linhas{[&Contexto, memo] { Contexto.NaJanela([memo] { memo->clear(); }); },
+        [mail, memo = QPointer<QPlainTextEdit>(MemoResp), dados, servidor, opcoes](TContextoTarefa& Contexto) {
+            const TMemoEmail linhas{[&Contexto, memo] { Contexto.NaJanela([memo] { if (memo) memo->clear(); }); },
                                     [&Contexto, memo](const std::string& Linha) {
                                         Contexto.NaJanela([memo, &Linha] {
-                                            memo->appendPlainText(QString::fromStdString(Linha));
+                                            if (memo) memo->appendPlainText(QString::fromStdString(Linha));
                                         });
                                     }};
-            EnviarEmailsCTe(*mail, servidor, dados, pedido, linhas, Contexto);
+            EnviarEmailsEmissaoCTe(*mail, servidor, dados, opcoes, linhas, [&Contexto](const std::string& Texto) {
+                Contexto.NaJanela([&Texto] { Prompter().Mensagem(Texto); });
+            });
         },
         {});
 }

@@ -5,7 +5,6 @@
 
 #include "app/NavegadorSistema.h"
 #include "app/PortaisConsulta.h"
-#include "app/TarefaFiscal.h"
 #include "app/nota.h"
 #include "app/notaControles.h"
 #include "platform/ini/IniFiles.h"
@@ -47,7 +46,6 @@ QWidget* Tfrmnota::MontarServicosFiscais(QWidget* Pai) {
         QPushButton* botao = controles::Botao(b.Nome, b.Texto, grupo);
         this->*b.Botao = botao;
         connect(botao, &QPushButton::clicked, this, [this, b] { Executar(b.Texto, b.Handler); });
-        ExecutorFiscal().AdicionarBotao(botao);
         grade->addWidget(botao, i / BotoesPorLinha, i % BotoesPorLinha);
         ++i;
     }

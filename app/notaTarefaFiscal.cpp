@@ -1,17 +1,22 @@
 #include <exception>
+#include <initializer_list>
 #include <utility>
+
+#include <QPushButton>
 
 #include "app/Prompter.h"
 #include "app/TarefaFiscal.h"
 #include "app/nota.h"
 #include "platform/rtl/Excecoes.h"
 
-// The window's fiscal runner and the way its tasks end: the completion on the GUI thread, a failure shown as the
-// buttons show theirs.
+// The way the window's fiscal tasks end: the completion on the GUI thread, a failure shown as the buttons show
+// theirs.
 
-TExecutorFiscal& Tfrmnota::ExecutorFiscal() {
-    if (!executorFiscal_) executorFiscal_ = std::make_unique<TExecutorFiscal>(Gauge1);
-    return *executorFiscal_;
+// The settings tab's fiscal buttons; those of the CTES tab's fiscal row are the runner's already.
+void Tfrmnota::LigarServicosFiscais() {
+    for (QWidget* botao : std::initializer_list<QWidget*>{btnStatusServ, btnValidarRegrasNegocio, btnValidarXML,
+                                                          btnInutilizar, BitBtn21, BitBtn19, BitBtn47})
+        ExecutorFiscal().AdicionarBotao(botao);
 }
 
 void Tfrmnota::ExecutarTarefaFiscal(const std::string& Nome, std::function<void(TContextoTarefa&)> Trabalho,

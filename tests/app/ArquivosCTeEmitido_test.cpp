@@ -24,32 +24,33 @@ std::map<std::string, std::string> Conteudo(const std::string& Pasta) {
 
 }  // namespace
 
-// The key-named PDF takes the number's name unless a file of that name, in any letter case, is there already;
-// keys and numbers that are no plain file name rename nothing.
+// The PDF just written takes the number's name unless a file of that name, in any letter case, is there
+// already; a number that is no plain file name renames nothing. The name the PDF ends with is returned.
 TEST(ArquivosCTeEmitido, PDFPeloNumero) {
     using TPasta = std::map<std::string, std::string>;
     struct Caso {
         const char* Nome;
         TPasta Antes;
-        std::string Chave, Numero;
+        std::string Numero;
         TPasta Depois;
+        std::string Final;
     };
     const std::string pdf = Chave + "-cte.pdf";
     const Caso casos[] = {
-        {"renomeado", {{pdf, "novo"}}, Chave, "8", {{"8.PDF", "novo"}}},
-        {"numero ja existe", {{pdf, "novo"}, {"8.PDF", "velho"}}, Chave, "8", {{pdf, "novo"}, {"8.PDF", "velho"}}},
-        {"em outra caixa", {{pdf, "novo"}, {"8.pdf", "velho"}}, Chave, "8", {{pdf, "novo"}, {"8.pdf", "velho"}}},
-        {"pdf da chave em outra caixa", {{Chave + "-CTE.PDF", "novo"}}, Chave, "8", {{"8.PDF", "novo"}}},
-        {"sem pdf", {{"outro.pdf", "x"}}, Chave, "8", {{"outro.pdf", "x"}}},
-        {"numero que sai da pasta", {{pdf, "novo"}}, Chave, "../8", {{pdf, "novo"}}},
-        {"chave vazia", {{"-cte.pdf", "novo"}}, "", "8", {{"-cte.pdf", "novo"}}},
+        {"renomeado", {{pdf, "novo"}}, "8", {{"8.PDF", "novo"}}, "8.PDF"},
+        {"numero ja existe", {{pdf, "novo"}, {"8.PDF", "velho"}}, "8", {{pdf, "novo"}, {"8.PDF", "velho"}}, pdf},
+        {"em outra caixa", {{pdf, "novo"}, {"8.pdf", "velho"}}, "8", {{pdf, "novo"}, {"8.pdf", "velho"}}, pdf},
+        {"sem pdf", {{"outro.pdf", "x"}}, "8", {{"outro.pdf", "x"}}, pdf},
+        {"numero que sai da pasta", {{pdf, "novo"}}, "../8", {{pdf, "novo"}}, pdf},
+        {"sem numero", {{pdf, "novo"}}, "", {{pdf, "novo"}}, pdf},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.Nome);
         const std::string pasta = PastaTemporariaTeste() + "/CTE/";
+        std::filesystem::remove_all(pasta);
         std::filesystem::create_directories(pasta);
         for (const auto& [nome, texto] : c.Antes) GravarArquivoTexto(pasta + nome, texto);
-        NomearPDFPeloNumero(pasta, c.Chave, c.Numero);
+        EXPECT_EQ(NomearPDFPeloNumero(pasta + pdf, pasta, c.Numero), pasta + c.Final);
         EXPECT_EQ(Conteudo(pasta), c.Depois);
     }
 }

@@ -63,6 +63,7 @@ TEST(LimpezaArquivos, ApagaOsPedidosERespostasEMantemOsDocumentos) {
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.Mantido);
         const std::string pasta = PastaTemporariaTeste() + "/CTE/";
+        std::filesystem::remove_all(pasta);
         std::filesystem::create_directories(pasta);
         for (size_t i = 0; i < padroes.size(); ++i)
             GravarArquivoTexto(pasta + "n" + std::to_string(i == padroes.size() - 1 ? 18 : i) +

@@ -1,5 +1,9 @@
+#include <functional>
+
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -65,7 +69,8 @@ protected:
             {"Referencia", Cidade},         {"FCI", "Contagem"}, {"Modbc", "MG"},
             {"ICMSSN500", "32040-000"}};
     }
-    void NovoRegistroEmissao(const TColunas& Colunas, const std::vector<TColunas>& Linhas = {}) {
+    void NovoRegistroEmissao(const TColunas& Colunas, const std::vector<TColunas>& Linhas = {},
+                             const std::string& Numero = "8") {
         TColunas colunas = {{"Cfop", "5353"},
                             {"NaturezaOp", "5353 Prestação"},
                             {"Serie", "1"},
@@ -87,7 +92,7 @@ protected:
                             {"OPCIONAL", "Obs Ação"},
                             {"FretePorConta", "0"}};
         for (const auto& c : Colunas) colunas.push_back(c);
-        NovoRegistro("8", colunas,
+        NovoRegistro(Numero, colunas,
                      Linhas.empty() ? std::vector<TColunas>{Linha("11222333000181", "0623079040081", "3118601"),
                                                             Linha("99888777000166", "", "3106200")}
                                     : Linhas);
@@ -248,12 +253,44 @@ TEST_F(EmissaoCTe, Anulacao) {
     EXPECT_EQ(Modelo().ide.tpCTe, cte::tcAnulacao);
 }
 
-// The preview hands the one document to the printing component, the gauge passing the steps; the payer's
-// FretePorConta stays pending.
+// The start city a save sets for one record is forgotten when another record becomes the current one, so that
+// the issue of that record starts in its own city; a post of the same record keeps it.
+TEST_F(EmissaoCTe, CidadeDeInicioSegueORegistroAtual) {
+    NovoRegistroEmissao({});
+    NovoRegistroEmissao({{"Codcidade", "3118601"}, {"Municipio", "Contagem"}}, {}, "9");
+    const std::pair<const char*, std::function<void()>> mudancas[] = {
+        {"proxima", [&] { J().BitBtn3Click(); }},
+        {"localizar", [&] { ASSERT_TRUE(Nota().Locate("NotaFiscal", {"9"})); }},
+    };
+    for (const auto& [nome, mudar] : mudancas) {
+        SCOPED_TRACE(nome);
+        IrPara("8");
+        J().BitBtn12Click();
+        ASSERT_EQ(J().cMunIni1, "3106200");
+        Nota().Edit();
+        Nota().Post();
+        EXPECT_EQ(J().cMunIni1, "3106200");
+
+        mudar();
+        ASSERT_EQ(Nota().FieldByName("NotaFiscal").AsString(), "9");
+        EXPECT_EQ(J().cMunIni1, "");
+        EXPECT_EQ(J().xmun1, "");
+        EXPECT_EQ(J().ufmun1, "");
+        ASSERT_TRUE(J().GerarModeloCTe());
+        EXPECT_EQ(Modelo().ide.cMunIni, 3118601);
+        EXPECT_EQ(Modelo().ide.xMunIni, "Contagem");
+        Nota().Cancel();
+    }
+}
+
+// "VISUALIZAR CTE", among the fiscal buttons, hands the one document to the printing component, the gauge passing
+// the steps; the payer's FretePorConta stays pending.
 TEST_F(EmissaoCTe, VisualizarImprimeUmDocumento) {
     NovoRegistroEmissao({{"Campo4", "Outros"}});
+    ASSERT_GE(J().painelBotoesFiscais->indexOf(J().BitBtn37), 0);
+    EXPECT_EQ(J().BitBtn37->text(), "VISUALIZAR CTE");
     const std::vector<int>& passos = PassosGauge();
-    J().BitBtn37Click();
+    J().BitBtn37->click();
     EXPECT_EQ(passos, (std::vector<int>{1, 2, 3, 4, 20, 25, 30, 45, 50, 60, 70, 75, 80, 85, 90, 91, 100}));
     ASSERT_EQ(gravador_.Chamadas.size(), 1u);
     EXPECT_EQ(gravador_.Chamadas[0].Operacao, "ImprimirDACTe");

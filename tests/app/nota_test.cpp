@@ -1,5 +1,7 @@
+#include <atomic>
 #include <filesystem>
 #include <thread>
+#include <vector>
 
 #include <QApplication>
 #include <QComboBox>
@@ -93,6 +95,27 @@ TEST_F(JanelaPrincipal, ComponentesFiscaisLigadosAJanela) {
     EXPECT_FALSE(rodou);
     QApplication::processEvents();
     EXPECT_TRUE(rodou);
+
+    // A message of a component working on another thread is shown by the GUI thread, that thread waiting.
+    {
+        struct TPrompterThreads : TPrompterRoteiro {
+            void Mensagem(const std::string& Texto) override {
+                Threads.push_back(std::this_thread::get_id());
+                TPrompterRoteiro::Mensagem(Texto);
+            }
+            std::vector<std::thread::id> Threads;
+        } prompter;
+        prompter.EsperarMensagem("Lote em processamento");
+        std::atomic<bool> exibida = false;
+        std::thread trabalhador([&] {
+            ExibirMensagem("Lote em processamento");
+            exibida = true;
+        });
+        while (!exibida) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        trabalhador.join();
+        EXPECT_EQ(prompter.Threads, std::vector<std::thread::id>{std::this_thread::get_id()});
+    }
+    DefinirPrompter(&prompter_);
     DesligarComponentesDaJanela();
 }
 

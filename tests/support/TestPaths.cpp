@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <mutex>
+#include <string>
 
 std::string PastaFontes() { return TALVI_SOURCE_DIR; }
 std::string PastaCompartilhada() { return TALVI_SHARED_DIR; }
@@ -16,7 +18,14 @@ std::string PastaTemporariaTeste() {
     for (char& c : nome)
         if (c == '/') c = '_';
     std::filesystem::path pasta = std::filesystem::path(TALVI_BINARY_DIR) / "test-tmp" / nome;
-    std::filesystem::remove_all(pasta);
+    // Emptied once per test: the fixture's folders and the peers a test starts later share it.
+    static std::mutex trava;
+    static std::string esvaziada;
+    const std::lock_guard<std::mutex> bloqueio(trava);
+    if (esvaziada != nome) {
+        std::filesystem::remove_all(pasta);
+        esvaziada = nome;
+    }
     std::filesystem::create_directories(pasta);
     return pasta.string();
 }

@@ -49,12 +49,13 @@ void Tfrmnota::LigarEmissao() {
     MemoDados->setReadOnly(true);
     respostas->addTab(MemoDados, "Dados");
 
-    // While a fiscal task works with the components, nothing else may use them, apply settings to them or move
-    // the record the task will write.
+    // While a fiscal task works with the components, nothing else may use them, apply settings to them (the
+    // settings' save, the company switch) or move the record the task will write.
     executorFiscal_ = std::make_unique<TExecutorFiscal>(Gauge1);
     for (int i = 0; i < painelBotoesFiscais->count(); ++i)
         if (QWidget* botao = painelBotoesFiscais->itemAt(i)->widget()) executorFiscal_->AdicionarBotao(botao);
-    for (QWidget* botao : {BitBtn4, BtIncluir, BitBtn5, BitBtn3, BtExcluir, BitBtn23, BitBtn12, BitBtn61, BitBtn10})
+    for (QWidget* botao : {BitBtn4, BtIncluir, BitBtn5, BitBtn3, BtExcluir, BitBtn23, BitBtn12, BitBtn61, BitBtn10,
+                           btnAlterarEmpresa})
         executorFiscal_->AdicionarBotao(botao);
 
     TDataSet& nota = modulo_.DataSet("tblnota");

@@ -64,6 +64,8 @@ std::string Elemento(const std::string& Xml, const std::string& Tag) {
 // prints through a recording service.
 class EmissaoEnvio : public EditorCte {
 protected:
+    static constexpr const char* CnpjEmpresa = "12345678000195";
+
     EmissaoEnvio() {
         LigarComponentesAJanela();
         impressao_ = std::make_unique<TComServicoGravador>();
@@ -85,16 +87,20 @@ protected:
     }
 
     // "&Incluir CTE", the NF-e line loaded through "Carregar Xmls", the client's address typed, "&Gravar".
-    void RegistroPeloEditor() {
-        Abrir();
+    // The NF-e's number goes into its key, so that each record of a test carries another document.
+    void RegistroPeloEditor(int NumeroNFe = 123) {
+        if (!programa_) Abrir();
         J().BitBtn4->click();
         TNFeTeste nf;
         nf.Processada = true;
-        const std::string base = "3530091234567800019555001000000123112345678";
+        char base[44];
+        std::snprintf(base, sizeof base, "35300912345678000195550010%09d12345678", NumeroNFe);
         int digito = 0;
         ASSERT_TRUE(DigitoChaveAcesso(digito, base));
         nf.Chave = base + std::to_string(digito);
-        prompter_.EsperarArquivo("Selecione a NFE", GravarNFeTeste(nf, estacao_.Base() + "/entrada", "nfe.xml"));
+        nf.nNF = std::to_string(NumeroNFe);
+        prompter_.EsperarArquivo("Selecione a NFE", GravarNFeTeste(nf, estacao_.Base() + "/entrada",
+                                                                   "nfe" + nf.nNF + ".xml"));
         J().BitBtn7->click();
         Digitar(J().DBEdit17, "cliente@cliente.test");
         J().BitBtn12->click();
@@ -156,7 +162,8 @@ protected:
 };
 
 // The whole road: the window keeps processing events while the worker waits between receipt polls (the test's
-// sleeper holds the first wait until a GUI timer has fired and shown the worker's progress in the gauge); the
+// sleeper holds the first wait until a GUI timer has fired and shown the worker's progress in the gauge), its
+// fiscal and record buttons disabled meanwhile; the
 // authority receives one signed, valid CT-e and authorizes it after two "in process" answers; the record,
 // the files, the log, the memos and the three mails follow.
 TEST_F(EmissaoEnvio, EmitirRegistraGuardaImprimeEEnviaEmails) {
@@ -169,7 +176,7 @@ TEST_F(EmissaoEnvio, EmitirRegistraGuardaImprimeEEnviaEmails) {
 
     std::mutex trava;
     std::condition_variable sinal;
-    bool esperando = false, timerDisparou = false;
+    bool esperando = false, timerDisparou = false, botoesHabilitados = true;
     int gaugeNaJanela = 0;
     std::vector<int> esperas;
     J().ROZuCTe1().OnAguardar = [&](int Milissegundos) {
@@ -178,6 +185,7 @@ TEST_F(EmissaoEnvio, EmitirRegistraGuardaImprimeEEnviaEmails) {
         if (esperas.size() > 1) return;
         esperando = true;
         sinal.wait_for(bloqueio, std::chrono::minutes(1), [&] { return timerDisparou && gaugeNaJanela > 91; });
+        esperando = false;
     };
     QTimer timer;
     QObject::connect(&timer, &QTimer::timeout, [&] {
@@ -185,6 +193,7 @@ TEST_F(EmissaoEnvio, EmitirRegistraGuardaImprimeEEnviaEmails) {
         if (!esperando) return;
         timerDisparou = true;
         gaugeNaJanela = J().Gauge1->value();
+        botoesHabilitados = J().BitBtn8->isEnabled() || J().BitBtn37->isEnabled() || J().BitBtn3->isEnabled();
         sinal.notify_all();
     });
     timer.start(10);
@@ -194,6 +203,8 @@ TEST_F(EmissaoEnvio, EmitirRegistraGuardaImprimeEEnviaEmails) {
 
     EXPECT_TRUE(timerDisparou);
     EXPECT_GT(gaugeNaJanela, 91);
+    EXPECT_FALSE(botoesHabilitados);
+    EXPECT_TRUE(J().BitBtn8->isEnabled());
     EXPECT_EQ(esperas.size(), 3u);
     const std::vector<TFakeAuthority::Requisicao> pedidos = autoridade.Requisicoes();
     std::vector<std::string> envios, recibos;
@@ -229,6 +240,8 @@ TEST_F(EmissaoEnvio, EmitirRegistraGuardaImprimeEEnviaEmails) {
     EXPECT_TRUE(MemoTem(J().MemoDados, "cStat: 100"));
     EXPECT_TRUE(MemoTem(J().MemoDados, "Protocolo: " + nProt));
     EXPECT_EQ(J().Gauge1->value(), 100);
+    QCoreApplication::processEvents();
+    GravarImagem(&J(), "cte-emitido");
 
     // The DACTE went to the print service and to "<number>.PDF".
     ASSERT_EQ((*impressao_)->Pedidos.size(), 1u);
@@ -263,6 +276,115 @@ TEST_F(EmissaoEnvio, EmitirRegistraGuardaImprimeEEnviaEmails) {
             if (parte["filename"].is_string()) anexos.push_back(parte["filename"].get<std::string>());
         EXPECT_EQ(anexos, esperados[i].Anexos);
     }
+}
+
+// The authority rejects the document: one message with the unconfirmed number, status and reason; the record,
+// the log and the mailboxes stay as they were.
+TEST_F(EmissaoEnvio, RejeicaoNaoRegistraNemEnviaEmails) {
+    if (PastaSchemasCTe().empty()) GTEST_SKIP() << "The official CT-e schema package is missing.";
+    RegistroPeloEditor();
+    TFakeAuthority autoridade;
+    TPeerSmtp smtp({"--auth", "accept"});
+    const std::string motivo = "Rejeicao: Duplicidade de CT-e, com diferenca na Chave de Acesso";
+    autoridade.DefinirRegras(nlohmann::json::array(
+        {{{"match", {{"action", "cteRecepcaoLote"}}},
+          {"fields", {{"protocolos", nlohmann::json::array({{{"cStat", 539}, {"xMotivo", motivo}}})}}}}}));
+    Configurar(autoridade, smtp, CertificadoTeste("a1.pfx"));
+    RelogioNoPresente();
+    const std::string logAntes = UltimaLinhaLog();
+    prompter_.EsperarMensagem(" Enviar: " + motivo + "Conhecimento(s) não confirmados:\r\n" + numero_ + "->539-" +
+                              motivo + "\r\n");
+    Emitir();
+
+    EXPECT_EQ(Coluna(numero_, "Enviada"), "");
+    EXPECT_EQ(Coluna(numero_, "Chave_acesso"), "");
+    EXPECT_EQ(UltimaLinhaLog(), logAntes);
+    EXPECT_TRUE(smtp.Sessoes(0).empty());
+    EXPECT_FALSE(ArquivoExiste(PastaCTe() + numero_ + ".PDF"));
+    EXPECT_TRUE((*impressao_)->Pedidos.empty());
+}
+
+// Without a certificate nothing is signed, and nothing reaches the authority.
+TEST_F(EmissaoEnvio, SemCertificadoNadaEnviado) {
+    RegistroPeloEditor();
+    TFakeAuthority autoridade;
+    TPeerSmtp smtp({"--auth", "accept"});
+    Configurar(autoridade, smtp, "");
+    RelogioNoPresente();
+    const std::string falha = "DadosPFX, ArquivoPFX, URLPFX ou NumeroSerie não especificados !";
+    prompter_.EsperarMensagem("ASSINANDO DOCUMENTO : " + falha);
+    Emitir();
+    EXPECT_TRUE(MemoTem(J().MemoResp, "ASSINANDO DOCUMENTO: " + falha));
+    EXPECT_TRUE(autoridade.Requisicoes().empty());
+    EXPECT_EQ(Coluna(numero_, "Enviada"), "");
+}
+
+// With Transferirxml "SIM" the XML goes to the transfer folder, never over a file already there. A "<number>.PDF"
+// left by an earlier issue stays, and the copy mail attaches this issue's PDF under its key-based name.
+TEST_F(EmissaoEnvio, CopiaParaAverbacaoEPdfDestaEmissao) {
+    if (PastaSchemasCTe().empty()) GTEST_SKIP() << "The official CT-e schema package is missing.";
+    const std::string transferencia = estacao_.Base() + "/averbacao/";
+    fs::create_directories(transferencia);
+    GravarNota(chave::Transferirxml, "SIM");
+    GravarNota(chave::CAMINHOTRANSFXML, transferencia);
+    TFakeAuthority autoridade;
+    TPeerSmtp smtp({"--auth", "accept"});
+    const struct {
+        const char* Nome;
+        bool JaExiste;
+    } casos[] = {{"copiado", false}, {"existente", true}};
+    int numeroNFe = 123;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Nome);
+        RegistroPeloEditor(numeroNFe++);
+        Configurar(autoridade, smtp, CertificadoTeste("a1.pfx"));
+        RelogioNoPresente();
+        const std::string chave = MontarChaveAcesso(31, Nota().FieldByName("DataEmissao").AsDateTime(), CnpjEmpresa, 1,
+                                                    std::stoi(numero_), 1, CodigoNumericoDoNumero(std::stoi(numero_)),
+                                                    57, -1);
+        const std::string copia = transferencia + chave + "-cte.xml";
+        const std::string pdfAnterior = PastaCTe() + numero_ + ".PDF";
+        if (c.JaExiste) {
+            GravarArquivoTexto(copia, "anterior");
+            GravarArquivoTexto(pdfAnterior, "anterior");
+        }
+        const size_t sessoesAntes = smtp.Sessoes(0).size();
+        prompter_.EsperarMensagem("Email eviado ao cliente com sucesso.");
+        Emitir();
+
+        ASSERT_EQ(Coluna(numero_, "Chave_acesso"), chave);
+        const std::string xml = LerArquivoBytes(PastaCTe() + chave + "-cte.xml");
+        EXPECT_EQ(LerArquivoBytes(copia), c.JaExiste ? "anterior" : xml);
+        const std::string pdf = c.JaExiste ? chave + "-cte.pdf" : numero_ + ".PDF";
+        EXPECT_TRUE(ArquivoExiste(PastaCTe() + pdf));
+        if (c.JaExiste) EXPECT_EQ(LerArquivoBytes(pdfAnterior), "anterior");
+        const std::vector<nlohmann::json> sessoes = smtp.Sessoes(sessoesAntes + 3);
+        ASSERT_EQ(sessoes.size(), sessoesAntes + 3);
+        const nlohmann::json estrutura = EstruturaMime(sessoes.back()["messages"][0]["data"].get<std::string>());
+        std::vector<std::string> anexos;
+        for (const auto& parte : estrutura["parts"])
+            if (parte["filename"].is_string()) anexos.push_back(parte["filename"].get<std::string>());
+        EXPECT_EQ(anexos, (std::vector<std::string>{pdf, chave + "-cte.xml"}));
+    }
+}
+
+// A refused login ends the mails: the failure box and memo line, no success message, no reply lines; the
+// authorization is recorded all the same.
+TEST_F(EmissaoEnvio, LoginSmtpRecusado) {
+    if (PastaSchemasCTe().empty()) GTEST_SKIP() << "The official CT-e schema package is missing.";
+    GravarConfig(chave::xseg, "N");
+    RegistroPeloEditor();
+    TFakeAuthority autoridade;
+    TPeerSmtp smtp({"--auth", "refuse"});
+    Configurar(autoridade, smtp, CertificadoTeste("a1.pfx"));
+    RelogioNoPresente();
+    prompter_.EsperarMensagem("SMTP Error: Unable to Login.\r\n535 5.7.8 Authentication credentials invalid");
+    Emitir();
+
+    EXPECT_EQ(Coluna(numero_, "Enviada"), "1");
+    EXPECT_TRUE(MemoTem(J().MemoResp, "*** Erro ao Enviar o email: Envio de CTE N° " + numero_ + " " + empresa_));
+    EXPECT_FALSE(MemoTem(J().MemoDados, "Envio CTe"));
+    EXPECT_EQ(smtp.Sessoes(1).at(0)["messages"].size(), 0u);
 }
 
 }  // namespace

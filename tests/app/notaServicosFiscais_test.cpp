@@ -4,7 +4,10 @@
 #include <string>
 #include <vector>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QImage>
+#include <QTabWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -17,6 +20,7 @@
 #include "Schemas.h"
 #include "ServicosFiscaisFixture.h"
 #include "app/ComponentesFiscais.h"
+#include "app/JanelasTeste.h"
 #include "app/NavegadorSistema.h"
 #include "app/TarefaFiscal.h"
 #include "platform/rtl/Arquivos.h"
@@ -185,6 +189,26 @@ TEST_F(ServicosJanela, PortaisDeConsulta) {
         EXPECT_EQ(QUrlQuery(url).queryItemValue("tipoConsulta").toStdString(), c.TipoConsulta);
     }
     DefinirAbridorEndereco({});
+}
+
+// Pictures of the settings tab's fiscal components page with a status reply, and of the maintenance page.
+TEST_F(ServicosJanela, ImagensDaConfiguracao) {
+    Clicar(J().btnStatusServ);
+    J().resize(1280, 800);
+    J().PageControl->setCurrentIndex(2);
+    auto* paginas = J().findChild<QTabWidget*>("PageControlConfig");
+    ASSERT_NE(paginas, nullptr);
+    const std::pair<int, const char*> imagens[] = {{2, "configuracoes-servicos-fiscais"}, {3, "configuracoes-manutencao"}};
+    for (const auto& [indice, nome] : imagens) {
+        SCOPED_TRACE(nome);
+        paginas->setCurrentIndex(indice);
+        QApplication::processEvents();
+        const QImage imagem(QString::fromStdString(GravarImagem(&J(), nome)));
+        EXPECT_EQ(imagem.size(), J().size());
+    }
+    J().PageControl->setCurrentIndex(0);
+    QApplication::processEvents();
+    GravarImagem(&J(), "principal-portal");
 }
 
 }  // namespace

@@ -31,7 +31,9 @@ std::string BytesDeHex(const std::string& Hex) {
 TFakeAuthority::TFakeAuthority() : TFakeAuthority(Opcoes{}) {}
 
 TFakeAuthority::TFakeAuthority(Opcoes opcoes) {
+    // Each authority records only its own requests, also when a test starts several in turn.
     pasta_ = PastaTemporariaTeste() + "/fake-authority";
+    fs::remove_all(pasta_);
     fs::create_directories(pasta_ + "/requests");
     DefinirRegras(nlohmann::json::array());
 

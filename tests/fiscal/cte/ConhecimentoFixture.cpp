@@ -13,8 +13,20 @@ using namespace cte;
 
 namespace cte_teste {
 
+namespace {
+
+// The running test's folder, emptied: the files a component writes are the only ones there.
+std::string PastaVazia() {
+    const std::string pasta = PastaTemporariaTeste();
+    std::filesystem::remove_all(pasta);
+    std::filesystem::create_directories(pasta);
+    return pasta;
+}
+
+}  // namespace
+
 ComponenteCTeTeste::ComponenteCTeTeste(TModeloCTe Modelo, const std::string& PastaPropria)
-    : Pasta(PastaPropria.empty() ? PastaTemporariaTeste() : PastaPropria) {
+    : Pasta(PastaPropria.empty() ? PastaVazia() : PastaPropria) {
     TConfiguracoesCTe& config = Config();
     config.Geral().SetSSLCryptLib(cryOpenSSL);
     config.Geral().SetSSLXmlSignLib(xsLibXml2);

@@ -62,7 +62,8 @@ QWidget* Tfrmnota::MontarServicosFiscais(QWidget* Pai) {
 QLabel* Tfrmnota::RotuloPortal(const char* Nome, const char* Texto, void (Tfrmnota::*Handler)(), QWidget* Pai) {
     QLabel* rotulo = controles::Rotulo(Nome, "", Pai);
     rotulo->setTextFormat(Qt::RichText);
-    rotulo->setText("<a href=\"#\">" + QString::fromUtf8(Texto).toHtmlEscaped() + "</a>");
+    // The captions keep their double blanks, which rich text would fold.
+    rotulo->setText("<a href=\"#\" style=\"white-space:pre\">" + QString::fromUtf8(Texto).toHtmlEscaped() + "</a>");
     rotulo->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     connect(rotulo, &QLabel::linkActivated, this, [this, Texto, Handler] { Executar(Texto, Handler); });
     return rotulo;

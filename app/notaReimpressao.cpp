@@ -2,7 +2,6 @@
 #include <memory>
 #include <optional>
 
-#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -20,7 +19,6 @@
 #include "app/module.h"
 #include "app/nota.h"
 #include "app/notaControles.h"
-#include "fiscal/dfe/FilaPrincipal.h"
 #include "fiscal/dfe/pcnRetConsReciDFe.h"
 #include "platform/rtl/Arquivos.h"
 #include "platform/rtl/Excecoes.h"

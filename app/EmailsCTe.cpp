@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "app/ListasArquivos.h"
 #include "fiscal/dfe/FilaPrincipal.h"
 #include "fiscal/dfe/ROZuMail.h"
 #include "platform/rtl/Excecoes.h"
@@ -23,9 +24,20 @@ void AplicarServidor(TROZuMail& Mail, const TServidorEmail& Servidor) {
     Mail.SetIDECharsetCode(Servidor.IdeCharset);
 }
 
-// The insurer and client mails share everything but the recipient.
+// A missing file goes through the component's failure hook first; the mail still goes, without it.
+void AnexarOuAvisar(TROZuMail& Mail, const std::string& Arquivo, const char* Descricao, const char* Falha,
+                    const TMemoEmail& Memo) {
+    try {
+        Mail.AddAttachment(Arquivo, Descricao, adInline);
+        Memo.Linha("atached " + Arquivo);
+    } catch (const std::exception&) {
+        Memo.Linha(Falha);
+    }
+}
+
+// The insurer and client mails share everything but the recipient and, mailing again, the client's PDF.
 void ComporParaTerceiro(TROZuMail& Mail, const TServidorEmail& Servidor, const TDadosEmailCTe& Dados,
-                        const std::string& Endereco, const std::string& Nome, const TMemoEmail& Memo) {
+                        const std::string& Endereco, const std::string& Nome, bool ComPDF, const TMemoEmail& Memo) {
     Memo.Limpar();
     Mail.From = Dados.EmailEmpresa;
     Mail.FromName = Dados.NomeEmpresa + " " + Dados.CNPJEmpresa;
@@ -33,13 +45,8 @@ void ComporParaTerceiro(TROZuMail& Mail, const TServidorEmail& Servidor, const T
     Memo.Linha("from: " + Dados.NomeEmpresa + " host: " + Servidor.Host + " address " + Endereco);
     Mail.Subject = "Envio de CTE N° " + Dados.Numero + " " + Dados.NomeEmpresa;
     Mail.AltBody.SetText(CorpoPadrao);
-    // A missing file goes through the component's failure hook first; the mail still goes, without it.
-    try {
-        Mail.AddAttachment(Dados.ArquivoXML(), "XML", adInline);
-        Memo.Linha("atached " + Dados.ArquivoXML());
-    } catch (const std::exception&) {
-        Memo.Linha("erro addd xml");
-    }
+    if (ComPDF) AnexarOuAvisar(Mail, Dados.ArquivoPDF(), "DANFE", "erro addd danfe", Memo);
+    AnexarOuAvisar(Mail, Dados.ArquivoXML(), "XML", "erro addd xml", Memo);
 }
 
 void ComporCopia(TROZuMail& Mail, const TDadosEmailCTe& Dados) {
@@ -47,12 +54,16 @@ void ComporCopia(TROZuMail& Mail, const TDadosEmailCTe& Dados) {
     Mail.FromName = Dados.NomeEmpresa;
     Mail.AddAddress(Dados.EmailEmpresa, Dados.RazaoSocial);
     Mail.Subject = "Envio de copia da NF N° " + Dados.Numero + " " + Dados.RazaoSocial;
-    Mail.AltBody.SetText("Copia do email enviada ao cliente " + Dados.RazaoSocial + " CTE " + Dados.Numero);
+    Mail.AltBody.SetText("Copia do email enviada ao cliente " + Dados.RazaoSocial + (Dados.Reenvio ? " NF " : " CTE ") +
+                         Dados.Numero);
     Mail.AddAttachment(Dados.ArquivoPDF(), "DANFE", adInline);
     Mail.AddAttachment(Dados.ArquivoXML(), "XML", adInline);
 }
 
 }  // namespace
+
+std::string TDadosEmailCTe::ArquivoXML() const { return ArquivoNaPasta(Pasta, Chave + "-cte.xml"); }
+std::string TDadosEmailCTe::ArquivoPDF() const { return PDF.empty() ? ArquivoNaPasta(Pasta, Numero + ".PDF") : PDF; }
 
 bool EnviarEmailCTe(TROZuMail& Mail, const TServidorEmail& Servidor, const TDadosEmailCTe& Dados,
                     TTipoEmailCTe Tipo, const std::string& Destinatario, const TMemoEmail& Memo) {
@@ -61,10 +72,10 @@ bool EnviarEmailCTe(TROZuMail& Mail, const TServidorEmail& Servidor, const TDado
         AplicarServidor(Mail, Servidor);
         switch (Tipo) {
             case TTipoEmailCTe::Seguradora:
-                ComporParaTerceiro(Mail, Servidor, Dados, Destinatario, Dados.NomeSeguradora, Memo);
+                ComporParaTerceiro(Mail, Servidor, Dados, Destinatario, Dados.NomeSeguradora, false, Memo);
                 break;
             case TTipoEmailCTe::Cliente:
-                ComporParaTerceiro(Mail, Servidor, Dados, Dados.EmailCliente, Dados.RazaoSocial, Memo);
+                ComporParaTerceiro(Mail, Servidor, Dados, Dados.EmailCliente, Dados.RazaoSocial, Dados.Reenvio, Memo);
                 break;
             case TTipoEmailCTe::Copia:
                 ComporCopia(Mail, Dados);

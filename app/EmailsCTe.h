@@ -21,9 +21,13 @@ struct TDadosEmailCTe {
     std::string EmailEmpresa, NomeEmpresa, CNPJEmpresa, NomeSeguradora;
     std::string RazaoSocial, EmailCliente;
     std::string PDF;  // the PDF the copy mail attaches, when another than "<number>.PDF" of the folder
+    // Mailing an issued CT-e again: the client mail carries the PDF ("DANFE") before the XML, and the copy's body
+    // names the CT-e "NF".
+    bool Reenvio = false;
 
-    std::string ArquivoXML() const { return Pasta + Chave + "-cte.xml"; }
-    std::string ArquivoPDF() const { return PDF.empty() ? Pasta + Numero + ".PDF" : PDF; }
+    // The files of the folder, whatever the letter case of their names (ArquivoNaPasta); the PDF is PDF when set.
+    std::string ArquivoXML() const;
+    std::string ArquivoPDF() const;
 };
 
 enum class TTipoEmailCTe { Seguradora, Cliente, Copia };

@@ -5,6 +5,7 @@
 #include <QDir>
 
 #include "platform/rtl/Arquivos.h"
+#include "platform/rtl/TextUtil.h"
 
 namespace {
 
@@ -19,11 +20,23 @@ QStringList Entradas(const std::string& Pasta, QDir::Filters Tipo, const QString
 
 }  // namespace
 
-std::vector<std::string> ArquivosDaPasta(const std::string& Pasta, const std::string& Mascara) {
+std::vector<std::string> ArquivosDaPasta(const std::string& Pasta, const std::string& Mascara, bool Ocultos) {
     std::vector<std::string> nomes;
     if (Pasta.empty()) return nomes;
-    for (const QString& nome : Entradas(Pasta, QDir::Files, {Q(Mascara)})) nomes.push_back(nome.toStdString());
+    const QDir::Filters tipo = Ocultos ? QDir::Files | QDir::Hidden : QDir::Files;
+    for (const QString& nome : Entradas(Pasta, tipo, {Q(Mascara)})) nomes.push_back(nome.toStdString());
     return nomes;
+}
+
+std::string ArquivoNaPasta(const std::string& Pasta, const std::string& Nome) {
+    const std::string pasta = CaminhoComBarra(Pasta);
+    std::string achado;
+    for (const QString& entrada : Entradas(pasta.empty() ? "." : pasta, QDir::Files | QDir::Hidden, {})) {
+        const std::string nome = entrada.toStdString();
+        if (nome == Nome) return pasta + nome;
+        if (LowerCase(nome) == LowerCase(Nome) && (achado.empty() || nome < achado)) achado = nome;
+    }
+    return pasta + (achado.empty() ? NomeArquivoSeguro(Nome) : achado);
 }
 
 TListaArquivos::TListaArquivos(const char* Nome, std::string Mascara, QWidget* Pai)

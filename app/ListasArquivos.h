@@ -12,8 +12,14 @@
 // folder is set; a folder that cannot be read shows no entries. Children of their parent widget.
 
 // The regular files of Pasta whose names match the mask ("*" and "?", letter case ignored), alphabetical with
-// case ignored; none when the folder cannot be read.
-std::vector<std::string> ArquivosDaPasta(const std::string& Pasta, const std::string& Mascara);
+// case ignored; none when the folder cannot be read. Hidden files (names starting with ".") only with Ocultos.
+std::vector<std::string> ArquivosDaPasta(const std::string& Pasta, const std::string& Mascara, bool Ocultos = false);
+
+// The file of Pasta named Nome whatever the letter case of either (ASCII letters), as the system's file names
+// compare on the platform it came from: Pasta with its delimiter + the name the entry has on disk. An exact match
+// wins, then the first in byte order; without any, Pasta + NomeArquivoSeguro(Nome), so that the name never
+// leaves Pasta.
+std::string ArquivoNaPasta(const std::string& Pasta, const std::string& Nome);
 
 class TListaArquivos : public QListWidget {
 public:

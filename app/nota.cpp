@@ -50,9 +50,10 @@ Tfrmnota::Tfrmnota(Tfrmmodule& Modulo, QWidget* Pai)
         if (montar) (this->*montar)(pagina);
         PageControl->addTab(pagina, QString::fromUtf8(titulo));
     }
-    MontarCartaCorrecao();  // before the wiring, which hands the row's buttons to the runner
-    LigarEmissao();         // issuing a CT-e
-    MontarEventosCTe();     // CT-e cancellation and delivery-receipt buttons
+    MontarCartaCorrecao();   // before the wiring, which hands the row's buttons to the runner
+    LigarEmissao();          // issuing a CT-e
+    MontarEventosCTe();      // CT-e cancellation and delivery-receipt buttons
+    LigarServicosFiscais();  // reprint, cleanup and service buttons wait for the fiscal runner too
     LigarNavegacaoEnter(paginaCtes);
     LigarEventosEmail();
     installEventFilter(this);
@@ -118,6 +119,9 @@ void Tfrmnota::MontarPrincipal(QWidget* Pagina) {
     btnSair = Botao("btnSair", "&Sair", Pagina);
     connect(btnSair, &QPushButton::clicked, this, [this] { Sair(); });
     rodape->addWidget(btnAtualizador);
+    rodape->addStretch();
+    Label101 = RotuloPortal("Label101", "CONSULTAR CTE SEFAZ", &Tfrmnota::Label101Click, Pagina);  // query portal
+    rodape->addWidget(Label101);
     rodape->addStretch();
     rodape->addWidget(btnSair);
     layout->addLayout(rodape, 3, 0, 1, 2);

@@ -32,6 +32,12 @@ class TListaPastas;
 class Tfrmmodule;
 class TListaNFe;
 class TRadioGroup;
+class TContextoTarefa;
+class TDFeWebService;
+struct TDadosEmailCTe;
+struct TOpcoesEmailsEmissao;
+struct TPastasEmpresa;
+struct TServidorEmail;
 class TROZuDFe;
 class TROZuMail;
 struct TComponentesFiscais;
@@ -426,6 +432,43 @@ public:
     void BitBtn43Click();   // cancels a delivery receipt and marks the record (PRedBC "CANCELADA")
     void BitBtn17Click();   // cancels a delivery receipt of any CT-e, the record left alone
 
+    // Fiscal tasks (notaTarefaFiscal.cpp): ExecutarTarefaFiscal starts Trabalho on the fiscal runner, then runs
+    // Concluir on the GUI thread, or shows the failure in the error box under Nome as Executar does. While a task
+    // runs it shows "Aguarde o término da operação em andamento." and starts nothing.
+    void ExecutarTarefaFiscal(const std::string& Nome, std::function<void(TContextoTarefa&)> Trabalho,
+                              std::function<void()> Concluir);
+    // The mail server of the settings tab, what the mails of the current CT-e record say, and which of them go
+    // (CONFIGcte.ini, the company row, "Receber uma copia") (notaEmailCTe.cpp).
+    TServidorEmail ServidorEmail() const;
+    TDadosEmailCTe DadosEmailCTe();
+    TOpcoesEmailsEmissao OpcoesEmailsCTe() const;
+    // Reprint and mail again of an issued CT-e (notaReimpressao.cpp), in the CTES tab's row of fiscal buttons.
+    // "REIMPRIMIR" queries, prints, writes the PDF, completes and stores the record, offers the insurance copy
+    // and then cleans the CT-e folder; "Enviar Email" sends the record's files again. Failures reach the caller.
+    QPushButton *BitBtn14, *bitbtn11;
+    void BitBtn14Click();
+    void BitBtn11Click();
+    // Cleanup of the company's CT-e folder (notaLimpeza.cpp, LimpezaArquivos.h) on the maintenance page; the
+    // hidden button runs the variant the reprint uses.
+    QPushButton *BitBtn47, *btlimpa;
+    void BitBtn47Click();  // "Limpar arquivos desnecessarios"
+    void btlimpaClick();   // "limpar arquivos invisivel"
+    // Fiscal service buttons of the settings tab and the query portals' labels (notaServicosFiscais*.cpp). Each
+    // service runs on the fiscal runner; replies go to MemoResp, memoRespWS, WBResposta and the summaries to
+    // MemoResp or MemoDados. Failures reach the caller or, from the service, the error box.
+    QPushButton *btnStatusServ, *btnValidarRegrasNegocio, *btnValidarXML, *btnInutilizar, *BitBtn21, *BitBtn19;
+    QLabel *Label101, *Label35, *Label38, *Label138;
+    void btnStatusServClick();            // "Status Serviço"
+    void btnValidarRegrasNegocioClick();  // "Validar Regras de Negócio"
+    void btnValidarXMLClick();            // "Validar XML"
+    void btnInutilizarClick();            // "Inutilizar CTE"
+    void BitBtn21Click();                 // "Consultar Documentos"
+    void BitBtn19Click();                 // "Distribuicao de documentos fiscais"
+    void Label101Click();                 // the CT-e portal
+    void Label35Click();
+    void Label38Click();                  // the NF-e portal
+    void Label138Click();
+
 protected:
     bool eventFilter(QObject* Objeto, QEvent* Evento) override;
     // Showing the window runs FormShow; closing it, as the main window, ends the program's event loop.
@@ -480,6 +523,15 @@ private:
     QWidget* MontarManutencao(QWidget* Pai);  // maintenance tools
     void Executar(const char* Nome, void (Tfrmnota::*Handler)());
     void MontarCartaCorrecao();  // the correction letter's button (notaCorrecao.cpp)
+
+    // Reprint, cleanup, service buttons and portals; LigarServicosFiscais hands their buttons to the runner.
+    void MontarBotoesReimpressao();
+    void LigarServicosFiscais();
+    QWidget* MontarLimpezaArquivos(QWidget* Pai);
+    QWidget* MontarServicosFiscais(QWidget* Pai);
+    QLabel* RotuloPortal(const char* Nome, const char* Texto, void (Tfrmnota::*Handler)(), QWidget* Pai);
+    void ConcluirReimpressao(const TPastasEmpresa& Pastas);
+    void MostrarRespostas(const TDFeWebService& Servico);
 
     Tfrmmodule& modulo_;
     bool terminoPedido_ = false;

@@ -40,6 +40,7 @@ QWidget* Tfrmnota::MontarManutencao(QWidget* Pai) {
     grade->addWidget(atualizar, 0, 2);
     grade->addWidget(BitBtn72, 0, 3);
     grade->addWidget(BitBtn44, 1, 3);
+    grade->addWidget(MontarLimpezaArquivos(pagina), 1, 0, 1, 3);  // file cleanup of the CT-e folder
     grade->addWidget(MemoManutencao, 2, 0, 1, 4);
     grade->setColumnStretch(1, 1);
     grade->setRowStretch(2, 1);

@@ -110,6 +110,7 @@ QWidget* Tfrmnota::MontarComponentesFiscais(QWidget* Pai) {
     }
     linhaBotoes->addStretch();
     colunaEsquerda->addLayout(linhaBotoes);
+    colunaEsquerda->addWidget(MontarServicosFiscais(esquerda));  // fiscal service buttons and query portals
 
     auto* respostas = new QTabWidget(divisor);
     respostas->setObjectName("PageControlRespostas");
@@ -121,6 +122,11 @@ QWidget* Tfrmnota::MontarComponentesFiscais(QWidget* Pai) {
     WBResposta->setObjectName("WBResposta");
     WBResposta->setReadOnly(true);
     respostas->addTab(WBResposta, "XML Resposta");
+    // The whole SOAP reply of the last service or event sent.
+    memoRespWS = new QPlainTextEdit(respostas);
+    memoRespWS->setObjectName("memoRespWS");
+    memoRespWS->setReadOnly(true);
+    respostas->addTab(memoRespWS, "Retorno Completo WS");
     divisor->setStretchFactor(0, 3);
     divisor->setStretchFactor(1, 2);
     divisor->setSizes({600, 400});

@@ -243,6 +243,7 @@ void Tfrmnota::MontarCtes(QWidget* Pagina) {
     auto* rodape = new QHBoxLayout;
     painelBotoesFiscais = new QHBoxLayout;
     rodape->addLayout(painelBotoesFiscais);
+    MontarBotoesReimpressao();  // reprint, mail again and the NF-e portal
     rodape->addStretch();
     btnSairCtes = controles::Botao("btnSairCtes", "&Sair", Pagina);
     connect(btnSairCtes, &QPushButton::clicked, this, [this] { Sair(); });

@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QProgressBar>
 
+#include "app/ArquivosCTeEmitido.h"
 #include "app/ArquivosEstacao.h"
 #include "app/EmailsEmissaoCTe.h"
 #include "app/ModeloCTe.h"
@@ -204,66 +205,26 @@ void TEmissaoCTe::ImprimirDACTE() {
     cte::TConhecimentos& documentos = J.ROZuCTe1().Conhecimentos();
     if (J.ROZuCTe1().DACTE()) documentos.Imprimir();
     documentos.ImprimirPDF();
-    pdf_ = J.ROZuCTe1().DACTE()->GetArquivoPDF();
-    const std::string porNumero = CaminhoComBarra(pastas_.CTe) + NomeArquivoSeguro(numero_) + ".PDF";
-    std::error_code erro;
-    if (!std::filesystem::exists(porNumero, erro)) {
-        std::filesystem::rename(pdf_, porNumero, erro);
-        if (!erro) pdf_ = porNumero;
-    }
+    pdf_ = NomearPDFPeloNumero(J.ROZuCTe1().DACTE()->GetArquivoPDF(), pastas_.CTe, numero_);
 }
 
 // The copy never replaces a file of the transfer folder, and is written whole or not at all; its own failure is
 // not reported. A transfer folder that is not set gives no name to copy to.
 void TEmissaoCTe::CopiarParaAverbacao() {
-    std::string origem, destino;
     try {
-        const std::string pasta = CaminhoComBarra(J.caminhoTransfXml);
-        if (pasta.empty()) throw EROZuException("pasta de transferência não informada");
-        const std::string nome = NomeArquivoSeguro(chave_) + "-cte.xml";
-        origem = CaminhoComBarra(pastas_.CTe) + nome;
-        destino = pasta + nome;
-    } catch (const std::exception&) {
+        CopiarXMLParaAverbacao(pastas_.CTe, chave_, J.caminhoTransfXml);
+    } catch (const EROZuException&) {
         Prompter().Mensagem("Falha ao enviar arquivo para averbacao");
-        return;
     }
-    Tentar([&] {
-        if (!ArquivoExiste(destino)) GravarArquivoAtomico(destino, LerArquivoBytes(origem), false);
-    });
 }
 
 void TEmissaoCTe::IniciarEmails() {
-    TDataSet& empresa = J.Modulo().DataSet("tblempresa");
-    TDataSet& nota = J.Modulo().DataSet("tblnota");
-    TServidorEmail servidor;
-    servidor.Host = J.edtHost->text().toStdString();
-    servidor.Porta = J.edtPort->text().toStdString();
-    servidor.Usuario = J.edtUser->text().toStdString();
-    servidor.Senha = J.edtPassword->text().toStdString();
-    servidor.TLS = J.chkTLS->isChecked();
-    servidor.SSL = J.chkSSL->isChecked();
-    servidor.Charset = J.cbbDefaultCharset->currentIndex();
-    servidor.IdeCharset = J.cbbIdeCharSet->currentIndex();
-    servidor.ArquivosCA = J.ROZuMail().ArquivosCA;
-
-    TDadosEmailCTe dados;
-    dados.Pasta = CaminhoComBarra(pastas_.CTe);
+    const TServidorEmail servidor = J.ServidorEmail();
+    TDadosEmailCTe dados = J.DadosEmailCTe();
     dados.Chave = NomeArquivoSeguro(chave_);
     dados.Numero = numero_;
-    dados.EmailEmpresa = ColunaEmpresa(empresa, "@email");
-    dados.NomeEmpresa = ColunaEmpresa(empresa, "Nome");
-    dados.CNPJEmpresa = ColunaEmpresa(empresa, "CNPJ");
-    dados.NomeSeguradora = ColunaEmpresa(empresa, "xseg");
-    dados.RazaoSocial = nota.FieldByName("RazaoSocial").AsString();
-    dados.EmailCliente = nota.FieldByName("emailcli").AsString();
     dados.PDF = pdf_;
-
-    const TIniEstacao config(TArquivoEstacao::ConfigCte);
-    TOpcoesEmailsEmissao opcoes;
-    opcoes.Seguradoras = config.Ler(chave::xseg) == "S";
-    for (const char* coluna : {"email1", "email2", "email3"}) opcoes.EmailsSeguradora.push_back(ColunaEmpresa(empresa, coluna));
-    opcoes.EmailAtivo = config.Ler(chave::emailativo);
-    opcoes.Copia = J.chkrecebecopia->isChecked();
+    const TOpcoesEmailsEmissao opcoes = J.OpcoesEmailsCTe();
 
     // The worker's own sender reports through the window's mail handlers, run on the GUI thread.
     auto mail = std::make_shared<TROZuMail>();

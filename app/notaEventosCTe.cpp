@@ -9,7 +9,6 @@
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "app/ConferenciaChave.h"
@@ -42,11 +41,6 @@ void Tfrmnota::MontarEventosCTe() {
     linha->addWidget(BitBtn17);
     linha->addStretch();
     qobject_cast<QVBoxLayout*>(configuracoes->layout())->addLayout(linha);
-
-    memoRespWS = new QPlainTextEdit(this);
-    memoRespWS->setObjectName("memoRespWS");
-    memoRespWS->setReadOnly(true);
-    findChild<QTabWidget*>("PageControlRespostas")->addTab(memoRespWS, "Retorno Completo WS");
 
     const std::pair<QPushButton*, void (Tfrmnota::*)()> botoes[] = {
         {btnCancNF, &Tfrmnota::btnCancNFClick},

@@ -62,3 +62,37 @@ TEST_F(ListasArquivos, PastasLevamAListaDeArquivos) {
 }
 
 }  // namespace
+
+// A name finds its file whatever the letter case; an exact match wins; a name without a file stays in the folder.
+TEST_F(ListasArquivos, ArquivoNaPastaIgnoraCaixa) {
+    for (const char* nome : {"8.PDF", "chave-CTe.xml", ".oculto.XML"}) GravarArquivoTexto(pasta_ + nome, "x");
+    struct Caso {
+        const char *Nome, *Esperado;
+    } casos[] = {
+        {"8.pdf", "8.PDF"},
+        {"8.PDF", "8.PDF"},
+        {"B-cte.xml", "b-CTE.XML"},
+        {"a-cte.xml", "a-cte.xml"},
+        {"chave-cte.XML", "chave-CTe.xml"},
+        {"CHAVE-CTE.XML", "chave-CTe.xml"},
+        {"AÇÃO-cte.xml", "A____O-cte.xml"},  // only ASCII letters fold: no file, and the name is made safe
+        {"Ação-CTE.XML", "Ação-cte.xml"},
+        {".oculto.xml", ".oculto.XML"},
+        {"9.pdf", "9.pdf"},
+        {"x-cte.xml", "x-cte.xml"},  // a folder is no file
+        {"../fora.xml", "_._fora.xml"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.Nome);
+        EXPECT_EQ(ArquivoNaPasta(pasta_, c.Nome), pasta_ + c.Esperado);
+        EXPECT_EQ(ArquivoNaPasta(pasta_.substr(0, pasta_.size() - 1), c.Nome), pasta_ + c.Esperado);
+    }
+    EXPECT_EQ(ArquivoNaPasta(pasta_ + "nenhuma", "8.pdf"), pasta_ + "nenhuma/8.pdf");
+}
+
+// Hidden files only when asked for.
+TEST_F(ListasArquivos, ArquivosOcultos) {
+    GravarArquivoTexto(pasta_ + ".d-cte.xml", "x");
+    EXPECT_EQ(ArquivosDaPasta(pasta_, ".d-*").size(), 0u);
+    EXPECT_EQ(ArquivosDaPasta(pasta_, ".d-*", true), std::vector<std::string>{".d-cte.xml"});
+}

@@ -31,7 +31,8 @@ std::string BytesDeHex(const std::string& Hex) {
 TFakeAuthority::TFakeAuthority() : TFakeAuthority(Opcoes{}) {}
 
 TFakeAuthority::TFakeAuthority(Opcoes opcoes) {
-    pasta_ = PastaTemporariaTeste() + "/fake-authority";
+    pasta_ = PastaPeersTeste() + "/fake-authority";
+    fs::remove_all(pasta_);
     fs::create_directories(pasta_ + "/requests");
     DefinirRegras(nlohmann::json::array());
 

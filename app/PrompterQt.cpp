@@ -82,7 +82,8 @@ std::string FiltroQt(const std::string& Filtro) {
 
 void LigarComponentesAJanela() {
     // A component working on a fiscal task's worker shows its message on the GUI thread, the worker waiting.
-    DefinirExibidorMensagem([](const std::string& Texto) { SincronizarPrincipal([&] { Prompter().Mensagem(Texto); }); });
+    DefinirExibidorMensagem(
+        [](const std::string& Texto) { SincronizarPrincipal([&] { Prompter().Mensagem(Texto); }); });
     DefinirSeletorCertificado(EscolherCertificadoQt);
     RegistrarServicoImpressao(std::make_unique<TServicoImpressaoQt>());
     // Called on the queuing thread: a queued call on the application object runs the queue on the main thread.

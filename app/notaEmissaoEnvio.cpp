@@ -5,6 +5,7 @@
 // widget and message box stays on the GUI thread.
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -113,8 +114,9 @@ void TEmissaoCTe::Iniciar() {
     J.Gauge1->setValue(91);
     auto eu = shared_from_this();
     cte::TROZuCTe& componente = J.ROZuCTe1();
-    J.ExecutorFiscal().Iniciar([eu, &componente](TContextoTarefa& C) { AssinarGravarEnviar(componente, C, eu->envio_); },
-                               [eu](std::exception_ptr Erro) { eu->Proteger([&] { eu->ConcluirEnvio(Erro); }); });
+    J.ExecutorFiscal().Iniciar(
+        [eu, &componente](TContextoTarefa& C) { AssinarGravarEnviar(componente, C, eu->envio_); },
+        [eu](std::exception_ptr Erro) { eu->Proteger([&] { eu->ConcluirEnvio(Erro); }); });
 }
 
 template <class F>
@@ -235,14 +237,16 @@ void TEmissaoCTe::IniciarEmails() {
     auto eu = shared_from_this();
     J.ExecutorFiscal().Iniciar(
         [=](TContextoTarefa& C) {
-            const TMemoEmail memoEmail{[&C, memo] { C.NaJanela([memo] { if (memo) memo->clear(); }); },
-                                       [&C, memo](const std::string& Linha) {
-                                           C.NaJanela([memo, Linha] { if (memo) memo->appendPlainText(Q(Linha)); });
-                                       }};
-            *concluidos = EnviarEmailsEmissaoCTe(*mail, servidor, dados, opcoes, memoEmail,
-                                                 [&C](const std::string& Texto) {
-                                                     C.NaJanela([&Texto] { Prompter().Mensagem(Texto); });
-                                                 });
+            const auto naJanela = [&C, memo](std::function<void(QPlainTextEdit&)> Passo) {
+                C.NaJanela([&] {
+                    if (memo) Passo(*memo);
+                });
+            };
+            const TMemoEmail memoEmail{
+                [&] { naJanela([](QPlainTextEdit& M) { M.clear(); }); },
+                [&](const std::string& Linha) { naJanela([&](QPlainTextEdit& M) { M.appendPlainText(Q(Linha)); }); }};
+            const auto mensagem = [&C](const std::string& Texto) { C.NaJanela([&] { Prompter().Mensagem(Texto); }); };
+            *concluidos = EnviarEmailsEmissaoCTe(*mail, servidor, dados, opcoes, memoEmail, mensagem);
         },
         [eu, concluidos](std::exception_ptr Erro) {
             eu->Proteger([&] {

@@ -54,8 +54,8 @@ void Tfrmnota::LigarEmissao() {
     executorFiscal_ = std::make_unique<TExecutorFiscal>(Gauge1);
     for (int i = 0; i < painelBotoesFiscais->count(); ++i)
         if (QWidget* botao = painelBotoesFiscais->itemAt(i)->widget()) executorFiscal_->AdicionarBotao(botao);
-    for (QWidget* botao : {BitBtn4, BtIncluir, BitBtn5, BitBtn3, BtExcluir, BitBtn23, BitBtn12, BitBtn61, BitBtn10,
-                           btnAlterarEmpresa})
+    for (QWidget* botao :
+         {BitBtn4, BtIncluir, BitBtn5, BitBtn3, BtExcluir, BitBtn23, BitBtn12, BitBtn61, BitBtn10, btnAlterarEmpresa})
         executorFiscal_->AdicionarBotao(botao);
 
     TDataSet& nota = modulo_.DataSet("tblnota");

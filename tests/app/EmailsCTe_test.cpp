@@ -20,7 +20,6 @@ const std::string Chave = "35240112345678000195570010000001231000001230";
 
 class EmailsCTe : public ::testing::Test {
 protected:
-    // The SMTP peer empties the test's folder when it starts: start it before writing the attachments.
     EmailsCTe() : pasta_(PastaTemporariaTeste() + "/CTE/") {
         dados_.Pasta = pasta_;
         dados_.Chave = Chave;

@@ -60,8 +60,8 @@ std::string Elemento(const std::string& Xml, const std::string& Tag) {
 }
 
 // The company "…_e" with the issuer's data of a valid CT-e, its own address and one insurer address (email2);
-// CONFIGcte.ini mails the insurers and the client; nota.ini's nature fits the CT-e. The program is linked to its windows as main() does it, and
-// prints through a recording service.
+// CONFIGcte.ini mails the insurers and the client; nota.ini's nature fits the CT-e. The program is linked to its
+// windows as main() does it, and prints through a recording service.
 class EmissaoEnvio : public EditorCte {
 protected:
     static constexpr const char* CnpjEmpresa = "12345678000195";
@@ -69,12 +69,19 @@ protected:
     EmissaoEnvio() {
         LigarComponentesAJanela();
         impressao_ = std::make_unique<TComServicoGravador>();
-        const std::pair<const char*, const char*> colunas[] = {
-            {"AIDF", "12345678"},         {"InscEstadual", "0623079040081"}, {"Fantasia", "Transportes Ação"},
-            {"Endereco", "Rua Ação"},     {"Num", "100"},                    {"Complemento", "Sala 1"},
-            {"Bairro", "Centro"},         {"Codcidade", "3106200"},          {"Cidade", "Belo Horizonte"},
-            {"Cep", "30130000"},          {"@email", "fiscal@transportes.test"}, {"xseg", "Seguradora União"},
-            {"email2", "seguro2@seguradora.test"}};
+        const std::pair<const char*, const char*> colunas[] = {{"AIDF", "12345678"},
+                                                               {"InscEstadual", "0623079040081"},
+                                                               {"Fantasia", "Transportes Ação"},
+                                                               {"Endereco", "Rua Ação"},
+                                                               {"Num", "100"},
+                                                               {"Complemento", "Sala 1"},
+                                                               {"Bairro", "Centro"},
+                                                               {"Codcidade", "3106200"},
+                                                               {"Cidade", "Belo Horizonte"},
+                                                               {"Cep", "30130000"},
+                                                               {"@email", "fiscal@transportes.test"},
+                                                               {"xseg", "Seguradora União"},
+                                                               {"email2", "seguro2@seguradora.test"}};
         for (const auto& [coluna, valor] : colunas) DefinirEmpresa(empresa_, coluna, valor);
         GravarConfig(chave::emailativo, "S");
         GravarConfig(chave::xseg, "S");
@@ -99,8 +106,8 @@ protected:
         ASSERT_TRUE(DigitoChaveAcesso(digito, base));
         nf.Chave = base + std::to_string(digito);
         nf.nNF = std::to_string(NumeroNFe);
-        prompter_.EsperarArquivo("Selecione a NFE", GravarNFeTeste(nf, estacao_.Base() + "/entrada",
-                                                                   "nfe" + nf.nNF + ".xml"));
+        prompter_.EsperarArquivo("Selecione a NFE",
+                                 GravarNFeTeste(nf, estacao_.Base() + "/entrada", "nfe" + nf.nNF + ".xml"));
         J().BitBtn7->click();
         Digitar(J().DBEdit17, "cliente@cliente.test");
         J().BitBtn12->click();
@@ -262,7 +269,8 @@ TEST_F(EmissaoEnvio, EmitirRegistraGuardaImprimeEEnviaEmails) {
     } esperados[] = {
         {"seguro2@seguradora.test", assunto, {chave + "-cte.xml"}},
         {"cliente@cliente.test", assunto, {chave + "-cte.xml"}},
-        {"fiscal@transportes.test", "Envio de copia da NF N° " + numero_ + " Comércio de Peças Ação Ltda",
+        {"fiscal@transportes.test",
+         "Envio de copia da NF N° " + numero_ + " Comércio de Peças Ação Ltda",
          {numero_ + ".PDF", chave + "-cte.xml"}},
     };
     for (size_t i = 0; i < std::size(esperados); ++i) {
@@ -339,9 +347,9 @@ TEST_F(EmissaoEnvio, CopiaParaAverbacaoEPdfDestaEmissao) {
         RegistroPeloEditor(numeroNFe++);
         Configurar(autoridade, smtp, CertificadoTeste("a1.pfx"));
         RelogioNoPresente();
-        const std::string chave = MontarChaveAcesso(31, Nota().FieldByName("DataEmissao").AsDateTime(), CnpjEmpresa, 1,
-                                                    std::stoi(numero_), 1, CodigoNumericoDoNumero(std::stoi(numero_)),
-                                                    57, -1);
+        const std::string chave =
+            MontarChaveAcesso(31, Nota().FieldByName("DataEmissao").AsDateTime(), CnpjEmpresa, 1, std::stoi(numero_), 1,
+                              CodigoNumericoDoNumero(std::stoi(numero_)), 57, -1);
         const std::string copia = transferencia + chave + "-cte.xml";
         const std::string pdfAnterior = PastaCTe() + numero_ + ".PDF";
         if (c.JaExiste) {

@@ -32,10 +32,10 @@ std::string BytesDeHex(const std::string& Hex) {
 TFakeAuthority::TFakeAuthority() : TFakeAuthority(Opcoes{}) {}
 
 TFakeAuthority::TFakeAuthority(Opcoes opcoes) {
-    // Each authority keeps its requests and rules in a folder of its own, empty when it starts, beside what the
-    // test's fixture keeps in the test's folder.
+    // Each authority keeps its requests and rules in a folder of its own, empty when it starts, beside the test's
+    // folder, so that the fixture's files and those of other authorities of the same test stay.
     static std::atomic<int> instancias{0};
-    pasta_ = PastaTemporariaTeste() + "/fake-authority/" + std::to_string(++instancias);
+    pasta_ = PastaPeersTeste() + "/fake-authority/" + std::to_string(++instancias);
     fs::remove_all(pasta_);
     fs::create_directories(pasta_ + "/requests");
     DefinirRegras(nlohmann::json::array());

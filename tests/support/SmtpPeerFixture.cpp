@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -23,13 +24,17 @@ extern char** environ;
 namespace {
 
 std::string PastaTrabalho() {
-    static const std::string pasta = PastaTemporariaTeste();
+    const std::string pasta = PastaPeersTeste() + "/smtp-peer";
+    std::filesystem::create_directories(pasta);
     return pasta;
 }
 
+// A name no other peer of this process uses; a file left there by an earlier run goes.
 std::string NovoArquivo(const std::string& Prefixo) {
     static std::atomic<int> contador{0};
-    return PastaTrabalho() + "/" + Prefixo + std::to_string(++contador);
+    const std::string arquivo = PastaTrabalho() + "/" + Prefixo + std::to_string(++contador);
+    std::filesystem::remove(arquivo);
+    return arquivo;
 }
 
 // Starts python3 with stdout on a pipe; returns the pid and the pipe's reading end.

@@ -9,6 +9,8 @@ std::string PastaPeers();         // tests/peers
 std::string InterpretePython();   // the Python 3 that runs the test peers
 // A file of the test data, tests/data/<area>/<name>: ArquivoDadosTeste("cte/cte57.xml").
 std::string ArquivoDadosTeste(const std::string& Caminho);
-// A folder under the build folder, named after the running test: emptied by the test's first call, so that
-// what the fixture and the peers of one test put there stays for the whole test.
+// A fresh, empty folder under the build folder, named after the running test.
 std::string PastaTemporariaTeste();
+// Beside it, where the test peers keep their files (created when missing, never emptied as a whole), so that
+// starting a peer and taking a fresh folder leave each other's files alone.
+std::string PastaPeersTeste();

@@ -246,3 +246,10 @@ void Tfrmnota::Executar(const char* Nome, void (Tfrmnota::*Handler)()) {
         Prompter().Erro(std::string(Nome) + ": " + e.what());
     }
 }
+
+QPushButton* Tfrmnota::MontarBotao(const TBotaoAcao& Botao, QWidget* Pai) {
+    QPushButton* botao = controles::Botao(Botao.Nome, Botao.Texto, Pai);
+    this->*Botao.Membro = botao;
+    connect(botao, &QPushButton::clicked, this, [this, Botao] { Executar(Botao.Texto, Botao.Handler); });
+    return botao;
+}

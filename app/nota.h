@@ -469,6 +469,16 @@ public:
     void Label38Click();                  // the NF-e portal
     void Label138Click();
 
+    // A button of the window: the member it fills, its object name and caption, and the handler its click runs
+    // through Executar (a failure shown in the error box under the caption).
+    struct TBotaoAcao {
+        QPushButton* Tfrmnota::*Membro;
+        const char* Nome;
+        const char* Texto;
+        void (Tfrmnota::*Handler)();
+    };
+    QPushButton* MontarBotao(const TBotaoAcao& Botao, QWidget* Pai);
+
 protected:
     bool eventFilter(QObject* Objeto, QEvent* Evento) override;
     // Showing the window runs FormShow; closing it, as the main window, ends the program's event loop.

@@ -6,12 +6,10 @@
 #include "app/correcao.h"
 #include "app/module.h"
 #include "app/nota.h"
-#include "app/notaControles.h"
 
 void Tfrmnota::MontarCartaCorrecao() {
-    BitBtn16 = controles::Botao("BitBtn16", "CARTA COR.", paginaCtes);
-    painelBotoesFiscais->addWidget(BitBtn16);
-    connect(BitBtn16, &QPushButton::clicked, this, [this] { Executar("CARTA COR.", &Tfrmnota::BitBtn16Click); });
+    painelBotoesFiscais->addWidget(
+        MontarBotao({&Tfrmnota::BitBtn16, "BitBtn16", "CARTA COR.", &Tfrmnota::BitBtn16Click}, paginaCtes));
 }
 
 void Tfrmnota::BitBtn16Click() {

@@ -28,20 +28,11 @@ QVariant RegistroAtual(TDataSet& Nota) {
 // Made after every tab, so that the buttons follow the others of the row. The watch compares keys: a post or a
 // re-read of the same record keeps the start city that the save or the city pick set for it.
 void Tfrmnota::LigarEmissao() {
-    const struct {
-        QPushButton* Tfrmnota::*Membro;
-        const char* Nome;
-        const char* Texto;
-        void (Tfrmnota::*Handler)();
-    } botoes[] = {
+    const TBotaoAcao botoes[] = {
         {&Tfrmnota::BitBtn8, "BitBtn8", "GERAR CTE", &Tfrmnota::BitBtn8Click},
         {&Tfrmnota::BitBtn37, "BitBtn37", "VISUALIZAR CTE", &Tfrmnota::BitBtn37Click},
     };
-    for (const auto& b : botoes) {
-        this->*b.Membro = controles::Botao(b.Nome, b.Texto, paginaCtes);
-        connect(this->*b.Membro, &QPushButton::clicked, this, [this, Handler = b.Handler] { (this->*Handler)(); });
-        painelBotoesFiscais->addWidget(this->*b.Membro);
-    }
+    for (const TBotaoAcao& b : botoes) painelBotoesFiscais->addWidget(MontarBotao(b, paginaCtes));
 
     auto* respostas = findChild<QTabWidget*>("PageControlRespostas");
     MemoDados = new QPlainTextEdit(respostas);

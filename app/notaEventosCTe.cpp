@@ -30,29 +30,20 @@ QString Q(const std::string& Texto) { return QString::fromStdString(Texto); }
 }  // namespace
 
 void Tfrmnota::MontarEventosCTe() {
-    btnCancNF = controles::Botao("btnCancNF", "CANCELAR CTE", paginaCtes);
-    BitBtn41 = controles::Botao("BitBtn41", "Comprovante de Entrega", paginaCtes);
-    BitBtn43 = controles::Botao("BitBtn43", "Cancelar", paginaCtes);
-    for (QPushButton* b : {btnCancNF, BitBtn41, BitBtn43}) painelBotoesFiscais->addWidget(b);
+    const TBotaoAcao botoes[] = {
+        {&Tfrmnota::btnCancNF, "btnCancNF", "CANCELAR CTE", &Tfrmnota::btnCancNFClick},
+        {&Tfrmnota::BitBtn41, "BitBtn41", "Comprovante de Entrega", &Tfrmnota::BitBtn41Click},
+        {&Tfrmnota::BitBtn43, "BitBtn43", "Cancelar", &Tfrmnota::BitBtn43Click},
+    };
+    for (const TBotaoAcao& b : botoes) painelBotoesFiscais->addWidget(MontarBotao(b, paginaCtes));
 
     auto* configuracoes = findChild<QWidget*>(Q("TabCONFIGURAÇÕES"));
-    BitBtn17 = controles::Botao("BitBtn17", "Cancelamento de Entrega", configuracoes);
     auto* linha = new QHBoxLayout;
-    linha->addWidget(BitBtn17);
+    linha->addWidget(MontarBotao(
+        {&Tfrmnota::BitBtn17, "BitBtn17", "Cancelamento de Entrega", &Tfrmnota::BitBtn17Click}, configuracoes));
     linha->addStretch();
     qobject_cast<QVBoxLayout*>(configuracoes->layout())->addLayout(linha);
-
-    const std::pair<QPushButton*, void (Tfrmnota::*)()> botoes[] = {
-        {btnCancNF, &Tfrmnota::btnCancNFClick},
-        {BitBtn41, &Tfrmnota::BitBtn41Click},
-        {BitBtn43, &Tfrmnota::BitBtn43Click},
-        {BitBtn17, &Tfrmnota::BitBtn17Click},
-    };
-    for (const auto& [botao, handler] : botoes) {
-        connect(botao, &QPushButton::clicked, this,
-                [this, botao, handler] { Executar(botao->text().toUtf8().constData(), handler); });
-        ExecutorFiscal().AdicionarBotao(botao);
-    }
+    for (QPushButton* b : {btnCancNF, BitBtn41, BitBtn43, BitBtn17}) ExecutorFiscal().AdicionarBotao(b);
 }
 
 namespace eventos_cte {

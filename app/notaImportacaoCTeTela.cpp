@@ -20,7 +20,6 @@
 #include "app/nota.h"
 #include "app/notaControles.h"
 
-using controles::Botao;
 using controles::Rotulo;
 
 namespace {
@@ -65,12 +64,7 @@ void Tfrmnota::MontarImportarCte(QWidget* Pagina) {
 
     auto* operacoes = new QGroupBox(QString::fromUtf8("Operações"), Pagina);
     auto* colunaOperacoes = new QVBoxLayout(operacoes);
-    const struct {
-        QPushButton* Tfrmnota::*Membro;
-        const char* Nome;
-        const char* Texto;
-        void (Tfrmnota::*Handler)();
-    } botoes[] = {
+    const TBotaoAcao botoes[] = {
         {&Tfrmnota::BitBtn64, "BitBtn64", "Carregar CTE em lote", &Tfrmnota::BitBtn64Click},
         {&Tfrmnota::BitBtn67, "BitBtn67", "Carregar sem consulta", &Tfrmnota::BitBtn67Click},
         {&Tfrmnota::BitBtn51, "BitBtn51", "Carregar um CTE", &Tfrmnota::BitBtn51Click},
@@ -79,11 +73,10 @@ void Tfrmnota::MontarImportarCte(QWidget* Pagina) {
         {&Tfrmnota::BitBtn59, "BitBtn59", "Corrigir dat dos itens em branco", &Tfrmnota::BitBtn59Click},
         {&Tfrmnota::BitBtn57, "BitBtn57", "Apagar todos os CTE", &Tfrmnota::BitBtn57Click},
     };
-    for (const auto& b : botoes) {
-        this->*b.Membro = Botao(b.Nome, b.Texto, operacoes);
-        (this->*b.Membro)->setMinimumHeight(30);
-        connect(this->*b.Membro, &QPushButton::clicked, this, [this, b] { Executar(b.Texto, b.Handler); });
-        colunaOperacoes->addWidget(this->*b.Membro);
+    for (const TBotaoAcao& b : botoes) {
+        QPushButton* botao = MontarBotao(b, operacoes);
+        botao->setMinimumHeight(30);
+        colunaOperacoes->addWidget(botao);
     }
     colunaOperacoes->addStretch();
     layout->addWidget(operacoes, 0, 1);
@@ -110,10 +103,8 @@ void Tfrmnota::MontarImportarCte(QWidget* Pagina) {
     layout->setRowStretch(3, 1);
 
     // The loader into the current record sits among the CT-e editor's buttons.
-    BitBtn42 = Botao("BitBtn42", "Carregar CT-eletronico", paginaCtes);
-    connect(BitBtn42, &QPushButton::clicked, this,
-            [this] { Executar("Carregar CT-eletronico", &Tfrmnota::BitBtn42Click); });
-    painelBotoesFiscais->addWidget(BitBtn42);
+    painelBotoesFiscais->addWidget(MontarBotao(
+        {&Tfrmnota::BitBtn42, "BitBtn42", "Carregar CT-eletronico", &Tfrmnota::BitBtn42Click}, paginaCtes));
 
     connect(PageControl, &QTabWidget::currentChanged, this, [this, Pagina](int) {
         if (PageControl->currentWidget() == Pagina) Executar("IMPORTAR CTE", &Tfrmnota::TabSheet12Show);

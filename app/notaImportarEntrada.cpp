@@ -67,10 +67,8 @@ QWidget* Tfrmnota::MontarEstoqueEntrada(QWidget* Pai) {
     Memo6->setObjectName("Memo6");
     Memo6->setReadOnly(true);
     layout->addWidget(Memo6);
-    BitBtn9 = controles::Botao("BitBtn9", "Carregar XML de NF Ent", paginaCtes);
-    painelBotoesFiscais->addWidget(BitBtn9);
-    connect(BitBtn9, &QPushButton::clicked, this,
-            [this] { Executar("Carregar XML de NF Ent", &Tfrmnota::BitBtn9Click); });
+    painelBotoesFiscais->addWidget(
+        MontarBotao({&Tfrmnota::BitBtn9, "BitBtn9", "Carregar XML de NF Ent", &Tfrmnota::BitBtn9Click}, paginaCtes));
     return caixa;
 }
 

@@ -53,15 +53,12 @@ void PreencherVazio(TDataSet& Nota, const char* Campo, const std::string& Valor)
 }  // namespace
 
 void Tfrmnota::MontarBotoesReimpressao() {
-    using controles::Botao;
-    BitBtn14 = Botao("BitBtn14", "REIMPRIMIR", paginaCtes);
-    bitbtn11 = Botao("bitbtn11", "Enviar Email", paginaCtes);
+    painelBotoesFiscais->addWidget(
+        MontarBotao({&Tfrmnota::BitBtn14, "BitBtn14", "REIMPRIMIR", &Tfrmnota::BitBtn14Click}, paginaCtes));
+    painelBotoesFiscais->addWidget(
+        MontarBotao({&Tfrmnota::bitbtn11, "bitbtn11", "Enviar Email", &Tfrmnota::BitBtn11Click}, paginaCtes));
     Label38 = RotuloPortal("Label38", "CONSULTAR NFE SEFAZ", &Tfrmnota::Label38Click, paginaCtes);
-    connect(BitBtn14, &QPushButton::clicked, this, [this] { Executar("REIMPRIMIR", &Tfrmnota::BitBtn14Click); });
-    connect(bitbtn11, &QPushButton::clicked, this, [this] { Executar("Enviar Email", &Tfrmnota::BitBtn11Click); });
-    for (QWidget* controle : {static_cast<QWidget*>(BitBtn14), static_cast<QWidget*>(bitbtn11),
-                              static_cast<QWidget*>(Label38)})
-        painelBotoesFiscais->addWidget(controle);
+    painelBotoesFiscais->addWidget(Label38);
 }
 
 // The query runs on the fiscal runner; printing, the record and the questions follow on the GUI thread.

@@ -13,14 +13,7 @@
 
 namespace {
 
-struct TBotaoServico {
-    QPushButton* Tfrmnota::*Botao;
-    const char* Nome;
-    const char* Texto;
-    void (Tfrmnota::*Handler)();
-};
-
-constexpr TBotaoServico BotoesServicos[] = {
+constexpr Tfrmnota::TBotaoAcao BotoesServicos[] = {
     {&Tfrmnota::btnStatusServ, "btnStatusServ", "Status Serviço", &Tfrmnota::btnStatusServClick},
     {&Tfrmnota::btnValidarRegrasNegocio, "btnValidarRegrasNegocio", "Validar Regras de Negócio",
      &Tfrmnota::btnValidarRegrasNegocioClick},
@@ -42,11 +35,8 @@ QWidget* Tfrmnota::MontarServicosFiscais(QWidget* Pai) {
     grupo->setObjectName("GroupBoxServicos");
     auto* grade = new QGridLayout(grupo);
     int i = 0;
-    for (const TBotaoServico& b : BotoesServicos) {
-        QPushButton* botao = controles::Botao(b.Nome, b.Texto, grupo);
-        this->*b.Botao = botao;
-        connect(botao, &QPushButton::clicked, this, [this, b] { Executar(b.Texto, b.Handler); });
-        grade->addWidget(botao, i / BotoesPorLinha, i % BotoesPorLinha);
+    for (const TBotaoAcao& b : BotoesServicos) {
+        grade->addWidget(MontarBotao(b, grupo), i / BotoesPorLinha, i % BotoesPorLinha);
         ++i;
     }
     const int linha = (i + BotoesPorLinha - 1) / BotoesPorLinha;

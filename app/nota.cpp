@@ -54,6 +54,7 @@ Tfrmnota::Tfrmnota(Tfrmmodule& Modulo, QWidget* Pai)
     LigarEmissao();          // issuing a CT-e
     MontarEventosCTe();      // CT-e cancellation and delivery-receipt buttons
     LigarServicosFiscais();  // reprint, cleanup and service buttons wait for the fiscal runner too
+    OrdenarBotoesFiscais();
     LigarNavegacaoEnter(paginaCtes);
     LigarEventosEmail();
     installEventFilter(this);

@@ -552,6 +552,9 @@ private:
     // Issuing a CT-e: its buttons, the reply page "Dados", the fiscal task runner and the watch on the current
     // record (notaEmissaoTela.cpp). The runner goes before the components its worker may be using.
     void LigarEmissao();
+    // The CTES tab's fiscal row in the order of the clerk's work: issue and preview, reprint and mail, the events,
+    // the imports, the portal.
+    void OrdenarBotoesFiscais();
     std::unique_ptr<TExecutorFiscal> executorFiscal_;
     std::shared_ptr<void> vigiaRegistro_;  // stops watching tblnota when the window goes
     // CT-e events: their buttons and reply page, the buttons waiting while the fiscal runner works.

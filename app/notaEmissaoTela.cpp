@@ -3,6 +3,7 @@
 // record becomes another one.
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -62,4 +63,14 @@ void Tfrmnota::LigarEmissao() {
     });
     // The data module outlives the window; the deleter runs once, when the window goes.
     vigiaRegistro_ = std::shared_ptr<void>(nullptr, [&nota, observador](void*) { nota.DeixarDeObservar(observador); });
+}
+
+void Tfrmnota::OrdenarBotoesFiscais() {
+    QWidget* const ordem[] = {BitBtn8,   BitBtn37, BitBtn14, bitbtn11, BitBtn16, btnCancNF,
+                              BitBtn41,  BitBtn43, BitBtn9,  BitBtn42, Label38};
+    int posicao = 0;
+    for (QWidget* controle : ordem) {
+        painelBotoesFiscais->removeWidget(controle);
+        painelBotoesFiscais->insertWidget(posicao++, controle);
+    }
 }

@@ -1,6 +1,10 @@
 #include "app/ClientesNFe.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "app/RotinasNota.h"
+#include "fiscal/nfe/pcnNFe.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/EscritorDDL.h"
 #include "platform/rtl/TextUtil.h"
@@ -83,4 +87,29 @@ bool AtualizarTelefoneCliente(TDataSet& Clientes, const std::string& CNPJ, const
         throw;
     }
     return true;
+}
+
+std::string TextoCep(int32_t Cep) { return Cep > 0 ? NumeroComZeros(Cep, 8) : ""; }
+
+std::string TextoCodigo(int32_t Codigo) { return Codigo != 0 ? std::to_string(Codigo) : ""; }
+
+void EscreverEmitenteNoRegistro(TDataSet& Nota, const nfe::TNFe& NF, const std::string& Numero) {
+    const nfe::TenderEmit& e = NF.Emit.EnderEmit;
+    const std::string cidade = TextoCodigo(e.cMun);
+    const std::pair<const char*, std::string> colunas[] = {
+        {"Cnpj/Cpf", NF.Emit.CNPJCPF},
+        {"Cep", TextoCep(e.CEP)},
+        {"Endereco", e.xLgr},
+        {"Num", Numero},
+        {"Complemento", ""},
+        {"Bairro/Distrito", e.xBairro},
+        {"Codcidade", cidade},
+        {"Codest", cidade.substr(0, std::min<size_t>(2, cidade.size()))},
+        {"Municipio", e.xMun},
+        {"Uf", e.UF},
+        {"Fone/Fax", e.fone},
+        {"InscEstadual", NF.Emit.IE},
+        {"RazaoSocial", NF.Emit.xNome},
+    };
+    for (const auto& [coluna, valor] : colunas) Nota.FieldByName(coluna).SetAsString(valor);
 }

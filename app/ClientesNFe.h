@@ -5,6 +5,9 @@
 #include <string>
 
 class TDataSet;
+namespace nfe {
+class TNFe;
+}
 
 // The parties of imported NF-e (the issuer, the recipient) as rows of the clients table `clientes`, written
 // through the data module's dataset tblclientes. Every search is an exact comparison on the column CNPJ over the
@@ -37,3 +40,13 @@ std::optional<std::string> TelefoneCliente(TDataSet& Clientes, const std::string
 // Sets the client's Telefone to Telefone when a client has that CNPJ and its phone is empty or differs, and posts
 // it. True when a row changed.
 bool AtualizarTelefoneCliente(TDataSet& Clientes, const std::string& CNPJ, const std::string& Telefone);
+
+// A zip code as the records keep it: its eight digits, leading zeros kept; empty for none.
+std::string TextoCep(int32_t Cep);
+// A code's decimal text; empty for 0.
+std::string TextoCodigo(int32_t Codigo);
+
+// Writes the NF-e's issuer into the party columns of the record Nota (edit or insert state): Cnpj/Cpf, Cep,
+// Endereco, Num (the house number as the caller stores it), Complemento emptied, Bairro/Distrito, Codcidade,
+// Codest, Municipio, Uf, Fone/Fax, InscEstadual and RazaoSocial.
+void EscreverEmitenteNoRegistro(TDataSet& Nota, const nfe::TNFe& NF, const std::string& Numero);

@@ -26,9 +26,6 @@ constexpr const char* NaturezaDevolucaoVenda = "DEVOLUCAO DE VENDA";
 void Texto(TDataSet& D, const char* Campo, const std::string& Valor) { D.FieldByName(Campo).SetAsString(Valor); }
 void Valor(TDataSet& D, const char* Campo, double V) { D.FieldByName(Campo).SetAsFloat(V); }
 
-std::string TextoCep(int32_t Cep) { return Cep > 0 ? NumeroComZeros(Cep, 8) : ""; }
-std::string TextoCodigo(int32_t Codigo) { return Codigo != 0 ? std::to_string(Codigo) : ""; }
-
 // The freight payer's code by the NF-e's freight mode; null leaves the column.
 const char* FretePorConta(nfe::TpcnModalidadeFrete Modalidade) {
     switch (Modalidade) {
@@ -91,8 +88,6 @@ void TImportacaoEntrada::Executar(const std::string& Numero) {
 }
 
 void TImportacaoEntrada::CriarRegistro(const std::string& Numero) {
-    const nfe::TenderEmit& e = nf_.Emit.EnderEmit;
-    const std::string cidade = TextoCodigo(e.cMun);
     nota_.Append();
     nota_.FieldByName("GeraSped").SetAsInteger(1);
     Texto(nota_, "NotaFiscal", Numero);
@@ -105,19 +100,7 @@ void TImportacaoEntrada::CriarRegistro(const std::string& Numero) {
     nota_.FieldByName("DataSaidaEntrada").SetAsDateTime(nf_.Ide.dSaiEnt);
     Texto(nota_, "Entrada", "N");
     Texto(nota_, "Saida", "");
-    Texto(nota_, "Cnpj/Cpf", nf_.Emit.CNPJCPF);
-    Texto(nota_, "Cep", TextoCep(e.CEP));
-    Texto(nota_, "Endereco", e.xLgr);
-    Texto(nota_, "Num", e.nro);
-    Texto(nota_, "Complemento", "");
-    Texto(nota_, "Bairro/Distrito", e.xBairro);
-    Texto(nota_, "Codcidade", cidade);
-    Texto(nota_, "Codest", cidade.substr(0, std::min<size_t>(2, cidade.size())));
-    Texto(nota_, "Municipio", e.xMun);
-    Texto(nota_, "Uf", e.UF);
-    Texto(nota_, "Fone/Fax", e.fone);
-    Texto(nota_, "InscEstadual", nf_.Emit.IE);
-    Texto(nota_, "RazaoSocial", nf_.Emit.xNome);
+    EscreverEmitenteNoRegistro(nota_, nf_, nf_.Emit.EnderEmit.nro);
     Texto(nota_, "Regime", "SN");
     Resposta("NF " + Numero + " DATAEMISSAO " + nota_.FieldByName("DataEmissao").AsString() + " " +
              nota_.FieldByName("CondicaoPag").AsString());

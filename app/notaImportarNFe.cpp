@@ -31,11 +31,6 @@ QVariant Q(const std::string& Texto) { return QString::fromStdString(Texto); }
 // The house number as the records keep it: its digits padded with "0" to five ("S/N" gives "00000").
 std::string NumeroEndereco(const std::string& Nro) { return PadLeft(ApenasNumeros(Nro), 5, '0'); }
 
-// Zip codes keep their eight digits; an absent one stays empty.
-std::string TextoCep(int32_t Cep) { return Cep > 0 ? NumeroComZeros(Cep, 8) : ""; }
-
-std::string TextoCodigo(int32_t Codigo) { return Codigo != 0 ? std::to_string(Codigo) : ""; }
-
 // The 44-digit access key: the infNFe Id without its "NFe" prefix.
 std::string ChaveAcesso(const TNFe& Nota) { return Nota.infNFe.ID.size() > 3 ? Nota.infNFe.ID.substr(3, 44) : ""; }
 
@@ -62,21 +57,7 @@ void AplicarCfopNaoContribuinte(TDataSet& Nota, TDataSet& Itens) {
 }
 
 void EscreverRemetente(TDataSet& Nota, const TNFe& NF) {
-    const nfe::TenderEmit& e = NF.Emit.EnderEmit;
-    const std::string cidade = TextoCodigo(e.cMun);
-    Texto(Nota, "Cnpj/Cpf", NF.Emit.CNPJCPF);
-    Texto(Nota, "Cep", TextoCep(e.CEP));
-    Texto(Nota, "Endereco", e.xLgr);
-    Texto(Nota, "Num", NumeroEndereco(e.nro));
-    Texto(Nota, "Complemento", "");
-    Texto(Nota, "Bairro/Distrito", e.xBairro);
-    Texto(Nota, "Codcidade", cidade);
-    Texto(Nota, "Codest", cidade.substr(0, std::min<size_t>(2, cidade.size())));
-    Texto(Nota, "Municipio", e.xMun);
-    Texto(Nota, "Uf", e.UF);
-    Texto(Nota, "Fone/Fax", e.fone);
-    Texto(Nota, "InscEstadual", NF.Emit.IE);
-    Texto(Nota, "RazaoSocial", NF.Emit.xNome);
+    EscreverEmitenteNoRegistro(Nota, NF, NumeroEndereco(NF.Emit.EnderEmit.nro));
 }
 
 TClienteNFe ParteCliente(const std::string& CNPJ, const std::string& IE, const std::string& Nome,

@@ -2,11 +2,11 @@
 
 #include <QApplication>
 
-#include "app/JanelasVizinhas.h"
-#include "app/Prompter.h"
-#include "app/SelecionarCertificado.h"
-#include "app/module.h"
-#include "app/nota.h"
+#include "app/base/JanelasVizinhas.h"
+#include "app/base/Prompter.h"
+#include "app/base/SelecionarCertificado.h"
+#include "app/dados/module.h"
+#include "app/cte/nota.h"
 #include "platform/rtl/Excecoes.h"
 
 namespace {

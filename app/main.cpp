@@ -3,7 +3,7 @@
 #include <QApplication>
 
 #include "app/Programa.h"
-#include "app/PrompterQt.h"
+#include "app/base/PrompterQt.h"
 #include "fiscal/startup/Inicializacao.h"
 #include "platform/rtl/ConfiguracaoFormato.h"
 

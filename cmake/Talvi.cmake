@@ -1,9 +1,13 @@
-# One library target per source folder: every .cpp of the folder but those of EXCLUDE (a program's main, say), plus
-# EXTRA generated sources, the repository root as include path. A folder with no sources yet becomes an interface
-# target so that dependants link all the same.
+# One library target per source folder: every .cpp of the folder and of its SUBFOLDERS but those of EXCLUDE (a
+# program's main, say), plus EXTRA generated sources, the repository root as include path. A folder with no
+# sources yet becomes an interface target so that dependants link all the same.
 function(talvi_library name)
-    cmake_parse_arguments(ARG "" "" "DEPS;EXTRA;EXCLUDE" ${ARGN})
-    file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+    cmake_parse_arguments(ARG "" "" "DEPS;EXTRA;EXCLUDE;SUBFOLDERS" ${ARGN})
+    set(patterns "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+    foreach(subfolder ${ARG_SUBFOLDERS})
+        list(APPEND patterns "${CMAKE_CURRENT_SOURCE_DIR}/${subfolder}/*.cpp")
+    endforeach()
+    file(GLOB sources CONFIGURE_DEPENDS ${patterns})
     foreach(excluded ${ARG_EXCLUDE})
         list(REMOVE_ITEM sources "${CMAKE_CURRENT_SOURCE_DIR}/${excluded}")
     endforeach()

@@ -30,12 +30,23 @@ FLOORS = (
     ("fiscal/print/base",),
     ("fiscal/cte", "fiscal/nfe", "fiscal/mdfe"),
     ("fiscal/startup", "fiscal/print"),
+    ("app/dados",),
+    ("app/base",),
+    ("app/manutencao",),
+    ("app/cte", "app/mdfe", "app/registries", "app/backoffice"),
     ("app",),
 )
 
 # Folders that only the folders named may include, whatever their floor allows.
 INCLUDED_ONLY_BY = {
     "fiscal/lookup": ("app",),  # the zip-code and localities lookups serve the windows; fiscal/ never calls them
+}
+
+# Headers that only the files named may include (patterns whose "*" stays inside one folder): the main window
+# is reached only from its own files and from the program's start-up; other windows get what they need from
+# app/base.
+HEADER_INCLUDED_ONLY_BY = {
+    # "app/cte/nota.h": ("app/cte/*", "app/Programa.cpp"),
 }
 
 # The runtime's OpenSSL units, the only runtime files that speak OpenSSL: digests and Base64, the owning pointers
@@ -97,7 +108,8 @@ def libraries(qt_modules):
     return (
         Library("Qt", qt, folders=("platform/db", "platform/report", "fiscal/print", "app"),
                 except_folders=("fiscal/print/base",)),
-        Library("Qt widgets", widgets, folders=("app", "platform/report/printer")),
+        Library("Qt widgets", widgets, folders=("app", "platform/report/printer"),
+                except_folders=("app/dados", "app/cte/registro")),
         Library("Qt WebEngine", webengine, folders=("app/registries",)),
         Library("curl", lambda h: h.startswith("curl/"), folders=("platform/http",)),
         Library("OpenSSL", lambda h: h.startswith("openssl/"),
@@ -144,7 +156,16 @@ def project_header(including_file, kind, header, exists):
     return None
 
 
+def matches_in_folder(path, pattern):
+    """fnmatch whose wildcards never cross a "/": app/cte/* matches app/cte/nota.cpp, not app/cte/registro/x.cpp."""
+    parts, pattern_parts = path.split("/"), pattern.split("/")
+    return len(parts) == len(pattern_parts) and all(map(fnmatch.fnmatchcase, parts, pattern_parts))
+
+
 def check_project_include(path, target):
+    only_by = HEADER_INCLUDED_ONLY_BY.get(target)
+    if only_by is not None and not any(matches_in_folder(path, p) for p in only_by):
+        return f"{target} may be included only by {', '.join(only_by)}"
     source_folder, target_folder = floor_folder(path), floor_folder(target)
     if target_folder is None:
         return f"{target} is on no floor: only the floors' folders may be included"

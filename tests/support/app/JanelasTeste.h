@@ -7,7 +7,7 @@
 
 #include <QPointer>
 
-#include "app/Agendador.h"
+#include "app/base/Agendador.h"
 
 class QWidget;
 

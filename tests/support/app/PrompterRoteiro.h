@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Prompter.h"
+#include "app/base/Prompter.h"
 
 // A prompter for the window tests: every dialog must be expected, in order, with its exact text; the answers come
 // from the script. An unexpected dialog, or a dialog of another kind or text, is a test failure (and answers as a

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "fiscal/cte/ROZuCTe.h"
+#include "app/base/ListaNFe.h"
+#include "fiscal/dfe/ROZuDFe.h"
+#include "fiscal/dfe/ROZuMail.h"
+#include "fiscal/print/ROZuCTeDACTeRL.h"
+#include "fiscal/print/ROZuCTeDACTeRLClass.h"
+
+// The fiscal components of the main window, with the settings they carry before any stored setting is applied:
+// the CT-e component linked both ways to its DACTE printing component, the NF-e component (a plain document
+// component stands in for it: the window reads and writes only its general settings and its signing facade)
+// with the mail sender attached, and the mail sender. The members are destroyed in reverse order, each link
+// clearing itself. Not thread-safe; main thread only.
+struct TComponentesFiscais {
+    TComponentesFiscais();
+    TComponentesFiscais(const TComponentesFiscais&) = delete;
+    TComponentesFiscais& operator=(const TComponentesFiscais&) = delete;
+
+    TROZuMail ROZuMail;
+    cte::TROZuCTe ROZuCTe1;
+    cte::TROZuCTeDACTeRL ROZuCTeDACTeRL1;
+    TROZuDFe ROZuNFe1;
+    // The NF-e component's list of read invoices (NotasFiscais), read through the NF-e XML reader.
+    TListaNFeXml NotasFiscais;
+
+    static constexpr const char* Sistema = "Talvi Soft House";
+};

@@ -1,0 +1,262 @@
+#include "app/base/ControlesDados.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDate>
+#include <QDateTime>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTime>
+
+#include "app/base/Prompter.h"
+#include "platform/rtl/ConfiguracaoFormato.h"
+#include "platform/rtl/TextUtil.h"
+
+namespace {
+
+// Sets a flag for the length of a scope, also when the scope ends by an exception.
+class TMarca {
+public:
+    explicit TMarca(bool& Flag) : flag_(Flag) { flag_ = true; }
+    ~TMarca() { flag_ = false; }
+    TMarca(const TMarca&) = delete;
+    TMarca& operator=(const TMarca&) = delete;
+
+private:
+    bool& flag_;
+};
+
+bool CampoDeTexto(const TFieldDef& Def) { return Def.Tipo == TTipoCampo::ftString || Def.Tipo == TTipoCampo::ftMemo; }
+
+QString Q(const std::string& Texto) { return QString::fromStdString(Texto); }
+
+}  // namespace
+
+TCampoDados::TCampoDados(QWidget* Controle, TDataSource& Fonte, std::string Campo)
+    : QObject(Controle), fonte_(&Fonte), campo_(std::move(Campo)) {
+    Observar();
+}
+
+TCampoDados::~TCampoDados() { DeixarDeObservar(); }
+
+void TCampoDados::Observar() {
+    observado_ = fonte_->DataSet;
+    if (observado_) observador_ = observado_->Observar([this](TMudancaDataSet m, int i) { Mudou(m, i); });
+}
+
+void TCampoDados::DeixarDeObservar() {
+    if (observado_) observado_->DeixarDeObservar(observador_);
+    observado_ = nullptr;
+}
+
+void TCampoDados::DefinirFonte(TDataSource& Fonte) {
+    DeixarDeObservar();
+    fonte_ = &Fonte;
+    pendente_ = false;
+    Observar();
+    Mostrar();
+}
+
+void TCampoDados::Mudou(TMudancaDataSet Mudanca, int Indice) {
+    if (escrevendo_) return;
+    switch (Mudanca) {
+        case TMudancaDataSet::Dados:
+            pendente_ = false;  // posted, cancelled or moved: what was typed has gone with it
+            Mostrar();
+            break;
+        case TMudancaDataSet::Campo:
+            if (Indice == observado_->IndiceCampo(campo_)) Mostrar();
+            break;
+        case TMudancaDataSet::AntesGravar:
+            Escrever(true);
+            break;
+        case TMudancaDataSet::Estado:
+            break;
+    }
+}
+
+std::string TextoExibido(const QVariant& Valor, TTipoCampo Tipo) {
+    if (Valor.isNull()) return {};
+    const auto dia = [](QDate d) { return EncodeDate(d.year(), d.month(), d.day()); };
+    const auto hora = [](QTime t) { return EncodeTime(t.hour(), t.minute(), t.second(), t.msec()); };
+    switch (Tipo) {
+        case TTipoCampo::ftFloat:
+            return DecimalParaTextoSistema(Valor.toDouble());
+        case TTipoCampo::ftDate:
+            return DataCurtaSistema(dia(Valor.toDate()));
+        case TTipoCampo::ftDateTime: {
+            const QDateTime dt = Valor.toDateTime();
+            return DataHoraParaTextoSistema(dia(dt.date()) + hora(dt.time()));
+        }
+        case TTipoCampo::ftTime:
+            return FormatarDataSistema(ConfiguracaoFormato().HoraLonga, hora(Valor.toTime()));
+        case TTipoCampo::ftBlob:
+            return Valor.toByteArray().toStdString();
+        default:
+            return Valor.toString().toStdString();
+    }
+}
+
+std::string TCampoDados::TextoDoCampo(TField Campo) const { return TextoExibido(Campo.Value(), Campo.Def().Tipo); }
+
+void TCampoDados::Mostrar() {
+    TMarca marca(exibindo_);
+    TDataSet* ds = DataSet();
+    const bool comValor = ds && ds->Active() && !ds->IsEmpty() && ds->IndiceCampo(campo_) >= 0;
+    Exibir(comValor ? TextoDoCampo(ds->FieldByName(campo_)) : std::string());
+}
+
+void TCampoDados::Alterado() {
+    if (exibindo_) return;
+    TDataSet* ds = DataSet();
+    if (!ds || !ds->Active() || ds->IndiceCampo(campo_) < 0) return Mostrar();
+    if (ds->State() == TDataSetState::dsBrowse) {
+        if (!fonte_->AutoEdit) return Mostrar();
+        try {
+            // On an empty dataset this appends a row: the other controls show it, this one keeps what was typed.
+            TMarca marca(escrevendo_);
+            ds->Edit();
+        } catch (const std::exception&) {
+            return Mostrar();
+        }
+    }
+    pendente_ = true;
+    Escrever(false);
+}
+
+void TCampoDados::Gravar() { Escrever(true); }
+
+// Returns whether the value reached the field (or nothing was pending). Forcar: a value that cannot be read raises.
+bool TCampoDados::Escrever(bool Forcar) {
+    if (!pendente_) return true;
+    TDataSet* ds = DataSet();
+    if (!ds || (ds->State() != TDataSetState::dsEdit && ds->State() != TDataSetState::dsInsert)) {
+        pendente_ = false;
+        return true;
+    }
+    TField campo = ds->FieldByName(campo_);
+    std::string texto = Conteudo();
+    if (CampoDeTexto(campo.Def()) && campo.Def().Tamanho > 0) texto = Utf8Prefixo(texto, campo.Def().Tamanho);
+    try {
+        TMarca marca(escrevendo_);
+        campo.SetAsString(texto);
+    } catch (const std::exception&) {
+        if (Forcar) throw;
+        return false;
+    }
+    pendente_ = false;
+    return true;
+}
+
+namespace {
+
+void GravarOuMostrarErro(TCampoDados& Campo) {
+    try {
+        Campo.Gravar();
+    } catch (const std::exception& e) {
+        Prompter().Erro(e.what());
+    }
+}
+
+class TEditDados : public TCampoDados {
+public:
+    TEditDados(QLineEdit* Edit, TDataSource& Fonte, std::string Campo, bool SomenteLeitura)
+        : TCampoDados(Edit, Fonte, std::move(Campo)), edit_(Edit) {
+        edit_->setReadOnly(SomenteLeitura);
+        if (!SomenteLeitura) {
+            connect(edit_, &QLineEdit::textEdited, this, [this] { Alterado(); });
+            connect(edit_, &QLineEdit::editingFinished, this, [this] { GravarOuMostrarErro(*this); });
+        }
+        Mostrar();
+    }
+
+protected:
+    void Exibir(const std::string& Texto) override { edit_->setText(Q(Texto)); }
+    std::string Conteudo() const override { return edit_->text().toStdString(); }
+    std::string TextoDoCampo(TField Campo) const override {
+        const TFieldDef& def = Campo.Def();
+        edit_->setMaxLength(CampoDeTexto(def) && def.Tamanho > 0 ? def.Tamanho : 32767);
+        return TCampoDados::TextoDoCampo(Campo);
+    }
+
+private:
+    QLineEdit* edit_;
+};
+
+class TComboDados : public TCampoDados {
+public:
+    TComboDados(QComboBox* Combo, TDataSource& Fonte, std::string Campo)
+        : TCampoDados(Combo, Fonte, std::move(Campo)), combo_(Combo) {
+        connect(combo_, &QComboBox::activated, this, [this] { Alterado(); });
+        if (combo_->isEditable()) {
+            connect(combo_->lineEdit(), &QLineEdit::textEdited, this, [this] { Alterado(); });
+            connect(combo_->lineEdit(), &QLineEdit::editingFinished, this, [this] { GravarOuMostrarErro(*this); });
+        }
+        Mostrar();
+    }
+
+protected:
+    void Exibir(const std::string& Texto) override {
+        const int indice = combo_->findText(Q(Texto));
+        combo_->setCurrentIndex(indice);
+        if (combo_->isEditable()) combo_->setEditText(Q(Texto));
+    }
+    std::string Conteudo() const override { return combo_->currentText().toStdString(); }
+
+private:
+    QComboBox* combo_;
+};
+
+class TCaixaDados : public TCampoDados {
+public:
+    TCaixaDados(QCheckBox* Caixa, TDataSource& Fonte, std::string Campo)
+        : TCampoDados(Caixa, Fonte, std::move(Campo)), caixa_(Caixa) {
+        connect(caixa_, &QCheckBox::clicked, this, [this] { Alterado(); });
+        Mostrar();
+    }
+
+protected:
+    void Exibir(const std::string& Texto) override { caixa_->setChecked(Texto == "1"); }
+    std::string Conteudo() const override { return caixa_->isChecked() ? "1" : "0"; }
+
+private:
+    QCheckBox* caixa_;
+};
+
+class TMemoDados : public TCampoDados {
+public:
+    TMemoDados(QPlainTextEdit* Memo, TDataSource& Fonte, std::string Campo)
+        : TCampoDados(Memo, Fonte, std::move(Campo)), memo_(Memo) {
+        connect(memo_, &QPlainTextEdit::textChanged, this, [this] { Alterado(); });
+        Mostrar();
+    }
+
+protected:
+    void Exibir(const std::string& Texto) override { memo_->setPlainText(Q(Texto)); }
+    std::string Conteudo() const override { return memo_->toPlainText().toStdString(); }
+
+private:
+    QPlainTextEdit* memo_;
+};
+
+}  // namespace
+
+TCampoDados* LigarEdit(QLineEdit* Edit, TDataSource& Fonte, std::string Campo) {
+    return new TEditDados(Edit, Fonte, std::move(Campo), false);
+}
+
+TCampoDados* LigarSomenteLeitura(QLineEdit* Edit, TDataSource& Fonte, std::string Campo) {
+    return new TEditDados(Edit, Fonte, std::move(Campo), true);
+}
+
+TCampoDados* LigarCombo(QComboBox* Combo, TDataSource& Fonte, std::string Campo) {
+    return new TComboDados(Combo, Fonte, std::move(Campo));
+}
+
+TCampoDados* LigarCaixa(QCheckBox* Caixa, TDataSource& Fonte, std::string Campo) {
+    return new TCaixaDados(Caixa, Fonte, std::move(Campo));
+}
+
+TCampoDados* LigarMemo(QPlainTextEdit* Memo, TDataSource& Fonte, std::string Campo) {
+    return new TMemoDados(Memo, Fonte, std::move(Campo));
+}

@@ -1,0 +1,126 @@
+#include "app/base/GradeDados.h"
+
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QTableView>
+
+#include <memory>
+
+#include "app/base/ControlesDados.h"
+#include "app/base/Prompter.h"
+
+TModeloDataSet::TModeloDataSet(std::vector<TColunaGrade> Colunas, TDataSource& Fonte, QObject* Pai)
+    : QAbstractTableModel(Pai), colunas_(std::move(Colunas)), fonte_(&Fonte) {
+    Observar();
+}
+
+TModeloDataSet::~TModeloDataSet() {
+    if (observado_) observado_->DeixarDeObservar(observador_);
+}
+
+void TModeloDataSet::Observar() {
+    observado_ = fonte_->DataSet;
+    if (!observado_) return;
+    observador_ = observado_->Observar([this](TMudancaDataSet Mudanca, int) {
+        if (gravando_ || Mudanca == TMudancaDataSet::Estado || Mudanca == TMudancaDataSet::AntesGravar) return;
+        beginResetModel();
+        endResetModel();
+        if (AoRecarregar) AoRecarregar();
+    });
+}
+
+void TModeloDataSet::DefinirFonte(TDataSource& Fonte) {
+    beginResetModel();
+    if (observado_) observado_->DeixarDeObservar(observador_);
+    fonte_ = &Fonte;
+    Observar();
+    endResetModel();
+    if (AoRecarregar) AoRecarregar();
+}
+
+int TModeloDataSet::rowCount(const QModelIndex& Pai) const {
+    const TDataSet* ds = DataSet();
+    return Pai.isValid() || !ds || !ds->Active() ? 0 : ds->RecordCount();
+}
+
+int TModeloDataSet::columnCount(const QModelIndex& Pai) const {
+    return Pai.isValid() ? 0 : static_cast<int>(colunas_.size());
+}
+
+QVariant TModeloDataSet::data(const QModelIndex& Indice, int Papel) const {
+    if (!Indice.isValid() || (Papel != Qt::DisplayRole && Papel != Qt::EditRole)) return {};
+    const TDataSet* ds = DataSet();
+    if (!ds) return {};
+    const int campo = ds->IndiceCampo(colunas_[Indice.column()].Campo);
+    if (campo < 0) return {};
+    const QVariant valor = ds->ValorNaLinha(Indice.row(), campo);
+    return QString::fromStdString(TextoExibido(valor, ds->FieldDefs()[campo].Tipo));
+}
+
+QVariant TModeloDataSet::headerData(int Secao, Qt::Orientation Orientacao, int Papel) const {
+    if (Papel != Qt::DisplayRole) return {};
+    if (Orientacao == Qt::Vertical) return Secao + 1;
+    const TColunaGrade& c = colunas_.at(Secao);
+    return QString::fromStdString(c.Titulo.empty() ? c.Campo : c.Titulo);
+}
+
+Qt::ItemFlags TModeloDataSet::flags(const QModelIndex& Indice) const {
+    Qt::ItemFlags f = QAbstractTableModel::flags(Indice);
+    const TDataSet* ds = DataSet();
+    if (Indice.isValid() && ds && !ds->ReadOnly() && fonte_->AutoEdit) f |= Qt::ItemIsEditable;
+    return f;
+}
+
+bool TModeloDataSet::setData(const QModelIndex& Indice, const QVariant& Valor, int Papel) {
+    TDataSet* ds = DataSet();
+    if (!Indice.isValid() || Papel != Qt::EditRole || !ds || !ds->Active()) return false;
+    const int campo = ds->IndiceCampo(colunas_[Indice.column()].Campo);
+    if (campo < 0) return false;
+    try {
+        if (ds->RecNo() != Indice.row() + 1) ds->SetRecNo(Indice.row() + 1);
+        if (ds->State() == TDataSetState::dsBrowse) {
+            if (!fonte_->AutoEdit) return false;
+            ds->Edit();
+        }
+        gravando_ = true;
+        ds->Fields(campo).SetAsString(Valor.toString().toStdString());
+        gravando_ = false;
+    } catch (const std::exception& e) {
+        gravando_ = false;
+        Prompter().Erro(e.what());
+        return false;
+    }
+    dataChanged(Indice, Indice);
+    return true;
+}
+
+TModeloDataSet* LigarGrade(QTableView* Grade, std::vector<TColunaGrade> Colunas, TDataSource& Fonte) {
+    auto* modelo = new TModeloDataSet(std::move(Colunas), Fonte, Grade);
+    Grade->setModel(modelo);
+    Grade->setSelectionBehavior(QAbstractItemView::SelectRows);
+    Grade->setSelectionMode(QAbstractItemView::SingleSelection);
+    Grade->verticalHeader()->setDefaultSectionSize(Grade->fontMetrics().height() + 6);
+    // The view shows the dataset's row; a line chosen in the view moves the dataset, unless it is already there.
+    auto seguindo = std::make_shared<bool>(false);
+    modelo->AoRecarregar = [Grade, modelo, seguindo] {
+        const TDataSet* ds = modelo->Fonte().DataSet;
+        if (!ds || !ds->Active() || ds->IsEmpty()) return;
+        *seguindo = true;
+        const QModelIndex atual = Grade->currentIndex();
+        Grade->setCurrentIndex(modelo->index(ds->RecNo() - 1, atual.isValid() ? atual.column() : 0));
+        *seguindo = false;
+    };
+    QObject::connect(Grade->selectionModel(), &QItemSelectionModel::currentRowChanged, modelo,
+                     [modelo, seguindo](const QModelIndex& Atual) {
+                         TDataSet* ds = modelo->Fonte().DataSet;
+                         if (*seguindo || !Atual.isValid() || !ds || !ds->Active()) return;
+                         if (ds->RecNo() == Atual.row() + 1) return;
+                         try {
+                             ds->SetRecNo(Atual.row() + 1);
+                         } catch (const std::exception& e) {
+                             Prompter().Erro(e.what());
+                         }
+                     });
+    modelo->AoRecarregar();
+    return modelo;
+}

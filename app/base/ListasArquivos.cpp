@@ -1,0 +1,76 @@
+#include "app/base/ListasArquivos.h"
+
+#include <utility>
+
+#include <QDir>
+
+#include "platform/rtl/Arquivos.h"
+#include "platform/rtl/TextUtil.h"
+
+namespace {
+
+QString Q(const std::string& Texto) { return QString::fromStdString(Texto); }
+
+QStringList Entradas(const std::string& Pasta, QDir::Filters Tipo, const QStringList& Mascaras) {
+    QDir pasta(Q(Pasta));
+    pasta.setNameFilters(Mascaras);
+    // Name filters ignore letter case unless asked otherwise.
+    return pasta.entryList(Tipo | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+}
+
+}  // namespace
+
+std::vector<std::string> ArquivosDaPasta(const std::string& Pasta, const std::string& Mascara, bool Ocultos) {
+    std::vector<std::string> nomes;
+    if (Pasta.empty()) return nomes;
+    const QDir::Filters tipo = Ocultos ? QDir::Files | QDir::Hidden : QDir::Files;
+    for (const QString& nome : Entradas(Pasta, tipo, {Q(Mascara)})) nomes.push_back(nome.toStdString());
+    return nomes;
+}
+
+std::string ArquivoNaPasta(const std::string& Pasta, const std::string& Nome) {
+    const std::string pasta = CaminhoComBarra(Pasta);
+    std::string achado;
+    for (const QString& entrada : Entradas(pasta.empty() ? "." : pasta, QDir::Files | QDir::Hidden, {})) {
+        const std::string nome = entrada.toStdString();
+        if (nome == Nome) return pasta + nome;
+        if (LowerCase(nome) == LowerCase(Nome) && (achado.empty() || nome < achado)) achado = nome;
+    }
+    return pasta + (achado.empty() ? NomeArquivoSeguro(Nome) : achado);
+}
+
+TListaArquivos::TListaArquivos(const char* Nome, std::string Mascara, QWidget* Pai)
+    : QListWidget(Pai), mascara_(std::move(Mascara)) {
+    setObjectName(Nome);
+}
+
+void TListaArquivos::DefinirPasta(const std::string& Pasta) {
+    pasta_ = CaminhoComBarra(Pasta);
+    clear();
+    for (const std::string& nome : ArquivosDaPasta(pasta_, mascara_)) addItem(Q(nome));
+}
+
+std::vector<std::string> TListaArquivos::Itens() const {
+    std::vector<std::string> itens;
+    for (int i = 0; i < count(); ++i) itens.push_back(item(i)->text().toStdString());
+    return itens;
+}
+
+TListaPastas::TListaPastas(const char* Nome, QWidget* Pai) : QListWidget(Pai) {
+    setObjectName(Nome);
+    connect(this, &QListWidget::itemActivated, this, [this](QListWidgetItem* Item) { Entrar(Item); });
+}
+
+void TListaPastas::DefinirPasta(const std::string& Pasta) {
+    pasta_ = CaminhoComBarra(QDir::cleanPath(Q(Pasta)).toStdString());
+    clear();
+    if (!QDir(Q(pasta_)).isRoot()) addItem("..");
+    for (const QString& nome : Entradas(pasta_, QDir::Dirs, {})) addItem(nome);
+    if (arquivos_) arquivos_->DefinirPasta(pasta_);
+    if (AoMudar) AoMudar();
+}
+
+void TListaPastas::Entrar(const QListWidgetItem* Item) {
+    if (!Item) return;
+    DefinirPasta(pasta_ + Item->text().toStdString());
+}

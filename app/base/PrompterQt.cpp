@@ -1,0 +1,101 @@
+#include "app/base/PrompterQt.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "app/base/SelecionarCertificado.h"
+#include "fiscal/dfe/ExibicaoMensagem.h"
+#include "fiscal/dfe/FilaPrincipal.h"
+#include "fiscal/dfe/ROZuDFeOpenSSLStore.h"
+#include "platform/report/printer/ServicoImpressaoQt.h"
+#include "platform/rtl/TextUtil.h"
+
+namespace {
+
+QString Q(const std::string& Texto) { return QString::fromStdString(Texto); }
+
+QString TituloAplicacao() {
+    const QString nome = QGuiApplication::applicationDisplayName();
+    return nome.isEmpty() ? QStringLiteral("TALVI") : nome;
+}
+
+void MostrarCaixa(QMessageBox::Icon Icone, const std::string& Texto) {
+    QMessageBox caixa(Icone, TituloAplicacao(), Q(Texto), QMessageBox::NoButton, QApplication::activeWindow());
+    caixa.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    caixa.exec();
+}
+
+}  // namespace
+
+void TPrompterQt::Mensagem(const std::string& Texto) { MostrarCaixa(QMessageBox::Information, Texto); }
+
+void TPrompterQt::Erro(const std::string& Texto) { MostrarCaixa(QMessageBox::Critical, Texto); }
+
+bool TPrompterQt::Confirmar(const std::string& Texto) {
+    QMessageBox caixa(QMessageBox::Question, TituloAplicacao(), Q(Texto), QMessageBox::NoButton,
+                      QApplication::activeWindow());
+    QPushButton* sim = caixa.addButton(QStringLiteral("Sim"), QMessageBox::YesRole);
+    caixa.setDefaultButton(caixa.addButton(QStringLiteral("Não"), QMessageBox::NoRole));
+    caixa.exec();
+    return caixa.clickedButton() == sim;
+}
+
+std::optional<std::string> TPrompterQt::PerguntarTexto(const std::string& Titulo, const std::string& Rotulo,
+                                                       const std::string& Inicial) {
+    QInputDialog caixa(QApplication::activeWindow());
+    caixa.setWindowTitle(Q(Titulo));
+    caixa.setLabelText(Q(Rotulo));
+    caixa.setTextValue(Q(Inicial));
+    caixa.setOkButtonText(QStringLiteral("OK"));
+    caixa.setCancelButtonText(QStringLiteral("Cancelar"));
+    if (caixa.exec() != QDialog::Accepted) return std::nullopt;
+    return caixa.textValue().toStdString();
+}
+
+std::optional<std::string> TPrompterQt::AbrirArquivo(const std::string& Titulo, const std::string& Pasta,
+                                                     const std::string& Filtro, const std::string& ExtensaoPadrao) {
+    QFileDialog caixa(QApplication::activeWindow(), Q(Titulo), Q(Pasta), Q(FiltroQt(Filtro)));
+    caixa.setFileMode(QFileDialog::ExistingFile);
+    caixa.setDefaultSuffix(Q(ExtensaoPadrao));
+    caixa.setLabelText(QFileDialog::Accept, QStringLiteral("Abrir"));
+    caixa.setLabelText(QFileDialog::Reject, QStringLiteral("Cancelar"));
+    if (caixa.exec() != QDialog::Accepted || caixa.selectedFiles().isEmpty()) return std::nullopt;
+    return caixa.selectedFiles().front().toStdString();
+}
+
+std::string FiltroQt(const std::string& Filtro) {
+    std::vector<std::string> partes;
+    size_t inicio = 0;
+    for (size_t barra; (barra = Filtro.find('|', inicio)) != std::string::npos; inicio = barra + 1)
+        partes.push_back(Filtro.substr(inicio, barra - inicio));
+    partes.push_back(Filtro.substr(inicio));
+    std::string r;
+    for (size_t i = 0; i + 1 < partes.size(); i += 2) {
+        if (!r.empty()) r += ";;";
+        r += partes[i] + " (" + StringReplace(partes[i + 1], ";", " ") + ")";
+    }
+    return r;
+}
+
+void LigarComponentesAJanela() {
+    // A component working on a fiscal task's worker shows its message on the GUI thread, the worker waiting.
+    DefinirExibidorMensagem(
+        [](const std::string& Texto) { SincronizarPrincipal([&] { Prompter().Mensagem(Texto); }); });
+    DefinirSeletorCertificado(EscolherCertificadoQt);
+    RegistrarServicoImpressao(std::make_unique<TServicoImpressaoQt>());
+    // Called on the queuing thread: a queued call on the application object runs the queue on the main thread.
+    DefinirAvisoFilaPrincipal([] {
+        if (QCoreApplication* app = QCoreApplication::instance())
+            QMetaObject::invokeMethod(app, [] { ProcessarFilaPrincipal(); }, Qt::QueuedConnection);
+    });
+}
+
+void DesligarComponentesDaJanela() {
+    DefinirExibidorMensagem({});
+    DefinirSeletorCertificado({});
+    RegistrarServicoImpressao(nullptr);
+    DefinirAvisoFilaPrincipal({});
+}

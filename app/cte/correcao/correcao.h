@@ -1,0 +1,115 @@
+#pragma once
+
+#include <exception>
+#include <string>
+
+#include <QVariant>
+#include <QWidget>
+
+#include "app/cte/correcao/CartaCorrecao.h"
+
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+class QTreeWidget;
+class TDataSet;
+class TExecutorFiscal;
+class Tfrmnota;
+struct TPastasEmpresa;
+
+// The correction letter window "correcao": sends a correction letter (CC-e) for the current CT-e record of the
+// main window through its CT-e component, prints it, and reprints a letter stored before.
+//
+// A top-level window owned by the main window, which must outlive it; it deletes itself when closed. The memo
+// DBMemo1 and the box DBEdit1 show the record's OPCIONAL and OP2 through dtsnota. The status query on showing and
+// the send run on the main window's fiscal task runner: while a task runs, the buttons and boxes of every letter
+// window are disabled with the main window's fiscal and record buttons (so that neither the record nor the
+// component changes under it) and the window does not close. Handlers show their failures in the error box; none
+// escapes into the event loop.
+//
+// The counter OP2 follows the letters the authority registered: it is posted at once, raised, after an accepted
+// or duplicate reply, and any other outcome puts back the value it had before the send.
+class Tfrmcorrecao : public QWidget {
+public:
+    explicit Tfrmcorrecao(Tfrmnota& Nota);
+    ~Tfrmcorrecao() override;
+
+    // Shows the window and runs the showing steps: the component's save folder and list set up, the key asked
+    // for when the record has none (no key: a message, and the window closes), the record's CT-e file loaded and
+    // queried at the authority in the background.
+    void Mostrar();
+
+    // "Enviar Carta de Correcao": the send with the current group, field and value.
+    void BitBtn6Click();
+    // "Reimprimir carta enviada": prints a stored event file again and writes its PDF.
+    void BitBtn7Click();
+    // "Limpar Texto.": empties the memo and the record's OPCIONAL.
+    void BitBtn4Click();
+    // The preset buttons, in the order of PresetsCarta(): group and field set, the value asked for, then the send.
+    void PresetClick(int Indice);
+
+    // Whether the query or a send is running; for callers that must wait, the main queue pumped until it ends.
+    bool Ocupado() const;
+    void AguardarTarefa();
+
+    // The window's text fields: group, field and new value of the next letter, kept while the window is open.
+    std::string VGRUPO, VCAmpo, vconteudo;
+
+    QPlainTextEdit* DBMemo1;
+    QLineEdit* DBEdit1;
+    QPushButton *BitBtn6, *BitBtn7, *BitBtn4;
+    QPushButton* Presets[4];
+    QTabWidget* PageControl1;
+    QPlainTextEdit *MemoResp, *memoRespWS;
+    QPlainTextEdit* WBResposta;  // "XML Resposta": not filled by this window
+    QPlainTextEdit* memoLog;
+    QTreeWidget* trvwNFe;
+    QPlainTextEdit* memoDados;
+
+protected:
+    void closeEvent(QCloseEvent* Evento) override;
+
+private:
+    void Montar();
+    QWidget* MontarPresets(QWidget* Pai);
+    QWidget* MontarRespostas(QWidget* Pai);
+    void Executar(const char* Nome, void (Tfrmcorrecao::*Handler)());
+    // The error box for a task's failure, named after the operation.
+    static void MostrarFalha(const char* Nome, std::exception_ptr Erro);
+    void FormShow();
+    void LimparTexto();
+    void EnviarCarta();
+    // Asks the four values; false when a box was cancelled.
+    bool PerguntarCorrecao(std::string& Item);
+    // The worker's end of the send, on the GUI thread: the reply shown, then the letter accepted or withdrawn.
+    void ConcluirEnvio(std::exception_ptr Erro);
+    void AceitarCarta();
+    void RetirarSequencia();
+    // Prints the queued letter and writes its PDF into the company's letter folder; with CopiaNumero a copy of
+    // that PDF named after the record's CT-e number goes beside it.
+    void ImprimirCarta(bool CopiaNumero);
+    void Reimprimir();
+    TDataSet& Nota() const;
+    TPastasEmpresa Pastas() const;
+
+    Tfrmnota& nota_;
+    TExecutorFiscal& executor_;
+    // OP2 as it was before the running send raised it.
+    QVariant op2Anterior_;
+};
+
+// The preset buttons: caption, group, field, and the title and prompt of the value's input box.
+struct TPresetCarta {
+    const char* Botao;
+    const char* Grupo;
+    const char* Campo;
+    const char* Titulo;
+    const char* Rotulo;
+};
+inline constexpr TPresetCarta PresetsCarta[] = {
+    {"Texto Livre", "Obscont", "xCampo", "Info Adicional:", "Informacao"},
+    {"Motorista", "moto", "xNome", "Motorista:", "Nome"},
+    {"QTE Volumes", "infUnidTransp", "qtdRat", "Quantidade correta:", "Volumes"},
+    {"CPF Motorista", "moto", "CPF", "Motorista:", "Nome"},
+};

@@ -1,0 +1,148 @@
+// Sending a correction letter: the CT-e file chosen and checked against the record, the correction asked for,
+// the event queued and sent on the fiscal task runner, and the reply read on the GUI thread.
+
+#include <filesystem>
+
+#include <QPlainTextEdit>
+
+#include "app/base/ComponentesFiscais.h"
+#include "app/cte/registro/ConferenciaChave.h"
+#include "app/base/PastasEmpresa.h"
+#include "app/base/Prompter.h"
+#include "app/base/TarefaFiscal.h"
+#include "app/cte/correcao/correcao.h"
+#include "app/dados/module.h"
+#include "app/cte/nota.h"
+#include "fiscal/cte/ROZuCTeWebServices_evento.h"
+#include "platform/db/DataSet.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Excecoes.h"
+#include "platform/rtl/TextUtil.h"
+
+namespace {
+
+constexpr const char* TituloEscolhaCTe = "Selecione o CTe a ser Corrigido por CC-e";
+constexpr const char* FiltroCTe =
+    "Arquivos CTe (*-cte.xml)|*-cte.xml|Arquivos XML (*.xml)|*.xml|Todos os Arquivos (*.*)|*.*";
+
+// The four input boxes of a send, in order: title and prompt.
+struct TPerguntaCarta {
+    const char* Titulo;
+    const char* Rotulo;
+};
+constexpr TPerguntaCarta PerguntasCarta[] = {
+    {"Grupo a ser Corrigido:", "Grupo"},
+    {"Qual campos sera Modificado:", "Campo"},
+    {"Novo texto do campo:", "Conteudo"},
+    {"Caso tenha mais info por Grupo:", "ex: 2 moto, 2veic padrao é 1"},
+};
+
+bool EmEdicao(const TDataSet& D) { return D.State() == TDataSetState::dsEdit || D.State() == TDataSetState::dsInsert; }
+
+}  // namespace
+
+void Tfrmcorrecao::BitBtn6Click() { Executar("Enviar Carta de Correcao", &Tfrmcorrecao::EnviarCarta); }
+
+void Tfrmcorrecao::EnviarCarta() {
+    const std::string texto = DBMemo1->toPlainText().toStdString();
+    if (Utf8Length(texto) < MinimoTextoCorrecao) {
+        Prompter().Mensagem("MINIMO 15 CARACTERES P/ JUSTIFICATIVA.");
+        return;
+    }
+    const TPastasEmpresa pastas = Pastas();
+    std::filesystem::create_directories(pastas.CCeCTe);
+    cte::TROZuCTe& componente = nota_.ROZuCTe1();
+    cte::TArquivosConfCTe& arquivos = componente.Configuracoes().Arquivos();
+    arquivos.SetPathSalvar(pastas.CCeCTe + "/");
+    arquivos.PathEvento = pastas.CCeCTe;
+    MemoResp->clear();
+    TDataSet& nota = Nota();
+    const std::string chave = nota.FieldByName("Chave_acesso").AsString();
+
+    const std::optional<std::string> arquivo =
+        Prompter().AbrirArquivo(TituloEscolhaCTe, pastas.CTe + "/", FiltroCTe, "xml");
+    if (!arquivo) return;
+    cte::TConhecimentos& lista = componente.Conhecimentos();
+    lista.Clear();
+    lista.LoadFromFile(*arquivo);
+    if (lista.Count() == 0) throw EROZuException("Nenhum CT-e no arquivo " + *arquivo);
+    const std::string idCTe = lista.Items(0).CTe.infCTe.Id;
+    // The letter goes for the file and the record counts it: both must be the same CT-e.
+    if (const std::optional<std::string> divergencia = DivergenciaChave(idCTe, chave)) {
+        Prompter().Mensagem(*divergencia);
+        return;
+    }
+
+    if (vconteudo.empty()) vconteudo = texto;
+    std::string item;
+    if (!PerguntarCorrecao(item)) return;
+
+    nota.Edit();
+    TField op2 = nota.FieldByName("OP2");
+    op2Anterior_ = op2.Value();
+    if (op2.AsString().empty()) op2.SetAsString("1");
+    const int sequencia = SequenciaCarta(op2.AsString());
+    PrepararCarta(componente.EventoCTe(), idCTe, chave, sequencia, {VGRUPO, VCAmpo, vconteudo, item}, Now());
+    if (sequencia > MaximoCartasCorrecao) Prompter().Mensagem("NUMERO DE CARTAS DE CORREÇÃO EXCEDIDO P/ ESTA CTE.");
+    op2.SetAsString(std::to_string(sequencia + 1));
+
+    // A refusal before the request goes must not find the reply of an earlier letter.
+    componente.WebServices().EnvEvento().Clear();
+    const bool iniciado = executor_.Iniciar([&componente](TContextoTarefa&) { componente.EnviarEvento(1); },
+                                            [this](std::exception_ptr Erro) { ConcluirEnvio(Erro); });
+    if (!iniciado) RetirarSequencia();
+}
+
+bool Tfrmcorrecao::PerguntarCorrecao(std::string& Item) {
+    std::string* valores[] = {&VGRUPO, &VCAmpo, &vconteudo, &Item};
+    for (size_t i = 0; i < std::size(PerguntasCarta); ++i) {
+        const std::optional<std::string> resposta =
+            Prompter().PerguntarTexto(PerguntasCarta[i].Titulo, PerguntasCarta[i].Rotulo, *valores[i]);
+        if (!resposta) return false;
+        *valores[i] = *resposta;
+    }
+    return true;
+}
+
+// A reply the authority gave is the outcome, whatever the component made of it (a duplicate is refused there and
+// accepted here); only a send that got no reply is reported as a failure.
+void Tfrmcorrecao::ConcluirEnvio(std::exception_ptr Erro) {
+    const cte::TCTeEnvEvento& envio = nota_.ROZuCTe1().WebServices().EnvEvento();
+    MemoResp->setPlainText(QString::fromStdString(envio.RetWS));
+    memoRespWS->setPlainText(QString::fromStdString(envio.RetornoWS));
+    const bool respondida = envio.cStat() != 0;
+    try {
+        if (CartaAceita(MemoResp->toPlainText().toStdString()))
+            AceitarCarta();
+        else
+            RetirarSequencia();
+    } catch (...) {
+        MostrarFalha("Enviar Carta de Correcao", std::current_exception());
+    }
+    if (Erro && !respondida) MostrarFalha("Enviar Carta de Correcao", Erro);
+}
+
+// The counter is stored before anything else: the letter is registered whatever happens to its printing.
+void Tfrmcorrecao::AceitarCarta() {
+    for (const char* linha : {"", "", "REGISTRADO E VINCULADO CONFIRMADO"}) MemoResp->appendPlainText(linha);
+    std::exception_ptr falhaGravacao;
+    try {
+        if (EmEdicao(Nota())) Nota().Post();
+    } catch (...) {
+        falhaGravacao = std::current_exception();
+    }
+
+    const cte::TCTeEnvEvento& envio = nota_.ROZuCTe1().WebServices().EnvEvento();
+    const cte::TRetInfEventoCollection& resultados = envio.EventoRetorno().retEvento;
+    const bool comResultado = resultados.Count() > 0;
+    Prompter().Mensagem(std::to_string(comResultado ? resultados.Items(0).RetInfEvento.cStat : envio.cStat()));
+    Prompter().Mensagem(comResultado ? resultados.Items(0).RetInfEvento.nProt : "");
+    ImprimirCarta(true);
+    if (falhaGravacao) std::rethrow_exception(falhaGravacao);
+    close();
+}
+
+void Tfrmcorrecao::RetirarSequencia() {
+    TDataSet& nota = Nota();
+    if (EmEdicao(nota)) nota.FieldByName("OP2").SetValue(op2Anterior_);
+}

@@ -1,0 +1,153 @@
+// The delivery-receipt event of a CT-e ("Comprovante de Entrega") and its cancellation ("Cancelar", which marks
+// the record, and "Cancelamento de Entrega", which leaves it alone).
+
+#include <QPlainTextEdit>
+
+#include "app/cte/registro/EventosCTe.h"
+#include "app/base/PastasEmpresa.h"
+#include "app/base/Prompter.h"
+#include "app/base/RotinasGerais.h"
+#include "app/dados/module.h"
+#include "app/cte/nota.h"
+#include "app/cte/notaEventosCTe.h"
+#include "fiscal/cte/ROZuCTe.h"
+#include "fiscal/cte/ROZuCTeWebServices_evento.h"
+#include "fiscal/xml/ROZuDFeUtil.h"
+#include "platform/db/DataSet.h"
+#include "platform/rtl/Arquivos.h"
+#include "platform/rtl/ConfiguracaoFormato.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Excecoes.h"
+#include "platform/rtl/Pastas.h"
+
+namespace {
+
+constexpr const char* TituloPerguntas = "Comprovante de Entrega:";
+constexpr const char* Filtro =
+    "Arquivos CTe (*-cte.xml)|*-cte.xml|Arquivos XML (*.xml)|*.xml|Todos os Arquivos (*.*)|*.*";
+
+QString Q(const std::string& Texto) { return QString::fromStdString(Texto); }
+
+// An answer of the prompts; a cancelled box ends the handler silently.
+std::string Perguntar(const std::string& Rotulo, const std::string& Inicial) {
+    auto resposta = Prompter().PerguntarTexto(TituloPerguntas, Rotulo, Inicial);
+    if (!resposta) throw EAbort();
+    return *resposta;
+}
+
+// The photograph of the signed receipt; without one chosen, the installation's standard picture.
+std::string ImagemDaEntrega() {
+    const std::string instalacao = CaminhoComBarra(PastaInstalacao());
+    const auto imagem = Prompter().AbrirArquivo("Selecione a Imagem da Entrega", instalacao,
+                                                "Arquivos de Imagem (*.jpg)|*.jpg|Todos os Arquivos (*.*)|*.*", "jpg");
+    return imagem ? *imagem : instalacao + "COMPROVANTENETREGA.jpg";
+}
+
+cte::TInfEvento& NovoEvento(Tfrmnota& J, const std::string& Chave, const std::string& CNPJ, TpcnTpEvento Tipo) {
+    cte::TEventoCTe& eventos = J.ROZuCTe1().EventoCTe();
+    eventos.Evento.Clear();
+    cte::TInfEvento& evento = eventos.Evento.New().InfEvento;
+    evento.nSeqEvento = 1;
+    evento.chCTe = Chave;
+    evento.CNPJ = CNPJ;
+    evento.dhEvento = Now();
+    evento.tpEvento = Tipo;
+    return evento;
+}
+
+void ConcluirComprovante(Tfrmnota& J, const eventos_cte::TRegistroEvento& Registro, std::exception_ptr Erro) {
+    eventos_cte::MostrarResposta(J, false);
+    if (Erro) {
+        try {
+            std::rethrow_exception(Erro);
+        } catch (const std::exception& E) {
+            for (const char* linha : {"", ""}) J.MemoResp->appendPlainText(linha);
+            J.MemoResp->appendPlainText(Q(std::string("Exception: ") + E.what()));
+        }
+        return;
+    }
+    for (const char* linha : {"", "", "REGISTRADO E VINCULADO CONFIRMADO"}) J.MemoResp->appendPlainText(linha);
+    eventos_cte::GravarNoRegistro(J, Registro, "PRedBC", "CONFIRMADO");
+    J.ROZuCTe1().ImprimirEvento();
+    J.ROZuCTe1().ImprimirEventoPDF();
+}
+
+// Both cancellations of a delivery receipt; with Registro, the record is marked.
+void CancelarComprovante(Tfrmnota& J, const std::string& Botao,
+                         const std::optional<eventos_cte::TRegistroEvento>& Registro) {
+    if (!eventos_cte::CarregarCTeEscolhido(J, "Selecione o CTe para Cancelar o Comprovante de Entrega",
+                                           J.ROZuCTe1().Configuracoes().Arquivos().PathSalvar(), Filtro, "xml"))
+        return;
+    if (Registro) eventos_cte::ConferirComRegistro(J);
+    const std::string protocolo = Perguntar("Numero do Protocolo", "");
+
+    const cte::Conhecimento& documento = J.ROZuCTe1().Conhecimentos().Items(0);
+    const std::string chave = documento.NumID();
+    cte::TInfEvento& evento = NovoEvento(J, chave, CNPJDaChave(chave), teCancComprEntrega);
+    evento.detEvento.nProt = documento.CTe.procCTe.nProt;
+    evento.detEvento.nProtCE = protocolo;
+
+    eventos_cte::EnviarEventos(J, 1, Botao, [&J, Registro](std::exception_ptr Erro) {
+        if (Erro) std::rethrow_exception(Erro);
+        eventos_cte::MostrarResposta(J, true);
+        if (Registro) eventos_cte::GravarNoRegistro(J, *Registro, "PRedBC", "CANCELADA");
+        const cte::TRetEventoCTe& retorno = J.ROZuCTe1().WebServices().EnvEvento().EventoRetorno();
+        if (retorno.retEvento.Empty()) return;
+        const cte::TRetInfEvento& resultado = retorno.retEvento[0].RetInfEvento;
+        Prompter().Mensagem(std::to_string(resultado.cStat));
+        Prompter().Mensagem(resultado.nProt);
+    });
+}
+
+}  // namespace
+
+void Tfrmnota::BitBtn41Click() {
+    const eventos_cte::TRegistroEvento registro = eventos_cte::RegistroAtual(*this);
+    const TPastasEmpresa pastas = eventos_cte::PastasDaEmpresa(*this);
+    eventos_cte::UsarPastaEventos(*this, pastas.ComprovanteEntrega);
+    if (!eventos_cte::CarregarCTeEscolhido(*this, "Selecione o CTe para enviar o Comprovante de Entrega", pastas.CTe,
+                                           Filtro, "xml"))
+        return;
+    eventos_cte::ConferirComRegistro(*this);
+
+    TDataSet& nota = modulo_.DataSet("tblnota");
+    TDataSet& itens = modulo_.DataSet("tblitensnota");
+    const auto linha = [&itens](const char* Campo) {
+        return itens.Active() && !itens.IsEmpty() ? itens.FieldByName(Campo).AsString() : std::string();
+    };
+    const TDateTime agora = Now();
+    const std::string data = Perguntar("Data da Entrega (DD/MM/AAAA)", DataCurtaSistema(agora));
+    const std::string hora =
+        Perguntar("Hora da Entrega (HH:MM:SS)", FormatarDataSistema(ConfiguracaoFormato().HoraLonga, agora));
+    const std::string documentoRecebedor = Perguntar("Rg / Cpf / Doc", ApenasNumeros(linha("XPED")));
+    const std::string nome = Perguntar("Nome de quem recebeu", linha("Descprod"));
+    const std::string chaveNFe = Perguntar("Chave da NFe Entregue", linha("Cor"));
+    const std::string imagem = ImagemDaEntrega();
+
+    const cte::Conhecimento& documento = ROZuCTe1().Conhecimentos().Items(0);
+    const std::string chave = documento.NumID();
+    const std::string protocoloRegistro = nota.FieldByName("Protocolo").AsString();
+    const std::string cnpj = ApenasNumeros(modulo_.DataSet("tblempresa").FieldByName("CNPJ").AsString());
+    // The answers are checked and the picture read before the event is queued: a failure sends nothing.
+    const TDateTime entrega = TextoParaDataHora(data + " " + hora, ConfiguracaoFormato().DataCurta);
+    const std::string hash = HashArquivoComChave(imagem, chave);
+
+    cte::TInfEvento& evento = NovoEvento(*this, chave, cnpj, teComprEntrega);
+    cte::TDetEvento& det = evento.detEvento;
+    det.nProt = !protocoloRegistro.empty() ? protocoloRegistro : documento.CTe.procCTe.nProt;
+    det.dhEntrega = entrega;
+    det.nDoc = documentoRecebedor;
+    det.xNome = nome;
+    det.hashEntrega = hash;
+    det.dhHashEntrega = Now();
+    det.infEntrega.Clear();
+    det.infEntrega.New().chNFe = chaveNFe;
+
+    eventos_cte::EnviarEventos(*this, 1, "Comprovante de Entrega", [this, registro](std::exception_ptr Erro) {
+        ConcluirComprovante(*this, registro, Erro);
+    });
+}
+
+void Tfrmnota::BitBtn43Click() { CancelarComprovante(*this, "Cancelar", eventos_cte::RegistroAtual(*this)); }
+
+void Tfrmnota::BitBtn17Click() { CancelarComprovante(*this, "Cancelamento de Entrega", std::nullopt); }

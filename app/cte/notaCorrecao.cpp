@@ -1,0 +1,20 @@
+// "CARTA COR.": the correction letter window for the current CT-e record.
+
+#include <QHBoxLayout>
+#include <QPushButton>
+
+#include "app/cte/correcao/correcao.h"
+#include "app/dados/module.h"
+#include "app/cte/nota.h"
+
+void Tfrmnota::MontarCartaCorrecao() {
+    painelBotoesFiscais->addWidget(
+        MontarBotao({&Tfrmnota::BitBtn16, "BitBtn16", "CARTA COR.", &Tfrmnota::BitBtn16Click}, paginaCtes));
+}
+
+void Tfrmnota::BitBtn16Click() {
+    modulo_.DataSet("tblnota").Open();
+    modulo_.DataSet("tblitensnota").Open();
+    auto* janela = new Tfrmcorrecao(*this);  // a child of this window; it deletes itself when closed
+    janela->Mostrar();
+}

@@ -1,0 +1,284 @@
+#include <filesystem>
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QShowEvent>
+
+#include "app/base/ArquivosEstacao.h"
+#include "app/base/ComponentesFiscais.h"
+#include "app/base/PastasEmpresa.h"
+#include "app/base/Prompter.h"
+#include "app/dados/ConfiguracaoBanco.h"
+#include "app/dados/module.h"
+#include "app/cte/nota.h"
+#include "platform/rtl/Arquivos.h"
+#include "platform/rtl/ConfiguracaoFormato.h"
+#include "platform/rtl/Pastas.h"
+
+// The main window's creation step, its showing and its closing.
+
+namespace {
+
+QString Q(const std::string& Texto) { return QString::fromStdString(Texto); }
+
+// A step whose failure is ignored.
+template <class F>
+void Protegido(F&& Passo) {
+    try {
+        Passo();
+    } catch (const std::exception&) {
+    }
+}
+
+// A step whose failure shows Texto; what follows runs all the same.
+template <class F>
+void Protegido(const char* Texto, F&& Passo) {
+    try {
+        Passo();
+    } catch (const std::exception&) {
+        Prompter().Mensagem(Texto);
+    }
+}
+
+// The datasets opened after the schema upgrades, in this order; the first that fails ends the creation.
+// clang-format off
+constexpr const char* DataSetsCriacao[] = {
+    "tblnota",       "tblitensnota",      "qnotassai",     "tblqitensnotassai", "tblitensnotasped", "tblsys",
+    "query2",        "qibge",             "query1",        "qduplicli",         "qcadvendedor",     "qclientes",
+    "qlistanotas",   "qpedidos",          "qtransp",       "QNOTASENT",         "tblclientes",      "tblibge",
+    "tblnotaref",    "tblsaldo",          "tbllancamento", "tblduplicli",       "tbllistaitensnota", "TBLITENSENT",
+    "table1",        "tblitensprod",      "tblformpag",    "tblregiao",         "tbltransp",        "tblrep",
+    "tblicmst",      "tblicms",           "TBLITENSNOTAS1", "TBLITENSTRANSP",   "qmateriasped",     "tblmateriasped",
+    "qitenssai",     "tblestoque",        "tblprodutos",   "qestoque",          "QMATERIA",         "tblmatforn",
+    "tblprod",       "tblunidade",        "qinventario",   "tblitenssintegra",  "qempresamatriz",   "qregimeemp",
+};
+// clang-format on
+
+// The schema upgrades run after the datasets are open (qalteranotas runs between the two groups).
+constexpr const char* PlanilhasAntes[] = {"zqcriaplanilhas", "qalteraplanilhas", "qalteraplanilhas1"};
+constexpr const char* AlteracoesDepois[] = {"queryalteraestoque", "queryalteramateria", "qalterafunc",
+                                            "QUERYREBOQUE",       "qalterareboque1",    "qalterareboque2",
+                                            "qalteramdfenfs",     "ZQencerrados"};
+
+// The datasets that showing the window opens besides tblempresa and tblnota.
+constexpr const char* DataSetsExibicao[] = {"tblitensnota", "tblestoque", "tblrep",  "tblclientes", "tblsaldo",
+                                            "tblsys",       "tblibge",    "tblprod", "tblmatforn"};
+
+bool SaidaCte(const TRegistro& R) { return R.Texto("Saida") == "X"; }
+
+// The certificate date as typed, in the workstation's short date format; a text without a date (empty, "0", a
+// time alone) is no date either.
+TDateTime DataDigitada(const std::string& Texto) {
+    const TDateTime data = DateOf(TextoParaDataHora(Texto, ConfiguracaoFormato().DataCurta));
+    if (data == DataZero) throw EConvertError("'" + Texto + "' não é uma data válida");
+    return data;
+}
+
+}  // namespace
+
+void Tfrmnota::FormCreate() {
+    Protegido([&] {
+        QPixmap logo;
+        if (logo.load(Q(CaminhoComBarra(PastaInstalacao()) + "LOGO.jpg")))
+            imgLogo->setPixmap(logo.scaled(imgLogo->minimumSize(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    });
+    Protegido([&] { PreencherListasCharset(); });
+    PreencherListasComponentes();
+    setWindowState(windowState() | Qt::WindowMaximized);
+
+    LerValoresConexao();
+    if (!GarantirUsuario()) return;
+    lblUsuario->setText(Q("Usuario => " + usuario));
+    Loglocal("Entrou no Programa" + CarimboUsuario());
+    memousers->appendPlainText(Q("Entrou no programa " + usuario));
+    MostrarConexao(database);
+
+    // Both connections reach the configured server; the companies side keeps its own database.
+    modulo_.ConfigurarConexoes(ConfiguracaoConexoes(database));
+    modulo_.zconection_talviemp.Conectar();
+    for (const char* s : {"queryalteraempresa1", "queryalteraempresa2", "queryalteraempresa3"})
+        modulo_.ExecutarInstrucao(s);
+    TDataSet& empresa = modulo_.DataSet("tblempresa");
+    empresa.Open();
+    const bool empresaEncontrada = empresa.Locate("Nome", {Q(database)});
+    PreencherListaEmpresas();
+    // Taking whatever row comes first would give this workstation another company's folders and regime.
+    if (!empresaEncontrada)
+        throw EROZuException("Nenhuma empresa cadastrada com o nome \"" + database +
+                             "\" (zdatabase de configcte.ini). Escolha a empresa na lista e clique em Alterar.");
+
+    TConexaoBanco& conexao = modulo_.zconection_talvi;
+    conexao.Conectar();
+    lblStatus->setText(conexao.Conectado() ? "Conectado" : "Desconectado");
+    empresa.Locate("Nome", {Q(database)});
+
+    // An older company database lacks the columns the datasets declare: the upgrade adds them and the open is
+    // tried again.
+    TDataSet& nota = modulo_.DataSet("tblnota");
+    try {
+        nota.Open();
+    } catch (const std::exception&) {
+        if (!modulo_.ExecutarInstrucao("qalteranotas")) nota.Open();
+    }
+    modulo_.ExecutarInstrucao("qcreatenotas");
+    TDataSet& itens = modulo_.DataSet("tblitensnota");
+    try {
+        itens.Open();
+    } catch (const std::exception&) {
+        if (!modulo_.ExecutarInstrucao("qalteraitensnota") || !modulo_.ExecutarInstrucao("zqalteraitens")) itens.Open();
+    }
+    Protegido([&] { itens.Open(); });
+    modulo_.DataSet("QENTSAI").Open();
+    modulo_.ExecutarInstrucao("queryalteraitensnf");
+    for (const char* nome : DataSetsCriacao) modulo_.DataSet(nome).Open();
+
+    for (const char* s : PlanilhasAntes) modulo_.ExecutarInstrucao(s);
+    TDataSet& planilhas = modulo_.DataSet("tblplanilhas");
+    Protegido([&] { planilhas.Open(); });
+    if (!modulo_.ExecutarInstrucao("qalteranotas")) nota.Open();
+    for (const char* s : AlteracoesDepois) modulo_.ExecutarInstrucao(s);
+    Protegido([&] { planilhas.Open(); });
+
+    Protegido("problemas de configuração empresa", [&] { DataCertificado(); });
+    Protegido("Erro lendo as configuracoes do certificado", [&] { LerConfiguracao(); });
+    DefinirPastasEmpresa();
+    bool regimeValido = true;
+    Protegido("erro carregando com figuracoes nota.ini", [&] { regimeValido = RegimeEPadroes(); });
+    if (!regimeValido) return;
+    Protegido("erro carregando configuracoes do certificado parte 2", [&] { LerConfiguracao(); });
+    Protegido("erro abrindo a tabela nota", [&] { nota.Open(); });
+}
+
+bool Tfrmnota::GarantirUsuario() {
+    TIniEstacao config(TArquivoEstacao::ConfigCte);
+    usuario = config.Ler(chave::usuario);
+    if (!usuario.empty()) return true;
+    usuario = Prompter().PerguntarOuManter("Criar Usuario", "Nome", "");
+    if (usuario.empty()) {
+        Prompter().Mensagem("Necessario criar um usuario.");
+        PedirTermino();
+        return false;
+    }
+    config.Gravar(chave::usuario, usuario);
+    return true;
+}
+
+void Tfrmnota::PedirTermino() {
+    terminoPedido_ = true;
+    if (EncerrarPrograma) EncerrarPrograma();
+}
+
+// The password is never shown: the label only tells whether one is set.
+void Tfrmnota::MostrarConexao(const std::string& Banco) {
+    lblHost->setText(Q("HOST " + host));
+    lblBanco->setText(Q("BANCO DE DADOS " + Banco));
+    lblPorta->setText(Q("PORTA " + porta));
+    lblSenha->setText(senha.empty() ? "SENHA " : "SENHA ********");
+}
+
+TConfiguracaoBanco Tfrmnota::ConfiguracaoConexoes(const std::string& Banco) const {
+    TConfiguracaoBanco config = MontarConfiguracaoBanco(PastaInstalacao(), {host, porta, root, senha, Banco});
+    config.Empresas.Banco = bancoEmpresas;
+    return config;
+}
+
+void Tfrmnota::DataCertificado() {
+    TIniEstacao nota(TArquivoEstacao::Nota);
+    caminhoTransfXml = nota.Ler(chave::CAMINHOTRANSFXML);
+    transferirXml = nota.Ler(chave::Transferirxml);
+    std::string data = nota.Ler(chave::DATACERTIFICADO);
+    if (data.empty()) {
+        Prompter().Mensagem(AvisoDataCertificado);
+        data = Prompter().PerguntarOuManter("DATA VENCIMENTO CERTIFICADO", "VENCIMENTO 00/00/0000", "");
+    }
+    nota.Gravar(chave::DATACERTIFICADO, data);
+    DTCERT->setText(Q(data));
+    // Whole days: with nine days or fewer left, or after expiry, the warning shows.
+    if (Date() + 10 > DataDigitada(data)) Prompter().Mensagem("SEU CERTIFICADO EXPIRA EM " + data);
+}
+
+// The company's name becomes a folder: a name that would leave the installation folder is refused before any
+// folder is made.
+void Tfrmnota::DefinirPastasEmpresa() {
+    try {
+        const TPastasEmpresa pastas = PastasEmpresa(CampoEmpresa("Nome"));
+        const std::filesystem::path pasta(pastas.Empresa);
+        if (!std::filesystem::is_directory(pasta)) std::filesystem::create_directory(pasta);
+        edtPastaEmpresa->setText(Q(pastas.Empresa));
+        cte::TArquivosConfCTe& arquivos = ROZuCTe1().Configuracoes().Arquivos();
+        arquivos.SetPathSalvar(pastas.CTe);
+        arquivos.PathCTe = pastas.CTe;
+        arquivos.PathEvento = pastas.Eventos;
+        arquivos.PathInu = pastas.Inu;
+        arquivos.SetPathSchemas(pastas.Schemas);
+        if (cte::TROZuCTeDACTEClass* dacte = ROZuCTe1().DACTE()) dacte->SetPathPDF(pastas.DACTE);
+        GravarConfiguracao();
+    } catch (const ENomeEmpresaInvalido& e) {
+        Prompter().Erro(e.what());
+    } catch (const std::exception&) {
+        Prompter().Mensagem("erro gravando as configuracoes do certificado");
+    }
+}
+
+// Returns false when the regime asked for is neither "SN" nor "DC". A regime the company row cannot store (a
+// required column empty) raises, the row's edit cancelled.
+bool Tfrmnota::RegimeEPadroes() {
+    if (CampoEmpresa("TipoCadastro").empty()) {
+        const std::string regimeEscolhido = Prompter().PerguntarOuManter("Escolha regime", "SN ou DC", "");
+        if (regimeEscolhido != "SN" && regimeEscolhido != "DC") {
+            Prompter().Mensagem("USE SN ou DC");
+            return false;
+        }
+        TDataSet& empresa = modulo_.DataSet("tblempresa");
+        try {
+            empresa.Edit();
+            empresa.FieldByName("TipoCadastro").SetAsString(regimeEscolhido);
+            empresa.Post();
+        } catch (const std::exception&) {
+            empresa.Cancel();
+            throw;
+        }
+    }
+    const std::string tipo = CampoEmpresa("TipoCadastro");
+    if (tipo == "SN") combotiponota->setCurrentText("SIMPLES");
+    if (tipo == "DC") combotiponota->setCurrentText("PRESUMIDO");
+    regime = combotiponota->currentText().toStdString();
+    lblTipoNota->setText(Q(regime));
+    PreencherPadroesFiscais();
+    return true;
+}
+
+// A dataset whose connection is closed (the creation ended before opening it) is left closed.
+void Tfrmnota::FormShow() {
+    const auto abrir = [&](const char* Nome) {
+        TDataSet& ds = modulo_.DataSet(Nome);
+        if (ds.Conexao().Conectado()) ds.Open();
+    };
+    abrir("tblempresa");
+    TDataSet& nota = modulo_.DataSet("tblnota");
+    nota.SetFilter(SaidaCte);
+    nota.SetFiltered(true);
+    abrir("tblnota");
+    for (const char* nome : DataSetsExibicao) abrir(nome);
+    if (nota.Active()) nota.Last();
+    PreencherListaEmpresas();
+}
+
+void Tfrmnota::showEvent(QShowEvent* Evento) {
+    QMainWindow::showEvent(Evento);
+    if (Evento->spontaneous()) return;
+    try {
+        FormShow();
+    } catch (const std::exception& e) {
+        Prompter().Erro(e.what());
+    }
+}
+
+void Tfrmnota::closeEvent(QCloseEvent* Evento) {
+    QMainWindow::closeEvent(Evento);
+    if (Evento->isAccepted() && EncerrarPrograma) EncerrarPrograma();
+}

@@ -1,0 +1,220 @@
+#include <algorithm>
+
+#include <QComboBox>
+#include <QLineEdit>
+
+#include "app/base/ArquivosEstacao.h"
+#include "app/base/GradeDados.h"
+#include "app/base/Prompter.h"
+#include "app/cte/SeletoresCte.h"
+#include "app/dados/module.h"
+#include "app/cte/nota.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/TextUtil.h"
+
+// The CT-e editor's record operations: new record, locate, previous and next, delete, edit, and the number
+// edit's handlers.
+
+namespace {
+
+QString Q(const std::string& Texto) { return QString::fromStdString(Texto); }
+
+// A whole number written with digits only (blanks around it allowed); nothing else counts as a CT-e number.
+bool NumeroInteiro(const std::string& Texto, int64_t& Numero) {
+    const std::string t = Trim(Texto);
+    if (t.empty() || t.size() > 18 || !std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return false;
+    Numero = std::stoll(t);
+    return true;
+}
+
+}  // namespace
+
+// Every record counts, outgoing or not, whatever order the server returns them in: the next number never repeats
+// one in use (taking the last row read could).
+int64_t Tfrmnota::ProximoNumeroCte() {
+    tblnotacont.Close();
+    tblnotacont.Open();
+    tblnotacont.SetFiltered(false);
+    const int campo = tblnotacont.IndiceCampo("NotaFiscal");
+    int64_t maior = 0;
+    for (int i = 0; i < tblnotacont.RecordCount(); ++i) {
+        int64_t numero = 0;
+        if (NumeroInteiro(tblnotacont.ValorNaLinha(i, campo).toString().toStdString(), numero))
+            maior = std::max(maior, numero);
+    }
+    return maior + 1;
+}
+
+// The grid is detached while the record is made and attached again however the operation ends. The new row is
+// posted at once, so that the number is taken; a failure after the transaction began drops the row and rolls
+// the transaction back.
+void Tfrmnota::BitBtn4Click() {
+    TDataSet& nota = modulo_.DataSet("tblnota");
+    TDataSet& itens = modulo_.DataSet("tblitensnota");
+    cMunIni1.clear();
+    xmun1.clear();
+    ufmun1.clear();
+    modeloItens->DefinirFonte(modulo_.DataSource("dtsvazio"));
+    struct TReligarGrade {
+        Tfrmnota& J;
+        ~TReligarGrade() { J.modeloItens->DefinirFonte(J.Modulo().DataSource("dtsitensnota")); }
+    } religar{*this};
+
+    if (itens.Active()) itens.CheckBrowseMode();
+    itens.Close();
+    nota.Open();
+    nota.CheckBrowseMode();
+    const std::string numero = std::to_string(ProximoNumeroCte());
+    nota.SetFiltered(false);
+
+    EmTransacao(modulo_.zconection_talvi, [&] {
+        try {
+            nota.Append();
+            const auto campo = [&](const char* Nome, const std::string& Valor) {
+                nota.FieldByName(Nome).SetAsString(Valor);
+            };
+            campo("NotaFiscal", numero);
+            RegistrarAcao("CTE Incluido ", numero);
+            campo("Campo5", CampoEmpresa("Nome"));
+            campo("Campo2", CampoEmpresa("AIDF"));
+            campo("PlacaVeiculo", CampoEmpresa("Cpf"));
+            campo("UFveiculo", CampoEmpresa("Filial"));
+            Edit1->setText(Q(numero));
+            const TIniEstacao ini(TArquivoEstacao::Nota);
+            campo("Serie", ini.Ler(chave::SERIE, DBEdit3->text().toStdString()));
+            const std::string natureza = ini.Ler(chave::NATOP);
+            nota.FieldByName("DataEmissao").SetAsDateTime(Date());
+            nota.FieldByName("DataSaidaEntrada").SetAsDateTime(Date());
+            campo("PRedBC", "AGUARDANDO");
+            campo("OP4", "57");
+            campo("Saida", "X");
+            campo("Entrada", "");
+            campo("CODPAIS", "1058");
+            campo("PAIS", "Brasil");
+            if (regime == "PRESUMIDO") campo("Simplesnacional", "0");
+            if (regime == "SIMPLES") campo("Simplesnacional", "1");
+            campo("NaturezaOp", natureza);
+            BitBtn18Click();
+            campo("REPRES_PED", DBComboBox2->itemText(0).toStdString());
+            campo("tipopag", DBComboBox5->itemText(0).toStdString());
+            campo("CondicaoPag", "A VISTA");
+            nota.Post();
+        } catch (...) {
+            nota.Cancel();
+            throw;
+        }
+    });
+    itens.Open();
+}
+
+void Tfrmnota::BtIncluirClick() {
+    TDataSet& nota = modulo_.DataSet("tblnota");
+    EmTransacao(modulo_.zconection_talvi, [&] {
+        try {
+            nota.CheckBrowseMode();
+        } catch (const std::exception&) {
+        }
+    });
+    nota.Open();
+    modulo_.DataSet("tblitensnota").Open();
+    nota.SetFiltered(false);
+    nota.Last();
+    Seletores().ListaCtes->Mostrar(*this);
+}
+
+namespace {
+
+void Navegar(Tfrmnota& J, bool Proximo) {
+    TDataSet& nota = J.Modulo().DataSet("tblnota");
+    nota.Open();
+    J.Modulo().DataSet("tblitensnota").Open();
+    if (Proximo)
+        nota.Next();
+    else
+        nota.Prior();
+    const std::string numero = nota.FieldByName("NotaFiscal").AsString();
+    J.Edit1->setText(Q(numero));
+    J.combobox1->setEditText(Q(nota.FieldByName("NaturezaOp").AsString()));
+    J.RegistrarAcao("Usando CTE ", numero);
+}
+
+}  // namespace
+
+void Tfrmnota::BitBtn5Click() { Navegar(*this, false); }
+
+void Tfrmnota::BitBtn3Click() { Navegar(*this, true); }
+
+// The lines, the movement and its open instalments go with the record in one transaction; settled instalments
+// stay. After a failure the datasets are read again, so that they show what the database still holds.
+void Tfrmnota::BtExcluirClick() {
+    TDataSet& nota = modulo_.DataSet("tblnota");
+    TDataSet& itens = modulo_.DataSet("tblitensnota");
+    nota.Open();
+    itens.Open();
+    if (!Prompter().Confirmar("Tem Certeza Que Deseja Excluir esse CTE?")) return;
+    const std::string numero = nota.FieldByName("NotaFiscal").AsString();
+    if (nota.FieldByName("Enviada").AsInteger() == 1) {
+        Prompter().Mensagem("ESTE CTE JA FOI ENVIADO A RECEITA FEDERAL E NAO PODE SER EXCLUIDO DO BANCO DE DADOS.");
+        RegistrarAcao("Tentou excluir CTE  ", numero, "Tentou excluir CTE ");
+        return;
+    }
+    TDataSet& movimentos = modulo_.DataSet("tbllancamento");
+    TDataSet& parcelas = modulo_.DataSet("tblduplicli");
+    try {
+        EmTransacao(modulo_.zconection_talvi, [&] {
+            while (!itens.IsEmpty()) itens.Delete();
+            const QVariant movimento = nota.FieldByName("movimento").Value();
+            movimentos.Open();
+            parcelas.Open();
+            // A record without a movement has none to delete (a null would match a movement row without one).
+            if (!movimento.isNull() && movimentos.Locate("movimento;NOTAFISCAL", {movimento, Q(numero)})) {
+                while (!parcelas.IsEmpty()) parcelas.Delete();
+                movimentos.Delete();
+                for (TDataSet* ds : {&parcelas, &movimentos})
+                    if (ds->CachedUpdates()) ds->ApplyUpdates();
+            }
+            nota.Delete();
+        });
+    } catch (...) {
+        for (TDataSet* ds : {&nota, &movimentos}) {
+            try {
+                ds->Close();
+                ds->Open();
+            } catch (const std::exception&) {
+            }
+        }
+        throw;
+    }
+    RegistrarAcao("CTE Apagado ", numero);
+    nota.SetFiltered(false);
+    try {
+        nota.CheckBrowseMode();
+    } catch (const std::exception&) {
+    }
+    Edit1->setText(Q(std::to_string(nota.FieldByName("NotaFiscal").AsInteger())));
+}
+
+// Only a record and a line that exist are put into editing: editing an empty dataset would add a blank row.
+void Tfrmnota::BitBtn23Click() {
+    TDataSet& nota = modulo_.DataSet("tblnota");
+    TDataSet& itens = modulo_.DataSet("tblitensnota");
+    EmTransacao(modulo_.zconection_talvi, [&] {
+        for (TDataSet* ds : {&nota, &itens})
+            if (ds->Active() && !ds->IsEmpty()) ds->Edit();
+    });
+    RegistrarAcao("Editando CTE ", nota.Active() ? nota.FieldByName("NotaFiscal").AsString() : std::string());
+}
+
+void Tfrmnota::EditNotaFiscalChange() {
+    TDataSet& nota = modulo_.DataSet("tblnota");
+    Edit1->setText(nota.Active() ? Q(nota.FieldByName("NotaFiscal").AsString()) : QString());
+}
+
+// Without records open there are no lines to read.
+void Tfrmnota::EditNotaFiscalExit() {
+    if (!modulo_.DataSet("tblnota").Active()) return;
+    TDataSet& itens = modulo_.DataSet("tblitensnota");
+    itens.Close();
+    itens.Open();
+}

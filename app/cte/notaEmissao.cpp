@@ -1,0 +1,84 @@
+#include <QComboBox>
+#include <QProgressBar>
+
+#include "app/base/ComponentesFiscais.h"
+#include "app/cte/registro/ModeloCTe.h"
+#include "app/base/PastasEmpresa.h"
+#include "app/base/Prompter.h"
+#include "app/base/RadioGroup.h"
+#include "app/base/TarefaFiscal.h"
+#include "app/dados/module.h"
+#include "app/cte/nota.h"
+#include "fiscal/xml/ROZuChaveAcesso.h"
+#include "platform/rtl/ConfiguracaoFormato.h"
+#include "platform/rtl/Excecoes.h"
+
+void Tfrmnota::BitBtn8Click() { Executar("GERAR CTE", &Tfrmnota::GerarCTeDoRegistro); }
+
+void Tfrmnota::BitBtn37Click() { Executar("VISUALIZAR CTE", &Tfrmnota::VisualizarCTe); }
+
+void Tfrmnota::VisualizarCTe() {
+    if (ExecutorFiscal().Ocupado() || !GerarModeloCTe()) return;
+    ROZuCTe1().Conhecimentos().Imprimir();
+    Gauge1->setValue(100);
+}
+
+bool Tfrmnota::GerarModeloCTe() {
+    TDataSet& nota = modulo_.DataSet("tblnota");
+    TDataSet& itens = modulo_.DataSet("tblitensnota");
+    TDataSet& empresa = modulo_.DataSet("tblempresa");
+    const auto progresso = [this](int Valor) { Gauge1->setValue(Valor); };
+
+    if (nota.FieldByName("ValorTotalNOTA").AsFloat() == 0 || nota.FieldByName("ValorTotalProdutos").AsFloat() == 0) {
+        Prompter().Mensagem("Valor total do FRETE ou Liquido nao pode ficar zerado, corrija antes de enviar");
+        return false;
+    }
+    AplicarConfiguracao();
+    progresso(1);
+    AplicarPastasCTe(ROZuCTe1(), PastasEmpresa(CampoEmpresa("Nome")));
+    progresso(2);
+    ROZuCTe1().Conhecimentos().Clear();
+    cte::TCTe& cte = ROZuCTe1().Conhecimentos().Add().CTe;
+    progresso(3);
+
+    if (cbFormaEmissao->currentIndex() > 0) {
+        if (!Prompter().Confirmar("CTE TRANSMITIDA EM CONTINGENCIA SVC CONFIRMAR OPERAÇÃO?")) return false;
+        cte.ide.dhCont = Now();
+        cte.ide.xJust = "CTE EMITIDA EM CONTINGENCIA";
+    }
+    if (cMunIni1.empty()) {
+        cMunIni1 = nota.FieldByName("Codcidade").AsString();
+        xmun1 = nota.FieldByName("Municipio").AsString();
+        ufmun1 = nota.FieldByName("Uf").AsString();
+    }
+    const TJanelaCTe janela{std::max(cbFormaEmissao->currentIndex(), 0),
+                            rgTipoAmb->ItemIndex() == 1,
+                            cMunIni1,
+                            xmun1,
+                            ufmun1,
+                            codmunnormal,
+                            cidadenormal,
+                            ufnormal};
+    nota.Edit();
+    if (!PreencherModeloCTe(cte, nota, itens, empresa, janela, progresso)) {
+        Prompter().Mensagem("O endereço do DESTINATARIO NOS ITENS ESTA INCOMPLETO");
+        return false;
+    }
+
+    if (nota.FieldByName("REPRES_PED").AsString() == "2 - Anulacao") {
+        const std::string chave = Prompter().PerguntarTexto("INFORME chave cte anulacao", "chave", "").value_or("");
+        if (!ChaveAcessoCorreta(chave)) {
+            Prompter().Mensagem("Chave de acesso do CT-e anulado inválida: " + chave);
+            return false;
+        }
+        const std::string data = Prompter().PerguntarTexto("INFORME data da cte", "data", "").value_or("");
+        cte.infCteAnu.chCTe = chave;
+        try {
+            cte.infCteAnu.dEmi = TextoParaDataHora(data, ConfiguracaoFormato().DataCurta);
+        } catch (const EConvertError& e) {
+            throw EConvertError(std::string("data da cte: ") + e.what());
+        }
+    }
+    progresso(91);
+    return true;
+}

@@ -1,0 +1,285 @@
+// "GERAR CTE" after the model: the document is signed, stored and sent on the fiscal task runner's worker; back on
+// the GUI thread the authority's answer is recorded (posted and committed at once, so that nothing can lose it),
+// logged, printed and written as PDF, the XML copied for the insurer; then the mails go on the worker, in order,
+// and the reply memos are filled. The worker touches only the CT-e component and the mail sender; every dataset,
+// widget and message box stays on the GUI thread.
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QProgressBar>
+
+#include "app/cte/registro/ArquivosCTeEmitido.h"
+#include "app/base/ArquivosEstacao.h"
+#include "app/cte/registro/EmailsEmissaoCTe.h"
+#include "app/cte/registro/ModeloCTe.h"
+#include "app/base/PastasEmpresa.h"
+#include "app/base/Prompter.h"
+#include "app/base/RotinasGerais.h"
+#include "app/base/TarefaFiscal.h"
+#include "app/dados/module.h"
+#include "app/cte/nota.h"
+#include "fiscal/cte/ROZuCTe.h"
+#include "fiscal/cte/ROZuCTeDACTEClass.h"
+#include "fiscal/dfe/ROZuMail.h"
+#include "fiscal/dfe/pcnRetConsReciDFe.h"
+#include "platform/rtl/Arquivos.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Excecoes.h"
+
+namespace {
+
+QString Q(const std::string& Texto) { return QString::fromStdString(Texto); }
+
+void Linhas(QPlainTextEdit* Memo, const std::vector<std::string>& Textos) {
+    for (const std::string& t : Textos) Memo->appendPlainText(Q(t));
+}
+
+std::string ColunaEmpresa(TDataSet& Empresa, const char* Coluna) {
+    return Empresa.Active() && !Empresa.IsEmpty() ? Empresa.FieldByName(Coluna).AsString() : "";
+}
+
+// What the worker leaves for the GUI thread: the step before the send that failed, with its text, or whether the
+// send went through.
+struct TEnvio {
+    enum class TFalha { Nenhuma, Assinatura, Gravacao } Falha = TFalha::Nenhuma;
+    std::string Texto;
+    bool Enviado = false;
+};
+
+// Nothing is sent when signing or storing failed. The send does not print: the DACTE and its PDF are made on the
+// GUI thread once the record holds the answer.
+void AssinarGravarEnviar(cte::TROZuCTe& CTe, TContextoTarefa& Contexto, TEnvio& Envio) {
+    try {
+        CTe.Conhecimentos().Assinar();
+    } catch (const std::exception& e) {
+        Envio = {TEnvio::TFalha::Assinatura, e.what()};
+        return;
+    }
+    Contexto.Progresso(93);
+    try {
+        CTe.Conhecimentos().Items(0).GravarXML("", "");
+    } catch (const std::exception& e) {
+        Envio = {TEnvio::TFalha::Gravacao, e.what()};
+        return;
+    }
+    Contexto.Progresso(95);
+    Envio.Enviado = CTe.Enviar(1, false, false);
+    Contexto.Progresso(97);
+}
+
+// One issue, from the start of the send to the reply memos. It lives in the runner's tasks; the runner runs a
+// completion only while the window lives, so the window outlives every step here.
+class TEmissaoCTe : public std::enable_shared_from_this<TEmissaoCTe> {
+public:
+    explicit TEmissaoCTe(Tfrmnota& Janela);
+    void Iniciar();
+
+private:
+    cte::TCTeRetRecepcao& Retorno() { return J.ROZuCTe1().WebServices().Retorno(); }
+    // Runs a GUI step; its failure is shown as the button's other failures are, and ends the issue there.
+    template <class F>
+    void Proteger(F&& Passo);
+    void ConcluirEnvio(std::exception_ptr Erro);
+    void MostrarRetorno(const std::string& Falha);
+    void GravarResposta();
+    void ImprimirDACTE();
+    void CopiarParaAverbacao();
+    void IniciarEmails();
+    void ConcluirEmissao();
+
+    Tfrmnota& J;
+    TPastasEmpresa pastas_;
+    QVariant registro_;  // the record's key
+    std::string numero_, chave_, pdf_;
+    TEnvio envio_;
+};
+
+TEmissaoCTe::TEmissaoCTe(Tfrmnota& Janela) : J(Janela) {
+    TDataSet& nota = J.Modulo().DataSet("tblnota");
+    pastas_ = PastasEmpresa(ColunaEmpresa(J.Modulo().DataSet("tblempresa"), "Nome"));
+    registro_ = nota.FieldByName("INDEX").Value();
+    numero_ = nota.FieldByName("NotaFiscal").AsString();
+}
+
+void TEmissaoCTe::Iniciar() {
+    J.Gauge1->setValue(91);
+    auto eu = shared_from_this();
+    cte::TROZuCTe& componente = J.ROZuCTe1();
+    J.ExecutorFiscal().Iniciar(
+        [eu, &componente](TContextoTarefa& C) { AssinarGravarEnviar(componente, C, eu->envio_); },
+        [eu](std::exception_ptr Erro) { eu->Proteger([&] { eu->ConcluirEnvio(Erro); }); });
+}
+
+template <class F>
+void TEmissaoCTe::Proteger(F&& Passo) {
+    try {
+        Passo();
+    } catch (const EAbort&) {
+    } catch (const std::exception& e) {
+        Prompter().Erro(std::string("GERAR CTE: ") + e.what());
+    }
+}
+
+// The reply shown is the last one the services kept, the send's or an earlier operation's.
+void TEmissaoCTe::MostrarRetorno(const std::string& Falha) {
+    J.MemoResp->setPlainText(Q(Retorno().RetWS));
+    Linhas(J.MemoResp, {Retorno().RetornoWS, "", "", Falha});
+}
+
+void TEmissaoCTe::ConcluirEnvio(std::exception_ptr Erro) {
+    switch (envio_.Falha) {
+        case TEnvio::TFalha::Assinatura:
+            Prompter().Mensagem("ASSINANDO DOCUMENTO : " + envio_.Texto);
+            Linhas(J.MemoResp, {"", "", "ASSINANDO DOCUMENTO: " + envio_.Texto});
+            return;
+        case TEnvio::TFalha::Gravacao:
+            Prompter().Mensagem("GRAVANDO XML: " + envio_.Texto);
+            MostrarRetorno("GRAVANDO XML: " + envio_.Texto);
+            return;
+        case TEnvio::TFalha::Nenhuma:
+            break;
+    }
+    if (Erro) {
+        try {
+            std::rethrow_exception(Erro);
+        } catch (const EAbort&) {
+            return;
+        } catch (const std::exception& e) {
+            Prompter().Mensagem(std::string(" Enviar: ") + e.what());
+            MostrarRetorno(std::string(" Enviar: ") + e.what());
+            return;
+        }
+    }
+    if (!envio_.Enviado) return;
+
+    chave_ = Retorno().ChaveCTe();
+    GravarResposta();
+    J.RegistrarAcao("CTE Env Sefaz ", numero_);
+    ImprimirDACTE();
+
+    const TIniEstacao nota(TArquivoEstacao::Nota);
+    J.caminhoTransfXml = nota.Ler(chave::CAMINHOTRANSFXML, J.caminhoTransfXml);
+    J.transferirXml = nota.Ler(chave::Transferirxml, J.transferirXml);
+    if (TransferenciaLigada(J.transferirXml)) CopiarParaAverbacao();
+    IniciarEmails();
+}
+
+// Posted and committed right away: the authorization is in the database before anything can fail. The record is
+// found again by its key in case the current one changed meanwhile.
+void TEmissaoCTe::GravarResposta() {
+    TDataSet& nota = J.Modulo().DataSet("tblnota");
+    if (nota.FieldByName("INDEX").Value() != registro_ && !nota.Locate("INDEX", {registro_}))
+        throw EROZuException("o registro do CT-e " + numero_ + " não foi encontrado para gravar a autorização " +
+                             Retorno().Protocolo());
+    const TRetConsReciDFe& recibo = Retorno().CTeRetorno();
+    TConexaoBanco& conexao = J.Modulo().zconection_talvi;
+    conexao.StartTransaction();
+    try {
+        nota.Edit();
+        nota.FieldByName("Enviada").SetAsInteger(1);
+        nota.FieldByName("Cancelada").SetAsInteger(0);
+        nota.FieldByName("Inutilizada").SetAsInteger(0);
+        nota.FieldByName("HoraSaida").SetAsDateTime(Now());
+        nota.FieldByName("Chave_acesso").SetAsString(chave_);
+        nota.FieldByName("Recibo").SetAsString(recibo.nRec);
+        nota.FieldByName("Protocolo").SetAsString(recibo.ProtDFe.Count() > 0 ? recibo.ProtDFe[0].nProt : "");
+        nota.Post();
+        conexao.Commit();
+    } catch (const std::exception&) {
+        Tentar([&] { conexao.Rollback(); });
+        Tentar([&] { nota.Cancel(); });
+        throw;
+    }
+}
+
+// The PDF takes the CT-e's number as its name unless a file of that name is there already; the copy mail attaches
+// this issue's PDF under whichever name it ends with.
+void TEmissaoCTe::ImprimirDACTE() {
+    cte::TConhecimentos& documentos = J.ROZuCTe1().Conhecimentos();
+    if (J.ROZuCTe1().DACTE()) documentos.Imprimir();
+    documentos.ImprimirPDF();
+    pdf_ = NomearPDFPeloNumero(J.ROZuCTe1().DACTE()->GetArquivoPDF(), pastas_.CTe, numero_);
+}
+
+// The copy never replaces a file of the transfer folder, and is written whole or not at all; its own failure is
+// not reported. A transfer folder that is not set gives no name to copy to.
+void TEmissaoCTe::CopiarParaAverbacao() {
+    try {
+        CopiarXMLParaAverbacao(pastas_.CTe, chave_, J.caminhoTransfXml);
+    } catch (const EROZuException&) {
+        Prompter().Mensagem("Falha ao enviar arquivo para averbacao");
+    }
+}
+
+void TEmissaoCTe::IniciarEmails() {
+    const TServidorEmail servidor = J.ServidorEmail();
+    TDadosEmailCTe dados = J.DadosEmailCTe();
+    dados.Chave = NomeArquivoSeguro(chave_);
+    dados.Numero = numero_;
+    dados.PDF = pdf_;
+    const TOpcoesEmailsEmissao opcoes = J.OpcoesEmailsCTe();
+
+    // The worker's own sender reports through the window's mail handlers, run on the GUI thread.
+    auto mail = std::make_shared<TROZuMail>();
+    mail->TimeOut = J.ROZuMail().TimeOut;
+    RelayarEventosEmail(*mail, J.ROZuMail());
+    auto concluidos = std::make_shared<bool>(false);
+    QPointer<QPlainTextEdit> memo = J.MemoResp;
+    auto eu = shared_from_this();
+    J.ExecutorFiscal().Iniciar(
+        [=](TContextoTarefa& C) {
+            const auto naJanela = [&C, memo](std::function<void(QPlainTextEdit&)> Passo) {
+                C.NaJanela([&] {
+                    if (memo) Passo(*memo);
+                });
+            };
+            const TMemoEmail memoEmail{
+                [&] { naJanela([](QPlainTextEdit& M) { M.clear(); }); },
+                [&](const std::string& Linha) { naJanela([&](QPlainTextEdit& M) { M.appendPlainText(Q(Linha)); }); }};
+            const auto mensagem = [&C](const std::string& Texto) { C.NaJanela([&] { Prompter().Mensagem(Texto); }); };
+            *concluidos = EnviarEmailsEmissaoCTe(*mail, servidor, dados, opcoes, memoEmail, mensagem);
+        },
+        [eu, concluidos](std::exception_ptr Erro) {
+            eu->Proteger([&] {
+                if (Erro) std::rethrow_exception(Erro);
+                if (*concluidos) eu->ConcluirEmissao();
+            });
+        });
+}
+
+// A reply that still speaks of a rejection ends the issue with a message; the record keeps what the answer gave.
+void TEmissaoCTe::ConcluirEmissao() {
+    cte::TCTeRetRecepcao& retorno = Retorno();
+    J.Gauge1->setValue(98);
+    J.MemoResp->setPlainText(Q(retorno.RetWS));
+    Linhas(J.MemoResp, {retorno.RetornoWS});
+    J.Gauge1->setValue(92);
+    Linhas(J.MemoDados, {"", "Envio CTe", "tpAmb: " + TipoAmbienteToStr(retorno.TpAmb()),
+                         "verAplic: " + retorno.verAplic(), "cStat: " + std::to_string(retorno.cStat()),
+                         "xMotivo: " + retorno.xMotivo(), "cUF: " + std::to_string(retorno.cUF()),
+                         "xMsg: " + retorno.Msg, "Recibo: " + retorno.Recibo(), "Protocolo: " + retorno.Protocolo()});
+    if (Maiusculas(J.MemoResp->toPlainText().toStdString()).find("REJEICAO") != std::string::npos) {
+        Prompter().Mensagem("Não foi possivel gerar o CTE");
+        Linhas(J.MemoResp, {"", "", "REJEICAO ENCONTRADA, Não foi possivel gerar o CTE "});
+        return;
+    }
+    AplicarPastasCTe(J.ROZuCTe1(), pastas_);
+    J.Gauge1->setValue(100);
+}
+
+}  // namespace
+
+// While a fiscal task runs, the component is the worker's.
+void Tfrmnota::GerarCTeDoRegistro() {
+    if (ExecutorFiscal().Ocupado() || !GerarModeloCTe()) return;
+    std::make_shared<TEmissaoCTe>(*this)->Iniciar();
+}

@@ -1,0 +1,159 @@
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "app/base/ArquivosEstacao.h"
+#include "app/base/ComponentesFiscais.h"
+#include "app/base/Prompter.h"
+#include "app/dados/ConfiguracaoBanco.h"
+#include "app/dados/module.h"
+#include "app/cte/nota.h"
+#include "app/base/FabricaControles.h"
+#include "platform/rtl/Excecoes.h"
+
+// The company choice of the PRINCIPAL tab and the company switch ("Alterar").
+
+namespace {
+
+QString Q(const std::string& Texto) { return QString::fromStdString(Texto); }
+
+// The datasets the switch opens, in this order.
+// clang-format off
+constexpr const char* DataSetsTroca[] = {
+    "tblnota",       "tblitensnota",   "QENTSAI",        "qnotassai",      "tblqitensnotassai", "tblitensnotasped",
+    "tblsys",        "query2",         "qibge",          "query1",         "qduplicli",         "qcadvendedor",
+    "qclientes",     "qlistanotas",    "qpedidos",       "qtransp",        "QNOTASENT",         "tblclientes",
+    "tblibge",       "tblnotaref",     "tblsaldo",       "tbllancamento",  "tblduplicli",       "tblitensped",
+    "tbllistaitensnota", "TBLITENSENT", "table1",        "tblitensprod",   "tblformpag",        "tblregiao",
+    "tbltransp",     "tblrep",         "tblicmst",       "tblicms",        "TBLITENSNOTAS1",    "TBLITENSTRANSP",
+    "qmateriasped",  "tblmateriasped", "qitenssai",      "tblestoque",     "tblprodutos",       "qestoque",
+    "QMATERIA",      "tblmatforn",     "tblprod",        "tblunidade",     "qinventario",       "tblitenssintegra",
+    "qempresamatriz",
+};
+// clang-format on
+
+}  // namespace
+
+QWidget* Tfrmnota::MontarEmpresa(QWidget* Pai) {
+    using namespace controles;
+    auto* grupo = new QGroupBox("Empresa", Pai);
+    auto* grade = new QGridLayout(grupo);
+    cbEmpresas = Lista("cbEmpresas", grupo);
+    cbEmpresas->setMinimumWidth(260);
+    edtEmpresa = Edit("edtEmpresa", "", grupo);
+    edtEmpresa->setReadOnly(true);
+    btnAlterarEmpresa = Botao("btnAlterarEmpresa", "Alterar", grupo);
+    edtPastaEmpresa = Edit("edtPastaEmpresa", "", grupo);
+    edtPastaEmpresa->setReadOnly(true);
+    grade->addWidget(new QLabel("Empresa:", grupo), 0, 0);
+    grade->addWidget(cbEmpresas, 0, 1);
+    grade->addWidget(edtEmpresa, 0, 2);
+    grade->addWidget(btnAlterarEmpresa, 0, 3);
+    grade->addWidget(new QLabel("Pasta:", grupo), 1, 0);
+    grade->addWidget(edtPastaEmpresa, 1, 1, 1, 3);
+    grade->setColumnStretch(2, 1);
+    connect(cbEmpresas, &QComboBox::activated, this, [this](int Indice) { EscolherEmpresa(Indice); });
+    connect(btnAlterarEmpresa, &QPushButton::clicked, this, [this] { AlterarEmpresa(); });
+    return grupo;
+}
+
+// The names come from the companies table in tblempresa's order, read apart so that tblempresa keeps its row
+// (and a pending edit).
+void Tfrmnota::PreencherListaEmpresas() {
+    cbEmpresas->clear();
+    const std::string atual = CampoEmpresa("Nome");
+    edtEmpresa->setText(Q(atual));
+    if (!EmpresaAberta()) return;
+    try {
+        for (const auto& linha : modulo_.zconection_talviemp.Consultar("SELECT `Nome` FROM `empresa`"))
+            cbEmpresas->addItem(linha[0].toString());
+    } catch (const std::exception&) {
+        return;
+    }
+    cbEmpresas->setCurrentIndex(cbEmpresas->findText(Q(atual)));
+}
+
+void Tfrmnota::EscolherEmpresa(int Indice) {
+    try {
+        if (Indice >= 0 && EmpresaAberta())
+            modulo_.DataSet("tblempresa").Locate("Nome", {cbEmpresas->itemText(Indice)});
+    } catch (const std::exception& e) {
+        Prompter().Erro(e.what());
+    }
+    edtEmpresa->setText(Q(CampoEmpresa("Nome")));
+}
+
+// The new company's database is opened before the workstation's configuration names it; when it cannot be
+// opened, the server's message is shown and the window goes back to the company it was on.
+void Tfrmnota::AlterarEmpresa() {
+    try {
+        if (!EmpresaAberta()) throw EROZuException("Nenhuma empresa escolhida: a lista de empresas não está aberta.");
+        TConexaoBanco& conexao = modulo_.zconection_talvi;
+        const TParametrosConexao anterior = conexao.Parametros();
+        const bool estavaConectada = conexao.Conectado();
+        tblnotacont.Close();
+        tblnotacont1.Close();
+        modulo_.FecharConexao(TBancoEsquema::Empresa);
+
+        LerValoresConexao();
+        const std::string empresa = CampoEmpresa("Nome");
+        if (!GarantirUsuario()) return;
+        lblUsuario->setText(Q("USUARIO => " + usuario));
+        modulo_.DataSet("tblempresa").Locate("Nome", {Q(empresa)});
+        try {
+            conexao.DefinirParametros(ConfiguracaoConexoes(empresa).Empresa);
+            conexao.Conectar();
+        } catch (const std::exception& e) {
+            lblStatus->setText("Desconectado");
+            Prompter().Erro(e.what());
+            if (estavaConectada) ReconectarEmpresa(anterior);
+            return;
+        }
+        TIniEstacao(TArquivoEstacao::ConfigCte).Gravar(chave::zdatabase, empresa);
+        database = empresa;
+        MostrarConexao(database);
+        lblStatus->setText("Conectado");
+        AbrirDataSetsTroca();
+        PreencherListaEmpresas();
+
+        try {
+            if (!RegimeEPadroes()) return;
+        } catch (const std::exception&) {
+            Prompter().Mensagem("erro carregando com figuracoes nota.ini");
+        }
+        edtNumSerie->setText(Q(ROZuNFe1().SSL().SelecionarCertificado()));
+        Prompter().Mensagem("Empresa Atual " + empresa);
+    } catch (const std::exception& e) {
+        Prompter().Erro(e.what());
+    }
+}
+
+// A failure of the first pass opens the whole list once more; that pass stops silently at its first failure.
+void Tfrmnota::AbrirDataSetsTroca() {
+    const auto abrirTodos = [&] {
+        for (const char* nome : DataSetsTroca) modulo_.DataSet(nome).Open();
+    };
+    try {
+        abrirTodos();
+    } catch (const std::exception&) {
+        try {
+            abrirTodos();
+        } catch (const std::exception&) {
+        }
+    }
+}
+
+// Back on the company the window was on: its database, its row, its datasets. A failure reaches the caller.
+void Tfrmnota::ReconectarEmpresa(const TParametrosConexao& Anterior) {
+    TConexaoBanco& conexao = modulo_.zconection_talvi;
+    conexao.DefinirParametros(Anterior);
+    conexao.Conectar();
+    lblStatus->setText("Conectado");
+    modulo_.DataSet("tblempresa").Locate("Nome", {Q(database)});
+    MostrarConexao(database);
+    AbrirDataSetsTroca();
+    PreencherListaEmpresas();
+}

@@ -1,0 +1,139 @@
+// The CT-e event buttons of the main window: their places, the reply page of the whole SOAP reply, the fiscal
+// runner they send on, and the steps they share.
+
+#include "app/cte/notaEventosCTe.h"
+
+#include <filesystem>
+#include <utility>
+
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/cte/registro/ConferenciaChave.h"
+#include "app/base/PastasEmpresa.h"
+#include "app/base/Prompter.h"
+#include "app/base/TarefaFiscal.h"
+#include "app/dados/module.h"
+#include "app/cte/nota.h"
+#include "app/base/FabricaControles.h"
+#include "fiscal/cte/ROZuCTe.h"
+#include "fiscal/cte/ROZuCTeWebServices_evento.h"
+#include "platform/db/DataSet.h"
+#include "platform/rtl/Excecoes.h"
+
+namespace {
+
+QString Q(const std::string& Texto) { return QString::fromStdString(Texto); }
+
+}  // namespace
+
+void Tfrmnota::MontarEventosCTe() {
+    const TBotaoAcao botoes[] = {
+        {&Tfrmnota::btnCancNF, "btnCancNF", "CANCELAR CTE", &Tfrmnota::btnCancNFClick},
+        {&Tfrmnota::BitBtn41, "BitBtn41", "Comprovante de Entrega", &Tfrmnota::BitBtn41Click},
+        {&Tfrmnota::BitBtn43, "BitBtn43", "Cancelar", &Tfrmnota::BitBtn43Click},
+    };
+    for (const TBotaoAcao& b : botoes) painelBotoesFiscais->addWidget(MontarBotao(b, paginaCtes));
+
+    auto* configuracoes = findChild<QWidget*>(Q("TabCONFIGURAÇÕES"));
+    auto* linha = new QHBoxLayout;
+    linha->addWidget(MontarBotao(
+        {&Tfrmnota::BitBtn17, "BitBtn17", "Cancelamento de Entrega", &Tfrmnota::BitBtn17Click}, configuracoes));
+    linha->addStretch();
+    qobject_cast<QVBoxLayout*>(configuracoes->layout())->addLayout(linha);
+    for (QPushButton* b : {btnCancNF, BitBtn41, BitBtn43, BitBtn17}) ExecutorFiscal().AdicionarBotao(b);
+}
+
+namespace eventos_cte {
+
+TPastasEmpresa PastasDaEmpresa(Tfrmnota& J) {
+    return PastasEmpresa(J.Modulo().DataSet("tblempresa").FieldByName("Nome").AsString());
+}
+
+void UsarPastaEventos(Tfrmnota& J, const std::string& Pasta) {
+    std::filesystem::create_directories(Pasta);
+    cte::TConfiguracoesCTe& config = J.ROZuCTe1().Configuracoes();
+    config.Arquivos().SetPathSalvar(Pasta);
+    config.Arquivos().PathEvento = Pasta;
+}
+
+std::optional<std::string> CarregarCTeEscolhido(Tfrmnota& J, const std::string& Titulo, const std::string& Pasta,
+                                                const std::string& Filtro, const std::string& Extensao) {
+    auto arquivo = Prompter().AbrirArquivo(Titulo, Pasta, Filtro, Extensao);
+    if (!arquivo) return std::nullopt;
+    cte::TConhecimentos& lista = J.ROZuCTe1().Conhecimentos();
+    lista.Clear();
+    if (!lista.LoadFromFile(*arquivo, false)) throw EROZuException("Nenhum CT-e encontrado no arquivo " + *arquivo);
+    return arquivo;
+}
+
+std::string ChaveCarregada(Tfrmnota& J) { return J.ROZuCTe1().Conhecimentos().Items(0).NumID(); }
+
+void ConferirComRegistro(Tfrmnota& J) {
+    ConferirChave(ChaveCarregada(J), J.Modulo().DataSet("tblnota").FieldByName("Chave_acesso").AsString());
+}
+
+TRegistroEvento RegistroAtual(Tfrmnota& J) {
+    TDataSet& nota = J.Modulo().DataSet("tblnota");
+    return {nota.FieldByName("NotaFiscal").AsString(), nota.FieldByName("Chave_acesso").AsString()};
+}
+
+TDataSet& IrParaRegistro(Tfrmnota& J, const TRegistroEvento& Registro) {
+    TDataSet& nota = J.Modulo().DataSet("tblnota");
+    const bool atual = nota.Active() && !nota.IsEmpty() &&
+                       nota.FieldByName("NotaFiscal").AsString() == Registro.NotaFiscal &&
+                       nota.FieldByName("Chave_acesso").AsString() == Registro.Chave;
+    if (!atual && !nota.Locate("NotaFiscal;Chave_acesso", {Q(Registro.NotaFiscal), Q(Registro.Chave)}))
+        throw EROZuException("O CT-e " + Registro.NotaFiscal + " não foi encontrado nos registros.");
+    return nota;
+}
+
+void GravarNoRegistro(Tfrmnota& J, const TRegistroEvento& Registro, const char* Campo, const std::string& Valor) {
+    TDataSet& nota = IrParaRegistro(J, Registro);
+    nota.Edit();
+    nota.FieldByName(Campo).SetAsString(Valor);
+    nota.Post();
+}
+
+void MostrarFalha(const std::string& Botao, std::exception_ptr Erro) {
+    try {
+        std::rethrow_exception(Erro);
+    } catch (const EAbort&) {
+    } catch (const std::exception& E) {
+        Prompter().Erro(Botao + ": " + E.what());
+    }
+}
+
+void EnviarEventos(Tfrmnota& J, int64_t Lote, const std::string& Botao,
+                   std::function<void(std::exception_ptr)> Concluir) {
+    cte::TROZuCTe& componente = J.ROZuCTe1();
+    // A send refused before it reaches the service (no document of the event's key, say) must not leave the
+    // previous send's results for the completion to read.
+    componente.WebServices().EnvEvento().Clear();
+    // A certificate that needs the user (a choice, a PIN) is read here, on the GUI thread, not by the worker.
+    componente.SSL().CarregarCertificadoSeNecessario();
+    const bool iniciado = J.ExecutorFiscal().Iniciar(
+        [&componente, Lote](TContextoTarefa&) {
+            // False only when the component's log hook took the refusal: still no event registered.
+            if (!componente.EnviarEvento(Lote)) throw EROZuException(componente.WebServices().EnvEvento().Msg);
+        },
+        [Botao, Concluir = std::move(Concluir)](std::exception_ptr Erro) {
+            try {
+                Concluir(Erro);
+            } catch (...) {
+                MostrarFalha(Botao, std::current_exception());
+            }
+        });
+    if (!iniciado) throw EROZuException("Aguarde o fim do envio em andamento.");
+}
+
+void MostrarResposta(Tfrmnota& J, bool Navegador) {
+    cte::TCTeEnvEvento& envio = J.ROZuCTe1().WebServices().EnvEvento();
+    J.MemoResp->setPlainText(Q(envio.RetWS));
+    J.memoRespWS->setPlainText(Q(envio.RetornoWS));
+    if (Navegador) J.ExibirXML(envio.RetWS, J.WBResposta);
+}
+
+}  // namespace eventos_cte

@@ -1,0 +1,135 @@
+#include <QPlainTextEdit>
+#include <QProgressBar>
+
+#include "app/base/ArquivosEstacao.h"
+#include "app/cte/registro/FinanceiroCTe.h"
+#include "app/cte/registro/TotaisCTe.h"
+#include "app/base/RotinasGerais.h"
+#include "app/dados/module.h"
+#include "app/cte/nota.h"
+
+namespace {
+
+// The change a dataset had pending when the save began (typing not yet posted), put back after a rollback so
+// that a failed save leaves the window as it found it. Rows are found again by their key column.
+class TAlteracaoPendente {
+public:
+    TAlteracaoPendente(TDataSet& D, const char* Chave) : d_(D), chave_(Chave), estado_(D.State()) {
+        if (estado_ != TDataSetState::dsEdit && estado_ != TDataSetState::dsInsert) return;
+        for (int i = 0; i < D.FieldCount(); ++i) valores_.push_back(D.Fields(i).Value());
+    }
+
+    void Restaurar() {
+        if (valores_.empty() || !d_.Active()) return;
+        if (estado_ == TDataSetState::dsInsert) {
+            d_.Append();
+        } else {
+            if (!d_.Locate(chave_, {valores_[d_.IndiceCampo(chave_)]})) return;
+            d_.Edit();
+        }
+        for (int i = 0; i < d_.FieldCount(); ++i) d_.Fields(i).SetValue(valores_[i]);
+    }
+
+private:
+    TDataSet& d_;
+    const char* chave_;
+    TDataSetState estado_;
+    std::vector<QVariant> valores_;
+};
+
+void Texto(TDataSet& D, const char* Campo, const std::string& Valor) { D.FieldByName(Campo).SetAsString(Valor); }
+
+// The carrier whose CNPJ is the issuing company's fills the carrier and vehicle; without one, a carrier chosen
+// earlier stays.
+void PreencherTransportador(TDataSet& Nota, TDataSet& Transp, const std::string& CnpjEmpresa) {
+    if (CnpjEmpresa.empty()) return;
+    // Read again, so that a carrier registered since the start counts, unless changes of the carriers window wait
+    // in it.
+    if (Transp.Active() && Transp.State() == TDataSetState::dsBrowse && !Transp.UpdatesPending())
+        Transp.Refresh();
+    else
+        Transp.Open();
+    if (!Transp.Locate("CNPJ", {QString::fromStdString(CnpjEmpresa)})) return;
+    const std::pair<const char*, const char*> colunas[] = {{"Cnpj/CpfTRANSP", "CNPJ"},
+                                                           {"Transportador", "Nome"},
+                                                           {"PlacaVeiculo", "Usuario"},
+                                                           {"UFveiculo", "Ultacesso"},
+                                                           {"Campo2", "Contato"}};
+    for (const auto& [destino, origem] : colunas)
+        Nota.FieldByName(destino).SetValue(Transp.FieldByName(origem).Value());
+}
+
+}  // namespace
+
+void Tfrmnota::BitBtn12Click() { Executar("GRAVAR CTE", &Tfrmnota::GravarCTe); }
+
+void Tfrmnota::GravarCTe() {
+    TDataSet& nota = modulo_.DataSet("tblnota");
+    TDataSet& itens = modulo_.DataSet("tblitensnota");
+    const TDataSetsFinanceiro financeiro{modulo_.DataSet("tbllancamento"), modulo_.DataSet("tblduplicli"),
+                                         modulo_.DataSet("TBLQUITADOS")};
+    TConexaoBanco& conexao = modulo_.zconection_talvi;
+    const auto progresso = [this](int Valor) {
+        if (auto* gauge = findChild<QProgressBar*>("Gauge1")) gauge->setValue(Valor);
+    };
+
+    progresso(1);
+    nota.Open();
+    itens.Open();
+    TAlteracaoPendente notaPendente(nota, "INDEX"), linhaPendente(itens, "ITEM");
+    conexao.StartTransaction();
+    try {
+        // A pending line is stored with the record; a record without lines gets no empty one.
+        itens.CheckBrowseMode();
+        nota.Edit();
+        Texto(nota, "Saida", "X");
+        Texto(nota, "Entrada", "");
+        progresso(2);
+        const TIniEstacao notaIni(TArquivoEstacao::Nota);
+        regime = notaIni.Ler(chave::TIPONOTA, regime);
+        codmunnormal = cMunIni1 = nota.FieldByName("Codcidade").AsString();
+        cidadenormal = xmun1 = nota.FieldByName("Municipio").AsString();
+        ufnormal = ufmun1 = nota.FieldByName("Uf").AsString();
+        codestnormal = nota.FieldByName("Codest").AsString();
+        progresso(20);
+
+        CalcularTotaisCTe(nota, itens, regime, notaIni, progresso);
+        PreencherTransportador(nota, modulo_.DataSet("qtransp"), CampoEmpresa("CNPJ"));
+        Texto(nota, "TipoDocFisc", "1");
+        Texto(nota, "mdfeenviado", "0");
+        nota.Post();
+        progresso(60);
+
+        nota.Edit();
+        if (const std::string placa = nota.FieldByName("PlacaVeiculo").AsString(); !placa.empty())
+            Texto(nota, "OPCIONAL",
+                  nota.FieldByName("OPCIONAL").AsString() + " Placa Veiculo " + placa + " " +
+                      nota.FieldByName("UFveiculo").AsString());
+        if (TIniEstacao(TArquivoEstacao::Tipo).Ler(chave::FINANCEIRO) == "NF")
+            GravarFinanceiroCTe(nota, financeiro, progresso);
+
+        itens.CheckBrowseMode();
+        Texto(nota, "TipoDocFisc", "1");
+        Texto(nota, "mdfeenviado", "0");
+        nota.Post();
+        conexao.Commit();
+        progresso(86);
+    } catch (const std::exception&) {
+        Tentar([&] { conexao.Rollback(); });
+        // Back to what the database holds: no dataset may post its half-done row, then every row is read again.
+        for (TDataSet* d : {&itens, &nota, &financeiro.Abertas, &financeiro.Quitadas, &financeiro.Movimentos})
+            Tentar([&] { d->Cancel(); });
+        for (TDataSet* d : {&nota, &financeiro.Movimentos})
+            Tentar([&] {
+                if (d->Active()) d->Refresh();
+            });
+        Tentar([&] { notaPendente.Restaurar(); });
+        Tentar([&] { linhaPendente.Restaurar(); });
+        throw;
+    }
+
+    const std::string numero = nota.FieldByName("NotaFiscal").AsString();
+    Loglocal("CTE Gravado " + numero + CarimboUsuario());
+    memousers->appendPlainText(QString::fromStdString("CTE Gravado " + numero + " " + usuario));
+    progresso(100);
+}

@@ -1,0 +1,259 @@
+// The IMPORTAR CTE operations and the CT-e loader of the CTES tab: CT-e XML files become CT-e records, and the
+// records' keys, invoice lines and line dates are repaired from the files.
+#include <algorithm>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QDate>
+#include <QListWidget>
+#include <QProgressBar>
+
+#include "app/cte/importacao/ImportacaoCTe.h"
+#include "app/base/ListasArquivos.h"
+#include "app/base/Prompter.h"
+#include "app/base/RotinasGerais.h"
+#include "app/dados/module.h"
+#include "app/cte/nota.h"
+#include "fiscal/cte/ROZuCTe.h"
+#include "platform/rtl/DateTime.h"
+
+using cte::TCTe;
+
+namespace {
+
+// What the import operations share: the record and line datasets, the CT-e component's document list and the
+// CTES tab's progress gauge.
+class TImportacao {
+public:
+    explicit TImportacao(Tfrmnota& Janela)
+        : janela_(Janela),
+          nota_(Janela.Modulo().DataSet("tblnota")),
+          itens_(Janela.Modulo().DataSet("tblitensnota")),
+          conexao_(Janela.Modulo().zconection_talvi) {}
+
+    TDataSet& Nota() { return nota_; }
+    TDataSet& Itens() { return itens_; }
+
+    // Both datasets open, with the edits pending in them posted.
+    void Abrir() {
+        nota_.Open();
+        nota_.CheckBrowseMode();
+        itens_.Open();
+        itens_.CheckBrowseMode();
+    }
+
+    // Reads the file into the CT-e component's document list, emptied first, and returns its first document.
+    const TCTe& Ler(const std::string& Caminho) {
+        cte::TConhecimentos& lista = janela_.ROZuCTe1().Conhecimentos();
+        lista.Clear();
+        lista.LoadFromFile(Caminho);
+        if (lista.Count() == 0) throw EImportacaoCTe("Nenhum CT-e encontrado no arquivo.");
+        return lista.Items(0).CTe;
+    }
+
+    // Reads the file and runs Escrita on its document in a transaction of its own. A failure rolls the
+    // transaction back, drops the rows left pending, reads the records again and passes on naming the file.
+    void Documento(const std::string& Caminho, const std::string& Nome,
+                   const std::function<void(const TCTe&)>& Escrita) {
+        try {
+            const TCTe& documento = Ler(Caminho);
+            Progresso(15);
+            conexao_.StartTransaction();
+            Escrita(documento);
+            conexao_.Commit();
+        } catch (const std::exception& e) {
+            if (conexao_.EmTransacao()) Tentar([&] { conexao_.Rollback(); });
+            Tentar([&] { itens_.Cancel(); });
+            Tentar([&] { nota_.Cancel(); });
+            Tentar([&] {
+                if (nota_.Active()) nota_.Refresh();
+            });
+            throw EImportacaoCTe("Arquivo " + Nome + ": " + e.what());
+        }
+    }
+
+    // Every file of the file list through Documento, in list order.
+    void CadaArquivo(const std::function<void(const TCTe&)>& Escrita) {
+        const std::string pasta = janela_.FileListBox1->Pasta();
+        for (const std::string& nome : janela_.FileListBox1->Itens()) Documento(pasta + nome, nome, Escrita);
+    }
+
+    // The file chosen in the open dialog, or nothing when it is cancelled.
+    std::optional<std::string> Escolher() {
+        return Prompter().AbrirArquivo("Selecione o CT-e", janela_.FileListBox1->Pasta(), "Arquivos XML|*.xml", "xml");
+    }
+
+    // Writes the document as Carregador does: into the record shown (RegistroAtual), into the record of the same
+    // number or else a new one (LoteComConsulta), or into a new record; then its new invoice line. Returns the
+    // record's key and adds its number to ListBox1.
+    QVariant Gravar(const TCTe& CTe, TCarregadorCTe Carregador) {
+        if (Carregador == TCarregadorCTe::RegistroAtual ||
+            (Carregador == TCarregadorCTe::LoteComConsulta &&
+             nota_.Locate("NotaFiscal", {QString::fromStdString(NumeroCTe(CTe))})))
+            nota_.Edit();
+        else
+            nota_.Append();
+        EscreverRegistroCTe(nota_, CTe, Carregador, Telefone());
+        Progresso(20);
+        nota_.Post();
+        const std::string numero = nota_.FieldByName("NotaFiscal").AsString();
+        itens_.Append();
+        EscreverLinhaCTe(itens_, CTe, Carregador, numero, Telefone());
+        itens_.Post();
+        Progresso(40);
+        janela_.ListBox1->addItem(QString::fromStdString(numero));
+        return nota_.FieldByName("INDEX").Value();
+    }
+
+    // The phone of a client registered under a CNPJ.
+    TTelefoneCliente Telefone() {
+        return [this](const std::string& Cnpj) -> std::string {
+            const auto linhas =
+                conexao_.Consultar("SELECT `Telefone` FROM `clientes` WHERE `CNPJ` = ? AND `Telefone` <> '' LIMIT 1",
+                                   {QString::fromStdString(Cnpj)});
+            return linhas.empty() ? std::string() : linhas[0][0].toString().toStdString();
+        };
+    }
+
+    void Progresso(int Valor) { janela_.Gauge1->setValue(Valor); }
+
+    TConexaoBanco& Conexao() { return conexao_; }
+
+private:
+    Tfrmnota& janela_;
+    TDataSet& nota_;
+    TDataSet& itens_;
+    TConexaoBanco& conexao_;
+};
+
+// The re-save pass after a batch: the record save runs on each record the batch wrote, once, so that totals,
+// taxes and finance entries come out as for a record saved by hand. Records the batch did not write are not
+// touched. tblnota is left on the last of them.
+void RegravarCTesImportados(Tfrmnota& Janela, const std::vector<QVariant>& Indices) {
+    TDataSet& nota = Janela.Modulo().DataSet("tblnota");
+    std::vector<QVariant> feitos;
+    for (const QVariant& indice : Indices) {
+        if (std::find(feitos.begin(), feitos.end(), indice) != feitos.end()) continue;
+        feitos.push_back(indice);
+        if (nota.Locate("INDEX", {indice})) Janela.GravarCTe();
+    }
+}
+
+// The two batch loaders: every file of the list, then the re-save of the records they wrote.
+void CarregarLote(Tfrmnota& Janela, TCarregadorCTe Carregador) {
+    TImportacao importacao(Janela);
+    Janela.ListBox1->clear();
+    importacao.Abrir();
+    importacao.Nota().Refresh();
+    std::vector<QVariant> gravados;
+    importacao.CadaArquivo([&](const TCTe& CTe) { gravados.push_back(importacao.Gravar(CTe, Carregador)); });
+    RegravarCTesImportados(Janela, gravados);
+    importacao.Progresso(100);
+}
+
+// The one-file loaders; a cancelled dialog writes nothing.
+void CarregarArquivo(Tfrmnota& Janela, TCarregadorCTe Carregador) {
+    TImportacao importacao(Janela);
+    const std::optional<std::string> arquivo = importacao.Escolher();
+    if (!arquivo) return;
+    if (Carregador == TCarregadorCTe::UmArquivo) Janela.ListBox1->clear();
+    importacao.Abrir();
+    importacao.Documento(*arquivo, *arquivo, [&](const TCTe& CTe) { importacao.Gravar(CTe, Carregador); });
+    importacao.Progresso(100);
+}
+
+}  // namespace
+
+void Tfrmnota::BitBtn64Click() { CarregarLote(*this, TCarregadorCTe::LoteComConsulta); }
+
+void Tfrmnota::BitBtn67Click() { CarregarLote(*this, TCarregadorCTe::LoteSemConsulta); }
+
+void Tfrmnota::BitBtn51Click() { CarregarArquivo(*this, TCarregadorCTe::UmArquivo); }
+
+void Tfrmnota::BitBtn42Click() { CarregarArquivo(*this, TCarregadorCTe::RegistroAtual); }
+
+// Only a document with its protocol has a key and protocol to give; the record must carry the document's number
+// and the date of its emission (the date column holds no time of day).
+void Tfrmnota::BitBtn54Click() {
+    TImportacao importacao(*this);
+    TDataSet& nota = importacao.Nota();
+    nota.SetFiltered(false);
+    importacao.Abrir();
+    importacao.CadaArquivo([&](const TCTe& CTe) {
+        if (!CTeAutorizado(CTe)) return;
+        int a, m, d;
+        DecodeDate(CTe.ide.dhEmi, a, m, d);
+        if (!nota.Locate("NotaFiscal;DataEmissao", {QString::fromStdString(NumeroCTe(CTe)), QDate(a, m, d)})) return;
+        nota.Edit();
+        nota.FieldByName("Enviada").SetAsInteger(1);
+        nota.FieldByName("Chave_acesso").SetAsString(CTe.procCTe.chCTe);
+        nota.FieldByName("Protocolo").SetAsString(CTe.procCTe.nProt);
+        nota.Post();
+    });
+    nota.Refresh();
+    ROZuCTe1().Conhecimentos().Clear();
+}
+
+void Tfrmnota::BitBtn13Click() {
+    TImportacao importacao(*this);
+    TDataSet& nota = importacao.Nota();
+    TDataSet& itens = importacao.Itens();
+    ListBox1->clear();
+    importacao.Abrir();
+    importacao.CadaArquivo([&](const TCTe& CTe) {
+        if (!nota.Locate("NotaFiscal", {QString::fromStdString(NumeroCTe(CTe))})) return;
+        importacao.Progresso(35);
+        // The record's current line; a record without lines gets one.
+        itens.Edit();
+        EscreverLinhaCTe(itens, CTe, TCarregadorCTe::NfsPorCte, nota.FieldByName("NotaFiscal").AsString(),
+                         importacao.Telefone());
+        itens.Post();
+        nota.Edit();
+        EscreverRegistroCTe(nota, CTe, TCarregadorCTe::NfsPorCte, importacao.Telefone());
+        nota.Post();
+    });
+    Prompter().Mensagem("concluido");
+}
+
+// Every row of both tables goes in one transaction, whatever the datasets show; both are left unfiltered.
+void Tfrmnota::BitBtn57Click() {
+    if (!Prompter().Confirmar("Apagar todos os CT-e e todos os itens das notas? Esta operação não pode ser desfeita."))
+        return;
+    TImportacao importacao(*this);
+    TDataSet& nota = importacao.Nota();
+    TDataSet& itens = importacao.Itens();
+    itens.Cancel();
+    nota.Cancel();
+    TConexaoBanco& conexao = importacao.Conexao();
+    conexao.StartTransaction();
+    try {
+        conexao.Executar("DELETE FROM `itensnota`");
+        conexao.Executar("DELETE FROM `notassai`");
+        conexao.Commit();
+    } catch (const std::exception&) {
+        Tentar([&] { conexao.Rollback(); });
+        throw;
+    }
+    nota.SetFiltered(false);
+    itens.SetFiltered(false);
+    for (TDataSet* d : {&nota, &itens}) d->Active() ? d->Refresh() : d->Open();
+}
+
+void Tfrmnota::BitBtn59Click() {
+    TImportacao importacao(*this);
+    TDataSet& nota = importacao.Nota();
+    TDataSet& itens = importacao.Itens();
+    importacao.Abrir();
+    for (nota.First(); !nota.Eof(); nota.Next()) {
+        const std::string data = nota.FieldByName("DataEmissao").AsString();
+        for (itens.First(); !itens.Eof(); itens.Next()) {
+            if (!itens.FieldByName("IPI").AsString().empty()) continue;
+            itens.Edit();
+            itens.FieldByName("IPI").SetAsString(data);
+            itens.Post();
+        }
+    }
+    Prompter().Mensagem("Conferidos");
+}

@@ -1,0 +1,135 @@
+// "Carregar XML de NF Ent": a supplier's NF-e recorded as an entry invoice with its goods lines and stock, in
+// one transaction; and the IMPORTAR CTE tab's stock memo the import reports into.
+
+#include <QDate>
+#include <QGroupBox>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/cte/importacao/ImportacaoEntrada.h"
+#include "app/base/ListaNFe.h"
+#include "app/base/Prompter.h"
+#include "app/dados/module.h"
+#include "app/cte/nota.h"
+#include "app/base/FabricaControles.h"
+#include "platform/db/DataSet.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Excecoes.h"
+
+namespace {
+
+constexpr int TamanhoDescricao = 200;
+
+// The description columns the import fills, and the statements that widen them.
+struct TColunaDescricao {
+    const char* Tabela;
+    const char* Coluna;
+    const char* Nome;  // as the message names the table
+};
+constexpr TColunaDescricao ColunasDescricao[] = {{"itensnota", "Descprod", "ITENSNOTA"},
+                                                 {"estoque", "Descricao", "estoque"}};
+constexpr const char* InstrucoesAlargar[] = {"queryalteraestoque", "queryalteramateria", "queryalteraitensnf"};
+
+QVariant Q(const std::string& Texto) { return QString::fromStdString(Texto); }
+
+// The characters the database gives the column; 0 when it does not say.
+int TamanhoColuna(TConexaoBanco& Conexao, const char* Tabela, const char* Coluna) {
+    const auto linhas = Conexao.Consultar(
+        "SELECT `CHARACTER_MAXIMUM_LENGTH` FROM `information_schema`.`COLUMNS` WHERE `TABLE_SCHEMA` = DATABASE() "
+        "AND `TABLE_NAME` = ? AND `COLUMN_NAME` = ?",
+        {Q(Tabela), Q(Coluna)});
+    return linhas.empty() || linhas[0][0].isNull() ? 0 : linhas[0][0].toInt();
+}
+
+// What the datasets hold after a rollback: their unsaved rows dropped and the tables read again.
+// A failure here must not hide the import's own.
+void DescartarAlteracoes(Tfrmmodule& Modulo) {
+    for (const char* nome : {"tblitensnota", "tblnota", "tblestoque", "tblprod", "tblmatforn", "tblclientes"}) {
+        TDataSet& ds = Modulo.DataSet(nome);
+        if (!ds.Active()) continue;
+        try {
+            ds.Cancel();
+            ds.Refresh();
+        } catch (const std::exception&) {
+        }
+    }
+}
+
+}  // namespace
+
+// The IMPORTAR CTE tab's stock box; the import's button joins the CTES tab's row of fiscal buttons, made before.
+QWidget* Tfrmnota::MontarEstoqueEntrada(QWidget* Pai) {
+    auto* caixa = new QGroupBox("Estoque (notas de entrada)", Pai);
+    auto* layout = new QVBoxLayout(caixa);
+    Memo6 = new QPlainTextEdit(caixa);
+    Memo6->setObjectName("Memo6");
+    Memo6->setReadOnly(true);
+    layout->addWidget(Memo6);
+    painelBotoesFiscais->addWidget(
+        MontarBotao({&Tfrmnota::BitBtn9, "BitBtn9", "Carregar XML de NF Ent", &Tfrmnota::BitBtn9Click}, paginaCtes));
+    return caixa;
+}
+
+void Tfrmnota::BitBtn9Click() {
+    MemoResp->clear();
+    TDataSet& itens = modulo_.DataSet("tblitensnota");
+    itens.Open();
+    TConexaoBanco& conexao = modulo_.zconection_talvi;
+    for (const TColunaDescricao& c : ColunasDescricao) {
+        const int tamanho = TamanhoColuna(conexao, c.Tabela, c.Coluna);
+        if (tamanho >= TamanhoDescricao) continue;
+        Prompter().Mensagem(std::string("necessario alterar o tamanho do campo Descricao em ") + c.Nome);
+        Prompter().Mensagem("tamanho atual é " + std::to_string(tamanho));
+        for (const char* instrucao : InstrucoesAlargar) modulo_.ExecutarInstrucao(instrucao);
+        return;
+    }
+    MemoResp->appendPlainText("______CARREGANDO NOVA NF DE ENTRADA_____");
+    Gauge1->setValue(2);
+    TDataSet& nota = modulo_.DataSet("tblnota");
+    for (const char* nome : {"tblestoque", "tblprod", "tblnota", "tblitensnota"}) modulo_.DataSet(nome).Open();
+    const auto arquivo = Prompter().AbrirArquivo("Selecione a NFE", "", "*.*|*.*", "");
+    if (!arquivo) return;
+    TListaNFe& notas = NotasFiscais();
+    notas.Clear();
+    if (!notas.LoadFromFile(*arquivo)) throw EROZuException("Nenhuma NFE encontrada no arquivo " + *arquivo);
+    const nfe::TNFe& nf = notas.Items(0);
+    Gauge1->setValue(5);
+    nota.SetFiltered(false);
+    nota.Last();
+
+    const std::string numero = std::to_string(nf.Ide.nNF);
+    int ano, mes, dia;
+    DecodeDate(nf.Ide.dEmi, ano, mes, dia);
+    const auto repetida = conexao.Consultar(
+        "SELECT 1 FROM `notassai` WHERE `NotaFiscal` = ? AND `RazaoSocial` = ? AND `DataEmissao` = ? LIMIT 1",
+        {Q(numero), Q(nf.Emit.xNome), QDate(ano, mes, dia)});
+    if (!repetida.empty()) {
+        Prompter().Mensagem("Esta NFE ja esta cadastrada no sistema. Em caso de modificações localize e exclua a Nf " +
+                            numero);
+        return;
+    }
+    std::string numeroEntrada = numero;
+    if (!conexao.Consultar("SELECT 1 FROM `notassai` WHERE `NotaFiscal` = ? AND `Saida` = 'X' LIMIT 1", {Q(numero)})
+             .empty()) {
+        Prompter().Mensagem("CTE DE SAIDA COM MESMO NUMERO ENCONTRADA");
+        numeroEntrada = "0" + numero;
+    }
+
+    Gauge1->setValue(10);
+    conexao.StartTransaction();
+    try {
+        TImportacaoEntrada(*this, nf, CampoEmpresa("TipoCadastro")).Executar(numeroEntrada);
+        conexao.Commit();
+    } catch (...) {
+        try {
+            conexao.Rollback();
+        } catch (const std::exception&) {
+        }
+        notas.Clear();
+        DescartarAlteracoes(modulo_);
+        throw;
+    }
+    notas.Clear();
+}

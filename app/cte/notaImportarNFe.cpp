@@ -1,0 +1,228 @@
+// "Carregar Xmls": one carried NF-e read from its XML file into a new invoice line of the current CT-e record.
+// The NF-e's issuer becomes the CT-e's sender and its recipient the line's recipient; both are registered as
+// clients. The record and the line are left in editing for the editor's save.
+
+#include <filesystem>
+#include <system_error>
+
+#include <QProgressBar>
+
+#include "app/cte/importacao/ClientesNFe.h"
+#include "app/base/ComponentesFiscais.h"
+#include "app/base/PastasEmpresa.h"
+#include "app/base/Prompter.h"
+#include "app/base/RotinasGerais.h"
+#include "app/dados/module.h"
+#include "app/cte/nota.h"
+#include "platform/rtl/ConfiguracaoFormato.h"
+#include "platform/rtl/Excecoes.h"
+#include "platform/rtl/TextUtil.h"
+
+namespace {
+
+using nfe::TNFe;
+
+constexpr const char* ChaveNaoImportada = "A chave nao foi importada";
+constexpr const char* NaturezaNaoContribuinteMG = "5357 Prestação de serviço de transporte a não cont";
+constexpr const char* NaturezaNaoContribuinteFora = "6357 Prestação de serviço de transporte a não cont";
+
+QVariant Q(const std::string& Texto) { return QString::fromStdString(Texto); }
+
+// The house number as the records keep it: its digits padded with "0" to five ("S/N" gives "00000").
+std::string NumeroEndereco(const std::string& Nro) { return PadLeft(ApenasNumeros(Nro), 5, '0'); }
+
+// The 44-digit access key: the infNFe Id without its "NFe" prefix.
+std::string ChaveAcesso(const TNFe& Nota) { return Nota.infNFe.ID.size() > 3 ? Nota.infNFe.ID.substr(3, 44) : ""; }
+
+// Who pays the freight, by the NF-e's freight mode: the payer's name for Campo4 and the code for FretePorConta.
+struct TPagadorFrete {
+    nfe::TpcnModalidadeFrete Modalidade;
+    const char* Tomador;
+    const char* FretePorConta;  // null leaves the column
+};
+constexpr TPagadorFrete PagadoresFrete[] = {
+    {nfe::mfContaEmitente, "Remetente", "0"},
+    {nfe::mfContaDestinatario, "Destinatario", "1"},
+    {nfe::mfSemFrete, "Outros", nullptr},
+};
+
+void Texto(TDataSet& D, const char* Campo, const std::string& Valor) { D.FieldByName(Campo).SetAsString(Valor); }
+
+// The CT-e of a person: the current line's recipient with a valid CPF decides the nature of the whole CT-e.
+void AplicarCfopNaoContribuinte(TDataSet& Nota, TDataSet& Itens) {
+    if (Itens.IsEmpty() || !ValidaCPF(ApenasNumeros(Itens.FieldByName("XPED").AsString()))) return;
+    const bool mg = Itens.FieldByName("Modbc").AsString() == "MG";
+    Texto(Nota, "NaturezaOp", mg ? NaturezaNaoContribuinteMG : NaturezaNaoContribuinteFora);
+    Texto(Nota, "Cfop", mg ? "5357" : "6357");
+}
+
+void EscreverRemetente(TDataSet& Nota, const TNFe& NF) {
+    EscreverEmitenteNoRegistro(Nota, NF, NumeroEndereco(NF.Emit.EnderEmit.nro));
+}
+
+TClienteNFe ParteCliente(const std::string& CNPJ, const std::string& IE, const std::string& Nome,
+                         const nfe::TenderEmit& Endereco) {
+    TClienteNFe c;
+    c.CNPJ = CNPJ;
+    c.InscEstadual = IE;
+    c.Nome = Nome;
+    c.Endereco = Endereco.xLgr;
+    c.NUM = NumeroEndereco(Endereco.nro);
+    c.Bairro = Endereco.xBairro;
+    c.Cep = TextoCep(Endereco.CEP);
+    c.Telefone = Endereco.fone;
+    c.Cidade = Endereco.xMun;
+    c.Estado = Endereco.UF;
+    c.CodCidade = Endereco.cMun;
+    c.Espaco = "SN";
+    return c;
+}
+
+void EscreverDestinatario(TDataSet& Itens, const TNFe& NF, const std::string& Chave) {
+    const nfe::TenderDest& d = NF.Dest.EnderDest;
+    Texto(Itens, "Cor", Chave);
+    Texto(Itens, "LocalEstoque", std::to_string(NF.Ide.nNF));
+    Texto(Itens, "Cod_ipi", std::to_string(NF.Ide.serie));
+    Texto(Itens, "IPI", NF.Ide.dEmi != 0 ? DataCurtaSistema(NF.Ide.dEmi) : "");
+    Texto(Itens, "XPED", NF.Dest.CNPJCPF);
+    Texto(Itens, "Descprod", NF.Dest.xNome);
+    Texto(Itens, "NITEMPED", NF.Dest.IE);
+    Texto(Itens, "INFO_FCI", d.xLgr);
+    Texto(Itens, "INDTOT", NumeroEndereco(d.nro));
+    Texto(Itens, "CodBarra", d.xBairro);
+    Texto(Itens, "FCI", d.xMun);
+    Texto(Itens, "Referencia", TextoCodigo(d.cMun));
+    Texto(Itens, "Modbc", d.UF);
+    Texto(Itens, "MED", d.fone);
+    Texto(Itens, "ICMSSN500", TextoCep(d.CEP));
+}
+
+// The goods: the last product's unit and description, and the quantity of all of them.
+void EscreverMercadorias(TDataSet& Itens, const TNFe& NF) {
+    double quantidade = 0;
+    for (const nfe::TDetCollectionItem& det : NF.Det) {
+        Texto(Itens, "Unid", UpperCase(det.Prod.uCom));
+        Texto(Itens, "OP1", det.Prod.xProd);
+        quantidade += det.Prod.qCom;
+    }
+    Texto(Itens, "ICMSSN101", DecimalParaTextoSistema(quantidade));
+}
+
+void EscreverPagadorFrete(TDataSet& Nota, const TNFe& NF) {
+    for (const TPagadorFrete& p : PagadoresFrete) {
+        if (p.Modalidade != NF.Transp.modFrete) continue;
+        Texto(Nota, "Campo4", p.Tomador);
+        if (p.FretePorConta) Texto(Nota, "FretePorConta", p.FretePorConta);
+    }
+}
+
+// The volumes are optional in an NF-e: without them the line keeps its volume and weight columns as they were.
+void EscreverVolume(TDataSet& Itens, const TNFe& NF) {
+    if (NF.Transp.Vol.Empty()) return;
+    const nfe::TVolCollectionItem& vol = NF.Transp.Vol.Items(0);
+    Itens.FieldByName("Qte").SetAsInteger(vol.qVol);
+    Texto(Itens, "QteComprada", DecimalParaTextoSistema(vol.pesoB));
+    Texto(Itens, "QteVendida", DecimalParaTextoSistema(vol.pesoL));
+}
+
+void EscreverValores(TDataSet& Nota, TDataSet& Itens, const TNFe& NF) {
+    const nfe::TretTransp& ret = NF.Transp.retTransp;
+    Itens.FieldByName("ValorUnit").SetAsFloat(ret.vServ);
+    Itens.FieldByName("Basecalc").SetAsFloat(ret.vBCRet);
+    Itens.FieldByName("Valoricms").SetAsFloat(ret.pICMSRet);
+    EscreverVolume(Itens, NF);
+    Itens.FieldByName("ValorTotal").SetAsFloat(NF.Total.ICMSTot.vNF);
+    Nota.FieldByName("VL_NT").SetAsFloat(NF.Total.ICMSTot.vNF);
+    Texto(Nota, "ALIQICMS", "0");
+}
+
+// The CT-e that already carries the key: any line of any CT-e in the table (a cancelled one too), or the line
+// of this CT-e not saved yet. Empty when none.
+std::string CteComChave(TConexaoBanco& Conexao, TDataSet& Itens, const std::string& Chave) {
+    const auto linhas = Conexao.Consultar("SELECT `NumNota` FROM `itensnota` WHERE `Cor` = ? LIMIT 1", {Q(Chave)});
+    if (!linhas.empty()) return linhas[0][0].toString().toStdString();
+    const bool pendente = Itens.State() == TDataSetState::dsEdit || Itens.State() == TDataSetState::dsInsert;
+    if (pendente && Itens.FieldByName("Cor").AsString() == Chave) return Itens.FieldByName("NumNota").AsString();
+    return "";
+}
+
+void CriarPasta(const std::string& Pasta) {
+    const std::filesystem::path p(Pasta);
+    if (!std::filesystem::is_directory(p)) std::filesystem::create_directories(p);
+}
+
+// The read file goes to the folder of read NF-e under its own name, unless a file of that name is there; a move
+// that fails leaves it where it was.
+void GuardarArquivoLido(const std::string& Arquivo, const std::string& Pasta) {
+    const std::filesystem::path origem(Arquivo);
+    const std::filesystem::path destino = std::filesystem::path(Pasta) / origem.filename();
+    std::error_code erro;
+    if (std::filesystem::exists(destino, erro) || erro) return;
+    std::filesystem::rename(origem, destino, erro);
+    if (!erro) return;
+    // Another file system: copy, then remove the original only once the copy is whole.
+    if (std::filesystem::copy_file(origem, destino, erro) && !erro) std::filesystem::remove(origem, erro);
+}
+
+}  // namespace
+
+TListaNFe& Tfrmnota::NotasFiscais() const { return componentes_->NotasFiscais; }
+
+void Tfrmnota::BitBtn7Click() {
+    TDataSet& nota = modulo_.DataSet("tblnota");
+    TDataSet& itens = modulo_.DataSet("tblitensnota");
+    nota.Open();
+    itens.Open();
+    if (nota.IsEmpty()) throw EROZuException("Nenhum CTE aberto para receber a NFE.");
+    RegistrarAcao("Editando CTE ", nota.FieldByName("NotaFiscal").AsString());
+    Gauge1->setValue(1);
+
+    const TPastasEmpresa pastas = PastasEmpresa(CampoEmpresa("Nome"));
+    for (const std::string& pasta : {pastas.Empresa, pastas.CTe, pastas.XmlNFe}) CriarPasta(pasta);
+
+    const auto arquivo = Prompter().AbrirArquivo(
+        "Selecione a NFE", "", "Arquivos NFE Arquivos XML (*.XML)|*.XML|Todos os Arquivos (*.*)|*.*", "");
+    if (!arquivo) return;
+    TListaNFe& notas = NotasFiscais();
+    notas.Clear();
+    if (!notas.LoadFromFile(*arquivo)) throw EROZuException("Nenhuma NFE encontrada no arquivo " + *arquivo);
+    const TNFe& nf = notas.Items(0);
+    Gauge1->setValue(4);
+
+    const std::string chave = ChaveAcesso(nf);
+    if (chave.empty()) Prompter().Mensagem(ChaveNaoImportada);
+    if (!chave.empty()) {
+        const std::string cte = CteComChave(modulo_.zconection_talvi, itens, chave);
+        if (!cte.empty()) {
+            Prompter().Mensagem("CHAVE DE ACESSO JA CADASTRADA NO CTE  " + cte + " não pode ser incluida novamente");
+            return;
+        }
+    }
+
+    Gauge1->setValue(5);
+    nota.Edit();
+    AplicarCfopNaoContribuinte(nota, itens);
+    EscreverRemetente(nota, nf);
+    Gauge1->setValue(10);
+    TDataSet& clientes = modulo_.DataSet("tblclientes");
+    RegistrarClienteNFe(clientes, ParteCliente(nf.Emit.CNPJCPF, nf.Emit.IE, nf.Emit.xNome, nf.Emit.EnderEmit));
+    Gauge1->setValue(11);
+
+    if (chave.empty()) Prompter().Mensagem(ChaveNaoImportada);
+    itens.Append();
+    EscreverDestinatario(itens, nf, chave);
+    const std::string destinatario = itens.FieldByName("XPED").AsString();
+    RegistrarClienteNFe(clientes, ParteCliente(destinatario, nf.Dest.IE, nf.Dest.xNome, nf.Dest.EnderDest));
+    const std::optional<std::string> telefone = TelefoneCliente(clientes, ApenasNumeros(destinatario));
+    if (telefone && !telefone->empty()) Texto(itens, "MED", *telefone);
+    Gauge1->setValue(13);
+    EscreverMercadorias(itens, nf);
+    EscreverPagadorFrete(nota, nf);
+    Gauge1->setValue(30);
+    EscreverValores(nota, itens, nf);
+    Gauge1->setValue(45);
+
+    notas.Clear();
+    GuardarArquivoLido(*arquivo, pastas.XmlNFe);
+    Gauge1->setValue(100);
+}

@@ -1,0 +1,148 @@
+#include <algorithm>
+#include <memory>
+#include <optional>
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+
+#include "app/cte/registro/ArquivosCTeEmitido.h"
+#include "app/base/ArquivosEstacao.h"
+#include "app/base/ComponentesFiscais.h"
+#include "app/cte/registro/EmailsEmissaoCTe.h"
+#include "app/base/ListasArquivos.h"
+#include "app/base/PastasEmpresa.h"
+#include "app/base/Prompter.h"
+#include "app/base/TarefaFiscal.h"
+#include "app/dados/module.h"
+#include "app/cte/nota.h"
+#include "app/base/FabricaControles.h"
+#include "fiscal/dfe/pcnRetConsReciDFe.h"
+#include "platform/rtl/Arquivos.h"
+#include "platform/rtl/Excecoes.h"
+
+// "REIMPRIMIR" and "Enviar Email" of the CTES tab: a CT-e issued before is queried, printed and recorded again,
+// and its files mailed again.
+
+namespace {
+
+// The receipt of the lot that authorized the CT-e: the saved receipt reply of the folder ("<receipt>-pro-rec.xml")
+// whose protocol names the key as authorized; empty when none does.
+std::string ReciboDoDocumento(const std::string& Pasta, const std::string& Chave) {
+    for (const std::string& nome : ArquivosDaPasta(Pasta, "*-pro-rec.xml")) {
+        TRetConsReciDFe retorno("CTe");
+        try {
+            retorno.Leitor.Arquivo = LerArquivoTexto(Pasta + nome);
+        } catch (const EInOutError&) {
+            continue;
+        }
+        if (!retorno.LerXML()) continue;
+        for (const TProtDFeCollectionItem& p : retorno.ProtDFe)
+            if (p.chDFe == Chave && cte::TROZuCTe::cStatConfirmado(p.cStat)) return retorno.nRec;
+    }
+    return "";
+}
+
+void PreencherVazio(TDataSet& Nota, const char* Campo, const std::string& Valor) {
+    TField campo = Nota.FieldByName(Campo);
+    if (campo.AsString().empty() && !Valor.empty()) campo.SetAsString(Valor);
+}
+
+}  // namespace
+
+void Tfrmnota::MontarBotoesReimpressao() {
+    painelBotoesFiscais->addWidget(
+        MontarBotao({&Tfrmnota::BitBtn14, "BitBtn14", "REIMPRIMIR", &Tfrmnota::BitBtn14Click}, paginaCtes));
+    painelBotoesFiscais->addWidget(
+        MontarBotao({&Tfrmnota::bitbtn11, "bitbtn11", "Enviar Email", &Tfrmnota::BitBtn11Click}, paginaCtes));
+    Label38 = RotuloPortal("Label38", "CONSULTAR NFE SEFAZ", &Tfrmnota::Label38Click, paginaCtes);
+    painelBotoesFiscais->addWidget(Label38);
+}
+
+// The query runs on the fiscal runner; printing, the record and the questions follow on the GUI thread.
+void Tfrmnota::BitBtn14Click() {
+    const TPastasEmpresa pastas = PastasEmpresa(CampoEmpresa("Nome"));
+    const std::optional<std::string> arquivo = Prompter().AbrirArquivo("Selecione a CTE", pastas.Empresa, "", "");
+    if (!arquivo) return;
+    cte::TConhecimentos& lista = ROZuCTe1().Conhecimentos();
+    lista.Clear();
+    if (!lista.LoadFromFile(*arquivo, false)) throw EROZuException("Nenhum CT-e foi lido de " + *arquivo);
+    ExecutarTarefaFiscal(
+        "REIMPRIMIR", [this](TContextoTarefa&) { ROZuCTe1().Consultar("", false); },
+        [this, pastas] { ConcluirReimpressao(pastas); });
+}
+
+// The record takes the reprinted document's key, receipt and authorization protocol where its own are empty,
+// and is stored at once; the PDF just written takes the number's name.
+void Tfrmnota::ConcluirReimpressao(const TPastasEmpresa& Pastas) {
+    cte::TConhecimentos& lista = ROZuCTe1().Conhecimentos();
+    if (cte::TROZuCTeDACTEClass* dacte = ROZuCTe1().DACTE()) dacte->SetPathPDF(Pastas.DACTE);
+    lista.Imprimir();
+    lista.ImprimirPDF();
+    const std::string pdf = ROZuCTe1().DACTE()->GetArquivoPDF();
+
+    const std::string pasta = CaminhoComBarra(Pastas.CTe);
+    const cte::Conhecimento& documento = lista.Items(0);
+    const std::string chaveDocumento = documento.NumID();
+    const cte::TProcCTe& protocolo = documento.CTe.procCTe;
+    TDataSet& nota = modulo_.DataSet("tblnota");
+    nota.Edit();
+    if (nota.FieldByName("Enviada").AsInteger() != 1) nota.FieldByName("Enviada").SetAsInteger(1);
+    nota.FieldByName("Inutilizada").SetAsInteger(0);
+    PreencherVazio(nota, "Chave_acesso", chaveDocumento);
+    if (nota.FieldByName("Recibo").AsString().empty())
+        PreencherVazio(nota, "Recibo", ReciboDoDocumento(pasta, chaveDocumento));
+    if (cte::TROZuCTe::cStatConfirmado(protocolo.cStat)) PreencherVazio(nota, "Protocolo", protocolo.nProt);
+    nota.Post();
+
+    NomearPDFPeloNumero(pdf, pasta, nota.FieldByName("NotaFiscal").AsString());
+    const std::string chave = nota.FieldByName("Chave_acesso").AsString();
+    if (!Prompter().Confirmar("DESEJA REENVIAR XML PARA AVERBACAO?")) return;
+    TIniEstacao ini(TArquivoEstacao::Nota);
+    caminhoTransfXml = ini.Ler(chave::CAMINHOTRANSFXML, caminhoTransfXml);
+    transferirXml = ini.Ler(chave::Transferirxml, transferirXml);
+    if (TransferenciaLigada(transferirXml)) {
+        try {
+            CopiarXMLParaAverbacao(pasta, chave, caminhoTransfXml);
+        } catch (const EROZuException&) {
+            Prompter().Mensagem("Falha ao enviar arquivo para averbacao");
+        }
+    }
+    btlimpa->click();
+}
+
+// The messages and the insurer, client and copy mails go as the issue sends them (EmailsEmissaoCTe.h), on the
+// fiscal runner; the client mail carries the PDF too.
+void Tfrmnota::BitBtn11Click() {
+    const TOpcoesEmailsEmissao opcoes = OpcoesEmailsCTe();
+    const bool seguradoras = opcoes.Seguradoras && std::any_of(opcoes.EmailsSeguradora.begin(),
+                                                               opcoes.EmailsSeguradora.end(),
+                                                               [](const std::string& e) { return !e.empty(); });
+    if (!seguradoras && opcoes.EmailAtivo != "S" && !opcoes.Copia) {
+        if (opcoes.EmailAtivo.empty()) Prompter().Mensagem("Necessario configurar CONFIG.INI  emailativo=S");
+        return;
+    }
+    TDadosEmailCTe dados = DadosEmailCTe();
+    dados.Reenvio = true;
+    const TServidorEmail servidor = ServidorEmail();
+    // The worker sends with a copy of the window's sender whose events run the window's handlers.
+    auto mail = std::make_shared<TROZuMail>();
+    mail->Assign(ROZuMail());
+    RelayarEventosEmail(*mail, ROZuMail());
+    ExecutarTarefaFiscal(
+        "Enviar Email",
+        [mail, memo = QPointer<QPlainTextEdit>(MemoResp), dados, servidor, opcoes](TContextoTarefa& Contexto) {
+            const TMemoEmail linhas{[&Contexto, memo] { Contexto.NaJanela([memo] { if (memo) memo->clear(); }); },
+                                    [&Contexto, memo](const std::string& Linha) {
+                                        Contexto.NaJanela([memo, &Linha] {
+                                            if (memo) memo->appendPlainText(QString::fromStdString(Linha));
+                                        });
+                                    }};
+            EnviarEmailsEmissaoCTe(*mail, servidor, dados, opcoes, linhas, [&Contexto](const std::string& Texto) {
+                Contexto.NaJanela([&Texto] { Prompter().Mensagem(Texto); });
+            });
+        },
+        {});
+}

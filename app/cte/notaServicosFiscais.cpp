@@ -1,0 +1,217 @@
+#include <array>
+#include <initializer_list>
+#include <memory>
+#include <optional>
+
+#include <QPlainTextEdit>
+#include <QStringList>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include "app/base/ComponentesFiscais.h"
+#include "app/base/Prompter.h"
+#include "app/base/TarefaFiscal.h"
+#include "app/cte/nota.h"
+#include "fiscal/cte/ROZuCTeWebServices_distribuicao.h"
+#include "fiscal/xml/ROZuException.h"
+#include "fiscal/xml/pcnConversao.h"
+#include "platform/rtl/ConfiguracaoFormato.h"
+#include "platform/rtl/Decimal.h"
+#include "platform/rtl/TextUtil.h"
+
+// The fiscal service buttons of the settings tab. The questions are asked on the GUI thread, the service runs on
+// the fiscal runner, and the replies are shown when it is back; a service's failure ends in the error box, with
+// the reply memos as they were.
+
+namespace {
+
+constexpr const char* FiltroCTe = "Arquivos CTe (*-CTe.XML)|*-CTe.XML|Arquivos XML (*.XML)|*.XML|Todos os Arquivos (*.*)|*.*";
+
+// Lines added as a list of lines is: an empty memo has none, so a first empty line stays a line of its own.
+void Linhas(QPlainTextEdit* Memo, std::initializer_list<std::string> Textos) {
+    QStringList linhas;
+    for (const std::string& t : Textos) linhas << QString::fromStdString(t);
+    QTextCursor cursor(Memo->document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText((Memo->document()->isEmpty() ? QString() : QStringLiteral("\n")) + linhas.join('\n'));
+}
+
+std::string Data(TDateTime Valor) { return DataHoraParaTextoSistema(Valor); }
+
+std::optional<std::string> EscolherCTe(const std::string& Pasta) {
+    return Prompter().AbrirArquivo("Selecione a CTe", Pasta, FiltroCTe, "XML");
+}
+
+void CarregarCTe(cte::TConhecimentos& Lista, const std::string& Arquivo, bool GerarXML) {
+    Lista.Clear();
+    if (!Lista.LoadFromFile(Arquivo, GerarXML)) throw EROZuException("Nenhum CT-e foi lido de " + Arquivo);
+}
+
+// What a validation found, carried from the worker to the window.
+struct TValidacao {
+    bool Ok = false;
+    std::string Erros, Erro, ErroCompleto, Alertas;
+    TDateTime Tempo = 0;
+};
+
+}  // namespace
+
+void Tfrmnota::MostrarRespostas(const TDFeWebService& Servico) {
+    MemoResp->setPlainText(QString::fromStdString(Servico.RetWS));
+    memoRespWS->setPlainText(QString::fromStdString(Servico.RetornoWS));
+    ExibirXML(Servico.RetWS, WBResposta);
+}
+
+void Tfrmnota::btnStatusServClick() {
+    AplicarConfiguracao();
+    ExecutarTarefaFiscal(
+        "Status Serviço", [this](TContextoTarefa&) { ROZuCTe1().WebServices().StatusServico().Executar(); },
+        [this] {
+            const cte::TCTeStatusServico& s = ROZuCTe1().WebServices().StatusServico();
+            MostrarRespostas(s);
+            Linhas(MemoResp, {"", "Status Serviço", "tpAmb: " + TipoAmbienteToStr(s.tpAmb()),
+                              "verAplic: " + s.verAplic(), "cStat: " + std::to_string(s.cStat()),
+                              "xMotivo: " + s.xMotivo(), "cUF: " + std::to_string(s.cUF()),
+                              "dhRecbto: " + Data(s.dhRecbto()), "tMed: " + std::to_string(s.TMed()),
+                              "dhRetorno: " + Data(s.dhRetorno()), "xObs: " + s.xObs()});
+        });
+}
+
+void Tfrmnota::btnValidarRegrasNegocioClick() {
+    const std::optional<std::string> arquivo = EscolherCTe(ROZuCTe1().Configuracoes().Arquivos().PathSalvar());
+    if (!arquivo) return;
+    auto validacao = std::make_shared<TValidacao>();
+    ExecutarTarefaFiscal(
+        "Validar Regras de Negócio",
+        [this, arquivo = *arquivo, validacao](TContextoTarefa&) {
+            cte::TConhecimentos& lista = ROZuCTe1().Conhecimentos();
+            CarregarCTe(lista, arquivo, false);
+            const TDateTime inicio = Now();
+            validacao->Ok = lista.ValidarRegrasdeNegocios(validacao->Erros);
+            validacao->Tempo = Now() - inicio;
+        },
+        [this, validacao] {
+            const std::string tempo = "Tempo: " + FormatDateTime("hh:nn:ss:zzz", validacao->Tempo);
+            if (validacao->Ok) {
+                Prompter().Mensagem("Tudo OK\n" + tempo);
+                return;
+            }
+            Linhas(MemoDados, {"Erro: " + validacao->Erros});
+            Prompter().Mensagem("Erros encontrados\n" + tempo);
+        });
+}
+
+// The schema errors go to MemoDados only, in the short alert form, which stays set for later operations.
+void Tfrmnota::btnValidarXMLClick() {
+    cte::TGeralConfCTe& geral = ROZuCTe1().Configuracoes().Geral();
+    geral.ExibirErroSchema = false;
+    geral.SetFormatoAlerta("Campo:%DESCRICAO% - %MSG%");
+    const std::optional<std::string> arquivo = EscolherCTe(ROZuCTe1().Configuracoes().Arquivos().PathSalvar());
+    if (!arquivo) return;
+    auto validacao = std::make_shared<TValidacao>();
+    ExecutarTarefaFiscal(
+        "Validar XML",
+        [this, arquivo = *arquivo, validacao](TContextoTarefa&) {
+            cte::TConhecimentos& lista = ROZuCTe1().Conhecimentos();
+            CarregarCTe(lista, arquivo, true);
+            try {
+                lista.Validar();
+                validacao->Ok = true;
+                validacao->Alertas = lista.Items(0).Alertas();
+            } catch (const VIVOvOVaRuruvizir& e) {
+                validacao->Erros = e.what();
+                validacao->Erro = lista.Items(0).ErroValidacao();
+                validacao->ErroCompleto = lista.Items(0).ErroValidacaoCompleto();
+            }
+        },
+        [this, validacao] {
+            if (!validacao->Ok) {
+                Linhas(MemoDados, {"Exception: " + validacao->Erros, "Erro: " + validacao->Erro,
+                                   "Erro Completo: " + validacao->ErroCompleto});
+                return;
+            }
+            if (!validacao->Alertas.empty()) Linhas(MemoDados, {"Alertas: " + validacao->Alertas});
+            Prompter().Mensagem("Conhecimento de Transporte Eletrônico Valido");
+        });
+}
+
+void Tfrmnota::btnInutilizarClick() {
+    constexpr const char* Titulo = "WebServices Inutilização ";
+    constexpr const char* Rotulos[] = {"Ano", "Modelo", "Serie", "Número Inicial", "Número Final", "Justificativa"};
+    std::array<std::string, std::size(Rotulos)> respostas;
+    for (size_t i = 0; i < respostas.size(); ++i) {
+        const std::optional<std::string> r = Prompter().PerguntarTexto(Titulo, Rotulos[i], "");
+        if (!r) return;
+        respostas[i] = *r;
+    }
+    std::array<int, 5> numeros{};
+    for (size_t i = 0; i < numeros.size(); ++i) numeros[i] = TextoParaInteiro(respostas[i]);
+    const std::string cnpj = SomenteDigitos(CampoEmpresa("CNPJ"));
+    ExecutarTarefaFiscal(
+        "Inutilizar CTE",
+        [this, cnpj, justificativa = respostas[5], n = numeros](TContextoTarefa&) {
+            ROZuCTe1().WebServices().Inutiliza(cnpj, justificativa, n[0], n[1], n[2], n[3], n[4]);
+        },
+        [this] {
+            const cte::TCTeInutilizacao& i = ROZuCTe1().WebServices().Inutilizacao();
+            MostrarRespostas(i);
+            Linhas(MemoResp, {"", "Inutilização", "tpAmb: " + TipoAmbienteToStr(i.TpAmb()),
+                              "verAplic: " + i.verAplic(), "cStat: " + std::to_string(i.cStat()),
+                              "xMotivo: " + i.xMotivo(), "cUF: " + std::to_string(i.cUF()),
+                              "Ano: " + std::to_string(i.Ano), "CNPJ: " + i.CNPJ,
+                              "Modelo: " + std::to_string(i.Modelo), "Serie: " + std::to_string(i.Serie),
+                              "NumeroInicial: " + std::to_string(i.NumeroInicial),
+                              "NumeroFinal: " + std::to_string(i.NumeroFinal), "dhRecbto: " + Data(i.dhRecbto()),
+                              "Protocolo: " + i.Protocolo()});
+        });
+}
+
+// A document of 11 digits or fewer goes as a CPF, a longer one as a CNPJ.
+void Tfrmnota::BitBtn21Click() {
+    constexpr const char* Titulo = "WebServices Consulta Cadastro ";
+    const std::optional<std::string> uf = Prompter().PerguntarTexto(Titulo, "UF do Documento a ser Consultado:", "");
+    if (!uf) return;
+    const std::optional<std::string> documento = Prompter().PerguntarTexto(Titulo, "Documento(CPF/CNPJ)", "");
+    if (!documento) return;
+    ExecutarTarefaFiscal(
+        "Consultar Documentos",
+        [this, uf = *uf, digitos = Trim(SomenteDigitos(*documento))](TContextoTarefa&) {
+            cte::TCTeConsultaCadastro& consulta = ROZuCTe1().WebServices().ConsultaCadastro();
+            consulta.SetUF(uf);
+            if (digitos.size() <= 11)
+                consulta.SetCPF(digitos);
+            else
+                consulta.SetCNPJ(digitos);
+            consulta.Executar();
+        },
+        [this] {
+            const cte::TCTeConsultaCadastro& c = ROZuCTe1().WebServices().ConsultaCadastro();
+            MostrarRespostas(c);
+            Linhas(MemoDados, {"", "Consulta Cadastro", "versao: " + c.versao(), "verAplic: " + c.verAplic(),
+                               "cStat: " + std::to_string(c.cStat()), "xMotivo: " + c.xMotivo(),
+                               "DhCons: " + Data(c.DhCons())});
+        });
+}
+
+// Nothing received is stored by the window: neither the documents nor the NSU.
+void Tfrmnota::BitBtn19Click() {
+    constexpr const char* Titulo = "WebServices Distribuição Documentos Fiscais";
+    const std::optional<std::string> uf = Prompter().PerguntarTexto(Titulo, "Código da UF do Autor", "31");
+    if (!uf) return;
+    const std::optional<std::string> interessado = Prompter().PerguntarTexto(
+        Titulo, "CNPJ/CPF do interessado no DF-e", SomenteDigitos(CampoEmpresa("CNPJ")));
+    if (!interessado) return;
+    const std::optional<std::string> ultimo = Prompter().PerguntarTexto(Titulo, "Último NSU recebido pelo ator", "");
+    if (!ultimo) return;
+    const std::string nsu = Prompter().PerguntarTexto(Titulo, "NSU específico", "").value_or("");
+    const int codigoUF = TextoParaInteiro(*uf);
+    ExecutarTarefaFiscal(
+        "Distribuicao de documentos fiscais",
+        [this, codigoUF, interessado = *interessado, ultimo = *ultimo, nsu](TContextoTarefa&) {
+            if (!nsu.empty())
+                ROZuCTe1().DistribuicaoDFePorNSU(codigoUF, interessado, nsu);
+            else
+                ROZuCTe1().DistribuicaoDFePorUltNSU(codigoUF, interessado, ultimo);
+        },
+        [this] { MostrarRespostas(ROZuCTe1().WebServices().DistribuicaoDFe()); });
+}

@@ -1,0 +1,148 @@
+#include "app/cte/nota.h"
+
+#include <QAbstractButton>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include "app/base/ArquivosEstacao.h"
+#include "app/base/JanelasVizinhas.h"
+#include "app/base/RegistroUsuario.h"
+#include "app/dados/module.h"
+#include "app/cte/notaLancamentos.h"
+#include "platform/rtl/Arquivos.h"
+#include "platform/rtl/CodePage.h"
+#include "platform/rtl/StringList.h"
+
+namespace {
+
+const TLancamentoJanela* AcharLancamento(const std::string& Botao) {
+    for (const auto& l : LancamentosJanelas())
+        if (Botao == l.Botao) return &l;
+    return nullptr;
+}
+
+bool EhEnter(const QKeyEvent* Tecla) { return Tecla->key() == Qt::Key_Return || Tecla->key() == Qt::Key_Enter; }
+
+}  // namespace
+
+QWidget* Tfrmnota::Janela(const std::string& Classe) const {
+    auto j = janelas_.find(Classe);
+    return j != janelas_.end() ? j->second.data() : nullptr;
+}
+
+void Tfrmnota::GuardarJanela(const std::string& Classe, QWidget* Janela) { janelas_[Classe] = Janela; }
+
+QWidget* Tfrmnota::Lancar(const std::string& Botao) {
+    const TLancamentoJanela* l = Botao == "Tfrmnoticias" ? &LancamentoNoticias : AcharLancamento(Botao);
+    if (!l || l->Modo == TModoLancamento::Nenhum) return nullptr;
+    if (l->Classe == std::string("TFRMSINTEGRA")) GerarSintegra();
+
+    QPointer<QWidget>& referencia = janelas_[l->Classe];
+    if (l->Modo != TModoLancamento::MostrarExistente || !referencia) {
+        referencia = CriarJanela(l->Classe, l->Titulo, this);
+        referencia->setWindowFlag(Qt::Window);
+        if (l->Modo != TModoLancamento::MostrarExistente) referencia->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    QWidget* janela = referencia;
+    auto* dialogo = qobject_cast<QDialog*>(janela);
+    if (l->Modo == TModoLancamento::CriarModal && dialogo)
+        dialogo->exec();
+    else
+        janela->show();
+    return janela;
+}
+
+// Pending edits of the current CT-e and its invoice lines are stored before the SINTEGRA file reads them; the CT-e
+// record is left in editing, as the file window expects.
+void Tfrmnota::GerarSintegra() {
+    for (const char* nome : {"tblitensnota", "tblnota"}) {
+        TDataSet& ds = modulo_.DataSet(nome);
+        try {
+            if (!ds.Active()) ds.Open();
+            ds.Edit();
+            ds.Post();
+        } catch (const std::exception&) {
+        }
+    }
+    try {
+        modulo_.DataSet("tblnota").Edit();
+    } catch (const std::exception&) {
+    }
+}
+
+// Exit never stops on a failure: the database steps run in guards, a failed one rolls the transaction back, and
+// the log line is written and the window closed whatever happened.
+void Tfrmnota::Sair() {
+    TConexaoBanco& conexao = modulo_.zconection_talvi;
+    try {
+        conexao.StartTransaction();
+        modulo_.DataSet("tblitensnota").Close();
+        TDataSet& nota = modulo_.DataSet("tblnota");
+        nota.Edit();
+        try {
+            nota.Post();
+            tblnotacont.Close();
+            nota.ApplyUpdates();
+            conexao.Commit();
+        } catch (const std::exception&) {
+            if (conexao.EmTransacao()) conexao.Rollback();
+        }
+        LiberarMemoria();
+    } catch (const std::exception&) {
+        try {
+            if (conexao.EmTransacao()) conexao.Rollback();
+        } catch (const std::exception&) {
+        }
+    }
+    try {
+        Loglocal("Saiu do Programa " + CarimboUsuario());
+    } catch (const std::exception&) {
+    }
+    memousers->appendPlainText(QString::fromStdString("Saiu do Programa " + usuario));
+    close();
+}
+
+void Tfrmnota::MostrarHistorico() {
+    const TIniEstacao nota(TArquivoEstacao::Nota);
+    const std::string pasta = TransferenciaLigada(nota.Ler(chave::Transferirxml))
+                                  ? CaminhoComBarra(nota.Ler(chave::CAMINHOTRANSFXML))
+                                  : PastaDoPrograma();
+    try {
+        const std::string texto = AnsiParaUtf8(LerArquivoBytes(pasta + "Numnf.log"));
+        memohist->clear();
+        TStringList linhas;
+        linhas.SetText(texto);
+        for (int i = 0; i < linhas.Count(); ++i) memohist->appendPlainText(QString::fromStdString(linhas[i]));
+    } catch (const std::exception&) {
+    }
+    PanelHist->setVisible(PanelHist->isHidden());
+}
+
+void Tfrmnota::VerificarNovaAtualizacao() {
+    try {
+        if (LerRegistro(ChaveRegistroTalvi, "NOVAATU") != "SIM") return;
+    } catch (const std::exception&) {
+        return;
+    }
+    QWidget* aviso = Lancar("Tfrmnoticias");
+    if (auto* memo = aviso->findChild<QPlainTextEdit*>("Memo1")) memo->setVisible(true);
+    const QRect tela = (screen() ? screen() : QGuiApplication::primaryScreen())->geometry();
+    aviso->move(tela.width() - aviso->width(), tela.height() - aviso->height() - 45);
+}
+
+void Tfrmnota::LigarNavegacaoEnter(QWidget* Raiz) {
+    Raiz->installEventFilter(this);
+    for (QWidget* w : Raiz->findChildren<QWidget*>()) w->installEventFilter(this);
+}
+
+// The key is taken here on every control, the exit buttons included: a push button does not act on Enter, and a
+// key left to go on would come back through the parents' filters and move the focus twice.
+bool Tfrmnota::eventFilter(QObject* Objeto, QEvent* Evento) {
+    if (Evento->type() != QEvent::KeyPress || !EhEnter(static_cast<QKeyEvent*>(Evento)))
+        return QMainWindow::eventFilter(Objeto, Evento);
+    focusNextPrevChild(true);
+    return true;
+}

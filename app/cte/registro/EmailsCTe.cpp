@@ -1,0 +1,105 @@
+#include "app/cte/registro/EmailsCTe.h"
+
+#include <exception>
+
+#include "app/base/ListasArquivos.h"
+#include "fiscal/dfe/FilaPrincipal.h"
+#include "fiscal/dfe/ROZuMail.h"
+#include "platform/rtl/Excecoes.h"
+
+namespace {
+
+constexpr const char* CorpoPadrao =
+    "Email Automatico. Seguem Arquivos Danfe e Xml em Anexo. Não responda a este email";
+
+void AplicarServidor(TROZuMail& Mail, const TServidorEmail& Servidor) {
+    Mail.SetHost(Servidor.Host);
+    Mail.SetPort(Servidor.Porta);
+    Mail.SetUsername(Servidor.Usuario);
+    Mail.SetPassword(Servidor.Senha);
+    Mail.SetTLS = Servidor.TLS;
+    Mail.SetSSL = Servidor.SSL;
+    Mail.ArquivosCA = Servidor.ArquivosCA;
+    Mail.SetDefaultCharsetCode(Servidor.Charset);
+    Mail.SetIDECharsetCode(Servidor.IdeCharset);
+}
+
+// A missing file goes through the component's failure hook first; the mail still goes, without it.
+void AnexarOuAvisar(TROZuMail& Mail, const std::string& Arquivo, const char* Descricao, const char* Falha,
+                    const TMemoEmail& Memo) {
+    try {
+        Mail.AddAttachment(Arquivo, Descricao, adInline);
+        Memo.Linha("atached " + Arquivo);
+    } catch (const std::exception&) {
+        Memo.Linha(Falha);
+    }
+}
+
+// The insurer and client mails share everything but the recipient and, mailing again, the client's PDF.
+void ComporParaTerceiro(TROZuMail& Mail, const TServidorEmail& Servidor, const TDadosEmailCTe& Dados,
+                        const std::string& Endereco, const std::string& Nome, bool ComPDF, const TMemoEmail& Memo) {
+    Memo.Limpar();
+    Mail.From = Dados.EmailEmpresa;
+    Mail.FromName = Dados.NomeEmpresa + " " + Dados.CNPJEmpresa;
+    Mail.AddAddress(Endereco, Nome);
+    Memo.Linha("from: " + Dados.NomeEmpresa + " host: " + Servidor.Host + " address " + Endereco);
+    Mail.Subject = "Envio de CTE N° " + Dados.Numero + " " + Dados.NomeEmpresa;
+    Mail.AltBody.SetText(CorpoPadrao);
+    if (ComPDF) AnexarOuAvisar(Mail, Dados.ArquivoPDF(), "DANFE", "erro addd danfe", Memo);
+    AnexarOuAvisar(Mail, Dados.ArquivoXML(), "XML", "erro addd xml", Memo);
+}
+
+void ComporCopia(TROZuMail& Mail, const TDadosEmailCTe& Dados) {
+    Mail.From = Dados.EmailEmpresa;
+    Mail.FromName = Dados.NomeEmpresa;
+    Mail.AddAddress(Dados.EmailEmpresa, Dados.RazaoSocial);
+    Mail.Subject = "Envio de copia da NF N° " + Dados.Numero + " " + Dados.RazaoSocial;
+    Mail.AltBody.SetText("Copia do email enviada ao cliente " + Dados.RazaoSocial + (Dados.Reenvio ? " NF " : " CTE ") +
+                         Dados.Numero);
+    Mail.AddAttachment(Dados.ArquivoPDF(), "DANFE", adInline);
+    Mail.AddAttachment(Dados.ArquivoXML(), "XML", adInline);
+}
+
+}  // namespace
+
+std::string TDadosEmailCTe::ArquivoXML() const { return ArquivoNaPasta(Pasta, Chave + "-cte.xml"); }
+std::string TDadosEmailCTe::ArquivoPDF() const { return PDF.empty() ? ArquivoNaPasta(Pasta, Numero + ".PDF") : PDF; }
+
+bool EnviarEmailCTe(TROZuMail& Mail, const TServidorEmail& Servidor, const TDadosEmailCTe& Dados,
+                    TTipoEmailCTe Tipo, const std::string& Destinatario, const TMemoEmail& Memo) {
+    try {
+        Mail.Clear();
+        AplicarServidor(Mail, Servidor);
+        switch (Tipo) {
+            case TTipoEmailCTe::Seguradora:
+                ComporParaTerceiro(Mail, Servidor, Dados, Destinatario, Dados.NomeSeguradora, false, Memo);
+                break;
+            case TTipoEmailCTe::Cliente:
+                ComporParaTerceiro(Mail, Servidor, Dados, Dados.EmailCliente, Dados.RazaoSocial, Dados.Reenvio, Memo);
+                break;
+            case TTipoEmailCTe::Copia:
+                ComporCopia(Mail, Dados);
+                break;
+        }
+        Mail.Send(false);
+    } catch (const EAbort&) {
+        return false;
+    }
+    return true;
+}
+
+void RelayarEventosEmail(TROZuMail& Trabalhador, const TROZuMail& Janela) {
+    Trabalhador.OnBeforeMailProcess = [h = Janela.OnBeforeMailProcess](TROZuMail& Mail) {
+        if (h) SincronizarPrincipal([&] { h(Mail); });
+    };
+    Trabalhador.OnMailProcess = [h = Janela.OnMailProcess](TROZuMail& Mail, TMailStatus Status) {
+        if (h) SincronizarPrincipal([&] { h(Mail, Status); });
+    };
+    Trabalhador.OnAfterMailProcess = [h = Janela.OnAfterMailProcess](TROZuMail& Mail) {
+        if (h) SincronizarPrincipal([&] { h(Mail); });
+    };
+    Trabalhador.OnMailException = [h = Janela.OnMailException](TROZuMail& Mail, const std::exception& E,
+                                                               bool& ThrowIt) {
+        if (h) SincronizarPrincipal([&] { h(Mail, E, ThrowIt); });
+    };
+}

@@ -1,0 +1,151 @@
+#include "app/cte/registro/FinanceiroCTe.h"
+
+#include <cmath>
+
+#include "platform/db/DataSet.h"
+#include "platform/db/EscritorDDL.h"
+
+namespace {
+
+constexpr const char* AVista = "A VISTA";
+constexpr const char* APrazo = "A PRAZO";
+constexpr const char* Prazos[] = {"", "30 dias", "30/60 dias", "30/60/90 dias", "30/60/90/120 dias"};
+
+void Copiar(TDataSet& De, const char* CampoDe, TDataSet& Para, const char* CampoPara) {
+    Para.FieldByName(CampoPara).SetValue(De.FieldByName(CampoDe).Value());
+}
+
+void Texto(TDataSet& D, const char* Campo, const std::string& Valor) { D.FieldByName(Campo).SetAsString(Valor); }
+
+// The highest Movimento stored + 1, read from the table itself: other workstations add movements too.
+double ProximoMovimento(TDataSet& Movimentos) {
+    const auto linhas = Movimentos.Conexao().Consultar("SELECT MAX(" + Identificador("Movimento") + ") FROM " +
+                                                       Identificador(Movimentos.UpdateTable()));
+    if (linhas.empty() || linhas[0][0].isNull()) return 1;
+    return std::trunc(linhas[0][0].toDouble()) + 1;
+}
+
+// Columns written on a new movement and on an existing one alike.
+void PreencherMovimento(TDataSet& Nota, TDataSet& Mov, const std::string& Formpag) {
+    const std::string numero = Nota.FieldByName("NotaFiscal").AsString();
+    Texto(Mov, "Entrada", "X");
+    Copiar(Nota, "DataEmissao", Mov, "DataEmissao");
+    Texto(Mov, "EspecieNota", "NF");
+    Texto(Mov, "Formpag", Formpag);
+    Mov.FieldByName("Historico").SetAsFloat(11);
+    Copiar(Nota, "RazaoSocial", Mov, "Nome");
+    Copiar(Nota, "Cnpj/Cpf", Mov, "Cnpj");
+    Copiar(Nota, "InscEstadual", Mov, "CODRED");
+    Texto(Mov, "DescHist", "DUPLICATA(S) DA NFe" + numero);
+    Texto(Mov, "DescFornCC", "CAIXA GERAL");
+    Copiar(Nota, "Recebedor", Mov, "Recebedor");
+    Copiar(Nota, "ValorTotalNOTA", Mov, "ValorTotalNOTA");
+}
+
+// Leaves the movement posted and current, so that its instalment datasets show its rows.
+void GravarMovimento(TDataSet& Nota, TDataSet& Mov, const std::string& Formpag) {
+    const TField numero = Nota.FieldByName("NotaFiscal");
+    const bool existe =
+        Mov.Locate("movimento;NOTAFISCAL;ESPECIENOTA", {Nota.FieldByName("movimento").Value(), numero.Value(), "NF"});
+    if (existe) {
+        Mov.Edit();
+    } else {
+        const double novo = ProximoMovimento(Mov);
+        Mov.Append();
+        Mov.FieldByName("Movimento").SetAsFloat(novo);
+        Mov.FieldByName("NotaFiscal").SetValue(numero.Value());
+        Copiar(Nota, "DataEmissao", Mov, "DataSaidaEntrada");
+        Mov.FieldByName("Unidade ADM").SetValue(numero.Value());
+    }
+    PreencherMovimento(Nota, Mov, Formpag);
+    Mov.Post();
+    Copiar(Mov, "Movimento", Nota, "movimento");
+}
+
+void ApagarTodas(TDataSet& Parcelas) {
+    Parcelas.First();
+    while (!Parcelas.IsEmpty()) Parcelas.Delete();
+}
+
+void NovaParcela(TDataSet& Nota, TDataSet& Parcelas) {
+    Parcelas.Append();
+    Copiar(Nota, "DataEmissao", Parcelas, "DataEmissao");
+    Parcelas.FieldByName("Entrada").SetAsInteger(1);
+    Copiar(Nota, "Cnpj/Cpf", Parcelas, "CNPJ");
+    Copiar(Nota, "RazaoSocial", Parcelas, "Nome");
+}
+
+void ParcelaAVista(TDataSet& Nota, TDataSet& Quitadas) {
+    NovaParcela(Nota, Quitadas);
+    Copiar(Nota, "DataEmissao", Quitadas, "DataVencimento");
+    Texto(Quitadas, "Especie", AVista);
+    Texto(Quitadas, "Formpag", AVista);
+    Copiar(Nota, "ValorTotalNOTA", Quitadas, "Valor");
+    Texto(Quitadas, "Quitado", "RECEBIDA");
+    Texto(Quitadas, "Historico", "PAGAMENTO REF NFe" + Nota.FieldByName("NotaFiscal").AsString());
+    Quitadas.Post();
+}
+
+std::string HistoricoParcela(const std::string& Numero, int K) {
+    return "DUPLICATA NFe" + Numero + "/" + std::to_string(K) + " DE ";
+}
+
+// Whether instalment k of the record was settled already (its history names the slot).
+bool ParcelaQuitada(TDataSet& Quitadas, const std::string& Numero, int K) {
+    const std::string inicio = HistoricoParcela(Numero, K);
+    for (Quitadas.First(); !Quitadas.Eof(); Quitadas.Next())
+        if (Quitadas.FieldByName("Historico").AsString().starts_with(inicio)) return true;
+    return false;
+}
+
+void ParcelasAPrazo(TDataSet& Nota, const TDataSetsFinanceiro& F, const TPrazo& Prazo) {
+    const std::string numero = Nota.FieldByName("NotaFiscal").AsString();
+    ApagarTodas(F.Abertas);
+    for (int k = 1; k <= Prazo.Parcelas; ++k) {
+        if (ParcelaQuitada(F.Quitadas, numero, k)) continue;
+        const std::string slot = std::to_string(k);
+        NovaParcela(Nota, F.Abertas);
+        Copiar(Nota, ("VENC" + slot).c_str(), F.Abertas, "DataVencimento");
+        Texto(F.Abertas, "Especie", "DUPLICATA " + Nota.FieldByName("BOLETO" + slot).AsString());
+        Texto(F.Abertas, "Formpag", Prazo.Texto);
+        Copiar(Nota, ("VALOR" + slot).c_str(), F.Abertas, "Valor");
+        Texto(F.Abertas, "Quitado", "A RECEBER");
+        Texto(F.Abertas, "Historico", HistoricoParcela(numero, k) + std::to_string(Prazo.Parcelas));
+        F.Abertas.Post();
+    }
+}
+
+}  // namespace
+
+TPrazo PrazoDosBoletos(const std::string (&Boletos)[4]) {
+    TPrazo prazo;
+    for (int k = 1; k <= 4; ++k)
+        if (!Boletos[k - 1].empty()) prazo.Parcelas = k;
+    prazo.Texto = Prazos[prazo.Parcelas];
+    return prazo;
+}
+
+void GravarFinanceiroCTe(TDataSet& Nota, const TDataSetsFinanceiro& F, const std::function<void(int)>& Progresso) {
+    const std::string condicao = Nota.FieldByName("CondicaoPag").AsString();
+    if (condicao != AVista && condicao != APrazo) return;
+    Progresso(70);
+    // Read again: the finance window and other workstations change these tables too.
+    for (TDataSet* d : {&F.Movimentos, &F.Abertas, &F.Quitadas}) d->Open();
+    F.Movimentos.Refresh();
+    TPrazo prazo;
+    if (condicao == APrazo) {
+        std::string boletos[4];
+        for (int k = 0; k < 4; ++k) boletos[k] = Nota.FieldByName("BOLETO" + std::to_string(k + 1)).AsString();
+        prazo = PrazoDosBoletos(boletos);
+    }
+    GravarMovimento(Nota, F.Movimentos, condicao == AVista ? AVista : prazo.Texto);
+    Progresso(75);
+    if (condicao == AVista) {
+        ApagarTodas(F.Abertas);
+        ApagarTodas(F.Quitadas);
+        ParcelaAVista(Nota, F.Quitadas);
+    } else {
+        ParcelasAPrazo(Nota, F, prazo);
+    }
+    Progresso(80);
+}

@@ -1,0 +1,136 @@
+#include "app/cte/registro/TotaisCTe.h"
+
+#include "app/base/ArquivosEstacao.h"
+#include "app/base/RotinasGerais.h"
+#include "platform/db/DataSet.h"
+#include "platform/rtl/ConfiguracaoFormato.h"
+#include "platform/rtl/Decimal.h"
+
+namespace {
+
+double Reler(const std::string& Texto) { return TextoParaDecimalDef(Texto, 0); }
+
+// H2: Arredonda to cents, the way the totals have always been rounded before R2.
+double ArredondaH2(double Valor) { return Arredonda(-2, Valor); }
+
+// Sums over the invoice lines; each amount is rounded to cents before it is added.
+struct TSomas {
+    int64_t Volumes = 0;
+    double PesoBruto = 0, PesoLiquido = 0;
+    double Frete = 0, Pis = 0, Cofins = 0, Carga = 0;
+};
+
+void SomarPesos(TDataSet& Itens, TSomas& Somas, bool ZerarMdfe) {
+    for (Itens.First(); !Itens.Eof(); Itens.Next()) {
+        if (ZerarMdfe) {
+            Itens.Edit();
+            Itens.FieldByName("mdfeenviado").SetAsString("0");
+            Itens.FieldByName("incluidomdfe").SetAsString("0");
+            Itens.Post();
+        }
+        Somas.Volumes += Itens.FieldByName("Qte").AsInteger();
+        Somas.PesoBruto += TextoParaDecimalSistema(Itens.FieldByName("QteComprada").AsString());
+        Somas.PesoLiquido += TextoParaDecimalSistema(Itens.FieldByName("QteVendida").AsString());
+    }
+}
+
+void SomarValores(TDataSet& Itens, TSomas& Somas) {
+    for (Itens.First(); !Itens.Eof(); Itens.Next()) {
+        Somas.Frete += ArredondaR2(Itens.FieldByName("ValorUnit").AsFloat());
+        Somas.Pis += ArredondaR2(Itens.FieldByName("VALORPIS").AsFloat());
+        Somas.Cofins += ArredondaR2(Itens.FieldByName("VALORCONFINS").AsFloat());
+        Somas.Carga += ArredondaR2(Itens.FieldByName("ValorTotal").AsFloat());
+    }
+}
+
+// Deleting moves to the following line, so the loop only steps on when it keeps one.
+void ApagarLinhasSemChave(TDataSet& Itens) {
+    Itens.First();
+    while (!Itens.Eof()) {
+        if (Itens.FieldByName("Cor").AsString().empty())
+            Itens.Delete();
+        else
+            Itens.Next();
+    }
+}
+
+void ZerarSeVazio(TDataSet& Nota, const char* Campo) {
+    if (Nota.FieldByName(Campo).IsNull()) Nota.FieldByName(Campo).SetAsFloat(0);
+}
+
+void ZerarIcms(TDataSet& Nota) {
+    Nota.FieldByName("BaseCalcICMS").SetAsFloat(0);
+    Nota.FieldByName("ValorICMS").SetAsFloat(0);
+}
+
+void GravarResultados(TDataSet& Nota, const TSomas& S) {
+    Nota.FieldByName("VALORCONFINS").SetAsFloat(ArredondaR2(S.Cofins));
+    Nota.FieldByName("VALORPIS").SetAsFloat(ArredondaR2(S.Pis));
+    Nota.FieldByName("ValorTotalIPI").SetAsFloat(0);
+    ZerarSeVazio(Nota, "V25");
+    const double outras = ArredondaR3(Nota.FieldByName("OutrasDespesas").AsFloat());
+    const double descontos = ArredondaR3(Nota.FieldByName("V25").AsFloat());
+    Nota.FieldByName("ValorTotalNOTA").SetAsFloat(ArredondaR2(ArredondaH2(S.Frete + outras)));
+    Nota.FieldByName("ValorTotalProdutos").SetAsFloat(ArredondaR2(S.Frete + outras - descontos));
+    Nota.FieldByName("VL_NT").SetAsFloat(ArredondaR2(ArredondaH2(S.Carga)));
+    Nota.FieldByName("Quantidade").SetAsString(DecimalParaTextoSistema(static_cast<double>(S.Volumes)));
+    Nota.FieldByName("PesoBruto").SetAsString(DecimalParaTextoSistema(S.PesoBruto));
+    Nota.FieldByName("PesoLiquido").SetAsString(DecimalParaTextoSistema(S.PesoLiquido));
+}
+
+void Observacao(TDataSet& Nota, const TIniEstacao& NotaIni, const char* Chave) {
+    TField opcional = Nota.FieldByName("OPCIONAL");
+    opcional.SetAsString(NotaIni.Ler(Chave, opcional.AsString()));
+}
+
+void CalcularSimples(TDataSet& Nota, TDataSet& Itens, const TIniEstacao& NotaIni,
+                     const std::function<void(int)>& Progresso) {
+    ZerarIcms(Nota);
+    for (const char* campo : {"V25", "VT25", "VT18"}) ZerarSeVazio(Nota, campo);
+    Progresso(25);
+    ApagarLinhasSemChave(Itens);
+    Progresso(30);
+    TSomas somas;
+    SomarPesos(Itens, somas, true);
+    Progresso(35);
+    SomarValores(Itens, somas);
+    Progresso(40);
+    GravarResultados(Nota, somas);
+    ZerarIcms(Nota);
+    Progresso(45);
+    Observacao(Nota, NotaIni, chave::DADOSSIMPLES);
+}
+
+void CalcularPresumido(TDataSet& Nota, TDataSet& Itens, const TIniEstacao& NotaIni,
+                       const std::function<void(int)>& Progresso) {
+    TSomas somas;
+    SomarPesos(Itens, somas, false);
+    Progresso(45);
+    Progresso(50);
+    SomarValores(Itens, somas);
+    Progresso(51);
+    GravarResultados(Nota, somas);
+    Progresso(53);
+    const double total = Nota.FieldByName("ValorTotalNOTA").AsFloat();
+    const double aliquota = TextoParaDecimalSistema(Nota.FieldByName("ALIQICMS").AsString());
+    Nota.FieldByName("ValorICMS").SetAsFloat(ArredondaR2(total * aliquota / 100));
+    Nota.FieldByName("BaseCalcICMS").SetAsFloat(ArredondaR2(total));
+    Progresso(40);
+    Observacao(Nota, NotaIni, chave::DADOSPRESUMIDO);
+}
+
+}  // namespace
+
+double ArredondaR2(double Valor) { return Reler(FormatFloat("#####0.00", Valor)); }
+
+double ArredondaR3(double Valor) { return Reler(FormatFloat("#####0.000", Valor)); }
+
+void CalcularTotaisCTe(TDataSet& Nota, TDataSet& Itens, const std::string& Regime, const TIniEstacao& NotaIni,
+                       const std::function<void(int)>& Progresso) {
+    if (Regime == "SIMPLES")
+        CalcularSimples(Nota, Itens, NotaIni, Progresso);
+    else if (Regime == "PRESUMIDO")
+        CalcularPresumido(Nota, Itens, NotaIni, Progresso);
+    else
+        Progresso(45);
+}

@@ -1,0 +1,127 @@
+#include "app/dados/module.h"
+
+#include "app/dados/InstrucoesEsquema.h"
+#include "platform/rtl/TextUtil.h"
+
+namespace {
+
+// Data sources declared without a dataset.
+constexpr const char* FontesSemDataSet[] = {"DTSITENSPED", "dtsitensnotasintegra", "dtsvazio"};
+// Data sources through which typing does not start an edit.
+constexpr const char* FontesSemEdicaoAutomatica[] = {"DataSource2", "dtsclientes"};
+
+std::vector<TOrdem> OrdemDoTexto(const char* Texto) {
+    if (!Texto) return {};
+    std::string campo = Texto;
+    const bool descendente = EndsStr(" DESC", campo);
+    if (descendente) campo.resize(campo.size() - 5);
+    return {{campo, descendente}};
+}
+
+std::vector<TFieldDef> CamposDaDefinicao(const TDefinicaoDataSet& D) {
+    const char* tabela = D.TabelaCampos ? D.TabelaCampos : D.TabelaOuSql;
+    std::vector<TFieldDef> campos = CamposDeclarados(TabelaEsquema(tabela));
+    if (D.Campos) std::erase_if(campos, [&](const TFieldDef& c) { return !SameText(c.Nome, D.Campos); });
+    return campos;
+}
+
+}  // namespace
+
+Tfrmmodule::Tfrmmodule() : zconection_talvi(TParametrosConexao{}), zconection_talviemp(TParametrosConexao{}) {
+    const auto& definicoes = DefinicoesDataSets();
+    for (const auto& d : definicoes) {
+        TConexaoBanco& conexao = Conexao(d.Banco);
+        std::unique_ptr<TDataSet> ds;
+        if (d.Tipo == TTipoDataSet::Tabela)
+            ds = std::make_unique<TTable>(d.Nome, conexao, d.TabelaOuSql);
+        else
+            ds = std::make_unique<TQuery>(d.Nome, conexao, d.TabelaOuSql);
+        ds->DefinirCampos(CamposDaDefinicao(d));
+        ds->SetOrdem(OrdemDoTexto(d.Ordem));
+        if (d.Filtro) ds->SetFilter(d.Filtro);
+        ds->SetFiltered(d.Filtro || (d.Opcoes & odFiltrado));
+        ds->SetReadOnly(d.Opcoes & odSomenteLeitura);
+        ds->SetCachedUpdates(d.Opcoes & odCacheAtualizacoes);
+        ds->SetWhereAll(d.Opcoes & odTodasColunas);
+        dataSets_.push_back(std::move(ds));
+        if (d.FonteDados) fontes_.push_back({d.FonteDados, dataSets_.back().get(), true});
+    }
+    for (size_t i = 0; i < definicoes.size(); ++i)
+        if (definicoes[i].Mestre)
+            dataSets_[i]->SetMaster(&DataSet(definicoes[i].Mestre), definicoes[i].CampoDetalhe,
+                                    definicoes[i].CampoMestre);
+    for (const char* nome : FontesSemDataSet) fontes_.push_back({nome, nullptr, true});
+    for (const char* nome : FontesSemEdicaoAutomatica) DataSource(nome).AutoEdit = false;
+}
+
+// Each dataset unlinks itself from its master and details when destroyed, in whatever order.
+Tfrmmodule::~Tfrmmodule() = default;
+
+void Tfrmmodule::ConfigurarConexoes(const TConfiguracaoBanco& Config) {
+    zconection_talvi.DefinirParametros(Config.Empresa);
+    zconection_talviemp.DefinirParametros(Config.Empresas);
+}
+
+TConexaoBanco& Tfrmmodule::Conexao(TBancoEsquema Banco) {
+    return Banco == TBancoEsquema::Empresas ? zconection_talviemp : zconection_talvi;
+}
+
+void Tfrmmodule::FecharConexao(TBancoEsquema Banco) {
+    TConexaoBanco& conexao = Conexao(Banco);
+    // A closing master makes its open details read again; a failure there leaves the master closed, and the
+    // detail is closed in its own turn.
+    for (auto& ds : dataSets_) {
+        if (&ds->Conexao() != &conexao) continue;
+        try {
+            ds->Close();
+        } catch (const std::exception&) {
+        }
+    }
+    conexao.Desconectar();
+}
+
+TDataSet& Tfrmmodule::DataSet(std::string_view Nome) {
+    for (auto& ds : dataSets_)
+        if (SameText(ds->Name(), Nome)) return *ds;
+    throw EBancoDados("O módulo de dados não tem o conjunto de dados " + std::string(Nome));
+}
+
+TTable& Tfrmmodule::Table(std::string_view Nome) {
+    auto* t = dynamic_cast<TTable*>(&DataSet(Nome));
+    if (!t) throw EBancoDados(std::string(Nome) + " não é uma tabela");
+    return *t;
+}
+
+TQuery& Tfrmmodule::Query(std::string_view Nome) {
+    auto* q = dynamic_cast<TQuery*>(&DataSet(Nome));
+    if (!q) throw EBancoDados(std::string(Nome) + " não é uma consulta");
+    return *q;
+}
+
+TDataSource& Tfrmmodule::DataSource(std::string_view Nome) {
+    for (auto& f : fontes_)
+        if (SameText(f.Name, Nome)) return f;
+    throw EBancoDados("O módulo de dados não tem a fonte de dados " + std::string(Nome));
+}
+
+const TDefinicaoDataSet& Tfrmmodule::Definicao(std::string_view Nome) const {
+    for (const auto& d : DefinicoesDataSets())
+        if (SameText(d.Nome, Nome)) return d;
+    throw EBancoDados("O módulo de dados não tem o conjunto de dados " + std::string(Nome));
+}
+
+std::vector<std::string> Tfrmmodule::DataSetsAbertosPor(TAbertoPor Momento) const {
+    std::vector<std::string> nomes;
+    for (const auto& d : DefinicoesDataSets())
+        if (d.AbertoPor & Momento) nomes.emplace_back(d.Nome);
+    return nomes;
+}
+
+bool Tfrmmodule::ExecutarInstrucao(std::string_view Nome, std::string* Erro) {
+    try {
+        return ::ExecutarInstrucao(Conexao(InstrucaoEsquema(Nome).Banco), Nome, Erro);
+    } catch (const std::exception& e) {
+        if (Erro) *Erro = e.what();
+        return false;
+    }
+}

@@ -1,0 +1,68 @@
+#include "app/base/PastasEmpresa.h"
+
+#include <gtest/gtest.h>
+
+#include "app/JanelasTeste.h"
+
+namespace {
+
+TEST(PastasEmpresa, PastasDeUmaEmpresa) {
+    TEstacaoTeste estacao;
+    const std::string base = estacao.Instalacao() + "/Ação Transportes Ltda";
+    const TPastasEmpresa p = PastasEmpresa("Ação Transportes Ltda");
+    const std::pair<const char*, std::string> casos[] = {
+        {"Empresa", base + "/"},
+        {"CTe", base + "/CTE"},
+        {"Eventos", base + "/CTE/EVENTOS"},
+        {"Inu", base + "/CTE/INU"},
+        {"Cancelamento", base + "/CTE/CANCELAMENTO"},
+        {"ComprovanteEntrega", base + "/CTE/COMPROVANTEENTREGA"},
+        {"XmlNFe", base + "/CTE/XMLNFE"},
+        {"CCeCTe", base + "/CTE/CCE"},
+        {"CCe", base + "/CCE"},
+        {"DACTE", base + "/CTE/"},
+        {"Schemas", estacao.Instalacao() + "/Schemas"},
+    };
+    const std::string obtidos[] = {p.Empresa, p.CTe,    p.Eventos, p.Inu,   p.Cancelamento, p.ComprovanteEntrega,
+                                   p.XmlNFe,  p.CCeCTe, p.CCe,     p.DACTE, p.Schemas};
+    for (size_t i = 0; i < std::size(casos); ++i) {
+        SCOPED_TRACE(casos[i].first);
+        EXPECT_EQ(obtidos[i], casos[i].second);
+    }
+}
+
+// Names that would not stay one folder below the installation folder.
+TEST(PastasEmpresa, NomesRecusados) {
+    TEstacaoTeste estacao;
+    const std::pair<std::string, const char*> casos[] = {
+        {"../x", "contém \"/\" ou \"\\\""},
+        {"a/b", "contém \"/\" ou \"\\\""},
+        {"a\\b", "contém \"/\" ou \"\\\""},
+        {"..", "contém \"..\""},
+        {"x..y", "contém \"..\""},
+        {".oculta", "começa com ponto"},
+        {"", "o nome está vazio"},
+        {std::string("a\nb"), "contém caractere de controle"},
+        {std::string("a\x7f"), "contém caractere de controle"},
+    };
+    for (const auto& [nome, motivo] : casos) {
+        SCOPED_TRACE(nome);
+        try {
+            PastasEmpresa(nome);
+            ADD_FAILURE() << "accepted";
+        } catch (const ENomeEmpresaInvalido& e) {
+            EXPECT_EQ(std::string(e.what()), "O nome da empresa \"" + nome + "\" não pode ser usado como pasta: " +
+                                                 motivo + ". Corrija o nome no cadastro de empresas.");
+        }
+    }
+}
+
+TEST(PastasEmpresa, NomesAceitos) {
+    TEstacaoTeste estacao;
+    for (const char* nome : {"EMPRESA", "Transportes São João S.A", "t_1", "a.b", "Empresa - Filial 2"}) {
+        SCOPED_TRACE(nome);
+        EXPECT_NO_THROW(ValidarNomeEmpresa(nome));
+    }
+}
+
+}  // namespace

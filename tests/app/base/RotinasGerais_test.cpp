@@ -1,0 +1,86 @@
+#include "app/base/RotinasGerais.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include <gtest/gtest.h>
+
+#include "TestPaths.h"
+
+namespace {
+
+// Every routine of the unit over its cases: routine, arguments as text, expected result as text.
+struct Caso {
+    const char* rotina;
+    std::function<std::string()> chamada;
+    std::string esperado;
+};
+
+std::string Numero(double v) { return std::to_string(v); }
+std::string Booleano(bool b) { return b ? "true" : "false"; }
+
+TEST(RotinasNota, Casos) {
+    const Caso casos[] = {
+        // TextoEntre: first occurrences from the start; equal marks or the end mark first give nothing.
+        {"TextoEntre", [] { return TextoEntre("<a>1</a>", "<a>", "</a>"); }, "1"},
+        {"TextoEntre", [] { return TextoEntre("<a>Ação</a>", "<a>", "</a>"); }, "Ação"},
+        {"TextoEntre", [] { return TextoEntre("|x|", "|", "|"); }, ""},
+        {"TextoEntre", [] { return TextoEntre("</a>1<a>", "<a>", "</a>"); }, ""},
+        {"TextoEntre", [] { return TextoEntre("<a>1", "<a>", "</a>"); }, ""},
+        {"TextoEntre", [] { return TextoEntre("<a></a>", "<a>", "</a>"); }, ""},
+        // Arredonda: half up, and for negatives the 0.5 is added before truncation towards zero.
+        {"Arredonda", [] { return Numero(Arredonda(0, 2.5)); }, Numero(3)},
+        {"Arredonda", [] { return Numero(Arredonda(0, -2.5)); }, Numero(-2)},
+        {"Arredonda", [] { return Numero(Arredonda(0, 2.4)); }, Numero(2)},
+        {"Arredonda", [] { return Numero(Arredonda(-2, 1.005)); }, Numero(1.0)},
+        {"Arredonda", [] { return Numero(Arredonda(-2, 12.345)); }, Numero(12.35)},
+        // TiraEspacosFinais: blanks only.
+        {"TiraEspacosFinais", [] { return TiraEspacosFinais("Ação  "); }, "Ação"},
+        {"TiraEspacosFinais", [] { return TiraEspacosFinais("a \t"); }, "a \t"},
+        {"TiraEspacosFinais", [] { return TiraEspacosFinais("   "); }, ""},
+        // TiraAcentos: the 29 characters, a colon becomes a full stop.
+        {"TiraAcentos", [] { return TiraAcentos("Ação: São"); }, "Acao. Sao"},
+        {"TiraAcentos", [] { return TiraAcentos("àâêôûãõáéíóúçüÀÂÊÔÛÃÕÁÉÍÓÚÇÜ"); }, "aaeouaoaeioucuAAEOUAOAEIOUCU"},
+        {"TiraAcentos", [] { return TiraAcentos("è ñ"); }, "è ñ"},
+        // TrocaCaractere and TrocaPor0020: the scan stops at the starting length.
+        {"TrocaCaractere", [] { return TrocaCaractere("a.b.c", ".", ","); }, "a,b,c"},
+        {"TrocaCaractere", [] { return TrocaCaractere("ç-ç", "ç", "c"); }, "c-c"},
+        {"TrocaPor0020", [] { return TrocaPor0020("A B", " ", ""); }, "A@0020B"},
+        {"TrocaPor0020", [] { return TrocaPor0020("A B C D", " ", "x"); }, "A@0020B C D"},
+        {"TrocaPor0020", [] { return TrocaPor0020(TrocaPor0020("A B C D", " ", ""), " ", ""); }, "A@0020B@0020C D"},
+        {"TrocaPor0020",
+         [] { return TrocaPor0020(TrocaPor0020(TrocaPor0020("A B C D", " ", ""), " ", ""), " ", ""); },
+         "A@0020B@0020C@0020D"},
+        // ApenasNumeros.
+        {"ApenasNumeros", [] { return ApenasNumeros("12.345-6/7ç"); }, "1234567"},
+        // ValidaCPF: check digits only; equal digits pass.
+        {"ValidaCPF", [] { return Booleano(ValidaCPF("123.456.789-09")); }, "true"},
+        {"ValidaCPF", [] { return Booleano(ValidaCPF("123.456.789-08")); }, "false"},
+        {"ValidaCPF", [] { return Booleano(ValidaCPF("1234567890")); }, "false"},
+        {"ValidaCPF", [] { return Booleano(ValidaCPF("11111111111")); }, "true"},
+        {"ValidaCPF", [] { return Booleano(ValidaCPF("00000000000")); }, "true"},
+        {"ValidaCPF", [] { return Booleano(ValidaCPF("529.982.247-25")); }, "true"},
+        {"ValidaCPF", [] { return Booleano(ValidaCPF("")); }, "false"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.rotina) + " -> " + c.esperado);
+        EXPECT_EQ(c.chamada(), c.esperado);
+    }
+}
+
+TEST(RotinasNota, ListaPastasAcrescentaSubpastas) {
+    const std::string pasta = PastaTemporariaTeste();
+    std::filesystem::create_directories(pasta + "/Ação");
+    std::filesystem::create_directories(pasta + "/b");
+    { std::ofstream(pasta + "/arquivo.txt") << "x"; }
+    std::vector<std::string> lista = {"antes"};
+    ListaPastas(pasta + "/", lista);
+    std::sort(lista.begin() + 1, lista.end());
+    EXPECT_EQ(lista, (std::vector<std::string>{"antes", ".", "..", "Ação", "b"}));
+    ListaPastas(pasta + "/nao-existe/", lista);
+    EXPECT_EQ(lista.size(), 5u);
+}
+
+}  // namespace

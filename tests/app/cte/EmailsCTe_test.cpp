@@ -1,0 +1,194 @@
+#include "app/cte/registro/EmailsCTe.h"
+
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "SmtpPeerFixture.h"
+#include "TestPaths.h"
+#include "fiscal/dfe/FilaPrincipal.h"
+#include "fiscal/dfe/ROZuMail.h"
+#include "platform/rtl/Arquivos.h"
+
+namespace {
+
+constexpr int PosicaoUTF8 = 27;
+const std::string Chave = "35240112345678000195570010000001231000001230";
+
+class EmailsCTe : public ::testing::Test {
+protected:
+    EmailsCTe() : pasta_(PastaTemporariaTeste() + "/CTE/") {
+        dados_.Pasta = pasta_;
+        dados_.Chave = Chave;
+        dados_.Numero = "123";
+        dados_.EmailEmpresa = "fiscal@transportes.test";
+        dados_.NomeEmpresa = "Transportes Ação";
+        dados_.CNPJEmpresa = "12345678000195";
+        dados_.NomeSeguradora = "Seguradora União";
+        dados_.RazaoSocial = "Cliente Ação Ltda";
+        dados_.EmailCliente = "cliente@cliente.test";
+        servidor_.Host = "127.0.0.1";
+        servidor_.Charset = servidor_.IdeCharset = PosicaoUTF8;
+        memo_.Limpar = [this] { linhas_.push_back("<limpo>"); };
+        memo_.Linha = [this](const std::string& l) { linhas_.push_back(l); };
+        mail_.TimeOut = 5000;
+        mail_.OnMailException = [this](TROZuMail& Mail, const std::exception& E, bool& ThrowIt) {
+            linhas_.push_back("falha: " + std::string(E.what()) + " / " + Mail.Subject);
+            ThrowIt = false;
+        };
+    }
+    void GravarAnexos(bool ComPdf) {
+        std::filesystem::create_directories(pasta_);
+        GravarArquivoTexto(dados_.ArquivoXML(), "<cteProc>Ação</cteProc>");
+        if (ComPdf) GravarArquivoTexto(dados_.ArquivoPDF(), "%PDF-1.4 teste");
+    }
+    // Name and description of every attachment of the recorded message, in order.
+    static std::vector<std::string> Anexos(const nlohmann::json& Estrutura) {
+        std::vector<std::string> r;
+        for (const auto& p : Estrutura["parts"])
+            if (p["filename"].is_string()) r.push_back(p["filename"].get<std::string>() + " " +
+                                                       p["description"].get<std::string>());
+        return r;
+    }
+
+    std::string pasta_;
+    TDadosEmailCTe dados_;
+    TServidorEmail servidor_;
+    TMemoEmail memo_;
+    std::vector<std::string> linhas_;
+    TROZuMail mail_;
+};
+
+// The three mails: sender, recipient, subject, body, attachments and the memo lines each writes.
+TEST_F(EmailsCTe, TresEmails) {
+    const std::string xml = Chave + "-cte.xml";
+    struct Caso {
+        TTipoEmailCTe Tipo;
+        std::string Destinatario, Rcpt, From, To, Subject, Corpo;
+        std::vector<std::string> Anexos, Linhas;
+    };
+    const std::string corpo =
+        "Email Automatico. Seguem Arquivos Danfe e Xml em Anexo. Não responda a este email";
+    const Caso casos[] = {
+        {TTipoEmailCTe::Seguradora, "seguro2@seguradora.test", "seguro2@seguradora.test",
+         "Transportes Ação 12345678000195 <fiscal@transportes.test>",
+         "Seguradora União <seguro2@seguradora.test>", "Envio de CTE N° 123 Transportes Ação", corpo,
+         {xml + " XML"},
+         {"<limpo>", "from: Transportes Ação host: 127.0.0.1 address seguro2@seguradora.test",
+          "atached " + pasta_ + xml}},
+        {TTipoEmailCTe::Cliente, "ignorado@x.test", "cliente@cliente.test",
+         "Transportes Ação 12345678000195 <fiscal@transportes.test>",
+         "Cliente Ação Ltda <cliente@cliente.test>", "Envio de CTE N° 123 Transportes Ação", corpo,
+         {xml + " XML"},
+         {"<limpo>", "from: Transportes Ação host: 127.0.0.1 address cliente@cliente.test",
+          "atached " + pasta_ + xml}},
+        {TTipoEmailCTe::Copia, "", "fiscal@transportes.test", "Transportes Ação <fiscal@transportes.test>",
+         "Cliente Ação Ltda <fiscal@transportes.test>", "Envio de copia da NF N° 123 Cliente Ação Ltda",
+         "Copia do email enviada ao cliente Cliente Ação Ltda CTE 123", {"123.PDF DANFE", xml + " XML"}, {}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.Subject + " " + c.Rcpt);
+        TPeerSmtp peer({"--auth", "none"});
+        GravarAnexos(true);
+        servidor_.Porta = peer.Porta();
+        linhas_.clear();
+        EXPECT_TRUE(EnviarEmailCTe(mail_, servidor_, dados_, c.Tipo, c.Destinatario, memo_));
+        EXPECT_EQ(linhas_, c.Linhas);
+        const auto mensagens = peer.Sessoes(1).at(0)["messages"];
+        ASSERT_EQ(mensagens.size(), 1u);
+        EXPECT_EQ(mensagens[0]["rcpt"], nlohmann::json::array({"<" + c.Rcpt + ">"}));
+        const nlohmann::json estrutura = EstruturaMime(mensagens[0]["data"].get<std::string>());
+        EXPECT_EQ(estrutura["headers"]["From"][0], c.From);
+        EXPECT_EQ(estrutura["headers"]["To"][0], c.To);
+        EXPECT_EQ(estrutura["headers"]["Subject"][0], c.Subject);
+        EXPECT_EQ(Anexos(estrutura), c.Anexos);
+        bool corpoAchado = false;
+        for (const auto& p : estrutura["parts"])
+            if (p["type"] == "text/plain" && p["payload"].get<std::string>().find(c.Corpo) != std::string::npos)
+                corpoAchado = true;
+        EXPECT_TRUE(corpoAchado);
+    }
+}
+
+// Missing files: the insurer or client mail goes without its XML after "erro addd xml"; the copy mail ends
+// silently and nothing is sent. A refused login ends the mail silently through the failure hook.
+TEST_F(EmailsCTe, Falhas) {
+    struct Caso {
+        const char* Nome;
+        TTipoEmailCTe Tipo;
+        std::vector<std::string> Opcoes;
+        bool Enviado;
+        size_t Mensagens;
+        std::vector<std::string> Linhas;
+    };
+    const std::string falhaAnexo = "falha: Add Attachment: File not Exists. / ";
+    const Caso casos[] = {
+        {"cliente sem XML", TTipoEmailCTe::Cliente, {"--auth", "none"}, true, 1,
+         {"<limpo>", "from: Transportes Ação host: 127.0.0.1 address cliente@cliente.test",
+          falhaAnexo + "Envio de CTE N° 123 Transportes Ação", "erro addd xml"}},
+        {"copia sem PDF", TTipoEmailCTe::Copia, {"--auth", "none"}, false, 0,
+         {falhaAnexo + "Envio de copia da NF N° 123 Cliente Ação Ltda"}},
+        {"login recusado", TTipoEmailCTe::Seguradora, {"--auth", "refuse"}, false, 0,
+         {"<limpo>", "from: Transportes Ação host: 127.0.0.1 address s@seguradora.test",
+          "atached " + pasta_ + Chave + "-cte.xml",
+          "falha: SMTP Error: Unable to Login.\r\n535 5.7.8 Authentication credentials invalid / Envio de CTE N° "
+          "123 Transportes Ação"}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.Nome);
+        TPeerSmtp peer(c.Opcoes);
+        if (c.Tipo == TTipoEmailCTe::Seguradora) GravarAnexos(false);
+        servidor_.Porta = peer.Porta();
+        servidor_.Usuario = "fiscal@transportes.test";
+        servidor_.Senha = "Senha#1";
+        linhas_.clear();
+        EXPECT_EQ(EnviarEmailCTe(mail_, servidor_, dados_, c.Tipo, "s@seguradora.test", memo_), c.Enviado);
+        EXPECT_EQ(linhas_, c.Linhas);
+        if (c.Mensagens) {
+            const auto sessoes = peer.Sessoes(1);
+            EXPECT_EQ(sessoes.at(0)["messages"].size(), c.Mensagens);
+            EXPECT_EQ(Anexos(EstruturaMime(sessoes.at(0)["messages"][0]["data"].get<std::string>())),
+                      std::vector<std::string>{});
+        }
+    }
+}
+
+// A mail sent on a worker thread reports through the window's handlers on the main thread.
+TEST_F(EmailsCTe, EventosRelayadosAoPrincipal) {
+    TROZuMail janela;
+    const std::thread::id principal = std::this_thread::get_id();
+    std::vector<std::thread::id> threads;
+    std::vector<TMailStatus> passos;
+    janela.OnMailProcess = [&](TROZuMail&, TMailStatus Status) {
+        threads.push_back(std::this_thread::get_id());
+        passos.push_back(Status);
+    };
+    janela.OnAfterMailProcess = [&](TROZuMail& Mail) {
+        threads.push_back(std::this_thread::get_id());
+        linhas_.push_back("depois: " + Mail.Subject);
+    };
+    TPeerSmtp peer({"--auth", "none"});
+    GravarAnexos(false);
+    servidor_.Porta = peer.Porta();
+    bool enviado = false, terminou = false;
+    std::thread trabalhador([&] {
+        TROZuMail mail;
+        mail.TimeOut = 5000;
+        RelayarEventosEmail(mail, janela);
+        TMemoEmail memo{[] {}, [](const std::string&) {}};
+        enviado = EnviarEmailCTe(mail, servidor_, dados_, TTipoEmailCTe::Cliente, "", memo);
+        EnfileirarPrincipal([&] { terminou = true; });
+    });
+    while (!terminou) AguardarFilaPrincipal(50);
+    trabalhador.join();
+    EXPECT_TRUE(enviado);
+    ASSERT_FALSE(threads.empty());
+    for (const std::thread::id& t : threads) EXPECT_EQ(t, principal);
+    EXPECT_EQ(passos.back(), pmsDone);
+    EXPECT_EQ(linhas_, std::vector<std::string>{"depois: Envio de CTE N° 123 Transportes Ação"});
+}
+
+}  // namespace

@@ -1,0 +1,102 @@
+#include "app/cte/registro/EmailsEmissaoCTe.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "SmtpPeerFixture.h"
+#include "TestPaths.h"
+#include "fiscal/dfe/ROZuMail.h"
+#include "platform/rtl/Arquivos.h"
+
+namespace {
+
+// Which mails go, in which order, and which messages the user sees, by the settings; a mail that ends silently
+// ends the sequence.
+TEST(EmailsEmissaoCTe, SequenciaPelasConfiguracoes) {
+    const std::string pasta = PastaTemporariaTeste() + "/CTE/";
+    const std::string chave = "31301012345678000195570010000000011172042770";
+    std::filesystem::create_directories(pasta);
+    GravarArquivoTexto(pasta + chave + "-cte.xml", "<cteProc>Ação</cteProc>");
+    GravarArquivoTexto(pasta + chave + "-cte.pdf", "%PDF-1.4 teste");
+    const std::string sucesso = "Email eviado ao cliente com sucesso.";
+    const std::string semEmpresa = "Para o envio de emails é necessario cadastrar seu email no cadastro da Empresa.";
+    const std::string semCliente = "Para o envio de emails é necessario o email do cliente na nota proximo ao CFOP.";
+    struct Caso {
+        const char* Nome;
+        TOpcoesEmailsEmissao Opcoes;
+        std::string EmailEmpresa, EmailCliente;
+        bool Concluidos;
+        std::vector<std::string> Mensagens, Destinatarios;
+        std::vector<std::string> Peer = {"--auth", "none"};
+    };
+    const Caso casos[] = {
+        {"seguradoras, cliente e copia",
+         {true, {"", "seguro2@seguradora.test", "seguro3@seguradora.test"}, "S", true},
+         "fiscal@transportes.test",
+         "cliente@cliente.test",
+         true,
+         {sucesso},
+         {"<seguro2@seguradora.test>", "<seguro3@seguradora.test>", "<cliente@cliente.test>",
+          "<fiscal@transportes.test>"}},
+        {"seguradoras desligadas, sem emailativo",
+         {false, {"seguro1@seguradora.test"}, "", false},
+         "fiscal@transportes.test",
+         "cliente@cliente.test",
+         true,
+         {"Necessario configurar CONFIG.INI  emailativo=S"},
+         {}},
+        {"emailativo N",
+         {false, {}, "N", true},
+         "fiscal@transportes.test",
+         "",
+         true,
+         {},
+         {"<fiscal@transportes.test>"}},
+        {"sem enderecos: avisos, e o envio ao cliente falha",
+         {false, {}, "S", true},
+         "",
+         "",
+         false,
+         {semEmpresa, semCliente, "falha"},
+         {},
+         {"--auth", "none", "--refuse-rcpt", ""}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.Nome);
+        TPeerSmtp peer(c.Peer);
+        TServidorEmail servidor;
+        servidor.Host = "127.0.0.1";
+        servidor.Porta = peer.Porta();
+        TDadosEmailCTe dados;
+        dados.Pasta = pasta;
+        dados.Chave = chave;
+        dados.Numero = "1";
+        dados.EmailEmpresa = c.EmailEmpresa;
+        dados.NomeEmpresa = "Transportes Ação";
+        dados.RazaoSocial = "Cliente Ação Ltda";
+        dados.EmailCliente = c.EmailCliente;
+        dados.PDF = pasta + chave + "-cte.pdf";
+        std::vector<std::string> mensagens;
+        TROZuMail mail;
+        mail.TimeOut = 5000;
+        mail.OnMailException = [&](TROZuMail&, const std::exception&, bool& ThrowIt) {
+            mensagens.push_back("falha");
+            ThrowIt = false;
+        };
+        const TMemoEmail memo{[] {}, [](const std::string&) {}};
+        EXPECT_EQ(EnviarEmailsEmissaoCTe(mail, servidor, dados, c.Opcoes, memo,
+                                         [&](const std::string& Texto) { mensagens.push_back(Texto); }),
+                  c.Concluidos);
+        EXPECT_EQ(mensagens, c.Mensagens);
+        std::vector<std::string> destinatarios;
+        for (const auto& sessao : peer.Sessoes(c.Destinatarios.size()))
+            for (const auto& mensagem : sessao["messages"])
+                for (const auto& rcpt : mensagem["rcpt"]) destinatarios.push_back(rcpt.get<std::string>());
+        EXPECT_EQ(destinatarios, c.Destinatarios);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,81 @@
+#include "EventosCTeFixture.h"
+
+#include <filesystem>
+
+#include <QPushButton>
+
+#include "Schemas.h"
+#include "ServicosCTeTeste.h"
+#include "TestCertificates.h"
+#include "app/base/TarefaFiscal.h"
+#include "fiscal/print/ROZuCTeDACTeRLClass.h"
+#include "fiscal/xml/XmlTags.h"
+#include "platform/rtl/ConfiguracaoFormato.h"
+
+namespace {
+
+TDateTime HojeAs14h05() {
+    DefinirRelogio({});
+    return Date() + EncodeTime(14, 5, 9);
+}
+
+}  // namespace
+
+EventosCTeTeste::EventosCTeTeste() : Agora(HojeAs14h05()), relogioDeHoje_(Agora) {
+    cte::TROZuCTe& componente = J().ROZuCTe1();
+    cte::TConfiguracoesCTe& config = componente.Configuracoes();
+    config.Certificados().SetArquivoPFX(CertificadoTeste("a1.pfx"));
+    config.Certificados().SetSenha(SenhaCertificadoTeste);
+    config.Geral().SetSSLCryptLib(cryOpenSSL);
+    config.Geral().SetSSLXmlSignLib(xsLibXml2);
+    config.Geral().SetSSLHttpLib(httpWinHttp);
+    config.WebServices().Ambiente = taHomologacao;
+    config.WebServices().Visualizar = false;
+    config.Geral().RetirarAcentos = false;
+    config.WebServices().SetTimeOut(30000);
+    config.Arquivos().SetIniServicos(GravarServicosCTeTeste(estacao_.Base(), autoridade_.Url("")));
+    config.Arquivos().SetPathSchemas(PastaSchemasCTe());
+    componente.SSL().ArquivosCA = {CertificadoTeste("ca.pem")};
+    J().ROZuCTeDACTeRL1().SetPathPDF(PastaCTe());
+}
+
+std::string EventosCTeTeste::DataDeHoje() const { return DataCurtaSistema(Agora); }
+
+std::string EventosCTeTeste::NovoCTeEmitido(int nCT, const TColunas& Colunas) {
+    std::string chave;
+    const std::string escrito = GravarCTe("novo.xml", nCT, {}, true, &chave);
+    std::filesystem::rename(escrito, PastaCTe() + chave + "-cte.xml");
+    TColunas colunas = {{"Chave_acesso", QString::fromStdString(chave)},
+                        {"Protocolo", QString::fromStdString(ProtocoloDe(nCT))},
+                        {"Enviada", 1}};
+    colunas.insert(colunas.end(), Colunas.begin(), Colunas.end());
+    NovoRegistro(std::to_string(nCT), colunas, {{{"XPED", "112.223.330/001-81"}, {"Descprod", "Recebedor Ação"}}});
+    Itens().Refresh();
+    return chave;
+}
+
+std::string EventosCTeTeste::OutroCTe(int nCT, std::string& Chave) {
+    return GravarCTe("outro-" + std::to_string(nCT) + "-cte.xml", nCT, {}, true, &Chave);
+}
+
+void EventosCTeTeste::Clicar(QPushButton* Botao) {
+    Botao->click();
+    J().ExecutorFiscal().AguardarTermino();
+}
+
+std::vector<TFakeAuthority::Requisicao> EventosCTeTeste::Eventos() const {
+    std::vector<TFakeAuthority::Requisicao> eventos;
+    for (TFakeAuthority::Requisicao& r : autoridade_.Requisicoes())
+        if (r.Corpo.find("<eventoCTe") != std::string::npos) eventos.push_back(std::move(r));
+    return eventos;
+}
+
+std::string EventosCTeTeste::Campo(const std::string& Xml, const std::string& Tag) {
+    return LerConteudoTag(Xml, Tag, false, true, false);
+}
+
+int EventosCTeTeste::Impressoes(const std::string& Tipo) {
+    int n = 0;
+    for (const auto& pedido : impressao_->Pedidos) n += pedido.Tipo == Tipo;
+    return n;
+}

@@ -1,0 +1,202 @@
+#include <functional>
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include "ConfigFiscalFixture.h"
+#include "TestCertificates.h"
+#include "app/base/ComponentesFiscais.h"
+#include "app/base/PrompterQt.h"
+#include "app/base/SelecionarCertificado.h"
+#include "platform/certstore/PastaCertificados.h"
+#include "platform/rtl/Arquivos.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/OpenSSL.h"
+
+namespace {
+
+// The test server's certificate and key as PFX bytes: a certificate without a company number.
+std::string PFXSemCNPJ() {
+    BIOPtr pem(BIO_new_file(CertificadoTeste("server.pem").c_str(), "r"));
+    X509Ptr certificado(PEM_read_bio_X509(pem.get(), nullptr, nullptr, nullptr));
+    BIOPtr chave(BIO_new_file(CertificadoTeste("server.key").c_str(), "r"));
+    EVP_PKEYPtr privada(PEM_read_bio_PrivateKey(chave.get(), nullptr, nullptr, nullptr));
+    PKCS12Ptr p12(
+        PKCS12_create(SenhaCertificadoTeste, "servidor", privada.get(), certificado.get(), nullptr, 0, 0, 0, 0, 0));
+    EXPECT_TRUE(p12) << ErrosOpenSSL();
+    unsigned char* bytes = nullptr;
+    const int tamanho = i2d_PKCS12(p12.get(), &bytes);
+    std::string dados(reinterpret_cast<const char*>(bytes), static_cast<size_t>(tamanho));
+    OPENSSL_free(bytes);
+    return dados;
+}
+
+std::vector<std::string> Linha(const QTableWidget* Grade, int Linha) {
+    std::vector<std::string> celulas;
+    for (int c = 0; c < Grade->columnCount(); ++c) {
+        const QTableWidgetItem* item = Grade->item(Linha, c);
+        celulas.push_back(item ? item->text().toStdString() : "");
+    }
+    return celulas;
+}
+
+// The store holds, by file name, first a certificate without CNPJ, then the A1 test certificate.
+class Certificados : public JanelaConfiguracao {
+protected:
+    Certificados()
+        : serieSemCNPJ_(loja_.Adicionar(PFXSemCNPJ(), SenhaCertificadoTeste)),
+          serieA1_(loja_.Adicionar(LerArquivoBytes(CertificadoTeste("a1.pfx")), SenhaCertificadoTeste)) {
+        TDFeSSL& ssl = J().ROZuCTe1().SSL();
+        ssl.LerCertificadosStore();
+        EXPECT_EQ(ssl.ListaCertificados().Count(), 2);
+        EXPECT_EQ(ssl.ListaCertificados().Objects(0).NumeroSerie, serieSemCNPJ_);
+        EXPECT_EQ(ssl.ListaCertificados().Objects(0).CNPJ, "");
+        EXPECT_EQ(ssl.ListaCertificados().Objects(1).NumeroSerie, serieA1_);
+    }
+
+    // Lists the store in the certificate window and closes it with the button named.
+    std::vector<std::vector<std::string>> ListarEFechar(const char* Botao) {
+        std::vector<std::vector<std::string>> linhas;
+        NoDialogo([&](QWidget* Dialogo) {
+            auto* janela = dynamic_cast<TfrmSelecionarCertificado*>(Dialogo);
+            EXPECT_NE(janela, nullptr);
+            if (!janela) return;
+            for (int l = 0; l < janela->StringGrid1->rowCount(); ++l) linhas.push_back(Linha(janela->StringGrid1, l));
+            Dialogo->findChild<QPushButton*>(Botao)->click();
+        });
+        J().sbtnNumSerie->click();
+        return linhas;
+    }
+
+    TPastaCertificados loja_;
+    std::string serieSemCNPJ_, serieA1_;
+};
+
+// Only certificates with a CNPJ are listed; the first fills the grid's empty row, and OK takes its serial number.
+TEST_F(Certificados, ListaDoRepositorio) {
+    // Copied: the listing reads the store again.
+    const TDadosCertificado a1 = J().ROZuCTe1().SSL().ListaCertificados().Objects(1);
+    const auto linhas = ListarEFechar("btnOK");
+    ASSERT_EQ(linhas.size(), 1u);
+    EXPECT_EQ(linhas[0], (std::vector<std::string>{serieA1_, "EMPRESA TESTE LTDA", "12345678000195",
+                                                   FormatDateTime("dd/mm/yyyy", a1.DataVenc), a1.Certificadora}));
+    EXPECT_EQ(linhas[0][3].size(), 10u);
+    EXPECT_EQ(J().edtNumSerie->text().toStdString(), serieA1_);
+
+    const QTableWidget* grade = J().frmSelecionarCertificado->StringGrid1;
+    EXPECT_EQ(J().frmSelecionarCertificado->windowTitle(), "Selecionar Certificado");
+    const char* cabecalhos[] = {"Num.Série", "Razão Social", "CNPJ", "Validade", "Certificadora"};
+    const int larguras[] = {220, 250, 120, 80, 150};
+    for (int c = 0; c < 5; ++c) {
+        SCOPED_TRACE(c);
+        EXPECT_EQ(grade->horizontalHeaderItem(c)->text(), QString::fromUtf8(cabecalhos[c]));
+        EXPECT_EQ(grade->columnWidth(c), larguras[c]);
+    }
+}
+
+// Cancel changes nothing; each listing starts from an empty grid; without company certificates the empty row
+// stays and OK takes its empty text.
+TEST_F(Certificados, CancelarEListarDeNovo) {
+    J().edtNumSerie->setText("ANTERIOR");
+    EXPECT_EQ(ListarEFechar("btnCancelar").size(), 1u);
+    EXPECT_EQ(J().edtNumSerie->text(), "ANTERIOR");
+
+    const std::string outra = loja_.Adicionar(LerArquivoBytes(CertificadoTeste("a1-outra.pfx")), SenhaCertificadoTeste);
+    EXPECT_EQ(ListarEFechar("btnCancelar").size(), 2u);
+    ASSERT_TRUE(loja_.Remover(outra));
+    EXPECT_EQ(ListarEFechar("btnCancelar").size(), 1u);
+
+    ASSERT_TRUE(loja_.Remover(serieA1_));
+    const auto linhas = ListarEFechar("btnOK");
+    ASSERT_EQ(linhas.size(), 1u);
+    EXPECT_EQ(linhas[0], std::vector<std::string>(5, ""));
+    EXPECT_EQ(J().edtNumSerie->text(), "");
+}
+
+// The facade's own choice: the serial number chosen goes into the edit and the certificate is loaded; a
+// cancelled choice leaves the edit empty.
+TEST_F(Certificados, EscolhaPeloComponente) {
+    {
+        TSeletorFalso seletor(serieA1_);
+        J().sbtnGetCert->click();
+        EXPECT_EQ(seletor.mostrados, 2);
+    }
+    EXPECT_EQ(J().edtNumSerie->text().toStdString(), serieA1_);
+    EXPECT_EQ(J().ROZuCTe1().SSL().CertCNPJ(), "12345678000195");
+
+    TSeletorFalso cancelado("");
+    J().sbtnGetCert->click();
+    EXPECT_EQ(J().edtNumSerie->text(), "");
+    EXPECT_FALSE(J().ROZuCTe1().SSL().CertificadoLido());
+}
+
+// The chooser the program registers lists every certificate of the store and answers the one chosen.
+TEST_F(Certificados, DialogoDeEscolha) {
+    TDFeSSL& ssl = J().ROZuCTe1().SSL();
+    TdlgSeletorCertificado dialogo(ssl.ListaCertificados());
+    EXPECT_EQ(dialogo.windowTitle(), "Selecione um Certificado");
+    EXPECT_EQ(dialogo.lblInstrucao->text(), "Selecione o Certificado que deseja utilizar:");
+    ASSERT_EQ(dialogo.gradeCertificados->rowCount(), 2);
+    EXPECT_EQ(Linha(dialogo.gradeCertificados, 1)[0], "EMPRESA TESTE LTDA");
+    EXPECT_NE(Linha(dialogo.gradeCertificados, 0)[0].find("localhost"), std::string::npos);
+    EXPECT_EQ(Linha(dialogo.gradeCertificados, 0)[1], "");
+    EXPECT_EQ(dialogo.NumeroSerieEscolhido(), serieSemCNPJ_);
+
+    LigarComponentesAJanela();
+    struct Caso {
+        const char* Botao;
+        std::string Esperado;
+    };
+    const Caso casos[] = {{"btnOK", serieA1_}, {"btnCancelar", ""}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.Botao);
+        NoDialogo([&](QWidget* Dialogo) {
+            auto* escolha = dynamic_cast<TdlgSeletorCertificado*>(Dialogo);
+            ASSERT_NE(escolha, nullptr);
+            escolha->gradeCertificados->setCurrentCell(1, 0);
+            escolha->findChild<QPushButton*>(c.Botao)->click();
+        });
+        J().sbtnGetCert->click();
+        EXPECT_EQ(J().edtNumSerie->text().toStdString(), c.Esperado);
+    }
+    DesligarComponentesDaJanela();
+}
+
+// The PFX file and the logo are picked in the open-file dialog, starting beside the program; a cancel keeps
+// the edit.
+TEST_F(Certificados, ArquivosDoCertificadoEDoLogo) {
+    struct Caso {
+        QToolButton* Tfrmnota::*Botao;
+        QLineEdit* Tfrmnota::*Edit;
+        const char* Titulo;
+        const char* Filtro;
+        const char* Extensao;
+    };
+    const Caso casos[] = {
+        {&Tfrmnota::sbtnCaminhoCert, &Tfrmnota::edtCaminho, "Selecione o Certificado",
+         "Arquivos PFX (*.pfx)|*.pfx|Todos os Arquivos (*.*)|*.*", "pfx"},
+        {&Tfrmnota::sbtnLogoMarca, &Tfrmnota::edtLogoMarca, "Selecione o Logo",
+         "Arquivos BMP (*.bmp)|*.bmp|Todos os Arquivos (*.*)|*.*", "bmp"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.Titulo);
+        prompter_.Registro.clear();
+        prompter_.EsperarArquivo(c.Titulo, "/srv/ação/arquivo");
+        (J().*c.Botao)->click();
+        EXPECT_EQ((J().*c.Edit)->text(), QString::fromUtf8("/srv/ação/arquivo"));
+        prompter_.EsperarArquivo(c.Titulo, std::nullopt);
+        (J().*c.Botao)->click();
+        EXPECT_EQ((J().*c.Edit)->text(), QString::fromUtf8("/srv/ação/arquivo"));
+        ASSERT_FALSE(prompter_.Registro.empty());
+        EXPECT_EQ(prompter_.Registro[0], std::string("arquivo: ") + c.Titulo + " | " + estacao_.Programa() + "/ | " +
+                                             c.Filtro + " | " + c.Extensao);
+    }
+}
+
+}  // namespace

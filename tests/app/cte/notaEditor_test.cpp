@@ -1,0 +1,228 @@
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+
+#include <gtest/gtest.h>
+
+#include "EditorCteFixture.h"
+#include "app/base/ArquivosEstacao.h"
+#include "app/base/GradeDados.h"
+#include "app/cte/SeletoresCte.h"
+#include "app/dados/module.h"
+#include "app/cte/nota.h"
+
+namespace {
+
+// "&Incluir CTE" stores a new record at once: the highest number + 1 (7, 1, 2 stored in that order give 8), the
+// company's and nota.ini's defaults, today's dates; the action is logged, the grid attached again.
+TEST_F(EditorCte, IncluirGravaONovoRegistroComPadroes) {
+    Executar("INSERT INTO notassai (NotaFiscal, Saida) VALUES ('7', 'X'), ('1', 'X'), ('2', 'X')");
+    Abrir();
+    J().BitBtn4->click();
+    const std::pair<const char*, std::string> colunas[] = {
+        {"PRedBC", "AGUARDANDO"},
+        {"OP4", "57"},
+        {"Saida", "X"},
+        {"Entrada", ""},
+        {"CODPAIS", "1058"},
+        {"PAIS", "Brasil"},
+        {"Campo5", empresa_},
+        {"Campo2", "RNTRC-77"},
+        {"PlacaVeiculo", "ABC1D23"},
+        {"UFveiculo", "MG"},
+        {"Serie", "1"},
+        {"NaturezaOp", NaturezaTeste},
+        {"Cfop", "5353"},
+        {"CondicaoPag", "A VISTA"},
+        {"tipopag", "Dinheiro"},
+        {"REPRES_PED", "0 - Normal"},
+        {"Simplesnacional", "1"},
+        {"DataEmissao", "2030-10-01"},
+        {"DataSaidaEntrada", "2030-10-01"},
+    };
+    for (const auto& [campo, valor] : colunas) {
+        SCOPED_TRACE(campo);
+        EXPECT_EQ(Coluna("8", campo), valor);
+    }
+    EXPECT_EQ(UltimaLinhaLog(), "CTE Incluido 8 User u 01/10/2030 14:05:09");
+    EXPECT_EQ(UltimaLinhaMemo(), "CTE Incluido 8 u");
+    EXPECT_EQ(Nota().FieldByName("NotaFiscal").AsString(), "8");
+    EXPECT_EQ(Nota().State(), TDataSetState::dsBrowse);
+    EXPECT_FALSE(Nota().Filtered());
+    EXPECT_EQ(J().Edit1->text(), "8");
+    EXPECT_EQ(J().EditNotaFiscal->text(), "8");
+    EXPECT_EQ(J().DBEdit25->text(), "AGUARDANDO");
+    EXPECT_EQ(J().combobox1->currentText().toStdString(), NaturezaTeste);
+    EXPECT_EQ(J().modeloItens->Fonte().Name, "dtsitensnota");
+    EXPECT_FALSE(J().Modulo().zconection_talvi.EmTransacao());
+}
+
+// The next number counts every record and only whole numbers; an empty table starts at 1, also from the button.
+TEST_F(EditorCte, ProximoNumero) {
+    Abrir();
+    const std::pair<const char*, int64_t> casos[] = {
+        {"", 1},
+        {"('7', 'X'), ('1', 'X'), ('2', 'X')", 8},
+        {"('12', ''), ('3', 'X')", 13},  // an entry invoice counts too
+        {"('A15', 'X'), (' 9 ', 'X'), ('4', 'X')", 10},
+    };
+    for (const auto& [valores, esperado] : casos) {
+        SCOPED_TRACE(valores);
+        Executar("DELETE FROM notassai");
+        if (*valores) Executar(std::string("INSERT INTO notassai (NotaFiscal, Saida) VALUES ") + valores);
+        EXPECT_EQ(J().ProximoNumeroCte(), esperado);
+    }
+    Executar("DELETE FROM notassai");
+    J().BitBtn4->click();
+    EXPECT_EQ(Coluna("1", "PRedBC"), "AGUARDANDO");
+    EXPECT_EQ(UltimaLinhaLog(), "CTE Incluido 1 User u 01/10/2030 14:05:09");
+}
+
+// A failure after the transaction began (here the action log cannot be created) drops the new row and rolls the
+// transaction back.
+TEST_F(EditorCte, IncluirQueFalhaDesfazTudo) {
+    Executar("INSERT INTO notassai (NotaFiscal, Saida) VALUES ('1', 'X')");
+    Abrir();
+    GravarNota(chave::Transferirxml, "SIM");
+    GravarNota(chave::CAMINHOTRANSFXML, estacao_.Base() + "/nao-existe/");
+    std::string falha;
+    try {
+        J().Loglocal("teste");
+    } catch (const std::exception& e) {
+        falha = e.what();
+    }
+    ASSERT_FALSE(falha.empty());
+    prompter_.EsperarErro("Incluir CTE: " + falha);
+    J().BitBtn4->click();
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM notassai"), "1");
+    EXPECT_EQ(Nota().State(), TDataSetState::dsBrowse);
+    EXPECT_EQ(Nota().RecordCount(), 1);
+    EXPECT_FALSE(J().Modulo().zconection_talvi.EmTransacao());
+    EXPECT_EQ(J().modeloItens->Fonte().Name, "dtsitensnota");
+}
+
+// Typing puts the record into editing and the move stores it (seen on another connection); the grid shows the
+// lines of the record now current; on the last record "&Proxima CTE" stays and still logs.
+TEST_F(EditorCte, NavegarGravaOQueFoiDigitado) {
+    Executar("INSERT INTO notassai (NotaFiscal, Saida) VALUES ('1', 'X'), ('2', 'X')");
+    Executar(
+        "INSERT INTO itensnota (NumNota, LocalEstoque, Cor) VALUES ('1', '101', 'K1'), ('2', '201', 'K2'), "
+        "('2', '202', 'K3')");
+    Abrir();
+    EXPECT_EQ(J().EditNotaFiscal->text(), "2");
+    J().BitBtn5->click();
+    EXPECT_EQ(J().EditNotaFiscal->text(), "1");
+    EXPECT_EQ(UltimaLinhaLog(), "Usando CTE 1 User u 01/10/2030 14:05:09");
+    EXPECT_EQ(UltimaLinhaMemo(), "Usando CTE 1 u");
+    ASSERT_EQ(J().dbgriditens->model()->rowCount(), 1);
+    EXPECT_EQ(CelulaGrade(0, "Num NF"), "101");
+
+    Digitar(J().EditRazaoSocial, "Transportes Ação Ltda");
+    EXPECT_EQ(Nota().State(), TDataSetState::dsEdit);
+    J().BitBtn3->click();
+    EXPECT_EQ(Coluna("1", "RazaoSocial"), "Transportes Ação Ltda");
+    EXPECT_EQ(J().Edit1->text(), "2");
+    ASSERT_EQ(J().dbgriditens->model()->rowCount(), 2);
+    EXPECT_EQ(CelulaGrade(0, "Num NF"), "201");
+    EXPECT_EQ(CelulaGrade(1, "CHAVE NFE"), "K3");
+
+    J().BitBtn3->click();
+    EXPECT_EQ(J().EditNotaFiscal->text(), "2");
+    EXPECT_EQ(UltimaLinhaLog(), "Usando CTE 2 User u 01/10/2030 14:05:09");
+}
+
+// A sent CT-e is not deleted; the refusal is logged.
+TEST_F(EditorCte, ExcluirEnviadaERecusado) {
+    Executar("INSERT INTO notassai (NotaFiscal, Saida, Enviada) VALUES ('8', 'X', 1)");
+    Executar("INSERT INTO itensnota (NumNota, LocalEstoque) VALUES ('8', '101')");
+    Abrir();
+    prompter_.EsperarConfirmacao("Tem Certeza Que Deseja Excluir esse CTE?", true);
+    prompter_.EsperarMensagem("ESTE CTE JA FOI ENVIADO A RECEITA FEDERAL E NAO PODE SER EXCLUIDO DO BANCO DE DADOS.");
+    J().BtExcluir->click();
+    EXPECT_EQ(UltimaLinhaLog(), "Tentou excluir CTE  8 User u 01/10/2030 14:05:09");
+    EXPECT_EQ(UltimaLinhaMemo(), "Tentou excluir CTE 8 u");
+    EXPECT_EQ(Coluna("8", "Enviada"), "1");
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM itensnota"), "1");
+
+    prompter_.EsperarConfirmacao("Tem Certeza Que Deseja Excluir esse CTE?", false);
+    J().BtExcluir->click();
+    EXPECT_EQ(Coluna("8", "Enviada"), "1");
+}
+
+// The record goes with its lines, its movement and the movement's open instalments; a settled one stays, and so do
+// another record's lines and movement.
+TEST_F(EditorCte, ExcluirLevaLinhasMovimentoEParcelasEmAberto) {
+    Executar("INSERT INTO notassai (NotaFiscal, Saida, movimento) VALUES ('8', 'X', 4), ('9', 'X', 5)");
+    Executar("INSERT INTO itensnota (NumNota, LocalEstoque) VALUES ('8', '801'), ('9', '901'), ('9', '902')");
+    Executar("INSERT INTO lancbanco (Movimento, NotaFiscal) VALUES (4, 8), (5, 9)");
+    Executar(
+        "INSERT INTO lancpag (Numnota, Quitado, Valor) VALUES (4, 'A RECEBER', 1), (5, 'A RECEBER', 10), "
+        "(5, 'A RECEBER', 20), (5, 'PAGA', 30)");
+    Abrir();
+    ASSERT_EQ(J().EditNotaFiscal->text(), "9");
+    prompter_.EsperarConfirmacao("Tem Certeza Que Deseja Excluir esse CTE?", true);
+    J().BtExcluir->click();
+    EXPECT_EQ(Coluna("9", "NotaFiscal"), "(nenhum)");
+    EXPECT_EQ(Contar("SELECT GROUP_CONCAT(LocalEstoque ORDER BY LocalEstoque) FROM itensnota"), "801");
+    EXPECT_EQ(Contar("SELECT GROUP_CONCAT(Movimento ORDER BY Movimento) FROM lancbanco"), "4");
+    EXPECT_EQ(Contar("SELECT GROUP_CONCAT(CONCAT(Numnota, ' ', Quitado) ORDER BY Numnota) FROM lancpag"),
+              "4 A RECEBER,5 PAGA");
+    EXPECT_EQ(UltimaLinhaLog(), "CTE Apagado 9 User u 01/10/2030 14:05:09");
+    EXPECT_EQ(UltimaLinhaMemo(), "CTE Apagado 9 u");
+    EXPECT_EQ(J().Edit1->text(), "8");
+    EXPECT_FALSE(Nota().Filtered());
+    EXPECT_FALSE(J().Modulo().zconection_talvi.EmTransacao());
+}
+
+// "EDITAR/ALTERAR" puts the record and its current line into editing and logs; with no line, none is added.
+TEST_F(EditorCte, EditarPoeEmEdicao) {
+    Executar("INSERT INTO notassai (NotaFiscal, Saida) VALUES ('3', 'X'), ('4', 'X')");
+    Executar("INSERT INTO itensnota (NumNota, LocalEstoque) VALUES ('4', '401')");
+    Abrir();
+    J().BitBtn23->click();
+    EXPECT_EQ(Nota().State(), TDataSetState::dsEdit);
+    EXPECT_EQ(Itens().State(), TDataSetState::dsEdit);
+    EXPECT_EQ(UltimaLinhaLog(), "Editando CTE 4 User u 01/10/2030 14:05:09");
+    EXPECT_EQ(UltimaLinhaMemo(), "Editando CTE 4 u");
+    J().BitBtn5->click();
+    J().BitBtn23->click();
+    EXPECT_EQ(Itens().State(), TDataSetState::dsBrowse);
+    EXPECT_EQ(Itens().RecordCount(), 0);
+    J().BitBtn3->click();
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM itensnota"), "1");
+}
+
+// Leaving the number edit reads the lines of the number now in the record.
+TEST_F(EditorCte, SairDoNumeroRelêAsLinhas) {
+    Executar("INSERT INTO notassai (NotaFiscal, Saida) VALUES ('5', 'X')");
+    Abrir();
+    EXPECT_EQ(J().dbgriditens->model()->rowCount(), 0);
+    Executar("INSERT INTO itensnota (NumNota, LocalEstoque) VALUES ('5', '501')");
+    SairDoControle(J().EditNotaFiscal);
+    ASSERT_EQ(J().dbgriditens->model()->rowCount(), 1);
+    EXPECT_EQ(CelulaGrade(0, "Num NF"), "501");
+}
+
+// "L&ocalizar CTE" stores what is pending, shows every record from the last and opens the CT-e list.
+TEST_F(EditorCte, LocalizarAbreAListaNoUltimo) {
+    struct TListaFalsa : TListaCtes {
+        int vezes = 0;
+        void Mostrar(Tfrmnota&) override { ++vezes; }
+    };
+    Executar("INSERT INTO notassai (NotaFiscal, Saida) VALUES ('1', 'X'), ('2', ''), ('3', 'X')");
+    Abrir();
+    auto lista = std::make_unique<TListaFalsa>();
+    TListaFalsa* falsa = lista.get();
+    J().Seletores().ListaCtes = std::move(lista);
+    J().BitBtn5->click();
+    Digitar(J().DBEdit17, "cliente@exemplo.com.br");
+    J().BtIncluir->click();
+    EXPECT_EQ(Coluna("1", "emailcli"), "cliente@exemplo.com.br");
+    EXPECT_EQ(falsa->vezes, 1);
+    EXPECT_FALSE(Nota().Filtered());
+    EXPECT_EQ(Nota().RecordCount(), 3);
+    EXPECT_EQ(J().EditNotaFiscal->text(), "3");
+}
+
+}  // namespace

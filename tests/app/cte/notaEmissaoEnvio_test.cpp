@@ -1,0 +1,398 @@
+// The issue of a CT-e from the editor to the authority and the mails: the program started on its own company,
+// a record made through the editor's controls, the fake authority over HTTPS demanding the test A1 certificate
+// and the local SMTP peer.
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include "EditorCteFixture.h"
+#include "EsquemaFixture.h"
+#include "FakeAuthority.h"
+#include "app/NFeArquivoFixture.h"
+#include "Schemas.h"
+#include "ServicosCTeTeste.h"
+#include "SmtpPeerFixture.h"
+#include "TestCertificates.h"
+#include "Xmlsec1.h"
+#include "app/base/ArquivosEstacao.h"
+#include "app/base/PastasEmpresa.h"
+#include "app/base/PrompterQt.h"
+#include "app/base/RadioGroup.h"
+#include "app/base/TarefaFiscal.h"
+#include "app/dados/module.h"
+#include "app/cte/nota.h"
+#include "fiscal/cte/ROZuCTe.h"
+#include "fiscal/xml/ROZuChaveAcesso.h"
+#include "fiscal/xml/ROZuDFeUtil.h"
+#include "platform/rtl/Arquivos.h"
+#include "platform/rtl/DateTime.h"
+#include "print/FerramentasPdf.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+QString Q(const std::string& Texto) { return QString::fromStdString(Texto); }
+
+// The text of the first <Tag> of an XML text; empty when there is none.
+std::string Elemento(const std::string& Xml, const std::string& Tag) {
+    std::smatch achado;
+    return std::regex_search(Xml, achado, std::regex("<(?:\\w+:)?" + Tag + ">([^<]*)</")) ? achado[1].str() : "";
+}
+
+// The company "…_e" with the issuer's data of a valid CT-e, its own address and one insurer address (email2);
+// CONFIGcte.ini mails the insurers and the client; nota.ini's nature fits the CT-e. The program is linked to its
+// windows as main() does it, and prints through a recording service.
+class EmissaoEnvio : public EditorCte {
+protected:
+    static constexpr const char* CnpjEmpresa = "12345678000195";
+
+    EmissaoEnvio() {
+        LigarComponentesAJanela();
+        impressao_ = std::make_unique<TComServicoGravador>();
+        const std::pair<const char*, const char*> colunas[] = {{"AIDF", "12345678"},
+                                                               {"InscEstadual", "0623079040081"},
+                                                               {"Fantasia", "Transportes Ação"},
+                                                               {"Endereco", "Rua Ação"},
+                                                               {"Num", "100"},
+                                                               {"Complemento", "Sala 1"},
+                                                               {"Bairro", "Centro"},
+                                                               {"Codcidade", "3106200"},
+                                                               {"Cidade", "Belo Horizonte"},
+                                                               {"Cep", "30130000"},
+                                                               {"@email", "fiscal@transportes.test"},
+                                                               {"xseg", "Seguradora União"},
+                                                               {"email2", "seguro2@seguradora.test"}};
+        for (const auto& [coluna, valor] : colunas) DefinirEmpresa(empresa_, coluna, valor);
+        GravarConfig(chave::emailativo, "S");
+        GravarConfig(chave::xseg, "S");
+        GravarNota(chave::NATOP, "5353 Prestação de serviço de transporte");
+    }
+    ~EmissaoEnvio() override {
+        programa_.reset();
+        impressao_.reset();
+        DesligarComponentesDaJanela();
+    }
+
+    // "&Incluir CTE", the NF-e line loaded through "Carregar Xmls", the client's address typed, "&Gravar".
+    // The NF-e's number goes into its key, so that each record of a test carries another document.
+    void RegistroPeloEditor(int NumeroNFe = 123) {
+        if (!programa_) Abrir();
+        J().BitBtn4->click();
+        TNFeTeste nf;
+        nf.Processada = true;
+        char base[44];
+        std::snprintf(base, sizeof base, "35300912345678000195550010%09d12345678", NumeroNFe);
+        int digito = 0;
+        ASSERT_TRUE(DigitoChaveAcesso(digito, base));
+        nf.Chave = base + std::to_string(digito);
+        nf.nNF = std::to_string(NumeroNFe);
+        prompter_.EsperarArquivo("Selecione a NFE",
+                                 GravarNFeTeste(nf, estacao_.Base() + "/entrada", "nfe" + nf.nNF + ".xml"));
+        J().BitBtn7->click();
+        Digitar(J().DBEdit17, "cliente@cliente.test");
+        J().BitBtn12->click();
+        numero_ = Nota().FieldByName("NotaFiscal").AsString();
+        ASSERT_EQ(Coluna(numero_, "emailcli"), "cliente@cliente.test");
+    }
+
+    // The settings tab pointed at the fake authority (certificate Pfx, empty for none) and the SMTP peer.
+    void Configurar(const TFakeAuthority& Autoridade, const TPeerSmtp& Smtp, const std::string& Pfx) {
+        J().edtCaminho->setText(Q(Pfx));
+        J().edtSenha->setText(SenhaCertificadoTeste);
+        J().edtNumSerie->clear();
+        J().cbCryptLib->setCurrentIndex(cryOpenSSL);
+        J().cbXmlSignLib->setCurrentIndex(xsLibXml2);
+        J().cbHttpLib->setCurrentIndex(httpWinHttp);
+        J().rgTipoAmb->SetItemIndex(1);
+        J().edtArquivosCA->setText(Q(CertificadoTeste("ca.pem")));
+        cte::TConfiguracoesCTe& config = J().ROZuCTe1().Configuracoes();
+        config.Arquivos().SetIniServicos(GravarServicosCTeTeste(estacao_.Base() + "/servicos", Autoridade.Url("")));
+        config.Arquivos().SetPathSchemas(PastaSchemasCTe());
+        J().edtHost->setText("127.0.0.1");
+        J().edtPort->setText(Q(Smtp.Porta()));
+        J().edtUser->setText("fiscal@transportes.test");
+        J().edtPassword->setText("Senha#1");
+        J().chkrecebecopia->setChecked(true);
+    }
+
+    // The test certificates are made for today: the clock stays fixed, at the present second.
+    void RelogioNoPresente() {
+        DefinirRelogio({});
+        int a, m, d, h, n, seg, ms;
+        DecodeDateTime(Now(), a, m, d, h, n, seg, ms);
+        const TDateTime agora = EncodeDateTime(a, m, d, h, n, seg);
+        DefinirRelogio([agora] { return agora; });
+        char hora[16];
+        std::snprintf(hora, sizeof hora, "%02d:%02d:%02d", h, n, seg);
+        horaPresente_ = hora;
+    }
+
+    // "GERAR CTE", the window's loop running until the issue's tasks are over.
+    void Emitir() {
+        J().BitBtn8->click();
+        while (J().ExecutorFiscal().Ocupado()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+    }
+
+    std::string PastaCTe() { return PastasEmpresa(empresa_).CTe + "/"; }
+    std::vector<std::string> LinhasMemo(QPlainTextEdit* Memo) {
+        std::vector<std::string> linhas;
+        for (const QString& l : Memo->toPlainText().split('\n')) linhas.push_back(l.toStdString());
+        return linhas;
+    }
+    bool MemoTem(QPlainTextEdit* Memo, const std::string& Linha) {
+        const std::vector<std::string> linhas = LinhasMemo(Memo);
+        return std::find(linhas.begin(), linhas.end(), Linha) != linhas.end();
+    }
+
+    std::unique_ptr<TComServicoGravador> impressao_;
+    std::string numero_, horaPresente_;
+};
+
+// The whole road: the window keeps processing events while the worker waits between receipt polls (the test's
+// sleeper holds the first wait until a GUI timer has fired and shown the worker's progress in the gauge), its
+// fiscal and record buttons disabled meanwhile; the
+// authority receives one signed, valid CT-e and authorizes it after two "in process" answers; the record,
+// the files, the log, the memos and the three mails follow.
+TEST_F(EmissaoEnvio, EmitirRegistraGuardaImprimeEEnviaEmails) {
+    if (PastaSchemasCTe().empty()) GTEST_SKIP() << "The official CT-e schema package is missing.";
+    RegistroPeloEditor();
+    TFakeAuthority autoridade;
+    TPeerSmtp smtp({"--auth", "accept"});
+    Configurar(autoridade, smtp, CertificadoTeste("a1.pfx"));
+    RelogioNoPresente();
+
+    std::mutex trava;
+    std::condition_variable sinal;
+    bool esperando = false, timerDisparou = false, botoesHabilitados = true;
+    int gaugeNaJanela = 0;
+    std::vector<int> esperas;
+    J().ROZuCTe1().OnAguardar = [&](int Milissegundos) {
+        std::unique_lock<std::mutex> bloqueio(trava);
+        esperas.push_back(Milissegundos);
+        if (esperas.size() > 1) return;
+        esperando = true;
+        sinal.wait_for(bloqueio, std::chrono::minutes(1), [&] { return timerDisparou && gaugeNaJanela > 91; });
+        esperando = false;
+    };
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        std::lock_guard<std::mutex> bloqueio(trava);
+        if (!esperando) return;
+        timerDisparou = true;
+        gaugeNaJanela = J().Gauge1->value();
+        botoesHabilitados = J().BitBtn8->isEnabled() || J().BitBtn37->isEnabled() || J().BitBtn3->isEnabled();
+        sinal.notify_all();
+    });
+    timer.start(10);
+    prompter_.EsperarMensagem("Email eviado ao cliente com sucesso.");
+    Emitir();
+    timer.stop();
+
+    EXPECT_TRUE(timerDisparou);
+    EXPECT_GT(gaugeNaJanela, 91);
+    EXPECT_FALSE(botoesHabilitados);
+    EXPECT_TRUE(J().BitBtn8->isEnabled());
+    EXPECT_EQ(esperas.size(), 3u);
+    const std::vector<TFakeAuthority::Requisicao> pedidos = autoridade.Requisicoes();
+    std::vector<std::string> envios, recibos;
+    for (const auto& p : pedidos) {
+        if (p.Corpo.find("<enviCTe") != std::string::npos) envios.push_back(p.Corpo);
+        if (p.Corpo.find("<consReciCTe") != std::string::npos) recibos.push_back(p.Corpo);
+    }
+    ASSERT_EQ(envios.size(), 1u);
+    ASSERT_EQ(recibos.size(), 3u);
+    const std::string cte = ExtrairDocumentoXML(envios[0], "CTe", cte::NAME_SPACE_CTE);
+    EXPECT_EQ(ErrosDeEsquema(cte, "PL_CTe_300a_NT2022.001/cte_v3.00.xsd"), "");
+    EXPECT_TRUE(Xmlsec1Aceita(cte, estacao_.Base()));
+    std::smatch id;
+    ASSERT_TRUE(std::regex_search(cte, id, std::regex("Id=\"CTe([0-9]{44})\"")));
+    const std::string chave = id[1].str();
+    const std::string nRec = Elemento(recibos[0], "nRec");
+
+    // The record, read on the test's own connection.
+    EXPECT_EQ(Coluna(numero_, "Enviada"), "1");
+    EXPECT_EQ(Coluna(numero_, "Cancelada"), "0");
+    EXPECT_EQ(Coluna(numero_, "Chave_acesso"), chave);
+    EXPECT_EQ(Coluna(numero_, "Recibo"), nRec);
+    EXPECT_EQ(Coluna(numero_, "HoraSaida"), horaPresente_);
+    EXPECT_EQ(Coluna(numero_, "FretePorConta"), "1");
+    const std::string processado = LerArquivoBytes(PastaCTe() + chave + "-cte.xml");
+    EXPECT_NE(processado.find("<cteProc"), std::string::npos);
+    const std::string nProt = Elemento(processado, "nProt");
+    EXPECT_EQ(nProt.size(), 15u);
+    EXPECT_EQ(Coluna(numero_, "Protocolo"), nProt);
+    EXPECT_EQ(UltimaLinhaLog(), "CTE Env Sefaz " + numero_ + J().CarimboUsuario());
+    EXPECT_EQ(UltimaLinhaMemo(), "CTE Env Sefaz " + numero_ + " u");
+    EXPECT_TRUE(MemoTem(J().MemoDados, "Envio CTe"));
+    EXPECT_TRUE(MemoTem(J().MemoDados, "cStat: 100"));
+    EXPECT_TRUE(MemoTem(J().MemoDados, "Protocolo: " + nProt));
+    EXPECT_EQ(J().Gauge1->value(), 100);
+    QCoreApplication::processEvents();
+    GravarImagem(&J(), "cte-emitido");
+
+    // The DACTE went to the print service and to "<number>.PDF".
+    ASSERT_EQ((*impressao_)->Pedidos.size(), 1u);
+    const std::string pdf = PastaCTe() + numero_ + ".PDF";
+    ASSERT_TRUE(ArquivoExiste(pdf));
+    std::string texto = TextoPdf(pdf);
+    std::erase_if(texto, [](char c) { return c == ' ' || c == '\n'; });
+    EXPECT_NE(texto.find(chave), std::string::npos);
+
+    // One insurer mail (only email2 is filled), the client mail, the copy with this issue's PDF.
+    const std::vector<nlohmann::json> sessoes = smtp.Sessoes(3);
+    ASSERT_EQ(sessoes.size(), 3u);
+    const std::string assunto = "Envio de CTE N° " + numero_ + " " + empresa_;
+    const struct {
+        const char* Para;
+        std::string Assunto;
+        std::vector<std::string> Anexos;
+    } esperados[] = {
+        {"seguro2@seguradora.test", assunto, {chave + "-cte.xml"}},
+        {"cliente@cliente.test", assunto, {chave + "-cte.xml"}},
+        {"fiscal@transportes.test",
+         "Envio de copia da NF N° " + numero_ + " Comércio de Peças Ação Ltda",
+         {numero_ + ".PDF", chave + "-cte.xml"}},
+    };
+    for (size_t i = 0; i < std::size(esperados); ++i) {
+        SCOPED_TRACE(esperados[i].Para);
+        const nlohmann::json& mensagem = sessoes[i]["messages"].at(0);
+        EXPECT_EQ(mensagem["rcpt"], nlohmann::json::array({"<" + std::string(esperados[i].Para) + ">"}));
+        const nlohmann::json estrutura = EstruturaMime(mensagem["data"].get<std::string>());
+        EXPECT_EQ(estrutura["headers"]["Subject"][0], esperados[i].Assunto);
+        std::vector<std::string> anexos;
+        for (const auto& parte : estrutura["parts"])
+            if (parte["filename"].is_string()) anexos.push_back(parte["filename"].get<std::string>());
+        EXPECT_EQ(anexos, esperados[i].Anexos);
+    }
+}
+
+// The authority rejects the document: one message with the unconfirmed number, status and reason; the record,
+// the log and the mailboxes stay as they were.
+TEST_F(EmissaoEnvio, RejeicaoNaoRegistraNemEnviaEmails) {
+    if (PastaSchemasCTe().empty()) GTEST_SKIP() << "The official CT-e schema package is missing.";
+    RegistroPeloEditor();
+    TFakeAuthority autoridade;
+    TPeerSmtp smtp({"--auth", "accept"});
+    const std::string motivo = "Rejeicao: Duplicidade de CT-e, com diferenca na Chave de Acesso";
+    autoridade.DefinirRegras(nlohmann::json::array(
+        {{{"match", {{"action", "cteRecepcaoLote"}}},
+          {"fields", {{"protocolos", nlohmann::json::array({{{"cStat", 539}, {"xMotivo", motivo}}})}}}}}));
+    Configurar(autoridade, smtp, CertificadoTeste("a1.pfx"));
+    RelogioNoPresente();
+    const std::string logAntes = UltimaLinhaLog();
+    prompter_.EsperarMensagem(" Enviar: " + motivo + "Conhecimento(s) não confirmados:\r\n" + numero_ + "->539-" +
+                              motivo + "\r\n");
+    Emitir();
+
+    EXPECT_EQ(Coluna(numero_, "Enviada"), "");
+    EXPECT_EQ(Coluna(numero_, "Chave_acesso"), "");
+    EXPECT_EQ(UltimaLinhaLog(), logAntes);
+    EXPECT_TRUE(smtp.Sessoes(0).empty());
+    EXPECT_FALSE(ArquivoExiste(PastaCTe() + numero_ + ".PDF"));
+    EXPECT_TRUE((*impressao_)->Pedidos.empty());
+}
+
+// Without a certificate nothing is signed, and nothing reaches the authority.
+TEST_F(EmissaoEnvio, SemCertificadoNadaEnviado) {
+    RegistroPeloEditor();
+    TFakeAuthority autoridade;
+    TPeerSmtp smtp({"--auth", "accept"});
+    Configurar(autoridade, smtp, "");
+    RelogioNoPresente();
+    const std::string falha = "DadosPFX, ArquivoPFX, URLPFX ou NumeroSerie não especificados !";
+    prompter_.EsperarMensagem("ASSINANDO DOCUMENTO : " + falha);
+    Emitir();
+    EXPECT_TRUE(MemoTem(J().MemoResp, "ASSINANDO DOCUMENTO: " + falha));
+    EXPECT_TRUE(autoridade.Requisicoes().empty());
+    EXPECT_EQ(Coluna(numero_, "Enviada"), "");
+}
+
+// With Transferirxml "SIM" the XML goes to the transfer folder, never over a file already there. A "<number>.PDF"
+// left by an earlier issue stays, and the copy mail attaches this issue's PDF under its key-based name.
+TEST_F(EmissaoEnvio, CopiaParaAverbacaoEPdfDestaEmissao) {
+    if (PastaSchemasCTe().empty()) GTEST_SKIP() << "The official CT-e schema package is missing.";
+    const std::string transferencia = estacao_.Base() + "/averbacao/";
+    fs::create_directories(transferencia);
+    GravarNota(chave::Transferirxml, "SIM");
+    GravarNota(chave::CAMINHOTRANSFXML, transferencia);
+    TFakeAuthority autoridade;
+    TPeerSmtp smtp({"--auth", "accept"});
+    const struct {
+        const char* Nome;
+        bool JaExiste;
+    } casos[] = {{"copiado", false}, {"existente", true}};
+    int numeroNFe = 123;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Nome);
+        RegistroPeloEditor(numeroNFe++);
+        Configurar(autoridade, smtp, CertificadoTeste("a1.pfx"));
+        RelogioNoPresente();
+        const std::string chave =
+            MontarChaveAcesso(31, Nota().FieldByName("DataEmissao").AsDateTime(), CnpjEmpresa, 1, std::stoi(numero_), 1,
+                              CodigoNumericoDoNumero(std::stoi(numero_)), 57, -1);
+        const std::string copia = transferencia + chave + "-cte.xml";
+        const std::string pdfAnterior = PastaCTe() + numero_ + ".PDF";
+        if (c.JaExiste) {
+            GravarArquivoTexto(copia, "anterior");
+            GravarArquivoTexto(pdfAnterior, "anterior");
+        }
+        const size_t sessoesAntes = smtp.Sessoes(0).size();
+        prompter_.EsperarMensagem("Email eviado ao cliente com sucesso.");
+        Emitir();
+
+        ASSERT_EQ(Coluna(numero_, "Chave_acesso"), chave);
+        const std::string xml = LerArquivoBytes(PastaCTe() + chave + "-cte.xml");
+        EXPECT_EQ(LerArquivoBytes(copia), c.JaExiste ? "anterior" : xml);
+        const std::string pdf = c.JaExiste ? chave + "-cte.pdf" : numero_ + ".PDF";
+        EXPECT_TRUE(ArquivoExiste(PastaCTe() + pdf));
+        if (c.JaExiste) EXPECT_EQ(LerArquivoBytes(pdfAnterior), "anterior");
+        const std::vector<nlohmann::json> sessoes = smtp.Sessoes(sessoesAntes + 3);
+        ASSERT_EQ(sessoes.size(), sessoesAntes + 3);
+        const nlohmann::json estrutura = EstruturaMime(sessoes.back()["messages"][0]["data"].get<std::string>());
+        std::vector<std::string> anexos;
+        for (const auto& parte : estrutura["parts"])
+            if (parte["filename"].is_string()) anexos.push_back(parte["filename"].get<std::string>());
+        EXPECT_EQ(anexos, (std::vector<std::string>{pdf, chave + "-cte.xml"}));
+    }
+}
+
+// A refused login ends the mails: the failure box and memo line, no success message, no reply lines; the
+// authorization is recorded all the same.
+TEST_F(EmissaoEnvio, LoginSmtpRecusado) {
+    if (PastaSchemasCTe().empty()) GTEST_SKIP() << "The official CT-e schema package is missing.";
+    GravarConfig(chave::xseg, "N");
+    RegistroPeloEditor();
+    TFakeAuthority autoridade;
+    TPeerSmtp smtp({"--auth", "refuse"});
+    Configurar(autoridade, smtp, CertificadoTeste("a1.pfx"));
+    RelogioNoPresente();
+    prompter_.EsperarMensagem("SMTP Error: Unable to Login.\r\n535 5.7.8 Authentication credentials invalid");
+    Emitir();
+
+    EXPECT_EQ(Coluna(numero_, "Enviada"), "1");
+    EXPECT_TRUE(MemoTem(J().MemoResp, "*** Erro ao Enviar o email: Envio de CTE N° " + numero_ + " " + empresa_));
+    EXPECT_FALSE(MemoTem(J().MemoDados, "Envio CTe"));
+    EXPECT_EQ(smtp.Sessoes(1).at(0)["messages"].size(), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,302 @@
+#include <functional>
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include "DACTEGravador.h"
+#include "EsquemaFixture.h"
+#include "RegistroCTeFixture.h"
+#include "Schemas.h"
+#include "TestCertificates.h"
+#include "app/base/ComponentesFiscais.h"
+#include "app/cte/registro/ModeloCTe.h"
+#include "app/base/RadioGroup.h"
+#include "fiscal/xml/ROZuChaveAcesso.h"
+#include "fiscal/xml/ROZuDFeUtil.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Excecoes.h"
+
+namespace {
+
+constexpr const char* ZeroFrete = "Valor total do FRETE ou Liquido nao pode ficar zerado, corrija antes de enviar";
+
+// The house number takes ten digits, zeros in front; a longer one stays.
+TEST(NumeroCTe, PreenchidoComZeros) {
+    const std::pair<const char*, const char*> casos[] = {{"12", "0000000012"},
+                                                         {"S/N", "0000000000"},
+                                                         {"", "0000000000"},
+                                                         {"123456789012", "123456789012"},
+                                                         {"1.234-A", "0000001234"}};
+    for (const auto& [numero, esperado] : casos) {
+        SCOPED_TRACE(numero);
+        EXPECT_EQ(NumeroPreenchido(numero), esperado);
+    }
+}
+
+TEST(NumeroCTe, ColunaQueNaoEInteiroNomeiaAColuna) {
+    try {
+        TextoInteiro("31062-00", "Referencia");
+        ADD_FAILURE() << "no conversion error";
+    } catch (const EConvertError& e) {
+        EXPECT_STREQ(e.what(), "Referencia: '31062-00' não é um número inteiro válido");
+    }
+}
+
+// The record 8 of the company "EMPRESA" with two invoice lines, as a save leaves it, the settings lists filled and
+// the CT-e component printing through a recording component.
+class EmissaoCTe : public RegistroCTe {
+protected:
+    EmissaoCTe() {
+        J().PreencherListasCharset();
+        J().PreencherListasComponentes();
+        empresas_.Conexao().Executar(
+            "UPDATE `empresa` SET `InscEstadual` = '0623079040081', `Fantasia` = 'Empresa Ação', "
+            "`Endereco` = 'Rua Ação', `Num` = '100', `Complemento` = 'Sala 1', `Bairro` = 'Centro', "
+            "`Codcidade` = '3106200', `Cidade` = ' Belo Horizonte ', `Cep` = '30130000'");
+        modulo_.DataSet("tblempresa").Refresh();
+        J().ROZuCTe1().SetDACTE(&gravador_);
+    }
+    ~EmissaoCTe() override { J().ROZuCTe1().SetDACTE(&J().ROZuCTeDACTeRL1()); }
+
+    static TColunas Linha(const char* Destinatario, const char* Ie, const char* Cidade) {
+        return {
+            {"XPED", Destinatario},         {"NITEMPED", Ie},    {"Descprod", QString::fromUtf8("Destinatário Ação")},
+            {"INFO_FCI", "Rua do Destino"}, {"INDTOT", "S/N"},   {"CodBarra", "Bairro Novo"},
+            {"Referencia", Cidade},         {"FCI", "Contagem"}, {"Modbc", "MG"},
+            {"ICMSSN500", "32040-000"}};
+    }
+    void NovoRegistroEmissao(const TColunas& Colunas, const std::vector<TColunas>& Linhas = {},
+                             const std::string& Numero = "8") {
+        TColunas colunas = {{"Cfop", "5353"},
+                            {"NaturezaOp", "5353 Prestação"},
+                            {"Serie", "1"},
+                            {"Campo4", "Remetente"},
+                            {"REPRES_PED", "0 - Normal"},
+                            {"Endereco", "Rua A"},
+                            {"Num", "12"},
+                            {"Bairro/Distrito", "Centro"},
+                            {"Cep", "30130000"},
+                            {"Campo2", "12345678"},
+                            {"PesoBruto", "10,5"},
+                            {"Quantidade", "3"},
+                            {"ValorTotalNOTA", 123.456},
+                            {"ValorTotalProdutos", 123.456},
+                            {"BaseCalcICMS", 100.0},
+                            {"ValorICMS", 12.004},
+                            {"ALIQICMS", "12,5"},
+                            {"VL_NT", 1000.0},
+                            {"OPCIONAL", "Obs Ação"},
+                            {"FretePorConta", "0"}};
+        for (const auto& c : Colunas) colunas.push_back(c);
+        NovoRegistro(Numero, colunas,
+                     Linhas.empty() ? std::vector<TColunas>{Linha("11222333000181", "0623079040081", "3118601"),
+                                                            Linha("99888777000166", "", "3106200")}
+                                    : Linhas);
+        J().codmunnormal = "3106200";
+        J().cidadenormal = "Belo Horizonte";
+        J().ufnormal = "MG";
+    }
+    cte::TCTe& Modelo() { return J().ROZuCTe1().Conhecimentos().Items(0).CTe; }
+
+    TDACTEGravador gravador_;
+};
+
+// The model of a record with two lines, signed with the test certificate, is a valid CT-e 3.00 with the values of
+// the record, the lines and the company row.
+TEST_F(EmissaoCTe, ModeloDoRegistroValidaNoEsquema) {
+    if (PastaSchemasCTe().empty()) GTEST_SKIP() << "The official CT-e schema package is missing.";
+    NovoRegistroEmissao({});
+    Itens().Last();  // the final city comes from the first line all the same
+    ASSERT_TRUE(J().GerarModeloCTe());
+    ASSERT_EQ(J().ROZuCTe1().Conhecimentos().Count(), 1);
+    const cte::TCTe& m = Modelo();
+    EXPECT_EQ(m.ide.cCT, CodigoNumericoDoNumero(8));
+    EXPECT_EQ(m.ide.nCT, 8);
+    EXPECT_EQ(m.ide.verProc, "3.0");
+    EXPECT_EQ(m.ide.dhEmi, EncodeDate(2030, 9, 30));
+    EXPECT_EQ(m.ide.cMunIni, 3106200);
+    EXPECT_EQ(m.ide.cMunFim, 3118601);
+    EXPECT_EQ(m.ide.xMunEnv, "Belo Horizonte");
+    EXPECT_EQ(m.rem.enderReme.nro, "0000000012");
+    EXPECT_EQ(m.dest.enderDest.nro, "0000000000");
+    EXPECT_EQ(m.dest.enderDest.CEP, 32040000);
+    EXPECT_DOUBLE_EQ(m.vPrest.vTPrest, 123.46);
+    EXPECT_DOUBLE_EQ(m.vPrest.vRec, 123.46);
+    EXPECT_DOUBLE_EQ(m.imp.ICMSUFFim.vBCUFFim, 123.456);
+    EXPECT_DOUBLE_EQ(m.imp.ICMSUFFim.pICMSInter, 12.5);
+    EXPECT_EQ(m.imp.ICMS.SituTrib, cst90);
+    EXPECT_DOUBLE_EQ(m.imp.ICMS.ICMS90.vBC, 100);
+    EXPECT_DOUBLE_EQ(m.imp.ICMS.ICMS90.vICMS, 12);
+    EXPECT_EQ(m.infCTeNorm.infCarga.proPred, "Diversos");
+    ASSERT_EQ(m.infCTeNorm.infCarga.infQ.Count(), 2);
+    EXPECT_EQ(m.infCTeNorm.infCarga.infQ[0].tpMed, "Peso Bruto");
+    EXPECT_DOUBLE_EQ(m.infCTeNorm.infCarga.infQ[0].qCarga, 10.5);
+    EXPECT_EQ(m.infCTeNorm.infCarga.infQ[1].tpMed, "Unidade");
+    EXPECT_DOUBLE_EQ(m.infCTeNorm.infCarga.infQ[1].qCarga, 3);
+    ASSERT_EQ(m.infCTeNorm.infDoc.infNFe.Count(), 2);
+    EXPECT_EQ(m.infCTeNorm.infDoc.infNFe[0].chave, "31300912345678000195570010000000000000000001");
+    EXPECT_EQ(m.infCTeNorm.infDoc.infNFe[1].chave, "31300912345678000195570010000000000000000002");
+    EXPECT_EQ(m.compl_.xObs, "Obs Ação");
+
+    auto& config = J().ROZuCTe1().Configuracoes();
+    config.Certificados().SetArquivoPFX(CertificadoTeste("a1.pfx"));
+    config.Certificados().SetSenha(SenhaCertificadoTeste);
+    config.Geral().SetSSLCryptLib(cryOpenSSL);
+    config.Geral().SetSSLXmlSignLib(xsLibXml2);
+    auto& documento = J().ROZuCTe1().Conhecimentos().Items(0);
+    documento.Assinar();
+    const std::string xml = documento.XMLAssinado();
+    EXPECT_EQ(
+        ErrosDeEsquema(ExtrairDocumentoXML(xml, "CTe", cte::NAME_SPACE_CTE), "PL_CTe_300a_NT2022.001/cte_v3.00.xsd"),
+        "");
+    EXPECT_NE(xml.find("<vTPrest>123.46</vTPrest>"), std::string::npos);
+    EXPECT_NE(xml.find("<dhEmi>2030-09-30T00:00:00"), std::string::npos);
+}
+
+// A zero freight or net value stops before the settings are applied.
+TEST_F(EmissaoCTe, FreteZeradoPara) {
+    const std::pair<double, double> casos[] = {{0, 5}, {5, 0}};
+    for (const auto& [total, liquido] : casos) {
+        SCOPED_TRACE(total);
+        NovoRegistroEmissao({{"ValorTotalNOTA", total}, {"ValorTotalProdutos", liquido}});
+        J().ROZuCTe1().Configuracoes().WebServices().SetUF("SP");
+        J().cbUF->setCurrentText("MG");
+        prompter_.EsperarMensagem(ZeroFrete);
+        EXPECT_FALSE(J().GerarModeloCTe());
+        EXPECT_EQ(J().ROZuCTe1().Configuracoes().WebServices().UF(), "SP");
+        EXPECT_EQ(Nota().State(), TDataSetState::dsBrowse);
+        Nota().Cancel();
+    }
+}
+
+TEST_F(EmissaoCTe, BairroDoDestinatarioIncompleto) {
+    TColunas linha = Linha("11222333000181", "0623079040081", "3118601");
+    linha.emplace_back("CodBarra", "AB");
+    NovoRegistroEmissao({}, {linha});
+    prompter_.EsperarMensagem("O endereço do DESTINATARIO NOS ITENS ESTA INCOMPLETO");
+    EXPECT_FALSE(J().GerarModeloCTe());
+}
+
+// Any emission form but the first asks first; "No" ends there, "Yes" stamps the moment and the reason.
+TEST_F(EmissaoCTe, Contingencia) {
+    NovoRegistroEmissao({{"Campo4", "Outros"}});
+    J().cbFormaEmissao->setCurrentIndex(7);
+    prompter_.EsperarConfirmacao("CTE TRANSMITIDA EM CONTINGENCIA SVC CONFIRMAR OPERAÇÃO?", false);
+    EXPECT_FALSE(J().GerarModeloCTe());
+    EXPECT_EQ(Nota().State(), TDataSetState::dsBrowse);
+    EXPECT_EQ(Nota().FieldByName("FretePorConta").AsString(), "0");
+
+    prompter_.EsperarConfirmacao("CTE TRANSMITIDA EM CONTINGENCIA SVC CONFIRMAR OPERAÇÃO?", true);
+    EXPECT_TRUE(J().GerarModeloCTe());
+    EXPECT_EQ(Modelo().ide.dhCont, EncodeDateTime(2030, 10, 1, 14, 5, 9));
+    EXPECT_EQ(Modelo().ide.xJust, "CTE EMITIDA EM CONTINGENCIA");
+    EXPECT_EQ(Modelo().ide.tpEmis, teSVCSP);
+}
+
+// The payer decides the taker group, the recipient's taxpayer kind and FretePorConta, left pending in the record.
+TEST_F(EmissaoCTe, Tomador) {
+    struct Caso {
+        const char *tomador, *documento, *ie;
+        cte::TpcteTomador toma;
+        TpcnindIEDest indIEToma;
+        const char* fretePorConta;
+    };
+    const Caso casos[] = {
+        {"Destinatario", "529.982.247-25", "0623079040081", cte::tmDestinatario, inNaoContribuinte, "1"},
+        {"Destinatario", "11222333000181", "0623079040081", cte::tmDestinatario, inContribuinte, "1"},
+        {"Destinatario", "11222333000181", "", cte::tmDestinatario, inNaoContribuinte, "1"},
+        {"Remetente", "11222333000181", "", cte::tmRemetente, inContribuinte, "0"},
+        {"Recebedor", "11222333000181", "", cte::tmRecebedor, inContribuinte, "1"},
+        {"Outros", "11222333000181", "", cte::tmOutros, inContribuinte, "1"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.tomador) + " " + c.documento + " " + c.ie);
+        Executar("DELETE FROM `notassai`");
+        Executar("DELETE FROM `itensnota`");
+        NovoRegistroEmissao({{"Campo4", c.tomador}}, {Linha(c.documento, c.ie, "3118601")});
+        ASSERT_TRUE(J().GerarModeloCTe());
+        const cte::TIde& ide = Modelo().ide;
+        EXPECT_EQ(c.toma == cte::tmOutros ? ide.toma4.toma : ide.toma03.Toma, c.toma);
+        EXPECT_EQ(ide.indIEToma, c.indIEToma);
+        EXPECT_EQ(Nota().State(), TDataSetState::dsEdit);
+        EXPECT_EQ(Nota().FieldByName("FretePorConta").AsString(), c.fretePorConta);
+        if (c.toma == cte::tmOutros) {
+            EXPECT_EQ(ide.toma4.xNome, "Ação Cliente Ltda");
+            EXPECT_EQ(ide.toma4.enderToma.nro, "0000000012");
+            EXPECT_EQ(ide.toma4.enderToma.cMun, 3106200);
+            EXPECT_EQ(ide.toma4.enderToma.xPais, "BRASIL");
+        }
+        Nota().Cancel();
+        EXPECT_EQ(ColunaNota("8", "FretePorConta").toString(), "0");
+    }
+}
+
+// An annulment asks for the annulled CT-e's key and date; a key with a wrong check digit is refused.
+TEST_F(EmissaoCTe, Anulacao) {
+    const std::string chave = "31300912345678000195570010000000081000000085";
+    const std::string errada = chave.substr(0, 43) + (chave[43] == '9' ? "0" : "9");
+    ASSERT_TRUE(ChaveAcessoCorreta(chave));
+    NovoRegistroEmissao({{"REPRES_PED", "2 - Anulacao"}});
+    prompter_.EsperarPergunta("INFORME chave cte anulacao", "chave", "", errada);
+    prompter_.EsperarMensagem("Chave de acesso do CT-e anulado inválida: " + errada);
+    EXPECT_FALSE(J().GerarModeloCTe());
+
+    prompter_.EsperarPergunta("INFORME chave cte anulacao", "chave", "", chave);
+    prompter_.EsperarPergunta("INFORME data da cte", "data", "", "15/09/2030");
+    EXPECT_TRUE(J().GerarModeloCTe());
+    EXPECT_EQ(Modelo().infCteAnu.chCTe, chave);
+    EXPECT_EQ(Modelo().infCteAnu.dEmi, EncodeDate(2030, 9, 15));
+    EXPECT_EQ(Modelo().ide.tpCTe, cte::tcAnulacao);
+}
+
+// The start city a save sets for one record is forgotten when another record becomes the current one, so that
+// the issue of that record starts in its own city; a post of the same record keeps it.
+TEST_F(EmissaoCTe, CidadeDeInicioSegueORegistroAtual) {
+    NovoRegistroEmissao({});
+    NovoRegistroEmissao({{"Codcidade", "3118601"}, {"Municipio", "Contagem"}}, {}, "9");
+    const std::pair<const char*, std::function<void()>> mudancas[] = {
+        {"proxima", [&] { J().BitBtn3Click(); }},
+        {"localizar", [&] { ASSERT_TRUE(Nota().Locate("NotaFiscal", {"9"})); }},
+    };
+    for (const auto& [nome, mudar] : mudancas) {
+        SCOPED_TRACE(nome);
+        IrPara("8");
+        J().BitBtn12Click();
+        ASSERT_EQ(J().cMunIni1, "3106200");
+        Nota().Edit();
+        Nota().Post();
+        EXPECT_EQ(J().cMunIni1, "3106200");
+
+        mudar();
+        ASSERT_EQ(Nota().FieldByName("NotaFiscal").AsString(), "9");
+        EXPECT_EQ(J().cMunIni1, "");
+        EXPECT_EQ(J().xmun1, "");
+        EXPECT_EQ(J().ufmun1, "");
+        ASSERT_TRUE(J().GerarModeloCTe());
+        EXPECT_EQ(Modelo().ide.cMunIni, 3118601);
+        EXPECT_EQ(Modelo().ide.xMunIni, "Contagem");
+        Nota().Cancel();
+    }
+}
+
+// "VISUALIZAR CTE", among the fiscal buttons, hands the one document to the printing component, the gauge passing
+// the steps; the payer's FretePorConta stays pending.
+TEST_F(EmissaoCTe, VisualizarImprimeUmDocumento) {
+    NovoRegistroEmissao({{"Campo4", "Outros"}});
+    ASSERT_GE(J().painelBotoesFiscais->indexOf(J().BitBtn37), 0);
+    EXPECT_EQ(J().BitBtn37->text(), "VISUALIZAR CTE");
+    const std::vector<int>& passos = PassosGauge();
+    J().BitBtn37->click();
+    EXPECT_EQ(passos, (std::vector<int>{1, 2, 3, 4, 20, 25, 30, 45, 50, 60, 70, 75, 80, 85, 90, 91, 100}));
+    ASSERT_EQ(gravador_.Chamadas.size(), 1u);
+    EXPECT_EQ(gravador_.Chamadas[0].Operacao, "ImprimirDACTe");
+    EXPECT_EQ(Nota().State(), TDataSetState::dsEdit);
+    EXPECT_EQ(Nota().FieldByName("FretePorConta").AsString(), "1");
+    EXPECT_EQ(ColunaNota("8", "FretePorConta").toString(), "0");
+}
+
+}  // namespace

@@ -1,0 +1,140 @@
+#include <set>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include "ConfigFiscalFixture.h"
+#include "InicioFixture.h"
+#include "app/base/ArquivosEstacao.h"
+#include "app/dados/module.h"
+#include "app/cte/nota.h"
+
+namespace {
+
+// Two companies with CT-e records of their own, the program started on the first.
+class TrocaDeEmpresa : public InicioPrograma {
+protected:
+    TrocaDeEmpresa() : a_(NovaEmpresa("_a")), b_(NovaEmpresa("_b")) {
+        ExecutarNaEmpresa(a_, "INSERT INTO notassai (NotaFiscal, Saida) VALUES ('1', 'X')");
+        ExecutarNaEmpresa(b_, "INSERT INTO notassai (NotaFiscal, Saida) VALUES ('7', 'X'), ('8', 'X'), ('9', '')");
+        ConfigurarEstacao(a_);
+        programa_ = Iniciar();
+        J().show();
+    }
+    ~TrocaDeEmpresa() override { programa_.reset(); }
+
+    Tfrmnota& J() { return programa_->Principal(); }
+    Tfrmmodule& Modulo() { return programa_->Modulo(); }
+
+    // Chooses the company in the list, as the user does, and presses "Alterar".
+    void Alterar(const std::string& Empresa) {
+        const int indice = J().cbEmpresas->findText(QString::fromStdString(Empresa));
+        ASSERT_GE(indice, 0) << Empresa;
+        J().cbEmpresas->setCurrentIndex(indice);
+        J().cbEmpresas->activated(indice);  // as a choice with the mouse signals it
+        EXPECT_EQ(Texto(J().edtEmpresa), Empresa);
+        J().btnAlterarEmpresa->click();
+    }
+
+    std::set<std::string> NotasVisiveis() {
+        std::set<std::string> notas;
+        TDataSet& nota = Modulo().DataSet("tblnota");
+        for (nota.First(); !nota.Eof(); nota.Next()) notas.insert(nota.FieldByName("NotaFiscal").AsString());
+        return notas;
+    }
+
+    std::string a_, b_;
+    std::unique_ptr<TPrograma> programa_;
+};
+
+// The switch reconnects to the chosen company's database: its records (the filter on outgoing CT-e still on),
+// the workstation's configuration naming it, the labels and the certificate pick.
+TEST_F(TrocaDeEmpresa, ParaOutraEmpresa) {
+    EXPECT_EQ(NotasVisiveis(), (std::set<std::string>{"1"}));
+    TSeletorFalso seletor("");
+    prompter_.EsperarMensagem("Empresa Atual " + b_);
+    Alterar(b_);
+    EXPECT_EQ(LerConfig(chave::zdatabase), b_);
+    EXPECT_EQ(NotasVisiveis(), (std::set<std::string>{"7", "8"}));
+    EXPECT_EQ(Modulo().DataSet("tblempresa").FieldByName("Nome").AsString(), b_);
+    EXPECT_EQ(Texto(J().lblUsuario), "USUARIO => u");
+    EXPECT_EQ(Texto(J().lblBanco), "BANCO DE DADOS " + b_);
+    EXPECT_EQ(Texto(J().lblStatus), "Conectado");
+    EXPECT_EQ(Texto(J().lblSenha), "SENHA ********");
+    EXPECT_EQ(seletor.chamadas, 1);
+    EXPECT_EQ(Texto(J().edtNumSerie), "");
+    for (const std::string& nome : Modulo().DataSetsAbertosPor(apTroca)) {
+        SCOPED_TRACE(nome);
+        EXPECT_TRUE(Modulo().DataSet(nome).Active());
+    }
+
+    // The same company again reconnects to it.
+    prompter_.EsperarMensagem("Empresa Atual " + b_);
+    Alterar(b_);
+    EXPECT_EQ(NotasVisiveis(), (std::set<std::string>{"7", "8"}));
+    EXPECT_EQ(seletor.chamadas, 2);
+}
+
+// A company whose database cannot be opened: the server's message, the configuration still naming the company
+// the window was on, and the window working on it.
+TEST_F(TrocaDeEmpresa, EmpresaSemBancoVoltaParaAAnterior) {
+    const std::string semBanco = "sem_banco";
+    empresas_.Conexao().Executar(
+        "INSERT INTO `empresa` (`CNPJ`, `Nome`, `Permitir`, `Contabilidade`, `TipoCadastro`) "
+        "VALUES ('1', ?, 'SIM', 'X', 'SN')",
+        {QString::fromStdString(semBanco)});
+    Modulo().DataSet("tblempresa").Refresh();  // as the companies window leaves it after adding the row
+    J().hide();
+    J().show();  // showing again reads the company list
+    TSeletorFalso seletor("");
+    prompter_.EsperarErro(FalhaConexao(semBanco));
+    Alterar(semBanco);
+    EXPECT_EQ(LerConfig(chave::zdatabase), a_);
+    EXPECT_EQ(J().database, a_);
+    EXPECT_EQ(NotasVisiveis(), (std::set<std::string>{"1"}));
+    EXPECT_EQ(Modulo().DataSet("tblempresa").FieldByName("Nome").AsString(), a_);
+    EXPECT_EQ(Texto(J().lblBanco), "BANCO DE DADOS " + a_);
+    EXPECT_EQ(Texto(J().lblStatus), "Conectado");
+    EXPECT_EQ(Texto(J().edtEmpresa), a_);
+    EXPECT_EQ(seletor.chamadas, 0);
+
+    // The window goes on working: a later switch succeeds.
+    prompter_.EsperarMensagem("Empresa Atual " + b_);
+    Alterar(b_);
+    EXPECT_EQ(NotasVisiveis(), (std::set<std::string>{"7", "8"}));
+}
+
+// A company without a regime is asked for one; an answer that will not do ends the switch before the certificate
+// pick, the new company's records already shown.
+TEST_F(TrocaDeEmpresa, RegimeInvalidoEncerraATroca) {
+    DefinirEmpresa(b_, "TipoCadastro", "");
+    Modulo().DataSet("tblempresa").Refresh();
+    TSeletorFalso seletor("");
+    prompter_.EsperarPergunta("Escolha regime", "SN ou DC", "", "sn");
+    prompter_.EsperarMensagem("USE SN ou DC");
+    Alterar(b_);
+    EXPECT_EQ(LerConfig(chave::zdatabase), b_);
+    EXPECT_EQ(NotasVisiveis(), (std::set<std::string>{"7", "8"}));
+    EXPECT_EQ(seletor.chamadas, 0);
+    EXPECT_EQ(ColunaEmpresa(b_, "TipoCadastro"), "");
+}
+
+// Without a user name and none given, the switch requests the program's end before touching the configuration.
+TEST_F(TrocaDeEmpresa, SemUsuarioEncerraOPrograma) {
+    bool encerrado = false;
+    J().EncerrarPrograma = [&] { encerrado = true; };
+    GravarConfig(chave::usuario, "");
+    prompter_.EsperarPergunta("Criar Usuario", "Nome", "", "");
+    prompter_.EsperarMensagem("Necessario criar um usuario.");
+    Alterar(b_);
+    EXPECT_TRUE(J().TerminoPedido());
+    EXPECT_TRUE(encerrado);
+    EXPECT_EQ(LerConfig(chave::zdatabase), a_);
+    J().EncerrarPrograma = {};
+}
+
+}  // namespace

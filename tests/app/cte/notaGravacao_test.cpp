@@ -1,0 +1,144 @@
+#include <QPlainTextEdit>
+
+#include <gtest/gtest.h>
+
+#include "RegistroCTeFixture.h"
+#include "app/base/ArquivosEstacao.h"
+
+namespace {
+
+class GravacaoCTe : public RegistroCTe {
+protected:
+    GravacaoCTe() {
+        GravarNota(chave::TIPONOTA, "SIMPLES");
+        GravarNota(chave::DADOSSIMPLES, "Simples Nacional");
+        Inserir("transp", {{"CNPJ", CnpjEmpresa},
+                           {"Nome", "Transportes Ação"},
+                           {"Usuario", "ABC1D23"},
+                           {"Ultacesso", "MG"},
+                           {"Contato", "ANTT 123"}});
+    }
+    std::string Texto(const std::string& Numero, const std::string& Coluna) {
+        return ColunaNota(Numero, Coluna).toString().toStdString();
+    }
+    // Every value of the record, the lines and the finance tables as stored.
+    std::string Banco() {
+        std::string tudo;
+        for (const char* tabela : {"notassai", "itensnota", "lancbanco", "lancpag"}) tudo += Conteudo(tabela) + "--\n";
+        return tudo;
+    }
+};
+
+// The carrier registered with the company's CNPJ fills carrier and vehicle; without one, the carrier chosen
+// earlier stays. The plate goes into the observation text either way.
+TEST_F(GravacaoCTe, Transportador) {
+    struct Caso {
+        const char* numero;
+        bool daEmpresa;
+        std::vector<std::string> esperado;  // Cnpj/CpfTRANSP, Transportador, PlacaVeiculo, UFveiculo, Campo2, OPCIONAL
+    };
+    const Caso casos[] = {
+        {"8",
+         true,
+         {CnpjEmpresa, "Transportes Ação", "ABC1D23", "MG", "ANTT 123", "Simples Nacional Placa Veiculo ABC1D23 MG"}},
+        {"9",
+         false,
+         {"99888777000166", "Escolhida", "XYZ9A88", "SP", "ANTT 9", "Simples Nacional Placa Veiculo XYZ9A88 SP"}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.numero);
+        if (!c.daEmpresa) Executar("DELETE FROM `transp`");
+        NovoRegistro(c.numero,
+                     {{"Cnpj/CpfTRANSP", "99888777000166"},
+                      {"Transportador", "Escolhida"},
+                      {"PlacaVeiculo", "XYZ9A88"},
+                      {"UFveiculo", "SP"},
+                      {"Campo2", "ANTT 9"}},
+                     {{}});
+        J().GravarCTe();
+        std::vector<std::string> lido;
+        for (const char* coluna :
+             {"Cnpj/CpfTRANSP", "Transportador", "PlacaVeiculo", "UFveiculo", "Campo2", "OPCIONAL"})
+            lido.push_back(Texto(c.numero, coluna));
+        EXPECT_EQ(lido, c.esperado);
+    }
+}
+
+// A save is logged, marks the record for the MDF-e, takes the record's city as the start city and moves the gauge
+// through its steps.
+TEST_F(GravacaoCTe, RegistraEMarcaParaMdfe) {
+    GravarTipo(chave::FINANCEIRO, "NF");
+    NovoRegistro("8", {{"TipoDocFisc", "0"}, {"mdfeenviado", "1"}}, {{}});
+    const std::vector<int>& passos = PassosGauge();
+
+    J().BitBtn12Click();
+
+    EXPECT_EQ(LinhasLog(), std::vector<std::string>{"CTE Gravado 8 User u 01/10/2030 14:05:09"});
+    EXPECT_EQ(J().memousers->toPlainText().split('\n').last().toStdString(), "CTE Gravado 8 u");
+    EXPECT_EQ(Texto("8", "TipoDocFisc"), "1");
+    EXPECT_EQ(Texto("8", "mdfeenviado"), "0");
+    EXPECT_EQ(Texto("8", "Saida"), "X");
+    EXPECT_EQ(passos, (std::vector<int>{1, 2, 20, 25, 30, 35, 40, 45, 60, 70, 75, 80, 86, 100}));
+    EXPECT_EQ((std::vector<std::string>{J().cMunIni1, J().xmun1, J().ufmun1, J().codmunnormal, J().cidadenormal,
+                                        J().ufnormal, J().codestnormal}),
+              (std::vector<std::string>{"3106200", "Belo Horizonte", "MG", "3106200", "Belo Horizonte", "MG", "31"}));
+    EXPECT_EQ(Nota().State(), TDataSetState::dsBrowse);
+    EXPECT_EQ(Nota().FieldByName("NotaFiscal").AsString(), "8");
+}
+
+// Any failure before the commit leaves the database as it was, logs nothing and keeps what was typed in the
+// record, still pending.
+TEST_F(GravacaoCTe, FalhaDesfazTudo) {
+    GravarTipo(chave::FINANCEIRO, "NF");
+    struct Caso {
+        const char *numero, *regime;
+        TColunas registro, linha;
+        bool falhaNoLancamento;
+        const char* erro;  // the start of the message
+    };
+    const Caso casos[] = {
+        {"8", "SIMPLES", {}, {{"QteComprada", "1,2x"}}, false, "'1,2x' não é um valor de ponto flutuante válido"},
+        {"9", "PRESUMIDO", {{"ALIQICMS", "doze"}}, {}, false, "'doze' não é um valor de ponto flutuante válido"},
+        // The record and the movement are posted and a line deleted before the instalment fails.
+        {"10", "SIMPLES", {}, {}, true, "falha de teste"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.numero);
+        GravarNota(chave::TIPONOTA, c.regime);
+        NovoRegistro(c.numero, c.registro, {{{"Cor", ""}}, c.linha});
+        if (c.falhaNoLancamento)
+            Executar(
+                "CREATE TRIGGER `falha` BEFORE INSERT ON `lancpag` FOR EACH ROW "
+                "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'falha de teste'");
+        const std::string antes = Banco();
+        Nota().Edit();
+        Nota().FieldByName("RazaoSocial").SetAsString("Digitada Ação");
+
+        try {
+            J().GravarCTe();
+            ADD_FAILURE() << "the save did not fail";
+        } catch (const std::exception& e) {
+            EXPECT_EQ(std::string(e.what()).substr(0, std::string(c.erro).size()), c.erro);
+        }
+
+        EXPECT_EQ(Banco(), antes);
+        EXPECT_TRUE(LinhasLog().empty());
+        EXPECT_FALSE(modulo_.zconection_talvi.EmTransacao());
+        EXPECT_EQ(Nota().State(), TDataSetState::dsEdit);
+        EXPECT_EQ(Nota().FieldByName("NotaFiscal").AsString(), c.numero);
+        EXPECT_EQ(Nota().FieldByName("RazaoSocial").AsString(), "Digitada Ação");
+        EXPECT_EQ(Itens().RecordCount(), 2);
+        Nota().Cancel();
+        if (c.falhaNoLancamento) Executar("DROP TRIGGER `falha`");
+    }
+}
+
+// The button shows the failure in the error box under its caption.
+TEST_F(GravacaoCTe, BotaoMostraAFalha) {
+    NovoRegistro("8", {}, {{{"QteComprada", "1,2x"}}});
+    prompter_.EsperarErro("GRAVAR CTE: '1,2x' não é um valor de ponto flutuante válido");
+    J().BitBtn12Click();
+    EXPECT_TRUE(LinhasLog().empty());
+}
+
+}  // namespace

@@ -1,0 +1,312 @@
+// The IMPORTAR CTE operations over processed CT-e files signed with the test certificate, against the test
+// server: batch loaders, key reload, invoice-line completion, delete all and the blank-date repair.
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QDate>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include "ImportacaoCTeFixture.h"
+#include "app/base/ArquivosEstacao.h"
+#include "fiscal/cte/ROZuCTe.h"
+#include "fiscal/cte/pcteCTe.h"
+#include "platform/rtl/Arquivos.h"
+
+using namespace cte;
+
+namespace {
+
+class ImportacaoLote : public ImportacaoCTeTeste {
+protected:
+    // The CT-e 101, 102 and 103 as 001-cte.xml to 003-cte.xml; their keys in chaves_.
+    void TresArquivos() {
+        chaves_.resize(3);
+        for (int i = 0; i < 3; ++i)
+            GravarCTe("00" + std::to_string(i + 1) + "-cte.xml", 101 + i, {}, true, &chaves_[i]);
+        MostrarAba();
+    }
+
+    std::vector<std::string> Lista() const {
+        std::vector<std::string> itens;
+        for (int i = 0; i < janela_->ListBox1->count(); ++i)
+            itens.push_back(janela_->ListBox1->item(i)->text().toStdString());
+        return itens;
+    }
+
+    // The rows a query returns, one line each, columns "|"-separated.
+    std::string Listagem(const std::string& Sql) {
+        std::string texto;
+        for (const auto& l : Consultar(Sql)) {
+            for (const QVariant& v : l) texto += (v.isNull() ? std::string("NULL") : v.toString().toStdString()) + "|";
+            texto += "\n";
+        }
+        return texto;
+    }
+
+    // The invoice lines of a record without their own number (ITEM, the first column).
+    std::vector<std::vector<QVariant>> Linhas(const std::string& Numero) {
+        auto linhas = Consultar("SELECT * FROM `itensnota` WHERE `NumNota` = ? ORDER BY `ITEM`",
+                                {QString::fromStdString(Numero)});
+        for (auto& l : linhas) l.erase(l.begin());
+        return linhas;
+    }
+
+    std::string Texto(const std::string& Numero, const std::string& Coluna) {
+        return ColunaNota(Numero, Coluna).toString().toStdString();
+    }
+
+    std::vector<std::string> chaves_;
+};
+
+TEST_F(ImportacaoLote, ComConsultaGravaEDepoisAcrescentaLinhas) {
+    TresArquivos();
+    J().BitBtn64Click();
+    ASSERT_EQ(Contar("notassai"), 3);
+    EXPECT_EQ(Lista(), (std::vector<std::string>{"101", "102", "103"}));
+    EXPECT_EQ(J().Gauge1->value(), 100);
+    for (int i = 0; i < 3; ++i) {
+        const std::string numero = std::to_string(101 + i);
+        SCOPED_TRACE(numero);
+        EXPECT_EQ(Texto(numero, "Enviada"), "1");
+        EXPECT_EQ(Texto(numero, "Chave_acesso"), chaves_[i]);
+        EXPECT_EQ(Texto(numero, "Protocolo"), ProtocoloDe(101 + i));
+        EXPECT_EQ(Texto(numero, "NaturezaOp"), "SERVICO DE TRANSPORTE");
+        EXPECT_EQ(Texto(numero, "OP4"), "57");
+        EXPECT_EQ(Texto(numero, "Saida"), "X");
+        EXPECT_EQ(ColunaNota(numero, "DataEmissao").toDate(), QDate(2023, 3, 9));
+        EXPECT_EQ(Linhas(numero).size(), 1u);
+    }
+
+    J().BitBtn64Click();
+    EXPECT_EQ(Contar("notassai"), 3);
+    for (int i = 0; i < 3; ++i) {
+        const std::string numero = std::to_string(101 + i);
+        SCOPED_TRACE(numero);
+        const auto linhas = Linhas(numero);
+        ASSERT_EQ(linhas.size(), 2u);
+        EXPECT_EQ(linhas[0], linhas[1]);
+    }
+}
+
+TEST_F(ImportacaoLote, SemConsultaSempreUmRegistroNovo) {
+    TresArquivos();
+    J().BitBtn67Click();
+    J().BitBtn67Click();
+    EXPECT_EQ(Contar("notassai"), 6);
+    EXPECT_EQ(Contar("itensnota"), 6);
+    for (const char* numero : {"101", "102", "103"})
+        EXPECT_EQ(Consultar("SELECT COUNT(*) FROM `notassai` WHERE `NotaFiscal` = ?", {numero})[0][0].toInt(), 2)
+            << numero;
+    EXPECT_EQ(Lista(), (std::vector<std::string>{"101", "102", "103"}));
+}
+
+// The re-save after a batch touches the records the batch wrote, and no other: an authorized record with its
+// finance movement and instalments reads back as it was, though the workstation writes finance entries on a save.
+TEST_F(ImportacaoLote, RegravacaoSoDosRegistrosDoLote) {
+    TIniEstacao(TArquivoEstacao::Tipo).Gravar(chave::FINANCEIRO, "NF");
+    Inserir("notassai", {{"NotaFiscal", "50"},
+                         {"Saida", "X"},
+                         {"Enviada", 1},
+                         {"Chave_acesso", "31300912345678000195570010000000501000000500"},
+                         {"DataEmissao", QDate(2030, 9, 30)},
+                         {"ValorTotalNOTA", 350.0},
+                         {"ValorTotalProdutos", 999.0},
+                         {"ALIQICMS", "12"},
+                         {"movimento", 9.0},
+                         {"CondicaoPag", "A PRAZO"}});
+    Inserir("itensnota", {{"NumNota", "50"}, {"Cor", "x"}, {"ValorUnit", 350.0}, {"Qte", 1.0}});
+    Inserir("lancbanco", {{"Movimento", 9.0}, {"NotaFiscal", 50.0}, {"VALOR", 350.0}, {"Nome", "Cliente Ação"}});
+    Inserir("lancpag", {{"Numnota", 9.0}, {"Valor", 175.0}, {"DataVencimento", QDate(2030, 10, 30)}});
+    Inserir("lancpag", {{"Numnota", 9.0}, {"Valor", 175.0}, {"DataVencimento", QDate(2030, 11, 30)}});
+    const auto autorizado = [&] {
+        return Listagem("SELECT * FROM `notassai` WHERE `NotaFiscal` = '50'") +
+               Listagem("SELECT * FROM `itensnota` WHERE `NumNota` = '50'") +
+               Listagem("SELECT * FROM `lancbanco` WHERE `Movimento` = 9") +
+               Listagem("SELECT * FROM `lancpag` WHERE `Numnota` = 9 ORDER BY `Documento`");
+    };
+    const std::string antes = autorizado();
+    Reler();
+
+    TresArquivos();
+    J().BitBtn64Click();
+    EXPECT_EQ(Contar("notassai"), 4);
+    EXPECT_EQ(autorizado(), antes);
+    std::vector<std::string> gravados;
+    for (const std::string& linha : LinhasLog())
+        if (linha.rfind("CTE Gravado ", 0) == 0) gravados.push_back(linha.substr(0, linha.find(" User")));
+    EXPECT_EQ(gravados, (std::vector<std::string>{"CTE Gravado 101", "CTE Gravado 102", "CTE Gravado 103"}));
+    EXPECT_EQ(Texto("101", "movimento").empty(), false);  // the save wrote the imported record's finance
+}
+
+// A document that fails stops the batch naming its file: the records before it stay, and nothing of it remains.
+TEST_F(ImportacaoLote, ArquivoSemNFeParaOLoteNomeandoO) {
+    GravarCTe("001-cte.xml", 101);
+    GravarCTe("002-cte.xml", 102);
+    GravarCTe("003-cte.xml", 103, [](TCTe& c) { c.infCTeNorm.infDoc.infNFe.Clear(); });
+    MostrarAba();
+    prompter_.EsperarErro("Carregar CTE em lote: Arquivo 003-cte.xml: O CT-e 103 não traz NF-e (infDoc/infNFe).");
+    J().BitBtn64->click();
+    EXPECT_EQ(Contar("notassai"), 2);
+    EXPECT_EQ(Contar("itensnota"), 2);
+    EXPECT_EQ(Consultar("SELECT COUNT(*) FROM `notassai` WHERE `NotaFiscal` = '103'")[0][0].toInt(), 0);
+    EXPECT_EQ(Lista(), (std::vector<std::string>{"101", "102"}));
+    EXPECT_EQ(Nota().State(), TDataSetState::dsBrowse);
+    EXPECT_EQ(Itens().State(), TDataSetState::dsBrowse);
+}
+
+// Files that are no CT-e, or whose values the columns cannot take, fail the same way, each naming its file.
+TEST_F(ImportacaoLote, FalhasDeArquivo) {
+    struct Caso {
+        const char* arquivo;
+        std::function<void(const std::string&)> gravar;
+        const char* erro;
+    };
+    const Caso casos[] = {
+        {"001-cte.xml", [this](const std::string& a) { GravarArquivoAtomico(PastaCTe() + a, "<nota>Ação</nota>"); },
+         "Nenhum CT-e encontrado no arquivo."},
+        {"002-cte.xml",
+         [this](const std::string& a) { GravarCTe(a, 102, [](TCTe& c) { c.infCTeNorm.infCarga.infQ.Delete(1); }); },
+         "O CT-e 102 não traz o grupo de quantidade infQ nº 2 (traz 1)."},
+        {"003-cte.xml",
+         [this](const std::string& a) { GravarCTe(a, 103, [](TCTe& c) { c.rem.enderReme.nro = "S/N"; }); },
+         "'S/N' não é um número inteiro válido"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.arquivo);
+        LimparPastaCTe();
+        c.gravar(c.arquivo);
+        MostrarAba();
+        prompter_.EsperarErro(std::string("Carregar sem consulta: Arquivo ") + c.arquivo + ": " + c.erro);
+        J().BitBtn67->click();
+        EXPECT_EQ(Contar("notassai"), 0);
+        EXPECT_EQ(Contar("itensnota"), 0);
+    }
+}
+
+// Without the authorization protocol the record is imported but not marked as sent, and gets no key.
+TEST_F(ImportacaoLote, SemProtocoloNaoMarcaEnviada) {
+    GravarCTe("001-cte.xml", 101, {}, false);
+    MostrarAba();
+    J().BitBtn64Click();
+    ASSERT_EQ(Contar("notassai"), 1);
+    EXPECT_NE(Texto("101", "Enviada"), "1");
+    EXPECT_EQ(Texto("101", "Chave_acesso"), "");
+    EXPECT_EQ(Texto("101", "Protocolo"), "");
+    EXPECT_EQ(Texto("101", "NaturezaOp"), "SERVICO DE TRANSPORTE");
+}
+
+TEST_F(ImportacaoLote, UmArquivoCanceladoNaoGravaNada) {
+    GravarCTe("001-cte.xml", 101);
+    prompter_.EsperarArquivo("Selecione o CT-e", std::nullopt);
+    J().BitBtn51->click();
+    EXPECT_EQ(Contar("notassai"), 0);
+    ASSERT_EQ(prompter_.Registro.size(), 1u);
+    EXPECT_EQ(prompter_.Registro[0], "arquivo: Selecione o CT-e | " + PastaCTe() + " | Arquivos XML|*.xml | xml");
+}
+
+class ReparosImportacao : public ImportacaoLote {};
+
+// The key reload finds the record by number and emission date, the document's time of day notwithstanding; a
+// record of another date, or a document without protocol, changes nothing. The record filter is left off.
+TEST_F(ReparosImportacao, RecarregarAsChaves) {
+    Inserir("notassai", {{"NotaFiscal", "55"}, {"Saida", "X"}, {"DataEmissao", QDate(2023, 3, 9)}});
+    Inserir("notassai", {{"NotaFiscal", "56"}, {"Saida", "X"}, {"DataEmissao", QDate(2023, 3, 8)}});
+    Inserir("notassai", {{"NotaFiscal", "57"}, {"Saida", "X"}, {"DataEmissao", QDate(2023, 3, 9)}});
+    std::string chave55;
+    GravarCTe("055-cte.xml", 55, {}, true, &chave55);
+    GravarCTe("056-cte.xml", 56);
+    GravarCTe("057-cte.xml", 57, {}, false);
+    MostrarAba();
+    Reler();
+    ASSERT_TRUE(Nota().Filtered());
+    J().BitBtn54Click();
+    EXPECT_EQ(Texto("55", "Enviada"), "1");
+    EXPECT_EQ(Texto("55", "Chave_acesso"), chave55);
+    EXPECT_EQ(Texto("55", "Protocolo"), ProtocoloDe(55));
+    for (const char* numero : {"56", "57"}) {
+        SCOPED_TRACE(numero);
+        EXPECT_TRUE(ColunaNota(numero, "Enviada").isNull());
+        EXPECT_TRUE(ColunaNota(numero, "Chave_acesso").isNull());
+    }
+    EXPECT_FALSE(Nota().Filtered());
+    EXPECT_EQ(J().ROZuCTe1().Conhecimentos().Count(), 0);
+}
+
+// "Não" deletes nothing; "Sim" empties both tables whatever the record filter shows (the entry invoice too).
+TEST_F(ReparosImportacao, ApagarTodosOsCTe) {
+    Inserir("notassai", {{"NotaFiscal", "1"}, {"Saida", "X"}});
+    Inserir("notassai", {{"NotaFiscal", "2"}, {"Entrada", "N"}});
+    Inserir("itensnota", {{"NumNota", "1"}});
+    Inserir("itensnota", {{"NumNota", "2"}});
+    Inserir("itensnota", {{"NumNota", "999"}});
+    Reler();
+    const char* pergunta = "Apagar todos os CT-e e todos os itens das notas? Esta operação não pode ser desfeita.";
+    prompter_.EsperarConfirmacao(pergunta, false);
+    J().BitBtn57->click();
+    EXPECT_EQ(Contar("notassai"), 2);
+    EXPECT_EQ(Contar("itensnota"), 3);
+
+    prompter_.EsperarConfirmacao(pergunta, true);
+    J().BitBtn57->click();
+    EXPECT_EQ(Contar("notassai"), 0);
+    EXPECT_EQ(Contar("itensnota"), 0);
+    EXPECT_TRUE(Nota().IsEmpty());
+    EXPECT_FALSE(Nota().Filtered());
+    EXPECT_FALSE(Itens().Filtered());
+}
+
+// The completion fills only the empty columns of the record's first line, and gives a record without lines one;
+// a file whose number no record has is passed over.
+TEST_F(ReparosImportacao, NfsPorCte) {
+    Inserir("notassai", {{"NotaFiscal", "77"}, {"Saida", "X"}, {"TipoDocFisc", "0"}, {"ClasFisc_A", 5.0}});
+    Inserir("itensnota", {{"NumNota", "77"}, {"XPED", "X1"}, {"Descprod", "Já preenchido"}, {"Qte", 3.0}});
+    Inserir("notassai", {{"NotaFiscal", "78"}, {"Saida", "X"}});
+    GravarCTe("077-cte.xml", 77);
+    GravarCTe("078-cte.xml", 78);
+    GravarCTe("079-cte.xml", 79);
+    MostrarAba();
+    Reler();
+    prompter_.EsperarMensagem("concluido");
+    J().BitBtn13->click();
+
+    const auto linha = [&](const char* Numero, const char* Coluna) {
+        const auto l = Consultar(std::string("SELECT `") + Coluna + "` FROM `itensnota` WHERE `NumNota` = ?", {Numero});
+        EXPECT_EQ(l.size(), 1u) << Numero;
+        return l.empty() ? QVariant() : l[0][0];
+    };
+    EXPECT_EQ(linha("77", "XPED").toString(), "X1");
+    EXPECT_EQ(linha("77", "Descprod").toString(), "Já preenchido");
+    EXPECT_EQ(linha("77", "Qte").toDouble(), 3.0);
+    EXPECT_EQ(linha("77", "NITEMPED").toString(), "ISENTO");
+    EXPECT_EQ(linha("77", "ICMSSN500").toString(), "04538132");
+    EXPECT_EQ(linha("77", "LocalEstoque").toString(), "000012345");
+    EXPECT_EQ(linha("77", "cteenviado").toString(), "1");
+    EXPECT_TRUE(linha("77", "ValorUnit").isNull());
+    EXPECT_EQ(linha("78", "Descprod").toString(), "Destinatário da Silva");
+    EXPECT_EQ(linha("78", "Qte").toDouble(), 12.0);
+    EXPECT_EQ(Texto("77", "TipoDocFisc"), "1");
+    EXPECT_EQ(Texto("77", "mdfeenviado"), "0");
+    EXPECT_TRUE(ColunaNota("77", "ClasFisc_A").isNull());
+    EXPECT_EQ(Contar("notassai"), 2);
+}
+
+// The record's date goes into the empty IPI of each of its lines; a filled one stays.
+TEST_F(ReparosImportacao, CorrigirDataDosItensEmBranco) {
+    Inserir("notassai", {{"NotaFiscal", "90"}, {"Saida", "X"}, {"DataEmissao", QDate(2023, 3, 9)}});
+    Inserir("itensnota", {{"NumNota", "90"}, {"CodBarra", "a"}});
+    Inserir("itensnota", {{"NumNota", "90"}, {"CodBarra", "b"}, {"IPI", "01/01/2020"}});
+    Inserir("itensnota", {{"NumNota", "90"}, {"CodBarra", "c"}, {"IPI", ""}});
+    Reler();
+    prompter_.EsperarMensagem("Conferidos");
+    J().BitBtn59->click();
+    std::vector<std::string> datas;
+    for (const auto& l : Consultar("SELECT `IPI` FROM `itensnota` ORDER BY `CodBarra`"))
+        datas.push_back(l[0].toString().toStdString());
+    EXPECT_EQ(datas, (std::vector<std::string>{"09/03/2023", "01/01/2020", "09/03/2023"}));
+}
+
+}  // namespace

@@ -1,0 +1,395 @@
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+
+#include <gtest/gtest.h>
+
+#include "ImportacaoNFeFixture.h"
+#include "app/dados/module.h"
+#include "app/cte/nota.h"
+#include "platform/db/DataSet.h"
+#include "platform/rtl/Excecoes.h"
+
+namespace {
+
+QVariant Q(const std::string& Texto) { return QString::fromStdString(Texto); }
+
+using TColunas = std::vector<std::pair<const char*, std::string>>;
+
+void ConferirColunas(const std::map<std::string, std::string>& Linha, const TColunas& Esperadas) {
+    ASSERT_FALSE(Linha.empty());
+    for (const auto& [coluna, valor] : Esperadas) {
+        SCOPED_TRACE(coluna);
+        ASSERT_TRUE(Linha.count(coluna));
+        EXPECT_EQ(Linha.at(coluna), valor);
+    }
+}
+
+TProdutoTeste Produto(const std::string& Descricao, const std::string& UCom = "UN", const std::string& Cfop = "6102") {
+    TProdutoTeste p;
+    p.xProd = Descricao;
+    p.uCom = UCom;
+    p.CFOP = Cfop;
+    return p;
+}
+
+// A supplier's NF-e numbered Numero, its key differing by that number too.
+TNFeTeste Entrada(int Numero, std::vector<TProdutoTeste> Produtos) {
+    TNFeTeste nf;
+    nf.nNF = std::to_string(Numero);
+    nf.Chave = ChaveTeste(Numero);
+    nf.Produtos = std::move(Produtos);
+    return nf;
+}
+
+class EntradaNFe : public ImportacaoNFe {
+protected:
+    std::string MemoResp() const { return J().MemoResp->toPlainText().toStdString(); }
+    std::string Memo6() const { return J().Memo6->toPlainText().toStdString(); }
+    std::vector<int> Contagens() {
+        std::vector<int> c;
+        for (const char* t : {"notassai", "itensnota", "clientes", "estoque", "materia", "matforn"})
+            c.push_back(Contar(t));
+        return c;
+    }
+    std::vector<std::vector<QVariant>> Linhas(const std::string& Numero) {
+        return Consultar(
+            "SELECT `CST`, `Cod_ipi`, `Cfop`, `CodBarra`, `Unid` FROM `itensnota` WHERE `NumNota` = ? "
+            "ORDER BY `ITEM`",
+            {Q(Numero)});
+    }
+};
+
+// A normal-regime company receives an NF-e of two products: the entry record, two goods lines, the supplier once,
+// a stock item, product master row and supplier link per product, and the progress lines of both memos.
+TEST_F(EntradaNFe, NotaDeDoisProdutos) {
+    Regime("DC");
+    TProdutoTeste segundo = Produto("Óleo lubrificante");
+    segundo.qCom = "4.0000";
+    segundo.vUnCom = "12.3450000000";
+    segundo.vProd = "49.38";
+    segundo.nFCI = "FCI-7";
+    segundo.infAdProd = "Lote ação";
+    TNFeTeste nf = Entrada(123, {Produto("Peça de reposição"), segundo});
+    nf.NFrefNNF = "77";  // read only for a returned sale
+    ImportarEntrada(Arquivo(nf, "entrada.xml"));
+
+    TDataSet& nota = DataSet("tblnota");
+    EXPECT_EQ(J().Edit1->text(), "123");
+    EXPECT_EQ(J().Gauge1->value(), 100);
+    EXPECT_FALSE(nota.Filtered());
+    EXPECT_EQ(nota.FieldByName("NotaFiscal").AsString(), "123");
+    ConferirColunas(Linha("notassai", "`NotaFiscal` = '123'", {}),
+                    {{"Entrada", "N"},
+                     {"Saida", ""},
+                     {"OP4", "55"},
+                     {"GeraSped", "1"},
+                     {"Regime", "SN"},
+                     {"CODPAIS", "1058"},
+                     {"PAIS", "Brasil"},
+                     {"Serie", "1"},
+                     {"DataEmissao", "2030-09-28"},
+                     {"DataSaidaEntrada", "2030-09-28"},
+                     {"Cnpj/Cpf", "12345678000195"},
+                     {"Cep", "01302001"},
+                     {"Num", "1200"},
+                     {"Codcidade", "3550308"},
+                     {"Codest", "35"},
+                     {"RazaoSocial", "Comércio de Peças Ação Ltda"},
+                     {"Cfop", "2101"},
+                     {"NaturezaOp", "COMPRA DE MATERIA PRIMA"},
+                     {"BaseCalcICMS", "300"},
+                     {"ValorICMS", "36"},
+                     {"ValorTotalProdutos", "300"},
+                     {"ValorTotalNOTA", "300"},
+                     {"FretePorConta", "1"},
+                     {"Transportador", "Transportadora Ação Rodoviária Ltda"},
+                     {"PlacaVeiculo", "ABC1D23"},
+                     {"ValorFrete", "45.5"},
+                     {"BICMS", "45.5"},
+                     {"Numero", "12"},
+                     {"CFOP1", "5353"},
+                     {"ClasFisc_C", "3550308"},
+                     {"Quantidade", "3"},
+                     {"Especie", "CAIXA"},
+                     {"Marca", "AÇÃO"},
+                     {"PesoBruto", "20,25"},
+                     {"PesoLiquido", "18,5"},
+                     {"Infcomplementar", "Observação de teste"},
+                     {"CondicaoPag", "A VISTA"},
+                     {"tipopag", "Dinheiro"},
+                     {"CODPIS", "1"},
+                     {"CODCONFINS", "1"},
+                     {"ALIQICMS", "0"},
+                     {"Chave_acesso", nf.Chave}});
+    ConferirColunas(Linha("itensnota", "`NumNota` = '123' ORDER BY `ITEM`", {}), {{"CST", "000"},
+                                                                                  {"Codicms", "0"},
+                                                                                  {"Modbc", "3"},
+                                                                                  {"Basecalc", "300"},
+                                                                                  {"AliqICMS", "12"},
+                                                                                  {"Valoricms", "36"},
+                                                                                  {"Cod_ipi", "01"},
+                                                                                  {"Cfop", "2101"},
+                                                                                  {"OP2", "PEÇA DE REPOSIÇÃO"},
+                                                                                  {"CodBarra", "1"},
+                                                                                  {"Descprod", "PEÇA DE REPOSIÇÃO"},
+                                                                                  {"CLFiscal", "87089990"},
+                                                                                  {"MED", "01"},
+                                                                                  {"COMB", "87"},
+                                                                                  {"ValorTotal", "300"},
+                                                                                  {"Qte", "2"},
+                                                                                  {"Unid", "UN"},
+                                                                                  {"ValorUnit", "150"},
+                                                                                  {"Codpis", "1"},
+                                                                                  {"Cod_cofins", "01"},
+                                                                                  {"Aliqpis", "0"}});
+    ConferirColunas(Linha("itensnota", "`NumNota` = '123' AND `CodBarra` = '2'", {}),
+                    {{"Descprod", "ÓLEO LUBRIFICANTE"},
+                     {"FCI", "FCI-7"},
+                     {"INFO_FCI", "Lote ação"},
+                     {"ValorUnit", "12.345"},
+                     {"Qte", "4"}});
+    EXPECT_EQ(Contar("itensnota"), 2);
+
+    EXPECT_EQ(Contar("clientes"), 1);
+    ConferirColunas(Linha("clientes", "`CNPJ` = '12345678000195'", {}), {{"Codigo1", "1"},
+                                                                         {"Fornecedor", "1"},
+                                                                         {"Cliente", Nulo},
+                                                                         {"TipoCadastro", "F"},
+                                                                         {"NUM", "1200"},
+                                                                         {"Cep", "01302001"},
+                                                                         {"Cidade", "SÃO PAULO"},
+                                                                         {"UF_IBGE", "35"},
+                                                                         {"COD_CIDADE_IBGE", "3550308"},
+                                                                         {"ESPACO", "DC"}});
+
+    ConferirColunas(Linha("estoque", "`CodBarra` = '1'", {}), {{"ITENSCOMPOSICAO", "1"},
+                                                               {"Descricao", "PEÇA DE REPOSIÇÃO"},
+                                                               {"Referencia", "PEÇA DE REPOSIÇÃO"},
+                                                               {"ClasseFiscal", "87089990"},
+                                                               {"SubGrupo", "87"},
+                                                               {"Grupo", "01"},
+                                                               {"Cfop", "6102"},
+                                                               {"QtdDefault", "2"},
+                                                               {"QteEstoque", "2"},
+                                                               {"Unidade", "UN"},
+                                                               {"Preco", "150"},
+                                                               {"Fornecedor", "Comércio de Peças Ação Ltda"},
+                                                               {"ProdutoFinal", "M"},
+                                                               {"UltCompra", "2030-09-28"},
+                                                               {"PercBaseCalc", "12"},
+                                                               {"TCOMPRA", "300"},
+                                                               {"Precopendente", "36"},
+                                                               {"Valor1", "264"}});
+    ConferirColunas(Linha("estoque", "`CodBarra` = '2'", {}), {{"CodFabricante", "FCI-7"}, {"QtdDefault", "4"}});
+    EXPECT_EQ(Contar("materia"), 2);
+    ConferirColunas(Linha("materia", "`CodBarra` = '2'", {}),
+                    {{"Descricao", "ÓLEO LUBRIFICANTE"}, {"MargemLucro", "0"}, {"ProdutoFinal", "M"}});
+    EXPECT_EQ(Contar("matforn"), 2);
+    ConferirColunas(Linha("matforn", "`CodBarra` = '1'", {}),
+                    {{"NumCLI", "1"}, {"Referencia", "PEÇA DE REPOSIÇÃO"}, {"ValorUnit", "150"}, {"Unid", "UN"}});
+
+    const std::string resposta = MemoResp();
+    EXPECT_EQ(resposta.substr(0, 40), "______CARREGANDO NOVA NF DE ENTRADA_____");
+    EXPECT_NE(resposta.find("NF 123 DATAEMISSAO 28/09/2030 \n"), std::string::npos) << resposta;
+    EXPECT_NE(resposta.find("QUANTIDADE DE ITENS 2"), std::string::npos);
+    EXPECT_NE(resposta.find("PRODUTO 2 DESC ÓLEO LUBRIFICANTE QTE 4 VALOR 12,35"), std::string::npos) << resposta;
+    EXPECT_TRUE(resposta.ends_with("NOTA IMPORTADA COM SUCESSO")) << resposta;
+    EXPECT_NE(Memo6().find("ADICIONANDO 2 ÓLEO LUBRIFICANTE AO ESTOQUE"), std::string::npos) << Memo6();
+    EXPECT_NE(Memo6().find("ADICIONANDO 2 ÓLEO LUBRIFICANTE A MATERIA PRIMA"), std::string::npos);
+
+    // A second NF-e of the same supplier registers it no more.
+    ImportarEntrada(Arquivo(Entrada(124, {Produto("Outra peça")}), "segunda.xml"));
+    EXPECT_EQ(Contar("clientes"), 1);
+}
+
+// Units and CFOP by the NF-e's unit, CFOP and nature: pairs, metres, the 18-litre unit, boxes with their warning;
+// a returned sale with its nature, reference and return CFOP.
+TEST_F(EntradaNFe, UnidadesECfop) {
+    struct Caso {
+        const char* uCom;
+        const char* cfop;
+        const char* natOp;
+        const char* unidade;
+        const char* cfopLinha;
+        const char* cfopRegistro;
+        std::vector<std::string> mensagens;
+    };
+    const std::string c113 = "DEVERA HAVER TEXTO NA DESCRICAO DE COMPLEMENTO P/ SAIR NO C113 DO SPED E N° DA NF REF";
+    const std::string sped = "OBRIGATORIO CONSTAR DADOS ADICIONAIS DA NF REFERENTE PARA SPED.";
+    const Caso casos[] = {
+        {"prs", "6102", "Venda", "PAR", "2101", "2101", {}},
+        {"mts", "5102", "Venda", "MET", "1101", "1101", {}},
+        {"H18", "6000", "Venda", "LT", "2101", "2101", {}},
+        {"cx", "5102", "Venda", "CX", "1101", "1101", {"aLIQUOTA P/ CAIXAS NO CADASTRO DEVE SER 12%"}},
+        {"UN", "5202", "DEVOLUCAO DE MERCADORIA", "UN", "1101", "1201", {c113, sped}},
+        {"UN", "6202", "DEVOLUÇÃO DE VENDA", "UN", "2101", "2201", {c113, sped}},
+    };
+    int numero = 200;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.uCom) + " " + c.cfop + " " + c.natOp);
+        TNFeTeste nf = Entrada(++numero, {Produto("Produto " + std::to_string(numero), c.uCom, c.cfop)});
+        nf.natOp = c.natOp;
+        nf.NFrefNNF = "77";
+        const std::string arquivo = Arquivo(nf, "unidade.xml");
+        prompter_.EsperarArquivo("Selecione a NFE", arquivo);
+        for (const std::string& m : c.mensagens) prompter_.EsperarMensagem(m);
+        J().BitBtn9Click();
+        const std::string n = std::to_string(numero);
+        ConferirColunas(Linha("itensnota", "`NumNota` = ?", {Q(n)}), {{"Unid", c.unidade}, {"Cfop", c.cfopLinha}});
+        const bool devolucao = !c.mensagens.empty() && c.mensagens[0] == c113;
+        ConferirColunas(Linha("notassai", "`NotaFiscal` = ?", {Q(n)}),
+                        {{"Cfop", c.cfopRegistro},
+                         {"NaturezaOp", devolucao ? "DEVOLUCAO DE VENDA" : "COMPRA DE MATERIA PRIMA"},
+                         {"Redespacho", devolucao ? "77" : Nulo}});
+    }
+}
+
+// Descriptions differing only in letter case, accents included, are one stock item: the second purchase updates
+// its price, supplier and quantity; a known item keeps its own ICMS rate on the line.
+TEST_F(EntradaNFe, MesmaDescricaoMesmoItem) {
+    Regime("DC");
+    TProdutoTeste primeiro = Produto("Parafuso de ação");
+    primeiro.qCom = "2.5000";
+    ImportarEntrada(Arquivo(Entrada(300, {primeiro}), "primeira.xml"));
+    Executar("UPDATE estoque SET PercBaseCalc = '7' WHERE CodBarra = '1'");
+
+    TProdutoTeste segundo = Produto("PARAFUSO DE AÇÃO");
+    segundo.qCom = "3.0000";
+    segundo.vUnCom = "1.7560000000";
+    TNFeTeste nf = Entrada(301, {segundo});
+    nf.EmitCNPJ = "98765432000198";
+    nf.EmitNome = "Outro Fornecedor Ltda";
+    ImportarEntrada(Arquivo(nf, "segunda.xml"));
+
+    EXPECT_EQ(Contar("estoque"), 1);
+    EXPECT_EQ(Contar("materia"), 1);
+    EXPECT_EQ(Contar("matforn"), 1);
+    ConferirColunas(Linha("estoque", "`CodBarra` = '1'", {}), {{"QtdDefault", "5,5"},
+                                                               {"Preco", "1.76"},
+                                                               {"PrecoVenda", "1.76"},
+                                                               {"Fornecedor", "Outro Fornecedor Ltda"},
+                                                               {"PercBaseCalc", "7"}});
+    ConferirColunas(Linha("itensnota", "`NumNota` = '301'", {}),
+                    {{"CodBarra", "1"}, {"Descprod", "PARAFUSO DE AÇÃO"}, {"AliqICMS", "7"}, {"ValorUnit", "1.76"}});
+    EXPECT_EQ(Contar("clientes"), 2);
+}
+
+// The same NF-e again is refused before anything is written; an entry numbered like a CT-e gets a "0" in front,
+// one numbered like an earlier entry does not.
+TEST_F(EntradaNFe, NumeroRepetido) {
+    const TNFeTeste nf = Entrada(400, {Produto("Arruela")});
+    ImportarEntrada(Arquivo(nf, "nfe.xml"));
+    const std::vector<int> antes = Contagens();
+    prompter_.EsperarArquivo("Selecione a NFE", Arquivo(nf, "nfe.xml"));
+    prompter_.EsperarMensagem(
+        "Esta NFE ja esta cadastrada no sistema. Em caso de modificações localize e exclua a Nf 400");
+    J().BitBtn9Click();
+    EXPECT_EQ(Contagens(), antes);
+
+    TNFeTeste outra = Entrada(401, {Produto("Arruela")});
+    outra.nNF = "400";
+    outra.EmitCNPJ = "98765432000198";
+    outra.EmitNome = "Outro Fornecedor Ltda";
+    ImportarEntrada(Arquivo(outra, "mesmo-numero.xml"));
+    EXPECT_EQ(Consultar("SELECT COUNT(*) FROM notassai WHERE NotaFiscal = '400'").at(0).at(0).toInt(), 2);
+
+    TNFeTeste cte = Entrada(402, {Produto("Arruela")});
+    cte.nNF = "8";
+    prompter_.EsperarArquivo("Selecione a NFE", Arquivo(cte, "numero-cte.xml"));
+    prompter_.EsperarMensagem("CTE DE SAIDA COM MESMO NUMERO ENCONTRADA");
+    J().BitBtn9Click();
+    ConferirColunas(Linha("notassai", "`NotaFiscal` = '08'", {}), {{"Entrada", "N"}});
+    EXPECT_EQ(Linha("notassai", "`NotaFiscal` = '8'", {}).at("Saida"), "X");
+}
+
+// A company in Simples Nacional: every line ends with CST "090" and IPI code "49", and the supplier's ESPACO is
+// "SN"; a Simples Nacional issuer's product in a normal-regime company keeps its CSOSN and credit rate.
+TEST_F(EntradaNFe, RegimeDaEmpresaEDoEmitente) {
+    ImportarEntrada(Arquivo(Entrada(500, {Produto("Porca"), Produto("Porca sextavada")}), "simples.xml"));
+    const auto linhas = Linhas("500");
+    ASSERT_EQ(linhas.size(), 2u);
+    for (const auto& l : linhas) {
+        EXPECT_EQ(l[0].toString().toStdString(), "090");
+        EXPECT_EQ(l[1].toString().toStdString(), "49");
+    }
+    EXPECT_EQ(Linha("clientes", "`CNPJ` = '12345678000195'", {}).at("ESPACO"), "SN");
+    EXPECT_EQ(Linha("notassai", "`NotaFiscal` = '500'", {}).at("BaseCalcICMS"), "0");
+
+    Regime("DC");
+    TProdutoTeste sn = Produto("Porca de ação");
+    sn.ICMS =
+        "<ICMSSN101><orig>0</orig><CSOSN>101</CSOSN><pCredSN>2.5600</pCredSN><vCredICMSSN>7.68</vCredICMSSN>"
+        "</ICMSSN101>";
+    TNFeTeste nf = Entrada(501, {sn});
+    nf.EmitCNPJ = "98765432000198";
+    nf.EmitCRT = "1";
+    ImportarEntrada(Arquivo(nf, "emitente-simples.xml"));
+    ConferirColunas(Linha("itensnota", "`NumNota` = '501'", {}),
+                    {{"CST", "101"}, {"AliqICMS", "0"}, {"Valoricms", "0"}, {"Cod_ipi", "01"}});
+    ConferirColunas(Linha("notassai", "`NotaFiscal` = '501'", {}),
+                    {{"Regime", "SN"}, {"CSOSN", "2,56"}, {"CRT", "0"}, {"ALIQICMS", "0"}, {"ValorICMS", "0"}});
+}
+
+// An NF-e without a payment group fails after the entry, its lines, the supplier and the stock were written:
+// every table is as it was before, stock quantities included.
+TEST_F(EntradaNFe, SemPagamentoNadaFica) {
+    ImportarEntrada(Arquivo(Entrada(600, {Produto("Chave de fenda")}), "antes.xml"));
+    const std::vector<int> antes = Contagens();
+    TNFeTeste nf = Entrada(601, {Produto("Chave de fenda"), Produto("Alicate")});
+    nf.EmitCNPJ = "98765432000198";
+    nf.ComPagamento = false;
+    prompter_.EsperarArquivo("Selecione a NFE", Arquivo(nf, "sem-pagamento.xml"));
+    EXPECT_THROW(J().BitBtn9Click(), EROZuException);
+    EXPECT_EQ(Contagens(), antes);
+    EXPECT_EQ(Linha("estoque", "`CodBarra` = '1'", {}).at("QtdDefault"), "2");
+    EXPECT_EQ(DataSet("tblnota").State(), TDataSetState::dsBrowse);
+    EXPECT_FALSE(DataSet("tblestoque").Locate("Descricao", {Q("ALICATE")}));
+    EXPECT_FALSE(DataSet("tblnota").Locate("NotaFiscal", {Q("601")}));
+}
+
+// Instalments: the first four duplicates of an NF-e paid in instalments, the fifth ignored.
+TEST_F(EntradaNFe, Duplicatas) {
+    TNFeTeste nf = Entrada(700, {Produto("Torno")});
+    nf.indPag = "1";
+    nf.tPag = "15";
+    const char* vencimentos[] = {"2030-10-15", "2030-11-15", "2030-12-15", "2031-01-15", "2031-02-15"};
+    for (int k = 1; k <= 5; ++k)
+        nf.Duplicatas.push_back({"00" + std::to_string(k), vencimentos[k - 1], std::to_string(50 + k) + ".00"});
+    ImportarEntrada(Arquivo(nf, "prazo.xml"));
+    const auto registro = Linha("notassai", "`NotaFiscal` = '700'", {});
+    ConferirColunas(registro, {{"CondicaoPag", "A PRAZO"},
+                               {"BOLETO1", "001"},
+                               {"VENC1", "2030-10-15"},
+                               {"VALOR1", "51"},
+                               {"BOLETO4", "004"},
+                               {"VENC4", "2031-01-15"},
+                               {"VALOR4", "54"}});
+}
+
+// Description columns narrower than the import writes: the message, the size, the widening statements, and
+// nothing imported.
+TEST_F(EntradaNFe, DescricaoEstreita) {
+    struct Caso {
+        const char* tabela;
+        const char* coluna;
+        const char* mensagem;
+    };
+    const Caso casos[] = {{"itensnota", "Descprod", "necessario alterar o tamanho do campo Descricao em ITENSNOTA"},
+                          {"estoque", "Descricao", "necessario alterar o tamanho do campo Descricao em estoque"}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.tabela);
+        Executar(std::string("ALTER TABLE ") + c.tabela + " MODIFY " + c.coluna + " VARCHAR(120)");
+        prompter_.EsperarMensagem(c.mensagem);
+        prompter_.EsperarMensagem("tamanho atual é 120");
+        J().BitBtn9Click();
+        const auto tamanho = Consultar(
+            "SELECT CHARACTER_MAXIMUM_LENGTH FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() AND "
+            "TABLE_NAME = ? AND COLUMN_NAME = ?",
+            {Q(c.tabela), Q(c.coluna)});
+        EXPECT_EQ(tamanho.at(0).at(0).toInt(), 200);
+        EXPECT_EQ(Contar("itensnota"), 0);
+    }
+}
+
+}  // namespace

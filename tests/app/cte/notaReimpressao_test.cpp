@@ -1,0 +1,240 @@
+#include <filesystem>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include "print/FerramentasPdf.h"
+#include "ServicosFiscaisFixture.h"
+#include "SmtpPeerFixture.h"
+#include "app/base/ArquivosEstacao.h"
+#include "app/base/ComponentesFiscais.h"
+#include "app/cte/registro/LimpezaArquivos.h"
+#include "app/base/TarefaFiscal.h"
+#include "platform/rtl/Arquivos.h"
+
+namespace {
+
+std::set<std::string> NomesNaPasta(const std::string& Pasta) {
+    std::set<std::string> nomes;
+    for (const auto& e : std::filesystem::directory_iterator(Pasta))
+        if (e.is_regular_file()) nomes.insert(e.path().filename().string());
+    return nomes;
+}
+
+std::string Texto(const QVariant& Valor) { return Valor.isNull() ? "NULL" : Valor.toString().toStdString(); }
+
+// The authority's saved reply to the receipt query that authorized the document.
+std::string RespostaRecibo(const std::string& Recibo, const std::string& Chave) {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><retConsReciCTe versao=\"3.00\" "
+           "xmlns=\"http://www.portalfiscal.inf.br/cte\"><tpAmb>2</tpAmb><verAplic>MG-CTe</verAplic><nRec>" +
+           Recibo +
+           "</nRec><cStat>104</cStat><xMotivo>Lote processado</xMotivo><cUF>31</cUF><protCTe versao=\"3.00\">"
+           "<infProt><tpAmb>2</tpAmb><verAplic>MG-CTe</verAplic><chCTe>" +
+           Chave +
+           "</chCTe><dhRecbto>2030-09-30T10:00:00-03:00</dhRecbto><nProt>131300000000001</nProt><cStat>100</cStat>"
+           "<xMotivo>Autorizado o uso do CT-e</xMotivo></infProt></protCTe></retConsReciCTe>";
+}
+
+// The record 8, a processed file of it and the authority answering its query with a protocol of its own; the
+// DACTE printed through a recording print service.
+class Reimpressao : public ServicosFiscais {
+protected:
+    Reimpressao() {
+        autoridade_.DefinirRegras(
+            nlohmann::json::array({{{"match", {{"action", "cteConsultaCT"}}}, {"fields", {{"protocolo", {{"cStat", 100}}}}}}}));
+        arquivo_ = PastaCTe() + "processado-cte.xml";
+        chave_ = GravarCTe(arquivo_, 8, "131300000000001");
+        GravarArquivoTexto(PastaCTe() + "310000000000123-pro-rec.xml", RespostaRecibo("310000000000123", chave_));
+        GravarArquivoTexto(PastaCTe() + "310000000000999-pro-rec.xml",
+                           RespostaRecibo("310000000000999", "31301012345678000195570010000000091000000090"));
+        GarantirAplicacaoQt();
+    }
+
+    std::string arquivo_, chave_;
+    TComServicoGravador impressao_;
+};
+
+// A record without key, receipt and protocol takes the reprinted document's (the protocol of the query, the
+// receipt of the saved reply that authorized it) and stores them; answered "No", the insurance copy and the
+// cleanup do not run. A record that has them keeps them; answered "Yes", the XML is copied and the folder
+// cleaned. Both leave Enviada 1 and Inutilizada 0 and the PDF under the number.
+TEST_F(Reimpressao, ConsultaImprimeERegistra) {
+    struct Caso {
+        const char* Nome;
+        std::string Chave, Recibo, Protocolo;
+        bool Averbar;
+    };
+    const Caso casos[] = {{"registro vazio", "", "", "", false},
+                          {"registro preenchido", chave_, "REC-1", "PROT-1", true}};
+    const std::string transferencia = estacao_.Base() + "/transferencia/";
+    std::filesystem::create_directories(transferencia);
+    GravarNota(chave::CAMINHOTRANSFXML, transferencia);
+    GravarNota(chave::Transferirxml, "SIM");
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.Nome);
+        Executar("DELETE FROM `notassai`");
+        NovoRegistro("8",
+                     {{"Chave_acesso", QString::fromStdString(c.Chave)},
+                      {"Recibo", QString::fromStdString(c.Recibo)},
+                      {"Protocolo", QString::fromStdString(c.Protocolo)},
+                      {"Enviada", 0},
+                      {"Inutilizada", 1}},
+                     {});
+        const size_t pedidos = autoridade_.Requisicoes().size();
+        prompter_.EsperarArquivo("Selecione a CTE", arquivo_);
+        prompter_.EsperarConfirmacao("DESEJA REENVIAR XML PARA AVERBACAO?", c.Averbar);
+
+        Clicar(J().BitBtn14);
+
+        ASSERT_FALSE(prompter_.Registro.empty());
+        EXPECT_EQ(prompter_.Registro[prompter_.Registro.size() - 2],
+                  "arquivo: Selecione a CTE | " + PastaEmpresa() + " |  | ");
+        const std::vector<std::string> acoes = Acoes();
+        EXPECT_EQ(std::vector<std::string>(acoes.begin() + pedidos, acoes.end()),
+                  std::vector<std::string>{"cteConsultaCT"});
+        const std::string protocolo = J().ROZuCTe1().Conhecimentos().Items(0).CTe.procCTe.nProt;
+        EXPECT_TRUE(std::regex_match(protocolo, std::regex("\\d{15}"))) << protocolo;
+        EXPECT_NE(protocolo, "131300000000001");  // the query's, not the file's
+        const bool vazio = c.Recibo.empty();
+        EXPECT_EQ(Texto(ColunaNota("8", "Chave_acesso")), chave_);
+        EXPECT_EQ(Texto(ColunaNota("8", "Recibo")), vazio ? "310000000000123" : c.Recibo);
+        EXPECT_EQ(Texto(ColunaNota("8", "Protocolo")), vazio ? protocolo : c.Protocolo);
+        EXPECT_EQ(Texto(ColunaNota("8", "Enviada")), "1");
+        EXPECT_EQ(Texto(ColunaNota("8", "Inutilizada")), "0");
+        EXPECT_EQ(impressao_->Pedidos.size(), 1u);
+        impressao_->Pedidos.clear();
+
+        const std::set<std::string> nomes = NomesNaPasta(PastaCTe());
+        const bool renomeado = nomes.count("8.PDF") == 1;
+        EXPECT_TRUE(renomeado);
+        if (vazio && renomeado) EXPECT_NE(TextoPdf(PastaCTe() + "8.PDF").find("DACTE"), std::string::npos);
+        // The query's request and reply stay when the insurance question is answered "No".
+        EXPECT_EQ(nomes.count(chave_ + "-sit.xml"), c.Averbar ? 0u : 1u);
+        EXPECT_EQ(nomes.count(chave_ + "-ped-sit.xml"), c.Averbar ? 0u : 1u);
+        EXPECT_EQ(nomes.count("processado-cte.xml"), 1u);
+        const std::string copia = transferencia + chave_ + "-cte.xml";
+        EXPECT_EQ(ArquivoExiste(copia), c.Averbar);
+        std::filesystem::remove(PastaCTe() + "8.PDF");
+    }
+}
+
+// The visible cleanup shows its message; the hidden twin of the reprint is not shown.
+TEST_F(Reimpressao, LimparArquivosDesnecessarios) {
+    for (const char* nome : {"1-sit.xml", "1-NFeDFe.xml", "1-cteDFe.XML"}) GravarArquivoTexto(PastaCTe() + nome, "x");
+    prompter_.EsperarMensagem(MensagemLimpezaArquivos);
+    J().BitBtn47->click();
+    EXPECT_EQ(NomesNaPasta(PastaCTe()), (std::set<std::string>{"1-NFeDFe.xml", "processado-cte.xml"}));
+    EXPECT_FALSE(J().btlimpa->isVisibleTo(J().btlimpa->parentWidget()));
+    J().btlimpa->click();
+    EXPECT_EQ(NomesNaPasta(PastaCTe()), (std::set<std::string>{"processado-cte.xml"}));
+}
+
+// "Enviar Email" sends the record's files again through the mail server of the settings tab.
+class EmailNovamente : public RegistroCTe {
+protected:
+    static constexpr const char* Chave = "31301012345678000195570010000000081000000084";
+
+    void Preparar(const TPeerSmtp& Peer) {
+        // Starting the peer may have emptied the test's folder, the station's included.
+        std::filesystem::create_directories(estacao_.Programa());
+        pasta_ = estacao_.Instalacao() + "/EMPRESA/CTE/";
+        std::filesystem::create_directories(pasta_);
+        GravarArquivoTexto(pasta_ + Chave + "-cte.xml", "<cteProc>Ação</cteProc>");
+        GravarArquivoTexto(pasta_ + "8.PDF", "%PDF-1.4 teste");
+        empresas_.Conexao().Executar(
+            "UPDATE `empresa` SET `@email` = 'fiscal@empresa.test', `email2` = 'seguro@seguradora.test', "
+            "`xseg` = 'Seguradora Ação'");
+        modulo_.DataSet("tblempresa").Refresh();
+        NovoRegistro("8", {{"Chave_acesso", Chave}, {"emailcli", "cliente@cliente.test"}}, {});
+        J().PreencherListasCharset();
+        J().edtHost->setText("127.0.0.1");
+        J().edtPort->setText(QString::fromStdString(Peer.Porta()));
+        J().edtUser->setText("fiscal@empresa.test");
+        J().edtPassword->setText("Senha#1");
+        J().chkSSL->setChecked(false);
+        J().chkTLS->setChecked(false);
+        J().ROZuMail().TimeOut = 5000;
+    }
+    static void Configurar(const char* EmailAtivo, const char* Xseg) {
+        TIniEstacao config(TArquivoEstacao::ConfigCte);
+        config.Gravar(chave::emailativo, EmailAtivo);
+        config.Gravar(chave::xseg, Xseg);
+    }
+    void Clicar() {
+        J().bitbtn11->click();
+        J().ExecutorFiscal().AguardarTermino();
+    }
+    static std::vector<std::string> Anexos(const nlohmann::json& Mensagem) {
+        std::vector<std::string> r;
+        const nlohmann::json estrutura = EstruturaMime(Mensagem["data"].get<std::string>());
+        for (const auto& p : estrutura["parts"])
+            if (p["filename"].is_string())
+                r.push_back(p["filename"].get<std::string>() + " " + p["description"].get<std::string>());
+        return r;
+    }
+
+    std::string pasta_;
+};
+
+// Neither the client's nor the insurers' mail switched on: no mail and no message.
+TEST_F(EmailNovamente, DesligadoNaoEnvia) {
+    TPeerSmtp peer({"--auth", "none"});
+    Preparar(peer);
+    Configurar("N", "N");
+    Clicar();
+    EXPECT_TRUE(peer.Sessoes(0).empty());
+    EXPECT_TRUE(prompter_.Registro.empty());
+}
+
+// The insurer mail, then the client mail with the number's PDF (found whatever its letter case) before the XML,
+// and its success message.
+TEST_F(EmailNovamente, SeguradoraEClienteComPDF) {
+    TPeerSmtp peer({"--auth", "none"});
+    Preparar(peer);
+    Configurar("S", "S");
+    prompter_.EsperarMensagem("Email eviado ao cliente com sucesso.");
+    Clicar();
+    const std::vector<nlohmann::json> sessoes = peer.Sessoes(2);
+    ASSERT_EQ(sessoes.size(), 2u);
+    const auto& seguradora = sessoes[0]["messages"][0];
+    EXPECT_EQ(seguradora["rcpt"], nlohmann::json::array({"<seguro@seguradora.test>"}));
+    EXPECT_EQ(Anexos(seguradora), std::vector<std::string>{std::string(Chave) + "-cte.xml XML"});
+    const auto& cliente = sessoes[1]["messages"][0];
+    EXPECT_EQ(cliente["rcpt"], nlohmann::json::array({"<cliente@cliente.test>"}));
+    EXPECT_EQ(Anexos(cliente), (std::vector<std::string>{"8.PDF DANFE", std::string(Chave) + "-cte.xml XML"}));
+    const QString memo = J().MemoResp->toPlainText();
+    EXPECT_NE(memo.indexOf(QString::fromStdString("atached " + pasta_ + "8.PDF")), -1);
+    EXPECT_NE(memo.indexOf("from: EMPRESA host: 127.0.0.1 address cliente@cliente.test"), -1);
+}
+
+// A refused login shows the mail component's message and no success message; the send ends there.
+TEST_F(EmailNovamente, LoginRecusadoSemMensagemDeSucesso) {
+    TPeerSmtp peer({"--auth", "refuse"});
+    Preparar(peer);
+    Configurar("S", "N");
+    prompter_.EsperarMensagem("SMTP Error: Unable to Login.\r\n535 5.7.8 Authentication credentials invalid");
+    J().chkrecebecopia->setChecked(true);
+    Clicar();
+    EXPECT_NE(J().MemoResp->toPlainText().indexOf("*** Erro ao Enviar o email: Envio de CTE N° 8 EMPRESA"), -1);
+    for (const nlohmann::json& sessao : peer.Sessoes(1)) EXPECT_TRUE(sessao["messages"].empty());  // no copy
+}
+
+// Without the client switch set, its notice follows the insurer mail.
+TEST_F(EmailNovamente, EmailAtivoVazio) {
+    TPeerSmtp peer({"--auth", "none"});
+    Preparar(peer);
+    Configurar("", "S");
+    prompter_.EsperarMensagem("Necessario configurar CONFIG.INI  emailativo=S");
+    Clicar();
+    EXPECT_EQ(peer.Sessoes(1).size(), 1u);
+}
+
+}  // namespace

@@ -15,7 +15,8 @@
 #include "app/manutencao/Atualizador.h"
 #include "app/base/ComponentesFiscais.h"
 #include "app/base/Prompter.h"
-#include "app/cte/SeletoresCte.h"
+#include "app/base/SessaoFiscal.h"
+#include "app/base/SeletoresCte.h"
 #include "app/base/TarefaFiscal.h"
 #include "app/dados/module.h"
 #include "app/base/FabricaControles.h"
@@ -65,6 +66,7 @@ Tfrmnota::Tfrmnota(Tfrmmodule& Modulo, QWidget* Pai)
 Tfrmnota::~Tfrmnota() = default;
 
 cte::TROZuCTe& Tfrmnota::ROZuCTe1() const { return componentes_->ROZuCTe1; }
+TSessaoFiscal Tfrmnota::Sessao() { return {*this, modulo_, ROZuCTe1(), ExecutorFiscal()}; }
 cte::TROZuCTeDACTeRL& Tfrmnota::ROZuCTeDACTeRL1() const { return componentes_->ROZuCTeDACTeRL1; }
 TROZuDFe& Tfrmnota::ROZuNFe1() const { return componentes_->ROZuNFe1; }
 TROZuMail& Tfrmnota::ROZuMail() const { return componentes_->ROZuMail; }

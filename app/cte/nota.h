@@ -43,6 +43,8 @@ class TROZuMail;
 struct TComponentesFiscais;
 struct TConfiguracaoBanco;
 struct TSeletoresCte;
+struct TEdicaoCte;
+struct TSessaoFiscal;
 class TModeloDataSet;
 namespace cte {
 class TROZuCTe;
@@ -256,6 +258,8 @@ public:
     void BitBtn68Click();  // "..." city
     void BitBtn48Click();  // "..." beside "Chave_acesso"
     TSeletoresCte& Seletores() const { return *seletores_; }
+    // The record being edited, as the pickers see it.
+    TEdicaoCte EdicaoCte();
     // Help panels (notaPaineisAjuda.cpp): each toggle shows or hides its panel.
     void SpeedButton3Click();
     void BitBtn56Click();
@@ -375,6 +379,9 @@ public:
     QPlainTextEdit* MemoDados;
     // The one runner of the window's fiscal tasks: the fiscal buttons and the record buttons wait while it works.
     TExecutorFiscal& ExecutorFiscal() const { return *executorFiscal_; }
+    // What the windows opened for the current record need of this one: the window, the data module, the CT-e
+    // component and the fiscal runner.
+    TSessaoFiscal Sessao();
 
     // IMPORTAR CTE: CT-e XML files issued elsewhere become CT-e records with one invoice line each
     // (notaImportacaoCTe*.cpp). The batch operations read every file FileListBox1 shows; ListBox1 receives the

@@ -7,6 +7,7 @@
 #include "app/cte/registro/EventosCTe.h"
 #include "app/base/PastasEmpresa.h"
 #include "app/base/Prompter.h"
+#include "app/base/SessaoFiscal.h"
 #include "app/base/RotinasGerais.h"
 #include "app/dados/module.h"
 #include "app/cte/nota.h"
@@ -154,7 +155,7 @@ void ConcluirCancelamento(Tfrmnota& J, const TPedidoCancelamento& Pedido, std::e
 void Tfrmnota::btnCancNFClick() {
     const eventos_cte::TRegistroEvento registro = eventos_cte::RegistroAtual(*this);
     if (!Prompter().Confirmar("Tem Certeza Que VAI CANCELAR ESTE CTE " + registro.NotaFiscal + " ?")) return;
-    const TPastasEmpresa pastas = eventos_cte::PastasDaEmpresa(*this);
+    const TPastasEmpresa pastas = Sessao().Pastas();
     eventos_cte::UsarPastaEventos(*this, pastas.Cancelamento);
     if (!eventos_cte::CarregarCTeEscolhido(*this, "Selecione a CTe", pastas.CTe, Filtro, "xml")) return;
     eventos_cte::ConferirComRegistro(*this);

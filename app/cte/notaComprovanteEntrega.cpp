@@ -6,6 +6,7 @@
 #include "app/cte/registro/EventosCTe.h"
 #include "app/base/PastasEmpresa.h"
 #include "app/base/Prompter.h"
+#include "app/base/SessaoFiscal.h"
 #include "app/base/RotinasGerais.h"
 #include "app/dados/module.h"
 #include "app/cte/nota.h"
@@ -103,7 +104,7 @@ void CancelarComprovante(Tfrmnota& J, const std::string& Botao,
 
 void Tfrmnota::BitBtn41Click() {
     const eventos_cte::TRegistroEvento registro = eventos_cte::RegistroAtual(*this);
-    const TPastasEmpresa pastas = eventos_cte::PastasDaEmpresa(*this);
+    const TPastasEmpresa pastas = Sessao().Pastas();
     eventos_cte::UsarPastaEventos(*this, pastas.ComprovanteEntrega);
     if (!eventos_cte::CarregarCTeEscolhido(*this, "Selecione o CTe para enviar o Comprovante de Entrega", pastas.CTe,
                                            Filtro, "xml"))

@@ -15,6 +15,6 @@ void Tfrmnota::MontarCartaCorrecao() {
 void Tfrmnota::BitBtn16Click() {
     modulo_.DataSet("tblnota").Open();
     modulo_.DataSet("tblitensnota").Open();
-    auto* janela = new Tfrmcorrecao(*this);  // a child of this window; it deletes itself when closed
+    auto* janela = new Tfrmcorrecao(Sessao());  // a child of this window; it deletes itself when closed
     janela->Mostrar();
 }

@@ -6,7 +6,7 @@
 #include "app/base/ArquivosEstacao.h"
 #include "app/base/GradeDados.h"
 #include "app/base/Prompter.h"
-#include "app/cte/SeletoresCte.h"
+#include "app/base/SeletoresCte.h"
 #include "app/dados/module.h"
 #include "app/cte/nota.h"
 #include "platform/rtl/DateTime.h"
@@ -120,7 +120,7 @@ void Tfrmnota::BtIncluirClick() {
     modulo_.DataSet("tblitensnota").Open();
     nota.SetFiltered(false);
     nota.Last();
-    Seletores().ListaCtes->Mostrar(*this);
+    Seletores().ListaCtes->Mostrar(EdicaoCte());
 }
 
 namespace {

@@ -8,7 +8,7 @@
 #include "app/base/ArquivosEstacao.h"
 #include "app/base/Prompter.h"
 #include "app/base/RotinasGerais.h"
-#include "app/cte/SeletoresCte.h"
+#include "app/base/SeletoresCte.h"
 #include "app/dados/module.h"
 #include "app/cte/nota.h"
 #include "app/base/FabricaControles.h"
@@ -44,7 +44,7 @@ void Tfrmnota::EditValorTotalNOTAChange() { Editar(modulo_.DataSet("tblnota")); 
 void Tfrmnota::DBComboBox2Exit() { Editar(modulo_.DataSet("tblnota")); }
 
 void Tfrmnota::DBComboBox1Exit() {
-    if (DBComboBox1->currentText() == "A PRAZO") Seletores().Duplicatas->Mostrar(*this);
+    if (DBComboBox1->currentText() == "A PRAZO") Seletores().Duplicatas->Mostrar(EdicaoCte());
 }
 
 void Tfrmnota::dbgriditensCellClick() { Editar(modulo_.DataSet("tblitensnota")); }
@@ -81,7 +81,7 @@ void Tfrmnota::BitBtn60Click() {
     documento.SetAsString(IDestrangeiro);
     if (documento.AsString().empty()) documento.SetAsString("99999999000000");
     if (IDestrangeiro.empty()) IDestrangeiro = documento.AsString();
-    Seletores().Pais->Mostrar(*this);
+    Seletores().Pais->Mostrar(EdicaoCte());
 }
 
 void Tfrmnota::BitBtn61Click() {

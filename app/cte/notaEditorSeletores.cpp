@@ -1,9 +1,10 @@
+#include <QComboBox>
 #include <QProgressBar>
 
 #include "app/base/ArquivosEstacao.h"
 #include "app/base/PastasEmpresa.h"
 #include "app/base/Prompter.h"
-#include "app/cte/SeletoresCte.h"
+#include "app/base/SeletoresCte.h"
 #include "app/dados/module.h"
 #include "app/cte/nota.h"
 #include "fiscal/cte/ROZuCTe.h"
@@ -18,14 +19,31 @@ void Tfrmnota::BitBtn1Click() {
     regime = ini.Ler(chave::TIPONOTA, regime);
     const TTaxasCliente taxas{ini.Ler(chave::ICMSREG), ini.Ler(chave::PISREG), ini.Ler(chave::CONFINSREG)};
     if (regime == "PRESUMIDO")
-        Seletores().ClientesPresumido->Mostrar(*this, taxas);
+        Seletores().ClientesPresumido->Mostrar(EdicaoCte(), taxas);
     else if (regime == "SIMPLES")
-        Seletores().Clientes->Mostrar(*this, "CLI", taxas);
+        Seletores().Clientes->Mostrar(EdicaoCte(), "CLI", taxas);
 }
 
-void Tfrmnota::BitBtn32Click() { Seletores().Transportador->Mostrar(*this, ""); }
+TEdicaoCte Tfrmnota::EdicaoCte() {
+    return {*this,
+            modulo_.DataSet("tblnota"),
+            modulo_.DataSet("tblitensnota"),
+            cMunIni1,
+            xmun1,
+            ufmun1,
+            codmunnormal,
+            cidadenormal,
+            ufnormal,
+            codestnormal,
+            IDestrangeiro,
+            [this](const std::string& Natureza) { combobox1->setEditText(QString::fromStdString(Natureza)); },
+            [this](const std::string& Acao, const std::string& Numero) { RegistrarAcao(Acao, Numero); },
+            [this](const std::string& Classe) { return Janela(Classe); }};
+}
 
-void Tfrmnota::BitBtn36Click() { Seletores().Contato->Mostrar(*this); }
+void Tfrmnota::BitBtn32Click() { Seletores().Transportador->Mostrar(EdicaoCte(), ""); }
+
+void Tfrmnota::BitBtn36Click() { Seletores().Contato->Mostrar(EdicaoCte()); }
 
 // The values of an earlier pick or save left in cMunIni1, xmun1 and ufmun1 are written too when the lookup
 // closes without a pick.
@@ -37,7 +55,7 @@ void Tfrmnota::BitBtn68Click() {
     cidadenormal = campo("Municipio");
     ufnormal = campo("Uf");
     codestnormal = campo("Codest");
-    Seletores().Cidade->MostrarModal(*this);
+    Seletores().Cidade->MostrarModal(EdicaoCte());
     if (nota.IsEmpty()) return;
     nota.Edit();
     if (!cMunIni1.empty()) {

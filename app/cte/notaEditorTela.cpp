@@ -19,7 +19,7 @@
 
 #include "app/base/ControlesDados.h"
 #include "app/base/GradeDados.h"
-#include "app/cte/SeletoresCte.h"
+#include "app/base/SeletoresCte.h"
 #include "app/dados/module.h"
 #include "app/cte/nota.h"
 #include "app/base/FabricaControles.h"

@@ -48,10 +48,6 @@ void Tfrmnota::MontarEventosCTe() {
 
 namespace eventos_cte {
 
-TPastasEmpresa PastasDaEmpresa(Tfrmnota& J) {
-    return PastasEmpresa(J.Modulo().DataSet("tblempresa").FieldByName("Nome").AsString());
-}
-
 void UsarPastaEventos(Tfrmnota& J, const std::string& Pasta) {
     std::filesystem::create_directories(Pasta);
     cte::TConfiguracoesCTe& config = J.ROZuCTe1().Configuracoes();

@@ -15,8 +15,6 @@ struct TPastasEmpresa;
 // GUI thread only.
 namespace eventos_cte {
 
-// The folders of the current company (tblempresa's Nome).
-TPastasEmpresa PastasDaEmpresa(Tfrmnota& J);
 // The CT-e component's PathSalvar and PathEvento become Pasta, created when missing; they stay so afterwards.
 void UsarPastaEventos(Tfrmnota& J, const std::string& Pasta);
 

@@ -3,6 +3,7 @@
 
 #include <QDate>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -120,7 +121,13 @@ void Tfrmnota::BitBtn9Click() {
     Gauge1->setValue(10);
     conexao.StartTransaction();
     try {
-        TImportacaoEntrada(*this, nf, CampoEmpresa("TipoCadastro")).Executar(numeroEntrada);
+        const auto linha = [](QPlainTextEdit* Memo) {
+            return [Memo](const std::string& Linha) { Memo->appendPlainText(QString::fromStdString(Linha)); };
+        };
+        const TAvisosImportacaoEntrada avisos{
+            [this](int Percentual) { Gauge1->setValue(Percentual); }, linha(MemoResp), linha(Memo6),
+            [this](const std::string& Numero) { Edit1->setText(QString::fromStdString(Numero)); }};
+        TImportacaoEntrada(modulo_, avisos, nf, CampoEmpresa("TipoCadastro")).Executar(numeroEntrada);
         conexao.Commit();
     } catch (...) {
         try {

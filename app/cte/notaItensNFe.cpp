@@ -2,7 +2,7 @@
 // hand through the client picker, and keeping the clients' phones in step with the editor.
 
 #include "app/cte/importacao/ClientesNFe.h"
-#include "app/cte/SeletoresCte.h"
+#include "app/base/SeletoresCte.h"
 #include "app/dados/module.h"
 #include "app/cte/nota.h"
 
@@ -28,7 +28,7 @@ void Tfrmnota::btniten2Click() {
 
 void Tfrmnota::BitBtn55Click() {
     RegistrarAcao("Editando CTE ", modulo_.DataSet("tblnota").FieldByName("NotaFiscal").AsString());
-    Seletores().Clientes->Mostrar(*this, "ITENS", {});
+    Seletores().Clientes->Mostrar(EdicaoCte(), "ITENS", {});
 }
 
 // The line is read before the record is stored: storing the record reads its lines again.

@@ -46,7 +46,7 @@ INCLUDED_ONLY_BY = {
 # is reached only from its own files and from the program's start-up; other windows get what they need from
 # app/base.
 HEADER_INCLUDED_ONLY_BY = {
-    # "app/cte/nota.h": ("app/cte/*", "app/Programa.cpp"),
+    "app/cte/nota.h": ("app/cte/*", "app/Programa.cpp"),
 }
 
 # The runtime's OpenSSL units, the only runtime files that speak OpenSSL: digests and Base64, the owning pointers

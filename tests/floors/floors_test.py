@@ -29,8 +29,26 @@ CASES = (
     ("fiscal/print/base/Base.h", '#include "fiscal/print/Dacte.h"', "a higher floor"),
     ("fiscal/print/Dacte.cpp", '#include "fiscal/print/base/Base.h"', None),
     ("platform/report/printer/Preview.cpp", '#include "platform/report/Banda.h"', None),
-    ("app/mdfe/Janela.cpp", '#include "app/registries/Cadastro.h"', None),
     ("fiscal/startup/Inicializacao.cpp", '#include "fiscal/cte/pcteConversaoCTe.h"', None),
+    # The program's floors: data, base, maintenance, the window families, the composition root.
+    ("app/dados/module.cpp", '#include "app/base/Prompter.h"', "app/dados may not include app/base, a higher floor"),
+    ("app/base/TarefaFiscal.cpp", '#include "app/cte/Outra.h"', "app/base may not include app/cte, a higher floor"),
+    ("app/manutencao/CopiaSeguranca.cpp", '#include "app/base/PastasEmpresa.h"', None),
+    ("app/registries/Clientes.cpp", '#include "app/base/SeletoresCte.h"', None),
+    ("app/cte/importacao/ImportacaoCTe.cpp", '#include "app/cte/registro/TotaisCTe.h"', None),
+    ("app/Programa.cpp", '#include "app/mdfe/Manifesto.h"', None),
+    # The window families meet only through app/base.
+    ("app/mdfe/Manifesto.cpp", '#include "app/registries/Cadastro.h"', "a folder on its own floor"),
+    ("app/cte/notaEditor.cpp", '#include "app/backoffice/Financeiro.h"', "a folder on its own floor"),
+    # The main window's header: its own files and the program's start-up only.
+    ("app/cte/notaEditor.cpp", '#include "app/cte/nota.h"', None),
+    ("app/Programa.cpp", '#include "app/cte/nota.h"', None),
+    ("app/cte/correcao/correcao.cpp", '#include "app/cte/nota.h"', "app/cte/nota.h may be included only by"),
+    ("app/mdfe/Manifesto.cpp", '#include "app/cte/nota.h"', "app/cte/nota.h may be included only by"),
+    # No widgets in the data module nor in the record's work.
+    ("app/cte/registro/TotaisCTe.cpp", "#include <QWidget>", "Qt widgets only in"),
+    ("app/cte/registro/TotaisCTe.cpp", "#include <QString>", None),
+    ("app/dados/module.cpp", "#include <QWidget>", "Qt widgets only in"),
     # The lookups serve the windows only.
     ("fiscal/cte/pcteCTeR.cpp", '#include "fiscal/lookup/Cep.h"', "fiscal/lookup may be included only by app"),
     ("app/registries/Cadastro.cpp", '#include "fiscal/lookup/Cep.h"', None),
@@ -89,6 +107,8 @@ class FloorRules(unittest.TestCase):
         self.assertEqual(len(folders), len(set(folders)))
         for folder in list(floors.INCLUDED_ONLY_BY) + [a for v in floors.INCLUDED_ONLY_BY.values() for a in v]:
             self.assertIsNotNone(floors.floor_folder(folder), folder)
+        for header in floors.HEADER_INCLUDED_ONLY_BY:
+            self.assertIsNotNone(floors.floor_folder(header), header)
 
     def test_allowances_name_files_that_need_them(self):
         # A tree holding none of the allowed units, and each temporary allowance's file without its library.

@@ -21,7 +21,6 @@
 #include "app/base/Prompter.h"
 #include "app/base/TarefaFiscal.h"
 #include "app/dados/module.h"
-#include "app/cte/nota.h"
 #include "app/base/FabricaControles.h"
 #include "platform/db/DataSet.h"
 #include "platform/rtl/Excecoes.h"
@@ -41,7 +40,8 @@ QPlainTextEdit* Memo(const char* Nome, QWidget* Pai, bool SomenteLeitura = true)
 
 }  // namespace
 
-Tfrmcorrecao::Tfrmcorrecao(Tfrmnota& Nota) : QWidget(&Nota, Qt::Window), nota_(Nota), executor_(Nota.ExecutorFiscal()) {
+Tfrmcorrecao::Tfrmcorrecao(const TSessaoFiscal& Sessao)
+    : QWidget(&Sessao.Janela, Qt::Window), sessao_(Sessao), executor_(Sessao.Executor) {
     setObjectName("frmcorrecao");
     setWindowTitle("correcao");
     setAttribute(Qt::WA_DeleteOnClose);
@@ -56,7 +56,7 @@ Tfrmcorrecao::Tfrmcorrecao(Tfrmnota& Nota) : QWidget(&Nota, Qt::Window), nota_(N
 Tfrmcorrecao::~Tfrmcorrecao() = default;
 
 void Tfrmcorrecao::Montar() {
-    TDataSource& dtsnota = nota_.Modulo().DataSource("dtsnota");
+    TDataSource& dtsnota = sessao_.Modulo.DataSource("dtsnota");
     auto* layout = new QVBoxLayout(this);
 
     auto* topo = new QHBoxLayout;
@@ -138,11 +138,7 @@ void Tfrmcorrecao::Executar(const char* Nome, void (Tfrmcorrecao::*Handler)()) {
     }
 }
 
-TDataSet& Tfrmcorrecao::Nota() const { return nota_.Modulo().DataSet("tblnota"); }
-
-TPastasEmpresa Tfrmcorrecao::Pastas() const {
-    return PastasEmpresa(nota_.Modulo().DataSet("tblempresa").FieldByName("Nome").AsString());
-}
+TDataSet& Tfrmcorrecao::Nota() const { return sessao_.Modulo.DataSet("tblnota"); }
 
 bool Tfrmcorrecao::Ocupado() const { return executor_.Ocupado(); }
 
@@ -163,8 +159,8 @@ void Tfrmcorrecao::Mostrar() {
 }
 
 void Tfrmcorrecao::FormShow() {
-    const TPastasEmpresa pastas = Pastas();
-    cte::TROZuCTe& componente = nota_.ROZuCTe1();
+    const TPastasEmpresa pastas = sessao_.Pastas();
+    cte::TROZuCTe& componente = sessao_.CTe;
     componente.Configuracoes().Arquivos().SetPathSalvar(pastas.CTe + "/");
     componente.Conhecimentos().Clear();
 

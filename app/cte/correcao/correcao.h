@@ -6,6 +6,7 @@
 #include <QVariant>
 #include <QWidget>
 
+#include "app/base/SessaoFiscal.h"
 #include "app/cte/correcao/CartaCorrecao.h"
 
 class QLineEdit;
@@ -15,15 +16,13 @@ class QTabWidget;
 class QTreeWidget;
 class TDataSet;
 class TExecutorFiscal;
-class Tfrmnota;
-struct TPastasEmpresa;
 
 // The correction letter window "correcao": sends a correction letter (CC-e) for the current CT-e record of the
-// main window through its CT-e component, prints it, and reprints a letter stored before.
+// session's data module through its CT-e component, prints it, and reprints a letter stored before.
 //
-// A top-level window owned by the main window, which must outlive it; it deletes itself when closed. The memo
+// A top-level window owned by the session's window, which must outlive it; it deletes itself when closed. The memo
 // DBMemo1 and the box DBEdit1 show the record's OPCIONAL and OP2 through dtsnota. The status query on showing and
-// the send run on the main window's fiscal task runner: while a task runs, the buttons and boxes of every letter
+// the send run on the session's fiscal task runner: while a task runs, the buttons and boxes of every letter
 // window are disabled with the main window's fiscal and record buttons (so that neither the record nor the
 // component changes under it) and the window does not close. Handlers show their failures in the error box; none
 // escapes into the event loop.
@@ -32,7 +31,7 @@ struct TPastasEmpresa;
 // or duplicate reply, and any other outcome puts back the value it had before the send.
 class Tfrmcorrecao : public QWidget {
 public:
-    explicit Tfrmcorrecao(Tfrmnota& Nota);
+    explicit Tfrmcorrecao(const TSessaoFiscal& Sessao);
     ~Tfrmcorrecao() override;
 
     // Shows the window and runs the showing steps: the component's save folder and list set up, the key asked
@@ -91,9 +90,8 @@ private:
     void ImprimirCarta(bool CopiaNumero);
     void Reimprimir();
     TDataSet& Nota() const;
-    TPastasEmpresa Pastas() const;
 
-    Tfrmnota& nota_;
+    const TSessaoFiscal sessao_;
     TExecutorFiscal& executor_;
     // OP2 as it was before the running send raised it.
     QVariant op2Anterior_;

@@ -12,7 +12,6 @@
 #include "app/base/TarefaFiscal.h"
 #include "app/cte/correcao/correcao.h"
 #include "app/dados/module.h"
-#include "app/cte/nota.h"
 #include "fiscal/cte/ROZuCTeWebServices_evento.h"
 #include "platform/db/DataSet.h"
 #include "platform/rtl/DateTime.h"
@@ -49,9 +48,9 @@ void Tfrmcorrecao::EnviarCarta() {
         Prompter().Mensagem("MINIMO 15 CARACTERES P/ JUSTIFICATIVA.");
         return;
     }
-    const TPastasEmpresa pastas = Pastas();
+    const TPastasEmpresa pastas = sessao_.Pastas();
     std::filesystem::create_directories(pastas.CCeCTe);
-    cte::TROZuCTe& componente = nota_.ROZuCTe1();
+    cte::TROZuCTe& componente = sessao_.CTe;
     cte::TArquivosConfCTe& arquivos = componente.Configuracoes().Arquivos();
     arquivos.SetPathSalvar(pastas.CCeCTe + "/");
     arquivos.PathEvento = pastas.CCeCTe;
@@ -107,7 +106,7 @@ bool Tfrmcorrecao::PerguntarCorrecao(std::string& Item) {
 // A reply the authority gave is the outcome, whatever the component made of it (a duplicate is refused there and
 // accepted here); only a send that got no reply is reported as a failure.
 void Tfrmcorrecao::ConcluirEnvio(std::exception_ptr Erro) {
-    const cte::TCTeEnvEvento& envio = nota_.ROZuCTe1().WebServices().EnvEvento();
+    const cte::TCTeEnvEvento& envio = sessao_.CTe.WebServices().EnvEvento();
     MemoResp->setPlainText(QString::fromStdString(envio.RetWS));
     memoRespWS->setPlainText(QString::fromStdString(envio.RetornoWS));
     const bool respondida = envio.cStat() != 0;
@@ -132,7 +131,7 @@ void Tfrmcorrecao::AceitarCarta() {
         falhaGravacao = std::current_exception();
     }
 
-    const cte::TCTeEnvEvento& envio = nota_.ROZuCTe1().WebServices().EnvEvento();
+    const cte::TCTeEnvEvento& envio = sessao_.CTe.WebServices().EnvEvento();
     const cte::TRetInfEventoCollection& resultados = envio.EventoRetorno().retEvento;
     const bool comResultado = resultados.Count() > 0;
     Prompter().Mensagem(std::to_string(comResultado ? resultados.Items(0).RetInfEvento.cStat : envio.cStat()));

@@ -7,7 +7,6 @@
 #include "app/base/Prompter.h"
 #include "app/cte/correcao/correcao.h"
 #include "app/dados/module.h"
-#include "app/cte/nota.h"
 #include "platform/db/DataSet.h"
 #include "platform/rtl/Arquivos.h"
 #include "platform/rtl/Excecoes.h"
@@ -15,9 +14,9 @@
 #include "platform/rtl/TextUtil.h"
 
 void Tfrmcorrecao::ImprimirCarta(bool CopiaNumero) {
-    const TPastasEmpresa pastas = Pastas();
+    const TPastasEmpresa pastas = sessao_.Pastas();
     std::filesystem::create_directories(pastas.CCe);
-    cte::TROZuCTe& componente = nota_.ROZuCTe1();
+    cte::TROZuCTe& componente = sessao_.CTe;
     cte::TROZuCTeDACTEClass* dacte = componente.DACTE();
     if (dacte) dacte->SetPathPDF(pastas.CCe + "/");
     componente.ImprimirEvento();
@@ -31,12 +30,12 @@ void Tfrmcorrecao::ImprimirCarta(bool CopiaNumero) {
 void Tfrmcorrecao::BitBtn7Click() { Executar("Reimprimir carta enviada", &Tfrmcorrecao::Reimprimir); }
 
 void Tfrmcorrecao::Reimprimir() {
-    const TPastasEmpresa pastas = Pastas();
+    const TPastasEmpresa pastas = sessao_.Pastas();
     Prompter().Mensagem("Depois de enviada localize na pasta " + pastas.CCe + "/ a carta referente a esta CTE.");
     const std::optional<std::string> arquivo =
         Prompter().AbrirArquivo("Selecione a CCe", PastaInstalacao(), "*.XML|*.XML", "xml");
     if (!arquivo) return;
-    cte::TROZuCTe& componente = nota_.ROZuCTe1();
+    cte::TROZuCTe& componente = sessao_.CTe;
     componente.Conhecimentos().Clear();
     cte::TEventoCTe& evento = componente.EventoCTe();
     evento.Evento.Clear();

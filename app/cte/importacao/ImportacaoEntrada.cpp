@@ -3,16 +3,12 @@
 
 #include "app/cte/importacao/ImportacaoEntrada.h"
 
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QProgressBar>
 
 #include "app/cte/importacao/ClientesNFe.h"
 #include "app/base/Prompter.h"
 #include "app/cte/importacao/RegrasEntradaNFe.h"
 #include "app/base/RotinasGerais.h"
 #include "app/dados/module.h"
-#include "app/cte/nota.h"
 #include "platform/db/DataSet.h"
 #include "platform/rtl/ConfiguracaoFormato.h"
 #include "platform/rtl/Decimal.h"
@@ -47,24 +43,29 @@ bool ComRetencao(const nfe::TretTransp& R) {
 
 }  // namespace
 
-TImportacaoEntrada::TImportacaoEntrada(Tfrmnota& Janela, const nfe::TNFe& NFe, std::string Regime)
-    : janela_(Janela),
+TImportacaoEntrada::TImportacaoEntrada(Tfrmmodule& Modulo, TAvisosImportacaoEntrada Avisos, const nfe::TNFe& NFe,
+                                       std::string Regime)
+    : avisos_(std::move(Avisos)),
       nf_(NFe),
       regime_(std::move(Regime)),
       simples_(regime_ == "SN"),
-      nota_(Janela.Modulo().DataSet("tblnota")),
-      itens_(Janela.Modulo().DataSet("tblitensnota")),
-      estoque_(Janela.Modulo().DataSet("tblestoque")),
-      prod_(Janela.Modulo().DataSet("tblprod")),
-      matforn_(Janela.Modulo().DataSet("tblmatforn")),
-      clientes_(Janela.Modulo().DataSet("tblclientes")) {}
+      nota_(Modulo.DataSet("tblnota")),
+      itens_(Modulo.DataSet("tblitensnota")),
+      estoque_(Modulo.DataSet("tblestoque")),
+      prod_(Modulo.DataSet("tblprod")),
+      matforn_(Modulo.DataSet("tblmatforn")),
+      clientes_(Modulo.DataSet("tblclientes")) {}
+
+void TImportacaoEntrada::Progresso(int Percentual) {
+    if (avisos_.Progresso) avisos_.Progresso(Percentual);
+}
 
 void TImportacaoEntrada::Resposta(const std::string& Linha) {
-    janela_.MemoResp->appendPlainText(QString::fromStdString(Linha));
+    if (avisos_.Resposta) avisos_.Resposta(Linha);
 }
 
 void TImportacaoEntrada::Estoque(const std::string& Linha) {
-    janela_.Memo6->appendPlainText(QString::fromStdString(Linha));
+    if (avisos_.Estoque) avisos_.Estoque(Linha);
 }
 
 void TImportacaoEntrada::Executar(const std::string& Numero) {
@@ -72,26 +73,26 @@ void TImportacaoEntrada::Executar(const std::string& Numero) {
     for (TDataSet* ds : {&estoque_, &prod_, &matforn_}) ds->Active() ? ds->Refresh() : ds->Open();
     CriarRegistro(Numero);
     RegistrarFornecedor();
-    janela_.Gauge1->setValue(20);
+    Progresso(20);
     Resposta("QUANTIDADE DE ITENS " + std::to_string(nf_.Det.Count()));
     int numero = 0;
     for (const nfe::TDetCollectionItem& det : nf_.Det) {
         ImportarProduto(++numero, det);
-        janela_.Gauge1->setValue(20 + 60 * numero / nf_.Det.Count());
+        Progresso(20 + 60 * numero / nf_.Det.Count());
     }
     Totais();
     Transporte();
-    janela_.Gauge1->setValue(90);
+    Progresso(90);
     Pagamento();
     Concluir();
-    janela_.Gauge1->setValue(100);
+    Progresso(100);
 }
 
 void TImportacaoEntrada::CriarRegistro(const std::string& Numero) {
     nota_.Append();
     nota_.FieldByName("GeraSped").SetAsInteger(1);
     Texto(nota_, "NotaFiscal", Numero);
-    janela_.Edit1->setText(QString::fromStdString(Numero));
+    if (avisos_.RegistroCriado) avisos_.RegistroCriado(Numero);
     Texto(nota_, "CODPAIS", "1058");
     Texto(nota_, "PAIS", "Brasil");
     Texto(nota_, "OP4", "55");

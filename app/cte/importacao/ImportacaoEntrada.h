@@ -6,20 +6,29 @@
 #include "fiscal/nfe/pcnNFe.h"
 
 class TDataSet;
-class Tfrmnota;
+class Tfrmmodule;
+
+// Where the import reports while it runs: its progress in percent, the answer lines, the stock lines and the
+// number of the entry record it creates. An empty member is not called.
+struct TAvisosImportacaoEntrada {
+    std::function<void(int Percentual)> Progresso;
+    std::function<void(const std::string& Linha)> Resposta;
+    std::function<void(const std::string& Linha)> Estoque;
+    std::function<void(const std::string& Numero)> RegistroCriado;
+};
 
 // One supplier's NF-e recorded as an entry invoice ("Carregar XML de NF Ent"): the entry record in notassai
 // (Entrada "N"), one goods line per product, the supplier in clientes and the stock tables estoque, materia and
-// matforn, with progress lines in the window's MemoResp and Memo6. It writes through the data module's datasets
+// matforn, reporting its progress and lines to TAvisosImportacaoEntrada. It writes through the data module's datasets
 // and runs inside the caller's transaction on the company connection: the caller commits when Executar returns
 // and rolls back when it raises (any database failure, a stock quantity that is no number, a return without a
 // referenced invoice, an NF-e without a payment group).
 //
-// The window and the NF-e must outlive the object; main thread only.
+// The data module and the NF-e must outlive the object; main thread only.
 class TImportacaoEntrada {
 public:
     // Regime: the company's tax regime ("SN" for Simples Nacional).
-    TImportacaoEntrada(Tfrmnota& Janela, const nfe::TNFe& NFe, std::string Regime);
+    TImportacaoEntrada(Tfrmmodule& Modulo, TAvisosImportacaoEntrada Avisos, const nfe::TNFe& NFe, std::string Regime);
     TImportacaoEntrada(const TImportacaoEntrada&) = delete;
     TImportacaoEntrada& operator=(const TImportacaoEntrada&) = delete;
 
@@ -52,10 +61,11 @@ private:
     // Whether the product master row of the current line's CodBarra has its own ICMS rate.
     bool MateriaComAliquota();
 
+    void Progresso(int Percentual);
     void Resposta(const std::string& Linha);
     void Estoque(const std::string& Linha);
 
-    Tfrmnota& janela_;
+    const TAvisosImportacaoEntrada avisos_;
     const nfe::TNFe& nf_;
     const std::string regime_;
     const bool simples_;  // the company is in Simples Nacional

@@ -15,7 +15,7 @@
 #include "TestPaths.h"
 #include "app/base/ArquivosEstacao.h"
 #include "app/base/Prompter.h"
-#include "app/cte/SeletoresCte.h"
+#include "app/base/SeletoresCte.h"
 #include "app/dados/module.h"
 #include "app/cte/nota.h"
 #include "fiscal/cte/ROZuCTe.h"
@@ -28,36 +28,36 @@ namespace {
 struct TCidadeFalsa : TSeletorCidade {
     int vezes = 0;
     bool escolher = true;
-    void MostrarModal(Tfrmnota& J) override {
+    void MostrarModal(const TEdicaoCte& E) override {
         ++vezes;
         if (!escolher) return;
-        J.cMunIni1 = "3106200";
-        J.xmun1 = "Belo Horizonte";
-        J.ufmun1 = "MG";
+        E.cMunIni1 = "3106200";
+        E.xmun1 = "Belo Horizonte";
+        E.ufmun1 = "MG";
         Prompter().Mensagem("Cidade de origem foi alterada p/ Belo Horizonte UF MG Codigo 3106200");
     }
 };
 
 struct TClientesFalso : TSeletorClientes {
     std::vector<std::string> chamadas;
-    void Mostrar(Tfrmnota&, const std::string& Modo, const TTaxasCliente& T) override {
+    void Mostrar(const TEdicaoCte&, const std::string& Modo, const TTaxasCliente& T) override {
         chamadas.push_back(Modo + " " + T.ICMS + " " + T.PIS + " " + T.CONFINS);
     }
 };
 
 struct TPresumidoFalso : TSeletorClientesPresumido {
     std::vector<std::string> chamadas;
-    void Mostrar(Tfrmnota&, const TTaxasCliente& T) override { chamadas.push_back(T.PIS + " " + T.CONFINS); }
+    void Mostrar(const TEdicaoCte&, const TTaxasCliente& T) override { chamadas.push_back(T.PIS + " " + T.CONFINS); }
 };
 
 struct TContagem : TJanelaDuplicatas, TSeletorPais, TSeletorContato {
     int vezes = 0;
-    void Mostrar(Tfrmnota&) override { ++vezes; }
+    void Mostrar(const TEdicaoCte&) override { ++vezes; }
 };
 
 struct TTransportadorFalso : TSeletorTransportador {
     std::vector<std::string> modos;
-    void Mostrar(Tfrmnota&, const std::string& Motorista) override { modos.push_back(Motorista); }
+    void Mostrar(const TEdicaoCte&, const std::string& Motorista) override { modos.push_back(Motorista); }
 };
 
 // Puts a new stand-in into the role and returns it.

@@ -8,7 +8,7 @@
 #include "EditorCteFixture.h"
 #include "app/base/ArquivosEstacao.h"
 #include "app/base/GradeDados.h"
-#include "app/cte/SeletoresCte.h"
+#include "app/base/SeletoresCte.h"
 #include "app/dados/module.h"
 #include "app/cte/nota.h"
 
@@ -208,7 +208,7 @@ TEST_F(EditorCte, SairDoNumeroRelêAsLinhas) {
 TEST_F(EditorCte, LocalizarAbreAListaNoUltimo) {
     struct TListaFalsa : TListaCtes {
         int vezes = 0;
-        void Mostrar(Tfrmnota&) override { ++vezes; }
+        void Mostrar(const TEdicaoCte&) override { ++vezes; }
     };
     Executar("INSERT INTO notassai (NotaFiscal, Saida) VALUES ('1', 'X'), ('2', ''), ('3', 'X')");
     Abrir();

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "ImportacaoNFeFixture.h"
-#include "app/cte/SeletoresCte.h"
+#include "app/base/SeletoresCte.h"
 #include "app/dados/module.h"
 #include "app/cte/nota.h"
 #include "platform/db/DataSet.h"
@@ -19,7 +19,7 @@ namespace {
 // The client picker's role, keeping the modes it is shown in; the pick itself belongs to the picker's window.
 struct TClientesFalso : TSeletorClientes {
     std::vector<std::string> modos;
-    void Mostrar(Tfrmnota&, const std::string& Modo, const TTaxasCliente&) override { modos.push_back(Modo); }
+    void Mostrar(const TEdicaoCte&, const std::string& Modo, const TTaxasCliente&) override { modos.push_back(Modo); }
 };
 
 // The focus leaving a control, as moving to the next one does.

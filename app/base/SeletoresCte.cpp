@@ -1,18 +1,17 @@
-#include "app/cte/SeletoresCte.h"
+#include "app/base/SeletoresCte.h"
 
 #include <QDialog>
 #include <QPointer>
 
 #include "app/base/JanelasVizinhas.h"
-#include "app/cte/nota.h"
 
 namespace {
 
 // The window made at start-up for that class, else a new placeholder that frees itself when closed.
-void MostrarJanela(Tfrmnota& Janela, const char* Classe, const char* Titulo, bool Modal) {
-    QPointer<QWidget> janela = Janela.Janela(Classe);
+void MostrarJanela(const TEdicaoCte& Edicao, const char* Classe, const char* Titulo, bool Modal) {
+    QPointer<QWidget> janela = Edicao.JanelaFeita(Classe);
     if (!janela) {
-        janela = CriarJanela(Classe, Titulo, &Janela);
+        janela = CriarJanela(Classe, Titulo, &Edicao.Janela);
         janela->setWindowFlag(Qt::Window);
         janela->setAttribute(Qt::WA_DeleteOnClose);
     }
@@ -24,41 +23,41 @@ void MostrarJanela(Tfrmnota& Janela, const char* Classe, const char* Titulo, boo
 }
 
 struct TClientesProvisorio : TSeletorClientes {
-    void Mostrar(Tfrmnota& J, const std::string&, const TTaxasCliente&) override {
-        MostrarJanela(J, "Tfrmregistro1", "Clientes", false);
+    void Mostrar(const TEdicaoCte& E, const std::string&, const TTaxasCliente&) override {
+        MostrarJanela(E, "Tfrmregistro1", "Clientes", false);
     }
 };
 
 struct TClientesPresumidoProvisorio : TSeletorClientesPresumido {
-    void Mostrar(Tfrmnota& J, const TTaxasCliente&) override {
-        MostrarJanela(J, "Tfrmregistropresumido1", "Clientes (Presumido)", false);
+    void Mostrar(const TEdicaoCte& E, const TTaxasCliente&) override {
+        MostrarJanela(E, "Tfrmregistropresumido1", "Clientes (Presumido)", false);
     }
 };
 
 struct TTransportadorProvisorio : TSeletorTransportador {
-    void Mostrar(Tfrmnota& J, const std::string&) override {
-        MostrarJanela(J, "Tfrmregtransp", "Transportadores", false);
+    void Mostrar(const TEdicaoCte& E, const std::string&) override {
+        MostrarJanela(E, "Tfrmregtransp", "Transportadores", false);
     }
 };
 
 struct TContatoProvisorio : TSeletorContato {
-    void Mostrar(Tfrmnota& J) override { MostrarJanela(J, "TFRMLOCREPPED", "Contatos", false); }
+    void Mostrar(const TEdicaoCte& E) override { MostrarJanela(E, "TFRMLOCREPPED", "Contatos", false); }
 };
 
 struct TCidadeProvisoria : TSeletorCidade {
-    void MostrarModal(Tfrmnota& J) override { MostrarJanela(J, "Tfrmconstransibge", "Cidades (IBGE)", true); }
+    void MostrarModal(const TEdicaoCte& E) override { MostrarJanela(E, "Tfrmconstransibge", "Cidades (IBGE)", true); }
 };
 
 struct TDuplicatasProvisoria : TJanelaDuplicatas {
-    void Mostrar(Tfrmnota& J) override { MostrarJanela(J, "Tfrmdupli", "DUPLICATAS", false); }
+    void Mostrar(const TEdicaoCte& E) override { MostrarJanela(E, "Tfrmdupli", "DUPLICATAS", false); }
 };
 
 struct TPaisProvisorio : TSeletorPais {
-    void Mostrar(Tfrmnota& J) override { MostrarJanela(J, "Tfrmpaisexportacao", "Selecione o país", false); }
+    void Mostrar(const TEdicaoCte& E) override { MostrarJanela(E, "Tfrmpaisexportacao", "Selecione o país", false); }
 };
 
 struct TListaCtesProvisoria : TListaCtes {
-    void Mostrar(Tfrmnota& J) override { MostrarJanela(J, "TFRMLISTNOTAS", "Lista de CT-e", false); }
+    void Mostrar(const TEdicaoCte& E) override { MostrarJanela(E, "TFRMLISTNOTAS", "Lista de CT-e", false); }
 };
 
 }  // namespace

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "app/base/PastasEmpresa.h"
+
+class QWidget;
+class TExecutorFiscal;
+class Tfrmmodule;
+namespace cte {
+class TROZuCTe;
+}
+
+// What a window opened from the main window for the current CT-e record needs of the running session: the main
+// window that owns it, the data module, the CT-e component and the fiscal task runner. Every member refers to an
+// object that outlives such windows.
+struct TSessaoFiscal {
+    QWidget& Janela;
+    Tfrmmodule& Modulo;
+    cte::TROZuCTe& CTe;
+    TExecutorFiscal& Executor;
+
+    // The folders of the company open in the data module (tblempresa's Nome); ENomeEmpresaInvalido for a name
+    // that cannot be a folder.
+    TPastasEmpresa Pastas() const;
+};

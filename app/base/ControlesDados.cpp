@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QTime>
 
+#include "app/base/TextoQt.h"
 #include "app/base/Prompter.h"
 #include "platform/rtl/ConfiguracaoFormato.h"
 #include "platform/rtl/TextUtil.h"
@@ -28,7 +29,6 @@ private:
 
 bool CampoDeTexto(const TFieldDef& Def) { return Def.Tipo == TTipoCampo::ftString || Def.Tipo == TTipoCampo::ftMemo; }
 
-QString Q(const std::string& Texto) { return QString::fromStdString(Texto); }
 
 }  // namespace
 

@@ -4,12 +4,11 @@
 
 #include <QDir>
 
+#include "app/base/TextoQt.h"
 #include "platform/rtl/Arquivos.h"
 #include "platform/rtl/TextUtil.h"
 
 namespace {
-
-QString Q(const std::string& Texto) { return QString::fromStdString(Texto); }
 
 QStringList Entradas(const std::string& Pasta, QDir::Filters Tipo, const QStringList& Mascaras) {
     QDir pasta(Q(Pasta));

@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "app/base/TextoQt.h"
 #include "app/base/SelecionarCertificado.h"
 #include "fiscal/dfe/ExibicaoMensagem.h"
 #include "fiscal/dfe/FilaPrincipal.h"
@@ -14,8 +15,6 @@
 #include "platform/rtl/TextUtil.h"
 
 namespace {
-
-QString Q(const std::string& Texto) { return QString::fromStdString(Texto); }
 
 QString TituloAplicacao() {
     const QString nome = QGuiApplication::applicationDisplayName();

@@ -3,7 +3,6 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
-#include <cmath>
 #include <memory>
 
 #include <QString>
@@ -41,11 +40,6 @@ std::string TextoEntre(const std::string& Texto, const std::string& Inicio, cons
     if (a == std::string::npos || b == std::string::npos) return "";
     const size_t de = a + Inicio.size();
     return b > de ? Texto.substr(de, b - de) : "";
-}
-
-double Arredonda(int8_t Casas, double Valor) {
-    const double p = std::pow(10.0, Casas);
-    return static_cast<double>(static_cast<int64_t>(Valor / p + 0.5)) * p;
 }
 
 std::string TiraEspacosFinais(const std::string& Texto) {

@@ -1,22 +1,17 @@
 #pragma once
 
-#include <cstdint>
 #include <exception>
 #include <string>
 #include <vector>
 
 #include "platform/rtl/TextUtil.h"
 
-// The small text, number and folder routines the main window's handlers share. Positions count characters, so
+// The small text, number and folder routines the program's windows share. Positions count characters, so
 // accented text (UTF-8) is handled character by character.
 
 // The characters between the first Inicio and the first Fim, both searched from the start; empty when either
 // is missing or Fim does not come after the end of Inicio.
 std::string TextoEntre(const std::string& Texto, const std::string& Inicio, const std::string& Fim);
-
-// trunc(Valor / 10^Casas + 0.5) * 10^Casas in floating point: half up for positive values; a negative value
-// still gets the 0.5 added before truncation towards zero (Arredonda(0, -2.5) is -2).
-double Arredonda(int8_t Casas, double Valor);
 
 // Without its trailing blanks (character 32 only; tabs stay).
 std::string TiraEspacosFinais(const std::string& Texto);

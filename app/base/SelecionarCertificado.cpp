@@ -10,12 +10,11 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "app/base/TextoQt.h"
 #include "fiscal/dfe/ROZuDFeSSLCrypt.h"
 #include "platform/rtl/DateTime.h"
 
 namespace {
-
-QString Q(const std::string& Texto) { return QString::fromStdString(Texto); }
 
 std::string Validade(const TDadosCertificado& C) { return FormatDateTime("dd/mm/yyyy", DateOf(C.DataVenc)); }
 

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QStorageInfo>
 
+#include "app/base/TextoQt.h"
 #include "app/manutencao/CopiaSeguranca.h"
 #include "app/manutencao/FerramentasMariaDB.h"
 #include "app/base/PastasEmpresa.h"
@@ -18,8 +19,6 @@
 // The maintenance tools of the settings tab: the backup onto a drive and the table check and repair.
 
 namespace {
-
-QString Q(const std::string& Texto) { return QString::fromStdString(Texto); }
 
 }  // namespace
 

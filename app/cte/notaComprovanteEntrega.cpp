@@ -3,6 +3,7 @@
 
 #include <QPlainTextEdit>
 
+#include "app/base/TextoQt.h"
 #include "app/cte/registro/EventosCTe.h"
 #include "app/base/PastasEmpresa.h"
 #include "app/base/Prompter.h"
@@ -27,7 +28,6 @@ constexpr const char* TituloPerguntas = "Comprovante de Entrega:";
 constexpr const char* Filtro =
     "Arquivos CTe (*-cte.xml)|*-cte.xml|Arquivos XML (*.xml)|*.xml|Todos os Arquivos (*.*)|*.*";
 
-QString Q(const std::string& Texto) { return QString::fromStdString(Texto); }
 
 // An answer of the prompts; a cancelled box ends the handler silently.
 std::string Perguntar(const std::string& Rotulo, const std::string& Inicial) {

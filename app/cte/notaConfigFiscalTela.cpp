@@ -14,6 +14,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/base/TextoQt.h"
 #include "app/base/ComponentesFiscais.h"
 #include "app/base/RadioGroup.h"
 #include "app/cte/nota.h"
@@ -26,8 +27,6 @@
 using namespace controles;
 
 namespace {
-
-QString Q(const char* Texto) { return QString::fromUtf8(Texto); }
 
 // A labelled drop-down list of the window.
 struct TListaRotulada {

@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QShowEvent>
 
+#include "app/base/TextoQt.h"
 #include "app/base/ArquivosEstacao.h"
 #include "app/base/ComponentesFiscais.h"
 #include "app/base/PastasEmpresa.h"
@@ -22,8 +23,6 @@
 // The main window's creation step, its showing and its closing.
 
 namespace {
-
-QString Q(const std::string& Texto) { return QString::fromStdString(Texto); }
 
 // A step whose failure is ignored.
 template <class F>

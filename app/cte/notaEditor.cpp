@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 
+#include "app/base/TextoQt.h"
 #include "app/base/ArquivosEstacao.h"
 #include "app/base/GradeDados.h"
 #include "app/base/Prompter.h"
@@ -16,8 +17,6 @@
 // edit's handlers.
 
 namespace {
-
-QString Q(const std::string& Texto) { return QString::fromStdString(Texto); }
 
 // A whole number written with digits only (blanks around it allowed); nothing else counts as a CT-e number.
 bool NumeroInteiro(const std::string& Texto, int64_t& Numero) {

@@ -17,6 +17,7 @@
 #include <QPointer>
 #include <QProgressBar>
 
+#include "app/base/TextoQt.h"
 #include "app/cte/registro/ArquivosCTeEmitido.h"
 #include "app/base/ArquivosEstacao.h"
 #include "app/cte/registro/EmailsEmissaoCTe.h"
@@ -36,8 +37,6 @@
 #include "platform/rtl/Excecoes.h"
 
 namespace {
-
-QString Q(const std::string& Texto) { return QString::fromStdString(Texto); }
 
 void Linhas(QPlainTextEdit* Memo, const std::vector<std::string>& Textos) {
     for (const std::string& t : Textos) Memo->appendPlainText(Q(t));

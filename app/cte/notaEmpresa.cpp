@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "app/base/TextoQt.h"
 #include "app/base/ArquivosEstacao.h"
 #include "app/base/ComponentesFiscais.h"
 #include "app/base/Prompter.h"
@@ -17,8 +18,6 @@
 // The company choice of the PRINCIPAL tab and the company switch ("Alterar").
 
 namespace {
-
-QString Q(const std::string& Texto) { return QString::fromStdString(Texto); }
 
 // The datasets the switch opens, in this order.
 // clang-format off

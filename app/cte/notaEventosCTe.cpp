@@ -1,6 +1,7 @@
 // The CT-e event buttons of the main window: their places, the reply page of the whole SOAP reply, the fiscal
 // runner they send on, and the steps they share.
 
+#include "app/base/TextoQt.h"
 #include "app/cte/notaEventosCTe.h"
 
 #include <filesystem>
@@ -24,8 +25,6 @@
 #include "platform/rtl/Excecoes.h"
 
 namespace {
-
-QString Q(const std::string& Texto) { return QString::fromStdString(Texto); }
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 
+#include "app/base/CamposDataSet.h"
 #include "app/base/ArquivosEstacao.h"
 #include "app/cte/registro/FinanceiroCTe.h"
 #include "app/cte/registro/TotaisCTe.h"
@@ -37,7 +38,6 @@ private:
     std::vector<QVariant> valores_;
 };
 
-void Texto(TDataSet& D, const char* Campo, const std::string& Valor) { D.FieldByName(Campo).SetAsString(Valor); }
 
 // The carrier whose CNPJ is the issuing company's fills the carrier and vehicle; without one, a carrier chosen
 // earlier stays.

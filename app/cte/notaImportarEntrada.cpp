@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/base/TextoQt.h"
 #include "app/cte/importacao/ImportacaoEntrada.h"
 #include "app/base/ListaNFe.h"
 #include "app/base/Prompter.h"
@@ -33,7 +34,6 @@ constexpr TColunaDescricao ColunasDescricao[] = {{"itensnota", "Descprod", "ITEN
                                                  {"estoque", "Descricao", "estoque"}};
 constexpr const char* InstrucoesAlargar[] = {"queryalteraestoque", "queryalteramateria", "queryalteraitensnf"};
 
-QVariant Q(const std::string& Texto) { return QString::fromStdString(Texto); }
 
 // The characters the database gives the column; 0 when it does not say.
 int TamanhoColuna(TConexaoBanco& Conexao, const char* Tabela, const char* Coluna) {

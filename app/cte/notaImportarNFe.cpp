@@ -7,6 +7,8 @@
 
 #include <QProgressBar>
 
+#include "app/base/CamposDataSet.h"
+#include "app/base/TextoQt.h"
 #include "app/cte/importacao/ClientesNFe.h"
 #include "app/base/ComponentesFiscais.h"
 #include "app/base/PastasEmpresa.h"
@@ -26,7 +28,6 @@ constexpr const char* ChaveNaoImportada = "A chave nao foi importada";
 constexpr const char* NaturezaNaoContribuinteMG = "5357 Prestação de serviço de transporte a não cont";
 constexpr const char* NaturezaNaoContribuinteFora = "6357 Prestação de serviço de transporte a não cont";
 
-QVariant Q(const std::string& Texto) { return QString::fromStdString(Texto); }
 
 // The house number as the records keep it: its digits padded with "0" to five ("S/N" gives "00000").
 std::string NumeroEndereco(const std::string& Nro) { return PadLeft(ApenasNumeros(Nro), 5, '0'); }
@@ -46,7 +47,6 @@ constexpr TPagadorFrete PagadoresFrete[] = {
     {nfe::mfSemFrete, "Outros", nullptr},
 };
 
-void Texto(TDataSet& D, const char* Campo, const std::string& Valor) { D.FieldByName(Campo).SetAsString(Valor); }
 
 // The CT-e of a person: the current line's recipient with a valid CPF decides the nature of the whole CT-e.
 void AplicarCfopNaoContribuinte(TDataSet& Nota, TDataSet& Itens) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "app/base/TextoQt.h"
 #include "app/base/RotinasGerais.h"
 #include "fiscal/nfe/pcnNFe.h"
 #include "platform/db/DataSet.h"
@@ -10,8 +11,6 @@
 #include "platform/rtl/TextUtil.h"
 
 namespace {
-
-QVariant Q(const std::string& Texto) { return QString::fromStdString(Texto); }
 
 // The highest Codigo1 of the table + 1, read from the database itself: the last row in the dataset's order
 // need not hold the highest code.

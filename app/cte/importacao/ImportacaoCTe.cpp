@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVariant>
 
+#include "app/base/Arredondamento.h"
 #include "app/base/RotinasGerais.h"
 #include "fiscal/cte/pcteCTe.h"
 #include "platform/db/DataSet.h"

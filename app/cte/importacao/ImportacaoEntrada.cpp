@@ -1,6 +1,7 @@
 // The entry record of a supplier's NF-e: its identification and issuer, the supplier as a client, the totals,
 // carrier, volumes, notes, payment and instalments, and the end of the import.
 
+#include "app/base/CamposDataSet.h"
 #include "app/cte/importacao/ImportacaoEntrada.h"
 
 
@@ -19,8 +20,6 @@ namespace {
 
 constexpr const char* NaturezaDevolucaoVenda = "DEVOLUCAO DE VENDA";
 
-void Texto(TDataSet& D, const char* Campo, const std::string& Valor) { D.FieldByName(Campo).SetAsString(Valor); }
-void Valor(TDataSet& D, const char* Campo, double V) { D.FieldByName(Campo).SetAsFloat(V); }
 
 // The freight payer's code by the NF-e's freight mode; null leaves the column.
 const char* FretePorConta(nfe::TpcnModalidadeFrete Modalidade) {

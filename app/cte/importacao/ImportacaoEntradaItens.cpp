@@ -5,6 +5,7 @@
 #include <functional>
 
 
+#include "app/base/CamposDataSet.h"
 #include "app/cte/importacao/ImportacaoEntrada.h"
 #include "app/base/Prompter.h"
 #include "app/cte/importacao/RegrasEntradaNFe.h"
@@ -18,10 +19,7 @@
 
 namespace {
 
-void Texto(TDataSet& D, const char* Campo, const std::string& Valor) { D.FieldByName(Campo).SetAsString(Valor); }
-void Valor(TDataSet& D, const char* Campo, double V) { D.FieldByName(Campo).SetAsFloat(V); }
 std::string TextoNumero(double V) { return DecimalParaTextoSistema(V); }
-std::string Campo(TDataSet& D, const char* Nome) { return D.FieldByName(Nome).AsString(); }
 
 // A quantity or rate kept as text: empty counts as 0, anything else must be a number.
 double NumeroDoTexto(const std::string& Texto, const char* Campo) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/base/CamposDataSet.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/EscritorDDL.h"
 
@@ -15,7 +16,6 @@ void Copiar(TDataSet& De, const char* CampoDe, TDataSet& Para, const char* Campo
     Para.FieldByName(CampoPara).SetValue(De.FieldByName(CampoDe).Value());
 }
 
-void Texto(TDataSet& D, const char* Campo, const std::string& Valor) { D.FieldByName(Campo).SetAsString(Valor); }
 
 // The highest Movimento stored + 1, read from the table itself: other workstations add movements too.
 double ProximoMovimento(TDataSet& Movimentos) {

@@ -2,9 +2,10 @@
 
 #include <algorithm>
 
+#include "app/base/CamposDataSet.h"
 #include "app/base/PastasEmpresa.h"
 #include "app/base/RotinasGerais.h"
-#include "app/cte/registro/TotaisCTe.h"
+#include "app/base/Arredondamento.h"
 #include "fiscal/cte/ROZuCTe.h"
 #include "fiscal/cte/ROZuCTeDACTEClass.h"
 #include "fiscal/cte/pcteCTe.h"
@@ -19,7 +20,6 @@
 namespace cte {
 namespace {
 
-std::string Campo(TDataSet& D, const char* Coluna) { return D.FieldByName(Coluna).AsString(); }
 std::string Aparado(TDataSet& D, const char* Coluna) { return Trim(Campo(D, Coluna)); }
 std::string Digitos(TDataSet& D, const char* Coluna) { return ApenasNumeros(Campo(D, Coluna)); }
 
@@ -31,7 +31,7 @@ double Numero(TDataSet& D, const char* Coluna) {
     }
 }
 
-// Amounts keep their float value; "2 decimals" ones go through the two-place mask first.
+// Amounts keep their float value; "2 decimals" ones are rounded to cents (R2) first.
 double Valor(TDataSet& D, const char* Coluna) { return D.FieldByName(Coluna).AsFloat(); }
 double Valor2(TDataSet& D, const char* Coluna) { return ArredondaR2(Valor(D, Coluna)); }
 

@@ -1,17 +1,11 @@
 #include "app/cte/registro/TotaisCTe.h"
 
 #include "app/base/ArquivosEstacao.h"
-#include "app/base/RotinasGerais.h"
+#include "app/base/Arredondamento.h"
 #include "platform/db/DataSet.h"
 #include "platform/rtl/ConfiguracaoFormato.h"
-#include "platform/rtl/Decimal.h"
 
 namespace {
-
-double Reler(const std::string& Texto) { return TextoParaDecimalDef(Texto, 0); }
-
-// H2: Arredonda to cents, the way the totals have always been rounded before R2.
-double ArredondaH2(double Valor) { return Arredonda(-2, Valor); }
 
 // Sums over the invoice lines; each amount is rounded to cents before it is added.
 struct TSomas {
@@ -70,9 +64,9 @@ void GravarResultados(TDataSet& Nota, const TSomas& S) {
     ZerarSeVazio(Nota, "V25");
     const double outras = ArredondaR3(Nota.FieldByName("OutrasDespesas").AsFloat());
     const double descontos = ArredondaR3(Nota.FieldByName("V25").AsFloat());
-    Nota.FieldByName("ValorTotalNOTA").SetAsFloat(ArredondaR2(ArredondaH2(S.Frete + outras)));
+    Nota.FieldByName("ValorTotalNOTA").SetAsFloat(ArredondaR2(S.Frete + outras));
     Nota.FieldByName("ValorTotalProdutos").SetAsFloat(ArredondaR2(S.Frete + outras - descontos));
-    Nota.FieldByName("VL_NT").SetAsFloat(ArredondaR2(ArredondaH2(S.Carga)));
+    Nota.FieldByName("VL_NT").SetAsFloat(ArredondaR2(S.Carga));
     Nota.FieldByName("Quantidade").SetAsString(DecimalParaTextoSistema(static_cast<double>(S.Volumes)));
     Nota.FieldByName("PesoBruto").SetAsString(DecimalParaTextoSistema(S.PesoBruto));
     Nota.FieldByName("PesoLiquido").SetAsString(DecimalParaTextoSistema(S.PesoLiquido));
@@ -120,10 +114,6 @@ void CalcularPresumido(TDataSet& Nota, TDataSet& Itens, const TIniEstacao& NotaI
 }
 
 }  // namespace
-
-double ArredondaR2(double Valor) { return Reler(FormatFloat("#####0.00", Valor)); }
-
-double ArredondaR3(double Valor) { return Reler(FormatFloat("#####0.000", Valor)); }
 
 void CalcularTotaisCTe(TDataSet& Nota, TDataSet& Itens, const std::string& Regime, const TIniEstacao& NotaIni,
                        const std::function<void(int)>& Progresso) {

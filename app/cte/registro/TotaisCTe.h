@@ -8,10 +8,6 @@ class TIniEstacao;
 
 // The amounts of a CT-e record worked out from its invoice lines (one line per carried NF-e).
 
-// R2 and R3: the value written with two ("#####0.00") or three ("#####0.000") decimals and read back.
-double ArredondaR2(double Valor);
-double ArredondaR3(double Valor);
-
 // Completes the current record of Nota (in edit state) from the lines of Itens (its detail) by the company's
 // regime. "SIMPLES": ICMS zero, lines without an NF-e key (Cor) deleted, the MDF-e flags of the others cleared,
 // totals, weights and volumes written, observation text from nota.ini's DADOSSIMPLES. "PRESUMIDO": the same

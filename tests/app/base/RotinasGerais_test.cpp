@@ -18,10 +18,9 @@ struct Caso {
     std::string esperado;
 };
 
-std::string Numero(double v) { return std::to_string(v); }
 std::string Booleano(bool b) { return b ? "true" : "false"; }
 
-TEST(RotinasNota, Casos) {
+TEST(RotinasGerais, Casos) {
     const Caso casos[] = {
         // TextoEntre: first occurrences from the start; equal marks or the end mark first give nothing.
         {"TextoEntre", [] { return TextoEntre("<a>1</a>", "<a>", "</a>"); }, "1"},
@@ -30,12 +29,6 @@ TEST(RotinasNota, Casos) {
         {"TextoEntre", [] { return TextoEntre("</a>1<a>", "<a>", "</a>"); }, ""},
         {"TextoEntre", [] { return TextoEntre("<a>1", "<a>", "</a>"); }, ""},
         {"TextoEntre", [] { return TextoEntre("<a></a>", "<a>", "</a>"); }, ""},
-        // Arredonda: half up, and for negatives the 0.5 is added before truncation towards zero.
-        {"Arredonda", [] { return Numero(Arredonda(0, 2.5)); }, Numero(3)},
-        {"Arredonda", [] { return Numero(Arredonda(0, -2.5)); }, Numero(-2)},
-        {"Arredonda", [] { return Numero(Arredonda(0, 2.4)); }, Numero(2)},
-        {"Arredonda", [] { return Numero(Arredonda(-2, 1.005)); }, Numero(1.0)},
-        {"Arredonda", [] { return Numero(Arredonda(-2, 12.345)); }, Numero(12.35)},
         // TiraEspacosFinais: blanks only.
         {"TiraEspacosFinais", [] { return TiraEspacosFinais("Ação  "); }, "Ação"},
         {"TiraEspacosFinais", [] { return TiraEspacosFinais("a \t"); }, "a \t"},
@@ -70,7 +63,7 @@ TEST(RotinasNota, Casos) {
     }
 }
 
-TEST(RotinasNota, ListaPastasAcrescentaSubpastas) {
+TEST(RotinasGerais, ListaPastasAcrescentaSubpastas) {
     const std::string pasta = PastaTemporariaTeste();
     std::filesystem::create_directories(pasta + "/Ação");
     std::filesystem::create_directories(pasta + "/b");

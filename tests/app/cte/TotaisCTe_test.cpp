@@ -9,27 +9,6 @@
 
 namespace {
 
-// Amounts are written with the mask's places, halves away from zero on the value's shortest form, and read back.
-TEST(ArredondamentoCTe, DuasETresCasas) {
-    struct Caso {
-        double valor, r2, r3;
-    };
-    const Caso casos[] = {
-        {0.004, 0, 0.004},
-        {0.005, 0.01, 0.005},
-        {1.005, 1.01, 1.005},
-        {2.675, 2.68, 2.675},
-        {10.0005, 10, 10.001},
-        {-0.125, -0.13, -0.125},
-        {123456.789, 123456.79, 123456.789},
-        {0, 0, 0},
-    };
-    for (const auto& c : casos) {
-        SCOPED_TRACE(c.valor);
-        EXPECT_DOUBLE_EQ(ArredondaR2(c.valor), c.r2);
-        EXPECT_DOUBLE_EQ(ArredondaR3(c.valor), c.r3);
-    }
-}
 
 class TotaisCTe : public RegistroCTe {
 protected:

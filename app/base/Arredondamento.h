@@ -1,0 +1,14 @@
+#pragma once
+
+#include <cstdint>
+
+// The rounding rules of the program's amounts, one name each. Every rule rounds the value's shortest decimal
+// form, halves away from zero, as the documents write their values; never the binary double. So 2.345 is 2.35 and
+// -2.345 is -2.35 under every rule, whichever caller uses it.
+
+// R2: money, to cents.
+double ArredondaR2(double Valor);
+// R3: weights and quantities, to three places.
+double ArredondaR3(double Valor);
+// To the power of ten Casas: -2 to cents, 0 to units, 2 to hundreds.
+double Arredonda(int8_t Casas, double Valor);

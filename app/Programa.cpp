@@ -5,8 +5,8 @@
 #include "app/base/JanelasVizinhas.h"
 #include "app/base/Prompter.h"
 #include "app/base/SelecionarCertificado.h"
-#include "app/dados/module.h"
 #include "app/cte/nota.h"
+#include "app/dados/module.h"
 #include "platform/rtl/Excecoes.h"
 
 namespace {

@@ -90,7 +90,8 @@ int main(int argc, char** argv) {
     const std::string xml = Escrever(modelo);
     const std::string assinado = ssl.Assinar(xml, "CTe", "infCte");
     std::string msg;
-    if (!ssl.Validar(assinado, opcoes.schema, msg)) std::fprintf(stderr, "aviso: documento inválido: %s\n", msg.c_str());
+    if (!ssl.Validar(assinado, opcoes.schema, msg))
+        std::fprintf(stderr, "aviso: documento inválido: %s\n", msg.c_str());
     if (!ssl.VerificarAssinatura(assinado, msg, "infCte")) std::fprintf(stderr, "aviso: assinatura não confere\n");
     std::printf("CT-e rodoviário: %zu bytes sem assinatura, %zu assinado\n", xml.size(), assinado.size());
 
@@ -124,26 +125,25 @@ int main(int argc, char** argv) {
         vezes);
     const double pisoCaminho = serializar + pisoAssinar + validarUmaVez;
 
-    ImprimirTabela("Por documento (mediana de " + std::to_string(vezes) + " execuções)",
-                   {
-                       {"escrever", escrever, "serialização libxml2", serializar},
-                       {"assinar", assinar, "leitura + C14N + RSA-2048", pisoAssinar},
-                       {"validar", validar, "leitura + validação (schema compilado)", validarUmaVez},
-                       {"ler", ler, "leitura libxml2 (xmlReadMemory)", interpretar},
-                       {"verificar", verificar, "leitura + C14N + verificação RSA", pisoVerificar},
-                       {"escrever + assinar + validar", caminho, "soma dos pisos", pisoCaminho},
-                       {"verificar e depois assinar", verificarAssinar, "soma dos dois pisos",
-                        pisoVerificar + pisoAssinar},
-                   });
-    ImprimirTabela("Pisos medidos na mesma execução",
-                   {
-                       {"leitura libxml2 (xmlReadMemory)", interpretar, "", 0},
-                       {"validação com schema compilado", validarUmaVez, "", 0},
-                       {"C14N do documento", canonicalizar, "", 0},
-                       {"serialização libxml2", serializar, "", 0},
-                       {"assinatura RSA-2048 de 1 KB", rsa, "", 0},
-                       {"verificação RSA-2048 de 1 KB", rsaVerificar, "", 0},
-                   });
+    ImprimirTabela(
+        "Por documento (mediana de " + std::to_string(vezes) + " execuções)",
+        {
+            {"escrever", escrever, "serialização libxml2", serializar},
+            {"assinar", assinar, "leitura + C14N + RSA-2048", pisoAssinar},
+            {"validar", validar, "leitura + validação (schema compilado)", validarUmaVez},
+            {"ler", ler, "leitura libxml2 (xmlReadMemory)", interpretar},
+            {"verificar", verificar, "leitura + C14N + verificação RSA", pisoVerificar},
+            {"escrever + assinar + validar", caminho, "soma dos pisos", pisoCaminho},
+            {"verificar e depois assinar", verificarAssinar, "soma dos dois pisos", pisoVerificar + pisoAssinar},
+        });
+    ImprimirTabela("Pisos medidos na mesma execução", {
+                                                          {"leitura libxml2 (xmlReadMemory)", interpretar, "", 0},
+                                                          {"validação com schema compilado", validarUmaVez, "", 0},
+                                                          {"C14N do documento", canonicalizar, "", 0},
+                                                          {"serialização libxml2", serializar, "", 0},
+                                                          {"assinatura RSA-2048 de 1 KB", rsa, "", 0},
+                                                          {"verificação RSA-2048 de 1 KB", rsaVerificar, "", 0},
+                                                      });
     std::printf("\nrazão do caminho (escrever + assinar + validar) para a soma dos pisos: %.2fx\n",
                 caminho / pisoCaminho);
 
@@ -173,10 +173,11 @@ int main(int argc, char** argv) {
         },
         3);
     const unsigned nucleos = std::thread::hardware_concurrency();
-    std::printf("\ncaminho em 8 threads: %d documentos por thread; 1 thread %.1f ms, 8 threads %.1f ms; "
-                "aceleração %.2fx com %u núcleos (mínimo esperado %.2fx)\n",
-                porThread, umaThread / 1000, oitoThreads / 1000, 8 * umaThread / oitoThreads, nucleos,
-                0.7 * std::min(8u, nucleos));
+    std::printf(
+        "\ncaminho em 8 threads: %d documentos por thread; 1 thread %.1f ms, 8 threads %.1f ms; "
+        "aceleração %.2fx com %u núcleos (mínimo esperado %.2fx)\n",
+        porThread, umaThread / 1000, oitoThreads / 1000, 8 * umaThread / oitoThreads, nucleos,
+        0.7 * std::min(8u, nucleos));
 
     MedirDACTe(modelo);
     return 0;

@@ -10,15 +10,14 @@
 class TPisos {
 public:
     // Documento: the signed CT-e; Esquema: its schema file; the PFX file and password of the signing key.
-    TPisos(const std::string& Documento, const std::string& Esquema, const std::string& PFX,
-           const std::string& Senha);
+    TPisos(const std::string& Documento, const std::string& Esquema, const std::string& PFX, const std::string& Senha);
 
-    void Interpretar();     // libxml2 parse (xmlReadMemory) of the document
-    void Validar();         // parse and validation against the schema compiled once
-    void Canonicalizar();   // Canonical XML 1.0 of the whole parsed document
-    void Serializar();      // the parsed document written back to text
-    void AssinarRSA();      // RSA-2048 signature (SHA-1, PKCS#1 v1.5) of 1 KB
-    void VerificarRSA();    // its check
+    void Interpretar();    // libxml2 parse (xmlReadMemory) of the document
+    void Validar();        // parse and validation against the schema compiled once
+    void Canonicalizar();  // Canonical XML 1.0 of the whole parsed document
+    void Serializar();     // the parsed document written back to text
+    void AssinarRSA();     // RSA-2048 signature (SHA-1, PKCS#1 v1.5) of 1 KB
+    void VerificarRSA();   // its check
 
 private:
     std::string documento_;

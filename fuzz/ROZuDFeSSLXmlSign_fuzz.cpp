@@ -1,7 +1,7 @@
 // The signature check on any text: the libxml2 back-end parses, finds the signature, canonicalizes the signed
 // group and checks digest and RSA signature with the certificate the text carries.
-#include "fuzz/AlvoFuzz.h"
 #include "fiscal/dfe/ROZuDFeSSL.h"
+#include "fuzz/AlvoFuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Dados, size_t Tamanho) {
     TDFeSSL ssl;

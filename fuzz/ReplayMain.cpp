@@ -46,8 +46,24 @@ std::string Ler(const fs::path& Arquivo) {
 }
 
 // Markup that moves a text reader onto its edge cases.
-const char* const Trechos[] = {"<", ">", "</", "/>", "<!--", "-->", "<?", "?>", "<![CDATA[", "]]>", "&amp;", "&#x",
-                               "\"", "'", "=", "\r\n", "<!DOCTYPE a [<!ENTITY e \"x\">]>", "T10:00:00-02:00"};
+const char* const Trechos[] = {"<",
+                               ">",
+                               "</",
+                               "/>",
+                               "<!--",
+                               "-->",
+                               "<?",
+                               "?>",
+                               "<![CDATA[",
+                               "]]>",
+                               "&amp;",
+                               "&#x",
+                               "\"",
+                               "'",
+                               "=",
+                               "\r\n",
+                               "<!DOCTYPE a [<!ENTITY e \"x\">]>",
+                               "T10:00:00-02:00"};
 
 std::string Variante(const std::string& Semente, std::mt19937& Gerador) {
     std::string v = Semente;

@@ -1,6 +1,5 @@
 // The web-service reply readers on any text: service status, batch receipt, event, status query,
 // inutilization, synchronous reception and registry query. Each reads the same input.
-#include "fuzz/AlvoFuzz.h"
 #include "fiscal/cte/pcteRetConsSitCTe.h"
 #include "fiscal/cte/pcteRetEnvCTe.h"
 #include "fiscal/cte/pcteRetEnvEventoCTe.h"
@@ -8,6 +7,7 @@
 #include "fiscal/dfe/pcnRetConsCad.h"
 #include "fiscal/dfe/pcnRetConsReciDFe.h"
 #include "fiscal/dfe/pcnRetConsStatServ.h"
+#include "fuzz/AlvoFuzz.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // and date-time, and attributes looked up, the way the document readers use it.
 #include <iterator>
 
-#include "fuzz/AlvoFuzz.h"
 #include "fiscal/xml/pcnLeitor.h"
+#include "fuzz/AlvoFuzz.h"
 
 namespace {
 

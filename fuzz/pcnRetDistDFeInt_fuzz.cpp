@@ -1,8 +1,8 @@
 // The distribution reply with its packets. The input is read twice: as a whole reply, and as the document of
 // one packet (compressed and encoded here, since a random change to compressed bytes rarely inflates), so that
 // the packet readers behind the unpacking are reached as well.
-#include "fuzz/AlvoFuzz.h"
 #include "fiscal/dfe/pcnRetDistDFeInt.h"
+#include "fuzz/AlvoFuzz.h"
 #include "platform/rtl/Codificacao.h"
 #include "platform/rtl/Compactacao.h"
 
@@ -23,7 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Dados, size_t Tamanho) {
     Ler(texto);
     const std::string pacote = CodificarBase64(CompactarGZip(texto));
     Ler("<retDistDFeInt versao=\"1.00\"><tpAmb>1</tpAmb><cStat>138</cStat><ultNSU>000000000000001</ultNSU>"
-        "<maxNSU>000000000000001</maxNSU><loteDistDFeInt><docZip NSU=\"000000000000001\" schema=\"procCTe_v3.00.xsd\">" +
+        "<maxNSU>000000000000001</maxNSU><loteDistDFeInt><docZip NSU=\"000000000000001\" "
+        "schema=\"procCTe_v3.00.xsd\">" +
         pacote + "</docZip></loteDistDFeInt></retDistDFeInt>");
     return 0;
 }

@@ -1,6 +1,6 @@
 // The CT-e reader on any text, as when a CT-e file written elsewhere is loaded.
-#include "fuzz/AlvoFuzz.h"
 #include "fiscal/cte/pcteCTeR.h"
+#include "fuzz/AlvoFuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Dados, size_t Tamanho) {
     cte::TCTe CTe;

@@ -5,9 +5,12 @@
 
 std::string CaminhoArquivoEstacao(TArquivoEstacao Arquivo) {
     switch (Arquivo) {
-        case TArquivoEstacao::ConfigCte: return ArquivoConfigCte(PastaInstalacao());
-        case TArquivoEstacao::Nota: return PastaInstalacao() + "/nota.ini";
-        case TArquivoEstacao::Tipo: return PastaInstalacao() + "/Tipo.ini";
+        case TArquivoEstacao::ConfigCte:
+            return ArquivoConfigCte(PastaInstalacao());
+        case TArquivoEstacao::Nota:
+            return PastaInstalacao() + "/nota.ini";
+        case TArquivoEstacao::Tipo:
+            return PastaInstalacao() + "/Tipo.ini";
     }
     return {};
 }

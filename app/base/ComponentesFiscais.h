@@ -1,7 +1,7 @@
 #pragma once
 
-#include "fiscal/cte/ROZuCTe.h"
 #include "app/base/ListaNFe.h"
+#include "fiscal/cte/ROZuCTe.h"
 #include "fiscal/dfe/ROZuDFe.h"
 #include "fiscal/dfe/ROZuMail.h"
 #include "fiscal/print/ROZuCTeDACTeRL.h"

@@ -8,8 +8,8 @@
 #include <QPlainTextEdit>
 #include <QTime>
 
-#include "app/base/TextoQt.h"
 #include "app/base/Prompter.h"
+#include "app/base/TextoQt.h"
 #include "platform/rtl/ConfiguracaoFormato.h"
 #include "platform/rtl/TextUtil.h"
 
@@ -28,7 +28,6 @@ private:
 };
 
 bool CampoDeTexto(const TFieldDef& Def) { return Def.Tipo == TTipoCampo::ftString || Def.Tipo == TTipoCampo::ftMemo; }
-
 
 }  // namespace
 

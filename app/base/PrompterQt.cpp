@@ -6,8 +6,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-#include "app/base/TextoQt.h"
 #include "app/base/SelecionarCertificado.h"
+#include "app/base/TextoQt.h"
 #include "fiscal/dfe/ExibicaoMensagem.h"
 #include "fiscal/dfe/FilaPrincipal.h"
 #include "fiscal/dfe/ROZuDFeOpenSSLStore.h"
@@ -88,7 +88,8 @@ void LigarComponentesAJanela() {
     // Called on the queuing thread: a queued call on the application object runs the queue on the main thread.
     DefinirAvisoFilaPrincipal([] {
         if (QCoreApplication* app = QCoreApplication::instance())
-            QMetaObject::invokeMethod(app, [] { ProcessarFilaPrincipal(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                app, [] { ProcessarFilaPrincipal(); }, Qt::QueuedConnection);
     });
 }
 

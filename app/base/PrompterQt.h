@@ -17,8 +17,8 @@ public:
 
 // Hooks the fiscal components to the windows: their messages go to Prompter().Mensagem, the store's certificate
 // choice is the dialog of EscolherCertificadoQt, reports print and preview through the Qt print service, and
-// every task queued for the main thread wakes the Qt event loop, which then runs the queue. Call once after the QApplication exists, from the main thread;
-// DesligarComponentesDaJanela undoes it.
+// every task queued for the main thread wakes the Qt event loop, which then runs the queue. Call once after the
+// QApplication exists, from the main thread; DesligarComponentesDaJanela undoes it.
 void LigarComponentesAJanela();
 void DesligarComponentesDaJanela();
 

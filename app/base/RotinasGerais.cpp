@@ -17,9 +17,12 @@ std::vector<std::string> Caracteres(const std::string& Texto) {
     for (size_t i = 0; i < Texto.size();) {
         size_t n = 1;
         const auto c = static_cast<unsigned char>(Texto[i]);
-        if (c >= 0xF0) n = 4;
-        else if (c >= 0xE0) n = 3;
-        else if (c >= 0xC0) n = 2;
+        if (c >= 0xF0)
+            n = 4;
+        else if (c >= 0xE0)
+            n = 3;
+        else if (c >= 0xC0)
+            n = 2;
         r.push_back(Texto.substr(i, n));
         i += n;
     }

@@ -18,9 +18,9 @@ class TDataSet;
 // The CT-e being edited, as a picker sees it. Every member refers to the editor, which outlives the pickers'
 // windows.
 struct TEdicaoCte {
-    QWidget& Janela;       // the editor: the owner of the windows a picker opens
-    TDataSet& Nota;        // tblnota, on the current CT-e record
-    TDataSet& ItensNota;   // tblitensnota, on the record's current invoice line
+    QWidget& Janela;        // the editor: the owner of the windows a picker opens
+    TDataSet& Nota;         // tblnota, on the current CT-e record
+    TDataSet& ItensNota;    // tblitensnota, on the record's current invoice line
     std::string& cMunIni1;  // start city of the service: IBGE code, name, UF
     std::string& xmun1;
     std::string& ufmun1;

@@ -29,8 +29,7 @@ struct TExecutorFiscal::TEstado {
             estadosBotoes.emplace_back(b, b->isEnabled());
             b->setEnabled(false);
         }
-        if (qobject_cast<QApplication*>(QCoreApplication::instance()))
-            QApplication::setOverrideCursor(Qt::BusyCursor);
+        if (qobject_cast<QApplication*>(QCoreApplication::instance())) QApplication::setOverrideCursor(Qt::BusyCursor);
     }
     void Liberar() {
         for (const auto& [botao, habilitado] : estadosBotoes)
@@ -46,7 +45,9 @@ namespace {
 class TContextoTrabalhador : public TContextoTarefa {
 public:
     explicit TContextoTrabalhador(std::function<void(int)> Mover) : mover_(std::move(Mover)) {}
-    void Progresso(int Valor) override { EnfileirarPrincipal([mover = mover_, Valor] { mover(Valor); }); }
+    void Progresso(int Valor) override {
+        EnfileirarPrincipal([mover = mover_, Valor] { mover(Valor); });
+    }
     void NaJanela(std::function<void()> Passo) override { SincronizarPrincipal(std::move(Passo)); }
 
 private:
@@ -55,9 +56,7 @@ private:
 
 }  // namespace
 
-TExecutorFiscal::TExecutorFiscal(QProgressBar* Gauge) : estado_(std::make_shared<TEstado>()) {
-    estado_->gauge = Gauge;
-}
+TExecutorFiscal::TExecutorFiscal(QProgressBar* Gauge) : estado_(std::make_shared<TEstado>()) { estado_->gauge = Gauge; }
 
 TExecutorFiscal::~TExecutorFiscal() {
     estado_->encerrando = true;

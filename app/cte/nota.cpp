@@ -12,15 +12,15 @@
 #include <QVBoxLayout>
 
 #include "app/base/Agendador.h"
-#include "app/manutencao/Atualizador.h"
 #include "app/base/ComponentesFiscais.h"
-#include "app/base/Prompter.h"
-#include "app/base/SessaoFiscal.h"
-#include "app/base/SeletoresCte.h"
-#include "app/base/TarefaFiscal.h"
-#include "app/dados/module.h"
 #include "app/base/FabricaControles.h"
+#include "app/base/Prompter.h"
+#include "app/base/SeletoresCte.h"
+#include "app/base/SessaoFiscal.h"
+#include "app/base/TarefaFiscal.h"
 #include "app/cte/notaLancamentos.h"
+#include "app/dados/module.h"
+#include "app/manutencao/Atualizador.h"
 #include "platform/rtl/Excecoes.h"
 
 using controles::Botao;
@@ -155,16 +155,20 @@ void Tfrmnota::MontarConfiguracoes(QWidget* Pagina) {
     lblTipoNota = Rotulo("lblTipoNota", "SIMPLES", padroes);
     formPadroes->addRow("Regime:", combotiponota);
     formPadroes->addRow("Regime atual:", lblTipoNota);
-    const std::pair<const char*, QLineEdit* Tfrmnota::*> edits[] = {
-        {"ALIQICMS", &Tfrmnota::ALIQICMS},   {"ALIQPIS", &Tfrmnota::ALIQPIS},
-        {"ALIQCONFINS", &Tfrmnota::ALIQCONFINS}, {"CODIPI1", &Tfrmnota::CODIPI1},
-        {"CODPIS1", &Tfrmnota::CODPIS1},     {"CODCOFINS1", &Tfrmnota::CODCOFINS1},
-        {"FRETE1", &Tfrmnota::FRETE1},       {"MARCA1", &Tfrmnota::MARCA1},
-        {"CODenqipi", &Tfrmnota::CODenqipi},
+    const std::pair<const char*, QLineEdit * Tfrmnota::*> edits[] = {
+        {"ALIQICMS", &Tfrmnota::ALIQICMS}, {"ALIQPIS", &Tfrmnota::ALIQPIS}, {"ALIQCONFINS", &Tfrmnota::ALIQCONFINS},
+        {"CODIPI1", &Tfrmnota::CODIPI1},   {"CODPIS1", &Tfrmnota::CODPIS1}, {"CODCOFINS1", &Tfrmnota::CODCOFINS1},
+        {"FRETE1", &Tfrmnota::FRETE1},     {"MARCA1", &Tfrmnota::MARCA1},   {"CODenqipi", &Tfrmnota::CODenqipi},
     };
-    const char* rotulos[] = {"Alíquota ICMS (%):", "Alíquota PIS (%):", "Alíquota COFINS (%):",
-                             "Código IPI:",        "Código PIS:",       "Código COFINS:",
-                             "Frete:",             "Marca:",            "Enquadramento IPI:"};
+    const char* rotulos[] = {"Alíquota ICMS (%):",
+                             "Alíquota PIS (%):",
+                             "Alíquota COFINS (%):",
+                             "Código IPI:",
+                             "Código PIS:",
+                             "Código COFINS:",
+                             "Frete:",
+                             "Marca:",
+                             "Enquadramento IPI:"};
     for (size_t i = 0; i < std::size(edits); ++i) {
         const bool texto = edits[i].second == &Tfrmnota::MARCA1 || edits[i].second == &Tfrmnota::CODenqipi;
         this->*edits[i].second = Edit(edits[i].first, texto ? "" : "0", padroes);

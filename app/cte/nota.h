@@ -212,8 +212,8 @@ public:
     static constexpr const char* AvisoDataCertificado =
         "INFORME A DATA DE VENCIMENTO DE SEU CERTIFICADO, Caso não saiba siga os passoas a seguir: internet "
         "/ferramentas /opções da internet /conteudo /certificados.";
-    void CarregarConfig();          // "Carregar Config"
-    void GravarConfig();            // "Gravar config"
+    void CarregarConfig();  // "Carregar Config"
+    void GravarConfig();    // "Gravar config"
 
     // Shell.
     void Sair();
@@ -473,7 +473,7 @@ public:
     void BitBtn19Click();                 // "Distribuicao de documentos fiscais"
     void Label101Click();                 // the CT-e portal
     void Label35Click();
-    void Label38Click();                  // the NF-e portal
+    void Label38Click();  // the NF-e portal
     void Label138Click();
 
     // A button of the window: the member it fills, its object name and caption, and the handler its click runs

@@ -5,22 +5,20 @@
 #include <QPushButton>
 #include <QStorageInfo>
 
-#include "app/base/TextoQt.h"
-#include "app/manutencao/CopiaSeguranca.h"
-#include "app/manutencao/FerramentasMariaDB.h"
+#include "app/base/FabricaControles.h"
 #include "app/base/PastasEmpresa.h"
 #include "app/base/Prompter.h"
 #include "app/base/SegundoPlano.h"
-#include "app/dados/module.h"
+#include "app/base/TextoQt.h"
 #include "app/cte/nota.h"
-#include "app/base/FabricaControles.h"
+#include "app/dados/module.h"
+#include "app/manutencao/CopiaSeguranca.h"
+#include "app/manutencao/FerramentasMariaDB.h"
 #include "platform/rtl/Excecoes.h"
 
 // The maintenance tools of the settings tab: the backup onto a drive and the table check and repair.
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 QWidget* Tfrmnota::MontarManutencao(QWidget* Pai) {
     using namespace controles;

@@ -4,14 +4,14 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/cte/registro/EventosCTe.h"
 #include "app/base/PastasEmpresa.h"
 #include "app/base/Prompter.h"
-#include "app/base/SessaoFiscal.h"
 #include "app/base/RotinasGerais.h"
-#include "app/dados/module.h"
+#include "app/base/SessaoFiscal.h"
 #include "app/cte/nota.h"
 #include "app/cte/notaEventosCTe.h"
+#include "app/cte/registro/EventosCTe.h"
+#include "app/dados/module.h"
 #include "fiscal/cte/ROZuCTe.h"
 #include "fiscal/cte/ROZuCTeDACTEClass.h"
 #include "fiscal/cte/ROZuCTeWebServices_evento.h"

@@ -3,15 +3,15 @@
 
 #include <QPlainTextEdit>
 
-#include "app/base/TextoQt.h"
-#include "app/cte/registro/EventosCTe.h"
 #include "app/base/PastasEmpresa.h"
 #include "app/base/Prompter.h"
-#include "app/base/SessaoFiscal.h"
 #include "app/base/RotinasGerais.h"
-#include "app/dados/module.h"
+#include "app/base/SessaoFiscal.h"
+#include "app/base/TextoQt.h"
 #include "app/cte/nota.h"
 #include "app/cte/notaEventosCTe.h"
+#include "app/cte/registro/EventosCTe.h"
+#include "app/dados/module.h"
 #include "fiscal/cte/ROZuCTe.h"
 #include "fiscal/cte/ROZuCTeWebServices_evento.h"
 #include "fiscal/xml/ROZuDFeUtil.h"
@@ -27,7 +27,6 @@ namespace {
 constexpr const char* TituloPerguntas = "Comprovante de Entrega:";
 constexpr const char* Filtro =
     "Arquivos CTe (*-cte.xml)|*-cte.xml|Arquivos XML (*.xml)|*.xml|Todos os Arquivos (*.*)|*.*";
-
 
 // An answer of the prompts; a cancelled box ends the handler silently.
 std::string Perguntar(const std::string& Rotulo, const std::string& Inicial) {

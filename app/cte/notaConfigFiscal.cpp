@@ -7,10 +7,10 @@
 #include <QSpinBox>
 
 #include "app/base/ComponentesFiscais.h"
-#include "app/cte/ListasConfiguracao.h"
 #include "app/base/RadioGroup.h"
-#include "app/dados/module.h"
+#include "app/cte/ListasConfiguracao.h"
 #include "app/cte/nota.h"
+#include "app/dados/module.h"
 #include "platform/ini/IniFiles.h"
 #include "platform/rtl/Arquivos.h"
 #include "platform/rtl/Decimal.h"

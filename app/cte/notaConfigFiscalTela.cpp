@@ -14,11 +14,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "app/base/TextoQt.h"
 #include "app/base/ComponentesFiscais.h"
-#include "app/base/RadioGroup.h"
-#include "app/cte/nota.h"
 #include "app/base/FabricaControles.h"
+#include "app/base/RadioGroup.h"
+#include "app/base/TextoQt.h"
+#include "app/cte/nota.h"
 #include "fiscal/xml/pcnConversao.h"
 
 // The controls of the fiscal components' settings: the settings pages, the save and tool buttons and the reply

@@ -4,8 +4,8 @@
 #include <QPushButton>
 
 #include "app/cte/correcao/correcao.h"
-#include "app/dados/module.h"
 #include "app/cte/nota.h"
+#include "app/dados/module.h"
 
 void Tfrmnota::MontarCartaCorrecao() {
     painelBotoesFiscais->addWidget(

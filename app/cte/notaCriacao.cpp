@@ -8,14 +8,14 @@
 #include <QPlainTextEdit>
 #include <QShowEvent>
 
-#include "app/base/TextoQt.h"
 #include "app/base/ArquivosEstacao.h"
 #include "app/base/ComponentesFiscais.h"
 #include "app/base/PastasEmpresa.h"
 #include "app/base/Prompter.h"
+#include "app/base/TextoQt.h"
+#include "app/cte/nota.h"
 #include "app/dados/ConfiguracaoBanco.h"
 #include "app/dados/module.h"
-#include "app/cte/nota.h"
 #include "platform/rtl/Arquivos.h"
 #include "platform/rtl/ConfiguracaoFormato.h"
 #include "platform/rtl/Pastas.h"

@@ -3,13 +3,13 @@
 #include <QComboBox>
 #include <QLineEdit>
 
-#include "app/base/TextoQt.h"
 #include "app/base/ArquivosEstacao.h"
 #include "app/base/GradeDados.h"
 #include "app/base/Prompter.h"
 #include "app/base/SeletoresCte.h"
-#include "app/dados/module.h"
+#include "app/base/TextoQt.h"
 #include "app/cte/nota.h"
+#include "app/dados/module.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/TextUtil.h"
 

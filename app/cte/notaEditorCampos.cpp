@@ -6,12 +6,12 @@
 #include <QToolButton>
 
 #include "app/base/ArquivosEstacao.h"
+#include "app/base/FabricaControles.h"
 #include "app/base/Prompter.h"
 #include "app/base/RotinasGerais.h"
 #include "app/base/SeletoresCte.h"
-#include "app/dados/module.h"
 #include "app/cte/nota.h"
-#include "app/base/FabricaControles.h"
+#include "app/dados/module.h"
 #include "platform/rtl/TextUtil.h"
 
 // The CT-e editor's field and combo handlers, "Ok", the export "ok", "Atualizar", and the wiring of every editor

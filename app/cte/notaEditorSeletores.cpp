@@ -5,8 +5,8 @@
 #include "app/base/PastasEmpresa.h"
 #include "app/base/Prompter.h"
 #include "app/base/SeletoresCte.h"
-#include "app/dados/module.h"
 #include "app/cte/nota.h"
+#include "app/dados/module.h"
 #include "fiscal/cte/ROZuCTe.h"
 #include "platform/rtl/TextUtil.h"
 

@@ -18,11 +18,11 @@
 #include <QValidator>
 
 #include "app/base/ControlesDados.h"
+#include "app/base/FabricaControles.h"
 #include "app/base/GradeDados.h"
 #include "app/base/SeletoresCte.h"
-#include "app/dados/module.h"
 #include "app/cte/nota.h"
-#include "app/base/FabricaControles.h"
+#include "app/dados/module.h"
 #include "platform/rtl/TextUtil.h"
 
 // The CTES tab: the record editor's controls bound to dtsnota (and, for the recipient's phone and the grid, to

@@ -2,12 +2,12 @@
 #include <QComboBox>
 #include <QLineEdit>
 
-#include "app/base/ComponentesFiscais.h"
 #include "app/base/ArquivosEstacao.h"
-#include "app/cte/registro/EmailsEmissaoCTe.h"
+#include "app/base/ComponentesFiscais.h"
 #include "app/base/PastasEmpresa.h"
-#include "app/dados/module.h"
 #include "app/cte/nota.h"
+#include "app/cte/registro/EmailsEmissaoCTe.h"
+#include "app/dados/module.h"
 #include "platform/rtl/Arquivos.h"
 
 // What the mails of the current CT-e record are made of: the settings tab's mail server, the company row and the

@@ -2,13 +2,13 @@
 #include <QProgressBar>
 
 #include "app/base/ComponentesFiscais.h"
-#include "app/cte/registro/ModeloCTe.h"
 #include "app/base/PastasEmpresa.h"
 #include "app/base/Prompter.h"
 #include "app/base/RadioGroup.h"
 #include "app/base/TarefaFiscal.h"
-#include "app/dados/module.h"
 #include "app/cte/nota.h"
+#include "app/cte/registro/ModeloCTe.h"
+#include "app/dados/module.h"
 #include "fiscal/xml/ROZuChaveAcesso.h"
 #include "platform/rtl/ConfiguracaoFormato.h"
 #include "platform/rtl/Excecoes.h"

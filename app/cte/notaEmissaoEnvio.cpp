@@ -17,17 +17,17 @@
 #include <QPointer>
 #include <QProgressBar>
 
-#include "app/base/TextoQt.h"
-#include "app/cte/registro/ArquivosCTeEmitido.h"
 #include "app/base/ArquivosEstacao.h"
-#include "app/cte/registro/EmailsEmissaoCTe.h"
-#include "app/cte/registro/ModeloCTe.h"
 #include "app/base/PastasEmpresa.h"
 #include "app/base/Prompter.h"
 #include "app/base/RotinasGerais.h"
 #include "app/base/TarefaFiscal.h"
-#include "app/dados/module.h"
+#include "app/base/TextoQt.h"
 #include "app/cte/nota.h"
+#include "app/cte/registro/ArquivosCTeEmitido.h"
+#include "app/cte/registro/EmailsEmissaoCTe.h"
+#include "app/cte/registro/ModeloCTe.h"
+#include "app/dados/module.h"
 #include "fiscal/cte/ROZuCTe.h"
 #include "fiscal/cte/ROZuCTeDACTEClass.h"
 #include "fiscal/dfe/ROZuMail.h"

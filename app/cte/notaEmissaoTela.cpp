@@ -9,10 +9,10 @@
 #include <QTabWidget>
 #include <QVariant>
 
-#include "app/base/TarefaFiscal.h"
-#include "app/dados/module.h"
-#include "app/cte/nota.h"
 #include "app/base/FabricaControles.h"
+#include "app/base/TarefaFiscal.h"
+#include "app/cte/nota.h"
+#include "app/dados/module.h"
 
 namespace {
 
@@ -66,8 +66,8 @@ void Tfrmnota::LigarEmissao() {
 }
 
 void Tfrmnota::OrdenarBotoesFiscais() {
-    QWidget* const ordem[] = {BitBtn8,   BitBtn37, BitBtn14, bitbtn11, BitBtn16, btnCancNF,
-                              BitBtn41,  BitBtn43, BitBtn9,  BitBtn42, Label38};
+    QWidget* const ordem[] = {BitBtn8,  BitBtn37, BitBtn14, bitbtn11, BitBtn16, btnCancNF,
+                              BitBtn41, BitBtn43, BitBtn9,  BitBtn42, Label38};
     int posicao = 0;
     for (QWidget* controle : ordem) {
         painelBotoesFiscais->removeWidget(controle);

@@ -5,14 +5,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "app/base/TextoQt.h"
 #include "app/base/ArquivosEstacao.h"
 #include "app/base/ComponentesFiscais.h"
+#include "app/base/FabricaControles.h"
 #include "app/base/Prompter.h"
+#include "app/base/TextoQt.h"
+#include "app/cte/nota.h"
 #include "app/dados/ConfiguracaoBanco.h"
 #include "app/dados/module.h"
-#include "app/cte/nota.h"
-#include "app/base/FabricaControles.h"
 #include "platform/rtl/Excecoes.h"
 
 // The company choice of the PRINCIPAL tab and the company switch ("Alterar").

@@ -1,8 +1,8 @@
 // The CT-e event buttons of the main window: their places, the reply page of the whole SOAP reply, the fiscal
 // runner they send on, and the steps they share.
 
-#include "app/base/TextoQt.h"
 #include "app/cte/notaEventosCTe.h"
+#include "app/base/TextoQt.h"
 
 #include <filesystem>
 #include <utility>
@@ -12,21 +12,19 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/cte/registro/ConferenciaChave.h"
+#include "app/base/FabricaControles.h"
 #include "app/base/PastasEmpresa.h"
 #include "app/base/Prompter.h"
 #include "app/base/TarefaFiscal.h"
-#include "app/dados/module.h"
 #include "app/cte/nota.h"
-#include "app/base/FabricaControles.h"
+#include "app/cte/registro/ConferenciaChave.h"
+#include "app/dados/module.h"
 #include "fiscal/cte/ROZuCTe.h"
 #include "fiscal/cte/ROZuCTeWebServices_evento.h"
 #include "platform/db/DataSet.h"
 #include "platform/rtl/Excecoes.h"
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 void Tfrmnota::MontarEventosCTe() {
     const TBotaoAcao botoes[] = {
@@ -38,8 +36,8 @@ void Tfrmnota::MontarEventosCTe() {
 
     auto* configuracoes = findChild<QWidget*>(Q("TabCONFIGURAÇÕES"));
     auto* linha = new QHBoxLayout;
-    linha->addWidget(MontarBotao(
-        {&Tfrmnota::BitBtn17, "BitBtn17", "Cancelamento de Entrega", &Tfrmnota::BitBtn17Click}, configuracoes));
+    linha->addWidget(MontarBotao({&Tfrmnota::BitBtn17, "BitBtn17", "Cancelamento de Entrega", &Tfrmnota::BitBtn17Click},
+                                 configuracoes));
     linha->addStretch();
     qobject_cast<QVBoxLayout*>(configuracoes->layout())->addLayout(linha);
     for (QPushButton* b : {btnCancNF, BitBtn41, BitBtn43, BitBtn17}) ExecutorFiscal().AdicionarBotao(b);

@@ -1,13 +1,13 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 
-#include "app/base/CamposDataSet.h"
 #include "app/base/ArquivosEstacao.h"
+#include "app/base/CamposDataSet.h"
+#include "app/base/RotinasGerais.h"
+#include "app/cte/nota.h"
 #include "app/cte/registro/FinanceiroCTe.h"
 #include "app/cte/registro/TotaisCTe.h"
-#include "app/base/RotinasGerais.h"
 #include "app/dados/module.h"
-#include "app/cte/nota.h"
 
 namespace {
 
@@ -37,7 +37,6 @@ private:
     TDataSetState estado_;
     std::vector<QVariant> valores_;
 };
-
 
 // The carrier whose CNPJ is the issuing company's fills the carrier and vehicle; without one, a carrier chosen
 // earlier stays.

@@ -10,12 +10,12 @@
 #include <QListWidget>
 #include <QProgressBar>
 
-#include "app/cte/importacao/ImportacaoCTe.h"
 #include "app/base/ListasArquivos.h"
 #include "app/base/Prompter.h"
 #include "app/base/RotinasGerais.h"
-#include "app/dados/module.h"
+#include "app/cte/importacao/ImportacaoCTe.h"
 #include "app/cte/nota.h"
+#include "app/dados/module.h"
 #include "fiscal/cte/ROZuCTe.h"
 #include "platform/rtl/DateTime.h"
 

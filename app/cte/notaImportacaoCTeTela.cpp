@@ -13,12 +13,12 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "app/base/FabricaControles.h"
 #include "app/base/GradeDados.h"
 #include "app/base/ListasArquivos.h"
 #include "app/base/PastasEmpresa.h"
-#include "app/dados/module.h"
 #include "app/cte/nota.h"
-#include "app/base/FabricaControles.h"
+#include "app/dados/module.h"
 
 using controles::Rotulo;
 
@@ -103,8 +103,8 @@ void Tfrmnota::MontarImportarCte(QWidget* Pagina) {
     layout->setRowStretch(3, 1);
 
     // The loader into the current record sits among the CT-e editor's buttons.
-    painelBotoesFiscais->addWidget(MontarBotao(
-        {&Tfrmnota::BitBtn42, "BitBtn42", "Carregar CT-eletronico", &Tfrmnota::BitBtn42Click}, paginaCtes));
+    painelBotoesFiscais->addWidget(
+        MontarBotao({&Tfrmnota::BitBtn42, "BitBtn42", "Carregar CT-eletronico", &Tfrmnota::BitBtn42Click}, paginaCtes));
 
     connect(PageControl, &QTabWidget::currentChanged, this, [this, Pagina](int) {
         if (PageControl->currentWidget() == Pagina) Executar("IMPORTAR CTE", &Tfrmnota::TabSheet12Show);

@@ -9,13 +9,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/base/TextoQt.h"
-#include "app/cte/importacao/ImportacaoEntrada.h"
+#include "app/base/FabricaControles.h"
 #include "app/base/ListaNFe.h"
 #include "app/base/Prompter.h"
-#include "app/dados/module.h"
+#include "app/base/TextoQt.h"
+#include "app/cte/importacao/ImportacaoEntrada.h"
 #include "app/cte/nota.h"
-#include "app/base/FabricaControles.h"
+#include "app/dados/module.h"
 #include "platform/db/DataSet.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Excecoes.h"
@@ -33,7 +33,6 @@ struct TColunaDescricao {
 constexpr TColunaDescricao ColunasDescricao[] = {{"itensnota", "Descprod", "ITENSNOTA"},
                                                  {"estoque", "Descricao", "estoque"}};
 constexpr const char* InstrucoesAlargar[] = {"queryalteraestoque", "queryalteramateria", "queryalteraitensnf"};
-
 
 // The characters the database gives the column; 0 when it does not say.
 int TamanhoColuna(TConexaoBanco& Conexao, const char* Tabela, const char* Coluna) {

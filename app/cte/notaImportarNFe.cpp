@@ -8,14 +8,14 @@
 #include <QProgressBar>
 
 #include "app/base/CamposDataSet.h"
-#include "app/base/TextoQt.h"
-#include "app/cte/importacao/ClientesNFe.h"
 #include "app/base/ComponentesFiscais.h"
 #include "app/base/PastasEmpresa.h"
 #include "app/base/Prompter.h"
 #include "app/base/RotinasGerais.h"
-#include "app/dados/module.h"
+#include "app/base/TextoQt.h"
+#include "app/cte/importacao/ClientesNFe.h"
 #include "app/cte/nota.h"
+#include "app/dados/module.h"
 #include "platform/rtl/ConfiguracaoFormato.h"
 #include "platform/rtl/Excecoes.h"
 #include "platform/rtl/TextUtil.h"
@@ -27,7 +27,6 @@ using nfe::TNFe;
 constexpr const char* ChaveNaoImportada = "A chave nao foi importada";
 constexpr const char* NaturezaNaoContribuinteMG = "5357 Prestação de serviço de transporte a não cont";
 constexpr const char* NaturezaNaoContribuinteFora = "6357 Prestação de serviço de transporte a não cont";
-
 
 // The house number as the records keep it: its digits padded with "0" to five ("S/N" gives "00000").
 std::string NumeroEndereco(const std::string& Nro) { return PadLeft(ApenasNumeros(Nro), 5, '0'); }
@@ -46,7 +45,6 @@ constexpr TPagadorFrete PagadoresFrete[] = {
     {nfe::mfContaDestinatario, "Destinatario", "1"},
     {nfe::mfSemFrete, "Outros", nullptr},
 };
-
 
 // The CT-e of a person: the current line's recipient with a valid CPF decides the nature of the whole CT-e.
 void AplicarCfopNaoContribuinte(TDataSet& Nota, TDataSet& Itens) {

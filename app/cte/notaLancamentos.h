@@ -17,8 +17,8 @@ struct TLancamentoJanela {
     const char* Botao;      // the button's caption, "&" before the accelerator letter
     const char* NomeBotao;  // its object name
     TAbaLancamento Aba;
-    const char* Classe;     // the window's class; null for none
-    const char* Titulo;     // the window's caption
+    const char* Classe;  // the window's class; null for none
+    const char* Titulo;  // the window's caption
     TModoLancamento Modo;
 };
 

@@ -1,11 +1,11 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 
-#include "app/cte/registro/LimpezaArquivos.h"
+#include "app/base/FabricaControles.h"
 #include "app/base/PastasEmpresa.h"
 #include "app/base/Prompter.h"
 #include "app/cte/nota.h"
-#include "app/base/FabricaControles.h"
+#include "app/cte/registro/LimpezaArquivos.h"
 
 // The cleanup buttons of the maintenance page: the visible one, and its hidden twin that the reprint clicks.
 

@@ -11,7 +11,8 @@ std::string Tfrmnota::ArquivoLog() {
     const TIniEstacao nota(TArquivoEstacao::Nota);
     caminhoTransfXml = nota.Ler(chave::CAMINHOTRANSFXML, caminhoTransfXml);
     transferirXml = nota.Ler(chave::Transferirxml, transferirXml);
-    const std::string pasta = TransferenciaLigada(transferirXml) ? CaminhoComBarra(caminhoTransfXml) : PastaDoPrograma();
+    const std::string pasta =
+        TransferenciaLigada(transferirXml) ? CaminhoComBarra(caminhoTransfXml) : PastaDoPrograma();
     return pasta + "Numnf.log";
 }
 

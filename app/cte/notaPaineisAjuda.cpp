@@ -6,9 +6,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/base/FabricaControles.h"
 #include "app/base/Prompter.h"
 #include "app/cte/nota.h"
-#include "app/base/FabricaControles.h"
 
 // The help panels of the CTES tab. Each floats over the tab, parked at top -1400 and hidden until its toggle
 // shows it at its own top; the same toggle hides it again.

@@ -1,6 +1,6 @@
+#include "app/cte/nota.h"
 #include "app/cte/registro/ReciboFrete.h"
 #include "app/dados/module.h"
-#include "app/cte/nota.h"
 #include "platform/report/Relatorio.h"
 #include "platform/report/ServicoImpressao.h"
 

@@ -8,17 +8,17 @@
 #include <QPointer>
 #include <QPushButton>
 
-#include "app/cte/registro/ArquivosCTeEmitido.h"
 #include "app/base/ArquivosEstacao.h"
 #include "app/base/ComponentesFiscais.h"
-#include "app/cte/registro/EmailsEmissaoCTe.h"
+#include "app/base/FabricaControles.h"
 #include "app/base/ListasArquivos.h"
 #include "app/base/PastasEmpresa.h"
 #include "app/base/Prompter.h"
 #include "app/base/TarefaFiscal.h"
-#include "app/dados/module.h"
 #include "app/cte/nota.h"
-#include "app/base/FabricaControles.h"
+#include "app/cte/registro/ArquivosCTeEmitido.h"
+#include "app/cte/registro/EmailsEmissaoCTe.h"
+#include "app/dados/module.h"
 #include "fiscal/dfe/pcnRetConsReciDFe.h"
 #include "platform/rtl/Arquivos.h"
 #include "platform/rtl/Excecoes.h"
@@ -117,9 +117,9 @@ void Tfrmnota::ConcluirReimpressao(const TPastasEmpresa& Pastas) {
 // fiscal runner; the client mail carries the PDF too.
 void Tfrmnota::BitBtn11Click() {
     const TOpcoesEmailsEmissao opcoes = OpcoesEmailsCTe();
-    const bool seguradoras = opcoes.Seguradoras && std::any_of(opcoes.EmailsSeguradora.begin(),
-                                                               opcoes.EmailsSeguradora.end(),
-                                                               [](const std::string& e) { return !e.empty(); });
+    const bool seguradoras =
+        opcoes.Seguradoras && std::any_of(opcoes.EmailsSeguradora.begin(), opcoes.EmailsSeguradora.end(),
+                                          [](const std::string& e) { return !e.empty(); });
     if (!seguradoras && opcoes.EmailAtivo != "S" && !opcoes.Copia) {
         if (opcoes.EmailAtivo.empty()) Prompter().Mensagem("Necessario configurar CONFIG.INI  emailativo=S");
         return;
@@ -134,7 +134,11 @@ void Tfrmnota::BitBtn11Click() {
     ExecutarTarefaFiscal(
         "Enviar Email",
         [mail, memo = QPointer<QPlainTextEdit>(MemoResp), dados, servidor, opcoes](TContextoTarefa& Contexto) {
-            const TMemoEmail linhas{[&Contexto, memo] { Contexto.NaJanela([memo] { if (memo) memo->clear(); }); },
+            const TMemoEmail linhas{[&Contexto, memo] {
+                                        Contexto.NaJanela([memo] {
+                                            if (memo) memo->clear();
+                                        });
+                                    },
                                     [&Contexto, memo](const std::string& Linha) {
                                         Contexto.NaJanela([memo, &Linha] {
                                             if (memo) memo->appendPlainText(QString::fromStdString(Linha));

@@ -25,7 +25,8 @@
 
 namespace {
 
-constexpr const char* FiltroCTe = "Arquivos CTe (*-CTe.XML)|*-CTe.XML|Arquivos XML (*.XML)|*.XML|Todos os Arquivos (*.*)|*.*";
+constexpr const char* FiltroCTe =
+    "Arquivos CTe (*-CTe.XML)|*-CTe.XML|Arquivos XML (*.XML)|*.XML|Todos os Arquivos (*.*)|*.*";
 
 // Lines added as a list of lines is: an empty memo has none, so a first empty line stays a line of its own.
 void Linhas(QPlainTextEdit* Memo, std::initializer_list<std::string> Textos) {
@@ -69,11 +70,11 @@ void Tfrmnota::btnStatusServClick() {
         [this] {
             const cte::TCTeStatusServico& s = ROZuCTe1().WebServices().StatusServico();
             MostrarRespostas(s);
-            Linhas(MemoResp, {"", "Status Serviço", "tpAmb: " + TipoAmbienteToStr(s.tpAmb()),
-                              "verAplic: " + s.verAplic(), "cStat: " + std::to_string(s.cStat()),
-                              "xMotivo: " + s.xMotivo(), "cUF: " + std::to_string(s.cUF()),
-                              "dhRecbto: " + Data(s.dhRecbto()), "tMed: " + std::to_string(s.TMed()),
-                              "dhRetorno: " + Data(s.dhRetorno()), "xObs: " + s.xObs()});
+            Linhas(MemoResp,
+                   {"", "Status Serviço", "tpAmb: " + TipoAmbienteToStr(s.tpAmb()), "verAplic: " + s.verAplic(),
+                    "cStat: " + std::to_string(s.cStat()), "xMotivo: " + s.xMotivo(), "cUF: " + std::to_string(s.cUF()),
+                    "dhRecbto: " + Data(s.dhRecbto()), "tMed: " + std::to_string(s.TMed()),
+                    "dhRetorno: " + Data(s.dhRetorno()), "xObs: " + s.xObs()});
         });
 }
 
@@ -155,14 +156,13 @@ void Tfrmnota::btnInutilizarClick() {
         [this] {
             const cte::TCTeInutilizacao& i = ROZuCTe1().WebServices().Inutilizacao();
             MostrarRespostas(i);
-            Linhas(MemoResp, {"", "Inutilização", "tpAmb: " + TipoAmbienteToStr(i.TpAmb()),
-                              "verAplic: " + i.verAplic(), "cStat: " + std::to_string(i.cStat()),
-                              "xMotivo: " + i.xMotivo(), "cUF: " + std::to_string(i.cUF()),
-                              "Ano: " + std::to_string(i.Ano), "CNPJ: " + i.CNPJ,
-                              "Modelo: " + std::to_string(i.Modelo), "Serie: " + std::to_string(i.Serie),
-                              "NumeroInicial: " + std::to_string(i.NumeroInicial),
-                              "NumeroFinal: " + std::to_string(i.NumeroFinal), "dhRecbto: " + Data(i.dhRecbto()),
-                              "Protocolo: " + i.Protocolo()});
+            Linhas(MemoResp,
+                   {"", "Inutilização", "tpAmb: " + TipoAmbienteToStr(i.TpAmb()), "verAplic: " + i.verAplic(),
+                    "cStat: " + std::to_string(i.cStat()), "xMotivo: " + i.xMotivo(), "cUF: " + std::to_string(i.cUF()),
+                    "Ano: " + std::to_string(i.Ano), "CNPJ: " + i.CNPJ, "Modelo: " + std::to_string(i.Modelo),
+                    "Serie: " + std::to_string(i.Serie), "NumeroInicial: " + std::to_string(i.NumeroInicial),
+                    "NumeroFinal: " + std::to_string(i.NumeroFinal), "dhRecbto: " + Data(i.dhRecbto()),
+                    "Protocolo: " + i.Protocolo()});
         });
 }
 
@@ -187,9 +187,9 @@ void Tfrmnota::BitBtn21Click() {
         [this] {
             const cte::TCTeConsultaCadastro& c = ROZuCTe1().WebServices().ConsultaCadastro();
             MostrarRespostas(c);
-            Linhas(MemoDados, {"", "Consulta Cadastro", "versao: " + c.versao(), "verAplic: " + c.verAplic(),
-                               "cStat: " + std::to_string(c.cStat()), "xMotivo: " + c.xMotivo(),
-                               "DhCons: " + Data(c.DhCons())});
+            Linhas(MemoDados,
+                   {"", "Consulta Cadastro", "versao: " + c.versao(), "verAplic: " + c.verAplic(),
+                    "cStat: " + std::to_string(c.cStat()), "xMotivo: " + c.xMotivo(), "DhCons: " + Data(c.DhCons())});
         });
 }
 
@@ -198,8 +198,8 @@ void Tfrmnota::BitBtn19Click() {
     constexpr const char* Titulo = "WebServices Distribuição Documentos Fiscais";
     const std::optional<std::string> uf = Prompter().PerguntarTexto(Titulo, "Código da UF do Autor", "31");
     if (!uf) return;
-    const std::optional<std::string> interessado = Prompter().PerguntarTexto(
-        Titulo, "CNPJ/CPF do interessado no DF-e", SomenteDigitos(CampoEmpresa("CNPJ")));
+    const std::optional<std::string> interessado =
+        Prompter().PerguntarTexto(Titulo, "CNPJ/CPF do interessado no DF-e", SomenteDigitos(CampoEmpresa("CNPJ")));
     if (!interessado) return;
     const std::optional<std::string> ultimo = Prompter().PerguntarTexto(Titulo, "Último NSU recebido pelo ator", "");
     if (!ultimo) return;

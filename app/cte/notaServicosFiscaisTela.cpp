@@ -3,10 +3,10 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "app/base/FabricaControles.h"
 #include "app/base/NavegadorSistema.h"
 #include "app/base/PortaisConsulta.h"
 #include "app/cte/nota.h"
-#include "app/base/FabricaControles.h"
 #include "platform/ini/IniFiles.h"
 
 // The fiscal service buttons of the settings tab and the labels that open the national query portals.
@@ -41,8 +41,8 @@ QWidget* Tfrmnota::MontarServicosFiscais(QWidget* Pai) {
     }
     const int linha = (i + BotoesPorLinha - 1) / BotoesPorLinha;
     Label35 = RotuloPortal("Label35", "CONSULTAR CTE COMPLETO MINISTERIO DA FAZENDA", &Tfrmnota::Label35Click, grupo);
-    Label138 = RotuloPortal("Label138", "CONSULTAR NOTA COMPLETA  MINISTERIO DA FAZENDA", &Tfrmnota::Label138Click,
-                            grupo);
+    Label138 =
+        RotuloPortal("Label138", "CONSULTAR NOTA COMPLETA  MINISTERIO DA FAZENDA", &Tfrmnota::Label138Click, grupo);
     grade->addWidget(Label35, linha, 0, 1, BotoesPorLinha);
     grade->addWidget(Label138, linha + 1, 0, 1, BotoesPorLinha);
     return grupo;

@@ -2,16 +2,16 @@
 
 #include <QAbstractButton>
 #include <QDialog>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
-#include <QGuiApplication>
 #include <QScreen>
 
 #include "app/base/ArquivosEstacao.h"
 #include "app/base/JanelasVizinhas.h"
 #include "app/base/RegistroUsuario.h"
-#include "app/dados/module.h"
 #include "app/cte/notaLancamentos.h"
+#include "app/dados/module.h"
 #include "platform/rtl/Arquivos.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/StringList.h"

@@ -6,8 +6,8 @@
 
 #include "app/base/JanelasVizinhas.h"
 #include "app/base/Prompter.h"
-#include "app/dados/module.h"
 #include "app/cte/nota.h"
+#include "app/dados/module.h"
 #include "platform/rtl/ConfiguracaoFormato.h"
 #include "platform/rtl/TextUtil.h"
 

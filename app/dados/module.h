@@ -31,17 +31,17 @@ enum TAbertoPor : unsigned { apCriacao = 1, apTroca = 2 };
 struct TDefinicaoDataSet {
     const char* Nome;
     TTipoDataSet Tipo;
-    TBancoEsquema Banco;         // the connection: a company's database or the companies database
-    const char* TabelaOuSql;     // the table of a table dataset, the SQL of a query
-    const char* TabelaCampos = nullptr;    // the schema table whose columns are the declared fields (a table: itself)
-    const char* Campos = nullptr;          // only these columns (";"), or all of them when null
-    const char* Mestre = nullptr;          // the master dataset of a detail
-    const char* CampoDetalhe = nullptr;    // this dataset's link column
-    const char* CampoMestre = nullptr;     // the master's column it equals
+    TBancoEsquema Banco;                 // the connection: a company's database or the companies database
+    const char* TabelaOuSql;             // the table of a table dataset, the SQL of a query
+    const char* TabelaCampos = nullptr;  // the schema table whose columns are the declared fields (a table: itself)
+    const char* Campos = nullptr;        // only these columns (";"), or all of them when null
+    const char* Mestre = nullptr;        // the master dataset of a detail
+    const char* CampoDetalhe = nullptr;  // this dataset's link column
+    const char* CampoMestre = nullptr;   // the master's column it equals
     bool (*Filtro)(const TRegistro&) = nullptr;
-    const char* Ordem = nullptr;           // "column" or "column DESC"
+    const char* Ordem = nullptr;  // "column" or "column DESC"
     unsigned Opcoes = 0;
-    const char* FonteDados = nullptr;      // its data source, or null
+    const char* FonteDados = nullptr;  // its data source, or null
     unsigned AbertoPor = 0;
 };
 

@@ -6,8 +6,8 @@
 #include <QDir>
 #include <QTemporaryDir>
 
-#include "app/manutencao/FerramentasMariaDB.h"
 #include "app/base/PastasEmpresa.h"
+#include "app/manutencao/FerramentasMariaDB.h"
 #include "platform/rtl/ArquivoZip.h"
 #include "platform/rtl/Arquivos.h"
 #include "platform/rtl/Excecoes.h"

@@ -21,8 +21,8 @@ constexpr struct {
     TSchemaCTe Schema;
     const char* Elemento;
 } ElementosModais[] = {
-    {schcteModalRodoviario, "rodo"},    {schcteModalRodoviarioOS, "rodoOS"}, {schcteModalAereo, "aereo"},
-    {schcteModalAquaviario, "aquav"},   {schcteModalDutoviario, "duto"},     {schcteModalFerroviario, "ferrov"},
+    {schcteModalRodoviario, "rodo"},  {schcteModalRodoviarioOS, "rodoOS"}, {schcteModalAereo, "aereo"},
+    {schcteModalAquaviario, "aquav"}, {schcteModalDutoviario, "duto"},     {schcteModalFerroviario, "ferrov"},
     {schcteMultiModal, "multimodal"},
 };
 
@@ -114,9 +114,9 @@ void Conhecimento::Validar() {
     if (documento.empty()) FalharValidacao(falhaDados, elemento + " não encontrada no XML");
 
     const TIde& ide = CTe.ide;
-    const bool comModal = (ide.tpCTe == tcNormal || ide.tpCTe == tcSubstituto) &&
-                          (ide.modelo == 57 || (ide.modelo == 67 && ide.modal == mdRodoviario &&
-                                                ide.tpServ != tsTranspValores));
+    const bool comModal =
+        (ide.tpCTe == tcNormal || ide.tpCTe == tcSubstituto) &&
+        (ide.modelo == 57 || (ide.modelo == 67 && ide.modal == mdRodoviario && ide.tpServ != tsTranspValores));
     std::string mensagem;
     if (comModal && !ssl.Validar(TextoModal(componente, texto),
                                  componente.GerarNomeArqSchemaModal(texto, CTe.infCTe.versao), mensagem))
@@ -136,8 +136,8 @@ bool Conhecimento::VerificarAssinatura() {
     else
         valida = Componente().SSL().VerificarAssinatura(documento, mensagem, "infCte");
     if (!valida)
-        FErroValidacao = "Falha na validação da assinatura do Conhecimento: " + std::to_string(CTe.ide.nCT) + CRLF +
-                         mensagem;
+        FErroValidacao =
+            "Falha na validação da assinatura do Conhecimento: " + std::to_string(CTe.ide.nCT) + CRLF + mensagem;
     return valida;
 }
 

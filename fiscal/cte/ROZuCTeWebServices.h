@@ -21,8 +21,8 @@
 
 #include "fiscal/cte/pcteConversaoCTe.h"
 #include "fiscal/dfe/ROZuDFeWebService.h"
-#include "platform/rtl/DateTime.h"
 #include "fiscal/xml/pcnConversao.h"
+#include "platform/rtl/DateTime.h"
 
 class TRetConsCad;
 class TRetConsReciDFe;
@@ -58,8 +58,8 @@ public:
 
     std::string ClassName() const override { return "TCTeWebService"; }
 
-    TStatusROZuCTe Status = stCTeIdle;           // the component's status while this service runs
-    TLayOutCTe Layout = LayCTeStatusServico;     // the service's key in the services table
+    TStatusROZuCTe Status = stCTeIdle;        // the component's status while this service runs
+    TLayOutCTe Layout = LayCTeStatusServico;  // the service's key in the services table
 
     // The base's Clear; Status idle and the client certificate switched on for HTTPS.
     void Clear() override;

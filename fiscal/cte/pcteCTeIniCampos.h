@@ -64,30 +64,32 @@ TCampo<G> Decimal(std::string Chave, double G::*M, TUso Uso = TUso::Ambos) {
 
 template <class G>
 TCampo<G> Real(std::string Chave, double G::*M, TUso Uso = TUso::Ambos) {
-    return {Chave, Uso, [M](const G& g) { return RealIni(g.*M); },
-            [M, Chave](G& g, const TMemIniFile& Ini, const std::string& Sec) { g.*M = LerDecimalIni(Ini, Sec, Chave); }};
+    return {
+        Chave, Uso, [M](const G& g) { return RealIni(g.*M); },
+        [M, Chave](G& g, const TMemIniFile& Ini, const std::string& Sec) { g.*M = LerDecimalIni(Ini, Sec, Chave); }};
 }
 
 // A floating-point value written as a fixed-point one: rounded to four decimals on writing, read as it stands.
 template <class G>
 TCampo<G> Quantidade(std::string Chave, double G::*M, TUso Uso = TUso::Ambos) {
-    return {Chave, Uso, [M](const G& g) { return DecimalIni(g.*M); },
-            [M, Chave](G& g, const TMemIniFile& Ini, const std::string& Sec) {
-                g.*M = LerDecimalIni(Ini, Sec, Chave);
-            }};
+    return {
+        Chave, Uso, [M](const G& g) { return DecimalIni(g.*M); },
+        [M, Chave](G& g, const TMemIniFile& Ini, const std::string& Sec) { g.*M = LerDecimalIni(Ini, Sec, Chave); }};
 }
 
 // Written as the date alone, also where the property holds a time.
 template <class G>
 TCampo<G> Data(std::string Chave, double G::*M, TUso Uso = TUso::Ambos) {
-    return {Chave, Uso, [M](const G& g) { return DataIni(g.*M); },
-            [M, Chave](G& g, const TMemIniFile& Ini, const std::string& Sec) { g.*M = LerDataHoraIni(Ini, Sec, Chave); }};
+    return {
+        Chave, Uso, [M](const G& g) { return DataIni(g.*M); },
+        [M, Chave](G& g, const TMemIniFile& Ini, const std::string& Sec) { g.*M = LerDataHoraIni(Ini, Sec, Chave); }};
 }
 
 template <class G>
 TCampo<G> DataHora(std::string Chave, double G::*M, TUso Uso = TUso::Ambos) {
-    return {Chave, Uso, [M](const G& g) { return DataHoraIni(g.*M); },
-            [M, Chave](G& g, const TMemIniFile& Ini, const std::string& Sec) { g.*M = LerDataHoraIni(Ini, Sec, Chave); }};
+    return {
+        Chave, Uso, [M](const G& g) { return DataHoraIni(g.*M); },
+        [M, Chave](G& g, const TMemIniFile& Ini, const std::string& Sec) { g.*M = LerDataHoraIni(Ini, Sec, Chave); }};
 }
 
 template <class E>
@@ -142,10 +144,10 @@ template <class G>
 TCampos<G> SeVazia(const std::string& Chave, const TCampos<G>& Campos) {
     TCampos<G> r;
     for (const auto& c : Campos)
-        r.push_back({c.Chave, c.Uso, c.Escrever,
-                     [Chave, l = c.Ler](G& g, const TMemIniFile& Ini, const std::string& Sec) {
-                         if (Ini.ReadString(Sec, Chave, "").empty()) l(g, Ini, Sec);
-                     }});
+        r.push_back(
+            {c.Chave, c.Uso, c.Escrever, [Chave, l = c.Ler](G& g, const TMemIniFile& Ini, const std::string& Sec) {
+                 if (Ini.ReadString(Sec, Chave, "").empty()) l(g, Ini, Sec);
+             }});
     return r;
 }
 

@@ -19,8 +19,8 @@ struct TSecaoICMS {
 // Written when the group's own CST is one of Escritos; read when its CST is present and not empty, setting the
 // tax situation to Situacao, or to the CST read when there is none.
 template <class G>
-TSecaoICMS SecaoICMS(std::string Nome, G TICMS::*Grupo, const TCampos<G>& Valores,
-                     std::vector<TpcnCSTIcms> Escritos, std::optional<TpcnCSTIcms> Situacao = std::nullopt) {
+TSecaoICMS SecaoICMS(std::string Nome, G TICMS::*Grupo, const TCampos<G>& Valores, std::vector<TpcnCSTIcms> Escritos,
+                     std::optional<TpcnCSTIcms> Situacao = std::nullopt) {
     const TCampos<G> Campos =
         Juntar<G>({{Codigo("CST", &G::CST, TPar<TpcnCSTIcms>{CSTIcmsToStr, StrToCSTIcms}, "")}, Valores});
     return {[=](TMemIniFile& Ini, const TICMS& ICMS) {
@@ -52,12 +52,12 @@ const std::vector<TSecaoICMS>& SecoesICMS() {
                   {Decimal("pRedBC", &TCST90::pRedBC), Decimal("vBC", &TCST90::vBC), Decimal("pICMS", &TCST90::pICMS),
                    Decimal("vICMS", &TCST90::vICMS), Decimal("vCred", &TCST90::vCred)},
                   {cst90}),
-        SecaoICMS("ICMSOutraUF", &TICMS::ICMSOutraUF,
-                  {Decimal("pRedBCOutraUF", &TICMSOutraUF::pRedBCOutraUF),
-                   Decimal("vBCOutraUF", &TICMSOutraUF::vBCOutraUF),
-                   Decimal("pICMSOutraUF", &TICMSOutraUF::pICMSOutraUF),
-                   Decimal("vICMSOutraUF", &TICMSOutraUF::vICMSOutraUF)},
-                  {cstICMSOutraUF}, cstICMSOutraUF),
+        SecaoICMS(
+            "ICMSOutraUF", &TICMS::ICMSOutraUF,
+            {Decimal("pRedBCOutraUF", &TICMSOutraUF::pRedBCOutraUF), Decimal("vBCOutraUF", &TICMSOutraUF::vBCOutraUF),
+             Decimal("pICMSOutraUF", &TICMSOutraUF::pICMSOutraUF),
+             Decimal("vICMSOutraUF", &TICMSOutraUF::vICMSOutraUF)},
+            {cstICMSOutraUF}, cstICMSOutraUF),
     };
     return Secoes;
 }

@@ -12,27 +12,37 @@ constexpr TUso Escrita = TUso::Escrita;
 // Address of a payer or party; PaisPadrao and xPaisPadrao are the defaults of a missing country.
 TCampos<TEndereco> CamposEndereco(int32_t PaisPadrao, const std::string& xPaisPadrao) {
     using E = TEndereco;
-    return {Texto("xLgr", &E::xLgr),     Texto("nro", &E::nro),   Texto("xCpl", &E::xCpl),
-            Texto("xBairro", &E::xBairro), Inteiro("cMun", &E::cMun), Texto("xMun", &E::xMun),
-            Inteiro("CEP", &E::CEP),     Texto("UF", &E::UF),     Inteiro("cPais", &E::cPais, PaisPadrao),
+    return {Texto("xLgr", &E::xLgr),
+            Texto("nro", &E::nro),
+            Texto("xCpl", &E::xCpl),
+            Texto("xBairro", &E::xBairro),
+            Inteiro("cMun", &E::cMun),
+            Texto("xMun", &E::xMun),
+            Inteiro("CEP", &E::CEP),
+            Texto("UF", &E::UF),
+            Inteiro("cPais", &E::cPais, PaisPadrao),
             Texto("xPais", &E::xPais, xPaisPadrao)};
 }
 
 // The issuer's address and the GTV-e's origin and destination, which have a phone and no country.
 TCampos<TEnderEmit> CamposEnderEmit() {
     using E = TEnderEmit;
-    return {Texto("xLgr", &E::xLgr),     Texto("nro", &E::nro),   Texto("xCpl", &E::xCpl),
+    return {Texto("xLgr", &E::xLgr),       Texto("nro", &E::nro),     Texto("xCpl", &E::xCpl),
             Texto("xBairro", &E::xBairro), Inteiro("cMun", &E::cMun), Texto("xMun", &E::xMun),
-            Inteiro("CEP", &E::CEP),     Texto("UF", &E::UF),     Texto("fone", &E::fone)};
+            Inteiro("CEP", &E::CEP),       Texto("UF", &E::UF),       Texto("fone", &E::fone)};
 }
 
 // Pick-up and delivery places, read only.
 template <class L>
 TCampos<L> CamposLocal() {
-    return {Texto("CNPJCPF", &L::CNPJCPF, "", Leitura), Texto("xNome", &L::xNome, "", Leitura),
-            Texto("xLgr", &L::xLgr, "", Leitura),       Texto("nro", &L::nro, "", Leitura),
-            Texto("xCpl", &L::xCpl, "", Leitura),       Texto("xBairro", &L::xBairro, "", Leitura),
-            Inteiro("cMun", &L::cMun, 0, Leitura),      Texto("xMun", &L::xMun, "", Leitura),
+    return {Texto("CNPJCPF", &L::CNPJCPF, "", Leitura),
+            Texto("xNome", &L::xNome, "", Leitura),
+            Texto("xLgr", &L::xLgr, "", Leitura),
+            Texto("nro", &L::nro, "", Leitura),
+            Texto("xCpl", &L::xCpl, "", Leitura),
+            Texto("xBairro", &L::xBairro, "", Leitura),
+            Inteiro("cMun", &L::cMun, 0, Leitura),
+            Texto("xMun", &L::xMun, "", Leitura),
             Texto("UF", &L::UF, "", Leitura)};
 }
 
@@ -119,14 +129,13 @@ TCampos<TCompl> CamposCompl() {
     using C = TCompl;
     // The writer gives the two codes of the schedule, never its kinds, dates or times.
     TCampo<C> tpPer{"tpPer", Escrita, [](const C& c) { return TipoDataPeriodoCTeToStr(c.Entrega.TipoData); }, {}};
-    TCampo<C> tpHor{"tpHor", Escrita, [](const C& c) { return TipoHorarioIntervaloCTeToStr(c.Entrega.TipoHora); },
-                    {}};
-    return Juntar<C>({{Texto("xCaracAd", &C::xCaracAd), Texto("xCaracSer", &C::xCaracSer), Texto("xEmi", &C::xEmi)},
-                      Dentro(&C::fluxo, TCampos<TFluxo>{Texto("xOrig", &TFluxo::xOrig, "", Leitura),
-                                                        Texto("xDest", &TFluxo::xDest, "", Leitura),
-                                                        Texto("xRota", &TFluxo::xRota, "", Leitura)}),
-                      {tpPer, tpHor, Texto("origCalc", &C::origCalc), Texto("destCalc", &C::destCalc),
-                       Texto("xObs", &C::xObs)}});
+    TCampo<C> tpHor{"tpHor", Escrita, [](const C& c) { return TipoHorarioIntervaloCTeToStr(c.Entrega.TipoHora); }, {}};
+    return Juntar<C>(
+        {{Texto("xCaracAd", &C::xCaracAd), Texto("xCaracSer", &C::xCaracSer), Texto("xEmi", &C::xEmi)},
+         Dentro(&C::fluxo, TCampos<TFluxo>{Texto("xOrig", &TFluxo::xOrig, "", Leitura),
+                                           Texto("xDest", &TFluxo::xDest, "", Leitura),
+                                           Texto("xRota", &TFluxo::xRota, "", Leitura)}),
+         {tpPer, tpHor, Texto("origCalc", &C::origCalc), Texto("destCalc", &C::destCalc), Texto("xObs", &C::xObs)}});
 }
 
 void LerEntrega(const TMemIniFile& Ini, TEntrega& Entrega) {
@@ -241,10 +250,14 @@ TCampos<TICMSSN> CamposICMSSN() { return {Inteiro("indSN", &TICMSSN::indSN)}; }
 
 TCampos<TICMSUFFim> CamposICMSUFFim() {
     using U = TICMSUFFim;
-    return {Real("vBCUFFim", &U::vBCUFFim),     Real("pFCPUFFim", &U::pFCPUFFim),
-            Real("pICMSUFFim", &U::pICMSUFFim), Real("pICMSInter", &U::pICMSInter),
-            Real("pICMSInterPart", &U::pICMSInterPart), Real("vFCPUFFim", &U::vFCPUFFim),
-            Real("vICMSUFFim", &U::vICMSUFFim), Real("vICMSUFIni", &U::vICMSUFIni)};
+    return {Real("vBCUFFim", &U::vBCUFFim),
+            Real("pFCPUFFim", &U::pFCPUFFim),
+            Real("pICMSUFFim", &U::pICMSUFFim),
+            Real("pICMSInter", &U::pICMSInter),
+            Real("pICMSInterPart", &U::pICMSInterPart),
+            Real("vFCPUFFim", &U::vFCPUFFim),
+            Real("vICMSUFFim", &U::vICMSUFFim),
+            Real("vICMSUFIni", &U::vICMSUFIni)};
 }
 
 TCampos<TinfTribFed> CamposInfTribFed() {

@@ -48,7 +48,6 @@ TRaiz RaizDoModelo(int32_t Modelo) {
     return {"CTe", "cteProc", false};
 }
 
-
 }  // namespace
 
 TCTeW::TCTeW(TCTe& ACTe) : CTe(ACTe) {

@@ -7,10 +7,10 @@
 #include <string>
 
 #include "fiscal/cte/pcteConversaoCTe.h"
-#include "platform/rtl/DateTime.h"
-#include "platform/rtl/VERIdOrovizIdoz.h"
 #include "fiscal/xml/pcnConversao.h"
 #include "fiscal/xml/pcnMoeda.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/VERIdOrovizIdoz.h"
 
 namespace cte {
 

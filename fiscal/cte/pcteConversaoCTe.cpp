@@ -22,8 +22,7 @@ struct TLinhaVersaoNumero {
 
 constexpr TLinhaVersaoNumero TabVersaoCTeNumero[] = {{ve200, 2.0}, {ve300, 3.0}};
 
-constexpr TLinhaConversao<TpcteFormaPagamento> TabFormaPagamento[] = {
-    {fpPago, "0"}, {fpAPagar, "1"}, {fpOutros, "2"}};
+constexpr TLinhaConversao<TpcteFormaPagamento> TabFormaPagamento[] = {{fpPago, "0"}, {fpAPagar, "1"}, {fpOutros, "2"}};
 
 constexpr TLinhaConversao<TpcteFormaPagamento> TabFormaPagamentoDescricao[] = {
     {fpPago, "PAGO"}, {fpAPagar, "A PAGAR"}, {fpOutros, "OUTROS"}};
@@ -32,14 +31,14 @@ constexpr TLinhaConversao<TpcteTipoCTe> TabTipoCTe[] = {
     {tcNormal, "0"}, {tcComplemento, "1"}, {tcAnulacao, "2"}, {tcSubstituto, "3"}, {tcGTVe, "4"}};
 
 constexpr TLinhaConversao<TpcteTipoCTe> TabTipoCTeDescricao[] = {
-    {tcNormal, "NORMAL"},         {tcComplemento, "COMPLEMENTO"}, {tcAnulacao, "ANULAÇÃO"},
-    {tcSubstituto, "SUBSTITUTO"}, {tcGTVe, "GTVe"},
+    {tcNormal, "NORMAL"}, {tcComplemento, "COMPLEMENTO"}, {tcAnulacao, "ANULAÇÃO"}, {tcSubstituto, "SUBSTITUTO"},
+    {tcGTVe, "GTVe"},
 };
 
 constexpr TLinhaConversao<TpcteTipoServico> TabTipoServico[] = {
-    {tsNormal, "0"},        {tsSubcontratacao, "1"}, {tsRedespacho, "2"},     {tsIntermediario, "3"},
-    {tsMultimodal, "4"},    {tsTranspPessoas, "6"},  {tsTranspValores, "7"}, {tsExcessoBagagem, "8"},
-    {tsGTV, "9"},
+    {tsNormal, "0"},        {tsSubcontratacao, "1"}, {tsRedespacho, "2"},
+    {tsIntermediario, "3"}, {tsMultimodal, "4"},     {tsTranspPessoas, "6"},
+    {tsTranspValores, "7"}, {tsExcessoBagagem, "8"}, {tsGTV, "9"},
 };
 
 constexpr TLinhaConversao<TpcteTipoServico> TabTipoServicoDescricao[] = {
@@ -67,7 +66,7 @@ constexpr TLinhaConversao<TpcteTomador> TabTomadorDescricao[] = {
 constexpr TLinhaConversao<TpcteLotacao> TabLotacao[] = {{ltNao, "0"}, {ltSim, "1"}};
 
 constexpr TLinhaConversao<TpcteTipoDataPeriodo> TabTipoDataPeriodo[] = {
-    {tdSemData, "0"},   {tdNaData, "1"},    {tdAteData, "2"},
+    {tdSemData, "0"},     {tdNaData, "1"},    {tdAteData, "2"},
     {tdApartirData, "3"}, {tdNoPeriodo, "4"}, {tdNaoInformado, "N"},
 };
 
@@ -80,7 +79,7 @@ constexpr TLinhaConversao<TpcteTipoDocumento> TabTipoDocumento[] = {
     {tdDeclaracao, "00"}, {tdDutoviario, "10"}, {tdCFeSAT, "59"}, {tdNFCe, "65"}, {tdOutros, "99"}};
 
 constexpr TLinhaConversao<TpcteTipoDocumentoAnterior> TabTipoDocumentoAnterior[] = {
-    {daCTRC, "00"}, {daCTAC, "01"}, {daACT, "02"}, {daNF7, "03"},  {daNF27, "04"},
+    {daCTRC, "00"}, {daCTAC, "01"}, {daACT, "02"},  {daNF7, "03"}, {daNF27, "04"},
     {daCAN, "05"},  {daCTMC, "06"}, {daATRE, "07"}, {daDTA, "08"}, {daCAI, "09"},
     {daCCPI, "10"}, {daCA, "11"},   {daTIF, "12"},  {daBL, "13"},  {daOutros, "99"},
 };
@@ -138,9 +137,7 @@ std::string FormaPagamentoCTeToDescricao(TpcteFormaPagamento Valor) {
     return ValorEnumToStr(Valor, TabFormaPagamentoDescricao);
 }
 std::string TipoCTeToDescricao(TpcteTipoCTe Valor) { return ValorEnumToStr(Valor, TabTipoCTeDescricao); }
-std::string TipoServicoCTeToDescricao(TpcteTipoServico Valor) {
-    return ValorEnumToStr(Valor, TabTipoServicoDescricao);
-}
+std::string TipoServicoCTeToDescricao(TpcteTipoServico Valor) { return ValorEnumToStr(Valor, TabTipoServicoDescricao); }
 std::string TomadorCTeToDescricao(TpcteTomador Valor) { return ValorEnumToStr(Valor, TabTomadorDescricao); }
 
 }  // namespace cte

@@ -7,8 +7,7 @@ namespace cte {
 
 namespace {
 
-constexpr TLinhaConversao<TpcteDirecao> TabDirecao[] = {
-    {drNorte, "N"}, {drLeste, "L"}, {drSul, "S"}, {drOeste, "O"}};
+constexpr TLinhaConversao<TpcteDirecao> TabDirecao[] = {{drNorte, "N"}, {drLeste, "L"}, {drSul, "S"}, {drOeste, "O"}};
 
 constexpr TLinhaConversao<TpcteTipoTrafego> TabTipoTrafego[] = {
     {ttProprio, "0"}, {ttMutuo, "1"}, {ttRodoferroviario, "2"}, {ttRodoviario, "3"}};
@@ -39,8 +38,8 @@ constexpr TLinhaConversao<TpInfManu> TabInfManu[] = {
 
 // The 2.00 layout had single-digit codes and none for the lithium-battery instructions.
 constexpr TLinhaConversao<TpInfManu> TabInfManuV200[] = {
-    {imCEEAV, "1"}, {imAPCDEA, "2"}, {imSAC, "3"}, {imAPDENR, "4"}, {imAPQI, "5"},
-    {imGSR, "6"},   {imNR, "7"},     {imAPCC, "8"}, {imAAGA, "9"},  {imOUTRO, "99"},
+    {imCEEAV, "1"}, {imAPCDEA, "2"}, {imSAC, "3"},  {imAPDENR, "4"}, {imAPQI, "5"},
+    {imGSR, "6"},   {imNR, "7"},     {imAPCC, "8"}, {imAAGA, "9"},   {imOUTRO, "99"},
 };
 
 constexpr TLinhaConversao<TpUniMed> TabUniMed[] = {

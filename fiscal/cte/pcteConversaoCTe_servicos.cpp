@@ -7,18 +7,12 @@ namespace cte {
 namespace {
 
 constexpr TLinhaConversao<TLayOutCTe> TabServico[] = {
-    {LayCTeRecepcao, "CTeRecepcao"},
-    {LayCTeRetRecepcao, "CTeRetRecepcao"},
-    {LayCTeCancelamento, "CTeCancelamento"},
-    {LayCTeInutilizacao, "CTeInutilizacao"},
-    {LayCTeConsulta, "CTeConsultaProtocolo"},
-    {LayCTeStatusServico, "CTeStatusServico"},
-    {LayCTeCadastro, "CTeConsultaCadastro"},
-    {LayCTeEvento, "RecepcaoEvento"},
-    {LayCTeEventoAN, "RecepcaoEventoAN"},
-    {LayCTeDistDFeInt, "CTeDistribuicaoDFe"},
-    {LayCTeRecepcaoOS, "CTeRecepcaoOS"},
-    {LayCTeRecepcaoSinc, "CTeRecepcaoSinc"},
+    {LayCTeRecepcao, "CTeRecepcao"},          {LayCTeRetRecepcao, "CTeRetRecepcao"},
+    {LayCTeCancelamento, "CTeCancelamento"},  {LayCTeInutilizacao, "CTeInutilizacao"},
+    {LayCTeConsulta, "CTeConsultaProtocolo"}, {LayCTeStatusServico, "CTeStatusServico"},
+    {LayCTeCadastro, "CTeConsultaCadastro"},  {LayCTeEvento, "RecepcaoEvento"},
+    {LayCTeEventoAN, "RecepcaoEventoAN"},     {LayCTeDistDFeInt, "CTeDistribuicaoDFe"},
+    {LayCTeRecepcaoOS, "CTeRecepcaoOS"},      {LayCTeRecepcaoSinc, "CTeRecepcaoSinc"},
     {LayCTeRecepcaoGTVe, "CTeRecepcaoGTVe"},
 };
 
@@ -28,18 +22,10 @@ struct TLinhaSchema {
 };
 
 constexpr TLinhaSchema TabSchemaServico[] = {
-    {LayCTeRecepcao, schCTe},
-    {LayCTeRetRecepcao, schconsReciCTe},
-    {LayCTeCancelamento, schcancCTe},
-    {LayCTeInutilizacao, schInutCTe},
-    {LayCTeConsulta, schconsSitCTe},
-    {LayCTeStatusServico, schconsStatServCTe},
-    {LayCTeCadastro, schconsCad},
-    {LayCTeEvento, schEventoCTe},
-    {LayCTeEventoAN, schEventoCTe},
-    {LayCTeDistDFeInt, schdistDFeInt},
-    {LayCTeRecepcaoOS, schCTeOS},
-    {LayCTeRecepcaoSinc, schCTe},
+    {LayCTeRecepcao, schCTe},          {LayCTeRetRecepcao, schconsReciCTe}, {LayCTeCancelamento, schcancCTe},
+    {LayCTeInutilizacao, schInutCTe},  {LayCTeConsulta, schconsSitCTe},     {LayCTeStatusServico, schconsStatServCTe},
+    {LayCTeCadastro, schconsCad},      {LayCTeEvento, schEventoCTe},        {LayCTeEventoAN, schEventoCTe},
+    {LayCTeDistDFeInt, schdistDFeInt}, {LayCTeRecepcaoOS, schCTeOS},        {LayCTeRecepcaoSinc, schCTe},
     {LayCTeRecepcaoGTVe, schGTVe},
 };
 
@@ -75,10 +61,12 @@ constexpr TLinhaConversao<TSchemaCTe> TabSchema[] = {
 
 // The event codes a CT-e uses; the first row is the fallback for any other code.
 constexpr TLinhaConversao<TpcnTpEvento> TabTpEventoCTe[] = {
-    {teNaoMapeado, "-99999"},      {teCCe, "110110"},           {teCancelamento, "110111"},
-    {teEPEC, "110113"},            {teMultiModal, "110160"},    {teGTV, "110170"},
-    {teComprEntrega, "110180"},    {teCancComprEntrega, "110181"}, {tePrestDesacordo, "610110"},
-    {teMDFeAutorizado2, "310610"}, {teMDFeCancelado2, "310611"},
+    {teNaoMapeado, "-99999"},     {teCCe, "110110"},
+    {teCancelamento, "110111"},   {teEPEC, "110113"},
+    {teMultiModal, "110160"},     {teGTV, "110170"},
+    {teComprEntrega, "110180"},   {teCancComprEntrega, "110181"},
+    {tePrestDesacordo, "610110"}, {teMDFeAutorizado2, "310610"},
+    {teMDFeCancelado2, "310611"},
 };
 
 }  // namespace

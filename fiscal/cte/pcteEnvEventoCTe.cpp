@@ -5,8 +5,8 @@
 #include "fiscal/dfe/MensagensDFe.h"
 #include "fiscal/xml/ROZuCalcDigito.h"
 #include "fiscal/xml/ROZuChaveAcesso.h"
-#include "platform/rtl/TextUtil.h"
 #include "fiscal/xml/pcnAuxiliar.h"
+#include "platform/rtl/TextUtil.h"
 
 namespace cte {
 

@@ -15,9 +15,9 @@
 #include "fiscal/cte/pcteConversaoCTe.h"
 #include "fiscal/cte/pcteEventoCTe.h"
 #include "fiscal/dfe/pcnSignature.h"
-#include "platform/rtl/VERIdOrovizIdoz.h"
 #include "fiscal/xml/pcnConversao.h"
 #include "fiscal/xml/pcnGerador.h"
+#include "platform/rtl/VERIdOrovizIdoz.h"
 
 namespace cte {
 

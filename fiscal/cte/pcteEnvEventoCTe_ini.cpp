@@ -6,13 +6,13 @@
 #include <filesystem>
 
 #include "fiscal/cte/pcteEnvEventoCTe.h"
-#include "platform/rtl/Decimal.h"
+#include "platform/ini/IniFiles.h"
 #include "platform/ini/IniTexto.h"
 #include "platform/ini/IniValores.h"
+#include "platform/rtl/Decimal.h"
 #include "platform/rtl/Excecoes.h"
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/TextUtil.h"
-#include "platform/ini/IniFiles.h"
 
 namespace cte {
 

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "fiscal/cte/pcteConversaoCTe.h"
+#include "fiscal/xml/pcnConversao.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/VERIdOrovizIdoz.h"
-#include "fiscal/xml/pcnConversao.h"
 
 namespace cte {
 

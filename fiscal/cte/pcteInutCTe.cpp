@@ -4,10 +4,10 @@
 
 #include "fiscal/cte/pcteProcCTe.h"
 #include "fiscal/dfe/MensagensDFe.h"
-#include "platform/rtl/Arquivos.h"
 #include "fiscal/xml/ROZuCalcDigito.h"
-#include "platform/rtl/TextUtil.h"
 #include "fiscal/xml/pcnAuxiliar.h"
+#include "platform/rtl/Arquivos.h"
+#include "platform/rtl/TextUtil.h"
 
 namespace cte {
 

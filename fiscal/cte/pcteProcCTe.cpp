@@ -11,8 +11,8 @@
 #include "fiscal/xml/ROZuChaveAcesso.h"
 #include "fiscal/xml/XmlComentarios.h"
 #include "fiscal/xml/XmlTags.h"
-#include "platform/rtl/TextUtil.h"
 #include "fiscal/xml/pcnLeitor.h"
+#include "platform/rtl/TextUtil.h"
 
 namespace cte {
 
@@ -206,8 +206,7 @@ void MontarProcessado(TProcCTe& Proc) {
     const std::string TagNivel = G.TagNivel;  // the declaration is a group nobody closes
     G.ArquivoFormatoXML.clear();
     G.wGrupo("?xml version=\"1.0\" encoding=\"UTF-8\"?", "", false);
-    G.wGrupo(std::string(Linha.Raiz) + " versao=\"" + EscaparXML(Proc.Versao) + "\" xmlns=\"" + NAME_SPACE_CTE +
-             "\"");
+    G.wGrupo(std::string(Linha.Raiz) + " versao=\"" + EscaparXML(Proc.Versao) + "\" xmlns=\"" + NAME_SPACE_CTE + "\"");
     G.wTexto(Documento);
     G.wTexto(Proc.XML_prot);
     G.wGrupo(std::string("/") + Linha.Raiz);

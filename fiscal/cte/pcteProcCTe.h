@@ -25,9 +25,9 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/rtl/DateTime.h"
 #include "fiscal/xml/pcnConversao.h"
 #include "fiscal/xml/pcnGerador.h"
+#include "platform/rtl/DateTime.h"
 
 namespace cte {
 

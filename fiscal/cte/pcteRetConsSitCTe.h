@@ -5,10 +5,10 @@
 
 #include "fiscal/cte/pcteProcCTe.h"
 #include "fiscal/cte/pcteRetEnvEventoCTe.h"
-#include "platform/rtl/DateTime.h"
-#include "platform/rtl/VERIdOrovizIdoz.h"
 #include "fiscal/xml/pcnConversao.h"
 #include "fiscal/xml/pcnLeitor.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/VERIdOrovizIdoz.h"
 
 namespace cte {
 

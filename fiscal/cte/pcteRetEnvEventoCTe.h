@@ -10,9 +10,9 @@
 
 #include "fiscal/cte/pcteEventoCTe.h"
 #include "fiscal/dfe/pcnSignature.h"
-#include "platform/rtl/VERIdOrovizIdoz.h"
 #include "fiscal/xml/pcnConversao.h"
 #include "fiscal/xml/pcnLeitor.h"
+#include "platform/rtl/VERIdOrovizIdoz.h"
 
 namespace cte {
 

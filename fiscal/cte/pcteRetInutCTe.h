@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/rtl/DateTime.h"
 #include "fiscal/xml/pcnConversao.h"
 #include "fiscal/xml/pcnLeitor.h"
+#include "platform/rtl/DateTime.h"
 
 namespace cte {
 

@@ -25,9 +25,12 @@ struct Marca {
 // The path of a name as libxml2 gives it to its loader (a path, or a "file:" URI with escapes).
 std::string Caminho(const std::string& Nome) {
     std::string c = Nome;
-    if (c.rfind("file://localhost/", 0) == 0) c.erase(0, 16);
-    else if (c.rfind("file://", 0) == 0) c.erase(0, 7);
-    else if (c.rfind("file:", 0) == 0) c.erase(0, 5);
+    if (c.rfind("file://localhost/", 0) == 0)
+        c.erase(0, 16);
+    else if (c.rfind("file://", 0) == 0)
+        c.erase(0, 7);
+    else if (c.rfind("file:", 0) == 0)
+        c.erase(0, 5);
     if (c == Nome) return c;
     XmlCharPtr limpo(reinterpret_cast<xmlChar*>(xmlURIUnescapeString(c.c_str(), 0, nullptr)));
     return limpo ? reinterpret_cast<const char*>(limpo.get()) : c;

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/rtl/DateTime.h"
 #include "fiscal/xml/pcnTipoCampo.h"
+#include "platform/rtl/DateTime.h"
 
 class TGerador;
 class TLeitor;

@@ -7,11 +7,11 @@
 #include "fiscal/dfe/ROZuDFeConfiguracoes.h"
 #include "fiscal/dfe/ROZuIntegrador.h"
 #include "fiscal/dfe/ROZuMail.h"
-#include "platform/rtl/Arquivos.h"
 #include "fiscal/xml/ROZuException.h"
-#include "platform/rtl/TextUtil.h"
 #include "fiscal/xml/XmlDeclaracao.h"
 #include "fiscal/xml/pcnAuxiliar.h"
+#include "platform/rtl/Arquivos.h"
+#include "platform/rtl/TextUtil.h"
 
 namespace {
 

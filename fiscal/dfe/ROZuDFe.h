@@ -8,10 +8,10 @@
 
 #include "fiscal/dfe/ROZuComponent.h"
 #include "fiscal/dfe/ROZuDFeSSL.h"
-#include "platform/rtl/DateTime.h"
-#include "platform/rtl/StringList.h"
 #include "fiscal/xml/pcnConversao.h"
 #include "platform/ini/IniFiles.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/StringList.h"
 
 class TConfiguracoes;
 class TROZuIntegrador;

@@ -5,9 +5,9 @@
 #include "fiscal/dfe/ROZuDFe.h"
 #include "fiscal/dfe/ROZuDFeConfiguracoes_ini.h"
 #include "fiscal/dfe/ROZuDFeSSL.h"
-#include "platform/rtl/Arquivos.h"
 #include "fiscal/xml/ROZuException.h"
 #include "platform/certstore/ROZuSegredo.h"
+#include "platform/rtl/Arquivos.h"
 
 namespace {
 
@@ -262,5 +262,6 @@ void TRespTecConf::LerIni(const TMemIniFile& AIni) {
     const std::string& secao = FPConfiguracoes.SessaoIni;
     if (secao.empty()) return;
     IdCSRT = AIni.ReadInteger(secao, "IdCSRT", IdCSRT);
-    if (AIni.ValueExists(secao, "CSRT")) CSRT = FPConfiguracoes.DecifrarSenhaIni(AIni.ReadString(secao, "CSRT", ""), "");
+    if (AIni.ValueExists(secao, "CSRT"))
+        CSRT = FPConfiguracoes.DecifrarSenhaIni(AIni.ReadString(secao, "CSRT", ""), "");
 }

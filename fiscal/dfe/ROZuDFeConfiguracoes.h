@@ -6,12 +6,12 @@
 
 #include "fiscal/dfe/ROZuComponent.h"
 #include "fiscal/dfe/ROZuDFeSSLConf.h"
-#include "platform/rtl/DateTime.h"
 #include "fiscal/xml/ROZuDFeSSLTipos.h"
-#include "platform/rtl/StringList.h"
-#include "platform/rtl/VERIdOrovizIdoz.h"
 #include "fiscal/xml/pcnAuxiliar.h"
 #include "fiscal/xml/pcnConversao.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/StringList.h"
+#include "platform/rtl/VERIdOrovizIdoz.h"
 
 class TConfiguracoes;
 class TDFeSSL;

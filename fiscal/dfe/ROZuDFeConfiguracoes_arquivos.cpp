@@ -5,11 +5,11 @@
 #include "fiscal/dfe/ROZuDFe.h"
 #include "fiscal/dfe/ROZuDFeConfiguracoes.h"
 #include "fiscal/dfe/ROZuDFeSSL.h"
-#include "platform/rtl/Arquivos.h"
-#include "platform/rtl/Pastas.h"
-#include "platform/rtl/Excecoes.h"
-#include "platform/rtl/TextUtil.h"
 #include "platform/ini/IniFiles.h"
+#include "platform/rtl/Arquivos.h"
+#include "platform/rtl/Excecoes.h"
+#include "platform/rtl/Pastas.h"
+#include "platform/rtl/TextUtil.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "fiscal/dfe/ROZuDFeConfiguracoes.h"
 #include "fiscal/dfe/ROZuDFeSSL.h"
+#include "platform/ini/IniFiles.h"
 #include "platform/rtl/Codificacao.h"
 #include "platform/rtl/TextUtil.h"
-#include "platform/ini/IniFiles.h"
 
 TCertificadosConf::TCertificadosConf(TConfiguracoes& AConfiguracoes) : FPConfiguracoes(AConfiguracoes) {}
 

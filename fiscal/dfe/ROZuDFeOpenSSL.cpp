@@ -141,13 +141,12 @@ bool AssinaturaValida(std::istream& AStream, TSSLDgst Digest, const std::string&
     const EVP_MD* md = BuscarDigest(Digest);
     EVP_MD_CTXPtr ctx(EVP_MD_CTX_new());
     if (!ctx) FalharOpenSSL("EVP_MD_CTX_new");
-    if (EVP_DigestVerifyInit(ctx.get(), nullptr, md, nullptr, Publica) != 1)
-        FalharOpenSSL("EVP_DigestVerifyInit");
+    if (EVP_DigestVerifyInit(ctx.get(), nullptr, md, nullptr, Publica) != 1) FalharOpenSSL("EVP_DigestVerifyInit");
     LerEmBlocos(AStream, [&](const unsigned char* b, size_t n) {
         if (EVP_DigestVerifyUpdate(ctx.get(), b, n) != 1) FalharOpenSSL("EVP_DigestVerifyUpdate");
     });
-    const int resultado = EVP_DigestVerifyFinal(ctx.get(), reinterpret_cast<const unsigned char*>(Assinatura.data()),
-                                                Assinatura.size());
+    const int resultado =
+        EVP_DigestVerifyFinal(ctx.get(), reinterpret_cast<const unsigned char*>(Assinatura.data()), Assinatura.size());
     ERR_clear_error();  // a bad signature is an answer, not a failure
     return resultado == 1;
 }
@@ -221,8 +220,8 @@ void TDFeOpenSSL::CalcularVersao() {
     } else {
         const std::string texto = OpenSSL_version(OPENSSL_VERSION);
         const size_t branco = texto.find(' ');
-        FVersion = branco == std::string::npos ? "" : Trim(texto.substr(branco + 1, texto.find(' ', branco + 1) -
-                                                                                      branco - 1));
+        FVersion =
+            branco == std::string::npos ? "" : Trim(texto.substr(branco + 1, texto.find(' ', branco + 1) - branco - 1));
     }
     FOldVersion = numero < 0x10100000UL;
 }
@@ -317,8 +316,7 @@ bool TDFeOpenSSL::ValidarHash(std::istream& AStream, TSSLDgst Digest, const std:
 }
 
 bool TDFeOpenSSL::ValidarAssinaturaComCertificado(const std::string& Dados, TSSLDgst Digest,
-                                                  const std::string& Assinatura,
-                                                  const std::string& CertificadoBase64) {
+                                                  const std::string& Assinatura, const std::string& CertificadoBase64) {
     GarantirBiblioteca();
     if (!FCertVerificacao || CertificadoBase64 != FCertVerificacaoBase64) {
         FCertVerificacao = CertificadoDoBase64(CertificadoBase64);

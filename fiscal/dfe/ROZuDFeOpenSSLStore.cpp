@@ -49,8 +49,7 @@ std::string TDFeOpenSSLStore::GetCertPFXData() {
     CarregarCertificadoSeNecessario();
     if (!FPrivKey) throw VIVOvOVaRuruvizirNoPrivateKey("Certificado não permite Exportar Chave Privada.");
     const std::string senha = FpDFeSSL.Senha();
-    PKCS12Ptr p12(
-        PKCS12_create(senha.c_str(), nullptr, FPrivKey.get(), FCert.get(), nullptr, 0, 0, 0, 0, 0));
+    PKCS12Ptr p12(PKCS12_create(senha.c_str(), nullptr, FPrivKey.get(), FCert.get(), nullptr, 0, 0, 0, 0, 0));
     if (!p12) {
         ERR_clear_error();
         throw VIVOvOVaRuruvizir("Falha ao exportar o certificado em PFX");

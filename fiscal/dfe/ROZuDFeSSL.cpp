@@ -12,9 +12,9 @@
 #include "fiscal/dfe/ROZuDFeOpenSSLStore.h"
 #include "fiscal/dfe/ROZuDFeSSLXmlSignLibXml2.h"
 #include "fiscal/dfe/ROZuDFeSendThread.h"
-#include "platform/rtl/Codificacao.h"
 #include "fiscal/xml/ROZuCalcDigito.h"
 #include "fiscal/xml/ROZuException.h"
+#include "platform/rtl/Codificacao.h"
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/TextUtil.h"
 
@@ -235,13 +235,12 @@ bool TDFeSSL::Validar(const std::string& ConteudoXML, const std::string& ArqSche
     return FSSLXmlSignClass->Validar(ConteudoXML, ArqSchema, MsgErro);
 }
 
-bool TDFeSSL::VerificarAssinatura(const std::string& ConteudoXML, std::string& MsgErro,
-                                  const std::string& infElement, const std::string& SignatureNode,
-                                  const std::string& SelectionNamespaces, const std::string& IdSignature,
-                                  const std::string& IdAttr) {
+bool TDFeSSL::VerificarAssinatura(const std::string& ConteudoXML, std::string& MsgErro, const std::string& infElement,
+                                  const std::string& SignatureNode, const std::string& SelectionNamespaces,
+                                  const std::string& IdSignature, const std::string& IdAttr) {
     MsgErro.clear();
-    return FSSLXmlSignClass->VerificarAssinatura(ConteudoXML, MsgErro, infElement, SignatureNode,
-                                                 SelectionNamespaces, IdSignature, IdAttr);
+    return FSSLXmlSignClass->VerificarAssinatura(ConteudoXML, MsgErro, infElement, SignatureNode, SelectionNamespaces,
+                                                 IdSignature, IdAttr);
 }
 
 std::string TDFeSSL::Enviar(const std::string& ConteudoXML, const std::string& AURL, const std::string& ASoapAction,
@@ -263,8 +262,8 @@ std::string TDFeSSL::EnviarPorThread(const std::string& ConteudoXML, const std::
     const auto limite = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(0, TimeOut));
     std::string resposta, mensagem;
     {
-        TDFeSendThread envio(CriarSSLHttpClass(FSSLHttpLib), FHttpSendCriticalSection, ConteudoXML, AURL,
-                             ASoapAction, AMimeType, AAuthorizationHeader);
+        TDFeSendThread envio(CriarSSLHttpClass(FSSLHttpLib), FHttpSendCriticalSection, ConteudoXML, AURL, ASoapAction,
+                             AMimeType, AAuthorizationHeader);
         if (envio.EsperarAte(limite)) {
             resposta = envio.Response();
             mensagem = envio.ExceptMessage();
@@ -313,14 +312,12 @@ std::string TDFeSSL::CalcHash(std::istream* AStream, TSSLDgst Digest, TSSLHashOu
     }
 }
 
-std::string TDFeSSL::CalcHash(const std::string& BinaryString, TSSLDgst Digest, TSSLHashOutput ModoSaida,
-                              bool Assina) {
+std::string TDFeSSL::CalcHash(const std::string& BinaryString, TSSLDgst Digest, TSSLHashOutput ModoSaida, bool Assina) {
     std::istringstream stream(BinaryString);
     return CalcHash(&stream, Digest, ModoSaida, Assina);
 }
 
-std::string TDFeSSL::CalcHash(const TStringList& AStringList, TSSLDgst Digest, TSSLHashOutput ModoSaida,
-                              bool Assina) {
+std::string TDFeSSL::CalcHash(const TStringList& AStringList, TSSLDgst Digest, TSSLHashOutput ModoSaida, bool Assina) {
     return CalcHash(AStringList.Text(), Digest, ModoSaida, Assina);
 }
 
@@ -337,19 +334,17 @@ bool TDFeSSL::ValidarHash(std::istream* AStream, TSSLDgst Digest, const std::str
     return FSSLCryptClass->ValidarHash(*AStream, Digest, Hash, Assinado);
 }
 
-bool TDFeSSL::ValidarHash(const std::string& SourceString, TSSLDgst Digest, const std::string& Hash,
-                          bool Assinado) {
+bool TDFeSSL::ValidarHash(const std::string& SourceString, TSSLDgst Digest, const std::string& Hash, bool Assinado) {
     std::istringstream stream(SourceString);
     return ValidarHash(&stream, Digest, Hash, Assinado);
 }
 
-bool TDFeSSL::ValidarHash(const TStringList& AStringList, TSSLDgst Digest, const std::string& Hash,
-                          bool Assinado) {
+bool TDFeSSL::ValidarHash(const TStringList& AStringList, TSSLDgst Digest, const std::string& Hash, bool Assinado) {
     return ValidarHash(AStringList.Text(), Digest, Hash, Assinado);
 }
 
-bool TDFeSSL::ValidarAssinaturaComCertificado(const std::string& Dados, TSSLDgst Digest,
-                                              const std::string& Assinatura, const std::string& CertificadoBase64) {
+bool TDFeSSL::ValidarAssinaturaComCertificado(const std::string& Dados, TSSLDgst Digest, const std::string& Assinatura,
+                                              const std::string& CertificadoBase64) {
     return FSSLCryptClass->ValidarAssinaturaComCertificado(Dados, Digest, Assinatura, CertificadoBase64);
 }
 

@@ -17,10 +17,9 @@ class TStringList;
 
 // Called before every signing with a copy of the text; a hook that changes the copy has signed the document
 // itself, and the changed copy is the result.
-using TDFeSSLAntesDeAssinar =
-    std::function<void(std::string& ConteudoXML, const std::string& docElement, const std::string& infElement,
-                       const std::string& SignatureNode, const std::string& SelectionNamespaces,
-                       const std::string& IdSignature)>;
+using TDFeSSLAntesDeAssinar = std::function<void(
+    std::string& ConteudoXML, const std::string& docElement, const std::string& infElement,
+    const std::string& SignatureNode, const std::string& SelectionNamespaces, const std::string& IdSignature)>;
 
 // The one object through which a document component reaches the certificate, signing, validation, digests and
 // the HTTPS send. It owns three back-ends (crypto, HTTP, XML signature), chosen by SSLCryptLib, SSLHttpLib and
@@ -103,10 +102,8 @@ public:
                                 bool Assina = false);
     // Hash: raw bytes that contain the digest, or with Assinado a big-endian RSA signature.
     bool ValidarHash(std::istream* AStream, TSSLDgst Digest, const std::string& Hash, bool Assinado = false);
-    bool ValidarHash(const std::string& SourceString, TSSLDgst Digest, const std::string& Hash,
-                     bool Assinado = false);
-    bool ValidarHash(const TStringList& AStringList, TSSLDgst Digest, const std::string& Hash,
-                     bool Assinado = false);
+    bool ValidarHash(const std::string& SourceString, TSSLDgst Digest, const std::string& Hash, bool Assinado = false);
+    bool ValidarHash(const TStringList& AStringList, TSSLDgst Digest, const std::string& Hash, bool Assinado = false);
     // Whether Assinatura (raw bytes) is a valid signature of the bytes under the certificate a document carries
     // (DER in Base64); false when that is no certificate. The loaded certificate stays as it is.
     bool ValidarAssinaturaComCertificado(const std::string& Dados, TSSLDgst Digest, const std::string& Assinatura,
@@ -145,9 +142,8 @@ public:
     TDFeSSLXmlSignClass& SSLXmlSignClass() { return *FSSLXmlSignClass; }
 
 private:
-    std::string EnviarPorThread(const std::string& ConteudoXML, const std::string& AURL,
-                                const std::string& ASoapAction, const std::string& AMimeType,
-                                const std::string& AAuthorizationHeader);
+    std::string EnviarPorThread(const std::string& ConteudoXML, const std::string& AURL, const std::string& ASoapAction,
+                                const std::string& AMimeType, const std::string& AAuthorizationHeader);
     // A new HTTP back-end of the kind given.
     std::unique_ptr<TDFeSSLHttpClass> CriarSSLHttpClass(TSSLHttpLib Tipo);
 

@@ -8,12 +8,12 @@
 #include <filesystem>
 
 #include "fiscal/dfe/ROZuDFeSSL.h"
-#include "platform/rtl/Arquivos.h"
-#include "platform/rtl/DateTime.h"
 #include "fiscal/xml/ROZuCalcDigito.h"
 #include "fiscal/xml/ROZuException.h"
-#include "platform/rtl/TextUtil.h"
 #include "platform/certstore/PastaCertificados.h"
+#include "platform/rtl/Arquivos.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/TextUtil.h"
 
 namespace {
 
@@ -82,18 +82,14 @@ void TDFeSSLCryptClass::Clear() {
 
 std::string TDFeSSLCryptClass::CalcHash(std::istream&, TSSLDgst, bool) { NaoSuportado("CalcHash"); }
 
-bool TDFeSSLCryptClass::ValidarHash(std::istream&, TSSLDgst, const std::string&, bool) {
-    NaoSuportado("ValidarHash");
-}
+bool TDFeSSLCryptClass::ValidarHash(std::istream&, TSSLDgst, const std::string&, bool) { NaoSuportado("ValidarHash"); }
 
 bool TDFeSSLCryptClass::ValidarAssinaturaComCertificado(const std::string&, TSSLDgst, const std::string&,
                                                         const std::string&) {
     NaoSuportado("ValidarAssinaturaComCertificado");
 }
 
-std::string TDFeSSLCryptClass::CalcHMAC(const std::string&, const std::string&, TSSLDgst) {
-    NaoSuportado("CalcHMAC");
-}
+std::string TDFeSSLCryptClass::CalcHMAC(const std::string&, const std::string&, TSSLDgst) { NaoSuportado("CalcHMAC"); }
 
 void TDFeSSLCryptClass::DescarregarCertificado() {
     Clear();
@@ -104,9 +100,7 @@ std::string TDFeSSLCryptClass::SelecionarCertificado() { NaoSuportado("Seleciona
 
 void TDFeSSLCryptClass::LerCertificadosStore() { NaoSuportado("LerCertificadosStore"); }
 
-bool TDFeSSLCryptClass::CarregarCertificadoPublico(const std::string&) {
-    NaoSuportado("CarregarCertificadoPublico");
-}
+bool TDFeSSLCryptClass::CarregarCertificadoPublico(const std::string&) { NaoSuportado("CarregarCertificadoPublico"); }
 
 void TDFeSSLCryptClass::CarregarCertificadoDeDadosPFX() {
     throw VIVOvOVaRuruvizir("\"CarregarCertificadoDeDadosPFX\" não implementado em: " + ClassName());

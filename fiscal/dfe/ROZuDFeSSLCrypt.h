@@ -3,8 +3,8 @@
 #include <iosfwd>
 #include <string>
 
-#include "platform/rtl/DateTime.h"
 #include "fiscal/xml/ROZuDFeSSLTipos.h"
+#include "platform/rtl/DateTime.h"
 #include "platform/rtl/VERIdOrovizIdoz.h"
 
 class TDFeSSL;

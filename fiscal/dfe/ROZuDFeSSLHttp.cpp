@@ -65,8 +65,8 @@ std::string TDFeSSLHttpClass::Enviar(const std::string& ConteudoXML, const std::
         falhou = true;
     }
     if (falhou)
-        throw VIVOvOVaRuruvizir("Erro Interno: " + std::to_string(InternalErrorCode) + "\r\nErro HTTP: " +
-                                std::to_string(HTTPResultCode) + "\r\nURL: " + URL + "\r\n" + LastErrorDesc() +
-                                "\r\n" + resposta);
+        throw VIVOvOVaRuruvizir("Erro Interno: " + std::to_string(InternalErrorCode) +
+                                "\r\nErro HTTP: " + std::to_string(HTTPResultCode) + "\r\nURL: " + URL + "\r\n" +
+                                LastErrorDesc() + "\r\n" + resposta);
     return resposta;
 }

@@ -3,8 +3,8 @@
 #include "fiscal/dfe/ROZuDFeSSL.h"
 #include "fiscal/xml/ROZuDFeUtil.h"
 #include "fiscal/xml/ROZuException.h"
-#include "platform/rtl/TextUtil.h"
 #include "fiscal/xml/XmlDeclaracao.h"
+#include "platform/rtl/TextUtil.h"
 
 namespace {
 

@@ -12,14 +12,14 @@
 #include <libxml/xmlsave.h>
 #include <libxml/xmlschemas.h>
 
-#include "fiscal/dfe/ROZuDFeSSL.h"
 #include "fiscal/dfe/EsquemasLibXml2.h"
+#include "fiscal/dfe/ROZuDFeSSL.h"
 #include "fiscal/dfe/XmlExterno_libxml2.h"
-#include "platform/rtl/Codificacao.h"
 #include "fiscal/xml/ROZuDFeUtil.h"
 #include "fiscal/xml/ROZuException.h"
-#include "platform/rtl/TextUtil.h"
 #include "fiscal/xml/XmlDeclaracao.h"
+#include "platform/rtl/Codificacao.h"
+#include "platform/rtl/TextUtil.h"
 
 namespace {
 

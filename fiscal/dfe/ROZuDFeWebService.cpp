@@ -4,14 +4,14 @@
 #include "fiscal/dfe/ROZuDFe.h"
 #include "fiscal/dfe/ROZuDFeConfiguracoes.h"
 #include "fiscal/dfe/ROZuIntegrador.h"
-#include "platform/rtl/Arquivos.h"
-#include "platform/rtl/Codificacao.h"
-#include "platform/rtl/DateTime.h"
 #include "fiscal/xml/ROZuException.h"
-#include "platform/rtl/TextUtil.h"
 #include "fiscal/xml/XmlDeclaracao.h"
 #include "fiscal/xml/pcnAuxiliar.h"
 #include "fiscal/xml/pcnGerador.h"
+#include "platform/rtl/Arquivos.h"
+#include "platform/rtl/Codificacao.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/TextUtil.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include "fiscal/dfe/ROZuDFe.h"
 #include "fiscal/dfe/ROZuDFeConfiguracoes.h"
-#include "platform/rtl/Decimal.h"
 #include "fiscal/xml/ROZuException.h"
+#include "platform/rtl/Decimal.h"
 #include "platform/rtl/TextUtil.h"
 
 namespace {

@@ -8,10 +8,10 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "platform/http/ClienteSmtp.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Excecoes.h"
 #include "platform/rtl/TextUtil.h"
-#include "platform/http/ClienteSmtp.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <functional>
 
 #include "fiscal/dfe/MimeMensagem.h"
+#include "platform/http/ClienteSmtp.h"
 #include "platform/rtl/Excecoes.h"
 #include "platform/rtl/TextUtil.h"
-#include "platform/http/ClienteSmtp.h"
 
 void TROZuMail::Send(bool UseThreadNow) {
     if (UseThreadNow) {

@@ -9,8 +9,8 @@
 #include <thread>
 
 #include "fiscal/dfe/FilaPrincipal.h"
-#include "platform/rtl/Excecoes.h"
 #include "platform/http/ConexaoSmtp.h"
+#include "platform/rtl/Excecoes.h"
 
 namespace {
 

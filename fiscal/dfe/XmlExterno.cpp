@@ -1,13 +1,13 @@
 #include "fiscal/dfe/XmlExterno.h"
 
 #include <climits>
-#include <utility>
 #include <mutex>
+#include <utility>
 
-#include <libxml/parser.h>
-#include <libxml/dict.h>
-#include <libxml/parserInternals.h>
 #include <libxml/SAX2.h>
+#include <libxml/dict.h>
+#include <libxml/parser.h>
+#include <libxml/parserInternals.h>
 #include <libxml/xmlIO.h>
 #include <libxml/xmlerror.h>
 
@@ -33,9 +33,7 @@ struct Leitura {
     bool declaracaoDeTipo = false;
 };
 
-Leitura& EstadoDa(void* Contexto) {
-    return *static_cast<Leitura*>(static_cast<xmlParserCtxt*>(Contexto)->_private);
-}
+Leitura& EstadoDa(void* Contexto) { return *static_cast<Leitura*>(static_cast<xmlParserCtxt*>(Contexto)->_private); }
 
 void GuardarPrimeiroErro(void* Contexto, xmlErrorPtr Erro) {
     auto* contexto = static_cast<xmlParserCtxt*>(Contexto);
@@ -209,8 +207,7 @@ void VerificarXMLExterno(const std::string& XML, const std::string& Origem, size
     Leitura estado;
     const DocPtr nenhum = Ler(contexto, estado, XML, nullptr);
 
-    if (estado.declaracaoDeTipo)
-        throw EROZuException(Origem + ": declaração de tipo de documento (DTD) não é aceita");
+    if (estado.declaracaoDeTipo) throw EROZuException(Origem + ": declaração de tipo de documento (DTD) não é aceita");
     if (estado.textoGrandeDemais)
         throw EROZuException(Origem + ": texto de um elemento passa de " + std::to_string(XML_MAX_TEXT_LENGTH) +
                              " caracteres");

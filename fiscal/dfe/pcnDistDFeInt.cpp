@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "platform/rtl/DateTime.h"
 #include "fiscal/xml/ROZuChaveAcesso.h"
+#include "platform/rtl/DateTime.h"
 #include "platform/rtl/TextUtil.h"
 
 namespace {

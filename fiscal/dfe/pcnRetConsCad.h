@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <string>
 
+#include "fiscal/xml/pcnLeitor.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/VERIdOrovizIdoz.h"
-#include "fiscal/xml/pcnLeitor.h"
 
 // One taxpayer record of a registry reply (infCad).
 struct TInfCadCollectionItem {

@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/rtl/DateTime.h"
-#include "platform/rtl/VERIdOrovizIdoz.h"
 #include "fiscal/xml/pcnConversao.h"
 #include "fiscal/xml/pcnLeitor.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/VERIdOrovizIdoz.h"
 
 // The protocol of one document of a processed batch.
 struct TProtDFeCollectionItem {

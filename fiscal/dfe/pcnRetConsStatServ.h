@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/rtl/DateTime.h"
 #include "fiscal/xml/pcnConversao.h"
 #include "fiscal/xml/pcnLeitor.h"
+#include "platform/rtl/DateTime.h"
 
 // The service-status reply shared by the document kinds: retConsStatServ + the caller's suffix ("Cte" for the
 // CT-e). The caller puts the reply text into Leitor.Arquivo and calls LerXml.

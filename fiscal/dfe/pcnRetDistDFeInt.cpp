@@ -6,10 +6,10 @@
 
 #include "fiscal/dfe/MensagensDFe.h"
 #include "fiscal/dfe/XmlExterno.h"
-#include "platform/rtl/Codificacao.h"
-#include "platform/rtl/TextUtil.h"
 #include "fiscal/xml/XmlDeclaracao.h"
 #include "fiscal/xml/XmlEntidades.h"
+#include "platform/rtl/Codificacao.h"
+#include "platform/rtl/TextUtil.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include <cstddef>
 #include <string>
 
+#include "fiscal/xml/pcnConversao.h"
+#include "fiscal/xml/pcnLeitor.h"
 #include "platform/rtl/Compactacao.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/VERIdOrovizIdoz.h"
-#include "fiscal/xml/pcnConversao.h"
-#include "fiscal/xml/pcnLeitor.h"
 
 // The reply of the national distribution service (retDistDFeInt) and the documents it carries: each docZip is
 // a gzip-compressed XML in Base64, unpacked and recognised as a document summary (resNFe ...), an event

@@ -88,8 +88,7 @@ void TEventoNFe::GerarDocumentoAutor(const TInfEvento& Ev) {
         if (!CPFValido(Documento)) Gerador.wAlerta(L::CPF.ID, L::CPF.TAG, L::CPF.Descricao, "Conteúdo inválido");
     } else if (Documento.size() == 14) {
         Gerador.wCampo(L::CNPJ, Documento);
-        if (!CNPJValido(Documento))
-            Gerador.wAlerta(L::CNPJ.ID, L::CNPJ.TAG, L::CNPJ.Descricao, "Conteúdo inválido");
+        if (!CNPJValido(Documento)) Gerador.wAlerta(L::CNPJ.ID, L::CNPJ.TAG, L::CNPJ.Descricao, "Conteúdo inválido");
     }
 }
 

@@ -131,8 +131,7 @@ void TEventoNFe::GerarDestinatarioEPEC(const TDestinatario& Dest) {
         if (!CPFValido(Documento)) Gerador.wAlerta(E::CPF.ID, E::CPF.TAG, E::CPF.Descricao, "Conteúdo inválido");
     } else if (Documento.size() == 14) {
         Gerador.wCampo(E::CNPJ, Documento);
-        if (!CNPJValido(Documento))
-            Gerador.wAlerta(E::CNPJ.ID, E::CNPJ.TAG, E::CNPJ.Descricao, "Conteúdo inválido");
+        if (!CNPJValido(Documento)) Gerador.wAlerta(E::CNPJ.ID, E::CNPJ.TAG, E::CNPJ.Descricao, "Conteúdo inválido");
     }
 }
 

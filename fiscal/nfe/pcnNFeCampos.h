@@ -64,8 +64,10 @@ inline constexpr TCampoLayout dhEmi{"B09", "dhEmi", tcStr, 25, 25, 1, "Data de e
 inline constexpr TCampoLayout dEmi{"B09", "dEmi", tcDat, 10, 10, 1, "Data de emissão"};
 inline constexpr TCampoLayout dhSaiEnt{
     "B10", "dhSaiEnt", tcStr, 25, 25, 0, "Data de saída ou entrada da mercadoria/produto"};
-inline constexpr TCampoLayout dSaiEnt{"B10", "dSaiEnt", tcDat, 10, 10, 0, "Data de saída ou entrada da mercadoria/produto"};
-inline constexpr TCampoLayout hSaiEnt{"B10a", "hSaiEnt", tcHor, 8, 8, 0, "Hora de saída ou entrada da mercadoria/produto"};
+inline constexpr TCampoLayout dSaiEnt{
+    "B10", "dSaiEnt", tcDat, 10, 10, 0, "Data de saída ou entrada da mercadoria/produto"};
+inline constexpr TCampoLayout hSaiEnt{
+    "B10a", "hSaiEnt", tcHor, 8, 8, 0, "Hora de saída ou entrada da mercadoria/produto"};
 inline constexpr TCampoLayout tpNF{"B11", "tpNF", tcStr, 1, 1, 1, "Tipo do Documento Fiscal"};
 inline constexpr TCampoLayout idDest{"B11a", "idDest", tcStr, 1, 1, 1, "Destino da Operação"};
 inline constexpr TCampoLayout cMunFG{"B12", "cMunFG", tcInt, 7, 7, 1, "Código do Município FG"};
@@ -74,7 +76,8 @@ inline constexpr TCampoLayout tpEmis{"B22", "tpEmis", tcStr, 1, 1, 1, "Forma de 
 inline constexpr TCampoLayout cDV{"B23", "cDV", tcInt, 1, 1, 1, "Digito Verificador"};
 inline constexpr TCampoLayout tpAmb{"B24", "tpAmb", tcStr, 1, 1, 1, "Identificação do Ambiente"};
 inline constexpr TCampoLayout finNFe{"B25", "finNFe", tcStr, 1, 1, 1, "Finalidade de emissão da NFe"};
-inline constexpr TCampoLayout indFinal{"B25a", "indFinal", tcStr, 1, 1, 1, "Indicador de Operação com Consumidor Final"};
+inline constexpr TCampoLayout indFinal{
+    "B25a", "indFinal", tcStr, 1, 1, 1, "Indicador de Operação com Consumidor Final"};
 inline constexpr TCampoLayout indPres{"B25b", "indPres", tcStr, 1, 1, 1, "Indicador de Presença do Consumidor Final"};
 inline constexpr TCampoLayout indIntermed{
     "B25b", "indIntermed", tcStr, 1, 1, 0, "Indicador de Intermediador/marketplace"};
@@ -85,9 +88,9 @@ inline constexpr TCampoLayout dhCont{"B28", "dhCont", tcStr, 25, 25, 1, "Data e 
 inline constexpr TCampoLayout xJust{"B29", "xJust", tcStr, 1, 256, 1, "Justificativa de entrada em contingencia"};
 
 inline constexpr const TCampoLayout* Todos[] = {
-    &cUF,  &cNF,    &natOp,  &indPag, &mod,   &serie,  &nNF,      &dhEmi,   &dEmi,        &dhSaiEnt,
-    &dSaiEnt, &hSaiEnt, &tpNF, &idDest, &cMunFG, &tpImp, &tpEmis, &cDV, &tpAmb, &finNFe,
-    &indFinal, &indPres, &indIntermed, &procEmi, &verProc, &dhCont, &xJust};
+    &cUF,      &cNF,     &natOp,    &indPag,  &mod,         &serie,   &nNF,     &dhEmi,  &dEmi,
+    &dhSaiEnt, &dSaiEnt, &hSaiEnt,  &tpNF,    &idDest,      &cMunFG,  &tpImp,   &tpEmis, &cDV,
+    &tpAmb,    &finNFe,  &indFinal, &indPres, &indIntermed, &procEmi, &verProc, &dhCont, &xJust};
 }  // namespace ide
 
 // Referenced documents: each NFref holds one or more of these members.
@@ -151,33 +154,31 @@ struct TCamposEndereco {
     TCampoLayout xLgr, nro, xCpl, xBairro, cMun, xMun, UF, CEP, cPais, xPais, fone;
 };
 
-inline constexpr TCamposEndereco enderEmit{
-    {"C05", "enderEmit"},
-    {"C06", "xLgr", tcStr, 2, 60, 1, "Logradouro"},
-    {"C07", "nro", tcStr, 1, 60, 1, "Número"},
-    {"C08", "xCpl", tcStr, 1, 60, 0, "Complemento (Endereço)"},
-    {"C09", "xBairro", tcStr, 2, 60, 1, "Bairro"},
-    {"C10", "cMun", tcInt, 1, 7, 1, "Código do Município"},
-    {"C11", "xMun", tcStr, 2, 60, 1, "Nome do Município"},
-    {"C12", "UF", tcStr, 2, 2, 1, "Sigla da UF"},
-    {"C13", "CEP", tcInt, 8, 8, 1, "CEP"},
-    {"C14", "cPais", tcInt, 4, 4, 0, "Código do País"},
-    {"C15", "xPais", tcStr, 1, 60, 0, "Nome do País"},
-    {"C16", "fone", tcStr, 6, 14, 0, "Telefone"}};
+inline constexpr TCamposEndereco enderEmit{{"C05", "enderEmit"},
+                                           {"C06", "xLgr", tcStr, 2, 60, 1, "Logradouro"},
+                                           {"C07", "nro", tcStr, 1, 60, 1, "Número"},
+                                           {"C08", "xCpl", tcStr, 1, 60, 0, "Complemento (Endereço)"},
+                                           {"C09", "xBairro", tcStr, 2, 60, 1, "Bairro"},
+                                           {"C10", "cMun", tcInt, 1, 7, 1, "Código do Município"},
+                                           {"C11", "xMun", tcStr, 2, 60, 1, "Nome do Município"},
+                                           {"C12", "UF", tcStr, 2, 2, 1, "Sigla da UF"},
+                                           {"C13", "CEP", tcInt, 8, 8, 1, "CEP"},
+                                           {"C14", "cPais", tcInt, 4, 4, 0, "Código do País"},
+                                           {"C15", "xPais", tcStr, 1, 60, 0, "Nome do País"},
+                                           {"C16", "fone", tcStr, 6, 14, 0, "Telefone"}};
 
-inline constexpr TCamposEndereco enderDest{
-    {"E05", "enderDest"},
-    {"E06", "xLgr", tcStr, 2, 60, 1, "Logradouro"},
-    {"E07", "nro", tcStr, 1, 60, 1, "Número"},
-    {"E08", "xCpl", tcStr, 1, 60, 0, "Complemento (Endereço)"},
-    {"E09", "xBairro", tcStr, 1, 60, 1, "Bairro"},
-    {"E10", "cMun", tcInt, 1, 7, 1, "Código do Município"},
-    {"E11", "xMun", tcStr, 2, 60, 1, "Nome do Município"},
-    {"E12", "UF", tcStr, 2, 2, 1, "Sigla da UF"},
-    {"E13", "CEP", tcInt, 8, 8, 0, "CEP"},
-    {"E14", "cPais", tcInt, 2, 4, 0, "Código do País"},
-    {"E15", "xPais", tcStr, 2, 60, 0, "Nome do País"},
-    {"E16", "fone", tcStr, 6, 14, 0, "Telefone"}};
+inline constexpr TCamposEndereco enderDest{{"E05", "enderDest"},
+                                           {"E06", "xLgr", tcStr, 2, 60, 1, "Logradouro"},
+                                           {"E07", "nro", tcStr, 1, 60, 1, "Número"},
+                                           {"E08", "xCpl", tcStr, 1, 60, 0, "Complemento (Endereço)"},
+                                           {"E09", "xBairro", tcStr, 1, 60, 1, "Bairro"},
+                                           {"E10", "cMun", tcInt, 1, 7, 1, "Código do Município"},
+                                           {"E11", "xMun", tcStr, 2, 60, 1, "Nome do Município"},
+                                           {"E12", "UF", tcStr, 2, 2, 1, "Sigla da UF"},
+                                           {"E13", "CEP", tcInt, 8, 8, 0, "CEP"},
+                                           {"E14", "cPais", tcInt, 2, 4, 0, "Código do País"},
+                                           {"E15", "xPais", tcStr, 2, 60, 0, "Nome do País"},
+                                           {"E16", "fone", tcStr, 6, 14, 0, "Telefone"}};
 
 namespace avulsa {
 inline constexpr TGrupoLayout Grupo{"D01", "avulsa"};
@@ -194,7 +195,7 @@ inline constexpr TCampoLayout vDAR{
 inline constexpr TCampoLayout repEmi{"D11", "repEmi", tcStr, 1, 60, 1, "Repartição Fiscal emitente"};
 inline constexpr TCampoLayout dPag{"D12", "dPag", tcDat, 10, 10, 0, "Data de pagamento do Documento de Arrecadação"};
 
-inline constexpr const TCampoLayout* Todos[] = {&CNPJ, &xOrgao, &matr, &xAgente, &fone,  &UF,
+inline constexpr const TCampoLayout* Todos[] = {&CNPJ, &xOrgao, &matr, &xAgente, &fone, &UF,
                                                 &nDAR, &dEmi,   &vDAR, &repEmi,  &dPag};
 }  // namespace avulsa
 
@@ -212,8 +213,8 @@ inline constexpr TCampoLayout ISUF{"E18", "ISUF", tcStr, 8, 9, 0, "Inscrição n
 inline constexpr TCampoLayout IM{"E18a", "IM", tcStr, 1, 15, 0, "Inscrição Municipal"};
 inline constexpr TCampoLayout email{"E19", "email", tcStr, 1, 60, 0, "Endereço de Email"};
 
-inline constexpr const TCampoLayout* Todos[] = {&CNPJ, &CPF, &idEstrangeiro, &xNome, &indIEDest,
-                                                &IE,   &ISUF, &IM,           &email};
+inline constexpr const TCampoLayout* Todos[] = {&CNPJ, &CPF, &idEstrangeiro, &xNome, &indIEDest, &IE,
+                                                &ISUF, &IM,  &email};
 }  // namespace dest
 
 // Places of pick-up and delivery: the same fields under the F and the G IDs. The IE row is that of a
@@ -244,10 +245,10 @@ consteval TCamposLocal Local(const char (&ids)[16][5], const char* ID, const cha
             {ids[15], "IE", tcStr, 2, 14, 0, "Inscrição Estadual"}};
 }
 
-inline constexpr char IDsRetirada[16][5] = {"F02",  "F02a", "F02b", "F03", "F04", "F05", "F06", "F07",
-                                            "F08",  "F09",  "F10",  "F11", "F12", "F13", "F14", "F15"};
-inline constexpr char IDsEntrega[16][5] = {"G02",  "G02a", "G02b", "G03", "G04", "G05", "G06", "G07",
-                                           "G08",  "G09",  "G10",  "G11", "G12", "G13", "G14", "G15"};
+inline constexpr char IDsRetirada[16][5] = {"F02", "F02a", "F02b", "F03", "F04", "F05", "F06", "F07",
+                                            "F08", "F09",  "F10",  "F11", "F12", "F13", "F14", "F15"};
+inline constexpr char IDsEntrega[16][5] = {"G02", "G02a", "G02b", "G03", "G04", "G05", "G06", "G07",
+                                           "G08", "G09",  "G10",  "G11", "G12", "G13", "G14", "G15"};
 inline constexpr TCamposLocal retirada = Local(IDsRetirada, "F01", "retirada");
 inline constexpr TCamposLocal entrega = Local(IDsEntrega, "G01", "entrega");
 

@@ -42,7 +42,12 @@ inline constexpr TCampoLayout vTotTrib{"W16a", "vTotTrib", tcDe2, 1, 15, 0, "Val
 namespace ISSQNtot {
 inline constexpr TGrupoLayout Grupo{"W17", "ISSQNtot"};
 inline constexpr TCampoLayout vServ{
-    "W18", "vServ", tcDe2, 1, 15, 0,
+    "W18",
+    "vServ",
+    tcDe2,
+    1,
+    15,
+    0,
     "Valor total dos Serviços sob não incidência ou não Tributados pelo ICMS  / Valor do Serviço"};
 inline constexpr TCampoLayout vBC{"W19", "vBC", tcDe2, 1, 15, 0, "Valor da BC do ICMS"};
 inline constexpr TCampoLayout vISS{"W20", "vISS", tcDe2, 1, 15, 0, "Valor do Imposto sobre Serviço"};
@@ -94,7 +99,12 @@ inline constexpr TCampoLayout UF{"X10", "UF", tcStr, 1, 2, 0, "Sigla da UF"};
 namespace retTransp {
 inline constexpr TGrupoLayout Grupo{"X11", "retTransp"};
 inline constexpr TCampoLayout vServ{
-    "X12", "vServ", tcDe2, 1, 15, 1,
+    "X12",
+    "vServ",
+    tcDe2,
+    1,
+    15,
+    1,
     "Valor total dos Serviços sob não incidência ou não Tributados pelo ICMS  / Valor do Serviço"};
 inline constexpr TCampoLayout vBCRet{"X13", "vBCRet", tcDe2, 1, 15, 1, "BC da Retenção do ICMS"};
 inline constexpr TCampoLayout pICMSRet{"X14", "pICMSRet", tcDe2, 1, 5, 1, "Alíquota da Retenção"};
@@ -174,7 +184,12 @@ namespace infIntermed {
 inline constexpr TGrupoLayout Grupo{"YB01", "infIntermed"};
 inline constexpr TCampoLayout CNPJ{"YB02", "CNPJ", tcStr, 14, 14, 1, "CNPJ do Intermediador da Transação"};
 inline constexpr TCampoLayout idCadIntTran{
-    "YB03", "idCadIntTran", tcStr, 2, 60, 1,
+    "YB03",
+    "idCadIntTran",
+    tcStr,
+    2,
+    60,
+    1,
     "Nome do usuário ou identificação do perfil do vendedor no site do intermediador"};
 }  // namespace infIntermed
 
@@ -197,14 +212,12 @@ struct TCamposObservacao {
     TCampoLayout xCampo, xTexto;
 };
 
-inline constexpr TCamposObservacao obsCont{
-    {{"Z04", "obsCont"}, "Observações de interesse do contribuite", "10"},
-    {"ZO5", "xCampo", tcStr, 1, 20, 1, "Identificação do Campo"},
-    {"Z06", "xTexto", tcStr, 1, 60, 1, "Conteúdo do Campo"}};
-inline constexpr TCamposObservacao obsFisco{
-    {{"Z07", "obsFisco"}, "Observações de interesse do fisco", "10"},
-    {"ZO8", "xCampo", tcStr, 1, 20, 1, "Identificação do Campo"},
-    {"Z09", "xTexto", tcStr, 1, 60, 1, "Conteúdo do Campo"}};
+inline constexpr TCamposObservacao obsCont{{{"Z04", "obsCont"}, "Observações de interesse do contribuite", "10"},
+                                           {"ZO5", "xCampo", tcStr, 1, 20, 1, "Identificação do Campo"},
+                                           {"Z06", "xTexto", tcStr, 1, 60, 1, "Conteúdo do Campo"}};
+inline constexpr TCamposObservacao obsFisco{{{"Z07", "obsFisco"}, "Observações de interesse do fisco", "10"},
+                                            {"ZO8", "xCampo", tcStr, 1, 20, 1, "Identificação do Campo"},
+                                            {"Z09", "xTexto", tcStr, 1, 60, 1, "Conteúdo do Campo"}};
 
 // Below layout 3.10 the place of shipment; from 3.10 the place of exit from the country.
 namespace exporta {
@@ -261,7 +274,8 @@ inline constexpr TCampoLayout hashCSRT{
 
 namespace infNFeSupl {
 inline constexpr TGrupoLayout Grupo{"ZX01", "infNFeSupl"};
-inline constexpr TCampoLayout qrCode{"ZX02", "qrCode", tcStr, 100, 600, 1, "Texto com o QR-Code impresso no DANFE NFC-e."};
+inline constexpr TCampoLayout qrCode{
+    "ZX02", "qrCode", tcStr, 100, 600, 1, "Texto com o QR-Code impresso no DANFE NFC-e."};
 inline constexpr TCampoLayout urlChave{
     "ZX03", "urlChave", tcStr, 21, 85, 1, "URL de consulta por chave de acesso a ser impressa no DANFE NFC-e"};
 }  // namespace infNFeSupl

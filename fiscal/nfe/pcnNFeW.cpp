@@ -168,8 +168,7 @@ std::string TNFeW::DataHoraTexto(TDateTime DataHora) const {
     return texto;
 }
 
-TMunicipioUF TNFeW::NormatizarMunicipioUF(int32_t cPais, const std::string& UF, const std::string& xMun,
-                                          int32_t cMun) {
+TMunicipioUF TNFeW::NormatizarMunicipioUF(int32_t cPais, const std::string& UF, const std::string& xMun, int32_t cMun) {
     return MunicipioUFDoEndereco(cPais == CodigoPaisBrasil, {cMun, xMun, UF}, Opcoes.NormatizarMunicipios,
                                  Opcoes.PathArquivoMunicipios);
 }

@@ -45,8 +45,8 @@ void TNFeW::GerarEnderEmit() {
                   CodigoPaisBrasil);
 }
 
-void TNFeW::GerarEndereco(const layout::TCamposEndereco& Campos, const TenderEmit& Ender,
-                          const TMunicipioUF& Municipio, int32_t cPais) {
+void TNFeW::GerarEndereco(const layout::TCamposEndereco& Campos, const TenderEmit& Ender, const TMunicipioUF& Municipio,
+                          int32_t cPais) {
     Abrir(Gerador, Campos.Grupo);
     Gerador.wCampo(Campos.xLgr, Ender.xLgr);
     Gerador.wCampo(Campos.nro, Ender.nro);
@@ -111,8 +111,7 @@ void TNFeW::GerarDest() {
         // An NFC-e recipient's registration of blanks only is no registration at all.
         if (!(NFe.Ide.modelo == 65 && !dest.IE.empty() && !Preenchido(dest.IE)))
             Gerador.wCampo(L::IE, InscricaoEstadual(dest.IE));
-        if (Opcoes.ValidarInscricoes && !dest.IE.empty() && dest.IE != Isento &&
-            !InscricaoEstadualValida(dest.IE, uf))
+        if (Opcoes.ValidarInscricoes && !dest.IE.empty() && dest.IE != Isento && !InscricaoEstadualValida(dest.IE, uf))
             wInvalido(L::IE);
     }
     Gerador.wCampo(L::ISUF, dest.ISUF);

@@ -51,8 +51,7 @@ constexpr Campo<TDetEvento> CamposDetalhe[] = {
     Txt(L::entrega::hashComprovante, &TDetEvento::hashComprovante),
     DtL(L::entrega::dhHashComprovante, &TDetEvento::dhHashComprovante),
     Txt(L::entrega::nProtEvento, &TDetEvento::nProtEvento),
-    Cod<TDetEvento>(L::ator::tpAutorizacao,
-                    Converter<TDetEvento, &TDetEvento::tpAutorizacao, StrToAutorizacao>),
+    Cod<TDetEvento>(L::ator::tpAutorizacao, Converter<TDetEvento, &TDetEvento::tpAutorizacao, StrToAutorizacao>),
     // An NF-e's EPEC holds its values inside dest, an NFC-e's directly in detEvento: the first anywhere.
     Moe(L::epec::vNF, &TDetEvento::vNF),
     Moe(L::epec::vICMS, &TDetEvento::vICMS),

@@ -98,10 +98,10 @@ void CaberNaLargura(TControle& t, int MenorTamanho) {
 void MontarLista(TBanda& b, std::span<const TColunaLista> Colunas, double Topo, double AlturaLegendas) {
     double fim = 0;
     for (const TColunaLista& c : Colunas) {
-        b.Adicionar(Memo("", c.Legenda, c.Esquerda + 2, Topo + 1, c.Largura - 4, AlturaLegendas - 1, Legenda,
-                         c.Alinhamento));
-        b.Adicionar(Memo(c.Nome, "", c.Esquerda + 2, Topo + AlturaLegendas + 2, c.Largura - 4, 0, ValorLista,
-                         c.Alinhamento));
+        b.Adicionar(
+            Memo("", c.Legenda, c.Esquerda + 2, Topo + 1, c.Largura - 4, AlturaLegendas - 1, Legenda, c.Alinhamento));
+        b.Adicionar(
+            Memo(c.Nome, "", c.Esquerda + 2, Topo + AlturaLegendas + 2, c.Largura - 4, 0, ValorLista, c.Alinhamento));
         if (c.Esquerda > 0) b.Adicionar(LinhaVertical(std::string("sep") + c.Nome, c.Esquerda, Topo, 0));
         fim = std::max(fim, c.Esquerda + c.Largura);
     }

@@ -37,13 +37,12 @@ void LinhaDeCorte(TBanda& Banda, double Topo, double Largura);
 // A framed box with a caption over a bold value: the frame "cx" + the name without its first three letters, the
 // caption "rllTitulo" + the same, the value Nome.
 void Campo(TBanda& Banda, const std::string& Nome, const std::string& Legenda, double Esquerda, double Topo,
-           double Largura, double Altura, TAlinhamento Alinhamento = TAlinhamento::Centro,
-           double AlturaValor = Valor);
+           double Largura, double Altura, TAlinhamento Alinhamento = TAlinhamento::Centro, double AlturaValor = Valor);
 
 // The title row of a band: a bold caption of that height centred over a frame line 4 pixels below it (at 11 for
 // a caption's height). Returns the caption.
 TControle& TituloBanda(TBanda& Banda, const std::string& Titulo, double Esquerda = 0, double Largura = LarguraBanda,
-                 double Altura = Legenda);
+                       double Altura = Legenda);
 // Adds a line to a memo's text.
 void AcrescentarLinha(TControle& Memo, const std::string& Linha);
 // The height of a memo's lines at its width; 0 for an empty text.

@@ -20,12 +20,12 @@ namespace {
 using namespace dacte;
 
 constexpr double Largura = 742;
-constexpr double TopoTexto = 14;       // below the band's title
-constexpr double AlturaMarca = 18;     // the status mark's text
-constexpr double EspacoMarca = 22;     // the mark's row above the observations
+constexpr double TopoTexto = 14;    // below the band's title
+constexpr double AlturaMarca = 18;  // the status mark's text
+constexpr double EspacoMarca = 22;  // the mark's row above the observations
 constexpr double MenorObsComMarca = 68;
 constexpr double MenorNotas = 69;
-constexpr int MenorFonteMarca = 8;     // points: a long reason shrinks to fit the width, down to this
+constexpr int MenorFonteMarca = 8;  // points: a long reason shrinks to fit the width, down to this
 
 constexpr const char* MarcaDesenho = "AMBIENTE DE HOMOLOGAÇÃO - SEM VALOR FISCAL";
 
@@ -74,8 +74,8 @@ void MontarObs(TBanda& b) {
     b.Adicionar(Caixa("cxObs", 0, 0, Largura, 66));
     b.Adicionar(Texto("", "OBSERVAÇÕES", 4, 2, Largura - 8, Legenda, true, TAlinhamento::Centro));
     b.Adicionar(LinhaHorizontal("", 0, 11, Largura));
-    TControle marca = Texto("rllMsgTeste", MarcaDesenho, 4, TopoTexto, Largura - 8, AlturaMarca, true,
-                            TAlinhamento::Centro);
+    TControle marca =
+        Texto("rllMsgTeste", MarcaDesenho, 4, TopoTexto, Largura - 8, AlturaMarca, true, TAlinhamento::Centro);
     marca.Tipo = TTipoControle::Memo;
     marca.Visivel = false;
     b.Adicionar(marca);
@@ -85,10 +85,10 @@ void MontarObs(TBanda& b) {
 void MontarDadosExcEmitente(TBanda& b) {
     b.Adicionar(Caixa("cxDadosExc", 0, 0, Largura, MenorNotas - 2));
     b.Adicionar(LinhaVertical("linDivisaExc", Largura / 2, 0, MenorNotas - 2));
-    b.Adicionar(Texto("", "USO EXCLUSIVO DO EMISSOR DO CT-E", 4, 2, Largura / 2 - 8, Legenda, true,
-                      TAlinhamento::Centro));
-    b.Adicionar(Texto("", "RESERVADO AO FISCO", Largura / 2 + 4, 2, Largura / 2 - 8, Legenda, true,
-                      TAlinhamento::Centro));
+    b.Adicionar(
+        Texto("", "USO EXCLUSIVO DO EMISSOR DO CT-E", 4, 2, Largura / 2 - 8, Legenda, true, TAlinhamento::Centro));
+    b.Adicionar(
+        Texto("", "RESERVADO AO FISCO", Largura / 2 + 4, 2, Largura / 2 - 8, Legenda, true, TAlinhamento::Centro));
     b.Adicionar(LinhaHorizontal("", 0, 11, Largura));
     b.Adicionar(Memo("rlmObsExcEmitente", "", 4, TopoTexto, Largura / 2 - 8, 0, Valor));
     b.Adicionar(Memo("rlmObsFisco", "", Largura / 2 + 4, TopoTexto, Largura / 2 - 8, 0, Valor));
@@ -131,7 +131,8 @@ void TfrmDACTeRLRetrato::rlb_16_DadosExcEmitenteBeforePrint(TBanda& b) {
     TControle& emitente = b.Controle("rlmObsExcEmitente");
     TControle& fisco = b.Controle("rlmObsFisco");
     emitente.Texto = QuebrasDeLinha(ListaObservacoes(c.compl_.ObsCont));
-    fisco.Texto = QuebrasDeLinha(ListaObservacoes(c.compl_.ObsFisco, Trim(c.imp.infAdFisco).empty() ? "" : c.imp.infAdFisco));
+    fisco.Texto =
+        QuebrasDeLinha(ListaObservacoes(c.compl_.ObsFisco, Trim(c.imp.infAdFisco).empty() ? "" : c.imp.infAdFisco));
     emitente.Altura = AlturaDoTexto(emitente);
     fisco.Altura = AlturaDoTexto(fisco);
     const bool comTexto = !emitente.Texto.empty() || !fisco.Texto.empty();
@@ -143,9 +144,9 @@ void TfrmDACTeRLRetrato::rlb_16_DadosExcEmitenteBeforePrint(TBanda& b) {
 void TfrmDACTeRLRetrato::rlb_17_SistemaBeforePrint(TBanda& b) {
     const TROZuCTeDACTeRL& d = *fpDACTe;
     b.Controle("rllDataHoraImpressao").Texto =
-        d.ImprimirHoraSaida ? "DATA / HORA DA IMPRESSÃO: " + FormatarDataHoraBR(Now()) +
-                                  (d.Usuario.empty() ? "" : " - " + d.Usuario)
-                            : "";
+        d.ImprimirHoraSaida
+            ? "DATA / HORA DA IMPRESSÃO: " + FormatarDataHoraBR(Now()) + (d.Usuario.empty() ? "" : " - " + d.Usuario)
+            : "";
     b.Controle("rllSistema").Texto = d.Sistema;
 }
 

@@ -1,7 +1,7 @@
 #include "fiscal/xml/ConsultaIBGE.h"
 
-#include "platform/rtl/Arquivos.h"
 #include "fiscal/xml/ROZuException.h"
+#include "platform/rtl/Arquivos.h"
 #include "platform/rtl/TextUtil.h"
 
 namespace {

@@ -5,9 +5,7 @@
 
 namespace {
 
-bool TerminaNome(char c) {
-    return c == '>' || c == ':' || c == '/' || c == '<' || static_cast<unsigned char>(c) <= 32;
-}
+bool TerminaNome(char c) { return c == '>' || c == ':' || c == '/' || c == '<' || static_cast<unsigned char>(c) <= 32; }
 
 char Maiuscula(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
@@ -39,8 +37,9 @@ void TIndiceTags::Construir(std::string_view Texto) {
     marcas_.clear();
     // One mark per "<" at most: counted first, so the marks are never moved while they are made.
     size_t menores = 0;
-    for (const char* p = Texto.data(); (p = static_cast<const char*>(std::memchr(p, '<', static_cast<size_t>(
-                                            Texto.data() + Texto.size() - p)))) != nullptr;
+    for (const char* p = Texto.data();
+         (p = static_cast<const char*>(std::memchr(p, '<', static_cast<size_t>(Texto.data() + Texto.size() - p)))) !=
+         nullptr;
          ++p)
         ++menores;
     marcas_.reserve(menores);
@@ -58,8 +57,8 @@ void TIndiceTags::Construir(std::string_view Texto) {
         while (q < fim && !TerminaNome(*q)) ++q;
         if (q == nome || q == fim || q - nome >= 0xFFFF) continue;  // no name, or nothing ends it
         const std::string_view n(nome, static_cast<size_t>(q - nome));
-        marcas_.push_back({Hash(n, tipo, *q), static_cast<uint32_t>(p - inicio), static_cast<uint16_t>(n.size()), tipo,
-                           *q});
+        marcas_.push_back(
+            {Hash(n, tipo, *q), static_cast<uint32_t>(p - inicio), static_cast<uint16_t>(n.size()), tipo, *q});
     }
 
     // Keys by open addressing, then the positions of each key side by side (a counting sort keeps text order).
@@ -126,8 +125,7 @@ const TIndiceTags::Chave* TIndiceTags::Achar(Tipo tipo, std::string_view Nome, c
     }
 }
 
-size_t TIndiceTags::Buscar(Tipo tipo, std::string_view Nome, char Fim, size_t De, size_t Ate,
-                          bool IgnorarCaixa) const {
+size_t TIndiceTags::Buscar(Tipo tipo, std::string_view Nome, char Fim, size_t De, size_t Ate, bool IgnorarCaixa) const {
     const Chave* c = Achar(tipo, Nome, Fim);
     if (!c) return npos;
     const uint32_t* ultima = posicoes_.data() + c->inicio + c->quantidade;

@@ -134,9 +134,8 @@ consteval Campo<G> Dbl(const TCampoLayout& L, double G::*c) {
 // A date-time read as written, whether its row writes it as tcDatHor or as text with an offset.
 template <class G>
 consteval Campo<G> DtL(const TCampoLayout& L, double G::*c) {
-    return {.Layout = detalhe::Exigir(L, L.Tipo == tcDatHor || L.Tipo == tcStr),
-            .tipo = Tipo::DataHoraLocal,
-            .numero = c};
+    return {
+        .Layout = detalhe::Exigir(L, L.Tipo == tcDatHor || L.Tipo == tcStr), .tipo = Tipo::DataHoraLocal, .numero = c};
 }
 template <class G>
 consteval Campo<G> Hor(const TCampoLayout& L, double G::*c) {

@@ -100,7 +100,8 @@ std::string MensagemErroCNPJ(const std::string& CNPJ, std::string* DigitoCalcula
 
 std::string MensagemErroCNPJouCPF(const std::string& Documento) {
     std::string n = Limpar(Documento);
-    size_t digitos = static_cast<size_t>(std::count_if(n.begin(), n.end(), [](char c) { return c >= '0' && c <= '9'; }));
+    size_t digitos =
+        static_cast<size_t>(std::count_if(n.begin(), n.end(), [](char c) { return c >= '0' && c <= '9'; }));
     return digitos > 11 ? MensagemErroCNPJ(Documento) : MensagemErroCPF(Documento);
 }
 

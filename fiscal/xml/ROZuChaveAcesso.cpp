@@ -6,10 +6,10 @@
 #include <string_view>
 
 #include "fiscal/xml/ROZuCalcDigito.h"
+#include "fiscal/xml/pcnAuxiliar.h"
 #include "platform/rtl/Aleatorio.h"
 #include "platform/rtl/Excecoes.h"
 #include "platform/rtl/TextUtil.h"
-#include "fiscal/xml/pcnAuxiliar.h"
 
 namespace {
 

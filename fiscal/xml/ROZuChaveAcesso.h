@@ -61,4 +61,3 @@ bool RegistroExportacaoValido(const std::string& RE);
 bool AtoDrawbackValido(const std::string& Ato);
 bool NumeroRECOPIValido(const std::string& RECOPI);
 bool CodigoNVEValido(const std::string& NVE);
-

@@ -5,12 +5,12 @@
 #include <istream>
 #include <iterator>
 
-#include "platform/rtl/Codificacao.h"
-#include "platform/rtl/CodePage.h"
 #include "fiscal/xml/ConsultaIBGE.h"
-#include "platform/rtl/TextUtil.h"
 #include "fiscal/xml/XmlComentarios.h"
 #include "fiscal/xml/XmlTags.h"
+#include "platform/rtl/CodePage.h"
+#include "platform/rtl/Codificacao.h"
+#include "platform/rtl/TextUtil.h"
 
 namespace {
 
@@ -116,8 +116,7 @@ std::string ExtrairDocumentoXML(const std::string& XML, const std::string& Tag, 
     } else {
         std::string conteudo = LerConteudoTag(conteudoXML, Tag, false, false, true);
         if (conteudo.empty()) conteudo = LerConteudoTag(conteudoXML, Tag, false, true, true);
-        if (!conteudo.empty())
-            resultado = "<" + Tag + " xmlns=\"" + Namespace + "\">" + conteudo + "</" + Tag + ">";
+        if (!conteudo.empty()) resultado = "<" + Tag + " xmlns=\"" + Namespace + "\">" + conteudo + "</" + Tag + ">";
     }
     return resultado.empty() ? "" : declaracao + resultado;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <iosfwd>
 #include <cstdint>
+#include <iosfwd>
 #include <string>
 
 #include "fiscal/xml/ROZuDFeSSLTipos.h"

@@ -17,15 +17,15 @@ constexpr Entidade Basicas[] = {{"amp", "&"}, {"lt", "<"}, {"gt", ">"}, {"quot",
 // The named references of the letters with accents, cedilla and tilde, and the ordinal signs, as texts carry
 // them in Portuguese names and addresses.
 constexpr Entidade Acentuadas[] = {
-    {"apos", "'"},     {"aacute", "á"}, {"Aacute", "Á"}, {"agrave", "à"}, {"Agrave", "À"}, {"acirc", "â"},
-    {"Acirc", "Â"},    {"atilde", "ã"}, {"Atilde", "Ã"}, {"auml", "ä"},   {"Auml", "Ä"},   {"eacute", "é"},
-    {"Eacute", "É"},   {"egrave", "è"}, {"Egrave", "È"}, {"ecirc", "ê"},  {"Ecirc", "Ê"},  {"euml", "ë"},
-    {"Euml", "Ë"},     {"iacute", "í"}, {"Iacute", "Í"}, {"igrave", "ì"}, {"Igrave", "Ì"}, {"icirc", "î"},
-    {"Icirc", "Î"},    {"iuml", "ï"},   {"Iuml", "Ï"},   {"oacute", "ó"}, {"Oacute", "Ó"}, {"ograve", "ò"},
-    {"Ograve", "Ò"},   {"ocirc", "ô"},  {"Ocirc", "Ô"},  {"otilde", "õ"}, {"Otilde", "Õ"}, {"ouml", "ö"},
-    {"Ouml", "Ö"},     {"uacute", "ú"}, {"Uacute", "Ú"}, {"ugrave", "ù"}, {"Ugrave", "Ù"}, {"ucirc", "û"},
-    {"Ucirc", "Û"},    {"uuml", "ü"},   {"Uuml", "Ü"},   {"ccedil", "ç"}, {"Ccedil", "Ç"}, {"ntilde", "ñ"},
-    {"Ntilde", "Ñ"},   {"ordm", "º"},   {"ordf", "ª"},
+    {"apos", "'"},   {"aacute", "á"}, {"Aacute", "Á"}, {"agrave", "à"}, {"Agrave", "À"}, {"acirc", "â"},
+    {"Acirc", "Â"},  {"atilde", "ã"}, {"Atilde", "Ã"}, {"auml", "ä"},   {"Auml", "Ä"},   {"eacute", "é"},
+    {"Eacute", "É"}, {"egrave", "è"}, {"Egrave", "È"}, {"ecirc", "ê"},  {"Ecirc", "Ê"},  {"euml", "ë"},
+    {"Euml", "Ë"},   {"iacute", "í"}, {"Iacute", "Í"}, {"igrave", "ì"}, {"Igrave", "Ì"}, {"icirc", "î"},
+    {"Icirc", "Î"},  {"iuml", "ï"},   {"Iuml", "Ï"},   {"oacute", "ó"}, {"Oacute", "Ó"}, {"ograve", "ò"},
+    {"Ograve", "Ò"}, {"ocirc", "ô"},  {"Ocirc", "Ô"},  {"otilde", "õ"}, {"Otilde", "Õ"}, {"ouml", "ö"},
+    {"Ouml", "Ö"},   {"uacute", "ú"}, {"Uacute", "Ú"}, {"ugrave", "ù"}, {"Ugrave", "Ù"}, {"ucirc", "û"},
+    {"Ucirc", "Û"},  {"uuml", "ü"},   {"Uuml", "Ü"},   {"ccedil", "ç"}, {"Ccedil", "Ç"}, {"ntilde", "ñ"},
+    {"Ntilde", "Ñ"}, {"ordm", "º"},   {"ordf", "ª"},
 };
 
 enum class Numericas { SoHexa, Todas };
@@ -137,4 +137,3 @@ std::string TratarEntidadesXML(const std::string& Texto, bool Decodificar_, bool
     std::string texto = TextoUTF8 && Utf8Valido(Texto) ? Texto : AnsiParaUtf8(Texto);
     return Decodificar(texto, true, Numericas::Todas);
 }
-

@@ -60,8 +60,8 @@ std::string ElementoComNamespace(const std::string& Texto, const std::string& No
     return "";
 }
 
-std::string LerConteudoPrimeiraTag(const std::vector<std::string>& Tags, const std::string& XML,
-                                   bool ElementoInteiro, bool AceitarPrefixo, bool IgnorarCaixa) {
+std::string LerConteudoPrimeiraTag(const std::vector<std::string>& Tags, const std::string& XML, bool ElementoInteiro,
+                                   bool AceitarPrefixo, bool IgnorarCaixa) {
     for (const auto& tag : Tags) {
         std::string r = Trim(LerConteudoTag(XML, tag, ElementoInteiro, AceitarPrefixo, IgnorarCaixa));
         if (!r.empty()) return r;

@@ -163,4 +163,3 @@ int PosicaoDesde(const std::string& SubTexto, const std::string& Texto, int Inic
 bool SomenteNumeros(const std::string& Texto) {
     return !Texto.empty() && std::all_of(Texto.begin(), Texto.end(), EhDigito);
 }
-

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/rtl/DateTime.h"
-#include "platform/rtl/Decimal.h"
 #include "fiscal/xml/ROZuCalcDigito.h"
 #include "fiscal/xml/XmlEntidades.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Decimal.h"
 #include "platform/rtl/Excecoes.h"
 #include "platform/rtl/TextUtil.h"
 

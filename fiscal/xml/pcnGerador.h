@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/rtl/StringList.h"
-#include "platform/rtl/Variant.h"
 #include "fiscal/xml/pcnAuxiliar.h"
 #include "fiscal/xml/pcnTipoCampo.h"
+#include "platform/rtl/StringList.h"
+#include "platform/rtl/Variant.h"
 
 // Which of the writer's two outputs SalvarArquivo writes.
 enum TpcnFormatoGravacao { fgXML, fgTXT };
@@ -23,7 +23,7 @@ public:
     bool TagVaziaNoFormatoResumido = true;  // empty element as <tag/> instead of <tag></tag>
     std::string FormatoAlerta = "TAG:%TAGNIVEL% ID:%ID%/%TAG%(%DESCRICAO%) - %MSG%.";
     char DecimalChar = '.';
-    std::string QuebraLinha;  // replaces line breaks inside field texts
+    std::string QuebraLinha;    // replaces line breaks inside field texts
     TTimeZoneConf FusoHorario;  // the offsets written after the documents' local date-times
 
     int NivelIdentacao = 0;  // moved by wGrupo; balanced groups bring it back

@@ -2,10 +2,10 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/rtl/CodePage.h"
-#include "platform/rtl/Arquivos.h"
 #include "fiscal/xml/ROZuException.h"
 #include "fiscal/xml/pcnGerador.h"
+#include "platform/rtl/Arquivos.h"
+#include "platform/rtl/CodePage.h"
 
 bool TGerador::SalvarArquivo(const std::string& CaminhoArquivo, TpcnFormatoGravacao FormatoGravacao) {
     const std::string conteudo =

@@ -4,12 +4,12 @@
 #include <istream>
 #include <iterator>
 
+#include "fiscal/xml/XmlEntidades.h"
 #include "platform/rtl/Arquivos.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Decimal.h"
 #include "platform/rtl/Excecoes.h"
 #include "platform/rtl/TextUtil.h"
-#include "fiscal/xml/XmlEntidades.h"
 
 namespace {
 
@@ -62,15 +62,24 @@ Inteiro LerInteiro(const std::string& texto) {
 
 int CasasDoTipo(TpcnTipoCampo tipo) {
     switch (tipo) {
-        case tcDe2: return 2;
-        case tcDe3: return 3;
-        case tcDe4: return 4;
-        case tcDe5: return 5;
-        case tcDe6: return 6;
-        case tcDe7: return 7;
-        case tcDe8: return 8;
-        case tcDe10: return 10;
-        default: return -1;
+        case tcDe2:
+            return 2;
+        case tcDe3:
+            return 3;
+        case tcDe4:
+            return 4;
+        case tcDe5:
+            return 5;
+        case tcDe6:
+            return 6;
+        case tcDe7:
+            return 7;
+        case tcDe8:
+            return 8;
+        case tcDe10:
+            return 10;
+        default:
+            return -1;
     }
 }
 

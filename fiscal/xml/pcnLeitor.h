@@ -6,10 +6,10 @@
 #include <string>
 #include <string_view>
 
-#include "platform/rtl/StringList.h"
-#include "platform/rtl/Variant.h"
 #include "fiscal/xml/IndiceTags.h"
 #include "fiscal/xml/pcnTipoCampo.h"
+#include "platform/rtl/StringList.h"
+#include "platform/rtl/Variant.h"
 
 // Text-search reader of fiscal documents and web-service replies (not a parser). rExtrai cuts a group out of
 // the text of the level above into one of eleven level slots (slot 0 is always Arquivo) and makes it the
@@ -30,8 +30,8 @@ public:
 
     std::string Arquivo;
     std::string Grupo;
-    TStringList Nivel;  // 11 slots, 0 to 10
-    TStringList Group;  // stack of saved Grupo texts
+    TStringList Nivel;              // 11 slots, 0 to 10
+    TStringList Group;              // stack of saved Grupo texts
     bool FloatIsIntString = false;  // decimals written as digits without mark (12345 with tcDe2 reads 123.45)
     // The UTC offset the document's date-times are kept at ("-02:00"): the first one read through the layout
     // rules (leitura::DataHora); empty until then. A document reader empties it before reading.
@@ -92,8 +92,7 @@ private:
     TFonte Fonte(int nivel);
     std::string_view Documento() const { return ArquivoComComentarios_ ? ArquivoLimpo_ : ArquivoVisto_; }
     const TIndiceTags& Indice();
-    size_t BuscarTag(const TFonte& F, TIndiceTags::Tipo Tipo, const std::string& Nome, char Fim, size_t De,
-                     size_t Ate);
+    size_t BuscarTag(const TFonte& F, TIndiceTags::Tipo Tipo, const std::string& Nome, char Fim, size_t De, size_t Ate);
     size_t InicioDoItem(int nivel, const TFonte& F, const std::string& T0, const std::string& T1, int item);
     void GuardarNivel(int nivel, std::string_view Texto, size_t Origem);
     // Grupo without comments, and the same folded to upper case (ASCII, so positions agree).

@@ -170,7 +170,8 @@ std::string_view TLeitor::GrupoPesquisavel() {
     // Compared whole, with the document where it lies there: the caller may have put any text into Grupo since.
     bool inalterado;
     if (GrupoOrigem_ != npos && GrupoGeracao_ == GeracaoArquivo_)
-        inalterado = GrupoEhArquivo_ ? Grupo == ArquivoVisto_ : Grupo == Documento().substr(GrupoOrigem_, GrupoTamanho_);
+        inalterado =
+            GrupoEhArquivo_ ? Grupo == ArquivoVisto_ : Grupo == Documento().substr(GrupoOrigem_, GrupoTamanho_);
     else
         inalterado = GrupoConhecido_ && GrupoOrigem_ == npos && Grupo == GrupoVisto_;
     if (!inalterado) {
@@ -211,8 +212,8 @@ std::string TLeitor::TextoDoCampo(const std::string& T, const std::string& TAGpa
     const std::string parada = UpperCase(Trim(TAGparada));
     // Names are compared without case (ASCII only, so positions hold): through the document's index when the
     // group is a part of it, else in the group folded to upper case.
-    const bool indexado = GrupoOrigem_ != npos && TIndiceTags::NomeIndexavel(T) &&
-                          (parada.empty() || TIndiceTags::NomeIndexavel(parada));
+    const bool indexado =
+        GrupoOrigem_ != npos && TIndiceTags::NomeIndexavel(T) && (parada.empty() || TIndiceTags::NomeIndexavel(parada));
     const std::string_view G = indexado ? grupo : GrupoMaiusculo();
     const auto buscar = [&](Tipo Tipo, const std::string& Nome) -> size_t {
         if (!indexado) return Buscar(G, Padrao(Tipo, Nome, '>'));

@@ -33,8 +33,8 @@ enum TpcnTipoCampo {
 
 // One field of a layout.
 struct TCampoLayout {
-    const char* ID;         // identifier in the official layout ("#005", "EP05")
-    const char* TAG;        // element name
+    const char* ID;   // identifier in the official layout ("#005", "EP05")
+    const char* TAG;  // element name
     TpcnTipoCampo Tipo;
     int16_t min;
     int16_t max;

@@ -11,10 +11,10 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/rtl/Pastas.h"
-#include "platform/rtl/Excecoes.h"
-#include "platform/rtl/TextUtil.h"
 #include "platform/certstore/PFX.h"
+#include "platform/rtl/Excecoes.h"
+#include "platform/rtl/Pastas.h"
+#include "platform/rtl/TextUtil.h"
 
 namespace fs = std::filesystem;
 

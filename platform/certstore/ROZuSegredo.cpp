@@ -62,8 +62,8 @@ std::string ChaveDaInstalacao(const std::string& Pasta) {
         const std::string temporario = arquivo + ".novo." + std::to_string(getpid());
         int fdNovo = open(temporario.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (fdNovo < 0) throw EROZuException("Não foi possível criar " + temporario + ": " + ErroSistema());
-        const bool escrito = write(fdNovo, nova.bytes.data(), TamanhoChave) == static_cast<ssize_t>(TamanhoChave) &&
-                             fsync(fdNovo) == 0;
+        const bool escrito =
+            write(fdNovo, nova.bytes.data(), TamanhoChave) == static_cast<ssize_t>(TamanhoChave) && fsync(fdNovo) == 0;
         close(fdNovo);
         // link() fails when another process made the key first; then its key is the one to use.
         const bool ligado = escrito && link(temporario.c_str(), arquivo.c_str()) == 0;
@@ -72,7 +72,7 @@ std::string ChaveDaInstalacao(const std::string& Pasta) {
         if (!escrito) throw EROZuException("Não foi possível gravar a chave de segredos em " + arquivo);
         if (!ligado && erroLink != EEXIST)
             throw EROZuException("Não foi possível gravar a chave de segredos em " + arquivo + ": " +
-                                    std::strerror(erroLink));
+                                 std::strerror(erroLink));
         fd = open(arquivo.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     }
     if (fd < 0) throw EROZuException("Não foi possível ler a chave de segredos " + arquivo + ": " + ErroSistema());
@@ -139,8 +139,9 @@ std::string TROZuSegredo::Cifrar(std::string_view Senha) const {
     const std::string cabecalho = std::string(Prefixo) + TipoChave() + "$";
     EVP_CIPHER_CTXPtr ctx(EVP_CIPHER_CTX_new());
     int n = 0;
-    if (!ctx || EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr,
-                                   reinterpret_cast<const unsigned char*>(chave.bytes.data()), nonce) != 1 ||
+    if (!ctx ||
+        EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr,
+                           reinterpret_cast<const unsigned char*>(chave.bytes.data()), nonce) != 1 ||
         EVP_EncryptUpdate(ctx.get(), nullptr, &n, reinterpret_cast<const unsigned char*>(cabecalho.data()),
                           static_cast<int>(cabecalho.size())) != 1 ||
         EVP_EncryptUpdate(ctx.get(), cifrado, &n, reinterpret_cast<const unsigned char*>(Senha.data()),
@@ -163,9 +164,10 @@ std::string TROZuSegredo::Decifrar(std::string_view Valor, std::string_view Chav
     const char tipo = Valor[Prefixo.size()];
     if (tipo != TipoChave())
         throw EROZuException(tipo == 'c' ? "Senha guardada com a chave configurada, que não foi informada"
-                                            : "Senha guardada com a chave da instalação, mas há uma chave configurada");
+                                         : "Senha guardada com a chave da instalação, mas há uma chave configurada");
     std::string selado;
-    if (!TentarDecodificarBase64(std::string(Valor.substr(Prefixo.size() + 2)), selado) || selado.size() < TamanhoNonce + TamanhoTag)
+    if (!TentarDecodificarBase64(std::string(Valor.substr(Prefixo.size() + 2)), selado) ||
+        selado.size() < TamanhoNonce + TamanhoTag)
         throw EROZuException("Senha guardada está corrompida");
 
     Sigiloso chave{Chave()};
@@ -178,15 +180,14 @@ std::string TROZuSegredo::Decifrar(std::string_view Valor, std::string_view Chav
     auto* saida = reinterpret_cast<unsigned char*>(claro.bytes.data());
     EVP_CIPHER_CTXPtr ctx(EVP_CIPHER_CTX_new());
     int n = 0, fim = 0;
-    const bool ok =
-        ctx &&
-        EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr,
-                           reinterpret_cast<const unsigned char*>(chave.bytes.data()), nonce) == 1 &&
-        EVP_DecryptUpdate(ctx.get(), nullptr, &n, reinterpret_cast<const unsigned char*>(cabecalho.data()),
-                          static_cast<int>(cabecalho.size())) == 1 &&
-        EVP_DecryptUpdate(ctx.get(), saida, &n, cifrado, static_cast<int>(tamanho)) == 1 &&
-        EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, TamanhoTag, cifrado + tamanho) == 1 &&
-        EVP_DecryptFinal_ex(ctx.get(), saida + n, &fim) == 1;
+    const bool ok = ctx &&
+                    EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr,
+                                       reinterpret_cast<const unsigned char*>(chave.bytes.data()), nonce) == 1 &&
+                    EVP_DecryptUpdate(ctx.get(), nullptr, &n, reinterpret_cast<const unsigned char*>(cabecalho.data()),
+                                      static_cast<int>(cabecalho.size())) == 1 &&
+                    EVP_DecryptUpdate(ctx.get(), saida, &n, cifrado, static_cast<int>(tamanho)) == 1 &&
+                    EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, TamanhoTag, cifrado + tamanho) == 1 &&
+                    EVP_DecryptFinal_ex(ctx.get(), saida + n, &fim) == 1;
     ERR_clear_error();
     if (!ok) throw EROZuException("Senha guardada não pode ser decifrada com a chave de segredos desta instalação");
     return claro.bytes.substr(0, tamanho);

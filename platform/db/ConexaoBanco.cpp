@@ -92,7 +92,8 @@ void TConexaoBanco::Conectar() {
 
 void TConexaoBanco::DefinirParametros(TParametrosConexao Parametros) {
     if (Conectado())
-        throw EBancoDados("A conexão com " + parametros_.Servidor() + " está aberta; feche-a antes de mudar o servidor");
+        throw EBancoDados("A conexão com " + parametros_.Servidor() +
+                          " está aberta; feche-a antes de mudar o servidor");
     parametros_ = std::move(Parametros);
 }
 

@@ -30,7 +30,7 @@ struct TParametrosConexao {
     std::string Socket;  // a unix socket; when given, Host and Porta are not used
     std::string Banco;   // the default database; may be empty
     std::string Usuario;
-    std::string Senha;  // held in memory only
+    std::string Senha;               // held in memory only
     bool LeituraConfirmada = false;  // the session runs at READ COMMITTED isolation
 
     // "host:port" or the socket path, for messages.

@@ -70,7 +70,8 @@ void TDataSet::Refresh() {
     if (!chave.empty()) {
         for (size_t l = 0; l < linhas_.size() && alvo < 0; ++l) {
             bool igual = true;
-            for (size_t k = 0; k < chave_.size(); ++k) igual = igual && ValoresIguais(linhas_[l].Valores[chave_[k]], chave[k]);
+            for (size_t k = 0; k < chave_.size(); ++k)
+                igual = igual && ValoresIguais(linhas_[l].Valores[chave_[k]], chave[k]);
             if (igual) alvo = static_cast<int>(l);
         }
     }
@@ -299,11 +300,13 @@ bool TDataSet::Locate(std::string_view Campos, const std::vector<QVariant>& Valo
     if (indices.size() != Valores.size())
         Falhar("a busca em " + std::string(Campos) + " pede " + std::to_string(indices.size()) + " valores");
     std::vector<QVariant> procurados;
-    for (size_t k = 0; k < indices.size(); ++k) procurados.push_back(NormalizarValor(Valores[k], campos_[indices[k]], nome_));
+    for (size_t k = 0; k < indices.size(); ++k)
+        procurados.push_back(NormalizarValor(Valores[k], campos_[indices[k]], nome_));
     for (int p = 0; p < RecordCount(); ++p) {
         const TLinha& linha = linhas_[visiveis_[p]];
         bool igual = true;
-        for (size_t k = 0; k < indices.size() && igual; ++k) igual = ValoresIguais(linha.Valores[indices[k]], procurados[k]);
+        for (size_t k = 0; k < indices.size() && igual; ++k)
+            igual = ValoresIguais(linha.Valores[indices[k]], procurados[k]);
         if (igual) {
             Posicionar(p);
             bof_ = eof_ = false;

@@ -253,9 +253,9 @@ private:
     TDataSetState estado_ = TDataSetState::dsInactive;
 
     std::vector<TLinha> linhas_;
-    std::vector<TLinha> apagadas_;   // deletes waiting for ApplyUpdates
-    std::vector<size_t> visiveis_;   // indices into linhas_, filtered and ordered
-    int posicao_ = -1;               // index into visiveis_
+    std::vector<TLinha> apagadas_;  // deletes waiting for ApplyUpdates
+    std::vector<size_t> visiveis_;  // indices into linhas_, filtered and ordered
+    int posicao_ = -1;              // index into visiveis_
     bool bof_ = true, eof_ = true;
     std::vector<QVariant> copiaEdicao_;  // the row's values when Edit began
 

@@ -42,9 +42,7 @@ std::vector<TFieldDef> CamposDeclarados(const TTabelaEsquema& Tabela) {
     return campos;
 }
 
-QVariant ParametroContem(std::string_view Texto) {
-    return QString::fromUtf8("%" + std::string(Texto) + "%");
-}
+QVariant ParametroContem(std::string_view Texto) { return QString::fromUtf8("%" + std::string(Texto) + "%"); }
 
 const TFieldDef& TField::Def() const { return dataSet_->campos_.at(indice_); }
 
@@ -100,7 +98,8 @@ void TField::SetAsString(std::string_view Valor) {
     // A blank text clears a field of any kind but text.
     const bool texto = Def().Tipo == TTipoCampo::ftString || Def().Tipo == TTipoCampo::ftMemo;
     if (Valor.empty() && !texto) return Clear();
-    if (Def().Tipo == TTipoCampo::ftBlob) return SetValue(QByteArray(Valor.data(), static_cast<qsizetype>(Valor.size())));
+    if (Def().Tipo == TTipoCampo::ftBlob)
+        return SetValue(QByteArray(Valor.data(), static_cast<qsizetype>(Valor.size())));
     SetValue(QString::fromUtf8(Valor.data(), static_cast<qsizetype>(Valor.size())));
 }
 

@@ -46,7 +46,8 @@ void TDataSet::GravarLinha(TLinha& Linha) {
     }
     if (atribuicoes.empty()) return;
     const std::string condicao = CondicaoLinha(Linha, valores);
-    if (conexao_->Executar("UPDATE " + tabela + " SET " + atribuicoes + " WHERE " + condicao + " LIMIT 1", valores) == 0)
+    if (conexao_->Executar("UPDATE " + tabela + " SET " + atribuicoes + " WHERE " + condicao + " LIMIT 1", valores) ==
+        0)
         Falhar("o registro não foi encontrado na tabela " + tabelaGravacao_ +
                " (foi alterado ou apagado por outro usuário)");
 }

@@ -21,7 +21,8 @@ void TDataSet::LerLinhas() {
     for (const auto& lida : resultado.Linhas) {
         TLinha linha;
         linha.Valores.reserve(campos_.size());
-        for (size_t i = 0; i < campos_.size(); ++i) linha.Valores.push_back(NormalizarValor(lida[mapa[i]], campos_[i], nome_));
+        for (size_t i = 0; i < campos_.size(); ++i)
+            linha.Valores.push_back(NormalizarValor(lida[mapa[i]], campos_[i], nome_));
         linha.Originais = linha.Valores;
         linhas_.push_back(std::move(linha));
     }
@@ -51,7 +52,8 @@ void TDataSet::MontarCampos(const TResultadoConsulta& Resultado, std::vector<int
     for (const auto& campo : campos_) {
         const int c = coluna(campo.Nome);
         if (c < 0) {
-            const std::string origem = TabelaPropria().empty() ? "o resultado da consulta" : "a tabela " + TabelaPropria();
+            const std::string origem =
+                TabelaPropria().empty() ? "o resultado da consulta" : "a tabela " + TabelaPropria();
             Falhar("o campo " + campo.Nome + " não existe n" + origem);
         }
         Mapa.push_back(c);

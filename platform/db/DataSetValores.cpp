@@ -63,7 +63,8 @@ QVariant NormalizarValor(const QVariant& Valor, const TFieldDef& Def, const std:
             return v;
         }
         case TTipoCampo::ftDate:
-            if (tipo == QMetaType::QDateTime) return ValidaOuNula(Valor.toDateTime().date(), Valor.toDateTime().isValid());
+            if (tipo == QMetaType::QDateTime)
+                return ValidaOuNula(Valor.toDateTime().date(), Valor.toDateTime().isValid());
             if (tipo == QMetaType::QDate) return ValidaOuNula(Valor, Valor.toDate().isValid());
             break;
         case TTipoCampo::ftDateTime:

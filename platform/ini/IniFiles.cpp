@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "platform/rtl/Variant.h"
 #include "platform/rtl/Arquivos.h"
 #include "platform/rtl/TextUtil.h"
+#include "platform/rtl/Variant.h"
 
 namespace {
 

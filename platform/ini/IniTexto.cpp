@@ -52,8 +52,7 @@ void CarregarIniDeTextoOuArquivo(const std::string& IniTextoOuArquivo, TStringLi
     const bool textoIni =
         t.find('[') != std::string::npos && t.find(']') != std::string::npos && t.find('=') != std::string::npos;
     if (!textoIni) {
-        if (t.empty() || Utf8Length(t) > 254 ||
-            (t.find('<') != std::string::npos && t.find('>') != std::string::npos))
+        if (t.empty() || Utf8Length(t) > 254 || (t.find('<') != std::string::npos && t.find('>') != std::string::npos))
             throw EROZuException("String INI informada não é válida.");
         std::error_code ec;
         if (!std::filesystem::is_regular_file(t, ec)) throw EROZuException("Arquivo: " + t + " não encontrado.");

@@ -12,8 +12,8 @@
 #include <fstream>
 
 #include "platform/rtl/CodePage.h"
-#include "platform/rtl/Pastas.h"
 #include "platform/rtl/Excecoes.h"
+#include "platform/rtl/Pastas.h"
 #include "platform/rtl/TextUtil.h"
 
 namespace fs = std::filesystem;
@@ -75,8 +75,7 @@ std::string CaminhoComBarra(const std::string& Caminho) {
 
 std::string PastaDoPrograma() { return CaminhoComBarra(PastaPrograma()); }
 
-void SepararNomeArquivo(const std::string& NomeCompleto, std::string& Pasta, std::string& Nome,
-                        std::string& Extensao) {
+void SepararNomeArquivo(const std::string& NomeCompleto, std::string& Pasta, std::string& Nome, std::string& Extensao) {
     size_t barra = NomeCompleto.find_last_of("/\\");
     Pasta = barra == std::string::npos ? "" : NomeCompleto.substr(0, barra + 1);
     std::string arquivo = barra == std::string::npos ? NomeCompleto : NomeCompleto.substr(barra + 1);
@@ -90,8 +89,8 @@ void SepararNomeArquivo(const std::string& NomeCompleto, std::string& Pasta, std
     }
 }
 
-std::string MontarNomeArquivo(const std::string& Pasta, const std::string& NomePadrao,
-                              const std::string& NomeDesejado, const std::string& ExtensaoPadrao) {
+std::string MontarNomeArquivo(const std::string& Pasta, const std::string& NomePadrao, const std::string& NomeDesejado,
+                              const std::string& ExtensaoPadrao) {
     std::string nome = Trim(NomeDesejado);
     if (nome.empty()) nome = Trim(NomePadrao);
     std::string pasta, base, extensao;
@@ -103,8 +102,8 @@ std::string MontarNomeArquivo(const std::string& Pasta, const std::string& NomeP
 std::string NomeArquivoSeguro(const std::string& Nome) {
     std::string r;
     for (char c : Nome) {
-        bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-                  c == '_' || c == '.';
+        bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
+                  c == '.';
         r += ok ? c : '_';
     }
     while (!r.empty() && r[0] == '.') r[0] = '_';

@@ -13,14 +13,13 @@ std::string PastaDoPrograma();
 
 // Splits a full file name: the folder with its delimiter (empty when none), the name without its extension and
 // the extension with its dot (empty when none).
-void SepararNomeArquivo(const std::string& NomeCompleto, std::string& Pasta, std::string& Nome,
-                        std::string& Extensao);
+void SepararNomeArquivo(const std::string& NomeCompleto, std::string& Pasta, std::string& Nome, std::string& Extensao);
 
 // The desired name trimmed, or the default name when it is empty; the name's own folder when it has one, else
 // Pasta with a delimiter; then the bare name; then the name's extension, or ExtensaoPadrao unchanged when the
 // name has none. NomeArquivoPDF is the same routine under the name the printed documents use.
-std::string MontarNomeArquivo(const std::string& Pasta, const std::string& NomePadrao,
-                              const std::string& NomeDesejado, const std::string& ExtensaoPadrao);
+std::string MontarNomeArquivo(const std::string& Pasta, const std::string& NomePadrao, const std::string& NomeDesejado,
+                              const std::string& ExtensaoPadrao);
 inline std::string NomeArquivoPDF(const std::string& Pasta, const std::string& NomePadrao,
                                   const std::string& NomeDesejado, const std::string& ExtensaoPadrao) {
     return MontarNomeArquivo(Pasta, NomePadrao, NomeDesejado, ExtensaoPadrao);

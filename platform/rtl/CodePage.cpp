@@ -11,7 +11,8 @@ namespace {
 class Conversor {
 public:
     Conversor(const char* para, const char* de) : cd_(iconv_open(para, de)) {
-        if (cd_ == reinterpret_cast<iconv_t>(-1)) throw std::runtime_error(std::string("iconv_open: ") + de + " -> " + para);
+        if (cd_ == reinterpret_cast<iconv_t>(-1))
+            throw std::runtime_error(std::string("iconv_open: ") + de + " -> " + para);
     }
     ~Conversor() { iconv_close(cd_); }
     Conversor(const Conversor&) = delete;
@@ -84,10 +85,14 @@ bool Utf8Valido(const std::string& Texto) {
         }
         size_t extra;
         unsigned int cp;
-        if (c >= 0xC2 && c <= 0xDF) extra = 1, cp = c & 0x1F;
-        else if (c >= 0xE0 && c <= 0xEF) extra = 2, cp = c & 0x0F;
-        else if (c >= 0xF0 && c <= 0xF4) extra = 3, cp = c & 0x07;
-        else return false;
+        if (c >= 0xC2 && c <= 0xDF)
+            extra = 1, cp = c & 0x1F;
+        else if (c >= 0xE0 && c <= 0xEF)
+            extra = 2, cp = c & 0x0F;
+        else if (c >= 0xF0 && c <= 0xF4)
+            extra = 3, cp = c & 0x07;
+        else
+            return false;
         if (n - i <= extra) return false;
         for (size_t k = 1; k <= extra; ++k) {
             if ((p[i + k] & 0xC0) != 0x80) return false;

@@ -34,7 +34,8 @@ bool Inflar(const std::string& dados, int janela, size_t limite, std::string& sa
         int r = inflate(&z, Z_NO_FLUSH);
         size_t produzidos = sizeof buffer - z.avail_out;
         if (saida.size() + produzidos > limite)
-            throw ELimiteDescompactacao("Dados descompactados excedem o limite de " + std::to_string(limite) + " bytes");
+            throw ELimiteDescompactacao("Dados descompactados excedem o limite de " + std::to_string(limite) +
+                                        " bytes");
         saida.append(buffer, produzidos);
         if (r == Z_STREAM_END) return true;
         if (r == Z_OK) continue;

@@ -205,8 +205,7 @@ bool TryStrToDateTime(const std::string& Texto, TDateTime& Data) {
     if ((std::sscanf(t, "%4d-%2d-%2dT%2d:%2d:%2d%n", &a, &m, &d, &h, &n, &s, &usados) == 6 && consumiuTudo(usados)) ||
         (std::sscanf(t, "%4d-%2d-%2d %2d:%2d:%2d%n", &a, &m, &d, &h, &n, &s, &usados) == 6 && consumiuTudo(usados))) {
         if (!TryEncodeDate(a, m, d, data) || !TryEncodeTime(h, n, s, 0, hora)) return false;
-    } else if (std::sscanf(t, "%2d/%2d/%4d %2d:%2d:%2d%n", &d, &m, &a, &h, &n, &s, &usados) == 6 &&
-               t[usados] == '\0') {
+    } else if (std::sscanf(t, "%2d/%2d/%4d %2d:%2d:%2d%n", &d, &m, &a, &h, &n, &s, &usados) == 6 && t[usados] == '\0') {
         if (!TryEncodeDate(a, m, d, data) || !TryEncodeTime(h, n, s, 0, hora)) return false;
     } else if (std::sscanf(t, "%4d-%2d-%2d%n", &a, &m, &d, &usados) == 3 && Texto.size() == 10 && usados == 10) {
         if (!TryEncodeDate(a, m, d, data)) return false;
@@ -223,9 +222,7 @@ bool TryStrToDateTime(const std::string& Texto, TDateTime& Data) {
 
 TDateTime UnixParaDateTime(long long Segundos) { return DiasDe1899Ate1970 + Segundos / 86400.0; }
 
-long long DateTimeParaUnix(TDateTime Data) {
-    return std::llround((Data - DiasDe1899Ate1970) * 86400.0);
-}
+long long DateTimeParaUnix(TDateTime Data) { return std::llround((Data - DiasDe1899Ate1970) * 86400.0); }
 
 TDateTime Now() {
     if (RelogioAtual()) return RelogioAtual()();

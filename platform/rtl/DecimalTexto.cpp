@@ -105,9 +105,15 @@ std::string FormatarDecimalBR(const std::string& Mascara, double Valor) {
 }
 
 std::string FormatarValorMascara(int Tipo, double Valor) {
-    static const char* const mascaras[] = {"#,##0.00",         "#,###,##0.00",         "###,###,##0.00",
-                                           "#,###,###,##0.00", "#,###,###,###,##0.00", "###,###,###,###,##0.00",
-                                           ",0.000",           ",0.0000",              "#00%"};
+    static const char* const mascaras[] = {"#,##0.00",
+                                           "#,###,##0.00",
+                                           "###,###,##0.00",
+                                           "#,###,###,##0.00",
+                                           "#,###,###,###,##0.00",
+                                           "###,###,###,###,##0.00",
+                                           ",0.000",
+                                           ",0.0000",
+                                           "#00%"};
     return FormatarDecimalBR(Tipo >= 0 && Tipo <= 8 ? mascaras[Tipo] : ",0.00", Valor);
 }
 

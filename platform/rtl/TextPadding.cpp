@@ -15,7 +15,9 @@ std::string PreencherDireita(std::string_view Texto, size_t Tamanho, char Caract
     return std::string(Texto).append(Tamanho - n, Caractere);
 }
 
-std::string ZerosEsquerda(std::string_view Texto, size_t Tamanho) { return PreencherEsquerda(Trim(Texto), Tamanho, '0'); }
+std::string ZerosEsquerda(std::string_view Texto, size_t Tamanho) {
+    return PreencherEsquerda(Trim(Texto), Tamanho, '0');
+}
 
 std::string NumeroComZeros(long long Valor, int Tamanho) {
     if (Tamanho <= 0) return "";

@@ -74,8 +74,8 @@ std::string PadLeft(std::string_view Texto, size_t Tamanho, char Caractere) {
 }
 
 size_t Utf8Length(std::string_view Texto) {
-    return static_cast<size_t>(
-        std::count_if(Texto.begin(), Texto.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+    return static_cast<size_t>(std::count_if(Texto.begin(), Texto.end(),
+                                             [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 namespace {

@@ -14,8 +14,8 @@ bool Xmlsec1Aceita(const std::string& XML, const std::string& Pasta, const std::
         if (!saida.flush()) throw std::runtime_error("não foi possível gravar " + arquivo);
     }
     try {
-        ExecutarPrograma({"xmlsec1", "--verify", "--trusted-pem", CertificadoTeste("ca.pem"), "--id-attr:Id",
-                          ElementoId, arquivo});
+        ExecutarPrograma(
+            {"xmlsec1", "--verify", "--trusted-pem", CertificadoTeste("ca.pem"), "--id-attr:Id", ElementoId, arquivo});
         return true;
     } catch (const std::runtime_error&) {
         return false;

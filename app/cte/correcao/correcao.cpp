@@ -17,11 +17,11 @@
 
 #include "app/base/ComponentesFiscais.h"
 #include "app/base/ControlesDados.h"
+#include "app/base/FabricaControles.h"
 #include "app/base/PastasEmpresa.h"
 #include "app/base/Prompter.h"
 #include "app/base/TarefaFiscal.h"
 #include "app/dados/module.h"
-#include "app/base/FabricaControles.h"
 #include "platform/db/DataSet.h"
 #include "platform/rtl/Excecoes.h"
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "app/base/TextoQt.h"
 #include "app/base/RotinasGerais.h"
+#include "app/base/TextoQt.h"
 #include "fiscal/nfe/pcnNFe.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/EscritorDDL.h"

@@ -1,14 +1,13 @@
 // The entry record of a supplier's NF-e: its identification and issuer, the supplier as a client, the totals,
 // carrier, volumes, notes, payment and instalments, and the end of the import.
 
-#include "app/base/CamposDataSet.h"
 #include "app/cte/importacao/ImportacaoEntrada.h"
+#include "app/base/CamposDataSet.h"
 
-
-#include "app/cte/importacao/ClientesNFe.h"
 #include "app/base/Prompter.h"
-#include "app/cte/importacao/RegrasEntradaNFe.h"
 #include "app/base/RotinasGerais.h"
+#include "app/cte/importacao/ClientesNFe.h"
+#include "app/cte/importacao/RegrasEntradaNFe.h"
 #include "app/dados/module.h"
 #include "platform/db/DataSet.h"
 #include "platform/rtl/ConfiguracaoFormato.h"
@@ -19,7 +18,6 @@
 namespace {
 
 constexpr const char* NaturezaDevolucaoVenda = "DEVOLUCAO DE VENDA";
-
 
 // The freight payer's code by the NF-e's freight mode; null leaves the column.
 const char* FretePorConta(nfe::TpcnModalidadeFrete Modalidade) {

@@ -4,12 +4,11 @@
 #include <cmath>
 #include <functional>
 
-
 #include "app/base/CamposDataSet.h"
-#include "app/cte/importacao/ImportacaoEntrada.h"
 #include "app/base/Prompter.h"
-#include "app/cte/importacao/RegrasEntradaNFe.h"
 #include "app/base/RotinasGerais.h"
+#include "app/cte/importacao/ImportacaoEntrada.h"
+#include "app/cte/importacao/RegrasEntradaNFe.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/EscritorDDL.h"
 #include "platform/rtl/ConfiguracaoFormato.h"

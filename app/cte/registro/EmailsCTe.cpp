@@ -9,8 +9,7 @@
 
 namespace {
 
-constexpr const char* CorpoPadrao =
-    "Email Automatico. Seguem Arquivos Danfe e Xml em Anexo. Não responda a este email";
+constexpr const char* CorpoPadrao = "Email Automatico. Seguem Arquivos Danfe e Xml em Anexo. Não responda a este email";
 
 void AplicarServidor(TROZuMail& Mail, const TServidorEmail& Servidor) {
     Mail.SetHost(Servidor.Host);
@@ -65,8 +64,8 @@ void ComporCopia(TROZuMail& Mail, const TDadosEmailCTe& Dados) {
 std::string TDadosEmailCTe::ArquivoXML() const { return ArquivoNaPasta(Pasta, Chave + "-cte.xml"); }
 std::string TDadosEmailCTe::ArquivoPDF() const { return PDF.empty() ? ArquivoNaPasta(Pasta, Numero + ".PDF") : PDF; }
 
-bool EnviarEmailCTe(TROZuMail& Mail, const TServidorEmail& Servidor, const TDadosEmailCTe& Dados,
-                    TTipoEmailCTe Tipo, const std::string& Destinatario, const TMemoEmail& Memo) {
+bool EnviarEmailCTe(TROZuMail& Mail, const TServidorEmail& Servidor, const TDadosEmailCTe& Dados, TTipoEmailCTe Tipo,
+                    const std::string& Destinatario, const TMemoEmail& Memo) {
     try {
         Mail.Clear();
         AplicarServidor(Mail, Servidor);

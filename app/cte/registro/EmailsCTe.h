@@ -43,8 +43,8 @@ struct TMemoEmail {
 // insurer or client mail writes "erro addd xml" and the mail goes without it. Returns false when the mail
 // component's failure hook ended the mail silently (a failed send, or a missing attachment of the copy mail);
 // any other failure propagates.
-bool EnviarEmailCTe(TROZuMail& Mail, const TServidorEmail& Servidor, const TDadosEmailCTe& Dados,
-                    TTipoEmailCTe Tipo, const std::string& Destinatario, const TMemoEmail& Memo);
+bool EnviarEmailCTe(TROZuMail& Mail, const TServidorEmail& Servidor, const TDadosEmailCTe& Dados, TTipoEmailCTe Tipo,
+                    const std::string& Destinatario, const TMemoEmail& Memo);
 
 // Gives Trabalhador the event handlers of Janela, each run on the main thread (the worker waiting for it), so a
 // mail sent on a worker thread reports to the window as one sent on the GUI thread.

@@ -16,7 +16,6 @@ void Copiar(TDataSet& De, const char* CampoDe, TDataSet& Para, const char* Campo
     Para.FieldByName(CampoPara).SetValue(De.FieldByName(CampoDe).Value());
 }
 
-
 // The highest Movimento stored + 1, read from the table itself: other workstations add movements too.
 double ProximoMovimento(TDataSet& Movimentos) {
     const auto linhas = Movimentos.Conexao().Consultar("SELECT MAX(" + Identificador("Movimento") + ") FROM " +

@@ -9,10 +9,10 @@ namespace {
 
 // "env-lot" without a hyphen in front (13, 14) also matches the names with one, which 22 names again.
 constexpr const char* Padroes[] = {
-    "*-cad.xml",     "*-cad-soap.xml",     "*-ped.xml",         "*-ped-cad.xml",      "*-ped-cad-soap.xml",
-    "*-ped-rec.xml", "*-ped-rec-soap.xml", "*-pro.xml",         "*-pro-rec.xml",      "*-pro-rec-soap.xml",
-    "*-rec.xml",     "*-rec-soap.xml",     "*env-lot.xml",      "*env-lot-soap.xml",  "*-sit.xml",
-    "*-sit-soap.xml", "*-sta.xml",         "*-sta-soap.xml",    "*-cteDFe.xml",       "*-eve.xml",
+    "*-cad.xml",      "*-cad-soap.xml",     "*-ped.xml",      "*-ped-cad.xml",     "*-ped-cad-soap.xml",
+    "*-ped-rec.xml",  "*-ped-rec-soap.xml", "*-pro.xml",      "*-pro-rec.xml",     "*-pro-rec-soap.xml",
+    "*-rec.xml",      "*-rec-soap.xml",     "*env-lot.xml",   "*env-lot-soap.xml", "*-sit.xml",
+    "*-sit-soap.xml", "*-sta.xml",          "*-sta-soap.xml", "*-cteDFe.xml",      "*-eve.xml",
     "*-eve-soap.xml", "*-env-lot-soap.xml",
 };
 constexpr size_t PosicaoDistribuicao = 18;  // the one pattern the variants differ in

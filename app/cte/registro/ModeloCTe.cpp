@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "app/base/Arredondamento.h"
 #include "app/base/CamposDataSet.h"
 #include "app/base/PastasEmpresa.h"
 #include "app/base/RotinasGerais.h"
-#include "app/base/Arredondamento.h"
 #include "fiscal/cte/ROZuCTe.h"
 #include "fiscal/cte/ROZuCTeDACTEClass.h"
 #include "fiscal/cte/pcteCTe.h"

@@ -12,8 +12,8 @@ namespace {
 TEST(ArquivosEstacao, NomesNaPastaDeInstalacao) {
     TEstacaoTeste estacao;
     const std::pair<TArquivoEstacao, const char*> casos[] = {{TArquivoEstacao::ConfigCte, "/configcte.ini"},
-                                                              {TArquivoEstacao::Nota, "/nota.ini"},
-                                                              {TArquivoEstacao::Tipo, "/Tipo.ini"}};
+                                                             {TArquivoEstacao::Nota, "/nota.ini"},
+                                                             {TArquivoEstacao::Tipo, "/Tipo.ini"}};
     for (const auto& [arquivo, nome] : casos) {
         SCOPED_TRACE(nome);
         EXPECT_EQ(CaminhoArquivoEstacao(arquivo), estacao.Instalacao() + nome);
@@ -37,8 +37,8 @@ TEST(ArquivosEstacao, CadaChaveNumaSecaoDoMesmoNome) {
 }
 
 TEST(ArquivosEstacao, TransferenciaSoComSimExato) {
-    const std::pair<const char*, bool> casos[] = {{"SIM", true}, {"sim", false}, {"Sim", false}, {"", false},
-                                                  {"SIM ", false}};
+    const std::pair<const char*, bool> casos[] = {
+        {"SIM", true}, {"sim", false}, {"Sim", false}, {"", false}, {"SIM ", false}};
     for (const auto& [texto, ligada] : casos) {
         SCOPED_TRACE(texto);
         EXPECT_EQ(TransferenciaLigada(texto), ligada);

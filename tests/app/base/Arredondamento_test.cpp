@@ -21,9 +21,9 @@ TEST(Arredondamento, TodasAsRegrasArredondamOValorDecimal) {
         double valor, esperado;
     };
     const Caso casosCentavos[] = {
-        {2.345, 2.35},   {2.355, 2.36},    {0.005, 0.01},     {0.004, 0},       {1.005, 1.01},
-        {0.285, 0.29},   {2.675, 2.68},    {-2.345, -2.35},   {-0.005, -0.01},  {-0.125, -0.13},
-        {10.0049, 10},   {123456.789, 123456.79}, {0, 0},
+        {2.345, 2.35}, {2.355, 2.36},           {0.005, 0.01},   {0.004, 0},      {1.005, 1.01},
+        {0.285, 0.29}, {2.675, 2.68},           {-2.345, -2.35}, {-0.005, -0.01}, {-0.125, -0.13},
+        {10.0049, 10}, {123456.789, 123456.79}, {0, 0},
     };
     for (const Regra& regra : centavos)
         for (const Caso& c : casosCentavos)
@@ -41,7 +41,8 @@ TEST(Arredondamento, TodasAsRegrasArredondamOValorDecimal) {
         {0, 2.5, 3}, {0, -2.5, -3}, {0, -2.6, -3}, {0, 2.4, 2}, {-1, 0.25, 0.3}, {2, 1250, 1300}, {2, -1249, -1200},
     };
     for (const auto& c : potencias)
-        EXPECT_DOUBLE_EQ(Arredonda(c.casas, c.valor), c.esperado) << "Arredonda(" << int(c.casas) << ", " << c.valor << ")";
+        EXPECT_DOUBLE_EQ(Arredonda(c.casas, c.valor), c.esperado)
+            << "Arredonda(" << int(c.casas) << ", " << c.valor << ")";
 }
 
 }  // namespace

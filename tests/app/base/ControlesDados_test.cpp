@@ -12,9 +12,9 @@
 #include <gtest/gtest.h>
 
 #include "BancoTeste.h"
-#include "app/base/GradeDados.h"
 #include "app/JanelasTeste.h"
 #include "app/PrompterRoteiro.h"
+#include "app/base/GradeDados.h"
 
 namespace {
 

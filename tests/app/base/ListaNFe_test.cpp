@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/NFeArquivoFixture.h"
 #include "app/JanelasTeste.h"
+#include "app/NFeArquivoFixture.h"
 #include "fiscal/dfe/XmlExterno.h"
 #include "platform/rtl/Arquivos.h"
 #include "platform/rtl/CodePage.h"

@@ -18,10 +18,10 @@ TEST(PrompterRoteiro, RespondeERegistra) {
     EXPECT_EQ(Prompter().PerguntarOuManter("T", "R", "inicial"), "inicial");
     EXPECT_EQ(Prompter().AbrirArquivo("Abrir XML", "/tmp", "XML|*.xml", "xml"), "/tmp/a.xml");
     Prompter().Erro("falhou");
-    EXPECT_EQ(roteiro.Registro, (std::vector<std::string>{"confirmacao: Excluir?", "pergunta: Criar Usuario | Nome | ",
-                                                          "pergunta: T | R | inicial",
-                                                          "arquivo: Abrir XML | /tmp | XML|*.xml | xml",
-                                                          "erro: falhou"}));
+    EXPECT_EQ(roteiro.Registro,
+              (std::vector<std::string>{"confirmacao: Excluir?", "pergunta: Criar Usuario | Nome | ",
+                                        "pergunta: T | R | inicial", "arquivo: Abrir XML | /tmp | XML|*.xml | xml",
+                                        "erro: falhou"}));
 }
 
 // A dialog nobody expected, one of another text, and one expected but never shown are failures.

@@ -43,8 +43,7 @@ TEST(RotinasGerais, Casos) {
         {"TrocaPor0020", [] { return TrocaPor0020("A B", " ", ""); }, "A@0020B"},
         {"TrocaPor0020", [] { return TrocaPor0020("A B C D", " ", "x"); }, "A@0020B C D"},
         {"TrocaPor0020", [] { return TrocaPor0020(TrocaPor0020("A B C D", " ", ""), " ", ""); }, "A@0020B@0020C D"},
-        {"TrocaPor0020",
-         [] { return TrocaPor0020(TrocaPor0020(TrocaPor0020("A B C D", " ", ""), " ", ""), " ", ""); },
+        {"TrocaPor0020", [] { return TrocaPor0020(TrocaPor0020(TrocaPor0020("A B C D", " ", ""), " ", ""), " ", ""); },
          "A@0020B@0020C@0020D"},
         // ApenasNumeros.
         {"ApenasNumeros", [] { return ApenasNumeros("12.345-6/7ç"); }, "1234567"},

@@ -27,8 +27,8 @@ class ExecutorFiscal : public ::testing::Test, public TAplicacaoJanelas {
 protected:
     ExecutorFiscal() {
         DefinirAvisoFilaPrincipal([] {
-            QMetaObject::invokeMethod(QCoreApplication::instance(), [] { ProcessarFilaPrincipal(); },
-                                      Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(), [] { ProcessarFilaPrincipal(); }, Qt::QueuedConnection);
         });
         gauge_ = new QProgressBar(&janela_);
         gerar_ = new QPushButton("GERAR CTE", &janela_);
@@ -107,15 +107,15 @@ TEST_F(ExecutorFiscal, UmaTarefaPorVez) {
     int conclusoes = 0;
     ASSERT_TRUE(executor_->Iniciar([liberado](TContextoTarefa&) { liberado.wait(); },
                                    [&](std::exception_ptr) { ++conclusoes; }));
-    EXPECT_FALSE(executor_->Iniciar([&](TContextoTarefa&) { segundaRodou = true; },
-                                    [&](std::exception_ptr) { ++conclusoes; }));
+    EXPECT_FALSE(
+        executor_->Iniciar([&](TContextoTarefa&) { segundaRodou = true; }, [&](std::exception_ptr) { ++conclusoes; }));
     liberar.set_value();
     executor_->AguardarTermino();
     EXPECT_FALSE(segundaRodou);
     EXPECT_EQ(conclusoes, 1);
 
-    ASSERT_TRUE(executor_->Iniciar([&](TContextoTarefa&) { segundaRodou = true; },
-                                   [&](std::exception_ptr) { ++conclusoes; }));
+    ASSERT_TRUE(
+        executor_->Iniciar([&](TContextoTarefa&) { segundaRodou = true; }, [&](std::exception_ptr) { ++conclusoes; }));
     executor_->AguardarTermino();
     EXPECT_TRUE(segundaRodou);
     EXPECT_EQ(conclusoes, 2);

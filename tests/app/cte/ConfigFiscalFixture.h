@@ -8,8 +8,8 @@
 #include "BancoTeste.h"
 #include "app/JanelasTeste.h"
 #include "app/PrompterRoteiro.h"
-#include "app/dados/module.h"
 #include "app/cte/nota.h"
+#include "app/dados/module.h"
 
 // A settings control by object name, as text: a list or radio group its position, an edit its text, a check
 // box "1"/"0", a spin box its value. Setting takes the same forms. An unknown name fails the test.

@@ -12,8 +12,8 @@
 #include "RelogioFixo.h"
 #include "app/JanelasTeste.h"
 #include "app/PrompterRoteiro.h"
-#include "app/dados/module.h"
 #include "app/cte/nota.h"
+#include "app/dados/module.h"
 
 // A main window on a company of the test server, as the CT-e editor leaves it: fresh installation and program
 // folders, the companies database with the company "ALFA BETA" (Belo Horizonte, MG) current in tblempresa, the

@@ -6,8 +6,8 @@
 #include <QTableView>
 
 #include "app/base/ArquivosEstacao.h"
-#include "app/dados/module.h"
 #include "app/cte/nota.h"
+#include "app/dados/module.h"
 #include "platform/rtl/Arquivos.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/StringList.h"

@@ -49,8 +49,8 @@ protected:
     static std::vector<std::string> Anexos(const nlohmann::json& Estrutura) {
         std::vector<std::string> r;
         for (const auto& p : Estrutura["parts"])
-            if (p["filename"].is_string()) r.push_back(p["filename"].get<std::string>() + " " +
-                                                       p["description"].get<std::string>());
+            if (p["filename"].is_string())
+                r.push_back(p["filename"].get<std::string>() + " " + p["description"].get<std::string>());
         return r;
     }
 
@@ -70,24 +70,36 @@ TEST_F(EmailsCTe, TresEmails) {
         std::string Destinatario, Rcpt, From, To, Subject, Corpo;
         std::vector<std::string> Anexos, Linhas;
     };
-    const std::string corpo =
-        "Email Automatico. Seguem Arquivos Danfe e Xml em Anexo. Não responda a este email";
+    const std::string corpo = "Email Automatico. Seguem Arquivos Danfe e Xml em Anexo. Não responda a este email";
     const Caso casos[] = {
-        {TTipoEmailCTe::Seguradora, "seguro2@seguradora.test", "seguro2@seguradora.test",
+        {TTipoEmailCTe::Seguradora,
+         "seguro2@seguradora.test",
+         "seguro2@seguradora.test",
          "Transportes Ação 12345678000195 <fiscal@transportes.test>",
-         "Seguradora União <seguro2@seguradora.test>", "Envio de CTE N° 123 Transportes Ação", corpo,
+         "Seguradora União <seguro2@seguradora.test>",
+         "Envio de CTE N° 123 Transportes Ação",
+         corpo,
          {xml + " XML"},
          {"<limpo>", "from: Transportes Ação host: 127.0.0.1 address seguro2@seguradora.test",
           "atached " + pasta_ + xml}},
-        {TTipoEmailCTe::Cliente, "ignorado@x.test", "cliente@cliente.test",
+        {TTipoEmailCTe::Cliente,
+         "ignorado@x.test",
+         "cliente@cliente.test",
          "Transportes Ação 12345678000195 <fiscal@transportes.test>",
-         "Cliente Ação Ltda <cliente@cliente.test>", "Envio de CTE N° 123 Transportes Ação", corpo,
+         "Cliente Ação Ltda <cliente@cliente.test>",
+         "Envio de CTE N° 123 Transportes Ação",
+         corpo,
          {xml + " XML"},
-         {"<limpo>", "from: Transportes Ação host: 127.0.0.1 address cliente@cliente.test",
-          "atached " + pasta_ + xml}},
-        {TTipoEmailCTe::Copia, "", "fiscal@transportes.test", "Transportes Ação <fiscal@transportes.test>",
-         "Cliente Ação Ltda <fiscal@transportes.test>", "Envio de copia da NF N° 123 Cliente Ação Ltda",
-         "Copia do email enviada ao cliente Cliente Ação Ltda CTE 123", {"123.PDF DANFE", xml + " XML"}, {}},
+         {"<limpo>", "from: Transportes Ação host: 127.0.0.1 address cliente@cliente.test", "atached " + pasta_ + xml}},
+        {TTipoEmailCTe::Copia,
+         "",
+         "fiscal@transportes.test",
+         "Transportes Ação <fiscal@transportes.test>",
+         "Cliente Ação Ltda <fiscal@transportes.test>",
+         "Envio de copia da NF N° 123 Cliente Ação Ltda",
+         "Copia do email enviada ao cliente Cliente Ação Ltda CTE 123",
+         {"123.PDF DANFE", xml + " XML"},
+         {}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.Subject + " " + c.Rcpt);
@@ -126,12 +138,24 @@ TEST_F(EmailsCTe, Falhas) {
     };
     const std::string falhaAnexo = "falha: Add Attachment: File not Exists. / ";
     const Caso casos[] = {
-        {"cliente sem XML", TTipoEmailCTe::Cliente, {"--auth", "none"}, true, 1,
+        {"cliente sem XML",
+         TTipoEmailCTe::Cliente,
+         {"--auth", "none"},
+         true,
+         1,
          {"<limpo>", "from: Transportes Ação host: 127.0.0.1 address cliente@cliente.test",
           falhaAnexo + "Envio de CTE N° 123 Transportes Ação", "erro addd xml"}},
-        {"copia sem PDF", TTipoEmailCTe::Copia, {"--auth", "none"}, false, 0,
+        {"copia sem PDF",
+         TTipoEmailCTe::Copia,
+         {"--auth", "none"},
+         false,
+         0,
          {falhaAnexo + "Envio de copia da NF N° 123 Cliente Ação Ltda"}},
-        {"login recusado", TTipoEmailCTe::Seguradora, {"--auth", "refuse"}, false, 0,
+        {"login recusado",
+         TTipoEmailCTe::Seguradora,
+         {"--auth", "refuse"},
+         false,
+         0,
          {"<limpo>", "from: Transportes Ação host: 127.0.0.1 address s@seguradora.test",
           "atached " + pasta_ + Chave + "-cte.xml",
           "falha: SMTP Error: Unable to Login.\r\n535 5.7.8 Authentication credentials invalid / Envio de CTE N° "

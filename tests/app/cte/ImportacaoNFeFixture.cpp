@@ -3,8 +3,8 @@
 #include <QPushButton>
 
 #include "app/base/PastasEmpresa.h"
-#include "app/dados/module.h"
 #include "app/cte/nota.h"
+#include "app/dados/module.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/EscritorDDL.h"
 #include "platform/rtl/TextUtil.h"

@@ -4,9 +4,9 @@
 #include <QLineEdit>
 
 #include "app/base/ArquivosEstacao.h"
+#include "app/cte/nota.h"
 #include "app/dados/CriacaoBanco.h"
 #include "app/dados/module.h"
-#include "app/cte/nota.h"
 #include "platform/certstore/ROZuSegredo.h"
 #include "platform/db/EscritorDDL.h"
 #include "platform/rtl/DateTime.h"

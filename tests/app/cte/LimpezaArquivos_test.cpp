@@ -66,9 +66,9 @@ TEST(LimpezaArquivos, ApagaOsPedidosERespostasEMantemOsDocumentos) {
         std::filesystem::remove_all(pasta);
         std::filesystem::create_directories(pasta);
         for (size_t i = 0; i < padroes.size(); ++i)
-            GravarArquivoTexto(pasta + "n" + std::to_string(i == padroes.size() - 1 ? 18 : i) +
-                                   TrocarCaixa(padroes[i].substr(1)),
-                               "<x/>");
+            GravarArquivoTexto(
+                pasta + "n" + std::to_string(i == padroes.size() - 1 ? 18 : i) + TrocarCaixa(padroes[i].substr(1)),
+                "<x/>");
         GravarArquivoTexto(pasta + ".oculto-sit.xml", "<x/>");
         for (const std::string& d : documentos) GravarArquivoTexto(pasta + d, "<CTe>Ação</CTe>");
         std::filesystem::create_directory(pasta + "pasta-rec.xml");  // a folder is no file to delete

@@ -13,8 +13,8 @@
 #include "RelogioFixo.h"
 #include "app/JanelasTeste.h"
 #include "app/PrompterRoteiro.h"
-#include "app/dados/module.h"
 #include "app/cte/nota.h"
+#include "app/dados/module.h"
 
 // Columns of a row as name and value; a null QVariant stores NULL.
 using TColunas = std::vector<std::pair<std::string, QVariant>>;

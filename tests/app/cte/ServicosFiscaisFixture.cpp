@@ -102,12 +102,13 @@ std::string ServicosFiscais::GravarCTe(const std::string& Arquivo, int nCT, cons
     const std::string chave = documento.NumID();
     std::string xml = documento.XMLAssinado();
     if (!Protocolo.empty())
-        xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><cteProc versao=\"3.00\" "
-              "xmlns=\"http://www.portalfiscal.inf.br/cte\">" +
-              RetirarDeclaracaoXML(xml) + "<protCTe versao=\"3.00\"><infProt Id=\"CTe" + Protocolo +
-              "\"><tpAmb>2</tpAmb><verAplic>MG-CTe</verAplic><chCTe>" + chave +
-              "</chCTe><dhRecbto>2030-09-30T10:00:00-03:00</dhRecbto><nProt>" + Protocolo +
-              "</nProt><cStat>100</cStat><xMotivo>Autorizado o uso do CT-e</xMotivo></infProt></protCTe></cteProc>";
+        xml =
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?><cteProc versao=\"3.00\" "
+            "xmlns=\"http://www.portalfiscal.inf.br/cte\">" +
+            RetirarDeclaracaoXML(xml) + "<protCTe versao=\"3.00\"><infProt Id=\"CTe" + Protocolo +
+            "\"><tpAmb>2</tpAmb><verAplic>MG-CTe</verAplic><chCTe>" + chave +
+            "</chCTe><dhRecbto>2030-09-30T10:00:00-03:00</dhRecbto><nProt>" + Protocolo +
+            "</nProt><cStat>100</cStat><xMotivo>Autorizado o uso do CT-e</xMotivo></infProt></protCTe></cteProc>";
     GravarArquivoTexto(Arquivo, xml);
     return chave;
 }

@@ -5,16 +5,16 @@
 #include <vector>
 
 #include "FakeAuthority.h"
-#include "fiscal/cte/pcteCTe.h"
 #include "RegistroCTeFixture.h"
+#include "fiscal/cte/pcteCTe.h"
 
 class QAbstractButton;
 class QPlainTextEdit;
 
 // The record window of RegistroCTe with its settings controls pointing the CT-e component at the fake authority
-// (homologation in MG, the A1 test certificate taken whatever the fixture's date, the test CA, OpenSSL back-ends, request and reply files saved in
-// the company's CT-e folder) and applied; the company folders made. The authority starts with the fixture (which
-// leaves the station's folders in place again after it).
+// (homologation in MG, the A1 test certificate taken whatever the fixture's date, the test CA, OpenSSL back-ends,
+// request and reply files saved in the company's CT-e folder) and applied; the company folders made. The authority
+// starts with the fixture (which leaves the station's folders in place again after it).
 class ServicosFiscais : public RegistroCTe {
 protected:
     ServicosFiscais();

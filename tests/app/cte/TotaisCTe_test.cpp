@@ -9,7 +9,6 @@
 
 namespace {
 
-
 class TotaisCTe : public RegistroCTe {
 protected:
     TotaisCTe() {

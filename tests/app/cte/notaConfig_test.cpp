@@ -5,11 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include "app/base/ArquivosEstacao.h"
 #include "app/JanelasTeste.h"
 #include "app/PrompterRoteiro.h"
-#include "app/dados/module.h"
+#include "app/base/ArquivosEstacao.h"
 #include "app/cte/nota.h"
+#include "app/dados/module.h"
 #include "platform/rtl/Arquivos.h"
 
 namespace {
@@ -36,10 +36,14 @@ TEST_F(EditoresIni, GravarECarregarPadroesFiscais) {
         const char* texto;
     };
     const Valor valores[] = {
-        {&Tfrmnota::ALIQICMS, chave::ICMSREG, "12"},   {&Tfrmnota::ALIQPIS, chave::PISREG, "1,65"},
-        {&Tfrmnota::ALIQCONFINS, chave::CONFINSREG, "7,6"}, {&Tfrmnota::CODIPI1, chave::CODIPI, "53"},
-        {&Tfrmnota::CODPIS1, chave::codpis, "01"},     {&Tfrmnota::CODCOFINS1, chave::codcofins, "02"},
-        {&Tfrmnota::FRETE1, chave::FRETE, "1"},        {&Tfrmnota::MARCA1, chave::MARCA, "Ação Transportes"},
+        {&Tfrmnota::ALIQICMS, chave::ICMSREG, "12"},
+        {&Tfrmnota::ALIQPIS, chave::PISREG, "1,65"},
+        {&Tfrmnota::ALIQCONFINS, chave::CONFINSREG, "7,6"},
+        {&Tfrmnota::CODIPI1, chave::CODIPI, "53"},
+        {&Tfrmnota::CODPIS1, chave::codpis, "01"},
+        {&Tfrmnota::CODCOFINS1, chave::codcofins, "02"},
+        {&Tfrmnota::FRETE1, chave::FRETE, "1"},
+        {&Tfrmnota::MARCA1, chave::MARCA, "Ação Transportes"},
         {&Tfrmnota::CODenqipi, chave::codenqipi, "999"},
     };
     {
@@ -109,8 +113,11 @@ TEST_F(EditoresIni, AlterarDataCertificado) {
 TEST_F(EditoresIni, CarregarConfigMostraAConexao) {
     {
         TIniEstacao config(TArquivoEstacao::ConfigCte);
-        for (const auto& [k, v] : {std::pair{chave::zhost, "db.local"}, {chave::zport, "3307"}, {chave::zroot, "talvi"},
-                                   {chave::zsenha, "cifrada"}, {chave::zdatabase, "EMPRESA"},
+        for (const auto& [k, v] : {std::pair{chave::zhost, "db.local"},
+                                   {chave::zport, "3307"},
+                                   {chave::zroot, "talvi"},
+                                   {chave::zsenha, "cifrada"},
+                                   {chave::zdatabase, "EMPRESA"},
                                    {chave::usuario, "João"}})
             config.Gravar(k, v);
     }
@@ -133,9 +140,11 @@ TEST_F(EditoresIni, GravarConfig) {
     const std::string original = "[zroot]\r\nzroot=talvi\r\n[zsenha]\r\nzsenha=cifrada\r\n[zhost]\r\nzhost=antigo\r\n";
     GravarArquivoAtomico(arquivo, original);
     auto janela = NovaJanela();
-    const std::pair<QLineEdit* Tfrmnota::*, const char*> campos[] = {
-        {&Tfrmnota::edhost, "servidor"}, {&Tfrmnota::edporta, "3306"}, {&Tfrmnota::edusuario, "Conceição"},
-        {&Tfrmnota::eddatabase, "EMPRESA"}, {&Tfrmnota::edtipoemissor, "1"}};
+    const std::pair<QLineEdit * Tfrmnota::*, const char*> campos[] = {{&Tfrmnota::edhost, "servidor"},
+                                                                      {&Tfrmnota::edporta, "3306"},
+                                                                      {&Tfrmnota::edusuario, "Conceição"},
+                                                                      {&Tfrmnota::eddatabase, "EMPRESA"},
+                                                                      {&Tfrmnota::edtipoemissor, "1"}};
     for (const auto& [vazio, nome] : campos) {
         SCOPED_TRACE(nome);
         for (const auto& [edit, texto] : campos) (janela.get()->*edit)->setText(QString::fromUtf8(texto));

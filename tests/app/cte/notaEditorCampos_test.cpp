@@ -16,8 +16,8 @@
 #include "app/base/ArquivosEstacao.h"
 #include "app/base/Prompter.h"
 #include "app/base/SeletoresCte.h"
-#include "app/dados/module.h"
 #include "app/cte/nota.h"
+#include "app/dados/module.h"
 #include "fiscal/cte/ROZuCTe.h"
 #include "platform/rtl/TextUtil.h"
 

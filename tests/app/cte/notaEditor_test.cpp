@@ -9,8 +9,8 @@
 #include "app/base/ArquivosEstacao.h"
 #include "app/base/GradeDados.h"
 #include "app/base/SeletoresCte.h"
-#include "app/dados/module.h"
 #include "app/cte/nota.h"
+#include "app/dados/module.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "ConfigFiscalFixture.h"
 #include "InicioFixture.h"
 #include "app/base/ArquivosEstacao.h"
-#include "app/dados/module.h"
 #include "app/cte/nota.h"
+#include "app/dados/module.h"
 
 namespace {
 

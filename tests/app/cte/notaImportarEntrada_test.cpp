@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "ImportacaoNFeFixture.h"
-#include "app/dados/module.h"
 #include "app/cte/nota.h"
+#include "app/dados/module.h"
 #include "platform/db/DataSet.h"
 #include "platform/rtl/Excecoes.h"
 

@@ -7,8 +7,8 @@
 
 #include "ImportacaoNFeFixture.h"
 #include "app/base/ListaNFe.h"
-#include "app/dados/module.h"
 #include "app/cte/nota.h"
+#include "app/dados/module.h"
 #include "platform/db/DataSet.h"
 #include "platform/rtl/Arquivos.h"
 #include "platform/rtl/Excecoes.h"

@@ -5,11 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include "app/base/ArquivosEstacao.h"
 #include "app/JanelasTeste.h"
 #include "app/PrompterRoteiro.h"
-#include "app/dados/module.h"
+#include "app/base/ArquivosEstacao.h"
 #include "app/cte/nota.h"
+#include "app/dados/module.h"
 #include "platform/rtl/Arquivos.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Excecoes.h"

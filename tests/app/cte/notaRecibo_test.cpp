@@ -1,8 +1,8 @@
 #include <QAction>
 #include <QApplication>
-#include <QPushButton>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 

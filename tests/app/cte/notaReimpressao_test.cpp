@@ -11,14 +11,14 @@
 
 #include <gtest/gtest.h>
 
-#include "print/FerramentasPdf.h"
 #include "ServicosFiscaisFixture.h"
 #include "SmtpPeerFixture.h"
 #include "app/base/ArquivosEstacao.h"
 #include "app/base/ComponentesFiscais.h"
-#include "app/cte/registro/LimpezaArquivos.h"
 #include "app/base/TarefaFiscal.h"
+#include "app/cte/registro/LimpezaArquivos.h"
 #include "platform/rtl/Arquivos.h"
+#include "print/FerramentasPdf.h"
 
 namespace {
 
@@ -48,8 +48,8 @@ std::string RespostaRecibo(const std::string& Recibo, const std::string& Chave) 
 class Reimpressao : public ServicosFiscais {
 protected:
     Reimpressao() {
-        autoridade_.DefinirRegras(
-            nlohmann::json::array({{{"match", {{"action", "cteConsultaCT"}}}, {"fields", {{"protocolo", {{"cStat", 100}}}}}}}));
+        autoridade_.DefinirRegras(nlohmann::json::array(
+            {{{"match", {{"action", "cteConsultaCT"}}}, {"fields", {{"protocolo", {{"cStat", 100}}}}}}}));
         arquivo_ = PastaCTe() + "processado-cte.xml";
         chave_ = GravarCTe(arquivo_, 8, "131300000000001");
         GravarArquivoTexto(PastaCTe() + "310000000000123-pro-rec.xml", RespostaRecibo("310000000000123", chave_));

@@ -7,11 +7,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QImage>
-#include <QTabWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QUrl>
 #include <QUrlQuery>
 
@@ -19,8 +19,8 @@
 
 #include "Schemas.h"
 #include "ServicosFiscaisFixture.h"
-#include "app/base/ComponentesFiscais.h"
 #include "app/JanelasTeste.h"
+#include "app/base/ComponentesFiscais.h"
 #include "app/base/NavegadorSistema.h"
 #include "app/base/TarefaFiscal.h"
 #include "platform/rtl/Arquivos.h"
@@ -157,8 +157,7 @@ TEST_F(ServicosJanela, ValidarXML) {
     prompter_.EsperarArquivo("Selecione a CTe", quebrado);
     Clicar(J().btnValidarXML);
     const std::string dados = J().MemoDados->toPlainText().toStdString();
-    EXPECT_TRUE(std::regex_search(dados, std::regex("^Exception: [^]*\nErro: [^]*\nErro Completo: [^]*CFOP")))
-        << dados;
+    EXPECT_TRUE(std::regex_search(dados, std::regex("^Exception: [^]*\nErro: [^]*\nErro Completo: [^]*CFOP"))) << dados;
     const cte::TGeralConfCTe& geral = J().ROZuCTe1().Configuracoes().Geral();
     EXPECT_FALSE(geral.ExibirErroSchema);
     EXPECT_EQ(geral.FormatoAlerta(), "Campo:%DESCRICAO% - %MSG%");
@@ -198,7 +197,8 @@ TEST_F(ServicosJanela, ImagensDaConfiguracao) {
     J().PageControl->setCurrentIndex(2);
     auto* paginas = J().findChild<QTabWidget*>("PageControlConfig");
     ASSERT_NE(paginas, nullptr);
-    const std::pair<int, const char*> imagens[] = {{2, "configuracoes-servicos-fiscais"}, {3, "configuracoes-manutencao"}};
+    const std::pair<int, const char*> imagens[] = {{2, "configuracoes-servicos-fiscais"},
+                                                   {3, "configuracoes-manutencao"}};
     for (const auto& [indice, nome] : imagens) {
         SCOPED_TRACE(nome);
         paginas->setCurrentIndex(indice);

@@ -16,12 +16,12 @@
 
 #include "BancoTeste.h"
 #include "app/JanelasTeste.h"
-#include "app/base/JanelasVizinhas.h"
 #include "app/PrompterRoteiro.h"
+#include "app/base/JanelasVizinhas.h"
 #include "app/base/RegistroUsuario.h"
+#include "app/cte/nota.h"
 #include "app/dados/CriacaoBanco.h"
 #include "app/dados/module.h"
-#include "app/cte/nota.h"
 #include "platform/rtl/Arquivos.h"
 #include "platform/rtl/DateTime.h"
 

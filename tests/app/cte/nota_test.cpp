@@ -14,10 +14,10 @@
 #include <gtest/gtest.h>
 
 #include "app/JanelasTeste.h"
-#include "app/base/PrompterQt.h"
 #include "app/PrompterRoteiro.h"
-#include "app/dados/module.h"
+#include "app/base/PrompterQt.h"
 #include "app/cte/nota.h"
+#include "app/dados/module.h"
 #include "fiscal/dfe/ExibicaoMensagem.h"
 #include "fiscal/dfe/FilaPrincipal.h"
 

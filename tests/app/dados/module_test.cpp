@@ -70,9 +70,9 @@ TEST_F(ModuloTeste, DefinicoesDoModulo) {
         bool comDataSet;
         bool edicaoAutomatica;
     };
-    const Fonte fontes[] = {{"DataSource2", true, false}, {"dtsclientes", true, false}, {"dtsnota", true, true},
-                            {"DTSITENSPED", false, true}, {"dtsitensnotasintegra", false, true},
-                            {"dtsvazio", false, true}};
+    const Fonte fontes[] = {
+        {"DataSource2", true, false}, {"dtsclientes", true, false},          {"dtsnota", true, true},
+        {"DTSITENSPED", false, true}, {"dtsitensnotasintegra", false, true}, {"dtsvazio", false, true}};
     for (const auto& f : fontes) {
         SCOPED_TRACE(f.nome);
         EXPECT_EQ(modulo_.DataSource(f.nome).DataSet != nullptr, f.comDataSet);
@@ -85,12 +85,9 @@ TEST_F(ModuloTeste, DefinicoesDoModulo) {
         bool filtrado, somenteLeitura, cache;
     };
     const Caso casos[] = {
-        {"tblnota", {}, false, false, false},
-        {"qibge", {}, false, true, false},
-        {"tblitenssintegra", {}, false, false, true},
-        {"tbllistaitensnota", {{"numnota", true}}, false, false, false},
-        {"tblduplicli", {}, true, false, false},
-        {"tblencerrados", {}, true, false, false},
+        {"tblnota", {}, false, false, false},         {"qibge", {}, false, true, false},
+        {"tblitenssintegra", {}, false, false, true}, {"tbllistaitensnota", {{"numnota", true}}, false, false, false},
+        {"tblduplicli", {}, true, false, false},      {"tblencerrados", {}, true, false, false},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -104,7 +101,9 @@ TEST_F(ModuloTeste, DefinicoesDoModulo) {
 
     const auto criacao = modulo_.DataSetsAbertosPor(apCriacao);
     const auto troca = modulo_.DataSetsAbertosPor(apTroca);
-    auto tem = [](const std::vector<std::string>& v, const char* n) { return std::find(v.begin(), v.end(), n) != v.end(); };
+    auto tem = [](const std::vector<std::string>& v, const char* n) {
+        return std::find(v.begin(), v.end(), n) != v.end();
+    };
     EXPECT_EQ(criacao.front(), "tblprodutos");
     EXPECT_TRUE(tem(criacao, "tblempresa") && !tem(troca, "tblempresa"));
     EXPECT_TRUE(!tem(criacao, "tblitensped") && tem(troca, "tblitensped"));
@@ -141,10 +140,12 @@ TEST_F(ModuloTeste, NotassaiAntigaAbreDepoisDaAtualizacao) {
 }
 
 TEST_F(ModuloTeste, LinhasDaNotaSeguemONavegador) {
-    Empresa().Executar("INSERT INTO `notassai` (`NotaFiscal`, `Saida`, `DataEmissao`) VALUES ('10', 'X', '2024-01-02'), "
-                       "('11', 'X', '2024-01-01'), ('12', 'X', '2024-01-03')");
-    Empresa().Executar("INSERT INTO `itensnota` (`NumNota`, `CodBarra`) VALUES ('10', 'a'), ('11', 'b'), ('10', 'c'), "
-                       "('99', 'orfã')");
+    Empresa().Executar(
+        "INSERT INTO `notassai` (`NotaFiscal`, `Saida`, `DataEmissao`) VALUES ('10', 'X', '2024-01-02'), "
+        "('11', 'X', '2024-01-01'), ('12', 'X', '2024-01-03')");
+    Empresa().Executar(
+        "INSERT INTO `itensnota` (`NumNota`, `CodBarra`) VALUES ('10', 'a'), ('11', 'b'), ('10', 'c'), "
+        "('99', 'orfã')");
     Conectar();
     TDataSet& nota = modulo_.DataSet("tblnota");
     TDataSet& itens = modulo_.DataSet("tblitensnota");
@@ -199,8 +200,9 @@ TEST_F(ModuloTeste, DuplicatasEmAbertoEQuitadas) {
 }
 
 TEST_F(ModuloTeste, EmpresaSemPermitirNaoGrava) {
-    empresas_.Conexao().Executar("INSERT INTO `empresa` (`CNPJ`, `Nome`, `Permitir`, `Contabilidade`) VALUES "
-                                 "('1', 'EMPRESA', 'SIM', 'X')");
+    empresas_.Conexao().Executar(
+        "INSERT INTO `empresa` (`CNPJ`, `Nome`, `Permitir`, `Contabilidade`) VALUES "
+        "('1', 'EMPRESA', 'SIM', 'X')");
     Conectar();
     TDataSet& empresa = modulo_.DataSet("tblempresa");
     empresa.Open();
@@ -218,8 +220,9 @@ TEST_F(ModuloTeste, EmpresaSemPermitirNaoGrava) {
 }
 
 TEST_F(ModuloTeste, ItensSintegraSemChaveMudaUmaLinha) {
-    Empresa().Executar("INSERT INTO `itenssintegra` (`ITEM`, `NumNota`, `Descprod`) VALUES (1, 5, 'Ação'), "
-                       "(1, 5, 'Ação')");
+    Empresa().Executar(
+        "INSERT INTO `itenssintegra` (`ITEM`, `NumNota`, `Descprod`) VALUES (1, 5, 'Ação'), "
+        "(1, 5, 'Ação')");
     Conectar();
     TDataSet& itens = modulo_.DataSet("tblitenssintegra");
     itens.Open();

@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "fiscal/cte/pcteCTeW.h"
-#include "platform/rtl/DateTime.h"
 #include "fiscal/xml/ROZuChaveAcesso.h"
+#include "platform/rtl/DateTime.h"
 
 using namespace cte;
 

@@ -29,7 +29,6 @@ void PreencherValoresEFinais(cte::TCTe& CTe, int Modelo);
 // The key of the NF-e the fixture's CT-e carries (issuer 11444777000161, March 2023, model 55), correct.
 std::string ChaveNFeFixture();
 
-
 // Number of nodes an XPath expression selects ("c:" is the CT-e namespace); -1 when the expression fails.
 int Contar(xmlDoc* Doc, const std::string& XPath);
 // Text content of the first node selected (an attribute's value for "@name"), "" when none.

@@ -66,9 +66,9 @@ TEST_P(CTeIni, WrittenTextHasOneLinePerKeyInTheSectionOrder) {
     EXPECT_NE(texto.find("\r\nEmail="), std::string::npos);
 
     const std::vector<std::string> esperadas = {
-        "ide",    "toma3",   "toma4",   "compl",   "emit",      "rem",     "Dest",      "Exped",
-        "Receb",  "vPrest",  "Imp",     "Comp001", "Comp002",   "ICMS00",  "ICMSUFFim", "infCarga",
-        "infQ001", "occ001", "infNFe001", "Rodo",  "cobr",      "autXML01", "infRespTec", "procCTe"};
+        "ide",     "toma3",  "toma4",     "compl",   "emit",    "rem",      "Dest",       "Exped",
+        "Receb",   "vPrest", "Imp",       "Comp001", "Comp002", "ICMS00",   "ICMSUFFim",  "infCarga",
+        "infQ001", "occ001", "infNFe001", "Rodo",    "cobr",    "autXML01", "infRespTec", "procCTe"};
     EXPECT_EQ(Secoes(texto), esperadas);
 }
 
@@ -209,7 +209,7 @@ TEST_P(CTeIni, ReadingRules) {
          }},
         {"observation field names",
          IniMinimo("[ObsCont001]\r\nCampo=A\r\nxCampo=B\r\nTexto=T\r\n[ObsCont002]\r\nxCampo=B\r\nxTexto=U\r\n"
-             "[ObsCont003]\r\nCampo=\r\nxCampo=C\r\n"),
+                   "[ObsCont003]\r\nCampo=\r\nxCampo=C\r\n"),
          nullptr,
          [](const TCTe& c) {
              ASSERT_EQ(c.compl_.ObsCont.Count(), 2);

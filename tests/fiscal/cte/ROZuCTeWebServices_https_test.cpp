@@ -74,10 +74,14 @@ TEST(ROZuCTeWebServicesHttps, ChosenStatusRepliesOfTheAuthorityValidate) {
          true,
          "Servico em Operacao\r\nObservação & aviso"},
         {"108 returning later",
-         {{"cStat", 108}, {"xMotivo", "Serviço Paralisado Momentaneamente"}, {"dhRetorno", "2023-03-09T12:00:00-03:00"}},
+         {{"cStat", 108},
+          {"xMotivo", "Serviço Paralisado Momentaneamente"},
+          {"dhRetorno", "2023-03-09T12:00:00-03:00"}},
          false,
          "Serviço Paralisado Momentaneamente\r\n"},
-        {"109", {{"cStat", 109}, {"xMotivo", "Serviço Paralisado sem Previsão"}}, false,
+        {"109",
+         {{"cStat", 109}, {"xMotivo", "Serviço Paralisado sem Previsão"}},
+         false,
          "Serviço Paralisado sem Previsão\r\n"},
     };
     ComponenteServicosTeste teste("");
@@ -85,8 +89,8 @@ TEST(ROZuCTeWebServicesHttps, ChosenStatusRepliesOfTheAuthorityValidate) {
     teste.Conectar(autoridade);
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
-        autoridade.DefinirRegras(nlohmann::json::array({{{"match", {{"action", "cteStatusServicoCT"}}},
-                                                         {"fields", c.campos}}}));
+        autoridade.DefinirRegras(
+            nlohmann::json::array({{{"match", {{"action", "cteStatusServicoCT"}}}, {"fields", c.campos}}}));
         TCTeStatusServico& status = teste.Componente.WebServices().StatusServico();
         EXPECT_EQ(status.Executar(), c.resultado);
         EXPECT_EQ(status.Msg, c.msg);
@@ -103,14 +107,25 @@ TEST(ROZuCTeWebServicesHttps, FailuresOfTheAuthorityLeaveTheComponentIdle) {
         int timeOut;
         std::vector<std::string> trechos;  // the message begins with FalhaStatus and holds each of these
     } casos[] = {
-        {"HTTP 500 with a body", "server.pem", nlohmann::json::array({{{"status", 500}, {"body", corpo500}}}), 30000,
+        {"HTTP 500 with a body",
+         "server.pem",
+         nlohmann::json::array({{{"status", 500}, {"body", corpo500}}}),
+         30000,
          {"Erro HTTP: 500", corpo500}},
-        {"200 with an empty body", "server.pem", nlohmann::json::array({{{"status", 200}, {"body", ""}}}), 30000,
+        {"200 with an empty body",
+         "server.pem",
+         nlohmann::json::array({{{"status", 200}, {"body", ""}}}),
+         30000,
          {"Erro ao obter resposta do webservice."}},
-        {"reply held back 10 s", "server.pem",
-         nlohmann::json::array({{{"delay", 10}, {"fields", nlohmann::json::object()}}}), 300,
+        {"reply held back 10 s",
+         "server.pem",
+         nlohmann::json::array({{{"delay", 10}, {"fields", nlohmann::json::object()}}}),
+         300,
          {"TimeOut de Requisição"}},
-        {"server of an unknown CA", "server-untrusted.pem", nlohmann::json::array(), 30000,
+        {"server of an unknown CA",
+         "server-untrusted.pem",
+         nlohmann::json::array(),
+         30000,
          {"Certificado raiz não é confiável", "unable to get local issuer certificate"}},
     };
     for (const auto& c : casos) {

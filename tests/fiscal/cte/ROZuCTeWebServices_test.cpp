@@ -193,11 +193,20 @@ TEST(ROZuCTeWebServices, LookupFollowsTheEmissionFormAndAMissingKeySendsNothing)
         std::string url;       // where the request went; empty: nothing sent
         std::string mensagem;  // what the call raised
     } casos[] = {
-        {"normal: the state's section", teNormal, {}, UrlServicoCTeTeste(UrlBase, "CTe_SP_H", "CTeStatusServico"),
+        {"normal: the state's section",
+         teNormal,
+         {},
+         UrlServicoCTeTeste(UrlBase, "CTe_SP_H", "CTeStatusServico"),
          "(sem exceção)"},
-        {"SVC-SP: its own section", teSVCSP, {}, UrlServicoCTeTeste(UrlBase, "CTe_SVC-SP_H", "CTeStatusServico"),
+        {"SVC-SP: its own section",
+         teSVCSP,
+         {},
+         UrlServicoCTeTeste(UrlBase, "CTe_SVC-SP_H", "CTeStatusServico"),
          "(sem exceção)"},
-        {"key missing", teNormal, {"CTe_SP_H/CTeStatusServico"}, "",
+        {"key missing",
+         teNormal,
+         {"CTe_SP_H/CTeStatusServico"},
+         "",
          "URL para o serviço \"CTeStatusServico\" não encontrada na sessão \"CTe_SP_H\" no arquivo "
          "\"ROZuCTeServicos\""},
     };

@@ -5,8 +5,8 @@
 
 #include <cmath>
 #include <functional>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "CTeFixture.h"
 #include "EsquemaFixture.h"
@@ -62,9 +62,9 @@ std::vector<long long> Instantes(const std::string& Xml) {
         const std::string t = Xml.substr(p - 10, 25);
         if (t[19] != '+' && t[19] != '-') continue;
         const int minutos = (std::stoi(t.substr(20, 2)) * 60 + std::stoi(t.substr(23, 2))) * (t[19] == '-' ? -1 : 1);
-        const TDateTime local = EncodeDateTime(std::stoi(t.substr(0, 4)), std::stoi(t.substr(5, 2)),
-                                               std::stoi(t.substr(8, 2)), std::stoi(t.substr(11, 2)),
-                                               std::stoi(t.substr(14, 2)), std::stoi(t.substr(17, 2)));
+        const TDateTime local =
+            EncodeDateTime(std::stoi(t.substr(0, 4)), std::stoi(t.substr(5, 2)), std::stoi(t.substr(8, 2)),
+                           std::stoi(t.substr(11, 2)), std::stoi(t.substr(14, 2)), std::stoi(t.substr(17, 2)));
         r.push_back(std::llround(local * 86400) - minutos * 60LL);
     }
     return r;

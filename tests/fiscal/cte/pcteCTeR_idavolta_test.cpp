@@ -15,9 +15,9 @@
 #include "fiscal/cte/pcteCTeR.h"
 #include "fiscal/cte/pcteCTeW.h"
 #include "fiscal/dfe/ROZuDFeSSL.h"
+#include "fiscal/xml/ROZuChaveAcesso.h"
 #include "platform/rtl/Codificacao.h"
 #include "platform/rtl/DateTime.h"
-#include "fiscal/xml/ROZuChaveAcesso.h"
 #include "platform/rtl/Excecoes.h"
 
 using namespace cte;

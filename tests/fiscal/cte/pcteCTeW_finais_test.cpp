@@ -11,8 +11,8 @@
 #include "CTeFixture.h"
 #include "TestPaths.h"
 #include "fiscal/cte/pcteCTeW.h"
-#include "platform/rtl/DateTime.h"
 #include "fiscal/xml/ROZuChaveAcesso.h"
+#include "platform/rtl/DateTime.h"
 
 using namespace cte;
 using namespace cte_teste;

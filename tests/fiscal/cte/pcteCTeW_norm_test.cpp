@@ -6,8 +6,8 @@
 
 #include "CTeFixture.h"
 #include "fiscal/cte/pcteCTeW.h"
-#include "platform/rtl/DateTime.h"
 #include "fiscal/xml/ROZuChaveAcesso.h"
+#include "platform/rtl/DateTime.h"
 
 using namespace cte;
 using namespace cte_teste;
@@ -90,11 +90,14 @@ TEST_F(CTeWNormTest, DocumentsGroupIsWrittenUnlessTheServiceCarriesNoDocuments) 
         bool comDocumento;
         std::string filhos;
     } casos[] = {
-        {tsNormal, true, "infCarga infDoc infModal"},     {tsSubcontratacao, true, "infCarga infDoc infModal"},
-        {tsRedespacho, true, "infCarga infDoc infModal"}, {tsIntermediario, true, "infCarga infModal"},
+        {tsNormal, true, "infCarga infDoc infModal"},
+        {tsSubcontratacao, true, "infCarga infDoc infModal"},
+        {tsRedespacho, true, "infCarga infDoc infModal"},
+        {tsIntermediario, true, "infCarga infModal"},
         {tsMultimodal, true, "infCarga infModal"},
         // The schema refuses an empty documents group: without documents it is left out.
-        {tsNormal, false, "infCarga infModal"},           {tsRedespacho, false, "infCarga infModal"},
+        {tsNormal, false, "infCarga infModal"},
+        {tsRedespacho, false, "infCarga infModal"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.filhos);

@@ -8,8 +8,8 @@
 
 #include "CTeFixture.h"
 #include "fiscal/xml/ConsultaIBGE.h"
-#include "platform/rtl/DateTime.h"
 #include "fiscal/xml/ROZuChaveAcesso.h"
+#include "platform/rtl/DateTime.h"
 #include "platform/rtl/Excecoes.h"
 
 using namespace cte;

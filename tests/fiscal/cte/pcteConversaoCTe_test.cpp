@@ -44,26 +44,40 @@ TEST(ConversaoCTe, DocumentCodesConvertBothWays) {
                                          {tdApartirData, "3"},
                                          {tdNoPeriodo, "4"},
                                          {tdNaoInformado, "N"}});
-    ConfereTabela<TpcteTipoHorarioIntervalo>(
-        "TipoHorarioIntervaloCTe", TipoHorarioIntervaloCTeToStr, StrToTipoHorarioIntervaloCTe,
-        {{thSemHorario, "0"},
-         {thNoHorario, "1"},
-         {thAteHorario, "2"},
-         {thApartirHorario, "3"},
-         {thNoIntervalo, "4"},
-         {thNaoInformado, "N"}});
+    ConfereTabela<TpcteTipoHorarioIntervalo>("TipoHorarioIntervaloCTe", TipoHorarioIntervaloCTeToStr,
+                                             StrToTipoHorarioIntervaloCTe,
+                                             {{thSemHorario, "0"},
+                                              {thNoHorario, "1"},
+                                              {thAteHorario, "2"},
+                                              {thApartirHorario, "3"},
+                                              {thNoIntervalo, "4"},
+                                              {thNaoInformado, "N"}});
     ConfereTabela<TpcteTipoDocumento>(
         "TipoDocumentoCTe", TipoDocumentoCTeToStr, StrToTipoDocumentoCTe,
         {{tdDeclaracao, "00"}, {tdDutoviario, "10"}, {tdCFeSAT, "59"}, {tdNFCe, "65"}, {tdOutros, "99"}});
-    ConfereTabela<TpcteTipoDocumentoAnterior>(
-        "TipoDocumentoAnteriorCTe", TipoDocumentoAnteriorCTeToStr, StrToTipoDocumentoAnteriorCTe,
-        {{daCTRC, "00"}, {daCTAC, "01"}, {daACT, "02"}, {daNF7, "03"},  {daNF27, "04"},
-         {daCAN, "05"},  {daCTMC, "06"}, {daATRE, "07"}, {daDTA, "08"}, {daCAI, "09"},
-         {daCCPI, "10"}, {daCA, "11"},   {daTIF, "12"},  {daBL, "13"},  {daOutros, "99"}});
+    ConfereTabela<TpcteTipoDocumentoAnterior>("TipoDocumentoAnteriorCTe", TipoDocumentoAnteriorCTeToStr,
+                                              StrToTipoDocumentoAnteriorCTe,
+                                              {{daCTRC, "00"},
+                                               {daCTAC, "01"},
+                                               {daACT, "02"},
+                                               {daNF7, "03"},
+                                               {daNF27, "04"},
+                                               {daCAN, "05"},
+                                               {daCTMC, "06"},
+                                               {daATRE, "07"},
+                                               {daDTA, "08"},
+                                               {daCAI, "09"},
+                                               {daCCPI, "10"},
+                                               {daCA, "11"},
+                                               {daTIF, "12"},
+                                               {daBL, "13"},
+                                               {daOutros, "99"}});
     ConfereTabela<TtpFretamento>("FretamentoCTe", FretamentoCTeToStr, StrToFretamentoCTe,
                                  {{tfNenhum, ""}, {tfEventual, "1"}, {tpContinuo, "2"}});
     ConfereTabela<TCRT>("CRTCTe", CRTCTeToStr, StrToCRTCTe,
-                        {{crtNenhum, ""}, {cte::crtSimplesNacional, "1"}, {cte::crtSimplesExcessoReceita, "2"},
+                        {{crtNenhum, ""},
+                         {cte::crtSimplesNacional, "1"},
+                         {cte::crtSimplesExcessoReceita, "2"},
                          {cte::crtRegimeNormal, "3"}});
 }
 
@@ -151,10 +165,22 @@ TEST(ConversaoCTe, ModalAndGTVeCodesConvertBothWays) {
                                    {rsEmitenteCTe, "EMITENTE"},
                                    {rsTomadorServico, "TOMADOR SERVICO"}});
     ConfereTabela<TpInfManu>("InfManuCTe", InfManuCTeToStr, StrToInfManuCTe,
-                             {{imCEEAV, "01"}, {imAPCDEA, "02"}, {imSAC, "03"},   {imAPDENR, "04"},
-                              {imAPQI, "05"},  {imGSR, "06"},    {imNR, "07"},    {imAPCC, "08"},
-                              {imAAGA, "09"},  {imPI965, "10"},  {imPI966, "11"}, {imPI967, "12"},
-                              {imPI968, "13"}, {imPI969, "14"},  {imPI970, "15"}, {imOUTRO, "99"}});
+                             {{imCEEAV, "01"},
+                              {imAPCDEA, "02"},
+                              {imSAC, "03"},
+                              {imAPDENR, "04"},
+                              {imAPQI, "05"},
+                              {imGSR, "06"},
+                              {imNR, "07"},
+                              {imAPCC, "08"},
+                              {imAAGA, "09"},
+                              {imPI965, "10"},
+                              {imPI966, "11"},
+                              {imPI967, "12"},
+                              {imPI968, "13"},
+                              {imPI969, "14"},
+                              {imPI970, "15"},
+                              {imOUTRO, "99"}});
     ConfereTabela<TpInfManu>("InfManuCTeV200", InfManuCTeToStrV200, StrToInfManuCTeV200,
                              {{imCEEAV, "1"},
                               {imAPCDEA, "2"},
@@ -264,18 +290,12 @@ TEST(ConversaoCTe, EventCodesDecodeDirectlyAndThroughTheRegistry) {
         TpcnTpEvento Valor;
         bool ok;
     } Casos[] = {
-        {"-99999", teNaoMapeado, true},
-        {"110110", teCCe, true},
-        {"110111", teCancelamento, true},
-        {"110113", teEPEC, true},
-        {"110160", teMultiModal, true},
-        {"110170", teGTV, true},
-        {"110180", teComprEntrega, true},
-        {"110181", teCancComprEntrega, true},
-        {"610110", tePrestDesacordo, true},
-        {"310610", teMDFeAutorizado2, true},
-        {"310611", teMDFeCancelado2, true},
-        {"999999", teNaoMapeado, false},
+        {"-99999", teNaoMapeado, true},     {"110110", teCCe, true},
+        {"110111", teCancelamento, true},   {"110113", teEPEC, true},
+        {"110160", teMultiModal, true},     {"110170", teGTV, true},
+        {"110180", teComprEntrega, true},   {"110181", teCancComprEntrega, true},
+        {"610110", tePrestDesacordo, true}, {"310610", teMDFeAutorizado2, true},
+        {"310611", teMDFeCancelado2, true}, {"999999", teNaoMapeado, false},
         {"110112", teNaoMapeado, false},  // an NF-e and MDF-e code, not the CT-e's
         {"", teNaoMapeado, false},
     };

@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "EventoFixture.h"
-#include "fiscal/dfe/ROZuDFeSSL.h"
-#include "TestMensagem.h"
 #include "EsquemaFixture.h"
+#include "EventoFixture.h"
+#include "TestMensagem.h"
+#include "fiscal/dfe/ROZuDFeSSL.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/TextUtil.h"
 

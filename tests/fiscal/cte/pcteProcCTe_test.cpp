@@ -177,7 +177,9 @@ TEST(ProcCTe, IndentedOutputStillCarriesTheDocumentUnchanged) {
                   ElementoDocumento(Entrada, "CTe") + Proc.XML_prot + "</cteProc>\r\n");
     EXPECT_EQ(Proc.Gerador.Opcoes.NivelIdentacao, 0);
     EXPECT_EQ(Proc.Gerador.TagNivel, "");
-    EXPECT_EQ(ErrosDeEsquema(Proc.Gerador.ArquivoFormatoXML, std::string("PL_CTe_300a_NT2022.001/") + "procCTe_v3.00.xsd"), "");
+    EXPECT_EQ(
+        ErrosDeEsquema(Proc.Gerador.ArquivoFormatoXML, std::string("PL_CTe_300a_NT2022.001/") + "procCTe_v3.00.xsd"),
+        "");
 }
 
 // ---- Loading from files ----
@@ -223,7 +225,9 @@ TEST_F(ProcCTeArquivos, ReceiptReplyPicksTheDocumentsProtocol) {
     EXPECT_EQ(Proc.XML_prot, Nosso);
     EXPECT_EQ(Proc.Gerador.ArquivoFormatoXML, Declaracao + "<cteProc versao=\"3.00\" " + NS + ">" +
                                                   ElementoDocumento(Entrada, "CTe") + Nosso + "</cteProc>");
-    EXPECT_EQ(ErrosDeEsquema(Proc.Gerador.ArquivoFormatoXML, std::string("PL_CTe_300a_NT2022.001/") + "procCTe_v3.00.xsd"), "");
+    EXPECT_EQ(
+        ErrosDeEsquema(Proc.Gerador.ArquivoFormatoXML, std::string("PL_CTe_300a_NT2022.001/") + "procCTe_v3.00.xsd"),
+        "");
 }
 
 TEST_F(ProcCTeArquivos, ReceiptReplyWithoutAUsableProtocolFails) {
@@ -298,7 +302,9 @@ TEST_F(ProcCTeArquivos, StatusReplyComposesTheProtocolFromItsOwnTags) {
         EXPECT_EQ(P.Gerador.ArquivoFormatoXML, Declaracao + "<cteProc versao=\"3.00\" " + NS + ">" +
                                                    ElementoDocumento(Entrada, "CTe") + c.Protocolo + "</cteProc>");
         EXPECT_TRUE(LerXml(P.Gerador.ArquivoFormatoXML) != nullptr);
-        EXPECT_EQ(ErrosDeEsquema(P.Gerador.ArquivoFormatoXML, std::string("PL_CTe_300a_NT2022.001/") + "procCTe_v3.00.xsd"), "");
+        EXPECT_EQ(
+            ErrosDeEsquema(P.Gerador.ArquivoFormatoXML, std::string("PL_CTe_300a_NT2022.001/") + "procCTe_v3.00.xsd"),
+            "");
     }
 }
 

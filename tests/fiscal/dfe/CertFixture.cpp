@@ -28,8 +28,7 @@ std::string ValorSaida(const std::string& Saida, const std::string& Chave) {
 std::string PemDoPFX(const std::string& ArquivoPFX, const std::string& Pasta) {
     const std::string senha = Pasta + "/senha.txt";
     GravarArquivo(senha, SenhaCertificadoTeste);
-    const std::string saida =
-        OpenSSL({"pkcs12", "-in", ArquivoPFX, "-passin", "file:" + senha, "-nokeys", "-clcerts"});
+    const std::string saida = OpenSSL({"pkcs12", "-in", ArquivoPFX, "-passin", "file:" + senha, "-nokeys", "-clcerts"});
     return saida.substr(saida.find("-----BEGIN CERTIFICATE-----"));
 }
 

@@ -60,4 +60,3 @@ std::string RespostaDistribuicao(const std::string& ultNSU, const std::string& m
     }
     return r + "</retDistDFeInt>";
 }
-

@@ -8,7 +8,6 @@
 // Material for the distribution tests: event-code decoders registered the way the document stacks register
 // theirs, and replies built here with zlib and OpenSSL, independently of the code under test.
 
-
 // gzip (zlib, default level) and then Base64 (OpenSSL), as the service sends a document.
 std::string GZip(const std::string& Dados);
 std::string Base64(const std::string& Dados);
@@ -23,4 +22,3 @@ struct TDocZipTeste {
 // A retDistDFeInt of the CT-e service (version 1.00) with the given NSUs and docZip entries.
 std::string RespostaDistribuicao(const std::string& ultNSU, const std::string& maxNSU,
                                  const std::vector<TDocZipTeste>& Docs);
-

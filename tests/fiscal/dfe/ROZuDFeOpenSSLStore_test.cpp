@@ -10,10 +10,10 @@
 #include "TestMensagem.h"
 #include "TestPaths.h"
 #include "fiscal/dfe/ROZuDFeSSL.h"
+#include "platform/certstore/PFX.h"
+#include "platform/certstore/PastaCertificados.h"
 #include "platform/rtl/Codificacao.h"
 #include "platform/rtl/Excecoes.h"
-#include "platform/certstore/PastaCertificados.h"
-#include "platform/certstore/PFX.h"
 
 namespace {
 
@@ -28,8 +28,8 @@ protected:
         setenv("TALVI_DIR", base_.c_str(), 1);
         GravarArquivo(base_ + "/senha-distinta.txt", SenhaDistinta);
         GravarArquivo(base_ + "/senha.txt", SenhaCertificadoTeste);
-        OpenSSL({"pkcs12", "-export", "-inkey", CertificadoTeste("a1.key"), "-in", CertificadoTeste("a1.pem"),
-                 "-out", base_ + "/a1-distinta.pfx", "-passout", "file:" + base_ + "/senha-distinta.txt"});
+        OpenSSL({"pkcs12", "-export", "-inkey", CertificadoTeste("a1.key"), "-in", CertificadoTeste("a1.pem"), "-out",
+                 base_ + "/a1-distinta.pfx", "-passout", "file:" + base_ + "/senha-distinta.txt"});
         TPastaCertificados pasta;  // the default folder of the installation
         pasta.Adicionar(LerArquivoBytes(base_ + "/a1-distinta.pfx"), SenhaDistinta);
         pasta.Adicionar(LerArquivoBytes(CertificadoTeste("a1-outra.pfx")), SenhaCertificadoTeste);

@@ -78,9 +78,9 @@ TEST_F(TDFeOpenSSLTest, CertificateDataMatchesTheOpenSSLCommandLine) {
 
         const std::string pem = PemDoPFX(CertificadoTeste(c.arquivo), pasta);
         GravarArquivo(pasta + "/x.pem", pem);
-        const std::string saida = OpenSSL({"x509", "-in", pasta + "/x.pem", "-noout", "-serial", "-fingerprint",
-                                           "-sha1", "-enddate", "-dateopt", "iso_8601", "-subject", "-nameopt",
-                                           "multiline"});
+        const std::string saida =
+            OpenSSL({"x509", "-in", pasta + "/x.pem", "-noout", "-serial", "-fingerprint", "-sha1", "-enddate",
+                     "-dateopt", "iso_8601", "-subject", "-nameopt", "multiline"});
         const std::string subject = saida.substr(saida.find("commonName"));
         const std::string cn = Trim(subject.substr(subject.find('=') + 1, subject.find('\n') - subject.find('=') - 1));
         const std::string cnpjOpenSSL =
@@ -88,14 +88,15 @@ TEST_F(TDFeOpenSSLTest, CertificateDataMatchesTheOpenSSLCommandLine) {
 
         EXPECT_TRUE(ssl.CertificadoLido()) << c.arquivo;
         EXPECT_EQ(ssl.CertNumeroSerie(), ValorSaida(saida, "serial")) << c.arquivo;
-        EXPECT_EQ(ssl.DadosCertificado().ThumbPrint,
-                  StringReplace(ValorSaida(saida, "sha1 Fingerprint"), ":", "")) << c.arquivo;
+        EXPECT_EQ(ssl.DadosCertificado().ThumbPrint, StringReplace(ValorSaida(saida, "sha1 Fingerprint"), ":", ""))
+            << c.arquivo;
         EXPECT_EQ(ssl.CertRazaoSocial(), c.razaoSocial) << c.arquivo;
         EXPECT_EQ(cn.substr(0, cn.find(':')), c.razaoSocial) << c.arquivo;
         EXPECT_EQ(ssl.CertCNPJ(), cnpjOpenSSL) << c.arquivo;
         EXPECT_EQ(ssl.CertCNPJ().size(), 14u) << c.arquivo;
         EXPECT_EQ(FormatDateTime("dd/mm/yyyy hh:nn:ss", ssl.CertDataVenc()),
-                  VencimentoLocal(ValorSaida(saida, "notAfter"))) << c.arquivo;
+                  VencimentoLocal(ValorSaida(saida, "notAfter")))
+            << c.arquivo;
         EXPECT_EQ(ssl.CertCertificadora(), "TALVI AC Teste") << c.arquivo;
         EXPECT_EQ(ssl.CertIssuerName(), "C=BR, O=TALVI Testes, CN=TALVI AC Teste") << c.arquivo;
         EXPECT_EQ(ssl.CertTipo(), tpcA1) << c.arquivo;
@@ -103,7 +104,7 @@ TEST_F(TDFeOpenSSLTest, CertificateDataMatchesTheOpenSSLCommandLine) {
         const std::string corpo = pem.substr(pem.find("-----BEGIN CERTIFICATE-----"));
         EXPECT_EQ(DecodificarBase64(ssl.DadosCertificado().DERBase64),
                   DecodificarBase64(StringReplace(StringReplace(corpo, "-----BEGIN CERTIFICATE-----", ""),
-                                             "-----END CERTIFICATE-----", "")))
+                                                  "-----END CERTIFICATE-----", "")))
             << c.arquivo;
     }
 }
@@ -146,8 +147,7 @@ TEST_F(TDFeOpenSSLTest, SourcesThatAreMissingOrNotSupported) {
         {cryOpenSSL, [](TDFeSSL&) {}, "DadosPFX, ArquivoPFX, URLPFX ou NumeroSerie não especificados !"},
         {cryOpenSSL, [](TDFeSSL& s) { s.SetNumeroSerie("1004"); },
          "\"CarregarCertificadoDeNumeroSerie\" não suportado em: TDFeOpenSSL"},
-        {cryOpenSSL, [](TDFeSSL& s) { s.SetArquivoPFX("/nao/existe.pfx"); },
-         "Arquivo: /nao/existe.pfx não encontrado"},
+        {cryOpenSSL, [](TDFeSSL& s) { s.SetArquivoPFX("/nao/existe.pfx"); }, "Arquivo: /nao/existe.pfx não encontrado"},
         {cryNone, [](TDFeSSL& s) { s.SetDadosPFX("x"); },
          "\"CarregarCertificadoDeDadosPFX\" não implementado em: TDFeSSLCryptClass"},
     };
@@ -202,7 +202,10 @@ TEST_F(TDFeOpenSSLTest, HashSignatureAndHmacAgreeWithOpenSSL) {
     const struct {
         TSSLDgst digest;
         const char* nome;
-    } digests[] = {{dgstMD5, "-md5"}, {dgstSHA1, "-sha1"}, {dgstSHA256, "-sha256"}, {dgstSHA512, "-sha512"},
+    } digests[] = {{dgstMD5, "-md5"},
+                   {dgstSHA1, "-sha1"},
+                   {dgstSHA256, "-sha256"},
+                   {dgstSHA512, "-sha512"},
                    {dgstRMD160, "-ripemd160"}};
     for (const auto& d : digests) {
         const std::string esperado = OpenSSL({"dgst", d.nome, "-binary", arquivoDados});
@@ -218,7 +221,8 @@ TEST_F(TDFeOpenSSLTest, HashSignatureAndHmacAgreeWithOpenSSL) {
         EXPECT_EQ(assinatura, OpenSSL({"dgst", d.nome, "-sign", CertificadoTeste("a1.key"), "-binary", arquivoDados}))
             << d.nome;
         GravarArquivo(pasta + "/assinatura.bin", assinatura);
-        GravarArquivo(pasta + "/publica.pem", OpenSSL({"x509", "-in", CertificadoTeste("a1.pem"), "-noout", "-pubkey"}));
+        GravarArquivo(pasta + "/publica.pem",
+                      OpenSSL({"x509", "-in", CertificadoTeste("a1.pem"), "-noout", "-pubkey"}));
         EXPECT_EQ(OpenSSL({"dgst", d.nome, "-verify", pasta + "/publica.pem", "-signature", pasta + "/assinatura.bin",
                            arquivoDados}),
                   "Verified OK\n")
@@ -274,7 +278,8 @@ TEST_F(TDFeOpenSSLTest, HashOutputsAndInputErrors) {
               "\"LerCertificadosStore\" não suportado em: TDFeSSLCryptClass");
     EXPECT_EQ(MensagemDe([&] { base.SelecionarCertificado(); }),
               "\"SelecionarCertificado\" não suportado em: TDFeSSLCryptClass");
-    EXPECT_EQ(MensagemDe([&] { ssl.LerCertificadosStore(); }), "\"LerCertificadosStore\" não suportado em: TDFeOpenSSL");
+    EXPECT_EQ(MensagemDe([&] { ssl.LerCertificadosStore(); }),
+              "\"LerCertificadosStore\" não suportado em: TDFeOpenSSL");
 }
 
 TEST_F(TDFeOpenSSLTest, PublicCertificateFromBase64) {

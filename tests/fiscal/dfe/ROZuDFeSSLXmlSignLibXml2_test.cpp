@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "AssinaturaFixture.h"
-#include "TestCertificates.h"
 #include "Schemas.h"
+#include "TestCertificates.h"
 #include "TestMensagem.h"
 #include "TestPaths.h"
 #include "fiscal/xml/ROZuException.h"
@@ -373,10 +373,12 @@ TEST(TDFeSSLXmlSignLibXml2, SchemaChangedOnDiskIsCompiledAgain) {
         {"unchanged", [] {}, false, false},
         {"included file rewritten in place",
          [&] { std::ofstream(tipos, std::ios::binary | std::ios::trunc) << SchemaDoTipo(4); }, true, false},
-        {"schema file replaced by another", [&] {
+        {"schema file replaced by another",
+         [&] {
              GravarArquivoAtomico(principal, StringReplace(SchemaPrincipal(), "tipos.xsd", "tipos10.xsd"));
              GravarArquivoAtomico(pasta + "/tipos10.xsd", SchemaDoTipo(10));
-         }, true, true},
+         },
+         true, true},
     };
     for (const Passo& p : passos) {
         SCOPED_TRACE(p.caso);
@@ -399,8 +401,8 @@ TEST(TDFeSSLXmlSignLibXml2, EightThreadsGiveWhatOneThreadGives) {
             const std::string assinado = ssl.Assinar(texto, "CTe", "infCte");
             std::string valido, errado, verificado;
             const bool ok = ssl.Validar(assinado, SchemaCTe(), valido);
-            const bool recusado = !ssl.Validar(
-                Trocar(assinado, "<vTPrest>1500.00</vTPrest>", "<vTPrest>x</vTPrest>"), SchemaCTe(), errado);
+            const bool recusado = !ssl.Validar(Trocar(assinado, "<vTPrest>1500.00</vTPrest>", "<vTPrest>x</vTPrest>"),
+                                               SchemaCTe(), errado);
             const bool confere = ssl.VerificarAssinatura(assinado, verificado, "infCte");
             resultado += assinado + "|" + std::to_string(ok && recusado && confere) + valido + "|" + errado + "|" +
                          verificado + "\n";

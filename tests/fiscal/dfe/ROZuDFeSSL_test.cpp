@@ -123,13 +123,13 @@ TEST(TDFeSSL, CnpjOfTheDocumentAgainstTheCertificate) {
         const char* documento;
         const char* mensagem;  // empty: passes
     } casos[] = {
-        {"a1.pfx", "12345678000195", ""},                     // the same company
-        {"a1.pfx", "12.345.678/0002-76", ""},                 // another branch of it
+        {"a1.pfx", "12345678000195", ""},      // the same company
+        {"a1.pfx", "12.345.678/0002-76", ""},  // another branch of it
         {"a1.pfx", "11222333000181", "O CNPJ do Documento é diferente do CNPJ do Certificado Digital"},
         {"a1.pfx", "12345678000196", "Erro CNPJ Documento: CNPJ inválido."},
-        {"a1.pfx", "12345678909", ""},                        // a CPF is not checked
+        {"a1.pfx", "12345678909", ""},  // a CPF is not checked
         {"a1.pfx", "", ""},
-        {"a1-oid.pfx", "12345678000276", ""},                 // CNPJ from the other-name
+        {"a1-oid.pfx", "12345678000276", ""},  // CNPJ from the other-name
         {"a1-outra.pfx", "12345678000195", "O CNPJ do Documento é diferente do CNPJ do Certificado Digital"},
     };
     for (const auto& c : casos) {
@@ -148,7 +148,10 @@ TEST(TDFeSSL, SigningGoesThroughTheHookOrTheBackEnd) {
 
     std::string recebido;
     ssl.AntesDeAssinar = [&](std::string& conteudo, const std::string& doc, const std::string& inf, const std::string&,
-                             const std::string&, const std::string&) { recebido = doc + "/" + inf; (void)conteudo; };
+                             const std::string&, const std::string&) {
+        recebido = doc + "/" + inf;
+        (void)conteudo;
+    };
     // A hook that leaves the text alone lets the back-end sign.
     EXPECT_EQ(MensagemDe([&] { ssl.Assinar(xml, "CTe", "infCte"); }), "TDFeSSLXmlSignClass.Assinar, não implementado");
     EXPECT_EQ(recebido, "CTe/infCte");

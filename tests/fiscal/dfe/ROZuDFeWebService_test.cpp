@@ -21,12 +21,12 @@
 #include "fiscal/dfe/ROZuIntegrador.h"
 #include "fiscal/dfe/pcnConsStatServ.h"
 #include "fiscal/dfe/pcnRetConsStatServ.h"
-#include "platform/rtl/Arquivos.h"
-#include "platform/rtl/Codificacao.h"
-#include "platform/rtl/DateTime.h"
 #include "fiscal/xml/XmlTags.h"
 #include "fiscal/xml/pcnAuxiliar.h"
 #include "fiscal/xml/pcnGerador.h"
+#include "platform/rtl/Arquivos.h"
+#include "platform/rtl/Codificacao.h"
+#include "platform/rtl/DateTime.h"
 
 namespace fs = std::filesystem;
 

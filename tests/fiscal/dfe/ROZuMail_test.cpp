@@ -16,9 +16,9 @@
 #include "TestCertificates.h"
 #include "TestPaths.h"
 #include "fiscal/dfe/FilaPrincipal.h"
+#include "platform/http/ClienteSmtp.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Excecoes.h"
-#include "platform/http/ClienteSmtp.h"
 
 using nlohmann::json;
 

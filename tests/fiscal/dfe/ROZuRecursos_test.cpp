@@ -5,8 +5,8 @@
 #include <string>
 
 #include "fiscal/xml/ROZuException.h"
-#include "platform/rtl/TextUtil.h"
 #include "platform/ini/IniFiles.h"
+#include "platform/rtl/TextUtil.h"
 
 TEST(ROZuRecursos, CarriesTheCTeServicesTable) {
     ASSERT_TRUE(ExisteRecurso("rozuCTeServicos"));

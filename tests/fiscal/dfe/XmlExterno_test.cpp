@@ -69,8 +69,9 @@ TEST(XmlExterno, LimitsTheTextItsDepthAndItsTextNodes) {
         {"at its own limit", "<a>12345</a>", 12, ""},
         {"text node past the library's cap", textoLongo, TamanhoMaximoXMLExterno,
          "pacote: texto de um elemento passa de 10000000 caracteres"},
-        {"text node at the cap in pieces", "<a>" + std::string(XML_MAX_TEXT_LENGTH / 2, 'x') + "&amp;" +
-                                               std::string(XML_MAX_TEXT_LENGTH / 2, 'y') + "</a>",
+        {"text node at the cap in pieces",
+         "<a>" + std::string(XML_MAX_TEXT_LENGTH / 2, 'x') + "&amp;" + std::string(XML_MAX_TEXT_LENGTH / 2, 'y') +
+             "</a>",
          TamanhoMaximoXMLExterno, "pacote: texto de um elemento passa de 10000000 caracteres"},
         {"nesting past the library's depth", fundo, TamanhoMaximoXMLExterno, "pacote: XML mal formado (linha 1): ..."},
         {"8 MB of tiny elements", elementos, TamanhoMaximoXMLExterno, ""},

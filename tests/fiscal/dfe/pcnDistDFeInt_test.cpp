@@ -5,8 +5,8 @@
 #include "DistDFeFixture.h"
 #include "EsquemaFixture.h"
 #include "TestPaths.h"
-#include "platform/rtl/DateTime.h"
 #include "fiscal/xml/ROZuChaveAcesso.h"
+#include "platform/rtl/DateTime.h"
 
 namespace {
 
@@ -52,9 +52,7 @@ TEST(TDistDFeInt, WritesTheWholeCTeRequest) {
               "<cteDadosMsg><distDFeInt xmlns=\"http://www.portalfiscal.inf.br/cte\" versao=\"1.00\">"
               "<tpAmb>2</tpAmb><cUFAutor>35</cUFAutor><CNPJ>11222333000181</CNPJ>"
               "<distNSU><ultNSU>000000000000987</ultNSU></distNSU></distDFeInt></cteDadosMsg>");
-    EXPECT_EQ(ErrosDeEsquema(SemEnvelope(d.Gerador.ArquivoFormatoXML),
-                                  "PL_CTeDistDFe_100/distDFeInt_v1.00.xsd"),
-              "");
+    EXPECT_EQ(ErrosDeEsquema(SemEnvelope(d.Gerador.ArquivoFormatoXML), "PL_CTeDistDFe_100/distDFeInt_v1.00.xsd"), "");
 }
 
 TEST(TDistDFeInt, ChoosesNSUThenKeyThenLastNSU) {
@@ -119,8 +117,7 @@ TEST(TDistDFeInt, InvalidNSUIsWrittenWithAnAlert) {
     TDistDFeInt invalido = PedidoCTe();
     invalido.NSU = "12a";
     invalido.GerarXML();
-    EXPECT_NE(ErrosDeEsquema(SemEnvelope(invalido.Gerador.ArquivoFormatoXML),
-                                  "PL_CTeDistDFe_100/distDFeInt_v1.00.xsd"),
+    EXPECT_NE(ErrosDeEsquema(SemEnvelope(invalido.Gerador.ArquivoFormatoXML), "PL_CTeDistDFe_100/distDFeInt_v1.00.xsd"),
               "");
 
     TDistDFeInt d = PedidoCTe();
@@ -153,9 +150,7 @@ TEST(TDistDFeInt, BadKeyIsWrittenWithAnAlert) {
     // The same request with a sound key is what the NF-e schema describes, and a new GerarXML starts clean.
     d.Chave = ChaveValida();
     EXPECT_TRUE(d.GerarXML()) << d.Gerador.ListaDeAlertas.Text();
-    EXPECT_EQ(ErrosDeEsquema(d.Gerador.ArquivoFormatoXML,
-                                  "PL_NFeDistDFe_103/distDFeInt_v1.01.xsd"),
-              "");
+    EXPECT_EQ(ErrosDeEsquema(d.Gerador.ArquivoFormatoXML, "PL_NFeDistDFe_103/distDFeInt_v1.01.xsd"), "");
 }
 
 TEST(TDistDFeInt, FileNameCarriesTheTime) {

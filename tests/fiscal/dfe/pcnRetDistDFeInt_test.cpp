@@ -6,8 +6,8 @@
 #include <stdexcept>
 
 #include "DistDFeFixture.h"
-#include "fiscal/dfe/MensagensDFe.h"
 #include "TestPaths.h"
+#include "fiscal/dfe/MensagensDFe.h"
 #include "platform/rtl/Excecoes.h"
 
 namespace {
@@ -376,7 +376,8 @@ TEST_F(TRetDistDFeIntTeste, InflatingPacketsStopAtTheReplyAllowance) {
     const std::string bomba = "<resNFe>" + elementos + "</resNFe>";
     const std::string grande = ResNFe + std::string(200000, ' ');
     std::vector<TDocZipTeste> oito;
-    for (int i = 1; i <= 8; ++i) oito.push_back({"00000000000000" + std::to_string(i), "resNFe_v1.01.xsd", Empacotar(grande)});
+    for (int i = 1; i <= 8; ++i)
+        oito.push_back({"00000000000000" + std::to_string(i), "resNFe_v1.01.xsd", Empacotar(grande)});
 
     struct Caso {
         const char* nome;
@@ -384,7 +385,8 @@ TEST_F(TRetDistDFeIntTeste, InflatingPacketsStopAtTheReplyAllowance) {
         std::vector<TDocZipTeste> pacotes;
         std::string mensagem;
     } casos[] = {
-        {"one packet of 40 MB of tiny elements, default allowance", TRetDistDFeInt("NFe").LimiteDescompactacaoRetorno,
+        {"one packet of 40 MB of tiny elements, default allowance",
+         TRetDistDFeInt("NFe").LimiteDescompactacaoRetorno,
          {{"000000000000007", "resNFe_v1.01.xsd", Empacotar(bomba)}},
          "docZip do NSU 000000000000007 ilegível: os documentos do retorno descompactados excedem o limite de "
          "33554432 bytes por retorno"},
@@ -412,8 +414,7 @@ TEST_F(TRetDistDFeIntTeste, InflatingPacketsStopAtTheReplyAllowance) {
 // The reply itself is held to the limit of every reply: a longer one is refused before anything is read.
 TEST_F(TRetDistDFeIntTeste, ReplyOverTheSizeLimitIsRefusedUnread) {
     TRetDistDFeInt r("NFe");
-    std::string resposta =
-        RespostaDistribuicao("1", "1", {{"000000000000001", "resNFe_v1.01.xsd", Empacotar(ResNFe)}});
+    std::string resposta = RespostaDistribuicao("1", "1", {{"000000000000001", "resNFe_v1.01.xsd", Empacotar(ResNFe)}});
     resposta.insert(resposta.find("<loteDistDFeInt>"), "<xObs>" + std::string(TamanhoMaximoRetorno, 'x') + "</xObs>");
     r.Leitor.Arquivo = resposta;
     EXPECT_FALSE(r.LerXml());

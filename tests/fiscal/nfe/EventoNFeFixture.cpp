@@ -27,11 +27,14 @@ nfe::TEventoNFe LoteComUmEvento(TpcnTpEvento Tipo, const std::string& Chave) {
 std::vector<std::string> Alertas(const nfe::TEventoNFe& Lote) { return Lote.Gerador.ListaDeAlertas.Linhas(); }
 
 std::string RetEvento(const std::string& nProt, int cStat, const std::string& xMotivo, const std::string& Extra) {
-    return "<retEvento versao=\"1.00\"><infEvento Id=\"ID" + nProt + "\"><tpAmb>2</tpAmb><verAplic>SP_EVENTOS_PL_100"
-           "</verAplic><cOrgao>35</cOrgao><cStat>" + std::to_string(cStat) + "</cStat><xMotivo>" + xMotivo +
-           "</xMotivo><chNFe>" + ChaveEvento + "</chNFe><tpEvento>110110</tpEvento><xEvento>Carta de Correção "
-           "registrada</xEvento><nSeqEvento>1</nSeqEvento>" + Extra +
-           "<dhRegEvento>2024-03-10T10:00:05-02:00</dhRegEvento><nProt>" + nProt + "</nProt></infEvento></retEvento>";
+    return "<retEvento versao=\"1.00\"><infEvento Id=\"ID" + nProt +
+           "\"><tpAmb>2</tpAmb><verAplic>SP_EVENTOS_PL_100"
+           "</verAplic><cOrgao>35</cOrgao><cStat>" +
+           std::to_string(cStat) + "</cStat><xMotivo>" + xMotivo + "</xMotivo><chNFe>" + ChaveEvento +
+           "</chNFe><tpEvento>110110</tpEvento><xEvento>Carta de Correção "
+           "registrada</xEvento><nSeqEvento>1</nSeqEvento>" +
+           Extra + "<dhRegEvento>2024-03-10T10:00:05-02:00</dhRegEvento><nProt>" + nProt +
+           "</nProt></infEvento></retEvento>";
 }
 
 std::string EventoCCe(bool Assinado, const std::string& xCorrecao) {

@@ -8,9 +8,7 @@
 #include "platform/rtl/Arquivos.h"
 #include "platform/rtl/TextUtil.h"
 
-std::string LerDadoNFe(const std::string& Nome) {
-    return LerArquivoBytes(ArquivoDadosTeste("nfe/" + Nome));
-}
+std::string LerDadoNFe(const std::string& Nome) { return LerArquivoBytes(ArquivoDadosTeste("nfe/" + Nome)); }
 
 TDFeSSL& AssinadorNFe() {
     static TDFeSSL ssl;
@@ -39,4 +37,3 @@ std::string TextoDoElementoXml(const std::string& XML, const std::string& Nome) 
     DocumentoXml Doc = LerXml(XML);
     return Doc ? TextoDoElemento(xmlDocGetRootElement(Doc.get()), Nome) : "(mal formado)";
 }
-

@@ -31,4 +31,3 @@ bool Xmlsec1AceitaNFe(const std::string& XML, const std::string& Pasta);
 // Text of the first element named Nome in the parsed text; "(ausente)" when there is none and "(mal formado)"
 // when the text is no well-formed XML. The text is parsed without network, DTD or entity substitution.
 std::string TextoDoElementoXml(const std::string& XML, const std::string& Nome);
-

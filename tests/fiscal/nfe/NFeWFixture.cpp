@@ -97,8 +97,8 @@ void PreencherGruposFinais(TNFe& NFe) {
 
     TTransp& transp = NFe.Transp;
     transp.modFrete = mfContaDestinatario;
-    transp.Transporta = {"11.444.777/0001-61", "Transportadora Ação Ltda", "ISENTO", "Rodovia Anhanguera, km 20",
-                         "São Paulo", "SP"};
+    transp.Transporta = {
+        "11.444.777/0001-61", "Transportadora Ação Ltda", "ISENTO", "Rodovia Anhanguera, km 20", "São Paulo", "SP"};
     transp.retTransp = {200, 200, 12, 24, "5351", 3550308};
     transp.veicTransp = {"ABC1D23", "SP", "12345678"};
     transp.Reboque.New() = {"DEF4G56", "MG", "RNTC-1"};

@@ -47,8 +47,9 @@ TEST(TEventoNFeIni, ReadsTheEventsUpToTheFirstWithoutKey) {
 TEST(TEventoNFeIni, DefaultsAndValueForms) {
     TEventoNFe Lote;
     Lote.LerFromIni("[CCE]\nidLote=7\n" +
-                    SecaoEvento(1, "chNFe=" + Chave + "\ncOrgao=91\nCNPJ=12345678000195\n"
-                                   "dhEvento=10/03/2024 10:00:00\ntpEvento=110110\nxCorrecao=Ação corrigida\n"));
+                    SecaoEvento(1, "chNFe=" + Chave +
+                                       "\ncOrgao=91\nCNPJ=12345678000195\n"
+                                       "dhEvento=10/03/2024 10:00:00\ntpEvento=110110\nxCorrecao=Ação corrigida\n"));
     EXPECT_EQ(Lote.idLote, 7);
     const TInfEvento& Ev = Lote.Evento[0].InfEvento;
     EXPECT_EQ(Ev.cOrgao(), 91);
@@ -78,7 +79,8 @@ TEST(TEventoNFeIni, CorrectionLetterSwitchOverridesEveryKind) {
 }
 
 TEST(TEventoNFeIni, EveryEPECTakesTheOneRecipient) {
-    const std::string Epec = "chNFe=" + Chave + "\ntpEvento=110140\ndhEmi=2024-03-09 08:30:00\nIE=111222333444\n"
+    const std::string Epec = "chNFe=" + Chave +
+                             "\ntpEvento=110140\ndhEmi=2024-03-09 08:30:00\nIE=111222333444\n"
                              "vNF=1.234,56\nvICMS=abc\nvST=0,5\n";
     TEventoNFe Lote;
     Lote.LerFromIni(SecaoEvento(1, Epec) + SecaoEvento(2, Epec) +
@@ -172,8 +174,11 @@ std::string ProcCCe(const std::string& Extra = "") {
     return "<procEventoNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"1.00\">" +
            TextoEntreMarcas(Lote.Gerador.ArquivoFormatoXML, "<evento ", "</evento>", true) +
            "<retEvento versao=\"1.00\"><infEvento><tpAmb>2</tpAmb><cOrgao>35</cOrgao><cStat>135</cStat><xMotivo>"
-           "Evento registrado</xMotivo><chNFe>" + Chave + "</chNFe><tpEvento>110110</tpEvento><nSeqEvento>1"
-           "</nSeqEvento>" + Extra + "<nProt>135240000000011</nProt></infEvento></retEvento></procEventoNFe>";
+           "Evento registrado</xMotivo><chNFe>" +
+           Chave +
+           "</chNFe><tpEvento>110110</tpEvento><nSeqEvento>1"
+           "</nSeqEvento>" +
+           Extra + "<nProt>135240000000011</nProt></infEvento></retEvento></procEventoNFe>";
 }
 
 TEST(TEventoNFeXml, AppendsOneEventPerStoredEvent) {

@@ -38,11 +38,16 @@ TEST(TEventoNFe, WritesTheExactBatchOfACorrectionLetter) {
     const std::string NS = "xmlns=\"http://www.portalfiscal.inf.br/nfe\"";
     EXPECT_EQ(Lote.Gerador.ArquivoFormatoXML,
               "<envEvento " + NS + " versao=\"1.00\"><idLote>12</idLote><evento " + NS +
-                  " versao=\"1.00\"><infEvento Id=\"ID110110" + Chave + "01\"><cOrgao>35</cOrgao><tpAmb>2</tpAmb>"
-                  "<CNPJ>12345678000195</CNPJ><chNFe>" + Chave + "</chNFe><dhEvento>2024-03-10T10:00:00-03:00"
+                  " versao=\"1.00\"><infEvento Id=\"ID110110" + Chave +
+                  "01\"><cOrgao>35</cOrgao><tpAmb>2</tpAmb>"
+                  "<CNPJ>12345678000195</CNPJ><chNFe>" +
+                  Chave +
+                  "</chNFe><dhEvento>2024-03-10T10:00:00-03:00"
                   "</dhEvento><tpEvento>110110</tpEvento><nSeqEvento>1</nSeqEvento><verEvento>1.00</verEvento>"
                   "<detEvento versao=\"1.00\"><descEvento>Carta de Correcao</descEvento><xCorrecao>Acao de "
-                  "correcao do endereco de entrega</xCorrecao><xCondUso>" + XCondUsoCCe + "</xCondUso></detEvento>"
+                  "correcao do endereco de entrega</xCorrecao><xCondUso>" +
+                  XCondUsoCCe +
+                  "</xCondUso></detEvento>"
                   "</infEvento></evento></envEvento>");
     EXPECT_EQ(Lote.Evento[0].InfEvento.id, "ID110110" + Chave + "01");
     EXPECT_EQ(Lote.ObterNomeArquivo(teCCe), "12-cce.xml");
@@ -211,8 +216,8 @@ const CasoEscrita CasosEscrita[] = {
          d.SetxCondUso("outro texto");
      },
      {"<autXML><CNPJ>11222333000181</CNPJ></autXML><autXML><CPF>12345678909</CPF></autXML>"
-      "<tpAutorizacao>1</tpAutorizacao><xCondUso>" + std::string(layout::evento::ator::TextoCondUso) +
-      "</xCondUso></detEvento>"},
+      "<tpAutorizacao>1</tpAutorizacao><xCondUso>" +
+      std::string(layout::evento::ator::TextoCondUso) + "</xCondUso></detEvento>"},
      {"outro texto"},
      "Número de ocorrências maior que o máximo permitido - Máximo 1"},
     {"delivery proof with a SHA-1 hash, times at the author's state",
@@ -279,7 +284,8 @@ TEST(TEventoNFe, WriterRules) {
         Caso.Preparar(Lote.Evento[0]);
         const bool Resultado = Lote.GerarXML();
         const std::string& Xml = Lote.Gerador.ArquivoFormatoXML;
-        for (const std::string& Trecho : Caso.Presentes) EXPECT_NE(Xml.find(Trecho), std::string::npos) << Trecho << "\n" << Xml;
+        for (const std::string& Trecho : Caso.Presentes)
+            EXPECT_NE(Xml.find(Trecho), std::string::npos) << Trecho << "\n" << Xml;
         for (const std::string& Trecho : Caso.Ausentes) EXPECT_EQ(Xml.find(Trecho), std::string::npos) << Trecho;
         if (Caso.Alerta) {
             EXPECT_FALSE(Resultado);

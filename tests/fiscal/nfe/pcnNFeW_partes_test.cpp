@@ -22,14 +22,34 @@ TEST(NFeWPartes, PartyRules) {
         std::vector<std::string> naoContem;
     };
     const Caso casos[] = {
-        {"lower-case isento is no exemption", [](TNFe& n) { n.Emit.IE = "isento"; }, "emit", {"</enderEmit><IE/><CRT>"}, {}},
+        {"lower-case isento is no exemption",
+         [](TNFe& n) { n.Emit.IE = "isento"; },
+         "emit",
+         {"</enderEmit><IE/><CRT>"},
+         {}},
         {"dest IE as digits", [](TNFe& n) { n.Dest.IE = "123.456.789.110"; }, "dest", {"<IE>123456789110</IE>"}, {}},
         {"dest ISENTO unchanged", [](TNFe& n) { n.Dest.IE = "ISENTO"; }, "dest", {"<IE>ISENTO</IE>"}, {}},
-        {"inIsento writes no IE", [](TNFe& n) { n.Dest.indIEDest = inIsento; }, "dest", {"<indIEDest>2</indIEDest>"}, {"<IE>"}},
+        {"inIsento writes no IE",
+         [](TNFe& n) { n.Dest.indIEDest = inIsento; },
+         "dest",
+         {"<indIEDest>2</indIEDest>"},
+         {"<IE>"}},
         {"empty IE at 3.10: none",
-         [](TNFe& n) { n.infNFe.Versao = 3.1; n.Dest.IE = ""; }, "dest", {"<indIEDest>1</indIEDest>"}, {"<IE"}},
+         [](TNFe& n) {
+             n.infNFe.Versao = 3.1;
+             n.Dest.IE = "";
+         },
+         "dest",
+         {"<indIEDest>1</indIEDest>"},
+         {"<IE"}},
         {"empty IE at 2.00: empty element",
-         [](TNFe& n) { n.infNFe.Versao = 2.0; n.Dest.IE = ""; }, "dest", {"</enderDest><IE/>"}, {"indIEDest"}},
+         [](TNFe& n) {
+             n.infNFe.Versao = 2.0;
+             n.Dest.IE = "";
+         },
+         "dest",
+         {"</enderDest><IE/>"},
+         {"indIEDest"}},
         {"foreign recipient without id",
          [](TNFe& n) { n.Dest.EnderDest.cPais = 1600; },
          "dest",
@@ -37,16 +57,27 @@ TEST(NFeWPartes, PartyRules) {
           "<cMun>9999999</cMun><xMun>EXTERIOR</xMun><UF>EX</UF><CEP>30112000</CEP><cPais>1600</cPais>"},
          {"<CNPJ>"}},
         {"foreign recipient with id",
-         [](TNFe& n) { n.Dest.EnderDest.cPais = 1600; n.Dest.idEstrangeiro = "AB12345"; },
-         "dest", {"<dest><idEstrangeiro>AB12345</idEstrangeiro>"}, {"<CNPJ>"}},
+         [](TNFe& n) {
+             n.Dest.EnderDest.cPais = 1600;
+             n.Dest.idEstrangeiro = "AB12345";
+         },
+         "dest",
+         {"<dest><idEstrangeiro>AB12345</idEstrangeiro>"},
+         {"<CNPJ>"}},
         {"country 0: abroad, but CNPJ",
          [](TNFe& n) { n.Dest.EnderDest.cPais = 0; },
          "dest",
          {"<dest><CNPJ>11222333000181</CNPJ>", "<UF>EX</UF><CEP>30112000</CEP><xPais>BRASIL</xPais>"},
          {"<cPais>", "idEstrangeiro"}},
         {"homologation name on an NFC-e",
-         [](TNFe& n) { n.Ide.modelo = 65; n.Ide.tpAmb = taHomologacao; n.Dest.xNome = ""; },
-         "dest", {"<xNome>NF-E EMITIDA EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL</xNome>"}, {}},
+         [](TNFe& n) {
+             n.Ide.modelo = 65;
+             n.Ide.tpAmb = taHomologacao;
+             n.Dest.xNome = "";
+         },
+         "dest",
+         {"<xNome>NF-E EMITIDA EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL</xNome>"},
+         {}},
         {"pick-up place abroad keeps its municipality",
          [](TNFe& n) {
              n.Retirada.CNPJCPF = "12345678909";
@@ -208,8 +239,7 @@ TEST(NFeWPartes, MunicipalityLookupIsNotCalledAbroadOrWithTheOptionOff) {
         TNFeW W(doc);
         W.Opcoes.NormatizarMunicipios = c.opcao;
         const std::string ender = Elemento(GerarVerificado(W), "enderDest");
-        EXPECT_NE(ender.find(c.cPais == 1058 ? "<cMun>0</cMun><xMun/>" : "<cMun>9999999</cMun>"),
-                  std::string::npos)
+        EXPECT_NE(ender.find(c.cPais == 1058 ? "<cMun>0</cMun><xMun/>" : "<cMun>9999999</cMun>"), std::string::npos)
             << ender;
     }
 }

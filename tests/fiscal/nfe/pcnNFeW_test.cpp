@@ -48,15 +48,16 @@ TEST_F(NFeWTest, OneModelGivesTheIdeOfEachLayoutVersion) {
     const std::string inicio =
         "<ide><cUF>35</cUF><cNF>12345678</cNF><natOp>Venda de producao do estabelecimento</natOp>";
     const std::string numero = "<mod>55</mod><serie>1</serie><nNF>123</nNF>";
-    const std::string tipos = "<tpImp>1</tpImp><tpEmis>1</tpEmis><cDV>" + chave.substr(43) +
-                              "</cDV><tpAmb>1</tpAmb><finNFe>1</finNFe>";
+    const std::string tipos =
+        "<tpImp>1</tpImp><tpEmis>1</tpEmis><cDV>" + chave.substr(43) + "</cDV><tpAmb>1</tpAmb><finNFe>1</finNFe>";
     const std::string xJust = "<xJust>Falha de comunicacao com a SEFAZ</xJust>";
     const std::string emissao310 =
         "<dhEmi>2024-03-05T10:00:00-03:00</dhEmi><dhSaiEnt>2024-03-06T00:00:00-03:00</dhSaiEnt><tpNF>1</tpNF>"
         "<idDest>2</idDest><cMunFG>3550308</cMunFG>";
     // The zero date's offset is that of the state on that day (summer time then).
-    const std::string final310 = "<indFinal>1</indFinal><indPres>1</indPres><procEmi>0</procEmi>"
-                                 "<verProc>TALVI 1.0</verProc><dhCont>1899-12-30T00:00:00-02:00</dhCont>";
+    const std::string final310 =
+        "<indFinal>1</indFinal><indPres>1</indPres><procEmi>0</procEmi>"
+        "<verProc>TALVI 1.0</verProc><dhCont>1899-12-30T00:00:00-02:00</dhCont>";
     struct Caso {
         double versao;
         std::string ide;
@@ -132,8 +133,7 @@ TEST_F(NFeWTest, EmptyNatOpGivesExactlyItsAlert) {
     TNFeW W(NFe);
     PrepararEscritor(W);
     EXPECT_FALSE(W.GerarXml());
-    EXPECT_EQ(Alertas(W),
-              "TAG:<ide> ID:B04/natOp(Descrição da Natureza da Operação) - Nenhum valor informado.\n");
+    EXPECT_EQ(Alertas(W), "TAG:<ide> ID:B04/natOp(Descrição da Natureza da Operação) - Nenhum valor informado.\n");
 }
 
 // --- Key, Id and file name ---
@@ -201,8 +201,7 @@ TEST_F(NFeWTest, PlainAndProcessedRoots) {
     TNFeW W(NFe);
     PrepararEscritor(W);
     std::string xml = Gerar(W);
-    EXPECT_EQ(xml.rfind("<NFe xmlns=\"" + NS + "\"><infNFe versao=\"4.00\" Id=\"NFe" + ChaveFixture() + "\">", 0),
-              0u)
+    EXPECT_EQ(xml.rfind("<NFe xmlns=\"" + NS + "\"><infNFe versao=\"4.00\" Id=\"NFe" + ChaveFixture() + "\">", 0), 0u)
         << xml;
     EXPECT_TRUE(TerminaCom(xml, "</infNFe></NFe>")) << xml;
     EXPECT_EQ(xml.find("<?xml"), std::string::npos);
@@ -219,12 +218,13 @@ TEST_F(NFeWTest, PlainAndProcessedRoots) {
     xml = Gerar(W);
     EXPECT_EQ(xml.rfind("<nfeProc versao=\"4.00\" xmlns=\"" + NS + "\"><NFe xmlns=\"" + NS + "\"><infNFe", 0), 0u)
         << xml;
-    EXPECT_TRUE(TerminaCom(xml, "</NFe><protNFe versao=\"4.00\"><infProt><tpAmb>2</tpAmb>"
-                                "<verAplic>SP_NFE_PL_009_V4</verAplic><chNFe>" +
-                                    ChaveFixture() +
-                                    "</chNFe><dhRecbto>2024-03-05T10:01:02-03:00</dhRecbto>"
-                                    "<nProt>135240000012345</nProt><digVal>abc+/=</digVal><cStat>100</cStat>"
-                                    "<xMotivo>A &amp; B &lt;autorizado&gt;</xMotivo></infProt></protNFe></nfeProc>"))
+    EXPECT_TRUE(TerminaCom(xml,
+                           "</NFe><protNFe versao=\"4.00\"><infProt><tpAmb>2</tpAmb>"
+                           "<verAplic>SP_NFE_PL_009_V4</verAplic><chNFe>" +
+                               ChaveFixture() +
+                               "</chNFe><dhRecbto>2024-03-05T10:01:02-03:00</dhRecbto>"
+                               "<nProt>135240000012345</nProt><digVal>abc+/=</digVal><cStat>100</cStat>"
+                               "<xMotivo>A &amp; B &lt;autorizado&gt;</xMotivo></infProt></protNFe></nfeProc>"))
         << xml;
     EXPECT_EQ(TextoDoElemento(xmlDocGetRootElement(LerXml(xml).get()), "xMotivo"), "A & B <autorizado>");
 }
@@ -262,10 +262,14 @@ TEST_F(NFeWTest, SignatureElementByOptionAndFilledValues) {
         bool escrito;
     };
     const Caso casos[] = {
-        {taSempre, 0, true},           {taNunca, 3, false},
-        {taSomenteSeAssinada, 3, true}, {taSomenteSeAssinada, 2, false},
-        {taSomenteSeAssinada, 0, false}, {taSomenteParaNaoAssinada, 0, true},
-        {taSomenteParaNaoAssinada, 2, false}, {taSomenteParaNaoAssinada, 3, false},
+        {taSempre, 0, true},
+        {taNunca, 3, false},
+        {taSomenteSeAssinada, 3, true},
+        {taSomenteSeAssinada, 2, false},
+        {taSomenteSeAssinada, 0, false},
+        {taSomenteParaNaoAssinada, 0, true},
+        {taSomenteParaNaoAssinada, 2, false},
+        {taSomenteParaNaoAssinada, 3, false},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::to_string(c.opcao) + "/" + std::to_string(c.preenchidos));
@@ -347,8 +351,17 @@ TEST_F(NFeWTest, WriteReadWriteGivesTheSameBytes) {
         ref.refCTe = ChaveReferenciada("57");
         doc.Ide.NFref.New().RefNFP = {35, "2401", "12345678909", "123456789", "4", 1, 9};
         doc.Ide.NFref.New().RefECF = {ECFModRef2D, "001", "000123"};
-        doc.Avulsa = {"11222333000181", "Secretaria da Fazenda", "123", "Agente Ação", "1133334444", "SP", "77",
-                      EncodeDate(2024, 3, 4), 12.5, "Repartição", EncodeDate(2024, 3, 5)};
+        doc.Avulsa = {"11222333000181",
+                      "Secretaria da Fazenda",
+                      "123",
+                      "Agente Ação",
+                      "1133334444",
+                      "SP",
+                      "77",
+                      EncodeDate(2024, 3, 4),
+                      12.5,
+                      "Repartição",
+                      EncodeDate(2024, 3, 5)};
         doc.Retirada.CNPJCPF = "11222333000181";
         doc.Retirada.xLgr = "Rua do Galpão";
         doc.Retirada.nro = "1";

@@ -184,8 +184,8 @@ TEST(TRetConsSitNFe, ATextWithoutTheReplyGivesFalseAndChangesNothing) {
     TRetConsSitNFe Leitura;
     ASSERT_TRUE(Ler(Leitura, Resposta(100, "Autorizado o uso da NF-e", Protocolo() + ProcEvento("Correção", "1"))));
     for (const std::string& Texto : {std::string(), "<retConsStatServ " + NS +
-                                                       " versao=\"4.00\"><cStat>107</cStat>"
-                                                       "</retConsStatServ>"}) {
+                                                        " versao=\"4.00\"><cStat>107</cStat>"
+                                                        "</retConsStatServ>"}) {
         SCOPED_TRACE(Texto);
         EXPECT_FALSE(Ler(Leitura, Texto));
         EXPECT_EQ(Leitura.cStat, 100);

@@ -25,7 +25,8 @@ TEST(TRetEventoNFe, ReadsABatchReplyWithTwoResultsInOrder) {
     const std::string Pendentes = "<chNFePend>" + ChaveNFe(35, 55, 2) + "</chNFePend><chNFePend>" +
                                   ChaveNFe(35, 55, 3) + "</chNFePend><chNFePend>" + ChaveNFe(35, 55, 4) +
                                   "</chNFePend>";
-    const std::string Xml = "<retEnvEvento " + NS + " versao=\"1.00\"><idLote>12</idLote><tpAmb>2</tpAmb>"
+    const std::string Xml = "<retEnvEvento " + NS +
+                            " versao=\"1.00\"><idLote>12</idLote><tpAmb>2</tpAmb>"
                             "<verAplic>SP_EVENTOS_PL_100</verAplic><cOrgao>35</cOrgao><cStat>128</cStat>"
                             "<xMotivo>Lote de Evento Processado</xMotivo>" +
                             RetEvento("135240000000011", 135, "Evento registrado e vinculado a NF-e",
@@ -157,10 +158,10 @@ TEST(TRetEventoNFe, TextThatIsNoEventNorReplyReadsNothing) {
 
 TEST(TRetEventoNFe, AnUnreadableDateEndsTheReadingKeepingWhatWasRead) {
     TRetEventoNFe Leitura;
-    const std::string Xml = "<retEnvEvento versao=\"1.00\"><cStat>128</cStat>" +
-                            StringReplace(RetEvento("135240000000011", 135, "Registrado"), "2024-03-10T10:00:05",
-                                          "2024-13-45T10:00:05") +
-                            "</retEnvEvento>";
+    const std::string Xml =
+        "<retEnvEvento versao=\"1.00\"><cStat>128</cStat>" +
+        StringReplace(RetEvento("135240000000011", 135, "Registrado"), "2024-03-10T10:00:05", "2024-13-45T10:00:05") +
+        "</retEnvEvento>";
     EXPECT_FALSE(Ler(Leitura, Xml));
     EXPECT_EQ(Leitura.cStat, 128);
     ASSERT_EQ(Leitura.retEvento.Count(), 1);

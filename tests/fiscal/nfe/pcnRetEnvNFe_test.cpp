@@ -54,7 +54,7 @@ TEST(TretEnvNFe, ReadsTheReceiptOrItsAbsence) {
 
 TEST(TretEnvNFe, ATextWithoutTheReplyGivesFalse) {
     for (const std::string& Texto : {std::string(), std::string("<retConsReciNFe versao=\"4.00\"><cStat>104</cStat>"
-                                                               "</retConsReciNFe>")}) {
+                                                                "</retConsReciNFe>")}) {
         SCOPED_TRACE(Texto);
         TretEnvNFe Leitura;
         Leitura.Leitor.Arquivo = Texto;

@@ -95,7 +95,7 @@ std::optional<TPalavraPdf> AcharFrase(const std::vector<TPalavraPdf>& Palavras, 
 
 std::string LegendaSobre(const std::vector<TPalavraPdf>& Palavras, const std::string& Valor,
                          const std::vector<std::string>& Legendas, double Abaixo) {
-    constexpr double Linha = 40;   // points: how far above the value its caption row may be
+    constexpr double Linha = 40;  // points: how far above the value its caption row may be
     constexpr double MesmaLinha = 1;
     const std::optional<TPalavraPdf> valor = AcharFrase(Palavras, Valor, Abaixo);
     if (!valor) return "";

@@ -5,17 +5,17 @@
 #include <sstream>
 
 #include "TestPaths.h"
-#include "platform/rtl/Arquivos.h"
-#include "platform/rtl/Codificacao.h"
-#include "platform/rtl/Compactacao.h"
-#include "platform/ini/IniTexto.h"
 #include "fiscal/xml/ROZuDFeUtil.h"
-#include "platform/rtl/StringList.h"
-#include "platform/rtl/TextUtil.h"
 #include "fiscal/xml/XmlDeclaracao.h"
 #include "fiscal/xml/XmlEntidades.h"
 #include "fiscal/xml/XmlTags.h"
 #include "fiscal/xml/pcnLeitor.h"
+#include "platform/ini/IniTexto.h"
+#include "platform/rtl/Arquivos.h"
+#include "platform/rtl/Codificacao.h"
+#include "platform/rtl/Compactacao.h"
+#include "platform/rtl/StringList.h"
+#include "platform/rtl/TextUtil.h"
 
 TEST(AcentosPreservados, AcaoSurvivesEveryHelper) {
     const std::string acao = "Ação";
@@ -32,7 +32,9 @@ TEST(AcentosPreservados, AcaoSurvivesEveryHelper) {
         {"TextoEntreMarcas", [](const std::string& t) { return TextoEntreMarcas("[" + t + "]", "[", "]"); }},
         {"LerConteudoTag", [](const std::string& t) { return LerConteudoTag("<a>" + t + "</a>", "a"); }},
         {"ExtrairDocumentoXML",
-         [](const std::string& t) { return LerConteudoTag(ExtrairDocumentoXML("<p><CTe>" + t + "</CTe></p>", "CTe", "n"), "CTe"); }},
+         [](const std::string& t) {
+             return LerConteudoTag(ExtrairDocumentoXML("<p><CTe>" + t + "</CTe></p>", "CTe", "n"), "CTe");
+         }},
         {"rCampo",
          [](const std::string& t) {
              TLeitor l;

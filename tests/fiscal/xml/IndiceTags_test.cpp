@@ -65,6 +65,7 @@ TEST(IndiceTags, AgreesWithAPlainSearch) {
 }
 
 TEST(IndiceTags, NamesThatCannotBeIndexed) {
-    for (const char* nome : {"", "a:b", "a b", "a>", "a/b", "a<b", "a\tb"}) EXPECT_FALSE(TIndiceTags::NomeIndexavel(nome)) << nome;
+    for (const char* nome : {"", "a:b", "a b", "a>", "a/b", "a<b", "a\tb"})
+        EXPECT_FALSE(TIndiceTags::NomeIndexavel(nome)) << nome;
     for (const char* nome : {"a", "infCte", "Ação", "x-y.z"}) EXPECT_TRUE(TIndiceTags::NomeIndexavel(nome)) << nome;
 }

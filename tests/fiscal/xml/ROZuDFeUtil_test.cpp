@@ -24,9 +24,12 @@ TEST(ROZuDFeUtil, XMLPossuiAssinatura) {
         const char* xml;
         bool esperado;
     } casos[] = {
-        {"<CTe><Signature xmlns=\"x\"/></CTe>", true}, {"<CTe><SIGNATURE/></CTe>", true},
-        {"<a><signatureValue/></a>", true},            {"<a><ds:Signature/></a>", false},
-        {"<a>Signature</a>", false},                   {"", false},
+        {"<CTe><Signature xmlns=\"x\"/></CTe>", true},
+        {"<CTe><SIGNATURE/></CTe>", true},
+        {"<a><signatureValue/></a>", true},
+        {"<a><ds:Signature/></a>", false},
+        {"<a>Signature</a>", false},
+        {"", false},
     };
     for (const auto& c : casos) EXPECT_EQ(XMLPossuiAssinatura(c.xml), c.esperado) << c.xml;
 }
@@ -36,15 +39,17 @@ TEST(ROZuDFeUtil, ModeloAssinaturaXMLByDigest) {
     auto modelo = [&](const std::string& uri, const std::string& atributos, const std::string& assinatura,
                       const std::string& resumo, const std::string& keyInfo) {
         return "<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\"" + atributos +
-               "><SignedInfo><CanonicalizationMethod Algorithm=\"" + c14n +
-               "\" /><SignatureMethod Algorithm=\"" + assinatura + "\" /><Reference URI=\"" + uri +
+               "><SignedInfo><CanonicalizationMethod Algorithm=\"" + c14n + "\" /><SignatureMethod Algorithm=\"" +
+               assinatura + "\" /><Reference URI=\"" + uri +
                "\"><Transforms><Transform Algorithm=\"http://www.w3.org/2000/09/xmldsig#enveloped-signature\" />"
-               "<Transform Algorithm=\"" + c14n + "\" /></Transforms><DigestMethod Algorithm=\"" + resumo +
+               "<Transform Algorithm=\"" +
+               c14n + "\" /></Transforms><DigestMethod Algorithm=\"" + resumo +
                "\" /><DigestValue></DigestValue></Reference></SignedInfo><SignatureValue></SignatureValue><KeyInfo>" +
                keyInfo + "</KeyInfo></Signature>";
     };
     const std::string x509 = "<X509Data><X509Certificate></X509Certificate></X509Data>";
-    const std::string sha1 = "http://www.w3.org/2000/09/xmldsig#rsa-sha1", dsha1 = "http://www.w3.org/2000/09/xmldsig#sha1";
+    const std::string sha1 = "http://www.w3.org/2000/09/xmldsig#rsa-sha1",
+                      dsha1 = "http://www.w3.org/2000/09/xmldsig#sha1";
     struct Caso {
         std::string uri;
         bool x509;
@@ -146,8 +151,8 @@ class ConsultaFalsa : public IConsultaIBGE {
 public:
     std::string cache;
     std::vector<TROZuIBGECidade> encontradas;
-    std::vector<TROZuIBGECidade> todas{{"SP", "São Paulo", 3550308}, {"SP", "Santos", 3548500},
-                                       {"RJ", "Rio de Janeiro", 3304557}};
+    std::vector<TROZuIBGECidade> todas{
+        {"SP", "São Paulo", 3550308}, {"SP", "Santos", 3548500}, {"RJ", "Rio de Janeiro", 3304557}};
     std::string CacheArquivo() const override { return cache; }
     void SetCacheArquivo(const std::string& a) override { cache = a; }
     int BuscarPorCodigo(int cod) override {

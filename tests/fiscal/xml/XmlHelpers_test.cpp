@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "platform/rtl/Compactacao.h"
-#include "platform/rtl/Codificacao.h"
-#include "platform/rtl/Excecoes.h"
-#include "platform/rtl/TextUtil.h"
 #include "fiscal/xml/XmlDeclaracao.h"
 #include "fiscal/xml/XmlEntidades.h"
 #include "fiscal/xml/XmlTags.h"
+#include "platform/rtl/Codificacao.h"
+#include "platform/rtl/Compactacao.h"
+#include "platform/rtl/Excecoes.h"
+#include "platform/rtl/TextUtil.h"
 
 #include <zlib.h>
 
@@ -75,9 +75,11 @@ TEST(XmlTags, LerConteudoTag) {
         {"CSTAT", false, true, true, "107"},
         {"CSTAT", false, true, false, ""},
         {"Body", false, false, true, ""},
-        {"retConsStatServCte", true, true, true, "<retConsStatServCte versao=\"3.00\"><cStat>107</cStat></retConsStatServCte>"},
+        {"retConsStatServCte", true, true, true,
+         "<retConsStatServCte versao=\"3.00\"><cStat>107</cStat></retConsStatServCte>"},
         {"body", false, true, true,
-         "<cteRetorno xmlns=\"c\"><retConsStatServCte versao=\"3.00\"><cStat>107</cStat></retConsStatServCte></cteRetorno>"},
+         "<cteRetorno xmlns=\"c\"><retConsStatServCte "
+         "versao=\"3.00\"><cStat>107</cStat></retConsStatServCte></cteRetorno>"},
         {"cSta", false, true, true, ""},
         {"", false, true, true, ""},
     };
@@ -129,8 +131,13 @@ TEST(Codificacao, Base64AndSha1) {
         std::string dados;
         const char* base64;
     } casos[] = {
-        {"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {"foobar", "Zm9vYmFy"},
-        {"Ação", "QcOnw6Nv"}, {std::string("\0\xFF", 2), "AP8="},
+        {"", ""},
+        {"f", "Zg=="},
+        {"fo", "Zm8="},
+        {"foo", "Zm9v"},
+        {"foobar", "Zm9vYmFy"},
+        {"Ação", "QcOnw6Nv"},
+        {std::string("\0\xFF", 2), "AP8="},
     };
     for (const auto& c : casos) {
         EXPECT_EQ(CodificarBase64(c.dados), c.base64) << c.base64;

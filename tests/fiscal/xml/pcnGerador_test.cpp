@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "TestPaths.h"
-#include "platform/rtl/DateTime.h"
 #include "fiscal/xml/ROZuException.h"
+#include "platform/rtl/DateTime.h"
 
 namespace {
 
@@ -209,8 +209,8 @@ TEST(TGerador, WritesDatesAndTimes) {
         {tcDatHorCFe, dt, 1, "<d>20230309140500</d>"},
         {tcDat, EncodeDate(812, 1, 2), 1, "<d>0812-01-02</d>"},
         {tcDat, 0.0, 0, ""},
-        {tcDatHor, 0.5, 0, ""},     // only a time: the date part is the zero date
-        {tcHor, 44994.0, 0, ""},    // midnight
+        {tcDatHor, 0.5, 0, ""},   // only a time: the date part is the zero date
+        {tcHor, 44994.0, 0, ""},  // midnight
         {tcDat, TVariant(), 0, ""},
     };
     for (const auto& c : casos) {
@@ -254,30 +254,86 @@ TEST(TGerador, RecordsSizeAndOccurrenceAlerts) {
         std::vector<std::string> alertas;
     } casos[] = {
         {tcStr, "#01", 1, 60, 1, "", nullptr, "<xNome/>", {"TAG: ID:#01/xNome(Nome) - Nenhum valor informado."}},
-        {tcStr, "#01", 1, 60, 1, TVariant(), nullptr, "<xNome/>",
+        {tcStr,
+         "#01",
+         1,
+         60,
+         1,
+         TVariant(),
+         nullptr,
+         "<xNome/>",
          {"TAG: ID:#01/xNome(Nome) - Nenhum valor informado."}},
         {tcStr, "#01", 0, 60, 1, "", nullptr, "<xNome/>", {}},
-        {tcStr, "#01", 0, 60, 1, "", [](TGeradorOpcoes& o) { o.TagVaziaNoFormatoResumido = false; },
-         "<xNome></xNome>", {}},
+        {tcStr,
+         "#01",
+         0,
+         60,
+         1,
+         "",
+         [](TGeradorOpcoes& o) { o.TagVaziaNoFormatoResumido = false; },
+         "<xNome></xNome>",
+         {}},
         {tcStr, "#01", 1, 60, 0, "", nullptr, "", {}},
-        {tcStr, "#02", 2, 60, 1, setenta, nullptr, "<xNome>" + setenta + "</xNome>",
+        {tcStr,
+         "#02",
+         2,
+         60,
+         1,
+         setenta,
+         nullptr,
+         "<xNome>" + setenta + "</xNome>",
          {"TAG: ID:#02/xNome(Nome) - Tamanho maior que o máximo permitido [" + setenta + "]."}},
-        {tcStr, "#03", 3, 60, 1, "ab", nullptr, "<xNome>ab</xNome>",
+        {tcStr,
+         "#03",
+         3,
+         60,
+         1,
+         "ab",
+         nullptr,
+         "<xNome>ab</xNome>",
          {"TAG: ID:#03/xNome(Nome) - Tamanho menor que o mínimo permitido [ab]."}},
         // sizes count characters, before the filter
         {tcStr, "#04", 1, 4, 1, "Ação", nullptr, "<xNome>Acao</xNome>", {}},
         {tcStr, "#04", 1, 4, 1, "A&B", nullptr, "<xNome>A&amp;B</xNome>", {}},
-        {tcStr, "#04", 1, 4, 1, "Ações", nullptr, "<xNome>Acoes</xNome>",
+        {tcStr,
+         "#04",
+         1,
+         4,
+         1,
+         "Ações",
+         nullptr,
+         "<xNome>Acoes</xNome>",
          {"TAG: ID:#04/xNome(Nome) - Tamanho maior que o máximo permitido [Ações]."}},
         // digits-only fields complain even when optional and empty
         {tcEsp, "#05", 1, 60, 0, "", nullptr, "", {"TAG: ID:#05/xNome(Nome) - Conteúdo inválido."}},
-        {tcEsp, "#05", 1, 60, 1, "12a", nullptr, "<xNome>12a</xNome>",
+        {tcEsp,
+         "#05",
+         1,
+         60,
+         1,
+         "12a",
+         nullptr,
+         "<xNome>12a</xNome>",
          {"TAG: ID:#05/xNome(Nome) - Conteúdo inválido."}},
         // validation only: the alert without the element
-        {tcStr, "#06", 1, 60, 1, "", [](TGeradorOpcoes& o) { o.SomenteValidar = true; }, "",
+        {tcStr,
+         "#06",
+         1,
+         60,
+         1,
+         "",
+         [](TGeradorOpcoes& o) { o.SomenteValidar = true; },
+         "",
          {"TAG: ID:#06/xNome(Nome) - Nenhum valor informado."}},
-        {tcStr, "#07", 1, 60, 1, "", [](TGeradorOpcoes& o) { o.FormatoAlerta = "%ID%|%TAG%|%DESCRICAO%|%MSG%"; },
-         "<xNome/>", {"#07|xNome|Nome|Nenhum valor informado"}},
+        {tcStr,
+         "#07",
+         1,
+         60,
+         1,
+         "",
+         [](TGeradorOpcoes& o) { o.FormatoAlerta = "%ID%|%TAG%|%DESCRICAO%|%MSG%"; },
+         "<xNome/>",
+         {"#07|xNome|Nome|Nenhum valor informado"}},
     };
     for (const auto& c : casos) {
         TGerador g;
@@ -398,7 +454,11 @@ TEST(TGerador, WritesAPartysCnpjOrCpfByCountry) {
         {true, "12345678000195", 1600, true, "<CNPJ/>", {}},
         {true, "", 0, false, "<CNPJ/>", {}},
         {true, "12345678000196", 1058, true, "<CNPJ>12345678000196</CNPJ>", {invalidoCNPJ}},
-        {true, "", 1058, true, "<CNPJ/>",
+        {true,
+         "",
+         1058,
+         true,
+         "<CNPJ/>",
          {invalidoCNPJ, "TAG: ID:#9/CNPJ(CNPJ(MF)) - Nenhum valor informado.", invalidoCNPJ}},
         {true, "", 1058, false, "", {invalidoCNPJ, invalidoCNPJ}},
         {false, "123.456.789-09", 1058, true, "<CPF>12345678909</CPF>", {}},
@@ -431,8 +491,9 @@ TEST(TGerador, LayoutRowsWriteAsTheFullCall) {
         const TCampoLayout* campo;
         TVariant valor;
     } casos[] = {
-        {&ide::cUF, 35}, {&ide::cUF, 3}, {&ide::natOp, "Prestação de serviço"}, {&ide::natOp, ""},
-        {&ide::vTotal, 1234.565}, {&ide::xObs, ""}, {&ide::xNao, "x"},
+        {&ide::cUF, 35},   {&ide::cUF, 3},           {&ide::natOp, "Prestação de serviço"},
+        {&ide::natOp, ""}, {&ide::vTotal, 1234.565}, {&ide::xObs, ""},
+        {&ide::xNao, "x"},
     };
     for (const auto& c : casos) {
         TGerador porLinha, completo;
@@ -524,14 +585,20 @@ TEST(TGerador, TxtValuesStayInTheirRecord) {
     const Caso casos[] = {
         {"line breaks in a field",
          [](TGerador& g) { g.wCampo(tcStr, "Z03", "infCpl", 1, 500, 0, "Entrega\r\napós\rás\n18h"); },
-         "Z|Entrega;após;ás;18h\r\n", {}},
+         "Z|Entrega;após;ás;18h\r\n",
+         {}},
         {"escaped attribute",
          [](TGerador& g) { g.wGrupo("obsCont xCampo=\"A&amp;B &quot;1&quot;\"", "Z04"); },
-         "Z04|A&B \"1\"|\r\n", {}},
-        {"pipe in a field", [](TGerador& g) { g.wCampo(tcStr, "Z03", "infCpl", 1, 500, 0, "a|b", "Informações"); },
-         "Z|a|b\r\n", {"TAG:<infAdic> ID:Z03/infCpl(Informações) - " + std::string(TGerador::MsgSeparadorTXT) + "."}},
-        {"pipe in an attribute", [](TGerador& g) { g.wGrupo("obsCont xCampo=\"a|b\"", "Z04"); },
-         "Z04|a|b|\r\n", {"TAG:<infAdic> ID:Z04/xCampo() - " + std::string(TGerador::MsgSeparadorTXT) + "."}},
+         "Z04|A&B \"1\"|\r\n",
+         {}},
+        {"pipe in a field",
+         [](TGerador& g) { g.wCampo(tcStr, "Z03", "infCpl", 1, 500, 0, "a|b", "Informações"); },
+         "Z|a|b\r\n",
+         {"TAG:<infAdic> ID:Z03/infCpl(Informações) - " + std::string(TGerador::MsgSeparadorTXT) + "."}},
+        {"pipe in an attribute",
+         [](TGerador& g) { g.wGrupo("obsCont xCampo=\"a|b\"", "Z04"); },
+         "Z04|a|b|\r\n",
+         {"TAG:<infAdic> ID:Z04/xCampo() - " + std::string(TGerador::MsgSeparadorTXT) + "."}},
         {"pipe filling no record", [](TGerador& g) { g.wCampo(tcStr, "Z99", "outro", 1, 500, 0, "a|b"); }, "", {}},
     };
     for (const Caso& c : casos) {

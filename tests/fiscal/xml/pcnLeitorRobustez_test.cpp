@@ -5,8 +5,8 @@
 #include <random>
 
 #include "TestPaths.h"
-#include "platform/rtl/Excecoes.h"
 #include "fiscal/xml/pcnLeitor.h"
+#include "platform/rtl/Excecoes.h"
 
 namespace {
 
@@ -93,8 +93,7 @@ TEST(TLeitorRobustez, WholeFixtureReads) {
 TEST(TLeitorRobustez, EveryTruncationReadsWithoutFault) {
     const std::string xml = Fixture();
     // Every cut near the ends and a spread of cuts through the middle.
-    for (size_t n = 0; n <= xml.size(); n += (n < 200 || xml.size() - n < 200) ? 1 : 7)
-        LerComoCTe(xml.substr(0, n));
+    for (size_t n = 0; n <= xml.size(); n += (n < 200 || xml.size() - n < 200) ? 1 : 7) LerComoCTe(xml.substr(0, n));
 }
 
 TEST(TLeitorRobustez, RandomByteFlipsReadWithoutFault) {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "TestPaths.h"
@@ -129,11 +129,20 @@ TEST(TLeitor, rCampoNumbers) {
         const char* texto;
         double esperado;
     } casos[] = {
-        {tcInt, "123", 123},      {tcInt, "-5", -5},          {tcInt, "", 0},
-        {tcInt, "1.234", 1234},   {tcInt, "99999999999", 0},  {tcInt64, "99999999999", 99999999999.0},
-        {tcInt64, "-7", -7},      {tcDe2, "", 0},             {tcDe2, "1.234,56", 1234.56},
-        {tcDe2, "1,234.56", 1234.56}, {tcDe4, "12,5", 12.5},  {tcDe2, "abc", 0},
-        {tcDe3, "-0.125", -0.125}, {tcDe10, "0.0000000001", 1e-10},
+        {tcInt, "123", 123},
+        {tcInt, "-5", -5},
+        {tcInt, "", 0},
+        {tcInt, "1.234", 1234},
+        {tcInt, "99999999999", 0},
+        {tcInt64, "99999999999", 99999999999.0},
+        {tcInt64, "-7", -7},
+        {tcDe2, "", 0},
+        {tcDe2, "1.234,56", 1234.56},
+        {tcDe2, "1,234.56", 1234.56},
+        {tcDe4, "12,5", 12.5},
+        {tcDe2, "abc", 0},
+        {tcDe3, "-0.125", -0.125},
+        {tcDe10, "0.0000000001", 1e-10},
     };
     for (const auto& c : casos) {
         TLeitor l;
@@ -189,9 +198,9 @@ TEST(TLeitor, UnreadableDatesRaiseTheConversionError) {
         TpcnTipoCampo tipo;
         const char* texto;
     } casos[] = {
-        {tcDat, "2023-02-30"}, {tcDat, "2023-0"}, {tcDat, "x"},   {tcDatHor, "2023-03-09"},
-        {tcHor, "25:00:00"},   {tcHor, "1"},      {tcDatVcto, "9/3/23"}, {tcDatHorCFe, "2023"},
-        {tcDat, "-023-03-09"},
+        {tcDat, "2023-02-30"},    {tcDat, "2023-0"},     {tcDat, "x"},
+        {tcDatHor, "2023-03-09"}, {tcHor, "25:00:00"},   {tcHor, "1"},
+        {tcDatVcto, "9/3/23"},    {tcDatHorCFe, "2023"}, {tcDat, "-023-03-09"},
     };
     for (const auto& c : casos) {
         TLeitor l;
@@ -354,8 +363,14 @@ TEST(TLeitor, WalksOfRepeatedGroupsCutAsAFreshReader) {
         {"back to an earlier item", nullptr, 2},
         {"a jump", nullptr, 5},
         {"another group of the level in between", [](TLeitor& l) { l.rExtrai(2, "x"); }, 3},
-        {"the document replaced", [&](TLeitor& l) { l.Arquivo = outra; l.rExtrai(1, "l"); }, 3},
-        {"the level above replaced by the caller", [](TLeitor& l) { l.Nivel[1] = "<l><i>1</i><i>2</i><i>3</i></l>"; }, 3},
+        {"the document replaced",
+         [&](TLeitor& l) {
+             l.Arquivo = outra;
+             l.rExtrai(1, "l");
+         },
+         3},
+        {"the level above replaced by the caller", [](TLeitor& l) { l.Nivel[1] = "<l><i>1</i><i>2</i><i>3</i></l>"; },
+         3},
     };
     TLeitor l;
     l.Arquivo = lista;

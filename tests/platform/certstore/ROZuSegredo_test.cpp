@@ -86,11 +86,11 @@ TEST(ROZuSegredo, ConfiguredKeyAndOlderValues) {
         const char* chaveLegada;
         const char* esperado;
     } antigos[] = {
-        {"MTIzNA==", "", "1234"},                 // Base64 of the plain password
-        {"1234", "", "1234"},                     // clear (also valid Base64, but not of a readable text)
-        {"minha senha", "", "minha senha"},       // clear, not Base64
+        {"MTIzNA==", "", "1234"},            // Base64 of the plain password
+        {"1234", "", "1234"},                // clear (also valid Base64, but not of a readable text)
+        {"minha senha", "", "minha senha"},  // clear, not Base64
         {"", "", ""},
-        {"U2VuaGEgQcOnw6Nv", "", "Senha Ação"},   // Base64 of UTF-8
+        {"U2VuaGEgQcOnw6Nv", "", "Senha Ação"},  // Base64 of UTF-8
     };
     for (const auto& a : antigos) EXPECT_EQ(configurado.Decifrar(a.guardado, a.chaveLegada), a.esperado) << a.guardado;
     // Base64 of the password scrambled with the older INI key.

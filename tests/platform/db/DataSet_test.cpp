@@ -16,8 +16,9 @@ protected:
         c().Executar(
             "CREATE TABLE `cli` (`id` int NOT NULL AUTO_INCREMENT PRIMARY KEY, `nome` varchar(60), "
             "`cidade` varchar(40) NOT NULL DEFAULT '', `valor` double)");
-        c().Executar("INSERT INTO `cli` (`nome`, `cidade`, `valor`) VALUES ('Ana', 'Lins', 1.5), ('Bruno', 'Bauru', 2), "
-                     "('ana', 'Lins', 3), ('Carla', 'Bauru', NULL)");
+        c().Executar(
+            "INSERT INTO `cli` (`nome`, `cidade`, `valor`) VALUES ('Ana', 'Lins', 1.5), ('Bruno', 'Bauru', 2), "
+            "('ana', 'Lins', 3), ('Carla', 'Bauru', NULL)");
     }
     TConexaoBanco& c() { return banco_.Conexao(); }
     // What a second connection sees: committed data only.
@@ -99,7 +100,8 @@ TEST_F(DataSetTeste, ValoresDificeisIdaEVolta) {
         t.Append();
         t.FieldByName("nome").SetAsString(v);
         t.Post();
-        const auto lido = Outra("SELECT `nome` FROM `cli` WHERE `id` = " + std::to_string(t.FieldByName("id").AsInteger()));
+        const auto lido =
+            Outra("SELECT `nome` FROM `cli` WHERE `id` = " + std::to_string(t.FieldByName("id").AsInteger()));
         EXPECT_EQ(Texto(lido[0][0]), v);
     }
     t.Close();
@@ -117,14 +119,14 @@ TEST_F(DataSetTeste, Locate) {
     };
     const Caso casos[] = {
         {"nome", {Q("Bruno")}, true, 2},
-        {"nome", {Q("Zé")}, false, 2},            // absent: stays where it was
-        {"nome", {Q("ANA")}, false, 2},           // case counts
+        {"nome", {Q("Zé")}, false, 2},   // absent: stays where it was
+        {"nome", {Q("ANA")}, false, 2},  // case counts
         {"nome", {Q("ana")}, true, 3},
         {"cidade;nome", {Q("Bauru"), Q("Carla")}, true, 4},
         {"cidade; NOME", {Q("Lins"), Q("Ana")}, true, 1},
         {"cidade;nome", {Q("Lins"), Q("Carla")}, false, 1},
-        {"valor", {Q("3")}, true, 3},             // a number typed as text
-        {"valor", {QVariant()}, true, 4},         // null finds null
+        {"valor", {Q("3")}, true, 3},      // a number typed as text
+        {"valor", {QVariant()}, true, 4},  // null finds null
     };
     TTable t("tblcli", c(), "cli");
     t.Open();
@@ -148,8 +150,10 @@ TEST_F(DataSetTeste, CamposDeclaradosEObrigatorios) {
     for (const char* vazio : vazios) {
         SCOPED_TRACE(vazio ? "empty text" : "null");
         t.Edit();
-        if (vazio) t.FieldByName("nome").SetAsString(vazio);
-        else t.FieldByName("nome").Clear();
+        if (vazio)
+            t.FieldByName("nome").SetAsString(vazio);
+        else
+            t.FieldByName("nome").Clear();
         try {
             t.Post();
             FAIL() << "posted without a value";
@@ -177,8 +181,9 @@ TEST_F(DataSetTeste, CamposDeclaradosEObrigatorios) {
 // A required column with a default is left to the server on insert and read back from it, so the row posts
 // again later; a read row still needs its value.
 TEST_F(DataSetTeste, ObrigatorioComPadraoDoServidor) {
-    c().Executar("CREATE TABLE `carimbo` (`id` int NOT NULL AUTO_INCREMENT PRIMARY KEY, `nome` varchar(20), "
-                 "`quando` datetime NOT NULL DEFAULT current_timestamp(), `codigo` varchar(5) NOT NULL DEFAULT 'X')");
+    c().Executar(
+        "CREATE TABLE `carimbo` (`id` int NOT NULL AUTO_INCREMENT PRIMARY KEY, `nome` varchar(20), "
+        "`quando` datetime NOT NULL DEFAULT current_timestamp(), `codigo` varchar(5) NOT NULL DEFAULT 'X')");
     TTable t("tblcarimbo", c(), "carimbo");
     t.DefinirCampos({{"id", TTipoCampo::ftInteger, 0, true, true},
                      {"nome", TTipoCampo::ftString, 20},
@@ -249,11 +254,8 @@ TEST_F(DataSetTeste, ConsultaComParametrosNaoMudaOTexto) {
         std::vector<std::string> achados;
     };
     const Caso casos[] = {
-        {"'Á", {"D'Ávila"}},
-        {"%", {"50% off"}},                 // a typed % stays a wildcard of LIKE: every name
-        {"' OR '1'='1", {}},
-        {"_", {}},
-        {"ção", {}},
+        {"'Á", {"D'Ávila"}}, {"%", {"50% off"}},  // a typed % stays a wildcard of LIKE: every name
+        {"' OR '1'='1", {}}, {"_", {}},          {"ção", {}},
     };
     TQuery q("query1", c(), "SELECT * FROM `cli`");
     for (const auto& caso : casos) {

@@ -10,8 +10,8 @@
 #include "Programa.h"
 #include "TestCertificates.h"
 #include "TestPaths.h"
-#include "platform/rtl/Arquivos.h"
 #include "platform/certstore/PFX.h"
+#include "platform/rtl/Arquivos.h"
 
 namespace {
 

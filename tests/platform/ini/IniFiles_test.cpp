@@ -121,7 +121,8 @@ TEST(Arquivos, AFailedSaveLeavesTheOldFileWhole) {
 // Sections are found by name in any case, through erasing and reloading, however many there are.
 TEST(IniFiles, SectionsAreFoundByNameAmongThousands) {
     std::string texto;
-    for (int i = 1; i <= 5000; ++i) texto += "[infEntrega" + std::to_string(10000 + i).substr(1) + "]\r\nchNFe=" + std::to_string(i) + "\r\n";
+    for (int i = 1; i <= 5000; ++i)
+        texto += "[infEntrega" + std::to_string(10000 + i).substr(1) + "]\r\nchNFe=" + std::to_string(i) + "\r\n";
     TMemIniFile ini;
     ini.SetText(texto);
     EXPECT_EQ(ini.ReadString("INFENTREGA0001", "chNFe", ""), "1");

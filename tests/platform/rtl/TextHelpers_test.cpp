@@ -28,8 +28,7 @@ TEST(TextUtil, DigitsMarksAndHex) {
         {"<A>1</A>", "<a>", "</a>", false, ""},
         {"", "<a>", "</a>", false, ""},
     };
-    for (const auto& c : casos)
-        EXPECT_EQ(TextoEntreMarcas(c.texto, c.inicio, c.fim, c.marcas), c.esperado) << c.texto;
+    for (const auto& c : casos) EXPECT_EQ(TextoEntreMarcas(c.texto, c.inicio, c.fim, c.marcas), c.esperado) << c.texto;
     EXPECT_EQ(TextoParaHex(std::string("\x00\x1F\xAB\xFF", 4)), "001FABFF");
 }
 
@@ -72,12 +71,9 @@ TEST(TextUtil, DistribuirEspacos) {
         char caractere;
         const char* esperado;
     } casos[] = {
-        {"ABC", 6, " ", true, '.', "ABC..."},
-        {"A B C", 9, " ", true, '.', "A...B...C"},
-        {"A B C", 8, " ", true, '.', "A..B...C"},
-        {" A|B ", 6, "|", true, '-', "A----B"},
-        {"ABCDEFG", 4, " ", true, ' ', "ABCD"},
-        {"Ação Já", 10, " ", true, '_', "Ação____Já"},
+        {"ABC", 6, " ", true, '.', "ABC..."},     {"A B C", 9, " ", true, '.', "A...B...C"},
+        {"A B C", 8, " ", true, '.', "A..B...C"}, {" A|B ", 6, "|", true, '-', "A----B"},
+        {"ABCDEFG", 4, " ", true, ' ', "ABCD"},   {"Ação Já", 10, " ", true, '_', "Ação____Já"},
     };
     for (const auto& c : casos)
         EXPECT_EQ(DistribuirEspacos(c.texto, c.tamanho, c.separador, c.aparar, c.caractere), c.esperado) << c.texto;
@@ -120,8 +116,8 @@ TEST(DecimalTexto, MasksAndConversions) {
         const char* texto;
         double esperado;
     } leituras[] = {
-        {"1.234,56", 1234.56}, {"1,234.56", 1234.56}, {" 12,5 ", 12.5}, {"-3.25", -3.25}, {"+7", 7},
-        {"", -1}, {"abc", -1}, {"1.2.3", 12.3}, {"1e3", 1000}, {"nan", -1},
+        {"1.234,56", 1234.56}, {"1,234.56", 1234.56}, {" 12,5 ", 12.5}, {"-3.25", -3.25}, {"+7", 7}, {"", -1},
+        {"abc", -1},           {"1.2.3", 12.3},       {"1e3", 1000},    {"nan", -1},
     };
     for (const auto& l : leituras) EXPECT_DOUBLE_EQ(TextoParaDecimalDef(l.texto, -1), l.esperado) << l.texto;
 }
@@ -165,7 +161,10 @@ TEST(TextUtil, EscapesMarkupAndDropsWhatXmlCannotCarry) {
         {"<b>\"x\" 'y'</b>", "&lt;b&gt;&quot;x&quot; &#39;y&#39;&lt;/b&gt;"},
         {"&amp;", "&amp;amp;"},
         // TAB, LF and CR stay; other control characters become blanks.
-        {"a\tb\nc\rd\x01" "e\x1F" "f\x7F", "a\tb\nc\rd e f\x7F"},
+        {"a\tb\nc\rd\x01"
+         "e\x1F"
+         "f\x7F",
+         "a\tb\nc\rd e f\x7F"},
         {"", ""},
     };
     for (const auto& c : casos) EXPECT_EQ(EscaparXML(c.texto), c.esperado) << c.texto;

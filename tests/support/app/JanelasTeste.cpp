@@ -109,8 +109,11 @@ void Restaurar(const char* Nome, const std::optional<std::string>& Valor) {
 }  // namespace
 
 TEstacaoTeste::TEstacaoTeste()
-    : base_(PastaTemporariaTeste()), instalacao_(base_ + "/talvi"), programa_(base_ + "/programa"),
-      talviDir_(Ambiente("TALVI_DIR")), programDir_(Ambiente("TALVI_PROGRAM_DIR")) {
+    : base_(PastaTemporariaTeste()),
+      instalacao_(base_ + "/talvi"),
+      programa_(base_ + "/programa"),
+      talviDir_(Ambiente("TALVI_DIR")),
+      programDir_(Ambiente("TALVI_PROGRAM_DIR")) {
     std::filesystem::create_directories(instalacao_);
     std::filesystem::create_directories(programa_);
     setenv("TALVI_DIR", instalacao_.c_str(), 1);

@@ -49,7 +49,7 @@ bool TPrompterRoteiro::Confirmar(const std::string& Texto) {
 }
 
 std::optional<std::string> TPrompterRoteiro::PerguntarTexto(const std::string& Titulo, const std::string& Rotulo,
-                                                             const std::string& Inicial) {
+                                                            const std::string& Inicial) {
     const TPasso* p = Proximo("pergunta: " + Titulo + " | " + Rotulo + " | " + Inicial);
     return p ? p->Resposta : std::nullopt;
 }

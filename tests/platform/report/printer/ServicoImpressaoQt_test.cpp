@@ -132,8 +132,8 @@ TEST(ServicoImpressaoQt, PreviewOffersPdf) {
             servico.Visualizar(documento, trabalho);
         EXPECT_EQ(temAcao, c.salvarPdf);
         EXPECT_EQ(zoom, QPrintPreviewWidget::FitInView);
-        EXPECT_EQ(sugestoes, c.salvarPdf ? std::vector<std::string>{"Recibo de teste.pdf"} : std::vector<std::string>{});
-        if (!c.arquivo.empty() && !c.falha)
-            EXPECT_NE(TextoPdf(c.arquivo).find("Visualização-Ação"), std::string::npos);
+        EXPECT_EQ(sugestoes,
+                  c.salvarPdf ? std::vector<std::string>{"Recibo de teste.pdf"} : std::vector<std::string>{});
+        if (!c.arquivo.empty() && !c.falha) EXPECT_NE(TextoPdf(c.arquivo).find("Visualização-Ação"), std::string::npos);
     }
 }

@@ -214,6 +214,15 @@ void TDataSet::NovaLinha(bool NoFim) {
     Avisar(TMudancaDataSet::Dados);
 }
 
+void TDataSet::DefinirRotulo(const std::string& Campo, const std::string& Rotulo) {
+    rotulos_[LowerCase(Campo)] = Rotulo;
+}
+
+const std::string* TDataSet::Rotulo(const std::string& Campo) const {
+    const auto r = rotulos_.find(LowerCase(Campo));
+    return r != rotulos_.end() ? &r->second : nullptr;
+}
+
 void TDataSet::Append() { NovaLinha(true); }
 
 void TDataSet::Insert() { NovaLinha(false); }
@@ -224,7 +233,10 @@ void TDataSet::ConferirObrigatorios(const TLinha& Linha) const {
         if (!c.Obrigatorio || !TextoVazioOuNulo(Linha.Valores[i])) continue;
         const bool doServidor = c.AutoIncremento || c.PadraoServidor;
         if (doServidor && Linha.Situacao == TSituacaoLinha::Inserida && Linha.Valores[i].isNull()) continue;
-        Falhar("o campo " + c.Nome + " precisa de um valor");
+        const std::string tecnico = nome_ + ": o campo " + c.Nome + " precisa de um valor";
+        if (const std::string* rotulo = Rotulo(c.Nome))
+            throw EBancoDados("\"" + *rotulo + "\" precisa de um valor", tecnico);
+        throw EBancoDados(tecnico);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -112,6 +113,13 @@ public:
     // naming the first declared field whose column the result lacks.
     void DefinirCampos(std::vector<TFieldDef> Campos);
     bool CamposDefinidos() const { return camposDeclarados_; }
+
+    // The caption a window shows for a column (named in any case); it stays while the dataset lives. A missing or
+    // malformed value of a captioned column is reported by the caption alone ("\"Serie\" precisa de um valor"),
+    // the exception's TextoServidor keeping the dataset's and the column's names for the log.
+    void DefinirRotulo(const std::string& Campo, const std::string& Rotulo);
+    // The caption of the column, or null.
+    const std::string* Rotulo(const std::string& Campo) const;
 
     void Open();
     void Close();
@@ -248,6 +256,7 @@ private:
 
     std::string nome_;
     TConexaoBanco* conexao_;
+    std::map<std::string, std::string> rotulos_;  // by column name in lower case
     std::vector<TFieldDef> campos_;
     bool camposDeclarados_ = false;
     TDataSetState estado_ = TDataSetState::dsInactive;

@@ -54,7 +54,14 @@ QVariant TField::Value() const {
 
 void TField::SetValue(const QVariant& Valor) {
     dataSet_->ExigirEdicao();
-    dataSet_->LinhaAtual().Valores.at(indice_) = NormalizarValor(Valor, Def(), dataSet_->Name());
+    try {
+        dataSet_->LinhaAtual().Valores.at(indice_) = NormalizarValor(Valor, Def(), dataSet_->Name());
+    } catch (const EBancoDados& e) {
+        const std::string* rotulo = dataSet_->Rotulo(Def().Nome);
+        if (!rotulo) throw;
+        throw EBancoDados("\"" + Valor.toString().toStdString() + "\" não é um valor válido para \"" + *rotulo + "\"",
+                          e.what());
+    }
     dataSet_->Avisar(TMudancaDataSet::Campo, indice_);
 }
 

@@ -1,5 +1,7 @@
 #include "platform/db/DataSet.h"
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "BancoTeste.h"
@@ -176,6 +178,38 @@ TEST_F(DataSetTeste, CamposDeclaradosEObrigatorios) {
         EXPECT_NE(std::string(e.what()).find("averbacao"), std::string::npos) << e.what();
     }
     EXPECT_FALSE(falta.Active());
+}
+
+// A column with a caption is named by it alone in the messages of a missing or malformed value; the technical
+// text keeps the dataset's and the column's names.
+TEST_F(DataSetTeste, RotuloNomeiaOCampoNasMensagens) {
+    TTable t("tblcli", c(), "cli");
+    t.DefinirCampos({{"id", TTipoCampo::ftInteger, 0, true, true},
+                     {"nome", TTipoCampo::ftString, 60, true},
+                     {"cidade", TTipoCampo::ftString, 40}});
+    t.DefinirRotulo("NOME", "Razão Social");
+    t.DefinirRotulo("id", "Código");
+    t.Open();
+    t.Append();
+    const struct {
+        std::function<void()> acao;
+        std::string mensagem, tecnico;
+    } casos[] = {
+        {[&] { t.Post(); }, "\"Razão Social\" precisa de um valor", "tblcli: o campo nome precisa de um valor"},
+        {[&] { t.FieldByName("id").SetAsString("doze"); }, "\"doze\" não é um valor válido para \"Código\"",
+         "tblcli: \"doze\" não é um valor válido para o campo id"},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.mensagem);
+        try {
+            caso.acao();
+            ADD_FAILURE() << "no failure";
+        } catch (const EBancoDados& e) {
+            EXPECT_EQ(e.what(), caso.mensagem);
+            EXPECT_EQ(e.TextoServidor(), caso.tecnico);
+        }
+    }
+    t.Cancel();
 }
 
 // A required column with a default is left to the server on insert and read back from it, so the row posts

@@ -4,6 +4,7 @@
 
 #include "app/Programa.h"
 #include "app/base/PrompterQt.h"
+#include "app/base/TraducoesQt.h"
 #include "fiscal/startup/Inicializacao.h"
 #include "platform/rtl/ConfiguracaoFormato.h"
 
@@ -11,6 +12,7 @@ int main(int argc, char** argv) {
     InicializarSistemaFiscal();
     QApplication aplicacao(argc, argv);
     QApplication::setApplicationDisplayName(QStringLiteral("TALVI"));
+    InstalarTraducoesQt(aplicacao);
     DefinirConfiguracaoFormato(ConfiguracaoFormatoDoSistema());
     LigarComponentesAJanela();
     int status = 0;

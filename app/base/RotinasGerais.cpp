@@ -8,6 +8,8 @@
 #include <QString>
 
 #include "fiscal/xml/ROZuCalcDigito.h"
+#include "platform/rtl/ConfiguracaoFormato.h"
+#include "platform/rtl/Excecoes.h"
 
 namespace {
 
@@ -100,3 +102,18 @@ void ListaPastas(const std::string& Pasta, std::vector<std::string>& Lista) {
 }
 
 std::string Maiusculas(const std::string& Texto) { return QString::fromStdString(Texto).toUpper().toStdString(); }
+
+TDateTime DataDigitada(const std::string& Texto) {
+    const TDateTime data = DateOf(TextoParaDataHora(Texto, ConfiguracaoFormato().DataCurta));
+    if (data == DataZero) throw EConvertError("'" + Texto + "' não é uma data válida");
+    return data;
+}
+
+bool DataDigitadaValida(const std::string& Texto) {
+    try {
+        DataDigitada(Texto);
+        return true;
+    } catch (const EConvertError&) {
+        return false;
+    }
+}

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/rtl/DateTime.h"
 #include "platform/rtl/TextUtil.h"
 
 // The small text, number and folder routines the program's windows share. Positions count characters, so
@@ -34,6 +35,11 @@ void Tentar(F&& Passo) {
     } catch (const std::exception&) {
     }
 }
+
+// A date as typed, in the workstation's short date format (dd/MM/yyyy); EConvertError "'<text>' não é uma data
+// válida" for a text without a date (empty, "0", a time alone, letters).
+TDateTime DataDigitada(const std::string& Texto);
+bool DataDigitadaValida(const std::string& Texto);
 
 // Every letter in capitals, accented ones included ("São Paulo" gives "SÃO PAULO").
 std::string Maiusculas(const std::string& Texto);

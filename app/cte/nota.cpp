@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -15,6 +16,7 @@
 #include "app/base/ComponentesFiscais.h"
 #include "app/base/FabricaControles.h"
 #include "app/base/Prompter.h"
+#include "app/base/RotinasGerais.h"
 #include "app/base/SeletoresCte.h"
 #include "app/base/SessaoFiscal.h"
 #include "app/base/TarefaFiscal.h"
@@ -38,18 +40,24 @@ Tfrmnota::Tfrmnota(Tfrmmodule& Modulo, QWidget* Pai)
     PageControl = new QTabWidget(this);
     PageControl->setObjectName("PageControl1");
     setCentralWidget(PageControl);
-    const std::pair<const char*, void (Tfrmnota::*)(QWidget*)> paginas[] = {
-        {"PRINCIPAL", &Tfrmnota::MontarPrincipal},
-        {"CTES", &Tfrmnota::MontarCtes},
-        {"CONFIGURAÇÕES", &Tfrmnota::MontarConfiguracoes},
-        {"IMPORTAR CTE", &Tfrmnota::MontarImportarCte},
-        {"REDE", &Tfrmnota::MontarRede},
+    // A tab whose content is larger than the window scrolls it, so that the window fits a small screen; the CT-e
+    // editor scrolls its own form and keeps its buttons in view.
+    const struct {
+        const char* Titulo;
+        void (Tfrmnota::*Montar)(QWidget*);
+        bool Rolar;
+    } paginas[] = {
+        {"PRINCIPAL", &Tfrmnota::MontarPrincipal, true},
+        {"CTES", &Tfrmnota::MontarCtes, false},
+        {"CONFIGURAÇÕES", &Tfrmnota::MontarConfiguracoes, true},
+        {"IMPORTAR CTE", &Tfrmnota::MontarImportarCte, true},
+        {"REDE", &Tfrmnota::MontarRede, true},
     };
-    for (const auto& [titulo, montar] : paginas) {
+    for (const auto& p : paginas) {
         auto* pagina = new QWidget(PageControl);
-        pagina->setObjectName(QString("Tab") + titulo);
-        if (montar) (this->*montar)(pagina);
-        PageControl->addTab(pagina, QString::fromUtf8(titulo));
+        pagina->setObjectName(QString("Tab") + p.Titulo);
+        (this->*p.Montar)(p.Rolar ? ConteudoRolavel(pagina) : pagina);
+        PageControl->addTab(pagina, QString::fromUtf8(p.Titulo));
     }
     MontarCartaCorrecao();   // before the wiring, which hands the row's buttons to the runner
     LigarEmissao();          // issuing a CT-e
@@ -64,6 +72,19 @@ Tfrmnota::Tfrmnota(Tfrmmodule& Modulo, QWidget* Pai)
 }
 
 Tfrmnota::~Tfrmnota() = default;
+
+QWidget* Tfrmnota::ConteudoRolavel(QWidget* Pagina) {
+    auto* layout = new QVBoxLayout(Pagina);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* rolagem = new QScrollArea(Pagina);
+    rolagem->setObjectName(Pagina->objectName() + "Rolagem");
+    rolagem->setWidgetResizable(true);
+    rolagem->setFrameShape(QFrame::NoFrame);
+    auto* conteudo = new QWidget(rolagem);
+    rolagem->setWidget(conteudo);
+    layout->addWidget(rolagem);
+    return conteudo;
+}
 
 cte::TROZuCTe& Tfrmnota::ROZuCTe1() const { return componentes_->ROZuCTe1; }
 TSessaoFiscal Tfrmnota::Sessao() { return {*this, modulo_, ROZuCTe1(), ExecutorFiscal()}; }
@@ -249,6 +270,10 @@ void Tfrmnota::Executar(const char* Nome, void (Tfrmnota::*Handler)()) {
         (this->*Handler)();
     } catch (const EAbort&) {
         // The silent abort ends the handler without a message.
+    } catch (const EBancoDados& e) {
+        // The clerk reads the message; the log keeps the tables' and columns' names behind it.
+        if (e.TextoServidor() != e.what()) Tentar([&] { Loglocal(std::string(Nome) + ": " + e.TextoServidor()); });
+        Prompter().Erro(std::string(Nome) + ": " + e.what());
     } catch (const std::exception& e) {
         Prompter().Erro(std::string(Nome) + ": " + e.what());
     }

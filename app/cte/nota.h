@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <QMainWindow>
@@ -14,7 +15,6 @@
 
 class QCheckBox;
 class QComboBox;
-class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -32,6 +32,7 @@ class TListaPastas;
 class Tfrmmodule;
 class TListaNFe;
 class TRadioGroup;
+class TLinhaQuebravel;
 class TContextoTarefa;
 class TDFeWebService;
 struct TDadosEmailCTe;
@@ -139,7 +140,7 @@ public:
     // Buttons of the features built on the editor: NF-e import into lines, vouchers, spreadsheet and receipt.
     QPushButton *BitBtn7, *btniten2, *BitBtn55, *BitBtn33, *BitBtn34, *Regravaplanilha, *BitBtn62;
     // The row of fiscal buttons beside the record buttons; the issuing and event features add theirs here.
-    QHBoxLayout* painelBotoesFiscais;
+    TLinhaQuebravel* painelBotoesFiscais;  // wraps onto a second row on a narrow screen
     // Help panels, parked at top -1400 while hidden, and their toggles.
     QWidget *Panel6, *Panel7, *Panel8;
     QPushButton *BitBtn50, *BitBtn49, *BitBtn20, *BitBtn39, *BitBtn56, *BitBtn65;
@@ -209,9 +210,14 @@ public:
     void GravarPadroesFiscais();    // "GRAVAR"
     void CarregarPadroesFiscais();  // "CARREGAR CONFIG"
     void AlterarDataCertificado();  // "Alterar data"
+    // Asks the certificate's expiry date until the answer is a date (a message names a bad one); nothing when
+    // the box is cancelled.
+    std::optional<std::string> PerguntarDataCertificado(const char* Rotulo, std::string Inicial);
     static constexpr const char* AvisoDataCertificado =
-        "INFORME A DATA DE VENCIMENTO DE SEU CERTIFICADO, Caso não saiba siga os passoas a seguir: internet "
-        "/ferramentas /opções da internet /conteudo /certificados.";
+        "INFORME A DATA DE VENCIMENTO DE SEU CERTIFICADO. Caso não saiba, veja a validade na lista de certificados: "
+        "CONFIGURAÇÕES, Componentes fiscais, página Certificado, botão Listar ao lado do Número de Série.";
+    // The regime question of the creation and the company switch.
+    static constexpr const char* RotuloRegime = "SN (Simples Nacional) ou DC (Lucro Presumido)";
     void CarregarConfig();  // "Carregar Config"
     void GravarConfig();    // "Gravar config"
 
@@ -369,8 +375,9 @@ public:
     void BitBtn8Click();        // "GERAR CTE"
     void BitBtn37Click();       // "VISUALIZAR CTE"
     // Their buttons among the CTES tab's fiscal buttons (notaEmissaoTela.cpp). The start city of the service
-    // (cMunIni1, xmun1, ufmun1) is cleared whenever tblnota's current record becomes another one (new record,
-    // navigation, locate, import), so that an issue never takes another record's start city.
+    // (cMunIni1, xmun1, ufmun1) and the record's own city (codmunnormal..) are cleared whenever tblnota's current
+    // record becomes another one (new record, navigation, locate, import), so that an issue never takes another
+    // record's start city.
     QPushButton *BitBtn8, *BitBtn37;
     // After the model, "GERAR CTE" signs, stores and sends it on the fiscal task runner's worker, then records
     // the authority's answer in the record (posted and committed), logs, prints, writes and renames the PDF,
@@ -524,6 +531,8 @@ private:
     void MontarConfiguracoes(QWidget* Pagina);
     void MontarImportarCte(QWidget* Pagina);  // notaImportacaoCTeTela.cpp
     void MontarRede(QWidget* Pagina);
+    // A scroll area filling the tab page; returns the widget inside it, which holds the page's controls.
+    QWidget* ConteudoRolavel(QWidget* Pagina);
     // The IMPORTAR CTE tab's stock memo and the entry import's button (notaImportarEntrada.cpp).
     QWidget* MontarEstoqueEntrada(QWidget* Pai);
     QWidget* MontarComponentesFiscais(QWidget* Pai);

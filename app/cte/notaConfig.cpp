@@ -6,6 +6,7 @@
 
 #include "app/base/ArquivosEstacao.h"
 #include "app/base/Prompter.h"
+#include "app/base/RotinasGerais.h"
 
 namespace {
 
@@ -85,10 +86,20 @@ void Tfrmnota::AlterarDataCertificado() {
     TIniEstacao nota(TArquivoEstacao::Nota);
     const std::string atual = nota.Ler(chave::DATACERTIFICADO);
     Prompter().Mensagem(AvisoDataCertificado);
-    const std::string data =
-        Prompter().PerguntarOuManter("DATA VENCIMENTO CERTIFICADO", "VENCIMENTO  00/00/0000", atual);
+    const std::string data = PerguntarDataCertificado("VENCIMENTO  00/00/0000", atual).value_or(atual);
     nota.Gravar(chave::DATACERTIFICADO, data);
     DTCERT->setText(QString::fromStdString(data));
+}
+
+std::optional<std::string> Tfrmnota::PerguntarDataCertificado(const char* Rotulo, std::string Inicial) {
+    for (;;) {
+        const std::optional<std::string> data =
+            Prompter().PerguntarTexto("DATA VENCIMENTO CERTIFICADO", Rotulo, Inicial);
+        if (!data || DataDigitadaValida(*data)) return data;
+        Prompter().Mensagem("Data de vencimento do certificado inválida: '" + *data +
+                            "'. Informe a data no formato 00/00/0000.");
+        Inicial = *data;
+    }
 }
 
 void Tfrmnota::LerValoresConexao() {

@@ -297,10 +297,10 @@ QWidget* Tfrmnota::MontarPaginaEmail(QWidget* Pai) {
     auto* pagina = new QWidget(Pai);
     auto* grade = new QGridLayout(pagina);
     const TEditRotulado edits[] = {
-        {"Host:", "edtHost", &Tfrmnota::edtHost},
-        {"Port:", "edtPort", &Tfrmnota::edtPort},
-        {"User Name:", "edtUser", &Tfrmnota::edtUser},
-        {"Password:", "edtPassword", &Tfrmnota::edtPassword},
+        {"Servidor SMTP:", "edtHost", &Tfrmnota::edtHost},
+        {"Porta:", "edtPort", &Tfrmnota::edtPort},
+        {"Usuário:", "edtUser", &Tfrmnota::edtUser},
+        {"Senha:", "edtPassword", &Tfrmnota::edtPassword},
     };
     int linha = 0;
     for (const auto& e : edits) {
@@ -323,8 +323,8 @@ QWidget* Tfrmnota::MontarPaginaEmail(QWidget* Pai) {
     grade->addLayout(seguranca, linha++, 1);
 
     const TListaRotulada listas[] = {
-        {"Default Charset:", "cbbDefaultCharset", &Tfrmnota::cbbDefaultCharset},
-        {"IDE Charset:", "cbbIdeCharSet", &Tfrmnota::cbbIdeCharSet},
+        {"Codificação da mensagem:", "cbbDefaultCharset", &Tfrmnota::cbbDefaultCharset},
+        {"Codificação do programa:", "cbbIdeCharSet", &Tfrmnota::cbbIdeCharSet},
     };
     for (const auto& l : listas) {
         grade->addWidget(new QLabel(Q(l.Rotulo), pagina), linha, 0);

@@ -1,8 +1,8 @@
 // "CARTA COR.": the correction letter window for the current CT-e record.
 
-#include <QHBoxLayout>
 #include <QPushButton>
 
+#include "app/base/LinhaQuebravel.h"
 #include "app/cte/correcao/correcao.h"
 #include "app/cte/nota.h"
 #include "app/dados/module.h"

@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <optional>
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -12,6 +13,7 @@
 #include "app/base/ComponentesFiscais.h"
 #include "app/base/PastasEmpresa.h"
 #include "app/base/Prompter.h"
+#include "app/base/RotinasGerais.h"
 #include "app/base/TextoQt.h"
 #include "app/cte/nota.h"
 #include "app/dados/ConfiguracaoBanco.h"
@@ -19,6 +21,7 @@
 #include "platform/rtl/Arquivos.h"
 #include "platform/rtl/ConfiguracaoFormato.h"
 #include "platform/rtl/Pastas.h"
+#include "platform/rtl/TextUtil.h"
 
 // The main window's creation step, its showing and its closing.
 
@@ -68,14 +71,6 @@ constexpr const char* DataSetsExibicao[] = {"tblitensnota", "tblestoque", "tblre
                                             "tblsys",       "tblibge",    "tblprod", "tblmatforn"};
 
 bool SaidaCte(const TRegistro& R) { return R.Texto("Saida") == "X"; }
-
-// The certificate date as typed, in the workstation's short date format; a text without a date (empty, "0", a
-// time alone) is no date either.
-TDateTime DataDigitada(const std::string& Texto) {
-    const TDateTime data = DateOf(TextoParaDataHora(Texto, ConfiguracaoFormato().DataCurta));
-    if (data == DataZero) throw EConvertError("'" + Texto + "' não é uma data válida");
-    return data;
-}
 
 }  // namespace
 
@@ -156,11 +151,16 @@ bool Tfrmnota::GarantirUsuario() {
     TIniEstacao config(TArquivoEstacao::ConfigCte);
     usuario = config.Ler(chave::usuario);
     if (!usuario.empty()) return true;
-    usuario = Prompter().PerguntarOuManter("Criar Usuario", "Nome", "");
-    if (usuario.empty()) {
+    // A blank answer asks again; only a cancelled box gives up.
+    for (;;) {
+        const std::optional<std::string> nome = Prompter().PerguntarTexto("Criar Usuario", "Nome", "");
+        usuario = Trim(nome.value_or(""));
+        if (!usuario.empty()) break;
         Prompter().Mensagem("Necessario criar um usuario.");
-        PedirTermino();
-        return false;
+        if (!nome) {
+            PedirTermino();
+            return false;
+        }
     }
     config.Gravar(chave::usuario, usuario);
     return true;
@@ -190,14 +190,16 @@ void Tfrmnota::DataCertificado() {
     caminhoTransfXml = nota.Ler(chave::CAMINHOTRANSFXML);
     transferirXml = nota.Ler(chave::Transferirxml);
     std::string data = nota.Ler(chave::DATACERTIFICADO);
-    if (data.empty()) {
+    // A date never given, or kept from before as no date, is asked for; a cancelled box asks again at the next start.
+    if (!DataDigitadaValida(data)) {
         Prompter().Mensagem(AvisoDataCertificado);
-        data = Prompter().PerguntarOuManter("DATA VENCIMENTO CERTIFICADO", "VENCIMENTO 00/00/0000", "");
+        data = PerguntarDataCertificado("VENCIMENTO 00/00/0000", data).value_or(data);
     }
     nota.Gravar(chave::DATACERTIFICADO, data);
     DTCERT->setText(Q(data));
     // Whole days: with nine days or fewer left, or after expiry, the warning shows.
-    if (Date() + 10 > DataDigitada(data)) Prompter().Mensagem("SEU CERTIFICADO EXPIRA EM " + data);
+    if (DataDigitadaValida(data) && Date() + 10 > DataDigitada(data))
+        Prompter().Mensagem("SEU CERTIFICADO EXPIRA EM " + data);
 }
 
 // The company's name becomes a folder: a name that would leave the installation folder is refused before any
@@ -227,7 +229,7 @@ void Tfrmnota::DefinirPastasEmpresa() {
 // required column empty) raises, the row's edit cancelled.
 bool Tfrmnota::RegimeEPadroes() {
     if (CampoEmpresa("TipoCadastro").empty()) {
-        const std::string regimeEscolhido = Prompter().PerguntarOuManter("Escolha regime", "SN ou DC", "");
+        const std::string regimeEscolhido = Prompter().PerguntarOuManter("Escolha regime", RotuloRegime, "");
         if (regimeEscolhido != "SN" && regimeEscolhido != "DC") {
             Prompter().Mensagem("USE SN ou DC");
             return false;

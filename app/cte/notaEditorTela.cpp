@@ -11,15 +11,18 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QScrollArea>
 #include <QTableView>
 #include <QToolButton>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <QValidator>
 
 #include "app/base/ControlesDados.h"
 #include "app/base/FabricaControles.h"
 #include "app/base/GradeDados.h"
+#include "app/base/LinhaQuebravel.h"
 #include "app/base/SeletoresCte.h"
 #include "app/cte/nota.h"
 #include "app/dados/module.h"
@@ -157,6 +160,7 @@ public:
     QLineEdit* Edit(const char* Nome, const char* Rotulo, const char* Campo, int Largura, int Minimo = 8) {
         QLineEdit* e = controles::Edit(Nome, "", grupo_);
         LigarEdit(e, *fonte_, Campo);
+        Rotular(Campo, Rotulo);
         Colocar(Rotulo, e, Largura, Minimo);
         return e;
     }
@@ -172,6 +176,7 @@ public:
         c->addItems(Itens(Textos));
         c->setEditable(Editavel);
         LigarCombo(c, *fonte_, Campo);
+        Rotular(Campo, Rotulo);
         Colocar(Rotulo, c, Largura, 12);
         return c;
     }
@@ -191,6 +196,10 @@ public:
     void Fim() { linha_->addStretch(); }
 
 private:
+    // The dataset's messages name the column by the caption the clerk sees.
+    void Rotular(const char* Campo, const char* Rotulo) {
+        if (Rotulo && fonte_->DataSet) fonte_->DataSet->DefinirRotulo(Campo, Rotulo);
+    }
     void Colocar(const char* Rotulo, QWidget* Controle, int Largura, int Minimo) {
         if (Rotulo) linha_->addWidget(new QLabel(U(Rotulo), grupo_));
         const int caractere = Controle->fontMetrics().horizontalAdvance(QLatin1Char('0'));
@@ -208,6 +217,14 @@ private:
     QVBoxLayout* coluna_;
     QHBoxLayout* linha_ = nullptr;
 };
+
+// A box of numbers, documents or dates takes only what its format allows; a refused key says why beside the box.
+void RestringirFormato(QLineEdit* Edit, const char* Expressao, const char* Aviso) {
+    Edit->setValidator(new QRegularExpressionValidator(QRegularExpression(Expressao), Edit));
+    QObject::connect(Edit, &QLineEdit::inputRejected, Edit, [Edit, Aviso] {
+        QToolTip::showText(Edit->mapToGlobal(QPoint(0, Edit->height())), QString::fromUtf8(Aviso), Edit);
+    });
+}
 
 }  // namespace
 
@@ -241,7 +258,7 @@ void Tfrmnota::MontarCtes(QWidget* Pagina) {
     corpo->addWidget(MontarBotoesCte(Pagina));
 
     auto* rodape = new QHBoxLayout;
-    painelBotoesFiscais = new QHBoxLayout;
+    painelBotoesFiscais = new TLinhaQuebravel;
     rodape->addLayout(painelBotoesFiscais);
     MontarBotoesReimpressao();  // reprint, mail again and the NF-e portal
     rodape->addStretch();
@@ -262,10 +279,13 @@ QWidget* Tfrmnota::MontarDocumento(QWidget* Pai) {
     EditNotaFiscal = m.Edit("EditNotaFiscal", "Numero CTE", "NotaFiscal", 9);
     EditNotaFiscal->setValidator(new TMaiusculas(EditNotaFiscal));
     DBEdit3 = m.Edit("DBEdit3", "Serie", "Serie", 4);
+    RestringirFormato(DBEdit3, "[0-9]{0,3}", "Serie: somente números");
     DBEdit55 = m.Edit("DBEdit55", "Modelo", "OP4", 3);
     BitBtn50 = m.Botao("BitBtn50", "?");
     EditDataEmissao = m.Edit("EditDataEmissao", "DataEmissao", "DataEmissao", 10);
     EditDataSaidaEntrada = m.Edit("EditDataSaidaEntrada", "Saida/Entrada", "DataSaidaEntrada", 10);
+    for (QLineEdit* data : {EditDataEmissao, EditDataSaidaEntrada})
+        RestringirFormato(data, "[0-9/: ]{0,19}", "Data no formato 00/00/0000");
     DBCheckBox6 = m.Caixa("DBCheckBox6", "Exportação", "BALSA");
     BitBtn60 = m.Botao("BitBtn60", "ok");
     m.Linha();
@@ -294,6 +314,7 @@ QWidget* Tfrmnota::MontarDestinatario(QWidget* Pai) {
     BitBtn1 = m.Botao("BitBtn1", "C&LI");
     m.Linha();
     EditCnpjCpf = m.Edit("EditCnpjCpf", "Cnpj/Cpf", "Cnpj/Cpf", 18);
+    RestringirFormato(EditCnpjCpf, "[0-9./-]{0,18}", "Cnpj/Cpf: somente números, ponto, barra e hífen");
     EditInscEstadual = m.Edit("EditInscEstadual", "InscEstadual", "InscEstadual", 0, 10);
     m.Linha();
     DBEdit17 = m.Edit("DBEdit17", "Email Cliente", "emailcli", 0, 20);
@@ -303,6 +324,7 @@ QWidget* Tfrmnota::MontarDestinatario(QWidget* Pai) {
     m.Linha();
     EditBairroDistrito = m.Edit("EditBairroDistrito", "Bairro/Distrito", "Bairro/Distrito", 0, 12);
     EditCep = m.Edit("EditCep", "Cep", "Cep", 9);
+    RestringirFormato(EditCep, "[0-9]{0,5}-?[0-9]{0,3}", "Cep: somente números, no formato 00000-000");
     m.Linha();
     EditMunicipio = m.Edit("EditMunicipio", "Municipio", "Municipio", 0, 12);
     BitBtn68 = m.Botao("BitBtn68", "...");
@@ -346,6 +368,7 @@ QWidget* Tfrmnota::MontarCargaTransporte(QWidget* Pai) {
     auto* grupo = new QGroupBox("Carga e transporte", Pai);
     TMontador m(grupo, modulo_.DataSource("dtsnota"));
     DBEdit58 = m.Edit("DBEdit58", "Volumes", "Quantidade", 6);
+    RestringirFormato(DBEdit58, "[0-9]{0,6}", "Volumes: somente números");
     EditPesoBruto = m.Edit("EditPesoBruto", "PesoBruto", "PesoBruto", 9);
     EditPesoLiquido = m.Edit("EditPesoLiquido", "PesoLiq", "PesoLiquido", 9);
     DBEdit2 = m.Edit("DBEdit2", "Valor Carga", "VL_NT", 0, 8);

@@ -46,10 +46,16 @@ bool Tfrmnota::GerarModeloCTe() {
         cte.ide.dhCont = Now();
         cte.ide.xJust = "CTE EMITIDA EM CONTINGENCIA";
     }
+    // Without a save or a city pick since the record became the current one, both cities are the record's own.
     if (cMunIni1.empty()) {
         cMunIni1 = nota.FieldByName("Codcidade").AsString();
         xmun1 = nota.FieldByName("Municipio").AsString();
         ufmun1 = nota.FieldByName("Uf").AsString();
+    }
+    if (codmunnormal.empty()) {
+        codmunnormal = nota.FieldByName("Codcidade").AsString();
+        cidadenormal = nota.FieldByName("Municipio").AsString();
+        ufnormal = nota.FieldByName("Uf").AsString();
     }
     const TJanelaCTe janela{std::max(cbFormaEmissao->currentIndex(), 0),
                             rgTipoAmb->ItemIndex() == 1,

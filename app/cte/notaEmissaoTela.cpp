@@ -2,7 +2,6 @@
 // page "Dados", the fiscal task runner, and the watch that forgets the start city of the service when the current
 // record becomes another one.
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -10,6 +9,7 @@
 #include <QVariant>
 
 #include "app/base/FabricaControles.h"
+#include "app/base/LinhaQuebravel.h"
 #include "app/base/TarefaFiscal.h"
 #include "app/cte/nota.h"
 #include "app/dados/module.h"
@@ -27,7 +27,8 @@ QVariant RegistroAtual(TDataSet& Nota) {
 }  // namespace
 
 // Made after every tab, so that the buttons follow the others of the row. The watch compares keys: a post or a
-// re-read of the same record keeps the start city that the save or the city pick set for it.
+// re-read of the same record keeps the start city and the record's own city that the save or the city pick set
+// for it; another record starts without them.
 void Tfrmnota::LigarEmissao() {
     const TBotaoAcao botoes[] = {
         {&Tfrmnota::BitBtn8, "BitBtn8", "GERAR CTE", &Tfrmnota::BitBtn8Click},
@@ -57,9 +58,8 @@ void Tfrmnota::LigarEmissao() {
         QVariant atual = RegistroAtual(nota);
         if (atual == *ultimo) return;
         *ultimo = std::move(atual);
-        cMunIni1.clear();
-        xmun1.clear();
-        ufmun1.clear();
+        for (std::string* cidade : {&cMunIni1, &xmun1, &ufmun1, &codmunnormal, &cidadenormal, &ufnormal, &codestnormal})
+            cidade->clear();
     });
     // The data module outlives the window; the deleter runs once, when the window goes.
     vigiaRegistro_ = std::shared_ptr<void>(nullptr, [&nota, observador](void*) { nota.DeixarDeObservar(observador); });

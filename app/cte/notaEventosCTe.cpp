@@ -2,6 +2,7 @@
 // runner they send on, and the steps they share.
 
 #include "app/cte/notaEventosCTe.h"
+#include "app/base/LinhaQuebravel.h"
 #include "app/base/TextoQt.h"
 
 #include <filesystem>

@@ -58,6 +58,15 @@ void PreencherTransportador(TDataSet& Nota, TDataSet& Transp, const std::string&
         Nota.FieldByName(destino).SetValue(Transp.FieldByName(origem).Value());
 }
 
+// The vehicle goes into the observation text once: a record saved again keeps the text it has.
+void AcrescentarPlaca(TDataSet& Nota) {
+    const std::string placa = Nota.FieldByName("PlacaVeiculo").AsString();
+    if (placa.empty()) return;
+    const std::string texto = " Placa Veiculo " + placa + " " + Nota.FieldByName("UFveiculo").AsString();
+    const std::string observacao = Nota.FieldByName("OPCIONAL").AsString();
+    if (observacao.find(texto) == std::string::npos) Texto(Nota, "OPCIONAL", observacao + texto);
+}
+
 }  // namespace
 
 void Tfrmnota::BitBtn12Click() { Executar("GRAVAR CTE", &Tfrmnota::GravarCTe); }
@@ -100,10 +109,7 @@ void Tfrmnota::GravarCTe() {
         progresso(60);
 
         nota.Edit();
-        if (const std::string placa = nota.FieldByName("PlacaVeiculo").AsString(); !placa.empty())
-            Texto(nota, "OPCIONAL",
-                  nota.FieldByName("OPCIONAL").AsString() + " Placa Veiculo " + placa + " " +
-                      nota.FieldByName("UFveiculo").AsString());
+        AcrescentarPlaca(nota);
         if (TIniEstacao(TArquivoEstacao::Tipo).Ler(chave::FINANCEIRO) == "NF")
             GravarFinanceiroCTe(nota, financeiro, progresso);
 

@@ -15,6 +15,7 @@
 
 #include "app/base/FabricaControles.h"
 #include "app/base/GradeDados.h"
+#include "app/base/LinhaQuebravel.h"
 #include "app/base/ListasArquivos.h"
 #include "app/base/PastasEmpresa.h"
 #include "app/cte/nota.h"
@@ -107,7 +108,7 @@ void Tfrmnota::MontarImportarCte(QWidget* Pagina) {
         MontarBotao({&Tfrmnota::BitBtn42, "BitBtn42", "Carregar CT-eletronico", &Tfrmnota::BitBtn42Click}, paginaCtes));
 
     connect(PageControl, &QTabWidget::currentChanged, this, [this, Pagina](int) {
-        if (PageControl->currentWidget() == Pagina) Executar("IMPORTAR CTE", &Tfrmnota::TabSheet12Show);
+        if (PageControl->currentWidget()->isAncestorOf(Pagina)) Executar("IMPORTAR CTE", &Tfrmnota::TabSheet12Show);
     });
 }
 

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "app/base/FabricaControles.h"
+#include "app/base/LinhaQuebravel.h"
 #include "app/base/ListaNFe.h"
 #include "app/base/Prompter.h"
 #include "app/base/TextoQt.h"

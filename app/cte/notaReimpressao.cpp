@@ -2,7 +2,6 @@
 #include <memory>
 #include <optional>
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -11,6 +10,7 @@
 #include "app/base/ArquivosEstacao.h"
 #include "app/base/ComponentesFiscais.h"
 #include "app/base/FabricaControles.h"
+#include "app/base/LinhaQuebravel.h"
 #include "app/base/ListasArquivos.h"
 #include "app/base/PastasEmpresa.h"
 #include "app/base/Prompter.h"

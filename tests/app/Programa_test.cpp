@@ -59,15 +59,19 @@ TEST(JanelasIniciais, TabelaDeCriacao) {
     EXPECT_EQ(classes.back(), "TfrmStatus");
 }
 
-// No user stored and none given: the message, every window still made (in order, hidden), no connection opened,
-// and the program ends at once with status 0.
+// No user stored and none given: a blank answer is asked again; a cancelled box shows the message, every window
+// is still made (in order, hidden), no connection opened, and the program ends at once with status 0.
 TEST_F(InicioPrograma, SemUsuarioOProgramaTermina) {
     ConfigurarEstacao(NovaEmpresa("_a"));
     GravarConfig(chave::usuario, "");
-    for (const std::optional<std::string>& resposta : {std::optional<std::string>(""), std::optional<std::string>()}) {
-        SCOPED_TRACE(resposta ? "empty answer" : "cancelled");
+    for (const bool embranco : {true, false}) {
+        SCOPED_TRACE(embranco ? "blank answer, then cancelled" : "cancelled");
         MakersGravados makers;
-        prompter_.EsperarPergunta("Criar Usuario", "Nome", "", resposta);
+        if (embranco) {
+            prompter_.EsperarPergunta("Criar Usuario", "Nome", "", "  ");
+            prompter_.EsperarMensagem("Necessario criar um usuario.");
+        }
+        prompter_.EsperarPergunta("Criar Usuario", "Nome", "", std::nullopt);
         prompter_.EsperarMensagem("Necessario criar um usuario.");
         auto programa = Iniciar();
         Tfrmnota& principal = programa->Principal();
@@ -124,7 +128,7 @@ TEST_F(InicioPrograma, PrimeiraExecucao) {
     prompter_.EsperarPergunta("Criar Usuario", "Nome", "", "Conceição");
     prompter_.EsperarMensagem(Tfrmnota::AvisoDataCertificado);
     prompter_.EsperarPergunta("DATA VENCIMENTO CERTIFICADO", "VENCIMENTO 00/00/0000", "", "10/10/2031");
-    prompter_.EsperarPergunta("Escolha regime", "SN ou DC", "", "DC");
+    prompter_.EsperarPergunta("Escolha regime", Tfrmnota::RotuloRegime, "", "DC");
     auto programa = Iniciar();
     Tfrmnota& principal = programa->Principal();
 

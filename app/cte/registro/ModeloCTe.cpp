@@ -20,6 +20,20 @@
 namespace cte {
 namespace {
 
+// The whole numbers of the model, named as the clerk knows them.
+namespace numeros {
+constexpr TNumeroCTe Cfop{"CFOP do CT-e", "o CT-e"};
+constexpr TNumeroCTe Serie{"Número de série do CT-e", "o CT-e"};
+constexpr TNumeroCTe NumeroCTe{"Número do CT-e", "o CT-e"};
+constexpr TNumeroCTe MunicipioEmpresa{"Código do município da empresa", "o cadastro da empresa"};
+constexpr TNumeroCTe CepEmpresa{"CEP da empresa", "o cadastro da empresa"};
+constexpr TNumeroCTe MunicipioInicio{"Código do município de início da prestação", "a cidade de origem do CT-e"};
+constexpr TNumeroCTe MunicipioRemetente{"Código do município do remetente", "o endereço do remetente no CT-e"};
+constexpr TNumeroCTe CepRemetente{"CEP do remetente", "o endereço do remetente no CT-e"};
+constexpr TNumeroCTe MunicipioDestinatario{"Código do município do destinatário", "a nota fiscal transportada"};
+constexpr TNumeroCTe CepDestinatario{"CEP do destinatário", "a nota fiscal transportada"};
+}  // namespace numeros
+
 std::string Aparado(TDataSet& D, const char* Coluna) { return Trim(Campo(D, Coluna)); }
 std::string Digitos(TDataSet& D, const char* Coluna) { return ApenasNumeros(Campo(D, Coluna)); }
 
@@ -39,14 +53,14 @@ void PreencherIde(TCTe& CTe, TDataSet& Nota, TDataSet& Itens, TDataSet& Empresa,
     TIde& ide = CTe.ide;
     CTe.infCTe.versao = 3.00;
     ide.cUF = SiglaUFToCUF(Campo(Empresa, "Estado"));
-    ide.CFOP = ColunaInteira(Nota, "Cfop");
+    ide.CFOP = ColunaInteira(Nota, "Cfop", numeros::Cfop);
     ide.natOp = Campo(Nota, "NaturezaOp");
     const std::string condicao = Campo(Nota, "CondicaoPag");
     if (condicao == "A VISTA") ide.forPag = fpPago;
     if (condicao == "A PRAZO") ide.forPag = fpAPagar;
     ide.modelo = 57;
-    ide.serie = ColunaInteira(Nota, "Serie");
-    ide.nCT = ColunaInteira(Nota, "NotaFiscal");
+    ide.serie = ColunaInteira(Nota, "Serie", numeros::Serie);
+    ide.nCT = ColunaInteira(Nota, "NotaFiscal", numeros::NumeroCTe);
     ide.cCT = CodigoNumericoDoNumero(ide.nCT);
     ide.dhEmi = DateOf(Nota.FieldByName("DataEmissao").AsDateTime());
     ide.tpImp = tiRetrato;
@@ -60,16 +74,16 @@ void PreencherIde(TCTe& CTe, TDataSet& Nota, TDataSet& Itens, TDataSet& Empresa,
         if (Campo(Nota, "REPRES_PED") == texto) ide.tpCTe = tipo;
     ide.procEmi = peAplicativoContribuinte;
     ide.verProc = "3.0";
-    ide.cMunEnv = ColunaInteira(Empresa, "Codcidade");
+    ide.cMunEnv = ColunaInteira(Empresa, "Codcidade", numeros::MunicipioEmpresa);
     ide.xMunEnv = Aparado(Empresa, "Cidade");
     ide.UFEnv = Aparado(Empresa, "Estado");
     ide.modal = mdRodoviario;
     ide.tpServ = tsNormal;
-    ide.cMunIni = TextoInteiro(J.cMunIni, "cMunIni");
+    ide.cMunIni = TextoInteiro(J.cMunIni, numeros::MunicipioInicio);
     ide.xMunIni = J.xMunIni;
     ide.UFIni = J.UFIni;
     Itens.First();
-    ide.cMunFim = ColunaInteira(Itens, "Referencia");
+    ide.cMunFim = ColunaInteira(Itens, "Referencia", numeros::MunicipioDestinatario);
     ide.xMunFim = Campo(Itens, "FCI");
     ide.UFFim = Campo(Itens, "Modbc");
     ide.retira = rtSim;
@@ -111,9 +125,9 @@ void PreencherTomador(TCTe& CTe, TDataSet& Nota, TDataSet& Itens, const TJanelaC
     t.enderToma.nro = NumeroPreenchido(Campo(Nota, "Num"));
     t.enderToma.xCpl.clear();
     t.enderToma.xBairro = Campo(Nota, "Bairro/Distrito");
-    t.enderToma.cMun = TextoInteiro(J.codmunnormal, "codmunnormal");
+    t.enderToma.cMun = TextoInteiro(J.codmunnormal, numeros::MunicipioRemetente);
     t.enderToma.xMun = J.cidadenormal;
-    t.enderToma.CEP = ColunaInteira(Nota, "Cep");
+    t.enderToma.CEP = ColunaInteira(Nota, "Cep", numeros::CepRemetente);
     t.enderToma.UF = J.ufnormal;
     t.enderToma.cPais = 1058;
     t.enderToma.xPais = "BRASIL";
@@ -139,9 +153,9 @@ void PreencherEmit(TCTe& CTe, TDataSet& Empresa) {
     e.enderEmit.nro = NumeroPreenchido(Aparado(Empresa, "Num"));
     e.enderEmit.xCpl = Aparado(Empresa, "Complemento");
     e.enderEmit.xBairro = Aparado(Empresa, "Bairro");
-    e.enderEmit.cMun = TextoInteiro(Aparado(Empresa, "Codcidade"), "Codcidade");
+    e.enderEmit.cMun = TextoInteiro(Aparado(Empresa, "Codcidade"), numeros::MunicipioEmpresa);
     e.enderEmit.xMun = Aparado(Empresa, "Cidade");
-    e.enderEmit.CEP = TextoInteiro(Aparado(Empresa, "Cep"), "Cep");
+    e.enderEmit.CEP = TextoInteiro(Aparado(Empresa, "Cep"), numeros::CepEmpresa);
     e.enderEmit.UF = Aparado(Empresa, "Estado");
     e.enderEmit.fone.clear();
 }
@@ -155,9 +169,9 @@ void PreencherRem(TCTe& CTe, TDataSet& Nota, const TJanelaCTe& J) {
     r.enderReme.nro = NumeroPreenchido(Campo(Nota, "Num"));
     r.enderReme.xCpl.clear();
     r.enderReme.xBairro = Campo(Nota, "Bairro/Distrito");
-    r.enderReme.cMun = TextoInteiro(J.codmunnormal, "codmunnormal");
+    r.enderReme.cMun = TextoInteiro(J.codmunnormal, numeros::MunicipioRemetente);
     r.enderReme.xMun = J.cidadenormal;
-    r.enderReme.CEP = TextoInteiro(Digitos(Nota, "Cep"), "Cep");
+    r.enderReme.CEP = TextoInteiro(Digitos(Nota, "Cep"), numeros::CepRemetente);
     r.enderReme.UF = J.ufnormal;
     r.email = Campo(Nota, "Recebedor");
     r.enderReme.cPais = 1058;
@@ -176,10 +190,10 @@ bool PreencherDest(TCTe& CTe, TDataSet& Itens) {
     d.enderDest.xCpl.clear();
     d.enderDest.xBairro = Campo(Itens, "CodBarra");
     if (Utf8Length(d.enderDest.xBairro) < 3) return false;
-    d.enderDest.cMun = ColunaInteira(Itens, "Referencia");
+    d.enderDest.cMun = ColunaInteira(Itens, "Referencia", numeros::MunicipioDestinatario);
     d.enderDest.xMun = Campo(Itens, "FCI");
     // The line keeps the recipient's zip code here; Referencia is the city's code.
-    d.enderDest.CEP = TextoInteiro(Digitos(Itens, "ICMSSN500"), "ICMSSN500");
+    d.enderDest.CEP = TextoInteiro(Digitos(Itens, "ICMSSN500"), numeros::CepDestinatario);
     d.enderDest.UF = Campo(Itens, "Modbc");
     d.enderDest.cPais = 1058;
     d.enderDest.xPais = "BRASIL";
@@ -226,14 +240,17 @@ void PreencherCarga(TCTe& CTe, TDataSet& Nota, TDataSet& Itens, const std::funct
 }  // namespace
 }  // namespace cte
 
-int TextoInteiro(const std::string& Texto, const char* Coluna) {
+int TextoInteiro(const std::string& Texto, const TNumeroCTe& Numero) {
     int32_t valor = 0;
+    if (Trim(Texto).empty()) throw EConvertError(std::string(Numero.Nome) + " não informado: preencha " + Numero.Onde);
     if (!TentarTextoParaInteiro(Texto, valor))
-        throw EConvertError(std::string(Coluna) + ": '" + Texto + "' não é um número inteiro válido");
+        throw EConvertError(std::string(Numero.Nome) + ": '" + Texto + "' não é um número inteiro válido");
     return valor;
 }
 
-int ColunaInteira(TDataSet& D, const char* Coluna) { return TextoInteiro(D.FieldByName(Coluna).AsString(), Coluna); }
+int ColunaInteira(TDataSet& D, const char* Coluna, const TNumeroCTe& Numero) {
+    return TextoInteiro(D.FieldByName(Coluna).AsString(), Numero);
+}
 
 std::string NumeroPreenchido(const std::string& Texto) { return PadLeft(ApenasNumeros(Texto), 10); }
 

@@ -22,10 +22,17 @@ struct TJanelaCTe {
     std::string codmunnormal, cidadenormal, ufnormal;
 };
 
-// Reading a column that must hold an integer or a number and does not raises EConvertError naming the column:
-// "<column>: '<text>' não é um número inteiro válido" or "... não é um valor de ponto flutuante válido".
-int ColunaInteira(TDataSet& D, const char* Coluna);
-int TextoInteiro(const std::string& Texto, const char* Coluna);
+// A whole number the model reads, as the clerk knows it: its name and where it is filled in.
+struct TNumeroCTe {
+    const char* Nome;  // "Código do município da empresa"
+    const char* Onde;  // "o cadastro da empresa"
+};
+
+// Reading a whole number that is missing or malformed raises EConvertError in the clerk's words: "<Nome> não
+// informado: preencha <Onde>" or "<Nome>: '<text>' não é um número inteiro válido". A column that must hold a
+// number and does not raises "<column>: '<text>' não é um valor de ponto flutuante válido".
+int TextoInteiro(const std::string& Texto, const TNumeroCTe& Numero);
+int ColunaInteira(TDataSet& D, const char* Coluna, const TNumeroCTe& Numero);
 
 // The digits of Texto with 0 in front up to ten characters; longer stays as it is ("S/N" gives ten zeros).
 std::string NumeroPreenchido(const std::string& Texto);
@@ -35,7 +42,7 @@ std::string NumeroPreenchido(const std::string& Texto);
 // first line, service values, taxes (ICMS 90 and the destination state's ICMS), cargo with one NF-e per line in
 // line order, and an empty technical contact. The final city comes from the first line too. Returns false, the
 // model filled up to the sender, when the recipient's district has fewer than three characters. Raises
-// EConvertError naming the column for a text that is no integer or number. Itens ends after its last line.
+// EConvertError naming the datum for a text that is no integer or number. Itens ends after its last line.
 // Progresso receives the gauge values of the groups (4 to 90).
 bool PreencherModeloCTe(cte::TCTe& CTe, TDataSet& Nota, TDataSet& Itens, TDataSet& Empresa, const TJanelaCTe& Janela,
                         const std::function<void(int)>& Progresso);

@@ -57,7 +57,9 @@ void ZerarIcms(TDataSet& Nota) {
     Nota.FieldByName("ValorICMS").SetAsFloat(0);
 }
 
-void GravarResultados(TDataSet& Nota, const TSomas& S) {
+// Without invoice lines there is nothing to add up: the amounts typed in the record stay.
+void GravarResultados(TDataSet& Nota, TDataSet& Itens, const TSomas& S) {
+    if (Itens.IsEmpty()) return;
     Nota.FieldByName("VALORCONFINS").SetAsFloat(ArredondaR2(S.Cofins));
     Nota.FieldByName("VALORPIS").SetAsFloat(ArredondaR2(S.Pis));
     Nota.FieldByName("ValorTotalIPI").SetAsFloat(0);
@@ -89,7 +91,7 @@ void CalcularSimples(TDataSet& Nota, TDataSet& Itens, const TIniEstacao& NotaIni
     Progresso(35);
     SomarValores(Itens, somas);
     Progresso(40);
-    GravarResultados(Nota, somas);
+    GravarResultados(Nota, Itens, somas);
     ZerarIcms(Nota);
     Progresso(45);
     Observacao(Nota, NotaIni, chave::DADOSSIMPLES);
@@ -103,7 +105,7 @@ void CalcularPresumido(TDataSet& Nota, TDataSet& Itens, const TIniEstacao& NotaI
     Progresso(50);
     SomarValores(Itens, somas);
     Progresso(51);
-    GravarResultados(Nota, somas);
+    GravarResultados(Nota, Itens, somas);
     Progresso(53);
     const double total = Nota.FieldByName("ValorTotalNOTA").AsFloat();
     const double aliquota = TextoParaDecimalSistema(Nota.FieldByName("ALIQICMS").AsString());

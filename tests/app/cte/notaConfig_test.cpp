@@ -83,11 +83,10 @@ TEST_F(EditoresIni, CarregarPadroesSemArquivoMantemOsDaJanela) {
     EXPECT_EQ(Texto(janela->CODIPI1), "");
 }
 
-// "Alterar data": the notice, then the box prefilled with the stored date; a cancel keeps it.
+// "Alterar data": the notice, then the box prefilled with the stored date; a cancel keeps it, and a text that is
+// no date is refused with a message and asked again.
 TEST_F(EditoresIni, AlterarDataCertificado) {
-    const char* aviso =
-        "INFORME A DATA DE VENCIMENTO DE SEU CERTIFICADO, Caso não saiba siga os passoas a seguir: internet "
-        "/ferramentas /opções da internet /conteudo /certificados.";
+    const char* aviso = Tfrmnota::AvisoDataCertificado;
     TIniEstacao(TArquivoEstacao::Nota).Gravar(chave::DATACERTIFICADO, "10/10/2030");
     auto janela = NovaJanela();
     struct Caso {
@@ -97,12 +96,17 @@ TEST_F(EditoresIni, AlterarDataCertificado) {
     };
     const Caso casos[] = {{"cancelada", std::nullopt, "10/10/2030"},
                           {"respondida", "05/03/2031", "05/03/2031"},
-                          {"texto que não é data", "amanhã", "amanhã"}};
+                          {"texto que não é data", "amanhã", "05/03/2031"}};
     std::string atual = "10/10/2030";
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
         prompter_.EsperarMensagem(aviso);
         prompter_.EsperarPergunta("DATA VENCIMENTO CERTIFICADO", "VENCIMENTO  00/00/0000", atual, c.resposta);
+        if (c.resposta == "amanhã") {
+            prompter_.EsperarMensagem(
+                "Data de vencimento do certificado inválida: 'amanhã'. Informe a data no formato 00/00/0000.");
+            prompter_.EsperarPergunta("DATA VENCIMENTO CERTIFICADO", "VENCIMENTO  00/00/0000", "amanhã", std::nullopt);
+        }
         janela->btnAlterarData->click();
         EXPECT_EQ(TIniEstacao(TArquivoEstacao::Nota).Ler(chave::DATACERTIFICADO), c.guardada);
         EXPECT_EQ(janela->DTCERT->text().toStdString(), c.guardada);

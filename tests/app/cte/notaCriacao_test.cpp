@@ -14,6 +14,7 @@
 #include "app/base/ArquivosEstacao.h"
 #include "app/base/ComponentesFiscais.h"
 #include "app/base/PastasEmpresa.h"
+#include "app/base/RotinasGerais.h"
 #include "app/cte/nota.h"
 #include "app/dados/CriacaoBanco.h"
 #include "app/dados/module.h"
@@ -145,22 +146,22 @@ TEST_F(InicioPrograma, DataDoCertificado) {
         const char* final;
     };
     const std::string aviso = "SEU CERTIFICADO EXPIRA EM 10/10/2030";
-    const std::string invalida = "problemas de configuração empresa";
+    // A stored text that is no date is asked for again, as a missing one, prefilled with it.
     const Caso casos[] = {
         {"nine days left", EncodeDate(2030, 10, 1), "10/10/2030", {aviso}, {}, "10/10/2030"},
         {"ten days left", EncodeDate(2030, 9, 30), "10/10/2030", {}, {}, "10/10/2030"},
         {"expired", EncodeDate(2030, 11, 2), "10/10/2030", {aviso}, {}, "10/10/2030"},
-        {"no such day", EncodeDate(2030, 10, 1), "31/02/2030", {invalida}, {}, "31/02/2030"},
+        {"no such day", EncodeDate(2030, 10, 1), "31/02/2030", {aviso}, "10/10/2030", "10/10/2030"},
         {"asked", EncodeDate(2030, 10, 1), "", {}, "12/12/2031", "12/12/2031"},
-        {"asked and cancelled", EncodeDate(2030, 10, 1), "", {invalida}, std::nullopt, ""},
+        {"asked and cancelled", EncodeDate(2030, 10, 1), "", {}, std::nullopt, ""},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         DefinirRelogio([hoje = c.hoje] { return hoje + EncodeTime(9, 0, 0); });  // the fixture's clock restores it
         GravarNota(chave::DATACERTIFICADO, c.guardada);
-        if (std::string(c.guardada).empty()) {
+        if (!DataDigitadaValida(c.guardada)) {
             prompter_.EsperarMensagem(Tfrmnota::AvisoDataCertificado);
-            prompter_.EsperarPergunta("DATA VENCIMENTO CERTIFICADO", "VENCIMENTO 00/00/0000", "", c.resposta);
+            prompter_.EsperarPergunta("DATA VENCIMENTO CERTIFICADO", "VENCIMENTO 00/00/0000", c.guardada, c.resposta);
         }
         for (const std::string& m : c.mensagens) prompter_.EsperarMensagem(m);
         auto programa = Iniciar();
@@ -203,7 +204,7 @@ TEST_F(InicioPrograma, RegimeDaEmpresa) {
         DefinirEmpresa(empresa, "TipoCadastro", "");
         DefinirEmpresa(empresa, "Permitir", c.permitir);
         for (const std::string& m : c.antes) prompter_.EsperarMensagem(m);
-        prompter_.EsperarPergunta("Escolha regime", "SN ou DC", "", c.resposta);
+        prompter_.EsperarPergunta("Escolha regime", Tfrmnota::RotuloRegime, "", c.resposta);
         for (const std::string& m : c.depois) prompter_.EsperarMensagem(m);
         auto programa = Iniciar();
         Tfrmnota& principal = programa->Principal();

@@ -239,6 +239,31 @@ TEST_F(CamposEditor, CpfMudaANatureza) {
     EXPECT_EQ(J().combobox1->currentText(), "Venda para Não Contribuinte");
 }
 
+// The boxes of numbers, documents, zip codes and dates take what fits their format and refuse letters where they
+// are typed: the record keeps the value it had.
+TEST_F(CamposEditor, FormatosRecusamLetras) {
+    Abrir();
+    const struct {
+        QLineEdit* edit;
+        const char *campo, *aceito, *recusado;
+    } casos[] = {
+        {J().DBEdit3, "Serie", "12", "1A"},
+        {J().EditCnpjCpf, "Cnpj/Cpf", "12.345.678/0001-95", "12345ABC"},
+        {J().EditCep, "Cep", "30130-000", "3013O-000"},
+        {J().DBEdit58, "Quantidade", "15", "dez"},
+        {J().EditDataEmissao, "DataEmissao", "05/03/2031", "amanhã"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.campo);
+        Digitar(c.edit, c.aceito);
+        EXPECT_EQ(c.edit->text().toStdString(), c.aceito);
+        Digitar(c.edit, c.recusado);
+        EXPECT_EQ(c.edit->text().toStdString(), c.aceito);
+        SairDoControle(c.edit);
+        EXPECT_EQ(Nota().FieldByName(c.campo).AsString().find_first_of("ABCOdezamnhã"), std::string::npos);
+    }
+}
+
 // "Ok" takes the CFOP from the nature chosen; leaving "Forma de Pagamento" on "A PRAZO" opens the instalments,
 // every time; on "A VISTA" nothing opens. The contact and carrier pickers open as asked.
 TEST_F(CamposEditor, NaturezaPagamentoContatoETransportador) {

@@ -13,6 +13,7 @@
 #include "Schemas.h"
 #include "TestCertificates.h"
 #include "app/base/ComponentesFiscais.h"
+#include "app/base/LinhaQuebravel.h"
 #include "app/base/RadioGroup.h"
 #include "app/cte/registro/ModeloCTe.h"
 #include "fiscal/xml/ROZuChaveAcesso.h"
@@ -37,13 +38,23 @@ TEST(NumeroCTe, PreenchidoComZeros) {
     }
 }
 
-TEST(NumeroCTe, ColunaQueNaoEInteiroNomeiaAColuna) {
-    try {
-        TextoInteiro("31062-00", "Referencia");
-        ADD_FAILURE() << "no conversion error";
-    } catch (const EConvertError& e) {
-        EXPECT_STREQ(e.what(), "Referencia: '31062-00' não é um número inteiro válido");
+// A missing or malformed number is named as the clerk knows it, with where to fill it in.
+TEST(NumeroCTe, FaltaOuErroNomeiaODadoParaOUsuario) {
+    const TNumeroCTe municipio{"Código do município da empresa", "o cadastro da empresa"};
+    const std::pair<std::string, std::string> casos[] = {
+        {"31062-00", "Código do município da empresa: '31062-00' não é um número inteiro válido"},
+        {"", "Código do município da empresa não informado: preencha o cadastro da empresa"},
+        {"  ", "Código do município da empresa não informado: preencha o cadastro da empresa"},
+    };
+    for (const auto& [texto, mensagem] : casos) {
+        try {
+            TextoInteiro(texto, municipio);
+            ADD_FAILURE() << "no conversion error for '" << texto << "'";
+        } catch (const EConvertError& e) {
+            EXPECT_EQ(e.what(), mensagem);
+        }
     }
+    EXPECT_EQ(TextoInteiro("3106200", municipio), 3106200);
 }
 
 // The record 8 of the company "EMPRESA" with two invoice lines, as a save leaves it, the settings lists filled and
@@ -281,6 +292,27 @@ TEST_F(EmissaoCTe, CidadeDeInicioSegueORegistroAtual) {
         EXPECT_EQ(Modelo().ide.xMunIni, "Contagem");
         Nota().Cancel();
     }
+}
+
+// Right after a start nothing was saved nor picked: the model takes the sender's city from the record. A company
+// without its city code is told so in words, not by a column name.
+TEST_F(EmissaoCTe, AposOInicioOModeloLeORegistro) {
+    NovoRegistroEmissao({{"Codcidade", "3118601"}, {"Municipio", "Contagem"}, {"Uf", "MG"}});
+    for (std::string* valor : {&J().cMunIni1, &J().xmun1, &J().ufmun1, &J().codmunnormal, &J().cidadenormal,
+                               &J().ufnormal, &J().codestnormal})
+        valor->clear();
+    ASSERT_TRUE(J().GerarModeloCTe());
+    EXPECT_EQ(Modelo().rem.enderReme.cMun, 3118601);
+    EXPECT_EQ(Modelo().rem.enderReme.xMun, "Contagem");
+    EXPECT_EQ(Modelo().ide.cMunIni, 3118601);
+    Nota().Cancel();
+
+    empresas_.Conexao().Executar("UPDATE `empresa` SET `Codcidade` = ''");
+    modulo_.DataSet("tblempresa").Refresh();
+    prompter_.EsperarErro(
+        "VISUALIZAR CTE: Código do município da empresa não informado: preencha o cadastro da empresa");
+    J().BitBtn37->click();
+    EXPECT_TRUE(gravador_.Chamadas.empty());
 }
 
 // "VISUALIZAR CTE", among the fiscal buttons, hands the one document to the printing component, the gauge passing

@@ -114,7 +114,7 @@ TEST_F(TrocaDeEmpresa, RegimeInvalidoEncerraATroca) {
     DefinirEmpresa(b_, "TipoCadastro", "");
     Modulo().DataSet("tblempresa").Refresh();
     TSeletorFalso seletor("");
-    prompter_.EsperarPergunta("Escolha regime", "SN ou DC", "", "sn");
+    prompter_.EsperarPergunta("Escolha regime", Tfrmnota::RotuloRegime, "", "sn");
     prompter_.EsperarMensagem("USE SN ou DC");
     Alterar(b_);
     EXPECT_EQ(LerConfig(chave::zdatabase), b_);
@@ -123,12 +123,13 @@ TEST_F(TrocaDeEmpresa, RegimeInvalidoEncerraATroca) {
     EXPECT_EQ(ColunaEmpresa(b_, "TipoCadastro"), "");
 }
 
-// Without a user name and none given, the switch requests the program's end before touching the configuration.
+// Without a user name and the box cancelled, the switch requests the program's end before touching the
+// configuration.
 TEST_F(TrocaDeEmpresa, SemUsuarioEncerraOPrograma) {
     bool encerrado = false;
     J().EncerrarPrograma = [&] { encerrado = true; };
     GravarConfig(chave::usuario, "");
-    prompter_.EsperarPergunta("Criar Usuario", "Nome", "", "");
+    prompter_.EsperarPergunta("Criar Usuario", "Nome", "", std::nullopt);
     prompter_.EsperarMensagem("Necessario criar um usuario.");
     Alterar(b_);
     EXPECT_TRUE(J().TerminoPedido());

@@ -64,6 +64,39 @@ TEST_F(GravacaoCTe, Transportador) {
     }
 }
 
+// Without invoice lines the amounts typed in the record stay, whatever the regime, and a second save gives the
+// same record: the vehicle is written into the observation text once.
+TEST_F(GravacaoCTe, SemLinhasMantemOQueFoiDigitadoESalvarDeNovoNaoMuda) {
+    struct Caso {
+        const char *numero, *regime;
+    };
+    for (const Caso& c : {Caso{"8", "SIMPLES"}, Caso{"9", "PRESUMIDO"}}) {
+        SCOPED_TRACE(c.regime);
+        GravarNota(chave::TIPONOTA, c.regime);
+        NovoRegistro(c.numero,
+                     {{"ValorTotalNOTA", 150.0},
+                      {"ValorTotalProdutos", 140.0},
+                      {"VL_NT", 900.0},
+                      {"Quantidade", "3"},
+                      {"PesoBruto", "10,5"},
+                      {"PesoLiquido", "10"},
+                      {"OPCIONAL", "Obs Ação"}},
+                     {});
+        J().GravarCTe();
+        const std::pair<const char*, std::string> digitados[] = {
+            {"ValorTotalNOTA", "150"}, {"ValorTotalProdutos", "140"}, {"VL_NT", "900"},
+            {"Quantidade", "3"},       {"PesoBruto", "10,5"},         {"PesoLiquido", "10"}};
+        for (const auto& [coluna, valor] : digitados) EXPECT_EQ(Texto(c.numero, coluna), valor) << coluna;
+        const std::string depoisDaPrimeira = Conteudo("notassai");
+
+        J().GravarCTe();
+        EXPECT_EQ(Conteudo("notassai"), depoisDaPrimeira);
+        const std::string observacao = Texto(c.numero, "OPCIONAL");
+        EXPECT_EQ(observacao.find(" Placa Veiculo ABC1D23 MG"), observacao.rfind(" Placa Veiculo ")) << observacao;
+        EXPECT_NE(observacao.find(" Placa Veiculo ABC1D23 MG"), std::string::npos) << observacao;
+    }
+}
+
 // A save is logged, marks the record for the MDF-e, takes the record's city as the start city and moves the gauge
 // through its steps.
 TEST_F(GravacaoCTe, RegistraEMarcaParaMdfe) {

@@ -3,6 +3,8 @@
 #include <thread>
 #include <vector>
 
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -80,6 +82,43 @@ TEST_F(JanelaPrincipal, ImagensDasAbas) {
     QWidget* substituta = janela.Lancar("MANIFEST DESTINATARIO");
     QApplication::processEvents();
     GravarImagem(substituta, "janela-provisoria");
+}
+
+// On a 1366x768 screen, the usual office laptop, a maximised window has about 1366x700 inside its title bar and
+// beside the task bar. The window fits there: every button outside a scrolled area lies inside the window on every
+// tab and settings page, and every scrolled area too, its content reached by scrolling.
+TEST_F(JanelaPrincipal, CabeNumaTelaDe1366x768) {
+    const QSize tela(1366, 700);
+    Tfrmnota janela(modulo_);
+    EXPECT_LE(janela.minimumSizeHint().width(), tela.width());
+    EXPECT_LE(janela.minimumSizeHint().height(), tela.height());
+    janela.resize(tela);
+    janela.show();
+    auto* configuracoes = janela.findChild<QTabWidget*>("PageControlConfig");
+    const auto dentro = [&](QWidget* w) {
+        return QRect(QPoint(0, 0), janela.size()).contains(QRect(w->mapTo(&janela, QPoint(0, 0)), w->size()));
+    };
+    for (int aba = 0; aba < janela.PageControl->count(); ++aba) {
+        janela.PageControl->setCurrentIndex(aba);
+        const int paginas =
+            janela.PageControl->currentWidget()->isAncestorOf(configuracoes) ? configuracoes->count() : 1;
+        for (int pagina = 0; pagina < paginas; ++pagina) {
+            if (paginas > 1) configuracoes->setCurrentIndex(pagina);
+            QApplication::processEvents();
+            const std::string nome = janela.PageControl->tabText(aba).toStdString() +
+                                     (paginas > 1 ? " / " + configuracoes->tabText(pagina).toStdString() : "");
+            SCOPED_TRACE(nome);
+            EXPECT_EQ(janela.size(), tela);
+            GravarImagem(&janela, "tela-1366x768-" + std::to_string(aba) + "-" + std::to_string(pagina));
+            for (QAbstractButton* botao : janela.findChildren<QAbstractButton*>()) {
+                if (!botao->isVisible()) continue;
+                QWidget* alvo = botao;
+                for (QWidget* w = botao->parentWidget(); w; w = w->parentWidget())
+                    if (qobject_cast<QAbstractScrollArea*>(w)) alvo = w;
+                EXPECT_TRUE(dentro(alvo)) << botao->objectName().toStdString() << " " << botao->text().toStdString();
+            }
+        }
+    }
 }
 
 // The fiscal components' messages reach the window prompter, and a task queued on another thread runs from the

@@ -25,19 +25,20 @@ using namespace dacte;
 // block and the protocol at the right, with the QR code beside the key block.
 constexpr double Largura = 742;
 constexpr double Altura = 184;
-constexpr double Meio = 315;            // left edge of the right column
-constexpr double DivisaQR = 615;        // the key block's right edge while the QR code is shown
-constexpr double LarguraBloco = 300;    // key block frame lines with the QR code
+constexpr double Meio = 315;          // left edge of the right column
+constexpr double DivisaQR = 615;      // the key block's right edge while the QR code is shown
+constexpr double LarguraBloco = 300;  // key block frame lines with the QR code
 constexpr double LarguraBlocoSemQR = 427;
 constexpr double Margem = 4;
 constexpr double LinhaVerticalQR = 140;  // the line beside the key block, down to the band's bottom
 constexpr double LinhaVerticalSemQR = 26;
 constexpr int MenorFonteSubtitulo = 5;  // points: the CT-e OS subtitle shrinks to one line
+constexpr int MenorFonteIndicador = 5;  // points: a long nature of the service shrinks, then is cut at its box
 
 // Controls whose width follows the key block's (the barcode, the notes and the texts centred on it).
-constexpr const char* LarguraDoBloco[] = {"rlbCodigoBarras", "rlbCodigoBarrasContingencia", "rllTituloChave",
-                                           "rllChave", "rllConsulta1", "rllConsulta2", "rllTituloProtocolo",
-                                           "rllProtocolo"};
+constexpr const char* LarguraDoBloco[] = {
+    "rlbCodigoBarras", "rlbCodigoBarrasContingencia", "rllTituloChave", "rllChave", "rllConsulta1",
+    "rllConsulta2",    "rllTituloProtocolo",          "rllProtocolo"};
 constexpr const char* LinhasDoBloco[] = {"linChave1", "linChave2", "linChave3"};
 
 constexpr const char* TextoConsulta1 = "Consulta de autenticidade no portal nacional do CT-e, no site da Sefaz";
@@ -77,8 +78,8 @@ void MontarCabecalho(TBanda& b) {
     b.Controle("rllInformacoes").Fonte.Altura = Legenda;
     // Title and modal.
     b.Adicionar(Texto("rllTituloDACTe", "DACTE", Meio, 3, DivisaQR - Meio, 16, true, TAlinhamento::Centro));
-    b.Adicionar(Memo("rllSubTitulo", "", Meio + Margem, 22, DivisaQR - Meio - 2 * Margem, 22, Valor,
-                     TAlinhamento::Centro));
+    b.Adicionar(
+        Memo("rllSubTitulo", "", Meio + Margem, 22, DivisaQR - Meio - 2 * Margem, 22, Valor, TAlinhamento::Centro));
     Campo(b, "rllModal", "MODAL", DivisaQR, 0, Largura - DivisaQR, 44);
     // Identification boxes.
     const struct {
@@ -108,8 +109,8 @@ void MontarCabecalho(TBanda& b) {
     barras.Altura = 30;
     b.Adicionar(barras);
     b.Adicionar(LinhaHorizontal("linChave1", Meio, 108, 0));
-    b.Adicionar(Texto("rllTituloChave", "Chave de acesso", Meio + Margem, 110, 0, Legenda, false,
-                      TAlinhamento::Centro));
+    b.Adicionar(
+        Texto("rllTituloChave", "Chave de acesso", Meio + Margem, 110, 0, Legenda, false, TAlinhamento::Centro));
     b.Adicionar(Texto("rllChave", "", Meio + Margem, 118, 0, Valor, true, TAlinhamento::Centro));
     b.Adicionar(LinhaHorizontal("linChave2", Meio, 131, 0));
     b.Adicionar(Texto("rllConsulta1", TextoConsulta1, Meio + Margem, 134, 0, Legenda, false, TAlinhamento::Centro));
@@ -119,8 +120,8 @@ void MontarCabecalho(TBanda& b) {
     barras.Altura = 16;
     b.Adicionar(barras);
     b.Adicionar(LinhaHorizontal("linChave3", Meio, 152, 0));
-    b.Adicionar(Texto("rllTituloProtocolo", "N. PROTOCOLO", Meio + Margem, 155, 0, Legenda, false,
-                      TAlinhamento::Centro));
+    b.Adicionar(
+        Texto("rllTituloProtocolo", "N. PROTOCOLO", Meio + Margem, 155, 0, Legenda, false, TAlinhamento::Centro));
     b.Adicionar(Texto("rllProtocolo", "", Meio + Margem, 166, 0, Valor, true, TAlinhamento::Centro));
     TControle qr;
     qr.Tipo = TTipoControle::QRCode;
@@ -214,15 +215,15 @@ void TfrmDACTeRLRetrato::cabecalhoVersao30(TBanda& b) {
         tituloEsquerda.Texto = "INDICADOR DO CT-E GLOBALIZADO";
         esquerda.Texto = globalizado ? "SIM" : "NÃO";
         tituloDireita.Texto = "INFORMAÇÕES DO CT-E GLOBALIZADO";
-        direita.Texto = globalizado && !Trim(c.infCTeNorm.infGlobalizado.xObs).empty()
-                            ? c.infCTeNorm.infGlobalizado.xObs
-                            : "";
+        direita.Texto =
+            globalizado && !Trim(c.infCTeNorm.infGlobalizado.xObs).empty() ? c.infCTeNorm.infGlobalizado.xObs : "";
     } else {
         tituloEsquerda.Texto = "TOMADOR DO SERVIÇO";
         esquerda.Texto = TomadorCTeToDescricao(c.ide.toma4.xNome.empty() ? c.ide.toma03.Toma : c.ide.toma4.toma);
         tituloDireita.Texto = "FORMA DE PAGAMENTO";
         direita.Texto = FormaPagamentoCTeToDescricao(c.ide.forPag);
     }
+    CaberNaLargura(esquerda, MenorFonteIndicador);
     b.Controle("cxIndicador").Largura = cfop ? Meio : 157;
     b.Controle("cxInformacoes").Visivel = !cfop;
 }

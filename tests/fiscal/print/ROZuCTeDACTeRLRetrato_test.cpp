@@ -27,8 +27,9 @@ TEST_F(DACTeRetrato, SalvarPDFWritesTheA4PageWithItsInformationKeyAndCodes) {
     const TCTe c = DocumentoDACTe();
     const std::string pdf = Pdf(c, "dacte-57");
     EXPECT_EQ(CampoInfoPdf(pdf, "Title"), "DACTE - Conhecimento nº 000.001.234");
-    EXPECT_EQ(CampoInfoPdf(pdf, "Keywords"), "Número:000.001.234; Data de emissão: 09/03/2023; Destinatário: "
-                                             "Destinatário da Silva; CNPJ: 111.444.777-35");
+    EXPECT_EQ(CampoInfoPdf(pdf, "Keywords"),
+              "Número:000.001.234; Data de emissão: 09/03/2023; Destinatário: "
+              "Destinatário da Silva; CNPJ: 111.444.777-35");
     EXPECT_NE(CampoInfoPdf(pdf, "Page size").find("(A4)"), std::string::npos);
     EXPECT_EQ(CampoInfoPdf(pdf, "Pages"), "1");
 
@@ -178,9 +179,11 @@ TEST_F(DACTeRetrato, WithoutQRTextTheKeyBlockTakesTheQRArea) {
 }
 
 TEST_F(DACTeRetrato, ModelAndStubVariants) {
-    const std::string resumo = "EMIT: TRANSPORTADORA TALVI LTDA - EMISSÃO: 09/03/2023 - TOMADOR: REMETENTE DE "
-                               "CARGAS SA - VALOR A RECEBER: R$ 1.500,00";
-    const std::string aereo = "O Transporte coberto por este conhecimento se rege pelo código Brasileiro de Aeronáutica";
+    const std::string resumo =
+        "EMIT: TRANSPORTADORA TALVI LTDA - EMISSÃO: 09/03/2023 - TOMADOR: REMETENTE DE "
+        "CARGAS SA - VALOR A RECEBER: R$ 1.500,00";
+    const std::string aereo =
+        "O Transporte coberto por este conhecimento se rege pelo código Brasileiro de Aeronáutica";
     const struct {
         const char* Caso;
         int Modelo;
@@ -195,12 +198,17 @@ TEST_F(DACTeRetrato, ModelAndStubVariants) {
          prCabecalho,
          false,
          {"DACTE OS", "Documento Auxiliar do Conhecimento de Transporte Eletrônico para Outros Serviços",
-          "CÓDIGO FISCAL DE OPERAÇÕES E PRESTAÇÕES - NATUREZA DA OPERAÇÃO",
-          "5353 - PRESTAÇÃO DE SERVIÇO DE TRANSPORTE", "CT-E OS N. 000.001.234"},
+          "CÓDIGO FISCAL DE OPERAÇÕES E PRESTAÇÕES - NATUREZA DA OPERAÇÃO", "5353 - PRESTAÇÃO DE SERVIÇO DE TRANSPORTE",
+          "CT-E OS N. 000.001.234"},
          {"INDICADOR DO CT-E GLOBALIZADO", "INFORMAÇÕES DO CT-E GLOBALIZADO"}},
         {"CT-e OS, stub at the bottom", 67, std::nullopt, prRodape, false, {"CT-E N. 000.001.234"}, {"CT-E OS"}},
         {"CT-e, stub at the bottom with summary", 57, std::nullopt, prRodape, true, {resumo, "CHEGADA DATA/HORA"}, {}},
-        {"CT-e, stub at the top has no summary", 57, std::nullopt, prCabecalho, true, {"CHEGADA DATA/HORA"},
+        {"CT-e, stub at the top has no summary",
+         57,
+         std::nullopt,
+         prCabecalho,
+         true,
+         {"CHEGADA DATA/HORA"},
          {"EMIT: "}},
         {"air",
          57,
@@ -228,6 +236,30 @@ TEST_F(DACTeRetrato, ModelAndStubVariants) {
     }
 }
 
+// The CT-e OS's nature of the service stays inside its box: a long one shrinks, then is cut.
+TEST_F(DACTeRetrato, NatureOfTheServiceFitsItsBox) {
+    const std::string longa(60, 'N');
+    const struct {
+        const char* Caso;
+        std::string natOp;
+        bool Reduzida;
+    } casos[] = {{"short", "PRESTAÇÃO DE SERVIÇO", false}, {"sixty characters", longa, true}};
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.Caso);
+        const TCTe c = DocumentoDACTe(67, [&](TCTe& d) { d.ide.natOp = caso.natOp; });
+        const FormularioPreparado preparado(c, dacte);
+        const auto itens = TextosPreparados(preparado.documento, 1);
+        const auto natureza = std::find_if(itens.begin(), itens.end(),
+                                           [](const TItemPreparado& i) { return StartsStr("5353 - ", i.Texto); });
+        ASSERT_NE(natureza, itens.end());
+        EXPECT_LE(natureza->Caixa.width(), 315 - 4 + 0.5) << natureza->Texto;
+        EXPECT_EQ(natureza->Fonte.Altura < 9, caso.Reduzida);
+        if (!caso.Reduzida) EXPECT_EQ(natureza->Texto, "5353 - " + caso.natOp);
+    }
+    RenderizarPagina(Pdf(DocumentoDACTe(67, [&](TCTe& d) { d.ide.natOp = longa; }), "natureza-longa"), 1, 60,
+                     "dacte-a4-67-natureza-longa");
+}
+
 TEST_F(DACTeRetrato, ObservationsNotesAndFooter) {
     TCTe c = DocumentoDACTe(57, [](TCTe& d) {
         d.compl_.xObs = "Primeira-Ação;Segunda-Ação x&lt;Br&gt;Terceira-Ação";
@@ -248,9 +280,10 @@ TEST_F(DACTeRetrato, ObservationsNotesAndFooter) {
     const std::vector<TPalavraPdf> palavras = PalavrasPdf(pdf);
 
     // Each pair: the second word starts the next line, at the same left edge.
-    const std::pair<const char*, const char*> linhas[] = {
-        {"Primeira-Ação", "Segunda-Ação"}, {"Segunda-Ação", "Terceira-Ação"}, {"Pedido:", "Linha-Ação"},
-        {"AdFisco-Ação", "Regime:"}};
+    const std::pair<const char*, const char*> linhas[] = {{"Primeira-Ação", "Segunda-Ação"},
+                                                          {"Segunda-Ação", "Terceira-Ação"},
+                                                          {"Pedido:", "Linha-Ação"},
+                                                          {"AdFisco-Ação", "Regime:"}};
     for (const auto& [primeira, segunda] : linhas) {
         SCOPED_TRACE(primeira);
         const TPalavraPdf a = AcharPalavra(palavras, primeira), b = AcharPalavra(palavras, segunda);
@@ -265,9 +298,9 @@ TEST_F(DACTeRetrato, ObservationsNotesAndFooter) {
     EXPECT_GT(AcharPalavra(palavras, "AdFisco-Ação").yMin, AcharPalavra(palavras, "FISCO").yMax);
 
     const std::string texto = Compacto(TextoBruto(pdf, 1));
-    for (const char* esperado : {"USO EXCLUSIVO DO EMISSOR DO CT-E", "RESERVADO AO FISCO", "Regime: Fisco-Ação",
-                                 "DATA / HORA DA IMPRESSÃO: 10/03/2023 08:05:09 - ana", "Sistema-Ação",
-                                 "RUA DAS CARGAS Vila Industrial"}) {
+    for (const char* esperado :
+         {"USO EXCLUSIVO DO EMISSOR DO CT-E", "RESERVADO AO FISCO", "Regime: Fisco-Ação",
+          "DATA / HORA DA IMPRESSÃO: 10/03/2023 08:05:09 - ana", "Sistema-Ação", "RUA DAS CARGAS Vila Industrial"}) {
         SCOPED_TRACE(esperado);
         EXPECT_NE(texto.find(esperado), std::string::npos) << texto;
     }
@@ -317,8 +350,8 @@ TEST_F(DACTeRetrato, ArtefactPagesOfTheMainKinds) {
     };
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.Nome);
-        const std::string png = RenderizarPagina(Pdf(DocumentoDACTe(caso.Modelo, caso.Ajuste), caso.Nome), 1, 110,
-                                                 caso.Nome);
+        const std::string png =
+            RenderizarPagina(Pdf(DocumentoDACTe(caso.Modelo, caso.Ajuste), caso.Nome), 1, 110, caso.Nome);
         EXPECT_NE(LerCodigos(png).find(TextoQRCode), std::string::npos);
     }
 }

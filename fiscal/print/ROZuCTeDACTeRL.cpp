@@ -79,6 +79,7 @@ void TfrmDACTeRL::Preparar(const TCTe& ACTe, TROZuCTeDACTeRL& aDACTe) {
     fpCTe = &ACTe;
     fpDACTe = &aDACTe;
     RLCTe.Fator = FatorDeEscala(aDACTe);
+    RLCTe.NomeArquivo = TROZuCTeDACTeRL::NomeDACTe(ACTe);
 }
 
 void TfrmDACTeRL::Imprimir(const TFabricaLayout& Layout, TROZuCTeDACTeRL& aDACTe,
@@ -106,8 +107,8 @@ void TfrmDACTeRL::SalvarPDF(const TFabricaLayout& Layout, TROZuCTeDACTeRL& aDACT
 std::string TfrmDACTeRL::TextoResumoCanhoto() const {
     const std::optional<dacte::TParteCTe> tomador = dacte::TomadorCTe(*fpCTe);
     return "EMIT: " + fpCTe->emit.xNome + " - " + "EMISSÃO: " + FormatarDataSistema("dd/mm/yyyy", fpCTe->ide.dhEmi) +
-           "  -  TOMADOR: " + (tomador ? tomador->xNome : "") +
-           " - VALOR A RECEBER: R$ " + fpDACTe->FormatarValorUnitario(fpCTe->vPrest.vRec);
+           "  -  TOMADOR: " + (tomador ? tomador->xNome : "") + " - VALOR A RECEBER: R$ " +
+           fpDACTe->FormatarValorUnitario(fpCTe->vPrest.vRec);
 }
 
 }  // namespace cte

@@ -17,9 +17,9 @@ class TTabelaMemoria;
 // Page headers open every page, the title follows them on the first page, column headers and footers frame
 // each page's detail rows, the summary follows the last row (or sits at the bottom of the last page) and page
 // footers close every page at its bottom. A band that no longer fits moves to the next page; one taller than a
-// page starts where the page stands and is split between memo lines, so no text is dropped. Page headers too: one that no longer fits goes on,
-// with the headers after it, below the next page's own headers, as measured where it did not fit. A report ends when its last band is placed and no
-// after-print step asked for another page.
+// page starts where the page stands and is split between memo lines, so no text is dropped. Page headers too: one that
+// no longer fits goes on, with the headers after it, below the next page's own headers, as measured where it did not
+// fit. A report ends when its last band is placed and no after-print step asked for another page.
 //
 // Chaining: Proximo (not owned) follows this report in the same job; every report of a chain numbers its pages
 // from 1 and takes the margins and job settings of the first. Main thread only; needs a QGuiApplication.
@@ -38,6 +38,7 @@ public:
     double Fator = 1;  // layout scale: every band and control is enlarged by it
     std::string Titulo;
     std::string TituloPreview;
+    std::string NomeArquivo;  // the file a print or a preview proposes for saving as PDF; empty: from the title
     bool MostrarProgresso = false;
     bool MostrarDialogo = false;                 // printer dialog before printing
     TTabelaMemoria* Tabela = nullptr;            // rows of the detail bands; not owned

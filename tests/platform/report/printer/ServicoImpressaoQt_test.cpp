@@ -85,7 +85,8 @@ TEST(ServicoImpressaoQt, PrintsThroughQPrinterAndKeepsPrinterSettings) {
     pagina.Largura = 100;
     r.AdicionarBanda(TTipoBanda::Titulo, "p", 40).Adicionar(pagina);
     servico.Imprimir(r.Preparar(), {r.Titulo, "Prévia", false, true});
-    // Between jobs the printer's document name is the file the printer dialog proposes.
+    // Between jobs the printer's document name is what the printer dialog proposes for printing to a file (on X11;
+    // the offscreen dialog proposes no name, so the name is checked here).
     EXPECT_EQ(servico.Printer().docName().toStdString(), "Impressão de teste.pdf");
 
     const std::string pdf = pasta + "/impresso.pdf";

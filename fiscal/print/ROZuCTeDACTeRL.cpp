@@ -79,6 +79,7 @@ void TfrmDACTeRL::Preparar(const TCTe& ACTe, TROZuCTeDACTeRL& aDACTe) {
     fpCTe = &ACTe;
     fpDACTe = &aDACTe;
     RLCTe.Fator = FatorDeEscala(aDACTe);
+    RLCTe.NomeArquivo = TROZuCTeDACTeRL::NomeDACTe(ACTe);
 }
 
 void TfrmDACTeRL::Imprimir(const TFabricaLayout& Layout, TROZuCTeDACTeRL& aDACTe,

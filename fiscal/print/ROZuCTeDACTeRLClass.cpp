@@ -34,13 +34,18 @@ std::vector<const TCTe*> TROZuCTeDACTeRL::DocumentosDaLista() {
     return documentos;
 }
 
+std::string TROZuCTeDACTeRL::NomeDACTe(const TCTe& ACTE) { return SomenteDigitos(ACTE.infCTe.Id) + "-cte.pdf"; }
+
+std::string TROZuCTeDACTeRL::NomeEvento(const TInfEventoCollectionItem& AEvento) {
+    return SomenteDigitos(AEvento.InfEvento.Id) + "-procEventoCTe.pdf";
+}
+
 std::string TROZuCTeDACTeRL::NomeArquivoDACTe(const TCTe& ACTE) {
-    return MontarNomeArquivo(GetPathPDF(), SomenteDigitos(ACTE.infCTe.Id) + "-cte.pdf", GetNomeDocumento(), ".pdf");
+    return MontarNomeArquivo(GetPathPDF(), NomeDACTe(ACTE), GetNomeDocumento(), ".pdf");
 }
 
 std::string TROZuCTeDACTeRL::NomeArquivoEvento(const TInfEventoCollectionItem& AEvento) {
-    return MontarNomeArquivo(GetPathPDF(), SomenteDigitos(AEvento.InfEvento.Id) + "-procEventoCTe.pdf",
-                             GetNomeDocumento(), ".pdf");
+    return MontarNomeArquivo(GetPathPDF(), NomeEvento(AEvento), GetNomeDocumento(), ".pdf");
 }
 
 std::string TROZuCTeDACTeRL::NomeArquivoInutilizacao(const TinutCTe& AInutCTe) {

@@ -47,7 +47,11 @@ public:
     // The four raise EROZuException "Componente ROZuCTE não associado." without a linked component, before
     // anything is printed or written.
 
-    // The full name of a CT-e's DACTE file: PathPDF with the key's digits + "-cte.pdf", or NomeDocumento.
+    // The bare names of a CT-e's DACTE file (the key's digits + "-cte.pdf") and of an event's (the identifier's
+    // digits + "-procEventoCTe.pdf"): what a print or a preview proposes when the document is saved as PDF.
+    static std::string NomeDACTe(const TCTe& ACTE);
+    static std::string NomeEvento(const TInfEventoCollectionItem& AEvento);
+    // The full name of a CT-e's DACTE file: PathPDF with NomeDACTe, or NomeDocumento.
     std::string NomeArquivoDACTe(const TCTe& ACTE);
     // The full names of an event's and of an inutilization's PDF, built the same way.
     std::string NomeArquivoEvento(const TInfEventoCollectionItem& AEvento);

@@ -57,8 +57,8 @@ constexpr TGeometriaComponentes Componentes{1, 9, 4 * PassoMenor, 0, AlturaValor
 // Observations: the road data with the legal note, then the notes and the fisco's column under the status mark.
 constexpr double AlturaObs = 56, TopoNotas = 29, Fisco = 500;
 constexpr const char* NotaRodoviaria = "ESSE CT-e DE TRANSP. ATENDE LEGISLAÇÃO DE TRANSP. RODO.EM VIGOR";
-constexpr double AlturaMarca = 27;
-constexpr int MenorFonteMarca = 8;  // points: a long reason shrinks to the band's width, down to this
+constexpr double AlturaMarca = 18, EspacoMarca = 22;  // the mark's text and its row above the notes
+constexpr int MenorFonteMarca = 8;                    // points: a long reason shrinks to the notes' width, down to this
 
 // The status mark's text, or nothing when the document needs none.
 std::optional<std::string> Marca(const TCTe& CTe) {
@@ -176,11 +176,9 @@ void MontarObs(TBanda& b) {
     b.Adicionar(LinhaVertical("linFisco", Fisco, Linha1, AlturaObs - Linha1));
     b.Adicionar(Texto("", "Observações - Informações Complementares", 4, Linha1 + 2, Fisco - 8, Legenda, true));
     b.Adicionar(Texto("", "RESERVADO AO FISCO", Fisco + 4, Linha1 + 2, LarguraBanda - Fisco - 8, Legenda, true));
-    // The mark lies across the notes under their captions, drawn first in grey so that the notes stay readable
-    // over it.
-    TControle& marca = b.Adicionar(Texto("rllMsgTeste", "AMBIENTE DE HOMOLOGAÇÃO - SEM VALOR FISCAL", 4, Linha1 + 6,
-                                         LarguraBanda - 8, AlturaMarca, true, TAlinhamento::Centro));
-    marca.Fonte.Cor = 0xB4B4B4;
+    // The mark has a row of its own above the notes, so that neither hides the other.
+    TControle& marca = b.Adicionar(Texto("rllMsgTeste", "AMBIENTE DE HOMOLOGAÇÃO - SEM VALOR FISCAL", 4, TopoNotas,
+                                         Fisco - 8, AlturaMarca, true, TAlinhamento::Centro));
     marca.Visivel = false;
     MemoNotas(b, "rlmObs", 4, Fisco - 8);
     MemoNotas(b, "rlmObsFisco", Fisco + 4, LarguraBanda - Fisco - 8);
@@ -262,20 +260,21 @@ void TfrmDACTeRLRetratoA5::rlb_09_ObsBeforePrint(TBanda& b) {
     // A CT-e without a forecast delivery date prints none rather than the day zero of the date type.
     b.Controle("rllDtPrevEntrega").Texto = rodo.dPrev > 0 ? FormatarDataSistema("dd/mm/yyyy", rodo.dPrev) : "";
 
-    TControle& obs = b.Controle("rlmObs");
-    TControle& fisco = b.Controle("rlmObsFisco");
-    obs.Texto = Observacoes(c);
-    fisco.Texto = QuebrasDeLinha(ListaObservacoes(c.compl_.ObsFisco));
-    b.Altura = std::max(AlturaObs, TopoNotas + std::max(AlturaDoTexto(obs), AlturaDoTexto(fisco)) + 4);
-    b.Controle("cxObs").Altura = b.Altura;
-    b.Controle("linFisco").Altura = b.Altura - Linha1;
-
     TControle& marca = b.Controle("rllMsgTeste");
     const std::optional<std::string> texto = Marca(c);
     marca.Visivel = texto.has_value();
     marca.Texto = texto.value_or("");
     marca.Fonte.Altura = AlturaMarca;
     CaberNaLargura(marca, MenorFonteMarca);
+
+    TControle& obs = b.Controle("rlmObs");
+    TControle& fisco = b.Controle("rlmObsFisco");
+    obs.Texto = Observacoes(c);
+    obs.Topo = TopoNotas + (marca.Visivel ? EspacoMarca : 0);
+    fisco.Texto = QuebrasDeLinha(ListaObservacoes(c.compl_.ObsFisco));
+    b.Altura = std::max(AlturaObs, std::max(obs.Topo + AlturaDoTexto(obs), TopoNotas + AlturaDoTexto(fisco)) + 4);
+    b.Controle("cxObs").Altura = b.Altura;
+    b.Controle("linFisco").Altura = b.Altura - Linha1;
 }
 
 void TfrmDACTeRLRetratoA5::rlb_12_ModAereoBeforePrint(TBanda& b) { PreencherModalAereo(b, *fpCTe); }

@@ -33,6 +33,7 @@ constexpr double Margem = 4;
 constexpr double LinhaVerticalQR = 140;  // the line beside the key block, down to the band's bottom
 constexpr double LinhaVerticalSemQR = 26;
 constexpr int MenorFonteSubtitulo = 5;  // points: the CT-e OS subtitle shrinks to one line
+constexpr int MenorFonteIndicador = 5;  // points: a long nature of the service shrinks, then is cut at its box
 
 // Controls whose width follows the key block's (the barcode, the notes and the texts centred on it).
 constexpr const char* LarguraDoBloco[] = {
@@ -222,6 +223,7 @@ void TfrmDACTeRLRetrato::cabecalhoVersao30(TBanda& b) {
         tituloDireita.Texto = "FORMA DE PAGAMENTO";
         direita.Texto = FormaPagamentoCTeToDescricao(c.ide.forPag);
     }
+    CaberNaLargura(esquerda, MenorFonteIndicador);
     b.Controle("cxIndicador").Largura = cfop ? Meio : 157;
     b.Controle("cxInformacoes").Visivel = !cfop;
 }

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "fiscal/print/ROZuCTeDACTeRL.h"
+#include "fiscal/print/ROZuCTeDACTeRLClass.h"
 
 namespace cte {
 
@@ -34,6 +35,7 @@ std::unique_ptr<TfrmCTeDAEventoRL> TfrmCTeDAEventoRL::Criar(const TFabricaLayout
     formulario->fpEventoCTe = &AEventoCTe;
     formulario->fpCTe = ACTe;
     formulario->RLCTeEvento.Fator = FatorDeEscala(aDACTe);
+    formulario->RLCTeEvento.NomeArquivo = TROZuCTeDACTeRL::NomeEvento(AEventoCTe);
     return formulario;
 }
 

@@ -7,6 +7,7 @@
 #include "fiscal/print/ROZuCTeDACTeRLClass.h"
 #include "platform/rtl/ConfiguracaoFormato.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/TextUtil.h"
 
 namespace cte {
 
@@ -58,6 +59,9 @@ constexpr TCampoEvento CamposEvento[] = {
     {"rllStatus", "STATUS", 2, 0, ColunaDireita, TAlinhamento::Esquerda},
     {"rllProtocolo", "N° PROTOCOLO", 2, ColunaDireita, Largura - ColunaDireita, TAlinhamento::Centro},
 };
+
+// An event not yet registered has no registration time (and no status): it prints blank, not as day zero.
+std::string DataHora(TDateTime Momento) { return Momento > 0 ? FormatarDataHoraBR(Momento) : ""; }
 
 std::string Ambiente(TpcnTipoAmbiente tpAmb) {
     return tpAmb == taHomologacao ? "HOMOLOGAÇÃO - SEM VALOR FISCAL" : "PRODUÇÃO";
@@ -140,12 +144,12 @@ void F::rlb_05_EventoBeforePrint(TBanda& b, bool&) {
     b.Controle("rllTituloBloco").Texto = Titulos(ev.tpEvento).Evento;
     b.Controle("rllOrgao").Texto = std::to_string(ev.cOrgao());
     b.Controle("rllTipoAmbiente").Texto = Ambiente(ev.tpAmb);
-    b.Controle("rllEmissaoEvento").Texto = FormatarDataHoraBR(ev.dhEvento);
+    b.Controle("rllEmissaoEvento").Texto = DataHora(ev.dhEvento);
     b.Controle("rllTipoEvento").Texto = ev.TipoEvento();
     b.Controle("rllDescricaoEvento").Texto = ev.DescEvento();
     b.Controle("rllSequenciaEvento").Texto = std::to_string(ev.nSeqEvento);
-    b.Controle("rllStatus").Texto = std::to_string(ret.cStat) + " - " + ret.xMotivo;
-    b.Controle("rllProtocolo").Texto = ret.nProt + " " + FormatarDataHoraBR(ret.dhRegEvento);
+    b.Controle("rllStatus").Texto = ret.cStat > 0 ? std::to_string(ret.cStat) + " - " + ret.xMotivo : ret.xMotivo;
+    b.Controle("rllProtocolo").Texto = Trim(ret.nProt + " " + DataHora(ret.dhRegEvento));
     for (const TCampoEvento& c : CamposEvento) CaberNaLargura(b.Controle(c.Nome), MenorValor);
 }
 
@@ -167,6 +171,7 @@ void F::MontarSistema(TBanda& b) {
 }
 
 void F::rlb_10_SistemaBeforePrint(TBanda& b, bool&) {
+    b.Controle("rllDataHoraImpressao").Texto = "DATA E HORA DA IMPRESSÃO: " + FormatarDataHoraBR(Now());
     b.Controle("rllSistema").Texto = fpDACTe->Sistema + " - " + fpDACTe->Usuario;
 }
 

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "fiscal/cte/pcteCTe.h"
+#include "fiscal/cte/pcteEnvEventoCTe.h"
 #include "fiscal/print/DACTeControles.h"
 #include "fiscal/print/DACTeTomador.h"
 #include "fiscal/xml/ROZuChaveAcesso.h"
@@ -133,15 +134,18 @@ void F::MontarDocumento(TBanda& b) {
     b.Adicionar(barras);
 }
 
+// Without its CT-e the block still names the CT-e by the event's key, and the model, series and number the key
+// holds; the emission time is not in the key and stays blank.
 void F::rlb_02_DocumentoBeforePrint(TBanda& b, bool& Imprimir) {
-    Imprimir = fpCTe != nullptr;
+    const std::string chave =
+        fpCTe ? SomenteDigitos(fpCTe->infCTe.Id) : DigitosDaChaveParaNome(fpEventoCTe->InfEvento.chCTe);
+    Imprimir = fpCTe != nullptr || !chave.empty();
     if (!Imprimir) return;
-    const TCTe& c = *fpCTe;
-    const std::string chave = SomenteDigitos(c.infCTe.Id);
-    b.Controle("rllModelo").Texto = std::to_string(c.ide.modelo);
-    b.Controle("rllSerie").Texto = std::to_string(c.ide.serie);
-    b.Controle("rllNumCte").Texto = FormatarNumeroSistema("000,000,000", c.ide.nCT);
-    b.Controle("rllEmissao").Texto = FormatarDataHoraBR(c.ide.dhEmi);
+    b.Controle("rllModelo").Texto = fpCTe ? std::to_string(fpCTe->ide.modelo) : ModeloDaChave(chave);
+    b.Controle("rllSerie").Texto = std::to_string(fpCTe ? fpCTe->ide.serie : SerieDaChave(chave));
+    b.Controle("rllNumCte").Texto =
+        fpCTe ? FormatarNumeroSistema("000,000,000", fpCTe->ide.nCT) : NumeroDocumentoPontuado(chave.substr(25, 9));
+    b.Controle("rllEmissao").Texto = fpCTe ? FormatarDataHoraBR(fpCTe->ide.dhEmi) : "";
     b.Controle("rllChave").Texto = ChaveEmGrupos(chave);
     b.Controle("rlbCodigoBarras").Texto = DigitosCodigoBarras(chave);
 }

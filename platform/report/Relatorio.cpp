@@ -251,7 +251,7 @@ TDocumentoPreparado TRelatorio::Preparar() {
 namespace {
 
 TTrabalhoImpressao Trabalho(const TRelatorio& r) {
-    return {r.Titulo, r.TituloPreview, r.MostrarDialogo, r.MostrarProgresso};
+    return {r.Titulo, r.TituloPreview, r.MostrarDialogo, r.MostrarProgresso, true, r.NomeArquivo};
 }
 
 }  // namespace

@@ -38,6 +38,7 @@ public:
     double Fator = 1;  // layout scale: every band and control is enlarged by it
     std::string Titulo;
     std::string TituloPreview;
+    std::string NomeArquivo;  // the file a print or a preview proposes for saving as PDF; empty: from the title
     bool MostrarProgresso = false;
     bool MostrarDialogo = false;                 // printer dialog before printing
     TTabelaMemoria* Tabela = nullptr;            // rows of the detail bands; not owned

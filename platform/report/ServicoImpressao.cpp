@@ -1,6 +1,9 @@
 #include "platform/report/ServicoImpressao.h"
 
+#include <string_view>
+
 #include "platform/rtl/Excecoes.h"
+#include "platform/rtl/TextUtil.h"
 
 namespace {
 
@@ -14,6 +17,21 @@ std::unique_ptr<TServicoImpressao>& Registrado() {
 std::unique_ptr<TServicoImpressao> RegistrarServicoImpressao(std::unique_ptr<TServicoImpressao> Servico) {
     std::swap(Registrado(), Servico);
     return Servico;
+}
+
+std::string SugestaoArquivoPDF(const TTrabalhoImpressao& Trabalho) {
+    std::string nome;
+    for (char c : Trabalho.NomeArquivo.empty() ? Trabalho.Nome : Trabalho.NomeArquivo) {
+        if (std::string_view("/\\:*?\"<>|").find(c) != std::string_view::npos || static_cast<unsigned char>(c) < ' ')
+            c = ' ';
+        if (c != ' ' || (!nome.empty() && nome.back() != ' ')) nome += c;
+    }
+    nome = Trim(nome);
+    if (nome.empty()) nome = "documento";
+    const std::string extensao = ".pdf";
+    const bool temExtensao =
+        nome.size() > extensao.size() && LowerCase(nome.substr(nome.size() - extensao.size())) == extensao;
+    return temExtensao ? nome : nome + extensao;
 }
 
 TServicoImpressao& ServicoImpressao() {

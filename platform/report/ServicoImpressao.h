@@ -24,8 +24,14 @@ struct TTrabalhoImpressao {
     std::string TituloPreview;  // preview window caption
     bool MostrarDialogo = false;
     bool MostrarProgresso = false;
-    bool SalvarPDF = false;  // the preview offers saving the document as a PDF file
+    bool SalvarPDF = true;    // the preview offers saving the document as a PDF file
+    std::string NomeArquivo;  // the document's file name; empty: the job name
 };
+
+// The PDF file name a print or a preview proposes: the job's file name (else its name) without the characters
+// a file name cannot hold (":" and the folder separators among them), blanks run together, ending in ".pdf", so
+// that no part of it is taken for an extension; "documento.pdf" when nothing is left.
+std::string SugestaoArquivoPDF(const TTrabalhoImpressao& Trabalho);
 
 // Print and preview of prepared documents. The program registers the real one (platform/report/printer),
 // tests a recording fake. Main thread only; the preview is modal and returns when it is closed.

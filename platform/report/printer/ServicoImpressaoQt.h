@@ -10,12 +10,14 @@ class QPrinter;
 class QWidget;
 
 // The real print service: one QPrinter for the whole process (its name, duplex and copies stay between
-// reports), the Qt printer dialog, a modal print preview (opening with the whole page in view) and a progress
-// window while pages are sent. Needs a
-// QApplication; main thread only. The program registers it at start-up with RegistrarServicoImpressao.
+// reports), the Qt printer dialog, a modal print preview (opening with the whole page in view, its toolbar in
+// Portuguese) and a progress window while pages are sent. Needs a QApplication; main thread only. The program
+// registers it at start-up with RegistrarServicoImpressao.
 //
 // A preview asked to offer PDF has a "Salvar PDF" action (object name "actSalvarPDF") that writes the document
 // through TFiltroPDF to the file EscolherArquivoPDF names; a failure there is raised once the preview is closed.
+// Both that question and the printer dialog's "print to file" propose SugestaoArquivoPDF of the job; a file
+// chosen in the printer dialog serves that job only.
 class TServicoImpressaoQt : public TServicoImpressao {
 public:
     TServicoImpressaoQt();

@@ -128,6 +128,8 @@ TEST_F(DACTeComponente, ImprimirDACTePrintsTheListAsOneJobOnItsPaper) {
     dacte.ImprimirDACTe(&avulso);
     ASSERT_EQ(servico->Pedidos.size(), 1u);
     EXPECT_EQ(servico->Pedidos[0].Documento.Paginas.size(), 1u);
+    // Saved from the preview or printed to a file, the document is proposed the name of its file.
+    EXPECT_EQ(servico->Pedidos[0].Trabalho.NomeArquivo, SomenteDigitos(avulso.infCTe.Id) + "-cte.pdf");
 }
 
 TEST_F(DACTeComponente, WithoutLinkedComponentTheListOperationsRefuse) {
@@ -217,6 +219,7 @@ TEST_F(DAEventoComponente, ImprimirEVENTOPrintsEachEventAsItsOwnJob) {
     ASSERT_EQ(servico->Pedidos.size(), 2u);
     EXPECT_EQ(servico->Pedidos[0].Tipo, "imprimir");
     EXPECT_EQ(servico->Pedidos[0].Trabalho.Nome, "Evento: 000.000.001");
+    EXPECT_EQ(servico->Pedidos[0].Trabalho.NomeArquivo, "110111" + chave + "01-procEventoCTe.pdf");
     // The key stored in groups still finds its CT-e; the listed CT-e win over the one given.
     EXPECT_TRUE(ComCTe(0));
     EXPECT_FALSE(ComCTe(1));

@@ -151,6 +151,7 @@ TEST_F(DACTeA5, HeaderAndMarkFollowTheEmissionTypeAndStatus) {
             d.ide.xJust = "Falha de comunicação com a Sefaz autorizadora";
             d.procCTe.cStat = caso.cStat;
             d.procCTe.xMotivo = "Rejeição: Duplicidade de CT-e";
+            d.compl_.xObs = "Observação-Ação do cliente";
         });
         TfrmDACTeRLRetratoA5::ProtocoloCTe(caso.Protocolo);
         TfrmDACTeRLRetrato::ProtocoloCTe("Texto-A4");
@@ -163,6 +164,13 @@ TEST_F(DACTeA5, HeaderAndMarkFollowTheEmissionTypeAndStatus) {
         for (const std::string& a : caso.Ausentes) EXPECT_EQ(texto.find(a), std::string::npos) << a;
         if (caso.Marca) {
             EXPECT_NE(texto.find(*caso.Marca), std::string::npos) << texto;
+            // The mark has a row of its own, above the observations and clear of them.
+            const std::vector<TPalavraPdf> palavras = PalavrasPdf(pdf);
+            const auto marca = AcharFrase(palavras, *caso.Marca);
+            const auto obs = AcharFrase(palavras, "Observação-Ação do cliente");
+            ASSERT_TRUE(marca && obs);
+            EXPECT_LE(marca->yMax, obs->yMin);
+            if (caso.tpAmb == taHomologacao) RenderizarPagina(pdf, 1, 100, "dacte-a5-homologacao");
         } else {
             for (const char* marca : marcas) EXPECT_EQ(texto.find(marca), std::string::npos) << marca;
         }

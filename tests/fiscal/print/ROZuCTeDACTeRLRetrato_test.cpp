@@ -236,6 +236,30 @@ TEST_F(DACTeRetrato, ModelAndStubVariants) {
     }
 }
 
+// The CT-e OS's nature of the service stays inside its box: a long one shrinks, then is cut.
+TEST_F(DACTeRetrato, NatureOfTheServiceFitsItsBox) {
+    const std::string longa(60, 'N');
+    const struct {
+        const char* Caso;
+        std::string natOp;
+        bool Reduzida;
+    } casos[] = {{"short", "PRESTAÇÃO DE SERVIÇO", false}, {"sixty characters", longa, true}};
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.Caso);
+        const TCTe c = DocumentoDACTe(67, [&](TCTe& d) { d.ide.natOp = caso.natOp; });
+        const FormularioPreparado preparado(c, dacte);
+        const auto itens = TextosPreparados(preparado.documento, 1);
+        const auto natureza = std::find_if(itens.begin(), itens.end(),
+                                           [](const TItemPreparado& i) { return StartsStr("5353 - ", i.Texto); });
+        ASSERT_NE(natureza, itens.end());
+        EXPECT_LE(natureza->Caixa.width(), 315 - 4 + 0.5) << natureza->Texto;
+        EXPECT_EQ(natureza->Fonte.Altura < 9, caso.Reduzida);
+        if (!caso.Reduzida) EXPECT_EQ(natureza->Texto, "5353 - " + caso.natOp);
+    }
+    RenderizarPagina(Pdf(DocumentoDACTe(67, [&](TCTe& d) { d.ide.natOp = longa; }), "natureza-longa"), 1, 60,
+                     "dacte-a4-67-natureza-longa");
+}
+
 TEST_F(DACTeRetrato, ObservationsNotesAndFooter) {
     TCTe c = DocumentoDACTe(57, [](TCTe& d) {
         d.compl_.xObs = "Primeira-Ação;Segunda-Ação x&lt;Br&gt;Terceira-Ação";

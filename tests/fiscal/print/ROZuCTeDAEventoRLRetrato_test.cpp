@@ -14,6 +14,7 @@
 #include "EventoFixture.h"
 #include "fiscal/xml/ROZuChaveAcesso.h"
 #include "platform/report/Medidas.h"
+#include "platform/rtl/DateTime.h"
 #include "platform/rtl/TextUtil.h"
 
 using namespace cte;
@@ -295,8 +296,9 @@ TEST_F(DAEvento, LongCorrectionListGoesOnOverTheNextPage) {
 TEST_F(DAEvento, CorrectionLetterWithoutItemsKeepsItsEmptyColumns) {
     TInfEventoCollectionItem cce = Evento(teCCe, chave);
     cce.InfEvento.detEvento.infCorrecao.Clear();
+    DefinirRelogio([] { return EncodeDateTime(2024, 3, 11, 9, 8, 7); });
     const std::vector<std::string> linhas = LinhasEvento(cce, &cte, dacte);
-    EXPECT_EQ(LinhasEntre(linhas, "CORREÇÃO", "DATA E HORA DA IMPRESSÃO: "),
+    EXPECT_EQ(LinhasEntre(linhas, "CORREÇÃO", "DATA E HORA DA IMPRESSÃO: 11/03/2024 09:08:07"),
               (std::vector<std::string>{"ITEM", "GRUPO", "CAMPO", "VALOR"}));
 }
 
@@ -374,19 +376,68 @@ TEST_F(DAEvento, ServiceTakerFollowsTheModelAndTheIndicators) {
     }
 }
 
-TEST_F(DAEvento, WithoutCTeOnlyTheEventPrints) {
-    const std::vector<std::string> linhas = LinhasEvento(Evento(teCancelamento, chave), nullptr, dacte);
-    for (const char* ausente : {"CONHECIMENTO DE TRANSPORTE ELETRÔNICO - CT-e", "EMITENTE", "TOMADOR DO SERVIÇO"}) {
-        SCOPED_TRACE(ausente);
-        EXPECT_FALSE(TemLinha(linhas, ausente));
+// Without its CT-e the document names the CT-e by the event's key (with the model, series and number the key
+// holds); the issuer and the service taker are left out, and so is the CT-e block for an event without a key.
+TEST_F(DAEvento, WithoutCTeTheEventsKeyNamesTheCTe) {
+    const struct {
+        const char* Caso;
+        std::string Chave;
+        std::vector<std::string> Bloco;  // the CT-e block's lines; empty: no block
+    } casos[] = {
+        {"event's key",
+         chave,
+         {"CONHECIMENTO DE TRANSPORTE ELETRÔNICO - CT-e", "MODELO", "57", "SÉRIE", "1", "NÚMERO", "000.001.234",
+          "DATA E HORA DE EMISSÃO", "Chave de acesso", ChaveEmGrupos(chave)}},
+        {"no key", "", {}},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.Caso);
+        TInfEventoCollectionItem evento = Evento(teCCe, chave);
+        evento.InfEvento.chCTe = caso.Chave;
+        const std::vector<std::string> linhas = LinhasEvento(evento, nullptr, dacte);
+        EXPECT_EQ(LinhasEntre(linhas, "CONSULTE A AUTENTICIDADE DO EVENTO NO SITE DA SEFAZ AUTORIZADORA.",
+                              "CARTA DE CORREÇÃO ELETRÔNICA"),
+                  caso.Bloco);
+        for (const char* ausente : {"EMITENTE", "TOMADOR DO SERVIÇO"}) EXPECT_FALSE(TemLinha(linhas, ausente));
+        EXPECT_TRUE(TemLinha(linhas, "CONDIÇÕES DE USO"));
+        EXPECT_TRUE(TemLinha(linhas, "CORREÇÃO"));
     }
-    EXPECT_TRUE(TemLinha(linhas, "CANCELAMENTO"));
-    EXPECT_TRUE(TemLinha(linhas, "DESCRIÇÃO"));
-    // The footer's right side: system and user as set, joined by " - " even when both are empty.
-    EXPECT_EQ(linhas.back(), "Projeto ROZu - https://www.projetorozu.com.br - ");
-    dacte.Sistema = "";
-    EXPECT_EQ(LinhasEvento(Evento(teCancelamento, chave), nullptr, dacte).back(), " - ");
-    dacte.Sistema = "TALVI";
-    dacte.Usuario = "Conceição";
-    EXPECT_EQ(LinhasEvento(Evento(teCancelamento, chave), nullptr, dacte).back(), "TALVI - Conceição");
+    const std::string pdf = PdfEvento(Evento(teCCe, chave), "evento-sem-cte", false);
+    EXPECT_TRUE(TemLinha(Codigos(pdf, "evento-sem-cte-codigos"), chave));
+    RenderizarPagina(pdf, 1, 60, "evento-sem-cte");
+}
+
+// The footer: the time of printing after its caption, then the system and the user as set, joined by " - " even
+// when both are empty.
+TEST_F(DAEvento, FooterShowsThePrintingTimeSystemAndUser) {
+    DefinirRelogio([] { return EncodeDateTime(2024, 3, 11, 9, 8, 7); });
+    const struct {
+        const char* Sistema;
+        const char* Usuario;
+        const char* Direita;
+    } casos[] = {{"", "", " - "}, {"TALVI", "Conceição", "TALVI - Conceição"}};
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.Direita);
+        dacte.Sistema = caso.Sistema;
+        dacte.Usuario = caso.Usuario;
+        const std::vector<std::string> linhas = LinhasEvento(Evento(teCancelamento, chave), nullptr, dacte);
+        ASSERT_GE(linhas.size(), 2u);
+        EXPECT_EQ(linhas[linhas.size() - 2], "DATA E HORA DA IMPRESSÃO: 11/03/2024 09:08:07");
+        EXPECT_EQ(linhas.back(), caso.Direita);
+    }
+}
+
+// An event the authority has not registered yet prints its registration blank, never as day zero.
+TEST_F(DAEvento, UnregisteredEventLeavesItsRegistrationBlank) {
+    TInfEventoCollectionItem evento = Evento(teCCe, chave);
+    evento.RetInfEvento.cStat = 0;
+    evento.RetInfEvento.xMotivo.clear();
+    evento.RetInfEvento.nProt.clear();
+    evento.RetInfEvento.dhRegEvento = 0;
+    const std::vector<std::string> linhas = LinhasEvento(evento, &cte, dacte);
+    EXPECT_EQ(LinhasEntre(linhas, "STATUS", "CONDIÇÕES DE USO"), (std::vector<std::string>{"N° PROTOCOLO"}));
+    const std::string pdf = PdfEvento(evento, "evento-nao-registrado");
+    const std::string texto = TextoPdf(pdf);
+    EXPECT_FALSE(Contem(texto, "1899")) << texto;
+    EXPECT_TRUE(Contem(texto, "DATA E HORA DE EMISSÃO DO EVENTO")) << texto;
 }

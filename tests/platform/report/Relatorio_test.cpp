@@ -225,6 +225,7 @@ TEST_F(Relatorio, PrintAndPreviewGoThroughTheRegisteredService) {
     TListagemExemplo exemplo(3, "Trabalho");
     exemplo.Relatorio.TituloPreview = "Prévia";
     exemplo.Relatorio.MostrarDialogo = true;
+    exemplo.Relatorio.NomeArquivo = "trabalho-ação.pdf";
     {
         RegistrarServicoImpressao(nullptr);
         EXPECT_THROW(exemplo.Relatorio.Imprimir(), EROZuException);
@@ -240,6 +241,8 @@ TEST_F(Relatorio, PrintAndPreviewGoThroughTheRegisteredService) {
     EXPECT_EQ(v.Trabalho.Nome, "Trabalho");
     EXPECT_EQ(v.Trabalho.TituloPreview, "Prévia");
     EXPECT_TRUE(v.Trabalho.MostrarDialogo);
+    EXPECT_TRUE(v.Trabalho.SalvarPDF);
+    EXPECT_EQ(v.Trabalho.NomeArquivo, "trabalho-ação.pdf");
     EXPECT_EQ(v.Documento.Paginas.size(), 1u);
     EXPECT_EQ(servico->Pedidos[1].Tipo, "imprimir");
     EXPECT_FALSE(servico->Pedidos[1].Trabalho.MostrarDialogo);

@@ -6,6 +6,7 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QTimer>
+#include <QToolBar>
 
 #include <memory>
 
@@ -42,6 +43,23 @@ void GarantirAplicacaoWidgets() {
     GarantirAplicacaoQt();
 }
 
+// The preview's toolbar, left to right, before the "Salvar PDF" it may end with.
+const QStringList TextosBarra = {"Ajustar à largura",
+                                 "Ajustar à página",
+                                 "Reduzir",
+                                 "Ampliar",
+                                 "Retrato",
+                                 "Paisagem",
+                                 "Primeira página",
+                                 "Página anterior",
+                                 "Próxima página",
+                                 "Última página",
+                                 "Mostrar uma página",
+                                 "Mostrar páginas lado a lado",
+                                 "Mostrar todas as páginas",
+                                 "Configurar página",
+                                 "Imprimir"};
+
 }  // namespace
 
 TEST(ServicoImpressaoQt, PrintsThroughQPrinterAndKeepsPrinterSettings) {
@@ -67,6 +85,9 @@ TEST(ServicoImpressaoQt, PrintsThroughQPrinterAndKeepsPrinterSettings) {
     pagina.Largura = 100;
     r.AdicionarBanda(TTipoBanda::Titulo, "p", 40).Adicionar(pagina);
     servico.Imprimir(r.Preparar(), {r.Titulo, "Prévia", false, true});
+    // Between jobs the printer's document name is what the printer dialog proposes for printing to a file (on X11;
+    // the offscreen dialog proposes no name, so the name is checked here).
+    EXPECT_EQ(servico.Printer().docName().toStdString(), "Impressão de teste.pdf");
 
     const std::string pdf = pasta + "/impresso.pdf";
     std::string texto = TextoPdf(pdf);
@@ -79,8 +100,9 @@ TEST(ServicoImpressaoQt, PrintsThroughQPrinterAndKeepsPrinterSettings) {
     EXPECT_EQ(servico.Impressora().Copias(), 2);
 }
 
-// A preview asked to offer PDF saves the document where the file question answers; a save that fails is raised
-// once the preview is closed. Every preview opens with the whole page in view.
+// A preview asked to offer PDF saves the document where the file question answers, proposing the document's file
+// name (which the printer dialog proposes too); a save that fails is raised once the preview is closed. Every
+// preview opens with the whole page in view and its toolbar in Portuguese.
 TEST(ServicoImpressaoQt, PreviewOffersPdf) {
     GarantirAplicacaoWidgets();
     const std::string pasta = PastaTemporariaTeste();
@@ -91,6 +113,7 @@ TEST(ServicoImpressaoQt, PreviewOffersPdf) {
     rotulo.Largura = 300;
     r.AdicionarBanda(TTipoBanda::Titulo, "t", 30).Adicionar(rotulo);
     const TDocumentoPreparado documento = r.Preparar();
+    const std::string NomeArquivo = "35230311222333000181570010000012341102030406-cte.pdf";
 
     struct Caso {
         const char* nome;
@@ -113,10 +136,17 @@ TEST(ServicoImpressaoQt, PreviewOffersPdf) {
         };
         bool temAcao = false;
         QPrintPreviewWidget::ZoomMode zoom{};
+        QStringList textos;
+        QString nomeImpressora;
         QTimer::singleShot(0, [&] {
             QWidget* janela = QApplication::activeModalWidget();
             ASSERT_NE(janela, nullptr);
             zoom = janela->findChild<QPrintPreviewWidget*>()->zoomMode();
+            nomeImpressora = servico.Printer().docName();
+            for (QAction* acao : janela->findChild<QToolBar*>()->actions())
+                if (!acao->text().isEmpty()) textos << acao->text();
+            janela->resize(1000, 700);
+            janela->grab().save(QString::fromStdString(PastaArtefatosImpressao() + "/visualizacao.png"));
             if (auto* salvar = janela->findChild<QAction*>("actSalvarPDF")) {
                 temAcao = true;
                 salvar->trigger();
@@ -125,6 +155,7 @@ TEST(ServicoImpressaoQt, PreviewOffersPdf) {
         });
         TTrabalhoImpressao trabalho;
         trabalho.Nome = r.Titulo;
+        trabalho.NomeArquivo = NomeArquivo;
         trabalho.SalvarPDF = c.salvarPdf;
         if (c.falha)
             EXPECT_THROW(servico.Visualizar(documento, trabalho), EInOutError);
@@ -132,8 +163,11 @@ TEST(ServicoImpressaoQt, PreviewOffersPdf) {
             servico.Visualizar(documento, trabalho);
         EXPECT_EQ(temAcao, c.salvarPdf);
         EXPECT_EQ(zoom, QPrintPreviewWidget::FitInView);
-        EXPECT_EQ(sugestoes,
-                  c.salvarPdf ? std::vector<std::string>{"Recibo de teste.pdf"} : std::vector<std::string>{});
+        EXPECT_EQ(sugestoes, c.salvarPdf ? std::vector<std::string>{NomeArquivo} : std::vector<std::string>{});
+        EXPECT_EQ(nomeImpressora.toStdString(), NomeArquivo);
+        QStringList esperados = TextosBarra;
+        if (c.salvarPdf) esperados << "Salvar PDF";
+        EXPECT_EQ(textos.join(" | ").toStdString(), esperados.join(" | ").toStdString());
         if (!c.arquivo.empty() && !c.falha) EXPECT_NE(TextoPdf(c.arquivo).find("Visualização-Ação"), std::string::npos);
     }
 }

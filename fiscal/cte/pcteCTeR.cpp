@@ -54,7 +54,7 @@ const Campo<TProcCTe> CamposProtCTe[] = {
 
 bool TCTeR::LerXml() {
     Leitor.Grupo = Leitor.Arquivo;
-    Leitor.FusoHorario.clear();
+    Leitor.Fusos.Limpar();
 
     CTe.infCTe.Id = Leitor.rAtributo("Id=", layout::infCte.TAG).ToString();
     if (!TemDigito(CTe.infCTe.Id)) throw EROZuException("Não encontrei o atributo: Id");
@@ -86,7 +86,7 @@ bool TCTeR::LerXml() {
     LerAssinatura();
     LerInfCTeSupl();
     LerProtCTe();
-    CTe.infCTe.FusoHorario = Leitor.FusoHorario;
+    CTe.infCTe.Fusos = Leitor.Fusos;
     return true;
 }
 

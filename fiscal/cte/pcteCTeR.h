@@ -15,7 +15,7 @@ namespace cte {
 // overwrites every field its step reads (absent tags give '', 0, the zero date or the code's fallback); groups
 // and fields absent from the text keep their values. Codes missing from their tables read as the table's
 // first value. Comments and processing instructions are never read (see XmlComentarios.h); date-times keep
-// their instants, at the UTC offset of the first one that carries one (kept in infCTe.FusoHorario); a document
+// the local time written, and their UTC offsets go to infCTe.Fusos, so their instants stay; a document
 // without a complement has no delivery forecast (Entrega not informed).
 //
 // LerXml raises EROZuException "Não encontrei o atributo: Id" (an infCte Id without digits) or "Não encontrei

@@ -58,8 +58,9 @@ bool TEventoCTe::GerarXML() {
     return Gerador.ListaDeAlertas.Empty();
 }
 
-std::string TEventoCTe::DataHoraComFuso(TDateTime DataHora, const std::string& UF) const {
-    return DataHoraComFusoUF(DataHora, UF, Gerador.Opcoes.FusoHorario);
+std::string TEventoCTe::DataHoraComFuso(const TInfEvento& Evento, const TCampoLayout& Campo, TDateTime DataHora,
+                                        const std::string& UF) const {
+    return DataHoraComFusoUF(DataHora, UF, Gerador.Opcoes.FusoHorario, Evento.Fusos, Campo.TAG);
 }
 
 void TEventoCTe::GerarInfEvento(TInfEventoCollectionItem& Item) {
@@ -89,7 +90,7 @@ void TEventoCTe::GerarInfEvento(TInfEventoCollectionItem& Item) {
     if (!ChaveAcessoCorreta(Ev.chCTe)) Gerador.wAlerta("EP08", "chCTe", "", "Chave de CTe inválida");
 
     if (VersaoDF == ve300)
-        Gerador.wCampo(ev::dhEvento300, DataHoraComFuso(Ev.dhEvento, CodigoUFParaSigla(cOrgao)));
+        Gerador.wCampo(ev::dhEvento300, DataHoraComFuso(Ev, ev::dhEvento300, Ev.dhEvento, CodigoUFParaSigla(cOrgao)));
     else
         Gerador.wCampo(ev::dhEvento200, FormatDateTime("yyyy-mm-dd'T'hh:nn:ss", Ev.dhEvento));
     Gerador.wCampo(ev::tpEvento, Ev.TipoEvento());

@@ -63,6 +63,7 @@ bool TRetEventoCTe::LerXml() {
 }
 
 void TRetEventoCTe::LerPedido() {
+    Leitor.Fusos.Limpar();
     if (!Leitor.rExtrai(2, "infEvento").empty()) {
         bool ok = false;
         InfEvento.Id = Leitor.rAtributo("Id", "infEvento").ToString();
@@ -75,6 +76,7 @@ void TRetEventoCTe::LerPedido() {
         InfEvento.nSeqEvento = LerInteiroEstrito(Leitor, "nSeqEvento");
 
         if (!Leitor.rExtrai(3, "detEvento").empty()) LerDetalhe();
+        InfEvento.Fusos = Leitor.Fusos;
     }
 
     if (!Leitor.rExtrai(2, "Signature").empty()) signature.Ler(Leitor);

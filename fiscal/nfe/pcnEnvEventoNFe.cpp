@@ -41,8 +41,10 @@ bool TEventoNFe::GerarXML() {
     return Gerador.ListaDeAlertas.Empty();
 }
 
-std::string TEventoNFe::DataHoraComFuso(TDateTime DataHora, int32_t cOrgao) const {
-    return DataHoraComFusoUF(DataHora, CodigoUFParaSigla(cOrgao), Gerador.Opcoes.FusoHorario);
+std::string TEventoNFe::DataHoraComFuso(const TInfEvento& Evento, const TCampoLayout& Campo, TDateTime DataHora,
+                                        int32_t cOrgao) const {
+    return DataHoraComFusoUF(DataHora, CodigoUFParaSigla(cOrgao), Gerador.Opcoes.FusoHorario, Evento.Fusos,
+                             Campo.TAG);
 }
 
 void TEventoNFe::GerarEvento(TInfEventoCollectionItem& Item) {
@@ -61,7 +63,7 @@ void TEventoNFe::GerarEvento(TInfEventoCollectionItem& Item) {
     GerarDocumentoAutor(Ev);
     Gerador.wCampo(L::chNFe, Ev.chNFe);
     if (!ChaveAcessoCorreta(Ev.chNFe)) Gerador.wAlerta("HP12", "chNFe", "", "Chave de NFe inválida");
-    Gerador.wCampo(L::dhEvento, DataHoraComFuso(Ev.dhEvento, cOrgao));
+    Gerador.wCampo(L::dhEvento, DataHoraComFuso(Ev, L::dhEvento, Ev.dhEvento, cOrgao));
     Gerador.wCampo(L::tpEvento, Ev.TipoEvento());
     Gerador.wCampo(L::nSeqEvento, Ev.nSeqEvento);
     Gerador.wCampo(L::verEvento, Versao);

@@ -46,7 +46,7 @@ void TEventoNFe::GerarDetalhe(const TInfEvento& Evento) {
         case teCancSubst:
             return GerarCancSubst(Det);
         case teComprEntregaNFe:
-            return GerarComprEntrega(Det);
+            return GerarComprEntrega(Evento);
         case teCancComprEntregaNFe:
             GerarBlocoAutor(Det);
             Gerador.wCampo(L::entrega::nProtEvento, Det.nProtEvento);
@@ -94,7 +94,7 @@ void TEventoNFe::GerarEPEC(const TInfEvento& Evento) {
     namespace E = L::epec;
     const TDetEvento& Det = Evento.detEvento;
     GerarBlocoAutor(Det);
-    Gerador.wCampo(E::dhEmi, DataHoraComFuso(Det.dhEmi, Det.cOrgaoAutor));
+    Gerador.wCampo(E::dhEmi, DataHoraComFuso(Evento, E::dhEmi, Det.dhEmi, Det.cOrgaoAutor));
     Gerador.wCampo(E::tpNF, TipoNFeToStr(Det.tpNF));
     Gerador.wCampo(E::IE, Det.IE);
 
@@ -136,16 +136,17 @@ void TEventoNFe::GerarDestinatarioEPEC(const TDestinatario& Dest) {
     }
 }
 
-void TEventoNFe::GerarComprEntrega(const TDetEvento& Det) {
+void TEventoNFe::GerarComprEntrega(const TInfEvento& Evento) {
     namespace E = L::entrega;
+    const TDetEvento& Det = Evento.detEvento;
     GerarBlocoAutor(Det);
-    Gerador.wCampo(E::dhEntrega, DataHoraComFuso(Det.dhEntrega, Det.cOrgaoAutor));
+    Gerador.wCampo(E::dhEntrega, DataHoraComFuso(Evento, E::dhEntrega, Det.dhEntrega, Det.cOrgaoAutor));
     Gerador.wCampo(E::nDoc, Det.nDoc);
     Gerador.wCampo(E::xNome, Det.xNome);
     Gerador.wCampo(E::latGPS, Det.latGPS);
     Gerador.wCampo(E::longGPS, Det.longGPS);
     Gerador.wCampo(E::hashComprovante, Det.hashComprovante);
-    Gerador.wCampo(E::dhHashComprovante, DataHoraComFuso(Det.dhHashComprovante, Det.cOrgaoAutor));
+    Gerador.wCampo(E::dhHashComprovante, DataHoraComFuso(Evento, E::dhHashComprovante, Det.dhHashComprovante, Det.cOrgaoAutor));
 }
 
 void TEventoNFe::GerarAtorInteressado(const TDetEvento& Det) {

@@ -16,8 +16,9 @@ namespace nfe {
 // text overwrites every field its step reads (absent tags give '', 0, the zero date or the code's fallback); a
 // single group absent from the text keeps its values, and a list is emptied only when its step is reached (the
 // items and autXML always, the others when their enclosing group is there). Codes missing from their tables
-// read as the table's first value without notice. Date-times keep the local time as written; offsets are
-// dropped. Quirks kept on purpose, because the CT-e record's invoice import and the NF-e list rely on them:
+// read as the table's first value without notice. Date-times keep the local time as written, and their UTC
+// offsets go to infNFe.Fusos, so their instants stay. Quirks kept on purpose, because the CT-e record's invoice
+// import and the NF-e list rely on them:
 // - cNF 0 (or absent) is stored as -2; a document without dest sets Dest.indIEDest to inNaoContribuinte;
 // - the issuer's and the recipient's address get 1058 and "BRASIL" when they have no country;
 // - items are taken only from the text between the first "<det nItem=" and the first "<total", with CR LF pairs

@@ -147,10 +147,8 @@ void TNFeW::GerarProtNFe() {
     xml += Elemento(L::tpAmb, TipoAmbienteToStr(proc.tpAmb));
     xml += Elemento(L::verAplic, proc.verAplic);
     xml += Elemento(L::chNFe, proc.chNFe);
-    std::string recebimento = DataHoraISO(proc.dhRecbto);
-    if (VersaoLayout() >= 3.10)
-        recebimento += FusoHorarioUF(CodigoUFParaSigla(NFe.Ide.cUF), proc.dhRecbto, Gerador.Opcoes.FusoHorario);
-    xml += Elemento(L::dhRecbto, recebimento);
+    xml += Elemento(L::dhRecbto, VersaoLayout() >= 3.10 ? DataHoraComFuso(L::dhRecbto, proc.dhRecbto)
+                                                         : DataHoraISO(proc.dhRecbto));
     xml += Elemento(L::nProt, proc.nProt);
     xml += Elemento(L::digVal, proc.digVal);
     xml += Elemento(L::cStat, std::to_string(proc.cStat));
@@ -161,11 +159,13 @@ void TNFeW::GerarProtNFe() {
     Gerador.wTexto(xml);
 }
 
-std::string TNFeW::DataHoraTexto(TDateTime DataHora) const {
-    std::string texto = DataHoraISO(DataHora);
-    if (VersaoLayout() >= 3.0)
-        texto += FusoHorarioUF(CodigoUFParaSigla(NFe.Ide.cUF), DataHora, Gerador.Opcoes.FusoHorario);
-    return texto;
+std::string TNFeW::DataHoraTexto(const TCampoLayout& Campo, TDateTime DataHora) const {
+    return VersaoLayout() >= 3.0 ? DataHoraComFuso(Campo, DataHora) : DataHoraISO(DataHora);
+}
+
+std::string TNFeW::DataHoraComFuso(const TCampoLayout& Campo, TDateTime DataHora) const {
+    return DataHoraComFusoUF(DataHora, CodigoUFParaSigla(NFe.Ide.cUF), Gerador.Opcoes.FusoHorario, NFe.infNFe.Fusos,
+                             Campo.TAG);
 }
 
 TMunicipioUF TNFeW::NormatizarMunicipioUF(int32_t cPais, const std::string& UF, const std::string& xMun,

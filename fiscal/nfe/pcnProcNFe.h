@@ -61,7 +61,7 @@ public:
 };
 
 // Reads the protocol's fields from Leitor.Grupo (a protNFe group or its infProt) into Protocolo, each the first
-// of its tag: tpAmb, verAplic, chNFe, dhRecbto (as written, any offset dropped), nProt, digVal, cStat, xMotivo,
+// of its tag: tpAmb, verAplic, chNFe, dhRecbto (the local time as written, its offset recorded in Leitor.Fusos), nProt, digVal, cStat, xMotivo,
 // cMsg and xMsg; an absent one reads as empty or 0. Neither the Id nor the version is read. Raises what the
 // reader raises for a value it cannot read (a dhRecbto that is no date).
 void LerProtocoloNFe(TLeitor& Leitor, TProcNFe& Protocolo);

@@ -15,7 +15,7 @@ const Campo<TProcNFe> CamposProtNFe[] = {
     Enu<&TProcNFe::tpAmb, StrToTipoAmbiente>(PR::tpAmb),
     Txt(PR::verAplic, &TProcNFe::verAplic),
     Txt(PR::chNFe, &TProcNFe::chNFe),
-    DtL(PR::dhRecbto, &TProcNFe::dhRecbto),
+    DtH(PR::dhRecbto, &TProcNFe::dhRecbto),
     Txt(PR::nProt, &TProcNFe::nProt),
     Txt(PR::digVal, &TProcNFe::digVal),
     Int(PR::cStat, &TProcNFe::cStat),

@@ -33,7 +33,7 @@ const Campo<TRetConsSitNFe> CamposCabecalho[] = {
     Int(R::cStat, &TRetConsSitNFe::cStat),
     Txt(R::xMotivo, &TRetConsSitNFe::xMotivo),
     Int(R::cUF, &TRetConsSitNFe::cUF),
-    DtL(R::dhRecbto, &TRetConsSitNFe::dhRecbto),
+    DtH(R::dhRecbto, &TRetConsSitNFe::dhRecbto),
     Txt(L::chNFeRetorno, &TRetConsSitNFe::chNfe),
 };
 
@@ -44,7 +44,7 @@ const Campo<TRetCancNFe> CamposCancelamento[] = {
     Txt(R::xMotivo, &TRetCancNFe::xMotivo),
     Int(R::cUF, &TRetCancNFe::cUF),
     Txt(L::chNFeRetorno, &TRetCancNFe::chNFE),
-    DtL(R::dhRecbto, &TRetCancNFe::dhRecbto),
+    DtH(R::dhRecbto, &TRetCancNFe::dhRecbto),
     Txt(R::nProt, &TRetCancNFe::nProt),
 };
 

@@ -24,7 +24,7 @@ const Campo<TretEnvNFe> CamposRetorno[] = {
 // Each the first of its tag anywhere in retEnviNFe: the receipt time is the reply's, nRec and tMed are infRec's.
 const Campo<TInfREC> CamposRecibo[] = {
     Txt(R::nRec, &TInfREC::nRec),
-    DtL(R::dhRecbto, &TInfREC::dhRecbto),
+    DtH(R::dhRecbto, &TInfREC::dhRecbto),
     Int(layout::retEnv::tMed, &TInfREC::tMed),
 };
 

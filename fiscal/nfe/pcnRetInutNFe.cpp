@@ -26,7 +26,7 @@ const Campo<TRetInutNFe> CamposAntes[] = {
 const Campo<TRetInutNFe> CamposDepois[] = {
     Int(L::mod, &TRetInutNFe::Modelo),        Int(L::serie, &TRetInutNFe::Serie),
     Int(L::nNFIni, &TRetInutNFe::nNFIni),     Int(L::nNFFin, &TRetInutNFe::nNFFin),
-    DtL(R::dhRecbto, &TRetInutNFe::dhRecbto), Txt(R::nProt, &TRetInutNFe::nProt),
+    DtH(R::dhRecbto, &TRetInutNFe::dhRecbto), Txt(R::nProt, &TRetInutNFe::nProt),
 };
 
 }  // namespace

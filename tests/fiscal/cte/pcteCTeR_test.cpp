@@ -177,7 +177,7 @@ TEST(TCTeR_Ide, CamposDoDocumentoCompleto) {
     EXPECT_EQ(1, ide.serie);
     EXPECT_EQ(1, ide.nCT);
     EXPECT_EQ(EncodeDateTime(2023, 3, 15, 10, 20, 30), ide.dhEmi) << "the local time as written";
-    EXPECT_EQ("-03:00", cte.infCTe.FusoHorario) << "its offset kept for the document";
+    EXPECT_EQ("-03:00", cte.infCTe.Fusos.Fuso("dhEmi", ide.dhEmi)) << "its offset kept with it";
     EXPECT_EQ(tiRetrato, ide.tpImp);
     EXPECT_EQ(teNormal, ide.tpEmis);
     EXPECT_EQ(taHomologacao, ide.tpAmb);
@@ -241,9 +241,10 @@ TEST(TCTeR_Ide, PercursoContingenciaEGTVe) {
                       "<infPercurso><UFPer>PR</UFPer></infPercurso><infPercurso><UFPer>SC</UFPer></infPercurso>")));
     EXPECT_EQ(EncodeDateTime(2023, 1, 2, 3, 4, 5), cte.ide.dhCont);
     EXPECT_EQ("Sem rede", cte.ide.xJust);
-    // Kept at the document's offset, the first one read (dhCont's): 08:00 at -03:00 is 09:00 at -02:00.
-    EXPECT_EQ(EncodeDateTime(2023, 1, 3, 9, 0, 0), cte.ide.dhSaidaOrig);
-    EXPECT_EQ("-02:00", cte.infCTe.FusoHorario);
+    // Each keeps the local time written with its own offset.
+    EXPECT_EQ(EncodeDateTime(2023, 1, 3, 8, 0, 0), cte.ide.dhSaidaOrig);
+    EXPECT_EQ("-02:00", cte.infCTe.Fusos.Fuso("dhCont", cte.ide.dhCont));
+    EXPECT_EQ("-03:00", cte.infCTe.Fusos.Fuso("dhSaidaOrig", cte.ide.dhSaidaOrig));
     ASSERT_EQ(2, cte.ide.infPercurso.Count());
     EXPECT_EQ("PR", cte.ide.infPercurso[0].UFPer);
     EXPECT_EQ("SC", cte.ide.infPercurso[1].UFPer);

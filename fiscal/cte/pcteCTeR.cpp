@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "fiscal/cte/pcteCTeCampos_finais.h"
+#include "fiscal/dfe/XmlExterno.h"
 #include "fiscal/xml/LeitorLayout.h"
 #include "platform/rtl/Decimal.h"
 #include "platform/rtl/Excecoes.h"
@@ -53,6 +54,7 @@ const Campo<TProcCTe> CamposProtCTe[] = {
 }  // namespace
 
 bool TCTeR::LerXml() {
+    Leitor.Arquivo = ConteudoXMLExterno(Leitor.Arquivo, "CT-e");
     Leitor.Grupo = Leitor.Arquivo;
     Leitor.Fusos.Limpar();
 

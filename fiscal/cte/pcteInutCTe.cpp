@@ -77,8 +77,8 @@ bool TinutCTe::LerXML(const std::string& CaminhoArquivo) {
 
 bool TinutCTe::LerXMLFromString(const std::string& AXML) {
     try {
-        if (AXML.size() > TamanhoMaximoRetorno) return false;
         Leitor.Arquivo = AXML;
+        PrepararRetorno(Leitor);
         LerPedido();
         LerAssinatura();
 

@@ -44,7 +44,7 @@ void LerRemDest(TLeitor& Leitor, TInfRemDest& Parte) {
 
 bool TRetEventoCTe::LerXml() {
     try {
-        if (Leitor.Arquivo.size() > TamanhoMaximoRetorno) return false;
+        PrepararRetorno(Leitor);
         Leitor.Grupo = Leitor.Arquivo;
         bool Achou = false;
         if (!Leitor.rExtrai(1, "eventoCTe").empty() || !Leitor.rExtrai(1, "evento").empty()) {

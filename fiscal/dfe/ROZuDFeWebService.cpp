@@ -3,7 +3,9 @@
 #include "fiscal/dfe/ExibicaoMensagem.h"
 #include "fiscal/dfe/ROZuDFe.h"
 #include "fiscal/dfe/ROZuDFeConfiguracoes.h"
+#include "fiscal/dfe/MensagensDFe.h"
 #include "fiscal/dfe/ROZuIntegrador.h"
+#include "fiscal/dfe/XmlExterno.h"
 #include "platform/rtl/Arquivos.h"
 #include "platform/rtl/Codificacao.h"
 #include "platform/rtl/DateTime.h"
@@ -290,10 +292,12 @@ bool TDFeWebService::TratarResposta() {
 }
 
 void TDFeWebService::ChecarRetornoWS() {
-    if (!RetWS.empty()) return;
-    std::string texto = "Erro ao obter resposta do webservice.";
-    if (!RetornoWS.empty()) texto += "\r\n" + RetornoWS;
-    throw VIVOvOVaRuruvizir(texto);
+    if (RetWS.empty()) {
+        std::string texto = "Erro ao obter resposta do webservice.";
+        if (!RetornoWS.empty()) texto += "\r\n" + RetornoWS;
+        throw VIVOvOVaRuruvizir(texto);
+    }
+    VerificarXMLExterno(RetWS, "Resposta do webservice", TamanhoMaximoRetorno);
 }
 
 void TDFeWebService::AssinarDadosMsg(const std::string& ConteudoXML, const std::string& docElement,

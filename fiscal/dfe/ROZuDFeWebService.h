@@ -80,7 +80,8 @@ protected:
     virtual void GravarResposta();
     virtual void EncerrarServico() {}
     // For TratarResposta: an empty RetWS raises "Erro ao obter resposta do webservice." (with CR LF and the raw
-    // reply when there is one).
+    // reply when there is one); one the safe-parse check refuses (a document type declaration, more than
+    // TamanhoMaximoRetorno bytes, no well-formed XML) raises its EROZuException "Resposta do webservice: ...".
     virtual void ChecarRetornoWS();
     // DadosMsg := the signed text; a failure goes to GerarExcecao with MsgErro and the cause's message.
     virtual void AssinarDadosMsg(const std::string& ConteudoXML, const std::string& docElement,

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "fiscal/dfe/XmlExterno.h"
 #include "fiscal/nfe/pcnNFeCampos.h"
 #include "fiscal/xml/LeitorLayout.h"
 #include "platform/rtl/Decimal.h"
@@ -75,6 +76,7 @@ bool Presente(TLeitor& Leitor, const TGrupoLayout& Grupo) {
 }  // namespace
 
 bool TNFeR::LerXml() {
+    Leitor.Arquivo = ConteudoXMLExterno(Leitor.Arquivo, "NF-e");
     Leitor.Fusos.Limpar();
     LerEntrada();
     // Item numbers are cut at the quote character the document writes its version with.

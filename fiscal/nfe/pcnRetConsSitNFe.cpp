@@ -52,7 +52,7 @@ const Campo<TRetCancNFe> CamposCancelamento[] = {
 
 bool TRetConsSitNFe::LerXml() {
     try {
-        if (Leitor.Arquivo.size() > TamanhoMaximoRetorno) return false;
+        PrepararRetorno(Leitor);
         if (Leitor.rExtrai(1, L::retConsSitNFe).empty()) return false;
 
         // A reply without a protocol must not keep the previous reply's: it would be taken for this NF-e's.

@@ -88,7 +88,7 @@ constexpr Campo<TRetInfEvento> CamposResultado[] = {
 
 bool TRetEventoNFe::LerXml() {
     try {
-        if (Leitor.Arquivo.size() > TamanhoMaximoRetorno) return false;
+        PrepararRetorno(Leitor);
         const bool Evento = !Leitor.rExtrai(1, L::evento).empty();
         if (Evento) LerEvento();
         for (const TGrupoLayout* Grupo : {&L::ret::retEnvEvento, &L::ret::retEvento}) {

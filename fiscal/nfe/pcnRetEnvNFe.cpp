@@ -32,7 +32,7 @@ const Campo<TInfREC> CamposRecibo[] = {
 
 bool TretEnvNFe::LerXml() {
     try {
-        if (Leitor.Arquivo.size() > TamanhoMaximoRetorno) return false;
+        PrepararRetorno(Leitor);
         if (Leitor.rExtrai(1, layout::retEnv::Grupo).empty()) return false;
         versao = Leitor.rAtributo("versao", layout::retEnv::Grupo.TAG).ToString();
         LerCampos(Leitor, *this, CamposRetorno);

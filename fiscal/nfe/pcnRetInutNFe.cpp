@@ -37,7 +37,7 @@ std::string LerDocumentoInutilizacao(TLeitor& Leitor, int32_t cUF) {
 
 bool TRetInutNFe::LerXml() {
     try {
-        if (Leitor.Arquivo.size() > TamanhoMaximoRetorno) return false;
+        PrepararRetorno(Leitor);
         if (!Leitor.rExtrai(1, L::Grupo).empty()) Id = Leitor.rAtributo("Id", L::infInut.TAG).ToString();
         if (Leitor.rExtrai(1, L::retInutNFe).empty() && Leitor.rExtrai(1, L::infInut).empty()) return false;
 

@@ -156,7 +156,8 @@ TEST(TCTeR_Processado, DocumentoSemProtocoloDeixaOProtocoloComoEstava) {
 TEST(TCTeR_Processado, ProtocoloSemIdDeixaOIdVazio) {
     TCTe cte;
     cte.procCTe.Id = "velho";
-    Ler(cte, Documento(Ide()) + "<protCTe versao=\"3.00\"><infProt><cStat>100</cStat></infProt></protCTe>");
+    Ler(cte, "<cteProc versao=\"3.00\">" + Documento(Ide()) +
+                 "<protCTe versao=\"3.00\"><infProt><cStat>100</cStat></infProt></protCTe></cteProc>");
     EXPECT_EQ("", cte.procCTe.Id);
     EXPECT_EQ("3.00", cte.procCTe.Versao);
     EXPECT_EQ(100, cte.procCTe.cStat);
@@ -715,7 +716,10 @@ TEST(TCTeR_Fechamento, QRCodeSemCDATAEAutorizadosDoDocumentoCompleto) {
     EXPECT_EQ("SUPORTE", cte.infRespTec.xContato);
 
     TCTe semCDATA;
-    Ler(semCDATA, Documento(Ide()) + "<infCTeSupl><qrCodCTe>https://x/?a=1&amp;b=2</qrCodCTe></infCTeSupl>");
+    std::string comSuplemento = Documento(Ide());
+    comSuplemento.insert(comSuplemento.size() - std::string("</CTe>").size(),
+                         "<infCTeSupl><qrCodCTe>https://x/?a=1&amp;b=2</qrCodCTe></infCTeSupl>");
+    Ler(semCDATA, comSuplemento);
     EXPECT_EQ("https://x/?a=1&b=2", semCDATA.infCTeSupl.qrCodCTe);
 }
 

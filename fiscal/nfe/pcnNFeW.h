@@ -49,7 +49,6 @@ public:
     std::string PathArquivoMunicipios;  // folder of the municipality lookup's cache
     bool ValidarInscricoes = false;     // check state and SUFRAMA registrations
     bool ValidarListaServicos = false;  // check the service-list item of the ISSQN group
-    bool CamposFatObrigatorios = true;  // billing fields required from layout 4.00
     TForcarGeracaoTag ForcarGerarTagRejeicao938 = fgtNunca;
 };
 

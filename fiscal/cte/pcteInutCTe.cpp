@@ -128,7 +128,9 @@ void TinutCTe::LerPedido() {
 }
 
 void TinutCTe::LerAssinatura() {
-    if (!Leitor.rExtrai(1, "Signature").empty()) signature.Ler(Leitor);
+    // The first signature of the text, with a namespace prefix or without.
+    Leitor.Grupo = Leitor.Arquivo;
+    signature.Ler(Leitor);
 }
 
 }  // namespace cte

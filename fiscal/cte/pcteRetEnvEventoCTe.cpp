@@ -79,7 +79,9 @@ void TRetEventoCTe::LerPedido() {
         InfEvento.Fusos = Leitor.Fusos;
     }
 
-    if (!Leitor.rExtrai(2, "Signature").empty()) signature.Ler(Leitor);
+    // The event's own signature, with a namespace prefix or without.
+    Leitor.Grupo = Leitor.Nivel[1];
+    signature.Ler(Leitor);
 }
 
 void TRetEventoCTe::LerDetalhe() {

@@ -101,7 +101,9 @@ bool TinutNFe::LerXMLFromString(const std::string& AXML) {
         Leitor.Arquivo = AXML;
         PrepararRetorno(Leitor);
         LerPedido(AXML);
-        if (!Leitor.rExtrai(1, L::Signature).empty()) signature.Ler(Leitor);
+        // The first signature of the text, with a namespace prefix or without.
+        Leitor.Grupo = Leitor.Arquivo;
+        signature.Ler(Leitor);
 
         TRetInutNFe Retorno;
         Retorno.Leitor.Arquivo = AXML;

@@ -267,6 +267,7 @@ inline constexpr TCampoLayout urlChave{
 }  // namespace infNFeSupl
 namespace protNFe {
 inline constexpr TGrupoLayout Grupo{"", "protNFe"};
+inline constexpr TGrupoLayout infProt{"", "infProt"};
 inline constexpr TCampoLayout tpAmb = Linha("tpAmb", tcStr);
 inline constexpr TCampoLayout verAplic = Linha("verAplic", tcStr);
 inline constexpr TCampoLayout chNFe = Linha("chNFe", tcStr);

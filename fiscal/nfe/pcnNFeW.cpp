@@ -143,7 +143,8 @@ void TNFeW::GerarAssinatura() {
 void TNFeW::GerarProtNFe() {
     namespace L = layout::protNFe;
     const TProcNFe& proc = NFe.procNFe;
-    std::string xml = std::string("<") + L::Grupo.TAG + " " + NFe.infNFe.VersaoStr() + "><infProt>";
+    std::string xml = std::string("<") + L::Grupo.TAG + " " + NFe.infNFe.VersaoStr() + "><" + L::infProt.TAG;
+    xml += proc.Id.empty() ? ">" : " Id=\"" + EscaparXML(proc.Id) + "\">";
     xml += Elemento(L::tpAmb, TipoAmbienteToStr(proc.tpAmb));
     xml += Elemento(L::verAplic, proc.verAplic);
     xml += Elemento(L::chNFe, proc.chNFe);
@@ -155,7 +156,7 @@ void TNFeW::GerarProtNFe() {
     xml += Elemento(L::xMotivo, proc.xMotivo);
     if (proc.cMsg > 0 || !proc.xMsg.empty())
         xml += Elemento(L::cMsg, std::to_string(proc.cMsg)) + Elemento(L::xMsg, proc.xMsg);
-    xml += std::string("</infProt></") + L::Grupo.TAG + ">";
+    xml += std::string("</") + L::infProt.TAG + "></" + L::Grupo.TAG + ">";
     Gerador.wTexto(xml);
 }
 

@@ -50,6 +50,7 @@ public:
     int32_t cStat = 0;
     std::string xMotivo;
     std::string Versao;  // versao attribute of protNFe and nfeProc ("4.00")
+    std::string Id;      // Id attribute of infProt as read (a document's protocol writes it back)
     int32_t cMsg = 0;    // the authority's message to the taxpayer
     std::string xMsg;
     std::string XML_NFe;   // the document text to be joined
@@ -61,8 +62,9 @@ public:
 };
 
 // Reads the protocol's fields from Leitor.Grupo (a protNFe group or its infProt) into Protocolo, each the first
-// of its tag: tpAmb, verAplic, chNFe, dhRecbto (the local time as written, its offset recorded in Leitor.Fusos), nProt, digVal, cStat, xMotivo,
-// cMsg and xMsg; an absent one reads as empty or 0. Neither the Id nor the version is read. Raises what the
+// of its tag: tpAmb, verAplic, chNFe, dhRecbto (the local time as written, its offset recorded in Leitor.Fusos),
+// nProt, digVal, cStat, xMotivo, cMsg and xMsg, and the Id of infProt's start tag; an absent one reads as empty
+// or 0. The version is not read. Raises what the
 // reader raises for a value it cannot read (a dhRecbto that is no date).
 void LerProtocoloNFe(TLeitor& Leitor, TProcNFe& Protocolo);
 

@@ -115,7 +115,9 @@ void TRetEventoNFe::LerEvento() {
         if (!Leitor.rExtrai(3, L::detEvento).empty()) LerDetalhe();
         InfEvento.Fusos = Leitor.Fusos;
     }
-    if (!Leitor.rExtrai(2, L::Signature).empty()) signature.Ler(Leitor);
+    // The event's own signature, with a namespace prefix or without.
+    Leitor.Grupo = Leitor.Nivel[1];
+    signature.Ler(Leitor);
 }
 
 // The author's document is the one before detEvento: the recipient of an EPEC has a CNPJ of its own further down,

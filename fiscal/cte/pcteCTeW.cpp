@@ -57,6 +57,7 @@ TCTeW::TCTeW(TCTe& ACTe) : CTe(ACTe) {
 }
 
 bool TCTeW::GerarXml() {
+    const TTextosAssinados assinado(Gerador, CTe.signature.Lida);
     Gerador.ListaDeAlertas.Clear();
     Gerador.LayoutArquivoTXT.Clear();
     Gerador.ArquivoFormatoXML.clear();

@@ -3,6 +3,7 @@
 #include "fiscal/cte/pcteEnvEventoCTe_interno.h"
 #include "fiscal/cte/pcteProcCTe.h"
 #include "fiscal/dfe/MensagensDFe.h"
+#include "fiscal/xml/GeradorLayout.h"
 #include "fiscal/xml/ROZuCalcDigito.h"
 #include "fiscal/xml/ROZuChaveAcesso.h"
 #include "platform/rtl/TextUtil.h"
@@ -51,6 +52,7 @@ bool TEventoCTe::GerarXML() {
 
     Gerador.wGrupo("eventoCTe " + std::string("xmlns=\"") + NAME_SPACE_CTE + "\" versao=\"" + Versao + "\"");
     TInfEventoCollectionItem& Item = Evento[0];
+    const TTextosAssinados assinado(Gerador, Item.signature.Lida);
     GerarInfEvento(Item);
 
     Item.signature.EscreverEm(Gerador);

@@ -56,6 +56,7 @@ void TSignature::Clear() {
     SignatureValue.clear();
     X509Certificate.clear();
     Prefixo.clear();
+    Lida = false;
 }
 
 void TSignature::Assign(const TSignature& Origem) {
@@ -64,6 +65,7 @@ void TSignature::Assign(const TSignature& Origem) {
     SignatureValue = Origem.SignatureValue;
     X509Certificate = Origem.X509Certificate;
     Prefixo = Origem.Prefixo;
+    Lida = Origem.Lida;
 }
 
 void TSignature::Ler(TLeitor& Leitor) {
@@ -73,6 +75,7 @@ void TSignature::Ler(TLeitor& Leitor) {
     DigestValue = Leitor.rCampo(tcStr, p + CampoDigestValue.TAG).ToString();
     SignatureValue = Leitor.rCampo(tcStr, p + CampoSignatureValue.TAG).ToString();
     X509Certificate = Leitor.rCampo(tcStr, p + CampoX509Certificate.TAG).ToString();
+    Lida = !SignatureValue.empty();
 }
 
 bool TSignature::GerarXML() {

@@ -10,8 +10,8 @@ class TLeitor;
 // The enveloped XML-DSig signature a signed fiscal document carries: the four values that differ from one
 // signature to the next, and the whole Signature element written from them (RSA-SHA1 over a SHA-1 digest,
 // Canonical XML 1.0, enveloped-signature transform). Computing the values is the signing facade's work.
-// A plain value class: copies carry the values and the writer's state; Assign copies only the values and the
-// prefix.
+// A plain value class: copies carry the values and the writer's state; Assign copies only the values, the prefix
+// and whether they were read.
 class TSignature {
 public:
     TGerador Gerador;             // the block's own writer; ArquivoFormatoXML holds the block after GerarXML
@@ -23,6 +23,9 @@ public:
     // canonical form holds the element names with their prefix: a signature written back without it would no
     // longer verify.
     std::string Prefixo;
+    // Whether these values were read with a document (Ler found a signature): that document's texts are the
+    // signed ones, and its writer puts them out unfolded (TTextosAssinados of fiscal/xml/GeradorLayout.h).
+    bool Lida = false;
 
     void Clear();
     void Assign(const TSignature& Origem);

@@ -48,6 +48,7 @@ std::string TEventoNFe::DataHoraComFuso(const TInfEvento& Evento, const TCampoLa
 }
 
 void TEventoNFe::GerarEvento(TInfEventoCollectionItem& Item) {
+    const TTextosAssinados assinado(Gerador, Item.signature.Lida);
     TInfEvento& Ev = Item.InfEvento;
     std::string Sequencia = std::to_string(Ev.nSeqEvento);
     if (Sequencia.size() < 2) Sequencia = PadLeft(Sequencia, 2);
@@ -69,7 +70,10 @@ void TEventoNFe::GerarEvento(TInfEventoCollectionItem& Item) {
     Gerador.wCampo(L::verEvento, Versao);
 
     Gerador.wGrupo(std::string(L::detEvento.TAG) + " versao=\"" + Versao + "\"");
-    Gerador.wCampo(L::descEvento, Ev.DescEvento());
+    // An event read with its signature keeps the description it was signed with (the layout knows it with and
+    // without accents).
+    const std::string& lida = Ev.detEvento.descEvento;
+    Gerador.wCampo(L::descEvento, Item.signature.Lida && !lida.empty() ? lida : Ev.DescEvento());
     GerarDetalhe(Ev);
     Fechar(Gerador, L::detEvento);
     Fechar(Gerador, L::infEvento);

@@ -31,6 +31,7 @@ TNFeW::TNFeW(TNFe& AOwner) : NFe(AOwner) {
 }
 
 bool TNFeW::GerarXml() {
+    const TTextosAssinados assinado(Gerador, NFe.signature.Lida);
     Gerador.ListaDeAlertas.Clear();
     // A generation cut short by a lookup failure must not shift the next one's indentation or alert paths.
     Gerador.Opcoes.NivelIdentacao = 0;

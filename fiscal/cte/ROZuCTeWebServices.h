@@ -112,7 +112,7 @@ protected:
     // document processed.
     bool SalvaArquivosDoCTe(const Conhecimento& Documento) const;
     // Writes a document whose XMLOriginal became the processed text: over the file it came from, when that
-    // exists, and under its standard name. Nothing when Arquivos.Salvar is off, or SalvarApenasCTeProcessados
+    // exists and holds no other document, and under its standard name. Nothing when Arquivos.Salvar is off, or SalvarApenasCTeProcessados
     // is on and the document is not processed.
     void SalvarCTeProcessado(Conhecimento& Documento);
 

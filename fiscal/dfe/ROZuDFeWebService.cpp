@@ -38,6 +38,10 @@ bool PareceBase64(const std::string& Texto) {
 
 bool ContemAssinatura(const std::string& Texto) { return ContainsText(Texto, "<signature"); }
 
+// Raised by AssinarDadosMsg when the log hook has handled a signing failure: the call ends there, with nothing
+// sent, and Executar answers false.
+struct TChamadaSemAssinatura {};
+
 }  // namespace
 
 TDFeWebService::TDFeWebService(TROZuDFe& AOwner) : FPDFeOwner(AOwner), FPConfiguracoes(AOwner.Configuracoes()) {
@@ -84,6 +88,8 @@ bool TDFeWebService::Executar() {
             else
                 GerarExcecao(texto, &E);
         }
+    } catch (const TChamadaSemAssinatura&) {
+        // Nothing was sent: the failure went to the log hook, and the call answers false.
     } catch (...) {
         EncerrarServico();
         throw;
@@ -308,6 +314,9 @@ void TDFeWebService::AssinarDadosMsg(const std::string& ConteudoXML, const std::
         DadosMsg = FPDFeOwner.SSL().Assinar(ConteudoXML, docElement, infElement, SignatureNode, SelectionNamespaces,
                                             IdSignature, "");
     } catch (const std::exception& E) {
-        GerarExcecao(MsgErro + (MsgErro.empty() ? "" : "\r\n") + E.what());
+        Msg = MsgErro + (MsgErro.empty() ? "" : "\r\n") + E.what();
+        GerarExcecao(Msg);
+        // Handled by the log hook: a request without its signature must not go out all the same.
+        throw TChamadaSemAssinatura{};
     }
 }

@@ -4,6 +4,7 @@
 
 #include "fiscal/cte/ROZuCTeConhecimentos.h"
 
+#include <filesystem>
 #include <sstream>
 
 #include "fiscal/cte/ROZuCTe.h"
@@ -111,7 +112,8 @@ void Conhecimento::Assinar() {
 
     const TArquivosConfCTe& arquivos = Configuracoes().Arquivos();
     if (arquivos.Salvar && !arquivos.SalvarApenasCTeProcessados)
-        componente.Gravar(NomeArq.empty() ? CalcularNomeArquivoCompleto() : NomeArq, FXMLAssinado);
+        componente.Gravar(NomeArq.empty() || ArquivoComOutrosDocumentos() ? CalcularNomeArquivoCompleto() : NomeArq,
+                          FXMLAssinado);
 }
 
 // --- Reading and saving ---
@@ -143,6 +145,12 @@ std::string Conhecimento::CalcularNomeArquivoCompleto(const std::string& NomeArq
         return CaminhoComBarra(arquivos.GetPathCTe(data, CTe.emit.CNPJ, CTe.emit.IE, 0)) + nome;
     }
     return CaminhoComBarra(PathArquivo) + nome;
+}
+
+bool Conhecimento::ArquivoComOutrosDocumentos() const {
+    std::error_code erro;
+    return !NomeArq.empty() && std::filesystem::is_regular_file(NomeArq, erro) &&
+           TConhecimentos::ContarDocumentos(LerArquivoTexto(NomeArq)) > 1;
 }
 
 bool Conhecimento::GravarXML(const std::string& NomeArquivo, const std::string& PathArquivo) {

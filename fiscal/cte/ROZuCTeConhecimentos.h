@@ -72,7 +72,7 @@ public:
     // Checks the certificate against the issuer (unless a pre-signing hook is set), generates, signs infCte,
     // keeps the signature values and the QR code in the model and generates again, so that the supplement and
     // the signature stand in the text. Saves the signed text when Arquivos.Salvar is on and
-    // SalvarApenasCTeProcessados off.
+    // SalvarApenasCTeProcessados off: to NomeArq, unless that file holds other documents, else under its own name.
     void Assinar();
     // The modal group against its schema (normal and substitute documents, except a CT-e OS that is not road
     // or carries valuables), then the document against its own; EROZuCTeException on the first failure.
@@ -91,6 +91,9 @@ public:
     // its own folder, else PathArquivo, else the CT-e folder of the document (dated by its emission when
     // Arquivos.EmissaoPathCTe is on).
     std::string CalcularNomeArquivoCompleto(const std::string& NomeArquivo = "", const std::string& PathArquivo = "");
+    // Whether NomeArq names a file that holds other documents besides this one (a file of several, loaded by
+    // LoadFromFile): such a file is never written over, the document goes under its own name instead.
+    bool ArquivoComOutrosDocumentos() const;
 
     // Through the printing component: EROZuCTeException "Componente DACTE não associado." without one.
     void Imprimir();
@@ -180,6 +183,8 @@ public:
     bool LoadFromFile(const std::string& CaminhoArquivo, bool AGerarCTe = false);
     // The whole stream from its start through LoadFromString.
     bool LoadFromStream(std::istream& AStream, bool AGerarCTe = false);
+    // How many documents LoadFromString finds in the text.
+    static int ContarDocumentos(const std::string& Texto);
 
     // The first document as INI text (Conhecimento::GerarCTeIni); empty for an empty list.
     std::string GerarIni();

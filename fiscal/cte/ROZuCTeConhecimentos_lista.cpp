@@ -3,6 +3,7 @@
 #include <istream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "fiscal/cte/ROZuCTe.h"
 #include "fiscal/cte/ROZuCTeConhecimentos.h"
@@ -75,6 +76,18 @@ size_t TamanhoPrimeiraPeca(const std::string& Texto) {
     return fimDocumento + Fechamento(tipo->Elemento).size();
 }
 
+// The document pieces of the text, in order: text before the first document (its declaration) belongs to the
+// first piece; text after the last closing tag is ignored.
+std::vector<std::string> Pecas(const std::string& Texto) {
+    std::vector<std::string> pecas;
+    std::string resto = DecodificarXMLUTF8(Texto);
+    for (size_t tamanho = TamanhoPrimeiraPeca(resto); tamanho > 0; tamanho = TamanhoPrimeiraPeca(resto)) {
+        pecas.push_back(resto.substr(0, tamanho));
+        resto = Trim(resto.substr(tamanho));
+    }
+    return pecas;
+}
+
 }  // namespace
 
 Conhecimento& TConhecimentos::Insert(int Index) {
@@ -132,18 +145,15 @@ void TConhecimentos::ImprimirPDF() {
 // --- Loading ---
 
 bool TConhecimentos::LoadFromString(const std::string& AXMLString, bool AGerarCTe) {
-    // Text before the first document (its declaration) belongs to the first piece; text after the last
-    // closing tag is ignored.
-    std::string resto = DecodificarXMLUTF8(AXMLString);
-    for (size_t tamanho = TamanhoPrimeiraPeca(resto); tamanho > 0; tamanho = TamanhoPrimeiraPeca(resto)) {
-        const std::string peca = resto.substr(0, tamanho);
-        resto = Trim(resto.substr(tamanho));
+    for (const std::string& peca : Pecas(AXMLString)) {
         Conhecimento& item = Add();
         item.LerXML(peca);
         if (AGerarCTe) item.GerarXML();
     }
     return !Empty();
 }
+
+int TConhecimentos::ContarDocumentos(const std::string& Texto) { return static_cast<int>(Pecas(Texto).size()); }
 
 bool TConhecimentos::LoadFromFile(const std::string& CaminhoArquivo, bool AGerarCTe) {
     // A byte-order mark would stand before the first declaration and leave the first piece unreadable.

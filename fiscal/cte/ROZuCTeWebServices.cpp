@@ -181,8 +181,11 @@ bool TCTeWebService::SalvaArquivosDoCTe(const Conhecimento& Documento) const {
 void TCTeWebService::SalvarCTeProcessado(Conhecimento& Documento) {
     if (!SalvaArquivosDoCTe(Documento)) return;
 
+    // A file that holds other documents besides this one keeps them: the processed document goes under its own
+    // name.
     std::string gravado;
-    if (!Documento.NomeArq.empty() && std::filesystem::is_regular_file(Documento.NomeArq)) {
+    if (!Documento.NomeArq.empty() && std::filesystem::is_regular_file(Documento.NomeArq) &&
+        !Documento.ArquivoComOutrosDocumentos()) {
         FPDFeOwner.Gravar(Documento.NomeArq, Documento.XMLOriginal());
         gravado = Documento.NomeArq;
     }

@@ -112,8 +112,8 @@ protected:
     // document processed.
     bool SalvaArquivosDoCTe(const Conhecimento& Documento) const;
     // Writes a document whose XMLOriginal became the processed text: over the file it came from, when that
-    // exists, and under its standard name. Nothing when Arquivos.Salvar is off, or SalvarApenasCTeProcessados
-    // is on and the document is not processed.
+    // exists and holds no other document, and under its standard name. Nothing when Arquivos.Salvar is off, or
+    // SalvarApenasCTeProcessados is on and the document is not processed.
     void SalvarCTeProcessado(Conhecimento& Documento);
 
     // The texts of the log: each "%s" of Modelo replaced in order by the values; a date-time as

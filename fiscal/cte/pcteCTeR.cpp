@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "fiscal/cte/pcteCTeCampos_finais.h"
+#include "fiscal/dfe/XmlExterno.h"
 #include "fiscal/xml/LeitorLayout.h"
 #include "platform/rtl/Decimal.h"
 #include "platform/rtl/Excecoes.h"
@@ -53,8 +54,9 @@ const Campo<TProcCTe> CamposProtCTe[] = {
 }  // namespace
 
 bool TCTeR::LerXml() {
+    Leitor.Arquivo = ConteudoXMLExterno(Leitor.Arquivo, "CT-e");
     Leitor.Grupo = Leitor.Arquivo;
-    Leitor.FusoHorario.clear();
+    Leitor.Fusos.Limpar();
 
     CTe.infCTe.Id = Leitor.rAtributo("Id=", layout::infCte.TAG).ToString();
     if (!TemDigito(CTe.infCTe.Id)) throw EROZuException("Não encontrei o atributo: Id");
@@ -86,7 +88,7 @@ bool TCTeR::LerXml() {
     LerAssinatura();
     LerInfCTeSupl();
     LerProtCTe();
-    CTe.infCTe.FusoHorario = Leitor.FusoHorario;
+    CTe.infCTe.Fusos = Leitor.Fusos;
     return true;
 }
 

@@ -56,6 +56,7 @@ TCTeW::TCTeW(TCTe& ACTe) : CTe(ACTe) {
 }
 
 bool TCTeW::GerarXml() {
+    const TTextosAssinados assinado(Gerador, CTe.signature.Lida);
     Gerador.ListaDeAlertas.Clear();
     Gerador.LayoutArquivoTXT.Clear();
     Gerador.ArquivoFormatoXML.clear();
@@ -163,7 +164,7 @@ void TCTeW::GerarProtCTe() {
     xml += Elemento(L::tpAmb, TipoAmbienteToStr(proc.tpAmb));
     xml += Elemento(L::verAplic, proc.verAplic);
     xml += Elemento(L::chCTe, proc.chCTe);
-    xml += ElementoBruto(L::dhRecbto, DataHoraComFuso(proc.dhRecbto));
+    xml += ElementoBruto(L::dhRecbto, DataHoraComFuso(L::dhRecbto, proc.dhRecbto));
     xml += Elemento(L::nProt, proc.nProt);
     xml += Elemento(L::digVal, proc.digVal);
     xml += Elemento(L::cStat, std::to_string(proc.cStat));
@@ -187,10 +188,9 @@ void TCTeW::GerarAssinatura() {
     Gerador.wTexto(assinatura.Gerador.ArquivoFormatoXML);
 }
 
-std::string TCTeW::DataHoraComFuso(TDateTime DataHora) const {
-    const std::string& lido = CTe.infCTe.FusoHorario;
-    return DataHoraISO(DataHora) +
-           (lido.empty() ? FusoHorarioUF(CodigoUFParaSigla(CTe.ide.cUF), DataHora, Gerador.Opcoes.FusoHorario) : lido);
+std::string TCTeW::DataHoraComFuso(const TCampoLayout& Campo, TDateTime DataHora) const {
+    return DataHoraComFusoUF(DataHora, CodigoUFParaSigla(CTe.ide.cUF), Gerador.Opcoes.FusoHorario, CTe.infCTe.Fusos,
+                             Campo.TAG);
 }
 
 TMunicipioUF TCTeW::AjustarMunicipioUF(int32_t cMun, const std::string& xMun, const std::string& UF, int32_t cPais) {

@@ -79,8 +79,9 @@ private:
     void GerarAssinatura();  // the block itself arrives with the model's signature group
     bool Modelo57() const { return CTe.ide.modelo != 64 && CTe.ide.modelo != 67; }
     double Versao() const { return CTe.infCTe.versao; }
-    // Local date-time with the offset of the issuing state by Gerador.Opcoes.FusoHorario: 2023-03-09T10:15:00-03:00.
-    std::string DataHoraComFuso(TDateTime DataHora) const;
+    // The field's local date-time with the offset it was read with, else with the offset of the issuing state
+    // by Gerador.Opcoes.FusoHorario: 2023-03-09T10:15:00-03:00.
+    std::string DataHoraComFuso(const TCampoLayout& Campo, TDateTime DataHora) const;
     TMunicipioUF AjustarMunicipioUF(int32_t cMun, const std::string& xMun, const std::string& UF, int32_t cPais);
     // "Conteúdo inválido" on a field. Groups, lists and their caps go through fiscal/xml/GeradorLayout.h.
     void wInvalido(const TCampoLayout& Campo);

@@ -37,7 +37,7 @@ void TCTeW::GerarIde() {
     Gerador.wCampo(L::serie, ide.serie);
     Gerador.wCampo(L::nCT, ide.nCT);
     if (versao3)
-        Gerador.wCampo(L::dhEmi, DataHoraComFuso(ide.dhEmi));
+        Gerador.wCampo(L::dhEmi, DataHoraComFuso(L::dhEmi, ide.dhEmi));
     else
         Gerador.wCampo(L::dhEmiV200, ide.dhEmi);
     Gerador.wCampo(L::tpImp, TipoImpressaoToStr(ide.tpImp));
@@ -81,8 +81,8 @@ void TCTeW::GerarIde() {
     }
     if (versao3 && modelo != 67) Gerador.wCampo(L::indIEToma, IndIEDestToStr(ide.indIEToma));
     if (modelo == 64) {
-        Gerador.wCampo(L::dhSaidaOrig, DataHoraComFuso(ide.dhSaidaOrig));
-        Gerador.wCampo(L::dhChegadaDest, DataHoraComFuso(ide.dhChegadaDest));
+        Gerador.wCampo(L::dhSaidaOrig, DataHoraComFuso(L::dhSaidaOrig, ide.dhSaidaOrig));
+        Gerador.wCampo(L::dhChegadaDest, DataHoraComFuso(L::dhChegadaDest, ide.dhChegadaDest));
     }
 
     if (modelo == 67) {
@@ -94,7 +94,7 @@ void TCTeW::GerarIde() {
 
     if (ide.tpEmis == teFSDA) {
         if (versao3)
-            Gerador.wCampo(L::dhCont, DataHoraComFuso(ide.dhCont));
+            Gerador.wCampo(L::dhCont, DataHoraComFuso(L::dhCont, ide.dhCont));
         else
             Gerador.wCampo(L::dhContV200, ide.dhCont);
         Gerador.wCampo(L::xJust, ide.xJust);

@@ -109,10 +109,15 @@ void TCTeW::GerarCorpoParte(const layout::TCamposParte& Campos, const TDadosPart
     TEndereco& ender = Parte.Endereco;
     if (ender.cPais == 0) ender.cPais = CodigoPaisBrasil;
 
-    if (ender.cPais == CodigoPaisBrasil)
+    // A party abroad keeps the document it has (a Brazilian living abroad has a CPF); only one with neither
+    // gets the layout's CNPJ of zeros, and the clerk is told.
+    if (ender.cPais == CodigoPaisBrasil || !SomenteDigitos(Parte.CNPJCPF).empty()) {
         Gerador.wCampoCNPJCPF(Campos.CNPJ.ID, Campos.CPF.ID, Parte.CNPJCPF, true, true);
-    else
+    } else {
         Gerador.wCampo(Campos.CNPJ, "00000000000000");
+        Gerador.wAlerta(Campos.CNPJ.ID, Campos.CNPJ.TAG, Campos.CNPJ.Descricao,
+                        "Parte no exterior sem CNPJ nem CPF: escrito o CNPJ 00000000000000");
+    }
 
     GerarIEParte(Campos.IE, Parte.IE, ender.UF);
 

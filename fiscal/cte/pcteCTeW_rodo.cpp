@@ -150,7 +150,8 @@ void TCTeW::GerarRodoOS() {
     if (CTe.ide.tpServ == tsTranspPessoas && fretamento.tpFretamento != tfNenhum) {
         Abrir(Gerador, L::infFretamento);
         Gerador.wCampo(L::tpFretamento, FretamentoCTeToStr(fretamento.tpFretamento));
-        if (fretamento.tpFretamento == tfEventual) Gerador.wCampo(L::dhViagem, DataHoraComFuso(fretamento.dhViagem));
+        if (fretamento.tpFretamento == tfEventual)
+            Gerador.wCampo(L::dhViagem, DataHoraComFuso(L::dhViagem, fretamento.dhViagem));
         Fechar(Gerador, L::infFretamento);
     }
     Fechar(Gerador, L::Grupo);

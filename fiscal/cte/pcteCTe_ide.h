@@ -7,6 +7,7 @@
 #include <string>
 
 #include "fiscal/cte/pcteConversaoCTe.h"
+#include "fiscal/xml/FusosLidos.h"
 #include "fiscal/xml/pcnConversao.h"
 #include "fiscal/xml/pcnMoeda.h"
 #include "platform/rtl/DateTime.h"
@@ -20,9 +21,9 @@ using ::Currency;
 struct TInfCTe {
     std::string Id;     // "CTe" followed by the 44-digit access key
     double versao = 0;  // 3.0 for layout 3.00
-    // The UTC offset of the document's date-times as read ("-02:00"); the writer writes it instead of the
-    // configured one, so a document read and written again keeps its instants and their text. Empty: configured.
-    std::string FusoHorario;
+    // The UTC offsets of the document's date-times as read; the writer writes each back with its value instead
+    // of the configured one, so a document read and written again keeps its instants and their text.
+    TFusosLidos Fusos;
     // The root's version attribute, always with a point as decimal separator: versao="3.00";
     // versao="2.00" when versao is 0 or less.
     std::string VersaoStr() const;

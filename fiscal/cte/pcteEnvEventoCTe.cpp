@@ -3,6 +3,7 @@
 #include "fiscal/cte/pcteEnvEventoCTe_interno.h"
 #include "fiscal/cte/pcteProcCTe.h"
 #include "fiscal/dfe/MensagensDFe.h"
+#include "fiscal/xml/GeradorLayout.h"
 #include "fiscal/xml/ROZuCalcDigito.h"
 #include "fiscal/xml/ROZuChaveAcesso.h"
 #include "fiscal/xml/pcnAuxiliar.h"
@@ -51,6 +52,7 @@ bool TEventoCTe::GerarXML() {
 
     Gerador.wGrupo("eventoCTe " + std::string("xmlns=\"") + NAME_SPACE_CTE + "\" versao=\"" + Versao + "\"");
     TInfEventoCollectionItem& Item = Evento[0];
+    const TTextosAssinados assinado(Gerador, Item.signature.Lida);
     GerarInfEvento(Item);
 
     Item.signature.EscreverEm(Gerador);
@@ -58,8 +60,9 @@ bool TEventoCTe::GerarXML() {
     return Gerador.ListaDeAlertas.Empty();
 }
 
-std::string TEventoCTe::DataHoraComFuso(TDateTime DataHora, const std::string& UF) const {
-    return DataHoraComFusoUF(DataHora, UF, Gerador.Opcoes.FusoHorario);
+std::string TEventoCTe::DataHoraComFuso(const TInfEvento& Evento, const TCampoLayout& Campo, TDateTime DataHora,
+                                        const std::string& UF) const {
+    return DataHoraComFusoUF(DataHora, UF, Gerador.Opcoes.FusoHorario, Evento.Fusos, Campo.TAG);
 }
 
 void TEventoCTe::GerarInfEvento(TInfEventoCollectionItem& Item) {
@@ -89,7 +92,7 @@ void TEventoCTe::GerarInfEvento(TInfEventoCollectionItem& Item) {
     if (!ChaveAcessoCorreta(Ev.chCTe)) Gerador.wAlerta("EP08", "chCTe", "", "Chave de CTe inválida");
 
     if (VersaoDF == ve300)
-        Gerador.wCampo(ev::dhEvento300, DataHoraComFuso(Ev.dhEvento, CodigoUFParaSigla(cOrgao)));
+        Gerador.wCampo(ev::dhEvento300, DataHoraComFuso(Ev, ev::dhEvento300, Ev.dhEvento, CodigoUFParaSigla(cOrgao)));
     else
         Gerador.wCampo(ev::dhEvento200, FormatDateTime("yyyy-mm-dd'T'hh:nn:ss", Ev.dhEvento));
     Gerador.wCampo(ev::tpEvento, Ev.TipoEvento());

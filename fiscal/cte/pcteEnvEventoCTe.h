@@ -85,8 +85,10 @@ private:
     void GerarRemDest(const TInfRemDest& Parte, const TGrupoLayout& Grupo, int PrimeiroID);
     void GerarComprEntrega(const TInfEvento& Evento);
     void GerarCancComprEntrega(const TInfEvento& Evento);
-    // "yyyy-mm-ddThh:nn:ss" followed by the UTC offset of the state at that moment (Gerador.Opcoes.FusoHorario).
-    std::string DataHoraComFuso(TDateTime DataHora, const std::string& UF) const;
+    // The event's date-time of the field as "yyyy-mm-ddThh:nn:ss" followed by the UTC offset it was read with,
+    // else by that of the state at that moment (Gerador.Opcoes.FusoHorario).
+    std::string DataHoraComFuso(const TInfEvento& Evento, const TCampoLayout& Campo, TDateTime DataHora,
+                                const std::string& UF) const;
 };
 
 }  // namespace cte

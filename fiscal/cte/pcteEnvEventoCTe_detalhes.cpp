@@ -182,7 +182,7 @@ void TEventoCTe::GerarEPEC(const TInfEvento& Evento) {
 
     if (VersaoDF == ve300) {
         Gerador.wCampo(epec::tpCTe, "0");
-        Gerador.wCampo(epec::dhEmi, DataHoraComFuso(Det.dhEmi, Det.UF));
+        Gerador.wCampo(epec::dhEmi, DataHoraComFuso(Evento, epec::dhEmi, Det.dhEmi, Det.UF));
     }
     Fechar(Gerador, epec::Grupo);
 }
@@ -267,13 +267,13 @@ void TEventoCTe::GerarComprEntrega(const TInfEvento& Evento) {
     Abrir(Gerador, entrega::Grupo);
     Gerador.wCampo(entrega::descEvento, Evento.DescEvento());
     Gerador.wCampo(entrega::nProt, Det.nProt);
-    Gerador.wCampo(entrega::dhEntrega, DataHoraComFuso(Det.dhEntrega, Det.UF));
+    Gerador.wCampo(entrega::dhEntrega, DataHoraComFuso(Evento, entrega::dhEntrega, Det.dhEntrega, Det.UF));
     Gerador.wCampo(entrega::nDoc, Det.nDoc);
     Gerador.wCampo(entrega::xNome, Det.xNome);
     Gerador.wCampo(entrega::latitude, Det.latitude);
     Gerador.wCampo(entrega::longitude, Det.longitude);
     Gerador.wCampo(entrega::hashEntrega, Det.hashEntrega);
-    Gerador.wCampo(entrega::dhHashEntrega, DataHoraComFuso(Det.dhHashEntrega, Det.UF));
+    Gerador.wCampo(entrega::dhHashEntrega, DataHoraComFuso(Evento, entrega::dhHashEntrega, Det.dhHashEntrega, Det.UF));
     for (const auto& Entrega : Det.infEntrega) {
         Abrir(Gerador, entrega::infEntrega);
         Gerador.wCampo(entrega::chNFe, Entrega.chNFe);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "fiscal/cte/pcteConversaoCTe.h"
+#include "fiscal/xml/FusosLidos.h"
 #include "fiscal/xml/pcnConversao.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/VERIdOrovizIdoz.h"
@@ -121,6 +122,7 @@ public:
     int32_t nSeqEvento = 0;
     std::string versaoEvento;  // as read from a file
     TDetEvento detEvento;
+    TFusosLidos Fusos;  // the offsets of the date-times as read, written back with their values
 
     // The authority the event goes to. An EPEC goes to the contingency authority that serves the key's state
     // (43 or 35, 0 for a state neither serves); any other kind to the stored code, or, when none was stored,

@@ -77,8 +77,8 @@ bool TinutCTe::LerXML(const std::string& CaminhoArquivo) {
 
 bool TinutCTe::LerXMLFromString(const std::string& AXML) {
     try {
-        if (AXML.size() > TamanhoMaximoRetorno) return false;
         Leitor.Arquivo = AXML;
+        PrepararRetorno(Leitor);
         LerPedido();
         LerAssinatura();
 
@@ -128,7 +128,9 @@ void TinutCTe::LerPedido() {
 }
 
 void TinutCTe::LerAssinatura() {
-    if (!Leitor.rExtrai(1, "Signature").empty()) signature.Ler(Leitor);
+    // The first signature of the text, with a namespace prefix or without.
+    Leitor.Grupo = Leitor.Arquivo;
+    signature.Ler(Leitor);
 }
 
 }  // namespace cte

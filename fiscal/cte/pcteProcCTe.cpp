@@ -38,6 +38,7 @@ constexpr TLinhaProcessado TabProcessado[] = {
     {67, "cteOSProc", "CTeOS"},
     {64, "GTVeProc", "GTVe"},
 };
+constexpr const char* Documentos[] = {"CTe", "CTeOS", "GTVe"};
 
 // The model field of the key as a number; 57 when it is none (an empty key included).
 int ModeloNumerico(const std::string& Texto) {
@@ -194,11 +195,13 @@ void MontarProcessado(TProcCTe& Proc) {
     Proc.chCTe = ChaveDoDocumento(Proc.XML_CTe);
     const TLinhaProcessado& Linha = ProcessadoDoModelo(ModeloNumerico(ModeloDaChave(Proc.chCTe)));
 
-    // Cut from the content only: a commented copy of the document is neither wrapped nor kept.
-    const std::string Documento = ElementoComNamespace(Proc.XML_CTe, Linha.Documento);
+    // Cut from the content only: a commented copy of the document is neither wrapped nor kept, and a text with a
+    // second document beside the signed one is refused rather than guessed at.
+    std::string Erro;
+    const std::string Documento = DocumentoAssinado(Proc.XML_CTe, Linha.Documento, Documentos, Erro);
     // Without its document element the key and the text disagree: wrapping nothing would store a broken file.
     if (Documento.empty()) {
-        Proc.Gerador.wAlerta("XR01", Linha.Documento, Linha.Documento, "Nenhum valor informado");
+        Proc.Gerador.wAlerta("XR01", Linha.Documento, Linha.Documento, Erro.empty() ? "Nenhum valor informado" : Erro);
         return;
     }
 

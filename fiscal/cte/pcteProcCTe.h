@@ -10,15 +10,16 @@
 // (the output keeps what an earlier call left). Only a file that exists but cannot be read raises EInOutError.
 //
 // Inputs, in the order they are used:
-// - XML_CTe and XML_prot given (how the web services call it): nothing is loaded; the document element (the
-//   first that declares its namespace, whatever the order of its attributes) is copied byte for byte but for
+// - XML_CTe and XML_prot given (how the web services call it): nothing is loaded; the document element (the one
+//   that declares its namespace, whatever the order of its attributes) is copied byte for byte but for
 //   comments, which no signature covers, so its signature stays valid, and XML_prot is copied as it stands.
 // - Both empty: the document is read from PathCTe and the protocol taken from the saved batch-receipt reply
 //   (PathRetConsReciCTe: the protCTe whose chCTe is the document's, copied verbatim), or composed from the
 //   saved status-query reply (PathRetConsSitCTe: the reply's own tags copied verbatim), or, with neither path,
 //   composed from the fields below with every value escaped for XML. Give at most one reply path.
-// The key's model (57 when it is no number) names the document element; a text without that element gives the
-// alert XR01 with the element's name ("CTe", "CTeOS", "GTVe") and nothing is written.
+// The key's model (57 when it is no number) names the document element; a text without that element, with a
+// second document element of any kind, or whose signature references another Id than the document's gives the
+// alert XR01 with the element's name ("CTe", "CTeOS", "GTVe"), its message saying which, and nothing is written.
 // chCTe is always overwritten with the document's key; the loading also overwrites XML_CTe and XML_prot, and
 // the receipt search nProt.
 

@@ -26,7 +26,7 @@ bool TRetConsSitCTe::LerXml() {
         cStat = 0;
         protCTe.cStat = 0;
         retCancCTe.cStat = 0;
-        if (Leitor.Arquivo.size() > TamanhoMaximoRetorno) return false;
+        PrepararRetorno(Leitor);
         if (Leitor.rExtrai(1, "retConsSitCTe").empty()) return false;
 
         versao = Leitor.rAtributo("versao").ToString();

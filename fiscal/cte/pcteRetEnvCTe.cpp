@@ -8,7 +8,7 @@ namespace cte {
 
 bool TretEnvCTe::LerXml() {
     try {
-        if (Leitor.Arquivo.size() > TamanhoMaximoRetorno) return false;
+        PrepararRetorno(Leitor);
         Leitor.Grupo = Leitor.Arquivo;
         if (Leitor.rExtrai(1, "retEnviCte").empty()) return false;
 

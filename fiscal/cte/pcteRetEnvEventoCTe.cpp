@@ -44,7 +44,7 @@ void LerRemDest(TLeitor& Leitor, TInfRemDest& Parte) {
 
 bool TRetEventoCTe::LerXml() {
     try {
-        if (Leitor.Arquivo.size() > TamanhoMaximoRetorno) return false;
+        PrepararRetorno(Leitor);
         Leitor.Grupo = Leitor.Arquivo;
         bool Achou = false;
         if (!Leitor.rExtrai(1, "eventoCTe").empty() || !Leitor.rExtrai(1, "evento").empty()) {
@@ -63,6 +63,7 @@ bool TRetEventoCTe::LerXml() {
 }
 
 void TRetEventoCTe::LerPedido() {
+    Leitor.Fusos.Limpar();
     if (!Leitor.rExtrai(2, "infEvento").empty()) {
         bool ok = false;
         InfEvento.Id = Leitor.rAtributo("Id", "infEvento").ToString();
@@ -75,9 +76,12 @@ void TRetEventoCTe::LerPedido() {
         InfEvento.nSeqEvento = LerInteiroEstrito(Leitor, "nSeqEvento");
 
         if (!Leitor.rExtrai(3, "detEvento").empty()) LerDetalhe();
+        InfEvento.Fusos = Leitor.Fusos;
     }
 
-    if (!Leitor.rExtrai(2, "Signature").empty()) signature.Ler(Leitor);
+    // The event's own signature, with a namespace prefix or without.
+    Leitor.Grupo = Leitor.Nivel[1];
+    signature.Ler(Leitor);
 }
 
 void TRetEventoCTe::LerDetalhe() {

@@ -14,7 +14,7 @@ constexpr int32_t Inutilizado = 102;
 
 bool TRetInutCTe::LerXml() {
     try {
-        if (Leitor.Arquivo.size() > TamanhoMaximoRetorno) return false;
+        PrepararRetorno(Leitor);
         if (!Leitor.rExtrai(1, "inutCTe").empty()) Id = Leitor.rAtributo("Id").ToString();
         if (Leitor.rExtrai(1, "retInutCTe").empty() && Leitor.rExtrai(1, "infInut").empty()) return false;
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "fiscal/dfe/XmlExterno.h"
 #include "fiscal/xml/XmlComentarios.h"
 #include "fiscal/xml/XmlEntidades.h"
 #include "fiscal/xml/pcnGerador.h"
@@ -11,6 +12,10 @@ void ReiniciarGerador(TGerador& Gerador) {
     Gerador.ArquivoFormatoXML.clear();
     Gerador.ListaDeAlertas.Clear();
     Gerador.TagNivel.clear();
+}
+
+void PrepararRetorno(TLeitor& Leitor) {
+    Leitor.Arquivo = ConteudoXMLExterno(Leitor.Arquivo, "Retorno", TamanhoMaximoRetorno);
 }
 
 std::string JustificativaFiltrada(const std::string& Texto, bool RetirarEspacos, bool RetirarAcentos) {

@@ -17,6 +17,11 @@ class TLeitor;
 // replies are a few kilobytes; a batch of fifty protocols or a registry listing stays far below it.
 inline constexpr size_t TamanhoMaximoRetorno = 8u * 1024u * 1024u;
 
+// The first step of every reader of a reply or of a stored message: Leitor.Arquivo goes through the one entry of
+// outside XML (ConteudoXMLExterno of XmlExterno.h, within TamanhoMaximoRetorno) and is replaced by the text the
+// readers search. Throws its EROZuException ("Retorno: ..."), which a reader that answers false catches.
+void PrepararRetorno(TLeitor& Leitor);
+
 // Empties the writer's text, its alert list and its group path, so that a new request reports only its own
 // alerts. Options and the indentation level are kept.
 void ReiniciarGerador(TGerador& Gerador);

@@ -36,11 +36,14 @@ const xmlChar* Xml(const std::string& s) { return reinterpret_cast<const xmlChar
 // The library reports through the last-error record; nothing is written to the standard error.
 void Silencioso(void*, xmlError*) {}
 
-// Every text is outside input, read the safe way and under a size cap. An entity reference stays a reference,
-// which the canonicalization and the schema check then refuse.
-DocPtr Interpretar(const std::string& XML) {
-    if (XML.empty() || XML.size() > TDFeSSLXmlSignLibXml2::TamanhoMaximoXML) return nullptr;
-    return LerXmlSeguro(XML, "UTF-8");
+// Every text is outside input, read by the safe-parsing unit's rules (no document type declaration, bounded
+// size, text nodes and nesting); a text they refuse raises their reason, named after the operation.
+DocPtr Interpretar(const std::string& XML, const char* Operacao) {
+    try {
+        return LerXmlSeguro(XML, Operacao, TDFeSSLXmlSignLibXml2::TamanhoMaximoXML, "UTF-8");
+    } catch (const EROZuException& e) {
+        throw VIVOvOVaRuruvizir(e.what());
+    }
 }
 
 // The validation context of this thread for the schema, kept while the thread validates against it: making one
@@ -189,7 +192,7 @@ std::string SerializarNo(xmlDoc* Doc, xmlNode* No) {
 
 // Puts the signature template as the last child of docElement (the root when empty) and returns it.
 xmlNode* ColocarModelo(xmlDoc* Doc, const std::string& Modelo, const std::string& docElement) {
-    const DocPtr modelo = Interpretar("<a>" + Modelo + "</a>");
+    const DocPtr modelo = Interpretar("<a>" + Modelo + "</a>", "Assinatura");
     xmlNode* envelope = modelo ? xmlDocGetRootElement(modelo.get()) : nullptr;
     if (!envelope || !envelope->children) throw VIVOvOVaRuruvizir(ErroInterpretar);
     xmlNode* alvo = xmlDocGetRootElement(Doc);
@@ -280,8 +283,7 @@ std::string TDFeSSLXmlSignLibXml2::Assinar(const std::string& ConteudoXML, const
     const std::string X = declaraUTF8 ? ConteudoXML : DeclaracaoXMLUTF8 + RetirarDeclaracaoXML(ConteudoXML);
     const std::string URI = ExtrairURIAssinatura(X, docElement, IdAttr);
 
-    const DocPtr doc = Interpretar(X);
-    if (!doc) throw VIVOvOVaRuruvizir(ErroInterpretar);
+    const DocPtr doc = Interpretar(X, "Assinatura");
     // Signing a signed document replaces its signature.
     std::string nome = SignatureNode, ns = SelectionNamespaces;
     DefinirValoresPadrao(nome, ns);
@@ -308,9 +310,11 @@ bool TDFeSSLXmlSignLibXml2::Validar(const std::string& ConteudoXML, const std::s
                                     std::string& MsgErro) {
     MsgErro.clear();
     InicializarLibXml2();
-    const DocPtr doc = Interpretar(ConteudoXML);
-    if (!doc || !xmlDocGetRootElement(doc.get())) {
-        MsgErro = ErroInterpretar;
+    DocPtr doc;
+    try {
+        doc = Interpretar(ConteudoXML, "Validação");
+    } catch (const VIVOvOVaRuruvizir& e) {
+        MsgErro = e.what();
         return false;
     }
     // Compiled once per process and file version: compiling the document schemas costs far more than
@@ -342,9 +346,7 @@ bool TDFeSSLXmlSignLibXml2::VerificarAssinatura(const std::string& ConteudoXML, 
     TSSLDgst digest = dgstSHA1;
     std::string C, C2, digestValue, signatureValue, certificado;
     try {
-        const DocPtr doc = Interpretar(ConteudoXML);
-        if (!doc) throw VIVOvOVaRuruvizir(ErroInterpretar);
-        if (!xmlDocGetRootElement(doc.get())) throw VIVOvOVaRuruvizir(ErroRaiz);
+        const DocPtr doc = Interpretar(ConteudoXML, "Verificação da assinatura");
         std::string nome = SignatureNode, ns = SelectionNamespaces;
         DefinirValoresPadrao(nome, ns);
         xmlNode* S = EncontrarAssinatura(doc.get(), nome, ns, infElement);

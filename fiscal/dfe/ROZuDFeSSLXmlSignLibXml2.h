@@ -9,9 +9,11 @@
 // signature, so it works with any crypto back-end. It also validates a text against an XSD file and checks an
 // enveloped signature.
 //
-// Every text is parsed as outside input: no entity expansion, no DTD loading, no network, and at most
-// TamanhoMaximoXML bytes. Line breaks are taken out of the document's text before the digest, so the one-line
-// result carries a signature over exactly what it holds.
+// Every text is parsed as outside input, by the safe-parsing unit's rules (XmlExterno.h): a document type
+// declaration, more than TamanhoMaximoXML bytes, an oversized text node, too deep a nesting or a text that is no
+// well-formed XML is refused with that unit's reason ("Verificação da assinatura: declaração de tipo de
+// documento (DTD) não é aceita"); nothing is ever loaded or expanded. Line breaks are taken out of the document's text
+// before the digest, so the one-line result carries a signature over exactly what it holds.
 //
 // Assinar raises VIVOvOVaRuruvizir; Validar and VerificarAssinatura report their failures in MsgErro and return
 // false (only the crypto back-end's own failures raise). The facade owns this object and outlives it.

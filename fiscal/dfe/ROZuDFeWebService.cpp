@@ -1,9 +1,11 @@
 #include "fiscal/dfe/ROZuDFeWebService.h"
 
 #include "fiscal/dfe/ExibicaoMensagem.h"
+#include "fiscal/dfe/MensagensDFe.h"
 #include "fiscal/dfe/ROZuDFe.h"
 #include "fiscal/dfe/ROZuDFeConfiguracoes.h"
 #include "fiscal/dfe/ROZuIntegrador.h"
+#include "fiscal/dfe/XmlExterno.h"
 #include "fiscal/xml/ROZuException.h"
 #include "fiscal/xml/XmlDeclaracao.h"
 #include "fiscal/xml/pcnAuxiliar.h"
@@ -35,6 +37,10 @@ bool PareceBase64(const std::string& Texto) {
 }
 
 bool ContemAssinatura(const std::string& Texto) { return ContainsText(Texto, "<signature"); }
+
+// Raised by AssinarDadosMsg when the log hook has handled a signing failure: the call ends there, with nothing
+// sent, and Executar answers false.
+struct TChamadaSemAssinatura {};
 
 }  // namespace
 
@@ -82,6 +88,8 @@ bool TDFeWebService::Executar() {
             else
                 GerarExcecao(texto, &E);
         }
+    } catch (const TChamadaSemAssinatura&) {
+        // Nothing was sent: the failure went to the log hook, and the call answers false.
     } catch (...) {
         EncerrarServico();
         throw;
@@ -290,10 +298,12 @@ bool TDFeWebService::TratarResposta() {
 }
 
 void TDFeWebService::ChecarRetornoWS() {
-    if (!RetWS.empty()) return;
-    std::string texto = "Erro ao obter resposta do webservice.";
-    if (!RetornoWS.empty()) texto += "\r\n" + RetornoWS;
-    throw VIVOvOVaRuruvizir(texto);
+    if (RetWS.empty()) {
+        std::string texto = "Erro ao obter resposta do webservice.";
+        if (!RetornoWS.empty()) texto += "\r\n" + RetornoWS;
+        throw VIVOvOVaRuruvizir(texto);
+    }
+    VerificarXMLExterno(RetWS, "Resposta do webservice", TamanhoMaximoRetorno);
 }
 
 void TDFeWebService::AssinarDadosMsg(const std::string& ConteudoXML, const std::string& docElement,
@@ -304,6 +314,9 @@ void TDFeWebService::AssinarDadosMsg(const std::string& ConteudoXML, const std::
         DadosMsg = FPDFeOwner.SSL().Assinar(ConteudoXML, docElement, infElement, SignatureNode, SelectionNamespaces,
                                             IdSignature, "");
     } catch (const std::exception& E) {
-        GerarExcecao(MsgErro + (MsgErro.empty() ? "" : "\r\n") + E.what());
+        Msg = MsgErro + (MsgErro.empty() ? "" : "\r\n") + E.what();
+        GerarExcecao(Msg);
+        // Handled by the log hook: a request without its signature must not go out all the same.
+        throw TChamadaSemAssinatura{};
     }
 }

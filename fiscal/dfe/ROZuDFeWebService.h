@@ -20,7 +20,8 @@ class TROZuDFe;
 // reply (the request and the reply each take their own time); names are reduced to safe characters.
 //
 // Every failure goes through the owner's GerarException: raised as VIVOvOVaRuruvizir, or Executar returns false
-// when the owner's log hook handled it. The owner must outlive the service; one call at a time.
+// when the owner's log hook handled it; a request that could not be signed is never sent. The owner must outlive
+// the service; one call at a time.
 class TDFeWebService {
 public:
     explicit TDFeWebService(TROZuDFe& AOwner);
@@ -80,9 +81,11 @@ protected:
     virtual void GravarResposta();
     virtual void EncerrarServico() {}
     // For TratarResposta: an empty RetWS raises "Erro ao obter resposta do webservice." (with CR LF and the raw
-    // reply when there is one).
+    // reply when there is one); one the safe-parse check refuses (a document type declaration, more than
+    // TamanhoMaximoRetorno bytes, no well-formed XML) raises its EROZuException "Resposta do webservice: ...".
     virtual void ChecarRetornoWS();
-    // DadosMsg := the signed text; a failure goes to GerarExcecao with MsgErro and the cause's message.
+    // DadosMsg := the signed text. A failure goes to GerarExcecao with MsgErro and the cause's message (also left
+    // in Msg); when the log hook handles it, the call ends there: nothing is sent and Executar returns false.
     virtual void AssinarDadosMsg(const std::string& ConteudoXML, const std::string& docElement,
                                  const std::string& infElement, const std::string& MsgErro,
                                  const std::string& SignatureNode = "", const std::string& SelectionNamespaces = "",

@@ -12,6 +12,7 @@
 #include <libxml/xmlerror.h>
 
 #include "fiscal/dfe/XmlExterno_libxml2.h"
+#include "fiscal/xml/XmlComentarios.h"
 #include "platform/rtl/Excecoes.h"
 #include "platform/rtl/TextUtil.h"
 
@@ -26,6 +27,7 @@ struct Leitura {
     bool erroRegistrado = false;
     std::string mensagem;
     int linha = 0;
+    bool fundoDemais = false;  // the first error is the library's limit on nesting depth
 
     const void* noDeTexto = nullptr;  // the text node growing now (the tree's node, or a mark without a tree)
     size_t tamanhoDoTexto = 0;
@@ -43,6 +45,7 @@ void GuardarPrimeiroErro(void* Contexto, xmlErrorPtr Erro) {
     l.erroRegistrado = true;
     l.mensagem = Erro->message ? Trim(Erro->message) : "";
     l.linha = Erro->line;
+    l.fundoDemais = Erro->code == XML_ERR_INTERNAL_ERROR && l.mensagem.starts_with("Excessive depth");
 }
 
 // Adds Tamanho characters to the node No; false (and the parse stopped) when the node would pass the cap.
@@ -134,6 +137,8 @@ DocPtr Ler(xmlParserCtxt* Contexto, Leitura& Estado, std::string_view XML, const
 }
 
 void HandlersDaArvore(xmlSAXHandler& Sax) {
+    Sax.internalSubset = DeclaracaoDeTipo;
+    Sax.externalSubset = DeclaracaoDeTipo;
     Sax.characters = CaracteresNaArvore;
     Sax.ignorableWhitespace = CaracteresNaArvore;
     Sax.cdataBlock = CdataNaArvore;
@@ -158,6 +163,36 @@ void HandlersSemArvore(xmlSAXHandler& Sax) {
 
 thread_local ContextoLeituraPtr ContextoArvore;
 thread_local ContextoLeituraPtr ContextoSemArvore;
+
+// Reads the text with this thread's context of the kind (Prepara sets a new one's handlers) under the rules of
+// outside XML; EROZuException "<Origem>: <reason>" for a text the rules refuse. The document built, when the
+// handlers build one.
+DocPtr LerSobAsRegras(ContextoLeituraPtr& Guardado, void (*Prepara)(xmlSAXHandler&), std::string_view XML,
+                      const std::string& Origem, size_t Limite, const char* Codificacao) {
+    const auto recusar = [&](const std::string& Motivo) { return EROZuException(Origem + ": " + Motivo); };
+    const std::string declaracao = "declaração de tipo de documento (DTD) não é aceita";
+    // Refused before parsing, so that no declaration in the text is ever looked at by the parser.
+    if (XML.find("<!DOCTYPE") != std::string_view::npos) throw recusar(declaracao);
+    if (XML.size() > Limite || XML.size() > static_cast<size_t>(INT_MAX))
+        throw recusar("XML grande demais (" + std::to_string(XML.size()) + " bytes; o limite é " +
+                      std::to_string(Limite) + ")");
+
+    xmlParserCtxt* contexto = ContextoDaThread(Guardado, Prepara);
+    if (!contexto) throw recusar("falha ao criar o leitor de XML (libxml2)");
+    Leitura estado;
+    DocPtr documento = Ler(contexto, estado, XML, Codificacao);
+
+    if (estado.declaracaoDeTipo) throw recusar(declaracao);
+    if (estado.textoGrandeDemais)
+        throw recusar("texto de um elemento passa de " + std::to_string(XML_MAX_TEXT_LENGTH) + " caracteres");
+    if (estado.fundoDemais)
+        throw recusar("elementos aninhados em mais de " + std::to_string(xmlParserMaxDepth) + " níveis (linha " +
+                      std::to_string(estado.linha) + ")");
+    if (!contexto->wellFormed)
+        throw recusar("XML mal formado (linha " + std::to_string(estado.linha) +
+                      "): " + (estado.mensagem.empty() ? "XML ilegível" : estado.mensagem));
+    return documento;
+}
 
 thread_local std::vector<std::string>* ArquivosAbertos = nullptr;
 
@@ -184,35 +219,15 @@ void IniciarLibXml2() {
     });
 }
 
-DocPtr LerXmlSeguro(std::string_view XML, const char* Codificacao) {
-    if (XML.size() > static_cast<size_t>(INT_MAX)) return nullptr;
-    xmlParserCtxt* contexto = ContextoDaThread(ContextoArvore, HandlersDaArvore);
-    if (!contexto) return nullptr;
-    Leitura estado;
-    DocPtr documento = Ler(contexto, estado, XML, Codificacao);
-    // A read stopped at an oversized text may still hand back the tree built so far.
-    return estado.textoGrandeDemais ? nullptr : std::move(documento);
+DocPtr LerXmlSeguro(std::string_view XML, const std::string& Origem, size_t Limite, const char* Codificacao) {
+    return LerSobAsRegras(ContextoArvore, HandlersDaArvore, XML, Origem, Limite, Codificacao);
 }
 
 void VerificarXMLExterno(const std::string& XML, const std::string& Origem, size_t Limite) {
-    // Refused before parsing, so that no declaration in the text is ever looked at by the parser.
-    if (XML.find("<!DOCTYPE") != std::string::npos)
-        throw EROZuException(Origem + ": declaração de tipo de documento (DTD) não é aceita");
-    if (XML.size() > Limite || XML.size() > static_cast<size_t>(INT_MAX))
-        throw EROZuException(Origem + ": XML grande demais (" + std::to_string(XML.size()) + " bytes; o limite é " +
-                             std::to_string(Limite) + ")");
+    LerSobAsRegras(ContextoSemArvore, HandlersSemArvore, XML, Origem, Limite, nullptr);
+}
 
-    xmlParserCtxt* contexto = ContextoDaThread(ContextoSemArvore, HandlersSemArvore);
-    if (!contexto) throw EROZuException(Origem + ": falha ao criar o leitor de XML (libxml2)");
-    Leitura estado;
-    const DocPtr nenhum = Ler(contexto, estado, XML, nullptr);
-
-    if (estado.declaracaoDeTipo) throw EROZuException(Origem + ": declaração de tipo de documento (DTD) não é aceita");
-    if (estado.textoGrandeDemais)
-        throw EROZuException(Origem + ": texto de um elemento passa de " + std::to_string(XML_MAX_TEXT_LENGTH) +
-                             " caracteres");
-    if (!contexto->wellFormed) {
-        const std::string motivo = estado.mensagem.empty() ? "XML ilegível" : estado.mensagem;
-        throw EROZuException(Origem + ": XML mal formado (linha " + std::to_string(estado.linha) + "): " + motivo);
-    }
+std::string ConteudoXMLExterno(const std::string& XML, const std::string& Origem, size_t Limite) {
+    VerificarXMLExterno(XML, Origem, Limite);
+    return RetirarComentariosXML(XML);
 }

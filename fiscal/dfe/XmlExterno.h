@@ -12,5 +12,12 @@ inline constexpr size_t TamanhoMaximoXMLExterno = 32u * 1024u * 1024u;
 // no text node longer than libxml2's XML_MAX_TEXT_LENGTH. No tree is built: time and memory follow the text's
 // size, however many elements it holds.
 // Throws EROZuException "<Origem>: <reason>" when the text is too long, carries a DTD, holds an oversized text
-// node or is not well-formed XML.
+// node, nests its elements deeper than the library's limit or is not well-formed XML.
 void VerificarXMLExterno(const std::string& XML, const std::string& Origem, size_t Limite = TamanhoMaximoXMLExterno);
+
+// The one entry of outside XML into the text readers: VerificarXMLExterno's checks, then the text as the readers
+// search it (RetirarComentariosXML of fiscal/xml/XmlComentarios.h: no comment, processing instruction or
+// declaration), so that a reader, whatever it searches, finds only the elements a signature covers. Throws as
+// VerificarXMLExterno.
+std::string ConteudoXMLExterno(const std::string& XML, const std::string& Origem,
+                               size_t Limite = TamanhoMaximoXMLExterno);

@@ -53,7 +53,7 @@ private:
     std::vector<std::string>* anterior_;
 };
 
-// Parses the text with those options; Codificacao names the encoding when the text is not to declare its own.
-// Null when the text is not well-formed, holds a text node longer than XML_MAX_TEXT_LENGTH or is larger than
-// libxml2 takes (2 GiB).
-DocPtr LerXmlSeguro(std::string_view XML, const char* Codificacao = nullptr);
+// Parses the text with those options under the rules of VerificarXMLExterno (XmlExterno.h) and gives its tree;
+// Codificacao names the encoding when the text is not to declare its own. Throws EROZuException
+// "<Origem>: <reason>", with VerificarXMLExterno's reasons, for a text the rules refuse.
+DocPtr LerXmlSeguro(std::string_view XML, const std::string& Origem, size_t Limite, const char* Codificacao = nullptr);

@@ -17,7 +17,7 @@ std::string ComZeros(TLeitor& Leitor, const std::string& Tag, size_t Tamanho) {
 
 bool TRetConsCad::LerXML() {
     try {
-        if (Leitor.Arquivo.size() > TamanhoMaximoRetorno) return false;
+        PrepararRetorno(Leitor);
         Leitor.Grupo = Leitor.Arquivo;
         versao = Leitor.rAtributo("versao").ToString();
         if (Leitor.rExtrai(1, "infCons").empty()) return false;

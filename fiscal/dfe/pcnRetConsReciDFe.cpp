@@ -15,7 +15,7 @@ TRetConsReciDFe::TRetConsReciDFe(std::string AtagGrupoMsg) : FtagGrupoMsg(std::m
 
 bool TRetConsReciDFe::LerXML() {
     try {
-        if (Leitor.Arquivo.size() > TamanhoMaximoRetorno) return false;
+        PrepararRetorno(Leitor);
         Leitor.Grupo = Leitor.Arquivo;
         if (Leitor.rExtrai(1, "retConsReci" + FtagGrupoMsg).empty()) return false;
 

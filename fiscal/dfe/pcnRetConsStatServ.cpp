@@ -9,7 +9,7 @@ TRetConsStatServ::TRetConsStatServ(std::string AtagGrupoMsg) : FtagGrupoMsg(std:
 
 bool TRetConsStatServ::LerXml() {
     try {
-        if (Leitor.Arquivo.size() > TamanhoMaximoRetorno) return false;
+        PrepararRetorno(Leitor);
         Leitor.Grupo = Leitor.Arquivo;
         if (Leitor.rExtrai(1, "retConsStatServ" + FtagGrupoMsg).empty()) return false;
 

@@ -60,6 +60,7 @@ bool TRetDistDFeInt::LerXml() {
         // Refused unread, like every other reply: what the authority sends is far below the limit.
         if (Leitor.Arquivo.size() > TamanhoMaximoRetorno) return false;
         XML = Leitor.Arquivo;
+        PrepararRetorno(Leitor);
         if (Leitor.rExtrai(1, "retDistDFeInt").empty()) return false;
 
         bool ok = false;

@@ -17,9 +17,31 @@ constexpr TCampoLayout CampoSignatureValue{"XS18", "SignatureValue", tcStr, 0, 9
 constexpr TCampoLayout CampoX509Certificate{"XS21", "X509Certificate", tcStr, 0, 999, 1, "X509 Certificate"};
 
 // The self-closing elements go through the group call and so raise the indentation level like an opening tag;
-// these tags are written one level less deep to keep the indented block aligned.
-const std::string TagsUmNivelAcima =
-    "|Reference URI|SignatureMethod|Transform Algorithm=\"http://www.w3.org/TR|/Transforms|/Reference|";
+// these tags (with the block's prefix) are written one level less deep to keep the indented block aligned.
+std::string TagsUmNivelAcima(const std::string& Prefixo) {
+    std::string lista = "|";
+    for (const char* tag : {"Reference URI", "SignatureMethod", "Transform Algorithm=\"http://www.w3.org/TR"})
+        lista += Prefixo + tag + "|";
+    for (const char* tag : {"Transforms", "Reference"}) lista += "/" + Prefixo + tag + "|";
+    return lista;
+}
+
+// The prefix of the first Signature element of the text ("ds" of "<ds:Signature "), '' when the first one has
+// none or there is none.
+std::string PrefixoDaAssinatura(const std::string& Texto) {
+    for (size_t p = Texto.find("Signature"); p != std::string::npos; p = Texto.find("Signature", p + 1)) {
+        const size_t fim = p + 9;
+        if (fim >= Texto.size() || (Texto[fim] != '>' && static_cast<unsigned char>(Texto[fim]) > ' ')) continue;
+        if (p > 0 && Texto[p - 1] == '<') return "";
+        if (p == 0 || Texto[p - 1] != ':') continue;
+        size_t inicio = p - 1;
+        while (inicio > 0 && Texto[inicio - 1] != '<' && Texto[inicio - 1] != '/' &&
+               static_cast<unsigned char>(Texto[inicio - 1]) > ' ')
+            --inicio;
+        if (inicio > 0 && Texto[inicio - 1] == '<' && inicio < p - 1) return Texto.substr(inicio, p - 1 - inicio);
+    }
+    return "";
+}
 
 // An element with only an Algorithm attribute, self-closing.
 std::string Algoritmo(const std::string& Elemento, const std::string& Identificador) {
@@ -33,6 +55,8 @@ void TSignature::Clear() {
     DigestValue.clear();
     SignatureValue.clear();
     X509Certificate.clear();
+    Prefixo.clear();
+    Lida = false;
 }
 
 void TSignature::Assign(const TSignature& Origem) {
@@ -40,22 +64,29 @@ void TSignature::Assign(const TSignature& Origem) {
     DigestValue = Origem.DigestValue;
     SignatureValue = Origem.SignatureValue;
     X509Certificate = Origem.X509Certificate;
+    Prefixo = Origem.Prefixo;
+    Lida = Origem.Lida;
 }
 
 void TSignature::Ler(TLeitor& Leitor) {
-    URI = Leitor.rAtributo("URI=", "Reference").ToString();
-    DigestValue = Leitor.rCampo(CampoDigestValue).ToString();
-    SignatureValue = Leitor.rCampo(CampoSignatureValue).ToString();
-    X509Certificate = Leitor.rCampo(CampoX509Certificate).ToString();
+    Prefixo = PrefixoDaAssinatura(Leitor.Grupo);
+    const std::string p = Prefixo.empty() ? "" : Prefixo + ":";
+    URI = Leitor.rAtributo("URI=", p + "Reference").ToString();
+    DigestValue = Leitor.rCampo(tcStr, p + CampoDigestValue.TAG).ToString();
+    SignatureValue = Leitor.rCampo(tcStr, p + CampoSignatureValue.TAG).ToString();
+    X509Certificate = Leitor.rCampo(tcStr, p + CampoX509Certificate.TAG).ToString();
+    Lida = !SignatureValue.empty();
 }
 
 bool TSignature::GerarXML() {
     ReiniciarGerador(Gerador);
     Gerador.Opcoes.TagVaziaNoFormatoResumido = false;
-    Gerador.IgnorarTagIdentacao = TagsUmNivelAcima;
+    Gerador.Prefixo = Prefixo.empty() ? "" : Prefixo + ":";
+    Gerador.IgnorarTagIdentacao = TagsUmNivelAcima(Gerador.Prefixo);
 
     // The Base64 values skip the text filter, which would turn the line breaks some certificates carry into ";".
-    Gerador.wGrupo("Signature xmlns=\"" + NamespaceDSig + "\"", "XS01");
+    const std::string declaracao = Prefixo.empty() ? "xmlns" : "xmlns:" + Prefixo;
+    Gerador.wGrupo("Signature " + declaracao + "=\"" + NamespaceDSig + "\"", "XS01");
     Gerador.wGrupo("SignedInfo", "XS02");
     Gerador.wGrupo(Algoritmo("CanonicalizationMethod", C14N10), "XS03");
     Gerador.wGrupo(Algoritmo("SignatureMethod", RSASHA1), "XS05");

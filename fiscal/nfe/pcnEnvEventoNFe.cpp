@@ -41,11 +41,13 @@ bool TEventoNFe::GerarXML() {
     return Gerador.ListaDeAlertas.Empty();
 }
 
-std::string TEventoNFe::DataHoraComFuso(TDateTime DataHora, int32_t cOrgao) const {
-    return DataHoraComFusoUF(DataHora, CodigoUFParaSigla(cOrgao), Gerador.Opcoes.FusoHorario);
+std::string TEventoNFe::DataHoraComFuso(const TInfEvento& Evento, const TCampoLayout& Campo, TDateTime DataHora,
+                                        int32_t cOrgao) const {
+    return DataHoraComFusoUF(DataHora, CodigoUFParaSigla(cOrgao), Gerador.Opcoes.FusoHorario, Evento.Fusos, Campo.TAG);
 }
 
 void TEventoNFe::GerarEvento(TInfEventoCollectionItem& Item) {
+    const TTextosAssinados assinado(Gerador, Item.signature.Lida);
     TInfEvento& Ev = Item.InfEvento;
     std::string Sequencia = std::to_string(Ev.nSeqEvento);
     if (Sequencia.size() < 2) Sequencia = PadLeft(Sequencia, 2);
@@ -61,13 +63,16 @@ void TEventoNFe::GerarEvento(TInfEventoCollectionItem& Item) {
     GerarDocumentoAutor(Ev);
     Gerador.wCampo(L::chNFe, Ev.chNFe);
     if (!ChaveAcessoCorreta(Ev.chNFe)) Gerador.wAlerta("HP12", "chNFe", "", "Chave de NFe inválida");
-    Gerador.wCampo(L::dhEvento, DataHoraComFuso(Ev.dhEvento, cOrgao));
+    Gerador.wCampo(L::dhEvento, DataHoraComFuso(Ev, L::dhEvento, Ev.dhEvento, cOrgao));
     Gerador.wCampo(L::tpEvento, Ev.TipoEvento());
     Gerador.wCampo(L::nSeqEvento, Ev.nSeqEvento);
     Gerador.wCampo(L::verEvento, Versao);
 
     Gerador.wGrupo(std::string(L::detEvento.TAG) + " versao=\"" + Versao + "\"");
-    Gerador.wCampo(L::descEvento, Ev.DescEvento());
+    // An event read with its signature keeps the description it was signed with (the layout knows it with and
+    // without accents).
+    const std::string& lida = Ev.detEvento.descEvento;
+    Gerador.wCampo(L::descEvento, Item.signature.Lida && !lida.empty() ? lida : Ev.DescEvento());
     GerarDetalhe(Ev);
     Fechar(Gerador, L::detEvento);
     Fechar(Gerador, L::infEvento);

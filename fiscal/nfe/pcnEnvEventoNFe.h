@@ -69,10 +69,12 @@ private:
     void GerarProrrogacao(const TDetEvento& Det);
     void GerarEPEC(const TInfEvento& Evento);
     void GerarDestinatarioEPEC(const TDestinatario& Dest);
-    void GerarComprEntrega(const TDetEvento& Det);
+    void GerarComprEntrega(const TInfEvento& Evento);
     void GerarAtorInteressado(const TDetEvento& Det);
-    // "yyyy-mm-ddThh:nn:ss" followed by the offset of the organ's state at that moment.
-    std::string DataHoraComFuso(TDateTime DataHora, int32_t cOrgao) const;
+    // The event's date-time of the field as "yyyy-mm-ddThh:nn:ss" followed by the offset it was read with, else
+    // by that of the organ's state at that moment.
+    std::string DataHoraComFuso(const TInfEvento& Evento, const TCampoLayout& Campo, TDateTime DataHora,
+                                int32_t cOrgao) const;
 };
 
 }  // namespace nfe

@@ -28,10 +28,10 @@ void TEventoNFe::GerarDetalhe(const TInfEvento& Evento) {
             return GerarCCe(Det);
         case teCancelamento:
             Gerador.wCampo(L::canc::nProt, Det.nProt);
-            Gerador.wCampo(L::canc::xJust, Det.xJust);
+            wTextoDigitado(Gerador, L::canc::xJust, Det.xJust);
             return;
         case teManifDestOperNaoRealizada:
-            Gerador.wCampo(L::canc::xJust, Det.xJust);
+            wTextoDigitado(Gerador, L::canc::xJust, Det.xJust);
             return;
         case teEPECNFe:
             return GerarEPEC(Evento);
@@ -46,7 +46,7 @@ void TEventoNFe::GerarDetalhe(const TInfEvento& Evento) {
         case teCancSubst:
             return GerarCancSubst(Det);
         case teComprEntregaNFe:
-            return GerarComprEntrega(Det);
+            return GerarComprEntrega(Evento);
         case teCancComprEntregaNFe:
             GerarBlocoAutor(Det);
             Gerador.wCampo(L::entrega::nProtEvento, Det.nProtEvento);
@@ -59,8 +59,9 @@ void TEventoNFe::GerarDetalhe(const TInfEvento& Evento) {
 }
 
 void TEventoNFe::GerarCCe(const TDetEvento& Det) {
-    Gerador.wCampo(L::cce::xCorrecao, Det.xCorrecao);
-    Gerador.wCampo(L::cce::xCondUso, Det.xCondUso());
+    wTextoDigitado(Gerador, L::cce::xCorrecao, Det.xCorrecao);
+    // Fixed text of the layout, which knows it with its accents and without: it goes out as held, never folded.
+    Gerador.wCampo(L::cce::xCondUso, EscaparXML(Det.xCondUso()), false);
 }
 
 void TEventoNFe::GerarCancSubst(const TDetEvento& Det) {
@@ -69,7 +70,7 @@ void TEventoNFe::GerarCancSubst(const TDetEvento& Det) {
     Gerador.wCampo(L::subst::tpAutor, 1);
     Gerador.wCampo(L::subst::verAplic, Det.verAplic);
     Gerador.wCampo(L::subst::nProt, Det.nProt);
-    Gerador.wCampo(L::subst::xJust, Det.xJust);
+    wTextoDigitado(Gerador, L::subst::xJust, Det.xJust);
     Gerador.wCampo(L::subst::chNFeRef, Det.chNFeRef);
     if (!ChaveAcessoCorreta(Det.chNFeRef))
         Gerador.wAlerta(L::subst::chNFeRef.ID, L::subst::chNFeRef.TAG, "", "Chave de NFe Refenciada inválida");
@@ -94,7 +95,7 @@ void TEventoNFe::GerarEPEC(const TInfEvento& Evento) {
     namespace E = L::epec;
     const TDetEvento& Det = Evento.detEvento;
     GerarBlocoAutor(Det);
-    Gerador.wCampo(E::dhEmi, DataHoraComFuso(Det.dhEmi, Det.cOrgaoAutor));
+    Gerador.wCampo(E::dhEmi, DataHoraComFuso(Evento, E::dhEmi, Det.dhEmi, Det.cOrgaoAutor));
     Gerador.wCampo(E::tpNF, TipoNFeToStr(Det.tpNF));
     Gerador.wCampo(E::IE, Det.IE);
 
@@ -135,16 +136,18 @@ void TEventoNFe::GerarDestinatarioEPEC(const TDestinatario& Dest) {
     }
 }
 
-void TEventoNFe::GerarComprEntrega(const TDetEvento& Det) {
+void TEventoNFe::GerarComprEntrega(const TInfEvento& Evento) {
     namespace E = L::entrega;
+    const TDetEvento& Det = Evento.detEvento;
     GerarBlocoAutor(Det);
-    Gerador.wCampo(E::dhEntrega, DataHoraComFuso(Det.dhEntrega, Det.cOrgaoAutor));
+    Gerador.wCampo(E::dhEntrega, DataHoraComFuso(Evento, E::dhEntrega, Det.dhEntrega, Det.cOrgaoAutor));
     Gerador.wCampo(E::nDoc, Det.nDoc);
-    Gerador.wCampo(E::xNome, Det.xNome);
+    wTextoDigitado(Gerador, E::xNome, Det.xNome);
     Gerador.wCampo(E::latGPS, Det.latGPS);
     Gerador.wCampo(E::longGPS, Det.longGPS);
     Gerador.wCampo(E::hashComprovante, Det.hashComprovante);
-    Gerador.wCampo(E::dhHashComprovante, DataHoraComFuso(Det.dhHashComprovante, Det.cOrgaoAutor));
+    Gerador.wCampo(E::dhHashComprovante,
+                   DataHoraComFuso(Evento, E::dhHashComprovante, Det.dhHashComprovante, Det.cOrgaoAutor));
 }
 
 void TEventoNFe::GerarAtorInteressado(const TDetEvento& Det) {

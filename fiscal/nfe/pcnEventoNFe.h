@@ -10,6 +10,7 @@
 
 #include "fiscal/nfe/pcnConversaoNFe.h"
 #include "fiscal/nfe/pcnNFe_partes.h"
+#include "fiscal/xml/FusosLidos.h"
 #include "fiscal/xml/pcnConversao.h"
 #include "fiscal/xml/pcnMoeda.h"
 #include "platform/rtl/DateTime.h"
@@ -97,6 +98,7 @@ public:
     int32_t nSeqEvento = 0;
     std::string versaoEvento;  // carried, never written: the batch's version is written instead
     TDetEvento detEvento;
+    TFusosLidos Fusos;  // the offsets of the date-times as read, written back with their values
 
     // The stored code when not 0, else the state code in the first two characters of the key (0 when they are
     // not a number).

@@ -12,7 +12,6 @@ inline constexpr TGrupoLayout envEvento{"HP01", "envEvento"};
 inline constexpr TGrupoLayout evento{"HP04", "evento"};
 inline constexpr TGrupoLayout infEvento{"HP06", "infEvento"};
 inline constexpr TGrupoLayout detEvento{"HP18", "detEvento"};
-inline constexpr TGrupoLayout Signature{"", "Signature"};
 inline constexpr TCampoLayout idLote{"HP03", "idLote", tcInt64, 1, 15, 1, "Numero do Lote"};
 
 // infEvento, in layout order.

@@ -98,10 +98,12 @@ bool TinutNFe::LerXML(const std::string& CaminhoArquivo) { return LerXMLFromStri
 // The text is UTF-8 already: it is read as it was given.
 bool TinutNFe::LerXMLFromString(const std::string& AXML) {
     try {
-        if (AXML.size() > TamanhoMaximoRetorno) return false;
         Leitor.Arquivo = AXML;
+        PrepararRetorno(Leitor);
         LerPedido(AXML);
-        if (!Leitor.rExtrai(1, L::Signature).empty()) signature.Ler(Leitor);
+        // The first signature of the text, with a namespace prefix or without.
+        Leitor.Grupo = Leitor.Arquivo;
+        signature.Ler(Leitor);
 
         TRetInutNFe Retorno;
         Retorno.Leitor.Arquivo = AXML;

@@ -60,7 +60,6 @@ inline constexpr const char* Servico = "INUTILIZAR";
 inline constexpr int32_t UFComCPF = 51;
 
 inline constexpr TGrupoLayout retInutNFe{"", "retInutNFe"};
-inline constexpr TGrupoLayout Signature{"", "Signature"};
 }  // namespace inut
 
 // The receipt of an asynchronous batch.

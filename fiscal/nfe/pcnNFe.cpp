@@ -54,6 +54,7 @@ std::string TInfNFe::VersaoStr() const {
 void TInfNFe::Assign(const TInfNFe& Source) {
     ID = Source.ID;
     Versao = Source.GetVersao();
+    Fusos = Source.Fusos;
 }
 
 std::string TveicProd::CombDescricao() const {

@@ -133,11 +133,11 @@ inline constexpr TCamposVeiculo reboque{
 // Every trailer is written; above the cap the alert comes before them.
 inline constexpr TListaLayout reboques{reboque.Grupo, "Reboque", "5"};
 
-// The volumes and the seals of each have no cap.
+// The volumes and the seals of each have no cap; a volume's count is optional in the schema.
 namespace vol {
 inline constexpr TGrupoLayout Grupo{"X26", "vol"};
 inline constexpr TGrupoLayout lacres{"X33", "lacres"};
-inline constexpr TCampoLayout qVol{"X27", "qVol", tcInt, 1, 15, 1, "Quantidade de volumes transportados"};
+inline constexpr TCampoLayout qVol{"X27", "qVol", tcInt, 1, 15, 0, "Quantidade de volumes transportados"};
 inline constexpr TCampoLayout esp{"X28", "esp", tcStr, 1, 60, 0, "Espécie dos volumes transportados"};
 inline constexpr TCampoLayout marca{"X29", "marca", tcStr, 1, 60, 0, "Marca dos volumes transportados"};
 inline constexpr TCampoLayout nVol{"X30", "nVol", tcStr, 1, 60, 0, "Numeração dos volumes transportados"};
@@ -146,8 +146,8 @@ inline constexpr TCampoLayout pesoB{"X32", "pesoB", tcDe3, 1, 15, 0, "Peso Bruto
 inline constexpr TCampoLayout nLacre{"X34", "nLacre", tcStr, 1, 60, 1, "Número dos Lacres"};
 }  // namespace vol
 
-// The invoice's fields are optional here; from layout 4.00 the writer may make them required (see
-// CamposFatObrigatorios), and the instalment's number and date are required from 4.00.
+// The invoice's fields are optional in every layout, and written only when held; the instalment's number and
+// date are required from 4.00.
 namespace cobr {
 inline constexpr TGrupoLayout Grupo{"Y01", "cobr"};
 inline constexpr TGrupoLayout fat{"Y02", "fat"};
@@ -281,6 +281,7 @@ inline constexpr TCampoLayout urlChave{
 }  // namespace infNFeSupl
 namespace protNFe {
 inline constexpr TGrupoLayout Grupo{"", "protNFe"};
+inline constexpr TGrupoLayout infProt{"", "infProt"};
 inline constexpr TCampoLayout tpAmb = Linha("tpAmb", tcStr);
 inline constexpr TCampoLayout verAplic = Linha("verAplic", tcStr);
 inline constexpr TCampoLayout chNFe = Linha("chNFe", tcStr);

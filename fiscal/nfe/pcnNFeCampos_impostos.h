@@ -41,16 +41,17 @@ inline constexpr TGrupoLayout Grupo{"M01", "imposto"};
 inline constexpr TCampoLayout vTotTrib{"M02", "vTotTrib", tcDe2, 1, 15, 0, "Valor Aproximado Total de Tributos"};
 }  // namespace imposto
 
-// Written after the item's other taxes when a share between the states is set.
+// Written after the item's other taxes when a share between the states is set. The poverty fund's base, rate
+// and value are optional in the schema: written only when the item holds them.
 namespace ICMSUFDest {
 inline constexpr TGrupoLayout Grupo{"NA01", "ICMSUFDest"};
 inline constexpr TCampoLayout vBCUFDest{
     "NA03", "vBCUFDest", tcDe2, 1, 15, 1, "Valor da BC do ICMS na UF do destinatário"};
 // Layout 4.00 only.
 inline constexpr TCampoLayout vBCFCPUFDest{
-    "NA04", "vBCFCPUFDest", tcDe2, 1, 15, 1, "Valor da BC do ICMS na UF do destinatário"};
+    "NA04", "vBCFCPUFDest", tcDe2, 1, 15, 0, "Valor da BC do ICMS na UF do destinatário"};
 inline constexpr TCampoLayout pFCPUFDest{
-    "NA05", "pFCPUFDest", tcDe4, 1, 7, 1, "Alíquota do ICMS realtivo ao Fundo de Combate à Pobreza"};
+    "NA05", "pFCPUFDest", tcDe4, 1, 7, 0, "Alíquota do ICMS realtivo ao Fundo de Combate à Pobreza"};
 inline constexpr TCampoLayout pICMSUFDest{
     "NA07", "pICMSUFDest", tcDe4, 1, 7, 1, "Alíquota interna da UF do destinatário"};
 // One of the interstate rates, always with two decimals.
@@ -59,7 +60,7 @@ inline constexpr TCampoLayout pICMSInter{
 inline constexpr TCampoLayout pICMSInterPart{
     "NA11", "pICMSInterPart", tcDe4, 1, 7, 1, "Percentual provisório de partilha entre os Estados"};
 inline constexpr TCampoLayout vFCPUFDest{
-    "NA13", "vFCPUFDest", tcDe2, 1, 15, 1, "Valor do ICMS realtivo ao Fundo de Combate à Pobreza"};
+    "NA13", "vFCPUFDest", tcDe2, 1, 15, 0, "Valor do ICMS realtivo ao Fundo de Combate à Pobreza"};
 inline constexpr TCampoLayout vICMSUFDest{
     "NA15", "vICMSUFDest", tcDe2, 1, 15, 1, "Valor do ICMS de partilha para a UF do destinatário"};
 inline constexpr TCampoLayout vICMSUFRemet{

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "fiscal/dfe/XmlExterno.h"
 #include "fiscal/nfe/pcnNFeCampos.h"
 #include "fiscal/xml/LeitorLayout.h"
 #include "platform/rtl/Decimal.h"
@@ -23,9 +24,9 @@ const Campo<TIde> CamposIde[] = {
     Int(I::mod, &TIde::modelo),
     Int(I::serie, &TIde::serie),
     Int(I::nNF, &TIde::nNF),
-    Em(Quando::Desde300, DtL(I::dhEmi, &TIde::dEmi)),
+    Em(Quando::Desde300, DtH(I::dhEmi, &TIde::dEmi)),
     Em(Quando::Abaixo300, Dat(I::dEmi, &TIde::dEmi)),
-    Em(Quando::Desde300, DtL(I::dhSaiEnt, &TIde::dSaiEnt)),
+    Em(Quando::Desde300, DtH(I::dhSaiEnt, &TIde::dSaiEnt)),
     Em(Quando::Abaixo300, Dat(I::dSaiEnt, &TIde::dSaiEnt)),
     Em(Quando::Abaixo300, Hor(I::hSaiEnt, &TIde::hSaiEnt)),
     Enu<&TIde::tpNF, StrToTipoNFe>(I::tpNF),
@@ -41,7 +42,7 @@ const Campo<TIde> CamposIde[] = {
     Enu<&TIde::indIntermed, StrToIndIntermed>(I::indIntermed, Quando::Desde400),
     Enu<&TIde::procEmi, StrToProcessoEmissao>(I::procEmi),
     Txt(I::verProc, &TIde::verProc),
-    DtL(I::dhCont, &TIde::dhCont),
+    DtH(I::dhCont, &TIde::dhCont),
     Txt(I::xJust, &TIde::xJust),
 };
 
@@ -75,6 +76,8 @@ bool Presente(TLeitor& Leitor, const TGrupoLayout& Grupo) {
 }  // namespace
 
 bool TNFeR::LerXml() {
+    Leitor.Arquivo = ConteudoXMLExterno(Leitor.Arquivo, "NF-e");
+    Leitor.Fusos.Limpar();
     LerEntrada();
     // Item numbers are cut at the quote character the document writes its version with.
     const char Aspas = Leitor.Arquivo.find("versao=\"") != std::string::npos ? '"' : '\'';
@@ -97,6 +100,7 @@ bool TNFeR::LerXml() {
     LerAssinatura();
     LerInfNFeSupl();
     LerProtNFe();
+    NFe.infNFe.Fusos = Leitor.Fusos;
     return true;
 }
 

@@ -275,7 +275,7 @@ void TNFeR::LerInfNFeSupl() {
     NFe.infNFeSupl.urlChave = Texto(Leitor, ZX::urlChave);
 }
 
-// The protocol's Id and version are not read, nor its text kept.
+// The protocol's fields and its Id; its version is not read, nor its text kept.
 void TNFeR::LerProtNFe() {
     if (!Leitor.rExtrai(1, PR::Grupo).empty()) LerProtocoloNFe(Leitor, NFe.procNFe);
 }

@@ -31,6 +31,7 @@ TNFeW::TNFeW(TNFe& AOwner) : NFe(AOwner) {
 }
 
 bool TNFeW::GerarXml() {
+    const TTextosAssinados assinado(Gerador, NFe.signature.Lida);
     Gerador.ListaDeAlertas.Clear();
     // A generation cut short by a lookup failure must not shift the next one's indentation or alert paths.
     Gerador.Opcoes.NivelIdentacao = 0;
@@ -143,29 +144,30 @@ void TNFeW::GerarAssinatura() {
 void TNFeW::GerarProtNFe() {
     namespace L = layout::protNFe;
     const TProcNFe& proc = NFe.procNFe;
-    std::string xml = std::string("<") + L::Grupo.TAG + " " + NFe.infNFe.VersaoStr() + "><infProt>";
+    std::string xml = std::string("<") + L::Grupo.TAG + " " + NFe.infNFe.VersaoStr() + "><" + L::infProt.TAG;
+    xml += proc.Id.empty() ? ">" : " Id=\"" + EscaparXML(proc.Id) + "\">";
     xml += Elemento(L::tpAmb, TipoAmbienteToStr(proc.tpAmb));
     xml += Elemento(L::verAplic, proc.verAplic);
     xml += Elemento(L::chNFe, proc.chNFe);
-    std::string recebimento = DataHoraISO(proc.dhRecbto);
-    if (VersaoLayout() >= 3.10)
-        recebimento += FusoHorarioUF(CodigoUFParaSigla(NFe.Ide.cUF), proc.dhRecbto, Gerador.Opcoes.FusoHorario);
-    xml += Elemento(L::dhRecbto, recebimento);
+    xml += Elemento(L::dhRecbto,
+                    VersaoLayout() >= 3.10 ? DataHoraComFuso(L::dhRecbto, proc.dhRecbto) : DataHoraISO(proc.dhRecbto));
     xml += Elemento(L::nProt, proc.nProt);
     xml += Elemento(L::digVal, proc.digVal);
     xml += Elemento(L::cStat, std::to_string(proc.cStat));
     xml += Elemento(L::xMotivo, proc.xMotivo);
     if (proc.cMsg > 0 || !proc.xMsg.empty())
         xml += Elemento(L::cMsg, std::to_string(proc.cMsg)) + Elemento(L::xMsg, proc.xMsg);
-    xml += std::string("</infProt></") + L::Grupo.TAG + ">";
+    xml += std::string("</") + L::infProt.TAG + "></" + L::Grupo.TAG + ">";
     Gerador.wTexto(xml);
 }
 
-std::string TNFeW::DataHoraTexto(TDateTime DataHora) const {
-    std::string texto = DataHoraISO(DataHora);
-    if (VersaoLayout() >= 3.0)
-        texto += FusoHorarioUF(CodigoUFParaSigla(NFe.Ide.cUF), DataHora, Gerador.Opcoes.FusoHorario);
-    return texto;
+std::string TNFeW::DataHoraTexto(const TCampoLayout& Campo, TDateTime DataHora) const {
+    return VersaoLayout() >= 3.0 ? DataHoraComFuso(Campo, DataHora) : DataHoraISO(DataHora);
+}
+
+std::string TNFeW::DataHoraComFuso(const TCampoLayout& Campo, TDateTime DataHora) const {
+    return DataHoraComFusoUF(DataHora, CodigoUFParaSigla(NFe.Ide.cUF), Gerador.Opcoes.FusoHorario, NFe.infNFe.Fusos,
+                             Campo.TAG);
 }
 
 TMunicipioUF TNFeW::NormatizarMunicipioUF(int32_t cPais, const std::string& UF, const std::string& xMun, int32_t cMun) {

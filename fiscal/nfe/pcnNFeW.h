@@ -7,7 +7,8 @@
 // nfeProc wrapper with its protocol. The output has no XML declaration.
 // Bad content never raises: every broken rule is one line in Gerador.ListaDeAlertas and the element is written
 // all the same. Only the optional municipality lookup (Opcoes.NormatizarMunicipios) raises, with its own
-// failures. Date-times take the issuing state's UTC offset by Gerador.Opcoes.FusoHorario.
+// failures. Date-times take the UTC offset they were read with (infNFe.Fusos), else the issuing state's
+// offset by Gerador.Opcoes.FusoHorario.
 // A generation changes the model: infNFe.ID, Ide.cDV, Ide.cNF, the signature's URI and, below layout 3.10,
 // Dest.indIEDest (set to inContribuinte).
 // From layout 4.00 a generation also writes "SEM GTIN" into an empty Prod.cEAN or Prod.cEANTrib.
@@ -48,7 +49,6 @@ public:
     std::string PathArquivoMunicipios;  // folder of the municipality lookup's cache
     bool ValidarInscricoes = false;     // check state and SUFRAMA registrations
     bool ValidarListaServicos = false;  // check the service-list item of the ISSQN group
-    bool CamposFatObrigatorios = true;  // billing fields required from layout 4.00
     TForcarGeracaoTag ForcarGerarTagRejeicao938 = fgtNunca;
 };
 
@@ -90,8 +90,10 @@ private:
     void GerarProtNFe();
     double VersaoLayout() const { return NFe.infNFe.GetVersao(); }
     bool Modelo55() const { return NFe.Ide.modelo == 55; }
-    // Local date-time "2024-03-05T10:00:00", and from layout 3.00 the issuing state's offset after it.
-    std::string DataHoraTexto(TDateTime DataHora) const;
+    // The field's local date-time "2024-03-05T10:00:00", and from layout 3.00 an offset after it: the one it was
+    // read with, else the issuing state's.
+    std::string DataHoraTexto(const TCampoLayout& Campo, TDateTime DataHora) const;
+    std::string DataHoraComFuso(const TCampoLayout& Campo, TDateTime DataHora) const;
     // The code, name and state an address writes (abroad: 9999999, "EXTERIOR", "EX"; Brazil is exactly 1058).
     TMunicipioUF NormatizarMunicipioUF(int32_t cPais, const std::string& UF, const std::string& xMun, int32_t cMun);
     // "Conteúdo inválido" (or Mensagem) on a field.

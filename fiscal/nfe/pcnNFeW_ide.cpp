@@ -28,8 +28,8 @@ void TNFeW::GerarIde() {
     Gerador.wCampo(L::serie, ide.serie);
     Gerador.wCampo(L::nNF, ide.nNF);
     if (desde300) {
-        Gerador.wCampo(L::dhEmi, DataHoraTexto(ide.dEmi));
-        if (Modelo55() && ide.dSaiEnt != 0) Gerador.wCampo(L::dhSaiEnt, DataHoraTexto(ide.dSaiEnt));
+        Gerador.wCampo(L::dhEmi, DataHoraTexto(L::dhEmi, ide.dEmi));
+        if (Modelo55() && ide.dSaiEnt != 0) Gerador.wCampo(L::dhSaiEnt, DataHoraTexto(L::dhSaiEnt, ide.dSaiEnt));
     } else {
         Gerador.wCampo(L::dEmi, ide.dEmi);
         Gerador.wCampo(L::dSaiEnt, ide.dSaiEnt);
@@ -57,7 +57,7 @@ void TNFeW::GerarIde() {
     if (ide.dhCont > 0 || !ide.xJust.empty()) {
         // A zero date still goes out, as the text of the zero date.
         const TCampoLayout dhCont = desde300 ? L::dhCont : layout::Ajustado(L::dhCont, 19, 19, 1);
-        Gerador.wCampo(dhCont, DataHoraTexto(ide.dhCont));
+        Gerador.wCampo(dhCont, DataHoraTexto(dhCont, ide.dhCont));
         Gerador.wCampo(L::xJust, ide.xJust);
     }
     if (desde300) GerarNFref();

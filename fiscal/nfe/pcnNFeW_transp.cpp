@@ -92,7 +92,7 @@ void TNFeW::GerarVeiculo(const layout::TCamposVeiculo& Campos, const TveicTransp
     Gerador.wCampo(Campos.RNTC, Veiculo.RNTC);
 }
 
-// Every volume line is written, an empty one too (with its count of 0).
+// Every volume line is written, an empty one too (as an empty group).
 void TNFeW::GerarVol() {
     namespace L = layout::vol;
     const TVolCollection& volumes = NFe.Transp.Vol;
@@ -130,12 +130,11 @@ void TNFeW::GerarFat() {
     namespace L = layout::cobr;
     const TFat& fat = NFe.Cobr.Fat;
     if (!FaturaPresente(fat)) return;
-    const int16_t ocorrencias = Opcoes.CamposFatObrigatorios && VersaoLayout() >= 4.0 ? 1 : 0;
     Abrir(Gerador, L::fat);
-    Gerador.wCampo(layout::Ajustado(L::nFat, ocorrencias), fat.nFat);
-    Gerador.wCampo(layout::Ajustado(L::vOrig, ocorrencias), fat.vOrig);
-    Gerador.wCampo(layout::Ajustado(L::vDesc, ocorrencias), fat.vDesc);
-    Gerador.wCampo(layout::Ajustado(L::vLiq, ocorrencias), fat.vLiq);
+    Gerador.wCampo(L::nFat, fat.nFat);
+    Gerador.wCampo(L::vOrig, fat.vOrig);
+    Gerador.wCampo(L::vDesc, fat.vDesc);
+    Gerador.wCampo(L::vLiq, fat.vLiq);
     Fechar(Gerador, L::fat);
 }
 

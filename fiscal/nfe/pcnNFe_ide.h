@@ -7,6 +7,7 @@
 #include <string>
 
 #include "fiscal/nfe/pcnConversaoNFe.h"
+#include "fiscal/xml/FusosLidos.h"
 #include "fiscal/xml/pcnConversao.h"
 #include "fiscal/xml/pcnMoeda.h"
 #include "platform/rtl/DateTime.h"
@@ -28,13 +29,17 @@ struct TobsItem {
 struct TInfNFe {
     std::string ID;     // "NFe" followed by the 44-digit access key
     double Versao = 0;  // layout version; 0 (or less) stands for 2.00
+    // The UTC offsets of the document's date-times as read (its protocol's included); the writer writes each
+    // back with its value instead of the configured one, so the instants and their text stay.
+    TFusosLidos Fusos;
 
     // The version in force: Versao when above 0, else 2.0.
     double GetVersao() const;
     // The version attribute as written into infNFe, always with a point as decimal separator: versao="4.00";
     // versao="2.00" when Versao is 0 or less.
     std::string VersaoStr() const;
-    // Copies ID and stores the source's version in force, so an unset version arrives as 2.0.
+    // Copies ID and the offsets read, and stores the source's version in force, so an unset version arrives as
+    // 2.0.
     void Assign(const TInfNFe& Source);
 
     bool operator==(const TInfNFe&) const = default;

@@ -162,12 +162,14 @@ void CarregarEntradas(TProcNFe& Proc) {
     Proc.XML_prot = P;
 }
 
-// The NFe element that declares its namespace, whatever the order of its attributes, without comments (what the
-// signature covers); an alert when there is none, and one when there is no protocol: either alone would store a
-// processed file without its document or without its protocol.
+// The signed NFe element (DocumentoAssinado: the text's only NFe, without comments, as its signature covers it);
+// an alert when there is none or it is not the only one, and one when there is no protocol: either alone would
+// store a processed file without its document or without its protocol.
 bool EntradasCompletas(TProcNFe& Proc, std::string& Documento) {
-    Documento = ElementoComNamespace(Proc.XML_NFe, "NFe");
-    if (Documento.empty()) Proc.Gerador.wAlerta("XR01", "NFE", "NFE", "Nenhum valor informado");
+    static constexpr const char* Documentos[] = {"NFe"};
+    std::string Erro;
+    Documento = DocumentoAssinado(Proc.XML_NFe, "NFe", Documentos, Erro);
+    if (Documento.empty()) Proc.Gerador.wAlerta("XR01", "NFE", "NFE", Erro.empty() ? "Nenhum valor informado" : Erro);
     if (Proc.XML_prot.empty()) Proc.Gerador.wAlerta("XR01", "PROTOCOLO", "PROTOCOLO", "Nenhum valor informado");
     return Proc.Gerador.ListaDeAlertas.Count() == 0;
 }

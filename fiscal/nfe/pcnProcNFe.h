@@ -9,10 +9,11 @@
 // (the output keeps what an earlier call left). Only a file that exists but cannot be read raises EInOutError.
 //
 // Inputs, in the order they are used:
-// - XML_NFe and XML_prot given (how the web services call it): nothing is loaded. The NFe element (the first
-//   that declares its namespace, whatever the order of its attributes, to its "</NFe>") is copied byte for byte
-//   but for comments, which no signature covers, so its signature stays valid, whatever surrounds it; XML_prot is
-//   copied as it stands. Only one of them given, or an XML_NFe without that element: an alert.
+// - XML_NFe and XML_prot given (how the web services call it): nothing is loaded. The NFe element (the one that
+//   declares its namespace, whatever the order of its attributes, to its "</NFe>") is copied byte for byte but
+//   for comments, which no signature covers, so its signature stays valid, whatever surrounds it; XML_prot is
+//   copied as it stands. Only one of them given, an XML_NFe without that element, with a second NFe element or
+//   whose signature references another Id than the document's: an alert (XR01, its message saying which).
 // - Both empty: the document is read from PathNFe (chNFe becomes its key) and the protocol taken from the saved
 //   receipt-query reply (PathRetConsReciNFe: the protNFe whose chNFe is the document's, copied verbatim), or
 //   composed from the saved protocol-query reply (PathRetConsSitNFe: the reply's own tags copied verbatim), or,
@@ -50,6 +51,7 @@ public:
     int32_t cStat = 0;
     std::string xMotivo;
     std::string Versao;  // versao attribute of protNFe and nfeProc ("4.00")
+    std::string Id;      // Id attribute of infProt as read (a document's protocol writes it back)
     int32_t cMsg = 0;    // the authority's message to the taxpayer
     std::string xMsg;
     std::string XML_NFe;   // the document text to be joined
@@ -61,8 +63,9 @@ public:
 };
 
 // Reads the protocol's fields from Leitor.Grupo (a protNFe group or its infProt) into Protocolo, each the first
-// of its tag: tpAmb, verAplic, chNFe, dhRecbto (as written, any offset dropped), nProt, digVal, cStat, xMotivo,
-// cMsg and xMsg; an absent one reads as empty or 0. Neither the Id nor the version is read. Raises what the
+// of its tag: tpAmb, verAplic, chNFe, dhRecbto (the local time as written, its offset recorded in Leitor.Fusos),
+// nProt, digVal, cStat, xMotivo, cMsg and xMsg, and the Id of infProt's start tag; an absent one reads as empty
+// or 0. The version is not read. Raises what the
 // reader raises for a value it cannot read (a dhRecbto that is no date).
 void LerProtocoloNFe(TLeitor& Leitor, TProcNFe& Protocolo);
 

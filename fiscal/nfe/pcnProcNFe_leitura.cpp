@@ -2,6 +2,7 @@
 
 #include "fiscal/nfe/pcnNFeCampos_finais.h"
 #include "fiscal/xml/LeitorLayout.h"
+#include "platform/rtl/TextUtil.h"
 
 namespace nfe {
 
@@ -15,7 +16,7 @@ const Campo<TProcNFe> CamposProtNFe[] = {
     Enu<&TProcNFe::tpAmb, StrToTipoAmbiente>(PR::tpAmb),
     Txt(PR::verAplic, &TProcNFe::verAplic),
     Txt(PR::chNFe, &TProcNFe::chNFe),
-    DtL(PR::dhRecbto, &TProcNFe::dhRecbto),
+    DtH(PR::dhRecbto, &TProcNFe::dhRecbto),
     Txt(PR::nProt, &TProcNFe::nProt),
     Txt(PR::digVal, &TProcNFe::digVal),
     Int(PR::cStat, &TProcNFe::cStat),
@@ -26,6 +27,12 @@ const Campo<TProcNFe> CamposProtNFe[] = {
 
 }  // namespace
 
-void LerProtocoloNFe(TLeitor& Leitor, TProcNFe& Protocolo) { LerCampos(Leitor, Protocolo, CamposProtNFe); }
+void LerProtocoloNFe(TLeitor& Leitor, TProcNFe& Protocolo) {
+    LerCampos(Leitor, Protocolo, CamposProtNFe);
+    // From infProt's own start tag: an Id further on belongs to another element.
+    TLeitor Abertura;
+    Abertura.Grupo = TextoEntreMarcas(Leitor.Grupo, std::string("<") + PR::infProt.TAG, ">");
+    Protocolo.Id = Abertura.rAtributo("Id=").ToString();
+}
 
 }  // namespace nfe

@@ -30,7 +30,7 @@ const Campo<TRetdadosCscCollectionItem> CamposCodigo[] = {
 
 bool TRetAdmCSCNFCe::LerXml() {
     try {
-        if (Leitor.Arquivo.size() > TamanhoMaximoRetorno) return false;
+        PrepararRetorno(Leitor);
         if (Leitor.rExtrai(1, L::retAdmCscNFCe).empty()) return false;
         versao = Leitor.rAtributo("versao", L::retAdmCscNFCe.TAG).ToString();
         LerCampos(Leitor, *this, CamposRetorno);

@@ -33,7 +33,7 @@ const Campo<TRetConsSitNFe> CamposCabecalho[] = {
     Int(R::cStat, &TRetConsSitNFe::cStat),
     Txt(R::xMotivo, &TRetConsSitNFe::xMotivo),
     Int(R::cUF, &TRetConsSitNFe::cUF),
-    DtL(R::dhRecbto, &TRetConsSitNFe::dhRecbto),
+    DtH(R::dhRecbto, &TRetConsSitNFe::dhRecbto),
     Txt(L::chNFeRetorno, &TRetConsSitNFe::chNfe),
 };
 
@@ -44,7 +44,7 @@ const Campo<TRetCancNFe> CamposCancelamento[] = {
     Txt(R::xMotivo, &TRetCancNFe::xMotivo),
     Int(R::cUF, &TRetCancNFe::cUF),
     Txt(L::chNFeRetorno, &TRetCancNFe::chNFE),
-    DtL(R::dhRecbto, &TRetCancNFe::dhRecbto),
+    DtH(R::dhRecbto, &TRetCancNFe::dhRecbto),
     Txt(R::nProt, &TRetCancNFe::nProt),
 };
 
@@ -52,7 +52,7 @@ const Campo<TRetCancNFe> CamposCancelamento[] = {
 
 bool TRetConsSitNFe::LerXml() {
     try {
-        if (Leitor.Arquivo.size() > TamanhoMaximoRetorno) return false;
+        PrepararRetorno(Leitor);
         if (Leitor.rExtrai(1, L::retConsSitNFe).empty()) return false;
 
         // A reply without a protocol must not keep the previous reply's: it would be taken for this NF-e's.

@@ -23,7 +23,7 @@ void Converter(G& Grupo, const std::string& Texto) {
 // infEvento of the event, after its Id, cOrgao, tpAmb and the author's document.
 constexpr Campo<TInfEvento> CamposEvento[] = {
     Txt(L::chNFe, &TInfEvento::chNFe),
-    DtL(L::dhEvento, &TInfEvento::dhEvento),
+    DtH(L::dhEvento, &TInfEvento::dhEvento),
     Cod<TInfEvento>(L::tpEvento, Converter<TInfEvento, &TInfEvento::tpEvento, StrToTpEventoNFe>),
     Int(L::nSeqEvento, &TInfEvento::nSeqEvento),
 };
@@ -40,16 +40,16 @@ constexpr Campo<TDetEvento> CamposDetalhe[] = {
     Int(L::autor::cOrgaoAutor, &TDetEvento::cOrgaoAutor),
     Cod<TDetEvento>(L::autor::tpAutor, Converter<TDetEvento, &TDetEvento::tpAutor, StrToTipoAutor>),
     Txt(L::autor::verAplic, &TDetEvento::verAplic),
-    DtL(L::epec::dhEmi, &TDetEvento::dhEmi),
+    DtH(L::epec::dhEmi, &TDetEvento::dhEmi),
     Cod<TDetEvento>(L::epec::tpNF, Converter<TDetEvento, &TDetEvento::tpNF, StrToTipoNFe>),
     Txt(L::epec::IE, &TDetEvento::IE),
-    DtL(L::entrega::dhEntrega, &TDetEvento::dhEntrega),
+    DtH(L::entrega::dhEntrega, &TDetEvento::dhEntrega),
     Txt(L::entrega::nDoc, &TDetEvento::nDoc),
     Txt(L::entrega::xNome, &TDetEvento::xNome),
     Dbl(L::entrega::latGPS, &TDetEvento::latGPS),
     Dbl(L::entrega::longGPS, &TDetEvento::longGPS),
     Txt(L::entrega::hashComprovante, &TDetEvento::hashComprovante),
-    DtL(L::entrega::dhHashComprovante, &TDetEvento::dhHashComprovante),
+    DtH(L::entrega::dhHashComprovante, &TDetEvento::dhHashComprovante),
     Txt(L::entrega::nProtEvento, &TDetEvento::nProtEvento),
     Cod<TDetEvento>(L::ator::tpAutorizacao, Converter<TDetEvento, &TDetEvento::tpAutorizacao, StrToAutorizacao>),
     // An NF-e's EPEC holds its values inside dest, an NFC-e's directly in detEvento: the first anywhere.
@@ -79,7 +79,7 @@ constexpr Campo<TRetInfEvento> CamposResultado[] = {
     Txt(L::ret::CNPJDest, &TRetInfEvento::CNPJDest),
     Txt(L::ret::emailDest, &TRetInfEvento::emailDest),
     Int(L::ret::cOrgaoAutor, &TRetInfEvento::cOrgaoAutor),
-    DtL(L::ret::dhRegEvento, &TRetInfEvento::dhRegEvento),
+    DtH(L::ret::dhRegEvento, &TRetInfEvento::dhRegEvento),
     Txt(L::ret::nProt, &TRetInfEvento::nProt),
 };
 
@@ -87,7 +87,7 @@ constexpr Campo<TRetInfEvento> CamposResultado[] = {
 
 bool TRetEventoNFe::LerXml() {
     try {
-        if (Leitor.Arquivo.size() > TamanhoMaximoRetorno) return false;
+        PrepararRetorno(Leitor);
         const bool Evento = !Leitor.rExtrai(1, L::evento).empty();
         if (Evento) LerEvento();
         for (const TGrupoLayout* Grupo : {&L::ret::retEnvEvento, &L::ret::retEvento}) {
@@ -102,6 +102,7 @@ bool TRetEventoNFe::LerXml() {
 }
 
 void TRetEventoNFe::LerEvento() {
+    Leitor.Fusos.Limpar();
     if (!Leitor.rExtrai(2, L::infEvento).empty()) {
         InfEvento.id = Leitor.rAtributo("Id", L::infEvento.TAG).ToString();
         InfEvento.SetcOrgao(Inteiro(Leitor, L::cOrgao));
@@ -111,8 +112,11 @@ void TRetEventoNFe::LerEvento() {
         // "1.00" is kept as the number's shortest text, "1".
         InfEvento.versaoEvento = DecimalParaTexto(Leitor.rCampo(tcDe2, L::verEvento.TAG).ToDouble());
         if (!Leitor.rExtrai(3, L::detEvento).empty()) LerDetalhe();
+        InfEvento.Fusos = Leitor.Fusos;
     }
-    if (!Leitor.rExtrai(2, L::Signature).empty()) signature.Ler(Leitor);
+    // The event's own signature, with a namespace prefix or without.
+    Leitor.Grupo = Leitor.Nivel[1];
+    signature.Ler(Leitor);
 }
 
 // The author's document is the one before detEvento: the recipient of an EPEC has a CNPJ of its own further down,

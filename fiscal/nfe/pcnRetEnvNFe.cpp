@@ -24,7 +24,7 @@ const Campo<TretEnvNFe> CamposRetorno[] = {
 // Each the first of its tag anywhere in retEnviNFe: the receipt time is the reply's, nRec and tMed are infRec's.
 const Campo<TInfREC> CamposRecibo[] = {
     Txt(R::nRec, &TInfREC::nRec),
-    DtL(R::dhRecbto, &TInfREC::dhRecbto),
+    DtH(R::dhRecbto, &TInfREC::dhRecbto),
     Int(layout::retEnv::tMed, &TInfREC::tMed),
 };
 
@@ -32,7 +32,7 @@ const Campo<TInfREC> CamposRecibo[] = {
 
 bool TretEnvNFe::LerXml() {
     try {
-        if (Leitor.Arquivo.size() > TamanhoMaximoRetorno) return false;
+        PrepararRetorno(Leitor);
         if (Leitor.rExtrai(1, layout::retEnv::Grupo).empty()) return false;
         versao = Leitor.rAtributo("versao", layout::retEnv::Grupo.TAG).ToString();
         LerCampos(Leitor, *this, CamposRetorno);

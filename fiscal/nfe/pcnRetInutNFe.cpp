@@ -26,7 +26,7 @@ const Campo<TRetInutNFe> CamposAntes[] = {
 const Campo<TRetInutNFe> CamposDepois[] = {
     Int(L::mod, &TRetInutNFe::Modelo),        Int(L::serie, &TRetInutNFe::Serie),
     Int(L::nNFIni, &TRetInutNFe::nNFIni),     Int(L::nNFFin, &TRetInutNFe::nNFFin),
-    DtL(R::dhRecbto, &TRetInutNFe::dhRecbto), Txt(R::nProt, &TRetInutNFe::nProt),
+    DtH(R::dhRecbto, &TRetInutNFe::dhRecbto), Txt(R::nProt, &TRetInutNFe::nProt),
 };
 
 }  // namespace
@@ -37,7 +37,7 @@ std::string LerDocumentoInutilizacao(TLeitor& Leitor, int32_t cUF) {
 
 bool TRetInutNFe::LerXml() {
     try {
-        if (Leitor.Arquivo.size() > TamanhoMaximoRetorno) return false;
+        PrepararRetorno(Leitor);
         if (!Leitor.rExtrai(1, L::Grupo).empty()) Id = Leitor.rAtributo("Id", L::infInut.TAG).ToString();
         if (Leitor.rExtrai(1, L::retInutNFe).empty() && Leitor.rExtrai(1, L::infInut).empty()) return false;
 

@@ -24,6 +24,25 @@ void Fechar(TGerador& Gerador, const TGrupoLayout& Grupo);
 void AbrirMensagem(TGerador& Gerador, const TGrupoLayout& Grupo, const std::string& Namespace,
                    const std::string& Versao);
 
+// A text the user typed, written as wCampo writes it; when the writer's option folds accents and that changes the
+// text, an alert says so, for the text sent is then not the one typed.
+void wTextoDigitado(TGerador& Gerador, const TCampoLayout& Campo, const std::string& Texto);
+
+// While it lives, the writer puts a signed document's texts out as they are held, neither accents nor blanks
+// folded: its texts were read with its signature, which covers them as they are. Assinado false (a document
+// signed after this writing, or not at all) changes nothing. Gerador must outlive it.
+class TTextosAssinados {
+public:
+    TTextosAssinados(TGerador& Gerador, bool Assinado);
+    ~TTextosAssinados();
+    TTextosAssinados(const TTextosAssinados&) = delete;
+    TTextosAssinados& operator=(const TTextosAssinados&) = delete;
+
+private:
+    TGeradorOpcoes& Opcoes_;
+    const bool RetirarAcentos_, RetirarEspacos_;
+};
+
 // The cap alert of a list of Quantidade items: above the cap, "Número de ocorrências maior que o máximo
 // permitido - Máximo " and the cap text. Every item is written all the same; the cap only alerts.
 void wMaximo(TGerador& Gerador, const TListaLayout& Lista, int Quantidade);

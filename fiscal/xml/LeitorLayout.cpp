@@ -18,26 +18,6 @@ bool Parte(const std::string& Texto, size_t& de, int& Valor) {
     return true;
 }
 
-// The UTC offset that ends an ISO date-time "yyyy-mm-ddThh:mm:ss": "-02:00" as written, "Z" as "+00:00"; its
-// minutes east of UTC. False when the text ends in no offset.
-bool FusoDoTexto(const std::string& Texto, std::string& Fuso, int& Minutos) {
-    constexpr size_t fimDaHora = 19;
-    if (Texto.size() == fimDaHora + 1 && Texto[fimDaHora] == 'Z') {
-        Fuso = "+00:00";
-        Minutos = 0;
-        return true;
-    }
-    if (Texto.size() != fimDaHora + 6) return false;
-    const std::string f = Texto.substr(fimDaHora);
-    const auto digito = [&](size_t i) { return f[i] >= '0' && f[i] <= '9'; };
-    if ((f[0] != '+' && f[0] != '-') || !digito(1) || !digito(2) || f[3] != ':' || !digito(4) || !digito(5))
-        return false;
-    Fuso = f;
-    Minutos = ((f[1] - '0') * 10 + (f[2] - '0')) * 60 + (f[4] - '0') * 10 + (f[5] - '0');
-    if (f[0] == '-') Minutos = -Minutos;
-    return true;
-}
-
 }  // namespace
 
 std::string Texto(TLeitor& Leitor, const TCampoLayout& Campo, const TGrupoLayout* Parada) {
@@ -66,17 +46,6 @@ double Real(TLeitor& Leitor, const TCampoLayout& Campo) { return Leitor.rCampo(C
 TDateTime Data(TLeitor& Leitor, const TCampoLayout& Campo) { return Leitor.rCampo(tcDat, Campo.TAG).ToDateTime(); }
 
 TDateTime DataHora(TLeitor& Leitor, const TCampoLayout& Campo) {
-    const TDateTime valor = Leitor.rCampo(tcDatHor, Campo.TAG).ToDateTime();
-    std::string fuso, fusoDocumento;
-    int minutos = 0, minutosDocumento = 0;
-    if (valor == 0 || !FusoDoTexto(Trim(Bruto(Leitor, Campo)), fuso, minutos)) return valor;
-    if (Leitor.FusoHorario.empty()) Leitor.FusoHorario = fuso;
-    if (!FusoDoTexto("0000-00-00T00:00:00" + Leitor.FusoHorario, fusoDocumento, minutosDocumento)) return valor;
-    // The same instant at the document's offset.
-    return valor + (minutosDocumento - minutos) / (24.0 * 60.0);
-}
-
-TDateTime DataHoraLocal(TLeitor& Leitor, const TCampoLayout& Campo) {
     return Leitor.rCampo(tcDatHor, Campo.TAG).ToDateTime();
 }
 

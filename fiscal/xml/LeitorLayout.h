@@ -27,19 +27,18 @@
 namespace leitura {
 
 enum class Tipo : uint8_t {
-    Texto,          // tcStr: entities decoded
-    Bruto,          // tcEsp: as it stands
-    Inteiro,        // tcInt: the digits, 0 when none
-    TextoInteiro,   // the whole text as a whole number; EConvertError when empty or not one
-    CNPJCPF,        // CNPJ, else CPF, into one text
-    Moeda,          // decimal of the row's places kept to four places
-    Real,           // decimal of the row's places kept as read
-    Data,           // tcDat, 0 when empty
-    DataHora,       // tcDatHor, 0 when empty, at the offset of the document (TLeitor::FusoHorario)
-    DataHoraLocal,  // tcDatHor, 0 when empty, the local time as written (any offset dropped)
-    Hora,           // tcHor, 0 when empty
-    Codigo,         // text handed to `Conversor`, which stores the converted value
-    CodigoNumero    // the number read by the row's type, as its shortest text ("1", "102"), handed to `Conversor`
+    Texto,         // tcStr: entities decoded
+    Bruto,         // tcEsp: as it stands
+    Inteiro,       // tcInt: the digits, 0 when none
+    TextoInteiro,  // the whole text as a whole number; EConvertError when empty or not one
+    CNPJCPF,       // CNPJ, else CPF, into one text
+    Moeda,         // decimal of the row's places kept to four places
+    Real,          // decimal of the row's places kept as read
+    Data,          // tcDat, 0 when empty
+    DataHora,      // tcDatHor, 0 when empty, the local time as written (its offset in TLeitor::Fusos)
+    Hora,          // tcHor, 0 when empty
+    Codigo,        // text handed to `Conversor`, which stores the converted value
+    CodigoNumero   // the number read by the row's type, as its shortest text ("1", "102"), handed to `Conversor`
 };
 
 // Which layout versions read the row.
@@ -131,12 +130,6 @@ template <class G>
 consteval Campo<G> Dbl(const TCampoLayout& L, double G::*c) {
     return {.Layout = detalhe::Exigir(L, detalhe::Decimal(L.Tipo)), .tipo = Tipo::Real, .numero = c};
 }
-// A date-time read as written, whether its row writes it as tcDatHor or as text with an offset.
-template <class G>
-consteval Campo<G> DtL(const TCampoLayout& L, double G::*c) {
-    return {
-        .Layout = detalhe::Exigir(L, L.Tipo == tcDatHor || L.Tipo == tcStr), .tipo = Tipo::DataHoraLocal, .numero = c};
-}
 template <class G>
 consteval Campo<G> Hor(const TCampoLayout& L, double G::*c) {
     return {.Layout = detalhe::Exigir(L, L.Tipo == tcHor), .tipo = Tipo::Hora, .numero = c};
@@ -148,7 +141,7 @@ consteval Campo<G> Dat(const TCampoLayout& L, double G::*c) {
 // A date-time, whether its row writes it with its offset as text or as tcDatHor (see DataHora).
 template <class G>
 consteval Campo<G> DtH(const TCampoLayout& L, double G::*c) {
-    return {.Layout = &L, .tipo = Tipo::DataHora, .numero = c};
+    return {.Layout = detalhe::Exigir(L, L.Tipo == tcDatHor || L.Tipo == tcStr), .tipo = Tipo::DataHora, .numero = c};
 }
 // constexpr rather than consteval: clang 14 gives a lambda converted to a function pointer inside an immediate
 // call an invoker that loses its arguments.
@@ -205,12 +198,9 @@ using ::TextoParaInteiro;
 double Moeda(TLeitor& Leitor, const TCampoLayout& Campo);
 double Real(TLeitor& Leitor, const TCampoLayout& Campo);
 TDateTime Data(TLeitor& Leitor, const TCampoLayout& Campo);
-// The local date-time as written. One with a UTC offset ("-02:00", or "Z") keeps its instant: the first such
-// offset of the document goes to Leitor.FusoHorario, and a later date-time with another offset is moved to
-// that one, so a writer that writes the document's offset gives back the same instants.
+// The local date-time as written. Its UTC offset, when it has one, goes to Leitor.Fusos under the row's tag, so
+// a writer that writes the offset read gives back the same instant and text.
 TDateTime DataHora(TLeitor& Leitor, const TCampoLayout& Campo);
-// The date-time as written, its offset dropped.
-TDateTime DataHoraLocal(TLeitor& Leitor, const TCampoLayout& Campo);
 TDateTime Hora(TLeitor& Leitor, const TCampoLayout& Campo);
 
 // A time of day "hh:mm" or "hh:mm:ss" (one or two digits each, ":" whatever the locale); EConvertError
@@ -247,9 +237,6 @@ void LerCampo(TLeitor& Leitor, G& Grupo, const Campo<G>& c) {
             break;
         case Tipo::DataHora:
             Grupo.*c.numero = DataHora(Leitor, *c.Layout);
-            break;
-        case Tipo::DataHoraLocal:
-            Grupo.*c.numero = DataHoraLocal(Leitor, *c.Layout);
             break;
         case Tipo::Hora:
             Grupo.*c.numero = Hora(Leitor, *c.Layout);

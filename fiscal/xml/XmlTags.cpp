@@ -60,6 +60,58 @@ std::string ElementoComNamespace(const std::string& Texto, const std::string& No
     return "";
 }
 
+namespace {
+
+// How many start tags of the element Nome the text holds.
+size_t ContarElementos(const std::string& XML, const std::string& Nome) {
+    const std::string abre = "<" + Nome;
+    size_t n = 0;
+    for (size_t p = XML.find(abre); p != std::string::npos; p = XML.find(abre, p + 1)) {
+        const size_t depois = p + abre.size();
+        if (depois < XML.size() && (EhBranco(XML[depois]) || XML[depois] == '>' || XML[depois] == '/')) ++n;
+    }
+    return n;
+}
+
+// The value of the first attribute Nome (double or single quotes) in the text; '' when none.
+std::string Atributo(const std::string& Texto, const std::string& Nome) {
+    for (size_t p = Texto.find(Nome + "="); p != std::string::npos; p = Texto.find(Nome + "=", p + 1)) {
+        if (p == 0 || !EhBranco(Texto[p - 1])) continue;
+        const size_t aspas = p + Nome.size() + 1;
+        if (aspas >= Texto.size() || (Texto[aspas] != '"' && Texto[aspas] != '\'')) continue;
+        const size_t fim = Texto.find(Texto[aspas], aspas + 1);
+        return fim == std::string::npos ? "" : Texto.substr(aspas + 1, fim - aspas - 1);
+    }
+    return "";
+}
+
+}  // namespace
+
+std::string DocumentoAssinado(const std::string& Texto, const std::string& Nome,
+                              std::span<const char* const> Documentos, std::string& Erro) {
+    Erro.clear();
+    const std::string XML = RetirarComentariosXML(Texto);
+    size_t documentos = 0;
+    std::string nomes;
+    for (const char* d : Documentos) {
+        documentos += ContarElementos(XML, d);
+        nomes += std::string(nomes.empty() ? "" : ", ") + d;
+    }
+    if (documentos > 1) {
+        Erro = "O texto tem " + std::to_string(documentos) + " documentos (" + nomes +
+               "): não se sabe qual é o assinado, e nenhum é processado";
+        return "";
+    }
+    const std::string documento = ElementoComNamespace(XML, Nome);
+    // The reference names the signed group by its Id ("#CTe3523..."); an empty one covers the whole document.
+    const std::string referencia = Atributo(documento, "URI");
+    if (!referencia.empty() && (referencia[0] != '#' || Atributo(documento, "Id") != referencia.substr(1))) {
+        Erro = "A assinatura do documento " + Nome + " se refere a \"" + referencia + "\", que não é o Id do documento";
+        return "";
+    }
+    return documento;
+}
+
 std::string LerConteudoPrimeiraTag(const std::vector<std::string>& Tags, const std::string& XML, bool ElementoInteiro,
                                    bool AceitarPrefixo, bool IgnorarCaixa) {
     for (const auto& tag : Tags) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,13 @@ std::string LerConteudoTag(const std::string& XML, const std::string& Tag, bool 
 // with its content, as it stands, up to the first "</Nome>": a signed document element cut out of a larger text.
 // Comments and processing instructions are neither searched nor returned. Empty when there is none.
 std::string ElementoComNamespace(const std::string& XML, const std::string& Nome);
+
+// The signed document Nome of a text, cut as ElementoComNamespace cuts it, when the text (comments left out)
+// holds exactly one element named after any of Documentos (the document kinds that could be signed there: "CTe",
+// "CTeOS", "GTVe") and, the element being signed, its signature references the Id it carries. Otherwise empty,
+// with Erro saying why in the clerk's words ("" when the text simply holds no element Nome).
+std::string DocumentoAssinado(const std::string& XML, const std::string& Nome, std::span<const char* const> Documentos,
+                              std::string& Erro);
 
 // LerConteudoTag for each name in order, trimmed; the first non-empty result wins; empty when none.
 std::string LerConteudoPrimeiraTag(const std::vector<std::string>& Tags, const std::string& XML,

@@ -39,6 +39,18 @@ int ParteOuZero(const std::string& texto, size_t de, size_t ate) {
     }
 }
 
+// The UTC offset that ends an ISO date-time "yyyy-mm-ddThh:mm:ss": "-02:00" as written, "Z" as "+00:00"; ''
+// when the text ends in no offset.
+std::string FusoDoTexto(const std::string& Texto) {
+    constexpr size_t fimDaHora = 19;
+    if (Texto.size() == fimDaHora + 1 && Texto[fimDaHora] == 'Z') return "+00:00";
+    if (Texto.size() != fimDaHora + 6) return "";
+    const std::string f = Texto.substr(fimDaHora);
+    const auto digito = [&](size_t i) { return f[i] >= '0' && f[i] <= '9'; };
+    const bool fuso = (f[0] == '+' || f[0] == '-') && digito(1) && digito(2) && f[3] == ':' && digito(4) && digito(5);
+    return fuso ? f : "";
+}
+
 TDateTime LerDataHora(const std::string& t) {
     if (t.find('/') == npos)
         return EncodeDate(Parte(t, 1, 4), Parte(t, 6, 7), Parte(t, 9, 10)) +
@@ -138,8 +150,11 @@ TVariant TLeitor::rCampo(TpcnTipoCampo Tipo, const std::string& TAG, const std::
     switch (Tipo) {
         case tcDat:
             return EncodeDate(Parte(t, 1, 4), Parte(t, 6, 7), Parte(t, 9, 10));
-        case tcDatHor:
-            return LerDataHora(t);
+        case tcDatHor: {
+            const TDateTime valor = LerDataHora(t);
+            if (const std::string fuso = FusoDoTexto(t); !fuso.empty()) Fusos.Guardar(Trim(TAG), valor, fuso);
+            return valor;
+        }
         case tcHor:
             return EncodeTime(Parte(t, 1, 2), Parte(t, 4, 5), Parte(t, 7, 8));
         case tcDatCFe:

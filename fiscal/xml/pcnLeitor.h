@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "fiscal/xml/FusosLidos.h"
 #include "fiscal/xml/IndiceTags.h"
 #include "fiscal/xml/pcnTipoCampo.h"
 #include "platform/rtl/StringList.h"
@@ -33,9 +34,10 @@ public:
     TStringList Nivel;              // 11 slots, 0 to 10
     TStringList Group;              // stack of saved Grupo texts
     bool FloatIsIntString = false;  // decimals written as digits without mark (12345 with tcDe2 reads 123.45)
-    // The UTC offset the document's date-times are kept at ("-02:00"): the first one read through the layout
-    // rules (leitura::DataHora); empty until then. A document reader empties it before reading.
-    std::string FusoHorario;
+    // The UTC offsets of the date-times read so far (tcDatHor), by tag: a date-time keeps the local time
+    // written, and its offset ("-02:00", "Z" as "+00:00") is recorded here. A document reader empties it before
+    // reading and hands it to its model afterwards.
+    TFusosLidos Fusos;
 
     // Loads the file as text lines, each followed by CR LF (a byte-order mark decides the encoding; a file
     // without one keeps its bytes). Returns true.

@@ -265,3 +265,28 @@ TEST(ROZuCTeInutilizacaoHttps, AHandledRefusalReturnsFalse) {
         EXPECT_EQ(teste.Componente.WebServices().Inutilizacao().XML_procInutCTe(), "");
     }
 }
+
+// A signature that cannot be made stops the call: raised, or, when the log hook handles it, the call answers false;
+// either way nothing reaches the authority.
+TEST(ROZuCTeInutilizacaoHttps, ARequestThatCannotBeSignedIsNeverSent) {
+    const std::string falha = "Falha ao assinar Inutilização de numeração.\r\nToken do certificado removido";
+    for (bool tratar : {false, true}) {
+        SCOPED_TRACE(tratar ? "handled" : "raised");
+        ComponenteServicosTeste teste("");
+        TFakeAuthority autoridade;
+        teste.Conectar(autoridade);
+        teste.TratarErros = tratar;
+        teste.Componente.SetOnAntesDeAssinar(
+            [](std::string&, const std::string&, const std::string&, const std::string&, const std::string&,
+               const std::string&) { throw EROZuException("Token do certificado removido"); });
+
+        if (tratar)
+            EXPECT_FALSE(Inutilizar(teste));
+        else
+            EXPECT_EQ(MensagemDe<EROZuException>([&] { Inutilizar(teste); }), falha);
+        EXPECT_TRUE(autoridade.Requisicoes().empty());
+        EXPECT_EQ(teste.Log.back(), "ERRO: " + falha);
+        EXPECT_EQ(teste.Componente.WebServices().Inutilizacao().Msg, falha);
+        EXPECT_EQ(teste.Componente.Status(), stCTeIdle);
+    }
+}

@@ -155,6 +155,33 @@ TEST(ROZuCTeRecepcaoHttps, OneDocumentTravelsPackedAndComesBackWithItsProtocol) 
     EXPECT_TRUE(teste.Esperas.empty());
 }
 
+// A file that holds two documents loses neither when one of them is signed and sent: the processed document goes
+// under its own name.
+TEST(ROZuCTeRecepcaoHttps, AFileOfTwoDocumentsKeepsBothWhenOneIsSent) {
+    ComponenteServicosTeste teste("");
+    TFakeAuthority autoridade;
+    teste.Conectar(autoridade);
+    TConhecimentos& lista = teste.Componente.Conhecimentos();
+    std::string dois;
+    for (int nCT : {301, 302}) dois += teste.NovoDocumentoDoAmbiente(nCT).XMLAssinado();
+    const std::string arquivo = teste.Pasta + "/cte/dois.xml";
+    GravarArquivoAtomico(arquivo, dois);
+    lista.Clear();
+    ASSERT_TRUE(lista.LoadFromFile(arquivo));
+    ASSERT_EQ(lista.Count(), 2);
+    lista.Delete(1);
+
+    ASSERT_TRUE(teste.Componente.Enviar(int64_t{301}, false, true));
+
+    const Conhecimento& documento = lista[0];
+    EXPECT_TRUE(documento.Confirmado());
+    EXPECT_EQ(LerArquivoBytes(arquivo), dois);
+    EXPECT_EQ(TConhecimentos::ContarDocumentos(LerArquivoBytes(arquivo)), 2);
+    EXPECT_EQ(std::filesystem::path(documento.NomeArq).filename(), documento.NumID() + "-cte.xml");
+    EXPECT_EQ(LerArquivoBytes(documento.NomeArq), documento.XMLOriginal());
+    EXPECT_TRUE(EhProcessado(documento.XMLOriginal(), "cteProc"));
+}
+
 TEST(ROZuCTeRecepcaoHttps, ASynchronousReplyWithoutProtocolOrForAnotherKeyLeavesTheDocumentAlone) {
     const std::string outraChave = "35230311222333000181570010000099991000000015";
     const struct {

@@ -156,7 +156,8 @@ TEST(TCTeR_Processado, DocumentoSemProtocoloDeixaOProtocoloComoEstava) {
 TEST(TCTeR_Processado, ProtocoloSemIdDeixaOIdVazio) {
     TCTe cte;
     cte.procCTe.Id = "velho";
-    Ler(cte, Documento(Ide()) + "<protCTe versao=\"3.00\"><infProt><cStat>100</cStat></infProt></protCTe>");
+    Ler(cte, "<cteProc versao=\"3.00\">" + Documento(Ide()) +
+                 "<protCTe versao=\"3.00\"><infProt><cStat>100</cStat></infProt></protCTe></cteProc>");
     EXPECT_EQ("", cte.procCTe.Id);
     EXPECT_EQ("3.00", cte.procCTe.Versao);
     EXPECT_EQ(100, cte.procCTe.cStat);
@@ -177,7 +178,7 @@ TEST(TCTeR_Ide, CamposDoDocumentoCompleto) {
     EXPECT_EQ(1, ide.serie);
     EXPECT_EQ(1, ide.nCT);
     EXPECT_EQ(EncodeDateTime(2023, 3, 15, 10, 20, 30), ide.dhEmi) << "the local time as written";
-    EXPECT_EQ("-03:00", cte.infCTe.FusoHorario) << "its offset kept for the document";
+    EXPECT_EQ("-03:00", cte.infCTe.Fusos.Fuso("dhEmi", ide.dhEmi)) << "its offset kept with it";
     EXPECT_EQ(tiRetrato, ide.tpImp);
     EXPECT_EQ(teNormal, ide.tpEmis);
     EXPECT_EQ(taHomologacao, ide.tpAmb);
@@ -241,9 +242,10 @@ TEST(TCTeR_Ide, PercursoContingenciaEGTVe) {
                       "<infPercurso><UFPer>PR</UFPer></infPercurso><infPercurso><UFPer>SC</UFPer></infPercurso>")));
     EXPECT_EQ(EncodeDateTime(2023, 1, 2, 3, 4, 5), cte.ide.dhCont);
     EXPECT_EQ("Sem rede", cte.ide.xJust);
-    // Kept at the document's offset, the first one read (dhCont's): 08:00 at -03:00 is 09:00 at -02:00.
-    EXPECT_EQ(EncodeDateTime(2023, 1, 3, 9, 0, 0), cte.ide.dhSaidaOrig);
-    EXPECT_EQ("-02:00", cte.infCTe.FusoHorario);
+    // Each keeps the local time written with its own offset.
+    EXPECT_EQ(EncodeDateTime(2023, 1, 3, 8, 0, 0), cte.ide.dhSaidaOrig);
+    EXPECT_EQ("-02:00", cte.infCTe.Fusos.Fuso("dhCont", cte.ide.dhCont));
+    EXPECT_EQ("-03:00", cte.infCTe.Fusos.Fuso("dhSaidaOrig", cte.ide.dhSaidaOrig));
     ASSERT_EQ(2, cte.ide.infPercurso.Count());
     EXPECT_EQ("PR", cte.ide.infPercurso[0].UFPer);
     EXPECT_EQ("SC", cte.ide.infPercurso[1].UFPer);
@@ -714,7 +716,10 @@ TEST(TCTeR_Fechamento, QRCodeSemCDATAEAutorizadosDoDocumentoCompleto) {
     EXPECT_EQ("SUPORTE", cte.infRespTec.xContato);
 
     TCTe semCDATA;
-    Ler(semCDATA, Documento(Ide()) + "<infCTeSupl><qrCodCTe>https://x/?a=1&amp;b=2</qrCodCTe></infCTeSupl>");
+    std::string comSuplemento = Documento(Ide());
+    comSuplemento.insert(comSuplemento.size() - std::string("</CTe>").size(),
+                         "<infCTeSupl><qrCodCTe>https://x/?a=1&amp;b=2</qrCodCTe></infCTeSupl>");
+    Ler(semCDATA, comSuplemento);
     EXPECT_EQ("https://x/?a=1&b=2", semCDATA.infCTeSupl.qrCodCTe);
 }
 

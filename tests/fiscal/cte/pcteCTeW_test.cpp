@@ -403,32 +403,52 @@ TEST_F(CTeWTest, OtherPayerReplacesThePayerIndicator) {
     }
 }
 
-TEST_F(CTeWTest, PartyAbroadGetsTheFixedDocumentAndPlace) {
-    PreencherCTe(CTe);
-    TEndereco& e = CTe.rem.enderReme;
-    e.cPais = 1600;
-    e.xPais = "CHINA";
-    e.cMun = 0;
-    e.xMun = "XANGAI";
-    e.UF = "";
-    TCTeW W(CTe);
-    DocumentoXml xml = Gerar(W);
-    EXPECT_EQ(Valor(xml.get(), "//c:rem/c:CNPJ"), "00000000000000");
-    EXPECT_EQ(Filhos(xml.get(), "//c:rem/c:enderReme"), "xLgr nro xBairro cMun xMun CEP UF cPais xPais");
-    EXPECT_EQ(Valor(xml.get(), "//c:enderReme/c:cMun"), "9999999");
-    EXPECT_EQ(Valor(xml.get(), "//c:enderReme/c:xMun"), "EXTERIOR");
-    EXPECT_EQ(Valor(xml.get(), "//c:enderReme/c:UF"), "EX");
-    EXPECT_EQ(Valor(xml.get(), "//c:enderReme/c:cPais"), "1600");
-    EXPECT_EQ(Valor(xml.get(), "//c:enderReme/c:xPais"), "CHINA");
-    // The model keeps its own values; its code 0 is judged and fails.
-    EXPECT_EQ(e.xMun, "XANGAI");
-    EXPECT_EQ(W.Gerador.ListaDeAlertas.Count(), 1) << Alertas(W);
-    EXPECT_EQ(ContarAlertas(W, "ID:#124/cMun(Código do Município) - Conteúdo inválido"), 1) << Alertas(W);
+// Abroad the place is the layout's fixed one; the party's own document is written as held, and only a party with
+// neither document gets the CNPJ of zeros, with an alert.
+TEST_F(CTeWTest, PartyAbroadGetsTheFixedPlaceAndKeepsItsDocument) {
+    const std::string semDocumento =
+        "ID:#113/CNPJ(CNPJ(MF)) - Parte no exterior sem CNPJ nem CPF: escrito o CNPJ 00000000000000";
+    const struct {
+        const char* nome;
+        const char* documento;
+        const char* elemento;
+        const char* valor;
+        int alertas;  // besides the municipality's
+    } casos[] = {
+        {"its CNPJ", "11444777000161", "CNPJ", "11444777000161", 0},
+        {"its CPF", "11144477735", "CPF", "11144477735", 0},
+        {"neither", "", "CNPJ", "00000000000000", 1},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        PreencherCTe(CTe);
+        CTe.rem.CNPJCPF = c.documento;
+        TEndereco& e = CTe.rem.enderReme;
+        e.cPais = 1600;
+        e.xPais = "CHINA";
+        e.cMun = 0;
+        e.xMun = "XANGAI";
+        e.UF = "";
+        TCTeW W(CTe);
+        DocumentoXml xml = Gerar(W);
+        EXPECT_EQ(Valor(xml.get(), std::string("//c:rem/c:") + c.elemento), c.valor);
+        EXPECT_EQ(Filhos(xml.get(), "//c:rem/c:enderReme"), "xLgr nro xBairro cMun xMun CEP UF cPais xPais");
+        EXPECT_EQ(Valor(xml.get(), "//c:enderReme/c:cMun"), "9999999");
+        EXPECT_EQ(Valor(xml.get(), "//c:enderReme/c:xMun"), "EXTERIOR");
+        EXPECT_EQ(Valor(xml.get(), "//c:enderReme/c:UF"), "EX");
+        EXPECT_EQ(Valor(xml.get(), "//c:enderReme/c:cPais"), "1600");
+        EXPECT_EQ(Valor(xml.get(), "//c:enderReme/c:xPais"), "CHINA");
+        // The model keeps its own values; its code 0 is judged and fails.
+        EXPECT_EQ(e.xMun, "XANGAI");
+        EXPECT_EQ(W.Gerador.ListaDeAlertas.Count(), 1 + c.alertas) << Alertas(W);
+        EXPECT_EQ(ContarAlertas(W, "ID:#124/cMun(Código do Município) - Conteúdo inválido"), 1) << Alertas(W);
+        EXPECT_EQ(ContarAlertas(W, semDocumento), c.alertas) << Alertas(W);
 
-    // With a valid code of its own, no alert.
-    e.cMun = 3550308;
-    W.GerarXml();
-    EXPECT_TRUE(W.Gerador.ListaDeAlertas.Empty()) << Alertas(W);
+        // With a valid code of its own, no alert of the place.
+        e.cMun = 3550308;
+        W.GerarXml();
+        EXPECT_EQ(W.Gerador.ListaDeAlertas.Count(), c.alertas) << Alertas(W);
+    }
 }
 
 TEST_F(CTeWTest, PartyCountryZeroBecomesBrazilInTheModel) {

@@ -141,7 +141,7 @@ TEST(TDFeSSLXmlSignLibXml2, SigningFailures) {
         const char* Mensagem;
     } casos[] = {
         {"não é XML", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><CTe><infCte Id=\"CTe1\">", "CTe", "infCte",
-         "Erro: Falha ao interpretar o XML \"xmlParseDoc\""},
+         "Assinatura: XML mal formado (linha 1): Premature end of data in tag infCte line 1"},
         {"grupo assinado ausente", CTeTeste(), "CTe", "infNFSe", "Erro: Falha ao localizar o nó de Assinatura"},
         {"elemento da assinatura ausente", "<CTe><infCte Id=\"CTe1\"/></CTe>", "CTeOS", "infCte",
          "Nenhum elemento encontrado"},
@@ -175,7 +175,8 @@ TEST(TDFeSSLXmlSignLibXml2, SignatureCheck) {
         // The supplement lies outside the signed group.
         {"suplemento alterado", Trocar(assinado, "tpAmb=2]]>", "tpAmb=1]]>"), true, ""},
         {"sem assinatura", CTeTeste(), false, "Erro: Falha ao localizar o nó de Assinatura"},
-        {"não é XML", "<CTe>", false, "Erro: Falha ao interpretar o XML \"xmlParseDoc\""},
+        {"não é XML", "<CTe>", false,
+         "Verificação da assinatura: XML mal formado (linha 1): Premature end of data in tag CTe line 1"},
         {"método sem namespace conhecido", Trocar(assinado, RsaSha1, "urn:rsa-sha1"), false,
          "Não foi possivel recuperar o \"Digest Algorithm\" do XML"},
         {"método não suportado", Trocar(assinado, RsaSha1, "http://www.w3.org/2001/04/xmldsig-more#rsa-sha384"), false,
@@ -243,8 +244,9 @@ TEST(TDFeSSLXmlSignLibXml2, SchemaValidation) {
          "1871 - Element '{http://www.portalfiscal.inf.br/cte}CTe': Missing child element(s). Expected is "
          "( {http://www.w3.org/2000/09/xmldsig#}Signature )."},
         {"arquivo que não é schema", assinado, naoSchema, false, "Erro: Schema inválido"},
-        {"não é XML", "<CTe><infCte>", SchemaCTe(), false, "Erro: Falha ao interpretar o XML \"xmlParseDoc\""},
-        {"vazio", "", SchemaCTe(), false, "Erro: Falha ao interpretar o XML \"xmlParseDoc\""},
+        {"não é XML", "<CTe><infCte>", SchemaCTe(), false,
+         "Validação: XML mal formado (linha 1): Premature end of data in tag infCte line 1"},
+        {"vazio", "", SchemaCTe(), false, "Validação: XML mal formado (linha 1): Document is empty"},
         // each thread reuses its validation context: the failures above leave nothing behind
         {"válido depois das falhas", assinado, SchemaCTe(), true, ""},
     };
@@ -255,47 +257,32 @@ TEST(TDFeSSLXmlSignLibXml2, SchemaValidation) {
     }
 }
 
-// Outside XML: an external entity naming a local file is never read, whatever the operation.
-TEST(TDFeSSLXmlSignLibXml2, EntitiesAreNotExpanded) {
+// Outside XML: a document type declaration (its entities, an outside DTD) is refused by every operation with the
+// safe-parsing unit's reason, before anything of it is read.
+TEST(TDFeSSLXmlSignLibXml2, DocumentTypesAreRefusedByEveryOperation) {
     TDFeSSL ssl;
     ConfigurarAssinatura(ssl);
     const std::string segredo = PastaTemporariaTeste() + "/segredo.txt";
     std::ofstream(segredo) << "SEGREDO LOCAL";
-    const std::string doctype = "<!DOCTYPE CTe [<!ENTITY nome SYSTEM \"file://" + segredo + "\">]>";
-    const auto comEntidade = [&](const std::string& xml) {
-        return Trocar(Trocar(xml, Declaracao, Declaracao + doctype), "<xNome>EMPRESA TESTE LTDA</xNome>",
+    const std::string entidade = "<!DOCTYPE CTe [<!ENTITY nome SYSTEM \"file://" + segredo + "\">]>";
+    const std::string dtd = "<!DOCTYPE CTe SYSTEM \"file://" + PastaTemporariaTeste() + "/cte.dtd\">";
+    const std::string assinado = ssl.Assinar(CTeTeste(), "CTe", "infCte");
+    const auto comDeclaracao = [&](const std::string& xml, const std::string& declaracao) {
+        return Trocar(Trocar(xml, Declaracao, Declaracao + declaracao), "<xNome>EMPRESA TESTE LTDA</xNome>",
                       "<xNome>&nome;</xNome>");
     };
-
-    const std::string assinado = ssl.Assinar(CTeTeste(), "CTe", "infCte");
-    std::string msg;
-    EXPECT_FALSE(ssl.Validar(comEntidade(assinado), SchemaCTe(), msg));
-    // The schema check meets the reference itself, not the file's text.
-    EXPECT_EQ(msg,
-              "1818 - Internal error: xmlSchemaVDocWalk, there is at least one entity reference in the node-tree "
-              "currently being validated. Processing of entities with this XML Schema processor is not supported "
-              "(yet). Please substitute entities before validation..");
-
-    EXPECT_FALSE(ssl.VerificarAssinatura(comEntidade(assinado), msg, "infCte"));
-    EXPECT_EQ(msg, "Erro ao aplicar transformação C14N");
-
-    EXPECT_EQ(MensagemDe<VIVOvOVaRuruvizir>([&] { ssl.Assinar(comEntidade(CTeTeste()), "CTe", "infCte"); }),
-              "Erro ao aplicar transformação C14N");
-
-    // Outside the signed group too: a reference left unexpanded cannot be canonicalized, so nothing is signed.
-    const std::string fora = Trocar(Trocar(CTeTeste(), Declaracao, Declaracao + doctype), "tpAmb=2]]></qrCodCTe>",
-                                    "tpAmb=2]]>&nome;</qrCodCTe>");
-    EXPECT_EQ(MensagemDe<VIVOvOVaRuruvizir>([&] { ssl.Assinar(fora, "CTe", "infCte"); }),
-              "Erro ao aplicar transformação C14N");
-
-    // Nor is an outside DTD read: its default attribute never reaches the signed group.
-    const std::string dtd = PastaTemporariaTeste() + "/cte.dtd";
-    std::ofstream(dtd) << "<!ATTLIST infCte extra CDATA \"INJETADO\">";
-    const std::string comDTD =
-        Trocar(CTeTeste(), Declaracao, Declaracao + "<!DOCTYPE CTe SYSTEM \"file://" + dtd + "\">");
-    const std::string assinadoComDTD = ssl.Assinar(comDTD, "CTe", "infCte");
-    EXPECT_EQ(assinadoComDTD.find("INJETADO"), std::string::npos);
-    EXPECT_TRUE(ssl.VerificarAssinatura(assinadoComDTD, msg, "infCte")) << msg;
+    const std::string motivo = ": declaração de tipo de documento (DTD) não é aceita";
+    for (const std::string& declaracao : {entidade, dtd}) {
+        SCOPED_TRACE(declaracao);
+        std::string msg;
+        EXPECT_FALSE(ssl.Validar(comDeclaracao(assinado, declaracao), SchemaCTe(), msg));
+        EXPECT_EQ(msg, "Validação" + motivo);
+        EXPECT_FALSE(ssl.VerificarAssinatura(comDeclaracao(assinado, declaracao), msg, "infCte"));
+        EXPECT_EQ(msg, "Verificação da assinatura" + motivo);
+        EXPECT_EQ(
+            MensagemDe<VIVOvOVaRuruvizir>([&] { ssl.Assinar(comDeclaracao(CTeTeste(), declaracao), "CTe", "infCte"); }),
+            "Assinatura" + motivo);
+    }
 }
 
 TEST(TDFeSSLXmlSignLibXml2, TextsAboveTheSizeLimitAreNotParsed) {
@@ -305,9 +292,12 @@ TEST(TDFeSSLXmlSignLibXml2, TextsAboveTheSizeLimitAreNotParsed) {
         "<CTe>" + std::string(TDFeSSLXmlSignLibXml2::TamanhoMaximoXML, ' ') + "<infCte Id=\"CTe1\"/></CTe>";
     std::string msg;
     EXPECT_FALSE(ssl.Validar(grande, SchemaCTe(), msg));
-    EXPECT_EQ(msg, "Erro: Falha ao interpretar o XML \"xmlParseDoc\"");
+    const std::string tamanho = std::to_string(grande.size());
+    const std::string limite = std::to_string(TDFeSSLXmlSignLibXml2::TamanhoMaximoXML);
+    EXPECT_EQ(msg, "Validação: XML grande demais (" + tamanho + " bytes; o limite é " + limite + ")");
     EXPECT_EQ(MensagemDe<VIVOvOVaRuruvizir>([&] { ssl.Assinar(grande, "CTe", "infCte"); }),
-              "Erro: Falha ao interpretar o XML \"xmlParseDoc\"");
+              "Assinatura: XML grande demais (" + std::to_string(grande.size() + Declaracao.size()) +
+                  " bytes; o limite é " + limite + ")");
 }
 
 TEST(TDFeSSLXmlSignLibXml2, SignatureWithoutReferenceCoversTheWholeDocument) {

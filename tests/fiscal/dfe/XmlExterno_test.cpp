@@ -5,6 +5,7 @@
 
 #include "fiscal/dfe/XmlExterno_libxml2.h"
 
+#include "TestMensagem.h"
 #include "platform/rtl/Excecoes.h"
 
 namespace {
@@ -73,7 +74,8 @@ TEST(XmlExterno, LimitsTheTextItsDepthAndItsTextNodes) {
          "<a>" + std::string(XML_MAX_TEXT_LENGTH / 2, 'x') + "&amp;" + std::string(XML_MAX_TEXT_LENGTH / 2, 'y') +
              "</a>",
          TamanhoMaximoXMLExterno, "pacote: texto de um elemento passa de 10000000 caracteres"},
-        {"nesting past the library's depth", fundo, TamanhoMaximoXMLExterno, "pacote: XML mal formado (linha 1): ..."},
+        {"nesting past the library's depth", fundo, TamanhoMaximoXMLExterno,
+         "pacote: elementos aninhados em mais de 256 níveis (linha 1)"},
         {"8 MB of tiny elements", elementos, TamanhoMaximoXMLExterno, ""},
     };
     for (const Caso& c : casos) {
@@ -91,24 +93,47 @@ TEST(XmlExterno, LimitsTheTextItsDepthAndItsTextNodes) {
     }
 }
 
-// The tree reader of the signing back-end holds text nodes to the same cap.
-TEST(XmlExterno, SafeTreeReadRefusesAnOversizedTextNode) {
-    EXPECT_FALSE(LerXmlSeguro("<a>" + std::string(XML_MAX_TEXT_LENGTH + 1, 'x') + "</a>"));
-    EXPECT_FALSE(LerXmlSeguro("<a><![CDATA[" + std::string(XML_MAX_TEXT_LENGTH + 1, 'x') + "]]></a>"));
-    const DocPtr documento = LerXmlSeguro("<a>" + std::string(1000, 'x') + "<b>Ação</b></a>");
+// The tree reader of the signing back-end refuses under the same rules, with the same reasons.
+TEST(XmlExterno, SafeTreeReadRefusesWhatTheCheckRefuses) {
+    const auto Recusa = [](const std::string& xml) {
+        try {
+            return LerXmlSeguro(xml, "pacote", TamanhoMaximoXMLExterno) ? std::string() : "(sem árvore)";
+        } catch (const EROZuException& e) {
+            return std::string(e.what());
+        }
+    };
+    const std::string textoLongo = "<a>" + std::string(XML_MAX_TEXT_LENGTH + 1, 'x') + "</a>";
+    const std::string cdataLongo = "<a><![CDATA[" + std::string(XML_MAX_TEXT_LENGTH + 1, 'x') + "]]></a>";
+    for (const std::string& xml : {textoLongo, cdataLongo, std::string("<!DOCTYPE a [<!ENTITY e \"x\">]><a>&e;</a>"),
+                                   std::string("<a><b></a>")}) {
+        SCOPED_TRACE(xml.substr(0, 40));
+        EXPECT_EQ(Recusa(xml), Falha(xml));
+        EXPECT_NE(Recusa(xml), "");
+    }
+    const DocPtr documento = LerXmlSeguro("<a>" + std::string(1000, 'x') + "<b>Ação</b></a>", "pacote", 2000);
     ASSERT_TRUE(documento);
     EXPECT_STREQ(reinterpret_cast<const char*>(xmlDocGetRootElement(documento.get())->name), "a");
 }
 
 // Each thread reuses its parser: a read after a refused or broken one starts clean.
 TEST(XmlExterno, ReadsOnOneThreadDoNotAffectEachOther) {
-    EXPECT_FALSE(LerXmlSeguro("<a>" + std::string(XML_MAX_TEXT_LENGTH + 1, 'x') + "</a>"));
-    EXPECT_FALSE(LerXmlSeguro("<a><b></a>"));
-    const DocPtr documento = LerXmlSeguro("<a><b>Ação</b></a>");
+    EXPECT_NE(Falha("<a>" + std::string(XML_MAX_TEXT_LENGTH + 1, 'x') + "</a>"), "");
+    EXPECT_NE(Falha("<a><b></a>"), "");
+    const DocPtr documento = LerXmlSeguro("<a><b>Ação</b></a>", "pacote", TamanhoMaximoXMLExterno);
     ASSERT_TRUE(documento);
     const XmlCharPtr texto(xmlNodeGetContent(xmlDocGetRootElement(documento.get())));
     EXPECT_STREQ(reinterpret_cast<const char*>(texto.get()), "Ação");
     EXPECT_NE(Falha("<!DOCTYPE a><a/>"), "");
     EXPECT_NE(Falha("<a><b></a>"), "");
     EXPECT_EQ(Falha("<a><b/></a>"), "");
+}
+
+// The readers' entry: the same refusals, and a text without what no signature covers.
+TEST(XmlExterno, ReadersGetTheElementsOnly) {
+    EXPECT_EQ(ConteudoXMLExterno("<?xml version=\"1.0\"?><a><!--<b>9</b>--><?p <b>8</b>?><b>1</b></a>", "pacote"),
+              "<a><b>1</b></a>");
+    EXPECT_EQ(MensagemDe<EROZuException>([] { ConteudoXMLExterno("<!DOCTYPE a><a/>", "NF-e"); }),
+              "NF-e: declaração de tipo de documento (DTD) não é aceita");
+    EXPECT_EQ(MensagemDe<EROZuException>([] { ConteudoXMLExterno("<a>12345</a>", "NF-e", 11); }),
+              "NF-e: XML grande demais (12 bytes; o limite é 11)");
 }

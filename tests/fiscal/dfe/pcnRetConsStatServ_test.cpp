@@ -109,14 +109,15 @@ TEST(TRetConsStatServ, ReplyThatCannotBeReadGivesFalse) {
     }
 }
 
-TEST(TRetConsStatServ, DeclaredEntitiesAreNotExpanded) {
+// A reply that declares entities is refused unread: neither the entity's value nor the file it names is read.
+TEST(TRetConsStatServ, AReplyWithADocumentTypeIsRefused) {
     TRetConsStatServ ret("Cte");
     ret.Leitor.Arquivo =
         "<?xml version=\"1.0\"?><!DOCTYPE r [<!ENTITY e \"EXPANDIDO\">"
         "<!ENTITY f SYSTEM \"file:///etc/passwd\">]>"
         "<retConsStatServCte versao=\"3.00\"><cStat>107</cStat><xMotivo>&e;</xMotivo>"
         "<xObs>&f;</xObs></retConsStatServCte>";
-    ASSERT_TRUE(ret.LerXml());
-    EXPECT_EQ(ret.xMotivo, "&e;");
-    EXPECT_EQ(ret.xObs, "&f;");
+    EXPECT_FALSE(ret.LerXml());
+    EXPECT_EQ(ret.cStat, 0);
+    EXPECT_EQ(ret.xMotivo, "");
 }

@@ -159,7 +159,8 @@ bool ProcEventoVazio(const TprocEvento& p) {
 }  // namespace
 
 TEST_F(TRetDistDFeIntTeste, ReplyWithoutPacketsGivesTheNSUs) {
-    TRetDistDFeInt& r = Ler("CTe", RespostaDistribuicao("000000000000123", "987654321012345", {}));
+    const std::string resposta = RespostaDistribuicao("000000000000123", "987654321012345", {});
+    TRetDistDFeInt& r = Ler("CTe", resposta);
     EXPECT_EQ(r.versao, "1.00");
     EXPECT_EQ(r.tpAmb, taHomologacao);
     EXPECT_EQ(r.verAplic, "1.1.9");
@@ -169,7 +170,7 @@ TEST_F(TRetDistDFeIntTeste, ReplyWithoutPacketsGivesTheNSUs) {
     EXPECT_EQ(r.ultNSU, "000000000000123");
     EXPECT_EQ(r.maxNSU, "987654321012345");
     EXPECT_EQ(r.docZip.Count(), 0);
-    EXPECT_EQ(r.XML, r.Leitor.Arquivo);
+    EXPECT_EQ(r.XML, resposta) << "the reply as received";
 }
 
 TEST_F(TRetDistDFeIntTeste, MissingReplyGroupIsFalse) {

@@ -133,6 +133,8 @@ TEST(TEventoNFeEsquema, EverySignedBatchIsValidAndItsSignatureVerifies) {
     for (const CasoEsquema& Caso : Casos) {
         SCOPED_TRACE(Caso.Nome);
         TEventoNFe Lote = LoteComUmEvento(Caso.Tipo);
+        // The texts go out with their accents, which every event's schema takes.
+        Lote.Gerador.Opcoes.RetirarAcentos = false;
         Caso.Preparar(Lote.Evento[0].InfEvento);
         const bool Resultado = Lote.GerarXML();
         if (Caso.Alerta) {

@@ -28,29 +28,42 @@ bool Contem(const std::vector<std::string>& Linhas, const std::string& Trecho) {
     return false;
 }
 
+// The correction typed goes out as typed; the option that folds accents changes it only with an alert.
 TEST(TEventoNFe, WritesTheExactBatchOfACorrectionLetter) {
-    TEventoNFe Lote = LoteComUmEvento(teCCe);
-    TDetEvento& Det = Lote.Evento[0].InfEvento.detEvento;
-    Det.xCorrecao = "Ação de correção do endereço de entrega";
-    Det.SetxCondUso("");
+    const struct {
+        bool retirarAcentos;
+        const char* xCorrecao;
+        const char* alertas;
+    } casos[] = {
+        {false, "Ação de correção do endereço de entrega", ""},
+        {true, "Acao de correcao do endereco de entrega",
+         "ID:HP20/xCorrecao() - Acentos retirados do texto digitado (opção Retirar Acentos).\r\n"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.retirarAcentos);
+        TEventoNFe Lote = LoteComUmEvento(teCCe);
+        Lote.Gerador.Opcoes.RetirarAcentos = c.retirarAcentos;
+        Lote.Gerador.Opcoes.FormatoAlerta = "ID:%ID%/%TAG%(%DESCRICAO%) - %MSG%.";
+        TDetEvento& Det = Lote.Evento[0].InfEvento.detEvento;
+        Det.xCorrecao = "Ação de correção do endereço de entrega";
+        Det.SetxCondUso("");
 
-    ASSERT_TRUE(Lote.GerarXML()) << Lote.Gerador.ListaDeAlertas.Text();
-    const std::string NS = "xmlns=\"http://www.portalfiscal.inf.br/nfe\"";
-    EXPECT_EQ(Lote.Gerador.ArquivoFormatoXML,
-              "<envEvento " + NS + " versao=\"1.00\"><idLote>12</idLote><evento " + NS +
-                  " versao=\"1.00\"><infEvento Id=\"ID110110" + Chave +
-                  "01\"><cOrgao>35</cOrgao><tpAmb>2</tpAmb>"
-                  "<CNPJ>12345678000195</CNPJ><chNFe>" +
-                  Chave +
-                  "</chNFe><dhEvento>2024-03-10T10:00:00-03:00"
-                  "</dhEvento><tpEvento>110110</tpEvento><nSeqEvento>1</nSeqEvento><verEvento>1.00</verEvento>"
-                  "<detEvento versao=\"1.00\"><descEvento>Carta de Correcao</descEvento><xCorrecao>Acao de "
-                  "correcao do endereco de entrega</xCorrecao><xCondUso>" +
-                  XCondUsoCCe +
-                  "</xCondUso></detEvento>"
-                  "</infEvento></evento></envEvento>");
-    EXPECT_EQ(Lote.Evento[0].InfEvento.id, "ID110110" + Chave + "01");
-    EXPECT_EQ(Lote.ObterNomeArquivo(teCCe), "12-cce.xml");
+        EXPECT_EQ(Lote.GerarXML(), std::string(c.alertas).empty());
+        EXPECT_EQ(Lote.Gerador.ListaDeAlertas.Text(), c.alertas);
+        const std::string NS = "xmlns=\"http://www.portalfiscal.inf.br/nfe\"";
+        EXPECT_EQ(Lote.Gerador.ArquivoFormatoXML,
+                  "<envEvento " + NS + " versao=\"1.00\"><idLote>12</idLote><evento " + NS +
+                      " versao=\"1.00\"><infEvento Id=\"ID110110" + Chave +
+                      "01\"><cOrgao>35</cOrgao><tpAmb>2</tpAmb><CNPJ>12345678000195</CNPJ><chNFe>" + Chave +
+                      "</chNFe><dhEvento>2024-03-10T10:00:00-03:00</dhEvento><tpEvento>110110</tpEvento>"
+                      "<nSeqEvento>1</nSeqEvento><verEvento>1.00</verEvento><detEvento versao=\"1.00\">"
+                      "<descEvento>Carta de Correcao</descEvento><xCorrecao>" +
+                      c.xCorrecao + "</xCorrecao><xCondUso>" + XCondUsoCCe +
+                      "</xCondUso></detEvento></infEvento></evento>"
+                      "</envEvento>");
+        EXPECT_EQ(Lote.Evento[0].InfEvento.id, "ID110110" + Chave + "01");
+        EXPECT_EQ(Lote.ObterNomeArquivo(teCCe), "12-cce.xml");
+    }
 }
 
 TEST(TEventoNFe, TwoEventsShareTheBatchNumberAndKeepTheirOrder) {

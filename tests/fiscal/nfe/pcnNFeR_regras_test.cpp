@@ -18,6 +18,12 @@ std::string Documento(const std::string& Versao, const std::string& Grupos) {
     return "<NFe><infNFe versao=\"" + Versao + "\" Id=\"NFe" + ChaveNFeTeste + "\">" + Grupos + "</infNFe></NFe>";
 }
 
+// The same with a supplement after infNFe, inside NFe.
+std::string DocumentoComSuplemento(const std::string& Suplemento) {
+    std::string d = Documento("4.00", "");
+    return d.insert(d.size() - std::string("</NFe>").size(), "<infNFeSupl>" + Suplemento + "</infNFeSupl>");
+}
+
 std::string Item(int Numero, const std::string& Conteudo) {
     return "<det nItem=\"" + std::to_string(Numero) + "\">" + Conteudo + "</det>";
 }
@@ -210,15 +216,14 @@ const Regra Regras[] = {
          EXPECT_EQ(N.Cobr.Dup.Count(), 1);
      }},
     {"qrCode em CDATA e com &amp;",
-     Documento("4.00", "") + "<infNFeSupl><qrCode><![CDATA[https://q.example/?p=1|2]]></qrCode>"
-                             "<urlChave>https://q.example/c?a=1&amp;b=Ação</urlChave></infNFeSupl>",
+     DocumentoComSuplemento("<qrCode><![CDATA[https://q.example/?p=1|2]]></qrCode>"
+                            "<urlChave>https://q.example/c?a=1&amp;b=Ação</urlChave>"),
      Nada, false,
      [](const TNFe& N) {
          EXPECT_EQ(N.infNFeSupl.qrCode, "https://q.example/?p=1|2");
          EXPECT_EQ(N.infNFeSupl.urlChave, "https://q.example/c?a=1&b=Ação");
      }},
-    {"qrCode com &amp;",
-     Documento("4.00", "") + "<infNFeSupl><qrCode>https://q.example/?a=1&amp;b=2</qrCode></infNFeSupl>", Nada, false,
+    {"qrCode com &amp;", DocumentoComSuplemento("<qrCode>https://q.example/?a=1&amp;b=2</qrCode>"), Nada, false,
      [](const TNFe& N) { EXPECT_EQ(N.infNFeSupl.qrCode, "https://q.example/?a=1&b=2"); }},
     {"mês de um dígito em dhEmi",
      Documento("4.00", "<ide><cUF>35</cUF><natOp>Ação</natOp><dhEmi>2023-1-05T10:00:00-03:00</dhEmi></ide>"), Nada,

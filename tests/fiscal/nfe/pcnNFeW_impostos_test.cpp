@@ -482,6 +482,13 @@ TEST(NFeWImpostos, DestinationStateShare) {
           "<pICMSInterPart>60.00</pICMSInterPart>"},
          {},
          {}},
+        {"4.00 without the poverty fund: its base, rate and value are not invented",
+         4.0,
+         [](TNFe& n) { Imposto(n).ICMSUFDest = {21, 0, 0, 18, 12, 60, 0, 0.76, 0.5}; },
+         {"<ICMSUFDest><vBCUFDest>21.00</vBCUFDest><pICMSUFDest>18.0000</pICMSUFDest><pICMSInter>12.00</pICMSInter>"
+          "<pICMSInterPart>60.0000</pICMSInterPart><vICMSUFDest>0.76</vICMSUFDest>"},
+         {"FCPUFDest"},
+         {}},
         {"no share, no group",
          4.0,
          [](TNFe& n) { Imposto(n).ICMSUFDest = {21, 21, 2, 18, 12, 0, 0.42, 0.76, 0.5}; },

@@ -105,8 +105,8 @@ TEST(NFeWTransp, TransportGroup) {
          "<transp><modFrete>0</modFrete><veicTransp><placa>ABC1D23</placa><UF>XX</UF></veicTransp>"
          "<vagao>V-1</vagao><balsa>B-2</balsa></transp>",
          "TAG:<transp><veicTransp> ID:X20/UF(Sigla da UF) - Conteúdo inválido.\n"},
-        {"volume with only pesoB", [](TNFe& n, TNFeW&) { n.Transp.Vol.New().pesoB = 12.5; },
-         "<transp><modFrete>0</modFrete><vol><qVol>0</qVol><pesoB>12.500</pesoB></vol></transp>", ""},
+        {"volume with only pesoB, no count invented", [](TNFe& n, TNFeW&) { n.Transp.Vol.New().pesoB = 12.5; },
+         "<transp><modFrete>0</modFrete><vol><pesoB>12.500</pesoB></vol></transp>", ""},
         {"volume with its seals",
          [](TNFe& n, TNFeW&) {
              TVolCollectionItem& v = n.Transp.Vol.New();
@@ -141,11 +141,10 @@ TEST(NFeWTransp, SixTrailersAreWrittenAfterTheCapAlert) {
 }
 
 TEST(NFeWCobr, BillingGroup) {
-    const auto fatura = [](double versao, bool obrigatorios) {
-        return [versao, obrigatorios](TNFe& n, TNFeW& W) {
+    const auto fatura = [](double versao) {
+        return [versao](TNFe& n, TNFeW&) {
             n.infNFe.Versao = versao;
             n.Cobr.Fat.nFat = "123";
-            W.Opcoes.CamposFatObrigatorios = obrigatorios;
         };
     };
     const auto parcela = [](TNFe& n, TNFeW&) { n.Cobr.Dup.New().vDup = 10; };
@@ -159,13 +158,11 @@ TEST(NFeWCobr, BillingGroup) {
          "<cobr><dup><nDup>001</nDup><dVenc>2024-04-05</dVenc><vDup>50.00</vDup></dup>"
          "<dup><nDup>002</nDup><dVenc>2024-05-05</dVenc><vDup>50.00</vDup></dup></cobr>",
          ""},
-        {"invoice number at 4.00 with required fields", fatura(4.0, true),
-         "<cobr><fat><nFat>123</nFat><vOrig>0.00</vOrig><vDesc>0.00</vDesc><vLiq>0.00</vLiq></fat></cobr>", ""},
-        {"invoice number at 4.00, option off", fatura(4.0, false), "<cobr><fat><nFat>123</nFat></fat></cobr>", ""},
-        {"invoice number at 3.10", fatura(3.1, true), "<cobr><fat><nFat>123</nFat></fat></cobr>", ""},
+        // The invoice's fields are optional in the schema: neither an empty number nor zeros are written.
+        {"invoice number at 4.00", fatura(4.0), "<cobr><fat><nFat>123</nFat></fat></cobr>", ""},
+        {"invoice number at 3.10", fatura(3.1), "<cobr><fat><nFat>123</nFat></fat></cobr>", ""},
         {"invoice called by its net value", [](TNFe& n, TNFeW&) { n.Cobr.Fat.vLiq = 90; },
-         "<cobr><fat><nFat/><vOrig>0.00</vOrig><vDesc>0.00</vDesc><vLiq>90.00</vLiq></fat></cobr>",
-         "TAG:<cobr><fat> ID:Y03/nFat(Número da fatura) - Nenhum valor informado.\n"},
+         "<cobr><fat><vLiq>90.00</vLiq></fat></cobr>", ""},
         {"instalment without number or date at 3.10", parcela, "<cobr><dup><vDup>10.00</vDup></dup></cobr>", "", 3.1},
         {"instalment without number or date at 4.00", parcela,
          "<cobr><dup><nDup/><dVenc/><vDup>10.00</vDup></dup></cobr>",

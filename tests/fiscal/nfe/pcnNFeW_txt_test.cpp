@@ -151,7 +151,7 @@ TEST_F(NFeWTXT, TransportAndClosingRecords) {
         {"X04", {"X04|11444777000161"}},
         {"X05", {}},
         // Each volume gives its record; the seal record of this layout is never filled, so never kept.
-        {"X26", {"X26|2|CAIXA|AÇÃO|1/2|18.500|20.000", "X26|0|||||12.500"}},
+        {"X26", {"X26|2|CAIXA|AÇÃO|1/2|18.500|20.000", "X26||||||12.500"}},
         {"X33", {}},
         {"Y07", {"Y07|001|2024-04-05|150.00", "Y07|002|2024-05-05|150.00"}},
         {"Z", {"Z|Redução de base conforme regulamento|Entrega após as 18h"}},

@@ -175,3 +175,37 @@ TEST(XmlTags, ElementoComNamespace) {
     };
     for (const auto& c : casos) EXPECT_EQ(ElementoComNamespace(c.texto, c.nome), c.esperado) << c.caso;
 }
+
+// The signed document of a text is its only document element, and its signature references its own Id.
+TEST(XmlTags, DocumentoAssinado) {
+    static constexpr const char* Documentos[] = {"CTe", "CTeOS", "GTVe"};
+    const std::string assinatura = "<Signature><SignedInfo><Reference URI=\"#CTe1\"/></SignedInfo></Signature>";
+    const std::string documento = "<CTe xmlns=\"n\"><infCte Id=\"CTe1\">Ação</infCte>" + assinatura + "</CTe>";
+    const std::string dois =
+        "O texto tem 2 documentos (CTe, CTeOS, GTVe): não se sabe qual é o assinado, e nenhum "
+        "é processado";
+    struct Caso {
+        const char* caso;
+        std::string texto;
+        std::string esperado;
+        std::string erro;
+    } casos[] = {
+        {"the signed one", "<cteProc>" + documento + "<protCTe/></cteProc>", documento, ""},
+        {"a commented copy is no document", "<!--" + documento + "-->" + documento, documento, ""},
+        {"unsigned", "<CTe xmlns=\"n\"><infCte Id=\"CTe1\"/></CTe>", "<CTe xmlns=\"n\"><infCte Id=\"CTe1\"/></CTe>",
+         ""},
+        {"a fake before the signed one", "<r><CTe xmlns=\"n\"><infCte Id=\"CTe9\"/></CTe>" + documento + "</r>", "",
+         dois},
+        {"a fake of another kind before it", "<r><CTeOS xmlns=\"n\"><infCte Id=\"CTe9\"/></CTeOS>" + documento + "</r>",
+         "", dois},
+        {"a signature of another Id", "<CTe xmlns=\"n\"><infCte Id=\"CTe9\">Ação</infCte>" + assinatura + "</CTe>", "",
+         "A assinatura do documento CTe se refere a \"#CTe1\", que não é o Id do documento"},
+        {"none", "<NFe xmlns=\"n\"/>", "", ""},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.caso);
+        std::string erro = "antes";
+        EXPECT_EQ(DocumentoAssinado(c.texto, "CTe", Documentos, erro), c.esperado);
+        EXPECT_EQ(erro, c.erro);
+    }
+}

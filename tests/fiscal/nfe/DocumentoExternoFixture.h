@@ -24,6 +24,7 @@ struct PilhaCTe {
     static constexpr const char* Grupo = "infCte";
     static constexpr const char* ElementoId = "http://www.portalfiscal.inf.br/cte:infCte";
     static constexpr const char* Esquema = "PL_CTe_300a_NT2022.001/cte_v3.00.xsd";
+    static constexpr const char* Processado = "cte/cteProc_fusos.xml";
     // A group of the document's kind with another number, issuer and value, to be slipped in beside the real one.
     static constexpr const char* GrupoFalso =
         "<infCte versao=\"3.00\" Id=\"CTe35230311222333000181570010000099991102030409\"><ide><nCT>9999</nCT></ide>"
@@ -46,6 +47,7 @@ struct PilhaNFe {
     static constexpr const char* Grupo = "infNFe";
     static constexpr const char* ElementoId = "http://www.portalfiscal.inf.br/nfe:infNFe";
     static constexpr const char* Esquema = "PL_009k_NT2023_001_v110a/nfe_v4.00.xsd";
+    static constexpr const char* Processado = "nfe/nfeProc55_fusos.xml";
     static constexpr const char* GrupoFalso =
         "<infNFe versao=\"4.00\" Id=\"NFe35181211222333000181550010000099991123456780\"><ide><nNF>9999</nNF></ide>"
         "<emit><xNome>EMITENTE FALSO</xNome></emit><total><ICMSTot><vNF>999999.99</vNF></ICMSTot></total></infNFe>";

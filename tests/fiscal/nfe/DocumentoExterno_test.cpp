@@ -10,6 +10,8 @@
 
 #include "DocumentoExternoFixture.h"
 #include "NFeFixture.h"
+#include "Programa.h"
+#include "TestCertificates.h"
 #include "TestMensagem.h"
 #include "TestPaths.h"
 #include "Xmlsec1.h"
@@ -17,6 +19,7 @@
 #include "fiscal/dfe/XmlExterno.h"
 #include "platform/rtl/Arquivos.h"
 #include "platform/rtl/Excecoes.h"
+#include "platform/rtl/TextUtil.h"
 
 using namespace externo;
 
@@ -116,6 +119,29 @@ std::string ResumoDe(const std::string& Xml) {
 
 std::string EsquemaCompleto(const char* Esquema) { return PastaCompartilhada() + "/schemas/" + Esquema; }
 
+// The stack's signed document signed again by xmlsec1 with its signature under the namespace prefix "ds".
+template <class Pilha>
+std::string AssinadoComPrefixo() {
+    std::string x = Pilha::Assinado();
+    const std::string uri = TextoEntreMarcas(x, "<Reference URI=\"", "\"");
+    const std::string algoritmo = "http://www.w3.org/TR/2001/REC-xml-c14n-20010315";
+    const std::string modelo =
+        "<ds:Signature xmlns:ds=\"http://www.w3.org/2000/09/xmldsig#\"><ds:SignedInfo><ds:CanonicalizationMethod "
+        "Algorithm=\"" + algoritmo + "\"/><ds:SignatureMethod Algorithm=\"http://www.w3.org/2000/09/xmldsig#rsa-sha1\"/>"
+        "<ds:Reference URI=\"" + uri + "\"><ds:Transforms><ds:Transform Algorithm=\"http://www.w3.org/2000/09/"
+        "xmldsig#enveloped-signature\"/><ds:Transform Algorithm=\"" + algoritmo + "\"/></ds:Transforms><ds:DigestMethod "
+        "Algorithm=\"http://www.w3.org/2000/09/xmldsig#sha1\"/><ds:DigestValue></ds:DigestValue></ds:Reference>"
+        "</ds:SignedInfo><ds:SignatureValue></ds:SignatureValue><ds:KeyInfo><ds:X509Data><ds:X509Certificate>"
+        "</ds:X509Certificate></ds:X509Data></ds:KeyInfo></ds:Signature>";
+    const size_t inicio = x.find("<Signature "), fim = x.find("</Signature>") + std::string("</Signature>").size();
+    x.replace(inicio, fim - inicio, modelo);
+    const std::string pasta = PastaTemporariaTeste();
+    GravarArquivoAtomico(pasta + "/modelo.xml", x);
+    return ExecutarPrograma({"xmlsec1", "--sign", "--privkey-pem",
+                             CertificadoTeste("a1.key") + "," + CertificadoTeste("a1.pem"), "--id-attr:Id",
+                             Pilha::ElementoId, pasta + "/modelo.xml"});
+}
+
 }  // namespace
 
 // What the signature covers is what is read: the signature still verifies (here and by xmlsec1), and the reader
@@ -174,4 +200,26 @@ TYPED_TEST(DocumentoExterno, ASignedDocumentReadAndWrittenKeepsItsSignature) {
         EXPECT_EQ(DatasHoras(escrito), DatasHoras(assinado));
         EXPECT_TRUE(Xmlsec1Aceita(escrito, PastaTemporariaTeste(), Pilha::ElementoId)) << escrito;
     }
+}
+
+// What the model keeps of a protocol and of a signature is written back as it was read: the protocol's Id, and a
+// signature under a namespace prefix, which still verifies.
+TYPED_TEST(DocumentoExterno, TheProtocolIdAndAPrefixedSignatureComeBack) {
+    using Pilha = TypeParam;
+    const std::string processado = LerArquivoBytes(ArquivoDadosTeste(Pilha::Processado));
+    const std::string id = TextoEntreMarcas(processado, "<infProt Id=\"", "\"");
+    ASSERT_FALSE(id.empty());
+    typename Pilha::Modelo lido;
+    Pilha::Ler(lido, processado);
+    EXPECT_NE(Pilha::Escrever(lido, TTimeZoneConf()).find("<infProt Id=\"" + id + "\">"), std::string::npos);
+
+    const std::string prefixado = AssinadoComPrefixo<Pilha>();
+    ASSERT_TRUE(Xmlsec1Aceita(prefixado, PastaTemporariaTeste(), Pilha::ElementoId)) << prefixado;
+    typename Pilha::Modelo assinado;
+    Pilha::Ler(assinado, prefixado);
+    const std::string escrito = Pilha::Escrever(assinado, TTimeZoneConf());
+    EXPECT_NE(escrito.find("<ds:Signature xmlns:ds=\"http://www.w3.org/2000/09/xmldsig#\"><ds:SignedInfo>"),
+              std::string::npos)
+        << escrito;
+    EXPECT_TRUE(Xmlsec1Aceita(escrito, PastaTemporariaTeste(), Pilha::ElementoId)) << escrito;
 }

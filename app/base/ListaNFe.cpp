@@ -14,15 +14,25 @@ namespace {
 constexpr std::string_view FimNFe = "</NFe>";
 constexpr std::string_view FimProcessado = "</nfeProc>";
 
-// The first opening tag "<nfeProc" followed by a blank or ">" in Texto from De, npos when none.
-size_t AberturaProcessado(const std::string& Texto, size_t De) {
-    constexpr std::string_view marca = "<nfeProc";
-    for (size_t p = Texto.find(marca, De); p != std::string::npos; p = Texto.find(marca, p + 1)) {
-        const size_t seguinte = p + marca.size();
+// The first opening tag Marca ("<nfeProc", "<NFe") followed by a blank or ">" in Texto from De, npos when none.
+size_t Abertura(const std::string& Texto, size_t De, std::string_view Marca) {
+    for (size_t p = Texto.find(Marca, De); p != std::string::npos; p = Texto.find(Marca, p + 1)) {
+        const size_t seguinte = p + Marca.size();
         if (seguinte < Texto.size() && (Texto[seguinte] == '>' || static_cast<unsigned char>(Texto[seguinte]) <= ' '))
             return p;
     }
     return std::string::npos;
+}
+
+size_t AberturaProcessado(const std::string& Texto, size_t De) { return Abertura(Texto, De, "<nfeProc"); }
+
+// Where the document of the piece that starts at Inicio opens: its nfeProc when that opens before the NFe closes,
+// else its NFe; the wrapper's text before it (a lot's root and idLote) is no part of the document.
+size_t InicioDoDocumento(const std::string& Texto, size_t Inicio, size_t Fim) {
+    const size_t processado = AberturaProcessado(Texto, Inicio);
+    if (processado < Fim) return processado;
+    const size_t nfe = Abertura(Texto, Inicio, "<NFe");
+    return nfe < Fim ? nfe : Inicio;
 }
 
 // The end of the document piece that starts at Inicio: through its nfeProc when that opens before the NFe
@@ -57,7 +67,8 @@ bool TListaNFeXml::LoadFromFile(const std::string& Arquivo) {
          inicio = fim, fim = FimDaPeca(texto, fim)) {
         nfe::TNFe& nota = notas_.New();
         try {
-            nota.SetXMLString(texto.substr(inicio, fim - inicio));
+            const size_t documento = InicioDoDocumento(texto, inicio, fim);
+            nota.SetXMLString(texto.substr(documento, fim - documento));
         } catch (...) {
             notas_.Delete(notas_.Count() - 1);
             throw;

@@ -107,7 +107,9 @@ void TCTeW::GerarDest() {
 
 void TCTeW::GerarCorpoParte(const layout::TCamposParte& Campos, const TDadosParte& Parte, bool NomeHomologacao) {
     TEndereco& ender = Parte.Endereco;
-    if (ender.cPais == 0) ender.cPais = CodigoPaisBrasil;
+    // A document read with its signature is written as signed: no country and no name of its own replaced.
+    const bool lido = CTe.signature.Lida;
+    if (ender.cPais == 0 && !lido) ender.cPais = CodigoPaisBrasil;
 
     // A party abroad keeps the document it has (a Brazilian living abroad has a CPF); only one with neither
     // gets the layout's CNPJ of zeros, and the clerk is told.
@@ -121,7 +123,7 @@ void TCTeW::GerarCorpoParte(const layout::TCamposParte& Campos, const TDadosPart
 
     GerarIEParte(Campos.IE, Parte.IE, ender.UF);
 
-    const bool homologacao = NomeHomologacao && CTe.ide.tpAmb == taHomologacao;
+    const bool homologacao = NomeHomologacao && CTe.ide.tpAmb == taHomologacao && !lido;
     Gerador.wCampo(Campos.xNome, homologacao ? std::string(NOME_HOMOLOGACAO) : Parte.xNome);
     if (ComTag(Campos.xFant) && Parte.xFant) Gerador.wCampo(Campos.xFant, *Parte.xFant);
     Gerador.wCampo(Campos.fone, SomenteDigitos(Parte.fone));

@@ -69,10 +69,9 @@ void TEventoNFe::GerarEvento(TInfEventoCollectionItem& Item) {
     Gerador.wCampo(L::verEvento, Versao);
 
     Gerador.wGrupo(std::string(L::detEvento.TAG) + " versao=\"" + Versao + "\"");
-    // An event read with its signature keeps the description it was signed with (the layout knows it with and
-    // without accents).
+    // An event read keeps the description it was written with (the layout knows it with and without accents).
     const std::string& lida = Ev.detEvento.descEvento;
-    Gerador.wCampo(L::descEvento, Item.signature.Lida && !lida.empty() ? lida : Ev.DescEvento());
+    Gerador.wCampo(L::descEvento, lida.empty() ? Ev.DescEvento() : lida);
     GerarDetalhe(Ev);
     Fechar(Gerador, L::detEvento);
     Fechar(Gerador, L::infEvento);

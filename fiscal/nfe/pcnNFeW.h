@@ -90,6 +90,9 @@ private:
     void GerarProtNFe();
     double VersaoLayout() const { return NFe.infNFe.GetVersao(); }
     bool Modelo55() const { return NFe.Ide.modelo == 55; }
+    // Whether the homologation texts replace the recipient's name and the first item's description: in the
+    // homologation environment, unless the document was read with its signature, whose texts are the signed ones.
+    bool NomesDeHomologacao() const { return NFe.Ide.tpAmb == taHomologacao && !NFe.signature.Lida; }
     // The field's local date-time "2024-03-05T10:00:00", and from layout 3.00 an offset after it: the one it was
     // read with, else the issuing state's.
     std::string DataHoraTexto(const TCampoLayout& Campo, TDateTime DataHora) const;

@@ -46,7 +46,7 @@ void TNFeW::GerarDetProd(int Index) {
     Gerador.wCampo(L::cProd, prod.cProd);
     GerarGTIN(L::cEAN, prod.cEAN);
     Gerador.wCampo(L::cBarra, prod.cBarra);
-    const bool homologacaoNFCe = prod.nItem == 1 && NFe.Ide.tpAmb == taHomologacao && NFe.Ide.modelo == 65;
+    const bool homologacaoNFCe = prod.nItem == 1 && NomesDeHomologacao() && NFe.Ide.modelo == 65;
     Gerador.wCampo(L::xProd, homologacaoNFCe ? L::xProdHomologacaoNFCe : prod.xProd);
     Gerador.wCampo(versao >= 2.0 ? L::NCM : layout::Ajustado(L::NCM, 0), prod.NCM);
     if (!NCMValido(prod.NCM)) wInvalido(L::NCM);

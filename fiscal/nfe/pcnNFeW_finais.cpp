@@ -41,13 +41,14 @@ void TNFeW::GerarDetPag(const TpagCollectionItem& Pag) {
     GerarCard(Pag);
 }
 
-// A card payment gets its group once it names the card's operator or how the payment was integrated.
+// A card payment gets its group once it names the card's operator or how the payment was integrated. The kind of
+// integration is required from 4.00; the earlier layouts have no such element, so it goes out only when held.
 void TNFeW::GerarCard(const TpagCollectionItem& Pag) {
     namespace L = layout::pag;
     if (Pag.tPag != fpCartaoCredito && Pag.tPag != fpCartaoDebito) return;
     if (Pag.CNPJ.empty() && Pag.tpIntegra == tiNaoInformado) return;
     Abrir(Gerador, L::card);
-    Gerador.wCampo(L::tpIntegra, TpIntegraToStr(Pag.tpIntegra));
+    Gerador.wCampo(layout::Ajustado(L::tpIntegra, VersaoLayout() >= 4.0 ? 1 : 0), TpIntegraToStr(Pag.tpIntegra));
     Gerador.wCampo(L::CNPJ, Pag.CNPJ);
     Gerador.wCampo(L::tBand, BandeiraCartaoToStr(Pag.tBand));
     Gerador.wCampo(L::cAut, Pag.cAut);

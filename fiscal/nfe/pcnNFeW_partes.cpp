@@ -96,7 +96,7 @@ void TNFeW::GerarDest() {
         Gerador.wCampo(L::idEstrangeiro, dest.idEstrangeiro);
     else
         Gerador.wCampoCNPJCPF(L::CNPJ.ID, L::CPF.ID, dest.CNPJCPF, Modelo55(), true);
-    const std::string& xNome = NFe.Ide.tpAmb == taHomologacao ? std::string(NOME_HOMOLOGACAO_NFE) : dest.xNome;
+    const std::string& xNome = NomesDeHomologacao() ? std::string(NOME_HOMOLOGACAO_NFE) : dest.xNome;
     Gerador.wCampo(layout::Ajustado(L::xNome, Modelo55() ? 1 : 0), xNome);
 
     std::string uf;

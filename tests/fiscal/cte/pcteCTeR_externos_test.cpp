@@ -1,12 +1,10 @@
 // Documents written elsewhere, read and written again: nothing may change on the way, no group may appear from
-// nowhere, an empty group the schema refuses is left out, an instant never moves, and a layout the writer does
-// not know is refused instead of written as a mix.
+// nowhere, an empty group the schema refuses is left out, and a layout the writer does not know is refused
+// instead of written as a mix. (Instants and offsets: tests/fiscal/nfe/LeituraEscrita_test.cpp.)
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <functional>
 #include <string>
-#include <vector>
 
 #include "CTeFixture.h"
 #include "EsquemaFixture.h"
@@ -16,7 +14,6 @@
 #include "fiscal/cte/pcteCTeW.h"
 #include "fiscal/dfe/ROZuDFeSSL.h"
 #include "fiscal/xml/pcnAuxiliar.h"
-#include "platform/rtl/DateTime.h"
 #include "platform/rtl/Excecoes.h"
 #include "platform/rtl/TextUtil.h"
 
@@ -52,22 +49,6 @@ std::string IdaEVolta(const std::string& Xml, std::string* Alertas = nullptr,
     TCTe lido;
     Ler(lido, Xml);
     return Escrever(lido, Alertas, Fuso);
-}
-
-// Every "yyyy-mm-ddThh:mm:ss+hh:mm" of the text as the instant it names, in seconds, in document order.
-std::vector<long long> Instantes(const std::string& Xml) {
-    std::vector<long long> r;
-    for (size_t p = Xml.find("T"); p != std::string::npos; p = Xml.find("T", p + 1)) {
-        if (p < 10 || p + 15 > Xml.size() || Xml[p + 3] != ':' || Xml[p + 6] != ':' || Xml[p - 3] != '-') continue;
-        const std::string t = Xml.substr(p - 10, 25);
-        if (t[19] != '+' && t[19] != '-') continue;
-        const int minutos = (std::stoi(t.substr(20, 2)) * 60 + std::stoi(t.substr(23, 2))) * (t[19] == '-' ? -1 : 1);
-        const TDateTime local =
-            EncodeDateTime(std::stoi(t.substr(0, 4)), std::stoi(t.substr(5, 2)), std::stoi(t.substr(8, 2)),
-                           std::stoi(t.substr(11, 2)), std::stoi(t.substr(14, 2)), std::stoi(t.substr(17, 2)));
-        r.push_back(std::llround(local * 86400) - minutos * 60LL);
-    }
-    return r;
 }
 
 class CTeExterno : public ::testing::Test {};
@@ -127,41 +108,6 @@ TEST_F(CTeExterno, ADocumentWithoutDocumentsIsValidAndStaysSo) {
     EXPECT_EQ(segundo, primeiro);
     for (const std::string& xml : {primeiro, segundo})
         EXPECT_EQ(ErrosDeEsquema(ssl.Assinar(xml, "CTe", "infCte"), "PL_CTe_300a_NT2022.001/cte_v3.00.xsd"), "");
-}
-
-// A document written at -02:00 comes back with the same text, whatever the time-zone setting of the writer;
-// a protocol received at another offset keeps its instant.
-TEST_F(CTeExterno, DateTimesKeepTheirInstantAndTheirOffset) {
-    TCTe origem;
-    PreencherCTe(origem);
-    origem.procCTe.nProt = "135230000000123";
-    origem.procCTe.chCTe = "35230311222333000181570010000012341102030406";
-    origem.procCTe.dhRecbto = EncodeDateTime(2023, 3, 9, 10, 16, 30);
-    origem.procCTe.cStat = 100;
-    const std::string escrito = Escrever(origem);
-    ASSERT_NE(escrito.find("-03:00</dhEmi>"), std::string::npos);
-    const std::string emOutroFuso = StringReplace(escrito, "-03:00<", "-02:00<");
-    const size_t recebido = emOutroFuso.find("-02:00</dhRecbto>");
-    ASSERT_NE(recebido, std::string::npos);
-    std::string misto = emOutroFuso;
-    misto.replace(recebido, 6, "-03:00");
-
-    struct Fuso {
-        const char* nome;
-        TTimeZoneModoDeteccao modo;
-        const char* texto;
-    } fusos[] = {{"computer", tzSistema, ""}, {"state rules", tzPCN, ""}, {"typed", tzManual, "-05:00"}};
-    for (const Fuso& f : fusos) {
-        SCOPED_TRACE(f.nome);
-        TTimeZoneConf conf;
-        conf.SetModoDeteccao(f.modo);
-        if (f.modo == tzManual) conf.SetTimeZoneStr(f.texto);
-
-        EXPECT_EQ(IdaEVolta(emOutroFuso, nullptr, conf), emOutroFuso);
-        const std::string deVolta = IdaEVolta(misto, nullptr, conf);
-        EXPECT_EQ(Instantes(deVolta), Instantes(misto));
-        EXPECT_EQ(Instantes(misto).size(), 2u);
-    }
 }
 
 TEST_F(CTeExterno, ALayoutTheWriterDoesNotKnowIsRefused) {

@@ -155,3 +155,39 @@ TEST(TEventoNFeEsquema, EverySignedBatchIsValidAndItsSignatureVerifies) {
 }
 
 }  // namespace
+
+// A correction letter written elsewhere, with the conditions of use in their accented official form, read into a
+// batch and written again under the default options (accents folded): the fixed text keeps its accents and the
+// schema takes it; signed, every text goes out as signed and xmlsec1 verifies it; unsigned, the correction typed
+// is folded, with an alert. Its date-time keeps the offset it was written with.
+TEST(TEventoNFeEsquema, ACorrectionLetterReadKeepsItsOfficialTextAndItsSignature) {
+    const std::string lido = LerArquivoBytes(ArquivoDadosTeste("nfe/evento110110_cce.xml"));
+    const std::string condicoes = TextoEntreMarcas(lido, "<xCondUso>", "</xCondUso>", true);
+    ASSERT_NE(condicoes.find("Correção é disciplinada pelo § 1º-A"), std::string::npos);
+    const struct {
+        const char* caso;
+        std::string texto;
+        const char* xCorrecao;
+        size_t alertas;
+    } casos[] = {
+        {"signed", AssinadorNFe().Assinar(lido, "evento", "infEvento"),
+         "<xCorrecao>Correção do endereço de entrega: Rua da Consolação, 1200</xCorrecao>", 0},
+        {"unsigned", lido, "<xCorrecao>Correcao do endereco de entrega: Rua da Consolacao, 1200</xCorrecao>", 1},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        TEventoNFe Lote;
+        Lote.Versao = "1.00";
+        Lote.LerXMLFromString(c.texto);
+        ASSERT_TRUE(Lote.Gerador.Opcoes.RetirarAcentos);
+        EXPECT_EQ(Lote.GerarXML(), c.alertas == 0);
+        EXPECT_EQ(Lote.Gerador.ListaDeAlertas.Count(), static_cast<int>(c.alertas));
+        const std::string& escrito = Lote.Gerador.ArquivoFormatoXML;
+        EXPECT_NE(escrito.find(condicoes), std::string::npos) << escrito;
+        EXPECT_NE(escrito.find(c.xCorrecao), std::string::npos) << escrito;
+        EXPECT_NE(escrito.find("<dhEvento>2018-12-15T08:00:00-05:00</dhEvento>"), std::string::npos) << escrito;
+        const std::string assinado = c.alertas == 0 ? escrito : LoteAssinado(escrito);
+        EXPECT_EQ(ErrosDeEsquema(assinado, "Evento_CCe_PL_v1.01/envCCe_v1.00.xsd"), "");
+        EXPECT_TRUE(Xmlsec1Aceita(assinado));
+    }
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+// Test support for documents written elsewhere, over both document stacks: what a typed test needs of the CT-e
+// and of the NF-e (reading, writing, the signed fixture, the values a check compares), and the comparisons of a
+// text read and written again with the text it came from.
+
+#include <string>
+#include <vector>
+
+#include "fiscal/cte/pcteCTe.h"
+#include "fiscal/cte/pcteCTeW.h"
+#include "fiscal/nfe/pcnNFe.h"
+#include "fiscal/nfe/pcnNFeW.h"
+#include "fiscal/xml/pcnAuxiliar.h"
+
+namespace externo {
+
+struct PilhaCTe {
+    using Modelo = cte::TCTe;
+    using Escritor = cte::TCTeW;
+    static constexpr const char* Nome = "CT-e";
+    static constexpr const char* Numero = "nCT";
+    static constexpr const char* Raiz = "CTe";
+    static constexpr const char* Grupo = "infCte";
+    static constexpr const char* ElementoId = "http://www.portalfiscal.inf.br/cte:infCte";
+    static constexpr const char* Esquema = "PL_CTe_300a_NT2022.001/cte_v3.00.xsd";
+    static constexpr const char* Processado = "cte/cteProc_fusos.xml";
+    // A group of the document's kind with another number, issuer and value, to be slipped in beside the real one.
+    static constexpr const char* GrupoFalso =
+        "<infCte versao=\"3.00\" Id=\"CTe35230311222333000181570010000099991102030409\"><ide><nCT>9999</nCT></ide>"
+        "<emit><xNome>EMITENTE FALSO</xNome></emit><vPrest><vTPrest>999999.99</vTPrest></vPrest></infCte>";
+
+    // tests/data/cte/cte57.xml signed over infCte, once per program.
+    static const std::string& Assinado();
+    static void Ler(Modelo& M, const std::string& Xml);
+    static std::string Escrever(Modelo& M, const TTimeZoneConf& Fuso);
+    // Number, issuer, total and documents, as one line to compare.
+    static std::string Resumo(const Modelo& M);
+};
+
+struct PilhaNFe {
+    using Modelo = nfe::TNFe;
+    using Escritor = nfe::TNFeW;
+    static constexpr const char* Nome = "NF-e";
+    static constexpr const char* Numero = "nNF";
+    static constexpr const char* Raiz = "NFe";
+    static constexpr const char* Grupo = "infNFe";
+    static constexpr const char* ElementoId = "http://www.portalfiscal.inf.br/nfe:infNFe";
+    static constexpr const char* Esquema = "PL_009k_NT2023_001_v110a/nfe_v4.00.xsd";
+    static constexpr const char* Processado = "nfe/nfeProc55_fusos.xml";
+    static constexpr const char* GrupoFalso =
+        "<infNFe versao=\"4.00\" Id=\"NFe35181211222333000181550010000099991123456780\"><ide><nNF>9999</nNF></ide>"
+        "<emit><xNome>EMITENTE FALSO</xNome></emit><total><ICMSTot><vNF>999999.99</vNF></ICMSTot></total></infNFe>";
+
+    // tests/data/nfe/nfe55.xml as the writer writes it, signed over infNFe, once per program.
+    static const std::string& Assinado();
+    static void Ler(Modelo& M, const std::string& Xml);
+    static std::string Escrever(Modelo& M, const TTimeZoneConf& Fuso);
+    // Number, issuer, total and items (code and description of each), as one line to compare.
+    static std::string Resumo(const Modelo& M);
+};
+
+// The time-zone settings a writer may run under: the computer's, the state rules, an offset typed by the user.
+std::vector<TTimeZoneConf> FusosDoEscritor();
+
+// The text with Trecho put in at the first Marca (before it, or just after it when Depois); std::logic_error
+// when the text has no Marca.
+std::string Inserir(std::string Texto, const std::string& Marca, const std::string& Trecho, bool Depois = false);
+
+// Each element with a text and each attribute of Escrito that Original does not hold at the same place (the
+// same path, counting repeated siblings), as "path=value": what a writer invented or replaced. Numbers that
+// read the same ("12" and "12.00") are the same value; namespace declarations are no attributes here.
+std::vector<std::string> Inventados(const std::string& Original, const std::string& Escrito);
+
+// Every element text of the form "yyyy-mm-ddThh:mm:ss" followed by an offset, in document order.
+std::vector<std::string> DatasHoras(const std::string& Xml);
+
+}  // namespace externo

@@ -53,7 +53,7 @@ void TDataSet::Close() {
     copiaEdicao_.clear();
     posicao_ = -1;
     bof_ = eof_ = true;
-    janelas_ = false;
+    janelas_ = semContagem_ = false;
     tabelaChave_.clear();
     AvisarDetalhes();
     Avisar(TMudancaDataSet::Dados);
@@ -76,21 +76,27 @@ void TDataSet::ExigirEdicao() const {
         Falhar("o conjunto de dados não está em edição nem em inclusão");
 }
 
+int TDataSet::RecordCount() const {
+    Contar();
+    return Conhecidas();
+}
+
 TDataSet::TLinha& TDataSet::LinhaAtual() {
-    if (posicao_ < 0 || posicao_ >= RecordCount()) Falhar("não há registro atual");
+    if (posicao_ < 0 || posicao_ >= Conhecidas()) Falhar("não há registro atual");
     Garantir(visiveis_[posicao_]);
     return linhas_[visiveis_[posicao_]];
 }
 
 const TDataSet::TLinha& TDataSet::LinhaAtual() const {
-    if (posicao_ < 0 || posicao_ >= RecordCount()) Falhar("não há registro atual");
+    if (posicao_ < 0 || posicao_ >= Conhecidas()) Falhar("não há registro atual");
     Garantir(visiveis_[posicao_]);
     return linhas_[visiveis_[posicao_]];
 }
 
 // Every move ends here: the details follow the row now current, then the observers show it.
 void TDataSet::Posicionar(int Posicao) {
-    posicao_ = visiveis_.empty() ? -1 : std::clamp(Posicao, 0, RecordCount() - 1);
+    if (Posicao >= Conhecidas()) Contar();
+    posicao_ = visiveis_.empty() ? -1 : std::clamp(Posicao, 0, Conhecidas() - 1);
     if (posicao_ >= 0) Garantir(visiveis_[posicao_]);
     AvisarDetalhes();
     Avisar(TMudancaDataSet::Dados);
@@ -105,7 +111,8 @@ void TDataSet::SetRecNo(int Numero) {
 }
 
 QVariant TDataSet::ValorNaLinha(int Linha, int Campo) const {
-    if (!Active() || Linha < 0 || Linha >= RecordCount() || Campo < 0 || Campo >= FieldCount()) return {};
+    if (Active() && Linha >= Conhecidas()) Contar();
+    if (!Active() || Linha < 0 || Linha >= Conhecidas() || Campo < 0 || Campo >= FieldCount()) return {};
     Garantir(visiveis_[Linha]);
     return linhas_[visiveis_[Linha]].Valores[Campo];
 }
@@ -150,7 +157,8 @@ void TDataSet::Last() {
 void TDataSet::Next() {
     ExigirAtivo();
     CheckBrowseMode();
-    if (posicao_ + 1 >= RecordCount()) {
+    if (posicao_ + 1 >= Conhecidas()) Contar();
+    if (posicao_ + 1 >= Conhecidas()) {
         eof_ = true;
         return;
     }
@@ -188,6 +196,7 @@ void TDataSet::Edit() {
 void TDataSet::NovaLinha(bool NoFim) {
     ExigirGravavel(NoFim ? "Append" : "Insert");
     CheckBrowseMode();
+    Contar();  // a new row follows every row there is
     TLinha linha;
     linha.Valores.resize(campos_.size());
     linha.Situacao = TSituacaoLinha::Inserida;

@@ -18,13 +18,13 @@
 
 // Datasets over a TConexaoBanco: the rows of one table (TTable) or of one SQL text (TQuery), with a current row, a
 // state (browse, edit, insert) and fields addressed by name. A table, or a query that reads one table whole
-// ("SELECT * FROM t", optionally "ORDER BY column"), is read in windows of rows as they are shown or used: opening
-// counts the rows and reads the first window, in the order of the table's primary key (after the query's column);
-// the other rows are read window by window (LIMIT/OFFSET in that order) when a move, a grid or a search reaches
-// them. A filter or an order that only the client can apply, or cached updates, read every row as before. Changes are
-// written back row by row through statements whose values are all bound parameters and whose identifiers are
-// backquoted; nothing from outside is ever pasted into SQL. Every failure raises EBancoDados naming the dataset and,
-// where there is one, the field or column.
+// ("SELECT * FROM t" or a list of its columns, optionally "ORDER BY column"), is read in windows of rows as they
+// are shown or used: opening reads the first window, in the order of the table's primary key (after the query's
+// column); the rows after it are counted when first asked for and read window by window (LIMIT/OFFSET in that
+// order) when a move, a grid or a search reaches them. A filter or an order that only the client can apply, or cached
+// updates, read every row as before. Changes are written back row by row through statements whose values are all bound
+// parameters and whose identifiers are backquoted; nothing from outside is ever pasted into SQL. Every failure raises
+// EBancoDados naming the dataset and, where there is one, the field or column.
 //
 // A dataset keeps a raw pointer to its connection, which must outlive it; a detail keeps one to its master, and
 // the two unlink themselves when either is destroyed. Used from the thread of the connection.
@@ -146,7 +146,7 @@ public:
     void Last();
     bool Bof() const { return bof_; }
     bool Eof() const { return eof_; }
-    int RecordCount() const { return static_cast<int>(visiveis_.size()); }
+    int RecordCount() const;                    // counts on the server the rows of windows not read yet, once
     int RecNo() const { return posicao_ + 1; }  // 1-based; 0 when there is no row
     bool IsEmpty() const { return visiveis_.empty(); }
 
@@ -232,10 +232,12 @@ protected:
     virtual std::string TabelaPropria() const { return {}; }
     // Whether a detail's link goes into the SELECT (a table) or is checked over the rows read (a query).
     virtual bool VinculoNoServidor() const { return false; }
-    // The table whose rows are all the dataset reads (read in windows when it has a primary key), and the column
-    // the text orders them by (empty: the key's order); an empty table when the text does more than that.
+    // The table whose rows are all the dataset reads (read in windows when it has a primary key), the columns
+    // read ("*" or the text's list) and the column the text orders them by (empty: the key's order); an empty
+    // table when the text does more than that.
     struct TLeituraSimples {
         std::string Tabela;
+        std::string Colunas;
         std::string Ordem;
     };
     virtual TLeituraSimples LeituraSimples() const { return {}; }
@@ -270,11 +272,13 @@ private:
     const std::vector<std::string>& ColunasChave(const std::string& Tabela);
     bool PodeLerEmJanelas() const;
     std::string CondicaoJanelas(std::vector<QVariant>& Valores) const;
-    std::string TextoJanelas(const std::string& Condicao) const;
+    std::string TextoJanelas(const std::string& Condicao, bool DoFim = false) const;
     void AbrirJanelas();
     void LerJanela(size_t Inicio, size_t Quantas) const;
     void Garantir(size_t Linha) const;
     bool TemPendentes() const;
+    void Contar() const;
+    int Conhecidas() const { return static_cast<int>(visiveis_.size()); }
     void LerPendentes();
     void Reler();
     void Reordenar();
@@ -307,9 +311,10 @@ private:
 
     // Rows are read from the server as they are first asked for, through const readers (a grid) as well.
     mutable std::vector<TLinha> linhas_;
-    std::vector<TLinha> apagadas_;  // deletes waiting for ApplyUpdates
-    std::vector<size_t> visiveis_;  // indices into linhas_, filtered and ordered
-    int posicao_ = -1;              // index into visiveis_
+    std::vector<TLinha> apagadas_;          // deletes waiting for ApplyUpdates
+    mutable std::vector<size_t> visiveis_;  // indices into linhas_, filtered and ordered
+    mutable bool semContagem_ = false;      // read in windows, the rows after the first window not counted yet
+    int posicao_ = -1;                      // index into visiveis_
     bool bof_ = true, eof_ = true;
     std::vector<QVariant> copiaEdicao_;  // the row's values when Edit began
 
@@ -317,7 +322,7 @@ private:
     std::optional<TFiltroIgual> filtroIgual_;  // the filter's server form, when it has one
     bool filtrado_ = false;
     bool janelas_ = false;  // read in windows: rows may be pending
-    std::string tabelaJanelas_, ordemJanelas_;
+    std::string tabelaJanelas_, ordemJanelas_, colunasJanelas_;
     std::string tabelaChave_;  // the table whose key columns are known, and those columns
     std::vector<std::string> colunasChave_;
     std::vector<TOrdem> ordem_;
@@ -344,7 +349,7 @@ protected:
     std::string TextoLeitura(const std::string& CondicaoDetalhe) const override;
     std::string TabelaPropria() const override { return tabela_; }
     bool VinculoNoServidor() const override { return true; }
-    TLeituraSimples LeituraSimples() const override { return {tabela_, ""}; }
+    TLeituraSimples LeituraSimples() const override { return {tabela_, "*", ""}; }
 
 private:
     std::string tabela_;

@@ -43,9 +43,6 @@ const std::vector<std::string>& TDataSet::ColunasChave(const std::string& Tabela
 bool TDataSet::PodeLerEmJanelas() const {
     if (tabelaJanelas_.empty() || colunasChave_.empty() || !SameText(tabelaChave_, tabelaJanelas_)) return false;
     if (cache_ || !ValoresLeitura().empty() || (mestre_ && !VinculoNoServidor())) return false;
-    if (camposDeclarados_)
-        for (const std::string& c : colunasChave_)
-            if (IndiceCampo(c) < 0) return false;
     const bool ordemDaChave =
         ordem_.empty() || (ordem_.size() == 1 && !ordem_[0].Descendente && colunasChave_.size() == 1 &&
                            ordemJanelas_.empty() && SameText(ordem_[0].Campo, colunasChave_[0]));
@@ -74,15 +71,17 @@ std::string TDataSet::CondicaoJanelas(std::vector<QVariant>& Valores) const {
     return condicao;
 }
 
-std::string TDataSet::TextoJanelas(const std::string& Condicao) const {
-    std::string sql = "SELECT * FROM " + Identificador(tabelaJanelas_);
+std::string TDataSet::TextoJanelas(const std::string& Condicao, bool DoFim) const {
+    std::string sql = "SELECT " + colunasJanelas_ + " FROM " + Identificador(tabelaJanelas_);
     if (!Condicao.empty()) sql += " WHERE " + Condicao;
-    sql += " ORDER BY ";
-    if (!ordemJanelas_.empty()) sql += Identificador(ordemJanelas_) + ", ";
-    return sql + Lista(colunasChave_);
+    std::vector<std::string> ordem = colunasChave_;
+    if (!ordemJanelas_.empty()) ordem.insert(ordem.begin(), ordemJanelas_);
+    std::string lista;
+    for (const std::string& c : ordem) lista += (lista.empty() ? "" : ", ") + Identificador(c) + (DoFim ? " DESC" : "");
+    return sql + " ORDER BY " + lista;
 }
 
-// The first window; the count of rows only when there are more.
+// The first window; the rows after it are counted when first asked for (Contar).
 void TDataSet::AbrirJanelas() {
     janelas_ = true;
     std::vector<QVariant> valores;
@@ -96,14 +95,7 @@ void TDataSet::AbrirJanelas() {
     linhas_.clear();
     apagadas_.clear();
     for (const auto& lida : resultado.Linhas) linhas_.push_back(LinhaLida(lida, mapa));
-    if (static_cast<int>(resultado.Linhas.size()) == TamanhoJanela) {
-        const std::string contagem =
-            "SELECT COUNT(*) FROM " + Identificador(tabelaJanelas_) + (condicao.empty() ? "" : " WHERE " + condicao);
-        const auto total = static_cast<size_t>(conexao_->Consultar(contagem, valores).at(0).at(0).toLongLong());
-        TLinha pendente;
-        pendente.Pendente = true;
-        if (total > linhas_.size()) linhas_.resize(total, pendente);
-    }
+    semContagem_ = static_cast<int>(resultado.Linhas.size()) == TamanhoJanela;
     DefinirTabelaGravacao(resultado);
     DescobrirChave();
 }
@@ -112,14 +104,18 @@ void TDataSet::AbrirJanelas() {
 // before keeps what it holds. When the server has fewer rows than were counted (others deleted some), the pending
 // rows left hold nulls.
 void TDataSet::LerJanela(size_t Inicio, size_t Quantas) const {
+    const size_t fim = std::min(linhas_.size(), Inicio + Quantas);
+    // The last window is read from the end (no rows skipped on the server), unless rows added here follow it.
+    const bool doFim = fim == linhas_.size() && Inicio >= static_cast<size_t>(TamanhoJanela) &&
+                       Quantas <= static_cast<size_t>(TamanhoJanela) && linhas_.back().Pendente;
     std::vector<QVariant> valores;
     const std::string condicao = CondicaoJanelas(valores);
-    valores.push_back(static_cast<qlonglong>(Quantas));
-    valores.push_back(static_cast<qlonglong>(Inicio));
-    const TResultadoConsulta resultado = conexao_->Ler(TextoJanelas(condicao) + " LIMIT ? OFFSET ?", valores);
+    valores.push_back(static_cast<qlonglong>(fim - Inicio));
+    valores.push_back(static_cast<qlonglong>(doFim ? 0 : Inicio));
+    const TResultadoConsulta resultado = conexao_->Ler(TextoJanelas(condicao, doFim) + " LIMIT ? OFFSET ?", valores);
     const std::vector<int> mapa = MapaColunas(resultado);
-    const size_t fim = std::min(linhas_.size(), Inicio + Quantas);
-    for (size_t l = Inicio, r = 0; l < fim; ++l, ++r) {
+    for (size_t k = 0, r = 0; k < fim - Inicio; ++k, ++r) {
+        const size_t l = doFim ? fim - 1 - k : Inicio + k;
         if (!linhas_[l].Pendente) continue;
         if (r < resultado.Linhas.size()) {
             linhas_[l] = LinhaLida(resultado.Linhas[r], mapa);
@@ -141,11 +137,30 @@ void TDataSet::Garantir(size_t Linha) const {
     LerJanela(inicio, TamanhoJanela);
 }
 
+// The rows after the first window, as pending rows; visible, as the server chose them.
+void TDataSet::Contar() const {
+    if (!semContagem_) return;
+    semContagem_ = false;
+    std::vector<QVariant> valores;
+    const std::string condicao = CondicaoJanelas(valores);
+    const std::string sql =
+        "SELECT COUNT(*) FROM " + Identificador(tabelaJanelas_) + (condicao.empty() ? "" : " WHERE " + condicao);
+    const auto total = static_cast<size_t>(conexao_->Consultar(sql, valores).at(0).at(0).toLongLong());
+    TLinha pendente;
+    pendente.Pendente = true;
+    for (size_t l = linhas_.size(); l < total; ++l) {
+        linhas_.push_back(pendente);
+        visiveis_.push_back(l);
+    }
+}
+
 bool TDataSet::TemPendentes() const {
+    if (semContagem_) return true;
     return janelas_ && std::any_of(linhas_.begin(), linhas_.end(), [](const TLinha& l) { return l.Pendente; });
 }
 
 void TDataSet::LerPendentes() {
+    Contar();
     const auto primeira = std::find_if(linhas_.begin(), linhas_.end(), [](const TLinha& l) { return l.Pendente; });
     if (!janelas_ || primeira == linhas_.end()) return;
     const auto inicio = static_cast<size_t>(primeira - linhas_.begin());
@@ -181,7 +196,7 @@ bool TDataSet::BuscaNoServidor(const std::vector<int>& Indices) const {
 int TDataSet::Procurar(const std::vector<int>& Indices, const std::vector<QVariant>& Procurados) {
     if (TemPendentes() && !BuscaNoServidor(Indices)) LerPendentes();
     int achada = -1;
-    for (int p = 0; p < RecordCount() && achada < 0; ++p) {
+    for (int p = 0; p < Conhecidas() && achada < 0; ++p) {
         const TLinha& linha = linhas_[visiveis_[p]];
         if (linha.Pendente) continue;
         bool igual = true;
@@ -197,6 +212,7 @@ int TDataSet::Procurar(const std::vector<int>& Indices, const std::vector<QVaria
 // The server compares loosely (case, trailing blanks): its rows are candidates, in key order, each read into its
 // place and compared there. Only candidates before Limite (a visible position, -1 for none) count.
 int TDataSet::ProcurarNoServidor(const std::vector<int>& Indices, const std::vector<QVariant>& Procurados, int Limite) {
+    Contar();
     std::vector<std::string> nomesChave;
     for (int i : chave_) nomesChave.push_back(campos_[i].Nome);
     const std::string tabela = Identificador(tabelaJanelas_);
@@ -250,10 +266,12 @@ int TDataSet::ProcurarNoServidor(const std::vector<int>& Indices, const std::vec
 }
 
 TTable::TLeituraSimples TQuery::LeituraSimples() const {
-    // "SELECT * FROM table", optionally "ORDER BY column [ASC]": the table read whole.
+    // "SELECT * FROM table" or "SELECT column, ... FROM table", optionally "ORDER BY column [ASC]": the table
+    // read whole.
     static const std::regex simples(
-        R"(^\s*select\s+\*\s+from\s+`?(\w+)`?(?:\s+order\s+by\s+`?(\w+)`?(?:\s+asc)?)?\s*;?\s*$)", std::regex::icase);
+        R"(^\s*select\s+(\*|`?\w+`?(?:\s*,\s*`?\w+`?)*)\s+from\s+`?(\w+)`?(?:\s+order\s+by\s+`?(\w+)`?(?:\s+asc)?)?\s*;?\s*$)",
+        std::regex::icase);
     std::smatch partes;
     if (!parametros_.empty() || !std::regex_match(sql_, partes, simples)) return {};
-    return {partes[1].str(), partes[2].str()};
+    return {partes[2].str(), partes[1].str(), partes[3].str()};
 }

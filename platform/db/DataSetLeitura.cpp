@@ -9,9 +9,10 @@ void TDataSet::LerLinhas() {
     const TLeituraSimples simples = LeituraSimples();
     tabelaJanelas_ = simples.Tabela;
     ordemJanelas_ = simples.Ordem;
+    colunasJanelas_ = simples.Colunas;
     if (!tabelaJanelas_.empty()) ColunasChave(tabelaJanelas_);
     if (PodeLerEmJanelas()) return AbrirJanelas();
-    janelas_ = false;
+    janelas_ = semContagem_ = false;
     std::string condicao;
     std::vector<QVariant> valores = ValoresLeitura();
     if (mestre_ && VinculoNoServidor()) {
@@ -139,7 +140,7 @@ void TDataSet::AtualizarVisiveis(int LinhaAtual) {
         const auto achada = std::find(visiveis_.begin(), visiveis_.end(), static_cast<size_t>(LinhaAtual));
         if (achada != visiveis_.end()) posicao_ = static_cast<int>(achada - visiveis_.begin());
     }
-    posicao_ = visiveis_.empty() ? -1 : std::clamp(posicao_, 0, RecordCount() - 1);
+    posicao_ = visiveis_.empty() ? -1 : std::clamp(posicao_, 0, Conhecidas() - 1);
 }
 
 void TDataSet::SetMaster(TDataSet* Mestre, std::string CampoDetalhe, std::string CampoMestre) {

@@ -38,6 +38,7 @@ TEST_F(DataSetJanelas, AbrirLeSoUmaJanela) {
     casos.push_back(std::make_unique<TTable>("tbl", c(), "grande"));
     casos.push_back(std::make_unique<TQuery>("q", c(), "SELECT * FROM grande"));
     casos.push_back(std::make_unique<TQuery>("qordem", c(), "select * from `grande` order by  nome"));
+    casos.push_back(std::make_unique<TQuery>("qcoluna", c(), "SELECT nome FROM grande"));
     for (auto& ds : casos) {
         SCOPED_TRACE(ds->Name());
         EXPECT_LE(LinhasLidas([&] { ds->Open(); }), UmaJanela);
@@ -49,12 +50,14 @@ TEST_F(DataSetJanelas, AbrirLeSoUmaJanela) {
     EXPECT_EQ(casos[2]->FieldByName("nome").AsString(), "nome1");
     casos[2]->Next();
     EXPECT_EQ(casos[2]->FieldByName("nome").AsString(), "nome10");  // the query's order
+    casos[3]->Last();
+    EXPECT_EQ(casos[3]->FieldByName("nome").AsString(), "nome20000");  // the key's order
 }
 
 TEST_F(DataSetJanelas, NavegacaoLeAsJanelasQueAlcanca) {
     TTable t("tbl", c(), "grande");
     t.Open();
-    EXPECT_LE(LinhasLidas([&] { t.Last(); }), TDataSet::TamanhoJanela);
+    EXPECT_LE(LinhasLidas([&] { t.Last(); }), UmaJanela);
     EXPECT_EQ(t.FieldByName("id").AsInteger(), Linhas);
     EXPECT_TRUE(t.Eof());
     t.Prior();

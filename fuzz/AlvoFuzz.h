@@ -29,3 +29,12 @@ void SemFalhaInesperada(F Ler) {
     } catch (const std::runtime_error&) {
     }
 }
+
+// A document reader of the kind Leitor, over a model of its own, on the input.
+template <class Modelo, class Leitor>
+void LerDocumento(const uint8_t* Dados, size_t Tamanho) {
+    Modelo Documento;
+    Leitor L(Documento);
+    L.Leitor.Arquivo = TextoDaEntrada(Dados, Tamanho);
+    SemFalhaInesperada([&] { L.LerXml(); });
+}

@@ -392,8 +392,8 @@ TEST(TNFeR, SetXMLStringAceitaUtf8EWindows1252) {
     EXPECT_EQ(MensagemDe<EROZuException>([&] { N.SetXMLString("<NFe/>"); }), "Não encontrei o atributo: Id");
 }
 
-// Broken texts are refused at the entry with its clear message, or read what they hold, or fail with the
-// reader's own failures; never out of bounds (this test is the sanitizer build's).
+// Broken texts read what they hold or fail with the reader's own failures; never out of bounds (this test is
+// the sanitizer build's).
 TEST(TNFeR, TextoQuebradoLeOuFalhaComAsFalhasDoLeitor) {
     const auto LerOuFalhar = [](const std::string& XML) {
         TNFe N;
@@ -404,9 +404,7 @@ TEST(TNFeR, TextoQuebradoLeOuFalhaComAsFalhasDoLeitor) {
         } catch (const EConvertError&) {
         } catch (const EROZuException& e) {
             const std::string m = e.what();
-            EXPECT_TRUE(m.starts_with("NF-e: XML mal formado (linha ") || m == "Não encontrei o atributo: Id" ||
-                        m == "Não encontrei o atributo: versao")
-                << m;
+            EXPECT_TRUE(m == "Não encontrei o atributo: Id" || m == "Não encontrei o atributo: versao") << m;
         }
     };
     for (const Esperado& e : Fixtures) {

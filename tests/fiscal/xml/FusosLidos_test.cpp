@@ -9,8 +9,9 @@
 // tag it takes that offset, while a value the program set since takes the configured one.
 TEST(FusosLidos, TheOffsetReadGoesWithTheValueRead) {
     TLeitor leitor;
-    leitor.Grupo = "<ide><dhEmi>2023-03-09T10:15:00-02:00</dhEmi><dhCont>2023-03-09T11:00:00Z</dhCont>"
-                   "<dhSaida>2023-03-09T12:00:00</dhSaida></ide>";
+    leitor.Grupo =
+        "<ide><dhEmi>2023-03-09T10:15:00-02:00</dhEmi><dhCont>2023-03-09T11:00:00Z</dhCont>"
+        "<dhSaida>2023-03-09T12:00:00</dhSaida></ide>";
     const TDateTime emissao = leitor.rCampo(tcDatHor, "dhEmi").ToDateTime();
     const TDateTime contingencia = leitor.rCampo(tcDatHor, "dhCont").ToDateTime();
     const TDateTime saida = leitor.rCampo(tcDatHor, "dhSaida").ToDateTime();

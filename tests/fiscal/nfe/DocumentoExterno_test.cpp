@@ -49,6 +49,8 @@ std::vector<Variante> Escondidos() {
     return {
         {"the signed group faked in a comment before the real one",
          [=](const std::string& x) { return Inserir(x, grupo, std::string("<!--") + Pilha::GrupoFalso + "-->"); }},
+        {"the signed group faked in a CDATA section before the real one",
+         [=](const std::string& x) { return Inserir(x, grupo, std::string("<![CDATA[") + Pilha::GrupoFalso + "]]>"); }},
         {"the signed group faked in a processing instruction before the root",
          [=](const std::string& x) { return Inserir(x, raiz, std::string("<?falso ") + Pilha::GrupoFalso + "?>"); }},
         {"another issuer name in a comment inside emit",

@@ -21,6 +21,13 @@ inline std::string TextoDaEntrada(const uint8_t* Dados, size_t Tamanho) {
     return std::string(reinterpret_cast<const char*>(Dados), Tamanho);
 }
 
+// Whether the text is INI content ("[", "]" and "="): the INI readers take any other text for a file name, and
+// the fuzzer is not to open files.
+inline bool TextoIni(const std::string& Texto) {
+    return Texto.find('[') != std::string::npos && Texto.find(']') != std::string::npos &&
+           Texto.find('=') != std::string::npos;
+}
+
 // Runs Ler and lets only the system's own failures pass.
 template <class F>
 void SemFalhaInesperada(F Ler) {

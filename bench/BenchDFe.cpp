@@ -78,6 +78,7 @@ std::string ComNFes(cte::TCTe CTe, int Quantidade) {
 int main(int argc, char** argv) {
     const TOpcoes opcoes = LerOpcoes(argc, argv);
     InicializarSistemaFiscal();
+    ImprimirCargaMedia();
 
     cte::TCTe modelo;
     {
@@ -97,61 +98,82 @@ int main(int argc, char** argv) {
 
     TPisos pisos(assinado, opcoes.schema, opcoes.pfx, opcoes.senha);
     constexpr int vezes = 300;
-    const double interpretar = Mediana([&] { pisos.Interpretar(); }, vezes);
-    const double validarUmaVez = Mediana([&] { pisos.Validar(); }, vezes);
-    const double canonicalizar = Mediana([&] { pisos.Canonicalizar(); }, vezes);
-    const double serializar = Mediana([&] { pisos.Serializar(); }, vezes);
-    const double rsa = Mediana([&] { pisos.AssinarRSA(); }, vezes);
-    const double rsaVerificar = Mediana([&] { pisos.VerificarRSA(); }, vezes);
-    const double pisoAssinar = interpretar + canonicalizar + rsa;
-    const double pisoVerificar = interpretar + canonicalizar + rsaVerificar;
-
-    const double escrever = Mediana([&] { Escrever(modelo); }, vezes);
-    const double assinar = Mediana([&] { ssl.Assinar(xml, "CTe", "infCte"); }, vezes);
-    const double validar = Mediana([&] { ssl.Validar(assinado, opcoes.schema, msg); }, vezes);
-    const double ler = Mediana([&] { Ler(assinado); }, vezes);
-    const double verificar = Mediana([&] { ssl.VerificarAssinatura(assinado, msg, "infCte"); }, vezes);
-    const double caminho = Mediana(
-        [&] {
-            const std::string x = Escrever(modelo);
-            ssl.Validar(ssl.Assinar(x, "CTe", "infCte"), opcoes.schema, msg);
-        },
-        vezes);
-    const double verificarAssinar = Mediana(
-        [&] {
-            ssl.VerificarAssinatura(assinado, msg, "infCte");
-            ssl.Assinar(xml, "CTe", "infCte");
-        },
-        vezes);
-    const double pisoCaminho = serializar + pisoAssinar + validarUmaVez;
+    // Floors and cases in the same interleaved rounds, so that load on the machine weighs on both alike.
+    enum {
+        Interpretar,
+        ValidarUmaVez,
+        Canonicalizar,
+        Serializar,
+        RSA,
+        RSAVerificar,
+        Escrita,
+        Assinatura,
+        Validacao,
+        Leitura,
+        Verificacao,
+        Caminho,
+        VerificarAssinar
+    };
+    const std::vector<double> m =
+        MedianasIntercaladas({
+                                 [&] { pisos.Interpretar(); },
+                                 [&] { pisos.Validar(); },
+                                 [&] { pisos.Canonicalizar(); },
+                                 [&] { pisos.Serializar(); },
+                                 [&] { pisos.AssinarRSA(); },
+                                 [&] { pisos.VerificarRSA(); },
+                                 [&] { Escrever(modelo); },
+                                 [&] { ssl.Assinar(xml, "CTe", "infCte"); },
+                                 [&] { ssl.Validar(assinado, opcoes.schema, msg); },
+                                 [&] { Ler(assinado); },
+                                 [&] { ssl.VerificarAssinatura(assinado, msg, "infCte"); },
+                                 [&] {
+                                     const std::string x = Escrever(modelo);
+                                     ssl.Validar(ssl.Assinar(x, "CTe", "infCte"), opcoes.schema, msg);
+                                 },
+                                 [&] {
+                                     ssl.VerificarAssinatura(assinado, msg, "infCte");
+                                     ssl.Assinar(xml, "CTe", "infCte");
+                                 },
+                             },
+                             vezes);
+    const double pisoAssinar = m[Interpretar] + m[Canonicalizar] + m[RSA];
+    const double pisoVerificar = m[Interpretar] + m[Canonicalizar] + m[RSAVerificar];
+    const double pisoCaminho = m[Serializar] + pisoAssinar + m[ValidarUmaVez];
 
     ImprimirTabela(
-        "Por documento (mediana de " + std::to_string(vezes) + " execuções)",
+        "Por documento (mediana de " + std::to_string(vezes) + " rodadas intercaladas com os pisos)",
         {
-            {"escrever", escrever, "serialização libxml2", serializar},
-            {"assinar", assinar, "leitura + C14N + RSA-2048", pisoAssinar},
-            {"validar", validar, "leitura + validação (schema compilado)", validarUmaVez},
-            {"ler", ler, "leitura libxml2 (xmlReadMemory)", interpretar},
-            {"verificar", verificar, "leitura + C14N + verificação RSA", pisoVerificar},
-            {"escrever + assinar + validar", caminho, "soma dos pisos", pisoCaminho},
-            {"verificar e depois assinar", verificarAssinar, "soma dos dois pisos", pisoVerificar + pisoAssinar},
+            {"escrever", m[Escrita], "serialização libxml2", m[Serializar]},
+            {"assinar", m[Assinatura], "leitura + C14N + RSA-2048", pisoAssinar},
+            {"validar", m[Validacao], "leitura + validação (schema compilado)", m[ValidarUmaVez]},
+            {"ler", m[Leitura], "leitura libxml2 (xmlReadMemory)", m[Interpretar]},
+            {"verificar", m[Verificacao], "leitura + C14N + verificação RSA", pisoVerificar},
+            {"escrever + assinar + validar", m[Caminho], "soma dos pisos", pisoCaminho},
+            {"verificar e depois assinar", m[VerificarAssinar], "soma dos dois pisos", pisoVerificar + pisoAssinar},
         });
     ImprimirTabela("Pisos medidos na mesma execução", {
-                                                          {"leitura libxml2 (xmlReadMemory)", interpretar, "", 0},
-                                                          {"validação com schema compilado", validarUmaVez, "", 0},
-                                                          {"C14N do documento", canonicalizar, "", 0},
-                                                          {"serialização libxml2", serializar, "", 0},
-                                                          {"assinatura RSA-2048 de 1 KB", rsa, "", 0},
-                                                          {"verificação RSA-2048 de 1 KB", rsaVerificar, "", 0},
+                                                          {"leitura libxml2 (xmlReadMemory)", m[Interpretar], "", 0},
+                                                          {"validação com schema compilado", m[ValidarUmaVez], "", 0},
+                                                          {"C14N do documento", m[Canonicalizar], "", 0},
+                                                          {"serialização libxml2", m[Serializar], "", 0},
+                                                          {"assinatura RSA-2048 de 1 KB", m[RSA], "", 0},
+                                                          {"verificação RSA-2048 de 1 KB", m[RSAVerificar], "", 0},
                                                       });
     std::printf("\nrazão do caminho (escrever + assinar + validar) para a soma dos pisos: %.2fx\n",
-                caminho / pisoCaminho);
+                m[Caminho] / pisoCaminho);
 
     const std::string mil = ComNFes(modelo, 1000), oitoMil = ComNFes(modelo, 8000);
-    const double lerMil = Mediana([&] { Ler(mil); }, 15);
-    const double lerOitoMil = Mediana([&] { Ler(oitoMil); }, 7);
-    std::printf("\nleitura com 1000 infNFe: %.1f ms; com 8000: %.1f ms; razão %.2fx (linear: 8x)\n", lerMil / 1000,
-                lerOitoMil / 1000, lerOitoMil / lerMil);
+    const std::vector<double> leituras =
+        MedianasIntercaladas({[&] { Ler(mil); }, [&] { Ler(oitoMil); }, [&] { InterpretarLibXml2(mil); },
+                              [&] { InterpretarLibXml2(oitoMil); }},
+                             9);
+    std::printf(
+        "\nleitura com 1000 infNFe: %.1f ms; com 8000: %.1f ms; razão %.2fx (linear: 8x)\n"
+        "libxml2 sozinha (xmlReadMemory) nos mesmos textos: %.1f ms e %.1f ms, razão %.2fx; a leitura custa %.2fx "
+        "e %.2fx a da libxml2\n",
+        leituras[0] / 1000, leituras[1] / 1000, leituras[1] / leituras[0], leituras[2] / 1000, leituras[3] / 1000,
+        leituras[3] / leituras[2], leituras[0] / leituras[2], leituras[1] / leituras[3]);
 
     // Each thread with its own facade and model, as a server would run one per request; medians of three runs.
     constexpr int porThread = 100;
@@ -164,20 +186,20 @@ int main(int argc, char** argv) {
             if (!proprio.Validar(proprio.Assinar(Escrever(copia), "CTe", "infCte"), opcoes.schema, m))
                 std::fprintf(stderr, "erro na thread: %s\n", m.c_str());
     };
-    const double umaThread = Mediana(lote, 3);
-    const double oitoThreads = Mediana(
-        [&] {
-            std::vector<std::thread> threads;
-            for (int t = 0; t < 8; ++t) threads.emplace_back(lote);
-            for (std::thread& t : threads) t.join();
-        },
-        3);
+    const auto oito = [&] {
+        std::vector<std::thread> threads;
+        for (int t = 0; t < 8; ++t) threads.emplace_back(lote);
+        for (std::thread& t : threads) t.join();
+    };
+    const std::vector<double> lotes = MedianasIntercaladas({lote, oito}, 3);
+    const double cpuUma = TempoCPU(lote) / porThread, cpuOito = TempoCPU(oito) / (8 * porThread);
     const unsigned nucleos = std::thread::hardware_concurrency();
     std::printf(
         "\ncaminho em 8 threads: %d documentos por thread; 1 thread %.1f ms, 8 threads %.1f ms; "
-        "aceleração %.2fx com %u núcleos (mínimo esperado %.2fx)\n",
-        porThread, umaThread / 1000, oitoThreads / 1000, 8 * umaThread / oitoThreads, nucleos,
-        0.7 * std::min(8u, nucleos));
+        "aceleração %.2fx com %u núcleos (mínimo esperado %.2fx); tempo de CPU por documento: %.0f µs em 1 "
+        "thread, %.0f µs em 8\n",
+        porThread, lotes[0] / 1000, lotes[1] / 1000, 8 * lotes[0] / lotes[1], nucleos, 0.7 * std::min(8u, nucleos),
+        cpuUma, cpuOito);
 
     MedirDACTe(modelo);
     return 0;

@@ -1,8 +1,12 @@
 #include "bench/Medida.h"
 
+#include <time.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <thread>
 
 double Duracao(const std::function<void()>& Trabalho) {
     const auto inicio = std::chrono::steady_clock::now();
@@ -10,13 +14,41 @@ double Duracao(const std::function<void()>& Trabalho) {
     return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - inicio).count();
 }
 
-double Mediana(const std::function<void()>& Trabalho, int Vezes) {
-    for (int i = 0; i < std::min(Vezes, 3); ++i) Trabalho();  // caches, lazy loads, compiled schemas
-    std::vector<double> tempos;
-    tempos.reserve(static_cast<size_t>(Vezes));
-    for (int i = 0; i < Vezes; ++i) tempos.push_back(Duracao(Trabalho));
-    std::nth_element(tempos.begin(), tempos.begin() + Vezes / 2, tempos.end());
-    return tempos[static_cast<size_t>(Vezes / 2)];
+std::vector<double> MedianasIntercaladas(const std::vector<std::function<void()>>& Trabalhos, int Rodadas) {
+    for (int i = 0; i < std::min(Rodadas, 3); ++i)
+        for (const auto& t : Trabalhos) t();
+    std::vector<std::vector<double>> tempos(Trabalhos.size());
+    for (int i = 0; i < Rodadas; ++i)
+        for (size_t c = 0; c < Trabalhos.size(); ++c) tempos[c].push_back(Duracao(Trabalhos[c]));
+    std::vector<double> medianas;
+    for (std::vector<double>& t : tempos) {
+        std::nth_element(t.begin(), t.begin() + Rodadas / 2, t.end());
+        medianas.push_back(t[static_cast<size_t>(Rodadas / 2)]);
+    }
+    return medianas;
+}
+
+double Mediana(const std::function<void()>& Trabalho, int Vezes) { return MedianasIntercaladas({Trabalho}, Vezes)[0]; }
+
+double TempoCPU(const std::function<void()>& Trabalho) {
+    const auto agora = [] {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
+    };
+    const double inicio = agora();
+    Trabalho();
+    return agora() - inicio;
+}
+
+void ImprimirCargaMedia() {
+    double carga[3] = {0, 0, 0};
+    if (getloadavg(carga, 3) != 3) {
+        std::printf("carga média do sistema: indisponível\n");
+        return;
+    }
+    std::printf("carga média do sistema (1, 5 e 15 min): %.2f %.2f %.2f com %u processadores\n", carga[0], carga[1],
+                carga[2], std::thread::hardware_concurrency());
 }
 
 namespace {

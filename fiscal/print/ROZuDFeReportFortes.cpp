@@ -63,13 +63,32 @@ void TDFeReportFortes::AjustarFiltroStream(TFiltroPDF& PDFFilter, const TROZuDFe
 }
 
 bool TDFeReportFortes::CarregarLogo(TControle& ALogoImage, const std::string& ALogo) {
+    // The last logo read, kept for the next document: a file is read again only once it changed.
+    struct TLogoLido {
+        std::string Origem;
+        std::filesystem::file_time_type Alteracao;
+        QImage Imagem;
+    };
+    thread_local TLogoLido ultimo;
     ALogoImage.Imagem = QImage();
     if (Trim(ALogo).empty()) return false;
-    if (ArquivoExiste(ALogo)) return ALogoImage.Imagem.load(QString::fromStdString(ALogo));
-    const std::string bytes = Utf8Valido(ALogo) ? Utf8ParaAnsi(ALogo) : ALogo;
-    if (ALogoImage.Imagem.loadFromData(QByteArray::fromStdString(bytes))) return true;
-    ALogoImage.Imagem = QImage();
-    return false;
+    const bool arquivo = ArquivoExiste(ALogo);
+    std::error_code erro;
+    const std::filesystem::file_time_type alteracao =
+        arquivo ? std::filesystem::last_write_time(ALogo, erro) : std::filesystem::file_time_type();
+    if (ultimo.Origem == ALogo && ultimo.Alteracao == alteracao && !ultimo.Imagem.isNull()) {
+        ALogoImage.Imagem = ultimo.Imagem;
+        return true;
+    }
+    const std::string bytes = arquivo || !Utf8Valido(ALogo) ? ALogo : Utf8ParaAnsi(ALogo);
+    const bool lido = arquivo ? ALogoImage.Imagem.load(QString::fromStdString(ALogo))
+                              : ALogoImage.Imagem.loadFromData(QByteArray::fromStdString(bytes));
+    if (!lido) {
+        ALogoImage.Imagem = QImage();
+        return false;
+    }
+    ultimo = {ALogo, alteracao, ALogoImage.Imagem};
+    return true;
 }
 
 void TDFeReportFortes::DiminuirFonteSeNecessario(TControle& ARLMemo, int TamanhoMinimo) {

@@ -1,0 +1,84 @@
+#include "bench/PisoPdf.h"
+
+#include <QBuffer>
+#include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
+
+#include <fstream>
+#include <regex>
+
+#include "platform/report/Medidas.h"
+#include "platform/rtl/Arquivos.h"
+
+namespace {
+
+constexpr int Resolucao = 1200;
+constexpr double Escala = Resolucao / 96.0;
+
+QPageLayout Layout(const TPaginaPreparada& p) {
+    return QPageLayout(
+        QPageSize(QSizeF(p.LarguraMM, p.AlturaMM), QPageSize::Millimeter, QString(), QPageSize::ExactMatch),
+        QPageLayout::Portrait, QMarginsF(), QPageLayout::Millimeter);
+}
+
+QRectF Escalar(const QRectF& r) { return QRectF(r.topLeft() * Escala, r.size() * Escala); }
+
+}  // namespace
+
+TPisoPdf::TPisoPdf(TDocumentoPreparado Documento) : documento_(std::move(Documento)) {
+    for (const TPaginaPreparada& p : documento_.Paginas)
+        for (const TItemPreparado& item : p.Itens) {
+            const QFont fonte = FonteQt(item.Fonte, Escala);
+            fontes_.push_back({fonte, QFontMetricsF(fonte).ascent()});
+        }
+}
+
+void TPisoPdf::Gravar(const std::string& Arquivo) const {
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter pdf(&buffer);
+        pdf.setResolution(Resolucao);
+        pdf.setPageLayout(Layout(documento_.Paginas.front()));
+        QPainter p(&pdf);
+        size_t fonte = 0;
+        for (size_t i = 0; i < documento_.Paginas.size(); ++i) {
+            if (i > 0) pdf.newPage();
+            for (const TItemPreparado& item : documento_.Paginas[i].Itens) {
+                const QRectF caixa = Escalar(item.Caixa);
+                p.setPen(QPen(QColor::fromRgb(item.Fonte.Cor), item.Espessura * Escala));
+                switch (item.Tipo) {
+                    case TTipoItem::Texto:
+                        p.setFont(fontes_[fonte].Fonte);
+                        p.drawText(QPointF(caixa.left(), caixa.top() + fontes_[fonte].Ascendente),
+                                   QString::fromStdString(item.Texto));
+                        break;
+                    case TTipoItem::Linha:
+                        p.drawLine(caixa.topLeft(), caixa.bottomRight());
+                        break;
+                    case TTipoItem::Moldura:
+                        p.drawRect(caixa);
+                        break;
+                    case TTipoItem::Retangulo:
+                        p.fillRect(caixa, Qt::black);
+                        break;
+                    case TTipoItem::Imagem:
+                        p.drawImage(caixa, item.Imagem);
+                        break;
+                }
+                ++fonte;
+            }
+        }
+    }
+    std::ofstream(Arquivo, std::ios::binary).write(bytes.constData(), bytes.size());
+}
+
+int PaginasPdf(const std::string& Arquivo) {
+    const std::string pdf = LerArquivoBytes(Arquivo);
+    static const std::regex pagina(R"(/Type\s*/Page\b)");
+    return static_cast<int>(
+        std::distance(std::sregex_iterator(pdf.begin(), pdf.end(), pagina), std::sregex_iterator()));
+}

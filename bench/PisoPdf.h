@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QFont>
+
+#include <string>
+#include <vector>
+
+#include "platform/report/DocumentoPreparado.h"
+
+// The floor of a printed document: its laid-out pages painted straight onto Qt's PDF writer, each item with a
+// font made beforehand, and the bytes written to a file. No bands, no layout, no measurement.
+class TPisoPdf {
+public:
+    explicit TPisoPdf(TDocumentoPreparado Documento);
+
+    void Gravar(const std::string& Arquivo) const;
+
+private:
+    TDocumentoPreparado documento_;
+    struct TFontePronta {
+        QFont Fonte;
+        double Ascendente;
+    };
+    std::vector<TFontePronta> fontes_;  // one per item, in page order
+};
+
+// The pages of a PDF file (its page objects).
+int PaginasPdf(const std::string& Arquivo);

@@ -1,11 +1,15 @@
-// The speed of the document path on one realistic road CT-e: write, sign, validate, read and check, each as the
-// median of many runs, side by side with the floors of the same work done by the libraries alone on the same
-// bytes and key; then reading long lists of documents, the pipeline on eight threads, and the printed DACTE.
+// The speed of the document path on one realistic road CT-e and, when given, one NF-e: write, sign, validate,
+// read and check, each as the median of many runs, side by side with the floors of the same work done by the
+// libraries alone on the same bytes and key; then reading long lists of documents, the pipeline on eight
+// threads, and the printed documents.
 //
-// Usage: talvi-bench --cte FILE --schema FILE --pfx FILE --senha PASSWORD   (scripts/bench gives them)
+// Usage: talvi-bench --cte FILE --schema FILE [--nfe FILE --schema-nfe FILE] --pfx FILE --senha PASSWORD
+// (scripts/bench gives them)
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -16,13 +20,15 @@
 #include "fiscal/cte/pcteCTeR.h"
 #include "fiscal/cte/pcteCTeW.h"
 #include "fiscal/dfe/ROZuDFeSSL.h"
+#include "fiscal/nfe/pcnNFeR.h"
+#include "fiscal/nfe/pcnNFeW.h"
 #include "fiscal/startup/Inicializacao.h"
 #include "platform/rtl/Arquivos.h"
 
 namespace {
 
 struct TOpcoes {
-    std::string cte, schema, pfx, senha;
+    std::string cte, schema, nfe, schemaNFe, pfx, senha;
 };
 
 TOpcoes LerOpcoes(int argc, char** argv) {
@@ -31,11 +37,15 @@ TOpcoes LerOpcoes(int argc, char** argv) {
         const std::string nome = argv[i], valor = argv[i + 1];
         if (nome == "--cte") o.cte = valor;
         if (nome == "--schema") o.schema = valor;
+        if (nome == "--nfe") o.nfe = valor;
+        if (nome == "--schema-nfe") o.schemaNFe = valor;
         if (nome == "--pfx") o.pfx = valor;
         if (nome == "--senha") o.senha = valor;
     }
-    if (o.cte.empty() || o.schema.empty() || o.pfx.empty()) {
-        std::fprintf(stderr, "uso: talvi-bench --cte ARQUIVO --schema ARQUIVO --pfx ARQUIVO --senha SENHA\n");
+    if (o.cte.empty() || o.schema.empty() || o.pfx.empty() || o.nfe.empty() != o.schemaNFe.empty()) {
+        std::fprintf(stderr,
+                     "uso: talvi-bench --cte ARQUIVO --schema ARQUIVO [--nfe ARQUIVO --schema-nfe ARQUIVO] "
+                     "--pfx ARQUIVO --senha SENHA\n");
         std::exit(2);
     }
     return o;
@@ -48,21 +58,47 @@ void Configurar(TDFeSSL& SSL, const TOpcoes& O) {
     SSL.SetSenha(O.senha);
 }
 
-std::string Escrever(cte::TCTe& CTe) {
-    cte::TCTeW W(CTe);
+template <class Escritor, class Documento>
+std::string Escrever(Documento& D) {
+    Escritor W(D);
     W.Gerador.Opcoes.FusoHorario.SetModoDeteccao(tzPCN);
     W.GerarXml();
     return W.Gerador.ArquivoFormatoXML;
 }
 
-void Ler(const std::string& Xml) {
-    cte::TCTe lido;
-    cte::TCTeR R(lido);
+template <class Leitor, class Documento>
+void Ler(const std::string& Xml, Documento& D) {
+    Leitor R(D);
     R.Leitor.Arquivo = Xml;
     R.LerXml();
 }
 
-// The fixture with Quantidade NF-e keys in its documents group.
+// The document of one stack as the bench drives it: its model written, its texts read, what its signature covers.
+struct TPilha {
+    std::string Nome;
+    std::string Elemento, Grupo;  // the signed element and the group its signature covers
+    std::string Esquema;
+    std::function<std::string()> Escrever;  // the model as text, unsigned
+    std::function<void(const std::string&)> Ler;
+};
+
+template <class Documento, class Escritor, class Leitor>
+TPilha Pilha(const std::string& Nome, const std::string& Elemento, const std::string& Grupo, const std::string& Arquivo,
+             const std::string& Esquema) {
+    auto modelo = std::make_shared<Documento>();
+    Ler<Leitor>(LerArquivoBytes(Arquivo), *modelo);
+    return {Nome,
+            Elemento,
+            Grupo,
+            Esquema,
+            [modelo] { return Escrever<Escritor>(*modelo); },
+            [](const std::string& Xml) {
+                Documento lido;
+                Ler<Leitor>(Xml, lido);
+            }};
+}
+
+// The CT-e fixture with Quantidade NF-e keys in its documents group.
 std::string ComNFes(cte::TCTe CTe, int Quantidade) {
     cte::TInfNFeCollection& lista = CTe.infCTeNorm.infDoc.infNFe;
     lista.Clear();
@@ -70,35 +106,25 @@ std::string ComNFes(cte::TCTe CTe, int Quantidade) {
         const std::string numero = std::to_string(100000000 + i).substr(1);
         lista.New().chave = "3523031122233300018155001" + numero + "1000000010";
     }
-    return Escrever(CTe);
+    return Escrever<cte::TCTeW>(CTe);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    const TOpcoes opcoes = LerOpcoes(argc, argv);
-    InicializarSistemaFiscal();
-    ImprimirCargaMedia();
-
-    cte::TCTe modelo;
-    {
-        cte::TCTeR leitor(modelo);
-        leitor.Leitor.Arquivo = LerArquivoBytes(opcoes.cte);
-        leitor.LerXml();
-    }
+// Write, sign, validate, read and verify one document of the stack, and the path through them, each beside the
+// floors of the same work done by the libraries alone on the same bytes and key, in the same interleaved rounds.
+void MedirPilha(const TPilha& P, const TOpcoes& Opcoes) {
     TDFeSSL ssl;
-    Configurar(ssl, opcoes);
-    const std::string xml = Escrever(modelo);
-    const std::string assinado = ssl.Assinar(xml, "CTe", "infCte");
+    Configurar(ssl, Opcoes);
+    const std::string xml = P.Escrever();
+    const std::string assinado = ssl.Assinar(xml, P.Elemento, P.Grupo);
     std::string msg;
-    if (!ssl.Validar(assinado, opcoes.schema, msg))
-        std::fprintf(stderr, "aviso: documento inválido: %s\n", msg.c_str());
-    if (!ssl.VerificarAssinatura(assinado, msg, "infCte")) std::fprintf(stderr, "aviso: assinatura não confere\n");
-    std::printf("CT-e rodoviário: %zu bytes sem assinatura, %zu assinado\n", xml.size(), assinado.size());
+    if (!ssl.Validar(assinado, P.Esquema, msg))
+        std::fprintf(stderr, "aviso: %s inválido: %s\n", P.Nome.c_str(), msg.c_str());
+    if (!ssl.VerificarAssinatura(assinado, msg, P.Grupo))
+        std::fprintf(stderr, "aviso: assinatura do %s não confere\n", P.Nome.c_str());
+    std::printf("\n%s: %zu bytes sem assinatura, %zu assinado\n", P.Nome.c_str(), xml.size(), assinado.size());
 
-    TPisos pisos(assinado, opcoes.schema, opcoes.pfx, opcoes.senha);
+    TPisos pisos(assinado, P.Esquema, Opcoes.pfx, Opcoes.senha);
     constexpr int vezes = 300;
-    // Floors and cases in the same interleaved rounds, so that load on the machine weighs on both alike.
     enum {
         Interpretar,
         ValidarUmaVez,
@@ -122,18 +148,15 @@ int main(int argc, char** argv) {
                                  [&] { pisos.Serializar(); },
                                  [&] { pisos.AssinarRSA(); },
                                  [&] { pisos.VerificarRSA(); },
-                                 [&] { Escrever(modelo); },
-                                 [&] { ssl.Assinar(xml, "CTe", "infCte"); },
-                                 [&] { ssl.Validar(assinado, opcoes.schema, msg); },
-                                 [&] { Ler(assinado); },
-                                 [&] { ssl.VerificarAssinatura(assinado, msg, "infCte"); },
+                                 [&] { P.Escrever(); },
+                                 [&] { ssl.Assinar(xml, P.Elemento, P.Grupo); },
+                                 [&] { ssl.Validar(assinado, P.Esquema, msg); },
+                                 [&] { P.Ler(assinado); },
+                                 [&] { ssl.VerificarAssinatura(assinado, msg, P.Grupo); },
+                                 [&] { ssl.Validar(ssl.Assinar(P.Escrever(), P.Elemento, P.Grupo), P.Esquema, msg); },
                                  [&] {
-                                     const std::string x = Escrever(modelo);
-                                     ssl.Validar(ssl.Assinar(x, "CTe", "infCte"), opcoes.schema, msg);
-                                 },
-                                 [&] {
-                                     ssl.VerificarAssinatura(assinado, msg, "infCte");
-                                     ssl.Assinar(xml, "CTe", "infCte");
+                                     ssl.VerificarAssinatura(assinado, msg, P.Grupo);
+                                     ssl.Assinar(xml, P.Elemento, P.Grupo);
                                  },
                              },
                              vezes);
@@ -142,7 +165,7 @@ int main(int argc, char** argv) {
     const double pisoCaminho = m[Serializar] + pisoAssinar + m[ValidarUmaVez];
 
     ImprimirTabela(
-        "Por documento (mediana de " + std::to_string(vezes) + " rodadas intercaladas com os pisos)",
+        P.Nome + ", por documento (mediana de " + std::to_string(vezes) + " rodadas intercaladas com os pisos)",
         {
             {"escrever", m[Escrita], "serialização libxml2", m[Serializar]},
             {"assinar", m[Assinatura], "leitura + C14N + RSA-2048", pisoAssinar},
@@ -152,21 +175,45 @@ int main(int argc, char** argv) {
             {"escrever + assinar + validar", m[Caminho], "soma dos pisos", pisoCaminho},
             {"verificar e depois assinar", m[VerificarAssinar], "soma dos dois pisos", pisoVerificar + pisoAssinar},
         });
-    ImprimirTabela("Pisos medidos na mesma execução", {
-                                                          {"leitura libxml2 (xmlReadMemory)", m[Interpretar], "", 0},
-                                                          {"validação com schema compilado", m[ValidarUmaVez], "", 0},
-                                                          {"C14N do documento", m[Canonicalizar], "", 0},
-                                                          {"serialização libxml2", m[Serializar], "", 0},
-                                                          {"assinatura RSA-2048 de 1 KB", m[RSA], "", 0},
-                                                          {"verificação RSA-2048 de 1 KB", m[RSAVerificar], "", 0},
-                                                      });
-    std::printf("\nrazão do caminho (escrever + assinar + validar) para a soma dos pisos: %.2fx\n",
+    ImprimirTabela(P.Nome + ", pisos medidos na mesma execução",
+                   {
+                       {"leitura libxml2 (xmlReadMemory)", m[Interpretar], "", 0},
+                       {"validação com schema compilado", m[ValidarUmaVez], "", 0},
+                       {"C14N do documento", m[Canonicalizar], "", 0},
+                       {"serialização libxml2", m[Serializar], "", 0},
+                       {"assinatura RSA-2048 de 1 KB", m[RSA], "", 0},
+                       {"verificação RSA-2048 de 1 KB", m[RSAVerificar], "", 0},
+                   });
+    std::printf("\n%s: razão do caminho (escrever + assinar + validar) para a soma dos pisos: %.2fx\n", P.Nome.c_str(),
                 m[Caminho] / pisoCaminho);
+}
 
+}  // namespace
+
+int main(int argc, char** argv) {
+    const TOpcoes opcoes = LerOpcoes(argc, argv);
+    InicializarSistemaFiscal();
+    ImprimirCargaMedia();
+
+    MedirPilha(Pilha<cte::TCTe, cte::TCTeW, cte::TCTeR>("CT-e rodoviário", "CTe", "infCte", opcoes.cte, opcoes.schema),
+               opcoes);
+    if (!opcoes.nfe.empty())
+        MedirPilha(Pilha<nfe::TNFe, nfe::TNFeW, nfe::TNFeR>("NF-e", "NFe", "infNFe", opcoes.nfe, opcoes.schemaNFe),
+                   opcoes);
+
+    cte::TCTe modelo;
+    Ler<cte::TCTeR>(LerArquivoBytes(opcoes.cte), modelo);
     const std::string mil = ComNFes(modelo, 1000), oitoMil = ComNFes(modelo, 8000);
     const std::vector<double> leituras =
-        MedianasIntercaladas({[&] { Ler(mil); }, [&] { Ler(oitoMil); }, [&] { InterpretarLibXml2(mil); },
-                              [&] { InterpretarLibXml2(oitoMil); }},
+        MedianasIntercaladas({[&] {
+                                  cte::TCTe lido;
+                                  Ler<cte::TCTeR>(mil, lido);
+                              },
+                              [&] {
+                                  cte::TCTe lido;
+                                  Ler<cte::TCTeR>(oitoMil, lido);
+                              },
+                              [&] { InterpretarLibXml2(mil); }, [&] { InterpretarLibXml2(oitoMil); }},
                              9);
     std::printf(
         "\nleitura com 1000 infNFe: %.1f ms; com 8000: %.1f ms; razão %.2fx (linear: 8x)\n"
@@ -183,7 +230,7 @@ int main(int argc, char** argv) {
         cte::TCTe copia = modelo;
         std::string m;
         for (int i = 0; i < porThread; ++i)
-            if (!proprio.Validar(proprio.Assinar(Escrever(copia), "CTe", "infCte"), opcoes.schema, m))
+            if (!proprio.Validar(proprio.Assinar(Escrever<cte::TCTeW>(copia), "CTe", "infCte"), opcoes.schema, m))
                 std::fprintf(stderr, "erro na thread: %s\n", m.c_str());
     };
     const auto oito = [&] {

@@ -7,7 +7,9 @@
 #include <QPdfWriter>
 
 #include <fstream>
+#include <map>
 #include <regex>
+#include <tuple>
 
 #include "platform/report/Medidas.h"
 #include "platform/rtl/Arquivos.h"
@@ -28,10 +30,17 @@ QRectF Escalar(const QRectF& r) { return QRectF(r.topLeft() * Escala, r.size() *
 }  // namespace
 
 TPisoPdf::TPisoPdf(TDocumentoPreparado Documento) : documento_(std::move(Documento)) {
+    std::map<std::tuple<std::string, double, bool, bool, bool>, size_t> indices;
     for (const TPaginaPreparada& p : documento_.Paginas)
         for (const TItemPreparado& item : p.Itens) {
-            const QFont fonte = FonteQt(item.Fonte, Escala);
-            fontes_.push_back({fonte, QFontMetricsF(fonte).ascent()});
+            const TFonte& f = item.Fonte;
+            auto [posicao, nova] =
+                indices.try_emplace({f.Nome, f.Altura, f.Negrito, f.Italico, f.Sublinhado}, fontes_.size());
+            if (nova) {
+                const QFont fonte = FonteQt(f, Escala);
+                fontes_.push_back({fonte, QFontMetricsF(fonte).ascent()});
+            }
+            fonteDoItem_.push_back(posicao->second);
         }
 }
 
@@ -44,16 +53,20 @@ void TPisoPdf::Gravar(const std::string& Arquivo) const {
         pdf.setResolution(Resolucao);
         pdf.setPageLayout(Layout(documento_.Paginas.front()));
         QPainter p(&pdf);
-        size_t fonte = 0;
+        size_t indice = 0;
+        const TFontePronta* fonteAtual = nullptr;
+        QPen canetaAtual;
         for (size_t i = 0; i < documento_.Paginas.size(); ++i) {
             if (i > 0) pdf.newPage();
             for (const TItemPreparado& item : documento_.Paginas[i].Itens) {
+                const TFontePronta& fonte = fontes_[fonteDoItem_[indice++]];
                 const QRectF caixa = Escalar(item.Caixa);
-                p.setPen(QPen(QColor::fromRgb(item.Fonte.Cor), item.Espessura * Escala));
+                const QPen caneta(QColor::fromRgb(item.Fonte.Cor), item.Espessura * Escala);
+                if (caneta != canetaAtual) p.setPen(canetaAtual = caneta);
                 switch (item.Tipo) {
                     case TTipoItem::Texto:
-                        p.setFont(fontes_[fonte].Fonte);
-                        p.drawText(QPointF(caixa.left(), caixa.top() + fontes_[fonte].Ascendente),
+                        if (&fonte != fonteAtual) p.setFont((fonteAtual = &fonte)->Fonte);
+                        p.drawText(QPointF(caixa.left(), caixa.top() + fonte.Ascendente),
                                    QString::fromStdString(item.Texto));
                         break;
                     case TTipoItem::Linha:
@@ -69,7 +82,6 @@ void TPisoPdf::Gravar(const std::string& Arquivo) const {
                         p.drawImage(caixa, item.Imagem);
                         break;
                 }
-                ++fonte;
             }
         }
     }

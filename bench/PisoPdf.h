@@ -7,8 +7,8 @@
 
 #include "platform/report/DocumentoPreparado.h"
 
-// The floor of a printed document: its laid-out pages painted straight onto Qt's PDF writer, each item with a
-// font made beforehand, and the bytes written to a file. No bands, no layout, no measurement.
+// The floor of a printed document: its laid-out pages painted straight onto Qt's PDF writer with its fonts made
+// beforehand, and the bytes written to a file. No bands, no layout, no measurement.
 class TPisoPdf {
 public:
     explicit TPisoPdf(TDocumentoPreparado Documento);
@@ -21,7 +21,8 @@ private:
         QFont Fonte;
         double Ascendente;
     };
-    std::vector<TFontePronta> fontes_;  // one per item, in page order
+    std::vector<TFontePronta> fontes_;  // one per distinct font of the document
+    std::vector<size_t> fonteDoItem_;   // the font of each item, in page order
 };
 
 // The pages of a PDF file (its page objects).

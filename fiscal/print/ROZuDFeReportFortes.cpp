@@ -3,6 +3,7 @@
 #include <QByteArray>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 
 #include "fiscal/print/base/ROZuDFeReport.h"
@@ -63,10 +64,11 @@ void TDFeReportFortes::AjustarFiltroStream(TFiltroPDF& PDFFilter, const TROZuDFe
 }
 
 bool TDFeReportFortes::CarregarLogo(TControle& ALogoImage, const std::string& ALogo) {
-    // The last logo read, kept for the next document: a file is read again only once it changed.
+    // The last logo read, kept for the next documents: a file is read again once its time or size changes.
     struct TLogoLido {
         std::string Origem;
         std::filesystem::file_time_type Alteracao;
+        std::uintmax_t Tamanho = 0;
         QImage Imagem;
     };
     thread_local TLogoLido ultimo;
@@ -74,20 +76,22 @@ bool TDFeReportFortes::CarregarLogo(TControle& ALogoImage, const std::string& AL
     if (Trim(ALogo).empty()) return false;
     const bool arquivo = ArquivoExiste(ALogo);
     std::error_code erro;
-    const std::filesystem::file_time_type alteracao =
-        arquivo ? std::filesystem::last_write_time(ALogo, erro) : std::filesystem::file_time_type();
-    if (ultimo.Origem == ALogo && ultimo.Alteracao == alteracao && !ultimo.Imagem.isNull()) {
+    TLogoLido atual{ALogo, {}, 0, {}};
+    if (arquivo) {
+        atual.Alteracao = std::filesystem::last_write_time(ALogo, erro);
+        atual.Tamanho = std::filesystem::file_size(ALogo, erro);
+    }
+    if (!ultimo.Imagem.isNull() && ultimo.Origem == ALogo && ultimo.Alteracao == atual.Alteracao &&
+        ultimo.Tamanho == atual.Tamanho) {
         ALogoImage.Imagem = ultimo.Imagem;
         return true;
     }
-    const std::string bytes = arquivo || !Utf8Valido(ALogo) ? ALogo : Utf8ParaAnsi(ALogo);
-    const bool lido = arquivo ? ALogoImage.Imagem.load(QString::fromStdString(ALogo))
-                              : ALogoImage.Imagem.loadFromData(QByteArray::fromStdString(bytes));
-    if (!lido) {
-        ALogoImage.Imagem = QImage();
-        return false;
-    }
-    ultimo = {ALogo, alteracao, ALogoImage.Imagem};
+    const bool lido =
+        arquivo ? atual.Imagem.load(QString::fromStdString(ALogo))
+                : atual.Imagem.loadFromData(QByteArray::fromStdString(Utf8Valido(ALogo) ? Utf8ParaAnsi(ALogo) : ALogo));
+    if (!lido) return false;
+    ALogoImage.Imagem = atual.Imagem;
+    ultimo = std::move(atual);
     return true;
 }
 

@@ -47,7 +47,10 @@ TCacheFontes& Cache() {
     return cache;
 }
 
-void EsvaziarCache() { Cache().Fontes.clear(); }
+void EsvaziarCache() {
+    Cache().Fontes.clear();
+    Cache().Aplicacao = nullptr;
+}
 
 int TamanhoPixels(const TFonte& Fonte, double Escala) {
     return std::max(1, static_cast<int>(std::lround(Fonte.Altura * Escala)));

@@ -177,11 +177,11 @@ void MedirDACTe(const cte::TCTe& Modelo) {
                               "as mesmas páginas direto no QPdfWriter", m[2 * i + 1] / paginas[i]});
         return linhas;
     };
-    constexpr int rodadas = 30;
+    constexpr int rodadas = 30, rodadasLote = 5;
     const std::vector<TLinhaTabela> porPagina = medir(avulsos, rodadas);
-    const std::vector<TLinhaTabela> porPaginaLote = medir(lotes, 3);
+    const std::vector<TLinhaTabela> porPaginaLote = medir(lotes, rodadasLote);
     ImprimirTabela("Impressão em PDF, por página escrita (mediana de " + std::to_string(rodadas) +
-                       " rodadas intercaladas com os pisos; lotes: 3 rodadas)",
+                       " rodadas intercaladas com os pisos; lotes: " + std::to_string(rodadasLote) + ")",
                    {porPagina[0], porPagina[1], porPagina[2], porPaginaLote[0], porPaginaLote[1]});
     const TLinhaTabela& a4Pagina = porPagina[0];
     std::printf("\nDACTE A4: %.1f ms por página, %.2fx o piso (metas: menos de 10 ms e até 3x o piso: %s)\n",

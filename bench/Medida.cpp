@@ -53,27 +53,39 @@ void ImprimirCargaMedia() {
 
 namespace {
 
-// The text padded with blanks to Largura characters (UTF-8 counted by characters, so accents keep the columns).
-std::string Coluna(const std::string& Texto, size_t Largura) {
+// Characters of a UTF-8 text (so that accents keep the columns).
+size_t Caracteres(const std::string& Texto) {
     size_t caracteres = 0;
     for (unsigned char c : Texto) caracteres += (c & 0xC0) != 0x80;
+    return caracteres;
+}
+
+// The text padded with blanks to Largura characters.
+std::string Coluna(const std::string& Texto, size_t Largura) {
+    const size_t caracteres = Caracteres(Texto);
     return Texto + std::string(Largura > caracteres ? Largura - caracteres : 0, ' ');
 }
 
 }  // namespace
 
 void ImprimirTabela(const std::string& Titulo, const std::vector<TLinhaTabela>& Linhas) {
+    size_t caso = 34, piso = 40;  // at least; wider for longer names
+    for (const TLinhaTabela& l : Linhas) {
+        caso = std::max(caso, Caracteres(l.Caso));
+        piso = std::max(piso, Caracteres(l.Piso));
+    }
     std::printf("\n%s\n", Titulo.c_str());
-    std::printf("%s      mediana   %s         piso   razão\n", Coluna("caso", 34).c_str(), Coluna("piso", 40).c_str());
+    std::printf("%s      mediana   %s         piso   razão\n", Coluna("caso", caso).c_str(),
+                Coluna("piso", piso).c_str());
     for (const TLinhaTabela& l : Linhas) {
         char tempo[32], tempoPiso[32];
         std::snprintf(tempo, sizeof tempo, "%9.1f µs", l.Micros);
         if (l.Piso.empty()) {
-            std::printf("%s %s\n", Coluna(l.Caso, 34).c_str(), tempo);
+            std::printf("%s %s\n", Coluna(l.Caso, caso).c_str(), tempo);
             continue;
         }
         std::snprintf(tempoPiso, sizeof tempoPiso, "%9.1f µs", l.MicrosPiso);
-        std::printf("%s %s   %s %s %6.2fx\n", Coluna(l.Caso, 34).c_str(), Coluna(tempo, 12).c_str(),
-                    Coluna(l.Piso, 40).c_str(), Coluna(tempoPiso, 12).c_str(), l.Micros / l.MicrosPiso);
+        std::printf("%s %s   %s %s %6.2fx\n", Coluna(l.Caso, caso).c_str(), Coluna(tempo, 12).c_str(),
+                    Coluna(l.Piso, piso).c_str(), Coluna(tempoPiso, 12).c_str(), l.Micros / l.MicrosPiso);
     }
 }

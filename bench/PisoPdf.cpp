@@ -1,12 +1,10 @@
 #include "bench/PisoPdf.h"
 
-#include <QBuffer>
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
 
-#include <fstream>
 #include <map>
 #include <regex>
 #include <tuple>
@@ -45,11 +43,8 @@ TPisoPdf::TPisoPdf(TDocumentoPreparado Documento) : documento_(std::move(Documen
 }
 
 void TPisoPdf::Gravar(const std::string& Arquivo) const {
-    QByteArray bytes;
     {
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        QPdfWriter pdf(&buffer);
+        QPdfWriter pdf(QString::fromStdString(Arquivo));
         pdf.setResolution(Resolucao);
         pdf.setPageLayout(Layout(documento_.Paginas.front()));
         QPainter p(&pdf);
@@ -72,9 +67,15 @@ void TPisoPdf::Gravar(const std::string& Arquivo) const {
                     case TTipoItem::Linha:
                         p.drawLine(caixa.topLeft(), caixa.bottomRight());
                         break;
-                    case TTipoItem::Moldura:
-                        p.drawRect(caixa);
+                    case TTipoItem::Moldura: {
+                        const QLineF lados[] = {{caixa.topLeft(), caixa.topRight()},
+                                                {caixa.bottomLeft(), caixa.bottomRight()},
+                                                {caixa.topLeft(), caixa.bottomLeft()},
+                                                {caixa.topRight(), caixa.bottomRight()}};
+                        for (unsigned lado = 0; lado < 4; ++lado)
+                            if (item.Lados & (1u << lado)) p.drawLine(lados[lado]);
                         break;
+                    }
                     case TTipoItem::Retangulo:
                         p.fillRect(caixa, Qt::black);
                         break;
@@ -85,7 +86,6 @@ void TPisoPdf::Gravar(const std::string& Arquivo) const {
             }
         }
     }
-    std::ofstream(Arquivo, std::ios::binary).write(bytes.constData(), bytes.size());
 }
 
 int PaginasPdf(const std::string& Arquivo) {

@@ -7,8 +7,8 @@
 
 #include "platform/report/DocumentoPreparado.h"
 
-// The floor of a printed document: its laid-out pages painted straight onto Qt's PDF writer with its fonts made
-// beforehand, and the bytes written to a file. No bands, no layout, no measurement.
+// The floor of a printed document: its laid-out pages painted straight onto Qt's PDF writer of a file, with its
+// fonts made beforehand. No bands, no layout, no measurement.
 class TPisoPdf {
 public:
     explicit TPisoPdf(TDocumentoPreparado Documento);

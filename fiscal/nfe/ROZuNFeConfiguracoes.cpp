@@ -15,20 +15,6 @@ namespace {
 constexpr const char* SecaoNFe = "NFe";
 constexpr int DigitosIdCSC = 6;
 
-// Literal and model sub-folder of the NF-e files by model code; 0 means the component's own model.
-std::string NomeModeloPasta(const TConfiguracoes& Config, int Modelo) {
-    switch (Modelo) {
-        case 0:
-            return Config.Owner() ? Config.Owner()->GetNomeModeloDFe() : ModeloDFToNome(moNFe);
-        case 55:
-            return ModeloDFToNome(moNFe);
-        case 65:
-            return ModeloDFToNome(moNFCe);
-        default:
-            return "";
-    }
-}
-
 // The file part's own keys, in the order they are written.
 const TChaveIni<TArquivosConfNFe> ChavesArquivos[] = {
     {"SalvarEvento", &TArquivosConfNFe::SalvarEvento},
@@ -110,8 +96,21 @@ void TGeralConfNFe::LerIni(const TMemIniFile& AIni) {
 
 // --- TArquivosConfNFe ---
 
+std::string TArquivosConfNFe::NomeModelo(int Modelo) const {
+    switch (Modelo) {
+        case 0:
+            return FPConfiguracoes.Owner() ? FPConfiguracoes.Owner()->GetNomeModeloDFe() : ModeloDFToNome(moNFe);
+        case 55:
+            return ModeloDFToNome(moNFe);
+        case 65:
+            return ModeloDFToNome(moNFCe);
+        default:
+            return "";
+    }
+}
+
 std::string TArquivosConfNFe::GetPathNFe(TDateTime Data, const std::string& CNPJ, const std::string& IE, int Modelo) {
-    const std::string modelo = NomeModeloPasta(FPConfiguracoes, Modelo);
+    const std::string modelo = NomeModelo(Modelo);
     return GetPath(PathNFe, modelo, CNPJ, IE, Data, modelo);
 }
 

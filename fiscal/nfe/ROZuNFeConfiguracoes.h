@@ -63,6 +63,9 @@ public:
     std::string PathEvento;
     std::string PathArquivoMunicipios;
 
+    // The name of a model code in folders: 0 the component's model name ("NFe" without a component), 55 "NFe",
+    // 65 "NFCe", any other number ''.
+    std::string NomeModelo(int Modelo) const;
     // The folder of NF-e files. Modelo 0 takes the component's model name ("NFe" without a component); 55 and 65
     // give "NFe" and "NFCe"; any other model no name. The name is the literal and the model sub-folder of GetPath
     // (no name: no literal, and the component's model name as the model sub-folder).

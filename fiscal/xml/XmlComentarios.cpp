@@ -1,5 +1,7 @@
 #include "fiscal/xml/XmlComentarios.h"
 
+#include "platform/rtl/TextUtil.h"
+
 namespace {
 
 constexpr size_t npos = std::string_view::npos;
@@ -82,21 +84,7 @@ void Percorrer(std::string_view Texto, F Parte) {
 void AcrescentarCdata(std::string& r, std::string_view Secao) {
     Secao.remove_prefix(9);
     if (Secao.ends_with("]]>")) Secao.remove_suffix(3);
-    for (const char c : Secao) {
-        switch (c) {
-            case '<':
-                r += "&lt;";
-                break;
-            case '>':
-                r += "&gt;";
-                break;
-            case '&':
-                r += "&amp;";
-                break;
-            default:
-                r += c;
-        }
-    }
+    r += EscaparXML(Secao);
 }
 
 }  // namespace

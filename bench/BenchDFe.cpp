@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "bench/BenchDACTe.h"
+#include "bench/BenchEntradas.h"
 #include "bench/Medida.h"
 #include "bench/Pisos.h"
 #include "fiscal/cte/pcteCTeR.h"
@@ -194,6 +196,13 @@ int main(int argc, char** argv) {
     const TOpcoes opcoes = LerOpcoes(argc, argv);
     InicializarSistemaFiscal();
     ImprimirCargaMedia();
+    // First, while the bench holds little: each case's memory is measured in a child of this process.
+    if (!opcoes.nfe.empty()) {
+        const std::filesystem::path pasta = std::filesystem::temp_directory_path() / "talvi-bench-entradas";
+        std::filesystem::create_directories(pasta);
+        MedirEntradasGrandes(opcoes.nfe, pasta.string());
+        std::filesystem::remove_all(pasta);
+    }
 
     MedirPilha(Pilha<cte::TCTe, cte::TCTeW, cte::TCTeR>("CT-e rodoviário", "CTe", "infCte", opcoes.cte, opcoes.schema),
                opcoes);

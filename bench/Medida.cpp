@@ -1,6 +1,9 @@
 #include "bench/Medida.h"
 
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -39,6 +42,30 @@ double TempoCPU(const std::function<void()>& Trabalho) {
     const double inicio = agora();
     Trabalho();
     return agora() - inicio;
+}
+
+TMedidaProcesso MedirNumProcesso(const std::function<std::function<void()>()>& Preparar) {
+    int tubo[2];
+    if (pipe(tubo) != 0) return {};
+    const pid_t filho = fork();
+    if (filho == 0) {
+        close(tubo[0]);
+        const std::function<void()> trabalho = Preparar();
+        const double micros = Duracao(trabalho);
+        [[maybe_unused]] const ssize_t n = write(tubo[1], &micros, sizeof micros);
+        _exit(0);
+    }
+    close(tubo[1]);
+    TMedidaProcesso m;
+    if (filho > 0) {
+        if (read(tubo[0], &m.Micros, sizeof m.Micros) != sizeof m.Micros) m.Micros = 0;
+        int situacao = 0;
+        rusage uso{};
+        wait4(filho, &situacao, 0, &uso);
+        m.PicoKB = uso.ru_maxrss;
+    }
+    close(tubo[0]);
+    return m;
 }
 
 void ImprimirCargaMedia() {

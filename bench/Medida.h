@@ -25,6 +25,16 @@ double TempoCPU(const std::function<void()>& Trabalho);
 // against the load it was measured under.
 void ImprimirCargaMedia();
 
+struct TMedidaProcesso {
+    double Micros = 0;  // wall time of the work
+    long PicoKB = 0;    // the process's peak resident memory
+};
+
+// Runs Preparar, then the work it returns, once in a child process of its own, so that the peak memory is the
+// work's (and what Preparar made for it) and not what the bench held before: the work's wall time and the
+// child's peak resident memory. Nothing of the child comes back but the two figures.
+TMedidaProcesso MedirNumProcesso(const std::function<std::function<void()>()>& Preparar);
+
 struct TLinhaTabela {
     std::string Caso;
     double Micros;

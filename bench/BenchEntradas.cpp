@@ -1,0 +1,132 @@
+#include "bench/BenchEntradas.h"
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/base/ListaNFe.h"
+#include "bench/Medida.h"
+#include "fiscal/dfe/pcnRetDistDFeInt.h"
+#include "fiscal/nfe/pcnNFe.h"
+#include "platform/ini/IniFiles.h"
+#include "platform/rtl/Arquivos.h"
+#include "platform/rtl/Codificacao.h"
+#include "platform/rtl/Compactacao.h"
+#include "platform/rtl/TextUtil.h"
+
+namespace {
+
+// An INI of one section of Chaves keys, loaded and each key read once.
+void LerIni(const std::string& Texto, int Chaves) {
+    TMemIniFile ini;
+    ini.SetText(Texto);
+    for (int i = 0; i < Chaves; i += 97) ini.ReadString("CTe", "chave" + std::to_string(i), "");
+}
+
+std::string TextoIni(int Chaves) {
+    std::string t = "[CTe]\r\n";
+    for (int i = 0; i < Chaves; ++i) t += "chave" + std::to_string(i) + "=" + std::to_string(i) + "\r\n";
+    return t;
+}
+
+// A lot of Documentos small NF-e under one root, as one import file.
+std::string ArquivoLote(const std::string& Pasta, int Documentos) {
+    std::string t = "<enviNFe versao=\"4.00\"><idLote>1</idLote>";
+    for (int i = 0; i < Documentos; ++i)
+        t += "<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"><infNFe versao=\"4.00\" "
+             "Id=\"NFe3523031122233300018155001" +
+             std::to_string(100000000 + i).substr(1) + "1000000010\"><ide><nNF>" + std::to_string(i + 1) +
+             "</nNF></ide></infNFe></NFe>";
+    const std::string arquivo = Pasta + "/lote-" + std::to_string(Documentos) + ".xml";
+    GravarArquivoTexto(arquivo, t + "</enviNFe>");
+    return arquivo;
+}
+
+// The NF-e fixture with its one item repeated Itens times.
+std::string ComItens(const std::string& NFe, int Itens) {
+    const size_t inicio = NFe.find("<det nItem="), fim = NFe.find("</det>", inicio) + 6;
+    const std::string item = NFe.substr(inicio, fim - inicio);
+    std::string itens;
+    for (int i = 1; i <= Itens; ++i) itens += StringReplace(item, "nItem=\"1\"", "nItem=\"" + std::to_string(i) + "\"");
+    return NFe.substr(0, inicio) + itens + NFe.substr(NFe.find("<total"));
+}
+
+// A distribution reply with one packet that inflates to about Bytes of dense markup.
+std::string RespostaComPacote(size_t Bytes) {
+    std::string pacote = "<resEvento xmlns=\"http://www.portalfiscal.inf.br/cte\" versao=\"1.00\"><xEvento>";
+    while (pacote.size() < Bytes) pacote += "<a>1</a><b/>";
+    pacote += "</xEvento></resEvento>";
+    return "<retDistDFeInt xmlns=\"http://www.portalfiscal.inf.br/cte\" versao=\"1.00\"><tpAmb>2</tpAmb>"
+           "<cStat>138</cStat><ultNSU>1</ultNSU><maxNSU>1</maxNSU><loteDistDFeInt><docZip NSU=\"1\" "
+           "schema=\"resEvento_v1.00.xsd\">" +
+           CodificarBase64(CompactarGZip(pacote)) + "</docZip></loteDistDFeInt></retDistDFeInt>";
+}
+
+void LerResposta(const std::string& Texto) {
+    TRetDistDFeInt r("CTe");
+    r.Leitor.Arquivo = Texto;
+    try {
+        r.LerXml();
+    } catch (const std::exception&) {
+    }
+}
+
+}  // namespace
+
+void MedirEntradasGrandes(const std::string& ArquivoNFe, const std::string& Pasta) {
+    using TTrabalho = std::function<void()>;
+    const auto ini = [](int Chaves) {
+        return [Chaves]() -> TTrabalho {
+            auto texto = std::make_shared<std::string>(TextoIni(Chaves));
+            return [texto, Chaves] { LerIni(*texto, Chaves); };
+        };
+    };
+    const auto lote = [&Pasta](int Documentos) {
+        return [&Pasta, Documentos]() -> TTrabalho {
+            const std::string arquivo = ArquivoLote(Pasta, Documentos);
+            return [arquivo] {
+                TListaNFeXml lista;
+                lista.LoadFromFile(arquivo);
+            };
+        };
+    };
+    const auto itens = [&ArquivoNFe](int Itens) {
+        return [&ArquivoNFe, Itens]() -> TTrabalho {
+            auto texto = std::make_shared<std::string>(ComItens(LerArquivoBytes(ArquivoNFe), Itens));
+            return [texto] {
+                nfe::TNFe n;
+                try {
+                    n.SetXMLString(*texto);
+                } catch (const std::exception&) {
+                }
+            };
+        };
+    };
+    const auto distribuicao = [](size_t Bytes) {
+        return [Bytes]() -> TTrabalho {
+            auto texto = std::make_shared<std::string>(RespostaComPacote(Bytes));
+            return [texto] { LerResposta(*texto); };
+        };
+    };
+    const struct {
+        const char* Caso;
+        std::function<TTrabalho()> Preparar;
+    } casos[] = {
+        {"INI com 10.000 chaves numa seção", ini(10'000)},
+        {"INI com 80.000 chaves numa seção", ini(80'000)},
+        {"arquivo com 1.000 NF-e", lote(1'000)},
+        {"arquivo com 50.000 NF-e", lote(50'000)},
+        {"NF-e com 990 itens, lida", itens(990)},
+        {"NF-e com 20.000 itens, recusada", itens(20'000)},
+        {"distribuição: pacote de 4 MB", distribuicao(4'000'000)},
+        {"distribuição: pacote de 31 MB", distribuicao(31'000'000)},
+    };
+    std::printf(
+        "\nentradas grandes, cada caso num processo próprio (tempo do trabalho; pico de memória do processo, "
+        "a entrada incluída)\n");
+    for (const auto& c : casos) {
+        const TMedidaProcesso m = MedirNumProcesso(c.Preparar);
+        std::printf("  %-36s %10.1f ms %8.1f MB\n", c.Caso, m.Micros / 1000, m.PicoKB / 1024.0);
+    }
+}

@@ -116,6 +116,20 @@ inline constexpr TGrupoLayout lacUnidCarga{"#059", "lacUnidCarga"};
 inline constexpr TCampoLayout nLacreUnidCarga{"#060", "nLacre", tcStr, 1, 20, 1, "Número dos Lacres"};
 inline constexpr TCampoLayout qtdRatUnidCarga{"#061", "qtdRat", tcDe2, 1, 5, 0, "Quantidade Rateada"};
 inline constexpr TCampoLayout qtdRatUnidTransp{"#062", "qtdRat", tcDe2, 1, 5, 0, "Quantidade Rateada"};
+
+// Dangerous goods of a CT-e (alerts under #89) and of an NF-e or a transported MDF-e (alerts under #369).
+inline constexpr TListaLayout periCTe{{"#89", "peri"}, "", "990"};
+inline constexpr TListaLayout periOutros{{"#89", "peri"}, "", "990", "#369"};
+inline constexpr TCampoLayout nONU{"#90", "nONU", tcStr, 1, 4, 1, "Número ONU/UN"};
+inline constexpr TCampoLayout xNomeAE{"#91", "xNomeAE", tcStr, 1, 150, 1, "Nome apropriado para embarque do produto"};
+inline constexpr TCampoLayout xClaRisco{"#92", "xClaRisco", tcStr, 1, 40, 1, "Classe e Risco secundário"};
+inline constexpr TCampoLayout grEmb{"#93", "grEmb", tcStr, 1, 6, 0, "Grupo de Embalagem"};
+inline constexpr TCampoLayout qTotProd{"#94", "qTotProd", tcStr, 1, 20, 1, "Quantidade total por produto"};
+inline constexpr TCampoLayout qVolTipo{"#95", "qVolTipo", tcStr, 1, 60, 0, "Quantidade e tipo de volumes"};
+
+inline constexpr TGrupoLayout infEntregaParcial{"#96", "infEntregaParcial"};
+inline constexpr TCampoLayout qtdTotal{"#97", "qtdTotal", tcDe4, 1, 15, 1, "Quantidade Total"};
+inline constexpr TCampoLayout qtdParcial{"#98", "qtdParcial", tcDe4, 1, 15, 1, "Quantidade Parcial"};
 }  // namespace infDoc
 
 namespace tot {

@@ -73,7 +73,15 @@ void TMDFeW::GerarInfMDFe() {
     GerarEmit();
     GerarInfModal();
     GerarInfDoc();
+    if (Layout300()) {
+        GerarSeg();
+        GerarProdPred();
+    }
     GerarTot();
+    GerarLacres();
+    GerarAutXML();
+    GerarInfAdic();
+    if (Layout300()) GerarInfRespTec();
 }
 
 void TMDFeW::GerarInfMDFeSupl() {

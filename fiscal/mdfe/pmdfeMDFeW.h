@@ -11,8 +11,8 @@
 // The model is not owned and must outlive the writer; it must not change while GerarXml runs.
 //
 // The group writers are split over files by group: pmdfeMDFeW.cpp (frame, key, supplement, signature, wrapper),
-// pmdfeMDFeW_ide.cpp (identification and issuer), pmdfeMDFeW_rodo.cpp, pmdfeMDFeW_modais.cpp (air, water, rail)
-// and pmdfeMDFeW_docs.cpp (documents and totals).
+// pmdfeMDFeW_ide.cpp (identification and issuer), pmdfeMDFeW_rodo.cpp, pmdfeMDFeW_modais.cpp (air, water, rail),
+// pmdfeMDFeW_docs.cpp (documents and totals) and pmdfeMDFeW_finais.cpp (the groups after them).
 
 #include <cstdint>
 #include <string>
@@ -87,7 +87,18 @@ private:
     void GerarInfDoc();
     void GerarDocumentos(const TinfMunDescargaCollectionItem& Municipio);
     void wChave(const TCampoLayout& Campo, const std::string& Chave);
+    void GerarUnidades(const TinfUnidTranspCTeCollection& Unidades);
+    void GerarPeri(const TListaLayout& Lista, const TPeriCTeCollection& Peri);
     void GerarTot();
+
+    // --- Insurance, product, seals, authorized parties, additional information, technical responsible
+    // (pmdfeMDFeW_finais.cpp) ---
+    void GerarSeg();
+    void GerarProdPred();
+    void GerarLacres();
+    void GerarAutXML();
+    void GerarInfAdic();
+    void GerarInfRespTec();
 
     std::string FChaveMDFe;
 };

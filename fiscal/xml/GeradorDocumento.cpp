@@ -1,6 +1,7 @@
 #include "fiscal/xml/GeradorDocumento.h"
 
 #include "fiscal/xml/GeradorLayout.h"
+#include "fiscal/xml/ROZuDFeUtil.h"
 
 void IniciarGeracao(TGerador& Gerador) {
     Gerador.ListaDeAlertas.Clear();
@@ -22,4 +23,19 @@ void wSuplementoCData(TGerador& Gerador, const TGrupoLayout& Grupo, const TCampo
         Gerador.wCampo(Campo, "<![CDATA[" + Texto + "]]>", false);
     }
     Fechar(Gerador, Grupo);
+}
+
+void wInfRespTec(TGerador& Gerador, const TCamposRespTec& Campos, const TinfRespTec& Resp, int32_t IdCSRT,
+                 const std::string& CSRT, const std::string& Chave) {
+    if (Resp.CNPJ.empty()) return;
+    Abrir(Gerador, Campos.Grupo);
+    Gerador.wCampoCNPJ(Campos.CNPJ.ID, Resp.CNPJ, 1058, true);
+    Gerador.wCampo(Campos.xContato, Resp.xContato);
+    Gerador.wCampo(Campos.email, Resp.email);
+    Gerador.wCampo(Campos.fone, Resp.fone);
+    if (IdCSRT != 0 && !CSRT.empty()) {
+        Gerador.wCampo(Campos.idCSRT, IdCSRT);
+        Gerador.wCampo(Campos.hashCSRT, HashCSRT(CSRT, Chave));
+    }
+    Fechar(Gerador, Campos.Grupo);
 }

@@ -220,6 +220,62 @@ void PreencherMDFe(TMDFe& M, TModalMDFe Modal, double Versao) {
     M.tot.qCarga = 1000;
 }
 
+void PreencherTudo(TMDFe& M, TModalMDFe Modal, double Versao) {
+    PreencherMDFe(M, Modal, Versao);
+    auto& mun = M.infDoc.infMunDescarga.Items(0);
+    auto& cte = mun.infCTe.Items(0);
+    auto& unidade = cte.infUnidTransp.New();
+    unidade.tpUnidTransp = utRodoReboque;
+    unidade.idUnidTransp = "DEF4G56";
+    unidade.lacUnidTransp.New().nLacre = "LT001";
+    auto& carga = unidade.infUnidCarga.New();
+    carga.tpUnidCarga = ucContainer;
+    carga.idUnidCarga = "ABCU1234567";
+    carga.lacUnidCarga.New().nLacre = "LC001";
+    carga.qtdRat = 2.5;
+    unidade.qtdRat = 5;
+    auto& peri = cte.peri.New();
+    peri.nONU = "1203";
+    peri.xNomeAE = "GASOLINA";
+    peri.xClaRisco = "3";
+    peri.grEmb = "II";
+    peri.qTotProd = "1000 L";
+    peri.qVolTipo = "5 TAMBORES";
+    cte.indReentrega = "1";
+    cte.infEntregaParcial.qtdTotal = 10;
+    cte.infEntregaParcial.qtdParcial = 4;
+    auto& transp = mun.infMDFeTransp.New();
+    transp.chMDFe = MontarChaveAcesso(31, EncodeDate(2024, 3, 1), CNPJEmitente, 1, 99, 1, 10000002, 58, -1);
+    transp.infUnidTransp.New() = unidade;
+
+    auto& seg = M.seg.New();
+    seg.respSeg = rsTomadorServico;
+    seg.CNPJCPF = "11222333000181";
+    seg.xSeg = "SEGURADORA TESTE SA";
+    seg.CNPJ = "11222333000181";
+    seg.nApol = "AP-123";
+    seg.aver.New().nAver = "AV-0001";
+
+    TprodPred& prod = M.prodPred;
+    prod.tpCarga = tcCargaGeral;
+    prod.xProd = "PECAS AUTOMOTIVAS";
+    prod.cEAN = "7891234567895";
+    prod.NCM = "87089990";
+    prod.infLocalCarrega.CEP = 30130000;
+    prod.infLocalDescarrega.latitude = -23.55052;
+    prod.infLocalDescarrega.longitude = -46.633308;
+
+    M.lacres.New().nLacre = "L001";
+    M.autXML.New().CNPJCPF = "11222333000181";
+    M.infAdic.infAdFisco = "Carga conferida";
+    M.infAdic.infCpl = "Entrega no horario comercial";
+    TinfRespTec& resp = M.infRespTec;
+    resp.CNPJ = "11222333000181";
+    resp.xContato = "SUPORTE TALVI";
+    resp.email = "suporte@talvi.example";
+    resp.fone = "3133334444";
+}
+
 void PrepararEscritor(TMDFeW& Escritor) { Escritor.Gerador.Opcoes.FusoHorario.SetModoDeteccao(tzPCN); }
 
 std::string EscreverAssinado(TMDFe& MDFe) {

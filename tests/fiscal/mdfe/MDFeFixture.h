@@ -21,6 +21,11 @@ inline constexpr const char* ChaveMDFeTeste = "312403123456780001955800100000012
 // 3.0 or 1.0.
 void PreencherMDFe(mdfe::TMDFe& MDFe, mdfe::TModalMDFe Modal, double Versao);
 
+// PreencherMDFe and then every other group: transport and cargo units with seals, dangerous goods, a partial
+// delivery (air), a transported manifest (water), insurance, predominant product with its places, seals,
+// authorized parties, additional information and the technical responsible.
+void PreencherTudo(mdfe::TMDFe& MDFe, mdfe::TModalMDFe Modal, double Versao);
+
 // A writer of the model with the offsets of Brazil's states (tzPCN), so tests pass under any machine time zone.
 void PrepararEscritor(mdfe::TMDFeW& Escritor);
 

@@ -145,7 +145,7 @@ TEST_P(MDFeWEsquemas, EachModalPassesTheDocumentAndModalSchemasSigned) {
     static const char* Modais[] = {"mdfeModalRodoviario_v3.00.xsd", "mdfeModalAereo_v3.00.xsd",
                                    "mdfeModalAquaviario_v3.00.xsd", "mdfeModalFerroviario_v3.00.xsd"};
     TMDFe M;
-    PreencherMDFe(M, GetParam(), 3.0);
+    PreencherTudo(M, GetParam(), 3.0);
     M.infMDFeSupl.qrCodMDFe = "https://h.example/qr?chMDFe=" + std::string(ChaveMDFeTeste) + "&tpAmb=2";
     const std::string Assinado = EscreverAssinado(M);
     EXPECT_EQ(ErrosDeEsquema(Assinado, Esquema("mdfe_v3.00.xsd")), "") << Assinado;

@@ -1,8 +1,10 @@
 #pragma once
 
 // Field rows of the MDF-e groups after the documents: insurance, predominant product, seals, parties allowed to
-// download the XML, additional information and the technical responsible (see pmdfeMDFeCampos.h).
+// download the XML and additional information (see pmdfeMDFeCampos.h); the technical responsible's rows are the
+// shared ones of fiscal/xml/pcnCamposRespTec.h.
 
+#include "fiscal/xml/pcnCamposRespTec.h"
 #include "fiscal/xml/pcnTipoCampo.h"
 
 namespace mdfe::layout {
@@ -55,16 +57,6 @@ inline constexpr TCampoLayout infCpl{
     "#080", "infCpl", tcStr, 1, 2000, 0, "Informações complementares de interesse do contribuinte"};
 }  // namespace infAdic
 
-namespace infRespTec {
-inline constexpr TGrupoLayout Grupo{"#081", "infRespTec"};
-inline constexpr TCampoLayout CNPJ{"#82", "CNPJ", tcEsp, 14, 14, 1, "CNPJ(MF)"};
-inline constexpr TCampoLayout xContato{"#083", "xContato", tcStr, 2, 60, 1, "Nome do Contato"};
-inline constexpr TCampoLayout email{"#084", "email", tcStr, 6, 60, 1, "Endereço de Email"};
-inline constexpr TCampoLayout fone{"#085", "fone", tcStr, 7, 12, 1, "Telefone"};
-inline constexpr TCampoLayout idCSRT{
-    "#086", "idCSRT", tcInt, 3, 3, 1, "Identificador CSRT - Código de Segurança do Responsável Técnico"};
-inline constexpr TCampoLayout hashCSRT{
-    "#087", "hashCSRT", tcStr, 28, 28, 1, "Hash do CSRT - Código de Segurança do Responsável Técnico"};
-}  // namespace infRespTec
+namespace infRespTec = ::respTec;
 
 }  // namespace mdfe::layout

@@ -74,6 +74,8 @@ inline constexpr TCampoLayout codAgencia{"#", "codAgencia", tcStr, 1, 10, 1, "C�
 
 // The tractor's fields; a trailer's rows follow with its own IDs.
 inline constexpr TGrupoLayout veicTracao{"#04", "veicTracao"};
+// The tractor under the name some layout 1.00 documents give it; read only.
+inline constexpr TGrupoLayout veicPrincipal{"#04", "veicPrincipal"};
 inline constexpr TCampoLayout cInt{"#05", "cInt", tcStr, 1, 10, 0, "Código interno do veículo"};
 inline constexpr TCampoLayout placa{"#06", "placa", tcStr, 1, 7, 1, "Placa do Veículo"};
 inline constexpr TCampoLayout RENAVAM{"#06a", "RENAVAM", tcStr, 9, 11, 0, "RENAVAM"};

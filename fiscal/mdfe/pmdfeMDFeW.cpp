@@ -9,6 +9,7 @@
 #include "fiscal/mdfe/pmdfeConversaoMDFe.h"
 #include "fiscal/mdfe/pmdfeMDFeCampos.h"
 #include "fiscal/xml/DocumentoProcessado.h"
+#include "fiscal/xml/FusosLidos.h"
 #include "fiscal/xml/GeradorDocumento.h"
 #include "fiscal/xml/GeradorLayout.h"
 #include "fiscal/xml/ROZuChaveAcesso.h"
@@ -25,6 +26,7 @@ TMDFeW::TMDFeW(TMDFe& AMDFe) : MDFe(AMDFe) {
 }
 
 bool TMDFeW::GerarXml() {
+    const TTextosAssinados assinado(Gerador, MDFe.signature.Lida);
     IniciarGeracao(Gerador);
 
     bool ok = false;
@@ -94,8 +96,7 @@ void TMDFeW::GerarProtMDFe() {
     namespace L = layout::protMDFe;
     const TProcMDFe& proc = MDFe.procMDFe;
     std::string dhRecbto = FormatDateTime("yyyy-mm-dd'T'hh:nn:ss", proc.dhRecbto);
-    if (Layout300())
-        dhRecbto = DataHoraComFusoUF(proc.dhRecbto, CodigoUFParaSigla(MDFe.Ide.cUF), Gerador.Opcoes.FusoHorario);
+    if (Layout300()) dhRecbto = DataHoraComFuso(L::dhRecbto, proc.dhRecbto);
     const std::vector<std::pair<std::string, std::string>> Campos = {
         {L::tpAmb.TAG, TipoAmbienteToStr(proc.tpAmb)}, {L::verAplic.TAG, EscaparXML(proc.verAplic)},
         {L::chMDFe.TAG, EscaparXML(proc.chMDFe)},      {L::dhRecbto.TAG, dhRecbto},
@@ -115,7 +116,12 @@ void TMDFeW::wDataHora(const TCampoLayout& Campo300, const TCampoLayout& Campo10
         return;
     }
     if (Campo300.ocorrencias == 0 && DataHora == 0) return;
-    Gerador.wCampo(Campo300, DataHoraComFusoUF(DataHora, CodigoUFParaSigla(MDFe.Ide.cUF), Gerador.Opcoes.FusoHorario));
+    Gerador.wCampo(Campo300, DataHoraComFuso(Campo300, DataHora));
+}
+
+std::string TMDFeW::DataHoraComFuso(const TCampoLayout& Campo, TDateTime DataHora) const {
+    return DataHoraComFusoUF(DataHora, CodigoUFParaSigla(MDFe.Ide.cUF), Gerador.Opcoes.FusoHorario, MDFe.infMDFe.Fusos,
+                             Campo.TAG);
 }
 
 void TMDFeW::wInvalido(const TCampoLayout& Campo) { wInvalido(Campo.ID, Campo.TAG, Campo.Descricao); }

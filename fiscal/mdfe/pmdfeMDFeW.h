@@ -59,6 +59,8 @@ private:
     // A date-time of the document: at layout 3.00 with the offset of the issuing state (by
     // Gerador.Opcoes.FusoHorario) in the 25-character row, at 1.00 bare in the 19-character row.
     void wDataHora(const TCampoLayout& Campo300, const TCampoLayout& Campo100, TDateTime DataHora);
+    // The field's local date-time with the offset it was read with, else with the offset of the issuing state.
+    std::string DataHoraComFuso(const TCampoLayout& Campo, TDateTime DataHora) const;
     // "Conteúdo inválido" on a field.
     void wInvalido(const TCampoLayout& Campo);
     void wInvalido(const char* ID, const char* TAG, const char* Descricao);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "fiscal/mdfe/pmdfeConversaoMDFe.h"
+#include "fiscal/xml/FusosLidos.h"
 #include "fiscal/xml/pcnConversao.h"
 #include "fiscal/xml/pcnGruposComuns.h"
 #include "fiscal/xml/pcnMoeda.h"
@@ -21,6 +22,9 @@ using ::Currency;
 struct TinfMDFe {
     std::string Id;     // "MDFe" followed by the 44-digit access key; the writer sets it
     double versao = 0;  // layout version, 1.0 or 3.0; 0 (or less) stands for 1.00
+    // The UTC offsets of the document's date-times as read (its protocol's included); the writer writes each
+    // back with its value instead of the configured one, so the instants and their text stay.
+    TFusosLidos Fusos;
 
     // The version as written, always with a point as decimal separator: "3.00"; "1.00" when versao is 0 or less.
     std::string VersaoTexto() const;

@@ -276,6 +276,17 @@ void PreencherTudo(TMDFe& M, TModalMDFe Modal, double Versao) {
     resp.fone = "3133334444";
 }
 
+void PreencherProtocolo(TProcMDFe& prot) {
+    prot.tpAmb = taHomologacao;
+    prot.verAplic = "MG-3.00";
+    prot.chMDFe = ChaveMDFeTeste;
+    prot.dhRecbto = EncodeDateTime(2024, 3, 9, 14, 10, 0);
+    prot.nProt = "931240000000123";
+    prot.digVal = "q0b2xJ3mV8nY5mXo6cZ0wQk3h0E=";
+    prot.cStat = 100;
+    prot.xMotivo = "Autorizado o uso do MDF-e";
+}
+
 void PrepararEscritor(TMDFeW& Escritor) { Escritor.Gerador.Opcoes.FusoHorario.SetModoDeteccao(tzPCN); }
 
 std::string EscreverAssinado(TMDFe& MDFe) {

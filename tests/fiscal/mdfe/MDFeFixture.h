@@ -26,6 +26,10 @@ void PreencherMDFe(mdfe::TMDFe& MDFe, mdfe::TModalMDFe Modal, double Versao);
 // authorized parties, additional information and the technical responsible.
 void PreencherTudo(mdfe::TMDFe& MDFe, mdfe::TModalMDFe Modal, double Versao);
 
+// The authority's protocol of the filled manifest: homologation, MG, received 09/03/2024 14:10, number
+// 931240000000123, status 100 "Autorizado o uso do MDF-e".
+void PreencherProtocolo(mdfe::TProcMDFe& Protocolo);
+
 // A writer of the model with the offsets of Brazil's states (tzPCN), so tests pass under any machine time zone.
 void PrepararEscritor(mdfe::TMDFeW& Escritor);
 

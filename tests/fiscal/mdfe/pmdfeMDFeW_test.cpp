@@ -189,15 +189,8 @@ TEST(MDFeW, ProcessedManifestsPassTheirSchema) {
     TMDFe P;
     PreencherMDFe(P, moRodoviario, 3.0);
     const std::string Documento = EscreverAssinado(P);
-    TProcMDFe& prot = P.procMDFe;
-    prot.tpAmb = taHomologacao;
-    prot.verAplic = "MG-3.00";
-    prot.chMDFe = ChaveMDFeTeste;
-    prot.dhRecbto = EncodeDateTime(2024, 3, 9, 14, 10, 0);
-    prot.nProt = "931240000000123";
-    prot.digVal = "q0b2xJ3mV8nY5mXo6cZ0wQk3h0E=";
-    prot.cStat = 100;
-    prot.xMotivo = "A & B";
+    PreencherProtocolo(P.procMDFe);
+    P.procMDFe.xMotivo = "A & B";
     for (auto [Campo, Tag] :
          {std::pair{&TSignature::DigestValue, "DigestValue"}, std::pair{&TSignature::SignatureValue, "SignatureValue"},
           std::pair{&TSignature::X509Certificate, "X509Certificate"}})

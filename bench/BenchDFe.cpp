@@ -2,7 +2,10 @@
 // median of many runs, side by side with the floors of the same work done by the libraries alone on the same
 // bytes and key; then reading long lists of documents, the pipeline on eight threads, and the printed DACTE.
 //
-// Usage: talvi-bench --cte FILE --schema FILE --pfx FILE --senha PASSWORD   (scripts/bench gives them)
+// Then the same writing and reading lines for a road MDF-e.
+//
+// Usage: talvi-bench --cte FILE --schema FILE --pfx FILE --senha PASSWORD [--mdfe FILE --schema-mdfe FILE]
+// (scripts/bench gives them)
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +14,7 @@
 #include <vector>
 
 #include "bench/BenchDACTe.h"
+#include "bench/BenchMDFe.h"
 #include "bench/Medida.h"
 #include "bench/Pisos.h"
 #include "fiscal/cte/pcteCTeR.h"
@@ -22,7 +26,7 @@
 namespace {
 
 struct TOpcoes {
-    std::string cte, schema, pfx, senha;
+    std::string cte, schema, pfx, senha, mdfe, schemaMDFe;
 };
 
 TOpcoes LerOpcoes(int argc, char** argv) {
@@ -33,6 +37,8 @@ TOpcoes LerOpcoes(int argc, char** argv) {
         if (nome == "--schema") o.schema = valor;
         if (nome == "--pfx") o.pfx = valor;
         if (nome == "--senha") o.senha = valor;
+        if (nome == "--mdfe") o.mdfe = valor;
+        if (nome == "--schema-mdfe") o.schemaMDFe = valor;
     }
     if (o.cte.empty() || o.schema.empty() || o.pfx.empty()) {
         std::fprintf(stderr, "uso: talvi-bench --cte ARQUIVO --schema ARQUIVO --pfx ARQUIVO --senha SENHA\n");
@@ -180,5 +186,6 @@ int main(int argc, char** argv) {
         0.7 * std::min(8u, nucleos));
 
     MedirDACTe(modelo);
+    if (!opcoes.mdfe.empty()) MedirMDFe(opcoes.mdfe, opcoes.schemaMDFe, opcoes.pfx, opcoes.senha);
     return 0;
 }

@@ -180,3 +180,25 @@ TEST(MDFeR, MissingAttributesAndBadCodesRaise) {
         EXPECT_NE(std::string(e.what()).find("12a4"), std::string::npos) << e.what();
     }
 }
+
+// A date-time read with another offset than the state rules give keeps its instant and its text; the groups of
+// layout 3.00 are not read from a 1.00 document.
+TEST(MDFeR, OffsetsReadAreWrittenBackAndOlderLayoutsReadOnlyTheirGroups) {
+    const std::string Xml = Original(moRodoviario, 3.0, Forma::Compacta);
+    const std::string Outro =
+        StringReplace(Xml, "<dhEmi>2024-03-09T14:05:00-03:00</dhEmi>", "<dhEmi>2024-03-09T14:05:00-04:00</dhEmi>");
+    ASSERT_NE(Outro, Xml);
+    TMDFe M;
+    Ler(M, Outro);
+    EXPECT_EQ(Escrever(M, false), Outro);
+
+    TMDFe V1;
+    Ler(V1, StringReplace(StringReplace(Xml, "<infMDFe versao=\"3.00\"", "<infMDFe versao=\"1.00\""),
+                          "<tpEmit>1</tpEmit>", "<tpEmit>1</tpEmit><tpTransp>1</tpTransp>"));
+    EXPECT_EQ(V1.Ide.tpTransp, ttNenhum);
+    EXPECT_EQ(V1.rodo.infANTT.RNTRC, "");
+    EXPECT_EQ(V1.seg.Count(), 0);
+    EXPECT_EQ(V1.prodPred.xProd, "");
+    EXPECT_EQ(V1.infDoc.infMunDescarga.Items(0).infCTe.Items(0).indReentrega, "");
+    EXPECT_EQ(V1.infDoc.infMunDescarga.Items(0).infCTe.Items(0).peri.Count(), 0);
+}

@@ -77,7 +77,6 @@ private:
     void GerarValePed(const TvalePed& ValePed);
     void GerarInfContratante();
     void GerarInfPag();
-    void GerarInfBanc(const TinfBanc& Banco);
     void GerarVeicTracao();
     void GerarVeicReboque();
     void GerarProp(const layout::rodo::TCamposProp& Campos, const Tprop& Prop);

@@ -3,6 +3,7 @@
 // contracting parties, freight payments) and the vehicle's seals. The vehicles are alike in both.
 #include "fiscal/mdfe/pmdfeConversaoMDFe.h"
 #include "fiscal/mdfe/pmdfeMDFeW.h"
+#include "fiscal/mdfe/pmdfePagamentoW.h"
 #include "fiscal/xml/GeradorLayout.h"
 #include "fiscal/xml/ROZuValidador.h"
 #include "fiscal/xml/pcnAuxiliar.h"
@@ -117,43 +118,7 @@ void TMDFeW::GerarInfContratante() {
 }
 
 void TMDFeW::GerarInfPag() {
-    wLista(Gerador, L::infPag, MDFe.rodo.infANTT.infPag, [&](const auto& item) {
-        Gerador.wCampo(L::xNomePag, item.xNome);
-        wDocumentoOuEstrangeiro(Gerador, L::idEstrangeiroPag, L::IdCNPJCPFPag, L::IdCNPJCPFPag, item);
-        wLista(Gerador, L::Comp, item.Comp, [&](const auto& comp) {
-            Gerador.wCampo(L::tpComp, CompMDFeToStr(comp.tpComp));
-            Gerador.wCampo(L::vComp, comp.vComp);
-            Gerador.wCampo(L::xComp, comp.xComp);
-        });
-        Gerador.wCampo(L::vContrato, item.vContrato);
-        Gerador.wCampo(L::indAltoDesemp, IndAltoDesempToStr(item.indAltoDesemp));
-        Gerador.wCampo(L::indPag, IndPagToStr(item.indPag));
-        Gerador.wCampo(L::vAdiant, item.vAdiant);
-        if (item.indAntecipaAdiant == tiSim) Gerador.wCampo(L::indAntecipaAdiant, "1");
-        // Instalments belong to a payment in instalments only; a cash payment's list is passed over.
-        if (item.indPag == ipPrazo)
-            wLista(Gerador, L::infPrazo, item.infPrazo, [&](const auto& prazo) {
-                Gerador.wCampo(L::nParcela, NumeroComZeros(prazo.nParcela, 3));
-                Gerador.wCampo(L::dVenc, prazo.dVenc);
-                Gerador.wCampo(L::vParcela, prazo.vParcela);
-            });
-        Gerador.wCampo(L::tpAntecip, TpAntecipToStr(item.tpAntecip));
-        GerarInfBanc(item.infBanc);
-    });
-}
-
-// One way to pay: the PIX key, else the payment institution, else bank and branch.
-void TMDFeW::GerarInfBanc(const TinfBanc& Banco) {
-    Abrir(Gerador, L::infBanc);
-    if (!Banco.PIX.empty()) {
-        Gerador.wCampo(L::PIX, Banco.PIX);
-    } else if (!Banco.CNPJIPEF.empty()) {
-        Gerador.wCampo(L::CNPJIPEF, Banco.CNPJIPEF);
-    } else {
-        Gerador.wCampo(L::codBanco, Banco.codBanco);
-        Gerador.wCampo(L::codAgencia, Banco.codAgencia);
-    }
-    Fechar(Gerador, L::infBanc);
+    wLista(Gerador, L::infPag, MDFe.rodo.infANTT.infPag, [&](const auto& item) { wPagamento(Gerador, item, true); });
 }
 
 void TMDFeW::GerarVeicTracao() {

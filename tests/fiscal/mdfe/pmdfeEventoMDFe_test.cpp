@@ -1,0 +1,239 @@
+// The MDF-e event request: the exact closing message, the official schemas of the seven kinds, the writer's rules,
+// the texts of each kind and the saved file's name.
+#include "fiscal/mdfe/pmdfeEventoMDFe.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "AssinadorTeste.h"
+#include "EsquemaFixture.h"
+#include "MDFeFixture.h"
+#include "TestPaths.h"
+#include "Xmlsec1.h"
+#include "fiscal/dfe/ROZuDFeSSL.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/TextUtil.h"
+
+using namespace mdfe;
+using namespace mdfe_teste;
+
+namespace {
+
+const std::string Chave = ChaveMDFeTeste;
+
+bool Contem(const std::string& Texto, const std::string& Trecho) { return Texto.find(Trecho) != std::string::npos; }
+
+// An event of the kind on the test manifest, with every detail its kind writes.
+TInfEventoCollectionItem& NovoEvento(TEventoMDFe& Req, TpcnTpEvento Tipo) {
+    Req.Versao = "3.00";
+    Req.Gerador.Opcoes.FusoHorario.SetModoDeteccao(tzPCN);
+    TInfEventoCollectionItem& Item = Req.Evento.New();
+    TInfEvento& Ev = Item.InfEvento;
+    Ev.tpAmb = taHomologacao;
+    Ev.CNPJCPF = "12.345.678/0001-95";
+    Ev.chMDFe = Chave;
+    Ev.dhEvento = EncodeDateTime(2024, 3, 10, 10, 0, 0);
+    Ev.tpEvento = Tipo;
+    Ev.nSeqEvento = 1;
+    TDetEvento& D = Ev.detEvento;
+    D.nProt = "931240000000123";
+    D.dtEnc = EncodeDate(2024, 3, 10);
+    D.cUF = 31;
+    D.cMun = 3106200;
+    D.xJust = "Manifesto emitido com erro de digitacao";
+    D.xNome = "JOSE DA SILVA";
+    D.CPF = "12345678909";
+    D.cMunCarrega = 3106200;
+    D.xMunCarrega = "BELO HORIZONTE";
+    auto& doc = D.infDoc.New();
+    doc.cMunDescarga = 3550308;
+    doc.xMunDescarga = "SAO PAULO";
+    doc.chNFe = "35181212345678000195550010000001231123456787";
+    D.infViagens = {3, 1};
+    TMDFe M;
+    PreencherMDFe(M, moRodoviario, 3.0);
+    D.infPag = M.rodo.infANTT.infPag;
+    return Item;
+}
+
+std::string Escrever(TEventoMDFe& Req) {
+    Req.GerarXML();
+    return Req.Gerador.ArquivoFormatoXML;
+}
+
+// The inner group of detEvento as a document of its own, in the MDF-e namespace its schema declares.
+std::string Interno(const std::string& Xml, const std::string& Grupo) {
+    const std::string corpo = TextoEntreMarcas(Xml, "<" + Grupo + ">", "</" + Grupo + ">", true);
+    return "<" + Grupo + " xmlns=\"" + NAME_SPACE_MDFE + "\">" + corpo.substr(Grupo.size() + 2);
+}
+
+}  // namespace
+
+TEST(EventoMDFe, TheClosingEventExactly) {
+    TEventoMDFe Req;
+    NovoEvento(Req, teEncerramento);
+    EXPECT_TRUE(Req.GerarXML()) << Req.Gerador.ListaDeAlertas.Text();
+    EXPECT_EQ(Req.Gerador.ArquivoFormatoXML,
+              "<eventoMDFe xmlns=\"http://www.portalfiscal.inf.br/mdfe\" versao=\"3.00\"><infEvento "
+              "Id=\"ID1101123124031234567800019558001000000123187654321401\"><cOrgao>31</cOrgao><tpAmb>2</tpAmb>"
+              "<CNPJ>12345678000195</CNPJ><chMDFe>31240312345678000195580010000001231876543214</chMDFe>"
+              "<dhEvento>2024-03-10T10:00:00-03:00</dhEvento><tpEvento>110112</tpEvento><nSeqEvento>1</nSeqEvento>"
+              "<detEvento versaoEvento=\"3.00\"><evEncMDFe><descEvento>Encerramento</descEvento>"
+              "<nProt>931240000000123</nProt><dtEnc>2024-03-10</dtEnc><cUF>31</cUF><cMun>3106200</cMun></evEncMDFe>"
+              "</detEvento></infEvento></eventoMDFe>");
+    EXPECT_EQ(Req.Evento.Items(0).InfEvento.Id, "ID1101123124031234567800019558001000000123187654321401");
+}
+
+TEST(EventoMDFe, EachKindPassesItsSchemasSigned) {
+    struct {
+        TpcnTpEvento Tipo;
+        const char* Grupo;
+        const char* Esquema;
+    } Tipos[] = {
+        {teCancelamento, "evCancMDFe", "evCancMDFe_v3.00.xsd"},
+        {teEncerramento, "evEncMDFe", "evEncMDFe_v3.00.xsd"},
+        {teInclusaoCondutor, "evIncCondutorMDFe", "evIncCondutorMDFe_v3.00.xsd"},
+        {teInclusaoDFe, "evIncDFeMDFe", "evInclusaoDFeMDFe_v3.00.xsd"},
+        {tePagamentoOperacao, "evPagtoOperMDFe", "evPagtoOperMDFe_v3.00.xsd"},
+        {teConfirmaServMDFe, "evConfirmaServMDFe", "evConfirmaServMDFe_v3.00.xsd"},
+        {teAlteracaoPagtoServMDFe, "evAlteracaoPagtoServMDFe", "evAlteracaoPagtoServMDFe_v3.00.xsd"},
+    };
+    for (const auto& t : Tipos) {
+        SCOPED_TRACE(t.Grupo);
+        TEventoMDFe Req;
+        NovoEvento(Req, t.Tipo);
+        const std::string Xml = Escrever(Req);
+        const std::string Assinado = AssinadorTeste().Assinar(Xml, "eventoMDFe", "infEvento");
+        EXPECT_EQ(ErrosDeEsquema(Assinado, std::string(EsquemasMDFe) + "eventoMDFe_v3.00.xsd"), "") << Assinado;
+        EXPECT_EQ(ErrosDeEsquema(Interno(Xml, t.Grupo), std::string(EsquemasMDFe) + t.Esquema), "")
+            << Interno(Xml, t.Grupo);
+        EXPECT_TRUE(Xmlsec1Aceita(Assinado, PastaTemporariaTeste(), "http://www.portalfiscal.inf.br/mdfe:infEvento"));
+    }
+}
+
+TEST(EventoMDFe, WriterRules) {
+    struct {
+        const char* Caso;
+        TpcnTpEvento Tipo;
+        std::function<void(TEventoMDFe&, TInfEvento&)> Alterar;
+        std::vector<std::string> Tem;
+        std::vector<std::string> NaoTem;
+        std::vector<std::string> Alertas;
+        bool ok;
+    } Casos[] = {
+        {"series 920: the CPF inside the CNPJ",
+         teEncerramento,
+         [](TEventoMDFe&, TInfEvento& e) { e.chMDFe = "31240312345678000195589200000001231876543214"; },
+         {"<CPF>45678000195</CPF>"},
+         {"<CNPJ>"},
+         {},
+         false},
+        {"author of 12 digits",
+         teEncerramento,
+         [](TEventoMDFe&, TInfEvento& e) { e.CNPJCPF = "123456789012"; },
+         {},
+         {"<CNPJ>", "<CPF>"},
+         {},
+         true},
+        {"key of 43 digits",
+         teEncerramento,
+         [](TEventoMDFe&, TInfEvento& e) { e.chMDFe = Chave.substr(0, 43); },
+         {"Id=\"ID110112" + Chave.substr(0, 43) + "01\""},
+         {},
+         {"ID de Evento inválido", "Chave de MDFe inválida"},
+         false},
+        {"layout 1.00: no offset",
+         teEncerramento,
+         [](TEventoMDFe& r, TInfEvento&) { r.Versao = "1.00"; },
+         {"<dhEvento>2024-03-10T10:00:00</dhEvento>"},
+         {},
+         {},
+         true},
+        {"closing by the authority",
+         teEncerramentoFisco,
+         {},
+         {"<detEvento versaoEvento=\"3.00\"></detEvento>"},
+         {},
+         {},
+         true},
+        {"trips and a cash payment",
+         tePagamentoOperacao,
+         [](TEventoMDFe&, TInfEvento& e) {
+             auto& p = e.detEvento.infPag.Items(0);
+             p.indPag = mdfe::ipVista;
+             p.vAdiant = 0;
+             p.infBanc.PIX = "chave-pix";
+             p.infBanc.CNPJIPEF = "11222333000181";
+         },
+         {"<qtdViagens>00003</qtdViagens><nroViagem>00001</nroViagem>", "<infBanc><PIX>chave-pix</PIX></infBanc>"},
+         {"<infPrazo>", "<vAdiant>", "<CNPJIPEF>", "<indAltoDesemp>"},
+         {},
+         true},
+        {"payment change with two payments",
+         teAlteracaoPagtoServMDFe,
+         [](TEventoMDFe&, TInfEvento& e) { e.detEvento.infPag.Add() = e.detEvento.infPag.Items(0); },
+         {"</infPag></evAlteracaoPagtoServMDFe>"},
+         {"</infPag><infPag>"},
+         {},
+         true},
+    };
+    for (const auto& c : Casos) {
+        SCOPED_TRACE(c.Caso);
+        TEventoMDFe Req;
+        TInfEvento& Ev = NovoEvento(Req, c.Tipo).InfEvento;
+        if (c.Alterar) c.Alterar(Req, Ev);
+        EXPECT_EQ(Req.GerarXML(), c.ok) << Req.Gerador.ListaDeAlertas.Text();
+        const std::string& Xml = Req.Gerador.ArquivoFormatoXML;
+        for (const auto& t : c.Tem) EXPECT_TRUE(Contem(Xml, t)) << t << "\n" << Xml;
+        for (const auto& t : c.NaoTem) EXPECT_FALSE(Contem(Xml, t)) << t;
+        for (const auto& a : c.Alertas) EXPECT_TRUE(Contem(Req.Gerador.ListaDeAlertas.Text(), a)) << a;
+    }
+}
+
+// Nothing to write gives one alert and no text; a corrected second run is judged on its own.
+TEST(EventoMDFe, MissingEventOrPaymentAndASecondRun) {
+    TEventoMDFe Vazio;
+    Vazio.Gerador.ArquivoFormatoXML = "anterior";
+    EXPECT_FALSE(Vazio.GerarXML());
+    EXPECT_EQ(Vazio.Gerador.ListaDeAlertas.Count(), 1);
+    EXPECT_EQ(Vazio.Gerador.ArquivoFormatoXML, "");
+
+    TEventoMDFe Req;
+    TInfEvento& Ev = NovoEvento(Req, teAlteracaoPagtoServMDFe).InfEvento;
+    Ev.detEvento.infPag.Clear();
+    EXPECT_FALSE(Req.GerarXML());
+    EXPECT_EQ(Req.Gerador.ListaDeAlertas.Count(), 1);
+    EXPECT_EQ(Req.Gerador.ArquivoFormatoXML, "");
+
+    Ev.tpEvento = teEncerramento;
+    Ev.chMDFe = Chave.substr(0, 43);
+    EXPECT_FALSE(Req.GerarXML());
+    Ev.chMDFe = Chave;
+    EXPECT_TRUE(Req.GerarXML()) << Req.Gerador.ListaDeAlertas.Text();
+}
+
+TEST(EventoMDFe, NamesAndTexts) {
+    TEventoMDFe Req;
+    NovoEvento(Req, teEncerramento);
+    EXPECT_EQ(Req.ObterNomeArquivo(teInclusaoDFe), Chave + "-inc-eve.xml");
+    EXPECT_EQ(Req.ObterNomeArquivo(teCancelamento), Chave + "-can-eve.xml");
+    EXPECT_EQ(Req.ObterNomeArquivo(teEncerramento), Chave + "-ped-eve.xml");
+    try {
+        Req.ObterNomeArquivo(tePagamentoOperacao);
+        ADD_FAILURE();
+    } catch (const EventoException& e) {
+        EXPECT_STREQ(e.what(), "Obter nome do arquivo de Evento não Implementado!");
+    }
+    const TInfEvento& Ev = Req.Evento.Items(0).InfEvento;
+    EXPECT_EQ(Ev.DescricaoTipoEvento(teCancelamento), "CANCELAMENTO DO MDF-e");
+    EXPECT_EQ(Ev.DescricaoTipoEvento(teNaoMapeado), "Não Definido");
+    EXPECT_EQ(Ev.DescEvento(), "Encerramento");
+    EXPECT_EQ(Ev.TipoEvento(), "110112");
+    EXPECT_EQ(Ev.cOrgao(), 31);
+    Req.Evento.Items(0).InfEvento.chMDFe = "../x";
+    EXPECT_THROW(Req.ObterNomeArquivo(teCancelamento), EventoException);
+    TEventoMDFe Vazio;
+    EXPECT_THROW(Vazio.ObterNomeArquivo(teCancelamento), EventoException);
+}

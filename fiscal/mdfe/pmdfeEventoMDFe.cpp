@@ -3,7 +3,7 @@
 
 #include "fiscal/mdfe/pmdfeConversaoMDFe.h"
 #include "fiscal/mdfe/pmdfeEventoMDFeCampos.h"
-#include "fiscal/mdfe/pmdfePagamentoW.h"
+#include "fiscal/mdfe/pmdfePagamento.h"
 #include "fiscal/xml/DescricaoEvento.h"
 #include "fiscal/xml/EventoLayout.h"
 #include "fiscal/xml/FusosLidos.h"

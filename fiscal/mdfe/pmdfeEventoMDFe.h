@@ -115,6 +115,11 @@ public:
     // ("Obter nome do arquivo de Evento não Implementado!"), for an empty list and for a key that is not 44
     // digits, so outside text cannot steer the path.
     std::string ObterNomeArquivo(TpcnTpEvento tpEvento) const;
+
+    // Appends one event read from a saved request, answer or processed event (TRetEventoMDFe): the request's
+    // fields, details and signature values (a later GerarXML writes the signature again) and the first answer's
+    // result. The entry is appended even when the text holds no event; the reading's result is returned.
+    bool LerXMLFromString(const std::string& Xml);
 };
 
 }  // namespace mdfe

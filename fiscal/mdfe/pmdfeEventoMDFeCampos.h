@@ -57,4 +57,13 @@ inline constexpr TCampoLayout qtdViagens{"#", "qtdViagens", tcInt, 5, 5, 1, ""};
 inline constexpr TCampoLayout nroViagem{"#", "nroViagem", tcInt, 5, 5, 1, ""};
 inline constexpr TGrupoLayout infPag{"#", "infPag"};
 
+// The answer's own fields (its infEvento shares the request's tags for the rest).
+inline constexpr TGrupoLayout retEnvEvento{"", "retEnvEvento"};
+inline constexpr TGrupoLayout retEventoMDFe{"", "retEventoMDFe"};
+inline constexpr TCampoLayout verAplic{"", "verAplic", tcStr, 1, 20, 1, ""};
+inline constexpr TCampoLayout cStat{"", "cStat", tcInt, 3, 3, 1, ""};
+inline constexpr TCampoLayout xMotivo{"", "xMotivo", tcStr, 1, 255, 1, ""};
+inline constexpr TCampoLayout xEvento{"", "xEvento", tcStr, 5, 60, 0, ""};
+inline constexpr TCampoLayout dhRegEvento{"", "dhRegEvento", tcStr, 25, 25, 1, ""};
+
 }  // namespace mdfe::layout::evento

@@ -3,6 +3,7 @@
 // at 3.00; both are read into rodo as well, so the model holds them whichever layout the text has.
 #include "fiscal/mdfe/pmdfeMDFeCampos_modais.h"
 #include "fiscal/mdfe/pmdfeMDFeR.h"
+#include "fiscal/mdfe/pmdfePagamento.h"
 #include "fiscal/xml/LeitorLayout.h"
 #include "platform/rtl/TextUtil.h"
 
@@ -32,22 +33,6 @@ const Campo<TdispCollectionItem> CamposDisp[] = {
     Txt(R::nCompra, &TdispCollectionItem::nCompra),
     Em(Quando::Desde300, Moe(R::vValePed, &TdispCollectionItem::vValePed)),
     Enu<&TdispCollectionItem::tpValePed, StrToTpValePed>(R::tpValePed, Quando::Desde300),
-};
-
-// An absent indicator of anticipation is no permission, as indAltoDesemp's is no high performance.
-void LerAntecipa(TinfPagCollectionItem& g, const std::string& s) {
-    g.indAntecipaAdiant = s.empty() ? tiNao : Codigo(StrToIndicador, s);
-}
-
-const Campo<TinfPagCollectionItem> CamposPag[] = {
-    Txt(R::xNomePag, &TinfPagCollectionItem::xNome),
-    Txt(R::idEstrangeiroPag, &TinfPagCollectionItem::idEstrangeiro),
-    Moe(R::vContrato, &TinfPagCollectionItem::vContrato),
-    Enu<&TinfPagCollectionItem::indAltoDesemp, StrToIndAltoDesemp>(R::indAltoDesemp),
-    Enu<&TinfPagCollectionItem::indPag, StrToIndPag>(R::indPag),
-    Moe(R::vAdiant, &TinfPagCollectionItem::vAdiant),
-    Cod<TinfPagCollectionItem>(R::indAntecipaAdiant, LerAntecipa),
-    Enu<&TinfPagCollectionItem::tpAntecip, StrToTpAntecip>(R::tpAntecip),
 };
 
 const Campo<TveicTracao> CamposTracao[] = {
@@ -137,28 +122,7 @@ void TMDFeR::LerInfANTT() {
         i.infContrato.NroContrato = Texto(Leitor, R::NroContrato);
         i.infContrato.vContratoGlobal = Moeda(Leitor, R::vContratoGlobal);
     });
-    LerLista(Leitor, 4, R::infPag, antt.infPag, [this](TinfPagCollectionItem& i) {
-        LerCampos(Leitor, i, CamposPag);
-        if (i.idEstrangeiro.empty()) i.CNPJCPF = Leitor.rCampoCNPJCPF();
-        LerLista(Leitor, 5, R::Comp, i.Comp, [this](TCompCollectionItem& c) {
-            c.tpComp = Codigo(StrToCompMDFe, Texto(Leitor, R::tpComp));
-            c.vComp = Moeda(Leitor, R::vComp);
-            c.xComp = Texto(Leitor, R::xComp);
-        });
-        if (i.indPag == ipPrazo)
-            LerLista(Leitor, 5, R::infPrazo, i.infPrazo, [this](TInfPrazoCollectionItem& p) {
-                p.nParcela = Inteiro(Leitor, R::nParcela);
-                p.dVenc = Data(Leitor, R::dVenc);
-                p.vParcela = Moeda(Leitor, R::vParcela);
-            });
-        if (Leitor.rExtrai(5, R::infBanc).empty()) return;
-        TinfBanc& banco = i.infBanc;
-        banco.PIX = Texto(Leitor, R::PIX);
-        if (banco.PIX.empty()) banco.CNPJIPEF = Texto(Leitor, R::CNPJIPEF);
-        if (!banco.PIX.empty() || !banco.CNPJIPEF.empty()) return;
-        banco.codBanco = Texto(Leitor, R::codBanco);
-        banco.codAgencia = Texto(Leitor, R::codAgencia);
-    });
+    LerPagamentos(Leitor, 4, antt.infPag);
 }
 
 void TMDFeR::LerVeiculos() {

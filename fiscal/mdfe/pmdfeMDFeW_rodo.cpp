@@ -3,7 +3,7 @@
 // contracting parties, freight payments) and the vehicle's seals. The vehicles are alike in both.
 #include "fiscal/mdfe/pmdfeConversaoMDFe.h"
 #include "fiscal/mdfe/pmdfeMDFeW.h"
-#include "fiscal/mdfe/pmdfePagamentoW.h"
+#include "fiscal/mdfe/pmdfePagamento.h"
 #include "fiscal/xml/GeradorLayout.h"
 #include "fiscal/xml/ROZuValidador.h"
 #include "fiscal/xml/pcnAuxiliar.h"

@@ -1,6 +1,7 @@
 // The MDF-e event request: the exact closing message, the official schemas of the seven kinds, the writer's rules,
 // the texts of each kind and the saved file's name.
 #include "fiscal/mdfe/pmdfeEventoMDFe.h"
+#include "fiscal/mdfe/pmdfeRetEventoMDFe.h"
 
 #include <gtest/gtest.h>
 
@@ -236,4 +237,105 @@ TEST(EventoMDFe, NamesAndTexts) {
     EXPECT_THROW(Req.ObterNomeArquivo(teCancelamento), EventoException);
     TEventoMDFe Vazio;
     EXPECT_THROW(Vazio.ObterNomeArquivo(teCancelamento), EventoException);
+}
+
+// ---- Answers, saved events and the processed event ----
+
+namespace {
+
+std::string Resposta(const std::string& Itens) {
+    return "<retEventoMDFe versao=\"3.00\" xmlns=\"http://www.portalfiscal.inf.br/mdfe\">" + Itens + "</retEventoMDFe>";
+}
+
+std::string ItemResposta(int cStat, const std::string& Chave = ChaveMDFeTeste) {
+    return "<infEvento Id=\"ID931240000000124\"><tpAmb>2</tpAmb><verAplic>MG-3.00</verAplic><cOrgao>31</cOrgao>"
+           "<cStat>" +
+           std::to_string(cStat) + "</cStat><xMotivo>Evento registrado e vinculado ao MDF-e</xMotivo><chMDFe>" + Chave +
+           "</chMDFe><tpEvento>110112</tpEvento><xEvento>Encerramento</xEvento><nSeqEvento>1</nSeqEvento>"
+           "<dhRegEvento>2024-03-10T10:00:05-03:00</dhRegEvento><nProt>931240000000124</nProt></infEvento>";
+}
+
+std::string PedidoAssinado(TpcnTpEvento Tipo) {
+    TEventoMDFe Req;
+    NovoEvento(Req, Tipo);
+    return AssinadorTeste().Assinar(Escrever(Req), "eventoMDFe", "infEvento");
+}
+
+}  // namespace
+
+TEST(RetEventoMDFe, Answers) {
+    struct {
+        const char* Caso;
+        std::string Texto;
+        bool ok;
+        int Itens;
+        int cStat;
+    } Casos[] = {
+        {"a bare answer", Resposta(ItemResposta(135)), true, 1, 135},
+        {"an answer without infEvento", Resposta(""), true, 1, 0},
+        {"two answer items: the second's status stays", Resposta(ItemResposta(135) + ItemResposta(136)), true, 2, 136},
+        {"none of the three roots", "<outro><infEvento/></outro>", false, 0, 0},
+    };
+    for (const auto& c : Casos) {
+        SCOPED_TRACE(c.Caso);
+        TRetEventoMDFe Ret;
+        Ret.Leitor.Arquivo = c.Texto;
+        EXPECT_EQ(Ret.LerXml(), c.ok);
+        EXPECT_EQ(Ret.retEvento.Count(), c.Itens);
+        EXPECT_EQ(Ret.cStat, c.cStat);
+        EXPECT_EQ(Ret.InfEvento.chMDFe, "");
+        EXPECT_EQ(Ret.verAplic, "");
+        EXPECT_EQ(Ret.cOrgao, 0);
+        EXPECT_EQ(Ret.idLote, 0);
+    }
+    TRetEventoMDFe Ret;
+    Ret.Leitor.Arquivo = Resposta(ItemResposta(135));
+    ASSERT_TRUE(Ret.LerXml());
+    EXPECT_EQ(Ret.versao, "3.00");
+    EXPECT_EQ(Ret.tpAmb, taHomologacao);
+    EXPECT_EQ(Ret.xMotivo, "Evento registrado e vinculado ao MDF-e");
+    EXPECT_EQ(Ret.retEvento.Items(0).RetInfEvento.tpEvento, teEncerramento);
+    EXPECT_EQ(Ret.retEvento.Items(0).RetInfEvento.nProt, "931240000000124");
+}
+
+TEST(RetEventoMDFe, SavedEventsWriteBackTheSameBytes) {
+    for (TpcnTpEvento Tipo : {teCancelamento, teEncerramento, teInclusaoCondutor, teInclusaoDFe, tePagamentoOperacao,
+                              teConfirmaServMDFe, teAlteracaoPagtoServMDFe}) {
+        SCOPED_TRACE(TpEventoToStr(Tipo));
+        // The facade's block read back and written by the request, as a signed event is kept.
+        TEventoMDFe Primeiro;
+        Primeiro.Versao = "3.00";
+        Primeiro.Gerador.Opcoes.FusoHorario.SetModoDeteccao(tzPCN);
+        ASSERT_TRUE(Primeiro.LerXMLFromString(PedidoAssinado(Tipo)));
+        const std::string Assinado = Escrever(Primeiro);
+        TEventoMDFe Lido;
+        Lido.Versao = "3.00";
+        Lido.Gerador.Opcoes.FusoHorario.SetModoDeteccao(tzPCN);
+        ASSERT_TRUE(Lido.LerXMLFromString(Assinado));
+        EXPECT_EQ(Escrever(Lido), Assinado);
+        EXPECT_TRUE(Xmlsec1Aceita(Assinado, PastaTemporariaTeste(), "http://www.portalfiscal.inf.br/mdfe:infEvento"));
+    }
+}
+
+TEST(RetEventoMDFe, TheProcessedEventJoinsRequestAndAnswer) {
+    const std::string Pedido = PedidoAssinado(teEncerramento);
+    const std::string Proc = MontarProcEventoMDFe(
+        Pedido, Resposta(ItemResposta(135, "31240312345678000195580010000001241876543210") + ItemResposta(135)), 1,
+        "3.00");
+    EXPECT_TRUE(EndsStr("</procEventoMDFe>", Proc));
+    EXPECT_EQ(ErrosDeEsquema(Proc, std::string(EsquemasMDFe) + "procEventoMDFe_v3.00.xsd"), "") << Proc;
+    EXPECT_TRUE(Xmlsec1Aceita(Proc, PastaTemporariaTeste(), "http://www.portalfiscal.inf.br/mdfe:infEvento"));
+
+    // One call reads the request, its signature and the answer.
+    TRetEventoMDFe Ret;
+    Ret.Leitor.Arquivo = Proc;
+    ASSERT_TRUE(Ret.LerXml());
+    EXPECT_EQ(Ret.InfEvento.chMDFe, ChaveMDFeTeste);
+    EXPECT_EQ(Ret.InfEvento.detEvento.cMun, 3106200);
+    EXPECT_FALSE(Ret.signature.SignatureValue.empty());
+    EXPECT_EQ(Ret.retEvento.Count(), 1);
+    EXPECT_EQ(Ret.retEvento.Items(0).RetInfEvento.cStat, 135);
+
+    EXPECT_EQ(MontarProcEventoMDFe(Pedido, Resposta(""), 1, "3.00"), "");
+    EXPECT_EQ(MontarProcEventoMDFe(Pedido, Resposta(ItemResposta(135)), 2, "3.00"), "");
 }

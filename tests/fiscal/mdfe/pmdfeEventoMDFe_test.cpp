@@ -339,3 +339,70 @@ TEST(RetEventoMDFe, TheProcessedEventJoinsRequestAndAnswer) {
     EXPECT_EQ(MontarProcEventoMDFe(Pedido, Resposta(""), 1, "3.00"), "");
     EXPECT_EQ(MontarProcEventoMDFe(Pedido, Resposta(ItemResposta(135)), 2, "3.00"), "");
 }
+
+// ---- The INI form ----
+
+TEST(EventoMDFeIni, EventsDocumentsTripsAndPayments) {
+    const std::string Evento1 = "[EVENTO001]\nchMDFe=" + Chave + "\ntpEvento=110116\nnProt=931240000000123\n";
+    struct {
+        const char* Caso;
+        std::string Ini;
+        int Eventos;
+    } Casos[] = {
+        {"EVENTO001 and EVENTO003: one event", Evento1 + "[EVENTO003]\nchMDFe=" + Chave + "\n", 1},
+        {"an empty key in EVENTO001: none", "[EVENTO001]\nchMDFe=\n[EVENTO002]\nchMDFe=" + Chave + "\n", 0},
+    };
+    for (const auto& c : Casos) {
+        TEventoMDFe Req;
+        EXPECT_TRUE(Req.LerFromIni(c.Ini));
+        EXPECT_EQ(Req.Evento.Count(), c.Eventos) << c.Caso;
+    }
+
+    TEventoMDFe Req;
+    Req.LerFromIni("[EVENTO]\nidLote=7\n" + Evento1 +
+                   "[infDoc0001]\nchNFe=1\ncMunDescarga=3550308\n[infDoc0002]\nchNFe=2\n"
+                   "[infViagens]\nqtdViagens=3\nnroViagem=1\n"
+                   "[infPag001]\nCNPJCPF=11222333000181\nvContrato=1.234,56\nindPag=1\n"
+                   "[Comp001001]\ntpComp=99\nvComp=1.234,56\nxComp=FRETE\n"
+                   "[infPrazo001001]\nnParcela=1\nvParcela=100\n"
+                   "[infBanc001]\nPIX=chave\ncodBanco=001\n");
+    EXPECT_EQ(Req.idLote, 7);
+    ASSERT_EQ(Req.Evento.Count(), 1);
+    const TInfEvento& Ev = Req.Evento.Items(0).InfEvento;
+    EXPECT_EQ(Ev.tpEvento, tePagamentoOperacao);
+    EXPECT_EQ(Ev.nSeqEvento, 1);
+    EXPECT_EQ(Ev.detEvento.infDoc.Count(), 2);
+    EXPECT_EQ(Ev.detEvento.infViagens.qtdViagens, 3);
+    ASSERT_EQ(Ev.detEvento.infPag.Count(), 1);
+    const auto& Pag = Ev.detEvento.infPag.Items(0);
+    EXPECT_DOUBLE_EQ(Pag.vContrato, 1234.56);
+    ASSERT_EQ(Pag.Comp.Count(), 1);
+    EXPECT_DOUBLE_EQ(Pag.Comp.Items(0).vComp, 1234.56);
+    EXPECT_EQ(Pag.infPrazo.Count(), 1);
+    EXPECT_EQ(Pag.infBanc.PIX, "chave");
+    EXPECT_EQ(Pag.infBanc.codBanco, "");
+
+    // Instalments belong to a payment in instalments only.
+    TEventoMDFe AVista;
+    AVista.LerFromIni(Evento1 + "[infPag001]\nCNPJCPF=1\nindPag=0\n[infPrazo001001]\nvParcela=100\n");
+    EXPECT_EQ(AVista.Evento.Items(0).InfEvento.detEvento.infPag.Items(0).infPrazo.Count(), 0);
+}
+
+TEST(EventoMDFeIni, TextsThatAreNoIniAreRefused) {
+    struct {
+        std::string Texto;
+        const char* Mensagem;
+    } Casos[] = {
+        {std::string(300, 'a'), "String INI informada não é válida."},
+        {"abc", "Arquivo: abc não encontrado."},
+    };
+    for (const auto& c : Casos) {
+        TEventoMDFe Req;
+        try {
+            Req.LerFromIni(c.Texto);
+            ADD_FAILURE() << c.Texto;
+        } catch (const std::exception& e) {
+            EXPECT_STREQ(e.what(), c.Mensagem);
+        }
+    }
+}

@@ -120,6 +120,8 @@ public:
     // fields, details and signature values (a later GerarXML writes the signature again) and the first answer's
     // result. The entry is appended even when the text holds no event; the reading's result is returned.
     bool LerXMLFromString(const std::string& Xml);
+    // The same for a saved file, loaded as text (its byte-order mark honoured); the loading's errors pass.
+    bool LerXML(const std::string& CaminhoArquivo);
 
     // Replaces Evento with the events of INI text or an INI file (pmdfeEventoMDFe_ini.cpp); true. The loading's
     // errors pass: "String INI informada não é válida." for a text that is neither, "Arquivo: <name> não

@@ -117,6 +117,12 @@ bool TEventoMDFe::LerXMLFromString(const std::string& Xml) {
     return Resultado;
 }
 
+bool TEventoMDFe::LerXML(const std::string& CaminhoArquivo) {
+    TLeitor Arquivo;
+    Arquivo.CarregarArquivo(CaminhoArquivo);
+    return LerXMLFromString(Arquivo.Arquivo);
+}
+
 std::string MontarProcEventoMDFe(const std::string& PedidoAssinado, const std::string& Resposta, int k,
                                  const std::string& Versao) {
     TLeitor Pedido;

@@ -14,6 +14,7 @@
 #include "TestPaths.h"
 #include "Xmlsec1.h"
 #include "fiscal/dfe/ROZuDFeSSL.h"
+#include "platform/rtl/Arquivos.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/TextUtil.h"
 
@@ -315,6 +316,17 @@ TEST(RetEventoMDFe, SavedEventsWriteBackTheSameBytes) {
         EXPECT_EQ(Escrever(Lido), Assinado);
         EXPECT_TRUE(Xmlsec1Aceita(Assinado, PastaTemporariaTeste(), "http://www.portalfiscal.inf.br/mdfe:infEvento"));
     }
+}
+
+TEST(RetEventoMDFe, ASavedFileReadsAsItsText) {
+    TEventoMDFe Req;
+    NovoEvento(Req, teEncerramento);
+    const std::string Arquivo = PastaTemporariaTeste() + "/evento.xml";
+    GravarArquivoAtomico(Arquivo, "\xEF\xBB\xBF" + Escrever(Req));
+    TEventoMDFe Lido;
+    ASSERT_TRUE(Lido.LerXML(Arquivo));
+    EXPECT_EQ(Lido.Evento.Items(0).InfEvento.detEvento.cMun, 3106200);
+    EXPECT_EQ(Lido.Evento.Items(0).InfEvento.tpEvento, teEncerramento);
 }
 
 TEST(RetEventoMDFe, TheProcessedEventJoinsRequestAndAnswer) {

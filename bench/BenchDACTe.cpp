@@ -7,14 +7,21 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "bench/Medida.h"
+#include "bench/PisoPdf.h"
 #include "fiscal/cte/pcteCTe.h"
+#include "fiscal/cte/pcteEnvEventoCTe.h"
 #include "fiscal/print/ROZuCTeDACTeRLClass.h"
 #include "fiscal/print/ROZuCTeDACTeRLRetrato.h"
 #include "fiscal/print/ROZuCTeDACTeRLRetratoA5.h"
+#include "fiscal/print/ROZuCTeDAEventoRLRetrato.h"
+#include "fiscal/print/ROZuDFeReportFortes.h"
+#include "platform/rtl/TextUtil.h"
 
 namespace {
 
@@ -46,6 +53,86 @@ cte::TCTe PaginaCheia(cte::TCTe c) {
     return c;
 }
 
+constexpr int Lote = 100;
+
+struct TCasoImpresso {
+    std::string Nome;
+    std::function<void(const std::string& Arquivo)> Gravar;
+    TDocumentoPreparado Paginas;  // what it writes, laid out once, for its floor
+};
+
+// Forms of a DACTE layout for the CT-e, as many as asked, their reports chained behind the first one with the
+// component's margins, as a job of several CT-e runs.
+std::vector<std::unique_ptr<cte::TfrmDACTeRL>> FormulariosDACTe(const cte::TfrmDACTeRL::TFabricaLayout& Layout,
+                                                                const cte::TCTe& Documento, cte::TROZuCTeDACTeRL& DACTe,
+                                                                int Quantidade) {
+    std::vector<std::unique_ptr<cte::TfrmDACTeRL>> formularios;
+    for (int i = 0; i < Quantidade; ++i) {
+        std::unique_ptr<cte::TfrmDACTeRL> f = Layout();
+        f->fpCTe = &Documento;
+        f->fpDACTe = &DACTe;
+        if (!formularios.empty()) formularios.back()->RLCTe.Proximo = &f->RLCTe;
+        formularios.push_back(std::move(f));
+    }
+    TDFeReportFortes::AjustarMargem(formularios.front()->RLCTe, DACTe);
+    return formularios;
+}
+
+TCasoImpresso DACTe(const std::string& Nome, const cte::TfrmDACTeRL::TFabricaLayout& Layout, const cte::TCTe& Documento,
+                    cte::TROZuCTeDACTeRL& DACTe, int Quantidade) {
+    const auto gravar = [&Layout, &Documento, &DACTe, Quantidade](const std::string& Arquivo) {
+        if (Quantidade == 1) return cte::TfrmDACTeRL::SalvarPDF(Layout, DACTe, Documento, Arquivo);
+        std::vector<std::unique_ptr<cte::TfrmDACTeRL>> formularios =
+            FormulariosDACTe(Layout, Documento, DACTe, Quantidade);
+        cte::TfrmDACTeRL& primeiro = *formularios.front();
+        cte::GravarRelatorioPDF(primeiro.RLCTe, primeiro.RLPDFFilter1, DACTe, &Documento, "DACTE - Conhecimento nº ",
+                                Arquivo);
+    };
+    return {Nome, gravar, FormulariosDACTe(Layout, Documento, DACTe, Quantidade).front()->RLCTe.Preparar()};
+}
+
+TCasoImpresso Evento(const cte::TInfEventoCollectionItem& Evento, const cte::TCTe& Documento,
+                     cte::TROZuCTeDACTeRL& DACTe) {
+    cte::TfrmCTeDAEventoRLRetrato form;
+    form.fpDACTe = &DACTe;
+    form.fpEventoCTe = &Evento;
+    form.fpCTe = &Documento;
+    TDFeReportFortes::AjustarMargem(form.RLCTeEvento, DACTe);
+    return {"evento (cancelamento)",
+            [&](const std::string& Arquivo) {
+                cte::TfrmCTeDAEventoRLRetrato::SalvarPDF(DACTe, Evento, &Documento, Arquivo);
+            },
+            form.RLCTeEvento.Preparar()};
+}
+
+// The registered cancellation of the CT-e.
+cte::TInfEventoCollectionItem Cancelamento(const cte::TCTe& Documento) {
+    cte::TInfEventoCollectionItem item;
+    cte::TInfEvento& ev = item.InfEvento;
+    ev.tpEvento = teCancelamento;
+    ev.tpAmb = Documento.ide.tpAmb;
+    ev.CNPJ = Documento.emit.CNPJ;
+    ev.chCTe = SomenteDigitos(Documento.infCTe.Id);
+    ev.dhEvento = Documento.ide.dhEmi + 1;
+    ev.nSeqEvento = 1;
+    ev.Id = "ID" + ev.TipoEvento() + ev.chCTe + "01";
+    ev.detEvento.nProt = "135230000012345";
+    ev.detEvento.xJust = "Servico nao foi prestado";
+    ev.detEvento.descEvento = ev.DescEvento();
+    cte::TRetInfEvento& ret = item.RetInfEvento;
+    ret.tpAmb = ev.tpAmb;
+    ret.cStat = 135;
+    ret.xMotivo = "Evento registrado e vinculado a CT-e";
+    ret.chCTe = ev.chCTe;
+    ret.tpEvento = teCancelamento;
+    ret.nSeqEvento = 1;
+    ret.dhRegEvento = ev.dhEvento;
+    ret.nProt = "135230000099999";
+    return item;
+}
+
+std::string Veredito(bool Atende) { return Atende ? "atende" : "NÃO atende"; }
+
 }  // namespace
 
 void MedirDACTe(const cte::TCTe& Modelo) {
@@ -54,24 +141,56 @@ void MedirDACTe(const cte::TCTe& Modelo) {
     cte::TROZuCTeDACTeRL dacte;
     dacte.MostraPreview = false;
     dacte.SetNumCopias(0);  // the PDF only: no printer is set up
-    const struct {
-        const char* Descricao;
-        cte::TfrmDACTeRL::TFabricaLayout Layout;
-    } layouts[] = {
-        {"DACTE A4 em PDF com a página 1 cheia (partes, 12 componentes, observações, notas, 10 linhas de documentos)",
-         cte::TfrmDACTeRLRetrato::Criar},
-        {"DACTE A5 em PDF com os mesmos dados (4 linhas de documentos por página)", cte::TfrmDACTeRLRetratoA5::Criar},
+    const cte::TInfEventoCollectionItem cancelamento = Cancelamento(documento);
+    const cte::TfrmDACTeRL::TFabricaLayout a4 = cte::TfrmDACTeRLRetrato::Criar, a5 = cte::TfrmDACTeRLRetratoA5::Criar;
+    const std::string pasta =
+        (std::filesystem::temp_directory_path() / ("talvi-bench-impressao-" + std::to_string(getpid()))).string();
+    std::filesystem::create_directories(pasta);
+
+    const std::vector<TCasoImpresso> avulsos = {
+        DACTe("DACTE A4, página 1 cheia", a4, documento, dacte, 1),
+        DACTe("DACTE A5, mesmos dados", a5, documento, dacte, 1),
+        Evento(cancelamento, documento, dacte),
     };
-    const std::string arquivo =
-        (std::filesystem::temp_directory_path() / ("talvi-bench-dacte-" + std::to_string(getpid()) + ".pdf")).string();
-    for (const auto& l : layouts) {
-        std::unique_ptr<cte::TfrmDACTeRL> form = l.Layout();
-        form->fpCTe = &documento;
-        form->fpDACTe = &dacte;
-        const size_t paginas = form->RLCTe.Preparar().Paginas.size();
-        const double micros = Mediana([&] { cte::TfrmDACTeRL::SalvarPDF(l.Layout, dacte, documento, arquivo); }, 30);
-        std::printf("\n%s: %.1f ms por página (%zu página(s); meta: menos de 50 ms)\n", l.Descricao,
-                    micros / 1000 / static_cast<double>(paginas), paginas);
+    const std::vector<TCasoImpresso> lotes = {
+        DACTe("lote de 100 DACTE A4 encadeados", a4, documento, dacte, Lote),
+        DACTe("lote de 100 DACTE A5 encadeados", a5, documento, dacte, Lote),
+    };
+    // Per page of each case: its median and its floor's, both over the pages the PDF really has.
+    const auto medir = [&](const std::vector<TCasoImpresso>& casos, int Rodadas) {
+        std::vector<std::function<void()>> trabalhos;
+        std::vector<std::unique_ptr<TPisoPdf>> pisos;
+        std::vector<int> paginas;
+        for (size_t i = 0; i < casos.size(); ++i) {
+            const std::string arquivo = pasta + "/caso" + std::to_string(i) + ".pdf";
+            const std::string arquivoPiso = pasta + "/piso" + std::to_string(i) + ".pdf";
+            casos[i].Gravar(arquivo);
+            paginas.push_back(PaginasPdf(arquivo));
+            pisos.push_back(std::make_unique<TPisoPdf>(casos[i].Paginas));
+            trabalhos.push_back([&caso = casos[i], arquivo] { caso.Gravar(arquivo); });
+            trabalhos.push_back([piso = pisos.back().get(), arquivoPiso] { piso->Gravar(arquivoPiso); });
+        }
+        const std::vector<double> m = MedianasIntercaladas(trabalhos, Rodadas);
+        std::vector<TLinhaTabela> linhas;
+        for (size_t i = 0; i < casos.size(); ++i)
+            linhas.push_back({casos[i].Nome + " (" + std::to_string(paginas[i]) + " pág.)", m[2 * i] / paginas[i],
+                              "as mesmas páginas direto no QPdfWriter", m[2 * i + 1] / paginas[i]});
+        return linhas;
+    };
+    constexpr int rodadas = 30, rodadasLote = 5;
+    const std::vector<TLinhaTabela> porPagina = medir(avulsos, rodadas);
+    const std::vector<TLinhaTabela> porPaginaLote = medir(lotes, rodadasLote);
+    ImprimirTabela("Impressão em PDF, por página escrita (mediana de " + std::to_string(rodadas) +
+                       " rodadas intercaladas com os pisos; lotes: " + std::to_string(rodadasLote) + ")",
+                   {porPagina[0], porPagina[1], porPagina[2], porPaginaLote[0], porPaginaLote[1]});
+    const TLinhaTabela& a4Pagina = porPagina[0];
+    std::printf("\nDACTE A4: %.1f ms por página, %.2fx o piso (metas: menos de 10 ms e até 3x o piso: %s)\n",
+                a4Pagina.Micros / 1000, a4Pagina.Micros / a4Pagina.MicrosPiso,
+                Veredito(a4Pagina.Micros < 10000 && a4Pagina.Micros <= 3 * a4Pagina.MicrosPiso).c_str());
+    for (size_t i = 0; i < lotes.size(); ++i) {
+        const double razao = porPaginaLote[i].Micros / porPagina[i].Micros;
+        std::printf("%s: %.2fx o custo de %d páginas avulsas (meta: até 1,2x: %s)\n", lotes[i].Nome.c_str(), razao,
+                    Lote, Veredito(razao <= 1.2).c_str());
     }
-    std::filesystem::remove(arquivo);
+    std::filesystem::remove_all(pasta);
 }

@@ -1,14 +1,18 @@
-// The speed of the document path on one realistic road CT-e: write, sign, validate, read and check, each as the
-// median of many runs, side by side with the floors of the same work done by the libraries alone on the same
-// bytes and key; then reading long lists of documents, the pipeline on eight threads, and the printed DACTE.
+// The speed of the document path on one realistic road CT-e and, when given, one NF-e: write, sign, validate,
+// read and check, each as the median of many runs, side by side with the floors of the same work done by the
+// libraries alone on the same bytes and key; then reading long lists of documents, the pipeline on eight
+// threads, and the printed documents.
 //
 // Then the same writing and reading lines for a road MDF-e.
 //
-// Usage: talvi-bench --cte FILE --schema FILE --pfx FILE --senha PASSWORD [--mdfe FILE --schema-mdfe FILE]
+// Usage: talvi-bench --cte FILE --schema FILE [--nfe FILE --schema-nfe FILE] --pfx FILE --senha PASSWORD
+//        [--mdfe FILE --schema-mdfe FILE]
 // (scripts/bench gives them)
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -20,13 +24,15 @@
 #include "fiscal/cte/pcteCTeR.h"
 #include "fiscal/cte/pcteCTeW.h"
 #include "fiscal/dfe/ROZuDFeSSL.h"
+#include "fiscal/nfe/pcnNFeR.h"
+#include "fiscal/nfe/pcnNFeW.h"
 #include "fiscal/startup/Inicializacao.h"
 #include "platform/rtl/Arquivos.h"
 
 namespace {
 
 struct TOpcoes {
-    std::string cte, schema, pfx, senha, mdfe, schemaMDFe;
+    std::string cte, schema, nfe, schemaNFe, pfx, senha, mdfe, schemaMDFe;
 };
 
 TOpcoes LerOpcoes(int argc, char** argv) {
@@ -35,13 +41,17 @@ TOpcoes LerOpcoes(int argc, char** argv) {
         const std::string nome = argv[i], valor = argv[i + 1];
         if (nome == "--cte") o.cte = valor;
         if (nome == "--schema") o.schema = valor;
+        if (nome == "--nfe") o.nfe = valor;
+        if (nome == "--schema-nfe") o.schemaNFe = valor;
         if (nome == "--pfx") o.pfx = valor;
         if (nome == "--senha") o.senha = valor;
         if (nome == "--mdfe") o.mdfe = valor;
         if (nome == "--schema-mdfe") o.schemaMDFe = valor;
     }
-    if (o.cte.empty() || o.schema.empty() || o.pfx.empty()) {
-        std::fprintf(stderr, "uso: talvi-bench --cte ARQUIVO --schema ARQUIVO --pfx ARQUIVO --senha SENHA\n");
+    if (o.cte.empty() || o.schema.empty() || o.pfx.empty() || o.nfe.empty() != o.schemaNFe.empty()) {
+        std::fprintf(stderr,
+                     "uso: talvi-bench --cte ARQUIVO --schema ARQUIVO [--nfe ARQUIVO --schema-nfe ARQUIVO] "
+                     "--pfx ARQUIVO --senha SENHA [--mdfe ARQUIVO --schema-mdfe ARQUIVO]\n");
         std::exit(2);
     }
     return o;
@@ -54,21 +64,47 @@ void Configurar(TDFeSSL& SSL, const TOpcoes& O) {
     SSL.SetSenha(O.senha);
 }
 
-std::string Escrever(cte::TCTe& CTe) {
-    cte::TCTeW W(CTe);
+template <class Escritor, class Documento>
+std::string Escrever(Documento& D) {
+    Escritor W(D);
     W.Gerador.Opcoes.FusoHorario.SetModoDeteccao(tzPCN);
     W.GerarXml();
     return W.Gerador.ArquivoFormatoXML;
 }
 
-void Ler(const std::string& Xml) {
-    cte::TCTe lido;
-    cte::TCTeR R(lido);
+template <class Leitor, class Documento>
+void Ler(const std::string& Xml, Documento& D) {
+    Leitor R(D);
     R.Leitor.Arquivo = Xml;
     R.LerXml();
 }
 
-// The fixture with Quantidade NF-e keys in its documents group.
+// The document of one stack as the bench drives it: its model written, its texts read, what its signature covers.
+struct TPilha {
+    std::string Nome;
+    std::string Elemento, Grupo;  // the signed element and the group its signature covers
+    std::string Esquema;
+    std::function<std::string()> Escrever;  // the model as text, unsigned
+    std::function<void(const std::string&)> Ler;
+};
+
+template <class Documento, class Escritor, class Leitor>
+TPilha Pilha(const std::string& Nome, const std::string& Elemento, const std::string& Grupo, const std::string& Arquivo,
+             const std::string& Esquema) {
+    auto modelo = std::make_shared<Documento>();
+    Ler<Leitor>(LerArquivoBytes(Arquivo), *modelo);
+    return {Nome,
+            Elemento,
+            Grupo,
+            Esquema,
+            [modelo] { return Escrever<Escritor>(*modelo); },
+            [](const std::string& Xml) {
+                Documento lido;
+                Ler<Leitor>(Xml, lido);
+            }};
+}
+
+// The CT-e fixture with Quantidade NF-e keys in its documents group.
 std::string ComNFes(cte::TCTe CTe, int Quantidade) {
     cte::TInfNFeCollection& lista = CTe.infCTeNorm.infDoc.infNFe;
     lista.Clear();
@@ -76,7 +112,86 @@ std::string ComNFes(cte::TCTe CTe, int Quantidade) {
         const std::string numero = std::to_string(100000000 + i).substr(1);
         lista.New().chave = "3523031122233300018155001" + numero + "1000000010";
     }
-    return Escrever(CTe);
+    return Escrever<cte::TCTeW>(CTe);
+}
+
+// Write, sign, validate, read and verify one document of the stack, and the path through them, each beside the
+// floors of the same work done by the libraries alone on the same bytes and key, in the same interleaved rounds.
+void MedirPilha(const TPilha& P, const TOpcoes& Opcoes) {
+    TDFeSSL ssl;
+    Configurar(ssl, Opcoes);
+    const std::string xml = P.Escrever();
+    const std::string assinado = ssl.Assinar(xml, P.Elemento, P.Grupo);
+    std::string msg;
+    if (!ssl.Validar(assinado, P.Esquema, msg))
+        std::fprintf(stderr, "aviso: %s inválido: %s\n", P.Nome.c_str(), msg.c_str());
+    if (!ssl.VerificarAssinatura(assinado, msg, P.Grupo))
+        std::fprintf(stderr, "aviso: assinatura do %s não confere\n", P.Nome.c_str());
+    std::printf("\n%s: %zu bytes sem assinatura, %zu assinado\n", P.Nome.c_str(), xml.size(), assinado.size());
+
+    TPisos pisos(assinado, P.Esquema, Opcoes.pfx, Opcoes.senha);
+    constexpr int vezes = 300;
+    enum {
+        Interpretar,
+        ValidarUmaVez,
+        Canonicalizar,
+        Serializar,
+        RSA,
+        RSAVerificar,
+        Escrita,
+        Assinatura,
+        Validacao,
+        Leitura,
+        Verificacao,
+        Caminho,
+        VerificarAssinar
+    };
+    const std::vector<double> m =
+        MedianasIntercaladas({
+                                 [&] { pisos.Interpretar(); },
+                                 [&] { pisos.Validar(); },
+                                 [&] { pisos.Canonicalizar(); },
+                                 [&] { pisos.Serializar(); },
+                                 [&] { pisos.AssinarRSA(); },
+                                 [&] { pisos.VerificarRSA(); },
+                                 [&] { P.Escrever(); },
+                                 [&] { ssl.Assinar(xml, P.Elemento, P.Grupo); },
+                                 [&] { ssl.Validar(assinado, P.Esquema, msg); },
+                                 [&] { P.Ler(assinado); },
+                                 [&] { ssl.VerificarAssinatura(assinado, msg, P.Grupo); },
+                                 [&] { ssl.Validar(ssl.Assinar(P.Escrever(), P.Elemento, P.Grupo), P.Esquema, msg); },
+                                 [&] {
+                                     ssl.VerificarAssinatura(assinado, msg, P.Grupo);
+                                     ssl.Assinar(xml, P.Elemento, P.Grupo);
+                                 },
+                             },
+                             vezes);
+    const double pisoAssinar = m[Interpretar] + m[Canonicalizar] + m[RSA];
+    const double pisoVerificar = m[Interpretar] + m[Canonicalizar] + m[RSAVerificar];
+    const double pisoCaminho = m[Serializar] + pisoAssinar + m[ValidarUmaVez];
+
+    ImprimirTabela(
+        P.Nome + ", por documento (mediana de " + std::to_string(vezes) + " rodadas intercaladas com os pisos)",
+        {
+            {"escrever", m[Escrita], "serialização libxml2", m[Serializar]},
+            {"assinar", m[Assinatura], "leitura + C14N + RSA-2048", pisoAssinar},
+            {"validar", m[Validacao], "leitura + validação (schema compilado)", m[ValidarUmaVez]},
+            {"ler", m[Leitura], "leitura libxml2 (xmlReadMemory)", m[Interpretar]},
+            {"verificar", m[Verificacao], "leitura + C14N + verificação RSA", pisoVerificar},
+            {"escrever + assinar + validar", m[Caminho], "soma dos pisos", pisoCaminho},
+            {"verificar e depois assinar", m[VerificarAssinar], "soma dos dois pisos", pisoVerificar + pisoAssinar},
+        });
+    ImprimirTabela(P.Nome + ", pisos medidos na mesma execução",
+                   {
+                       {"leitura libxml2 (xmlReadMemory)", m[Interpretar], "", 0},
+                       {"validação com schema compilado", m[ValidarUmaVez], "", 0},
+                       {"C14N do documento", m[Canonicalizar], "", 0},
+                       {"serialização libxml2", m[Serializar], "", 0},
+                       {"assinatura RSA-2048 de 1 KB", m[RSA], "", 0},
+                       {"verificação RSA-2048 de 1 KB", m[RSAVerificar], "", 0},
+                   });
+    std::printf("\n%s: razão do caminho (escrever + assinar + validar) para a soma dos pisos: %.2fx\n", P.Nome.c_str(),
+                m[Caminho] / pisoCaminho);
 }
 
 }  // namespace
@@ -84,80 +199,34 @@ std::string ComNFes(cte::TCTe CTe, int Quantidade) {
 int main(int argc, char** argv) {
     const TOpcoes opcoes = LerOpcoes(argc, argv);
     InicializarSistemaFiscal();
+    ImprimirCargaMedia();
+
+    MedirPilha(Pilha<cte::TCTe, cte::TCTeW, cte::TCTeR>("CT-e rodoviário", "CTe", "infCte", opcoes.cte, opcoes.schema),
+               opcoes);
+    if (!opcoes.nfe.empty())
+        MedirPilha(Pilha<nfe::TNFe, nfe::TNFeW, nfe::TNFeR>("NF-e", "NFe", "infNFe", opcoes.nfe, opcoes.schemaNFe),
+                   opcoes);
 
     cte::TCTe modelo;
-    {
-        cte::TCTeR leitor(modelo);
-        leitor.Leitor.Arquivo = LerArquivoBytes(opcoes.cte);
-        leitor.LerXml();
-    }
-    TDFeSSL ssl;
-    Configurar(ssl, opcoes);
-    const std::string xml = Escrever(modelo);
-    const std::string assinado = ssl.Assinar(xml, "CTe", "infCte");
-    std::string msg;
-    if (!ssl.Validar(assinado, opcoes.schema, msg))
-        std::fprintf(stderr, "aviso: documento inválido: %s\n", msg.c_str());
-    if (!ssl.VerificarAssinatura(assinado, msg, "infCte")) std::fprintf(stderr, "aviso: assinatura não confere\n");
-    std::printf("CT-e rodoviário: %zu bytes sem assinatura, %zu assinado\n", xml.size(), assinado.size());
-
-    TPisos pisos(assinado, opcoes.schema, opcoes.pfx, opcoes.senha);
-    constexpr int vezes = 300;
-    const double interpretar = Mediana([&] { pisos.Interpretar(); }, vezes);
-    const double validarUmaVez = Mediana([&] { pisos.Validar(); }, vezes);
-    const double canonicalizar = Mediana([&] { pisos.Canonicalizar(); }, vezes);
-    const double serializar = Mediana([&] { pisos.Serializar(); }, vezes);
-    const double rsa = Mediana([&] { pisos.AssinarRSA(); }, vezes);
-    const double rsaVerificar = Mediana([&] { pisos.VerificarRSA(); }, vezes);
-    const double pisoAssinar = interpretar + canonicalizar + rsa;
-    const double pisoVerificar = interpretar + canonicalizar + rsaVerificar;
-
-    const double escrever = Mediana([&] { Escrever(modelo); }, vezes);
-    const double assinar = Mediana([&] { ssl.Assinar(xml, "CTe", "infCte"); }, vezes);
-    const double validar = Mediana([&] { ssl.Validar(assinado, opcoes.schema, msg); }, vezes);
-    const double ler = Mediana([&] { Ler(assinado); }, vezes);
-    const double verificar = Mediana([&] { ssl.VerificarAssinatura(assinado, msg, "infCte"); }, vezes);
-    const double caminho = Mediana(
-        [&] {
-            const std::string x = Escrever(modelo);
-            ssl.Validar(ssl.Assinar(x, "CTe", "infCte"), opcoes.schema, msg);
-        },
-        vezes);
-    const double verificarAssinar = Mediana(
-        [&] {
-            ssl.VerificarAssinatura(assinado, msg, "infCte");
-            ssl.Assinar(xml, "CTe", "infCte");
-        },
-        vezes);
-    const double pisoCaminho = serializar + pisoAssinar + validarUmaVez;
-
-    ImprimirTabela(
-        "Por documento (mediana de " + std::to_string(vezes) + " execuções)",
-        {
-            {"escrever", escrever, "serialização libxml2", serializar},
-            {"assinar", assinar, "leitura + C14N + RSA-2048", pisoAssinar},
-            {"validar", validar, "leitura + validação (schema compilado)", validarUmaVez},
-            {"ler", ler, "leitura libxml2 (xmlReadMemory)", interpretar},
-            {"verificar", verificar, "leitura + C14N + verificação RSA", pisoVerificar},
-            {"escrever + assinar + validar", caminho, "soma dos pisos", pisoCaminho},
-            {"verificar e depois assinar", verificarAssinar, "soma dos dois pisos", pisoVerificar + pisoAssinar},
-        });
-    ImprimirTabela("Pisos medidos na mesma execução", {
-                                                          {"leitura libxml2 (xmlReadMemory)", interpretar, "", 0},
-                                                          {"validação com schema compilado", validarUmaVez, "", 0},
-                                                          {"C14N do documento", canonicalizar, "", 0},
-                                                          {"serialização libxml2", serializar, "", 0},
-                                                          {"assinatura RSA-2048 de 1 KB", rsa, "", 0},
-                                                          {"verificação RSA-2048 de 1 KB", rsaVerificar, "", 0},
-                                                      });
-    std::printf("\nrazão do caminho (escrever + assinar + validar) para a soma dos pisos: %.2fx\n",
-                caminho / pisoCaminho);
-
+    Ler<cte::TCTeR>(LerArquivoBytes(opcoes.cte), modelo);
     const std::string mil = ComNFes(modelo, 1000), oitoMil = ComNFes(modelo, 8000);
-    const double lerMil = Mediana([&] { Ler(mil); }, 15);
-    const double lerOitoMil = Mediana([&] { Ler(oitoMil); }, 7);
-    std::printf("\nleitura com 1000 infNFe: %.1f ms; com 8000: %.1f ms; razão %.2fx (linear: 8x)\n", lerMil / 1000,
-                lerOitoMil / 1000, lerOitoMil / lerMil);
+    const std::vector<double> leituras =
+        MedianasIntercaladas({[&] {
+                                  cte::TCTe lido;
+                                  Ler<cte::TCTeR>(mil, lido);
+                              },
+                              [&] {
+                                  cte::TCTe lido;
+                                  Ler<cte::TCTeR>(oitoMil, lido);
+                              },
+                              [&] { InterpretarLibXml2(mil); }, [&] { InterpretarLibXml2(oitoMil); }},
+                             9);
+    std::printf(
+        "\nleitura com 1000 infNFe: %.1f ms; com 8000: %.1f ms; razão %.2fx (linear: 8x)\n"
+        "libxml2 sozinha (xmlReadMemory) nos mesmos textos: %.1f ms e %.1f ms, razão %.2fx; a leitura custa %.2fx "
+        "e %.2fx a da libxml2\n",
+        leituras[0] / 1000, leituras[1] / 1000, leituras[1] / leituras[0], leituras[2] / 1000, leituras[3] / 1000,
+        leituras[3] / leituras[2], leituras[0] / leituras[2], leituras[1] / leituras[3]);
 
     // Each thread with its own facade and model, as a server would run one per request; medians of three runs.
     constexpr int porThread = 100;
@@ -167,23 +236,23 @@ int main(int argc, char** argv) {
         cte::TCTe copia = modelo;
         std::string m;
         for (int i = 0; i < porThread; ++i)
-            if (!proprio.Validar(proprio.Assinar(Escrever(copia), "CTe", "infCte"), opcoes.schema, m))
+            if (!proprio.Validar(proprio.Assinar(Escrever<cte::TCTeW>(copia), "CTe", "infCte"), opcoes.schema, m))
                 std::fprintf(stderr, "erro na thread: %s\n", m.c_str());
     };
-    const double umaThread = Mediana(lote, 3);
-    const double oitoThreads = Mediana(
-        [&] {
-            std::vector<std::thread> threads;
-            for (int t = 0; t < 8; ++t) threads.emplace_back(lote);
-            for (std::thread& t : threads) t.join();
-        },
-        3);
+    const auto oito = [&] {
+        std::vector<std::thread> threads;
+        for (int t = 0; t < 8; ++t) threads.emplace_back(lote);
+        for (std::thread& t : threads) t.join();
+    };
+    const std::vector<double> lotes = MedianasIntercaladas({lote, oito}, 3);
+    const double cpuUma = TempoCPU(lote) / porThread, cpuOito = TempoCPU(oito) / (8 * porThread);
     const unsigned nucleos = std::thread::hardware_concurrency();
     std::printf(
         "\ncaminho em 8 threads: %d documentos por thread; 1 thread %.1f ms, 8 threads %.1f ms; "
-        "aceleração %.2fx com %u núcleos (mínimo esperado %.2fx)\n",
-        porThread, umaThread / 1000, oitoThreads / 1000, 8 * umaThread / oitoThreads, nucleos,
-        0.7 * std::min(8u, nucleos));
+        "aceleração %.2fx com %u núcleos (mínimo esperado %.2fx); tempo de CPU por documento: %.0f µs em 1 "
+        "thread, %.0f µs em 8\n",
+        porThread, lotes[0] / 1000, lotes[1] / 1000, 8 * lotes[0] / lotes[1], nucleos, 0.7 * std::min(8u, nucleos),
+        cpuUma, cpuOito);
 
     MedirDACTe(modelo);
     if (!opcoes.mdfe.empty()) MedirMDFe(opcoes.mdfe, opcoes.schemaMDFe, opcoes.pfx, opcoes.senha);

@@ -1,8 +1,12 @@
 #include "bench/Medida.h"
 
+#include <time.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <thread>
 
 double Duracao(const std::function<void()>& Trabalho) {
     const auto inicio = std::chrono::steady_clock::now();
@@ -10,38 +14,78 @@ double Duracao(const std::function<void()>& Trabalho) {
     return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - inicio).count();
 }
 
-double Mediana(const std::function<void()>& Trabalho, int Vezes) {
-    for (int i = 0; i < std::min(Vezes, 3); ++i) Trabalho();  // caches, lazy loads, compiled schemas
-    std::vector<double> tempos;
-    tempos.reserve(static_cast<size_t>(Vezes));
-    for (int i = 0; i < Vezes; ++i) tempos.push_back(Duracao(Trabalho));
-    std::nth_element(tempos.begin(), tempos.begin() + Vezes / 2, tempos.end());
-    return tempos[static_cast<size_t>(Vezes / 2)];
+std::vector<double> MedianasIntercaladas(const std::vector<std::function<void()>>& Trabalhos, int Rodadas) {
+    for (int i = 0; i < std::min(Rodadas, 3); ++i)
+        for (const auto& t : Trabalhos) t();
+    std::vector<std::vector<double>> tempos(Trabalhos.size());
+    for (int i = 0; i < Rodadas; ++i)
+        for (size_t c = 0; c < Trabalhos.size(); ++c) tempos[c].push_back(Duracao(Trabalhos[c]));
+    std::vector<double> medianas;
+    for (std::vector<double>& t : tempos) {
+        std::nth_element(t.begin(), t.begin() + Rodadas / 2, t.end());
+        medianas.push_back(t[static_cast<size_t>(Rodadas / 2)]);
+    }
+    return medianas;
+}
+
+double Mediana(const std::function<void()>& Trabalho, int Vezes) { return MedianasIntercaladas({Trabalho}, Vezes)[0]; }
+
+double TempoCPU(const std::function<void()>& Trabalho) {
+    const auto agora = [] {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
+    };
+    const double inicio = agora();
+    Trabalho();
+    return agora() - inicio;
+}
+
+void ImprimirCargaMedia() {
+    double carga[3] = {0, 0, 0};
+    if (getloadavg(carga, 3) != 3) {
+        std::printf("carga média do sistema: indisponível\n");
+        return;
+    }
+    std::printf("carga média do sistema (1, 5 e 15 min): %.2f %.2f %.2f com %u processadores\n", carga[0], carga[1],
+                carga[2], std::thread::hardware_concurrency());
 }
 
 namespace {
 
-// The text padded with blanks to Largura characters (UTF-8 counted by characters, so accents keep the columns).
-std::string Coluna(const std::string& Texto, size_t Largura) {
+// Characters of a UTF-8 text (so that accents keep the columns).
+size_t Caracteres(const std::string& Texto) {
     size_t caracteres = 0;
     for (unsigned char c : Texto) caracteres += (c & 0xC0) != 0x80;
+    return caracteres;
+}
+
+// The text padded with blanks to Largura characters.
+std::string Coluna(const std::string& Texto, size_t Largura) {
+    const size_t caracteres = Caracteres(Texto);
     return Texto + std::string(Largura > caracteres ? Largura - caracteres : 0, ' ');
 }
 
 }  // namespace
 
 void ImprimirTabela(const std::string& Titulo, const std::vector<TLinhaTabela>& Linhas) {
+    size_t caso = 34, piso = 40;  // at least; wider for longer names
+    for (const TLinhaTabela& l : Linhas) {
+        caso = std::max(caso, Caracteres(l.Caso));
+        piso = std::max(piso, Caracteres(l.Piso));
+    }
     std::printf("\n%s\n", Titulo.c_str());
-    std::printf("%s      mediana   %s         piso   razão\n", Coluna("caso", 34).c_str(), Coluna("piso", 40).c_str());
+    std::printf("%s      mediana   %s         piso   razão\n", Coluna("caso", caso).c_str(),
+                Coluna("piso", piso).c_str());
     for (const TLinhaTabela& l : Linhas) {
         char tempo[32], tempoPiso[32];
         std::snprintf(tempo, sizeof tempo, "%9.1f µs", l.Micros);
         if (l.Piso.empty()) {
-            std::printf("%s %s\n", Coluna(l.Caso, 34).c_str(), tempo);
+            std::printf("%s %s\n", Coluna(l.Caso, caso).c_str(), tempo);
             continue;
         }
         std::snprintf(tempoPiso, sizeof tempoPiso, "%9.1f µs", l.MicrosPiso);
-        std::printf("%s %s   %s %s %6.2fx\n", Coluna(l.Caso, 34).c_str(), Coluna(tempo, 12).c_str(),
-                    Coluna(l.Piso, 40).c_str(), Coluna(tempoPiso, 12).c_str(), l.Micros / l.MicrosPiso);
+        std::printf("%s %s   %s %s %6.2fx\n", Coluna(l.Caso, caso).c_str(), Coluna(tempo, 12).c_str(),
+                    Coluna(l.Piso, piso).c_str(), Coluna(tempoPiso, 12).c_str(), l.Micros / l.MicrosPiso);
     }
 }

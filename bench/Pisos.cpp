@@ -38,6 +38,10 @@ std::string Assinar(EVP_PKEY* Chave, const std::string& Dados) {
 
 }  // namespace
 
+void InterpretarLibXml2(const std::string& Xml) {
+    if (!Ler(Xml)) Falhar("texto ilegível");
+}
+
 TPisos::TPisos(const std::string& Documento, const std::string& Esquema, const std::string& PFX,
                const std::string& Senha)
     : documento_(Documento), kilobyte_(1024, 'x') {

@@ -5,6 +5,9 @@
 #include "fiscal/dfe/XmlExterno_libxml2.h"
 #include "platform/certstore/PFX.h"
 
+// libxml2's own parse (xmlReadMemory) of Xml, for comparing the reader's growth with the library's.
+void InterpretarLibXml2(const std::string& Xml);
+
 // The floors of the benchmark: what the libraries alone take for the same work on the same bytes and key, with
 // nothing of the system in between. Each call does the work once; a failure ends the program with its reason.
 class TPisos {

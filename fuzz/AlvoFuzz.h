@@ -21,6 +21,13 @@ inline std::string TextoDaEntrada(const uint8_t* Dados, size_t Tamanho) {
     return std::string(reinterpret_cast<const char*>(Dados), Tamanho);
 }
 
+// Whether the text is INI content ("[", "]" and "="): the INI readers take any other text for a file name, and
+// the fuzzer is not to open files.
+inline bool TextoIni(const std::string& Texto) {
+    return Texto.find('[') != std::string::npos && Texto.find(']') != std::string::npos &&
+           Texto.find('=') != std::string::npos;
+}
+
 // Runs Ler and lets only the system's own failures pass.
 template <class F>
 void SemFalhaInesperada(F Ler) {
@@ -28,4 +35,13 @@ void SemFalhaInesperada(F Ler) {
         Ler();
     } catch (const std::runtime_error&) {
     }
+}
+
+// A document reader of the kind Leitor, over a model of its own, on the input.
+template <class Modelo, class Leitor>
+void LerDocumento(const uint8_t* Dados, size_t Tamanho) {
+    Modelo Documento;
+    Leitor L(Documento);
+    L.Leitor.Arquivo = TextoDaEntrada(Dados, Tamanho);
+    SemFalhaInesperada([&] { L.LerXml(); });
 }

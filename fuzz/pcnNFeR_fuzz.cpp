@@ -3,9 +3,6 @@
 #include "fuzz/AlvoFuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Dados, size_t Tamanho) {
-    nfe::TNFe NFe;
-    nfe::TNFeR Leitor(NFe);
-    Leitor.Leitor.Arquivo = TextoDaEntrada(Dados, Tamanho);
-    SemFalhaInesperada([&] { Leitor.LerXml(); });
+    LerDocumento<nfe::TNFe, nfe::TNFeR>(Dados, Tamanho);
     return 0;
 }

@@ -3,9 +3,6 @@
 #include "fuzz/AlvoFuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Dados, size_t Tamanho) {
-    cte::TCTe CTe;
-    cte::TCTeR Leitor(CTe);
-    Leitor.Leitor.Arquivo = TextoDaEntrada(Dados, Tamanho);
-    SemFalhaInesperada([&] { Leitor.LerXml(); });
+    LerDocumento<cte::TCTe, cte::TCTeR>(Dados, Tamanho);
     return 0;
 }

@@ -59,9 +59,11 @@ TComponentesFiscais::TComponentesFiscais() {
     ROZuCTeDACTeRL1.ImprimeDescPorc = false;
 
     ROZuNFe1.SetMAIL(&ROZuMail);
-    TConfiguracoes& nfe = ROZuNFe1.Configuracoes();
+    nfe::TConfiguracoesNFe& nfe = ROZuNFe1.Configuracoes();
     PrepararComponente(nfe);
     nfe.Geral().ValidarDigest = false;
+    nfe.Geral().AtualizarXMLCancelado = true;
+    nfe.Geral().VersaoQRCode = nfe::veqr000;
     TWebServicesConf& wsNFe = nfe.WebServices();
     wsNFe.Ambiente = taProducao;
     wsNFe.AguardarConsultaRet = 5000;

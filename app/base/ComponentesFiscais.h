@@ -2,15 +2,14 @@
 
 #include "app/base/ListaNFe.h"
 #include "fiscal/cte/ROZuCTe.h"
-#include "fiscal/dfe/ROZuDFe.h"
 #include "fiscal/dfe/ROZuMail.h"
+#include "fiscal/nfe/ROZuNFe.h"
 #include "fiscal/print/ROZuCTeDACTeRL.h"
 #include "fiscal/print/ROZuCTeDACTeRLClass.h"
 
 // The fiscal components of the main window, with the settings they carry before any stored setting is applied:
-// the CT-e component linked both ways to its DACTE printing component, the NF-e component (a plain document
-// component stands in for it: the window reads and writes only its general settings and its signing facade)
-// with the mail sender attached, and the mail sender. The members are destroyed in reverse order, each link
+// the CT-e component linked both ways to its DACTE printing component, the NF-e component with the mail sender
+// attached, and the mail sender. The members are destroyed in reverse order, each link
 // clearing itself. Not thread-safe; main thread only.
 struct TComponentesFiscais {
     TComponentesFiscais();
@@ -20,7 +19,7 @@ struct TComponentesFiscais {
     TROZuMail ROZuMail;
     cte::TROZuCTe ROZuCTe1;
     cte::TROZuCTeDACTeRL ROZuCTeDACTeRL1;
-    TROZuDFe ROZuNFe1;
+    nfe::TROZuNFe ROZuNFe1;
     // The NF-e component's list of read invoices (NotasFiscais), read through the NF-e XML reader.
     TListaNFeXml NotasFiscais;
 

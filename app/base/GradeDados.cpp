@@ -4,6 +4,7 @@
 #include <QItemSelectionModel>
 #include <QTableView>
 
+#include <algorithm>
 #include <memory>
 
 #include "app/base/ControlesDados.h"
@@ -12,6 +13,7 @@
 TModeloDataSet::TModeloDataSet(std::vector<TColunaGrade> Colunas, TDataSource& Fonte, QObject* Pai)
     : QAbstractTableModel(Pai), colunas_(std::move(Colunas)), fonte_(&Fonte) {
     Observar();
+    linhasMostradas_ = rowCount();
 }
 
 TModeloDataSet::~TModeloDataSet() {
@@ -21,12 +23,28 @@ TModeloDataSet::~TModeloDataSet() {
 void TModeloDataSet::Observar() {
     observado_ = fonte_->DataSet;
     if (!observado_) return;
-    observador_ = observado_->Observar([this](TMudancaDataSet Mudanca, int) {
-        if (gravando_ || Mudanca == TMudancaDataSet::Estado || Mudanca == TMudancaDataSet::AntesGravar) return;
+    observador_ = observado_->Observar([this](TMudancaDataSet Mudanca, int) { Mudou(Mudanca); });
+}
+
+// Only a change in the number of lines resets the model; otherwise the lines are told they changed (the view
+// repaints what it shows, nothing is measured again), and one field typed changes one line.
+void TModeloDataSet::Mudou(TMudancaDataSet Mudanca) {
+    if (gravando_ || Mudanca == TMudancaDataSet::Estado || Mudanca == TMudancaDataSet::AntesGravar) return;
+    const int linhas = rowCount();
+    const int ultimaColuna = columnCount() - 1;
+    if (Mudanca == TMudancaDataSet::Campo) {
+        const int atual = DataSet()->RecNo() - 1;
+        if (atual >= 0 && atual < linhas && linhas == linhasMostradas_)
+            return dataChanged(index(atual, 0), index(atual, ultimaColuna));
+    }
+    if (linhas != linhasMostradas_) {
         beginResetModel();
+        linhasMostradas_ = linhas;
         endResetModel();
-        if (AoRecarregar) AoRecarregar();
-    });
+    } else if (linhas > 0 && ultimaColuna >= 0) {
+        dataChanged(index(0, 0), index(linhas - 1, ultimaColuna));
+    }
+    if (AoRecarregar) AoRecarregar();
 }
 
 void TModeloDataSet::DefinirFonte(TDataSource& Fonte) {
@@ -34,6 +52,7 @@ void TModeloDataSet::DefinirFonte(TDataSource& Fonte) {
     if (observado_) observado_->DeixarDeObservar(observador_);
     fonte_ = &Fonte;
     Observar();
+    linhasMostradas_ = rowCount();
     endResetModel();
     if (AoRecarregar) AoRecarregar();
 }
@@ -94,16 +113,40 @@ bool TModeloDataSet::setData(const QModelIndex& Indice, const QVariant& Valor, i
     return true;
 }
 
+void AjustarColunas(QTableView* Grade, int Amostra) {
+    const QAbstractItemModel* modelo = Grade->model();
+    const QFontMetrics letras = Grade->fontMetrics();
+    const QFontMetrics titulos = Grade->horizontalHeader()->fontMetrics();
+    const int linhas = std::min(modelo->rowCount(), Amostra);
+    for (int c = 0; c < modelo->columnCount(); ++c) {
+        int largura = titulos.horizontalAdvance(modelo->headerData(c, Qt::Horizontal).toString());
+        for (int l = 0; l < linhas; ++l)
+            largura = std::max(largura, letras.horizontalAdvance(modelo->index(l, c).data().toString()));
+        Grade->setColumnWidth(c, largura + 2 * letras.averageCharWidth() + 6);
+    }
+}
+
 TModeloDataSet* LigarGrade(QTableView* Grade, std::vector<TColunaGrade> Colunas, TDataSource& Fonte) {
     auto* modelo = new TModeloDataSet(std::move(Colunas), Fonte, Grade);
     Grade->setModel(modelo);
     Grade->setSelectionBehavior(QAbstractItemView::SelectRows);
     Grade->setSelectionMode(QAbstractItemView::SingleSelection);
     Grade->verticalHeader()->setDefaultSectionSize(Grade->fontMetrics().height() + 6);
+    Grade->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    Grade->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    // Widths from the titles and the first lines, once there are lines; a double click on a column's edge
+    // measures again.
+    QObject::connect(Grade->horizontalHeader(), &QHeaderView::sectionHandleDoubleClicked, Grade,
+                     [Grade](int) { AjustarColunas(Grade); });
     // The view shows the dataset's row; a line chosen in the view moves the dataset, unless it is already there.
     auto seguindo = std::make_shared<bool>(false);
-    modelo->AoRecarregar = [Grade, modelo, seguindo] {
+    auto medida = std::make_shared<bool>(false);
+    modelo->AoRecarregar = [Grade, modelo, seguindo, medida] {
         const TDataSet* ds = modelo->Fonte().DataSet;
+        if (!*medida && modelo->rowCount() > 0) {
+            *medida = true;
+            AjustarColunas(Grade);
+        }
         if (!ds || !ds->Active() || ds->IsEmpty()) return;
         *seguindo = true;
         const QModelIndex atual = Grade->currentIndex();
@@ -121,6 +164,7 @@ TModeloDataSet* LigarGrade(QTableView* Grade, std::vector<TColunaGrade> Colunas,
                              Prompter().Erro(e.what());
                          }
                      });
+    AjustarColunas(Grade);
     modelo->AoRecarregar();
     return modelo;
 }

@@ -19,9 +19,9 @@ struct TColunaGrade {
 // The rows of a data source's dataset as a table model: one line per visible row, the given columns in their
 // order (a column whose field the dataset lacks shows nothing). Values show as the data-aware controls show them.
 // A cell typed into moves the dataset to that row, puts it into editing (unless the data source's automatic
-// editing is off) and sets the field; a value that cannot be read is refused with the dataset's message. The model
-// reads again on every change of the dataset. The data source and its dataset must outlive the model, or the
-// model be pointed elsewhere first.
+// editing is off) and sets the field; a value that cannot be read is refused with the dataset's message. A change
+// of the dataset resets the model only when the number of lines changed; otherwise the lines are told they changed. The
+// data source and its dataset must outlive the model, or the model be pointed elsewhere first.
 class TModeloDataSet : public QAbstractTableModel {
 public:
     TModeloDataSet(std::vector<TColunaGrade> Colunas, TDataSource& Fonte, QObject* Pai);
@@ -44,6 +44,7 @@ public:
 
 private:
     void Observar();
+    void Mudou(TMudancaDataSet Mudanca);
     TDataSet* DataSet() const { return fonte_->DataSet; }
 
     std::vector<TColunaGrade> colunas_;
@@ -51,8 +52,14 @@ private:
     TDataSet* observado_ = nullptr;
     int observador_ = 0;
     bool gravando_ = false;
+    int linhasMostradas_ = 0;
 };
 
+// Column widths from the titles and the first Amostra lines: measured once, never on every change.
+void AjustarColunas(QTableView* Grade, int Amostra = 50);
+
 // Binds a table view to a data source through a TModeloDataSet (a child of the view): the current row of the
-// dataset is the view's current line, and choosing a line in the view moves the dataset there.
+// dataset is the view's current line, and choosing a line in the view moves the dataset there. The columns are as
+// wide as their titles and the first lines (AjustarColunas) once the grid first has lines, and again on a double
+// click on a column's edge.
 TModeloDataSet* LigarGrade(QTableView* Grade, std::vector<TColunaGrade> Colunas, TDataSource& Fonte);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "fiscal/nfe/pcnNFe.h"
@@ -17,8 +18,8 @@ public:
     // Appends one NF-e per document the file holds (a bare NFe or an nfeProc with its protocol, alone or several
     // inside one root such as a lot); true when the list holds at least one NF-e afterwards. A missing or unreadable
     // file raises EInOutError; a failing document raises the reader's failure, the documents before it staying in the
-    // list.
-    virtual bool LoadFromFile(const std::string& Arquivo) = 0;
+    // list. Maximo stops the reading after that many documents (an import that takes the first reads one).
+    virtual bool LoadFromFile(const std::string& Arquivo, size_t Maximo = SIZE_MAX) = 0;
     virtual int Count() const = 0;
     // The NF-e at 0-based Indice; std::out_of_range when there is none.
     virtual const nfe::TNFe& Items(int Indice) const = 0;
@@ -30,7 +31,7 @@ public:
 class TListaNFeXml : public TListaNFe {
 public:
     void Clear() override { notas_.Clear(); }
-    bool LoadFromFile(const std::string& Arquivo) override;
+    bool LoadFromFile(const std::string& Arquivo, size_t Maximo = SIZE_MAX) override;
     int Count() const override { return notas_.Count(); }
     const nfe::TNFe& Items(int Indice) const override { return notas_.Items(Indice); }
 

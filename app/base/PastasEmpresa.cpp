@@ -2,21 +2,41 @@
 
 #include <algorithm>
 
+#include "platform/certstore/ROZuSegredo.h"
 #include "platform/rtl/Arquivos.h"
+#include "platform/rtl/CodePage.h"
 #include "platform/rtl/Pastas.h"
+#include "platform/rtl/TextUtil.h"
 
 namespace {
 
 bool Controle(unsigned char C) { return C < 0x20 || C == 0x7F; }
 
+// What the installation folder holds beside the company folders: no company may take one of these names.
+constexpr const char* NomesDaInstalacao[] = {
+    "Schemas",       "mariadb",  "certificados", "serviceNFE_install", TROZuSegredo::NomeArquivoChave,
+    "configcte.ini", "nota.ini", "Tipo.ini",     "registro.ini",       "LOGO.jpg",
+};
+
+// The name as a message may show it: read as the 8-bit code page when it is no UTF-8, cut when too long.
+std::string NomeMostrado(const std::string& Nome) {
+    const std::string texto = Utf8Valido(Nome) ? Nome : AnsiParaUtf8(Nome);
+    return Utf8Length(texto) > TamanhoMaximoNomeEmpresa ? Utf8Prefixo(texto, TamanhoMaximoNomeEmpresa) + "..." : texto;
+}
+
 }  // namespace
 
 void ValidarNomeEmpresa(const std::string& Nome) {
     const auto recusar = [&](const std::string& Motivo) {
-        throw ENomeEmpresaInvalido("O nome da empresa \"" + Nome + "\" não pode ser usado como pasta: " + Motivo +
-                                   ". Corrija o nome no cadastro de empresas.");
+        throw ENomeEmpresaInvalido("O nome da empresa \"" + NomeMostrado(Nome) + "\" não pode ser usado como pasta: " +
+                                   Motivo + ". Corrija o nome no cadastro de empresas.");
     };
     if (Nome.empty()) recusar("o nome está vazio");
+    if (!Utf8Valido(Nome)) recusar("contém caracteres inválidos");
+    if (Utf8Length(Nome) > TamanhoMaximoNomeEmpresa)
+        recusar("tem mais de " + std::to_string(TamanhoMaximoNomeEmpresa) + " caracteres");
+    for (const char* reservado : NomesDaInstalacao)
+        if (SameText(Nome, reservado)) recusar("é o nome de uma pasta ou arquivo da instalação");
     if (Nome.find_first_of("/\\") != std::string::npos) recusar("contém \"/\" ou \"\\\"");
     if (Nome.find("..") != std::string::npos) recusar("contém \"..\"");
     if (Nome.front() == '.') recusar("começa com ponto");

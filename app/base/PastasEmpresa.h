@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "platform/rtl/Excecoes.h"
@@ -29,8 +30,13 @@ struct TPastasEmpresa {
     std::string Schemas;             // <installation>/Schemas
 };
 
-// Raises ENomeEmpresaInvalido for a name that would not stay one folder below the installation folder: an empty
-// name, one with "/" or "\", "..", a leading dot, or a control character.
+// The longest company name: the companies table holds 50 characters.
+constexpr size_t TamanhoMaximoNomeEmpresa = 50;
+
+// Raises ENomeEmpresaInvalido for a name that would not stay one folder of its own below the installation folder:
+// an empty name, one that is no valid UTF-8 or longer than TamanhoMaximoNomeEmpresa characters, the name of a
+// folder or file of the installation itself (case ignored), or one with "/" or "\", "..", a leading dot, or a
+// control character.
 void ValidarNomeEmpresa(const std::string& Nome);
 
 // The folders of the company Nome, after ValidarNomeEmpresa.

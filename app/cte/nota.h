@@ -39,7 +39,6 @@ struct TDadosEmailCTe;
 struct TOpcoesEmailsEmissao;
 struct TPastasEmpresa;
 struct TServidorEmail;
-class TROZuDFe;
 class TROZuMail;
 struct TComponentesFiscais;
 struct TConfiguracaoBanco;
@@ -51,6 +50,9 @@ namespace cte {
 class TROZuCTe;
 class TROZuCTeDACTeRL;
 }  // namespace cte
+namespace nfe {
+class TROZuNFe;
+}  // namespace nfe
 
 // The main window "CTE v5.08": its tabs PRINCIPAL, CTES, CONFIGURAÇÕES, IMPORTAR CTE and REDE, its creation step
 // (FormCreate: user, connections, schema upgrades, datasets, certificate date, settings, company folders, regime
@@ -282,7 +284,7 @@ public:
     // The fiscal components, owned by the window.
     cte::TROZuCTe& ROZuCTe1() const;
     cte::TROZuCTeDACTeRL& ROZuCTeDACTeRL1() const;
-    TROZuDFe& ROZuNFe1() const;
+    nfe::TROZuNFe& ROZuNFe1() const;
     TROZuMail& ROZuMail() const;
 
     // The creation's filling of the settings lists, each list with the value names of its enumeration in order

@@ -11,6 +11,7 @@
 
 #include "app/base/ArquivosEstacao.h"
 #include "app/base/ComponentesFiscais.h"
+#include "app/base/JanelaPreparo.h"
 #include "app/base/PastasEmpresa.h"
 #include "app/base/Prompter.h"
 #include "app/base/RotinasGerais.h"
@@ -70,7 +71,8 @@ constexpr const char* AlteracoesDepois[] = {"queryalteraestoque", "queryalterama
 constexpr const char* DataSetsExibicao[] = {"tblitensnota", "tblestoque", "tblrep",  "tblclientes", "tblsaldo",
                                             "tblsys",       "tblibge",    "tblprod", "tblmatforn"};
 
-bool SaidaCte(const TRegistro& R) { return R.Texto("Saida") == "X"; }
+// The outgoing records; the server filters them, so that the records stay read in windows.
+const TFiltroIgual SaidaCte{"Saida", "X"};
 
 }  // namespace
 
@@ -92,10 +94,13 @@ void Tfrmnota::FormCreate() {
     MostrarConexao(database);
 
     // Both connections reach the configured server; the companies side keeps its own database.
+    std::optional<TJanelaPreparo> preparo(std::in_place, 6);
+    preparo->Passo("Conectando ao servidor");
     modulo_.ConfigurarConexoes(ConfiguracaoConexoes(database));
     modulo_.zconection_talviemp.Conectar();
     for (const char* s : {"queryalteraempresa1", "queryalteraempresa2", "queryalteraempresa3"})
         modulo_.ExecutarInstrucao(s);
+    preparo->Passo("Lendo o cadastro das empresas");
     TDataSet& empresa = modulo_.DataSet("tblempresa");
     empresa.Open();
     const bool empresaEncontrada = empresa.Locate("Nome", {Q(database)});
@@ -112,6 +117,7 @@ void Tfrmnota::FormCreate() {
 
     // An older company database lacks the columns the datasets declare: the upgrade adds them and the open is
     // tried again.
+    preparo->Passo("Abrindo os registros de CT-e");
     TDataSet& nota = modulo_.DataSet("tblnota");
     try {
         nota.Open();
@@ -128,14 +134,18 @@ void Tfrmnota::FormCreate() {
     Protegido([&] { itens.Open(); });
     modulo_.DataSet("QENTSAI").Open();
     modulo_.ExecutarInstrucao("queryalteraitensnf");
+    preparo->Passo("Abrindo os cadastros");
     for (const char* nome : DataSetsCriacao) modulo_.DataSet(nome).Open();
 
+    preparo->Passo("Atualizando as tabelas");
     for (const char* s : PlanilhasAntes) modulo_.ExecutarInstrucao(s);
     TDataSet& planilhas = modulo_.DataSet("tblplanilhas");
     Protegido([&] { planilhas.Open(); });
     if (!modulo_.ExecutarInstrucao("qalteranotas")) nota.Open();
     for (const char* s : AlteracoesDepois) modulo_.ExecutarInstrucao(s);
     Protegido([&] { planilhas.Open(); });
+    preparo->Passo("Pronto");
+    preparo.reset();  // the questions that follow come in their own boxes
 
     Protegido("problemas de configuração empresa", [&] { DataCertificado(); });
     Protegido("Erro lendo as configuracoes do certificado", [&] { LerConfiguracao(); });

@@ -5,7 +5,6 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -427,8 +426,6 @@ QWidget* Tfrmnota::MontarItens(QWidget* Pai) {
     dbgriditens->setObjectName("dbgriditens");
     dbgriditens->setMinimumHeight(110);
     modeloItens = LigarGrade(dbgriditens, ColunasItensNota(), modulo_.DataSource("dtsitensnota"));
-    // Every column as wide as its title and values: a 44-digit key is read whole.
-    dbgriditens->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     colunaNotas->addWidget(dbgriditens, 1);
     auto* botoes = new QHBoxLayout;
     BitBtn7 = controles::Botao("BitBtn7", "Carregar Xmls", notas);

@@ -38,7 +38,6 @@ QTableView* Grade(const char* Nome, std::span<const char* const> Campos, TDataSo
     for (const char* c : Campos) colunas.push_back({c, ""});
     LigarGrade(grade, std::move(colunas), Fonte);
     grade->horizontalHeader()->setStretchLastSection(true);
-    grade->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     return grade;
 }
 

@@ -94,7 +94,7 @@ void Tfrmnota::BitBtn9Click() {
     if (!arquivo) return;
     TListaNFe& notas = NotasFiscais();
     notas.Clear();
-    if (!notas.LoadFromFile(*arquivo)) throw EROZuException("Nenhuma NFE encontrada no arquivo " + *arquivo);
+    if (!notas.LoadFromFile(*arquivo, 1)) throw EROZuException("Nenhuma NFE encontrada no arquivo " + *arquivo);
     const nfe::TNFe& nf = notas.Items(0);
     Gauge1->setValue(5);
     nota.SetFiltered(false);

@@ -2,6 +2,9 @@
 
 #include <QRandomGenerator>
 
+#include <string>
+#include <vector>
+
 #include "app/dados/CriacaoBanco.h"
 #include "platform/certstore/ROZuSegredo.h"
 #include "platform/db/EscritorDDL.h"
@@ -48,18 +51,49 @@ bool EntraCom(const TPreparoBancoLocal& Preparo, const std::string& Senha) {
     }
 }
 
+std::string Conta(const std::string& Usuario, const char* Host) { return "'" + Usuario + "'@'" + Host + "'"; }
+
 // The generated password has only letters and digits, so it sits in the quotes as it is. A failure reports the
 // server's text alone, never the statement that holds the password.
 void DefinirConta(TConexaoBanco& Admin, const std::string& Usuario, const std::string& Senha) {
     for (const char* host : {"127.0.0.1", "localhost"}) {
-        const std::string conta = "'" + Usuario + "'@'" + host + "'";
+        const std::string conta = Conta(Usuario, host);
         try {
             Admin.Executar("CREATE USER IF NOT EXISTS " + conta + " IDENTIFIED BY '" + Senha + "'");
             Admin.Executar("ALTER USER " + conta + " IDENTIFIED BY '" + Senha + "'");
-            Admin.Executar("GRANT ALL PRIVILEGES ON *.* TO " + conta);
         } catch (const EBancoDados& e) {
             throw EBancoDados("Não foi possível definir a conta " + conta +
                               " no servidor de banco de dados: " + e.TextoServidor());
+        }
+    }
+}
+
+// A database name as a grant takes it literally: "_" and "%" are patterns there, and "\" escapes them.
+std::string BancoLiteral(const std::string& Banco) {
+    std::string r;
+    for (const char c : Banco) {
+        if (c == '_' || c == '%' || c == '\\') r += '\\';
+        r += c;
+    }
+    return Identificador(r);
+}
+
+// The program's account may do everything on the companies database and on each company's database (named or
+// not yet made) and nothing else: no other database, no file of the server's machine, no account.
+void ConcederAcesso(TConexaoBanco& Admin, const std::string& Usuario, const std::string& BancoEmpresas,
+                    const std::string& Empresa) {
+    std::vector<std::string> bancos = {BancoEmpresas, Empresa};
+    for (const auto& linha : Admin.Consultar("SELECT `Nome` FROM " + Identificador(BancoEmpresas) + ".`empresa`"))
+        bancos.push_back(linha[0].toString().toStdString());
+    for (const char* host : {"127.0.0.1", "localhost"}) {
+        const std::string conta = Conta(Usuario, host);
+        try {
+            Admin.Executar("REVOKE ALL PRIVILEGES, GRANT OPTION FROM " + conta);
+            for (const std::string& banco : bancos)
+                if (!banco.empty()) Admin.Executar("GRANT ALL PRIVILEGES ON " + BancoLiteral(banco) + ".* TO " + conta);
+        } catch (const EBancoDados& e) {
+            throw EBancoDados("Não foi possível dar à conta " + conta +
+                              " acesso aos bancos de dados da empresa: " + e.TextoServidor());
         }
     }
 }
@@ -109,6 +143,7 @@ void PrepararBancoLocal(const TPreparoBancoLocal& Preparo) {
     CriarBancoDoEsquema(admin, TBancoEsquema::Empresas, Preparo.BancoEmpresas);
     CriarBancoDoEsquema(admin, TBancoEsquema::Empresa, empresa);
     CriarEmpresa(admin, Preparo.BancoEmpresas, empresa);
+    ConcederAcesso(admin, Preparo.Usuario, Preparo.BancoEmpresas, empresa);
 
     Gravar(ini, "zhost", Preparo.Host);
     Gravar(ini, "zport", std::to_string(Preparo.Porta));

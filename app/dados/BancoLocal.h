@@ -21,7 +21,9 @@ struct TPreparoBancoLocal {
 
 // Makes the program's account (or gives it a new password when configcte.ini's no longer logs in), the companies
 // database and the company's database from the schema, the company's empresa row when missing (with non-empty
-// Permitir and Contabilidade), and writes zhost, zport, zdatabase, zroot and zsenha to configcte.ini.
+// Permitir and Contabilidade), and writes zhost, zport, zdatabase, zroot and zsenha to configcte.ini. The account
+// may use the companies database and each company's database (those of the empresa rows and the first company)
+// and nothing else: its earlier rights are taken back first.
 // Raises EBancoDados or EROZuException.
 void PrepararBancoLocal(const TPreparoBancoLocal& Preparo);
 

@@ -7,6 +7,7 @@
 #include "fiscal/cte/ROZuCTeWebServices_consulta.h"
 #include "fiscal/cte/ROZuCTeWebServices_distribuicao.h"
 #include "fiscal/cte/ROZuCTeWebServices_evento.h"
+#include "fiscal/dfe/ROZuDFeLigacao.h"
 #include "platform/rtl/Arquivos.h"
 #include "platform/rtl/TextUtil.h"
 
@@ -43,28 +44,17 @@ std::unique_ptr<TConfiguracoes> TROZuCTe::InstanciarConfiguracoes() {
 // --- Printing component and status ---
 
 void TROZuCTe::SetDACTE(TROZuCTeDACTEClass* AValue) {
-    if (AValue == FDACTE) return;
-    TROZuCTeDACTEClass* antigo = FDACTE;
-    if (antigo) antigo->RemoveFreeNotification(this);
-    FDACTE = AValue;
-    if (antigo && antigo->ROZuCTE() == this) antigo->SetROZuCTE(nullptr);
-    if (AValue) {
-        AValue->FreeNotification(this);
-        AValue->SetROZuCTE(this);
-    }
+    TrocarLigacao(
+        *this, FDACTE, AValue, [](TROZuCTeDACTEClass& D) { return D.ROZuCTE(); },
+        [](TROZuCTeDACTEClass& D, TROZuCTe* C) { D.SetROZuCTE(C); });
 }
 
 void TROZuCTe::Notification(TROZuComponent* AComponent, TOperation Operation) {
     TROZuDFe::Notification(AComponent, Operation);
-    // The printing component is being destroyed: only its address is compared.
-    if (Operation == opRemove && FDACTE && AComponent == static_cast<TROZuComponent*>(FDACTE)) FDACTE = nullptr;
+    SoltarSeRemovido(FDACTE, AComponent, Operation);
 }
 
-void TROZuCTe::SetStatus(TStatusROZuCTe stNewStatus) {
-    if (stNewStatus == FStatus) return;
-    FStatus = stNewStatus;
-    if (OnStatusChange) OnStatusChange(*this);
-}
+void TROZuCTe::SetStatus(TStatusROZuCTe stNewStatus) { MudarStatus(FStatus, stNewStatus); }
 
 TROZuCTeDACTEClass& TROZuCTe::DACTEAssociado() {
     if (!FDACTE) throw EROZuCTeException("Componente DACTE não associado.");
@@ -259,14 +249,8 @@ bool TROZuCTe::DistribuicaoDFePorChaveCTe(int /*AcUFAutor*/, const std::string& 
 void TROZuCTe::EnviarEmail(const std::string& sPara, const std::string& sAssunto, const TStringList* sMensagem,
                            const TStringList* sCC, const TStringList* Anexos, std::istream* StreamCTe,
                            const std::string& NomeArq, const TStringList* sReplyTo) {
-    SetStatus(stCTeEmail);
-    try {
-        TROZuDFe::EnviarEmail(sPara, sAssunto, sMensagem, sCC, Anexos, StreamCTe, NomeArq, sReplyTo);
-    } catch (...) {
-        SetStatus(stCTeIdle);
-        throw;
-    }
-    SetStatus(stCTeIdle);
+    EnviarEmailSobStatus(FStatus, stCTeEmail, stCTeIdle, sPara, sAssunto, sMensagem, sCC, Anexos, StreamCTe, NomeArq,
+                         sReplyTo);
 }
 
 bool TROZuCTe::GravarStream(std::stringstream& AStream) {

@@ -26,6 +26,17 @@ std::string NomeModeloPasta(const TConfiguracoes& Config, int Modelo) {
     }
 }
 
+// The file part's own keys, in the order they are written.
+const TChaveIni<TArquivosConfCTe> ChavesArquivos[] = {
+    {"SalvarApenasCTeProcessados", &TArquivosConfCTe::SalvarApenasCTeProcessados},
+    {"EmissaoPathCTe", &TArquivosConfCTe::EmissaoPathCTe},
+    {"NormatizarMunicipios", &TArquivosConfCTe::NormatizarMunicipios},
+    {"PathCTe", &TArquivosConfCTe::PathCTe},
+    {"PathInu", &TArquivosConfCTe::PathInu},
+    {"PathEvento", &TArquivosConfCTe::PathEvento},
+    {"PathArquivoMunicipios", &TArquivosConfCTe::PathArquivoMunicipios},
+};
+
 }  // namespace
 
 // --- TGeralConfCTe ---
@@ -72,46 +83,23 @@ std::string TArquivosConfCTe::GetPathInu(TDateTime Data, const std::string& CNPJ
 
 std::string TArquivosConfCTe::GetPathEvento(TpcnTpEvento tipoEvento, const std::string& CNPJ, const std::string& IE,
                                             TDateTime Data) {
-    return AcrescentarPastaEvento(GetPath(PathEvento, "Evento", CNPJ, IE, Data, ""), tipoEvento);
+    return PastaEvento(PathEvento, tipoEvento, CNPJ, IE, Data);
 }
 
 void TArquivosConfCTe::Assign(const TArquivosConf& DeArquivosConf) {
     TArquivosConf::Assign(DeArquivosConf);
-    const auto* de = dynamic_cast<const TArquivosConfCTe*>(&DeArquivosConf);
-    if (!de) return;
-    EmissaoPathCTe = de->EmissaoPathCTe;
-    SalvarApenasCTeProcessados = de->SalvarApenasCTeProcessados;
-    NormatizarMunicipios = de->NormatizarMunicipios;
-    PathCTe = de->PathCTe;
-    PathInu = de->PathInu;
-    PathEvento = de->PathEvento;
-    PathArquivoMunicipios = de->PathArquivoMunicipios;
+    if (const auto* de = dynamic_cast<const TArquivosConfCTe*>(&DeArquivosConf))
+        CopiarChaves(*this, *de, ChavesArquivos);
 }
 
 void TArquivosConfCTe::GravarIni(TMemIniFile& AIni) const {
     TArquivosConf::GravarIni(AIni);
-    const std::string& secao = FPConfiguracoes.SessaoIni;
-    if (secao.empty()) return;
-    AIni.WriteBool(secao, "SalvarApenasCTeProcessados", SalvarApenasCTeProcessados);
-    AIni.WriteBool(secao, "EmissaoPathCTe", EmissaoPathCTe);
-    AIni.WriteBool(secao, "NormatizarMunicipios", NormatizarMunicipios);
-    AIni.WriteString(secao, "PathCTe", PathCTe);
-    AIni.WriteString(secao, "PathInu", PathInu);
-    AIni.WriteString(secao, "PathEvento", PathEvento);
-    AIni.WriteString(secao, "PathArquivoMunicipios", PathArquivoMunicipios);
+    if (!FPConfiguracoes.SessaoIni.empty()) GravarChavesIni(AIni, FPConfiguracoes.SessaoIni, *this, ChavesArquivos);
 }
 
 void TArquivosConfCTe::LerIni(const TMemIniFile& AIni) {
     TArquivosConf::LerIni(AIni);
-    const std::string& secao = FPConfiguracoes.SessaoIni;
-    if (secao.empty()) return;
-    SalvarApenasCTeProcessados = AIni.ReadBool(secao, "SalvarApenasCTeProcessados", SalvarApenasCTeProcessados);
-    EmissaoPathCTe = AIni.ReadBool(secao, "EmissaoPathCTe", EmissaoPathCTe);
-    NormatizarMunicipios = AIni.ReadBool(secao, "NormatizarMunicipios", NormatizarMunicipios);
-    PathCTe = AIni.ReadString(secao, "PathCTe", PathCTe);
-    PathInu = AIni.ReadString(secao, "PathInu", PathInu);
-    PathEvento = AIni.ReadString(secao, "PathEvento", PathEvento);
-    PathArquivoMunicipios = AIni.ReadString(secao, "PathArquivoMunicipios", PathArquivoMunicipios);
+    if (!FPConfiguracoes.SessaoIni.empty()) LerChavesIni(AIni, FPConfiguracoes.SessaoIni, *this, ChavesArquivos);
 }
 
 // --- TConfiguracoesCTe ---

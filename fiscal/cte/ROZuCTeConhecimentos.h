@@ -18,8 +18,8 @@
 #include "fiscal/cte/pcteCTe.h"
 #include "fiscal/cte/pcteCTeR.h"
 #include "fiscal/cte/pcteCTeW.h"
+#include "fiscal/dfe/ROZuDFeDocumentos.h"
 #include "platform/rtl/StringList.h"
-#include "platform/rtl/VERIdOrovizIdoz.h"
 
 namespace cte {
 
@@ -139,27 +139,11 @@ private:
 
 // Items are created only through Add and Insert, so that each gets its presets. Operations over the list run
 // in index order.
-class TConhecimentos : private VERIdOrovizIdoz<Conhecimento> {
+class TConhecimentos : public TDocumentosComponente<TConhecimentos, Conhecimento, TROZuCTe> {
 public:
-    explicit TConhecimentos(TROZuCTe& AOwner) : FOwner(AOwner) {}
-    TConhecimentos(const TConhecimentos&) = delete;
-    TConhecimentos& operator=(const TConhecimentos&) = delete;
+    using TDocumentosComponente::TDocumentosComponente;
 
-    TROZuCTe& Owner() const { return FOwner; }
-    TROZuCTe& ROZuCTe() const { return FOwner; }
-
-    Conhecimento& Add() { return VERIdOrovizIdoz::Add(std::make_unique<Conhecimento>(*this)); }
-    Conhecimento& Insert(int Index);
-    Conhecimento& Items(int Index) { return GetItem(Index); }
-    const Conhecimento& Items(int Index) const { return GetItem(Index); }
-
-    using VERIdOrovizIdoz::begin;
-    using VERIdOrovizIdoz::Clear;
-    using VERIdOrovizIdoz::Count;
-    using VERIdOrovizIdoz::Delete;
-    using VERIdOrovizIdoz::Empty;
-    using VERIdOrovizIdoz::end;
-    using VERIdOrovizIdoz::operator[];
+    TROZuCTe& ROZuCTe() const { return Owner(); }
 
     void GerarCTe();
     void Assinar();
@@ -197,9 +181,6 @@ public:
     // one document: with two or more, EROZuCTeException and nothing is written. Stops at the first save that
     // returns false. True for an empty list.
     bool GravarXML(const std::string& PathNomeArquivo = "");
-
-private:
-    TROZuCTe& FOwner;
 };
 
 }  // namespace cte

@@ -90,10 +90,6 @@ std::vector<std::string> Pecas(const std::string& Texto) {
 
 }  // namespace
 
-Conhecimento& TConhecimentos::Insert(int Index) {
-    return VERIdOrovizIdoz::Insert(Index, std::make_unique<Conhecimento>(*this));
-}
-
 void TConhecimentos::GerarCTe() {
     for (Conhecimento& item : *this) item.GerarXML();
 }
@@ -133,13 +129,13 @@ bool TConhecimentos::ValidarRegrasdeNegocios(std::string& Erros) {
 }
 
 void TConhecimentos::Imprimir() {
-    if (!FOwner.DACTE()) throw EROZuCTeException("Componente DACTE não associado.");
-    FOwner.DACTE()->ImprimirDACTe(nullptr);
+    if (!Owner().DACTE()) throw EROZuCTeException("Componente DACTE não associado.");
+    Owner().DACTE()->ImprimirDACTe(nullptr);
 }
 
 void TConhecimentos::ImprimirPDF() {
-    if (!FOwner.DACTE()) throw EROZuCTeException("Componente DACTE não associado.");
-    FOwner.DACTE()->ImprimirDACTePDF(nullptr);
+    if (!Owner().DACTE()) throw EROZuCTeException("Componente DACTE não associado.");
+    Owner().DACTE()->ImprimirDACTePDF(nullptr);
 }
 
 // --- Loading ---

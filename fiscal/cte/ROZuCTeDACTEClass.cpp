@@ -1,6 +1,7 @@
 #include "fiscal/cte/ROZuCTeDACTEClass.h"
 
 #include "fiscal/cte/ROZuCTe.h"
+#include "fiscal/dfe/ROZuDFeLigacao.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Excecoes.h"
 
@@ -26,27 +27,14 @@ std::string LiteralDoModelo(TROZuCTe& Componente, int Modelo) {
 }  // namespace
 
 void TROZuCTeDACTEClass::SetROZuCTE(TROZuComponent* AValue) {
-    if (AValue == static_cast<TROZuComponent*>(FROZuCTe)) return;
-    TROZuCTe* novo = nullptr;
-    if (AValue) {
-        novo = dynamic_cast<TROZuCTe*>(AValue);
-        if (!novo) throw EROZuException("DACTE deve ser do tipo TROZuCTE");
-    }
-
-    TROZuCTe* antigo = FROZuCTe;
-    if (antigo) antigo->RemoveFreeNotification(this);
-    FROZuCTe = novo;
-    if (antigo && antigo->DACTE() == this) antigo->SetDACTE(nullptr);
-    if (novo) {
-        novo->FreeNotification(this);
-        novo->SetDACTE(this);
-    }
+    TrocarLigacao(
+        *this, FROZuCTe, ParceiroDoTipo<TROZuCTe, EROZuException>(AValue, "DACTE deve ser do tipo TROZuCTE"),
+        [](TROZuCTe& C) { return C.DACTE(); }, [](TROZuCTe& C, TROZuCTeDACTEClass* D) { C.SetDACTE(D); });
 }
 
 void TROZuCTeDACTEClass::Notification(TROZuComponent* AComponent, TOperation Operation) {
     TROZuDFeReport::Notification(AComponent, Operation);
-    // The component is being destroyed: only its address is compared.
-    if (Operation == opRemove && FROZuCTe && AComponent == static_cast<TROZuComponent*>(FROZuCTe)) FROZuCTe = nullptr;
+    SoltarSeRemovido(FROZuCTe, AComponent, Operation);
 }
 
 void TROZuCTeDACTEClass::ImprimirDACTe(const TCTe* /*ACTE*/) { throw EROZuException("ImprimirDACTE"); }

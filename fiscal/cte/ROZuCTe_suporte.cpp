@@ -6,8 +6,8 @@
 
 #include "fiscal/cte/ROZuCTe.h"
 #include "fiscal/cte/pcteProcCTe.h"
+#include "fiscal/dfe/ROZuDFeCStat.h"
 #include "fiscal/xml/ROZuCalcDigito.h"
-#include "platform/rtl/Arquivos.h"
 #include "platform/rtl/Decimal.h"
 #include "platform/rtl/TextUtil.h"
 
@@ -30,12 +30,6 @@ constexpr struct {
 
 constexpr TpcnTpEvento EventosCTe[] = {teCCe,          teCancelamento,    teEPEC, teMultiModal, tePrestDesacordo, teGTV,
                                        teComprEntrega, teCancComprEntrega};
-
-// The schema file of an exact version in the folder, not searched; '' for version 0.
-std::string NomeArqSchemaVersao(const std::string& Pasta, TSchemaCTe Schema, double Versao) {
-    if (Versao == 0) return "";
-    return CaminhoComBarra(Pasta) + SchemaCTeToStr(Schema) + "_v" + FormatarDecimal(Versao, 2, '.') + ".xsd";
-}
 
 bool Contem(const std::string& Texto, const char* Parte) { return Texto.find(Parte) != std::string::npos; }
 
@@ -69,9 +63,7 @@ std::string TROZuCTe::GetNomeModeloDFe() { return ModeloCTeToNome(Configuracoes(
 std::string TROZuCTe::GetNameSpaceURI() { return NAME_SPACE_CTE; }
 
 std::string TROZuCTe::SchemaDoServico(const std::string& NomeServico) {
-    bool ok = false;
-    const TLayOutCTe layout = ServicoToLayOutCTe(ok, NomeServico);
-    return ok ? SchemaCTeToStr(LayOutCTeToSchema(layout)) : "";
+    return SchemaDeServico(NomeServico, &ServicoToLayOutCTe, &LayOutCTeToSchema, &SchemaCTeToStr);
 }
 
 std::string TROZuCTe::UFAutorizadora() {
@@ -141,18 +133,15 @@ TSchemaCTe TROZuCTe::IdentificaSchemaModal(const std::string& AXML) {
 TSchemaCTe TROZuCTe::IdentificaSchemaEvento(const std::string& /*AXML*/) { return schErro; }
 
 std::string TROZuCTe::GerarNomeArqSchema(TLayOutCTe ALayOut, double VersaoServico) {
-    const std::string schema = SchemaDoServico(LayOutCTeToServico(ALayOut));
-    if (schema.empty()) return "";
-    double versao = VersaoServico;
-    return LocalizarArquivoSchema(schema, versao);
+    return GerarNomeArqSchemaServico(LayOutCTeToServico(ALayOut), VersaoServico);
 }
 
 std::string TROZuCTe::GerarNomeArqSchemaModal(const std::string& AXML, double VersaoServico) {
-    return NomeArqSchemaVersao(Configuracoes().Arquivos().PathSchemas(), IdentificaSchemaModal(AXML), VersaoServico);
+    return NomeArqSchemaVersao(SchemaCTeToStr(IdentificaSchemaModal(AXML)), VersaoServico);
 }
 
 std::string TROZuCTe::GerarNomeArqSchemaEvento(TSchemaCTe ASchemaEventoCTe, double VersaoServico) {
-    return NomeArqSchemaVersao(Configuracoes().Arquivos().PathSchemas(), ASchemaEventoCTe, VersaoServico);
+    return NomeArqSchemaVersao(SchemaCTeToStr(ASchemaEventoCTe), VersaoServico);
 }
 
 // --- Addresses ---
@@ -183,13 +172,9 @@ std::string TROZuCTe::GetURLQRCode(int CUF, TpcnTipoAmbiente TipoAmbiente, TpcnT
     return url;
 }
 
-bool TROZuCTe::cStatConfirmado(int AValue) { return AValue == 100 || AValue == 150; }
-
-bool TROZuCTe::cStatProcessado(int AValue) {
-    return AValue == 100 || AValue == 110 || AValue == 150 || AValue == 301 || AValue == 302;
-}
-
-bool TROZuCTe::cStatCancelado(int AValue) { return AValue == 101 || AValue == 151 || AValue == 155; }
+bool TROZuCTe::cStatConfirmado(int AValue) { return cstat::Em(AValue, cstat::Confirmados); }
+bool TROZuCTe::cStatProcessado(int AValue) { return cstat::Em(AValue, cstat::Processados); }
+bool TROZuCTe::cStatCancelado(int AValue) { return cstat::Em(AValue, cstat::Cancelados); }
 
 // --- Contingency key ---
 

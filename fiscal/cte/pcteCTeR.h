@@ -15,16 +15,17 @@ namespace cte {
 // overwrites every field its step reads (absent tags give '', 0, the zero date or the code's fallback); groups
 // and fields absent from the text keep their values. Codes missing from their tables read as the table's
 // first value. The text enters through the one entry of outside XML (ConteudoXMLExterno of XmlExterno.h): a
-// document type declaration, an oversized text or node, too deep a nesting or a text that is no well-formed XML
-// is refused with its EROZuException ("CT-e: ..."), and comments and processing instructions are never read;
-// date-times keep the local time written, and their UTC offsets go to infCTe.Fusos, so their instants stay; a
-// document without a complement has no delivery forecast (Entrega not informed).
+// document type declaration, an oversized text or text node or too deep a nesting is refused with its
+// EROZuException ("CT-e: ..."), and comments and processing instructions are never read; date-times keep the
+// local time written, and their UTC offsets go to infCTe.Fusos, so their instants stay; a document without a
+// complement has no delivery forecast (Entrega not informed).
 //
 // LerXml raises EROZuException for a text refused at the entry, "Não encontrei o atributo: Id" (an infCte Id
 // without digits) or "Não encontrei o atributo: versao" (a version that is absent or no number), and lets
 // EConvertError pass for cCT, CFOP or mod of ide and cUnid of the cargo quantities that are not whole numbers,
 // delivery times that are not times and malformed dates. Nothing is rolled back: what was stored before the
-// failing field stays in the model.
+// failing field stays in the model. A text cut short or broken anywhere (but refused by none of the entry's
+// rules) reads what it holds or raises one of these; it never reads out of bounds.
 class TCTeR {
 public:
     explicit TCTeR(TCTe& AOwner) : CTe(AOwner) {}

@@ -4,7 +4,9 @@
 // the national layout through its own TGerador. Each generation builds the 44-digit access key and writes it
 // back into the model (infCTe.Id, ide.cDV, ide.cCT; a numeric code of 0 is drawn once and kept), sets a party
 // address's country code 0 to 1058, writes the groups in the order of the document's model, the QR-code
-// supplement and, for an authorized document, the processed wrapper with its protocol.
+// supplement and, for an authorized document, the processed wrapper with its protocol. A document read with its
+// signature (signature.Lida) is written as signed: its texts unfolded, its parties' names and countries as read,
+// its date-times at the offsets they were read with (infCTe.Fusos).
 // Bad content never raises: every broken rule is one line in Gerador.ListaDeAlertas and the element is written
 // all the same. Only a layout version other than 2.00 and 3.00 (EROZuException naming it; 0 writes 2.00) and
 // the optional municipality lookup (Opcoes.NormatizarMunicipios) raise.

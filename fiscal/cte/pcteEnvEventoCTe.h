@@ -5,8 +5,9 @@
 //
 // GerarXML never raises for content: each rule broken becomes one alert in Gerador.ListaDeAlertas, the XML is
 // written all the same, and the result is true only when this generation recorded no alert (each call starts
-// with an empty alert list). ObterNomeArquivo and LerFromIni raise; LerXML raises only when the file cannot
-// be read.
+// with an empty alert list). An event read with its signature is written as signed: texts unfolded, date-times
+// at the offsets they were read with. ObterNomeArquivo and LerFromIni raise; LerXML raises only when the file
+// cannot be read.
 
 #include <cstdint>
 #include <stdexcept>

@@ -5,6 +5,8 @@
 #include <iosfwd>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "fiscal/dfe/ROZuComponent.h"
 #include "fiscal/dfe/ROZuDFeSSL.h"
@@ -110,6 +112,11 @@ public:
     // highest below it ('' and Versao 0 when none). A folder without schema files raises
     // "Nenhum arquivo de Schema encontrado na pasta: " CR LF + the folder.
     virtual std::string LocalizarArquivoSchema(const std::string& Schema, double& Versao);
+    // The schema file of a web service: its schema name (SchemaDoServico) found by LocalizarArquivoSchema; '' for a
+    // service without schema.
+    std::string GerarNomeArqSchemaServico(const std::string& NomeServico, double VersaoServico);
+    // PathSchemas + Nome + "_v" + the version as "0.00" + ".xsd", not searched; '' for version 0.
+    std::string NomeArqSchemaVersao(const std::string& Nome, double Versao);
 
     virtual std::string GetNomeModeloDFe() { return ""; }
     virtual std::string GetNameSpaceURI() { return ""; }
@@ -130,6 +137,26 @@ public:
 
 protected:
     virtual std::unique_ptr<TConfiguracoes> InstanciarConfiguracoes();
+    // A document component's status: a different value is stored and fires OnStatusChange; the same one changes
+    // nothing.
+    template <class E>
+    void MudarStatus(E& Status, E Novo) {
+        if (Novo == Status) return;
+        Status = Novo;
+        if (OnStatusChange) OnStatusChange(*this);
+    }
+    // The shared mail operation with the status Durante while it runs and Depois afterwards, also after a failure.
+    template <class E, class... A>
+    void EnviarEmailSobStatus(E& Status, E Durante, E Depois, A&&... Args) {
+        MudarStatus(Status, Durante);
+        try {
+            TROZuDFe::EnviarEmail(std::forward<A>(Args)...);
+        } catch (...) {
+            MudarStatus(Status, Depois);
+            throw;
+        }
+        MudarStatus(Status, Depois);
+    }
     void Notification(TROZuComponent* AComponent, TOperation Operation) override;
 
     static constexpr const char* FPSeparadorVersaoSchema = "_v";
@@ -148,6 +175,16 @@ private:
     TMemIniFile FPIniParams;
     bool FPIniParamsCarregado = false;
 };
+
+// The schema name of a web service through a document kind's conversions (service name to layout, layout to
+// schema, schema to its name); '' for a name that is no service of the kind.
+template <class TLayOut, class TSchema>
+std::string SchemaDeServico(const std::string& NomeServico, TLayOut (*ServicoToLayOut)(bool&, std::string_view),
+                            TSchema (*LayOutToSchema)(TLayOut), std::string (*SchemaToStr)(TSchema)) {
+    bool ok = false;
+    const TLayOut layout = ServicoToLayOut(ok, NomeServico);
+    return ok ? SchemaToStr(LayOutToSchema(layout)) : "";
+}
 
 // The present in the component's configured zone: the computer's time unless the web-services time-zone setting
 // says otherwise, then the wall-clock time at the offset of the configured state (FusoHorarioUF with that

@@ -253,9 +253,10 @@ public:
     virtual void LerIni(const TMemIniFile& AIni);
 
 protected:
-    // With AdicionarLiteral, Pasta gets the short name of the event kind as one more level, created when
-    // missing; otherwise Pasta unchanged.
-    std::string AcrescentarPastaEvento(const std::string& Pasta, TpcnTpEvento tipoEvento) const;
+    // The event folder below Base (GetPath with the literal "Evento"); with AdicionarLiteral the short name of the
+    // event kind is one more level, created when missing.
+    std::string PastaEvento(const std::string& Base, TpcnTpEvento tipoEvento, const std::string& CNPJ,
+                            const std::string& IE, TDateTime Data);
 
     TConfiguracoes& FPConfiguracoes;
 

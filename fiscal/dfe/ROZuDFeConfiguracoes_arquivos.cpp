@@ -139,12 +139,13 @@ std::string TArquivosConf::GetPathDownload(const std::string& xNome, const std::
 
 std::string TArquivosConf::GetPathDownloadEvento(TpcnTpEvento tipoEvento, const std::string& xNome,
                                                  const std::string& CNPJ, const std::string& IE, TDateTime Data) {
-    return AcrescentarPastaEvento(GetPath(PastaBaseDownload(xNome), "Evento", CNPJ, IE, Data, ""), tipoEvento);
+    return PastaEvento(PastaBaseDownload(xNome), tipoEvento, CNPJ, IE, Data);
 }
 
-std::string TArquivosConf::AcrescentarPastaEvento(const std::string& Pasta, TpcnTpEvento tipoEvento) const {
-    if (!AdicionarLiteral) return Pasta;
-    std::string pasta = Pasta;
+std::string TArquivosConf::PastaEvento(const std::string& Base, TpcnTpEvento tipoEvento, const std::string& CNPJ,
+                                       const std::string& IE, TDateTime Data) {
+    std::string pasta = GetPath(Base, "Evento", CNPJ, IE, Data, "");
+    if (!AdicionarLiteral) return pasta;
     AcrescentarPasta(pasta, TpEventoToNome(tipoEvento));
     CriarPastas(pasta);
     return pasta;

@@ -8,6 +8,7 @@
 #include "fiscal/dfe/ROZuDFe.h"
 #include "fiscal/dfe/ROZuDFeConfiguracoes.h"
 #include "fiscal/xml/ROZuException.h"
+#include "platform/rtl/Arquivos.h"
 #include "platform/rtl/Decimal.h"
 #include "platform/rtl/TextUtil.h"
 
@@ -192,4 +193,16 @@ std::string TROZuDFe::LocalizarArquivoSchema(const std::string& Schema, double& 
         Versao = achada;
     }
     return resultado.empty() ? "" : pasta + resultado;
+}
+
+std::string TROZuDFe::GerarNomeArqSchemaServico(const std::string& NomeServico, double VersaoServico) {
+    const std::string schema = SchemaDoServico(NomeServico);
+    if (schema.empty()) return "";
+    return LocalizarArquivoSchema(schema, VersaoServico);
+}
+
+std::string TROZuDFe::NomeArqSchemaVersao(const std::string& Nome, double Versao) {
+    if (Versao == 0) return "";
+    return CaminhoComBarra(Configuracoes().Arquivos().PathSchemas()) + Nome + FPSeparadorVersaoSchema +
+           FormatarDecimal(Versao, 2, '.') + ".xsd";
 }

@@ -165,10 +165,10 @@ thread_local ContextoLeituraPtr ContextoArvore;
 thread_local ContextoLeituraPtr ContextoSemArvore;
 
 // Reads the text with this thread's context of the kind (Prepara sets a new one's handlers) under the rules of
-// outside XML; EROZuException "<Origem>: <reason>" for a text the rules refuse. The document built, when the
-// handlers build one.
+// outside XML; EROZuException "<Origem>: <reason>" for a text the rules refuse, one that is no well-formed XML
+// only when BemFormado. The document built, when the handlers build one.
 DocPtr LerSobAsRegras(ContextoLeituraPtr& Guardado, void (*Prepara)(xmlSAXHandler&), std::string_view XML,
-                      const std::string& Origem, size_t Limite, const char* Codificacao) {
+                      const std::string& Origem, size_t Limite, const char* Codificacao, bool BemFormado = true) {
     const auto recusar = [&](const std::string& Motivo) { return EROZuException(Origem + ": " + Motivo); };
     const std::string declaracao = "declaração de tipo de documento (DTD) não é aceita";
     // Refused before parsing, so that no declaration in the text is ever looked at by the parser.
@@ -188,7 +188,7 @@ DocPtr LerSobAsRegras(ContextoLeituraPtr& Guardado, void (*Prepara)(xmlSAXHandle
     if (estado.fundoDemais)
         throw recusar("elementos aninhados em mais de " + std::to_string(xmlParserMaxDepth) + " níveis (linha " +
                       std::to_string(estado.linha) + ")");
-    if (!contexto->wellFormed)
+    if (BemFormado && !contexto->wellFormed)
         throw recusar("XML mal formado (linha " + std::to_string(estado.linha) +
                       "): " + (estado.mensagem.empty() ? "XML ilegível" : estado.mensagem));
     return documento;
@@ -228,6 +228,6 @@ void VerificarXMLExterno(const std::string& XML, const std::string& Origem, size
 }
 
 std::string ConteudoXMLExterno(const std::string& XML, const std::string& Origem, size_t Limite) {
-    VerificarXMLExterno(XML, Origem, Limite);
+    LerSobAsRegras(ContextoSemArvore, HandlersSemArvore, XML, Origem, Limite, nullptr, false);
     return RetirarComentariosXML(XML);
 }

@@ -18,6 +18,7 @@ void VerificarXMLExterno(const std::string& XML, const std::string& Origem, size
 // The one entry of outside XML into the text readers: VerificarXMLExterno's checks, then the text as the readers
 // search it (RetirarComentariosXML of fiscal/xml/XmlComentarios.h: no comment, processing instruction or
 // declaration), so that a reader, whatever it searches, finds only the elements a signature covers. Throws as
-// VerificarXMLExterno.
+// VerificarXMLExterno, but for a text that is merely no well-formed XML: that one is handed on, for the readers
+// search text and read what a broken one holds, and the lists hand them the pieces of a file they split.
 std::string ConteudoXMLExterno(const std::string& XML, const std::string& Origem,
                                size_t Limite = TamanhoMaximoXMLExterno);

@@ -8,6 +8,7 @@
 #include "fiscal/dfe/XmlExterno.h"
 #include "fiscal/xml/XmlDeclaracao.h"
 #include "fiscal/xml/XmlEntidades.h"
+#include "fiscal/xml/XmlTags.h"
 #include "platform/rtl/Codificacao.h"
 #include "platform/rtl/TextUtil.h"
 
@@ -25,8 +26,15 @@ std::string Decodificado(TLeitor& L, const std::string& Tag) {
     return Trim(TratarEntidadesXML(bruto));
 }
 
-std::string ComDeclaracao(const std::string& Grupo) {
-    return Grupo.find("<?xml") == std::string::npos ? DeclaracaoXMLUTF8 + Grupo : Grupo;
+// The group just cut at level 1 of the packet, as the packet writes it (its CDATA sections as they stand, where
+// the reader sees their text escaped), after the XML declaration.
+std::string ComDeclaracao(const TLeitor& Doc) {
+    const std::string& cortado = Doc.Grupo;
+    const size_t fimNome = cortado.find_first_of(" \t\r\n/>", 1);
+    const std::string nome = cortado.substr(1, fimNome == std::string::npos ? std::string::npos : fimNome - 1);
+    const std::string escrito = LerConteudoTag(Doc.Arquivo, nome, true, false, false);
+    const std::string& grupo = escrito.empty() ? cortado : escrito;
+    return grupo.find("<?xml") == std::string::npos ? DeclaracaoXMLUTF8 + grupo : grupo;
 }
 
 TSituacaoDFe SituacaoDoStatus(int cStat, TSituacaoDFe Atual) {
@@ -132,7 +140,7 @@ TpcnTpEvento TRetDistDFeInt::LerTpEvento(TLeitor& Doc) const {
 void TRetDistDFeInt::LerResumoDFe(TLeitor& Doc, TdocZipCollectionItem& Item) const {
     bool ok = false;
     TresDFe& r = Item.resDFe;
-    Item.XML = ComDeclaracao(Doc.Grupo);
+    Item.XML = ComDeclaracao(Doc);
     r.chDFe = Texto(Doc, "ch" + FtpDFe);
     r.CNPJCPF = Doc.rCampoCNPJCPF();
     r.xNome = Decodificado(Doc, "xNome");
@@ -149,7 +157,7 @@ void TRetDistDFeInt::LerResumoDFe(TLeitor& Doc, TdocZipCollectionItem& Item) con
 
 void TRetDistDFeInt::LerResumoEvento(TLeitor& Doc, TdocZipCollectionItem& Item) const {
     TresEvento& r = Item.resEvento;
-    Item.XML = ComDeclaracao(Doc.Grupo);
+    Item.XML = ComDeclaracao(Doc);
     r.cOrgao = Inteiro(Doc, "cOrgao");
     r.CNPJCPF = Doc.rCampoCNPJCPF();
     r.chDFe = Texto(Doc, "ch" + FtpDFe);
@@ -164,7 +172,7 @@ void TRetDistDFeInt::LerResumoEvento(TLeitor& Doc, TdocZipCollectionItem& Item) 
 void TRetDistDFeInt::LerDocumentoProcessado(TLeitor& Doc, TdocZipCollectionItem& Item) const {
     bool ok = false;
     TresDFe& r = Item.resDFe;
-    Item.XML = ComDeclaracao(Doc.Grupo);
+    Item.XML = ComDeclaracao(Doc);
 
     // The key is the Id attribute of the document group without its kind prefix.
     std::string inf = Doc.rExtrai(2, FtpDFe == "CTe" ? "infCte" : "inf" + FtpDFe);
@@ -199,7 +207,7 @@ void TRetDistDFeInt::LerDocumentoProcessado(TLeitor& Doc, TdocZipCollectionItem&
 void TRetDistDFeInt::LerEventoProcessado(TLeitor& Doc, TdocZipCollectionItem& Item) const {
     bool ok = false;
     TprocEvento& p = Item.procEvento;
-    Item.XML = ComDeclaracao(Doc.Grupo);
+    Item.XML = ComDeclaracao(Doc);
     p.Id = Doc.rAtributo("Id").ToString();
     p.cOrgao = Inteiro(Doc, "cOrgao");
     p.tpAmb = StrToTipoAmbiente(ok, Texto(Doc, "tpAmb"));

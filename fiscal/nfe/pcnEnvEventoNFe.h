@@ -6,8 +6,10 @@
 // GerarXML never raises for content: each rule broken becomes one alert in Gerador.ListaDeAlertas, the XML is
 // written all the same, and the result is true only when this run recorded no alert (each run starts with an
 // empty alert list, so a corrected batch passes on the next run). The batch never signs: an event that already
-// carries a signature gets it copied after its infEvento. ObterNomeArquivo and LerFromIni raise; LerXML raises
-// only when the file cannot be read.
+// carries a signature gets it copied after its infEvento, and is written as signed (texts unfolded). An event
+// read keeps its description and the offsets of its date-times; the correction letter's conditions of use are
+// fixed text, never folded; a text the user typed that the accent option changes gives an alert.
+// ObterNomeArquivo and LerFromIni raise; LerXML raises only when the file cannot be read.
 
 #include <cstdint>
 #include <string>

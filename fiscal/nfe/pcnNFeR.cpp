@@ -73,10 +73,23 @@ bool Presente(TLeitor& Leitor, const TGrupoLayout& Grupo) {
     return !Trim(Bruto(Leitor, TCampoLayout{Grupo.ID, Grupo.TAG, tcEsp, 0, 0, 0, ""})).empty();
 }
 
+// The layout admits at most 990 items: a document with more is refused before any of it is read.
+void RecusarItensDemais(const std::string& Documento) {
+    constexpr size_t MaximoDeItens = 990;
+    size_t itens = 0;
+    for (size_t p = Documento.find("<det nItem="); p != std::string::npos && itens <= MaximoDeItens;
+         p = Documento.find("<det nItem=", p + 1))
+        ++itens;
+    if (itens > MaximoDeItens)
+        throw EROZuException("NF-e: mais de " + std::to_string(MaximoDeItens) + " itens; o leiaute admite até " +
+                             std::to_string(MaximoDeItens));
+}
+
 }  // namespace
 
 bool TNFeR::LerXml() {
     Leitor.Arquivo = ConteudoXMLExterno(Leitor.Arquivo, "NF-e");
+    RecusarItensDemais(Leitor.Arquivo);
     Leitor.Fusos.Limpar();
     LerEntrada();
     // Item numbers are cut at the quote character the document writes its version with.

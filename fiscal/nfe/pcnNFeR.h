@@ -11,9 +11,9 @@ namespace nfe {
 // It searches the text with TLeitor group by group in a fixed order, taking the first element of each tag found
 // anywhere inside its group (tags compared without case); it does not look at the root, validate or verify the
 // signature. Element names with a namespace prefix are not recognised. The text enters through the one entry of
-// outside XML (ConteudoXMLExterno of XmlExterno.h): a document type declaration, an oversized text or node, too
-// deep a nesting or a text that is no well-formed XML is refused with its EROZuException ("NF-e: ..."), and
-// comments and processing instructions are never read, by the items' cut either.
+// outside XML (ConteudoXMLExterno of XmlExterno.h): a document type declaration, an oversized text or text node
+// or too deep a nesting is refused with its EROZuException ("NF-e: ..."), and comments and processing
+// instructions are never read, by the items' cut either.
 //
 // The model is not owned and must outlive the reader. LerXml never clears it as a whole: a group present in the
 // text overwrites every field its step reads (absent tags give '', 0, the zero date or the code's fallback); a
@@ -34,7 +34,8 @@ namespace nfe {
 // "Não encontrei o atributo: Id" (an infNFe Id without digits; infNFe.ID is already overwritten) or "Não encontrei
 // o atributo: versao" (absent, or no number; infNFe.Versao unchanged), and lets EConvertError pass for malformed
 // dates and times, an item number, a cMunFG of retTransp or a dia of forDia that is no whole number. Nothing is
-// rolled back: what was stored before the failing field stays.
+// rolled back: what was stored before the failing field stays. A text cut short or broken anywhere (but refused
+// by none of the entry's rules) reads what it holds or raises one of these; it never reads out of bounds.
 class TNFeR {
 public:
     explicit TNFeR(TNFe& AOwner) : NFe(AOwner) {}

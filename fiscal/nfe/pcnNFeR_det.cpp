@@ -1,6 +1,7 @@
 #include "fiscal/nfe/pcnNFeR.h"
 
 #include <string>
+#include <string_view>
 
 #include "fiscal/nfe/pcnNFeCampos_det.h"
 #include "fiscal/xml/LeitorLayout.h"
@@ -174,12 +175,14 @@ const Campo<TICMSCons> CamposICMSCons[] = {
     Txt(ICo::UFCons, &TICMSCons::UFcons),
 };
 
-// One item, from its start tag through its first end tag (the rest of the text when it has none).
-std::string PrimeiroItem(const std::string& Itens) {
-    const size_t inicio = Itens.find(InicioItem);
+// The item that starts at or after Pos, from its start tag through its first end tag (the rest of the text when it
+// has none); Pos moves past it. Empty when no item starts there.
+std::string ProximoItem(const std::string& Itens, size_t& Pos) {
+    const size_t inicio = Itens.find(InicioItem, Pos);
     if (inicio == npos) return "";
     const size_t fim = Itens.find(FimItem, inicio);
-    return Itens.substr(inicio, fim == npos ? npos : fim + std::string(FimItem).size() - inicio);
+    Pos = fim == npos ? Itens.size() : fim + std::string_view(FimItem).size();
+    return Itens.substr(inicio, Pos - inicio);
 }
 
 // The text between the first item and the totals, without CR LF pairs; empty when either is missing.
@@ -187,8 +190,14 @@ std::string TextoDosItens(const std::string& Documento) {
     const size_t inicio = Documento.find(InicioItem);
     const size_t total = Documento.find("<total");
     if (inicio == npos || total == npos || total <= inicio) return "";
-    std::string itens = Documento.substr(inicio, total - inicio);
-    for (size_t p = itens.find("\r\n"); p != npos; p = itens.find("\r\n", p)) itens.erase(p, 2);
+    std::string itens;
+    itens.reserve(total - inicio);
+    for (size_t i = inicio; i < total; ++i) {
+        if (Documento[i] == '\r' && i + 1 < total && Documento[i + 1] == '\n')
+            ++i;
+        else
+            itens += Documento[i];
+    }
     return itens;
 }
 
@@ -203,15 +212,15 @@ int32_t NumeroDoItem(const std::string& Item, char Aspas) {
 }  // namespace
 
 // Each item is read from its own text, which becomes the whole text for a while, so no search of an item runs
-// over the rest of the document. The document's text is put back afterwards.
+// over the rest of the document, and the items are walked once. The document's text is put back afterwards.
 void TNFeR::LerItens(char Aspas) {
     const std::string documento = Leitor.Arquivo;
-    std::string itens = TextoDosItens(documento);
+    const std::string itens = TextoDosItens(documento);
     NFe.Det.Clear();
-    for (std::string item = PrimeiroItem(itens); item.find(InicioItem) != npos; item = PrimeiroItem(itens)) {
+    size_t pos = 0;
+    for (std::string item = ProximoItem(itens, pos); !item.empty(); item = ProximoItem(itens, pos)) {
         Leitor.Arquivo = item;
         const int32_t numero = NumeroDoItem(item, Aspas);
-        itens.erase(itens.find(item), item.size());
         const std::string aspas(1, Aspas);
         // An item whose start tag is not written as read back (nItem="01") is still appended, with empty fields.
         if (Leitor.rExtrai(1, "det nItem=" + aspas + std::to_string(numero) + aspas, layout::det::Grupo.TAG).empty())

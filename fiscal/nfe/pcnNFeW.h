@@ -8,7 +8,8 @@
 // Bad content never raises: every broken rule is one line in Gerador.ListaDeAlertas and the element is written
 // all the same. Only the optional municipality lookup (Opcoes.NormatizarMunicipios) raises, with its own
 // failures. Date-times take the UTC offset they were read with (infNFe.Fusos), else the issuing state's
-// offset by Gerador.Opcoes.FusoHorario.
+// offset by Gerador.Opcoes.FusoHorario. A document read with its signature (signature.Lida) is written as
+// signed: its texts unfolded, the recipient's name and the first item's description as read.
 // A generation changes the model: infNFe.ID, Ide.cDV, Ide.cNF, the signature's URI and, below layout 3.10,
 // Dest.indIEDest (set to inContribuinte).
 // From layout 4.00 a generation also writes "SEM GTIN" into an empty Prod.cEAN or Prod.cEANTrib.

@@ -46,17 +46,19 @@ struct TCampoICMS {
     double Abaixo = SemLimite;
     Alcance Para = Alcance::Ambos;
 
-    constexpr TCampoICMS Chamando(Chamada c = Chamada::Positivo) const { return Com(&TCampoICMS::Chama, c); }
-    constexpr TCampoICMS ComID(const char* id) const { return Com(&TCampoICMS::ID, id); }
-    constexpr TCampoICMS Ocorrendo(Ocorrencia o) const { return Com(&TCampoICMS::Ocorre, o); }
-    constexpr TCampoICMS APartirDe(double v) const { return Com(&TCampoICMS::Desde, v); }
-    constexpr TCampoICMS So(Alcance a) const { return Com(&TCampoICMS::Para, a); }
+    // Defined before its callers: clang evaluates them at compile time, where a template defined later in the
+    // class is not yet there.
     template <class T>
     constexpr TCampoICMS Com(T TCampoICMS::*Membro, T Valor) const {
         TCampoICMS r = *this;
         r.*Membro = Valor;
         return r;
     }
+    constexpr TCampoICMS Chamando(Chamada c = Chamada::Positivo) const { return Com(&TCampoICMS::Chama, c); }
+    constexpr TCampoICMS ComID(const char* id) const { return Com(&TCampoICMS::ID, id); }
+    constexpr TCampoICMS Ocorrendo(Ocorrencia o) const { return Com(&TCampoICMS::Ocorre, o); }
+    constexpr TCampoICMS APartirDe(double v) const { return Com(&TCampoICMS::Desde, v); }
+    constexpr TCampoICMS So(Alcance a) const { return Com(&TCampoICMS::Para, a); }
 };
 
 constexpr TCampoICMS Valor(const TCampoLayout& Linha, Currency TICMS::*Montante, const char* ID,
@@ -77,17 +79,17 @@ struct TPassoICMS {
     Alcance Para = Alcance::Ambos;
     bool Opcional = false;  // every field left out when zero or empty
 
-    constexpr TPassoICMS APartirDe(double v) const { return Com(&TPassoICMS::Desde, v); }
-    constexpr TPassoICMS AntesDe(double v) const { return Com(&TPassoICMS::Abaixo, v); }
-    constexpr TPassoICMS So(Alcance a) const { return Com(&TPassoICMS::Para, a); }
-    constexpr TPassoICMS SeChamado() const { return Com(&TPassoICMS::Quando, Presenca::Chamado); }
-    constexpr TPassoICMS Opcionais() const { return Com(&TPassoICMS::Opcional, true); }
     template <class T>
     constexpr TPassoICMS Com(T TPassoICMS::*Membro, T Valor) const {
         TPassoICMS r = *this;
         r.*Membro = Valor;
         return r;
     }
+    constexpr TPassoICMS APartirDe(double v) const { return Com(&TPassoICMS::Desde, v); }
+    constexpr TPassoICMS AntesDe(double v) const { return Com(&TPassoICMS::Abaixo, v); }
+    constexpr TPassoICMS So(Alcance a) const { return Com(&TPassoICMS::Para, a); }
+    constexpr TPassoICMS SeChamado() const { return Com(&TPassoICMS::Quando, Presenca::Chamado); }
+    constexpr TPassoICMS Opcionais() const { return Com(&TPassoICMS::Opcional, true); }
 };
 
 constexpr auto Zero = Ocorrencia::Opcional;

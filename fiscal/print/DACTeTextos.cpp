@@ -3,6 +3,7 @@
 #include "fiscal/cte/pcteCTe.h"
 #include "fiscal/xml/ROZuValidador.h"
 #include "platform/rtl/ConfiguracaoFormato.h"
+#include "platform/rtl/DateTime.h"
 #include "platform/rtl/TextUtil.h"
 
 namespace cte::dacte {
@@ -48,5 +49,7 @@ std::string ListaObservacoes(const TObsContCollection& Lista, std::string Texto)
     }
     return Texto;
 }
+
+std::string DataHoraImpressao() { return "DATA E HORA DA IMPRESSÃO: " + FormatarDataHoraBR(Now()); }
 
 }  // namespace cte::dacte

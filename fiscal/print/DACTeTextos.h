@@ -24,6 +24,9 @@ std::string TituloProtocolo(int cStat, const std::string& Outro);
 // format (nothing after the blanks without a date).
 std::string LinhaProtocolo(const TProcCTe& Protocolo, const std::string& Texto);
 
+// The footer's "DATA E HORA DA IMPRESSÃO: " followed by the time of printing.
+std::string DataHoraImpressao();
+
 // "&lt;BR&gt;" in any case and every ";" start a new line.
 std::string QuebrasDeLinha(const std::string& Texto);
 // Texto followed by one "xCampo: xTexto" line per item.

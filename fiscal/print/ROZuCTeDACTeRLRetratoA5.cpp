@@ -3,6 +3,7 @@
 #include "fiscal/cte/pcteCTe.h"
 #include "fiscal/print/DACTeControles.h"
 #include "fiscal/print/DACTeDocumentos.h"
+#include "fiscal/print/DACTeTextos.h"
 #include "fiscal/print/ROZuCTeDACTeRLClass.h"
 #include "fiscal/print/ROZuCTeDACTeRLRetratoA5_montagem.h"
 #include "platform/report/Medidas.h"
@@ -174,7 +175,7 @@ void MontarItens(TBanda& b) {
 }
 
 void MontarSistema(TBanda& b) {
-    b.Adicionar(Texto("", "DATA E HORA DA IMPRESSÃO: ", 0, 3, Metade, Legenda));
+    b.Adicionar(Texto("rllDataHoraImpressao", "", 0, 3, Metade, Legenda));
     b.Adicionar(Texto("rllSistema", "", Metade, 3, Metade, Legenda, false, TAlinhamento::Direita));
 }
 
@@ -215,6 +216,7 @@ void TfrmDACTeRLRetratoA5::rlb_08_ItensAfterPrint(TBanda& b, bool& NovaPagina) {
 }
 
 void TfrmDACTeRLRetratoA5::rlb_17_SistemaBeforePrint(TBanda& b) {
+    b.Controle("rllDataHoraImpressao").Texto = dacte::DataHoraImpressao();
     b.Controle("rllSistema").Texto = fpDACTe->Sistema + " - " + fpDACTe->Usuario;
 }
 

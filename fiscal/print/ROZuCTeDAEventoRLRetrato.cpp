@@ -4,6 +4,7 @@
 
 #include "fiscal/cte/pcteEnvEventoCTe.h"
 #include "fiscal/print/DACTeControles.h"
+#include "fiscal/print/DACTeTextos.h"
 #include "fiscal/print/ROZuCTeDACTeRLClass.h"
 #include "platform/rtl/ConfiguracaoFormato.h"
 #include "platform/rtl/DateTime.h"
@@ -171,7 +172,7 @@ void F::MontarSistema(TBanda& b) {
 }
 
 void F::rlb_10_SistemaBeforePrint(TBanda& b, bool&) {
-    b.Controle("rllDataHoraImpressao").Texto = "DATA E HORA DA IMPRESSÃO: " + FormatarDataHoraBR(Now());
+    b.Controle("rllDataHoraImpressao").Texto = dacte::DataHoraImpressao();
     b.Controle("rllSistema").Texto = fpDACTe->Sistema + " - " + fpDACTe->Usuario;
 }
 

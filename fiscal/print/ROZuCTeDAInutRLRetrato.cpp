@@ -4,6 +4,7 @@
 
 #include "fiscal/cte/pcteInutCTe.h"
 #include "fiscal/print/DACTeControles.h"
+#include "fiscal/print/DACTeTextos.h"
 #include "fiscal/print/ROZuCTeDACTeRLClass.h"
 #include "platform/rtl/ConfiguracaoFormato.h"
 
@@ -65,7 +66,7 @@ void MontarInutilizacao(TBanda& b) {
 
 void MontarRodape(TBanda& b) {
     b.Adicionar(LinhaHorizontal("", 0, 0, Largura));
-    b.Adicionar(Texto("", "DATA E HORA DA IMPRESSÃO: ", 2, 4, Largura / 2, TextoRodape));
+    b.Adicionar(Texto("rllDataHoraImpressao", "", 2, 4, Largura / 2, TextoRodape));
     b.Adicionar(Texto("rllSistema", "", Largura / 2, 4, Largura / 2 - 2, TextoRodape, false, TAlinhamento::Direita));
 }
 
@@ -108,6 +109,7 @@ void TfrmCTeDAInutRLRetrato::rlb_03_InutilizacaoBeforePrint(TBanda& b) {
 
 void TfrmCTeDAInutRLRetrato::rlb_07_RodapeBeforePrint(TBanda& b) {
     const TROZuCTeDACTeRL& d = *fpDACTe;
+    b.Controle("rllDataHoraImpressao").Texto = dacte::DataHoraImpressao();
     b.Controle("rllSistema").Texto = d.Sistema.empty() && d.Usuario.empty()
                                          ? std::string("Desenvolvido por Projeto ROZu - ") + SiteProjetoROZu
                                          : d.Sistema + " - " + d.Usuario;

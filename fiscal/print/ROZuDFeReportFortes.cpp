@@ -3,6 +3,7 @@
 #include <QByteArray>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 
 #include "fiscal/print/base/ROZuDFeReport.h"
@@ -63,13 +64,35 @@ void TDFeReportFortes::AjustarFiltroStream(TFiltroPDF& PDFFilter, const TROZuDFe
 }
 
 bool TDFeReportFortes::CarregarLogo(TControle& ALogoImage, const std::string& ALogo) {
+    // The last logo read, kept for the next documents: a file is read again once its time or size changes.
+    struct TLogoLido {
+        std::string Origem;
+        std::filesystem::file_time_type Alteracao;
+        std::uintmax_t Tamanho = 0;
+        QImage Imagem;
+    };
+    thread_local TLogoLido ultimo;
     ALogoImage.Imagem = QImage();
     if (Trim(ALogo).empty()) return false;
-    if (ArquivoExiste(ALogo)) return ALogoImage.Imagem.load(QString::fromStdString(ALogo));
-    const std::string bytes = Utf8Valido(ALogo) ? Utf8ParaAnsi(ALogo) : ALogo;
-    if (ALogoImage.Imagem.loadFromData(QByteArray::fromStdString(bytes))) return true;
-    ALogoImage.Imagem = QImage();
-    return false;
+    const bool arquivo = ArquivoExiste(ALogo);
+    std::error_code erro;
+    TLogoLido atual{ALogo, {}, 0, {}};
+    if (arquivo) {
+        atual.Alteracao = std::filesystem::last_write_time(ALogo, erro);
+        atual.Tamanho = std::filesystem::file_size(ALogo, erro);
+    }
+    if (!ultimo.Imagem.isNull() && ultimo.Origem == ALogo && ultimo.Alteracao == atual.Alteracao &&
+        ultimo.Tamanho == atual.Tamanho) {
+        ALogoImage.Imagem = ultimo.Imagem;
+        return true;
+    }
+    const bool lido =
+        arquivo ? atual.Imagem.load(QString::fromStdString(ALogo))
+                : atual.Imagem.loadFromData(QByteArray::fromStdString(Utf8Valido(ALogo) ? Utf8ParaAnsi(ALogo) : ALogo));
+    if (!lido) return false;
+    ALogoImage.Imagem = atual.Imagem;
+    ultimo = std::move(atual);
+    return true;
 }
 
 void TDFeReportFortes::DiminuirFonteSeNecessario(TControle& ARLMemo, int TamanhoMinimo) {

@@ -26,6 +26,33 @@ bool MesmoNomeSemCaixa(std::string_view A, std::string_view B) {
     return true;
 }
 
+// Calls Marca(position of "<", name, kind, end character) for each tag of the
+// text, in text order.
+template <class F>
+void ParaCadaTag(std::string_view Texto, F Marca) {
+    const char* inicio = Texto.data();
+    const char* fim = inicio + Texto.size();
+    for (const char* p = static_cast<const char*>(std::memchr(inicio, '<', Texto.size())); p;
+         p = static_cast<const char*>(std::memchr(p + 1, '<', static_cast<size_t>(fim - p - 1)))) {
+        const char* nome = p + 1;
+        TIndiceTags::Tipo tipo = TIndiceTags::Tipo::Abertura;
+        if (nome < fim && *nome == '/') {
+            tipo = TIndiceTags::Tipo::Fechamento;
+            ++nome;
+        }
+        const char* q = nome;
+        while (q < fim && !TerminaNome(*q)) ++q;
+        if (q == nome || q == fim || q - nome >= 0xFFFF) continue;  // no name, or nothing ends it
+        Marca(static_cast<uint32_t>(p - inicio), std::string_view(nome, static_cast<size_t>(q - nome)), tipo, *q);
+    }
+}
+
+size_t Menores(std::string_view Texto) {
+    size_t n = 0;
+    for (const char c : Texto) n += c == '<';
+    return n;
+}
+
 }  // namespace
 
 bool TIndiceTags::NomeIndexavel(std::string_view Nome) {
@@ -34,102 +61,72 @@ bool TIndiceTags::NomeIndexavel(std::string_view Nome) {
 
 void TIndiceTags::Construir(std::string_view Texto) {
     texto_ = Texto;
-    marcas_.clear();
-    // One mark per "<" at most: counted first, so the marks are never moved while they are made.
-    size_t menores = 0;
-    for (const char* p = Texto.data();
-         (p = static_cast<const char*>(std::memchr(p, '<', static_cast<size_t>(Texto.data() + Texto.size() - p)))) !=
-         nullptr;
-         ++p)
-        ++menores;
-    marcas_.reserve(menores);
-    const char* inicio = Texto.data();
-    const char* fim = inicio + Texto.size();
-    for (const char* p = static_cast<const char*>(std::memchr(inicio, '<', Texto.size())); p;
-         p = static_cast<const char*>(std::memchr(p + 1, '<', static_cast<size_t>(fim - p - 1)))) {
-        const char* nome = p + 1;
-        Tipo tipo = Tipo::Abertura;
-        if (nome < fim && *nome == '/') {
-            tipo = Tipo::Fechamento;
-            ++nome;
-        }
-        const char* q = nome;
-        while (q < fim && !TerminaNome(*q)) ++q;
-        if (q == nome || q == fim || q - nome >= 0xFFFF) continue;  // no name, or nothing ends it
-        const std::string_view n(nome, static_cast<size_t>(q - nome));
-        marcas_.push_back(
-            {Hash(n, tipo, *q), static_cast<uint32_t>(p - inicio), static_cast<uint16_t>(n.size()), tipo, *q});
-    }
-
-    // Keys by open addressing, then the positions of each key side by side (a counting sort keeps text order).
-    chaves_.assign(64, Chave{});
-    usadas_ = 0;
-    for (size_t i = 0; i < marcas_.size(); ++i) Localizar(static_cast<uint32_t>(i), true);
-    chaveDaMarca_.resize(marcas_.size());
-    for (size_t i = 0; i < marcas_.size(); ++i) {
-        chaveDaMarca_[i] = static_cast<uint32_t>(Localizar(static_cast<uint32_t>(i), false));
-        ++chaves_[chaveDaMarca_[i]].quantidade;
-    }
+    chaves_.clear();
+    tabela_.assign(64, 0);
+    // First pass: each tag's key, counted. Second pass: the positions of each key
+    // side by side (a counting sort keeps text order), the tags found again in
+    // the same order.
+    std::vector<uint32_t> chaveDaTag;
+    chaveDaTag.reserve(Menores(Texto));
+    ParaCadaTag(Texto, [&](uint32_t Posicao, std::string_view Nome, Tipo tipo, char Fim) {
+        const uint32_t posicaoDoNome = Posicao + (tipo == Tipo::Fechamento ? 2u : 1u);
+        const size_t n = Numero(Hash(Nome, tipo, Fim), Nome, tipo, Fim, posicaoDoNome);
+        chaveDaTag.push_back(static_cast<uint32_t>(n));
+        ++chaves_[n].quantidade;
+    });
     uint32_t soma = 0;
     for (Chave& c : chaves_) {
         c.inicio = soma;
         soma += c.quantidade;
         c.quantidade = 0;
     }
-    posicoes_.resize(marcas_.size());
-    for (size_t i = 0; i < marcas_.size(); ++i) {
-        Chave& c = chaves_[chaveDaMarca_[i]];
-        posicoes_[c.inicio + c.quantidade++] = marcas_[i].posicao;
+    posicoes_.assign(chaveDaTag.size(), 0);
+    size_t i = 0;
+    ParaCadaTag(Texto, [&](uint32_t Posicao, std::string_view, Tipo, char) {
+        Chave& c = chaves_[chaveDaTag[i++]];
+        posicoes_[c.inicio + c.quantidade++] = Posicao;
+    });
+}
+
+size_t TIndiceTags::Vaga(uint64_t h, std::string_view Nome, Tipo tipo, char Fim) const {
+    const size_t mascara = tabela_.size() - 1;
+    for (size_t s = h & mascara;; s = (s + 1) & mascara) {
+        if (tabela_[s] == 0) return s;
+        const Chave& c = chaves_[tabela_[s] - 1];
+        if (c.hash == h && c.tipo == tipo && c.fim == Fim && MesmoNomeSemCaixa(texto_.substr(c.nome, c.tamanho), Nome))
+            return s;
     }
 }
 
-size_t TIndiceTags::Localizar(uint32_t Indice, bool Criar) {
-    const Marca& m = marcas_[Indice];
-    const std::string_view nome = m.Nome(texto_);
-    for (size_t s = m.hash & (chaves_.size() - 1);; s = (s + 1) & (chaves_.size() - 1)) {
-        Chave& c = chaves_[s];
-        if (!c.usada) {
-            if (2 * (usadas_ + 1) > chaves_.size()) {
-                Crescer();
-                return Localizar(Indice, Criar);
-            }
-            c = {m.hash, m.posicao + (m.tipo == Tipo::Fechamento ? 2u : 1u), m.tamanho, m.tipo, m.fim, true, 0, 0};
-            ++usadas_;
-            return s;
-        }
-        if (c.hash == m.hash && c.tipo == m.tipo && c.fim == m.fim &&
-            MesmoNomeSemCaixa(texto_.substr(c.nome, c.tamanho), nome))
-            return s;
+size_t TIndiceTags::Numero(uint64_t h, std::string_view Nome, Tipo tipo, char Fim, uint32_t PosicaoDoNome) {
+    size_t s = Vaga(h, Nome, tipo, Fim);
+    if (tabela_[s] != 0) return tabela_[s] - 1;
+    if (2 * (chaves_.size() + 1) > tabela_.size()) {
+        Crescer();
+        s = Vaga(h, Nome, tipo, Fim);
     }
+    chaves_.push_back({h, PosicaoDoNome, static_cast<uint16_t>(Nome.size()), tipo, Fim, 0, 0});
+    tabela_[s] = static_cast<uint32_t>(chaves_.size());
+    return chaves_.size() - 1;
 }
 
 void TIndiceTags::Crescer() {
-    std::vector<Chave> antigas(chaves_.size() * 2);
-    antigas.swap(chaves_);
-    for (const Chave& c : antigas) {
-        if (!c.usada) continue;
-        size_t s = c.hash & (chaves_.size() - 1);
-        while (chaves_[s].usada) s = (s + 1) & (chaves_.size() - 1);
-        chaves_[s] = c;
-    }
-}
-
-const TIndiceTags::Chave* TIndiceTags::Achar(Tipo tipo, std::string_view Nome, char Fim) const {
-    if (chaves_.empty()) return nullptr;
-    const uint64_t h = Hash(Nome, tipo, Fim);
-    for (size_t s = h & (chaves_.size() - 1);; s = (s + 1) & (chaves_.size() - 1)) {
-        const Chave& c = chaves_[s];
-        if (!c.usada) return nullptr;
-        if (c.hash == h && c.tipo == tipo && c.fim == Fim && MesmoNomeSemCaixa(texto_.substr(c.nome, c.tamanho), Nome))
-            return &c;
+    tabela_.assign(tabela_.size() * 2, 0);
+    const size_t mascara = tabela_.size() - 1;
+    for (size_t n = 0; n < chaves_.size(); ++n) {
+        size_t s = chaves_[n].hash & mascara;
+        while (tabela_[s] != 0) s = (s + 1) & mascara;
+        tabela_[s] = static_cast<uint32_t>(n + 1);
     }
 }
 
 size_t TIndiceTags::Buscar(Tipo tipo, std::string_view Nome, char Fim, size_t De, size_t Ate, bool IgnorarCaixa) const {
-    const Chave* c = Achar(tipo, Nome, Fim);
-    if (!c) return npos;
-    const uint32_t* ultima = posicoes_.data() + c->inicio + c->quantidade;
-    const uint32_t* i = std::lower_bound(posicoes_.data() + c->inicio, ultima, De);
+    if (tabela_.empty()) return npos;
+    const uint32_t numero = tabela_[Vaga(Hash(Nome, tipo, Fim), Nome, tipo, Fim)];
+    if (numero == 0) return npos;
+    const Chave& c = chaves_[numero - 1];
+    const uint32_t* ultima = posicoes_.data() + c.inicio + c.quantidade;
+    const uint32_t* i = std::lower_bound(posicoes_.data() + c.inicio, ultima, De);
     const size_t inicioDoNome = tipo == Tipo::Fechamento ? 2 : 1;
     for (; i != ultima; ++i) {
         if (*i + inicioDoNome + Nome.size() + 1 > Ate) return npos;

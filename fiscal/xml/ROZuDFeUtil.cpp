@@ -105,17 +105,18 @@ std::string ExtrairDocumentoXML(const std::string& XML, const std::string& Tag, 
     }
     if (Tag.empty()) return "";
 
-    // The document element is looked for in the content only: a commented copy before it is no document.
-    const std::string conteudoXML = RetirarComentariosXML(XML);
+    // The document element is looked for in the content only: a copy in a comment or a CDATA section before it is
+    // no document. It is copied as it stands, its CDATA sections included.
+    const TXmlParaCopia xml = XmlParaCopia(XML);
     std::string resultado;
     const std::string abertura = "<" + Tag + " xmlns", fechamento = "</" + Tag + ">";
-    size_t a = conteudoXML.find(abertura);
-    size_t f = a == std::string::npos ? a : conteudoXML.find(fechamento, a + abertura.size());
+    size_t a = xml.Busca.find(abertura);
+    size_t f = a == std::string::npos ? a : xml.Busca.find(fechamento, a + abertura.size());
     if (f != std::string::npos) {
-        resultado = conteudoXML.substr(a, f + fechamento.size() - a);
+        resultado = xml.Texto.substr(a, f + fechamento.size() - a);
     } else {
-        std::string conteudo = LerConteudoTag(conteudoXML, Tag, false, false, true);
-        if (conteudo.empty()) conteudo = LerConteudoTag(conteudoXML, Tag, false, true, true);
+        std::string conteudo = LerConteudoTag(XML, Tag, false, false, true);
+        if (conteudo.empty()) conteudo = LerConteudoTag(XML, Tag, false, true, true);
         if (!conteudo.empty()) resultado = "<" + Tag + " xmlns=\"" + Namespace + "\">" + conteudo + "</" + Tag + ">";
     }
     return resultado.empty() ? "" : declaracao + resultado;

@@ -60,20 +60,43 @@ Trecho Classificar(std::string_view Texto, size_t Pos, size_t& Fim) {
     return Trecho::Conteudo;
 }
 
-// Calls Parte(from, to, kept) for consecutive parts of the text; stops early when Parte returns false.
+// Calls Parte(from, to, kind) for consecutive parts of the text; stops early when Parte returns false. A
+// CDATA part spans its markers.
 template <class F>
 void Percorrer(std::string_view Texto, F Parte) {
     size_t copiado = 0;
     for (size_t lt = Texto.find('<'); lt != npos; lt = Texto.find('<', lt)) {
         size_t fim = 0;
         const Trecho t = Classificar(Texto, lt, fim);
-        if (t == Trecho::Retirado) {
-            if (!Parte(copiado, lt, true) || !Parte(lt, fim, false)) return;
+        if (t != Trecho::Conteudo) {
+            if (!Parte(copiado, lt, Trecho::Conteudo) || !Parte(lt, fim, t)) return;
             copiado = fim;
         }
         lt = fim;
     }
-    Parte(copiado, Texto.size(), true);
+    Parte(copiado, Texto.size(), Trecho::Conteudo);
+}
+
+// The characters of a CDATA section (from "<![CDATA[" to "]]>", or to the end of a section never closed) as
+// escaped character data.
+void AcrescentarCdata(std::string& r, std::string_view Secao) {
+    Secao.remove_prefix(9);
+    if (Secao.ends_with("]]>")) Secao.remove_suffix(3);
+    for (const char c : Secao) {
+        switch (c) {
+            case '<':
+                r += "&lt;";
+                break;
+            case '>':
+                r += "&gt;";
+                break;
+            case '&':
+                r += "&amp;";
+                break;
+            default:
+                r += c;
+        }
+    }
 }
 
 }  // namespace
@@ -81,8 +104,30 @@ void Percorrer(std::string_view Texto, F Parte) {
 std::string RetirarComentariosXML(std::string_view Texto) {
     std::string r;
     r.reserve(Texto.size());
-    Percorrer(Texto, [&](size_t De, size_t Ate, bool Mantido) {
-        if (Mantido) r.append(Texto.substr(De, Ate - De));
+    Percorrer(Texto, [&](size_t De, size_t Ate, Trecho t) {
+        if (t == Trecho::Conteudo) r.append(Texto.substr(De, Ate - De));
+        if (t == Trecho::Cdata) AcrescentarCdata(r, Texto.substr(De, Ate - De));
+        return true;
+    });
+    return r;
+}
+
+TXmlParaCopia XmlParaCopia(std::string_view Texto) {
+    TXmlParaCopia r;
+    r.Texto.reserve(Texto.size());
+    r.Busca.reserve(Texto.size());
+    Percorrer(Texto, [&](size_t De, size_t Ate, Trecho t) {
+        if (t == Trecho::Retirado) return true;
+        const std::string_view parte = Texto.substr(De, Ate - De);
+        r.Texto.append(parte);
+        if (t == Trecho::Conteudo) {
+            r.Busca.append(parte);
+        } else {
+            const size_t fim = parte.ends_with("]]>") ? 3 : 0;
+            r.Busca.append(parte.substr(0, 9))
+                .append(parte.size() - 9 - fim, ' ')
+                .append(parte.substr(parte.size() - fim));
+        }
         return true;
     });
     return r;
@@ -90,8 +135,8 @@ std::string RetirarComentariosXML(std::string_view Texto) {
 
 bool TemComentariosXML(std::string_view Texto) {
     bool tem = false;
-    Percorrer(Texto, [&](size_t, size_t, bool Mantido) {
-        tem = tem || !Mantido;
+    Percorrer(Texto, [&](size_t, size_t, Trecho t) {
+        tem = tem || t != Trecho::Conteudo;
         return !tem;
     });
     return tem;

@@ -17,7 +17,8 @@ std::string LerConteudoTag(const std::string& Texto, const std::string& Tag, boo
                            bool IgnorarCaixa) {
     const std::string tag = Trim(Tag);
     if (tag.empty()) return "";
-    const std::string XML = RetirarComentariosXML(Texto);
+    const TXmlParaCopia copia = XmlParaCopia(Texto);
+    const std::string& XML = copia.Busca;
     const std::string busca = IgnorarCaixa ? UpperCase(XML) : XML;
     for (size_t lt = XML.find('<'); lt != std::string::npos; lt = XML.find('<', lt + 1)) {
         size_t fimNome = lt + 1;
@@ -35,14 +36,15 @@ std::string LerConteudoTag(const std::string& Texto, const std::string& Tag, boo
         const std::string fechamento = "</" + (IgnorarCaixa ? UpperCase(nome) : nome) + ">";
         size_t fecha = busca.find(fechamento, fimAbertura + 1);
         if (fecha == std::string::npos) return "";
-        if (ElementoInteiro) return XML.substr(lt, fecha + fechamento.size() - lt);
-        return XML.substr(fimAbertura + 1, fecha - fimAbertura - 1);
+        if (ElementoInteiro) return copia.Texto.substr(lt, fecha + fechamento.size() - lt);
+        return copia.Texto.substr(fimAbertura + 1, fecha - fimAbertura - 1);
     }
     return "";
 }
 
 std::string ElementoComNamespace(const std::string& Texto, const std::string& Nome) {
-    const std::string XML = RetirarComentariosXML(Texto);
+    const TXmlParaCopia copia = XmlParaCopia(Texto);
+    const std::string& XML = copia.Busca;
     const std::string abre = "<" + Nome, fecha = "</" + Nome + ">";
     for (size_t p = XML.find(abre); p != std::string::npos; p = XML.find(abre, p + 1)) {
         const size_t depois = p + abre.size();
@@ -55,7 +57,7 @@ std::string ElementoComNamespace(const std::string& Texto, const std::string& No
             declara = EhBranco(XML[x - 1]);
         if (!declara) continue;
         const size_t fim = XML.find(fecha, fimAbertura);
-        return fim == std::string::npos ? "" : XML.substr(p, fim + fecha.size() - p);
+        return fim == std::string::npos ? "" : copia.Texto.substr(p, fim + fecha.size() - p);
     }
     return "";
 }
@@ -90,7 +92,7 @@ std::string Atributo(const std::string& Texto, const std::string& Nome) {
 std::string DocumentoAssinado(const std::string& Texto, const std::string& Nome,
                               std::span<const char* const> Documentos, std::string& Erro) {
     Erro.clear();
-    const std::string XML = RetirarComentariosXML(Texto);
+    const std::string XML = XmlParaCopia(Texto).Busca;
     size_t documentos = 0;
     std::string nomes;
     for (const char* d : Documentos) {
@@ -102,7 +104,7 @@ std::string DocumentoAssinado(const std::string& Texto, const std::string& Nome,
                "): não se sabe qual é o assinado, e nenhum é processado";
         return "";
     }
-    const std::string documento = ElementoComNamespace(XML, Nome);
+    const std::string documento = ElementoComNamespace(Texto, Nome);
     // The reference names the signed group by its Id ("#CTe3523..."); an empty one covers the whole document.
     const std::string referencia = Atributo(documento, "URI");
     if (!referencia.empty() && (referencia[0] != '#' || Atributo(documento, "Id") != referencia.substr(1))) {

@@ -10,13 +10,15 @@
 // ">") to its first closing tag; with ElementoInteiro the element with both tags. AceitarPrefixo also finds a
 // prefixed name ("soap:Body" for "Body", closed by the same prefixed name); IgnorarCaixa compares names without
 // letter case. Comments, processing instructions and the document type declaration are neither searched nor
-// returned. Empty when the element or its closing tag is absent.
+// returned; CDATA sections are returned as written but never searched. Empty when the element or its closing tag
+// is absent.
 std::string LerConteudoTag(const std::string& XML, const std::string& Tag, bool ElementoInteiro = false,
                            bool AceitarPrefixo = true, bool IgnorarCaixa = true);
 
 // The first element Nome whose start tag declares a namespace ("xmlns=", wherever it stands among the attributes),
 // with its content, as it stands, up to the first "</Nome>": a signed document element cut out of a larger text.
-// Comments and processing instructions are neither searched nor returned. Empty when there is none.
+// Comments and processing instructions are neither searched nor returned; CDATA sections are returned as written
+// but never searched. Empty when there is none.
 std::string ElementoComNamespace(const std::string& XML, const std::string& Nome);
 
 // The signed document Nome of a text, cut as ElementoComNamespace cuts it, when the text (comments left out)

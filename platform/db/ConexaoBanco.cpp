@@ -146,6 +146,7 @@ TResultadoConsulta TConexaoBanco::Ler(const std::string& Sql, const std::vector<
         linha.reserve(registro.count());
         for (int i = 0; i < registro.count(); ++i) linha.push_back(consulta.value(i));
     }
+    linhasLidas_ += static_cast<int64_t>(resultado.Linhas.size());
     return resultado;
 }
 

@@ -82,6 +82,9 @@ public:
     // to Erro when that is given.
     bool ExecutarProtegido(const std::string& Sql, std::string* Erro = nullptr) noexcept;
 
+    // Rows the queries of this connection have returned so far.
+    int64_t LinhasLidas() const { return linhasLidas_; }
+
     const TParametrosConexao& Parametros() const { return parametros_; }
     // The Qt connection, for the dataset layer (which includes <QSqlDatabase> itself).
     QSqlDatabase Banco() const;
@@ -90,6 +93,7 @@ private:
     TParametrosConexao parametros_;
     QString nomeQt_;
     bool emTransacao_ = false;
+    int64_t linhasLidas_ = 0;
 };
 
 // Runs Passos in a transaction of the connection: committed when they end, rolled back when they fail (the

@@ -53,6 +53,8 @@ void TDataSet::Close() {
     copiaEdicao_.clear();
     posicao_ = -1;
     bof_ = eof_ = true;
+    janelas_ = semContagem_ = false;
+    tabelaChave_.clear();
     AvisarDetalhes();
     Avisar(TMudancaDataSet::Dados);
 }
@@ -61,23 +63,7 @@ void TDataSet::Refresh() {
     ExigirAtivo();
     CheckBrowseMode();
     if (cache_ && UpdatesPending()) Falhar("há alterações pendentes; aplique-as ou cancele-as antes de reler");
-    std::vector<QVariant> chave;
-    if (!IsEmpty())
-        for (int i : chave_) chave.push_back(LinhaAtual().Valores[i]);
-    const int posicaoAnterior = posicao_;
-    LerLinhas();
-    int alvo = -1;
-    if (!chave.empty()) {
-        for (size_t l = 0; l < linhas_.size() && alvo < 0; ++l) {
-            bool igual = true;
-            for (size_t k = 0; k < chave_.size(); ++k)
-                igual = igual && ValoresIguais(linhas_[l].Valores[chave_[k]], chave[k]);
-            if (igual) alvo = static_cast<int>(l);
-        }
-    }
-    posicao_ = posicaoAnterior;
-    AtualizarVisiveis(alvo);
-    Posicionar(posicao_);
+    Reler();
 }
 
 void TDataSet::ExigirAtivo() const {
@@ -90,19 +76,28 @@ void TDataSet::ExigirEdicao() const {
         Falhar("o conjunto de dados não está em edição nem em inclusão");
 }
 
+int TDataSet::RecordCount() const {
+    Contar();
+    return Conhecidas();
+}
+
 TDataSet::TLinha& TDataSet::LinhaAtual() {
-    if (posicao_ < 0 || posicao_ >= RecordCount()) Falhar("não há registro atual");
+    if (posicao_ < 0 || posicao_ >= Conhecidas()) Falhar("não há registro atual");
+    Garantir(visiveis_[posicao_]);
     return linhas_[visiveis_[posicao_]];
 }
 
 const TDataSet::TLinha& TDataSet::LinhaAtual() const {
-    if (posicao_ < 0 || posicao_ >= RecordCount()) Falhar("não há registro atual");
+    if (posicao_ < 0 || posicao_ >= Conhecidas()) Falhar("não há registro atual");
+    Garantir(visiveis_[posicao_]);
     return linhas_[visiveis_[posicao_]];
 }
 
 // Every move ends here: the details follow the row now current, then the observers show it.
 void TDataSet::Posicionar(int Posicao) {
-    posicao_ = visiveis_.empty() ? -1 : std::clamp(Posicao, 0, RecordCount() - 1);
+    if (Posicao >= Conhecidas()) Contar();
+    posicao_ = visiveis_.empty() ? -1 : std::clamp(Posicao, 0, Conhecidas() - 1);
+    if (posicao_ >= 0) Garantir(visiveis_[posicao_]);
     AvisarDetalhes();
     Avisar(TMudancaDataSet::Dados);
 }
@@ -116,7 +111,9 @@ void TDataSet::SetRecNo(int Numero) {
 }
 
 QVariant TDataSet::ValorNaLinha(int Linha, int Campo) const {
-    if (!Active() || Linha < 0 || Linha >= RecordCount() || Campo < 0 || Campo >= FieldCount()) return {};
+    if (Active() && Linha >= Conhecidas()) Contar();
+    if (!Active() || Linha < 0 || Linha >= Conhecidas() || Campo < 0 || Campo >= FieldCount()) return {};
+    Garantir(visiveis_[Linha]);
     return linhas_[visiveis_[Linha]].Valores[Campo];
 }
 
@@ -160,7 +157,8 @@ void TDataSet::Last() {
 void TDataSet::Next() {
     ExigirAtivo();
     CheckBrowseMode();
-    if (posicao_ + 1 >= RecordCount()) {
+    if (posicao_ + 1 >= Conhecidas()) Contar();
+    if (posicao_ + 1 >= Conhecidas()) {
         eof_ = true;
         return;
     }
@@ -198,6 +196,7 @@ void TDataSet::Edit() {
 void TDataSet::NovaLinha(bool NoFim) {
     ExigirGravavel(NoFim ? "Append" : "Insert");
     CheckBrowseMode();
+    Contar();  // a new row follows every row there is
     TLinha linha;
     linha.Valores.resize(campos_.size());
     linha.Situacao = TSituacaoLinha::Inserida;
@@ -314,18 +313,11 @@ bool TDataSet::Locate(std::string_view Campos, const std::vector<QVariant>& Valo
     std::vector<QVariant> procurados;
     for (size_t k = 0; k < indices.size(); ++k)
         procurados.push_back(NormalizarValor(Valores[k], campos_[indices[k]], nome_));
-    for (int p = 0; p < RecordCount(); ++p) {
-        const TLinha& linha = linhas_[visiveis_[p]];
-        bool igual = true;
-        for (size_t k = 0; k < indices.size() && igual; ++k)
-            igual = ValoresIguais(linha.Valores[indices[k]], procurados[k]);
-        if (igual) {
-            Posicionar(p);
-            bof_ = eof_ = false;
-            return true;
-        }
-    }
-    return false;
+    const int achada = Procurar(indices, procurados);
+    if (achada < 0) return false;
+    Posicionar(achada);
+    bof_ = eof_ = false;
+    return true;
 }
 
 int TDataSet::IndiceCampo(std::string_view Nome) const {
@@ -347,26 +339,31 @@ TField TDataSet::Fields(int Indice) {
 
 void TDataSet::SetFilter(TFiltroRegistro Filtro) {
     filtro_ = std::move(Filtro);
-    if (Active() && filtrado_) {
-        CheckBrowseMode();
-        AtualizarVisiveis(IsEmpty() ? -1 : static_cast<int>(visiveis_[posicao_]));
-        Posicionar(posicao_);
-    }
+    filtroIgual_.reset();
+    if (Active() && filtrado_) Reordenar();
+}
+
+void TDataSet::SetFilter(const TFiltroIgual& Filtro) {
+    filtro_ = [Filtro](const TRegistro& R) { return R.Texto(Filtro.Campo) == Filtro.Valor; };
+    filtroIgual_ = Filtro;
+    if (Active() && filtrado_) Reordenar();
 }
 
 void TDataSet::SetFiltered(bool Filtrado) {
     if (filtrado_ == Filtrado) return;
     filtrado_ = Filtrado;
-    if (!Active()) return;
-    CheckBrowseMode();
-    AtualizarVisiveis(IsEmpty() ? -1 : static_cast<int>(visiveis_[posicao_]));
-    Posicionar(posicao_);
+    if (Active()) Reordenar();
 }
 
 void TDataSet::SetOrdem(std::vector<TOrdem> Ordem) {
     ordem_ = std::move(Ordem);
-    if (!Active()) return;
+    if (Active()) Reordenar();
+}
+
+// A new filter or order: rows read in windows are read again as it asks; rows all read are only shown anew.
+void TDataSet::Reordenar() {
     CheckBrowseMode();
+    if (janelas_) return Reler();
     AtualizarVisiveis(IsEmpty() ? -1 : static_cast<int>(visiveis_[posicao_]));
     Posicionar(posicao_);
 }
@@ -374,6 +371,7 @@ void TDataSet::SetOrdem(std::vector<TOrdem> Ordem) {
 void TDataSet::SetCachedUpdates(bool Cache) {
     if (!Cache && UpdatesPending()) Falhar("há alterações pendentes; aplique-as ou cancele-as antes");
     cache_ = Cache;
+    if (Active() && cache_ && janelas_) Reordenar();  // cached changes need every row in memory
 }
 
 bool TDataSet::UpdatesPending() const {

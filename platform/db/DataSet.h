@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -15,11 +16,15 @@
 #include "platform/db/EsquemaTabela.h"
 #include "platform/rtl/DateTime.h"
 
-// Datasets over a TConexaoBanco: the rows of one table (TTable) or of one SQL text (TQuery) held in memory, with
-// a current row, a state (browse, edit, insert) and fields addressed by name. Changes are written back row by row
-// through statements whose values are all bound parameters and whose identifiers are backquoted; nothing from
-// outside is ever pasted into SQL. Every failure raises EBancoDados naming the dataset and, where there is one,
-// the field or column.
+// Datasets over a TConexaoBanco: the rows of one table (TTable) or of one SQL text (TQuery), with a current row, a
+// state (browse, edit, insert) and fields addressed by name. A table, or a query that reads one table whole
+// ("SELECT * FROM t" or a list of its columns, optionally "ORDER BY column"), is read in windows of rows as they
+// are shown or used: opening reads the first window, in the order of the table's primary key (after the query's
+// column); the rows after it are counted when first asked for and read window by window (LIMIT/OFFSET in that
+// order) when a move, a grid or a search reaches them. A filter or an order that only the client can apply, or cached
+// updates, read every row as before. Changes are written back row by row through statements whose values are all bound
+// parameters and whose identifiers are backquoted; nothing from outside is ever pasted into SQL. Every failure raises
+// EBancoDados naming the dataset and, where there is one, the field or column.
 //
 // A dataset keeps a raw pointer to its connection, which must outlive it; a detail keeps one to its master, and
 // the two unlink themselves when either is destroyed. Used from the thread of the connection.
@@ -84,6 +89,12 @@ private:
 
 using TFiltroRegistro = std::function<bool(const TRegistro&)>;
 
+// A filter the server can apply as well: the rows whose text field holds exactly Valor (a null one as "").
+struct TFiltroIgual {
+    std::string Campo;
+    std::string Valor;
+};
+
 // What the observers of a dataset (data-aware controls) are told.
 enum class TMudancaDataSet {
     Dados,        // opened, closed, moved, read again, posted, cancelled: the current row is to be shown anew
@@ -135,7 +146,7 @@ public:
     void Last();
     bool Bof() const { return bof_; }
     bool Eof() const { return eof_; }
-    int RecordCount() const { return static_cast<int>(visiveis_.size()); }
+    int RecordCount() const;                    // counts on the server the rows of windows not read yet, once
     int RecNo() const { return posicao_ + 1; }  // 1-based; 0 when there is no row
     bool IsEmpty() const { return visiveis_.empty(); }
 
@@ -174,8 +185,9 @@ public:
     const std::vector<TFieldDef>& FieldDefs() const { return campos_; }
 
     // Client-side filter over the rows read: only while Filtered is on, and only with a predicate set (without
-    // one every row passes).
+    // one every row passes). A TFiltroIgual also goes to the server, so that the rows stay read in windows.
     void SetFilter(TFiltroRegistro Filtro);
+    void SetFilter(const TFiltroIgual& Filtro);
     void SetFiltered(bool Filtrado);
     bool Filtered() const { return filtrado_; }
 
@@ -202,6 +214,11 @@ public:
     // with LIMIT 1.
     void SetWhereAll(bool TodasColunas) { todasColunas_ = TodasColunas; }
 
+    // The rows of one window read from the server at a time.
+    static constexpr int TamanhoJanela = 200;
+    // Whether the rows are read in windows (some may not have been read yet).
+    bool LidoEmJanelas() const { return janelas_; }
+
     // The table changes are written to: the dataset's table, or for a query the one table its columns come from
     // (empty when there is none; the query cannot then be changed).
     const std::string& UpdateTable() const { return tabelaGravacao_; }
@@ -215,6 +232,15 @@ protected:
     virtual std::string TabelaPropria() const { return {}; }
     // Whether a detail's link goes into the SELECT (a table) or is checked over the rows read (a query).
     virtual bool VinculoNoServidor() const { return false; }
+    // The table whose rows are all the dataset reads (read in windows when it has a primary key), the columns
+    // read ("*" or the text's list) and the column the text orders them by (empty: the key's order); an empty
+    // table when the text does more than that.
+    struct TLeituraSimples {
+        std::string Tabela;
+        std::string Colunas;
+        std::string Ordem;
+    };
+    virtual TLeituraSimples LeituraSimples() const { return {}; }
     [[noreturn]] void Falhar(const std::string& Texto) const;
 
 private:
@@ -225,11 +251,15 @@ private:
         std::vector<QVariant> Valores;
         std::vector<QVariant> Originais;  // as read from the table; empty for a row not yet written
         TSituacaoLinha Situacao = TSituacaoLinha::Lida;
+        bool Pendente = false;  // not read from the server yet: its window is read when the row is reached
     };
 
     // Reading (DataSetLeitura.cpp).
     void LerLinhas();
+    void DefinirTabelaGravacao(const TResultadoConsulta& Resultado);
     void MontarCampos(const TResultadoConsulta& Resultado, std::vector<int>& Mapa);
+    std::vector<int> MapaColunas(const TResultadoConsulta& Resultado) const;
+    TLinha LinhaLida(const std::vector<QVariant>& Lida, const std::vector<int>& Mapa) const;
     void DescobrirChave();
     void AtualizarVisiveis(int LinhaAtual);
     bool Passa(const TLinha& Linha) const;
@@ -237,6 +267,24 @@ private:
     void AvisarDetalhes();
     bool PassaVinculo(const TLinha& Linha) const;
     QVariant ValorMestre() const;
+
+    // Reading in windows (DataSetJanelas.cpp).
+    const std::vector<std::string>& ColunasChave(const std::string& Tabela);
+    bool PodeLerEmJanelas() const;
+    std::string CondicaoJanelas(std::vector<QVariant>& Valores) const;
+    std::string TextoJanelas(const std::string& Condicao, bool DoFim = false) const;
+    void AbrirJanelas();
+    void LerJanela(size_t Inicio, size_t Quantas) const;
+    void Garantir(size_t Linha) const;
+    bool TemPendentes() const;
+    void Contar() const;
+    int Conhecidas() const { return static_cast<int>(visiveis_.size()); }
+    void LerPendentes();
+    void Reler();
+    void Reordenar();
+    bool BuscaNoServidor(const std::vector<int>& Indices) const;
+    int Procurar(const std::vector<int>& Indices, const std::vector<QVariant>& Procurados);
+    int ProcurarNoServidor(const std::vector<int>& Indices, const std::vector<QVariant>& Procurados, int Limite);
 
     // Writing (DataSetGravacao.cpp).
     void GravarLinha(TLinha& Linha);
@@ -261,15 +309,22 @@ private:
     bool camposDeclarados_ = false;
     TDataSetState estado_ = TDataSetState::dsInactive;
 
-    std::vector<TLinha> linhas_;
-    std::vector<TLinha> apagadas_;  // deletes waiting for ApplyUpdates
-    std::vector<size_t> visiveis_;  // indices into linhas_, filtered and ordered
-    int posicao_ = -1;              // index into visiveis_
+    // Rows are read from the server as they are first asked for, through const readers (a grid) as well.
+    mutable std::vector<TLinha> linhas_;
+    std::vector<TLinha> apagadas_;          // deletes waiting for ApplyUpdates
+    mutable std::vector<size_t> visiveis_;  // indices into linhas_, filtered and ordered
+    mutable bool semContagem_ = false;      // read in windows, the rows after the first window not counted yet
+    int posicao_ = -1;                      // index into visiveis_
     bool bof_ = true, eof_ = true;
     std::vector<QVariant> copiaEdicao_;  // the row's values when Edit began
 
     TFiltroRegistro filtro_;
+    std::optional<TFiltroIgual> filtroIgual_;  // the filter's server form, when it has one
     bool filtrado_ = false;
+    bool janelas_ = false;  // read in windows: rows may be pending
+    std::string tabelaJanelas_, ordemJanelas_, colunasJanelas_;
+    std::string tabelaChave_;  // the table whose key columns are known, and those columns
+    std::vector<std::string> colunasChave_;
     std::vector<TOrdem> ordem_;
     TDataSet* mestre_ = nullptr;
     std::string campoDetalhe_, campoMestre_;
@@ -294,6 +349,7 @@ protected:
     std::string TextoLeitura(const std::string& CondicaoDetalhe) const override;
     std::string TabelaPropria() const override { return tabela_; }
     bool VinculoNoServidor() const override { return true; }
+    TLeituraSimples LeituraSimples() const override { return {tabela_, "*", ""}; }
 
 private:
     std::string tabela_;
@@ -314,6 +370,7 @@ public:
 protected:
     std::string TextoLeitura(const std::string& CondicaoDetalhe) const override;
     std::vector<QVariant> ValoresLeitura() const override { return parametros_; }
+    TLeituraSimples LeituraSimples() const override;
 
 private:
     std::string sql_;

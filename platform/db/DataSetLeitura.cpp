@@ -6,6 +6,13 @@
 #include "platform/rtl/TextUtil.h"
 
 void TDataSet::LerLinhas() {
+    const TLeituraSimples simples = LeituraSimples();
+    tabelaJanelas_ = simples.Tabela;
+    ordemJanelas_ = simples.Ordem;
+    colunasJanelas_ = simples.Colunas;
+    if (!tabelaJanelas_.empty()) ColunasChave(tabelaJanelas_);
+    if (PodeLerEmJanelas()) return AbrirJanelas();
+    janelas_ = semContagem_ = false;
     std::string condicao;
     std::vector<QVariant> valores = ValoresLeitura();
     if (mestre_ && VinculoNoServidor()) {
@@ -18,37 +25,47 @@ void TDataSet::LerLinhas() {
     linhas_.clear();
     apagadas_.clear();
     linhas_.reserve(resultado.Linhas.size());
-    for (const auto& lida : resultado.Linhas) {
-        TLinha linha;
-        linha.Valores.reserve(campos_.size());
-        for (size_t i = 0; i < campos_.size(); ++i)
-            linha.Valores.push_back(NormalizarValor(lida[mapa[i]], campos_[i], nome_));
-        linha.Originais = linha.Valores;
-        linhas_.push_back(std::move(linha));
-    }
-    tabelaGravacao_ = TabelaPropria();
-    if (tabelaGravacao_.empty() && !resultado.Tabelas.empty()) {
-        // A query is changed through the one table all its columns come from.
-        const std::string& primeira = resultado.Tabelas.front();
-        const bool umaTabela = std::all_of(resultado.Tabelas.begin(), resultado.Tabelas.end(),
-                                           [&](const std::string& t) { return !t.empty() && SameText(t, primeira); });
-        if (umaTabela) tabelaGravacao_ = primeira;
-    }
+    for (const auto& lida : resultado.Linhas) linhas_.push_back(LinhaLida(lida, mapa));
+    DefinirTabelaGravacao(resultado);
     DescobrirChave();
 }
 
+TDataSet::TLinha TDataSet::LinhaLida(const std::vector<QVariant>& Lida, const std::vector<int>& Mapa) const {
+    TLinha linha;
+    linha.Valores.reserve(campos_.size());
+    for (size_t i = 0; i < campos_.size(); ++i)
+        linha.Valores.push_back(NormalizarValor(Lida[Mapa[i]], campos_[i], nome_));
+    linha.Originais = linha.Valores;
+    return linha;
+}
+
+void TDataSet::DefinirTabelaGravacao(const TResultadoConsulta& Resultado) {
+    tabelaGravacao_ = TabelaPropria();
+    if (tabelaGravacao_.empty() && !Resultado.Tabelas.empty()) {
+        // A query is changed through the one table all its columns come from.
+        const std::string& primeira = Resultado.Tabelas.front();
+        const bool umaTabela = std::all_of(Resultado.Tabelas.begin(), Resultado.Tabelas.end(),
+                                           [&](const std::string& t) { return !t.empty() && SameText(t, primeira); });
+        if (umaTabela) tabelaGravacao_ = primeira;
+    }
+}
+
 void TDataSet::MontarCampos(const TResultadoConsulta& Resultado, std::vector<int>& Mapa) {
-    auto coluna = [&](std::string_view Nome) {
-        for (size_t c = 0; c < Resultado.Colunas.size(); ++c)
-            if (SameText(Resultado.Colunas[c], Nome)) return static_cast<int>(c);
-        return -1;
-    };
     if (!camposDeclarados_) {
         campos_.clear();
         for (size_t c = 0; c < Resultado.Colunas.size(); ++c)
             campos_.push_back({Resultado.Colunas[c], TipoDoQt(Resultado.Tipos[c])});
     }
-    Mapa.clear();
+    Mapa = MapaColunas(Resultado);
+}
+
+std::vector<int> TDataSet::MapaColunas(const TResultadoConsulta& Resultado) const {
+    auto coluna = [&](std::string_view Nome) {
+        for (size_t c = 0; c < Resultado.Colunas.size(); ++c)
+            if (SameText(Resultado.Colunas[c], Nome)) return static_cast<int>(c);
+        return -1;
+    };
+    std::vector<int> mapa;
     for (const auto& campo : campos_) {
         const int c = coluna(campo.Nome);
         if (c < 0) {
@@ -56,20 +73,17 @@ void TDataSet::MontarCampos(const TResultadoConsulta& Resultado, std::vector<int
                 TabelaPropria().empty() ? "o resultado da consulta" : "a tabela " + TabelaPropria();
             Falhar("o campo " + campo.Nome + " não existe n" + origem);
         }
-        Mapa.push_back(c);
+        mapa.push_back(c);
     }
+    return mapa;
 }
 
-// The primary key of the table written to, as the server declares it; the value is bound, never pasted.
+// The primary key of the table written to, as the server declares it.
 void TDataSet::DescobrirChave() {
     chave_.clear();
     if (tabelaGravacao_.empty()) return;
-    const auto linhas = conexao_->Consultar(
-        "SELECT `COLUMN_NAME` FROM `information_schema`.`KEY_COLUMN_USAGE` WHERE `TABLE_SCHEMA` = DATABASE() AND "
-        "`TABLE_NAME` = ? AND `CONSTRAINT_NAME` = 'PRIMARY' ORDER BY `ORDINAL_POSITION`",
-        {QString::fromStdString(tabelaGravacao_)});
-    for (const auto& linha : linhas) {
-        const int i = IndiceCampo(linha[0].toString().toStdString());
+    for (const std::string& coluna : ColunasChave(tabelaGravacao_)) {
+        const int i = IndiceCampo(coluna);
         if (i < 0) {
             chave_.clear();  // a key column the dataset does not show: rows are found by every field
             return;
@@ -93,7 +107,9 @@ bool TDataSet::PassaVinculo(const TLinha& Linha) const {
     return !mestre.isNull() && ValoresIguais(Linha.Valores[i], mestre);
 }
 
+// A row not read yet is one the server chose by the same link and filter.
 bool TDataSet::Passa(const TLinha& Linha) const {
+    if (Linha.Pendente) return true;
     if (!PassaVinculo(Linha)) return false;
     return !filtrado_ || !filtro_ || filtro_(TRegistro(*this, Linha.Valores));
 }
@@ -104,7 +120,8 @@ void TDataSet::AtualizarVisiveis(int LinhaAtual) {
     visiveis_.clear();
     for (size_t l = 0; l < linhas_.size(); ++l)
         if (Passa(linhas_[l])) visiveis_.push_back(l);
-    if (!ordem_.empty()) {
+    // Rows read in windows come in the order asked for already.
+    if (!ordem_.empty() && !janelas_) {
         std::vector<std::pair<int, bool>> chaves;
         for (const auto& o : ordem_) {
             const int i = IndiceCampo(o.Campo);
@@ -123,7 +140,7 @@ void TDataSet::AtualizarVisiveis(int LinhaAtual) {
         const auto achada = std::find(visiveis_.begin(), visiveis_.end(), static_cast<size_t>(LinhaAtual));
         if (achada != visiveis_.end()) posicao_ = static_cast<int>(achada - visiveis_.begin());
     }
-    posicao_ = visiveis_.empty() ? -1 : std::clamp(posicao_, 0, RecordCount() - 1);
+    posicao_ = visiveis_.empty() ? -1 : std::clamp(posicao_, 0, Conhecidas() - 1);
 }
 
 void TDataSet::SetMaster(TDataSet* Mestre, std::string CampoDetalhe, std::string CampoMestre) {

@@ -46,6 +46,26 @@ TMemIniFile::TMemIniFile(std::string FileName) : fileName_(std::move(FileName)) 
     if (!fileName_.empty() && std::filesystem::exists(fileName_)) SetText(LerArquivoBytes(fileName_));
 }
 
+TMemIniFile::Chave* TMemIniFile::Secao::Achar(const std::string& Nome) {
+    const auto i = indice.find(UpperCase(Nome));
+    return i == indice.end() ? nullptr : &chaves[i->second];
+}
+
+void TMemIniFile::Secao::Acrescentar(const std::string& Nome, const std::string& Valor) {
+    indice.emplace(UpperCase(Nome), chaves.size());
+    chaves.push_back({Nome, Valor});
+}
+
+void TMemIniFile::Secao::Reindexar() {
+    indice.clear();
+    for (size_t i = 0; i < chaves.size(); ++i) indice.emplace(UpperCase(chaves[i].nome), i);
+}
+
+void TMemIniFile::ReindexarSecoes() {
+    indice_.clear();
+    for (size_t i = 0; i < secoes_.size(); ++i) indice_.emplace(UpperCase(secoes_[i].nome), i);
+}
+
 const TMemIniFile::Secao* TMemIniFile::AcharSecao(const std::string& nome) const {
     const auto i = indice_.find(UpperCase(nome));
     return i == indice_.end() ? nullptr : &secoes_[i->second];
@@ -60,10 +80,7 @@ TMemIniFile::Secao& TMemIniFile::SecaoParaEscrita(const std::string& nome) {
 
 const TMemIniFile::Chave* TMemIniFile::AcharChave(const std::string& secao, const std::string& chave) const {
     const Secao* s = AcharSecao(secao);
-    if (!s) return nullptr;
-    for (const auto& c : s->chaves)
-        if (SameText(c.nome, chave)) return &c;
-    return nullptr;
+    return s ? const_cast<Secao*>(s)->Achar(chave) : nullptr;
 }
 
 std::string TMemIniFile::ReadString(const std::string& Section, const std::string& Ident,
@@ -96,14 +113,10 @@ TDateTime TMemIniFile::ReadDateTime(const std::string& Section, const std::strin
 
 void TMemIniFile::WriteString(const std::string& Section, const std::string& Ident, const std::string& Value) {
     Secao& s = SecaoParaEscrita(Section);
-    bool achou = false;
-    for (auto& c : s.chaves)
-        if (SameText(c.nome, Ident)) {
-            c.valor = Value;
-            achou = true;
-            break;
-        }
-    if (!achou) s.chaves.push_back({Ident, Value});
+    if (Chave* c = s.Achar(Ident))
+        c->valor = Value;
+    else
+        s.Acrescentar(Ident, Value);
     Alterado();
 }
 
@@ -151,14 +164,16 @@ TStringList TMemIniFile::ReadSectionValues(const std::string& Section) const {
 
 void TMemIniFile::EraseSection(const std::string& Section) {
     std::erase_if(secoes_, [&](const Secao& s) { return SameText(s.nome, Section); });
-    indice_.clear();
-    for (size_t i = 0; i < secoes_.size(); ++i) indice_.emplace(UpperCase(secoes_[i].nome), i);
+    ReindexarSecoes();
     Alterado();
 }
 
 void TMemIniFile::DeleteKey(const std::string& Section, const std::string& Ident) {
-    if (const Secao* s = AcharSecao(Section))
-        std::erase_if(const_cast<Secao*>(s)->chaves, [&](const Chave& c) { return SameText(c.nome, Ident); });
+    if (const Secao* s = AcharSecao(Section)) {
+        Secao& secao = const_cast<Secao&>(*s);
+        std::erase_if(secao.chaves, [&](const Chave& c) { return SameText(c.nome, Ident); });
+        secao.Reindexar();
+    }
     Alterado();
 }
 
@@ -202,9 +217,7 @@ void TMemIniFile::SetStrings(const TStringList& linhas) {
         std::string nome = Trim(linha.substr(0, igual));
         std::string valor = igual == std::string::npos ? "" : Trim(linha.substr(igual + 1));
         if (!manterAspas_) valor = TirarAspas(valor);
-        bool repetida = false;
-        for (const auto& c : atual->chaves) repetida = repetida || SameText(c.nome, nome);
-        if (!repetida) atual->chaves.push_back({nome, valor});
+        if (!atual->Achar(nome)) atual->Acrescentar(nome, valor);
     }
 }
 

@@ -75,10 +75,16 @@ private:
     struct Secao {
         std::string nome;
         std::vector<Chave> chaves;
+        // Position of each key by its upper-cased name: a section of many keys is read in linear time.
+        std::unordered_map<std::string, size_t> indice;
+        Chave* Achar(const std::string& Nome);
+        void Acrescentar(const std::string& Nome, const std::string& Valor);
+        void Reindexar();
     };
     const Secao* AcharSecao(const std::string& nome) const;
     Secao& SecaoParaEscrita(const std::string& nome);
     const Chave* AcharChave(const std::string& secao, const std::string& chave) const;
+    void ReindexarSecoes();
 
     std::string fileName_;
     std::vector<Secao> secoes_;

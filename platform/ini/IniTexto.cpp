@@ -45,6 +45,12 @@ std::string LerTextoIni(const std::string& arquivo) {
     return Utf8Valido(texto) ? texto : AnsiParaUtf8(texto);
 }
 
+void RecusarSeGrande(uintmax_t Tamanho) {
+    if (Tamanho > TamanhoMaximoIniTroca)
+        throw EROZuException("INI grande demais (" + std::to_string(Tamanho) + " bytes; o limite é " +
+                             std::to_string(TamanhoMaximoIniTroca) + ")");
+}
+
 }  // namespace
 
 void CarregarIniDeTextoOuArquivo(const std::string& IniTextoOuArquivo, TStringList& Linhas) {
@@ -56,6 +62,10 @@ void CarregarIniDeTextoOuArquivo(const std::string& IniTextoOuArquivo, TStringLi
             throw EROZuException("String INI informada não é válida.");
         std::error_code ec;
         if (!std::filesystem::is_regular_file(t, ec)) throw EROZuException("Arquivo: " + t + " não encontrado.");
+        const uintmax_t tamanho = std::filesystem::file_size(t, ec);
+        if (!ec) RecusarSeGrande(tamanho);
+    } else {
+        RecusarSeGrande(t.size());
     }
     TStringList brutas;
     brutas.SetText(textoIni ? t : LerTextoIni(t));

@@ -10,7 +10,7 @@ struct TInformacoesPdf {
     std::string PalavrasChave;
 };
 
-// Appends an incremental update to a complete PDF with a classic cross-reference table (as Qt writes it): a
-// new information dictionary with the four texts and a creation date, its cross-reference section and a
+// Appends, in place, an incremental update to a complete PDF with a classic cross-reference table (as Qt writes
+// it): a new information dictionary with the four texts and a creation date, its cross-reference section and a
 // trailer pointing to the previous one. Raises EROZuException when the PDF's trailer cannot be read.
-std::string AcrescentarInformacoesPdf(const std::string& Pdf, const TInformacoesPdf& Informacoes);
+void AcrescentarInformacoesPdf(std::string& Pdf, const TInformacoesPdf& Informacoes);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QFontMetricsF>
 
 #include <string>
 #include <vector>
@@ -8,10 +9,18 @@
 #include "platform/report/ControlesRelatorio.h"
 
 // Text measurement in design pixels. Texts are measured at the PDF's resolution, so a laid-out line ends where
-// the painted one does. Needs a QGuiApplication.
+// the painted one does. Needs a QGuiApplication; fonts and measured widths are kept per thread and dropped with
+// the application, so the captions that repeat on every page are looked up and measured once.
 
 // The Qt font of a TFonte at Escala device pixels per design pixel (the family mapped to its free font).
 QFont FonteQt(const TFonte& Fonte, double Escala);
+
+// The Qt font of a TFonte at Escala and its metrics, loaded once per family, pixel size and style.
+struct TFonteCarregada {
+    QFont Fonte;
+    QFontMetricsF Metricas;
+};
+const TFonteCarregada& FonteCarregada(const TFonte& Fonte, double Escala);
 // The family name a TFonte is drawn with.
 std::string FamiliaDesenho(const std::string& Nome);
 

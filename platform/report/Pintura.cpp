@@ -6,6 +6,8 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 
+#include <unordered_map>
+
 #include "platform/report/DocumentoPreparado.h"
 #include "platform/report/Medidas.h"
 
@@ -19,20 +21,54 @@ QPageLayout LayoutDaPagina(const TPaginaPreparada& p) {
 
 QRectF Escalar(const QRectF& r, double s) { return QRectF(r.left() * s, r.top() * s, r.width() * s, r.height() * s); }
 
-void PintarItem(QPainter& p, const QPaintDevice& dispositivo, const TItemPreparado& item, double s) {
-    const QRectF caixa = Escalar(item.Caixa, s);
-    QPen caneta(Qt::black);
-    caneta.setWidthF(item.Espessura * s);
-    p.setPen(caneta);
-    switch (item.Tipo) {
-        case TTipoItem::Texto: {
-            QFont fonte = FonteQt(item.Fonte, s);
-            p.setFont(fonte);
-            p.setPen(QColor::fromRgb(item.Fonte.Cor));
-            QFontMetricsF m(fonte, &dispositivo);
-            p.drawText(QPointF(caixa.left(), caixa.top() + m.ascent()), QString::fromStdString(item.Texto));
-            break;
+// Paints the items of one document, keeping the pen and the font between items that share them.
+class TPintor {
+public:
+    TPintor(QPainter& p, const QPaintDevice& dispositivo, double s) : p(p), dispositivo(dispositivo), s(s) {}
+
+    void Pintar(const TItemPreparado& item);
+
+private:
+    void Caneta(unsigned cor, double espessura) {
+        if (cor == corCaneta && espessura == espessuraCaneta) return;
+        QPen caneta(QColor::fromRgb(cor));
+        caneta.setWidthF(espessura);
+        p.setPen(caneta);
+        corCaneta = cor;
+        espessuraCaneta = espessura;
+    }
+
+    // The font of the text set on the painter; its ascent on this device.
+    double Fonte(const TFonte& fonte) {
+        const TFonteCarregada& f = FonteCarregada(fonte, s);
+        auto [posicao, nova] = ascendentes.try_emplace(&f, 0.0);
+        if (nova) posicao->second = QFontMetricsF(f.Fonte, &dispositivo).ascent();
+        if (&f != fonteAtual) {
+            p.setFont(f.Fonte);
+            fonteAtual = &f;
         }
+        return posicao->second;
+    }
+
+    QPainter& p;
+    const QPaintDevice& dispositivo;
+    const double s;
+    std::unordered_map<const TFonteCarregada*, double> ascendentes;
+    const TFonteCarregada* fonteAtual = nullptr;
+    unsigned corCaneta = 0;
+    double espessuraCaneta = -1;
+};
+
+void TPintor::Pintar(const TItemPreparado& item) {
+    const QRectF caixa = Escalar(item.Caixa, s);
+    if (item.Tipo == TTipoItem::Texto) {
+        const double ascendente = Fonte(item.Fonte);
+        Caneta(item.Fonte.Cor, item.Espessura * s);
+        p.drawText(QPointF(caixa.left(), caixa.top() + ascendente), QString::fromStdString(item.Texto));
+        return;
+    }
+    Caneta(0x000000, item.Espessura * s);
+    switch (item.Tipo) {
         case TTipoItem::Linha:
             p.drawLine(caixa.topLeft(), caixa.bottomRight());
             break;
@@ -48,6 +84,8 @@ void PintarItem(QPainter& p, const QPaintDevice& dispositivo, const TItemPrepara
         case TTipoItem::Imagem:
             p.drawImage(caixa, item.Imagem);
             break;
+        case TTipoItem::Texto:
+            break;
     }
 }
 
@@ -60,6 +98,7 @@ bool PintarDocumento(const TDocumentoPreparado& Documento, QPagedPaintDevice& Di
     QPainter p;
     if (!p.begin(&Dispositivo)) return false;
     const double s = Dispositivo.logicalDpiX() / 96.0;
+    TPintor pintor(p, Dispositivo, s);
     const int total = static_cast<int>(Documento.Paginas.size());
     for (int i = 0; i < total; ++i) {
         const TPaginaPreparada& pagina = Documento.Paginas[i];
@@ -67,7 +106,7 @@ bool PintarDocumento(const TDocumentoPreparado& Documento, QPagedPaintDevice& Di
             Dispositivo.setPageLayout(LayoutDaPagina(pagina));
             Dispositivo.newPage();
         }
-        for (const TItemPreparado& item : pagina.Itens) PintarItem(p, Dispositivo, item, s);
+        for (const TItemPreparado& item : pagina.Itens) pintor.Pintar(item);
         if (Progresso) Progresso(i + 1, total);
     }
     return p.end();

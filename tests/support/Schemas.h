@@ -11,3 +11,6 @@ std::string PastaSchemas(const std::string& Nome, const std::vector<std::string>
 
 // The CT-e, CT-e OS and GTV-e layout 3.00 package.
 std::string PastaSchemasCTe();
+
+// The NF-e and NFC-e layout 4.00 package with the NF-e distribution package.
+std::string PastaSchemasNFe();

@@ -35,3 +35,12 @@ std::string PastaPeersTeste() {
     std::filesystem::create_directories(pasta);
     return pasta.string();
 }
+
+void ConferirPastas(const std::vector<TCasoPasta>& Casos) {
+    for (const TCasoPasta& c : Casos) {
+        SCOPED_TRACE(c.Caso);
+        const std::string resultado = c.Chamada();
+        EXPECT_EQ(resultado, c.Esperado);
+        EXPECT_TRUE(std::filesystem::is_directory(resultado));
+    }
+}

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
 namespace {
 
 // The settings the window's components carry before any stored setting is applied.
@@ -9,8 +11,9 @@ TEST(ComponentesFiscais, ComoColocadosNaJanela) {
     TComponentesFiscais c;
 
     const cte::TConfiguracoesCTe& confCTe = c.ROZuCTe1.Configuracoes();
-    const TConfiguracoes& confNFe = c.ROZuNFe1.Configuracoes();
-    for (const TConfiguracoes* conf : {static_cast<const TConfiguracoes*>(&confCTe), &confNFe}) {
+    const nfe::TConfiguracoesNFe& confNFe = c.ROZuNFe1.Configuracoes();
+    for (const TConfiguracoes* conf :
+         {static_cast<const TConfiguracoes*>(&confCTe), static_cast<const TConfiguracoes*>(&confNFe)}) {
         SCOPED_TRACE(conf == &confNFe ? "NF-e" : "CT-e");
         EXPECT_EQ(conf->Geral().SSLLib(), libWinCrypt);
         EXPECT_EQ(conf->Geral().SSLCryptLib(), cryWinCrypt);
@@ -55,7 +58,11 @@ TEST(ComponentesFiscais, ComoColocadosNaJanela) {
 
     EXPECT_EQ(c.ROZuCTe1.DACTE(), &c.ROZuCTeDACTeRL1);
     EXPECT_EQ(c.ROZuCTeDACTeRL1.ROZuCTE(), &c.ROZuCTe1);
+    static_assert(std::is_same_v<decltype(c.ROZuNFe1), nfe::TROZuNFe>);
     EXPECT_EQ(c.ROZuNFe1.MAIL(), &c.ROZuMail);
+    EXPECT_EQ(c.ROZuNFe1.DANFE(), nullptr);
+    EXPECT_TRUE(c.ROZuNFe1.Configuracoes().Geral().AtualizarXMLCancelado);
+    EXPECT_EQ(c.ROZuNFe1.Configuracoes().Geral().VersaoQRCode, nfe::veqr000);
     EXPECT_EQ(c.ROZuCTe1.MAIL(), nullptr);
 
     const cte::TROZuCTeDACTeRL& dacte = c.ROZuCTeDACTeRL1;

@@ -75,6 +75,30 @@ TEST_F(ListaNFe, CarregaDocumentos) {
     EXPECT_THROW(lista_.Items(1), std::out_of_range);
 }
 
+// A lot of many documents is split in one pass; a processed document after plain ones keeps its protocol; a
+// maximum stops the reading after that many documents.
+TEST_F(ListaNFe, LoteDeMuitosDocumentosAteUmMaximo) {
+    TNFeTeste simples;
+    TNFeTeste processada;
+    processada.Processada = true;
+    processada.Chave = "35300998765432000198550010000004561987654321";
+    std::string lote = "<enviNFe versao=\"4.00\"><idLote>1</idLote>";
+    for (int i = 0; i < 300; ++i) lote += SemDeclaracao(simples);
+    lote += SemDeclaracao(processada) + "</enviNFe>";
+    const std::string arquivo = Gravar("lote-grande.xml", lote);
+    ASSERT_TRUE(lista_.LoadFromFile(arquivo));
+    ASSERT_EQ(lista_.Count(), 301);
+    EXPECT_EQ(lista_.Items(299).procNFe.nProt, "");
+    EXPECT_EQ(lista_.Items(300).infNFe.ID, "NFe" + processada.Chave);
+    EXPECT_EQ(lista_.Items(300).procNFe.nProt, "135300000012345");
+
+    for (const size_t maximo : {size_t{1}, size_t{2}}) {
+        lista_.Clear();
+        ASSERT_TRUE(lista_.LoadFromFile(arquivo, maximo));
+        EXPECT_EQ(lista_.Count(), static_cast<int>(maximo));
+    }
+}
+
 // A load appends to what the list holds; Clear empties it.
 TEST_F(ListaNFe, AcrescentaAteLimpar) {
     const std::string arquivo = Gravar("nfe.xml", TNFeTeste{}.Xml());

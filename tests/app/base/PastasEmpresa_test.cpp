@@ -44,6 +44,10 @@ TEST(PastasEmpresa, NomesRecusados) {
         {"", "o nome está vazio"},
         {std::string("a\nb"), "contém caractere de controle"},
         {std::string("a\x7f"), "contém caractere de controle"},
+        {"SCHEMAS", "é o nome de uma pasta ou arquivo da instalação"},
+        {"mariadb", "é o nome de uma pasta ou arquivo da instalação"},
+        {"Certificados", "é o nome de uma pasta ou arquivo da instalação"},
+        {"configcte.ini", "é o nome de uma pasta ou arquivo da instalação"},
     };
     for (const auto& [nome, motivo] : casos) {
         SCOPED_TRACE(nome);
@@ -55,11 +59,33 @@ TEST(PastasEmpresa, NomesRecusados) {
                                                  motivo + ". Corrija o nome no cadastro de empresas.");
         }
     }
+    // A name too long or no UTF-8 is shown cut or read as the 8-bit code page.
+    const struct {
+        std::string nome, mostrado;
+        const char* motivo;
+    } ilegiveis[] = {
+        {std::string(50, 'A') + "Ç", std::string(50, 'A') + "...", "tem mais de 50 caracteres"},
+        {std::string(5000, 'A'), std::string(50, 'A') + "...", "tem mais de 50 caracteres"},
+        {"Transportes S\xE3o Jo\xE3o", "Transportes São João", "contém caracteres inválidos"},
+    };
+    for (const auto& c : ilegiveis) {
+        SCOPED_TRACE(c.mostrado);
+        try {
+            ValidarNomeEmpresa(c.nome);
+            ADD_FAILURE() << "accepted";
+        } catch (const ENomeEmpresaInvalido& e) {
+            EXPECT_EQ(std::string(e.what()), "O nome da empresa \"" + c.mostrado +
+                                                 "\" não pode ser usado como pasta: " + c.motivo +
+                                                 ". Corrija o nome no cadastro de empresas.");
+        }
+    }
 }
 
 TEST(PastasEmpresa, NomesAceitos) {
     TEstacaoTeste estacao;
-    for (const char* nome : {"EMPRESA", "Transportes São João S.A", "t_1", "a.b", "Empresa - Filial 2"}) {
+    const std::string cinquenta = std::string(49, 'A') + "Ç";
+    for (const std::string nome :
+         {"EMPRESA", "Transportes São João S.A", "t_1", "a.b", "Empresa - Filial 2", "Schemas2", cinquenta.c_str()}) {
         SCOPED_TRACE(nome);
         EXPECT_NO_THROW(ValidarNomeEmpresa(nome));
     }

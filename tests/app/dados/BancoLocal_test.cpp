@@ -91,6 +91,34 @@ TEST_F(BancoLocal, PreparaContaBancosEConfiguracao) {
     EXPECT_EQ(tabelas[0][0].toInt(), static_cast<int>(TabelasBanco(TBancoEsquema::Empresa).size()));
 }
 
+// The program's account reaches its own databases only: no other database, no file of the server's machine,
+// no account; a company named in the companies table gets its database.
+TEST_F(BancoLocal, ContaDoProgramaAlcancaSoSeusBancos) {
+    const std::string outra = banco_.Nome().substr(0, 40) + "_outra";  // the column holds 50 characters
+    PrepararBancoLocal(preparo_);
+    banco_.Conexao().Executar(
+        "INSERT INTO " + Identificador(preparo_.BancoEmpresas) +
+            ".`empresa` (`CNPJ`, `Nome`, `Permitir`, `Contabilidade`) VALUES ('1', ?, 'SIM', 'X')",
+        {QString::fromStdString(outra)});
+    PrepararBancoLocal(preparo_);
+    TConexaoBanco programa = ConexaoDoPrograma();
+    programa.Conectar();
+    EXPECT_NO_THROW(programa.Executar("CREATE DATABASE " + Identificador(outra)));
+    EXPECT_NO_THROW(programa.Executar("CREATE TABLE " + Identificador(outra) + ".`t` (`a` INT)"));
+    banco_.Conexao().ExecutarProtegido("DROP DATABASE IF EXISTS " + Identificador(outra));
+    const std::string arquivo = pasta_ + "/fora.txt";
+    for (const std::string& comando :
+         {std::string("SELECT COUNT(*) FROM mysql.global_priv"), std::string("CREATE DATABASE `talvi_alheio`"),
+          "SELECT 1 INTO OUTFILE '" + arquivo + "'", std::string("CREATE USER 'intruso'@'localhost'")}) {
+        SCOPED_TRACE(comando);
+        EXPECT_THROW(programa.Executar(comando), EBancoDados);
+    }
+    EXPECT_FALSE(std::filesystem::exists(arquivo));
+    EXPECT_TRUE(programa.Consultar("SELECT LOAD_FILE('/etc/hostname')")[0][0].isNull());
+    // The server itself reads and writes statement files only in an empty folder of its own.
+    EXPECT_TRUE(programa.Consultar("SELECT @@secure_file_priv")[0][0].toString().endsWith("/arquivos/"));
+}
+
 TEST_F(BancoLocal, SegundaPreparacaoReaproveitaTudo) {
     PrepararBancoLocal(preparo_);
     const std::string cifrada = Chave(pasta_, "zsenha");

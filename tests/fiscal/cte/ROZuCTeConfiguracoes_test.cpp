@@ -2,9 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <functional>
-
+#include "ChavesIniTeste.h"
 #include "TestPaths.h"
 #include "fiscal/cte/ROZuCTe.h"
 #include "platform/ini/IniFiles.h"
@@ -105,24 +103,18 @@ TEST(ROZuCTeConfiguracoes, TheNineKeysSurviveAnIniRoundTripInSectionCTe) {
     TMemIniFile ini;
     origem.GravarIni(ini);
 
-    const struct {
-        const char* Chave;
-        std::string Esperado;
-    } chaves[] = {
-        {"ModeloDF", "1"},
-        {"VersaoDF", "0"},
-        {"SalvarApenasCTeProcessados", "1"},
-        {"EmissaoPathCTe", "1"},
-        {"NormatizarMunicipios", "1"},
-        {"PathCTe", origem.Arquivos().PathCTe},
-        {"PathInu", origem.Arquivos().PathInu},
-        {"PathEvento", origem.Arquivos().PathEvento},
-        {"PathArquivoMunicipios", origem.Arquivos().PathArquivoMunicipios},
-    };
-    for (const auto& c : chaves) {
-        SCOPED_TRACE(c.Chave);
-        EXPECT_EQ(ini.ReadString("CTe", c.Chave, "<ausente>"), c.Esperado);
-    }
+    ConferirChavesIni(ini, "CTe",
+                      {
+                          {"ModeloDF", "1"},
+                          {"VersaoDF", "0"},
+                          {"SalvarApenasCTeProcessados", "1"},
+                          {"EmissaoPathCTe", "1"},
+                          {"NormatizarMunicipios", "1"},
+                          {"PathCTe", origem.Arquivos().PathCTe},
+                          {"PathInu", origem.Arquivos().PathInu},
+                          {"PathEvento", origem.Arquivos().PathEvento},
+                          {"PathArquivoMunicipios", origem.Arquivos().PathArquivoMunicipios},
+                      });
 
     TConfiguracoesCTe lida;
     TMemIniFile texto;
@@ -139,37 +131,6 @@ TEST(ROZuCTeConfiguracoes, AnIniWithoutTheCTeKeysChangesNothing) {
     ini.WriteString("CTe", "Outra", "1");
     config.LerIni(ini);
     EsperarChavesIguais(config, esperado);
-}
-
-TEST(ROZuCTeConfiguracoes, FolderOfEachKindWithOnlyTheLiteralSwitchOn) {
-    const std::string pasta = PastaTemporariaTeste();
-    TROZuCTe componente;
-    componente.Configuracoes().Geral().SetModeloDF(moCTeOS);
-    TArquivosConfCTe& a = componente.Configuracoes().Arquivos();
-    a.AdicionarLiteral = true;
-    a.PathCTe = pasta + "/xml";
-    a.PathInu = pasta + "/inutilizadas";
-    a.PathEvento = pasta + "/ev";
-
-    const struct {
-        const char* Caso;
-        std::function<std::string()> Chamada;
-        std::string Esperado;
-    } casos[] = {
-        {"model 0 follows the component's model", [&] { return a.GetPathCTe(0, "", "", 0); }, pasta + "/xml/CTeOS"},
-        {"57", [&] { return a.GetPathCTe(0, "", "", 57); }, pasta + "/xml/CTe"},
-        {"64", [&] { return a.GetPathCTe(0, "", "", 64); }, pasta + "/xml/GTVe"},
-        {"67", [&] { return a.GetPathCTe(0, "", "", 67); }, pasta + "/xml/CTeOS"},
-        {"99 has no model name", [&] { return a.GetPathCTe(0, "", "", 99); }, pasta + "/xml"},
-        {"inutilization", [&] { return a.GetPathInu(); }, pasta + "/inutilizadas/Inu"},
-        {"cancellation event", [&] { return a.GetPathEvento(teCancelamento); }, pasta + "/ev/Evento/Cancelamento"},
-    };
-    for (const auto& c : casos) {
-        SCOPED_TRACE(c.Caso);
-        const std::string resultado = c.Chamada();
-        EXPECT_EQ(resultado, c.Esperado);
-        EXPECT_TRUE(std::filesystem::is_directory(resultado));
-    }
 }
 
 TEST(ROZuCTeConfiguracoes, WithoutAComponentModelZeroIsTheCTeFolder) {

@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <functional>
-#include <memory>
 
 #include "RelogioFixo.h"
 #include "TestMensagem.h"
@@ -31,74 +29,6 @@ TEST(ROZuCTeDACTEClass, InitialSettings) {
     // The printed-document base underneath.
     EXPECT_EQ(d.GetNumCopias(), 1);
     EXPECT_DOUBLE_EQ(d.MargemDireita, 5.1);
-}
-
-TEST(ROZuCTeDACTEClass, TheLinkIsKeptOnBothSides) {
-    // Each row links one side first, then unlinks by nil or by destroying either side.
-    const struct {
-        const char* Caso;
-        bool LigarPeloDACTE;
-        std::function<void(std::unique_ptr<TROZuCTe>&, std::unique_ptr<TROZuCTeDACTEClass>&)> Desligar;
-    } casos[] = {
-        {"DACTE side first, nil on the component", true, [](auto& c, auto&) { c->SetDACTE(nullptr); }},
-        {"component side first, nil on the printing component", false, [](auto&, auto& d) { d->SetROZuCTE(nullptr); }},
-        {"DACTE side first, printing component destroyed", true, [](auto&, auto& d) { d.reset(); }},
-        {"component side first, component destroyed", false, [](auto& c, auto&) { c.reset(); }},
-    };
-    for (const auto& c : casos) {
-        SCOPED_TRACE(c.Caso);
-        auto componente = std::make_unique<TROZuCTe>();
-        auto impressora = std::make_unique<TROZuCTeDACTEClass>();
-        if (c.LigarPeloDACTE)
-            componente->SetDACTE(impressora.get());
-        else
-            impressora->SetROZuCTE(componente.get());
-        EXPECT_EQ(componente->DACTE(), impressora.get());
-        EXPECT_EQ(impressora->ROZuCTE(), componente.get());
-
-        c.Desligar(componente, impressora);
-        if (componente) {
-            EXPECT_EQ(componente->DACTE(), nullptr);
-        }
-        if (impressora) {
-            EXPECT_EQ(impressora->ROZuCTE(), nullptr);
-        }
-    }
-}
-
-TEST(ROZuCTeDACTEClass, LinkingAnotherComponentReleasesTheFirst) {
-    TROZuCTe primeiro, segundo;
-    TROZuCTeDACTEClass impressora, outraImpressora;
-    impressora.SetROZuCTE(&primeiro);
-    impressora.SetROZuCTE(&segundo);
-    EXPECT_EQ(primeiro.DACTE(), nullptr);
-    EXPECT_EQ(segundo.DACTE(), &impressora);
-    EXPECT_EQ(impressora.ROZuCTE(), &segundo);
-
-    segundo.SetDACTE(&outraImpressora);
-    EXPECT_EQ(impressora.ROZuCTE(), nullptr);
-    EXPECT_EQ(outraImpressora.ROZuCTE(), &segundo);
-}
-
-TEST(ROZuCTeDACTEClass, OnlyTheLinkedPrintingComponentGoingAwayClearsTheLink) {
-    TROZuCTe componente;
-    TROZuCTeDACTEClass impressora;
-    componente.SetDACTE(&impressora);
-    {
-        TROZuCTeDACTEClass outra;  // of the same class, never linked
-    }
-    EXPECT_EQ(componente.DACTE(), &impressora);
-}
-
-TEST(ROZuCTeDACTEClass, AComponentOfAnotherKindIsRefusedAndTheOldLinkKept) {
-    TROZuCTe componente;
-    TROZuDFe outroDocumento;
-    TROZuCTeDACTEClass impressora;
-    impressora.SetROZuCTE(&componente);
-    EXPECT_EQ(MensagemDe<EROZuException>([&] { impressora.SetROZuCTE(&outroDocumento); }),
-              "DACTE deve ser do tipo TROZuCTE");
-    EXPECT_EQ(impressora.ROZuCTE(), &componente);
-    EXPECT_EQ(componente.DACTE(), &impressora);
 }
 
 TEST(ROZuCTeDACTEClass, EachBasePrintOperationRaisesItsName) {

@@ -351,23 +351,6 @@ TEST(ROZuCTeSuporte, QrCodeOfEpecAndFsdaCarriesTheKeySignedWithTheCertificate) {
     }
 }
 
-TEST(ROZuCTeSuporte, ReplyStatusClasses) {
-    const struct {
-        int cStat;
-        bool Confirmado, Processado, Cancelado;
-    } casos[] = {
-        {100, true, true, false},   {150, true, true, false},  {110, false, true, false}, {301, false, true, false},
-        {302, false, true, false},  {101, false, false, true}, {151, false, false, true}, {155, false, false, true},
-        {135, false, false, false}, {0, false, false, false},
-    };
-    for (const auto& c : casos) {
-        SCOPED_TRACE(c.cStat);
-        EXPECT_EQ(TROZuCTe::cStatConfirmado(c.cStat), c.Confirmado);
-        EXPECT_EQ(TROZuCTe::cStatProcessado(c.cStat), c.Processado);
-        EXPECT_EQ(TROZuCTe::cStatCancelado(c.cStat), c.Cancelado);
-    }
-}
-
 TEST(ROZuCTeSuporte, ContingencyKeyOfTheTaker) {
     // A CT-e whose sender is the taker, in FS-DA, issued on the 9th.
     const auto base = [] {

@@ -153,26 +153,6 @@ TEST(ROZuCTeOperacoes, EventAndInutilizationPrintsNeedThePrintingComponent) {
     }
 }
 
-TEST(ROZuCTeOperacoes, StatusChangesFireOnlyOnAChangeAndMailWithoutSenderEndsIdle) {
-    TROZuCTe componente;
-    std::vector<TStatusROZuCTe> avisos;
-    componente.OnStatusChange = [&](TROZuComponent& Sender) {
-        EXPECT_EQ(&Sender, &componente);
-        avisos.push_back(componente.Status());
-    };
-    componente.SetStatus(stCTeIdle);
-    componente.SetStatus(stCTeConsulta);
-    componente.SetStatus(stCTeConsulta);
-    componente.SetStatus(stCTeIdle);
-    EXPECT_EQ(avisos, (std::vector<TStatusROZuCTe>{stCTeConsulta, stCTeIdle}));
-
-    avisos.clear();
-    EXPECT_EQ(MensagemDe<VIVOvOVaRuruvizir>([&] { componente.EnviarEmail("cliente@destino.test", "CT-e"); }),
-              "Componente ROZuMail não associado");
-    EXPECT_EQ(componente.Status(), stCTeIdle);
-    EXPECT_EQ(avisos, (std::vector<TStatusROZuCTe>{stCTeEmail, stCTeIdle}));
-}
-
 TEST(ROZuCTeDocumentos, ANewDocumentTakesThePresetsOfTheComponent) {
     TROZuCTe componente;
     TConfiguracoesCTe& config = componente.Configuracoes();

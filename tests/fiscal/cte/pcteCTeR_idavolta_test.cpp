@@ -400,8 +400,7 @@ TEST_F(CTeRIdaEVolta, DocumentSignedByTheFacadeIsWrittenAgainAsSigned) {
     EXPECT_TRUE(ssl.VerificarAssinatura(segundo, erro, "infCte")) << erro;
 }
 
-// Outcome of reading a damaged text: it is refused at the entry with its clear message, or reads, or fails with
-// the reader's own errors and their messages.
+// Outcome of reading a damaged text: it reads, or fails with the reader's own errors and their messages.
 // Anything else (another exception, a crash, a read out of bounds under the sanitizers) fails the test.
 void LerDanificado(const std::string& Xml, const std::string& Caso) {
     TCTe cte;
@@ -411,8 +410,7 @@ void LerDanificado(const std::string& Xml, const std::string& Caso) {
         EXPECT_TRUE(R.LerXml()) << Caso;
     } catch (const EROZuException& e) {
         const std::string m = e.what();
-        EXPECT_TRUE(m.starts_with("CT-e: XML mal formado (linha ") || m == "Não encontrei o atributo: Id" ||
-                    m == "Não encontrei o atributo: versao")
+        EXPECT_TRUE(m == "Não encontrei o atributo: Id" || m == "Não encontrei o atributo: versao")
             << Caso << ": " << m;
     } catch (const EConvertError& e) {
         EXPECT_FALSE(std::string(e.what()).empty()) << Caso;

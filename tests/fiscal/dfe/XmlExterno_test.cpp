@@ -128,7 +128,8 @@ TEST(XmlExterno, ReadsOnOneThreadDoNotAffectEachOther) {
     EXPECT_EQ(Falha("<a><b/></a>"), "");
 }
 
-// The readers' entry: the same refusals, and a text without what no signature covers.
+// The readers' entry: the same refusals, and a text without what no signature covers. A text that is merely
+// broken goes on to the readers, which read what it holds (a list hands them the pieces of a file it splits).
 TEST(XmlExterno, ReadersGetTheElementsOnly) {
     EXPECT_EQ(ConteudoXMLExterno("<?xml version=\"1.0\"?><a><!--<b>9</b>--><?p <b>8</b>?><b>1</b></a>", "pacote"),
               "<a><b>1</b></a>");
@@ -136,4 +137,5 @@ TEST(XmlExterno, ReadersGetTheElementsOnly) {
               "NF-e: declaração de tipo de documento (DTD) não é aceita");
     EXPECT_EQ(MensagemDe<EROZuException>([] { ConteudoXMLExterno("<a>12345</a>", "NF-e", 11); }),
               "NF-e: XML grande demais (12 bytes; o limite é 11)");
+    EXPECT_EQ(ConteudoXMLExterno("<lote><!--x--><a>1</a>", "NF-e"), "<lote><a>1</a>");
 }

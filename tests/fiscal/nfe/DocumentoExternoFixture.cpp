@@ -7,11 +7,7 @@
 #include "NFeFixture.h"
 #include "TestPaths.h"
 #include "XmlTeste.h"
-#include "fiscal/cte/pcteCTeR.h"
-#include "fiscal/cte/pcteCTeW.h"
 #include "fiscal/dfe/ROZuDFeSSL.h"
-#include "fiscal/nfe/pcnNFeR.h"
-#include "fiscal/nfe/pcnNFeW.h"
 #include "platform/rtl/Arquivos.h"
 #include "platform/rtl/Decimal.h"
 #include "platform/rtl/TextUtil.h"
@@ -19,15 +15,6 @@
 namespace externo {
 
 namespace {
-
-// The writers put texts out as read: the comparisons look at what they invent, not at accents they fold.
-template <class Escritor>
-std::string GerarComoLido(Escritor& W, const TTimeZoneConf& Fuso) {
-    W.Gerador.Opcoes.FusoHorario = Fuso;
-    W.Gerador.Opcoes.RetirarAcentos = false;
-    W.GerarXml();
-    return W.Gerador.ArquivoFormatoXML;
-}
 
 // "12.50" and "12.5" read the same; leading zeros stay, for "0123" is no "123" in a code or a zip code.
 std::string Normalizado(std::string Valor) {
@@ -80,17 +67,6 @@ const std::string& PilhaCTe::Assinado() {
     return assinado;
 }
 
-void PilhaCTe::Ler(Modelo& M, const std::string& Xml) {
-    cte::TCTeR R(M);
-    R.Leitor.Arquivo = Xml;
-    R.LerXml();
-}
-
-std::string PilhaCTe::Escrever(Modelo& M, const TTimeZoneConf& Fuso) {
-    cte::TCTeW W(M);
-    return GerarComoLido(W, Fuso);
-}
-
 std::string PilhaCTe::Resumo(const Modelo& M) {
     return "nCT=" + std::to_string(M.ide.nCT) + " emit=" + M.emit.xNome +
            " vTPrest=" + FormatarDecimal(M.vPrest.vTPrest, 2) +
@@ -102,21 +78,10 @@ std::string PilhaCTe::Resumo(const Modelo& M) {
 const std::string& PilhaNFe::Assinado() {
     static const std::string assinado = [] {
         Modelo lido;
-        Ler(lido, LerDadoNFe("nfe55.xml"));
-        return AssinadorNFe().Assinar(Escrever(lido, TTimeZoneConf()), Raiz, Grupo);
+        Ler<PilhaNFe>(lido, LerDadoNFe("nfe55.xml"));
+        return AssinadorNFe().Assinar(Escrever<PilhaNFe>(lido, TTimeZoneConf()), Raiz, Grupo);
     }();
     return assinado;
-}
-
-void PilhaNFe::Ler(Modelo& M, const std::string& Xml) {
-    nfe::TNFeR R(M);
-    R.Leitor.Arquivo = Xml;
-    R.LerXml();
-}
-
-std::string PilhaNFe::Escrever(Modelo& M, const TTimeZoneConf& Fuso) {
-    nfe::TNFeW W(M);
-    return GerarComoLido(W, Fuso);
 }
 
 std::string PilhaNFe::Resumo(const Modelo& M) {

@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "fiscal/cte/pcteCTe.h"
+#include "fiscal/cte/pcteCTeR.h"
 #include "fiscal/cte/pcteCTeW.h"
 #include "fiscal/nfe/pcnNFe.h"
+#include "fiscal/nfe/pcnNFeR.h"
 #include "fiscal/nfe/pcnNFeW.h"
 #include "fiscal/xml/pcnAuxiliar.h"
 
@@ -17,6 +19,7 @@ namespace externo {
 
 struct PilhaCTe {
     using Modelo = cte::TCTe;
+    using Leitor = cte::TCTeR;
     using Escritor = cte::TCTeW;
     static constexpr const char* Nome = "CT-e";
     static constexpr const char* Numero = "nCT";
@@ -32,14 +35,13 @@ struct PilhaCTe {
 
     // tests/data/cte/cte57.xml signed over infCte, once per program.
     static const std::string& Assinado();
-    static void Ler(Modelo& M, const std::string& Xml);
-    static std::string Escrever(Modelo& M, const TTimeZoneConf& Fuso);
     // Number, issuer, total and documents, as one line to compare.
     static std::string Resumo(const Modelo& M);
 };
 
 struct PilhaNFe {
     using Modelo = nfe::TNFe;
+    using Leitor = nfe::TNFeR;
     using Escritor = nfe::TNFeW;
     static constexpr const char* Nome = "NF-e";
     static constexpr const char* Numero = "nNF";
@@ -54,11 +56,28 @@ struct PilhaNFe {
 
     // tests/data/nfe/nfe55.xml as the writer writes it, signed over infNFe, once per program.
     static const std::string& Assinado();
-    static void Ler(Modelo& M, const std::string& Xml);
-    static std::string Escrever(Modelo& M, const TTimeZoneConf& Fuso);
     // Number, issuer, total and items (code and description of each), as one line to compare.
     static std::string Resumo(const Modelo& M);
 };
+
+// The text read into the model by the stack's reader.
+template <class Pilha>
+void Ler(typename Pilha::Modelo& M, const std::string& Xml) {
+    typename Pilha::Leitor R(M);
+    R.Leitor.Arquivo = Xml;
+    R.LerXml();
+}
+
+// The model written by the stack's writer under the time-zone setting, its texts as held: the comparisons look at
+// what the writer invents, not at accents it folds.
+template <class Pilha>
+std::string Escrever(typename Pilha::Modelo& M, const TTimeZoneConf& Fuso) {
+    typename Pilha::Escritor W(M);
+    W.Gerador.Opcoes.FusoHorario = Fuso;
+    W.Gerador.Opcoes.RetirarAcentos = false;
+    W.GerarXml();
+    return W.Gerador.ArquivoFormatoXML;
+}
 
 // The time-zone settings a writer may run under: the computer's, the state rules, an offset typed by the user.
 std::vector<TTimeZoneConf> FusosDoEscritor();

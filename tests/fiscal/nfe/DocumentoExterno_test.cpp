@@ -49,6 +49,8 @@ std::vector<Variante> Escondidos() {
     return {
         {"the signed group faked in a comment before the real one",
          [=](const std::string& x) { return Inserir(x, grupo, std::string("<!--") + Pilha::GrupoFalso + "-->"); }},
+        {"the signed group faked in a CDATA section before the real one",
+         [=](const std::string& x) { return Inserir(x, grupo, std::string("<![CDATA[") + Pilha::GrupoFalso + "]]>"); }},
         {"the signed group faked in a processing instruction before the root",
          [=](const std::string& x) { return Inserir(x, raiz, std::string("<?falso ") + Pilha::GrupoFalso + "?>"); }},
         {"another issuer name in a comment inside emit",
@@ -113,7 +115,7 @@ std::vector<std::pair<Variante, std::string>> Recusados() {
 template <class Pilha>
 std::string ResumoDe(const std::string& Xml) {
     typename Pilha::Modelo modelo;
-    Pilha::Ler(modelo, Xml);
+    Ler<Pilha>(modelo, Xml);
     return Pilha::Resumo(modelo);
 }
 
@@ -180,7 +182,7 @@ TYPED_TEST(DocumentoExterno, WhatTheSafeParseCheckRefusesEveryoneRefuses) {
         EXPECT_TRUE(razao.starts_with(motivo)) << razao;
 
         typename Pilha::Modelo modelo;
-        EXPECT_EQ(MensagemDe<EROZuException>([&] { Pilha::Ler(modelo, xml); }),
+        EXPECT_EQ(MensagemDe<EROZuException>([&] { Ler<Pilha>(modelo, xml); }),
                   std::string(Pilha::Nome) + ": " + razao);
         std::string erro;
         EXPECT_FALSE(AssinadorNFe().VerificarAssinatura(xml, erro, Pilha::Grupo));
@@ -198,7 +200,7 @@ TYPED_TEST(DocumentoExterno, ASignedDocumentReadAndWrittenKeepsItsSignature) {
     for (const TTimeZoneConf& fuso : FusosDoEscritor()) {
         SCOPED_TRACE(fuso.GetModoDeteccao());
         typename Pilha::Modelo lido;
-        Pilha::Ler(lido, assinado);
+        Ler<Pilha>(lido, assinado);
         typename Pilha::Escritor W(lido);
         W.Gerador.Opcoes.FusoHorario = fuso;
         ASSERT_TRUE(W.Gerador.Opcoes.RetirarAcentos);
@@ -217,14 +219,14 @@ TYPED_TEST(DocumentoExterno, TheProtocolIdAndAPrefixedSignatureComeBack) {
     const std::string id = TextoEntreMarcas(processado, "<infProt Id=\"", "\"");
     ASSERT_FALSE(id.empty());
     typename Pilha::Modelo lido;
-    Pilha::Ler(lido, processado);
-    EXPECT_NE(Pilha::Escrever(lido, TTimeZoneConf()).find("<infProt Id=\"" + id + "\">"), std::string::npos);
+    Ler<Pilha>(lido, processado);
+    EXPECT_NE(Escrever<Pilha>(lido, TTimeZoneConf()).find("<infProt Id=\"" + id + "\">"), std::string::npos);
 
     const std::string prefixado = AssinadoComPrefixo<Pilha>();
     ASSERT_TRUE(Xmlsec1Aceita(prefixado, PastaTemporariaTeste(), Pilha::ElementoId)) << prefixado;
     typename Pilha::Modelo assinado;
-    Pilha::Ler(assinado, prefixado);
-    const std::string escrito = Pilha::Escrever(assinado, TTimeZoneConf());
+    Ler<Pilha>(assinado, prefixado);
+    const std::string escrito = Escrever<Pilha>(assinado, TTimeZoneConf());
     EXPECT_NE(escrito.find("<ds:Signature xmlns:ds=\"http://www.w3.org/2000/09/xmldsig#\"><ds:SignedInfo>"),
               std::string::npos)
         << escrito;

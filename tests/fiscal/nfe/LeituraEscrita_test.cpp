@@ -26,13 +26,15 @@ using IdaEVolta = std::function<std::string(const std::string& Lido, const TTime
 template <class Pilha>
 std::string Documento(const std::string& Lido, const TTimeZoneConf& Fuso) {
     typename Pilha::Modelo modelo;
-    Pilha::Ler(modelo, Lido);
-    return Pilha::Escrever(modelo, Fuso);
+    Ler<Pilha>(modelo, Lido);
+    return Escrever<Pilha>(modelo, Fuso);
 }
 
-std::string EventoCTe(const std::string& Lido, const TTimeZoneConf& Fuso) {
-    cte::TEventoCTe lote;
-    lote.Versao = "3.00";
+// The event read into a batch of its stack and written again, its texts as held.
+template <class Lote>
+std::string Evento(const std::string& Lido, const TTimeZoneConf& Fuso, const char* Versao) {
+    Lote lote;
+    lote.Versao = Versao;
     lote.LerXMLFromString(Lido);
     lote.Gerador.Opcoes.FusoHorario = Fuso;
     lote.Gerador.Opcoes.RetirarAcentos = false;
@@ -40,15 +42,13 @@ std::string EventoCTe(const std::string& Lido, const TTimeZoneConf& Fuso) {
     return lote.Gerador.ArquivoFormatoXML;
 }
 
-// The batch is written around the event: the event alone is compared.
+std::string EventoCTe(const std::string& Lido, const TTimeZoneConf& Fuso) {
+    return Evento<cte::TEventoCTe>(Lido, Fuso, "3.00");
+}
+
+// The NF-e batch is written around the event: the event alone is compared.
 std::string EventoNFe(const std::string& Lido, const TTimeZoneConf& Fuso) {
-    nfe::TEventoNFe lote;
-    lote.Versao = "1.00";
-    lote.LerXMLFromString(Lido);
-    lote.Gerador.Opcoes.FusoHorario = Fuso;
-    lote.Gerador.Opcoes.RetirarAcentos = false;
-    lote.GerarXML();
-    return ElementoComNamespace(lote.Gerador.ArquivoFormatoXML, "evento");
+    return ElementoComNamespace(Evento<nfe::TEventoNFe>(Lido, Fuso, "1.00"), "evento");
 }
 
 struct Fixture {

@@ -357,6 +357,28 @@ TEST(TNFeR, Layout200LeDatasReferenciasERetirada) {
     EXPECT_EQ(N.InfAdic.obsCont[0].xTexto, "OS-4411");
 }
 
+// The items are read in one walk, up to the 990 the layout admits; one more refuses the document before any
+// of it is read.
+TEST(TNFeR, AteNovecentosENoventaItens) {
+    const std::string XML = LerDadoNFe("nfe55.xml");
+    const size_t inicio = XML.find("<det nItem="), fim = XML.find("</det>", inicio) + 6;
+    const std::string item = XML.substr(inicio, fim - inicio);
+    const size_t total = XML.find("<total");
+    const auto ComItens = [&](int Quantos) {
+        std::string itens;
+        for (int i = 1; i <= Quantos; ++i)
+            itens += StringReplace(item, "nItem=\"1\"", "nItem=\"" + std::to_string(i) + "\"") + "\r\n";
+        return XML.substr(0, inicio) + itens + XML.substr(total);
+    };
+    TNFe N;
+    Ler(N, ComItens(990));
+    ASSERT_EQ(N.Det.Count(), 990);
+    EXPECT_EQ(N.Det[989].Prod.nItem, 990);
+    EXPECT_EQ(N.Det[989].Prod.cProd, N.Det[0].Prod.cProd);
+    EXPECT_EQ(MensagemDe<EROZuException>([&] { Ler(N, ComItens(991)); }),
+              "NF-e: mais de 990 itens; o leiaute admite até 990");
+}
+
 // A second document into the same model: the lists it reaches hold its entries only; groups it lacks keep the
 // first document's values.
 TEST(TNFeR, SegundaLeituraNoMesmoModelo) {
@@ -392,8 +414,8 @@ TEST(TNFeR, SetXMLStringAceitaUtf8EWindows1252) {
     EXPECT_EQ(MensagemDe<EROZuException>([&] { N.SetXMLString("<NFe/>"); }), "Não encontrei o atributo: Id");
 }
 
-// Broken texts are refused at the entry with its clear message, or read what they hold, or fail with the
-// reader's own failures; never out of bounds (this test is the sanitizer build's).
+// Broken texts read what they hold or fail with the reader's own failures; never out of bounds (this test is
+// the sanitizer build's).
 TEST(TNFeR, TextoQuebradoLeOuFalhaComAsFalhasDoLeitor) {
     const auto LerOuFalhar = [](const std::string& XML) {
         TNFe N;
@@ -404,9 +426,7 @@ TEST(TNFeR, TextoQuebradoLeOuFalhaComAsFalhasDoLeitor) {
         } catch (const EConvertError&) {
         } catch (const EROZuException& e) {
             const std::string m = e.what();
-            EXPECT_TRUE(m.starts_with("NF-e: XML mal formado (linha ") || m == "Não encontrei o atributo: Id" ||
-                        m == "Não encontrei o atributo: versao")
-                << m;
+            EXPECT_TRUE(m == "Não encontrei o atributo: Id" || m == "Não encontrei o atributo: versao") << m;
         }
     };
     for (const Esperado& e : Fixtures) {

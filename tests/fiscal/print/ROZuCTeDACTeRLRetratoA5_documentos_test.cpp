@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "DACTeA5Fixture.h"
+#include "RelogioFixo.h"
 #include "fiscal/xml/ROZuChaveAcesso.h"
 #include "platform/rtl/TextUtil.h"
 
@@ -134,6 +135,7 @@ TEST_F(DACTeA5Documentos, FourRowsToAPageAndNoPageOfHeadersAlone) {
         const TCTe c = DocumentoDACTe(57, [&](TCTe& d) { SoNFes(d, caso.Documentos, !caso.Redespacho); });
         dacte.PosCanhoto = caso.Pos;
         dacte.Sistema = "Sistema-Ação";
+        const RelogioFixo relogio(EncodeDateTime(2024, 3, 11, 9, 8, 7));
         const std::string nome = "a5-paginas-" + std::to_string(n++);
         const std::string pdf = PdfA5(c, nome);
         const int paginas = static_cast<int>(caso.DocumentosPorPagina.size());
@@ -149,7 +151,8 @@ TEST_F(DACTeA5Documentos, FourRowsToAPageAndNoPageOfHeadersAlone) {
             // The cargo, the values and the observations belong to page 1.
             for (const char* bloco : {"PRODUTO PREDOMINANTE", "VALOR TOTAL DO SERVIÇO", "RNTRC DA EMPRESA"})
                 EXPECT_EQ(texto.find(bloco) != std::string::npos, p == 1) << bloco;
-            EXPECT_EQ(texto.find("DATA E HORA DA IMPRESSÃO:") != std::string::npos, caso.Rodape) << texto;
+            EXPECT_EQ(texto.find("DATA E HORA DA IMPRESSÃO: 11/03/2024 09:08:07") != std::string::npos, caso.Rodape)
+                << texto;
             EXPECT_EQ(texto.find("Sistema-Ação") != std::string::npos, caso.Rodape);
         }
         if (caso.Documentos == 8) RenderizarPagina(pdf, 1, 110, "dacte-a5-1pagina");

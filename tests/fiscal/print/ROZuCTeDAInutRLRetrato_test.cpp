@@ -9,6 +9,7 @@
 
 #include "DACTeFixture.h"
 #include "DAEventoFixture.h"
+#include "RelogioFixo.h"
 #include "platform/rtl/DateTime.h"
 
 using namespace cte;
@@ -44,6 +45,7 @@ protected:
 TEST_F(DAInutilizacao, ShowsTheVoidedRangeWithStatusProtocolAndJustification) {
     TinutCTe inut = Inutilizacao();
     inut.RetInutCTe.nCTIni = 15;
+    const RelogioFixo relogio(EncodeDateTime(2024, 3, 11, 9, 8, 7));
     const std::string pdf = PdfInutilizacao(inut, "inutilizacao");
     RenderizarPagina(pdf, 1, 100, "inutilizacao");
     EXPECT_EQ(CampoInfoPdf(pdf, "Pages"), "1");
@@ -58,7 +60,7 @@ TEST_F(DAInutilizacao, ShowsTheVoidedRangeWithStatusProtocolAndJustification) {
           "INUTILIZAÇÃO DE NUMERAÇÃO ORGÃO 35 AMBIENTE HOMOLOGAÇÃO - SEM VALOR FISCAL ANO 23 MODELO 57 SÉRIE 1 "
           "NÚMERAÇÃO INUTILIZADA 15 a 20 STATUS 102 - Inutilizacao de numero homologado Nº PROTOCOLO "
           "135230000000050 11/03/2023 10:00:00 JUSTIFICATIVA Numeracao pulada por falha no sistema",
-          "DATA E HORA DA IMPRESSÃO: Projeto ROZu - https://www.projetorozu.com.br -"}) {
+          "DATA E HORA DA IMPRESSÃO: 11/03/2024 09:08:07 Projeto ROZu - https://www.projetorozu.com.br -"}) {
         SCOPED_TRACE(esperado);
         EXPECT_TRUE(Contem(texto, esperado)) << texto;
     }
@@ -101,7 +103,9 @@ TEST_F(DAInutilizacao, JustificationKeepsItsLinesAndWrapsLongOnes) {
     std::string longa = "Numeração";
     for (int i = 0; i < 12; ++i) longa += " pulada por falha";
     inut.RetInutCTe.xJust = "Primeira linha - Ação\nSegunda linha\n" + longa;
-    const std::vector<std::string> linhas = LinhasEntre(Linhas(inut), "JUSTIFICATIVA", "DATA E HORA DA IMPRESSÃO: ");
+    const RelogioFixo relogio(EncodeDateTime(2024, 3, 11, 9, 8, 7));
+    const std::vector<std::string> linhas =
+        LinhasEntre(Linhas(inut), "JUSTIFICATIVA", "DATA E HORA DA IMPRESSÃO: 11/03/2024 09:08:07");
     ASSERT_EQ(linhas.size(), 4u) << ::testing::PrintToString(linhas);
     EXPECT_EQ(linhas[0], "Primeira linha - Ação");
     EXPECT_EQ(linhas[1], "Segunda linha");

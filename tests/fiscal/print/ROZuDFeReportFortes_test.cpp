@@ -19,8 +19,8 @@
 
 namespace {
 
-std::string BytesDaImagem(const char* formato) {
-    QImage imagem(8, 4, QImage::Format_RGB32);
+std::string BytesDaImagem(const char* formato, QSize tamanho = QSize(8, 4)) {
+    QImage imagem(tamanho, QImage::Format_RGB32);
     imagem.fill(Qt::red);
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -184,6 +184,22 @@ TEST_F(ROZuDFeReportFortes, CarregarLogoReadsFilesAndImageTextsAndNeverRaises) {
             EXPECT_EQ(imagem.Imagem.size(), QSize(8, 4));
         }
     }
+}
+
+TEST_F(ROZuDFeReportFortes, CarregarLogoReadsAFileAgainOnceItChangesOrGoes) {
+    const std::string png = pasta + "/logo.png";
+    const auto carregar = [&] {
+        TControle imagem;
+        return TDFeReportFortes::CarregarLogo(imagem, png) ? imagem.Imagem.size() : QSize();
+    };
+    GravarArquivoAtomico(png, BytesDaImagem("PNG"));
+    EXPECT_EQ(carregar(), QSize(8, 4));
+    EXPECT_EQ(carregar(), QSize(8, 4));
+    GravarArquivoAtomico(png, BytesDaImagem("PNG", QSize(6, 6)));
+    EXPECT_EQ(carregar(), QSize(6, 6));
+    std::filesystem::remove(png);
+    EXPECT_EQ(carregar(), QSize());
+    EXPECT_EQ(carregar(), QSize());
 }
 
 TEST_F(ROZuDFeReportFortes, AjustarLogoAppliesPositionsOnlyWhenOneIsPositive) {

@@ -19,12 +19,13 @@ TEST(XmlComentarios, TakesOutWhatIsNoContent) {
         {"document type with internal subset",
          "<!DOCTYPE a [<!ENTITY e \"<b>1</b>\"><!-- ] > --><!ATTLIST a x CDATA '>'>]><a/>", "<a/>"},
         {"document type without subset", "<!DOCTYPE a SYSTEM \"a.dtd\"><a/>", "<a/>"},
-        // CDATA is content: what looks like markup inside it stays
-        {"CDATA kept", "<a><![CDATA[<!--x--><?y?>]]><!--z--></a>", "<a><![CDATA[<!--x--><?y?>]]></a>"},
+        // CDATA is character data: what looks like markup inside it is escaped
+        {"CDATA escaped", "<a><![CDATA[<!--x--><?y?>&amp;]]><!--z--></a>", "<a>&lt;!--x--&gt;&lt;?y?&gt;&amp;amp;</a>"},
+        {"empty CDATA", "<a><![CDATA[]]></a>", "<a></a>"},
         // never closed: nothing after the start is read
         {"unterminated comment", "<a>1</a><!--<a>2</a>", "<a>1</a>"},
         {"unterminated instruction", "<a>1</a><?p <a>2</a>", "<a>1</a>"},
-        {"unterminated CDATA", "<a><![CDATA[<!--", "<a><![CDATA[<!--"},
+        {"unterminated CDATA", "<a><![CDATA[<b>1</b>", "<a>&lt;b&gt;1&lt;/b&gt;"},
         {"lone markers", "<a>1 < 2 <! <?", "<a>1 < 2 <! "},
         {"empty", "", ""},
     };
@@ -33,6 +34,20 @@ TEST(XmlComentarios, TakesOutWhatIsNoContent) {
         EXPECT_EQ(RetirarComentariosXML(c.texto), c.esperado);
         EXPECT_EQ(TemComentariosXML(c.texto), std::string(c.texto) != c.esperado);
     }
+}
+
+// A part of the text is found past comments and CDATA sections and copied with its sections as written.
+TEST(XmlComentarios, CopiesKeepCdataAsWritten) {
+    const std::string xml =
+        "<?xml version=\"1.0\"?><r><![CDATA[<CTe xmlns=\"x\">falso</CTe>]]><!--c-->"
+        "<CTe xmlns=\"x\"><q><![CDATA[a&b<c>]]></q></CTe></r>";
+    const TXmlParaCopia copia = XmlParaCopia(xml);
+    EXPECT_EQ(copia.Texto,
+              "<r><![CDATA[<CTe xmlns=\"x\">falso</CTe>]]><CTe xmlns=\"x\"><q><![CDATA[a&b<c>]]></q></CTe></r>");
+    EXPECT_EQ(copia.Busca, "<r><![CDATA[" + std::string(26, ' ') + "]]><CTe xmlns=\"x\"><q><![CDATA[" +
+                               std::string(6, ' ') + "]]></q></CTe></r>");
+    EXPECT_EQ(ElementoComNamespace(xml, "CTe"), "<CTe xmlns=\"x\"><q><![CDATA[a&b<c>]]></q></CTe>");
+    EXPECT_EQ(XmlParaCopia("<a><![CDATA[<b>").Busca, "<a><![CDATA[   ");
 }
 
 // Every search of the text readers looks past comments and instructions.
@@ -49,6 +64,9 @@ TEST(XmlComentarios, ReadersSearchContentOnly) {
     l.Grupo = "<g><!--<v x=\"9\">9</v>--><v x=\"1\">1</v></g>";
     EXPECT_EQ(l.rCampo(tcStr, "v").ToString(), "1");
     EXPECT_EQ(l.rAtributo("x", "v").ToString(), "1");
+    l.Grupo = "<g><w><![CDATA[<v>9</v>]]></w><v>1</v></g>";
+    EXPECT_EQ(l.rCampo(tcStr, "v").ToString(), "1");
+    EXPECT_EQ(l.rCampo(tcStr, "w").ToString(), "<v>9</v>");
 
     EXPECT_EQ(LerConteudoTag(xml, "g", true), "<g x=\"1\"><v>1</v></g>");
 }

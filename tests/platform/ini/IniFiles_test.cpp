@@ -137,6 +137,25 @@ TEST(IniFiles, SectionsAreFoundByNameAmongThousands) {
     EXPECT_FALSE(ini.SectionExists("infEntrega0001"));
 }
 
+TEST(IniFiles, KeysAreFoundByNameAmongThousandsOfOneSection) {
+    std::string texto = "[NFe]\r\n";
+    for (int i = 1; i <= 5000; ++i) texto += "chave" + std::to_string(i) + "=" + std::to_string(i) + "\r\n";
+    texto += "CHAVE1=repetida\r\n";
+    TMemIniFile ini;
+    ini.SetText(texto);
+    EXPECT_EQ(ini.ReadString("nfe", "Chave1", ""), "1");  // the first occurrence wins
+    EXPECT_EQ(ini.ReadString("NFe", "chave5000", ""), "5000");
+    EXPECT_EQ(ini.ReadSection("NFe").size(), 5000u);
+    ini.DeleteKey("NFe", "chave2500");
+    EXPECT_FALSE(ini.ValueExists("NFe", "chave2500"));
+    EXPECT_EQ(ini.ReadString("NFe", "chave2501", ""), "2501");
+    ini.WriteString("NFe", "CHAVE4999", "novo");
+    EXPECT_EQ(ini.ReadString("NFe", "chave4999", ""), "novo");
+    ini.WriteString("NFe", "chave2500", "de volta");
+    EXPECT_EQ(ini.ReadSection("NFe").back(), "chave2500");
+    EXPECT_EQ(ini.ReadString("NFe", "chave2500", ""), "de volta");
+}
+
 TEST(IniFiles, ExchangeRulesKeepQuotesAndTheFirstSectionAndLineBreaksOfLoadedLines) {
     TStringList linhas;
     for (const char* linha : {"[Dados]", "Aspas=\"Ação\"", "Quebra=um\r\ndois", "[dados]", "Extra=sim"})

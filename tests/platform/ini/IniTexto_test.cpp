@@ -20,6 +20,9 @@ TEST(IniTexto, TextOrFile) {
 
     const std::string pasta = PastaTemporariaTeste();
     GravarArquivoTexto(pasta + "/cte.ini", "\xEF\xBB\xBF[CTe]\r\nxNome=Ação\r\n");
+    const std::string grande = "[CTe]\r\nx=" + std::string(TamanhoMaximoIniTroca, 'a');
+    GravarArquivoTexto(pasta + "/grande.ini", grande);
+    const std::string demais = "INI grande demais (" + std::to_string(grande.size()) + " bytes; o limite é 10000000)";
     CarregarIniDeTextoOuArquivo(pasta + "/cte.ini", linhas);
     ASSERT_EQ(linhas.Count(), 2);
     EXPECT_EQ(linhas[1], "xNome=Ação");
@@ -32,11 +35,13 @@ TEST(IniTexto, TextOrFile) {
         {std::string(255, 'a'), "String INI informada não é válida."},
         {"<CTe>x</CTe>", "String INI informada não é válida."},
         {pasta + "/falta.ini", "Arquivo: " + pasta + "/falta.ini não encontrado."},
+        {grande, demais},
+        {pasta + "/grande.ini", demais},
     };
     for (const auto& e : erros) {
         try {
             CarregarIniDeTextoOuArquivo(e.entrada, linhas);
-            ADD_FAILURE() << e.entrada;
+            ADD_FAILURE() << e.entrada.substr(0, 80);
         } catch (const EROZuException& ex) {
             EXPECT_EQ(std::string(ex.what()), e.mensagem);
         }

@@ -27,3 +27,22 @@ TEST(Medidas, CortarTextoKeepsTheWholeCharactersThatFit) {
         EXPECT_EQ(CortarTexto(fonte, c.Texto, c.Caracteres * caractere), c.Esperado);
     }
 }
+
+TEST(Medidas, WidthsKeptBetweenCallsFollowEachFontAndStyle) {
+    GarantirAplicacaoQt();
+    TFonte regular;
+    regular.Nome = "Arial";
+    regular.Altura = 12;
+    TFonte negrito = regular, maior = regular, outraFamilia = regular;
+    negrito.Negrito = true;
+    maior.Altura = 24;
+    outraFamilia.Nome = "Courier New";
+    const std::string texto = "DOCUMENTOS ORIGINÁRIOS";
+    const double largura = LarguraTexto(regular, texto);
+    EXPECT_EQ(LarguraTexto(regular, texto), largura);
+    EXPECT_GT(LarguraTexto(negrito, texto), largura);
+    EXPECT_NEAR(LarguraTexto(maior, texto), 2 * largura, 0.05 * largura);
+    EXPECT_NE(LarguraTexto(outraFamilia, texto), largura);
+    EXPECT_EQ(LarguraTexto(regular, texto), largura);
+    EXPECT_EQ(QuebrarLinhas(regular, texto + " " + texto, largura * 1.5), (std::vector<std::string>{texto, texto}));
+}

@@ -1,0 +1,195 @@
+// The program's windows at a carrier's scale, each case at two sizes so that growth shows: the start to the main
+// window shown with 1,000 and 20,000 stored CT-e records, "Carregar CTE em lote" of 20 and 200 processed CT-e
+// files (per file, and against a floor of the same files read and inserted through the connection alone), and the
+// editor's "Gravar" with 1 and 20 invoice lines.
+// A throwaway MariaDB server is started for the run (as the tests start theirs) and the workstation and company
+// databases are made as the window tests make them. The cases run in interleaved rounds, so that load on the
+// machine hurts each alike; each line gives the median and its ratio to the smaller size of the same case.
+//
+// Usage: talvi-bench-app [rounds]   (offscreen; the test server's folder under the build folder must be free)
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <QCoreApplication>
+#include <QDate>
+
+#include "EditorCteFixture.h"
+#include "ImportacaoCTeFixture.h"
+#include "app/cte/importacao/ImportacaoCTe.h"
+#include "app/cte/nota.h"
+#include "bench/Medida.h"
+#include "fiscal/cte/ROZuCTe.h"
+
+namespace {
+
+const std::string PastaServidor = std::string(TALVI_BINARY_DIR) + "/mariadb-teste";
+
+void Servidor(const std::string& Acao) {
+    std::string comando = std::string(TALVI_SOURCE_DIR) + "/scripts/mariadb-server " + Acao + " " + PastaServidor;
+    if (Acao == "start") comando += " --throwaway --client-file " + PastaServidor + "/cliente.cnf";
+    if (std::system((comando + " >/dev/null").c_str()) != 0) {
+        std::fprintf(stderr, "falhou: %s\n", comando.c_str());
+        std::exit(1);
+    }
+}
+
+std::string CargaMedia() {
+    std::ifstream arquivo("/proc/loadavg");
+    std::string um, cinco, quinze;
+    arquivo >> um >> cinco >> quinze;
+    return um + " " + cinco + " " + quinze;
+}
+
+// The main window's fixture, its company holding Registros CT-e records; the last one carries Linhas invoice
+// lines.
+class Cenario : public EditorCte {
+public:
+    Cenario(int Registros, int Linhas) {
+        Executar("SET SESSION max_recursive_iterations = 1000000");
+        Executar(
+            "INSERT INTO notassai (NotaFiscal, Saida, DataEmissao, RazaoSocial, `Cnpj/Cpf`, InscEstadual, Recebedor, "
+            "Codcidade, Municipio, Uf, Codest, ALIQICMS, CondicaoPag) WITH RECURSIVE s AS (SELECT 1 AS n UNION ALL "
+            "SELECT n + 1 FROM s WHERE n < " +
+            std::to_string(Registros) +
+            ") SELECT n, 'X', '2030-09-30', CONCAT('Cliente ', n), '11222333000181', '0623079040081', "
+            "'cliente@acao.test', '3106200', 'Belo Horizonte', 'MG', '31', '12', 'A VISTA' FROM s");
+        Executar(
+            "INSERT INTO itensnota (NumNota, Cor, Qte, QteComprada, QteVendida, ValorUnit, ValorTotal, mdfeenviado, "
+            "incluidomdfe) WITH RECURSIVE s AS (SELECT 1 AS n UNION ALL SELECT n + 1 FROM s WHERE n < " +
+            std::to_string(Linhas) + ") SELECT '" + std::to_string(Registros) +
+            "', CONCAT('31300912345678000195570010000', LPAD(n, 15, '0')), 1, '1,5', '1', 0.004, 100, '1', '1' "
+            "FROM s");
+    }
+    void TestBody() override {}
+
+    double Iniciar() {
+        return Duracao([&] {
+            Abrir();
+            QCoreApplication::processEvents();
+        });
+    }
+    double Gravar() {
+        Abrir();
+        QCoreApplication::processEvents();
+        return Duracao([&] { J().GravarCTe(); });
+    }
+};
+
+// The INSERT of every column of a table and the rows it holds, in key order.
+std::pair<std::string, std::vector<std::vector<QVariant>>> Tabela(TConexaoBanco& Conexao, const std::string& Nome) {
+    const TResultadoConsulta r = Conexao.Ler("SELECT * FROM " + Nome);
+    std::string colunas, marcas;
+    for (const std::string& c : r.Colunas) {
+        colunas += (colunas.empty() ? "`" : ", `") + c + "`";
+        marcas += marcas.empty() ? "?" : ", ?";
+    }
+    return {"INSERT INTO " + Nome + " (" + colunas + ") VALUES (" + marcas + ")", r.Linhas};
+}
+
+// The IMPORTAR CTE tab with Arquivos processed CT-e files in the company's CT-e folder. Times are per file.
+class Importacao : public ImportacaoCTeTeste {
+public:
+    explicit Importacao(int Arquivos) : arquivos_(Arquivos) {
+        for (int i = 1; i <= Arquivos; ++i) {
+            char nome[32];
+            std::snprintf(nome, sizeof nome, "%04d-cte.xml", i);
+            GravarCTe(nome, i);
+        }
+        MostrarAba();
+    }
+    void TestBody() override {}
+
+    // "Carregar CTE em lote".
+    double Lote() {
+        return Duracao([&] { J().BitBtn64Click(); }) / arquivos_;
+    }
+
+    // The floor: each file read by the CT-e component and the rows the batch writes for it (captured from a batch
+    // run first, then removed) inserted through the connection, every column, with no dataset or window between.
+    double Piso() {
+        J().BitBtn64Click();
+        TConexaoBanco& conexao = J().Modulo().zconection_talvi;
+        const auto registros = Tabela(conexao, "notassai");
+        const auto linhas = Tabela(conexao, "itensnota");
+        conexao.Executar("DELETE FROM notassai");
+        conexao.Executar("DELETE FROM itensnota");
+        return Duracao([&] {
+                   for (int i = 1; i <= arquivos_; ++i) {
+                       char nome[32];
+                       std::snprintf(nome, sizeof nome, "%04d-cte.xml", i);
+                       cte::TConhecimentos& lista = J().ROZuCTe1().Conhecimentos();
+                       lista.Clear();
+                       lista.LoadFromFile(PastaCTe() + nome);
+                       const size_t r = static_cast<size_t>(i - 1);
+                       EmTransacao(conexao, [&] {
+                           if (r < registros.second.size()) conexao.Executar(registros.first, registros.second[r]);
+                           if (r < linhas.second.size()) conexao.Executar(linhas.first, linhas.second[r]);
+                       });
+                   }
+               }) /
+               arquivos_;
+    }
+
+private:
+    int arquivos_;
+};
+
+struct TCaso {
+    std::string Nome;
+    std::function<double()> Rodada;
+    std::string Referencia;  // the smaller size of the same case
+};
+
+double Mediana(std::vector<double> Tempos) {
+    std::sort(Tempos.begin(), Tempos.end());
+    return Tempos[Tempos.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    const int rodadas = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    std::printf("carga média no início: %s\n", CargaMedia().c_str());
+    std::fflush(stdout);
+    Servidor("start");
+    const std::vector<TCaso> casos = {
+        {"início, 1.000 CT-e", [] { return Cenario(1000, 1).Iniciar(); }, ""},
+        {"início, 20.000 CT-e", [] { return Cenario(20000, 1).Iniciar(); }, "início, 1.000 CT-e"},
+        {"lote, 20 arquivos (por arquivo)", [] { return Importacao(20).Lote(); }, ""},
+        {"lote, 200 arquivos (por arquivo)", [] { return Importacao(200).Lote(); }, "lote, 20 arquivos (por arquivo)"},
+        {"piso: ler + INSERTs, 200 arquivos", [] { return Importacao(200).Piso(); }, ""},
+        {"Gravar, 1 linha", [] { return Cenario(1000, 1).Gravar(); }, ""},
+        {"Gravar, 20 linhas", [] { return Cenario(1000, 20).Gravar(); }, "Gravar, 1 linha"},
+    };
+    std::map<std::string, std::vector<double>> tempos;
+    for (int r = 0; r < rodadas; ++r)
+        for (const TCaso& c : casos) {
+            try {
+                tempos[c.Nome].push_back(c.Rodada());
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "%s: %s\n", c.Nome.c_str(), e.what());
+                Servidor("stop");
+                return 1;
+            }
+        }
+    Servidor("stop");
+    std::vector<TLinhaTabela> linhas;
+    for (const TCaso& c : casos)
+        linhas.push_back(
+            {c.Nome, Mediana(tempos[c.Nome]), c.Referencia, c.Referencia.empty() ? 0 : Mediana(tempos[c.Referencia])});
+    // The batch against its floor as well.
+    linhas.push_back({"lote, 200 arquivos (por arquivo)", Mediana(tempos["lote, 200 arquivos (por arquivo)"]),
+                      "piso: ler + INSERTs, 200 arquivos", Mediana(tempos["piso: ler + INSERTs, 200 arquivos"])});
+    ImprimirTabela("Janelas do programa (" + std::to_string(rodadas) + " rodadas intercaladas)", linhas);
+    // The window tests' Qt application is torn down by GoogleTest's exit handlers, after Qt SQL's: leave before.
+    std::fflush(stdout);
+    std::_Exit(0);
+}

@@ -1,0 +1,104 @@
+#pragma once
+
+// The NF-e component: the document component of the NF-e and NFC-e. It owns its configuration, the invoice list,
+// the correction-letter holder, the event and inutilization requests and the NF-e web services, and refers to
+// (does not own) a printing component and a mail sender; either of those may be destroyed first, which clears
+// the reference.
+//
+// Refusals go through GerarException: the text is logged with "ERRO: " in front and raised as
+// VIVOvOVaRuruvizir, unless the log hook marks it handled. The services' own checks raise EROZuNFeException. Not
+// thread-safe: every operation runs on the caller's thread.
+
+#include <iosfwd>
+#include <memory>
+#include <string>
+
+#include "fiscal/dfe/ROZuDFe.h"
+#include "fiscal/nfe/ROZuNFeConfiguracoes.h"
+#include "fiscal/nfe/ROZuNFeNotasFiscais.h"
+#include "fiscal/nfe/ROZuNFeWebServices.h"
+#include "fiscal/nfe/pcnConversaoNFe.h"
+#include "fiscal/nfe/pcnEnvEventoNFe.h"
+#include "fiscal/nfe/pcnInutNFe.h"
+#include "fiscal/xml/ROZuException.h"
+
+namespace nfe {
+
+class TROZuDFeDANFeReport;
+
+// The exception of the NF-e component's services and printing component.
+class EROZuNFeException : public VIVOvOVaRuruvizir {
+public:
+    using VIVOvOVaRuruvizir::VIVOvOVaRuruvizir;
+};
+
+// The correction letters to send: an event batch of its own.
+struct TCartaCorrecao {
+    TEventoNFe CCe;
+};
+
+class TROZuNFe : public TROZuDFe {
+public:
+    TROZuNFe();
+    ~TROZuNFe() override;
+
+    TConfiguracoesNFe& Configuracoes() const { return static_cast<TConfiguracoesNFe&>(TROZuDFe::Configuracoes()); }
+
+    // The printing component, linked both ways: setting either side sets the other, and clearing or destroying
+    // either side clears the other.
+    TROZuDFeDANFeReport* DANFE() const { return FDANFE; }
+    void SetDANFE(TROZuDFeDANFeReport* AValue);
+
+    TNotasFiscais& NotasFiscais() { return FNotasFiscais; }
+    const TNotasFiscais& NotasFiscais() const { return FNotasFiscais; }
+    TCartaCorrecao& CartaCorrecao() { return FCartaCorrecao; }
+    TEventoNFe& EventoNFe() { return FEventoNFe; }
+    TinutNFe& InutNFe() { return FInutNFe; }
+    TWebServices& WebServices() { return FWebServices; }
+
+    TStatusROZuNFe Status() const { return FStatus; }
+    // Stores a different value and then fires OnStatusChange; the same value changes nothing.
+    void SetStatus(TStatusROZuNFe stNewStatus);
+
+    // The shared mail operation with Status stNFeEmail while it runs (idle again also after a failure).
+    void EnviarEmail(const std::string& sPara, const std::string& sAssunto, const TStringList* sMensagem = nullptr,
+                     const TStringList* sCC = nullptr, const TStringList* Anexos = nullptr,
+                     std::istream* StreamNFe = nullptr, const std::string& NomeArq = "",
+                     const TStringList* sReplyTo = nullptr) override;
+
+    // "NFCe" or "NFe", by Geral.ModeloDF.
+    std::string GetNomeModeloDFe() override;
+    std::string GetNameSpaceURI() override;
+    // The schema name of an NF-e service ("consStatServ", "envEvento"...); '' for a name that is no NF-e service.
+    std::string SchemaDoServico(const std::string& NomeServico) override;
+
+    // Which schema a document, cancellation, inutilization or event text is: an event by its trimmed tpEvento.
+    TSchemaNFe IdentificaSchema(const std::string& AXML);
+    // The full name of the schema file of a service (the exact version, else the highest below it); '' for a
+    // service without schema. A folder without schema files raises.
+    std::string GerarNomeArqSchema(TLayOut ALayOut, double VersaoServico);
+    // PathSchemas + the event's schema prefix (+ the model name for EPEC) + "_v0.00.xsd", not searched; '' for
+    // version 0.
+    std::string GerarNomeArqSchemaEvento(TSchemaNFe ASchemaEventoNFe, double VersaoServico);
+
+    static bool CstatConfirmada(int AValue);
+    static bool CstatProcessado(int AValue);
+    static bool CstatCancelada(int AValue);
+    // Whether the layout sends by authorization (3.10 and 4.00); an NFC-e of 3.10 only outside state 13.
+    static bool EhAutorizacao(TpcnVersaoDF AVersao, TpcnModeloDF AModelo, int AUFCodigo);
+
+protected:
+    std::unique_ptr<TConfiguracoes> InstanciarConfiguracoes() override;
+    void Notification(TROZuComponent* AComponent, TOperation Operation) override;
+
+private:
+    TNotasFiscais FNotasFiscais;
+    TCartaCorrecao FCartaCorrecao;
+    TEventoNFe FEventoNFe;
+    TinutNFe FInutNFe;
+    TWebServices FWebServices;
+    TROZuDFeDANFeReport* FDANFE = nullptr;
+    TStatusROZuNFe FStatus = stIdle;
+};
+
+}  // namespace nfe

@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include "BancoTeste.h"
+#include "platform/db/DataSet.h"
+
+namespace {
+
+constexpr int Linhas = 20000;
+
+QVariant Q(const std::string& Texto) { return QString::fromStdString(Texto); }
+
+// A table of 20,000 rows: id 1..20000, nome "nome<id>", saida "X" on odd ids and "x" on even ones.
+class DataSetJanelas : public ::testing::Test {
+protected:
+    void SetUp() override {
+        c().Executar("CREATE TABLE `grande` (`id` int NOT NULL PRIMARY KEY, `nome` varchar(30), `saida` varchar(2))");
+        c().Executar("SET SESSION max_recursive_iterations = 100000");
+        c().Executar(
+            "INSERT INTO `grande` WITH RECURSIVE s AS (SELECT 1 AS n UNION ALL SELECT n + 1 FROM s WHERE n < " +
+            std::to_string(Linhas) + ") SELECT n, CONCAT('nome', n), IF(n % 2 = 1, 'X', 'x') FROM s");
+    }
+    TConexaoBanco& c() { return banco_.Conexao(); }
+    // Rows the connection returned while Passo ran.
+    template <class F>
+    int64_t LinhasLidas(F&& Passo) {
+        const int64_t antes = c().LinhasLidas();
+        Passo();
+        return c().LinhasLidas() - antes;
+    }
+    TBancoTemporario banco_;
+};
+
+// Besides the window: the key's columns and the count.
+constexpr int64_t UmaJanela = TDataSet::TamanhoJanela + 2;
+
+TEST_F(DataSetJanelas, AbrirLeSoUmaJanela) {
+    std::vector<std::unique_ptr<TDataSet>> casos;
+    casos.push_back(std::make_unique<TTable>("tbl", c(), "grande"));
+    casos.push_back(std::make_unique<TQuery>("q", c(), "SELECT * FROM grande"));
+    casos.push_back(std::make_unique<TQuery>("qordem", c(), "select * from `grande` order by  nome"));
+    casos.push_back(std::make_unique<TQuery>("qcoluna", c(), "SELECT nome FROM grande"));
+    for (auto& ds : casos) {
+        SCOPED_TRACE(ds->Name());
+        EXPECT_LE(LinhasLidas([&] { ds->Open(); }), UmaJanela);
+        EXPECT_TRUE(ds->LidoEmJanelas());
+        EXPECT_EQ(ds->RecordCount(), Linhas);
+        EXPECT_FALSE(ds->IsEmpty());
+    }
+    EXPECT_EQ(casos[0]->FieldByName("nome").AsString(), "nome1");
+    EXPECT_EQ(casos[2]->FieldByName("nome").AsString(), "nome1");
+    casos[2]->Next();
+    EXPECT_EQ(casos[2]->FieldByName("nome").AsString(), "nome10");  // the query's order
+    casos[3]->Last();
+    EXPECT_EQ(casos[3]->FieldByName("nome").AsString(), "nome20000");  // the key's order
+}
+
+TEST_F(DataSetJanelas, NavegacaoLeAsJanelasQueAlcanca) {
+    TTable t("tbl", c(), "grande");
+    t.Open();
+    EXPECT_LE(LinhasLidas([&] { t.Last(); }), UmaJanela);
+    EXPECT_EQ(t.FieldByName("id").AsInteger(), Linhas);
+    EXPECT_TRUE(t.Eof());
+    t.Prior();
+    EXPECT_EQ(t.FieldByName("id").AsInteger(), Linhas - 1);
+    t.First();
+    std::vector<int64_t> ids;
+    for (int i = 0; i < 450; ++i, t.Next()) ids.push_back(t.FieldByName("id").AsInteger());
+    for (int i = 0; i < 450; ++i) ASSERT_EQ(ids[i], i + 1);
+    EXPECT_EQ(t.ValorNaLinha(9999, 0).toLongLong(), 10000);  // as a grid reads a line
+    t.SetRecNo(12345);
+    EXPECT_EQ(t.FieldByName("nome").AsString(), "nome12345");
+}
+
+TEST_F(DataSetJanelas, LocateNoServidorComparaComoOCliente) {
+    TTable t("tbl", c(), "grande");
+    t.Open();
+    struct Caso {
+        const char* campos;
+        std::vector<QVariant> valores;
+        int64_t id;  // 0: not found
+    };
+    const std::vector<Caso> casos = {
+        {"nome", {Q("nome15000")}, 15000},
+        {"nome", {Q("NOME15000")}, 0},  // exact: the server's loose match is not taken
+        {"nome;saida", {Q("nome15001"), Q("X")}, 15001},
+        {"nome;saida", {Q("nome15001"), Q("x")}, 0},
+        {"id", {19999}, 19999},
+        {"nome", {Q("nome3")}, 3},
+        {"nome", {Q("inexistente")}, 0},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.campos + std::string(" ") + caso.valores[0].toString().toStdString());
+        t.First();
+        bool achado = false;
+        EXPECT_LE(LinhasLidas([&] { achado = t.Locate(caso.campos, caso.valores); }), 3 * UmaJanela);
+        EXPECT_EQ(achado, caso.id != 0);
+        if (achado) {
+            EXPECT_EQ(t.FieldByName("id").AsInteger(), caso.id);
+            EXPECT_EQ(t.RecNo(), caso.id);
+        }
+    }
+}
+
+TEST_F(DataSetJanelas, FiltroNoServidorEFiltroSoDoCliente) {
+    TTable t("tbl", c(), "grande");
+    t.SetFilter(TFiltroIgual{"saida", "X"});
+    t.SetFiltered(true);
+    EXPECT_LE(LinhasLidas([&] { t.Open(); }), UmaJanela);
+    EXPECT_EQ(t.RecordCount(), Linhas / 2);
+    t.Last();
+    EXPECT_EQ(t.FieldByName("id").AsInteger(), Linhas - 1);
+    EXPECT_TRUE(t.Locate("id", {QVariant(501)}));
+    EXPECT_FALSE(t.Locate("id", {QVariant(502)}));
+    t.SetFiltered(false);
+    EXPECT_EQ(t.RecordCount(), Linhas);
+    EXPECT_EQ(t.FieldByName("id").AsInteger(), 501);  // the same row after reading again
+    // A predicate the server cannot run reads every row, as before.
+    t.SetFilter([](const TRegistro& R) { return R.Texto("nome").ends_with("99"); });
+    t.SetFiltered(true);
+    EXPECT_FALSE(t.LidoEmJanelas());
+    EXPECT_EQ(t.RecordCount(), Linhas / 100);
+}
+
+TEST_F(DataSetJanelas, IncluirAlterarApagarERelerComLinhasPendentes) {
+    TTable t("tbl", c(), "grande");
+    t.Open();
+    t.Append();
+    t.FieldByName("id").SetAsInteger(Linhas + 1);
+    t.FieldByName("nome").SetAsString("nova");
+    t.Post();
+    EXPECT_EQ(t.RecordCount(), Linhas + 1);
+    EXPECT_EQ(t.RecNo(), Linhas + 1);
+    t.SetRecNo(Linhas);
+    EXPECT_EQ(t.FieldByName("id").AsInteger(), Linhas);  // the row before it, read in its window
+    ASSERT_TRUE(t.Locate("nome", {Q("nome10000")}));
+    t.Edit();
+    t.FieldByName("saida").SetAsString("Z");
+    t.Post();
+    t.Refresh();
+    EXPECT_EQ(t.FieldByName("id").AsInteger(), 10000);
+    EXPECT_EQ(t.FieldByName("saida").AsString(), "Z");
+    t.Delete();
+    EXPECT_EQ(t.FieldByName("id").AsInteger(), 10001);
+    EXPECT_EQ(t.RecordCount(), Linhas);
+    EXPECT_EQ(c().Consultar("SELECT COUNT(*) FROM `grande`").at(0).at(0).toInt(), Linhas);
+}
+
+}  // namespace

@@ -3,7 +3,10 @@
 // libraries alone on the same bytes and key; then reading long lists of documents, the pipeline on eight
 // threads, and the printed documents.
 //
+// Then the same writing and reading lines for a road MDF-e.
+//
 // Usage: talvi-bench --cte FILE --schema FILE [--nfe FILE --schema-nfe FILE] --pfx FILE --senha PASSWORD
+//        [--mdfe FILE --schema-mdfe FILE]
 // (scripts/bench gives them)
 #include <algorithm>
 #include <cstdio>
@@ -17,6 +20,7 @@
 
 #include "bench/BenchDACTe.h"
 #include "bench/BenchEntradas.h"
+#include "bench/BenchMDFe.h"
 #include "bench/Medida.h"
 #include "bench/Pisos.h"
 #include "fiscal/cte/pcteCTeR.h"
@@ -30,7 +34,7 @@
 namespace {
 
 struct TOpcoes {
-    std::string cte, schema, nfe, schemaNFe, pfx, senha;
+    std::string cte, schema, nfe, schemaNFe, pfx, senha, mdfe, schemaMDFe;
 };
 
 TOpcoes LerOpcoes(int argc, char** argv) {
@@ -43,11 +47,13 @@ TOpcoes LerOpcoes(int argc, char** argv) {
         if (nome == "--schema-nfe") o.schemaNFe = valor;
         if (nome == "--pfx") o.pfx = valor;
         if (nome == "--senha") o.senha = valor;
+        if (nome == "--mdfe") o.mdfe = valor;
+        if (nome == "--schema-mdfe") o.schemaMDFe = valor;
     }
     if (o.cte.empty() || o.schema.empty() || o.pfx.empty() || o.nfe.empty() != o.schemaNFe.empty()) {
         std::fprintf(stderr,
                      "uso: talvi-bench --cte ARQUIVO --schema ARQUIVO [--nfe ARQUIVO --schema-nfe ARQUIVO] "
-                     "--pfx ARQUIVO --senha SENHA\n");
+                     "--pfx ARQUIVO --senha SENHA [--mdfe ARQUIVO --schema-mdfe ARQUIVO]\n");
         std::exit(2);
     }
     return o;
@@ -258,5 +264,6 @@ int main(int argc, char** argv) {
         cpuUma, cpuOito);
 
     MedirDACTe(modelo);
+    if (!opcoes.mdfe.empty()) MedirMDFe(opcoes.mdfe, opcoes.schemaMDFe, opcoes.pfx, opcoes.senha);
     return 0;
 }

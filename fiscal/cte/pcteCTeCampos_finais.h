@@ -5,6 +5,7 @@
 // the processed wrapper (protCTe), shared by the writer, the reader and their tests.
 
 #include "fiscal/cte/pcteCTeCampos.h"
+#include "fiscal/xml/pcnCamposRespTec.h"
 
 namespace cte::layout {
 
@@ -32,15 +33,7 @@ inline constexpr const char* CPFID = "#417";
 
 // The CNPJ is written by the writer's CNPJ rule under its ID; idCSRT and hashCSRT only with a CSRT.
 namespace infRespTec {
-inline constexpr TGrupoLayout Grupo{"#081", "infRespTec"};
-inline constexpr TCampoLayout CNPJ{"#82", "CNPJ", tcStr, 14, 14, 1, "CNPJ"};
-inline constexpr TCampoLayout xContato{"#083", "xContato", tcStr, 2, 60, 1, "Nome do Contato"};
-inline constexpr TCampoLayout email{"#084", "email", tcStr, 6, 60, 1, "Endereço de Email"};
-inline constexpr TCampoLayout fone{"#085", "fone", tcStr, 7, 12, 1, "Telefone"};
-inline constexpr TCampoLayout idCSRT{
-    "#086", "idCSRT", tcInt, 3, 3, 1, "Identificador CSRT - Código de Segurança do Responsável Técnico"};
-inline constexpr TCampoLayout hashCSRT{
-    "#087", "hashCSRT", tcStr, 28, 28, 1, "Hash do CSRT - Código de Segurança do Responsável Técnico"};
+using namespace ::respTec;
 inline constexpr const TCampoLayout* Todos[] = {&xContato, &email, &fone, &idCSRT, &hashCSRT};
 }  // namespace infRespTec
 

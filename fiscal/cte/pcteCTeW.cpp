@@ -4,6 +4,8 @@
 
 #include "fiscal/cte/pcteCTeCampos_finais.h"
 #include "fiscal/cte/pcteConversaoCTe.h"
+#include "fiscal/dfe/AssinaturaDocumento.h"
+#include "fiscal/xml/GeradorDocumento.h"
 #include "fiscal/xml/GeradorLayout.h"
 #include "fiscal/xml/ROZuChaveAcesso.h"
 #include "fiscal/xml/ROZuDFeUtil.h"
@@ -57,13 +59,7 @@ TCTeW::TCTeW(TCTe& ACTe) : CTe(ACTe) {
 
 bool TCTeW::GerarXml() {
     const TTextosAssinados assinado(Gerador, CTe.signature.Lida);
-    Gerador.ListaDeAlertas.Clear();
-    Gerador.LayoutArquivoTXT.Clear();
-    Gerador.ArquivoFormatoXML.clear();
-    Gerador.ArquivoFormatoTXT.clear();
-    // A generation cut short by a lookup failure must not shift the next one's indentation or alert paths.
-    Gerador.Opcoes.NivelIdentacao = 0;
-    Gerador.TagNivel.clear();
+    IniciarGeracao(Gerador);
 
     bool ok = false;
     VersaoDF = DblToVersaoCTe(ok, CTe.infCTe.versao);
@@ -139,19 +135,7 @@ void TCTeW::GerarInfCTe() {
 }
 
 void TCTeW::GerarInfCTeSupl() {
-    const std::string& qrCode = CTe.infCTeSupl.qrCodCTe;
-    if (qrCode.empty()) return;
-    namespace L = layout::infCTeSupl;
-    const TCampoLayout& campo = L::qrCodCTe;
-    Abrir(Gerador, L::Grupo);
-    // A "]]>" would end the CDATA section early and let the rest of the value out as markup: refused.
-    if (qrCode.find("]]>") != std::string::npos) {
-        wInvalido(campo);
-        Gerador.wCampo(campo, "");
-    } else {
-        Gerador.wCampo(campo, "<![CDATA[" + qrCode + "]]>", false);
-    }
-    Fechar(Gerador, L::Grupo);
+    wSuplementoCData(Gerador, layout::infCTeSupl::Grupo, layout::infCTeSupl::qrCodCTe, CTe.infCTeSupl.qrCodCTe);
 }
 
 void TCTeW::GerarProtCTe() {
@@ -178,14 +162,7 @@ void TCTeW::GerarProtCTe() {
 }
 
 void TCTeW::GerarAssinatura() {
-    TSignature& assinatura = CTe.signature;
-    if (!DeveGerarAssinatura(Opcoes.GerarTagAssinatura, assinatura.DigestValue, assinatura.SignatureValue,
-                             assinatura.X509Certificate))
-        return;
-    assinatura.URI = "#CTe" + SomenteDigitos(CTe.infCTe.Id);
-    assinatura.Gerador.Opcoes.IdentarXML = Gerador.Opcoes.IdentarXML;
-    assinatura.GerarXML();
-    Gerador.wTexto(assinatura.Gerador.ArquivoFormatoXML);
+    AnexarAssinatura(Gerador, CTe.signature, Opcoes.GerarTagAssinatura, "#CTe" + SomenteDigitos(CTe.infCTe.Id));
 }
 
 std::string TCTeW::DataHoraComFuso(const TCampoLayout& Campo, TDateTime DataHora) const {

@@ -6,6 +6,7 @@
 #include "fiscal/cte/pcteCTeCampos_finais.h"
 #include "fiscal/cte/pcteCTeW.h"
 #include "fiscal/cte/pcteConversaoCTe.h"
+#include "fiscal/xml/GeradorDocumento.h"
 #include "fiscal/xml/GeradorLayout.h"
 #include "fiscal/xml/ROZuDFeUtil.h"
 #include "fiscal/xml/pcnAuxiliar.h"
@@ -77,20 +78,8 @@ void TCTeW::GerarAutXML() {
 
 void TCTeW::GerarInfRespTec() {
     namespace L = layout::infRespTec;
-    const TinfRespTec& resp = CTe.infRespTec;
-    if (resp.CNPJ.empty()) return;
-    Abrir(Gerador, L::Grupo);
-    Gerador.wCampoCNPJ(L::CNPJ.ID, resp.CNPJ, CodigoPaisBrasil, true);
-    Gerador.wCampo(L::xContato, resp.xContato);
-    Gerador.wCampo(L::email, resp.email);
-    Gerador.wCampo(L::fone, resp.fone);
-    // The code itself is a secret of the technical responsible: only its hash with this document's key is
-    // written, and nothing here puts the code into an alert.
-    if (IdCSRT != 0 && !CSRT.empty()) {
-        Gerador.wCampo(L::idCSRT, IdCSRT);
-        Gerador.wCampo(L::hashCSRT, HashCSRT(CSRT, FChaveAcesso));
-    }
-    Fechar(Gerador, L::Grupo);
+    wInfRespTec(Gerador, {L::Grupo, L::CNPJ, L::xContato, L::email, L::fone, L::idCSRT, L::hashCSRT}, CTe.infRespTec,
+                IdCSRT, CSRT, FChaveAcesso);
 }
 
 }  // namespace cte

@@ -9,6 +9,7 @@
 #include "fiscal/cte/pcteConversaoCTe.h"
 #include "fiscal/xml/FusosLidos.h"
 #include "fiscal/xml/pcnConversao.h"
+#include "fiscal/xml/pcnGruposComuns.h"
 #include "fiscal/xml/pcnMoeda.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/VERIdOrovizIdoz.h"
@@ -199,21 +200,10 @@ struct TInfCteAnu {
     TDateTime dEmi = 0;  // date of the payer's declaration
 };
 
-// A CNPJ or CPF allowed to download the XML.
-struct TautXMLCollectionItem {
-    std::string CNPJCPF;
-};
-class TautXMLCollection : public VERIdOrovizIdoz<TautXMLCollectionItem> {};
-
-// Technical responsible for the issuing software.
-struct TinfRespTec {
-    std::string CNPJ;
-    std::string xContato;
-    std::string email;
-    std::string fone;
-    int32_t idCSRT = 0;
-    std::string hashCSRT;
-};
+// A CNPJ or CPF allowed to download the XML; the technical responsible for the issuing software.
+using ::TautXMLCollection;
+using ::TautXMLCollectionItem;
+using ::TinfRespTec;
 
 // Supplementary data: the DACTE's QR-code content.
 struct TinfCTeSupl {

@@ -38,14 +38,7 @@ struct TValePedCollectionItem {
 class TValePedCollection : public VERIdOrovizIdoz<TValePedCollectionItem> {};
 
 // Owner of a vehicle that is not the carrier's.
-struct TProp {
-    std::string CNPJCPF;
-    std::string RNTRC;
-    std::string xNome;
-    std::string IE;
-    std::string UF;
-    TpcteProp tpProp = tpTACAgregado;
-};
+using TProp = ::Tprop;
 
 struct TVeicCollectionItem {
     std::string cInt;

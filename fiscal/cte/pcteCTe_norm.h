@@ -12,10 +12,8 @@
 namespace cte {
 
 // A seal; also used by the road modal and by containers.
-struct TLacreCollectionItem {
-    std::string nLacre;
-};
-class TLacreCollection : public VERIdOrovizIdoz<TLacreCollectionItem> {};
+using TLacreCollectionItem = ::TlacresCollectionItem;
+using TLacreCollection = ::TlacresCollection;
 
 // One quantity of the cargo.
 struct TInfQCollectionItem {
@@ -33,23 +31,10 @@ struct TInfCarga {
     Currency vCargaAverb = 0;
 };
 
-// A load unit.
-struct TinfUnidCargaCollectionItem {
-    TpcnUnidCarga tpUnidCarga = ucContainer;
-    std::string idUnidCarga;
-    TLacreCollection lacUnidCarga;
-    double qtdRat = 0;
-};
-class TinfUnidCargaCollection : public VERIdOrovizIdoz<TinfUnidCargaCollectionItem> {};
-
-// A transport unit, item of the transport-unit lists of invoices and of other documents.
-struct TinfUnidTranspCollectionItem {
-    TpcnUnidTransp tpUnidTransp = utRodoTracao;
-    std::string idUnidTransp;
-    TLacreCollection lacUnidTransp;
-    TinfUnidCargaCollection infUnidCarga;
-    double qtdRat = 0;
-};
+// A load unit, and a transport unit (item of the transport-unit lists of invoices and of other documents).
+using ::TinfUnidCargaCollection;
+using ::TinfUnidCargaCollectionItem;
+using ::TinfUnidTranspCollectionItem;
 class TinfUnidTranspNFCollection : public VERIdOrovizIdoz<TinfUnidTranspCollectionItem> {};
 class TinfUnidTranspOutrosCollection : public VERIdOrovizIdoz<TinfUnidTranspCollectionItem> {};
 

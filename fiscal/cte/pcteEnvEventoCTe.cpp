@@ -1,4 +1,5 @@
 #include "fiscal/cte/pcteEnvEventoCTe.h"
+#include "fiscal/xml/EventoLayout.h"
 
 #include "fiscal/cte/pcteEnvEventoCTe_interno.h"
 #include "fiscal/cte/pcteProcCTe.h"
@@ -67,9 +68,7 @@ std::string TEventoCTe::DataHoraComFuso(const TInfEvento& Evento, const TCampoLa
 
 void TEventoCTe::GerarInfEvento(TInfEventoCollectionItem& Item) {
     TInfEvento& Ev = Item.InfEvento;
-    std::string Sequencia = std::to_string(Ev.nSeqEvento);
-    if (Sequencia.size() < 2) Sequencia = PadLeft(Sequencia, 2);
-    Ev.Id = "ID" + Ev.TipoEvento() + SomenteDigitos(Ev.chCTe) + Sequencia;
+    Ev.Id = IdDoEvento(Ev.TipoEvento(), Ev.chCTe, Ev.nSeqEvento);
 
     Gerador.wGrupo("infEvento Id=\"" + Ev.Id + "\"");
     if (Utf8Length(Ev.Id) < TamanhoId) Gerador.wAlerta("EP04", "ID", "", "ID de Evento inválido");
@@ -78,15 +77,7 @@ void TEventoCTe::GerarInfEvento(TInfEventoCollectionItem& Item) {
     Gerador.wCampo(ev::cOrgao, cOrgao);
     Gerador.wCampo(ev::tpAmb, TipoAmbienteToStr(Ev.tpAmb));
 
-    // Neither element for a number of any other length: the authority answers that itself.
-    const std::string Documento = SomenteDigitos(Ev.CNPJ);
-    if (Documento.size() == 14) {
-        Gerador.wCampo(ev::CNPJ, Documento);
-        if (!CNPJValido(Documento)) Gerador.wAlerta("HP10", "CNPJ", "CNPJ(MF)", evento::MsgConteudoInvalido);
-    } else if (Documento.size() == 11) {
-        Gerador.wCampo(ev::CPF, Documento);
-        if (!CPFValido(Documento)) Gerador.wAlerta("HP11", "CPF", "CPF", evento::MsgConteudoInvalido);
-    }
+    wAutorEvento(Gerador, ev::CNPJ, ev::CPF, SomenteDigitos(Ev.CNPJ));
 
     Gerador.wCampo(ev::chCTe, Ev.chCTe);
     if (!ChaveAcessoCorreta(Ev.chCTe)) Gerador.wAlerta("EP08", "chCTe", "", "Chave de CTe inválida");

@@ -2,7 +2,6 @@
 // kinds' lists ([DETEVENTOnnn], [infGTVnnn], [infEspecieGGGnnn], [remnnn], [destnnn], [infEntregannnn],
 // [TOMADOR]). A list ends at the first number whose marker key is missing, empty or "FIM".
 
-#include <cstdlib>
 #include <filesystem>
 
 #include "fiscal/cte/pcteEnvEventoCTe.h"
@@ -21,13 +20,6 @@ namespace {
 // The marker of a numbered section; '' ends the list.
 std::string Marcador(const TMemIniFile& Ini, const std::string& Sec, const std::string& Chave) {
     return LerMarcadorIni(Ini, Sec, Chave).value_or("");
-}
-
-int64_t LerInt64(const TMemIniFile& Ini, const std::string& Sec, const std::string& Chave) {
-    const std::string Texto = Trim(Ini.ReadString(Sec, Chave, ""));
-    char* Fim = nullptr;
-    const long long Valor = std::strtoll(Texto.c_str(), &Fim, 10);
-    return Texto.empty() || *Fim != '\0' ? 0 : Valor;
 }
 
 // A text that is neither INI content nor anything shaped like a file name ("abc") is refused as such, rather
@@ -171,7 +163,7 @@ bool TEventoCTe::LerFromIni(const std::string& AIniString, bool /*CCe*/) {
     TMemIniFile Ini;
     CarregarIni(AIniString, Ini);
 
-    idLote = LerInt64(Ini, "EVENTO", "idLote");
+    idLote = LerInt64Ini(Ini, "EVENTO", "idLote");
     for (int i = 1;; ++i) {
         const std::string Sec = SecaoNumerada("EVENTO", i, 3);
         const std::string chCTe = Marcador(Ini, Sec, "chCTe");

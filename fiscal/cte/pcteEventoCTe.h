@@ -9,6 +9,7 @@
 #include <string>
 
 #include "fiscal/cte/pcteConversaoCTe.h"
+#include "fiscal/dfe/pcnRetInfEvento.h"
 #include "fiscal/xml/FusosLidos.h"
 #include "fiscal/xml/pcnConversao.h"
 #include "platform/rtl/DateTime.h"
@@ -142,23 +143,8 @@ private:
 };
 
 // One registration result of an event.
-struct TRetInfEvento {
-    std::string Id;
-    TpcnTipoAmbiente tpAmb = taProducao;
-    std::string verAplic;
-    int32_t cOrgao = 0;
-    int32_t cStat = 0;
-    std::string xMotivo;
+struct TRetInfEvento : TRetInfEventoDFe {
     std::string chCTe;
-    TpcnTpEvento tpEvento = teNaoMapeado;
-    std::string xEvento;
-    int32_t nSeqEvento = 0;
-    std::string CNPJDest;
-    std::string emailDest;
-    TDateTime dhRegEvento = 0;
-    std::string nProt;
-    std::string XML;  // the text of the result group
-    std::string NomeArquivo;
 };
 
 }  // namespace cte

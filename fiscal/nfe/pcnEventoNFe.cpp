@@ -1,19 +1,14 @@
 #include "fiscal/nfe/pcnEventoNFe.h"
 
+#include "fiscal/xml/DescricaoEvento.h"
 #include "fiscal/xml/ROZuChaveAcesso.h"
 
 namespace nfe {
 
 namespace {
 
-// The text written in descEvento and the printed title, by kind; a null title repeats the description.
-struct TLinhaDescricao {
-    TpcnTpEvento Tipo;
-    const char* DescEvento;
-    const char* Titulo;
-};
-
-constexpr TLinhaDescricao TabDescricao[] = {
+// The description written in descEvento and the printed title, by kind.
+constexpr TLinhaDescricaoEvento TabDescricao[] = {
     {teCCe, "Carta de Correcao", "CARTA DE CORREÇÃO ELETRÔNICA"},
     {teCancelamento, "Cancelamento", "CANCELAMENTO DE NF-e"},
     {teManifDestConfirmacao, "Confirmacao da Operacao", "CONFIRMAÇÃO DA OPERAÇÃO"},
@@ -54,27 +49,16 @@ constexpr TLinhaDescricao TabDescricao[] = {
     {teAtorInteressadoNFe, "Ator interessado na NF-e", nullptr},
 };
 
-const TLinhaDescricao* LinhaDe(TpcnTpEvento Tipo) {
-    for (const auto& Linha : TabDescricao)
-        if (Linha.Tipo == Tipo) return &Linha;
-    return nullptr;
-}
-
 }  // namespace
 
 int32_t TInfEvento::cOrgao() const { return FcOrgao != 0 ? FcOrgao : CodigoUFNoInicioDaChave(chNFe); }
 
-std::string TInfEvento::DescEvento() const {
-    const TLinhaDescricao* Linha = LinhaDe(tpEvento);
-    return Linha ? Linha->DescEvento : "";
-}
+std::string TInfEvento::DescEvento() const { return DescEventoDaTabela(TabDescricao, tpEvento); }
 
 std::string TInfEvento::TipoEvento() const { return TpEventoToStr(tpEvento); }
 
 std::string TInfEvento::DescricaoTipoEvento(TpcnTpEvento TipoEvento) const {
-    const TLinhaDescricao* Linha = LinhaDe(TipoEvento);
-    if (!Linha) return "Não Definido";
-    return Linha->Titulo ? Linha->Titulo : Linha->DescEvento;
+    return TituloEventoDaTabela(TabDescricao, TipoEvento);
 }
 
 }  // namespace nfe

@@ -3,6 +3,7 @@
 #include "fiscal/nfe/pcnNFeW.h"
 
 #include "fiscal/nfe/pcnNFeCampos_finais.h"
+#include "fiscal/xml/GeradorDocumento.h"
 #include "fiscal/xml/GeradorLayout.h"
 #include "fiscal/xml/ROZuDFeUtil.h"
 #include "fiscal/xml/pcnAuxiliar.h"
@@ -188,18 +189,8 @@ void TNFeW::GerarDeduc() {
 // idCSRT and hashCSRT are not read.
 void TNFeW::GerarInfRespTec() {
     namespace L = layout::infRespTec;
-    const TinfRespTec& resp = NFe.infRespTec;
-    if (resp.CNPJ.empty()) return;
-    Abrir(Gerador, L::Grupo);
-    Gerador.wCampoCNPJ(L::CNPJ.ID, resp.CNPJ, CodigoPaisBrasil, true);
-    Gerador.wCampo(L::xContato, resp.xContato);
-    Gerador.wCampo(L::email, resp.email);
-    Gerador.wCampo(L::fone, resp.fone);
-    if (IdCSRT != 0 && !CSRT.empty()) {
-        Gerador.wCampo(L::idCSRT, IdCSRT);
-        Gerador.wCampo(L::hashCSRT, HashCSRT(CSRT, ChaveNFe));
-    }
-    Fechar(Gerador, L::Grupo);
+    wInfRespTec(Gerador, {L::Grupo, L::CNPJ, L::xContato, L::email, L::fone, L::idCSRT, L::hashCSRT}, NFe.infRespTec,
+                IdCSRT, CSRT, ChaveNFe);
 }
 
 }  // namespace nfe

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "fiscal/nfe/pcnNFe_ide.h"
+#include "fiscal/xml/pcnGruposComuns.h"
 
 namespace nfe {
 
@@ -96,12 +97,8 @@ struct TRetirada {
 using TEntrega = TRetirada;
 
 // A CNPJ or CPF allowed to download the XML (of the document, or of an event batch).
-struct TautXMLCollectionItem {
-    std::string CNPJCPF;  // tag CNPJ or CPF
-
-    bool operator==(const TautXMLCollectionItem&) const = default;
-};
-class TautXMLCollection : public VERIdOrovizIdoz<TautXMLCollectionItem> {};
+using ::TautXMLCollection;
+using ::TautXMLCollectionItem;
 
 // What the NFC-e's printed document shows beside the key.
 struct TinfNFeSupl {
@@ -111,15 +108,6 @@ struct TinfNFeSupl {
     bool operator==(const TinfNFeSupl&) const = default;
 };
 
-struct TinfRespTec {
-    std::string CNPJ;
-    std::string xContato;
-    std::string email;
-    std::string fone;
-    int32_t idCSRT = 0;
-    std::string hashCSRT;
-
-    bool operator==(const TinfRespTec&) const = default;
-};
+using ::TinfRespTec;
 
 }  // namespace nfe

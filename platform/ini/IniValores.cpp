@@ -1,5 +1,7 @@
 #include "platform/ini/IniValores.h"
 
+#include <cstdlib>
+
 #include "platform/ini/IniFiles.h"
 #include "platform/rtl/ConfiguracaoFormato.h"
 #include "platform/rtl/Decimal.h"
@@ -30,3 +32,10 @@ std::string RealIni(double Valor) { return DecimalParaTextoSistema(Valor); }
 std::string DataIni(TDateTime Valor) { return DataCurtaSistema(DateOf(Valor)); }
 
 std::string DataHoraIni(TDateTime Valor) { return DataHoraParaTextoSistema(Valor); }
+
+int64_t LerInt64Ini(const TMemIniFile& Ini, const std::string& Secao, const std::string& Chave) {
+    const std::string Texto = Trim(Ini.ReadString(Secao, Chave, ""));
+    char* Fim = nullptr;
+    const long long Valor = std::strtoll(Texto.c_str(), &Fim, 10);
+    return Texto.empty() || *Fim != '\0' ? 0 : Valor;
+}

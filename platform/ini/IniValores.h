@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -17,6 +18,9 @@ std::string SecaoNumerada(const std::string& Prefixo, int Numero, int Digitos = 
 // The stop key of a numbered section: no value when the section or the key is missing or the value is exactly
 // "FIM" (a list ends there); otherwise the value, which may be empty.
 std::optional<std::string> LerMarcadorIni(const TMemIniFile& Ini, const std::string& Secao, const std::string& Chave);
+
+// A 64-bit whole number; 0 for a missing key or a value that is no whole number.
+int64_t LerInt64Ini(const TMemIniFile& Ini, const std::string& Secao, const std::string& Chave);
 
 // The number by the decimal rule: "." and "," both separate decimals and all separators but the last are dropped
 // ("1.234,56" reads 1234.56); Padrao for a missing key, an empty value or one that is no number.

@@ -6,7 +6,7 @@
 
 // Stand-ins for the NF-e and MDF-e event-code decoders, built on the same conversion core, for the tests of the
 // layers below the document stacks, which run without the start-up. The NF-e table mirrors the NF-e stack's own
-// decoder (the NF-e tests check that they agree); the MDF-e one stands in until that stack registers its own.
+// decoder (the NF-e tests check that they agree); the MDF-e table mirrors the MDF-e stack's decoder likewise.
 std::span<const TLinhaConversao<TpcnTpEvento>> TabelaEventosNFeTeste();
 std::span<const TLinhaConversao<TpcnTpEvento>> TabelaEventosMDFeTeste();
 

@@ -1,6 +1,6 @@
 #include "EventoFixture.h"
 
-#include "TestCertificates.h"
+#include "AssinadorTeste.h"
 #include "fiscal/dfe/ROZuDFeSSL.h"
 #include "fiscal/xml/ROZuChaveAcesso.h"
 #include "platform/rtl/TextUtil.h"
@@ -17,17 +17,7 @@ std::string DetalheComNamespace(const std::string& Xml, const std::string& Tag) 
     return "<" + Tag + " xmlns=\"http://www.portalfiscal.inf.br/cte\">" + corpo.substr(Tag.size() + 2);
 }
 
-TDFeSSL& AssinadorDeTeste() {
-    static TDFeSSL ssl;
-    if (ssl.DadosCertificado().DERBase64.empty()) {
-        ssl.SetSSLCryptLib(cryOpenSSL);
-        ssl.SetSSLXmlSignLib(xsLibXml2);
-        ssl.SetArquivoPFX(CertificadoTeste("a1.pfx"));
-        ssl.SetSenha(SenhaCertificadoTeste);
-        ssl.CarregarCertificado();
-    }
-    return ssl;
-}
+TDFeSSL& AssinadorDeTeste() { return AssinadorTeste(); }
 
 void PreencherAssinaturaDeTeste(cte::TInfEventoCollectionItem& Item, const std::string& TextoAssinado) {
     TDFeSSL& ssl = AssinadorDeTeste();

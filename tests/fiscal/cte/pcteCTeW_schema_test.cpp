@@ -8,6 +8,7 @@
 #include "CTeFixture.h"
 #include "CTeFixtureModais.h"
 #include "EsquemaFixture.h"
+#include "GrupoModal.h"
 #include "TestCertificates.h"
 #include "fiscal/cte/pcteCTeW.h"
 #include "fiscal/cte/pcteConversaoCTe.h"
@@ -42,15 +43,7 @@ const Documento Fixtures[] = {
 };
 
 // The modal group inside infModal as a document of its own, in the CT-e namespace its schema declares.
-std::string ConteudoModal(const std::string& Xml) {
-    const size_t abre = Xml.find("<infModal ");
-    const size_t fecha = Xml.find("</infModal>");
-    if (abre == std::string::npos || fecha == std::string::npos) return "";
-    const size_t inicio = Xml.find('>', abre) + 1;
-    std::string grupo = Xml.substr(inicio, fecha - inicio);
-    grupo.insert(grupo.find_first_of(" >"), std::string(" xmlns=\"") + NAME_SPACE_CTE + "\"");
-    return grupo;
-}
+std::string ConteudoModal(const std::string& Xml) { return ::ConteudoModal(Xml, NAME_SPACE_CTE); }
 
 class CTeWSchemaTest : public ::testing::Test {
 protected:

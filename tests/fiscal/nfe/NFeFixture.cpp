@@ -1,6 +1,6 @@
 #include "NFeFixture.h"
 
-#include "TestCertificates.h"
+#include "AssinadorTeste.h"
 #include "TestPaths.h"
 #include "XmlTeste.h"
 #include "Xmlsec1.h"
@@ -10,17 +10,7 @@
 
 std::string LerDadoNFe(const std::string& Nome) { return LerArquivoBytes(ArquivoDadosTeste("nfe/" + Nome)); }
 
-TDFeSSL& AssinadorNFe() {
-    static TDFeSSL ssl;
-    if (ssl.DadosCertificado().DERBase64.empty()) {
-        ssl.SetSSLCryptLib(cryOpenSSL);
-        ssl.SetSSLXmlSignLib(xsLibXml2);
-        ssl.SetArquivoPFX(CertificadoTeste("a1.pfx"));
-        ssl.SetSenha(SenhaCertificadoTeste);
-        ssl.CarregarCertificado();
-    }
-    return ssl;
-}
+TDFeSSL& AssinadorNFe() { return AssinadorTeste(); }
 
 const std::string& NFeTesteAssinada() {
     static const std::string Assinada = AssinadorNFe().Assinar(LerDadoNFe("nfe55.xml"), "NFe", "infNFe");

@@ -226,27 +226,16 @@ void TDataSet::Append() { NovaLinha(true); }
 
 void TDataSet::Insert() { NovaLinha(false); }
 
-void TDataSet::ConferirValores(const TLinha& Linha) const {
+void TDataSet::ConferirObrigatorios(const TLinha& Linha) const {
     for (size_t i = 0; i < campos_.size(); ++i) {
         const TFieldDef& c = campos_[i];
-        const auto recusar = [&](const std::string& Motivo) {
-            const std::string tecnico = nome_ + ": o campo " + c.Nome + " " + Motivo;
-            if (const std::string* rotulo = Rotulo(c.Nome)) throw EBancoDados("\"" + *rotulo + "\" " + Motivo, tecnico);
-            throw EBancoDados(tecnico);
-        };
-        const QVariant& valor = Linha.Valores[i];
+        if (!c.Obrigatorio || !TextoVazioOuNulo(Linha.Valores[i])) continue;
         const bool doServidor = c.AutoIncremento || c.PadraoServidor;
-        if (c.Obrigatorio && TextoVazioOuNulo(valor) &&
-            !(doServidor && Linha.Situacao == TSituacaoLinha::Inserida && valor.isNull()))
-            recusar("precisa de um valor");
-        // The server may be in a mode that cuts a longer text without a word: it is refused here instead.
-        if (c.Tipo == TTipoCampo::ftString && c.Tamanho > 0 && !valor.isNull()) {
-            const QString texto = valor.toString();
-            const qsizetype caracteres = texto.size() > c.Tamanho ? texto.toUcs4().size() : texto.size();
-            if (caracteres > c.Tamanho)
-                recusar("aceita no máximo " + std::to_string(c.Tamanho) + " caracteres (tem " +
-                        std::to_string(caracteres) + ")");
-        }
+        if (doServidor && Linha.Situacao == TSituacaoLinha::Inserida && Linha.Valores[i].isNull()) continue;
+        const std::string tecnico = nome_ + ": o campo " + c.Nome + " precisa de um valor";
+        if (const std::string* rotulo = Rotulo(c.Nome))
+            throw EBancoDados("\"" + *rotulo + "\" precisa de um valor", tecnico);
+        throw EBancoDados(tecnico);
     }
 }
 
@@ -255,7 +244,7 @@ void TDataSet::Post() {
     Avisar(TMudancaDataSet::AntesGravar);
     ExigirEdicao();
     TLinha& linha = LinhaAtual();
-    ConferirValores(linha);
+    ConferirObrigatorios(linha);
     const size_t indice = visiveis_[posicao_];
     if (cache_) {
         if (linha.Situacao == TSituacaoLinha::Lida) linha.Situacao = TSituacaoLinha::Alterada;

@@ -151,8 +151,7 @@ public:
     bool IsEmpty() const { return visiveis_.empty(); }
 
     // Editing. Edit on an empty dataset inserts. Post checks the fields that demand a value (a null or empty
-    // text fails naming the field) and the texts that pass their column's size (refused naming the field, never
-    // cut), and writes the row, unless updates are cached. Delete removes the current row.
+    // text fails naming the field) and writes the row, unless updates are cached. Delete removes the current row.
     void Edit();
     void Append();
     void Insert();
@@ -293,8 +292,7 @@ private:
     void ApagarLinha(const TLinha& Linha);
     std::string CondicaoLinha(const TLinha& Linha, std::vector<QVariant>& Valores) const;
     void ExigirGravavel(const char* Operacao) const;
-    // Refuses the row before it is written: a required field without a value, a text longer than its column.
-    void ConferirValores(const TLinha& Linha) const;
+    void ConferirObrigatorios(const TLinha& Linha) const;
 
     void ExigirAtivo() const;
     void ExigirEdicao() const;

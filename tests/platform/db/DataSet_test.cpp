@@ -180,13 +180,7 @@ TEST_F(DataSetTeste, CamposDeclaradosEObrigatorios) {
     EXPECT_FALSE(falta.Active());
 }
 
-std::string Repetido(const std::string& Texto, int Vezes) {
-    std::string r;
-    for (int i = 0; i < Vezes; ++i) r += Texto;
-    return r;
-}
-
-// A column with a caption is named by it alone in the messages of a missing, malformed or too long value; the technical
+// A column with a caption is named by it alone in the messages of a missing or malformed value; the technical
 // text keeps the dataset's and the column's names.
 TEST_F(DataSetTeste, RotuloNomeiaOCampoNasMensagens) {
     TTable t("tblcli", c(), "cli");
@@ -204,20 +198,6 @@ TEST_F(DataSetTeste, RotuloNomeiaOCampoNasMensagens) {
         {[&] { t.Post(); }, "\"Razão Social\" precisa de um valor", "tblcli: o campo nome precisa de um valor"},
         {[&] { t.FieldByName("id").SetAsString("doze"); }, "\"doze\" não é um valor válido para \"Código\"",
          "tblcli: \"doze\" não é um valor válido para o campo id"},
-        // A text longer than its column is refused, counted in characters, never cut by the server.
-        {[&] {
-             t.FieldByName("nome").SetAsString(Repetido("Ç", 61));
-             t.Post();
-         },
-         "\"Razão Social\" aceita no máximo 60 caracteres (tem 61)",
-         "tblcli: o campo nome aceita no máximo 60 caracteres (tem 61)"},
-        {[&] {
-             t.FieldByName("nome").SetAsString(Repetido("Ç", 60));
-             t.FieldByName("cidade").SetAsString(std::string(41, 'x'));
-             t.Post();
-         },
-         "tblcli: o campo cidade aceita no máximo 40 caracteres (tem 41)",
-         "tblcli: o campo cidade aceita no máximo 40 caracteres (tem 41)"},
     };
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.mensagem);

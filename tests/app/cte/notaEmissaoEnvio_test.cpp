@@ -365,7 +365,9 @@ TEST_F(EmissaoEnvio, CopiaParaAverbacaoEPdfDestaEmissao) {
         EXPECT_EQ(LerArquivoBytes(copia), c.JaExiste ? "anterior" : xml);
         const std::string pdf = c.JaExiste ? chave + "-cte.pdf" : numero_ + ".PDF";
         EXPECT_TRUE(ArquivoExiste(PastaCTe() + pdf));
-        if (c.JaExiste) EXPECT_EQ(LerArquivoBytes(pdfAnterior), "anterior");
+        if (c.JaExiste) {
+            EXPECT_EQ(LerArquivoBytes(pdfAnterior), "anterior");
+        }
         const std::vector<nlohmann::json> sessoes = smtp.Sessoes(sessoesAntes + 3);
         ASSERT_EQ(sessoes.size(), sessoesAntes + 3);
         const nlohmann::json estrutura = EstruturaMime(sessoes.back()["messages"][0]["data"].get<std::string>());

@@ -115,7 +115,9 @@ TEST_F(Reimpressao, ConsultaImprimeERegistra) {
         const std::set<std::string> nomes = NomesNaPasta(PastaCTe());
         const bool renomeado = nomes.count("8.PDF") == 1;
         EXPECT_TRUE(renomeado);
-        if (vazio && renomeado) EXPECT_NE(TextoPdf(PastaCTe() + "8.PDF").find("DACTE"), std::string::npos);
+        if (vazio && renomeado) {
+            EXPECT_NE(TextoPdf(PastaCTe() + "8.PDF").find("DACTE"), std::string::npos);
+        }
         // The query's request and reply stay when the insurance question is answered "No".
         EXPECT_EQ(nomes.count(chave_ + "-sit.xml"), c.Averbar ? 0u : 1u);
         EXPECT_EQ(nomes.count(chave_ + "-ped-sit.xml"), c.Averbar ? 0u : 1u);

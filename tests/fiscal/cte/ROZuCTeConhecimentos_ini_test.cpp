@@ -280,7 +280,9 @@ TEST_P(CTeIni, AFailedReadLeavesTheListAndTheComponentAsTheyWere) {
         ComponenteCTeTeste t;
         t.NovoDocumento();
         const std::string erro = Mensagem([&] { t.Componente.Conhecimentos().LoadFromIni(c.Texto); });
-        if (!c.Mensagem.empty()) EXPECT_EQ(erro, c.Mensagem);
+        if (!c.Mensagem.empty()) {
+            EXPECT_EQ(erro, c.Mensagem);
+        }
         EXPECT_NE(erro, "(nada)");
         EXPECT_EQ(t.Componente.Conhecimentos().Count(), 1);
         EXPECT_EQ(t.Config().Geral().ModeloDF(), moCTe);

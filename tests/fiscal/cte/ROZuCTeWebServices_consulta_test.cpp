@@ -282,7 +282,9 @@ TEST(ROZuCTeConsultaHttps, WhatTheReplysProtocolLetsTheDocumentTake) {
         EXPECT_EQ(documento.CTe.procCTe.cStat, c.cStatDocumento);
         EXPECT_EQ(EhProcessado(documento.XMLOriginal()), c.processado);
         const TCTeConsulta& consulta = teste.Componente.WebServices().Consulta();
-        if (c.processado) EXPECT_EQ(documento.CTe.procCTe.digVal, consulta.protCTe().digVal);
+        if (c.processado) {
+            EXPECT_EQ(documento.CTe.procCTe.digVal, consulta.protCTe().digVal);
+        }
         EXPECT_EQ(documento.CTe.procCTe.nProt, c.processado ? consulta.Protocolo() : "");
         EXPECT_EQ(teste.Componente.Status(), stCTeIdle);
     }

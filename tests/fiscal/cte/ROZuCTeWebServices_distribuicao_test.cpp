@@ -297,7 +297,9 @@ TEST(ROZuCTeDistribuicaoHttps, OnlyAnAnswerOf137Or138IsASuccess) {
         });
         EXPECT_EQ(mensagem.substr(0, c.mensagem.size()), c.mensagem) << mensagem;
         EXPECT_EQ(resultado, c.mensagem == "(sem exceção)");
-        if (!resultado) EXPECT_TRUE(Contem(teste.Log, "ERRO: " + c.mensagem));
+        if (!resultado) {
+            EXPECT_TRUE(Contem(teste.Log, "ERRO: " + c.mensagem));
+        }
         EXPECT_EQ(teste.Componente.Status(), stCTeIdle);
     }
 }

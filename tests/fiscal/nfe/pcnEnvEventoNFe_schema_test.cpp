@@ -149,7 +149,9 @@ TEST(TEventoNFeEsquema, EverySignedBatchIsValidAndItsSignatureVerifies) {
         const std::string Assinado = LoteAssinado(Lote.Gerador.ArquivoFormatoXML);
         EXPECT_NE(Assinado.find("</infEvento><Signature"), std::string::npos) << Assinado;
         EXPECT_EQ(ErrosDeEsquema(Assinado, Caso.Esquema), "") << Assinado;
-        if (Caso.EsquemaDetalhe) EXPECT_EQ(ErrosDeEsquema(DetalheComNamespace(Assinado), Caso.EsquemaDetalhe), "");
+        if (Caso.EsquemaDetalhe) {
+            EXPECT_EQ(ErrosDeEsquema(DetalheComNamespace(Assinado), Caso.EsquemaDetalhe), "");
+        }
         EXPECT_TRUE(Xmlsec1Aceita(Assinado));
     }
 }

@@ -273,7 +273,9 @@ TEST(TNFeR, CadaFixtureLeSeusValoresNasDuasFormas) {
     for (const Esperado& e : Fixtures) {
         SCOPED_TRACE(e.Arquivo);
         const std::string XML = LerDadoNFe(e.Arquivo);
-        if (e.Esquema) EXPECT_EQ(ErrosDeEsquema(XML, std::string(EsquemasNFe) + e.Esquema), "");
+        if (e.Esquema) {
+            EXPECT_EQ(ErrosDeEsquema(XML, std::string(EsquemasNFe) + e.Esquema), "");
+        }
         TNFe Arquivo, Lista;
         Ler(Arquivo, XML);
         Conferir(Arquivo, e);

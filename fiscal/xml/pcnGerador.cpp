@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "fiscal/xml/CasasDecimais.h"
 #include "fiscal/xml/ROZuCalcDigito.h"
 #include "fiscal/xml/XmlEntidades.h"
 #include "platform/rtl/DateTime.h"
@@ -18,29 +19,6 @@ constexpr int CodigoPaisBrasil = 1058;
 // Days from the zero date to 1 January of year 1 and to 31 December 9999, the range the formats can hold.
 constexpr double MenorData = -693593.0;
 constexpr double MaiorData = 2958466.0;
-
-int CasasDecimais(TpcnTipoCampo tipo) {
-    switch (tipo) {
-        case tcDe2:
-            return 2;
-        case tcDe3:
-            return 3;
-        case tcDe4:
-            return 4;
-        case tcDe5:
-            return 5;
-        case tcDe6:
-            return 6;
-        case tcDe7:
-            return 7;
-        case tcDe8:
-            return 8;
-        case tcDe10:
-            return 10;
-        default:
-            return -1;
-    }
-}
 
 const char* FormatoData(TpcnTipoCampo tipo) {
     switch (tipo) {

@@ -4,6 +4,7 @@
 #include <istream>
 #include <iterator>
 
+#include "fiscal/xml/CasasDecimais.h"
 #include "fiscal/xml/XmlEntidades.h"
 #include "platform/rtl/Arquivos.h"
 #include "platform/rtl/DateTime.h"
@@ -72,29 +73,6 @@ Inteiro LerInteiro(const std::string& texto) {
     return ec == std::errc() && fim == digitos.data() + digitos.size() ? v : 0;
 }
 
-int CasasDoTipo(TpcnTipoCampo tipo) {
-    switch (tipo) {
-        case tcDe2:
-            return 2;
-        case tcDe3:
-            return 3;
-        case tcDe4:
-            return 4;
-        case tcDe5:
-            return 5;
-        case tcDe6:
-            return 6;
-        case tcDe7:
-            return 7;
-        case tcDe8:
-            return 8;
-        case tcDe10:
-            return 10;
-        default:
-            return -1;
-    }
-}
-
 double LerDecimal(const std::string& texto, int casas, bool comoInteiro) {
     if (!comoInteiro) return TextoParaDecimalDef(texto, 0);
     // Zeros in front up to the places, then the mark before the last of them.
@@ -142,7 +120,7 @@ TVariant TLeitor::rCampo(TpcnTipoCampo Tipo, const std::string& TAG, const std::
         default:
             break;
     }
-    int casas = CasasDoTipo(Tipo);
+    int casas = CasasDecimais(Tipo);
     if (casas >= 0) return LerDecimal(texto, casas, FloatIsIntString);
 
     if (texto.empty()) return TDateTime(DataZero);

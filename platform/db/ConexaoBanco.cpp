@@ -1,6 +1,7 @@
 #include "platform/db/ConexaoBanco.h"
 
 #include <atomic>
+#include <map>
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -28,21 +29,21 @@ std::string TextoDoErro(const QSqlError& Erro) {
     throw EBancoDados(texto + " [" + inicio + "]", texto);
 }
 
-QSqlQuery Preparar(const QSqlDatabase& Banco, const std::string& Sql, const std::vector<QVariant>& Valores) {
-    QSqlQuery consulta(Banco);
-    consulta.setForwardOnly(true);
-    if (Valores.empty()) {
-        // Without values the text goes as it is: the server's prepared-statement protocol refuses some statements.
-        if (!consulta.exec(QString::fromStdString(Sql))) FalharNoSql(consulta.lastError(), Sql);
-        return consulta;
-    }
-    if (!consulta.prepare(QString::fromStdString(Sql))) FalharNoSql(consulta.lastError(), Sql);
-    for (const auto& v : Valores) consulta.addBindValue(v);
-    if (!consulta.exec()) FalharNoSql(consulta.lastError(), Sql);
-    return consulta;
+// Errors of the client library itself (CR_* codes, 2000-2999) rather than refusals by the server.
+bool ErroDoCliente(const QSqlError& Erro) {
+    const int codigo = Erro.nativeErrorCode().toInt();
+    return codigo >= 2000 && codigo < 3000;
 }
 
+// Statements prepared on the server are kept up to this many per connection; then they are all let go.
+constexpr size_t MaximoPreparadas = 128;
+
 }  // namespace
+
+struct TConexaoBanco::TPreparadas {
+    std::map<std::string, QSqlQuery> PorTexto;
+    QSqlQuery Avulsa;  // the last statement that went without values
+};
 
 std::string TParametrosConexao::Servidor() const {
     if (!Socket.empty()) return Socket;
@@ -50,7 +51,7 @@ std::string TParametrosConexao::Servidor() const {
 }
 
 TConexaoBanco::TConexaoBanco(TParametrosConexao Parametros)
-    : parametros_(std::move(Parametros)), nomeQt_(NovoNomeQt()) {
+    : parametros_(std::move(Parametros)), nomeQt_(NovoNomeQt()), preparadas_(std::make_unique<TPreparadas>()) {
     const bool valido = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), nomeQt_).isValid();
     if (!valido) {
         QSqlDatabase::removeDatabase(nomeQt_);
@@ -59,6 +60,7 @@ TConexaoBanco::TConexaoBanco(TParametrosConexao Parametros)
 }
 
 TConexaoBanco::~TConexaoBanco() {
+    preparadas_.reset();
     {
         QSqlDatabase banco = QSqlDatabase::database(nomeQt_, false);
         banco.close();
@@ -119,6 +121,7 @@ void TConexaoBanco::Rollback() {
 }
 
 void TConexaoBanco::Desconectar() {
+    *preparadas_ = {};
     QSqlDatabase banco = QSqlDatabase::database(nomeQt_, false);
     banco.close();
     emTransacao_ = false;
@@ -128,12 +131,55 @@ bool TConexaoBanco::Conectado() const { return QSqlDatabase::database(nomeQt_, f
 
 QSqlDatabase TConexaoBanco::Banco() const { return QSqlDatabase::database(nomeQt_, false); }
 
+QSqlQuery& TConexaoBanco::Rodar(const std::string& Sql, const std::vector<QVariant>& Valores) {
+    if (Valores.empty()) {
+        // Without values the text goes as it is: the server's prepared-statement protocol refuses some statements.
+        QSqlQuery& consulta = preparadas_->Avulsa = QSqlQuery(Banco());
+        consulta.setForwardOnly(true);
+        if (!consulta.exec(QString::fromStdString(Sql))) FalharNoSql(consulta.lastError(), Sql);
+        return consulta;
+    }
+    auto& porTexto = preparadas_->PorTexto;
+    const auto preparar = [&] {
+        if (porTexto.size() >= MaximoPreparadas) porTexto.clear();
+        QSqlQuery consulta(Banco());
+        consulta.setForwardOnly(true);
+        if (!consulta.prepare(QString::fromStdString(Sql))) FalharNoSql(consulta.lastError(), Sql);
+        return porTexto.emplace(Sql, std::move(consulta)).first;
+    };
+    const auto rodar = [&](QSqlQuery& Consulta) {
+        for (size_t i = 0; i < Valores.size(); ++i) Consulta.bindValue(static_cast<int>(i), Valores[i]);
+        return Consulta.exec();
+    };
+    auto achada = porTexto.find(Sql);
+    if (achada != porTexto.end()) {
+        if (rodar(achada->second)) return achada->second;
+        // A table changed since the statement was prepared (by this connection or another) can make its columns
+        // differ from the ones it was prepared with: the client library refuses it (an error of the 2000s, not the
+        // server's), and it is prepared and run once more. The server's own refusals are not run again.
+        const QSqlError erro = achada->second.lastError();
+        porTexto.erase(achada);  // closed before the next statement, which the server would refuse meanwhile
+        if (!ErroDoCliente(erro)) FalharNoSql(erro, Sql);
+    }
+    achada = preparar();
+    if (!rodar(achada->second)) {
+        const QSqlError erro = achada->second.lastError();
+        porTexto.erase(achada);
+        FalharNoSql(erro, Sql);
+    }
+    return achada->second;
+}
+
 int64_t TConexaoBanco::Executar(const std::string& Sql, const std::vector<QVariant>& Valores) {
-    return Preparar(Banco(), Sql, Valores).numRowsAffected();
+    QSqlQuery& consulta = Rodar(Sql, Valores);
+    const int64_t linhas = consulta.numRowsAffected();
+    if (const QVariant id = consulta.lastInsertId(); id.isValid()) ultimoId_ = id.toLongLong();
+    consulta.finish();
+    return linhas;
 }
 
 TResultadoConsulta TConexaoBanco::Ler(const std::string& Sql, const std::vector<QVariant>& Valores) {
-    QSqlQuery consulta = Preparar(Banco(), Sql, Valores);
+    QSqlQuery& consulta = Rodar(Sql, Valores);
     TResultadoConsulta resultado;
     const QSqlRecord registro = consulta.record();
     for (int i = 0; i < registro.count(); ++i) {
@@ -146,6 +192,7 @@ TResultadoConsulta TConexaoBanco::Ler(const std::string& Sql, const std::vector<
         linha.reserve(registro.count());
         for (int i = 0; i < registro.count(); ++i) linha.push_back(consulta.value(i));
     }
+    consulta.finish();
     linhasLidas_ += static_cast<int64_t>(resultado.Linhas.size());
     return resultado;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "platform/rtl/Excecoes.h"
 
 class QSqlDatabase;
+class QSqlQuery;
 
 // A failure of the database server or driver. The message names the server, the user and the server's own text;
 // never a password.
@@ -46,8 +48,9 @@ struct TResultadoConsulta {
 };
 
 // One MariaDB connection through Qt SQL's MySQL driver, in utf8mb4. Values go to the server only as bound
-// parameters. Owns its Qt connection (a unique name per object) and removes it when destroyed; used from the
-// thread that made it, as Qt SQL demands.
+// parameters; a statement with values is prepared on the server once and kept, by its text, for the next runs.
+// Owns its Qt connection (a unique name per object) and removes it when destroyed; used from the thread that made
+// it, as Qt SQL demands.
 class TConexaoBanco {
 public:
     explicit TConexaoBanco(TParametrosConexao Parametros);
@@ -74,6 +77,8 @@ public:
     // when an UPDATE leaves them as they were). Raises EBancoDados with the server's message and the start of the
     // statement.
     int64_t Executar(const std::string& Sql, const std::vector<QVariant>& Valores = {});
+    // The number the server gave an AUTO_INCREMENT column in the last INSERT that Executar ran.
+    int64_t UltimoIdInserido() const { return ultimoId_; }
     // Runs a query and returns all its rows.
     std::vector<std::vector<QVariant>> Consultar(const std::string& Sql, const std::vector<QVariant>& Valores = {});
     // The same with the names and tables of the columns.
@@ -90,10 +95,16 @@ public:
     QSqlDatabase Banco() const;
 
 private:
+    struct TPreparadas;
+    // The statement run with Valores bound: prepared once per text, or sent as it is when there are no values.
+    QSqlQuery& Rodar(const std::string& Sql, const std::vector<QVariant>& Valores);
+
     TParametrosConexao parametros_;
     QString nomeQt_;
     bool emTransacao_ = false;
     int64_t linhasLidas_ = 0;
+    int64_t ultimoId_ = 0;
+    std::unique_ptr<TPreparadas> preparadas_;
 };
 
 // Runs Passos in a transaction of the connection: committed when they end, rolled back when they fail (the

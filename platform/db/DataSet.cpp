@@ -126,13 +126,20 @@ void TDataSet::DeixarDeObservar(int Numero) {
     std::erase_if(observadores_, [&](const auto& o) { return o.first == Numero; });
 }
 
+void TDataSet::EnableControls() {
+    if (controlesDesligados_ > 0 && --controlesDesligados_ == 0) Avisar(TMudancaDataSet::Dados);
+}
+
 // By number, so that an observer that removes itself or another while being told leaves the rest intact.
 void TDataSet::Avisar(TMudancaDataSet Mudanca, int Campo) {
-    std::vector<int> numeros;
-    for (const auto& o : observadores_) numeros.push_back(o.first);
-    for (int n : numeros) {
-        auto o = std::find_if(observadores_.begin(), observadores_.end(), [&](const auto& x) { return x.first == n; });
-        if (o == observadores_.end()) continue;
+    if (controlesDesligados_ > 0 && Mudanca != TMudancaDataSet::AntesGravar) return;
+    // The list is in the order of the numbers; observers added while telling are not told of this change.
+    const int ultimo = proximoObservador_;
+    for (int n = 0;;) {
+        const auto o = std::lower_bound(observadores_.begin(), observadores_.end(), n,
+                                        [](const auto& x, int Numero) { return x.first < Numero; });
+        if (o == observadores_.end() || o->first >= ultimo) break;
+        n = o->first + 1;
         const TObservadorDataSet observador = o->second;
         observador(Mudanca, Campo);
     }

@@ -171,6 +171,11 @@ public:
     // DeixarDeObservar takes; an observer removed while others are being told is not called any more.
     int Observar(TObservadorDataSet Observador);
     void DeixarDeObservar(int Numero);
+    // While the controls are off (the calls nest), observers are told only before posts; the details still follow
+    // the master. Turning them back on tells the observers once that everything changed. For long runs of moves
+    // and posts by code, such as an import.
+    void DisableControls() { ++controlesDesligados_; }
+    void EnableControls();
 
     // Exact, case-sensitive search among the visible rows from the first, on one field or several separated by
     // ";" ("movimento;NOTAFISCAL;ESPECIENOTA") with one value each. Moves to the row found; returns false and stays
@@ -336,6 +341,19 @@ private:
     std::vector<int> chave_;  // indices of the key fields; empty: rows are found by every field
     std::vector<std::pair<int, TObservadorDataSet>> observadores_;
     int proximoObservador_ = 1;
+    int controlesDesligados_ = 0;
+};
+
+// The controls of a dataset off for the life of the object.
+class TControlesDesligados {
+public:
+    explicit TControlesDesligados(TDataSet& DataSet) : dataSet_(DataSet) { dataSet_.DisableControls(); }
+    ~TControlesDesligados() { dataSet_.EnableControls(); }
+    TControlesDesligados(const TControlesDesligados&) = delete;
+    TControlesDesligados& operator=(const TControlesDesligados&) = delete;
+
+private:
+    TDataSet& dataSet_;
 };
 
 // A dataset on one table: SELECT * FROM `table`.

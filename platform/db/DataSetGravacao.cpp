@@ -32,8 +32,8 @@ void TDataSet::GravarLinha(TLinha& Linha) {
         conexao_->Executar("INSERT INTO " + tabela + " (" + colunas + ") VALUES (" + marcas + ")", valores);
         // The number the server gave a single-column key left empty.
         if (chave_.size() == 1 && Linha.Valores[chave_[0]].isNull()) {
-            const auto id = conexao_->Consultar("SELECT LAST_INSERT_ID()");
-            Linha.Valores[chave_[0]] = NormalizarValor(id.at(0).at(0), campos_[chave_[0]], nome_);
+            Linha.Valores[chave_[0]] =
+                NormalizarValor(QVariant::fromValue(conexao_->UltimoIdInserido()), campos_[chave_[0]], nome_);
         }
         LerPadroesServidor(Linha);
         return;

@@ -34,7 +34,10 @@ std::string LowerCase(std::string_view Texto) {
     return r;
 }
 
-bool SameText(std::string_view A, std::string_view B) { return A.size() == B.size() && UpperCase(A) == UpperCase(B); }
+bool SameText(std::string_view A, std::string_view B) {
+    return std::equal(A.begin(), A.end(), B.begin(), B.end(),
+                      [](char a, char b) { return Maiuscula(a) == Maiuscula(b); });
+}
 
 std::string StringReplace(std::string_view Texto, std::string_view De, std::string_view Para, bool Todas,
                           bool IgnorarCaixa) {

@@ -62,6 +62,46 @@ TEST(ConexaoBanco, FalhasComOTextoDoServidor) {
     EXPECT_TRUE(c.ExecutarProtegido("CREATE TABLE `existe` (`x` int)", &erro));
 }
 
+// A statement with values is prepared once per text; one kept from before a table changed reads the table as it
+// is now, whoever changed it, and the number given to a new row comes with the INSERT.
+TEST(ConexaoBanco, InstrucoesPreparadasGuardadas) {
+    TBancoTemporario banco;
+    auto& c = banco.Conexao();
+    c.Executar("CREATE TABLE `t` (`id` int NOT NULL AUTO_INCREMENT PRIMARY KEY, `a` varchar(10))");
+    const auto preparadas = [&] {
+        return c.Consultar("SHOW SESSION STATUS LIKE 'Com_stmt_prepare'")[0][1].toLongLong();
+    };
+    const int64_t antes = preparadas();
+    for (const char* v : {"um", "dois", "três"}) {
+        c.Executar("INSERT INTO `t` (`a`) VALUES (?)", {QString::fromUtf8(v)});
+        EXPECT_EQ(c.UltimoIdInserido(), c.Consultar("SELECT MAX(`id`) FROM `t`")[0][0].toLongLong());
+    }
+    EXPECT_EQ(c.Consultar("SELECT `a` FROM `t` WHERE `id` = ?", {2})[0][0].toString(), "dois");
+    EXPECT_EQ(preparadas() - antes, 2);
+    EXPECT_EQ(c.Executar("UPDATE `t` SET `a` = ? WHERE `id` = ?", {"x", 1}), 1);
+    EXPECT_EQ(c.UltimoIdInserido(), 3);
+    EXPECT_EQ(c.Ler("SELECT * FROM `t` WHERE `id` = ?", {2}).Colunas.size(), 2u);
+
+    for (const bool nestaConexao : {true, false}) {
+        SCOPED_TRACE(nestaConexao ? "changed here" : "changed by another connection");
+        const std::string coluna = nestaConexao ? "b" : "c";
+        const std::string alteracao = "ALTER TABLE `t` ADD `" + coluna + "` varchar(5) DEFAULT 'novo'";
+        if (nestaConexao) {
+            c.Executar(alteracao);
+        } else {
+            TParametrosConexao p = c.Parametros();
+            TConexaoBanco outra(p);
+            outra.Conectar();
+            outra.Executar(alteracao);
+        }
+        const TResultadoConsulta r = c.Ler("SELECT * FROM `t` WHERE `id` = ?", {2});
+        ASSERT_EQ(r.Linhas.size(), 1u);
+        EXPECT_EQ(r.Colunas.back(), coluna);
+        EXPECT_EQ(r.Linhas[0].back().toString(), "novo");
+        EXPECT_EQ(r.Linhas[0][1].toString(), "dois");
+    }
+}
+
 TEST(ConexaoBanco, SenhaErradaNaoApareceNaMensagem) {
     TParametrosConexao p = ParametrosServidorTeste();
     const std::string senhaErrada = "Senha-Errada-Ação-4821";

@@ -411,3 +411,36 @@ TEST_F(DataSetTeste, ObservadoresSabemDeCadaMudanca) {
     t.Next();
     EXPECT_TRUE(avisos.empty());
 }
+
+// With the controls off, observers hear only the requests before posts (what they hold is still written); the
+// details follow the master all the same, and turning the controls back on (the last of nested calls) tells the
+// observers once.
+TEST_F(DataSetTeste, ControlesDesligados) {
+    c().Executar("CREATE TABLE `itens` (`n` int NOT NULL AUTO_INCREMENT PRIMARY KEY, `cli` int, `desc` varchar(20))");
+    c().Executar("INSERT INTO `itens` (`cli`, `desc`) VALUES (1, 'a1'), (2, 'b1')");
+    TTable t("tblcli", c(), "cli");
+    TTable itens("tblitens", c(), "itens");
+    itens.SetMaster(&t, "cli", "id");
+    t.Open();
+    itens.Open();
+    std::vector<TMudancaDataSet> avisos, avisosItens;
+    t.Observar([&](TMudancaDataSet m, int) {
+        avisos.push_back(m);
+        if (m == TMudancaDataSet::AntesGravar) t.FieldByName("cidade").SetAsString("Recife");
+    });
+    itens.Observar([&](TMudancaDataSet m, int) { avisosItens.push_back(m); });
+    {
+        const TControlesDesligados fora(t);
+        t.DisableControls();
+        t.Next();
+        EXPECT_EQ(Texto(itens.FieldByName("desc").Value()), "b1");
+        t.Edit();
+        t.FieldByName("nome").SetAsString("Bia");
+        t.Post();
+        t.EnableControls();
+        EXPECT_EQ(avisos, (std::vector<TMudancaDataSet>{TMudancaDataSet::AntesGravar}));
+    }
+    EXPECT_EQ(avisos, (std::vector<TMudancaDataSet>{TMudancaDataSet::AntesGravar, TMudancaDataSet::Dados}));
+    EXPECT_FALSE(avisosItens.empty());  // the details' own controls are on
+    EXPECT_EQ(Texto(Outra("SELECT `cidade` FROM `cli` WHERE `id` = 2")[0][0]), "Recife");
+}

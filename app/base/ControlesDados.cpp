@@ -64,7 +64,9 @@ void TCampoDados::Mudou(TMudancaDataSet Mudanca, int Indice) {
             Mostrar();
             break;
         case TMudancaDataSet::Campo:
-            if (Indice == observado_->IndiceCampo(campo_)) Mostrar();
+            if (Indice >= 0 && Indice < observado_->FieldCount() &&
+                SameText(observado_->Fields(Indice).FieldName(), campo_))
+                Mostrar();
             break;
         case TMudancaDataSet::AntesGravar:
             Escrever(true);
@@ -170,7 +172,11 @@ public:
     }
 
 protected:
-    void Exibir(const std::string& Texto) override { edit_->setText(Q(Texto)); }
+    // The same text is not set again: setting it costs a re-layout, and a record move re-shows every control.
+    void Exibir(const std::string& Texto) override {
+        const QString texto = Q(Texto);
+        if (edit_->text() != texto) edit_->setText(texto);
+    }
     std::string Conteudo() const override { return edit_->text().toStdString(); }
     std::string TextoDoCampo(TField Campo) const override {
         const TFieldDef& def = Campo.Def();
@@ -231,7 +237,10 @@ public:
     }
 
 protected:
-    void Exibir(const std::string& Texto) override { memo_->setPlainText(Q(Texto)); }
+    void Exibir(const std::string& Texto) override {
+        const QString texto = Q(Texto);
+        if (memo_->toPlainText() != texto) memo_->setPlainText(texto);
+    }
     std::string Conteudo() const override { return memo_->toPlainText().toStdString(); }
 
 private:

@@ -77,8 +77,9 @@ void Tfrmnota::GravarCTe() {
     const TDataSetsFinanceiro financeiro{modulo_.DataSet("tbllancamento"), modulo_.DataSet("tblduplicli"),
                                          modulo_.DataSet("TBLQUITADOS")};
     TConexaoBanco& conexao = modulo_.zconection_talvi;
-    const auto progresso = [this](int Valor) {
-        if (auto* gauge = findChild<QProgressBar*>("Gauge1")) gauge->setValue(Valor);
+    QProgressBar* gauge = findChild<QProgressBar*>("Gauge1");
+    const auto progresso = [gauge](int Valor) {
+        if (gauge) gauge->setValue(Valor);
     };
 
     progresso(1);

@@ -2,6 +2,7 @@
 // records' keys, invoice lines and line dates are repaired from the files.
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -107,13 +108,16 @@ public:
         return nota_.FieldByName("INDEX").Value();
     }
 
-    // The phone of a client registered under a CNPJ.
+    // The phone of a client registered under a CNPJ, asked of the server once per CNPJ and import run (the
+    // import registers no client).
     TTelefoneCliente Telefone() {
         return [this](const std::string& Cnpj) -> std::string {
+            const auto conhecido = telefones_.find(Cnpj);
+            if (conhecido != telefones_.end()) return conhecido->second;
             const auto linhas =
                 conexao_.Consultar("SELECT `Telefone` FROM `clientes` WHERE `CNPJ` = ? AND `Telefone` <> '' LIMIT 1",
                                    {QString::fromStdString(Cnpj)});
-            return linhas.empty() ? std::string() : linhas[0][0].toString().toStdString();
+            return telefones_[Cnpj] = linhas.empty() ? std::string() : linhas[0][0].toString().toStdString();
         };
     }
 
@@ -126,6 +130,7 @@ private:
     TDataSet& nota_;
     TDataSet& itens_;
     TConexaoBanco& conexao_;
+    std::map<std::string, std::string> telefones_;
 };
 
 // The re-save pass after a batch: the record save runs on each record the batch wrote, once, so that totals,
@@ -141,9 +146,11 @@ void RegravarCTesImportados(Tfrmnota& Janela, const std::vector<QVariant>& Indic
     }
 }
 
-// The two batch loaders: every file of the list, then the re-save of the records they wrote.
+// The two batch loaders: every file of the list, then the re-save of the records they wrote. The record and line
+// controls show the outcome once, at the end.
 void CarregarLote(Tfrmnota& Janela, TCarregadorCTe Carregador) {
     TImportacao importacao(Janela);
+    const TControlesDesligados registros(importacao.Nota()), linhas(importacao.Itens());
     Janela.ListBox1->clear();
     importacao.Abrir();
     importacao.Nota().Refresh();

@@ -61,7 +61,7 @@ TEST(PortaisConsulta, Enderecos) {
 
 // A host that would change the address's path, user or scheme is refused.
 TEST(PortaisConsulta, HostInvalido) {
-    for (const char* host : {"evil.test/x?", "user@evil.test", "", "evil.test#"}) {
+    for (const char* host : {"evil.test/x?", "user@evil.test", "", "evil.test#", "http://evil.test"}) {
         SCOPED_TRACE(host);
         TMemIniFile ini;
         ini.SetText(std::string("[Portais]\nHostCTe=") + host + "\n");
@@ -71,5 +71,23 @@ TEST(PortaisConsulta, HostInvalido) {
             continue;
         }
         EXPECT_THROW(EnderecoPortal(TPortalConsulta::CTe, ini), EROZuException);
+    }
+}
+
+// The hosts the owner fills for the outside services: read trimmed, and "" when the key is missing.
+TEST(PortaisConsulta, EnderecosConfigurados) {
+    TMemIniFile ini;
+    ini.SetText("[enderecos]\ncep_republicavirtual=  127.0.0.1:8080  \nCEP_Vazio=\n[Portais]\nCEP_Outro=h.test\n");
+    const struct {
+        const char *Chave, *Valor;
+    } casos[] = {
+        {"CEP_RepublicaVirtual", "127.0.0.1:8080"},
+        {"CEP_Vazio", ""},
+        {"CEP_Outro", ""},
+        {"CEP_Ausente", ""},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Chave);
+        EXPECT_EQ(EnderecoConfigurado(c.Chave, ini), c.Valor);
     }
 }

@@ -43,6 +43,6 @@ std::string EnderecoPortal(TPortalConsulta Portal, const TMemIniFile& Configurac
            "&tipoConteudo=" + CodificarUrl(conteudo);
 }
 
-std::string EnderecoConfigurado(const std::string& Chave, const TMemIniFile& Configuracao) {
-    return Trim(Configuracao.ReadString(SecaoEnderecos, Chave, ""));
+std::string EnderecoConfigurado(const std::string& Chave, const std::string& ArquivoIni) {
+    return Trim(TMemIniFile(ArquivoIni).ReadString(SecaoEnderecos, Chave, ""));
 }

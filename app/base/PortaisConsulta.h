@@ -21,6 +21,7 @@ std::string EnderecoPortal(TPortalConsulta Portal, const TMemIniFile& Configurac
 // the owner's to fill, in the settings INI's section "Enderecos", one key per service ("CEP_RepublicaVirtual").
 inline constexpr const char* SecaoEnderecos = "Enderecos";
 
-// The value of Chave in that section, trimmed; "" when absent. Read at every call, so that a changed file counts
-// at the next search.
-std::string EnderecoConfigurado(const std::string& Chave, const TMemIniFile& Configuracao);
+// The value of Chave in that section of the settings file ArquivoIni, trimmed; "" when the key or the file is
+// missing. The file is read at every call, so that a changed setting counts at the next search; a lookup's host
+// source is this routine with the program's settings file.
+std::string EnderecoConfigurado(const std::string& Chave, const std::string& ArquivoIni);

@@ -1,10 +1,13 @@
 #include "app/base/PortaisConsulta.h"
 
+#include <fstream>
+
 #include <QUrl>
 #include <QUrlQuery>
 
 #include <gtest/gtest.h>
 
+#include "TestPaths.h"
 #include "platform/ini/IniFiles.h"
 #include "platform/rtl/Excecoes.h"
 
@@ -74,10 +77,13 @@ TEST(PortaisConsulta, HostInvalido) {
     }
 }
 
-// The hosts the owner fills for the outside services: read trimmed, and "" when the key is missing.
+// The hosts the owner fills for the outside services: read trimmed from the file at every call, and "" when the
+// key or the file is missing.
 TEST(PortaisConsulta, EnderecosConfigurados) {
-    TMemIniFile ini;
-    ini.SetText("[enderecos]\ncep_republicavirtual=  127.0.0.1:8080  \nCEP_Vazio=\n[Portais]\nCEP_Outro=h.test\n");
+    const std::string arquivo = PastaTemporariaTeste() + "/talvi.ini";
+    EXPECT_EQ(EnderecoConfigurado("CEP_RepublicaVirtual", arquivo), "");
+    std::ofstream(arquivo) << "[enderecos]\ncep_republicavirtual=  127.0.0.1:8080  \nCEP_Vazio=\n"
+                              "[Portais]\nCEP_Outro=h.test\n";
     const struct {
         const char *Chave, *Valor;
     } casos[] = {
@@ -88,6 +94,8 @@ TEST(PortaisConsulta, EnderecosConfigurados) {
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.Chave);
-        EXPECT_EQ(EnderecoConfigurado(c.Chave, ini), c.Valor);
+        EXPECT_EQ(EnderecoConfigurado(c.Chave, arquivo), c.Valor);
     }
+    std::ofstream(arquivo) << "[Enderecos]\nCEP_RepublicaVirtual=https://cep.exemplo\n";
+    EXPECT_EQ(EnderecoConfigurado("CEP_RepublicaVirtual", arquivo), "https://cep.exemplo");
 }

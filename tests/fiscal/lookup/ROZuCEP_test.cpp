@@ -104,6 +104,47 @@ TEST(TROZuCEP, StartsWithoutAServiceAndReplacesItsClient) {
     EXPECT_EQ(cep.URL(), "https://cep.exemplo/");
 }
 
+namespace {
+
+// A client that needs a key, a user and a password, as several services do.
+class TClienteComCredenciais : public TROZuCEPWSClass {
+public:
+    using TROZuCEPWSClass::TROZuCEPWSClass;
+    void BuscarPorCEP(const std::string&) override {
+        TestarChave();
+        TestarUsuarioSenha();
+    }
+};
+
+}  // namespace
+
+TEST(TROZuCEPWSClass, CredentialChecks) {
+    const struct {
+        const char *Chave, *Usuario, *Senha, *Mensagem;
+    } casos[] = {
+        {"", "u", "s", "Chave de acesso não informada."},
+        {"k", "", "s", "Usuario não informado."},
+        {"k", "u", "", "Senha não informada."},
+        {"", "", "", "Chave de acesso não informada."},
+        {"k", "u", "s", ""},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Mensagem);
+        TROZuCEP cep;
+        cep.ChaveAcesso = c.Chave;
+        cep.Usuario = c.Usuario;
+        cep.Senha = c.Senha;
+        TClienteComCredenciais cliente(cep);
+        std::string mensagem;
+        try {
+            cliente.BuscarPorCEP("01310100");
+        } catch (const EROZuCEPException& e) {
+            mensagem = e.what();
+        }
+        EXPECT_EQ(mensagem, c.Mensagem);
+    }
+}
+
 TEST(TROZuCEP, AjustaParam) {
     EXPECT_EQ(TROZuCEP::AjustaParam("  São Paulo "), "S%E3o%20Paulo");
     EXPECT_EQ(TROZuCEP::AjustaParam("   "), "");

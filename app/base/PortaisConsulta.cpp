@@ -1,8 +1,6 @@
 #include "app/base/PortaisConsulta.h"
 
-#include <QByteArray>
-#include <QUrl>
-
+#include "platform/http/EnderecoServico.h"
 #include "platform/ini/IniFiles.h"
 #include "platform/rtl/Excecoes.h"
 #include "platform/rtl/TextUtil.h"
@@ -29,19 +27,6 @@ const TLinhaPortal& Linha(TPortalConsulta Portal) {
     throw EROZuException("Portal de consulta desconhecido");
 }
 
-bool HostValido(const std::string& Host) {
-    if (Host.empty()) return false;
-    for (char c : Host)
-        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '-' ||
-              c == ':'))
-            return false;
-    return true;
-}
-
-std::string Codificado(const std::string& Valor) {
-    return QUrl::toPercentEncoding(QString::fromStdString(Valor)).toStdString();
-}
-
 // An empty setting counts as none.
 std::string Configurado(const TMemIniFile& Configuracao, const char* Chave, const char* Padrao) {
     const std::string valor = Trim(Configuracao.ReadString(SecaoPortais, Chave, ""));
@@ -52,9 +37,12 @@ std::string Configurado(const TMemIniFile& Configuracao, const char* Chave, cons
 
 std::string EnderecoPortal(TPortalConsulta Portal, const TMemIniFile& Configuracao) {
     const TLinhaPortal& l = Linha(Portal);
-    const std::string host = Configurado(Configuracao, l.ChaveHost, l.Host);
-    if (!HostValido(host)) throw EROZuException("Endereço do portal de consulta inválido: '" + host + "'");
+    const std::string base = EnderecoBase(Configurado(Configuracao, l.ChaveHost, l.Host), "https", l.ChaveHost);
     const std::string conteudo = Configurado(Configuracao, l.ChaveTipoConteudo, l.TipoConteudo);
-    return "https://" + host + "/portal/consultaRecaptcha.aspx?tipoConsulta=" + Codificado(l.TipoConsulta) +
-           "&tipoConteudo=" + Codificado(conteudo);
+    return base + "/portal/consultaRecaptcha.aspx?tipoConsulta=" + CodificarUrl(l.TipoConsulta) +
+           "&tipoConteudo=" + CodificarUrl(conteudo);
+}
+
+std::string EnderecoConfigurado(const std::string& Chave, const std::string& ArquivoIni) {
+    return Trim(TMemIniFile(ArquivoIni).ReadString(SecaoEnderecos, Chave, ""));
 }

@@ -13,6 +13,15 @@ enum class TPortalConsulta { CTe, NFe };
 
 inline constexpr const char* SecaoPortais = "Portais";
 
-// The address, its query values percent-encoded. A host that holds anything but letters, digits, ".", "-" and a
-// ":" port raises EROZuException naming it.
+// The address, its query values percent-encoded. The host setting is read as EnderecoBase reads a service's host
+// ("host[:port]" or "https://host[:port]"); anything else raises EROZuException naming its key.
 std::string EnderecoPortal(TPortalConsulta Portal, const TMemIniFile& Configuracao);
+
+// The hosts of the outside services the program has no address of its own for (the zip-code services, say) are
+// the owner's to fill, in the settings INI's section "Enderecos", one key per service ("CEP_RepublicaVirtual").
+inline constexpr const char* SecaoEnderecos = "Enderecos";
+
+// The value of Chave in that section of the settings file ArquivoIni, trimmed; "" when the key or the file is
+// missing. The file is read at every call, so that a changed setting counts at the next search; a lookup's host
+// source is this routine with the program's settings file.
+std::string EnderecoConfigurado(const std::string& Chave, const std::string& ArquivoIni);

@@ -6,23 +6,6 @@
 #include "fiscal/dfe/ROZuDFeSSL.h"
 #include "platform/rtl/TextUtil.h"
 
-namespace {
-
-// The proxy as "host:port", the port only when it reads as a non-zero number.
-std::string ProxyHostAndPort(const std::string& Host, const std::string& Porta) {
-    const std::string host = Trim(Host);
-    if (host.empty()) return "";
-    int numero = 0;
-    try {
-        numero = std::stoi(Trim(Porta));
-    } catch (const std::exception&) {
-        numero = 0;
-    }
-    return numero > 0 ? host + ":" + std::to_string(numero) : host;
-}
-
-}  // namespace
-
 TDFeHttpCurl::TDFeHttpCurl(TDFeSSL& ADFeSSL) : TDFeSSLHttpClass(ADFeSSL) {}
 
 bool TDFeHttpCurl::VersoesTlsDoSSLType(TSSLType Valor, TVersoesTls& Versoes) {
@@ -63,7 +46,7 @@ void TDFeHttpCurl::LimparResposta() {
     r.UserAgent.clear();
     r.HostSemPorta = false;
     r.VersoesTls = TVersoesTls::Tls12OuSuperior;
-    r.Proxy = ProxyHostAndPort(FpDFeSSL.ProxyHost, FpDFeSSL.ProxyPort);
+    r.Proxy = THttpCurl::ProxyHostAndPort(FpDFeSSL.ProxyHost, FpDFeSSL.ProxyPort);
     r.ProxyUsuario = Trim(FpDFeSSL.ProxyUser);
     r.ProxySenha = FpDFeSSL.ProxyPass;
     r.TimeOutMs = SobVigia ? 0 : std::max(0, FpDFeSSL.TimeOut);

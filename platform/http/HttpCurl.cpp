@@ -9,6 +9,7 @@
 #include <openssl/x509_vfy.h>
 
 #include "platform/rtl/OpenSSL.h"
+#include "platform/rtl/TextUtil.h"
 
 namespace {
 
@@ -295,6 +296,9 @@ void THttpCurl::Transferencia::OpcoesDeRede(TOpcoesCurl& Definir) {
             Definir(CURLOPT_PROXYUSERNAME, r.ProxyUsuario.c_str());
             Definir(CURLOPT_PROXYPASSWORD, r.ProxySenha.c_str());
         }
+    } else if (r.SemProxy) {
+        // The library takes an empty proxy as "none", the environment's variables included.
+        Definir(CURLOPT_PROXY, "");
     }
     if (r.TimeOutMs > 0) Definir(CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(r.TimeOutMs));
 }
@@ -417,6 +421,18 @@ void THttpCurl::Abortar() {
 void THttpCurl::Rearmar() { abortado_ = false; }
 
 std::string THttpCurl::DescricaoCodigo(int Codigo) { return curl_easy_strerror(static_cast<CURLcode>(Codigo)); }
+
+std::string THttpCurl::ProxyHostAndPort(const std::string& Host, const std::string& Porta) {
+    const std::string host = Trim(Host);
+    if (host.empty()) return "";
+    int numero = 0;
+    try {
+        numero = std::stoi(Trim(Porta));
+    } catch (const std::exception&) {
+        numero = 0;
+    }
+    return numero > 0 ? host + ":" + std::to_string(numero) : host;
+}
 
 void THttpCurl::LimparResposta() {
     Status = 0;

@@ -50,8 +50,9 @@ public:
     std::vector<std::string> Cabecalhos;  // "Name: value" lines, replacing the library's header of that name
     std::string UserAgent;                // empty: no User-Agent header
     bool HostSemPorta = false;            // the Host header names the host alone, also on another port
-    int TimeOutMs = 0;  // limit for connecting (TLS included), then for any pause without data; 0: none
-    std::string Proxy;  // "host[:port]"; empty: the environment's proxy settings
+    int TimeOutMs = 0;      // limit for connecting (TLS included), then for any pause without data; 0: none
+    std::string Proxy;      // "host[:port]"; empty: the environment's proxy settings, unless SemProxy
+    bool SemProxy = false;  // with Proxy empty: no proxy at all, whatever the environment says
     std::string ProxyUsuario, ProxySenha;
     std::vector<std::string> ArquivosCA;  // extra trusted authorities: PEM files or hashed folders
     TVersoesTls VersoesTls = TVersoesTls::Tls12OuSuperior;
@@ -78,6 +79,9 @@ public:
 
     // The library's own description of a CURLcode.
     static std::string DescricaoCodigo(int Codigo);
+    // Proxy's form of a host and a port setting: "host:port", the port only when it reads as a non-zero number;
+    // empty when the host is blank. Both are trimmed.
+    static std::string ProxyHostAndPort(const std::string& Host, const std::string& Porta);
 
 private:
     struct Transferencia;

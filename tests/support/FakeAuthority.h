@@ -2,8 +2,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <memory>
 #include <string>
 #include <vector>
+
+class TProcessoPython;
 
 // Starts tests/peers/fake_authority.py on 127.0.0.1 for the life of the object (see that script for the rules
 // format and the built-in services). The server presents ServerCert (a file of the test-certificate folder,
@@ -41,5 +44,5 @@ public:
 private:
     std::string pasta_;
     int porta_ = 0;
-    int pid_ = 0;
+    std::unique_ptr<TProcessoPython> processo_;
 };

@@ -1,11 +1,12 @@
 #pragma once
 
-#include <sys/types.h>
-
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+class TProcessoPython;
 
 // The local SMTP peer (tests/peers/smtp_peer.py), started for one test with the given options and stopped
 // when the object goes (it also stops by itself after a minute).
@@ -21,7 +22,7 @@ public:
     std::vector<nlohmann::json> Sessoes(size_t Esperadas) const;
 
 private:
-    pid_t pid_ = -1;
+    std::unique_ptr<TProcessoPython> processo_;
     std::string porta_;
     std::string registro_;
 };

@@ -1,10 +1,13 @@
 #include "app/base/PortaisConsulta.h"
 
+#include <fstream>
+
 #include <QUrl>
 #include <QUrlQuery>
 
 #include <gtest/gtest.h>
 
+#include "TestPaths.h"
 #include "platform/ini/IniFiles.h"
 #include "platform/rtl/Excecoes.h"
 
@@ -61,7 +64,7 @@ TEST(PortaisConsulta, Enderecos) {
 
 // A host that would change the address's path, user or scheme is refused.
 TEST(PortaisConsulta, HostInvalido) {
-    for (const char* host : {"evil.test/x?", "user@evil.test", "", "evil.test#"}) {
+    for (const char* host : {"evil.test/x?", "user@evil.test", "", "evil.test#", "http://evil.test"}) {
         SCOPED_TRACE(host);
         TMemIniFile ini;
         ini.SetText(std::string("[Portais]\nHostCTe=") + host + "\n");
@@ -72,4 +75,27 @@ TEST(PortaisConsulta, HostInvalido) {
         }
         EXPECT_THROW(EnderecoPortal(TPortalConsulta::CTe, ini), EROZuException);
     }
+}
+
+// The hosts the owner fills for the outside services: read trimmed from the file at every call, and "" when the
+// key or the file is missing.
+TEST(PortaisConsulta, EnderecosConfigurados) {
+    const std::string arquivo = PastaTemporariaTeste() + "/talvi.ini";
+    EXPECT_EQ(EnderecoConfigurado("CEP_RepublicaVirtual", arquivo), "");
+    std::ofstream(arquivo) << "[enderecos]\ncep_republicavirtual=  127.0.0.1:8080  \nCEP_Vazio=\n"
+                              "[Portais]\nCEP_Outro=h.test\n";
+    const struct {
+        const char *Chave, *Valor;
+    } casos[] = {
+        {"CEP_RepublicaVirtual", "127.0.0.1:8080"},
+        {"CEP_Vazio", ""},
+        {"CEP_Outro", ""},
+        {"CEP_Ausente", ""},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Chave);
+        EXPECT_EQ(EnderecoConfigurado(c.Chave, arquivo), c.Valor);
+    }
+    std::ofstream(arquivo) << "[Enderecos]\nCEP_RepublicaVirtual=https://cep.exemplo\n";
+    EXPECT_EQ(EnderecoConfigurado("CEP_RepublicaVirtual", arquivo), "https://cep.exemplo");
 }

@@ -1,0 +1,181 @@
+#!/usr/bin/env python3
+"""Local lookup service for the tests (zip-code and localities lookups): an HTTP server on 127.0.0.1, or HTTPS
+with --cert/--key (no client certificate asked). Python standard library only.
+
+It records every request (method, path with its query, headers, body as text and as hex bytes) as one JSON file
+in the record folder, and answers from the rules file, re-read on every request, a JSON list of rules:
+
+    {"match": {"path": "...", "query": "...", "method": "GET", "body": "..."},  # all given must match
+     "status": 200, "body": "...", "body_file": "/path", "content_type": "...", "headers": {"Location": "..."},
+     "compress": "gzip" | "zlib" | "zip", "delay": 0.0, "times": N}
+
+("path" is a substring of the path, "query" of the query after "?", "body" of the body; "method" is exact;
+"body_file" answers with that file's bytes, for replies in another character set; "headers" are extra reply
+headers; "compress" packs the reply body: gzip and zlib also say so in Content-Encoding, zip sends an archive
+holding one file.) The first rule that matches and has uses left ("times" absent means unlimited) answers;
+without one, 404. Prints "PORT <n>" once it listens, and stops by itself after --lifetime seconds.
+"""
+import argparse
+import gzip
+import http.server
+import io
+import json
+import os
+import ssl
+import sys
+import threading
+import time
+import zipfile
+import zlib
+
+DEFAULT_TYPE = "text/plain; charset=utf-8"
+
+
+def compress(data, kind):
+    """The body packed as asked, and the Content-Encoding that says so ("" for none)."""
+    if kind == "gzip":
+        return gzip.compress(data), "gzip"
+    if kind == "zlib":
+        return zlib.compress(data), "deflate"
+    if kind == "zip":
+        buffer = io.BytesIO()
+        with zipfile.ZipFile(buffer, "w", zipfile.ZIP_DEFLATED) as archive:
+            archive.writestr("resposta", data)
+        return buffer.getvalue(), ""
+    return data, ""
+
+
+class State:
+    def __init__(self, args):
+        self.args = args
+        self.lock = threading.Lock()
+        self.count = 0
+        self.used = {}
+
+
+class Servidor(http.server.ThreadingHTTPServer):
+    """With a TLS context, each connection's handshake runs in its own thread, so a client that stalls or
+    refuses the certificate never holds up the others."""
+    daemon_threads = True
+    context = None
+
+    def finish_request(self, request, client_address):
+        if self.context is None:
+            super().finish_request(request, client_address)
+            return
+        try:
+            conexao = self.context.wrap_socket(request, server_side=True)
+        except (ssl.SSLError, OSError):
+            return
+        try:
+            super().finish_request(conexao, client_address)
+        finally:
+            conexao.close()
+
+
+class Handler(http.server.BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"
+
+    def log_message(self, fmt, *args):
+        pass
+
+    def do_GET(self):
+        self.handle_any()
+
+    def do_POST(self):
+        self.handle_any()
+
+    def do_PUT(self):
+        self.handle_any()
+
+    def do_DELETE(self):
+        self.handle_any()
+
+    def handle_any(self):
+        state = self.server.state
+        length = int(self.headers.get("Content-Length") or 0)
+        body = self.rfile.read(length) if length else b""
+        with state.lock:
+            state.count += 1
+            number = state.count
+        record = {"method": self.command, "path": self.path, "headers": dict(self.headers.items()),
+                  "body": body.decode("utf-8", "replace"), "body_hex": body.hex(), "received": time.time()}
+        # Recorded before any delay, so that a test sees the request while its reply is held back.
+        tmp = os.path.join(state.args.record, ".%04d.tmp" % number)
+        with open(tmp, "w", encoding="utf-8") as f:
+            json.dump(record, f)
+        os.replace(tmp, os.path.join(state.args.record, "%04d.json" % number))
+
+        rule = self.rule_for(record)
+        if rule is None:
+            rule = {"status": 404, "body": "Nenhuma regra para " + self.command + " " + self.path}
+        if rule.get("delay"):
+            time.sleep(rule["delay"])
+        data = rule.get("body", "").encode("utf-8")
+        if "body_file" in rule:
+            with open(rule["body_file"], "rb") as f:
+                data = f.read()
+        data, encoding = compress(data, rule.get("compress", ""))
+        try:
+            self.send_response(rule.get("status", 200))
+            self.send_header("Content-Type", rule.get("content_type", DEFAULT_TYPE))
+            self.send_header("Content-Length", str(len(data)))
+            if encoding:
+                self.send_header("Content-Encoding", encoding)
+            for name, value in rule.get("headers", {}).items():
+                self.send_header(name, value)
+            self.end_headers()
+            self.wfile.write(data)
+        except (BrokenPipeError, ConnectionResetError, ssl.SSLError):
+            pass
+
+    def rule_for(self, record):
+        state = self.server.state
+        rules = []
+        if os.path.exists(state.args.rules):
+            with open(state.args.rules, encoding="utf-8") as f:
+                rules = json.load(f)
+        path, _, query = record["path"].partition("?")
+        for index, rule in enumerate(rules):
+            match = rule.get("match", {})
+            if "path" in match and match["path"] not in path:
+                continue
+            if "query" in match and match["query"] not in query:
+                continue
+            if "body" in match and match["body"] not in record["body"]:
+                continue
+            if "method" in match and match["method"] != record["method"]:
+                continue
+            with state.lock:
+                used = state.used.get(index, 0)
+                if "times" in rule and used >= rule["times"]:
+                    continue
+                state.used[index] = used + 1
+            return rule
+        return None
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--cert", default="", help="serve HTTPS with this certificate (its key in --key)")
+    parser.add_argument("--key", default="")
+    parser.add_argument("--record", required=True)
+    parser.add_argument("--rules", required=True)
+    parser.add_argument("--lifetime", type=float, default=120.0)
+    args = parser.parse_args()
+    os.makedirs(args.record, exist_ok=True)
+
+    server = Servidor(("127.0.0.1", 0), Handler)
+    server.state = State(args)
+    if args.cert:
+        context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        context.minimum_version = ssl.TLSVersion.TLSv1_2
+        context.load_cert_chain(args.cert, args.key)
+        server.context = context
+    threading.Timer(args.lifetime, server.shutdown).start()
+    print("PORT %d" % server.server_address[1], flush=True)
+    server.serve_forever()
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -7,6 +7,7 @@
 #include "fiscal/cte/ROZuCTe.h"
 #include "fiscal/cte/pcteProcCTe.h"
 #include "fiscal/dfe/ROZuDFeCStat.h"
+#include "fiscal/dfe/URLQRCode.h"
 #include "fiscal/xml/ROZuCalcDigito.h"
 #include "platform/rtl/Decimal.h"
 #include "platform/rtl/TextUtil.h"
@@ -155,21 +156,11 @@ std::string TROZuCTe::GetURLQRCode(int CUF, TpcnTipoAmbiente TipoAmbiente, TpcnT
     // In homologation the states served by SVC-SP read its address under that contingency.
     const bool contingenciaSP =
         TipoAmbiente == taHomologacao && TipoEmissao == teSVCSP && (CUF == 41 || CUF == 50 || CUF == 51);
-    std::string url =
+    const std::string url =
         LerURLDeParams("CTe", contingenciaSP ? UFAutorizadora() : CUFToSiglaUF(CUF), TipoAmbiente, "URL-QRCode", 0);
-    // An address that already carries parameters gets the key as one more.
-    if (url.find('?') == std::string::npos)
-        url += '?';
-    else if (url.back() != '?' && url.back() != '&')
-        url += '&';
-
     const std::string chave = SomenteDigitos(AChaveCTe);
-    url += "chCTe=" + chave + "&tpAmb=" + TipoAmbienteToStr(TipoAmbiente);
-    if (TipoEmissao == teDPEC || TipoEmissao == teFSDA) {
-        SSL().CarregarCertificadoSeNecessario();
-        url += "&sign=" + SSL().CalcHash(chave, dgstSHA1, outBase64, true);
-    }
-    return url;
+    return MontarURLQRCode(url, "chCTe=" + chave + "&tpAmb=" + TipoAmbienteToStr(TipoAmbiente), SSL(),
+                           TipoEmissao == teDPEC || TipoEmissao == teFSDA, chave);
 }
 
 bool TROZuCTe::cStatConfirmado(int AValue) { return cstat::Em(AValue, cstat::Confirmados); }

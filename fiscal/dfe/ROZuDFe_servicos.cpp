@@ -180,10 +180,11 @@ std::string TROZuDFe::LocalizarArquivoSchema(const std::string& Schema, double& 
     if (FListaDeSchemas.IndexOf(desejado) >= 0) {
         resultado = FListaDeSchemas[FListaDeSchemas.IndexOf(desejado)];
     } else {
+        // Without case, as the exact name: a package may spell a file "mdfe_v3.00.xsd" for the schema "MDFe".
         double achada = 0;
         if (Versao > 0)
             for (const std::string& nome : FListaDeSchemas) {
-                if (!StartsStr(prefixo, nome)) continue;
+                if (!StartsText(prefixo, nome)) continue;
                 const double v = ConverterVersao(ExtrairVersaoSchema(nome));
                 if (v > 0 && v > achada && v <= Versao) {
                     resultado = nome;

@@ -30,6 +30,3 @@ private:
     // Writes one PDF per name, each showing the operation and its name, and sets ArquivoPDF.
     void GravarPdfs(const std::string& Operacao, const std::vector<std::string>& Nomes);
 };
-
-// A one-page PDF that shows Texto (ASCII) in Helvetica.
-std::string PdfMinimo(const std::string& Texto);

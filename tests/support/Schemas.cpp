@@ -49,4 +49,6 @@ std::string PastaSchemas(const std::string& Nome, const std::vector<std::string>
 
 std::string PastaSchemasCTe() { return PastaSchemas("cte-3.00", {"PL_CTe_300a_NT2022.001"}); }
 
+std::string PastaSchemasMDFe() { return PastaSchemas("mdfe-3.00", {"PL_MDFe_300b_NT2025.001"}); }
+
 std::string PastaSchemasNFe() { return PastaSchemas("nfe-4.00", {"PL_009k_NT2023_001_v110a", "PL_NFeDistDFe_103"}); }

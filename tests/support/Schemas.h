@@ -12,5 +12,8 @@ std::string PastaSchemas(const std::string& Nome, const std::vector<std::string>
 // The CT-e, CT-e OS and GTV-e layout 3.00 package.
 std::string PastaSchemasCTe();
 
+// The current MDF-e layout 3.00 package alone: some of its files bear the names of CT-e files with other content.
+std::string PastaSchemasMDFe();
+
 // The NF-e and NFC-e layout 4.00 package with the NF-e distribution package.
 std::string PastaSchemasNFe();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "fiscal/xml/ROZuException.h"
 #include "platform/ini/IniFiles.h"
@@ -34,5 +35,32 @@ TEST(ROZuRecursos, UnknownResourceIsAClearError) {
         FAIL();
     } catch (const VIVOvOVaRuruvizir& e) {
         EXPECT_STREQ(e.what(), "Recurso não encontrado: ROZuXYZServicos");
+    }
+}
+
+TEST(ROZuRecursos, CarriesTheMDFeServicesTable) {
+    ASSERT_TRUE(ExisteRecurso("rozumdfeservicos"));
+    TMemIniFile tabela;
+    tabela.SetText(LerRecurso("ROZuMDFeServicos"));
+    EXPECT_EQ(tabela.ReadSections().size(), 56u);
+    for (const char* ambiente : {"P", "H"}) {
+        SCOPED_TRACE(ambiente);
+        const std::string nacional = std::string("MDFe_SVRS_") + ambiente;
+        // Every state holds only its redirection to the national authorizer.
+        for (const char* uf : {"AC", "MG", "RS", "SP", "TO"}) {
+            SCOPED_TRACE(uf);
+            const std::string secao = std::string("MDFe_") + uf + "_" + ambiente;
+            EXPECT_EQ(tabela.ReadSection(secao), std::vector<std::string>{"Usar"});
+            EXPECT_EQ(tabela.ReadString(secao, "Usar", ""), nacional);
+        }
+        EXPECT_EQ(
+            tabela.ReadSection(nacional),
+            (std::vector<std::string>{"MDFeRecepcao_3.00", "MDFeRecepcaoSinc_3.00", "MDFeRetRecepcao_3.00",
+                                      "RecepcaoEvento_3.00", "MDFeConsultaProtocolo_3.00", "MDFeStatusServico_3.00",
+                                      "MDFeConsNaoEnc_3.00", "MDFeDistDFeInt_1.00", "URL-QRCode", "URL-ConsultaMDFe"}));
+        EXPECT_EQ(tabela.ReadString(nacional, "URL-QRCode", ""), "https://dfe-portal.svrs.rs.gov.br/mdfe/qrCode");
+        EXPECT_EQ(tabela.ReadString(nacional, "URL-ConsultaMDFe", ""),
+                  "https://dfe-portal.svrs.rs.gov.br/MDFe/consulta");
+        EXPECT_TRUE(StartsText("https://mdfe", tabela.ReadString(nacional, "MDFeStatusServico_3.00", "")));
     }
 }

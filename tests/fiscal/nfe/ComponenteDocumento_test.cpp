@@ -1,5 +1,5 @@
-// What the CT-e and NF-e components share: the two-way link with their printing component, the status hook and
-// the mail operation's status.
+// What the CT-e, NF-e and MDF-e components share: the two-way link with their printing component, the status hook,
+// the mail operation's status, the classes of reply codes and the folders of their files.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +13,8 @@
 #include "TestPaths.h"
 #include "fiscal/cte/ROZuCTe.h"
 #include "fiscal/cte/ROZuCTeDACTEClass.h"
+#include "fiscal/mdfe/ROZuMDFe.h"
+#include "fiscal/mdfe/ROZuMDFeDAMDFeClass.h"
 #include "fiscal/nfe/ROZuDFeDANFeReport.h"
 #include "fiscal/nfe/ROZuNFe.h"
 #include "platform/rtl/Excecoes.h"
@@ -29,6 +31,7 @@ struct PilhaCTe {
     static constexpr Status Ocioso = cte::stCTeIdle;
     static constexpr Status Consulta = cte::stCTeConsulta;
     static constexpr Status Email = cte::stCTeEmail;
+    static constexpr bool TemInutilizacao = true;
     // The component on its second model, and the folder of its documents by model code.
     static void OutroModelo(Componente& C) { C.Configuracoes().Geral().SetModeloDF(cte::moCTeOS); }
     static std::string& PastaBase(Componente& C) { return C.Configuracoes().Arquivos().PathCTe; }
@@ -66,6 +69,7 @@ struct PilhaNFe {
     static constexpr Status Ocioso = nfe::stIdle;
     static constexpr Status Consulta = nfe::stNFeConsulta;
     static constexpr Status Email = nfe::stNFeEmail;
+    static constexpr bool TemInutilizacao = true;
     static void OutroModelo(Componente& C) { C.Configuracoes().Geral().SetModeloDF(nfe::moNFCe); }
     static std::string& PastaBase(Componente& C) { return C.Configuracoes().Arquivos().PathNFe; }
     static std::string PastaDocumento(Componente& C, int Modelo) {
@@ -87,6 +91,34 @@ struct PilhaNFe {
     static void Ligar(Impressao& I, TROZuComponent* C) { I.SetROZuNFe(C); }
 };
 
+// One model, no inutilization; the reply classes are the CT-e's.
+struct PilhaMDFe {
+    using Componente = mdfe::TROZuMDFe;
+    using Impressao = mdfe::TROZuMDFeDAMDFeClass;
+    using Status = mdfe::TStatusROZuMDFe;
+    using ExcecaoTipo = EROZuException;
+    static constexpr const char* Nome = "MDF-e";
+    static constexpr const char* TipoErrado = "DAMDFe deve ser do tipo TROZuMDFe";
+    static constexpr Status Ocioso = mdfe::stMDFeIdle;
+    static constexpr Status Consulta = mdfe::stMDFeConsulta;
+    static constexpr Status Email = mdfe::stMDFeEmail;
+    static constexpr bool TemInutilizacao = false;
+    static void OutroModelo(Componente&) {}
+    static std::string& PastaBase(Componente& C) { return C.Configuracoes().Arquivos().PathMDFe; }
+    static std::string PastaDocumento(Componente& C, int /*Modelo*/) {
+        return C.Configuracoes().Arquivos().GetPathMDFe();
+    }
+    static inline const std::vector<std::pair<int, std::string>> Pastas = {{0, "/MDFe"}};
+    static inline const std::vector<PilhaCTe::TCStat>& CStats = PilhaCTe::CStats;
+    static bool Confirmado(int V) { return Componente::cStatConfirmado(V); }
+    static bool Processado(int V) { return Componente::cStatProcessado(V); }
+    static bool Cancelado(int V) { return Componente::cStatCancelado(V); }
+    static Impressao* Ligada(const Componente& C) { return C.DAMDFE(); }
+    static void Ligar(Componente& C, Impressao* I) { C.SetDAMDFE(I); }
+    static Componente* LigadoA(const Impressao& I) { return I.ROZuMDFe(); }
+    static void Ligar(Impressao& I, TROZuComponent* C) { I.SetROZuMDFe(C); }
+};
+
 struct NomesDasPilhas {
     template <class T>
     static std::string GetName(int) {
@@ -97,7 +129,7 @@ struct NomesDasPilhas {
 template <class Pilha>
 class ComponenteDocumento : public ::testing::Test {};
 
-using Pilhas = ::testing::Types<PilhaCTe, PilhaNFe>;
+using Pilhas = ::testing::Types<PilhaCTe, PilhaNFe, PilhaMDFe>;
 TYPED_TEST_SUITE(ComponenteDocumento, Pilhas, NomesDasPilhas);
 
 TYPED_TEST(ComponenteDocumento, ThePrintingLinkIsKeptOnBothSides) {
@@ -213,14 +245,16 @@ TYPED_TEST(ComponenteDocumento, FolderOfEachKindWithTheLiteralSwitchOn) {
     auto& a = componente.Configuracoes().Arquivos();
     a.AdicionarLiteral = true;
     P::PastaBase(componente) = pasta + "/xml";
-    a.PathInu = pasta + "/inutilizadas";
     a.PathEvento = pasta + "/ev";
 
     std::vector<TCasoPasta> casos;
     for (const auto& [modelo, final] : P::Pastas)
         casos.push_back({"document folder by model code", [&, modelo] { return P::PastaDocumento(componente, modelo); },
                          pasta + "/xml" + final});
-    casos.push_back({"inutilization", [&] { return a.GetPathInu(); }, pasta + "/inutilizadas/Inu"});
+    if constexpr (P::TemInutilizacao) {
+        a.PathInu = pasta + "/inutilizadas";
+        casos.push_back({"inutilization", [&] { return a.GetPathInu(); }, pasta + "/inutilizadas/Inu"});
+    }
     casos.push_back({"correction letter", [&] { return a.GetPathEvento(teCCe); }, pasta + "/ev/Evento/CCe"});
     casos.push_back(
         {"cancellation", [&] { return a.GetPathEvento(teCancelamento); }, pasta + "/ev/Evento/Cancelamento"});

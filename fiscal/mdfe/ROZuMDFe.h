@@ -1,0 +1,116 @@
+#pragma once
+
+// The MDF-e component: the document component of the cargo manifest. It owns its configuration, the manifest
+// list, the event request and the MDF-e web services, and refers to (does not own) a printing component and a
+// mail sender; either of those may be destroyed first, which clears the reference.
+//
+// It names what the shared infrastructure needs of the MDF-e: model and namespace, the services-table lookups of
+// the MDF-e services, the schema files, the QR-code and query addresses and the classes of the authority's
+// reply codes. Lookup and certificate failures raise VIVOvOVaRuruvizir; the MDF-e's own refusals raise
+// EROZuMDFeException. Not thread-safe: every operation runs on the caller's thread.
+
+#include <iosfwd>
+#include <memory>
+#include <string>
+
+#include "fiscal/dfe/ROZuDFe.h"
+#include "fiscal/mdfe/ROZuMDFeConfiguracoes.h"
+#include "fiscal/mdfe/ROZuMDFeManifestos.h"
+#include "fiscal/mdfe/ROZuMDFeWebServices.h"
+#include "fiscal/mdfe/pmdfeConversaoMDFe.h"
+#include "fiscal/mdfe/pmdfeEventoMDFe.h"
+#include "fiscal/xml/ROZuException.h"
+
+namespace mdfe {
+
+class TROZuMDFeDAMDFeClass;
+
+// The exception of the MDF-e component and its manifests.
+class EROZuMDFeException : public VIVOvOVaRuruvizir {
+public:
+    using VIVOvOVaRuruvizir::VIVOvOVaRuruvizir;
+};
+
+class TROZuMDFe : public TROZuDFe {
+public:
+    TROZuMDFe();
+    ~TROZuMDFe() override;
+
+    TConfiguracoesMDFe& Configuracoes() const { return static_cast<TConfiguracoesMDFe&>(TROZuDFe::Configuracoes()); }
+
+    // The printing component, linked both ways: setting either side sets the other, and clearing or destroying
+    // either side clears the other.
+    TROZuMDFeDAMDFeClass* DAMDFE() const { return FDAMDFE; }
+    void SetDAMDFE(TROZuMDFeDAMDFeClass* AValue);
+
+    TManifestos& Manifestos() { return FManifestos; }
+    const TManifestos& Manifestos() const { return FManifestos; }
+    TEventoMDFe& EventoMDFe() { return FEventoMDFe; }
+    TWebServices& WebServices() { return FWebServices; }
+
+    TStatusROZuMDFe Status() const { return FStatus; }
+    // Stores a different value and then fires OnStatusChange; the same value changes nothing.
+    void SetStatus(TStatusROZuMDFe stNewStatus);
+
+    // The shared mail operation with Status stMDFeEmail while it runs (idle again also after a failure).
+    void EnviarEmail(const std::string& sPara, const std::string& sAssunto, const TStringList* sMensagem = nullptr,
+                     const TStringList* sCC = nullptr, const TStringList* Anexos = nullptr,
+                     std::istream* StreamMDFe = nullptr, const std::string& NomeArq = "",
+                     const TStringList* sReplyTo = nullptr) override;
+
+    // --- Names, services, schemas and URLs (ROZuMDFe_suporte.cpp) ---
+
+    std::string GetNomeModeloDFe() override;  // "MDFe"
+    std::string GetNameSpaceURI() override;
+    // The schema base name of an MDF-e service ("MDFe", "EventoMDFe"...); '' for a name that is no MDF-e service.
+    std::string SchemaDoServico(const std::string& NomeServico) override;
+
+    using TROZuDFe::LerServicoDeParams;
+    using TROZuDFe::LerVersaoDeParams;
+    // Address and version of an MDF-e service at the configured state and environment; Versao starts from
+    // Geral.VersaoDF. Raises the lookup's failure.
+    void LerServicoDeParams(TLayOutMDFe LayOutServico, double& Versao, std::string& URL);
+    // The version of an MDF-e service at the configured state, as "0.00" with ".".
+    std::string LerVersaoDeParams(TLayOutMDFe LayOutServico);
+
+    // schMDFe for a manifest; for an event the schema of its kind (schErro for a kind that is no MDF-e event);
+    // schMDFe for a text with neither group.
+    TSchemaMDFe IdentificaSchema(const std::string& AXML);
+    // The modal schema of the text's infModal group, by its exact opening tag (<rodo>, <aereo>, <aquav>,
+    // <ferrov>); schErro when none, also for a tag with attributes.
+    TSchemaMDFe IdentificaSchemaModal(const std::string& AXML);
+    TSchemaMDFe IdentificaSchemaEvento(const std::string& AXML);  // always schErro
+    // The full name of the schema file of a service (the exact version, else the highest below it); '' for a
+    // service without schema. A folder without schema files raises.
+    std::string GerarNomeArqSchema(TLayOutMDFe ALayOut, double VersaoServico);
+    // PathSchemas + the schema name + "_v0.00.xsd", not searched; '' for version 0.
+    std::string GerarNomeArqSchemaModal(const std::string& AXML, double VersaoServico);
+    std::string GerarNomeArqSchemaEvento(TSchemaMDFe ASchemaEventoMDFe, double VersaoServico);
+
+    // The national query page ("URL-ConsultaMDFe" of the state's section; Versao is not part of the lookup).
+    std::string GetURLConsulta(int CUF, TpcnTipoAmbiente TipoAmbiente, double Versao = 0);
+    // The QR code of a manifest: the state's address with chMDFe (the key's digits) and tpAmb, signed with the
+    // certificate in contingency ("&sign=" + Base64 of the RSA-SHA1 signature of the key digits).
+    std::string GetURLQRCode(int CUF, TpcnTipoAmbiente TipoAmbiente, TpcnTipoEmissao TipoEmissao,
+                             const std::string& AChaveMDFe, double Versao = 0);
+
+    static bool cStatConfirmado(int AValue);
+    static bool cStatProcessado(int AValue);
+    static bool cStatCancelado(int AValue);
+
+    // The MDF-e has no contingency key: always ''.
+    static std::string GerarChaveContingencia(const TMDFe& FMDFe);
+
+protected:
+    std::unique_ptr<TConfiguracoes> InstanciarConfiguracoes() override;
+    void Notification(TROZuComponent* AComponent, TOperation Operation) override;
+
+private:
+    TManifestos FManifestos;
+    TEventoMDFe FEventoMDFe;
+    TWebServices FWebServices;
+    TROZuMDFeDAMDFeClass* FDAMDFE = nullptr;
+    TStatusROZuMDFe FStatus = stMDFeIdle;
+};
+
+}  // namespace mdfe

@@ -24,7 +24,6 @@ synchronous receptions add the payload they unpacked, as "descompactado_hex").
 Prints "PORT <n>" once it listens, and stops by itself after --lifetime seconds.
 """
 import argparse
-import http.server
 import json
 import os
 import re
@@ -37,6 +36,7 @@ from xml.sax.saxutils import escape
 # The services live beside this script; importing them leaves no compiled files in the source tree.
 sys.dont_write_bytecode = True
 from fake_authority_cte import SERVICOS_CTE  # noqa: E402
+from servidor_http import ManipuladorBase, Servidor  # noqa: E402
 
 SOAP_TYPE = "application/soap+xml; charset=utf-8"
 SOAP_ENVELOPE = ('<?xml version="1.0" encoding="utf-8"?><soap:Envelope xmlns:soap="http://www.w3.org/2003/05/soap-envelope" '
@@ -90,34 +90,7 @@ class State:
         self.cte = {}
 
 
-class Servidor(http.server.ThreadingHTTPServer):
-    """Each connection's TLS handshake runs in its own thread, so a slow or stalled client never holds up the
-    accepting loop and the clients behind it."""
-    daemon_threads = True
-
-    def finish_request(self, request, client_address):
-        try:
-            conexao = self.context.wrap_socket(request, server_side=True)
-        except (ssl.SSLError, OSError):
-            return
-        try:
-            super().finish_request(conexao, client_address)
-        finally:
-            conexao.close()
-
-
-class Handler(http.server.BaseHTTPRequestHandler):
-    protocol_version = "HTTP/1.1"
-
-    def log_message(self, fmt, *args):
-        pass
-
-    def do_GET(self):
-        self.handle_any()
-
-    def do_POST(self):
-        self.handle_any()
-
+class Handler(ManipuladorBase):
     def handle_any(self):
         state = self.server.state
         length = int(self.headers.get("Content-Length") or 0)

@@ -17,7 +17,6 @@ without one, 404. Prints "PORT <n>" once it listens, and stops by itself after -
 """
 import argparse
 import gzip
-import http.server
 import io
 import json
 import os
@@ -27,6 +26,10 @@ import threading
 import time
 import zipfile
 import zlib
+
+# The shared server lives beside this script; importing it leaves no compiled files in the source tree.
+sys.dont_write_bytecode = True
+from servidor_http import ManipuladorBase, Servidor  # noqa: E402
 
 DEFAULT_TYPE = "text/plain; charset=utf-8"
 
@@ -53,44 +56,7 @@ class State:
         self.used = {}
 
 
-class Servidor(http.server.ThreadingHTTPServer):
-    """With a TLS context, each connection's handshake runs in its own thread, so a client that stalls or
-    refuses the certificate never holds up the others."""
-    daemon_threads = True
-    context = None
-
-    def finish_request(self, request, client_address):
-        if self.context is None:
-            super().finish_request(request, client_address)
-            return
-        try:
-            conexao = self.context.wrap_socket(request, server_side=True)
-        except (ssl.SSLError, OSError):
-            return
-        try:
-            super().finish_request(conexao, client_address)
-        finally:
-            conexao.close()
-
-
-class Handler(http.server.BaseHTTPRequestHandler):
-    protocol_version = "HTTP/1.1"
-
-    def log_message(self, fmt, *args):
-        pass
-
-    def do_GET(self):
-        self.handle_any()
-
-    def do_POST(self):
-        self.handle_any()
-
-    def do_PUT(self):
-        self.handle_any()
-
-    def do_DELETE(self):
-        self.handle_any()
-
+class Handler(ManipuladorBase):
     def handle_any(self):
         state = self.server.state
         length = int(self.headers.get("Content-Length") or 0)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "app/base/PastasEmpresa.h"
 
 class QWidget;
@@ -22,3 +24,9 @@ struct TSessaoFiscal {
     // that cannot be a folder.
     TPastasEmpresa Pastas() const;
 };
+
+// The session of the running main window, for the windows the registry makes (JanelasVizinhas.h), which receive
+// only their owner: the main window publishes it while it lives and an empty one withdraws it.
+void PublicarSessao(std::function<TSessaoFiscal()> Sessao);
+// Raises EROZuException when no main window published one.
+TSessaoFiscal SessaoPublicada();

@@ -63,15 +63,17 @@ Tfrmnota::Tfrmnota(Tfrmmodule& Modulo, QWidget* Pai)
     LigarEmissao();          // issuing a CT-e
     MontarEventosCTe();      // CT-e cancellation and delivery-receipt buttons
     LigarServicosFiscais();  // reprint, cleanup and service buttons wait for the fiscal runner too
+    // The MDF-e desk writes the CT-e records' marks: it does not open while a CT-e task runs.
+    ExecutorFiscal().AdicionarBotao(findChild<QPushButton*>("btnMdfe"));
     OrdenarBotoesFiscais();
     LigarNavegacaoEnter(paginaCtes);
     LigarEventosEmail();
-    installEventFilter(this);
     resize(1024, 700);
+    PublicarSessao([this] { return Sessao(); });
     Agendador().Agendar(this, AtrasoNovaAtualizacaoMs, [this] { VerificarNovaAtualizacao(); });
 }
 
-Tfrmnota::~Tfrmnota() = default;
+Tfrmnota::~Tfrmnota() { PublicarSessao({}); }
 
 QWidget* Tfrmnota::ConteudoRolavel(QWidget* Pagina) {
     auto* layout = new QVBoxLayout(Pagina);

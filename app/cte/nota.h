@@ -26,6 +26,7 @@ class QTabWidget;
 class QTableView;
 class QToolButton;
 class TExecutorFiscal;
+class TNavegacaoEnter;
 class TfrmSelecionarCertificado;
 class TListaArquivos;
 class TListaPastas;
@@ -496,7 +497,6 @@ public:
     QPushButton* MontarBotao(const TBotaoAcao& Botao, QWidget* Pai);
 
 protected:
-    bool eventFilter(QObject* Objeto, QEvent* Evento) override;
     // Showing the window runs FormShow; closing it, as the main window, ends the program's event loop.
     void showEvent(QShowEvent* Evento) override;
     void closeEvent(QCloseEvent* Evento) override;
@@ -564,6 +564,7 @@ private:
     Tfrmmodule& modulo_;
     bool terminoPedido_ = false;
     std::map<std::string, QPointer<QWidget>> janelas_;
+    TNavegacaoEnter* navegacaoEnter_ = nullptr;  // a child of the window
     std::unique_ptr<TComponentesFiscais> componentes_;
     std::unique_ptr<TSeletoresCte> seletores_;
 

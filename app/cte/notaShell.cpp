@@ -134,4 +134,5 @@ void Tfrmnota::VerificarNovaAtualizacao() {
 void Tfrmnota::LigarNavegacaoEnter(QWidget* Raiz) {
     if (!navegacaoEnter_) navegacaoEnter_ = new TNavegacaoEnter(this);
     navegacaoEnter_->Instalar(Raiz);
+    installEventFilter(navegacaoEnter_);  // an Enter that a control outside Raiz leaves unhandled reaches the window
 }

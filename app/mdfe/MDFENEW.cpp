@@ -71,7 +71,13 @@ void TFRMMDFENEW::FormShow() {
         lista.SetSQL("select * from mdfe");
         lista.Open();
         lista.Last();
-        Aberto("tblmdfe").Last();
+        // The data module's datasets outlive the desk: one opened before is read again.
+        TDataSet& mdfe = DS("tblmdfe");
+        if (mdfe.Active())
+            mdfe.Refresh();
+        else
+            mdfe.Open();
+        mdfe.Last();
         for (const char* nome : {"tblmdfe_localcarga", "tblmdfe_uf_percurso", "tblmdfe_veiculo", "tblmdfe_mun_descarga",
                                  "tblmdfe_ctes", "tblmdfe_nfs", "TBLMDFE_REBOQUE"})
             Aberto(nome);

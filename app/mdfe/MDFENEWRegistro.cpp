@@ -172,6 +172,7 @@ void TFRMMDFENEW::NovoMdfe() {
     const std::string codigoCidade = empresa.FieldByName("Codcidade").AsString();
     const TDateTime hoje = Date();
     DescartarIniciadas();
+    mdfe.Refresh();
     EmTransacaoMdfe([&] {
         const std::string numero = ProximoNumero(sessao_.Modulo.zconection_talvi);
         mdfe.Append();

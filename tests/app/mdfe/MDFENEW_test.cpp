@@ -1,5 +1,6 @@
 #include "app/mdfe/MDFENEW.h"
 
+#include <cstdio>
 #include <future>
 #include <optional>
 
@@ -63,6 +64,19 @@ TEST_F(Mdfe, NovoNumeroSegueOMaior) {
     EXPECT_EQ(Texto(M().edtnummdfe), "11");
     EXPECT_EQ(Consultar("SELECT COUNT(*) FROM `mdfe` WHERE `nummdfe` = '11'")[0][0], "1");
     EXPECT_EQ(Consultar("SELECT COUNT(*) FROM `mdfe`")[0][0], "4");
+}
+
+// Moving between manifests drops the trailer row that "Novo MDFE" started and nobody filled.
+TEST_F(Mdfe, AnteriorEProximo) {
+    Manifesto("1", 0, {});
+    NovaMesa();
+    M().NovoMdfe();
+    EXPECT_EQ(DS("TBLMDFE_REBOQUE").State(), TDataSetState::dsInsert);
+    M().Anterior();
+    EXPECT_EQ(Texto(M().edtnummdfe), "1");
+    M().Proximo();
+    EXPECT_EQ(Texto(M().edtnummdfe), "2");
+    EXPECT_EQ(Consultar("SELECT COUNT(*) FROM `mdfe_reboque`")[0][0], "0");
 }
 
 class MdfeGravar : public MesaMdfe {

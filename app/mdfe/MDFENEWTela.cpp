@@ -251,7 +251,7 @@ QWidget* TFRMMDFENEW::MontarDetalhes(QWidget* Pai) {
 
 QWidget* TFRMMDFENEW::MontarVeiculo(QWidget* Pai) {
     TDataSource& fonte = sessao_.Modulo.DataSource("dtsmdfe_veiculo");
-    auto* grupo = new QGroupBox("Veiculo", Pai);
+    auto* grupo = new QGroupBox(QString::fromUtf8("Veículo"), Pai);
     auto* coluna = new QVBoxLayout(grupo);
     coluna->addWidget(new TNavegadorDados("navVeiculo", fonte, grupo));
     gradeVeiculo = Grade("gradeVeiculo", grupo);

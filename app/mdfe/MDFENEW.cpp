@@ -122,7 +122,7 @@ void TFRMMDFENEW::AjudaPercurso() {
 void TFRMMDFENEW::AlternarAjuda() { PanelAjuda->setVisible(!PanelAjuda->isVisible()); }
 void TFRMMDFENEW::FecharAjuda() { PanelAjuda->setVisible(false); }
 
-// The chosen unloading city gates the checks of "Gravar" and the issue.
+// The chosen unloading city gates the checks of "Gravar" and the sending of the manifest.
 void TFRMMDFENEW::EscolherCidadeDescarga() {
     TDataSet& descarga = Aberto("tblmdfe_mun_descarga");
     if (descarga.IsEmpty()) return;

@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "app/Programa.h"
+#include "app/backoffice/JanelasRetaguarda.h"
 #include "app/base/PrompterQt.h"
 #include "app/base/TraducoesQt.h"
 #include "fiscal/startup/Inicializacao.h"
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
     InstalarTraducoesQt(aplicacao);
     DefinirConfiguracaoFormato(ConfiguracaoFormatoDoSistema());
     LigarComponentesAJanela();
+    RegistrarJanelasRetaguarda();
     int status = 0;
     {
         TPrograma programa;

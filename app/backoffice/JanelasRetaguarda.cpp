@@ -5,7 +5,6 @@
 #include "app/base/ModuloJanela.h"
 
 void RegistrarJanelasRetaguarda() {
-    RegistrarJanela("TFRMSINTEGRA", [](QWidget* Dono) -> QWidget* {
-        return new TFRMSINTEGRA(ModuloDaJanela(Dono), Dono);
-    });
+    RegistrarJanela("TFRMSINTEGRA",
+                    [](QWidget* Dono) -> QWidget* { return new TFRMSINTEGRA(ModuloDaJanela(Dono), Dono); });
 }

@@ -38,7 +38,7 @@ struct TFiltroPeriodo {
     const char* Ordem;
 };
 constexpr TFiltroPeriodo FiltrosPeriodo[] = {
-    {"Saidas", "saida = 'X'", "dataemissao"},   {"CT-e", "entrada = 'C'", "dataemissao"},
+    {"Saidas", "saida = 'X'", "dataemissao"},     {"CT-e", "entrada = 'C'", "dataemissao"},
     {"Entradas", "entrada = 'X'", "dataemissao"}, {"Todas", "", "dataemissao"},
     {"Ordem crescente", "", "notafiscal"},
 };
@@ -67,6 +67,9 @@ QComboBox* Lista(const char* Nome, const char* const (&Itens)[3], int Atual, QWi
     QComboBox* lista = controles::Lista(Nome, Pai);
     for (const char* item : Itens) lista->addItem(QString::fromUtf8(item));
     lista->setCurrentIndex(Atual);
+    // The long texts show in the drop-down, so the list need not widen the window.
+    lista->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    lista->setMinimumContentsLength(30);
     return lista;
 }
 
@@ -129,7 +132,7 @@ void TFRMSINTEGRA::Montar() {
     meio->addWidget(MontarGrades(this), 1);
     meio->addWidget(MontarBotoes(this));
     layout->addLayout(meio, 1);
-    resize(1180, 760);
+    resize(1280, 780);
 }
 
 QWidget* TFRMSINTEGRA::MontarPeriodo(QWidget* Pai) {
@@ -233,7 +236,7 @@ QWidget* TFRMSINTEGRA::MontarGrades(QWidget* Pai) {
                                   {"Basecalc", "Base ICMS"},
                                   {"Valoricms", "Valor ICMS"}},
                                  modulo_.DataSource("dtsqitensnotassai")));
-    baixo->addWidget(Grupo("ITENS DA NOTA", DBGrid5, painel));
+    baixo->addWidget(Grupo("ITENS DA NOTA", DBGrid5, painel), 1);
     DBGrid4 = Grade("DBGrid4", painel);
     grades_.push_back(LigarGrade(DBGrid4,
                                  {{"NumNota", "Nota"},
@@ -245,7 +248,12 @@ QWidget* TFRMSINTEGRA::MontarGrades(QWidget* Pai) {
                                   {"ValorTotal", "Valor total"},
                                   {"CST", "CST"}},
                                  modulo_.DataSource("DTSITENSSINTEGRA")));
-    baixo->addWidget(Grupo("ITENS SELECIONADOS P/ SINTEGRA", DBGrid4, painel));
+    auto* itens = new QWidget(painel);
+    auto* colunaItens = new QVBoxLayout(itens);
+    colunaItens->setContentsMargins(0, 0, 0, 0);
+    colunaItens->addWidget(MontarNavegador(itens));
+    colunaItens->addWidget(DBGrid4);
+    baixo->addWidget(Grupo("ITENS SELECIONADOS P/ SINTEGRA", itens, painel), 1);
     layout->addLayout(baixo, 2);
     // The record's remarks, kept for the CT-e import.
     TDataSource& dtsnota = modulo_.DataSource("dtsnota");
@@ -256,6 +264,41 @@ QWidget* TFRMSINTEGRA::MontarGrades(QWidget* Pai) {
         LigarMemo(memo, dtsnota, campo);
     }
     return painel;
+}
+
+// Deleting asks nothing; the changes wait in memory until "Aplicar" stores them.
+QWidget* TFRMSINTEGRA::MontarNavegador(QWidget* Pai) {
+    const struct {
+        const char* Nome;
+        const char* Texto;
+        const char* Dica;
+        void (*Acao)(TDataSet&);
+    } botoes[] = {
+        {"btnNavInserir", "Inserir", "Insere um item", [](TDataSet& D) { D.Insert(); }},
+        {"btnNavExcluir", "Excluir", "Exclui o item atual", [](TDataSet& D) { D.Delete(); }},
+        {"btnNavEditar", "Editar", "Edita o item atual", [](TDataSet& D) { D.Edit(); }},
+        {"btnNavGravar", "Gravar", "Grava a edição", [](TDataSet& D) { D.Post(); }},
+        {"btnNavCancelar", "Cancelar", "Cancela a edição", [](TDataSet& D) { D.Cancel(); }},
+        {"btnNavAtualizar", "Atualizar", "Lê os itens de novo", [](TDataSet& D) { D.Refresh(); }},
+        {"btnNavAplicar", "Aplicar", "Grava as alterações na tabela", [](TDataSet& D) { D.ApplyUpdates(); }},
+        {"btnNavDesfazer", "Desfazer", "Descarta as alterações", [](TDataSet& D) { D.CancelUpdates(); }},
+    };
+    auto* navegador = new QWidget(Pai);
+    navegador->setObjectName("DBNavigator1");
+    auto* grade = new QGridLayout(navegador);
+    grade->setContentsMargins(0, 0, 0, 0);
+    grade->setSpacing(2);
+    int i = 0;
+    for (const auto& b : botoes) {
+        QPushButton* botao = controles::Botao(b.Nome, b.Texto, navegador);
+        botao->setToolTip(QString::fromUtf8(b.Dica));
+        const auto acao = b.Acao;
+        connect(botao, &QPushButton::clicked, this,
+                [this, acao] { Executar([this, acao] { acao(DS("tblitenssintegra")); }); });
+        grade->addWidget(botao, i / 4, i % 4);
+        ++i;
+    }
+    return navegador;
 }
 
 QPushButton* TFRMSINTEGRA::Botao(const char* Nome, const char* Texto, QWidget* Pai, void (TFRMSINTEGRA::*Acao)()) {
@@ -333,8 +376,12 @@ void TFRMSINTEGRA::showEvent(QShowEvent* Evento) {
 }
 
 void TFRMSINTEGRA::Executar(void (TFRMSINTEGRA::*Acao)()) {
+    Executar([this, Acao] { (this->*Acao)(); });
+}
+
+void TFRMSINTEGRA::Executar(const std::function<void()>& Passo) {
     try {
-        (this->*Acao)();
+        Passo();
     } catch (const EAbort&) {
     } catch (const std::exception& e) {
         Prompter().Erro(e.what());

@@ -203,11 +203,55 @@ TEST_F(Sintegra, VerificarNotasIncorretas) {
 
 // The record and its lines go together.
 TEST_F(Sintegra, ExcluirNotaComItens) {
-    NovoCte({{"NotaFiscal", "7"}, {"DataEmissao", QDate(2023, 3, 1)}}, {{{"LocalEstoque", "1"}}, {{"LocalEstoque", "2"}}});
+    NovoCte({{"NotaFiscal", "7"}, {"DataEmissao", QDate(2023, 3, 1)}},
+            {{{"LocalEstoque", "1"}}, {{"LocalEstoque", "2"}}});
     Inserir("itensnota", {{"NumNota", "8"}, {"LocalEstoque", "3"}});
     Clicar("btnExcluirNFItens");
     EXPECT_TRUE(Consultar("SELECT * FROM notassai").empty());
     EXPECT_EQ(Consultar("SELECT NumNota FROM itensnota"), std::vector<std::vector<std::string>>{{"8"}});
+}
+
+TEST_F(Sintegra, ExcluirLinhaEApenasANota) {
+    NovoCte({{"NotaFiscal", "7"}, {"DataEmissao", QDate(2023, 3, 1)}},
+            {{{"LocalEstoque", "1"}}, {{"LocalEstoque", "2"}}});
+    Clicar("btnExcluirItem");
+    EXPECT_EQ(Consultar("SELECT LocalEstoque FROM itensnota"), std::vector<std::vector<std::string>>{{"2"}});
+    Filtrar(3);
+    Clicar("btnExcluirNF");
+    EXPECT_TRUE(Consultar("SELECT * FROM notassai").empty());
+    EXPECT_EQ(Consultar("SELECT NumNota FROM itensnota"), std::vector<std::vector<std::string>>{{"7"}});
+}
+
+TEST_F(Sintegra, GravarDados) {
+    NovoCte({{"NotaFiscal", "7"}, {"DataEmissao", QDate(2023, 3, 1)}}, {{{"LocalEstoque", "1"}}});
+    Filtrar(3);
+    DS("qnotassai").Edit();
+    DS("qnotassai").FieldByName("RazaoSocial").SetAsString("São João");
+    DS("tblitensnota").Edit();
+    DS("tblitensnota").FieldByName("LocalEstoque").SetAsString("55");
+    Clicar("btnGravar");
+    EXPECT_EQ(Consultar("SELECT RazaoSocial FROM notassai"), std::vector<std::vector<std::string>>{{"São João"}});
+    EXPECT_EQ(Consultar("SELECT LocalEstoque FROM itensnota"), std::vector<std::vector<std::string>>{{"55"}});
+    EXPECT_EQ(DS("qnotassai").State(), TDataSetState::dsBrowse);
+}
+
+// The item list keeps its deletions in memory: the buttons store them, the navigator's on "Aplicar".
+TEST_F(Sintegra, ListaDeItens) {
+    for (int item : {1, 2, 3}) Inserir("itenssintegra", {{"ITEM", item}, {"NumNota", 7}});
+    TDataSet& itens = DS("tblitenssintegra");
+    itens.Refresh();
+    const auto Itens = [this] { return Consultar("SELECT ITEM FROM itenssintegra ORDER BY ITEM"); };
+    using L = std::vector<std::vector<std::string>>;
+    itens.SetRecNo(2);
+    Clicar("btnApagarAtual");
+    EXPECT_EQ(Itens(), (L{{"1"}, {"3"}}));
+    itens.First();
+    Clicar("btnNavExcluir");
+    EXPECT_EQ(Itens(), (L{{"1"}, {"3"}}));
+    Clicar("btnNavAplicar");
+    EXPECT_EQ(Itens(), (L{{"3"}}));
+    Clicar("btnLimparItens");
+    EXPECT_TRUE(Itens().empty());
 }
 
 TEST_F(Sintegra, MensagensFixas) {

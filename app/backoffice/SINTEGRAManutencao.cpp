@@ -69,7 +69,7 @@ void TFRMSINTEGRA::ExcluirNFComItens() {
         Reler({&nota, &itens});
         throw;
     }
-    Notas().Refresh();
+    if (Notas().Active()) Notas().Refresh();
 }
 
 void TFRMSINTEGRA::ExcluirItemNF() {

@@ -26,6 +26,7 @@
 #include "app/base/Prompter.h"
 #include "app/base/RadioGroup.h"
 #include "app/dados/module.h"
+#include "platform/db/DataSet.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Excecoes.h"
 
@@ -98,6 +99,10 @@ QGroupBox* Grupo(const char* Titulo, QWidget* Conteudo, QWidget* Pai) {
     return grupo;
 }
 
+// The module's order of qnotassai while SINTEGRA windows are open, and how many are.
+std::vector<TOrdem> ordemGuardada;
+int janelasAbertas = 0;
+
 QDate ParaQDate(TDateTime Data) {
     int ano, mes, dia;
     DecodeDate(Data, ano, mes, dia);
@@ -110,14 +115,18 @@ TFRMSINTEGRA::TFRMSINTEGRA(Tfrmmodule& Modulo, QWidget* Dono) : QWidget(Dono, Qt
     setObjectName("TFRMSINTEGRA");
     setWindowTitle("FRMSINTEGRA CTE v 1.6");
     setAttribute(Qt::WA_DeleteOnClose);
-    ordemNotas_ = Notas().Ordem();
-    Notas().SetOrdem({});
+    if (janelasAbertas++ == 0) {
+        ordemGuardada = Notas().Ordem();
+        Notas().SetOrdem({});
+    }
     Montar();
     InstalarNavegacaoEnter(this);
 }
 
 // The selection stays; only the module's order of the rows comes back.
-TFRMSINTEGRA::~TFRMSINTEGRA() { Notas().SetOrdem(ordemNotas_); }
+TFRMSINTEGRA::~TFRMSINTEGRA() {
+    if (--janelasAbertas == 0) Notas().SetOrdem(ordemGuardada);
+}
 
 TDataSet& TFRMSINTEGRA::DS(const char* Nome) const { return modulo_.DataSet(Nome); }
 TDataSet& TFRMSINTEGRA::Notas() const { return DS("qnotassai"); }
@@ -144,7 +153,7 @@ QWidget* TFRMSINTEGRA::MontarPeriodo(QWidget* Pai) {
     grade->addWidget(DBEdit2, 1, 0, 1, 2);
     DBGrid7 = Grade("DBGrid7", grupo);
     DBGrid7->setMaximumHeight(96);
-    grades_.push_back(LigarGrade(DBGrid7, {{"Nome", "Empresa"}, {"CNPJ", "CNPJ"}}, modulo_.DataSource("DTSEMPRESA")));
+    LigarGrade(DBGrid7, {{"Nome", "Empresa"}, {"CNPJ", "CNPJ"}}, modulo_.DataSource("DTSEMPRESA"));
     grade->addWidget(DBGrid7, 2, 0, 1, 2);
 
     auto* datas = new QHBoxLayout;
@@ -203,51 +212,51 @@ QWidget* TFRMSINTEGRA::MontarGrades(QWidget* Pai) {
     auto* layout = new QVBoxLayout(painel);
     layout->setContentsMargins(0, 0, 0, 0);
     DBGrid1 = Grade("DBGrid1", painel);
-    grades_.push_back(LigarGrade(DBGrid1,
-                                 {{"NotaFiscal", "CTE"},
-                                  {"OP4", "MODELO"},
-                                  {"Serie", "Serie"},
-                                  {"Cfop", "Cfop"},
-                                  {"Cnpj/Cpf", "Cnpj/Cpf"},
-                                  {"DataEmissao", "Emissão"},
-                                  {"RazaoSocial", "Razão social"},
-                                  {"Entrada", "Entrada"},
-                                  {"Saida", "Saida"},
-                                  {"ValorTotalNOTA", "Valor"},
-                                  {"ALIQICMS", "Alíq. ICMS"},
-                                  {"BaseCalcICMS", "Base ICMS"},
-                                  {"ValorICMS", "Valor ICMS"},
-                                  {"Enviada", "Enviada"},
-                                  {"Cancelada", "Cancelada"},
-                                  {"Inutilizada", "Inutilizada"},
-                                  {"InscEstadual", "Insc. estadual"},
-                                  {"Uf", "UF"}},
-                                 modulo_.DataSource("dtsqnotassai")));
+    modeloNotas_ = LigarGrade(DBGrid1,
+                              {{"NotaFiscal", "CTE"},
+                               {"OP4", "MODELO"},
+                               {"Serie", "Serie"},
+                               {"Cfop", "Cfop"},
+                               {"Cnpj/Cpf", "Cnpj/Cpf"},
+                               {"DataEmissao", "Emissão"},
+                               {"RazaoSocial", "Razão social"},
+                               {"Entrada", "Entrada"},
+                               {"Saida", "Saida"},
+                               {"ValorTotalNOTA", "Valor"},
+                               {"ALIQICMS", "Alíq. ICMS"},
+                               {"BaseCalcICMS", "Base ICMS"},
+                               {"ValorICMS", "Valor ICMS"},
+                               {"Enviada", "Enviada"},
+                               {"Cancelada", "Cancelada"},
+                               {"Inutilizada", "Inutilizada"},
+                               {"InscEstadual", "Insc. estadual"},
+                               {"Uf", "UF"}},
+                              modulo_.DataSource("dtsqnotassai"));
     layout->addWidget(Grupo("NOTAS", DBGrid1, painel), 3);
     auto* baixo = new QHBoxLayout;
     DBGrid5 = Grade("DBGrid5", painel);
-    grades_.push_back(LigarGrade(DBGrid5,
-                                 {{"NumNota", "CT-e"},
-                                  {"LocalEstoque", "NF"},
-                                  {"Descprod", "Destinatário"},
-                                  {"ValorUnit", "Frete"},
-                                  {"ValorTotal", "Valor carga"},
-                                  {"AliqICMS", "Alíq. ICMS"},
-                                  {"Basecalc", "Base ICMS"},
-                                  {"Valoricms", "Valor ICMS"}},
-                                 modulo_.DataSource("dtsqitensnotassai")));
+    modeloLinhas_ = LigarGrade(DBGrid5,
+                               {{"NumNota", "CT-e"},
+                                {"LocalEstoque", "NF"},
+                                {"Descprod", "Destinatário"},
+                                {"ValorUnit", "Frete"},
+                                {"ValorTotal", "Valor carga"},
+                                {"AliqICMS", "Alíq. ICMS"},
+                                {"Basecalc", "Base ICMS"},
+                                {"Valoricms", "Valor ICMS"}},
+                               modulo_.DataSource("dtsqitensnotassai"));
     baixo->addWidget(Grupo("ITENS DA NOTA", DBGrid5, painel), 1);
     DBGrid4 = Grade("DBGrid4", painel);
-    grades_.push_back(LigarGrade(DBGrid4,
-                                 {{"NumNota", "Nota"},
-                                  {"ITEM", "Item"},
-                                  {"CodBarra", "Código"},
-                                  {"Descprod", "Descrição"},
-                                  {"Qte", "Qtde"},
-                                  {"ValorUnit", "Valor unit."},
-                                  {"ValorTotal", "Valor total"},
-                                  {"CST", "CST"}},
-                                 modulo_.DataSource("DTSITENSSINTEGRA")));
+    modeloItens_ = LigarGrade(DBGrid4,
+                              {{"NumNota", "Nota"},
+                               {"ITEM", "Item"},
+                               {"CodBarra", "Código"},
+                               {"Descprod", "Descrição"},
+                               {"Qte", "Qtde"},
+                               {"ValorUnit", "Valor unit."},
+                               {"ValorTotal", "Valor total"},
+                               {"CST", "CST"}},
+                              modulo_.DataSource("DTSITENSSINTEGRA"));
     auto* itens = new QWidget(painel);
     auto* colunaItens = new QVBoxLayout(itens);
     colunaItens->setContentsMargins(0, 0, 0, 0);
@@ -404,9 +413,9 @@ void TFRMSINTEGRA::SelecionarPeriodo(const std::string& Condicao, const std::vec
 
 // Other steps of the back office may have pointed the grids elsewhere.
 void TFRMSINTEGRA::ReligarGrades() {
-    grades_[2]->DefinirFonte(modulo_.DataSource("dtsqitensnotassai"));
-    grades_[3]->DefinirFonte(modulo_.DataSource("DTSITENSSINTEGRA"));
-    grades_[1]->DefinirFonte(modulo_.DataSource("dtsqnotassai"));
+    modeloLinhas_->DefinirFonte(modulo_.DataSource("dtsqitensnotassai"));
+    modeloItens_->DefinirFonte(modulo_.DataSource("DTSITENSSINTEGRA"));
+    modeloNotas_->DefinirFonte(modulo_.DataSource("dtsqnotassai"));
 }
 
 void TFRMSINTEGRA::BitBtn1Click() {

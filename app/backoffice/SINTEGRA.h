@@ -6,8 +6,6 @@
 
 #include <QWidget>
 
-#include "platform/db/DataSet.h"
-
 class QComboBox;
 class QDateEdit;
 class QLabel;
@@ -16,6 +14,7 @@ class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QTableView;
+class TDataSet;
 class TModeloDataSet;
 class TRadioGroup;
 class Tfrmcalculadora;
@@ -27,10 +26,10 @@ class Tfrmmodule;
 // (dtsqnotassai), the lines (dtsqitensnotassai) and the SINTEGRA item list (DTSITENSSINTEGRA).
 //
 // A top-level window owned by the main window; it deletes itself when closed. The data module must outlive it.
-// While it lives, qnotassai shows its rows in the order of the selection's ORDER BY: the module's own order of
-// qnotassai is off, and comes back when the window goes; the selection itself stays. Dates are bound by their day
-// and the company's name as a value. Enter moves the focus to the next control. The handlers show their failures
-// in the error box; none escapes into the event loop.
+// While one lives, qnotassai shows its rows in the order of the selection's ORDER BY: the module's own order of
+// qnotassai is off, and comes back when the last of these windows goes; the selection itself stays. Dates are bound by
+// their day and the company's name as a value. Enter moves the focus to the next control. The handlers show their
+// failures in the error box; none escapes into the event loop.
 class TFRMSINTEGRA : public QWidget {
 public:
     TFRMSINTEGRA(Tfrmmodule& Modulo, QWidget* Dono);
@@ -100,6 +99,5 @@ private:
     TDataSet& DS(const char* Nome) const;
 
     Tfrmmodule& modulo_;
-    std::vector<TOrdem> ordemNotas_;
-    std::vector<TModeloDataSet*> grades_;
+    TModeloDataSet *modeloNotas_, *modeloLinhas_, *modeloItens_;
 };

@@ -7,6 +7,7 @@
 #include "app/base/Prompter.h"
 #include "app/dados/module.h"
 #include "platform/db/ConexaoBanco.h"
+#include "platform/db/DataSet.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 
 #include "app/backoffice/SINTEGRA.h"
 #include "app/backoffice/TextoRetaguarda.h"
+#include "platform/db/DataSet.h"
 #include "platform/rtl/ConfiguracaoFormato.h"
 
 namespace {

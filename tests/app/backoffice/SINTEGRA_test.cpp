@@ -282,11 +282,15 @@ TEST_F(Sintegra, Calculadora) {
 }
 
 TEST_F(Sintegra, AbreNoDiaDeHoje) {
-    TFRMSINTEGRA outra(modulo_, &J());
-    outra.show();
-    EXPECT_EQ(outra.D1->date(), QDate(2023, 3, 9));
-    EXPECT_EQ(outra.D2->date(), QDate(2023, 3, 9));
-    EXPECT_EQ(outra.windowTitle(), "FRMSINTEGRA CTE v 1.6");
+    {
+        TFRMSINTEGRA outra(modulo_, &J());
+        outra.show();
+        EXPECT_EQ(outra.D1->date(), QDate(2023, 3, 9));
+        EXPECT_EQ(outra.D2->date(), QDate(2023, 3, 9));
+        EXPECT_EQ(outra.windowTitle(), "FRMSINTEGRA CTE v 1.6");
+    }
+    // The first window is still open: the rows keep the statement's order.
+    EXPECT_TRUE(DS("qnotassai").Ordem().empty());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "app/Programa.h"
+#include "app/backoffice/JanelasRetaguarda.h"
 #include "app/base/PrompterQt.h"
 #include "app/base/TraducoesQt.h"
 #include "app/mdfe/JanelasMdfe.h"
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
     DefinirConfiguracaoFormato(ConfiguracaoFormatoDoSistema());
     LigarComponentesAJanela();
     RegistrarJanelasMdfe();
+    RegistrarJanelasRetaguarda();
     int status = 0;
     {
         TPrograma programa;

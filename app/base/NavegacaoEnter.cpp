@@ -4,7 +4,9 @@
 #include <QKeyEvent>
 #include <QWidget>
 
-TNavegacaoEnter::TNavegacaoEnter(QWidget* Janela) : QObject(Janela), janela_(Janela) {}
+TNavegacaoEnter::TNavegacaoEnter(QWidget* Janela) : QObject(Janela), janela_(Janela) {
+    Janela->installEventFilter(this);
+}
 
 void TNavegacaoEnter::Instalar(QWidget* Raiz) {
     Raiz->installEventFilter(this);

@@ -5,8 +5,9 @@
 class QWidget;
 
 // Enter moves the focus to the next control of the window, as Tab does, wrapping after the last one. A window
-// makes one and installs it on itself with all its controls, or only on the controls that take Enter this way
-// (and on itself, so that an Enter a control outside them leaves unhandled still moves on).
+// makes one, which watches the window itself at once, and installs it on all its controls or only on those that
+// take Enter this way: an Enter that a control outside them leaves unhandled reaches the window and still moves
+// on, while a memo outside them keeps the key for its new lines.
 // The key is taken on every control it is installed on, buttons included: a push button does not act on Enter,
 // and a key left to go on would come back through the parents' filters and move the focus twice.
 class TNavegacaoEnter : public QObject {

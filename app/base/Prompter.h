@@ -3,7 +3,8 @@
 #include <optional>
 #include <string>
 
-// The dialogs every window uses: message, yes/no question, input box, open-file dialog and error box. Windows
+// The dialogs every window uses: message, yes/no question, input box, open-file dialog and error box, and the
+// warning beep. Windows
 // reach them through Prompter(), so that tests replace them with a scripted fake and run headless. Each call
 // returns when the user has closed the dialog.
 class TPrompter {
@@ -22,6 +23,8 @@ public:
     virtual std::optional<std::string> AbrirArquivo(const std::string& Titulo, const std::string& Pasta,
                                                     const std::string& Filtro, const std::string& ExtensaoPadrao) = 0;
     virtual void Erro(const std::string& Texto) = 0;
+    // The short warning sound of a refused key.
+    virtual void Bipe() = 0;
 
     // The input box whose cancel keeps the prefilled value.
     std::string PerguntarOuManter(const std::string& Titulo, const std::string& Rotulo, const std::string& Inicial) {

@@ -15,6 +15,7 @@
 #include "app/base/Agendador.h"
 #include "app/base/ComponentesFiscais.h"
 #include "app/base/FabricaControles.h"
+#include "app/base/ModuloJanela.h"
 #include "app/base/Prompter.h"
 #include "app/base/RotinasGerais.h"
 #include "app/base/SeletoresCte.h"
@@ -37,6 +38,7 @@ Tfrmnota::Tfrmnota(Tfrmmodule& Modulo, QWidget* Pai)
       componentes_(std::make_unique<TComponentesFiscais>()) {
     setObjectName("frmnota");
     setWindowTitle("CTE v5.08");
+    LigarModuloJanela(*this, modulo_);  // the windows of the other families find the data module through it
     PageControl = new QTabWidget(this);
     PageControl->setObjectName("PageControl1");
     setCentralWidget(PageControl);

@@ -232,7 +232,8 @@ public:
     QWidget* Lancar(const std::string& Botao);
     // The newest window of that class the shell created or showed, or null.
     QWidget* Janela(const std::string& Classe) const;
-    // Enter moves the focus forward (wrapping) in Raiz and every control inside it.
+    // Enter moves the focus forward (wrapping) in Raiz and every control inside it; elsewhere in the window only
+    // an Enter that a control leaves unhandled does (memos keep theirs for new lines).
     void LigarNavegacaoEnter(QWidget* Raiz);
 
     static constexpr int AtrasoNovaAtualizacaoMs = 15000;

@@ -134,5 +134,4 @@ void Tfrmnota::VerificarNovaAtualizacao() {
 void Tfrmnota::LigarNavegacaoEnter(QWidget* Raiz) {
     if (!navegacaoEnter_) navegacaoEnter_ = new TNavegacaoEnter(this);
     navegacaoEnter_->Instalar(Raiz);
-    installEventFilter(navegacaoEnter_);  // an Enter that a control outside Raiz leaves unhandled reaches the window
 }

@@ -2,9 +2,9 @@
 
 #include "app/backoffice/SINTEGRA.h"
 #include "app/base/JanelasVizinhas.h"
-#include "app/base/ModuloJanela.h"
+#include "app/base/SessaoFiscal.h"
 
 void RegistrarJanelasRetaguarda() {
     RegistrarJanela("TFRMSINTEGRA",
-                    [](QWidget* Dono) -> QWidget* { return new TFRMSINTEGRA(ModuloDaJanela(Dono), Dono); });
+                    [](QWidget* Dono) -> QWidget* { return new TFRMSINTEGRA(SessaoDaJanela(Dono).Modulo, Dono); });
 }

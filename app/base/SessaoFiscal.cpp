@@ -1,13 +1,25 @@
 #include "app/base/SessaoFiscal.h"
 
+#include <QWidget>
+
 #include "app/dados/module.h"
 #include "platform/rtl/Excecoes.h"
 
 namespace {
 
-std::function<TSessaoFiscal()>& Publicada() {
-    static std::function<TSessaoFiscal()> sessao;
-    return sessao;
+// A main window's session, held by a child of the window.
+class TSessaoLigada : public QObject {
+public:
+    TSessaoLigada(QWidget& Janela, std::function<TSessaoFiscal()> Sessao)
+        : QObject(&Janela), sessao(std::move(Sessao)) {}
+
+    const std::function<TSessaoFiscal()> sessao;
+};
+
+TSessaoLigada* Ligada(const QWidget& Janela) {
+    for (QObject* filho : Janela.children())
+        if (auto* ligada = dynamic_cast<TSessaoLigada*>(filho)) return ligada;
+    return nullptr;
 }
 
 }  // namespace
@@ -16,9 +28,13 @@ TPastasEmpresa TSessaoFiscal::Pastas() const {
     return PastasEmpresa(Modulo.DataSet("tblempresa").FieldByName("Nome").AsString());
 }
 
-void PublicarSessao(std::function<TSessaoFiscal()> Sessao) { Publicada() = std::move(Sessao); }
+void LigarSessaoJanela(QWidget& Janela, std::function<TSessaoFiscal()> Sessao) {
+    delete Ligada(Janela);
+    new TSessaoLigada(Janela, std::move(Sessao));
+}
 
-TSessaoFiscal SessaoPublicada() {
-    if (!Publicada()) throw EROZuException("A janela principal não está aberta.");
-    return Publicada()();
+TSessaoFiscal SessaoDaJanela(const QWidget* Janela) {
+    for (const QWidget* w = Janela; w; w = w->parentWidget())
+        if (const TSessaoLigada* ligada = Ligada(*w)) return ligada->sessao();
+    throw EROZuException("A janela não pertence a uma janela principal aberta.");
 }

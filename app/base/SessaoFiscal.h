@@ -25,8 +25,8 @@ struct TSessaoFiscal {
     TPastasEmpresa Pastas() const;
 };
 
-// The session of the running main window, for the windows the registry makes (JanelasVizinhas.h), which receive
-// only their owner: the main window publishes it while it lives and an empty one withdraws it.
-void PublicarSessao(std::function<TSessaoFiscal()> Sessao);
-// Raises EROZuException when no main window published one.
-TSessaoFiscal SessaoPublicada();
+// The session of a main window, for the windows the registry makes (JanelasVizinhas.h), which receive only their
+// owner: the main window ties it to itself when it is made, and it goes with the window.
+void LigarSessaoJanela(QWidget& Janela, std::function<TSessaoFiscal()> Sessao);
+// The session tied to Janela or to the nearest of its owners; raises EROZuException when none is.
+TSessaoFiscal SessaoDaJanela(const QWidget* Janela);

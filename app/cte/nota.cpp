@@ -15,7 +15,6 @@
 #include "app/base/Agendador.h"
 #include "app/base/ComponentesFiscais.h"
 #include "app/base/FabricaControles.h"
-#include "app/base/ModuloJanela.h"
 #include "app/base/Prompter.h"
 #include "app/base/RotinasGerais.h"
 #include "app/base/SeletoresCte.h"
@@ -38,7 +37,6 @@ Tfrmnota::Tfrmnota(Tfrmmodule& Modulo, QWidget* Pai)
       componentes_(std::make_unique<TComponentesFiscais>()) {
     setObjectName("frmnota");
     setWindowTitle("CTE v5.08");
-    LigarModuloJanela(*this, modulo_);  // the windows of the other families find the data module through it
     PageControl = new QTabWidget(this);
     PageControl->setObjectName("PageControl1");
     setCentralWidget(PageControl);
@@ -71,11 +69,11 @@ Tfrmnota::Tfrmnota(Tfrmmodule& Modulo, QWidget* Pai)
     LigarNavegacaoEnter(paginaCtes);
     LigarEventosEmail();
     resize(1024, 700);
-    PublicarSessao([this] { return Sessao(); });
+    LigarSessaoJanela(*this, [this] { return Sessao(); });  // for the windows of the other families
     Agendador().Agendar(this, AtrasoNovaAtualizacaoMs, [this] { VerificarNovaAtualizacao(); });
 }
 
-Tfrmnota::~Tfrmnota() { PublicarSessao({}); }
+Tfrmnota::~Tfrmnota() = default;
 
 QWidget* Tfrmnota::ConteudoRolavel(QWidget* Pagina) {
     auto* layout = new QVBoxLayout(Pagina);

@@ -5,5 +5,6 @@
 #include "app/mdfe/MDFENEW.h"
 
 void RegistrarJanelasMdfe() {
-    RegistrarJanela("TFRMMDFENEW", [](QWidget* Dono) -> QWidget* { return new TFRMMDFENEW(SessaoPublicada(), Dono); });
+    RegistrarJanela("TFRMMDFENEW",
+                    [](QWidget* Dono) -> QWidget* { return new TFRMMDFENEW(SessaoDaJanela(Dono), Dono); });
 }

@@ -23,12 +23,12 @@
 #include "app/base/FabricaControles.h"
 #include "app/base/GradeDados.h"
 #include "app/base/NavegacaoEnter.h"
+#include "app/base/NavegadorDados.h"
 #include "app/base/Prompter.h"
 #include "app/base/RadioGroup.h"
 #include "app/dados/module.h"
 #include "platform/db/DataSet.h"
 #include "platform/rtl/DateTime.h"
-#include "platform/rtl/Excecoes.h"
 
 namespace {
 
@@ -260,7 +260,11 @@ QWidget* TFRMSINTEGRA::MontarGrades(QWidget* Pai) {
     auto* itens = new QWidget(painel);
     auto* colunaItens = new QVBoxLayout(itens);
     colunaItens->setContentsMargins(0, 0, 0, 0);
-    colunaItens->addWidget(MontarNavegador(itens));
+    // The item list's changes wait in memory until "Aplicar" stores them.
+    using B = TBotaoNavegador;
+    colunaItens->addWidget(new TNavegadorDados(
+        "DBNavigator1", modulo_.DataSource("DTSITENSSINTEGRA"), itens,
+        {B::Incluir, B::Excluir, B::Editar, B::Gravar, B::Cancelar, B::Atualizar, B::Aplicar, B::Desfazer}));
     colunaItens->addWidget(DBGrid4);
     baixo->addWidget(Grupo("ITENS SELECIONADOS P/ SINTEGRA", itens, painel), 1);
     layout->addLayout(baixo, 2);
@@ -273,41 +277,6 @@ QWidget* TFRMSINTEGRA::MontarGrades(QWidget* Pai) {
         LigarMemo(memo, dtsnota, campo);
     }
     return painel;
-}
-
-// Deleting asks nothing; the changes wait in memory until "Aplicar" stores them.
-QWidget* TFRMSINTEGRA::MontarNavegador(QWidget* Pai) {
-    const struct {
-        const char* Nome;
-        const char* Texto;
-        const char* Dica;
-        void (*Acao)(TDataSet&);
-    } botoes[] = {
-        {"btnNavInserir", "Inserir", "Insere um item", [](TDataSet& D) { D.Insert(); }},
-        {"btnNavExcluir", "Excluir", "Exclui o item atual", [](TDataSet& D) { D.Delete(); }},
-        {"btnNavEditar", "Editar", "Edita o item atual", [](TDataSet& D) { D.Edit(); }},
-        {"btnNavGravar", "Gravar", "Grava a edição", [](TDataSet& D) { D.Post(); }},
-        {"btnNavCancelar", "Cancelar", "Cancela a edição", [](TDataSet& D) { D.Cancel(); }},
-        {"btnNavAtualizar", "Atualizar", "Lê os itens de novo", [](TDataSet& D) { D.Refresh(); }},
-        {"btnNavAplicar", "Aplicar", "Grava as alterações na tabela", [](TDataSet& D) { D.ApplyUpdates(); }},
-        {"btnNavDesfazer", "Desfazer", "Descarta as alterações", [](TDataSet& D) { D.CancelUpdates(); }},
-    };
-    auto* navegador = new QWidget(Pai);
-    navegador->setObjectName("DBNavigator1");
-    auto* grade = new QGridLayout(navegador);
-    grade->setContentsMargins(0, 0, 0, 0);
-    grade->setSpacing(2);
-    int i = 0;
-    for (const auto& b : botoes) {
-        QPushButton* botao = controles::Botao(b.Nome, b.Texto, navegador);
-        botao->setToolTip(QString::fromUtf8(b.Dica));
-        const auto acao = b.Acao;
-        connect(botao, &QPushButton::clicked, this,
-                [this, acao] { Executar([this, acao] { acao(DS("tblitenssintegra")); }); });
-        grade->addWidget(botao, i / 4, i % 4);
-        ++i;
-    }
-    return navegador;
 }
 
 QPushButton* TFRMSINTEGRA::Botao(const char* Nome, const char* Texto, QWidget* Pai, void (TFRMSINTEGRA::*Acao)()) {
@@ -374,27 +343,16 @@ QWidget* TFRMSINTEGRA::MontarBotoes(QWidget* Pai) {
 void TFRMSINTEGRA::showEvent(QShowEvent* Evento) {
     QWidget::showEvent(Evento);
     if (Evento->spontaneous()) return;
-    try {
+    ExecutarMostrandoErro([this] {
         for (const char* nome : {"qnotassai", "tblempresa", "tblqitensnotassai", "tblitenssintegra", "QENTSAI"})
             if (!DS(nome).Active()) DS(nome).Open();
-    } catch (const std::exception& e) {
-        Prompter().Erro(e.what());
-    }
+    });
     D1->setDate(ParaQDate(Date()));
     D2->setDate(ParaQDate(Date()));
 }
 
 void TFRMSINTEGRA::Executar(void (TFRMSINTEGRA::*Acao)()) {
-    Executar([this, Acao] { (this->*Acao)(); });
-}
-
-void TFRMSINTEGRA::Executar(const std::function<void()>& Passo) {
-    try {
-        Passo();
-    } catch (const EAbort&) {
-    } catch (const std::exception& e) {
-        Prompter().Erro(e.what());
-    }
+    ExecutarMostrandoErro([this, Acao] { (this->*Acao)(); });
 }
 
 void TFRMSINTEGRA::SelecionarPeriodo(const std::string& Condicao, const std::vector<QVariant>& Valores,

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -84,11 +83,8 @@ private:
     QWidget* MontarGrades(QWidget* Pai);
     QWidget* MontarBotoes(QWidget* Pai);
     QPushButton* Botao(const char* Nome, const char* Texto, QWidget* Pai, void (TFRMSINTEGRA::*Acao)());
-    // The navigator DBNavigator1 of the item list.
-    QWidget* MontarNavegador(QWidget* Pai);
     // Runs a handler; a failure goes to the error box.
     void Executar(void (TFRMSINTEGRA::*Acao)());
-    void Executar(const std::function<void()>& Passo);
     // qnotassai on the rows of the period D1..D2 that pass Condicao (an SQL condition with its values, or empty),
     // in the order of the column Ordem, opened at its first row.
     void SelecionarPeriodo(const std::string& Condicao, const std::vector<QVariant>& Valores, const char* Ordem);

@@ -1,6 +1,6 @@
 #include "app/base/NavegadorDados.h"
 
-#include <exception>
+#include <iterator>
 
 #include <QHBoxLayout>
 #include <QToolButton>
@@ -10,53 +10,65 @@
 
 namespace {
 
-struct TBotaoNavegador {
+struct TAcaoNavegador {
     const char* Nome;
     const char* Texto;
     const char* Dica;
     void (*Acao)(TDataSet&);
 };
 
-constexpr TBotaoNavegador Botoes[] = {
+bool Editando(const TDataSet& D) { return D.State() == TDataSetState::dsEdit || D.State() == TDataSetState::dsInsert; }
+
+// In the order of TBotaoNavegador.
+constexpr TAcaoNavegador Acoes[] = {
     {"Primeiro", "|<", "Primeiro registro", [](TDataSet& D) { D.First(); }},
     {"Anterior", "<", "Registro anterior", [](TDataSet& D) { D.Prior(); }},
     {"Proximo", ">", "Próximo registro", [](TDataSet& D) { D.Next(); }},
     {"Ultimo", ">|", "Último registro", [](TDataSet& D) { D.Last(); }},
-    {"Incluir", "+", "Incluir registro", [](TDataSet& D) { D.Append(); }},
+    {"Incluir", "+", "Incluir registro", [](TDataSet& D) { D.Insert(); }},
     {"Excluir", "-", "Excluir registro",
      [](TDataSet& D) {
          if (!D.IsEmpty()) D.Delete();
      }},
+    {"Editar", "\u270e", "Editar registro",
+     [](TDataSet& D) {
+         if (!D.IsEmpty()) D.Edit();
+     }},
     {"Gravar", "\u2713", "Gravar alterações",
      [](TDataSet& D) {
-         if (D.State() == TDataSetState::dsEdit || D.State() == TDataSetState::dsInsert) D.Post();
+         if (Editando(D)) D.Post();
      }},
     {"Cancelar", "\u2717", "Cancelar alterações", [](TDataSet& D) { D.Cancel(); }},
+    {"Atualizar", "\u21bb", "Ler os registros de novo", [](TDataSet& D) { D.Refresh(); }},
+    {"Aplicar", "Aplicar", "Gravar na tabela as alterações guardadas", [](TDataSet& D) { D.ApplyUpdates(); }},
+    {"Desfazer", "Desfazer", "Descartar as alterações guardadas", [](TDataSet& D) { D.CancelUpdates(); }},
 };
+static_assert(std::size(Acoes) == static_cast<size_t>(TBotaoNavegador::Desfazer) + 1);
 
 }  // namespace
 
-TNavegadorDados::TNavegadorDados(const char* Nome, TDataSource& Fonte, QWidget* Pai) : QWidget(Pai) {
+TNavegadorDados::TNavegadorDados(const char* Nome, TDataSource& Fonte, QWidget* Pai,
+                                 const std::vector<TBotaoNavegador>& Botoes)
+    : QWidget(Pai) {
     setObjectName(Nome);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
-    for (const TBotaoNavegador& b : Botoes) {
-        auto* botao = new QToolButton(this);
-        botao->setObjectName(QString(Nome) + b.Nome);
-        botao->setText(QString::fromUtf8(b.Texto));
-        botao->setToolTip(QString::fromUtf8(b.Dica));
-        botao->setFocusPolicy(Qt::NoFocus);
-        connect(botao, &QToolButton::clicked, this, [&Fonte, acao = b.Acao] {
-            try {
+    for (TBotaoNavegador botao : Botoes) {
+        const TAcaoNavegador& b = Acoes[static_cast<int>(botao)];
+        auto* acionador = new QToolButton(this);
+        acionador->setObjectName(QString(Nome) + b.Nome);
+        acionador->setText(QString::fromUtf8(b.Texto));
+        acionador->setToolTip(QString::fromUtf8(b.Dica));
+        acionador->setFocusPolicy(Qt::NoFocus);
+        connect(acionador, &QToolButton::clicked, this, [&Fonte, acao = b.Acao] {
+            ExecutarMostrandoErro([&Fonte, acao] {
                 if (!Fonte.DataSet) return;
                 if (!Fonte.DataSet->Active()) Fonte.DataSet->Open();
                 acao(*Fonte.DataSet);
-            } catch (const std::exception& e) {
-                Prompter().Erro(e.what());
-            }
+            });
         });
-        layout->addWidget(botao);
+        layout->addWidget(acionador);
     }
     layout->addStretch();
 }

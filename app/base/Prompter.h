@@ -1,12 +1,12 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
 // The dialogs every window uses: message, yes/no question, input box, open-file dialog and error box, and the
-// warning beep. Windows
-// reach them through Prompter(), so that tests replace them with a scripted fake and run headless. Each call
-// returns when the user has closed the dialog.
+// warning beep. Windows reach them through Prompter(), so that tests replace them with a scripted fake and run
+// headless. Each call returns when the user has closed the dialog.
 class TPrompter {
 public:
     virtual ~TPrompter() = default;
@@ -36,3 +36,7 @@ public:
 TPrompter& Prompter();
 // Not owned; it must outlive its use. Null restores the Qt dialogs.
 void DefinirPrompter(TPrompter* Prompter);
+
+// Runs a window's handler: a failure is shown in the error box; an EAbort, a step the user called off, ends it
+// without a message.
+void ExecutarMostrandoErro(const std::function<void()>& Passo);

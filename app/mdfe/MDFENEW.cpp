@@ -33,16 +33,9 @@ TFRMMDFENEW::~TFRMMDFENEW() = default;
 QPushButton* TFRMMDFENEW::Botao(const char* Nome, const char* Texto, void (TFRMMDFENEW::*Handler)(), QWidget* Pai) {
     QPushButton* b = controles::Botao(Nome, Texto, Pai);
     b->setAutoDefault(false);
-    connect(b, &QPushButton::clicked, this, [this, Handler] { Executar([this, Handler] { (this->*Handler)(); }); });
+    connect(b, &QPushButton::clicked, this,
+            [this, Handler] { ExecutarMostrandoErro([this, Handler] { (this->*Handler)(); }); });
     return b;
-}
-
-void TFRMMDFENEW::Executar(const std::function<void()>& Handler) {
-    try {
-        Handler();
-    } catch (const std::exception& e) {
-        Prompter().Erro(e.what());
-    }
 }
 
 TDataSet& TFRMMDFENEW::DS(const char* Nome) const { return sessao_.Modulo.DataSet(Nome); }
@@ -57,7 +50,7 @@ void TFRMMDFENEW::showEvent(QShowEvent* Evento) {
     QDialog::showEvent(Evento);
     if (mostrada_) return;
     mostrada_ = true;
-    Executar([this] { FormShow(); });
+    ExecutarMostrandoErro([this] { FormShow(); });
 }
 
 // The editor's invoice lines read again; the manifests on their last row with its child rows.

@@ -97,8 +97,6 @@ private:
     QWidget* MontarRespostas(QWidget* Pai);
     QWidget* MontarBotoes(QWidget* Pai);
     QPushButton* Botao(const char* Nome, const char* Texto, void (TFRMMDFENEW::*Handler)(), QWidget* Pai);
-    // Runs a handler, showing what escapes it in the error box.
-    void Executar(const std::function<void()>& Handler);
 
     TDataSet& DS(const char* Nome) const;
     TDataSet& Aberto(const char* Nome) const;  // opened when it is not

@@ -19,6 +19,7 @@
 #include "app/base/FabricaControles.h"
 #include "app/base/GradeDados.h"
 #include "app/base/NavegadorDados.h"
+#include "app/base/Prompter.h"
 #include "app/dados/module.h"
 #include "app/mdfe/MDFENEW.h"
 
@@ -153,7 +154,7 @@ QWidget* TFRMMDFENEW::MontarCabecalho(QWidget* Pai) {
     }
     edtchave->setReadOnly(true);
     auto* ajuda = controles::BotaoLateral("btnAjudaCarga", "?", "Ajuda sobre o local de carga", grupo);
-    connect(ajuda, &QToolButton::clicked, this, [this] { Executar([this] { AlternarAjuda(); }); });
+    connect(ajuda, &QToolButton::clicked, this, [this] { ExecutarMostrandoErro([this] { AlternarAjuda(); }); });
     grade->addWidget(ajuda, 0, 8, Qt::AlignBottom);
 
     const struct {
@@ -216,7 +217,7 @@ QWidget* TFRMMDFENEW::MontarDetalhes(QWidget* Pai) {
     barra->addWidget(Botao("btnAdicionarUf", ">>", &TFRMMDFENEW::AdicionarUf, percurso));
     barra->addWidget(Botao("btnExcluirUf", "Excluir UF", &TFRMMDFENEW::ExcluirUf, percurso));
     auto* ajuda = controles::BotaoLateral("btnAjudaPercurso", "?", "Ajuda sobre as UFs de percurso", percurso);
-    connect(ajuda, &QToolButton::clicked, this, [this] { Executar([this] { AjudaPercurso(); }); });
+    connect(ajuda, &QToolButton::clicked, this, [this] { ExecutarMostrandoErro([this] { AjudaPercurso(); }); });
     barra->addWidget(ajuda);
     colunaPercurso->addLayout(barra);
     gradePercurso = Grade("gradePercurso", percurso);
@@ -234,7 +235,8 @@ QWidget* TFRMMDFENEW::MontarDetalhes(QWidget* Pai) {
     LigarGrade(listaDescarga, {{"municipio", "Cidade Descarga"}, {"uf", "UF"}}, fonteDescarga);
     listaDescarga->setEditTriggers(QAbstractItemView::NoEditTriggers);
     listaDescarga->horizontalHeader()->setStretchLastSection(true);
-    connect(listaDescarga, &QTableView::clicked, this, [this] { Executar([this] { EscolherCidadeDescarga(); }); });
+    connect(listaDescarga, &QTableView::clicked, this,
+            [this] { ExecutarMostrandoErro([this] { EscolherCidadeDescarga(); }); });
     colunaDescarga->addWidget(listaDescarga);
     edtcep = Edit("edtcep", "", descarga);
     LigarEdit(edtcep, fonteDescarga, "OP1");

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDateEdit>
 #include <QPlainTextEdit>
@@ -39,7 +40,11 @@ protected:
         janela_->D1->setDate(Inicio);
         janela_->D2->setDate(Fim);
     }
-    void Clicar(const char* Botao) { janela_->findChild<QPushButton*>(Botao)->click(); }
+    void Clicar(const char* Botao) {
+        auto* botao = janela_->findChild<QAbstractButton*>(Botao);
+        ASSERT_NE(botao, nullptr) << Botao;
+        botao->click();
+    }
     void Filtrar(int Item) { janela_->rd1->findChildren<QRadioButton*>().at(Item)->click(); }
 
     // A row of notassai: number, date of issue and other columns.
@@ -246,9 +251,9 @@ TEST_F(Sintegra, ListaDeItens) {
     Clicar("btnApagarAtual");
     EXPECT_EQ(Itens(), (L{{"1"}, {"3"}}));
     itens.First();
-    Clicar("btnNavExcluir");
+    Clicar("DBNavigator1Excluir");
     EXPECT_EQ(Itens(), (L{{"1"}, {"3"}}));
-    Clicar("btnNavAplicar");
+    Clicar("DBNavigator1Aplicar");
     EXPECT_EQ(Itens(), (L{{"3"}}));
     Clicar("btnLimparItens");
     EXPECT_TRUE(Itens().empty());

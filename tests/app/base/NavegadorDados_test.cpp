@@ -21,8 +21,9 @@ protected:
         ds_.DefinirCampos({{"id", TTipoCampo::ftInteger, 0, true, true}, {"nome", TTipoCampo::ftString, 60, true}});
         ds_.Open();
     }
-    void Clicar(const char* Botao) {
-        auto* b = navegador_.findChild<QToolButton*>(QString("nav") + Botao);
+    void Clicar(const char* Botao) { Clicar(navegador_, Botao); }
+    static void Clicar(const TNavegadorDados& Navegador, const char* Botao) {
+        auto* b = Navegador.findChild<QToolButton*>(Navegador.objectName() + Botao);
         ASSERT_NE(b, nullptr) << Botao;
         b->click();
     }
@@ -65,6 +66,31 @@ TEST_F(NavegadorDados, FalhaVaiParaACaixaDeErro) {
     prompter_.EsperarErro("tbl: o campo nome precisa de um valor");
     Clicar("Gravar");
     EXPECT_EQ(ds_.State(), TDataSetState::dsInsert);
+}
+
+// On cached updates: a deletion waits in memory, "Desfazer" drops it and "Aplicar" stores it; "Editar" and
+// "Atualizar" act on the dataset too. Only the buttons asked for are made.
+TEST_F(NavegadorDados, AlteracoesGuardadas) {
+    using B = TBotaoNavegador;
+    TNavegadorDados itens("itens", fonte_, nullptr,
+                          {B::Excluir, B::Editar, B::Cancelar, B::Atualizar, B::Aplicar, B::Desfazer});
+    EXPECT_EQ(itens.findChild<QToolButton*>("itensPrimeiro"), nullptr);
+    ds_.SetCachedUpdates(true);
+    const auto linhas = [this] { return banco_.Conexao().Consultar("SELECT COUNT(*) FROM `t`")[0][0].toInt(); };
+    Clicar(itens, "Excluir");
+    EXPECT_EQ(ds_.RecordCount(), 2);
+    EXPECT_EQ(linhas(), 3);
+    Clicar(itens, "Desfazer");
+    EXPECT_EQ(ds_.RecordCount(), 3);
+    Clicar(itens, "Excluir");
+    Clicar(itens, "Aplicar");
+    EXPECT_EQ(linhas(), 2);
+    Clicar(itens, "Editar");
+    EXPECT_EQ(ds_.State(), TDataSetState::dsEdit);
+    Clicar(itens, "Cancelar");
+    banco_.Conexao().Executar("INSERT INTO `t` (`nome`) VALUES ('e')");
+    Clicar(itens, "Atualizar");
+    EXPECT_EQ(ds_.RecordCount(), 3);
 }
 
 }  // namespace

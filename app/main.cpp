@@ -3,8 +3,10 @@
 #include <QApplication>
 
 #include "app/Programa.h"
+#include "app/backoffice/JanelasRetaguarda.h"
 #include "app/base/PrompterQt.h"
 #include "app/base/TraducoesQt.h"
+#include "app/mdfe/JanelasMdfe.h"
 #include "fiscal/startup/Inicializacao.h"
 #include "platform/rtl/ConfiguracaoFormato.h"
 
@@ -15,6 +17,8 @@ int main(int argc, char** argv) {
     InstalarTraducoesQt(aplicacao);
     DefinirConfiguracaoFormato(ConfiguracaoFormatoDoSistema());
     LigarComponentesAJanela();
+    RegistrarJanelasMdfe();
+    RegistrarJanelasRetaguarda();
     int status = 0;
     {
         TPrograma programa;

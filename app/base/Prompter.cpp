@@ -1,6 +1,9 @@
 #include "app/base/Prompter.h"
 
+#include <exception>
+
 #include "app/base/PrompterQt.h"
+#include "platform/rtl/Excecoes.h"
 
 namespace {
 
@@ -17,3 +20,12 @@ TPrompter& Prompter() {
 }
 
 void DefinirPrompter(TPrompter* Prompter_) { Definido() = Prompter_; }
+
+void ExecutarMostrandoErro(const std::function<void()>& Passo) {
+    try {
+        Passo();
+    } catch (const EAbort&) {
+    } catch (const std::exception& e) {
+        Prompter().Erro(e.what());
+    }
+}

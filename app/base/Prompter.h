@@ -1,11 +1,12 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
-// The dialogs every window uses: message, yes/no question, input box, open-file dialog and error box. Windows
-// reach them through Prompter(), so that tests replace them with a scripted fake and run headless. Each call
-// returns when the user has closed the dialog.
+// The dialogs every window uses: message, yes/no question, input box, open-file dialog and error box, and the
+// warning beep. Windows reach them through Prompter(), so that tests replace them with a scripted fake and run
+// headless. Each call returns when the user has closed the dialog.
 class TPrompter {
 public:
     virtual ~TPrompter() = default;
@@ -22,6 +23,8 @@ public:
     virtual std::optional<std::string> AbrirArquivo(const std::string& Titulo, const std::string& Pasta,
                                                     const std::string& Filtro, const std::string& ExtensaoPadrao) = 0;
     virtual void Erro(const std::string& Texto) = 0;
+    // The short warning sound of a refused key.
+    virtual void Bipe() = 0;
 
     // The input box whose cancel keeps the prefilled value.
     std::string PerguntarOuManter(const std::string& Titulo, const std::string& Rotulo, const std::string& Inicial) {
@@ -33,3 +36,7 @@ public:
 TPrompter& Prompter();
 // Not owned; it must outlive its use. Null restores the Qt dialogs.
 void DefinirPrompter(TPrompter* Prompter);
+
+// Runs a window's handler: a failure is shown in the error box; an EAbort, a step the user called off, ends it
+// without a message.
+void ExecutarMostrandoErro(const std::function<void()>& Passo);

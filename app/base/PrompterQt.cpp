@@ -32,6 +32,7 @@ void MostrarCaixa(QMessageBox::Icon Icone, const std::string& Texto) {
 void TPrompterQt::Mensagem(const std::string& Texto) { MostrarCaixa(QMessageBox::Information, Texto); }
 
 void TPrompterQt::Erro(const std::string& Texto) { MostrarCaixa(QMessageBox::Critical, Texto); }
+void TPrompterQt::Bipe() { QApplication::beep(); }
 
 bool TPrompterQt::Confirmar(const std::string& Texto) {
     QMessageBox caixa(QMessageBox::Question, TituloAplicacao(), Q(Texto), QMessageBox::NoButton,

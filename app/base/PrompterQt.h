@@ -13,6 +13,7 @@ public:
     std::optional<std::string> AbrirArquivo(const std::string& Titulo, const std::string& Pasta,
                                             const std::string& Filtro, const std::string& ExtensaoPadrao) override;
     void Erro(const std::string& Texto) override;
+    void Bipe() override;
 };
 
 // Hooks the fiscal components to the windows: their messages go to Prompter().Mensagem, the store's certificate

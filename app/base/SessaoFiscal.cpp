@@ -1,7 +1,40 @@
 #include "app/base/SessaoFiscal.h"
 
+#include <QWidget>
+
 #include "app/dados/module.h"
+#include "platform/rtl/Excecoes.h"
+
+namespace {
+
+// A main window's session, held by a child of the window.
+class TSessaoLigada : public QObject {
+public:
+    TSessaoLigada(QWidget& Janela, std::function<TSessaoFiscal()> Sessao)
+        : QObject(&Janela), sessao(std::move(Sessao)) {}
+
+    const std::function<TSessaoFiscal()> sessao;
+};
+
+TSessaoLigada* Ligada(const QWidget& Janela) {
+    for (QObject* filho : Janela.children())
+        if (auto* ligada = dynamic_cast<TSessaoLigada*>(filho)) return ligada;
+    return nullptr;
+}
+
+}  // namespace
 
 TPastasEmpresa TSessaoFiscal::Pastas() const {
     return PastasEmpresa(Modulo.DataSet("tblempresa").FieldByName("Nome").AsString());
+}
+
+void LigarSessaoJanela(QWidget& Janela, std::function<TSessaoFiscal()> Sessao) {
+    delete Ligada(Janela);
+    new TSessaoLigada(Janela, std::move(Sessao));
+}
+
+TSessaoFiscal SessaoDaJanela(const QWidget* Janela) {
+    for (const QWidget* w = Janela; w; w = w->parentWidget())
+        if (const TSessaoLigada* ligada = Ligada(*w)) return ligada->sessao();
+    throw EROZuException("A janela não pertence a uma janela principal aberta.");
 }

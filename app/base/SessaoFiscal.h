@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "app/base/PastasEmpresa.h"
 
 class QWidget;
@@ -22,3 +24,9 @@ struct TSessaoFiscal {
     // that cannot be a folder.
     TPastasEmpresa Pastas() const;
 };
+
+// The session of a main window, for the windows the registry makes (JanelasVizinhas.h), which receive only their
+// owner: the main window ties it to itself when it is made, and it goes with the window.
+void LigarSessaoJanela(QWidget& Janela, std::function<TSessaoFiscal()> Sessao);
+// The session tied to Janela or to the nearest of its owners; raises EROZuException when none is.
+TSessaoFiscal SessaoDaJanela(const QWidget* Janela);

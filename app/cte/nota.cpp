@@ -63,11 +63,13 @@ Tfrmnota::Tfrmnota(Tfrmmodule& Modulo, QWidget* Pai)
     LigarEmissao();          // issuing a CT-e
     MontarEventosCTe();      // CT-e cancellation and delivery-receipt buttons
     LigarServicosFiscais();  // reprint, cleanup and service buttons wait for the fiscal runner too
+    // The MDF-e desk writes the CT-e records' marks: it does not open while a CT-e task runs.
+    ExecutorFiscal().AdicionarBotao(findChild<QPushButton*>("btnMdfe"));
     OrdenarBotoesFiscais();
     LigarNavegacaoEnter(paginaCtes);
     LigarEventosEmail();
-    installEventFilter(this);
     resize(1024, 700);
+    LigarSessaoJanela(*this, [this] { return Sessao(); });  // for the windows of the other families
     Agendador().Agendar(this, AtrasoNovaAtualizacaoMs, [this] { VerificarNovaAtualizacao(); });
 }
 

@@ -26,6 +26,7 @@ class QTabWidget;
 class QTableView;
 class QToolButton;
 class TExecutorFiscal;
+class TNavegacaoEnter;
 class TfrmSelecionarCertificado;
 class TListaArquivos;
 class TListaPastas;
@@ -231,7 +232,8 @@ public:
     QWidget* Lancar(const std::string& Botao);
     // The newest window of that class the shell created or showed, or null.
     QWidget* Janela(const std::string& Classe) const;
-    // Enter moves the focus forward (wrapping) in Raiz and every control inside it.
+    // Enter moves the focus forward (wrapping) in Raiz and every control inside it; elsewhere in the window only
+    // an Enter that a control leaves unhandled does (memos keep theirs for new lines).
     void LigarNavegacaoEnter(QWidget* Raiz);
 
     static constexpr int AtrasoNovaAtualizacaoMs = 15000;
@@ -496,7 +498,6 @@ public:
     QPushButton* MontarBotao(const TBotaoAcao& Botao, QWidget* Pai);
 
 protected:
-    bool eventFilter(QObject* Objeto, QEvent* Evento) override;
     // Showing the window runs FormShow; closing it, as the main window, ends the program's event loop.
     void showEvent(QShowEvent* Evento) override;
     void closeEvent(QCloseEvent* Evento) override;
@@ -564,6 +565,7 @@ private:
     Tfrmmodule& modulo_;
     bool terminoPedido_ = false;
     std::map<std::string, QPointer<QWidget>> janelas_;
+    TNavegacaoEnter* navegacaoEnter_ = nullptr;  // a child of the window
     std::unique_ptr<TComponentesFiscais> componentes_;
     std::unique_ptr<TSeletoresCte> seletores_;
 

@@ -18,6 +18,7 @@
 #include "app/base/TextoQt.h"
 #include "app/cte/nota.h"
 #include "app/dados/ConfiguracaoBanco.h"
+#include "app/dados/InstrucoesEsquema.h"
 #include "app/dados/module.h"
 #include "platform/rtl/Arquivos.h"
 #include "platform/rtl/ConfiguracaoFormato.h"
@@ -143,6 +144,7 @@ void Tfrmnota::FormCreate() {
     Protegido([&] { planilhas.Open(); });
     if (!modulo_.ExecutarInstrucao("qalteranotas")) nota.Open();
     for (const char* s : AlteracoesDepois) modulo_.ExecutarInstrucao(s);
+    for (const std::string& s : InstrucoesChavesMdfe()) modulo_.ExecutarInstrucao(s);
     Protegido([&] { planilhas.Open(); });
     preparo->Passo("Pronto");
     preparo.reset();  // the questions that follow come in their own boxes

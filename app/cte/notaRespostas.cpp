@@ -4,8 +4,8 @@
 
 #include "app/base/ComponentesFiscais.h"
 #include "app/base/Prompter.h"
+#include "app/base/RespostaXml.h"
 #include "app/cte/nota.h"
-#include "fiscal/xml/XmlDeclaracao.h"
 #include "platform/rtl/Arquivos.h"
 
 // Where the fiscal operations report to the window: the mail sender's progress lines in MemoResp and the reply
@@ -65,9 +65,7 @@ void Tfrmnota::LigarEventosEmail() {
 }
 
 void Tfrmnota::ExibirXML(const std::string& Texto, QPlainTextEdit* Navegador) {
-    const std::string arquivo = PastaDoPrograma() + "temp.xml";
-    GravarArquivoTexto(arquivo, GarantirXMLUTF8(Texto), false, false, false);
-    Navegador->setPlainText(QString::fromStdString(LerArquivoTexto(arquivo)));
+    Navegador->setPlainText(QString::fromStdString(LerArquivoTexto(GravarRespostaXml(Texto))));
     if (ROZuCTe1().Conhecimentos().Count() > 0)
         Linha(MemoResp, "Empresa: " + ROZuCTe1().Conhecimentos().Items(0).CTe.emit.xNome);
 }

@@ -3,12 +3,12 @@
 #include <QAbstractButton>
 #include <QDialog>
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QScreen>
 
 #include "app/base/ArquivosEstacao.h"
 #include "app/base/JanelasVizinhas.h"
+#include "app/base/NavegacaoEnter.h"
 #include "app/base/RegistroUsuario.h"
 #include "app/cte/notaLancamentos.h"
 #include "app/dados/module.h"
@@ -23,8 +23,6 @@ const TLancamentoJanela* AcharLancamento(const std::string& Botao) {
         if (Botao == l.Botao) return &l;
     return nullptr;
 }
-
-bool EhEnter(const QKeyEvent* Tecla) { return Tecla->key() == Qt::Key_Return || Tecla->key() == Qt::Key_Enter; }
 
 }  // namespace
 
@@ -134,15 +132,6 @@ void Tfrmnota::VerificarNovaAtualizacao() {
 }
 
 void Tfrmnota::LigarNavegacaoEnter(QWidget* Raiz) {
-    Raiz->installEventFilter(this);
-    for (QWidget* w : Raiz->findChildren<QWidget*>()) w->installEventFilter(this);
-}
-
-// The key is taken here on every control, the exit buttons included: a push button does not act on Enter, and a
-// key left to go on would come back through the parents' filters and move the focus twice.
-bool Tfrmnota::eventFilter(QObject* Objeto, QEvent* Evento) {
-    if (Evento->type() != QEvent::KeyPress || !EhEnter(static_cast<QKeyEvent*>(Evento)))
-        return QMainWindow::eventFilter(Objeto, Evento);
-    focusNextPrevChild(true);
-    return true;
+    if (!navegacaoEnter_) navegacaoEnter_ = new TNavegacaoEnter(this);
+    navegacaoEnter_->Instalar(Raiz);
 }

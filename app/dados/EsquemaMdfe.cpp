@@ -1,13 +1,14 @@
 #include "app/dados/EsquemaLinhas.h"
 
 // MDF-e, manifestation and delivery spreadsheets. Rows with an exact SQL type are the columns of the tables'
-// creation statements; the others are added by upgrade statements. Only planilhas and mdfe_reboque have keys.
+// creation statements; the others are added by upgrade statements. Keys come from upgrade statements too: the
+// server numbers the rows of every MDF-e table and of planilhas.
 
 namespace esquema {
 namespace {
 
 const TLinhaEsquema Linhas[] = {
-    {"mdfe", "id", Sql("int(11)"), Req},
+    {"mdfe", "id", Sql("int(11)"), Req | Auto},
     {"mdfe", "nummdfe", Sql("varchar(20)"), 0, "NULL"},
     {"mdfe", "modelo", Sql("varchar(2)"), 0, "NULL"},
     {"mdfe", "serie", Sql("varchar(3)"), 0, "NULL"},
@@ -35,16 +36,16 @@ const TLinhaEsquema Linhas[] = {
     {"mdfe", "encerrado", Sql("integer"), 0, "NULL"},
     {"mdfe", "cancelado", Sql("integer"), 0, "NULL"},
     {"mdfe", "protocolo", Sql("varchar(50)"), 0, "NULL"},
-    {"mdfe_localcarga", "id", Sql("int(11)"), Req},
+    {"mdfe_localcarga", "id", Sql("int(11)"), Req | Auto},
     {"mdfe_localcarga", "nummdfe", Sql("varchar(20)"), Req},
     {"mdfe_localcarga", "uf", Sql("varchar(2)"), 0, "NULL"},
     {"mdfe_localcarga", "municipio", Sql("varchar(100)"), 0, "NULL"},
     {"mdfe_localcarga", "CODMUN", Sql("varchar(10)"), 0, "NULL"},
-    {"mdfe_uf_percurso", "id", Sql("int(11)"), Req},
+    {"mdfe_uf_percurso", "id", Sql("int(11)"), Req | Auto},
     {"mdfe_uf_percurso", "num_mdfe", Sql("varchar(20)"), Req},
     {"mdfe_uf_percurso", "uf", Sql("varchar(2)"), ReqNulo, "NULL"},
-    {"mdfe_uf_percurso", "obs", Sql("varchar(100)"), ReqNulo, "NULL"},
-    {"mdfe_veiculo", "id", Sql("int(20)"), Req},
+    {"mdfe_uf_percurso", "obs", Sql("varchar(100)"), 0, "NULL"},
+    {"mdfe_veiculo", "id", Sql("int(20)"), Req | Auto},
     {"mdfe_veiculo", "num_mdfe", Sql("varchar(20)"), Req},
     {"mdfe_veiculo", "rntrc", Sql("varchar(50)"), 0, "NULL"},
     {"mdfe_veiculo", "codagendporto", Sql("varchar(50)"), 0, "NULL"},
@@ -71,7 +72,7 @@ const TLinhaEsquema Linhas[] = {
     {"mdfe_veiculo", "cpfciot", Sql("varchar(30)"), 0, "NULL"},
     {"mdfe_veiculo", "cpfcontratantes", Sql("varchar(30)"), 0, "NULL"},
     {"mdfe_veiculo", "valepedagio", Sql("varchar(100)"), 0, "NULL"},
-    {"mdfe_mun_descarga", "id", Sql("int(20)"), Req},
+    {"mdfe_mun_descarga", "id", Sql("int(20)"), Req | Auto},
     {"mdfe_mun_descarga", "nummdfe", Sql("varchar(20)"), Req},
     {"mdfe_mun_descarga", "municipio", Sql("varchar(100)"), 0, "NULL"},
     {"mdfe_mun_descarga", "uf", Sql("varchar(2)"), 0, "NULL"},
@@ -79,11 +80,11 @@ const TLinhaEsquema Linhas[] = {
     {"mdfe_mun_descarga", "CHAVENF", Sql("varchar(100)"), 0, "NULL"},
     {"mdfe_mun_descarga", "OP1", Sql("varchar(100)"), 0, "NULL"},
     {"mdfe_mun_descarga", "OP2", Sql("varchar(100)"), 0, "NULL"},
-    {"mdfe_ctes", "id", Sql("int(20)"), Req},
+    {"mdfe_ctes", "id", Sql("int(20)"), Req | Auto},
     {"mdfe_ctes", "nummdfe", Sql("varchar(20)"), Req},
     {"mdfe_ctes", "cte", Sql("varchar(100)"), 0, "NULL"},
     {"mdfe_ctes", "obs", Sql("varchar(100)"), 0, "NULL"},
-    {"mdfe_nfs", "id", Sql("int(20)"), Req},
+    {"mdfe_nfs", "id", Sql("int(20)"), Req | Auto},
     {"mdfe_nfs", "nummdfe", Sql("varchar(20)"), Req},
     {"mdfe_nfs", "nf", Sql("varchar(20)"), 0, "NULL"},
     {"mdfe_nfs", "chave", Sql("varchar(100)"), 0, "NULL"},
@@ -112,7 +113,7 @@ const TLinhaEsquema Linhas[] = {
     {"mdfe_reboque", "renavam", Sql("varchar(50)"), 0, "NULL"},
     {"mdfe_reboque", "op1", Sql("varchar(50)"), 0, "NULL"},
     {"mdfe_reboque", "op2", Sql("varchar(50)"), 0, "NULL"},
-    {"mdfeencerrados", "id", Sql("int(10)"), Req},
+    {"mdfeencerrados", "id", Sql("int(10)"), Req | Auto},
     {"mdfeencerrados", "chave", Sql("varchar(100)"), 0, "NULL"},
     {"mdfeencerrados", "protocolo", Sql("varchar(100)"), 0, "NULL"},
     {"mdfeencerrados", "data", Sql("varchar(30)"), 0, "NULL"},

@@ -17,10 +17,33 @@ std::string Criacao(const char* Tabela, bool SeNaoExistir, const char* OpcoesTab
     return CriarTabela(TabelaEsquema(Tabela), opcoes);
 }
 
+// The MDF-e tables whose creation statements leave `id` without key or default: these statements give it
+// AUTO_INCREMENT and the primary key, and rows stored with 0 by older programs take new numbers.
+struct TChaveMdfe {
+    const char* Instrucao;
+    const char* Tabela;
+    const char* TipoId;
+};
+constexpr TChaveMdfe ChavesMdfe[] = {
+    {"qchavemdfe", "mdfe", "int(11)"},
+    {"qchavemdfelocal", "mdfe_localcarga", "int(11)"},
+    {"qchavemdfeufs", "mdfe_uf_percurso", "int(11)"},
+    {"qchavemdfeveiculo", "mdfe_veiculo", "int(20)"},
+    {"qchavemdfedescarga", "mdfe_mun_descarga", "int(20)"},
+    {"qchavemdfectes", "mdfe_ctes", "int(20)"},
+    {"qchavemdfenfs", "mdfe_nfs", "int(20)"},
+    {"qchavemdfeencerrados", "mdfeencerrados", "int(10)"},
+};
+
+std::string ChaveMdfe(const TChaveMdfe& C) {
+    return "ALTER TABLE " + Identificador(C.Tabela) + " MODIFY `id` " + C.TipoId +
+           " NOT NULL AUTO_INCREMENT, ADD PRIMARY KEY (`id`);";
+}
+
 std::vector<TInstrucaoEsquema> Montar() {
     constexpr auto Empresa = TBancoEsquema::Empresa;
     constexpr auto Empresas = TBancoEsquema::Empresas;
-    return {
+    std::vector<TInstrucaoEsquema> instrucoes = {
         {"ZQuerymanifest", Empresa, Criacao("manifestacao", true)},
         {"QueryMDFE", Empresa, Criacao("mdfe", false)},
         {"QUERYLOCAL", Empresa, Criacao("mdfe_localcarga", false)},
@@ -105,6 +128,11 @@ std::vector<TInstrucaoEsquema> Montar() {
          "ADD COLUMN IF NOT EXISTS  campo3 VARCHAR(100) NULL DEFAULT NULL AFTER campo2,ADD COLUMN IF NOT EXISTS  "
          "campo4 VARCHAR(100) NULL DEFAULT NULL AFTER campo3;"},
     };
+    // The keys of the MDF-e tables come before the three statements of the companies database.
+    auto posicao = instrucoes.end() - 3;
+    for (const TChaveMdfe& c : ChavesMdfe)
+        posicao = instrucoes.insert(posicao, {c.Instrucao, Empresa, ChaveMdfe(c)}) + 1;
+    return instrucoes;
 }
 
 }  // namespace
@@ -118,6 +146,12 @@ const TInstrucaoEsquema& InstrucaoEsquema(std::string_view Nome) {
     for (const auto& i : InstrucoesEsquema())
         if (i.Nome == Nome) return i;
     throw EROZuException("Instrução de esquema desconhecida: " + std::string(Nome));
+}
+
+std::vector<std::string> InstrucoesChavesMdfe() {
+    std::vector<std::string> nomes;
+    for (const TChaveMdfe& c : ChavesMdfe) nomes.emplace_back(c.Instrucao);
+    return nomes;
 }
 
 bool ExecutarInstrucao(TConexaoBanco& Conexao, std::string_view Nome, std::string* Erro) {

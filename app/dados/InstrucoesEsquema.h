@@ -18,10 +18,14 @@ struct TInstrucaoEsquema {
     std::string Texto;
 };
 
-// The 29 statements in the data module's order.
+// The 37 statements in the data module's order.
 const std::vector<TInstrucaoEsquema>& InstrucoesEsquema();
 // One by name (exact); raises EROZuException naming an unknown one.
 const TInstrucaoEsquema& InstrucaoEsquema(std::string_view Nome);
+
+// The statements that give the eight MDF-e tables without a key (all but mdfe_reboque) an `id` numbered by the
+// server and the primary key; run after the tables' creation, they fail harmlessly once the key is there.
+std::vector<std::string> InstrucoesChavesMdfe();
 
 // Runs the named statement on Conexao inside a guard. Returns whether it ran; the server's message goes to Erro
 // when that is given.

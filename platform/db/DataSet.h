@@ -198,6 +198,7 @@ public:
 
     // Client-side order of the rows read, kept after every read and post.
     void SetOrdem(std::vector<TOrdem> Ordem);
+    const std::vector<TOrdem>& Ordem() const { return ordem_; }
 
     // Master/detail: only rows whose CampoDetalhe equals the master's CampoMestre in the master's current row, read
     // again as the master moves; a new row takes the master's value. A null Mestre detaches the dataset.

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "app/PrompterRoteiro.h"
+#include "platform/rtl/Excecoes.h"
 
 namespace {
 
@@ -45,6 +46,19 @@ TEST(PrompterRoteiro, FalhaNoQueNaoEsperava) {
             roteiro.EsperarMensagem("nunca");
         },
         "never shown: mensagem: nunca");
+}
+
+// A window's handler: its failure goes to the error box, a step called off ends it without one, and the handler
+// runs to its end otherwise.
+TEST(ExecutarMostrandoErro, FalhaNaCaixaDeErro) {
+    TPrompterRoteiro roteiro;
+    roteiro.EsperarErro("A tabela não abriu.");
+    ExecutarMostrandoErro([] { throw EROZuException("A tabela não abriu."); });
+    ExecutarMostrandoErro([] { throw EAbort(); });
+    bool feito = false;
+    ExecutarMostrandoErro([&] { feito = true; });
+    EXPECT_TRUE(feito);
+    EXPECT_EQ(roteiro.Registro, std::vector<std::string>{"erro: A tabela não abriu."});
 }
 
 }  // namespace

@@ -116,7 +116,9 @@ TEST(EsquemaBanco, ChavesDosRegistros) {
         {"notassaitemp", {}, ""},
         {"itenssintegra", {}, ""},
         {"duplibanco", {}, ""},
-        {"mdfe", {}, ""},
+        {"mdfe", {"id"}, "id"},
+        {"mdfe_nfs", {"id"}, "id"},
+        {"mdfeencerrados", {"id"}, "id"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.tabela);

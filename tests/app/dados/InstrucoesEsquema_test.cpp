@@ -25,9 +25,9 @@ void Executar(TConexaoBanco& Conexao, const std::vector<std::string>& Instrucoes
     }
 }
 
-TEST(InstrucoesEsquema, AsVinteENoveInstrucoes) {
+TEST(InstrucoesEsquema, AsTrintaESeteInstrucoes) {
     const auto& instrucoes = InstrucoesEsquema();
-    ASSERT_EQ(instrucoes.size(), 29u);
+    ASSERT_EQ(instrucoes.size(), 37u);
     std::set<std::string> nomes;
     int noBancoDeEmpresas = 0;
     for (const auto& i : instrucoes) {
@@ -57,14 +57,14 @@ TEST(InstrucoesEsquema, TabelasCriadasPelasInstrucoes) {
     };
     const Caso casos[] = {
         {"manifestacao", {"ZQuerymanifest"}},
-        {"mdfe", {"QueryMDFE"}},
-        {"mdfe_localcarga", {"QUERYLOCAL"}},
-        {"mdfe_uf_percurso", {"QUERYUFS"}},
-        {"mdfe_veiculo", {"QUERYVEI"}},
-        {"mdfe_mun_descarga", {"QUERYDESCARGA"}},
-        {"mdfe_ctes", {"QUERYCTES"}},
-        {"mdfe_nfs", {"QUERYNFES"}},
-        {"mdfeencerrados", {"queryencerrrados", "ZQencerrados"}},
+        {"mdfe", {"QueryMDFE", "qchavemdfe"}},
+        {"mdfe_localcarga", {"QUERYLOCAL", "qchavemdfelocal"}},
+        {"mdfe_uf_percurso", {"QUERYUFS", "qchavemdfeufs"}},
+        {"mdfe_veiculo", {"QUERYVEI", "qchavemdfeveiculo"}},
+        {"mdfe_mun_descarga", {"QUERYDESCARGA", "qchavemdfedescarga"}},
+        {"mdfe_ctes", {"QUERYCTES", "qchavemdfectes"}},
+        {"mdfe_nfs", {"QUERYNFES", "qchavemdfenfs"}},
+        {"mdfeencerrados", {"queryencerrrados", "ZQencerrados", "qchavemdfeencerrados"}},
         {"planilhas", {"zqcriaplanilhas", "qalteraplanilhas", "qalteraplanilhas1"}},
         {"mdfe_reboque", {"QUERYREBOQUE", "qalterareboque1", "qalterareboque2"}},
         {"notassaitemp", {"qcreatenotas"}},
@@ -205,6 +205,41 @@ TEST(InstrucoesEsquema, PlanilhasMantemSuaChave) {
     ASSERT_EQ(linhas.size(), 2u);
     EXPECT_EQ(linhas[0][0].toInt() + 1, linhas[1][0].toInt());
     EXPECT_EQ(linhas[1][1].toString().toStdString(), "Ação 'x' %");
+}
+
+// A table made by the old creation statement, holding rows stored with id 0, gets distinct ids, the key and
+// rising numbers for new rows; a second run fails harmlessly on the existing key and keeps every row.
+TEST(InstrucoesEsquema, ChavesDasTabelasMdfe) {
+    TBancoTemporario banco;
+    auto& conexao = banco.Conexao();
+    const auto chaves = InstrucoesChavesMdfe();
+    ASSERT_EQ(chaves.size(), 8u);
+    const std::pair<const char*, const char*> tabelas[] = {
+        {"QueryMDFE", "mdfe"},        {"QUERYLOCAL", "mdfe_localcarga"},      {"QUERYUFS", "mdfe_uf_percurso"},
+        {"QUERYVEI", "mdfe_veiculo"}, {"QUERYDESCARGA", "mdfe_mun_descarga"}, {"QUERYCTES", "mdfe_ctes"},
+        {"QUERYNFES", "mdfe_nfs"},    {"queryencerrrados", "mdfeencerrados"}};
+    for (const auto& [criacao, tabela] : tabelas) {
+        Executar(conexao, {criacao});
+        const std::string t = Identificador(tabela);
+        conexao.Executar("INSERT INTO " + t + " (`id`) VALUES (0), (0)");
+    }
+    for (int vez = 0; vez < 2; ++vez)
+        for (size_t i = 0; i < chaves.size(); ++i)
+            EXPECT_EQ(ExecutarInstrucao(conexao, chaves[i]), vez == 0) << chaves[i];
+    for (const auto& [criacao, tabela] : tabelas) {
+        SCOPED_TRACE(tabela);
+        const std::string t = Identificador(tabela);
+        conexao.Executar("INSERT INTO " + t + " (`id`) VALUES (NULL)");
+        const auto linhas = conexao.Consultar("SELECT `id` FROM " + t + " ORDER BY `id`");
+        ASSERT_EQ(linhas.size(), 3u);
+        EXPECT_GT(linhas[0][0].toInt(), 0);
+        EXPECT_LT(linhas[0][0].toInt(), linhas[1][0].toInt());
+        EXPECT_LT(linhas[1][0].toInt(), linhas[2][0].toInt());
+        const auto colunas = ColunasNoServidor(conexao, banco.Nome(), tabela);
+        ASSERT_FALSE(colunas.empty());
+        EXPECT_TRUE(colunas[0].Chave);
+        EXPECT_TRUE(colunas[0].AutoIncremento);
+    }
 }
 
 }  // namespace

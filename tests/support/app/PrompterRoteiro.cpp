@@ -18,6 +18,7 @@ void TPrompterRoteiro::EsperarPergunta(std::string Titulo, std::string Rotulo, s
                                        std::optional<std::string> Resposta) {
     passos_.push_back({"pergunta: " + Titulo + " | " + Rotulo + " | " + Inicial, std::move(Resposta), false});
 }
+void TPrompterRoteiro::EsperarBipe() { passos_.push_back({"bipe", {}, false}); }
 void TPrompterRoteiro::EsperarArquivo(std::string Titulo, std::optional<std::string> Resposta) {
     passos_.push_back({"arquivo: " + Titulo, std::move(Resposta), false});
 }
@@ -42,6 +43,7 @@ const TPrompterRoteiro::TPasso* TPrompterRoteiro::Proximo(const std::string& Des
 
 void TPrompterRoteiro::Mensagem(const std::string& Texto) { Proximo("mensagem: " + Texto); }
 void TPrompterRoteiro::Erro(const std::string& Texto) { Proximo("erro: " + Texto); }
+void TPrompterRoteiro::Bipe() { Proximo("bipe"); }
 
 bool TPrompterRoteiro::Confirmar(const std::string& Texto) {
     const TPasso* p = Proximo("confirmacao: " + Texto);

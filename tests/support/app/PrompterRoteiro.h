@@ -7,8 +7,8 @@
 
 #include "app/base/Prompter.h"
 
-// A prompter for the window tests: every dialog must be expected, in order, with its exact text; the answers come
-// from the script. An unexpected dialog, or a dialog of another kind or text, is a test failure (and answers as a
+// A prompter for the window tests: every dialog (and beep) must be expected, in order, with its exact text; the answers
+// come from the script. An unexpected dialog, or a dialog of another kind or text, is a test failure (and answers as a
 // cancel); dialogs still expected when the fake is destroyed are a failure too. Every text shown is recorded.
 // It installs itself with DefinirPrompter while it lives.
 class TPrompterRoteiro : public TPrompter {
@@ -23,9 +23,10 @@ public:
     void EsperarPergunta(std::string Titulo, std::string Rotulo, std::string Inicial,
                          std::optional<std::string> Resposta);
     void EsperarArquivo(std::string Titulo, std::optional<std::string> Resposta);
+    void EsperarBipe();
 
     // "mensagem: text", "erro: text", "confirmacao: text", "pergunta: title | label | prefilled",
-    // "arquivo: title | folder | filter | extension", in the order shown.
+    // "arquivo: title | folder | filter | extension" and "bipe", in the order shown.
     std::vector<std::string> Registro;
 
     void Mensagem(const std::string& Texto) override;
@@ -35,6 +36,7 @@ public:
     std::optional<std::string> AbrirArquivo(const std::string& Titulo, const std::string& Pasta,
                                             const std::string& Filtro, const std::string& ExtensaoPadrao) override;
     void Erro(const std::string& Texto) override;
+    void Bipe() override;
 
 private:
     struct TPasso {

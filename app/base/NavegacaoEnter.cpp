@@ -1,0 +1,34 @@
+#include "app/base/NavegacaoEnter.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
+TNavegacaoEnter::TNavegacaoEnter(QWidget* Janela) : QObject(Janela), janela_(Janela) {
+    Janela->installEventFilter(this);
+}
+
+void TNavegacaoEnter::Instalar(QWidget* Raiz) {
+    Raiz->installEventFilter(this);
+    for (QWidget* w : Raiz->findChildren<QWidget*>()) w->installEventFilter(this);
+}
+
+bool TNavegacaoEnter::eventFilter(QObject* Objeto, QEvent* Evento) {
+    if (Evento->type() != QEvent::KeyPress) return QObject::eventFilter(Objeto, Evento);
+    const int tecla = static_cast<QKeyEvent*>(Evento)->key();
+    if (tecla != Qt::Key_Return && tecla != Qt::Key_Enter) return QObject::eventFilter(Objeto, Evento);
+    Avancar();
+    return true;
+}
+
+// The next control of the focus chain that takes the focus by Tab inside this window, as Tab would choose it.
+void TNavegacaoEnter::Avancar() {
+    QWidget* atual = QApplication::focusWidget();
+    if (!atual || atual->window() != janela_->window()) atual = janela_;
+    for (QWidget* w = atual->nextInFocusChain(); w && w != atual; w = w->nextInFocusChain()) {
+        if (w->window() != janela_->window() || !w->isVisible() || !w->isEnabled()) continue;
+        if (!(w->focusPolicy() & Qt::TabFocus) || w->focusProxy()) continue;
+        w->setFocus(Qt::TabFocusReason);
+        return;
+    }
+}

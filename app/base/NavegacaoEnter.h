@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QObject>
+
+class QWidget;
+
+// Enter moves the focus to the next control of the window, as Tab does, wrapping after the last one. A window
+// makes one, which watches the window itself at once, and installs it on all its controls or only on those that
+// take Enter this way: an Enter that a control outside them leaves unhandled reaches the window and still moves
+// on, while a memo outside them keeps the key for its new lines.
+// The key is taken on every control it is installed on, buttons included: a push button does not act on Enter,
+// and a key left to go on would come back through the parents' filters and move the focus twice.
+class TNavegacaoEnter : public QObject {
+public:
+    // A child of Janela, whose controls it moves through.
+    explicit TNavegacaoEnter(QWidget* Janela);
+
+    // On Raiz and every control below it now (controls made later need another call).
+    void Instalar(QWidget* Raiz);
+
+protected:
+    bool eventFilter(QObject* Objeto, QEvent* Evento) override;
+
+private:
+    void Avancar();
+
+    QWidget* janela_;
+};

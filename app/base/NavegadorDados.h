@@ -1,0 +1,36 @@
+#pragma once
+
+#include <vector>
+
+#include <QWidget>
+
+struct TDataSource;
+
+// The buttons a navigator may offer: the moves, then the editing of the current row, then the cached updates of
+// the dataset (read again, store them, drop them).
+enum class TBotaoNavegador {
+    Primeiro,
+    Anterior,
+    Proximo,
+    Ultimo,
+    Incluir,
+    Excluir,
+    Editar,
+    Gravar,
+    Cancelar,
+    Atualizar,
+    Aplicar,
+    Desfazer
+};
+
+// A row of small buttons, named Nome followed by the button's name, that move through and edit the dataset of a
+// data source; deleting asks nothing. A failure is shown in the error box. The data source and its dataset must
+// outlive the navigator.
+class TNavegadorDados : public QWidget {
+public:
+    TNavegadorDados(const char* Nome, TDataSource& Fonte, QWidget* Pai,
+                    const std::vector<TBotaoNavegador>& Botoes = {TBotaoNavegador::Primeiro, TBotaoNavegador::Anterior,
+                                                                  TBotaoNavegador::Proximo, TBotaoNavegador::Ultimo,
+                                                                  TBotaoNavegador::Incluir, TBotaoNavegador::Excluir,
+                                                                  TBotaoNavegador::Gravar, TBotaoNavegador::Cancelar});
+};

@@ -1,0 +1,355 @@
+#include <cmath>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include <QComboBox>
+#include <QLineEdit>
+
+#include "app/base/ArquivosEstacao.h"
+#include "app/base/Prompter.h"
+#include "app/dados/InstrucoesEsquema.h"
+#include "app/dados/module.h"
+#include "app/mdfe/MDFENEW.h"
+#include "app/mdfe/MarcasCte.h"
+#include "platform/db/EscritorDDL.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Decimal.h"
+#include "platform/rtl/Excecoes.h"
+
+// The manifest's record work: creating, saving and deleting a manifest with its child rows and the CT-e marks,
+// the route and document lines, and the creation of the tables.
+
+namespace {
+
+// The child tables of a manifest, each linked to mdfe.nummdfe through its own column.
+struct TTabelaFilha {
+    const char* DataSet;
+    const char* Tabela;
+    const char* Vinculo;
+    const char* Falha;  // the message when deleting its rows fails
+};
+constexpr TTabelaFilha Filhas[] = {
+    {"tblmdfe_localcarga", "mdfe_localcarga", "nummdfe", "PROBLEMAS NO MDFE_LOCALCARGA"},
+    {"tblmdfe_uf_percurso", "mdfe_uf_percurso", "num_mdfe", "PROBLEMAS NO MDFE_UF_PERCURSO"},
+    {"tblmdfe_veiculo", "mdfe_veiculo", "num_mdfe", "PROBLEMAS NO MDFE_VEICULO"},
+    {"tblmdfe_mun_descarga", "mdfe_mun_descarga", "nummdfe", "PROBLEMAS NO MDFE_DESCARGA"},
+    {"tblmdfe_ctes", "mdfe_ctes", "nummdfe", "PROBLEMAS NO MDFE_CTES"},
+    {"tblmdfe_nfs", "mdfe_nfs", "nummdfe", "PROBLEMAS NO MDFE_NFS"},
+    {"TBLMDFE_REBOQUE", "mdfe_reboque", "num_mdfe", "PROBLEMAS NO MDFE_REBOQUE"},
+};
+
+// The creation statements that "CRIAR TABELAS" runs, in order, with what it shows when one fails.
+struct TCriacaoTabela {
+    const char* Instrucao;
+    const char* Falha;
+};
+constexpr TCriacaoTabela Criacoes[] = {
+    {"queryencerrrados", "FALHA NA CRIACAO DA TABELA MDFE"}, {"QueryMDFE", "FALHA NA CRIACAO DA TABELA MDFE"},
+    {"QUERYLOCAL", "FALHA NA CRIACAO DA TABELA LOCAL"},      {"QUERYUFS", "FALHA NA CRIACAO DA TABELA UFS"},
+    {"QUERYVEI", "FALHA NA CRIACAO DA TABELA VEICULOS"},     {"QUERYDESCARGA", "FALHA NA CRIACAO DA TABELA DESCARGA"},
+    {"QUERYCTES", "FALHA NA CRIACAO DA TABELA CTES"},        {"QUERYNFES", "FALHA NA CRIACAO DA TABELA NFES"},
+    {"QUERYREBOQUE", "FALHA NA CRIACAO DA TABELA REBOQUE"},
+};
+// Run after them without a word: the columns and keys that the creation statements leave out.
+constexpr const char* AjustesTabelas[] = {"ZQencerrados", "qalterareboque1", "qalterareboque2", "qalteramdfenfs"};
+
+// The vehicle's fields that "Gravar" wants filled, each with its message.
+struct TCampoVeiculo {
+    const char* Campo;
+    const char* Falta;
+};
+constexpr TCampoVeiculo CamposVeiculo[] = {
+    {"capacidadekg", "Campo Capacidade Kg esta em branco."},
+    {"capacidadem3", "Campo Capacidade M3 esta em branco."},
+    {"tara", "Campo Tara do veiculo em branco."},
+};
+
+// A step of a deletion: its failure carries the step's message before the error.
+template <class F>
+void Passo(const char* Falha, F&& Acao) {
+    try {
+        Acao();
+    } catch (const std::exception& e) {
+        throw EROZuException(std::string(Falha) + "\n" + e.what());
+    }
+}
+
+bool Editando(const TDataSet& DataSet) {
+    return DataSet.State() == TDataSetState::dsEdit || DataSet.State() == TDataSetState::dsInsert;
+}
+
+// A started row that holds nothing but its key and its link to the manifest.
+bool SomenteVinculo(TDataSet& DataSet, const char* Vinculo) {
+    for (const TFieldDef& f : DataSet.FieldDefs()) {
+        if (f.Nome == "id" || f.Nome == Vinculo) continue;
+        if (!DataSet.FieldByName(f.Nome).AsString().empty()) return false;
+    }
+    return true;
+}
+
+// The highest numeric manifest number + 1, or 1: never a number given before, even after a deletion.
+std::string ProximoNumero(TConexaoBanco& Conexao) {
+    const auto linhas =
+        Conexao.Consultar("SELECT MAX(CAST(`nummdfe` AS UNSIGNED)) FROM `mdfe` WHERE `nummdfe` REGEXP '^[0-9]+$'");
+    const long long maior = linhas.empty() || linhas[0][0].isNull() ? 0 : linhas[0][0].toLongLong();
+    return std::to_string(maior + 1);
+}
+
+std::vector<std::string> ChavesDasLinhas(TConexaoBanco& Conexao, const std::string& Numero) {
+    std::vector<std::string> chaves;
+    for (const auto& l : Conexao.Consultar("SELECT `chave` FROM `mdfe_nfs` WHERE `nummdfe` = ? ORDER BY `id`",
+                                           {QString::fromStdString(Numero)}))
+        chaves.push_back(l[0].toString().toStdString());
+    return chaves;
+}
+
+void Definir(TDataSet& DataSet, const char* Campo, const std::string& Valor) {
+    DataSet.FieldByName(Campo).SetAsString(Valor);
+}
+
+}  // namespace
+
+std::string TFRMMDFENEW::NumeroAtual() const { return DS("tblmdfe").FieldByName("nummdfe").AsString(); }
+
+void TFRMMDFENEW::DescartarIniciadas() {
+    for (const TTabelaFilha& f : Filhas) {
+        TDataSet& ds = DS(f.DataSet);
+        if (ds.State() == TDataSetState::dsInsert && SomenteVinculo(ds, f.Vinculo)) ds.Cancel();
+    }
+}
+
+void TFRMMDFENEW::EditarOuIniciar(TDataSet& DataSet) {
+    if (Editando(DataSet)) return;
+    if (DataSet.IsEmpty())
+        DataSet.Append();
+    else
+        DataSet.Edit();
+}
+
+void TFRMMDFENEW::EmTransacaoMdfe(const std::function<void()>& Passos) {
+    try {
+        EmTransacao(sessao_.Modulo.zconection_talvi, Passos);
+    } catch (...) {
+        try {
+            Reler();
+            RelerCtes();
+        } catch (const std::exception&) {
+            // The failure that ended the action is the one to show.
+        }
+        throw;
+    }
+}
+
+// What was rolled back is dropped from the datasets too: the children first, then the manifests read again.
+void TFRMMDFENEW::Reler() {
+    for (auto f = std::rbegin(Filhas); f != std::rend(Filhas); ++f) {
+        TDataSet& ds = DS(f->DataSet);
+        if (Editando(ds)) ds.Cancel();
+    }
+    TDataSet& mdfe = DS("tblmdfe");
+    if (Editando(mdfe)) mdfe.Cancel();
+    if (mdfe.Active()) mdfe.Refresh();
+    for (const TTabelaFilha& f : Filhas)
+        if (DS(f.DataSet).Active()) DS(f.DataSet).Refresh();
+}
+
+// The CT-e records were changed on the server: the editor's record and its lines are read again, on the same
+// record, unless the editor has a change pending there.
+void TFRMMDFENEW::RelerCtes() {
+    for (const char* nome : {"tblnota", "tblitensnota"}) {
+        TDataSet& ds = DS(nome);
+        if (ds.Active() && !Editando(ds)) ds.Refresh();
+    }
+}
+
+void TFRMMDFENEW::NovoMdfe() {
+    const std::string tipoEmissor = TIniEstacao(TArquivoEstacao::ConfigCte).Ler(chave::tipoemissor);
+    TDataSet& mdfe = Aberto("tblmdfe");
+    TDataSet& empresa = Aberto("tblempresa");
+    const std::string cidade = empresa.FieldByName("Cidade").AsString();
+    const std::string estado = empresa.FieldByName("Estado").AsString();
+    const std::string codigoCidade = empresa.FieldByName("Codcidade").AsString();
+    const TDateTime hoje = Date();
+    DescartarIniciadas();
+    mdfe.Refresh();
+    EmTransacaoMdfe([&] {
+        const std::string numero = ProximoNumero(sessao_.Modulo.zconection_talvi);
+        mdfe.Append();
+        Definir(mdfe, "nummdfe", numero);
+        mdfe.FieldByName("cod_carga").SetAsInteger(1);
+        mdfe.FieldByName("datahoraemissao").SetAsDateTime(hoje);
+        mdfe.FieldByName("dthoraviagem").SetAsDateTime(hoje);
+        Definir(mdfe, "modelo", "58");
+        Definir(mdfe, "serie", "1");
+        Definir(mdfe, "uf", estado);
+        Definir(mdfe, "tipotransportador", "Nenhum");
+        Definir(mdfe, "modalidade", "moRodoviario");
+        Definir(mdfe, "formaemissao", "Normal");
+        for (const char* flag : {"status", "enviado", "encerrado", "cancelado"}) mdfe.FieldByName(flag).SetAsInteger(0);
+        Definir(mdfe, "localcarga", cidade);
+        Definir(mdfe, "ufcarga", estado);
+        Definir(mdfe, "tipoemitente", tipoEmissor == "CTE" ? "Transportadora" : "TranspCargaPropria");
+        mdfe.Post();
+        TDataSet& local = Aberto("tblmdfe_localcarga");
+        local.Append();
+        Definir(local, "municipio", cidade);
+        Definir(local, "uf", estado);
+        Definir(local, "CODMUN", codigoCidade);
+        local.Post();
+    });
+    for (const TTabelaFilha& f : Filhas) Aberto(f.DataSet);
+    TDataSet& reboque = DS("TBLMDFE_REBOQUE");
+    reboque.First();
+    EditarOuIniciar(reboque);
+}
+
+void TFRMMDFENEW::Gravar() {
+    TDataSet& mdfe = Aberto("tblmdfe");
+    if (mdfe.IsEmpty()) return;
+    TDataSet& nfs = Aberto("tblmdfe_nfs");
+    if (Editando(nfs)) nfs.Post();
+    // The totals come first: a weight that is not a whole number stops the save before anything is written.
+    long long valorTotal = 0, pesoTotal = 0;
+    std::vector<std::string> chaves;
+    for (nfs.First(); !nfs.Eof(); nfs.Next()) {
+        valorTotal += std::llrint(std::nearbyint(nfs.FieldByName("VALORNF").AsFloat()));  // halves to even
+        const std::string peso = nfs.FieldByName("PESOB").AsString();
+        int32_t p = 0;
+        if (!TentarTextoParaInteiro(peso, p)) {
+            Prompter().Mensagem("O peso bruto '" + peso + "' do CTE " + nfs.FieldByName("nf").AsString() +
+                                " não é um número inteiro válido. Corrija-o: nada foi gravado.");
+            return;
+        }
+        pesoTotal += p;
+        chaves.push_back(nfs.FieldByName("chave").AsString());
+    }
+    nfs.First();
+    const std::string numero = NumeroAtual();
+    EmTransacaoMdfe([&] {
+        for (const std::string& chave : chaves)
+            MarcarCte(sessao_.Modulo.zconection_talvi, chave, numero, TAcaoMarca::Gravar);
+        mdfe.Edit();
+        mdfe.FieldByName("nf1a").SetAsInteger(valorTotal);
+        Definir(mdfe, "pesobruto", std::to_string(pesoTotal));
+        for (const TTabelaFilha& f : Filhas) {
+            TDataSet& ds = Aberto(f.DataSet);
+            if (ds.State() == TDataSetState::dsInsert && SomenteVinculo(ds, f.Vinculo))
+                ds.Cancel();
+            else if (Editando(ds))
+                ds.Post();
+        }
+        mdfe.Post();
+    });
+    RelerCtes();
+    // The vehicle and the trailer are typed in: a manifest without them has a row started for the user.
+    for (const char* nome : {"tblmdfe_veiculo", "TBLMDFE_REBOQUE"}) {
+        TDataSet& ds = Aberto(nome);
+        if (ds.IsEmpty()) ds.Append();
+    }
+    ConferirGravacao();
+}
+
+// The checks after the data is stored: the first that fails shows its message.
+bool TFRMMDFENEW::ConferirGravacao() {
+    if (DS("tblmdfe").FieldByName("ufcarga").AsString().empty()) {
+        Prompter().Mensagem("Escolha o local de Carregamento.");
+        edtufcarga->setFocus();
+        return false;
+    }
+    TDataSet& veiculo = Aberto("tblmdfe_veiculo");
+    for (const TCampoVeiculo& c : CamposVeiculo)
+        if (veiculo.IsEmpty() || veiculo.FieldByName(c.Campo).AsString().empty()) {
+            Prompter().Mensagem(c.Falta);
+            return false;
+        }
+    if (edtcodmundescarga->text().isEmpty() || edtmundescarga->text().isEmpty()) {
+        Prompter().Mensagem("Escolha a cidade p/ Descarga.");
+        return false;
+    }
+    return true;
+}
+
+void TFRMMDFENEW::ExcluirMdfe() {
+    TDataSet& mdfe = Aberto("tblmdfe");
+    if (mdfe.IsEmpty()) return;
+    Reler();
+    const std::string numero = NumeroAtual();
+    if (mdfe.FieldByName("enviado").AsInteger() == 1) {
+        Prompter().Mensagem("MDFE " + numero + " JA FOI ENVIADO E NAO PODE SER EXCLUIDO.");
+        return;
+    }
+    const QVariant id = mdfe.FieldByName("id").Value();
+    TConexaoBanco& conexao = sessao_.Modulo.zconection_talvi;
+    const QVariant n = QString::fromStdString(numero);
+    EmTransacaoMdfe([&] {
+        for (const TTabelaFilha& f : Filhas)
+            Passo(f.Falha, [&] {
+                if (std::string(f.Tabela) == "mdfe_nfs")
+                    for (const std::string& chave : ChavesDasLinhas(conexao, numero))
+                        MarcarCte(conexao, chave, numero, TAcaoMarca::ExcluirMdfe);
+                conexao.Executar(
+                    "DELETE FROM " + Identificador(f.Tabela) + " WHERE " + Identificador(f.Vinculo) + " = ?", {n});
+            });
+        Passo("PROBLEMAS EXCLUINDO MDFE", [&] { conexao.Executar("DELETE FROM `mdfe` WHERE `id` = ?", {id}); });
+    });
+    Reler();
+    RelerCtes();
+}
+
+void TFRMMDFENEW::ExcluirDocumento() {
+    Aberto("tblnota");
+    TDataSet& nfs = Aberto("tblmdfe_nfs");
+    if (nfs.IsEmpty()) return;
+    if (!Prompter().Confirmar("Tem Certeza Que Deseja Excluir esse Documento?")) return;
+    const std::string chave = nfs.FieldByName("chave").AsString();
+    EmTransacaoMdfe([&] {
+        MarcarCte(sessao_.Modulo.zconection_talvi, chave, NumeroAtual(), TAcaoMarca::ExcluirDocumento);
+        nfs.Delete();
+    });
+    RelerCtes();
+}
+
+void TFRMMDFENEW::VoltarNfs() {
+    TDataSet& mdfe = Aberto("tblmdfe");
+    if (mdfe.IsEmpty()) return;
+    const std::string numero = NumeroAtual();
+    TConexaoBanco& conexao = sessao_.Modulo.zconection_talvi;
+    EmTransacaoMdfe([&] {
+        for (const std::string& chave : ChavesDasLinhas(conexao, numero))
+            MarcarCte(conexao, chave, numero, TAcaoMarca::VoltarNfs);
+        if (Editando(mdfe)) mdfe.Post();
+    });
+    RelerCtes();
+}
+
+void TFRMMDFENEW::AdicionarUf() {
+    TDataSet& percurso = DS("tblmdfe_uf_percurso");
+    try {
+        if (!percurso.Active()) percurso.Open();
+        percurso.Append();
+        Definir(percurso, "uf", cbUF->currentText().toStdString());
+        percurso.Post();
+        percurso.Refresh();
+        percurso.First();
+    } catch (const std::exception&) {
+        if (Editando(percurso)) percurso.Cancel();
+        Prompter().Mensagem("PROBLEMAS NO MDFE_UF_PERCURSO");
+    }
+}
+
+void TFRMMDFENEW::ExcluirUf() {
+    TDataSet& percurso = Aberto("tblmdfe_uf_percurso");
+    if (!percurso.IsEmpty()) percurso.Delete();
+}
+
+void TFRMMDFENEW::CriarTabelas() {
+    for (auto f = std::rbegin(Filhas); f != std::rend(Filhas); ++f) DS(f->DataSet).Close();
+    DS("tblmdfe").Close();
+    for (const TCriacaoTabela& c : Criacoes)
+        if (!sessao_.Modulo.ExecutarInstrucao(c.Instrucao)) Prompter().Mensagem(c.Falha);
+    for (const char* ajuste : AjustesTabelas) sessao_.Modulo.ExecutarInstrucao(ajuste);
+    for (const std::string& chave : InstrucoesChavesMdfe()) sessao_.Modulo.ExecutarInstrucao(chave);
+    Aberto("tblmdfe");
+    for (const TTabelaFilha& f : Filhas) Aberto(f.DataSet);
+}

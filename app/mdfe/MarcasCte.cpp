@@ -1,0 +1,42 @@
+#include "app/mdfe/MarcasCte.h"
+
+#include "platform/db/ConexaoBanco.h"
+#include "platform/rtl/Excecoes.h"
+
+namespace {
+
+using enum TAcaoMarca;
+
+constexpr TMarcaCte Marcas[] = {
+    {Selecao, "0", true, "1", "1", "1", "1"},           {Gravar, "0", true, "1", "1", "1", "1"},
+    {ExcluirDocumento, "1", false, "0", "0", "0", "0"}, {VoltarNfs, "1", false, "0", "0", "0", "1"},
+    {ExcluirMdfe, "1", false, "0", "0", "0", "0"},      {Cancelamento, "1", false, "0", "0", "0", "0"},
+    {Encerramento, "1", false, "0", "1", "0", "1"},
+};
+
+QVariant Q(const char* Texto) { return QString::fromUtf8(Texto); }
+
+}  // namespace
+
+const TMarcaCte& MarcaCte(TAcaoMarca Acao) {
+    for (const TMarcaCte& m : Marcas)
+        if (m.Acao == Acao) return m;
+    throw EROZuException("Ação de marcação desconhecida");
+}
+
+bool MarcarCte(TConexaoBanco& Conexao, const std::string& Chave, const std::string& NumMdfe, TAcaoMarca Acao) {
+    if (Chave.empty()) return false;
+    const QVariant chave = QString::fromStdString(Chave);
+    const auto notas = Conexao.Consultar(
+        "SELECT `INDEX`, `NotaFiscal` FROM `notassai` WHERE `Chave_acesso` = ? ORDER BY `INDEX` LIMIT 1", {chave});
+    if (notas.empty()) return false;
+    const TMarcaCte& m = MarcaCte(Acao);
+    const QVariant numero = m.ComNumero ? QVariant(QString::fromStdString(NumMdfe)) : QVariant();
+    Conexao.Executar("UPDATE `notassai` SET `TipoDocFisc` = ?, `ClasFisc_A` = ?, `mdfeenviado` = ? WHERE `INDEX` = ?",
+                     {Q(m.TipoDocFisc), numero, Q(m.MdfeEnviadoNota), notas[0][0]});
+    Conexao.Executar(
+        "UPDATE `itensnota` SET `incluidomdfe` = ?, `mdfeenviado` = ?, `cteenviado` = ? WHERE `NumNota` = ? "
+        "ORDER BY `ITEM` LIMIT 1",
+        {Q(m.IncluidoMdfe), Q(m.MdfeEnviadoItem), Q(m.CteEnviado), notas[0][1]});
+    return true;
+}

@@ -1,0 +1,394 @@
+#include "app/mdfe/MDFENEW.h"
+
+#include <cstdio>
+#include <future>
+#include <optional>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include "MesaMdfeFixture.h"
+#include "app/base/ArquivosEstacao.h"
+#include "app/base/JanelasVizinhas.h"
+#include "app/base/TarefaFiscal.h"
+#include "app/dados/InstrucoesEsquema.h"
+#include "app/mdfe/JanelasMdfe.h"
+
+namespace {
+
+using Mdfe = MesaMdfe;
+
+std::string Texto(const QLineEdit* Edit) { return Edit->text().toStdString(); }
+
+// "Novo MDFE" on an empty table, by the issuer kind of configcte.ini (nothing: the key absent).
+TEST_F(Mdfe, NovoMdfeNumaTabelaVazia) {
+    const struct {
+        std::optional<std::string> tipoemissor;
+        const char* tipoemitente;
+    } casos[] = {{"CTE", "Transportadora"}, {"cte", "TranspCargaPropria"}, {std::nullopt, "TranspCargaPropria"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.tipoemitente + std::string(" ") + c.tipoemissor.value_or("(ausente)"));
+        banco_.Conexao().Executar("DELETE FROM `mdfe`");
+        banco_.Conexao().Executar("DELETE FROM `mdfe_localcarga`");
+        std::remove(CaminhoArquivoEstacao(TArquivoEstacao::ConfigCte).c_str());
+        if (c.tipoemissor) TIniEstacao(TArquivoEstacao::ConfigCte).Gravar(chave::tipoemissor, *c.tipoemissor);
+        NovaMesa();
+        M().NovoMdfe();
+        const auto mdfe = Consultar(
+            "SELECT `nummdfe`, `modelo`, `serie`, `uf`, `cod_carga`, `datahoraemissao`, `dthoraviagem`, `status`, "
+            "`enviado`, `encerrado`, `cancelado`, `tipotransportador`, `modalidade`, `formaemissao`, `tipoemitente`, "
+            "`localcarga`, `ufcarga` FROM `mdfe`");
+        ASSERT_EQ(mdfe.size(), 1u);
+        EXPECT_EQ(mdfe[0],
+                  (std::vector<std::string>{"1", "58", "1", "MG", "1", "2023-03-09T00:00:00.000",
+                                            "2023-03-09T00:00:00.000", "0", "0", "0", "0", "Nenhum", "moRodoviario",
+                                            "Normal", c.tipoemitente, "BELO HORIZONTE", "MG"}));
+        EXPECT_EQ(Consultar("SELECT `nummdfe`, `municipio`, `uf`, `CODMUN` FROM `mdfe_localcarga`"),
+                  (std::vector<std::vector<std::string>>{{"1", "BELO HORIZONTE", "MG", "3106200"}}));
+        EXPECT_EQ(Texto(M().edtnummdfe), "1");
+        EXPECT_EQ(M().cbtipoemitente->currentText().toStdString(), c.tipoemitente);
+    }
+}
+
+// The next number follows the highest stored one, not the last row.
+TEST_F(Mdfe, NovoNumeroSegueOMaior) {
+    for (const char* n : {"7", "10", "9"}) Manifesto(n, 0, {});
+    NovaMesa();
+    M().NovoMdfe();
+    EXPECT_EQ(Texto(M().edtnummdfe), "11");
+    EXPECT_EQ(Consultar("SELECT COUNT(*) FROM `mdfe` WHERE `nummdfe` = '11'")[0][0], "1");
+    EXPECT_EQ(Consultar("SELECT COUNT(*) FROM `mdfe`")[0][0], "4");
+}
+
+// Moving between manifests drops the trailer row that "Novo MDFE" started and nobody filled.
+TEST_F(Mdfe, AnteriorEProximo) {
+    Manifesto("1", 0, {});
+    NovaMesa();
+    M().NovoMdfe();
+    EXPECT_EQ(DS("TBLMDFE_REBOQUE").State(), TDataSetState::dsInsert);
+    M().Anterior();
+    EXPECT_EQ(Texto(M().edtnummdfe), "1");
+    M().Proximo();
+    EXPECT_EQ(Texto(M().edtnummdfe), "2");
+    EXPECT_EQ(Consultar("SELECT COUNT(*) FROM `mdfe_reboque`")[0][0], "0");
+}
+
+class MdfeGravar : public MesaMdfe {
+protected:
+    MdfeGravar() {
+        CteComChave("101", "CHAVE-A");
+        CteComChave("102", "CHAVE-B");
+        Manifesto("5", 0, {{"101", "CHAVE-A", 10.5, "100"}, {"102", "CHAVE-B", 11.5, "250"}});
+        Inserir("mdfe_veiculo", {{"num_mdfe", "5"}, {"capacidadekg", "1000"}, {"capacidadem3", "30"}, {"tara", "500"}});
+        CteComChave("200", "CHAVE-EDITOR");
+        DS("tblnota").Refresh();
+        EXPECT_TRUE(DS("tblnota").Locate("NotaFiscal", {"200"}));
+        NovaMesa();
+        IrPara("5");
+        M().edtcodmundescarga->setText("3550308");
+        M().edtmundescarga->setText("SAO PAULO");
+    }
+};
+
+TEST_F(MdfeGravar, TotaisEMarcas) {
+    M().Gravar();
+    EXPECT_EQ(Consultar("SELECT `nf1a`, `pesobruto` FROM `mdfe` WHERE `nummdfe` = '5'"),
+              (std::vector<std::vector<std::string>>{{"22", "350"}}));
+    for (const char* chave : {"CHAVE-A", "CHAVE-B"})
+        EXPECT_EQ(Marcas(chave), (std::vector<std::string>{"0", "5", "1", "1", "1", "1"})) << chave;
+    EXPECT_EQ(Marcas("CHAVE-EDITOR"), (std::vector<std::string>{"1", "", "", "", "", ""}));
+    EXPECT_EQ(DS("tblnota").FieldByName("NotaFiscal").AsString(), "200");
+    EXPECT_EQ(prompter_.Registro, std::vector<std::string>{});
+}
+
+TEST_F(MdfeGravar, CapacidadeEmBrancoDepoisDeGravar) {
+    banco_.Conexao().Executar("UPDATE `mdfe_veiculo` SET `capacidadekg` = NULL");
+    NovaMesa();
+    IrPara("5");
+    M().edtcodmundescarga->setText("3550308");
+    M().edtmundescarga->setText("SAO PAULO");
+    prompter_.EsperarMensagem("Campo Capacidade Kg esta em branco.");
+    M().Gravar();
+    EXPECT_EQ(Consultar("SELECT `nf1a` FROM `mdfe` WHERE `nummdfe` = '5'")[0][0], "22");
+}
+
+// A weight that is not a whole number stops the save before any mark or total.
+TEST_F(MdfeGravar, PesoQueNaoEhInteiro) {
+    banco_.Conexao().Executar("UPDATE `mdfe_nfs` SET `PESOB` = '1,5' WHERE `nf` = '102'");
+    NovaMesa();
+    IrPara("5");
+    prompter_.EsperarMensagem(
+        "O peso bruto '1,5' do CTE 102 não é um número inteiro válido. Corrija-o: nada foi gravado.");
+    M().Gravar();
+    EXPECT_EQ(Consultar("SELECT COALESCE(`nf1a`, ''), COALESCE(`pesobruto`, '') FROM `mdfe`"),
+              (std::vector<std::vector<std::string>>{{"", ""}}));
+    EXPECT_EQ(Marcas("CHAVE-A"), (std::vector<std::string>{"1", "", "", "", "", ""}));
+}
+
+// The marks each writer leaves on the CT-e records of its lines (taken into manifest 5 before).
+TEST_F(MdfeGravar, MarcasPorAcao) {
+    const struct {
+        const char* acao;
+        void (TFRMMDFENEW::*handler)();
+        std::vector<std::string> marcasA, marcasB;
+        int linhasDepois;
+    } casos[] = {
+        {"Excluir CTE/NFE",
+         &TFRMMDFENEW::ExcluirDocumento,
+         {"1", "", "0", "0", "0", "0"},
+         {"0", "5", "1", "1", "1", "1"},
+         1},
+        {"Voltar NFS", &TFRMMDFENEW::VoltarNfs, {"1", "", "0", "0", "0", "1"}, {"1", "", "0", "0", "0", "1"}, 2},
+        {"Excluir MDFE Atual",
+         &TFRMMDFENEW::ExcluirMdfe,
+         {"1", "", "0", "0", "0", "0"},
+         {"1", "", "0", "0", "0", "0"},
+         0},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.acao);
+        if (Consultar("SELECT COUNT(*) FROM `mdfe`")[0][0] == "0")
+            Manifesto("5", 0, {{"101", "CHAVE-A", 10.5, "100"}, {"102", "CHAVE-B", 11.5, "250"}});
+        banco_.Conexao().Executar("DELETE FROM `mdfe_nfs` WHERE `nummdfe` = '5'");
+        Inserir("mdfe_nfs", {{"nummdfe", "5"}, {"nf", "101"}, {"chave", "CHAVE-A"}, {"PESOB", "1"}});
+        Inserir("mdfe_nfs", {{"nummdfe", "5"}, {"nf", "102"}, {"chave", "CHAVE-B"}, {"PESOB", "1"}});
+        NovaMesa();
+        IrPara("5");
+        M().edtcodmundescarga->setText("3550308");
+        M().edtmundescarga->setText("SAO PAULO");
+        M().Gravar();
+        DS("tblmdfe_nfs").First();
+        if (c.handler == &TFRMMDFENEW::ExcluirDocumento)
+            prompter_.EsperarConfirmacao("Tem Certeza Que Deseja Excluir esse Documento?", true);
+        (M().*c.handler)();
+        EXPECT_EQ(Marcas("CHAVE-A"), c.marcasA);
+        EXPECT_EQ(Marcas("CHAVE-B"), c.marcasB);
+        EXPECT_EQ(Linhas("mdfe_nfs", "nummdfe", "5"), c.linhasDepois);
+        EXPECT_EQ(DS("tblnota").FieldByName("NotaFiscal").AsString(), "200");
+    }
+}
+
+TEST_F(MdfeGravar, ExcluirDocumentoRespondidoNaoMudaNada) {
+    M().Gravar();
+    DS("tblmdfe_nfs").First();
+    prompter_.EsperarConfirmacao("Tem Certeza Que Deseja Excluir esse Documento?", false);
+    M().ExcluirDocumento();
+    EXPECT_EQ(Linhas("mdfe_nfs", "nummdfe", "5"), 2);
+    EXPECT_EQ(Marcas("CHAVE-A"), (std::vector<std::string>{"0", "5", "1", "1", "1", "1"}));
+}
+
+TEST_F(Mdfe, TotalDeDocumentosEChavesRepetidas) {
+    Manifesto("3", 0, {{"1", "A", 1, "1"}, {"2", "B", 1, "1"}, {"3", "A", 1, "1"}});
+    Manifesto("4", 0, {});
+    NovaMesa();
+    IrPara("3");
+    prompter_.EsperarMensagem("3");
+    M().TotalDocumentos();
+    EXPECT_EQ(Texto(M().edtot), "3");
+    EXPECT_EQ(M().Memochaves->toPlainText().toStdString(), "CTE 3 chave A\nCTE 3 chave A");
+    EXPECT_FALSE(M().Memochaves->isHidden());
+    EXPECT_FALSE(M().btnOcultar->isHidden());
+    IrPara("4");
+    prompter_.EsperarMensagem("0");
+    M().TotalDocumentos();
+    EXPECT_EQ(Texto(M().edtot), "0");
+    EXPECT_EQ(M().Memochaves->toPlainText().toStdString(), "");
+    M().OcultarChaves();
+    EXPECT_TRUE(M().Memochaves->isHidden());
+}
+
+TEST_F(Mdfe, UfsDePercurso) {
+    Manifesto("8", 0, {});
+    NovaMesa();
+    IrPara("8");
+    EXPECT_EQ(M().cbUF->currentText().toStdString(), "MG");
+    ASSERT_EQ(M().cbUF->count(), 27);
+    EXPECT_EQ(M().cbUF->itemText(0).toStdString(), "RO");
+    EXPECT_EQ(M().cbUF->itemText(26).toStdString(), "DF");
+    M().cbUF->setCurrentText("SP");
+    M().AdicionarUf();
+    M().AdicionarUf();
+    EXPECT_EQ(Consultar("SELECT `uf` FROM `mdfe_uf_percurso` WHERE `num_mdfe` = '8'"),
+              (std::vector<std::vector<std::string>>{{"SP"}, {"SP"}}));
+    M().ExcluirUf();
+    EXPECT_EQ(Linhas("mdfe_uf_percurso", "num_mdfe", "8"), 1);
+}
+
+TEST_F(Mdfe, CriarTabelas) {
+    const char* tabelas[] = {"mdfeencerrados",    "mdfe",      "mdfe_localcarga", "mdfe_uf_percurso", "mdfe_veiculo",
+                             "mdfe_mun_descarga", "mdfe_ctes", "mdfe_nfs",        "mdfe_reboque"};
+    for (const char* t : tabelas) banco_.Conexao().Executar(std::string("DROP TABLE `") + t + "`");
+    M().CriarTabelas();
+    for (const char* t : tabelas) {
+        SCOPED_TRACE(t);
+        EXPECT_EQ(Consultar("SELECT COUNT(*) FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = DATABASE() AND "
+                            "TABLE_NAME = '" +
+                            std::string(t) + "' AND INDEX_NAME = 'PRIMARY' AND COLUMN_NAME = 'id'")[0][0],
+                  "1");
+    }
+    M().NovoMdfe();
+    EXPECT_EQ(Consultar("SELECT `nummdfe` FROM `mdfe`"), (std::vector<std::vector<std::string>>{{"1"}}));
+    for (const char* m :
+         {"FALHA NA CRIACAO DA TABELA MDFE", "FALHA NA CRIACAO DA TABELA MDFE", "FALHA NA CRIACAO DA TABELA LOCAL",
+          "FALHA NA CRIACAO DA TABELA UFS", "FALHA NA CRIACAO DA TABELA VEICULOS",
+          "FALHA NA CRIACAO DA TABELA DESCARGA", "FALHA NA CRIACAO DA TABELA CTES", "FALHA NA CRIACAO DA TABELA NFES",
+          "FALHA NA CRIACAO DA TABELA REBOQUE"})
+        prompter_.EsperarMensagem(m);
+    M().CriarTabelas();
+    EXPECT_EQ(Consultar("SELECT `nummdfe` FROM `mdfe`"), (std::vector<std::vector<std::string>>{{"1"}}));
+    EXPECT_EQ(Linhas("mdfe_localcarga", "nummdfe", "1"), 1);
+    EXPECT_EQ(Texto(M().edtnummdfe), "1");
+}
+
+TEST_F(Mdfe, ManifestoEnviadoNaoEhExcluido) {
+    CteComChave("101", "CHAVE-A");
+    Manifesto("6", 1, {{"101", "CHAVE-A", 1, "1"}});
+    NovaMesa();
+    IrPara("6");
+    prompter_.EsperarMensagem("MDFE 6 JA FOI ENVIADO E NAO PODE SER EXCLUIDO.");
+    M().ExcluirMdfe();
+    EXPECT_EQ(Linhas("mdfe", "nummdfe", "6"), 1);
+    EXPECT_EQ(Linhas("mdfe_nfs", "nummdfe", "6"), 1);
+}
+
+TEST_F(Mdfe, ExcluirManifestoLevaFilhasEReboques) {
+    CteComChave("101", "CHAVE-A");
+    Manifesto("6", 0, {{"101", "CHAVE-A", 1, "1"}});
+    Manifesto("7", 0, {});
+    Inserir("mdfe_localcarga", {{"nummdfe", "6"}, {"municipio", "X"}});
+    Inserir("mdfe_uf_percurso", {{"num_mdfe", "6"}, {"uf", "SP"}});
+    Inserir("mdfe_veiculo", {{"num_mdfe", "6"}, {"placa", "ABC1D23"}});
+    Inserir("mdfe_mun_descarga", {{"nummdfe", "6"}, {"municipio", "Y"}, {"CODMUN", "1"}});
+    Inserir("mdfe_ctes", {{"nummdfe", "6"}});
+    for (const char* placa : {"REB0001", "REB0002"}) Inserir("mdfe_reboque", {{"num_mdfe", "6"}, {"op1", placa}});
+    Inserir("mdfe_reboque", {{"num_mdfe", "7"}, {"op1", "REB0003"}});
+    banco_.Conexao().Executar("UPDATE `notassai` SET `TipoDocFisc` = '0', `ClasFisc_A` = 6 WHERE `NotaFiscal` = '101'");
+    NovaMesa();
+    IrPara("6");
+    M().ExcluirMdfe();
+    const std::pair<const char*, const char*> filhas[] = {
+        {"mdfe", "nummdfe"},          {"mdfe_localcarga", "nummdfe"},   {"mdfe_uf_percurso", "num_mdfe"},
+        {"mdfe_veiculo", "num_mdfe"}, {"mdfe_mun_descarga", "nummdfe"}, {"mdfe_ctes", "nummdfe"},
+        {"mdfe_nfs", "nummdfe"},      {"mdfe_reboque", "num_mdfe"}};
+    for (const auto& [tabela, vinculo] : filhas) EXPECT_EQ(Linhas(tabela, vinculo, "6"), 0) << tabela;
+    EXPECT_EQ(Linhas("mdfe", "nummdfe", "7"), 1);
+    EXPECT_EQ(Linhas("mdfe_reboque", "num_mdfe", "7"), 1);
+    EXPECT_EQ(Marcas("CHAVE-A"), (std::vector<std::string>{"1", "", "0", "0", "0", "0"}));
+}
+
+// A step that fails rolls the whole deletion back, with the step's message.
+TEST_F(Mdfe, FalhaNaExclusaoDesfazTudo) {
+    CteComChave("101", "CHAVE-A");
+    Manifesto("6", 0, {{"101", "CHAVE-A", 1, "1"}});
+    Inserir("mdfe_localcarga", {{"nummdfe", "6"}, {"municipio", "X"}});
+    NovaMesa();
+    IrPara("6");
+    banco_.Conexao().Executar(
+        "CREATE TRIGGER `bloqueia` BEFORE DELETE ON `mdfe` FOR EACH ROW SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = "
+        "'bloqueado'");
+    std::string erro;
+    try {
+        M().ExcluirMdfe();
+    } catch (const std::exception& e) {
+        erro = e.what();
+    }
+    EXPECT_EQ(erro.substr(0, erro.find('\n')), "PROBLEMAS EXCLUINDO MDFE");
+    EXPECT_EQ(Linhas("mdfe", "nummdfe", "6"), 1);
+    EXPECT_EQ(Linhas("mdfe_localcarga", "nummdfe", "6"), 1);
+    EXPECT_EQ(Linhas("mdfe_nfs", "nummdfe", "6"), 1);
+    EXPECT_EQ(Marcas("CHAVE-A"), (std::vector<std::string>{"1", "", "", "", "", ""}));
+    EXPECT_EQ(DS("tblmdfe").FieldByName("nummdfe").AsString(), "6");
+}
+
+// Enter moves to the next field of the desk.
+TEST_F(Mdfe, EnterAvancaNaMesa) {
+    Manifesto("8", 0, {});
+    NovaMesa();
+    M().show();
+    M().activateWindow();
+    QApplication::processEvents();
+    M().edtcapkg->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), M().edtcapkg);
+    QKeyEvent tecla(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(M().edtcapkg, &tecla);
+    EXPECT_EQ(QApplication::focusWidget(), M().edtcapm3);
+    M().hide();
+}
+
+TEST_F(Mdfe, Imagens) {
+    CteComChave("101", "CHAVE-A");
+    CteComChave("102", "CHAVE-B");
+    Manifesto("12", 0,
+              {{"101", "31230312345678000195570010000001011000001015", 1250.4, "1200"},
+               {"102", "31230312345678000195570010000001011000001015", 830.0, "800"}});
+    banco_.Conexao().Executar(
+        "UPDATE `mdfe` SET `modelo` = '58', `serie` = '1', `datahoraemissao` = '2023-03-09', `dthoraviagem` = "
+        "'2023-03-10', `tipoemitente` = 'Transportadora', `modalidade` = 'moRodoviario', `tipotransportador` = "
+        "'ETC', `formaemissao` = 'Normal', `nf1a` = 2080, `pesobruto` = '2000', `inf_complementar` = 'Carga "
+        "frágil: manusear com atenção'");
+    Inserir("mdfe_veiculo", {{"num_mdfe", "12"},
+                             {"placa", "ABC1D23"},
+                             {"renavam", "123456789"},
+                             {"uf", "MG"},
+                             {"tiporodado", "trTruck"},
+                             {"tipocarroc", "tcFechada"},
+                             {"capacidadekg", "12000"},
+                             {"capacidadem3", "60"},
+                             {"tara", "7000"},
+                             {"nomecondutor", "José da Conceição"},
+                             {"cnpjcpf", "12345678000195"},
+                             {"nome", "Transportes Ação Ltda"}});
+    Inserir("mdfe_uf_percurso", {{"num_mdfe", "12"}, {"uf", "SP"}});
+    Inserir("mdfe_mun_descarga",
+            {{"nummdfe", "12"}, {"municipio", "SAO PAULO"}, {"uf", "SP"}, {"CODMUN", "3550308"}, {"OP1", "01001000"}});
+    Inserir("mdfe_reboque",
+            {{"num_mdfe", "12"}, {"op1", "REB1A23"}, {"tiporodado", "tcAberta"}, {"capacidadekg", "20000"}});
+    NovaMesa();
+    IrPara("12");
+    M().resize(1366, 768);
+    M().show();
+    QApplication::processEvents();
+    M().InformarProprietario();
+    prompter_.EsperarMensagem("2");
+    M().TotalDocumentos();
+    QApplication::processEvents();
+    GravarImagem(&M(), "mdfe_mesa");
+    M().PageControl1->setCurrentIndex(1);
+    M().MemoResp->setPlainText("Status do serviço: 107 - Serviço em Operação");
+    QApplication::processEvents();
+    GravarImagem(&M(), "mdfe_respostas");
+    M().hide();
+}
+
+// The main window opens the desk modally from "GERAR MDFE"; while a CT-e task runs the button is disabled.
+TEST_F(Mdfe, AbertaPelaJanelaPrincipal) {
+    RegistrarJanelasMdfe();
+    delete mesa_.data();
+    bool aberta = false;
+    NoDialogo([&](QWidget* Janela) {
+        aberta =
+            Janela->objectName() == "TFRMMDFENEW" && Janela->isWindow() && Janela->windowState() & Qt::WindowMaximized;
+        Janela->close();
+    });
+    J().Lancar("GERAR MDFE");
+    EXPECT_TRUE(aberta);
+    auto* botao = J().findChild<QPushButton*>("btnMdfe");
+    ASSERT_NE(botao, nullptr);
+    EXPECT_TRUE(botao->isEnabled());
+    std::promise<void> soltar;
+    auto sinal = soltar.get_future().share();
+    ASSERT_TRUE(J().ExecutorFiscal().Iniciar([sinal](TContextoTarefa&) { sinal.wait(); }, [](std::exception_ptr) {}));
+    EXPECT_FALSE(botao->isEnabled());
+    soltar.set_value();
+    J().ExecutorFiscal().AguardarTermino();
+    EXPECT_TRUE(botao->isEnabled());
+    RegistrarJanela("TFRMMDFENEW", {});
+}
+
+}  // namespace

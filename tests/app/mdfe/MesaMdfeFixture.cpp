@@ -1,0 +1,62 @@
+#include "MesaMdfeFixture.h"
+
+MesaMdfe::MesaMdfe() {
+    empresas_.Conexao().Executar(
+        "UPDATE `empresa` SET `Cidade` = 'BELO HORIZONTE', `Codcidade` = '3106200' WHERE `Nome` = 'ALFA BETA'");
+    DS("tblempresa").Refresh();
+    NovaMesa();
+}
+
+MesaMdfe::~MesaMdfe() { delete mesa_.data(); }
+
+void MesaMdfe::NovaMesa() {
+    delete mesa_.data();
+    mesa_ = new TFRMMDFENEW(J().Sessao(), &J());
+    mesa_->setAttribute(Qt::WA_DeleteOnClose, false);
+    mesa_->FormShow();
+}
+
+void MesaMdfe::CteComChave(const std::string& Numero, const std::string& Chave) {
+    Inserir("notassai", {{"NotaFiscal", QString::fromStdString(Numero)},
+                         {"Chave_acesso", QString::fromStdString(Chave)},
+                         {"Saida", "X"},
+                         {"Enviada", 1},
+                         {"TipoDocFisc", "1"}});
+    Inserir("itensnota", {{"NumNota", QString::fromStdString(Numero)}, {"Cor", QString::fromStdString(Chave)}});
+}
+
+void MesaMdfe::Manifesto(const std::string& Numero, int Enviado, const std::vector<TLinhaDoc>& Linhas) {
+    const QString n = QString::fromStdString(Numero);
+    Inserir("mdfe", {{"nummdfe", n}, {"enviado", Enviado}, {"ufcarga", "MG"}, {"uf", "MG"}});
+    for (const TLinhaDoc& l : Linhas)
+        Inserir("mdfe_nfs", {{"nummdfe", n},
+                             {"nf", QString::fromStdString(l.Nf)},
+                             {"chave", QString::fromStdString(l.Chave)},
+                             {"VALORNF", l.Valor},
+                             {"PESOB", QString::fromStdString(l.Peso)}});
+}
+
+void MesaMdfe::IrPara(const std::string& Numero) {
+    TDataSet& mdfe = DS("tblmdfe");
+    mdfe.Refresh();
+    ASSERT_TRUE(mdfe.Locate("nummdfe", {QString::fromStdString(Numero)}));
+}
+
+std::vector<std::string> MesaMdfe::Marcas(const std::string& Chave) {
+    const auto nota = Consultar(
+        "SELECT `TipoDocFisc`, COALESCE(CAST(`ClasFisc_A` AS CHAR), ''), `mdfeenviado`, `NotaFiscal` FROM `notassai` "
+        "WHERE `Chave_acesso` = '" +
+        Chave + "'");
+    if (nota.empty()) return {};
+    std::vector<std::string> marcas(nota[0].begin(), nota[0].begin() + 3);
+    const auto item =
+        Consultar("SELECT `incluidomdfe`, `mdfeenviado`, `cteenviado` FROM `itensnota` WHERE `NumNota` = '" +
+                  nota[0][3] + "' ORDER BY `ITEM` LIMIT 1");
+    if (!item.empty()) marcas.insert(marcas.end(), item[0].begin(), item[0].end());
+    return marcas;
+}
+
+int MesaMdfe::Linhas(const std::string& Tabela, const std::string& Vinculo, const std::string& Numero) {
+    return std::stoi(
+        Consultar("SELECT COUNT(*) FROM `" + Tabela + "` WHERE `" + Vinculo + "` = '" + Numero + "'")[0][0]);
+}

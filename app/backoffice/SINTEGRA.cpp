@@ -1,5 +1,6 @@
-// The SINTEGRA window: its layout, showing and closing, and the period filters. The monthly report is in
-// SINTEGRARelatorio.cpp, the maintenance buttons in SINTEGRAManutencao.cpp.
+// The SINTEGRA window: its layout, showing and closing, and the period filters. The SINTEGRA file is in
+// SINTEGRAExportacao.cpp, the monthly report in SINTEGRARelatorio.cpp, the maintenance buttons in
+// SINTEGRAManutencao.cpp.
 
 #include "app/backoffice/SINTEGRA.h"
 
@@ -56,9 +57,8 @@ const char* const Naturezas[] = {
     "3 - Totalidade das operações do informante",
 };
 
-// The buttons of the imports and of the SINTEGRA file, which this window does not run yet.
+// The buttons of the imports, which this window does not run yet.
 const char* const BotoesFuturos[][2] = {
-    {"btnExportar", "EXPORTAR"},
     {"btnCTeEletronico", "CT-eletronico"},
     {"btnXmlEntradas", "Carregar XML de NF Ent"},
     {"btnXmlSaidas", "Carregar xml saidas"},
@@ -344,6 +344,9 @@ QWidget* TFRMSINTEGRA::MontarBotoes(QWidget* Pai) {
         grade->addWidget(Botao(nome, texto, painel, acao), i / 2, i % 2);
         ++i;
     }
+    BitBtn2 = Botao("BitBtn2", "EXPORTAR", painel, &TFRMSINTEGRA::BitBtn2Click);
+    grade->addWidget(BitBtn2, i / 2, i % 2);
+    ++i;
     for (const auto& [nome, texto] : BotoesFuturos) {
         QPushButton* futuro = controles::Botao(nome, texto, painel);
         futuro->setEnabled(false);

@@ -14,7 +14,7 @@ namespace {
 std::string B(size_t Quantos) { return std::string(Quantos, ' '); }
 std::string Z(size_t Quantos) { return std::string(Quantos, '0'); }
 // The fields of a record, joined.
-std::string J(std::initializer_list<std::string> Campos) {
+std::string Juntar(std::initializer_list<std::string> Campos) {
     std::string r;
     for (const std::string& c : Campos) r += c;
     return r;
@@ -101,19 +101,20 @@ TEST(RegistrosSintegra, FormadoresDeCampos) {
 
 TEST(RegistrosSintegra, RegistrosPorPosicao) {
     const std::string r10 = Registro10(Empresa(), Periodo());
-    EXPECT_EQ(r10, J({"10", "11222333000181", "0623079040081 ", "AÇÃO TRANSPORTES E LOGÍSTICA DO BRA",
-                      "SÃO JOÃO DEL REI", B(14), "MG", "3731322200", "20240201", "20240229", "312"}));
+    EXPECT_EQ(r10, Juntar({"10", "11222333000181", "0623079040081 ", "AÇÃO TRANSPORTES E LOGÍSTICA DO BRA",
+                           "SÃO JOÃO DEL REI", B(14), "MG", "3731322200", "20240201", "20240229", "312"}));
     const std::string r11 = Registro11(Empresa());
-    EXPECT_EQ(r11, J({"11", "AVENIDA DOS ANDRADAS DE MINAS GERA", "01234", B(22), "SANTA EFIGÊNIA ", "03013000", "JOSÉ",
-                      B(24), "001237313222"}));
+    EXPECT_EQ(r11, Juntar({"11", "AVENIDA DOS ANDRADAS DE MINAS GERA", "01234", B(22), "SANTA EFIGÊNIA ", "03013000",
+                           "JOSÉ", B(24), "001237313222"}));
     const std::string r50 = Registro50(Documento(), "22");
-    EXPECT_EQ(r50, J({"50", "00012345678909", "123456789", B(5), "20240209", "RJ", "22", "00U", "000123", "2353", "T",
-                      "0000000123450", "0000000000001", "9999999999999", Z(13), Z(13), "0750", "S"}));
+    EXPECT_EQ(r50, Juntar({"50", "00012345678909", "123456789", B(5), "20240209", "RJ", "22", "00U", "000123", "2353",
+                           "T", "0000000123450", "0000000000001", "9999999999999", Z(13), Z(13), "0750", "S"}));
     const std::string r70 = Registro70(Documento());
-    EXPECT_EQ(r70, J({"70", "00012345678909", "0000123456789 ", "20240209", "RJ", "57", "1", B(2), "000123", "2353",
-                      "0000000123450", "00000000000001", "09999999999999", Z(28), "1", "S"}));
+    EXPECT_EQ(r70, Juntar({"70", "00012345678909", "0000123456789 ", "20240209", "RJ", "57", "1", B(2), "000123",
+                           "2353", "0000000123450", "00000000000001", "09999999999999", Z(28), "1", "S"}));
     const std::string r71 = Registro71(Documento(), Nota());
-    EXPECT_EQ(r71, J({"71", "00012345678909", "0000123456789 ", "20240209", "RJ", "57", "1", B(2), "000123", "RS",
+    EXPECT_EQ(r71,
+              Juntar({"71", "00012345678909", "0000123456789 ", "20240209", "RJ", "57", "1", B(2), "000123", "RS",
                       "11222333000181", "12345678901234", "20240228", "55", "012", "000007", "00000000000013", B(12)}));
     for (const std::string& r : {r10, r11, r50, r70, r71}) EXPECT_EQ(Utf8Length(r), TamanhoRegistroSintegra) << r;
 
@@ -215,18 +216,18 @@ TEST(RegistrosSintegra, CampoQueNaoCabe) {
 
 // Only the types that occur are listed; the total counts record 90 itself.
 TEST(RegistrosSintegra, Registro90) {
-    const std::string inicio = J({"90", "11222333000181", "0623079040081 "});
+    const std::string inicio = Juntar({"90", "11222333000181", "0623079040081 "});
     const TContagemSintegra vazio = ContarRegistros({"10", "11"});
     EXPECT_EQ(ParRegistro90(vazio, "70"), "");
-    EXPECT_EQ(Registro90(Empresa(), vazio), J({inicio, "9900000003", B(85), "1"}));
+    EXPECT_EQ(Registro90(Empresa(), vazio), Juntar({inicio, "9900000003", B(85), "1"}));
 
     const TContagemSintegra todos =
         ContarRegistros({"10", "11", "50", "75", "54", "70", "70", "71", "51", "53", "55", "60", "61"});
     EXPECT_EQ(ParRegistro90(todos, "70"), "7000000002");
     EXPECT_EQ(todos.Total, 14);
     const std::string r90 = Registro90(Empresa(), todos);
-    EXPECT_EQ(r90, J({inicio, "5000000001", "5100000001", "5400000001", "7000000002", "7100000001", "7500000001",
-                      "9900000014", B(25), "1"}));
+    EXPECT_EQ(r90, Juntar({inicio, "5000000001", "5100000001", "5400000001", "7000000002", "7100000001", "7500000001",
+                           "9900000014", B(25), "1"}));
     EXPECT_EQ(r90.size(), TamanhoRegistroSintegra);
 }
 

@@ -48,9 +48,15 @@ std::string DigitosComBrancos(const std::string& Campo, const std::string& Texto
     return Digitos(Campo, Texto, SomenteDigitos(Texto), Largura, ' ', false);
 }
 
-// The date text dd/mm/yyyy turned into yyyymmdd by its positions.
-std::string DataDoTexto(const std::string& Texto) {
-    return Primeiros(Utf8Trecho(Texto, 7, 4) + Utf8Trecho(Texto, 4, 2) + Utf8Trecho(Texto, 1, 2), 8);
+// The date text dd/mm/yyyy turned into yyyymmdd by its positions; any other text would put something else than a
+// date into the record.
+std::string DataDoTexto(const std::string& Campo, const std::string& Texto) {
+    const std::string dia = Utf8Trecho(Texto, 1, 2), mes = Utf8Trecho(Texto, 4, 2), ano = Utf8Trecho(Texto, 7, 4);
+    TDateTime data;
+    if (Texto.size() != 10 || Texto[2] != '/' || Texto[5] != '/' || SomenteDigitos(dia + mes + ano).size() != 8 ||
+        !TryEncodeDate(std::stoi(ano), std::stoi(mes), std::stoi(dia), data))
+        throw ECampoSintegra(Campo, Texto, "não é uma data dd/mm/aaaa");
+    return ano + mes + dia;
 }
 
 // The state registration of records 10 and 90.
@@ -174,11 +180,10 @@ std::string Registro70(const TDocumentoSintegra& D) {
     return Montar({inicio, valores, Vezes(28, '0'), "1", D.Cancelada ? "S" : "N"});
 }
 
-// The serie of the invoice and its date default to "1" and to the CT-e's date.
 std::string Registro71(const TDocumentoSintegra& C, const TNotaTransportada& N) {
     return Montar({InicioConhecimento("71", C), Exato("Modbc", N.Modbc, 2), DigitosComZeros("XPED", N.XPED, 14),
                    InscricaoSintegra("NITEMPED", N.NITEMPED),
-                   N.IPI.empty() ? DataSintegra(C.DataEmissao) : DataDoTexto(N.IPI), "55",
+                   N.IPI.empty() ? DataSintegra(C.DataEmissao) : DataDoTexto("IPI", N.IPI), "55",
                    ComZeros("Cod_ipi", N.Cod_ipi.empty() ? "1" : N.Cod_ipi, 3), NumeroDocumentoSintegra(N.LocalEstoque),
                    ValorSintegra("ValorUnit", N.ValorUnit, 14), Vezes(12, ' ')});
 }

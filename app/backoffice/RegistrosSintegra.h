@@ -65,6 +65,7 @@ std::string Registro11(const TEmpresaSintegra& Empresa);
 // Modelo: "06" energy bills, "22" telephone bills, "55" entry notes.
 std::string Registro50(const TDocumentoSintegra& Documento, const std::string& Modelo);
 std::string Registro70(const TDocumentoSintegra& Documento);
+// An empty IPI or Cod_ipi stands for the CT-e's date and series "1"; a filled IPI must be a date dd/mm/yyyy.
 std::string Registro71(const TDocumentoSintegra& Conhecimento, const TNotaTransportada& Nota);
 
 // The records of each type among Registros (by their first two characters), and how many the file holds once

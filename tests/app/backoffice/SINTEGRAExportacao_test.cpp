@@ -6,9 +6,9 @@
 #include <QApplication>
 #include <QDateEdit>
 #include <QLabel>
-#include <QProgressBar>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
 

@@ -16,12 +16,21 @@ std::string Vezes(size_t Quantas, char Caractere) { return std::string(Quantas, 
     throw ECampoSintegra(Campo, Valor, "não cabe em " + std::to_string(Largura) + " posições");
 }
 
+// A text written as it is must not break its line.
+const std::string& SemControle(const std::string& Campo, const std::string& Texto) {
+    for (char c : Texto)
+        if (static_cast<unsigned char>(c) < 0x20) throw ECampoSintegra(Campo, Texto, "contém caractere de controle");
+    return Texto;
+}
+
 // The first Largura characters, blanks after up to Largura.
-std::string Primeiros(const std::string& Texto, size_t Largura) { return PreencherDireita(Texto, Largura, ' '); }
+std::string Primeiros(const std::string& Campo, const std::string& Texto, size_t Largura) {
+    return PreencherDireita(SemControle(Campo, Texto), Largura, ' ');
+}
 
 // A text kept as it is, which must have exactly Largura characters.
 std::string Exato(const std::string& Campo, const std::string& Texto, size_t Largura) {
-    if (Utf8Length(Texto) != Largura)
+    if (Utf8Length(SemControle(Campo, Texto)) != Largura)
         throw ECampoSintegra(Campo, Texto, "não tem " + std::to_string(Largura) + " caracteres");
     return Texto;
 }
@@ -36,7 +45,7 @@ std::string Digitos(const std::string& Campo, const std::string& Mostrado, const
 
 // A text kept as it is, "0" in front up to Largura.
 std::string ComZeros(const std::string& Campo, const std::string& Texto, size_t Largura) {
-    if (Utf8Length(Texto) > Largura) NaoCabe(Campo, Texto, Largura);
+    if (Utf8Length(SemControle(Campo, Texto)) > Largura) NaoCabe(Campo, Texto, Largura);
     return PadLeft(Texto, Largura, '0');
 }
 
@@ -51,12 +60,12 @@ std::string DigitosComBrancos(const std::string& Campo, const std::string& Texto
 // The date text dd/mm/yyyy turned into yyyymmdd by its positions; any other text would put something else than a
 // date into the record.
 std::string DataDoTexto(const std::string& Campo, const std::string& Texto) {
-    const std::string dia = Utf8Trecho(Texto, 1, 2), mes = Utf8Trecho(Texto, 4, 2), ano = Utf8Trecho(Texto, 7, 4);
     TDateTime data;
-    if (Texto.size() != 10 || Texto[2] != '/' || Texto[5] != '/' || SomenteDigitos(dia + mes + ano).size() != 8 ||
-        !TryEncodeDate(std::stoi(ano), std::stoi(mes), std::stoi(dia), data))
+    if (Texto.size() != 10 || Texto[2] != '/' || Texto[5] != '/' || SomenteDigitos(Texto).size() != 8 ||
+        !TryEncodeDate(std::stoi(Texto.substr(6, 4)), std::stoi(Texto.substr(3, 2)), std::stoi(Texto.substr(0, 2)),
+                       data))
         throw ECampoSintegra(Campo, Texto, "não é uma data dd/mm/aaaa");
-    return ano + mes + dia;
+    return Texto.substr(6, 4) + Texto.substr(3, 2) + Texto.substr(0, 2);
 }
 
 // The state registration of records 10 and 90.
@@ -142,8 +151,8 @@ std::string DataSintegra(TDateTime Data) {
 }
 
 std::string Registro10(const TEmpresaSintegra& E, const TPeriodoSintegra& P) {
-    return Montar({"10", DigitosComZeros("CNPJ", E.CNPJ, 14), InscricaoEmpresa(E), Primeiros(E.Nome, 35),
-                   Primeiros(E.Cidade, 30), Exato("Estado", E.Estado, 2),
+    return Montar({"10", DigitosComZeros("CNPJ", E.CNPJ, 14), InscricaoEmpresa(E), Primeiros("Nome", E.Nome, 35),
+                   Primeiros("Cidade", E.Cidade, 30), Exato("Estado", E.Estado, 2),
                    PreencherDireita("37" + Utf8Prefixo(SomenteDigitos(E.Telefone), 8), 10, '0'), DataSintegra(P.Inicio),
                    DataSintegra(P.Fim), Codigo("Estrutura", P.Estrutura), Codigo("Natureza", P.Natureza),
                    Codigo("Finalidade", P.Finalidade)});
@@ -151,9 +160,9 @@ std::string Registro10(const TEmpresaSintegra& E, const TPeriodoSintegra& P) {
 
 // A zip code kept as a number lost its leading zero: it gets it back.
 std::string Registro11(const TEmpresaSintegra& E) {
-    return Montar({"11", Primeiros(E.Endereco, 34), DigitosComZeros("Num", E.Num, 5), Vezes(22, ' '),
-                   Primeiros(E.Bairro, 15), PadLeft(Utf8Prefixo(SomenteDigitos(E.Cep), 8), 8, '0'),
-                   E.Contato.empty() ? Vezes(28, 'x') : Primeiros(E.Contato, 28),
+    return Montar({"11", Primeiros("Endereco", E.Endereco, 34), DigitosComZeros("Num", E.Num, 5), Vezes(22, ' '),
+                   Primeiros("Bairro", E.Bairro, 15), PadLeft(Utf8Prefixo(SomenteDigitos(E.Cep), 8), 8, '0'),
+                   E.Contato.empty() ? Vezes(28, 'x') : Primeiros("Contato", E.Contato, 28),
                    PadLeft(Utf8Prefixo("1237" + SomenteDigitos(E.Telefone), 12), 12, '0')});
 }
 
@@ -205,7 +214,8 @@ std::string Registro90(const TEmpresaSintegra& E, const TContagemSintegra& Conta
     std::string totais;
     for (const char* tipo : {"50", "51", "54", "70", "71", "75"}) totais += ParRegistro90(Contagem, tipo);
     totais += "99" + Contagem8("total de registros", Contagem.Total);
-    return Montar({Primeiros("90" + DigitosComZeros("CNPJ", E.CNPJ, 14) + InscricaoEmpresa(E) + totais, 125), "1"});
+    return Montar(
+        {PreencherDireita("90" + DigitosComZeros("CNPJ", E.CNPJ, 14) + InscricaoEmpresa(E) + totais, 125, ' '), "1"});
 }
 
 std::string LinhaMemoRegistro50(const std::string& R) {

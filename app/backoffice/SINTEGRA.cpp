@@ -1,5 +1,6 @@
-// The SINTEGRA window: its layout, showing and closing, and the period filters. The monthly report is in
-// SINTEGRARelatorio.cpp, the maintenance buttons in SINTEGRAManutencao.cpp.
+// The SINTEGRA window: its layout, showing and closing, and the period filters. The SINTEGRA file is in
+// SINTEGRAExportacao.cpp, the monthly report in SINTEGRARelatorio.cpp, the maintenance buttons in
+// SINTEGRAManutencao.cpp.
 
 #include "app/backoffice/SINTEGRA.h"
 
@@ -56,9 +57,8 @@ const char* const Naturezas[] = {
     "3 - Totalidade das operações do informante",
 };
 
-// The buttons of the imports and of the SINTEGRA file, which this window does not run yet.
+// The buttons of the imports, which this window does not run yet.
 const char* const BotoesFuturos[][2] = {
-    {"btnExportar", "EXPORTAR"},
     {"btnCTeEletronico", "CT-eletronico"},
     {"btnXmlEntradas", "Carregar XML de NF Ent"},
     {"btnXmlSaidas", "Carregar xml saidas"},
@@ -191,19 +191,40 @@ QWidget* TFRMSINTEGRA::MontarCabecalho(QWidget* Pai) {
     ComboBox3 = Lista("ComboBox3", Naturezas, 2, grupo);
     grade->addWidget(ComboBox3, 2, 1);
     grade->setColumnStretch(1, 1);
-    // The last record 10 written, field by field, as the SINTEGRA file leaves it.
-    auto* ultimo = new QHBoxLayout;
-    ultimo->addWidget(controles::Rotulo("Label9", "Último registro 10:", grupo));
-    for (const char* nome : {"Label1", "Label2", "Label14", "Label15", "Label16", "Label17", "Label18", "Label19",
-                             "Label20", "Label21", "Label22"}) {
-        QLabel* rotulo = controles::Rotulo(nome, "", grupo);
-        QFont negrito = rotulo->font();
-        negrito.setBold(true);
-        rotulo->setFont(negrito);
-        ultimo->addWidget(rotulo);
+    // The last record 10 written, field by field, as the SINTEGRA file leaves it: a caption before each group of
+    // fields, on four lines so that the name and the city keep their whole width.
+    grade->addWidget(controles::Rotulo("Label9", "Último registro 10:", grupo), 3, 0, 1, 2);
+    const struct {
+        int Linha;
+        const char* Titulo;
+        std::vector<const char*> Rotulos;
+    } campos[] = {
+        {0, "Período:", {"Label1", "Label2"}},
+        {0, "Estrutura, natureza e finalidade:", {"Label14", "Label16", "Label15"}},
+        {0, "Fax:", {"Label22"}},
+        {1, "CNPJ:", {"Label17"}},
+        {1, "Inscrição estadual:", {"Label18"}},
+        {1, "UF:", {"Label21"}},
+        {2, "Razão social:", {"Label19"}},
+        {3, "Cidade:", {"Label20"}},
+    };
+    QHBoxLayout* linhas[4];
+    for (int i = 0; i < 4; ++i) {
+        linhas[i] = new QHBoxLayout;
+        grade->addLayout(linhas[i], 4 + i, 0, 1, 2);
     }
-    ultimo->addStretch();
-    grade->addLayout(ultimo, 3, 0, 1, 2);
+    for (const auto& [linha, titulo, rotulos] : campos) {
+        linhas[linha]->addWidget(new QLabel(QString::fromUtf8(titulo), grupo));
+        for (const char* nome : rotulos) {
+            QLabel* rotulo = controles::Rotulo(nome, "", grupo);
+            QFont negrito = rotulo->font();
+            negrito.setBold(true);
+            rotulo->setFont(negrito);
+            linhas[linha]->addWidget(rotulo);
+        }
+        linhas[linha]->addSpacing(12);
+    }
+    for (QHBoxLayout* linha : linhas) linha->addStretch();
     return grupo;
 }
 
@@ -313,6 +334,9 @@ QWidget* TFRMSINTEGRA::MontarBotoes(QWidget* Pai) {
         grade->addWidget(Botao(nome, texto, painel, acao), i / 2, i % 2);
         ++i;
     }
+    BitBtn2 = Botao("BitBtn2", "EXPORTAR", painel, &TFRMSINTEGRA::BitBtn2Click);
+    grade->addWidget(BitBtn2, i / 2, i % 2);
+    ++i;
     for (const auto& [nome, texto] : BotoesFuturos) {
         QPushButton* futuro = controles::Botao(nome, texto, painel);
         futuro->setEnabled(false);

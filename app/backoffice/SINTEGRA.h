@@ -20,9 +20,9 @@ class Tfrmcalculadora;
 class Tfrmmodule;
 
 // The SINTEGRA window "FRMSINTEGRA CTE v 1.6": the user picks a period and lists its rows of notassai through the
-// data module's qnotassai, corrects and deletes rows and their invoice lines, writes the monthly CT-e report and
-// opens the calculator. The grids and controls show the data module's sources: the company (DTSEMPRESA), the rows
-// (dtsqnotassai), the lines (dtsqitensnotassai) and the SINTEGRA item list (DTSITENSSINTEGRA).
+// data module's qnotassai, corrects and deletes rows and their invoice lines, writes the SINTEGRA file and the
+// monthly CT-e report and opens the calculator. The grids and controls show the data module's sources: the company
+// (DTSEMPRESA), the rows (dtsqnotassai), the lines (dtsqitensnotassai) and the SINTEGRA item list (DTSITENSSINTEGRA).
 //
 // A top-level window owned by the main window; it deletes itself when closed. The data module must outlive it.
 // While one lives, qnotassai shows its rows in the order of the selection's ORDER BY: the module's own order of
@@ -34,6 +34,9 @@ public:
     TFRMSINTEGRA(Tfrmmodule& Modulo, QWidget* Dono);
     ~TFRMSINTEGRA() override;
 
+    // "EXPORTAR": the company's SINTEGRA file of the period D1..D2 and the progress log of Memo1, in the
+    // installation folder (SINTEGRAExportacao.cpp).
+    void BitBtn2Click();
     // "OK": the period's rows, but those of the company's own name, by date of issue.
     void BitBtn1Click();
     // A choice in "Filtrar": the period's rows of that kind ("Saidas", "CT-e", "Entradas", "Todas", or all by
@@ -67,7 +70,7 @@ public:
     QLineEdit* DBEdit2;
     QTableView *DBGrid7, *DBGrid1, *DBGrid5, *DBGrid4;
     QDateEdit *D1, *D2;
-    QPushButton* BitBtn1;
+    QPushButton *BitBtn1, *BitBtn2;
     TRadioGroup* rd1;
     QComboBox *ComboBox4, *ComboBox1, *ComboBox3;
     QPlainTextEdit* Memo1;
@@ -77,6 +80,8 @@ protected:
     void showEvent(QShowEvent* Evento) override;
 
 private:
+    friend class TExportacaoSintegra;
+
     void Montar();
     QWidget* MontarPeriodo(QWidget* Pai);
     QWidget* MontarCabecalho(QWidget* Pai);

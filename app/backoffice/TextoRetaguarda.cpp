@@ -15,12 +15,17 @@ constexpr const char* Meses[] = {"Janeiro", "Fevereiro", "Março",    "Abril",  
 
 }  // namespace
 
-std::string GravarTextoRetaguarda(const std::string& Nome, const std::vector<std::string>& Linhas) {
+void ExigirPastaRetaguarda(const std::string& Nome) {
     const std::string pasta = PastaInstalacao();
     std::error_code erro;
     if (!std::filesystem::is_directory(pasta, erro))
         throw EInOutError("A pasta de instalação \"" + pasta + "\" não existe; o arquivo \"" + Nome +
                           "\" não foi gravado.");
+}
+
+std::string GravarTextoRetaguarda(const std::string& Nome, const std::vector<std::string>& Linhas) {
+    ExigirPastaRetaguarda(Nome);
+    const std::string pasta = PastaInstalacao();
     std::string texto;
     for (const std::string& linha : Linhas) texto += linha + "\r\n";
     const std::string caminho = pasta + "/" + Nome;

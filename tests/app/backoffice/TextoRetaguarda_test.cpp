@@ -21,7 +21,9 @@ TEST(TextoRetaguarda, LinhasEmCodigoDePaginaComCRLF) {
 
 TEST(TextoRetaguarda, PastaDeInstalacaoAusente) {
     TEstacaoTeste estacao;
+    EXPECT_NO_THROW(ExigirPastaRetaguarda("a.txt"));
     std::filesystem::remove_all(estacao.Instalacao());
+    EXPECT_THROW(ExigirPastaRetaguarda("a.txt"), EInOutError);
     EXPECT_THROW(GravarTextoRetaguarda("a.txt", {"x"}), EInOutError);
     EXPECT_FALSE(std::filesystem::exists(estacao.Instalacao()));
 }

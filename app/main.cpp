@@ -5,6 +5,7 @@
 #include "app/Programa.h"
 #include "app/base/PrompterQt.h"
 #include "app/base/TraducoesQt.h"
+#include "app/registries/JanelasCadastros.h"
 #include "fiscal/startup/Inicializacao.h"
 #include "platform/rtl/ConfiguracaoFormato.h"
 
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
     InstalarTraducoesQt(aplicacao);
     DefinirConfiguracaoFormato(ConfiguracaoFormatoDoSistema());
     LigarComponentesAJanela();
+    RegistrarJanelasCadastros();
     int status = 0;
     {
         TPrograma programa;

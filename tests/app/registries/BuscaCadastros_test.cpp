@@ -111,6 +111,7 @@ TEST_F(BuscaCadastros, DeletarClientePerguntaAntes) {
     auto* janela = new Tfrmregistro(modulo_, nullptr);
     janela->show();
     Digitar(Caixa(janela, "edtNome"), "ANA");
+    GravarImagem(janela, "Tfrmregistro");
     prompter_.EsperarConfirmacao("Confirma a Exclusao deste Cliente", false);
     janela->BitBtn1Click();
     EXPECT_EQ(ValorNoBanco("SELECT COUNT(*) FROM clientes WHERE Nome = 'ANA'"), "1");
@@ -119,7 +120,6 @@ TEST_F(BuscaCadastros, DeletarClientePerguntaAntes) {
     EXPECT_EQ(ValorNoBanco("SELECT COUNT(*) FROM clientes WHERE Nome = 'ANA'"), "0");
     EXPECT_EQ(ValorNoBanco("SELECT COUNT(*) FROM clientes"), "3");
     EXPECT_TRUE(janela->isVisible());
-    GravarImagem(janela, "Tfrmregistro");
     janela->close();
 }
 

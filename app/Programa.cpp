@@ -5,6 +5,7 @@
 #include "app/base/JanelasVizinhas.h"
 #include "app/base/Prompter.h"
 #include "app/base/SelecionarCertificado.h"
+#include "app/base/SessaoFiscal.h"
 #include "app/cte/nota.h"
 #include "app/dados/module.h"
 #include "app/registries/PrincipalCadastros.h"
@@ -71,7 +72,8 @@ TPrograma::TPrograma(std::string BancoEmpresas)
     } catch (const std::exception& e) {
         MostrarFalha(e);
     }
-    PublicarPrincipalCadastros({principal_.get(), modulo_.get(), &principal_->Seletores()});
+    PublicarPrincipalCadastros({principal_.get(), modulo_.get(), &principal_->Seletores(), &principal_->Sessao().CTe,
+                                Tfrmnota::ArquivoConfiguracao()});
     for (const TJanelaInicial& j : Janelas) {
         try {
             QWidget* janela = CriarJanelaInicial(j, *principal_);

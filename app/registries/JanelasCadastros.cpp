@@ -9,6 +9,7 @@
 #include "app/registries/REGISTROtransp.h"
 #include "app/registries/REP.h"
 #include "app/registries/agenda.h"
+#include "app/registries/clientes.h"
 #include "app/registries/constransibge.h"
 #include "app/registries/ibge.h"
 #include "app/registries/registro.h"
@@ -35,6 +36,10 @@ void RegistrarComPapel(const char* Classe) {
 }  // namespace
 
 void RegistrarJanelasCadastros() {
+    RegistrarJanela("TFRMclientes", [](QWidget* Dono) -> QWidget* {
+        const TPrincipalCadastros& p = PrincipalCadastros();
+        return new TFRMclientes(*p.Modulo, *p.CTe, p.ArquivoConfiguracao, Dono);
+    });
     Registrar<Tfrmregistro>("Tfrmregistro");
     Registrar<Tfrmibge>("Tfrmibge");
     Registrar<Tfrmagenda>("Tfrmagenda");

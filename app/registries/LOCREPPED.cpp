@@ -24,6 +24,7 @@ TFRMLOCREPPED::TFRMLOCREPPED(Tfrmmodule& Modulo, QWidget* Dono) : TJanelaBusca(M
     connect(novo, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
     Rodape()->addWidget(novo);
     Rodape()->addStretch(1);
+    resize(560, 400);
     LigarEnter();
 }
 

@@ -14,6 +14,6 @@ TPrincipalCadastros& Publicado() {
 void PublicarPrincipalCadastros(const TPrincipalCadastros& Principal) { Publicado() = Principal; }
 
 const TPrincipalCadastros& PrincipalCadastros() {
-    if (!Publicado().Modulo) throw EROZuException("A janela principal ainda não foi criada.");
+    if (!Publicado().Modulo || !Publicado().CTe) throw EROZuException("A janela principal ainda não foi criada.");
     return Publicado();
 }

@@ -39,6 +39,7 @@ TFRMREP::TFRMREP(Tfrmmodule& Modulo, QWidget* Dono) : TJanelaBusca(Modulo, Conta
         Rodape()->addWidget(botao);
     }
     Grade()->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    resize(560, 400);
     LigarEnter();
 }
 

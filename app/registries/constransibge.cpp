@@ -6,6 +6,7 @@
 
 Tfrmconstransibge::Tfrmconstransibge(Tfrmmodule& Modulo, QWidget* Dono)
     : TJanelaBusca(Modulo, DefinicaoCidades("Tfrmconstransibge", "frmconstransibge"), Dono) {
+    resize(560, 400);
     LigarEnter();
 }
 

@@ -14,6 +14,7 @@ TDefinicaoBusca DefinicaoCidades(const char* Classe, const char* Titulo) {
 Tfrmibge::Tfrmibge(Tfrmmodule& Modulo, QWidget* Dono)
     : TJanelaBusca(Modulo, DefinicaoCidades("Tfrmibge", "Consulta IBGE"), Dono) {
     setAttribute(Qt::WA_DeleteOnClose);
+    resize(560, 400);
     LigarEnter();
 }
 

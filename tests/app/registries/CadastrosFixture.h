@@ -9,6 +9,7 @@
 #include "app/JanelasTeste.h"
 #include "app/PrompterRoteiro.h"
 #include "app/dados/module.h"
+#include "fiscal/cte/ROZuCTe.h"
 
 class QTableView;
 class QWidget;
@@ -34,4 +35,5 @@ protected:
     TBancoTemporario empresa_, empresas_;
     Tfrmmodule modulo_;
     TPrompterRoteiro prompter_;
+    cte::TROZuCTe cte_;
 };

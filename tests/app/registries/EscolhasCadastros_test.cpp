@@ -20,7 +20,7 @@ class EscolhasCadastros : public CadastrosTeste {
 protected:
     EscolhasCadastros() : seletores_(SeletoresProvisorios()) {
         RegistrarJanelasCadastros();
-        PublicarPrincipalCadastros({&principal_, &modulo_, &seletores_});
+        PublicarPrincipalCadastros({&principal_, &modulo_, &seletores_, &cte_, ""});
         DataSet("tblnota").Open();
         DataSet("tblitensnota").Open();
     }
@@ -50,8 +50,9 @@ protected:
                 {}};
     }
 
-    static constexpr const char* Classes[] = {"Tfrmregistro", "Tfrmibge",      "Tfrmagenda",       "Tfrmregistrotransp",
-                                              "TFRMREP",      "TFRMLOCREPPED", "Tfrmconstransibge"};
+    static constexpr const char* Classes[] = {"TFRMclientes",  "Tfrmregistro",       "Tfrmibge",
+                                              "Tfrmagenda",    "Tfrmregistrotransp", "TFRMREP",
+                                              "TFRMLOCREPPED", "Tfrmconstransibge"};
     QWidget principal_;
     TSeletoresCte seletores_;
     std::string cMunIni1, xmun1, ufmun1, codmunnormal, cidadenormal, ufnormal, codestnormal, IDestrangeiro;

@@ -152,7 +152,8 @@ QWidget* TFRMclientes::CriarPrincipal() {
     connect(estrangeiro, &QCheckBox::clicked, this, [this] { CheckBox1Click(); });
     grade->addWidget(estrangeiro, linha, coluna);
 
-    auto* botoes = new QGridLayout;
+    // The record's buttons on one line, the lookups on the next.
+    QHBoxLayout* linhas[] = {new QHBoxLayout, new QHBoxLayout};
     int b = 0;
     for (const TBotaoCliente& d : Botoes) {
         auto* botao = controles::Botao(d.Nome, d.Texto, pagina);
@@ -160,9 +161,11 @@ QWidget* TFRMclientes::CriarPrincipal() {
             if (d.Acao) return (this->*d.Acao)();
             std::string(d.Nome) == "btnAnterior" ? Clientes().Prior() : Clientes().Next();
         });
-        botoes->addWidget(botao, b < 9 ? 0 : 1, b < 9 ? b : b - 9);
-        ++b;
+        linhas[b++ < 9 ? 0 : 1]->addWidget(botao);
     }
+    linhas[1]->addStretch(1);
+    auto* botoes = new QVBoxLayout;
+    for (QHBoxLayout* l : linhas) botoes->addLayout(l);
     btnIncluir_ = pagina->findChild<QPushButton*>("btnIncluir");
     grade->addLayout(botoes, linha + 1, 0, 1, 4);
     grade->setRowStretch(linha + 2, 1);

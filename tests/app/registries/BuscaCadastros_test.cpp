@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -67,6 +68,18 @@ TEST_F(BuscaCadastros, CidadeDoIbgeFiltradaEmMaiusculas) {
     Digitar(Caixa(janela, "edtCidade"), "horiz");
     EXPECT_EQ(Caixa(janela, "edtCidade")->text(), "HORIZ");
     EXPECT_EQ(Coluna(modulo_.Query("qibge"), "DESCCIDADE"), std::vector<std::string>{"BELO HORIZONTE"});
+    janela->close();
+}
+
+// Enter moves to the next box, as Tab does.
+TEST_F(BuscaCadastros, EnterPassaAoProximoControle) {
+    Tfrmregistro* janela = new Tfrmregistro(modulo_, nullptr);
+    janela->show();
+    janela->activateWindow();
+    Caixa(janela, "edtCnpj")->setFocus();
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(Caixa(janela, "edtCnpj"), &enter);
+    EXPECT_EQ(janela->focusWidget(), Caixa(janela, "edtNome"));
     janela->close();
 }
 

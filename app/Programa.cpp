@@ -5,8 +5,10 @@
 #include "app/base/JanelasVizinhas.h"
 #include "app/base/Prompter.h"
 #include "app/base/SelecionarCertificado.h"
+#include "app/base/SessaoFiscal.h"
 #include "app/cte/nota.h"
 #include "app/dados/module.h"
+#include "app/registries/PrincipalCadastros.h"
 #include "platform/rtl/Excecoes.h"
 
 namespace {
@@ -70,6 +72,8 @@ TPrograma::TPrograma(std::string BancoEmpresas)
     } catch (const std::exception& e) {
         MostrarFalha(e);
     }
+    PublicarPrincipalCadastros({principal_.get(), modulo_.get(), &principal_->Seletores(), &principal_->Sessao().CTe,
+                                Tfrmnota::ArquivoConfiguracao()});
     for (const TJanelaInicial& j : Janelas) {
         try {
             QWidget* janela = CriarJanelaInicial(j, *principal_);
@@ -84,7 +88,7 @@ TPrograma::TPrograma(std::string BancoEmpresas)
 }
 
 // Members go in reverse order: the windows with the main window, then the module whose datasets they use.
-TPrograma::~TPrograma() = default;
+TPrograma::~TPrograma() { PublicarPrincipalCadastros({}); }
 
 int TPrograma::Executar() {
     if (principal_->TerminoPedido()) return 0;

@@ -7,6 +7,7 @@
 #include "app/base/PrompterQt.h"
 #include "app/base/TraducoesQt.h"
 #include "app/mdfe/JanelasMdfe.h"
+#include "app/registries/JanelasCadastros.h"
 #include "fiscal/startup/Inicializacao.h"
 #include "platform/rtl/ConfiguracaoFormato.h"
 
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
     LigarComponentesAJanela();
     RegistrarJanelasMdfe();
     RegistrarJanelasRetaguarda();
+    RegistrarJanelasCadastros();
     int status = 0;
     {
         TPrograma programa;

@@ -1,7 +1,9 @@
 // The program's windows at a carrier's scale, each case at two sizes so that growth shows: the start to the main
 // window shown with 1,000 and 20,000 stored CT-e records, "Carregar CTE em lote" of 20 and 200 processed CT-e
 // files (per file, and against a floor of the same files read and inserted through the connection alone), and the
-// editor's "Gravar" with 1 and 20 invoice lines.
+// editor's "Gravar" with 1 and 20 invoice lines; the client search's query rebound over 20,000 clients (against a
+// floor of the same statement read through a bare QSqlQuery) and the phone list of 2,000 clients made into a PDF
+// (per page).
 // A throwaway MariaDB server is started for the run (as the tests start theirs) and the workstation and company
 // databases are made as the window tests make them. The cases run in interleaved rounds, so that load on the
 // machine hurts each alike; each line gives the median and its ratio to the smaller size of the same case.
@@ -19,13 +21,22 @@
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QLineEdit>
+#include <QSqlQuery>
+#include <QSqlRecord>
 
 #include "EditorCteFixture.h"
 #include "ImportacaoCTeFixture.h"
 #include "app/cte/importacao/ImportacaoCTe.h"
 #include "app/cte/nota.h"
+#include "app/dados/module.h"
+#include "app/registries/RelatorioClientes.h"
+#include "app/registries/registro.h"
 #include "bench/Medida.h"
 #include "fiscal/cte/ROZuCTe.h"
+#include "platform/report/FiltroPDF.h"
+#include "platform/report/Relatorio.h"
+#include "platform/report/TabelaMemoria.h"
 
 namespace {
 
@@ -79,6 +90,59 @@ public:
         Abrir();
         QCoreApplication::processEvents();
         return Duracao([&] { J().GravarCTe(); });
+    }
+};
+
+// The program started on a company holding Clientes clients ("CLIENTE n").
+class Cadastro : public Cenario {
+public:
+    explicit Cadastro(int Clientes) : Cenario(1, 1) {
+        Executar(
+            "INSERT INTO clientes (CNPJ, Codigo1, Nome, Telefone, Endereco, NUM, Cidade, Estado) WITH RECURSIVE "
+            "s AS (SELECT 1 AS n UNION ALL SELECT n + 1 FROM s WHERE n < " +
+            std::to_string(Clientes) +
+            ") SELECT LPAD(n, 14, '0'), n, CONCAT('CLIENTE ', n), '3133334444', 'RUA DAS FLORES', n, "
+            "'BELO HORIZONTE', 'MG' FROM s");
+        Abrir();
+    }
+
+    // The name typed into the client search: qclientes rebound and read to its last row.
+    double Busca() {
+        Tfrmregistro janela(J().Modulo(), nullptr);
+        auto* nome = janela.findChild<QLineEdit*>("edtNome");
+        return Duracao([&] {
+            nome->setText("CLIENTE");
+            J().Modulo().Query("qclientes").Last();
+        });
+    }
+
+    // The floor: the same statement and value through a bare QSqlQuery, every column of every row read.
+    double Piso() {
+        return Duracao([&] {
+            QSqlQuery q(J().Modulo().zconection_talvi.Banco());
+            q.prepare("SELECT * FROM CLIENTES WHERE NOME LIKE ?");
+            q.addBindValue(QStringLiteral("%CLIENTE%"));
+            q.exec();
+            const int colunas = q.record().count();
+            while (q.next())
+                for (int c = 0; c < colunas; ++c) q.value(c);
+        });
+    }
+
+    // The phone list of every client to a PDF, per page.
+    double Lista() {
+        TQuery& lista = J().Modulo().Query("query1");
+        if (!lista.Active()) lista.Open();
+        int paginas = 1;
+        const double micros = Duracao([&] {
+            TRelatorio relatorio;
+            TTabelaMemoria linhas;
+            MontarRelatorioClientes(relatorio, linhas, lista);
+            const TDocumentoPreparado documento = relatorio.Preparar();
+            paginas = static_cast<int>(documento.Paginas.size());
+            TFiltroPDF().Gerar(documento);
+        });
+        return micros / std::max(1, paginas);
     }
 };
 
@@ -168,6 +232,9 @@ int main(int argc, char** argv) {
         {"piso: ler + INSERTs, 200 arquivos", [] { return Importacao(200).Piso(); }, ""},
         {"Gravar, 1 linha", [] { return Cenario(1000, 1).Gravar(); }, ""},
         {"Gravar, 20 linhas", [] { return Cenario(1000, 20).Gravar(); }, "Gravar, 1 linha"},
+        {"piso: QSqlQuery, 20.000 clientes", [] { return Cadastro(20000).Piso(); }, ""},
+        {"busca de clientes, 20.000", [] { return Cadastro(20000).Busca(); }, "piso: QSqlQuery, 20.000 clientes"},
+        {"agenda em PDF, 2.000 clientes (por página)", [] { return Cadastro(2000).Lista(); }, ""},
     };
     std::map<std::string, std::vector<double>> tempos;
     for (int r = 0; r < rodadas; ++r)

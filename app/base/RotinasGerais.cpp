@@ -88,6 +88,14 @@ bool ValidaCPF(const std::string& Numero) {
     return primeiro + Modulo11(base + primeiro, 2, 11) == digitos.substr(9);
 }
 
+bool ValidaCNPJ(const std::string& Numero) {
+    const std::string digitos = ApenasNumeros(Numero);
+    if (digitos.size() != 14) return false;
+    const std::string base = digitos.substr(0, 12);
+    const std::string primeiro = Modulo11(base, 2, 9);
+    return primeiro + Modulo11(base + primeiro, 2, 9) == digitos.substr(12);
+}
+
 void ListaPastas(const std::string& Pasta, std::vector<std::string>& Lista) {
     std::unique_ptr<DIR, decltype(&closedir)> dir(opendir(Pasta.c_str()), &closedir);
     if (!dir) return;

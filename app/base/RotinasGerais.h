@@ -49,6 +49,9 @@ inline std::string ApenasNumeros(const std::string& Texto) { return SomenteDigit
 // The two check digits of a CPF over its digits; anything that does not reduce to 11 digits is false. Numbers of
 // eleven equal digits pass.
 bool ValidaCPF(const std::string& Numero);
+// The two check digits of a CNPJ over its digits, weights 2 to 9 from the right; anything that does not reduce to
+// 14 digits is false. Numbers of fourteen equal digits pass when their digits compute.
+bool ValidaCNPJ(const std::string& Numero);
 
 // Appends the names of the subfolders of Pasta, "." and ".." included, as the system lists them; a folder that
 // cannot be read adds nothing.

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTableView>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -17,6 +18,10 @@
 #include "app/base/SelecionarCertificado.h"
 #include "app/cte/nota.h"
 #include "app/dados/module.h"
+#include "app/registries/JanelasCadastros.h"
+#include "app/registries/LOCREPPED.h"
+#include "app/registries/clientes.h"
+#include "app/registries/constransibge.h"
 #include "platform/rtl/Arquivos.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Excecoes.h"
@@ -111,6 +116,39 @@ TEST_F(InicioPrograma, FalhaDeUmaJanelaNaoParaAsSeguintes) {
     EXPECT_NE(principal.Janela("TfrmStatus"), nullptr);
     EXPECT_EQ(makers.criadas.size(), 30u);
     EXPECT_FALSE(principal.TerminoPedido());
+}
+
+// With the registries' makers, the start-up makes their windows, the CT-e editor's contact and city picks are
+// theirs, and the client registry's button shows the registry made at start. A city picked through the editor's
+// city button becomes the record's.
+TEST_F(InicioPrograma, JanelasDosCadastrosNaPartida) {
+    const std::string empresa = NovaEmpresa("_a");
+    ConfigurarEstacao(empresa);
+    ExecutarNaEmpresa(empresa,
+                      "INSERT INTO ibge (Codest, CODCIDADE, Estado, DESCCIDADE) VALUES "
+                      "('31', '3106200', 'MG', 'BELO HORIZONTE')");
+    ExecutarNaEmpresa(empresa,
+                      "INSERT INTO notassai (NotaFiscal, Saida, Codcidade, Municipio, Uf, Codest) VALUES "
+                      "('1', 'X', '3550308', 'SAO PAULO', 'SP', '35')");
+    RegistrarJanelasCadastros();
+    auto programa = Iniciar();
+    Tfrmnota& principal = programa->Principal();
+    EXPECT_NE(dynamic_cast<TFRMclientes*>(principal.Janela("TFRMclientes")), nullptr);
+    EXPECT_NE(dynamic_cast<TSeletorContatoCadastro*>(principal.Seletores().Contato.get()), nullptr);
+    EXPECT_NE(dynamic_cast<TSeletorCidadeIbge*>(principal.Seletores().Cidade.get()), nullptr);
+    EXPECT_EQ(principal.Lancar("CADASTRO DE CLIENTES/FORNECEDORES"), principal.Janela("TFRMclientes"));
+
+    prompter_.EsperarMensagem("Cidade de origem foi alterada p/ BELO HORIZONTE UF MG Codigo 3106200");
+    NoDialogo([](QWidget* Dialogo) {
+        auto* janela = static_cast<TJanelaBusca*>(Dialogo);
+        janela->Grade()->setCurrentIndex(janela->Grade()->model()->index(0, 0));
+        Q_EMIT janela->Grade()->clicked(janela->Grade()->model()->index(0, 0));
+    });
+    principal.BitBtn68Click();
+    TDataSet& nota = programa->Modulo().DataSet("tblnota");
+    EXPECT_EQ(nota.FieldByName("Codcidade").AsString(), "3106200");
+    EXPECT_EQ(principal.codmunnormal, "3550308");
+    for (const TJanelaInicial& j : JanelasIniciais()) RegistrarJanela(j.Classe, {});
 }
 
 // The first start on a workstation whose database scripts/run has just made: the user, the certificate date and

@@ -3,22 +3,14 @@
 #include <algorithm>
 #include <utility>
 
+#include "app/base/CodigoSequencial.h"
 #include "app/base/RotinasGerais.h"
 #include "app/base/TextoQt.h"
 #include "fiscal/nfe/pcnNFe.h"
 #include "platform/db/DataSet.h"
-#include "platform/db/EscritorDDL.h"
 #include "platform/rtl/TextUtil.h"
 
 namespace {
-
-// The highest Codigo1 of the table + 1, read from the database itself: the last row in the dataset's order
-// need not hold the highest code.
-int64_t ProximoCodigo(TDataSet& Clientes) {
-    const auto linhas =
-        Clientes.Conexao().Consultar("SELECT MAX(`Codigo1`) FROM " + Identificador(Clientes.UpdateTable()));
-    return linhas.empty() || linhas[0][0].isNull() ? 1 : static_cast<int64_t>(linhas[0][0].toDouble()) + 1;
-}
 
 void Escrever(TDataSet& Clientes, const char* Campo, const std::string& Valor) {
     if (!Valor.empty()) Clientes.FieldByName(Campo).SetAsString(Valor);
@@ -36,7 +28,7 @@ bool LocalizarCliente(TDataSet& Clientes, const std::string& CNPJ) {
 
 bool RegistrarClienteNFe(TDataSet& Clientes, const TClienteNFe& Parte) {
     if (LocalizarCliente(Clientes, Parte.CNPJ)) return false;
-    const int64_t codigo = ProximoCodigo(Clientes);
+    const int64_t codigo = ProximoCodigo(Clientes, "Codigo1");
     Clientes.Append();
     try {
         Clientes.FieldByName("Codigo1").SetAsInteger(codigo);

@@ -52,6 +52,11 @@ TEST(RotinasGerais, Casos) {
         {"ValidaCPF", [] { return Booleano(ValidaCPF("123.456.789-08")); }, "false"},
         {"ValidaCPF", [] { return Booleano(ValidaCPF("1234567890")); }, "false"},
         {"ValidaCPF", [] { return Booleano(ValidaCPF("11111111111")); }, "true"},
+        // ValidaCNPJ: the same over 14 digits, weights back to 2 after 9.
+        {"ValidaCNPJ", [] { return Booleano(ValidaCNPJ("11.222.333/0001-81")); }, "true"},
+        {"ValidaCNPJ", [] { return Booleano(ValidaCNPJ("11.222.333/0001-80")); }, "false"},
+        {"ValidaCNPJ", [] { return Booleano(ValidaCNPJ("1122233300018")); }, "false"},
+        {"ValidaCNPJ", [] { return Booleano(ValidaCNPJ("00000000000000")); }, "true"},
         {"ValidaCPF", [] { return Booleano(ValidaCPF("00000000000")); }, "true"},
         {"ValidaCPF", [] { return Booleano(ValidaCPF("529.982.247-25")); }, "true"},
         {"ValidaCPF", [] { return Booleano(ValidaCPF("")); }, "false"},

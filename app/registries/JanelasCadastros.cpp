@@ -1,0 +1,50 @@
+#include "app/registries/JanelasCadastros.h"
+
+#include <memory>
+
+#include "app/base/JanelasVizinhas.h"
+#include "app/base/SeletoresCte.h"
+#include "app/registries/LOCREPPED.h"
+#include "app/registries/PrincipalCadastros.h"
+#include "app/registries/REGISTROtransp.h"
+#include "app/registries/REP.h"
+#include "app/registries/agenda.h"
+#include "app/registries/clientes.h"
+#include "app/registries/constransibge.h"
+#include "app/registries/ibge.h"
+#include "app/registries/registro.h"
+
+namespace {
+
+template <typename Janela>
+void Registrar(const char* Classe) {
+    RegistrarJanela(Classe, [](QWidget* Dono) -> QWidget* { return new Janela(*PrincipalCadastros().Modulo, Dono); });
+}
+
+// The window, and its role in the CT-e editor's pickers when the owner is the main window.
+template <typename Janela, typename Papel, auto Seletor>
+void RegistrarComPapel(const char* Classe) {
+    RegistrarJanela(Classe, [](QWidget* Dono) -> QWidget* {
+        const TPrincipalCadastros& principal = PrincipalCadastros();
+        auto* janela = new Janela(*principal.Modulo, Dono);
+        if (Dono && Dono == principal.Janela && principal.Seletores)
+            principal.Seletores->*Seletor = std::make_unique<Papel>(janela);
+        return janela;
+    });
+}
+
+}  // namespace
+
+void RegistrarJanelasCadastros() {
+    RegistrarJanela("TFRMclientes", [](QWidget* Dono) -> QWidget* {
+        const TPrincipalCadastros& p = PrincipalCadastros();
+        return new TFRMclientes(*p.Modulo, *p.CTe, p.ArquivoConfiguracao, Dono);
+    });
+    Registrar<Tfrmregistro>("Tfrmregistro");
+    Registrar<Tfrmibge>("Tfrmibge");
+    Registrar<Tfrmagenda>("Tfrmagenda");
+    Registrar<Tfrmregistrotransp>("Tfrmregistrotransp");
+    Registrar<TFRMREP>("TFRMREP");
+    RegistrarComPapel<TFRMLOCREPPED, TSeletorContatoCadastro, &TSeletoresCte::Contato>("TFRMLOCREPPED");
+    RegistrarComPapel<Tfrmconstransibge, TSeletorCidadeIbge, &TSeletoresCte::Cidade>("Tfrmconstransibge");
+}

@@ -1,0 +1,336 @@
+#include "app/registries/clientes.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "app/base/CodigoSequencial.h"
+#include "app/base/ControlesDados.h"
+#include "app/base/FabricaControles.h"
+#include "app/base/GradeDados.h"
+#include "app/base/JanelaComModo.h"
+#include "app/base/JanelasVizinhas.h"
+#include "app/base/PortaisConsulta.h"
+#include "app/base/Prompter.h"
+#include "app/base/RotinasGerais.h"
+#include "app/dados/module.h"
+#include "app/registries/EnterCadastros.h"
+#include "app/registries/ibge.h"
+#include "app/registries/registro.h"
+#include "fiscal/cte/ROZuCTe.h"
+#include "platform/rtl/ConfiguracaoFormato.h"
+#include "platform/rtl/DateTime.h"
+
+namespace {
+
+// The client's edits on the page "&Principal", in the order Enter and Tab go through them.
+struct TEditCliente {
+    const char* Nome;
+    const char* Rotulo;
+    const char* Campo;
+    bool SomenteLeitura = false;
+};
+const TEditCliente Edits[] = {
+    {"edtCodigo", "Código", "Codigo1", true},
+    {"edtCnpj", "CNPJ/CPF", "CNPJ", false},
+    {"edtInscEstadual", "Inscrição Estadual", "InscEstadual", false},
+    {"edtNome", "Razão Social", "Nome", false},
+    {"edtFantasia", "Fantasia", "FANTASIA", false},
+    {"edtEndereco", "Endereço", "Endereco", false},
+    {"edtNum", "Número", "NUM", false},
+    {"edtBairro", "Bairro", "Bairro", false},
+    {"edtCidade", "Cidade", "Cidade", false},
+    {"edtEstado", "UF", "Estado", false},
+    {"edtCep", "Cep", "Cep", false},
+    {"edtTelefone", "Telefone", "Telefone", false},
+    {"edtFax", "Fax", "FAX", false},
+    {"edtDataCadastro", "Data de Cadastro", "Data de Cadastro", false},
+    {"edtEmail", "E-mail", "@mail", false},
+    {"edtRepresentante", "Representante", "REPRESENTANTE", false},
+    {"edtArea", "COD CIDADE", "Area", false},
+    {"edtUfIbge", "COD ESTADO", "UF_IBGE", false},
+    {"edtCdFiscal", "COD ESTADO (FISCAL)", "CDFISCAL", false},
+    {"edtEspaco", "REGIME", "ESPACO", false},
+};
+
+// The foreign client's defaults.
+constexpr std::pair<const char*, const char*> Estrangeiro[] = {
+    {"Cidade", "EXTERIOR"},
+    {"Cep", "0"},
+    {"Estado", "EX"},
+    {"UF_IBGE", "99"},
+    {"CDFISCAL", "99"},
+    {"Area", "9999999"},
+    {"COD_CIDADE_IBGE", "9999999"},
+    {"Telefone", "0000000000"},
+};
+
+struct TBotaoCliente {
+    const char* Nome;
+    const char* Texto;
+    void (TFRMclientes::*Acao)();
+};
+const TBotaoCliente Botoes[] = {
+    {"btnIncluir", "&Incluir", &TFRMclientes::btnIncluirClick},
+    {"btnAlterar", "&Alterar", &TFRMclientes::btnAlterarClick},
+    {"btnAtualizar", "A&tualizar", &TFRMclientes::btnAtualizarClick},
+    {"btnAnterior", "&Anterior", nullptr},
+    {"btnProximo", "&Proximo", nullptr},
+    {"btnGravar", "&Gravar", &TFRMclientes::btnGravarClick},
+    {"btnExcluir", "&Excluir", &TFRMclientes::btnExcluirClick},
+    {"btnLocalizar", "&Localizar ", &TFRMclientes::btnLocalizarClick},
+    {"btnSair", "&Sair", &TFRMclientes::btnSairClick},
+    {"btnCep", "Endereço por Cep", &TFRMclientes::btnCepClick},
+    {"btnIbge", "BUSCAR CIDADE  IBGE", &TFRMclientes::btnIbgeClick},
+    {"btnSintegra", "BUSCAR CLIENTE NO SINTEGRA", &TFRMclientes::btnSintegraClick},
+    {"btnReceita", "BUSCAR CLIENTE RECEITA FEDERAL", &TFRMclientes::btnReceitaClick},
+};
+
+}  // namespace
+
+bool CpfCnpjValido(const std::string& Numero) { return ValidaCPF(Numero) || ValidaCNPJ(Numero); }
+
+TFRMclientes::TFRMclientes(Tfrmmodule& Modulo, cte::TROZuCTe& CTe, std::string ArquivoConfiguracao, QWidget* Dono)
+    : QDialog(Dono), modulo_(Modulo), cte_(CTe) {
+    setObjectName("TFRMclientes");
+    setWindowTitle("Clientes e Fornecedores");
+    ROZuCEP1.SetWebService(wsRepublicaVirtual);
+    ROZuCEP1.PesquisarIBGE = true;
+    ROZuCEP1.FonteEnderecos = [arquivo = std::move(ArquivoConfiguracao)](const std::string& Chave) {
+        return EnderecoConfigurado(Chave, arquivo);
+    };
+    ROZuCEP1.OnBuscaEfetuada = [this](const TROZuCEPWSClass&) { MostrarEnderecos(); };
+
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName("PageControl1");
+    PageControl1->addTab(CriarPrincipal(), "&Principal");
+    PageControl1->addTab(CriarControle(), "Controle");
+    auto* relatorio = new QWidget(this);
+    auto* lista = controles::Botao("btnLista", "Lista Clientes", relatorio);
+    connect(lista, &QPushButton::clicked, this, [this] { btnListaClick(); });
+    (new QVBoxLayout(relatorio))->addWidget(lista, 0, Qt::AlignLeft | Qt::AlignTop);
+    PageControl1->addTab(relatorio, "Relatorio");
+    (new QVBoxLayout(this))->addWidget(PageControl1);
+    Tentar([this] { AbrirDataSets(); });
+    LigarEnterCadastros(this);
+    resize(900, 560);
+}
+
+QWidget* TFRMclientes::CriarPrincipal() {
+    auto* pagina = new QWidget(this);
+    auto* grade = new QGridLayout(pagina);
+    TDataSource& fonte = modulo_.DataSource("dtsclientes");
+    int i = 0;
+    for (const TEditCliente& e : Edits) {
+        auto* edit = controles::Edit(e.Nome, "", pagina);
+        e.SomenteLeitura ? LigarSomenteLeitura(edit, fonte, e.Campo) : LigarEdit(edit, fonte, e.Campo);
+        grade->addWidget(controles::Rotulo("", e.Rotulo, pagina), i / 2, (i % 2) * 2);
+        grade->addWidget(edit, i / 2, (i % 2) * 2 + 1);
+        ++i;
+    }
+    pagina->findChild<QLineEdit*>("edtEspaco")->setToolTip("Utilize SN = Simples  DC = Debito  LP = Lucro Presumido");
+    edtCnpj_ = pagina->findChild<QLineEdit*>("edtCnpj");
+    controles::AoSair(edtCnpj_, [this] { edtCnpjExit(); });
+    controles::AoSair(pagina->findChild<QLineEdit*>("edtRepresentante"), [this] {
+        if (btnIncluir_) btnIncluir_->setFocus();
+    });
+    const int linha = (i + 1) / 2;
+    const std::pair<const char*, const char*> caixas[] = {{"chkCliente", "Cliente"}, {"chkFornecedor", "Fornecedor"}};
+    int coluna = 0;
+    for (const auto& [nome, campo] : caixas) {
+        auto* caixa = controles::Caixa(nome, campo, pagina);
+        LigarCaixa(caixa, fonte, campo);
+        grade->addWidget(caixa, linha, coluna++);
+    }
+    auto* estrangeiro = controles::Caixa("CheckBox1", "Cliente Estrangeiro", pagina);
+    LigarCaixa(estrangeiro, fonte, "GCF2");
+    connect(estrangeiro, &QCheckBox::clicked, this, [this] { CheckBox1Click(); });
+    grade->addWidget(estrangeiro, linha, coluna);
+
+    // The record's buttons on one line, the lookups on the next.
+    QHBoxLayout* linhas[] = {new QHBoxLayout, new QHBoxLayout};
+    int b = 0;
+    for (const TBotaoCliente& d : Botoes) {
+        auto* botao = controles::Botao(d.Nome, d.Texto, pagina);
+        connect(botao, &QPushButton::clicked, this, [this, d] {
+            if (d.Acao) return (this->*d.Acao)();
+            std::string(d.Nome) == "btnAnterior" ? Clientes().Prior() : Clientes().Next();
+        });
+        linhas[b++ < 9 ? 0 : 1]->addWidget(botao);
+    }
+    linhas[1]->addStretch(1);
+    auto* botoes = new QVBoxLayout;
+    for (QHBoxLayout* l : linhas) botoes->addLayout(l);
+    btnIncluir_ = pagina->findChild<QPushButton*>("btnIncluir");
+    grade->addLayout(botoes, linha + 1, 0, 1, 4);
+    grade->setRowStretch(linha + 2, 1);
+    return pagina;
+}
+
+QWidget* TFRMclientes::CriarControle() {
+    auto* pagina = new QWidget(this);
+    auto* corpo = new QVBoxLayout(pagina);
+    auto* produtos = new QTableView(pagina);
+    produtos->setObjectName("DBGrid1");
+    LigarGrade(produtos,
+               {{"CodBarra", ""},
+                {"Descricao", ""},
+                {"Preco", ""},
+                {"PrecoVenda", ""},
+                {"Unidade", ""},
+                {"Peso", ""},
+                {"QtdDefault", ""},
+                {"MateriaPrima", ""}},
+               modulo_.DataSource("dtsitensprod"));
+    corpo->addWidget(produtos, 1);
+    auto* botoes = new QHBoxLayout;
+    const char* const semAcao[] = {"Incluir Produtos", "Imprimir Itens Por Clientes"};
+    botoes->addWidget(controles::Botao("btnIncluirProdutos", semAcao[0], pagina));
+    auto* excluir = controles::Botao("btnExcluirItens", "Excluir Itens", pagina);
+    connect(excluir, &QPushButton::clicked, this, [this] { btnExcluirItensClick(); });
+    botoes->addWidget(excluir);
+    botoes->addWidget(controles::Botao("btnImprimirItens", semAcao[1], pagina));
+    botoes->addStretch(1);
+    corpo->addLayout(botoes);
+    return pagina;
+}
+
+TDataSet& TFRMclientes::Clientes() const { return modulo_.DataSet("tblclientes"); }
+
+void TFRMclientes::AbrirDataSets() {
+    for (const char* nome : {"tblclientes", "qcadvendedor", "tblitensprod"}) {
+        TDataSet& ds = modulo_.DataSet(nome);
+        if (!ds.Active()) ds.Open();
+    }
+}
+
+void TFRMclientes::showEvent(QShowEvent* Evento) {
+    AbrirDataSets();
+    Tentar([this] { Clientes().Last(); });
+    QDialog::showEvent(Evento);
+}
+
+void TFRMclientes::btnIncluirClick() {
+    try {
+        TDataSet& c = Clientes();
+        if (!c.Active()) c.Open();
+        c.Last();
+        const int64_t codigo = ProximoCodigo(c, "Codigo1");
+        c.Insert();
+        c.FieldByName("Codigo1").SetAsInteger(codigo);
+        if (c.FieldByName("Cliente").AsString() == "1") c.FieldByName("TipoCadastro").SetAsString("C");
+        if (c.FieldByName("Fornecedor").AsString() == "1") c.FieldByName("TipoCadastro").SetAsString("F");
+    } catch (const std::exception&) {
+        Prompter().Mensagem("erro incluindo");
+    }
+    PageControl1->setCurrentIndex(0);
+}
+
+void TFRMclientes::btnAlterarClick() { Clientes().Edit(); }
+
+void TFRMclientes::btnAtualizarClick() { Clientes().Post(); }
+
+void TFRMclientes::btnGravarClick() {
+    TDataSet& c = Clientes();
+    c.Edit();
+    const auto texto = [&c](const char* Campo) { return c.FieldByName(Campo).AsString(); };
+    if (texto("Area").empty()) {
+        Prompter().Mensagem("CODEST E COD MUNICIPIO NAO DEVEM FICAR EM BRANCO");
+        return;
+    }
+    if (c.FieldByName("Data de Cadastro").IsNull()) c.FieldByName("Data de Cadastro").SetAsDateTime(Date());
+    const std::string formPag = texto("FormPag");
+    if (formPag.size() < 3 || formPag[2] != '/')
+        c.FieldByName("FormPag").SetAsString(DataCurtaSistema(c.FieldByName("Data de Cadastro").AsDateTime()));
+    c.FieldByName("UF_IBGE").SetAsString(texto("CDFISCAL"));
+    c.FieldByName("COD_CIDADE_IBGE").SetAsString(texto("Area"));
+    c.Post();
+}
+
+void TFRMclientes::btnExcluirClick() {
+    TDataSet& c = Clientes();
+    if (Prompter().Confirmar("Confirma a Exclusao deste Cliente")) c.Delete();
+    if (c.IsEmpty()) return;
+    c.Edit();
+    c.Post();
+}
+
+void TFRMclientes::btnLocalizarClick() { (new Tfrmregistro(modulo_, this))->exec(); }
+
+// A blank row just included is dropped; otherwise the last client goes when it has no CNPJ.
+void TFRMclientes::btnSairClick() {
+    TDataSet& c = Clientes();
+    if (c.State() == TDataSetState::dsInsert && c.FieldByName("CNPJ").AsString().empty()) {
+        c.Cancel();
+    } else if (c.Active()) {
+        c.Last();
+        if (!c.IsEmpty() && c.FieldByName("CNPJ").AsString().empty()) c.Delete();
+    }
+    close();
+}
+
+void TFRMclientes::btnCepClick() {
+    const std::string cep = Prompter().PerguntarTexto("Cep", "Formato 00000000", "").value_or("");
+    if (cep.empty()) return Prompter().Mensagem("Informe um Cep valido");
+    ROZuCEP1.ArquivosCA = cte_.Configuracoes().WebServices().ArquivosCA();
+    ROZuCEP1.BuscarPorCEP(cep);
+}
+
+// Each address found in turn: the last one wins.
+void TFRMclientes::MostrarEnderecos() {
+    TDataSet& c = Clientes();
+    if (c.State() != TDataSetState::dsEdit && c.State() != TDataSetState::dsInsert) c.Edit();
+    const TROZuCEPEnderecos& enderecos = ROZuCEP1.Enderecos();
+    for (int i = 0; i < enderecos.Count(); ++i) {
+        const TROZuCEPEndereco& e = enderecos.Objects(i);
+        const std::pair<const char*, std::string> valores[] = {
+            {"Cep", e.CEP},           {"Endereco", e.Tipo_Logradouro + " " + e.Logradouro},
+            {"Bairro", e.Bairro},     {"Cidade", e.Municipio},
+            {"Estado", e.UF},         {"Area", e.IBGE_Municipio},
+            {"UF_IBGE", e.IBGE_UF()},
+        };
+        for (const auto& [campo, valor] : valores) c.FieldByName(campo).SetAsString(valor);
+    }
+}
+
+void TFRMclientes::CheckBox1Click() {
+    TDataSet& c = Clientes();
+    c.Edit();
+    for (const auto& [campo, valor] : Estrangeiro) c.FieldByName(campo).SetAsString(valor);
+}
+
+void TFRMclientes::btnIbgeClick() {
+    auto* ibge = new Tfrmibge(modulo_, this);
+    ibge->setWindowFlag(Qt::Window);
+    ibge->show();
+}
+
+void TFRMclientes::btnSintegraClick() { MostrarVizinha("TFRMCONSSINt", "SINTEGRA", "CLIENTES"); }
+
+void TFRMclientes::btnReceitaClick() {
+    MostrarVizinha("Tfrmconsclireceita", "Consulta de CNPJ na Receita", "CLIENTES");
+}
+
+void TFRMclientes::btnExcluirItensClick() { modulo_.DataSet("tblitensprod").Delete(); }
+
+void TFRMclientes::btnListaClick() { MostrarVizinha("Tfrmagenda", "Agenda", ""); }
+
+void TFRMclientes::MostrarVizinha(const char* Classe, const char* Titulo, const std::string& Modo) {
+    QWidget* dono = parentWidget();
+    QWidget* janela = dono ? dono->findChild<QWidget*>(Classe, Qt::FindDirectChildrenOnly) : nullptr;
+    if (!janela) {
+        janela = CriarJanela(Classe, Titulo, this);
+        janela->setWindowFlag(Qt::Window);
+    }
+    if (auto* comModo = dynamic_cast<TJanelaComModo*>(janela); comModo && !Modo.empty()) comModo->DefinirModo(Modo);
+    janela->show();
+}
+
+void TFRMclientes::edtCnpjExit() {
+    if (!CpfCnpjValido(edtCnpj_->text().toStdString())) Prompter().Mensagem(TextoCnpjIncorreto);
+}

@@ -1,0 +1,180 @@
+#include <fstream>
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include "CadastrosFixture.h"
+#include "PeerConsulta.h"
+#include "RelogioFixo.h"
+#include "app/base/JanelaComModo.h"
+#include "app/registries/clientes.h"
+#include "platform/rtl/CodePage.h"
+
+namespace {
+
+// The registry over the fixture's clients, standing on the last one; its zip-code lookup reads the settings file
+// Configuracao.
+class ClientesCadastro : public CadastrosTeste {
+protected:
+    ClientesCadastro() : configuracao_(estacao_.Base() + "/talvi.ini") {
+        std::ofstream(configuracao_) << "[Enderecos]\n";
+        janela_ = new TFRMclientes(modulo_, cte_, configuracao_, &principal_);
+        janela_->setWindowFlag(Qt::Window);
+        janela_->show();
+    }
+    TDataSet& Clientes() { return DataSet("tblclientes"); }
+    void Clicar(const char* Botao) {
+        auto* b = janela_->findChild<QPushButton*>(Botao);
+        ASSERT_NE(b, nullptr) << Botao;
+        b->click();
+    }
+    QLineEdit* Edit(const char* Nome) { return janela_->findChild<QLineEdit*>(Nome); }
+    std::string Coluna(const std::string& Campo, const std::string& Cnpj) {
+        return ValorNoBanco("SELECT `" + Campo + "` FROM clientes WHERE CNPJ = '" + Cnpj + "'");
+    }
+
+    TEstacaoTeste estacao_;
+    std::string configuracao_;
+    QWidget principal_;
+    TFRMclientes* janela_;
+};
+
+TEST_F(ClientesCadastro, CpfOuCnpjConferidoAoSair) {
+    const std::pair<const char*, bool> casos[] = {{"11.222.333/0001-81", true},
+                                                  {"123.456.789-09", true},
+                                                  {"00000000000", true},
+                                                  {"11.222.333/0001-80", false},
+                                                  {"1122233300018", false}};
+    Clicar("btnAlterar");
+    for (const auto& [numero, valido] : casos) {
+        SCOPED_TRACE(numero);
+        if (!valido) prompter_.EsperarMensagem(TextoCnpjIncorreto);
+        Digitar(Edit("edtCnpj"), numero);
+        SairDoControle(Edit("edtCnpj"));
+        EXPECT_EQ(Clientes().FieldByName("CNPJ").AsString(), numero);  // the value stays
+    }
+    Clientes().Cancel();
+}
+
+TEST_F(ClientesCadastro, IncluirNumeraPeloMaiorCodigo) {
+    Clicar("btnIncluir");
+    EXPECT_EQ(Clientes().State(), TDataSetState::dsInsert);
+    EXPECT_EQ(Clientes().FieldByName("Codigo1").AsString(), "8");  // after 3, 7, 1, 2
+    Clientes().Cancel();
+    Banco().Executar("DELETE FROM clientes");
+    Clientes().Refresh();
+    Clicar("btnIncluir");
+    EXPECT_EQ(Clientes().FieldByName("Codigo1").AsString(), "1");
+    GravarImagem(janela_, "TFRMclientes");
+}
+
+TEST_F(ClientesCadastro, SairLogoAposIncluirDescartaALinhaVazia) {
+    Clicar("btnIncluir");
+    Clicar("btnSair");
+    EXPECT_FALSE(janela_->isVisible());
+    EXPECT_EQ(Clientes().State(), TDataSetState::dsBrowse);
+    EXPECT_EQ(ValorNoBanco("SELECT COUNT(*) FROM clientes"), "4");
+}
+
+TEST_F(ClientesCadastro, CepVazioOuCanceladoPedeUmCepValido) {
+    for (const std::optional<std::string>& resposta : {std::optional<std::string>(""), std::optional<std::string>()}) {
+        prompter_.EsperarPergunta("Cep", "Formato 00000000", "", resposta);
+        prompter_.EsperarMensagem("Informe um Cep valido");
+        Clicar("btnCep");
+    }
+}
+
+// The service gives no IBGE code: the address comes, and saving then asks for the codes and stores nothing.
+TEST_F(ClientesCadastro, EnderecoPorCepSemCodigoIbgeNaoGrava) {
+    TPeerConsulta peer;
+    const std::string resposta = Utf8ParaAnsi(
+        "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\n<resposta>\n<resultado>1</resultado>\n"
+        "<resultado_txt>sucesso - cep completo</resultado_txt>\n<uf>SP</uf>\n<cidade>São Paulo</cidade>\n"
+        "<bairro>Bela Vista</bairro>\n<tipo_logradouro>Avenida</tipo_logradouro>\n<logradouro>Paulista</logradouro>\n"
+        "</resposta>\n");
+    peer.DefinirRegras(nlohmann::json::array({{{"match", {{"path", "/web_cep.php"}}},
+                                               {"body_file", peer.ArquivoResposta("republica.xml", resposta)},
+                                               {"content_type", "text/xml; charset=iso-8859-1"}}}));
+    std::ofstream(configuracao_) << "[Enderecos]\nCEP_RepublicaVirtual=127.0.0.1:" << peer.Porta() << "\n";
+
+    Clicar("btnIncluir");
+    Digitar(Edit("edtCnpj"), "11.444.777/0001-61");
+    prompter_.EsperarPergunta("Cep", "Formato 00000000", "", "01310100");
+    Clicar("btnCep");
+    EXPECT_EQ(Clientes().FieldByName("Endereco").AsString(), "Avenida Paulista");
+    EXPECT_EQ(Clientes().FieldByName("Cidade").AsString(), "São Paulo");
+    EXPECT_EQ(Clientes().FieldByName("Area").AsString(), "");
+    EXPECT_EQ(Edit("edtEndereco")->text(), "Avenida Paulista");
+    prompter_.EsperarMensagem("CODEST E COD MUNICIPIO NAO DEVEM FICAR EM BRANCO");
+    Clicar("btnGravar");
+    EXPECT_EQ(ValorNoBanco("SELECT COUNT(*) FROM clientes"), "4");
+    ASSERT_EQ(peer.Requisicoes().size(), 1u);
+    EXPECT_NE(peer.Requisicoes()[0].Caminho.find("cep=01310100"), std::string::npos);
+    Clientes().Cancel();
+}
+
+TEST_F(ClientesCadastro, GravarCompletaDataEIbge) {
+    RelogioFixo relogio(EncodeDate(2026, 12, 13));
+    const struct {
+        const char* Cnpj;
+        const char* FormPag;
+        const char* FormPagGravado;
+    } casos[] = {{"11.444.777/0001-61", "A VISTA", "13/12/2026"}, {"45.723.174/0001-10", "01/02/2025", "01/02/2025"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Cnpj);
+        Clicar("btnIncluir");
+        Digitar(Edit("edtCnpj"), c.Cnpj);
+        Digitar(Edit("edtArea"), "3106200");
+        Digitar(Edit("edtCdFiscal"), "31");
+        Clientes().FieldByName("FormPag").SetAsString(c.FormPag);
+        Clicar("btnGravar");
+        EXPECT_EQ(Clientes().State(), TDataSetState::dsBrowse);
+        EXPECT_EQ(Coluna("Data de Cadastro", c.Cnpj), "2026-12-13");
+        EXPECT_EQ(Coluna("FormPag", c.Cnpj), c.FormPagGravado);
+        EXPECT_EQ(Coluna("UF_IBGE", c.Cnpj), "31");
+        EXPECT_EQ(Coluna("COD_CIDADE_IBGE", c.Cnpj), "3106200");
+    }
+}
+
+TEST_F(ClientesCadastro, EstrangeiroEExcluirRecusado) {
+    const std::string cnpj = Clientes().FieldByName("CNPJ").AsString();
+    janela_->findChild<QCheckBox*>("CheckBox1")->click();
+    const std::pair<const char*, const char*> esperados[] = {{"Cidade", "EXTERIOR"},
+                                                             {"Cep", "0"},
+                                                             {"Estado", "EX"},
+                                                             {"UF_IBGE", "99"},
+                                                             {"CDFISCAL", "99"},
+                                                             {"Area", "9999999"},
+                                                             {"COD_CIDADE_IBGE", "9999999"},
+                                                             {"Telefone", "0000000000"}};
+    for (const auto& [campo, valor] : esperados) EXPECT_EQ(Clientes().FieldByName(campo).AsString(), valor) << campo;
+    Clientes().Cancel();
+    prompter_.EsperarConfirmacao("Confirma a Exclusao deste Cliente", false);
+    Clicar("btnExcluir");
+    EXPECT_EQ(ValorNoBanco("SELECT COUNT(*) FROM clientes"), "4");
+    EXPECT_EQ(Clientes().FieldByName("CNPJ").AsString(), cnpj);
+}
+
+// A window of another family that takes a mode.
+class TJanelaModoTeste : public QWidget, public TJanelaComModo {
+public:
+    explicit TJanelaModoTeste(QWidget* Dono) : QWidget(Dono) { setObjectName("TFRMCONSSINt"); }
+    void DefinirModo(const std::string& Modo) override { modo = Modo; }
+    std::string modo;
+};
+
+TEST_F(ClientesCadastro, BuscasNosRegistrosRecebemOModo) {
+    auto* sintegra = new TJanelaModoTeste(&principal_);
+    sintegra->setWindowFlag(Qt::Window);
+    Clicar("btnSintegra");
+    EXPECT_EQ(sintegra->modo, "CLIENTES");
+    EXPECT_TRUE(sintegra->isVisible());
+    Clicar("btnReceita");  // no such window beside it: the placeholder shows
+    auto* receita = janela_->findChild<QWidget*>("Tfrmconsclireceita");
+    ASSERT_NE(receita, nullptr);
+    EXPECT_TRUE(receita->isVisible());
+}
+
+}  // namespace

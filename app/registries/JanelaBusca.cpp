@@ -7,9 +7,9 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "app/base/NavegacaoEnter.h"
 #include "app/base/RotinasGerais.h"
 #include "app/dados/module.h"
-#include "app/registries/EnterCadastros.h"
 
 namespace {
 
@@ -60,7 +60,7 @@ void TJanelaBusca::AbrirConsulta() {
     if (!Consulta().Active()) Consulta().Open();
 }
 
-void TJanelaBusca::LigarEnter() { LigarEnterCadastros(this); }
+void TJanelaBusca::LigarEnter() { (new TNavegacaoEnter(this))->Instalar(this); }
 
 void TJanelaBusca::Buscar(const TCaixaBusca& Caixa, QLineEdit* Edit) {
     const std::string texto = Edit->text().toStdString();

@@ -15,11 +15,11 @@
 #include "app/base/GradeDados.h"
 #include "app/base/JanelaComModo.h"
 #include "app/base/JanelasVizinhas.h"
+#include "app/base/NavegacaoEnter.h"
 #include "app/base/PortaisConsulta.h"
 #include "app/base/Prompter.h"
 #include "app/base/RotinasGerais.h"
 #include "app/dados/module.h"
-#include "app/registries/EnterCadastros.h"
 #include "app/registries/ibge.h"
 #include "app/registries/registro.h"
 #include "fiscal/cte/ROZuCTe.h"
@@ -117,7 +117,7 @@ TFRMclientes::TFRMclientes(Tfrmmodule& Modulo, cte::TROZuCTe& CTe, std::string A
     PageControl1->addTab(relatorio, "Relatorio");
     (new QVBoxLayout(this))->addWidget(PageControl1);
     Tentar([this] { AbrirDataSets(); });
-    LigarEnterCadastros(this);
+    (new TNavegacaoEnter(this))->Instalar(this);
     resize(900, 560);
 }
 

@@ -76,10 +76,12 @@ TEST_F(BuscaCadastros, EnterPassaAoProximoControle) {
     Tfrmregistro* janela = new Tfrmregistro(modulo_, nullptr);
     janela->show();
     janela->activateWindow();
+    QApplication::processEvents();
     Caixa(janela, "edtCnpj")->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), Caixa(janela, "edtCnpj"));
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QApplication::sendEvent(Caixa(janela, "edtCnpj"), &enter);
-    EXPECT_EQ(janela->focusWidget(), Caixa(janela, "edtNome"));
+    EXPECT_EQ(QApplication::focusWidget(), Caixa(janela, "edtNome"));
     janela->close();
 }
 

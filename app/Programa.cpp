@@ -5,10 +5,8 @@
 #include "app/base/JanelasVizinhas.h"
 #include "app/base/Prompter.h"
 #include "app/base/SelecionarCertificado.h"
-#include "app/base/SessaoFiscal.h"
 #include "app/cte/nota.h"
 #include "app/dados/module.h"
-#include "app/registries/PrincipalCadastros.h"
 #include "platform/rtl/Excecoes.h"
 
 namespace {
@@ -72,8 +70,6 @@ TPrograma::TPrograma(std::string BancoEmpresas)
     } catch (const std::exception& e) {
         MostrarFalha(e);
     }
-    PublicarPrincipalCadastros({principal_.get(), modulo_.get(), &principal_->Seletores(), &principal_->Sessao().CTe,
-                                Tfrmnota::ArquivoConfiguracao()});
     for (const TJanelaInicial& j : Janelas) {
         try {
             QWidget* janela = CriarJanelaInicial(j, *principal_);
@@ -88,7 +84,7 @@ TPrograma::TPrograma(std::string BancoEmpresas)
 }
 
 // Members go in reverse order: the windows with the main window, then the module whose datasets they use.
-TPrograma::~TPrograma() { PublicarPrincipalCadastros({}); }
+TPrograma::~TPrograma() = default;
 
 int TPrograma::Executar() {
     if (principal_->TerminoPedido()) return 0;

@@ -20,10 +20,11 @@ std::span<const TJanelaInicial> JanelasIniciais();
 
 // One run of the program, made after InicializarSistemaFiscal, the QApplication and LigarComponentesAJanela:
 // the data module, the main window with its creation step (Tfrmnota::FormCreate), then the windows of
-// JanelasIniciais, each hidden and owned by the main window: the certificate list is the real one, every other
-// the window registered for its class, else its placeholder (JanelasVizinhas.h). A failure escaping a window's
-// creation is shown in the error box and the next window follows; a termination requested meanwhile does not
-// stop the later creations. The module outlives the windows.
+// JanelasIniciais, each hidden and owned by the main window, whose session (SessaoFiscal.h) it reaches through
+// that owner: the certificate list is the real one, every other the window registered for its class, else its
+// placeholder (JanelasVizinhas.h). A failure escaping a window's creation is shown in the error box and the next
+// window follows; a termination requested meanwhile does not stop the later creations. The module outlives the
+// windows.
 class TPrograma {
 public:
     explicit TPrograma(std::string BancoEmpresas = NomeBancoEmpresas);

@@ -1,24 +1,28 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "app/base/PastasEmpresa.h"
 
 class QWidget;
 class TExecutorFiscal;
 class Tfrmmodule;
+struct TSeletoresCte;
 namespace cte {
 class TROZuCTe;
 }
 
-// What a window opened from the main window for the current CT-e record needs of the running session: the main
-// window that owns it, the data module, the CT-e component and the fiscal task runner. Every member refers to an
-// object that outlives such windows.
+// What a window opened from the main window needs of the running session: the main window that owns it, the data
+// module, the CT-e component, the fiscal task runner, the CT-e editor's pickers (into which the window families put
+// their roles) and the program's settings file. Every reference is to an object that outlives such windows.
 struct TSessaoFiscal {
     QWidget& Janela;
     Tfrmmodule& Modulo;
     cte::TROZuCTe& CTe;
     TExecutorFiscal& Executor;
+    TSeletoresCte& Seletores;
+    std::string ArquivoConfiguracao;
 
     // The folders of the company open in the data module (tblempresa's Nome); ENomeEmpresaInvalido for a name
     // that cannot be a folder.

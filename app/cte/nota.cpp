@@ -89,7 +89,9 @@ QWidget* Tfrmnota::ConteudoRolavel(QWidget* Pagina) {
 }
 
 cte::TROZuCTe& Tfrmnota::ROZuCTe1() const { return componentes_->ROZuCTe1; }
-TSessaoFiscal Tfrmnota::Sessao() { return {*this, modulo_, ROZuCTe1(), ExecutorFiscal()}; }
+TSessaoFiscal Tfrmnota::Sessao() {
+    return {*this, modulo_, ROZuCTe1(), ExecutorFiscal(), Seletores(), ArquivoConfiguracao()};
+}
 cte::TROZuCTeDACTeRL& Tfrmnota::ROZuCTeDACTeRL1() const { return componentes_->ROZuCTeDACTeRL1; }
 nfe::TROZuNFe& Tfrmnota::ROZuNFe1() const { return componentes_->ROZuNFe1; }
 TROZuMail& Tfrmnota::ROZuMail() const { return componentes_->ROZuMail; }

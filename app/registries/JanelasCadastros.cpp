@@ -4,8 +4,8 @@
 
 #include "app/base/JanelasVizinhas.h"
 #include "app/base/SeletoresCte.h"
+#include "app/base/SessaoFiscal.h"
 #include "app/registries/LOCREPPED.h"
-#include "app/registries/PrincipalCadastros.h"
 #include "app/registries/REGISTROtransp.h"
 #include "app/registries/REP.h"
 #include "app/registries/agenda.h"
@@ -18,17 +18,16 @@ namespace {
 
 template <typename Janela>
 void Registrar(const char* Classe) {
-    RegistrarJanela(Classe, [](QWidget* Dono) -> QWidget* { return new Janela(*PrincipalCadastros().Modulo, Dono); });
+    RegistrarJanela(Classe, [](QWidget* Dono) -> QWidget* { return new Janela(SessaoDaJanela(Dono).Modulo, Dono); });
 }
 
 // The window, and its role in the CT-e editor's pickers when the owner is the main window.
 template <typename Janela, typename Papel, auto Seletor>
 void RegistrarComPapel(const char* Classe) {
     RegistrarJanela(Classe, [](QWidget* Dono) -> QWidget* {
-        const TPrincipalCadastros& principal = PrincipalCadastros();
-        auto* janela = new Janela(*principal.Modulo, Dono);
-        if (Dono && Dono == principal.Janela && principal.Seletores)
-            principal.Seletores->*Seletor = std::make_unique<Papel>(janela);
+        const TSessaoFiscal sessao = SessaoDaJanela(Dono);
+        auto* janela = new Janela(sessao.Modulo, Dono);
+        if (Dono == &sessao.Janela) sessao.Seletores.*Seletor = std::make_unique<Papel>(janela);
         return janela;
     });
 }
@@ -37,8 +36,8 @@ void RegistrarComPapel(const char* Classe) {
 
 void RegistrarJanelasCadastros() {
     RegistrarJanela("TFRMclientes", [](QWidget* Dono) -> QWidget* {
-        const TPrincipalCadastros& p = PrincipalCadastros();
-        return new TFRMclientes(*p.Modulo, *p.CTe, p.ArquivoConfiguracao, Dono);
+        const TSessaoFiscal sessao = SessaoDaJanela(Dono);
+        return new TFRMclientes(sessao.Modulo, sessao.CTe, sessao.ArquivoConfiguracao, Dono);
     });
     Registrar<Tfrmregistro>("Tfrmregistro");
     Registrar<Tfrmibge>("Tfrmibge");

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/JanelasTeste.h"
+#include "app/base/SeletoresCte.h"
 #include "app/base/TarefaFiscal.h"
 #include "app/dados/module.h"
 #include "fiscal/cte/ROZuCTe.h"
@@ -19,17 +20,21 @@ TEST(SessaoFiscal, DoDonoMaisProximo) {
     Tfrmmodule modulo, outro;
     cte::TROZuCTe componente;
     TExecutorFiscal executor;
+    TSeletoresCte seletores;
     QWidget principal;
     auto* janela = new QWidget(&principal, Qt::Window);
     auto* controle = new QWidget(janela);
     EXPECT_THROW(SessaoDaJanela(controle), EROZuException);
-    LigarSessaoJanela(principal, [&] { return TSessaoFiscal{principal, modulo, componente, executor}; });
+    LigarSessaoJanela(principal,
+                      [&] { return TSessaoFiscal{principal, modulo, componente, executor, seletores, "nota.ini"}; });
     EXPECT_EQ(&SessaoDaJanela(controle).Modulo, &modulo);
     EXPECT_EQ(&SessaoDaJanela(controle).Janela, &principal);
+    EXPECT_EQ(&SessaoDaJanela(controle).Seletores, &seletores);
+    EXPECT_EQ(SessaoDaJanela(controle).ArquivoConfiguracao, "nota.ini");
     EXPECT_EQ(&SessaoDaJanela(&principal).Modulo, &modulo);
-    LigarSessaoJanela(*janela, [&] { return TSessaoFiscal{*janela, outro, componente, executor}; });
+    LigarSessaoJanela(*janela, [&] { return TSessaoFiscal{*janela, outro, componente, executor, seletores, ""}; });
     EXPECT_EQ(&SessaoDaJanela(controle).Modulo, &outro);
-    LigarSessaoJanela(*janela, [&] { return TSessaoFiscal{*janela, modulo, componente, executor}; });
+    LigarSessaoJanela(*janela, [&] { return TSessaoFiscal{*janela, modulo, componente, executor, seletores, ""}; });
     EXPECT_EQ(&SessaoDaJanela(controle).Modulo, &modulo);
     EXPECT_THROW(SessaoDaJanela(nullptr), EROZuException);
 }

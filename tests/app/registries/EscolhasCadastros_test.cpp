@@ -7,25 +7,27 @@
 #include "CadastrosFixture.h"
 #include "app/base/JanelasVizinhas.h"
 #include "app/base/SeletoresCte.h"
+#include "app/base/SessaoFiscal.h"
+#include "app/base/TarefaFiscal.h"
 #include "app/registries/JanelasCadastros.h"
-#include "app/registries/PrincipalCadastros.h"
 #include "app/registries/REGISTROtransp.h"
 #include "app/registries/REP.h"
+#include "platform/rtl/Excecoes.h"
 
 namespace {
 
-// The registries' makers for a main window that is a plain widget with the placeholder pickers; the makers are
-// taken back afterwards.
+// The registries' makers for a main window that is a plain widget tied to a session with the placeholder pickers;
+// the makers are taken back afterwards.
 class EscolhasCadastros : public CadastrosTeste {
 protected:
     EscolhasCadastros() : seletores_(SeletoresProvisorios()) {
         RegistrarJanelasCadastros();
-        PublicarPrincipalCadastros({&principal_, &modulo_, &seletores_, &cte_, ""});
+        LigarSessaoJanela(principal_,
+                          [this] { return TSessaoFiscal{principal_, modulo_, cte_, executor_, seletores_, ""}; });
         DataSet("tblnota").Open();
         DataSet("tblitensnota").Open();
     }
     ~EscolhasCadastros() override {
-        PublicarPrincipalCadastros({});
         for (const char* c : Classes) RegistrarJanela(c, {});
     }
     QWidget* Criar(const char* Classe) {
@@ -55,6 +57,7 @@ protected:
                                               "TFRMLOCREPPED", "Tfrmconstransibge"};
     QWidget principal_;
     TSeletoresCte seletores_;
+    TExecutorFiscal executor_;
     std::string cMunIni1, xmun1, ufmun1, codmunnormal, cidadenormal, ufnormal, codestnormal, IDestrangeiro;
 };
 
@@ -64,13 +67,15 @@ TEST_F(EscolhasCadastros, FabricasFazemAsJanelasEPapeisSoParaAPrincipal) {
         EXPECT_EQ(janela->objectName().toStdString(), c);
         EXPECT_EQ(janela->findChild<QWidget*>("lblIndisponivel"), nullptr) << c;
     }
-    // Made for another owner, the windows leave the main window's pickers alone.
+    // Made for another window of the main window, the windows leave its pickers alone.
     TSeletorContato* contato = seletores_.Contato.get();
-    QWidget outro;
-    delete CriarJanela("TFRMLOCREPPED", "", &outro);
+    auto* outro = new QWidget(&principal_, Qt::Window);
+    delete CriarJanela("TFRMLOCREPPED", "", outro);
     EXPECT_EQ(seletores_.Contato.get(), contato);
-    PublicarPrincipalCadastros({});
-    EXPECT_THROW(CriarJanela("Tfrmagenda", "", &principal_), std::exception);
+    // No window is made outside a main window.
+    QWidget solta;
+    for (QWidget* dono : {&solta, static_cast<QWidget*>(nullptr)})
+        EXPECT_THROW(CriarJanela("Tfrmagenda", "", dono), EROZuException);
 }
 
 // The city role: the record's city before each pick is kept, the picked one handed to the editor and announced.

@@ -2,15 +2,14 @@
 #include <QProgressBar>
 
 #include "app/base/ArquivosEstacao.h"
-#include "app/base/PastasEmpresa.h"
-#include "app/base/Prompter.h"
+#include "app/base/ChaveCteProcessado.h"
 #include "app/base/SeletoresCte.h"
+#include "app/base/SessaoFiscal.h"
 #include "app/cte/nota.h"
 #include "app/dados/module.h"
-#include "fiscal/cte/ROZuCTe.h"
 #include "platform/rtl/TextUtil.h"
 
-// The CT-e editor's pickers (client, carrier, contact, city) and the loader of a processed CT-e file.
+// The CT-e editor's pickers (client, carrier, contact, city), and the loader of a processed CT-e file.
 
 void Tfrmnota::BitBtn1Click() {
     TDataSet& nota = modulo_.DataSet("tblnota");
@@ -66,42 +65,6 @@ void Tfrmnota::BitBtn68Click() {
     if (!ufmun1.empty()) nota.FieldByName("Uf").SetAsString(ufmun1);
 }
 
-// A file without the authorization protocol changes nothing: marking the record as sent with an empty key and
-// protocol would hide that it never was.
 void Tfrmnota::BitBtn48Click() {
-    Gauge1->setValue(1);
-    TDataSet& nota = modulo_.DataSet("tblnota");
-    nota.Open();
-    modulo_.DataSet("tblitensnota").Open();
-    const std::string pasta = PastasEmpresa(CampoEmpresa("Nome")).CTe;
-    Gauge1->setValue(2);
-    const std::optional<std::string> arquivo = Prompter().AbrirArquivo(
-        "Selecione a CTE", pasta,
-        "Arquivos cte (*-cte.XML)|*-cte.XML|Arquivos XML (*.XML)|*.XML|Todos os Arquivos (*.*)|*.*", "");
-    if (!arquivo) return;
-
-    cte::TConhecimentos& lista = ROZuCTe1().Conhecimentos();
-    lista.Clear();
-    if (!lista.LoadFromFile(*arquivo, false)) throw EROZuException("Nenhum CT-e foi lido de " + *arquivo);
-    Gauge1->setValue(3);
-    const std::string chave = lista.Items(0).CTe.procCTe.chCTe;
-    const std::string protocolo = lista.Items(0).CTe.procCTe.nProt;
-    lista.Clear();
-    if (protocolo.empty()) {
-        Prompter().Mensagem("O arquivo " + *arquivo +
-                            " não tem o protocolo de autorização do CT-e; o registro não foi alterado.");
-        return;
-    }
-    nota.Edit();
-    nota.FieldByName("Chave_acesso").SetAsString(chave);
-    nota.FieldByName("Protocolo").SetAsString(protocolo);
-    nota.FieldByName("Enviada").SetAsString("1");
-    try {
-        nota.Post();
-    } catch (const std::exception&) {
-        nota.Cancel();
-    }
-    // Read again on the same record, which stays the one shown and edited.
-    nota.Refresh();
-    nota.Edit();
+    LerChaveCteProcessado(Sessao(), [this](int Valor) { Gauge1->setValue(Valor); });
 }

@@ -1,10 +1,24 @@
 #include "app/mdfe/JanelasMdfe.h"
 
+#include <memory>
+
 #include "app/base/JanelasVizinhas.h"
+#include "app/base/SeletoresCte.h"
 #include "app/base/SessaoFiscal.h"
 #include "app/mdfe/MDFENEW.h"
+#include "app/mdfe/locnotas.h"
+#include "app/mdfe/regtransp.h"
 
 void RegistrarJanelasMdfe() {
     RegistrarJanela("TFRMMDFENEW",
                     [](QWidget* Dono) -> QWidget* { return new TFRMMDFENEW(SessaoDaJanela(Dono), Dono); });
+    RegistrarJanela("Tfrmlocnotas",
+                    [](QWidget* Dono) -> QWidget* { return new Tfrmlocnotas(SessaoDaJanela(Dono), Dono); });
+    // Made for the main window, the carrier window also serves the CT-e editor's carrier button.
+    RegistrarJanela("Tfrmregtransp", [](QWidget* Dono) -> QWidget* {
+        auto* janela = new Tfrmregtransp(SessaoDaJanela(Dono), Dono);
+        if (TSeletoresCte* seletores = SeletoresDaJanela(Dono))
+            seletores->Transportador = std::make_unique<TSeletorTransportadorMdfe>(*janela);
+        return janela;
+    });
 }

@@ -55,6 +55,15 @@ public:
     void FecharAjuda();             // "X" on the help panel
     void EscolherCidadeDescarga();  // a click on the "Cidade Descarga" list
     void Relatorios();              // "Relatorios MDFE"
+    // The lookup windows (locnotas.h, locmdfe.h, ibgemdf.h, regtransp.h).
+    void SelecionarCtes();        // "Selecionar CTE/NF", modal
+    void LocalizarMdfe();         // "Localizar MDFE"
+    void TrocarCidadeCarga();     // "Trocar": the city window for the loading city
+    void BuscarCidadeDescarga();  // "Buscar Cidade": the city window for the unloading city
+    void AlterarMotorista();      // "Alterar Motorista": the carrier window for the vehicle, modal
+
+    // The city window's mode: empty, the loading city; "EX", the unloading city.
+    std::string bibge;
 
     QTabWidget* PageControl1;
     // Tab "MDFE".
@@ -82,7 +91,8 @@ public:
     QTableView *gradeMdfe, *gradeNfs, *gradeUfs, *gradeMunDescarga;
     // The bottom panel.
     QPushButton *btnNovo, *btnGravar, *btnExcluir, *btnAnterior, *btnProximo, *btnExcluirDoc, *btnVoltarNfs,
-        *btnTotDocs, *btnCriarTabelas, *btnRelatorios;
+        *btnTotDocs, *btnCriarTabelas, *btnRelatorios, *btnSelecionar, *btnLocalizar;
+    QPushButton *btnTrocar, *btnBuscarCidade, *btnAlterarMotorista;
 
 protected:
     void showEvent(QShowEvent* Evento) override;
@@ -111,6 +121,10 @@ private:
     // does not store them empty.
     void DescartarIniciadas();
     std::string NumeroAtual() const;
+    // The window of that class made at start-up for the main window, else one owned by the desk that frees itself
+    // when closed.
+    template <class T>
+    T* JanelaResidente(const char* Classe);
     bool ConferirGravacao();
 
     TSessaoFiscal sessao_;

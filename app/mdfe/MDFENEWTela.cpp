@@ -156,6 +156,8 @@ QWidget* TFRMMDFENEW::MontarCabecalho(QWidget* Pai) {
     auto* ajuda = controles::BotaoLateral("btnAjudaCarga", "?", "Ajuda sobre o local de carga", grupo);
     connect(ajuda, &QToolButton::clicked, this, [this] { ExecutarMostrandoErro([this] { AlternarAjuda(); }); });
     grade->addWidget(ajuda, 0, 8, Qt::AlignBottom);
+    btnTrocar = Botao("btnTrocar", "Trocar", &TFRMMDFENEW::TrocarCidadeCarga, grupo);
+    grade->addWidget(btnTrocar, 0, 9, Qt::AlignBottom);
 
     const struct {
         QComboBox** Membro;
@@ -241,6 +243,8 @@ QWidget* TFRMMDFENEW::MontarDetalhes(QWidget* Pai) {
     edtcep = Edit("edtcep", "", descarga);
     LigarEdit(edtcep, fonteDescarga, "OP1");
     colunaDescarga->addWidget(Campo("CEP", edtcep, descarga));
+    btnBuscarCidade = Botao("btnBuscarCidade", "Buscar Cidade", &TFRMMDFENEW::BuscarCidadeDescarga, descarga);
+    colunaDescarga->addWidget(btnBuscarCidade);
     edtcodmundescarga = Edit("edtcodmundescarga", "", descarga);
     edtmundescarga = Edit("edtmundescarga", "", descarga);
     edtcodmundescarga->setVisible(false);
@@ -289,8 +293,12 @@ QWidget* TFRMMDFENEW::MontarVeiculo(QWidget* Pai) {
         campos->addWidget(Campo(e.Titulo, *e.Membro, grupo), 1, i++);
     }
     coluna->addLayout(campos);
-    coluna->addWidget(
+    auto* botoes = new QHBoxLayout;
+    botoes->addWidget(
         Botao("btnInformarProprietario", "Informar Proprietario", &TFRMMDFENEW::InformarProprietario, grupo));
+    btnAlterarMotorista = Botao("btnAlterarMotorista", "Alterar Motorista", &TFRMMDFENEW::AlterarMotorista, grupo);
+    botoes->addWidget(btnAlterarMotorista);
+    coluna->addLayout(botoes);
     return grupo;
 }
 
@@ -445,7 +453,9 @@ QWidget* TFRMMDFENEW::MontarBotoes(QWidget* Pai) {
         void (TFRMMDFENEW::*Handler)();
     } botoes[] = {
         {&btnNovo, "btnNovo", "Novo MDFE", &TFRMMDFENEW::NovoMdfe},
+        {&btnSelecionar, "btnSelecionar", "Selecionar CTE/NF", &TFRMMDFENEW::SelecionarCtes},
         {&btnGravar, "btnGravar", "Gravar", &TFRMMDFENEW::Gravar},
+        {&btnLocalizar, "btnLocalizar", "Localizar MDFE", &TFRMMDFENEW::LocalizarMdfe},
         {&btnAnterior, "btnAnterior", "Anterior", &TFRMMDFENEW::Anterior},
         {&btnProximo, "btnProximo", "Proximo", &TFRMMDFENEW::Proximo},
         {&btnExcluir, "btnExcluir", "Excluir MDFE Atual", &TFRMMDFENEW::ExcluirMdfe},

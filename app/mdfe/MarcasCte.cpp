@@ -11,7 +11,7 @@ constexpr TMarcaCte Marcas[] = {
     {Selecao, "0", true, "1", "1", "1", "1"},           {Gravar, "0", true, "1", "1", "1", "1"},
     {ExcluirDocumento, "1", false, "0", "0", "0", "0"}, {VoltarNfs, "1", false, "0", "0", "0", "1"},
     {ExcluirMdfe, "1", false, "0", "0", "0", "0"},      {Cancelamento, "1", false, "0", "0", "0", "0"},
-    {Encerramento, "1", false, "0", "1", "0", "1"},
+    {Encerramento, "1", false, "0", "1", "0", "1"},     {Liberacao, "1", false, "0", "0", "0", "1"},
 };
 
 QVariant Q(const char* Texto) { return QString::fromUtf8(Texto); }
@@ -24,11 +24,15 @@ const TMarcaCte& MarcaCte(TAcaoMarca Acao) {
     throw EROZuException("Ação de marcação desconhecida");
 }
 
-bool MarcarCte(TConexaoBanco& Conexao, const std::string& Chave, const std::string& NumMdfe, TAcaoMarca Acao) {
-    if (Chave.empty()) return false;
-    const QVariant chave = QString::fromStdString(Chave);
+namespace {
+
+// The first record whose Coluna holds Valor, and its first invoice line.
+bool Marcar(TConexaoBanco& Conexao, const char* Coluna, const std::string& Valor, const std::string& NumMdfe,
+            TAcaoMarca Acao) {
+    if (Valor.empty()) return false;
     const auto notas = Conexao.Consultar(
-        "SELECT `INDEX`, `NotaFiscal` FROM `notassai` WHERE `Chave_acesso` = ? ORDER BY `INDEX` LIMIT 1", {chave});
+        "SELECT `INDEX`, `NotaFiscal` FROM `notassai` WHERE `" + std::string(Coluna) + "` = ? ORDER BY `INDEX` LIMIT 1",
+        {QString::fromStdString(Valor)});
     if (notas.empty()) return false;
     const TMarcaCte& m = MarcaCte(Acao);
     const QVariant numero = m.ComNumero ? QVariant(QString::fromStdString(NumMdfe)) : QVariant();
@@ -39,4 +43,15 @@ bool MarcarCte(TConexaoBanco& Conexao, const std::string& Chave, const std::stri
         "ORDER BY `ITEM` LIMIT 1",
         {Q(m.IncluidoMdfe), Q(m.MdfeEnviadoItem), Q(m.CteEnviado), notas[0][1]});
     return true;
+}
+
+}  // namespace
+
+bool MarcarCte(TConexaoBanco& Conexao, const std::string& Chave, const std::string& NumMdfe, TAcaoMarca Acao) {
+    return Marcar(Conexao, "Chave_acesso", Chave, NumMdfe, Acao);
+}
+
+bool MarcarCteDoNumero(TConexaoBanco& Conexao, const std::string& NotaFiscal, const std::string& NumMdfe,
+                       TAcaoMarca Acao) {
+    return Marcar(Conexao, "NotaFiscal", NotaFiscal, NumMdfe, Acao);
 }

@@ -16,6 +16,7 @@ enum class TAcaoMarca {
     ExcluirMdfe,       // "Excluir MDFE Atual", every line
     Cancelamento,      // the manifest cancelled, every line
     Encerramento,      // the manifest closed, every line
+    Liberacao,         // "MARCAR TODOS APARTIR DA DATA", every CT-e of the period
 };
 
 struct TMarcaCte {
@@ -34,3 +35,6 @@ const TMarcaCte& MarcaCte(TAcaoMarca Acao);
 // on Conexao, with the values of Acao; NumMdfe is the manifest's number. Returns whether a record was found; an
 // empty key finds none. Raises EBancoDados when the server refuses a statement.
 bool MarcarCte(TConexaoBanco& Conexao, const std::string& Chave, const std::string& NumMdfe, TAcaoMarca Acao);
+// The same for the first record numbered NotaFiscal.
+bool MarcarCteDoNumero(TConexaoBanco& Conexao, const std::string& NotaFiscal, const std::string& NumMdfe,
+                       TAcaoMarca Acao);

@@ -1,0 +1,78 @@
+#include "app/mdfe/ConsultasMdfe.h"
+
+#include <QDateEdit>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "app/base/RotinasGerais.h"
+#include "app/base/TextoQt.h"
+#include "platform/rtl/DateTime.h"
+
+void TrocarConsulta(TQuery& Consulta, const std::string& Sql, std::vector<QVariant> Valores) {
+    Consulta.Close();
+    Consulta.SetSQL(Sql, std::move(Valores));
+    Consulta.Open();
+}
+
+QTableView* GradeLista(const char* Nome, std::vector<TColunaGrade> Colunas, TDataSource& Fonte, QWidget* Pai) {
+    auto* grade = new QTableView(Pai);
+    grade->setObjectName(Nome);
+    grade->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grade->setSelectionMode(QAbstractItemView::SingleSelection);
+    grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grade->verticalHeader()->setVisible(false);
+    grade->verticalHeader()->setDefaultSectionSize(22);
+    LigarGrade(grade, std::move(Colunas), Fonte);
+    return grade;
+}
+
+QWidget* ComTitulo(const char* Titulo, QWidget* Controle, QWidget* Pai) {
+    auto* caixa = new QWidget(Pai);
+    auto* layout = new QVBoxLayout(caixa);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(1);
+    layout->addWidget(new QLabel(Q(Titulo), caixa));
+    layout->addWidget(Controle);
+    return caixa;
+}
+
+QLineEdit* EditMaiusculo(const char* Nome, QWidget* Pai) {
+    auto* edit = new QLineEdit(Pai);
+    edit->setObjectName(Nome);
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& Texto) {
+        const QString maiusculo = Q(Maiusculas(Texto.toStdString()));
+        if (maiusculo == Texto) return;
+        const int cursor = edit->cursorPosition();
+        edit->setText(maiusculo);
+        edit->setCursorPosition(cursor);
+    });
+    return edit;
+}
+
+QDate Hoje() {
+    int ano = 0, mes = 0, dia = 0;
+    DecodeDate(Date(), ano, mes, dia);
+    return QDate(ano, mes, dia);
+}
+
+QDateEdit* SeletorData(const char* Nome, QWidget* Pai) {
+    auto* seletor = new QDateEdit(Hoje(), Pai);
+    seletor->setObjectName(Nome);
+    seletor->setDisplayFormat("dd/MM/yyyy");
+    seletor->setCalendarPopup(true);
+    return seletor;
+}
+
+std::string Data(const QDateEdit* Seletor) { return Seletor->date().toString("dd/MM/yyyy").toStdString(); }
+
+void EditarOuIniciar(TDataSet& DataSet) {
+    if (DataSet.State() == TDataSetState::dsEdit || DataSet.State() == TDataSetState::dsInsert) return;
+    if (!DataSet.Active()) DataSet.Open();
+    if (DataSet.IsEmpty())
+        DataSet.Append();
+    else
+        DataSet.Edit();
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <QDate>
+#include <QVariant>
+
+#include "app/base/GradeDados.h"
+
+class QDateEdit;
+class QLineEdit;
+class QTableView;
+class QWidget;
+class TQuery;
+
+// What the MDF-e desk's lookup windows share: their searches replace the statement of a data module's query,
+// whose values are bound to its "?" marks (what the user typed never becomes SQL), and their grids list whole rows.
+
+// Closes the query, gives it Sql with its values and opens it.
+void TrocarConsulta(TQuery& Consulta, const std::string& Sql, std::vector<QVariant> Valores = {});
+
+// A grid that lists and selects whole rows of the data source, read-only.
+QTableView* GradeLista(const char* Nome, std::vector<TColunaGrade> Colunas, TDataSource& Fonte, QWidget* Pai);
+
+// A caption over its control.
+QWidget* ComTitulo(const char* Titulo, QWidget* Controle, QWidget* Pai);
+
+// An edit named Nome whose typed letters become capitals as they are typed.
+QLineEdit* EditMaiusculo(const char* Nome, QWidget* Pai);
+
+// Today, as the program's clock gives it.
+QDate Hoje();
+// A date picker set to today; Data gives its day as "dd/MM/yyyy", the text the invoice lines keep in IPI.
+QDateEdit* SeletorData(const char* Nome, QWidget* Pai);
+std::string Data(const QDateEdit* Seletor);
+
+// The current row put into editing, or a new one (linked to its master) when the dataset has none.
+void EditarOuIniciar(TDataSet& DataSet);

@@ -1,0 +1,192 @@
+#include <cmath>
+#include <exception>
+#include <limits>
+#include <set>
+
+#include <QLineEdit>
+#include <QProgressBar>
+
+#include "app/base/Prompter.h"
+#include "app/dados/module.h"
+#include "app/mdfe/MarcasCte.h"
+#include "app/mdfe/locnotas.h"
+#include "platform/rtl/Decimal.h"
+#include "platform/rtl/Excecoes.h"
+
+// The pick of an invoice line into the current manifest.
+
+namespace {
+
+QVariant V(const std::string& Texto) { return QString::fromStdString(Texto); }
+QVariant Q(const char* Texto) { return QString::fromUtf8(Texto); }
+
+constexpr const char* CepVazio = "99999999";
+constexpr const char* FalhaLinha = "PROBLEMAS NO MDFE_NFS";
+
+// The document line could not be written: the pick is undone and the step's message shown.
+struct EFalhaLinha : EROZuException {
+    EFalhaLinha() : EROZuException(FalhaLinha) {}
+};
+
+// The gross weight as a whole number: halves go to the even neighbour ("2,5" 2, "3,5" 4).
+std::string PesoInteiro(const std::string& Texto) {
+    const double valor = TextoParaDecimalDef(Texto, std::numeric_limits<double>::quiet_NaN());
+    if (std::isnan(valor)) throw EROZuException("'" + Texto + "' não é um peso válido");
+    return std::to_string(std::llrint(std::nearbyint(valor)));
+}
+
+std::string Campo(TDataSet& DataSet, const char* Nome) { return DataSet.FieldByName(Nome).AsString(); }
+
+}  // namespace
+
+// What the pick takes of the CT-e record and of the picked line.
+struct Tfrmlocnotas::TEscolha {
+    std::string NumMdfe;
+    QVariant Indice;  // notassai.INDEX
+    std::string NotaFiscal, Chave, Averbacao, Transportador, CnpjTransp, Rntrc, Placa, UfVeiculo;
+    QVariant Item;  // itensnota.ITEM
+    std::string NumeroNf, Cidade, Uf, Peso, CodigoCidade, Cep;
+    QVariant Valor;
+    std::string CepDescarga;  // the zip code of the editor's current invoice line
+};
+
+std::string Tfrmlocnotas::Recusa(const std::string& NotaFiscal, const std::string& Chave, bool Enviada) {
+    if (!Enviada || Chave.empty()) return "Esta CTE não foi transmitida, ou esta sem a chave de acesso.";
+    TConexaoBanco& conexao = sessao_.Modulo.zconection_talvi;
+    const QVariant numero = sessao_.Modulo.DataSet("tblmdfe").FieldByName("nummdfe").Value();
+    const auto ha = [&](const char* Coluna, const std::string& Valor) {
+        return !conexao
+                    .Consultar(
+                        "SELECT 1 FROM `mdfe_nfs` WHERE `nummdfe` = ? AND `" + std::string(Coluna) + "` = ? LIMIT 1",
+                        {numero, V(Valor)})
+                    .empty();
+    };
+    if (ha("nf", NotaFiscal)) return "NF ja esta incluida no MDFE";
+    if (ha("chave", Chave)) return "Chave da NFE " + NotaFiscal + " ja esta incluida no MDFE";
+    TDataSet& nfs = sessao_.Modulo.DataSet("tblmdfe_nfs");
+    if (nfs.Active() && !nfs.IsEmpty()) {
+        const std::string destino = Campo(nfs, "UFDESCARGA");
+        const std::string uf = Campo(sessao_.Modulo.DataSet("tblqitensnotassai"), "Modbc");
+        if (!destino.empty() && destino != uf) return "ESTADO DE DESTINO DIFERENTE DOS OUTROS,CONFIRA A NFE";
+    }
+    return {};
+}
+
+void Tfrmlocnotas::Selecionar() {
+    Tfrmmodule& m = sessao_.Modulo;
+    TDataSet& lista = m.DataSet("tblqitensnotassai");
+    if (!lista.Active() || lista.IsEmpty()) return;
+    TDataSet& mdfe = m.DataSet("tblmdfe");
+    if (!mdfe.Active() || mdfe.IsEmpty()) {
+        Prompter().Mensagem("Crie ou escolha um MDFE antes de selecionar os CTE.");
+        return;
+    }
+    edtChaveCte->clear();
+    edtChaveNfe->clear();
+    const std::string numNota = Campo(lista, "NumNota");
+    Ctes("select * from NOTASSAI where NotaFiscal like ?", {V(numNota)});
+    Gauge1->setValue(1);
+    TDataSet& nota = m.DataSet("tblnota");
+    if (!nota.Active()) nota.Open();
+    const bool achou = nota.Locate("NotaFiscal", {V(numNota)});
+    const std::string recusa = Recusa(numNota, achou ? Campo(nota, "Chave_acesso") : std::string(),
+                                      achou && nota.FieldByName("Enviada").AsInteger() == 1);
+    if (!recusa.empty()) {
+        Prompter().Mensagem(recusa);
+        return;
+    }
+    // Edits pending on the manifest's rows are stored first: the pick reads and rewrites them.
+    for (const char* nome : {"tblmdfe_nfs", "tblmdfe_veiculo", "tblmdfe_localcarga", "tblmdfe_mun_descarga"}) {
+        TDataSet& ds = m.DataSet(nome);
+        if (ds.Active()) ds.CheckBrowseMode();
+    }
+    TDataSet& itens = m.DataSet("tblitensnota");
+    const std::string cepEditor = itens.Active() && !itens.IsEmpty() ? Campo(itens, "ICMSSN500") : std::string();
+    const std::string cep = Campo(lista, "ICMSSN500");
+    const TEscolha e{Campo(mdfe, "nummdfe"),
+                     nota.FieldByName("INDEX").Value(),
+                     Campo(nota, "NotaFiscal"),
+                     Campo(nota, "Chave_acesso"),
+                     Campo(nota, "averbacao"),
+                     Campo(nota, "Transportador"),
+                     Campo(nota, "Cnpj/CpfTRANSP"),
+                     Campo(nota, "Campo2"),
+                     Campo(nota, "PlacaVeiculo"),
+                     Campo(nota, "UFveiculo"),
+                     lista.FieldByName("ITEM").Value(),
+                     Campo(lista, "LocalEstoque"),
+                     Campo(lista, "FCI"),
+                     Campo(lista, "Modbc"),
+                     Campo(lista, "QteComprada"),
+                     Campo(lista, "Referencia"),
+                     cep.empty() && ManifestoDoTransportador() ? std::string(CepVazio) : cep,
+                     lista.FieldByName("ValorUnit").Value(),
+                     cepEditor.empty() ? std::string(CepVazio) : cepEditor};
+    try {
+        EmTransacao(m.zconection_talvi, [&] { Gravar(e); });
+    } catch (const EFalhaLinha&) {
+        Reler();
+        Gauge1->setValue(0);
+        Prompter().Mensagem(FalhaLinha);
+        return;
+    } catch (...) {
+        Reler();
+        Gauge1->setValue(0);
+        throw;
+    }
+    Reler();
+    Gauge1->setValue(70);
+    close();
+}
+
+void Tfrmlocnotas::Gravar(const TEscolha& E) {
+    TConexaoBanco& conexao = sessao_.Modulo.zconection_talvi;
+    const QVariant numero = V(E.NumMdfe);
+    const TMarcaCte& marca = MarcaCte(TAcaoMarca::Selecao);
+    conexao.Executar(
+        "UPDATE `itensnota` SET `incluidomdfe` = ?, `mdfeenviado` = ?, `cteenviado` = ?, `ICMSSN500` = ? "
+        "WHERE `ITEM` = ?",
+        {Q(marca.IncluidoMdfe), Q(marca.MdfeEnviadoItem), Q(marca.CteEnviado), V(E.Cep), E.Item});
+    Gauge1->setValue(5);
+    try {
+        conexao.Executar(
+            "INSERT INTO `mdfe_nfs` (`nummdfe`, `nf`, `averbacao`, `chave`, `PESOL`, `DESCARGA`, `UFDESCARGA`, "
+            "`PESOB`, `VALORNF`, `UNID`) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+            {numero, V(E.NotaFiscal), V(E.Averbacao), V(E.Chave), V(E.NumeroNf), V(E.Cidade), V(E.Uf),
+             V(PesoInteiro(E.Peso)), E.Valor, V(E.CodigoCidade)});
+    } catch (const std::exception&) {
+        throw EFalhaLinha();
+    }
+    Gauge1->setValue(15);
+    // The first CT-e picked gives the manifest its driver and vehicle.
+    if (conexao.Consultar("SELECT 1 FROM `mdfe_veiculo` WHERE `num_mdfe` = ? LIMIT 1", {numero}).empty())
+        conexao.Executar(
+            "INSERT INTO `mdfe_veiculo` (`num_mdfe`, `nomecondutor`, `cpfcondutor`, `rntrc`, `placa`, `uf`) "
+            "VALUES (?, ?, ?, ?, ?, ?)",
+            {numero, V(E.Transportador), V(E.CnpjTransp), V(E.Rntrc), V(E.Placa), V(E.UfVeiculo)});
+    Gauge1->setValue(40);
+    conexao.Executar("UPDATE `notassai` SET `TipoDocFisc` = ?, `ClasFisc_A` = ?, `mdfeenviado` = ? WHERE `INDEX` = ?",
+                     {Q(marca.TipoDocFisc), numero, Q(marca.MdfeEnviadoNota), E.Indice});
+    Gauge1->setValue(65);
+    // One unloading city per city code, in the order the documents first name it.
+    conexao.Executar("DELETE FROM `mdfe_mun_descarga` WHERE `nummdfe` = ?", {numero});
+    std::set<std::string> cidades;
+    for (const auto& l : conexao.Consultar(
+             "SELECT `UNID`, `DESCARGA`, `UFDESCARGA`, `chave` FROM `mdfe_nfs` WHERE `nummdfe` = ? ORDER BY `id`",
+             {numero})) {
+        if (!cidades.insert(l[0].toString().toStdString()).second) continue;
+        conexao.Executar(
+            "INSERT INTO `mdfe_mun_descarga` (`nummdfe`, `municipio`, `uf`, `CODMUN`, `CHAVENF`, `OP1`) "
+            "VALUES (?, ?, ?, ?, ?, ?)",
+            {numero, l[1], l[2], l[0], l[3], V(E.CepDescarga)});
+    }
+}
+
+// The rows the pick wrote, or left as they were, read again.
+void Tfrmlocnotas::Reler() {
+    for (const char* nome : {"tblmdfe_nfs", "tblmdfe_veiculo", "tblmdfe_localcarga", "tblmdfe_mun_descarga", "tblnota",
+                             "tblitensnota", "tblqitensnotassai", "qnotassai"}) {
+        TDataSet& ds = sessao_.Modulo.DataSet(nome);
+        if (ds.Active() && ds.State() == TDataSetState::dsBrowse) ds.Refresh();
+    }
+}

@@ -1,0 +1,154 @@
+#include "app/mdfe/regtransp.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "app/base/JanelasVizinhas.h"
+#include "app/base/NavegacaoEnter.h"
+#include "app/base/Prompter.h"
+#include "app/dados/module.h"
+#include "app/mdfe/ConsultasMdfe.h"
+
+namespace {
+
+constexpr const char* PorNome = "SELECT * FROM TRANSP where NOME like ?";
+constexpr const char* PorCnpj = "SELECT * FROM TRANSP where cnpj like ?";
+constexpr const char* PorInscricao = "SELECT * FROM TRANSP where inscestadual like ?";
+
+// Each pair: the destination's field, the carrier's.
+struct TCopia {
+    const char* Destino;
+    const char* Origem;
+};
+constexpr TCopia ParaCte[] = {{"Cnpj/CpfTRANSP", "CNPJ"},
+                              {"Transportador", "Nome"},
+                              {"PlacaVeiculo", "Usuario"},
+                              {"UFveiculo", "Ultacesso"},
+                              {"Campo2", "Contato"}};
+constexpr TCopia ParaVeiculo[] = {
+    {"nomecondutor", "Nome"}, {"cpfcondutor", "CNPJ"}, {"rntrc", "Contato"}, {"uf", "Ultacesso"}, {"placa", "Usuario"}};
+
+template <size_t N>
+void Copiar(TDataSet& Destino, TDataSet& Origem, const TCopia (&Campos)[N]) {
+    for (const TCopia& c : Campos) Destino.FieldByName(c.Destino).SetAsString(Origem.FieldByName(c.Origem).AsString());
+}
+
+}  // namespace
+
+Tfrmregtransp::Tfrmregtransp(const TSessaoFiscal& Sessao, QWidget* Dono) : QDialog(Dono), sessao_(Sessao) {
+    setObjectName("Tfrmregtransp");
+    setWindowTitle("frmregtransp");
+    auto* layout = new QVBoxLayout(this);
+    auto* caixas = new QHBoxLayout;
+    edtNome = EditMaiusculo("edtNome", this);
+    edtCnpj = new QLineEdit(this);
+    edtCnpj->setObjectName("edtCnpj");
+    edtInscEstadual = new QLineEdit(this);
+    edtInscEstadual->setObjectName("edtInscEstadual");
+    const struct {
+        QLineEdit* Caixa;
+        const char* Titulo;
+        const char* Sql;
+        int Esticar;
+    } filtros[] = {{edtNome, "Digite o nome", PorNome, 3},
+                   {edtCnpj, "CNPJ", PorCnpj, 2},
+                   {edtInscEstadual, "INSCESTADUAL", PorInscricao, 2}};
+    for (const auto& f : filtros) {
+        caixas->addWidget(ComTitulo(f.Titulo, f.Caixa, this), f.Esticar);
+        connect(f.Caixa, &QLineEdit::textChanged, this,
+                [this, f] { ExecutarMostrandoErro([this, f] { Filtrar(f.Sql, f.Caixa); }); });
+    }
+    layout->addLayout(caixas);
+    DBGrid1 = GradeLista("DBGrid1",
+                         {{"CNPJ", ""},
+                          {"InscEstadual", ""},
+                          {"Nome", ""},
+                          {"Endereco", ""},
+                          {"Num", ""},
+                          {"Bairro", ""},
+                          {"Cidade", ""},
+                          {"Estado", ""},
+                          {"Cep", ""},
+                          {"Telefone", ""},
+                          {"Data de Cadastro", ""},
+                          {"@email", "E-mail"}},
+                         sessao_.Modulo.DataSource("dtstransp"), this);
+    connect(DBGrid1, &QTableView::clicked, this, [this] { ExecutarMostrandoErro([this] { Escolher(); }); });
+    layout->addWidget(DBGrid1, 1);
+    btnCadastrar = new QPushButton("CADASTRAR TRANSPORTADORAS", this);
+    btnCadastrar->setObjectName("btnCadastrar");
+    btnCadastrar->setAutoDefault(false);
+    connect(btnCadastrar, &QPushButton::clicked, this, [this] { ExecutarMostrandoErro([this] { Cadastrar(); }); });
+    layout->addWidget(btnCadastrar, 0, Qt::AlignLeft);
+    (new TNavegacaoEnter(this))->Instalar(this);
+    resize(900, 460);
+}
+
+void Tfrmregtransp::showEvent(QShowEvent* Evento) {
+    QDialog::showEvent(Evento);
+    ExecutarMostrandoErro([this] {
+        TQuery& transp = sessao_.Modulo.Query("qtransp");
+        transp.Close();
+        transp.Open();
+    });
+}
+
+void Tfrmregtransp::Filtrar(const char* Sql, const QLineEdit* Caixa) {
+    TrocarConsulta(sessao_.Modulo.Query("qtransp"), Sql, {ParametroContem(Caixa->text().toStdString())});
+}
+
+void Tfrmregtransp::Escolher() {
+    TDataSet& transp = sessao_.Modulo.DataSet("qtransp");
+    if (!transp.Active() || transp.IsEmpty()) return;
+    if (motorista.empty())
+        NoCte();
+    else if (motorista == "MDFE")
+        NoVeiculo();
+    else
+        return;
+    close();
+}
+
+void Tfrmregtransp::NoCte() {
+    TDataSet& nota = sessao_.Modulo.DataSet("tblnota");
+    if (!nota.Active()) nota.Open();
+    if (nota.IsEmpty()) return;
+    nota.Edit();
+    Copiar(nota, sessao_.Modulo.DataSet("qtransp"), ParaCte);
+}
+
+void Tfrmregtransp::NoVeiculo() {
+    TDataSet& mdfe = sessao_.Modulo.DataSet("tblmdfe");
+    if (!mdfe.Active()) mdfe.Open();
+    if (mdfe.IsEmpty()) return;
+    TDataSet& veiculo = sessao_.Modulo.DataSet("tblmdfe_veiculo");
+    EditarOuIniciar(veiculo);
+    veiculo.FieldByName("num_mdfe").SetAsString(mdfe.FieldByName("nummdfe").AsString());
+    Copiar(veiculo, sessao_.Modulo.DataSet("qtransp"), ParaVeiculo);
+    veiculo.Post();
+    veiculo.Refresh();
+    motorista = " ";
+}
+
+// The carrier registry, owned by this window so that it takes input while this one is modal.
+void Tfrmregtransp::Cadastrar() {
+    TrocarConsulta(sessao_.Modulo.Query("qtransp"), "SELECT * FROM TRANSP");
+    QWidget* registro = CriarJanela("TFRMTRANSPORTADORAS", "TRANSPORTADORAS", this);
+    registro->setWindowFlag(Qt::Window);
+    registro->setAttribute(Qt::WA_DeleteOnClose);
+    registro->show();
+}
+
+TSeletorTransportadorMdfe::TSeletorTransportadorMdfe(Tfrmregtransp& Janela) : janela_(&Janela) {}
+
+void TSeletorTransportadorMdfe::Mostrar(const TEdicaoCte&, const std::string& Motorista) {
+    if (!janela_) return;
+    janela_->motorista = Motorista;
+    janela_->show();
+    janela_->raise();
+    janela_->activateWindow();
+}

@@ -88,7 +88,12 @@ void Tfrmlocnotas::Selecionar() {
     Gauge1->setValue(1);
     TDataSet& nota = m.DataSet("tblnota");
     if (!nota.Active()) nota.Open();
-    const bool achou = nota.Locate("NotaFiscal", {V(numNota)});
+    bool achou = nota.Locate("NotaFiscal", {V(numNota)});
+    if (!achou) {  // a record stored since the editor read its list
+        nota.CheckBrowseMode();
+        nota.Refresh();
+        achou = nota.Locate("NotaFiscal", {V(numNota)});
+    }
     const std::string recusa = Recusa(numNota, achou ? Campo(nota, "Chave_acesso") : std::string(),
                                       achou && nota.FieldByName("Enviada").AsInteger() == 1);
     if (!recusa.empty()) {

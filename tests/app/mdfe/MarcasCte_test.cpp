@@ -16,7 +16,7 @@ TEST_F(MarcasCteMesa, SeisValoresPorAcao) {
         {Selecao, {"0", "9", "1", "1", "1", "1"}},         {Gravar, {"0", "9", "1", "1", "1", "1"}},
         {ExcluirDocumento, {"1", "", "0", "0", "0", "0"}}, {VoltarNfs, {"1", "", "0", "0", "0", "1"}},
         {ExcluirMdfe, {"1", "", "0", "0", "0", "0"}},      {Cancelamento, {"1", "", "0", "0", "0", "0"}},
-        {Encerramento, {"1", "", "0", "1", "0", "1"}},
+        {Encerramento, {"1", "", "0", "1", "0", "1"}},     {Liberacao, {"1", "", "0", "0", "0", "1"}},
     };
     CteComChave("101", "CHAVE-A");
     Inserir("itensnota", {{"NumNota", "101"}, {"Cor", "SEGUNDA"}});
@@ -34,6 +34,15 @@ TEST_F(MarcasCteMesa, ChaveVaziaOuDesconhecida) {
     EXPECT_FALSE(MarcarCte(banco_.Conexao(), "", "9", TAcaoMarca::Gravar));
     EXPECT_FALSE(MarcarCte(banco_.Conexao(), "OUTRA", "9", TAcaoMarca::Gravar));
     EXPECT_EQ(Consultar("SELECT `TipoDocFisc` FROM `notassai` WHERE `NotaFiscal` = '101'")[0][0], "1");
+}
+
+// By number: the first record numbered so, whatever its key.
+TEST_F(MarcasCteMesa, PorNumero) {
+    CteComChave("101", "CHAVE-A");
+    EXPECT_TRUE(MarcarCteDoNumero(banco_.Conexao(), "101", "9", TAcaoMarca::Selecao));
+    EXPECT_EQ(Marcas("CHAVE-A"), (std::vector<std::string>{"0", "9", "1", "1", "1", "1"}));
+    EXPECT_FALSE(MarcarCteDoNumero(banco_.Conexao(), "102", "9", TAcaoMarca::Selecao));
+    EXPECT_FALSE(MarcarCteDoNumero(banco_.Conexao(), "", "9", TAcaoMarca::Selecao));
 }
 
 }  // namespace

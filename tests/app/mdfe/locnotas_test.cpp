@@ -1,0 +1,238 @@
+#include "app/mdfe/locnotas.h"
+
+#include <functional>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include "BuscasMdfeFixture.h"
+#include "TestPaths.h"
+#include "app/JanelasTeste.h"
+#include "app/cte/nota.h"
+
+namespace {
+
+using Notas = BuscasMdfe;
+using TTabela = std::vector<std::vector<std::string>>;
+
+// Each refused pick shows its message and leaves every table as it was.
+TEST_F(Notas, EscolhasRecusadas) {
+    Cte("10", "K10", {{"Enviada", 0}});
+    Cte("11", "");
+    Cte("12", "K12", {}, {{}, {}});
+    Cte("13", "K13");
+    Cte("14", "K13");
+    Cte("15", "K15", {}, {{{"Modbc", "SP"}}});
+    Escolher("12");
+    Escolher("13");
+    const struct {
+        const char* Caso;
+        const char* Numero;
+        std::string Texto;
+    } casos[] = {
+        {"não enviado", "10", "Esta CTE não foi transmitida, ou esta sem a chave de acesso."},
+        {"sem chave", "11", "Esta CTE não foi transmitida, ou esta sem a chave de acesso."},
+        {"o mesmo CT-e", "12", "NF ja esta incluida no MDFE"},  // its second line, the only one listed
+        {"a chave de outro", "14", "Chave da NFE 14 ja esta incluida no MDFE"},
+        {"outro estado", "15", "ESTADO DE DESTINO DIFERENTE DOS OUTROS,CONFIRA A NFE"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Caso);
+        // The current document line is the first one, "12" in MG.
+        DS("tblmdfe_nfs").First();
+        const TTabela antes = Tabelas();
+        prompter_.EsperarMensagem(c.Texto);
+        Escolher(c.Numero);
+        EXPECT_EQ(Tabelas(), antes);
+    }
+}
+
+// A pick writes the document line from the CT-e and its invoice line, the six marks and the zip code; the first
+// CT-e gives the vehicle, a later one of another carrier leaves it.
+TEST_F(Notas, EscolhaGravaALinha) {
+    Cte("20", "K20", {}, {{{"QteComprada", "2,5"}, {"ICMSSN500", ""}, {"ValorUnit", 123.45}}});
+    Cte("21", "K21",
+        {{"Transportador", "OUTRO"}, {"Cnpj/CpfTRANSP", "999"}, {"PlacaVeiculo", "XYZ9Z99"}, {"UFveiculo", "RJ"}},
+        {{{"QteComprada", "3,5"}}});
+    Escolher("20");
+    EXPECT_EQ(L().Gauge1->value(), 70);
+    Escolher("21");
+    EXPECT_EQ(Consultar("SELECT `nf`, `chave`, `averbacao`, `PESOL`, `DESCARGA`, `UFDESCARGA`, `PESOB`, "
+                        "CAST(`VALORNF` AS CHAR), `UNID` FROM `mdfe_nfs` WHERE `nummdfe` = '5' ORDER BY `id`"),
+              (TTabela{{"20", "K20", "AV-20", "NF20-1", "BELO HORIZONTE", "MG", "2", "123.45", "3106200"},
+                       {"21", "K21", "AV-21", "NF21-1", "BELO HORIZONTE", "MG", "4", "10", "3106200"}}));
+    for (const char* chave : {"K20", "K21"})
+        EXPECT_EQ(Marcas(chave), (std::vector<std::string>{"0", "5", "1", "1", "1", "1"})) << chave;
+    EXPECT_EQ(Consultar("SELECT `ICMSSN500` FROM `itensnota` WHERE `NumNota` IN ('20', '21') ORDER BY `ITEM`"),
+              (TTabela{{"99999999"}, {"30110000"}}));
+    EXPECT_EQ(Consultar("SELECT `nomecondutor`, `cpfcondutor`, `rntrc`, `placa`, `uf` FROM `mdfe_veiculo` "
+                        "WHERE `num_mdfe` = '5'"),
+              (TTabela{{"JOSE DA SILVA", "12345678909", "RNTRC01", "ABC1D23", "MG"}}));
+    // The desk's datasets show what was written; the picked lines left the list.
+    EXPECT_EQ(DS("tblmdfe_nfs").RecordCount(), 2);
+    EXPECT_EQ(DS("tblmdfe_veiculo").RecordCount(), 1);
+    L().edtCte->setText("2%");
+    EXPECT_TRUE(DS("tblqitensnotassai").IsEmpty());
+}
+
+// One unloading row per city code, in the order of the documents, each with the key of its first document.
+TEST_F(Notas, CidadesDeDescarga) {
+    Cte("30", "K30");
+    Cte("31", "K31", {}, {{{"Referencia", "3550308"}, {"FCI", "SAO PAULO"}}});
+    Cte("32", "K32");
+    for (const char* n : {"30", "31", "32"}) Escolher(n);
+    EXPECT_EQ(Consultar("SELECT `municipio`, `uf`, `CODMUN`, `CHAVENF`, `OP1` FROM `mdfe_mun_descarga` "
+                        "WHERE `nummdfe` = '5' ORDER BY `id`"),
+              (TTabela{{"BELO HORIZONTE", "MG", "3106200", "K30", "30110000"},
+                       {"SAO PAULO", "MG", "3550308", "K31", "30110000"}}));
+    EXPECT_EQ(DS("tblmdfe_mun_descarga").RecordCount(), 2);
+}
+
+// A weight that is no number stops the pick: nothing of it stays, the line stays in the list.
+TEST_F(Notas, EscolhaQueFalhaNaoDeixaNada) {
+    Cte("40", "K40", {}, {{{"QteComprada", "abc"}, {"ICMSSN500", ""}}});
+    const TTabela antes = Tabelas();
+    prompter_.EsperarMensagem("PROBLEMAS NO MDFE_NFS");
+    Escolher("40");
+    EXPECT_EQ(Tabelas(), antes);
+    EXPECT_EQ(DS("tblqitensnotassai").RecordCount(), 1);
+    EXPECT_FALSE(banco_.Conexao().EmTransacao());
+}
+
+// Texts with a quote list their rows; "%" stays a wildcard.
+TEST_F(Notas, BuscasComAspas) {
+    Cte("50", "K50", {{"Transportador", "TRANSPORTES D'OESTE"}}, {{{"Descprod", "D'OESTE COMERCIO"}}});
+    Cte("51", "K51", {}, {{{"Descprod", "OUTRO CLIENTE"}}});
+    L().edtCliente->setText("D'OESTE");
+    EXPECT_EQ(DS("tblqitensnotassai").RecordCount(), 1);
+    EXPECT_EQ(DS("tblqitensnotassai").FieldByName("NumNota").AsString(), "50");
+    L().edtCliente->setText("%CLIENTE");
+    EXPECT_EQ(DS("tblqitensnotassai").RecordCount(), 1);
+    L().edtTransporte->setText("D'OESTE");
+    EXPECT_EQ(DS("qnotassai").RecordCount(), 1);
+    EXPECT_EQ(DS("qnotassai").FieldByName("NotaFiscal").AsString(), "50");
+}
+
+// The list chosen at showing, the date filter and the invoice number box.
+TEST_F(Notas, ListaAoMostrarEFiltros) {
+    Cte("60", "K60");
+    Cte("61", "K61", {}, {{{"IPI", "08/03/2023"}, {"Modbc", "SP"}}});
+    const auto numeros = [&] {
+        std::vector<std::string> n;
+        TDataSet& lista = DS("tblqitensnotassai");
+        for (lista.First(); !lista.Eof(); lista.Next()) n.push_back(lista.FieldByName("NumNota").AsString());
+        return n;
+    };
+    L().FormShow();
+    EXPECT_EQ(numeros(), (std::vector<std::string>{"60", "61"}));
+    L().ckFiltroData->setChecked(true);
+    L().FormShow();
+    EXPECT_EQ(numeros(), (std::vector<std::string>{"60"}));
+    L().edtUf->setText("SP");
+    L().FormShow();
+    EXPECT_TRUE(numeros().empty());
+    L().ckFiltroData->setChecked(false);
+    L().FormShow();
+    EXPECT_EQ(numeros(), (std::vector<std::string>{"61"}));
+    L().edtNumeroNota->setText("NF60");
+    EXPECT_EQ(numeros(), (std::vector<std::string>{"60"}));
+    L().edtCte->setText("6");
+    EXPECT_TRUE(numeros().empty());
+    L().ckFiltroData->setChecked(true);
+    L().edtCte->setText("");
+    L().edtCte->setText("6");
+    EXPECT_EQ(numeros(), (std::vector<std::string>{"60"}));
+}
+
+// "Total de NFES" counts the lines by the choice "Por"; "Estado" without a state on the line warns first.
+TEST_F(Notas, TotalDeNfes) {
+    Cte("70", "K70", {}, {{}, {{"Modbc", "SP"}, {"FCI", "SAO PAULO"}}});
+    L().FormShow();
+    const struct {
+        const char* Por;
+        const char* Uf;
+        const char* Texto;
+    } casos[] = {{"Todos", "", "Total de NFs nesta lista 2 Notas"},
+                 {"Estado", "S%", "Total de NFs nesta lista 1 Notas"},
+                 {"Cidade", "BELO", "Total de NFs nesta lista 1 Notas"}};
+    for (const auto& c : casos) {
+        L().cbPor->setCurrentText(c.Por);
+        L().edtUf->setMaxLength(20);
+        L().edtUf->setText(c.Uf);
+        prompter_.EsperarMensagem(c.Texto);
+        L().btnTotal->click();
+    }
+    DS("tblqitensnotassai").Close();
+    L().cbPor->setCurrentText("Estado");
+    L().edtUf->setText("");
+    prompter_.EsperarMensagem("Selecione um Estado antes de filtrar");
+    prompter_.EsperarMensagem("Total de NFs nesta lista 2 Notas");
+    L().btnTotal->click();
+}
+
+// The access-key boxes list the CT-e and its lines when left, and are cleared.
+TEST_F(Notas, ChavesDeAcesso) {
+    Cte("80", "K80", {}, {{{"Cor", "NFE80"}}});
+    Cte("81", "K81", {}, {{{"Cor", "NFE81"}}});
+    L().edtChaveCte->setText("K81");
+    L().BuscarChaveCte();
+    EXPECT_EQ(DS("tblqitensnotassai").FieldByName("NumNota").AsString(), "81");
+    EXPECT_EQ(DS("qnotassai").FieldByName("NotaFiscal").AsString(), "81");
+    EXPECT_TRUE(L().edtChaveCte->text().isEmpty());
+    L().edtChaveNfe->setText("NFE80");
+    L().BuscarChaveNfe();
+    EXPECT_EQ(DS("tblqitensnotassai").FieldByName("NumNota").AsString(), "80");
+    EXPECT_EQ(DS("qnotassai").FieldByName("NotaFiscal").AsString(), "80");
+    EXPECT_TRUE(L().edtChaveNfe->text().isEmpty());
+    // Passed through empty, they leave the lists alone.
+    L().BuscarChaveCte();
+    EXPECT_EQ(DS("tblqitensnotassai").RecordCount(), 1);
+    L().CliqueLista();
+    EXPECT_EQ(DS("qnotassai").FieldByName("NotaFiscal").AsString(), "80");
+}
+
+// "Pegar chave de acesso no xml" of the pick window and the editor's "..." run one loader: the record's own
+// processed CT-e stores key, protocol and Enviada; another CT-e's file or one without protocol changes nothing.
+TEST_F(Notas, ChaveDoXml) {
+    const std::string processado = ArquivoDadosTeste("cte/cteProc_rodoviario.xml");
+    const std::string semProtocolo = ArquivoDadosTeste("cte/cte57.xml");
+    const std::function<void()> botoes[] = {[&] { L().btnPegarChave->click(); }, [&] { J().BitBtn48->click(); }};
+    for (const auto& botao : botoes) {
+        banco_.Conexao().Executar("DELETE FROM notassai");
+        NovoCte({{"NotaFiscal", "2"}, {"Enviada", 0}}, {});
+        prompter_.EsperarArquivo("Selecione a CTE", processado);
+        prompter_.EsperarMensagem("O arquivo " + processado +
+                                  " é do CT-e 1, e o registro atual é o CT-e 2; o registro não foi alterado.");
+        botao();
+        EXPECT_EQ(Consultar("SELECT `Chave_acesso`, `Protocolo`, `Enviada` FROM `notassai`"), (TTabela{{"", "", "0"}}));
+
+        prompter_.EsperarArquivo("Selecione a CTE", semProtocolo);
+        prompter_.EsperarMensagem("O arquivo " + semProtocolo +
+                                  " não tem o protocolo de autorização do CT-e; o registro não foi alterado.");
+        botao();
+        EXPECT_EQ(Consultar("SELECT `Enviada` FROM `notassai`"), (TTabela{{"0"}}));
+
+        banco_.Conexao().Executar("UPDATE notassai SET NotaFiscal = '1'");
+        DS("tblnota").Refresh();
+        prompter_.EsperarArquivo("Selecione a CTE", processado);
+        botao();
+        EXPECT_EQ(Consultar("SELECT `Chave_acesso`, `Protocolo`, `Enviada` FROM `notassai`"),
+                  (TTabela{{"35230312345678000199570010000000011000000010", "135230000000001", "1"}}));
+        EXPECT_EQ(DS("tblnota").State(), TDataSetState::dsEdit);
+        DS("tblnota").Cancel();
+    }
+}
+
+TEST_F(Notas, Imagem) {
+    Cte("90", "K90", {}, {{{"Descprod", "COMERCIAL MINEIRA LTDA"}}, {{"Modbc", "SP"}, {"FCI", "SAO PAULO"}}});
+    Cte("91", "K91");
+    L().show();
+    L().edtCte->setText("9%");
+    L().edtTransporte->setText("SILVA");
+    GravarImagem(&L(), "Tfrmlocnotas");
+}
+
+}  // namespace

@@ -25,6 +25,7 @@ QTableView* GradeLista(const char* Nome, std::vector<TColunaGrade> Colunas, TDat
     grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grade->verticalHeader()->setVisible(false);
     grade->verticalHeader()->setDefaultSectionSize(22);
+    grade->horizontalHeader()->setStretchLastSection(true);
     LigarGrade(grade, std::move(Colunas), Fonte);
     return grade;
 }
@@ -42,7 +43,7 @@ QWidget* ComTitulo(const char* Titulo, QWidget* Controle, QWidget* Pai) {
 QLineEdit* EditMaiusculo(const char* Nome, QWidget* Pai) {
     auto* edit = new QLineEdit(Pai);
     edit->setObjectName(Nome);
-    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& Texto) {
+    QObject::connect(edit, &QLineEdit::textChanged, edit, [edit](const QString& Texto) {
         const QString maiusculo = Q(Maiusculas(Texto.toStdString()));
         if (maiusculo == Texto) return;
         const int cursor = edit->cursorPosition();

@@ -26,7 +26,8 @@ QTableView* GradeLista(const char* Nome, std::vector<TColunaGrade> Colunas, TDat
 // A caption over its control.
 QWidget* ComTitulo(const char* Titulo, QWidget* Controle, QWidget* Pai);
 
-// An edit named Nome whose typed letters become capitals as they are typed.
+// An edit named Nome whose letters become capitals as they come in; made before the edit's other connections, so
+// that these see the capitals.
 QLineEdit* EditMaiusculo(const char* Nome, QWidget* Pai);
 
 // Today, as the program's clock gives it.

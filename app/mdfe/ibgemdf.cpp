@@ -19,8 +19,9 @@ Tfrmibgemdf::Tfrmibgemdf(const TSessaoFiscal& Sessao, std::string& bibge, QWidge
     edtFiltro = EditMaiusculo("edtFiltro", this);
     layout->addWidget(ComTitulo("Filtrar cidade", edtFiltro, this));
     connect(edtFiltro, &QLineEdit::textChanged, this, [this] { ExecutarMostrandoErro([this] { Filtrar(); }); });
-    DBGrid1 = GradeLista("DBGrid1", {{"Codest", ""}, {"CODCIDADE", ""}, {"Estado", ""}, {"DESCCIDADE", ""}},
-                         sessao_.Modulo.DataSource("dtsibge"), this);
+    DBGrid1 = GradeLista(
+        "DBGrid1", {{"Codest", "Cód. UF"}, {"CODCIDADE", "Cód. Cidade"}, {"Estado", "UF"}, {"DESCCIDADE", "Cidade"}},
+        sessao_.Modulo.DataSource("dtsibge"), this);
     connect(DBGrid1, &QTableView::clicked, this, [this] { ExecutarMostrandoErro([this] { Escolher(); }); });
     layout->addWidget(DBGrid1, 1);
     btnFechar = new QPushButton("FECHAR", this);

@@ -118,7 +118,11 @@ void Tfrmlocmdfe::Escolher() {
     if (!lista.Active() || lista.IsEmpty()) return;
     TDataSet& mdfe = sessao_.Modulo.DataSet("tblmdfe");
     if (!mdfe.Active()) mdfe.Open();
-    mdfe.Locate("nummdfe", {lista.FieldByName("nummdfe").Value()});
+    const QVariant numero = lista.FieldByName("nummdfe").Value();
+    if (mdfe.Locate("nummdfe", {numero})) return;
+    mdfe.CheckBrowseMode();
+    mdfe.Refresh();  // a manifest stored since the desk read them
+    mdfe.Locate("nummdfe", {numero});
 }
 
 void Tfrmlocmdfe::Remarcar(const std::function<void()>& Passos) {

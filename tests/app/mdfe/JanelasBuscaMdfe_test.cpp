@@ -1,0 +1,160 @@
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include "BuscasMdfeFixture.h"
+#include "app/JanelasTeste.h"
+#include "app/base/JanelasVizinhas.h"
+#include "app/base/SeletoresCte.h"
+#include "app/cte/nota.h"
+#include "app/mdfe/ibgemdf.h"
+#include "app/mdfe/locmdfe.h"
+#include "app/mdfe/regtransp.h"
+
+namespace {
+
+using Buscas = BuscasMdfe;
+using TTabela = std::vector<std::vector<std::string>>;
+
+// The window of that class the desk opened, owned by the desk.
+template <class T>
+T* Aberta(QWidget& Mesa, const char* Classe) {
+    return dynamic_cast<T*>(Mesa.findChild<QWidget*>(Classe, Qt::FindDirectChildrenOnly));
+}
+
+// The city window of "Trocar" changes the loading row and the header together; that of "Buscar Cidade" fills the
+// unloading row, clears the mode, and "Gravar" stores the row.
+TEST_F(Buscas, JanelaDeCidades) {
+    Cidade("3106200", "BELO HORIZONTE", "MG");
+    Cidade("5218805", "RIO VERDE D'OESTE", "GO");
+    Cidade("3550308", "SAO PAULO", "SP");
+    M().bibge = "EX";
+    M().btnTrocar->click();
+    auto* cidades = Aberta<Tfrmibgemdf>(M(), "Tfrmibgemdf");
+    ASSERT_TRUE(cidades);
+    EXPECT_TRUE(M().bibge.empty());
+    cidades->edtFiltro->setText("d'oeste");
+    EXPECT_EQ(cidades->edtFiltro->text().toStdString(), "D'OESTE");
+    ASSERT_EQ(DS("qibge").RecordCount(), 1);
+    cidades->Escolher();
+    EXPECT_EQ(Consultar("SELECT `nummdfe`, `CODMUN`, `municipio`, `uf` FROM `mdfe_localcarga`"),
+              (TTabela{{"5", "5218805", "RIO VERDE D'OESTE", "GO"}}));
+    EXPECT_EQ(Consultar("SELECT `localcarga`, `ufcarga` FROM `mdfe` WHERE `nummdfe` = '5'"),
+              (TTabela{{"RIO VERDE D'OESTE", "GO"}}));
+    QApplication::processEvents();
+    EXPECT_FALSE(Aberta<Tfrmibgemdf>(M(), "Tfrmibgemdf"));
+
+    M().btnBuscarCidade->click();
+    cidades = Aberta<Tfrmibgemdf>(M(), "Tfrmibgemdf");
+    ASSERT_TRUE(cidades);
+    EXPECT_EQ(M().bibge, "EX");
+    cidades->edtFiltro->setText("PAULO");
+    cidades->Escolher();
+    EXPECT_TRUE(M().bibge.empty());
+    EXPECT_EQ(DS("tblmdfe_mun_descarga").State(), TDataSetState::dsInsert);
+    EXPECT_EQ(Linhas("mdfe_mun_descarga", "nummdfe", "5"), 0);
+    prompter_.EsperarMensagem("Campo Capacidade Kg esta em branco.");
+    M().Gravar();
+    EXPECT_EQ(Consultar("SELECT `nummdfe`, `CODMUN`, `municipio`, `uf` FROM `mdfe_mun_descarga`"),
+              (TTabela{{"5", "3550308", "SAO PAULO", "SP"}}));
+    // With another mode a click does nothing.
+    M().bibge = "X";
+    cidades = new Tfrmibgemdf(J().Sessao(), M().bibge, &M());
+    cidades->edtFiltro->setText("BELO");
+    cidades->Escolher();
+    EXPECT_EQ(Consultar("SELECT COUNT(*) FROM `mdfe_localcarga`"), (TTabela{{"1"}}));
+    cidades->show();
+    GravarImagem(cidades, "Tfrmibgemdf");
+    delete cidades;
+}
+
+// From "Alterar Motorista" the carrier window is modal and fills the vehicle row; the mode then stops further
+// clicks. Through the editor's carrier role it fills the CT-e record.
+TEST_F(Buscas, JanelaDeTransportadoras) {
+    Transportadora("11222333000181", "TRANSPORTES D'OESTE LTDA", "GHI4J56");
+    Transportadora("44555666000199", "RODOVIARIO CENTRAL", "KLM7N89");
+    QPointer<QWidget> feita = CriarJanela("Tfrmregtransp", "Transportadores", &J());
+    auto* transp = dynamic_cast<Tfrmregtransp*>(feita.data());
+    ASSERT_TRUE(transp);
+    bool modal = false;
+    QTimer::singleShot(0, [&] {
+        modal = QApplication::activeModalWidget() == transp;
+        transp->edtNome->setText("d'oeste");
+        EXPECT_EQ(DS("qtransp").RecordCount(), 1);
+        transp->Escolher();
+    });
+    M().btnAlterarMotorista->click();
+    EXPECT_TRUE(modal);
+    EXPECT_FALSE(transp->isVisible());
+    EXPECT_EQ(transp->motorista, " ");
+    const std::string veiculo =
+        "SELECT `num_mdfe`, `nomecondutor`, `cpfcondutor`, `rntrc`, `uf`, `placa` FROM `mdfe_veiculo`";
+    const TTabela esperado{
+        {"5", "TRANSPORTES D'OESTE LTDA", "11222333000181", "RNTRC-11222333000181", "SP", "GHI4J56"}};
+    EXPECT_EQ(Consultar(veiculo), esperado);
+    transp->edtNome->setText("CENTRAL");
+    transp->Escolher();
+    EXPECT_EQ(Consultar(veiculo), esperado);
+
+    NovoCte({{"NotaFiscal", "1"}}, {});
+    J().Seletores().Transportador->Mostrar(J().EdicaoCte(), "");
+    EXPECT_TRUE(transp->isVisible());
+    EXPECT_FALSE(transp->isModal());
+    transp->edtCnpj->setText("44555");
+    GravarImagem(transp, "Tfrmregtransp");
+    transp->Escolher();
+    TDataSet& nota = DS("tblnota");
+    EXPECT_EQ(nota.State(), TDataSetState::dsEdit);
+    const std::pair<const char*, const char*> campos[] = {{"Cnpj/CpfTRANSP", "44555666000199"},
+                                                          {"Transportador", "RODOVIARIO CENTRAL"},
+                                                          {"PlacaVeiculo", "KLM7N89"},
+                                                          {"UFveiculo", "SP"},
+                                                          {"Campo2", "RNTRC-44555666000199"}};
+    for (const auto& [campo, valor] : campos) EXPECT_EQ(nota.FieldByName(campo).AsString(), valor) << campo;
+    nota.Cancel();
+    delete feita.data();
+}
+
+// "Localizar MDFE": the number box, a click that moves the desk, and the three re-marking buttons.
+TEST_F(Buscas, LocalizarMdfe) {
+    Cte("20", "K20");
+    Cte("21", "K21");
+    Manifesto("7", 1, {{"20", "K20", 10, "1"}});
+    Manifesto("17", 0, {{"21", "K21", 10, "1"}});
+    M().btnLocalizar->click();
+    auto* busca = Aberta<Tfrmlocmdfe>(M(), "Tfrmlocmdfe");
+    ASSERT_TRUE(busca);
+    busca->show();
+    EXPECT_EQ(DS("qmdfe1").RecordCount(), 3);
+    busca->edtNumero->setText("7");
+    ASSERT_EQ(DS("qmdfe1").RecordCount(), 2);
+    DS("qmdfe1").Last();
+    busca->Escolher();
+    EXPECT_EQ(M().edtnummdfe->text().toStdString(), "17");
+    EXPECT_EQ(DS("tblmdfe_nfs").FieldByName("nf").AsString(), "21");
+    GravarImagem(busca, "Tfrmlocmdfe");
+
+    prompter_.EsperarMensagem("MDFES CONFERIDOS COM SUCESSO");
+    busca->btnVerificar->click();
+    EXPECT_EQ(Marcas("K20"), (std::vector<std::string>{"0", "7", "1", "1", "1", "1"}));
+    EXPECT_EQ(Marcas("K21"), (std::vector<std::string>{"1", "", "0", "0", "0", "0"}));
+
+    prompter_.EsperarMensagem("ENCERRE O PROGRAMA E ABRA NOVAMENTE");
+    busca->btnMarcarTodos->click();
+    for (const char* chave : {"K20", "K21"})
+        EXPECT_EQ(Marcas(chave), (std::vector<std::string>{"0", "17", "1", "1", "1", "1"})) << chave;
+
+    // From the picker's day on, the free records and their lines; the records of earlier days stay.
+    banco_.Conexao().Executar(
+        "UPDATE `notassai` SET `TipoDocFisc` = '1', `DataEmissao` = IF(`NotaFiscal` = '20', '2023-03-08', "
+        "'2023-03-09')");
+    prompter_.EsperarMensagem("ENCERRE O PROGRAMA E ABRA NOVAMENTE");
+    busca->btnLiberar->click();
+    EXPECT_EQ(Marcas("K20"), (std::vector<std::string>{"1", "17", "1", "1", "1", "1"}));
+    EXPECT_EQ(Marcas("K21"), (std::vector<std::string>{"1", "", "0", "0", "0", "1"}));
+    EXPECT_FALSE(banco_.Conexao().EmTransacao());
+    busca->close();
+}
+
+}  // namespace

@@ -1,4 +1,6 @@
 #include <QApplication>
+#include <QDateEdit>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -113,6 +115,13 @@ TEST_F(Buscas, JanelaDeTransportadoras) {
                                                           {"Campo2", "RNTRC-44555666000199"}};
     for (const auto& [campo, valor] : campos) EXPECT_EQ(nota.FieldByName(campo).AsString(), valor) << campo;
     nota.Cancel();
+
+    // The carrier registry opens owned by the carrier window, on every carrier.
+    transp->btnCadastrar->click();
+    QWidget* registro = transp->findChild<QWidget*>("TFRMTRANSPORTADORAS", Qt::FindDirectChildrenOnly);
+    ASSERT_TRUE(registro);
+    EXPECT_TRUE(registro->isVisible());
+    EXPECT_EQ(DS("qtransp").RecordCount(), 2);
     delete feita.data();
 }
 
@@ -155,6 +164,29 @@ TEST_F(Buscas, LocalizarMdfe) {
     EXPECT_EQ(Marcas("K21"), (std::vector<std::string>{"1", "", "0", "0", "0", "1"}));
     EXPECT_FALSE(banco_.Conexao().EmTransacao());
     busca->close();
+}
+
+// Enter moves from a filter box to the next control in each window.
+TEST_F(Buscas, EnterAvanca) {
+    auto* transp = new Tfrmregtransp(J().Sessao(), &J());
+    auto* busca = new Tfrmlocmdfe(J().Sessao(), &M());
+    const std::tuple<QWidget*, QWidget*, QWidget*> casos[] = {{&L(), L().edtCte, L().edtUf},
+                                                              {transp, transp->edtNome, transp->edtCnpj},
+                                                              {busca, busca->edtNumero, busca->DateTimePicker1}};
+    for (const auto& [janela, caixa, seguinte] : casos) {
+        SCOPED_TRACE(janela->objectName().toStdString());
+        janela->show();
+        janela->activateWindow();
+        QApplication::processEvents();
+        caixa->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), caixa);
+        QKeyEvent tecla(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(caixa, &tecla);
+        EXPECT_EQ(QApplication::focusWidget(), seguinte);
+        janela->hide();
+    }
+    delete transp;
+    delete busca;
 }
 
 }  // namespace

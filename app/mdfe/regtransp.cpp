@@ -131,7 +131,7 @@ void Tfrmregtransp::NoVeiculo() {
     Copiar(veiculo, sessao_.Modulo.DataSet("qtransp"), ParaVeiculo);
     veiculo.Post();
     veiculo.Refresh();
-    motorista = " ";
+    motorista.assign(1, ' ');  // neither mode
 }
 
 // The carrier registry, owned by this window so that it takes input while this one is modal.

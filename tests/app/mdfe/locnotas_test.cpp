@@ -2,11 +2,14 @@
 
 #include <functional>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTableView>
+#include <QTimer>
 
 #include "BuscasMdfeFixture.h"
 #include "TestPaths.h"
@@ -145,6 +148,25 @@ TEST_F(Notas, ListaAoMostrarEFiltros) {
     L().edtCte->setText("");
     L().edtCte->setText("6");
     EXPECT_EQ(numeros(), (std::vector<std::string>{"60"}));
+    L().ckFiltroData->click();  // off: every free line
+    EXPECT_EQ(numeros(), (std::vector<std::string>{"60", "61"}));
+    L().ckFiltroData->click();  // on: the picker's day
+    EXPECT_EQ(numeros(), (std::vector<std::string>{"60"}));
+}
+
+// "Selecionar CTE/NF" shows the window made at start-up modally; the pick closes it.
+TEST_F(Notas, SelecionarPelaMesa) {
+    Cte("65", "K65");
+    bool modal = false;
+    QTimer::singleShot(0, [&] {
+        modal = QApplication::activeModalWidget() == &L();
+        Escolher("65");
+    });
+    M().btnSelecionar->click();
+    EXPECT_TRUE(modal);
+    EXPECT_FALSE(L().isVisible());
+    EXPECT_EQ(Linhas("mdfe_nfs", "nummdfe", "5"), 1);
+    EXPECT_EQ(M().gradeDocumentos->model()->rowCount(), 1);
 }
 
 // "Total de NFES" counts the lines by the choice "Por"; "Estado" without a state on the line warns first.

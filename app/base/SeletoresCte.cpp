@@ -2,7 +2,6 @@
 
 #include <QDialog>
 #include <QPointer>
-#include <QVariant>
 
 #include "app/base/JanelasVizinhas.h"
 
@@ -74,16 +73,4 @@ TSeletoresCte SeletoresProvisorios() {
     s.Pais = std::make_unique<TPaisProvisorio>();
     s.ListaCtes = std::make_unique<TListaCtesProvisoria>();
     return s;
-}
-
-namespace {
-constexpr const char* PropriedadeSeletores = "seletoresCte";
-}
-
-void LigarSeletoresJanela(QWidget& Janela, TSeletoresCte& Seletores) {
-    Janela.setProperty(PropriedadeSeletores, QVariant::fromValue(static_cast<void*>(&Seletores)));
-}
-
-TSeletoresCte* SeletoresDaJanela(const QWidget* Janela) {
-    return Janela ? static_cast<TSeletoresCte*>(Janela->property(PropriedadeSeletores).value<void*>()) : nullptr;
 }

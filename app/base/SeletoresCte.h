@@ -120,8 +120,3 @@ struct TSeletoresCte {
 
 // Every role filled with its placeholder.
 TSeletoresCte SeletoresProvisorios();
-
-// The pickers of an editor window, for the makers of the windows that fill a role, which receive only their owner:
-// the editor ties them to itself when it is made. SeletoresDaJanela is null when Janela has none.
-void LigarSeletoresJanela(QWidget& Janela, TSeletoresCte& Seletores);
-TSeletoresCte* SeletoresDaJanela(const QWidget* Janela);

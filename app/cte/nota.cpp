@@ -70,7 +70,6 @@ Tfrmnota::Tfrmnota(Tfrmmodule& Modulo, QWidget* Pai)
     LigarEventosEmail();
     resize(1024, 700);
     LigarSessaoJanela(*this, [this] { return Sessao(); });  // for the windows of the other families
-    LigarSeletoresJanela(*this, *seletores_);               // for the makers that put their windows into a role
     Agendador().Agendar(this, AtrasoNovaAtualizacaoMs, [this] { VerificarNovaAtualizacao(); });
 }
 

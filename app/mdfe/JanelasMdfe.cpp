@@ -16,9 +16,10 @@ void RegistrarJanelasMdfe() {
                     [](QWidget* Dono) -> QWidget* { return new Tfrmlocnotas(SessaoDaJanela(Dono), Dono); });
     // Made for the main window, the carrier window also serves the CT-e editor's carrier button.
     RegistrarJanela("Tfrmregtransp", [](QWidget* Dono) -> QWidget* {
-        auto* janela = new Tfrmregtransp(SessaoDaJanela(Dono), Dono);
-        if (TSeletoresCte* seletores = SeletoresDaJanela(Dono))
-            seletores->Transportador = std::make_unique<TSeletorTransportadorMdfe>(*janela);
+        const TSessaoFiscal sessao = SessaoDaJanela(Dono);
+        auto* janela = new Tfrmregtransp(sessao, Dono);
+        if (Dono == &sessao.Janela)
+            sessao.Seletores.Transportador = std::make_unique<TSeletorTransportadorMdfe>(*janela);
         return janela;
     });
 }

@@ -3,7 +3,7 @@
 // libraries alone on the same bytes and key; then reading long lists of documents, the pipeline on eight
 // threads, and the printed documents.
 //
-// Then the same writing and reading lines for a road MDF-e.
+// Then the same document path for a road MDF-e.
 //
 // Usage: talvi-bench --cte FILE --schema FILE [--nfe FILE --schema-nfe FILE] --pfx FILE --senha PASSWORD
 //        [--mdfe FILE --schema-mdfe FILE]
@@ -20,12 +20,13 @@
 
 #include "bench/BenchDACTe.h"
 #include "bench/BenchEntradas.h"
-#include "bench/BenchMDFe.h"
 #include "bench/Medida.h"
 #include "bench/Pisos.h"
 #include "fiscal/cte/pcteCTeR.h"
 #include "fiscal/cte/pcteCTeW.h"
 #include "fiscal/dfe/ROZuDFeSSL.h"
+#include "fiscal/mdfe/pmdfeMDFeR.h"
+#include "fiscal/mdfe/pmdfeMDFeW.h"
 #include "fiscal/nfe/pcnNFeR.h"
 #include "fiscal/nfe/pcnNFeW.h"
 #include "fiscal/startup/Inicializacao.h"
@@ -264,6 +265,9 @@ int main(int argc, char** argv) {
         cpuUma, cpuOito);
 
     MedirDACTe(modelo);
-    if (!opcoes.mdfe.empty()) MedirMDFe(opcoes.mdfe, opcoes.schemaMDFe, opcoes.pfx, opcoes.senha);
+    if (!opcoes.mdfe.empty())
+        MedirPilha(Pilha<mdfe::TMDFe, mdfe::TMDFeW, mdfe::TMDFeR>("MDF-e rodoviário", "MDFe", "infMDFe", opcoes.mdfe,
+                                                                  opcoes.schemaMDFe),
+                   opcoes);
     return 0;
 }

@@ -57,8 +57,7 @@ size_t TamanhoPrimeiraPeca(const std::string& Texto, std::span<const TTipoDocume
 std::vector<std::string> PecasDocumentos(const std::string& Texto, std::span<const TTipoDocumentoXML> Tipos) {
     std::vector<std::string> pecas;
     std::string resto = DecodificarXMLUTF8(Texto);
-    for (size_t tamanho = TamanhoPrimeiraPeca(resto, Tipos); tamanho > 0;
-         tamanho = TamanhoPrimeiraPeca(resto, Tipos)) {
+    for (size_t tamanho = TamanhoPrimeiraPeca(resto, Tipos); tamanho > 0; tamanho = TamanhoPrimeiraPeca(resto, Tipos)) {
         pecas.push_back(resto.substr(0, tamanho));
         resto = Trim(resto.substr(tamanho));
     }

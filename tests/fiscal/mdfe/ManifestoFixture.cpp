@@ -38,8 +38,6 @@ Manifesto& ComponenteMDFeTeste::NovoManifesto(int nMDF) {
     return item;
 }
 
-void ComponenteMDFeTeste::UsarTabelaEmbutida() {
-    Config().Arquivos().SetIniServicos(Pasta + "/sem-arquivo.ini");
-}
+void ComponenteMDFeTeste::UsarTabelaEmbutida() { Config().Arquivos().SetIniServicos(Pasta + "/sem-arquivo.ini"); }
 
 }  // namespace mdfe_teste

@@ -322,3 +322,35 @@ TEST(ManifestoRegras, EachRuleFailsAloneAndAllComeInRuleOrder) {
     EXPECT_TRUE(vazio.Manifestos().ValidarRegrasdeNegocios(erros));
     EXPECT_EQ(erros, "");
 }
+
+// ---------------------------------------------------------------------------------------------------------------
+// Settings of each generation
+
+TEST(ManifestoGeracao, EachRunTakesTheComponentsTimeZoneAndTechnicalResponsibleCode) {
+    const struct {
+        const char* Caso;
+        const char* Fuso;  // empty: the states' own offsets
+        int IdCSRT;
+        const char* DataHora;
+        bool ComCSRT;
+    } casos[] = {
+        {"state offsets, no CSRT", "", 0, "<dhEmi>2024-03-09T14:05:00-03:00</dhEmi>", false},
+        {"manual offset and a CSRT", "-02:00", 1, "<dhEmi>2024-03-09T14:05:00-02:00</dhEmi>", true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Caso);
+        ComponenteMDFeTeste t;
+        if (*c.Fuso) {
+            t.Config().WebServices().TimeZoneConf.SetModoDeteccao(tzManual);
+            t.Config().WebServices().TimeZoneConf.SetTimeZoneStr(c.Fuso);
+        }
+        t.Config().RespTec().IdCSRT = c.IdCSRT;
+        t.Config().RespTec().CSRT = c.IdCSRT ? "G8063VRTNDMO886SFNK5LDUDEI24XJ22YIPO" : "";
+        Manifesto& doc = t.Componente.Manifestos().Add();
+        PreencherTudo(doc.MDFe, moRodoviario, 3.0);
+        const std::string xml = doc.GerarXML();
+        EXPECT_NE(xml.find(c.DataHora), std::string::npos) << TextoEntreMarcas(xml, "<ide>", "</ide>");
+        EXPECT_EQ(xml.find("<hashCSRT>") != std::string::npos, c.ComCSRT);
+        EXPECT_EQ(xml.find("<idCSRT>") != std::string::npos, c.ComCSRT);
+    }
+}

@@ -65,7 +65,10 @@ TEST_F(ManifestosTest, EveryManifestOfTheTextBecomesOneItemWithItsOwnProtocolSta
     } casos[] = {
         {"two MDFe back to back", m1 + m2, {1, 2}, {"", ""}, {"</MDFe>", "</MDFe>"}},
         {"one mdfeProc", std::string(DeclaracaoXMLUTF8) + proc, {3}, {"931240000000123"}, {"</mdfeProc>"}},
-        {"a bare manifest, then an mdfeProc", m1 + "\r\n" + proc, {1, 3}, {"", "931240000000123"},
+        {"a bare manifest, then an mdfeProc",
+         m1 + "\r\n" + proc,
+         {1, 3},
+         {"", "931240000000123"},
          {"</MDFe>", "</mdfeProc>"}},
         {"no closing tag", "<MDFe xmlns=\"http://www.portalfiscal.inf.br/mdfe\"><infMDFe>", {}, {}, {}},
     };
@@ -197,7 +200,7 @@ TEST_F(ManifestosTest, TheListSavesEachItemUnderItsKeyAndRefusesOneNameForSevera
     const std::string pasta = t.Pasta + "/lote/";
     ASSERT_TRUE(lista.GravarXML(pasta));
     EXPECT_EQ(ArquivosAbaixo(pasta), (std::vector<std::string>{pasta + lista[0].NumID() + "-mdfe.xml",
-                                                                 pasta + lista[1].NumID() + "-mdfe.xml"}));
+                                                               pasta + lista[1].NumID() + "-mdfe.xml"}));
     EXPECT_EQ(LerArquivoBytes(pasta + lista[1].NumID() + "-mdfe.xml"), lista[1].XMLOriginal());
 
     const std::string umNome = t.Pasta + "/um/manifesto.xml";

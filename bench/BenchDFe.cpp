@@ -91,11 +91,13 @@ struct TPilha {
     std::function<void(const std::string&)> Ler;
 };
 
+// Preparar turns the model read from Arquivo into the document as it stands before signing.
 template <class Documento, class Escritor, class Leitor>
 TPilha Pilha(const std::string& Nome, const std::string& Elemento, const std::string& Grupo, const std::string& Arquivo,
-             const std::string& Esquema) {
+             const std::string& Esquema, const std::function<void(Documento&)>& Preparar = {}) {
     auto modelo = std::make_shared<Documento>();
     Ler<Leitor>(LerArquivoBytes(Arquivo), *modelo);
+    if (Preparar) Preparar(*modelo);
     return {Nome,
             Elemento,
             Grupo,
@@ -266,8 +268,13 @@ int main(int argc, char** argv) {
 
     MedirDACTe(modelo);
     if (!opcoes.mdfe.empty())
+        // The fixture is an authorized manifest: without its protocol and signature it is the manifest to sign.
         MedirPilha(Pilha<mdfe::TMDFe, mdfe::TMDFeW, mdfe::TMDFeR>("MDF-e rodoviário", "MDFe", "infMDFe", opcoes.mdfe,
-                                                                  opcoes.schemaMDFe),
+                                                                  opcoes.schemaMDFe,
+                                                                  [](mdfe::TMDFe& M) {
+                                                                      M.procMDFe.nProt.clear();
+                                                                      M.signature.Clear();
+                                                                  }),
                    opcoes);
     return 0;
 }

@@ -3,7 +3,7 @@
 // libraries alone on the same bytes and key; then reading long lists of documents, the pipeline on eight
 // threads, and the printed documents.
 //
-// Then the same writing and reading lines for a road MDF-e.
+// Then the same document path for a road MDF-e.
 //
 // Usage: talvi-bench --cte FILE --schema FILE [--nfe FILE --schema-nfe FILE] --pfx FILE --senha PASSWORD
 //        [--mdfe FILE --schema-mdfe FILE]
@@ -20,12 +20,13 @@
 
 #include "bench/BenchDACTe.h"
 #include "bench/BenchEntradas.h"
-#include "bench/BenchMDFe.h"
 #include "bench/Medida.h"
 #include "bench/Pisos.h"
 #include "fiscal/cte/pcteCTeR.h"
 #include "fiscal/cte/pcteCTeW.h"
 #include "fiscal/dfe/ROZuDFeSSL.h"
+#include "fiscal/mdfe/pmdfeMDFeR.h"
+#include "fiscal/mdfe/pmdfeMDFeW.h"
 #include "fiscal/nfe/pcnNFeR.h"
 #include "fiscal/nfe/pcnNFeW.h"
 #include "fiscal/startup/Inicializacao.h"
@@ -90,11 +91,13 @@ struct TPilha {
     std::function<void(const std::string&)> Ler;
 };
 
+// Preparar turns the model read from Arquivo into the document as it stands before signing.
 template <class Documento, class Escritor, class Leitor>
 TPilha Pilha(const std::string& Nome, const std::string& Elemento, const std::string& Grupo, const std::string& Arquivo,
-             const std::string& Esquema) {
+             const std::string& Esquema, const std::function<void(Documento&)>& Preparar = {}) {
     auto modelo = std::make_shared<Documento>();
     Ler<Leitor>(LerArquivoBytes(Arquivo), *modelo);
+    if (Preparar) Preparar(*modelo);
     return {Nome,
             Elemento,
             Grupo,
@@ -264,6 +267,14 @@ int main(int argc, char** argv) {
         cpuUma, cpuOito);
 
     MedirDACTe(modelo);
-    if (!opcoes.mdfe.empty()) MedirMDFe(opcoes.mdfe, opcoes.schemaMDFe, opcoes.pfx, opcoes.senha);
+    if (!opcoes.mdfe.empty())
+        // The fixture is an authorized manifest: without its protocol and signature it is the manifest to sign.
+        MedirPilha(Pilha<mdfe::TMDFe, mdfe::TMDFeW, mdfe::TMDFeR>("MDF-e rodoviário", "MDFe", "infMDFe", opcoes.mdfe,
+                                                                  opcoes.schemaMDFe,
+                                                                  [](mdfe::TMDFe& M) {
+                                                                      M.procMDFe.nProt.clear();
+                                                                      M.signature.Clear();
+                                                                  }),
+                   opcoes);
     return 0;
 }

@@ -19,6 +19,11 @@ void TROZuMDFe::SetDAMDFE(TROZuMDFeDAMDFeClass* AValue) {
         [](TROZuMDFeDAMDFeClass& D, TROZuMDFe* M) { D.SetROZuMDFe(M); });
 }
 
+TROZuMDFeDAMDFeClass& TROZuMDFe::DAMDFEAssociado() const {
+    if (!FDAMDFE) throw EROZuMDFeException("Componente DAMDFE não associado.");
+    return *FDAMDFE;
+}
+
 void TROZuMDFe::Notification(TROZuComponent* AComponent, TOperation Operation) {
     TROZuDFe::Notification(AComponent, Operation);
     SoltarSeRemovido(FDAMDFE, AComponent, Operation);

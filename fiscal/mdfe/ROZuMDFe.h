@@ -42,6 +42,8 @@ public:
     // either side clears the other.
     TROZuMDFeDAMDFeClass* DAMDFE() const { return FDAMDFE; }
     void SetDAMDFE(TROZuMDFeDAMDFeClass* AValue);
+    // The printing component: EROZuMDFeException "Componente DAMDFE não associado." without one.
+    TROZuMDFeDAMDFeClass& DAMDFEAssociado() const;
 
     TManifestos& Manifestos() { return FManifestos; }
     const TManifestos& Manifestos() const { return FManifestos; }
@@ -80,6 +82,8 @@ public:
     // <ferrov>); schErro when none, also for a tag with attributes.
     TSchemaMDFe IdentificaSchemaModal(const std::string& AXML);
     TSchemaMDFe IdentificaSchemaEvento(const std::string& AXML);  // always schErro
+    // The element of a modal schema ("rodo", "aereo", "aquav", "ferrov"); '' for any other schema.
+    static std::string GrupoModal(TSchemaMDFe SchemaModal);
     // The full name of the schema file of a service (the exact version, else the highest below it); '' for a
     // service without schema. A folder without schema files raises.
     std::string GerarNomeArqSchema(TLayOutMDFe ALayOut, double VersaoServico);

@@ -11,15 +11,15 @@ namespace mdfe {
 
 namespace {
 
-// Exact opening tags, without attributes; the first one found in this order wins.
+// The modal groups; the first whose exact opening tag (without attributes) is found in this order wins.
 constexpr struct {
     const char* Grupo;
     TSchemaMDFe Schema;
 } Modais[] = {
-    {"<rodo>", schmdfeModalRodoviario},
-    {"<aereo>", schmdfeModalAereo},
-    {"<aquav>", schmdfeModalAquaviario},
-    {"<ferrov>", schmdfeModalFerroviario},
+    {"rodo", schmdfeModalRodoviario},
+    {"aereo", schmdfeModalAereo},
+    {"aquav", schmdfeModalAquaviario},
+    {"ferrov", schmdfeModalFerroviario},
 };
 
 // The schema of each MDF-e event kind's detail; any other kind has none.
@@ -79,8 +79,14 @@ TSchemaMDFe TROZuMDFe::IdentificaSchema(const std::string& AXML) {
 TSchemaMDFe TROZuMDFe::IdentificaSchemaModal(const std::string& AXML) {
     const std::string modal = Trim(TextoEntreMarcas(AXML, "<infModal", "</infModal>"));
     for (const auto& m : Modais)
-        if (Contem(modal, m.Grupo)) return m.Schema;
+        if (Contem(modal, ("<" + std::string(m.Grupo) + ">").c_str())) return m.Schema;
     return schErro;
+}
+
+std::string TROZuMDFe::GrupoModal(TSchemaMDFe SchemaModal) {
+    for (const auto& m : Modais)
+        if (m.Schema == SchemaModal) return m.Grupo;
+    return "";
 }
 
 TSchemaMDFe TROZuMDFe::IdentificaSchemaEvento(const std::string& /*AXML*/) { return schErro; }

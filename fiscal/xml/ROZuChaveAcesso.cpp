@@ -55,9 +55,24 @@ int AnoCorrente2Digitos() {
     return ano % 100;
 }
 
+// The key's fields from the state code through the emission type.
+std::string CamposAteEmissao(int cUF, TDateTime Emissao, const std::string& CNPJCPF, int Modelo, int Serie, int Numero,
+                             int TipoEmissao) {
+    int ano, mes, dia;
+    DecodeDate(Emissao, ano, mes, dia);
+    return Campo(cUF, 2) + InteiroFixoDigitos(ano % 100, 2) + InteiroFixoDigitos(mes, 2) +
+           Campo(SomenteDigitos(CNPJCPF), 14) + Campo(Modelo, 2) + Campo(Serie, 3) + Campo(Numero, 9) +
+           Campo(TipoEmissao, 1);
+}
+
 }  // namespace
 
 // --- Building ---
+
+std::string CamposChaveAcesso(int cUF, TDateTime Emissao, const std::string& CNPJCPF, int Modelo, int Serie, int Numero,
+                              int TipoEmissao, int Codigo) {
+    return CamposAteEmissao(cUF, Emissao, CNPJCPF, Modelo, Serie, Numero, TipoEmissao) + Campo(Codigo, 8);
+}
 
 std::string MontarChaveAcesso(int cUF, TDateTime Emissao, const std::string& CNPJCPF, int Serie, int Numero,
                               int TipoEmissao, int Codigo, int Modelo, int SiteAutorizador) {
@@ -69,17 +84,7 @@ std::string MontarChaveAcesso(int cUF, TDateTime Emissao, const std::string& CNP
     else if (Codigo < -1)
         Codigo = 0;
 
-    int ano, mes, dia;
-    DecodeDate(Emissao, ano, mes, dia);
-
-    std::string chave = Campo(cUF, 2);
-    chave += InteiroFixoDigitos(ano % 100, 2);
-    chave += InteiroFixoDigitos(mes, 2);
-    chave += Campo(SomenteDigitos(CNPJCPF), 14);
-    chave += Campo(Modelo, 2);
-    chave += Campo(Serie, 3);
-    chave += Campo(Numero, 9);
-    chave += Campo(TipoEmissao, 1);
+    std::string chave = CamposAteEmissao(cUF, Emissao, CNPJCPF, Modelo, Serie, Numero, TipoEmissao);
     if (SiteAutorizador == -1)
         chave += Campo(Codigo, 8);
     else

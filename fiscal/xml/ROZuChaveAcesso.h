@@ -17,6 +17,10 @@
 // digits, otherwise the site takes one digit and the code 7.
 std::string MontarChaveAcesso(int cUF, TDateTime Emissao, const std::string& CNPJCPF, int Serie, int Numero,
                               int TipoEmissao, int Codigo, int Modelo, int SiteAutorizador);
+// The 43 digits before the check digit, each field as MontarChaveAcesso writes it and the code in 8 digits,
+// nothing drawn: what a key's Id must hold for the document's own fields.
+std::string CamposChaveAcesso(int cUF, TDateTime Emissao, const std::string& CNPJCPF, int Modelo, int Serie, int Numero,
+                              int TipoEmissao, int Codigo);
 
 // The numeric code derived from a document number, the same for the same number (so a re-sent document keeps
 // its key). Not checked against the forbidden codes. A negative number raises EConvertError.

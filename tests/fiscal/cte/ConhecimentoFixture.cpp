@@ -1,6 +1,5 @@
 #include "ConhecimentoFixture.h"
 
-#include <algorithm>
 #include <filesystem>
 
 #include "CTeFixture.h"
@@ -42,15 +41,6 @@ Conhecimento& ComponenteCTeTeste::NovoDocumento(int nCT) {
     item.CTe.emit.xNome = NomeEmitenteAcentuado;
     item.CTe.ide.nCT = nCT;
     return item;
-}
-
-std::vector<std::string> ArquivosAbaixo(const std::string& Pasta) {
-    std::vector<std::string> arquivos;
-    if (!std::filesystem::exists(Pasta)) return arquivos;
-    for (const auto& entrada : std::filesystem::recursive_directory_iterator(Pasta))
-        if (entrada.is_regular_file()) arquivos.push_back(entrada.path().string());
-    std::sort(arquivos.begin(), arquivos.end());
-    return arquivos;
 }
 
 }  // namespace cte_teste

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ArquivosTeste.h"
 #include "fiscal/cte/ROZuCTe.h"
 
 namespace cte_teste {
@@ -30,8 +31,5 @@ public:
     // NomeEmitenteAcentuado, number nCT.
     cte::Conhecimento& NovoDocumento(int nCT = 1234);
 };
-
-// Every regular file below Pasta, sorted.
-std::vector<std::string> ArquivosAbaixo(const std::string& Pasta);
 
 }  // namespace cte_teste

@@ -1,0 +1,13 @@
+#include "ArquivosTeste.h"
+
+#include <algorithm>
+#include <filesystem>
+
+std::vector<std::string> ArquivosAbaixo(const std::string& Pasta) {
+    std::vector<std::string> arquivos;
+    if (!std::filesystem::exists(Pasta)) return arquivos;
+    for (const auto& entrada : std::filesystem::recursive_directory_iterator(Pasta))
+        if (entrada.is_regular_file()) arquivos.push_back(entrada.path().string());
+    std::sort(arquivos.begin(), arquivos.end());
+    return arquivos;
+}

@@ -4,7 +4,6 @@
 
 #include "fiscal/cte/ROZuCTeConhecimentos.h"
 
-#include <filesystem>
 #include <sstream>
 
 #include "fiscal/cte/ROZuCTe.h"
@@ -59,12 +58,7 @@ std::string Conhecimento::GerarXML() {
     const std::string idAnterior = CTe.infCTe.Id;
     const TConfiguracoesCTe& config = Configuracoes();
 
-    ::TGeradorOpcoes& opcoes = FCTeW.Gerador.Opcoes;
-    opcoes.FormatoAlerta = config.Geral().FormatoAlerta();
-    opcoes.RetirarAcentos = config.Geral().RetirarAcentos;
-    opcoes.RetirarEspacos = config.Geral().RetirarEspacos;
-    opcoes.IdentarXML = config.Geral().IdentarXML;
-    opcoes.FusoHorario.Assign(config.WebServices().TimeZoneConf);
+    CopiarOpcoesGerador(config, FCTeW.Gerador.Opcoes);
     FCTeW.Opcoes.NormatizarMunicipios = config.Arquivos().NormatizarMunicipios;
     FCTeW.Opcoes.PathArquivoMunicipios = config.Arquivos().PathArquivoMunicipios;
     FCTeW.IdCSRT = config.RespTec().IdCSRT;
@@ -95,14 +89,7 @@ void Conhecimento::Assinar() {
     SetXMLOriginal(ssl.Assinar(gerado, raiz, "infCte"));
     FXMLAssinado = FXMLOriginal;
 
-    TLeitor leitor;
-    leitor.Arquivo = FXMLAssinado;
-    if (!leitor.rExtrai(1, "Signature").empty()) {
-        CTe.signature.URI = leitor.rAtributo("Reference URI=").ToString();
-        CTe.signature.DigestValue = leitor.rCampo(tcStr, "DigestValue").ToString();
-        CTe.signature.SignatureValue = leitor.rCampo(tcStr, "SignatureValue").ToString();
-        CTe.signature.X509Certificate = leitor.rCampo(tcStr, "X509Certificate").ToString();
-    }
+    LerValoresAssinatura(FXMLAssinado, CTe.signature);
     CTe.infCTeSupl.qrCodCTe =
         componente.GetURLQRCode(CTe.ide.cUF, CTe.ide.tpAmb, CTe.ide.tpEmis, CTe.infCTe.Id, CTe.infCTe.versao);
 
@@ -147,11 +134,7 @@ std::string Conhecimento::CalcularNomeArquivoCompleto(const std::string& NomeArq
     return CaminhoComBarra(PathArquivo) + nome;
 }
 
-bool Conhecimento::ArquivoComOutrosDocumentos() const {
-    std::error_code erro;
-    return !NomeArq.empty() && std::filesystem::is_regular_file(NomeArq, erro) &&
-           TConhecimentos::ContarDocumentos(LerArquivoTexto(NomeArq)) > 1;
-}
+bool Conhecimento::ArquivoComOutrosDocumentos() const { return TConhecimentos::ArquivoComVariosDocumentos(NomeArq); }
 
 bool Conhecimento::GravarXML(const std::string& NomeArquivo, const std::string& PathArquivo) {
     if (FXMLOriginal.empty()) GerarXML();
@@ -197,10 +180,7 @@ void Conhecimento::EnviarEmail(const std::string& sPara, const std::string& sAss
     if (EnviaPDF && componente.DACTE()) {
         TROZuCTeDACTEClass& dacte = *componente.DACTE();
         dacte.ImprimirDACTePDF(&CTe);
-        // The file the layout wrote; a layout that names none leaves the usual name in its folder.
-        std::string pdf = Trim(dacte.GetArquivoPDF());
-        if (pdf.empty()) pdf = CaminhoComBarra(dacte.GetPathPDF()) + NumID() + "-cte.pdf";
-        anexos.Add(pdf);
+        anexos.Add(dacte.ArquivoPDFOuPadrao(NumID() + "-cte.pdf"));
     }
 
     componente.EnviarEmail(sPara, sAssunto, sMensagem, sCC, &anexos, &xml, NumID() + "-cte.xml", sReplyTo);

@@ -169,6 +169,8 @@ public:
     bool LoadFromStream(std::istream& AStream, bool AGerarCTe = false);
     // How many documents LoadFromString finds in the text.
     static int ContarDocumentos(const std::string& Texto);
+    // Whether Arquivo is a file holding more than one document.
+    static bool ArquivoComVariosDocumentos(const std::string& Arquivo);
 
     // The first document as INI text (Conhecimento::GerarCTeIni); empty for an empty list.
     std::string GerarIni();

@@ -6,6 +6,7 @@
 #include "fiscal/dfe/ROZuDFeConfiguracoes_ini.h"
 #include "fiscal/dfe/ROZuDFeSSL.h"
 #include "fiscal/xml/ROZuException.h"
+#include "fiscal/xml/pcnGerador.h"
 #include "platform/certstore/ROZuSegredo.h"
 #include "platform/rtl/Arquivos.h"
 
@@ -264,4 +265,12 @@ void TRespTecConf::LerIni(const TMemIniFile& AIni) {
     IdCSRT = AIni.ReadInteger(secao, "IdCSRT", IdCSRT);
     if (AIni.ValueExists(secao, "CSRT"))
         CSRT = FPConfiguracoes.DecifrarSenhaIni(AIni.ReadString(secao, "CSRT", ""), "");
+}
+
+void CopiarOpcoesGerador(const TConfiguracoes& Config, TGeradorOpcoes& Opcoes) {
+    Opcoes.FormatoAlerta = Config.Geral().FormatoAlerta();
+    Opcoes.RetirarAcentos = Config.Geral().RetirarAcentos;
+    Opcoes.RetirarEspacos = Config.Geral().RetirarEspacos;
+    Opcoes.IdentarXML = Config.Geral().IdentarXML;
+    Opcoes.FusoHorario.Assign(Config.WebServices().TimeZoneConf);
 }

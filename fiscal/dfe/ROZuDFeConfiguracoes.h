@@ -346,3 +346,9 @@ private:
     mutable std::unique_ptr<TArquivosConf> FArquivos;
     mutable std::unique_ptr<TRespTecConf> FRespTec;
 };
+
+class TGeradorOpcoes;
+
+// Copies into a writer's options what every generation takes from the settings: the alert format, accents,
+// blanks, indentation and the time-zone setting. Nothing process-wide is written.
+void CopiarOpcoesGerador(const TConfiguracoes& Config, TGeradorOpcoes& Opcoes);

@@ -78,6 +78,16 @@ void TSignature::Ler(TLeitor& Leitor) {
     Lida = !SignatureValue.empty();
 }
 
+void LerValoresAssinatura(const std::string& XMLAssinado, TSignature& Assinatura) {
+    TLeitor leitor;
+    leitor.Arquivo = XMLAssinado;
+    if (leitor.rExtrai(1, "Signature").empty()) return;
+    Assinatura.URI = leitor.rAtributo("Reference URI=").ToString();
+    Assinatura.DigestValue = leitor.rCampo(tcStr, "DigestValue").ToString();
+    Assinatura.SignatureValue = leitor.rCampo(tcStr, "SignatureValue").ToString();
+    Assinatura.X509Certificate = leitor.rCampo(tcStr, "X509Certificate").ToString();
+}
+
 bool TSignature::GerarXML() {
     ReiniciarGerador(Gerador);
     Gerador.Opcoes.TagVaziaNoFormatoResumido = false;

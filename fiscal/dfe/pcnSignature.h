@@ -44,6 +44,10 @@ public:
     void EscreverEm(TGerador& Destino);
 };
 
+// After signing: the URI and the three values of the first Signature of the whole signed text into Assinatura,
+// which the document's next generation writes back unchanged; nothing changes when the text has none.
+void LerValoresAssinatura(const std::string& XMLAssinado, TSignature& Assinatura);
+
 // Whether a document writer writes the signature block under its option, given the three signed values of the
 // model (blank values count as empty).
 bool DeveGerarAssinatura(TpcnTagAssinatura Opcao, const std::string& DigestValue, const std::string& SignatureValue,

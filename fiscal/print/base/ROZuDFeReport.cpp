@@ -29,6 +29,11 @@ std::string TROZuDFeReport::GetPathPDF() {
     return pasta;
 }
 
+std::string TROZuDFeReport::ArquivoPDFOuPadrao(const std::string& NomePadrao) {
+    const std::string arquivo = Trim(FArquivoPDF);
+    return arquivo.empty() ? CaminhoComBarra(GetPathPDF()) + NomePadrao : arquivo;
+}
+
 void TROZuDFeReport::SetPathPDF(const std::string& Valor) {
     if (Valor == FPathPDF) return;
     std::string caminho = Trim(Valor);

@@ -84,6 +84,9 @@ public:
     void SetNomeDocumento(const std::string& Valor);
 
     const std::string& GetArquivoPDF() const { return FArquivoPDF; }
+    // The file the last PDF run reported, else GetPathPDF + NomePadrao (a layout that names none leaves the
+    // usual name in its folder).
+    std::string ArquivoPDFOuPadrao(const std::string& NomePadrao);
 
     double MargemInferior = 8;
     double MargemSuperior = 8;

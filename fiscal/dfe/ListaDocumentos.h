@@ -1,0 +1,62 @@
+#pragma once
+
+// The steps every document list (CT-e, MDF-e) takes the same way over its items: gathering the texts of a check,
+// loading a file or a stream, and saving to a folder or one file. TLista is a TDocumentosComponente whose items
+// have NomeArq and GravarXML, and which has LoadFromString.
+
+#include <istream>
+#include <iterator>
+#include <string>
+
+#include "platform/rtl/Arquivos.h"
+
+// Runs the check on every item (no early stop); each failing item adds its text and CR LF to Erros, which
+// starts empty. True when all passed.
+template <class TLista, class TItem>
+bool VerificarTodos(TLista& Lista, std::string& Erros, bool (TItem::*Verificar)(),
+                    const std::string& (TItem::*Erro)() const) {
+    Erros.clear();
+    bool valida = true;
+    for (TItem& item : Lista) {
+        if ((item.*Verificar)()) continue;
+        Erros += (item.*Erro)() + "\r\n";
+        valida = false;
+    }
+    return valida;
+}
+
+// The whole file's text (a byte-order mark would stand before the first declaration and leave the first piece
+// unreadable) through LoadFromString; the file's name becomes NomeArq of the items it added.
+template <class TLista>
+bool CarregarArquivoNaLista(TLista& Lista, const std::string& CaminhoArquivo, bool Gerar) {
+    const std::string conteudo = LerArquivoTexto(CaminhoArquivo);
+    const int antes = Lista.Count();
+    const bool carregou = Lista.LoadFromString(conteudo, Gerar);
+    if (carregou)
+        for (int i = antes; i < Lista.Count(); ++i) Lista.Items(i).NomeArq = CaminhoArquivo;
+    return carregou;
+}
+
+template <class TLista>
+bool CarregarStreamNaLista(TLista& Lista, std::istream& AStream, bool Gerar) {
+    AStream.clear();
+    AStream.seekg(0);
+    const std::string conteudo{std::istreambuf_iterator<char>(AStream), std::istreambuf_iterator<char>()};
+    return Lista.LoadFromString(conteudo, Gerar);
+}
+
+// A folder alone saves every document under its own name there; a file name saves one document: with two or
+// more, TExcecao "Não é possível gravar N <Sigla> no mesmo arquivo: <name>" and nothing is written (every
+// document to one file would leave only the last one in it). Stops at the first save that returns false.
+template <class TExcecao, class TLista>
+bool GravarListaXML(TLista& Lista, const std::string& PathNomeArquivo, const std::string& Sigla) {
+    std::string pasta, nome, extensao;
+    SepararNomeArquivo(PathNomeArquivo, pasta, nome, extensao);
+    nome += extensao;
+    if (!nome.empty() && Lista.Count() > 1)
+        throw TExcecao("Não é possível gravar " + std::to_string(Lista.Count()) + " " + Sigla +
+                       " no mesmo arquivo: " + PathNomeArquivo);
+    for (auto& item : Lista)
+        if (!item.GravarXML(nome, pasta)) return false;
+    return true;
+}

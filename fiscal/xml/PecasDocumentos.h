@@ -1,0 +1,30 @@
+#pragma once
+
+// Splitting a text that holds several fiscal documents one after another (bare or inside their processed
+// wrapper, in any order and mixture) into one piece per document, as the document lists load files, streams and
+// texts. Free functions without state; nothing raises.
+
+#include <span>
+#include <string>
+#include <vector>
+
+// A document kind: its element, and the wrappers of its processed form.
+struct TTipoDocumentoXML {
+    const char* Elemento;
+    const char* Processados[2];
+};
+
+// The document pieces of the text, in order. Each piece is the first document closing tag of the rest, or the
+// closing tag of its processed wrapper when that wrapper opens before it; the kind is the one whose closing tag
+// comes first. The text is decoded from UTF-8 first (DecodificarXMLUTF8); text before the first document (its
+// declaration) belongs to the first piece, text after the last closing tag is ignored.
+std::vector<std::string> PecasDocumentos(const std::string& Texto, std::span<const TTipoDocumentoXML> Tipos);
+
+// Whether Arquivo is a file that holds more than one document of the kinds (a file of several, as the lists
+// load them): such a file is never written over by one of its documents.
+bool ArquivoComVariosDocumentos(const std::string& Arquivo, std::span<const TTipoDocumentoXML> Tipos);
+
+// Where the document of a piece opens: the first opening tag of one of the kinds' elements or processed
+// wrappers; 0 when there is none. What stands before it (a declaration, a lot's root and number) is no part of
+// the document.
+size_t InicioDocumento(const std::string& Peca, std::span<const TTipoDocumentoXML> Tipos);

@@ -94,6 +94,12 @@ TEST_F(ListaNFe, SignedTextsAreTheirOwnSignedTexts) {
     EXPECT_FALSE(Lista().VerificarAssinatura(erros));
     EXPECT_TRUE(StartsStr("Falha na validação da assinatura da nota: 123\r\n", simples.ErroValidacao()));
     EXPECT_TRUE(EndsStr(simples.ErroValidacao() + "\r\n", erros)) << erros;
+
+    // An unsigned text has no signed text yet: asking for it signs the invoice.
+    const std::string lido = simples.XMLOriginal();
+    EXPECT_NE(simples.XMLAssinado(), lido);
+    EXPECT_EQ(simples.XMLAssinado(), simples.XMLOriginal());
+    EXPECT_TRUE(simples.VerificarAssinatura()) << simples.ErroValidacao();
 }
 
 TEST_F(ListaNFe, FilesLoadEveryDocumentAndNameOnlyTheirOwnItems) {

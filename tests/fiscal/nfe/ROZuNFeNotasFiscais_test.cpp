@@ -10,6 +10,7 @@
 #include "DANFEGravador.h"
 #include "NFeFixture.h"
 #include "NotaFiscalFixture.h"
+#include "Programa.h"
 #include "SmtpPeerFixture.h"
 #include "TestCertificates.h"
 #include "TestMensagem.h"
@@ -212,7 +213,10 @@ TEST(NotaFiscalImpressao, WithoutAPrintingComponentEachModelNamesItsOwnPrint) {
     EXPECT_EQ(pdf.str().rfind("%PDF-", 0), 0u);
     nota.Imprimir();
     t.Componente.NotasFiscais().ImprimirResumido();
-    ASSERT_EQ(impressora.Chamadas.size(), 3u);
+    nota.ImprimirPDF();
+    const std::string texto = ExecutarPrograma({"pdftotext", impressora.GetArquivoPDF(), "-"});
+    EXPECT_TRUE(ContainsText(texto, "ImprimirDANFEPDF " + nota.NumID() + "-nfe.pdf")) << texto;
+    ASSERT_EQ(impressora.Chamadas.size(), 4u);
     EXPECT_EQ(impressora.Chamadas[0].NFe, &nota.NFe);
     EXPECT_EQ(impressora.Chamadas[1].Operacao, "ImprimirDANFE");
     EXPECT_EQ(impressora.Chamadas[1].NFe, &nota.NFe);

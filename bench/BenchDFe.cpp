@@ -3,7 +3,7 @@
 // libraries alone on the same bytes and key; then reading long lists of documents, the pipeline on eight
 // threads, and the printed documents.
 //
-// Then the same document path for a road MDF-e.
+// Then the NF-e list's path and lot loading, and the same document path for a road MDF-e.
 //
 // Usage: talvi-bench --cte FILE --schema FILE [--nfe FILE --schema-nfe FILE] --pfx FILE --senha PASSWORD
 //        [--mdfe FILE --schema-mdfe FILE]
@@ -20,6 +20,7 @@
 
 #include "bench/BenchDACTe.h"
 #include "bench/BenchEntradas.h"
+#include "bench/BenchNFe.h"
 #include "bench/Medida.h"
 #include "bench/Pisos.h"
 #include "fiscal/cte/pcteCTeR.h"
@@ -210,6 +211,7 @@ int main(int argc, char** argv) {
         const std::filesystem::path pasta = std::filesystem::temp_directory_path() / "talvi-bench-entradas";
         std::filesystem::create_directories(pasta);
         MedirEntradasGrandes(opcoes.nfe, pasta.string());
+        MedirListaNFe(opcoes.nfe, opcoes.schemaNFe, opcoes.pfx, opcoes.senha, pasta.string());
         std::filesystem::remove_all(pasta);
     }
 

@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "app/base/ListaNFe.h"
 #include "bench/Medida.h"
 #include "fiscal/dfe/pcnRetDistDFeInt.h"
+#include "fiscal/nfe/ROZuNFe.h"
 #include "fiscal/nfe/pcnNFe.h"
 #include "platform/ini/IniFiles.h"
 #include "platform/rtl/Arquivos.h"
@@ -86,8 +86,8 @@ void MedirEntradasGrandes(const std::string& ArquivoNFe, const std::string& Past
         return [&Pasta, Documentos]() -> TTrabalho {
             const std::string arquivo = ArquivoLote(Pasta, Documentos);
             return [arquivo] {
-                TListaNFeXml lista;
-                lista.LoadFromFile(arquivo);
+                nfe::TROZuNFe componente;
+                componente.NotasFiscais().LoadFromFile(arquivo);
             };
         };
     };

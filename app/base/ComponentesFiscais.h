@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/base/ListaNFe.h"
 #include "fiscal/cte/ROZuCTe.h"
 #include "fiscal/dfe/ROZuMail.h"
 #include "fiscal/nfe/ROZuNFe.h"
@@ -20,8 +19,6 @@ struct TComponentesFiscais {
     cte::TROZuCTe ROZuCTe1;
     cte::TROZuCTeDACTeRL ROZuCTeDACTeRL1;
     nfe::TROZuNFe ROZuNFe1;
-    // The NF-e component's list of read invoices (NotasFiscais), read through the NF-e XML reader.
-    TListaNFeXml NotasFiscais;
 
     static constexpr const char* Sistema = "Talvi Soft House";
 };

@@ -31,7 +31,6 @@ class TfrmSelecionarCertificado;
 class TListaArquivos;
 class TListaPastas;
 class Tfrmmodule;
-class TListaNFe;
 class TRadioGroup;
 class TLinhaQuebravel;
 class TContextoTarefa;
@@ -52,6 +51,7 @@ class TROZuCTe;
 class TROZuCTeDACTeRL;
 }  // namespace cte
 namespace nfe {
+class TNotasFiscais;
 class TROZuNFe;
 }  // namespace nfe
 
@@ -321,7 +321,7 @@ public:
 
     // NF-e import into the CT-e's invoice lines (notaImportarNFe.cpp, notaItensNFe.cpp). Failures reach the caller.
     // The NF-e list of the NF-e component, through which invoice files are read.
-    TListaNFe& NotasFiscais() const;
+    nfe::TNotasFiscais& NotasFiscais() const;
     // "Carregar Xmls": asks for an NF-e file and makes it a new invoice line of the current CT-e record: the
     // issuer becomes the record's sender, both parties are registered as clients, the 5357/6357 rule and the
     // freight payer are applied and the file is moved into the company's XMLNFE folder. A key some line already

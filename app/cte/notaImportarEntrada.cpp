@@ -11,12 +11,12 @@
 
 #include "app/base/FabricaControles.h"
 #include "app/base/LinhaQuebravel.h"
-#include "app/base/ListaNFe.h"
 #include "app/base/Prompter.h"
 #include "app/base/TextoQt.h"
 #include "app/cte/importacao/ImportacaoEntrada.h"
 #include "app/cte/nota.h"
 #include "app/dados/module.h"
+#include "fiscal/nfe/ROZuNFe.h"
 #include "platform/db/DataSet.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Excecoes.h"
@@ -92,10 +92,10 @@ void Tfrmnota::BitBtn9Click() {
     for (const char* nome : {"tblestoque", "tblprod", "tblnota", "tblitensnota"}) modulo_.DataSet(nome).Open();
     const auto arquivo = Prompter().AbrirArquivo("Selecione a NFE", "", "*.*|*.*", "");
     if (!arquivo) return;
-    TListaNFe& notas = NotasFiscais();
+    nfe::TNotasFiscais& notas = NotasFiscais();
     notas.Clear();
-    if (!notas.LoadFromFile(*arquivo, 1)) throw EROZuException("Nenhuma NFE encontrada no arquivo " + *arquivo);
-    const nfe::TNFe& nf = notas.Items(0);
+    if (!notas.LoadFromFile(*arquivo)) throw EROZuException("Nenhuma NFE encontrada no arquivo " + *arquivo);
+    const nfe::TNFe& nf = notas.Items(0).NFe;
     Gauge1->setValue(5);
     nota.SetFiltered(false);
     nota.Last();

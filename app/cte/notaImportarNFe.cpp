@@ -164,7 +164,7 @@ void GuardarArquivoLido(const std::string& Arquivo, const std::string& Pasta) {
 
 }  // namespace
 
-TListaNFe& Tfrmnota::NotasFiscais() const { return componentes_->NotasFiscais; }
+nfe::TNotasFiscais& Tfrmnota::NotasFiscais() const { return ROZuNFe1().NotasFiscais(); }
 
 void Tfrmnota::BitBtn7Click() {
     TDataSet& nota = modulo_.DataSet("tblnota");
@@ -181,10 +181,10 @@ void Tfrmnota::BitBtn7Click() {
     const auto arquivo = Prompter().AbrirArquivo(
         "Selecione a NFE", "", "Arquivos NFE Arquivos XML (*.XML)|*.XML|Todos os Arquivos (*.*)|*.*", "");
     if (!arquivo) return;
-    TListaNFe& notas = NotasFiscais();
+    nfe::TNotasFiscais& notas = NotasFiscais();
     notas.Clear();
-    if (!notas.LoadFromFile(*arquivo, 1)) throw EROZuException("Nenhuma NFE encontrada no arquivo " + *arquivo);
-    const TNFe& nf = notas.Items(0);
+    if (!notas.LoadFromFile(*arquivo)) throw EROZuException("Nenhuma NFE encontrada no arquivo " + *arquivo);
+    const TNFe& nf = notas.Items(0).NFe;
     Gauge1->setValue(4);
 
     const std::string chave = ChaveAcesso(nf);

@@ -81,6 +81,23 @@ public:
     // version 0.
     std::string GerarNomeArqSchemaEvento(TSchemaNFe ASchemaEventoNFe, double VersaoServico);
 
+    // --- NFC-e addresses and the contingency key ---
+
+    // The QR-code version in use: veqr000 for layouts up to 3.10; for 4.00 the given one, at least veqr100.
+    static TpcnVersaoQrCode AjustarVersaoQRCode(TpcnVersaoQrCode AVersaoQRCode, TpcnVersaoDF AVersaoXML);
+    // The consultation address of the services table (model "NFCe") for the state, environment and the QR-code
+    // version in use for the layout Versao.
+    std::string GetURLConsultaNFCe(int CUF, TpcnTipoAmbiente TipoAmbiente, double Versao);
+    // The address the NFC-e's QR code holds: the table's "URL-QRCode" with the key, environment and (up to
+    // version 1) recipient, emission, values and digest, the security-code identifier and the SHA-1 hash of
+    // those with the security code. EROZuNFeException "CSC não informado" without a security code.
+    std::string GetURLQRCode(int CUF, TpcnTipoAmbiente TipoAmbiente, const std::string& AChaveNFe,
+                             const std::string& Destinatario, TDateTime DataHoraEmissao, Currency ValorTotalNF,
+                             Currency ValorTotalICMS, const std::string& DigestValue, double Versao);
+    // The 36 digits printed on security paper in contingency: state, emission form, recipient, value, ICMS
+    // flags, day and a modulo-11 check digit (0 when the first 35 are not all digits).
+    static std::string GerarChaveContingencia(const TNFe& FNFe);
+
     static bool CstatConfirmada(int AValue);
     static bool CstatProcessado(int AValue);
     static bool CstatCancelada(int AValue);

@@ -1,66 +1,92 @@
 #include "fiscal/xml/PecasDocumentos.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <string_view>
 
 #include "fiscal/xml/XmlDeclaracao.h"
 #include "platform/rtl/Arquivos.h"
-#include "platform/rtl/TextUtil.h"
 
 namespace {
 
+constexpr size_t Nenhum = std::string::npos;
+
 std::string Fechamento(const std::string& Elemento) { return "</" + Elemento + ">"; }
 
-// The first opening tag of Elemento in Texto ("<name" followed by a blank, "/" or ">"), npos when none.
-size_t Abertura(const std::string& Texto, const std::string& Elemento) {
+// The first opening tag of Elemento in Texto ("<name" followed by a blank, "/" or ">") from De and before Ate,
+// npos when none.
+size_t Abertura(std::string_view Texto, const std::string& Elemento, size_t De = 0, size_t Ate = Nenhum) {
     const std::string marca = "<" + Elemento;
-    for (size_t p = Texto.find(marca); p != std::string::npos; p = Texto.find(marca, p + 1)) {
+    const std::string_view trecho = Texto.substr(0, std::min(Ate, Texto.size()));
+    for (size_t p = trecho.find(marca, De); p != Nenhum; p = trecho.find(marca, p + 1)) {
         const size_t seguinte = p + marca.size();
-        if (seguinte >= Texto.size()) return std::string::npos;
+        if (seguinte >= Texto.size()) return Nenhum;
         const char c = Texto[seguinte];
         if (c == '>' || c == '/' || static_cast<unsigned char>(c) <= ' ') return p;
     }
-    return std::string::npos;
+    return Nenhum;
 }
 
-// Length of the first document piece of Texto; 0 when Texto closes no document.
-size_t TamanhoPrimeiraPeca(const std::string& Texto, std::span<const TTipoDocumentoXML> Tipos) {
-    const TTipoDocumentoXML* tipo = nullptr;
-    size_t fimDocumento = std::string::npos;
-    for (const TTipoDocumentoXML& t : Tipos) {
-        const size_t p = Texto.find(Fechamento(t.Elemento));
-        if (p < fimDocumento) {
-            fimDocumento = p;
-            tipo = &t;
-        }
+// Cuts the text piece after piece in one pass: each kind's next closing tag is searched again only once the
+// cut has passed it, and a wrapper only between a piece's start and its document's end, so that a file of
+// many documents costs what one reading of it costs.
+class TCortador {
+public:
+    TCortador(const std::string& Texto, std::span<const TTipoDocumentoXML> Tipos) : FTexto(Texto), FTipos(Tipos) {
+        for (const TTipoDocumentoXML& tipo : Tipos) FFechamentos.push_back(Texto.find(Fechamento(tipo.Elemento)));
     }
-    if (!tipo) return 0;
 
-    size_t aberturaProcessado = std::string::npos;
-    const char* processado = nullptr;
-    for (const char* wrapper : tipo->Processados) {
-        const size_t p = Abertura(Texto, wrapper);
-        if (p < fimDocumento && p < aberturaProcessado) {
-            aberturaProcessado = p;
-            processado = wrapper;
+    // The end of the piece that starts at Inicio, npos when no document closes after it.
+    size_t FimDaPeca(size_t Inicio) {
+        size_t fimDocumento = Nenhum;
+        const TTipoDocumentoXML* tipo = nullptr;
+        for (size_t i = 0; i < FTipos.size(); ++i) {
+            if (FFechamentos[i] != Nenhum && FFechamentos[i] < Inicio)
+                FFechamentos[i] = FTexto.find(Fechamento(FTipos[i].Elemento), Inicio);
+            if (FFechamentos[i] < fimDocumento) {
+                fimDocumento = FFechamentos[i];
+                tipo = &FTipos[i];
+            }
         }
+        if (!tipo) return Nenhum;
+
+        size_t aberturaProcessado = Nenhum;
+        const char* processado = nullptr;
+        for (const char* wrapper : tipo->Processados) {
+            const size_t p = Abertura(FTexto, wrapper, Inicio, fimDocumento);
+            if (p < aberturaProcessado) {
+                aberturaProcessado = p;
+                processado = wrapper;
+            }
+        }
+        if (processado) {
+            const std::string fecha = Fechamento(processado);
+            const size_t p = FTexto.find(fecha, fimDocumento);
+            if (p != Nenhum) return p + fecha.size();
+        }
+        return fimDocumento + Fechamento(tipo->Elemento).size();
     }
-    if (processado) {
-        const std::string fecha = Fechamento(processado);
-        const size_t p = Texto.find(fecha, fimDocumento);
-        if (p != std::string::npos) return p + fecha.size();
-    }
-    return fimDocumento + Fechamento(tipo->Elemento).size();
+
+private:
+    const std::string& FTexto;
+    std::span<const TTipoDocumentoXML> FTipos;
+    std::vector<size_t> FFechamentos;  // each kind's next closing tag
+};
+
+size_t SemBrancos(const std::string& Texto, size_t De) {
+    while (De < Texto.size() && static_cast<unsigned char>(Texto[De]) <= ' ') ++De;
+    return De;
 }
 
 }  // namespace
 
 std::vector<std::string> PecasDocumentos(const std::string& Texto, std::span<const TTipoDocumentoXML> Tipos) {
     std::vector<std::string> pecas;
-    std::string resto = DecodificarXMLUTF8(Texto);
-    for (size_t tamanho = TamanhoPrimeiraPeca(resto, Tipos); tamanho > 0; tamanho = TamanhoPrimeiraPeca(resto, Tipos)) {
-        pecas.push_back(resto.substr(0, tamanho));
-        resto = Trim(resto.substr(tamanho));
-    }
+    const std::string texto = DecodificarXMLUTF8(Texto);
+    TCortador cortador(texto, Tipos);
+    for (size_t inicio = 0, fim = cortador.FimDaPeca(inicio); fim != Nenhum;
+         inicio = SemBrancos(texto, fim), fim = cortador.FimDaPeca(inicio))
+        pecas.push_back(texto.substr(inicio, fim - inicio));
     return pecas;
 }
 
@@ -68,4 +94,13 @@ bool ArquivoComVariosDocumentos(const std::string& Arquivo, std::span<const TTip
     std::error_code erro;
     return !Arquivo.empty() && std::filesystem::is_regular_file(Arquivo, erro) &&
            PecasDocumentos(LerArquivoTexto(Arquivo), Tipos).size() > 1;
+}
+
+size_t InicioDocumento(const std::string& Peca, std::span<const TTipoDocumentoXML> Tipos) {
+    size_t inicio = std::string::npos;
+    for (const TTipoDocumentoXML& t : Tipos) {
+        inicio = std::min(inicio, Abertura(Peca, t.Elemento));
+        for (const char* wrapper : t.Processados) inicio = std::min(inicio, Abertura(Peca, wrapper));
+    }
+    return inicio == std::string::npos ? 0 : inicio;
 }

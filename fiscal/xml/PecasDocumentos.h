@@ -23,3 +23,8 @@ std::vector<std::string> PecasDocumentos(const std::string& Texto, std::span<con
 // Whether Arquivo is a file that holds more than one document of the kinds (a file of several, as the lists
 // load them): such a file is never written over by one of its documents.
 bool ArquivoComVariosDocumentos(const std::string& Arquivo, std::span<const TTipoDocumentoXML> Tipos);
+
+// Where the document of a piece opens: the first opening tag of one of the kinds' elements or processed
+// wrappers; 0 when there is none. What stands before it (a declaration, a lot's root and number) is no part of
+// the document.
+size_t InicioDocumento(const std::string& Peca, std::span<const TTipoDocumentoXML> Tipos);

@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "ImportacaoNFeFixture.h"
-#include "app/base/ListaNFe.h"
 #include "app/cte/nota.h"
 #include "app/dados/module.h"
+#include "fiscal/nfe/ROZuNFe.h"
 #include "platform/db/DataSet.h"
 #include "platform/rtl/Arquivos.h"
 #include "platform/rtl/Excecoes.h"

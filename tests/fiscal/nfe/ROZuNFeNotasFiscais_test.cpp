@@ -1,0 +1,227 @@
+// One invoice of the NF-e component: signing (with the NFC-e's QR code), schema and signature checks, file
+// names, mail and printing.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "DANFEGravador.h"
+#include "NFeFixture.h"
+#include "NotaFiscalFixture.h"
+#include "Programa.h"
+#include "SmtpPeerFixture.h"
+#include "TestCertificates.h"
+#include "TestMensagem.h"
+#include "fiscal/dfe/ROZuMail.h"
+#include "platform/rtl/Arquivos.h"
+#include "platform/rtl/Codificacao.h"
+#include "platform/rtl/TextUtil.h"
+
+using namespace nfe;
+using namespace nfe_teste;
+using nlohmann::json;
+
+namespace {
+
+bool Existe(const std::string& Arquivo) { return std::filesystem::exists(Arquivo); }
+
+// Where a signed invoice of the component is saved under its own name.
+std::string ArquivoPadrao(NotaFiscal& Nota) { return Nota.CalcularNomeArquivoCompleto(); }
+
+TEST(NotaFiscalAssinatura, ASignedNFeVerifiesValidatesAndIsSavedOnlyWhenAsked) {
+    const struct {
+        bool Salvar;
+        bool ApenasProcessadas;
+        bool Gravado;
+    } casos[] = {{true, false, true}, {true, true, false}, {false, false, false}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::to_string(c.Salvar) + std::to_string(c.ApenasProcessadas));
+        ComponenteNFeTeste t;
+        t.Config().Arquivos().Salvar = c.Salvar;
+        t.Config().Arquivos().SalvarApenasNFeProcessadas = c.ApenasProcessadas;
+        NotaFiscal& nota = t.NovaNota();
+        nota.Assinar();
+
+        EXPECT_EQ(nota.XMLAssinado(), nota.XMLOriginal());
+        EXPECT_TRUE(Xmlsec1AceitaNFe(nota.XMLAssinado(), t.Pasta)) << nota.XMLAssinado();
+        EXPECT_NO_THROW(nota.Validar()) << nota.ErroValidacaoCompleto();
+        EXPECT_TRUE(nota.VerificarAssinatura()) << nota.ErroValidacao();
+        EXPECT_FALSE(nota.NFe.signature.DigestValue.empty());
+        const std::string arquivo = ArquivoPadrao(nota);
+        EXPECT_TRUE(EndsStr(nota.NumID() + "-nfe.xml", arquivo));
+        EXPECT_TRUE(StartsStr(t.Pasta + "/nfe/", arquivo)) << arquivo;
+        EXPECT_EQ(Existe(arquivo), c.Gravado);
+        if (c.Gravado) EXPECT_EQ(LerArquivoBytes(arquivo), nota.XMLAssinado());
+    }
+}
+
+TEST(NotaFiscalAssinatura, AnotherCompanysCertificateSignsNothing) {
+    ComponenteNFeTeste t;
+    t.Config().Arquivos().Salvar = true;
+    t.Config().Certificados().SetArquivoPFX(CertificadoTeste("a1-outra.pfx"));
+    NotaFiscal& nota = t.NovaNota();
+    EXPECT_EQ(MensagemDe<VIVOvOVaRuruvizir>([&] { nota.Assinar(); }),
+              "O CNPJ do Documento é diferente do CNPJ do Certificado Digital");
+    EXPECT_TRUE(nota.XMLOriginal().empty());
+    EXPECT_FALSE(Existe(t.Pasta + "/nfe"));
+}
+
+TEST(NotaFiscalAssinatura, AnNFCeCarriesItsQRCodeAndStillValidatesAndVerifies) {
+    ComponenteNFeTeste t(moNFCe);
+    NotaFiscal& nota = t.NovaNota();
+    nota.Assinar();
+
+    EXPECT_TRUE(StartsStr(std::string(UrlQRCodeSP2) + "?p=" + nota.NumID() + "|2|2|1|", nota.NFe.infNFeSupl.qrCode))
+        << nota.NFe.infNFeSupl.qrCode;
+    EXPECT_EQ(nota.NFe.infNFeSupl.urlChave, UrlConsultaSP2);
+    EXPECT_NE(nota.XMLAssinado().find("<urlChave>" + std::string(UrlConsultaSP2) + "</urlChave>"), std::string::npos);
+    EXPECT_NE(nota.XMLAssinado().find(nota.NumID() + "|2|2|1|"), std::string::npos);
+    EXPECT_TRUE(Xmlsec1AceitaNFe(nota.XMLAssinado(), t.Pasta));
+    EXPECT_NO_THROW(nota.Validar()) << nota.ErroValidacaoCompleto();
+    EXPECT_TRUE(nota.VerificarAssinatura()) << nota.ErroValidacao();
+}
+
+TEST(NotaFiscalAssinatura, AnNFCeWithoutSecurityCodeIsNotSaved) {
+    ComponenteNFeTeste t(moNFCe);
+    t.Config().Arquivos().Salvar = true;
+    t.Config().Geral().SetCSC("");
+    NotaFiscal& nota = t.NovaNota();
+    EXPECT_EQ(MensagemDe<EROZuNFeException>([&] { nota.Assinar(); }), "CSC não informado");
+    EXPECT_FALSE(Existe(ArquivoPadrao(nota)));
+}
+
+TEST(NotaFiscalVerificacao, FailuresNameTheInvoiceAndKeepTheirTexts) {
+    ComponenteNFeTeste t;
+    t.Config().Geral().ExibirErroSchema = false;
+    NotaFiscal& quebrada = t.NovaNota(321);
+    quebrada.NFe.Emit.xNome = "";
+    quebrada.GerarXML();
+    ASSERT_FALSE(quebrada.Alertas().empty());
+    const std::string esperado = "Falha na validação dos dados da nota: 321\r\n" + quebrada.Alertas();
+    EXPECT_EQ(MensagemDe<EROZuNFeException>([&] { quebrada.Validar(); }), esperado);
+    EXPECT_EQ(quebrada.ErroValidacao(), esperado);
+    EXPECT_TRUE(StartsStr(esperado + "\r\n", quebrada.ErroValidacaoCompleto()));
+    EXPECT_GT(quebrada.ErroValidacaoCompleto().size(), esperado.size() + 2);
+
+    NotaFiscal& nota = t.NovaNota(456);
+    nota.Assinar();
+    std::string texto = nota.XMLAssinado();
+    const size_t nome = texto.find("<xNome>") + 7;
+    texto[nome] = texto[nome] == 'X' ? 'Y' : 'X';
+    nota.SetXMLOriginal(texto);
+    EXPECT_FALSE(nota.VerificarAssinatura());
+    EXPECT_TRUE(StartsStr("Falha na validação da assinatura da nota: 456\r\n", nota.ErroValidacao()))
+        << nota.ErroValidacao();
+
+    NotaFiscal& semId = t.NovaNota();
+    semId.NFe.infNFe.ID = "";
+    semId.SetXMLOriginal("<NFe/>");
+    EXPECT_EQ(MensagemDe<EROZuNFeException>([&] { semId.GravarXML(); }), "ID Inválido. Impossível Salvar XML");
+}
+
+TEST(NotaFiscalArquivos, NamesFollowTheGivenFolderOrTheKey) {
+    ComponenteNFeTeste t;
+    NotaFiscal& nota = t.NovaNota();
+    nota.GerarXML();
+    EXPECT_EQ(nota.CalcularNomeArquivoCompleto("/x/a.xml", "/y"), "/x/a.xml");
+    EXPECT_EQ(nota.CalcularNomeArquivoCompleto("a.xml", " /y "), "/y/a.xml");
+    EXPECT_EQ(nota.CalcularNomeArquivoCompleto("", "/y"), "/y/" + nota.NumID() + "-nfe.xml");
+
+    // A saved invoice whose key changes follows its new key in the same folder.
+    ASSERT_TRUE(nota.GravarXML("", t.Pasta + "/docs"));
+    nota.NFe.Ide.nNF = 124;
+    nota.GerarXML();
+    EXPECT_EQ(nota.NomeArq, t.Pasta + "/docs/" + nota.NumID() + "-nfe.xml");
+
+    std::stringstream fluxo("antigo conteúdo bem mais longo que nada");
+    nota.GravarStream(fluxo);
+    EXPECT_EQ(fluxo.str(), nota.XMLOriginal());
+}
+
+TEST(NotaFiscalEmail, TheMailCarriesTheXmlAndThePdfOnlyWhenAskedAndPrintable) {
+    const struct {
+        const char* Caso;
+        bool EnviaPDF;
+        bool ComImpressora;
+        bool ComPDF;
+    } casos[] = {
+        {"XML only", false, true, false},
+        {"XML and PDF", true, true, true},
+        {"PDF asked without a printing component", true, false, false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Caso);
+        ComponenteNFeTeste t;
+        TPeerSmtp peer({"--auth", "none"});
+        TROZuMail mail;
+        mail.SetHost("127.0.0.1");
+        mail.SetPort(peer.Porta());
+        mail.TimeOut = 5000;
+        mail.From = "fiscal@empresa.test";
+        t.Componente.SetMAIL(&mail);
+        TDANFEGravador impressora;
+        impressora.SetPathPDF(t.Pasta + "/pdf/");
+        if (c.ComImpressora) t.Componente.SetDANFE(&impressora);
+
+        NotaFiscal& nota = t.NovaNota();
+        nota.Assinar();
+        TStringList mensagem;
+        mensagem.Add("Segue a NF-e da Ação.");
+        nota.EnviarEmail("cliente@destino.test", "NF-e 123", &mensagem, c.EnviaPDF);
+
+        const auto sessoes = peer.Sessoes(1);
+        ASSERT_EQ(sessoes.size(), 1u);
+        ASSERT_EQ(sessoes[0]["messages"].size(), 1u);
+        const json m = EstruturaMime(sessoes[0]["messages"][0]["data"]);
+        std::map<std::string, std::string> anexos;
+        for (const json& p : m["parts"])
+            if (p["filename"].is_string()) anexos[p["filename"]] = DecodificarBase64(p["payload"]);
+        ASSERT_EQ(anexos.size(), c.ComPDF ? 2u : 1u) << m["parts"].dump(1);
+        EXPECT_EQ(anexos[nota.NumID() + "-nfe.xml"], nota.XMLOriginal());
+        if (c.ComPDF) EXPECT_EQ(anexos[nota.NumID() + "-nfe.pdf"].rfind("%PDF-", 0), 0u);
+        EXPECT_EQ(t.Componente.Status(), stIdle);
+    }
+}
+
+TEST(NotaFiscalImpressao, WithoutAPrintingComponentEachModelNamesItsOwnPrint) {
+    for (const auto& [modelo, mensagem] :
+         {std::pair{moNFe, "Componente DANFe não associado."}, std::pair{moNFCe, "Componente DANFCe não associado."}}) {
+        ComponenteNFeTeste t(modelo);
+        NotaFiscal& nota = t.NovaNota();
+        std::stringstream pdf;
+        EXPECT_EQ(MensagemDe<EROZuNFeException>([&] { nota.Imprimir(); }), mensagem);
+        EXPECT_EQ(MensagemDe<EROZuNFeException>([&] { nota.ImprimirPDF(pdf); }), mensagem);
+        EXPECT_EQ(MensagemDe<EROZuNFeException>([&] { nota.EnviarEmail("a@b.test", "NF-e"); }),
+                  "Componente ROZuMail não associado");
+        for (const auto& operacao : std::initializer_list<std::function<void()>>{
+                 [&] { t.Componente.NotasFiscais().Imprimir(); },
+                 [&] { t.Componente.NotasFiscais().ImprimirCancelado(); },
+                 [&] { t.Componente.NotasFiscais().ImprimirResumidoPDF(pdf); }})
+            EXPECT_EQ(MensagemDe<EROZuNFeException>(operacao), "Componente DANFE não associado.");
+    }
+
+    ComponenteNFeTeste t;
+    TDANFEGravador impressora;
+    impressora.SetPathPDF(t.Pasta + "/pdf/");
+    t.Componente.SetDANFE(&impressora);
+    NotaFiscal& nota = t.NovaNota();
+    nota.GerarXML();
+    std::stringstream pdf("resto");
+    EXPECT_TRUE(nota.ImprimirPDF(pdf));
+    EXPECT_EQ(pdf.str().rfind("%PDF-", 0), 0u);
+    nota.Imprimir();
+    t.Componente.NotasFiscais().ImprimirResumido();
+    nota.ImprimirPDF();
+    const std::string texto = ExecutarPrograma({"pdftotext", impressora.GetArquivoPDF(), "-"});
+    EXPECT_TRUE(ContainsText(texto, "ImprimirDANFEPDF " + nota.NumID() + "-nfe.pdf")) << texto;
+    ASSERT_EQ(impressora.Chamadas.size(), 4u);
+    EXPECT_EQ(impressora.Chamadas[0].NFe, &nota.NFe);
+    EXPECT_EQ(impressora.Chamadas[1].Operacao, "ImprimirDANFE");
+    EXPECT_EQ(impressora.Chamadas[1].NFe, &nota.NFe);
+    EXPECT_EQ(impressora.Chamadas[2].Operacao, "ImprimirDANFEResumido");
+    EXPECT_EQ(impressora.Chamadas[2].NFe, nullptr);
+}
+
+}  // namespace

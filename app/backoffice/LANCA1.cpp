@@ -319,6 +319,10 @@ void Tfrmlanca1::PreencherFormas() {
     cbFormaPag->setCurrentText(atual);
 }
 
+void Tfrmlanca1::AjustarGrades() {
+    for (QTableView* grade : {grdAbertas, grdQuitadas}) AjustarColunas(grade);
+}
+
 void Tfrmlanca1::Atualizar() {
     ExecutarMostrandoErro([this] {
         TDataSet& mov = Movimentos();
@@ -331,6 +335,7 @@ void Tfrmlanca1::Atualizar() {
             d->Refresh();
         }
         PreencherFormas();
+        AjustarGrades();
     });
 }
 

@@ -74,6 +74,8 @@ private:
     QWidget* MontarBotoes();
     void LigarTeclado();
     void PreencherFormas();
+    // The instalment grids' columns as wide as what they now show.
+    void AjustarGrades();
 
     TDataSet& Movimentos() const;
     TDataSet& Abertas() const;

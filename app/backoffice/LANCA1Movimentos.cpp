@@ -221,6 +221,7 @@ void Tfrmlanca1::GerarParcelas() {
                 NovaParcela(formpag, total / static_cast<double>(parcelas),
                             emissao + static_cast<double>(k * intervalo), emissao);
         });
+        AjustarGrades();
     });
 }
 

@@ -116,7 +116,7 @@ void TFRMLOCLANCA::Montar() {
                 {"ValorTotalNOTA", "Total"},
                 {"CODRED", "TEL"}},
                modulo_.DataSource("DTSQLANCAMENTO1"));
-    layout->addWidget(grdLancamentos, 2);
+    layout->addWidget(grdLancamentos, 1);
 
     auto* parcelamento = new QGroupBox("Parcelamento", this);
     auto* linha = new QHBoxLayout(parcelamento);
@@ -131,6 +131,7 @@ void TFRMLOCLANCA::Montar() {
         linha->addWidget(grupo);
     }
     layout->addWidget(parcelamento, 1);
+    connect(grdLancamentos, &QTableView::clicked, this, [this] { AjustarColunas(grdAbertos); });
 
     // The typed searches: each box matches its text anywhere in its column.
     const std::pair<QLineEdit*, const char*> buscas[] = {

@@ -30,6 +30,18 @@ void ApagarTodas(TDataSet& Parcelas) {
 
 std::string Inteiro(double Numero) { return std::to_string(static_cast<long long>(std::trunc(Numero))); }
 
+void Numerar(TDataSet& Mov, double Numero) {
+    Mov.FieldByName("Movimento").SetAsFloat(Numero);
+    Mov.FieldByName("NotaFiscal").SetAsFloat(Numero);
+    Texto(Mov, "Unidade ADM", Inteiro(Numero));
+}
+
+// Whether a movement of that number is stored, committed by any workstation (a locking read sees past the
+// transaction's snapshot).
+bool NumeroOcupado(TDataSet& Mov, double Numero) {
+    return !Mov.Conexao().Consultar("SELECT 1 FROM lancbanco WHERE Movimento = ? FOR UPDATE", {Numero}).empty();
+}
+
 }  // namespace
 
 bool Tfrmlanca1::Lado(const char* Campo) const { return Movimentos().FieldByName(Campo).AsString() == "X"; }
@@ -100,12 +112,18 @@ void Tfrmlanca1::Incluir() {
         EmTransacao([&] {
             numero = static_cast<double>(ProximoCodigo(mov, "Movimento"));
             mov.Append();
-            mov.FieldByName("Movimento").SetAsFloat(numero);
-            mov.FieldByName("NotaFiscal").SetAsFloat(numero);
-            Texto(mov, "Unidade ADM", Inteiro(numero));
             Texto(mov, "EspecieNota", "DOC");
             mov.FieldByName("DataEmissao").SetAsDateTime(Date());
-            mov.Post();
+            for (;;) {
+                Numerar(mov, numero);
+                try {
+                    mov.Post();
+                    break;
+                } catch (const EBancoDados&) {
+                    if (!NumeroOcupado(mov, numero)) throw;
+                    ++numero;  // another workstation stored it meanwhile
+                }
+            }
             Abertas().Open();
             ApagarTodas(Abertas());
         });

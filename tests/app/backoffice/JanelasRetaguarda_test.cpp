@@ -62,6 +62,11 @@ TEST_F(Retaguarda, ControleFinanceiroMostraAJanelaDeLancamentos) {
     });
     financeiro->findChild<QPushButton*>("btnBaixar")->click();
     EXPECT_EQ(baixa, J().Janela("TFRMBAIXA"));
+    // The party pick's "Cadastrar Clientes" opens the client registry as its launch button does.
+    J().Janela("TfrmlocFORN")->findChild<QPushButton*>("btnCadastrar")->click();
+    ASSERT_NE(J().Janela("TFRMclientes"), nullptr);
+    EXPECT_TRUE(J().Janela("TFRMclientes")->isVisible());
+    J().Janela("TFRMclientes")->close();
     financeiro->close();
     EXPECT_FALSE(financeiro->isVisible());
     EXPECT_EQ(J().Janela("Tfrmlanca1"), financeiro);

@@ -1,5 +1,7 @@
 #include "app/backoffice/LOCLANCA.h"
 
+#include <stdexcept>
+
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>

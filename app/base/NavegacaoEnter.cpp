@@ -15,8 +15,13 @@ void TNavegacaoEnter::Instalar(QWidget* Raiz) {
 
 bool TNavegacaoEnter::eventFilter(QObject* Objeto, QEvent* Evento) {
     if (Evento->type() != QEvent::KeyPress) return QObject::eventFilter(Objeto, Evento);
-    const int tecla = static_cast<QKeyEvent*>(Evento)->key();
-    if (tecla != Qt::Key_Return && tecla != Qt::Key_Enter) return QObject::eventFilter(Objeto, Evento);
+    auto* tecla = static_cast<QKeyEvent*>(Evento);
+    if (virgula_ && tecla->text() == ".") {
+        QKeyEvent virgula(QEvent::KeyPress, Qt::Key_Comma, tecla->modifiers(), ",");
+        QCoreApplication::sendEvent(Objeto, &virgula);
+        return true;
+    }
+    if (tecla->key() != Qt::Key_Return && tecla->key() != Qt::Key_Enter) return QObject::eventFilter(Objeto, Evento);
     Avancar();
     return true;
 }

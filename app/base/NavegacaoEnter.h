@@ -17,6 +17,8 @@ public:
 
     // On Raiz and every control below it now (controls made later need another call).
     void Instalar(QWidget* Raiz);
+    // Also a "." typed into a control it is installed on becomes "," (the decimal comma), as if "," was typed.
+    void TrocarPontoPorVirgula(bool Trocar) { virgula_ = Trocar; }
 
 protected:
     bool eventFilter(QObject* Objeto, QEvent* Evento) override;
@@ -25,4 +27,5 @@ private:
     void Avancar();
 
     QWidget* janela_;
+    bool virgula_ = false;
 };

@@ -23,6 +23,10 @@ struct TSessaoFiscal {
     TExecutorFiscal& Executor;
     TSeletoresCte& Seletores;
     std::string ArquivoConfiguracao;
+    // The main window's shell: the window of that class it made at start-up (null for none), and the window a
+    // launch button of that caption opens, opened as the button does (null for none).
+    std::function<QWidget*(const std::string& Classe)> JanelaIniciada = {};
+    std::function<QWidget*(const std::string& Botao)> Lancar = {};
 
     // The folders of the company open in the data module (tblempresa's Nome); ENomeEmpresaInvalido for a name
     // that cannot be a folder.

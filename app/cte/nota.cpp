@@ -90,7 +90,14 @@ QWidget* Tfrmnota::ConteudoRolavel(QWidget* Pagina) {
 
 cte::TROZuCTe& Tfrmnota::ROZuCTe1() const { return componentes_->ROZuCTe1; }
 TSessaoFiscal Tfrmnota::Sessao() {
-    return {*this, modulo_, ROZuCTe1(), ExecutorFiscal(), Seletores(), ArquivoConfiguracao()};
+    return {*this,
+            modulo_,
+            ROZuCTe1(),
+            ExecutorFiscal(),
+            Seletores(),
+            ArquivoConfiguracao(),
+            [this](const std::string& Classe) { return Janela(Classe); },
+            [this](const std::string& Botao) { return Lancar(Botao); }};
 }
 cte::TROZuCTeDACTeRL& Tfrmnota::ROZuCTeDACTeRL1() const { return componentes_->ROZuCTeDACTeRL1; }
 nfe::TROZuNFe& Tfrmnota::ROZuNFe1() const { return componentes_->ROZuNFe1; }

@@ -1,10 +1,8 @@
 #include "app/cte/registro/FinanceiroCTe.h"
 
-#include <cmath>
-
 #include "app/base/CamposDataSet.h"
+#include "app/base/CodigoSequencial.h"
 #include "platform/db/DataSet.h"
-#include "platform/db/EscritorDDL.h"
 
 namespace {
 
@@ -14,14 +12,6 @@ constexpr const char* Prazos[] = {"", "30 dias", "30/60 dias", "30/60/90 dias", 
 
 void Copiar(TDataSet& De, const char* CampoDe, TDataSet& Para, const char* CampoPara) {
     Para.FieldByName(CampoPara).SetValue(De.FieldByName(CampoDe).Value());
-}
-
-// The highest Movimento stored + 1, read from the table itself: other workstations add movements too.
-double ProximoMovimento(TDataSet& Movimentos) {
-    const auto linhas = Movimentos.Conexao().Consultar("SELECT MAX(" + Identificador("Movimento") + ") FROM " +
-                                                       Identificador(Movimentos.UpdateTable()));
-    if (linhas.empty() || linhas[0][0].isNull()) return 1;
-    return std::trunc(linhas[0][0].toDouble()) + 1;
 }
 
 // Columns written on a new movement and on an existing one alike.
@@ -49,7 +39,7 @@ void GravarMovimento(TDataSet& Nota, TDataSet& Mov, const std::string& Formpag) 
     if (existe) {
         Mov.Edit();
     } else {
-        const double novo = ProximoMovimento(Mov);
+        const double novo = static_cast<double>(ProximoCodigo(Mov, "Movimento"));
         Mov.Append();
         Mov.FieldByName("Movimento").SetAsFloat(novo);
         Mov.FieldByName("NotaFiscal").SetValue(numero.Value());

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,10 @@ namespace {
 class Retaguarda : public EditorCte {
 protected:
     Retaguarda() { RegistrarJanelasRetaguarda(); }
-    ~Retaguarda() override { RegistrarJanela("TFRMSINTEGRA", {}); }
+    ~Retaguarda() override {
+        for (const char* classe : {"TFRMSINTEGRA", "Tfrmlanca1", "TFRMLOCLANCA", "TfrmlocFORN"})
+            RegistrarJanela(classe, {});
+    }
 };
 
 // The program made after the registration opens the real SINTEGRA window, a new one per click, freed on close.
@@ -34,6 +38,38 @@ TEST_F(Retaguarda, GerarSintegraAbreAJanela) {
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(sintegra.isNull());
     EXPECT_TRUE(outra.isNull());
+}
+
+// "CONTROLE FINANCEIRO" shows the entry window made at start-up; its buttons show the start-up windows of the
+// settlement, modally.
+TEST_F(Retaguarda, ControleFinanceiroMostraAJanelaDeLancamentos) {
+    Abrir();
+    QWidget* financeiro = J().Lancar("CONTROLE FINANCEIRO");
+    ASSERT_NE(financeiro, nullptr);
+    EXPECT_EQ(financeiro->objectName(), "Tfrmlanca1");
+    EXPECT_EQ(financeiro->findChild<QLabel*>("lblIndisponivel"), nullptr);
+    EXPECT_TRUE(financeiro->isVisible());
+    EXPECT_EQ(financeiro, J().Janela("Tfrmlanca1"));
+    for (const char* classe : {"TFRMLOCLANCA", "TfrmlocFORN"}) {
+        ASSERT_NE(J().Janela(classe), nullptr) << classe;
+        EXPECT_EQ(J().Janela(classe)->findChild<QLabel*>("lblIndisponivel"), nullptr) << classe;
+    }
+    QWidget* baixa = nullptr;
+    NoDialogo([&](QWidget* Dialogo) {
+        baixa = Dialogo;
+        EXPECT_TRUE(Dialogo->isModal());
+        Dialogo->close();
+    });
+    financeiro->findChild<QPushButton*>("btnBaixar")->click();
+    EXPECT_EQ(baixa, J().Janela("TFRMBAIXA"));
+    // The party pick's "Cadastrar Clientes" opens the client registry as its launch button does.
+    J().Janela("TfrmlocFORN")->findChild<QPushButton*>("btnCadastrar")->click();
+    ASSERT_NE(J().Janela("TFRMclientes"), nullptr);
+    EXPECT_TRUE(J().Janela("TFRMclientes")->isVisible());
+    J().Janela("TFRMclientes")->close();
+    financeiro->close();
+    EXPECT_FALSE(financeiro->isVisible());
+    EXPECT_EQ(J().Janela("Tfrmlanca1"), financeiro);
 }
 
 }  // namespace

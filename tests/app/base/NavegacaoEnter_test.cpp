@@ -80,4 +80,28 @@ TEST(NavegacaoEnter, ForaDaParteInstaladaSoOEnterNaoTratado) {
     EXPECT_EQ(QApplication::focusWidget(), a);
 }
 
+// With the option on, a "." typed into a control it is installed on arrives as ","; off, or outside them, as ".".
+TEST(NavegacaoEnter, PontoViraVirgulaSoComAOpcao) {
+    GarantirAplicacaoJanelas();
+    const struct {
+        bool Trocar;
+        bool Instalado;
+        const char* Esperado;
+    } casos[] = {{true, true, "1,5"}, {false, true, "1.5"}, {true, false, "1.5"}};
+    for (const auto& c : casos) {
+        QWidget janela;
+        auto* layout = new QVBoxLayout(&janela);
+        auto* edit = new QLineEdit(&janela);
+        layout->addWidget(edit);
+        auto* navegacao = new TNavegacaoEnter(&janela);
+        navegacao->TrocarPontoPorVirgula(c.Trocar);
+        if (c.Instalado) navegacao->Instalar(edit);
+        for (const char* tecla : {"1", ".", "5"}) {
+            QKeyEvent evento(QEvent::KeyPress, tecla[0] == '.' ? Qt::Key_Period : Qt::Key_1, Qt::NoModifier, tecla);
+            QApplication::sendEvent(edit, &evento);
+        }
+        EXPECT_EQ(edit->text().toStdString(), c.Esperado);
+    }
+}
+
 }  // namespace

@@ -1,0 +1,361 @@
+// The finance entry window: its layout, showing, keyboard and the openings of the other windows. The handlers
+// that write movements and instalments are in LANCA1Movimentos.cpp.
+
+#include "app/backoffice/LANCA1.h"
+
+#include <algorithm>
+
+#include <QComboBox>
+#include <QDialog>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "app/backoffice/ListasLancamento.h"
+#include "app/base/ControlesDados.h"
+#include "app/base/FabricaControles.h"
+#include "app/base/GradeDados.h"
+#include "app/base/NavegacaoEnter.h"
+#include "app/base/NavegadorDados.h"
+#include "app/base/Prompter.h"
+#include "app/base/SessaoFiscal.h"
+#include "app/dados/module.h"
+#include "platform/ini/IniFiles.h"
+#include "platform/rtl/Arquivos.h"
+
+namespace {
+
+const std::vector<TColunaGrade> ColunasParcelas = {
+    {"Numnota", "Mov"}, {"Documento", ""}, {"DataVencimento", ""}, {"Valor", ""}, {"Vrjuros", ""}, {"Quitado", ""},
+};
+
+const std::vector<TBotaoNavegador> BotoesNavegador = {
+    TBotaoNavegador::Primeiro, TBotaoNavegador::Anterior,  TBotaoNavegador::Proximo, TBotaoNavegador::Ultimo,
+    TBotaoNavegador::Incluir,  TBotaoNavegador::Excluir,   TBotaoNavegador::Editar,  TBotaoNavegador::Gravar,
+    TBotaoNavegador::Cancelar, TBotaoNavegador::Atualizar,
+};
+
+QComboBox* ListaLivre(const char* Nome, std::span<const char* const> Itens, QWidget* Pai) {
+    auto* lista = new QComboBox(Pai);
+    lista->setObjectName(Nome);
+    lista->setEditable(true);
+    lista->setInsertPolicy(QComboBox::NoInsert);
+    for (const char* item : Itens) lista->addItem(QString::fromUtf8(item));
+    lista->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    lista->setMinimumContentsLength(12);
+    return lista;
+}
+
+QTableView* Grade(const char* Nome, QWidget* Pai) {
+    auto* grade = new QTableView(Pai);
+    grade->setObjectName(Nome);
+    grade->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grade->verticalHeader()->setDefaultSectionSize(22);
+    return grade;
+}
+
+// A caption over its control, in one cell of the form.
+QWidget* Campo(const char* Rotulo, QWidget* Controle, QWidget* Pai, QLabel** Legenda = nullptr) {
+    auto* celula = new QWidget(Pai);
+    auto* layout = new QVBoxLayout(celula);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(1);
+    QLabel* legenda = controles::Rotulo("", Rotulo, celula);
+    if (Legenda) *Legenda = legenda;
+    layout->addWidget(legenda);
+    Controle->setParent(celula);
+    layout->addWidget(Controle);
+    return celula;
+}
+
+}  // namespace
+
+Tfrmlanca1::Tfrmlanca1(Tfrmmodule& Modulo, QWidget* Dono) : QWidget(Dono, Qt::Window), modulo_(Modulo) {
+    setObjectName("Tfrmlanca1");
+    setWindowTitle("Controle Financeiro");
+    Montar();
+    LigarTeclado();
+    resize(900, 550);
+}
+
+TDataSet& Tfrmlanca1::Movimentos() const { return modulo_.DataSet("tbllancamento"); }
+TDataSet& Tfrmlanca1::Abertas() const { return modulo_.DataSet("tblduplicli"); }
+TDataSet& Tfrmlanca1::Quitadas() const { return modulo_.DataSet("TBLQUITADOS"); }
+TDataSet& Tfrmlanca1::Formas() const { return modulo_.DataSet("tblformpag"); }
+
+void Tfrmlanca1::Montar() {
+    auto* layout = new QVBoxLayout(this);
+    auto* topo = new QHBoxLayout;
+    topo->addWidget(MontarMovimento(), 3);
+    auto* direita = new QVBoxLayout;
+    lblStatus = controles::Rotulo("lblStatus", "EM ABERTO", this);
+    QFont fonte = lblStatus->font();
+    fonte.setPointSize(20);
+    fonte.setBold(true);
+    lblStatus->setFont(fonte);
+    lblStatus->setAlignment(Qt::AlignCenter);
+    direita->addWidget(lblStatus);
+    btnBaixar = controles::Botao("btnBaixar", "&Baixar Duplicatas", this);
+    btnCancelarBaixas = controles::Botao("btnCancelarBaixas", "&Cancelar Baixas", this);
+    direita->addWidget(btnBaixar);
+    direita->addWidget(btnCancelarBaixas);
+    direita->addStretch();
+    topo->addLayout(direita, 1);
+    layout->addLayout(topo);
+    layout->addWidget(MontarParcelas(), 1);
+    layout->addWidget(MontarBotoes());
+
+    connect(btnBaixar, &QPushButton::clicked, this, [this] { MostrarJanela("TFRMBAIXA", true); });
+    connect(btnCancelarBaixas, &QPushButton::clicked, this, [this] { MostrarJanela("TFRMCANCELAMENTO", true); });
+    connect(btnRelatorios, &QPushButton::clicked, this, [this] { MostrarJanela("TFRMCONSULTA1", false); });
+    connect(btnLocalizar, &QPushButton::clicked, this, [this] { MostrarJanela("TFRMLOCLANCA", true); });
+    connect(btnParte, &QPushButton::clicked, this, [this] { EscolherParte(); });
+    const std::pair<QPushButton*, void (Tfrmlanca1::*)()> acoes[] = {
+        {btnIncluir, &Tfrmlanca1::Incluir}, {btnGravar, &Tfrmlanca1::Gravar},
+        {btnExcluir, &Tfrmlanca1::Excluir}, {btnAnterior, &Tfrmlanca1::Anterior},
+        {btnProximo, &Tfrmlanca1::Proximo}, {btnAtualizar, &Tfrmlanca1::Atualizar},
+        {btnSair, &Tfrmlanca1::Sair},
+    };
+    for (const auto& [botao, acao] : acoes)
+        connect(botao, &QPushButton::clicked, this, [this, acao] { (this->*acao)(); });
+    controles::AoSair(edtValorTotal, [this] {
+        if (Formas().Active()) Formas().First();
+        cbFormaPag->setFocus();
+    });
+    controles::AoSair(cbFormaPag, [this] { GerarParcelas(); });
+    controles::AoSair(edtVencimento, [this] { ParcelaUnica(); });
+    connect(cbFormaPag, &QComboBox::activated, this, [this](int Item) {
+        ExecutarMostrandoErro([&] { Formas().Locate("Descricao", {cbFormaPag->itemText(Item)}); });
+    });
+}
+
+QWidget* Tfrmlanca1::MontarMovimento() {
+    TDataSource& mov = modulo_.DataSource("DTSLANCAMENTO");
+    auto* painel = new QGroupBox(this);
+    auto* grade = new QGridLayout(painel);
+    edtReceber = controles::Edit("edtReceber", "", painel);
+    edtPagar = controles::Edit("edtPagar", "", painel);
+    for (QLineEdit* lado : {edtReceber, edtPagar}) {
+        lado->setReadOnly(true);
+        lado->setFixedWidth(28);
+        lado->setAlignment(Qt::AlignCenter);
+        lado->installEventFilter(this);
+    }
+    LigarSomenteLeitura(edtReceber, mov, "Entrada");
+    LigarSomenteLeitura(edtPagar, mov, "Saida");
+    edtMovimento = controles::Edit("edtMovimento", "", painel);
+    edtEmissao = controles::Edit("edtEmissao", "", painel);
+    cbTipoDoc = ListaLivre("cbTipoDoc", TiposDocumento(), painel);
+    edtDocumento = controles::Edit("edtDocumento", "", painel);
+    edtCliForn = controles::Edit("edtCliForn", "", painel);
+    btnParte = controles::Botao("btnParte", "===", painel);
+    btnParte->setFixedWidth(40);
+    edtNome = controles::Edit("edtNome", "", painel);
+    edtContato = controles::Edit("edtContato", "", painel);
+    cbPlano = ListaLivre("cbPlano", PlanoDeContas(), painel);
+    cbHistorico = ListaLivre("cbHistorico", Historicos(), painel);
+    edtValorTotal = controles::Edit("edtValorTotal", "", painel);
+    cbFormaPag = ListaLivre("cbFormaPag", {}, painel);
+    edtVencimento = controles::Edit("edtVencimento", "", painel);
+    edtParcelas = controles::Edit("edtParcelas", "", painel);
+    const std::pair<QLineEdit*, const char*> edits[] = {
+        {edtMovimento, "Movimento"},
+        {edtEmissao, "DataEmissao"},
+        {edtDocumento, "Unidade ADM"},
+        {edtCliForn, "CODRED"},
+        {edtNome, "Nome"},
+        {edtValorTotal, "ValorTotalNOTA"},
+        {edtVencimento, "DataSaidaEntrada"},
+    };
+    for (const auto& [edit, campo] : edits) LigarEdit(edit, mov, campo);
+    const std::pair<QComboBox*, const char*> listas[] = {
+        {cbTipoDoc, "EspecieNota"}, {cbPlano, "DescFornCC"}, {cbHistorico, "DescHist"}, {cbFormaPag, "Formpag"}};
+    for (const auto& [lista, campo] : listas) LigarCombo(lista, mov, campo);
+    LigarEdit(edtParcelas, modulo_.DataSource("DTSFORMPAG"), "QtdParcelas");
+
+    auto* lados = new QWidget(painel);
+    auto* linhaLados = new QHBoxLayout(lados);
+    linhaLados->setContentsMargins(0, 0, 0, 0);
+    linhaLados->addWidget(edtReceber);
+    linhaLados->addWidget(controles::Rotulo("lblReceber", "CONTAS A RECEBER", lados));
+    linhaLados->addSpacing(20);
+    linhaLados->addWidget(edtPagar);
+    linhaLados->addWidget(controles::Rotulo("lblPagar", "CONTAS A PAGAR", lados));
+    linhaLados->addStretch();
+    grade->addWidget(lados, 0, 0, 1, 4);
+
+    auto* parte = new QWidget(painel);
+    auto* linhaParte = new QHBoxLayout(parte);
+    linhaParte->setContentsMargins(0, 0, 0, 0);
+    linhaParte->setSpacing(2);
+    linhaParte->addWidget(edtCliForn);
+    linhaParte->addWidget(btnParte);
+    grade->addWidget(Campo("MOVIMENTO", edtMovimento, painel), 1, 0);
+    grade->addWidget(Campo("DataEmissao", edtEmissao, painel), 1, 1);
+    grade->addWidget(Campo("TIPO DOC", cbTipoDoc, painel), 1, 2);
+    grade->addWidget(Campo("Nº do Documento", edtDocumento, painel), 1, 3);
+    grade->addWidget(Campo("CLI/FORN", parte, painel), 2, 0);
+    grade->addWidget(Campo("Nome", edtNome, painel), 2, 1, 1, 2);
+    grade->addWidget(Campo("Contato", edtContato, painel), 2, 3);
+    grade->addWidget(Campo("Plano Contas", cbPlano, painel, &lblPlano), 3, 0, 1, 2);
+    grade->addWidget(Campo("Historico", cbHistorico, painel, &lblHistorico), 3, 2, 1, 2);
+    grade->addWidget(Campo("Valor Total", edtValorTotal, painel), 4, 0);
+    grade->addWidget(Campo("Forma de Pagamento", cbFormaPag, painel), 4, 1);
+    grade->addWidget(Campo("DataVencimento", edtVencimento, painel), 4, 2);
+    grade->addWidget(Campo("Qte de PArcelas", edtParcelas, painel), 4, 3);
+    lblPlano->setObjectName("lblPlano");
+    lblHistorico->setObjectName("lblHistorico");
+    return painel;
+}
+
+QWidget* Tfrmlanca1::MontarParcelas() {
+    auto* painel = new QWidget(this);
+    auto* layout = new QGridLayout(painel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    const struct {
+        const char* Titulo;
+        const char* Fonte;
+        QTableView** Grade;
+        TNavegadorDados** Navegador;
+        const char* Nome;
+    } grades[] = {{"EM ABERTO", "dtsdupliCLI", &grdAbertas, &navAbertas, "grdAbertas"},
+                  {"QUITADAS", "DTSQUITADOS", &grdQuitadas, &navQuitadas, "grdQuitadas"}};
+    int coluna = 0;
+    for (const auto& g : grades) {
+        auto* grupo = new QGroupBox(g.Titulo, painel);
+        auto* dentro = new QVBoxLayout(grupo);
+        dentro->setContentsMargins(4, 4, 4, 4);
+        TDataSource& fonte = modulo_.DataSource(g.Fonte);
+        *g.Grade = Grade(g.Nome, grupo);
+        LigarGrade(*g.Grade, ColunasParcelas, fonte);
+        const std::string navegador = std::string("nav") + (g.Nome + 3);
+        *g.Navegador = new TNavegadorDados(navegador.c_str(), fonte, grupo, BotoesNavegador);
+        (*g.Navegador)->setObjectName(QString::fromStdString(navegador));
+        dentro->addWidget(*g.Grade);
+        dentro->addWidget(*g.Navegador);
+        layout->addWidget(grupo, 0, coluna++);
+    }
+    TDataSource& quitadas = modulo_.DataSource("DTSQUITADOS");
+    auto* pagamento = new QWidget(painel);
+    auto* linha = new QHBoxLayout(pagamento);
+    linha->setContentsMargins(0, 0, 0, 0);
+    edtDataPagamento = controles::Edit("edtDataPagamento", "", pagamento);
+    edtValorJuros = controles::Edit("edtValorJuros", "", pagamento);
+    edtRecibo = controles::Edit("edtRecibo", "", pagamento);
+    LigarEdit(edtDataPagamento, quitadas, "CentroCusto");
+    LigarEdit(edtValorJuros, quitadas, "Vrjuros");
+    LigarEdit(edtRecibo, modulo_.DataSource("DTSQDUPLICLI"), "Especie");
+    linha->addWidget(Campo("DATA DE PAGAMENTO", edtDataPagamento, pagamento));
+    linha->addWidget(Campo("Valor c/ Juros", edtValorJuros, pagamento));
+    linha->addWidget(Campo("RECIBO", edtRecibo, pagamento));
+    layout->addWidget(pagamento, 1, 1);
+    return painel;
+}
+
+QWidget* Tfrmlanca1::MontarBotoes() {
+    auto* barra = new QWidget(this);
+    auto* linha = new QHBoxLayout(barra);
+    linha->setContentsMargins(0, 0, 0, 0);
+    const std::pair<QPushButton**, std::pair<const char*, const char*>> botoes[] = {
+        {&btnIncluir, {"btnIncluir", "&Incluir"}},         {&btnGravar, {"btnGravar", "&Gravar"}},
+        {&btnExcluir, {"btnExcluir", "&Excluir"}},         {&btnAnterior, {"btnAnterior", "&Anterior"}},
+        {&btnProximo, {"btnProximo", "&Proximo"}},         {&btnLocalizar, {"btnLocalizar", "&Localizar "}},
+        {&btnAtualizar, {"btnAtualizar", "At&ualizar"}},   {&btnSair, {"btnSair", "&Sair"}},
+        {&btnRelatorios, {"btnRelatorios", "Relatorios"}}, {&btnFormaPgto, {"btnFormaPgto", "Forma PGTO"}},
+    };
+    for (const auto& [botao, texto] : botoes) {
+        *botao = controles::Botao(texto.first, texto.second, barra);
+        linha->addWidget(*botao);
+    }
+    return barra;
+}
+
+// Enter and the decimal comma in every control but those the users type free text into or only read.
+void Tfrmlanca1::LigarTeclado() {
+    auto* navegacao = new TNavegacaoEnter(this);
+    navegacao->TrocarPontoPorVirgula(true);
+    const QWidget* fora[] = {edtVencimento, cbPlano,   cbHistorico,   edtContato,  edtDataPagamento,
+                             edtValorJuros, edtRecibo, btnRelatorios, btnFormaPgto};
+    for (QWidget* w : findChildren<QWidget*>()) {
+        if (std::find(std::begin(fora), std::end(fora), w) != std::end(fora)) continue;
+        if (std::any_of(std::begin(fora), std::end(fora), [w](const QWidget* f) { return f->isAncestorOf(w); }))
+            continue;
+        w->installEventFilter(navegacao);
+    }
+}
+
+void Tfrmlanca1::AplicarConfiguracao() {
+    const TIniFile ini(PastaDoPrograma() + "/LANCA.ini");
+    const std::pair<const char*, QWidget*> chaves[] = {
+        {"HIST", lblHistorico}, {"PLANO", lblPlano}, {"ABERTO", navAbertas}, {"QUITADOS", navQuitadas}};
+    for (const auto& [chave, controle] : chaves)
+        if (ini.ReadString(chave, chave, "") == "N") controle->setVisible(false);
+}
+
+void Tfrmlanca1::showEvent(QShowEvent* Evento) {
+    QWidget::showEvent(Evento);
+    ExecutarMostrandoErro([this] {
+        AplicarConfiguracao();
+        Atualizar();
+    });
+}
+
+void Tfrmlanca1::PreencherFormas() {
+    std::vector<std::string> nomes;
+    TDataSet& formas = Formas();
+    for (int i = 0; i < formas.RecordCount(); ++i)
+        nomes.push_back(formas.ValorNaLinha(i, formas.IndiceCampo("Descricao")).toString().toStdString());
+    std::sort(nomes.begin(), nomes.end());
+    const QString atual = cbFormaPag->currentText();
+    const QSignalBlocker bloqueio(cbFormaPag);
+    cbFormaPag->clear();
+    for (const std::string& nome : nomes) cbFormaPag->addItem(QString::fromStdString(nome));
+    cbFormaPag->setCurrentText(atual);
+}
+
+void Tfrmlanca1::AjustarGrades() {
+    for (QTableView* grade : {grdAbertas, grdQuitadas}) AjustarColunas(grade);
+}
+
+void Tfrmlanca1::Atualizar() {
+    ExecutarMostrandoErro([this] {
+        TDataSet& mov = Movimentos();
+        if (mov.State() == TDataSetState::dsEdit || mov.State() == TDataSetState::dsInsert) mov.Cancel();
+        mov.Open();
+        mov.Refresh();
+        mov.Last();
+        for (TDataSet* d : {&Abertas(), &Quitadas(), &Formas(), &modulo_.DataSet("qduplicli")}) {
+            d->Open();
+            d->Refresh();
+        }
+        PreencherFormas();
+        AjustarGrades();
+    });
+}
+
+bool Tfrmlanca1::eventFilter(QObject* Objeto, QEvent* Evento) {
+    if (Evento->type() == QEvent::MouseButtonPress && (Objeto == edtReceber || Objeto == edtPagar))
+        MarcarLado(Objeto == edtReceber);
+    return QWidget::eventFilter(Objeto, Evento);
+}
+
+void Tfrmlanca1::MostrarJanela(const char* Classe, bool Modal) {
+    ExecutarMostrandoErro([&] {
+        const TSessaoFiscal sessao = SessaoDaJanela(this);
+        QWidget* janela = sessao.JanelaIniciada ? sessao.JanelaIniciada(Classe) : nullptr;
+        if (!janela) return;
+        auto* dialogo = qobject_cast<QDialog*>(janela);
+        if (Modal && dialogo)
+            dialogo->exec();
+        else
+            janela->show();
+    });
+}

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include <QWidget>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+class TDataSet;
+class TNavegadorDados;
+class Tfrmmodule;
+
+// The finance entry window "Controle Financeiro": the user creates, edits, browses and deletes the movements of
+// lancbanco (tbllancamento, DTSLANCAMENTO) and generates their instalments in lancpag from a payment form
+// (tblformpag, DTSFORMPAG); the grids show the movement's open (dtsdupliCLI) and settled (DTSQUITADOS) instalments.
+// A movement is a receivable when "CONTAS A RECEBER" (Entrada) holds "X" and a payable when "CONTAS A PAGAR"
+// (Saida) does; its instalments take that side: Entrada 1 and "A RECEBER", or Saida 1 and "A PAGAR".
+//
+// Made at start-up and resident: closing only hides it. Every handler that writes finance rows runs in one
+// transaction on the company's connection: a failure rolls it back, shows the error and reads the datasets
+// again. The handlers show their failures in the error box; none escapes into the event loop. Enter moves on, and
+// a typed "." becomes ",", in the movement's fields, the grids and the buttons.
+class Tfrmlanca1 : public QWidget {
+public:
+    Tfrmlanca1(Tfrmmodule& Modulo, QWidget* Dono);
+
+    // The switches of LANCA.ini beside the program: "N" hides the captions "Historico" (HIST) and "Plano Contas"
+    // (PLANO) and the navigators of the open (ABERTO) and settled (QUITADOS) instalments; hidden stays hidden.
+    void AplicarConfiguracao();
+    // Reads the movements again and goes to the last one; the instalments and payment forms follow.
+    void Atualizar();
+
+    // "&Incluir": saves the current movement, then a new one numbered with the highest Movimento + 1.
+    void Incluir();
+    // "&Gravar": refuses a movement on both sides; otherwise the status caption and the movement with its
+    // instalments stored.
+    void Gravar();
+    // "&Excluir": the movement and every instalment of it, without asking.
+    void Excluir();
+    void Anterior();
+    void Proximo();
+    // "&Sair": saves and hides the window.
+    void Sair();
+    // A click on a side field: that side "X", the other cleared.
+    void MarcarLado(bool Receber);
+    // "===": the party pick, once a side is marked.
+    void EscolherParte();
+    // Leaving "Forma de Pagamento": the open instalments replaced by those of the current payment form.
+    void GerarParcelas();
+    // Leaving "DataVencimento": for "SEM DATA" and "A VISTA" one open instalment of the whole total; then saves.
+    void ParcelaUnica();
+
+    QLineEdit *edtReceber, *edtPagar, *edtMovimento, *edtEmissao, *edtDocumento, *edtCliForn, *edtNome, *edtContato;
+    QLineEdit *edtValorTotal, *edtVencimento, *edtParcelas, *edtDataPagamento, *edtValorJuros, *edtRecibo;
+    QComboBox *cbTipoDoc, *cbPlano, *cbHistorico, *cbFormaPag;
+    QLabel *lblStatus, *lblPlano, *lblHistorico;
+    QTableView *grdAbertas, *grdQuitadas;
+    TNavegadorDados *navAbertas, *navQuitadas;
+    QPushButton *btnParte, *btnBaixar, *btnCancelarBaixas, *btnIncluir, *btnGravar, *btnExcluir, *btnAnterior;
+    QPushButton *btnProximo, *btnLocalizar, *btnAtualizar, *btnSair, *btnRelatorios, *btnFormaPgto;
+
+protected:
+    void showEvent(QShowEvent* Evento) override;
+    bool eventFilter(QObject* Objeto, QEvent* Evento) override;
+
+private:
+    void Montar();
+    QWidget* MontarMovimento();
+    QWidget* MontarParcelas();
+    QWidget* MontarBotoes();
+    void LigarTeclado();
+    void PreencherFormas();
+    // The instalment grids' columns as wide as what they now show.
+    void AjustarGrades();
+
+    TDataSet& Movimentos() const;
+    TDataSet& Abertas() const;
+    TDataSet& Quitadas() const;
+    TDataSet& Formas() const;
+    bool Lado(const char* Campo) const;
+    // Runs the steps in one transaction; a failure reads the datasets again before it goes on to the caller.
+    void EmTransacao(const std::function<void()>& Passos);
+    void Reler();
+    void Salvar();
+    void Status(const char* Texto, bool Credito);
+    void StatusDoMovimento();
+    void NovaParcela(const std::string& Formpag, double Valor, double Vencimento, double Emissao);
+    // A window the main window made at start-up, shown modally or not.
+    void MostrarJanela(const char* Classe, bool Modal);
+
+    Tfrmmodule& modulo_;
+};

@@ -1,0 +1,268 @@
+// The finance entry window's handlers that write movements and instalments.
+
+#include <cmath>
+#include <string>
+
+#include <QComboBox>
+#include <QLabel>
+
+#include "app/backoffice/LANCA1.h"
+#include "app/base/CamposDataSet.h"
+#include "app/base/CodigoSequencial.h"
+#include "app/base/Prompter.h"
+#include "app/dados/module.h"
+#include "platform/db/DataSet.h"
+#include "platform/rtl/DateTime.h"
+
+namespace {
+
+constexpr const char* AmbosOsLados = "SELECIONE APENAS UM TIPO DE CONTA ANTES DE GRAVAR.";
+constexpr const char* NenhumLado = "SELECIONE SE CONTAS A PAGAR OU A RECEBER PRIMEIRO.";
+constexpr const char* FormaSemParcelas =
+    "A FORMA DE PAGAMENTO ESCOLHIDA NÃO TEM PARCELAS. Corrija a quantidade de parcelas e escolha-a de novo.";
+
+bool Editando(const TDataSet& D) { return D.State() == TDataSetState::dsEdit || D.State() == TDataSetState::dsInsert; }
+
+void ApagarTodas(TDataSet& Parcelas) {
+    Parcelas.First();
+    while (!Parcelas.IsEmpty()) Parcelas.Delete();
+}
+
+std::string Inteiro(double Numero) { return std::to_string(static_cast<long long>(std::trunc(Numero))); }
+
+void Numerar(TDataSet& Mov, double Numero) {
+    Mov.FieldByName("Movimento").SetAsFloat(Numero);
+    Mov.FieldByName("NotaFiscal").SetAsFloat(Numero);
+    Texto(Mov, "Unidade ADM", Inteiro(Numero));
+}
+
+// Whether a movement of that number is stored, committed by any workstation (a locking read sees past the
+// transaction's snapshot).
+bool NumeroOcupado(TDataSet& Mov, double Numero) {
+    return !Mov.Conexao().Consultar("SELECT 1 FROM lancbanco WHERE Movimento = ? FOR UPDATE", {Numero}).empty();
+}
+
+}  // namespace
+
+bool Tfrmlanca1::Lado(const char* Campo) const { return Movimentos().FieldByName(Campo).AsString() == "X"; }
+
+void Tfrmlanca1::EmTransacao(const std::function<void()>& Passos) {
+    try {
+        ::EmTransacao(modulo_.zconection_talvi, Passos);
+    } catch (...) {
+        Reler();
+        throw;
+    }
+}
+
+// After a rollback the rows in memory are no longer those stored: edits are dropped and everything read again.
+void Tfrmlanca1::Reler() {
+    for (TDataSet* d : {&Abertas(), &Quitadas(), &Movimentos()}) {
+        try {
+            if (Editando(*d)) d->Cancel();
+            if (d->Active()) d->Refresh();
+        } catch (const std::exception&) {
+        }
+    }
+}
+
+// The instalments' pending edits, then the movement's.
+void Tfrmlanca1::Salvar() {
+    Abertas().CheckBrowseMode();
+    Quitadas().CheckBrowseMode();
+    Movimentos().CheckBrowseMode();
+}
+
+void Tfrmlanca1::Status(const char* Texto, bool Credito) {
+    lblStatus->setText(Texto);
+    lblStatus->setStyleSheet(Credito ? "color: green;" : "color: red;");
+}
+
+void Tfrmlanca1::StatusDoMovimento() {
+    if (Movimentos().IsEmpty()) return;
+    if (Lado("Entrada"))
+        Status("CREDITO", true);
+    else if (Lado("Saida"))
+        Status("DEBITO", false);
+}
+
+void Tfrmlanca1::Gravar() {
+    ExecutarMostrandoErro([this] {
+        TDataSet& mov = Movimentos();
+        if (!mov.Active() || mov.IsEmpty()) return;
+        if (Lado("Entrada") && Lado("Saida")) {
+            Prompter().Mensagem(AmbosOsLados);
+            return;
+        }
+        if (Lado("Entrada"))
+            Status("A RECEBER", true);
+        else if (Lado("Saida"))
+            Status("A PAGAR", false);
+        EmTransacao([this] { Salvar(); });
+    });
+}
+
+void Tfrmlanca1::Incluir() {
+    Gravar();
+    ExecutarMostrandoErro([this] {
+        TDataSet& mov = Movimentos();
+        mov.Open();
+        if (Editando(mov)) return;  // the movement could not be saved: it stays on screen, as typed
+        double numero = 0;
+        EmTransacao([&] {
+            numero = static_cast<double>(ProximoCodigo(mov, "Movimento"));
+            mov.Append();
+            Texto(mov, "EspecieNota", "DOC");
+            mov.FieldByName("DataEmissao").SetAsDateTime(Date());
+            for (;;) {
+                Numerar(mov, numero);
+                try {
+                    mov.Post();
+                    break;
+                } catch (const EBancoDados&) {
+                    if (!NumeroOcupado(mov, numero)) throw;
+                    ++numero;  // another workstation stored it meanwhile
+                }
+            }
+            Abertas().Open();
+            ApagarTodas(Abertas());
+        });
+        mov.Refresh();
+        mov.Locate("Movimento", {numero});
+    });
+}
+
+void Tfrmlanca1::Excluir() {
+    ExecutarMostrandoErro([this] {
+        TDataSet& mov = Movimentos();
+        if (!mov.Active() || mov.IsEmpty()) return;
+        if (mov.State() == TDataSetState::dsInsert) {
+            mov.Cancel();
+        } else {
+            EmTransacao([&] {
+                ApagarTodas(Abertas());
+                ApagarTodas(Quitadas());
+                mov.Delete();
+            });
+        }
+        StatusDoMovimento();
+    });
+}
+
+void Tfrmlanca1::Anterior() {
+    ExecutarMostrandoErro([this] {
+        Movimentos().Prior();
+        StatusDoMovimento();
+    });
+}
+
+void Tfrmlanca1::Proximo() {
+    ExecutarMostrandoErro([this] {
+        Movimentos().Next();
+        StatusDoMovimento();
+    });
+}
+
+void Tfrmlanca1::Sair() {
+    ExecutarMostrandoErro([this] {
+        if (Movimentos().Active()) EmTransacao([this] { Salvar(); });
+        hide();
+    });
+}
+
+void Tfrmlanca1::MarcarLado(bool Receber) {
+    ExecutarMostrandoErro([&] {
+        TDataSet& mov = Movimentos();
+        if (!mov.Active() || mov.IsEmpty()) return;
+        mov.Edit();
+        Texto(mov, "Entrada", Receber ? "X" : "");
+        Texto(mov, "Saida", Receber ? "" : "X");
+    });
+}
+
+void Tfrmlanca1::EscolherParte() {
+    if (Movimentos().Active() && !Lado("Entrada") && !Lado("Saida")) {
+        Prompter().Mensagem(NenhumLado);
+        return;
+    }
+    MostrarJanela("TfrmlocFORN", true);
+}
+
+// A new open instalment of the current movement, on its side, with its party, account and history.
+void Tfrmlanca1::NovaParcela(const std::string& Formpag, double Valor, double Vencimento, double Emissao) {
+    TDataSet& mov = Movimentos();
+    TDataSet& p = Abertas();
+    p.Append();
+    p.FieldByName("Numnota").SetValue(mov.FieldByName("Movimento").Value());
+    p.FieldByName("DataEmissao").SetAsDateTime(Emissao);
+    p.FieldByName("DataVencimento").SetAsDateTime(Vencimento);
+    p.FieldByName("Valor").SetAsFloat(Valor);
+    Texto(p, "Plano Contas", Campo(mov, "CodFornCC"));
+    Texto(p, "Descricao", Campo(mov, "DescFornCC"));
+    Texto(p, "CNPJ", Campo(mov, "Cnpj"));
+    Texto(p, "Nome", Campo(mov, "Nome"));
+    Texto(p, "Operador", Campo(mov, "Recebedor"));
+    Texto(p, "Formpag", Formpag);
+    Texto(p, "Historico", Campo(mov, "DescHist"));
+    const bool receber = Lado("Entrada");
+    p.FieldByName(receber ? "Entrada" : "Saida").SetAsInteger(1);
+    Texto(p, "Quitado", receber ? "A RECEBER" : "A PAGAR");
+    p.Post();
+}
+
+void Tfrmlanca1::GerarParcelas() {
+    ExecutarMostrandoErro([this] {
+        TDataSet& mov = Movimentos();
+        TDataSet& formas = Formas();
+        if (!mov.Active() || mov.IsEmpty() || !formas.Active() || formas.IsEmpty()) return;
+        if (!Lado("Entrada") && !Lado("Saida")) {
+            Prompter().Mensagem(NenhumLado);
+            return;
+        }
+        const int64_t parcelas = formas.FieldByName("QtdParcelas").AsInteger();
+        if (parcelas <= 0) {
+            Prompter().Mensagem(FormaSemParcelas);
+            return;
+        }
+        const int64_t intervalo = formas.FieldByName("IntervaloDias").AsInteger();
+        const int64_t inicio = formas.FieldByName("PrimVenc").AsInteger() == 0 ? 0 : 1;
+        EmTransacao([&] {
+            mov.Edit();
+            const double total = mov.FieldByName("ValorTotalNOTA").AsFloat();
+            const double emissao = mov.FieldByName("DataEmissao").AsDateTime();
+            mov.FieldByName("DataSaidaEntrada").SetAsDateTime(emissao + static_cast<double>(intervalo));
+            Texto(mov, "CondicaoPag", std::to_string(parcelas));
+            const std::string formpag = Campo(mov, "Formpag");
+            mov.Post();
+            ApagarTodas(Abertas());
+            for (int64_t k = inicio; k < inicio + parcelas; ++k)
+                NovaParcela(formpag, total / static_cast<double>(parcelas),
+                            emissao + static_cast<double>(k * intervalo), emissao);
+        });
+        AjustarGrades();
+    });
+}
+
+void Tfrmlanca1::ParcelaUnica() {
+    ExecutarMostrandoErro([this] {
+        TDataSet& mov = Movimentos();
+        if (!mov.Active() || mov.IsEmpty()) return;
+        const std::string forma = cbFormaPag->currentText().toStdString();
+        const bool unica = forma == "SEM DATA" || forma == "A VISTA";
+        if (unica && !Lado("Entrada") && !Lado("Saida")) {
+            Prompter().Mensagem(NenhumLado);
+            return;
+        }
+        EmTransacao([&] {
+            if (unica) {
+                mov.CheckBrowseMode();
+                TDataSet& p = Abertas();
+                ApagarTodas(p);
+                NovaParcela(Inteiro(mov.FieldByName("Movimento").AsFloat()) + "-1/1",
+                            mov.FieldByName("ValorTotalNOTA").AsFloat(),
+                            mov.FieldByName("DataSaidaEntrada").AsDateTime(), Date());
+            }
+            Salvar();
+        });
+    });
+}

@@ -1,0 +1,403 @@
+#include "app/backoffice/LANCA1.h"
+
+#include <cmath>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include "CteAtualFixture.h"
+#include "app/backoffice/LOCLANCA.h"
+#include "app/backoffice/locforn.h"
+#include "app/base/NavegadorDados.h"
+
+namespace {
+
+using TLinhas = std::vector<std::vector<std::string>>;
+
+// The entry window and its two lookups, kept by the main window as the start-up ones; the clock on 09/03/2023.
+class Financeiro : public JanelaCteAtual {
+protected:
+    Financeiro() {
+        janela_ = new Tfrmlanca1(modulo_, &J());
+        locLanca_ = new TFRMLOCLANCA(modulo_, &J());
+        locForn_ = new TfrmlocFORN(modulo_, &J());
+        J().GuardarJanela("TFRMLOCLANCA", locLanca_);
+        J().GuardarJanela("TfrmlocFORN", locForn_);
+    }
+    ~Financeiro() override {
+        for (QWidget* w : {static_cast<QWidget*>(janela_.data()), static_cast<QWidget*>(locLanca_.data()),
+                           static_cast<QWidget*>(locForn_.data())})
+            delete w;
+    }
+
+    void Sql(const std::string& Texto) { banco_.Conexao().Executar(Texto); }
+    void Movimento(int Numero, TColunas Colunas = {}) {
+        Colunas.emplace_back("Movimento", Numero);
+        Colunas.emplace_back("NotaFiscal", Numero);
+        Inserir("lancbanco", Colunas);
+    }
+    void Parcela(int Movimento, const char* Quitado, double Valor) {
+        Inserir("lancpag", {{"Numnota", Movimento}, {"Quitado", Quitado}, {"Valor", Valor}});
+    }
+    void Forma(const char* Descricao, int Parcelas, int Intervalo, int Primeira) {
+        Inserir("formapag", {{"Descricao", Descricao},
+                             {"QtdParcelas", Parcelas},
+                             {"IntervaloDias", Intervalo},
+                             {"PrimVenc", Primeira}});
+    }
+    // Shows the window and goes to that movement.
+    void Mostrar(int Numero = 0) {
+        janela_->show();
+        if (Numero) {
+            ASSERT_TRUE(DS("tbllancamento").Locate("Movimento", {Numero}));
+        }
+    }
+    TLinhas Parcelas(int Movimento) {
+        return Consultar(
+            "SELECT DATE_FORMAT(DataVencimento, '%Y-%m-%d'), Valor, Entrada, Saida, Quitado, Formpag, "
+            "Descricao FROM lancpag WHERE Numnota = " +
+            std::to_string(Movimento) + " ORDER BY DataVencimento, Documento");
+    }
+    std::string ColunaMov(int Movimento, const char* Coluna) {
+        const TLinhas l = Consultar("SELECT `" + std::string(Coluna) +
+                                    "` FROM lancbanco WHERE Movimento = " + std::to_string(Movimento));
+        return l.empty() ? "(nenhum)" : l[0][0];
+    }
+
+    QPointer<Tfrmlanca1> janela_;
+    QPointer<TFRMLOCLANCA> locLanca_;
+    QPointer<TfrmlocFORN> locForn_;
+};
+
+// "&Incluir" numbers after the highest movement stored, whatever the table's order.
+TEST_F(Financeiro, IncluirNumeraAposOMaior) {
+    const struct {
+        std::vector<int> Existentes;
+        int Esperado;
+    } casos[] = {{{40, 42, 41}, 43}, {{}, 1}};
+    for (const auto& c : casos) {
+        Sql("DELETE FROM lancbanco");
+        for (int n : c.Existentes) Movimento(n);
+        Mostrar();
+        janela_->Incluir();
+        const std::string n = std::to_string(c.Esperado);
+        EXPECT_EQ(ColunaMov(c.Esperado, "NotaFiscal"), n);
+        EXPECT_EQ(ColunaMov(c.Esperado, "Unidade ADM"), n);
+        EXPECT_EQ(ColunaMov(c.Esperado, "EspecieNota"), "DOC");
+        EXPECT_EQ(ColunaMov(c.Esperado, "DataEmissao"), "2023-03-09");
+        EXPECT_EQ(DS("tbllancamento").FieldByName("Movimento").AsInteger(), c.Esperado);
+        EXPECT_EQ(janela_->edtMovimento->text().toStdString(), n);
+        janela_->hide();
+    }
+}
+
+// The instalments of a payment form: the total divided unrounded, due one interval apart from the first date.
+TEST_F(Financeiro, GeracaoPelaFormaDePagamento) {
+    const struct {
+        int Primeira;
+        std::vector<std::string> Vencimentos;
+    } casos[] = {{1, {"2023-03-31", "2023-04-30", "2023-05-30"}}, {0, {"2023-03-01", "2023-03-31", "2023-04-30"}}};
+    for (const auto& c : casos) {
+        Sql("DELETE FROM formapag");
+        Sql("DELETE FROM lancpag");
+        Sql("DELETE FROM lancbanco");
+        Forma("30/60/90", 3, 30, c.Primeira);
+        Movimento(7, {{"ValorTotalNOTA", 1000.0}, {"DataEmissao", QDate(2023, 3, 1)}, {"Entrada", "X"}});
+        Mostrar(7);
+        janela_->GerarParcelas();
+        const TLinhas parcelas = Parcelas(7);
+        ASSERT_EQ(parcelas.size(), 3u);
+        double soma = 0;
+        for (size_t i = 0; i < 3; ++i) {
+            EXPECT_EQ(parcelas[i][0], c.Vencimentos[i]);
+            EXPECT_NEAR(std::stod(parcelas[i][1]), 1000.0 / 3, 1e-12);
+            soma += std::stod(parcelas[i][1]);
+            EXPECT_EQ(parcelas[i][2], "1");
+            EXPECT_NE(parcelas[i][3], "1");
+            EXPECT_EQ(parcelas[i][4], "A RECEBER");
+        }
+        EXPECT_NEAR(soma, 1000.0, 1e-9);
+        EXPECT_EQ(ColunaMov(7, "CondicaoPag"), "3");
+        janela_->hide();
+    }
+}
+
+// The payment form chosen in the list is stored cut to the movement's 10 characters, and its instalments carry
+// that text.
+TEST_F(Financeiro, FormaEscolhidaGravadaCortada) {
+    Forma("A VISTA", 1, 0, 0);
+    Forma("30/60/90 DIAS", 3, 30, 1);
+    Movimento(7, {{"ValorTotalNOTA", 90.0}, {"DataEmissao", QDate(2023, 3, 1)}, {"Entrada", "X"}});
+    Mostrar(7);
+    QComboBox* formas = janela_->cbFormaPag;
+    ASSERT_EQ(formas->itemText(0), "30/60/90 DIAS");
+    formas->setCurrentIndex(0);
+    formas->activated(0);
+    janela_->GerarParcelas();
+    EXPECT_EQ(ColunaMov(7, "Formpag"), "30/60/90 D");
+    const TLinhas parcelas = Parcelas(7);
+    ASSERT_EQ(parcelas.size(), 3u);
+    EXPECT_EQ(parcelas[2][0], "2023-05-30");
+    EXPECT_EQ(parcelas[2][5], "30/60/90 D");
+}
+
+// Regenerating replaces only the open instalments; a form without instalments changes nothing.
+TEST_F(Financeiro, RegeneracaoGuardaQuitadasEFormaSemParcelasNada) {
+    Forma("DUAS", 2, 10, 1);
+    Movimento(8, {{"ValorTotalNOTA", 100.0}, {"DataEmissao", QDate(2023, 3, 1)}, {"Saida", "X"}});
+    Parcela(8, "PAGA", 60);
+    Parcela(8, "A PAGAR", 40);
+    Mostrar(8);
+    janela_->GerarParcelas();
+    TLinhas parcelas = Parcelas(8);
+    ASSERT_EQ(parcelas.size(), 3u);
+    EXPECT_EQ(parcelas[0][4], "PAGA");
+    EXPECT_EQ(parcelas[1][4], "A PAGAR");
+    EXPECT_EQ(parcelas[1][1], "50");
+    EXPECT_EQ(parcelas[1][3], "1");
+
+    Sql("UPDATE formapag SET QtdParcelas = 0");
+    DS("tblformpag").Refresh();
+    prompter_.EsperarMensagem(
+        "A FORMA DE PAGAMENTO ESCOLHIDA NÃO TEM PARCELAS. Corrija a quantidade de parcelas e escolha-a de novo.");
+    janela_->GerarParcelas();
+    EXPECT_EQ(Parcelas(8), parcelas);
+}
+
+// A failing insert rolls the generation back: the movement keeps its instalments as they were.
+TEST_F(Financeiro, FalhaNaGeracaoDesfazTudo) {
+    Sql("CREATE TRIGGER terceira_parcela BEFORE INSERT ON lancpag FOR EACH ROW "
+        "IF (SELECT COUNT(*) FROM lancpag WHERE Numnota = NEW.Numnota) >= 2 THEN "
+        "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'parcela recusada'; END IF");
+    Forma("TRES", 3, 30, 1);
+    Movimento(9,
+              {{"ValorTotalNOTA", 90.0}, {"DataEmissao", QDate(2023, 3, 1)}, {"Entrada", "X"}, {"CondicaoPag", "1"}});
+    Parcela(9, "A RECEBER", 90);
+    const TLinhas antes = Parcelas(9);
+    Mostrar(9);
+    prompter_.EsperarErro(
+        "parcela recusada [INSERT INTO `lancpag` (`Numnota`, `DataEmissao`, `DataVencimento`, "
+        "`Historico`, `Valor`, `Plano Contas`, `Descricao`, `C...]");
+    janela_->GerarParcelas();
+    EXPECT_EQ(Parcelas(9), antes);
+    EXPECT_EQ(ColunaMov(9, "CondicaoPag"), "1");
+    EXPECT_EQ(DS("tblduplicli").RecordCount(), 1);
+}
+
+// Without a side nothing is generated.
+TEST_F(Financeiro, GeracaoSemLadoRecusada) {
+    Forma("TRES", 3, 30, 1);
+    Movimento(10, {{"ValorTotalNOTA", 90.0}, {"DataEmissao", QDate(2023, 3, 1)}});
+    Mostrar(10);
+    prompter_.EsperarMensagem("SELECIONE SE CONTAS A PAGAR OU A RECEBER PRIMEIRO.");
+    janela_->GerarParcelas();
+    EXPECT_TRUE(Parcelas(10).empty());
+}
+
+// "SEM DATA": one instalment of the whole total, its form text the movement's number.
+TEST_F(Financeiro, ParcelaUnicaSemData) {
+    Movimento(57, {{"ValorTotalNOTA", 250.0},
+                   {"DataEmissao", QDate(2023, 3, 1)},
+                   {"DataSaidaEntrada", QDate(2023, 3, 20)},
+                   {"Entrada", "X"},
+                   {"CodFornCC", "1.1.01"},
+                   {"DescFornCC", "CAIXA GERAL"}});
+    Mostrar(57);
+    Digitar(janela_->cbFormaPag, "SEM DATA");
+    janela_->ParcelaUnica();
+    const TLinhas parcelas = Parcelas(57);
+    ASSERT_EQ(parcelas.size(), 1u);
+    EXPECT_EQ(parcelas[0][0], "2023-03-20");
+    EXPECT_EQ(parcelas[0][1], "250");
+    EXPECT_EQ(parcelas[0][4], "A RECEBER");
+    EXPECT_EQ(parcelas[0][5], "57-1/1");
+    EXPECT_EQ(parcelas[0][6], "CAIXA GERAL");
+    EXPECT_EQ(ColunaMov(57, "Formpag"), "SEM DATA");
+}
+
+TEST_F(Financeiro, GravarComOsDoisLadosRecusado) {
+    Movimento(11, {{"Nome", "ANTES"}});
+    Mostrar(11);
+    TDataSet& mov = DS("tbllancamento");
+    mov.Edit();
+    mov.FieldByName("Entrada").SetAsString("X");
+    mov.FieldByName("Saida").SetAsString("X");
+    mov.FieldByName("Nome").SetAsString("DEPOIS");
+    prompter_.EsperarMensagem("SELECIONE APENAS UM TIPO DE CONTA ANTES DE GRAVAR.");
+    janela_->Gravar();
+    EXPECT_EQ(ColunaMov(11, "Nome"), "ANTES");
+    EXPECT_EQ(ColunaMov(11, "Entrada"), "");
+
+    janela_->MarcarLado(false);
+    janela_->Gravar();
+    EXPECT_EQ(ColunaMov(11, "Saida"), "X");
+    EXPECT_EQ(ColunaMov(11, "Entrada"), "");
+    EXPECT_EQ(janela_->lblStatus->text(), "A PAGAR");
+}
+
+TEST_F(Financeiro, ExcluirLevaAsParcelas) {
+    Movimento(12, {{"Entrada", "X"}});
+    Movimento(13, {{"Saida", "X"}});
+    Parcela(12, "A RECEBER", 10);
+    Parcela(12, "RECEBIDA", 20);
+    Parcela(13, "A PAGAR", 30);
+    Mostrar(12);
+    janela_->Excluir();
+    EXPECT_EQ(ColunaMov(12, "Movimento"), "(nenhum)");
+    EXPECT_TRUE(Parcelas(12).empty());
+    EXPECT_EQ(Parcelas(13).size(), 1u);
+    EXPECT_EQ(janela_->lblStatus->text(), "DEBITO");
+}
+
+// LANCA.ini beside the program hides what its keys mark "N"; without the file everything shows.
+TEST_F(Financeiro, LancaIni) {
+    const struct {
+        const char* Conteudo;
+        bool Historico;
+    } casos[] = {{nullptr, true}, {"[HIST]\nHIST=N\n[PLANO]\nPLANO=S\n", false}};
+    for (const auto& c : casos) {
+        if (c.Conteudo) std::ofstream(estacao_.Programa() + "/LANCA.ini") << c.Conteudo;
+        Mostrar();
+        EXPECT_EQ(janela_->lblHistorico->isVisible(), c.Historico);
+        EXPECT_TRUE(janela_->lblPlano->isVisible());
+        EXPECT_TRUE(janela_->navAbertas->isVisible());
+        EXPECT_TRUE(janela_->navQuitadas->isVisible());
+        janela_->hide();
+    }
+}
+
+// Enter moves on and a typed "." is the decimal comma in the movement's fields.
+TEST_F(Financeiro, PontoViraVirgula) {
+    Movimento(14);
+    Mostrar(14);
+    janela_->edtValorTotal->setFocus();
+    for (const char* tecla : {"1", ".", "5"}) {
+        QKeyEvent evento(QEvent::KeyPress, tecla[0] == '.' ? Qt::Key_Period : Qt::Key_1, Qt::NoModifier, tecla);
+        QApplication::sendEvent(janela_->edtValorTotal, &evento);
+    }
+    EXPECT_EQ(janela_->edtValorTotal->text().toStdString(), "1,5");
+    EXPECT_DOUBLE_EQ(DS("tbllancamento").FieldByName("ValorTotalNOTA").AsFloat(), 1.5);
+}
+
+// The party pick copies the client into the movement and leaves it for the entry window to save.
+TEST_F(Financeiro, EscolhaDaParte) {
+    Inserir("clientes", {{"CNPJ", "11222333000181"},
+                         {"Codigo", "77"},
+                         {"Nome", "O'BRIEN"},
+                         {"Endereco", "RUA A"},
+                         {"NUM", "12"},
+                         {"Telefone", "3133334444"},
+                         {"CCusto", "1.1.01"},
+                         {"DescCCusto", "CAIXA GERAL"},
+                         {"Cliente", 1},
+                         {"Ativo", 1}});
+    Inserir("clientes", {{"CNPJ", "99888777000100"}, {"Nome", "OUTRO"}});
+    const struct {
+        bool Completo;
+        const char* Opcional;
+        const char* Fone;
+    } casos[] = {{true, "RUA A ,12", "3133334444"}, {false, "", ""}};
+    int numero = 20;
+    for (const auto& c : casos) {
+        Movimento(numero, {{"Nome", "ANTES"}, {"Entrada", "X"}});
+        Mostrar(numero);
+        locForn_->show();
+        Digitar(locForn_->edtNome, "o'brien");
+        EXPECT_EQ(locForn_->edtNome->text(), "O'BRIEN");
+        ASSERT_EQ(DS("query1").RecordCount(), 1);
+        c.Completo ? locForn_->CopiarCompleto() : locForn_->CopiarResumido();
+        TDataSet& mov = DS("tbllancamento");
+        EXPECT_EQ(mov.State(), TDataSetState::dsEdit);
+        EXPECT_EQ(mov.FieldByName("Nome").AsString(), "O'BRIEN");
+        EXPECT_EQ(mov.FieldByName("Cnpj").AsString(), "11222333000181");
+        EXPECT_EQ(mov.FieldByName("CodFornCC").AsString(), "1.1.01");
+        EXPECT_EQ(mov.FieldByName("DescFornCC").AsString(), "CAIXA GERAL");
+        EXPECT_EQ(mov.FieldByName("CODRED").AsString(), "77");
+        EXPECT_EQ(mov.FieldByName("OPCIONAL").AsString(), c.Opcional);
+        EXPECT_EQ(mov.FieldByName("Cfop").AsString(), c.Fone);
+        EXPECT_EQ(ColunaMov(numero, "Nome"), "ANTES");
+        EXPECT_FALSE(locForn_->isVisible());
+        mov.Cancel();
+        janela_->hide();
+        ++numero;
+    }
+    locForn_->show();
+    locForn_->SomenteClientes();
+    EXPECT_EQ(DS("query1").RecordCount(), 1);
+    locForn_->hide();
+}
+
+TEST_F(Financeiro, EscolhaDaParteExigeUmLado) {
+    Movimento(30);
+    Mostrar(30);
+    prompter_.EsperarMensagem("SELECIONE SE CONTAS A PAGAR OU A RECEBER PRIMEIRO.");
+    janela_->btnParte->click();
+}
+
+std::vector<std::string> Movimentos(TDataSet& Q) {
+    std::vector<std::string> numeros;
+    for (Q.First(); !Q.Eof(); Q.Next()) numeros.push_back(Q.FieldByName("Movimento").AsString());
+    return numeros;
+}
+
+TEST_F(Financeiro, LocalizarMovimentos) {
+    for (int n : {5, 7, 15, 50, 105})
+        Movimento(n, {{"DataEmissao", n < 50 ? QDate(2023, 3, 5) : QDate(2023, 5, 1)}, {"Nome", "CLIENTE"}});
+    Mostrar();
+    locLanca_->show();
+    TDataSet& q = DS("QLANCAMENTO");
+    Digitar(locLanca_->edtMovimento, "5");
+    EXPECT_EQ(Movimentos(q), (std::vector<std::string>{"5", "15", "50", "105"}));
+    locLanca_->dtInicio->setDate(QDate(2023, 3, 1));
+    locLanca_->dtFinal->setDate(QDate(2023, 3, 31));
+    locLanca_->Filtrar();
+    EXPECT_EQ(Movimentos(q), (std::vector<std::string>{"5", "7", "15"}));
+    locLanca_->edtDataEmissao->setText("01/05/2023");
+    locLanca_->BuscarPorData();
+    EXPECT_EQ(Movimentos(q), (std::vector<std::string>{"50", "105"}));
+    Digitar(locLanca_->edtNome, "o'b%");
+    EXPECT_TRUE(Movimentos(q).empty());
+
+    locLanca_->MostrarTodos();
+    ASSERT_TRUE(q.Locate("Movimento", {15}));
+    locLanca_->Escolher();
+    EXPECT_EQ(DS("tbllancamento").FieldByName("Movimento").AsInteger(), 15);
+    EXPECT_EQ(janela_->edtMovimento->text(), "15");
+    locLanca_->hide();
+}
+
+// The three windows as the user sees them.
+TEST_F(Financeiro, Imagens) {
+    Forma("30/60/90", 3, 30, 1);
+    Inserir("clientes", {{"CNPJ", "11222333000181"}, {"Codigo", "77"}, {"Nome", "TRANSPORTES SERRA LTDA"}});
+    Movimento(41, {{"ValorTotalNOTA", 1000.0},
+                   {"DataEmissao", QDate(2023, 3, 1)},
+                   {"Entrada", "X"},
+                   {"Nome", "TRANSPORTES SERRA LTDA"},
+                   {"Formpag", "30/60/90"},
+                   {"DescFornCC", "CAIXA GERAL"},
+                   {"DescHist", "VENDAS A PRAZO"}});
+    Mostrar(41);
+    janela_->GerarParcelas();
+    GravarImagem(janela_, "Tfrmlanca1");
+    locLanca_->show();
+    locLanca_->MostrarTodos();
+    GravarImagem(locLanca_, "TFRMLOCLANCA");
+    locForn_->show();
+    GravarImagem(locForn_, "TfrmlocFORN");
+    locLanca_->hide();
+    locForn_->hide();
+}
+
+}  // namespace

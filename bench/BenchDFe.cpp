@@ -20,6 +20,7 @@
 
 #include "bench/BenchDACTe.h"
 #include "bench/BenchEntradas.h"
+#include "bench/BenchLocalidades.h"
 #include "bench/BenchMDFe.h"
 #include "bench/Medida.h"
 #include "bench/Pisos.h"
@@ -265,5 +266,11 @@ int main(int argc, char** argv) {
 
     MedirDACTe(modelo);
     if (!opcoes.mdfe.empty()) MedirMDFe(opcoes.mdfe, opcoes.schemaMDFe, opcoes.pfx, opcoes.senha);
+    {
+        const std::filesystem::path pasta = std::filesystem::temp_directory_path() / "talvi-bench-localidades";
+        std::filesystem::create_directories(pasta);
+        MedirLocalidades(pasta.string());
+        std::filesystem::remove_all(pasta);
+    }
     return 0;
 }

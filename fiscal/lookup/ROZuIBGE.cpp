@@ -125,7 +125,7 @@ void TROZuIBGE::ObterCidades(int ACodUF) {
     if (FListaUFs.GetObject(i).CidadesCarregadas) return;
     HTTPGet(Endereco("/api/v1/localidades/estados/" + DoisDigitos(ACodUF) + "/municipios"));
     FListaCidades.AddFromJSonStr(LerResposta());
-    FListaUFs.GetObject(FListaUFs.Find(ACodUF)).CidadesCarregadas = true;
+    FListaUFs.GetObject(i).CidadesCarregadas = true;
     SalvarCache();
 }
 
@@ -179,7 +179,7 @@ int TROZuIBGE::BuscarPorNome(const std::string& ACidade, const std::string& AUF,
     if (Trim(ACidade).empty()) throw EROZuIBGEException("Nome do Município deve ser informado");
     int codUF = 0;
     if (!Trim(AUF).empty()) {
-        codUF = UFToCodUF(AUF);
+        codUF = UFToCodUF(Trim(AUF));
         if (codUF <= 0) throw EROZuIBGEException("UF " + AUF + " não encontrada");
         ObterCidades(codUF);
     } else

@@ -277,6 +277,31 @@ TEST_F(IBGETeste, CacheSkipsBadLinesAndPlacesBareNames) {
     EXPECT_EQ(local.CacheArquivo(), "");
 }
 
+TEST_F(IBGETeste, CacheEventsReplaceTheFile) {
+    std::vector<std::string> gravadas;
+    auto ibge = Nova(Cache());
+    ibge->OnGravarCache = [&](std::vector<std::string>& Linhas, bool& Tratado) {
+        gravadas = Linhas;
+        Tratado = true;
+    };
+    ASSERT_EQ(ibge->BuscarPorCodigo(3106200), 1);
+    EXPECT_FALSE(ArquivoExiste(Cache()));
+    ASSERT_EQ(gravadas.size(), 7u);
+    EXPECT_EQ(gravadas[0], "31|MG|Minas Gerais|SE|Sudeste|0|0");
+
+    // The owner's lines stand for the file: MG needs no download, and a file that exists is not read.
+    GravarArquivoAtomico(Cache(), "35|SP|S\xE3o Paulo|SE|Sudeste|0|0\r\n3550308|S\xE3o Paulo|35|SP|0|0\r\n");
+    auto outra = Nova(Cache());
+    outra->OnLerCache = [&](std::vector<std::string>& Linhas, bool& Tratado) {
+        Linhas = gravadas;
+        Tratado = true;
+    };
+    const size_t antes = Recebidas();
+    EXPECT_EQ(outra->BuscarPorCodigo(3170107), 1);
+    EXPECT_EQ(CaminhosDesde(antes), std::vector<std::string>{CaminhoUFs});
+    EXPECT_EQ(outra->ListaCidades().Count(), 6);
+}
+
 TEST_F(IBGETeste, PackedAndEightBitReplies) {
     const std::string ansi = Utf8ParaAnsi(Lista(MunicipiosMG, MG).dump());
     const struct {

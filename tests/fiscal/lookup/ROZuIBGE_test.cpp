@@ -203,6 +203,16 @@ TEST_F(IBGETeste, BuscarPorNome) {
     }
 }
 
+TEST_F(IBGETeste, ChangingTheFoldingRebuildsTheKeysOfWhatIsLoaded) {
+    auto ibge = Nova();
+    EXPECT_EQ(ibge->BuscarPorNome("sao joao", "MG", false), 0);
+    ibge->SetIgnorarCaixaEAcentos(true);
+    EXPECT_EQ(ibge->BuscarPorNome("sao joao", "MG", false), 1);
+    EXPECT_EQ(ibge->ListaCidades().Count(), 6);
+    ibge->SetIgnorarCaixaEAcentos(false);
+    EXPECT_EQ(ibge->BuscarPorNome("São João", "MG", false), 1);
+}
+
 TEST_F(IBGETeste, CacheHoldsTheDownloadedStatesInCodeOrder) {
     auto ibge = Nova(Cache());
     ASSERT_EQ(ibge->BuscarPorNome("Belo", "MG", false), 2);

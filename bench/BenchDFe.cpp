@@ -20,6 +20,7 @@
 
 #include "bench/BenchDACTe.h"
 #include "bench/BenchEntradas.h"
+#include "bench/BenchLocalidades.h"
 #include "bench/BenchNFe.h"
 #include "bench/Medida.h"
 #include "bench/Pisos.h"
@@ -278,5 +279,11 @@ int main(int argc, char** argv) {
                                                                       M.signature.Clear();
                                                                   }),
                    opcoes);
+    {
+        const std::filesystem::path pasta = std::filesystem::temp_directory_path() / "talvi-bench-localidades";
+        std::filesystem::create_directories(pasta);
+        MedirLocalidades(pasta.string());
+        std::filesystem::remove_all(pasta);
+    }
     return 0;
 }

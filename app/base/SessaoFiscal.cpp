@@ -1,5 +1,6 @@
 #include "app/base/SessaoFiscal.h"
 
+#include <QApplication>
 #include <QWidget>
 
 #include "app/dados/module.h"
@@ -37,4 +38,10 @@ TSessaoFiscal SessaoDaJanela(const QWidget* Janela) {
     for (const QWidget* w = Janela; w; w = w->parentWidget())
         if (const TSessaoLigada* ligada = Ligada(*w)) return ligada->sessao();
     throw EROZuException("A janela não pertence a uma janela principal aberta.");
+}
+
+std::optional<TSessaoFiscal> SessaoPrincipal() {
+    for (const QWidget* janela : QApplication::topLevelWidgets())
+        if (const TSessaoLigada* ligada = Ligada(*janela)) return ligada->sessao();
+    return std::nullopt;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "app/base/PastasEmpresa.h"
@@ -38,3 +39,6 @@ struct TSessaoFiscal {
 void LigarSessaoJanela(QWidget& Janela, std::function<TSessaoFiscal()> Sessao);
 // The session tied to Janela or to the nearest of its owners; raises EROZuException when none is.
 TSessaoFiscal SessaoDaJanela(const QWidget* Janela);
+// The session of the first top-level window tied to one: the main window's, for work that starts without a
+// window of its own; none before a main window exists.
+std::optional<TSessaoFiscal> SessaoPrincipal();

@@ -5,6 +5,7 @@
 #include "app/base/JanelasVizinhas.h"
 #include "app/base/SeletoresCte.h"
 #include "app/base/SessaoFiscal.h"
+#include "app/registries/ConsultaIBGEPrograma.h"
 #include "app/registries/LOCREPPED.h"
 #include "app/registries/REGISTROtransp.h"
 #include "app/registries/REP.h"
@@ -46,4 +47,5 @@ void RegistrarJanelasCadastros() {
     Registrar<TFRMREP>("TFRMREP");
     RegistrarComPapel<TFRMLOCREPPED, TSeletorContatoCadastro, &TSeletoresCte::Contato>("TFRMLOCREPPED");
     RegistrarComPapel<Tfrmconstransibge, TSeletorCidadeIbge, &TSeletoresCte::Cidade>("Tfrmconstransibge");
+    RegistrarConsultaIBGEPrograma();
 }

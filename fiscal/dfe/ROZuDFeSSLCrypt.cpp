@@ -34,16 +34,6 @@ std::string NomeDoCN(const std::string& Nome, const std::string& Fim) {
     return Nome.substr(inicio, fim == std::string::npos ? std::string::npos : fim - inicio);
 }
 
-// The file's last write, local time.
-TDateTime DataArquivo(const std::string& Arquivo) {
-    struct stat info {};
-    if (stat(Arquivo.c_str(), &info) != 0) return 0;
-    std::tm local{};
-    if (!localtime_r(&info.st_mtime, &local)) return 0;
-    return EncodeDateTime(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
-                          local.tm_sec);
-}
-
 }  // namespace
 
 void TDadosCertificado::SetSubjectName(const std::string& Valor) {
@@ -125,7 +115,7 @@ void TDFeSSLCryptClass::CarregarCertificadoDeURLPFX() {
         const TDateTime hoje = std::floor(Now());
         const double dias = std::floor(FpDadosCertificado.DataVenc) - hoje;
         cnpjAnterior = FpDadosCertificado.CNPJ;
-        usarCopia = dias > 15 || std::floor(DataArquivo(local)) >= hoje;
+        usarCopia = dias > 15 || std::floor(DataModificacaoArquivo(local)) >= hoje;
     }
     if (usarCopia) return;
 

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/http/EnderecoServico.h"
 #include "platform/http/ROZuHTTP.h"
 #include "platform/rtl/Excecoes.h"
 #include "platform/rtl/VERIdOrovizIdoz.h"
@@ -65,9 +66,6 @@ enum TROZuCEPWebService {
     wsCepAberto,
     wsWSCep,
 };
-
-// The configured value for a service's key; "" when there is none.
-using TFonteEnderecos = std::function<std::string(const std::string& Chave)>;
 
 class TROZuCEP;
 

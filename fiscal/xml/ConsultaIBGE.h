@@ -9,7 +9,7 @@
 // it and registers a factory at start-up; the foundation creates one shared instance from it on first use and
 // keeps it to the end of the program. Asking for it with nothing registered raises VIVOvOVaRuruvizir.
 
-struct TROZuIBGECidade {
+struct TCidadeConsultaIBGE {
     std::string UF;         // state letters
     std::string Municipio;  // name
     int CodMunicipio = 0;   // 7-digit IBGE code
@@ -25,7 +25,7 @@ public:
     // failures (an empty name or code, an unknown state, network or cache errors).
     virtual int BuscarPorCodigo(int ACodMun) = 0;
     virtual int BuscarPorNome(const std::string& ACidade, const std::string& AUF, bool Exata) = 0;
-    virtual const std::vector<TROZuIBGECidade>& CidadesEncontradas() const = 0;
+    virtual const std::vector<TCidadeConsultaIBGE>& CidadesEncontradas() const = 0;
 };
 
 using TFabricaConsultaIBGE = std::function<std::unique_ptr<IConsultaIBGE>()>;

@@ -126,7 +126,7 @@ std::string MunicipioDoCodigoIBGE(int cMun, std::string& UF, const std::string& 
     UF.clear();
     IConsultaIBGE& consulta = ObterConsultaIBGE(PastaCache);
     if (consulta.BuscarPorCodigo(cMun) <= 0 || consulta.CidadesEncontradas().empty()) return "";
-    const TROZuIBGECidade& cidade = consulta.CidadesEncontradas().front();
+    const TCidadeConsultaIBGE& cidade = consulta.CidadesEncontradas().front();
     UF = cidade.UF;
     return cidade.Municipio;
 }

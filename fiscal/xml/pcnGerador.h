@@ -36,6 +36,9 @@ public:
 // (CR LF, CR, LF) replaced by QuebraLinha; the result trimmed.
 std::string PrepararTextoXML(bool RetirarEspacos, const std::string& Texto, bool RetirarAcentos = true,
                              bool SubstituirQuebras = true, const std::string& QuebraLinha = ";");
+// Accented letters folded to their plain letters and every other character outside printable ASCII (except CR
+// and LF) made a blank, by the writer's table of the 8-bit code page; the result is ASCII.
+std::string RemoverAcentos(const std::string& Texto);
 // Each line break of the text (CR LF, CR or LF) replaced by Quebra.
 std::string SubstituirQuebrasDeLinha(const std::string& Texto, const std::string& Quebra);
 

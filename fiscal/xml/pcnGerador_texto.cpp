@@ -13,6 +13,8 @@ constexpr char LetrasSemAcento[] =
     "aaaaaaaceeeeiiii"   // 224-239
     "onooooo/0uuuuyby";  // 240-255
 
+}  // namespace
+
 std::string RemoverAcentos(const std::string& texto) {
     std::string ansi = Utf8ParaAnsi(texto);
     for (char& c : ansi) {
@@ -25,6 +27,8 @@ std::string RemoverAcentos(const std::string& texto) {
     }
     return ansi;  // ASCII only now, so it is also valid UTF-8
 }
+
+namespace {
 
 std::string ColapsarBrancos(const std::string& texto) {
     std::string r;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -17,3 +18,6 @@ std::string CodificarUrl(std::string_view Bytes);
 // a query, a user, another scheme, an https service lowered to http) raises EROZuException naming Chave; the
 // message never repeats the value, which may hold what should not be shown.
 std::string EnderecoBase(const std::string& Valor, const std::string& Esquema, const std::string& Chave);
+
+// The configured value for a service's key ("IBGE", "CEP_ViaCep", ...); "" when there is none.
+using TFonteEnderecos = std::function<std::string(const std::string& Chave)>;

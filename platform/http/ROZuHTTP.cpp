@@ -54,11 +54,11 @@ std::string SemConsulta(std::string Texto, const std::string& Url) {
     return Texto;
 }
 
-std::string TextoDaResposta(const std::string& Corpo, const std::string& TipoConteudo) {
+}  // namespace
+
+std::string TROZuHTTP::TextoDaResposta(const std::string& Corpo, const std::string& TipoConteudo) {
     return ContainsText(TipoConteudo, "utf-8") && Utf8Valido(Corpo) ? Corpo : AnsiParaUtf8(Corpo);
 }
-
-}  // namespace
 
 void THTTPSend::Clear() {
     Headers.clear();

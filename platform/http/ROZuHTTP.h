@@ -58,6 +58,8 @@ public:
     void HTTPPost(const std::string& AURL);
     // Any method, with the request object's current headers (and its document, for all but GET).
     void HTTPMethod(const std::string& Method, const std::string& AURL);
+    // The text of a reply body by RespHTTP's rule, for callers that unpack the body first.
+    static std::string TextoDaResposta(const std::string& Corpo, const std::string& TipoConteudo);
     // The value of a header of the last reply, the name compared without case; "" when absent.
     std::string GetHeaderValue(const std::string& Nome) const;
 };

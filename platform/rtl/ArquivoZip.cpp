@@ -2,6 +2,9 @@
 
 #include <zip.h>
 
+#include <algorithm>
+
+#include "platform/rtl/Compactacao.h"
 #include "platform/rtl/Excecoes.h"
 #include "platform/rtl/PonteiroC.h"
 
@@ -10,6 +13,7 @@ namespace {
 // An archive not closed successfully is dropped with its pending changes; the file on disk stays as it was.
 using ZipPtr = TPonteiroC<zip_t, zip_discard>;
 using FonteZipPtr = TPonteiroC<zip_source_t, zip_source_free>;
+using EntradaZipPtr = TPonteiroC<zip_file_t, zip_fclose>;
 
 [[noreturn]] void Falhar(const std::string& Arquivo, const std::string& Motivo) {
     throw EInOutError("Não foi possível gravar o arquivo compactado \"" + Arquivo + "\": " + Motivo);
@@ -37,6 +41,16 @@ void Adicionar(zip_t* Zip, const std::string& Arquivo, const TEntradaZip& Entrad
     fonte.release();  // the archive owns the source once it is added
 }
 
+[[noreturn]] void FalharLeitura(const std::string& Motivo) {
+    throw EROZuException("Não foi possível ler o arquivo compactado: " + Motivo);
+}
+
+std::string MotivoLibzip(zip_error_t* Erro) {
+    const std::string motivo = zip_error_strerror(Erro);
+    zip_error_fini(Erro);
+    return motivo;
+}
+
 }  // namespace
 
 void AdicionarAoZip(const std::string& Arquivo, const std::vector<TEntradaZip>& Entradas) {
@@ -45,4 +59,32 @@ void AdicionarAoZip(const std::string& Arquivo, const std::vector<TEntradaZip>& 
     // zip_close reads the sources and writes the archive; on failure the handle stays open for zip_discard.
     if (zip_close(zip.get()) != 0) Falhar(Arquivo, zip_strerror(zip.get()));
     zip.release();
+}
+
+std::string LerPrimeiraEntradaZip(const std::string& Dados, size_t LimiteBytes) {
+    zip_error_t erro;
+    zip_error_init(&erro);
+    FonteZipPtr fonte(zip_source_buffer_create(Dados.data(), Dados.size(), 0, &erro));
+    if (!fonte) FalharLeitura(MotivoLibzip(&erro));
+    ZipPtr zip(zip_open_from_source(fonte.get(), ZIP_RDONLY, &erro));
+    if (!zip) FalharLeitura(MotivoLibzip(&erro));
+    zip_error_fini(&erro);
+    fonte.release();  // the archive owns its source once opened
+    if (zip_get_num_entries(zip.get(), 0) < 1) FalharLeitura("o arquivo não tem entradas");
+    EntradaZipPtr entrada(zip_fopen_index(zip.get(), 0, 0));
+    if (!entrada) FalharLeitura(zip_strerror(zip.get()));
+
+    std::string saida;
+    char bloco[64 * 1024];
+    for (;;) {
+        // One byte past the limit is enough to know it is passed.
+        const size_t falta = LimiteBytes - saida.size() + 1;
+        const zip_int64_t lidos = zip_fread(entrada.get(), bloco, std::min(sizeof bloco, falta));
+        if (lidos < 0) FalharLeitura(zip_file_strerror(entrada.get()));
+        if (lidos == 0) return saida;
+        saida.append(bloco, static_cast<size_t>(lidos));
+        if (saida.size() > LimiteBytes)
+            throw ELimiteDescompactacao("Dados descompactados excedem o limite de " + std::to_string(LimiteBytes) +
+                                        " bytes");
+    }
 }

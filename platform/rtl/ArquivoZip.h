@@ -1,9 +1,11 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
-// Zip archives (libzip): files added to an archive under entry names, as an archiver's "add" does.
+// Zip archives (libzip): files added to an archive under entry names, as an archiver's "add" does, and the
+// first entry of an archive held in memory read back.
 
 struct TEntradaZip {
     std::string Nome;           // the entry's name inside the archive (UTF-8)
@@ -15,3 +17,8 @@ struct TEntradaZip {
 // one, so a failure leaves the old archive whole. The folder must exist. Raises EInOutError naming the archive
 // (and the entry) with libzip's reason.
 void AdicionarAoZip(const std::string& Arquivo, const std::vector<TEntradaZip>& Entradas);
+
+// The bytes of the archive's first entry, the archive given as bytes. Output beyond LimiteBytes raises
+// ELimiteDescompactacao (platform/rtl/Compactacao.h) with no more than the limit inflated; data that is no
+// archive, an empty archive or a damaged entry raise EROZuException with libzip's reason.
+std::string LerPrimeiraEntradaZip(const std::string& Dados, size_t LimiteBytes);

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 
@@ -186,4 +187,13 @@ bool ArquivoExiste(const std::string& Caminho) {
     if (Caminho.empty() || Caminho.size() > MaiorCaminho || Caminho.find('\0') != std::string::npos) return false;
     std::error_code Erro;
     return fs::is_regular_file(Caminho, Erro);
+}
+
+TDateTime DataModificacaoArquivo(const std::string& Arquivo) {
+    struct stat info {};
+    if (stat(Arquivo.c_str(), &info) != 0) return 0;
+    std::tm local{};
+    if (!localtime_r(&info.st_mtime, &local)) return 0;
+    return EncodeDateTime(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
+                          local.tm_sec);
 }

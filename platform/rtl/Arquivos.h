@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "platform/rtl/DateTime.h"
+
 // Folders, file names and whole-file reads and writes. Folders end in "/" (a trailing "\" written by older
 // settings is accepted as a delimiter too). File errors raise EInOutError naming the file and the reason.
 
@@ -49,6 +51,9 @@ void GravarArquivoAtomico(const std::string& Caminho, const std::string& Dados, 
 // character (the system would check a shorter name), one longer than a path can be (a logo given as image
 // data, say) and when the check itself fails.
 bool ArquivoExiste(const std::string& Caminho);
+
+// The file's last write in local time; 0 when the file cannot be examined.
+TDateTime DataModificacaoArquivo(const std::string& Arquivo);
 
 // The whole file as bytes.
 std::string LerArquivoBytes(const std::string& Arquivo);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -57,6 +58,12 @@ public:
     bool Empty() const { return itens_.empty(); }
     void Clear() { itens_.clear(); }
     void Delete(int Index) { itens_.erase(itens_.begin() + Verificado(Index)); }
+    // Reorders the items by Menor(const T&, const T&), equal items keeping their order.
+    template <class Menor>
+    void Sort(Menor menor) {
+        std::stable_sort(itens_.begin(), itens_.end(),
+                         [&](const std::unique_ptr<T>& a, const std::unique_ptr<T>& b) { return menor(*a, *b); });
+    }
     // Equal when both hold equal items in the same order (T must compare with ==).
     bool operator==(const VERIdOrovizIdoz& outra) const {
         if (Count() != outra.Count()) return false;

@@ -596,7 +596,7 @@ TEST_F(CTeWTest, EachModelWritesItsOwnParties) {
 TEST_F(CTeWTest, MunicipalityNormalisationLooksUpMissingCodeOrName) {
     class Consulta : public IConsultaIBGE {
     public:
-        std::vector<TROZuIBGECidade> achadas;
+        std::vector<TCidadeConsultaIBGE> achadas;
         std::string CacheArquivo() const override { return ""; }
         void SetCacheArquivo(const std::string&) override {}
         int BuscarPorCodigo(int cod) override {
@@ -609,7 +609,7 @@ TEST_F(CTeWTest, MunicipalityNormalisationLooksUpMissingCodeOrName) {
             if (nome == "CURITIBA" && uf == "PR") achadas.push_back({"PR", "CURITIBA", 4106902});
             return static_cast<int>(achadas.size());
         }
-        const std::vector<TROZuIBGECidade>& CidadesEncontradas() const override { return achadas; }
+        const std::vector<TCidadeConsultaIBGE>& CidadesEncontradas() const override { return achadas; }
     };
     RegistrarConsultaIBGE([] { return std::make_unique<Consulta>(); });
 

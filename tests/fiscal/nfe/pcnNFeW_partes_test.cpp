@@ -186,11 +186,11 @@ public:
         if (nome == "São Paulo" && uf == "SP") achadas.push_back({"SP", "São Paulo", 3550308});
         return static_cast<int>(achadas.size());
     }
-    const std::vector<TROZuIBGECidade>& CidadesEncontradas() const override { return achadas; }
+    const std::vector<TCidadeConsultaIBGE>& CidadesEncontradas() const override { return achadas; }
 
 private:
     bool falhar;
-    std::vector<TROZuIBGECidade> achadas;
+    std::vector<TCidadeConsultaIBGE> achadas;
 };
 
 struct RegistroStub {

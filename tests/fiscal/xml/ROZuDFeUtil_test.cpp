@@ -150,8 +150,8 @@ namespace {
 class ConsultaFalsa : public IConsultaIBGE {
 public:
     std::string cache;
-    std::vector<TROZuIBGECidade> encontradas;
-    std::vector<TROZuIBGECidade> todas{
+    std::vector<TCidadeConsultaIBGE> encontradas;
+    std::vector<TCidadeConsultaIBGE> todas{
         {"SP", "São Paulo", 3550308}, {"SP", "Santos", 3548500}, {"RJ", "Rio de Janeiro", 3304557}};
     std::string CacheArquivo() const override { return cache; }
     void SetCacheArquivo(const std::string& a) override { cache = a; }
@@ -168,7 +168,7 @@ public:
             if (c.UF == uf && c.Municipio.rfind(nome, 0) == 0) encontradas.push_back(c);
         return static_cast<int>(encontradas.size());
     }
-    const std::vector<TROZuIBGECidade>& CidadesEncontradas() const override { return encontradas; }
+    const std::vector<TCidadeConsultaIBGE>& CidadesEncontradas() const override { return encontradas; }
 };
 
 struct RegistroConsulta {

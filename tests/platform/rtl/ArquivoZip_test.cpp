@@ -7,6 +7,7 @@
 #include "Programa.h"
 #include "TestPaths.h"
 #include "platform/rtl/Arquivos.h"
+#include "platform/rtl/Compactacao.h"
 #include "platform/rtl/Excecoes.h"
 
 namespace {
@@ -70,3 +71,31 @@ TEST_F(ArquivoZip, FalhaNomeiaOArquivoEPreservaOAnterior) {
 }
 
 }  // namespace
+
+// Archives made by Info-ZIP's zip, read back from memory.
+TEST_F(ArquivoZip, LePrimeiraEntradaDaMemoriaDentroDoLimite) {
+    const std::string grande(3 * 1024 * 1024, '0');
+    const std::string zip = pasta_ + "/resposta.zip";
+    std::filesystem::remove(zip);
+    ExecutarPrograma(
+        {"zip", "-j", "-q", zip, Origem("primeira.json", "[{\"nome\": \"São João\"}]"), Origem("segunda", "outra")});
+    EXPECT_EQ(LerPrimeiraEntradaZip(LerArquivoBytes(zip), 1024), "[{\"nome\": \"São João\"}]");
+
+    const std::string bomba = pasta_ + "/bomba.zip";
+    std::filesystem::remove(bomba);
+    ExecutarPrograma({"zip", "-j", "-q", bomba, Origem("zeros", grande)});
+    const std::string bytes = LerArquivoBytes(bomba);
+    EXPECT_LT(bytes.size(), 100000u);
+    EXPECT_THROW(LerPrimeiraEntradaZip(bytes, 1024 * 1024), ELimiteDescompactacao);
+    EXPECT_EQ(LerPrimeiraEntradaZip(bytes, grande.size()), grande);
+
+    for (const std::string& ruim : {std::string("PK\x03\x04 cortado"), std::string("texto")}) {
+        std::string mensagem;
+        try {
+            LerPrimeiraEntradaZip(ruim, 1024);
+        } catch (const EROZuException& e) {
+            mensagem = e.what();
+        }
+        EXPECT_EQ(mensagem.rfind("Não foi possível ler o arquivo compactado: ", 0), 0u) << mensagem;
+    }
+}

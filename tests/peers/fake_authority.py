@@ -24,7 +24,6 @@ synchronous receptions add the payload they unpacked, as "descompactado_hex").
 Prints "PORT <n>" once it listens, and stops by itself after --lifetime seconds.
 """
 import argparse
-import json
 import os
 import re
 import ssl
@@ -36,7 +35,7 @@ from xml.sax.saxutils import escape
 # The services live beside this script; importing them leaves no compiled files in the source tree.
 sys.dont_write_bytecode = True
 from fake_authority_cte import SERVICOS_CTE  # noqa: E402
-from servidor_http import ManipuladorBase, Servidor  # noqa: E402
+from servidor_http import Estado, ManipuladorBase, Servidor  # noqa: E402
 
 SOAP_TYPE = "application/soap+xml; charset=utf-8"
 SOAP_ENVELOPE = ('<?xml version="1.0" encoding="utf-8"?><soap:Envelope xmlns:soap="http://www.w3.org/2003/05/soap-envelope" '
@@ -81,34 +80,20 @@ def servico_do_pedido(record):
     return None
 
 
-class State:
+class State(Estado):
     def __init__(self, args):
-        self.args = args
-        self.lock = threading.Lock()
-        self.count = 0
-        self.used = {}
+        super().__init__(args)
         self.cte = {}
 
 
 class Handler(ManipuladorBase):
     def handle_any(self):
-        state = self.server.state
-        length = int(self.headers.get("Content-Length") or 0)
-        body = self.rfile.read(length) if length else b""
         cert = self.connection.getpeercert() or {}
         subject = ", ".join("=".join(pair) for rdn in cert.get("subject", ()) for pair in rdn)
-        with state.lock:
-            state.count += 1
-            number = state.count
-        record = {"method": self.command, "path": self.path, "headers": dict(self.headers.items()),
-                  "body": body.decode("utf-8", "replace"), "body_hex": body.hex(), "client_subject": subject,
-                  "received": time.time()}
+        number, record = self.ler_pedido(client_subject=subject)
         status, reply, ctype, delay = self.answer(record)
         # Recorded before any delay, so that a test sees the request while its reply is held back.
-        tmp = os.path.join(state.args.record, ".%04d.tmp" % number)
-        with open(tmp, "w", encoding="utf-8") as f:
-            json.dump(record, f)
-        os.replace(tmp, os.path.join(state.args.record, "%04d.json" % number))
+        self.gravar_pedido(number, record)
 
         if delay:
             time.sleep(delay)
@@ -123,11 +108,7 @@ class Handler(ManipuladorBase):
             pass
 
     def answer(self, record):
-        state = self.server.state
-        rules = []
-        if state.args.rules and os.path.exists(state.args.rules):
-            with open(state.args.rules, encoding="utf-8") as f:
-                rules = json.load(f)
+        rules = self.regras()
         action = record["headers"].get("Content-Type", "") + " " + record["headers"].get("SOAPAction", "")
         for index, rule in enumerate(rules):
             match = rule.get("match", {})
@@ -139,11 +120,8 @@ class Handler(ManipuladorBase):
                 continue
             if "method" in match and match["method"] != record["method"]:
                 continue
-            with state.lock:
-                used = state.used.get(index, 0)
-                if "times" in rule and used >= rule["times"]:
-                    continue
-                state.used[index] = used + 1
+            if not self.usar_regra(index, rule):
+                continue
             if "fields" in rule:
                 service = servico_do_pedido(record)
                 if service:

@@ -18,7 +18,6 @@ without one, 404. Prints "PORT <n>" once it listens, and stops by itself after -
 import argparse
 import gzip
 import io
-import json
 import os
 import ssl
 import sys
@@ -29,7 +28,7 @@ import zlib
 
 # The shared server lives beside this script; importing it leaves no compiled files in the source tree.
 sys.dont_write_bytecode = True
-from servidor_http import ManipuladorBase, Servidor  # noqa: E402
+from servidor_http import Estado, ManipuladorBase, Servidor  # noqa: E402
 
 DEFAULT_TYPE = "text/plain; charset=utf-8"
 
@@ -48,29 +47,11 @@ def compress(data, kind):
     return data, ""
 
 
-class State:
-    def __init__(self, args):
-        self.args = args
-        self.lock = threading.Lock()
-        self.count = 0
-        self.used = {}
-
-
 class Handler(ManipuladorBase):
     def handle_any(self):
-        state = self.server.state
-        length = int(self.headers.get("Content-Length") or 0)
-        body = self.rfile.read(length) if length else b""
-        with state.lock:
-            state.count += 1
-            number = state.count
-        record = {"method": self.command, "path": self.path, "headers": dict(self.headers.items()),
-                  "body": body.decode("utf-8", "replace"), "body_hex": body.hex(), "received": time.time()}
+        number, record = self.ler_pedido()
         # Recorded before any delay, so that a test sees the request while its reply is held back.
-        tmp = os.path.join(state.args.record, ".%04d.tmp" % number)
-        with open(tmp, "w", encoding="utf-8") as f:
-            json.dump(record, f)
-        os.replace(tmp, os.path.join(state.args.record, "%04d.json" % number))
+        self.gravar_pedido(number, record)
 
         rule = self.rule_for(record)
         if rule is None:
@@ -96,11 +77,7 @@ class Handler(ManipuladorBase):
             pass
 
     def rule_for(self, record):
-        state = self.server.state
-        rules = []
-        if os.path.exists(state.args.rules):
-            with open(state.args.rules, encoding="utf-8") as f:
-                rules = json.load(f)
+        rules = self.regras()
         path, _, query = record["path"].partition("?")
         for index, rule in enumerate(rules):
             match = rule.get("match", {})
@@ -112,12 +89,8 @@ class Handler(ManipuladorBase):
                 continue
             if "method" in match and match["method"] != record["method"]:
                 continue
-            with state.lock:
-                used = state.used.get(index, 0)
-                if "times" in rule and used >= rule["times"]:
-                    continue
-                state.used[index] = used + 1
-            return rule
+            if self.usar_regra(index, rule):
+                return rule
         return None
 
 
@@ -132,7 +105,7 @@ def main():
     os.makedirs(args.record, exist_ok=True)
 
     server = Servidor(("127.0.0.1", 0), Handler)
-    server.state = State(args)
+    server.state = Estado(args)
     if args.cert:
         context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
         context.minimum_version = ssl.TLSVersion.TLSv1_2

@@ -1,8 +1,23 @@
 """What the local HTTP(S) test peers share: a threaded server whose TLS handshake, when it has a context, runs
 in each connection's own thread (a client that stalls or refuses the certificate never holds up the accepting
-loop and the clients behind it), and a quiet HTTP/1.1 handler that hands every method to handle_any."""
+loop and the clients behind it); the state kept between requests; and a quiet HTTP/1.1 handler that hands every
+method to handle_any, reads and records requests and reads the rules file."""
 import http.server
+import json
+import os
 import ssl
+import threading
+import time
+
+
+class Estado:
+    """The peer's options, the requests counted so far and the uses of each rule."""
+
+    def __init__(self, args):
+        self.args = args
+        self.lock = threading.Lock()
+        self.count = 0
+        self.used = {}
 
 
 class Servidor(http.server.ThreadingHTTPServer):
@@ -37,3 +52,42 @@ class ManipuladorBase(http.server.BaseHTTPRequestHandler):
 
     def do_PUT(self):
         self.handle_any()
+
+    def ler_pedido(self, **extra):
+        """The request's number and its record: method, path with its query, headers, body as text and as hex
+        bytes, the extra fields given and the time it came."""
+        state = self.server.state
+        length = int(self.headers.get("Content-Length") or 0)
+        body = self.rfile.read(length) if length else b""
+        with state.lock:
+            state.count += 1
+            number = state.count
+        record = {"method": self.command, "path": self.path, "headers": dict(self.headers.items()),
+                  "body": body.decode("utf-8", "replace"), "body_hex": body.hex(), **extra, "received": time.time()}
+        return number, record
+
+    def gravar_pedido(self, number, record):
+        """Writes the record as one JSON file of the record folder, whole or not at all."""
+        folder = self.server.state.args.record
+        tmp = os.path.join(folder, ".%04d.tmp" % number)
+        with open(tmp, "w", encoding="utf-8") as f:
+            json.dump(record, f)
+        os.replace(tmp, os.path.join(folder, "%04d.json" % number))
+
+    def regras(self):
+        """The rules file, read again on every request; none while it does not exist."""
+        path = self.server.state.args.rules
+        if not path or not os.path.exists(path):
+            return []
+        with open(path, encoding="utf-8") as f:
+            return json.load(f)
+
+    def usar_regra(self, index, rule):
+        """Counts a use of the rule, when it has uses left ("times" absent means unlimited)."""
+        state = self.server.state
+        with state.lock:
+            used = state.used.get(index, 0)
+            if "times" in rule and used >= rule["times"]:
+                return False
+            state.used[index] = used + 1
+        return True

@@ -328,7 +328,7 @@ void Tfrmlanca1::AjustarGrades() {
 void Tfrmlanca1::Atualizar() {
     ExecutarMostrandoErro([this] {
         TDataSet& mov = Movimentos();
-        if (mov.State() == TDataSetState::dsEdit || mov.State() == TDataSetState::dsInsert) mov.Cancel();
+        if (mov.Editando()) mov.Cancel();
         mov.Open();
         mov.Refresh();
         mov.Last();

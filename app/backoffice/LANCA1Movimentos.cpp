@@ -21,8 +21,6 @@ constexpr const char* NenhumLado = "SELECIONE SE CONTAS A PAGAR OU A RECEBER PRI
 constexpr const char* FormaSemParcelas =
     "A FORMA DE PAGAMENTO ESCOLHIDA NÃO TEM PARCELAS. Corrija a quantidade de parcelas e escolha-a de novo.";
 
-bool Editando(const TDataSet& D) { return D.State() == TDataSetState::dsEdit || D.State() == TDataSetState::dsInsert; }
-
 void ApagarTodas(TDataSet& Parcelas) {
     Parcelas.First();
     while (!Parcelas.IsEmpty()) Parcelas.Delete();
@@ -59,7 +57,7 @@ void Tfrmlanca1::EmTransacao(const std::function<void()>& Passos) {
 void Tfrmlanca1::Reler() {
     for (TDataSet* d : {&Abertas(), &Quitadas(), &Movimentos()}) {
         try {
-            if (Editando(*d)) d->Cancel();
+            if (d->Editando()) d->Cancel();
             if (d->Active()) d->Refresh();
         } catch (const std::exception&) {
         }
@@ -107,7 +105,7 @@ void Tfrmlanca1::Incluir() {
     ExecutarMostrandoErro([this] {
         TDataSet& mov = Movimentos();
         mov.Open();
-        if (Editando(mov)) return;  // the movement could not be saved: it stays on screen, as typed
+        if (mov.Editando()) return;  // the movement could not be saved: it stays on screen, as typed
         double numero = 0;
         EmTransacao([&] {
             numero = static_cast<double>(ProximoCodigo(mov, "Movimento"));

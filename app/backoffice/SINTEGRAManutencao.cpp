@@ -21,7 +21,7 @@ void Aplicar(TDataSet& D) {
 // A failed step leaves the datasets as the database has them.
 void Reler(std::initializer_list<TDataSet*> DataSets) {
     for (TDataSet* d : DataSets) try {
-            if (d->State() == TDataSetState::dsEdit || d->State() == TDataSetState::dsInsert) d->Cancel();
+            if (d->Editando()) d->Cancel();
             if (d->CachedUpdates()) d->CancelUpdates();
             if (d->Active()) d->Refresh();
         } catch (const std::exception&) {

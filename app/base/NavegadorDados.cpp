@@ -17,8 +17,6 @@ struct TAcaoNavegador {
     void (*Acao)(TDataSet&);
 };
 
-bool Editando(const TDataSet& D) { return D.State() == TDataSetState::dsEdit || D.State() == TDataSetState::dsInsert; }
-
 // In the order of TBotaoNavegador.
 constexpr TAcaoNavegador Acoes[] = {
     {"Primeiro", "|<", "Primeiro registro", [](TDataSet& D) { D.First(); }},
@@ -36,7 +34,7 @@ constexpr TAcaoNavegador Acoes[] = {
      }},
     {"Gravar", "\u2713", "Gravar alterações",
      [](TDataSet& D) {
-         if (Editando(D)) D.Post();
+         if (D.Editando()) D.Post();
      }},
     {"Cancelar", "\u2717", "Cancelar alterações", [](TDataSet& D) { D.Cancel(); }},
     {"Atualizar", "\u21bb", "Ler os registros de novo", [](TDataSet& D) { D.Refresh(); }},

@@ -24,10 +24,6 @@ void Editar(TDataSet& DataSet) {
     if (DataSet.Active() && !DataSet.IsEmpty()) DataSet.Edit();
 }
 
-bool EmEdicao(const TDataSet& DataSet) {
-    return DataSet.State() == TDataSetState::dsEdit || DataSet.State() == TDataSetState::dsInsert;
-}
-
 }  // namespace
 
 void Tfrmnota::EditCnpjCpfExit() {
@@ -65,14 +61,14 @@ void Tfrmnota::BitBtn18Click() {
     regime = TIniEstacao(TArquivoEstacao::Nota).Ler(chave::TIPONOTA, regime);
     TDataSet& nota = modulo_.DataSet("tblnota");
     Editar(nota);
-    if (!EmEdicao(nota)) return;
+    if (!nota.Editando()) return;
     nota.FieldByName("Cfop").SetAsString(Utf8Prefixo(combobox1->currentText().toStdString(), 4));
 }
 
 void Tfrmnota::BitBtn60Click() {
     TDataSet& nota = modulo_.DataSet("tblnota");
     Editar(nota);
-    if (!DBCheckBox6->isChecked() || !EmEdicao(nota)) return;
+    if (!DBCheckBox6->isChecked() || !nota.Editando()) return;
     nota.FieldByName("Cfop").SetAsString("7101");
     nota.FieldByName("Cst").SetAsString("300");
     localFronteira = Prompter().PerguntarOuManter("INFORME SIGLA/ESTADO P/ SAIDA DA MERCADORIA", "LOCAL DA FRONTEIRA",

@@ -139,7 +139,7 @@ void EscreverValores(TDataSet& Nota, TDataSet& Itens, const TNFe& NF) {
 std::string CteComChave(TConexaoBanco& Conexao, TDataSet& Itens, const std::string& Chave) {
     const auto linhas = Conexao.Consultar("SELECT `NumNota` FROM `itensnota` WHERE `Cor` = ? LIMIT 1", {Q(Chave)});
     if (!linhas.empty()) return linhas[0][0].toString().toStdString();
-    const bool pendente = Itens.State() == TDataSetState::dsEdit || Itens.State() == TDataSetState::dsInsert;
+    const bool pendente = Itens.Editando();
     if (pendente && Itens.FieldByName("Cor").AsString() == Chave) return Itens.FieldByName("NumNota").AsString();
     return "";
 }

@@ -70,7 +70,7 @@ QDateEdit* SeletorData(const char* Nome, QWidget* Pai) {
 std::string Data(const QDateEdit* Seletor) { return Seletor->date().toString("dd/MM/yyyy").toStdString(); }
 
 void EditarOuIniciar(TDataSet& DataSet) {
-    if (DataSet.State() == TDataSetState::dsEdit || DataSet.State() == TDataSetState::dsInsert) return;
+    if (DataSet.Editando()) return;
     if (!DataSet.Active()) DataSet.Open();
     if (DataSet.IsEmpty())
         DataSet.Append();

@@ -75,10 +75,6 @@ void Passo(const char* Falha, F&& Acao) {
     }
 }
 
-bool Editando(const TDataSet& DataSet) {
-    return DataSet.State() == TDataSetState::dsEdit || DataSet.State() == TDataSetState::dsInsert;
-}
-
 // A started row that holds nothing but its key and its link to the manifest.
 bool SomenteVinculo(TDataSet& DataSet, const char* Vinculo) {
     for (const TFieldDef& f : DataSet.FieldDefs()) {
@@ -120,7 +116,7 @@ void TFRMMDFENEW::DescartarIniciadas() {
 }
 
 void TFRMMDFENEW::EditarOuIniciar(TDataSet& DataSet) {
-    if (Editando(DataSet)) return;
+    if (DataSet.Editando()) return;
     if (DataSet.IsEmpty())
         DataSet.Append();
     else
@@ -145,10 +141,10 @@ void TFRMMDFENEW::EmTransacaoMdfe(const std::function<void()>& Passos) {
 void TFRMMDFENEW::Reler() {
     for (auto f = std::rbegin(Filhas); f != std::rend(Filhas); ++f) {
         TDataSet& ds = DS(f->DataSet);
-        if (Editando(ds)) ds.Cancel();
+        if (ds.Editando()) ds.Cancel();
     }
     TDataSet& mdfe = DS("tblmdfe");
-    if (Editando(mdfe)) mdfe.Cancel();
+    if (mdfe.Editando()) mdfe.Cancel();
     if (mdfe.Active()) mdfe.Refresh();
     for (const TTabelaFilha& f : Filhas)
         if (DS(f.DataSet).Active()) DS(f.DataSet).Refresh();
@@ -159,7 +155,7 @@ void TFRMMDFENEW::Reler() {
 void TFRMMDFENEW::RelerCtes() {
     for (const char* nome : {"tblnota", "tblitensnota"}) {
         TDataSet& ds = DS(nome);
-        if (ds.Active() && !Editando(ds)) ds.Refresh();
+        if (ds.Active() && !ds.Editando()) ds.Refresh();
     }
 }
 
@@ -208,7 +204,7 @@ void TFRMMDFENEW::Gravar() {
     TDataSet& mdfe = Aberto("tblmdfe");
     if (mdfe.IsEmpty()) return;
     TDataSet& nfs = Aberto("tblmdfe_nfs");
-    if (Editando(nfs)) nfs.Post();
+    if (nfs.Editando()) nfs.Post();
     // The totals come first: a weight that is not a whole number stops the save before anything is written.
     long long valorTotal = 0, pesoTotal = 0;
     std::vector<std::string> chaves;
@@ -236,7 +232,7 @@ void TFRMMDFENEW::Gravar() {
             TDataSet& ds = Aberto(f.DataSet);
             if (ds.State() == TDataSetState::dsInsert && SomenteVinculo(ds, f.Vinculo))
                 ds.Cancel();
-            else if (Editando(ds))
+            else if (ds.Editando())
                 ds.Post();
         }
         mdfe.Post();
@@ -318,7 +314,7 @@ void TFRMMDFENEW::VoltarNfs() {
     EmTransacaoMdfe([&] {
         for (const std::string& chave : ChavesDasLinhas(conexao, numero))
             MarcarCte(conexao, chave, numero, TAcaoMarca::VoltarNfs);
-        if (Editando(mdfe)) mdfe.Post();
+        if (mdfe.Editando()) mdfe.Post();
     });
     RelerCtes();
 }
@@ -333,7 +329,7 @@ void TFRMMDFENEW::AdicionarUf() {
         percurso.Refresh();
         percurso.First();
     } catch (const std::exception&) {
-        if (Editando(percurso)) percurso.Cancel();
+        if (percurso.Editando()) percurso.Cancel();
         Prompter().Mensagem("PROBLEMAS NO MDFE_UF_PERCURSO");
     }
 }

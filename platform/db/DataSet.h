@@ -138,6 +138,8 @@ public:
     void Refresh();
     bool Active() const { return estado_ != TDataSetState::dsInactive; }
     TDataSetState State() const { return estado_; }
+    // In edit or insert state: a row is being changed and not yet posted.
+    bool Editando() const { return estado_ == TDataSetState::dsEdit || estado_ == TDataSetState::dsInsert; }
 
     // Navigation. Moving away from a row in edit or insert state posts it first.
     void First();

@@ -36,8 +36,6 @@ constexpr TPerguntaCarta PerguntasCarta[] = {
     {"Caso tenha mais info por Grupo:", "ex: 2 moto, 2veic padrao é 1"},
 };
 
-bool EmEdicao(const TDataSet& D) { return D.State() == TDataSetState::dsEdit || D.State() == TDataSetState::dsInsert; }
-
 }  // namespace
 
 void Tfrmcorrecao::BitBtn6Click() { Executar("Enviar Carta de Correcao", &Tfrmcorrecao::EnviarCarta); }
@@ -126,7 +124,7 @@ void Tfrmcorrecao::AceitarCarta() {
     for (const char* linha : {"", "", "REGISTRADO E VINCULADO CONFIRMADO"}) MemoResp->appendPlainText(linha);
     std::exception_ptr falhaGravacao;
     try {
-        if (EmEdicao(Nota())) Nota().Post();
+        if (Nota().Editando()) Nota().Post();
     } catch (...) {
         falhaGravacao = std::current_exception();
     }
@@ -143,5 +141,5 @@ void Tfrmcorrecao::AceitarCarta() {
 
 void Tfrmcorrecao::RetirarSequencia() {
     TDataSet& nota = Nota();
-    if (EmEdicao(nota)) nota.FieldByName("OP2").SetValue(op2Anterior_);
+    if (nota.Editando()) nota.FieldByName("OP2").SetValue(op2Anterior_);
 }

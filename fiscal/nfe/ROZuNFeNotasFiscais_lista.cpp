@@ -71,6 +71,17 @@ bool TNotasFiscais::VerificarAssinatura(std::string& Erros) {
     return VerificarTodos(*this, Erros, &NotaFiscal::VerificarAssinatura, &NotaFiscal::ErroValidacao);
 }
 
+bool TNotasFiscais::ValidarRegrasdeNegocios(std::string& Erros) {
+    Erros.clear();
+    bool validas = true;
+    for (NotaFiscal& item : *this) {
+        if (item.ValidarRegrasdeNegocios()) continue;
+        validas = false;
+        if (Erros.find(item.ErroRegrasdeNegocios()) == std::string::npos) Erros += item.ErroRegrasdeNegocios() + "\r\n";
+    }
+    return validas;
+}
+
 // --- Printing ---
 
 namespace {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "NFeWFixture.h"
 #include "NFeWFixtureItens.h"
 #include "RegrasNegocioFixture.h"
 
@@ -157,6 +158,179 @@ TEST(RegrasNegocio, DocumentRules) {
          {"509-Rejeição: Informado código de município diferente de \"9999999\" para operação com o exterior"}},
         {"recipient abroad", false, [](TNFe& n, TDateTime) { Estrangeiro(n, 9999999); }, {}},
     });
+}
+
+// The document as one whose single item is a service: its amounts go to the service totals.
+void ComoServico(TNFe& NFe) {
+    Produto(NFe).NCM = "00";
+    TICMSTot& icms = NFe.Total.ICMSTot;
+    TISSQNtot& iss = NFe.Total.ISSQNtot;
+    iss.vServ = icms.vProd;
+    iss.vPIS = icms.vPIS;
+    iss.vCOFINS = icms.vCOFINS;
+    icms.vProd = icms.vPIS = icms.vCOFINS = 0;
+}
+
+void ICMS(TNFe& NFe, Currency vBC, Currency pICMS, Currency vICMS) {
+    TICMS& icms = NFe.Det[0].Imposto.ICMS;
+    icms.vBC = NFe.Total.ICMSTot.vBC = vBC;
+    icms.pICMS = pICMS;
+    icms.vICMS = NFe.Total.ICMSTot.vICMS = vICMS;
+}
+
+// Liquefied petroleum gas, measured in the unit given.
+void GLP(TNFe& NFe, const std::string& Unidade) {
+    TProd& p = Produto(NFe);
+    p.comb.cProdANP = 210203001;
+    p.comb.descANP = "GLP";
+    p.comb.pGLP = 100;
+    p.comb.vPart = 90;
+    p.uTrib = Unidade;
+}
+
+// An interstate sale to another party in the issuer's own state.
+void InterestadualNoEstado(TNFe& NFe) {
+    TenderDest& e = NFe.Dest.EnderDest;
+    e.UF = "SP";
+    e.cMun = 3550308;
+    e.xMun = "São Paulo";
+}
+
+TEST(RegrasNegocio, ItemAndTotalRules) {
+    const std::string nTotaisSemItem[] = {
+        "531-Rejeição: Total da BC ICMS difere do somatório dos itens",
+        "532-Rejeição: Total do ICMS difere do somatório dos itens",
+        "564-Rejeição: Total do Produto / Serviço difere do somatório dos itens",
+        "535-Rejeição: Total do Frete difere do somatório dos itens",
+        "602-Rejeição: Total do PIS difere do somatório dos itens sujeitos ao ICMS",
+        "603-Rejeição: Total da COFINS difere do somatório dos itens sujeitos ao ICMS",
+        "861-Rejeição: Total do FCP difere do somatório dos itens",
+        "685-Rejeição: Total do Valor Aproximado dos Tributos difere do somatório dos itens",
+    };
+    const std::vector<std::string> totaisSemItem(std::begin(nTotaisSemItem), std::end(nTotaisSemItem));
+    Verificar({
+        {"service item", false, [](TNFe& n, TDateTime) { ComoServico(n); }, {}},
+        {"goods item with a 7-digit NCM",
+         false,
+         [](TNFe& n, TDateTime) { Produto(n).NCM = "1234567"; },
+         {"777-Rejeição: Obrigatória a informação do NCM completo [nItem: 1]"}},
+        {"imported item out of the total", false,
+         [](TNFe& n, TDateTime) {
+             Produto(n).IndTot = itNaoSomaTotalNFe;
+             Produto(n).CFOP = "3102";
+         },
+         totaisSemItem},
+        {"imported item out of the total, any invoice total", false,
+         [](TNFe& n, TDateTime) {
+             Produto(n).IndTot = itNaoSomaTotalNFe;
+             Produto(n).CFOP = "3102";
+             n.Total.ICMSTot.vNF = 5000;
+         },
+         [&] {
+             std::vector<std::string> linhas = totaisSemItem;
+             linhas.push_back("869-Rejeição: Valor do troco incorreto");
+             return linhas;
+         }()},
+        {"products 0.008 above their total", false, [](TNFe& n, TDateTime) { Produto(n).vProd = 300.008; }, {}},
+        {"products 0.01 above their total",
+         false,
+         [](TNFe& n, TDateTime) {
+             Produto(n).vProd = 300.01;
+             n.Total.ICMSTot.vNF = 320.01;
+             n.pag[0].vPag = 200.01;
+         },
+         {"564-Rejeição: Total do Produto / Serviço difere do somatório dos itens"}},
+        {"ICMS of 18% on 100.00 as 18.00", false, [](TNFe& n, TDateTime) { ICMS(n, 100, 18, 18); }, {}},
+        {"ICMS of 18% on 100.00 as 18.05",
+         false,
+         [](TNFe& n, TDateTime) { ICMS(n, 100, 18, 18.05); },
+         {"528-Rejeição: Valor do ICMS difere do produto BC e Alíquota [nItem: 1]"}},
+        {"invoice total with the relieved ICMS not taken off",
+         false,
+         [](TNFe& n, TDateTime) {
+             n.Det[0].Imposto.ICMS.vICMSDeson = 1.5;
+             n.Total.ICMSTot.vICMSDeson = 1.5;
+         },
+         {}},
+        {"invoice total neither with nor without the relieved ICMS",
+         false,
+         [](TNFe& n, TDateTime) {
+             n.Det[0].Imposto.ICMS.vICMSDeson = 1.5;
+             n.Total.ICMSTot.vICMSDeson = 1.5;
+             n.Total.ICMSTot.vNF = 319;
+             n.pag[0].vPag = 199;
+         },
+         {"610-Rejeição: Total da NF difere do somatório dos Valores compõe o valor Total da NF."}},
+        {"LPG in kg", false, [](TNFe& n, TDateTime) { GLP(n, "kg"); }, {}},
+        {"LPG in litres",
+         false,
+         [](TNFe& n, TDateTime) { GLP(n, "L"); },
+         {"854-Rejeição: Unidade Tributável (tag:uTrib) incompatível com produto informado [nItem: 1]"}},
+        {"interstate within the issuer's state, delivered there",
+         false,
+         [](TNFe& n, TDateTime) {
+             InterestadualNoEstado(n);
+             n.Entrega.UF = "SP";
+             n.Entrega.cMun = 3550308;
+             n.Entrega.xMun = "São Paulo";
+             n.Entrega.xLgr = "Rua Augusta";
+         },
+         {"772-Rejeição: Operação Interestadual e UF de destino igual à UF do emitente"}},
+        {"interstate within the issuer's state, no delivery place",
+         false,
+         [](TNFe& n, TDateTime) { InterestadualNoEstado(n); },
+         {}},
+    });
+}
+
+TEST(RegrasNegocio, PaymentRules) {
+    Verificar({
+        {"NFC-e paid twice without payment",
+         true,
+         [](TNFe& n, TDateTime) {
+             for (TpagCollectionItem& p : n.pag) p.tPag = fpSemPagamento;
+         },
+         {"899-Rejeição: Informado incorretamente o campo meio de pagamento"}},
+        {"return paid by two cards",
+         false,
+         [](TNFe& n, TDateTime) {
+             n.Ide.finNFe = fnDevolucao;
+             n.Ide.NFref.New().refNFe = ChaveReferenciada("55");
+             n.pag[0].tPag = fpCartaoDebito;
+         },
+         {"871-Rejeição: O campo Meio de Pagamento deve ser preenchido com a opção Sem Pagamento",
+          "871-Rejeição: O campo Meio de Pagamento deve ser preenchido com a opção Sem Pagamento"}},
+        {"payments above the total without change",
+         false,
+         [](TNFe& n, TDateTime) { n.pag.vTroco = 0; },
+         {"866-Rejeição: Ausência de troco quando o valor dos pagamentos informados for maior que o total da "
+          "nota"}},
+        {"payments above the total with their change", false, Nada, {}},
+        {"NFC-e 3.10 paid other than its total",
+         true,
+         [](TNFe& n, TDateTime) { n.infNFe.Versao = 3.10; },
+         {"767-Rejeição: NFC-e com somatório dos pagamentos diferente do total da Nota Fiscal"}},
+    });
+}
+
+TEST(RegrasNegocio, TheListAddsEachTextOnce) {
+    RegrasTeste t;
+    TNotasFiscais& lista = t.T.Componente.NotasFiscais();
+    std::string erros = "anterior";
+    EXPECT_TRUE(lista.ValidarRegrasdeNegocios(erros));
+    EXPECT_EQ(erros, "");
+
+    const std::string versao = "701-Rejeição: Versão inválida";
+    const std::string pagamento = "768-Rejeição: NF-e não deve possuir o grupo de Formas de Pagamento";
+    for (int i = 0; i < 2; ++i) t.NovaNota().NFe.infNFe.Versao = 0;
+    EXPECT_FALSE(lista.ValidarRegrasdeNegocios(erros));
+    EXPECT_EQ(erros, TextoRegras({versao, pagamento}) + "\r\n");
+
+    t.NovaNota(false, 124).NFe.infNFe.Versao = 0;
+    t.NovaNota(false, 125);
+    EXPECT_FALSE(lista.ValidarRegrasdeNegocios(erros));
+    EXPECT_EQ(erros, TextoRegras({versao, pagamento}) + "\r\n" + TextoRegras({versao, pagamento}, 124) + "\r\n");
+    EXPECT_EQ(lista.Items(3).ErroRegrasdeNegocios(), "");
 }
 
 }  // namespace

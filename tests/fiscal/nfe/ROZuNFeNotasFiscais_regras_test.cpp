@@ -2,7 +2,6 @@
 // and names every line the check must give, word for word.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,32 +13,6 @@ using namespace nfe;
 using namespace nfe_teste;
 
 namespace {
-
-constexpr TDateTime UmMinuto = 1.0 / (24 * 60);
-
-struct CasoRegra {
-    const char* nome;
-    bool nfce;
-    std::function<void(TNFe&, TDateTime Agora)> mudar;
-    std::vector<std::string> linhas;
-    bool manterChave = false;  // the key stays as it was, instead of following the changed fields
-    std::function<void(TConfiguracoesNFe&)> configurar = {};
-};
-
-void Verificar(const std::vector<CasoRegra>& Casos) {
-    for (const CasoRegra& c : Casos) {
-        SCOPED_TRACE(c.nome);
-        RegrasTeste t;
-        if (c.configurar) c.configurar(t.T.Config());
-        NotaFiscal& nota = t.NovaNota(c.nfce);
-        c.mudar(nota.NFe, t.Agora);
-        if (!c.manterChave) Chavear(nota.NFe);
-        EXPECT_EQ(nota.ValidarRegrasdeNegocios(), c.linhas.empty());
-        EXPECT_EQ(nota.ErroRegrasdeNegocios(), TextoRegras(c.linhas));
-    }
-}
-
-void Nada(TNFe&, TDateTime) {}
 
 // A recipient abroad: no state registration, municipality code as given.
 void Estrangeiro(TNFe& NFe, int cMun) {
@@ -62,11 +35,11 @@ void Contingencia(TNFe& NFe, TpcnTipoEmissao Tipo, const std::string& Justificat
 }
 
 TEST(RegrasNegocio, ValidDocumentsPassWithoutText) {
-    Verificar({{"NF-e", false, Nada, {}}, {"NFC-e", true, Nada, {}}});
+    VerificarRegras({{"NF-e", false, Nada, {}}, {"NFC-e", true, Nada, {}}});
 }
 
 TEST(RegrasNegocio, DocumentRules) {
-    Verificar({
+    VerificarRegras({
         {"version 0 reads as 2.00",
          false,
          [](TNFe& n, TDateTime) { n.infNFe.Versao = 0; },
@@ -208,7 +181,7 @@ TEST(RegrasNegocio, ItemAndTotalRules) {
         "685-Rejeição: Total do Valor Aproximado dos Tributos difere do somatório dos itens",
     };
     const std::vector<std::string> totaisSemItem(std::begin(nTotaisSemItem), std::end(nTotaisSemItem));
-    Verificar({
+    VerificarRegras({
         {"service item", false, [](TNFe& n, TDateTime) { ComoServico(n); }, {}},
         {"goods item with a 7-digit NCM",
          false,
@@ -284,7 +257,7 @@ TEST(RegrasNegocio, ItemAndTotalRules) {
 }
 
 TEST(RegrasNegocio, PaymentRules) {
-    Verificar({
+    VerificarRegras({
         {"NFC-e paid twice without payment",
          true,
          [](TNFe& n, TDateTime) {

@@ -1,5 +1,7 @@
 #include "RegrasNegocioFixture.h"
 
+#include <gtest/gtest.h>
+
 #include "NFeWFixture.h"
 #include "NFeWFixtureImpostos.h"
 #include "NFeWFixtureItens.h"
@@ -9,12 +11,6 @@
 using namespace nfe;
 
 namespace nfe_teste {
-
-namespace {
-
-constexpr TDateTime UmMinuto = 1.0 / (24 * 60);
-
-}  // namespace
 
 TDateTime MomentoRegras() { return EncodeDateTime(2024, 3, 5, 13, 0, 0); }
 
@@ -89,6 +85,19 @@ std::string TextoRegras(const std::vector<std::string>& Linhas, int nNF) {
     std::string texto = "Erro(s) nas Regras de negócios da nota: " + std::to_string(nNF) + "\r\n";
     for (const std::string& linha : Linhas) texto += linha + "\r\n";
     return texto;
+}
+
+void VerificarRegras(const std::vector<CasoRegra>& Casos) {
+    for (const CasoRegra& c : Casos) {
+        SCOPED_TRACE(c.nome);
+        RegrasTeste t;
+        if (c.configurar) c.configurar(t.T.Config());
+        NotaFiscal& nota = t.NovaNota(c.nfce);
+        c.mudar(nota.NFe, t.Agora);
+        if (!c.manterChave) Chavear(nota.NFe);
+        EXPECT_EQ(nota.ValidarRegrasdeNegocios(), c.linhas.empty());
+        EXPECT_EQ(nota.ErroRegrasdeNegocios(), TextoRegras(c.linhas));
+    }
 }
 
 }  // namespace nfe_teste

@@ -3,6 +3,7 @@
 // The business-rule tests' documents: an NF-e and an NFC-e that pass every rule, built in code from the writer
 // tests' fillers on a component of São Paulo (homologation, the state's time zone) with the clock fixed.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,6 +39,23 @@ public:
     // A new invoice of the list, valid (NF-e or NFC-e) and numbered nNF.
     nfe::NotaFiscal& NovaNota(bool NFCe = false, int nNF = 123);
 };
+
+inline constexpr TDateTime UmMinuto = 1.0 / (24 * 60);
+
+// A row of the rule tests: a valid NF-e or NFC-e changed by mudar (Agora is the instant the check reads), keyed
+// again unless manterChave, checked on a component set by configurar; then every line the check must give.
+struct CasoRegra {
+    const char* nome;
+    bool nfce;
+    std::function<void(nfe::TNFe&, TDateTime Agora)> mudar;
+    std::vector<std::string> linhas;
+    bool manterChave = false;
+    std::function<void(nfe::TConfiguracoesNFe&)> configurar = {};
+};
+void VerificarRegras(const std::vector<CasoRegra>& Casos);
+
+// A change that changes nothing.
+inline void Nada(nfe::TNFe&, TDateTime) {}
 
 // The text ErroRegrasdeNegocios holds for these lines of invoice nNF: the head line and each line with CR LF,
 // or nothing.

@@ -2,6 +2,7 @@
 // and names every line the check must give, word for word.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -304,6 +305,36 @@ TEST(RegrasNegocio, TheListAddsEachTextOnce) {
     EXPECT_FALSE(lista.ValidarRegrasdeNegocios(erros));
     EXPECT_EQ(erros, TextoRegras({versao, pagamento}) + "\r\n" + TextoRegras({versao, pagamento}, 124) + "\r\n");
     EXPECT_EQ(lista.Items(3).ErroRegrasdeNegocios(), "");
+}
+
+TEST(RegrasNegocio, TheKeyMustHoldEachFieldOfTheDocument) {
+    const struct {
+        const char* campo;
+        std::function<void(TNFe&)> mudar;
+    } casos[] = {
+        {"state", [](TNFe& n) { n.Ide.cUF = 31; }},
+        {"year", [](TNFe& n) { n.Ide.dEmi -= 365; }},
+        {"month", [](TNFe& n) { n.Ide.dEmi -= 31; }},
+        {"issuer", [](TNFe& n) { n.Emit.CNPJCPF = "11222333000181"; }},
+        {"model", [](TNFe& n) { n.Ide.modelo = 65; }},
+        {"series", [](TNFe& n) { n.Ide.serie = 2; }},
+        {"number", [](TNFe& n) { n.Ide.nNF = 124; }},
+        {"emission type", [](TNFe& n) { n.Ide.tpEmis = teContingencia; }},
+        {"numeric code", [](TNFe& n) { n.Ide.cNF = 10293848; }},
+        {"Id", [](TNFe& n) { n.infNFe.ID = "NFe"; }},
+    };
+    RegrasTeste t;
+    NotaFiscal& nota = t.NovaNota();
+    EXPECT_TRUE(nota.ValidarConcatChave());
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.campo);
+        NotaFiscal& outra = t.NovaNota();
+        c.mudar(outra.NFe);
+        EXPECT_FALSE(outra.ValidarConcatChave());
+    }
+    // A number wider than its field is compared by its rightmost digits.
+    nota.NFe.Ide.nNF = 1000000123;
+    EXPECT_TRUE(nota.ValidarConcatChave());
 }
 
 }  // namespace

@@ -72,14 +72,7 @@ bool TNotasFiscais::VerificarAssinatura(std::string& Erros) {
 }
 
 bool TNotasFiscais::ValidarRegrasdeNegocios(std::string& Erros) {
-    Erros.clear();
-    bool validas = true;
-    for (NotaFiscal& item : *this) {
-        if (item.ValidarRegrasdeNegocios()) continue;
-        validas = false;
-        if (Erros.find(item.ErroRegrasdeNegocios()) == std::string::npos) Erros += item.ErroRegrasdeNegocios() + "\r\n";
-    }
-    return validas;
+    return VerificarTodos(*this, Erros, &NotaFiscal::ValidarRegrasdeNegocios, &NotaFiscal::ErroRegrasdeNegocios, true);
 }
 
 // --- Printing ---

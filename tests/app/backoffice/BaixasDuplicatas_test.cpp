@@ -162,6 +162,29 @@ TEST_F(Baixas, Reparcelar) {
     }
 }
 
+// Receiving the whole value or more leaves a new open row of what is left: nothing, or less than nothing.
+TEST_F(Baixas, ReparcelarTudoOuMais) {
+    const struct {
+        const char* Recebido;
+        const char* Resto;
+    } casos[] = {{"100", "0"}, {"120,50", "-20.5"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Recebido);
+        Sql("DELETE FROM lancbanco");
+        Sql("DELETE FROM lancpag");
+        Movimento(true);
+        Parcela("A RECEBER", 100);
+        Abrir();
+        reparcelar_->show();
+        reparcelar_->edtRecebido->setText(c.Recebido);
+        reparcelar_->btnConcluir->click();
+        const TLinhas p = Parcelas();
+        ASSERT_EQ(p.size(), 2u);
+        EXPECT_EQ(p[1][0], "A RECEBER");
+        EXPECT_EQ(p[1][1], c.Resto);
+    }
+}
+
 // An amount that cannot be read, or a failing new row, leaves the instalment open at its value.
 TEST_F(Baixas, ReparcelarComFalhaNaoMuda) {
     Movimento(true);

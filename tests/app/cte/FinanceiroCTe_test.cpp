@@ -1,4 +1,4 @@
-#include "app/cte/registro/FinanceiroCTe.h"
+#include "app/base/FinanceiroCTe.h"
 
 #include <QDate>
 

@@ -11,7 +11,7 @@ const TLinhaEsquema Linhas[] = {
     {"notassai", "NotaFiscal", Sql("varchar(20)"), Req, "''"},
     {"notassai", "Entrada", Sql("varchar(2)"), 0, "NULL"},
     {"notassai", "Saida", Sql("varchar(2)"), 0, "NULL"},
-    {"notassai", "NaturezaOp", Sql("varchar(200)"), 0, "NULL"},
+    {"notassai", "NaturezaOp", Sql("varchar(200)", 50), 0, "NULL"},
     {"notassai", "Cfop", Sql("varchar(50)"), 0, "NULL"},
     {"notassai", "CFOP1", Sql("varchar(50)"), 0, "NULL"},
     {"notassai", "InscEstSubstituto", Sql("varchar(18)"), 0, "NULL"},

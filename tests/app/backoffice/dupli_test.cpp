@@ -143,7 +143,7 @@ TEST_F(Duplicatas, GeraOFinanceiroComoAGravacao) {
     Escolher(2);
     janela_->btnGerar->click();
     EXPECT_EQ(MovimentosDoCte(),
-              (TLinhas{{"1", "X", "", "11", "DUPLICATA(S) DA NFe1234", "CAIXA GERAL", "30/60/90 d", "100"}}));
+              (TLinhas{{"1", "X", "", "11", "DUPLICATA(S) DA NFe1234", "CAIXA GERAL", "30/60/90 dias", "100"}}));
     const TLinhas parcelas = ParcelasDoCte();
     ASSERT_EQ(parcelas.size(), 3u);
     EXPECT_EQ(parcelas[1][0], "1");
@@ -159,7 +159,7 @@ TEST_F(Duplicatas, GeraOFinanceiroComoAGravacao) {
     J().GravarCTe();
     EXPECT_EQ(ColunaNota("1234", "movimento").toInt(), 1);
     EXPECT_EQ(MovimentosDoCte(),
-              (TLinhas{{"1", "X", "", "11", "DUPLICATA(S) DA NFe1234", "CAIXA GERAL", "30/60/90 d", "100"}}));
+              (TLinhas{{"1", "X", "", "11", "DUPLICATA(S) DA NFe1234", "CAIXA GERAL", "30/60/90 dias", "100"}}));
     EXPECT_EQ(ParcelasDoCte(), parcelas);
 }
 

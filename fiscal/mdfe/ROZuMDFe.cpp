@@ -2,10 +2,11 @@
 
 #include "fiscal/dfe/ROZuDFeLigacao.h"
 #include "fiscal/mdfe/ROZuMDFeDAMDFeClass.h"
+#include "fiscal/mdfe/ROZuMDFeWebServices_consulta.h"
 
 namespace mdfe {
 
-TROZuMDFe::TROZuMDFe() : FManifestos(*this) {}
+TROZuMDFe::TROZuMDFe() : FManifestos(*this), FWebServices(*this) {}
 
 TROZuMDFe::~TROZuMDFe() = default;
 
@@ -30,6 +31,28 @@ void TROZuMDFe::Notification(TROZuComponent* AComponent, TOperation Operation) {
 }
 
 void TROZuMDFe::SetStatus(TStatusROZuMDFe stNewStatus) { MudarStatus(FStatus, stNewStatus); }
+
+bool TROZuMDFe::Consultar(const std::string& AChave, bool AExtrairEventos) {
+    if (FManifestos.Empty() && AChave.empty()) {
+        GerarException("ERRO: Nenhum MDF-e ou Chave Informada!");
+        return false;
+    }
+    TMDFeConsulta& consulta = FWebServices.Consulta();
+    consulta.ExtrairEventos = AExtrairEventos;
+    if (!AChave.empty()) {
+        // The key is checked before the manifests go, so that a refused key leaves the list as it was.
+        consulta.SetMDFeChave(AChave);
+        FManifestos.Clear();
+        return consulta.Executar() || consulta.Respondida();
+    }
+    for (Manifesto& documento : FManifestos) {
+        consulta.SetMDFeChave(documento.NumID());
+        if (!consulta.Executar() && !consulta.Respondida()) return false;
+    }
+    return true;
+}
+
+bool TROZuMDFe::ConsultarMDFeNaoEnc(const std::string& ACNPJCPF) { return FWebServices.ConsultaMDFeNaoEnc(ACNPJCPF); }
 
 void TROZuMDFe::EnviarEmail(const std::string& sPara, const std::string& sAssunto, const TStringList* sMensagem,
                             const TStringList* sCC, const TStringList* Anexos, std::istream* StreamMDFe,

@@ -54,6 +54,17 @@ public:
     // Stores a different value and then fires OnStatusChange; the same value changes nothing.
     void SetStatus(TStatusROZuMDFe stNewStatus);
 
+    // Consults AChave (the list is emptied once the key passed its check), or every loaded manifest when it is
+    // empty: the reply is applied to the manifest of its key, and with AExtrairEventos the events are written to
+    // files (WebServices.Consulta). True once the authority answered, whatever its status (callers read
+    // Consulta.cStat); false when a failure was handled by the log hook. Neither a manifest nor a key: refused
+    // with "ERRO: Nenhum MDF-e ou Chave Informada!".
+    bool Consultar(const std::string& AChave = "", bool AExtrairEventos = false);
+    // The manifests not closed of the issuer ACNPJCPF (WebServices.ConsultaMDFeNaoEnc): true for an answer 111 or
+    // 112, with the keys in WebServices.ConsMDFeNaoEnc.InfMDFe; any other answer goes through GerarException with
+    // the authority's reason (false when handled).
+    bool ConsultarMDFeNaoEnc(const std::string& ACNPJCPF);
+
     // The shared mail operation with Status stMDFeEmail while it runs (idle again also after a failure).
     void EnviarEmail(const std::string& sPara, const std::string& sAssunto, const TStringList* sMensagem = nullptr,
                      const TStringList* sCC = nullptr, const TStringList* Anexos = nullptr,

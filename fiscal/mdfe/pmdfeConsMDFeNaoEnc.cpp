@@ -1,0 +1,22 @@
+#include "fiscal/mdfe/pmdfeConsMDFeNaoEnc.h"
+
+#include "fiscal/dfe/MensagensDFe.h"
+#include "fiscal/mdfe/pmdfeConversaoMDFe.h"
+#include "fiscal/mdfe/pmdfeMensagensCampos.h"
+#include "fiscal/xml/GeradorLayout.h"
+
+namespace mdfe {
+
+namespace L = layout::consNaoEnc;
+
+bool TConsMDFeNaoEnc::GerarXML() {
+    ReiniciarGerador(Gerador);
+    AbrirMensagem(Gerador, L::Grupo, NAME_SPACE_MDFE, Versao);
+    Gerador.wCampo(L::tpAmb, TipoAmbienteToStr(tpAmb));
+    Gerador.wCampo(L::xServ, L::Servico);
+    Gerador.wCampoCNPJCPF(L::IdCNPJ, L::IdCPF, CNPJCPF);
+    Fechar(Gerador, L::Grupo);
+    return Gerador.ListaDeAlertas.Empty();
+}
+
+}  // namespace mdfe

@@ -31,8 +31,6 @@ const TRetInfMDFeCollection& TMDFeConsultaMDFeNaoEnc::InfMDFe() const { return F
 void TMDFeConsultaMDFeNaoEnc::DefinirDadosMsg() {
     TConsMDFeNaoEnc pedido;
     ConfigurarOpcoesGerador(pedido.Gerador.Opcoes);
-    // The service text is "CONSULTAR NÃO ENCERRADOS" exactly: the schema admits no other spelling.
-    pedido.Gerador.Opcoes.RetirarAcentos = false;
     pedido.tpAmb = FPConfiguracoesMDFe.WebServices().Ambiente;
     pedido.CNPJCPF = CNPJCPF;
     pedido.Versao = VersaoServico;

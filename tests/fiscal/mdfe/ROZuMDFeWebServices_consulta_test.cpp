@@ -69,7 +69,9 @@ struct Consulta {
     TMDFeConsulta& Servico() { return teste.Componente.WebServices().Consulta(); }
     std::string PastaEventos(const std::string& Tipo) const { return teste.Pasta + "/docs/Evento/" + Tipo; }
     // The manifest files' folder ("MDFe" below the configured one).
-    std::string PastaMDFe() const { return std::filesystem::path(manifesto->CalcularNomeArquivoCompleto()).parent_path(); }
+    std::string PastaMDFe() const {
+        return std::filesystem::path(manifesto->CalcularNomeArquivoCompleto()).parent_path();
+    }
 };
 
 }  // namespace
@@ -128,8 +130,7 @@ TEST(ROZuMDFeConsulta, AClosedManifestKeepsItsAuthorizationAndTakesTheClosingsPr
     EXPECT_TRUE(EhProcessado(manifesto.XMLOriginal()));
     EXPECT_EQ(LerConteudoTag(LerConteudoTag(manifesto.XMLOriginal(), "protMDFe"), "nProt"), consulta.protMDFe().nProt);
     EXPECT_NE(consulta.protMDFe().nProt, encerramento);
-    EXPECT_EQ(NomesNaPasta(c.PastaMDFe()),
-              (std::set<std::string>{Chave + "-MDFeDFe.xml", Chave + "-mdfe.xml"}));
+    EXPECT_EQ(NomesNaPasta(c.PastaMDFe()), (std::set<std::string>{Chave + "-MDFeDFe.xml", Chave + "-mdfe.xml"}));
     const std::string dfe = LerArquivoBytes(c.PastaMDFe() + "/" + Chave + "-MDFeDFe.xml");
     EXPECT_NE(dfe.find("<MDFeDFe><procMDFe versao=\"3.00\">"), std::string::npos) << dfe;
     EXPECT_NE(dfe.find("</procMDFe><procEventoMDFe versao=\"3.00\"><procEventoMDFe"), std::string::npos) << dfe;

@@ -3,6 +3,7 @@
 #include "fiscal/dfe/ROZuDFeLigacao.h"
 #include "fiscal/mdfe/ROZuMDFeDAMDFeClass.h"
 #include "fiscal/mdfe/ROZuMDFeWebServices_consulta.h"
+#include "fiscal/mdfe/ROZuMDFeWebServices_recepcao.h"
 
 namespace mdfe {
 
@@ -31,6 +32,35 @@ void TROZuMDFe::Notification(TROZuComponent* AComponent, TOperation Operation) {
 }
 
 void TROZuMDFe::SetStatus(TStatusROZuMDFe stNewStatus) { MudarStatus(FStatus, stNewStatus); }
+
+bool TROZuMDFe::Enviar(int64_t ALote, bool Imprimir, bool ASincrono) {
+    return Enviar(std::to_string(ALote), Imprimir, ASincrono);
+}
+
+bool TROZuMDFe::Enviar(const std::string& ALote, bool Imprimir, bool ASincrono) {
+    FWebServices.Enviar().Clear();
+    FWebServices.Retorno().Clear();
+
+    const int quantidade = FManifestos.Count();
+    if (quantidade == 0) {
+        GerarException("ERRO: Nenhum MDF-e adicionado ao Lote");
+        return false;
+    }
+    if (quantidade > 1) {
+        GerarException("ERRO: Conjunto de MDF-e transmitidos (máximo de 1 MDF-e) excedido. Quantidade atual: " +
+                       std::to_string(quantidade));
+        return false;
+    }
+
+    FManifestos.Assinar();
+    FManifestos.Validar();
+
+    const bool resultado = FWebServices.Envia(ALote, ASincrono);
+    if (FDAMDFE && Imprimir)
+        for (Manifesto& documento : FManifestos)
+            if (documento.Confirmado()) documento.Imprimir();
+    return resultado;
+}
 
 bool TROZuMDFe::Consultar(const std::string& AChave, bool AExtrairEventos) {
     if (FManifestos.Empty() && AChave.empty()) {

@@ -10,8 +10,10 @@
 //
 // TWebServices is the set of service objects; the component owns it, creates it with itself and outlives it.
 // A service object serves one call at a time on the caller's thread. Failures go through the component's error
-// exit (raised as VIVOvOVaRuruvizir unless its log hook handles them).
+// exit (raised as VIVOvOVaRuruvizir unless its log hook handles them); an environment mismatch of the manifests
+// raises EROZuMDFeException before anything is sent.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -20,9 +22,13 @@
 #include "fiscal/xml/pcnConversao.h"
 #include "platform/rtl/DateTime.h"
 
+struct TProtDFeCollectionItem;
+
 namespace mdfe {
 
+class Manifesto;
 class TConfiguracoesMDFe;
+class TManifestos;
 class TRetConsMDFeNaoEnc;
 class TRetInfMDFeCollection;
 class TROZuMDFe;
@@ -46,6 +52,34 @@ inline constexpr TServicoMDFe StatusServico{.Status = stMDFeStatusServico,
                                             .Servico = "MDFeStatusServico",
                                             .Operacao = "/mdfeStatusServicoMDF",
                                             .Retorno = "mdfeStatusServicoMDFResult"};
+inline constexpr TServicoMDFe Recepcao{.Status = stMDFeRecepcao,
+                                       .Layout = LayMDFeRecepcao,
+                                       .ArqEnv = "env-lot",
+                                       .ArqResp = "rec",
+                                       .Servico = "MDFeRecepcao",
+                                       .Operacao = "/mdfeRecepcaoLote",
+                                       .Retorno = "mdfeRecepcaoLoteResult"};
+inline constexpr TServicoMDFe RecepcaoSinc{.Status = stMDFeRecepcao,
+                                           .Layout = LayMDFeRecepcaoSinc,
+                                           .ArqEnv = "env-lot",
+                                           .ArqResp = "pro-lot",
+                                           .Servico = "MDFeRecepcaoSinc",
+                                           .Operacao = "/mdfeRecepcao",
+                                           .Retorno = "mdfeRecepcaoResult"};
+inline constexpr TServicoMDFe RetRecepcao{.Status = stMDFeRetRecepcao,
+                                          .Layout = LayMDFeRetRecepcao,
+                                          .ArqEnv = "ped-rec",
+                                          .ArqResp = "pro-rec",
+                                          .Servico = "MDFeRetRecepcao",
+                                          .Operacao = "/mdfeRetRecepcao",
+                                          .Retorno = "mdfeRetRecepcaoResult"};
+inline constexpr TServicoMDFe Recibo{.Status = stMDFeRecibo,
+                                     .Layout = LayMDFeRetRecepcao,
+                                     .ArqEnv = "ped-rec",
+                                     .ArqResp = "pro-rec",
+                                     .Servico = "MDFeRetRecepcao",
+                                     .Operacao = "/mdfeRetRecepcao",
+                                     .Retorno = "mdfeRetRecepcaoResult"};
 inline constexpr TServicoMDFe Consulta{.Status = stMDFeConsulta,
                                        .Layout = LayMDFeConsulta,
                                        .ArqEnv = "ped-sit",
@@ -87,10 +121,39 @@ protected:
     std::string GerarVersaoDadosSoap() override;
     // LerRetorno of the row's reply element.
     void LerRetornoDoServico();
+    // Takes the names of another row (the reception's synchronous form) and its Status, Layout and suffixes.
+    void UsarServico(const TServicoMDFe& AServico);
+
+    // --- Steps shared by the services that carry manifests ---
+
+    // The layout version of the first manifest, else the configured one.
+    TVersaoMDFe VersaoDosManifestos(const TManifestos& Manifestos) const;
+    // URL and VersaoServico of Layout at the state of the first manifest (else the configured one), in the
+    // configured environment, for VersaoDosManifestos. EROZuMDFeException when a manifest's tpAmb differs from
+    // the configured environment, before anything is sent.
+    void DefinirURLDosManifestos(const TManifestos& Manifestos);
+    // The first manifest whose key digits are those of Chave; null when none is or Chave has no digits.
+    static Manifesto* ManifestoDaChave(TManifestos& Manifestos, const std::string& Chave);
+    // A protocol the authority returned for Documento. With Geral.ValidarDigest on, a digVal that differs from the
+    // manifest's digest raises EROZuMDFeException "DigestValue do documento <key> não confere." and nothing is
+    // applied. Otherwise its values go into procMDFe; with GerarProcessado the signed text joined with the
+    // protocol's XML becomes XMLOriginal (the writer with the configured options when OpcoesConfiguradas) and is
+    // stored by SalvarMDFeProcessado. A join that fails raises EROZuMDFeException with its alerts and leaves
+    // XMLOriginal as it was.
+    void AplicarProtocolo(Manifesto& Documento, const TProtDFeCollectionItem& Protocolo, bool GerarProcessado,
+                          bool OpcoesConfiguradas);
+    // Joins Texto (a signed manifest) with XMLprot under mdfeProc into Documento's XMLOriginal; the failure as
+    // AplicarProtocolo says.
+    void GerarProcessado(Manifesto& Documento, const std::string& Texto, const std::string& XMLprot,
+                         bool OpcoesConfiguradas);
+    // Writes a manifest whose XMLOriginal became the processed text: over the file it came from, when that exists
+    // and holds no other manifest, and under its standard name. Nothing when Arquivos.Salvar is off, or
+    // SalvarApenasMDFeProcessados is on and the manifest is not processed.
+    void SalvarMDFeProcessado(Manifesto& Documento);
 
     TROZuMDFe& FPROZuMDFe;
     TConfiguracoesMDFe& FPConfiguracoesMDFe;
-    const TServicoMDFe& FServico;
+    const TServicoMDFe* FServico;
 
 private:
     TStatusROZuMDFe FStatus = stMDFeIdle;
@@ -175,7 +238,10 @@ private:
     std::unique_ptr<TRetConsMDFeNaoEnc> FRetorno;
 };
 
-class TMDFeConsulta;  // ROZuMDFeWebServices_consulta.h
+class TMDFeConsulta;     // ROZuMDFeWebServices_consulta.h
+class TMDFeRecepcao;     // ROZuMDFeWebServices_recepcao.h
+class TMDFeRetRecepcao;  // ROZuMDFeWebServices_recepcao.h
+class TMDFeRecibo;       // ROZuMDFeWebServices_recepcao.h
 
 // The MDF-e service objects of a component, made with it and owned by the set. The consult works on the
 // component's manifest list.
@@ -188,8 +254,18 @@ public:
 
     TROZuMDFe& ROZuMDFe() const { return FOwner; }
     TMDFeStatusServico& StatusServico() { return FStatusServico; }
+    TMDFeRecepcao& Enviar() { return *FEnviar; }
+    TMDFeRetRecepcao& Retorno() { return *FRetorno; }
+    TMDFeRecibo& Recibo() { return *FRecibo; }
     TMDFeConsulta& Consulta() { return *FConsulta; }
     TMDFeConsultaMDFeNaoEnc& ConsMDFeNaoEnc() { return FConsMDFeNaoEnc; }
+
+    // Sends the loaded manifests (the protocols the previous polling applied withdrawn first) in a batch whose
+    // receipt is then polled, or synchronously. A batch not received, a synchronous send not authorized or a poll
+    // without a confirmed manifest goes through the component's error exit with the service's Msg: raised, or
+    // false when the log hook handled it (and then nothing is polled).
+    bool Envia(int64_t ALote, bool ASincrono);
+    bool Envia(const std::string& ALote, bool ASincrono);
 
     // The manifests not closed of ACNPJCPF. A status other than 111 and 112 goes through the component's error
     // exit with the service's Msg: raised, or false when the log hook handled it.
@@ -198,6 +274,9 @@ public:
 private:
     TROZuMDFe& FOwner;
     TMDFeStatusServico FStatusServico;
+    std::unique_ptr<TMDFeRecepcao> FEnviar;
+    std::unique_ptr<TMDFeRetRecepcao> FRetorno;
+    std::unique_ptr<TMDFeRecibo> FRecibo;
     std::unique_ptr<TMDFeConsulta> FConsulta;
     TMDFeConsultaMDFeNaoEnc FConsMDFeNaoEnc;
 };

@@ -2,13 +2,10 @@
 
 #include "fiscal/mdfe/ROZuMDFeWebServices_consulta.h"
 
-#include <filesystem>
-
 #include "fiscal/dfe/EventosConsultados.h"
 #include "fiscal/mdfe/ROZuMDFe.h"
 #include "fiscal/mdfe/pmdfeConsSitMDFe.h"
 #include "fiscal/xml/ROZuChaveAcesso.h"
-#include "fiscal/xml/XmlDeclaracao.h"
 #include "fiscal/xml/XmlTags.h"
 #include "fiscal/xml/pcnAuxiliar.h"
 #include "platform/rtl/Arquivos.h"
@@ -166,16 +163,7 @@ void TMDFeConsulta::AtualizarManifesto(Manifesto& Documento, const TRetConsSitMD
     registro.digVal = protocolo.digVal;
     registro.xMotivo = Retorno.xMotivo;
 
-    TProcMDFe processado;
-    ConfigurarOpcoesGerador(processado.Gerador.Opcoes);
-    processado.XML_MDFe = RetirarDeclaracaoXML(Documento.XMLOriginal());
-    processado.XML_Prot = Retorno.XMLprotMDFe;
-    processado.Versao = VersaoServico;
-    // A failed join would leave no document text at all: the text held stays.
-    if (!processado.GerarXML())
-        throw EROZuMDFeException("Falha ao gerar o MDF-e processado " + Documento.NumID() + ":\r\n" +
-                                 processado.Gerador.ListaDeAlertas.Text());
-    Documento.SetXMLOriginal(processado.Gerador.ArquivoFormatoXML);
+    GerarProcessado(Documento, Documento.XMLOriginal(), Retorno.XMLprotMDFe, true);
 
     FRetMDFeDFe.clear();
     const std::string eventos = TextoDosEventos();
@@ -192,15 +180,7 @@ void TMDFeConsulta::AtualizarManifesto(Manifesto& Documento, const TRetConsSitMD
             arquivos.GetPathMDFe(arquivos.EmissaoPathMDFe ? mdfe.Ide.dhEmi : 0, mdfe.emit.CNPJCPF, mdfe.emit.IE);
         FPDFeOwner.Gravar(FMDFeChave + "-MDFeDFe.xml", FRetMDFeDFe, pasta);
     }
-    // A file that holds other manifests besides this one keeps them: the processed document goes under its own
-    // name.
-    std::string gravado;
-    if (!Documento.NomeArq.empty() && std::filesystem::is_regular_file(Documento.NomeArq) &&
-        !Documento.ArquivoComOutrosDocumentos()) {
-        FPDFeOwner.Gravar(Documento.NomeArq, Documento.XMLOriginal());
-        gravado = Documento.NomeArq;
-    }
-    if (Documento.CalcularNomeArquivoCompleto() != gravado) Documento.GravarXML();
+    SalvarMDFeProcessado(Documento);
     if (ExtrairEventos) SalvarEventos();
 }
 

@@ -25,8 +25,9 @@ const Campo<TRetConsSitMDFe> CamposCabecalho[] = {
     Int(R::cUF, &TRetConsSitMDFe::cUF),
 };
 
-// The statuses whose reply carries the authorization protocol: authorized, cancelled and closed.
-bool ComProtocolo(int32_t cStat) { return cStat == 100 || cStat == 101 || cStat == 132; }
+// The statuses whose reply carries the authorization protocol: authorized, cancelled and closed, and the batch
+// status a synchronous reception may answer with, whose protocol then tells what became of the manifest.
+bool ComProtocolo(int32_t cStat) { return cStat == 100 || cStat == 101 || cStat == 104 || cStat == 132; }
 
 }  // namespace
 

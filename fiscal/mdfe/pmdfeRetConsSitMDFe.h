@@ -17,8 +17,9 @@ struct TRetEventoMDFeCollectionItem {
 };
 class TRetEventoMDFeCollection : public VERIdOrovizIdoz<TRetEventoMDFeCollectionItem> {};
 
-// The reply to the consult of one MDF-e (retConsSitMDFe). The caller puts the reply text into Leitor.Arquivo and
-// calls LerXml; one object may read several replies in turn.
+// The reply to the consult of one MDF-e (retConsSitMDFe). The synchronous reception reads its reply (retMDFe) with
+// it too, once its root is renamed retConsSitMDFe. The caller puts the reply text into Leitor.Arquivo and calls
+// LerXml; one object may read several replies in turn.
 class TRetConsSitMDFe {
 public:
     TLeitor Leitor;
@@ -29,7 +30,7 @@ public:
     std::string xMotivo;
     int32_t cUF = 0;
     std::string chMDFe;                       // the protocol's key
-    TProcMDFe protMDFe;                       // read for cStat 100, 101 and 132
+    TProcMDFe protMDFe;                       // read for cStat 100, 101, 104 and 132
     TRetEventoMDFeCollection procEventoMDFe;  // in document order
     std::string XMLprotMDFe;                  // the protMDFe element exactly as received
 

@@ -41,7 +41,11 @@ TEST(RetConsSitMDFe, ProtocolAndEventsOfTheStatusesThatCarryThem) {
         const char* caso;
         int cStat;
         bool protocolo;  // read
-    } casos[] = {{"authorized", 100, true}, {"cancelled", 101, true}, {"closed", 132, true}, {"denied", 110, false}};
+    } casos[] = {{"authorized", 100, true},
+                 {"cancelled", 101, true},
+                 {"closed", 132, true},
+                 {"batch processed", 104, true},
+                 {"denied", 110, false}};
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
         TRetConsSitMDFe retorno;

@@ -112,6 +112,12 @@ TEST(ROZuMDFeConsulta, AnAuthorizedManifestTakesItsProtocolFromTheServiceOfItsKe
               (std::set<std::string>{Chave + "-ped-sit.xml", Chave + "-sit.xml"}));
     EXPECT_EQ(NomesNaPasta(c.PastaMDFe()), std::set<std::string>{Chave + "-mdfe.xml"});
     EXPECT_EQ(c.teste.Mudancas, (std::vector<TStatusROZuMDFe>{stMDFeConsulta, stMDFeIdle}));
+    const std::string log = "Versão Layout: 3.00 \r\nIdentificador: " + Chave +
+                            " \r\nAmbiente: 2 \r\nVersão Aplicativo: FAKE-MDFe-1.0 \r\nStatus Código: 100 \r\n"
+                            "Status Descrição: Autorizado o uso do MDF-e \r\nUF: MG \r\nChave Acesso: " +
+                            Chave + " \r\nRecebimento: 09/03/2024 14:05:00 \r\nProtocolo: " + consulta.Protocolo() +
+                            " \r\nDigest Value: " + manifesto.MDFe.signature.DigestValue + " \r\n";
+    EXPECT_NE(std::find(c.teste.Log.begin(), c.teste.Log.end(), log), c.teste.Log.end()) << log;
 }
 
 TEST(ROZuMDFeConsulta, AClosedManifestKeepsItsAuthorizationAndTakesTheClosingsProtocol) {

@@ -64,6 +64,10 @@ TEST(ROZuMDFeNaoEncerrados, TheRequestAndTheManifestsInReplyOrder) {
     EXPECT_EQ(Chaves(servico.InfMDFe()), abertos);
     EXPECT_EQ(servico.InfMDFe().Items(0).nProt.size(), 15u);
     EXPECT_EQ(teste.Mudancas, (std::vector<TStatusROZuMDFe>{stMDFeConsulta, stMDFeIdle}));
+    ASSERT_EQ(teste.Log.size(), 2u);
+    EXPECT_EQ(teste.Log[1],
+              "Versão Layout: 3.00 \r\nAmbiente: 2 \r\nVersão Aplicativo: FAKE-MDFe-1.0 \r\nStatus Código: 111 \r\n"
+              "Status Descrição: Consulta MDF-e nao encerrados localizou MDF-e nessa situacao \r\nUF: SP \r\n");
 }
 
 TEST(ROZuMDFeNaoEncerrados, RepliesAndFailures) {

@@ -111,6 +111,21 @@ TEST(ROZuMDFeRecepcao, ABatchIsReceivedPolledAndItsProtocolStored) {
     EXPECT_EQ(e.teste.Esperas, (std::vector<int>{500, 1000, 1000}));
     EXPECT_EQ(e.teste.Mudancas,
               (std::vector<TStatusROZuMDFe>{stMDFeRecepcao, stMDFeIdle, stMDFeRetRecepcao, stMDFeIdle}));
+
+    const std::vector<std::string>& log = e.teste.Log;
+    const std::string envio =
+        "Versão Layout: 3.00 \r\nAmbiente: 2 \r\nVersão Aplicativo: FAKE-MDFe-1.0 \r\n"
+        "Status Código: 103 \r\nStatus Descrição: Lote recebido com sucesso \r\nUF: SP \r\n"
+        "Recibo: " +
+        recibo + " \r\nRecebimento: 09/03/2024 14:05:00 \r\nTempo Médio: 1 \r\n";
+    EXPECT_NE(std::find(log.begin(), log.end(), envio), log.end()) << envio;
+    const std::string processado =
+        "Versão Layout: 3.00 \r\nAmbiente: 2 \r\nVersão Aplicativo: FAKE-MDFe-1.0 \r\n"
+        "Recibo: " +
+        recibo +
+        " \r\nStatus Código: 104 \r\nStatus Descrição: Lote processado \r\nUF: SP \r\n"
+        "cMsg: 0 \r\nxMsg:  \r\n";
+    EXPECT_NE(std::find(log.begin(), log.end(), processado), log.end()) << processado;
 }
 
 TEST(ROZuMDFeRecepcao, Polling) {

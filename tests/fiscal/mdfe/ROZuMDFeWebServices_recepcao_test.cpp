@@ -19,6 +19,7 @@
 #include "Xmlsec1.h"
 #include "fiscal/dfe/pcnRetConsReciDFe.h"
 #include "fiscal/mdfe/ROZuMDFe.h"
+#include "fiscal/mdfe/pmdfeRetConsMDFeNaoEnc.h"
 #include "fiscal/xml/XmlDeclaracao.h"
 #include "fiscal/xml/XmlTags.h"
 #include "platform/rtl/Arquivos.h"
@@ -126,6 +127,13 @@ TEST(ROZuMDFeRecepcao, ABatchIsReceivedPolledAndItsProtocolStored) {
         " \r\nStatus Código: 104 \r\nStatus Descrição: Lote processado \r\nUF: SP \r\n"
         "cMsg: 0 \r\nxMsg:  \r\n";
     EXPECT_NE(std::find(log.begin(), log.end(), processado), log.end()) << processado;
+
+    // The authority now lists the manifest among those not closed.
+    ASSERT_TRUE(e.teste.Componente.ConsultarMDFeNaoEnc("12345678000195"));
+    const TRetInfMDFeCollection& abertos = e.teste.Componente.WebServices().ConsMDFeNaoEnc().InfMDFe();
+    ASSERT_EQ(abertos.Count(), 1);
+    EXPECT_EQ(abertos.Items(0).chMDFe, Chave);
+    EXPECT_EQ(abertos.Items(0).nProt, manifesto.MDFe.procMDFe.nProt);
 }
 
 TEST(ROZuMDFeRecepcao, Polling) {

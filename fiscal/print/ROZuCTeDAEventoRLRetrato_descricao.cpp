@@ -99,12 +99,12 @@ std::string Juntar(const std::vector<std::string>& Linhas) {
 
 void F::MontarCondicoes(TBanda& b) {
     b.Adicionar(Caixa("cxCondicoes", 0, 0, Largura, MenorDescricao - 2));
-    TituloBanda(b, "", 0, Largura, TituloBloco).Nome = "rllTituloCondicoes";
-    TControle memo = Memo("rlmDescricao", "", 4, TopoDescricao, Largura - 8, 0, AlturaDescricao);
+    TituloBanda(FonteBandas, b, "", 0, Largura, TituloBloco).Nome = "rllTituloCondicoes";
+    TControle memo = Memo(FonteBandas, "rlmDescricao", "", 4, TopoDescricao, Largura - 8, 0, AlturaDescricao);
     memo.Fonte.Nome = FonteDescricao;
     b.Adicionar(memo);
-    TControle marca =
-        Texto("rllMsgTeste", TextoMarca, 4, TopoDescricao, Largura - 8, AlturaMarca, true, TAlinhamento::Centro);
+    TControle marca = Texto(FonteBandas, "rllMsgTeste", TextoMarca, 4, TopoDescricao, Largura - 8, AlturaMarca, true,
+                            TAlinhamento::Centro);
     marca.Fonte.Cor = CinzaMarca;
     b.Adicionar(marca);
 }
@@ -139,8 +139,8 @@ void F::rlb_06_CondicoesBeforePrint(TBanda& b, bool& Imprimir) {
 
 void F::MontarCorrecao(TBanda& b) {
     b.Adicionar(Caixa("cxBanda", 0, 0, Largura, MaiorCorrecao - 2));
-    TituloBanda(b, "CORREÇÃO", 0, Largura, TituloBloco);
-    MontarLista(b, ColunasCorrecao, TopoLinhas, AlturaLegendasCorrecao);
+    TituloBanda(FonteBandas, b, "CORREÇÃO", 0, Largura, TituloBloco);
+    MontarLista(FonteBandas, b, ColunasCorrecao, TopoLinhas, AlturaLegendasCorrecao);
     for (const TColunaLista& c : ColunasCorrecao) b.Controle(c.Nome).Fonte.Altura = ValorEvento;
 }
 

@@ -96,6 +96,16 @@ void CaberNaLargura(TControle& t, int MenorTamanho) {
     t.Texto = CortarTexto(t.Fonte, t.Texto, t.Largura);
 }
 
+double ColocarMarcaSobTexto(const TControle& Memo, TControle& Marca, double Altura, int MenorTamanho,
+                            double AlturaBloco, double Espaco) {
+    Marca.Fonte.Altura = Altura;
+    TDFeReportFortes::DiminuirFonteSeNecessario(Marca, MenorTamanho);
+    const double alturaMarca = AlturaLinha(Marca.Fonte);
+    const double fimTexto = Memo.Topo + Memo.Altura;
+    Marca.Topo = fimTexto + std::max(Espaco, (AlturaBloco - fimTexto - alturaMarca) / 2);
+    return Marca.Topo + alturaMarca;
+}
+
 void MontarLista(const char* Fonte, TBanda& b, std::span<const TColunaLista> Colunas, double Topo,
                  double AlturaLegendas) {
     double fim = 0;

@@ -50,6 +50,13 @@ double AlturaDoTexto(const TControle& Memo);
 // what still does not fit is cut off.
 void CaberNaLargura(TControle& Texto, int MenorTamanho);
 
+// A mark (a text over the whole block) placed in the room under a memo's lines, so that neither hides the other:
+// its font shrinks from Altura pixels down to MenorTamanho points to fit its width, and it is centred between
+// the lines' end and the bottom of a block AlturaBloco high, at least Espaco below the lines. Returns where the
+// mark ends.
+double ColocarMarcaSobTexto(const TControle& Memo, TControle& Marca, double Altura, int MenorTamanho,
+                            double AlturaBloco, double Espaco);
+
 // A column of a list band: a caption over one line per item.
 struct TColunaLista {
     const char* Nome;  // the memo of the lines

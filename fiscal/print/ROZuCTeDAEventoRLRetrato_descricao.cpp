@@ -127,12 +127,8 @@ void F::rlb_06_CondicoesBeforePrint(TBanda& b, bool& Imprimir) {
     // block grows when that room is too small.
     TControle& marca = b.Controle("rllMsgTeste");
     marca.Visivel = homologacao;
-    marca.Fonte.Altura = AlturaMarca;
-    TDFeReportFortes::DiminuirFonteSeNecessario(marca, MenorMarca);
-    const double alturaMarca = AlturaLinha(marca.Fonte);
-    const double fimTexto = memo.Topo + memo.Altura;
-    marca.Topo = fimTexto + std::max(EspacoMarca, (MenorDescricao - 2 - fimTexto - alturaMarca) / 2);
-    const double fim = homologacao ? marca.Topo + alturaMarca : fimTexto;
+    const double fimMarca = ColocarMarcaSobTexto(memo, marca, AlturaMarca, MenorMarca, MenorDescricao - 2, EspacoMarca);
+    const double fim = homologacao ? fimMarca : memo.Topo + memo.Altura;
     b.Altura = std::max(MenorDescricao, fim + FolgaInferior);
     b.Controle("cxCondicoes").Altura = b.Altura - 2;
 }

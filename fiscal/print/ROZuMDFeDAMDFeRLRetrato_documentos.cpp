@@ -34,7 +34,7 @@ namespace damdfe {
 void MontarTitulosDocumentos(TBanda& b) {
     b.Adicionar(TextoPt("", "Relação dos Documentos Fiscais Eletrônicos", 0, 4, impresso::LarguraBanda, 8, true,
                         TAlinhamento::Centro));
-    for (const auto& c : ColunasTitulos) b.Adicionar(TextoPt("", c.Texto, c.Esquerda, 22, 170, 8, true));
+    for (const auto& c : ColunasTitulos) b.Adicionar(TextoPt("", c.Texto, c.Esquerda, 22, 170, 8));
     b.Adicionar(impresso::LinhaHorizontal("", 0, 40, MeioLista - 15));
     b.Adicionar(impresso::LinhaHorizontal("", MeioLista, 40, impresso::LarguraBanda - MeioLista));
 }

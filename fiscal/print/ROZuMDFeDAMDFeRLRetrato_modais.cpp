@@ -53,7 +53,7 @@ constexpr TMemoLista MemosRodo[] = {
     {"rlmRespApolice", 547, 144, 174, 6},
 };
 // The rules under the captions: left half and right half, at two heights.
-constexpr double Regras[] = {35, 136};
+constexpr double Regras[] = {40, 139};
 
 constexpr TLegenda LegendasAquav[] = {
     {"Código da Embarcação", 3, 3, 8, true},

@@ -188,7 +188,7 @@ void MontarItensEvento(TBanda& b) {
 
 void MontarSistema(TBanda& b) {
     b.Adicionar(TextoPt("", "DATA E HORA DA IMPRESSÃO: ", 2, 0, 141, 7));
-    b.Adicionar(impresso::Texto("Times New Roman", "rllDataHora", "", 143, 0, 200, Pt(7)));
+    b.Adicionar(impresso::Texto("Times New Roman", "rllDataHora", "", 147, 0, 200, Pt(7)));
     b.Adicionar(TextoPt("rllblSistema", "", 352, 0, 387, 7, false, TAlinhamento::Direita));
 }
 
@@ -305,7 +305,9 @@ void F::rlb_06_DescricaoBeforePrint(TBanda& b, bool& Imprimir) {
 
 void F::rlb_10_SistemaBeforePrint(TBanda& b, bool&) {
     b.Controle("rllDataHora").Texto = FormatarDataHoraBR(Now());
-    b.Controle("rllblSistema").Texto = fpDAMDFe->Sistema + " - " + fpDAMDFe->Usuario;
+    // No dangling separator when no user is named.
+    const std::string& usuario = fpDAMDFe->Usuario;
+    b.Controle("rllblSistema").Texto = fpDAMDFe->Sistema + (usuario.empty() ? "" : " - " + usuario);
 }
 
 }  // namespace mdfe

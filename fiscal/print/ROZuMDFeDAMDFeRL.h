@@ -49,7 +49,8 @@ public:
     const TMDFe* fpMDFe = nullptr;          // not owned
     TROZuMDFeDAMDFeRL* fpDAMDFe = nullptr;  // not owned
 
-private:
+    // Gives the form its manifest and component, one table row per unloading municipality and, with
+    // AlterarEscalaPadrao, the layout factor; the report is then ready to lay out.
     void Preparar(const TMDFe& AMDFe, TROZuMDFeDAMDFeRL& ADAMDFe);
 };
 

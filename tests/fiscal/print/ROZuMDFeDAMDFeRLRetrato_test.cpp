@@ -6,7 +6,10 @@
 
 #include "DACTeFixture.h"
 #include "DAMDFeFixture.h"
+#include "TestPaths.h"
+#include "fiscal/mdfe/pmdfeMDFeR.h"
 #include "fiscal/xml/ROZuChaveAcesso.h"
+#include "platform/rtl/Arquivos.h"
 #include "platform/rtl/TextUtil.h"
 
 using namespace mdfe;
@@ -218,4 +221,15 @@ TEST_F(DAMDFeLayout, WaterManifestPrintsVesselAndTerminalsOnEveryPage) {
                                  "TERMINAL DE MANAUS", "TERMINAL DE BELEM", "TC01", "TD02"})
         EXPECT_TRUE(Contem(texto, esperado)) << esperado;
     EXPECT_FALSE(Contem(texto, "Veículo"));
+}
+
+// The benchmark's manifest: a road manifest whose document list fills three pages.
+TEST_F(DAMDFeLayout, BenchmarkManifestPrintsThreePages) {
+    TMDFe m;
+    TMDFeR leitor(m);
+    leitor.Leitor.Arquivo = LerArquivoBytes(PastaFontes() + "/tests/data/mdfe/mdfe-rodoviario-tres-paginas.xml");
+    leitor.LerXml();
+    const TDocumentoPreparado documento = Preparado(m);
+    EXPECT_EQ(documento.Paginas.size(), 3u);
+    EXPECT_EQ(m.infDoc.infMunDescarga.Items(0).infCTe.Count(), 260);
 }

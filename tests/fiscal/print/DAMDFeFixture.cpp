@@ -16,7 +16,7 @@ namespace damdfe_teste {
 
 TMDFe DocumentoDAMDFe(int nMDF, const std::function<void(TMDFe&)>& Ajuste) {
     TMDFe m;
-    mdfe_teste::PreencherMDFe(m, moRodoviario, 3.0);
+    mdfe_teste::PreencherTudo(m, moRodoviario, 3.0);
     m.Ide.nMDF = nMDF;
     mdfe_teste::PreencherProtocolo(m.procMDFe);
     m.infMDFeSupl.qrCodMDFe = TextoQRCode;

@@ -22,8 +22,8 @@ inline constexpr const char* TextoQRCode =
     "https://dfe-portal.svrs.rs.gov.br/mdfe/qrCode?chMDFe=31240312345678000195580010000001231876543214&tpAmb=2";
 inline constexpr const char* URLConsultaEmbutida = "https://dfe-portal.svrs.rs.gov.br/MDFe/consulta";
 
-// The fixture's road manifest (layout 3.00, homologation, number nMDF), authorized (cStat 100, nProt
-// 931240000000123 received 09/03/2024 14:10), with TextoQRCode and qCarga 1500.5 kg; Ajuste runs before the
+// The fixture's whole road manifest (layout 3.00, homologation, number nMDF, insurance and notes), authorized (cStat
+// 100, nProt 931240000000123 received 09/03/2024 14:10), with TextoQRCode and qCarga 1500.5 kg; Ajuste runs before the
 // writer builds the key.
 mdfe::TMDFe DocumentoDAMDFe(int nMDF = 123, const std::function<void(mdfe::TMDFe&)>& Ajuste = {});
 // Replaces the documents of the first unloading municipality by Quantidade CT-e, keys numbered from 1.

@@ -7,6 +7,7 @@
 #include "DACTeFixture.h"
 #include "DAMDFeFixture.h"
 #include "TestPaths.h"
+#include "fiscal/mdfe/ROZuMDFe.h"
 #include "fiscal/mdfe/pmdfeMDFeR.h"
 #include "fiscal/xml/ROZuChaveAcesso.h"
 #include "platform/rtl/Arquivos.h"
@@ -30,7 +31,11 @@ protected:
 };
 
 TEST_F(DAMDFeLayout, RoadPageOneShowsIdentificationTotalsKeyProtocolAndVehicle) {
+    TROZuMDFe componente;  // on the built-in services table, for the consultation address
+    componente.Configuracoes().Arquivos().SetIniServicos(pasta + "/sem-arquivo.ini");
+    damdfe.SetROZuMDFe(&componente);
     const std::string pdf = Pdf(DocumentoDAMDFe(), "rodoviario");
+    damdfe.SetROZuMDFe(nullptr);
     RenderizarPagina(pdf, 1, 96, "damdfe-rodoviario-p1");
     const std::string texto = Compacto(TextoPdf(pdf, 1));
     for (const char* esperado :
@@ -232,4 +237,26 @@ TEST_F(DAMDFeLayout, BenchmarkManifestPrintsThreePages) {
     const TDocumentoPreparado documento = Preparado(m);
     EXPECT_EQ(documento.Paginas.size(), 3u);
     EXPECT_EQ(m.infDoc.infMunDescarga.Items(0).infCTe.Count(), 260);
+}
+
+TEST_F(DAMDFeLayout, IssuerLinesLeaveOutAnEmptyDistrictAndTheNumberZero) {
+    const struct {
+        const char* Bairro;
+        const char* Numero;
+        const char* Linha;
+    } casos[] = {
+        {"CENTRO", "100", "RUA DAS ACACIAS, CENTRO, 100"},
+        {"", "100", "RUA DAS ACACIAS, 100"},
+        {"CENTRO", "0", "RUA DAS ACACIAS, CENTRO"},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.Linha);
+        const TMDFe m = DocumentoDAMDFe(123, [&](TMDFe& d) {
+            d.emit.enderEmit.xBairro = caso.Bairro;
+            d.emit.enderEmit.nro = caso.Numero;
+        });
+        const std::vector<std::string> textos = Textos(Preparado(m), 1);
+        EXPECT_TRUE(TemTexto(textos, caso.Linha));
+        EXPECT_TRUE(TemTexto(textos, "CNPJ: 12.345.678/0001-95   IE: 0623079040081"));
+    }
 }

@@ -60,9 +60,8 @@ private:
 // nCT as "000,000,000" with the system's thousands separator (000.001.234).
 std::string NumeroCTeFormatado(int nCT);
 
-// What the forms of the CT-e documents (DACTE, event, inutilization) share when they run one report.
-
-// Gives the report the component's settings and margins, prepares the filter for AFile (its name and folder
+// What the forms of the CT-e documents (DACTE, event, inutilization) share when they write one report: gives the
+// report the component's settings and margins, prepares the filter for AFile (its name and folder
 // errors come first, before anything is written) and writes the pages. With a CT-e the document is titled
 // PrefixoTitulo + its number and gets the number, emission date and recipient as keywords; without one it
 // has neither title nor keywords.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include <map>
 
 #include "DACTeFixture.h"
@@ -259,4 +261,35 @@ TEST_F(DAMDFeLayout, IssuerLinesLeaveOutAnEmptyDistrictAndTheNumberZero) {
         EXPECT_TRUE(TemTexto(textos, caso.Linha));
         EXPECT_TRUE(TemTexto(textos, "CNPJ: 12.345.678/0001-95   IE: 0623079040081"));
     }
+}
+
+TEST_F(DAMDFeLayout, LogoTakesItsBoxOrTheWholeIssuerBlockWhenExpanded) {
+    const std::string logo = pasta + "/logo.png";
+    QImage imagem(40, 20, QImage::Format_RGB32);
+    imagem.fill(Qt::red);
+    ASSERT_TRUE(imagem.save(QString::fromStdString(logo)));
+    damdfe.Logo = logo;
+    const auto caixaLogo = [](const TDocumentoPreparado& d) {
+        for (const TItemPreparado& item : d.Paginas[0].Itens)
+            if (item.Tipo == TTipoItem::Imagem && item.Imagem.pixelColor(0, 0) == QColor(Qt::red)) return item.Caixa;
+        return QRectF();
+    };
+    const TMDFe m = DocumentoDAMDFe();
+    const TDocumentoPreparado comLogo = Preparado(m);
+    EXPECT_LE(caixaLogo(comLogo).width(), 121 + 0.5);
+    EXPECT_TRUE(TemTexto(Textos(comLogo, 1), "TRANSPORTES TESTE LTDA"));
+
+    damdfe.ExpandeLogoMarca = true;
+    const TDocumentoPreparado expandido = Preparado(m);
+    EXPECT_GT(caixaLogo(expandido).width(), 200);
+    EXPECT_FALSE(TemTexto(Textos(expandido, 1), "TRANSPORTES TESTE LTDA"));
+}
+
+TEST_F(DAMDFeLayout, NovaEscalaScalesTheLayout) {
+    const TMDFe m = DocumentoDAMDFe();
+    const auto altura = [&] { return ItensComTexto(Preparado(m), 1, "DAMDFE").at(0).Fonte.Altura; };
+    const double normal = altura();
+    damdfe.AlterarEscalaPadrao = true;
+    damdfe.NovaEscala = 192;
+    EXPECT_NEAR(altura(), 2 * normal, 0.01);
 }

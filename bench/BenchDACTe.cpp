@@ -1,11 +1,8 @@
 #include "bench/BenchDACTe.h"
 
-#include <QGuiApplication>
-
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -24,15 +21,6 @@
 #include "platform/rtl/TextUtil.h"
 
 namespace {
-
-void GarantirAplicacao() {
-    if (QCoreApplication::instance()) return;
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static int argc = 1;
-    static char nome[] = "talvi-bench";
-    static char* argv[] = {nome, nullptr};
-    static std::unique_ptr<QGuiApplication> aplicacao = std::make_unique<QGuiApplication>(argc, argv);
-}
 
 // The model with every band of page 1 that a road CT-e can fill.
 cte::TCTe PaginaCheia(cte::TCTe c) {
@@ -136,7 +124,7 @@ std::string Veredito(bool Atende) { return Atende ? "atende" : "NÃO atende"; }
 }  // namespace
 
 void MedirDACTe(const cte::TCTe& Modelo) {
-    GarantirAplicacao();
+    GarantirAplicacaoGrafica();
     const cte::TCTe documento = PaginaCheia(Modelo);
     cte::TROZuCTeDACTeRL dacte;
     dacte.MostraPreview = false;

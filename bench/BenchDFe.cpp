@@ -6,7 +6,7 @@
 // Then the NF-e list's path and lot loading, and the same document path for a road MDF-e.
 //
 // Usage: talvi-bench --cte FILE --schema FILE [--nfe FILE --schema-nfe FILE] --pfx FILE --senha PASSWORD
-//        [--mdfe FILE --schema-mdfe FILE]
+//        [--mdfe FILE --schema-mdfe FILE] [--damdfe FILE]
 // (scripts/bench gives them)
 #include <algorithm>
 #include <cstdio>
@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "bench/BenchDACTe.h"
+#include "bench/BenchDAMDFe.h"
 #include "bench/BenchEntradas.h"
 #include "bench/BenchLocalidades.h"
 #include "bench/BenchNFe.h"
@@ -37,7 +38,7 @@
 namespace {
 
 struct TOpcoes {
-    std::string cte, schema, nfe, schemaNFe, pfx, senha, mdfe, schemaMDFe;
+    std::string cte, schema, nfe, schemaNFe, pfx, senha, mdfe, schemaMDFe, damdfe;
 };
 
 TOpcoes LerOpcoes(int argc, char** argv) {
@@ -52,11 +53,12 @@ TOpcoes LerOpcoes(int argc, char** argv) {
         if (nome == "--senha") o.senha = valor;
         if (nome == "--mdfe") o.mdfe = valor;
         if (nome == "--schema-mdfe") o.schemaMDFe = valor;
+        if (nome == "--damdfe") o.damdfe = valor;
     }
     if (o.cte.empty() || o.schema.empty() || o.pfx.empty() || o.nfe.empty() != o.schemaNFe.empty()) {
         std::fprintf(stderr,
                      "uso: talvi-bench --cte ARQUIVO --schema ARQUIVO [--nfe ARQUIVO --schema-nfe ARQUIVO] "
-                     "--pfx ARQUIVO --senha SENHA [--mdfe ARQUIVO --schema-mdfe ARQUIVO]\n");
+                     "--pfx ARQUIVO --senha SENHA [--mdfe ARQUIVO --schema-mdfe ARQUIVO] [--damdfe ARQUIVO]\n");
         std::exit(2);
     }
     return o;
@@ -270,6 +272,7 @@ int main(int argc, char** argv) {
         cpuUma, cpuOito);
 
     MedirDACTe(modelo);
+    if (!opcoes.damdfe.empty()) MedirDAMDFe(opcoes.damdfe);
     if (!opcoes.mdfe.empty())
         // The fixture is an authorized manifest: without its protocol and signature it is the manifest to sign.
         MedirPilha(Pilha<mdfe::TMDFe, mdfe::TMDFeW, mdfe::TMDFeR>("MDF-e rodoviário", "MDFe", "infMDFe", opcoes.mdfe,

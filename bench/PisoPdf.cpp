@@ -1,11 +1,14 @@
 #include "bench/PisoPdf.h"
 
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
 
+#include <cstdlib>
 #include <map>
+#include <memory>
 #include <regex>
 #include <tuple>
 
@@ -93,4 +96,13 @@ int PaginasPdf(const std::string& Arquivo) {
     static const std::regex pagina(R"(/Type\s*/Page\b)");
     return static_cast<int>(
         std::distance(std::sregex_iterator(pdf.begin(), pdf.end(), pagina), std::sregex_iterator()));
+}
+
+void GarantirAplicacaoGrafica() {
+    if (QCoreApplication::instance()) return;
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    static int argc = 1;
+    static char nome[] = "talvi-bench";
+    static char* argv[] = {nome, nullptr};
+    static std::unique_ptr<QGuiApplication> aplicacao = std::make_unique<QGuiApplication>(argc, argv);
 }

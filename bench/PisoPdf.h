@@ -27,3 +27,6 @@ private:
 
 // The pages of a PDF file (its page objects).
 int PaginasPdf(const std::string& Arquivo);
+
+// Creates the process's QGuiApplication (offscreen unless QT_QPA_PLATFORM says otherwise) when there is none.
+void GarantirAplicacaoGrafica();

@@ -75,10 +75,10 @@ void BlocoParte(TBanda& b, const std::string& Prefixo, const char* Titulo, const
         const bool nome = campo.Texto == &TTextosParte::Nome;
         const char* legenda = nome ? Titulo : campo.Texto == &TTextosParte::Pais ? LegendaPais : campo.Legenda;
         if (legenda)
-            b.Adicionar(
-                Texto("", legenda, x + 3 + campo.Legenda_x, topo + 1, campo.Valor_x - campo.Legenda_x, Legenda, nome));
-        b.Adicionar(
-            Texto("rll" + Prefixo + campo.Sufixo, "", x + 3 + campo.Valor_x, topo, campo.Largura, ValorParte, nome));
+            b.Adicionar(Texto(FonteBandas, "", legenda, x + 3 + campo.Legenda_x, topo + 1,
+                              campo.Valor_x - campo.Legenda_x, Legenda, nome));
+        b.Adicionar(Texto(FonteBandas, "rll" + Prefixo + campo.Sufixo, "", x + 3 + campo.Valor_x, topo, campo.Largura,
+                          ValorParte, nome));
     }
 }
 

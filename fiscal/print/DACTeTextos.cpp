@@ -38,10 +38,6 @@ std::string LinhaProtocolo(const TProcCTe& p, const std::string& Texto) {
     return p.nProt + "   " + (p.dhRecbto == 0 ? "" : DataHoraParaTextoSistema(p.dhRecbto));
 }
 
-std::string QuebrasDeLinha(const std::string& Texto) {
-    return StringReplace(StringReplace(Texto, "&lt;BR&gt;", "\n", true, true), ";", "\n");
-}
-
 std::string ListaObservacoes(const TObsContCollection& Lista, std::string Texto) {
     for (int i = 0; i < Lista.Count(); ++i) {
         if (!Texto.empty()) Texto += "\n";

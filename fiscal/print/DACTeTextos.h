@@ -1,7 +1,7 @@
 #pragma once
 
-// Texts that both DACTE layouts print alike: the issuer's data, the protocol heading and line, and the notes'
-// line breaks. Internal to fiscal/print.
+// Texts that both DACTE layouts print alike: the issuer's data, the protocol heading and line. Internal to
+// fiscal/print.
 
 #include <string>
 
@@ -27,8 +27,6 @@ std::string LinhaProtocolo(const TProcCTe& Protocolo, const std::string& Texto);
 // The footer's "DATA E HORA DA IMPRESSÃO: " followed by the time of printing.
 std::string DataHoraImpressao();
 
-// "&lt;BR&gt;" in any case and every ";" start a new line.
-std::string QuebrasDeLinha(const std::string& Texto);
 // Texto followed by one "xCampo: xTexto" line per item.
 std::string ListaObservacoes(const TObsContCollection& Lista, std::string Texto = "");
 

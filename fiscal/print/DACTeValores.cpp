@@ -122,13 +122,13 @@ void MontarComponentes(TBanda& b, const TGeometriaComponentes& g) {
         const double x = (coluna - 1) * LarguraParComponentes;
         const double valor = LarguraParComponentes - LarguraNome - 8;
         const std::string n = std::to_string(coluna);
-        b.Adicionar(Texto("", "NOME", x + 4, g.TopoLegendas, LarguraNome - 8));
-        b.Adicionar(
-            Texto("", "VALOR", x + LarguraNome + 4, g.TopoLegendas, valor, Legenda, false, TAlinhamento::Direita));
-        TControle& nome = b.Adicionar(
-            Memo("rlmCompNome" + n, "", x + 4, g.TopoLinhas, LarguraNome - 8, g.AlturaLinhas, g.AlturaTexto));
-        TControle& valores = b.Adicionar(Memo("rlmCompValor" + n, "", x + LarguraNome + 4, g.TopoLinhas, valor,
-                                              g.AlturaLinhas, g.AlturaTexto, TAlinhamento::Direita));
+        b.Adicionar(Texto(FonteBandas, "", "NOME", x + 4, g.TopoLegendas, LarguraNome - 8));
+        b.Adicionar(Texto(FonteBandas, "", "VALOR", x + LarguraNome + 4, g.TopoLegendas, valor, Legenda, false,
+                          TAlinhamento::Direita));
+        TControle& nome = b.Adicionar(Memo(FonteBandas, "rlmCompNome" + n, "", x + 4, g.TopoLinhas, LarguraNome - 8,
+                                           g.AlturaLinhas, g.AlturaTexto));
+        TControle& valores = b.Adicionar(Memo(FonteBandas, "rlmCompValor" + n, "", x + LarguraNome + 4, g.TopoLinhas,
+                                              valor, g.AlturaLinhas, g.AlturaTexto, TAlinhamento::Direita));
         nome.Entrelinha = valores.Entrelinha = g.Entrelinha;
         b.Adicionar(LinhaVertical("", x + LarguraParComponentes, g.TopoSeparadores, g.AlturaSeparadores));
     }
@@ -151,11 +151,11 @@ void MontarICMS(TBanda& b, const TGeometriaICMS& g) {
     for (const TColunaICMS& c : ColunasICMS) {
         const std::string sufixo = c.Nome + 3;
         if (c.Separador > 0) b.Adicionar(LinhaVertical("lin" + sufixo, c.Separador, 0, 0));
-        b.Adicionar(Texto("rllTitulo" + sufixo, c.Legenda, c.Separador + 4, 0, c.Largura - 8));
+        b.Adicionar(Texto(FonteBandas, "rllTitulo" + sufixo, c.Legenda, c.Separador + 4, 0, c.Largura - 8));
         // Bold digits right-aligned keep clear of the next separator.
         const bool destaque = g.ValoresEmDestaque && c.Separador > 0;
-        b.Adicionar(Texto(c.Nome, "", c.Separador + 4, 0, c.Largura - (destaque ? 12 : 8), g.AlturaValor, destaque,
-                          destaque ? TAlinhamento::Direita : TAlinhamento::Esquerda));
+        b.Adicionar(Texto(FonteBandas, c.Nome, "", c.Separador + 4, 0, c.Largura - (destaque ? 12 : 8), g.AlturaValor,
+                          destaque, destaque ? TAlinhamento::Direita : TAlinhamento::Esquerda));
     }
     b.Controle("rllSitTrib").Tipo = TTipoControle::Memo;
     PosicionarICMS(b, g);

@@ -3,9 +3,6 @@
 #include <optional>
 #include <utility>
 
-#include <QGuiApplication>
-#include <QScreen>
-
 #include "fiscal/cte/pcteCTe.h"
 #include "fiscal/print/DACTeTomador.h"
 #include "fiscal/print/ROZuCTeDACTeRLClass.h"
@@ -24,29 +21,9 @@ constexpr std::pair<const char*, int> ColunasDocumentos[] = {
     {"TIPO_1", 15}, {"CNPJCPF_1", 70}, {"DOCUMENTO_1", 43}, {"TIPO_2", 15}, {"CNPJCPF_2", 70}, {"DOCUMENTO_2", 43},
 };
 
-// Pixels per inch of the screen the layouts were drawn for; 96 without a screen (offscreen screens say 96).
-double PontosPorPolegadaDaTela() {
-    const QScreen* tela = QGuiApplication::primaryScreen();
-    const double ppi = tela ? tela->logicalDotsPerInch() : 0;
-    return ppi > 0 ? ppi : 96;
-}
-
 }  // namespace
 
 std::string NumeroCTeFormatado(int nCT) { return FormatarNumeroSistema("000,000,000", nCT); }
-
-double FatorDeEscala(const TROZuCTeDACTeRL& aDACTe) {
-    return aDACTe.AlterarEscalaPadrao ? aDACTe.NovaEscala / PontosPorPolegadaDaTela() : 1;
-}
-
-void ExibirOuImprimir(TRelatorio& Relatorio, TROZuCTeDACTeRL& aDACTe) {
-    TDFeReportFortes::AjustarReport(Relatorio, aDACTe);
-    TDFeReportFortes::AjustarMargem(Relatorio, aDACTe);
-    if (aDACTe.MostraPreview)
-        Relatorio.Visualizar();
-    else
-        Relatorio.Imprimir();
-}
 
 void GravarRelatorioPDF(TRelatorio& Relatorio, TFiltroPDF& Filtro, TROZuCTeDACTeRL& aDACTe, const TCTe* ACTe,
                         const std::string& PrefixoTitulo, const std::string& AFile) {
@@ -78,7 +55,7 @@ TfrmDACTeRL::TfrmDACTeRL() {
 void TfrmDACTeRL::Preparar(const TCTe& ACTe, TROZuCTeDACTeRL& aDACTe) {
     fpCTe = &ACTe;
     fpDACTe = &aDACTe;
-    RLCTe.Fator = FatorDeEscala(aDACTe);
+    RLCTe.Fator = TDFeReportFortes::FatorDeEscala(aDACTe);
     RLCTe.NomeArquivo = TROZuCTeDACTeRL::NomeDACTe(ACTe);
 }
 
@@ -94,7 +71,7 @@ void TfrmDACTeRL::Imprimir(const TFabricaLayout& Layout, TROZuCTeDACTeRL& aDACTe
     }
     if (formularios.empty()) throw EROZuException("Nenhum relatorio foi inicializado.");
 
-    ExibirOuImprimir(formularios.front()->RLCTe, aDACTe);
+    TDFeReportFortes::ExibirOuImprimir(formularios.front()->RLCTe, aDACTe);
 }
 
 void TfrmDACTeRL::SalvarPDF(const TFabricaLayout& Layout, TROZuCTeDACTeRL& aDACTe, const TCTe& ACTe,

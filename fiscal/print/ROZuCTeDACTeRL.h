@@ -60,15 +60,8 @@ private:
 // nCT as "000,000,000" with the system's thousands separator (000.001.234).
 std::string NumeroCTeFormatado(int nCT);
 
-// What the forms of the CT-e documents (DACTE, event, inutilization) share when they run one report.
-
-// The layout factor of the component: NovaEscala over the screen's pixels per inch with AlterarEscalaPadrao,
-// else 1.
-double FatorDeEscala(const TROZuCTeDACTeRL& aDACTe);
-// Gives the report (and the reports chained to it) the component's settings and margins, then shows the modal
-// preview (MostraPreview) or prints. Errors of the report or the print service reach the caller.
-void ExibirOuImprimir(TRelatorio& Relatorio, TROZuCTeDACTeRL& aDACTe);
-// Gives the report the component's settings and margins, prepares the filter for AFile (its name and folder
+// What the forms of the CT-e documents (DACTE, event, inutilization) share when they write one report: gives the
+// report the component's settings and margins, prepares the filter for AFile (its name and folder
 // errors come first, before anything is written) and writes the pages. With a CT-e the document is titled
 // PrefixoTitulo + its number and gets the number, emission date and recipient as keywords; without one it
 // has neither title nor keywords.

@@ -158,9 +158,9 @@ void MontarHeaderItens(TBanda& b) {
     b.Adicionar(Caixa("", 0, 0, LarguraBanda, 11));
     b.Adicionar(LinhaVertical("", Metade, 0, 11));
     for (const auto& m : Metades) {
-        b.Adicionar(Texto("", "TP DOC.", m.Tipo, 2, LarguraTipo));
-        b.Adicionar(Texto("", "CNPJ/CPF EMITENTE", m.Emitente, 2, m.Documento - m.Emitente));
-        b.Adicionar(Texto("", "SÉRIE/NRO. DOCUMENTO", m.Documento, 2, m.LarguraDocumento));
+        b.Adicionar(Texto(FonteBandas, "", "TP DOC.", m.Tipo, 2, LarguraTipo));
+        b.Adicionar(Texto(FonteBandas, "", "CNPJ/CPF EMITENTE", m.Emitente, 2, m.Documento - m.Emitente));
+        b.Adicionar(Texto(FonteBandas, "", "SÉRIE/NRO. DOCUMENTO", m.Documento, 2, m.LarguraDocumento));
     }
 }
 
@@ -168,15 +168,17 @@ void MontarItens(TBanda& b) {
     b.Adicionar(Caixa("", 0, 0, LarguraBanda, AlturaLinhaDocumentos, ladoEsquerdo | ladoDireito | ladoInferior));
     b.Adicionar(LinhaVertical("", Metade, 0, AlturaLinhaDocumentos));
     for (const auto& m : Metades) {
-        b.Adicionar(Texto(std::string("rllTipo") + m.Sufixo, "", m.Tipo, 3, LarguraTipo, Valor));
-        b.Adicionar(Texto(std::string("rllCNPJCPF") + m.Sufixo, "", m.Emitente, 3, EmitenteEstreito, Valor));
-        b.Adicionar(Texto(std::string("rllDocumento") + m.Sufixo, "", m.Documento, 3, m.LarguraDocumento, Valor));
+        b.Adicionar(Texto(FonteBandas, std::string("rllTipo") + m.Sufixo, "", m.Tipo, 3, LarguraTipo, Valor));
+        b.Adicionar(
+            Texto(FonteBandas, std::string("rllCNPJCPF") + m.Sufixo, "", m.Emitente, 3, EmitenteEstreito, Valor));
+        b.Adicionar(
+            Texto(FonteBandas, std::string("rllDocumento") + m.Sufixo, "", m.Documento, 3, m.LarguraDocumento, Valor));
     }
 }
 
 void MontarSistema(TBanda& b) {
-    b.Adicionar(Texto("rllDataHoraImpressao", "", 0, 3, Metade, Legenda));
-    b.Adicionar(Texto("rllSistema", "", Metade, 3, Metade, Legenda, false, TAlinhamento::Direita));
+    b.Adicionar(Texto(FonteBandas, "rllDataHoraImpressao", "", 0, 3, Metade, Legenda));
+    b.Adicionar(Texto(FonteBandas, "rllSistema", "", Metade, 3, Metade, Legenda, false, TAlinhamento::Direita));
 }
 
 }  // namespace dacte::a5

@@ -35,8 +35,8 @@ constexpr TGeometriaReciboAereo GeometriaAereo{40, 32, 40};
 TControle& CampoSemMoldura(TBanda& b, const std::string& Nome, const char* Legenda, double x, double y, double w,
                            double AlturaValor = Valor, bool Negrito = false,
                            TAlinhamento Alinhamento = TAlinhamento::Esquerda) {
-    b.Adicionar(Texto("rllTitulo" + Nome.substr(3), Legenda, x + 3, y + 0.5, w - 6));
-    return b.Adicionar(Texto(Nome, "", x + 3, y + 8.5, w - 6, AlturaValor, Negrito, Alinhamento));
+    b.Adicionar(Texto(FonteBandas, "rllTitulo" + Nome.substr(3), Legenda, x + 3, y + 0.5, w - 6));
+    return b.Adicionar(Texto(FonteBandas, Nome, "", x + 3, y + 8.5, w - 6, AlturaValor, Negrito, Alinhamento));
 }
 
 // Identification: CFOP, origin and destination over the sender and the recipient.
@@ -84,7 +84,7 @@ std::string Observacoes(const TCTe& c) {
 }
 
 TControle& MemoNotas(TBanda& b, const std::string& Nome, double x, double w) {
-    TControle& memo = b.Adicionar(Memo(Nome, "", x, TopoNotas, w, 0, ValorMenor));
+    TControle& memo = b.Adicionar(Memo(FonteBandas, Nome, "", x, TopoNotas, w, 0, ValorMenor));
     memo.Entrelinha = PassoMenor;
     return memo;
 }
@@ -111,7 +111,7 @@ void MontarDadosDACTe(TBanda& b) {
                      {"rllOrigem", "ORIGEM DA PRESTAÇÃO", 300, 221},
                      {"rllDestino", "DESTINO DA PRESTAÇÃO", 521, LarguraBanda - 521}};
     for (const auto& p : prestacao) {
-        Campo(b, p.Nome, p.Legenda, p.x, 0, p.w, TopoPartes, TAlinhamento::Esquerda);
+        Campo(FonteBandas, b, p.Nome, p.Legenda, p.x, 0, p.w, TopoPartes, TAlinhamento::Esquerda);
         b.Controle(p.Nome).Topo -= 2;
         b.Controle(p.Nome).Fonte.Altura = ValorMenor;
     }
@@ -139,9 +139,9 @@ void MontarDadosNotaFiscal(TBanda& b) {
     for (size_t i = 0; i < ColunasQuantidade().size(); ++i) {
         const TColunaQuantidade& c = ColunasQuantidade()[i];
         const double x = i * LarguraQuantidade;
-        b.Adicionar(Texto("", c.Legenda, x + 3, Linha1 + 1, LarguraQuantidade - 6));
-        TControle& memo =
-            b.Adicionar(Memo(c.Nome, "", x + 3, Linha1 + TopoQuantidades, LarguraQuantidade - 6, 0, ValorMenor));
+        b.Adicionar(Texto(FonteBandas, "", c.Legenda, x + 3, Linha1 + 1, LarguraQuantidade - 6));
+        TControle& memo = b.Adicionar(
+            Memo(FonteBandas, c.Nome, "", x + 3, Linha1 + TopoQuantidades, LarguraQuantidade - 6, 0, ValorMenor));
         memo.Entrelinha = PassoQuantidades;
         if (i > 0) b.Adicionar(LinhaVertical("linQtd" + std::to_string(i), x, Linha1, AlturaLinha2));
     }
@@ -169,16 +169,18 @@ void MontarObs(TBanda& b) {
     CampoSemMoldura(b, "rllLotacao", "LOTAÇÃO", 205, 0, 65, Valor, true);
     CampoSemMoldura(b, "rllDtPrevEntrega", "DATA PREVISTA DE ENTREGA", 270, 0, 140, Valor, true);
     for (double x : {105.0, 205.0, 270.0, 410.0}) b.Adicionar(LinhaVertical("", x, 0, Linha1));
-    TControle& nota =
-        b.Adicionar(Memo("", NotaRodoviaria, 414, 5, LarguraBanda - 418, 10, Legenda, TAlinhamento::Centro));
+    TControle& nota = b.Adicionar(
+        Memo(FonteBandas, "", NotaRodoviaria, 414, 5, LarguraBanda - 418, 10, Legenda, TAlinhamento::Centro));
     nota.Fonte.Negrito = true;
     b.Adicionar(LinhaHorizontal("", 0, Linha1, LarguraBanda));
     b.Adicionar(LinhaVertical("linFisco", Fisco, Linha1, AlturaObs - Linha1));
-    b.Adicionar(Texto("", "Observações - Informações Complementares", 4, Linha1 + 2, Fisco - 8, Legenda, true));
-    b.Adicionar(Texto("", "RESERVADO AO FISCO", Fisco + 4, Linha1 + 2, LarguraBanda - Fisco - 8, Legenda, true));
+    b.Adicionar(
+        Texto(FonteBandas, "", "Observações - Informações Complementares", 4, Linha1 + 2, Fisco - 8, Legenda, true));
+    b.Adicionar(
+        Texto(FonteBandas, "", "RESERVADO AO FISCO", Fisco + 4, Linha1 + 2, LarguraBanda - Fisco - 8, Legenda, true));
     // The mark has a row of its own above the notes, so that neither hides the other.
-    TControle& marca = b.Adicionar(Texto("rllMsgTeste", "AMBIENTE DE HOMOLOGAÇÃO - SEM VALOR FISCAL", 4, TopoNotas,
-                                         Fisco - 8, AlturaMarca, true, TAlinhamento::Centro));
+    TControle& marca = b.Adicionar(Texto(FonteBandas, "rllMsgTeste", "AMBIENTE DE HOMOLOGAÇÃO - SEM VALOR FISCAL", 4,
+                                         TopoNotas, Fisco - 8, AlturaMarca, true, TAlinhamento::Centro));
     marca.Visivel = false;
     MemoNotas(b, "rlmObs", 4, Fisco - 8);
     MemoNotas(b, "rlmObsFisco", Fisco + 4, LarguraBanda - Fisco - 8);

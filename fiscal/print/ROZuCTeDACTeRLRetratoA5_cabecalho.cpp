@@ -72,21 +72,24 @@ void MontarCabecalho(TBanda& b) {
     logo.Tipo = TTipoControle::Imagem;
     logo.Nome = "imgLogo";
     b.Adicionar(logo);
-    TControle& nome = b.Adicionar(Memo("rlmEmitente", "", 3, 3, Meio - 6, 24, Titulo, TAlinhamento::Centro));
+    TControle& nome =
+        b.Adicionar(Memo(FonteBandas, "rlmEmitente", "", 3, 3, Meio - 6, 24, Titulo, TAlinhamento::Centro));
     nome.Fonte.Negrito = true;
-    b.Adicionar(Memo("rlmDadosEmitente", "", 3, 28, Meio - 6, FimEmitente - 28, Valor, TAlinhamento::Centro));
+    b.Adicionar(
+        Memo(FonteBandas, "rlmDadosEmitente", "", 3, 28, Meio - 6, FimEmitente - 28, Valor, TAlinhamento::Centro));
     b.Adicionar(LinhaHorizontal("", 0, FimEmitente, Meio));
     const double terco = Meio / 3;
-    Campo(b, "rllTipoCte", "TIPO DO CT-E", 0, FimEmitente, terco, Altura - FimEmitente);
-    Campo(b, "rllTipoServico", "TIPO DO SERVIÇO", terco, FimEmitente, terco, Altura - FimEmitente);
-    Campo(b, "rllTomaServico", "TOMADOR DO SERVIÇO", 2 * terco, FimEmitente, Meio - 2 * terco, Altura - FimEmitente);
+    Campo(FonteBandas, b, "rllTipoCte", "TIPO DO CT-E", 0, FimEmitente, terco, Altura - FimEmitente);
+    Campo(FonteBandas, b, "rllTipoServico", "TIPO DO SERVIÇO", terco, FimEmitente, terco, Altura - FimEmitente);
+    Campo(FonteBandas, b, "rllTomaServico", "TOMADOR DO SERVIÇO", 2 * terco, FimEmitente, Meio - 2 * terco,
+          Altura - FimEmitente);
     // Title and modal.
-    b.Adicionar(Texto("", "DACTE", Meio, 3, Modal - Meio, 16, true, TAlinhamento::Centro));
-    b.Adicionar(Memo("", "Documento Auxiliar do Conhecimento de Transporte Eletrônico", Meio + Margem, 23,
+    b.Adicionar(Texto(FonteBandas, "", "DACTE", Meio, 3, Modal - Meio, 16, true, TAlinhamento::Centro));
+    b.Adicionar(Memo(FonteBandas, "", "Documento Auxiliar do Conhecimento de Transporte Eletrônico", Meio + Margem, 23,
                      Modal - Meio - 2 * Margem, 14, Valor, TAlinhamento::Centro));
-    Campo(b, "rllModal", "MODAL", Modal, 0, LarguraBanda - Modal, Titulos);
+    Campo(FonteBandas, b, "rllModal", "MODAL", Modal, 0, LarguraBanda - Modal, Titulos);
     b.Controle("rllModal").Topo += 6;
-    for (const auto& id : Identificacao) Campo(b, id.Nome, id.Legenda, id.x, Titulos, id.w, Ids - Titulos);
+    for (const auto& id : Identificacao) Campo(FonteBandas, b, id.Nome, id.Legenda, id.x, Titulos, id.w, Ids - Titulos);
     TControle& folha = b.Controle("rllPageNumber");
     folha.Tipo = TTipoControle::NumeroPagina;
     folha.Texto = "{pagina}/{total}";
@@ -102,13 +105,15 @@ void MontarCabecalho(TBanda& b) {
     b.Adicionar(barras);
     const double largura = LarguraBanda - Meio - 2 * Margem;
     b.Adicionar(LinhaHorizontal("", Meio, FimBarras, LarguraBanda - Meio));
-    b.Adicionar(
-        Texto("", "Chave de acesso", Meio + Margem, FimBarras + 1, largura, Legenda, false, TAlinhamento::Centro));
-    b.Adicionar(Texto("rllChave", "", Meio + Margem, FimBarras + 9, largura, Valor, true, TAlinhamento::Centro));
-    b.Adicionar(LinhaHorizontal("", Meio, FimChave, LarguraBanda - Meio));
-    b.Adicionar(Texto("rllTituloProtocolo", ProtocoloDesenho, Meio + Margem, FimChave + 2, largura, Legenda, false,
+    b.Adicionar(Texto(FonteBandas, "", "Chave de acesso", Meio + Margem, FimBarras + 1, largura, Legenda, false,
                       TAlinhamento::Centro));
-    b.Adicionar(Texto("rllProtocolo", "", Meio + Margem, FimChave + 11, largura, Valor, true, TAlinhamento::Centro));
+    b.Adicionar(
+        Texto(FonteBandas, "rllChave", "", Meio + Margem, FimBarras + 9, largura, Valor, true, TAlinhamento::Centro));
+    b.Adicionar(LinhaHorizontal("", Meio, FimChave, LarguraBanda - Meio));
+    b.Adicionar(Texto(FonteBandas, "rllTituloProtocolo", ProtocoloDesenho, Meio + Margem, FimChave + 2, largura,
+                      Legenda, false, TAlinhamento::Centro));
+    b.Adicionar(Texto(FonteBandas, "rllProtocolo", "", Meio + Margem, FimChave + 11, largura, Valor, true,
+                      TAlinhamento::Centro));
 }
 
 }  // namespace dacte::a5

@@ -64,23 +64,24 @@ void MontarCabecalho(TBanda& b) {
     logo.Tipo = TTipoControle::Imagem;
     logo.Nome = "imgLogo";
     b.Adicionar(logo);
-    b.Adicionar(Memo("rlmEmitente", "", 3, 4, 309, 26, Titulo, TAlinhamento::Centro));
+    b.Adicionar(Memo(FonteBandas, "rlmEmitente", "", 3, 4, 309, 26, Titulo, TAlinhamento::Centro));
     b.Controle("rlmEmitente").Fonte.Negrito = true;
-    b.Adicionar(Memo("rlmDadosEmitente", "", 3, 30, 309, 92, Valor, TAlinhamento::Centro));
+    b.Adicionar(Memo(FonteBandas, "rlmDadosEmitente", "", 3, 30, 309, 92, Valor, TAlinhamento::Centro));
     // Type of document and service; globalized CT-e, or the earlier layout's payer and payment.
     b.Adicionar(LinhaHorizontal("", 0, 125, Meio));
-    Campo(b, "rllTipoCte", "TIPO DO CT-E", 0, 125, 157, 27);
-    Campo(b, "rllTipoServico", "TIPO DO SERVIÇO", 157, 125, 158, 27);
-    Campo(b, "rllIndicador", "INDICADOR DO CT-E GLOBALIZADO", 0, 152, 157, 32);
-    Campo(b, "rllInformacoes", "INFORMAÇÕES DO CT-E GLOBALIZADO", 157, 152, 158, 32);
+    Campo(FonteBandas, b, "rllTipoCte", "TIPO DO CT-E", 0, 125, 157, 27);
+    Campo(FonteBandas, b, "rllTipoServico", "TIPO DO SERVIÇO", 157, 125, 158, 27);
+    Campo(FonteBandas, b, "rllIndicador", "INDICADOR DO CT-E GLOBALIZADO", 0, 152, 157, 32);
+    Campo(FonteBandas, b, "rllInformacoes", "INFORMAÇÕES DO CT-E GLOBALIZADO", 157, 152, 158, 32);
     b.Controle("rllInformacoes").Tipo = TTipoControle::Memo;
     b.Controle("rllInformacoes").Altura = 20;
     b.Controle("rllInformacoes").Fonte.Altura = Legenda;
     // Title and modal.
-    b.Adicionar(Texto("rllTituloDACTe", "DACTE", Meio, 3, DivisaQR - Meio, 16, true, TAlinhamento::Centro));
     b.Adicionar(
-        Memo("rllSubTitulo", "", Meio + Margem, 22, DivisaQR - Meio - 2 * Margem, 22, Valor, TAlinhamento::Centro));
-    Campo(b, "rllModal", "MODAL", DivisaQR, 0, Largura - DivisaQR, 44);
+        Texto(FonteBandas, "rllTituloDACTe", "DACTE", Meio, 3, DivisaQR - Meio, 16, true, TAlinhamento::Centro));
+    b.Adicionar(Memo(FonteBandas, "rllSubTitulo", "", Meio + Margem, 22, DivisaQR - Meio - 2 * Margem, 22, Valor,
+                     TAlinhamento::Centro));
+    Campo(FonteBandas, b, "rllModal", "MODAL", DivisaQR, 0, Largura - DivisaQR, 44);
     // Identification boxes.
     const struct {
         const char* Nome;
@@ -94,7 +95,7 @@ void MontarCabecalho(TBanda& b) {
         {"rllEmissao", "DATA E HORA DE EMISSÃO", 500, 115},
         {"rllInscSuframa", "INSC. SUFRAMA DO DESTINATÁRIO", DivisaQR, Largura - DivisaQR},
     };
-    for (const auto& id : ids) Campo(b, id.Nome, id.Legenda, id.x, 44, id.w, 26);
+    for (const auto& id : ids) Campo(FonteBandas, b, id.Nome, id.Legenda, id.x, 44, id.w, 26);
     TControle& folha = b.Controle("rllPageNumber");
     folha.Tipo = TTipoControle::NumeroPagina;
     folha.Texto = "{pagina}/{total}";
@@ -109,20 +110,22 @@ void MontarCabecalho(TBanda& b) {
     barras.Altura = 30;
     b.Adicionar(barras);
     b.Adicionar(LinhaHorizontal("linChave1", Meio, 108, 0));
-    b.Adicionar(
-        Texto("rllTituloChave", "Chave de acesso", Meio + Margem, 110, 0, Legenda, false, TAlinhamento::Centro));
-    b.Adicionar(Texto("rllChave", "", Meio + Margem, 118, 0, Valor, true, TAlinhamento::Centro));
+    b.Adicionar(Texto(FonteBandas, "rllTituloChave", "Chave de acesso", Meio + Margem, 110, 0, Legenda, false,
+                      TAlinhamento::Centro));
+    b.Adicionar(Texto(FonteBandas, "rllChave", "", Meio + Margem, 118, 0, Valor, true, TAlinhamento::Centro));
     b.Adicionar(LinhaHorizontal("linChave2", Meio, 131, 0));
-    b.Adicionar(Texto("rllConsulta1", TextoConsulta1, Meio + Margem, 134, 0, Legenda, false, TAlinhamento::Centro));
-    b.Adicionar(Texto("rllConsulta2", TextoConsulta2, Meio + Margem, 142, 0, Legenda, false, TAlinhamento::Centro));
+    b.Adicionar(Texto(FonteBandas, "rllConsulta1", TextoConsulta1, Meio + Margem, 134, 0, Legenda, false,
+                      TAlinhamento::Centro));
+    b.Adicionar(Texto(FonteBandas, "rllConsulta2", TextoConsulta2, Meio + Margem, 142, 0, Legenda, false,
+                      TAlinhamento::Centro));
     barras.Nome = "rlbCodigoBarrasContingencia";
     barras.Topo = 134;
     barras.Altura = 16;
     b.Adicionar(barras);
     b.Adicionar(LinhaHorizontal("linChave3", Meio, 152, 0));
-    b.Adicionar(
-        Texto("rllTituloProtocolo", "N. PROTOCOLO", Meio + Margem, 155, 0, Legenda, false, TAlinhamento::Centro));
-    b.Adicionar(Texto("rllProtocolo", "", Meio + Margem, 166, 0, Valor, true, TAlinhamento::Centro));
+    b.Adicionar(Texto(FonteBandas, "rllTituloProtocolo", "N. PROTOCOLO", Meio + Margem, 155, 0, Legenda, false,
+                      TAlinhamento::Centro));
+    b.Adicionar(Texto(FonteBandas, "rllProtocolo", "", Meio + Margem, 166, 0, Valor, true, TAlinhamento::Centro));
     TControle qr;
     qr.Tipo = TTipoControle::QRCode;
     qr.Nome = "imgQRCode";

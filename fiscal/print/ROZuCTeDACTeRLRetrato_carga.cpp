@@ -51,10 +51,11 @@ namespace dacte {
 
 void MontarDadosNotaFiscal(TBanda& b) {
     b.Adicionar(Caixa("cxCarga", 0, 0, Largura, AlturaCarga - 2));
-    Campo(b, "rllProdPredominante", "PRODUTO PREDOMINANTE", 0, 0, 300, TopoQuantidades, TAlinhamento::Esquerda);
-    Campo(b, "rllOutrasCaracCarga", "OUTRAS CARACTERÍSTICAS DA CARGA", 300, 0, 280, TopoQuantidades,
+    Campo(FonteBandas, b, "rllProdPredominante", "PRODUTO PREDOMINANTE", 0, 0, 300, TopoQuantidades,
           TAlinhamento::Esquerda);
-    Campo(b, "rllVlrTotalMerc", "VALOR TOTAL DA MERCADORIA", 580, 0, Largura - 580, TopoQuantidades,
+    Campo(FonteBandas, b, "rllOutrasCaracCarga", "OUTRAS CARACTERÍSTICAS DA CARGA", 300, 0, 280, TopoQuantidades,
+          TAlinhamento::Esquerda);
+    Campo(FonteBandas, b, "rllVlrTotalMerc", "VALOR TOTAL DA MERCADORIA", 580, 0, Largura - 580, TopoQuantidades,
           TAlinhamento::Esquerda);
     for (const char* nome : {"rllProdPredominante", "rllOutrasCaracCarga", "rllVlrTotalMerc"}) {
         b.Controle(nome).Topo -= 1;
@@ -64,44 +65,45 @@ void MontarDadosNotaFiscal(TBanda& b) {
     for (size_t i = 0; i < std::size(GeometriaQuantidades); ++i) {
         const TColunaQuantidade& c = ColunasQuantidade()[i];
         const double x = GeometriaQuantidades[i].x30, w = GeometriaQuantidades[i].w30;
-        b.Adicionar(Texto(std::string("rllTitulo") + (c.Nome + 3), c.Legenda, x, TopoQuantidades + 1, w));
-        b.Adicionar(Memo(c.Nome, "", x, LinhasQuantidades, w, 0, Valor));
+        b.Adicionar(Texto(FonteBandas, std::string("rllTitulo") + (c.Nome + 3), c.Legenda, x, TopoQuantidades + 1, w));
+        b.Adicionar(Memo(FonteBandas, c.Nome, "", x, LinhasQuantidades, w, 0, Valor));
     }
     for (const char* nome : NomesSeparadores) b.Adicionar(LinhaVertical(nome, 0, TopoQuantidades, 0));
     b.Adicionar(LinhaVertical("linSeguro", Seguro - 2, TopoQuantidades, AlturaCarga - 2 - TopoQuantidades));
     for (const auto& c : ColunasSeguro) {
-        b.Adicionar(Texto(std::string("rllTitulo") + (c.Nome + 3), c.Legenda, c.x + 2, TopoQuantidades + 1, c.w - 4));
-        b.Adicionar(Memo(c.Nome, "", c.x + 2, LinhasQuantidades, c.w - 4, 0, Legenda + 1));
+        b.Adicionar(Texto(FonteBandas, std::string("rllTitulo") + (c.Nome + 3), c.Legenda, c.x + 2, TopoQuantidades + 1,
+                          c.w - 4));
+        b.Adicionar(Memo(FonteBandas, c.Nome, "", c.x + 2, LinhasQuantidades, c.w - 4, 0, Legenda + 1));
     }
 }
 
 void MontarComplemento(TBanda& b) {
     b.Adicionar(Caixa("", 0, 0, Largura, 79));
-    TituloBanda(b, "CT-e COMPLEMENTADO");
+    TituloBanda(FonteBandas, b, "CT-e COMPLEMENTADO");
     const double metade = Largura / 2, chave = 250;
     b.Adicionar(LinhaVertical("", metade, 11, 68));
     for (int lado = 0; lado < 2; ++lado) {
         const double x = lado * metade;
         const std::string n = std::to_string(lado + 1);
         b.Adicionar(LinhaVertical("", x + chave, 11, 68));
-        b.Adicionar(Texto("", "CHAVE DO CT-E COMPLEMENTADO", x + 4, 13, chave - 8));
-        b.Adicionar(Texto("", "VALOR COMPLEMENTADO", x + chave + 4, 13, metade - chave - 8));
+        b.Adicionar(Texto(FonteBandas, "", "CHAVE DO CT-E COMPLEMENTADO", x + 4, 13, chave - 8));
+        b.Adicionar(Texto(FonteBandas, "", "VALOR COMPLEMENTADO", x + chave + 4, 13, metade - chave - 8));
         b.Adicionar(LinhaHorizontal("", x, 22, metade));
-        b.Adicionar(Memo("rlmCompChave" + n, "", x + 4, 25, chave - 8, 0, Valor));
-        b.Adicionar(
-            Memo("rlmCompValor" + n, "", x + chave + 4, 25, metade - chave - 8, 0, Valor, TAlinhamento::Direita));
+        b.Adicionar(Memo(FonteBandas, "rlmCompChave" + n, "", x + 4, 25, chave - 8, 0, Valor));
+        b.Adicionar(Memo(FonteBandas, "rlmCompValor" + n, "", x + chave + 4, 25, metade - chave - 8, 0, Valor,
+                         TAlinhamento::Direita));
     }
 }
 
 void MontarPrestacaoServico(TBanda& b) {
     b.Adicionar(Caixa("cxPrestacao", 0, 0, Largura, 75));
-    TituloBanda(b, "INFORMAÇÕES DA PRESTAÇÃO DO SERVIÇO");
-    b.Adicionar(Texto("", "QUANTIDADE", 4, 13, 112));
-    b.Adicionar(Texto("", "DESCRIÇÃO DOS SERVIÇOS PRESTADOS", 124, 13, Largura - 128));
+    TituloBanda(FonteBandas, b, "INFORMAÇÕES DA PRESTAÇÃO DO SERVIÇO");
+    b.Adicionar(Texto(FonteBandas, "", "QUANTIDADE", 4, 13, 112));
+    b.Adicionar(Texto(FonteBandas, "", "DESCRIÇÃO DOS SERVIÇOS PRESTADOS", 124, 13, Largura - 128));
     b.Adicionar(LinhaHorizontal("", 0, 22, Largura));
     b.Adicionar(LinhaVertical("linPrestacao", 120, 11, 64));
-    b.Adicionar(Memo("rlmQtdServico", "", 4, 25, 112, 0, Valor, TAlinhamento::Direita));
-    b.Adicionar(Memo("rlmDescServico", "", 124, 25, Largura - 128, 0, Valor));
+    b.Adicionar(Memo(FonteBandas, "rlmQtdServico", "", 4, 25, 112, 0, Valor, TAlinhamento::Direita));
+    b.Adicionar(Memo(FonteBandas, "rlmDescServico", "", 124, 25, Largura - 128, 0, Valor));
 }
 
 }  // namespace dacte

@@ -62,7 +62,7 @@ namespace dacte {
 
 void MontarDocumentos(TBanda& b) {
     b.Adicionar(Caixa("cxBanda", 0, 0, LarguraBanda, 79));
-    TituloBanda(b, "DOCUMENTOS ORIGINÁRIOS");
+    TituloBanda(FonteBandas, b, "DOCUMENTOS ORIGINÁRIOS");
     b.Adicionar(LinhaVertical("linDivisa", Metade, 11, 68));
     b.Adicionar(LinhaHorizontal("", 0, TopoLinhas - 3, LarguraBanda));
     // The captions stand over the columns the blanks make in the fixed-pitch lines.
@@ -72,10 +72,12 @@ void MontarDocumentos(TBanda& b) {
     for (int lado = 0; lado < 2; ++lado) {
         const double x = lado * Metade + RecuoTexto;
         const std::string n = std::to_string(lado + 1);
-        b.Adicionar(Texto("", "TP DOC.", x, TopoLegendas, emitente));
-        b.Adicionar(Texto("rllTituloEmitente" + n, "", x + emitente, TopoLegendas, numero - emitente));
-        b.Adicionar(Texto("rllTituloNumero" + n, "", x + numero, TopoLegendas, Metade - numero - 2 * RecuoTexto));
-        TControle& memo = b.Adicionar(Memo("rlmDocumentos" + n, "", x, TopoLinhas, Metade - 2 * RecuoTexto, 0));
+        b.Adicionar(Texto(FonteBandas, "", "TP DOC.", x, TopoLegendas, emitente));
+        b.Adicionar(Texto(FonteBandas, "rllTituloEmitente" + n, "", x + emitente, TopoLegendas, numero - emitente));
+        b.Adicionar(
+            Texto(FonteBandas, "rllTituloNumero" + n, "", x + numero, TopoLegendas, Metade - numero - 2 * RecuoTexto));
+        TControle& memo =
+            b.Adicionar(Memo(FonteBandas, "rlmDocumentos" + n, "", x, TopoLinhas, Metade - 2 * RecuoTexto, 0));
         memo.Fonte = fonte;
         memo.Entrelinha = PassoLinha;
     }

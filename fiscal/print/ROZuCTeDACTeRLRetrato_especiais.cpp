@@ -51,8 +51,8 @@ constexpr TColunaLista ColunasFluxo[] = {
 void MontarBandaLista(TBanda& b, const char* Titulo, std::span<const TColunaLista> Colunas,
                       double AlturaLegendas = 10) {
     b.Adicionar(Caixa("cxBanda", 0, 0, LarguraBanda, b.Altura - 2));
-    TituloBanda(b, Titulo);
-    MontarLista(b, Colunas, TopoLegendas, AlturaLegendas);
+    TituloBanda(FonteBandas, b, Titulo);
+    MontarLista(FonteBandas, b, Colunas, TopoLegendas, AlturaLegendas);
 }
 
 // One line per item; the band grows or shrinks to hold them.
@@ -83,13 +83,14 @@ namespace dacte {
 
 void MontarAnuladoSubstituido(TBanda& b) {
     b.Adicionar(Caixa("cxBanda", 0, 0, LarguraBanda, AlturaAnulado - 2));
-    TituloBanda(b, "CT-e  ANULADO / SUBSTITUÍDO");
+    TituloBanda(FonteBandas, b, "CT-e  ANULADO / SUBSTITUÍDO");
     b.Adicionar(LinhaVertical("", Metade, 11, AlturaAnulado - 13));
     b.Adicionar(LinhaHorizontal("", 0, 22, LarguraBanda));
     for (int lado = 0; lado < 2; ++lado) {
         const std::string n = std::to_string(lado + 1);
         for (auto [nome, topo] : {std::pair{"rllLegendaChave", 13.0}, std::pair{"rllChave", 25.0}}) {
-            TControle& t = b.Adicionar(Texto(nome + n, "", lado * Metade + 3, topo, Metade - 6, AlturaColunas));
+            TControle& t =
+                b.Adicionar(Texto(FonteBandas, nome + n, "", lado * Metade + 3, topo, Metade - 6, AlturaColunas));
             t.Fonte.Nome = FonteColunas;
         }
     }

@@ -37,7 +37,7 @@ void MostrarCaixas(TBanda& b, std::span<const TCaixaModal> Caixas, bool Visiveis
 
 void MontarCaixas(TBanda& b, std::span<const TCaixaModal> Caixas, bool Visiveis = true) {
     for (const TCaixaModal& c : Caixas)
-        Campo(b, c.Nome, c.Legenda, c.Esquerda, c.Topo, c.Largura, c.Altura, TAlinhamento::Esquerda);
+        Campo(FonteBandas, b, c.Nome, c.Legenda, c.Esquerda, c.Topo, c.Largura, c.Altura, TAlinhamento::Esquerda);
     MostrarCaixas(b, Caixas, Visiveis);
 }
 
@@ -182,37 +182,37 @@ namespace dacte {
 
 void MontarModalRodoviario(TBanda& b) {
     b.Adicionar(Caixa("cxBanda", 0, 0, LarguraBanda, 42));
-    b.Adicionar(Texto("rllTituloModal", "", 4, 1, LarguraBanda - 8, Legenda, true, TAlinhamento::Centro));
+    b.Adicionar(Texto(FonteBandas, "rllTituloModal", "", 4, 1, LarguraBanda - 8, Legenda, true, TAlinhamento::Centro));
     b.Adicionar(LinhaHorizontal("", 0, TopoRodo, LarguraBanda));
     for (const auto& c : CaixasRodo) {
         if (c.Separador) b.Adicionar(LinhaVertical(c.Separador, c.Esquerda, TopoRodo, AlturaRodo));
-        b.Adicionar(
-            Texto(std::string("rllTitulo") + (c.Nome + 3), c.Legenda, c.Esquerda + 2, TopoRodo + 2, c.Largura - 4));
-        b.Adicionar(Texto(c.Nome, "", c.Esquerda + 2, TopoRodo + 13, c.Largura - 4, Valor, true));
+        b.Adicionar(Texto(FonteBandas, std::string("rllTitulo") + (c.Nome + 3), c.Legenda, c.Esquerda + 2, TopoRodo + 2,
+                          c.Largura - 4));
+        b.Adicionar(Texto(FonteBandas, c.Nome, "", c.Esquerda + 2, TopoRodo + 13, c.Largura - 4, Valor, true));
     }
     b.Adicionar(LinhaVertical("linNota", Nota, TopoRodo, AlturaRodo));
-    b.Adicionar(
-        Memo("rlmNota", TextoNota, Nota + 4, TopoRodo + 6, LarguraBanda - Nota - 8, 22, Legenda, TAlinhamento::Centro));
+    b.Adicionar(Memo(FonteBandas, "rlmNota", TextoNota, Nota + 4, TopoRodo + 6, LarguraBanda - Nota - 8, 22, Legenda,
+                     TAlinhamento::Centro));
     b.Controle("rlmNota").Fonte.Negrito = true;
     MontarCaixas(b, CaixasRodoOS, false);
 }
 
 void MontarModalRodoviarioLotacao(TBanda& b) {
     b.Adicionar(Caixa("cxBanda", 0, 0, LarguraBanda, b.Altura - 2));
-    TituloBanda(b, "IDENTIFICAÇÃO DO CONJ. TRANSPORTADOR", 0, Metade);
-    TituloBanda(b, "INFORMAÇÕES REFERENTES AO VALE-PEDÁGIO", Metade, Metade);
+    TituloBanda(FonteBandas, b, "IDENTIFICAÇÃO DO CONJ. TRANSPORTADOR", 0, Metade);
+    TituloBanda(FonteBandas, b, "INFORMAÇÕES REFERENTES AO VALE-PEDÁGIO", Metade, Metade);
     b.Adicionar(LinhaVertical("", Metade, 0, TopoListas));
-    MontarLista(b, ColunasVeiculos, TopoListas);
-    MontarLista(b, ColunasValePedagio, TopoListas);
+    MontarLista(FonteBandas, b, ColunasVeiculos, TopoListas);
+    MontarLista(FonteBandas, b, ColunasValePedagio, TopoListas);
     for (const auto& c : CaixasMotorista)
-        Campo(b, c.Nome, c.Legenda, c.Esquerda, 0, c.Largura, AlturaMotorista, TAlinhamento::Esquerda);
+        Campo(FonteBandas, b, c.Nome, c.Legenda, c.Esquerda, 0, c.Largura, AlturaMotorista, TAlinhamento::Esquerda);
 }
 
 void MontarModalAereo(TBanda& b) {
     b.Adicionar(Caixa("cxBanda", 0, 0, LarguraBanda, 95));
-    TituloBanda(b, "INFORMAÇÕES ESPECÍFICAS DO MODAL AÉREO");
+    TituloBanda(FonteBandas, b, "INFORMAÇÕES ESPECÍFICAS DO MODAL AÉREO");
     b.Adicionar(Caixa("", 0, Aereo2, 330, Tarifa - Aereo2));
-    b.Adicionar(Texto("", "DADOS DA TARIFA", 2, Aereo2 + 2, 326, Legenda, true, TAlinhamento::Centro));
+    b.Adicionar(Texto(FonteBandas, "", "DADOS DA TARIFA", 2, Aereo2 + 2, 326, Legenda, true, TAlinhamento::Centro));
     MontarCaixas(b, CaixasAereo);
 }
 
@@ -220,7 +220,7 @@ void PreencherModalAereo(TBanda& b, const TCTe& CTe) { PreencherCaixas(b, Caixas
 
 void MontarModalAquaviario(TBanda& b) {
     b.Adicionar(Caixa("cxBanda", 0, 0, LarguraBanda, 90));
-    TituloBanda(b, "DADOS ESPECÍFICOS DO MODAL AQUAVIÁRIO");
+    TituloBanda(FonteBandas, b, "DADOS ESPECÍFICOS DO MODAL AQUAVIÁRIO");
     MontarCaixas(b, CaixasAquaviario);
 }
 

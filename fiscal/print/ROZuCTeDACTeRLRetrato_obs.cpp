@@ -72,31 +72,32 @@ namespace dacte {
 
 void MontarObs(TBanda& b) {
     b.Adicionar(Caixa("cxObs", 0, 0, Largura, 66));
-    b.Adicionar(Texto("", "OBSERVAÇÕES", 4, 2, Largura - 8, Legenda, true, TAlinhamento::Centro));
+    b.Adicionar(Texto(FonteBandas, "", "OBSERVAÇÕES", 4, 2, Largura - 8, Legenda, true, TAlinhamento::Centro));
     b.Adicionar(LinhaHorizontal("", 0, 11, Largura));
-    TControle marca =
-        Texto("rllMsgTeste", MarcaDesenho, 4, TopoTexto, Largura - 8, AlturaMarca, true, TAlinhamento::Centro);
+    TControle marca = Texto(FonteBandas, "rllMsgTeste", MarcaDesenho, 4, TopoTexto, Largura - 8, AlturaMarca, true,
+                            TAlinhamento::Centro);
     marca.Tipo = TTipoControle::Memo;
     marca.Visivel = false;
     b.Adicionar(marca);
-    b.Adicionar(Memo("rlmObs", "", 4, TopoTexto, Largura - 8, 0, Valor));
+    b.Adicionar(Memo(FonteBandas, "rlmObs", "", 4, TopoTexto, Largura - 8, 0, Valor));
 }
 
 void MontarDadosExcEmitente(TBanda& b) {
     b.Adicionar(Caixa("cxDadosExc", 0, 0, Largura, MenorNotas - 2));
     b.Adicionar(LinhaVertical("linDivisaExc", Largura / 2, 0, MenorNotas - 2));
-    b.Adicionar(
-        Texto("", "USO EXCLUSIVO DO EMISSOR DO CT-E", 4, 2, Largura / 2 - 8, Legenda, true, TAlinhamento::Centro));
-    b.Adicionar(
-        Texto("", "RESERVADO AO FISCO", Largura / 2 + 4, 2, Largura / 2 - 8, Legenda, true, TAlinhamento::Centro));
+    b.Adicionar(Texto(FonteBandas, "", "USO EXCLUSIVO DO EMISSOR DO CT-E", 4, 2, Largura / 2 - 8, Legenda, true,
+                      TAlinhamento::Centro));
+    b.Adicionar(Texto(FonteBandas, "", "RESERVADO AO FISCO", Largura / 2 + 4, 2, Largura / 2 - 8, Legenda, true,
+                      TAlinhamento::Centro));
     b.Adicionar(LinhaHorizontal("", 0, 11, Largura));
-    b.Adicionar(Memo("rlmObsExcEmitente", "", 4, TopoTexto, Largura / 2 - 8, 0, Valor));
-    b.Adicionar(Memo("rlmObsFisco", "", Largura / 2 + 4, TopoTexto, Largura / 2 - 8, 0, Valor));
+    b.Adicionar(Memo(FonteBandas, "rlmObsExcEmitente", "", 4, TopoTexto, Largura / 2 - 8, 0, Valor));
+    b.Adicionar(Memo(FonteBandas, "rlmObsFisco", "", Largura / 2 + 4, TopoTexto, Largura / 2 - 8, 0, Valor));
 }
 
 void MontarSistema(TBanda& b) {
-    b.Adicionar(Texto("rllDataHoraImpressao", "", 0, 3, Largura / 2, Legenda));
-    b.Adicionar(Texto("rllSistema", "", Largura / 2, 3, Largura / 2, Legenda, false, TAlinhamento::Direita));
+    b.Adicionar(Texto(FonteBandas, "rllDataHoraImpressao", "", 0, 3, Largura / 2, Legenda));
+    b.Adicionar(
+        Texto(FonteBandas, "rllSistema", "", Largura / 2, 3, Largura / 2, Legenda, false, TAlinhamento::Direita));
 }
 
 }  // namespace dacte

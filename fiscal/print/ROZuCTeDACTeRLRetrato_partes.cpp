@@ -54,11 +54,12 @@ std::optional<TParteCTe> Tomador(const TCTe& c) {
 namespace dacte {
 
 void MontarDadosDACTe(TBanda& b) {
-    Campo(b, "rllCFOP", "CFOP - NATUREZA DA OPERAÇÃO", 0, 0, Largura, TopoPrestacao, TAlinhamento::Esquerda);
-    Campo(b, "rllOrigem", "ORIGEM DA PRESTAÇÃO", 0, TopoPrestacao, Metade, TopoPartes - TopoPrestacao,
+    Campo(FonteBandas, b, "rllCFOP", "CFOP - NATUREZA DA OPERAÇÃO", 0, 0, Largura, TopoPrestacao,
           TAlinhamento::Esquerda);
-    Campo(b, "rllDestino", "DESTINO DA PRESTAÇÃO", Metade, TopoPrestacao, Metade, TopoPartes - TopoPrestacao,
+    Campo(FonteBandas, b, "rllOrigem", "ORIGEM DA PRESTAÇÃO", 0, TopoPrestacao, Metade, TopoPartes - TopoPrestacao,
           TAlinhamento::Esquerda);
+    Campo(FonteBandas, b, "rllDestino", "DESTINO DA PRESTAÇÃO", Metade, TopoPrestacao, Metade,
+          TopoPartes - TopoPrestacao, TAlinhamento::Esquerda);
     for (const char* nome : {"rllCFOP", "rllOrigem", "rllDestino"}) {
         b.Controle(nome).Topo -= 2;
         b.Controle(nome).Fonte.Altura = ValorParte;
@@ -81,7 +82,7 @@ void MontarDadosDACTeOS(TBanda& b) {
         {"rllPercurso", "PERCURSO DO VEÍCULO", 560, Largura - 560},
     };
     for (const auto& c : caixas) {
-        Campo(b, c.Nome, c.Legenda, c.x, 0, c.w, TopoTomadorOS, TAlinhamento::Esquerda);
+        Campo(FonteBandas, b, c.Nome, c.Legenda, c.x, 0, c.w, TopoTomadorOS, TAlinhamento::Esquerda);
         b.Controle(c.Nome).Fonte.Altura = ValorParte;
     }
     BlocoParte(b, "Toma", "TOMADOR DO SERVIÇO", "PAÍS", CamposTomador, 0, TopoTomadorOS, Largura, AlturaTomadorOS);

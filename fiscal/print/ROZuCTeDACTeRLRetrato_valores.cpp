@@ -46,24 +46,25 @@ namespace dacte {
 
 void MontarValorPrestacao(TBanda& b) {
     b.Adicionar(Caixa("", 0, 0, Largura, AlturaValores));
-    b.Adicionar(Texto("", "COMPONENTES DO VALOR DA PRESTAÇÃO DE SERVIÇO", 4, 1, Largura - 8, Legenda, true,
+    b.Adicionar(Texto(FonteBandas, "", "COMPONENTES DO VALOR DA PRESTAÇÃO DE SERVIÇO", 4, 1, Largura - 8, Legenda, true,
                       TAlinhamento::Centro));
     b.Adicionar(LinhaHorizontal("", 0, 11, Largura));
     MontarComponentes(b, Componentes);
     b.Adicionar(LinhaHorizontal("", 0, 22, Totais));
     const double meioTotais = (11 + FimComponentes) / 2;
-    Campo(b, "rllVlrTotServico", "VALOR TOTAL DO SERVIÇO", Totais, 11, Largura - Totais, meioTotais - 11);
-    Campo(b, "rllVlrTotReceber", "VALOR A RECEBER", Totais, meioTotais, Largura - Totais, FimComponentes - meioTotais);
+    Campo(FonteBandas, b, "rllVlrTotServico", "VALOR TOTAL DO SERVIÇO", Totais, 11, Largura - Totais, meioTotais - 11);
+    Campo(FonteBandas, b, "rllVlrTotReceber", "VALOR A RECEBER", Totais, meioTotais, Largura - Totais,
+          FimComponentes - meioTotais);
 
     b.Adicionar(LinhaHorizontal("", 0, FimComponentes, Largura));
-    b.Adicionar(Texto("", "INFORMAÇÕES RELATIVAS AO IMPOSTO", 4, FimComponentes + 1, Largura - 8, Legenda, true,
-                      TAlinhamento::Centro));
+    b.Adicionar(Texto(FonteBandas, "", "INFORMAÇÕES RELATIVAS AO IMPOSTO", 4, FimComponentes + 1, Largura - 8, Legenda,
+                      true, TAlinhamento::Centro));
     b.Adicionar(LinhaHorizontal("", 0, TopoImposto, Largura));
     MontarICMS(b, ICMS);
 
     const double topo = AlturaValores + 2, largura = Largura / std::size(TributosFederais);
     for (size_t i = 0; i < std::size(TributosFederais); ++i)
-        Campo(b, TributosFederais[i].Nome, TributosFederais[i].Legenda, i * largura, topo, largura,
+        Campo(FonteBandas, b, TributosFederais[i].Nome, TributosFederais[i].Legenda, i * largura, topo, largura,
               AlturaTributosFederais - 2);
 }
 

@@ -4,6 +4,7 @@
 
 #include "fiscal/print/ROZuCTeDACTeRL.h"
 #include "fiscal/print/ROZuCTeDACTeRLClass.h"
+#include "fiscal/print/ROZuDFeReportFortes.h"
 
 namespace cte {
 
@@ -34,7 +35,7 @@ std::unique_ptr<TfrmCTeDAEventoRL> TfrmCTeDAEventoRL::Criar(const TFabricaLayout
     formulario->fpDACTe = &aDACTe;
     formulario->fpEventoCTe = &AEventoCTe;
     formulario->fpCTe = ACTe;
-    formulario->RLCTeEvento.Fator = FatorDeEscala(aDACTe);
+    formulario->RLCTeEvento.Fator = TDFeReportFortes::FatorDeEscala(aDACTe);
     formulario->RLCTeEvento.NomeArquivo = TROZuCTeDACTeRL::NomeEvento(AEventoCTe);
     return formulario;
 }
@@ -42,7 +43,7 @@ std::unique_ptr<TfrmCTeDAEventoRL> TfrmCTeDAEventoRL::Criar(const TFabricaLayout
 void TfrmCTeDAEventoRL::Imprimir(const TFabricaLayout& Layout, TROZuCTeDACTeRL& aDACTe,
                                  const TInfEventoCollectionItem& AEventoCTe, const TCTe* ACTe) {
     std::unique_ptr<TfrmCTeDAEventoRL> formulario = Criar(Layout, aDACTe, AEventoCTe, ACTe);
-    ExibirOuImprimir(formulario->RLCTeEvento, aDACTe);
+    TDFeReportFortes::ExibirOuImprimir(formulario->RLCTeEvento, aDACTe);
 }
 
 void TfrmCTeDAEventoRL::SalvarPDF(const TFabricaLayout& Layout, TROZuCTeDACTeRL& aDACTe,

@@ -118,11 +118,12 @@ void F::RLCTeEventoBeforePrint() {
 
 void F::MontarTitulo(TBanda& b) {
     b.Adicionar(Caixa("cxTitulo", 0, 0, Largura, 71));
-    b.Adicionar(Texto("rllTituloEvento", "", 4, 6, Largura - 8, 16, true, TAlinhamento::Centro));
-    b.Adicionar(Texto("rllLinha1", "Não possui valor fiscal, simples representação do evento indicado abaixo.", 4, 30,
-                      Largura - 8, 13, false, TAlinhamento::Centro));
-    b.Adicionar(Texto("rllLinha2", "CONSULTE A AUTENTICIDADE DO EVENTO NO SITE DA SEFAZ AUTORIZADORA.", 4, 49,
-                      Largura - 8, 13, false, TAlinhamento::Centro));
+    b.Adicionar(Texto(FonteBandas, "rllTituloEvento", "", 4, 6, Largura - 8, 16, true, TAlinhamento::Centro));
+    b.Adicionar(Texto(FonteBandas, "rllLinha1",
+                      "Não possui valor fiscal, simples representação do evento indicado abaixo.", 4, 30, Largura - 8,
+                      13, false, TAlinhamento::Centro));
+    b.Adicionar(Texto(FonteBandas, "rllLinha2", "CONSULTE A AUTENTICIDADE DO EVENTO NO SITE DA SEFAZ AUTORIZADORA.", 4,
+                      49, Largura - 8, 13, false, TAlinhamento::Centro));
 }
 
 void F::rlb_01_TituloBeforePrint(TBanda& b, bool&) {
@@ -131,10 +132,10 @@ void F::rlb_01_TituloBeforePrint(TBanda& b, bool&) {
 
 void F::MontarEvento(TBanda& b) {
     b.Adicionar(Caixa("cxEvento", 0, 0, Largura, 118));
-    TituloBanda(b, "", 0, Largura, TituloBloco).Nome = "rllTituloBloco";
+    TituloBanda(FonteBandas, b, "", 0, Largura, TituloBloco).Nome = "rllTituloBloco";
     for (const TCampoEvento& c : CamposEvento) {
-        Campo(b, c.Nome, c.Legenda, c.Esquerda, TopoLinhas + c.Linha * AlturaLinhaCampos, c.Largura, AlturaLinhaCampos,
-              c.Alinhamento, ValorEvento);
+        Campo(FonteBandas, b, c.Nome, c.Legenda, c.Esquerda, TopoLinhas + c.Linha * AlturaLinhaCampos, c.Largura,
+              AlturaLinhaCampos, c.Alinhamento, ValorEvento);
         b.Controle(c.Nome).Fonte.Negrito = std::string(c.Nome) == "rllTipoAmbiente";
     }
 }
@@ -160,15 +161,17 @@ void F::MontarItens(TBanda& b) {
     constexpr double larguras[] = {60, 120, 191, 60, 120, 191};
     double x = 0;
     for (size_t i = 0; i < std::size(colunas); ++i) {
-        b.Adicionar(Texto(colunas[i], "", x, 1, larguras[i], Valor));
+        b.Adicionar(Texto(FonteBandas, colunas[i], "", x, 1, larguras[i], Valor));
         x += larguras[i];
     }
 }
 
 void F::MontarSistema(TBanda& b) {
     b.Adicionar(LinhaHorizontal("", 0, 1, Largura));
-    b.Adicionar(Texto("rllDataHoraImpressao", "DATA E HORA DA IMPRESSÃO: ", 2, 4, Largura / 2, TextoRodape));
-    b.Adicionar(Texto("rllSistema", "", Largura / 2, 4, Largura / 2 - 2, TextoRodape, false, TAlinhamento::Direita));
+    b.Adicionar(
+        Texto(FonteBandas, "rllDataHoraImpressao", "DATA E HORA DA IMPRESSÃO: ", 2, 4, Largura / 2, TextoRodape));
+    b.Adicionar(Texto(FonteBandas, "rllSistema", "", Largura / 2, 4, Largura / 2 - 2, TextoRodape, false,
+                      TAlinhamento::Direita));
 }
 
 void F::rlb_10_SistemaBeforePrint(TBanda& b, bool&) {

@@ -67,10 +67,11 @@ constexpr TCampoParte CamposParte[] = {
 
 void BlocoParte(TBanda& b, const char* Titulo, const char* LegendaDocumento) {
     b.Adicionar(Caixa("cxParte", 0, 0, Largura, 118));
-    TituloBanda(b, Titulo, 0, Largura, TituloBloco);
+    TituloBanda(FonteBandas, b, Titulo, 0, Largura, TituloBloco);
     for (const TCampoParte& c : CamposParte) {
-        Campo(b, c.Nome, c.Legenda ? c.Legenda : LegendaDocumento, c.Esquerda, TopoLinhas + c.Linha * AlturaLinhaCampos,
-              c.Largura, AlturaLinhaCampos, TAlinhamento::Esquerda, ValorEvento);
+        Campo(FonteBandas, b, c.Nome, c.Legenda ? c.Legenda : LegendaDocumento, c.Esquerda,
+              TopoLinhas + c.Linha * AlturaLinhaCampos, c.Largura, AlturaLinhaCampos, TAlinhamento::Esquerda,
+              ValorEvento);
         b.Controle(c.Nome).Fonte.Negrito = false;
     }
 }
@@ -110,19 +111,20 @@ std::optional<TParteEvento> Tomador(const TCTe& c) {
 
 void F::MontarDocumento(TBanda& b) {
     b.Adicionar(Caixa("cxDocumento", 0, 0, Largura, AlturaDocumento));
-    TituloBanda(b, "CONHECIMENTO DE TRANSPORTE ELETRÔNICO - CT-e", 0, Largura, TituloBloco);
+    TituloBanda(FonteBandas, b, "CONHECIMENTO DE TRANSPORTE ELETRÔNICO - CT-e", 0, Largura, TituloBloco);
     for (const auto& c : CamposDocumento)
-        Campo(b, c.Nome, c.Legenda, c.Esquerda, TopoLinhas, c.Largura, AlturaPrimeiraLinha, TAlinhamento::Esquerda,
-              ValorEvento);
+        Campo(FonteBandas, b, c.Nome, c.Legenda, c.Esquerda, TopoLinhas, c.Largura, AlturaPrimeiraLinha,
+              TAlinhamento::Esquerda, ValorEvento);
     TControle& numero = b.Controle("rllNumCte");
     numero.Fonte.Altura = NumeroCTe;
     numero.Alinhamento = TAlinhamento::Direita;
     b.Controle("rllEmissao").Fonte.Negrito = false;
 
     b.Adicionar(Caixa("cxChave", 0, TopoChave, Meio, AlturaDocumento - TopoChave));
+    b.Adicionar(Texto(FonteBandas, "rllTituloChave", "Chave de acesso", 2, TopoChave + 2, Meio - 4, Legenda, false,
+                      TAlinhamento::Centro));
     b.Adicionar(
-        Texto("rllTituloChave", "Chave de acesso", 2, TopoChave + 2, Meio - 4, Legenda, false, TAlinhamento::Centro));
-    b.Adicionar(Texto("rllChave", "", 2, TopoChave + 17, Meio - 4, ValorEvento, true, TAlinhamento::Centro));
+        Texto(FonteBandas, "rllChave", "", 2, TopoChave + 17, Meio - 4, ValorEvento, true, TAlinhamento::Centro));
 
     TControle barras;
     barras.Tipo = TTipoControle::CodigoBarras;

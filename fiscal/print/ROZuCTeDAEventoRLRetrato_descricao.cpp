@@ -99,12 +99,12 @@ std::string Juntar(const std::vector<std::string>& Linhas) {
 
 void F::MontarCondicoes(TBanda& b) {
     b.Adicionar(Caixa("cxCondicoes", 0, 0, Largura, MenorDescricao - 2));
-    TituloBanda(b, "", 0, Largura, TituloBloco).Nome = "rllTituloCondicoes";
-    TControle memo = Memo("rlmDescricao", "", 4, TopoDescricao, Largura - 8, 0, AlturaDescricao);
+    TituloBanda(FonteBandas, b, "", 0, Largura, TituloBloco).Nome = "rllTituloCondicoes";
+    TControle memo = Memo(FonteBandas, "rlmDescricao", "", 4, TopoDescricao, Largura - 8, 0, AlturaDescricao);
     memo.Fonte.Nome = FonteDescricao;
     b.Adicionar(memo);
-    TControle marca =
-        Texto("rllMsgTeste", TextoMarca, 4, TopoDescricao, Largura - 8, AlturaMarca, true, TAlinhamento::Centro);
+    TControle marca = Texto(FonteBandas, "rllMsgTeste", TextoMarca, 4, TopoDescricao, Largura - 8, AlturaMarca, true,
+                            TAlinhamento::Centro);
     marca.Fonte.Cor = CinzaMarca;
     b.Adicionar(marca);
 }
@@ -127,20 +127,16 @@ void F::rlb_06_CondicoesBeforePrint(TBanda& b, bool& Imprimir) {
     // block grows when that room is too small.
     TControle& marca = b.Controle("rllMsgTeste");
     marca.Visivel = homologacao;
-    marca.Fonte.Altura = AlturaMarca;
-    TDFeReportFortes::DiminuirFonteSeNecessario(marca, MenorMarca);
-    const double alturaMarca = AlturaLinha(marca.Fonte);
-    const double fimTexto = memo.Topo + memo.Altura;
-    marca.Topo = fimTexto + std::max(EspacoMarca, (MenorDescricao - 2 - fimTexto - alturaMarca) / 2);
-    const double fim = homologacao ? marca.Topo + alturaMarca : fimTexto;
+    const double fimMarca = ColocarMarcaSobTexto(memo, marca, AlturaMarca, MenorMarca, MenorDescricao - 2, EspacoMarca);
+    const double fim = homologacao ? fimMarca : memo.Topo + memo.Altura;
     b.Altura = std::max(MenorDescricao, fim + FolgaInferior);
     b.Controle("cxCondicoes").Altura = b.Altura - 2;
 }
 
 void F::MontarCorrecao(TBanda& b) {
     b.Adicionar(Caixa("cxBanda", 0, 0, Largura, MaiorCorrecao - 2));
-    TituloBanda(b, "CORREÇÃO", 0, Largura, TituloBloco);
-    MontarLista(b, ColunasCorrecao, TopoLinhas, AlturaLegendasCorrecao);
+    TituloBanda(FonteBandas, b, "CORREÇÃO", 0, Largura, TituloBloco);
+    MontarLista(FonteBandas, b, ColunasCorrecao, TopoLinhas, AlturaLegendasCorrecao);
     for (const TColunaLista& c : ColunasCorrecao) b.Controle(c.Nome).Fonte.Altura = ValorEvento;
 }
 

@@ -1,6 +1,8 @@
 #include "fiscal/print/ROZuCTeDAInutRL.h"
 
 #include "fiscal/print/ROZuCTeDACTeRL.h"
+#include "fiscal/print/ROZuCTeDACTeRLClass.h"
+#include "fiscal/print/ROZuDFeReportFortes.h"
 
 namespace cte {
 
@@ -29,14 +31,14 @@ std::unique_ptr<TfrmCTeDAInutRL> TfrmCTeDAInutRL::Criar(const TFabricaLayout& La
     formulario->fpDACTe = &ADACTe;
     formulario->fpInutCTe = &AInutCTe;
     formulario->fpCTe = ACTe;
-    formulario->RLCTeInut.Fator = FatorDeEscala(ADACTe);
+    formulario->RLCTeInut.Fator = TDFeReportFortes::FatorDeEscala(ADACTe);
     return formulario;
 }
 
 void TfrmCTeDAInutRL::Imprimir(const TFabricaLayout& Layout, TROZuCTeDACTeRL& ADACTe, const TinutCTe& AInutCTe,
                                const TCTe* ACTe) {
     std::unique_ptr<TfrmCTeDAInutRL> formulario = Criar(Layout, ADACTe, AInutCTe, ACTe);
-    ExibirOuImprimir(formulario->RLCTeInut, ADACTe);
+    TDFeReportFortes::ExibirOuImprimir(formulario->RLCTeInut, ADACTe);
 }
 
 void TfrmCTeDAInutRL::SalvarPDF(const TFabricaLayout& Layout, TROZuCTeDACTeRL& ADACTe, const TinutCTe& AInutCTe,

@@ -45,29 +45,31 @@ constexpr double TopoJustificativa = TopoLinhas + 3 * AlturaLinha;
 
 void MontarTitulo(TBanda& b) {
     b.Adicionar(Caixa("", 0, 0, Largura, b.Altura - 2));
-    b.Adicionar(Texto("", "INUTILIZAÇÃO DE NUMERAÇÃO DO CT-E", 4, 4, Largura - 8, 16, true, TAlinhamento::Centro));
-    b.Adicionar(Texto("", "Não possui valor fiscal, simples representação do fato indicado abaixo.", 4, 24, Largura - 8,
+    b.Adicionar(
+        Texto(FonteBandas, "", "INUTILIZAÇÃO DE NUMERAÇÃO DO CT-E", 4, 4, Largura - 8, 16, true, TAlinhamento::Centro));
+    b.Adicionar(Texto(FonteBandas, "", "Não possui valor fiscal, simples representação do fato indicado abaixo.", 4, 24,
+                      Largura - 8, 13, false, TAlinhamento::Centro));
+    b.Adicionar(Texto(FonteBandas, "", "CONSULTE A AUTENTICIDADE NO SITE DA SEFAZ AUTORIZADORA.", 4, 41, Largura - 8,
                       13, false, TAlinhamento::Centro));
-    b.Adicionar(Texto("", "CONSULTE A AUTENTICIDADE NO SITE DA SEFAZ AUTORIZADORA.", 4, 41, Largura - 8, 13, false,
-                      TAlinhamento::Centro));
 }
 
 void MontarInutilizacao(TBanda& b) {
     b.Adicionar(Caixa("cxInutilizacao", 0, 0, Largura, MenorInutilizacao - 2));
-    TituloBanda(b, "INUTILIZAÇÃO DE NUMERAÇÃO", 0, Largura, TituloBloco);
+    TituloBanda(FonteBandas, b, "INUTILIZAÇÃO DE NUMERAÇÃO", 0, Largura, TituloBloco);
     for (const auto& c : Campos) {
-        Campo(b, c.Nome, c.Legenda, c.Esquerda, TopoLinhas + c.Linha * AlturaLinha, c.Largura, AlturaLinha,
+        Campo(FonteBandas, b, c.Nome, c.Legenda, c.Esquerda, TopoLinhas + c.Linha * AlturaLinha, c.Largura, AlturaLinha,
               c.Alinhamento, ValorInut);
         b.Controle(c.Nome).Fonte.Negrito = std::string(c.Nome) == "rllTipoAmbiente";
     }
-    b.Adicionar(Texto("", "JUSTIFICATIVA", 2, TopoJustificativa + 2, Largura - 4, Legenda));
-    b.Adicionar(Memo("rlmJustificativa", "", 2, TopoJustificativa + 12, Largura - 4, 0, ValorInut));
+    b.Adicionar(Texto(FonteBandas, "", "JUSTIFICATIVA", 2, TopoJustificativa + 2, Largura - 4, Legenda));
+    b.Adicionar(Memo(FonteBandas, "rlmJustificativa", "", 2, TopoJustificativa + 12, Largura - 4, 0, ValorInut));
 }
 
 void MontarRodape(TBanda& b) {
     b.Adicionar(LinhaHorizontal("", 0, 0, Largura));
-    b.Adicionar(Texto("rllDataHoraImpressao", "", 2, 4, Largura / 2, TextoRodape));
-    b.Adicionar(Texto("rllSistema", "", Largura / 2, 4, Largura / 2 - 2, TextoRodape, false, TAlinhamento::Direita));
+    b.Adicionar(Texto(FonteBandas, "rllDataHoraImpressao", "", 2, 4, Largura / 2, TextoRodape));
+    b.Adicionar(Texto(FonteBandas, "rllSistema", "", Largura / 2, 4, Largura / 2 - 2, TextoRodape, false,
+                      TAlinhamento::Direita));
 }
 
 std::string Ambiente(TpcnTipoAmbiente tpAmb) {

@@ -1,6 +1,8 @@
 #include "fiscal/print/ROZuDFeReportFortes.h"
 
 #include <QByteArray>
+#include <QGuiApplication>
+#include <QScreen>
 
 #include <algorithm>
 #include <cstdint>
@@ -18,6 +20,13 @@
 #include "platform/rtl/TextUtil.h"
 
 namespace {
+
+// Pixels per inch of the screen the layouts were drawn for; 96 without a screen (offscreen screens say 96).
+double PontosPorPolegadaDaTela() {
+    const QScreen* tela = QGuiApplication::primaryScreen();
+    const double ppi = tela ? tela->logicalDotsPerInch() : 0;
+    return ppi > 0 ? ppi : 96;
+}
 
 // EspacejarTextoGrafico stops widening here even when AWidth is never reached.
 constexpr size_t MaiorEspacamento = 10000;
@@ -124,4 +133,17 @@ void TDFeReportFortes::AjustarLogo(TControle& ALogoImage, const TExpandeLogoMarc
     ALogoImage.Esquerda = c.Esquerda;
     ALogoImage.Altura = c.Altura;
     ALogoImage.Largura = c.Largura;
+}
+
+double TDFeReportFortes::FatorDeEscala(const TROZuDFeReport& AConfig) {
+    return AConfig.AlterarEscalaPadrao ? AConfig.NovaEscala / PontosPorPolegadaDaTela() : 1;
+}
+
+void TDFeReportFortes::ExibirOuImprimir(TRelatorio& FReport, const TROZuDFeReport& AConfig) {
+    AjustarReport(FReport, AConfig);
+    AjustarMargem(FReport, AConfig);
+    if (AConfig.MostraPreview)
+        FReport.Visualizar();
+    else
+        FReport.Imprimir();
 }

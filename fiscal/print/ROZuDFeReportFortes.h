@@ -20,6 +20,12 @@ public:
     // change and no print service is registered.
     static void AjustarReport(TRelatorio& FReport, const TROZuDFeReport& AConfig);
     static void AjustarMargem(TRelatorio& FReport, const TROZuDFeReport& AConfig);
+    // The layout factor of the component: NovaEscala over the screen's pixels per inch with AlterarEscalaPadrao,
+    // else 1.
+    static double FatorDeEscala(const TROZuDFeReport& AConfig);
+    // Gives the report (and the reports chained to it) the component's settings and margins, then shows the
+    // modal preview (MostraPreview) or prints. Errors of the report or the print service reach the caller.
+    static void ExibirOuImprimir(TRelatorio& FReport, const TROZuDFeReport& AConfig);
     // The trimmed file name (a bare name goes to the program's folder), its folder created with every missing
     // parent, and the progress display. Raises EROZuException "Erro ao gerar PDF. Arquivo não informado" or
     // "Erro ao gerar PDF. Diretório: <folder> não pode ser criado".

@@ -1,4 +1,4 @@
-#include "fiscal/print/DACTeControles.h"
+#include "fiscal/print/ControlesImpressos.h"
 
 #include <algorithm>
 
@@ -7,7 +7,7 @@
 #include "platform/rtl/Decimal.h"
 #include "platform/rtl/TextUtil.h"
 
-namespace cte::dacte {
+namespace impresso {
 
 namespace {
 
@@ -29,20 +29,20 @@ TControle Forma(TTipoControle Tipo, const std::string& Nome, double Esquerda, do
 
 }  // namespace
 
-TControle Texto(const std::string& Nome, const std::string& Conteudo, double Esquerda, double Topo, double Largura,
-                double Altura, bool Negrito, TAlinhamento Alinhamento) {
+TControle Texto(const char* Fonte, const std::string& Nome, const std::string& Conteudo, double Esquerda, double Topo,
+                double Largura, double Altura, bool Negrito, TAlinhamento Alinhamento) {
     TControle c = Forma(TTipoControle::Rotulo, Nome, Esquerda, Topo, Largura, Altura + 2);
     c.Texto = Conteudo;
-    c.Fonte.Nome = FonteBandas;
+    c.Fonte.Nome = Fonte;
     c.Fonte.Altura = Altura;
     c.Fonte.Negrito = Negrito;
     c.Alinhamento = Alinhamento;
     return c;
 }
 
-TControle Memo(const std::string& Nome, const std::string& Conteudo, double Esquerda, double Topo, double Largura,
-               double AlturaCaixa, double Altura, TAlinhamento Alinhamento) {
-    TControle c = Texto(Nome, Conteudo, Esquerda, Topo, Largura, Altura, false, Alinhamento);
+TControle Memo(const char* Fonte, const std::string& Nome, const std::string& Conteudo, double Esquerda, double Topo,
+               double Largura, double AlturaCaixa, double Altura, TAlinhamento Alinhamento) {
+    TControle c = Texto(Fonte, Nome, Conteudo, Esquerda, Topo, Largura, Altura, false, Alinhamento);
     c.Tipo = TTipoControle::Memo;
     c.Altura = AlturaCaixa;
     return c;
@@ -67,15 +67,16 @@ void LinhaDeCorte(TBanda& Banda, double Topo, double Largura) {
         Banda.Adicionar(LinhaHorizontal("", x, Topo, std::min(Traco, Largura - x)));
 }
 
-void Campo(TBanda& b, const std::string& Nome, const std::string& Legenda, double x, double y, double w, double h,
-           TAlinhamento Alinhamento, double AlturaValor) {
+void Campo(const char* Fonte, TBanda& b, const std::string& Nome, const std::string& Legenda, double x, double y,
+           double w, double h, TAlinhamento Alinhamento, double AlturaDoValor, double AlturaDaLegenda) {
     b.Adicionar(Caixa("cx" + Nome.substr(3), x, y, w, h));
-    b.Adicionar(Texto("rllTitulo" + Nome.substr(3), Legenda, x + 2, y + 2, w - 4, dacte::Legenda, false, Alinhamento));
-    b.Adicionar(Texto(Nome, "", x + 2, y + 12, w - 4, AlturaValor, true, Alinhamento));
+    b.Adicionar(
+        Texto(Fonte, "rllTitulo" + Nome.substr(3), Legenda, x + 2, y + 2, w - 4, AlturaDaLegenda, false, Alinhamento));
+    b.Adicionar(Texto(Fonte, Nome, "", x + 2, y + AlturaDaLegenda + 5, w - 4, AlturaDoValor, true, Alinhamento));
 }
 
-TControle& TituloBanda(TBanda& b, const std::string& Titulo, double x, double w, double Altura) {
-    TControle& titulo = b.Adicionar(Texto("", Titulo, x + 4, 1, w - 8, Altura, true, TAlinhamento::Centro));
+TControle& TituloBanda(const char* Fonte, TBanda& b, const std::string& Titulo, double x, double w, double Altura) {
+    TControle& titulo = b.Adicionar(Texto(Fonte, "", Titulo, x + 4, 1, w - 8, Altura, true, TAlinhamento::Centro));
     b.Adicionar(LinhaHorizontal("", x, Altura + 4, w));
     return titulo;
 }
@@ -95,13 +96,24 @@ void CaberNaLargura(TControle& t, int MenorTamanho) {
     t.Texto = CortarTexto(t.Fonte, t.Texto, t.Largura);
 }
 
-void MontarLista(TBanda& b, std::span<const TColunaLista> Colunas, double Topo, double AlturaLegendas) {
+double ColocarMarcaSobTexto(const TControle& Memo, TControle& Marca, double Altura, int MenorTamanho,
+                            double AlturaBloco, double Espaco) {
+    Marca.Fonte.Altura = Altura;
+    TDFeReportFortes::DiminuirFonteSeNecessario(Marca, MenorTamanho);
+    const double alturaMarca = AlturaLinha(Marca.Fonte);
+    const double fimTexto = Memo.Topo + Memo.Altura;
+    Marca.Topo = fimTexto + std::max(Espaco, (AlturaBloco - fimTexto - alturaMarca) / 2);
+    return Marca.Topo + alturaMarca;
+}
+
+void MontarLista(const char* Fonte, TBanda& b, std::span<const TColunaLista> Colunas, double Topo,
+                 double AlturaLegendas) {
     double fim = 0;
     for (const TColunaLista& c : Colunas) {
-        b.Adicionar(
-            Memo("", c.Legenda, c.Esquerda + 2, Topo + 1, c.Largura - 4, AlturaLegendas - 1, Legenda, c.Alinhamento));
-        b.Adicionar(
-            Memo(c.Nome, "", c.Esquerda + 2, Topo + AlturaLegendas + 2, c.Largura - 4, 0, ValorLista, c.Alinhamento));
+        b.Adicionar(Memo(Fonte, "", c.Legenda, c.Esquerda + 2, Topo + 1, c.Largura - 4, AlturaLegendas - 1,
+                         AlturaLegenda, c.Alinhamento));
+        b.Adicionar(Memo(Fonte, c.Nome, "", c.Esquerda + 2, Topo + AlturaLegendas + 2, c.Largura - 4, 0, ValorLista,
+                         c.Alinhamento));
         if (c.Esquerda > 0) b.Adicionar(LinhaVertical(std::string("sep") + c.Nome, c.Esquerda, Topo, 0));
         fim = std::max(fim, c.Esquerda + c.Largura);
     }
@@ -144,4 +156,8 @@ std::string TextoMoeda(double Valor) { return FormatarDecimalBR("#,###,###,##0.0
 
 std::string TextoQuantidade(double Valor) { return FormatarDecimalBR(",0.0000", Valor); }
 
-}  // namespace cte::dacte
+std::string QuebrasDeLinha(const std::string& Texto) {
+    return StringReplace(StringReplace(Texto, "&lt;BR&gt;", "\n", true, true), ";", "\n");
+}
+
+}  // namespace impresso

@@ -1,0 +1,295 @@
+#include "fiscal/print/ROZuMDFeDAMDFeRLRetrato.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <map>
+
+#include "DACTeFixture.h"
+#include "DAMDFeFixture.h"
+#include "TestPaths.h"
+#include "fiscal/mdfe/ROZuMDFe.h"
+#include "fiscal/mdfe/pmdfeMDFeR.h"
+#include "fiscal/xml/ROZuChaveAcesso.h"
+#include "platform/rtl/Arquivos.h"
+#include "platform/rtl/TextUtil.h"
+
+using namespace mdfe;
+using namespace damdfe_teste;
+using dacte_teste::Compacto;
+
+class DAMDFeLayout : public DAMDFeTeste {
+protected:
+    // The texts of a page joined by blanks.
+    static std::string Junto(const TDocumentoPreparado& Documento, int Pagina) {
+        std::string texto;
+        for (const std::string& t : Textos(Documento, Pagina)) texto += t + " ";
+        return texto;
+    }
+    static bool Contem(const std::string& Texto, const std::string& Parte) {
+        return Texto.find(Parte) != std::string::npos;
+    }
+};
+
+TEST_F(DAMDFeLayout, RoadPageOneShowsIdentificationTotalsKeyProtocolAndVehicle) {
+    TROZuMDFe componente;  // on the built-in services table, for the consultation address
+    componente.Configuracoes().Arquivos().SetIniServicos(pasta + "/sem-arquivo.ini");
+    damdfe.SetROZuMDFe(&componente);
+    const std::string pdf = Pdf(DocumentoDAMDFe(), "rodoviario");
+    damdfe.SetROZuMDFe(nullptr);
+    RenderizarPagina(pdf, 1, 96, "damdfe-rodoviario-p1");
+    const std::string texto = Compacto(TextoPdf(pdf, 1));
+    for (const char* esperado :
+         {"DAMDFE", "Documento Auxiliar de Manifesto Eletrônico de Documentos Fiscais", "MODAL RODOVIÁRIO DE CARGA",
+          "000.000.123", "001", "FOLHA", "01/01", "3124 0312 3456 7800 0195 5800 1000 0001 2318 7654 3214",
+          "Protocolo de autorização de uso", "931240000000123 09/03/2024 14:10:00", "ABC-1D23 - MG", "DEF-4G56 - MG",
+          "PESO TOTAL (Kg)", "1.500,5000", "QTDE CT-e", "QTDE NF-e", "TRANSPORTES TESTE LTDA", "123.456.789-09",
+          "JOSE DA SILVA"}) {
+        EXPECT_TRUE(Contem(texto, esperado)) << esperado << "\n" << texto;
+    }
+}
+
+TEST_F(DAMDFeLayout, TotalsFollowTheUnitAndTheCountOfManifests) {
+    const struct {
+        const char* Caso;
+        std::function<void(TMDFe&)> Ajuste;
+        const char* Legenda;
+        const char* Valor;
+    } casos[] = {
+        {"weight in tons", [](TMDFe& m) { m.tot.cUnid = uTON; }, "PESO TOTAL (Ton)", "1.500,5000"},
+        {"manifests carried", [](TMDFe& m) { m.tot.qMDFe = 2; }, "QTDE MDF-e", "2"},
+        {"invoices", [](TMDFe& m) { m.tot.qNFe = 7; }, "QTDE NF-e", "7"},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.Caso);
+        const std::vector<std::string> textos = Textos(Preparado(DocumentoDAMDFe(123, caso.Ajuste)), 1);
+        EXPECT_TRUE(TemTexto(textos, caso.Legenda));
+        EXPECT_TRUE(TemTexto(textos, caso.Valor));
+    }
+    EXPECT_FALSE(TemTexto(Textos(Preparado(DocumentoDAMDFe(123, casos[1].Ajuste)), 1), "QTDE NF-e"));
+}
+
+TEST_F(DAMDFeLayout, BarcodeCarriesTheKeyAndQRCodeItsTextByteForByte) {
+    const std::string codigos = Codigos(Pdf(DocumentoDAMDFe(), "codigos"), "damdfe-codigos");
+    EXPECT_TRUE(dacte_teste::TemLinha(codigos, "31240312345678000195580010000001231876543214")) << codigos;
+    EXPECT_TRUE(dacte_teste::TemLinha(codigos, TextoQRCode)) << codigos;
+
+    const std::string semQR =
+        Codigos(Pdf(DocumentoDAMDFe(123, [](TMDFe& m) { m.infMDFeSupl.qrCodMDFe = "  "; }), "sem-qr"), "damdfe-sem-qr");
+    EXPECT_EQ(Trim(semQR), "31240312345678000195580010000001231876543214");
+}
+
+TEST_F(DAMDFeLayout, MarksFollowStatusEnvironmentAndComponentSettings) {
+    const std::string homologacao = "AMBIENTE DE HOMOLOGAÇÃO - SEM VALOR FISCAL";
+    const struct {
+        const char* Caso;
+        std::function<void(TMDFe&)> Ajuste;
+        std::function<void(TROZuMDFeDAMDFeRL&)> Componente;
+        std::vector<std::string> Marcas, Ausentes;
+    } casos[] = {
+        {"never sent",
+         [](TMDFe& m) {
+             m.procMDFe.cStat = 0;
+             m.procMDFe.nProt.clear();
+             m.procMDFe.dhRecbto = 0;
+         },
+         {},
+         {"MDF-E NÃO ENVIADO PARA SEFAZ"},
+         {homologacao, "931240000000123"}},
+        {"homologation, authorized", {}, {}, {homologacao}, {"MDF-e ENCERRADO", "MDF-e CANCELADO"}},
+        {"homologation, closed",
+         {},
+         [](TROZuMDFeDAMDFeRL& d) { d.Encerrado = true; },
+         {homologacao, "MDF-e ENCERRADO"},
+         {}},
+        {"production, authorized", [](TMDFe& m) { m.Ide.tpAmb = taProducao; }, {}, {}, {homologacao}},
+        {"cancelled by status", [](TMDFe& m) { m.procMDFe.cStat = 101; }, {}, {"MDF-e CANCELADO"}, {}},
+        {"cancelled by the component", {}, [](TROZuMDFeDAMDFeRL& d) { d.Cancelada = true; }, {"MDF-e CANCELADO"}, {}},
+        {"denied", [](TMDFe& m) { m.procMDFe.cStat = 110; }, {}, {"MDF-e DENEGADO"}, {}},
+        {"rejected",
+         [](TMDFe& m) {
+             m.procMDFe.cStat = 204;
+             m.procMDFe.xMotivo = "Rejeicao: Duplicidade de MDF-e";
+         },
+         {},
+         {"Rejeicao: Duplicidade de MDF-e"},
+         {}},
+        {"protocol of the component", {}, [](TROZuMDFeDAMDFeRL& d) { d.Protocolo = "X"; }, {"X"}, {"931240000000123"}},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.Caso);
+        damdfe.Encerrado = damdfe.Cancelada = false;
+        damdfe.Protocolo.clear();
+        if (caso.Componente) caso.Componente(damdfe);
+        const TDocumentoPreparado documento = Preparado(DocumentoDAMDFe(123, caso.Ajuste));
+        const std::vector<std::string> textos = Textos(documento, 1);
+        const std::string junto = Junto(documento, 1);
+        for (const std::string& marca : caso.Marcas) EXPECT_TRUE(TemTexto(textos, marca)) << marca;
+        for (const std::string& ausente : caso.Ausentes) EXPECT_FALSE(Contem(junto, ausente)) << ausente;
+    }
+}
+
+TEST_F(DAMDFeLayout, ContingencyWithoutProtocolPrintsTheNoticeOnTheBlackPanel) {
+    const TMDFe m = DocumentoDAMDFe(123, [](TMDFe& d) {
+        d.Ide.tpEmis = teContingencia;
+        d.procMDFe.nProt.clear();
+    });
+    const std::string pdf = Pdf(m, "contingencia");
+    RenderizarPagina(pdf, 1, 96, "damdfe-contingencia-p1");
+    EXPECT_TRUE(Contem(Compacto(Junto(Preparado(m), 1)),
+                       "EMISSÃO EM CONTINGÊNCIA. Obrigatória a autorização em 168 horas após esta Emissão "
+                       "(09/03/2024 14:05)"));
+    const TDocumentoPreparado documento = Preparado(m);
+    bool painel = false;
+    for (const TItemPreparado& item : documento.Paginas[0].Itens)
+        painel = painel || (item.Tipo == TTipoItem::Retangulo && item.Caixa.width() > 300 && item.Caixa.height() > 30);
+    EXPECT_TRUE(painel);
+
+    // With its protocol a contingency manifest prints the protocol like any other.
+    const TMDFe autorizado = DocumentoDAMDFe(123, [](TMDFe& d) { d.Ide.tpEmis = teContingencia; });
+    EXPECT_TRUE(Contem(Junto(Preparado(autorizado), 1), "931240000000123   09/03/2024 14:10:00"));
+}
+
+TEST_F(DAMDFeLayout, DocumentsAlternateBetweenTheColumnsWithTheirKindPadded) {
+    TMDFe m = DocumentoDAMDFe();
+    TrocarCTe(m, 5);
+    const TDocumentoPreparado documento = Preparado(m);
+    std::map<double, int> colunas;
+    for (int i = 1; i <= 5; ++i) {
+        const std::vector<TItemPreparado> itens =
+            ItensComTexto(documento, 1, "CT-e          " + ChaveEmGrupos(ChaveCTe(i)));
+        ASSERT_EQ(itens.size(), 1u) << i;
+        ++colunas[itens[0].Caixa.left()];
+        EXPECT_EQ(itens[0].Caixa.left() < 300, i % 2 == 1) << i;
+    }
+    ASSERT_EQ(colunas.size(), 2u);
+    EXPECT_EQ(colunas.begin()->second, 3);
+    EXPECT_EQ(colunas.rbegin()->second, 2);
+    EXPECT_FALSE(Contem(Junto(documento, 1), "Município de Descarregamento"));
+
+    damdfe.ExibirMunicipioDescarregamento = true;
+    EXPECT_TRUE(TemTexto(Textos(Preparado(m), 1), "Município de Descarregamento: SAO PAULO "));
+
+    damdfe.ImprimeDadosExtras = {deValorTotal};
+    const std::string semLista = Junto(Preparado(m), 1);
+    EXPECT_FALSE(Contem(semLista, "Relação dos Documentos Fiscais Eletrônicos"));
+    EXPECT_FALSE(Contem(semLista, "CT-e          "));
+}
+
+TEST_F(DAMDFeLayout, LongDocumentListGoesOnOverPagesUnderTheHeaders) {
+    TMDFe m = DocumentoDAMDFe();
+    TrocarCTe(m, 200);
+    const std::string pdf = Pdf(m, "lista-longa");
+    RenderizarPagina(pdf, 2, 96, "damdfe-continuacao-p2");
+    const TDocumentoPreparado documento = Preparado(m);
+    ASSERT_GT(documento.Paginas.size(), 1u);
+    std::map<std::string, int> vezes;
+    int observacoes = 0;
+    for (size_t p = 1; p <= documento.Paginas.size(); ++p) {
+        const std::vector<std::string> textos = Textos(documento, static_cast<int>(p));
+        EXPECT_TRUE(TemTexto(textos, "DAMDFE")) << p;
+        EXPECT_TRUE(TemTexto(textos, "Relação dos Documentos Fiscais Eletrônicos")) << p;
+        EXPECT_TRUE(TemTexto(textos, "0" + std::to_string(p) + "/0" + std::to_string(documento.Paginas.size()))) << p;
+        EXPECT_EQ(TemTexto(textos, "Protocolo de autorização de uso"), p == 1) << p;
+        for (const std::string& t : textos) {
+            if (t.rfind("CT-e          ", 0) == 0) ++vezes[t];
+            if (t == "Observação") ++observacoes;
+        }
+    }
+    EXPECT_EQ(observacoes, 1);
+    ASSERT_EQ(vezes.size(), 200u);
+    for (const auto& [linha, n] : vezes) EXPECT_EQ(n, 1) << linha;
+}
+
+TEST_F(DAMDFeLayout, ObservationsBreakLinesAtEscapedBreaksAndSemicolons) {
+    const std::vector<std::string> textos =
+        Textos(Preparado(DocumentoDAMDFe(123, [](TMDFe& m) { m.infAdic.infCpl = "A&lt;BR&gt;B;C"; })), 1);
+    for (const char* linha : {"A", "B", "C"}) EXPECT_TRUE(TemTexto(textos, linha)) << linha;
+    EXPECT_FALSE(TemTexto(textos, "A&lt;BR&gt;B;C"));
+}
+
+TEST_F(DAMDFeLayout, WaterManifestPrintsVesselAndTerminalsOnEveryPage) {
+    TMDFe m = DocumentoDAMDFe(123, [](TMDFe& d) {
+        d.Ide.modal = moAquaviario;
+        d.aquav.cEmbar = "EMB-77";
+        d.aquav.xEmbar = "BALSA RIO GRANDE";
+        auto& carrega = d.aquav.infTermCarreg.New();
+        carrega.cTermCarreg = "TC01";
+        carrega.xTermCarreg = "TERMINAL DE MANAUS";
+        auto& descarrega = d.aquav.infTermDescarreg.New();
+        descarrega.cTermDescarreg = "TD02";
+        descarrega.xTermDescarreg = "TERMINAL DE BELEM";
+    });
+    const std::string pdf = Pdf(m, "aquaviario");
+    RenderizarPagina(pdf, 1, 96, "damdfe-aquaviario-p1");
+    const std::string texto = Compacto(TextoPdf(pdf, 1));
+    for (const char* esperado : {"MODAL AQUAVIÁRIO DE CARGA", "Código da Embarcação", "EMB-77", "BALSA RIO GRANDE",
+                                 "TERMINAL DE MANAUS", "TERMINAL DE BELEM", "TC01", "TD02"})
+        EXPECT_TRUE(Contem(texto, esperado)) << esperado;
+    EXPECT_FALSE(Contem(texto, "Veículo"));
+}
+
+// The benchmark's manifest: a road manifest whose document list fills three pages.
+TEST_F(DAMDFeLayout, BenchmarkManifestPrintsThreePages) {
+    TMDFe m;
+    TMDFeR leitor(m);
+    leitor.Leitor.Arquivo = LerArquivoBytes(PastaFontes() + "/tests/data/mdfe/mdfe-rodoviario-tres-paginas.xml");
+    leitor.LerXml();
+    const TDocumentoPreparado documento = Preparado(m);
+    EXPECT_EQ(documento.Paginas.size(), 3u);
+    EXPECT_EQ(m.infDoc.infMunDescarga.Items(0).infCTe.Count(), 260);
+}
+
+TEST_F(DAMDFeLayout, IssuerLinesLeaveOutAnEmptyDistrictAndTheNumberZero) {
+    const struct {
+        const char* Bairro;
+        const char* Numero;
+        const char* Linha;
+    } casos[] = {
+        {"CENTRO", "100", "RUA DAS ACACIAS, CENTRO, 100"},
+        {"", "100", "RUA DAS ACACIAS, 100"},
+        {"CENTRO", "0", "RUA DAS ACACIAS, CENTRO"},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.Linha);
+        const TMDFe m = DocumentoDAMDFe(123, [&](TMDFe& d) {
+            d.emit.enderEmit.xBairro = caso.Bairro;
+            d.emit.enderEmit.nro = caso.Numero;
+        });
+        const std::vector<std::string> textos = Textos(Preparado(m), 1);
+        EXPECT_TRUE(TemTexto(textos, caso.Linha));
+        EXPECT_TRUE(TemTexto(textos, "CNPJ: 12.345.678/0001-95   IE: 0623079040081"));
+    }
+}
+
+TEST_F(DAMDFeLayout, LogoTakesItsBoxOrTheWholeIssuerBlockWhenExpanded) {
+    const std::string logo = pasta + "/logo.png";
+    QImage imagem(40, 20, QImage::Format_RGB32);
+    imagem.fill(Qt::red);
+    ASSERT_TRUE(imagem.save(QString::fromStdString(logo)));
+    damdfe.Logo = logo;
+    const auto caixaLogo = [](const TDocumentoPreparado& d) {
+        for (const TItemPreparado& item : d.Paginas[0].Itens)
+            if (item.Tipo == TTipoItem::Imagem && item.Imagem.pixelColor(0, 0) == QColor(Qt::red)) return item.Caixa;
+        return QRectF();
+    };
+    const TMDFe m = DocumentoDAMDFe();
+    const TDocumentoPreparado comLogo = Preparado(m);
+    EXPECT_LE(caixaLogo(comLogo).width(), 121 + 0.5);
+    EXPECT_TRUE(TemTexto(Textos(comLogo, 1), "TRANSPORTES TESTE LTDA"));
+
+    damdfe.ExpandeLogoMarca = true;
+    const TDocumentoPreparado expandido = Preparado(m);
+    EXPECT_GT(caixaLogo(expandido).width(), 200);
+    EXPECT_FALSE(TemTexto(Textos(expandido, 1), "TRANSPORTES TESTE LTDA"));
+}
+
+TEST_F(DAMDFeLayout, NovaEscalaScalesTheLayout) {
+    const TMDFe m = DocumentoDAMDFe();
+    const auto altura = [&] { return ItensComTexto(Preparado(m), 1, "DAMDFE").at(0).Fonte.Altura; };
+    const double normal = altura();
+    damdfe.AlterarEscalaPadrao = true;
+    damdfe.NovaEscala = 192;
+    EXPECT_NEAR(altura(), 2 * normal, 0.01);
+}

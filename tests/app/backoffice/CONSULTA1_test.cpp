@@ -6,11 +6,14 @@
 #include <string>
 #include <vector>
 
+#include <QApplication>
 #include <QDateEdit>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTableView>
 
 #include <gtest/gtest.h>
 
@@ -205,7 +208,8 @@ TEST_F(ContasPagarReceber, MarcaERecibos) {
     const auto marca = [this] { return Consultar("SELECT Especie FROM lancpag WHERE Numnota = 10")[0][0]; };
     for (const char* esperado : {"IMPRESSO", "IMPRIMIR"}) {
         ASSERT_TRUE(DS("QLANCPAG").Locate("Numnota", {10}));
-        janela_->TrocarMarcaRecibo();
+        QTableView* grade = janela_->grdParcelas;
+        grade->doubleClicked(grade->model()->index(DS("QLANCPAG").RecNo() - 1, 4));
         EXPECT_EQ(DS("QLANCPAG").FieldByName("Especie").AsString(), esperado);
         EXPECT_NE(marca(), esperado);
         ASSERT_TRUE(DS("QLANCPAG").Locate("Numnota", {15}));
@@ -269,7 +273,19 @@ TEST_F(ContasPagarReceber, OperacoesNaLinha) {
     ASSERT_TRUE(DS("QLANCPAG").Locate("Numnota", {1}));
     Clicar("btnDeletar");
     EXPECT_EQ(Consultar("SELECT Numnota FROM lancpag"), (TLinhas{{"2"}}));
-    Digitar(janela_->edtVendas, "9,5");
+    // A "." typed into a total is the decimal comma; the filters keep it.
+    const auto teclar = [](QWidget* Controle, const char* Teclas) {
+        for (const char* t = Teclas; *t; ++t) {
+            QKeyEvent evento(QEvent::KeyPress, *t == '.' ? Qt::Key_Period : Qt::Key_1, Qt::NoModifier, QString(*t));
+            QApplication::sendEvent(Controle, &evento);
+        }
+    };
+    Digitar(janela_->edtVendas, "");
+    teclar(janela_->edtVendas, "9.5");
+    EXPECT_EQ(janela_->edtVendas->text().toStdString(), "9,5");
+    EXPECT_DOUBLE_EQ(DS("tblsaldo").FieldByName("Entradas").AsFloat(), 9.5);
+    teclar(janela_->edtFiltroNome, "S.A");
+    EXPECT_EQ(janela_->edtFiltroNome->text().toStdString(), "S.A");
     Clicar("btnAtualiza");
     EXPECT_EQ(janela_->edtVendas->text().toStdString(), "7");
     EXPECT_EQ(Consultar("SELECT Entradas FROM saldo"), (TLinhas{{"7"}}));

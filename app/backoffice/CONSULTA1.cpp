@@ -23,8 +23,8 @@
 #include "app/base/GradeDados.h"
 #include "app/base/NavegacaoEnter.h"
 #include "app/base/Prompter.h"
+#include "app/base/SeletorData.h"
 #include "app/dados/module.h"
-#include "platform/rtl/DateTime.h"
 
 namespace {
 
@@ -42,20 +42,6 @@ constexpr TPosicaoBotao Posicoes[] = {
     {"btnPagarReceber", 0, 4}, {"btnPagasRecebidas", 0, 5}, {"btnCalcularPeriodo", 0, 6}, {"btnTodos", 0, 7},
 };
 // clang-format on
-
-QDateEdit* Data(const char* Nome, QWidget* Pai) {
-    auto* data = new QDateEdit(Pai);
-    data->setObjectName(Nome);
-    data->setCalendarPopup(true);
-    data->setDisplayFormat("dd/MM/yyyy");
-    return data;
-}
-
-QDate ParaQDate(TDateTime Data) {
-    int ano, mes, dia;
-    DecodeDate(Data, ano, mes, dia);
-    return QDate(ano, mes, dia);
-}
 
 // A caption over its control.
 QWidget* Campo(const char* Rotulo, QWidget* Controle, QWidget* Pai) {
@@ -134,8 +120,8 @@ QWidget* TFRMCONSULTA1::MontarFiltros() {
     auto* painel = new QWidget(this);
     auto* linha = new QHBoxLayout(painel);
     linha->setContentsMargins(0, 0, 0, 0);
-    dtInicial = Data("dtInicial", painel);
-    dtFinal = Data("dtFinal", painel);
+    dtInicial = SeletorData("dtInicial", painel);
+    dtFinal = SeletorData("dtFinal", painel);
     const TConsultaLancamento& pesquisar = ConsultaLancamento("btnPesquisar");
     btnPesquisar = controles::Botao(pesquisar.Botao, pesquisar.Texto, painel);
     connect(btnPesquisar, &QPushButton::clicked, this, [this] { Consultar("btnPesquisar"); });
@@ -200,7 +186,7 @@ void TFRMCONSULTA1::showEvent(QShowEvent* Evento) {
     QWidget::showEvent(Evento);
     if (Evento->spontaneous()) return;
     ExecutarMostrandoErro([this] {
-        const QDate hoje = ParaQDate(Date());
+        const QDate hoje = Hoje();
         dtInicial->setDate(hoje);
         dtFinal->setDate(hoje.addDays(30));
         TrocarLista(SqlTodasParcelas, {});

@@ -9,7 +9,6 @@
 
 #include "app/base/RotinasGerais.h"
 #include "app/base/TextoQt.h"
-#include "platform/rtl/DateTime.h"
 
 void TrocarConsulta(TQuery& Consulta, const std::string& Sql, std::vector<QVariant> Valores) {
     Consulta.Close();
@@ -51,20 +50,6 @@ QLineEdit* EditMaiusculo(const char* Nome, QWidget* Pai) {
         edit->setCursorPosition(cursor);
     });
     return edit;
-}
-
-QDate Hoje() {
-    int ano = 0, mes = 0, dia = 0;
-    DecodeDate(Date(), ano, mes, dia);
-    return QDate(ano, mes, dia);
-}
-
-QDateEdit* SeletorData(const char* Nome, QWidget* Pai) {
-    auto* seletor = new QDateEdit(Hoje(), Pai);
-    seletor->setObjectName(Nome);
-    seletor->setDisplayFormat("dd/MM/yyyy");
-    seletor->setCalendarPopup(true);
-    return seletor;
 }
 
 std::string Data(const QDateEdit* Seletor) { return Seletor->date().toString("dd/MM/yyyy").toStdString(); }

@@ -7,6 +7,7 @@
 #include <QVariant>
 
 #include "app/base/GradeDados.h"
+#include "app/base/SeletorData.h"
 
 class QDateEdit;
 class QLineEdit;
@@ -30,10 +31,7 @@ QWidget* ComTitulo(const char* Titulo, QWidget* Controle, QWidget* Pai);
 // that these see the capitals.
 QLineEdit* EditMaiusculo(const char* Nome, QWidget* Pai);
 
-// Today, as the program's clock gives it.
-QDate Hoje();
-// A date picker set to today; Data gives its day as "dd/MM/yyyy", the text the invoice lines keep in IPI.
-QDateEdit* SeletorData(const char* Nome, QWidget* Pai);
+// Data gives a picker's day (SeletorData) as "dd/MM/yyyy", the text the invoice lines keep in IPI.
 std::string Data(const QDateEdit* Seletor);
 
 // The current row put into editing, or a new one (linked to its master) when the dataset has none.

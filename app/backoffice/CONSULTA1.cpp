@@ -10,7 +10,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
@@ -18,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "app/backoffice/ConsultasLancamento.h"
+#include "app/base/ComTitulo.h"
 #include "app/base/ControlesDados.h"
 #include "app/base/FabricaControles.h"
 #include "app/base/GradeDados.h"
@@ -42,18 +42,6 @@ constexpr TPosicaoBotao Posicoes[] = {
     {"btnPagarReceber", 0, 4}, {"btnPagasRecebidas", 0, 5}, {"btnCalcularPeriodo", 0, 6}, {"btnTodos", 0, 7},
 };
 // clang-format on
-
-// A caption over its control.
-QWidget* Campo(const char* Rotulo, QWidget* Controle, QWidget* Pai) {
-    auto* celula = new QWidget(Pai);
-    auto* layout = new QVBoxLayout(celula);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(1);
-    layout->addWidget(controles::Rotulo("", Rotulo, celula));
-    Controle->setParent(celula);
-    layout->addWidget(Controle);
-    return celula;
-}
 
 }  // namespace
 
@@ -127,12 +115,12 @@ QWidget* TFRMCONSULTA1::MontarFiltros() {
     connect(btnPesquisar, &QPushButton::clicked, this, [this] { Consultar("btnPesquisar"); });
     edtFiltroLancamento = controles::Edit("edtFiltroLancamento", "", painel);
     edtFiltroNome = controles::Edit("edtFiltroNome", "", painel);
-    linha->addWidget(Campo("Dt Venc Inicial", dtInicial, painel));
-    linha->addWidget(Campo("Dt Venc Final", dtFinal, painel));
+    linha->addWidget(ComTitulo("Dt Venc Inicial", dtInicial, painel));
+    linha->addWidget(ComTitulo("Dt Venc Final", dtFinal, painel));
     linha->addWidget(btnPesquisar, 0, Qt::AlignBottom);
     linha->addSpacing(20);
-    linha->addWidget(Campo("Filtrar pelo Lancamento", edtFiltroLancamento, painel), 1);
-    linha->addWidget(Campo("FILTRAR POR NOMES NA DATA DETERMINADA", edtFiltroNome, painel), 2);
+    linha->addWidget(ComTitulo("Filtrar pelo Lancamento", edtFiltroLancamento, painel), 1);
+    linha->addWidget(ComTitulo("FILTRAR POR NOMES NA DATA DETERMINADA", edtFiltroNome, painel), 2);
     return painel;
 }
 
@@ -172,7 +160,7 @@ QWidget* TFRMCONSULTA1::MontarRodape() {
         *edit = controles::Edit(nome, "", totais);
         (*edit)->setAlignment(Qt::AlignRight);
         LigarEdit(*edit, saldo, campo);
-        campos->addWidget(Campo(rotulo, *edit, totais));
+        campos->addWidget(ComTitulo(rotulo, *edit, totais));
     }
     linha->addWidget(totais);
     // Only the totals take a typed "." as the decimal comma; the filters keep what is typed.

@@ -2,10 +2,8 @@
 
 #include <QDateEdit>
 #include <QHeaderView>
-#include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
-#include <QVBoxLayout>
 
 #include "app/base/RotinasGerais.h"
 #include "app/base/TextoQt.h"
@@ -27,16 +25,6 @@ QTableView* GradeLista(const char* Nome, std::vector<TColunaGrade> Colunas, TDat
     grade->horizontalHeader()->setStretchLastSection(true);
     LigarGrade(grade, std::move(Colunas), Fonte);
     return grade;
-}
-
-QWidget* ComTitulo(const char* Titulo, QWidget* Controle, QWidget* Pai) {
-    auto* caixa = new QWidget(Pai);
-    auto* layout = new QVBoxLayout(caixa);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(1);
-    layout->addWidget(new QLabel(Q(Titulo), caixa));
-    layout->addWidget(Controle);
-    return caixa;
 }
 
 QLineEdit* EditMaiusculo(const char* Nome, QWidget* Pai) {

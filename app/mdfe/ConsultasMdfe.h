@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QVariant>
 
+#include "app/base/ComTitulo.h"
 #include "app/base/GradeDados.h"
 #include "app/base/SeletorData.h"
 
@@ -23,9 +24,6 @@ void TrocarConsulta(TQuery& Consulta, const std::string& Sql, std::vector<QVaria
 
 // A grid that lists and selects whole rows of the data source, read-only.
 QTableView* GradeLista(const char* Nome, std::vector<TColunaGrade> Colunas, TDataSource& Fonte, QWidget* Pai);
-
-// A caption over its control.
-QWidget* ComTitulo(const char* Titulo, QWidget* Controle, QWidget* Pai);
 
 // An edit named Nome whose letters become capitals as they come in; made before the edit's other connections, so
 // that these see the capitals.

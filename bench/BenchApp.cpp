@@ -3,7 +3,8 @@
 // files (per file, and against a floor of the same files read and inserted through the connection alone), and the
 // editor's "Gravar" with 1 and 20 invoice lines; the client search's query rebound over 20,000 clients (against a
 // floor of the same statement read through a bare QSqlQuery) and the phone list of 2,000 clients made into a PDF
-// (per page).
+// (per page); the payables and receivables general list of 1,000 and 8,000 instalments as a PDF, against the
+// same pages painted straight with QPainter.
 // A throwaway MariaDB server is started for the run (as the tests start theirs) and the workstation and company
 // databases are made as the window tests make them. The cases run in interleaved rounds, so that load on the
 // machine hurts each alike; each line gives the median and its ratio to the smaller size of the same case.
@@ -32,6 +33,7 @@
 #include "app/dados/module.h"
 #include "app/registries/RelatorioClientes.h"
 #include "app/registries/registro.h"
+#include "bench/BenchLancamentos.h"
 #include "bench/Medida.h"
 #include "fiscal/cte/ROZuCTe.h"
 #include "platform/report/FiltroPDF.h"
@@ -256,6 +258,8 @@ int main(int argc, char** argv) {
     linhas.push_back({"lote, 200 arquivos (por arquivo)", Mediana(tempos["lote, 200 arquivos (por arquivo)"]),
                       "piso: ler + INSERTs, 200 arquivos", Mediana(tempos["piso: ler + INSERTs, 200 arquivos"])});
     ImprimirTabela("Janelas do programa (" + std::to_string(rodadas) + " rodadas intercaladas)", linhas);
+    ImprimirTabela("Lista de lançamentos (" + std::to_string(rodadas) + " rodadas intercaladas)",
+                   MedirListaLancamentos(rodadas));
     // The window tests' Qt application is torn down by GoogleTest's exit handlers, after Qt SQL's: leave before.
     std::fflush(stdout);
     std::_Exit(0);

@@ -5,6 +5,7 @@
 #include "app/backoffice/ALTERAVALOR.h"
 #include "app/backoffice/BAIXA.h"
 #include "app/backoffice/CANCELAMENTO.h"
+#include "app/backoffice/CONSULTA1.h"
 #include "app/backoffice/DATA.h"
 #include "app/backoffice/LANCA1.h"
 #include "app/backoffice/LOCLANCA.h"
@@ -33,6 +34,7 @@ void RegistrarJanelasRetaguarda() {
     Registrar<TFRMALTERAVALOR>("TFRMALTERAVALOR");
     Registrar<TFRMDATA>("TFRMDATA");
     Registrar<TFRMCANCELAMENTO>("TFRMCANCELAMENTO");
+    Registrar<TFRMCONSULTA1>("TFRMCONSULTA1");
     // Made for the main window, the instalment window also serves the CT-e editor's payment condition.
     RegistrarJanela("Tfrmdupli", [](QWidget* Dono) -> QWidget* {
         const TSessaoFiscal sessao = SessaoDaJanela(Dono);

@@ -19,9 +19,9 @@
 #include "app/base/GradeDados.h"
 #include "app/base/NavegacaoEnter.h"
 #include "app/base/Prompter.h"
+#include "app/base/SeletorData.h"
 #include "app/dados/module.h"
 #include "platform/db/DataSet.h"
-#include "platform/rtl/DateTime.h"
 #include "platform/rtl/TextUtil.h"
 
 namespace {
@@ -38,20 +38,6 @@ QTableView* Grade(const char* Nome, QWidget* Pai) {
     grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grade->verticalHeader()->setDefaultSectionSize(22);
     return grade;
-}
-
-QDateEdit* Data(const char* Nome, QWidget* Pai) {
-    auto* data = new QDateEdit(Pai);
-    data->setObjectName(Nome);
-    data->setCalendarPopup(true);
-    data->setDisplayFormat("dd/MM/yyyy");
-    return data;
-}
-
-QDate ParaQDate(TDateTime Data) {
-    int ano, mes, dia;
-    DecodeDate(Data, ano, mes, dia);
-    return QDate(ano, mes, dia);
 }
 
 QVariant ParaData(QDate Data) { return QVariant(Data); }
@@ -87,8 +73,8 @@ void TFRMLOCLANCA::Montar() {
     for (const char* tipo : TiposDocumento()) cbTipoDoc->addItem(tipo);
     cbTipoDoc->setCurrentText("DOC");
     btnMostrarTodos = controles::Botao("btnMostrarTodos", "&MOSTRAR TODOS", this);
-    dtInicio = Data("dtInicio", this);
-    dtFinal = Data("dtFinal", this);
+    dtInicio = SeletorData("dtInicio", this);
+    dtFinal = SeletorData("dtFinal", this);
     btnFiltrar = controles::Botao("btnFiltrar", "FILTRAR", this);
     edtDataEmissao = controles::Edit("edtDataEmissao", "", this);
     btnOk = controles::Botao("btnOk", "&OK", this);
@@ -154,7 +140,7 @@ void TFRMLOCLANCA::Montar() {
 
 void TFRMLOCLANCA::showEvent(QShowEvent* Evento) {
     QDialog::showEvent(Evento);
-    const QDate hoje = ParaQDate(Date());
+    const QDate hoje = Hoje();
     dtInicio->setDate(hoje);
     dtFinal->setDate(hoje.addDays(30));
     edtDataEmissao->setText(hoje.toString("dd/MM/yyyy"));

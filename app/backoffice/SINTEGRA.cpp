@@ -27,9 +27,9 @@
 #include "app/base/NavegadorDados.h"
 #include "app/base/Prompter.h"
 #include "app/base/RadioGroup.h"
+#include "app/base/SeletorData.h"
 #include "app/dados/module.h"
 #include "platform/db/DataSet.h"
-#include "platform/rtl/DateTime.h"
 
 namespace {
 
@@ -74,14 +74,6 @@ QComboBox* Lista(const char* Nome, const char* const (&Itens)[3], int Atual, QWi
     return lista;
 }
 
-QDateEdit* Data(const char* Nome, QWidget* Pai) {
-    auto* data = new QDateEdit(Pai);
-    data->setObjectName(Nome);
-    data->setCalendarPopup(true);
-    data->setDisplayFormat("dd/MM/yyyy");
-    return data;
-}
-
 QTableView* Grade(const char* Nome, QWidget* Pai) {
     auto* grade = new QTableView(Pai);
     grade->setObjectName(Nome);
@@ -102,12 +94,6 @@ QGroupBox* Grupo(const char* Titulo, QWidget* Conteudo, QWidget* Pai) {
 // The module's order of qnotassai while SINTEGRA windows are open, and how many are.
 std::vector<TOrdem> ordemGuardada;
 int janelasAbertas = 0;
-
-QDate ParaQDate(TDateTime Data) {
-    int ano, mes, dia;
-    DecodeDate(Data, ano, mes, dia);
-    return QDate(ano, mes, dia);
-}
 
 }  // namespace
 
@@ -157,8 +143,8 @@ QWidget* TFRMSINTEGRA::MontarPeriodo(QWidget* Pai) {
     grade->addWidget(DBGrid7, 2, 0, 1, 2);
 
     auto* datas = new QHBoxLayout;
-    D1 = Data("D1", grupo);
-    D2 = Data("D2", grupo);
+    D1 = SeletorData("D1", grupo);
+    D2 = SeletorData("D2", grupo);
     datas->addWidget(controles::Rotulo("Label4", "Inicio", grupo));
     datas->addWidget(D1);
     datas->addWidget(controles::Rotulo("Label5", "Final", grupo));
@@ -371,8 +357,8 @@ void TFRMSINTEGRA::showEvent(QShowEvent* Evento) {
         for (const char* nome : {"qnotassai", "tblempresa", "tblqitensnotassai", "tblitenssintegra", "QENTSAI"})
             if (!DS(nome).Active()) DS(nome).Open();
     });
-    D1->setDate(ParaQDate(Date()));
-    D2->setDate(ParaQDate(Date()));
+    D1->setDate(Hoje());
+    D2->setDate(Hoje());
 }
 
 void TFRMSINTEGRA::Executar(void (TFRMSINTEGRA::*Acao)()) {

@@ -2,14 +2,11 @@
 
 #include <QDateEdit>
 #include <QHeaderView>
-#include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
-#include <QVBoxLayout>
 
 #include "app/base/RotinasGerais.h"
 #include "app/base/TextoQt.h"
-#include "platform/rtl/DateTime.h"
 
 void TrocarConsulta(TQuery& Consulta, const std::string& Sql, std::vector<QVariant> Valores) {
     Consulta.Close();
@@ -30,16 +27,6 @@ QTableView* GradeLista(const char* Nome, std::vector<TColunaGrade> Colunas, TDat
     return grade;
 }
 
-QWidget* ComTitulo(const char* Titulo, QWidget* Controle, QWidget* Pai) {
-    auto* caixa = new QWidget(Pai);
-    auto* layout = new QVBoxLayout(caixa);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(1);
-    layout->addWidget(new QLabel(Q(Titulo), caixa));
-    layout->addWidget(Controle);
-    return caixa;
-}
-
 QLineEdit* EditMaiusculo(const char* Nome, QWidget* Pai) {
     auto* edit = new QLineEdit(Pai);
     edit->setObjectName(Nome);
@@ -51,20 +38,6 @@ QLineEdit* EditMaiusculo(const char* Nome, QWidget* Pai) {
         edit->setCursorPosition(cursor);
     });
     return edit;
-}
-
-QDate Hoje() {
-    int ano = 0, mes = 0, dia = 0;
-    DecodeDate(Date(), ano, mes, dia);
-    return QDate(ano, mes, dia);
-}
-
-QDateEdit* SeletorData(const char* Nome, QWidget* Pai) {
-    auto* seletor = new QDateEdit(Hoje(), Pai);
-    seletor->setObjectName(Nome);
-    seletor->setDisplayFormat("dd/MM/yyyy");
-    seletor->setCalendarPopup(true);
-    return seletor;
 }
 
 std::string Data(const QDateEdit* Seletor) { return Seletor->date().toString("dd/MM/yyyy").toStdString(); }

@@ -6,7 +6,9 @@
 #include <QDate>
 #include <QVariant>
 
+#include "app/base/ComTitulo.h"
 #include "app/base/GradeDados.h"
+#include "app/base/SeletorData.h"
 
 class QDateEdit;
 class QLineEdit;
@@ -23,17 +25,11 @@ void TrocarConsulta(TQuery& Consulta, const std::string& Sql, std::vector<QVaria
 // A grid that lists and selects whole rows of the data source, read-only.
 QTableView* GradeLista(const char* Nome, std::vector<TColunaGrade> Colunas, TDataSource& Fonte, QWidget* Pai);
 
-// A caption over its control.
-QWidget* ComTitulo(const char* Titulo, QWidget* Controle, QWidget* Pai);
-
 // An edit named Nome whose letters become capitals as they come in; made before the edit's other connections, so
 // that these see the capitals.
 QLineEdit* EditMaiusculo(const char* Nome, QWidget* Pai);
 
-// Today, as the program's clock gives it.
-QDate Hoje();
-// A date picker set to today; Data gives its day as "dd/MM/yyyy", the text the invoice lines keep in IPI.
-QDateEdit* SeletorData(const char* Nome, QWidget* Pai);
+// Data gives a picker's day (SeletorData) as "dd/MM/yyyy", the text the invoice lines keep in IPI.
 std::string Data(const QDateEdit* Seletor);
 
 // The current row put into editing, or a new one (linked to its master) when the dataset has none.

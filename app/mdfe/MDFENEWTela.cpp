@@ -15,6 +15,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/base/ComTitulo.h"
 #include "app/base/ControlesDados.h"
 #include "app/base/FabricaControles.h"
 #include "app/base/GradeDados.h"
@@ -65,17 +66,6 @@ std::vector<TColunaGrade> TodasColunas(const TDataSet& DataSet) {
     std::vector<TColunaGrade> colunas;
     for (const TFieldDef& f : DataSet.FieldDefs()) colunas.push_back({f.Nome, ""});
     return colunas;
-}
-
-// A caption over its control.
-QWidget* Campo(const char* Titulo, QWidget* Controle, QWidget* Pai) {
-    auto* caixa = new QWidget(Pai);
-    auto* layout = new QVBoxLayout(caixa);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(1);
-    layout->addWidget(new QLabel(QString::fromUtf8(Titulo), caixa));
-    layout->addWidget(Controle);
-    return caixa;
 }
 
 }  // namespace
@@ -148,7 +138,7 @@ QWidget* TFRMMDFENEW::MontarCabecalho(QWidget* Pai) {
         *e.Membro = Edit(e.Nome, "", grupo);
         LigarEdit(*e.Membro, fonte, e.Campo);
         const bool largo = coluna >= 8;
-        grade->addWidget(Campo(e.Titulo, *e.Membro, grupo), largo ? 2 : 0, largo ? (coluna - 8) * 3 : coluna, 1,
+        grade->addWidget(ComTitulo(e.Titulo, *e.Membro, grupo), largo ? 2 : 0, largo ? (coluna - 8) * 3 : coluna, 1,
                          largo ? 3 : 1);
         ++coluna;
     }
@@ -179,7 +169,7 @@ QWidget* TFRMMDFENEW::MontarCabecalho(QWidget* Pai) {
         *l.Membro = Lista(l.Nome, grupo);
         for (size_t i = 0; i < l.Quantos; ++i) (*l.Membro)->addItem(l.Itens[i]);
         LigarCombo(*l.Membro, fonte, l.Campo);
-        grade->addWidget(Campo(l.Titulo, *l.Membro, grupo), 1, coluna++);
+        grade->addWidget(ComTitulo(l.Titulo, *l.Membro, grupo), 1, coluna++);
     }
     const struct {
         QCheckBox** Membro;
@@ -201,7 +191,7 @@ QWidget* TFRMMDFENEW::MontarCabecalho(QWidget* Pai) {
     grande.setBold(true);
     edtnummdfe2->setFont(grande);
     edtnummdfe2->setAlignment(Qt::AlignCenter);
-    grade->addWidget(Campo("MDFE", edtnummdfe2, grupo), 1, coluna, 1, 2);
+    grade->addWidget(ComTitulo("MDFE", edtnummdfe2, grupo), 1, coluna, 1, 2);
     return grupo;
 }
 
@@ -242,7 +232,7 @@ QWidget* TFRMMDFENEW::MontarDetalhes(QWidget* Pai) {
     colunaDescarga->addWidget(listaDescarga);
     edtcep = Edit("edtcep", "", descarga);
     LigarEdit(edtcep, fonteDescarga, "OP1");
-    colunaDescarga->addWidget(Campo("CEP", edtcep, descarga));
+    colunaDescarga->addWidget(ComTitulo("CEP", edtcep, descarga));
     btnBuscarCidade = Botao("btnBuscarCidade", "Buscar Cidade", &TFRMMDFENEW::BuscarCidadeDescarga, descarga);
     colunaDescarga->addWidget(btnBuscarCidade);
     edtcodmundescarga = Edit("edtcodmundescarga", "", descarga);
@@ -276,8 +266,8 @@ QWidget* TFRMMDFENEW::MontarVeiculo(QWidget* Pai) {
     LigarCombo(cbrodado, fonte, "tiporodado");
     cbcarroceria = ListaDe("cbcarroceria", Carrocerias, grupo);
     LigarCombo(cbcarroceria, fonte, "tipocarroc");
-    campos->addWidget(Campo("Rodado", cbrodado, grupo), 0, 0);
-    campos->addWidget(Campo("Carroceria", cbcarroceria, grupo), 0, 1, 1, 2);
+    campos->addWidget(ComTitulo("Rodado", cbrodado, grupo), 0, 0);
+    campos->addWidget(ComTitulo("Carroceria", cbcarroceria, grupo), 0, 1, 1, 2);
     const struct {
         QLineEdit** Membro;
         const char* Nome;
@@ -290,7 +280,7 @@ QWidget* TFRMMDFENEW::MontarVeiculo(QWidget* Pai) {
     for (const auto& e : edits) {
         *e.Membro = Edit(e.Nome, "", grupo);
         LigarEdit(*e.Membro, fonte, e.Campo);
-        campos->addWidget(Campo(e.Titulo, *e.Membro, grupo), 1, i++);
+        campos->addWidget(ComTitulo(e.Titulo, *e.Membro, grupo), 1, i++);
     }
     coluna->addLayout(campos);
     auto* botoes = new QHBoxLayout;
@@ -310,7 +300,7 @@ QWidget* TFRMMDFENEW::MontarReboque(QWidget* Pai) {
     grade->addWidget(new TNavegadorDados("navReboque", fonte, grupoReboque), 0, 0, 1, 2);
     cbreboquecarroceria = ListaDe("cbreboquecarroceria", Carrocerias, grupoReboque);
     LigarCombo(cbreboquecarroceria, fonte, "tiporodado");
-    grade->addWidget(Campo("Carroceria", cbreboquecarroceria, grupoReboque), 1, 0);
+    grade->addWidget(ComTitulo("Carroceria", cbreboquecarroceria, grupoReboque), 1, 0);
     const struct {
         QLineEdit** Membro;
         const char* Nome;
@@ -326,7 +316,7 @@ QWidget* TFRMMDFENEW::MontarReboque(QWidget* Pai) {
     for (const auto& e : edits) {
         *e.Membro = Edit(e.Nome, "", grupoReboque);
         LigarEdit(*e.Membro, fonte, e.Campo);
-        grade->addWidget(Campo(e.Titulo, *e.Membro, grupoReboque), 1 + i / 2, i % 2);
+        grade->addWidget(ComTitulo(e.Titulo, *e.Membro, grupoReboque), 1 + i / 2, i % 2);
         ++i;
     }
     return grupoReboque;
@@ -356,7 +346,7 @@ QWidget* TFRMMDFENEW::MontarPaineis(QWidget* Pai) {
     for (const auto& e : edits) {
         *e.Membro = Edit(e.Nome, "", PanelProprietario);
         LigarEdit(*e.Membro, veiculo, e.Campo);
-        proprietario->addWidget(Campo(e.Titulo, *e.Membro, PanelProprietario), e.Esticar);
+        proprietario->addWidget(ComTitulo(e.Titulo, *e.Membro, PanelProprietario), e.Esticar);
     }
     edtpropuf->setMaximumWidth(50);
     proprietario->addWidget(
@@ -413,7 +403,7 @@ QWidget* TFRMMDFENEW::MontarRespostas(QWidget* Pai) {
         *m.Membro = new QPlainTextEdit(aba);
         (*m.Membro)->setObjectName(m.Nome);
         (*m.Membro)->setLineWrapMode(QPlainTextEdit::NoWrap);
-        grade->addWidget(Campo(m.Titulo, *m.Membro, aba), i / 2, i % 2);
+        grade->addWidget(ComTitulo(m.Titulo, *m.Membro, aba), i / 2, i % 2);
         ++i;
     }
     WBResposta->setReadOnly(true);

@@ -19,7 +19,7 @@ protected:
     Retaguarda() { RegistrarJanelasRetaguarda(); }
     ~Retaguarda() override {
         for (const char* classe : {"TFRMSINTEGRA", "Tfrmlanca1", "TFRMLOCLANCA", "TfrmlocFORN", "Tfrmdupli",
-                                   "TFRMBAIXA", "TFRMALTERAVALOR", "TFRMDATA", "TFRMCANCELAMENTO"})
+                                   "TFRMBAIXA", "TFRMALTERAVALOR", "TFRMDATA", "TFRMCANCELAMENTO", "TFRMCONSULTA1"})
             RegistrarJanela(classe, {});
     }
 };
@@ -69,6 +69,16 @@ TEST_F(Retaguarda, ControleFinanceiroMostraAJanelaDeLancamentos) {
     ASSERT_NE(J().Janela("TFRMclientes"), nullptr);
     EXPECT_TRUE(J().Janela("TFRMclientes")->isVisible());
     J().Janela("TFRMclientes")->close();
+    // "Relatorios" shows the payables and receivables window made at start-up, not modally; closing hides it.
+    financeiro->findChild<QPushButton*>("btnRelatorios")->click();
+    QWidget* consulta = J().Janela("TFRMCONSULTA1");
+    ASSERT_NE(consulta, nullptr);
+    EXPECT_EQ(consulta->findChild<QLabel*>("lblIndisponivel"), nullptr);
+    EXPECT_EQ(consulta->windowTitle(), "FRMCONSULTA1");
+    EXPECT_TRUE(consulta->isVisible());
+    EXPECT_FALSE(consulta->isModal());
+    consulta->close();
+    EXPECT_EQ(J().Janela("TFRMCONSULTA1"), consulta);
     financeiro->close();
     EXPECT_FALSE(financeiro->isVisible());
     EXPECT_EQ(J().Janela("Tfrmlanca1"), financeiro);

@@ -191,7 +191,7 @@ QWidget* TFRMRELNOTAS::MontarGrades(QWidget* Pai) {
 
 QWidget* TFRMRELNOTAS::MontarBotoes(QWidget* Pai) {
     auto* painel = new QWidget(Pai);
-    painel->setFixedWidth(440);
+    painel->setFixedWidth(320);
     auto* layout = new QVBoxLayout(painel);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* grade = new QGridLayout;
@@ -228,16 +228,16 @@ QWidget* TFRMRELNOTAS::MontarBotoes(QWidget* Pai) {
         connect(botao, &QPushButton::clicked, this, [this, acao] { Executar(acao); });
         botao->setVisible(visivel);
         if (!visivel) continue;
-        grade->addWidget(botao, i / 2, i % 2);
+        grade->addWidget(botao, i, 0);
         ++i;
     }
     QPushButton* calculadora = controles::Botao("SpeedButton1", "Calculadora", painel);
     connect(calculadora, &QPushButton::clicked, this, [this] { AbrirCalculadora(); });
-    grade->addWidget(calculadora, i / 2, i % 2);
+    grade->addWidget(calculadora, i, 0);
     ++i;
     QPushButton* fechar = controles::Botao("BitBtn3", "FECHAR", painel);
     connect(fechar, &QPushButton::clicked, this, &QWidget::close);
-    grade->addWidget(fechar, i / 2, i % 2);
+    grade->addWidget(fechar, i, 0);
     layout->addLayout(grade);
     layout->addStretch(1);
     Gauge1 = new QProgressBar(painel);

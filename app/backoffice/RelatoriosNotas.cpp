@@ -139,7 +139,7 @@ std::vector<TPeca> Celula(double Esquerda, const std::string& Sufixo) {
         {"lblCliente", Esquerda, 1, 15, "Cliente:", 9, true},  {"txtCliente", Esquerda + 15, 1, 78, "@Cliente"},
         {"lblNota", Esquerda, 6, 10, "Nota:", 9, true},        {"txtNota", Esquerda + 10, 6, 18, "@Nota"},
         {"lblTotal", Esquerda + 29, 6, 11, "Total:", 9, true}, {"txtTotal", Esquerda + 40, 6, 27, "@Total"},
-        {"lblData", Esquerda + 68, 6, 10, "Data:", 9, true},   {"txtData", Esquerda + 78, 6, 17, "@Data"}};
+        {"lblData", Esquerda + 66, 6, 10, "Data:", 9, true},   {"txtData", Esquerda + 76, 6, 16, "@Data"}};
     for (TPeca& p : pecas) {
         p.Nome += Sufixo;
         if (p.Texto[0] == '@') p.Texto += Sufixo;
@@ -157,7 +157,7 @@ const std::vector<TModelo>& Modelos() {
          10,
          10,
          10,
-         {Cabecalho, {Detalhe, "Par", 12, LinhaNota, ladoInferior, false, Com(Celula(0, ""), Celula(96, "2"))}}},
+         {Cabecalho, {Detalhe, "Par", 12, LinhaNota, ladoInferior, false, Com(Celula(0, ""), Celula(98, "2"))}}},
         {TLayoutNotas::RLReport3, "RELATORIO", 10, 10, 10, 10, {Cabecalho, Nota(NotaDoCliente(true)), Item, Pares}},
         {TLayoutNotas::rlreportporcontato1,
          "RELATORIO",

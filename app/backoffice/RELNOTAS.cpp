@@ -161,6 +161,9 @@ QWidget* TFRMRELNOTAS::MontarGrades(QWidget* Pai) {
                                {"ValorFrete", "Frete"}},
                               modulo_.DataSource("dtsqnotassai"));
     layout->addWidget(Grupo("CT-e DO PERÍODO", DBGrid1, painel), 3);
+    // The lines grid shows the CT-e the user picks.
+    for (auto sinal : {&QTableView::clicked, &QTableView::activated})
+        connect(DBGrid1, sinal, this, [this] { ExecutarMostrandoErro([this] { LinhasDaNota(); }); });
     auto* meio = new QHBoxLayout;
     DBGrid2 = Grade("DBGrid2", painel);
     modeloLinhas_ = LigarGrade(DBGrid2,
@@ -313,6 +316,7 @@ int TFRMRELNOTAS::ContarPares() {
 }
 
 void TFRMRELNOTAS::LigarGrades() {
+    if (Notas().Active()) LinhasDaNota();
     modeloNotas_->DefinirFonte(modulo_.DataSource("dtsqnotassai"));
     modeloLinhas_->DefinirFonte(modulo_.DataSource("dtsqitensnotassai"));
     modeloItens1_->DefinirFonte(modulo_.DataSource("DTSITENSNOTAS1"));

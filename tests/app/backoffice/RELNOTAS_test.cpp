@@ -11,6 +11,7 @@
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPointer>
+#include <QTableView>
 
 #include <gtest/gtest.h>
 
@@ -258,6 +259,19 @@ TEST_F(RelNotas, ImprimirPoeAsLinhasSobSeuCte) {
     const std::string pdf = UltimaPrevia("imprimir");
     EXPECT_TRUE(EmOrdem(Palavras(pdf), {"PRIMEIRO", "ALFA", "BETA", "SEGUNDO", "GAMA", "DELTA"})) << TextoPdf(pdf);
     RenderizarPagina(pdf, 1, 70, "imprimir");
+}
+
+// The lines grid shows the lines of the CT-e picked in the CT-e grid.
+TEST_F(RelNotas, GradeDeLinhasSegueOCte) {
+    Cte("32", 2, {}, {{"A", "ALFA", 1}});
+    Cte("33", 3, {}, {{"C", "GAMA", 3}, {"D", "DELTA", 4}});
+    Clicar("BitBtn2");
+    EXPECT_EQ(janela_->DBGrid2->model()->rowCount(), 1);
+    const QModelIndex segunda = janela_->DBGrid1->model()->index(1, 0);
+    janela_->DBGrid1->setCurrentIndex(segunda);
+    janela_->DBGrid1->clicked(segunda);
+    EXPECT_EQ(DS("qnotassai").FieldByName("NotaFiscal").AsString(), "33");
+    EXPECT_EQ(janela_->DBGrid2->model()->rowCount(), 2);
 }
 
 TEST_F(RelNotas, ContatosEPdfsPorContato) {

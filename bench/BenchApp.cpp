@@ -3,7 +3,7 @@
 // files (per file, and against a floor of the same files read and inserted through the connection alone), and the
 // editor's "Gravar" with 1 and 20 invoice lines; the client search's query rebound over 20,000 clients (against a
 // floor of the same statement read through a bare QSqlQuery) and the phone list of 2,000 clients made into a PDF
-// (per page).
+// (per page); then the back-office listings (BenchListagens.h).
 // A throwaway MariaDB server is started for the run (as the tests start theirs) and the workstation and company
 // databases are made as the window tests make them. The cases run in interleaved rounds, so that load on the
 // machine hurts each alike; each line gives the median and its ratio to the smaller size of the same case.
@@ -32,6 +32,7 @@
 #include "app/dados/module.h"
 #include "app/registries/RelatorioClientes.h"
 #include "app/registries/registro.h"
+#include "bench/BenchListagens.h"
 #include "bench/Medida.h"
 #include "fiscal/cte/ROZuCTe.h"
 #include "platform/report/FiltroPDF.h"
@@ -256,6 +257,7 @@ int main(int argc, char** argv) {
     linhas.push_back({"lote, 200 arquivos (por arquivo)", Mediana(tempos["lote, 200 arquivos (por arquivo)"]),
                       "piso: ler + INSERTs, 200 arquivos", Mediana(tempos["piso: ler + INSERTs, 200 arquivos"])});
     ImprimirTabela("Janelas do programa (" + std::to_string(rodadas) + " rodadas intercaladas)", linhas);
+    MedirListagens(rodadas);
     // The window tests' Qt application is torn down by GoogleTest's exit handlers, after Qt SQL's: leave before.
     std::fflush(stdout);
     std::_Exit(0);

@@ -129,7 +129,7 @@ void TFRMRELNOTAS::VendasPorRepresentante() {
         Prompter().Mensagem("RECARREGUE A LISTA DE REPRESENTANTES.");
         return;
     }
-    RegistrarContatos();
+    if (!Notas().IsEmpty()) RegistrarContatos();
     Progresso(20);
     NovoGrupo(grupos, 0, "");
     Progresso(23);

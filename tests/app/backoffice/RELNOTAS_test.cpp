@@ -261,6 +261,25 @@ TEST_F(RelNotas, ImprimirPoeAsLinhasSobSeuCte) {
     RenderizarPagina(pdf, 1, 70, "imprimir");
 }
 
+// "Lista Simples" lists the period's exits by number, two in a row; "selecionar Representante" one contact's CT-e.
+TEST_F(RelNotas, ListaSimplesERepresentante) {
+    Cte("92", 2, {{"Saida", "X"}, {"RazaoSocial", "SAIDA B"}, {"Recebedor", "ANA"}}, {{"A", "ALFA", 2.5}});
+    Cte("91", 3, {{"Saida", "X"}, {"RazaoSocial", "SAIDA A"}, {"Recebedor", "BRUNO"}});
+    Cte("93", 4, {{"Entrada", "X"}, {"RazaoSocial", "ENTRADA"}, {"Recebedor", "ANA"}}, {{"B", "BETA", 3.5}});
+    Clicar("BitBtn14");
+    const std::string simples = UltimaPrevia("lista-simples");
+    EXPECT_TRUE(EmOrdem(Palavras(simples), {"SAIDA", "A", "SAIDA", "B"})) << TextoPdf(simples);
+    EXPECT_EQ(TextoPdf(simples).find("ENTRADA"), std::string::npos);
+
+    janela_->Edit2->setText("ana");
+    Clicar("BitBtn4");
+    EXPECT_EQ(janela_->Edit1->text(), "6");
+    const std::string contato = TextoPdf(UltimaPrevia("representante"));
+    for (const char* t : {"Contato:", "ana", "SAIDA B", "ENTRADA", "TOTAL DE PARES"})
+        EXPECT_NE(contato.find(t), std::string::npos) << t << contato;
+    EXPECT_EQ(contato.find("SAIDA A"), std::string::npos);
+}
+
 // The lines grid shows the lines of the CT-e picked in the CT-e grid.
 TEST_F(RelNotas, GradeDeLinhasSegueOCte) {
     Cte("32", 2, {}, {{"A", "ALFA", 1}});

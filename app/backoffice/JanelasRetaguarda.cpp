@@ -9,6 +9,7 @@
 #include "app/backoffice/DATA.h"
 #include "app/backoffice/LANCA1.h"
 #include "app/backoffice/LOCLANCA.h"
+#include "app/backoffice/RELNOTAS.h"
 #include "app/backoffice/SINTEGRA.h"
 #include "app/backoffice/dupli.h"
 #include "app/backoffice/locforn.h"
@@ -35,6 +36,7 @@ void RegistrarJanelasRetaguarda() {
     Registrar<TFRMDATA>("TFRMDATA");
     Registrar<TFRMCANCELAMENTO>("TFRMCANCELAMENTO");
     Registrar<TFRMCONSULTA1>("TFRMCONSULTA1");
+    Registrar<TFRMRELNOTAS>("TFRMRELNOTAS");
     // Made for the main window, the instalment window also serves the CT-e editor's payment condition.
     RegistrarJanela("Tfrmdupli", [](QWidget* Dono) -> QWidget* {
         const TSessaoFiscal sessao = SessaoDaJanela(Dono);

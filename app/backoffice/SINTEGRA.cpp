@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include "app/backoffice/FCalculadora.h"
+#include "app/backoffice/OrdemNotas.h"
 #include "app/base/ControlesDados.h"
 #include "app/base/FabricaControles.h"
 #include "app/base/GradeDados.h"
@@ -91,28 +92,19 @@ QGroupBox* Grupo(const char* Titulo, QWidget* Conteudo, QWidget* Pai) {
     return grupo;
 }
 
-// The module's order of qnotassai while SINTEGRA windows are open, and how many are.
-std::vector<TOrdem> ordemGuardada;
-int janelasAbertas = 0;
-
 }  // namespace
 
 TFRMSINTEGRA::TFRMSINTEGRA(Tfrmmodule& Modulo, QWidget* Dono) : QWidget(Dono, Qt::Window), modulo_(Modulo) {
     setObjectName("TFRMSINTEGRA");
     setWindowTitle("FRMSINTEGRA CTE v 1.6");
     setAttribute(Qt::WA_DeleteOnClose);
-    if (janelasAbertas++ == 0) {
-        ordemGuardada = Notas().Ordem();
-        Notas().SetOrdem({});
-    }
+    DesligarOrdemNotas(Notas());
     Montar();
     (new TNavegacaoEnter(this))->Instalar(this);
 }
 
 // The selection stays; only the module's order of the rows comes back.
-TFRMSINTEGRA::~TFRMSINTEGRA() {
-    if (--janelasAbertas == 0) Notas().SetOrdem(ordemGuardada);
-}
+TFRMSINTEGRA::~TFRMSINTEGRA() { RestaurarOrdemNotas(Notas()); }
 
 TDataSet& TFRMSINTEGRA::DS(const char* Nome) const { return modulo_.DataSet(Nome); }
 TDataSet& TFRMSINTEGRA::Notas() const { return DS("qnotassai"); }

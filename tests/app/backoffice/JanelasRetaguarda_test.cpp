@@ -11,6 +11,7 @@
 #include "EditorCteFixture.h"
 #include "app/base/JanelasVizinhas.h"
 #include "app/cte/nota.h"
+#include "app/dados/module.h"
 
 namespace {
 
@@ -18,8 +19,9 @@ class Retaguarda : public EditorCte {
 protected:
     Retaguarda() { RegistrarJanelasRetaguarda(); }
     ~Retaguarda() override {
-        for (const char* classe : {"TFRMSINTEGRA", "Tfrmlanca1", "TFRMLOCLANCA", "TfrmlocFORN", "Tfrmdupli",
-                                   "TFRMBAIXA", "TFRMALTERAVALOR", "TFRMDATA", "TFRMCANCELAMENTO", "TFRMCONSULTA1"})
+        for (const char* classe :
+             {"TFRMSINTEGRA", "Tfrmlanca1", "TFRMLOCLANCA", "TfrmlocFORN", "Tfrmdupli", "TFRMBAIXA", "TFRMALTERAVALOR",
+              "TFRMDATA", "TFRMCANCELAMENTO", "TFRMCONSULTA1", "TFRMRELNOTAS"})
             RegistrarJanela(classe, {});
     }
 };
@@ -40,6 +42,31 @@ TEST_F(Retaguarda, GerarSintegraAbreAJanela) {
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(sintegra.isNull());
     EXPECT_TRUE(outra.isNull());
+}
+
+// "Relatorios" opens a new reports window per click, maximized; qnotassai keeps the statement's order while one is
+// open, and its own order comes back when the last one goes.
+TEST_F(Retaguarda, RelatoriosAbreAJanelaDeNotas) {
+    Abrir();
+    TDataSet& notas = J().Modulo().DataSet("qnotassai");
+    const std::vector<TOrdem> ordem = notas.Ordem();
+    ASSERT_FALSE(ordem.empty());
+    QPointer<QWidget> relatorios = J().Lancar("Relatorios");
+    ASSERT_FALSE(relatorios.isNull());
+    EXPECT_EQ(relatorios->objectName(), "TFRMRELNOTAS");
+    EXPECT_EQ(relatorios->windowTitle(), "NOTAS");
+    EXPECT_TRUE(relatorios->isMaximized());
+    EXPECT_TRUE(notas.Ordem().empty());
+    QPointer<QWidget> outra = J().Lancar("Relatorios");
+    EXPECT_NE(outra.data(), relatorios.data());
+    relatorios->findChild<QPushButton*>("BitBtn3")->click();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(relatorios.isNull());
+    EXPECT_TRUE(notas.Ordem().empty());
+    outra->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(outra.isNull());
+    EXPECT_EQ(notas.Ordem().size(), ordem.size());
 }
 
 // "CONTROLE FINANCEIRO" shows the entry window made at start-up; its buttons show the start-up windows of the

@@ -1,0 +1,5 @@
+#include "app/backoffice/MoedaRetaguarda.h"
+
+#include "platform/rtl/ConfiguracaoFormato.h"
+
+std::string TextoMoeda(double Valor) { return "R$ " + FormatarNumeroSistema("#,##0.00", Valor); }

@@ -185,7 +185,11 @@ std::string Conhecimento::GerarCTeIni() {
     if (!ChaveAcessoCorreta(SomenteDigitos(CTe.infCTe.Id)))
         throw EROZuCTeException("CTe Inconsistente para gerar INI. Chave Inválida.");
     TMemIniFile Ini;
-    GravarSecoes(Ini, CTe, ContextoDe(Configuracoes()));
+    try {
+        GravarSecoes(Ini, CTe, ContextoDe(Configuracoes()));
+    } catch (const EListaIniLonga& e) {
+        throw EROZuCTeException(e.what());
+    }
     return StringReplace(Ini.GetText(), "\r\n\r\n", "\r\n");
 }
 

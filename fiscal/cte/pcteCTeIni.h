@@ -1,8 +1,8 @@
 #pragma once
 
 // The sections of the CT-e INI exchange format over the groups of TCTe. Each function gives one section's rows
-// (pcteCTeIniCampos.h) or one list's description (pcteCTeIniListas.h) in the writer's order; the writer and the
-// reader of ROZuCTeConhecimentos_ini.cpp walk them in the format's section order. Definitions by area:
+// (platform/ini/IniCampos.h) or one list's description (platform/ini/IniListas.h) in the writer's order; the writer and
+// the reader of ROZuCTeConhecimentos_ini.cpp walk them in the format's section order. Definitions by area:
 // pcteCTeIni_secoes.cpp (identification, parties, values), pcteCTeIni_icms.cpp (ICMS), pcteCTeIni_carga.cpp
 // (cargo and documents), pcteCTeIni_finais.cpp (insurance, billing, GTV-e and the closing groups) and
 // pcteCTeIni_modais.cpp (modal groups).
@@ -10,10 +10,12 @@
 #include <string>
 
 #include "fiscal/cte/pcteCTe.h"
-#include "fiscal/cte/pcteCTeIniCampos.h"
-#include "fiscal/cte/pcteCTeIniListas.h"
+#include "platform/ini/IniCampos.h"
+#include "platform/ini/IniListas.h"
 
 namespace cte::ini {
+
+using namespace ::ini;
 
 // What the rows take from the component: the configured model decides the GTV-e keys of ide; the configured
 // emission form and environment are the defaults of tpemis and tpAmb; the layout version decides the rail keys.

@@ -1,7 +1,7 @@
 #pragma once
 
-// The rows of the CT-e INI exchange format: one row per key of a section, saying how the key is written from
-// and read into its group. The writer and the reader walk the same rows, so a key is named in one place. A
+// The rows of the INI exchange formats: one row per key of a section, saying how the key is written from and
+// read into its group. The writer and the reader walk the same rows, so a key is named in one place. A
 // section is a list of rows over one group; rows of a child group join their parent's list through Dentro.
 //
 // Value forms: text as is; int in decimal digits (read: "0x" hexadecimal too, anything else the default);
@@ -22,7 +22,7 @@
 #include "platform/ini/IniValores.h"
 #include "platform/rtl/Decimal.h"
 
-namespace cte::ini {
+namespace ini {
 
 enum class TUso : uint8_t { Ambos, Escrita, Leitura };
 
@@ -178,4 +178,4 @@ void Ler(const TMemIniFile& Ini, const std::string& Secao, G& Grupo, const TCamp
         if (c.Uso != TUso::Escrita) c.Ler(Grupo, Ini, Secao);
 }
 
-}  // namespace cte::ini
+}  // namespace ini

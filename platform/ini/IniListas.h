@@ -1,14 +1,15 @@
 #pragma once
 
-// Repeated sections of the CT-e INI exchange format. An item's section is the list's prefix, the position of the
+// Repeated sections of the INI exchange formats. An item's section is the list's prefix, the position of the
 // item that holds the list (nothing at the top level) and the item's own position, each of a fixed count of
 // digits: infUnidTransp + 001 + 002 is the second transport unit of the first document. One description
 // (TLista) serves the writer and the reader, at every level.
 //
 // The reader goes from position 1 until the stop key is missing or "FIM" (or empty, for the lists that say so),
 // so a gap ends a list; a nested list starts again at 1 for every parent. Positions have a fixed width, so a
-// list holds at most 999 items (99 with two digits): the writer refuses a longer one, which it could not number
-// without making the sections of nested lists ambiguous, and the reader stops there.
+// list holds at most 9, 99 or 999 items (one, two or three digits): the writer refuses a longer one, which it
+// could not number without making the sections of nested lists ambiguous, and the reader stops there. The
+// refusal is EListaIniLonga, which each document's writer raises again as its component's exception.
 
 #include <functional>
 #include <string>
@@ -16,13 +17,21 @@
 #include <utility>
 #include <vector>
 
-#include "fiscal/cte/pcteCTeIniCampos.h"
+#include "platform/ini/IniCampos.h"
+#include "platform/rtl/Excecoes.h"
 
-namespace cte::ini {
+namespace ini {
+
+// A list longer than its positions can number: "A lista <prefix> tem <n> itens; o formato INI comporta no
+// máximo <limit>."
+class EListaIniLonga : public EROZuException {
+public:
+    using EROZuException::EROZuException;
+};
 
 // The most items positions of Digitos digits can number.
 int MaximoItens(int Digitos);
-// Raises EROZuCTeException when Quantidade items do not fit positions of Digitos digits.
+// Raises EListaIniLonga when Quantidade items do not fit positions of Digitos digits.
 void ConferirTamanhoLista(const std::string& Prefixo, int Quantidade, int Digitos);
 
 template <class L>
@@ -89,7 +98,7 @@ template <class I>
 void LerItens(const TMemIniFile& Ini, const TLista<I>& Def, const std::string& Posicao,
               const std::function<I&()>& Novo) {
     if (Def.Uso == TUso::Escrita) return;
-    for (int n = 1; n <= MaximoItens(3); ++n) {
+    for (int n = 1; n <= MaximoItens(Def.Digitos); ++n) {
         const std::string Secao = SecaoLidaDoItem(Ini, Def, Posicao, n);
         if (!ItemPresente(Ini, Def, Secao)) break;
         I& Item = Novo();
@@ -131,4 +140,4 @@ void LerListas(const TMemIniFile& Ini, G& Grupo, const TSubListas<G>& Listas) {
     for (const auto& l : Listas) l.Ler(Ini, Grupo, "");
 }
 
-}  // namespace cte::ini
+}  // namespace ini

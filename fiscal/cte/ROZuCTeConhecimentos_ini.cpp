@@ -187,7 +187,7 @@ std::string Conhecimento::GerarCTeIni() {
     TMemIniFile Ini;
     try {
         GravarSecoes(Ini, CTe, ContextoDe(Configuracoes()));
-    } catch (const EListaIniLonga& e) {
+    } catch (const EListaIni& e) {
         throw EROZuCTeException(e.what());
     }
     return StringReplace(Ini.GetText(), "\r\n\r\n", "\r\n");

@@ -28,10 +28,22 @@ enum class TUso : uint8_t { Ambos, Escrita, Leitura };
 
 template <class G>
 struct TCampo {
+    using TEscrever = std::function<std::string(const G&)>;
+    using TLer = std::function<void(G&, const TMemIniFile&, const std::string& Secao)>;
+    using TGravavel = std::function<bool(const G&)>;
+
+    TCampo(std::string AChave, TUso AUso, TEscrever AEscrever, TLer ALer, TGravavel AGravavel = nullptr)
+        : Chave(std::move(AChave)),
+          Uso(AUso),
+          Escrever(std::move(AEscrever)),
+          Ler(std::move(ALer)),
+          Gravavel(std::move(AGravavel)) {}
+
     std::string Chave;
-    TUso Uso = TUso::Ambos;
-    std::function<std::string(const G&)> Escrever;
-    std::function<void(G&, const TMemIniFile&, const std::string& Secao)> Ler;
+    TUso Uso;
+    TEscrever Escrever;
+    TLer Ler;
+    TGravavel Gravavel;  // when set, the key is written only where it holds
 };
 
 template <class G>
@@ -135,26 +147,50 @@ TCampos<G> Dentro(S G::*Sub, const TCampos<S>& Campos) {
     TCampos<G> r;
     for (const auto& c : Campos)
         r.push_back({c.Chave, c.Uso, [Sub, e = c.Escrever](const G& g) { return e(g.*Sub); },
-                     [Sub, l = c.Ler](G& g, const TMemIniFile& Ini, const std::string& Sec) { l(g.*Sub, Ini, Sec); }});
+                     [Sub, l = c.Ler](G& g, const TMemIniFile& Ini, const std::string& Sec) { l(g.*Sub, Ini, Sec); },
+                     c.Gravavel ? typename TCampo<G>::TGravavel([Sub, v = c.Gravavel](const G& g) { return v(g.*Sub); })
+                                : nullptr});
     return r;
 }
 
 // Rows read only when the section's key Chave is missing or empty; written as they are.
 template <class G>
-TCampos<G> SeVazia(const std::string& Chave, const TCampos<G>& Campos) {
-    TCampos<G> r;
-    for (const auto& c : Campos)
-        r.push_back(
-            {c.Chave, c.Uso, c.Escrever, [Chave, l = c.Ler](G& g, const TMemIniFile& Ini, const std::string& Sec) {
-                 if (Ini.ReadString(Sec, Chave, "").empty()) l(g, Ini, Sec);
-             }});
-    return r;
+TCampos<G> SeVazia(const std::string& Chave, TCampos<G> Campos) {
+    for (auto& c : Campos)
+        c.Ler = [Chave, l = c.Ler](G& g, const TMemIniFile& Ini, const std::string& Sec) {
+            if (Ini.ReadString(Sec, Chave, "").empty()) l(g, Ini, Sec);
+        };
+    return Campos;
+}
+
+// Rows read only when the section's key Chave is filled; written as they are.
+template <class G>
+TCampos<G> SePreenchida(const std::string& Chave, TCampos<G> Campos) {
+    for (auto& c : Campos)
+        c.Ler = [Chave, l = c.Ler](G& g, const TMemIniFile& Ini, const std::string& Sec) {
+            if (!Ini.ReadString(Sec, Chave, "").empty()) l(g, Ini, Sec);
+        };
+    return Campos;
+}
+
+// Rows written only for a group where Condicao holds; read as they are.
+template <class G>
+TCampos<G> GravadasSe(std::function<bool(const G&)> Condicao, TCampos<G> Campos) {
+    for (auto& c : Campos) c.Gravavel = Condicao;
+    return Campos;
 }
 
 // The rows of a group the format never writes.
 template <class G>
 TCampos<G> SoLeitura(TCampos<G> Campos) {
     for (auto& c : Campos) c.Uso = TUso::Leitura;
+    return Campos;
+}
+
+// The rows of a group the format never reads.
+template <class G>
+TCampos<G> SoEscrita(TCampos<G> Campos) {
+    for (auto& c : Campos) c.Uso = TUso::Escrita;
     return Campos;
 }
 
@@ -169,7 +205,8 @@ TCampos<G> Juntar(std::initializer_list<TCampos<G>> Partes) {
 template <class G>
 void Gravar(TMemIniFile& Ini, const std::string& Secao, const G& Grupo, const TCampos<G>& Campos) {
     for (const auto& c : Campos)
-        if (c.Uso != TUso::Leitura) Ini.WriteString(Secao, c.Chave, EscaparValorIni(c.Escrever(Grupo)));
+        if (c.Uso != TUso::Leitura && (!c.Gravavel || c.Gravavel(Grupo)))
+            Ini.WriteString(Secao, c.Chave, EscaparValorIni(c.Escrever(Grupo)));
 }
 
 template <class G>

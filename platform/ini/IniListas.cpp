@@ -10,8 +10,13 @@ int MaximoItens(int Digitos) {
 
 void ConferirTamanhoLista(const std::string& Prefixo, int Quantidade, int Digitos) {
     if (Quantidade <= MaximoItens(Digitos)) return;
-    throw EListaIniLonga("A lista " + Prefixo + " tem " + std::to_string(Quantidade) +
-                         " itens; o formato INI comporta no máximo " + std::to_string(MaximoItens(Digitos)) + ".");
+    throw EListaIni("A lista " + Prefixo + " tem " + std::to_string(Quantidade) +
+                    " itens; o formato INI comporta no máximo " + std::to_string(MaximoItens(Digitos)) + ".");
+}
+
+void ConferirSecaoNova(const TMemIniFile& Ini, const std::string& Secao) {
+    if (!Ini.SectionExists(Secao)) return;
+    throw EListaIni("A seção " + Secao + " já foi gravada por outro item; o formato INI não comporta os dois.");
 }
 
 TSecaoLida SenaoSecao(const std::string& Prefixo) {

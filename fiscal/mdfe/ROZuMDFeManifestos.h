@@ -106,7 +106,8 @@ public:
     // and "\x0A"); the modal group written is that of Ide.modal. EROZuMDFeException "MDFe Inconsistente para
     // gerar INI. Chave Inválida." when infMDFe.Id holds no valid access key (a manifest never generated nor
     // read), and EROZuMDFeException naming the list or section when a list holds more items than its positions
-    // can number (9, 99 or 999) or documents of two kinds of one municipality would share a section.
+    // can number (9, 99 or 999) or where documents of two kinds at one position of a municipality would share
+    // the sections of their groups (dangerous goods, units).
     std::string GerarMDFeIni();
     // Fills the model from INI text or an INI file (CarregarIniDeTextoOuArquivo) without clearing it first,
     // sets the component's VersaoDF from [infMDFe] versao and generates the XML. Every failure raises: input

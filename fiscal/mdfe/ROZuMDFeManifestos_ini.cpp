@@ -55,6 +55,7 @@ void GravarSecoes(TMemIniFile& Ini, const TMDFe& MDFe, const std::string& tpEmis
     GravarLista(Ini, MDFe.Ide.infPercurso, ListaPercurso());
     Gravar(Ini, "emit", MDFe.emit, CamposEmit());
     GravarModal(Ini, MDFe);
+    ConferirGruposDosDocumentos(MDFe.infDoc);
     GravarLista(Ini, MDFe.infDoc.infMunDescarga, ListaDescarga());
     GravarLista(Ini, MDFe.seg, ListaSeg());
     Gravar(Ini, "prodPred", MDFe.prodPred, CamposProdPred());
@@ -148,6 +149,8 @@ bool Manifesto::LerArqIni(const std::string& AIniString) {
         MDFe.infMDFe.versao = TextoParaDecimalDef(Ini.ReadString("infMDFe", "versao", VersaoMDFeToStr(VersaoAntes)), 0);
         bool ok = false;
         Geral.VersaoDF = StrToVersaoMDFe(ok, FormatarDecimal(MDFe.infMDFe.versao, 2, '.'));
+        // A version the writer lacks is taken as the one the component now has, so that the XML can be written.
+        MDFe.infMDFe.versao = VersaoMDFeToDbl(Geral.VersaoDF);
         LerSecoes(Ini, MDFe, std::to_string(Geral.FormaEmissaoCodigo()));
         GerarXML();
     } catch (...) {

@@ -65,8 +65,11 @@ TSubListas<Tferrov> ListasFerrov();
 // ---- Documents ----
 
 // The unloading municipalities, each with its CT-e, NF-e and MDF-e and their dangerous goods, partial delivery
-// and transport and cargo units with seals. The groups of documents of different kinds share section names:
-// the writer refuses to write one section twice (EListaIni).
+// and transport and cargo units with seals.
 TLista<TinfMunDescargaCollectionItem> ListaDescarga();
+// The groups of documents carry no mark of their kind: the CT-e, NF-e and MDF-e at one position of a
+// municipality share the sections of their dangerous goods and units, and each would read the others' groups.
+// Raises EListaIni, naming the section, where documents of two kinds stand at one position and one has groups.
+void ConferirGruposDosDocumentos(const TinfDoc& Doc);
 
 }  // namespace mdfe::ini

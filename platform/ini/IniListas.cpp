@@ -14,11 +14,6 @@ void ConferirTamanhoLista(const std::string& Prefixo, int Quantidade, int Digito
                     " itens; o formato INI comporta no máximo " + std::to_string(MaximoItens(Digitos)) + ".");
 }
 
-void ConferirSecaoNova(const TMemIniFile& Ini, const std::string& Secao) {
-    if (!Ini.SectionExists(Secao)) return;
-    throw EListaIni("A seção " + Secao + " já foi gravada por outro item; o formato INI não comporta os dois.");
-}
-
 TSecaoLida SenaoSecao(const std::string& Prefixo) {
     return [Prefixo](const TMemIniFile& Ini, const std::string& Secao, const std::string& Posicao, int Numero) {
         return Ini.SectionExists(Secao) ? Secao : SecaoNumerada(Prefixo + Posicao, Numero);

@@ -9,8 +9,7 @@
 // so a gap ends a list; a nested list starts again at 1 for every parent. Positions have a fixed width, so a
 // list holds at most 9, 99 or 999 items (one, two or three digits): the writer refuses a longer one, which it
 // could not number without making the sections of nested lists ambiguous, and the reader stops there. The
-// refusal is EListaIni, which each document's writer raises again as its component's exception. A list may also
-// refuse to write a section that another list wrote already (SecaoNova), where two lists share section names.
+// refusal is EListaIni, which each document's writer raises again as its component's exception.
 
 #include <functional>
 #include <string>
@@ -23,8 +22,8 @@
 
 namespace ini {
 
-// A list the INI text cannot hold: longer than its positions can number ("A lista <prefix> tem <n> itens; o
-// formato INI comporta no máximo <limit>."), or an item whose section another list wrote already.
+// A list the INI text cannot hold, such as one longer than its positions can number ("A lista <prefix> tem <n>
+// itens; o formato INI comporta no máximo <limit>.").
 class EListaIni : public EROZuException {
 public:
     using EROZuException::EROZuException;
@@ -34,8 +33,6 @@ public:
 int MaximoItens(int Digitos);
 // Raises EListaIni when Quantidade items do not fit positions of Digitos digits.
 void ConferirTamanhoLista(const std::string& Prefixo, int Quantidade, int Digitos);
-// Raises EListaIni when Secao is written already.
-void ConferirSecaoNova(const TMemIniFile& Ini, const std::string& Secao);
 
 template <class L>
 using ItemDe = std::remove_reference_t<decltype(std::declval<L&>().New())>;
@@ -71,7 +68,6 @@ struct TLista {
     TSecaoLida SecaoLida = nullptr;
     std::string ChaveParadaSenao = "";  // read as the stop key when that one is missing
     TPresenca Presenca = nullptr;
-    bool SecaoNova = false;  // the writer refuses an item whose section is written already
 };
 
 // Reading alternatives: Prefixo when the written section does not exist; the same prefix with three digits when
@@ -99,9 +95,7 @@ void GravarLista(TMemIniFile& Ini, const L& Lista, const TLista<I>& Def, const s
     if (Def.Uso == TUso::Leitura) return;
     ConferirTamanhoLista(Def.Prefixo + Posicao, Lista.Count(), Def.Digitos);
     for (int i = 0; i < Lista.Count(); ++i) {
-        const std::string Secao = SecaoNumerada(Def.Prefixo + Posicao, i + 1, Def.Digitos);
-        if (Def.SecaoNova) ConferirSecaoNova(Ini, Secao);
-        Gravar(Ini, Secao, Lista[i], Def.Campos);
+        Gravar(Ini, SecaoNumerada(Def.Prefixo + Posicao, i + 1, Def.Digitos), Lista[i], Def.Campos);
         for (const auto& Filha : Def.Filhas) Filha.Gravar(Ini, Lista[i], SecaoNumerada(Posicao, i + 1, Def.Digitos));
     }
 }

@@ -230,10 +230,14 @@ TEST_P(MDFeIni, RefusedInputLeavesTheListAndTheVersionAsTheyWere) {
     }
 }
 
-TEST_P(MDFeIni, ADateThatDoesNotParseRaisesTheConversionError) {
-    ComponenteMDFeTeste t;
-    EXPECT_THROW(t.Componente.Manifestos().LoadFromIni("[ide]\r\ndhEmi=31/02/2024\r\n[emit]\r\nUF=MG\r\n"),
-                 EConvertError);
+TEST_P(MDFeIni, ADateOrModelThatIsNoValueRaisesTheConversionError) {
+    for (const char* ide : {"dhEmi=31/02/2024", "mod=<!--58"}) {
+        SCOPED_TRACE(ide);
+        ComponenteMDFeTeste t;
+        EXPECT_THROW(t.Componente.Manifestos().LoadFromIni("[ide]\r\n" + std::string(ide) + "\r\n[emit]\r\nUF=MG\r\n"),
+                     EConvertError);
+        EXPECT_EQ(t.Componente.Manifestos().Count(), 0);
+    }
 }
 
 TEST_P(MDFeIni, AFileIsReadAsUtf8WhenItsBytesAreElseAsWindows1252) {

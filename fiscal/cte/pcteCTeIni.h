@@ -10,6 +10,7 @@
 #include <string>
 
 #include "fiscal/cte/pcteCTe.h"
+#include "fiscal/xml/pcnGruposComunsIni.h"
 #include "platform/ini/IniCampos.h"
 #include "platform/ini/IniListas.h"
 
@@ -89,9 +90,6 @@ TCampos<TInfCteSub> CamposInfCteSub();
 // The complemented key from chCte, else chave; an empty one leaves the group as it was.
 TCampos<TInfCteComp> CamposInfCteComp();
 TCampos<TInfCteAnu> CamposInfCteAnu();
-// Written with two digits; read with two, else three.
-TLista<TautXMLCollectionItem> ListaAutXML();
-TCampos<TinfRespTec> CamposInfRespTec();
 TCampos<TProcCTe> CamposProcCTe();
 
 // ---- Modal groups (only the road groups are written) ----

@@ -63,9 +63,9 @@ void GravarSecoes(TMemIniFile& Ini, const TMDFe& MDFe, const std::string& tpEmis
     Gravar(Ini, "infLocalDescarrega", MDFe.prodPred.infLocalDescarrega, CamposLocal());
     Gravar(Ini, "tot", MDFe.tot, CamposTot());
     GravarLista(Ini, MDFe.lacres, ListaLacres());
-    GravarLista(Ini, MDFe.autXML, ListaAutXML());
+    GravarLista(Ini, MDFe.autXML, ListaAutXMLIni());
     Gravar(Ini, "infAdic", MDFe.infAdic, CamposInfAdic());
-    Gravar(Ini, "infRespTec", MDFe.infRespTec, CamposInfRespTec());
+    Gravar(Ini, "infRespTec", MDFe.infRespTec, CamposInfRespTecIni());
     Gravar(Ini, "procMDFe", MDFe.procMDFe, CamposProcMDFe());
 }
 
@@ -116,9 +116,9 @@ void LerSecoes(const TMemIniFile& Ini, TMDFe& MDFe, const std::string& tpEmisPad
     LerProduto(Ini, MDFe.prodPred);
     Ler(Ini, "tot", MDFe.tot, CamposTot());
     LerLista(Ini, MDFe.lacres, ListaLacres());
-    LerLista(Ini, MDFe.autXML, ListaAutXML());
+    LerLista(Ini, MDFe.autXML, ListaAutXMLIni());
     Ler(Ini, "infAdic", MDFe.infAdic, CamposInfAdic());
-    if (Ini.SectionExists("infRespTec")) Ler(Ini, "infRespTec", MDFe.infRespTec, CamposInfRespTec());
+    if (Ini.SectionExists("infRespTec")) Ler(Ini, "infRespTec", MDFe.infRespTec, CamposInfRespTecIni());
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "fiscal/mdfe/pmdfeMDFe.h"
+#include "fiscal/xml/pcnGruposComunsIni.h"
 #include "platform/ini/IniCampos.h"
 #include "platform/ini/IniListas.h"
 
@@ -17,7 +18,8 @@ namespace mdfe::ini {
 
 using namespace ::ini;
 
-// ---- Identification, issuer, insurance, product, totals and the closing groups ----
+// ---- Identification, issuer, insurance, product, totals and the closing groups (the authorised parties and
+// the technical responsible are the shared rows of fiscal/xml/pcnGruposComunsIni.h) ----
 
 // [ide] up to UFFim; cUF is written, and read by the caller after [emit], whose state is its default.
 // tpEmisPadrao is the configured emission form's code, the default of a missing tpEmis.
@@ -34,10 +36,7 @@ TCampos<TprodPred> CamposProdPred();
 TCampos<TinfLocal> CamposLocal();
 TCampos<Ttot> CamposTot();
 TLista<TlacresCollectionItem> ListaLacres();
-// Written with two digits; read with two, else three.
-TLista<TautXMLCollectionItem> ListaAutXML();
 TCampos<TinfAdic> CamposInfAdic();
-TCampos<TinfRespTec> CamposInfRespTec();
 // Written only.
 TCampos<TProcMDFe> CamposProcMDFe();
 

@@ -110,23 +110,8 @@ TLista<TlacresCollectionItem> ListaLacres() {
     return {.Prefixo = "lacres", .ChaveParada = "nLacre", .Campos = {Texto("nLacre", &TlacresCollectionItem::nLacre)}};
 }
 
-TLista<TautXMLCollectionItem> ListaAutXML() {
-    return {.Prefixo = "autXML",
-            .ChaveParada = "CNPJCPF",
-            .Campos = {Texto("CNPJCPF", &TautXMLCollectionItem::CNPJCPF)},
-            .ParaNoVazio = true,
-            .Digitos = 2,
-            .SecaoLida = SenaoTresDigitos("autXML", "CNPJCPF")};
-}
-
 TCampos<TinfAdic> CamposInfAdic() {
     return {Texto("infAdFisco", &TinfAdic::infAdFisco), Texto("infCpl", &TinfAdic::infCpl)};
-}
-
-TCampos<TinfRespTec> CamposInfRespTec() {
-    using R = TinfRespTec;
-    return {Texto("CNPJ", &R::CNPJ), Texto("xContato", &R::xContato), Texto("email", &R::email),
-            Texto("fone", &R::fone)};
 }
 
 TCampos<TProcMDFe> CamposProcMDFe() {

@@ -62,7 +62,7 @@ void GravarSecoes(TMemIniFile& Ini, const TMDFe& MDFe, const std::string& tpEmis
     Gravar(Ini, "infLocalCarrega", MDFe.prodPred.infLocalCarrega, CamposLocal());
     Gravar(Ini, "infLocalDescarrega", MDFe.prodPred.infLocalDescarrega, CamposLocal());
     Gravar(Ini, "tot", MDFe.tot, CamposTot());
-    GravarLista(Ini, MDFe.lacres, ListaLacres());
+    GravarLista(Ini, MDFe.lacres, ListaLacres("lacres"));
     GravarLista(Ini, MDFe.autXML, ListaAutXMLIni());
     Gravar(Ini, "infAdic", MDFe.infAdic, CamposInfAdic());
     Gravar(Ini, "infRespTec", MDFe.infRespTec, CamposInfRespTecIni());
@@ -115,7 +115,7 @@ void LerSecoes(const TMemIniFile& Ini, TMDFe& MDFe, const std::string& tpEmisPad
     LerLista(Ini, MDFe.seg, ListaSeg());
     LerProduto(Ini, MDFe.prodPred);
     Ler(Ini, "tot", MDFe.tot, CamposTot());
-    LerLista(Ini, MDFe.lacres, ListaLacres());
+    LerLista(Ini, MDFe.lacres, ListaLacres("lacres"));
     LerLista(Ini, MDFe.autXML, ListaAutXMLIni());
     Ler(Ini, "infAdic", MDFe.infAdic, CamposInfAdic());
     if (Ini.SectionExists("infRespTec")) Ler(Ini, "infRespTec", MDFe.infRespTec, CamposInfRespTecIni());

@@ -35,7 +35,8 @@ TLista<TSegCollectionItem> ListaSeg();
 TCampos<TprodPred> CamposProdPred();
 TCampos<TinfLocal> CamposLocal();
 TCampos<Ttot> CamposTot();
-TLista<TlacresCollectionItem> ListaLacres();
+// Seals: lacres of the manifest, lacRodo of the road group, lacUnidTransp and lacUnidCarga of the units.
+TLista<TlacresCollectionItem> ListaLacres(const std::string& Prefixo);
 TCampos<TinfAdic> CamposInfAdic();
 // Written only.
 TCampos<TProcMDFe> CamposProcMDFe();

@@ -10,10 +10,6 @@ namespace mdfe::ini {
 
 namespace {
 
-TLista<TlacresCollectionItem> ListaLacres(const std::string& Prefixo) {
-    return {.Prefixo = Prefixo, .ChaveParada = "nLacre", .Campos = {Texto("nLacre", &TlacresCollectionItem::nLacre)}};
-}
-
 TLista<TinfUnidCargaCollectionItem> ListaUnidCarga() {
     using U = TinfUnidCargaCollectionItem;
     return {

@@ -106,8 +106,8 @@ TCampos<Ttot> CamposTot() {
             Inteiro("qNF", &T::qNF, 0, Leitura)};
 }
 
-TLista<TlacresCollectionItem> ListaLacres() {
-    return {.Prefixo = "lacres", .ChaveParada = "nLacre", .Campos = {Texto("nLacre", &TlacresCollectionItem::nLacre)}};
+TLista<TlacresCollectionItem> ListaLacres(const std::string& Prefixo) {
+    return {.Prefixo = Prefixo, .ChaveParada = "nLacre", .Campos = {Texto("nLacre", &TlacresCollectionItem::nLacre)}};
 }
 
 TCampos<TinfAdic> CamposInfAdic() {

@@ -162,9 +162,7 @@ TSubListas<Trodo> ListasRodo() {
                                    Codigo("tpCar", &R::tpCar, ParCarroceria, "00"), Texto("UF", &R::UF)},
                                   Dentro(&R::prop, CamposProprietario(""))}),
                    .Digitos = 2}),
-            Filha(&Trodo::lacRodo, {.Prefixo = "lacRodo",
-                                    .ChaveParada = "nLacre",
-                                    .Campos = {Texto("nLacre", &TlacresCollectionItem::nLacre)}})};
+            Filha(&Trodo::lacRodo, ListaLacres("lacRodo"))};
 }
 
 }  // namespace mdfe::ini

@@ -49,59 +49,80 @@ struct TCampo {
 template <class G>
 using TCampos = std::vector<TCampo<G>>;
 
+// A key as written, and the keys the reader tries in turn: the first present one gives the value (for a whole
+// number, the first holding one); with none, the row's default. The written name alone when no others are given.
+struct TChave {
+    TChave(const char* Nome) : Escrita(Nome), Leitura{Nome} {}
+    TChave(std::string Nome) : Escrita(Nome), Leitura{std::move(Nome)} {}
+    TChave(std::string AEscrita, std::vector<std::string> ALeitura)
+        : Escrita(std::move(AEscrita)), Leitura(std::move(ALeitura)) {}
+
+    std::string Escrita;
+    std::vector<std::string> Leitura;
+};
+
+// The reading key of Chave in the section: the first present one, else the first one (which reads as missing).
+std::string ChaveLida(const TMemIniFile& Ini, const std::string& Secao, const TChave& Chave);
+// The same for a whole number: the first present one that holds a whole number.
+std::string ChaveInteiraLida(const TMemIniFile& Ini, const std::string& Secao, const TChave& Chave);
+
 template <class G>
-TCampo<G> Texto(std::string Chave, std::string G::*M, std::string Padrao = "", TUso Uso = TUso::Ambos) {
-    return {Chave, Uso, [M](const G& g) { return g.*M; },
+TCampo<G> Texto(TChave Chave, std::string G::*M, std::string Padrao = "", TUso Uso = TUso::Ambos) {
+    return {Chave.Escrita, Uso, [M](const G& g) { return g.*M; },
             [M, Chave, Padrao](G& g, const TMemIniFile& Ini, const std::string& Sec) {
-                g.*M = Ini.ReadString(Sec, Chave, Padrao);
+                g.*M = Ini.ReadString(Sec, ChaveLida(Ini, Sec, Chave), Padrao);
             }};
 }
 
 template <class G>
-TCampo<G> Inteiro(std::string Chave, int32_t G::*M, int32_t Padrao = 0, TUso Uso = TUso::Ambos) {
-    return {Chave, Uso, [M](const G& g) { return std::to_string(g.*M); },
+TCampo<G> Inteiro(TChave Chave, int32_t G::*M, int32_t Padrao = 0, TUso Uso = TUso::Ambos) {
+    return {Chave.Escrita, Uso, [M](const G& g) { return std::to_string(g.*M); },
             [M, Chave, Padrao](G& g, const TMemIniFile& Ini, const std::string& Sec) {
-                g.*M = Ini.ReadInteger(Sec, Chave, Padrao);
+                g.*M = Ini.ReadInteger(Sec, ChaveInteiraLida(Ini, Sec, Chave), Padrao);
             }};
 }
 
 // Fixed-point value: stored rounded to four decimals.
 template <class G>
-TCampo<G> Decimal(std::string Chave, double G::*M, TUso Uso = TUso::Ambos) {
-    return {Chave, Uso, [M](const G& g) { return DecimalIni(g.*M); },
+TCampo<G> Decimal(TChave Chave, double G::*M, TUso Uso = TUso::Ambos) {
+    return {Chave.Escrita, Uso, [M](const G& g) { return DecimalIni(g.*M); },
             [M, Chave](G& g, const TMemIniFile& Ini, const std::string& Sec) {
-                g.*M = ArredondarDecimal(LerDecimalIni(Ini, Sec, Chave), 4);
+                g.*M = ArredondarDecimal(LerDecimalIni(Ini, Sec, ChaveLida(Ini, Sec, Chave)), 4);
             }};
 }
 
 template <class G>
-TCampo<G> Real(std::string Chave, double G::*M, TUso Uso = TUso::Ambos) {
-    return {
-        Chave, Uso, [M](const G& g) { return RealIni(g.*M); },
-        [M, Chave](G& g, const TMemIniFile& Ini, const std::string& Sec) { g.*M = LerDecimalIni(Ini, Sec, Chave); }};
+TCampo<G> Real(TChave Chave, double G::*M, TUso Uso = TUso::Ambos) {
+    return {Chave.Escrita, Uso, [M](const G& g) { return RealIni(g.*M); },
+            [M, Chave](G& g, const TMemIniFile& Ini, const std::string& Sec) {
+                g.*M = LerDecimalIni(Ini, Sec, ChaveLida(Ini, Sec, Chave));
+            }};
 }
 
 // A floating-point value written as a fixed-point one: rounded to four decimals on writing, read as it stands.
 template <class G>
-TCampo<G> Quantidade(std::string Chave, double G::*M, TUso Uso = TUso::Ambos) {
-    return {
-        Chave, Uso, [M](const G& g) { return DecimalIni(g.*M); },
-        [M, Chave](G& g, const TMemIniFile& Ini, const std::string& Sec) { g.*M = LerDecimalIni(Ini, Sec, Chave); }};
+TCampo<G> Quantidade(TChave Chave, double G::*M, TUso Uso = TUso::Ambos) {
+    return {Chave.Escrita, Uso, [M](const G& g) { return DecimalIni(g.*M); },
+            [M, Chave](G& g, const TMemIniFile& Ini, const std::string& Sec) {
+                g.*M = LerDecimalIni(Ini, Sec, ChaveLida(Ini, Sec, Chave));
+            }};
 }
 
 // Written as the date alone, also where the property holds a time.
 template <class G>
-TCampo<G> Data(std::string Chave, double G::*M, TUso Uso = TUso::Ambos) {
-    return {
-        Chave, Uso, [M](const G& g) { return DataIni(g.*M); },
-        [M, Chave](G& g, const TMemIniFile& Ini, const std::string& Sec) { g.*M = LerDataHoraIni(Ini, Sec, Chave); }};
+TCampo<G> Data(TChave Chave, double G::*M, TUso Uso = TUso::Ambos) {
+    return {Chave.Escrita, Uso, [M](const G& g) { return DataIni(g.*M); },
+            [M, Chave](G& g, const TMemIniFile& Ini, const std::string& Sec) {
+                g.*M = LerDataHoraIni(Ini, Sec, ChaveLida(Ini, Sec, Chave));
+            }};
 }
 
 template <class G>
-TCampo<G> DataHora(std::string Chave, double G::*M, TUso Uso = TUso::Ambos) {
-    return {
-        Chave, Uso, [M](const G& g) { return DataHoraIni(g.*M); },
-        [M, Chave](G& g, const TMemIniFile& Ini, const std::string& Sec) { g.*M = LerDataHoraIni(Ini, Sec, Chave); }};
+TCampo<G> DataHora(TChave Chave, double G::*M, TUso Uso = TUso::Ambos) {
+    return {Chave.Escrita, Uso, [M](const G& g) { return DataHoraIni(g.*M); },
+            [M, Chave](G& g, const TMemIniFile& Ini, const std::string& Sec) {
+                g.*M = LerDataHoraIni(Ini, Sec, ChaveLida(Ini, Sec, Chave));
+            }};
 }
 
 template <class E>
@@ -111,11 +132,11 @@ struct TPar {
 };
 
 template <class G, class E>
-TCampo<G> Codigo(std::string Chave, E G::*M, TPar<E> Par, std::string Padrao, TUso Uso = TUso::Ambos) {
-    return {Chave, Uso, [M, Par](const G& g) { return Par.ParaTexto(g.*M); },
+TCampo<G> Codigo(TChave Chave, E G::*M, TPar<E> Par, std::string Padrao, TUso Uso = TUso::Ambos) {
+    return {Chave.Escrita, Uso, [M, Par](const G& g) { return Par.ParaTexto(g.*M); },
             [M, Par, Chave, Padrao](G& g, const TMemIniFile& Ini, const std::string& Sec) {
                 bool ok = false;
-                g.*M = Par.DeTexto(ok, Ini.ReadString(Sec, Chave, Padrao));
+                g.*M = Par.DeTexto(ok, Ini.ReadString(Sec, ChaveLida(Ini, Sec, Chave), Padrao));
             }};
 }
 
@@ -125,19 +146,20 @@ struct TOutraChave {
 };
 
 template <class G>
-TCampo<G> Texto(std::string Chave, std::string G::*M, TOutraChave Padrao, TUso Uso = TUso::Ambos) {
-    return {Chave, Uso, [M](const G& g) { return g.*M; },
+TCampo<G> Texto(TChave Chave, std::string G::*M, TOutraChave Padrao, TUso Uso = TUso::Ambos) {
+    return {Chave.Escrita, Uso, [M](const G& g) { return g.*M; },
             [M, Chave, Padrao](G& g, const TMemIniFile& Ini, const std::string& Sec) {
-                g.*M = Ini.ReadString(Sec, Chave, Ini.ReadString(Sec, Padrao.Chave, ""));
+                g.*M = Ini.ReadString(Sec, ChaveLida(Ini, Sec, Chave), Ini.ReadString(Sec, Padrao.Chave, ""));
             }};
 }
 
 template <class G, class E>
-TCampo<G> Codigo(std::string Chave, E G::*M, TPar<E> Par, TOutraChave Padrao, TUso Uso = TUso::Ambos) {
-    return {Chave, Uso, [M, Par](const G& g) { return Par.ParaTexto(g.*M); },
+TCampo<G> Codigo(TChave Chave, E G::*M, TPar<E> Par, TOutraChave Padrao, TUso Uso = TUso::Ambos) {
+    return {Chave.Escrita, Uso, [M, Par](const G& g) { return Par.ParaTexto(g.*M); },
             [M, Par, Chave, Padrao](G& g, const TMemIniFile& Ini, const std::string& Sec) {
                 bool ok = false;
-                g.*M = Par.DeTexto(ok, Ini.ReadString(Sec, Chave, Ini.ReadString(Sec, Padrao.Chave, "")));
+                g.*M = Par.DeTexto(
+                    ok, Ini.ReadString(Sec, ChaveLida(Ini, Sec, Chave), Ini.ReadString(Sec, Padrao.Chave, "")));
             }};
 }
 

@@ -74,6 +74,20 @@ TCampo<G> Texto(TChave Chave, std::string G::*M, std::string Padrao = "", TUso U
             }};
 }
 
+// Text read only where one of its keys holds a value (then from the first present one); elsewhere the group keeps
+// its own.
+template <class G>
+TCampo<G> TextoSeInformado(TChave Chave, std::string G::*M, TUso Uso = TUso::Ambos) {
+    return {Chave.Escrita, Uso, [M](const G& g) { return g.*M; },
+            [M, Chave](G& g, const TMemIniFile& Ini, const std::string& Sec) {
+                for (const auto& Nome : Chave.Leitura)
+                    if (!Ini.ReadString(Sec, Nome, "").empty()) {
+                        g.*M = Ini.ReadString(Sec, ChaveLida(Ini, Sec, Chave), "");
+                        return;
+                    }
+            }};
+}
+
 template <class G>
 TCampo<G> Inteiro(TChave Chave, int32_t G::*M, int32_t Padrao = 0, TUso Uso = TUso::Ambos) {
     return {Chave.Escrita, Uso, [M](const G& g) { return std::to_string(g.*M); },

@@ -32,6 +32,7 @@ void GravarSecoes(TMemIniFile& Ini, const TNFe& NFe, const TContexto& Contexto) 
     Gravar(Ini, "Destinatario", NFe.Dest, CamposDest());
     Gravar(Ini, "Retirada", NFe.Retirada, CamposLocal());
     Gravar(Ini, "Entrega", NFe.Entrega, CamposLocal());
+    GravarLista(Ini, NFe.Det, ListaItens(NFe.infNFe.GetVersao()));
     GravarAutorizados(Ini, NFe.autXML);
 }
 
@@ -47,6 +48,7 @@ void LerSecoes(const TMemIniFile& Ini, TNFe& NFe, const TContexto& Contexto) {
     Ler(Ini, "Retirada", NFe.Retirada, CamposLocal());
     Ler(Ini, "Entrega", NFe.Entrega, CamposLocal());
     LerAutorizados(Ini, NFe.autXML);
+    LerLista(Ini, NFe.Det, ListaItens(NFe.infNFe.GetVersao()));
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 // (platform/ini/IniCampos.h: the key written and the keys the reader tries in turn, form, field, read default)
 // or reads and writes one list in the writer's order; the writer and the reader of ROZuNFeNotasFiscais_ini.cpp
 // walk them in the format's section order. Definitions by area: pcnNFeIniCampos_ide.cpp (identification,
-// referenced documents and parties).
+// referenced documents and parties) and pcnNFeIniCampos_det.cpp (items).
 
 #include <string>
 
@@ -51,5 +51,12 @@ TCampos<TRetirada> CamposLocal();
 // [autXMLnn], the digits of CNPJ, CPF or CNPJCPF, up to the first number without any.
 void GravarAutorizados(TMemIniFile& Ini, const TautXMLCollection& Autorizados);
 void LerAutorizados(const TMemIniFile& Ini, TautXMLCollection& Autorizados);
+
+// [Produtonnn] (read from [detnnn] when it is missing) with the item's sections, each numbered after the item:
+// NVE, Rastro, DI with LADI (else adi), detExport, impostoDevol, Veiculo (else veicProd), Medicamento (else med),
+// Arma, Combustivel (else comb) with CIDE, encerrante, ICMSComb, ICMSInter and ICMSCons, obsContItem and
+// obsFiscoItem. The list ends where Codigo (else cProd) is missing or "FIM". Medicines go out with their ANVISA
+// code from layout Versao 4 on, with their batch below it.
+TLista<TDetCollectionItem> ListaItens(double Versao);
 
 }  // namespace nfe::ini

@@ -68,6 +68,10 @@ struct TLista {
     TSecaoLida SecaoLida = nullptr;
     std::string ChaveParadaSenao = "";  // read as the stop key when that one is missing
     TPresenca Presenca = nullptr;
+    // Items where it fails are not written, their numbers left out; with ParaNoNaoGravavel the writer stops at the
+    // first of them instead.
+    std::function<bool(const I&)> Gravavel = nullptr;
+    bool ParaNoNaoGravavel = false;
 };
 
 // Reading alternatives: Prefixo when the written section does not exist; the same prefix with three digits when
@@ -95,6 +99,10 @@ void GravarLista(TMemIniFile& Ini, const L& Lista, const TLista<I>& Def, const s
     if (Def.Uso == TUso::Leitura) return;
     ConferirTamanhoLista(Def.Prefixo + Posicao, Lista.Count(), Def.Digitos);
     for (int i = 0; i < Lista.Count(); ++i) {
+        if (Def.Gravavel && !Def.Gravavel(Lista[i])) {
+            if (Def.ParaNoNaoGravavel) break;
+            continue;
+        }
         Gravar(Ini, SecaoNumerada(Def.Prefixo + Posicao, i + 1, Def.Digitos), Lista[i], Def.Campos);
         for (const auto& Filha : Def.Filhas) Filha.Gravar(Ini, Lista[i], SecaoNumerada(Posicao, i + 1, Def.Digitos));
     }

@@ -186,6 +186,102 @@ TEST_P(NFeIni, ReferencesAndPartiesFollowTheirRules) {
 }
 
 // ---------------------------------------------------------------------------------------------------------------
+// Items
+
+TEST_P(NFeIni, ItemsAndTheirGroupsFollowTheirRules) {
+    ConferirLeituras({
+        {"an empty code is an item, a gap ends the list",
+         Versao + "[Produto001]\r\nCodigo=\r\nxProd=A\r\n[Produto003]\r\nCodigo=3\r\n",
+         [](const TNFe& n) {
+             ASSERT_EQ(n.Det.Count(), 1);
+             EXPECT_EQ(n.Det[0].Prod.cProd, "");
+             EXPECT_EQ(n.Det[0].Prod.nItem, 1);
+         }},
+        {"cProd before Codigo for the value, from det", Versao + "[det001]\r\nCodigo=X\r\ncProd=Y\r\nnItem=7\r\n",
+         [](const TNFe& n) {
+             ASSERT_EQ(n.Det.Count(), 1);
+             EXPECT_EQ(n.Det[0].Prod.cProd, "Y");
+             EXPECT_EQ(n.Det[0].Prod.nItem, 1);
+         }},
+        {"the taxable unit defaults to the commercial one",
+         Versao + "[Produto001]\r\ncProd=1\r\nUnidade=CX\r\nqCom=2\r\nValorUnitario=1,23456\r\n",
+         [](const TNFe& n) {
+             const TProd& p = n.Det[0].Prod;
+             EXPECT_EQ(p.uTrib, "CX");
+             EXPECT_DOUBLE_EQ(p.qTrib, 2);
+             EXPECT_DOUBLE_EQ(p.vUnTrib, 1.23456);
+         }},
+        {"the returned tax's own section replaces the product's",
+         Versao + "[Produto001]\r\ncProd=1\r\npDevol=5\r\n[impostoDevol001]\r\npDevol=10\r\n",
+         [](const TNFe& n) { EXPECT_DOUBLE_EQ(n.Det[0].pDevol, 10); }},
+        {"an addition's sequence is its position",
+         Versao + "[Produto001]\r\ncProd=1\r\n[DI001001]\r\nNumeroDI=D1\r\n[LADI001001001]\r\nnAdicao=1\r\n"
+                  "[adi001001002]\r\nNumeroAdicao=2\r\nnSeqAdi=9\r\n",
+         [](const TNFe& n) {
+             const TDICollection& di = n.Det[0].Prod.DI;
+             ASSERT_EQ(di.Count(), 1);
+             ASSERT_EQ(di[0].adi.Count(), 2);
+             EXPECT_EQ(di[0].adi[0].nSeqAdi, 1);
+             EXPECT_EQ(di[0].adi[1].nAdicao, 2);
+             EXPECT_EQ(di[0].adi[1].nSeqAdi, 9);
+         }},
+        {"a vehicle without chassis; a fuel of code 0",
+         Versao + "[Produto001]\r\ncProd=1\r\n[Veiculo001]\r\ncCor=1\r\n[Combustivel001]\r\ncProdANP=0\r\n"
+                  "descANP=GASOLINA\r\n[encerrante001]\r\nnBico=3\r\n",
+         [](const TNFe& n) {
+             EXPECT_EQ(n.Det[0].Prod.veicProd.cCor, "");
+             EXPECT_EQ(n.Det[0].Prod.comb.descANP, "GASOLINA");
+             EXPECT_EQ(n.Det[0].Prod.comb.encerrante.nBico, 3);
+         }},
+        {"export details while one of their keys is filled",
+         Versao + "[Produto001]\r\ncProd=1\r\n[detExport001001]\r\nnRE=1\r\n[detExport001002]\r\nchNFe=2\r\n"
+                  "[detExport001003]\r\nqExport=3\r\n",
+         [](const TNFe& n) { EXPECT_EQ(n.Det[0].Prod.detExport.Count(), 2); }},
+        {"a thousand products", Versao + Secoes("Produto", 1000, 3, "Codigo"),
+         [](const TNFe& n) { EXPECT_EQ(n.Det.Count(), 999); }},
+    });
+}
+
+TEST_P(NFeIni, AnAdditionNumberThatIsNoNumberRaises) {
+    ComponenteNFeTeste t;
+    EXPECT_THROW(t.Componente.NotasFiscais().LoadFromIni(Versao + "[Produto001]\r\ncProd=1\r\n[DI001001]\r\nnDi=D1\r\n"
+                                                                  "[LADI001001001]\r\nnAdicao=A1\r\n"),
+                 EConvertError);
+    EXPECT_EQ(t.Componente.NotasFiscais().Count(), 0);
+}
+
+TEST_P(NFeIni, TheItemsGroupsAreWrittenUnderTheItemsNumber) {
+    ComponenteNFeTeste t;
+    NotaFiscal& nota = t.NovaNota();
+    TProd& p = nota.NFe.Det[0].Prod;
+    p.comb.cProdANP = 210203001;
+    p.comb.encerrante.nBico = 2;
+    p.NVE.New().NVE = "AA0001";
+    p.NVE.New();
+    p.NVE.New().NVE = "AA0003";
+    auto& med = p.med.New();
+    med.cProdANVISA = "1234567890123";
+    med.nLote = "L1";
+    med.vPMC = 10.5;
+    nota.GerarXML();
+    const std::string texto = nota.GerarNFeIni();
+    EXPECT_EQ(LinhasDaSecao(texto, "encerrante001"), "nBico=2\r\nnBomba=0\r\nnTanque=0\r\nvEncIni=0\r\nvEncFin=0\r\n");
+    EXPECT_EQ(LinhasDaSecao(texto, "NVE001001"), "NVE=AA0001\r\n");
+    EXPECT_EQ(LinhasDaSecao(texto, "NVE001003"), "");  // the writer stops at the empty code
+    EXPECT_EQ(LinhasDaSecao(texto, "Medicamento001001"),
+              "cProdANVISA=1234567890123\r\nxMotivoIsencao=\r\nvPMC=" + Dec("10,5") + "\r\n");
+
+    // Below layout 4 the medicine goes out with its batch, without the code that lets it be read back.
+    nota.NFe.infNFe.Versao = 3.1;
+    const std::string antigo = nota.GerarNFeIni();
+    EXPECT_EQ(LinhasDaSecao(antigo, "Medicamento001001"),
+              "nLote=L1\r\nqLote=0\r\ndFab=30/12/1899\r\ndVal=30/12/1899\r\nvPMC=" + Dec("10,5") + "\r\n");
+    ComponenteNFeTeste outro;
+    ASSERT_TRUE(outro.Componente.NotasFiscais().LoadFromIni(antigo));
+    EXPECT_EQ(outro.Componente.NotasFiscais().Items(0).NFe.Det[0].Prod.med.Count(), 0);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
 // Written text and round trip
 
 TEST_P(NFeIni, ADocumentWithoutKeyIsRefusedUnderItsModelsName) {
@@ -216,8 +312,8 @@ TEST_P(NFeIni, WrittenTextHasOneLinePerKeyInTheSectionOrder) {
     EXPECT_EQ(LinhasDaSecao(texto, "NFRef003"),
               "Tipo=NF\r\ncUF=0\r\nAAMM=\r\nCNPJ=11222333000181\r\nModelo=0\r\nSerie=0\r\nnNF=0\r\n");
     EXPECT_NE(texto.find("\r\ndhEmi=05/03/2024 10:00:00\r\n"), std::string::npos);
-    const std::vector<std::string> esperadas = {"infNFe",   "Identificacao", "NFRef001", "NFRef003",
-                                                "Emitente", "Destinatario",  "autXML01"};
+    const std::vector<std::string> esperadas = {"infNFe",   "Identificacao", "NFRef001",   "NFRef003",
+                                                "Emitente", "Destinatario",  "Produto001", "autXML01"};
     EXPECT_EQ(Secoes(texto), esperadas);
 }
 
@@ -250,8 +346,39 @@ TEST_P(NFeIni, AWrittenTextReadsBackToTheSameText) {
     n.Entrega.cMun = 3106200;
     n.autXML.New().CNPJCPF = "11222333000181";
     n.autXML.New().CNPJCPF = "12345678909";
+    TProd& p = n.Det[0].Prod;
+    p.NVE.New().NVE = "AA0001";
+    p.rastro.New() = {"L1", 2.5, EncodeDate(2024, 1, 2), EncodeDate(2025, 1, 2), "AG"};
+    auto& di = p.DI.New();
+    di.nDi = "DI-1";
+    di.dDi = EncodeDate(2024, 2, 1);
+    di.tpViaTransp = tvMaritima;
+    di.vAFRMM = 12.5;
+    di.tpIntermedio = tiContaOrdem;
+    di.CNPJ = "11222333000181";
+    di.adi.New() = {1, 1, "FAB", 1.5, ""};
+    di.adi.New() = {2, 2, "FAB2", 0, "DRAW"};
+    p.detExport.New() = {"DRAW1", "RE1", "", 3};
+    auto& det = n.Det[0];
+    det.pDevol = 10;
+    det.vIPIDevol = 1.25;
+    det.obsCont = {"Campo", "Ação"};
+    p.veicProd.chassi = "9BWZZZ377VT004251";
+    p.veicProd.anoMod = 2024;
+    p.med.New() = {"1234567890123", "", "", 0, 0, 0, 10.5};
+    p.arma.New() = {taUsoRestrito, "S1", "C1", "Pistola"};
+    p.comb.cProdANP = 210203001;
+    p.comb.descANP = "GASOLINA C COMUM";
+    p.comb.encerrante = {1, 2, 3, 100.5, 200.25};
+    p.comb.ICMSCons = {10, 1.5, "MG"};
     nota.GerarXML();
     const std::string texto = nota.GerarNFeIni();
+    for (const char* secao : {"NVE001001", "Rastro001001", "DI001001", "LADI001001002", "detExport001001",
+                              "impostoDevol001", "Veiculo001", "Medicamento001001", "Arma001001", "Combustivel001",
+                              "CIDE001", "encerrante001", "ICMSComb001", "ICMSCons001", "obsContItem001"}) {
+        SCOPED_TRACE(secao);
+        EXPECT_NE(LinhasDaSecao(texto, secao), "");
+    }
 
     ComponenteNFeTeste outro;
     ASSERT_TRUE(outro.Componente.NotasFiscais().LoadFromIni(texto));
@@ -260,6 +387,9 @@ TEST_P(NFeIni, AWrittenTextReadsBackToTheSameText) {
     EXPECT_EQ(lida.Emit.xNome, n.Emit.xNome);
     EXPECT_EQ(lida.Ide.NFref[1].RefNFP, nfp);
     EXPECT_EQ(lida.Avulsa, n.Avulsa);
+    EXPECT_EQ(lida.Det[0].Prod.DI[0], di);
+    EXPECT_EQ(lida.Det[0].Prod.comb, p.comb);
+    EXPECT_EQ(lida.Det[0].obsCont, det.obsCont);
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -290,6 +420,10 @@ TEST_P(NFeIni, ListsStopAtTheirCountersLimit) {
     for (int i = 0; i < 1000; ++i) nota.NFe.Ide.NFref.New().refNFe = ChaveReferenciada("55");
     EXPECT_EQ(MensagemDe<EROZuNFeException>([&] { nota.GerarNFeIni(); }),
               "A lista NFRef tem 1000 itens; o formato INI comporta no máximo 999.");
+    nota.NFe.Ide.NFref.Clear();
+    for (int i = 1; i < 1000; ++i) nota.NFe.Det.New() = nota.NFe.Det[0];
+    EXPECT_EQ(MensagemDe<EROZuNFeException>([&] { nota.GerarNFeIni(); }),
+              "A lista Produto tem 1000 itens; o formato INI comporta no máximo 999.");
 }
 
 TEST_P(NFeIni, AFileWithTheOlderNamesIsWrittenBackWithTheCurrentOnes) {

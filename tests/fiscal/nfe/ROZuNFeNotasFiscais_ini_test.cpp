@@ -371,6 +371,11 @@ TEST_P(NFeIni, AWrittenTextReadsBackToTheSameText) {
     p.comb.descANP = "GASOLINA C COMUM";
     p.comb.encerrante = {1, 2, 3, 100.5, 200.25};
     p.comb.ICMSCons = {10, 1.5, "MG"};
+    TDetCollectionItem& segundo = n.Det.New();
+    segundo = det;
+    segundo.Prod.nItem = 2;
+    segundo.Prod.cProd = "SEGUNDO";
+    segundo.Prod.DI[0].adi.Clear();
     nota.GerarXML();
     const std::string texto = nota.GerarNFeIni();
     for (const char* secao : {"NVE001001", "Rastro001001", "DI001001", "LADI001001002", "detExport001001",

@@ -1,10 +1,18 @@
 #include "app/backoffice/JanelasRetaguarda.h"
 
+#include <memory>
+
+#include "app/backoffice/ALTERAVALOR.h"
+#include "app/backoffice/BAIXA.h"
+#include "app/backoffice/CANCELAMENTO.h"
+#include "app/backoffice/DATA.h"
 #include "app/backoffice/LANCA1.h"
 #include "app/backoffice/LOCLANCA.h"
 #include "app/backoffice/SINTEGRA.h"
+#include "app/backoffice/dupli.h"
 #include "app/backoffice/locforn.h"
 #include "app/base/JanelasVizinhas.h"
+#include "app/base/SeletoresCte.h"
 #include "app/base/SessaoFiscal.h"
 
 namespace {
@@ -21,4 +29,15 @@ void RegistrarJanelasRetaguarda() {
     Registrar<Tfrmlanca1>("Tfrmlanca1");
     Registrar<TFRMLOCLANCA>("TFRMLOCLANCA");
     Registrar<TfrmlocFORN>("TfrmlocFORN");
+    Registrar<TFRMBAIXA>("TFRMBAIXA");
+    Registrar<TFRMALTERAVALOR>("TFRMALTERAVALOR");
+    Registrar<TFRMDATA>("TFRMDATA");
+    Registrar<TFRMCANCELAMENTO>("TFRMCANCELAMENTO");
+    // Made for the main window, the instalment window also serves the CT-e editor's payment condition.
+    RegistrarJanela("Tfrmdupli", [](QWidget* Dono) -> QWidget* {
+        const TSessaoFiscal sessao = SessaoDaJanela(Dono);
+        auto* janela = new Tfrmdupli(sessao.Modulo, Dono);
+        if (Dono == &sessao.Janela) sessao.Seletores.Duplicatas = std::make_unique<TJanelaDuplicatasRetaguarda>(janela);
+        return janela;
+    });
 }

@@ -84,7 +84,6 @@ private:
     bool Lado(const char* Campo) const;
     // Runs the steps in one transaction; a failure reads the datasets again before it goes on to the caller.
     void EmTransacao(const std::function<void()>& Passos);
-    void Reler();
     void Salvar();
     void Status(const char* Texto, bool Credito);
     void StatusDoMovimento();

@@ -7,6 +7,7 @@
 #include <QLabel>
 
 #include "app/backoffice/LANCA1.h"
+#include "app/backoffice/TransacaoFinanceira.h"
 #include "app/base/CamposDataSet.h"
 #include "app/base/CodigoSequencial.h"
 #include "app/base/Prompter.h"
@@ -44,25 +45,7 @@ bool NumeroOcupado(TDataSet& Mov, double Numero) {
 
 bool Tfrmlanca1::Lado(const char* Campo) const { return Movimentos().FieldByName(Campo).AsString() == "X"; }
 
-void Tfrmlanca1::EmTransacao(const std::function<void()>& Passos) {
-    try {
-        ::EmTransacao(modulo_.zconection_talvi, Passos);
-    } catch (...) {
-        Reler();
-        throw;
-    }
-}
-
-// After a rollback the rows in memory are no longer those stored: edits are dropped and everything read again.
-void Tfrmlanca1::Reler() {
-    for (TDataSet* d : {&Abertas(), &Quitadas(), &Movimentos()}) {
-        try {
-            if (d->Editando()) d->Cancel();
-            if (d->Active()) d->Refresh();
-        } catch (const std::exception&) {
-        }
-    }
-}
+void Tfrmlanca1::EmTransacao(const std::function<void()>& Passos) { EmTransacaoFinanceira(modulo_, Passos); }
 
 // The instalments' pending edits, then the movement's.
 void Tfrmlanca1::Salvar() {

@@ -52,9 +52,9 @@ std::string TiraEspacosFinais(const std::string& Texto) {
     return fim == std::string::npos ? "" : Texto.substr(0, fim + 1);
 }
 
-std::string TiraAcentos(const std::string& Texto) {
-    static const std::vector<std::string> com = Caracteres(":àâêôûãõáéíóúçüÀÂÊÔÛÃÕÁÉÍÓÚÇÜ");
-    static const std::string sem = ".aaeouaoaeioucuAAEOUAOAEIOUCU";
+std::string TirarAcentos(const std::string& Texto) {
+    static const std::vector<std::string> com = Caracteres("àâêôûãõáéíóúçüÀÂÊÔÛÃÕÁÉÍÓÚÇÜ");
+    static const std::string sem = "aaeouaoaeioucuAAEOUAOAEIOUCU";
     std::string r;
     for (const auto& c : Caracteres(Texto)) {
         size_t i = 0;
@@ -62,6 +62,27 @@ std::string TiraAcentos(const std::string& Texto) {
         r += i < com.size() ? std::string(1, sem[i]) : c;
     }
     return r;
+}
+
+std::string TiraAcentos(const std::string& Texto) { return StringReplace(TirarAcentos(Texto), ":", "."); }
+
+std::string TextoAntesDe(const std::string& Texto, const std::string& Separador) {
+    return Texto.substr(0, Texto.find(Separador));
+}
+
+std::string TextoDepoisDe(const std::string& Texto, const std::string& Separador) {
+    const size_t p = Texto.find(Separador);
+    return p == std::string::npos ? "" : Utf8Prefixo(std::string_view(Texto).substr(p + Separador.size()), 255);
+}
+
+std::string TextoAposCaractere(const std::string& Texto, char Caractere) {
+    const size_t p = Texto.find(Caractere);
+    return p == std::string::npos ? "" : Texto.substr(p + 1);
+}
+
+std::string TirarBrancosEsquerda(const std::string& Texto) {
+    const size_t inicio = Texto.find_first_not_of(' ');
+    return inicio == std::string::npos ? "" : Texto.substr(inicio);
 }
 
 std::string TrocaCaractere(const std::string& Texto, const std::string& De, const std::string& Para) {

@@ -17,8 +17,20 @@ std::string TextoEntre(const std::string& Texto, const std::string& Inicio, cons
 // Without its trailing blanks (character 32 only; tabs stay).
 std::string TiraEspacosFinais(const std::string& Texto);
 
-// Accented letters of the Portuguese alphabet become plain ones and ":" becomes "."; length unchanged.
+// Accented letters of the Portuguese alphabet become plain ones; every other character stays.
+std::string TirarAcentos(const std::string& Texto);
+// TirarAcentos, and ":" becomes "."; length unchanged.
 std::string TiraAcentos(const std::string& Texto);
+
+// The text before the first Separador; the whole text when it does not occur.
+std::string TextoAntesDe(const std::string& Texto, const std::string& Separador);
+// At most 255 characters following the first Separador; empty when it does not occur.
+std::string TextoDepoisDe(const std::string& Texto, const std::string& Separador);
+// Everything after the first Caractere; empty when it does not occur.
+std::string TextoAposCaractere(const std::string& Texto, char Caractere);
+// Without its leading blanks (character 32 only).
+std::string TirarBrancosEsquerda(const std::string& Texto);
+inline std::string TirarBrancosDireita(const std::string& Texto) { return TiraEspacosFinais(Texto); }
 
 // Scans the positions 1 to the starting length of Texto over the text as changed so far: where the character
 // equals De, it becomes Para. A longer Para pushes the later characters beyond the scan, so they stay unchanged.

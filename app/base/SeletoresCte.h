@@ -85,7 +85,8 @@ public:
     virtual void MostrarModal(const TEdicaoCte& Edicao) = 0;
 };
 
-// Tfrmdupli ("DUPLICATAS"): choosing 1 to 4 instalments writes BOLETOk, VENCk and VALORk into the record.
+// Tfrmdupli ("DUPLICATAS"): choosing 1 to 4 instalments writes BOLETOk, VENCk and VALORk into the record; "Gerar
+// Financeiro" and every close write the record's finance movement and link it through movimento (FinanceiroCTe.h).
 class TJanelaDuplicatas {
 public:
     virtual ~TJanelaDuplicatas() = default;

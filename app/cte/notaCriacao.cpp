@@ -145,6 +145,7 @@ void Tfrmnota::FormCreate() {
     if (!modulo_.ExecutarInstrucao("qalteranotas")) nota.Open();
     for (const char* s : AlteracoesDepois) modulo_.ExecutarInstrucao(s);
     for (const std::string& s : InstrucoesChavesMdfe()) modulo_.ExecutarInstrucao(s);
+    for (const std::string& s : InstrucoesLarguras()) conexao.ExecutarProtegido(s);
     Protegido([&] { planilhas.Open(); });
     preparo->Passo("Pronto");
     preparo.reset();  // the questions that follow come in their own boxes

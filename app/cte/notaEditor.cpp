@@ -70,8 +70,11 @@ void Tfrmnota::BitBtn4Click() {
     EmTransacao(modulo_.zconection_talvi, [&] {
         try {
             nota.Append();
+            // Defaults from the settings and the company row are cut to what each field holds, as a bound
+            // control cuts what is typed or chosen.
             const auto campo = [&](const char* Nome, const std::string& Valor) {
-                nota.FieldByName(Nome).SetAsString(Valor);
+                TField f = nota.FieldByName(Nome);
+                f.SetAsString(f.Def().Tamanho > 0 ? Utf8Prefixo(Valor, f.Def().Tamanho) : Valor);
             };
             campo("NotaFiscal", numero);
             RegistrarAcao("CTE Incluido ", numero);

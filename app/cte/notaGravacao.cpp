@@ -3,9 +3,9 @@
 
 #include "app/base/ArquivosEstacao.h"
 #include "app/base/CamposDataSet.h"
+#include "app/base/FinanceiroCTe.h"
 #include "app/base/RotinasGerais.h"
 #include "app/cte/nota.h"
-#include "app/cte/registro/FinanceiroCTe.h"
 #include "app/cte/registro/TotaisCTe.h"
 #include "app/dados/module.h"
 

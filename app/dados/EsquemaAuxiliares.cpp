@@ -270,7 +270,7 @@ const TLinhaEsquema Linhas[] = {
     {"notatemp", "Cancelada", Pequeno},
     {"notatemp", "TipDoc", Texto(2)},
     {"notatemp", "TipoDocFisc", Texto(2)},
-    {"notatemp", "Cod Tribut", Texto(1)},
+    {"notatemp", "Cod Tribut", Texto(3)},
     {"notatemp", "REPRES_PED", Texto(40)},
     {"notatemp", "VALORPED", Real},
     {"notatemp", "ICMS", Real},

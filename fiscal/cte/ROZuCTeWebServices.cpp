@@ -7,8 +7,6 @@
 #include "fiscal/dfe/pcnRetConsReciDFe.h"
 #include "fiscal/xml/ROZuChaveAcesso.h"
 #include "fiscal/xml/XmlDeclaracao.h"
-#include "fiscal/xml/XmlEntidades.h"
-#include "fiscal/xml/XmlTags.h"
 #include "platform/rtl/Decimal.h"
 #include "platform/rtl/TextUtil.h"
 
@@ -116,18 +114,6 @@ void TCTeWebService::DefinirURLNaSecao(const std::string& NomeModelo, const std:
     VersaoServico = FormatarDecimal(Versao, 2, '.');
 }
 
-// Some authorities send the reply document as escaped text inside the result element. Only such a payload is
-// decoded: decoding a reply that is XML already would turn "&amp;" and "&lt;" of its texts into markup.
-void TCTeWebService::LerRetorno(const std::vector<std::string>& ElementosRetorno) {
-    const std::string conteudo = LerConteudoPrimeiraTag(ElementosRetorno, RetornoWS);
-    RetWS = conteudo.rfind('<', 0) == 0 ? conteudo : TratarEntidadesXML(conteudo);
-    ChecarRetornoWS();
-}
-
-void TCTeWebService::LerRetorno(const std::string& ElementoRetorno) {
-    LerRetorno(std::vector<std::string>{ElementoRetorno});
-}
-
 Conhecimento* TCTeWebService::DocumentoDaChave(TConhecimentos& Documentos, const std::string& Chave) {
     const std::string digitos = SomenteDigitos(Chave);
     if (digitos.empty()) return nullptr;
@@ -190,22 +176,6 @@ void TCTeWebService::SalvarCTeProcessado(Conhecimento& Documento) {
         gravado = Documento.NomeArq;
     }
     if (Documento.CalcularNomeArquivoCompleto() != gravado) Documento.GravarXML();
-}
-
-std::string TCTeWebService::FormatarTextoLog(const std::string& Modelo, const std::vector<std::string>& Valores) {
-    std::string texto;
-    size_t valor = 0;
-    size_t inicio = 0;
-    for (size_t marca = Modelo.find("%s"); marca != std::string::npos; marca = Modelo.find("%s", inicio)) {
-        texto.append(Modelo, inicio, marca - inicio);
-        if (valor < Valores.size()) texto += Valores[valor++];
-        inicio = marca + 2;
-    }
-    return texto + Modelo.substr(inicio);
-}
-
-std::string TCTeWebService::DataHoraLog(TDateTime DataHora) {
-    return DataHora == 0 ? "" : FormatarDataHoraBR(DataHora);
 }
 
 }  // namespace cte

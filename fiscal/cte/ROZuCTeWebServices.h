@@ -6,8 +6,8 @@
 // cteDadosMsg in the service's namespace, the header holding cUF and versaoDados; the address and layout
 // version from the services table by the service's Layout; the component's Status set while a call runs and
 // back to stCTeIdle when it ends, also after a failure. Every call authenticates with the client certificate.
-// It also holds the steps several services share: the service lookup driven by the documents carried, reading
-// the reply element, storing a processed CT-e and the log texts.
+// It also holds the steps several services share: the service lookup driven by the documents carried and
+// storing a processed CT-e.
 //
 // TWebServices is the set of service objects; the component owns it, creates it with itself and outlives it.
 // A service object serves one call at a time on the caller's thread. Failures go through the component's error
@@ -89,12 +89,6 @@ protected:
     // pointers give them, else empty. Raises the lookup's failure.
     void DefinirURLNaSecao(const std::string& NomeModelo, const std::string& Secao, TpcnTipoAmbiente Ambiente,
                            double Versao);
-    // RetWS := the content of the reply element (prefix and letter case ignored); a content sent as escaped
-    // text is decoded into XML. An empty or foreign reply raises "Erro ao obter resposta do webservice." with
-    // the raw reply.
-    void LerRetorno(const std::string& ElementoRetorno);
-    // The same with the first of the reply elements that is present.
-    void LerRetorno(const std::vector<std::string>& ElementosRetorno);
 
     // The first document whose key digits are those of Chave; null when none is or Chave has no digits.
     static Conhecimento* DocumentoDaChave(TConhecimentos& Documentos, const std::string& Chave);
@@ -115,11 +109,6 @@ protected:
     // exists and holds no other document, and under its standard name. Nothing when Arquivos.Salvar is off, or
     // SalvarApenasCTeProcessados is on and the document is not processed.
     void SalvarCTeProcessado(Conhecimento& Documento);
-
-    // The texts of the log: each "%s" of Modelo replaced in order by the values; a date-time as
-    // "DD/MM/YYYY hh:nn:ss" and empty when zero.
-    static std::string FormatarTextoLog(const std::string& Modelo, const std::vector<std::string>& Valores);
-    static std::string DataHoraLog(TDateTime DataHora);
 
     TROZuCTe& FPROZuCTe;
     TConfiguracoesCTe& FPConfiguracoesCTe;

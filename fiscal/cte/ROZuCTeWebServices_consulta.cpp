@@ -2,11 +2,9 @@
 
 #include "fiscal/cte/ROZuCTeWebServices_consulta.h"
 
-#include <algorithm>
-#include <cctype>
-
 #include "fiscal/cte/ROZuCTe.h"
 #include "fiscal/cte/pcteConsSitCTe.h"
+#include "fiscal/dfe/EventosConsultados.h"
 #include "fiscal/dfe/pcnRetConsReciDFe.h"
 #include "fiscal/xml/ROZuChaveAcesso.h"
 #include "fiscal/xml/XmlTags.h"
@@ -19,33 +17,6 @@ namespace cte {
 namespace {
 
 constexpr const char* InicioEvento = "<procEventoCTe";
-constexpr size_t DigitosIdEvento = 52;  // event code 6, key 44, sequence 2
-
-bool SoDigitos(const std::string& Texto) {
-    return std::all_of(Texto.begin(), Texto.end(), [](unsigned char c) { return std::isdigit(c) != 0; });
-}
-
-// The event's identifier digits when the text carries a well-formed one after its first "Id=" (a quote and
-// "ID" before them); otherwise the present time. Only digits reach the name, so the file stays in its folder
-// whatever the reply says.
-std::string NomeDoEvento(const std::string& Texto) {
-    const size_t id = Texto.find("Id=");
-    if (id != std::string::npos && id + 6 <= Texto.size()) {
-        const std::string digitos = Texto.substr(id + 6, DigitosIdEvento);
-        if (digitos.size() == DigitosIdEvento && SoDigitos(digitos)) return digitos;
-    }
-    return FormatDateTime("yyyymmddhhnnss", Now());
-}
-
-// The reply's processed event standing on its own: the CT-e namespace it inherited from the reply is declared
-// on its root, so that the file is a valid procEventoCTe.
-std::string EventoComNamespace(const std::string& Evento) {
-    const size_t fimNome = Evento.find_first_of(" \t\r\n/>");
-    if (fimNome == std::string::npos) return Evento;
-    const std::string abertura = Evento.substr(0, Evento.find('>'));
-    if (abertura.find("xmlns=") != std::string::npos) return Evento;
-    return Evento.substr(0, fimNome) + " xmlns=\"" + NAME_SPACE_CTE + "\"" + Evento.substr(fimNome);
-}
 
 }  // namespace
 
@@ -233,12 +204,12 @@ void TCTeConsulta::SalvarEventos() {
     TArquivosConfCTe& arquivos = FPConfiguracoesCTe.Arquivos();
     for (TRetEventoCTeCollectionItem& item : FprocEventoCTe) {
         std::string& texto = item.RetEventoCTe.XML;
-        texto = EventoComNamespace(texto);
+        texto = EventoComNamespace(texto, NAME_SPACE_CTE);
         if (!arquivos.Salvar) continue;
         bool ok = false;
         const TpcnTpEvento tipo = StrToTpEventoCTe(ok, Trim(LerConteudoTag(texto, "tpEvento")));
         const std::string pasta = CaminhoComBarra(arquivos.GetPathEvento(tipo, LerConteudoTag(texto, "CNPJ")));
-        FPDFeOwner.Gravar(NomeDoEvento(texto) + "-procEventoCTe.xml", texto, pasta);
+        FPDFeOwner.Gravar(NomeDoEventoConsultado(texto) + "-procEventoCTe.xml", texto, pasta);
     }
 }
 

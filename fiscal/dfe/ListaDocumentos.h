@@ -11,16 +11,17 @@
 #include "platform/rtl/Arquivos.h"
 
 // Runs the check on every item (no early stop); each failing item adds its text and CR LF to Erros, which
-// starts empty. True when all passed.
+// starts empty (with UmaVezCadaTexto, only a text Erros does not hold yet). True when all passed.
 template <class TLista, class TItem>
 bool VerificarTodos(TLista& Lista, std::string& Erros, bool (TItem::*Verificar)(),
-                    const std::string& (TItem::*Erro)() const) {
+                    const std::string& (TItem::*Erro)() const, bool UmaVezCadaTexto = false) {
     Erros.clear();
     bool valida = true;
     for (TItem& item : Lista) {
         if ((item.*Verificar)()) continue;
-        Erros += (item.*Erro)() + "\r\n";
         valida = false;
+        const std::string& erro = (item.*Erro)();
+        if (!UmaVezCadaTexto || Erros.find(erro) == std::string::npos) Erros += erro + "\r\n";
     }
     return valida;
 }

@@ -8,6 +8,8 @@
 #include "fiscal/dfe/XmlExterno.h"
 #include "fiscal/xml/ROZuException.h"
 #include "fiscal/xml/XmlDeclaracao.h"
+#include "fiscal/xml/XmlEntidades.h"
+#include "fiscal/xml/XmlTags.h"
 #include "fiscal/xml/pcnAuxiliar.h"
 #include "fiscal/xml/pcnGerador.h"
 #include "platform/rtl/Arquivos.h"
@@ -319,4 +321,32 @@ void TDFeWebService::AssinarDadosMsg(const std::string& ConteudoXML, const std::
         // Handled by the log hook: a request without its signature must not go out all the same.
         throw TChamadaSemAssinatura{};
     }
+}
+
+// Some authorities send the reply document as escaped text inside the result element. Only such a payload is
+// decoded: decoding a reply that is XML already would turn "&amp;" and "&lt;" of its texts into markup.
+void TDFeWebService::LerRetorno(const std::vector<std::string>& ElementosRetorno) {
+    const std::string conteudo = LerConteudoPrimeiraTag(ElementosRetorno, RetornoWS);
+    RetWS = conteudo.rfind('<', 0) == 0 ? conteudo : TratarEntidadesXML(conteudo);
+    ChecarRetornoWS();
+}
+
+void TDFeWebService::LerRetorno(const std::string& ElementoRetorno) {
+    LerRetorno(std::vector<std::string>{ElementoRetorno});
+}
+
+std::string TDFeWebService::FormatarTextoLog(const std::string& Modelo, const std::vector<std::string>& Valores) {
+    std::string texto;
+    size_t valor = 0;
+    size_t inicio = 0;
+    for (size_t marca = Modelo.find("%s"); marca != std::string::npos; marca = Modelo.find("%s", inicio)) {
+        texto.append(Modelo, inicio, marca - inicio);
+        if (valor < Valores.size()) texto += Valores[valor++];
+        inicio = marca + 2;
+    }
+    return texto + Modelo.substr(inicio);
+}
+
+std::string TDFeWebService::DataHoraLog(TDateTime DataHora) {
+    return DataHora == 0 ? "" : FormatarDataHoraBR(DataHora);
 }

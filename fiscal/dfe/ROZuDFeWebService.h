@@ -2,6 +2,9 @@
 
 #include <exception>
 #include <string>
+#include <vector>
+
+#include "platform/rtl/DateTime.h"
 
 class TConfiguracoes;
 class TGeradorOpcoes;
@@ -84,6 +87,12 @@ protected:
     // reply when there is one); one the safe-parse check refuses (a document type declaration, more than
     // TamanhoMaximoRetorno bytes, no well-formed XML) raises its EROZuException "Resposta do webservice: ...".
     virtual void ChecarRetornoWS();
+    // RetWS := the content of the reply element (prefix and letter case ignored); a content sent as escaped
+    // text is decoded into XML. An empty or foreign reply raises "Erro ao obter resposta do webservice." with
+    // the raw reply (ChecarRetornoWS).
+    void LerRetorno(const std::string& ElementoRetorno);
+    // The same with the first of the reply elements that is present.
+    void LerRetorno(const std::vector<std::string>& ElementosRetorno);
     // DadosMsg := the signed text. A failure goes to GerarExcecao with MsgErro and the cause's message (also left
     // in Msg); when the log hook handles it, the call ends there: nothing is sent and Executar returns false.
     virtual void AssinarDadosMsg(const std::string& ConteudoXML, const std::string& docElement,
@@ -91,6 +100,10 @@ protected:
                                  const std::string& SignatureNode = "", const std::string& SelectionNamespaces = "",
                                  const std::string& IdSignature = "");
     virtual std::string MontarTextoLog() { return ""; }
+    // The texts of the log: each "%s" of Modelo replaced in order by the values; a date-time as
+    // "DD/MM/YYYY hh:nn:ss" and empty when zero.
+    static std::string FormatarTextoLog(const std::string& Modelo, const std::vector<std::string>& Valores);
+    static std::string DataHoraLog(TDateTime DataHora);
     // The text in front of the cause when the transmission or the reply fails.
     virtual std::string MontarTextoErro(const std::exception& /*E*/) { return ""; }
     virtual std::string MontarCabecalhoSoap();

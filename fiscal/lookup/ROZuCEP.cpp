@@ -6,15 +6,38 @@
 
 namespace {
 
-// The client of each service. The services whose clients are not in the program yet get the base client, whose
-// searches say so.
+// The client of each service; wsNenhum gets the base client, whose searches say there is no service.
 std::unique_ptr<TROZuCEPWSClass> CriarCliente(TROZuCEPWebService Servico, TROZuCEP& Dono) {
     switch (Servico) {
+        case wsNenhum:
+            break;
+        case wsBuscarCep:
+            return std::make_unique<TROZuWSBuscarCEP>(Dono);
+        case wsCepLivre:
+            return std::make_unique<TROZuWSCEPLivre>(Dono);
         case wsRepublicaVirtual:
             return std::make_unique<TROZuWSRepublicaVirtual>(Dono);
-        default:
-            return std::make_unique<TROZuCEPWSClass>(Dono);
+        case wsBases4you:
+            return std::make_unique<TROZuWSBases4you>(Dono);
+        case wsRNSolucoes:
+            return std::make_unique<TROZuWSRNSolucoes>(Dono);
+        case wsKingHost:
+            return std::make_unique<TROZuWSKingHost>(Dono);
+        case wsByJG:
+            return std::make_unique<TROZuWSByJG>(Dono);
+        case wsCorreios:
+        case wsCorreiosSIGEP:
+            return std::make_unique<TROZuWSCorreiosSIGEP>(Dono);
+        case wsDevMedia:
+            return std::make_unique<TROZuWSDevMedia>(Dono);
+        case wsViaCep:
+            return std::make_unique<TROZuWSViaCEP>(Dono);
+        case wsCepAberto:
+            return std::make_unique<TROZuWSCEPAberto>(Dono);
+        case wsWSCep:
+            return std::make_unique<TROZuWSWSCEP>(Dono);
     }
+    return std::make_unique<TROZuCEPWSClass>(Dono);
 }
 
 }  // namespace
@@ -45,7 +68,6 @@ int TROZuCEP::BuscarPorLogradouro(const std::string& ACidade, const std::string&
     return FEnderecos.Count();
 }
 
-std::string TROZuCEP::AjustaParam(const std::string& AParam) {
-    const std::string valor = Trim(AParam);
-    return valor.empty() ? "" : CodificarUrl(Utf8ParaAnsi(valor));
-}
+std::string TROZuCEP::AjustaParam(const std::string& AParam) { return CodificaParam(Trim(AParam)); }
+
+std::string TROZuCEP::CodificaParam(const std::string& AParam) { return CodificarUrl(Utf8ParaAnsi(AParam)); }

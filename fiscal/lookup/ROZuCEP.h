@@ -2,7 +2,9 @@
 
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "platform/http/EnderecoServico.h"
 #include "platform/http/ROZuHTTP.h"
@@ -69,6 +71,12 @@ enum TROZuCEPWebService {
 
 class TROZuCEP;
 
+// One address field and the reply element it is read from.
+struct TCampoEnderecoXML {
+    const char* Tag;
+    std::string TROZuCEPEndereco::*Campo;
+};
+
 // A service client. The base one has no service: both searches raise
 // "WebService TROZuCEPWSClass não implementa o método: <search>". The owner outlives its clients.
 class TROZuCEPWSClass {
@@ -101,6 +109,14 @@ protected:
     void TestarUsuarioSenha() const;
     // The text of the first element Tag of a reply (name without case, a prefix allowed), references decoded.
     static std::string LerElemento(const std::string& XML, const std::string& Tag);
+    // A new address in the owner's list with the fields read from the elements of XML.
+    TROZuCEPEndereco& NovoEnderecoXML(const std::string& XML, std::span<const TCampoEnderecoXML> Campos);
+    // The records of a reply that lists them as elements Registro inside Lista: the text without its line breaks,
+    // split after each closing tag of Registro; only the pieces holding a non-empty cep element are kept.
+    static std::vector<std::string> RegistrosXML(const std::string& Resposta, const std::string& Lista,
+                                                 const std::string& Registro);
+    // Runs Passo; any failure of it comes out as EROZuCEPException Prefixo + CR LF + "  - " + its message.
+    static void ComFalhaExplicada(const std::string& Prefixo, const std::function<void()>& Passo);
     // Fires the owner's OnBuscaEfetuada with this client.
     void BuscaEfetuada();
     [[noreturn]] void NaoImplementado(const std::string& Metodo) const;
@@ -111,7 +127,8 @@ private:
     std::string chaveHost_, esquema_, caminho_;
 };
 
-// Republica Virtual: by zip code only, over http, no credentials.
+// Republica Virtual: by zip code only, over http, no credentials; its XML reply holds one address when its
+// element resultado is above 0.
 class TROZuWSRepublicaVirtual : public TROZuCEPWSClass {
 public:
     static constexpr const char* ChaveHost = "CEP_RepublicaVirtual";
@@ -123,9 +140,186 @@ public:
                              const std::string& ABairro) override;
     std::string NomeClasse() const override { return "TROZuWSRepublicaVirtual"; }
 
+protected:
+    // For a service that answers in the same form.
+    TROZuWSRepublicaVirtual(TROZuCEP& AOwner, std::string ChaveHost);
+    void ProcessarResposta(const std::string& Resposta);
+    std::string FCEPAtual;
+};
+
+// KingHost: Republica Virtual's reply form, with the owner's key; by zip code only.
+class TROZuWSKingHost : public TROZuWSRepublicaVirtual {
+public:
+    static constexpr const char* ChaveHost = "CEP_KingHost";
+
+    explicit TROZuWSKingHost(TROZuCEP& AOwner);
+    void BuscarPorCEP(const std::string& ACEP) override;
+    void BuscarPorLogradouro(const std::string& AMunicipio, const std::string& ATipo_Logradouro,
+                             const std::string& ALogradouro, const std::string& AUF,
+                             const std::string& ABairro) override;
+    std::string NomeClasse() const override { return "TROZuWSKingHost"; }
+};
+
+// BuscarCep: key=value text, one record per "&cep=", those with resultado 1 become addresses. Needs the key.
+class TROZuWSBuscarCEP : public TROZuCEPWSClass {
+public:
+    static constexpr const char* ChaveHost = "CEP_BuscarCep";
+
+    explicit TROZuWSBuscarCEP(TROZuCEP& AOwner);
+    void BuscarPorCEP(const std::string& ACEP) override;
+    void BuscarPorLogradouro(const std::string& AMunicipio, const std::string& ATipo_Logradouro,
+                             const std::string& ALogradouro, const std::string& AUF,
+                             const std::string& ABairro) override;
+    std::string NomeClasse() const override { return "TROZuWSBuscarCEP"; }
+
+private:
+    void ProcessarResposta(const std::string& Resposta);
+};
+
+// CepLivre: CSV records, the zip code in the ninth field. Needs the key.
+class TROZuWSCEPLivre : public TROZuCEPWSClass {
+public:
+    static constexpr const char* ChaveHost = "CEP_CepLivre";
+
+    explicit TROZuWSCEPLivre(TROZuCEP& AOwner);
+    void BuscarPorCEP(const std::string& ACEP) override;
+    void BuscarPorLogradouro(const std::string& AMunicipio, const std::string& ATipo_Logradouro,
+                             const std::string& ALogradouro, const std::string& AUF,
+                             const std::string& ABairro) override;
+    std::string NomeClasse() const override { return "TROZuWSCEPLivre"; }
+
+private:
+    void ProcessarResposta(const std::string& Resposta);
+};
+
+// Bases4you: a SOAP request with the trimmed key; the reply is not read (no address, no event). By zip code only.
+class TROZuWSBases4you : public TROZuCEPWSClass {
+public:
+    static constexpr const char* ChaveHost = "CEP_Bases4you";
+
+    explicit TROZuWSBases4you(TROZuCEP& AOwner);
+    void BuscarPorCEP(const std::string& ACEP) override;
+    std::string NomeClasse() const override { return "TROZuWSBases4you"; }
+};
+
+// RNSolucoes: POSTs without a body, the trimmed key in the query; XML reply with one dado per address.
+class TROZuWSRNSolucoes : public TROZuCEPWSClass {
+public:
+    static constexpr const char* ChaveHost = "CEP_RNSolucoes";
+
+    explicit TROZuWSRNSolucoes(TROZuCEP& AOwner);
+    void BuscarPorCEP(const std::string& ACEP) override;
+    void BuscarPorLogradouro(const std::string& AMunicipio, const std::string& ATipo_Logradouro,
+                             const std::string& ALogradouro, const std::string& AUF,
+                             const std::string& ABairro) override;
+    std::string NomeClasse() const override { return "TROZuWSRNSolucoes"; }
+
+private:
+    void Consultar(const std::string& Consulta);
+};
+
+// ByJG: text split at "|"; needs the user and password.
+class TROZuWSByJG : public TROZuCEPWSClass {
+public:
+    static constexpr const char* ChaveHost = "CEP_ByJG";
+
+    explicit TROZuWSByJG(TROZuCEP& AOwner);
+    void BuscarPorCEP(const std::string& ACEP) override;
+    void BuscarPorLogradouro(const std::string& AMunicipio, const std::string& ATipo_Logradouro,
+                             const std::string& ALogradouro, const std::string& AUF,
+                             const std::string& ABairro) override;
+    std::string NomeClasse() const override { return "TROZuWSByJG"; }
+
+private:
+    void ProcessarResposta(const std::string& Resposta);
+    void LerRegistroCEP(const std::vector<std::string>& Partes);
+    void LerRegistrosLogradouro(const std::vector<std::string>& Partes);
+    std::string FCEPAtual;
+    int FTipoBusca = 1;  // 1: by zip code, 2: by street
+};
+
+// DevMedia: XML reply with one address, or the service's own error text. Needs the key; by zip code only.
+class TROZuWSDevMedia : public TROZuCEPWSClass {
+public:
+    static constexpr const char* ChaveHost = "CEP_DevMedia";
+
+    explicit TROZuWSDevMedia(TROZuCEP& AOwner);
+    void BuscarPorCEP(const std::string& ACEP) override;
+    void BuscarPorLogradouro(const std::string& AMunicipio, const std::string& ATipo_Logradouro,
+                             const std::string& ALogradouro, const std::string& AUF,
+                             const std::string& ABairro) override;
+    std::string NomeClasse() const override { return "TROZuWSDevMedia"; }
+
 private:
     void ProcessarResposta(const std::string& Resposta);
     std::string FCEPAtual;
+};
+
+// ViaCEP: XML reply with one endereco per address (a single one by zip code). No credentials.
+class TROZuWSViaCEP : public TROZuCEPWSClass {
+public:
+    static constexpr const char* ChaveHost = "CEP_ViaCep";
+
+    explicit TROZuWSViaCEP(TROZuCEP& AOwner);
+    void BuscarPorCEP(const std::string& ACEP) override;
+    void BuscarPorLogradouro(const std::string& AMunicipio, const std::string& ATipo_Logradouro,
+                             const std::string& ALogradouro, const std::string& AUF,
+                             const std::string& ABairro) override;
+    std::string NomeClasse() const override { return "TROZuWSViaCEP"; }
+
+private:
+    void ProcessarResposta(const std::string& Resposta);
+    std::string FCEPAtual;
+};
+
+class TROZuIBGE;
+
+// The postal service's SOAP service, over https; by zip code only. It owns a localities lookup (default cache
+// file) that gives the municipality's IBGE code when the owner's PesquisarIBGE is on.
+class TROZuWSCorreiosSIGEP : public TROZuCEPWSClass {
+public:
+    static constexpr const char* ChaveHost = "CEP_CorreiosSIGEP";
+    static constexpr const char* NamespaceCliente = "http://cliente.bean.master.sigep.bsb.correios.com.br/";
+
+    explicit TROZuWSCorreiosSIGEP(TROZuCEP& AOwner);
+    ~TROZuWSCorreiosSIGEP() override;
+    void BuscarPorCEP(const std::string& ACEP) override;
+    std::string NomeClasse() const override { return "TROZuWSCorreiosSIGEP"; }
+
+private:
+    void ProcessarResposta(const std::string& Resposta);
+    std::unique_ptr<TROZuIBGE> FIBGE;
+};
+
+// CepAberto: JSON reply, always one address; the key goes in the Authorization header.
+class TROZuWSCEPAberto : public TROZuCEPWSClass {
+public:
+    static constexpr const char* ChaveHost = "CEP_CepAberto";
+
+    explicit TROZuWSCEPAberto(TROZuCEP& AOwner);
+    void BuscarPorCEP(const std::string& ACEP) override;
+    void BuscarPorLogradouro(const std::string& AMunicipio, const std::string& ATipo_Logradouro,
+                             const std::string& ALogradouro, const std::string& AUF,
+                             const std::string& ABairro) override;
+    std::string NomeClasse() const override { return "TROZuWSCEPAberto"; }
+
+private:
+    void TestarChaveCEPAberto() const;
+    void Consultar(const std::string& Endereco);
+    void ProcessarResposta(const std::string& Resposta);
+};
+
+// WSCep: XML reply whose root element is cep; the key and the zip code go into the base address. By zip code only.
+class TROZuWSWSCEP : public TROZuCEPWSClass {
+public:
+    static constexpr const char* ChaveHost = "CEP_WSCep";
+
+    explicit TROZuWSWSCEP(TROZuCEP& AOwner);
+    void BuscarPorCEP(const std::string& ACEP) override;
+    std::string NomeClasse() const override { return "TROZuWSWSCEP"; }
+
+private:
+    void ProcessarResposta(const std::string& Resposta);
 };
 
 // The lookup component. It owns its address list and its current client; searches block the calling thread.
@@ -160,6 +354,8 @@ public:
 
     // A value for a query: trimmed, in the 8-bit code page, percent-encoded; "" stays "".
     static std::string AjustaParam(const std::string& AParam);
+    // The same without trimming, for the values a service takes as typed.
+    static std::string CodificaParam(const std::string& AParam);
 
 private:
     TROZuCEPWebService FWebService = wsNenhum;

@@ -52,6 +52,37 @@ std::string TROZuCEPWSClass::LerElemento(const std::string& XML, const std::stri
     return TratarEntidadesXML(LerConteudoTag(XML, Tag));
 }
 
+TROZuCEPEndereco& TROZuCEPWSClass::NovoEnderecoXML(const std::string& XML, std::span<const TCampoEnderecoXML> Campos) {
+    TROZuCEPEndereco& endereco = FOwner.Enderecos().New();
+    for (const TCampoEnderecoXML& campo : Campos) endereco.*campo.Campo = LerElemento(XML, campo.Tag);
+    return endereco;
+}
+
+std::vector<std::string> TROZuCEPWSClass::RegistrosXML(const std::string& Resposta, const std::string& Lista,
+                                                       const std::string& Registro) {
+    std::string texto = StringReplace(StringReplace(Resposta, "\r", ""), "\n", "");
+    texto = StringReplace(StringReplace(texto, "<" + Lista + ">", ""), "</" + Lista + ">", "");
+    const std::string fim = "</" + Registro + ">";
+    std::vector<std::string> registros;
+    size_t inicio = 0;
+    while (inicio < texto.size()) {
+        const size_t p = texto.find(fim, inicio);
+        const size_t corte = p == std::string::npos ? texto.size() : p + fim.size();
+        std::string registro = texto.substr(inicio, corte - inicio);
+        if (!LerElemento(registro, "cep").empty()) registros.push_back(std::move(registro));
+        inicio = corte;
+    }
+    return registros;
+}
+
+void TROZuCEPWSClass::ComFalhaExplicada(const std::string& Prefixo, const std::function<void()>& Passo) {
+    try {
+        Passo();
+    } catch (const std::exception& e) {
+        throw EROZuCEPException(Prefixo + "\r\n  - " + e.what());
+    }
+}
+
 void TROZuCEPWSClass::BuscaEfetuada() {
     if (FOwner.OnBuscaEfetuada) FOwner.OnBuscaEfetuada(*this);
 }

@@ -3,7 +3,25 @@
 #include "platform/rtl/Decimal.h"
 #include "platform/rtl/TextUtil.h"
 
-TROZuWSRepublicaVirtual::TROZuWSRepublicaVirtual(TROZuCEP& AOwner) : TROZuCEPWSClass(AOwner, ChaveHost, "http", "/") {}
+namespace {
+
+using E = TROZuCEPEndereco;
+
+constexpr TCampoEnderecoXML CamposRepublicaVirtual[] = {
+    {"tipo_logradouro", &E::Tipo_Logradouro},
+    {"logradouro", &E::Logradouro},
+    {"complemento", &E::Complemento},
+    {"bairro", &E::Bairro},
+    {"cidade", &E::Municipio},
+    {"uf", &E::UF},
+};
+
+}  // namespace
+
+TROZuWSRepublicaVirtual::TROZuWSRepublicaVirtual(TROZuCEP& AOwner) : TROZuWSRepublicaVirtual(AOwner, ChaveHost) {}
+
+TROZuWSRepublicaVirtual::TROZuWSRepublicaVirtual(TROZuCEP& AOwner, std::string ChaveHost)
+    : TROZuCEPWSClass(AOwner, std::move(ChaveHost), "http", "/") {}
 
 void TROZuWSRepublicaVirtual::BuscarPorCEP(const std::string& ACEP) {
     const std::string endereco = EnderecoServico();
@@ -20,15 +38,21 @@ void TROZuWSRepublicaVirtual::BuscarPorLogradouro(const std::string&, const std:
 void TROZuWSRepublicaVirtual::ProcessarResposta(const std::string& Resposta) {
     int32_t resultado = 0;
     if (!TentarTextoParaInteiro(Trim(LerElemento(Resposta, "resultado")), resultado)) resultado = 0;
-    if (resultado > 0) {
-        TROZuCEPEndereco& endereco = FOwner.Enderecos().New();
-        endereco.CEP = FCEPAtual;
-        endereco.Tipo_Logradouro = LerElemento(Resposta, "tipo_logradouro");
-        endereco.Logradouro = LerElemento(Resposta, "logradouro");
-        endereco.Complemento = LerElemento(Resposta, "complemento");
-        endereco.Bairro = LerElemento(Resposta, "bairro");
-        endereco.Municipio = LerElemento(Resposta, "cidade");
-        endereco.UF = LerElemento(Resposta, "uf");
-    }
+    if (resultado > 0) NovoEnderecoXML(Resposta, CamposRepublicaVirtual).CEP = FCEPAtual;
     BuscaEfetuada();
+}
+
+TROZuWSKingHost::TROZuWSKingHost(TROZuCEP& AOwner) : TROZuWSRepublicaVirtual(AOwner, ChaveHost) {}
+
+void TROZuWSKingHost::BuscarPorCEP(const std::string& ACEP) {
+    const std::string endereco = EnderecoServico();
+    FCEPAtual = ACEP;
+    FOwner.HTTPGet(endereco + "web_cep.php?auth=" + Trim(FOwner.ChaveAcesso) +
+                   "&formato=xml&cep=" + SomenteDigitos(ACEP));
+    ProcessarResposta(FOwner.RespHTTP.Text());
+}
+
+void TROZuWSKingHost::BuscarPorLogradouro(const std::string&, const std::string&, const std::string&,
+                                          const std::string&, const std::string&) {
+    throw EROZuCEPException("Busca por Logradouro não disponível no site kingHost.");
 }

@@ -2,10 +2,12 @@
 
 #include "fiscal/dfe/ROZuDFeLigacao.h"
 #include "fiscal/mdfe/ROZuMDFeDAMDFeClass.h"
+#include "fiscal/mdfe/ROZuMDFeWebServices_consulta.h"
+#include "fiscal/mdfe/ROZuMDFeWebServices_recepcao.h"
 
 namespace mdfe {
 
-TROZuMDFe::TROZuMDFe() : FManifestos(*this) {}
+TROZuMDFe::TROZuMDFe() : FManifestos(*this), FWebServices(*this) {}
 
 TROZuMDFe::~TROZuMDFe() = default;
 
@@ -30,6 +32,57 @@ void TROZuMDFe::Notification(TROZuComponent* AComponent, TOperation Operation) {
 }
 
 void TROZuMDFe::SetStatus(TStatusROZuMDFe stNewStatus) { MudarStatus(FStatus, stNewStatus); }
+
+bool TROZuMDFe::Enviar(int64_t ALote, bool Imprimir, bool ASincrono) {
+    return Enviar(std::to_string(ALote), Imprimir, ASincrono);
+}
+
+bool TROZuMDFe::Enviar(const std::string& ALote, bool Imprimir, bool ASincrono) {
+    FWebServices.Enviar().Clear();
+    FWebServices.Retorno().Clear();
+
+    const int quantidade = FManifestos.Count();
+    if (quantidade == 0) {
+        GerarException("ERRO: Nenhum MDF-e adicionado ao Lote");
+        return false;
+    }
+    if (quantidade > 1) {
+        GerarException("ERRO: Conjunto de MDF-e transmitidos (máximo de 1 MDF-e) excedido. Quantidade atual: " +
+                       std::to_string(quantidade));
+        return false;
+    }
+
+    FManifestos.Assinar();
+    FManifestos.Validar();
+
+    const bool resultado = FWebServices.Envia(ALote, ASincrono);
+    if (FDAMDFE && Imprimir)
+        for (Manifesto& documento : FManifestos)
+            if (documento.Confirmado()) documento.Imprimir();
+    return resultado;
+}
+
+bool TROZuMDFe::Consultar(const std::string& AChave, bool AExtrairEventos) {
+    if (FManifestos.Empty() && AChave.empty()) {
+        GerarException("ERRO: Nenhum MDF-e ou Chave Informada!");
+        return false;
+    }
+    TMDFeConsulta& consulta = FWebServices.Consulta();
+    consulta.ExtrairEventos = AExtrairEventos;
+    if (!AChave.empty()) {
+        // The key is checked before the manifests go, so that a refused key leaves the list as it was.
+        consulta.SetMDFeChave(AChave);
+        FManifestos.Clear();
+        return consulta.Executar() || consulta.Respondida();
+    }
+    for (Manifesto& documento : FManifestos) {
+        consulta.SetMDFeChave(documento.NumID());
+        if (!consulta.Executar() && !consulta.Respondida()) return false;
+    }
+    return true;
+}
+
+bool TROZuMDFe::ConsultarMDFeNaoEnc(const std::string& ACNPJCPF) { return FWebServices.ConsultaMDFeNaoEnc(ACNPJCPF); }
 
 void TROZuMDFe::EnviarEmail(const std::string& sPara, const std::string& sAssunto, const TStringList* sMensagem,
                             const TStringList* sCC, const TStringList* Anexos, std::istream* StreamMDFe,

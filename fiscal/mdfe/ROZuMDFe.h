@@ -9,6 +9,7 @@
 // reply codes. Lookup and certificate failures raise VIVOvOVaRuruvizir; the MDF-e's own refusals raise
 // EROZuMDFeException. Not thread-safe: every operation runs on the caller's thread.
 
+#include <cstdint>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -53,6 +54,24 @@ public:
     TStatusROZuMDFe Status() const { return FStatus; }
     // Stores a different value and then fires OnStatusChange; the same value changes nothing.
     void SetStatus(TStatusROZuMDFe stNewStatus);
+
+    // Sends the one loaded manifest: signs and validates it, then sends it through WebServices.Envia (a batch is
+    // polled until processed; ASincrono sends it alone, gzip-packed). With Imprimir and a printing component, a
+    // confirmed manifest is printed afterwards. No manifest, or more than one, is refused through GerarException
+    // before anything is signed (false when handled); failures of signing and validation pass through; the send's
+    // own refusals go through GerarException (false when handled).
+    bool Enviar(int64_t ALote, bool Imprimir = true, bool ASincrono = false);
+    bool Enviar(const std::string& ALote, bool Imprimir = true, bool ASincrono = false);
+    // Consults AChave (the list is emptied once the key passed its check), or every loaded manifest when it is
+    // empty: the reply is applied to the manifest of its key, and with AExtrairEventos the events are written to
+    // files (WebServices.Consulta). True once the authority answered, whatever its status (callers read
+    // Consulta.cStat); false when a failure was handled by the log hook. Neither a manifest nor a key: refused
+    // with "ERRO: Nenhum MDF-e ou Chave Informada!".
+    bool Consultar(const std::string& AChave = "", bool AExtrairEventos = false);
+    // The manifests not closed of the issuer ACNPJCPF (WebServices.ConsultaMDFeNaoEnc): true for an answer 111 or
+    // 112, with the keys in WebServices.ConsMDFeNaoEnc.InfMDFe; any other answer goes through GerarException with
+    // the authority's reason (false when handled).
+    bool ConsultarMDFeNaoEnc(const std::string& ACNPJCPF);
 
     // The shared mail operation with Status stMDFeEmail while it runs (idle again also after a failure).
     void EnviarEmail(const std::string& sPara, const std::string& sAssunto, const TStringList* sMensagem = nullptr,

@@ -9,7 +9,8 @@
 // Text is UTF-8 throughout: XMLOriginal always carries a UTF-8 declaration. Failures: generation collects
 // alerts; signing raises the facade's exception (wrong company, no certificate) or the component's (an NFC-e
 // without security code); Validar raises EROZuNFeException; VerificarAssinatura only returns false and leaves
-// its text; saving goes through TROZuDFe::Gravar; reader failures pass to the caller.
+// its text, and so does ValidarRegrasdeNegocios; saving goes through TROZuDFe::Gravar; reader failures pass to the
+// caller.
 
 #include <iosfwd>
 #include <string>
@@ -55,6 +56,7 @@ public:
     const std::string& Alertas() const { return FAlertas; }
     const std::string& ErroValidacao() const { return FErroValidacao; }
     const std::string& ErroValidacaoCompleto() const { return FErroValidacaoCompleto; }
+    const std::string& ErroRegrasdeNegocios() const { return FErroRegrasdeNegocios; }
 
     bool Confirmada() const;
     bool Processada() const;
@@ -77,6 +79,14 @@ public:
     // The NFe element against the schema of its layout; EROZuNFeException on failure.
     void Validar();
     bool VerificarAssinatura();
+    // Checks the model against the authority's business rules, with "now" read once in the component's time
+    // zone. True when every rule passed; otherwise ErroRegrasdeNegocios holds "Erro(s) nas Regras de negócios da
+    // nota: <nNF>" and one line per failed rule ("<code>-Rejeição: <reason>"), each followed by CR LF. Never
+    // raises.
+    bool ValidarRegrasdeNegocios();
+    // Whether the key inside infNFe.ID holds the document's own state, year and month of issue, issuer, model,
+    // series, number, emission type and numeric code.
+    bool ValidarConcatChave() const;
 
     // Reads the text into the model; true, or the reader's exception.
     bool LerXML(const std::string& AXML);
@@ -139,6 +149,7 @@ private:
     std::string FAlertas;
     std::string FErroValidacao;
     std::string FErroValidacaoCompleto;
+    std::string FErroRegrasdeNegocios;
 };
 
 // Items are created only through Add and Insert, so that each gets its presets. Operations over the list run
@@ -156,6 +167,9 @@ public:
     // "Nenhuma NFe carregada" ("NFCe" under that model) and false for an empty list; otherwise the texts of
     // every failing document, each followed by CR LF.
     bool VerificarAssinatura(std::string& Erros);
+    // Every document's business-rule check (no early stop); the text of each failing one is added with CR LF
+    // unless Erros already holds it. True for an empty list.
+    bool ValidarRegrasdeNegocios(std::string& Erros);
 
     // Every document through the printing component: EROZuNFeException "Componente DANFE não associado."
     // without one.

@@ -71,6 +71,10 @@ bool TNotasFiscais::VerificarAssinatura(std::string& Erros) {
     return VerificarTodos(*this, Erros, &NotaFiscal::VerificarAssinatura, &NotaFiscal::ErroValidacao);
 }
 
+bool TNotasFiscais::ValidarRegrasdeNegocios(std::string& Erros) {
+    return VerificarTodos(*this, Erros, &NotaFiscal::ValidarRegrasdeNegocios, &NotaFiscal::ErroRegrasdeNegocios, true);
+}
+
 // --- Printing ---
 
 namespace {

@@ -5,6 +5,7 @@
 #include "fiscal/dfe/XmlExterno.h"
 #include "fiscal/nfe/pcnNFeCampos.h"
 #include "fiscal/xml/LeitorLayout.h"
+#include "fiscal/xml/XmlComentarios.h"
 #include "platform/rtl/Decimal.h"
 #include "platform/rtl/Excecoes.h"
 #include "platform/rtl/TextUtil.h"
@@ -73,23 +74,32 @@ bool Presente(TLeitor& Leitor, const TGrupoLayout& Grupo) {
     return !Trim(Bruto(Leitor, TCampoLayout{Grupo.ID, Grupo.TAG, tcEsp, 0, 0, 0, ""})).empty();
 }
 
-// The layout admits at most 990 items: a document with more is refused before any of it is read.
-void RecusarItensDemais(const std::string& Documento) {
-    constexpr size_t MaximoDeItens = 990;
+size_t ContarItens(std::string_view Documento, size_t Limite) {
     size_t itens = 0;
-    for (size_t p = Documento.find("<det nItem="); p != std::string::npos && itens <= MaximoDeItens;
+    for (size_t p = Documento.find("<det nItem="); p != std::string_view::npos && itens <= Limite;
          p = Documento.find("<det nItem=", p + 1))
         ++itens;
-    if (itens > MaximoDeItens)
-        throw EROZuException("NF-e: mais de " + std::to_string(MaximoDeItens) + " itens; o leiaute admite até " +
-                             std::to_string(MaximoDeItens));
+    return itens;
+}
+
+// The layout admits at most 990 items: a document with more is refused before any of it is parsed or read. The
+// markers are counted in the text as it came first (those inside comments or CDATA count too, so a count within
+// the limit settles it), and only over the plain elements when that count passes the limit.
+void RecusarItensDemais(std::string_view Documento) {
+    constexpr size_t MaximoDeItens = 990;
+    if (Documento.size() > TamanhoMaximoXMLExterno) return;  // refused next, for its size
+    if (ContarItens(Documento, MaximoDeItens) <= MaximoDeItens ||
+        ContarItens(RetirarComentariosXML(Documento), MaximoDeItens) <= MaximoDeItens)
+        return;
+    throw EROZuException("NF-e: mais de " + std::to_string(MaximoDeItens) + " itens; o leiaute admite até " +
+                         std::to_string(MaximoDeItens));
 }
 
 }  // namespace
 
 bool TNFeR::LerXml() {
-    Leitor.Arquivo = ConteudoXMLExterno(Leitor.Arquivo, "NF-e");
     RecusarItensDemais(Leitor.Arquivo);
+    Leitor.Arquivo = ConteudoXMLExterno(Leitor.Arquivo, "NF-e");
     Leitor.Fusos.Limpar();
     LerEntrada();
     // Item numbers are cut at the quote character the document writes its version with.

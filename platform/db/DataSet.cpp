@@ -18,6 +18,21 @@ std::vector<std::string> NomesDosCampos(std::string_view Campos) {
     return nomes;
 }
 
+// A text longer than its declared column would be cut by the server (or refused, by its mode): it is refused here,
+// naming the field, before anything is written. Only values the edit changed are measured, so that a row read
+// with an older, longer value still posts its other changes. Characters are counted as the server counts them.
+void ConferirTamanho(const TFieldDef& Campo, const QVariant& Valor, const QVariant& Original,
+                     const std::string& DataSet, const std::string* Rotulo) {
+    if (Campo.Tipo != TTipoCampo::ftString || Campo.Tamanho <= 0 || Valor.isNull() || Valor == Original) return;
+    const qsizetype caracteres = Valor.toString().toUcs4().size();
+    if (caracteres <= Campo.Tamanho) return;
+    const std::string limite = " aceita no máximo " + std::to_string(Campo.Tamanho) + " caracteres (recebeu " +
+                               std::to_string(caracteres) + ")";
+    const std::string tecnico = DataSet + ": o campo " + Campo.Nome + limite;
+    if (Rotulo) throw EBancoDados("\"" + *Rotulo + "\"" + limite, tecnico);
+    throw EBancoDados(tecnico);
+}
+
 }  // namespace
 
 TDataSet::TDataSet(std::string Nome, TConexaoBanco& Conexao) : nome_(std::move(Nome)), conexao_(&Conexao) {}
@@ -252,6 +267,10 @@ void TDataSet::Post() {
     ExigirEdicao();
     TLinha& linha = LinhaAtual();
     ConferirObrigatorios(linha);
+    for (size_t i = 0; i < campos_.size(); ++i) {
+        const QVariant original = i < linha.Originais.size() ? linha.Originais[i] : QVariant();
+        ConferirTamanho(campos_[i], linha.Valores[i], original, nome_, Rotulo(campos_[i].Nome));
+    }
     const size_t indice = visiveis_[posicao_];
     if (cache_) {
         if (linha.Situacao == TSituacaoLinha::Lida) linha.Situacao = TSituacaoLinha::Alterada;

@@ -454,6 +454,13 @@ bool THttpCurl::Falhar(TFalhaHttp Tipo, int Codigo, const std::string& Texto) {
 bool THttpCurl::Executar() {
     LimparResposta();
     if (abortado_) return Falhar(TFalhaHttp::Abortada, CURLE_ABORTED_BY_CALLBACK, TextoAbortada);
+    // A line break (or NUL) inside a given line would end it there and start another header of the caller's text.
+    std::vector<std::string> linhas = Cabecalhos;
+    linhas.push_back("User-Agent: " + UserAgent);
+    for (const std::string& l : linhas)
+        if (l.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos)
+            return Falhar(TFalhaHttp::Outra, CURLE_BAD_FUNCTION_ARGUMENT,
+                          "cabeçalho com quebra de linha recusado: " + NomeDoCabecalho(l));
     if (!IniciarBiblioteca()) return Falhar(TFalhaHttp::Outra, CURLE_FAILED_INIT, "curl_global_init falhou");
     Transferencia t(*this);
     if (!t.Easy || !t.Multi) return Falhar(TFalhaHttp::Outra, CURLE_OUT_OF_MEMORY, "curl_easy_init falhou");

@@ -11,3 +11,11 @@ std::vector<std::string> ArquivosAbaixo(const std::string& Pasta) {
     std::sort(arquivos.begin(), arquivos.end());
     return arquivos;
 }
+
+std::set<std::string> NomesNaPasta(const std::string& Pasta) {
+    std::set<std::string> nomes;
+    if (!std::filesystem::is_directory(Pasta)) return nomes;
+    for (const auto& entrada : std::filesystem::directory_iterator(Pasta))
+        if (entrada.is_regular_file()) nomes.insert(entrada.path().filename().string());
+    return nomes;
+}

@@ -57,3 +57,19 @@ std::vector<TFakeAuthority::Requisicao> TFakeAuthority::Requisicoes() const {
     }
     return r;
 }
+
+std::vector<TFakeAuthority::Requisicao> PedidosDaAcao(const TFakeAuthority& Autoridade, const std::string& Acao) {
+    const std::string fim = "/" + Acao;
+    std::vector<TFakeAuthority::Requisicao> pedidos;
+    for (TFakeAuthority::Requisicao& pedido : Autoridade.Requisicoes()) {
+        std::string acao = pedido.Cabecalho("SOAPAction");
+        if (acao.size() >= 2 && acao.front() == '"') acao = acao.substr(1, acao.size() - 2);
+        if (acao.size() >= fim.size() && acao.compare(acao.size() - fim.size(), fim.size(), fim) == 0)
+            pedidos.push_back(std::move(pedido));
+    }
+    return pedidos;
+}
+
+nlohmann::json RegraDaAcao(const std::string& Acao, const nlohmann::json& Campos) {
+    return {{"match", {{"action", Acao}}}, {"fields", Campos}};
+}

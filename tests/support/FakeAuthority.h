@@ -46,3 +46,8 @@ private:
     int porta_ = 0;
     std::unique_ptr<TProcessoPython> processo_;
 };
+
+// The requests whose SOAP action ends with "/" + Acao, in order.
+std::vector<TFakeAuthority::Requisicao> PedidosDaAcao(const TFakeAuthority& Autoridade, const std::string& Acao);
+// A rule of the fake authority: the built-in service of the SOAP action Acao answers with the fields Campos.
+nlohmann::json RegraDaAcao(const std::string& Acao, const nlohmann::json& Campos);

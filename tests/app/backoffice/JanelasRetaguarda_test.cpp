@@ -1,6 +1,7 @@
 #include "app/backoffice/JanelasRetaguarda.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -17,7 +18,8 @@ class Retaguarda : public EditorCte {
 protected:
     Retaguarda() { RegistrarJanelasRetaguarda(); }
     ~Retaguarda() override {
-        for (const char* classe : {"TFRMSINTEGRA", "Tfrmlanca1", "TFRMLOCLANCA", "TfrmlocFORN"})
+        for (const char* classe : {"TFRMSINTEGRA", "Tfrmlanca1", "TFRMLOCLANCA", "TfrmlocFORN", "Tfrmdupli",
+                                   "TFRMBAIXA", "TFRMALTERAVALOR", "TFRMDATA", "TFRMCANCELAMENTO"})
             RegistrarJanela(classe, {});
     }
 };
@@ -70,6 +72,25 @@ TEST_F(Retaguarda, ControleFinanceiroMostraAJanelaDeLancamentos) {
     financeiro->close();
     EXPECT_FALSE(financeiro->isVisible());
     EXPECT_EQ(J().Janela("Tfrmlanca1"), financeiro);
+}
+
+// Made for the main window, the instalment window is what leaving "Forma de Pagamento" on "A PRAZO" shows; the
+// settlement windows are the entry window's start-up ones.
+TEST_F(Retaguarda, DuplicatasEBaixasSaoAsJanelasIniciadas) {
+    Abrir();
+    QWidget* dupli = J().Janela("Tfrmdupli");
+    ASSERT_NE(dupli, nullptr);
+    EXPECT_EQ(dupli->findChild<QLabel*>("lblIndisponivel"), nullptr);
+    EXPECT_FALSE(dupli->isVisible());
+    J().DBComboBox1->setCurrentIndex(1);
+    J().DBComboBox1->activated(1);
+    SairDoControle(J().DBComboBox1);
+    EXPECT_TRUE(dupli->isVisible());
+    dupli->hide();
+    for (const char* classe : {"TFRMBAIXA", "TFRMALTERAVALOR", "TFRMDATA", "TFRMCANCELAMENTO"}) {
+        ASSERT_NE(J().Janela(classe), nullptr) << classe;
+        EXPECT_EQ(J().Janela(classe)->findChild<QLabel*>("lblIndisponivel"), nullptr) << classe;
+    }
 }
 
 }  // namespace

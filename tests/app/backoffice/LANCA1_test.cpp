@@ -133,9 +133,8 @@ TEST_F(Financeiro, GeracaoPelaFormaDePagamento) {
     }
 }
 
-// The payment form chosen in the list is stored cut to the movement's 10 characters, and its instalments carry
-// that text.
-TEST_F(Financeiro, FormaEscolhidaGravadaCortada) {
+// The payment form chosen in the list is stored whole on the movement and on its instalments.
+TEST_F(Financeiro, FormaEscolhidaGravadaInteira) {
     Forma("A VISTA", 1, 0, 0);
     Forma("30/60/90 DIAS", 3, 30, 1);
     Movimento(7, {{"ValorTotalNOTA", 90.0}, {"DataEmissao", QDate(2023, 3, 1)}, {"Entrada", "X"}});
@@ -145,11 +144,11 @@ TEST_F(Financeiro, FormaEscolhidaGravadaCortada) {
     formas->setCurrentIndex(0);
     formas->activated(0);
     janela_->GerarParcelas();
-    EXPECT_EQ(ColunaMov(7, "Formpag"), "30/60/90 D");
+    EXPECT_EQ(ColunaMov(7, "Formpag"), "30/60/90 DIAS");
     const TLinhas parcelas = Parcelas(7);
     ASSERT_EQ(parcelas.size(), 3u);
     EXPECT_EQ(parcelas[2][0], "2023-05-30");
-    EXPECT_EQ(parcelas[2][5], "30/60/90 D");
+    EXPECT_EQ(parcelas[2][5], "30/60/90 DIAS");
 }
 
 // Regenerating replaces only the open instalments; a form without instalments changes nothing.

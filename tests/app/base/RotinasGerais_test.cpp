@@ -20,6 +20,12 @@ struct Caso {
 
 std::string Booleano(bool b) { return b ? "true" : "false"; }
 
+std::string Repetido(const std::string& Texto, int Vezes) {
+    std::string r;
+    for (int i = 0; i < Vezes; ++i) r += Texto;
+    return r;
+}
+
 TEST(RotinasGerais, Casos) {
     const Caso casos[] = {
         // TextoEntre: first occurrences from the start; equal marks or the end mark first give nothing.
@@ -37,6 +43,22 @@ TEST(RotinasGerais, Casos) {
         {"TiraAcentos", [] { return TiraAcentos("Ação: São"); }, "Acao. Sao"},
         {"TiraAcentos", [] { return TiraAcentos("àâêôûãõáéíóúçüÀÂÊÔÛÃÕÁÉÍÓÚÇÜ"); }, "aaeouaoaeioucuAAEOUAOAEIOUCU"},
         {"TiraAcentos", [] { return TiraAcentos("è ñ"); }, "è ñ"},
+        // TirarAcentos: the same letters, the colon stays.
+        {"TirarAcentos", [] { return TirarAcentos("Ação: São João"); }, "Acao: Sao Joao"},
+        {"TirarAcentos", [] { return TirarAcentos("pè"); }, "pè"},
+        // TextoAntesDe and TextoDepoisDe: the first separator; after it at most 255 characters.
+        {"TextoAntesDe", [] { return TextoAntesDe("Ação UF: SP UF:", "UF:"); }, "Ação "},
+        {"TextoAntesDe", [] { return TextoAntesDe("Ação", "UF:"); }, "Ação"},
+        {"TextoDepoisDe", [] { return TextoDepoisDe("Centro - São Paulo - SP", "- "); }, "São Paulo - SP"},
+        {"TextoDepoisDe", [] { return TextoDepoisDe("Ação", "-"); }, ""},
+        {"TextoDepoisDe", [] { return TextoDepoisDe("x:" + std::string(300, 'a'), ":"); }, std::string(255, 'a')},
+        {"TextoDepoisDe", [] { return TextoDepoisDe(":" + Repetido("ç", 300), ":"); }, Repetido("ç", 255)},
+        // TextoAposCaractere: what follows the first occurrence; nothing without it.
+        {"TextoAposCaractere", [] { return TextoAposCaractere("CGC:1:2", ':'); }, "1:2"},
+        {"TextoAposCaractere", [] { return TextoAposCaractere("Ação", ':'); }, ""},
+        // TirarBrancosEsquerda and TirarBrancosDireita: blanks only.
+        {"TirarBrancosEsquerda", [] { return TirarBrancosEsquerda("  \tAção "); }, "\tAção "},
+        {"TirarBrancosDireita", [] { return TirarBrancosDireita(" Ação \t  "); }, " Ação \t"},
         // TrocaCaractere and TrocaPor0020: the scan stops at the starting length.
         {"TrocaCaractere", [] { return TrocaCaractere("a.b.c", ".", ","); }, "a,b,c"},
         {"TrocaCaractere", [] { return TrocaCaractere("ç-ç", "ç", "c"); }, "c-c"},

@@ -1,4 +1,4 @@
-#include "app/cte/registro/FinanceiroCTe.h"
+#include "app/base/FinanceiroCTe.h"
 
 #include <QDate>
 
@@ -69,8 +69,8 @@ TEST_F(FinanceiroCTe, AVista) {
         ASSERT_EQ(movimentos.size(), 1u);
         EXPECT_EQ(Textos(movimentos[0]),
                   (std::vector<std::string>{"1", "X", "2030-09-30", "2030-09-30", "NF", "8", "A VISTA", "11",
-                                            "Ação Cliente Ltda", "11222333000181", "0623079040", "DUPLICATA(S) DA NFe8",
-                                            "CAIXA GERAL", "cliente@acao.test", "150"}));
+                                            "Ação Cliente Ltda", "11222333000181", "0623079040081",
+                                            "DUPLICATA(S) DA NFe8", "CAIXA GERAL", "cliente@acao.test", "150"}));
         EXPECT_EQ(ColunaNota("8", "movimento").toDouble(), 1);
         const auto parcelas = Parcelas(1);
         ASSERT_EQ(parcelas.size(), 1u);
@@ -100,7 +100,7 @@ TEST_F(FinanceiroCTe, APrazoGuardaParcelasQuitadas) {
     auto movimentos = Movimentos("8");
     ASSERT_EQ(movimentos.size(), 1u);
     EXPECT_EQ(movimentos[0][0].toDouble(), 8);
-    EXPECT_EQ(movimentos[0][6].toString(), "30/60/90 d");  // the movement's column holds ten characters
+    EXPECT_EQ(movimentos[0][6].toString(), "30/60/90 dias");
     const std::vector<std::vector<std::string>> esperadas = {
         {"2030-09-30", "2030-10-30", "DUPLICATA 001", "30/60/90 dias", "10", "A RECEBER", "1", "11222333000181",
          "Ação Cliente Ltda", "DUPLICATA NFe8/1 DE 3"},

@@ -11,12 +11,15 @@
 #include "app/base/SeletoresCte.h"
 #include "app/cte/nota.h"
 #include "app/dados/module.h"
+#include "platform/rtl/TextUtil.h"
 
 namespace {
 
 // "&Incluir CTE" stores a new record at once: the highest number + 1 (7, 1, 2 stored in that order give 8), the
-// company's and nota.ini's defaults, today's dates; the action is logged, the grid attached again.
+// company's and nota.ini's defaults, today's dates; the action is logged, the grid attached again. The nature
+// from nota.ini is cut to the 50 characters its field holds, as the bound combo cuts a chosen one.
 TEST_F(EditorCte, IncluirGravaONovoRegistroComPadroes) {
+    const std::string natureza = Utf8Prefixo(NaturezaTeste, 50);
     Executar("INSERT INTO notassai (NotaFiscal, Saida) VALUES ('7', 'X'), ('1', 'X'), ('2', 'X')");
     Abrir();
     J().BitBtn4->click();
@@ -32,7 +35,7 @@ TEST_F(EditorCte, IncluirGravaONovoRegistroComPadroes) {
         {"PlacaVeiculo", "ABC1D23"},
         {"UFveiculo", "MG"},
         {"Serie", "1"},
-        {"NaturezaOp", NaturezaTeste},
+        {"NaturezaOp", natureza},
         {"Cfop", "5353"},
         {"CondicaoPag", "A VISTA"},
         {"tipopag", "Dinheiro"},
@@ -53,7 +56,7 @@ TEST_F(EditorCte, IncluirGravaONovoRegistroComPadroes) {
     EXPECT_EQ(J().Edit1->text(), "8");
     EXPECT_EQ(J().EditNotaFiscal->text(), "8");
     EXPECT_EQ(J().DBEdit25->text(), "AGUARDANDO");
-    EXPECT_EQ(J().combobox1->currentText().toStdString(), NaturezaTeste);
+    EXPECT_EQ(J().combobox1->currentText().toStdString(), natureza);
     EXPECT_EQ(J().modeloItens->Fonte().Name, "dtsitensnota");
     EXPECT_FALSE(J().Modulo().zconection_talvi.EmTransacao());
 }

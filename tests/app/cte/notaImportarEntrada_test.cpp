@@ -327,8 +327,12 @@ TEST_F(EntradaNFe, RegimeDaEmpresaEDoEmitente) {
     ImportarEntrada(Arquivo(nf, "emitente-simples.xml"));
     ConferirColunas(Linha("itensnota", "`NumNota` = '501'", {}),
                     {{"CST", "101"}, {"AliqICMS", "0"}, {"Valoricms", "0"}, {"Cod_ipi", "01"}});
-    ConferirColunas(Linha("notassai", "`NotaFiscal` = '501'", {}),
-                    {{"Regime", "SN"}, {"CSOSN", "2,56"}, {"CRT", "0"}, {"ALIQICMS", "0"}, {"ValorICMS", "0"}});
+    ConferirColunas(Linha("notassai", "`NotaFiscal` = '501'", {}), {{"Regime", "SN"},
+                                                                    {"CSOSN", "2,56"},
+                                                                    {"CRT", "0"},
+                                                                    {"ALIQICMS", "0"},
+                                                                    {"ValorICMS", "0"},
+                                                                    {"Cod Tribut", "101"}});
 }
 
 // An NF-e without a payment group fails after the entry, its lines, the supplier and the stock were written:

@@ -25,7 +25,7 @@ TEST(ValoresNoEsquema, TextoComAspasEPorcentoEmCadaTipoDeColuna) {
         {"notassai", "RazaoSocial"},
         {"notassai", "OPCIONAL"},
         {"notassai", "Cnpj/Cpf"},
-        {"notassai", "Cod Tribut", "Ç"},  // varchar(1): one character, not one byte
+        {"notassai", "Cod Tribut", "ÇÃO"},  // varchar(3): characters, not bytes
         {"notassai", "Bairro/Distrito"},
         // varchar and memo of a kind, names with "@", blanks, reserved words and digits only
         {"clientes", "Referencias"},

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "EventoFixture.h"
 #include "fiscal/xml/XmlTags.h"
 
@@ -40,14 +38,6 @@ std::vector<std::string> AcoesDesde(const TFakeAuthority& Autoridade, size_t Pri
         acoes.push_back(acao.substr(acao.rfind('/') + 1));
     }
     return acoes;
-}
-
-std::set<std::string> NomesNaPasta(const std::string& Pasta) {
-    std::set<std::string> nomes;
-    if (!std::filesystem::is_directory(Pasta)) return nomes;
-    for (const auto& entrada : std::filesystem::directory_iterator(Pasta))
-        if (entrada.is_regular_file()) nomes.insert(entrada.path().filename().string());
-    return nomes;
 }
 
 TInfEvento& NovoCancelamento(TROZuCTe& Componente, const std::string& Chave, const std::string& xJust,

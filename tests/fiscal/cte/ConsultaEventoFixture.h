@@ -2,10 +2,10 @@
 
 // Test support for the CT-e protocol query and the events against the fake authority.
 
-#include <set>
 #include <string>
 #include <vector>
 
+#include "ArquivosTeste.h"
 #include "WebServicesFixture.h"
 
 namespace cte_teste {
@@ -23,8 +23,6 @@ cte::Conhecimento& DocumentoAutorizadoSemProtocolo(ComponenteServicosTeste& Test
 std::string DadosDoPedido(const TFakeAuthority::Requisicao& Pedido);
 // The last segment of the SOAP action of every request from the Primeiro-th on, in order.
 std::vector<std::string> AcoesDesde(const TFakeAuthority& Autoridade, size_t Primeiro);
-// The names, without folder, of the files in a folder (not below it).
-std::set<std::string> NomesNaPasta(const std::string& Pasta);
 
 // A cancellation queued in the component: of Chave (empty: left to the component), by the test certificate's
 // company, dated DataEvento(), with the justification and the protocol given.

@@ -40,22 +40,6 @@ Conhecimento& ComponenteServicosTeste::NovoDocumentoDoAmbiente(int nCT) {
     return documento;
 }
 
-std::vector<TFakeAuthority::Requisicao> PedidosDaAcao(const TFakeAuthority& Autoridade, const std::string& Acao) {
-    const std::string fim = "/" + Acao;
-    std::vector<TFakeAuthority::Requisicao> pedidos;
-    for (TFakeAuthority::Requisicao& pedido : Autoridade.Requisicoes()) {
-        std::string acao = pedido.Cabecalho("SOAPAction");
-        if (acao.size() >= 2 && acao.front() == '"') acao = acao.substr(1, acao.size() - 2);
-        if (acao.size() >= fim.size() && acao.compare(acao.size() - fim.size(), fim.size(), fim) == 0)
-            pedidos.push_back(std::move(pedido));
-    }
-    return pedidos;
-}
-
-nlohmann::json RegraDaAcao(const std::string& Acao, const nlohmann::json& Campos) {
-    return {{"match", {{"action", Acao}}}, {"fields", Campos}};
-}
-
 std::string RespostaStatus(int cStat, const std::string& xMotivo, int tMed, const std::string& xObs) {
     return "<soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\"><soap:Body>"
            "<cteStatusServicoCTResult xmlns=\"http://www.portalfiscal.inf.br/cte/wsdl/CteStatusServico\">"

@@ -3,8 +3,6 @@
 // Test support for the CT-e web services: a component of São Paulo in homologation whose services table points at
 // a given address, recording the component's status changes, its log lines and its waits.
 
-#include <nlohmann/json.hpp>
-
 #include <string>
 #include <vector>
 
@@ -34,11 +32,6 @@ public:
     std::vector<int> Esperas;  // every wait asked of the component, in milliseconds
     bool TratarErros = false;  // the log hook marks the errors handled
 };
-
-// The requests whose SOAP action ends with "/" + Acao, in order.
-std::vector<TFakeAuthority::Requisicao> PedidosDaAcao(const TFakeAuthority& Autoridade, const std::string& Acao);
-// A rule of the fake authority: the built-in service of the SOAP action Acao answers with the fields Campos.
-nlohmann::json RegraDaAcao(const std::string& Acao, const nlohmann::json& Campos);
 
 // The authority's status reply as a SOAP 1.2 envelope, the result element in its service's namespace.
 std::string RespostaStatus(int cStat, const std::string& xMotivo, int tMed, const std::string& xObs);

@@ -87,7 +87,7 @@ TEST(TROZuCEP, StartsWithoutAServiceAndReplacesItsClient) {
     EXPECT_EQ(cep.ProxyHost, "");
 
     cep.SetWebService(wsViaCep);
-    EXPECT_EQ(cep.WSClass().NomeClasse(), "TROZuCEPWSClass");
+    EXPECT_EQ(cep.WSClass().NomeClasse(), "TROZuWSViaCEP");
     cep.SetWebService(wsRepublicaVirtual);
     const TROZuCEPWSClass* cliente = &cep.WSClass();
     EXPECT_EQ(cliente->NomeClasse(), "TROZuWSRepublicaVirtual");

@@ -373,7 +373,9 @@ TEST(TNFeR, AteNovecentosENoventaItens) {
         return XML.substr(0, inicio) + itens + XML.substr(total);
     };
     TNFe N;
-    Ler(N, ComItens(990));
+    // Markers inside a comment or a CDATA section are no items.
+    const std::string Escondido = "<!-- <det nItem=\"991\"> --><![CDATA[<det nItem=\"992\">]]>";
+    Ler(N, StringReplace(ComItens(990), "<total", Escondido + "<total"));
     ASSERT_EQ(N.Det.Count(), 990);
     EXPECT_EQ(N.Det[989].Prod.nItem, 990);
     EXPECT_EQ(N.Det[989].Prod.cProd, N.Det[0].Prod.cProd);

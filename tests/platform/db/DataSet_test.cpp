@@ -212,6 +212,52 @@ TEST_F(DataSetTeste, RotuloNomeiaOCampoNasMensagens) {
     t.Cancel();
 }
 
+// A text longer than its declared field is refused before anything is written, naming the field (by its caption
+// when it has one), counted in characters; a row already holding a longer value still posts its other changes.
+TEST_F(DataSetTeste, TextoMaiorQueOCampoRecusado) {
+    c().Executar("UPDATE `cli` SET `cidade` = 'São José do Rio Preto' WHERE `nome` = 'Carla'");
+    TTable t("tblcli", c(), "cli");
+    t.DefinirCampos({{"id", TTipoCampo::ftInteger, 0, true, true},
+                     {"nome", TTipoCampo::ftString, 5},
+                     {"cidade", TTipoCampo::ftString, 10}});
+    t.DefinirRotulo("cidade", "Cidade");
+    t.Open();
+    const struct {
+        const char* campo;
+        const char* valor;
+        std::string mensagem;  // empty: posts
+    } casos[] = {
+        {"nome", "Ãção", ""},  // four characters in eight bytes
+        {"nome", "Joana", ""},
+        {"nome", "Mariana", "tblcli: o campo nome aceita no máximo 5 caracteres (recebeu 7)"},
+        {"cidade", "Ribeirão Preto", "\"Cidade\" aceita no máximo 10 caracteres (recebeu 14)"},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.valor);
+        ASSERT_TRUE(t.Locate("id", {2}));
+        t.Edit();
+        t.FieldByName(caso.campo).SetAsString(caso.valor);
+        if (caso.mensagem.empty()) {
+            EXPECT_NO_THROW(t.Post());
+            continue;
+        }
+        try {
+            t.Post();
+            ADD_FAILURE() << "posted";
+        } catch (const EBancoDados& e) {
+            EXPECT_EQ(e.what(), caso.mensagem);
+        }
+        EXPECT_EQ(t.State(), TDataSetState::dsEdit);
+        t.Cancel();
+    }
+    EXPECT_EQ(Texto(Outra("SELECT `nome` FROM `cli` WHERE `id` = 2")[0][0]), "Joana");
+    ASSERT_TRUE(t.Locate("nome", {Q("Carla")}));
+    t.Edit();
+    t.FieldByName("nome").SetAsString("Carol");
+    EXPECT_NO_THROW(t.Post());
+    EXPECT_EQ(Texto(Outra("SELECT `cidade` FROM `cli` WHERE `nome` = 'Carol'")[0][0]), "São José do Rio Preto");
+}
+
 // A required column with a default is left to the server on insert and read back from it, so the row posts
 // again later; a read row still needs its value.
 TEST_F(DataSetTeste, ObrigatorioComPadraoDoServidor) {

@@ -1,16 +1,14 @@
-#include "fiscal/cte/pcteRetEnvCTe.h"
+#include "fiscal/dfe/pcnRetEnvDFe.h"
 
 #include <exception>
 
 #include "fiscal/dfe/MensagensDFe.h"
 
-namespace cte {
-
-bool TretEnvCTe::LerXml() {
+bool TRetEnvDFe::LerXml() {
     try {
         PrepararRetorno(Leitor);
         Leitor.Grupo = Leitor.Arquivo;
-        if (Leitor.rExtrai(1, "retEnviCte").empty()) return false;
+        if (Leitor.rExtrai(1, FRaiz).empty()) return false;
 
         versao = Leitor.rAtributo("versao").ToString();
         bool ok = false;
@@ -27,5 +25,3 @@ bool TretEnvCTe::LerXml() {
         return false;
     }
 }
-
-}  // namespace cte

@@ -1,4 +1,7 @@
-#include "app/cte/registro/FinanceiroCTe.h"
+#include "app/base/FinanceiroCTe.h"
+
+#include <algorithm>
+#include <iterator>
 
 #include "app/base/CamposDataSet.h"
 #include "app/base/CodigoSequencial.h"
@@ -9,15 +12,22 @@ namespace {
 constexpr const char* AVista = "A VISTA";
 constexpr const char* APrazo = "A PRAZO";
 constexpr const char* Prazos[] = {"", "30 dias", "30/60 dias", "30/60/90 dias", "30/60/90/120 dias"};
+constexpr const char* TiposDespesa[] = {"C", "E", "T", "A"};
+
+// The record's save writes its entries as received.
+TLadoFinanceiro Recebido() { return LadoDaNota("", "X"); }
+
+std::string Marca(bool Marcado) { return Marcado ? "X" : ""; }
 
 void Copiar(TDataSet& De, const char* CampoDe, TDataSet& Para, const char* CampoPara) {
     Para.FieldByName(CampoPara).SetValue(De.FieldByName(CampoDe).Value());
 }
 
 // Columns written on a new movement and on an existing one alike.
-void PreencherMovimento(TDataSet& Nota, TDataSet& Mov, const std::string& Formpag) {
+void PreencherMovimento(TDataSet& Nota, TDataSet& Mov, const std::string& Formpag, const TLadoFinanceiro& Lado) {
     const std::string numero = Nota.FieldByName("NotaFiscal").AsString();
-    Texto(Mov, "Entrada", "X");
+    Texto(Mov, "Entrada", Marca(Lado.MovimentoEntrada));
+    Texto(Mov, "Saida", Marca(Lado.MovimentoSaida));
     Copiar(Nota, "DataEmissao", Mov, "DataEmissao");
     Texto(Mov, "EspecieNota", "NF");
     Texto(Mov, "Formpag", Formpag);
@@ -32,7 +42,7 @@ void PreencherMovimento(TDataSet& Nota, TDataSet& Mov, const std::string& Formpa
 }
 
 // Leaves the movement posted and current, so that its instalment datasets show its rows.
-void GravarMovimento(TDataSet& Nota, TDataSet& Mov, const std::string& Formpag) {
+void GravarMovimento(TDataSet& Nota, TDataSet& Mov, const std::string& Formpag, const TLadoFinanceiro& Lado) {
     const TField numero = Nota.FieldByName("NotaFiscal");
     const bool existe =
         Mov.Locate("movimento;NOTAFISCAL;ESPECIENOTA", {Nota.FieldByName("movimento").Value(), numero.Value(), "NF"});
@@ -46,9 +56,15 @@ void GravarMovimento(TDataSet& Nota, TDataSet& Mov, const std::string& Formpag) 
         Copiar(Nota, "DataEmissao", Mov, "DataSaidaEntrada");
         Mov.FieldByName("Unidade ADM").SetValue(numero.Value());
     }
-    PreencherMovimento(Nota, Mov, Formpag);
+    PreencherMovimento(Nota, Mov, Formpag, Lado);
     Mov.Post();
     Copiar(Mov, "Movimento", Nota, "movimento");
+}
+
+// Read again: the finance window and other workstations change these tables too.
+void Reler(const TDataSetsFinanceiro& F) {
+    for (TDataSet* d : {&F.Movimentos, &F.Abertas, &F.Quitadas}) d->Open();
+    F.Movimentos.Refresh();
 }
 
 void ApagarTodas(TDataSet& Parcelas) {
@@ -56,16 +72,18 @@ void ApagarTodas(TDataSet& Parcelas) {
     while (!Parcelas.IsEmpty()) Parcelas.Delete();
 }
 
-void NovaParcela(TDataSet& Nota, TDataSet& Parcelas) {
+void NovaParcela(TDataSet& Nota, TDataSet& Parcelas, const TLadoFinanceiro& Lado) {
     Parcelas.Append();
     Copiar(Nota, "DataEmissao", Parcelas, "DataEmissao");
-    Parcelas.FieldByName("Entrada").SetAsInteger(1);
+    if (Lado.ParcelaEntrada) Parcelas.FieldByName("Entrada").SetAsInteger(1);
+    if (Lado.ParcelaSaida) Parcelas.FieldByName("Saida").SetAsInteger(1);
+    Texto(Parcelas, "Quitado", Lado.Quitado);
     Copiar(Nota, "Cnpj/Cpf", Parcelas, "CNPJ");
     Copiar(Nota, "RazaoSocial", Parcelas, "Nome");
 }
 
 void ParcelaAVista(TDataSet& Nota, TDataSet& Quitadas) {
-    NovaParcela(Nota, Quitadas);
+    NovaParcela(Nota, Quitadas, Recebido());
     Copiar(Nota, "DataEmissao", Quitadas, "DataVencimento");
     Texto(Quitadas, "Especie", AVista);
     Texto(Quitadas, "Formpag", AVista);
@@ -87,18 +105,17 @@ bool ParcelaQuitada(TDataSet& Quitadas, const std::string& Numero, int K) {
     return false;
 }
 
-void ParcelasAPrazo(TDataSet& Nota, const TDataSetsFinanceiro& F, const TPrazo& Prazo) {
+void ParcelasAPrazo(TDataSet& Nota, const TDataSetsFinanceiro& F, const TPrazo& Prazo, const TLadoFinanceiro& Lado) {
     const std::string numero = Nota.FieldByName("NotaFiscal").AsString();
     ApagarTodas(F.Abertas);
     for (int k = 1; k <= Prazo.Parcelas; ++k) {
         if (ParcelaQuitada(F.Quitadas, numero, k)) continue;
         const std::string slot = std::to_string(k);
-        NovaParcela(Nota, F.Abertas);
+        NovaParcela(Nota, F.Abertas, Lado);
         Copiar(Nota, ("VENC" + slot).c_str(), F.Abertas, "DataVencimento");
         Texto(F.Abertas, "Especie", "DUPLICATA " + Nota.FieldByName("BOLETO" + slot).AsString());
         Texto(F.Abertas, "Formpag", Prazo.Texto);
         Copiar(Nota, ("VALOR" + slot).c_str(), F.Abertas, "Valor");
-        Texto(F.Abertas, "Quitado", "A RECEBER");
         Texto(F.Abertas, "Historico", HistoricoParcela(numero, k) + std::to_string(Prazo.Parcelas));
         F.Abertas.Post();
     }
@@ -114,27 +131,53 @@ TPrazo PrazoDosBoletos(const std::string (&Boletos)[4]) {
     return prazo;
 }
 
+TPrazo PrazoDaOpcao(const std::string& Opcao) {
+    TPrazo prazo;
+    for (int k = 1; k <= 4; ++k)
+        if (Opcao == OpcoesPrazo[k - 1]) prazo.Parcelas = k;
+    prazo.Texto = Prazos[prazo.Parcelas];
+    return prazo;
+}
+
+TLadoFinanceiro LadoDaNota(const std::string& Entrada, const std::string& Saida) {
+    const bool saida = Saida == "X";
+    const bool despesa = std::find(std::begin(TiposDespesa), std::end(TiposDespesa), Entrada) != std::end(TiposDespesa);
+    TLadoFinanceiro lado;
+    lado.MovimentoEntrada = saida;
+    lado.MovimentoSaida = !saida || despesa;
+    lado.ParcelaEntrada = saida;
+    lado.ParcelaSaida = Entrada == "X" || despesa || !saida;
+    lado.Quitado = saida && !despesa ? "A RECEBER" : "A PAGAR";
+    return lado;
+}
+
 void GravarFinanceiroCTe(TDataSet& Nota, const TDataSetsFinanceiro& F, const std::function<void(int)>& Progresso) {
     const std::string condicao = Nota.FieldByName("CondicaoPag").AsString();
     if (condicao != AVista && condicao != APrazo) return;
     Progresso(70);
-    // Read again: the finance window and other workstations change these tables too.
-    for (TDataSet* d : {&F.Movimentos, &F.Abertas, &F.Quitadas}) d->Open();
-    F.Movimentos.Refresh();
+    Reler(F);
     TPrazo prazo;
     if (condicao == APrazo) {
         std::string boletos[4];
         for (int k = 0; k < 4; ++k) boletos[k] = Nota.FieldByName("BOLETO" + std::to_string(k + 1)).AsString();
         prazo = PrazoDosBoletos(boletos);
     }
-    GravarMovimento(Nota, F.Movimentos, condicao == AVista ? AVista : prazo.Texto);
+    GravarMovimento(Nota, F.Movimentos, condicao == AVista ? AVista : prazo.Texto, Recebido());
     Progresso(75);
     if (condicao == AVista) {
         ApagarTodas(F.Abertas);
         ApagarTodas(F.Quitadas);
         ParcelaAVista(Nota, F.Quitadas);
     } else {
-        ParcelasAPrazo(Nota, F, prazo);
+        ParcelasAPrazo(Nota, F, prazo, Recebido());
     }
     Progresso(80);
+}
+
+void GravarParcelasCTe(TDataSet& Nota, const TDataSetsFinanceiro& F, const TPrazo& Prazo) {
+    if (Prazo.Parcelas == 0) return;
+    Reler(F);
+    const TLadoFinanceiro lado = LadoDaNota(Campo(Nota, "Entrada"), Campo(Nota, "Saida"));
+    GravarMovimento(Nota, F.Movimentos, Prazo.Texto, lado);
+    ParcelasAPrazo(Nota, F, Prazo, lado);
 }

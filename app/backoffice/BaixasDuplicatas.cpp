@@ -1,0 +1,162 @@
+#include "app/backoffice/BaixasDuplicatas.h"
+
+#include <optional>
+
+#include "app/backoffice/TransacaoFinanceira.h"
+#include "app/base/CamposDataSet.h"
+#include "app/base/Prompter.h"
+#include "app/base/RotinasGerais.h"
+#include "app/dados/module.h"
+#include "platform/rtl/ConfiguracaoFormato.h"
+#include "platform/rtl/DateTime.h"
+
+namespace baixas {
+namespace {
+
+constexpr const char* SemLado =
+    "MARQUE CONTAS A RECEBER OU CONTAS A PAGAR NO MOVIMENTO ANTES DE ALTERAR AS DUPLICATAS.";
+constexpr const char* SemAberta = "NÃO HÁ DUPLICATA EM ABERTO NESTE MOVIMENTO.";
+constexpr const char* SemQuitada = "NÃO HÁ DUPLICATA QUITADA NESTE MOVIMENTO.";
+
+struct TLado {
+    bool Receber;
+    const char* Aberta() const { return Receber ? "A RECEBER" : "A PAGAR"; }
+    const char* Quitada() const { return Receber ? "RECEBIDA" : "PAGA"; }
+};
+
+TDataSet& Movimentos(Tfrmmodule& M) { return M.DataSet("tbllancamento"); }
+TDataSet& Abertas(Tfrmmodule& M) { return M.DataSet("tblduplicli"); }
+TDataSet& Quitadas(Tfrmmodule& M) { return M.DataSet("TBLQUITADOS"); }
+
+// The side of the current movement and an instalment in the view to act on, else the message and nothing.
+std::optional<TLado> Conferir(Tfrmmodule& M, TDataSet& Parcelas, const char* Vazia) {
+    TDataSet& mov = Movimentos(M);
+    const bool receber = mov.Active() && !mov.IsEmpty() && Campo(mov, "Entrada") == "X";
+    const bool pagar = mov.Active() && !mov.IsEmpty() && Campo(mov, "Saida") == "X";
+    if (receber == pagar) {
+        Prompter().Mensagem(SemLado);
+        return std::nullopt;
+    }
+    if (!Parcelas.Active() || Parcelas.IsEmpty()) {
+        Prompter().Mensagem(Vazia);
+        return std::nullopt;
+    }
+    return TLado{receber};
+}
+
+void DataPagamentoSeVazia(TDataSet& P) {
+    if (Campo(P, "CentroCusto").empty()) Texto(P, "CentroCusto", DataCurtaSistema(Date()));
+}
+
+// The party, account and contact of the movement on the instalment being written.
+void DadosDoMovimento(TDataSet& Mov, TDataSet& P) {
+    Texto(P, "Nome", Campo(Mov, "Nome"));
+    Texto(P, "Plano Contas", Campo(Mov, "CodFornCC"));
+    Texto(P, "Descricao", Campo(Mov, "DescFornCC"));
+    Texto(P, "CNPJ", Campo(Mov, "Cnpj"));
+    Texto(P, "Operador", Campo(Mov, "Recebedor"));
+}
+
+void Reabrir(Tfrmmodule& M) {
+    for (TDataSet* d : {&Abertas(M), &Quitadas(M)}) d->Refresh();
+}
+
+}  // namespace
+
+bool Baixar(Tfrmmodule& M) {
+    TDataSet& p = Abertas(M);
+    const auto lado = Conferir(M, p, SemAberta);
+    if (!lado) return false;
+    EmTransacaoFinanceira(M, [&] {
+        TDataSet& mov = Movimentos(M);
+        p.Edit();
+        Texto(p, "ContaBanco", "Caixa");
+        DataPagamentoSeVazia(p);
+        Texto(p, "Formpag", "A VISTA");
+        Texto(p, "Quitado", lado->Quitada());
+        p.Post();
+        mov.Edit();
+        Texto(mov, "Formpag", "A VISTA");
+        mov.Post();
+    });
+    Reabrir(M);
+    return true;
+}
+
+bool Reparcelar(Tfrmmodule& M, const std::string& Recebido, const std::string& ValorAnterior,
+                const std::string& Vencimento) {
+    TDataSet& p = Abertas(M);
+    const auto lado = Conferir(M, p, SemAberta);
+    if (!lado) return false;
+    const double recebido = TextoParaDecimalSistema(Recebido);
+    const double resto = TextoParaDecimalSistema(ValorAnterior) - recebido;
+    const TDateTime vencimento = DataDigitada(Vencimento);
+    EmTransacaoFinanceira(M, [&] {
+        TDataSet& mov = Movimentos(M);
+        const QVariant numnota = p.FieldByName("Numnota").Value();
+        p.Edit();
+        p.FieldByName("DataEmissao").SetAsDateTime(Date());
+        Valor(p, "Valor", recebido);
+        Texto(p, "Quitado", lado->Quitada());
+        if (lado->Receber) DataPagamentoSeVazia(p);
+        p.Post();
+        p.Append();
+        p.FieldByName("Numnota").SetValue(numnota);
+        p.FieldByName("DataEmissao").SetAsDateTime(Date());
+        p.FieldByName("DataVencimento").SetAsDateTime(vencimento);
+        Valor(p, "Valor", resto);
+        p.FieldByName("Entrada").SetAsInteger(lado->Receber ? 1 : 0);
+        p.FieldByName("Saida").SetAsInteger(lado->Receber ? 0 : 1);
+        Texto(p, "Quitado", lado->Aberta());
+        DadosDoMovimento(mov, p);
+        p.Post();
+    });
+    Reabrir(M);
+    p.First();
+    return true;
+}
+
+bool AlterarValorEData(Tfrmmodule& M, const std::string& NovoValor, const std::string& Vencimento) {
+    TDataSet& p = Abertas(M);
+    const auto lado = Conferir(M, p, SemAberta);
+    if (!lado) return false;
+    const double valor = TextoParaDecimalSistema(NovoValor);
+    const TDateTime vencimento = DataDigitada(Vencimento);
+    EmTransacaoFinanceira(M, [&] {
+        TDataSet& mov = Movimentos(M);
+        p.Edit();
+        Valor(p, "Valor", valor);
+        p.FieldByName("DataVencimento").SetAsDateTime(vencimento);
+        Texto(p, "Quitado", lado->Aberta());
+        DadosDoMovimento(mov, p);
+        p.Post();
+        const QVariant documento = p.FieldByName("Documento").Value();
+        double soma = 0;
+        for (p.First(); !p.Eof(); p.Next()) soma += p.FieldByName("Valor").AsFloat();
+        p.Locate("Documento", {documento});
+        mov.Edit();
+        Valor(mov, "ValorTotalNOTA", soma);
+        mov.Post();
+    });
+    return true;
+}
+
+bool CancelarBaixa(Tfrmmodule& M) {
+    TDataSet& q = Quitadas(M);
+    const auto lado = Conferir(M, q, SemQuitada);
+    if (!lado) return false;
+    EmTransacaoFinanceira(M, [&] {
+        TDataSet& mov = Movimentos(M);
+        q.Edit();
+        Texto(q, "Quitado", lado->Aberta());
+        Texto(q, "Formpag", "SEM DATA");
+        q.Post();
+        mov.Edit();
+        Texto(mov, "Formpag", "SEM DATA");
+        mov.Post();
+    });
+    Reabrir(M);
+    return true;
+}
+
+}  // namespace baixas

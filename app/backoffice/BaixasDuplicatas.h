@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+
+class Tfrmmodule;
+
+// What the settlement windows do to the instalment under the cursor of the finance entry window's grids: the open
+// one (tblduplicli) or the settled one (TBLQUITADOS) of the movement current in tbllancamento. The movement is a
+// receivable when its Entrada holds "X" and a payable when its Saida does (the entry window's "CONTAS A RECEBER"
+// and "CONTAS A PAGAR"); the instalments take "RECEBIDA" / "A RECEBER" or "PAGA" / "A PAGAR".
+//
+// Each operation converts what was typed first (EConvertError for an amount or date it cannot read, nothing
+// written), then runs in one transaction (EmTransacaoFinanceira): a database failure rolls everything back and
+// goes on to the caller. Each returns false, after a message and without writing, when there is no instalment to
+// act on or the movement is not marked on exactly one side; true when it was done. Dates are typed and written
+// in the short date format; amounts typed with the workstation's decimal separator.
+namespace baixas {
+
+// Settles the open instalment: "RECEBIDA" / "PAGA", ContaBanco "Caixa", Formpag "A VISTA", CentroCusto the payment
+// date (today when empty); the movement's Formpag "A VISTA".
+bool Baixar(Tfrmmodule& Modulo);
+// Settles Recebido of the open instalment worth ValorAnterior: the row "RECEBIDA" / "PAGA" with Valor Recebido
+// and emitted today (a receivable's empty payment date becomes today); a new open row of the rest due on
+// Vencimento, with the movement's party, account and contact.
+bool Reparcelar(Tfrmmodule& Modulo, const std::string& Recebido, const std::string& ValorAnterior,
+                const std::string& Vencimento);
+// Gives the open instalment the value and due date typed, with the movement's party, account and contact; the
+// movement's ValorTotalNOTA becomes the sum of its open instalments.
+bool AlterarValorEData(Tfrmmodule& Modulo, const std::string& NovoValor, const std::string& Vencimento);
+// Reopens the settled instalment: "A RECEBER" / "A PAGAR", Formpag "SEM DATA" (its value and payment date kept);
+// the movement's Formpag "SEM DATA".
+bool CancelarBaixa(Tfrmmodule& Modulo);
+
+}  // namespace baixas

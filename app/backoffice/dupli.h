@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include "app/base/SeletoresCte.h"
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class TDataSet;
+class Tfrmmodule;
+
+// The instalment window "DUPLICATAS" of the CT-e record current in tblnota: the user fills up to four instalments
+// (BOLETOk, VENCk, VALORk, bound through dtsnota) and turns them into the record's finance movement. Choosing a
+// count in "Forma de Pag Pre Definida" splits ValorTotalNOTA into n equal unrounded values due today + 30 x k days
+// and clears the slots above n; "Limpar tudo" clears all twelve fields; a double click on the first boleto fills
+// slot 1 with the whole total, on the second and third only the boleto number. A small calculator gives today +
+// "Dias" as a date that "Venc1" ... "Venc4" store into the slot. Every filler puts the record in edit mode; none
+// posts it: the main window saves the record.
+//
+// Made at start-up and resident: closing hides it, and every close generates the finance entries as "Gerar
+// Financeiro" does, with the count still chosen. Handlers show their failures in the error box.
+class Tfrmdupli : public QWidget {
+public:
+    Tfrmdupli(Tfrmmodule& Modulo, QWidget* Dono);
+
+    // The count chosen: the slots filled as the class comment says; any other text only puts the record in edit
+    // mode.
+    void EscolherParcelas();
+    void LimparTudo();
+    // A double click on boleto k (1 to 3).
+    void PreencherBoleto(int K);
+    // "Calc": "Resultado" = today + the whole number in "Dias", in the short date format.
+    void Calcular();
+    // "Venc1" ... "Venc4": the date of "Resultado" into VENCk.
+    void CopiarVencimento(int K);
+    // With Tipo.ini FINANCEIRO "NF" and a count chosen, writes the record's movement and open instalments
+    // (GravarParcelasCTe) in one transaction and leaves the movement's number in the record's movimento. A failure
+    // rolls back, reads the finance datasets again, restores movimento and is shown; no count writes nothing.
+    void GerarFinanceiro();
+
+    QComboBox* cbForma;
+    QLineEdit* edtBoleto[4];
+    QLineEdit* edtVenc[4];
+    QLineEdit* edtValor[4];
+    QLineEdit *edtDias, *edtResultado;
+    QPushButton *btnLimpar, *btnGerar, *btnCalc, *btnVenc[4];
+
+protected:
+    void closeEvent(QCloseEvent* Evento) override;
+    bool eventFilter(QObject* Objeto, QEvent* Evento) override;
+
+private:
+    QWidget* MontarFaturas();
+    QWidget* MontarCalculadora();
+    TDataSet& Nota() const;
+    TDataSet& EditarNota() const;
+
+    Tfrmmodule& modulo_;
+};
+
+// The window as the CT-e editor's instalments role: shows it, not modally.
+class TJanelaDuplicatasRetaguarda : public TJanelaDuplicatas {
+public:
+    explicit TJanelaDuplicatasRetaguarda(Tfrmdupli* Janela) : janela_(Janela) {}
+    void Mostrar(const TEdicaoCte& Edicao) override;
+
+private:
+    QPointer<Tfrmdupli> janela_;
+};

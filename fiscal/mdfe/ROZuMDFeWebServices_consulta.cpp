@@ -1,0 +1,217 @@
+// The consult of one MDF-e: its reply applied to the loaded manifest and its events written to files.
+
+#include "fiscal/mdfe/ROZuMDFeWebServices_consulta.h"
+
+#include "fiscal/dfe/EventosConsultados.h"
+#include "fiscal/mdfe/ROZuMDFe.h"
+#include "fiscal/mdfe/pmdfeConsSitMDFe.h"
+#include "fiscal/xml/ROZuChaveAcesso.h"
+#include "fiscal/xml/XmlTags.h"
+#include "fiscal/xml/pcnAuxiliar.h"
+#include "platform/rtl/Arquivos.h"
+#include "platform/rtl/Decimal.h"
+#include "platform/rtl/TextUtil.h"
+
+namespace mdfe {
+
+namespace {
+
+constexpr const char* InicioEvento = "<procEventoMDFe";
+constexpr int Encerrado = 132;
+
+}  // namespace
+
+TMDFeConsulta::TMDFeConsulta(TROZuMDFe& AOwner, TManifestos& AManifestos)
+    : TMDFeWebService(AOwner, servicos::Consulta), FManifestos(AManifestos) {
+    TMDFeConsulta::Clear();
+}
+
+TMDFeConsulta::~TMDFeConsulta() = default;
+
+void TMDFeConsulta::Clear() {
+    TMDFeWebService::Clear();
+    const TWebServicesConf& ws = FPConfiguracoesMDFe.WebServices();
+    FProtocolo.clear();
+    FDhRecbto = 0;
+    FXMotivo.clear();
+    Fversao.clear();
+    FTpAmb = ws.Ambiente;
+    FverAplic.clear();
+    FcStat = 0;
+    FcUF = ws.UFCodigo();
+    FRetMDFeDFe.clear();
+    FprotMDFe = TProcMDFe();
+    FprocEventoMDFe.Clear();
+    FRespondida = false;
+}
+
+void TMDFeConsulta::SetMDFeChave(const std::string& Valor) {
+    if (Valor == FMDFeChave) return;
+    const std::string digitos = SomenteDigitos(Valor);
+    if (!ChaveAcessoCorreta(digitos)) throw EROZuMDFeException("Chave \"" + Valor + "\" inválida.");
+    FMDFeChave = digitos;
+}
+
+// The key names the state; the environment is the first loaded manifest's.
+void TMDFeConsulta::DefinirURL() {
+    VersaoServico.clear();
+    URL.clear();
+    FcUF = CodigoUFDaChave(FMDFeChave);
+    if (!FManifestos.Empty()) FTpAmb = FManifestos.Items(0).MDFe.Ide.tpAmb;
+    double versao = VersaoMDFeToDbl(FPConfiguracoesMDFe.Geral().VersaoDF);
+    FPROZuMDFe.TROZuDFe::LerServicoDeParams(FPROZuMDFe.GetNomeModeloDFe(), CUFToSiglaUF(FcUF), FTpAmb,
+                                            LayOutMDFeToServico(Layout), versao, URL);
+    VersaoServico = FormatarDecimal(versao, 2, '.');
+}
+
+std::string TMDFeConsulta::MontarCUFSoap() { return "<cUF>" + std::to_string(FcUF) + "</cUF>"; }
+
+void TMDFeConsulta::DefinirDadosMsg() {
+    TConsSitMDFe pedido;
+    ConfigurarOpcoesGerador(pedido.Gerador.Opcoes);
+    pedido.tpAmb = FTpAmb;
+    pedido.chMDFe = FMDFeChave;
+    pedido.Versao = VersaoServico;
+    pedido.GerarXML();
+    DadosMsg = pedido.Gerador.ArquivoFormatoXML;
+}
+
+bool TMDFeConsulta::TratarResposta() {
+    LerRetornoDoServico();
+    TRetConsSitMDFe retorno;
+    retorno.Leitor.Arquivo = RetWS;
+    retorno.LerXml();
+    LerResposta(retorno);
+
+    const bool resultado =
+        TROZuMDFe::cStatProcessado(FcStat) || TROZuMDFe::cStatCancelado(FcStat) || FcStat == Encerrado;
+    if (resultado) {
+        if (!FManifestos.Empty()) {
+            for (Manifesto& documento : FManifestos)
+                if (documento.NumID() == FMDFeChave) {
+                    AtualizarManifesto(documento, retorno);
+                    break;
+                }
+        } else if (ExtrairEventos && FPConfiguracoesMDFe.Arquivos().Salvar) {
+            SalvarEventos();
+        }
+    }
+    FRespondida = true;
+    return resultado;
+}
+
+void TMDFeConsulta::LerResposta(const TRetConsSitMDFe& Retorno) {
+    Fversao = Retorno.versao;
+    FTpAmb = Retorno.tpAmb;
+    FverAplic = Retorno.verAplic;
+    FcStat = Retorno.cStat;
+    FXMotivo = Retorno.xMotivo;
+    FcUF = Retorno.cUF;
+    Msg = FXMotivo;
+
+    const TProcMDFe& protocolo = Retorno.protMDFe;
+    FprotMDFe.PathMDFe = protocolo.PathMDFe;
+    FprotMDFe.PathRetConsReciMDFe = protocolo.PathRetConsReciMDFe;
+    FprotMDFe.PathRetConsSitMDFe = protocolo.PathRetConsSitMDFe;
+    FprotMDFe.tpAmb = protocolo.tpAmb;
+    FprotMDFe.verAplic = protocolo.verAplic;
+    FprotMDFe.chMDFe = protocolo.chMDFe;
+    FprotMDFe.dhRecbto = protocolo.dhRecbto;
+    FprotMDFe.nProt = protocolo.nProt;
+    FprotMDFe.digVal = protocolo.digVal;
+    FprotMDFe.cStat = protocolo.cStat;
+    FprotMDFe.xMotivo = protocolo.xMotivo;
+
+    // The last closing or cancellation registered among the events wins.
+    bool encerradoOuCancelado = false;
+    FprocEventoMDFe = Retorno.procEventoMDFe;
+    for (const TRetEventoMDFeCollectionItem& evento : FprocEventoMDFe)
+        for (const TRetInfEventoCollectionItem& registro : evento.RetEventoMDFe.retEvento) {
+            const TRetInfEvento& info = registro.RetInfEvento;
+            if (info.tpEvento != teCancelamento && info.tpEvento != teEncerramento) continue;
+            encerradoOuCancelado = true;
+            FProtocolo = info.nProt;
+            FDhRecbto = info.dhRegEvento;
+            Msg = info.xMotivo;
+        }
+
+    if (!encerradoOuCancelado && !protocolo.nProt.empty()) {
+        FProtocolo = protocolo.nProt;
+        FDhRecbto = protocolo.dhRecbto;
+        Msg = protocolo.xMotivo;
+    }
+}
+
+void TMDFeConsulta::AtualizarManifesto(Manifesto& Documento, const TRetConsSitMDFe& Retorno) {
+    const TProcMDFe& protocolo = Retorno.protMDFe;
+    const bool atualizar = !Retorno.XMLprotMDFe.empty() && !TROZuMDFe::cStatCancelado(Retorno.cStat);
+
+    const std::string& digest = Documento.MDFe.signature.DigestValue;
+    if (FPConfiguracoesMDFe.Geral().ValidarDigest && !protocolo.digVal.empty() && !digest.empty() &&
+        !SameText(protocolo.digVal, digest))
+        throw EROZuMDFeException("DigestValue do documento " + Documento.NumID() + " não confere.");
+
+    TProcMDFe& registro = Documento.MDFe.procMDFe;
+    registro.cStat = Retorno.cStat;
+    if (!atualizar) return;
+
+    registro.tpAmb = Retorno.tpAmb;
+    registro.verAplic = Retorno.verAplic;
+    registro.chMDFe = Retorno.chMDFe;
+    registro.dhRecbto = FDhRecbto;
+    registro.nProt = FProtocolo;
+    registro.digVal = protocolo.digVal;
+    registro.xMotivo = Retorno.xMotivo;
+
+    GerarProcessado(Documento, Documento.XMLOriginal(), Retorno.XMLprotMDFe, true);
+
+    FRetMDFeDFe.clear();
+    const std::string eventos = TextoDosEventos();
+    if (!eventos.empty())
+        FRetMDFeDFe = "<MDFeDFe><procMDFe versao=\"" + Fversao + "\">" +
+                      LerConteudoTag(Documento.XMLOriginal(), "mdfeProc") + "</procMDFe><procEventoMDFe versao=\"" +
+                      Fversao + "\">" + eventos + "</procEventoMDFe></MDFeDFe>";
+
+    TArquivosConfMDFe& arquivos = FPConfiguracoesMDFe.Arquivos();
+    if (!arquivos.Salvar || (arquivos.SalvarApenasMDFeProcessados && !Documento.Processado())) return;
+    const TMDFe& mdfe = Documento.MDFe;
+    if (!FRetMDFeDFe.empty()) {
+        const std::string pasta =
+            arquivos.GetPathMDFe(arquivos.EmissaoPathMDFe ? mdfe.Ide.dhEmi : 0, mdfe.emit.CNPJCPF, mdfe.emit.IE);
+        FPDFeOwner.Gravar(FMDFeChave + "-MDFeDFe.xml", FRetMDFeDFe, pasta);
+    }
+    SalvarMDFeProcessado(Documento);
+    if (ExtrairEventos) SalvarEventos();
+}
+
+std::string TMDFeConsulta::TextoDosEventos() const {
+    const size_t inicio = RetWS.find(InicioEvento);
+    if (inicio == std::string::npos) return "";
+    const size_t fim = RetWS.find("</retConsSitMDFe", inicio);
+    return RetWS.substr(inicio, fim == std::string::npos ? std::string::npos : fim - inicio);
+}
+
+void TMDFeConsulta::SalvarEventos() {
+    TArquivosConfMDFe& arquivos = FPConfiguracoesMDFe.Arquivos();
+    for (TRetEventoMDFeCollectionItem& item : FprocEventoMDFe) {
+        std::string& texto = item.RetEventoMDFe.XML;
+        texto = EventoComNamespace(texto, NAME_SPACE_MDFE);
+        bool ok = false;
+        const TpcnTpEvento tipo = StrToTpEventoMDFe(ok, Trim(LerConteudoTag(texto, "tpEvento")));
+        const std::string pasta = CaminhoComBarra(arquivos.GetPathEvento(tipo, LerConteudoTag(texto, "CNPJ")));
+        FPDFeOwner.Gravar(NomeDoEventoConsultado(texto) + "-procEventoMDFe.xml", texto, pasta);
+    }
+}
+
+std::string TMDFeConsulta::MontarTextoLog() {
+    return FormatarTextoLog(
+        "Versão Layout: %s \r\nIdentificador: %s \r\nAmbiente: %s \r\nVersão Aplicativo: %s \r\n"
+        "Status Código: %s \r\nStatus Descrição: %s \r\nUF: %s \r\nChave Acesso: %s \r\nRecebimento: %s \r\n"
+        "Protocolo: %s \r\nDigest Value: %s \r\n",
+        {Fversao, FMDFeChave, TipoAmbienteToStr(FTpAmb), FverAplic, std::to_string(FcStat), FXMotivo,
+         CodigoUFParaSigla(FcUF), FMDFeChave, DataHoraLog(FDhRecbto), FProtocolo, FprotMDFe.digVal});
+}
+
+std::string TMDFeConsulta::MontarPrefixoArquivo() { return Trim(FMDFeChave); }
+
+}  // namespace mdfe

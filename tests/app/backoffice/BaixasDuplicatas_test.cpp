@@ -1,0 +1,303 @@
+#include "app/backoffice/BaixasDuplicatas.h"
+
+#include <string>
+#include <vector>
+
+#include <QDate>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include "CteAtualFixture.h"
+#include "app/backoffice/ALTERAVALOR.h"
+#include "app/backoffice/BAIXA.h"
+#include "app/backoffice/CANCELAMENTO.h"
+#include "app/backoffice/DATA.h"
+
+namespace {
+
+using TLinhas = std::vector<std::vector<std::string>>;
+
+// The four settlement windows, kept by the main window as the start-up ones, over movement 7 (Entrada "X" or
+// Saida "X" as the case asks); the clock on 10/03/2023.
+class Baixas : public JanelaCteAtual {
+protected:
+    Baixas() {
+        baixa_ = new TFRMBAIXA(modulo_, &J());
+        reparcelar_ = new TFRMALTERAVALOR(modulo_, &J());
+        valorData_ = new TFRMDATA(modulo_, &J());
+        cancelamento_ = new TFRMCANCELAMENTO(modulo_, &J());
+        J().GuardarJanela("TFRMALTERAVALOR", reparcelar_);
+        J().GuardarJanela("TFRMDATA", valorData_);
+    }
+    ~Baixas() override {
+        for (QWidget* w : {static_cast<QWidget*>(baixa_.data()), static_cast<QWidget*>(reparcelar_.data()),
+                           static_cast<QWidget*>(valorData_.data()), static_cast<QWidget*>(cancelamento_.data())})
+            delete w;
+    }
+
+    void Sql(const std::string& Texto) { banco_.Conexao().Executar(Texto); }
+    // Movement 7 of 100,00 on that side, with its party and account, current in the finance datasets.
+    void Movimento(bool Receber) {
+        Inserir("lancbanco", {{"Movimento", 7},
+                              {"NotaFiscal", 7},
+                              {"Entrada", Receber ? "X" : ""},
+                              {"Saida", Receber ? "" : "X"},
+                              {"ValorTotalNOTA", 100.0},
+                              {"Formpag", "30 DIAS"},
+                              {"Nome", "TRANSPORTES SERRA LTDA"},
+                              {"Cnpj", "11222333000181"},
+                              {"CodFornCC", "1.1.01"},
+                              {"DescFornCC", "CAIXA GERAL"},
+                              {"Recebedor", "Marta"}});
+    }
+    void Parcela(const char* Quitado, double Valor, const TColunas& Outras = {}) {
+        TColunas colunas = {{"Numnota", 7},
+                            {"Quitado", Quitado},
+                            {"Valor", Valor},
+                            {"DataVencimento", QDate(2023, 4, 9)},
+                            {"Formpag", "30 DIAS"}};
+        colunas.insert(colunas.end(), Outras.begin(), Outras.end());
+        Inserir("lancpag", colunas);
+    }
+    void Abrir() {
+        for (const char* nome : {"tbllancamento", "tblduplicli", "TBLQUITADOS"}) DS(nome).Open();
+        DS("tbllancamento").Refresh();
+        ASSERT_TRUE(DS("tbllancamento").Locate("Movimento", {7}));
+    }
+    TLinhas Parcelas() {
+        return Consultar(
+            "SELECT Quitado, Valor, DATE_FORMAT(DataEmissao, '%d/%m/%Y'), DATE_FORMAT(DataVencimento, '%d/%m/%Y'), "
+            "COALESCE(CentroCusto, ''), COALESCE(ContaBanco, ''), Formpag, Entrada, Saida, COALESCE(Nome, ''), "
+            "COALESCE(`Plano Contas`, ''), COALESCE(Descricao, ''), COALESCE(CNPJ, ''), COALESCE(Operador, '') "
+            "FROM lancpag WHERE Numnota = 7 ORDER BY Documento");
+    }
+    std::string ColunaMov(const char* Coluna) {
+        return Consultar("SELECT `" + std::string(Coluna) + "` FROM lancbanco WHERE Movimento = 7")[0][0];
+    }
+
+    RelogioFixo relogio10_{EncodeDateTime(2023, 3, 10, 9, 30, 0)};
+    QPointer<TFRMBAIXA> baixa_;
+    QPointer<TFRMALTERAVALOR> reparcelar_;
+    QPointer<TFRMDATA> valorData_;
+    QPointer<TFRMCANCELAMENTO> cancelamento_;
+};
+
+// Settling takes today as the payment date unless one was typed; the side names the settled state.
+TEST_F(Baixas, Baixar) {
+    const struct {
+        bool Receber;
+        const char* Digitada;
+        const char* Quitado;
+        const char* Pagamento;
+    } casos[] = {
+        {true, "", "RECEBIDA", "10/03/2023"},
+        {false, "05/03/2023", "PAGA", "05/03/2023"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Quitado);
+        Sql("DELETE FROM lancbanco");
+        Sql("DELETE FROM lancpag");
+        Movimento(c.Receber);
+        Parcela(c.Receber ? "A RECEBER" : "A PAGAR", 100);
+        Abrir();
+        baixa_->show();
+        EXPECT_EQ(baixa_->edtTotal->text(), "100");
+        Digitar(baixa_->edtDataPagamento, c.Digitada);
+        baixa_->btnBaixar->click();
+        EXPECT_FALSE(baixa_->isVisible());
+        const TLinhas p = Parcelas();
+        ASSERT_EQ(p.size(), 1u);
+        EXPECT_EQ(p[0][0], c.Quitado);
+        EXPECT_EQ(p[0][4], c.Pagamento);
+        EXPECT_EQ(p[0][5], "Caixa");
+        EXPECT_EQ(p[0][6], "A VISTA");
+        EXPECT_EQ(ColunaMov("Formpag"), "A VISTA");
+        EXPECT_TRUE(DS("tblduplicli").IsEmpty());
+        EXPECT_EQ(DS("TBLQUITADOS").RecordCount(), 1);
+    }
+}
+
+// Part of a receivable or a payable settled: the rest falls due on the date typed, with the movement's party and
+// account; only a receivable gets a payment date.
+TEST_F(Baixas, Reparcelar) {
+    const struct {
+        bool Receber;
+        std::vector<std::string> Quitada, Nova;
+    } casos[] = {
+        {true,
+         {"RECEBIDA", "40", "10/03/2023", "09/04/2023", "10/03/2023", "", "30 DIAS"},
+         {"A RECEBER", "60", "10/03/2023", "20/04/2023", "", "", "", "1", "0", "TRANSPORTES SERRA LTDA", "1.1.01",
+          "CAIXA GERAL", "11222333000181", "Marta"}},
+        {false,
+         {"PAGA", "40", "10/03/2023", "09/04/2023", "", "", "30 DIAS"},
+         {"A PAGAR", "60", "10/03/2023", "20/04/2023", "", "", "", "0", "1", "TRANSPORTES SERRA LTDA", "1.1.01",
+          "CAIXA GERAL", "11222333000181", "Marta"}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Quitada[0]);
+        Sql("DELETE FROM lancbanco");
+        Sql("DELETE FROM lancpag");
+        Movimento(c.Receber);
+        Parcela(c.Receber ? "A RECEBER" : "A PAGAR", 100);
+        Abrir();
+        baixa_->show();
+        baixa_->btnReparcelar->click();
+        ASSERT_TRUE(reparcelar_->isVisible());
+        EXPECT_EQ(reparcelar_->edtRecebido->text(), "100");
+        EXPECT_EQ(reparcelar_->edtValorAnterior->text(), "100");
+        EXPECT_EQ(reparcelar_->edtProximaParcela->text(), "09/04/2023");
+        reparcelar_->edtRecebido->setText("40,00");
+        reparcelar_->edtProximaParcela->setText("20/04/2023");
+        reparcelar_->btnConcluir->click();
+        EXPECT_FALSE(reparcelar_->isVisible());
+        const TLinhas p = Parcelas();
+        ASSERT_EQ(p.size(), 2u);
+        EXPECT_EQ(std::vector<std::string>(p[0].begin(), p[0].begin() + 7), c.Quitada);
+        EXPECT_EQ(p[1], c.Nova);
+        EXPECT_EQ(DS("tblduplicli").RecordCount(), 1);
+        baixa_->hide();
+    }
+}
+
+// Receiving the whole value or more leaves a new open row of what is left: nothing, or less than nothing.
+TEST_F(Baixas, ReparcelarTudoOuMais) {
+    const struct {
+        const char* Recebido;
+        const char* Resto;
+    } casos[] = {{"100", "0"}, {"120,50", "-20.5"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Recebido);
+        Sql("DELETE FROM lancbanco");
+        Sql("DELETE FROM lancpag");
+        Movimento(true);
+        Parcela("A RECEBER", 100);
+        Abrir();
+        reparcelar_->show();
+        reparcelar_->edtRecebido->setText(c.Recebido);
+        reparcelar_->btnConcluir->click();
+        const TLinhas p = Parcelas();
+        ASSERT_EQ(p.size(), 2u);
+        EXPECT_EQ(p[1][0], "A RECEBER");
+        EXPECT_EQ(p[1][1], c.Resto);
+    }
+}
+
+// An amount that cannot be read, or a failing new row, leaves the instalment open at its value.
+TEST_F(Baixas, ReparcelarComFalhaNaoMuda) {
+    Movimento(true);
+    Parcela("A RECEBER", 100);
+    Abrir();
+    const TLinhas antes = Parcelas();
+    reparcelar_->show();
+    reparcelar_->edtRecebido->setText("abc");
+    prompter_.EsperarErro("'abc' não é um valor de ponto flutuante válido");
+    reparcelar_->btnConcluir->click();
+    EXPECT_TRUE(reparcelar_->isVisible());
+    EXPECT_EQ(Parcelas(), antes);
+
+    Sql("CREATE TRIGGER nova_parcela BEFORE INSERT ON lancpag FOR EACH ROW "
+        "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'parcela recusada'");
+    reparcelar_->edtRecebido->setText("40");
+    prompter_.EsperarErro(
+        "parcela recusada [INSERT INTO `lancpag` (`Numnota`, `DataEmissao`, `DataVencimento`, `Valor`, "
+        "`Plano Contas`, `Descricao`, `CNPJ`, `Nome`,...]");
+    reparcelar_->btnConcluir->click();
+    EXPECT_EQ(Parcelas(), antes);
+    EXPECT_EQ(DS("tblduplicli").FieldByName("Valor").AsFloat(), 100);
+    EXPECT_EQ(DS("tblduplicli").FieldByName("Quitado").AsString(), "A RECEBER");
+}
+
+// A new value and date for one of two open instalments: the movement totals its open ones.
+TEST_F(Baixas, AlterarValorEData) {
+    Movimento(true);
+    Sql("UPDATE lancbanco SET ValorTotalNOTA = 999");
+    Parcela("A RECEBER", 60);
+    Parcela("A RECEBER", 40);
+    Abrir();
+    DS("tblduplicli").First();
+    baixa_->show();
+    baixa_->btnAlterar->click();
+    ASSERT_TRUE(valorData_->isVisible());
+    EXPECT_EQ(valorData_->edtValor->text(), "60");
+    EXPECT_EQ(valorData_->edtData->text(), "09/04/2023");
+    valorData_->edtValor->setText("50");
+    valorData_->edtData->setText("15/05/2023");
+    valorData_->btnConcluir->click();
+    EXPECT_FALSE(valorData_->isVisible());
+    const TLinhas p = Parcelas();
+    ASSERT_EQ(p.size(), 2u);
+    EXPECT_EQ(p[0][0], "A RECEBER");
+    EXPECT_EQ(p[0][1], "50");
+    EXPECT_EQ(p[0][3], "15/05/2023");
+    EXPECT_EQ(p[0][12], "11222333000181");
+    EXPECT_EQ(p[1][1], "40");
+    EXPECT_EQ(ColunaMov("ValorTotalNOTA"), "90");
+    baixa_->hide();
+}
+
+// Reopening keeps the settled value and payment date.
+TEST_F(Baixas, CancelarBaixa) {
+    Movimento(true);
+    Parcela("RECEBIDA", 70, {{"CentroCusto", "01/03/2023"}, {"ContaBanco", "Caixa"}});
+    Abrir();
+    cancelamento_->show();
+    EXPECT_EQ(cancelamento_->edtTotal->text(), "70");
+    cancelamento_->btnCancelar->click();
+    EXPECT_FALSE(cancelamento_->isVisible());
+    const TLinhas p = Parcelas();
+    ASSERT_EQ(p.size(), 1u);
+    EXPECT_EQ(p[0][0], "A RECEBER");
+    EXPECT_EQ(p[0][1], "70");
+    EXPECT_EQ(p[0][4], "01/03/2023");
+    EXPECT_EQ(p[0][6], "SEM DATA");
+    EXPECT_EQ(ColunaMov("Formpag"), "SEM DATA");
+    EXPECT_EQ(DS("tblduplicli").RecordCount(), 1);
+}
+
+// No instalment to act on, or no side marked: the message, nothing written.
+TEST_F(Baixas, SemParcelaOuSemLado) {
+    Movimento(true);
+    Abrir();
+    const std::string antes = ColunaMov("Formpag");
+    prompter_.EsperarMensagem("NÃO HÁ DUPLICATA EM ABERTO NESTE MOVIMENTO.");
+    baixa_->Baixar();
+    prompter_.EsperarMensagem("NÃO HÁ DUPLICATA EM ABERTO NESTE MOVIMENTO.");
+    valorData_->Concluir();
+    prompter_.EsperarMensagem("NÃO HÁ DUPLICATA QUITADA NESTE MOVIMENTO.");
+    cancelamento_->CancelarBaixa();
+    EXPECT_EQ(ColunaMov("Formpag"), antes);
+    EXPECT_TRUE(Parcelas().empty());
+
+    Sql("UPDATE lancbanco SET Entrada = ''");
+    Parcela("A RECEBER", 10);
+    Abrir();
+    prompter_.EsperarMensagem("MARQUE CONTAS A RECEBER OU CONTAS A PAGAR NO MOVIMENTO ANTES DE ALTERAR AS DUPLICATAS.");
+    baixa_->Baixar();
+    EXPECT_EQ(Parcelas()[0][0], "A RECEBER");
+}
+
+// The four windows as the user sees them.
+TEST_F(Baixas, Imagens) {
+    Movimento(true);
+    Parcela("A RECEBER", 60, {{"Nome", "TRANSPORTES SERRA LTDA"}, {"Documento", 1}});
+    Parcela("A RECEBER", 40, {{"Nome", "TRANSPORTES SERRA LTDA"}, {"Documento", 2}});
+    Parcela("RECEBIDA", 70, {{"Nome", "TRANSPORTES SERRA LTDA"}, {"Documento", 3}, {"CentroCusto", "01/03/2023"}});
+    Abrir();
+    baixa_->show();
+    GravarImagem(baixa_, "TFRMBAIXA");
+    reparcelar_->show();
+    GravarImagem(reparcelar_, "TFRMALTERAVALOR");
+    reparcelar_->hide();
+    valorData_->show();
+    GravarImagem(valorData_, "TFRMDATA");
+    valorData_->hide();
+    baixa_->hide();
+    cancelamento_->show();
+    GravarImagem(cancelamento_, "TFRMCANCELAMENTO");
+    cancelamento_->hide();
+}
+
+}  // namespace

@@ -84,8 +84,8 @@ void GravarSecoes(TMemIniFile& Ini, const TCTe& CTe, const TContexto& Contexto) 
         GravarGTVe(Ini, CTe);
     else
         GravarNormal(Ini, CTe, OS);
-    GravarLista(Ini, CTe.autXML, ListaAutXML());
-    Gravar(Ini, "infRespTec", CTe.infRespTec, CamposInfRespTec());
+    GravarLista(Ini, CTe.autXML, ListaAutXMLIni());
+    Gravar(Ini, "infRespTec", CTe.infRespTec, CamposInfRespTecIni());
     Gravar(Ini, "procCTe", CTe.procCTe, CamposProcCTe());
 }
 
@@ -172,8 +172,8 @@ void LerSecoes(const TMemIniFile& Ini, TCTe& CTe, const TContexto& Contexto) {
     Ler(Ini, "locEnt", CTe.dest.locEnt, CamposLocEnt());
     LerValores(Ini, CTe);
     LerNormal(Ini, CTe, Contexto);
-    LerLista(Ini, CTe.autXML, ListaAutXML());
-    if (Ini.SectionExists("infRespTec")) Ler(Ini, "infRespTec", CTe.infRespTec, CamposInfRespTec());
+    LerLista(Ini, CTe.autXML, ListaAutXMLIni());
+    if (Ini.SectionExists("infRespTec")) Ler(Ini, "infRespTec", CTe.infRespTec, CamposInfRespTecIni());
 }
 
 // The layout version as the root's attribute writes it: two decimals, "2.00" for none.
@@ -185,7 +185,11 @@ std::string Conhecimento::GerarCTeIni() {
     if (!ChaveAcessoCorreta(SomenteDigitos(CTe.infCTe.Id)))
         throw EROZuCTeException("CTe Inconsistente para gerar INI. Chave Inválida.");
     TMemIniFile Ini;
-    GravarSecoes(Ini, CTe, ContextoDe(Configuracoes()));
+    try {
+        GravarSecoes(Ini, CTe, ContextoDe(Configuracoes()));
+    } catch (const EListaIni& e) {
+        throw EROZuCTeException(e.what());
+    }
     return StringReplace(Ini.GetText(), "\r\n\r\n", "\r\n");
 }
 

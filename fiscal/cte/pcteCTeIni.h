@@ -1,8 +1,8 @@
 #pragma once
 
 // The sections of the CT-e INI exchange format over the groups of TCTe. Each function gives one section's rows
-// (pcteCTeIniCampos.h) or one list's description (pcteCTeIniListas.h) in the writer's order; the writer and the
-// reader of ROZuCTeConhecimentos_ini.cpp walk them in the format's section order. Definitions by area:
+// (platform/ini/IniCampos.h) or one list's description (platform/ini/IniListas.h) in the writer's order; the writer and
+// the reader of ROZuCTeConhecimentos_ini.cpp walk them in the format's section order. Definitions by area:
 // pcteCTeIni_secoes.cpp (identification, parties, values), pcteCTeIni_icms.cpp (ICMS), pcteCTeIni_carga.cpp
 // (cargo and documents), pcteCTeIni_finais.cpp (insurance, billing, GTV-e and the closing groups) and
 // pcteCTeIni_modais.cpp (modal groups).
@@ -10,10 +10,13 @@
 #include <string>
 
 #include "fiscal/cte/pcteCTe.h"
-#include "fiscal/cte/pcteCTeIniCampos.h"
-#include "fiscal/cte/pcteCTeIniListas.h"
+#include "fiscal/xml/pcnGruposComunsIni.h"
+#include "platform/ini/IniCampos.h"
+#include "platform/ini/IniListas.h"
 
 namespace cte::ini {
+
+using namespace ::ini;
 
 // What the rows take from the component: the configured model decides the GTV-e keys of ide; the configured
 // emission form and environment are the defaults of tpemis and tpAmb; the layout version decides the rail keys.
@@ -87,9 +90,6 @@ TCampos<TInfCteSub> CamposInfCteSub();
 // The complemented key from chCte, else chave; an empty one leaves the group as it was.
 TCampos<TInfCteComp> CamposInfCteComp();
 TCampos<TInfCteAnu> CamposInfCteAnu();
-// Written with two digits; read with two, else three.
-TLista<TautXMLCollectionItem> ListaAutXML();
-TCampos<TinfRespTec> CamposInfRespTec();
 TCampos<TProcCTe> CamposProcCTe();
 
 // ---- Modal groups (only the road groups are written) ----

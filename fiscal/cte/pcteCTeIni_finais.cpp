@@ -100,21 +100,6 @@ TCampos<TInfCteAnu> CamposInfCteAnu() {
     return SoLeitura<TInfCteAnu>({Texto("chCte", &TInfCteAnu::chCTe), Data("dEmi", &TInfCteAnu::dEmi)});
 }
 
-TLista<TautXMLCollectionItem> ListaAutXML() {
-    return {.Prefixo = "autXML",
-            .ChaveParada = "CNPJCPF",
-            .Campos = {Texto("CNPJCPF", &TautXMLCollectionItem::CNPJCPF)},
-            .ParaNoVazio = true,
-            .Digitos = 2,
-            .SecaoLida = SenaoTresDigitos("autXML", "CNPJCPF")};
-}
-
-TCampos<TinfRespTec> CamposInfRespTec() {
-    using R = TinfRespTec;
-    return {Texto("CNPJ", &R::CNPJ), Texto("xContato", &R::xContato), Texto("email", &R::email),
-            Texto("fone", &R::fone)};
-}
-
 TCampos<TProcCTe> CamposProcCTe() {
     using P = TProcCTe;
     return {Codigo("tpAmb", &P::tpAmb, TPar<TpcnTipoAmbiente>{TipoAmbienteToStr, StrToTipoAmbiente}, "", Escrita),

@@ -102,6 +102,19 @@ public:
     void Imprimir();
     void ImprimirPDF();
 
+    // The model as INI exchange text (CR LF lines, no empty line, line breaks inside values escaped as "\x0D"
+    // and "\x0A"); the modal group written is that of Ide.modal. EROZuMDFeException "MDFe Inconsistente para
+    // gerar INI. Chave Inválida." when infMDFe.Id holds no valid access key (a manifest never generated nor
+    // read), and EROZuMDFeException naming the list or section when a list holds more items than its positions
+    // can number (9, 99 or 999) or where documents of two kinds at one position of a municipality would share
+    // the sections of their groups (dangerous goods, units).
+    std::string GerarMDFeIni();
+    // Fills the model from INI text or an INI file (CarregarIniDeTextoOuArquivo) without clearing it first,
+    // sets the component's VersaoDF from [infMDFe] versao and generates the XML. Every failure raises: input
+    // refused, a date that does not parse (EConvertError); after one the model keeps what was read, while
+    // VersaoDF is as it was.
+    bool LerArqIni(const std::string& AIniString);
+
     // Mails "<key>-mdfe.xml" (and, with EnviaPDF and a printing component, the DAMDFE as PDF) with the files of
     // Anexos through the component's mail sender: EROZuMDFeException "Componente ROZuMail não associado"
     // without one.
@@ -161,6 +174,13 @@ public:
     bool LoadFromStream(std::istream& AStream, bool AGerarMDFe = false);
     // Whether Arquivo is a file holding more than one manifest.
     static bool ArquivoComVariosDocumentos(const std::string& Arquivo);
+
+    // The first manifest as INI text (Manifesto::GerarMDFeIni); empty for an empty list.
+    std::string GerarIni();
+    // Adds one manifest read from INI text or file (Manifesto::LerArqIni); true when the list is not empty. A
+    // failure removes the added manifest before it passes to the caller, so the list and VersaoDF stay as they
+    // were.
+    bool LoadFromIni(const std::string& AIniString);
 
     // A folder alone (ending in a delimiter) saves every manifest under its own key there; a file name saves
     // one manifest: with two or more, EROZuMDFeException and nothing is written. Stops at the first save that

@@ -63,7 +63,7 @@ bool TMDFeW::GerarXml() {
 void TMDFeW::MontarChave() {
     TIde& ide = MDFe.Ide;
     FChaveMDFe = MontarChaveAcesso(ide.cUF, ide.dhEmi, MDFe.emit.CNPJCPF, ide.serie, ide.nMDF,
-                                   DigitoTipoEmissao(ide.tpEmis), ide.cMDF, std::stoi(ide.modelo), -1);
+                                   DigitoTipoEmissao(ide.tpEmis), ide.cMDF, TextoParaInteiro(ide.modelo), -1);
     MDFe.infMDFe.Id = "MDFe" + FChaveMDFe;
     ide.cDV = DigitoDaChave(FChaveMDFe);
     // Keeping the drawn code makes a second generation of the same model give the same key.

@@ -7,6 +7,7 @@
 #include "fiscal/xml/ROZuDFeUtil.h"
 #include "fiscal/xml/ROZuValidador.h"
 #include "fiscal/xml/pcnAuxiliar.h"
+#include "platform/rtl/Decimal.h"
 #include "platform/rtl/TextUtil.h"
 
 namespace mdfe {
@@ -20,7 +21,7 @@ void TMDFeW::GerarIde() {
     Gerador.wCampo(L::tpAmb, TipoAmbienteToStr(ide.tpAmb));
     Gerador.wCampo(L::tpEmit, TpEmitenteMDFeToStr(ide.tpEmit));
     if (Layout300() && ide.tpTransp != ttNenhum) Gerador.wCampo(L::tpTransp, TransportadorMDFeToStr(ide.tpTransp));
-    Gerador.wCampo(L::mod, std::stoi(ide.modelo));
+    Gerador.wCampo(L::mod, TextoParaInteiro(ide.modelo));
     Gerador.wCampo(L::serie, ide.serie);
     Gerador.wCampo(L::nMDF, ide.nMDF);
     Gerador.wCampo(L::cMDF, NumeroComZeros(CodigoNumericoDaChave(FChaveMDFe), 8));

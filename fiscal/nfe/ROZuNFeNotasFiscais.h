@@ -104,6 +104,16 @@ public:
     // LoadFromFile): such a file is never written over, the document goes under its own name instead.
     bool ArquivoComOutrosDocumentos() const;
 
+    // The model as INI exchange text (CR LF lines, no empty line, line breaks inside values escaped as "\x0D"
+    // and "\x0A"). EROZuNFeException "NFe Inconsistente para gerar INI. Chave Inválida." ("NFCe ..." under the
+    // NFC-e model) when infNFe.ID holds no valid access key (a document never generated nor read), and
+    // EROZuNFeException naming the list when one holds more items than its positions can number (999, and 99
+    // authorised parties).
+    std::string GerarNFeIni();
+    // Fills the model from INI text or an INI file (CarregarIniDeTextoOuArquivo) without clearing it first and
+    // generates the XML. Every failure raises: input refused, a date that does not parse (EConvertError).
+    bool LerArqIni(const std::string& AIniString);
+
     // Through the printing component with this document: EROZuNFeException "Componente DANFe não associado."
     // ("DANFCe" under the NFC-e model) without one.
     void Imprimir();
@@ -180,6 +190,11 @@ public:
     // Windows-1252, and every document well-formed (VerificarXMLExterno) before any is read; a refusal raises
     // EROZuException naming the file and adds nothing. The file's name becomes NomeArq of the items it added.
     bool LoadFromFile(const std::string& CaminhoArquivo, bool AGerarNFe = false);
+    // The first document as INI text (NotaFiscal::GerarNFeIni); empty for an empty list.
+    std::string GerarIni();
+    // Adds one document read from INI text or file (NotaFiscal::LerArqIni); true when the list is not empty. A
+    // failure removes the added document before it passes to the caller.
+    bool LoadFromIni(const std::string& AIniString);
     // The whole stream from its start, under the same rules as a file.
     bool LoadFromStream(std::istream& AStream, bool AGerarNFe = false);
     // Whether Arquivo is a file holding more than one NF-e.

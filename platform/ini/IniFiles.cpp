@@ -91,7 +91,11 @@ std::string TMemIniFile::ReadString(const std::string& Section, const std::strin
 
 int TMemIniFile::ReadInteger(const std::string& Section, const std::string& Ident, int Default) const {
     int v;
-    return LerInteiro(ReadString(Section, Ident, ""), v) ? v : Default;
+    return TryReadInteger(Section, Ident, v) ? v : Default;
+}
+
+bool TMemIniFile::TryReadInteger(const std::string& Section, const std::string& Ident, int& Value) const {
+    return LerInteiro(ReadString(Section, Ident, ""), Value);
 }
 
 bool TMemIniFile::ReadBool(const std::string& Section, const std::string& Ident, bool Default) const {

@@ -27,6 +27,8 @@ public:
 
     std::string ReadString(const std::string& Section, const std::string& Ident, const std::string& Default) const;
     int ReadInteger(const std::string& Section, const std::string& Ident, int Default) const;
+    // False, leaving Value alone, for a missing key or a value that is no whole number.
+    bool TryReadInteger(const std::string& Section, const std::string& Ident, int& Value) const;
     bool ReadBool(const std::string& Section, const std::string& Ident, bool Default) const;
     double ReadFloat(const std::string& Section, const std::string& Ident, double Default) const;
     TDateTime ReadDateTime(const std::string& Section, const std::string& Ident, TDateTime Default) const;

@@ -1,7 +1,7 @@
 #pragma once
 
-// Test support for the CT-e as INI exchange text: a parameter for the decimal separator every case runs under,
-// and small readers of the written text.
+// Test support for the CT-e as INI exchange text: the shared INI helpers (IniTeste.h), a minimal document and
+// a table of reading cases.
 
 #include <gtest/gtest.h>
 
@@ -9,28 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "IniTeste.h"
 #include "fiscal/cte/pcteCTe.h"
 
 namespace cte_teste {
 
-// Runs under the decimal separator of the parameter ("," or "."); the Brazilian settings come back afterwards.
-class SeparadorDecimal : public ::testing::TestWithParam<char> {
-protected:
-    void SetUp() override;
-    void TearDown() override;
-
-    // The decimal text of the running separator: "1234,5" or "1234.5".
-    static std::string Dec(const std::string& ComVirgula);
-};
-
-// The message of what the action raised, "(nada)" when it raised nothing.
-std::string Mensagem(const std::function<void()>& Acao);
-
-// The section names of an INI text, in order.
-std::vector<std::string> Secoes(const std::string& Texto);
-bool TemSecao(const std::string& Texto, const std::string& Secao);
-// The key=value lines of one section of an INI text, CR LF after each; "" when the section is missing.
-std::string LinhasDaSecao(const std::string& Texto, const std::string& Secao);
+using ini_teste::LinhasDaSecao;
+using ini_teste::Mensagem;
+using ini_teste::Secoes;
+using ini_teste::SeparadorDecimal;
+using ini_teste::TemSecao;
 
 // A minimal readable document around the given sections.
 std::string IniMinimo(const std::string& Secoes);

@@ -1,14 +1,15 @@
 #pragma once
 
-// Repeated sections of the CT-e INI exchange format. An item's section is the list's prefix, the position of the
+// Repeated sections of the INI exchange formats. An item's section is the list's prefix, the position of the
 // item that holds the list (nothing at the top level) and the item's own position, each of a fixed count of
 // digits: infUnidTransp + 001 + 002 is the second transport unit of the first document. One description
 // (TLista) serves the writer and the reader, at every level.
 //
 // The reader goes from position 1 until the stop key is missing or "FIM" (or empty, for the lists that say so),
 // so a gap ends a list; a nested list starts again at 1 for every parent. Positions have a fixed width, so a
-// list holds at most 999 items (99 with two digits): the writer refuses a longer one, which it could not number
-// without making the sections of nested lists ambiguous, and the reader stops there.
+// list holds at most 9, 99 or 999 items (one, two or three digits): the writer refuses a longer one, which it
+// could not number without making the sections of nested lists ambiguous, and the reader stops there. The
+// refusal is EListaIni, which each document's writer raises again as its component's exception.
 
 #include <functional>
 #include <string>
@@ -16,13 +17,21 @@
 #include <utility>
 #include <vector>
 
-#include "fiscal/cte/pcteCTeIniCampos.h"
+#include "platform/ini/IniCampos.h"
+#include "platform/rtl/Excecoes.h"
 
-namespace cte::ini {
+namespace ini {
+
+// A list the INI text cannot hold, such as one longer than its positions can number ("A lista <prefix> tem <n>
+// itens; o formato INI comporta no máximo <limit>.").
+class EListaIni : public EROZuException {
+public:
+    using EROZuException::EROZuException;
+};
 
 // The most items positions of Digitos digits can number.
 int MaximoItens(int Digitos);
-// Raises EROZuCTeException when Quantidade items do not fit positions of Digitos digits.
+// Raises EListaIni when Quantidade items do not fit positions of Digitos digits.
 void ConferirTamanhoLista(const std::string& Prefixo, int Quantidade, int Digitos);
 
 template <class L>
@@ -39,6 +48,10 @@ struct TSubLista {
 template <class G>
 using TSubListas = std::vector<TSubLista<G>>;
 
+// Whether the reader takes item Numero, whose section is Secao, in place of the stop key's test.
+using TPresenca =
+    std::function<bool(const TMemIniFile&, const std::string& Secao, const std::string& Posicao, int Numero)>;
+
 // The section the reader takes for an item in place of the written name Secao (an older name, other digits).
 using TSecaoLida =
     std::function<std::string(const TMemIniFile&, const std::string& Secao, const std::string& Posicao, int Numero)>;
@@ -46,7 +59,7 @@ using TSecaoLida =
 template <class I>
 struct TLista {
     std::string Prefixo;
-    std::string ChaveParada;
+    std::string ChaveParada = "";  // unused with Presenca
     TCampos<I> Campos;
     bool ParaNoVazio = false;
     TSubListas<I> Filhas = {};  // read after the item's own keys, in this order
@@ -54,6 +67,11 @@ struct TLista {
     int Digitos = 3;
     TSecaoLida SecaoLida = nullptr;
     std::string ChaveParadaSenao = "";  // read as the stop key when that one is missing
+    TPresenca Presenca = nullptr;
+    // Items where it fails are not written, their numbers left out; with ParaNoNaoGravavel the writer stops at the
+    // first of them instead.
+    std::function<bool(const I&)> Gravavel = nullptr;
+    bool ParaNoNaoGravavel = false;
 };
 
 // Reading alternatives: Prefixo when the written section does not exist; the same prefix with three digits when
@@ -68,7 +86,9 @@ std::string SecaoLidaDoItem(const TMemIniFile& Ini, const TLista<I>& Def, const 
 }
 
 template <class I>
-bool ItemPresente(const TMemIniFile& Ini, const TLista<I>& Def, const std::string& Secao) {
+bool ItemPresente(const TMemIniFile& Ini, const TLista<I>& Def, const std::string& Secao, const std::string& Posicao,
+                  int Numero) {
+    if (Def.Presenca) return Def.Presenca(Ini, Secao, Posicao, Numero);
     const std::string Senao = Def.ChaveParadaSenao.empty() ? "FIM" : Ini.ReadString(Secao, Def.ChaveParadaSenao, "FIM");
     const std::string Marca = Ini.ReadString(Secao, Def.ChaveParada, Senao);
     return Marca != "FIM" && !(Def.ParaNoVazio && Marca.empty());
@@ -79,6 +99,10 @@ void GravarLista(TMemIniFile& Ini, const L& Lista, const TLista<I>& Def, const s
     if (Def.Uso == TUso::Leitura) return;
     ConferirTamanhoLista(Def.Prefixo + Posicao, Lista.Count(), Def.Digitos);
     for (int i = 0; i < Lista.Count(); ++i) {
+        if (Def.Gravavel && !Def.Gravavel(Lista[i])) {
+            if (Def.ParaNoNaoGravavel) break;
+            continue;
+        }
         Gravar(Ini, SecaoNumerada(Def.Prefixo + Posicao, i + 1, Def.Digitos), Lista[i], Def.Campos);
         for (const auto& Filha : Def.Filhas) Filha.Gravar(Ini, Lista[i], SecaoNumerada(Posicao, i + 1, Def.Digitos));
     }
@@ -89,9 +113,9 @@ template <class I>
 void LerItens(const TMemIniFile& Ini, const TLista<I>& Def, const std::string& Posicao,
               const std::function<I&()>& Novo) {
     if (Def.Uso == TUso::Escrita) return;
-    for (int n = 1; n <= MaximoItens(3); ++n) {
+    for (int n = 1; n <= MaximoItens(Def.Digitos); ++n) {
         const std::string Secao = SecaoLidaDoItem(Ini, Def, Posicao, n);
-        if (!ItemPresente(Ini, Def, Secao)) break;
+        if (!ItemPresente(Ini, Def, Secao, Posicao, n)) break;
         I& Item = Novo();
         Ler(Ini, Secao, Item, Def.Campos);
         for (const auto& Filha : Def.Filhas) Filha.Ler(Ini, Item, SecaoNumerada(Posicao, n, Def.Digitos));
@@ -119,7 +143,7 @@ TSubLista<G> FilhaEmItemNovo(LE G::*Externa, LI IE::*Interna, TLista<ItemDe<LI>>
     using I = ItemDe<LI>;
     return {[](TMemIniFile&, const G&, const std::string&) {},
             [Externa, Interna, Def](const TMemIniFile& Ini, G& g, const std::string& Pos) {
-                if (!ItemPresente(Ini, Def, SecaoLidaDoItem(Ini, Def, Pos, 1))) return;
+                if (!ItemPresente(Ini, Def, SecaoLidaDoItem(Ini, Def, Pos, 1), Pos, 1)) return;
                 IE& Novo = (g.*Externa).New();
                 LerItens<I>(Ini, Def, Pos, [&Novo, Interna]() -> I& { return (Novo.*Interna).New(); });
             }};
@@ -127,8 +151,13 @@ TSubLista<G> FilhaEmItemNovo(LE G::*Externa, LI IE::*Interna, TLista<ItemDe<LI>>
 
 // The lists of a section that is no item of a list (the road group's orders, vehicles, seals...).
 template <class G>
+void GravarListas(TMemIniFile& Ini, const G& Grupo, const TSubListas<G>& Listas) {
+    for (const auto& l : Listas) l.Gravar(Ini, Grupo, "");
+}
+
+template <class G>
 void LerListas(const TMemIniFile& Ini, G& Grupo, const TSubListas<G>& Listas) {
     for (const auto& l : Listas) l.Ler(Ini, Grupo, "");
 }
 
-}  // namespace cte::ini
+}  // namespace ini

@@ -1,8 +1,6 @@
-#include "fiscal/cte/pcteCTeIniListas.h"
+#include "platform/ini/IniListas.h"
 
-#include "fiscal/cte/ROZuCTe.h"
-
-namespace cte::ini {
+namespace ini {
 
 int MaximoItens(int Digitos) {
     int Maximo = 1;
@@ -12,8 +10,8 @@ int MaximoItens(int Digitos) {
 
 void ConferirTamanhoLista(const std::string& Prefixo, int Quantidade, int Digitos) {
     if (Quantidade <= MaximoItens(Digitos)) return;
-    throw EROZuCTeException("A lista " + Prefixo + " tem " + std::to_string(Quantidade) +
-                            " itens; o formato INI comporta no máximo " + std::to_string(MaximoItens(Digitos)) + ".");
+    throw EListaIni("A lista " + Prefixo + " tem " + std::to_string(Quantidade) +
+                    " itens; o formato INI comporta no máximo " + std::to_string(MaximoItens(Digitos)) + ".");
 }
 
 TSecaoLida SenaoSecao(const std::string& Prefixo) {
@@ -30,4 +28,4 @@ TSecaoLida SenaoTresDigitos(const std::string& Prefixo, const std::string& Chave
     };
 }
 
-}  // namespace cte::ini
+}  // namespace ini

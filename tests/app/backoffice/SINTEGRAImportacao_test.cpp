@@ -40,10 +40,11 @@ struct TCTeTerceiro {
     std::string EmitUF = "SP", RemUF = "SP";
     std::string Icms = Icms00;
     std::string Obs;
+    std::string RemCNPJ = "98765432000110", DestUF = "MG";
 };
 TCTeTerceiro CTe(int Numero, const char* EmitUF = "SP", const char* RemUF = "SP", const char* Icms = Icms00,
                  const char* Obs = "") {
-    return {Numero, EmitUF, RemUF, Icms, Obs};
+    return {Numero, EmitUF, RemUF, Icms, Obs, "98765432000110", "MG"};
 }
 
 // The SINTEGRA window of the main window of JanelaCteAtual (company "ALFA BETA", CNPJ 12345678000195, MG); the
@@ -65,6 +66,8 @@ protected:
                  {"<nCT>456</nCT>", "<nCT>" + numero + "</nCT>"},
                  {"EMIT_UF", C.EmitUF},
                  {"REM_UF", C.RemUF},
+                 {"REM_CNPJ", C.RemCNPJ},
+                 {"DEST_UF", C.DestUF},
                  {"GRUPO_ICMS", C.Icms},
                  {"<OBS_XOBS/>", C.Obs.empty() ? "" : "<xObs>" + C.Obs + "</xObs>"}})
             xml = StringReplace(xml, de, para, true);
@@ -217,6 +220,47 @@ TEST_F(ImportacaoSintegra, CTeRegrasDeEstadoEIcms) {
     }
 }
 
+// The note on the transport's substituted ICMS when the company is the sender, by the recipient's state.
+TEST_F(ImportacaoSintegra, CTeNotaDeSubstituicao) {
+    const struct {
+        const char* DestUF;
+        const char* Remetente;
+        const char* Nota;
+    } casos[] = {
+        {"SP", "12345678000195",
+         "ICMS ST DE TRANSPORTE - RESPONSABILIADE DO ALIENANTE/REMETENTE - COM EMISSÃO DE CTRC NO PERIODO"},
+        {"MG", "12345678000195", "ICMS ST DE TRANSPORTE - NÃO SE APLICA O REGIME - TRASNPORTE ISENTO OU NÃO TRIBUTADO"},
+        {"AM", "12345678000195",
+         "ISENTO - ICMS ST DE TRANSPORTE - RESPONSABILIADE DO ALIENANTE/REMETENTE - COM EMISSÃO DE CTRC NO "
+         "PERIODO"},
+        {"AM", "98765432000110", "-"},
+    };
+    int numero = 600;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.DestUF) + " " + c.Remetente);
+        TCTeTerceiro cte = CTe(++numero);
+        cte.DestUF = c.DestUF;
+        cte.RemCNPJ = c.Remetente;
+        ImportarCTe(cte, [&] {
+            if (numero == 601) prompter_.EsperarPergunta("Informe regime", "Regime", "", "SN");
+        });
+        EXPECT_EQ(Nota(std::to_string(numero)).at("Descinfcomp"), c.Nota);
+    }
+}
+
+// A cancelled file dialog: nothing read, nothing written, no question.
+TEST_F(ImportacaoSintegra, DialogoCancelado) {
+    const auto antes = Tabelas();
+    for (const auto& [botao, titulo] :
+         {std::pair{"BitBtn42", "Selecione a CTe"}, {"BitBtn45", "Selecione a NFE"}, {"BitBtn26", "Selecione a NFE"}}) {
+        SCOPED_TRACE(botao);
+        prompter_.EsperarArquivo(titulo, std::nullopt);
+        Clicar(botao);
+    }
+    EXPECT_EQ(Tabelas(), antes);
+    EXPECT_TRUE(esperas_.empty());
+}
+
 // A CT-e numbered like the company's own CT-e: the message naming it, the CT-e and its line untouched.
 TEST_F(ImportacaoSintegra, CTeComNumeroDeCTeProprio) {
     NovoCte({{"NotaFiscal", "456"}, {"OP4", "57"}, {"DataEmissao", QDate(2023, 3, 1)}},
@@ -261,6 +305,7 @@ TEST_F(ImportacaoSintegra, NFeDeSaida) {
                            "<ICMSSN101><orig>0</orig><CSOSN>101</CSOSN><pCredSN>2.5000</pCredSN>"
                            "<vCredICMSSN>7.50</vCredICMSSN></ICMSSN101>")};
     nf.indPag = "1";
+    nf.ComVolume = false;
     for (int i = 1; i <= 5; ++i)
         nf.Duplicatas.push_back({"00" + std::to_string(i), "2030-0" + std::to_string(i) + "-01", "60.00"});
     ImportarSaida(nf, [this] { prompter_.EsperarMensagem("NOVO CLIENTE CADASTRADO."); });
@@ -273,7 +318,10 @@ TEST_F(ImportacaoSintegra, NFeDeSaida) {
                            {"VALOR4", "60"},
                            {"VENC4", "2030-04-01"},
                            {"Cod Tribut", "101"},
-                           {"Cnpj/Cpf", "11222333000181"}});
+                           {"Cnpj/Cpf", "11222333000181"},
+                           {"Quantidade", "-"},
+                           {"Especie", "-"},
+                           {"ValorFrete", "45.5"}});
     const auto linhas = Consultar("SELECT CST, Valoricms, Unid FROM itensnota WHERE NumNota = '321' ORDER BY ITEM");
     ASSERT_EQ(linhas.size(), 2u);
     EXPECT_EQ(linhas[0], (std::vector<std::string>{"000", "36", "PAR"}));
@@ -350,6 +398,25 @@ TEST_F(ImportacaoSintegra, NFeDeDevolucao) {
         prompter_.EsperarMensagem("OBRIGATORIO CONSTAR DADOS ADICIONAIS DA NF REFERENTE PARA SPED.");
     });
     Conferir(Nota("701"), {{"NaturezaOp", "DEVOLUCAO DE VENDA"}, {"Cfop", "2201"}, {"Redespacho", "77"}});
+}
+
+// A supplier's NF-e numbered like an outgoing note: the outgoing note and its lines take "-SAI".
+TEST_F(ImportacaoSintegra, NFeDeEntradaRenomeiaSaida) {
+    Inserir("estoque", {{"ITENSCOMPOSICAO", 7}, {"CodBarra", "5"}, {"Descricao", "COLA"}, {"QtdDefault", "1"}});
+    Inserir("matforn", {{"NumCLI", 1}, {"CodBarra", "5"}, {"Referencia", "COLA"}});
+    NovoCte({{"NotaFiscal", "702"}, {"OP4", "55"}, {"DataEmissao", QDate(2023, 3, 1)}}, {{{"Descprod", "ITEM"}}});
+    TNFeTeste nf;
+    nf.nNF = "702";
+    nf.EmitCNPJ = "98765432000110";
+    nf.Produtos = {Produto("Cola", "UN")};
+    ImportarEntrada(nf, [this] {
+        prompter_.EsperarMensagem("NF DE SAIDA COM MESMO NUMERO ENCONTRADA, A MESMA SERA RENOMEIADA PARA 702-SAI");
+    });
+    EXPECT_EQ(Nota("702-SAI").at("OP4"), "55");
+    EXPECT_EQ(Consultar("SELECT Descprod FROM itensnota WHERE NumNota = '702-SAI'").size(), 1u);
+    EXPECT_EQ(Nota("702").at("Entrada"), "X");
+    EXPECT_EQ(Consultar("SELECT CodBarra FROM itensnota WHERE NumNota = '702'"),
+              (std::vector<std::vector<std::string>>{{"5"}}));
 }
 
 // An NF-e of either way numbered like the company's own CT-e: the message, nothing changed.

@@ -7,15 +7,20 @@
 #include <QVariant>
 
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/Decimal.h"
 
 class TConexaoBanco;
 class TDataSet;
 
 // Writing the values of an imported XML document into the records.
 
-// Writes Valor into a text column, cut to the characters the column keeps: the documents allow longer names,
-// addresses and nature texts than the records hold.
+// Valor cut to the characters the text column keeps: the documents allow longer names, addresses and nature
+// texts than the records hold.
+std::string Cortado(TDataSet& D, const char* Coluna, const std::string& Valor);
+// Writes Valor into the text column, Cortado.
 void TextoCortado(TDataSet& D, const char* Coluna, const std::string& Valor);
+// A document value rounded to two decimals, as the records keep money.
+inline double Arredondado(double Valor) { return ArredondarDecimal(Valor, 2); }
 // The day of a moment, as the date columns keep it and as the duplicate searches compare it.
 QDate DiaDe(TDateTime Momento);
 // A text of the document for the remark columns: "|" becomes "." and accented letters plain ones.

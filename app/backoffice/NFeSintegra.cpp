@@ -12,12 +12,6 @@
 #include "platform/rtl/ConfiguracaoFormato.h"
 #include "platform/rtl/Decimal.h"
 
-namespace {
-
-std::string TextoNumero(double V) { return DecimalParaTextoSistema(V); }
-
-}  // namespace
-
 void EscreverIdentificacaoNFe(TDataSet& Nota, const nfe::TNFe& NF) {
     Nota.FieldByName("GeraSped").SetAsInteger(1);
     Texto(Nota, "OP4", "55");
@@ -97,8 +91,8 @@ void EscreverTotaisNFe(TDataSet& Nota, const nfe::TNFe& NF, const TSituacaoUltim
     TextoCortado(Nota, "Cod Tribut", Ultimo.CSOSN);
     Texto(Nota, "ALIQICMS", "0");
     Valor(Nota, "ValorICMS", 0);
-    Texto(Nota, "CSOSN", TextoNumero(Ultimo.pCredSN));
-    Texto(Nota, "CRT", TextoNumero(Ultimo.IcmsLinhas));
+    Texto(Nota, "CSOSN", DecimalParaTextoSistema(Ultimo.pCredSN));
+    Texto(Nota, "CRT", DecimalParaTextoSistema(Ultimo.IcmsLinhas));
 }
 
 void EscreverParcelasNFe(TDataSet& Nota, const nfe::TNFe& NF) {
@@ -135,8 +129,8 @@ void EscreverTransporteNFe(TDataSet& Nota, const nfe::TNFe& NF) {
     TextoCortado(Nota, "Quantidade", std::to_string(v.qVol));
     TextoCortado(Nota, "Especie", v.esp);
     TextoCortado(Nota, "Marca", v.marca);
-    TextoCortado(Nota, "PesoBruto", TextoNumero(v.pesoB));
-    TextoCortado(Nota, "PesoLiquido", TextoNumero(v.pesoL));
+    TextoCortado(Nota, "PesoBruto", DecimalParaTextoSistema(v.pesoB));
+    TextoCortado(Nota, "PesoLiquido", DecimalParaTextoSistema(v.pesoL));
 }
 
 std::string ChaveNFe(const nfe::TNFe& NF) { return NF.infNFe.ID.size() > 3 ? NF.infNFe.ID.substr(3, 44) : ""; }
@@ -172,11 +166,11 @@ void EscreverPisCofins(TDataSet& Linha, TDataSet& Nota, const nfe::TDetCollectio
     if (!codigoCofins.empty()) Texto(Linha, "Cod_cofins", codigoCofins);
     CodigoNumerico(Nota, "CODCONFINS", codigoCofins);
     Valor(Linha, "Vbc_pis", Valores ? pis.vBC : 0);
-    TextoCortado(Linha, "Aliqpis", TextoNumero(Valores ? pis.pPIS : 0));
+    TextoCortado(Linha, "Aliqpis", DecimalParaTextoSistema(Valores ? pis.pPIS : 0));
     Valor(Linha, "VALORPIS", Valores ? pis.vPIS : 0);
-    TextoCortado(Nota, "ALIQPIS", TextoNumero(Valores ? pis.pPIS : 0));
+    TextoCortado(Nota, "ALIQPIS", DecimalParaTextoSistema(Valores ? pis.pPIS : 0));
     Valor(Linha, "Vbc_cofins", Valores ? cofins.vBC : 0);
-    TextoCortado(Linha, "Aliqconfins", TextoNumero(Valores ? cofins.pCOFINS : 0));
+    TextoCortado(Linha, "Aliqconfins", DecimalParaTextoSistema(Valores ? cofins.pCOFINS : 0));
     Valor(Linha, "VALORCONFINS", Valores ? cofins.vCOFINS : 0);
-    TextoCortado(Nota, "ALIQCONFINS", TextoNumero(Valores ? cofins.pCOFINS : 0));
+    TextoCortado(Nota, "ALIQCONFINS", DecimalParaTextoSistema(Valores ? cofins.pCOFINS : 0));
 }

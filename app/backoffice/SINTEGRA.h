@@ -82,8 +82,8 @@ public:
     // (SINTEGRAImportacaoCTe.cpp).
     void BitBtn42Click();
     // "Carregar xml saidas" and "Carregar XML de NF Ent": an NF-e the company issued, or one it received, with its
-    // lines, its party and, for a received one, its products (SINTEGRAImportacaoNFe*.cpp). The file is read into
-    // the main window's NF-e list.
+    // lines, its party and, for a received one, its products (SINTEGRAImportacaoNFe.cpp and
+    // SINTEGRAImportacaoEntrada.cpp). The file is read into the main window's NF-e list.
     void BitBtn45Click();
     void BitBtn26Click();
     // The window's CT-e component, which reads the CT-e files and makes the import's pauses.

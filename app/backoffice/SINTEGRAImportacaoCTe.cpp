@@ -3,9 +3,9 @@
 // the company's own state.
 
 #include <string>
+#include <vector>
 
 #include <QProgressBar>
-#include <vector>
 
 #include "app/backoffice/CamposImportacao.h"
 #include "app/backoffice/SINTEGRA.h"
@@ -28,7 +28,6 @@ namespace {
 constexpr const char* Isento = "ISENTO";
 constexpr const char* EstadoProprio = "MG";
 
-double Arredondado(double Valor) { return ArredondarDecimal(Valor, 2); }
 bool NoEstado(const std::string& UF) { return Maiusculas(UF) == EstadoProprio; }
 
 // The note on the substitute ICMS of the transport, for a CT-e whose sender is the company; empty for none.

@@ -2,11 +2,11 @@
 // goods note (Entrada "X") with one line per item, the issuer as a supplier and its products registered or updated
 // in the stock tables estoque, materia and matforn.
 
-#include <cmath>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include <QProgressBar>
-#include <vector>
 
 #include "app/backoffice/CamposImportacao.h"
 #include "app/backoffice/NFeSintegra.h"
@@ -33,17 +33,6 @@ namespace {
 constexpr const char* TiposMercadoria =
     " Defina Tipo de Mercadoria: 00-revenda 01-materia 02-embalagem 03-em processo 04-Prod Acab 07-Uso/Cons "
     "99-outros";
-
-double Arredondado(double Valor) { return ArredondarDecimal(Valor, 2); }
-std::string TextoNumero(double V) { return DecimalParaTextoSistema(V); }
-
-// A quantity or rate kept as text: empty counts as 0, anything else must be a number.
-double NumeroDoTexto(const std::string& Texto, const char* Coluna) {
-    if (Trim(Texto).empty()) return 0;
-    const double v = TextoParaDecimalDef(Texto, std::nan(""));
-    if (std::isnan(v)) throw EConvertError("'" + Texto + "' não é um número válido em " + Coluna);
-    return v;
-}
 
 // One received NF-e written into the note, its lines and the stock, inside the caller's transaction.
 class TEntradaSintegra {
@@ -85,8 +74,9 @@ public:
         if (UnidadeCaixa(p.uCom)) Prompter().Mensagem("aLIQUOTA P/ CAIXAS NO CADASTRO DEVE SER 12%");
 
         matforn_.Refresh();
-        const bool conhecido = matforn_.Locate("Referencia", {Q(Cortado(matforn_, "Referencia", p.xProd))}) &&
-                               estoque_.Locate("CodBarra", {Q(Campo(matforn_, "CodBarra"))});
+        const bool conhecido =
+            matforn_.Locate("Referencia", {Q(Cortado(matforn_, "Referencia", Maiusculas(p.xProd)))}) &&
+            estoque_.Locate("CodBarra", {Q(Campo(matforn_, "CodBarra"))});
         if (conhecido) {
             Atualizar(Det, unidade);
         } else {
@@ -96,7 +86,7 @@ public:
         const nfe::TIPI& ipi = Det.Imposto.IPI;
         TextoCortado(itens_, "Enq_ipi", ipi.clEnq);
         CodigosDoRegime();
-        TextoCortado(itens_, "AliqIPI", TextoNumero(ipi.pIPI));
+        TextoCortado(itens_, "AliqIPI", DecimalParaTextoSistema(ipi.pIPI));
         Valor(itens_, "ValorIPI", Arredondado(ipi.vIPI));
         EscreverPisCofins(itens_, nota_, Det, false);
         itens_.Post();
@@ -107,13 +97,6 @@ public:
     const TSituacaoUltimoItem& Ultimo() const { return ultimo_; }
 
 private:
-    // xProd in capitals, cut as the column keeps it, so that a stored description is found again.
-    static std::string Cortado(TDataSet& D, const char* Coluna, const std::string& Texto) {
-        const int tamanho = D.FieldByName(Coluna).Def().Tamanho;
-        const std::u32string c = QString::fromStdString(Maiusculas(Texto)).toStdU32String();
-        return QString::fromStdU32String(tamanho > 0 ? c.substr(0, tamanho) : c).toStdString();
-    }
-
     std::string CfopDaLinha(const std::string& CfopNFe) const {
         const std::string cfop = devolucao_ ? CfopDevolucao(CfopNFe) : "";
         return cfop.empty() ? CfopEntrada(CfopNFe) : cfop;
@@ -128,7 +111,7 @@ private:
         TextoCortado(estoque_, "CodFabricante", p.nFCI);
         TextoCortado(estoque_, "Fornecedor", nf_.Emit.xNome);
         const double quantidade = NumeroDoTexto(Campo(estoque_, "QtdDefault"), "QtdDefault");
-        TextoCortado(estoque_, "QtdDefault", TextoNumero(quantidade + p.qCom));
+        TextoCortado(estoque_, "QtdDefault", DecimalParaTextoSistema(quantidade + p.qCom));
         Linha(Det, Unidade, Arredondado(p.vProd));
         estoque_.Post();
     }
@@ -156,7 +139,7 @@ private:
             TextoCortado(d, "Cfop", ApenasNumeros(p.CFOP));
             TextoCortado(d, "Descricao", descricao);
             TextoCortado(d, "Referencia", descricao);
-            TextoCortado(d, "QtdDefault", TextoNumero(p.qCom));
+            TextoCortado(d, "QtdDefault", DecimalParaTextoSistema(p.qCom));
             TextoCortado(d, "Unidade", Unidade);
             Valor(d, "Preco", preco);
             Valor(d, "PrecoVenda", preco);
@@ -235,11 +218,11 @@ private:
             ultimo_.CST = OrigemMercadoriaToStr(icms.orig) + CSTIcmsToStr(icms.CST);
             ultimo_.CSOSN.clear();
             TextoCortado(itens_, "CST", ultimo_.CST);
-            TextoCortado(nota_, "ALIQICMS", TextoNumero(icms.pICMS));
+            TextoCortado(nota_, "ALIQICMS", DecimalParaTextoSistema(icms.pICMS));
             CodigoNumerico(itens_, "Codicms", ultimo_.CST);
             TextoCortado(itens_, "Modbc", DeterminacaoBaseIcmsToStr(icms.modBC));
             Valor(itens_, "Basecalc", simples_ ? 0 : Arredondado(icms.vBC));
-            if (!comAliquota) TextoCortado(itens_, "AliqICMS", TextoNumero(icms.pICMS));
+            if (!comAliquota) TextoCortado(itens_, "AliqICMS", DecimalParaTextoSistema(icms.pICMS));
             Valor(itens_, "Valoricms", Arredondado(icms.vICMS));
             ultimo_.IcmsLinhas += Arredondado(icms.vICMS);
             AlterarEstoque([&](TDataSet& estoque) {

@@ -3,9 +3,9 @@
 // is replaced.
 
 #include <string>
+#include <vector>
 
 #include <QProgressBar>
-#include <vector>
 
 #include "app/backoffice/CamposImportacao.h"
 #include "app/backoffice/NFeSintegra.h"
@@ -88,9 +88,10 @@ void RegistrarProdutoSaida(TDataSet& Estoque, TDataSet& Prod, TDataSet& Itens) {
     const int64_t item = ProximoCodigoEstoque(Estoque);
     for (TDataSet* ds : {&Estoque, &Prod}) {
         TDataSet& d = *ds;
+        if (ds == &Prod && Prod.Locate("CodBarra", {Q(codigo)})) continue;
         d.Append();
         if (ds == &Estoque) d.FieldByName("ITENSCOMPOSICAO").SetAsInteger(item);
-        TextoCortado(d, "CodBarra", Campo(Itens, "CodBarra"));
+        TextoCortado(d, "CodBarra", codigo);
         TextoCortado(d, "ClasseFiscal", Campo(Itens, "CLFiscal"));
         Texto(d, "Grupo", "04");
         TextoCortado(d, "Descricao", Campo(Itens, "Descprod"));

@@ -21,14 +21,6 @@ namespace {
 
 std::string TextoNumero(double V) { return DecimalParaTextoSistema(V); }
 
-// A quantity or rate kept as text: empty counts as 0, anything else must be a number.
-double NumeroDoTexto(const std::string& Texto, const char* Campo) {
-    if (Trim(Texto).empty()) return 0;
-    const double v = TextoParaDecimalDef(Texto, std::nan(""));
-    if (std::isnan(v)) throw EConvertError("'" + Texto + "' não é um número válido em " + Campo);
-    return v;
-}
-
 }  // namespace
 
 void TImportacaoEntrada::ImportarProduto(int Numero, const nfe::TDetCollectionItem& Det) {

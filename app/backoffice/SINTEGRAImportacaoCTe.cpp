@@ -25,6 +25,8 @@
 
 namespace {
 
+constexpr const char* FiltroCTe =
+    "Arquivos CTe (*-cte.xml)|*-cte.xml|Arquivos XML (*.xml)|*.xml|Todos os Arquivos (*.*)|*.*";
 constexpr const char* Isento = "ISENTO";
 constexpr const char* EstadoProprio = "MG";
 
@@ -101,11 +103,7 @@ std::string EscreverIcms(TDataSet& Nota, const cte::TCTe& C) {
 }  // namespace
 
 void TFRMSINTEGRA::BitBtn42Click() {
-    const auto arquivo =
-        Prompter().AbrirArquivo("Selecione a CTe", "",
-                                "Arquivos CTe (*-cte.xml)|*-cte.xml|Arquivos XML (*.xml)|*.xml|Todos os Arquivos "
-                                "(*.*)|*.*",
-                                "");
+    const auto arquivo = Prompter().AbrirArquivo("Selecione a CTe", "", FiltroCTe, "");
     if (!arquivo) return;
     cte::TConhecimentos& lista = ROZuCTe1().Conhecimentos();
     lista.Clear();

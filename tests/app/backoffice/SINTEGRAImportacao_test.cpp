@@ -248,7 +248,7 @@ TEST_F(ImportacaoSintegra, CTeNotaDeSubstituicao) {
     }
 }
 
-// A cancelled file dialog: nothing read, nothing written, no question.
+// The file dialogs with their filters, cancelled: nothing read, nothing written, no question.
 TEST_F(ImportacaoSintegra, DialogoCancelado) {
     const auto antes = Tabelas();
     for (const auto& [botao, titulo] :
@@ -259,6 +259,14 @@ TEST_F(ImportacaoSintegra, DialogoCancelado) {
     }
     EXPECT_EQ(Tabelas(), antes);
     EXPECT_TRUE(esperas_.empty());
+    EXPECT_EQ(
+        prompter_.Registro,
+        (std::vector<std::string>{
+            std::string("arquivo: Selecione a CTe |  | ") + FiltroCTe + " | ",
+            "arquivo: Selecione a NFE |  | Arquivos NFE (*-nfe.XML)|*-nfe.XML|Arquivos XML (*.XML)|*.XML|Todos os "
+            "Arquivos (*.*)|*.* | ",
+            "arquivo: Selecione a NFE |  | Todos os Arquivos (*.*)|*.* | ",
+        }));
 }
 
 // A CT-e numbered like the company's own CT-e: the message naming it, the CT-e and its line untouched.

@@ -121,9 +121,7 @@ private:
         const nfe::TProd& p = Det.Prod;
         const int64_t item = ProximoCodigoEstoque(estoque_);
         const std::string sugerido = std::to_string(item);
-        const auto codigo = Prompter().PerguntarTexto("informe novo codigo do produto",
-                                                      p.cProd + " " + p.xProd + " Codigo sugerido: " + sugerido, "");
-        if (!codigo) throw EAbort();
+        const std::string codigo = CodigoNovo(p, sugerido);
         const auto tipo = Prompter().PerguntarTexto("Tipo Mercadoria", p.xProd + TiposMercadoria, "");
         if (!tipo) throw EAbort();
         const std::string descricao = Maiusculas(p.xProd);
@@ -132,7 +130,7 @@ private:
             TDataSet& d = *ds;
             d.Append();
             if (ds == &estoque_) d.FieldByName("ITENSCOMPOSICAO").SetAsInteger(item);
-            TextoCortado(d, "CodBarra", Trim(*codigo).empty() ? sugerido : Trim(*codigo));
+            TextoCortado(d, "CodBarra", codigo);
             TextoCortado(d, "ClasseFiscal", p.NCM);
             TextoCortado(d, "SubGrupo", Utf8Prefixo(p.NCM, 2));
             TextoCortado(d, "Grupo", Trim(*tipo).empty() ? "01" : Trim(*tipo));
@@ -164,6 +162,20 @@ private:
         matforn_.Post();
         Linha(Det, Unidade, p.vProd);
         TextoCortado(itens_, "IPI", p.EXTIPI);
+    }
+
+    // The code of a new product, asked until it is free in the stock (an empty answer takes the suggestion); a
+    // cancelled box calls the import off.
+    std::string CodigoNovo(const nfe::TProd& P, const std::string& Sugerido) {
+        for (;;) {
+            const auto resposta = Prompter().PerguntarTexto(
+                "informe novo codigo do produto", P.cProd + " " + P.xProd + " Codigo sugerido: " + Sugerido, "");
+            if (!resposta) throw EAbort();
+            const std::string codigo =
+                Trim(*resposta).empty() ? Sugerido : Cortado(estoque_, "CodBarra", Trim(*resposta));
+            if (!estoque_.Locate("CodBarra", {Q(codigo)})) return codigo;
+            Prompter().Mensagem("O codigo " + codigo + " ja existe no estoque. Informe outro codigo.");
+        }
     }
 
     // The line from the item and the stock row it stands for.

@@ -345,7 +345,8 @@ TEST_F(ImportacaoSintegra, NFeDeSaida) {
 }
 
 // A supplier's NF-e ("Fornecedor Teste Ltda"): the entry row and CFOP, the stock units, the box message, a new
-// product asked for its code and type and registered in the three stock tables, a known one updated.
+// product asked for its code (again while the code is taken) and type and registered in the three stock tables, a
+// known one updated.
 TEST_F(ImportacaoSintegra, NFeDeEntrada) {
     Inserir("estoque", {{"ITENSCOMPOSICAO", 7}, {"CodBarra", "5"}, {"Descricao", "COLA"}, {"QtdDefault", "10"}});
     Inserir("matforn", {{"NumCLI", 1}, {"CodBarra", "5"}, {"Referencia", "COLA"}});
@@ -360,6 +361,8 @@ TEST_F(ImportacaoSintegra, NFeDeEntrada) {
         prompter_.EsperarPergunta("informe novo codigo do produto", "P1 Tecido Codigo sugerido: 8", "", "");
         prompter_.EsperarPergunta("Tipo Mercadoria", std::string("Tecido") + Tipos, "", "");
         prompter_.EsperarMensagem("aLIQUOTA P/ CAIXAS NO CADASTRO DEVE SER 12%");
+        prompter_.EsperarPergunta("informe novo codigo do produto", "P3 Caixa Codigo sugerido: 9", "", "5");
+        prompter_.EsperarMensagem("O codigo 5 ja existe no estoque. Informe outro codigo.");
         prompter_.EsperarPergunta("informe novo codigo do produto", "P3 Caixa Codigo sugerido: 9", "", "CX-1");
         prompter_.EsperarPergunta("Tipo Mercadoria", std::string("Caixa") + Tipos, "", "00");
     });

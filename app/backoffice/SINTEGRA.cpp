@@ -1,6 +1,6 @@
 // The SINTEGRA window: its layout, showing and closing, and the period filters. The SINTEGRA file is in
 // SINTEGRAExportacao.cpp, the monthly report in SINTEGRARelatorio.cpp, the maintenance buttons in
-// SINTEGRAManutencao.cpp.
+// SINTEGRAManutencao.cpp, the XML imports in SINTEGRAImportacao*.cpp.
 
 #include "app/backoffice/SINTEGRA.h"
 
@@ -30,6 +30,7 @@
 #include "app/base/RadioGroup.h"
 #include "app/base/SeletorData.h"
 #include "app/dados/module.h"
+#include "fiscal/cte/ROZuCTe.h"
 #include "platform/db/DataSet.h"
 
 namespace {
@@ -56,13 +57,6 @@ const char* const Naturezas[] = {
     "1 - Interestaduais - Somente operações sujeitas ao regime de Substituição Tributária",
     "2 - Interestaduais - Operações com ou sem Substituição Tributária",
     "3 - Totalidade das operações do informante",
-};
-
-// The buttons of the imports, which this window does not run yet.
-const char* const BotoesFuturos[][2] = {
-    {"btnCTeEletronico", "CT-eletronico"},
-    {"btnXmlEntradas", "Carregar XML de NF Ent"},
-    {"btnXmlSaidas", "Carregar xml saidas"},
 };
 
 QComboBox* Lista(const char* Nome, const char* const (&Itens)[3], int Atual, QWidget* Pai) {
@@ -94,7 +88,8 @@ QGroupBox* Grupo(const char* Titulo, QWidget* Conteudo, QWidget* Pai) {
 
 }  // namespace
 
-TFRMSINTEGRA::TFRMSINTEGRA(Tfrmmodule& Modulo, QWidget* Dono) : QWidget(Dono, Qt::Window), modulo_(Modulo) {
+TFRMSINTEGRA::TFRMSINTEGRA(Tfrmmodule& Modulo, QWidget* Dono)
+    : QWidget(Dono, Qt::Window), modulo_(Modulo), cte_(std::make_unique<cte::TROZuCTe>()) {
     setObjectName("TFRMSINTEGRA");
     setWindowTitle("FRMSINTEGRA CTE v 1.6");
     setAttribute(Qt::WA_DeleteOnClose);
@@ -306,6 +301,9 @@ QWidget* TFRMSINTEGRA::MontarBotoes(QWidget* Pai) {
         {"btnZerarAliquotas", "Zerar Aliquotas", &TFRMSINTEGRA::ZerarAliquotas},
         {"btnLimparItens", "Limpar itens", &TFRMSINTEGRA::LimparItens},
         {"btnApagarAtual", "Apagar Atual", &TFRMSINTEGRA::ApagarAtual},
+        {"BitBtn42", "CT-eletronico", &TFRMSINTEGRA::BitBtn42Click},
+        {"BitBtn26", "Carregar XML de NF Ent", &TFRMSINTEGRA::BitBtn26Click},
+        {"BitBtn45", "Carregar xml saidas", &TFRMSINTEGRA::BitBtn45Click},
     };
     int i = 0;
     for (const auto& [nome, texto, acao] : botoes) {
@@ -315,13 +313,6 @@ QWidget* TFRMSINTEGRA::MontarBotoes(QWidget* Pai) {
     BitBtn2 = Botao("BitBtn2", "EXPORTAR", painel, &TFRMSINTEGRA::BitBtn2Click);
     grade->addWidget(BitBtn2, i / 2, i % 2);
     ++i;
-    for (const auto& [nome, texto] : BotoesFuturos) {
-        QPushButton* futuro = controles::Botao(nome, texto, painel);
-        futuro->setEnabled(false);
-        futuro->setToolTip("Disponível em uma próxima versão.");
-        grade->addWidget(futuro, i / 2, i % 2);
-        ++i;
-    }
     QPushButton* calculadora = controles::Botao("btnCalculadora", "Calculadora", painel);
     connect(calculadora, &QPushButton::clicked, this, [this] { AbrirCalculadora(); });
     grade->addWidget(calculadora, i / 2, i % 2);

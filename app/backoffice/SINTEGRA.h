@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,13 @@ class TModeloDataSet;
 class TRadioGroup;
 class Tfrmcalculadora;
 class Tfrmmodule;
+namespace cte {
+class TROZuCTe;
+struct TCTe;
+}  // namespace cte
+namespace nfe {
+class TNFe;
+}
 
 // The SINTEGRA window "FRMSINTEGRA CTE v 1.6": the user picks a period and lists its rows of notassai through the
 // data module's qnotassai, corrects and deletes rows and their invoice lines, writes the SINTEGRA file and the
@@ -67,6 +76,19 @@ public:
     // "Calculadora": a new calculator, owned by this window's owner.
     Tfrmcalculadora* AbrirCalculadora();
 
+    // The XML imports, each of one file chosen by the user and stored in one transaction: a failure rolls every
+    // table back, reads the datasets again and shows the error. tblnota is left on the new row, in editing.
+    // "CT-eletronico": a CT-e bought from another carrier, as an entry row (Entrada "C") with its carrier in transp
+    // (SINTEGRAImportacaoCTe.cpp).
+    void BitBtn42Click();
+    // "Carregar xml saidas" and "Carregar XML de NF Ent": an NF-e the company issued, or one it received, with its
+    // lines, its party and, for a received one, its products (SINTEGRAImportacaoNFe.cpp and
+    // SINTEGRAImportacaoEntrada.cpp). The file is read into the main window's NF-e list.
+    void BitBtn45Click();
+    void BitBtn26Click();
+    // The window's CT-e component, which reads the CT-e files and makes the import's pauses.
+    cte::TROZuCTe& ROZuCTe1() const { return *cte_; }
+
     QLineEdit* DBEdit2;
     QTableView *DBGrid7, *DBGrid1, *DBGrid5, *DBGrid4;
     QDateEdit *D1, *D2;
@@ -95,10 +117,26 @@ private:
     void SelecionarPeriodo(const std::string& Condicao, const std::vector<QVariant>& Valores, const char* Ordem);
     void ReligarGrades();
     void LinhaMemo(const std::string& Texto);
+    // The tax regime of the issuers of imported documents ("SN" for Simples Nacional), asked once and kept in
+    // capitals while the window lives.
+    std::string Regime();
+    // The regime of a CT-e's issuer: its type in auxemp, else Regime() once its rows are listed in query2 and the
+    // CT-e component has paused.
+    std::string RegimeDoEmitente(const std::string& Emitente);
+    // query2 on the rows of that name, then the CT-e component's pause of three seconds.
+    void ListarEmitente(const std::string& Nome);
+    void RegistrarTransportador(const cte::TCTe& CTe);
+    // The NF-e file chosen with that dialog filter, read into the main window's NF-e list; null when cancelled.
+    const nfe::TNFe* CarregarNFe(const std::string& Filtro);
+    // Runs an import's writing in one transaction of the company connection; on failure the datasets drop their
+    // changes and read their tables again before the error passes on.
+    void EmTransacaoImportacao(const std::function<void()>& Passos);
 
     TDataSet& Notas() const;
     TDataSet& DS(const char* Nome) const;
 
     Tfrmmodule& modulo_;
     TModeloDataSet *modeloNotas_, *modeloLinhas_, *modeloItens_;
+    std::unique_ptr<cte::TROZuCTe> cte_;
+    std::string regime_;
 };

@@ -13,6 +13,9 @@ struct TSeletoresCte;
 namespace cte {
 class TROZuCTe;
 }
+namespace nfe {
+class TNotasFiscais;
+}
 
 // What a window opened from the main window needs of the running session: the main window that owns it, the data
 // module, the CT-e component, the fiscal task runner, the CT-e editor's pickers (into which the window families put
@@ -28,6 +31,8 @@ struct TSessaoFiscal {
     // launch button of that caption opens, opened as the button does (null for none).
     std::function<QWidget*(const std::string& Classe)> JanelaIniciada = {};
     std::function<QWidget*(const std::string& Botao)> Lancar = {};
+    // The main window's NF-e list, which the windows' NF-e imports read their files into (null for none).
+    nfe::TNotasFiscais* NotasFiscais = nullptr;
 
     // The folders of the company open in the data module (tblempresa's Nome); ENomeEmpresaInvalido for a name
     // that cannot be a folder.

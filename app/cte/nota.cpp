@@ -97,7 +97,8 @@ TSessaoFiscal Tfrmnota::Sessao() {
             Seletores(),
             ArquivoConfiguracao(),
             [this](const std::string& Classe) { return Janela(Classe); },
-            [this](const std::string& Botao) { return Lancar(Botao); }};
+            [this](const std::string& Botao) { return Lancar(Botao); },
+            &NotasFiscais()};
 }
 cte::TROZuCTeDACTeRL& Tfrmnota::ROZuCTeDACTeRL1() const { return componentes_->ROZuCTeDACTeRL1; }
 nfe::TROZuNFe& Tfrmnota::ROZuNFe1() const { return componentes_->ROZuNFe1; }

@@ -8,12 +8,12 @@
 #include <QProgressBar>
 
 #include "app/base/CamposDataSet.h"
+#include "app/base/ClientesNFe.h"
 #include "app/base/ComponentesFiscais.h"
 #include "app/base/PastasEmpresa.h"
 #include "app/base/Prompter.h"
 #include "app/base/RotinasGerais.h"
 #include "app/base/TextoQt.h"
-#include "app/cte/importacao/ClientesNFe.h"
 #include "app/cte/nota.h"
 #include "app/dados/module.h"
 #include "platform/rtl/ConfiguracaoFormato.h"

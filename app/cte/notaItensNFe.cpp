@@ -1,8 +1,8 @@
 // The small operations around the CT-e's invoice lines: deleting the selected line, choosing its recipient by
 // hand through the client picker, and keeping the clients' phones in step with the editor.
 
+#include "app/base/ClientesNFe.h"
 #include "app/base/SeletoresCte.h"
-#include "app/cte/importacao/ClientesNFe.h"
 #include "app/cte/nota.h"
 #include "app/dados/module.h"
 

@@ -4,10 +4,10 @@
 #include "app/cte/importacao/ImportacaoEntrada.h"
 #include "app/base/CamposDataSet.h"
 
+#include "app/base/ClientesNFe.h"
 #include "app/base/Prompter.h"
+#include "app/base/RegrasEntradaNFe.h"
 #include "app/base/RotinasGerais.h"
-#include "app/cte/importacao/ClientesNFe.h"
-#include "app/cte/importacao/RegrasEntradaNFe.h"
 #include "app/dados/module.h"
 #include "platform/db/DataSet.h"
 #include "platform/rtl/ConfiguracaoFormato.h"

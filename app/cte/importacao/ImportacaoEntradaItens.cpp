@@ -5,10 +5,11 @@
 #include <functional>
 
 #include "app/base/CamposDataSet.h"
+#include "app/base/CodigoSequencial.h"
 #include "app/base/Prompter.h"
+#include "app/base/RegrasEntradaNFe.h"
 #include "app/base/RotinasGerais.h"
 #include "app/cte/importacao/ImportacaoEntrada.h"
-#include "app/cte/importacao/RegrasEntradaNFe.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/EscritorDDL.h"
 #include "platform/rtl/ConfiguracaoFormato.h"
@@ -19,25 +20,6 @@
 namespace {
 
 std::string TextoNumero(double V) { return DecimalParaTextoSistema(V); }
-
-// A quantity or rate kept as text: empty counts as 0, anything else must be a number.
-double NumeroDoTexto(const std::string& Texto, const char* Campo) {
-    if (Trim(Texto).empty()) return 0;
-    const double v = TextoParaDecimalDef(Texto, std::nan(""));
-    if (std::isnan(v)) throw EConvertError("'" + Texto + "' não é um número válido em " + Campo);
-    return v;
-}
-
-// The next code of a new stock item: above every ITENSCOMPOSICAO and every numeric CodBarra of the stock, so
-// that neither repeats.
-int64_t ProximoCodigoEstoque(TDataSet& Estoque) {
-    const std::string tabela = Identificador(Estoque.UpdateTable());
-    const auto linhas = Estoque.Conexao().Consultar(
-        "SELECT GREATEST(COALESCE(MAX(`ITENSCOMPOSICAO`), 0), COALESCE(MAX(CASE WHEN `CodBarra` REGEXP '^[0-9]{1,18}$' "
-        "THEN CAST(`CodBarra` AS UNSIGNED) END), 0)) FROM " +
-        tabela);
-    return linhas.at(0).at(0).toLongLong() + 1;
-}
 
 }  // namespace
 

@@ -1,4 +1,4 @@
-#include "app/cte/importacao/ClientesNFe.h"
+#include "app/base/ClientesNFe.h"
 
 #include <algorithm>
 #include <utility>

@@ -9,6 +9,9 @@
 
 // Values reduced to two decimals: trunc(Valor x 100 + 0.5) / 100.
 double DuasCasas(double Valor);
+// A stock quantity or rate kept as text: empty counts as 0, anything else must be a number (EConvertError naming
+// the column otherwise).
+double NumeroDoTexto(const std::string& Texto, const char* Coluna);
 
 // The entry CFOP of a purchase: "2101" for an NF-e CFOP whose digits are above 5999 (from another state),
 // otherwise "1101".

@@ -1,4 +1,4 @@
-#include "app/cte/importacao/RegrasEntradaNFe.h"
+#include "app/base/RegrasEntradaNFe.h"
 
 #include <gtest/gtest.h>
 

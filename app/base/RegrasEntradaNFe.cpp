@@ -1,9 +1,11 @@
-#include "app/cte/importacao/RegrasEntradaNFe.h"
+#include "app/base/RegrasEntradaNFe.h"
 
 #include <cmath>
 #include <string_view>
 
 #include "app/base/RotinasGerais.h"
+#include "platform/rtl/Decimal.h"
+#include "platform/rtl/Excecoes.h"
 #include "platform/rtl/TextUtil.h"
 
 namespace {
@@ -41,6 +43,13 @@ constexpr TTipoPagamento TiposPagamento[] = {
 }  // namespace
 
 double DuasCasas(double Valor) { return std::trunc(Valor * 100 + 0.5) / 100; }
+
+double NumeroDoTexto(const std::string& Texto, const char* Coluna) {
+    if (Trim(Texto).empty()) return 0;
+    const double v = TextoParaDecimalDef(Texto, std::nan(""));
+    if (std::isnan(v)) throw EConvertError("'" + Texto + "' não é um número válido em " + Coluna);
+    return v;
+}
 
 std::string CfopEntrada(const std::string& CfopNFe) { return NumeroCfop(CfopNFe) > 5999 ? "2101" : "1101"; }
 

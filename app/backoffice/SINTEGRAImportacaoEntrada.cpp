@@ -1,0 +1,340 @@
+// "Carregar XML de NF Ent": an NF-e the company received (a purchase or a returned sale), stored as an incoming
+// goods note (Entrada "X") with one line per item, the issuer as a supplier and its products registered or updated
+// in the stock tables estoque, materia and matforn.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <QProgressBar>
+
+#include "app/backoffice/CamposImportacao.h"
+#include "app/backoffice/NFeSintegra.h"
+#include "app/backoffice/SINTEGRA.h"
+#include "app/base/CamposDataSet.h"
+#include "app/base/ClientesNFe.h"
+#include "app/base/CodigoSequencial.h"
+#include "app/base/Prompter.h"
+#include "app/base/RegrasEntradaNFe.h"
+#include "app/base/RotinasGerais.h"
+#include "app/base/SessaoFiscal.h"
+#include "app/base/TextoQt.h"
+#include "app/dados/module.h"
+#include "fiscal/nfe/ROZuNFeNotasFiscais.h"
+#include "platform/db/ConexaoBanco.h"
+#include "platform/db/DataSet.h"
+#include "platform/rtl/ConfiguracaoFormato.h"
+#include "platform/rtl/Decimal.h"
+#include "platform/rtl/Excecoes.h"
+#include "platform/rtl/TextUtil.h"
+
+namespace {
+
+constexpr const char* TiposMercadoria =
+    " Defina Tipo de Mercadoria: 00-revenda 01-materia 02-embalagem 03-em processo 04-Prod Acab 07-Uso/Cons "
+    "99-outros";
+
+// One received NF-e written into the note, its lines and the stock, inside the caller's transaction.
+class TEntradaSintegra {
+public:
+    TEntradaSintegra(Tfrmmodule& Modulo, const nfe::TNFe& NF, bool Simples)
+        : nf_(NF),
+          simples_(Simples),
+          devolucao_(NaturezaDevolucao(NF.Ide.natOp)),
+          nota_(Modulo.DataSet("tblnota")),
+          itens_(Modulo.DataSet("tblitensnota")),
+          estoque_(Modulo.DataSet("tblestoque")),
+          prod_(Modulo.DataSet("tblprod")),
+          matforn_(Modulo.DataSet("tblmatforn")),
+          clientes_(Modulo.DataSet("tblclientes")) {}
+
+    void Fornecedor() {
+        const nfe::TEmit& e = nf_.Emit;
+        TClienteNFe parte = ClienteDaParte(e.CNPJCPF, e.IE, e.xNome, e.EnderEmit, "SN");
+        parte.Cliente = false;
+        RegistrarClienteNFe(clientes_, parte);
+        if (LocalizarCliente(clientes_, parte.CNPJ)) fornecedor_ = clientes_.FieldByName("Codigo1").AsFloat();
+    }
+
+    void Item(const nfe::TDetCollectionItem& Det) {
+        const nfe::TProd& p = Det.Prod;
+        if (Utf8Prefixo(p.NCM, 4) == "3814") Prompter().Mensagem("ALIQUOTA DESTE PRODUTO NO CADASTRO DEVE SER 25%");
+        Valor(nota_, "OutrasDespesas", Arredondado(p.vOutro));
+        TextoCortado(nota_, "OP1", p.xPed);
+        itens_.Append();
+        Texto(nota_, "Cfop", CfopEntrada(p.CFOP));
+        Texto(nota_, "NaturezaOp", devolucao_ ? "DEVOLUCAO DE VENDA" : "COMPRA DE MATERIA PRIMA");
+        if (devolucao_) {
+            if (!nf_.Ide.NFref.Empty()) Texto(nota_, "Redespacho", std::to_string(nf_.Ide.NFref.Items(0).RefNF.nNF));
+            Prompter().Mensagem(
+                "DEVERA HAVER TEXTO NA DESCRICAO DE COMPLEMENTO P/ SAIR NO C113 DO SPED E N° DA NF REF");
+            if (const std::string cfop = CfopDevolucao(p.CFOP); !cfop.empty()) Texto(nota_, "Cfop", cfop);
+        }
+        const std::string unidade = UnidadeEstoque(p.uCom);
+        if (UnidadeCaixa(p.uCom)) Prompter().Mensagem("aLIQUOTA P/ CAIXAS NO CADASTRO DEVE SER 12%");
+
+        matforn_.Refresh();
+        const bool conhecido =
+            matforn_.Locate("Referencia", {Q(Cortado(matforn_, "Referencia", Maiusculas(p.xProd)))}) &&
+            estoque_.Locate("CodBarra", {Q(Campo(matforn_, "CodBarra"))});
+        if (conhecido) {
+            Atualizar(Det, unidade);
+        } else {
+            Criar(Det, unidade);
+        }
+        Icms(Det);
+        const nfe::TIPI& ipi = Det.Imposto.IPI;
+        TextoCortado(itens_, "Enq_ipi", ipi.clEnq);
+        CodigosDoRegime();
+        TextoCortado(itens_, "AliqIPI", DecimalParaTextoSistema(ipi.pIPI));
+        Valor(itens_, "ValorIPI", Arredondado(ipi.vIPI));
+        EscreverPisCofins(itens_, nota_, Det, false);
+        itens_.Post();
+        nota_.Post();
+        nota_.Edit();
+    }
+
+    const TSituacaoUltimoItem& Ultimo() const { return ultimo_; }
+
+private:
+    std::string CfopDaLinha(const std::string& CfopNFe) const {
+        const std::string cfop = devolucao_ ? CfopDevolucao(CfopNFe) : "";
+        return cfop.empty() ? CfopEntrada(CfopNFe) : cfop;
+    }
+
+    // A product the supplier sold before: new price, supplier and quantity.
+    void Atualizar(const nfe::TDetCollectionItem& Det, const std::string& Unidade) {
+        const nfe::TProd& p = Det.Prod;
+        estoque_.Edit();
+        Valor(estoque_, "Preco", Arredondado(p.vUnCom));
+        Valor(estoque_, "PrecoVenda", Arredondado(p.vUnCom));
+        TextoCortado(estoque_, "CodFabricante", p.nFCI);
+        TextoCortado(estoque_, "Fornecedor", nf_.Emit.xNome);
+        const double quantidade = NumeroDoTexto(Campo(estoque_, "QtdDefault"), "QtdDefault");
+        TextoCortado(estoque_, "QtdDefault", DecimalParaTextoSistema(quantidade + p.qCom));
+        Linha(Det, Unidade, Arredondado(p.vProd));
+        estoque_.Post();
+    }
+
+    // A new product: its code and type asked, then the stock row, the product row and the supplier's link.
+    void Criar(const nfe::TDetCollectionItem& Det, const std::string& Unidade) {
+        const nfe::TProd& p = Det.Prod;
+        const int64_t item = ProximoCodigoEstoque(estoque_);
+        const std::string sugerido = std::to_string(item);
+        const std::string codigo = CodigoNovo(p, sugerido);
+        const auto tipo = Prompter().PerguntarTexto("Tipo Mercadoria", p.xProd + TiposMercadoria, "");
+        if (!tipo) throw EAbort();
+        const std::string descricao = Maiusculas(p.xProd);
+        const double preco = Arredondado(p.vUnCom);
+        for (TDataSet* ds : {&estoque_, &prod_}) {
+            TDataSet& d = *ds;
+            d.Append();
+            if (ds == &estoque_) d.FieldByName("ITENSCOMPOSICAO").SetAsInteger(item);
+            TextoCortado(d, "CodBarra", codigo);
+            TextoCortado(d, "ClasseFiscal", p.NCM);
+            TextoCortado(d, "SubGrupo", Utf8Prefixo(p.NCM, 2));
+            TextoCortado(d, "Grupo", Trim(*tipo).empty() ? "01" : Trim(*tipo));
+            TextoCortado(d, "Cfop", ApenasNumeros(p.CFOP));
+            TextoCortado(d, "Descricao", descricao);
+            TextoCortado(d, "Referencia", descricao);
+            TextoCortado(d, "QtdDefault", DecimalParaTextoSistema(p.qCom));
+            TextoCortado(d, "Unidade", Unidade);
+            Valor(d, "Preco", preco);
+            Valor(d, "PrecoVenda", preco);
+            Valor(d, "MargemLucro", 0);
+            TextoCortado(d, "Fornecedor", nf_.Emit.xNome);
+            Texto(d, "ProdutoFinal", "M");
+            if (ds == &estoque_) {
+                d.FieldByName("UltCompra").SetAsDateTime(nf_.Ide.dEmi);
+                Valor(d, "TCOMPRA", preco * p.qCom);
+                TextoCortado(d, "CodFabricante", p.nFCI);
+            }
+            d.Post();
+        }
+        matforn_.Append();
+        Valor(matforn_, "NumCLI", fornecedor_);
+        Texto(matforn_, "CodBarra", Campo(estoque_, "CodBarra"));
+        TextoCortado(matforn_, "Codprod", Maiusculas(p.cProd));
+        TextoCortado(matforn_, "Referencia", descricao);
+        TextoCortado(matforn_, "Descprod", descricao);
+        Valor(matforn_, "ValorUnit", p.vUnCom);
+        TextoCortado(matforn_, "Unid", Unidade);
+        matforn_.Post();
+        Linha(Det, Unidade, p.vProd);
+        TextoCortado(itens_, "IPI", p.EXTIPI);
+    }
+
+    // The code of a new product, asked until it is free in the stock (an empty answer takes the suggestion); a
+    // cancelled box calls the import off.
+    std::string CodigoNovo(const nfe::TProd& P, const std::string& Sugerido) {
+        for (;;) {
+            const auto resposta = Prompter().PerguntarTexto(
+                "informe novo codigo do produto", P.cProd + " " + P.xProd + " Codigo sugerido: " + Sugerido, "");
+            if (!resposta) throw EAbort();
+            const std::string codigo =
+                Trim(*resposta).empty() ? Sugerido : Cortado(estoque_, "CodBarra", Trim(*resposta));
+            if (!estoque_.Locate("CodBarra", {Q(codigo)})) return codigo;
+            Prompter().Mensagem("O codigo " + codigo + " ja existe no estoque. Informe outro codigo.");
+        }
+    }
+
+    // The line from the item and the stock row it stands for.
+    void Linha(const nfe::TDetCollectionItem& Det, const std::string& Unidade, double Total) {
+        const nfe::TProd& p = Det.Prod;
+        const std::string classe = Campo(estoque_, "ClasseFiscal");
+        Texto(itens_, "Cfop", CfopDaLinha(p.CFOP));
+        TextoCortado(itens_, "OP2", Maiusculas(p.xProd));
+        Texto(itens_, "CodBarra", Campo(estoque_, "CodBarra"));
+        Texto(itens_, "Descprod", Campo(estoque_, "Descricao"));
+        Texto(itens_, "CLFiscal", classe);
+        Texto(itens_, "MED", Campo(estoque_, "Grupo"));
+        Texto(itens_, "COMB", Utf8Prefixo(classe, 2));
+        Valor(itens_, "ValorTotal", Total);
+        Valor(itens_, "VOUTRO", Arredondado(p.vDesc));
+        TextoCortado(itens_, "FCI", p.nFCI);
+        TextoCortado(itens_, "INFO_FCI", Det.infAdProd);
+        const std::string aliquota = Campo(estoque_, "PercBaseCalc");
+        if (!aliquota.empty()) Texto(itens_, "AliqICMS", aliquota);
+        CodigosDoRegime();
+        Valor(itens_, "Qte", p.qCom);
+        TextoCortado(itens_, "Unid", Unidade);
+        Valor(itens_, "ValorUnit", Arredondado(p.vUnCom));
+    }
+
+    void CodigosDoRegime() {
+        Texto(itens_, "Cod_ipi", simples_ ? "49" : "01");
+        if (simples_) Texto(itens_, "CST", "090");
+    }
+
+    bool MateriaComAliquota() {
+        if (!prod_.Locate("CodBarra", {Q(Campo(itens_, "CodBarra"))})) return false;
+        return !Campo(prod_, "PercBaseCalc").empty();
+    }
+
+    // The stock row of the line, changed and stored; a failure leaves it as it was.
+    void AlterarEstoque(const std::function<void(TDataSet&)>& Alterar) {
+        if (!estoque_.Locate("CodBarra", {Q(Campo(itens_, "CodBarra"))})) return;
+        try {
+            estoque_.Edit();
+            Alterar(estoque_);
+            estoque_.Post();
+        } catch (const std::exception&) {
+            estoque_.Cancel();
+        }
+    }
+
+    void Icms(const nfe::TDetCollectionItem& Det) {
+        const nfe::TICMS& icms = Det.Imposto.ICMS;
+        const bool comAliquota = MateriaComAliquota();
+        if (icms.CSOSN == csosnVazio) {
+            ultimo_.CST = OrigemMercadoriaToStr(icms.orig) + CSTIcmsToStr(icms.CST);
+            ultimo_.CSOSN.clear();
+            TextoCortado(itens_, "CST", ultimo_.CST);
+            TextoCortado(nota_, "ALIQICMS", DecimalParaTextoSistema(icms.pICMS));
+            CodigoNumerico(itens_, "Codicms", ultimo_.CST);
+            TextoCortado(itens_, "Modbc", DeterminacaoBaseIcmsToStr(icms.modBC));
+            Valor(itens_, "Basecalc", simples_ ? 0 : Arredondado(icms.vBC));
+            if (!comAliquota) TextoCortado(itens_, "AliqICMS", DecimalParaTextoSistema(icms.pICMS));
+            Valor(itens_, "Valoricms", Arredondado(icms.vICMS));
+            ultimo_.IcmsLinhas += Arredondado(icms.vICMS);
+            AlterarEstoque([&](TDataSet& estoque) {
+                const std::string quantidade = Campo(estoque, "QtdDefault");
+                const double compra = estoque.FieldByName("Preco").AsFloat() * NumeroDoTexto(quantidade, "QtdDefault");
+                const double pendente = NumeroDoTexto(Campo(itens_, "AliqICMS"), "AliqICMS") * compra / 100;
+                Texto(estoque, "QteEstoque", quantidade);
+                Texto(estoque, "PercBaseCalc", Campo(itens_, "AliqICMS"));
+                Valor(estoque, "TCOMPRA", compra);
+                Valor(estoque, "Precopendente", pendente);
+                Valor(estoque, "Valor1", compra - pendente);
+                Texto(estoque, "CodFabricante", Campo(itens_, "FCI"));
+            });
+            return;
+        }
+        ultimo_.CSOSN = CSOSNIcmsToStr(icms.CSOSN);
+        ultimo_.pCredSN = icms.pCredSN;
+        TextoCortado(itens_, "CST", ultimo_.CSOSN);
+        Texto(nota_, "Regime", "SN");
+        Texto(itens_, "AliqICMS", "0");
+        Valor(itens_, "Valoricms", 0);
+        AlterarEstoque([&](TDataSet& estoque) {
+            Texto(estoque, "QteEstoque", Campo(estoque, "QtdDefault"));
+            if (!comAliquota) Texto(estoque, "PercBaseCalc", Campo(itens_, "AliqICMS"));
+            Texto(estoque, "CodFabricante", Campo(itens_, "FCI"));
+        });
+    }
+
+    const nfe::TNFe& nf_;
+    const bool simples_, devolucao_;
+    TDataSet &nota_, &itens_, &estoque_, &prod_, &matforn_, &clientes_;
+    double fornecedor_ = 0;
+    TSituacaoUltimoItem ultimo_;
+};
+
+}  // namespace
+
+void TFRMSINTEGRA::BitBtn26Click() {
+    const nfe::TNFe* carregada = CarregarNFe("Todos os Arquivos (*.*)|*.*");
+    if (!carregada) return;
+    const nfe::TNFe& nf = *carregada;
+    Gauge1->setValue(2);
+    TConexaoBanco& conexao = modulo_.zconection_talvi;
+    TDataSet& nota = DS("tblnota");
+    for (const char* nome : {"tblnota", "tblitensnota", "tblestoque", "tblprod", "tblmatforn", "tblclientes"})
+        if (!DS(nome).Active()) DS(nome).Open();
+    nota.SetFiltered(false);
+
+    const std::string numero = std::to_string(nf.Ide.nNF);
+    if (JaImportado(conexao, numero, nf.Emit.xNome, nf.Ide.dEmi)) {
+        Prompter().Mensagem("Esta NFE ja esta cadastrada no sistema. Em caso de modificações localize e exclua a Nf " +
+                            numero);
+        return;
+    }
+    std::vector<TMesmoNumero> renomear;
+    for (const TMesmoNumero& m : MesmoNumero(conexao, numero)) {
+        if (m.CTeProprio()) {
+            Prompter().Mensagem(m.Conflito());
+            return;
+        }
+        if (m.Saida != "X") continue;
+        Prompter().Mensagem("NF DE SAIDA COM MESMO NUMERO ENCONTRADA, A MESMA SERA RENOMEIADA PARA " + m.NotaFiscal +
+                            "-SAI");
+        renomear.push_back(m);
+    }
+    const std::string chave = ChaveNFe(nf);
+    const bool devolucao = NaturezaDevolucao(nf.Ide.natOp);
+    const bool recebida =
+        ApenasNumeros(nf.Emit.CNPJCPF) != ApenasNumeros(DS("tblempresa").FieldByName("CNPJ").AsString());
+    ListarEmitente(nf.Emit.xNome);
+
+    EmTransacaoImportacao([&] {
+        for (const TMesmoNumero& m : renomear) RenomearSaida(conexao, m);
+        for (const char* nome : {"tblnota", "tblestoque", "tblprod", "tblmatforn"}) DS(nome).Refresh();
+        TEntradaSintegra entrada(modulo_, nf, regime_ == "SN");
+        nota.Append();
+        EscreverIdentificacaoNFe(nota, nf);
+        Texto(nota, recebida ? "Entrada" : "Saida", "X");
+        const nfe::TEmit& e = nf.Emit;
+        EscreverParteNFe(nota, e.CNPJCPF, e.IE, e.xNome, e.EnderEmit);
+        Texto(nota, "Regime", "SN");
+        nota.Post();
+        nota.Edit();
+        entrada.Fornecedor();
+        int linha = 0;
+        for (const nfe::TDetCollectionItem& det : nf.Det) {
+            entrada.Item(det);
+            Gauge1->setValue(2 + 88 * ++linha / nf.Det.Count());
+        }
+        EscreverTotaisNFe(nota, nf, entrada.Ultimo(), true, regime_ == "SN");
+        EscreverTransporteNFe(nota, nf);
+        EscreverParcelasNFe(nota, nf);
+        TextoCortado(nota, "Infcomplementar", nf.InfAdic.infCpl);
+        TextoCortado(nota, "OPCIONAL", nf.InfAdic.infAdFisco);
+        TextoCortado(nota, "Chave_acesso", chave);
+        nota.Post();
+    });
+    SessaoDaJanela(this).NotasFiscais->Clear();
+    if (chave.empty()) Prompter().Mensagem("A chave nao foi importada");
+    if (devolucao) Prompter().Mensagem("OBRIGATORIO CONSTAR DADOS ADICIONAIS DA NF REFERENTE PARA SPED.");
+    nota.Edit();
+    Gauge1->setValue(100);
+}

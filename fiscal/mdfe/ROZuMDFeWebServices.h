@@ -87,6 +87,13 @@ inline constexpr TServicoMDFe Consulta{.Status = stMDFeConsulta,
                                        .Servico = "MDFeConsulta",
                                        .Operacao = "/mdfeConsultaMDF",
                                        .Retorno = "mdfeConsultaMDFResult"};
+inline constexpr TServicoMDFe RecepcaoEvento{.Status = stMDFeEvento,
+                                             .Layout = LayMDFeEvento,
+                                             .ArqEnv = "ped-eve",
+                                             .ArqResp = "eve",
+                                             .Servico = "MDFeRecepcaoEvento",
+                                             .Operacao = "/mdfeRecepcaoEvento",
+                                             .Retorno = "mdfeRecepcaoEventoResult"};
 inline constexpr TServicoMDFe ConsNaoEnc{.Status = stMDFeConsulta,
                                          .Layout = LayMDFeConsNaoEnc,
                                          .ArqEnv = "ped-cons",
@@ -242,9 +249,10 @@ class TMDFeConsulta;     // ROZuMDFeWebServices_consulta.h
 class TMDFeRecepcao;     // ROZuMDFeWebServices_recepcao.h
 class TMDFeRetRecepcao;  // ROZuMDFeWebServices_recepcao.h
 class TMDFeRecibo;       // ROZuMDFeWebServices_recepcao.h
+class TMDFeEnvEvento;    // ROZuMDFeWebServices_evento.h
 
 // The MDF-e service objects of a component, made with it and owned by the set. The consult works on the
-// component's manifest list.
+// component's manifest list, the event reception on its event request.
 class TWebServices {
 public:
     explicit TWebServices(TROZuMDFe& AOwner);
@@ -259,6 +267,7 @@ public:
     TMDFeRecibo& Recibo() { return *FRecibo; }
     TMDFeConsulta& Consulta() { return *FConsulta; }
     TMDFeConsultaMDFeNaoEnc& ConsMDFeNaoEnc() { return FConsMDFeNaoEnc; }
+    TMDFeEnvEvento& EnvEvento() { return *FEnvEvento; }
 
     // Sends the loaded manifests (the protocols the previous polling applied withdrawn first) in a batch whose
     // receipt is then polled, or synchronously. A batch not received, a synchronous send not authorized or a poll
@@ -279,6 +288,7 @@ private:
     std::unique_ptr<TMDFeRecibo> FRecibo;
     std::unique_ptr<TMDFeConsulta> FConsulta;
     TMDFeConsultaMDFeNaoEnc FConsMDFeNaoEnc;
+    std::unique_ptr<TMDFeEnvEvento> FEnvEvento;
 };
 
 }  // namespace mdfe

@@ -40,6 +40,8 @@ authorized (100) is remembered as a seeded one is.
 Not closed (mdfeConsNaoEnc, consMDFeNaoEnc): 111 with one infMDFe (chMDFe, nProt) per authorized manifest of the
 request's CNPJ (or CPF) that is neither closed nor cancelled, in the order they were seeded; 112 without any.
 Fields "cStat", "xMotivo".
+
+Event reception: fake_authority_mdfe_eventos.py.
 """
 import base64
 import binascii
@@ -290,3 +292,8 @@ SERVICOS_MDFE = [
     ("mdfeRetRecepcao", "consReciMDFe", mdfe_ret_recepcao),
     ("mdfeRecepcao", None, mdfe_recepcao_sinc),
 ]
+
+# The event reception lives in a module of its own that imports this one's helpers.
+from fake_authority_mdfe_eventos import SERVICOS_MDFE_EVENTOS  # noqa: E402
+
+SERVICOS_MDFE += SERVICOS_MDFE_EVENTOS

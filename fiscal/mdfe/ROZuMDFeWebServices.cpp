@@ -5,6 +5,7 @@
 #include "fiscal/dfe/pcnRetConsReciDFe.h"
 #include "fiscal/mdfe/ROZuMDFe.h"
 #include "fiscal/mdfe/ROZuMDFeWebServices_consulta.h"
+#include "fiscal/mdfe/ROZuMDFeWebServices_envio.h"
 #include "fiscal/mdfe/ROZuMDFeWebServices_evento.h"
 #include "fiscal/mdfe/ROZuMDFeWebServices_recepcao.h"
 #include "fiscal/xml/XmlDeclaracao.h"
@@ -154,7 +155,8 @@ TWebServices::TWebServices(TROZuMDFe& AOwner)
       FRecibo(std::make_unique<TMDFeRecibo>(AOwner, AOwner.Manifestos())),
       FConsulta(std::make_unique<TMDFeConsulta>(AOwner, AOwner.Manifestos())),
       FConsMDFeNaoEnc(AOwner),
-      FEnvEvento(std::make_unique<TMDFeEnvEvento>(AOwner, AOwner.EventoMDFe())) {}
+      FEnvEvento(std::make_unique<TMDFeEnvEvento>(AOwner, AOwner.EventoMDFe())),
+      FEnvioWebService(std::make_unique<TMDFeEnvioWebService>(AOwner)) {}
 
 TWebServices::~TWebServices() = default;
 

@@ -94,6 +94,14 @@ inline constexpr TServicoMDFe RecepcaoEvento{.Status = stMDFeEvento,
                                              .Servico = "MDFeRecepcaoEvento",
                                              .Operacao = "/mdfeRecepcaoEvento",
                                              .Retorno = "mdfeRecepcaoEventoResult"};
+// The raw send: no address, action or files of its own.
+inline constexpr TServicoMDFe EnvioWebService{.Status = stMDFeEnvioWebService,
+                                              .Layout = LayMDFeStatusServico,
+                                              .ArqEnv = "",
+                                              .ArqResp = "",
+                                              .Servico = "",
+                                              .Operacao = "",
+                                              .Retorno = "Body"};
 inline constexpr TServicoMDFe ConsNaoEnc{.Status = stMDFeConsulta,
                                          .Layout = LayMDFeConsNaoEnc,
                                          .ArqEnv = "ped-cons",
@@ -245,11 +253,12 @@ private:
     std::unique_ptr<TRetConsMDFeNaoEnc> FRetorno;
 };
 
-class TMDFeConsulta;     // ROZuMDFeWebServices_consulta.h
-class TMDFeRecepcao;     // ROZuMDFeWebServices_recepcao.h
-class TMDFeRetRecepcao;  // ROZuMDFeWebServices_recepcao.h
-class TMDFeRecibo;       // ROZuMDFeWebServices_recepcao.h
-class TMDFeEnvEvento;    // ROZuMDFeWebServices_evento.h
+class TMDFeConsulta;         // ROZuMDFeWebServices_consulta.h
+class TMDFeRecepcao;         // ROZuMDFeWebServices_recepcao.h
+class TMDFeRetRecepcao;      // ROZuMDFeWebServices_recepcao.h
+class TMDFeRecibo;           // ROZuMDFeWebServices_recepcao.h
+class TMDFeEnvEvento;        // ROZuMDFeWebServices_evento.h
+class TMDFeEnvioWebService;  // ROZuMDFeWebServices_envio.h
 
 // The MDF-e service objects of a component, made with it and owned by the set. The consult works on the
 // component's manifest list, the event reception on its event request.
@@ -268,6 +277,7 @@ public:
     TMDFeConsulta& Consulta() { return *FConsulta; }
     TMDFeConsultaMDFeNaoEnc& ConsMDFeNaoEnc() { return FConsMDFeNaoEnc; }
     TMDFeEnvEvento& EnvEvento() { return *FEnvEvento; }
+    TMDFeEnvioWebService& EnvioWebService() { return *FEnvioWebService; }
 
     // Sends the loaded manifests (the protocols the previous polling applied withdrawn first) in a batch whose
     // receipt is then polled, or synchronously. A batch not received, a synchronous send not authorized or a poll
@@ -289,6 +299,7 @@ private:
     std::unique_ptr<TMDFeConsulta> FConsulta;
     TMDFeConsultaMDFeNaoEnc FConsMDFeNaoEnc;
     std::unique_ptr<TMDFeEnvEvento> FEnvEvento;
+    std::unique_ptr<TMDFeEnvioWebService> FEnvioWebService;
 };
 
 }  // namespace mdfe

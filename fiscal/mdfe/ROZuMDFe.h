@@ -74,6 +74,14 @@ public:
     // the authority's reason (false when handled).
     bool ConsultarMDFeNaoEnc(const std::string& ACNPJCPF);
 
+    // The documents and events of the party ACNPJCPF after AultNSU, or the one of ANSU, from the distribution
+    // (WebServices.DistribuicaoDFe, which writes them to the download folders). True for an answer 137 or 138; any
+    // other answer goes through GerarException with the authority's reason (false when handled).
+    bool DistribuicaoDFePorUltNSU(const std::string& ACNPJCPF, const std::string& AultNSU);
+    bool DistribuicaoDFePorNSU(const std::string& ACNPJCPF, const std::string& ANSU);
+    // Not offered by the authority: always refused.
+    bool DistribuicaoDFePorChaveMDFe(const std::string& ACNPJCPF, const std::string& AchMDFe);
+
     // --- Events (ROZuMDFe_eventos.cpp) ---
 
     // Sends the one queued event under lot idLote (WebServices.EnvEvento): true when the authority registered it;
@@ -159,6 +167,7 @@ protected:
     void Notification(TROZuComponent* AComponent, TOperation Operation) override;
 
 private:
+    bool DistribuicaoDFe(const std::string& ACNPJCPF, const std::string& AultNSU, const std::string& ANSU);
     // The consult of one key; false as the consult service returns it.
     bool ConsultarChave(const std::string& AChave);
     // Fills what the event leaves out from the loaded manifests; false when a refusal was handled.

@@ -5,6 +5,7 @@
 #include "fiscal/dfe/pcnRetConsReciDFe.h"
 #include "fiscal/mdfe/ROZuMDFe.h"
 #include "fiscal/mdfe/ROZuMDFeWebServices_consulta.h"
+#include "fiscal/mdfe/ROZuMDFeWebServices_distribuicao.h"
 #include "fiscal/mdfe/ROZuMDFeWebServices_envio.h"
 #include "fiscal/mdfe/ROZuMDFeWebServices_evento.h"
 #include "fiscal/mdfe/ROZuMDFeWebServices_recepcao.h"
@@ -156,7 +157,8 @@ TWebServices::TWebServices(TROZuMDFe& AOwner)
       FConsulta(std::make_unique<TMDFeConsulta>(AOwner, AOwner.Manifestos())),
       FConsMDFeNaoEnc(AOwner),
       FEnvEvento(std::make_unique<TMDFeEnvEvento>(AOwner, AOwner.EventoMDFe())),
-      FEnvioWebService(std::make_unique<TMDFeEnvioWebService>(AOwner)) {}
+      FEnvioWebService(std::make_unique<TMDFeEnvioWebService>(AOwner)),
+      FDistribuicaoDFe(std::make_unique<TDistribuicaoDFe>(AOwner)) {}
 
 TWebServices::~TWebServices() = default;
 

@@ -94,6 +94,13 @@ inline constexpr TServicoMDFe RecepcaoEvento{.Status = stMDFeEvento,
                                              .Servico = "MDFeRecepcaoEvento",
                                              .Operacao = "/mdfeRecepcaoEvento",
                                              .Retorno = "mdfeRecepcaoEventoResult"};
+inline constexpr TServicoMDFe DistribuicaoDFe{.Status = stMDFeDistDFeInt,
+                                              .Layout = LayMDFeDistDFeInt,
+                                              .ArqEnv = "con-dist-dfe",
+                                              .ArqResp = "dist-dfe",
+                                              .Servico = "MDFeDistribuicaoDFe",
+                                              .Operacao = "/mdfeDistDFeInteresse",
+                                              .Retorno = "mdfeDistDFeInteresseResult"};
 // The raw send: no address, action or files of its own.
 inline constexpr TServicoMDFe EnvioWebService{.Status = stMDFeEnvioWebService,
                                               .Layout = LayMDFeStatusServico,
@@ -259,6 +266,7 @@ class TMDFeRetRecepcao;      // ROZuMDFeWebServices_recepcao.h
 class TMDFeRecibo;           // ROZuMDFeWebServices_recepcao.h
 class TMDFeEnvEvento;        // ROZuMDFeWebServices_evento.h
 class TMDFeEnvioWebService;  // ROZuMDFeWebServices_envio.h
+class TDistribuicaoDFe;      // ROZuMDFeWebServices_distribuicao.h
 
 // The MDF-e service objects of a component, made with it and owned by the set. The consult works on the
 // component's manifest list, the event reception on its event request.
@@ -278,6 +286,7 @@ public:
     TMDFeConsultaMDFeNaoEnc& ConsMDFeNaoEnc() { return FConsMDFeNaoEnc; }
     TMDFeEnvEvento& EnvEvento() { return *FEnvEvento; }
     TMDFeEnvioWebService& EnvioWebService() { return *FEnvioWebService; }
+    TDistribuicaoDFe& DistribuicaoDFe() { return *FDistribuicaoDFe; }
 
     // Sends the loaded manifests (the protocols the previous polling applied withdrawn first) in a batch whose
     // receipt is then polled, or synchronously. A batch not received, a synchronous send not authorized or a poll
@@ -300,6 +309,7 @@ private:
     TMDFeConsultaMDFeNaoEnc FConsMDFeNaoEnc;
     std::unique_ptr<TMDFeEnvEvento> FEnvEvento;
     std::unique_ptr<TMDFeEnvioWebService> FEnvioWebService;
+    std::unique_ptr<TDistribuicaoDFe> FDistribuicaoDFe;
 };
 
 }  // namespace mdfe

@@ -194,3 +194,26 @@ TEST(ROZuMDFeDistribuicaoHttps, NamesTheReplyCannotSteerAndTheFailures) {
     EXPECT_EQ(MensagemDe<VIVOvOVaRuruvizir>([&] { d.teste.Componente.DistribuicaoDFePorChaveMDFe(CNPJ, Chave); }),
               "Aguardando a SEFAZ implementar esse recurso já existente para a NF-e.");
 }
+
+TEST(ROZuMDFeDistribuicaoHttps, TheAuthorityHandsOutTheManifestsItAuthorizedAndTheirEvents) {
+    Distribuicao d;
+    d.teste.ManifestoAssinado();
+    ASSERT_TRUE(d.teste.Componente.Enviar(1, false, true));
+    const TInfEvento& encerramento = EventoNaFila(d.teste.Componente, teEncerramento);
+    ASSERT_TRUE(d.teste.Componente.EnviarEvento(2));
+
+    ASSERT_TRUE(d.teste.Componente.DistribuicaoDFePorUltNSU(CNPJ, "0"));
+
+    const std::string idEvento = SomenteDigitos(encerramento.Id);
+    EXPECT_EQ(d.Servico().ListaArqs().Linhas(),
+              (std::vector<std::string>{Chave + "-mdfe.xml", idEvento + "-procEventoMDFe.xml"}));
+    EXPECT_EQ(ErrosDeEsquema(d.Servico().RetWS, std::string(PacoteDistribuicao) + "retDistDFeInt_v1.00.xsd"), "");
+    const TRetDistDFeInt& retorno = d.Servico().retDistDFeInt();
+    ASSERT_EQ(retorno.docZip.Count(), 2);
+    EXPECT_EQ(ErrosDeEsquema(LerArquivoBytes(retorno.docZip.Items(0).NomeArq),
+                             std::string(EsquemasMDFe) + "procMDFe_v3.00.xsd"),
+              "");
+    EXPECT_EQ(ErrosDeEsquema(LerArquivoBytes(retorno.docZip.Items(1).NomeArq),
+                             std::string(EsquemasMDFe) + "procEventoMDFe_v3.00.xsd"),
+              "");
+}

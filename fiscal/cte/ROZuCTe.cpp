@@ -1,14 +1,13 @@
 #include "fiscal/cte/ROZuCTe.h"
 
-#include <filesystem>
 #include <sstream>
 
 #include "fiscal/cte/ROZuCTeDACTEClass.h"
 #include "fiscal/cte/ROZuCTeWebServices_consulta.h"
 #include "fiscal/cte/ROZuCTeWebServices_distribuicao.h"
 #include "fiscal/cte/ROZuCTeWebServices_evento.h"
+#include "fiscal/dfe/EventoEnviado.h"
 #include "fiscal/dfe/ROZuDFeLigacao.h"
-#include "platform/rtl/Arquivos.h"
 #include "platform/rtl/TextUtil.h"
 
 namespace cte {
@@ -18,18 +17,6 @@ namespace {
 constexpr int MaximoCTeLote = 50;
 constexpr int MaximoCTeSincrono = 1;
 constexpr int MaximoEventos = 20;
-
-// The authority registered the event (with or without divergence) and the event service left its processed form.
-bool EventoRegistrado(const TRetInfEvento& Retorno) {
-    return (Retorno.cStat == 134 || Retorno.cStat == 135 || Retorno.cStat == 136) && !Retorno.XML.empty();
-}
-
-// The processed event as the event service saved it; its text in memory when no file was saved.
-std::string EventoProcessado(const TRetInfEvento& Retorno) {
-    if (!Retorno.NomeArquivo.empty() && std::filesystem::is_regular_file(Retorno.NomeArquivo))
-        return LerArquivoBytes(Retorno.NomeArquivo);
-    return Retorno.XML;
-}
 
 }  // namespace
 
@@ -266,30 +253,13 @@ void TROZuCTe::EnviarEmailEvento(const std::string& sPara, const std::string& sA
         GerarException("ERRO: Nenhum Evento adicionado ao Lote");
         return;
     }
-    TStringList anexos;
-    if (Anexos)
-        for (const std::string& anexo : *Anexos) anexos.Add(anexo);
-
-    // A registered event goes as the authority's processed event; before that only the request exists.
     std::stringstream xml;
-    std::string sufixo;
-    const TRetInfEvento& retorno = FEventoCTe.Evento[0].RetInfEvento;
-    if (EventoRegistrado(retorno)) {
-        xml.str(EventoProcessado(retorno));
-        sufixo = "-procEventoCTe.xml";
-    } else {
-        GravarStream(xml);
-        sufixo = "-ped-eve.xml";
-    }
-    const std::string nomeXml = SomenteDigitos(FEventoCTe.Evento[0].InfEvento.Id) + sufixo;
-
+    const TInfEventoCollectionItem& evento = FEventoCTe.Evento[0];
+    const std::string nomeXml = AnexoXMLDoEvento(
+        evento.RetInfEvento, evento.InfEvento.Id, "-procEventoCTe.xml",
+        [this](std::stringstream& S) { GravarStream(S); }, xml);
     ImprimirEventoPDF();
-    // One PDF per event: the printing component names them one a line.
-    TStringList pdfs;
-    pdfs.SetText(FDACTE->GetArquivoPDF());
-    for (const std::string& pdf : pdfs)
-        if (!Trim(pdf).empty()) anexos.Add(Trim(pdf));
-
+    const TStringList anexos = AnexosDoEvento(Anexos, FDACTE->GetArquivoPDF());
     EnviarEmail(sPara, sAssunto, sMensagem, sCC, &anexos, &xml, nomeXml, sReplyTo);
 }
 

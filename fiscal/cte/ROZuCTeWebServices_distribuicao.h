@@ -55,11 +55,6 @@ protected:
     std::string MontarTextoErro(const std::exception& E) override;
 
 private:
-    // "<key>-cte.xml" or "<Id digits>-procEventoCTe.xml"; empty for a kind that gets no file, and for a name
-    // part that is not all digits of its length.
-    static std::string NomeDoDocumento(const TdocZipCollectionItem& Item);
-    // The download folder of the item's kind, party and date.
-    std::string CaminhoDownload(const TdocZipCollectionItem& Item);
     void GuardarDocumento(TdocZipCollectionItem& Item);
 
     std::string FNomeArq;

@@ -4,6 +4,7 @@
 
 #include "fiscal/cte/ROZuCTe.h"
 #include "fiscal/cte/pcteProcCTe.h"
+#include "fiscal/dfe/EventoEnviado.h"
 #include "fiscal/xml/XmlDeclaracao.h"
 #include "fiscal/xml/XmlTags.h"
 #include "fiscal/xml/pcnAuxiliar.h"
@@ -120,26 +121,13 @@ void TCTeEnvEvento::DefinirDadosMsg() {
     fila.InfEvento.Id = evento.Id;
 }
 
-std::string TCTeEnvEvento::DetalheParaValidacao() const {
-    const std::string detalhe = LerConteudoTag(DadosMsg, "detEvento");
-    const TEventoDoTipo& tipo = EventoDoTipo(FEvento.Evento[FIndice].InfEvento.tpEvento);
-    if (tipo.Schema == schErro) return detalhe;
-    const std::string elemento = tipo.Elemento;
-    return std::string(DeclaracaoXMLUTF8) + "<" + elemento + " xmlns=\"" + NAME_SPACE_CTE + "\">" +
-           Trim(LerConteudoTag(detalhe, elemento)) + "</" + elemento + ">";
-}
-
 void TCTeEnvEvento::Validar() {
-    TDFeSSL& ssl = FPDFeOwner.SSL();
+    const TEventoDoTipo& tipo = EventoDoTipo(EventoAtual().InfEvento.tpEvento);
     const double versao = TextoParaDecimalDef(VersaoServico, 0);
-    Msg.clear();
-    bool valido = ssl.Validar(DadosMsg, FPROZuCTe.GerarNomeArqSchema(Layout, versao), Msg);
-    if (valido) {
-        Msg.clear();
-        const TSchemaCTe schema = EventoDoTipo(EventoAtual().InfEvento.tpEvento).Schema;
-        valido = ssl.Validar(DetalheParaValidacao(), FPROZuCTe.GerarNomeArqSchemaEvento(schema, versao), Msg);
-    }
-    if (!valido) throw EROZuCTeException("Falha na validação dos dados do Evento: " + Msg);
+    if (!ValidarEvento(FPDFeOwner.SSL(), DadosMsg, FPROZuCTe.GerarNomeArqSchema(Layout, versao),
+                       DetalheDoEvento(DadosMsg, tipo.Elemento, NAME_SPACE_CTE),
+                       FPROZuCTe.GerarNomeArqSchemaEvento(tipo.Schema, versao), Msg))
+        throw EROZuCTeException("Falha na validação dos dados do Evento: " + Msg);
 }
 
 // The envelope declares UTF-8 and goes out as built: the signed request inside must not change.
@@ -210,16 +198,10 @@ std::string TCTeEnvEvento::CaminhoEvento() {
 
 std::string TCTeEnvEvento::MontarTextoLog() {
     const TRetEventoCTe& retorno = *FEventoRetorno;
-    std::string modelo =
-        "Versão Layout: %s \r\nAmbiente: %s \r\nVersão Aplicativo: %s \r\nStatus Código: %s \r\n"
-        "Status Descrição: %s \r\n";
-    std::vector<std::string> valores = {retorno.versao, TipoAmbienteToStr(retorno.tpAmb), retorno.verAplic,
-                                        std::to_string(retorno.cStat), retorno.xMotivo};
-    if (!retorno.retEvento.Empty()) {
-        modelo += "Recebimento: %s \r\n";
-        valores.push_back(DataHoraLog(retorno.retEvento[0].RetInfEvento.dhRegEvento));
-    }
-    return FormatarTextoLog(modelo, valores);
+    const bool comRegistro = !retorno.retEvento.Empty();
+    return TextoLogEvento(retorno.versao, TipoAmbienteToStr(retorno.tpAmb), retorno.verAplic, retorno.cStat,
+                          retorno.xMotivo, comRegistro,
+                          comRegistro ? retorno.retEvento[0].RetInfEvento.dhRegEvento : TDateTime(0));
 }
 
 // The first event keeps the lot's own names; each later one adds its position.

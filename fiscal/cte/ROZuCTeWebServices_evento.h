@@ -57,8 +57,6 @@ protected:
 
 private:
     TInfEventoCollectionItem& EventoAtual() { return FEvento.Evento[FIndice]; }
-    // The text that goes to the detail schema.
-    std::string DetalheParaValidacao() const;
     void Validar();
     void AplicarRegistro(TInfEventoCollectionItem& Evento, TRetInfEvento& Registro);
     // procEventoCTe of the request just sent and one registration of its reply.

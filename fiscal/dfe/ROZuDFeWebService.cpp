@@ -350,3 +350,17 @@ std::string TDFeWebService::FormatarTextoLog(const std::string& Modelo, const st
 std::string TDFeWebService::DataHoraLog(TDateTime DataHora) {
     return DataHora == 0 ? "" : FormatarDataHoraBR(DataHora);
 }
+
+std::string TDFeWebService::TextoLogEvento(const std::string& Versao, const std::string& TpAmb,
+                                           const std::string& VerAplic, int CStat, const std::string& XMotivo,
+                                           bool ComRegistro, TDateTime DhRegEvento) {
+    std::string modelo =
+        "Versão Layout: %s \r\nAmbiente: %s \r\nVersão Aplicativo: %s \r\nStatus Código: %s \r\n"
+        "Status Descrição: %s \r\n";
+    std::vector<std::string> valores = {Versao, TpAmb, VerAplic, std::to_string(CStat), XMotivo};
+    if (ComRegistro) {
+        modelo += "Recebimento: %s \r\n";
+        valores.push_back(DataHoraLog(DhRegEvento));
+    }
+    return FormatarTextoLog(modelo, valores);
+}

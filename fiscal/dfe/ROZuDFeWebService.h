@@ -104,6 +104,10 @@ protected:
     // "DD/MM/YYYY hh:nn:ss" and empty when zero.
     static std::string FormatarTextoLog(const std::string& Modelo, const std::vector<std::string>& Valores);
     static std::string DataHoraLog(TDateTime DataHora);
+    // The log of an event reply: layout version, environment code, application version, status and reason, and
+    // with ComRegistro the reception time of its first registration.
+    static std::string TextoLogEvento(const std::string& Versao, const std::string& TpAmb, const std::string& VerAplic,
+                                      int CStat, const std::string& XMotivo, bool ComRegistro, TDateTime DhRegEvento);
     // The text in front of the cause when the transmission or the reply fails.
     virtual std::string MontarTextoErro(const std::exception& /*E*/) { return ""; }
     virtual std::string MontarCabecalhoSoap();

@@ -3,6 +3,7 @@
 #include "fiscal/dfe/ROZuDFeLigacao.h"
 #include "fiscal/mdfe/ROZuMDFeDAMDFeClass.h"
 #include "fiscal/mdfe/ROZuMDFeWebServices_consulta.h"
+#include "fiscal/mdfe/ROZuMDFeWebServices_distribuicao.h"
 #include "fiscal/mdfe/ROZuMDFeWebServices_recepcao.h"
 
 namespace mdfe {
@@ -83,6 +84,30 @@ bool TROZuMDFe::Consultar(const std::string& AChave, bool AExtrairEventos) {
 }
 
 bool TROZuMDFe::ConsultarMDFeNaoEnc(const std::string& ACNPJCPF) { return FWebServices.ConsultaMDFeNaoEnc(ACNPJCPF); }
+
+bool TROZuMDFe::DistribuicaoDFePorUltNSU(const std::string& ACNPJCPF, const std::string& AultNSU) {
+    return DistribuicaoDFe(ACNPJCPF, AultNSU, "");
+}
+
+bool TROZuMDFe::DistribuicaoDFePorNSU(const std::string& ACNPJCPF, const std::string& ANSU) {
+    return DistribuicaoDFe(ACNPJCPF, "", ANSU);
+}
+
+bool TROZuMDFe::DistribuicaoDFe(const std::string& ACNPJCPF, const std::string& AultNSU, const std::string& ANSU) {
+    TDistribuicaoDFe& distribuicao = FWebServices.DistribuicaoDFe();
+    distribuicao.CNPJCPF = ACNPJCPF;
+    distribuicao.ultNSU = AultNSU;
+    distribuicao.NSU = ANSU;
+    distribuicao.chMDFe.clear();
+    const bool resultado = distribuicao.Executar();
+    if (!resultado) GerarException(distribuicao.Msg);
+    return resultado;
+}
+
+bool TROZuMDFe::DistribuicaoDFePorChaveMDFe(const std::string& /*ACNPJCPF*/, const std::string& /*AchMDFe*/) {
+    GerarException("Aguardando a SEFAZ implementar esse recurso já existente para a NF-e.");
+    return false;
+}
 
 void TROZuMDFe::EnviarEmail(const std::string& sPara, const std::string& sAssunto, const TStringList* sMensagem,
                             const TStringList* sCC, const TStringList* Anexos, std::istream* StreamMDFe,

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "fiscal/dfe/ROZuDFe.h"
@@ -73,6 +74,43 @@ public:
     // the authority's reason (false when handled).
     bool ConsultarMDFeNaoEnc(const std::string& ACNPJCPF);
 
+    // The documents and events of the party ACNPJCPF after AultNSU, or the one of ANSU, from the distribution
+    // (WebServices.DistribuicaoDFe, which writes them to the download folders). True for an answer 137 or 138; any
+    // other answer goes through GerarException with the authority's reason (false when handled).
+    bool DistribuicaoDFePorUltNSU(const std::string& ACNPJCPF, const std::string& AultNSU);
+    bool DistribuicaoDFePorNSU(const std::string& ACNPJCPF, const std::string& ANSU);
+    // Not offered by the authority: always refused.
+    bool DistribuicaoDFePorChaveMDFe(const std::string& ACNPJCPF, const std::string& AchMDFe);
+
+    // --- Events (ROZuMDFe_eventos.cpp) ---
+
+    // Sends the one queued event under lot idLote (WebServices.EnvEvento): true when the authority registered it;
+    // any other answer goes through GerarException with its reason (false when handled). Before that the event
+    // takes sequence 1 when it has none and the configured environment and, when manifests are loaded, from the
+    // manifest of its key (the first one when it has no key; "Não existe MDFe com a chave [<key>] carregado" when
+    // none matches) its key and CNPJ when missing; a cancellation without protocol takes the manifest's, else the
+    // one a consult of its key finds. No event, or more than one, is refused through GerarException.
+    bool EnviarEvento(int64_t idLote);
+    // Cancels every loaded manifest: consults it, then sends its cancellation dated now in the configured state's
+    // zone, with the consult's protocol and AJustificativa, under lot ALote. A consult answered with a status
+    // that is neither processed, cancelled nor closed, and a failed cancellation, raise EROZuException with the
+    // authority's reason, else the failure's own text; false when the log hook handled a failure. No manifest:
+    // refused with "ERRO: Nenhum MDF-e Informado!".
+    bool Cancelamento(const std::string& AJustificativa, int64_t ALote = 0);
+    // Print or save as PDF the queued events through the printing component; EROZuMDFeException "Componente
+    // DAMDFE não associado." without one.
+    void ImprimirEvento();
+    void ImprimirEventoPDF();
+    // Replaces the stream's content with the event request XML (UTF-8), generated first when it has not been.
+    bool GravarStream(std::stringstream& AStream);
+    // Mails the first queued event with its PDF (which needs the printing component) and the files of Anexos. A
+    // registered event goes as its processed event "<Id digits>-procEventoMDFe.xml", as the event service saved
+    // it; one not registered yet as its request "<Id digits>-ped-eve.xml". No event queued: refused with "ERRO:
+    // Nenhum Evento adicionado ao Lote".
+    void EnviarEmailEvento(const std::string& sPara, const std::string& sAssunto,
+                           const TStringList* sMensagem = nullptr, const TStringList* sCC = nullptr,
+                           const TStringList* Anexos = nullptr, const TStringList* sReplyTo = nullptr);
+
     // The shared mail operation with Status stMDFeEmail while it runs (idle again also after a failure).
     void EnviarEmail(const std::string& sPara, const std::string& sAssunto, const TStringList* sMensagem = nullptr,
                      const TStringList* sCC = nullptr, const TStringList* Anexos = nullptr,
@@ -129,6 +167,12 @@ protected:
     void Notification(TROZuComponent* AComponent, TOperation Operation) override;
 
 private:
+    bool DistribuicaoDFe(const std::string& ACNPJCPF, const std::string& AultNSU, const std::string& ANSU);
+    // The consult of one key; false as the consult service returns it.
+    bool ConsultarChave(const std::string& AChave);
+    // Fills what the event leaves out from the loaded manifests; false when a refusal was handled.
+    bool CompletarEvento(TInfEvento& Evento);
+
     TManifestos FManifestos;
     TEventoMDFe FEventoMDFe;
     TWebServices FWebServices;

@@ -5,6 +5,9 @@
 #include "fiscal/dfe/pcnRetConsReciDFe.h"
 #include "fiscal/mdfe/ROZuMDFe.h"
 #include "fiscal/mdfe/ROZuMDFeWebServices_consulta.h"
+#include "fiscal/mdfe/ROZuMDFeWebServices_distribuicao.h"
+#include "fiscal/mdfe/ROZuMDFeWebServices_envio.h"
+#include "fiscal/mdfe/ROZuMDFeWebServices_evento.h"
 #include "fiscal/mdfe/ROZuMDFeWebServices_recepcao.h"
 #include "fiscal/xml/XmlDeclaracao.h"
 #include "platform/rtl/Decimal.h"
@@ -152,7 +155,10 @@ TWebServices::TWebServices(TROZuMDFe& AOwner)
       FRetorno(std::make_unique<TMDFeRetRecepcao>(AOwner, AOwner.Manifestos())),
       FRecibo(std::make_unique<TMDFeRecibo>(AOwner, AOwner.Manifestos())),
       FConsulta(std::make_unique<TMDFeConsulta>(AOwner, AOwner.Manifestos())),
-      FConsMDFeNaoEnc(AOwner) {}
+      FConsMDFeNaoEnc(AOwner),
+      FEnvEvento(std::make_unique<TMDFeEnvEvento>(AOwner, AOwner.EventoMDFe())),
+      FEnvioWebService(std::make_unique<TMDFeEnvioWebService>(AOwner)),
+      FDistribuicaoDFe(std::make_unique<TDistribuicaoDFe>(AOwner)) {}
 
 TWebServices::~TWebServices() = default;
 

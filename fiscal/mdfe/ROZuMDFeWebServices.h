@@ -87,6 +87,28 @@ inline constexpr TServicoMDFe Consulta{.Status = stMDFeConsulta,
                                        .Servico = "MDFeConsulta",
                                        .Operacao = "/mdfeConsultaMDF",
                                        .Retorno = "mdfeConsultaMDFResult"};
+inline constexpr TServicoMDFe RecepcaoEvento{.Status = stMDFeEvento,
+                                             .Layout = LayMDFeEvento,
+                                             .ArqEnv = "ped-eve",
+                                             .ArqResp = "eve",
+                                             .Servico = "MDFeRecepcaoEvento",
+                                             .Operacao = "/mdfeRecepcaoEvento",
+                                             .Retorno = "mdfeRecepcaoEventoResult"};
+inline constexpr TServicoMDFe DistribuicaoDFe{.Status = stMDFeDistDFeInt,
+                                              .Layout = LayMDFeDistDFeInt,
+                                              .ArqEnv = "con-dist-dfe",
+                                              .ArqResp = "dist-dfe",
+                                              .Servico = "MDFeDistribuicaoDFe",
+                                              .Operacao = "/mdfeDistDFeInteresse",
+                                              .Retorno = "mdfeDistDFeInteresseResult"};
+// The raw send: no address, action or files of its own.
+inline constexpr TServicoMDFe EnvioWebService{.Status = stMDFeEnvioWebService,
+                                              .Layout = LayMDFeStatusServico,
+                                              .ArqEnv = "",
+                                              .ArqResp = "",
+                                              .Servico = "",
+                                              .Operacao = "",
+                                              .Retorno = "Body"};
 inline constexpr TServicoMDFe ConsNaoEnc{.Status = stMDFeConsulta,
                                          .Layout = LayMDFeConsNaoEnc,
                                          .ArqEnv = "ped-cons",
@@ -238,13 +260,16 @@ private:
     std::unique_ptr<TRetConsMDFeNaoEnc> FRetorno;
 };
 
-class TMDFeConsulta;     // ROZuMDFeWebServices_consulta.h
-class TMDFeRecepcao;     // ROZuMDFeWebServices_recepcao.h
-class TMDFeRetRecepcao;  // ROZuMDFeWebServices_recepcao.h
-class TMDFeRecibo;       // ROZuMDFeWebServices_recepcao.h
+class TMDFeConsulta;         // ROZuMDFeWebServices_consulta.h
+class TMDFeRecepcao;         // ROZuMDFeWebServices_recepcao.h
+class TMDFeRetRecepcao;      // ROZuMDFeWebServices_recepcao.h
+class TMDFeRecibo;           // ROZuMDFeWebServices_recepcao.h
+class TMDFeEnvEvento;        // ROZuMDFeWebServices_evento.h
+class TMDFeEnvioWebService;  // ROZuMDFeWebServices_envio.h
+class TDistribuicaoDFe;      // ROZuMDFeWebServices_distribuicao.h
 
 // The MDF-e service objects of a component, made with it and owned by the set. The consult works on the
-// component's manifest list.
+// component's manifest list, the event reception on its event request.
 class TWebServices {
 public:
     explicit TWebServices(TROZuMDFe& AOwner);
@@ -259,6 +284,9 @@ public:
     TMDFeRecibo& Recibo() { return *FRecibo; }
     TMDFeConsulta& Consulta() { return *FConsulta; }
     TMDFeConsultaMDFeNaoEnc& ConsMDFeNaoEnc() { return FConsMDFeNaoEnc; }
+    TMDFeEnvEvento& EnvEvento() { return *FEnvEvento; }
+    TMDFeEnvioWebService& EnvioWebService() { return *FEnvioWebService; }
+    TDistribuicaoDFe& DistribuicaoDFe() { return *FDistribuicaoDFe; }
 
     // Sends the loaded manifests (the protocols the previous polling applied withdrawn first) in a batch whose
     // receipt is then polled, or synchronously. A batch not received, a synchronous send not authorized or a poll
@@ -279,6 +307,9 @@ private:
     std::unique_ptr<TMDFeRecibo> FRecibo;
     std::unique_ptr<TMDFeConsulta> FConsulta;
     TMDFeConsultaMDFeNaoEnc FConsMDFeNaoEnc;
+    std::unique_ptr<TMDFeEnvEvento> FEnvEvento;
+    std::unique_ptr<TMDFeEnvioWebService> FEnvioWebService;
+    std::unique_ptr<TDistribuicaoDFe> FDistribuicaoDFe;
 };
 
 }  // namespace mdfe

@@ -5,11 +5,11 @@ of the request and the fields a rule chose, and returns the content of the SOAP 
 namespace http://www.portalfiscal.inf.br/mdfe/wsdl/<service>. A request it cannot read raises ValueError, which
 the server answers with HTTP 500 naming the reason.
 
-Memory. Until the authority receives manifests itself, a test seeds the manifests it authorized: every MDF-e
-service first remembers the manifests of the field "semear", a list of objects with "chMDFe" (the key; its
-issuer's CNPJ is the key's), "digVal" (the manifest's DigestValue; "" leaves the element out) and "eventos", the
-signed eventoMDFe texts registered for it (each registered as it stands, with a 15-digit nProt). A seeded key is
-authorized with a 15-digit nProt of its own; seeding a key again replaces it.
+Memory. The manifests the reception authorizes are remembered with their text; besides, a test seeds the manifests
+it authorized: every MDF-e service first remembers the manifests of the field "semear", a list of objects with
+"chMDFe" (the key; its issuer's CNPJ is the key's), "digVal" (the manifest's DigestValue; "" leaves the element out)
+and "eventos", the signed eventoMDFe texts registered for it (each registered as it stands, with a 15-digit nProt).
+A seeded key is authorized with a 15-digit nProt of its own; seeding a key again replaces it.
 
 Service status (mdfeStatusServicoMDF, consStatServMDFe): 107; the reply names the state of the SOAP header and
 the environment of the request. Fields "cStat", "xMotivo", "tMed", "xObs", "verAplic".
@@ -40,6 +40,8 @@ authorized (100) is remembered as a seeded one is.
 Not closed (mdfeConsNaoEnc, consMDFeNaoEnc): 111 with one infMDFe (chMDFe, nProt) per authorized manifest of the
 request's CNPJ (or CPF) that is neither closed nor cancelled, in the order they were seeded; 112 without any.
 Fields "cStat", "xMotivo".
+
+Event reception: fake_authority_mdfe_eventos.py; distribution: fake_authority_mdfe_dist.py.
 """
 import base64
 import binascii
@@ -169,7 +171,7 @@ def manifestos(xml):
     for doc in re.findall(r"<MDFe\b.*?</MDFe>", xml, re.S):
         chave = re.search(r'Id="[A-Za-z]*(\d{44})"', doc)
         achados.append({"chave": chave.group(1) if chave else "", "digest": campo(doc, "DigestValue"),
-                        "tpAmb": campo(doc, "tpAmb", "2")})
+                        "tpAmb": campo(doc, "tpAmb", "2"), "xml": doc})
     return achados
 
 
@@ -180,7 +182,8 @@ def protocolo_recebido(state, doc, opcoes):
     digval = opcoes.get("digVal", doc["digest"])
     nprot = proximo_protocolo(state) if cstat in (100, 101, 132, 150) else ""
     if cstat == 100:
-        memoria(state)["manifestos"][chave] = {"digVal": digval, "nProt": nprot, "eventos": []}
+        memoria(state)["manifestos"][chave] = {"digVal": digval, "nProt": nprot, "eventos": [],
+                                               "xml": doc.get("xml", ""), "tpAmb": doc["tpAmb"]}
     return ('<protMDFe versao="3.00"><infProt%s><tpAmb>%s</tpAmb><verAplic>%s</verAplic><chMDFe>%s</chMDFe>'
             '<dhRecbto>%s</dhRecbto>%s%s<cStat>%d</cStat><xMotivo>%s</xMotivo></infProt></protMDFe>') % (
                 ' Id="MDFe%s"' % nprot if nprot else "", doc["tpAmb"], VER_APLIC, escape(chave), DATA_HORA,
@@ -290,3 +293,9 @@ SERVICOS_MDFE = [
     ("mdfeRetRecepcao", "consReciMDFe", mdfe_ret_recepcao),
     ("mdfeRecepcao", None, mdfe_recepcao_sinc),
 ]
+
+# The event reception and the distribution live in modules of their own that import this one's helpers.
+from fake_authority_mdfe_dist import SERVICOS_MDFE_DIST  # noqa: E402
+from fake_authority_mdfe_eventos import SERVICOS_MDFE_EVENTOS  # noqa: E402
+
+SERVICOS_MDFE += SERVICOS_MDFE_EVENTOS + SERVICOS_MDFE_DIST

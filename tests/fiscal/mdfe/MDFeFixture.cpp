@@ -298,4 +298,31 @@ std::string EscreverAssinado(TMDFe& MDFe) {
 
 std::string ConteudoModal(const std::string& Xml) { return ::ConteudoModal(Xml, NAME_SPACE_MDFE); }
 
+void PreencherEvento(mdfe::TInfEvento& Evento, TpcnTpEvento Tipo) {
+    Evento.tpAmb = taHomologacao;
+    Evento.CNPJCPF = "12345678000195";
+    Evento.chMDFe = ChaveMDFeTeste;
+    Evento.dhEvento = EncodeDateTime(2024, 3, 10, 10, 0, 0);
+    Evento.tpEvento = Tipo;
+    Evento.nSeqEvento = 1;
+    mdfe::TDetEvento& D = Evento.detEvento;
+    D.nProt = "931240000000123";
+    D.dtEnc = EncodeDate(2024, 3, 10);
+    D.cUF = 31;
+    D.cMun = 3106200;
+    D.xJust = "Manifesto emitido com erro de digitacao";
+    D.xNome = "JOSE DA SILVA";
+    D.CPF = "12345678909";
+    D.cMunCarrega = 3106200;
+    D.xMunCarrega = "BELO HORIZONTE";
+    auto& doc = D.infDoc.New();
+    doc.cMunDescarga = 3550308;
+    doc.xMunDescarga = "SAO PAULO";
+    doc.chNFe = "35181212345678000195550010000001231123456787";
+    D.infViagens = {3, 1};
+    mdfe::TMDFe M;
+    PreencherMDFe(M, mdfe::moRodoviario, 3.0);
+    D.infPag = M.rodo.infANTT.infPag;
+}
+
 }  // namespace mdfe_teste

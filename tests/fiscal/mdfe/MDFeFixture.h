@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "fiscal/mdfe/pmdfeEventoMDFe.h"
 #include "fiscal/mdfe/pmdfeMDFe.h"
 #include "fiscal/mdfe/pmdfeMDFeW.h"
 
@@ -29,6 +30,12 @@ void PreencherTudo(mdfe::TMDFe& MDFe, mdfe::TModalMDFe Modal, double Versao);
 // The authority's protocol of the filled manifest: homologation, MG, received 09/03/2024 14:10, number
 // 931240000000123, status 100 "Autorizado o uso do MDF-e".
 void PreencherProtocolo(mdfe::TProcMDFe& Protocolo);
+
+// An event of the kind on ChaveMDFeTeste by 12345678000195 in homologation, dated 10/03/2024 10:00, sequence 1,
+// with every detail the kinds write: the manifest's protocol, a closing in Belo Horizonte, a driver, an NF-e
+// unloaded in São Paulo, three trips and the payment of PreencherMDFe (in instalments, both indicators and
+// tpAntecip).
+void PreencherEvento(mdfe::TInfEvento& Evento, TpcnTpEvento Tipo);
 
 // A writer of the model with the offsets of Brazil's states (tzPCN), so tests pass under any machine time zone.
 void PrepararEscritor(mdfe::TMDFeW& Escritor);

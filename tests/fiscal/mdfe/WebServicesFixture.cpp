@@ -1,6 +1,7 @@
 #include "WebServicesFixture.h"
 
 #include "AssinadorTeste.h"
+#include "MDFeFixture.h"
 #include "TestCertificates.h"
 #include "fiscal/dfe/ROZuDFeSSL.h"
 #include "fiscal/mdfe/pmdfeEventoMDFe.h"
@@ -64,6 +65,17 @@ std::string EventoAssinado(const std::string& Chave, TpcnTpEvento Tipo) {
 nlohmann::json ManifestoAutorizado(const std::string& Chave, const std::string& DigVal,
                                    const std::vector<std::string>& Eventos) {
     return {{"chMDFe", Chave}, {"digVal", DigVal}, {"eventos", Eventos}};
+}
+
+TInfEvento& EventoNaFila(TROZuMDFe& Componente, TpcnTpEvento Tipo) {
+    Componente.EventoMDFe().Evento.Clear();
+    TInfEvento& evento = Componente.EventoMDFe().Evento.New().InfEvento;
+    PreencherEvento(evento, Tipo);
+    return evento;
+}
+
+std::string DetalheComNamespace(const std::string& Pedido, const std::string& Grupo) {
+    return "<" + Grupo + " xmlns=\"" + NamespaceMDFe + "\">" + LerConteudoTag(Pedido, Grupo) + "</" + Grupo + ">";
 }
 
 std::string DadosDoPedido(const TFakeAuthority::Requisicao& Pedido) {

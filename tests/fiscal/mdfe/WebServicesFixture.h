@@ -16,6 +16,8 @@
 namespace mdfe_teste {
 
 inline constexpr const char* NamespaceMDFe = "http://www.portalfiscal.inf.br/mdfe";
+// The signed element of an event for Xmlsec1Aceita.
+inline constexpr const char* InfEventoMDFeXmlsec1 = "http://www.portalfiscal.inf.br/mdfe:infEvento";
 
 class ComponenteServicosTeste : public ComponenteMDFeTeste {
 public:
@@ -42,6 +44,11 @@ std::string EventoAssinado(const std::string& Chave, TpcnTpEvento Tipo);
 // A manifest for the authority's memory ("semear" of fake_authority_mdfe.py) with the events given.
 nlohmann::json ManifestoAutorizado(const std::string& Chave, const std::string& DigVal,
                                    const std::vector<std::string>& Eventos = {});
+
+// An event of the kind (PreencherEvento) queued alone on the component.
+mdfe::TInfEvento& EventoNaFila(mdfe::TROZuMDFe& Componente, TpcnTpEvento Tipo);
+// The group Grupo of a request cut out and given the MDF-e namespace, to be checked against its own schema.
+std::string DetalheComNamespace(const std::string& Pedido, const std::string& Grupo);
 
 // The request carried in the body of a recorded SOAP call.
 std::string DadosDoPedido(const TFakeAuthority::Requisicao& Pedido);

@@ -32,31 +32,8 @@ TInfEventoCollectionItem& NovoEvento(TEventoMDFe& Req, TpcnTpEvento Tipo) {
     Req.Versao = "3.00";
     Req.Gerador.Opcoes.FusoHorario.SetModoDeteccao(tzPCN);
     TInfEventoCollectionItem& Item = Req.Evento.New();
-    TInfEvento& Ev = Item.InfEvento;
-    Ev.tpAmb = taHomologacao;
-    Ev.CNPJCPF = "12.345.678/0001-95";
-    Ev.chMDFe = Chave;
-    Ev.dhEvento = EncodeDateTime(2024, 3, 10, 10, 0, 0);
-    Ev.tpEvento = Tipo;
-    Ev.nSeqEvento = 1;
-    TDetEvento& D = Ev.detEvento;
-    D.nProt = "931240000000123";
-    D.dtEnc = EncodeDate(2024, 3, 10);
-    D.cUF = 31;
-    D.cMun = 3106200;
-    D.xJust = "Manifesto emitido com erro de digitacao";
-    D.xNome = "JOSE DA SILVA";
-    D.CPF = "12345678909";
-    D.cMunCarrega = 3106200;
-    D.xMunCarrega = "BELO HORIZONTE";
-    auto& doc = D.infDoc.New();
-    doc.cMunDescarga = 3550308;
-    doc.xMunDescarga = "SAO PAULO";
-    doc.chNFe = "35181212345678000195550010000001231123456787";
-    D.infViagens = {3, 1};
-    TMDFe M;
-    PreencherMDFe(M, moRodoviario, 3.0);
-    D.infPag = M.rodo.infANTT.infPag;
+    PreencherEvento(Item.InfEvento, Tipo);
+    Item.InfEvento.CNPJCPF = "12.345.678/0001-95";
     return Item;
 }
 

@@ -1,0 +1,39 @@
+#pragma once
+
+// What the distribution services of the document stacks share: which documents of a reply get a file, under
+// which name and in which download folder, and the log of the reply. A document is named "<key>" + its stack's
+// suffix only when its key is 44 digits, an event "<Id digits>" + its suffix only when its Id is "ID" and 52
+// digits: the names come from the reply and cannot leave their folder.
+
+#include <functional>
+#include <string>
+
+#include "fiscal/xml/pcnConversao.h"
+
+class TArquivosConf;
+class TRetDistDFeInt;
+class TROZuDFe;
+struct TdocZipCollectionItem;
+
+struct TDocumentosDistribuidos {
+    bool (*EhDocumento)(TSchemaDFe Schema);  // a processed document of the stack
+    TSchemaDFe SchemaEvento;                 // its processed event
+    const char* SufixoDocumento;             // "-cte.xml"
+    const char* SufixoEvento;                // "-procEventoCTe.xml"
+
+    // The file name of a processed document or event; empty for any other kind and for an identifier that is not
+    // all digits of its length.
+    std::string NomeDoArquivo(const TdocZipCollectionItem& Item) const;
+    // The download folder of the item's kind and party, dated by its emission (its event's date when it has none)
+    // with PorEmissao, else today.
+    std::string Pasta(TArquivosConf& Arquivos, const TdocZipCollectionItem& Item, bool PorEmissao) const;
+    // Names a processed document or event of the reply and, with Arquivos.Salvar, writes it through Componente
+    // into its folder (its NomeArq then holds the full name). Returns the name; empty for an item without XML, of
+    // another kind, or whose identifier is unusable (told to Log, which gets the line to record).
+    std::string Guardar(TdocZipCollectionItem& Item, TROZuDFe& Componente, TArquivosConf& Arquivos, bool PorEmissao,
+                        const std::function<void(const std::string&)>& Log) const;
+};
+
+// The log of a distribution reply: layout and application versions, environment code, status, reason, reply
+// time and the last and highest NSU.
+std::string TextoLogDistribuicao(const TRetDistDFeInt& Retorno);

@@ -1,0 +1,125 @@
+// The MDF-e component's events: sending, cancelling, printing and mailing them.
+
+#include <sstream>
+
+#include "fiscal/dfe/EventoEnviado.h"
+#include "fiscal/mdfe/ROZuMDFe.h"
+#include "fiscal/mdfe/ROZuMDFeDAMDFeClass.h"
+#include "fiscal/mdfe/ROZuMDFeWebServices_consulta.h"
+#include "fiscal/mdfe/ROZuMDFeWebServices_evento.h"
+#include "fiscal/xml/ROZuChaveAcesso.h"
+#include "platform/rtl/Excecoes.h"
+#include "platform/rtl/TextUtil.h"
+
+namespace mdfe {
+
+bool TROZuMDFe::EnviarEvento(int64_t idLote) {
+    if (!QuantidadeDeEventosAceita(*this, FEventoMDFe.Evento.Count())) return false;
+    TMDFeEnvEvento& envio = FWebServices.EnvEvento();
+    envio.idLote = idLote;
+    if (!CompletarEvento(FEventoMDFe.Evento[0].InfEvento)) return false;
+
+    if (envio.Executar()) return true;
+    GerarException(envio.Msg);
+    return false;
+}
+
+// What an event leaves out is taken from the loaded manifest of its key (the first one when it has no key).
+bool TROZuMDFe::CompletarEvento(TInfEvento& Evento) {
+    if (Evento.nSeqEvento == 0) Evento.nSeqEvento = 1;
+    Evento.tpAmb = Configuracoes().WebServices().Ambiente;
+    if (FManifestos.Empty()) return true;
+
+    const std::string chave = SomenteDigitos(Evento.chMDFe);
+    Manifesto* documento = chave.empty() ? &FManifestos.Items(0) : nullptr;
+    for (Manifesto& candidato : FManifestos)
+        if (!documento && candidato.NumID() == chave) documento = &candidato;
+    if (!documento) {
+        GerarException("Não existe MDFe com a chave [" + chave + "] carregado");
+        return false;
+    }
+
+    if (Trim(Evento.CNPJCPF).empty()) Evento.CNPJCPF = documento->MDFe.emit.CNPJCPF;
+    if (chave.empty()) Evento.chMDFe = documento->NumID();
+    if (Evento.tpEvento != teCancelamento || !Trim(Evento.detEvento.nProt).empty()) return true;
+
+    Evento.detEvento.nProt = documento->MDFe.procMDFe.nProt;
+    if (!Trim(Evento.detEvento.nProt).empty()) return true;
+    if (!ConsultarChave(Evento.chMDFe)) {
+        TMDFeConsulta& consulta = FWebServices.Consulta();
+        if (consulta.Respondida()) GerarException(consulta.Msg);
+        return false;
+    }
+    Evento.detEvento.nProt = FWebServices.Consulta().Protocolo();
+    return true;
+}
+
+bool TROZuMDFe::ConsultarChave(const std::string& AChave) {
+    TMDFeConsulta& consulta = FWebServices.Consulta();
+    consulta.SetMDFeChave(AChave);
+    return consulta.Executar();
+}
+
+bool TROZuMDFe::Cancelamento(const std::string& AJustificativa, int64_t ALote) {
+    if (FManifestos.Empty()) {
+        GerarException("ERRO: Nenhum MDF-e Informado!");
+        return false;
+    }
+    TMDFeConsulta& consulta = FWebServices.Consulta();
+    for (Manifesto& documento : FManifestos) {
+        if (!ConsultarChave(documento.NumID())) {
+            if (!consulta.Respondida()) return false;
+            throw EROZuException(consulta.Msg);
+        }
+        const std::string chave = consulta.MDFeChave();
+        FEventoMDFe.Evento.Clear();
+        TInfEvento& evento = FEventoMDFe.Evento.New().InfEvento;
+        evento.CNPJCPF = documento.MDFe.emit.CNPJCPF;
+        evento.SetcOrgao(CodigoUFNoInicioDaChave(chave));
+        evento.dhEvento = DataHoraFusoConfigurado(*this);
+        evento.tpEvento = teCancelamento;
+        evento.chMDFe = chave;
+        evento.detEvento.nProt = consulta.Protocolo();
+        evento.detEvento.xJust = AJustificativa;
+
+        bool enviado = false;
+        try {
+            enviado = EnviarEvento(ALote);
+        } catch (const std::exception& E) {
+            // The authority's reason when it gave one; else the failure's own text (a schema, signing or
+            // transport failure leaves the reply empty).
+            const std::string& motivo = FWebServices.EnvEvento().EventoRetorno().xMotivo;
+            throw EROZuException(motivo.empty() ? E.what() : motivo);
+        }
+        if (!enviado) return false;
+    }
+    return true;
+}
+
+void TROZuMDFe::ImprimirEvento() { DAMDFEAssociado().ImprimirEVENTO(nullptr); }
+void TROZuMDFe::ImprimirEventoPDF() { DAMDFEAssociado().ImprimirEVENTOPDF(nullptr); }
+
+bool TROZuMDFe::GravarStream(std::stringstream& AStream) {
+    if (FEventoMDFe.Gerador.ArquivoFormatoXML.empty()) FEventoMDFe.GerarXML();
+    AStream.str(FEventoMDFe.Gerador.ArquivoFormatoXML);
+    AStream.clear();
+    return true;
+}
+
+void TROZuMDFe::EnviarEmailEvento(const std::string& sPara, const std::string& sAssunto, const TStringList* sMensagem,
+                                  const TStringList* sCC, const TStringList* Anexos, const TStringList* sReplyTo) {
+    if (FEventoMDFe.Evento.Empty()) {
+        GerarException("ERRO: Nenhum Evento adicionado ao Lote");
+        return;
+    }
+    std::stringstream xml;
+    const TInfEventoCollectionItem& evento = FEventoMDFe.Evento[0];
+    const std::string nomeXml = AnexoXMLDoEvento(
+        evento.RetInfEvento, evento.InfEvento.Id, "-procEventoMDFe.xml",
+        [this](std::stringstream& S) { GravarStream(S); }, xml);
+    ImprimirEventoPDF();
+    const TStringList anexos = AnexosDoEvento(Anexos, FDAMDFE->GetArquivoPDF());
+    EnviarEmail(sPara, sAssunto, sMensagem, sCC, &anexos, &xml, nomeXml, sReplyTo);
+}
+
+}  // namespace mdfe

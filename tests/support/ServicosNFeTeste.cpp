@@ -10,12 +10,12 @@ const std::vector<std::string> Secoes = {"NFe_SP_H", "NFe_MG_H",  "NFe_SVC-AN_H"
 const std::vector<std::string> Layouts = {"4.00", "3.10"};
 
 const std::vector<TChaveServicoTeste> Chaves = {
-    {"NfeStatusServico", Layouts}, {"NfeAutorizacao", Layouts},       {"NfeRetAutorizacao", Layouts},
-    {"NfeRecepcao", Layouts},      {"NfeRetRecepcao", Layouts},       {"NfeConsultaProtocolo", Layouts},
-    {"NfeInutilizacao", Layouts},  {"NfeCancelamento", Layouts},      {"NfeConsultaDest", Layouts},
-    {"NfeDownloadNF", Layouts},    {"AdministrarCSCNFCe", Layouts},   {"RecepcaoEvento", {"1.00"}},
-    {"EventoEPEC", {"1.00"}},      {"NfeConsultaCadastro", {"2.00"}}, {"NFeDistribuicaoDFe", {"1.01"}},
-    {"URL-QRCode", {""}},          {"URL-ConsultaNFCe", {""}},
+    {"NfeStatusServico", Layouts}, {"NfeAutorizacao", Layouts},        {"NfeRetAutorizacao", Layouts},
+    {"NfeRecepcao", Layouts},      {"NfeRetRecepcao", Layouts},        {"NfeConsultaProtocolo", Layouts},
+    {"NfeInutilizacao", Layouts},  {"NfeCancelamento", Layouts},       {"NfeConsultaDest", Layouts},
+    {"NfeDownloadNF", Layouts},    {"AdministrarCSCNFCe", Layouts},    {"RecepcaoEvento", {"1.00"}},
+    {"EventoEPEC", {"1.00"}},      {"NfeConsultaCadastro", {"2.00"}},  {"NFeDistribuicaoDFe", {"1.01"}},
+    {"URL-QRCode", {"", "2.00"}},  {"URL-ConsultaNFCe", {"", "2.00"}},
 };
 
 }  // namespace

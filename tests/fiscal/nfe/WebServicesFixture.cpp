@@ -12,7 +12,6 @@ ComponenteServicosTeste::ComponenteServicosTeste(TpcnModeloDF Modelo) : Componen
     TConfiguracoesNFe& config = Config();
     config.Geral().Salvar = false;
     config.WebServices().Salvar = false;
-    config.Arquivos().SetIniServicos(GravarServicosNFeTeste(Pasta, UrlBaseServicosNFe));
     Componente.OnStatusChange = [this](TROZuComponent&) { Mudancas.push_back(Componente.Status()); };
     Componente.OnGerarLog = [this](const std::string& Linha, bool& Tratado) {
         Log.push_back(Linha);

@@ -13,12 +13,10 @@
 
 namespace nfe_teste {
 
-inline constexpr const char* UrlBaseServicosNFe = "https://nfe.teste.invalid";
-
 class ComponenteServicosTeste : public ComponenteNFeTeste {
 public:
-    // The services table (UrlBase + "/" + section + "/" + service) goes into Pasta; saving of requests and
-    // replies is off until a test turns it on. The component never sleeps: its waits are recorded.
+    // The services table of the base (at UrlBaseServicosNFe); saving of requests and replies is off until a test
+    // turns it on. The component never sleeps: its waits are recorded.
     explicit ComponenteServicosTeste(nfe::TpcnModeloDF Modelo = nfe::moNFe);
 
     // Sends to the authority with the A1 test certificate, trusting the test CA; the table's keys as Opcoes say.

@@ -17,6 +17,7 @@
 #include "TestCertificates.h"
 #include "TestMensagem.h"
 #include "WebServicesFixture.h"
+#include "fiscal/dfe/ROZuDFeSSL.h"
 #include "fiscal/nfe/ROZuNFe.h"
 
 using namespace nfe;
@@ -283,5 +284,40 @@ TEST(ROZuNFeWebServices, FailuresOfTheAuthorityLeaveTheComponentIdle) {
         EXPECT_EQ(teste.Componente.Status(), stIdle);
         EXPECT_EQ(teste.Mudancas, (std::vector<TStatusROZuNFe>{stNFeStatusServico, stIdle}));
         EXPECT_EQ(status.HeaderElement, "nfeCabecMsg");
+    }
+}
+
+TEST(ROZuNFeWebServices, TransportSettingsComeBackAfterTheCall) {
+    ComponenteServicosTeste teste;
+    teste.Componente.SSL().SSLType = LT_TLSv1_2;
+    teste.Componente.OnTransmit = [&](const std::string&, const std::string&, const std::string&, const std::string&,
+                                      std::string& Resposta, int& Http, int&) {
+        EXPECT_EQ(teste.Componente.WebServices().StatusServico().HeaderElement, "");
+        EXPECT_EQ(teste.Componente.Status(), stNFeStatusServico);
+        teste.Componente.SSL().SSLType = LT_TLSv1_3;
+        Resposta = RespostaStatus(107, "2024-03-10T10:00:00-03:00");
+        Http = 200;
+    };
+    EXPECT_TRUE(teste.Componente.WebServices().StatusServico().Executar());
+    EXPECT_EQ(teste.Componente.SSL().SSLType, LT_TLSv1_2);
+    EXPECT_EQ(teste.Componente.WebServices().StatusServico().HeaderElement, "nfeCabecMsg");
+    EXPECT_EQ(teste.Componente.Status(), stIdle);
+}
+
+TEST(ROZuNFeWebServices, ModelOfAnAccessKey) {
+    struct {
+        const char* chave;
+        TpcnModeloDF configurado;
+        TpcnModeloDF esperado;
+    } casos[] = {
+        {"35240312345678000195550010000001231123456785", moNFCe, moNFe},
+        {" 35240312345678000195650010000001231123456785 ", moNFe, moNFCe},
+        {"35240312345678000195570010000001231123456785", moNFCe, moNFCe},  // a CT-e key: no NF-e model
+        {"", moNFCe, moNFCe},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.chave);
+        ComponenteServicosTeste teste(c.configurado);
+        EXPECT_EQ(teste.Componente.WebServices().StatusServico().ModeloDFDaChave(c.chave), c.esperado);
     }
 }

@@ -27,7 +27,7 @@ bool Contem(const std::string& Texto, const char* Parte) { return Texto.find(Par
 
 }  // namespace
 
-TROZuNFe::TROZuNFe() : FNotasFiscais(*this) {}
+TROZuNFe::TROZuNFe() : FNotasFiscais(*this), FWebServices(*this) {}
 
 TROZuNFe::~TROZuNFe() = default;
 

@@ -66,6 +66,16 @@ public:
                      std::istream* StreamNFe = nullptr, const std::string& NomeArq = "",
                      const TStringList* sReplyTo = nullptr) override;
 
+    using TROZuDFe::LerServicoDeParams;
+    using TROZuDFe::LerVersaoDeParams;
+    // Address, version and (when the table names them) service and SOAP action of an NF-e service: model by
+    // Geral.ModeloDF, the section of the contingency authorizer under teSVCAN and teSVCRS (else the configured
+    // state), the configured environment; Versao starts from Geral.VersaoDF. Raises the lookup's failure.
+    void LerServicoDeParams(TLayOut LayOutServico, double& Versao, std::string& URL, std::string& Servico,
+                            std::string& SoapAction);
+    // The version of an NF-e service at the configured state (also under contingency), as "0.00" with ".".
+    std::string LerVersaoDeParams(TLayOut LayOutServico);
+
     // "NFCe" or "NFe", by Geral.ModeloDF.
     std::string GetNomeModeloDFe() override;
     std::string GetNameSpaceURI() override;

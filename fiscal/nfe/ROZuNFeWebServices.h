@@ -1,10 +1,127 @@
 #pragma once
 
-// The NF-e web services of the component: one object per service, each reused for every call. The services
-// join this set one by one; until then the set holds none.
+// The NF-e web services of the NF-e component and the base they share.
+//
+// TNFeWebService is the NF-e form of the SOAP call TDFeWebService: header element nfeCabecMsg (cUF and
+// versaoDados, only before layout 4.00: a 4.00 envelope carries no header) and body element nfeDadosMsg in the
+// service's namespace; the address and layout version from the services table by the service's Layout, at the
+// configured model, state (or contingency authorizer) and environment; the component's Status set while a call
+// runs and back to stIdle when it ends, also after a failure, with the facade's SSL type and the header element
+// put back as they were. Every call authenticates with the client certificate.
+//
+// TWebServices is the set of service objects; the component owns it and creates it with itself. A service object
+// serves one call at a time on the caller's thread. Failures go through the component's error exit (raised as
+// VIVOvOVaRuruvizir unless its log hook handles them).
+
+#include <string>
+
+#include "fiscal/dfe/ROZuDFeWebService.h"
+#include "fiscal/nfe/pcnConversaoNFe.h"
+#include "fiscal/xml/ROZuDFeSSLTipos.h"
+#include "fiscal/xml/pcnConversao.h"
+#include "platform/rtl/DateTime.h"
 
 namespace nfe {
 
-class TWebServices {};
+class TConfiguracoesNFe;
+class TROZuNFe;
+
+class TNFeWebService : public TDFeWebService {
+public:
+    explicit TNFeWebService(TROZuNFe& AOwner);
+
+    std::string ClassName() const override { return "TNFeWebService"; }
+
+    TStatusROZuNFe Status() const { return FStatus; }
+    TLayOut Layout() const { return FLayout; }
+
+    // The base's Clear; Status := stIdle and the client certificate switched on for HTTPS.
+    void Clear() override;
+
+    // The model of an access key by its model digits; an empty key, or digits of no model, give Geral.ModeloDF.
+    TpcnModeloDF ModeloDFDaChave(const std::string& Chave) const;
+
+protected:
+    // The base's steps; then the SSL type and header element are kept, the header emptied for layout 4.00, and
+    // the component's status := Status.
+    void PrepararServico() override;
+    // Address and version of Layout by the component's endpoint choice.
+    void DefinirURL() override;
+    // Puts back the SSL type and header element; the component's status := stIdle.
+    void EncerrarServico() override;
+    // <versaoDados> with VersaoServico, else the configured version of Layout.
+    std::string GerarVersaoDadosSoap() override;
+
+    TROZuNFe& FPROZuNFe;
+    TConfiguracoesNFe& FPConfiguracoesNFe;
+    TStatusROZuNFe FStatus = stIdle;
+    TLayOut FLayout = LayNfeStatusServico;
+
+private:
+    TSSLType FOldSSLType = LT_all;
+    std::string FOldHeaderElement;
+};
+
+// Whether the authority's NF-e service runs. Executar is true for cStat 107 (in operation); any other status
+// returns false and raises nothing. Msg := xMotivo CR LF xObs. With WebServices.AjustaAguardaConsultaRet on,
+// WebServices.AguardarConsultaRet := tMed seconds in milliseconds. A reply from the SVRS host (HostSVRS) whose
+// dhRecbto is more than 50 whole minutes from the local clock, outside daylight saving, is taken as one hour
+// earlier: that authorizer's clock has been seen running an hour ahead.
+class TNFeStatusServico : public TNFeWebService {
+public:
+    explicit TNFeStatusServico(TROZuNFe& AOwner);
+
+    std::string ClassName() const override { return "TNFeStatusServico"; }
+    void Clear() override;
+
+    std::string HostSVRS = "svrs.rs.gov.br";  // found in the address of the SVRS authorizer
+
+    const std::string& versao() const { return Fversao; }
+    TpcnTipoAmbiente tpAmb() const { return FtpAmb; }
+    const std::string& verAplic() const { return FverAplic; }
+    int cStat() const { return FcStat; }
+    const std::string& xMotivo() const { return FxMotivo; }
+    int cUF() const { return FcUF; }
+    TDateTime dhRecbto() const { return FdhRecbto; }
+    int TMed() const { return FTMed; }  // seconds
+    TDateTime dhRetorno() const { return FdhRetorno; }
+    const std::string& xObs() const { return FxObs; }
+
+protected:
+    void DefinirServicoEAction() override;
+    void DefinirDadosMsg() override;
+    bool TratarResposta() override;
+    std::string MontarTextoLog() override;
+    std::string MontarTextoErro(const std::exception& E) override;
+
+private:
+    TDateTime CorrigirRelogioSVRS(TDateTime Recebido) const;
+
+    std::string Fversao;
+    TpcnTipoAmbiente FtpAmb = taProducao;
+    std::string FverAplic;
+    int FcStat = 0;
+    std::string FxMotivo;
+    int FcUF = 0;
+    TDateTime FdhRecbto = 0;
+    int FTMed = 0;
+    TDateTime FdhRetorno = 0;
+    std::string FxObs;
+};
+
+// The NF-e service objects of a component, made with it and owned by the set.
+class TWebServices {
+public:
+    explicit TWebServices(TROZuNFe& AOwner);
+    TWebServices(const TWebServices&) = delete;
+    TWebServices& operator=(const TWebServices&) = delete;
+
+    TROZuNFe& ROZuNFe() const { return FOwner; }
+    TNFeStatusServico& StatusServico() { return FStatusServico; }
+
+private:
+    TROZuNFe& FOwner;
+    TNFeStatusServico FStatusServico;
+};
 
 }  // namespace nfe

@@ -10,7 +10,8 @@ rules file, re-read on every request, a JSON list of rules:
 
 ("path", "action" and "body" are substrings, "method" is exact; "body_file" answers with that file's bytes.)
 A rule with "fields" instead of a body has the built-in service answer, with those fields of its reply chosen by
-the test (the fields of each service are listed in fake_authority_cte.py and fake_authority_mdfe.py).
+the test (the fields of each service are listed in fake_authority_cte.py, fake_authority_mdfe.py and
+fake_authority_nfe.py).
 
 The first rule that matches and has uses left ("times" absent means unlimited) answers. Without a matching rule
 the built-in services answer (see SERVICES below); without one of those, 500 with a SOAP fault. A request the
@@ -19,9 +20,9 @@ built-in service cannot read is answered 500 with a SOAP fault naming the reason
 A request finds its built-in service by the last segment of its SOAP action (the "action" parameter of the
 Content-Type, else the SOAPAction header), else by the root element of the request inside the SOAP body: the
 synchronous bodies are Base64 text, so only their action names them (no MDF-e action is a CT-e one). The
-services keep what they remember between requests of this server (lots, receipts, events) in State.cte and
-State.mdfe. A service may add to the record (the synchronous receptions add the payload they unpacked, as
-"descompactado_hex").
+services keep what they remember between requests of this server (lots, receipts, events) in State.cte,
+State.mdfe and State.nfe. A service may add to the record (the synchronous receptions add the payload they
+unpacked, as "descompactado_hex").
 Prints "PORT <n>" once it listens, and stops by itself after --lifetime seconds.
 """
 import argparse
@@ -37,6 +38,7 @@ from xml.sax.saxutils import escape
 sys.dont_write_bytecode = True
 from fake_authority_cte import SERVICOS_CTE  # noqa: E402
 from fake_authority_mdfe import SERVICOS_MDFE  # noqa: E402
+from fake_authority_nfe import SERVICOS_NFE  # noqa: E402
 from servidor_http import Estado, ManipuladorBase, Servidor  # noqa: E402
 
 SOAP_TYPE = "application/soap+xml; charset=utf-8"
@@ -67,7 +69,7 @@ def raiz_do_pedido(body):
 
 
 # Built-in services: (last segment of the SOAP action, root element of the request, the service).
-SERVICES = SERVICOS_CTE + SERVICOS_MDFE
+SERVICES = SERVICOS_CTE + SERVICOS_MDFE + SERVICOS_NFE
 
 
 def servico_do_pedido(record):
@@ -87,6 +89,7 @@ class State(Estado):
         super().__init__(args)
         self.cte = {}
         self.mdfe = {}
+        self.nfe = {}
 
 
 class Handler(ManipuladorBase):

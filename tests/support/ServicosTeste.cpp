@@ -19,8 +19,12 @@ std::string TextoServicosTeste(const std::string& UrlBase, const std::vector<std
             const auto valor = Opcoes.Valores.find(nome);
             const std::string url =
                 valor != Opcoes.Valores.end() ? valor->second : UrlServicoTeste(UrlBase, secao, chave.Servico);
-            for (const std::string& versao : chave.Versoes)
-                texto += chave.Servico + (versao.empty() ? "" : "_" + versao) + "=" + url + "\r\n";
+            for (const std::string& versao : chave.Versoes) {
+                const std::string sufixo = versao.empty() ? "" : "_" + versao;
+                const auto daVersao = Opcoes.Valores.find(nome + sufixo);
+                texto +=
+                    chave.Servico + sufixo + "=" + (daVersao != Opcoes.Valores.end() ? daVersao->second : url) + "\r\n";
+            }
         }
         texto += "\r\n";
     }

@@ -11,8 +11,9 @@
 // which section answered; redirection sections send every lookup elsewhere ("Usar="). Keys are named
 // "section/service" (service without version) in the options.
 struct TOpcoesServicosTeste {
-    std::set<std::string> Omitidas;              // keys left out
-    std::map<std::string, std::string> Valores;  // keys given another value
+    std::set<std::string> Omitidas;  // keys left out
+    // Keys given another value; "section/service_version" names one version alone and goes first.
+    std::map<std::string, std::string> Valores;
 };
 
 // A service and the versions it is listed at ("" for a key without version).

@@ -5,6 +5,7 @@
 #include "NFeWFixture.h"
 #include "NFeWFixtureItens.h"
 #include "Schemas.h"
+#include "ServicosNFeTeste.h"
 #include "TestCertificates.h"
 #include "TestPaths.h"
 #include "platform/rtl/Arquivos.h"
@@ -14,9 +15,12 @@ using namespace nfe;
 namespace nfe_teste {
 
 std::string TextoServicosNFCe(const std::string& QRCode) {
-    return std::string("[NFCe_SP_H]\r\n") + "URL-QRCode=" + (QRCode.empty() ? UrlQRCodeSP : QRCode) + "\r\n" +
-           "URL-QRCode_2.00=" + UrlQRCodeSP2 + "\r\n" + "URL-ConsultaNFCe=" + UrlConsultaSP + "\r\n" +
-           "URL-ConsultaNFCe_2.00=" + UrlConsultaSP2 + "\r\n";
+    TOpcoesServicosNFe opcoes;
+    opcoes.Valores = {{"NFCe_SP_H/URL-QRCode", QRCode.empty() ? UrlQRCodeSP : QRCode},
+                      {"NFCe_SP_H/URL-QRCode_2.00", UrlQRCodeSP2},
+                      {"NFCe_SP_H/URL-ConsultaNFCe", UrlConsultaSP},
+                      {"NFCe_SP_H/URL-ConsultaNFCe_2.00", UrlConsultaSP2}};
+    return TextoServicosNFeTeste(UrlBaseServicosNFe, opcoes);
 }
 
 ComponenteNFeTeste::ComponenteNFeTeste(TpcnModeloDF Modelo) : Pasta(PastaTemporariaTeste()) {

@@ -16,10 +16,12 @@ inline constexpr const char* UrlQRCodeSP = "https://nfce.teste.sp/qrcode";
 inline constexpr const char* UrlQRCodeSP2 = "https://nfce.teste.sp/qrcode2";
 inline constexpr const char* UrlConsultaSP = "https://nfce.teste.sp/consulta";
 inline constexpr const char* UrlConsultaSP2 = "https://nfce.teste.sp/consulta2";
+inline constexpr const char* UrlBaseServicosNFe = "https://nfe.teste.invalid";
 inline constexpr const char* CSCTeste = "0123456789ABCDEF0123456789ABCDEF0123";
 
-// The services table: [NFCe_SP_H] with URL-QRCode and URL-ConsultaNFCe, plain (UrlQRCodeSP, UrlConsultaSP) and
-// at version 2.00 (UrlQRCodeSP2, UrlConsultaSP2); QRCode replaces the plain QR-code address when not empty.
+// The test services table (ServicosNFeTeste.h, at UrlBaseServicosNFe) whose NFCe_SP_H holds URL-QRCode and
+// URL-ConsultaNFCe plain (UrlQRCodeSP, UrlConsultaSP) and at version 2.00 (UrlQRCodeSP2, UrlConsultaSP2); QRCode
+// replaces the plain QR-code address when not empty.
 std::string TextoServicosNFCe(const std::string& QRCode = "");
 
 class ComponenteNFeTeste {

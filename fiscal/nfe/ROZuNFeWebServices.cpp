@@ -1,0 +1,67 @@
+#include "fiscal/nfe/ROZuNFeWebServices.h"
+
+#include "fiscal/dfe/ROZuDFeSSL.h"
+#include "fiscal/nfe/ROZuNFe.h"
+#include "fiscal/xml/ROZuChaveAcesso.h"
+#include "platform/rtl/Decimal.h"
+#include "platform/rtl/TextUtil.h"
+
+namespace nfe {
+
+TNFeWebService::TNFeWebService(TROZuNFe& AOwner)
+    : TDFeWebService(AOwner), FPROZuNFe(AOwner), FPConfiguracoesNFe(AOwner.Configuracoes()) {
+    HeaderElement = "nfeCabecMsg";
+    BodyElement = "nfeDadosMsg";
+    TNFeWebService::Clear();
+}
+
+void TNFeWebService::Clear() {
+    TDFeWebService::Clear();
+    FStatus = stIdle;
+    FPDFeOwner.SSL().UseCertificateHTTP = true;
+}
+
+void TNFeWebService::PrepararServico() {
+    TDFeWebService::PrepararServico();
+    FOldSSLType = FPDFeOwner.SSL().SSLType;
+    FOldHeaderElement = HeaderElement;
+    if (FPConfiguracoesNFe.Geral().VersaoDF == ve400) HeaderElement.clear();
+    FPROZuNFe.SetStatus(FStatus);
+}
+
+void TNFeWebService::DefinirURL() {
+    VersaoServico.clear();
+    URL.clear();
+    Servico.clear();
+    SoapAction.clear();
+    double versao = 0;
+    FPROZuNFe.LerServicoDeParams(FLayout, versao, URL, Servico, SoapAction);
+    VersaoServico = FormatarDecimal(versao, 2, '.');
+}
+
+void TNFeWebService::EncerrarServico() {
+    FPDFeOwner.SSL().SSLType = FOldSSLType;
+    HeaderElement = FOldHeaderElement;
+    FPROZuNFe.SetStatus(stIdle);
+}
+
+std::string TNFeWebService::GerarVersaoDadosSoap() {
+    if (VersaoServico.empty()) VersaoServico = FPROZuNFe.LerVersaoDeParams(FLayout);
+    return "<versaoDados>" + VersaoServico + "</versaoDados>";
+}
+
+TpcnModeloDF TNFeWebService::ModeloDFDaChave(const std::string& Chave) const {
+    const std::string chave = Trim(Chave);
+    if (!chave.empty()) {
+        bool ok = false;
+        const TpcnModeloDF modelo = StrToModeloDF(ok, ModeloDaChave(chave));
+        if (ok) return modelo;
+    }
+    return FPConfiguracoesNFe.Geral().ModeloDF();
+}
+
+// --- The set ---
+
+TWebServices::TWebServices(TROZuNFe& AOwner) : FOwner(AOwner), FStatusServico(AOwner) {}
+
+}  // namespace nfe

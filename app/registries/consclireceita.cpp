@@ -117,10 +117,11 @@ Tfrmconsclireceita::Tfrmconsclireceita(Tfrmmodule& Modulo, std::string ArquivoCo
     layout->addWidget(PageControl1, 1);
     (new TNavegacaoEnter(this))->Instalar(painel);
     resize(1000, 700);
-    setWindowState(Qt::WindowMaximized);
 }
 
 void Tfrmconsclireceita::showEvent(QShowEvent* Evento) {
+    // Its callers show it maximized, however it was made a window of its own.
+    if (!Evento->spontaneous()) setWindowState(windowState() | Qt::WindowMaximized);
     QWidget::showEvent(Evento);
     if (!Evento->spontaneous()) Label1Click();
 }

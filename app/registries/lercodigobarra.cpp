@@ -90,7 +90,6 @@ Tfrmlercodigobarra::Tfrmlercodigobarra(std::string ArquivoConfiguracao,
     layout->addWidget(WebBrowser1, 1);
     (new TNavegacaoEnter(this))->Instalar(painel);
     resize(1000, 700);
-    setWindowState(Qt::WindowMaximized);
 }
 
 QWidget* Tfrmlercodigobarra::CriarPainelChave() {
@@ -119,6 +118,8 @@ QWidget* Tfrmlercodigobarra::CriarPainelChave() {
 }
 
 void Tfrmlercodigobarra::showEvent(QShowEvent* Evento) {
+    // Its callers show it maximized, however it was made a window of its own.
+    if (!Evento->spontaneous()) setWindowState(windowState() | Qt::WindowMaximized);
     QWidget::showEvent(Evento);
     if (!Evento->spontaneous()) Button_AbrirSiteClick();
 }

@@ -69,6 +69,7 @@ protected:
 
 TEST_F(ConsultaReceita, ShowingOpensTheRequestPageAndTheFillSubmitsTheDigits) {
     Mostrar();
+    EXPECT_TRUE(janela_->isMaximized());
     ASSERT_TRUE(Navegador().TemPagina());
     EXPECT_EQ(Memo(), QStringList{QString::fromStdString(peer_.Url(Solicitacao))});
     DeixarDesenhar();

@@ -43,6 +43,7 @@ protected:
 }  // namespace
 
 TEST_F(LeituraChave, ShowingOpensThePortalAndTheKeyGoesIntoItsField) {
+    EXPECT_TRUE(janela_->isMaximized());
     ASSERT_TRUE(janela_->WebBrowser1->TemPagina());
     ASSERT_EQ(RequisicoesEm(peer_, "/portal").size(), 1u);
     EXPECT_EQ(RequisicoesEm(peer_, "/portal").front().Caminho, Consulta);

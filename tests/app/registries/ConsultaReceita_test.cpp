@@ -243,3 +243,13 @@ TEST_F(ConsultaReceitaHttps, AServerOfTheTestAuthorityShowsOnlyWhileItIsTrusted)
         EXPECT_EQ(Navegador().ElementosFormularios().size(), confia ? 3u : 0u);
     }
 }
+
+TEST_F(ConsultaReceita, ThePagesAlertsComeThroughTheProgramsDialogs) {
+    Mostrar();
+    peer_.DefinirRegras(nlohmann::json::array({PaginaHtml(
+        "/avisa", "<script>if (confirm('Continuar?')) document.title = 'sim'; alert('CNPJ inválido');</script>")}));
+    prompter_.EsperarConfirmacao("Continuar?", true);
+    prompter_.EsperarMensagem("CNPJ inválido");
+    ASSERT_TRUE(Abrir(Navegador(), peer_.Url("/avisa")));
+    EXPECT_EQ(Navegador().title(), "sim");
+}

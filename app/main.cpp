@@ -13,6 +13,8 @@
 
 int main(int argc, char** argv) {
     InicializarSistemaFiscal();
+    // The embedded browser shares its drawing contexts, which must be asked for before the application exists.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication aplicacao(argc, argv);
     QApplication::setApplicationDisplayName(QStringLiteral("TALVI"));
     InstalarTraducoesQt(aplicacao);

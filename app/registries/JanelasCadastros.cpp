@@ -11,11 +11,20 @@
 #include "app/registries/REP.h"
 #include "app/registries/agenda.h"
 #include "app/registries/clientes.h"
+#include "app/registries/consclireceita.h"
 #include "app/registries/constransibge.h"
 #include "app/registries/ibge.h"
+#include "app/registries/lercodigobarra.h"
+#include "app/registries/noticias.h"
 #include "app/registries/registro.h"
+#include "fiscal/cte/ROZuCTe.h"
 
 namespace {
+
+// The CT-e component's extra authorities at the moment the browser asks.
+std::function<std::vector<std::string>()> AutoridadesDaSessao(const TSessaoFiscal& Sessao) {
+    return [&cte = Sessao.CTe] { return cte.Configuracoes().WebServices().ArquivosCA(); };
+}
 
 template <typename Janela>
 void Registrar(const char* Classe) {
@@ -40,6 +49,15 @@ void RegistrarJanelasCadastros() {
         const TSessaoFiscal sessao = SessaoDaJanela(Dono);
         return new TFRMclientes(sessao.Modulo, sessao.CTe, sessao.ArquivoConfiguracao, Dono);
     });
+    RegistrarJanela("Tfrmconsclireceita", [](QWidget* Dono) -> QWidget* {
+        const TSessaoFiscal sessao = SessaoDaJanela(Dono);
+        return new Tfrmconsclireceita(sessao.Modulo, sessao.ArquivoConfiguracao, AutoridadesDaSessao(sessao), Dono);
+    });
+    RegistrarJanela("Tfrmlercodigobarra", [](QWidget* Dono) -> QWidget* {
+        const TSessaoFiscal sessao = SessaoDaJanela(Dono);
+        return new Tfrmlercodigobarra(sessao.ArquivoConfiguracao, AutoridadesDaSessao(sessao), Dono);
+    });
+    RegistrarJanela("Tfrmnoticias", [](QWidget* Dono) -> QWidget* { return new Tfrmnoticias(Dono); });
     Registrar<Tfrmregistro>("Tfrmregistro");
     Registrar<Tfrmibge>("Tfrmibge");
     Registrar<Tfrmagenda>("Tfrmagenda");

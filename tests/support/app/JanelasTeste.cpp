@@ -32,6 +32,8 @@ public:
         static int argc = 1;
         static char nome[] = "talvi-testes";
         static char* argv[] = {nome, nullptr};
+        // The embedded browser shares its drawing contexts, which must be asked for before the application exists.
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
         aplicacao_ = std::make_unique<QApplication>(argc, argv);
     }
     void TearDown() override { aplicacao_.reset(); }

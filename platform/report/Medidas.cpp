@@ -36,10 +36,17 @@ struct TFonteMedida {
     std::unordered_map<std::string, double> Larguras;
 };
 
-// The fonts of this thread; emptied when the application ends, while the font system is still there.
+void EsvaziarCache();
+
+// The fonts of this thread; emptied when the application ends, while the font system is still there. A cache that
+// goes first (the thread ends, or the process exits before a static application is destroyed) withdraws that call,
+// so that the application's end never reaches a cache no longer there.
 struct TCacheFontes {
     std::map<TChaveFonte, std::unique_ptr<TFonteMedida>> Fontes;
     const QCoreApplication* Aplicacao = nullptr;
+    ~TCacheFontes() {
+        if (Aplicacao) qRemovePostRoutine(EsvaziarCache);
+    }
 };
 
 TCacheFontes& Cache() {

@@ -13,14 +13,32 @@
 #include "platform/rtl/ConfiguracaoFormato.h"
 #include "platform/rtl/TextUtil.h"
 
+namespace {
+
+// Owns the application and destroys it when the tests are over, before the process's static and thread objects go
+// (Qt's own among them), which a static application would outlive.
+class TAmbienteAplicacaoQt : public ::testing::Environment {
+public:
+    TAmbienteAplicacaoQt() {
+        static int argc = 1;
+        static char nome[] = "talvi-testes";
+        static char* argv[] = {nome, nullptr};
+        aplicacao_ = std::make_unique<QGuiApplication>(argc, argv);
+    }
+    void TearDown() override { aplicacao_.reset(); }
+
+private:
+    std::unique_ptr<QGuiApplication> aplicacao_;
+};
+
+}  // namespace
+
 void GarantirAplicacaoQt() {
     DefinirConfiguracaoFormato({});
     if (QCoreApplication::instance()) return;
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static int argc = 1;
-    static char nome[] = "talvi-testes";
-    static char* argv[] = {nome, nullptr};
-    static std::unique_ptr<QGuiApplication> aplicacao = std::make_unique<QGuiApplication>(argc, argv);
+    // GoogleTest takes ownership of the environment.
+    ::testing::AddGlobalTestEnvironment(new TAmbienteAplicacaoQt);
 }
 
 std::string PastaArtefatosImpressao() {

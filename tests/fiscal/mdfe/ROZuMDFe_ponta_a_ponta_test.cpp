@@ -22,10 +22,12 @@
 #include "fiscal/mdfe/ROZuMDFeWebServices_consulta.h"
 #include "fiscal/mdfe/ROZuMDFeWebServices_distribuicao.h"
 #include "fiscal/mdfe/pmdfeRetConsMDFeNaoEnc.h"
+#include "fiscal/print/ROZuMDFeDAMDFeRLClass.h"
 #include "fiscal/xml/ROZuChaveAcesso.h"
 #include "platform/rtl/Arquivos.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/TextUtil.h"
+#include "print/FerramentasPdf.h"
 
 using namespace mdfe;
 using namespace mdfe_teste;
@@ -54,14 +56,14 @@ private:
 };
 
 struct PastasDoComponente {
-    std::string Salvar, MDFe, Eventos, Download, Schemas, Config;
-    std::vector<std::string> Todas() const { return {Salvar, MDFe, Eventos, Download, Schemas, Config}; }
+    std::string Salvar, MDFe, Eventos, Download, Schemas, Config, PDF;
+    std::vector<std::string> Todas() const { return {Salvar, MDFe, Eventos, Download, Schemas, Config, PDF}; }
 };
 
 PastasDoComponente Configurar(ComponenteServicosTeste& Teste, const std::string& Raiz,
                               const TFakeAuthority& Autoridade) {
-    const PastasDoComponente pastas{Raiz + "/salvar/",   Raiz + "/mdfe/",    Raiz + "/eventos/",
-                                    Raiz + "/download/", Raiz + "/schemas/", Raiz + "/config/"};
+    const PastasDoComponente pastas{Raiz + "/salvar/",  Raiz + "/mdfe/",   Raiz + "/eventos/", Raiz + "/download/",
+                                    Raiz + "/schemas/", Raiz + "/config/", Raiz + "/pdf/"};
     fs::create_directories(pastas.Schemas);
     for (const auto& esquema : fs::directory_iterator(PastaSchemasMDFe()))
         fs::copy_file(esquema.path(), pastas.Schemas + esquema.path().filename().string());
@@ -132,6 +134,24 @@ TEST(ROZuMDFePontaAPonta, EveryServiceAgainstTheAuthorityKeepsItsFilesInTheConfi
     EXPECT_NE(processado.find("<mdfeProc "), std::string::npos);
     EXPECT_EQ(ErrosDeEsquema(processado, Esquema("procMDFe_v3.00.xsd")), "");
     EXPECT_TRUE(Xmlsec1Aceita(processado, teste.Pasta, "http://www.portalfiscal.inf.br/mdfe:infMDFe"));
+    // The real DAMDFE writes it as "<key>-mdfe.pdf": the key and the protocol in its text, the key's Code 128 and
+    // the QR code's text in its barcodes.
+    GarantirAplicacaoQt();
+    TComServicoGravador servico;  // the report adapter sets the process's printer
+    TROZuMDFeDAMDFeRL damdfe;
+    damdfe.SetPathPDF(pastas.PDF);
+    componente.SetDAMDFE(&damdfe);
+    componente.Manifestos().ImprimirPDF();
+    componente.SetDAMDFE(nullptr);
+    const std::string pdf = pastas.PDF + chave + "-mdfe.pdf";
+    ASSERT_TRUE(fs::exists(pdf)) << pdf;
+    const std::string texto = TextoPdf(pdf);
+    EXPECT_NE(SomenteDigitos(texto).find(chave), std::string::npos) << texto;
+    EXPECT_NE(texto.find(primeiro.MDFe.procMDFe.nProt), std::string::npos) << texto;
+    const std::string codigos = LerCodigos(RenderizarPagina(pdf, 1, 300, "ponta-a-ponta-damdfe"));
+    EXPECT_NE(codigos.find(chave), std::string::npos) << codigos;
+    EXPECT_FALSE(primeiro.MDFe.infMDFeSupl.qrCodMDFe.empty());
+    EXPECT_NE(codigos.find(primeiro.MDFe.infMDFeSupl.qrCodMDFe), std::string::npos) << codigos;
 
     // 2. to 4. Listed as not closed; a driver is included and the manifest closed; no longer listed.
     EXPECT_EQ(NaoEncerrados(componente), std::vector<std::string>{chave});

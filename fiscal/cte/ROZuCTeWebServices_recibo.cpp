@@ -1,10 +1,9 @@
 // The receipt of a received lot: polling it until processed, and the single query.
 
-#include <algorithm>
-
 #include "fiscal/cte/ROZuCTe.h"
 #include "fiscal/cte/ROZuCTeWebServices.h"
 #include "fiscal/cte/pcteProcCTe.h"
+#include "fiscal/dfe/ConsultaRecibo.h"
 #include "fiscal/dfe/pcnConsReciDFe.h"
 #include "fiscal/dfe/pcnRetConsReciDFe.h"
 #include "fiscal/xml/pcnAuxiliar.h"
@@ -16,7 +15,6 @@ namespace {
 
 constexpr int LoteProcessado = 104;
 constexpr int LoteEmProcessamento = 105;
-constexpr int IntervaloMinimo = 1000;  // ms
 
 // The authority's receipt numbers have 15 digits; only such a number names files.
 bool ReciboDaAutoridade(const std::string& Recibo) { return Recibo.size() == 15 && SomenteDigitos(Recibo) == Recibo; }
@@ -135,16 +133,8 @@ void TCTeRetRecepcao::Clear() {
 bool TCTeRetRecepcao::Executar() {
     FPROZuCTe.SetStatus(stCTeRetRecepcao);
     try {
-        const TWebServicesConf& ws = FPConfiguracoesCTe.WebServices();
-        FPDFeOwner.Aguardar(ws.AguardarConsultaRet);
-        const int intervalo = std::max(IntervaloMinimo, ws.IntervaloTentativas());
-        int tentativas = 0;
-        bool emProcessamento = TCTeReciboWebService::Executar();
-        while (emProcessamento && ws.Tentativas() > tentativas) {
-            ++tentativas;
-            FPDFeOwner.Aguardar(intervalo);
-            emProcessamento = TCTeReciboWebService::Executar();
-        }
+        ConsultarEnquantoEmProcessamento(FPDFeOwner, FPConfiguracoesCTe.WebServices(),
+                                         [this] { return TCTeReciboWebService::Executar(); });
     } catch (...) {
         FPROZuCTe.SetStatus(stCTeIdle);
         throw;

@@ -1,7 +1,6 @@
 // The receipt of a received batch: polling it until processed, and the single query.
 
-#include <algorithm>
-
+#include "fiscal/dfe/ConsultaRecibo.h"
 #include "fiscal/dfe/pcnConsReciDFe.h"
 #include "fiscal/dfe/pcnRetConsReciDFe.h"
 #include "fiscal/mdfe/ROZuMDFe.h"
@@ -15,7 +14,6 @@ namespace {
 
 constexpr int LoteProcessado = 104;
 constexpr int LoteEmProcessamento = 105;
-constexpr int IntervaloMinimo = 1000;  // ms
 constexpr int Autorizado = 100;
 
 // The authority's receipt numbers have 15 digits; only such a number names files.
@@ -120,16 +118,8 @@ void TMDFeRetRecepcao::Clear() {
 bool TMDFeRetRecepcao::Executar() {
     FPROZuMDFe.SetStatus(stMDFeRetRecepcao);
     try {
-        const TWebServicesConf& ws = FPConfiguracoesMDFe.WebServices();
-        FPDFeOwner.Aguardar(ws.AguardarConsultaRet);
-        const int intervalo = std::max(IntervaloMinimo, ws.IntervaloTentativas());
-        int tentativas = 0;
-        bool emProcessamento = TMDFeReciboWebService::Executar();
-        while (emProcessamento && ws.Tentativas() > tentativas) {
-            ++tentativas;
-            FPDFeOwner.Aguardar(intervalo);
-            emProcessamento = TMDFeReciboWebService::Executar();
-        }
+        ConsultarEnquantoEmProcessamento(FPDFeOwner, FPConfiguracoesMDFe.WebServices(),
+                                         [this] { return TMDFeReciboWebService::Executar(); });
     } catch (...) {
         FPROZuMDFe.SetStatus(stMDFeIdle);
         throw;

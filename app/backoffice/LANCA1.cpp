@@ -2,6 +2,7 @@
 // that write movements and instalments are in LANCA1Movimentos.cpp.
 
 #include "app/backoffice/LANCA1.h"
+#include "app/backoffice/ControlesRetaguarda.h"
 
 #include <algorithm>
 
@@ -11,7 +12,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -52,14 +52,6 @@ QComboBox* ListaLivre(const char* Nome, std::span<const char* const> Itens, QWid
     lista->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     lista->setMinimumContentsLength(12);
     return lista;
-}
-
-QTableView* Grade(const char* Nome, QWidget* Pai) {
-    auto* grade = new QTableView(Pai);
-    grade->setObjectName(Nome);
-    grade->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grade->verticalHeader()->setDefaultSectionSize(22);
-    return grade;
 }
 
 // A caption over its control, in one cell of the form.

@@ -1,4 +1,5 @@
 #include "app/backoffice/LOCLANCA.h"
+#include "app/backoffice/ControlesRetaguarda.h"
 
 #include <stdexcept>
 
@@ -7,7 +8,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -30,15 +30,6 @@ constexpr const char* Todos = "SELECT * FROM lancbanco";
 
 const std::vector<TColunaGrade> ColunasParcelas = {{"DataEmissao", ""}, {"DataVencimento", ""}, {"Valor", ""},
                                                    {"Entrada", ""},     {"Saida", ""},          {"Quitado", ""}};
-
-QTableView* Grade(const char* Nome, QWidget* Pai) {
-    auto* grade = new QTableView(Pai);
-    grade->setObjectName(Nome);
-    grade->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grade->verticalHeader()->setDefaultSectionSize(22);
-    return grade;
-}
 
 QVariant ParaData(QDate Data) { return QVariant(Data); }
 
@@ -93,6 +84,7 @@ void TFRMLOCLANCA::Montar() {
     layout->addLayout(busca);
 
     grdLancamentos = Grade("grdLancamentos", this);
+    grdLancamentos->setEditTriggers(QAbstractItemView::NoEditTriggers);
     LigarGrade(grdLancamentos,
                {{"Movimento", ""},
                 {"NotaFiscal", "Doc"},

@@ -3,6 +3,8 @@
 // family in RELNOTASVendas.cpp.
 
 #include "app/backoffice/RELNOTAS.h"
+#include "app/backoffice/ControlesRetaguarda.h"
+#include "app/base/SeletorData.h"
 
 #include <cmath>
 
@@ -11,7 +13,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -36,31 +37,6 @@
 #include "platform/rtl/TextUtil.h"
 
 namespace {
-
-QDateEdit* Data(const char* Nome, QWidget* Pai) {
-    auto* data = new QDateEdit(Pai);
-    data->setObjectName(Nome);
-    data->setCalendarPopup(true);
-    data->setDisplayFormat("dd/MM/yyyy");
-    return data;
-}
-
-QTableView* Grade(const char* Nome, QWidget* Pai) {
-    auto* grade = new QTableView(Pai);
-    grade->setObjectName(Nome);
-    grade->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grade->verticalHeader()->setDefaultSectionSize(22);
-    return grade;
-}
-
-QGroupBox* Grupo(const char* Titulo, QWidget* Conteudo, QWidget* Pai) {
-    auto* grupo = new QGroupBox(QString::fromUtf8(Titulo), Pai);
-    auto* layout = new QVBoxLayout(grupo);
-    layout->setContentsMargins(4, 4, 4, 4);
-    Conteudo->setParent(grupo);
-    layout->addWidget(Conteudo);
-    return grupo;
-}
 
 TDateTime DataDe(const QDateEdit* Edit) {
     const QDate d = Edit->date();
@@ -109,8 +85,8 @@ void TFRMRELNOTAS::Montar() {
 QWidget* TFRMRELNOTAS::MontarFiltros(QWidget* Pai) {
     auto* grupo = new QGroupBox("Período e filtros", Pai);
     auto* grade = new QGridLayout(grupo);
-    D1 = Data("D1", grupo);
-    D2 = Data("D2", grupo);
+    D1 = SeletorData("D1", grupo);
+    D2 = SeletorData("D2", grupo);
     grade->addWidget(controles::Rotulo("Label1", "Inicial", grupo), 0, 0);
     grade->addWidget(D1, 1, 0);
     grade->addWidget(controles::Rotulo("Label2", "Final", grupo), 0, 1);

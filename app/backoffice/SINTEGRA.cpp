@@ -3,13 +3,13 @@
 // SINTEGRAManutencao.cpp, the XML imports in SINTEGRAImportacao*.cpp.
 
 #include "app/backoffice/SINTEGRA.h"
+#include "app/backoffice/ControlesRetaguarda.h"
 
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -67,23 +67,6 @@ QComboBox* Lista(const char* Nome, const char* const (&Itens)[3], int Atual, QWi
     lista->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     lista->setMinimumContentsLength(30);
     return lista;
-}
-
-QTableView* Grade(const char* Nome, QWidget* Pai) {
-    auto* grade = new QTableView(Pai);
-    grade->setObjectName(Nome);
-    grade->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grade->verticalHeader()->setDefaultSectionSize(22);
-    return grade;
-}
-
-QGroupBox* Grupo(const char* Titulo, QWidget* Conteudo, QWidget* Pai) {
-    auto* grupo = new QGroupBox(QString::fromUtf8(Titulo), Pai);
-    auto* layout = new QVBoxLayout(grupo);
-    layout->setContentsMargins(4, 4, 4, 4);
-    Conteudo->setParent(grupo);
-    layout->addWidget(Conteudo);
-    return grupo;
 }
 
 }  // namespace

@@ -107,9 +107,9 @@ void LerAutorizados(const TMemIniFile& Ini, TautXMLCollection& Autorizados);
 
 // [Produtonnn] (read from [detnnn] when it is missing) with the item's sections, each numbered after the item:
 // NVE, Rastro, DI with LADI (else adi), detExport, impostoDevol, Veiculo (else veicProd), Medicamento (else med),
-// Arma, Combustivel (else comb) with CIDE, encerrante, ICMSComb, ICMSInter and ICMSCons, obsContItem and
-// obsFiscoItem. The list ends where Codigo (else cProd) is missing or "FIM". Medicines go out with their ANVISA
-// code from layout Versao 4 on, with their batch below it.
+// Arma, Combustivel (else comb) with CIDE, encerrante, ICMSComb, ICMSInter and ICMSCons, the taxes
+// (ImpostosDoItem), obsContItem and obsFiscoItem. The list ends where Codigo (else cProd) is missing or "FIM".
+// Medicines go out with their ANVISA code from layout Versao 4 on, with their batch below it.
 TLista<TDetCollectionItem> ListaItens(double Versao);
 
 // The item's taxes, each in a section numbered after the item: ICMS, ICMSUFDEST, IPI, II, PIS, PISST, COFINS,

@@ -177,6 +177,14 @@ TEST(ROZuNFeRecepcaoHttps, ABatchIsReceivedPolledAndStoredProcessed) {
         (std::set<std::string>{"123-env-lot.xml", "123-rec.xml", recibo + "-ped-rec.xml", recibo + "-pro-rec.xml"}));
     EXPECT_EQ(teste.Esperas, (std::vector<int>{2500, 1000, 1000}));
     EXPECT_EQ(teste.Mudancas, (std::vector<TStatusROZuNFe>{stNFeRecepcao, stIdle, stNFeRetRecepcao, stIdle}));
+    const std::vector<std::string> registros = {
+        "Versão Layout: 4.00 \r\nAmbiente: 2 \r\nVersão Aplicativo: FAKE-NFe-1.0 \r\nStatus Código: 103 \r\n"
+        "Status Descrição: Lote recebido com sucesso \r\nUF: SP \r\nRecibo: " +
+            recibo + " \r\nRecebimento: 09/03/2024 14:05:00 \r\nTempo Médio: 1 \r\n",
+        "Versão Layout: 4.00 \r\nAmbiente: 2 \r\nVersão Aplicativo: FAKE-NFe-1.0 \r\nRecibo: " + recibo +
+            " \r\nStatus Código: 104 \r\nStatus Descrição: Lote processado \r\nUF: SP \r\ncMsg: 0 \r\nxMsg:  \r\n"};
+    for (const std::string& registro : registros)
+        EXPECT_NE(std::find(teste.Log.begin(), teste.Log.end(), registro), teste.Log.end()) << registro;
 }
 
 TEST(ROZuNFeRecepcaoHttps, SynchronousPlainAndZipped) {
@@ -493,4 +501,25 @@ TEST(ROZuNFeRecepcao, OnlyConfirmedNFeArePrinted) {
     ASSERT_EQ(danfe.Chamadas.size(), 1u);
     EXPECT_EQ(danfe.Chamadas[0].NFe, &a.NFe);
     teste.Componente.SetDANFE(nullptr);
+}
+
+TEST(ROZuNFeRecepcao, AProcessedFileThatCannotBeBuiltKeepsTheSignedText) {
+    ComponenteServicosTeste teste;
+    NotaFiscal& nota = teste.NovaNota(1);
+    std::string assinada = nota.XMLAssinado();
+    const std::string referencia = "URI=\"#NFe" + nota.NumID() + "\"";
+    const size_t posicao = assinada.find(referencia);
+    ASSERT_NE(posicao, std::string::npos);
+    // A signature that references another Id: the processed file refuses to join it.
+    assinada.replace(posicao, referencia.size(), "URI=\"#NFe" + std::string(44, '1') + "\"");
+    nota.SetXMLOriginal(assinada);
+    const std::string antes = nota.XMLOriginal();
+    AutoridadeRoteirizada autoridade;
+    autoridade.Sequencia = {104};
+    autoridade.Ligar(teste);
+
+    const std::string mensagem = MensagemDe<EROZuNFeException>([&] { teste.Componente.WebServices().Envia("1"); });
+    EXPECT_EQ(mensagem.rfind("Falha ao gerar a NF-e processada " + nota.NumID() + ":\r\n", 0), 0u) << mensagem;
+    EXPECT_EQ(nota.XMLOriginal(), antes);
+    EXPECT_EQ(teste.Componente.Status(), stIdle);
 }

@@ -2,6 +2,7 @@
 
 #include "fiscal/dfe/ROZuDFeSSL.h"
 #include "fiscal/nfe/ROZuNFe.h"
+#include "fiscal/nfe/ROZuNFeWebServices_recepcao.h"
 #include "fiscal/xml/ROZuChaveAcesso.h"
 #include "platform/rtl/Decimal.h"
 #include "platform/rtl/TextUtil.h"
@@ -40,9 +41,13 @@ void TNFeWebService::DefinirURL() {
 }
 
 void TNFeWebService::EncerrarServico() {
+    RestaurarTransporte();
+    FPROZuNFe.SetStatus(stIdle);
+}
+
+void TNFeWebService::RestaurarTransporte() {
     FPDFeOwner.SSL().SSLType = FOldSSLType;
     HeaderElement = FOldHeaderElement;
-    FPROZuNFe.SetStatus(stIdle);
 }
 
 std::string TNFeWebService::GerarVersaoDadosSoap() {
@@ -62,6 +67,13 @@ TpcnModeloDF TNFeWebService::ModeloDFDaChave(const std::string& Chave) const {
 
 // --- The set ---
 
-TWebServices::TWebServices(TROZuNFe& AOwner) : FOwner(AOwner), FStatusServico(AOwner) {}
+TWebServices::TWebServices(TROZuNFe& AOwner)
+    : FOwner(AOwner),
+      FStatusServico(AOwner),
+      FEnviar(std::make_unique<TNFeRecepcao>(AOwner, AOwner.NotasFiscais())),
+      FRetorno(std::make_unique<TNFeRetRecepcao>(AOwner, AOwner.NotasFiscais())),
+      FRecibo(std::make_unique<TNFeRecibo>(AOwner, AOwner.NotasFiscais())) {}
+
+TWebServices::~TWebServices() = default;
 
 }  // namespace nfe

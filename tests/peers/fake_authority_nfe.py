@@ -9,6 +9,8 @@ Service status (nfeStatusServicoNF of layout 4.00, NfeStatusServicoNF and NfeSta
 layouts; consStatServ): 107 "Servico em Operacao"; the reply carries the version, environment and cUF of the
 request. Fields "cStat", "xMotivo", "tMed" (default 1), "xObs", "verAplic", "dhRecbto" (default
 2024-03-09T14:05:00-03:00).
+
+Batch authorization and receipt: fake_authority_nfe_autorizacao.py.
 """
 import re
 from xml.sax.saxutils import escape
@@ -59,3 +61,8 @@ SERVICOS_NFE = [
     ("NfeStatusServicoNF", None, nfe_status),
     ("NfeStatusServico2", None, nfe_status),
 ]
+
+# The batch authorization lives in a module of its own that imports this one's helpers.
+from fake_authority_nfe_autorizacao import SERVICOS_NFE_AUTORIZACAO  # noqa: E402
+
+SERVICOS_NFE += SERVICOS_NFE_AUTORIZACAO

@@ -64,6 +64,25 @@ public:
     bool Enviar(int64_t ALote, bool Imprimir = true, bool Sincrono = false, bool Zipado = false);
     bool Enviar(const std::string& ALote, bool Imprimir = true, bool Sincrono = false, bool Zipado = false);
 
+    // Queries the NF-e of the key AChave (checked before the list is emptied; the list then holds nothing), or,
+    // without a key, each loaded NF-e in turn; AExtrairEventos saves the events of each reply. Neither a list nor
+    // a key goes through GerarException. True once answered, whatever the answer (read Consulta().cStat()); false
+    // after a failure the log hook handled.
+    bool Consultar(const std::string& AChave = "", bool AExtrairEventos = false);
+    // Cancels each loaded NF-e: queries it (an answer that is not processed or cancelled raises its reason),
+    // then sends its cancellation with the query's protocol, dated now in the configured state's zone, as batch
+    // ALote. An event the authority did not register raises its xMotivo, else the failure's own text. No NF-e
+    // goes through GerarException.
+    bool Cancelamento(const std::string& AJustificativa, int64_t ALote = 0);
+    // Sends the correction letters of CartaCorrecao as batch idLote (EnviarEvento).
+    bool EnviarCartaCorrecao(int64_t idLote);
+    // Sends the queued events of EventoNFe as batch idLote. Each gets sequence 1 when it has none and the
+    // configured environment; with NF-e loaded it must name one of them (or none: the first), and takes from it
+    // what it leaves out: the issuer's document, the key and, for a cancellation, the protocol (queried when the
+    // NF-e has none). No event, more than 20, a key not loaded or a batch not processed go through
+    // GerarException: raised, or false when the log hook handled it.
+    bool EnviarEvento(int64_t idLote);
+
     TStatusROZuNFe Status() const { return FStatus; }
     // Stores a different value and then fires OnStatusChange; the same value changes nothing.
     void SetStatus(TStatusROZuNFe stNewStatus);
@@ -127,6 +146,11 @@ protected:
     void Notification(TROZuComponent* AComponent, TOperation Operation) override;
 
 private:
+    // Runs the query of one key: true when the authority answered it processed or cancelled.
+    bool ConsultarChave(const std::string& AChave);
+    // Fills what a queued event leaves out before it is sent; false after a handled refusal.
+    bool CompletarEvento(TInfEvento& Evento);
+
     TNotasFiscais FNotasFiscais;
     TCartaCorrecao FCartaCorrecao;
     TEventoNFe FEventoNFe;

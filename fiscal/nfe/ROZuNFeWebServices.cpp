@@ -2,6 +2,8 @@
 
 #include "fiscal/dfe/ROZuDFeSSL.h"
 #include "fiscal/nfe/ROZuNFe.h"
+#include "fiscal/nfe/ROZuNFeWebServices_consulta.h"
+#include "fiscal/nfe/ROZuNFeWebServices_evento.h"
 #include "fiscal/nfe/ROZuNFeWebServices_recepcao.h"
 #include "fiscal/xml/ROZuChaveAcesso.h"
 #include "platform/rtl/Decimal.h"
@@ -55,6 +57,28 @@ std::string TNFeWebService::GerarVersaoDadosSoap() {
     return "<versaoDados>" + VersaoServico + "</versaoDados>";
 }
 
+std::string TNFeWebService::LocalDoServico(int CUF) const {
+    switch (FPConfiguracoesNFe.Geral().FormaEmissao) {
+        case teSVCAN:
+            return "SVC-AN";
+        case teSVCRS:
+            return "SVC-RS";
+        default:
+            return CodigoUFParaSigla(CUF);
+    }
+}
+
+void TNFeWebService::DefinirURLNoLocal(TpcnModeloDF Modelo, const std::string& Local, TpcnTipoAmbiente Ambiente,
+                                       double Versao) {
+    VersaoServico.clear();
+    URL.clear();
+    Servico.clear();
+    SoapAction.clear();
+    FPROZuNFe.TROZuDFe::LerServicoDeParams(ModeloDFToNome(Modelo), Local, Ambiente, LayOutToServico(FLayout), Versao,
+                                           URL, Servico, SoapAction);
+    VersaoServico = FormatarDecimal(Versao, 2, '.');
+}
+
 TpcnModeloDF TNFeWebService::ModeloDFDaChave(const std::string& Chave) const {
     const std::string chave = Trim(Chave);
     if (!chave.empty()) {
@@ -72,7 +96,9 @@ TWebServices::TWebServices(TROZuNFe& AOwner)
       FStatusServico(AOwner),
       FEnviar(std::make_unique<TNFeRecepcao>(AOwner, AOwner.NotasFiscais())),
       FRetorno(std::make_unique<TNFeRetRecepcao>(AOwner, AOwner.NotasFiscais())),
-      FRecibo(std::make_unique<TNFeRecibo>(AOwner, AOwner.NotasFiscais())) {}
+      FRecibo(std::make_unique<TNFeRecibo>(AOwner, AOwner.NotasFiscais())),
+      FConsulta(std::make_unique<TNFeConsulta>(AOwner, AOwner.NotasFiscais())),
+      FEnvEvento(std::make_unique<TNFeEnvEvento>(AOwner, AOwner.EventoNFe())) {}
 
 TWebServices::~TWebServices() = default;
 

@@ -26,6 +26,8 @@
 namespace nfe {
 
 class TConfiguracoesNFe;
+class TNFeConsulta;
+class TNFeEnvEvento;
 class TNFeRecepcao;
 class TNFeRecibo;
 class TNFeRetRecepcao;
@@ -58,6 +60,12 @@ protected:
     void RestaurarTransporte();
     // <versaoDados> with VersaoServico, else the configured version of Layout.
     std::string GerarVersaoDadosSoap() override;
+    // The services-table place of a service of the state CUF: the contingency authorizer under teSVCAN and
+    // teSVCRS, else the state's abbreviation.
+    std::string LocalDoServico(int CUF) const;
+    // Address and version of Layout in the section of Modelo at Local and Ambiente, Versao the version bound;
+    // VersaoServico as "0.00". Raises the lookup's failure.
+    void DefinirURLNoLocal(TpcnModeloDF Modelo, const std::string& Local, TpcnTipoAmbiente Ambiente, double Versao);
 
     TROZuNFe& FPROZuNFe;
     TConfiguracoesNFe& FPConfiguracoesNFe;
@@ -117,7 +125,8 @@ private:
 };
 
 // The NF-e service objects of a component, made with it and owned by the set. The batch services work on the
-// component's invoice list (ROZuNFeWebServices_recepcao.h).
+// component's invoice list (ROZuNFeWebServices_recepcao.h), the query too (ROZuNFeWebServices_consulta.h); the
+// event reception on its event request (ROZuNFeWebServices_evento.h).
 class TWebServices {
 public:
     explicit TWebServices(TROZuNFe& AOwner);
@@ -130,6 +139,8 @@ public:
     TNFeRecepcao& Enviar() { return *FEnviar; }
     TNFeRetRecepcao& Retorno() { return *FRetorno; }
     TNFeRecibo& Recibo() { return *FRecibo; }
+    TNFeConsulta& Consulta() { return *FConsulta; }
+    TNFeEnvEvento& EnvEvento() { return *FEnvEvento; }
 
     // Sends the component's invoice list as batch ALote and, when the authority answers with a receipt, polls
     // it. A batch refused (or a synchronous one not authorized), or a poll without a confirmed NF-e, goes through
@@ -145,6 +156,8 @@ private:
     std::unique_ptr<TNFeRecepcao> FEnviar;
     std::unique_ptr<TNFeRetRecepcao> FRetorno;
     std::unique_ptr<TNFeRecibo> FRecibo;
+    std::unique_ptr<TNFeConsulta> FConsulta;
+    std::unique_ptr<TNFeEnvEvento> FEnvEvento;
 };
 
 }  // namespace nfe

@@ -74,26 +74,7 @@ void TNFeLoteWebService::DefinirURL() {
                 "(Configuracoes.WebServices.Ambiente)");
     }
     FLayout = TROZuNFe::EhAutorizacao(FVersaoDF, modelo, cUF) ? FAutorizacao : FAntigo;
-
-    std::string local;
-    switch (FPConfiguracoesNFe.Geral().FormaEmissao) {
-        case teSVCAN:
-            local = "SVC-AN";
-            break;
-        case teSVCRS:
-            local = "SVC-RS";
-            break;
-        default:
-            local = CodigoUFParaSigla(cUF);
-    }
-    VersaoServico.clear();
-    URL.clear();
-    Servico.clear();
-    SoapAction.clear();
-    double versao = VersaoDFToDbl(FVersaoDF);
-    FPROZuNFe.TROZuDFe::LerServicoDeParams(ModeloDFToNome(modelo), local, ws.Ambiente, LayOutToServico(FLayout), versao,
-                                           URL, Servico, SoapAction);
-    VersaoServico = FormatarDecimal(versao, 2, '.');
+    DefinirURLNoLocal(modelo, LocalDoServico(cUF), ws.Ambiente, VersaoDFToDbl(FVersaoDF));
 }
 
 void TNFeLoteWebService::DefinirNomes(const char* Antigo, const char* Autorizacao, const char* Autorizacao4,
@@ -117,11 +98,16 @@ NotaFiscal* TNFeLoteWebService::NotaDaChave(const std::string& Chave) const {
     return nullptr;
 }
 
+void TNFeLoteWebService::ConferirDigest(const NotaFiscal& Nota, const std::string& DigVal, bool IgnorarCaixa) const {
+    if (!FPConfiguracoesNFe.Geral().ValidarDigest || DigVal.empty()) return;
+    const std::string& assinado = Nota.NFe.signature.DigestValue;
+    const bool igual = IgnorarCaixa ? UpperCase(DigVal) == UpperCase(assinado) : DigVal == assinado;
+    if (!igual) throw EROZuNFeException("DigestValue do documento " + Nota.NumID() + " não confere.");
+}
+
 void TNFeLoteWebService::AplicarProtocolo(NotaFiscal& Nota, const TProtDFeCollectionItem& Protocolo,
-                                          bool GerarProcessado) {
-    if (FPConfiguracoesNFe.Geral().ValidarDigest && !Protocolo.digVal.empty() &&
-        Protocolo.digVal != Nota.NFe.signature.DigestValue)
-        throw EROZuNFeException("DigestValue do documento " + Nota.NumID() + " não confere.");
+                                          bool GerarProcessado, bool Conferir) {
+    if (Conferir) ConferirDigest(Nota, Protocolo.digVal, false);
 
     TProcNFe& proc = Nota.NFe.procNFe;
     proc.tpAmb = Protocolo.tpAmb;

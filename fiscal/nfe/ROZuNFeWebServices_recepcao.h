@@ -58,15 +58,20 @@ protected:
 
     // The first NF-e of the list whose key digits are those of Chave; null when none is.
     NotaFiscal* NotaDaChave(const std::string& Chave) const;
-    // The protocol step described above; GerarProcessado for the statuses that join nfeProc.
-    void AplicarProtocolo(NotaFiscal& Nota, const TProtDFeCollectionItem& Protocolo, bool GerarProcessado);
+    // With Geral.ValidarDigest, a DigVal given that is not the NF-e's DigestValue (IgnorarCaixa: in another
+    // letter case only, it is) raises EROZuNFeException "DigestValue do documento <key> não confere.".
+    void ConferirDigest(const NotaFiscal& Nota, const std::string& DigVal, bool IgnorarCaixa) const;
+    // The protocol step described above; GerarProcessado for the statuses that join nfeProc. Without Conferir the
+    // caller has checked the digest.
+    void AplicarProtocolo(NotaFiscal& Nota, const TProtDFeCollectionItem& Protocolo, bool GerarProcessado,
+                          bool Conferir = true);
+    // Stores the processed NF-e as the protocol step does.
+    void SalvarNFeProcessada(NotaFiscal& Nota);
 
     TNotasFiscais& FNotasFiscais;
     TpcnVersaoDF FVersaoDF = ve400;
 
 private:
-    void SalvarNFeProcessada(NotaFiscal& Nota);
-
     TLayOut FAutorizacao;
     TLayOut FAntigo;
 };

@@ -1,0 +1,150 @@
+// The NF-e component's query and events: consulting keys, sending event batches, cancelling and correcting.
+
+#include "fiscal/nfe/ROZuNFe.h"
+#include "fiscal/nfe/ROZuNFeWebServices_consulta.h"
+#include "fiscal/nfe/ROZuNFeWebServices_evento.h"
+#include "fiscal/xml/ROZuChaveAcesso.h"
+#include "platform/rtl/TextUtil.h"
+
+namespace nfe {
+
+namespace {
+
+constexpr int MaximoEventos = 20;
+
+// Registered, linked or not, or a cancellation out of term.
+bool EventoRegistrado(int cStat) { return cStat == 135 || cStat == 136 || cStat == 155; }
+
+}  // namespace
+
+bool TROZuNFe::Consultar(const std::string& AChave, bool AExtrairEventos) {
+    if (FNotasFiscais.Empty() && AChave.empty()) {
+        GerarException("ERRO: Nenhuma Nota Fiscal Eletrônica ou Chave Informada!");
+        return false;
+    }
+    TNFeConsulta& consulta = FWebServices.Consulta();
+    consulta.ExtrairEventos = AExtrairEventos;
+    if (!AChave.empty()) {
+        // The key is checked before the NF-e go, so that a refused key leaves the list as it was.
+        consulta.SetNFeChave(AChave);
+        FNotasFiscais.Clear();
+        return ConsultarChave(AChave) || consulta.Respondida();
+    }
+    for (NotaFiscal& nota : FNotasFiscais)
+        if (!ConsultarChave(nota.NumID()) && !consulta.Respondida()) return false;
+    return true;
+}
+
+bool TROZuNFe::ConsultarChave(const std::string& AChave) {
+    TNFeConsulta& consulta = FWebServices.Consulta();
+    consulta.SetNFeChave(AChave);
+    return consulta.Executar();
+}
+
+bool TROZuNFe::Cancelamento(const std::string& AJustificativa, int64_t ALote) {
+    if (FNotasFiscais.Empty()) {
+        GerarException("ERRO: Nenhuma Nota Fiscal Eletrônica Informada!");
+        return false;
+    }
+    TNFeConsulta& consulta = FWebServices.Consulta();
+    for (NotaFiscal& nota : FNotasFiscais) {
+        if (!ConsultarChave(nota.NumID())) {
+            if (!consulta.Respondida()) return false;
+            throw EROZuNFeException(consulta.Msg);
+        }
+        const std::string chave = consulta.NFeChave();
+        FEventoNFe.Evento.Clear();
+        TInfEventoCollectionItem& item = FEventoNFe.Evento.New();
+        TInfEvento& evento = item.InfEvento;
+        evento.CNPJ = nota.NFe.Emit.CNPJCPF;
+        evento.SetcOrgao(CodigoUFNoInicioDaChave(chave));
+        evento.dhEvento = DataHoraFusoConfigurado(*this);
+        evento.tpEvento = teCancelamento;
+        evento.chNFe = chave;
+        evento.detEvento.nProt = consulta.Protocolo();
+        evento.detEvento.xJust = AJustificativa;
+
+        bool enviado = false;
+        try {
+            enviado = EnviarEvento(ALote);
+        } catch (const std::exception& E) {
+            // The authority's reason when it gave one; else the failure's own text (a schema, signing or
+            // transport failure leaves the reply empty).
+            const std::string& motivo = item.RetInfEvento.xMotivo;
+            throw EROZuNFeException(motivo.empty() ? E.what() : motivo);
+        }
+        if (!enviado) return false;
+        // A processed batch may still have refused the cancellation.
+        if (!EventoRegistrado(item.RetInfEvento.cStat)) {
+            const std::string& motivo = item.RetInfEvento.xMotivo;
+            throw EROZuNFeException(motivo.empty() ? "Cancelamento da NF-e " + chave + " não registrado." : motivo);
+        }
+    }
+    return true;
+}
+
+bool TROZuNFe::EnviarCartaCorrecao(int64_t idLote) {
+    FEventoNFe.Evento.Clear();
+    for (const TInfEventoCollectionItem& carta : FCartaCorrecao.CCe.Evento) {
+        TInfEvento& evento = FEventoNFe.Evento.New().InfEvento;
+        evento = carta.InfEvento;
+        evento.tpEvento = teCCe;
+        evento.detEvento.SetxCondUso(carta.InfEvento.detEvento.xCondUso());
+    }
+    return EnviarEvento(idLote);
+}
+
+bool TROZuNFe::EnviarEvento(int64_t idLote) {
+    const int quantidade = FEventoNFe.Evento.Count();
+    if (quantidade == 0) {
+        GerarException("ERRO: Nenhum Evento adicionado ao Lote");
+        return false;
+    }
+    if (quantidade > MaximoEventos) {
+        GerarException("ERRO: Conjunto de Eventos transmitidos (máximo de " + std::to_string(MaximoEventos) +
+                       ") excedido. Quantidade atual: " + std::to_string(quantidade));
+        return false;
+    }
+
+    TNFeEnvEvento& envio = FWebServices.EnvEvento();
+    envio.idLote = idLote;
+    for (TInfEventoCollectionItem& item : FEventoNFe.Evento)
+        if (!CompletarEvento(item.InfEvento)) return false;
+
+    if (envio.Executar()) return true;
+    GerarException(envio.Msg);
+    return false;
+}
+
+// What an event leaves out is taken from the loaded NF-e of its key (the first one when it has no key). The CT-e
+// and MDF-e components complete their events the same way, each with the fields of its own document.
+bool TROZuNFe::CompletarEvento(TInfEvento& Evento) {
+    if (Evento.nSeqEvento == 0) Evento.nSeqEvento = 1;
+    Evento.tpAmb = Configuracoes().WebServices().Ambiente;
+    if (FNotasFiscais.Empty()) return true;
+
+    const std::string chave = SomenteDigitos(Evento.chNFe);
+    NotaFiscal* nota = chave.empty() ? &FNotasFiscais.Items(0) : nullptr;
+    for (NotaFiscal& candidata : FNotasFiscais)
+        if (!nota && candidata.NumID() == chave) nota = &candidata;
+    if (!nota) {
+        GerarException("Não existe NFe com a chave [" + chave + "] carregada");
+        return false;
+    }
+
+    if (Trim(Evento.CNPJ).empty()) Evento.CNPJ = nota->NFe.Emit.CNPJCPF;
+    if (chave.empty()) Evento.chNFe = nota->NumID();
+    if (Evento.tpEvento != teCancelamento || !Trim(Evento.detEvento.nProt).empty()) return true;
+
+    Evento.detEvento.nProt = nota->NFe.procNFe.nProt;
+    if (!Trim(Evento.detEvento.nProt).empty()) return true;
+    if (!ConsultarChave(Evento.chNFe)) {
+        TNFeConsulta& consulta = FWebServices.Consulta();
+        if (consulta.Respondida()) GerarException(consulta.Msg);
+        return false;
+    }
+    Evento.detEvento.nProt = FWebServices.Consulta().Protocolo();
+    return true;
+}
+
+}  // namespace nfe

@@ -10,7 +10,8 @@ layouts; consStatServ): 107 "Servico em Operacao"; the reply carries the version
 request. Fields "cStat", "xMotivo", "tMed" (default 1), "xObs", "verAplic", "dhRecbto" (default
 2024-03-09T14:05:00-03:00).
 
-Batch authorization and receipt: fake_authority_nfe_autorizacao.py.
+Batch authorization and receipt: fake_authority_nfe_autorizacao.py. Protocol query and events:
+fake_authority_nfe_eventos.py.
 """
 import re
 from xml.sax.saxutils import escape
@@ -66,3 +67,8 @@ SERVICOS_NFE = [
 from fake_authority_nfe_autorizacao import SERVICOS_NFE_AUTORIZACAO  # noqa: E402
 
 SERVICOS_NFE += SERVICOS_NFE_AUTORIZACAO
+
+# The protocol query and the event reception: fake_authority_nfe_eventos.py.
+from fake_authority_nfe_eventos import SERVICOS_NFE_EVENTOS  # noqa: E402
+
+SERVICOS_NFE += SERVICOS_NFE_EVENTOS

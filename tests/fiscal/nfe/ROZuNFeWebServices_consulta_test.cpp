@@ -103,6 +103,13 @@ TEST(ROZuNFeConsultaHttps, TheLoadedNFeTakesItsProtocolFromTheServiceOfItsKeysSt
     for (const std::string& nome : {chave + "-ped-sit.xml", chave + "-sit.xml"})
         EXPECT_EQ(docs.count(nome), 1u) << nome;
     EXPECT_EQ(teste.Mudancas, (std::vector<TStatusROZuNFe>{stNFeConsulta, stIdle}));
+    const std::string registro = "Versão Layout: 4.00 \r\nIdentificador: " + chave +
+                                 " \r\nAmbiente: 2 \r\nVersão Aplicativo: FAKE-NFe-1.0 \r\nStatus Código: 100 \r\n"
+                                 "Status Descrição: Autorizado o uso da NF-e \r\nUF: MG \r\nChave Acesso: " +
+                                 chave +
+                                 " \r\nRecebimento: 09/03/2024 14:05:00 \r\nProtocolo: " + consulta.Protocolo() +
+                                 " \r\nDigest Value: " + nota.NFe.signature.DigestValue + " \r\n";
+    EXPECT_NE(std::find(teste.Log.begin(), teste.Log.end(), registro), teste.Log.end()) << registro;
 }
 
 TEST(ROZuNFeConsultaHttps, ACancelledNFeKeepsOrTakesTheCancellationAsItsProtocol) {
@@ -222,6 +229,22 @@ TEST(ROZuNFeConsultaHttps, WhatIsRefusedBeforeAnythingIsSent) {
               "Chave \"" + chave + "\" inválida.");
     EXPECT_EQ(teste.Componente.NotasFiscais().Count(), 1);
     EXPECT_TRUE(https.Autoridade.Requisicoes().empty());
+}
+
+TEST(ROZuNFeConsulta, TheKeyIsStoredAsItsDigitsAndCheckedOnlyWhenItChanges) {
+    TROZuNFe componente;
+    TNFeConsulta& consulta = componente.WebServices().Consulta();
+    const std::string chave = ChaveNFeTeste;
+    const std::string comPontos = chave.substr(0, 4) + ". " + chave.substr(4, 20) + " ." + chave.substr(24);
+
+    consulta.SetNFeChave(comPontos);
+    EXPECT_EQ(consulta.NFeChave(), chave);
+    consulta.SetNFeChave(comPontos);  // the same text: not checked again
+    EXPECT_EQ(consulta.NFeChave(), chave);
+    EXPECT_EQ(MensagemDe<EROZuNFeException>([&] { consulta.SetNFeChave("123"); }), "Chave \"123\" inválida.");
+    EXPECT_EQ(consulta.NFeChave(), chave);
+    consulta.Clear();
+    EXPECT_EQ(consulta.NFeChave(), chave);
 }
 
 TEST(ROZuNFeConsultaHttps, AnUnknownKeyIsAnsweredAndTouchesNothing) {

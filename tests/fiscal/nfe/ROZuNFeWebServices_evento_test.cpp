@@ -145,6 +145,28 @@ TEST(ROZuNFeEventoHttps, WhatIsRefusedBeforeAnythingIsSent) {
     }
 }
 
+TEST(ROZuNFeEventoHttps, ABatchNotProcessedGoesThroughTheErrorExit) {
+    for (const bool tratado : {false, true}) {
+        SCOPED_TRACE(tratado ? "handled" : "raised");
+        ServicosHttps https;
+        ComponenteServicosTeste& teste = https.Teste;
+        teste.TratarErros = tratado;
+        https.Autoridade.DefinirRegras(json::array({RegraDaAcao(
+            "nfeRecepcaoEvento", {{"cStatLote", 215}, {"xMotivoLote", "Rejeição: Falha no esquema XML"}})}));
+        NovoEvento(teste.Componente, teManifDestCiencia, ChaveNFeTeste);
+
+        if (tratado) {
+            EXPECT_FALSE(teste.Componente.EnviarEvento(6));
+        } else {
+            EXPECT_EQ(MensagemDe<VIVOvOVaRuruvizir>([&] { teste.Componente.EnviarEvento(6); }),
+                      "Rejeição: Falha no esquema XML");
+        }
+        EXPECT_EQ(teste.Componente.WebServices().EnvEvento().cStat(), 215);
+        EXPECT_EQ(teste.Componente.EventoNFe().Evento[0].RetInfEvento.cStat, 0);
+        EXPECT_TRUE(EventosProcessados(teste).empty());
+    }
+}
+
 TEST(ROZuNFeEventoHttps, QueuedEventsAreCompletedAndRouted) {
     // No NF-e loaded: the event keeps its own key and document; sequence and environment are filled.
     {

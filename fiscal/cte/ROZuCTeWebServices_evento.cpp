@@ -16,7 +16,6 @@ namespace cte {
 
 namespace {
 
-constexpr const char* NamespaceAssinatura = "http://www.w3.org/2000/09/xmldsig#";
 constexpr const char* AtributosEnvelope =
     "=\"http://www.w3.org/2003/05/soap-envelope\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
     "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\"";
@@ -184,12 +183,9 @@ void TCTeEnvEvento::AplicarRegistro(TInfEventoCollectionItem& Evento, TRetInfEve
 }
 
 std::string TCTeEnvEvento::TextoProcessado(const TRetInfEvento& Registro) {
-    const std::string versao = "versao=\"" + FPROZuCTe.LerVersaoDeParams(LayCTeEvento) + "\"";
-    return "<procEventoCTe " + versao + " xmlns=\"" + NAME_SPACE_CTE + "\"><eventoCTe " + versao + ">" +
-           LerConteudoTag(DadosMsg, "infEvento", true) + "<Signature xmlns=\"" + NamespaceAssinatura + "\">" +
-           LerConteudoTag(DadosMsg, "SignedInfo", true) + LerConteudoTag(DadosMsg, "SignatureValue", true) +
-           LerConteudoTag(DadosMsg, "KeyInfo", true) + "</Signature></eventoCTe><retEventoCTe " + versao + ">" +
-           Registro.XML + "</retEventoCTe></procEventoCTe>";
+    return MontarEventoProcessado({"procEventoCTe", "eventoCTe", "retEventoCTe"}, NAME_SPACE_CTE,
+                                  FPROZuCTe.LerVersaoDeParams(LayCTeEvento),
+                                  LerConteudoTag(DadosMsg, "infEvento", true), DadosMsg, Registro.XML);
 }
 
 std::string TCTeEnvEvento::CaminhoEvento() {

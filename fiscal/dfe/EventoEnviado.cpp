@@ -24,6 +24,17 @@ bool ValidarEvento(TDFeSSL& SSL, const std::string& Pedido, const std::string& E
     return EsquemaDetalhe.empty() || SSL.Validar(Detalhe, EsquemaDetalhe, Msg);
 }
 
+std::string MontarEventoProcessado(const TElementosEventoProcessado& Nomes, const std::string& Namespace,
+                                   const std::string& Versao, const std::string& InfEvento,
+                                   const std::string& Assinatura, const std::string& Registro) {
+    const std::string versao = " versao=\"" + EscaparXML(Versao) + "\"";
+    const std::string raiz = Nomes.Raiz, evento = Nomes.Evento, retorno = Nomes.Retorno;
+    return "<" + raiz + versao + " xmlns=\"" + Namespace + "\"><" + evento + versao + ">" + InfEvento +
+           "<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\">" + LerConteudoTag(Assinatura, "SignedInfo", true) +
+           LerConteudoTag(Assinatura, "SignatureValue", true) + LerConteudoTag(Assinatura, "KeyInfo", true) +
+           "</Signature></" + evento + "><" + retorno + versao + ">" + Registro + "</" + retorno + "></" + raiz + ">";
+}
+
 bool EventoRegistrado(const TRetInfEventoDFe& Retorno) {
     return (Retorno.cStat == 134 || Retorno.cStat == 135 || Retorno.cStat == 136) && !Retorno.XML.empty();
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-// What the event services and components of the CT-e and the MDF-e share about an event sent to the authority:
-// the schema checks of the signed request and the processed event a registration leaves.
+// What the event services and components of the CT-e, the NF-e and the MDF-e share about an event sent to the
+// authority: the schema checks of the signed request and the processed event a registration leaves.
 
 #include <functional>
 #include <sstream>
@@ -20,6 +20,20 @@ std::string DetalheDoEvento(const std::string& Pedido, const std::string& Elemen
 // (not checked when EsquemaDetalhe is empty). Msg := the validator's text of the failure.
 bool ValidarEvento(TDFeSSL& SSL, const std::string& Pedido, const std::string& Esquema, const std::string& Detalhe,
                    const std::string& EsquemaDetalhe, std::string& Msg);
+
+// The element names of a kind's processed event: its root, the event sent and the authority's answer.
+struct TElementosEventoProcessado {
+    const char* Raiz;     // "procEventoCTe"
+    const char* Evento;   // "eventoCTe"
+    const char* Retorno;  // "retEventoCTe"
+};
+// The processed event: the root (attributes versao and xmlns Namespace) holding the event sent (versao) made of
+// the signed request's InfEvento element and its signature, whose SignedInfo, SignatureValue and KeyInfo are taken
+// from Assinatura (the signed request or its Signature) under a Signature of the XML-DSig namespace, then the
+// answer (versao) holding the registration Registro (its infEvento element). Nothing is added between the parts.
+std::string MontarEventoProcessado(const TElementosEventoProcessado& Nomes, const std::string& Namespace,
+                                   const std::string& Versao, const std::string& InfEvento,
+                                   const std::string& Assinatura, const std::string& Registro);
 
 // The authority registered the event (134, 135 or 136) and the event service left its processed form.
 bool EventoRegistrado(const TRetInfEventoDFe& Retorno);

@@ -1,5 +1,6 @@
 #include "fiscal/mdfe/pmdfeRetEventoMDFe.h"
 
+#include "fiscal/dfe/EventoEnviado.h"
 #include "fiscal/dfe/XmlExterno.h"
 #include "fiscal/mdfe/pmdfeConversaoMDFe.h"
 #include "fiscal/mdfe/pmdfeEventoMDFeCampos.h"
@@ -131,20 +132,14 @@ std::string MontarProcEventoMDFe(const std::string& PedidoAssinado, const std::s
     if (InfEvento.empty()) return "";
     const std::string Chave = Texto(Pedido, L::chMDFe);
     const std::string Assinatura = Pedido.rExtrai(1, "Signature", "", k);
-    const std::string Partes = LerConteudoTag(Assinatura, "SignedInfo", true) +
-                               LerConteudoTag(Assinatura, "SignatureValue", true) +
-                               LerConteudoTag(Assinatura, "KeyInfo", true);
     TLeitor Ret;
     Ret.Arquivo = Resposta;
     for (int i = 1;; ++i) {
         const std::string Resultado = Ret.rExtrai(1, L::infEvento, i);
         if (Resultado.empty()) return "";
         if (Texto(Ret, L::chMDFe) != Chave) continue;
-        const std::string versao = " versao=\"" + EscaparXML(Versao) + "\"";
-        return "<procEventoMDFe" + versao + " xmlns=\"" + NAME_SPACE_MDFE + "\"><eventoMDFe" + versao + ">" +
-               InfEvento + "<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\">" + Partes +
-               "</Signature></eventoMDFe><retEventoMDFe" + versao + ">" + Resultado +
-               "</retEventoMDFe></procEventoMDFe>";
+        return MontarEventoProcessado({"procEventoMDFe", "eventoMDFe", "retEventoMDFe"}, NAME_SPACE_MDFE, Versao,
+                                      InfEvento, Assinatura, Resultado);
     }
 }
 

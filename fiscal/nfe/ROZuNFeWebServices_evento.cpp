@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "fiscal/dfe/EventoEnviado.h"
 #include "fiscal/dfe/MensagensDFe.h"
 #include "fiscal/dfe/ROZuDFeSSL.h"
 #include "fiscal/nfe/ROZuNFe.h"
@@ -20,7 +21,6 @@ namespace nfe {
 
 namespace {
 
-constexpr const char* NamespaceAssinatura = "http://www.w3.org/2000/09/xmldsig#";
 constexpr const char* InicioEvento = "<evento ";
 constexpr const char* FimEvento = "</evento>";
 constexpr int LoteProcessado = 128;
@@ -244,13 +244,9 @@ void TNFeEnvEvento::AplicarRegistro(size_t Indice, TInfEventoCollectionItem& Eve
 
     const std::string& assinado = FAssinados[Indice];
     const std::vector<std::string> resultados = GruposRepetidos(RetWS, "infEvento");
-    const std::string versao = "versao=\"" + FPROZuNFe.LerVersaoDeParams(LayNFeEvento) + "\"";
-    const std::string texto =
-        "<procEventoNFe " + versao + " xmlns=\"" + NAME_SPACE_NFE + "\"><evento " + versao + ">" +
-        LerConteudoTag(assinado, "infEvento", true) + "<Signature xmlns=\"" + NamespaceAssinatura + "\">" +
-        LerConteudoTag(assinado, "SignedInfo", true) + LerConteudoTag(assinado, "SignatureValue", true) +
-        LerConteudoTag(assinado, "KeyInfo", true) + "</Signature></evento><retEvento " + versao + ">" +
-        (Posicao < resultados.size() ? resultados[Posicao] : "") + "</retEvento></procEventoNFe>";
+    const std::string texto = MontarEventoProcessado(
+        {"procEventoNFe", "evento", "retEvento"}, NAME_SPACE_NFE, FPROZuNFe.LerVersaoDeParams(LayNFeEvento),
+        LerConteudoTag(assinado, "infEvento", true), assinado, Posicao < resultados.size() ? resultados[Posicao] : "");
 
     TArquivosConfNFe& arquivos = FPConfiguracoesNFe.Arquivos();
     if (arquivos.Salvar) {

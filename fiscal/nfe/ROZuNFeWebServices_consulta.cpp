@@ -213,7 +213,7 @@ void TNFeConsulta::AtualizarNota(NotaFiscal& Nota, const TRetConsSitNFe& Retorno
         const TNFe& nfe = Nota.NFe;
         const std::string pasta = arquivos.GetPathNFe(arquivos.EmissaoPathNFe ? nfe.Ide.dEmi : 0, nfe.Emit.CNPJCPF,
                                                       nfe.Emit.IE, nfe.Ide.modelo);
-        FPDFeOwner.Gravar(FNFeChave + "-NFeDFe.xml", FRetNFeDFe, pasta);
+        FPDFeOwner.Gravar(DigitosDaChaveParaNome(FNFeChave) + "-NFeDFe.xml", FRetNFeDFe, pasta);
     }
     if (!salva) SalvarNFeProcessada(Nota);
     if (ExtrairEventos) SalvarEventos();
@@ -250,6 +250,6 @@ std::string TNFeConsulta::MontarTextoLog() {
          CodigoUFParaSigla(FcUF), FNFeChave, DataHoraLog(FDhRecbto), FProtocolo, FprotNFe.digVal});
 }
 
-std::string TNFeConsulta::MontarPrefixoArquivo() { return Trim(FNFeChave); }
+std::string TNFeConsulta::MontarPrefixoArquivo() { return DigitosDaChaveParaNome(FNFeChave); }
 
 }  // namespace nfe

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -116,6 +117,11 @@ TEST(ROZuNFe, SchemaFilesAreNamedFromTheSchemasFolder) {
 
     EXPECT_EQ(componente.GerarNomeArqSchema(LayNfeAutorizacao, 4.00), barra + "nfe_v4.00.xsd");
     EXPECT_EQ(componente.GerarNomeArqSchema(LayDistDFeInt, 1.01), barra + "distDFeInt_v1.01.xsd");
+    EXPECT_EQ(componente.GerarNomeArqSchema(LayNFeEvento, 1.00), barra + "envEvento_v1.00.xsd");
+    // The test folder holds the detail schemas the official packages ship, and no other.
+    for (const TSchemaNFe schema : {schEnvCCe, schcancNFe, schCancSubst})
+        EXPECT_TRUE(std::filesystem::is_regular_file(componente.GerarNomeArqSchemaEvento(schema, 1.00))) << schema;
+    EXPECT_FALSE(std::filesystem::exists(componente.GerarNomeArqSchemaEvento(schManifDestCiencia, 1.00)));
 
     const struct {
         const char* Caso;

@@ -202,15 +202,13 @@ void TCTeConsulta::SalvarCTeDFe(const Conhecimento& Documento) {
 
 void TCTeConsulta::SalvarEventos() {
     TArquivosConfCTe& arquivos = FPConfiguracoesCTe.Arquivos();
-    for (TRetEventoCTeCollectionItem& item : FprocEventoCTe) {
-        std::string& texto = item.RetEventoCTe.XML;
-        texto = EventoComNamespace(texto, NAME_SPACE_CTE);
-        if (!arquivos.Salvar) continue;
+    const auto pasta = [&arquivos](const std::string& Tipo, const std::string& CNPJ) {
         bool ok = false;
-        const TpcnTpEvento tipo = StrToTpEventoCTe(ok, Trim(LerConteudoTag(texto, "tpEvento")));
-        const std::string pasta = CaminhoComBarra(arquivos.GetPathEvento(tipo, LerConteudoTag(texto, "CNPJ")));
-        FPDFeOwner.Gravar(NomeDoEventoConsultado(texto) + "-procEventoCTe.xml", texto, pasta);
-    }
+        return arquivos.GetPathEvento(StrToTpEventoCTe(ok, Tipo), CNPJ);
+    };
+    for (TRetEventoCTeCollectionItem& item : FprocEventoCTe)
+        GravarEventoConsultado(FPDFeOwner, item.RetEventoCTe.XML, NAME_SPACE_CTE, "-procEventoCTe.xml", arquivos.Salvar,
+                               pasta);
 }
 
 std::string TCTeConsulta::MontarTextoLog() {

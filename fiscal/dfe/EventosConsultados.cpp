@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <cctype>
 
+#include "fiscal/dfe/ROZuDFe.h"
+#include "fiscal/xml/XmlTags.h"
+#include "platform/rtl/Arquivos.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/TextUtil.h"
 
 namespace {
 
@@ -30,4 +34,13 @@ std::string EventoComNamespace(const std::string& Evento, const std::string& Nam
     const std::string abertura = Evento.substr(0, Evento.find('>'));
     if (abertura.find("xmlns=") != std::string::npos) return Evento;
     return Evento.substr(0, fimNome) + " xmlns=\"" + Namespace + "\"" + Evento.substr(fimNome);
+}
+
+void GravarEventoConsultado(TROZuDFe& Componente, std::string& Evento, const std::string& Namespace,
+                            const std::string& Sufixo, bool Salvar, const TPastaDoEventoConsultado& Pasta) {
+    Evento = EventoComNamespace(Evento, Namespace);
+    if (!Salvar) return;
+    const std::string pasta =
+        CaminhoComBarra(Pasta(Trim(LerConteudoTag(Evento, "tpEvento")), LerConteudoTag(Evento, "CNPJ")));
+    Componente.Gravar(NomeDoEventoConsultado(Evento) + Sufixo, Evento, pasta);
 }

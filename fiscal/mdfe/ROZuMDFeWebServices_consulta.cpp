@@ -193,14 +193,12 @@ std::string TMDFeConsulta::TextoDosEventos() const {
 
 void TMDFeConsulta::SalvarEventos() {
     TArquivosConfMDFe& arquivos = FPConfiguracoesMDFe.Arquivos();
-    for (TRetEventoMDFeCollectionItem& item : FprocEventoMDFe) {
-        std::string& texto = item.RetEventoMDFe.XML;
-        texto = EventoComNamespace(texto, NAME_SPACE_MDFE);
+    const auto pasta = [&arquivos](const std::string& Tipo, const std::string& CNPJ) {
         bool ok = false;
-        const TpcnTpEvento tipo = StrToTpEventoMDFe(ok, Trim(LerConteudoTag(texto, "tpEvento")));
-        const std::string pasta = CaminhoComBarra(arquivos.GetPathEvento(tipo, LerConteudoTag(texto, "CNPJ")));
-        FPDFeOwner.Gravar(NomeDoEventoConsultado(texto) + "-procEventoMDFe.xml", texto, pasta);
-    }
+        return arquivos.GetPathEvento(StrToTpEventoMDFe(ok, Tipo), CNPJ);
+    };
+    for (TRetEventoMDFeCollectionItem& item : FprocEventoMDFe)
+        GravarEventoConsultado(FPDFeOwner, item.RetEventoMDFe.XML, NAME_SPACE_MDFE, "-procEventoMDFe.xml", true, pasta);
 }
 
 std::string TMDFeConsulta::MontarTextoLog() {

@@ -230,15 +230,13 @@ std::string TNFeConsulta::TextoEventos() const {
 // alone; only digits of its Id reach its name.
 void TNFeConsulta::SalvarEventos() {
     TArquivosConfNFe& arquivos = FPConfiguracoesNFe.Arquivos();
-    for (TRetEventoNFeCollectionItem& item : FprocEventoNFe) {
-        std::string& texto = item.RetEventoNFe.XML;
-        texto = EventoComNamespace(texto, NAME_SPACE_NFE);
-        if (!arquivos.Salvar) continue;
+    const auto pasta = [&arquivos](const std::string& Tipo, const std::string& CNPJ) {
         bool ok = false;
-        const TpcnTpEvento tipo = StrToTpEventoNFe(ok, Trim(LerConteudoTag(texto, "tpEvento")));
-        const std::string pasta = CaminhoComBarra(arquivos.GetPathEvento(tipo, LerConteudoTag(texto, "CNPJ")));
-        FPDFeOwner.Gravar(NomeDoEventoConsultado(texto) + "-procEventoNFe.xml", texto, pasta);
-    }
+        return arquivos.GetPathEvento(StrToTpEventoNFe(ok, Tipo), CNPJ);
+    };
+    for (TRetEventoNFeCollectionItem& item : FprocEventoNFe)
+        GravarEventoConsultado(FPDFeOwner, item.RetEventoNFe.XML, NAME_SPACE_NFE, "-procEventoNFe.xml", arquivos.Salvar,
+                               pasta);
 }
 
 std::string TNFeConsulta::MontarTextoLog() {

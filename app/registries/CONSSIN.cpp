@@ -82,10 +82,9 @@ QString Q(const std::string& Texto) { return QString::fromStdString(Texto); }
 
 // The city table's code of a city, on the state or not; the table's row moves to it.
 TBuscaCidade BuscaNaTabela(TDataSet& Ibge) {
-    return [&Ibge](const std::optional<std::string>& Codest,
-                   const std::string& Cidade) -> std::optional<std::string> {
-        const bool achou = Codest ? Ibge.Locate("Codest;DESCCIDADE", {Q(*Codest), Q(Cidade)})
-                                  : Ibge.Locate("DESCCIDADE", {Q(Cidade)});
+    return [&Ibge](const std::optional<std::string>& Codest, const std::string& Cidade) -> std::optional<std::string> {
+        const bool achou =
+            Codest ? Ibge.Locate("Codest;DESCCIDADE", {Q(*Codest), Q(Cidade)}) : Ibge.Locate("DESCCIDADE", {Q(Cidade)});
         if (!achou) return std::nullopt;
         return Ibge.FieldByName("CODCIDADE").AsString();
     };
@@ -144,9 +143,7 @@ TFRMCONSSINt::TFRMCONSSINt(const TSessaoFiscal& Sessao, TConsultaCadastro Consul
     auto* meio = new QHBoxLayout;
     WebBrowser1 = new TNavegadorEmbutido(this);
     WebBrowser1->setObjectName("WebBrowser1");
-    WebBrowser1->FonteAutoridades = [&cte = sessao_.CTe] {
-        return cte.Configuracoes().WebServices().ArquivosCA();
-    };
+    WebBrowser1->FonteAutoridades = [&cte = sessao_.CTe] { return cte.Configuracoes().WebServices().ArquivosCA(); };
     WebBrowser1->setMinimumSize(640, 400);
     meio->addWidget(WebBrowser1, 1);
     auto* notas = new QPlainTextEdit(this);
@@ -235,29 +232,33 @@ std::string TFRMCONSSINt::EnderecoCentralizado() const {
            PaginaCentralizado;
 }
 
-void TFRMCONSSINt::Label4Click() { ExecutarMostrandoErro([this] { AbrirEndereco(EnderecoCentralizado()); }); }
+void TFRMCONSSINt::Label4Click() {
+    ExecutarMostrandoErro([this] { AbrirEndereco(EnderecoCentralizado()); });
+}
 
 void TFRMCONSSINt::BitBtn2Click() {
     QStringList texto;
     for (const std::string& linha : WebBrowser1->TextoPagina()) texto << Q(linha);
     Memo1->setPlainText(texto.join('\n'));
     ExecutarMostrandoErro([this] {
-        Registro = LerPaginaCadastro(LinhasDaPagina(Memo1->toPlainText().toStdString()), Origem, UFPagina,
-                                     ComboBox1->currentText().toStdString(),
-                                     BuscaNaTabela(sessao_.Modulo.DataSet("tblibge")));
+        Registro =
+            LerPaginaCadastro(LinhasDaPagina(Memo1->toPlainText().toStdString()), Origem, UFPagina,
+                              ComboBox1->currentText().toStdString(), BuscaNaTabela(sessao_.Modulo.DataSet("tblibge")));
         if (Registro.CNPJLido.empty()) return Prompter().Mensagem(TextoSemDocumento);
         Salvar(TVarianteCadastro::Pagina);
     });
 }
 
 void TFRMCONSSINt::BitBtn3Click() {
-    const std::optional<std::string> uf = Prompter().PerguntarTexto(TituloConsulta, "UF do Documento a ser Consultado:", "");
+    const std::optional<std::string> uf =
+        Prompter().PerguntarTexto(TituloConsulta, "UF do Documento a ser Consultado:", "");
     if (!uf) return;
     const std::optional<std::string> documento = Prompter().PerguntarTexto(TituloConsulta, "Documento(CPF/CNPJ)", "");
     if (!documento) return;
     auto resposta = std::make_shared<TRespostaCadastro>();
-    auto trabalho = [consulta = consulta_, resposta, uf = *uf, doc = DocumentoDigitado(*documento)](
-                        TContextoTarefa&) { *resposta = consulta(uf, doc); };
+    auto trabalho = [consulta = consulta_, resposta, uf = *uf, doc = DocumentoDigitado(*documento)](TContextoTarefa&) {
+        *resposta = consulta(uf, doc);
+    };
     auto concluir = [janela = QPointer<TFRMCONSSINt>(this), resposta](std::exception_ptr Erro) {
         try {
             if (Erro) std::rethrow_exception(Erro);

@@ -38,11 +38,11 @@ public:
     std::string UFPagina;
     TRegistroContribuinte Registro;  // the working record
 
-    void BitBtn1Click();   // "SINTEGRA POR UF"
-    void BitBtn4Click();   // "Consultar pelo SEFAZ"
-    void BitBtn3Click();   // "Consultar por UF e CNPJ"
-    void Label4Click();    // "Clique neste Link para o Cadastro centralizado"
-    void BitBtn2Click();   // "INCLUIR NO CADASTRO"
+    void BitBtn1Click();  // "SINTEGRA POR UF"
+    void BitBtn4Click();  // "Consultar pelo SEFAZ"
+    void BitBtn3Click();  // "Consultar por UF e CNPJ"
+    void Label4Click();   // "Clique neste Link para o Cadastro centralizado"
+    void BitBtn2Click();  // "INCLUIR NO CADASTRO"
 
     static constexpr const char* TituloConsulta = "WebServices Consulta Cadastro ";
     static constexpr const char* TextoSemDocumento =

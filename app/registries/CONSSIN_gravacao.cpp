@@ -43,9 +43,9 @@ struct TTabelaDestino {
 };
 
 const std::vector<TColuna> Comuns = {
-    {"CNPJ", TValor::Documento}, {"InscEstadual", TValor::IE}, {"Nome", TValor::Nome},
-    {"Endereco", TValor::Endereco}, {"Bairro", TValor::Bairro}, {"Cidade", TValor::Cidade},
-    {"Estado", TValor::Estado},  {"Cep", TValor::Cep},
+    {"CNPJ", TValor::Documento},    {"InscEstadual", TValor::IE}, {"Nome", TValor::Nome},
+    {"Endereco", TValor::Endereco}, {"Bairro", TValor::Bairro},   {"Cidade", TValor::Cidade},
+    {"Estado", TValor::Estado},     {"Cep", TValor::Cep},
 };
 
 std::vector<TColuna> ComComuns(std::vector<TColuna> Proprias) {
@@ -56,10 +56,8 @@ std::vector<TColuna> ComComuns(std::vector<TColuna> Proprias) {
 
 const TTabelaDestino Destinos[] = {
     {ModoTransportadoras, "qtransp",
-     ComComuns({{"Num", TValor::Numero},
-                {"Telefone", TValor::Fone},
-                {"Fax", TValor::Fone},
-                {"CodEmp", TValor::CodCidade}})},
+     ComComuns(
+         {{"Num", TValor::Numero}, {"Telefone", TValor::Fone}, {"Fax", TValor::Fone}, {"CodEmp", TValor::CodCidade}})},
     {ModoClientes, "tblclientes",
      ComComuns({{"NUM", TValor::Numero},
                 {"Telefone", TValor::Fone},
@@ -90,23 +88,40 @@ struct TDados {
     std::string Valor(TValor V) const {
         const TRegistroContribuinte& r = Registro;
         switch (V) {
-            case TValor::Documento: return Documento();
-            case TValor::IE: return r.IE;
-            case TValor::Nome: return r.Nome;
-            case TValor::Endereco: return r.Endereco;
-            case TValor::Numero: return r.Numero;
-            case TValor::Complemento: return r.Complemento;
-            case TValor::Bairro: return r.Bairro;
-            case TValor::Cidade: return r.Cidade;
-            case TValor::Estado: return r.Estado;
-            case TValor::Cep: return SomenteDigitos(Variante == TVarianteCadastro::Pagina ? r.CEPLido : r.CEP);
-            case TValor::Fone: return r.Fone;
-            case TValor::Vazio: return "";
-            case TValor::Regime: return r.Regime;
-            case TValor::CodEstado: return r.CodEstado;
-            case TValor::CodCidade: return r.CodCidade;
-            case TValor::EstadoDaCidade: return r.CodCidade.substr(0, 2);
-            case TValor::Um: return "1";
+            case TValor::Documento:
+                return Documento();
+            case TValor::IE:
+                return r.IE;
+            case TValor::Nome:
+                return r.Nome;
+            case TValor::Endereco:
+                return r.Endereco;
+            case TValor::Numero:
+                return r.Numero;
+            case TValor::Complemento:
+                return r.Complemento;
+            case TValor::Bairro:
+                return r.Bairro;
+            case TValor::Cidade:
+                return r.Cidade;
+            case TValor::Estado:
+                return r.Estado;
+            case TValor::Cep:
+                return SomenteDigitos(Variante == TVarianteCadastro::Pagina ? r.CEPLido : r.CEP);
+            case TValor::Fone:
+                return r.Fone;
+            case TValor::Vazio:
+                return "";
+            case TValor::Regime:
+                return r.Regime;
+            case TValor::CodEstado:
+                return r.CodEstado;
+            case TValor::CodCidade:
+                return r.CodCidade;
+            case TValor::EstadoDaCidade:
+                return r.CodCidade.substr(0, 2);
+            case TValor::Um:
+                return "1";
         }
         return "";
     }

@@ -7,13 +7,13 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include "TestPaths.h"
 #include "CadastrosFixture.h"
 #include "FakeAuthority.h"
 #include "NavegadorFixture.h"
 #include "Schemas.h"
 #include "ServicosCTeTeste.h"
 #include "TestCertificates.h"
+#include "TestPaths.h"
 #include "app/base/JanelaEmpresas.h"
 #include "app/base/NavegadorSistema.h"
 #include "app/base/SeletoresCte.h"
@@ -87,9 +87,9 @@ protected:
         std::ofstream(configuracao_) << "[Enderecos]\nCCC=" << seguro << "\nSINTEGRA_PB=" << seguro
                                      << "\nSINTEGRA_SP=" << seguro << "\nSINTEGRA_AC=" << simples
                                      << "\nSINTEGRA_BA=" << simples << "\n";
-        https_.DefinirRegras(nlohmann::json::array({PaginaHtml(PaginaCCC, PaginaSalva("CENTRALIZADO")),
-                                                    PaginaHtml("/sintegra", PaginaSalva("PB")),
-                                                    PaginaHtml("/Pages/", "SP")}));
+        https_.DefinirRegras(
+            nlohmann::json::array({PaginaHtml(PaginaCCC, PaginaSalva("CENTRALIZADO")),
+                                   PaginaHtml("/sintegra", PaginaSalva("PB")), PaginaHtml("/Pages/", "SP")}));
         http_.DefinirRegras(nlohmann::json::array({PaginaHtml("/", "pagina")}));
         ConectarComponente();
         janela_ = std::make_unique<TFRMCONSSINt>(Sessao(), ConsultaDoComponente(), nullptr);
@@ -98,10 +98,14 @@ protected:
     ~ConsultaSintegra() override { executor_.AguardarTermino(); }
 
     TSessaoFiscal Sessao() {
-        return {principal_, modulo_, cte_, executor_, seletores_, configuracao_,
-                [this](const std::string& Classe) -> QWidget* {
-                    return Classe == "TFRMEMPRESAS" ? &empresas_ : nullptr;
-                }};
+        return {
+            principal_,
+            modulo_,
+            cte_,
+            executor_,
+            seletores_,
+            configuracao_,
+            [this](const std::string& Classe) -> QWidget* { return Classe == "TFRMEMPRESAS" ? &empresas_ : nullptr; }};
     }
     TConsultaCadastro ConsultaDoComponente() {
         return [this](const std::string& UF, const std::string& Documento) {
@@ -399,7 +403,8 @@ TEST_F(ConsultaSintegra, AQueryFillsANewClientAndShowsTheReply) {
     EXPECT_EQ(gravado.rfind("<?xml", 0), 0u);
     EXPECT_NE(gravado.find("<xCpl>LOJA 2</xCpl>"), std::string::npos);
     ASSERT_TRUE(janela_->WebBrowser1->EsperarCarregamento(15000));
-    EXPECT_EQ(janela_->WebBrowser1->EnderecoAtual(), QUrl::fromLocalFile(QString::fromStdString(arquivo)).toString().toStdString());
+    EXPECT_EQ(janela_->WebBrowser1->EnderecoAtual(),
+              QUrl::fromLocalFile(QString::fromStdString(arquivo)).toString().toStdString());
 
     EXPECT_EQ(c.State(), TDataSetState::dsInsert);
     EXPECT_EQ(Campo("tblclientes", "Cliente"), "1");

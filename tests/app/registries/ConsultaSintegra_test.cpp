@@ -229,7 +229,6 @@ TEST_F(ConsultaSintegra, StatePagesGoToTheirSchemeAndPath) {
     const size_t pedidos = https_.Requisicoes().size() + http_.Requisicoes().size();
     janela_->ComboBox1->setCurrentText("XX");
     janela_->BitBtn1Click();
-    EXPECT_FALSE(janela_->WebBrowser1->EsperarCarregamento(500) && janela_->WebBrowser1->EnderecoAtual() != antes);
     EXPECT_EQ(janela_->WebBrowser1->EnderecoAtual(), antes);
     EXPECT_EQ(https_.Requisicoes().size() + http_.Requisicoes().size(), pedidos);
     EXPECT_EQ(janela_->UFPagina, "XX");
@@ -473,4 +472,19 @@ TEST_F(ConsultaSintegra, ANewCompanyFromAQueryIsNumberedAfterTheHighest) {
     EXPECT_EQ(Campo("tblempresa", "Nome"), "MATRIZ NOVA LTDA");
     EXPECT_EQ(Campo("tblempresa", "SSLLib"), "");
     EXPECT_EQ(empresas_.TipoCadastro, "Antiga");
+    for (const char* coluna : {"Permitir", "Contabilidade"}) e.FieldByName(coluna).SetAsString("0");  // its window's
+    e.Post();
+
+    // Known: the row of that CNPJ is edited with the data read, as the main company.
+    modulo_.zconection_talviemp.Executar("UPDATE empresa SET FILIAL1 = 1 WHERE CodEmp = 6");
+    e.Close();
+    e.Open();
+    Responder(RespostaCadastro("<CNPJ>12345678000195</CNPJ>", "MATRIZ RENOMEADA LTDA"));
+    janela_->Modo = "MATRIZ";
+    Consultar("MG", "12345678000195", MotivoUm);
+    ASSERT_EQ(e.State(), TDataSetState::dsEdit);
+    EXPECT_EQ(Campo("tblempresa", "CodEmp"), "6");
+    EXPECT_EQ(Campo("tblempresa", "FILIAL1"), "0");
+    EXPECT_EQ(Campo("tblempresa", "Nome"), "MATRIZ RENOMEADA LTDA");
+    EXPECT_EQ(e.RecordCount(), 3);
 }

@@ -285,6 +285,16 @@ TEST_F(ConsultaSintegra, APageWithoutADocumentSavesNothing) {
     EXPECT_TRUE(janela_->isVisible());
 }
 
+TEST_F(ConsultaSintegra, AModeNamingNoTableSavesNothing) {
+    MostrarCentralizado();
+    modulo_.DataSet("tblclientes").Open();
+    Incluir("FORNECEDORES");
+    EXPECT_EQ(modulo_.DataSet("tblclientes").State(), TDataSetState::dsBrowse);
+    EXPECT_EQ(janela_->Registro.CNPJLido, CnpjCentralizado);
+    EXPECT_EQ(janela_->Modo, "");
+    EXPECT_TRUE(janela_->isVisible());
+}
+
 TEST_F(ConsultaSintegra, CarriersFromAPage) {
     Banco().Executar(std::string("INSERT INTO transp (CNPJ, Nome) VALUES ('") + CnpjCentralizado + "', 'ANTIGO')");
     TDataSet& t = modulo_.DataSet("qtransp");

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -96,7 +97,27 @@ TFRMCONSSINt::TFRMCONSSINt(const TSessaoFiscal& Sessao, TConsultaCadastro Consul
     : QWidget(Dono), sessao_(Sessao), consulta_(std::move(Consulta)) {
     setObjectName("TFRMCONSSINt");
     setWindowTitle("SINTEGRA");
+    QWidget* topo = MontarTopo();
+    QLayout* meio = MontarMeio();
+    QWidget* base = MontarBase();
 
+    Memo1 = new QPlainTextEdit(this);
+    Memo1->setObjectName("Memo1");
+    Memo1->setFixedWidth(993);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    Memo1->hide();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(topo);
+    layout->addLayout(meio, 1);
+    layout->addWidget(base);
+    (new TNavegacaoEnter(this))->Instalar(topo);
+    resize(1020, 651);
+}
+
+// The state box, the three lookups, the "?" button and the note on the states that work.
+QWidget* TFRMCONSSINt::MontarTopo() {
     auto* topo = new QWidget(this);
     auto* linhaTopo = new QHBoxLayout(topo);
     auto* estado = new QVBoxLayout;
@@ -139,7 +160,11 @@ TFRMCONSSINt::TFRMCONSSINt(const TSessaoFiscal& Sessao, TConsultaCadastro Consul
     funcionando->addWidget(controles::Rotulo("Label3", "RS,SP", topo));
     linhaTopo->addLayout(funcionando);
     linhaTopo->addStretch(1);
+    return topo;
+}
 
+// The browser with the note list at its right edge.
+QLayout* TFRMCONSSINt::MontarMeio() {
     auto* meio = new QHBoxLayout;
     WebBrowser1 = new TNavegadorEmbutido(this);
     WebBrowser1->setObjectName("WebBrowser1");
@@ -152,7 +177,11 @@ TFRMCONSSINt::TFRMCONSSINt(const TSessaoFiscal& Sessao, TConsultaCadastro Consul
     notas->setFixedWidth(110);
     for (const char* linha : NotasEstados) notas->appendPlainText(linha);
     meio->addWidget(notas);
+    return meio;
+}
 
+// The link to the centralized page and "INCLUIR NO CADASTRO".
+QWidget* TFRMCONSSINt::MontarBase() {
     auto* base = new QWidget(this);
     base->setObjectName("Panel1");
     auto* linhaBase = new QHBoxLayout(base);
@@ -165,20 +194,7 @@ TFRMCONSSINt::TFRMCONSSINt(const TSessaoFiscal& Sessao, TConsultaCadastro Consul
     connect(incluir, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
     sessao_.Executor.AdicionarBotao(incluir);
     linhaBase->addWidget(incluir);
-
-    Memo1 = new QPlainTextEdit(this);
-    Memo1->setObjectName("Memo1");
-    Memo1->setFixedWidth(993);
-    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    Memo1->hide();
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(topo);
-    layout->addLayout(meio, 1);
-    layout->addWidget(base);
-    (new TNavegacaoEnter(this))->Instalar(topo);
-    resize(1020, 651);
+    return base;
 }
 
 void TFRMCONSSINt::showEvent(QShowEvent* Evento) {

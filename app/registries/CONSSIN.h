@@ -11,6 +11,7 @@
 #include "app/registries/RegistroContribuinte.h"
 
 class QComboBox;
+class QLayout;
 class QPlainTextEdit;
 class QPushButton;
 class TNavegadorEmbutido;
@@ -57,6 +58,9 @@ protected:
     void closeEvent(QCloseEvent* Evento) override;
 
 private:
+    QWidget* MontarTopo();
+    QLayout* MontarMeio();
+    QWidget* MontarBase();
     // The configured host of Chave with Esquema, then Caminho; false, with the failure shown, without a host.
     bool Abrir(const std::string& Chave, const char* Esquema, const char* Caminho);
     std::string EnderecoCentralizado() const;

@@ -2,6 +2,8 @@
 
 #include "fiscal/dfe/ROZuDFeSSL.h"
 #include "fiscal/nfe/ROZuNFe.h"
+#include "fiscal/nfe/ROZuNFeWebServices_cadastro.h"
+#include "fiscal/nfe/ROZuNFeWebServices_inutilizacao.h"
 #include "fiscal/xml/ROZuChaveAcesso.h"
 #include "platform/rtl/Decimal.h"
 #include "platform/rtl/TextUtil.h"
@@ -50,6 +52,17 @@ std::string TNFeWebService::GerarVersaoDadosSoap() {
     return "<versaoDados>" + VersaoServico + "</versaoDados>";
 }
 
+void TNFeWebService::DefinirURLNoLocal(const std::string& NomeModelo, const std::string& UF) {
+    VersaoServico.clear();
+    URL.clear();
+    Servico.clear();
+    SoapAction.clear();
+    double versao = VersaoDFToDbl(FPConfiguracoesNFe.Geral().VersaoDF);
+    FPROZuNFe.TROZuDFe::LerServicoDeParams(NomeModelo, UF, FPConfiguracoesNFe.WebServices().Ambiente,
+                                           LayOutToServico(FLayout), versao, URL, Servico, SoapAction);
+    VersaoServico = FormatarDecimal(versao, 2, '.');
+}
+
 TpcnModeloDF TNFeWebService::ModeloDFDaChave(const std::string& Chave) const {
     const std::string chave = Trim(Chave);
     if (!chave.empty()) {
@@ -62,6 +75,12 @@ TpcnModeloDF TNFeWebService::ModeloDFDaChave(const std::string& Chave) const {
 
 // --- The set ---
 
-TWebServices::TWebServices(TROZuNFe& AOwner) : FOwner(AOwner), FStatusServico(AOwner) {}
+TWebServices::TWebServices(TROZuNFe& AOwner)
+    : FOwner(AOwner),
+      FStatusServico(AOwner),
+      FInutilizacao(std::make_unique<TNFeInutilizacao>(AOwner)),
+      FConsultaCadastro(std::make_unique<TNFeConsultaCadastro>(AOwner)) {}
+
+TWebServices::~TWebServices() = default;
 
 }  // namespace nfe

@@ -13,6 +13,7 @@
 // serves one call at a time on the caller's thread. Failures go through the component's error exit (raised as
 // VIVOvOVaRuruvizir unless its log hook handles them).
 
+#include <memory>
 #include <string>
 
 #include "fiscal/dfe/ROZuDFeWebService.h"
@@ -24,6 +25,8 @@
 namespace nfe {
 
 class TConfiguracoesNFe;
+class TNFeConsultaCadastro;
+class TNFeInutilizacao;
 class TROZuNFe;
 
 class TNFeWebService : public TDFeWebService {
@@ -51,6 +54,9 @@ protected:
     void EncerrarServico() override;
     // <versaoDados> with VersaoServico, else the configured version of Layout.
     std::string GerarVersaoDadosSoap() override;
+    // Address and version of Layout in the section of model NomeModelo at state UF (no contingency authorizer),
+    // for the configured environment and layout.
+    void DefinirURLNoLocal(const std::string& NomeModelo, const std::string& UF);
 
     TROZuNFe& FPROZuNFe;
     TConfiguracoesNFe& FPConfiguracoesNFe;
@@ -113,15 +119,27 @@ private:
 class TWebServices {
 public:
     explicit TWebServices(TROZuNFe& AOwner);
+    ~TWebServices();
     TWebServices(const TWebServices&) = delete;
     TWebServices& operator=(const TWebServices&) = delete;
 
     TROZuNFe& ROZuNFe() const { return FOwner; }
     TNFeStatusServico& StatusServico() { return FStatusServico; }
+    TNFeInutilizacao& Inutilizacao() { return *FInutilizacao; }
+    TNFeConsultaCadastro& ConsultaCadastro() { return *FConsultaCadastro; }
+
+    // Voids the range NumeroInicial..NumeroFinal of series Serie, model Modelo, year Ano for the CNPJ (or CPF),
+    // with the justification. Digits that are neither a valid CNPJ nor a valid CPF raise EROZuNFeException
+    // "CNPJ: <digits>, inválido." before anything is sent; a refusal of the service goes through the component's
+    // error exit with its Msg. The service's result: false only when the log hook handled a refusal.
+    bool Inutiliza(const std::string& CNPJ, const std::string& AJustificativa, int Ano, int Modelo, int Serie,
+                   int NumeroInicial, int NumeroFinal);
 
 private:
     TROZuNFe& FOwner;
     TNFeStatusServico FStatusServico;
+    std::unique_ptr<TNFeInutilizacao> FInutilizacao;
+    std::unique_ptr<TNFeConsultaCadastro> FConsultaCadastro;
 };
 
 }  // namespace nfe

@@ -121,10 +121,9 @@ std::string TCTeInutilizacao::CaminhoInutilizacao() const {
 }
 
 std::string TCTeInutilizacao::MontarTextoLog() {
-    return FormatarTextoLog(
-        ModeloLogInutilizacao,
-        {Fversao, TipoAmbienteToStr(FTpAmb), FverAplic, std::to_string(FcStat), FxMotivo, CodigoUFParaSigla(FcUF),
-         DataHoraLog(FdhRecbto)});
+    return FormatarTextoLog(ModeloLogInutilizacao,
+                            {Fversao, TipoAmbienteToStr(FTpAmb), FverAplic, std::to_string(FcStat), FxMotivo,
+                             CodigoUFParaSigla(FcUF), DataHoraLog(FdhRecbto)});
 }
 
 // --- The service set's operation ---

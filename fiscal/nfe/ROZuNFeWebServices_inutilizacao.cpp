@@ -140,8 +140,8 @@ std::string TNFeInutilizacao::MontarTextoLog() {
 
 // --- The service set's operation ---
 
-bool TWebServices::Inutiliza(const std::string& CNPJ, const std::string& AJustificativa, int Ano, int Modelo,
-                             int Serie, int NumeroInicial, int NumeroFinal) {
+bool TWebServices::Inutiliza(const std::string& CNPJ, const std::string& AJustificativa, int Ano, int Modelo, int Serie,
+                             int NumeroInicial, int NumeroFinal) {
     const std::string digitos = SomenteDigitos(CNPJ);
     if (!CNPJouCPFValido(digitos)) throw EROZuNFeException("CNPJ: " + digitos + ", inválido.");
 

@@ -59,3 +59,8 @@ SERVICOS_NFE = [
     ("NfeStatusServicoNF", None, nfe_status),
     ("NfeStatusServico2", None, nfe_status),
 ]
+
+# The services in modules of their own import the helpers above; imported once those are defined.
+from fake_authority_nfe_inut import SERVICOS_NFE_INUT  # noqa: E402
+
+SERVICOS_NFE += SERVICOS_NFE_INUT

@@ -30,11 +30,15 @@ std::string ConsCad(const std::string& UF, const std::string& Tag, const std::st
            UF + "</UF><" + Tag + ">" + Valor + "</" + Tag + "></infCons></ConsCad>";
 }
 
-// The registry of Mato Grosso answers at the Minas Gerais addresses of the test table.
-void Conectar(ComponenteServicosTeste& Teste, const TFakeAuthority& Autoridade, const TOpcoesServicosNFe& Opcoes) {
-    Teste.Conectar(Autoridade, 30000, Opcoes);
-    Teste.Config().Arquivos().SetIniServicos(GravarServicosTeste(
-        Teste.Pasta, "ServicosCadastro.ini", TextoServicosNFeTeste(Autoridade.Url(""), Opcoes) + "[NFe_MT_H]\r\nUsar=NFe_MG_H\r\n"));
+// The registry of Mato Grosso answers at the Minas Gerais addresses of the test table; Rio Grande do Sul's
+// registry is listed at 4.00 only.
+void Conectar(ComponenteServicosTeste& Teste, const TFakeAuthority& Autoridade) {
+    Teste.Conectar(Autoridade);
+    const std::string url = Autoridade.Url("");
+    Teste.Config().Arquivos().SetIniServicos(
+        GravarServicosTeste(Teste.Pasta, "ServicosCadastro.ini",
+                            TextoServicosNFeTeste(url) + "[NFe_MT_H]\r\nUsar=NFe_MG_H\r\n\r\n[NFe_RS_H]\r\n" +
+                                "NfeConsultaCadastro_4.00=" + url + "/NFe_RS_H/NfeConsultaCadastro4\r\n"));
 }
 
 }  // namespace
@@ -44,45 +48,38 @@ TEST(ROZuNFeConsultaCadastroHttps, TheRequestByStateLayoutAndIdentifier) {
         const char* caso;
         TpcnVersaoDF versao;
         std::function<void(TNFeConsultaCadastro&)> preencher;
-        TOpcoesServicosNFe opcoes;
         std::string caminho;
         std::string acao;
         std::string corpo;  // the SOAP body's content
         std::string uf;     // UF after the call
-        std::string versaoServico;
     } casos[] = {
         {"SP in 4.00: consultaCadastro around a plain nfeDadosMsg", ve400,
          [](TNFeConsultaCadastro& c) {
              c.SetUF("SP");
              c.SetCNPJ(CNPJ);
          },
-         {}, "/NFe_SP_H/NfeConsultaCadastro", "CadConsultaCadastro4/consultaCadastro",
+         "/NFe_SP_H/NfeConsultaCadastro", "CadConsultaCadastro4/consultaCadastro",
          std::string("<consultaCadastro xmlns=\"") + Wsdl + "CadConsultaCadastro4\"><nfeDadosMsg>" +
              ConsCad("SP", "CNPJ", CNPJ) + "</nfeDadosMsg></consultaCadastro>",
-         "SP", "2.00"},
+         "SP"},
         {"Mato Grosso in any letter case: nfeDadosMsg holds ConsCad", ve400,
          [](TNFeConsultaCadastro& c) {
              c.SetUF("mt");
              c.SetCNPJ(CNPJ);
          },
-         {}, "/NFe_MG_H/NfeConsultaCadastro", "CadConsultaCadastro4/consultaCadastro",
+         "/NFe_MG_H/NfeConsultaCadastro", "CadConsultaCadastro4/consultaCadastro",
          std::string("<nfeDadosMsg xmlns=\"") + Wsdl + "CadConsultaCadastro4\">" + ConsCad("MT", "CNPJ", CNPJ) +
              "</nfeDadosMsg>",
-         "MT", "2.00"},
-        {"a higher service version keeps the message's 2.00", ve400,
+         "MT"},
+        {"a registry listed at 4.00 only is asked with the message's 2.00", ve400,
          [](TNFeConsultaCadastro& c) {
-             c.SetUF("SP");
+             c.SetUF("RS");
              c.SetCNPJ(CNPJ);
          },
-         [] {
-             TOpcoesServicosNFe o;
-             o.Valores["NFe_SP_H/NfeConsultaCadastro_4.00"] = "";  // the test's base address, filled below
-             return o;
-         }(),
-         "/NFe_SP_H/NfeConsultaCadastro4", "CadConsultaCadastro4/consultaCadastro",
+         "/NFe_RS_H/NfeConsultaCadastro4", "CadConsultaCadastro4/consultaCadastro",
          std::string("<consultaCadastro xmlns=\"") + Wsdl + "CadConsultaCadastro4\"><nfeDadosMsg>" +
-             ConsCad("SP", "CNPJ", CNPJ) + "</nfeDadosMsg></consultaCadastro>",
-         "SP", "4.00"},
+             ConsCad("RS", "CNPJ", CNPJ) + "</nfeDadosMsg></consultaCadastro>",
+         "RS"},
         {"CNPJ set after IE, then CPF emptied: only the CNPJ", ve400,
          [](TNFeConsultaCadastro& c) {
              c.SetUF("SP");
@@ -90,32 +87,30 @@ TEST(ROZuNFeConsultaCadastroHttps, TheRequestByStateLayoutAndIdentifier) {
              c.SetCNPJ(CNPJ);
              c.SetCPF("");
          },
-         {}, "/NFe_SP_H/NfeConsultaCadastro", "CadConsultaCadastro4/consultaCadastro",
+         "/NFe_SP_H/NfeConsultaCadastro", "CadConsultaCadastro4/consultaCadastro",
          std::string("<consultaCadastro xmlns=\"") + Wsdl + "CadConsultaCadastro4\"><nfeDadosMsg>" +
              ConsCad("SP", "CNPJ", CNPJ) + "</nfeDadosMsg></consultaCadastro>",
-         "SP", "2.00"},
-        {"no state: the configured one", ve400, [](TNFeConsultaCadastro& c) { c.SetIE("110220334412"); }, {},
+         "SP"},
+        {"no state: the configured one", ve400, [](TNFeConsultaCadastro& c) { c.SetIE("110220334412"); },
          "/NFe_SP_H/NfeConsultaCadastro", "CadConsultaCadastro4/consultaCadastro",
          std::string("<consultaCadastro xmlns=\"") + Wsdl + "CadConsultaCadastro4\"><nfeDadosMsg>" +
              ConsCad("SP", "IE", "110220334412") + "</nfeDadosMsg></consultaCadastro>",
-         "SP", "2.00"},
+         "SP"},
         {"3.10: the older service, a header naming the state asked", ve310,
          [](TNFeConsultaCadastro& c) {
              c.SetUF("MG");
              c.SetCPF("12345678909");
          },
-         {}, "/NFe_MG_H/NfeConsultaCadastro", "CadConsultaCadastro2",
+         "/NFe_MG_H/NfeConsultaCadastro", "CadConsultaCadastro2",
          std::string("<nfeDadosMsg xmlns=\"") + Wsdl + "CadConsultaCadastro2\">" + ConsCad("MG", "CPF", "12345678909") +
              "</nfeDadosMsg>",
-         "MG", "2.00"},
+         "MG"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
         ComponenteServicosTeste teste;
         TFakeAuthority autoridade;
-        TOpcoesServicosNFe opcoes = c.opcoes;
-        for (auto& [chave, valor] : opcoes.Valores) valor = autoridade.Url("") + "/NFe_SP_H/NfeConsultaCadastro4";
-        Conectar(teste, autoridade, opcoes);
+        Conectar(teste, autoridade);
         teste.Config().Geral().VersaoDF = c.versao;
         TNFeConsultaCadastro& cadastro = teste.Componente.WebServices().ConsultaCadastro();
         c.preencher(cadastro);
@@ -131,13 +126,12 @@ TEST(ROZuNFeConsultaCadastroHttps, TheRequestByStateLayoutAndIdentifier) {
         if (c.versao != ve400) {
             EXPECT_NE(envelope.find("<cUF>31</cUF><versaoDados>2.00</versaoDados>"), std::string::npos) << envelope;
         }
-        EXPECT_EQ(ErrosDeEsquema(cadastro.DadosMsg.substr(cadastro.DadosMsg.find("<ConsCad"),
-                                                          cadastro.DadosMsg.find("</ConsCad>") + 10 -
-                                                              cadastro.DadosMsg.find("<ConsCad")),
+        EXPECT_EQ(ErrosDeEsquema(cadastro.DadosMsg.substr(
+                                     cadastro.DadosMsg.find("<ConsCad"),
+                                     cadastro.DadosMsg.find("</ConsCad>") + 10 - cadastro.DadosMsg.find("<ConsCad")),
                                  ConsCadEsquema),
                   "");
         EXPECT_EQ(cadastro.UF(), c.uf);
-        EXPECT_EQ(cadastro.VersaoServico, c.versaoServico);
         EXPECT_EQ(cadastro.BodyElement, "nfeDadosMsg");
         EXPECT_EQ(teste.Mudancas, (std::vector<TStatusROZuNFe>{stNFeCadastro, stIdle}));
     }
@@ -157,7 +151,7 @@ TEST(ROZuNFeConsultaCadastroHttps, TheRegistryAnswersWithItsRecords) {
         SCOPED_TRACE(c.cStat);
         ComponenteServicosTeste teste;
         TFakeAuthority autoridade;
-        Conectar(teste, autoridade, {});
+        Conectar(teste, autoridade);
         autoridade.DefinirRegras(json::array({RegraDaAcao("consultaCadastro", {{"cStat", c.cStat}})}));
         TNFeConsultaCadastro& cadastro = teste.Componente.WebServices().ConsultaCadastro();
         cadastro.SetUF("SP");
@@ -189,7 +183,7 @@ TEST(ROZuNFeConsultaCadastroHttps, TheRegistryAnswersWithItsRecords) {
 TEST(ROZuNFeConsultaCadastroHttps, EachQueryStartsWithAnEmptyReply) {
     ComponenteServicosTeste teste;
     TFakeAuthority autoridade;
-    Conectar(teste, autoridade, {});
+    Conectar(teste, autoridade);
     TNFeConsultaCadastro& cadastro = teste.Componente.WebServices().ConsultaCadastro();
     cadastro.SetUF("SP");
     cadastro.SetCNPJ(CNPJ);

@@ -131,10 +131,11 @@ TEST(ROZuNFeInutilizacaoHttps, TheSignedRequestGoesToTheStateAndTheProcessedFile
     EXPECT_EQ(processado, std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
                                       "<ProcInutNFe versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\">") +
                               pedido + inutilizacao.RetWS + "</ProcInutNFe>");
+    EXPECT_EQ(ErrosDeEsquema(processado, Esquema("procInutNFe_v4.00.xsd")), "");
     EXPECT_TRUE(Xmlsec1Aceita(processado, i.teste.Pasta, InfInutXmlsec1));
-    EXPECT_EQ(inutilizacao.NomeArquivo(),
-              CaminhoComBarra(i.teste.Config().Arquivos().GetPathInu()) + Prefixo + "-procInutNFe.xml");
-    EXPECT_EQ(inutilizacao.NomeArquivo().find(CNPJ), std::string::npos);
+    const std::string pasta = CaminhoComBarra(i.teste.Config().Arquivos().GetPathInu());
+    EXPECT_EQ(pasta.find(CNPJ), std::string::npos) << pasta;
+    EXPECT_EQ(inutilizacao.NomeArquivo(), pasta + Prefixo + "-procInutNFe.xml");
     EXPECT_EQ(LerArquivoBytes(inutilizacao.NomeArquivo()), processado);
     EXPECT_EQ(NomesEm(i.teste.Pasta + "/docs"),
               (std::set<std::string>{std::string(Prefixo) + "-ped-inu.xml", std::string(Prefixo) + "-inu.xml"}));
@@ -146,17 +147,6 @@ TEST(ROZuNFeInutilizacaoHttps, TheSignedRequestGoesToTheStateAndTheProcessedFile
     EXPECT_EQ(lido.RetInutNFe.nProt, inutilizacao.Protocolo());
 
     EXPECT_EQ(i.teste.Mudancas, (std::vector<TStatusROZuNFe>{stNFeInutilizacao, stIdle}));
-}
-
-// The official processed-inutilization schema names its root procInutNFe; the file keeps the layout's name
-// ProcInutNFe, so the schema check reads it under the official one.
-TEST(ROZuNFeInutilizacaoHttps, TheProcessedFileHoldsWhatTheOfficialSchemaAsks) {
-    Inutilizacoes i;
-    ASSERT_TRUE(i.Inutilizar()) << i.Servico().Msg;
-    std::string processado = i.Servico().XML_ProcInutNFe();
-    processado.replace(processado.find("<ProcInutNFe"), 12, "<procInutNFe");
-    processado.replace(processado.rfind("</ProcInutNFe>"), 14, "</procInutNFe>");
-    EXPECT_EQ(ErrosDeEsquema(processado, Esquema("procInutNFe_v4.00.xsd")), "");
 }
 
 TEST(ROZuNFeInutilizacaoHttps, TheStateVoidsItsNumbersWhateverTheEmissionForm) {
@@ -175,12 +165,12 @@ TEST(ROZuNFeInutilizacaoHttps, TheStateVoidsItsNumbersWhateverTheEmissionForm) {
 TEST(ROZuNFeInutilizacaoHttps, TheReplyDecidesTheProcessedFileAndTheResult) {
     const struct {
         const char* caso;
-        json campos;         // of the fake's reply; empty: its default
-        bool salvar;         // Arquivos.Salvar
-        bool separar;        // Arquivos.SepararPorCNPJ
-        const char* falha;   // nullptr when Inutilizar returns true
-        bool processado;     // XML_ProcInutNFe and NomeArquivo filled
-        bool gravado;        // the processed file written
+        json campos;        // of the fake's reply; empty: its default
+        bool salvar;        // Arquivos.Salvar
+        bool separar;       // Arquivos.SepararPorCNPJ
+        const char* falha;  // nullptr when Inutilizar returns true
+        bool processado;    // XML_ProcInutNFe and NomeArquivo filled
+        bool gravado;       // the processed file written
     } casos[] = {
         {"voided", json::object(), true, false, nullptr, true, true},
         {"voided, a folder per CNPJ", json::object(), true, true, nullptr, true, true},
@@ -202,12 +192,14 @@ TEST(ROZuNFeInutilizacaoHttps, TheReplyDecidesTheProcessedFileAndTheResult) {
 
         const TNFeInutilizacao& inutilizacao = i.Servico();
         EXPECT_EQ(ErrosDeEsquema(inutilizacao.RetWS, Esquema("retInutNFe_v4.00.xsd")), "");
-        const std::string pasta =
-            CaminhoComBarra(i.teste.Config().Arquivos().GetPathInu(c.separar ? CNPJ : ""));
+        const std::string pasta = CaminhoComBarra(i.teste.Config().Arquivos().GetPathInu(c.separar ? CNPJ : ""));
         EXPECT_EQ(pasta.find(CNPJ) != std::string::npos, c.separar) << pasta;
         const std::string nome = c.processado ? pasta + Prefixo + "-procInutNFe.xml" : "";
         EXPECT_EQ(inutilizacao.NomeArquivo(), nome);
         EXPECT_EQ(inutilizacao.XML_ProcInutNFe().empty(), !c.processado);
+        if (c.processado) {
+            EXPECT_EQ(ErrosDeEsquema(inutilizacao.XML_ProcInutNFe(), Esquema("procInutNFe_v4.00.xsd")), "");
+        }
         EXPECT_EQ(ArquivosProcessados(i.teste.Pasta),
                   c.gravado ? std::vector<std::string>{nome} : std::vector<std::string>{});
         if (c.gravado) {
@@ -281,10 +273,9 @@ TEST(ROZuNFeInutilizacaoHttps, AHandledRefusalReturnsFalse) {
 TEST(ROZuNFeInutilizacaoHttps, ARequestThatCannotBeSignedIsNeverSent) {
     const std::string falha = "Falha ao assinar Inutilização Nota Fiscal Eletrônica\r\nToken do certificado removido";
     Inutilizacoes i;
-    i.teste.Componente.SetOnAntesDeAssinar([](std::string&, const std::string&, const std::string&,
-                                              const std::string&, const std::string&, const std::string&) {
-        throw EROZuException("Token do certificado removido");
-    });
+    i.teste.Componente.SetOnAntesDeAssinar(
+        [](std::string&, const std::string&, const std::string&, const std::string&, const std::string&,
+           const std::string&) { throw EROZuException("Token do certificado removido"); });
 
     EXPECT_EQ(MensagemDe<EROZuException>([&] { i.Inutilizar(); }), falha);
     EXPECT_TRUE(i.autoridade.Requisicoes().empty());

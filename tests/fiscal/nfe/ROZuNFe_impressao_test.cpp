@@ -55,10 +55,10 @@ void Registrar(TInfEventoCollectionItem& Item, const std::string& Pasta, bool Sa
     TRetInfEvento& retorno = Item.RetInfEvento;
     retorno.cStat = 135;
     retorno.xMotivo = "Evento registrado e vinculado a NF-e";
-    retorno.XML = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><procEventoNFe versao=\"1.00\" "
-                  "xmlns=\"http://www.portalfiscal.inf.br/nfe\">" +
-                  EventoCCe(true, Correcao) + RetEvento("135240000000001", 135, "Evento registrado") +
-                  "</procEventoNFe>";
+    retorno.XML =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><procEventoNFe versao=\"1.00\" "
+        "xmlns=\"http://www.portalfiscal.inf.br/nfe\">" +
+        EventoCCe(true, Correcao) + RetEvento("135240000000001", 135, "Evento registrado") + "</procEventoNFe>";
     if (!Salvo) return;
     retorno.NomeArquivo = Pasta + "/eventos/" + DigitosEvento + "-procEventoNFe.xml";
     GravarArquivoAtomico(retorno.NomeArquivo, retorno.XML + "\r\n");
@@ -104,7 +104,7 @@ TEST(ROZuNFeImpressao, EventsAndInutilizationsPrintThroughThePrintingComponent) 
         SCOPED_TRACE(c.operacao);
         ComponenteNFeTeste teste;
         CartaNaFila(teste.Componente);
-        teste.Componente.NovaNota();
+        teste.NovaNota();
 
         EXPECT_EQ(MensagemDe<EROZuNFeException>([&] { c.chamada(teste.Componente); }),
                   "Componente DANFE não associado.");

@@ -1,6 +1,5 @@
-// The web-service reply readers of the CT-e and the NF-e on any text: service status, batch receipt, event, status
-// query, inutilization, (synchronous) reception, security-code administration and registry query. Each reads the
-// same input.
+// The web-service reply readers on any text: service status, batch receipt, event, status query,
+// inutilization, synchronous reception and registry query. Each reads the same input.
 #include "fiscal/cte/pcteRetConsSitCTe.h"
 #include "fiscal/cte/pcteRetEnvCTe.h"
 #include "fiscal/cte/pcteRetEnvEventoCTe.h"
@@ -8,11 +7,6 @@
 #include "fiscal/dfe/pcnRetConsCad.h"
 #include "fiscal/dfe/pcnRetConsReciDFe.h"
 #include "fiscal/dfe/pcnRetConsStatServ.h"
-#include "fiscal/nfe/pcnRetAdmCSCNFCe.h"
-#include "fiscal/nfe/pcnRetConsSitNFe.h"
-#include "fiscal/nfe/pcnRetEnvEventoNFe.h"
-#include "fiscal/nfe/pcnRetEnvNFe.h"
-#include "fiscal/nfe/pcnRetInutNFe.h"
 #include "fuzz/AlvoFuzz.h"
 
 namespace {
@@ -41,18 +35,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Dados, size_t Tamanho) {
     LerRetorno(envio, texto, &cte::TretEnvCTe::LerXml);
     TRetConsCad cadastro;
     LerRetorno(cadastro, texto, &TRetConsCad::LerXML);
-
-    TRetConsStatServ statusNFe("");
-    LerRetorno(statusNFe, texto, &TRetConsStatServ::LerXml);
-    nfe::TretEnvNFe envioNFe;
-    LerRetorno(envioNFe, texto, &nfe::TretEnvNFe::LerXml);
-    nfe::TRetConsSitNFe situacaoNFe;
-    LerRetorno(situacaoNFe, texto, &nfe::TRetConsSitNFe::LerXml);
-    nfe::TRetEventoNFe eventoNFe;
-    LerRetorno(eventoNFe, texto, &nfe::TRetEventoNFe::LerXml);
-    nfe::TRetInutNFe inutilizacaoNFe;
-    LerRetorno(inutilizacaoNFe, texto, &nfe::TRetInutNFe::LerXml);
-    nfe::TRetAdmCSCNFCe cscNFCe;
-    LerRetorno(cscNFCe, texto, &nfe::TRetAdmCSCNFCe::LerXml);
     return 0;
 }

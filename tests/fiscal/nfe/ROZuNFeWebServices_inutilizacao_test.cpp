@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -147,6 +148,10 @@ TEST(ROZuNFeInutilizacaoHttps, TheSignedRequestGoesToTheStateAndTheProcessedFile
     EXPECT_EQ(lido.RetInutNFe.nProt, inutilizacao.Protocolo());
 
     EXPECT_EQ(i.teste.Mudancas, (std::vector<TStatusROZuNFe>{stNFeInutilizacao, stIdle}));
+    const std::string log =
+        "Versão Layout: 4.00 \r\nAmbiente: 2 \r\nVersão Aplicativo: FAKE-NFe-1.0 \r\nStatus Código: 102 \r\n"
+        "Status Descrição: Inutilização de número homologado \r\nUF: SP \r\nRecebimento: 09/03/2024 14:05:00 \r\n";
+    EXPECT_NE(std::find(i.teste.Log.begin(), i.teste.Log.end(), log), i.teste.Log.end());
 }
 
 TEST(ROZuNFeInutilizacaoHttps, TheStateVoidsItsNumbersWhateverTheEmissionForm) {

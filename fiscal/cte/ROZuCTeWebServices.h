@@ -351,8 +351,6 @@ protected:
     void DefinirServicoEAction() override;
     void DefinirDadosMsg() override;
     void LerRetornoRecibo();
-    // The log lines of the reply; the fiscal message lines when ComMensagem.
-    std::string TextoLogRecibo(bool ComMensagem) const;
 
     TConhecimentos& FConhecimentos;
     std::string FRecibo;

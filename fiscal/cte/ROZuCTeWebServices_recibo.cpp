@@ -16,9 +16,6 @@ namespace {
 constexpr int LoteProcessado = 104;
 constexpr int LoteEmProcessamento = 105;
 
-// The authority's receipt numbers have 15 digits; only such a number names files.
-bool ReciboDaAutoridade(const std::string& Recibo) { return Recibo.size() == 15 && SomenteDigitos(Recibo) == Recibo; }
-
 // The processed document is joined for these; a denial by the taker's situation (302) keeps only its values.
 bool GeraProcessado(int cStat) { return cStat == 100 || cStat == 110 || cStat == 150 || cStat == 301; }
 
@@ -94,17 +91,6 @@ void TCTeReciboWebService::LerRetornoRecibo() {
     Msg = FxMotivo;
 }
 
-std::string TCTeReciboWebService::TextoLogRecibo(bool ComMensagem) const {
-    const TRetConsReciDFe& retorno = *FCTeRetorno;
-    std::string modelo =
-        "Versão Layout: %s \r\nAmbiente: %s \r\nVersão Aplicativo: %s \r\nRecibo: %s \r\nStatus Código: %s \r\n"
-        "Status Descrição: %s \r\nUF: %s \r\n";
-    if (ComMensagem) modelo += "cMsg: %s \r\nxMsg: %s \r\n";
-    return FormatarTextoLog(modelo, {retorno.versao, TipoAmbienteToStr(retorno.tpAmb), retorno.verAplic, retorno.nRec,
-                                     std::to_string(retorno.cStat), retorno.xMotivo, CodigoUFParaSigla(retorno.cUF),
-                                     std::to_string(retorno.cMsg), retorno.xMsg});
-}
-
 // --- Polling ---
 
 TCTeRetRecepcao::TCTeRetRecepcao(TROZuCTe& AOwner, TConhecimentos& AConhecimentos)
@@ -178,7 +164,7 @@ bool TCTeRetRecepcao::AplicarProtocolos() {
     return algumConfirmado;
 }
 
-std::string TCTeRetRecepcao::MontarTextoLog() { return TextoLogRecibo(true); }
+std::string TCTeRetRecepcao::MontarTextoLog() { return TextoLogRecibo(*FCTeRetorno, true); }
 
 std::string TCTeRetRecepcao::MontarPrefixoArquivo() {
     const std::string recibo = Recibo();
@@ -202,6 +188,6 @@ bool TCTeRecibo::TratarResposta() {
     return FcStat == LoteProcessado;
 }
 
-std::string TCTeRecibo::MontarTextoLog() { return TextoLogRecibo(false); }
+std::string TCTeRecibo::MontarTextoLog() { return TextoLogRecibo(*FCTeRetorno, false); }
 
 }  // namespace cte

@@ -113,8 +113,6 @@ protected:
     void DefinirURL() override;
     void DefinirDadosMsg() override;
     void LerRetornoRecibo();
-    // The log lines of the reply; the fiscal message lines when ComMensagem.
-    std::string TextoLogRecibo(bool ComMensagem) const;
 
     TManifestos& FManifestos;
     std::string FRecibo;

@@ -16,9 +16,6 @@ constexpr int LoteProcessado = 104;
 constexpr int LoteEmProcessamento = 105;
 constexpr int Autorizado = 100;
 
-// The authority's receipt numbers have 15 digits; only such a number names files.
-bool ReciboDaAutoridade(const std::string& Recibo) { return Recibo.size() == 15 && SomenteDigitos(Recibo) == Recibo; }
-
 }  // namespace
 
 // --- The shared query ---
@@ -76,17 +73,6 @@ void TMDFeReciboWebService::LerRetornoRecibo() {
     FcMsg = retorno.cMsg;
     FxMsg = retorno.xMsg;
     Msg = FxMotivo;
-}
-
-std::string TMDFeReciboWebService::TextoLogRecibo(bool ComMensagem) const {
-    const TRetConsReciDFe& retorno = *FMDFeRetorno;
-    std::string modelo =
-        "Versão Layout: %s \r\nAmbiente: %s \r\nVersão Aplicativo: %s \r\nRecibo: %s \r\nStatus Código: %s \r\n"
-        "Status Descrição: %s \r\nUF: %s \r\n";
-    if (ComMensagem) modelo += "cMsg: %s \r\nxMsg: %s \r\n";
-    return FormatarTextoLog(modelo, {retorno.versao, TipoAmbienteToStr(retorno.tpAmb), retorno.verAplic, retorno.nRec,
-                                     std::to_string(retorno.cStat), retorno.xMotivo, CodigoUFParaSigla(retorno.cUF),
-                                     std::to_string(retorno.cMsg), retorno.xMsg});
 }
 
 // --- Polling ---
@@ -163,7 +149,7 @@ bool TMDFeRetRecepcao::AplicarProtocolos() {
     return algumConfirmado;
 }
 
-std::string TMDFeRetRecepcao::MontarTextoLog() { return TextoLogRecibo(true); }
+std::string TMDFeRetRecepcao::MontarTextoLog() { return TextoLogRecibo(*FMDFeRetorno, true); }
 
 std::string TMDFeRetRecepcao::MontarPrefixoArquivo() {
     const std::string recibo = Recibo();
@@ -182,6 +168,6 @@ bool TMDFeRecibo::TratarResposta() {
     return FcStat == LoteProcessado;
 }
 
-std::string TMDFeRecibo::MontarTextoLog() { return TextoLogRecibo(false); }
+std::string TMDFeRecibo::MontarTextoLog() { return TextoLogRecibo(*FMDFeRetorno, false); }
 
 }  // namespace mdfe

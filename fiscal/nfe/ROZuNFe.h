@@ -9,6 +9,7 @@
 // VIVOvOVaRuruvizir, unless the log hook marks it handled. The services' own checks raise EROZuNFeException. Not
 // thread-safe: every operation runs on the caller's thread.
 
+#include <cstdint>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -55,6 +56,13 @@ public:
     TEventoNFe& EventoNFe() { return FEventoNFe; }
     TinutNFe& InutNFe() { return FInutNFe; }
     TWebServices& WebServices() { return FWebServices; }
+
+    // Signs, validates and sends the invoice list as batch ALote (WebServices.Envia), then prints every confirmed
+    // NF-e when Imprimir is on and a printing component is attached. Before anything is signed, an empty list,
+    // more than 50 NF-e or a batch number that is not 1 to 15 digits go through GerarException: raised, or false
+    // when the log hook handled it.
+    bool Enviar(int64_t ALote, bool Imprimir = true, bool Sincrono = false, bool Zipado = false);
+    bool Enviar(const std::string& ALote, bool Imprimir = true, bool Sincrono = false, bool Zipado = false);
 
     TStatusROZuNFe Status() const { return FStatus; }
     // Stores a different value and then fires OnStatusChange; the same value changes nothing.

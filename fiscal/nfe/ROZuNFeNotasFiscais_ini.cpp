@@ -33,7 +33,24 @@ void GravarSecoes(TMemIniFile& Ini, const TNFe& NFe, const TContexto& Contexto) 
     Gravar(Ini, "Retirada", NFe.Retirada, CamposLocal());
     Gravar(Ini, "Entrega", NFe.Entrega, CamposLocal());
     GravarLista(Ini, NFe.Det, ListaItens(NFe.infNFe.GetVersao()));
+    Gravar(Ini, "Total", NFe.Total.ICMSTot, CamposICMSTot());
+    Gravar(Ini, "ISSQNtot", NFe.Total.ISSQNtot, CamposISSQNtot());
+    Gravar(Ini, "retTrib", NFe.Total.retTrib, CamposRetTrib());
+    Gravar(Ini, "Transportador", NFe.Transp, CamposTransp());
     GravarAutorizados(Ini, NFe.autXML);
+    GravarListas(Ini, NFe.Transp, ListasTransp());
+    Gravar(Ini, "Fatura", NFe.Cobr.Fat, CamposFatura());
+    GravarLista(Ini, NFe.Cobr.Dup, ListaDuplicatas());
+    GravarPagamentos(Ini, NFe.pag);
+    Gravar(Ini, "infIntermed", NFe.infIntermed, CamposIntermediador());
+    Gravar(Ini, "DadosAdicionais", NFe.InfAdic, CamposInfAdic());
+    GravarListas(Ini, NFe.InfAdic, ListasInfAdic());
+    Gravar(Ini, "Exporta", NFe.exporta, CamposExporta());
+    Gravar(Ini, "Compra", NFe.compra, CamposCompra());
+    Gravar(Ini, "cana", NFe.cana, CamposCana());
+    GravarListas(Ini, NFe.cana, ListasCana());
+    Gravar(Ini, "infRespTec", NFe.infRespTec, CamposRespTec());
+    Gravar(Ini, "procNFe", NFe.procNFe, CamposProtocolo());
 }
 
 void LerSecoes(const TMemIniFile& Ini, TNFe& NFe, const TContexto& Contexto) {
@@ -49,6 +66,22 @@ void LerSecoes(const TMemIniFile& Ini, TNFe& NFe, const TContexto& Contexto) {
     Ler(Ini, "Entrega", NFe.Entrega, CamposLocal());
     LerAutorizados(Ini, NFe.autXML);
     LerLista(Ini, NFe.Det, ListaItens(NFe.infNFe.GetVersao()));
+    Ler(Ini, "Total", NFe.Total.ICMSTot, CamposICMSTot());
+    Ler(Ini, "ISSQNtot", NFe.Total.ISSQNtot, CamposISSQNtot());
+    Ler(Ini, "retTrib", NFe.Total.retTrib, CamposRetTrib());
+    Ler(Ini, SecaoLida(Ini, "Transportador", "transp"), NFe.Transp, CamposTransp());
+    LerListas(Ini, NFe.Transp, ListasTransp());
+    Ler(Ini, SecaoLida(Ini, "Fatura", "fat"), NFe.Cobr.Fat, CamposFatura());
+    LerLista(Ini, NFe.Cobr.Dup, ListaDuplicatas());
+    LerPagamentos(Ini, NFe.pag);
+    Ler(Ini, "infIntermed", NFe.infIntermed, CamposIntermediador());
+    Ler(Ini, SecaoLida(Ini, "DadosAdicionais", "infAdic"), NFe.InfAdic, CamposInfAdic());
+    LerListas(Ini, NFe.InfAdic, ListasInfAdic());
+    Ler(Ini, "exporta", NFe.exporta, CamposExporta());
+    Ler(Ini, "compra", NFe.compra, CamposCompra());
+    Ler(Ini, "cana", NFe.cana, CamposCana());
+    LerListas(Ini, NFe.cana, ListasCana());
+    Ler(Ini, "infRespTec", NFe.infRespTec, CamposRespTec());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "fiscal/nfe/ROZuNFe.h"
 #include "fiscal/nfe/ROZuNFeWebServices_cadastro.h"
 #include "fiscal/nfe/ROZuNFeWebServices_inutilizacao.h"
+#include "fiscal/nfe/ROZuNFeWebServices_recepcao.h"
 #include "fiscal/xml/ROZuChaveAcesso.h"
 #include "platform/rtl/Decimal.h"
 #include "platform/rtl/TextUtil.h"
@@ -42,9 +43,13 @@ void TNFeWebService::DefinirURL() {
 }
 
 void TNFeWebService::EncerrarServico() {
+    RestaurarTransporte();
+    FPROZuNFe.SetStatus(stIdle);
+}
+
+void TNFeWebService::RestaurarTransporte() {
     FPDFeOwner.SSL().SSLType = FOldSSLType;
     HeaderElement = FOldHeaderElement;
-    FPROZuNFe.SetStatus(stIdle);
 }
 
 std::string TNFeWebService::GerarVersaoDadosSoap() {
@@ -79,7 +84,10 @@ TWebServices::TWebServices(TROZuNFe& AOwner)
     : FOwner(AOwner),
       FStatusServico(AOwner),
       FInutilizacao(std::make_unique<TNFeInutilizacao>(AOwner)),
-      FConsultaCadastro(std::make_unique<TNFeConsultaCadastro>(AOwner)) {}
+      FConsultaCadastro(std::make_unique<TNFeConsultaCadastro>(AOwner)),
+      FEnviar(std::make_unique<TNFeRecepcao>(AOwner, AOwner.NotasFiscais())),
+      FRetorno(std::make_unique<TNFeRetRecepcao>(AOwner, AOwner.NotasFiscais())),
+      FRecibo(std::make_unique<TNFeRecibo>(AOwner, AOwner.NotasFiscais())) {}
 
 TWebServices::~TWebServices() = default;
 

@@ -13,6 +13,7 @@
 // serves one call at a time on the caller's thread. Failures go through the component's error exit (raised as
 // VIVOvOVaRuruvizir unless its log hook handles them).
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -27,6 +28,9 @@ namespace nfe {
 class TConfiguracoesNFe;
 class TNFeConsultaCadastro;
 class TNFeInutilizacao;
+class TNFeRecepcao;
+class TNFeRecibo;
+class TNFeRetRecepcao;
 class TROZuNFe;
 
 class TNFeWebService : public TDFeWebService {
@@ -52,6 +56,8 @@ protected:
     void DefinirURL() override;
     // Puts back the SSL type and header element; the component's status := stIdle.
     void EncerrarServico() override;
+    // Puts back the SSL type and header element only.
+    void RestaurarTransporte();
     // <versaoDados> with VersaoServico, else the configured version of Layout.
     std::string GerarVersaoDadosSoap() override;
     // Address and version of Layout in the section of model NomeModelo at state UF (no contingency authorizer),
@@ -115,7 +121,8 @@ private:
     std::string FxObs;
 };
 
-// The NF-e service objects of a component, made with it and owned by the set.
+// The NF-e service objects of a component, made with it and owned by the set. The batch services work on the
+// component's invoice list (ROZuNFeWebServices_recepcao.h).
 class TWebServices {
 public:
     explicit TWebServices(TROZuNFe& AOwner);
@@ -135,11 +142,26 @@ public:
     bool Inutiliza(const std::string& CNPJ, const std::string& AJustificativa, int Ano, int Modelo, int Serie,
                    int NumeroInicial, int NumeroFinal);
 
+    TNFeRecepcao& Enviar() { return *FEnviar; }
+    TNFeRetRecepcao& Retorno() { return *FRetorno; }
+    TNFeRecibo& Recibo() { return *FRecibo; }
+
+    // Sends the component's invoice list as batch ALote and, when the authority answers with a receipt, polls
+    // it. A batch refused (or a synchronous one not authorized), or a poll without a confirmed NF-e, goes through
+    // the component's error exit with the service's Msg: raised, or false when the log hook handled it (and then
+    // nothing is polled). A batch number that is not 1 to 15 digits is refused the same way before anything is
+    // sent.
+    bool Envia(int64_t ALote, bool ASincrono = false, bool AZipado = false);
+    bool Envia(const std::string& ALote, bool ASincrono = false, bool AZipado = false);
+
 private:
     TROZuNFe& FOwner;
     TNFeStatusServico FStatusServico;
     std::unique_ptr<TNFeInutilizacao> FInutilizacao;
     std::unique_ptr<TNFeConsultaCadastro> FConsultaCadastro;
+    std::unique_ptr<TNFeRecepcao> FEnviar;
+    std::unique_ptr<TNFeRetRecepcao> FRetorno;
+    std::unique_ptr<TNFeRecibo> FRecibo;
 };
 
 }  // namespace nfe

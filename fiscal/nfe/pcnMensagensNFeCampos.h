@@ -1,9 +1,9 @@
 #pragma once
 
 // The rows of the small NF-e service messages, written once for their writers, their readers and the tests:
-// the protocol query (consSitNFe, retConsSitNFe), the number inutilization (inutNFe, retInutNFe), the batch
-// receipt (retEnviNFe) and the NFC-e security-code administration (admCscNFCe, retAdmCscNFCe). Rows of a reply
-// carry no item ID: the reader needs only tag and type, and their sizes are the schema's.
+// the protocol query (consSitNFe, retConsSitNFe), the number inutilization (inutNFe, retInutNFe) and the NFC-e
+// security-code administration (admCscNFCe, retAdmCscNFCe). Rows of a reply carry no item ID: the reader needs
+// only tag and type, and their sizes are the schema's.
 
 #include <cstdint>
 
@@ -61,12 +61,6 @@ inline constexpr int32_t UFComCPF = 51;
 
 inline constexpr TGrupoLayout retInutNFe{"", "retInutNFe"};
 }  // namespace inut
-
-// The receipt of an asynchronous batch.
-namespace retEnv {
-inline constexpr TGrupoLayout Grupo{"", "retEnviNFe"};
-inline constexpr TCampoLayout tMed{"", "tMed", tcInt, 1, 4, 1, ""};
-}  // namespace retEnv
 
 // The NFC-e security-code administration and its reply. The code is a secret: see pcnAdmCSCNFCe.h.
 namespace admCsc {

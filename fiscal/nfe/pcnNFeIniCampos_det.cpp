@@ -14,12 +14,6 @@ using D = TDetCollectionItem;
 constexpr TUso Leitura = TUso::Leitura;
 constexpr TUso Escrita = TUso::Escrita;
 
-// The value of a key that holds something other than "FIM" or nothing.
-bool Informada(const TMemIniFile& Ini, const std::string& Secao, const std::string& Chave) {
-    const std::string Valor = Ini.ReadString(Secao, Chave, "FIM");
-    return !Valor.empty() && Valor != "FIM";
-}
-
 // A value read where another field of the group, as just read, is the default.
 template <class G, class V>
 TCampo<G> PadraoDoCampo(std::string Chave, V G::*M, V G::*Padrao, std::function<std::string(V)> Escrever,
@@ -97,13 +91,9 @@ TLista<TRastroCollectionItem> ListaRastro() {
 // sequence defaults to its own position, the last three digits of its section.
 TLista<TAdiCollectionItem> ListaAdicoes() {
     using A = TAdiCollectionItem;
-    const TChave Numero{"nAdicao", {"nAdicao", "NumeroAdicao"}};
     return {.Prefixo = "LADI",
             .ChaveParada = "nAdicao",
-            .Campos = {{"nAdicao", TUso::Ambos, [](const A& a) { return std::to_string(a.nAdicao); },
-                        [Numero](A& a, const TMemIniFile& Ini, const std::string& Sec) {
-                            a.nAdicao = TextoParaInteiro(Ini.ReadString(Sec, ChaveLida(Ini, Sec, Numero), ""));
-                        }},
+            .Campos = {InteiroEstrito(Ou("nAdicao", "NumeroAdicao"), &A::nAdicao),
                        {"nSeqAdi", TUso::Ambos, [](const A& a) { return std::to_string(a.nSeqAdi); },
                         [](A& a, const TMemIniFile& Ini, const std::string& Sec) {
                             a.nSeqAdi = Ini.ReadInteger(Sec, "nSeqAdi", TextoParaInteiro(Sec.substr(Sec.size() - 3)));
@@ -156,24 +146,10 @@ TLista<TdetExportCollectionItem> ListaDetExport() {
             .Gravavel = [](const E& e) { return !e.nDraw.empty(); }};
 }
 
-// A group of one section per item, Grupo(item): written where Gravavel holds, read where the section's key Chave
-// (in Secao, else in SecaoAntiga) holds a value.
-template <class G, class F>
-TSubLista<D> Unica(std::string Secao, std::string SecaoAntiga, std::string Chave, F Grupo,
-                   std::function<bool(const D&)> Gravavel, TCampos<G> Campos) {
-    return {[=](TMemIniFile& Ini, const D& d, const std::string& Pos) {
-                if (Gravavel(d)) Gravar(Ini, Secao + Pos, Grupo(d), Campos);
-            },
-            [=](const TMemIniFile& Ini, D& d, const std::string& Pos) {
-                const std::string Lida = SecaoLida(Ini, Secao + Pos, SecaoAntiga + Pos);
-                if (Informada(Ini, Lida, Chave)) Ler(Ini, Lida, Grupo(d), Campos);
-            }};
-}
-
 // Replaces the values of the product section.
 TSubLista<D> ImpostoDevolvido() {
     return Unica<D>(
-        "impostoDevol", "impostoDevol", "pDevol", [](auto& d) -> auto& { return d; },
+        "impostoDevol", "impostoDevol", PrimeiraInformada({"pDevol"}), [](auto& d) -> auto& { return d; },
         [](const D& d) { return d.pDevol > 0; }, {Decimal("pDevol", &D::pDevol), Decimal("vIPIDevol", &D::vIPIDevol)});
 }
 
@@ -208,7 +184,7 @@ TCampos<TveicProd> CamposVeiculo() {
 
 TSubLista<D> Veiculo() {
     return Unica<TveicProd>(
-        "Veiculo", "veicProd", "Chassi", [](auto& d) -> auto& { return d.Prod.veicProd; },
+        "Veiculo", "veicProd", PrimeiraInformada({"Chassi"}), [](auto& d) -> auto& { return d.Prod.veicProd; },
         [](const D& d) { return !d.Prod.veicProd.chassi.empty(); }, CamposVeiculo());
 }
 
@@ -308,23 +284,38 @@ TSubLista<D> DoProduto(L TProd::*Membro, TLista<ItemDe<L>> Def) {
             }};
 }
 
+// The item's sections in the format's order: the taxes come after the fuel, before the observations.
+TSubListas<D> FilhasDoItem(double Versao) {
+    TSubListas<D> Filhas{NumeroDoItem(),
+                         DoProduto(&TProd::NVE, ListaNVE()),
+                         DoProduto(&TProd::rastro, ListaRastro()),
+                         DoProduto(&TProd::DI, ListaDI()),
+                         DoProduto(&TProd::detExport, ListaDetExport()),
+                         ImpostoDevolvido(),
+                         Veiculo(),
+                         DoProduto(&TProd::med, ListaMedicamentos(Versao)),
+                         DoProduto(&TProd::arma, ListaArmas()),
+                         Combustivel()};
+    const TSubListas<D> Impostos = ImpostosDoItem();
+    Filhas.insert(Filhas.end(), Impostos.begin(), Impostos.end());
+    Filhas.push_back(Observacao("obsContItem", &D::obsCont));
+    Filhas.push_back(Observacao("obsFiscoItem", &D::obsFisco));
+    return Filhas;
+}
+
 }  // namespace
 
 TLista<TDetCollectionItem> ListaItens(double Versao) {
-    return {
-        .Prefixo = "Produto",
-        .ChaveParada = "Codigo",
-        .Campos = Juntar<D>({Dentro(&D::Prod, TCampos<TProd>{Inteiro("nItem", &TProd::nItem, 0, Escrita)}),
-                             {Texto("infAdProd", &D::infAdProd)},
-                             Dentro(&D::Prod, CamposProduto()),
-                             {Decimal("pDevol", &D::pDevol), Decimal("vIPIDevol", &D::vIPIDevol)},
-                             Dentro(&D::Imposto, TCampos<TImposto>{Decimal("vTotTrib", &TImposto::vTotTrib)})}),
-        .Filhas = {NumeroDoItem(), DoProduto(&TProd::NVE, ListaNVE()), DoProduto(&TProd::rastro, ListaRastro()),
-                   DoProduto(&TProd::DI, ListaDI()), DoProduto(&TProd::detExport, ListaDetExport()), ImpostoDevolvido(),
-                   Veiculo(), DoProduto(&TProd::med, ListaMedicamentos(Versao)), DoProduto(&TProd::arma, ListaArmas()),
-                   Combustivel(), Observacao("obsContItem", &D::obsCont), Observacao("obsFiscoItem", &D::obsFisco)},
-        .SecaoLida = SenaoSecao("det"),
-        .ChaveParadaSenao = "cProd"};
+    return {.Prefixo = "Produto",
+            .ChaveParada = "Codigo",
+            .Campos = Juntar<D>({Dentro(&D::Prod, TCampos<TProd>{Inteiro("nItem", &TProd::nItem, 0, Escrita)}),
+                                 {Texto("infAdProd", &D::infAdProd)},
+                                 Dentro(&D::Prod, CamposProduto()),
+                                 {Decimal("pDevol", &D::pDevol), Decimal("vIPIDevol", &D::vIPIDevol)},
+                                 Dentro(&D::Imposto, TCampos<TImposto>{Decimal("vTotTrib", &TImposto::vTotTrib)})}),
+            .Filhas = FilhasDoItem(Versao),
+            .SecaoLida = SenaoSecao("det"),
+            .ChaveParadaSenao = "cProd"};
 }
 
 }  // namespace nfe::ini

@@ -108,6 +108,25 @@ std::string SecaoLida(const TMemIniFile& Ini, const std::string& Nova, const std
     return Ini.SectionExists(Nova) ? Nova : Antiga;
 }
 
+bool Informada(const TMemIniFile& Ini, const std::string& Secao, const std::string& Chave) {
+    const std::string Valor = Ini.ReadString(Secao, Chave, "FIM");
+    return !Valor.empty() && Valor != "FIM";
+}
+
+TPresente PrimeiraInformada(std::vector<std::string> Chaves) {
+    std::string Primeira = Chaves.front();
+    return [Chave = TChave(std::move(Primeira), std::move(Chaves))](const TMemIniFile& Ini, const std::string& Secao) {
+        return Informada(Ini, Secao, ChaveLida(Ini, Secao, Chave));
+    };
+}
+
+TSecaoLida AntesSecao(const std::string& Prefixo) {
+    return [Prefixo](const TMemIniFile& Ini, const std::string& Secao, const std::string& Posicao, int Numero) {
+        const std::string Antes = SecaoNumerada(Prefixo + Posicao, Numero);
+        return Ini.SectionExists(Antes) ? Antes : Secao;
+    };
+}
+
 TCampos<TNFe> CamposInfNFe(const TContexto& Contexto) {
     return {{"ID", Escrita, [](const TNFe& n) { return n.infNFe.ID; }, nullptr},
             {"Versao", TUso::Ambos, [](const TNFe& n) { return RealIni(n.infNFe.GetVersao()); },

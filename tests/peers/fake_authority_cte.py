@@ -30,17 +30,14 @@ protocol with 100 or 150 is remembered in state.cte["autorizados"] under its key
 Number inutilization and the taxpayer registry: see fake_authority_cte_inut.py. Distribution: see
 fake_authority_cte_dist.py; an authorized document, with the CTe as received, is published for it.
 """
-import base64
-import binascii
-import gzip
 import re
-import zlib
 from xml.sax.saxutils import escape
+
+from servidor_http import desempacotar
 
 NS_CTE = "http://www.portalfiscal.inf.br/cte"
 DATA_HORA = "2023-03-09T14:05:00-03:00"
 VER_APLIC = "FAKE-1.0"
-CABECALHO_GZIP = bytes.fromhex("1f8b08000000000000ff")
 MOTIVOS = {100: "Autorizado o uso do CT-e", 103: "Lote recebido com sucesso", 104: "Lote processado",
            105: "Lote em processamento", 106: "Lote não localizado", 107: "Servico em Operacao",
            110: "Uso Denegado", 150: "Autorizado o uso do CT-e, autorização fora de prazo",
@@ -162,25 +159,6 @@ def cte_ret_recepcao(state, record, fields):
             escape(fields.get("xMotivo", MOTIVOS.get(cstat, "Rejeição"))), protocolos))
 
 
-def desempacotar(record):
-    """The payload of a packed request: one Base64 line of one gzip member with the fixed header."""
-    dados = re.search(r"<(?:\w+:)?cteDadosMsg\b[^>]*>([^<]*)</", record["body"])
-    if not dados:
-        raise ValueError("cteDadosMsg ausente")
-    try:
-        pacote = base64.b64decode(dados.group(1), validate=True)
-    except binascii.Error as erro:
-        raise ValueError("Base64 inválido: %s" % erro)
-    if pacote[:10] != CABECALHO_GZIP:
-        raise ValueError("Cabeçalho gzip inesperado: %s" % pacote[:10].hex(" "))
-    try:
-        xml = gzip.decompress(pacote)
-    except (OSError, EOFError, zlib.error) as erro:
-        raise ValueError("gzip inválido: %s" % erro)
-    record["descompactado_hex"] = xml.hex()
-    return xml.decode("utf-8")
-
-
 def resposta_documento(state, xml, raiz, elemento, wsdl, retorno, fields):
     docs = documentos(xml, raiz)
     doc = docs[0] if docs else {"chave": "", "digest": "", "tpAmb": "2", "cUF": "35"}
@@ -199,12 +177,12 @@ def resposta_documento(state, xml, raiz, elemento, wsdl, retorno, fields):
 
 
 def cte_recepcao_sinc(state, record, fields):
-    return resposta_documento(state, desempacotar(record), "CTe", "cteRecepcaoSincResult", "CteRecepcaoSinc",
+    return resposta_documento(state, desempacotar(record, "cteDadosMsg"), "CTe", "cteRecepcaoSincResult", "CteRecepcaoSinc",
                               "retCTe", fields)
 
 
 def cte_recepcao_gtve(state, record, fields):
-    return resposta_documento(state, desempacotar(record), "GTVe", "CTeRecepcaoGTVeResult", "CTeRecepcaoGTVe",
+    return resposta_documento(state, desempacotar(record, "cteDadosMsg"), "GTVe", "CTeRecepcaoGTVeResult", "CTeRecepcaoGTVe",
                               "retGTVe", fields)
 
 

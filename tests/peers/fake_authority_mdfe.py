@@ -43,19 +43,16 @@ Fields "cStat", "xMotivo".
 
 Event reception: fake_authority_mdfe_eventos.py; distribution: fake_authority_mdfe_dist.py.
 """
-import base64
-import binascii
-import gzip
 import re
-import zlib
 from xml.sax.saxutils import escape, quoteattr
+
+from servidor_http import desempacotar
 
 NS_MDFE = "http://www.portalfiscal.inf.br/mdfe"
 DATA_HORA = "2024-03-09T14:05:00-03:00"
 VER_APLIC = "FAKE-MDFe-1.0"
 CANCELAMENTO = "110111"
 ENCERRAMENTO = "110112"
-CABECALHO_GZIP = bytes.fromhex("1f8b08000000000000ff")
 MOTIVOS = {100: "Autorizado o uso do MDF-e", 101: "Cancelamento de MDF-e homologado", 103: "Lote recebido com sucesso",
            104: "Lote processado", 105: "Lote em processamento", 106: "Lote não localizado",
            107: "Servico em Operacao", 111: "Consulta MDF-e nao encerrados localizou MDF-e nessa situacao",
@@ -236,28 +233,9 @@ def mdfe_ret_recepcao(state, record, fields):
             campo(body, "cUF", "35"), protocolos))
 
 
-def desempacotar(record):
-    """The payload of a packed request: one Base64 line of one gzip member with the fixed header."""
-    dados = re.search(r"<(?:\w+:)?mdfeDadosMsg\b[^>]*>([^<]*)</", record["body"])
-    if not dados:
-        raise ValueError("mdfeDadosMsg ausente")
-    try:
-        pacote = base64.b64decode(dados.group(1), validate=True)
-    except binascii.Error as erro:
-        raise ValueError("Base64 inválido: %s" % erro)
-    if pacote[:10] != CABECALHO_GZIP:
-        raise ValueError("Cabeçalho gzip inesperado: %s" % pacote[:10].hex(" "))
-    try:
-        xml = gzip.decompress(pacote)
-    except (OSError, EOFError, zlib.error) as erro:
-        raise ValueError("gzip inválido: %s" % erro)
-    record["descompactado_hex"] = xml.hex()
-    return xml.decode("utf-8")
-
-
 def mdfe_recepcao_sinc(state, record, fields):
     semear(state, fields)
-    docs = manifestos(desempacotar(record))
+    docs = manifestos(desempacotar(record, "mdfeDadosMsg"))
     doc = docs[0] if docs else {"chave": "", "digest": "", "tpAmb": "2"}
     prot = protocolo_recebido(state, doc, (fields.get("protocolos") or [{}])[0])
     cstat = int(fields.get("cStat", 100))

@@ -9,6 +9,8 @@ Service status (nfeStatusServicoNF of layout 4.00, NfeStatusServicoNF and NfeSta
 layouts; consStatServ): 107 "Servico em Operacao"; the reply carries the version, environment and cUF of the
 request. Fields "cStat", "xMotivo", "tMed" (default 1), "xObs", "verAplic", "dhRecbto" (default
 2024-03-09T14:05:00-03:00).
+
+Batch authorization and receipt: fake_authority_nfe_autorizacao.py.
 """
 import re
 from xml.sax.saxutils import escape
@@ -61,6 +63,7 @@ SERVICOS_NFE = [
 ]
 
 # The services in modules of their own import the helpers above; imported once those are defined.
+from fake_authority_nfe_autorizacao import SERVICOS_NFE_AUTORIZACAO  # noqa: E402
 from fake_authority_nfe_inut import SERVICOS_NFE_INUT  # noqa: E402
 
-SERVICOS_NFE += SERVICOS_NFE_INUT
+SERVICOS_NFE += SERVICOS_NFE_AUTORIZACAO + SERVICOS_NFE_INUT

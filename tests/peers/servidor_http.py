@@ -1,13 +1,19 @@
 """What the local HTTP(S) test peers share: a threaded server whose TLS handshake, when it has a context, runs
 in each connection's own thread (a client that stalls or refuses the certificate never holds up the accepting
-loop and the clients behind it); the state kept between requests; and a quiet HTTP/1.1 handler that hands every
-method to handle_any, reads and records requests and reads the rules file."""
+loop and the clients behind it); the state kept between requests; a quiet HTTP/1.1 handler that hands every
+method to handle_any, reads and records requests and reads the rules file; and the unpacking of a gzip-packed
+SOAP body."""
+import base64
+import binascii
+import gzip
 import http.server
 import json
 import os
+import re
 import ssl
 import threading
 import time
+import zlib
 
 
 class Estado:
@@ -91,3 +97,26 @@ class ManipuladorBase(http.server.BaseHTTPRequestHandler):
                 return False
             state.used[index] = used + 1
         return True
+
+
+CABECALHO_GZIP = bytes.fromhex("1f8b08000000000000ff")
+
+
+def desempacotar(record, elemento):
+    """The payload of a packed request: the text of the body element, one Base64 line of one gzip member with the
+    fixed header. Recorded as "descompactado_hex" and returned as text; ValueError naming what came otherwise."""
+    dados = re.search(r"<(?:\w+:)?%s\b[^>]*>([^<]*)</" % elemento, record["body"])
+    if not dados:
+        raise ValueError("%s ausente" % elemento)
+    try:
+        pacote = base64.b64decode(dados.group(1), validate=True)
+    except binascii.Error as erro:
+        raise ValueError("Base64 inválido: %s" % erro)
+    if pacote[:10] != CABECALHO_GZIP:
+        raise ValueError("Cabeçalho gzip inesperado: %s" % pacote[:10].hex(" "))
+    try:
+        xml = gzip.decompress(pacote)
+    except (OSError, EOFError, zlib.error) as erro:
+        raise ValueError("gzip inválido: %s" % erro)
+    record["descompactado_hex"] = xml.hex()
+    return xml.decode("utf-8")

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "IniTeste.h"
+#include "NFeIniFixture.h"
 #include "NFeWFixture.h"
 #include "NotaFiscalFixture.h"
 #include "TestMensagem.h"
@@ -23,33 +24,6 @@ using ini_teste::Secoes;
 namespace {
 
 class NFeIni : public ini_teste::SeparadorDecimal {};
-
-// One text read into a new document of a fresh component on the NF-e model.
-struct CasoLeitura {
-    const char* Nome;
-    std::string Texto;
-    std::function<void(const TNFe&)> Confere;
-};
-
-void ConferirLeituras(const std::vector<CasoLeitura>& Casos) {
-    for (const auto& c : Casos) {
-        SCOPED_TRACE(c.Nome);
-        ComponenteNFeTeste t;
-        ASSERT_TRUE(t.Componente.NotasFiscais().LoadFromIni(c.Texto));
-        c.Confere(t.Componente.NotasFiscais().Items(0).NFe);
-    }
-}
-
-const std::string Versao = "[infNFe]\r\nVersao=4.00\r\n";
-
-// Count sections of the prefix with the key Chave.
-std::string Secoes(const std::string& Prefixo, int Quantidade, int Digitos, const std::string& Chave) {
-    std::string texto;
-    for (int i = 1; i <= Quantidade; ++i)
-        texto +=
-            "[" + Prefixo + PadLeft(std::to_string(i), Digitos) + "]\r\n" + Chave + "=" + std::to_string(i) + "\r\n";
-    return texto;
-}
 
 }  // namespace
 
@@ -75,7 +49,7 @@ TEST_P(NFeIni, InputThatIsNeitherTextNorFileIsRefused) {
 
 TEST_P(NFeIni, TheFrameReadsDefaultsAndAlternativeKeys) {
     ConferirLeituras({
-        {"infNFe alone", Versao,
+        {"infNFe alone", IniVersao4,
          [](const TNFe& n) {
              EXPECT_DOUBLE_EQ(n.infNFe.Versao, 4.0);
              EXPECT_EQ(n.Ide.modelo, 65);
@@ -97,16 +71,17 @@ TEST_P(NFeIni, TheFrameReadsDefaultsAndAlternativeKeys) {
          [](const TNFe& n) { EXPECT_DOUBLE_EQ(n.infNFe.Versao, 3.1); }},
         {"version with a point", "[infNFe]\r\nVersao=3.10\r\n",
          [](const TNFe& n) { EXPECT_DOUBLE_EQ(n.infNFe.Versao, 3.1); }},
-        {"a present empty key before its older name", Versao + "[Identificacao]\r\nnatOp=\r\nNaturezaOperacao=X\r\n",
+        {"a present empty key before its older name",
+         IniVersao4 + "[Identificacao]\r\nnatOp=\r\nNaturezaOperacao=X\r\n",
          [](const TNFe& n) { EXPECT_EQ(n.Ide.natOp, ""); }},
-        {"an integer key that holds none", Versao + "[Identificacao]\r\ncNF=abc\r\nCodigo=12\r\n",
+        {"an integer key that holds none", IniVersao4 + "[Identificacao]\r\ncNF=abc\r\nCodigo=12\r\n",
          [](const TNFe& n) { EXPECT_EQ(n.Ide.cNF, 12); }},
-        {"Identificacao before ide", Versao + "[Identificacao]\r\nnNF=5\r\n[ide]\r\nnNF=6\r\nSerie=9\r\n",
+        {"Identificacao before ide", IniVersao4 + "[Identificacao]\r\nnNF=5\r\n[ide]\r\nnNF=6\r\nSerie=9\r\n",
          [](const TNFe& n) {
              EXPECT_EQ(n.Ide.nNF, 5);
              EXPECT_EQ(n.Ide.serie, 1);
          }},
-        {"ide alone, with older names", Versao + "[ide]\r\nNumero=6\r\nEmissao=05/03/2024 10:00:00\r\nTipo=0\r\n",
+        {"ide alone, with older names", IniVersao4 + "[ide]\r\nNumero=6\r\nEmissao=05/03/2024 10:00:00\r\nTipo=0\r\n",
          [](const TNFe& n) {
              EXPECT_EQ(n.Ide.nNF, 6);
              EXPECT_EQ(n.Ide.dEmi, EncodeDateTime(2024, 3, 5, 10, 0, 0));
@@ -120,17 +95,17 @@ TEST_P(NFeIni, TheFrameReadsDefaultsAndAlternativeKeys) {
 
 TEST_P(NFeIni, ReferencesAndPartiesFollowTheirRules) {
     ConferirLeituras({
-        {"unknown kind, then an NF-e", Versao + "[NFref001]\r\nTipo=XYZ\r\n[NFref002]\r\nrefNFe=3524\r\n",
+        {"unknown kind, then an NF-e", IniVersao4 + "[NFref001]\r\nTipo=XYZ\r\n[NFref002]\r\nrefNFe=3524\r\n",
          [](const TNFe& n) {
              ASSERT_EQ(n.Ide.NFref.Count(), 2);
              EXPECT_EQ(n.Ide.NFref[0], TNFrefCollectionItem{});
              EXPECT_EQ(n.Ide.NFref[1].refNFe, "3524");
          }},
-        {"a section naming no kind", Versao + "[NFref001]\r\nAAMM=2403\r\n[NFref002]\r\nrefNFe=3524\r\n",
+        {"a section naming no kind", IniVersao4 + "[NFref001]\r\nAAMM=2403\r\n[NFref002]\r\nrefNFe=3524\r\n",
          [](const TNFe& n) { EXPECT_EQ(n.Ide.NFref.Count(), 0); }},
         {"kinds from their keys",
-         Versao + "[NFref001]\r\nCNPJ=111\r\nmod=1\r\n[NFref002]\r\nIE=22\r\nCPF=333\r\nModelo=04\r\n"
-                  "[NFref003]\r\nnECF=7\r\nModECF=2D\r\nnCOO=8\r\n[NFref004]\r\nTipo=cte\r\nrefCTe=3524\r\n",
+         IniVersao4 + "[NFref001]\r\nCNPJ=111\r\nmod=1\r\n[NFref002]\r\nIE=22\r\nCPF=333\r\nModelo=04\r\n"
+                      "[NFref003]\r\nnECF=7\r\nModECF=2D\r\nnCOO=8\r\n[NFref004]\r\nTipo=cte\r\nrefCTe=3524\r\n",
          [](const TNFe& n) {
              ASSERT_EQ(n.Ide.NFref.Count(), 4);
              EXPECT_EQ(n.Ide.NFref[0].RefNF.CNPJ, "111");
@@ -141,42 +116,42 @@ TEST_P(NFeIni, ReferencesAndPartiesFollowTheirRules) {
              EXPECT_EQ(n.Ide.NFref[2].RefECF.nCOO, "8");
              EXPECT_EQ(n.Ide.NFref[3].refCTe, "3524");
          }},
-        {"the issuer's state and municipality", Versao + "[Emitente]\r\nUF=SP\r\ncMun=3550308\r\n",
+        {"the issuer's state and municipality", IniVersao4 + "[Emitente]\r\nUF=SP\r\ncMun=3550308\r\n",
          [](const TNFe& n) {
              EXPECT_EQ(n.Ide.cUF, 35);
              EXPECT_EQ(n.Ide.cMunFG, 3550308);
          }},
         {"the identification's municipality first",
-         Versao + "[Identificacao]\r\ncMunFG=3106200\r\n[Emitente]\r\ncUF=31\r\nUF=SP\r\ncMun=3550308\r\n",
+         IniVersao4 + "[Identificacao]\r\ncMunFG=3106200\r\n[Emitente]\r\ncUF=31\r\nUF=SP\r\ncMun=3550308\r\n",
          [](const TNFe& n) {
              EXPECT_EQ(n.Ide.cUF, 31);
              EXPECT_EQ(n.Ide.cMunFG, 3106200);
          }},
-        {"an issuer without a number", Versao + "[Emitente]\r\nxLgr=Rua A\r\nnro=\r\n",
+        {"an issuer without a number", IniVersao4 + "[Emitente]\r\nxLgr=Rua A\r\nnro=\r\n",
          [](const TNFe& n) { EXPECT_EQ(n.Emit.EnderEmit.nro, "SEM NUMERO"); }},
-        {"an issuer from emit, by older names", Versao + "[emit]\r\nCPF=12345678909\r\nRazao=Ação\r\nNumero=10\r\n",
+        {"an issuer from emit, by older names", IniVersao4 + "[emit]\r\nCPF=12345678909\r\nRazao=Ação\r\nNumero=10\r\n",
          [](const TNFe& n) {
              EXPECT_EQ(n.Emit.CNPJCPF, "12345678909");
              EXPECT_EQ(n.Emit.xNome, "Ação");
              EXPECT_EQ(n.Emit.EnderEmit.nro, "10");
          }},
-        {"a separate issue without CNPJ", Versao + "[Avulsa]\r\nxOrgao=SEFAZ\r\n",
+        {"a separate issue without CNPJ", IniVersao4 + "[Avulsa]\r\nxOrgao=SEFAZ\r\n",
          [](const TNFe& n) { EXPECT_EQ(n.Avulsa.xOrgao, ""); }},
         {"places only with their CNPJ or CPF",
-         Versao + "[Retirada]\r\nxLgr=Rua A\r\n[Entrega]\r\nCPF=12345678909\r\nxNome=Recebedor\r\nPaisCod=abc\r\n",
+         IniVersao4 + "[Retirada]\r\nxLgr=Rua A\r\n[Entrega]\r\nCPF=12345678909\r\nxNome=Recebedor\r\nPaisCod=abc\r\n",
          [](const TNFe& n) {
              EXPECT_EQ(n.Retirada.xLgr, "");
              EXPECT_EQ(n.Entrega.CNPJCPF, "12345678909");
              EXPECT_EQ(n.Entrega.xNome, "Recebedor");
              EXPECT_EQ(n.Entrega.cPais, 1058);
          }},
-        {"an authorised party with punctuation", Versao + "[autXML01]\r\nCNPJ=12.345.678/0001-95\r\n",
+        {"an authorised party with punctuation", IniVersao4 + "[autXML01]\r\nCNPJ=12.345.678/0001-95\r\n",
          [](const TNFe& n) {
              ASSERT_EQ(n.autXML.Count(), 1);
              EXPECT_EQ(n.autXML[0].CNPJCPF, "12345678000195");
          }},
         {"three digits before two",
-         Versao + "[autXML001]\r\nCPF=123\r\n[autXML01]\r\nCPF=456\r\n[autXML02]\r\nCPF=789\r\n",
+         IniVersao4 + "[autXML001]\r\nCPF=123\r\n[autXML01]\r\nCPF=456\r\n[autXML02]\r\nCPF=789\r\n",
          [](const TNFe& n) {
              ASSERT_EQ(n.autXML.Count(), 2);
              EXPECT_EQ(n.autXML[0].CNPJCPF, "123");
@@ -191,20 +166,20 @@ TEST_P(NFeIni, ReferencesAndPartiesFollowTheirRules) {
 TEST_P(NFeIni, ItemsAndTheirGroupsFollowTheirRules) {
     ConferirLeituras({
         {"an empty code is an item, a gap ends the list",
-         Versao + "[Produto001]\r\nCodigo=\r\nxProd=A\r\n[Produto003]\r\nCodigo=3\r\n",
+         IniVersao4 + "[Produto001]\r\nCodigo=\r\nxProd=A\r\n[Produto003]\r\nCodigo=3\r\n",
          [](const TNFe& n) {
              ASSERT_EQ(n.Det.Count(), 1);
              EXPECT_EQ(n.Det[0].Prod.cProd, "");
              EXPECT_EQ(n.Det[0].Prod.nItem, 1);
          }},
-        {"cProd before Codigo for the value, from det", Versao + "[det001]\r\nCodigo=X\r\ncProd=Y\r\nnItem=7\r\n",
+        {"cProd before Codigo for the value, from det", IniVersao4 + "[det001]\r\nCodigo=X\r\ncProd=Y\r\nnItem=7\r\n",
          [](const TNFe& n) {
              ASSERT_EQ(n.Det.Count(), 1);
              EXPECT_EQ(n.Det[0].Prod.cProd, "Y");
              EXPECT_EQ(n.Det[0].Prod.nItem, 1);
          }},
         {"the taxable unit defaults to the commercial one",
-         Versao + "[Produto001]\r\ncProd=1\r\nUnidade=CX\r\nqCom=2\r\nValorUnitario=1,23456\r\n",
+         IniVersao4 + "[Produto001]\r\ncProd=1\r\nUnidade=CX\r\nqCom=2\r\nValorUnitario=1,23456\r\n",
          [](const TNFe& n) {
              const TProd& p = n.Det[0].Prod;
              EXPECT_EQ(p.uTrib, "CX");
@@ -212,11 +187,11 @@ TEST_P(NFeIni, ItemsAndTheirGroupsFollowTheirRules) {
              EXPECT_DOUBLE_EQ(p.vUnTrib, 1.23456);
          }},
         {"the returned tax's own section replaces the product's",
-         Versao + "[Produto001]\r\ncProd=1\r\npDevol=5\r\n[impostoDevol001]\r\npDevol=10\r\n",
+         IniVersao4 + "[Produto001]\r\ncProd=1\r\npDevol=5\r\n[impostoDevol001]\r\npDevol=10\r\n",
          [](const TNFe& n) { EXPECT_DOUBLE_EQ(n.Det[0].pDevol, 10); }},
         {"an addition's sequence is its position",
-         Versao + "[Produto001]\r\ncProd=1\r\n[DI001001]\r\nNumeroDI=D1\r\n[LADI001001001]\r\nnAdicao=1\r\n"
-                  "[adi001001002]\r\nNumeroAdicao=2\r\nnSeqAdi=9\r\n",
+         IniVersao4 + "[Produto001]\r\ncProd=1\r\n[DI001001]\r\nNumeroDI=D1\r\n[LADI001001001]\r\nnAdicao=1\r\n"
+                      "[adi001001002]\r\nNumeroAdicao=2\r\nnSeqAdi=9\r\n",
          [](const TNFe& n) {
              const TDICollection& di = n.Det[0].Prod.DI;
              ASSERT_EQ(di.Count(), 1);
@@ -226,27 +201,28 @@ TEST_P(NFeIni, ItemsAndTheirGroupsFollowTheirRules) {
              EXPECT_EQ(di[0].adi[1].nSeqAdi, 9);
          }},
         {"a vehicle without chassis; a fuel of code 0",
-         Versao + "[Produto001]\r\ncProd=1\r\n[Veiculo001]\r\ncCor=1\r\n[Combustivel001]\r\ncProdANP=0\r\n"
-                  "descANP=GASOLINA\r\n[encerrante001]\r\nnBico=3\r\n",
+         IniVersao4 + "[Produto001]\r\ncProd=1\r\n[Veiculo001]\r\ncCor=1\r\n[Combustivel001]\r\ncProdANP=0\r\n"
+                      "descANP=GASOLINA\r\n[encerrante001]\r\nnBico=3\r\n",
          [](const TNFe& n) {
              EXPECT_EQ(n.Det[0].Prod.veicProd.cCor, "");
              EXPECT_EQ(n.Det[0].Prod.comb.descANP, "GASOLINA");
              EXPECT_EQ(n.Det[0].Prod.comb.encerrante.nBico, 3);
          }},
         {"export details while one of their keys is filled",
-         Versao + "[Produto001]\r\ncProd=1\r\n[detExport001001]\r\nnRE=1\r\n[detExport001002]\r\nchNFe=2\r\n"
-                  "[detExport001003]\r\nqExport=3\r\n",
+         IniVersao4 + "[Produto001]\r\ncProd=1\r\n[detExport001001]\r\nnRE=1\r\n[detExport001002]\r\nchNFe=2\r\n"
+                      "[detExport001003]\r\nqExport=3\r\n",
          [](const TNFe& n) { EXPECT_EQ(n.Det[0].Prod.detExport.Count(), 2); }},
-        {"a thousand products", Versao + Secoes("Produto", 1000, 3, "Codigo"),
+        {"a thousand products", IniVersao4 + SecoesNumeradas("Produto", 1000, 3, "Codigo"),
          [](const TNFe& n) { EXPECT_EQ(n.Det.Count(), 999); }},
     });
 }
 
 TEST_P(NFeIni, AnAdditionNumberThatIsNoNumberRaises) {
     ComponenteNFeTeste t;
-    EXPECT_THROW(t.Componente.NotasFiscais().LoadFromIni(Versao + "[Produto001]\r\ncProd=1\r\n[DI001001]\r\nnDi=D1\r\n"
-                                                                  "[LADI001001001]\r\nnAdicao=A1\r\n"),
-                 EConvertError);
+    EXPECT_THROW(
+        t.Componente.NotasFiscais().LoadFromIni(IniVersao4 + "[Produto001]\r\ncProd=1\r\n[DI001001]\r\nnDi=D1\r\n"
+                                                             "[LADI001001001]\r\nnAdicao=A1\r\n"),
+        EConvertError);
     EXPECT_EQ(t.Componente.NotasFiscais().Count(), 0);
 }
 
@@ -312,8 +288,11 @@ TEST_P(NFeIni, WrittenTextHasOneLinePerKeyInTheSectionOrder) {
     EXPECT_EQ(LinhasDaSecao(texto, "NFRef003"),
               "Tipo=NF\r\ncUF=0\r\nAAMM=\r\nCNPJ=11222333000181\r\nModelo=0\r\nSerie=0\r\nnNF=0\r\n");
     EXPECT_NE(texto.find("\r\ndhEmi=05/03/2024 10:00:00\r\n"), std::string::npos);
-    const std::vector<std::string> esperadas = {"infNFe",   "Identificacao", "NFRef001",   "NFRef003",
-                                                "Emitente", "Destinatario",  "Produto001", "autXML01"};
+    const std::vector<std::string> esperadas = {
+        "infNFe",      "Identificacao",   "NFRef001",      "NFRef003",   "Emitente",  "Destinatario",
+        "Produto001",  "ICMS001",         "ICMSUFDEST001", "PIS001",     "COFINS001", "Total",
+        "ISSQNtot",    "retTrib",         "Transportador", "autXML01",   "Fatura",    "pag001",
+        "infIntermed", "DadosAdicionais", "cana",          "infRespTec", "procNFe"};
     EXPECT_EQ(Secoes(texto), esperadas);
 }
 
@@ -403,7 +382,7 @@ TEST_P(NFeIni, AWrittenTextReadsBackToTheSameText) {
 TEST_P(NFeIni, AFailedReadLeavesTheListAsItWas) {
     ComponenteNFeTeste t;
     t.NovaNota();
-    EXPECT_THROW(t.Componente.NotasFiscais().LoadFromIni(Versao + "[Identificacao]\r\ndhEmi=31/02/2024\r\n"),
+    EXPECT_THROW(t.Componente.NotasFiscais().LoadFromIni(IniVersao4 + "[Identificacao]\r\ndhEmi=31/02/2024\r\n"),
                  EConvertError);
     ASSERT_EQ(t.Componente.NotasFiscais().Count(), 1);
     EXPECT_EQ(t.Componente.NotasFiscais().Items(0).NFe.Ide.nNF, 123);
@@ -411,7 +390,7 @@ TEST_P(NFeIni, AFailedReadLeavesTheListAsItWas) {
 
 TEST_P(NFeIni, ListsStopAtTheirCountersLimit) {
     ConferirLeituras({
-        {"a thousand references", Versao + Secoes("NFref", 1000, 3, "refNFe"),
+        {"a thousand references", IniVersao4 + SecoesNumeradas("NFref", 1000, 3, "refNFe"),
          [](const TNFe& n) { EXPECT_EQ(n.Ide.NFref.Count(), 999); }},
     });
 

@@ -13,13 +13,13 @@
 #include "platform/rtl/Variant.h"
 
 // Text-search reader of fiscal documents and web-service replies (not a parser). rExtrai cuts a group out of
-// the text of the level above into one of eleven level slots (slot 0 stands for Arquivo and is left empty) and makes it the
-// current Grupo; rCampo and rAtributo read typed fields and attributes of Grupo by tag name.
-// Missing groups and fields read as '' or 0. Only these raise: the types that cannot be read (tcBoolStr,
-// tcStrOrig, tcNumStr: EROZuException "Tag <TAG> com conteúdo inválido. <text>"), dates and times that cannot
-// be converted (EConvertError), and file errors of CarregarArquivo (EInOutError).
-// Every cut stays within the text, however broken the input. Comments, processing instructions and a document
-// type declaration are never searched (XmlComentarios.h): what a signature covers is what is read.
+// the text of the level above into one of eleven level slots (slot 0 stands for Arquivo and is left empty) and makes it
+// the current Grupo; rCampo and rAtributo read typed fields and attributes of Grupo by tag name. Missing groups and
+// fields read as '' or 0. Only these raise: the types that cannot be read (tcBoolStr, tcStrOrig, tcNumStr:
+// EROZuException "Tag <TAG> com conteúdo inválido. <text>"), dates and times that cannot be converted (EConvertError),
+// and file errors of CarregarArquivo (EInOutError). Every cut stays within the text, however broken the input.
+// Comments, processing instructions and a document type declaration are never searched (XmlComentarios.h): what a
+// signature covers is what is read.
 //
 // Cost: the reader keeps what it derived from the texts it was given (Arquivo cleaned of comments, Grupo folded
 // to upper case) until they change, so a cut or a field read costs the search in its own text, not a copy of

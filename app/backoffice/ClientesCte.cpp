@@ -89,8 +89,8 @@ TJanelaClientesCte::TJanelaClientesCte(Tfrmmodule& Modulo, QWidget* Dono, std::v
     rodape_ = new QHBoxLayout;
     btnCadastrar = controles::Botao("btnCadastrar", "CADASTRAR CLIENTE/FORNECEDOR", this);
     btnExcluir = controles::Botao("btnExcluir", "EXCLUIR CLIENTES", this);
-    rodape_->addWidget(btnCadastrar);
-    rodape_->addWidget(btnExcluir);
+    rodape_->addWidget(btnCadastrar, 0, Qt::AlignBottom);
+    rodape_->addWidget(btnExcluir, 0, Qt::AlignBottom);
     rodape_->addStretch();
     layout->addLayout(rodape_);
 

@@ -20,10 +20,14 @@ struct TCaixaImportacao {
     const char* Rotulo;
 };
 constexpr TCaixaImportacao Caixas[] = {
-    {"CODPAIS", "COD PAIS"},        {"PAIS", "PAIS"},
-    {"DI", "NUMERO DA DI"},         {"DATAEMB", "DATA EMBARQUE"},
-    {"DATAREG", "DATA REGISTRO"},   {"LOCALDESEMB", "LOCAL DESEMBARACO"},
-    {"UFDESEMB", "UF DESEMBARACO"}, {"CODEXPORTADOR", "COD EXPORTADOR"},
+    {"CODPAIS", "COD PAIS"},
+    {"PAIS", "PAÍS"},
+    {"DI", "NÚMERO DA DI"},
+    {"DATAEMB", "DATA DO EMBARQUE"},
+    {"DATAREG", "DATA DO REGISTRO"},
+    {"LOCALDESEMB", "LOCAL DO DESEMBARAÇO"},
+    {"UFDESEMB", "UF DO DESEMBARAÇO"},
+    {"CODEXPORTADOR", "CÓDIGO DO EXPORTADOR"},
 };
 
 }  // namespace

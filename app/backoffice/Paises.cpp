@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTextBlock>
 
 #include "platform/rtl/TextUtil.h"
@@ -287,6 +288,9 @@ TListaPaises::TListaPaises(const char* Nome, QWidget* Pai) : QPlainTextEdit(Pai)
     QFont fonte("Courier New");
     fonte.setStyleHint(QFont::Monospace);
     setFont(fonte);
+    // Wide enough for the longest name, without a horizontal scroll bar.
+    setMinimumWidth(fontMetrics().horizontalAdvance(QString(LarguraLinhaPais + 1, '0')) +
+                    verticalScrollBar()->sizeHint().width() + 2 * frameWidth() + 8);
 }
 
 std::string TListaPaises::SelecionarLinha() {

@@ -20,7 +20,7 @@ Tfrmpaisexportacao::Tfrmpaisexportacao(const TEdicaoCte& Edicao, QWidget* Dono) 
     layout->addWidget(btnFechar, 0, Qt::AlignRight);
     Memo1->AoEscolher = [this](const std::string& Linha) { Escolher(Linha); };
     connect(btnFechar, &QPushButton::clicked, this, [this] { close(); });
-    resize(480, 420);
+    resize(560, 420);
 }
 
 void Tfrmpaisexportacao::Escolher(const std::string& Linha) {

@@ -116,10 +116,11 @@ public:
     QPushButton* btnSairCtes;
     std::string cMunIni1, xmun1, ufmun1;                             // start city of the service (IBGE, name, UF)
     std::string codmunnormal, cidadenormal, ufnormal, codestnormal;  // the record's own city before a city pick
-    std::string IDestrangeiro;        // a foreign recipient's identification, for export CT-e
-    std::string localFronteira;       // the last answer to "LOCAL DA FRONTEIRA"
-    std::string codpaisext, paisext;  // the export's country of destination, as the country picker gave it
-    QLineEdit* Edit1;                 // hidden: the current record's NotaFiscal
+    std::string IDestrangeiro;   // a foreign recipient's identification, for export CT-e
+    std::string localFronteira;  // the last answer to "LOCAL DA FRONTEIRA"
+    QLineEdit* Edit1;            // hidden: the current record's NotaFiscal
+    // The export's country of destination, as the country picker gave it.
+    std::string codpaisext, paisext;
     // Document, purpose, nature, payer, key and status flags.
     QLineEdit *EditNotaFiscal, *DBEdit3, *DBEdit55, *EditDataEmissao, *EditDataSaidaEntrada, *DBEdit1, *DBEdit4,
         *DBEdit9;

@@ -282,6 +282,7 @@ TListaPaises::TListaPaises(const char* Nome, QWidget* Pai) : QPlainTextEdit(Pai)
     setReadOnly(true);
     setLineWrapMode(QPlainTextEdit::NoWrap);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     QStringList linhas;
     for (const std::string& l : LinhasPaises()) linhas << QString::fromStdString(l);
     setPlainText(linhas.join('\n'));

@@ -3,7 +3,9 @@
 #include <vector>
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -340,6 +342,20 @@ TEST_F(SeletoresClientes, ExcluirClienteApagaOAtual) {
     simples_->btnExcluir->click();
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM clientes"), "6");
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM clientes WHERE Nome = 'CARIOCA LTDA'"), "0");
+}
+
+// In the pickers a typed "." is the decimal comma and Enter is taken (to move on).
+TEST_F(SeletoresClientes, PontoViraVirgulaEEnterAvanca) {
+    presumido_->show();
+    presumido_->Edit1->setFocus();
+    for (const char* tecla : {"1", ".", "5"}) {
+        QKeyEvent evento(QEvent::KeyPress, tecla[0] == '.' ? Qt::Key_Period : Qt::Key_1, Qt::NoModifier, tecla);
+        QApplication::sendEvent(presumido_->Edit1, &evento);
+    }
+    EXPECT_EQ(presumido_->Edit1->text().toStdString(), "1,5");
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(presumido_->Edit1, &enter);
+    EXPECT_TRUE(enter.isAccepted());
 }
 
 }  // namespace

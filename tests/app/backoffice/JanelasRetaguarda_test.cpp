@@ -152,6 +152,11 @@ TEST_F(Retaguarda, SeletoresDoEditorSaoAsJanelasReais) {
     EXPECT_EQ(cli->PIS->text(), "0,65");
     EXPECT_EQ(cli->CONFINS->text(), "3");
     GravarImagem(cli, "Tfrmregistro1");
+    // "CADASTRAR CLIENTE/FORNECEDOR" opens the client registry.
+    cli->btnCadastrar->click();
+    ASSERT_NE(J().Janela("TFRMclientes"), nullptr);
+    EXPECT_TRUE(J().Janela("TFRMclientes")->isVisible());
+    J().Janela("TFRMclientes")->close();
     cli->hide();
     J().BtIncluir->click();
     QWidget* lista = J().Janela("TFRMLISTNOTAS");

@@ -7,12 +7,14 @@
 #include "app/backoffice/CANCELAMENTO.h"
 #include "app/backoffice/CONSULTA1.h"
 #include "app/backoffice/DATA.h"
+#include "app/backoffice/Frm_SPEDPisCofins.h"
 #include "app/backoffice/LANCA1.h"
 #include "app/backoffice/LOCLANCA.h"
 #include "app/backoffice/RELNOTAS.h"
 #include "app/backoffice/SINTEGRA.h"
 #include "app/backoffice/dupli.h"
 #include "app/backoffice/locforn.h"
+#include "app/backoffice/relctes.h"
 #include "app/base/JanelasVizinhas.h"
 #include "app/base/SeletoresCte.h"
 #include "app/base/SessaoFiscal.h"
@@ -37,6 +39,8 @@ void RegistrarJanelasRetaguarda() {
     Registrar<TFRMCANCELAMENTO>("TFRMCANCELAMENTO");
     Registrar<TFRMCONSULTA1>("TFRMCONSULTA1");
     Registrar<TFRMRELNOTAS>("TFRMRELNOTAS");
+    Registrar<TfrmrelCtes>("TfrmrelCtes");
+    Registrar<TFrmSPEDPisCofins>("TFrmSPEDPisCofins");
     // Made for the main window, the instalment window also serves the CT-e editor's payment condition.
     RegistrarJanela("Tfrmdupli", [](QWidget* Dono) -> QWidget* {
         const TSessaoFiscal sessao = SessaoDaJanela(Dono);

@@ -182,6 +182,25 @@ void GravarArquivoAtomico(const std::string& Caminho, const std::string& Dados, 
     temporario.renomeado = true;
 }
 
+void CopiarArquivo(const std::string& Origem, const std::string& Destino) {
+    const fs::path destino(Destino);
+    const fs::path temporario = Destino + ".talvi-copia";
+    std::error_code erro;
+    if (destino.has_parent_path()) fs::create_directories(destino.parent_path(), erro);
+    if (erro)
+        throw EInOutError("Não foi possível criar a pasta \"" + destino.parent_path().string() +
+                          "\": " + erro.message());
+    const fs::file_time_type hora = fs::last_write_time(Origem, erro);
+    if (!erro) fs::copy_file(Origem, temporario, fs::copy_options::overwrite_existing, erro);
+    if (!erro) fs::last_write_time(temporario, hora, erro);
+    if (!erro) fs::rename(temporario, destino, erro);
+    if (erro) {
+        std::error_code ignorado;
+        fs::remove(temporario, ignorado);
+        throw EInOutError("Não foi possível copiar para \"" + Destino + "\": " + erro.message());
+    }
+}
+
 bool ArquivoExiste(const std::string& Caminho) {
     constexpr size_t MaiorCaminho = 4096;
     if (Caminho.empty() || Caminho.size() > MaiorCaminho || Caminho.find('\0') != std::string::npos) return false;

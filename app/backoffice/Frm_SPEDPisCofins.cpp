@@ -86,16 +86,16 @@ QWidget* TFrmSPEDPisCofins::MontarAba(QWidget* Pai) {
                 [this, acao] { ExecutarMostrandoErro([this, acao] { (this->*acao)(); }); });
         grade->addWidget(botao, 1, coluna++);
     }
-    grade->addWidget(controles::Rotulo("Label5", "NOTAS FISCAIS LOCALIZADAS PARA ENVIO", aba), 2, 0, 1, coluna);
+    grade->addWidget(controles::Rotulo("Label5", "NOTAS FISCAIS LOCALIZADAS PARA ENVIO", aba), 2, 0, 1, coluna + 1);
     ListBox1 = new QListWidget(aba);
     ListBox1->setObjectName("ListBox1");
-    grade->addWidget(ListBox1, 3, 0, 1, coluna);
+    grade->addWidget(ListBox1, 3, 0, 1, coluna + 1);
     lblResultado = controles::Rotulo("lblResultado", "", aba);
     lblResultado->setWordWrap(true);
     lblResultado->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    grade->addWidget(lblResultado, 4, 0, 1, coluna);
+    grade->addWidget(lblResultado, 4, 0, 1, coluna + 1);
     grade->setRowStretch(3, 1);
-    grade->setColumnStretch(coluna - 1, 1);
+    grade->setColumnStretch(coluna, 1);
     return aba;
 }
 

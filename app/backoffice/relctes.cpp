@@ -199,7 +199,7 @@ void TfrmrelCtes::CarregarMotoristas() {
             const std::string nome = NomeMotorista(*condutor);
             if (!nomes.insert(nome).second) continue;
             motoristas.Append();
-            motoristas.FieldByName("Numero").SetAsInteger(++contador);
+            motoristas.FieldByName("Numero").SetAsFloat(++contador);
             motoristas.FieldByName("Nome").SetAsString(nome);
             motoristas.Post();
             Gauge1->setValue(30);

@@ -128,6 +128,8 @@ void TfrmrelCtes::Coletar(TListagem& Listagem, const std::string& Numero) {
         {QString::fromStdString(Numero)});
     TDataSet& linhas = Linhas();
     linhas.Append();
+    // The rows never reach the table, so the server numbers none: they are numbered in the order listed.
+    linhas.FieldByName("INDEX").SetAsInteger(Listagem.Ctes + 1);
     for (int i = 0; i < static_cast<int>(std::size(ColunasCte)); ++i)
         if (i != cTransportador || Listagem.ComTransportador) Gravar(linhas, ColunasCte[i], registro[i]);
     if (!linha.empty())

@@ -37,9 +37,9 @@ protected:
         empresas_.Conexao().Executar("UPDATE empresa SET Nome = 'ALFA'");
         DS("tblempresa").Refresh();
         empresa_ = estacao_.Instalacao() + "/ALFA/";
-        for (const std::string& arquivo :
-             {"cte/" + Chave + "-cte.xml", "cte/EVENTOS/" + Chave + "-cte.xml", "cte/45.pdf",
-              "cte/" + ChaveFora + "-cte.xml", "cte/46.pdf", "MDFE/" + ChaveMdfe + "-mdfe.XML", "MDFE/12.PDF"})
+        for (const std::string& arquivo : std::vector<std::string>{
+                 "cte/" + Chave + "-cte.xml", "cte/EVENTOS/" + Chave + "-cte.xml", "cte/45.pdf",
+                 "cte/" + ChaveFora + "-cte.xml", "cte/46.pdf", "MDFE/" + ChaveMdfe + "-mdfe.XML", "MDFE/12.PDF"})
             GravarArquivoTexto(empresa_ + arquivo, "<" + arquivo + "/>");
         // A link inside the CT-e folder is not entered by the listing.
         fs::create_directory_symlink(empresa_ + "cte/EVENTOS", empresa_ + "cte/atalho");
@@ -102,9 +102,6 @@ TEST_F(FimDeMes, PeriodoDoMesEConfirma) {
     Clicar("BitBtn1");
     EXPECT_EQ(janela_->ComboBox20->currentText(), "2024");
     EXPECT_EQ(janela_->ComboBox10->currentText(), "FEVEREIRO");
-    janela_->showNormal();
-    janela_->resize(1024, 600);
-    GravarImagem(janela_, "TFrmSPEDPisCofins");
 }
 
 // The XML files of the period go into the month folder under their own names, an existing folder differing only
@@ -150,6 +147,9 @@ TEST_F(FimDeMes, CapturarPdfsSobrescreveEContaFalhas) {
     EXPECT_NE(resultado.find(": 1. Cópias que falharam: 1."), std::string::npos) << resultado;
     EXPECT_NE(resultado.find("CTE-45.pdf"), std::string::npos) << resultado;
     EXPECT_EQ(abertos_, (std::vector<std::string>{Url(mes), Url(mes)}));
+    janela_->showNormal();
+    janela_->resize(1024, 600);
+    GravarImagem(janela_, "TFrmSPEDPisCofins");
 }
 
 // Boxes that would name a folder outside the company's, or none of the months: the message names the box, and

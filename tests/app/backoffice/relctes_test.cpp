@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QPointer>
+#include <QProgressBar>
 
 #include <gtest/gtest.h>
 
@@ -68,7 +69,7 @@ protected:
         Inserir("notassai", {{"NotaFiscal", Numero},
                              {"Enviada", Enviada},
                              {"Cancelada", Cancelada},
-                             {"RazaoSocial", "REMETENTE " + std::string(Numero)},
+                             {"RazaoSocial", QString("REMETENTE ") + Numero},
                              {"Cnpj/Cpf", "11222333000181"},
                              {"DataEmissao", QDate(2023, 3, 2)},
                              {"ValorTotalNOTA", Frete},
@@ -137,7 +138,7 @@ TEST_F(RelCtes, PorDatasListaCadaCteEnviadoUmaVez) {
     Clicar("BitBtn3");
     EXPECT_EQ(Listados(), std::vector<std::string>{"7"});
     EXPECT_EQ(DS("qnotastemp").FieldByName("NaturezaOp").AsString(),
-              "DESTINATÁRIO COM UM NOME BEM MAIS LONGO DO QUE O RE");
+              "DESTINATÁRIO COM UM NOME BEM MAIS LONGO DO QUE O R");
     EXPECT_EQ(DS("qnotastemp").FieldByName("Transportador").AsString(), "TRANSPORTES ALFA");
     EXPECT_EQ(Consultar("SELECT Entradas, Saidas FROM saldo"), (TLinhas{{"10000", "1234.5"}}));
     EXPECT_EQ(Consultar("SELECT COUNT(*) FROM notassaitemp"), tabela);
@@ -158,6 +159,7 @@ TEST_F(RelCtes, PorDatasListaCadaCteEnviadoUmaVez) {
     RenderizarPagina(pdf, 1, 70, "RLReportCTE");
 
     // The chosen manifest alone: one manifest, whatever the period.
+    DS("tblmdfe").Refresh();
     ASSERT_TRUE(DS("tblmdfe").Locate("nummdfe", {"1"}));
     prompter_.EsperarMensagem(Aviso);
     Clicar("BitBtn1");

@@ -186,7 +186,8 @@ TEST(Arquivos, CopiarArquivoKeepsTimeAndReplacesWhole) {
         CopiarArquivo(origem, pastaNoCaminho);
         ADD_FAILURE() << "a folder in the way was replaced";
     } catch (const EInOutError& e) {
-        EXPECT_NE(std::string(e.what()).find(pastaNoCaminho), std::string::npos) << e.what();
+        EXPECT_EQ(std::string(e.what()),
+                  "Não foi possível copiar para \"" + pastaNoCaminho + "\": há uma pasta com esse nome");
     }
     EXPECT_TRUE(fs::is_directory(pastaNoCaminho));
     EXPECT_THROW(CopiarArquivo(pasta + "/nao-existe.xml", pasta + "/copias/x.xml"), EInOutError);

@@ -141,7 +141,7 @@ QWidget* TfrmrelCtes::MontarMotoristas(QWidget* Pai) {
     return painel;
 }
 
-// Maximized, the period today; the manifests and the report rows open.
+// Maximized, the period today; the manifests (read again, unless a row is being edited) and the report rows open.
 void TfrmrelCtes::showEvent(QShowEvent* Evento) {
     QWidget::showEvent(Evento);
     if (Evento->spontaneous()) return;
@@ -149,7 +149,11 @@ void TfrmrelCtes::showEvent(QShowEvent* Evento) {
     D1->setDate(Hoje());
     d2->setDate(Hoje());
     ExecutarMostrandoErro([this] {
-        if (!DS("tblmdfe").Active()) DS("tblmdfe").Open();
+        TDataSet& manifestos = DS("tblmdfe");
+        if (!manifestos.Active())
+            manifestos.Open();
+        else if (!manifestos.Editando())
+            manifestos.Refresh();
         AbrirLinhas();
     });
 }

@@ -206,3 +206,52 @@ TEST(ArquivosFimDeMes, AddFilesToListDesceSemSeguirAtalhos) {
 }
 
 }  // namespace
+
+namespace {
+
+// Keys that are not 44 digits and numbers that could name another place look for nothing; the others find their
+// files whatever the case of the names.
+TEST(ArquivosFimDeMes, ChavesENumerosProcurados) {
+    const std::string empresa = PastaTemporariaTeste() + "/ALFA/";
+    const std::string chave(44, '1');
+    const struct {
+        const char* Caso;
+        TCapturaFimDeMes Captura;
+        std::string Numero, Chave;
+        const char* Copia;  // null: nothing copied
+    } casos[] = {
+        {"chave", TCapturaFimDeMes::Xml, "1", chave, "-cte.xml"},
+        {"43 dígitos", TCapturaFimDeMes::Xml, "1", chave.substr(1), nullptr},
+        {"45 dígitos", TCapturaFimDeMes::Xml, "1", chave + "1", nullptr},
+        {"letra", TCapturaFimDeMes::Xml, "1", chave.substr(1) + "a", nullptr},
+        {"sem chave", TCapturaFimDeMes::Xml, "1", "", nullptr},
+        {"número", TCapturaFimDeMes::Pdf, "7", chave, "CTE-7.pdf"},
+        {"barra", TCapturaFimDeMes::Pdf, "../7", chave, nullptr},
+        {"contrabarra", TCapturaFimDeMes::Pdf, "..\\7", chave, nullptr},
+        {"pontos", TCapturaFimDeMes::Pdf, "7..", chave, nullptr},
+        {"controle", TCapturaFimDeMes::Pdf, "7\n", chave, nullptr},
+        {"vazio", TCapturaFimDeMes::Pdf, "", chave, nullptr},
+    };
+    for (const char* a : {"CTE/7.pdf", "CTE/7..pdf", "CTE/.pdf", "CTE/7\n.PDF", "CTE/-cte.XML"})
+        GravarArquivoTexto(empresa + a, "x");
+    GravarArquivoTexto(empresa + "CTE/" + chave + "-CTE.xml", "x");
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Caso);
+        std::filesystem::remove_all(empresa + "2023");
+        const TResultadoFimDeMes r = CopiarArquivosFimDeMes({.Empresa = empresa,
+                                                             .Ano = "2023",
+                                                             .Mes = "maio",
+                                                             .Captura = c.Captura,
+                                                             .Ctes = {{c.Numero, c.Chave}},
+                                                             .Manifestos = {}},
+                                                            [](const std::string&) {});
+        EXPECT_EQ(r.PastaMes, empresa + "2023/MAIO/");
+        const std::set<std::string> esperado =
+            c.Copia ? std::set<std::string>{(*c.Copia == '-' ? chave + "-CTE.xml" : c.Copia)} : std::set<std::string>{};
+        EXPECT_EQ(NomesNaPasta(r.PastaMes), esperado);
+        EXPECT_EQ(r.Copiados, c.Copia ? 1 : 0);
+        EXPECT_TRUE(r.Falhas.empty());
+    }
+}
+
+}  // namespace

@@ -107,16 +107,16 @@ protected:
 
 TEST_F(RelCtes, JanelaMaximizadaNoDiaDeHoje) {
     delete janela_.data();
+    Manifesto("1", QDateTime(QDate(2023, 3, 9), QTime(8, 0)), {});
     janela_ = new TfrmrelCtes(modulo_, &J());
     janela_->show();
     EXPECT_TRUE(janela_->isMaximized());
+    EXPECT_EQ(DS("tblmdfe").RecordCount(), 1);
     EXPECT_EQ(janela_->D1->date(), QDate(2023, 3, 9));
     EXPECT_EQ(janela_->d2->date(), QDate(2023, 3, 9));
     EXPECT_TRUE(DS("tblmdfe").Active());
     EXPECT_TRUE(DS("qnotastemp").Active());
     EXPECT_TRUE(DS("tblrep").Active());
-    Manifesto("1", QDateTime(QDate(2023, 3, 9), QTime(8, 0)), {});
-    DS("tblmdfe").Refresh();
     janela_->showNormal();
     janela_->resize(1280, 800);
     GravarImagem(janela_, "TfrmrelCtes");
@@ -157,6 +157,9 @@ TEST_F(RelCtes, PorDatasListaCadaCteEnviadoUmaVez) {
     EXPECT_NE(texto.find("R$ 1.234,50"), std::string::npos) << texto;
     EXPECT_NE(texto.find("R$ 10.000,00"), std::string::npos) << texto;
     RenderizarPagina(pdf, 1, 70, "RLReportCTE");
+    janela_->showNormal();
+    janela_->resize(1280, 800);
+    GravarImagem(janela_, "TfrmrelCtes-linhas");
 
     // The chosen manifest alone: one manifest, whatever the period.
     DS("tblmdfe").Refresh();

@@ -4,6 +4,7 @@
 #include "app/backoffice/relctes.h"
 
 #include <span>
+#include <string_view>
 
 #include <QComboBox>
 #include <QDate>
@@ -30,6 +31,9 @@ constexpr const char* ColunasCte[] = {"NotaFiscal", "Enviada",      "Cancelada",
                                       "denegada",   "DataEmissao",  "DataSaidaEntrada", "RazaoSocial",
                                       "Cnpj/Cpf",   "Chave_acesso", "ValorTotalNOTA",   "VL_NT",
                                       "PesoBruto",  "Quantidade",   "Transportador"};
+static_assert(std::string_view(ColunasCte[cFrete]) == "ValorTotalNOTA" &&
+              std::string_view(ColunasCte[cCarga]) == "VL_NT" &&
+              std::string_view(ColunasCte[cTransportador]) == "Transportador");
 
 // The first carried-invoice line's columns and the report row's columns they go into.
 constexpr const char* ColunasLinha[] = {"LocalEstoque", "Descprod", "XPED", "FCI", "Modbc"};

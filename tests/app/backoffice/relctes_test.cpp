@@ -122,6 +122,18 @@ TEST_F(RelCtes, JanelaMaximizadaNoDiaDeHoje) {
     GravarImagem(janela_, "TfrmrelCtes");
 }
 
+// A missing table of the report rows is made when the window is shown.
+TEST_F(RelCtes, TabelaDasLinhasCriadaQuandoFalta) {
+    delete janela_.data();
+    DS("qnotastemp").Close();
+    Consultar("DROP TABLE notassaitemp");
+    ASSERT_TRUE(Consultar("SHOW TABLES LIKE 'notassaitemp'").empty());
+    janela_ = new TfrmrelCtes(modulo_, &J());
+    janela_->show();
+    EXPECT_TRUE(DS("qnotastemp").Active());
+    EXPECT_EQ(Consultar("SELECT COUNT(*) FROM notassaitemp"), (TLinhas{{"0"}}));
+}
+
 // Each CT-e once, sent and not cancelled; a manifest of 23:59 on the end date is in the period, one of the next
 // day is not; the report rows stay out of the table.
 TEST_F(RelCtes, PorDatasListaCadaCteEnviadoUmaVez) {

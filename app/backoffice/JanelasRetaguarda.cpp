@@ -7,6 +7,7 @@
 #include "app/backoffice/CANCELAMENTO.h"
 #include "app/backoffice/CONSULTA1.h"
 #include "app/backoffice/DATA.h"
+#include "app/backoffice/Frm_SPEDPisCofins.h"
 #include "app/backoffice/LANCA1.h"
 #include "app/backoffice/LISTNOTAS.h"
 #include "app/backoffice/LOCLANCA.h"
@@ -18,6 +19,7 @@
 #include "app/backoffice/dupli.h"
 #include "app/backoffice/locforn.h"
 #include "app/backoffice/paisexportacao.h"
+#include "app/backoffice/relctes.h"
 #include "app/base/JanelasVizinhas.h"
 #include "app/base/SeletoresCte.h"
 #include "app/base/SessaoFiscal.h"
@@ -55,6 +57,8 @@ void RegistrarJanelasRetaguarda() {
     Registrar<TFRMCONSULTA1>("TFRMCONSULTA1");
     Registrar<TFRMRELNOTAS>("TFRMRELNOTAS");
     Registrar<TFRMNOTAIMPORTACAO>("TFRMNOTAIMPORTACAO");
+    Registrar<TfrmrelCtes>("TfrmrelCtes");
+    Registrar<TFrmSPEDPisCofins>("TFrmSPEDPisCofins");
     RegistrarComPapel<Tfrmdupli>("Tfrmdupli", [](TSeletoresCte& S, Tfrmdupli* J) {
         S.Duplicatas = std::make_unique<TJanelaDuplicatasRetaguarda>(J);
     });

@@ -26,7 +26,7 @@ protected:
         for (const char* classe :
              {"TFRMSINTEGRA", "Tfrmlanca1", "TFRMLOCLANCA", "TfrmlocFORN", "Tfrmdupli", "TFRMBAIXA", "TFRMALTERAVALOR",
               "TFRMDATA", "TFRMCANCELAMENTO", "TFRMCONSULTA1", "TFRMRELNOTAS", "Tfrmregistro1",
-              "Tfrmregistropresumido1", "TFRMLISTNOTAS", "TFRMNOTAIMPORTACAO"})
+              "Tfrmregistropresumido1", "TFRMLISTNOTAS", "TFRMNOTAIMPORTACAO", "TfrmrelCtes", "TFrmSPEDPisCofins"})
             RegistrarJanela(classe, {});
     }
 };
@@ -72,6 +72,29 @@ TEST_F(Retaguarda, RelatoriosAbreAJanelaDeNotas) {
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(outra.isNull());
     EXPECT_EQ(notas.Ordem().size(), ordem.size());
+}
+
+// "ARQUIVOS FIM DE MES /SPEED" opens a new month-end window per click; the MDF-e reports window is made by its
+// class name for the window that asks, freed on close.
+TEST_F(Retaguarda, FimDeMesERelatoriosMdfe) {
+    Abrir();
+    QPointer<QWidget> fimDeMes = J().Lancar("ARQUIVOS FIM DE MES /SPEED");
+    ASSERT_FALSE(fimDeMes.isNull());
+    EXPECT_EQ(fimDeMes->objectName(), "TFrmSPEDPisCofins");
+    EXPECT_EQ(fimDeMes->windowTitle(), "Relatorios");
+    EXPECT_TRUE(fimDeMes->isVisible());
+    QPointer<QWidget> outra = J().Lancar("ARQUIVOS FIM DE MES /SPEED");
+    EXPECT_NE(outra.data(), fimDeMes.data());
+    QPointer<QWidget> mdfe = CriarJanela("TfrmrelCtes", "Relatorios MDFE", &J());
+    ASSERT_FALSE(mdfe.isNull());
+    EXPECT_EQ(mdfe->objectName(), "TfrmrelCtes");
+    EXPECT_EQ(mdfe->parentWidget(), &J());
+    EXPECT_EQ(mdfe->findChild<QLabel*>("lblIndisponivel"), nullptr);
+    for (QWidget* w : {fimDeMes.data(), outra.data(), mdfe.data()}) w->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(fimDeMes.isNull());
+    EXPECT_TRUE(outra.isNull());
+    EXPECT_TRUE(mdfe.isNull());
 }
 
 // "CONTROLE FINANCEIRO" shows the entry window made at start-up; its buttons show the start-up windows of the

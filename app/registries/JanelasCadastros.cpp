@@ -5,6 +5,7 @@
 #include "app/base/JanelasVizinhas.h"
 #include "app/base/SeletoresCte.h"
 #include "app/base/SessaoFiscal.h"
+#include "app/registries/CONSSIN.h"
 #include "app/registries/ConsultaIBGEPrograma.h"
 #include "app/registries/LOCREPPED.h"
 #include "app/registries/REGISTROtransp.h"
@@ -24,6 +25,13 @@ namespace {
 // The CT-e component's extra authorities at the moment the browser asks.
 std::function<std::vector<std::string>()> AutoridadesDaSessao(const TSessaoFiscal& Sessao) {
     return [&cte = Sessao.CTe] { return cte.Configuracoes().WebServices().ArquivosCA(); };
+}
+
+// The registry query of the session's CT-e component, which sends the NF-e family's ConsCad message.
+TConsultaCadastro ConsultaDaSessao(const TSessaoFiscal& Sessao) {
+    return [&cte = Sessao.CTe](const std::string& UF, const std::string& Documento) {
+        return ConsultarCadastro(cte.WebServices().ConsultaCadastro(), UF, Documento);
+    };
 }
 
 template <typename Janela>
@@ -52,6 +60,10 @@ void RegistrarJanelasCadastros() {
     RegistrarJanela("Tfrmconsclireceita", [](QWidget* Dono) -> QWidget* {
         const TSessaoFiscal sessao = SessaoDaJanela(Dono);
         return new Tfrmconsclireceita(sessao.Modulo, sessao.ArquivoConfiguracao, AutoridadesDaSessao(sessao), Dono);
+    });
+    RegistrarJanela("TFRMCONSSINt", [](QWidget* Dono) -> QWidget* {
+        const TSessaoFiscal sessao = SessaoDaJanela(Dono);
+        return new TFRMCONSSINt(sessao, ConsultaDaSessao(sessao), Dono);
     });
     RegistrarJanela("Tfrmlercodigobarra", [](QWidget* Dono) -> QWidget* {
         const TSessaoFiscal sessao = SessaoDaJanela(Dono);

@@ -13,6 +13,7 @@
 #include "app/base/PortaisConsulta.h"
 #include "app/base/Prompter.h"
 #include "app/dados/module.h"
+#include "app/registries/LinhaCadastro.h"
 #include "app/registries/NavegadorEmbutido.h"
 #include "platform/http/EnderecoServico.h"
 #include "platform/rtl/TextUtil.h"
@@ -225,15 +226,7 @@ void Tfrmconsclireceita::GravarCliente(const std::string& Codigo) {
 // A city missing from the IBGE table leaves the carrier's city code empty, as the zip-code fill does.
 void Tfrmconsclireceita::GravarTransportadora(const std::string& Codigo) {
     TDataSet& t = modulo_.DataSet("qtransp");
-    const std::string cnpj = Texto("Edit_Inscricao");
-    const int coluna = t.IndiceCampo("CNPJ");
-    for (int i = 0; i < t.RecordCount(); ++i) {
-        if (i + 1 == t.RecNo() && t.State() == TDataSetState::dsInsert) continue;
-        if (t.ValorNaLinha(i, coluna).toString().toStdString() != cnpj) continue;
-        if (t.State() == TDataSetState::dsInsert) t.Cancel();
-        t.Locate("CNPJ", {QString::fromStdString(cnpj)});
-        return;
-    }
+    if (IrParaLinhaCadastrada(t, "CNPJ", Texto("Edit_Inscricao"))) return;
     t.Edit();
     for (const TCampoPagina& campo : CamposPagina) t.FieldByName(campo.Transportadora).SetAsString(Texto(campo.Edit));
     t.FieldByName("Cep").SetAsString(SomenteDigitos(Texto("Edit_Cep")));

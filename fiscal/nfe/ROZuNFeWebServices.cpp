@@ -2,8 +2,10 @@
 
 #include "fiscal/dfe/ROZuDFeSSL.h"
 #include "fiscal/nfe/ROZuNFe.h"
+#include "fiscal/nfe/ROZuNFeWebServices_cadastro.h"
 #include "fiscal/nfe/ROZuNFeWebServices_consulta.h"
 #include "fiscal/nfe/ROZuNFeWebServices_evento.h"
+#include "fiscal/nfe/ROZuNFeWebServices_inutilizacao.h"
 #include "fiscal/nfe/ROZuNFeWebServices_recepcao.h"
 #include "fiscal/xml/ROZuChaveAcesso.h"
 #include "platform/rtl/Decimal.h"
@@ -79,6 +81,11 @@ void TNFeWebService::DefinirURLNoLocal(TpcnModeloDF Modelo, const std::string& L
     VersaoServico = FormatarDecimal(Versao, 2, '.');
 }
 
+void TNFeWebService::DefinirURLNoLocal(TpcnModeloDF Modelo, const std::string& Local) {
+    DefinirURLNoLocal(Modelo, Local, FPConfiguracoesNFe.WebServices().Ambiente,
+                      VersaoDFToDbl(FPConfiguracoesNFe.Geral().VersaoDF));
+}
+
 TpcnModeloDF TNFeWebService::ModeloDFDaChave(const std::string& Chave) const {
     const std::string chave = Trim(Chave);
     if (!chave.empty()) {
@@ -94,6 +101,8 @@ TpcnModeloDF TNFeWebService::ModeloDFDaChave(const std::string& Chave) const {
 TWebServices::TWebServices(TROZuNFe& AOwner)
     : FOwner(AOwner),
       FStatusServico(AOwner),
+      FInutilizacao(std::make_unique<TNFeInutilizacao>(AOwner)),
+      FConsultaCadastro(std::make_unique<TNFeConsultaCadastro>(AOwner)),
       FEnviar(std::make_unique<TNFeRecepcao>(AOwner, AOwner.NotasFiscais())),
       FRetorno(std::make_unique<TNFeRetRecepcao>(AOwner, AOwner.NotasFiscais())),
       FRecibo(std::make_unique<TNFeRecibo>(AOwner, AOwner.NotasFiscais())),

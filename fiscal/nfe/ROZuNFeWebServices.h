@@ -28,6 +28,8 @@ namespace nfe {
 class TConfiguracoesNFe;
 class TNFeConsulta;
 class TNFeEnvEvento;
+class TNFeConsultaCadastro;
+class TNFeInutilizacao;
 class TNFeRecepcao;
 class TNFeRecibo;
 class TNFeRetRecepcao;
@@ -66,6 +68,8 @@ protected:
     // Address and version of Layout in the section of Modelo at Local and Ambiente, Versao the version bound;
     // VersaoServico as "0.00". Raises the lookup's failure.
     void DefinirURLNoLocal(TpcnModeloDF Modelo, const std::string& Local, TpcnTipoAmbiente Ambiente, double Versao);
+    // The same at the configured environment and version.
+    void DefinirURLNoLocal(TpcnModeloDF Modelo, const std::string& Local);
 
     TROZuNFe& FPROZuNFe;
     TConfiguracoesNFe& FPConfiguracoesNFe;
@@ -136,6 +140,16 @@ public:
 
     TROZuNFe& ROZuNFe() const { return FOwner; }
     TNFeStatusServico& StatusServico() { return FStatusServico; }
+    TNFeInutilizacao& Inutilizacao() { return *FInutilizacao; }
+    TNFeConsultaCadastro& ConsultaCadastro() { return *FConsultaCadastro; }
+
+    // Voids the range NumeroInicial..NumeroFinal of series Serie, model Modelo, year Ano for the CNPJ (or CPF),
+    // with the justification. Digits that are neither a valid CNPJ nor a valid CPF raise EROZuNFeException
+    // "CNPJ: <digits>, inválido." before anything is sent; a refusal of the service goes through the component's
+    // error exit with its Msg. The service's result: false only when the log hook handled a refusal.
+    bool Inutiliza(const std::string& CNPJ, const std::string& AJustificativa, int Ano, int Modelo, int Serie,
+                   int NumeroInicial, int NumeroFinal);
+
     TNFeRecepcao& Enviar() { return *FEnviar; }
     TNFeRetRecepcao& Retorno() { return *FRetorno; }
     TNFeRecibo& Recibo() { return *FRecibo; }
@@ -153,6 +167,8 @@ public:
 private:
     TROZuNFe& FOwner;
     TNFeStatusServico FStatusServico;
+    std::unique_ptr<TNFeInutilizacao> FInutilizacao;
+    std::unique_ptr<TNFeConsultaCadastro> FConsultaCadastro;
     std::unique_ptr<TNFeRecepcao> FEnviar;
     std::unique_ptr<TNFeRetRecepcao> FRetorno;
     std::unique_ptr<TNFeRecibo> FRecibo;

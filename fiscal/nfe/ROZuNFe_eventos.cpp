@@ -1,5 +1,6 @@
 // The NF-e component's query and events: consulting keys, sending event batches, cancelling and correcting.
 
+#include "fiscal/dfe/EventoDoDocumento.h"
 #include "fiscal/nfe/ROZuNFe.h"
 #include "fiscal/nfe/ROZuNFeWebServices_consulta.h"
 #include "fiscal/nfe/ROZuNFeWebServices_evento.h"
@@ -116,35 +117,13 @@ bool TROZuNFe::EnviarEvento(int64_t idLote) {
     return false;
 }
 
-// What an event leaves out is taken from the loaded NF-e of its key (the first one when it has no key). The CT-e
-// and MDF-e components complete their events the same way, each with the fields of its own document.
 bool TROZuNFe::CompletarEvento(TInfEvento& Evento) {
-    if (Evento.nSeqEvento == 0) Evento.nSeqEvento = 1;
-    Evento.tpAmb = Configuracoes().WebServices().Ambiente;
-    if (FNotasFiscais.Empty()) return true;
-
-    const std::string chave = SomenteDigitos(Evento.chNFe);
-    NotaFiscal* nota = chave.empty() ? &FNotasFiscais.Items(0) : nullptr;
-    for (NotaFiscal& candidata : FNotasFiscais)
-        if (!nota && candidata.NumID() == chave) nota = &candidata;
-    if (!nota) {
-        GerarException("Não existe NFe com a chave [" + chave + "] carregada");
-        return false;
-    }
-
-    if (Trim(Evento.CNPJ).empty()) Evento.CNPJ = nota->NFe.Emit.CNPJCPF;
-    if (chave.empty()) Evento.chNFe = nota->NumID();
-    if (Evento.tpEvento != teCancelamento || !Trim(Evento.detEvento.nProt).empty()) return true;
-
-    Evento.detEvento.nProt = nota->NFe.procNFe.nProt;
-    if (!Trim(Evento.detEvento.nProt).empty()) return true;
-    if (!ConsultarChave(Evento.chNFe)) {
-        TNFeConsulta& consulta = FWebServices.Consulta();
-        if (consulta.Respondida()) GerarException(consulta.Msg);
-        return false;
-    }
-    Evento.detEvento.nProt = FWebServices.Consulta().Protocolo();
-    return true;
+    return CompletarEventoPeloDocumento(
+        *this, Configuracoes().WebServices().Ambiente, Evento, Evento.chNFe, Evento.CNPJ, FNotasFiscais, "NFe",
+        [](const NotaFiscal& D) {
+            return std::pair{D.NFe.Emit.CNPJCPF, D.NFe.procNFe.nProt};
+        },
+        FWebServices.Consulta(), [this](const std::string& Chave) { return ConsultarChave(Chave); }, "carregada");
 }
 
 }  // namespace nfe

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTableView>
 #include <QTimer>
 
@@ -18,6 +19,7 @@
 #include "app/base/SelecionarCertificado.h"
 #include "app/cte/nota.h"
 #include "app/dados/module.h"
+#include "app/registries/CONSSIN.h"
 #include "app/registries/JanelasCadastros.h"
 #include "app/registries/LOCREPPED.h"
 #include "app/registries/clientes.h"
@@ -119,7 +121,8 @@ TEST_F(InicioPrograma, FalhaDeUmaJanelaNaoParaAsSeguintes) {
 }
 
 // With the registries' makers, the start-up makes their windows, the CT-e editor's contact and city picks are
-// theirs, and the client registry's button shows the registry made at start. A city picked through the editor's
+// theirs, the client registry's button shows the registry made at start, and its registry lookup button the
+// lookup window made at start, in the clients' mode. A city picked through the editor's
 // city button becomes the record's.
 TEST_F(InicioPrograma, JanelasDosCadastrosNaPartida) {
     const std::string empresa = NovaEmpresa("_a");
@@ -137,6 +140,12 @@ TEST_F(InicioPrograma, JanelasDosCadastrosNaPartida) {
     EXPECT_NE(dynamic_cast<TSeletorContatoCadastro*>(principal.Seletores().Contato.get()), nullptr);
     EXPECT_NE(dynamic_cast<TSeletorCidadeIbge*>(principal.Seletores().Cidade.get()), nullptr);
     EXPECT_EQ(principal.Lancar("CADASTRO DE CLIENTES/FORNECEDORES"), principal.Janela("TFRMclientes"));
+    principal.Janela("TFRMclientes")->findChild<QPushButton*>("btnSintegra")->click();
+    auto* sintegra = dynamic_cast<TFRMCONSSINt*>(principal.Janela("TFRMCONSSINt"));
+    ASSERT_NE(sintegra, nullptr);
+    EXPECT_EQ(sintegra->Modo, "CLIENTES");
+    EXPECT_TRUE(sintegra->isVisible());
+    sintegra->close();
 
     prompter_.EsperarMensagem("Cidade de origem foi alterada p/ BELO HORIZONTE UF MG Codigo 3106200");
     NoDialogo([](QWidget* Dialogo) {

@@ -54,7 +54,7 @@ protected:
 
     static constexpr const char* Classes[] = {"TFRMclientes",  "Tfrmregistro",       "Tfrmibge",
                                               "Tfrmagenda",    "Tfrmregistrotransp", "TFRMREP",
-                                              "TFRMLOCREPPED", "Tfrmconstransibge"};
+                                              "TFRMLOCREPPED", "Tfrmconstransibge",  "TFRMCONSSINt"};
     QWidget principal_;
     TSeletoresCte seletores_;
     TExecutorFiscal executor_;

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <string>
+
+class TDataSet;
+
+// Moves Tabela to the row whose Coluna equals Valor (exact, case-sensitive), not counting a row being inserted;
+// when one is found, that pending new row is dropped rather than posted half filled. False, staying where it
+// was, when no row matches.
+bool IrParaLinhaCadastrada(TDataSet& Tabela, const char* Coluna, const std::string& Valor);

@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "ArquivosTeste.h"
+#include "CorreioNFe.h"
+#include "DANFEGravador.h"
 #include "EsquemaFixture.h"
 #include "EventosNFeFixture.h"
 #include "NFeFixture.h"
@@ -26,6 +28,7 @@
 #include "fiscal/xml/XmlDeclaracao.h"
 #include "fiscal/xml/XmlTags.h"
 #include "platform/rtl/Arquivos.h"
+#include "platform/rtl/TextUtil.h"
 
 using namespace nfe;
 using namespace nfe_teste;
@@ -270,4 +273,27 @@ TEST(ROZuNFeEventoHttps, ACancellationQueriesThenSendsTheEventDatedInTheStatesZo
     teste.Componente.NotasFiscais().Clear();
     EXPECT_EQ(MensagemDe<VIVOvOVaRuruvizir>([&] { teste.Componente.Cancelamento("Erro de digitação Ação"); }),
               "ERRO: Nenhuma Nota Fiscal Eletrônica Informada!");
+}
+
+TEST(ROZuNFeEventoHttps, ARegisteredCorrectionLetterIsMailedAsItWasSaved) {
+    ServicosHttps https;
+    ComponenteServicosTeste& teste = https.Teste;
+    Correio correio(teste.Componente);
+    TDANFEGravador impressora;
+    impressora.SetPathPDF(teste.Pasta + "/pdf/");
+    teste.Componente.SetDANFE(&impressora);
+    NovaCarta(teste.Componente, 1, "Entrega em Ação, no depósito");
+
+    ASSERT_TRUE(teste.Componente.EnviarEvento(7));
+    const TInfEventoCollectionItem& item = teste.Componente.EventoNFe().Evento[0];
+    ASSERT_EQ(item.RetInfEvento.cStat, 135);
+    ASSERT_FALSE(item.RetInfEvento.NomeArquivo.empty());
+
+    teste.Componente.EnviarEmailEvento("cliente@destino.test", "Carta de correção");
+
+    const auto anexos = AnexosRecebidos(correio.peer);
+    const std::string nome = SomenteDigitos(item.InfEvento.id) + "-procEventoNFe.xml";
+    ASSERT_EQ(anexos.count(nome), 1u);
+    EXPECT_EQ(anexos.at(nome), LerArquivoBytes(item.RetInfEvento.NomeArquivo));
+    EXPECT_NE(anexos.at(nome).find("Entrega em Ação, no depósito"), std::string::npos);
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "CorreioNFe.h"
 #include "DANFEGravador.h"
 #include "EventoNFeFixture.h"
 #include "NotaFiscalFixture.h"
@@ -63,30 +64,6 @@ void Registrar(TInfEventoCollectionItem& Item, const std::string& Pasta, bool Sa
     retorno.NomeArquivo = Pasta + "/eventos/" + DigitosEvento + "-procEventoNFe.xml";
     GravarArquivoAtomico(retorno.NomeArquivo, retorno.XML + "\r\n");
 }
-
-// The files of the one message the peer received, by name.
-std::map<std::string, std::string> AnexosRecebidos(const TPeerSmtp& Peer) {
-    const auto sessoes = Peer.Sessoes(1);
-    std::map<std::string, std::string> anexos;
-    if (sessoes.size() != 1) return anexos;
-    const json m = EstruturaMime(sessoes[0]["messages"][0]["data"]);
-    for (const json& p : m["parts"])
-        if (p["filename"].is_string()) anexos[p["filename"]] = DecodificarBase64(p["payload"]);
-    return anexos;
-}
-
-struct Correio {
-    TPeerSmtp peer{std::vector<std::string>{"--auth", "none"}};
-    TROZuMail mail;
-
-    explicit Correio(TROZuNFe& Componente) {
-        mail.SetHost("127.0.0.1");
-        mail.SetPort(peer.Porta());
-        mail.TimeOut = 5000;
-        mail.From = "fiscal@empresa.test";
-        Componente.SetMAIL(&mail);
-    }
-};
 
 }  // namespace
 

@@ -1,4 +1,4 @@
-#include "app/cte/registro/EmailsCTe.h"
+#include "app/base/EmailsCTe.h"
 
 #include <filesystem>
 #include <string>

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/cte/registro/EmailsCTe.h"
+#include "app/base/EmailsCTe.h"
 
 class TROZuMail;
 

@@ -96,9 +96,13 @@ void TFRMMDFENEW::LigarComponentes() {
     QPointer<TFRMMDFENEW> mesa(this);
     ROZuMDFe1().OnStatusChange = [mesa](TROZuComponent& Componente) {
         const int status = static_cast<TROZuMDFe&>(Componente).Status();
-        EnfileirarPrincipal([mesa, status] {
+        const auto mostrar = [mesa, status] {
             if (mesa) mesa->MostrarStatus(status);
-        });
+        };
+        if (EhThreadPrincipal())
+            mostrar();
+        else
+            EnfileirarPrincipal(mostrar);
     };
 }
 

@@ -82,8 +82,9 @@ void TEmissaoMdfe::Iniciar() {
     auto enviado = std::make_shared<bool>(false);
     M.ExecutorFiscal().Iniciar(
         [&componente, enviado](TContextoTarefa& C) {
-            *enviado = componente.Enviar(int64_t{1}, false, false);
             C.Progresso(98);
+            *enviado = componente.Enviar(int64_t{1}, false, false);
+            C.Progresso(99);
         },
         [eu, enviado](std::exception_ptr Erro) {
             ExecutarMostrandoErro([&] {
@@ -144,15 +145,18 @@ void TEmissaoMdfe::GravarAutorizacao() {
     }
 }
 
+// The summary gives the receipt reply's own values (the batch's status, not the manifest's).
 void TEmissaoMdfe::MostrarRetorno() {
     TMDFeRetRecepcao& r = Retorno();
+    const TRetConsReciDFe& recibo = r.MDFeRetorno();
     M.MemoResp->setPlainText(QString::fromStdString(r.RetWS));
     M.ExibirXML(M.MemoResp, M.WBResposta);
     M.memoRespWS->setPlainText(QString::fromStdString(r.RetornoWS));
     for (const std::string& linha :
-         {std::string(), std::string("Envio MDFe"), "tpAmb: " + TipoAmbienteToStr(r.TpAmb()),
-          "verAplic: " + r.verAplic(), "cStat: " + std::to_string(r.cStat()), "cUF: " + std::to_string(r.cUF()),
-          "xMotivo: " + r.xMotivo(), "xMsg: " + r.Msg, "Recibo: " + r.Recibo(), "Protocolo: " + protocolo_})
+         {std::string(), std::string("Envio MDFe"), "tpAmb: " + TipoAmbienteToStr(recibo.tpAmb),
+          "verAplic: " + recibo.verAplic, "cStat: " + std::to_string(recibo.cStat),
+          "cUF: " + std::to_string(recibo.cUF), "xMotivo: " + recibo.xMotivo, "xMsg: " + r.Msg, "Recibo: " + r.Recibo(),
+          "Protocolo: " + protocolo_})
         M.MemoDados->appendPlainText(QString::fromStdString(linha));
 }
 

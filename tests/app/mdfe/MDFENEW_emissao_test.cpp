@@ -31,6 +31,7 @@
 #include "Xmlsec1.h"
 #include "app/base/ArquivosEstacao.h"
 #include "app/base/PastasEmpresa.h"
+#include "app/base/PrompterQt.h"
 #include "app/base/RadioGroup.h"
 #include "app/base/TarefaFiscal.h"
 #include "app/mdfe/Status.h"
@@ -75,6 +76,7 @@ bool MemoTem(const QPlainTextEdit* Memo, const std::string& Linha) {
 class EmissaoMdfe : public MontarManifesto {
 protected:
     EmissaoMdfe() {
+        LigarComponentesAJanela();
         impressao_ = std::make_unique<TComServicoGravador>();
         Empresa("email2", "seguro2@seguradora.test");
         NovoCte({{"NotaFiscal", "77"},
@@ -97,6 +99,7 @@ protected:
         DefinirRelogio({});
         delete mesa_.data();
         impressao_.reset();
+        DesligarComponentesDaJanela();
     }
 
     void Configurar(const TFakeAuthority& Autoridade, const TPeerSmtp& Smtp) {
@@ -208,7 +211,7 @@ TEST_F(EmissaoMdfe, GerarMdfeEnviaRegistraImprimeEEnviaEmails) {
     const std::string nProt = Elemento(processado, "nProt");
     EXPECT_EQ(Manifesto1(), (std::vector<std::string>{chave, nProt, "1", "0", "0"}));
     EXPECT_TRUE(MemoTem(M().MemoDados, "Envio MDFe"));
-    EXPECT_TRUE(MemoTem(M().MemoDados, "cStat: 104"));
+    EXPECT_TRUE(MemoTem(M().MemoDados, "cStat: 104")) << M().MemoDados->toPlainText().toStdString();
     EXPECT_TRUE(MemoTem(M().MemoDados, "Protocolo: " + nProt));
     const std::string pdf = PastaMdfe() + "1.PDF";
     ASSERT_TRUE(ArquivoExiste(pdf));

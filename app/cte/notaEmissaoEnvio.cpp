@@ -17,15 +17,15 @@
 #include <QPointer>
 #include <QProgressBar>
 
+#include "app/base/ArquivosCTeEmitido.h"
 #include "app/base/ArquivosEstacao.h"
+#include "app/base/EmailsEmissaoCTe.h"
 #include "app/base/PastasEmpresa.h"
 #include "app/base/Prompter.h"
 #include "app/base/RotinasGerais.h"
 #include "app/base/TarefaFiscal.h"
 #include "app/base/TextoQt.h"
 #include "app/cte/nota.h"
-#include "app/base/ArquivosCTeEmitido.h"
-#include "app/base/EmailsEmissaoCTe.h"
 #include "app/cte/registro/ModeloCTe.h"
 #include "app/dados/module.h"
 #include "fiscal/cte/ROZuCTe.h"

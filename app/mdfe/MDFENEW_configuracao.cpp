@@ -6,7 +6,6 @@
 #include <QPushButton>
 
 #include "app/base/AjustesFiscaisJanela.h"
-#include "app/base/ComponentesFiscais.h"
 #include "app/base/NavegacaoEnter.h"
 #include "app/base/Prompter.h"
 #include "app/base/RespostaXml.h"

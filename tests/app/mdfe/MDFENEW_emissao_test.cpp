@@ -257,6 +257,31 @@ TEST_F(EmissaoMdfe, GerarMdfeEnviaRegistraImprimeEEnviaEmails) {
     EXPECT_EQ(copia["headers"]["Subject"][0], "Envio de copia da MDFE N° 1 Cliente Ação Ltda");
 }
 
+// With "Transferirxml" "SIM" the processed XML lands in the transfer folder; without "emailativo" only the insurer
+// is mailed, after the configuration message.
+TEST_F(EmissaoMdfe, TransferenciaESemEmailAtivo) {
+    if (PastaSchemasMDFe().empty()) GTEST_SKIP() << "The official MDF-e schema package is missing.";
+    TFakeAuthority autoridade;
+    TPeerSmtp smtp({"--auth", "accept"});
+    Configurar(autoridade, smtp);
+    M().ROZuMDFe1().OnAguardar = [](int) {};
+    const std::string transferencia = estacao_.Base() + "/transferencia/";
+    fs::create_directories(transferencia);
+    TIniEstacao nota(TArquivoEstacao::Nota);
+    nota.Gravar(chave::Transferirxml, "SIM");
+    nota.Gravar(chave::CAMINHOTRANSFXML, transferencia);
+    TIniEstacao(TArquivoEstacao::ConfigCte).Gravar(chave::emailativo, "");
+    prompter_.EsperarMensagem("Necessario configurar CONFIG.INI  emailativo=S");
+    Clicar(M().btnGerarMdfe);
+
+    const std::string chave = Manifesto1()[0];
+    ASSERT_EQ(chave.size(), 44u);
+    EXPECT_EQ(LerArquivoBytes(transferencia + chave + "-mdfe.xml"), LerArquivoBytes(PastaMdfe() + chave + "-mdfe.xml"));
+    const std::vector<nlohmann::json> sessoes = smtp.Sessoes(1);
+    ASSERT_EQ(sessoes.size(), 1u);
+    EXPECT_EQ(sessoes[0]["messages"].at(0)["rcpt"], nlohmann::json::array({"<seguro2@seguradora.test>"}));
+}
+
 // A refused manifest: the message shows, the row stays unsent, no PDF and no mail.
 TEST_F(EmissaoMdfe, RecusaNaoRegistra) {
     if (PastaSchemasMDFe().empty()) GTEST_SKIP() << "The official MDF-e schema package is missing.";

@@ -282,6 +282,19 @@ TEST_F(EmissaoMdfe, TransferenciaESemEmailAtivo) {
     EXPECT_EQ(sessoes[0]["messages"].at(0)["rcpt"], nlohmann::json::array({"<seguro2@seguradora.test>"}));
 }
 
+// A refused SMTP login: the main window's failure box, no success message, the manifest recorded all the same.
+TEST_F(EmissaoMdfe, LoginSmtpRecusado) {
+    if (PastaSchemasMDFe().empty()) GTEST_SKIP() << "The official MDF-e schema package is missing.";
+    TFakeAuthority autoridade;
+    TPeerSmtp smtp({"--auth", "refuse"});
+    Configurar(autoridade, smtp);
+    M().ROZuMDFe1().OnAguardar = [](int) {};
+    prompter_.EsperarMensagem("SMTP Error: Unable to Login.\r\n535 5.7.8 Authentication credentials invalid");
+    Clicar(M().btnGerarMdfe);
+    EXPECT_EQ(Manifesto1()[2], "1");
+    EXPECT_EQ(Manifesto1()[0].size(), 44u);
+}
+
 // A refused manifest: the message shows, the row stays unsent, no PDF and no mail.
 TEST_F(EmissaoMdfe, RecusaNaoRegistra) {
     if (PastaSchemasMDFe().empty()) GTEST_SKIP() << "The official MDF-e schema package is missing.";

@@ -58,6 +58,8 @@ TPastasEmpresa PastasEmpresa(const std::string& Nome) {
     p.CCeCTe = p.CTe + "/CCE";
     p.CCe = p.Empresa + "CCE";
     p.DACTE = p.CTe + "/";
+    p.MDFe = p.Empresa + "MDFE";
     p.Schemas = instalacao + "Schemas";
+    p.SchemasMDFe = p.Schemas + "/MDFe";
     return p;
 }

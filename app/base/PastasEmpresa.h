@@ -7,8 +7,8 @@
 
 // The folders of one company, all under the installation folder ($TALVI_DIR): the company's own folder is named
 // after empresa.Nome, its CT-e documents, events, inutilizations, cancellations, delivery receipts, imported NF-e
-// and correction letters below it, and the installation's schemas folder. Every window that needs a company
-// folder takes it from here; nothing here creates a folder.
+// and correction letters below it, its MDF-e folder, and the installation's schemas folders. Every window that needs a
+// company folder takes it from here; nothing here creates a folder.
 
 // A company name that cannot be a folder name of its own.
 class ENomeEmpresaInvalido : public EROZuException {
@@ -27,7 +27,9 @@ struct TPastasEmpresa {
     std::string CCeCTe;              // <CTe>/CCE
     std::string CCe;                 // <Empresa>CCE
     std::string DACTE;               // <CTe>/ : the printed CT-e documents (PDF)
-    std::string Schemas;             // <installation>/Schemas
+    std::string MDFe;                // <Empresa>MDFE: the manifests, their PDF and the replies
+    std::string Schemas;             // <installation>/Schemas: the CT-e schema package
+    std::string SchemasMDFe;         // <Schemas>/MDFe: the MDF-e package, whose shared file names differ
 };
 
 // The longest company name: the companies table holds 50 characters.

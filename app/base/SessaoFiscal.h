@@ -8,6 +8,7 @@
 
 class QWidget;
 class TExecutorFiscal;
+struct TAjustesFiscaisJanela;
 class Tfrmmodule;
 struct TSeletoresCte;
 namespace cte {
@@ -33,6 +34,8 @@ struct TSessaoFiscal {
     std::function<QWidget*(const std::string& Botao)> Lancar = {};
     // The main window's NF-e list, which the windows' NF-e imports read their files into (null for none).
     nfe::TNotasFiscais* NotasFiscais = nullptr;
+    // The main window's fiscal and mail settings as they stand now (null for none).
+    std::function<TAjustesFiscaisJanela()> AjustesFiscais = {};
 
     // The folders of the company open in the data module (tblempresa's Nome); ENomeEmpresaInvalido for a name
     // that cannot be a folder.

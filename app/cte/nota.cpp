@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "app/base/Agendador.h"
+#include "app/base/AjustesFiscaisJanela.h"
 #include "app/base/ComponentesFiscais.h"
 #include "app/base/FabricaControles.h"
 #include "app/base/Prompter.h"
@@ -98,7 +99,8 @@ TSessaoFiscal Tfrmnota::Sessao() {
             ArquivoConfiguracao(),
             [this](const std::string& Classe) { return Janela(Classe); },
             [this](const std::string& Botao) { return Lancar(Botao); },
-            &NotasFiscais()};
+            &NotasFiscais(),
+            [this] { return AjustesFiscaisJanela(); }};
 }
 cte::TROZuCTeDACTeRL& Tfrmnota::ROZuCTeDACTeRL1() const { return componentes_->ROZuCTeDACTeRL1; }
 nfe::TROZuNFe& Tfrmnota::ROZuNFe1() const { return componentes_->ROZuNFe1; }

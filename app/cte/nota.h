@@ -39,6 +39,7 @@ struct TDadosEmailCTe;
 struct TOpcoesEmailsEmissao;
 struct TPastasEmpresa;
 struct TServidorEmail;
+struct TAjustesFiscaisJanela;
 class TROZuMail;
 struct TComponentesFiscais;
 struct TConfiguracaoBanco;
@@ -465,6 +466,8 @@ public:
     TServidorEmail ServidorEmail() const;
     TDadosEmailCTe DadosEmailCTe();
     TOpcoesEmailsEmissao OpcoesEmailsCTe() const;
+    // The settings and mail data the windows of the other families read through the session.
+    TAjustesFiscaisJanela AjustesFiscaisJanela();
     // Reprint and mail again of an issued CT-e (notaReimpressao.cpp), in the CTES tab's row of fiscal buttons.
     // "REIMPRIMIR" queries, prints, writes the PDF, completes and stores the record, offers the insurance copy
     // and then cleans the CT-e folder; "Enviar Email" sends the record's files again. Failures reach the caller.

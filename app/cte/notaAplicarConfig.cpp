@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QSpinBox>
 
+#include "app/base/AjustesFiscaisJanela.h"
 #include "app/base/ComponentesFiscais.h"
 #include "app/base/Prompter.h"
 #include "app/base/RadioGroup.h"
@@ -154,6 +155,31 @@ void Tfrmnota::AplicarConfiguracao() {
         dacte->MargemSuperior = 5;
         dacte->MargemInferior = 5;
     }
+}
+
+TAjustesFiscaisJanela Tfrmnota::AjustesFiscaisJanela() {
+    TAjustesFiscaisJanela a;
+    a.ArquivoPFX = TextoDe(edtCaminho);
+    a.Senha = TextoDe(edtSenha);
+    a.NumeroSerie = TextoDe(edtNumSerie);
+    a.ArquivosCA = ArquivosCA(TextoDe(edtArquivosCA));
+    a.FormaEmissao = cbFormaEmissao->currentIndex();
+    a.Salvar = ckSalvar->isChecked();
+    a.Ambiente = rgTipoAmb->ItemIndex();
+    a.UF = cbUF->currentText().toStdString();
+    a.Visualizar = cbxVisualizar->isChecked();
+    a.SSLTypeMDFe = cbSSLTypemdfe->currentIndex();
+    a.SSLLib = cbSSLLib->currentIndex();
+    a.CryptLib = cbCryptLib->currentIndex();
+    a.HttpLib = cbHttpLib->currentIndex();
+    a.XmlSignLib = cbXmlSignLib->currentIndex();
+    a.Logo = TextoDe(edtLogoMarca);
+    a.Servidor = ServidorEmail();
+    a.Servidor.ArquivosCA = a.ArquivosCA;
+    a.DadosEmail = DadosEmailCTe();
+    a.OpcoesEmails = OpcoesEmailsCTe();
+    a.Mail = &ROZuMail();
+    return a;
 }
 
 void Tfrmnota::AtualizarListasSSLCTe() { MostrarBibliotecas(*this, ROZuCTe1().Configuracoes().Geral()); }

@@ -4,9 +4,9 @@
 
 #include "app/base/ArquivosEstacao.h"
 #include "app/base/ComponentesFiscais.h"
+#include "app/base/EmailsEmissaoCTe.h"
 #include "app/base/PastasEmpresa.h"
 #include "app/cte/nota.h"
-#include "app/cte/registro/EmailsEmissaoCTe.h"
 #include "app/dados/module.h"
 #include "platform/rtl/Arquivos.h"
 

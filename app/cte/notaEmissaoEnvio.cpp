@@ -17,15 +17,15 @@
 #include <QPointer>
 #include <QProgressBar>
 
+#include "app/base/ArquivosCTeEmitido.h"
 #include "app/base/ArquivosEstacao.h"
+#include "app/base/EmailsEmissaoCTe.h"
 #include "app/base/PastasEmpresa.h"
 #include "app/base/Prompter.h"
 #include "app/base/RotinasGerais.h"
 #include "app/base/TarefaFiscal.h"
 #include "app/base/TextoQt.h"
 #include "app/cte/nota.h"
-#include "app/cte/registro/ArquivosCTeEmitido.h"
-#include "app/cte/registro/EmailsEmissaoCTe.h"
 #include "app/cte/registro/ModeloCTe.h"
 #include "app/dados/module.h"
 #include "fiscal/cte/ROZuCTe.h"
@@ -213,7 +213,7 @@ void TEmissaoCTe::ImprimirDACTE() {
 // not reported. A transfer folder that is not set gives no name to copy to.
 void TEmissaoCTe::CopiarParaAverbacao() {
     try {
-        CopiarXMLParaAverbacao(pastas_.CTe, chave_, J.caminhoTransfXml);
+        CopiarXMLParaAverbacao(pastas_.CTe, chave_, J.caminhoTransfXml, "-cte.xml");
     } catch (const EROZuException&) {
         Prompter().Mensagem("Falha ao enviar arquivo para averbacao");
     }

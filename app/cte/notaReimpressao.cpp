@@ -7,8 +7,10 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include "app/base/ArquivosCTeEmitido.h"
 #include "app/base/ArquivosEstacao.h"
 #include "app/base/ComponentesFiscais.h"
+#include "app/base/EmailsEmissaoCTe.h"
 #include "app/base/FabricaControles.h"
 #include "app/base/LinhaQuebravel.h"
 #include "app/base/ListasArquivos.h"
@@ -16,8 +18,6 @@
 #include "app/base/Prompter.h"
 #include "app/base/TarefaFiscal.h"
 #include "app/cte/nota.h"
-#include "app/cte/registro/ArquivosCTeEmitido.h"
-#include "app/cte/registro/EmailsEmissaoCTe.h"
 #include "app/dados/module.h"
 #include "fiscal/dfe/pcnRetConsReciDFe.h"
 #include "platform/rtl/Arquivos.h"
@@ -105,7 +105,7 @@ void Tfrmnota::ConcluirReimpressao(const TPastasEmpresa& Pastas) {
     transferirXml = ini.Ler(chave::Transferirxml, transferirXml);
     if (TransferenciaLigada(transferirXml)) {
         try {
-            CopiarXMLParaAverbacao(pasta, chave, caminhoTransfXml);
+            CopiarXMLParaAverbacao(pasta, chave, caminhoTransfXml, "-cte.xml");
         } catch (const EROZuException&) {
             Prompter().Mensagem("Falha ao enviar arquivo para averbacao");
         }

@@ -6,12 +6,14 @@
 #include "app/base/SeletoresCte.h"
 #include "app/base/SessaoFiscal.h"
 #include "app/mdfe/MDFENEW.h"
+#include "app/mdfe/Status.h"
 #include "app/mdfe/locnotas.h"
 #include "app/mdfe/regtransp.h"
 
 void RegistrarJanelasMdfe() {
     RegistrarJanela("TFRMMDFENEW",
                     [](QWidget* Dono) -> QWidget* { return new TFRMMDFENEW(SessaoDaJanela(Dono), Dono); });
+    RegistrarJanela("TfrmStatus", [](QWidget* Dono) -> QWidget* { return new TfrmStatus(Dono); });
     RegistrarJanela("Tfrmlocnotas",
                     [](QWidget* Dono) -> QWidget* { return new Tfrmlocnotas(SessaoDaJanela(Dono), Dono); });
     // Made for the main window, the carrier window also serves the CT-e editor's carrier button.

@@ -11,24 +11,10 @@
 
 #include "app/base/FabricaControles.h"
 #include "app/base/JanelasVizinhas.h"
-#include "app/base/NavegacaoEnter.h"
 #include "app/base/Prompter.h"
 #include "app/dados/module.h"
 
 // The desk's making, showing, moving and the handlers that only show or hide its panels.
-
-TFRMMDFENEW::TFRMMDFENEW(const TSessaoFiscal& Sessao, QWidget* Dono) : QDialog(Dono), sessao_(Sessao) {
-    setObjectName("TFRMMDFENEW");
-    setWindowTitle(QString::fromUtf8("MDF-e - Manifesto Eletrônico de Documentos Fiscais"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowFlag(Qt::WindowMaximizeButtonHint);
-    Montar();
-    (new TNavegacaoEnter(this))->Instalar(this);
-    resize(1280, 800);
-    setWindowState(windowState() | Qt::WindowMaximized);
-}
-
-TFRMMDFENEW::~TFRMMDFENEW() = default;
 
 QPushButton* TFRMMDFENEW::Botao(const char* Nome, const char* Texto, void (TFRMMDFENEW::*Handler)(), QWidget* Pai) {
     QPushButton* b = controles::Botao(Nome, Texto, Pai);
@@ -76,6 +62,11 @@ void TFRMMDFENEW::FormShow() {
             Aberto(nome);
     } catch (const std::exception&) {
         // A database without the MDF-e tables opens the desk all the same: "CRIAR TABELAS" makes them.
+    }
+    try {
+        AplicarConfiguracao();
+    } catch (const std::exception&) {
+        // Applied again, with its failure shown, by every issue.
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include <QDialog>
@@ -19,6 +20,15 @@ class QPushButton;
 class QTabWidget;
 class QTableView;
 class TDataSet;
+class TExecutorFiscal;
+class TfrmStatus;
+class TROZuMail;
+struct TAjustesFiscaisJanela;
+struct TMemoEmail;
+namespace mdfe {
+class TROZuMDFe;
+class TROZuMDFeDAMDFeRL;
+}  // namespace mdfe
 
 // The MDF-e desk "TFRMMDFENEW": composes, stores and deletes the carrier's cargo manifests (model 58) on the nine
 // MDF-e tables of the session's data module, with their route states, documents, vehicle, owner, unloading cities
@@ -28,6 +38,11 @@ class TDataSet;
 // that writes several rows runs in one transaction of the company's connection: a failure rolls it all back,
 // reads the desk's datasets again and shows the step's message or the error. Handlers show their failures in the
 // error box; none escapes into the event loop.
+//
+// The desk owns its MDF-e component and DAMDFE printing component, linked both ways, and its own fiscal task
+// runner on its gauge: signing, sending, polling and mailing run on the runner's worker, with the fiscal and
+// record buttons disabled; every dataset and widget stays on the GUI thread. While a task runs the desk does not
+// close.
 class TFRMMDFENEW : public QDialog {
 public:
     TFRMMDFENEW(const TSessaoFiscal& Sessao, QWidget* Dono);
@@ -61,6 +76,35 @@ public:
     void TrocarCidadeCarga();     // "Trocar": the city window for the loading city
     void BuscarCidadeDescarga();  // "Buscar Cidade": the city window for the unloading city
     void AlterarMotorista();      // "Alterar Motorista": the carrier window for the vehicle, modal
+    // Issue, printing and mail (MDFENEW_emissao.cpp).
+    void StatusServico();  // "Status Serviço": the status service on the runner, its message shown
+    void GerarMdfe();      // "Gerar MDFe"
+    void EnviarEmail();    // "Enviar por Email": the current manifest's files mailed again, on the runner
+
+    // Configures both components from the main window's settings (session AjustesFiscais) and the company
+    // folders: certificate, trusted authorities, schemas (SchemasMDFe), files and PDF (the company's MDF-e
+    // folder), emission form, environment, state and libraries. Raises when the company has no usable name.
+    void AplicarConfiguracao();
+    // Builds the current manifest (number Numero) from the desk's tables into ROZuMDFe1's list, which the caller
+    // emptied, and generates its XML, moving the gauge. False, adding nothing, when the user declines the
+    // endorsement question. A column that does not hold a number raises EROZuException naming it and its value.
+    bool MontarManifesto(const std::string& Numero);
+    // Writes Memo's text to the reply file and shows the file in Navegador.
+    void ExibirXML(QPlainTextEdit* Memo, QPlainTextEdit* Navegador);
+    // Sends the mails Enviar gives on the runner's worker, through a sender of its own relaying the main
+    // window's mail handlers; memo lines and messages come back to the GUI thread. Depois runs on the GUI thread
+    // once they went (not after a failure, which the error box shows).
+    void EnviarEmailsNoTrabalhador(
+        const TAjustesFiscaisJanela& Ajustes,
+        std::function<void(TROZuMail&, const TMemoEmail&, const std::function<void(const std::string&)>&)> Enviar,
+        std::function<void()> Depois);
+
+    // The main window's settings now (empty without a main window that gives them).
+    TAjustesFiscaisJanela AjustesFiscais() const;
+    const TSessaoFiscal& Sessao() const { return sessao_; }
+    mdfe::TROZuMDFe& ROZuMDFe1() const;
+    mdfe::TROZuMDFeDAMDFeRL& ROZuMDFeDAMDFeRL1() const;
+    TExecutorFiscal& ExecutorFiscal() const { return *executor_; }
 
     // The city window's mode: empty, the loading city; "EX", the unloading city.
     std::string bibge;
@@ -93,9 +137,12 @@ public:
     QPushButton *btnNovo, *btnGravar, *btnExcluir, *btnAnterior, *btnProximo, *btnExcluirDoc, *btnVoltarNfs,
         *btnTotDocs, *btnCriarTabelas, *btnRelatorios, *btnSelecionar, *btnLocalizar;
     QPushButton *btnTrocar, *btnBuscarCidade, *btnAlterarMotorista;
+    QPushButton *btnStatusServico, *btnGerarMdfe, *btnEnviarEmail;
 
 protected:
     void showEvent(QShowEvent* Evento) override;
+    void closeEvent(QCloseEvent* Evento) override;
+    void reject() override;
 
 private:
     void Montar();
@@ -126,7 +173,16 @@ private:
     template <class T>
     T* JanelaResidente(const char* Classe);
     bool ConferirGravacao();
+    // The popup of the component's progress: the one made at start-up, else one made now for the main window.
+    TfrmStatus& Status();
+    void MostrarStatus(int Estado);  // a TStatusROZuMDFe
+    void LigarComponentes();
+    bool PodeFechar();
 
     TSessaoFiscal sessao_;
     bool mostrada_ = false;
+    struct TComponentes;
+    std::unique_ptr<TComponentes> componentes_;
+    // Declared after the components, so that it goes first, waiting for its worker.
+    std::unique_ptr<TExecutorFiscal> executor_;
 };

@@ -454,6 +454,9 @@ QWidget* TFRMMDFENEW::MontarBotoes(QWidget* Pai) {
         {&btnTotDocs, "btnTotDocs", "Tot Docs do MDFE", &TFRMMDFENEW::TotalDocumentos},
         {&btnRelatorios, "btnRelatorios", "Relatorios MDFE", &TFRMMDFENEW::Relatorios},
         {&btnCriarTabelas, "btnCriarTabelas", "CRIAR TABELAS", &TFRMMDFENEW::CriarTabelas},
+        {&btnStatusServico, "btnStatusServico", "Status Serviço", &TFRMMDFENEW::StatusServico},
+        {&btnGerarMdfe, "btnGerarMdfe", "Gerar MDFe", &TFRMMDFENEW::GerarMdfe},
+        {&btnEnviarEmail, "btnEnviarEmail", "Enviar por Email", &TFRMMDFENEW::EnviarEmail},
     };
     for (const auto& b : botoes) {
         *b.Membro = Botao(b.Nome, b.Texto, b.Handler, painel);

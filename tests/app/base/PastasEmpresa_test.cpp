@@ -21,10 +21,12 @@ TEST(PastasEmpresa, PastasDeUmaEmpresa) {
         {"CCeCTe", base + "/CTE/CCE"},
         {"CCe", base + "/CCE"},
         {"DACTE", base + "/CTE/"},
+        {"MDFe", base + "/MDFE"},
         {"Schemas", estacao.Instalacao() + "/Schemas"},
+        {"SchemasMDFe", estacao.Instalacao() + "/Schemas/MDFe"},
     };
-    const std::string obtidos[] = {p.Empresa, p.CTe,    p.Eventos, p.Inu,   p.Cancelamento, p.ComprovanteEntrega,
-                                   p.XmlNFe,  p.CCeCTe, p.CCe,     p.DACTE, p.Schemas};
+    const std::string obtidos[] = {p.Empresa, p.CTe, p.Eventos, p.Inu,  p.Cancelamento, p.ComprovanteEntrega, p.XmlNFe,
+                                   p.CCeCTe,  p.CCe, p.DACTE,   p.MDFe, p.Schemas,      p.SchemasMDFe};
     for (size_t i = 0; i < std::size(casos); ++i) {
         SCOPED_TRACE(casos[i].first);
         EXPECT_EQ(obtidos[i], casos[i].second);

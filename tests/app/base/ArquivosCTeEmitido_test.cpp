@@ -1,4 +1,4 @@
-#include "app/cte/registro/ArquivosCTeEmitido.h"
+#include "app/base/ArquivosCTeEmitido.h"
 
 #include <filesystem>
 #include <map>
@@ -55,23 +55,28 @@ TEST(ArquivosCTeEmitido, PDFPeloNumero) {
     }
 }
 
-// The copy goes into the transfer folder under the same name and never replaces a file there.
+// The copy goes into the transfer folder under the same name and never replaces a file there, for the CT-e's XML
+// and the MDF-e's alike.
 TEST(ArquivosCTeEmitido, CopiaParaAverbacao) {
-    const std::string base = PastaTemporariaTeste();
-    const std::string pasta = base + "/CTE/", destino = base + "/Transferência/";
-    std::filesystem::create_directories(destino);
-    GravarArquivoTexto(pasta + Chave + "-cte.xml", "<cteProc>Ação</cteProc>");
+    for (const std::string sufixo : {"-cte.xml", "-mdfe.xml"}) {
+        SCOPED_TRACE(sufixo);
+        const std::string base = PastaTemporariaTeste() + sufixo;
+        const std::string pasta = base + "/DOCS/", destino = base + "/Transferência/";
+        std::filesystem::create_directories(destino);
+        GravarArquivoTexto(pasta + Chave + sufixo, "<proc>Ação</proc>");
+        GravarArquivoTexto(pasta + Chave + (sufixo == "-cte.xml" ? "-mdfe.xml" : "-cte.xml"), "outro");
 
-    CopiarXMLParaAverbacao(pasta, Chave, destino);
-    EXPECT_EQ(LerArquivoBytes(destino + Chave + "-cte.xml"), "<cteProc>Ação</cteProc>");
+        CopiarXMLParaAverbacao(pasta, Chave, destino, sufixo);
+        EXPECT_EQ(Conteudo(destino), (std::map<std::string, std::string>{{Chave + sufixo, "<proc>Ação</proc>"}}));
 
-    GravarArquivoTexto(pasta + Chave + "-cte.xml", "<cteProc>novo</cteProc>");
-    CopiarXMLParaAverbacao(pasta, Chave, destino);
-    EXPECT_EQ(LerArquivoBytes(destino + Chave + "-cte.xml"), "<cteProc>Ação</cteProc>");
+        GravarArquivoTexto(pasta + Chave + sufixo, "<proc>novo</proc>");
+        CopiarXMLParaAverbacao(pasta, Chave, destino, sufixo);
+        EXPECT_EQ(LerArquivoBytes(destino + Chave + sufixo), "<proc>Ação</proc>");
 
-    // No XML: nothing copied, nothing raised.
-    CopiarXMLParaAverbacao(pasta, "31301012345678000195570010000000091000000090", destino);
-    EXPECT_EQ(Conteudo(destino).size(), 1u);
+        // No XML: nothing copied, nothing raised.
+        CopiarXMLParaAverbacao(pasta, "31301012345678000195570010000000091000000090", destino, sufixo);
+        EXPECT_EQ(Conteudo(destino).size(), 1u);
+    }
 }
 
 // Names that cannot be built raise before anything is copied.
@@ -80,6 +85,6 @@ TEST(ArquivosCTeEmitido, CopiaSemNomeValido) {
     const std::pair<std::string, std::string> casos[] = {{"", base}, {"../../x", base}, {Chave, "  "}};
     for (const auto& [chave, destino] : casos) {
         SCOPED_TRACE(chave + "|" + destino);
-        EXPECT_THROW(CopiarXMLParaAverbacao(base, chave, destino), EROZuException);
+        EXPECT_THROW(CopiarXMLParaAverbacao(base, chave, destino, "-cte.xml"), EROZuException);
     }
 }

@@ -1,4 +1,4 @@
-#include "app/cte/registro/ArquivosCTeEmitido.h"
+#include "app/base/ArquivosCTeEmitido.h"
 
 #include <filesystem>
 
@@ -23,10 +23,11 @@ std::string NomearPDFPeloNumero(const std::string& Arquivo, const std::string& P
     return erro ? Arquivo : destino;
 }
 
-void CopiarXMLParaAverbacao(const std::string& Pasta, const std::string& Chave, const std::string& PastaDestino) {
+void CopiarXMLParaAverbacao(const std::string& Pasta, const std::string& Chave, const std::string& PastaDestino,
+                            const std::string& Sufixo) {
     if (!NomeSimples(Chave)) throw EROZuException("Chave de acesso inválida para o nome do arquivo: '" + Chave + "'");
     if (CaminhoComBarra(PastaDestino).empty()) throw EROZuException("Pasta de transferência não informada");
-    const std::string nome = Chave + "-cte.xml";
+    const std::string nome = Chave + Sufixo;
     const std::string destino = ArquivoNaPasta(PastaDestino, nome);
     try {
         if (!ArquivoExiste(destino)) GravarArquivoAtomico(destino, LerArquivoBytes(ArquivoNaPasta(Pasta, nome)), false);

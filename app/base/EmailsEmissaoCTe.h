@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "app/cte/registro/EmailsCTe.h"
+#include "app/base/EmailsCTe.h"
 
 class TROZuMail;
 
-// Which mails an issued CT-e gets, from the workstation settings and the company row.
+// Which mails an issued CT-e or MDF-e gets, from the workstation settings and the company row.
 struct TOpcoesEmailsEmissao {
     bool Seguradoras = false;                   // CONFIGcte.ini xseg "S"
     std::vector<std::string> EmailsSeguradora;  // empresa.email1, email2, email3 (empty ones skipped)
@@ -16,8 +16,8 @@ struct TOpcoesEmailsEmissao {
     bool Copia = false;                         // "Receber uma copia"
 };
 
-// Sends the mails of an issued CT-e one after the other on the calling thread: one insurer mail per address when
-// Seguradoras, then the client mail (with its warnings first), then the copy. Mensagem shows a message box and
+// Sends the mails of an issued CT-e or MDF-e one after the other on the calling thread: one insurer mail per address
+// when Seguradoras, then the client mail (with its warnings first), then the copy. Mensagem shows a message box and
 // returns when it is closed: "Necessario configurar CONFIG.INI  emailativo=S" without emailativo, the warnings on
 // a missing company or client address, and "Email eviado ao cliente com sucesso." only once the client mail went.
 // Returns false, sending nothing more, as soon as a mail ended silently (see EnviarEmailCTe); any other failure

@@ -1,4 +1,4 @@
-#include "app/cte/registro/EmailsCTe.h"
+#include "app/base/EmailsCTe.h"
 
 #include <filesystem>
 #include <string>
@@ -177,6 +177,88 @@ TEST_F(EmailsCTe, Falhas) {
             EXPECT_EQ(Anexos(EstruturaMime(sessoes.at(0)["messages"][0]["data"].get<std::string>())),
                       std::vector<std::string>{});
         }
+    }
+}
+
+// The MDF-e's mails: its XML "<key>-mdfe.xml", its subjects and bodies; mailed again, the client mail goes from the
+// company's name alone with the PDF first, and a missing XML says "erro addd mdfe.xml".
+TEST_F(EmailsCTe, EmailsDoMDFe) {
+    dados_.Documento = TDocumentoEmail::MDFe;
+    dados_.Numero = "1";
+    const std::string xml = Chave + "-mdfe.xml";
+    struct Caso {
+        const char* Nome;
+        TTipoEmailCTe Tipo;
+        bool Reenvio, ComXML;
+        std::string From, Subject, Corpo;
+        std::vector<std::string> Anexos;
+        std::string UltimaLinha;
+    };
+    const std::string corpo = "Email Automatico. Seguem Arquivos Danfe e Xml em Anexo. Não responda a este email";
+    const Caso casos[] = {
+        {"seguradora",
+         TTipoEmailCTe::Seguradora,
+         false,
+         true,
+         "Transportes Ação 12345678000195 <fiscal@transportes.test>",
+         "Envio de MDFE N° 1 Transportes Ação",
+         corpo,
+         {xml + " XML"},
+         "atached " + pasta_ + xml},
+        {"cliente de novo",
+         TTipoEmailCTe::Cliente,
+         true,
+         true,
+         "Transportes Ação <fiscal@transportes.test>",
+         "Envio de MDFE N° 1 Transportes Ação",
+         corpo,
+         {"1.PDF DANFE", xml + " XML"},
+         "atached " + pasta_ + xml},
+        {"cliente de novo sem XML",
+         TTipoEmailCTe::Cliente,
+         true,
+         false,
+         "Transportes Ação <fiscal@transportes.test>",
+         "Envio de MDFE N° 1 Transportes Ação",
+         corpo,
+         {"1.PDF DANFE"},
+         "erro addd mdfe.xml"},
+        {"copia",
+         TTipoEmailCTe::Copia,
+         true,
+         true,
+         "Transportes Ação <fiscal@transportes.test>",
+         "Envio de copia da MDFE N° 1 Cliente Ação Ltda",
+         "Copia do email enviada ao cliente Cliente Ação Ltda MDFE 1",
+         {"1.PDF DANFE", xml + " XML"},
+         ""},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.Nome);
+        std::filesystem::remove_all(pasta_);
+        std::filesystem::create_directories(pasta_);
+        dados_.Reenvio = c.Reenvio;
+        if (c.ComXML) GravarArquivoTexto(pasta_ + xml, "<mdfeProc>Ação</mdfeProc>");
+        GravarArquivoTexto(pasta_ + "1.PDF", "%PDF-1.4 teste");
+        TPeerSmtp peer({"--auth", "none"});
+        servidor_.Porta = peer.Porta();
+        linhas_.clear();
+        EXPECT_TRUE(EnviarEmailCTe(mail_, servidor_, dados_, c.Tipo, "seguro2@seguradora.test", memo_));
+        if (!c.UltimaLinha.empty()) {
+            ASSERT_FALSE(linhas_.empty());
+            EXPECT_EQ(linhas_.back(), c.UltimaLinha);
+        }
+        const auto mensagens = peer.Sessoes(1).at(0)["messages"];
+        ASSERT_EQ(mensagens.size(), 1u);
+        const nlohmann::json estrutura = EstruturaMime(mensagens[0]["data"].get<std::string>());
+        EXPECT_EQ(estrutura["headers"]["From"][0], c.From);
+        EXPECT_EQ(estrutura["headers"]["Subject"][0], c.Subject);
+        EXPECT_EQ(Anexos(estrutura), c.Anexos);
+        bool corpoAchado = false;
+        for (const auto& p : estrutura["parts"])
+            if (p["type"] == "text/plain" && p["payload"].get<std::string>().find(c.Corpo) != std::string::npos)
+                corpoAchado = true;
+        EXPECT_TRUE(corpoAchado);
     }
 }
 

@@ -1,4 +1,4 @@
-#include "app/cte/registro/EmailsEmissaoCTe.h"
+#include "app/base/EmailsEmissaoCTe.h"
 
 bool EnviarEmailsEmissaoCTe(TROZuMail& Mail, const TServidorEmail& Servidor, const TDadosEmailCTe& Dados,
                             const TOpcoesEmailsEmissao& Opcoes, const TMemoEmail& Memo,

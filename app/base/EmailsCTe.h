@@ -14,15 +14,20 @@ struct TServidorEmail {
     std::vector<std::string> ArquivosCA;
 };
 
-// What the mails of one issued CT-e say and carry, read from the company row and the CT-e record.
+// The kind of document the mails carry: it names the XML file ("<key>-cte.xml", "<key>-mdfe.xml") and the
+// document in the subjects and bodies.
+enum class TDocumentoEmail { CTe, MDFe };
+
+// What the mails of one issued CT-e or MDF-e say and carry, read from the company row and the CT-e record.
 struct TDadosEmailCTe {
-    std::string Pasta;  // the company's CT-e folder, with its closing separator
+    TDocumentoEmail Documento = TDocumentoEmail::CTe;
+    std::string Pasta;  // the company's CT-e (or MDF-e) folder, with its closing separator
     std::string Chave, Numero;
     std::string EmailEmpresa, NomeEmpresa, CNPJEmpresa, NomeSeguradora;
     std::string RazaoSocial, EmailCliente;
     std::string PDF;  // the PDF the copy mail attaches, when another than "<number>.PDF" of the folder
-    // Mailing an issued CT-e again: the client mail carries the PDF ("DANFE") before the XML, and the copy's body
-    // names the CT-e "NF".
+    // Mailing an issued document again: the client mail carries the PDF ("DANFE") before the XML, and the copy's
+    // body names a CT-e "NF"; an MDF-e's client mail then goes from the company's name alone.
     bool Reenvio = false;
 
     // The files of the folder, whatever the letter case of their names (ArquivoNaPasta); the PDF is PDF when set.
@@ -38,9 +43,10 @@ struct TMemoEmail {
     std::function<void(const std::string&)> Linha;
 };
 
-// Builds one of the three mails of an issued CT-e in Mail (emptied first) and sends it at once on the calling
+// Builds one of the three mails of an issued document in Mail (emptied first) and sends it at once on the calling
 // thread. Destinatario is the insurer's address for the insurer mail and ignored otherwise. A missing XML of the
-// insurer or client mail writes "erro addd xml" and the mail goes without it. Returns false when the mail
+// insurer or client mail writes "erro addd xml" ("erro addd mdfe.xml" when an MDF-e is mailed again) and the mail
+// goes without it. Returns false when the mail
 // component's failure hook ended the mail silently (a failed send, or a missing attachment of the copy mail);
 // any other failure propagates.
 bool EnviarEmailCTe(TROZuMail& Mail, const TServidorEmail& Servidor, const TDadosEmailCTe& Dados, TTipoEmailCTe Tipo,

@@ -1,4 +1,4 @@
-#include "app/cte/registro/EmailsCTe.h"
+#include "app/base/EmailsCTe.h"
 
 #include <exception>
 
@@ -10,6 +10,26 @@
 namespace {
 
 constexpr const char* CorpoPadrao = "Email Automatico. Seguem Arquivos Danfe e Xml em Anexo. Não responda a este email";
+
+// What each kind of document changes in the mails.
+struct TTextosDocumento {
+    const char* SufixoXML;
+    const char* Assunto;
+    const char* AssuntoCopia;
+    const char* NaCopia;         // the document as the copy's body names it
+    const char* NaCopiaReenvio;  // the same, mailing again
+    const char* FalhaXMLReenvio;
+    bool SoNomeNoReenvio;  // the client mail sent again goes from the company's name without its CNPJ
+};
+
+constexpr TTextosDocumento TextosCTe{
+    "-cte.xml", "Envio de CTE N° ", "Envio de copia da NF N° ", " CTE ", " NF ", "erro addd xml", false};
+constexpr TTextosDocumento TextosMDFe{
+    "-mdfe.xml", "Envio de MDFE N° ", "Envio de copia da MDFE N° ", " MDFE ", " MDFE ", "erro addd mdfe.xml", true};
+
+const TTextosDocumento& Textos(const TDadosEmailCTe& Dados) {
+    return Dados.Documento == TDocumentoEmail::MDFe ? TextosMDFe : TextosCTe;
+}
 
 void AplicarServidor(TROZuMail& Mail, const TServidorEmail& Servidor) {
     Mail.SetHost(Servidor.Host);
@@ -37,31 +57,33 @@ void AnexarOuAvisar(TROZuMail& Mail, const std::string& Arquivo, const char* Des
 // The insurer and client mails share everything but the recipient and, mailing again, the client's PDF.
 void ComporParaTerceiro(TROZuMail& Mail, const TServidorEmail& Servidor, const TDadosEmailCTe& Dados,
                         const std::string& Endereco, const std::string& Nome, bool ComPDF, const TMemoEmail& Memo) {
+    const TTextosDocumento& textos = Textos(Dados);
     Memo.Limpar();
     Mail.From = Dados.EmailEmpresa;
-    Mail.FromName = Dados.NomeEmpresa + " " + Dados.CNPJEmpresa;
+    Mail.FromName = ComPDF && textos.SoNomeNoReenvio ? Dados.NomeEmpresa : Dados.NomeEmpresa + " " + Dados.CNPJEmpresa;
     Mail.AddAddress(Endereco, Nome);
     Memo.Linha("from: " + Dados.NomeEmpresa + " host: " + Servidor.Host + " address " + Endereco);
-    Mail.Subject = "Envio de CTE N° " + Dados.Numero + " " + Dados.NomeEmpresa;
+    Mail.Subject = textos.Assunto + Dados.Numero + " " + Dados.NomeEmpresa;
     Mail.AltBody.SetText(CorpoPadrao);
     if (ComPDF) AnexarOuAvisar(Mail, Dados.ArquivoPDF(), "DANFE", "erro addd danfe", Memo);
-    AnexarOuAvisar(Mail, Dados.ArquivoXML(), "XML", "erro addd xml", Memo);
+    AnexarOuAvisar(Mail, Dados.ArquivoXML(), "XML", ComPDF ? textos.FalhaXMLReenvio : "erro addd xml", Memo);
 }
 
 void ComporCopia(TROZuMail& Mail, const TDadosEmailCTe& Dados) {
+    const TTextosDocumento& textos = Textos(Dados);
     Mail.From = Dados.EmailEmpresa;
     Mail.FromName = Dados.NomeEmpresa;
     Mail.AddAddress(Dados.EmailEmpresa, Dados.RazaoSocial);
-    Mail.Subject = "Envio de copia da NF N° " + Dados.Numero + " " + Dados.RazaoSocial;
-    Mail.AltBody.SetText("Copia do email enviada ao cliente " + Dados.RazaoSocial + (Dados.Reenvio ? " NF " : " CTE ") +
-                         Dados.Numero);
+    Mail.Subject = textos.AssuntoCopia + Dados.Numero + " " + Dados.RazaoSocial;
+    Mail.AltBody.SetText("Copia do email enviada ao cliente " + Dados.RazaoSocial +
+                         (Dados.Reenvio ? textos.NaCopiaReenvio : textos.NaCopia) + Dados.Numero);
     Mail.AddAttachment(Dados.ArquivoPDF(), "DANFE", adInline);
     Mail.AddAttachment(Dados.ArquivoXML(), "XML", adInline);
 }
 
 }  // namespace
 
-std::string TDadosEmailCTe::ArquivoXML() const { return ArquivoNaPasta(Pasta, Chave + "-cte.xml"); }
+std::string TDadosEmailCTe::ArquivoXML() const { return ArquivoNaPasta(Pasta, Chave + Textos(*this).SufixoXML); }
 std::string TDadosEmailCTe::ArquivoPDF() const { return PDF.empty() ? ArquivoNaPasta(Pasta, Numero + ".PDF") : PDF; }
 
 bool EnviarEmailCTe(TROZuMail& Mail, const TServidorEmail& Servidor, const TDadosEmailCTe& Dados, TTipoEmailCTe Tipo,

@@ -1,4 +1,4 @@
-#include "app/cte/registro/EmailsEmissaoCTe.h"
+#include "app/base/EmailsEmissaoCTe.h"
 
 #include <filesystem>
 #include <string>

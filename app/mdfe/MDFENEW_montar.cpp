@@ -1,0 +1,301 @@
+#include <string>
+#include <vector>
+
+#include <QLineEdit>
+#include <QProgressBar>
+
+#include "app/base/ArquivosEstacao.h"
+#include "app/base/Prompter.h"
+#include "app/dados/module.h"
+#include "app/mdfe/MDFENEW.h"
+#include "fiscal/mdfe/ROZuMDFe.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Decimal.h"
+#include "platform/rtl/Excecoes.h"
+#include "platform/rtl/TextUtil.h"
+
+// The manifest document built from the desk's tables: the header, the company, the loading city, the route, the
+// vehicle with its owner and driver, the unloading cities with their documents, the trailers, the insurance, the
+// predominant product and the totals.
+
+using namespace mdfe;
+
+namespace {
+
+std::string Texto(TDataSet& DataSet, const char* Coluna) { return DataSet.FieldByName(Coluna).AsString(); }
+
+// The column's text as a whole number; one that is not names the column and the value.
+int32_t Inteiro(const std::string& Valor, const char* Coluna) {
+    int32_t n = 0;
+    if (!TentarTextoParaInteiro(Trim(Valor), n))
+        throw EROZuException(std::string("O campo ") + Coluna + " não contém um número inteiro válido: \"" + Valor +
+                             "\"");
+    return n;
+}
+int32_t Inteiro(TDataSet& DataSet, const char* Coluna) { return Inteiro(Texto(DataSet, Coluna), Coluna); }
+
+// The names the tables keep for the wheel and body types, with their values.
+template <class T>
+struct TNomeValor {
+    const char* Nome;
+    T Valor;
+};
+constexpr TNomeValor<TpcteTipoRodado> Rodados[] = {{"trNaoAplicavel", trNaoAplicavel},
+                                                   {"trTruck", trTruck},
+                                                   {"trToco", trToco},
+                                                   {"trCavaloMecanico", trCavaloMecanico},
+                                                   {"trVAN", trVAN},
+                                                   {"trUtilitario", trUtilitario},
+                                                   {"trOutros", trOutros}};
+constexpr TNomeValor<TpcteTipoCarroceria> Carrocerias[] = {{"tcNaoAplicavel", tcNaoAplicavel},
+                                                           {"tcAberta", tcAberta},
+                                                           {"tcFechada", tcFechada},
+                                                           {"tcGraneleira", tcGraneleira},
+                                                           {"tcPortaContainer", tcPortaContainer},
+                                                           {"tcSider", tcSider}};
+constexpr TNomeValor<TModalMDFe> Modais[] = {{"moRodoviario", moRodoviario},
+                                             {"moAereo", moAereo},
+                                             {"moAquaviario", moAquaviario},
+                                             {"moFerroviario", moFerroviario}};
+constexpr TNomeValor<TpcnTipoEmissao> FormasEmissao[] = {
+    {"Normal", teNormal}, {"Contingencia", teContingencia}, {"SCAN", teSCAN}, {"DPEC", teDPEC}, {"FSDA", teFSDA}};
+
+// Another name leaves the value as it was.
+template <class T, size_t N>
+void PeloNome(const TNomeValor<T> (&Tabela)[N], const std::string& Nome, T& Valor) {
+    for (const auto& linha : Tabela)
+        if (Nome == linha.Nome) Valor = linha.Valor;
+}
+
+const std::string ZerosApolice(20, '0');
+const std::string ZerosAverbacao(40, '0');
+
+}  // namespace
+
+bool TFRMMDFENEW::MontarManifesto(const std::string& Numero) {
+    TDataSet& mdfe = Aberto("tblmdfe");
+    TDataSet& empresa = Aberto("tblempresa");
+    TDataSet& nfs = Aberto("tblmdfe_nfs");
+    TDataSet& veiculo = Aberto("tblmdfe_veiculo");
+    TDataSet& descarga = Aberto("tblmdfe_mun_descarga");
+    const auto progresso = [this](int Valor) { Gauge1->setValue(Valor); };
+
+    // 1-2. The lines and their endorsements; with the insurer's mails on, a count that differs is asked about.
+    int total = 0, comAverbacao = 0;
+    std::vector<std::string> averbacoes;
+    for (nfs.First(); !nfs.Eof(); nfs.Next()) {
+        ++total;
+        averbacoes.push_back(Texto(nfs, "averbacao"));
+        if (!averbacoes.back().empty()) ++comAverbacao;
+    }
+    nfs.First();
+    const bool seguro = TIniEstacao(TArquivoEstacao::ConfigCte).Ler(chave::xseg) == "S";
+    if (seguro && comAverbacao != total) {
+        Prompter().Mensagem("Total de Averbações esta diferente do total de CTES");
+        if (!Prompter().Confirmar("DESEJA ENVIAR O CTE ASSSIM MESMO?")) return false;
+    }
+    progresso(5);
+
+    // 3-11. Identification.
+    const std::string tipoEmitente = Texto(mdfe, "tipoemitente");
+    const bool transportadora = tipoEmitente == "Transportadora";
+    const bool cargaPropria = tipoEmitente == "TranspCargaPropria";
+    TMDFe& m = ROZuMDFe1().Manifestos().Add().MDFe;
+    m.Ide.cUF = Inteiro(empresa, "Codest");
+    m.Ide.tpEmit = transportadora ? teTransportadora : teTranspCargaPropria;
+    m.Ide.modelo = Texto(mdfe, "modelo");
+    m.Ide.serie = Inteiro(mdfe, "serie");
+    int32_t numero = 0;
+    m.Ide.nMDF = TentarTextoParaInteiro(Numero, numero) ? numero : 0;
+    // cMDF stays 0: the writer draws the key's code, which must differ from the manifest's number.
+    PeloNome(Modais, Texto(mdfe, "modalidade"), m.Ide.modal);
+    m.Ide.dhEmi = Now();
+    PeloNome(FormasEmissao, Texto(mdfe, "formaemissao"), m.Ide.tpEmis);
+    m.Ide.procEmi = peAplicativoContribuinte;
+    m.Ide.verProc = "3.0.18";
+    m.Ide.UFIni = Texto(mdfe, "ufcarga");
+    m.Ide.UFFim = descarga.IsEmpty() ? "" : Texto(descarga, "uf");
+    progresso(10);
+
+    // 12. The unloading zip code of a carrier's manifest.
+    std::string cepDescarga;
+    if (transportadora) {
+        if (!descarga.IsEmpty()) cepDescarga = Texto(descarga, "OP1");
+        if (cepDescarga.empty()) cepDescarga = "99999999";
+    }
+
+    // 13. The route: a row without a state crosses none.
+    TDataSet& percurso = Aberto("tblmdfe_uf_percurso");
+    for (percurso.First(); !percurso.Eof(); percurso.Next())
+        if (!Trim(Texto(percurso, "uf")).empty()) m.Ide.infPercurso.New().UFPer = Texto(percurso, "uf");
+    progresso(15);
+
+    // 14. The issuer.
+    m.emit.CNPJCPF = Texto(empresa, "CNPJ");
+    m.emit.IE = Texto(empresa, "InscEstadual");
+    m.emit.xNome = Texto(empresa, "Nome");
+    m.emit.xFant = Texto(empresa, "Fantasia");
+    TenderEmit& endereco = m.emit.enderEmit;
+    endereco.fone = Texto(empresa, "Telefone");
+    endereco.CEP = Inteiro(SomenteDigitos(Texto(empresa, "Cep")), "Cep");
+    endereco.xLgr = Texto(empresa, "Endereco");
+    endereco.nro = Texto(empresa, "Num");
+    endereco.xCpl = Texto(empresa, "Complemento");
+    endereco.xBairro = Texto(empresa, "Bairro");
+    endereco.cMun = Inteiro(empresa, "Codcidade");
+    endereco.xMun = Texto(empresa, "Cidade");
+    endereco.UF = Texto(empresa, "Estado");
+    endereco.email = Texto(empresa, "@email");
+    progresso(20);
+
+    // 15. The loading city: the current row only.
+    TDataSet& carga = Aberto("tblmdfe_localcarga");
+    TinfMunCarregaCollectionItem& carrega = m.Ide.infMunCarrega.New();
+    carrega.cMunCarrega = Inteiro(carga, "CODMUN");
+    carrega.xMunCarrega = Texto(carga, "municipio");
+    progresso(25);
+
+    // 16-23. The traction vehicle, its owner and driver.
+    Trodo& rodo = m.rodo;
+    TveicTracao& tracao = rodo.veicTracao;
+    PeloNome(Rodados, Texto(veiculo, "tiporodado"), tracao.tpRod);
+    PeloNome(Carrocerias, Texto(veiculo, "tipocarroc"), tracao.tpCar);
+    rodo.infANTT.RNTRC = Texto(veiculo, "rntrc");
+    rodo.RNTRC = Texto(veiculo, "rntrc");
+    if (transportadora) rodo.infANTT.infContratante.New().CNPJCPF = SomenteDigitos(Texto(empresa, "CNPJ"));
+    progresso(30);
+    rodo.CIOT = "000000000000";
+    tracao.cInt = "001";
+    tracao.placa = Texto(veiculo, "placa");
+    tracao.RENAVAM = " ";
+    tracao.tara = Inteiro(veiculo, "tara");
+    tracao.capKG = Inteiro(veiculo, "capacidadekg");
+    tracao.capM3 = Inteiro(veiculo, "capacidadem3");
+    tracao.UF = Texto(veiculo, "uf");
+    progresso(35);
+    if (!Texto(veiculo, "cnpjcpf").empty()) {
+        Tprop& prop = tracao.prop;
+        prop.CNPJCPF = Texto(veiculo, "cnpjcpf");
+        prop.RNTRC = Texto(veiculo, "rntcprop");
+        prop.IE = Texto(veiculo, "ie");
+        prop.UF = Texto(veiculo, "uf propriet");
+        prop.xNome = Texto(veiculo, "nome");
+        prop.tpProp = tpTACAgregado;
+        m.Ide.tpTransp = ttTAC;
+    }
+    TcondutorCollectionItem& condutor = tracao.condutor.New();
+    condutor.xNome = Texto(veiculo, "nomecondutor");
+    condutor.CPF = Texto(veiculo, "cpfcondutor");
+    rodo.valePed.disp.New();
+    progresso(40);
+
+    // 24. Each unloading city with the documents of its lines.
+    TQuery& linhas = sessao_.Modulo.Query("qtblmdfe_nfs");
+    for (descarga.First(); !descarga.Eof(); descarga.Next()) {
+        TinfMunDescargaCollectionItem& municipio = m.infDoc.infMunDescarga.New();
+        municipio.cMunDescarga = Inteiro(descarga, "CODMUN");
+        municipio.xMunDescarga = Texto(descarga, "municipio");
+        linhas.Close();
+        linhas.SetSQL("select * from mdfe_nfs where descarga = ? and ufdescarga = ? and nummdfe = ?",
+                      {QString::fromStdString(Texto(descarga, "municipio")),
+                       QString::fromStdString(Texto(descarga, "uf")), QString::fromStdString(Numero)});
+        linhas.Open();
+        for (linhas.First(); !linhas.Eof(); linhas.Next()) {
+            if (transportadora) {
+                TinfCTeCollectionItem& cte = municipio.infCTe.New();
+                cte.chCTe = Texto(linhas, "chave");
+                TinfUnidTranspCollectionItem& unidade = cte.infUnidTransp.New();
+                unidade.tpUnidTransp = utRodoTracao;
+                unidade.idUnidTransp = tracao.placa;
+                unidade.lacUnidTransp.New().nLacre = "0";
+            } else if (cargaPropria) {
+                municipio.infNFe.New().chNFe = Texto(linhas, "chave");
+            }
+        }
+        linhas.Close();
+    }
+    progresso(50);
+
+    // 25. The trailers: those without a plate are deleted, the others carried.
+    TDataSet& reboque = Aberto("TBLMDFE_REBOQUE");
+    if (reboque.Editando()) {
+        if (Trim(Texto(reboque, "op1")).empty())
+            reboque.Cancel();
+        else
+            reboque.Post();
+    }
+    for (reboque.First(); !reboque.Eof();)
+        if (Trim(Texto(reboque, "op1")).empty())
+            reboque.Delete();
+        else
+            reboque.Next();
+    for (reboque.First(); !reboque.Eof(); reboque.Next()) {
+        TveicReboqueCollectionItem& r = rodo.veicReboque.New();
+        r.cInt = "001";
+        r.placa = Texto(reboque, "op1");
+        r.RENAVAM = Texto(reboque, "renavam");
+        r.tara = Inteiro(reboque, "tara");
+        r.capKG = Inteiro(reboque, "capacidadekg");
+        r.capM3 = Inteiro(reboque, "capacidadem3");
+        PeloNome(Carrocerias, Texto(reboque, "tiporodado"), r.tpCar);
+        r.UF = Texto(reboque, "uf");
+    }
+    progresso(55);
+
+    // 26. The insurance of a carrier's manifest: the company's insurer, or the service taker without one.
+    if (m.Ide.tpEmit == teTransportadora) {
+        TSegCollectionItem& seg = m.seg.New();
+        const std::string seguradora = Texto(empresa, "xseg");
+        seg.respSeg = seguradora.empty() ? rsTomadorServico : rsEmitente;
+        if (seg.respSeg == rsTomadorServico) {
+            seg.CNPJCPF = SomenteDigitos(Texto(empresa, "CNPJ"));
+            seg.xSeg = "EMITENTE";
+            seg.CNPJ = seg.CNPJCPF;
+            seg.nApol = ZerosApolice;
+            seg.aver.New().nAver = ZerosAverbacao;
+        } else {
+            seg.CNPJCPF = SomenteDigitos(Texto(empresa, "cnpjseg"));
+            seg.xSeg = seguradora;
+            seg.CNPJ = seg.CNPJCPF;
+            seg.nApol = Texto(empresa, "apol");
+            if (seguro && comAverbacao > 0)
+                for (const std::string& a : averbacoes) seg.aver.New().nAver = a;
+        }
+        if (comAverbacao == 0) seg.aver.New().nAver = ZerosAverbacao;
+    }
+    progresso(60);
+
+    // 27. The predominant product of a carrier's manifest.
+    if (transportadora) {
+        m.prodPred.tpCarga = tcGranelSolido;
+        m.prodPred.xProd = "CALCADOS EM GERAL";
+        m.prodPred.infLocalCarrega.CEP = Inteiro(SomenteDigitos(Texto(empresa, "Cep")), "Cep");
+        m.prodPred.infLocalDescarrega.CEP = Inteiro(cepDescarga, "OP1");
+    }
+    progresso(65);
+
+    // 28-31. Totals, seal, authorized download.
+    if (transportadora) {
+        const std::string contados = edtot->text().toStdString();
+        m.tot.qCTe = contados.empty() ? total : Inteiro(contados, "edtot");
+        m.tot.qNFe = 0;
+    } else {
+        m.tot.qCTe = 0;
+        m.tot.qNFe = total;
+    }
+    m.tot.vCarga = mdfe.FieldByName("nf1a").AsInteger();
+    m.tot.cUnid = uKG;
+    m.tot.qCarga = Inteiro(mdfe, "pesobruto");
+    progresso(80);
+    m.lacres.New().nLacre = "0";
+    progresso(85);
+    m.autXML.New().CNPJCPF = Trim(SomenteDigitos(Texto(empresa, "CNPJ")));
+    progresso(86);
+    m.infAdic.infCpl.clear();
+    m.infAdic.infAdFisco.clear();
+
+    // 32.
+    ROZuMDFe1().Manifestos().GerarMDFe();
+    progresso(90);
+    return true;
+}

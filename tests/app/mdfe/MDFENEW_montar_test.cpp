@@ -1,0 +1,192 @@
+// The manifest document built from the desk's tables: each case changes the ready manifest of the fixture, builds
+// it and checks the model (and the XML the list generated).
+
+#include <cstdio>
+#include <functional>
+#include <string>
+
+#include <QLineEdit>
+
+#include "MontarManifestoFixture.h"
+#include "app/base/ArquivosEstacao.h"
+#include "fiscal/mdfe/ROZuMDFe.h"
+#include "platform/rtl/Excecoes.h"
+
+namespace {
+
+using namespace mdfe;
+
+const std::string Zeros40(40, '0');
+
+struct Caso {
+    const char* Nome;
+    std::function<void()> Ajuste;
+    std::function<void(const TMDFe&)> Confere;
+};
+
+class Montar : public MontarManifesto {
+protected:
+    // Builds manifest 1; the model built, or null when the building stopped.
+    const TMDFe* Construir() {
+        M().ROZuMDFe1().Manifestos().Clear();
+        if (!M().MontarManifesto("1")) return nullptr;
+        return &M().ROZuMDFe1().Manifestos().Items(0).MDFe;
+    }
+    void Limpar() {
+        for (const char* tabela : {"mdfe", "mdfe_localcarga", "mdfe_uf_percurso", "mdfe_veiculo", "mdfe_mun_descarga",
+                                   "mdfe_nfs", "mdfe_reboque"})
+            Atualizar(std::string("DELETE FROM `") + tabela + "`");
+        chaves_.clear();
+    }
+};
+
+// The carrier's manifest as the tables give it, and each variation of the model.
+TEST_F(Montar, DocumentoPelasTabelas) {
+    const Caso casos[] = {
+        {"transportadora, duas cidades",
+         {},
+         [](const TMDFe& m) {
+             EXPECT_EQ(m.Ide.verProc, "3.0.18");
+             EXPECT_EQ(m.Ide.nMDF, 1);
+             EXPECT_NE(m.Ide.cMDF, m.Ide.nMDF);
+             EXPECT_EQ(m.Ide.cUF, 31);
+             EXPECT_EQ(m.Ide.tpEmit, teTransportadora);
+             EXPECT_EQ(m.Ide.UFIni, "MG");
+             ASSERT_EQ(m.Ide.infPercurso.Count(), 1);  // the empty route row gives none
+             EXPECT_EQ(m.Ide.infPercurso.Items(0).UFPer, "SP");
+             EXPECT_EQ(m.emit.enderEmit.CEP, 30110000);
+             EXPECT_EQ(m.emit.enderEmit.email, "fiscal@transportes.test");
+             EXPECT_EQ(m.rodo.veicTracao.tpRod, trCavaloMecanico);
+             EXPECT_EQ(m.rodo.veicTracao.tpCar, tcFechada);
+             EXPECT_EQ(m.rodo.veicTracao.tara, 8000);
+             EXPECT_EQ(m.rodo.infANTT.RNTRC, "12345678");
+             ASSERT_EQ(m.rodo.infANTT.infContratante.Count(), 1);
+             EXPECT_EQ(m.rodo.infANTT.infContratante.Items(0).CNPJCPF, "12345678000195");
+             ASSERT_EQ(m.infDoc.infMunDescarga.Count(), 2);
+             for (int i = 0; i < 2; ++i) {
+                 const auto& municipio = m.infDoc.infMunDescarga.Items(i);
+                 ASSERT_EQ(municipio.infCTe.Count(), 1) << municipio.xMunDescarga;
+                 const auto& unidade = municipio.infCTe.Items(0).infUnidTransp.Items(0);
+                 EXPECT_EQ(unidade.idUnidTransp, "ABC1D23");
+                 EXPECT_EQ(unidade.lacUnidTransp.Items(0).nLacre, "0");
+             }
+             EXPECT_EQ(m.infDoc.infMunDescarga.Items(1).xMunDescarga, "SANTA BARBARA D'OESTE");
+             EXPECT_EQ(m.infDoc.infMunDescarga.Items(1).infCTe.Items(0).chCTe, MontarManifesto::ChaveCTe(12));
+             EXPECT_EQ(m.prodPred.xProd, "CALCADOS EM GERAL");
+             EXPECT_EQ(m.prodPred.infLocalDescarrega.CEP, 13010000);
+             EXPECT_EQ(m.tot.qCTe, 2);
+             EXPECT_EQ(m.tot.qCarga, 1200);
+             ASSERT_EQ(m.seg.Count(), 1);
+             EXPECT_EQ(m.seg.Items(0).respSeg, rsEmitente);
+             EXPECT_EQ(m.seg.Items(0).CNPJ, "11222333000181");
+             EXPECT_EQ(m.seg.Items(0).aver.Count(), 0);  // the switch is off
+         }},
+        {"carga propria, tres linhas",
+         [this] {
+             Atualizar("UPDATE `mdfe` SET `tipoemitente` = 'TranspCargaPropria'");
+             Linha(13, "CAMPINAS", "");
+         },
+         [](const TMDFe& m) {
+             EXPECT_EQ(m.Ide.tpEmit, teTranspCargaPropria);
+             int nfe = 0;
+             for (int i = 0; i < m.infDoc.infMunDescarga.Count(); ++i) {
+                 nfe += m.infDoc.infMunDescarga.Items(i).infNFe.Count();
+                 EXPECT_EQ(m.infDoc.infMunDescarga.Items(i).infCTe.Count(), 0);
+             }
+             EXPECT_EQ(nfe, 3);
+             EXPECT_EQ(m.tot.qNFe, 3);
+             EXPECT_EQ(m.tot.qCTe, 0);
+             EXPECT_EQ(m.seg.Count(), 0);
+         }},
+        {"sem seguradora",
+         [this] {
+             Empresa("xseg", "");
+             Atualizar("UPDATE `mdfe_nfs` SET `averbacao` = ''");
+         },
+         [](const TMDFe& m) {
+             ASSERT_EQ(m.seg.Count(), 1);
+             const auto& seg = m.seg.Items(0);
+             EXPECT_EQ(seg.respSeg, rsTomadorServico);
+             EXPECT_EQ(seg.xSeg, "EMITENTE");
+             EXPECT_EQ(seg.nApol, std::string(20, '0'));
+             ASSERT_EQ(seg.aver.Count(), 2);
+             EXPECT_EQ(seg.aver.Items(0).nAver, Zeros40);
+             EXPECT_EQ(seg.aver.Items(1).nAver, Zeros40);
+         }},
+        {"averbacoes com o seguro ligado", [] { TIniEstacao(TArquivoEstacao::ConfigCte).Gravar(chave::xseg, "S"); },
+         [](const TMDFe& m) {
+             ASSERT_EQ(m.seg.Items(0).aver.Count(), 2);
+             EXPECT_EQ(m.seg.Items(0).aver.Items(1).nAver, "AV12");
+         }},
+        {"dois reboques, um sem placa",
+         [this] {
+             Inserir("mdfe_reboque", {{"num_mdfe", "1"}, {"op1", ""}, {"tara", "x"}});
+             Inserir("mdfe_reboque", {{"num_mdfe", "1"},
+                                      {"op1", "XYZ9A87"},
+                                      {"tara", "5000"},
+                                      {"capacidadekg", "15000"},
+                                      {"capacidadem3", "40"},
+                                      {"tiporodado", "tcGraneleira"},
+                                      {"uf", "MG"}});
+         },
+         [](const TMDFe& m) {
+             ASSERT_EQ(m.rodo.veicReboque.Count(), 1);
+             EXPECT_EQ(m.rodo.veicReboque.Items(0).placa, "XYZ9A87");
+             EXPECT_EQ(m.rodo.veicReboque.Items(0).tpCar, tcGraneleira);
+         }},
+        {"total de documentos contado", [this] { Linha(13, "CAMPINAS", "AV13"); },
+         [](const TMDFe& m) { EXPECT_EQ(m.tot.qCTe, 3); }},
+        {"proprietario informado",
+         [this] {
+             Atualizar("UPDATE `mdfe_veiculo` SET `cnpjcpf` = '98765432100', `nome` = 'DONO', `uf propriet` = 'MG'");
+         },
+         [](const TMDFe& m) {
+             EXPECT_EQ(m.Ide.tpTransp, ttTAC);
+             EXPECT_EQ(m.rodo.veicTracao.prop.tpProp, tpTACAgregado);
+             EXPECT_EQ(m.rodo.veicTracao.prop.CNPJCPF, "98765432100");
+         }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.Nome);
+        Limpar();
+        std::remove(CaminhoArquivoEstacao(TArquivoEstacao::ConfigCte).c_str());
+        Empresa("xseg", "Seguradora União");
+        Preparar();
+        if (c.Ajuste) c.Ajuste();
+        Escolher();
+        const TMDFe* m = Construir();
+        ASSERT_NE(m, nullptr);
+        c.Confere(*m);
+        EXPECT_NE(M().ROZuMDFe1().Manifestos().Items(0).XML().find("<infMDFe"), std::string::npos);
+    }
+    // The trailer without a plate is gone from the table.
+    EXPECT_EQ(Linhas("mdfe_reboque", "num_mdfe", "1"), 0);
+}
+
+// With the insurer's mails on, a count of endorsements that differs is asked about; "No" stops quietly.
+TEST_F(Montar, AverbacoesDiferentesENao) {
+    TIniEstacao(TArquivoEstacao::ConfigCte).Gravar(chave::xseg, "S");
+    Preparar();
+    Linha(13, "CAMPINAS", "");
+    Escolher();
+    prompter_.EsperarMensagem("Total de Averbações esta diferente do total de CTES");
+    prompter_.EsperarConfirmacao("DESEJA ENVIAR O CTE ASSSIM MESMO?", false);
+    EXPECT_EQ(Construir(), nullptr);
+    EXPECT_EQ(M().ROZuMDFe1().Manifestos().Count(), 0);
+}
+
+// A column that holds no number names itself and its value.
+TEST_F(Montar, ConversaoNomeiaOCampo) {
+    Preparar();
+    Atualizar("UPDATE `mdfe_veiculo` SET `tara` = 'abc'");
+    Escolher();
+    try {
+        Construir();
+        FAIL() << "sem erro";
+    } catch (const EROZuException& e) {
+        EXPECT_NE(std::string(e.what()).find("tara"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("abc"), std::string::npos) << e.what();
+    }
+}
+
+}  // namespace

@@ -40,22 +40,6 @@ bool Dentro(const fs::path& Caminho, const fs::path& Pasta) {
     return fimPasta == Pasta.end();
 }
 
-// Copies through a temporary name in the target's folder and keeps the source's time, so that the next copy
-// sees the file as up to date and an interrupted copy never leaves a cut-short file.
-void CopiarArquivo(const fs::path& Origem, const fs::path& Destino, fs::file_time_type Hora) {
-    CriarPasta(Destino.parent_path());
-    const fs::path temporario = Destino.string() + ".talvi-copia";
-    std::error_code erro;
-    fs::copy_file(Origem, temporario, fs::copy_options::overwrite_existing, erro);
-    if (!erro) fs::last_write_time(temporario, Hora, erro);
-    if (!erro) fs::rename(temporario, Destino, erro);
-    if (erro) {
-        std::error_code ignorado;
-        fs::remove(temporario, ignorado);
-        FalharArquivo("copiar para", Destino, erro);
-    }
-}
-
 // Every "*.xml" below Origem (the case of the extension does not matter) whose copy below Destino is missing or
 // older; links are not followed, and a Destino inside Origem is not copied into itself.
 void CopiarXml(const fs::path& Origem, const fs::path& Destino, TResumoCopia& Resumo) {
@@ -75,7 +59,7 @@ void CopiarXml(const fs::path& Origem, const fs::path& Destino, TResumoCopia& Re
             ++Resumo.XmlAtualizados;
             continue;
         }
-        CopiarArquivo(item->path(), alvo, hora);
+        CopiarArquivo(item->path().string(), alvo.string());
         ++Resumo.XmlCopiados;
     }
     if (erro) FalharArquivo("ler a pasta", Origem, erro);

@@ -11,6 +11,8 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <system_error>
+#include <utility>
 
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Excecoes.h"
@@ -65,6 +67,21 @@ struct Descritor {
         if (fd >= 0) ::close(fd);
     }
 };
+
+// The reasons a copy meets most, in the users' words; the system's text for the others.
+std::string Motivo(const std::error_code& Erro) {
+    static const std::pair<std::errc, const char*> motivos[] = {
+        {std::errc::no_such_file_or_directory, "o arquivo ou a pasta não existe"},
+        {std::errc::permission_denied, "permissão negada"},
+        {std::errc::is_a_directory, "há uma pasta com esse nome"},
+        {std::errc::not_a_directory, "parte do caminho não é uma pasta"},
+        {std::errc::no_space_on_device, "não há espaço no disco"},
+        {std::errc::read_only_file_system, "o disco é somente leitura"},
+    };
+    for (const auto& [codigo, texto] : motivos)
+        if (Erro == codigo) return texto;
+    return Erro.message();
+}
 
 }  // namespace
 
@@ -180,6 +197,24 @@ void GravarArquivoAtomico(const std::string& Caminho, const std::string& Dados, 
     if (::close(fd) != 0) ErroArquivo("gravar", Caminho, errno);
     if (std::rename(modelo.c_str(), Caminho.c_str()) != 0) ErroArquivo("gravar", Caminho, errno);
     temporario.renomeado = true;
+}
+
+void CopiarArquivo(const std::string& Origem, const std::string& Destino) {
+    const fs::path destino(Destino);
+    const fs::path temporario = Destino + ".talvi-copia";
+    std::error_code erro;
+    if (destino.has_parent_path()) fs::create_directories(destino.parent_path(), erro);
+    if (erro)
+        throw EInOutError("Não foi possível criar a pasta \"" + destino.parent_path().string() + "\": " + Motivo(erro));
+    const fs::file_time_type hora = fs::last_write_time(Origem, erro);
+    if (!erro) fs::copy_file(Origem, temporario, fs::copy_options::overwrite_existing, erro);
+    if (!erro) fs::last_write_time(temporario, hora, erro);
+    if (!erro) fs::rename(temporario, destino, erro);
+    if (erro) {
+        std::error_code ignorado;
+        fs::remove(temporario, ignorado);
+        throw EInOutError("Não foi possível copiar para \"" + Destino + "\": " + Motivo(erro));
+    }
 }
 
 bool ArquivoExiste(const std::string& Caminho) {

@@ -47,6 +47,11 @@ enum class TAcessoArquivo { Comum, SomenteDono };
 void GravarArquivoAtomico(const std::string& Caminho, const std::string& Dados, bool CriarPasta = true,
                           TAcessoArquivo Acesso = TAcessoArquivo::Comum);
 
+// Copies the file through a temporary name in the target's folder (made when missing) and renames the copy over
+// the target, keeping the source's last write time: an interrupted copy never leaves a cut-short file, and a later
+// copy sees the target as up to date. Raises EInOutError naming the target when it cannot; no temporary file stays.
+void CopiarArquivo(const std::string& Origem, const std::string& Destino);
+
 // Whether the text names an existing regular file (a folder is none). False for an empty text, one with a NUL
 // character (the system would check a shorter name), one longer than a path can be (a logo given as image
 // data, say) and when the check itself fails.

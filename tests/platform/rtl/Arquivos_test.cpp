@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 
@@ -161,4 +162,35 @@ TEST(Arquivos, GravarArquivoAtomicoModes) {
         EXPECT_EQ(Modo(arquivo), c.depois);
         EXPECT_EQ(LerArquivoBytes(arquivo), "Ação");
     }
+}
+
+// The copy replaces the target whole, keeps the source's time and makes the target's folder; a target it cannot
+// replace (a folder stands there) raises naming it and leaves no temporary file.
+TEST(Arquivos, CopiarArquivoKeepsTimeAndReplacesWhole) {
+    namespace fs = std::filesystem;
+    const std::string pasta = PastaTemporariaTeste();
+    const std::string origem = pasta + "/Ação.xml";
+    GravarArquivoAtomico(origem, "<novo/>");
+    const auto hora = fs::file_time_type::clock::now() - std::chrono::hours(48);
+    fs::last_write_time(origem, hora);
+    const std::string destino = pasta + "/copias/2023/Ação.xml";
+    CopiarArquivo(origem, destino);
+    GravarArquivoAtomico(destino, "<antigo, mais longo/>");
+    CopiarArquivo(origem, destino);
+    EXPECT_EQ(LerArquivoBytes(destino), "<novo/>");
+    EXPECT_EQ(fs::last_write_time(destino), hora);
+
+    const std::string pastaNoCaminho = pasta + "/copias/pasta.xml";
+    fs::create_directories(pastaNoCaminho);
+    try {
+        CopiarArquivo(origem, pastaNoCaminho);
+        ADD_FAILURE() << "a folder in the way was replaced";
+    } catch (const EInOutError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "Não foi possível copiar para \"" + pastaNoCaminho + "\": há uma pasta com esse nome");
+    }
+    EXPECT_TRUE(fs::is_directory(pastaNoCaminho));
+    EXPECT_THROW(CopiarArquivo(pasta + "/nao-existe.xml", pasta + "/copias/x.xml"), EInOutError);
+    for (const auto& e : fs::recursive_directory_iterator(pasta))
+        EXPECT_EQ(e.path().string().find(".talvi-copia"), std::string::npos) << e.path();
 }

@@ -7,9 +7,11 @@
 #include "app/base/SessaoFiscal.h"
 #include "app/registries/CONSSIN.h"
 #include "app/registries/ConsultaIBGEPrograma.h"
+#include "app/registries/EMPRESAS.h"
 #include "app/registries/LOCREPPED.h"
 #include "app/registries/REGISTROtransp.h"
 #include "app/registries/REP.h"
+#include "app/registries/TRANSPORTADORAS.h"
 #include "app/registries/agenda.h"
 #include "app/registries/clientes.h"
 #include "app/registries/consclireceita.h"
@@ -37,6 +39,12 @@ TConsultaCadastro ConsultaDaSessao(const TSessaoFiscal& Sessao) {
 template <typename Janela>
 void Registrar(const char* Classe) {
     RegistrarJanela(Classe, [](QWidget* Dono) -> QWidget* { return new Janela(SessaoDaJanela(Dono).Modulo, Dono); });
+}
+
+// The window made on the session of the owner the opener gives.
+template <typename Janela>
+void RegistrarNaSessao(const char* Classe) {
+    RegistrarJanela(Classe, [](QWidget* Dono) -> QWidget* { return new Janela(SessaoDaJanela(Dono), Dono); });
 }
 
 // The window, and its role in the CT-e editor's pickers when the owner is the main window.
@@ -70,6 +78,8 @@ void RegistrarJanelasCadastros() {
         return new Tfrmlercodigobarra(sessao.ArquivoConfiguracao, AutoridadesDaSessao(sessao), Dono);
     });
     RegistrarJanela("Tfrmnoticias", [](QWidget* Dono) -> QWidget* { return new Tfrmnoticias(Dono); });
+    RegistrarNaSessao<TFRMTRANSPORTADORAS>("TFRMTRANSPORTADORAS");
+    RegistrarNaSessao<TFRMEMPRESAS>("TFRMEMPRESAS");
     Registrar<Tfrmregistro>("Tfrmregistro");
     Registrar<Tfrmibge>("Tfrmibge");
     Registrar<Tfrmagenda>("Tfrmagenda");

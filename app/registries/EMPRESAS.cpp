@@ -113,6 +113,7 @@ TFRMEMPRESAS::TFRMEMPRESAS(const TSessaoFiscal& Sessao, QWidget* Dono) : QDialog
     auto* corpo = new QVBoxLayout(this);
     corpo->addWidget(CriarDados());
     corpo->addWidget(CriarCertificado());
+    corpo->addStretch(1);
     auto* botoes = new QHBoxLayout;
     for (const TBotaoEmpresa& d : Botoes) {
         auto* botao = controles::Botao(d.Nome, d.Texto, this);

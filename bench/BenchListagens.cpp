@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/backoffice/RelacaoCtesMdfe.h"
 #include "app/backoffice/RelatoriosNotas.h"
 #include "bench/Medida.h"
 #include "bench/PisoPdf.h"
@@ -16,7 +17,7 @@ namespace {
 
 constexpr int LinhasPorCte = 3;
 
-// Notas CT-e, each followed by its lines, as the window lists a period.
+// Notas CT-e, each followed by its lines, as the reports window lists a period.
 void GerarPeriodo(TTabelaMemoria& Linhas, int Notas) {
     ColunasRelatorioNotas(Linhas);
     for (int n = 1; n <= Notas; ++n) {
@@ -34,24 +35,59 @@ void GerarPeriodo(TTabelaMemoria& Linhas, int Notas) {
     }
 }
 
+// Rows of CT-e carried by a period's manifests.
+void GerarRelacao(TTabelaMemoria& Linhas, int Ctes) {
+    ColunasRelacaoCtes(Linhas);
+    for (int n = 1; n <= Ctes; ++n)
+        IncluirCteRelacionado(Linhas, {.NotaFiscal = std::to_string(n),
+                                       .Nfe = std::to_string(500000 + n),
+                                       .Remetente = "REMETENTE " + std::to_string(n % 97),
+                                       .CnpjRemetente = "11222333000181",
+                                       .Destinatario = "DESTINATARIO " + std::to_string(n % 89),
+                                       .CnpjDestinatario = "98765432000110",
+                                       .DataEmissao = "15/03/2023",
+                                       .PesoBruto = "1.500",
+                                       .Volumes = "12",
+                                       .Destino = "BELO HORIZONTE",
+                                       .Uf = "MG",
+                                       .ValorFrete = 100.0 + n,
+                                       .ValorCarga = 1000.0 + n});
+}
+
+struct TListagemMedida {
+    const char* Titulo;
+    const char* Arquivo;
+    void (*Gerar)(TTabelaMemoria& Linhas, int Quantas);
+    void (*Montar)(TRelatorio& Relatorio, TTabelaMemoria& Linhas);
+};
+
+const TListagemMedida Listagens[] = {
+    {"Listagem detalhada de CT-e (RLReport1, 3 linhas por CT-e)", "listagem", GerarPeriodo,
+     [](TRelatorio& R, TTabelaMemoria& L) { MontarRelatorioNotas(R, TLayoutNotas::RLReport1, L, {}); }},
+    {"Relação de CT-e dos MDF-e (RLReportCTE)", "relacao-mdfe", GerarRelacao,
+     [](TRelatorio& R, TTabelaMemoria& L) {
+         MontarRelacaoCtes(R, L, {.Manifestos = 10, .Ctes = L.RecordCount(), .Fretes = 1, .Cargas = 2});
+     }},
+};
+
 struct TCasoListagem {
-    int Notas;
+    int Linhas;
     double Micros = 0, MicrosPiso = 0;
 };
 
-void Medir(TCasoListagem& Caso, int Rodadas, const std::string& Pasta) {
+void Medir(const TListagemMedida& Listagem, TCasoListagem& Caso, int Rodadas, const std::string& Pasta) {
     TTabelaMemoria linhas;
-    GerarPeriodo(linhas, Caso.Notas);
-    const std::string arquivo = Pasta + "/listagem-" + std::to_string(Caso.Notas) + ".pdf";
+    Listagem.Gerar(linhas, Caso.Linhas);
+    const std::string arquivo = Pasta + "/" + Listagem.Arquivo + "-" + std::to_string(Caso.Linhas) + ".pdf";
     const auto listagem = [&] {
         TRelatorio relatorio;
-        MontarRelatorioNotas(relatorio, TLayoutNotas::RLReport1, linhas, {});
+        Listagem.Montar(relatorio, linhas);
         TFiltroPDF pdf;
         pdf.NomeArquivo = arquivo;
         pdf.Gravar(relatorio.Preparar());
     };
     TRelatorio relatorio;
-    MontarRelatorioNotas(relatorio, TLayoutNotas::RLReport1, linhas, {});
+    Listagem.Montar(relatorio, linhas);
     const TPisoPdf piso(relatorio.Preparar());
     const std::vector<double> tempos =
         MedianasIntercaladas({listagem, [&] { piso.Gravar(arquivo + ".piso.pdf"); }}, Rodadas);
@@ -59,24 +95,26 @@ void Medir(TCasoListagem& Caso, int Rodadas, const std::string& Pasta) {
     Caso.MicrosPiso = tempos[1];
 }
 
-double PorSegundo(int Notas, double Micros) { return Notas * 1e6 / Micros; }
+double PorSegundo(int Linhas, double Micros) { return Linhas * 1e6 / Micros; }
 
 }  // namespace
 
 void MedirListagens(int Rodadas) {
     const std::string pasta = QDir::tempPath().toStdString();
-    TCasoListagem casos[] = {{1000}, {8000}};
-    for (TCasoListagem& c : casos) Medir(c, Rodadas, pasta);
-    std::printf("\nListagem detalhada de CT-e (RLReport1, %d linhas por CT-e, %d rodadas)\n", LinhasPorCte, Rodadas);
-    std::printf("%-12s %14s %14s %8s\n", "CT-e", "CT-e/s", "piso CT-e/s", "razão");
-    bool dentro = true;
-    for (const TCasoListagem& c : casos) {
-        const double razao = c.Micros / c.MicrosPiso;
-        dentro = dentro && razao <= 3;
-        std::printf("%-12d %14.0f %14.0f %7.2fx\n", c.Notas, PorSegundo(c.Notas, c.Micros),
-                    PorSegundo(c.Notas, c.MicrosPiso), razao);
+    for (const TListagemMedida& l : Listagens) {
+        TCasoListagem casos[] = {{1000}, {8000}};
+        for (TCasoListagem& c : casos) Medir(l, c, Rodadas, pasta);
+        std::printf("\n%s, %d rodadas\n", l.Titulo, Rodadas);
+        std::printf("%-12s %14s %14s %8s\n", "CT-e", "CT-e/s", "piso CT-e/s", "razão");
+        bool dentro = true;
+        for (const TCasoListagem& c : casos) {
+            const double razao = c.Micros / c.MicrosPiso;
+            dentro = dentro && razao <= 3;
+            std::printf("%-12d %14.0f %14.0f %7.2fx\n", c.Linhas, PorSegundo(c.Linhas, c.Micros),
+                        PorSegundo(c.Linhas, c.MicrosPiso), razao);
+        }
+        const double crescimento = casos[1].Micros / casos[0].Micros;
+        std::printf("8.000 / 1.000: %.2fx (linear: 8x; limite 10x)%s\n", crescimento,
+                    dentro && crescimento < 10 ? "" : "  FORA DOS LIMITES");
     }
-    const double crescimento = casos[1].Micros / casos[0].Micros;
-    std::printf("8.000 / 1.000: %.2fx (linear: 8x; limite 10x)%s\n", crescimento,
-                dentro && crescimento < 10 ? "" : "  FORA DOS LIMITES");
 }

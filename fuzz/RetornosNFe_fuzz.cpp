@@ -1,6 +1,7 @@
-// The NF-e event and reply readers on any text: a stored event read back into a batch, the event reply, the
-// protocol query, the batch reply, the inutilization (request and reply) and the security-code reply. Each
-// reads the same input.
+// The NF-e event and reply readers on any text: a stored event read back into a batch, the service status, the
+// event reply, the protocol query, the batch reply, the inutilization (request and reply) and the security-code
+// reply. Each reads the same input.
+#include "fiscal/dfe/pcnRetConsStatServ.h"
 #include "fiscal/nfe/pcnEnvEventoNFe.h"
 #include "fiscal/nfe/pcnInutNFe.h"
 #include "fiscal/nfe/pcnRetAdmCSCNFCe.h"
@@ -27,6 +28,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Dados, size_t Tamanho) {
     SemFalhaInesperada([&] { lote.LerXMLFromString(texto); });
     nfe::TinutNFe inutilizacao;
     SemFalhaInesperada([&] { inutilizacao.LerXMLFromString(texto); });
+    TRetConsStatServ status("");
+    status.Leitor.Arquivo = texto;
+    SemFalhaInesperada([&] { status.LerXml(); });
     LerRetorno<nfe::TRetEventoNFe>(texto);
     LerRetorno<nfe::TRetConsSitNFe>(texto);
     LerRetorno<nfe::TretEnvNFe>(texto);

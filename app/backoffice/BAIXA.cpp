@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "app/backoffice/BaixasDuplicatas.h"
+#include "app/backoffice/MoedaRetaguarda.h"
 #include "app/base/ControlesDados.h"
 #include "app/base/FabricaControles.h"
 #include "app/base/GradeDados.h"
@@ -32,7 +33,7 @@ TFRMBAIXA::TFRMBAIXA(Tfrmmodule& Modulo, QWidget* Dono) : QDialog(Dono), modulo_
     LigarGrade(grdAbertas,
                {{"Documento", ""},
                 {"DataVencimento", ""},
-                {"Valor", ""},
+                {"Valor", "", MascaraMoeda},
                 {"Nome", ""},
                 {"Quitado", ""},
                 {"CentroCusto", "DataPag."}},

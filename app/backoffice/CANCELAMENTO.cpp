@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "app/backoffice/BaixasDuplicatas.h"
+#include "app/backoffice/MoedaRetaguarda.h"
 #include "app/base/ControlesDados.h"
 #include "app/base/FabricaControles.h"
 #include "app/base/GradeDados.h"
@@ -27,7 +28,8 @@ TFRMCANCELAMENTO::TFRMCANCELAMENTO(Tfrmmodule& Modulo, QWidget* Dono) : QDialog(
     grdQuitadas->verticalHeader()->setDefaultSectionSize(22);
     // Every column as wide as its title and values; the name takes what is left.
     grdQuitadas->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    LigarGrade(grdQuitadas, {{"Documento", ""}, {"DataVencimento", ""}, {"Valor", ""}, {"Nome", ""}, {"Quitado", ""}},
+    LigarGrade(grdQuitadas,
+               {{"Documento", ""}, {"DataVencimento", ""}, {"Valor", "", MascaraMoeda}, {"Nome", ""}, {"Quitado", ""}},
                quitadas);
     grdQuitadas->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Stretch);
     layout->addWidget(grdQuitadas, 1);

@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "app/backoffice/ConsultasLancamento.h"
+#include "app/backoffice/MoedaRetaguarda.h"
 #include "app/base/ComTitulo.h"
 #include "app/base/ControlesDados.h"
 #include "app/base/FabricaControles.h"
@@ -78,12 +79,12 @@ void TFRMCONSULTA1::Montar() {
                 {"DataVencimento", ""},
                 {"Nome", ""},
                 {"Especie", ""},
-                {"Valor", ""},
+                {"Valor", "", MascaraMoeda},
                 {"Historico", ""},
                 {"Quitado", ""},
                 {"Entrada", ""},
                 {"Saida", ""},
-                {"Vrjuros", ""}},
+                {"Vrjuros", "", MascaraMoeda}},
                modulo_.DataSource("DTSQLANCPAG"));
     layout->addWidget(grdParcelas, 1);
     layout->addWidget(MontarConsultas());

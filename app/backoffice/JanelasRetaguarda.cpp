@@ -7,12 +7,19 @@
 #include "app/backoffice/CANCELAMENTO.h"
 #include "app/backoffice/CONSULTA1.h"
 #include "app/backoffice/DATA.h"
+#include "app/backoffice/Frm_SPEDPisCofins.h"
 #include "app/backoffice/LANCA1.h"
+#include "app/backoffice/LISTNOTAS.h"
 #include "app/backoffice/LOCLANCA.h"
+#include "app/backoffice/NOTAIMPORTACAO.h"
 #include "app/backoffice/RELNOTAS.h"
+#include "app/backoffice/Registro1.h"
+#include "app/backoffice/Registropresumido1.h"
 #include "app/backoffice/SINTEGRA.h"
 #include "app/backoffice/dupli.h"
 #include "app/backoffice/locforn.h"
+#include "app/backoffice/paisexportacao.h"
+#include "app/backoffice/relctes.h"
 #include "app/base/JanelasVizinhas.h"
 #include "app/base/SeletoresCte.h"
 #include "app/base/SessaoFiscal.h"
@@ -22,6 +29,18 @@ namespace {
 template <class TJanela>
 void Registrar(const char* Classe) {
     RegistrarJanela(Classe, [](QWidget* Dono) -> QWidget* { return new TJanela(SessaoDaJanela(Dono).Modulo, Dono); });
+}
+
+// A window that, made for the main window, also serves the CT-e editor: Papel puts its role into the editor's
+// pickers.
+template <class TJanela>
+void RegistrarComPapel(const char* Classe, void (*Papel)(TSeletoresCte& Seletores, TJanela* Janela)) {
+    RegistrarJanela(Classe, [Papel](QWidget* Dono) -> QWidget* {
+        const TSessaoFiscal sessao = SessaoDaJanela(Dono);
+        auto* janela = new TJanela(sessao.Modulo, Dono);
+        if (Dono == &sessao.Janela) Papel(sessao.Seletores, janela);
+        return janela;
+    });
 }
 
 }  // namespace
@@ -37,11 +56,22 @@ void RegistrarJanelasRetaguarda() {
     Registrar<TFRMCANCELAMENTO>("TFRMCANCELAMENTO");
     Registrar<TFRMCONSULTA1>("TFRMCONSULTA1");
     Registrar<TFRMRELNOTAS>("TFRMRELNOTAS");
-    // Made for the main window, the instalment window also serves the CT-e editor's payment condition.
-    RegistrarJanela("Tfrmdupli", [](QWidget* Dono) -> QWidget* {
-        const TSessaoFiscal sessao = SessaoDaJanela(Dono);
-        auto* janela = new Tfrmdupli(sessao.Modulo, Dono);
-        if (Dono == &sessao.Janela) sessao.Seletores.Duplicatas = std::make_unique<TJanelaDuplicatasRetaguarda>(janela);
-        return janela;
+    Registrar<TFRMNOTAIMPORTACAO>("TFRMNOTAIMPORTACAO");
+    Registrar<TfrmrelCtes>("TfrmrelCtes");
+    Registrar<TFrmSPEDPisCofins>("TFrmSPEDPisCofins");
+    RegistrarComPapel<Tfrmdupli>("Tfrmdupli", [](TSeletoresCte& S, Tfrmdupli* J) {
+        S.Duplicatas = std::make_unique<TJanelaDuplicatasRetaguarda>(J);
+    });
+    RegistrarComPapel<Tfrmregistro1>("Tfrmregistro1", [](TSeletoresCte& S, Tfrmregistro1* J) {
+        S.Clientes = std::make_unique<TSeletorClientesRetaguarda>(J);
+    });
+    // The country picker, made anew on each call, comes with the presumed-profit picker that opens it too.
+    RegistrarComPapel<Tfrmregistropresumido1>(
+        "Tfrmregistropresumido1", [](TSeletoresCte& S, Tfrmregistropresumido1* J) {
+            S.ClientesPresumido = std::make_unique<TSeletorClientesPresumidoRetaguarda>(J);
+            S.Pais = std::make_unique<TSeletorPaisRetaguarda>();
+        });
+    RegistrarComPapel<TFRMLISTNOTAS>("TFRMLISTNOTAS", [](TSeletoresCte& S, TFRMLISTNOTAS* J) {
+        S.ListaCtes = std::make_unique<TListaCtesRetaguarda>(J);
     });
 }

@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include "app/backoffice/ListasLancamento.h"
+#include "app/backoffice/MoedaRetaguarda.h"
 #include "app/base/ControlesDados.h"
 #include "app/base/FabricaControles.h"
 #include "app/base/GradeDados.h"
@@ -34,7 +35,12 @@
 namespace {
 
 const std::vector<TColunaGrade> ColunasParcelas = {
-    {"Numnota", "Mov"}, {"Documento", ""}, {"DataVencimento", ""}, {"Valor", ""}, {"Vrjuros", ""}, {"Quitado", ""},
+    {"Numnota", "Mov"},
+    {"Documento", ""},
+    {"DataVencimento", ""},
+    {"Valor", "", MascaraMoeda},
+    {"Vrjuros", "", MascaraMoeda},
+    {"Quitado", ""},
 };
 
 const std::vector<TBotaoNavegador> BotoesNavegador = {

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "app/backoffice/ListasLancamento.h"
+#include "app/backoffice/MoedaRetaguarda.h"
 #include "app/base/FabricaControles.h"
 #include "app/base/GradeDados.h"
 #include "app/base/NavegacaoEnter.h"
@@ -28,8 +29,9 @@ namespace {
 
 constexpr const char* Todos = "SELECT * FROM lancbanco";
 
-const std::vector<TColunaGrade> ColunasParcelas = {{"DataEmissao", ""}, {"DataVencimento", ""}, {"Valor", ""},
-                                                   {"Entrada", ""},     {"Saida", ""},          {"Quitado", ""}};
+const std::vector<TColunaGrade> ColunasParcelas = {
+    {"DataEmissao", ""}, {"DataVencimento", ""}, {"Valor", "", MascaraMoeda},
+    {"Entrada", ""},     {"Saida", ""},          {"Quitado", ""}};
 
 QVariant ParaData(QDate Data) { return QVariant(Data); }
 

@@ -2,4 +2,4 @@
 
 #include "platform/rtl/ConfiguracaoFormato.h"
 
-std::string TextoMoeda(double Valor) { return "R$ " + FormatarNumeroSistema("#,##0.00", Valor); }
+std::string TextoMoeda(double Valor) { return "R$ " + FormatarNumeroSistema(MascaraMoeda, Valor); }

@@ -2,6 +2,8 @@
 
 #include <string>
 
-// A money value as the back-office listings print it: "R$ " and the value with two decimals and the
-// workstation's separators ("R$ 1.234,50").
+// The mask money shows with in the back office: two decimals and the workstation's separators ("1.234,50").
+inline constexpr const char* MascaraMoeda = "#,##0.00";
+
+// A money value as the back-office listings print it: "R$ " and the value by MascaraMoeda ("R$ 1.234,50").
 std::string TextoMoeda(double Valor);

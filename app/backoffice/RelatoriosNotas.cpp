@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "app/backoffice/ModeloRelatorio.h"
 #include "app/backoffice/MoedaRetaguarda.h"
 #include "platform/report/DocumentoPreparado.h"
 #include "platform/report/Relatorio.h"
@@ -25,29 +26,8 @@ constexpr struct {
     {"ValorTotal", 30}, {"Icms", 30},     {"Nota2", 20}, {"Data2", 10},    {"Cliente2", 60}, {"Total2", 30},
 };
 
-// A control of a layout, in millimetres from its band's corner. Texto is fixed text where "{contato}",
-// "{periodo}", "{pares}", "{total}", "{valortotal}" and "{data}" stand for the labels and today's date, or,
-// beginning with "@", the column of the row being printed. A control with Se prints only when that column holds
-// something.
-struct TPeca {
-    std::string Nome;
-    double Esquerda, Topo, Largura;
-    std::string Texto;
-    double Pontos = 9;
-    bool Negrito = false;
-    TAlinhamento Alinhamento = TAlinhamento::Esquerda;
-    std::string Se = {};
-};
-
-struct TBandaModelo {
-    TTipoBanda Tipo;
-    const char* Nome;
-    double Altura;                // mm
-    const char* Linha = nullptr;  // detail bands: the kind of row they print
-    unsigned Regras = 0;          // ladoSuperior, ladoInferior: a rule above or below across the page
-    bool NoRodape = false;
-    std::vector<TPeca> Pecas = {};
-};
+using modelo::TBandaModelo;
+using modelo::TPeca;
 
 struct TModelo {
     TLayoutNotas Layout;
@@ -307,6 +287,7 @@ const std::vector<TModelo>& Modelos() {
 
 double Px(double Milimetros) { return MilimetrosParaPixels(Milimetros); }
 
+// "{contato}", "{periodo}", "{pares}", "{total}", "{valortotal}" and "{data}" stand for the labels and today's date.
 std::string TextoFixo(std::string Texto, const TRotulosRelatorio& R) {
     for (const auto& [marca, valor] : {std::pair<const char*, std::string>{"{contato}", R.Contato},
                                        {"{periodo}", R.Periodo},
@@ -316,51 +297,6 @@ std::string TextoFixo(std::string Texto, const TRotulosRelatorio& R) {
                                        {"{data}", DataCurtaSistema(Date())}})
         Texto = StringReplace(Texto, marca, valor);
     return Texto;
-}
-
-void Regra(TBanda& Banda, const char* Nome, double Topo, double Largura) {
-    TControle c;
-    c.Tipo = TTipoControle::Linha;
-    c.Nome = Nome;
-    c.Topo = Topo;
-    c.Largura = Largura;
-    Banda.Adicionar(std::move(c));
-}
-
-void MontarBanda(TRelatorio& Relatorio, const TBandaModelo& Modelo, double Largura, TTabelaMemoria& Linhas,
-                 const TRotulosRelatorio& Rotulos) {
-    TBanda& banda = Relatorio.AdicionarBanda(Modelo.Tipo, Modelo.Nome, Px(Modelo.Altura));
-    banda.AlinharNoRodape = Modelo.NoRodape;
-    if (Modelo.Regras & ladoSuperior) Regra(banda, "linAcima", 0, Largura);
-    if (Modelo.Regras & ladoInferior) Regra(banda, "linAbaixo", Px(Modelo.Altura) - 1, Largura);
-    bool dados = false;
-    for (const TPeca& p : Modelo.Pecas) {
-        TControle c;
-        c.Nome = p.Nome;
-        c.Esquerda = Px(p.Esquerda);
-        c.Topo = Px(p.Topo);
-        c.Largura = Px(p.Largura);
-        c.Altura = Px(4.5);
-        c.Fonte.SetTamanho(p.Pontos);
-        c.Fonte.Negrito = p.Negrito;
-        c.Alinhamento = p.Alinhamento;
-        const bool coluna = p.Texto[0] == '@';
-        dados = dados || coluna || !p.Se.empty();
-        if (!coluna) c.Texto = TextoFixo(p.Texto, Rotulos);
-        banda.Adicionar(std::move(c));
-    }
-    if (Modelo.Tipo != Detalhe) return;
-    const std::vector<TPeca>* pecas = &Modelo.Pecas;
-    const std::string linha = Modelo.Linha;
-    banda.AntesImprimir = [pecas, linha, &Linhas, dados](TBanda& Banda, bool& Imprimir) {
-        Imprimir = Linhas.FieldByName("Tipo") == linha;
-        if (!Imprimir || !dados) return;
-        for (const TPeca& p : *pecas) {
-            TControle& c = Banda.Controle(p.Nome);
-            if (p.Texto[0] == '@') c.Texto = Linhas.FieldByName(p.Texto.substr(1));
-            c.Visivel = p.Se.empty() || !Linhas.FieldByName(p.Se).empty();
-        }
-    };
 }
 
 void Campos(TTabelaMemoria& Linhas, const char* Tipo,
@@ -433,7 +369,8 @@ void MontarRelatorioNotas(TRelatorio& Relatorio, TLayoutNotas Layout, TTabelaMem
         Relatorio.MargemInferior = m.Inferior;
         Relatorio.Tabela = &Linhas;
         const double largura = Px(210 - m.Esquerda - m.Direita);
-        for (const TBandaModelo& b : m.Bandas) MontarBanda(Relatorio, b, largura, Linhas, Rotulos);
+        const auto fixo = [&Rotulos](const std::string& Texto) { return TextoFixo(Texto, Rotulos); };
+        for (const TBandaModelo& b : m.Bandas) modelo::MontarBanda(Relatorio, b, largura, Linhas, fixo);
         return;
     }
 }

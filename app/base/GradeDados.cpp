@@ -9,6 +9,7 @@
 
 #include "app/base/ControlesDados.h"
 #include "app/base/Prompter.h"
+#include "platform/rtl/ConfiguracaoFormato.h"
 
 TModeloDataSet::TModeloDataSet(std::vector<TColunaGrade> Colunas, TDataSource& Fonte, QObject* Pai)
     : QAbstractTableModel(Pai), colunas_(std::move(Colunas)), fonte_(&Fonte) {
@@ -67,13 +68,20 @@ int TModeloDataSet::columnCount(const QModelIndex& Pai) const {
 }
 
 QVariant TModeloDataSet::data(const QModelIndex& Indice, int Papel) const {
-    if (!Indice.isValid() || (Papel != Qt::DisplayRole && Papel != Qt::EditRole)) return {};
+    if (!Indice.isValid()) return {};
+    const TColunaGrade& coluna = colunas_[Indice.column()];
+    if (Papel == Qt::TextAlignmentRole && !coluna.Mascara.empty())
+        return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+    if (Papel != Qt::DisplayRole && Papel != Qt::EditRole) return {};
     const TDataSet* ds = DataSet();
     if (!ds) return {};
-    const int campo = ds->IndiceCampo(colunas_[Indice.column()].Campo);
+    const int campo = ds->IndiceCampo(coluna.Campo);
     if (campo < 0) return {};
     const QVariant valor = ds->ValorNaLinha(Indice.row(), campo);
-    return QString::fromStdString(TextoExibido(valor, ds->FieldDefs()[campo].Tipo));
+    const TTipoCampo tipo = ds->FieldDefs()[campo].Tipo;
+    if (Papel == Qt::DisplayRole && !coluna.Mascara.empty() && tipo == TTipoCampo::ftFloat && !valor.isNull())
+        return QString::fromStdString(FormatarNumeroSistema(coluna.Mascara, valor.toDouble()));
+    return QString::fromStdString(TextoExibido(valor, tipo));
 }
 
 QVariant TModeloDataSet::headerData(int Secao, Qt::Orientation Orientacao, int Papel) const {

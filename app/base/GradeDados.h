@@ -10,10 +10,13 @@
 
 class QTableView;
 
-// One column of a data-aware grid: the field it shows and its title (the field's name when empty).
+// One column of a data-aware grid: the field it shows, its title (the field's name when empty) and, for a number
+// field, the mask its values show with (FormatarNumeroSistema: "#,##0.00" for money; empty: as the data-aware
+// controls show them). A masked column lines its values up on the right; typing into it starts from the whole value.
 struct TColunaGrade {
     std::string Campo;
     std::string Titulo;
+    std::string Mascara = {};
 };
 
 // The rows of a data source's dataset as a table model: one line per visible row, the given columns in their

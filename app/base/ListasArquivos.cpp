@@ -1,5 +1,6 @@
 #include "app/base/ListasArquivos.h"
 
+#include <algorithm>
 #include <utility>
 
 #include <QDir>
@@ -36,6 +37,23 @@ std::string ArquivoNaPasta(const std::string& Pasta, const std::string& Nome) {
         if (LowerCase(nome) == LowerCase(Nome) && (achado.empty() || nome < achado)) achado = nome;
     }
     return pasta + (achado.empty() ? NomeArquivoSeguro(Nome) : achado);
+}
+
+std::string PastaNaPasta(const std::string& Pasta, const std::string& Nome) {
+    const std::string pasta = CaminhoComBarra(Pasta);
+    const QString procurado = Q(Nome);
+    std::string achado;
+    for (const QString& entrada : Entradas(pasta.empty() ? "." : pasta, QDir::Dirs | QDir::Hidden, {})) {
+        const std::string nome = entrada.toStdString();
+        if (nome == Nome) return pasta + nome + "/";
+        if (entrada.compare(procurado, Qt::CaseInsensitive) == 0 && (achado.empty() || nome < achado)) achado = nome;
+    }
+    if (!achado.empty()) return pasta + achado + "/";
+    const bool umaPasta =
+        !Nome.empty() && Nome != "." && Nome != ".." && std::none_of(Nome.begin(), Nome.end(), [](char c) {
+            return c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20 || c == 0x7f;
+        });
+    return pasta + (umaPasta ? Nome : NomeArquivoSeguro(Nome)) + "/";
 }
 
 TListaArquivos::TListaArquivos(const char* Nome, std::string Mascara, QWidget* Pai)

@@ -21,6 +21,13 @@ std::vector<std::string> ArquivosDaPasta(const std::string& Pasta, const std::st
 // leaves Pasta.
 std::string ArquivoNaPasta(const std::string& Pasta, const std::string& Nome);
 
+// The folder counterpart: the sub-folder of Pasta named Nome whatever the letter case of either, accented letters
+// included ("MARÇO" finds "março"): Pasta with its delimiter + the name the folder has on disk + "/". An exact
+// match wins, then the first in byte order; without any, Nome as given, unless it is no single folder name (empty,
+// "." or "..", holding a delimiter or a control character): then NomeArquivoSeguro(Nome), so that it never leaves
+// Pasta.
+std::string PastaNaPasta(const std::string& Pasta, const std::string& Nome);
+
 class TListaArquivos : public QListWidget {
 public:
     TListaArquivos(const char* Nome, std::string Mascara, QWidget* Pai);

@@ -15,6 +15,12 @@ class TDataSet;
 // window (the one made at start-up, else the placeholder of JanelasVizinhas.h) and picks nothing. Every Mostrar
 // returns at once (the window stays open) except where it says modal.
 
+// The editor's tax settings as its CONFIGURAÇÕES boxes show them now.
+struct TPadroesCte {
+    std::string TipoNota;  // "SIMPLES", "SIMPLES EX LIMITE", "PRESUMIDO"; "DEFINA O TIPO" while none is chosen
+    std::string ALIQPIS, ALIQCONFINS, CODIPI, CODPIS, CODCOFINS;
+};
+
 // The CT-e being edited, as a picker sees it. Every member refers to the editor, which outlives the pickers'
 // windows.
 struct TEdicaoCte {
@@ -29,8 +35,14 @@ struct TEdicaoCte {
     std::string& ufnormal;
     std::string& codestnormal;
     std::string& IDestrangeiro;  // a foreign recipient's identification, for export CT-e
+    std::string& saidapais;      // where the goods of an export leave the country
+    std::string& codpaisext;     // the export's country of destination: code and name
+    std::string& paisext;
     // Shows a nature of the operation in the editor's nature box (combobox1).
     std::function<void(const std::string& Natureza)> MostrarNatureza;
+    // The text the nature box shows now.
+    std::function<std::string()> Natureza;
+    std::function<TPadroesCte()> Padroes;
     // The editor's action lines: Acao + number to the action log and the users' memo.
     std::function<void(const std::string& Acao, const std::string& Numero)> RegistrarAcao;
     // The window made at start-up for that class, or null.
@@ -52,9 +64,10 @@ public:
     virtual void Mostrar(const TEdicaoCte& Edicao, const std::string& Modo, const TTaxasCliente& Taxas) = 0;
 };
 
-// Tfrmregistropresumido1, the client picker of the "PRESUMIDO" regime: the client and a CFOP by the regime's rules
-// into the record, ALIQICMS, and the current line's Valoricms, VALORPIS and VALORCONFINS; for an export it uses
-// and updates the editor's IDestrangeiro. Only PIS and CONFINS of the rates are used.
+// Tfrmregistropresumido1, the client picker of the "PRESUMIDO" regime: the client, its state's ALIQICMS, the
+// editor's tax settings and a CFOP by the regime's rules into the record; a complement adds a line with its ICMS
+// value. For an export it uses and updates the editor's saidapais and IDestrangeiro and opens the country picker.
+// Only PIS and CONFINS of the rates are used.
 class TSeletorClientesPresumido {
 public:
     virtual ~TSeletorClientesPresumido() = default;
@@ -93,7 +106,8 @@ public:
     virtual void Mostrar(const TEdicaoCte& Edicao) = 0;
 };
 
-// Tfrmpaisexportacao ("Selecione o país"), made anew on each call: the editor relies on nothing it returns.
+// Tfrmpaisexportacao ("Selecione o país"), made anew on each call: a pick writes the editor's codpaisext and
+// paisext.
 class TSeletorPais {
 public:
     virtual ~TSeletorPais() = default;

@@ -44,6 +44,7 @@ struct TComponentesFiscais;
 struct TConfiguracaoBanco;
 struct TSeletoresCte;
 struct TEdicaoCte;
+struct TPadroesCte;
 struct TSessaoFiscal;
 class TModeloDataSet;
 namespace cte {
@@ -118,6 +119,8 @@ public:
     std::string IDestrangeiro;   // a foreign recipient's identification, for export CT-e
     std::string localFronteira;  // the last answer to "LOCAL DA FRONTEIRA"
     QLineEdit* Edit1;            // hidden: the current record's NotaFiscal
+    // The export's country of destination, as the country picker gave it.
+    std::string codpaisext, paisext;
     // Document, purpose, nature, payer, key and status flags.
     QLineEdit *EditNotaFiscal, *DBEdit3, *DBEdit55, *EditDataEmissao, *EditDataSaidaEntrada, *DBEdit1, *DBEdit4,
         *DBEdit9;
@@ -270,6 +273,8 @@ public:
     TSeletoresCte& Seletores() const { return *seletores_; }
     // The record being edited, as the pickers see it.
     TEdicaoCte EdicaoCte();
+    // The regime and tax settings the CONFIGURAÇÕES boxes show now.
+    TPadroesCte PadroesAtuais() const;
     // Help panels (notaPaineisAjuda.cpp): each toggle shows or hides its panel.
     void SpeedButton3Click();
     void BitBtn56Click();

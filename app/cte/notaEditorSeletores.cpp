@@ -1,4 +1,5 @@
 #include <QComboBox>
+#include <QLineEdit>
 #include <QProgressBar>
 
 #include "app/base/ArquivosEstacao.h"
@@ -35,9 +36,24 @@ TEdicaoCte Tfrmnota::EdicaoCte() {
             ufnormal,
             codestnormal,
             IDestrangeiro,
+            localFronteira,
+            codpaisext,
+            paisext,
             [this](const std::string& Natureza) { combobox1->setEditText(QString::fromStdString(Natureza)); },
+            [this] { return combobox1->currentText().toStdString(); },
+            [this] { return PadroesAtuais(); },
             [this](const std::string& Acao, const std::string& Numero) { RegistrarAcao(Acao, Numero); },
             [this](const std::string& Classe) { return Janela(Classe); }};
+}
+
+TPadroesCte Tfrmnota::PadroesAtuais() const {
+    const auto texto = [](const QLineEdit* Edit) { return Edit->text().toStdString(); };
+    return {combotiponota->currentIndex() < 0 ? "DEFINA O TIPO" : combotiponota->currentText().toStdString(),
+            texto(ALIQPIS),
+            texto(ALIQCONFINS),
+            texto(CODIPI1),
+            texto(CODPIS1),
+            texto(CODCOFINS1)};
 }
 
 void Tfrmnota::BitBtn32Click() { Seletores().Transportador->Mostrar(EdicaoCte(), ""); }

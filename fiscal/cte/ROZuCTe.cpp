@@ -6,6 +6,7 @@
 #include "fiscal/cte/ROZuCTeWebServices_consulta.h"
 #include "fiscal/cte/ROZuCTeWebServices_distribuicao.h"
 #include "fiscal/cte/ROZuCTeWebServices_evento.h"
+#include "fiscal/dfe/EventoDoDocumento.h"
 #include "fiscal/dfe/EventoEnviado.h"
 #include "fiscal/dfe/ROZuDFeLigacao.h"
 #include "platform/rtl/TextUtil.h"
@@ -174,34 +175,13 @@ bool TROZuCTe::EnviarEvento(int64_t idLote) {
     return false;
 }
 
-// What an event leaves out is taken from the loaded document of its key (the first one when it has no key).
 bool TROZuCTe::CompletarEvento(TInfEvento& Evento) {
-    if (Evento.nSeqEvento == 0) Evento.nSeqEvento = 1;
-    Evento.tpAmb = Configuracoes().WebServices().Ambiente;
-    if (FConhecimentos.Empty()) return true;
-
-    const std::string chave = SomenteDigitos(Evento.chCTe);
-    Conhecimento* documento = chave.empty() ? &FConhecimentos.Items(0) : nullptr;
-    for (Conhecimento& candidato : FConhecimentos)
-        if (!documento && candidato.NumID() == chave) documento = &candidato;
-    if (!documento) {
-        GerarException("Não existe CTe com a chave [" + chave + "] carregado");
-        return false;
-    }
-
-    if (Trim(Evento.CNPJ).empty()) Evento.CNPJ = documento->CTe.emit.CNPJ;
-    if (chave.empty()) Evento.chCTe = documento->NumID();
-    if (Evento.tpEvento != teCancelamento || !Trim(Evento.detEvento.nProt).empty()) return true;
-
-    Evento.detEvento.nProt = documento->CTe.procCTe.nProt;
-    if (!Trim(Evento.detEvento.nProt).empty()) return true;
-    if (!ConsultarChave(Evento.chCTe)) {
-        TCTeConsulta& consulta = FWebServices.Consulta();
-        if (consulta.Respondida()) GerarException(consulta.Msg);
-        return false;
-    }
-    Evento.detEvento.nProt = FWebServices.Consulta().Protocolo();
-    return true;
+    return CompletarEventoPeloDocumento(
+        *this, Configuracoes().WebServices().Ambiente, Evento, Evento.chCTe, Evento.CNPJ, FConhecimentos, "CTe",
+        [](const Conhecimento& D) {
+            return std::pair{D.CTe.emit.CNPJ, D.CTe.procCTe.nProt};
+        },
+        FWebServices.Consulta(), [this](const std::string& Chave) { return ConsultarChave(Chave); });
 }
 
 bool TROZuCTe::DistribuicaoDFePorUltNSU(int AcUFAutor, const std::string& ACNPJCPF, const std::string& AultNSU) {

@@ -20,11 +20,11 @@
 #include <vector>
 
 #include "fiscal/cte/pcteConversaoCTe.h"
+#include "fiscal/dfe/ConsultaCadastroDFe.h"
 #include "fiscal/dfe/ROZuDFeWebService.h"
 #include "fiscal/xml/pcnConversao.h"
 #include "platform/rtl/DateTime.h"
 
-class TRetConsCad;
 class TRetConsReciDFe;
 struct TProtDFeCollectionItem;
 
@@ -227,56 +227,19 @@ private:
 // state when empty, which UF then holds). Executar is true for cStat 111 (one record) and 112 (several), false
 // with Msg := xMotivo otherwise; an empty reply raises "Erro ao obter resposta do webservice.". Files are named
 // by the clock: "<yyyymmddhhnnss>-ped-cad.xml" and "-cad.xml".
-class TCTeConsultaCadastro : public TCTeWebService {
+class TCTeConsultaCadastro : public TConsultaCadastroDFe<TCTeWebService> {
 public:
     explicit TCTeConsultaCadastro(TROZuCTe& AOwner);
-    ~TCTeConsultaCadastro() override;
 
     std::string ClassName() const override { return "TCTeConsultaCadastro"; }
     // Empties the reply and makes RetConsCad anew; UF, IE, CNPJ and CPF stay.
     void Clear() override;
-
-    const std::string& UF() const { return FUF; }
-    void SetUF(const std::string& Valor) { FUF = Valor; }
-    // One identifier at a time: a non-empty value empties the other two; an empty one empties only itself.
-    const std::string& IE() const { return FIE; }
-    void SetIE(const std::string& Valor);
-    const std::string& CNPJ() const { return FCNPJ; }
-    void SetCNPJ(const std::string& Valor);
-    const std::string& CPF() const { return FCPF; }
-    void SetCPF(const std::string& Valor);
-
-    const std::string& versao() const { return Fversao; }
-    const std::string& verAplic() const { return FverAplic; }
-    int cStat() const { return FcStat; }
-    const std::string& xMotivo() const { return FxMotivo; }
-    int cUF() const { return FcUF; }
-    TDateTime DhCons() const { return FDhCons; }
-    const TRetConsCad& RetConsCad() const { return *FRetConsCad; }
 
 protected:
     void DefinirServicoEAction() override;
     void DefinirURL() override;
     void DefinirDadosMsg() override;
     void MontarEnvelopeSoap() override;
-    bool TratarResposta() override;
-    std::string MontarTextoLog() override;
-
-private:
-    // Stores Valor in Campo; a non-empty Valor first empties the three identifiers.
-    void DefinirIdentificador(std::string& Campo, const std::string& Valor);
-
-    std::string FUF;
-    std::string FIE;
-    std::string FCNPJ;
-    std::string FCPF;
-    std::string Fversao;
-    std::string FverAplic;
-    int FcStat = 0;
-    std::string FxMotivo;
-    int FcUF = 0;
-    TDateTime FDhCons = 0;
-    std::unique_ptr<TRetConsCad> FRetConsCad;
 };
 
 // Transmission of the loaded documents, in the mode the configured model and Sincrono choose:

@@ -5,8 +5,8 @@
 #include "fiscal/cte/pcteInutCTe.h"
 #include "fiscal/cte/pcteProcCTe.h"
 #include "fiscal/cte/pcteRetInutCTe.h"
+#include "fiscal/dfe/InutilizacaoDFe.h"
 #include "fiscal/xml/ROZuCalcDigito.h"
-#include "fiscal/xml/XmlDeclaracao.h"
 #include "fiscal/xml/pcnAuxiliar.h"
 #include "platform/rtl/Arquivos.h"
 #include "platform/rtl/TextUtil.h"
@@ -17,7 +17,6 @@ namespace {
 
 constexpr int Inutilizado = 102;
 constexpr int JaInutilizado = 682;
-constexpr size_t TamanhoMinimoJustificativa = 15;  // characters
 
 }  // namespace
 
@@ -42,18 +41,12 @@ void TCTeInutilizacao::Clear() {
 }
 
 bool TCTeInutilizacao::SetJustificativa(const std::string& Valor) {
-    const std::string texto = Trim(Valor);
-    if (texto.empty()) {
-        GerarExcecao("Informar uma Justificativa para Inutilização de numeração do Conhecimento Eletronico");
+    const std::string falha = FalhaJustificativaInutilizacao(Valor, "do Conhecimento Eletronico");
+    if (!falha.empty()) {
+        GerarExcecao(falha);
         return false;
     }
-    if (Utf8Length(texto) < TamanhoMinimoJustificativa) {
-        GerarExcecao(
-            "A Justificativa para Inutilização de numeração do Conhecimento Eletronico deve ter no minimo 15 "
-            "caracteres");
-        return false;
-    }
-    FJustificativa = texto;
+    FJustificativa = Trim(Valor);
     return true;
 }
 
@@ -115,12 +108,9 @@ bool TCTeInutilizacao::TratarResposta() {
     return FcStat == Inutilizado;
 }
 
-// The root is the one the official processed-inutilization schema names. Declarations inside would make the
-// joined text malformed, so the request's and the reply's are left out.
+// The root is the one the official processed-inutilization schema names.
 void TCTeInutilizacao::GerarProcessado() {
-    FXML_procInutCTe = std::string(DeclaracaoXMLUTF8) + "<procInutCTe versao=\"" + VersaoServico + "\" xmlns=\"" +
-                       NAME_SPACE_CTE + "\">" + RetirarDeclaracaoXML(DadosMsg) + RetirarDeclaracaoXML(RetWS) +
-                       "</procInutCTe>";
+    FXML_procInutCTe = ProcessadoInutilizacao("procInutCTe", VersaoServico, NAME_SPACE_CTE, DadosMsg, RetWS);
     FNomeArquivo = CaminhoInutilizacao() + MontarPrefixoArquivo() + "-procInutCTe.xml";
     if (FPConfiguracoesCTe.Arquivos().Salvar) FPDFeOwner.Gravar(FNomeArquivo, FXML_procInutCTe);
 }
@@ -131,11 +121,9 @@ std::string TCTeInutilizacao::CaminhoInutilizacao() const {
 }
 
 std::string TCTeInutilizacao::MontarTextoLog() {
-    return FormatarTextoLog(
-        "Versão Layout: %s \r\nAmbiente: %s \r\nVersão Aplicativo: %s \r\nStatus Código: %s \r\n"
-        "Status Descrição: %s \r\nUF: %s \r\nRecebimento: %s \r\n",
-        {Fversao, TipoAmbienteToStr(FTpAmb), FverAplic, std::to_string(FcStat), FxMotivo, CodigoUFParaSigla(FcUF),
-         DataHoraLog(FdhRecbto)});
+    return FormatarTextoLog(ModeloLogInutilizacao,
+                            {Fversao, TipoAmbienteToStr(FTpAmb), FverAplic, std::to_string(FcStat), FxMotivo,
+                             CodigoUFParaSigla(FcUF), DataHoraLog(FdhRecbto)});
 }
 
 // --- The service set's operation ---

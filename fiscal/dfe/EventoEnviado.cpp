@@ -3,7 +3,6 @@
 #include <filesystem>
 
 #include "fiscal/dfe/ROZuDFeSSL.h"
-#include "fiscal/dfe/pcnRetInfEvento.h"
 #include "fiscal/xml/XmlDeclaracao.h"
 #include "fiscal/xml/XmlTags.h"
 #include "platform/rtl/Arquivos.h"
@@ -24,27 +23,16 @@ bool ValidarEvento(TDFeSSL& SSL, const std::string& Pedido, const std::string& E
     return EsquemaDetalhe.empty() || SSL.Validar(Detalhe, EsquemaDetalhe, Msg);
 }
 
-bool EventoRegistrado(const TRetInfEventoDFe& Retorno) {
-    return (Retorno.cStat == 134 || Retorno.cStat == 135 || Retorno.cStat == 136) && !Retorno.XML.empty();
+bool EventoRegistrado(int CStat, const std::string& XML) {
+    return (CStat == 134 || CStat == 135 || CStat == 136) && !XML.empty();
 }
 
-std::string EventoProcessado(const TRetInfEventoDFe& Retorno) {
-    if (!Retorno.NomeArquivo.empty() && std::filesystem::is_regular_file(Retorno.NomeArquivo))
-        return LerArquivoBytes(Retorno.NomeArquivo);
-    return Retorno.XML;
+std::string EventoProcessado(const std::string& NomeArquivo, const std::string& XML) {
+    if (!NomeArquivo.empty() && std::filesystem::is_regular_file(NomeArquivo)) return LerArquivoBytes(NomeArquivo);
+    return XML;
 }
 
-std::string AnexoXMLDoEvento(const TRetInfEventoDFe& Retorno, const std::string& Id,
-                             const std::string& SufixoProcessado,
-                             const std::function<void(std::stringstream&)>& GravarPedido, std::stringstream& Xml) {
-    if (EventoRegistrado(Retorno)) {
-        Xml.str(EventoProcessado(Retorno));
-        Xml.clear();
-        return SomenteDigitos(Id) + SufixoProcessado;
-    }
-    GravarPedido(Xml);
-    return SomenteDigitos(Id) + "-ped-eve.xml";
-}
+std::string NomeAnexoDoEvento(const std::string& Id, const std::string& Sufixo) { return SomenteDigitos(Id) + Sufixo; }
 
 TStringList AnexosDoEvento(const TStringList* Anexos, const std::string& ArquivosPDF) {
     TStringList anexos;

@@ -21,9 +21,16 @@ TDateTime DataHora(TLeitor& L, const std::string& Tag) { return L.rCampo(tcDatHo
 // Names, reasons and descriptions: their references are turned into characters exactly once, so a text that
 // holds "&amp;lt;" reads "&lt;". The plain tcStr reading already decodes and must not be decoded again.
 std::string Decodificado(TLeitor& L, const std::string& Tag) {
-    std::string bruto = L.rCampo(tcEsp, Tag).ToString();
-    if (bruto.find("<![CDATA[") != std::string::npos) return DecodificarTextoXML(bruto);
-    return Trim(TratarEntidadesXML(bruto));
+    std::string texto = L.rCampo(tcEsp, Tag).ToString();
+    if (texto.find("<![CDATA[") != std::string::npos) return DecodificarTextoXML(texto);
+    texto = TratarEntidadesXML(texto);
+    // Trimmed where it lies: a packet's field may be as long as the packet.
+    const auto branco = [](char c) { return static_cast<unsigned char>(c) <= 32; };
+    size_t fim = texto.size();
+    while (fim > 0 && branco(texto[fim - 1])) --fim;
+    texto.erase(fim);
+    texto.erase(0, std::find_if_not(texto.begin(), texto.end(), branco) - texto.begin());
+    return texto;
 }
 
 // The group just cut at level 1 of the packet, as the packet writes it (its CDATA sections as they stand, where
@@ -32,9 +39,14 @@ std::string ComDeclaracao(const TLeitor& Doc) {
     const std::string& cortado = Doc.Grupo;
     const size_t fimNome = cortado.find_first_of(" \t\r\n/>", 1);
     const std::string nome = cortado.substr(1, fimNome == std::string::npos ? std::string::npos : fimNome - 1);
-    const std::string escrito = LerConteudoTag(Doc.Arquivo, nome, true, false, false);
-    const std::string& grupo = escrito.empty() ? cortado : escrito;
-    return grupo.find("<?xml") == std::string::npos ? DeclaracaoXMLUTF8 + grupo : grupo;
+    std::string grupo = LerConteudoTag(Doc.Arquivo, nome, true, false, false);
+    const std::string& escrito = grupo.empty() ? cortado : grupo;
+    if (escrito.find("<?xml") != std::string::npos) return escrito;
+    const std::string_view declaracao = DeclaracaoXMLUTF8;
+    std::string comDeclaracao;
+    comDeclaracao.reserve(declaracao.size() + escrito.size());
+    comDeclaracao.append(declaracao).append(escrito);
+    return comDeclaracao;
 }
 
 TSituacaoDFe SituacaoDoStatus(int cStat, TSituacaoDFe Atual) {

@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "fiscal/dfe/EventoDoDocumento.h"
 #include "fiscal/dfe/EventoEnviado.h"
 #include "fiscal/mdfe/ROZuMDFe.h"
 #include "fiscal/mdfe/ROZuMDFeDAMDFeClass.h"
@@ -24,34 +25,13 @@ bool TROZuMDFe::EnviarEvento(int64_t idLote) {
     return false;
 }
 
-// What an event leaves out is taken from the loaded manifest of its key (the first one when it has no key).
 bool TROZuMDFe::CompletarEvento(TInfEvento& Evento) {
-    if (Evento.nSeqEvento == 0) Evento.nSeqEvento = 1;
-    Evento.tpAmb = Configuracoes().WebServices().Ambiente;
-    if (FManifestos.Empty()) return true;
-
-    const std::string chave = SomenteDigitos(Evento.chMDFe);
-    Manifesto* documento = chave.empty() ? &FManifestos.Items(0) : nullptr;
-    for (Manifesto& candidato : FManifestos)
-        if (!documento && candidato.NumID() == chave) documento = &candidato;
-    if (!documento) {
-        GerarException("Não existe MDFe com a chave [" + chave + "] carregado");
-        return false;
-    }
-
-    if (Trim(Evento.CNPJCPF).empty()) Evento.CNPJCPF = documento->MDFe.emit.CNPJCPF;
-    if (chave.empty()) Evento.chMDFe = documento->NumID();
-    if (Evento.tpEvento != teCancelamento || !Trim(Evento.detEvento.nProt).empty()) return true;
-
-    Evento.detEvento.nProt = documento->MDFe.procMDFe.nProt;
-    if (!Trim(Evento.detEvento.nProt).empty()) return true;
-    if (!ConsultarChave(Evento.chMDFe)) {
-        TMDFeConsulta& consulta = FWebServices.Consulta();
-        if (consulta.Respondida()) GerarException(consulta.Msg);
-        return false;
-    }
-    Evento.detEvento.nProt = FWebServices.Consulta().Protocolo();
-    return true;
+    return CompletarEventoPeloDocumento(
+        *this, Configuracoes().WebServices().Ambiente, Evento, Evento.chMDFe, Evento.CNPJCPF, FManifestos, "MDFe",
+        [](const Manifesto& D) {
+            return std::pair{D.MDFe.emit.CNPJCPF, D.MDFe.procMDFe.nProt};
+        },
+        FWebServices.Consulta(), [this](const std::string& Chave) { return ConsultarChave(Chave); });
 }
 
 bool TROZuMDFe::ConsultarChave(const std::string& AChave) {

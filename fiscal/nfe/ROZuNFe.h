@@ -74,6 +74,27 @@ public:
                      std::istream* StreamNFe = nullptr, const std::string& NomeArq = "",
                      const TStringList* sReplyTo = nullptr) override;
 
+    // Voids a range of numbers of the configured model through WebServices.Inutiliza: its result, false only
+    // when the log hook handled a refusal. Failures are raised by the service set.
+    bool Inutilizar(const std::string& ACNPJ, const std::string& AJustificativa, int AAno, int ASerie, int ANumInicial,
+                    int ANumFinal);
+
+    // Print or save as PDF the queued events, or the inutilization, through the printing component (no NF-e
+    // argument); EROZuNFeException "Componente DANFE não associado." without one.
+    void ImprimirEvento();
+    void ImprimirEventoPDF();
+    void ImprimirInutilizacao();
+    void ImprimirInutilizacaoPDF();
+    // Replaces the stream's content with the event request XML (UTF-8), generated first when it has not been.
+    bool GravarStream(std::stringstream& AStream);
+    // Mails the first queued event with its PDF (which needs the printing component) and the files of Anexos.
+    // A registered event goes as its processed event "<Id digits>-procEventoNFe.xml", as the event service saved
+    // it; one not registered yet as its request "<Id digits>-ped-eve.xml". No event queued: refused with
+    // "ERRO: Nenhum Evento adicionado ao Lote".
+    void EnviarEmailEvento(const std::string& sPara, const std::string& sAssunto,
+                           const TStringList* sMensagem = nullptr, const TStringList* sCC = nullptr,
+                           const TStringList* Anexos = nullptr, const TStringList* sReplyTo = nullptr);
+
     using TROZuDFe::LerServicoDeParams;
     using TROZuDFe::LerVersaoDeParams;
     // Address, version and (when the table names them) service and SOAP action of an NF-e service: model by
@@ -127,6 +148,8 @@ protected:
     void Notification(TROZuComponent* AComponent, TOperation Operation) override;
 
 private:
+    TROZuDFeDANFeReport& DANFEAssociado();
+
     TNotasFiscais FNotasFiscais;
     TCartaCorrecao FCartaCorrecao;
     TEventoNFe FEventoNFe;

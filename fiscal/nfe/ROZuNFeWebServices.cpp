@@ -2,6 +2,8 @@
 
 #include "fiscal/dfe/ROZuDFeSSL.h"
 #include "fiscal/nfe/ROZuNFe.h"
+#include "fiscal/nfe/ROZuNFeWebServices_cadastro.h"
+#include "fiscal/nfe/ROZuNFeWebServices_inutilizacao.h"
 #include "fiscal/nfe/ROZuNFeWebServices_recepcao.h"
 #include "fiscal/xml/ROZuChaveAcesso.h"
 #include "platform/rtl/Decimal.h"
@@ -55,6 +57,17 @@ std::string TNFeWebService::GerarVersaoDadosSoap() {
     return "<versaoDados>" + VersaoServico + "</versaoDados>";
 }
 
+void TNFeWebService::DefinirURLNoLocal(const std::string& NomeModelo, const std::string& UF) {
+    VersaoServico.clear();
+    URL.clear();
+    Servico.clear();
+    SoapAction.clear();
+    double versao = VersaoDFToDbl(FPConfiguracoesNFe.Geral().VersaoDF);
+    FPROZuNFe.TROZuDFe::LerServicoDeParams(NomeModelo, UF, FPConfiguracoesNFe.WebServices().Ambiente,
+                                           LayOutToServico(FLayout), versao, URL, Servico, SoapAction);
+    VersaoServico = FormatarDecimal(versao, 2, '.');
+}
+
 TpcnModeloDF TNFeWebService::ModeloDFDaChave(const std::string& Chave) const {
     const std::string chave = Trim(Chave);
     if (!chave.empty()) {
@@ -70,6 +83,8 @@ TpcnModeloDF TNFeWebService::ModeloDFDaChave(const std::string& Chave) const {
 TWebServices::TWebServices(TROZuNFe& AOwner)
     : FOwner(AOwner),
       FStatusServico(AOwner),
+      FInutilizacao(std::make_unique<TNFeInutilizacao>(AOwner)),
+      FConsultaCadastro(std::make_unique<TNFeConsultaCadastro>(AOwner)),
       FEnviar(std::make_unique<TNFeRecepcao>(AOwner, AOwner.NotasFiscais())),
       FRetorno(std::make_unique<TNFeRetRecepcao>(AOwner, AOwner.NotasFiscais())),
       FRecibo(std::make_unique<TNFeRecibo>(AOwner, AOwner.NotasFiscais())) {}

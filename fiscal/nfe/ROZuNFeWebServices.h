@@ -26,6 +26,8 @@
 namespace nfe {
 
 class TConfiguracoesNFe;
+class TNFeConsultaCadastro;
+class TNFeInutilizacao;
 class TNFeRecepcao;
 class TNFeRecibo;
 class TNFeRetRecepcao;
@@ -58,6 +60,9 @@ protected:
     void RestaurarTransporte();
     // <versaoDados> with VersaoServico, else the configured version of Layout.
     std::string GerarVersaoDadosSoap() override;
+    // Address and version of Layout in the section of model NomeModelo at state UF (no contingency authorizer),
+    // for the configured environment and layout.
+    void DefinirURLNoLocal(const std::string& NomeModelo, const std::string& UF);
 
     TROZuNFe& FPROZuNFe;
     TConfiguracoesNFe& FPConfiguracoesNFe;
@@ -127,6 +132,16 @@ public:
 
     TROZuNFe& ROZuNFe() const { return FOwner; }
     TNFeStatusServico& StatusServico() { return FStatusServico; }
+    TNFeInutilizacao& Inutilizacao() { return *FInutilizacao; }
+    TNFeConsultaCadastro& ConsultaCadastro() { return *FConsultaCadastro; }
+
+    // Voids the range NumeroInicial..NumeroFinal of series Serie, model Modelo, year Ano for the CNPJ (or CPF),
+    // with the justification. Digits that are neither a valid CNPJ nor a valid CPF raise EROZuNFeException
+    // "CNPJ: <digits>, inválido." before anything is sent; a refusal of the service goes through the component's
+    // error exit with its Msg. The service's result: false only when the log hook handled a refusal.
+    bool Inutiliza(const std::string& CNPJ, const std::string& AJustificativa, int Ano, int Modelo, int Serie,
+                   int NumeroInicial, int NumeroFinal);
+
     TNFeRecepcao& Enviar() { return *FEnviar; }
     TNFeRetRecepcao& Retorno() { return *FRetorno; }
     TNFeRecibo& Recibo() { return *FRecibo; }
@@ -142,6 +157,8 @@ public:
 private:
     TROZuNFe& FOwner;
     TNFeStatusServico FStatusServico;
+    std::unique_ptr<TNFeInutilizacao> FInutilizacao;
+    std::unique_ptr<TNFeConsultaCadastro> FConsultaCadastro;
     std::unique_ptr<TNFeRecepcao> FEnviar;
     std::unique_ptr<TNFeRetRecepcao> FRetorno;
     std::unique_ptr<TNFeRecibo> FRecibo;

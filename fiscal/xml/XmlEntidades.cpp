@@ -134,6 +134,6 @@ std::string DecodificarTextoXML(const std::string& Texto) {
 
 std::string TratarEntidadesXML(const std::string& Texto, bool Decodificar_, bool TextoUTF8) {
     if (!Decodificar_) return Texto;
-    std::string texto = TextoUTF8 && Utf8Valido(Texto) ? Texto : AnsiParaUtf8(Texto);
-    return Decodificar(texto, true, Numericas::Todas);
+    if (TextoUTF8 && Utf8Valido(Texto)) return Decodificar(Texto, true, Numericas::Todas);
+    return Decodificar(AnsiParaUtf8(Texto), true, Numericas::Todas);
 }

@@ -11,22 +11,46 @@ bool MesmoNome(const std::string& a, const std::string& b, bool ignorarCaixa) {
     return ignorarCaixa ? SameText(a, b) : a == b;
 }
 
+// The text to copy from and the text to search (XmlParaCopia), seen in place when the text holds nothing to
+// leave out: the usual case, where a copy of a large document would only double its cost.
+class TVistaParaCopia {
+public:
+    explicit TVistaParaCopia(const std::string& Original) {
+        if (!TemComentariosXML(Original)) {
+            Texto = Busca = Original;
+            return;
+        }
+        copia_ = XmlParaCopia(Original);
+        Texto = copia_.Texto;
+        Busca = copia_.Busca;
+    }
+    TVistaParaCopia(const TVistaParaCopia&) = delete;
+    TVistaParaCopia& operator=(const TVistaParaCopia&) = delete;
+
+    std::string_view Texto, Busca;
+
+private:
+    TXmlParaCopia copia_;
+};
+
 }  // namespace
 
 std::string LerConteudoTag(const std::string& Texto, const std::string& Tag, bool ElementoInteiro, bool AceitarPrefixo,
                            bool IgnorarCaixa) {
     const std::string tag = Trim(Tag);
     if (tag.empty()) return "";
-    const TXmlParaCopia copia = XmlParaCopia(Texto);
-    const std::string& XML = copia.Busca;
-    const std::string busca = IgnorarCaixa ? UpperCase(XML) : XML;
+    const TVistaParaCopia copia(Texto);
+    const std::string_view XML = copia.Busca;
+    std::string maiusculo;
+    if (IgnorarCaixa) maiusculo = UpperCase(XML);
+    const std::string_view busca = IgnorarCaixa ? std::string_view(maiusculo) : XML;
     for (size_t lt = XML.find('<'); lt != std::string::npos; lt = XML.find('<', lt + 1)) {
         size_t fimNome = lt + 1;
         while (fimNome < XML.size() && !EhBranco(XML[fimNome]) && XML[fimNome] != '>' && XML[fimNome] != '/' &&
                XML[fimNome] != '<')
             ++fimNome;
         if (fimNome >= XML.size() || (!EhBranco(XML[fimNome]) && XML[fimNome] != '>')) continue;
-        const std::string nome = XML.substr(lt + 1, fimNome - lt - 1);
+        const std::string nome(XML.substr(lt + 1, fimNome - lt - 1));
         size_t doisPontos = nome.rfind(':');
         std::string local = AceitarPrefixo && doisPontos != std::string::npos ? nome.substr(doisPontos + 1) : nome;
         if (!MesmoNome(local, tag, IgnorarCaixa)) continue;
@@ -36,15 +60,15 @@ std::string LerConteudoTag(const std::string& Texto, const std::string& Tag, boo
         const std::string fechamento = "</" + (IgnorarCaixa ? UpperCase(nome) : nome) + ">";
         size_t fecha = busca.find(fechamento, fimAbertura + 1);
         if (fecha == std::string::npos) return "";
-        if (ElementoInteiro) return copia.Texto.substr(lt, fecha + fechamento.size() - lt);
-        return copia.Texto.substr(fimAbertura + 1, fecha - fimAbertura - 1);
+        if (ElementoInteiro) return std::string(copia.Texto.substr(lt, fecha + fechamento.size() - lt));
+        return std::string(copia.Texto.substr(fimAbertura + 1, fecha - fimAbertura - 1));
     }
     return "";
 }
 
 std::string ElementoComNamespace(const std::string& Texto, const std::string& Nome) {
-    const TXmlParaCopia copia = XmlParaCopia(Texto);
-    const std::string& XML = copia.Busca;
+    const TVistaParaCopia copia(Texto);
+    const std::string_view XML = copia.Busca;
     const std::string abre = "<" + Nome, fecha = "</" + Nome + ">";
     for (size_t p = XML.find(abre); p != std::string::npos; p = XML.find(abre, p + 1)) {
         const size_t depois = p + abre.size();
@@ -57,7 +81,7 @@ std::string ElementoComNamespace(const std::string& Texto, const std::string& No
             declara = EhBranco(XML[x - 1]);
         if (!declara) continue;
         const size_t fim = XML.find(fecha, fimAbertura);
-        return fim == std::string::npos ? "" : copia.Texto.substr(p, fim + fecha.size() - p);
+        return fim == std::string::npos ? "" : std::string(copia.Texto.substr(p, fim + fecha.size() - p));
     }
     return "";
 }

@@ -102,7 +102,7 @@ bool TLeitor::CarregarArquivo(std::istream& Stream) {
 
 TVariant TLeitor::rCampo(TpcnTipoCampo Tipo, const std::string& TAG, const std::string& TAGparada) {
     const std::string T = UpperCase(Trim(TAG));
-    const std::string texto = TextoDoCampo(T, TAGparada);
+    std::string texto = TextoDoCampo(T, TAGparada);
 
     switch (Tipo) {
         case tcStr:

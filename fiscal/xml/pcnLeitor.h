@@ -13,13 +13,13 @@
 #include "platform/rtl/Variant.h"
 
 // Text-search reader of fiscal documents and web-service replies (not a parser). rExtrai cuts a group out of
-// the text of the level above into one of eleven level slots (slot 0 is always Arquivo) and makes it the
-// current Grupo; rCampo and rAtributo read typed fields and attributes of Grupo by tag name.
-// Missing groups and fields read as '' or 0. Only these raise: the types that cannot be read (tcBoolStr,
-// tcStrOrig, tcNumStr: EROZuException "Tag <TAG> com conteúdo inválido. <text>"), dates and times that cannot
-// be converted (EConvertError), and file errors of CarregarArquivo (EInOutError).
-// Every cut stays within the text, however broken the input. Comments, processing instructions and a document
-// type declaration are never searched (XmlComentarios.h): what a signature covers is what is read.
+// the text of the level above into one of eleven level slots (slot 0 stands for Arquivo and is left empty) and makes it
+// the current Grupo; rCampo and rAtributo read typed fields and attributes of Grupo by tag name. Missing groups and
+// fields read as '' or 0. Only these raise: the types that cannot be read (tcBoolStr, tcStrOrig, tcNumStr:
+// EROZuException "Tag <TAG> com conteúdo inválido. <text>"), dates and times that cannot be converted (EConvertError),
+// and file errors of CarregarArquivo (EInOutError). Every cut stays within the text, however broken the input.
+// Comments, processing instructions and a document type declaration are never searched (XmlComentarios.h): what a
+// signature covers is what is read.
 //
 // Cost: the reader keeps what it derived from the texts it was given (Arquivo cleaned of comments, Grupo folded
 // to upper case) until they change, so a cut or a field read costs the search in its own text, not a copy of
@@ -46,9 +46,10 @@ public:
 
     // Cuts the item-th group TagInicio .. TagFim (TagFim empty: TagInicio) from the text of level nivel - 1 into
     // level nivel (1 to 10) and Grupo; '' (Grupo emptied, the slot unchanged) when not found. Tags match with case.
-    std::string rExtrai(int nivel, const std::string& TagInicio, const std::string& TagFim = "", int item = 1);
+    // Returns Grupo itself: a copy is the caller's to make.
+    const std::string& rExtrai(int nivel, const std::string& TagInicio, const std::string& TagFim = "", int item = 1);
     // The same for a group of a layout, by its tag.
-    std::string rExtrai(int nivel, const TGrupoLayout& Grupo, int item = 1);
+    const std::string& rExtrai(int nivel, const TGrupoLayout& Grupo, int item = 1);
     // The typed value of field TAG of Grupo (names without case); with TAGparada, a field found only after the
     // start tag of TAGparada reads as absent.
     TVariant rCampo(TpcnTipoCampo Tipo, const std::string& TAG, const std::string& TAGparada = "");

@@ -50,7 +50,6 @@ TLeitor::TFonte TLeitor::Fonte(int nivel) {
             ArquivoComComentarios_ = TemComentariosXML(ArquivoVisto_);
             ArquivoLimpo_ = ArquivoComComentarios_ ? RetirarComentariosXML(ArquivoVisto_) : std::string();
             GeracaoArquivo_ = ++Geracoes_;
-            Nivel[0] = Arquivo;
         }
         return {Documento(), GeracaoArquivo_, 0};
     }
@@ -111,13 +110,13 @@ size_t TLeitor::InicioDoItem(int nivel, const TFonte& F, const std::string& T0, 
     return pos;
 }
 
-std::string TLeitor::rExtrai(int nivel, const std::string& TagInicio, const std::string& TagFim, int item) {
+const std::string& TLeitor::rExtrai(int nivel, const std::string& TagInicio, const std::string& TagFim, int item) {
     Grupo.clear();
-    if (nivel < 1 || nivel > 10) return "";
+    if (nivel < 1 || nivel > 10) return Grupo;
     const std::string T0 = Trim(TagInicio);
     std::string T1 = Trim(TagFim);
     if (T1.empty()) T1 = T0;
-    if (T0.empty()) return "";
+    if (T0.empty()) return Grupo;
 
     const TFonte F = Fonte(nivel - 1);
     const size_t tamanho = F.Texto.size();
@@ -134,7 +133,7 @@ std::string TLeitor::rExtrai(int nivel, const std::string& TagInicio, const std:
         abre = BuscarTag(F, Tipo::Abertura, T0, fim, inicio, janela);
         if (abre != npos) break;
     }
-    if (abre == npos) return "";
+    if (abre == npos) return Grupo;
 
     size_t final = BuscarTag(F, Tipo::Fechamento, T1, '>', abre, janela);
     if (final != npos) {
@@ -143,7 +142,7 @@ std::string TLeitor::rExtrai(int nivel, const std::string& TagInicio, const std:
         // A prefixed closing tag ends at its ">"; a start with no closing tag at all is no group.
         final = BuscarTag(F, Tipo::Fechamento, T1, ':', abre, janela);
         if (final != npos) final = F.Texto.substr(0, janela).find('>', final);
-        if (final == npos) return "";
+        if (final == npos) return Grupo;
         ++final;
     }
     const std::string_view resultado = SemBrancosNoFim(F.Texto.substr(abre, final - abre));
@@ -162,7 +161,7 @@ std::string TLeitor::rExtrai(int nivel, const std::string& TagInicio, const std:
     return Grupo;
 }
 
-std::string TLeitor::rExtrai(int nivel, const TGrupoLayout& Grupo, int item) {
+const std::string& TLeitor::rExtrai(int nivel, const TGrupoLayout& Grupo, int item) {
     return rExtrai(nivel, Grupo.TAG, "", item);
 }
 

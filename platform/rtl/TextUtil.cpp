@@ -20,7 +20,12 @@ std::string TrimRight(std::string_view Texto) {
     return std::string(Texto.substr(0, n));
 }
 
-std::string Trim(std::string_view Texto) { return TrimLeft(TrimRight(Texto)); }
+std::string Trim(std::string_view Texto) {
+    size_t inicio = 0, fim = Texto.size();
+    while (fim > 0 && EhBranco(Texto[fim - 1])) --fim;
+    while (inicio < fim && EhBranco(Texto[inicio])) ++inicio;
+    return std::string(Texto.substr(inicio, fim - inicio));
+}
 
 std::string UpperCase(std::string_view Texto) {
     std::string r(Texto);

@@ -62,7 +62,8 @@ SERVICOS_NFE = [
     ("NfeStatusServico2", None, nfe_status),
 ]
 
-# The batch authorization lives in a module of its own that imports this one's helpers.
+# The services in modules of their own import the helpers above; imported once those are defined.
 from fake_authority_nfe_autorizacao import SERVICOS_NFE_AUTORIZACAO  # noqa: E402
+from fake_authority_nfe_inut import SERVICOS_NFE_INUT  # noqa: E402
 
-SERVICOS_NFE += SERVICOS_NFE_AUTORIZACAO
+SERVICOS_NFE += SERVICOS_NFE_AUTORIZACAO + SERVICOS_NFE_INUT

@@ -17,8 +17,13 @@ std::vector<std::string> TDANFEGravador::Nomes(const nfe::TNFe* ANFe) const {
 }
 
 void TDANFEGravador::GravarPdfs(const std::string& Operacao, const nfe::TNFe* ANFe) {
+    GravarPdfs(Operacao, ANFe, Nomes(ANFe));
+}
+
+void TDANFEGravador::GravarPdfs(const std::string& Operacao, const nfe::TNFe* ANFe,
+                                const std::vector<std::string>& NomesPdf) {
     Chamadas.push_back({Operacao, ANFe});
-    SetArquivoPDF(GravarPdfsMinimos(GetPathPDF(), GetNomeDocumento(), Operacao, Nomes(ANFe)));
+    SetArquivoPDF(GravarPdfsMinimos(GetPathPDF(), GetNomeDocumento(), Operacao, NomesPdf));
 }
 
 void TDANFEGravador::EscreverPdf(std::ostream& AStream, const std::string& Operacao, const nfe::TNFe* ANFe) {
@@ -44,4 +49,22 @@ void TDANFEGravador::ImprimirDANFEResumidoPDF(const nfe::TNFe* ANFe) { GravarPdf
 
 void TDANFEGravador::ImprimirDANFEResumidoPDF(std::ostream& AStream, const nfe::TNFe* ANFe) {
     EscreverPdf(AStream, "ImprimirDANFEResumidoPDF", ANFe);
+}
+
+void TDANFEGravador::ImprimirEVENTO(const nfe::TNFe* ANFe) { Chamadas.push_back({"ImprimirEVENTO", ANFe}); }
+
+void TDANFEGravador::ImprimirEVENTOPDF(const nfe::TNFe* ANFe) {
+    std::vector<std::string> nomes;
+    if (ROZuNFe())
+        for (const nfe::TInfEventoCollectionItem& evento : ROZuNFe()->EventoNFe().Evento)
+            nomes.push_back(SomenteDigitos(evento.InfEvento.id) + "-procEventoNFe.pdf");
+    GravarPdfs("ImprimirEVENTOPDF", ANFe, nomes);
+}
+
+void TDANFEGravador::ImprimirINUTILIZACAO(const nfe::TNFe* ANFe) { Chamadas.push_back({"ImprimirINUTILIZACAO", ANFe}); }
+
+void TDANFEGravador::ImprimirINUTILIZACAOPDF(const nfe::TNFe* ANFe) {
+    std::vector<std::string> nomes;
+    if (ROZuNFe()) nomes.push_back(SomenteDigitos(ROZuNFe()->InutNFe().ID) + "-procInutNFe.pdf");
+    GravarPdfs("ImprimirINUTILIZACAOPDF", ANFe, nomes);
 }

@@ -19,6 +19,7 @@
 
 #include "CteAtualFixture.h"
 #include "platform/report/FiltroPDF.h"
+#include "platform/rtl/ConfiguracaoFormato.h"
 #include "platform/rtl/Pastas.h"
 #include "print/FerramentasPdf.h"
 
@@ -255,6 +256,35 @@ TEST_F(ContasPagarReceber, MarcaERecibos) {
         }
         EXPECT_NE(TextoPdf(pdf, 2).find("o valor de R$ 1.234,57"), std::string::npos);
         RenderizarPagina(pdf, 1, 60, std::string("recibo-") + c.Caso);
+    }
+}
+
+// Instalments are stored as the instalment window splits a total (unrounded); the grid shows them as money, with
+// two decimals, while typing into a value starts from the whole stored value.
+TEST_F(ContasPagarReceber, ValoresDasParcelasComDuasCasas) {
+    const struct {
+        double Total;
+        int Parcelas;
+        const char* Mostrado;
+    } casos[] = {{1000, 3, "333,33"}, {100, 3, "33,33"}, {0.01, 2, "0,01"}, {1234567.8, 1, "1.234.567,80"}};
+    Mostrar();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Total);
+        banco_.Conexao().Executar("DELETE FROM lancpag");
+        for (int k = 1; k <= c.Parcelas; ++k)
+            Parcela({k, "E", "A RECEBER", c.Total / c.Parcelas, QDate(2023, 3, 10 + k)});
+        EXPECT_EQ(Consultar("SELECT ROUND(SUM(Valor), 2) = ROUND(" + std::to_string(c.Total) + ", 2) FROM lancpag"),
+                  (TLinhas{{"1"}}));
+        Clicar("btnPesquisar");
+        QAbstractItemModel* grade = janela_->grdParcelas->model();
+        ASSERT_EQ(grade->rowCount(), c.Parcelas);
+        ASSERT_EQ(grade->headerData(5, Qt::Horizontal).toString().toStdString(), "Valor");
+        for (int linha = 0; linha < c.Parcelas; ++linha) {
+            const QModelIndex valor = grade->index(linha, 5);
+            EXPECT_EQ(valor.data().toString().toStdString(), c.Mostrado);
+            EXPECT_EQ(valor.data(Qt::TextAlignmentRole).value<Qt::Alignment>(), Qt::AlignRight | Qt::AlignVCenter);
+            EXPECT_EQ(valor.data(Qt::EditRole).toString().toStdString(), DecimalParaTextoSistema(c.Total / c.Parcelas));
+        }
     }
 }
 

@@ -3,13 +3,17 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
 
 #include "EditorCteFixture.h"
+#include "app/backoffice/Registro1.h"
+#include "app/backoffice/paisexportacao.h"
 #include "app/base/JanelasVizinhas.h"
+#include "app/base/SeletoresCte.h"
 #include "app/cte/nota.h"
 #include "app/dados/module.h"
 
@@ -21,7 +25,8 @@ protected:
     ~Retaguarda() override {
         for (const char* classe :
              {"TFRMSINTEGRA", "Tfrmlanca1", "TFRMLOCLANCA", "TfrmlocFORN", "Tfrmdupli", "TFRMBAIXA", "TFRMALTERAVALOR",
-              "TFRMDATA", "TFRMCANCELAMENTO", "TFRMCONSULTA1", "TFRMRELNOTAS"})
+              "TFRMDATA", "TFRMCANCELAMENTO", "TFRMCONSULTA1", "TFRMRELNOTAS", "Tfrmregistro1",
+              "Tfrmregistropresumido1", "TFRMLISTNOTAS", "TFRMNOTAIMPORTACAO", "TfrmrelCtes", "TFrmSPEDPisCofins"})
             RegistrarJanela(classe, {});
     }
 };
@@ -67,6 +72,29 @@ TEST_F(Retaguarda, RelatoriosAbreAJanelaDeNotas) {
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(outra.isNull());
     EXPECT_EQ(notas.Ordem().size(), ordem.size());
+}
+
+// "ARQUIVOS FIM DE MES /SPEED" opens a new month-end window per click; the MDF-e reports window is made by its
+// class name for the window that asks, freed on close.
+TEST_F(Retaguarda, FimDeMesERelatoriosMdfe) {
+    Abrir();
+    QPointer<QWidget> fimDeMes = J().Lancar("ARQUIVOS FIM DE MES /SPEED");
+    ASSERT_FALSE(fimDeMes.isNull());
+    EXPECT_EQ(fimDeMes->objectName(), "TFrmSPEDPisCofins");
+    EXPECT_EQ(fimDeMes->windowTitle(), "Relatorios");
+    EXPECT_TRUE(fimDeMes->isVisible());
+    QPointer<QWidget> outra = J().Lancar("ARQUIVOS FIM DE MES /SPEED");
+    EXPECT_NE(outra.data(), fimDeMes.data());
+    QPointer<QWidget> mdfe = CriarJanela("TfrmrelCtes", "Relatorios MDFE", &J());
+    ASSERT_FALSE(mdfe.isNull());
+    EXPECT_EQ(mdfe->objectName(), "TfrmrelCtes");
+    EXPECT_EQ(mdfe->parentWidget(), &J());
+    EXPECT_EQ(mdfe->findChild<QLabel*>("lblIndisponivel"), nullptr);
+    for (QWidget* w : {fimDeMes.data(), outra.data(), mdfe.data()}) w->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(fimDeMes.isNull());
+    EXPECT_TRUE(outra.isNull());
+    EXPECT_TRUE(mdfe.isNull());
 }
 
 // "CONTROLE FINANCEIRO" shows the entry window made at start-up; its buttons show the start-up windows of the
@@ -128,6 +156,57 @@ TEST_F(Retaguarda, DuplicatasEBaixasSaoAsJanelasIniciadas) {
         ASSERT_NE(J().Janela(classe), nullptr) << classe;
         EXPECT_EQ(J().Janela(classe)->findChild<QLabel*>("lblIndisponivel"), nullptr) << classe;
     }
+}
+
+// The editor's client button and the CT-e list open the real start-up windows: "SIMPLES" shows the simple picker in
+// mode "CLI" with the rates of nota.ini; the country picker comes with the presumed-profit picker; the
+// import-declaration window is made and stays hidden. The windows are grabbed for a look.
+TEST_F(Retaguarda, SeletoresDoEditorSaoAsJanelasReais) {
+    Executar("INSERT INTO notassai (NotaFiscal, Saida, RazaoSocial) VALUES ('1', 'X', 'ALFA'), ('2', 'X', 'BETA')");
+    Executar(
+        "INSERT INTO clientes (Codigo, Nome, CNPJ, Estado) VALUES ('1', 'MINAS CARGAS LTDA', '11222333000181', 'MG')");
+    Abrir();
+    J().BitBtn1->click();
+    auto* cli = dynamic_cast<Tfrmregistro1*>(J().Janela("Tfrmregistro1"));
+    ASSERT_NE(cli, nullptr);
+    EXPECT_TRUE(cli->isVisible());
+    EXPECT_EQ(cli->itensnota, "CLI");
+    EXPECT_EQ(cli->ICMS->text(), "12");
+    EXPECT_EQ(cli->PIS->text(), "0,65");
+    EXPECT_EQ(cli->CONFINS->text(), "3");
+    GravarImagem(cli, "Tfrmregistro1");
+    // "CADASTRAR CLIENTE/FORNECEDOR" opens the client registry.
+    cli->btnCadastrar->click();
+    ASSERT_NE(J().Janela("TFRMclientes"), nullptr);
+    EXPECT_TRUE(J().Janela("TFRMclientes")->isVisible());
+    J().Janela("TFRMclientes")->close();
+    cli->hide();
+    J().BtIncluir->click();
+    QWidget* lista = J().Janela("TFRMLISTNOTAS");
+    ASSERT_NE(lista, nullptr);
+    EXPECT_TRUE(lista->isVisible());
+    EXPECT_EQ(lista->findChild<QLabel*>("lblIndisponivel"), nullptr);
+    GravarImagem(lista, "TFRMLISTNOTAS");
+    lista->hide();
+    QWidget* importacao = J().Janela("TFRMNOTAIMPORTACAO");
+    ASSERT_NE(importacao, nullptr);
+    EXPECT_EQ(importacao->findChild<QLabel*>("lblIndisponivel"), nullptr);
+    EXPECT_FALSE(importacao->isVisible());
+    importacao->show();
+    GravarImagem(importacao, "TFRMNOTAIMPORTACAO");
+    importacao->hide();
+    QWidget* presumido = J().Janela("Tfrmregistropresumido1");
+    ASSERT_NE(presumido, nullptr);
+    presumido->show();
+    GravarImagem(presumido, "Tfrmregistropresumido1");
+    presumido->hide();
+    J().Seletores().Pais->Mostrar(J().EdicaoCte());
+    QPointer<QWidget> pais = J().findChild<Tfrmpaisexportacao*>("Tfrmpaisexportacao");
+    ASSERT_FALSE(pais.isNull());
+    GravarImagem(pais, "Tfrmpaisexportacao");
+    pais->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(pais.isNull());
 }
 
 }  // namespace

@@ -96,3 +96,30 @@ TEST_F(ListasArquivos, ArquivosOcultos) {
     EXPECT_EQ(ArquivosDaPasta(pasta_, ".d-*").size(), 0u);
     EXPECT_EQ(ArquivosDaPasta(pasta_, ".d-*", true), std::vector<std::string>{".d-cte.xml"});
 }
+
+// A name finds its sub-folder whatever the letter case, accented letters included; an exact match wins; a name
+// without a folder stays the name given, made safe when it would leave the folder.
+TEST_F(ListasArquivos, PastaNaPastaIgnoraCaixa) {
+    for (const char* nome : {"cte", "março", "MARÇO", "Docs"}) std::filesystem::create_directories(pasta_ + nome);
+    struct Caso {
+        const char *Nome, *Esperado;
+    } casos[] = {
+        {"CTE", "cte/"},
+        {"cte", "cte/"},
+        {"Março", "MARÇO/"},  // two candidates: the first in byte order
+        {"março", "março/"},  // an exact match wins
+        {"DOCS", "Docs/"},
+        {"antigos", "ANTIGOS/"},
+        {"mdfe", "mdfe/"},            // no folder: the name as given
+        {"ABRIL", "ABRIL/"},          //
+        {"a-cte.xml", "a-cte.xml/"},  // a file is no folder
+        {"..", "_./"},
+        {"../fora", "_._fora/"},
+        {"", "_/"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.Nome);
+        EXPECT_EQ(PastaNaPasta(pasta_, c.Nome), pasta_ + c.Esperado);
+        EXPECT_EQ(PastaNaPasta(pasta_.substr(0, pasta_.size() - 1), c.Nome), pasta_ + c.Esperado);
+    }
+}

@@ -1,5 +1,5 @@
 // One CT-e document of the component: signing for real with the test certificate, schema validation against
-// the official package, the signature check and the business rules.
+// the official package and the business rules (what every stack does alike: AssinaturaDocumentos_test.cpp).
 #include "fiscal/cte/ROZuCTeConhecimentos.h"
 
 #include <gtest/gtest.h>
@@ -70,33 +70,6 @@ TEST_F(ConhecimentoTest, AssinarSignsInfCteKeepsTheSignatureAndQRCodeInTheModelA
     EXPECT_TRUE(doc.VerificarAssinatura()) << doc.ErroValidacao();
 }
 
-TEST_F(ConhecimentoTest, TheSignedFileGoesIntoTheDatedFolderOnlyWhenSavingAndNotOnlyProcessed) {
-    const struct {
-        bool Salvar;
-        bool ApenasProcessados;
-        bool Gravado;
-    } casos[] = {{true, false, true}, {false, false, false}, {true, true, false}};
-    for (const auto& c : casos) {
-        SCOPED_TRACE(testing::Message() << "Salvar " << c.Salvar << ", only processed " << c.ApenasProcessados);
-        ComponenteCTeTeste t;
-        TArquivosConfCTe& arquivos = t.Config().Arquivos();
-        arquivos.Salvar = c.Salvar;
-        arquivos.SalvarApenasCTeProcessados = c.ApenasProcessados;
-        arquivos.EmissaoPathCTe = true;
-        arquivos.SetSepararPorMes(true);
-        Conhecimento& doc = t.NovoDocumento();
-        doc.Assinar();
-
-        const std::vector<std::string> esperados =
-            c.Gravado ? std::vector<std::string>{t.Pasta + "/cte/202303/" + doc.NumID() + "-cte.xml"}
-                      : std::vector<std::string>{};
-        EXPECT_EQ(ArquivosAbaixo(t.Pasta + "/cte"), esperados);
-        if (c.Gravado) {
-            EXPECT_EQ(LerArquivoBytes(esperados[0]), doc.XMLAssinado());
-        }
-    }
-}
-
 TEST_F(ConhecimentoTest, UnderCTeOSTheNewDocumentIsModel67AndSignedOnCTeOS) {
     ComponenteCTeTeste t(moCTeOS);
     EXPECT_EQ(t.Componente.Conhecimentos().Add().CTe.ide.modelo, 67);
@@ -109,57 +82,6 @@ TEST_F(ConhecimentoTest, UnderCTeOSTheNewDocumentIsModel67AndSignedOnCTeOS) {
     EXPECT_EQ(TextoEntreMarcas(xml, "</infCTeSupl>", "</CTeOS>").find("<Signature"), 0u);
     EXPECT_TRUE(Xmlsec1Aceita(xml, t.Pasta));
     EXPECT_NO_THROW(doc.Validar());
-}
-
-TEST_F(ConhecimentoTest, AnIssuerOfAnotherCompanyIsRefusedUnlessAHookSigns) {
-    ComponenteCTeTeste t;
-    Conhecimento& doc = t.NovoDocumento();
-    doc.CTe.emit.CNPJ = "11222333000181";
-    EXPECT_EQ(MensagemDe<VIVOvOVaRuruvizir>([&] { doc.Assinar(); }),
-              "O CNPJ do Documento é diferente do CNPJ do Certificado Digital");
-    EXPECT_EQ(doc.XMLOriginal(), "");
-    EXPECT_EQ(ArquivosAbaixo(t.Pasta), std::vector<std::string>{});
-
-    // A hook that leaves the text alone lets the facade sign it, without the company check.
-    int chamadas = 0;
-    t.Componente.SetOnAntesDeAssinar([&](std::string&, const std::string&, const std::string&, const std::string&,
-                                         const std::string&, const std::string&) { ++chamadas; });
-    EXPECT_NO_THROW(doc.Assinar());
-    EXPECT_EQ(chamadas, 1);
-    EXPECT_TRUE(XMLPossuiAssinatura(doc.XMLAssinado()));
-}
-
-// ---------------------------------------------------------------------------------------------------------------
-// Signature check
-
-TEST_F(ConhecimentoTest, VerificarAssinaturaReportsAChangeInsideInfCteWithoutRaising) {
-    ComponenteCTeTeste t;
-    Conhecimento& doc = t.NovoDocumento();
-    doc.Assinar();
-    std::string erros;
-    EXPECT_TRUE(t.Componente.Conhecimentos().VerificarAssinatura(erros));
-    EXPECT_EQ(erros, "");
-
-    std::string alterado = doc.XMLAssinado();
-    const size_t p = alterado.find("AÇÃO LTDA");
-    ASSERT_NE(p, std::string::npos);
-    alterado[p + std::string("AÇÃO ").size()] = 'X';
-    doc.SetXMLOriginal(alterado);
-    ASSERT_EQ(doc.XMLAssinado(), alterado);
-
-    bool valida = true;
-    EXPECT_NO_THROW(valida = doc.VerificarAssinatura());
-    EXPECT_FALSE(valida);
-    const std::string inicio = std::string("Falha na validação da assinatura do Conhecimento: 1234") + CRLF;
-    EXPECT_EQ(doc.ErroValidacao().rfind(inicio, 0), 0u) << doc.ErroValidacao();
-    EXPECT_GT(doc.ErroValidacao().size(), inicio.size());
-
-    EXPECT_FALSE(t.Componente.Conhecimentos().VerificarAssinatura(erros));
-    EXPECT_EQ(erros, doc.ErroValidacao() + CRLF);
-
-    t.Componente.Conhecimentos().Clear();
-    EXPECT_FALSE(t.Componente.Conhecimentos().VerificarAssinatura(erros));
-    EXPECT_EQ(erros, "Nenhum CTe carregado");
 }
 
 // ---------------------------------------------------------------------------------------------------------------

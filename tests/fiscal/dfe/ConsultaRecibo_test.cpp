@@ -13,8 +13,12 @@ TEST(ConsultaRecibo, OnlyTheAuthoritysFifteenDigitsNameFiles) {
         const char* recibo;
         bool daAutoridade;
     } casos[] = {
-        {"351000000000123", true}, {"35100000000012", false}, {"3510000000001234", false},
-        {"35100000000012a", false}, {"", false},           {" 35100000000012", false},
+        {"351000000000123", true},
+        {"35100000000012", false},
+        {"3510000000001234", false},
+        {"35100000000012a", false},
+        {"", false},
+        {" 35100000000012", false},
     };
     for (const auto& c : casos) EXPECT_EQ(ReciboDaAutoridade(c.recibo), c.daAutoridade) << '"' << c.recibo << '"';
 }

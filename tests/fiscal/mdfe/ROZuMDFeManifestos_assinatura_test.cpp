@@ -1,5 +1,5 @@
 // One manifest of the component: signing for real with the test certificate and its QR code, schema validation
-// against the official package, the signature check and the business rules.
+// against the official package and the business rules (what every stack does alike: AssinaturaDocumentos_test.cpp).
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -80,86 +80,6 @@ TEST_F(ManifestoTest, OnTheBuiltInTableTheQRCodeIsTheNationalOneAndTheManifestSt
               "https://dfe-portal.svrs.rs.gov.br/mdfe/qrCode?chMDFe=" + doc.NumID() + "&tpAmb=2");
     EXPECT_NO_THROW(doc.Validar());
     EXPECT_TRUE(Xmlsec1Aceita(doc.XMLAssinado(), t.Pasta, InfMDFeXmlsec1));
-}
-
-TEST_F(ManifestoTest, TheSignedFileGoesIntoTheDatedFolderOnlyWhenSavingAndNotOnlyProcessed) {
-    const struct {
-        bool Salvar;
-        bool ApenasProcessados;
-        bool Gravado;
-    } casos[] = {{true, false, true}, {false, false, false}, {true, true, false}};
-    for (const auto& c : casos) {
-        SCOPED_TRACE(testing::Message() << "Salvar " << c.Salvar << ", only processed " << c.ApenasProcessados);
-        ComponenteMDFeTeste t;
-        TArquivosConfMDFe& arquivos = t.Config().Arquivos();
-        arquivos.Salvar = c.Salvar;
-        arquivos.SalvarApenasMDFeProcessados = c.ApenasProcessados;
-        arquivos.EmissaoPathMDFe = true;
-        arquivos.SetSepararPorMes(true);
-        Manifesto& doc = t.NovoManifesto();
-        doc.Assinar();
-
-        const std::vector<std::string> esperados =
-            c.Gravado ? std::vector<std::string>{t.Pasta + "/mdfe/202403/" + doc.NumID() + "-mdfe.xml"}
-                      : std::vector<std::string>{};
-        EXPECT_EQ(ArquivosAbaixo(t.Pasta + "/mdfe"), esperados);
-        EXPECT_EQ(doc.NomeArq, "");
-        if (c.Gravado) {
-            EXPECT_EQ(LerArquivoBytes(esperados[0]), doc.XMLAssinado());
-        }
-    }
-}
-
-TEST_F(ManifestoTest, AnIssuerOfAnotherCompanyIsRefusedUnlessAHookSigns) {
-    ComponenteMDFeTeste t;
-    Manifesto& doc = t.NovoManifesto();
-    doc.MDFe.emit.CNPJCPF = "11222333000181";
-    EXPECT_EQ(MensagemDe<VIVOvOVaRuruvizir>([&] { doc.Assinar(); }),
-              "O CNPJ do Documento é diferente do CNPJ do Certificado Digital");
-    EXPECT_EQ(doc.XMLOriginal(), "");
-    EXPECT_EQ(ArquivosAbaixo(t.Pasta + "/mdfe"), std::vector<std::string>{});
-    EXPECT_EQ(ArquivosAbaixo(t.Pasta + "/docs"), std::vector<std::string>{});
-
-    // A hook that leaves the text alone lets the facade sign it, without the company check.
-    int chamadas = 0;
-    t.Componente.SetOnAntesDeAssinar([&](std::string&, const std::string&, const std::string&, const std::string&,
-                                         const std::string&, const std::string&) { ++chamadas; });
-    EXPECT_NO_THROW(doc.Assinar());
-    EXPECT_EQ(chamadas, 1);
-    EXPECT_TRUE(XMLPossuiAssinatura(doc.XMLAssinado()));
-}
-
-// ---------------------------------------------------------------------------------------------------------------
-// Signature check
-
-TEST_F(ManifestoTest, VerificarAssinaturaReportsAChangeInsideInfMDFeWithoutRaising) {
-    ComponenteMDFeTeste t;
-    Manifesto& doc = t.NovoManifesto();
-    doc.Assinar();
-    std::string erros;
-    EXPECT_TRUE(t.Componente.Manifestos().VerificarAssinatura(erros));
-    EXPECT_EQ(erros, "");
-
-    std::string alterado = doc.XMLAssinado();
-    const size_t p = alterado.find("AÇÃO LTDA");
-    ASSERT_NE(p, std::string::npos);
-    alterado[p + std::string("AÇÃO ").size()] = 'X';
-    doc.SetXMLOriginal(alterado);
-    ASSERT_EQ(doc.XMLAssinado(), alterado);
-
-    bool valida = true;
-    EXPECT_NO_THROW(valida = doc.VerificarAssinatura());
-    EXPECT_FALSE(valida);
-    const std::string inicio = std::string("Falha na validação da assinatura do Manifesto: 123") + CRLF;
-    EXPECT_EQ(doc.ErroValidacao().rfind(inicio, 0), 0u) << doc.ErroValidacao();
-    EXPECT_GT(doc.ErroValidacao().size(), inicio.size());
-
-    EXPECT_FALSE(t.Componente.Manifestos().VerificarAssinatura(erros));
-    EXPECT_EQ(erros, doc.ErroValidacao() + CRLF);
-
-    t.Componente.Manifestos().Clear();
-    EXPECT_FALSE(t.Componente.Manifestos().VerificarAssinatura(erros));
-    EXPECT_EQ(erros, "Nenhum MDFe carregado");
 }
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 // The MDF-e event request: the exact closing message, the official schemas of the seven kinds, the writer's rules,
 // the texts of each kind and the saved file's name.
 #include "fiscal/mdfe/pmdfeEventoMDFe.h"
+#include "TextoTeste.h"
 #include "fiscal/mdfe/pmdfeRetEventoMDFe.h"
 
 #include <gtest/gtest.h>
@@ -24,8 +25,6 @@ using namespace mdfe_teste;
 namespace {
 
 const std::string Chave = ChaveMDFeTeste;
-
-bool Contem(const std::string& Texto, const std::string& Trecho) { return Texto.find(Trecho) != std::string::npos; }
 
 // An event of the kind on the test manifest, with every detail its kind writes.
 TInfEventoCollectionItem& NovoEvento(TEventoMDFe& Req, TpcnTpEvento Tipo) {

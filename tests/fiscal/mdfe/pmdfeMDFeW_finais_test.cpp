@@ -7,14 +7,13 @@
 #include <vector>
 
 #include "MDFeFixture.h"
+#include "TextoTeste.h"
 #include "fiscal/mdfe/pmdfeMDFeW.h"
 
 using namespace mdfe;
 using namespace mdfe_teste;
 
 namespace {
-
-bool Contem(const std::string& Texto, const std::string& Trecho) { return Texto.find(Trecho) != std::string::npos; }
 
 struct Caso {
     const char* Nome;

@@ -1,6 +1,7 @@
 // The MDF-e writer: access key, layout versions, the official schemas of every modal, the modal rules and the
 // frame's counts and sizes.
 #include "fiscal/mdfe/pmdfeMDFeW.h"
+#include "TextoTeste.h"
 
 #include <gtest/gtest.h>
 
@@ -40,8 +41,6 @@ struct Escrita {
 std::string Escrever(TMDFe& M) { return Escrita(M).Xml(); }
 
 std::string Esquema(const std::string& Arquivo) { return std::string(EsquemasMDFe) + Arquivo; }
-
-bool Contem(const std::string& Texto, const std::string& Trecho) { return Texto.find(Trecho) != std::string::npos; }
 
 }  // namespace
 

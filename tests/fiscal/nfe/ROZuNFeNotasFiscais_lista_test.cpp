@@ -1,4 +1,5 @@
-// The NF-e list: loading texts, streams and outside files that hold several documents, and saving them.
+// The NF-e list: the NF-e wrappers and lots, outside files and the TXT layout. What every document list does
+// alike is tested over the three stacks (ListaDocumentos_test.cpp).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -51,8 +52,6 @@ TEST_F(ListaNFe, TextsAreCutIntoTheirDocuments) {
         std::string Texto;
         std::vector<int> Modelos;
     } casos[] = {
-        {"processed, then bare", Declaracao + Processada() + "\r\n  " + NFCe(), {55, 65}},
-        {"bare, then processed", Declaracao + NFCe() + "\n" + Processada(), {65, 55}},
         {"portal file", Declaracao + "<procNFe versao=\"4.00\">" + Simples() + "</procNFe>", {55}},
         {"lot of three",
          "<enviNFe versao=\"4.00\"><idLote>1</idLote>" + Simples() + NFCe() + Simples() + "</enviNFe>",
@@ -73,10 +72,6 @@ TEST_F(ListaNFe, TextsAreCutIntoTheirDocuments) {
     EXPECT_EQ(Lista().Items(0).XMLOriginal(), Declaracao + Trim(Processada()));
     EXPECT_EQ(Lista().Items(1).XMLOriginal(), Declaracao + Trim(NFCe()));
     EXPECT_EQ(Lista().Items(0).NFe.procNFe.nProt.empty(), false);
-
-    // Without a document the result tells whether the list held any before.
-    EXPECT_TRUE(Lista().LoadFromString("<NFe>sem fim"));
-    EXPECT_EQ(Lista().Count(), 2);
 }
 
 TEST_F(ListaNFe, SignedTextsAreTheirOwnSignedTexts) {
@@ -129,19 +124,6 @@ TEST_F(ListaNFe, FilesLoadEveryDocumentAndNameOnlyTheirOwnItems) {
         for (const NotaFiscal& nota : Lista()) EXPECT_EQ(nota.NomeArq, arquivo);
         EXPECT_EQ(Lista().Items(0).NFe.Emit.xNome, "Comércio de Peças Ação Ltda");
     }
-
-    // The item there before keeps its name.
-    Lista().Clear();
-    Lista().Add().NomeArq = "antes.xml";
-    Lista().LoadFromFile(Gravar("outro.xml", Declaracao + Simples()));
-    EXPECT_EQ(Lista().Items(0).NomeArq, "antes.xml");
-
-    std::stringstream fluxo(Simples() + NFCe());
-    fluxo.seekg(0, std::ios::end);
-    Lista().Clear();
-    EXPECT_TRUE(Lista().LoadFromStream(fluxo));
-    EXPECT_EQ(Modelos(), (std::vector<int>{55, 65}));
-    EXPECT_EQ(Lista().Items(0).NomeArq, "");
 }
 
 TEST_F(ListaNFe, OutsideFilesThatAreNoAcceptableXmlAddNothing) {
@@ -185,40 +167,6 @@ TEST_F(ListaNFe, AnUnreadableDocumentStopsTheLoad) {
     EXPECT_THROW(Lista().LoadFromFile(Gravar("lote.xml", "<lote>" + Simples() + ruim + "</lote>")), EConvertError);
     ASSERT_EQ(Lista().Count(), 1);
     EXPECT_EQ(Lista().Items(0).NFe.Ide.nNF, 123);
-}
-
-TEST_F(ListaNFe, SeveralInvoicesGoToAFolderButNeverToOneFile) {
-    const std::string pasta = t_.Pasta + "/saida/";
-    Lista().LoadFromString(Processada() + NFCe());
-    ASSERT_TRUE(Lista().GravarXML(pasta));
-    for (const NotaFiscal& nota : Lista()) {
-        EXPECT_EQ(nota.NomeArq, pasta + nota.NumID() + "-nfe.xml");
-        EXPECT_EQ(LerArquivoBytes(nota.NomeArq), nota.XMLOriginal());
-    }
-
-    const std::string unico = t_.Pasta + "/unico.xml";
-    EXPECT_EQ(MensagemDe<EROZuNFeException>([&] { Lista().GravarXML(unico); }),
-              "Não é possível gravar 2 NF-e no mesmo arquivo: " + unico);
-    EXPECT_FALSE(std::filesystem::exists(unico));
-}
-
-TEST_F(ListaNFe, SigningAnInvoiceOfAFileOfSeveralLeavesThatFileAlone) {
-    std::string texto;
-    {
-        ComponenteNFeTeste emissor;
-        texto = emissor.NovaNota(1).GerarXML() + "\n" + emissor.NovaNota(2).GerarXML();
-    }
-    t_.Config().Arquivos().Salvar = true;
-    const std::string arquivo = Gravar("duas.xml", texto);
-    ASSERT_TRUE(Lista().LoadFromFile(arquivo));
-    ASSERT_EQ(Lista().Count(), 2);
-    Lista().Assinar();
-
-    EXPECT_EQ(LerArquivoBytes(arquivo), texto);
-    for (NotaFiscal& nota : Lista()) {
-        EXPECT_EQ(nota.NomeArq, arquivo);
-        EXPECT_EQ(LerArquivoBytes(nota.CalcularNomeArquivoCompleto()), nota.XMLAssinado());
-    }
 }
 
 TEST_F(ListaNFe, TheTxtLayoutOfEveryInvoiceGoesIntoOneFile) {

@@ -1,9 +1,8 @@
 // One invoice of the NF-e component: signing (with the NFC-e's QR code), schema and signature checks, file
-// names, mail and printing.
+// names and printing (mail: ListaDocumentos_test.cpp).
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <map>
 #include <sstream>
 #include <string>
 
@@ -11,17 +10,13 @@
 #include "NFeFixture.h"
 #include "NotaFiscalFixture.h"
 #include "Programa.h"
-#include "SmtpPeerFixture.h"
 #include "TestCertificates.h"
 #include "TestMensagem.h"
-#include "fiscal/dfe/ROZuMail.h"
 #include "platform/rtl/Arquivos.h"
-#include "platform/rtl/Codificacao.h"
 #include "platform/rtl/TextUtil.h"
 
 using namespace nfe;
 using namespace nfe_teste;
-using nlohmann::json;
 
 namespace {
 
@@ -30,31 +25,22 @@ bool Existe(const std::string& Arquivo) { return std::filesystem::exists(Arquivo
 // Where a signed invoice of the component is saved under its own name.
 std::string ArquivoPadrao(NotaFiscal& Nota) { return Nota.CalcularNomeArquivoCompleto(); }
 
-TEST(NotaFiscalAssinatura, ASignedNFeVerifiesValidatesAndIsSavedOnlyWhenAsked) {
-    const struct {
-        bool Salvar;
-        bool ApenasProcessadas;
-        bool Gravado;
-    } casos[] = {{true, false, true}, {true, true, false}, {false, false, false}};
-    for (const auto& c : casos) {
-        SCOPED_TRACE(std::to_string(c.Salvar) + std::to_string(c.ApenasProcessadas));
-        ComponenteNFeTeste t;
-        t.Config().Arquivos().Salvar = c.Salvar;
-        t.Config().Arquivos().SalvarApenasNFeProcessadas = c.ApenasProcessadas;
-        NotaFiscal& nota = t.NovaNota();
-        nota.Assinar();
+// When a signed file is saved at all is tested over the three stacks (AssinaturaDocumentos_test.cpp).
+TEST(NotaFiscalAssinatura, ASignedNFeVerifiesValidatesAndIsSavedUnderItsKey) {
+    ComponenteNFeTeste t;
+    t.Config().Arquivos().Salvar = true;
+    NotaFiscal& nota = t.NovaNota();
+    nota.Assinar();
 
-        EXPECT_EQ(nota.XMLAssinado(), nota.XMLOriginal());
-        EXPECT_TRUE(Xmlsec1AceitaNFe(nota.XMLAssinado(), t.Pasta)) << nota.XMLAssinado();
-        EXPECT_NO_THROW(nota.Validar()) << nota.ErroValidacaoCompleto();
-        EXPECT_TRUE(nota.VerificarAssinatura()) << nota.ErroValidacao();
-        EXPECT_FALSE(nota.NFe.signature.DigestValue.empty());
-        const std::string arquivo = ArquivoPadrao(nota);
-        EXPECT_TRUE(EndsStr(nota.NumID() + "-nfe.xml", arquivo));
-        EXPECT_TRUE(StartsStr(t.Pasta + "/nfe/", arquivo)) << arquivo;
-        EXPECT_EQ(Existe(arquivo), c.Gravado);
-        if (c.Gravado) EXPECT_EQ(LerArquivoBytes(arquivo), nota.XMLAssinado());
-    }
+    EXPECT_EQ(nota.XMLAssinado(), nota.XMLOriginal());
+    EXPECT_TRUE(Xmlsec1AceitaNFe(nota.XMLAssinado(), t.Pasta)) << nota.XMLAssinado();
+    EXPECT_NO_THROW(nota.Validar()) << nota.ErroValidacaoCompleto();
+    EXPECT_TRUE(nota.VerificarAssinatura()) << nota.ErroValidacao();
+    EXPECT_FALSE(nota.NFe.signature.DigestValue.empty());
+    const std::string arquivo = ArquivoPadrao(nota);
+    EXPECT_TRUE(EndsStr(nota.NumID() + "-nfe.xml", arquivo));
+    EXPECT_TRUE(StartsStr(t.Pasta + "/nfe/", arquivo)) << arquivo;
+    EXPECT_EQ(LerArquivoBytes(arquivo), nota.XMLAssinado());
 }
 
 TEST(NotaFiscalAssinatura, AnotherCompanysCertificateSignsNothing) {
@@ -138,51 +124,6 @@ TEST(NotaFiscalArquivos, NamesFollowTheGivenFolderOrTheKey) {
     std::stringstream fluxo("antigo conteúdo bem mais longo que nada");
     nota.GravarStream(fluxo);
     EXPECT_EQ(fluxo.str(), nota.XMLOriginal());
-}
-
-TEST(NotaFiscalEmail, TheMailCarriesTheXmlAndThePdfOnlyWhenAskedAndPrintable) {
-    const struct {
-        const char* Caso;
-        bool EnviaPDF;
-        bool ComImpressora;
-        bool ComPDF;
-    } casos[] = {
-        {"XML only", false, true, false},
-        {"XML and PDF", true, true, true},
-        {"PDF asked without a printing component", true, false, false},
-    };
-    for (const auto& c : casos) {
-        SCOPED_TRACE(c.Caso);
-        ComponenteNFeTeste t;
-        TPeerSmtp peer({"--auth", "none"});
-        TROZuMail mail;
-        mail.SetHost("127.0.0.1");
-        mail.SetPort(peer.Porta());
-        mail.TimeOut = 5000;
-        mail.From = "fiscal@empresa.test";
-        t.Componente.SetMAIL(&mail);
-        TDANFEGravador impressora;
-        impressora.SetPathPDF(t.Pasta + "/pdf/");
-        if (c.ComImpressora) t.Componente.SetDANFE(&impressora);
-
-        NotaFiscal& nota = t.NovaNota();
-        nota.Assinar();
-        TStringList mensagem;
-        mensagem.Add("Segue a NF-e da Ação.");
-        nota.EnviarEmail("cliente@destino.test", "NF-e 123", &mensagem, c.EnviaPDF);
-
-        const auto sessoes = peer.Sessoes(1);
-        ASSERT_EQ(sessoes.size(), 1u);
-        ASSERT_EQ(sessoes[0]["messages"].size(), 1u);
-        const json m = EstruturaMime(sessoes[0]["messages"][0]["data"]);
-        std::map<std::string, std::string> anexos;
-        for (const json& p : m["parts"])
-            if (p["filename"].is_string()) anexos[p["filename"]] = DecodificarBase64(p["payload"]);
-        ASSERT_EQ(anexos.size(), c.ComPDF ? 2u : 1u) << m["parts"].dump(1);
-        EXPECT_EQ(anexos[nota.NumID() + "-nfe.xml"], nota.XMLOriginal());
-        if (c.ComPDF) EXPECT_EQ(anexos[nota.NumID() + "-nfe.pdf"].rfind("%PDF-", 0), 0u);
-        EXPECT_EQ(t.Componente.Status(), stIdle);
-    }
 }
 
 TEST(NotaFiscalImpressao, WithoutAPrintingComponentEachModelNamesItsOwnPrint) {

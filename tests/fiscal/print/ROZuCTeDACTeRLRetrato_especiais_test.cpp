@@ -9,6 +9,7 @@
 
 #include "CTeFixtureModais.h"
 #include "DACTeFixture.h"
+#include "TextoTeste.h"
 #include "fiscal/print/ROZuCTeDACTeRLRetrato.h"
 #include "fiscal/xml/ROZuChaveAcesso.h"
 #include "platform/rtl/TextUtil.h"
@@ -17,8 +18,6 @@ using namespace cte;
 using namespace dacte_teste;
 
 namespace {
-
-bool Contem(const std::string& Texto, const std::string& Trecho) { return Texto.find(Trecho) != std::string::npos; }
 
 // The fixed-pitch texts of page 1 in drawing order: the annulled and substituted captions and keys here.
 std::vector<std::string> TextosFixos(const TDocumentoPreparado& d) {

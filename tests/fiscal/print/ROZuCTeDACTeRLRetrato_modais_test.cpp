@@ -9,6 +9,7 @@
 
 #include "CTeFixtureModais.h"
 #include "DACTeFixture.h"
+#include "TextoTeste.h"
 #include "fiscal/print/ROZuCTeDACTeRLRetrato.h"
 #include "platform/rtl/DateTime.h"
 
@@ -16,8 +17,6 @@ using namespace cte;
 using namespace dacte_teste;
 
 namespace {
-
-bool Contem(const std::string& Texto, const std::string& Trecho) { return Texto.find(Trecho) != std::string::npos; }
 
 // A caption that begins with another one comes first: of two captions at the same place the first one is taken.
 const std::vector<std::string> LegendasModais = {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "DACTeFixture.h"
+#include "TextoTeste.h"
 #include "fiscal/print/ROZuCTeDACTeRLRetrato.h"
 #include "fiscal/xml/pcnConversao.h"
 
@@ -28,8 +29,6 @@ void Quantidade(TCTe& c, TUnidMed Unidade, const std::string& Medida, double Val
     q.tpMed = Medida;
     q.qCarga = Valor;
 }
-
-bool Contem(const std::string& Texto, const std::string& Trecho) { return Texto.find(Trecho) != std::string::npos; }
 
 }  // namespace
 

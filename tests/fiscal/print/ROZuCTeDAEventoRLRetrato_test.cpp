@@ -1,6 +1,7 @@
 // The A4 event document, read back from the written PDF and from its prepared page.
 
 #include "fiscal/print/ROZuCTeDAEventoRLRetrato.h"
+#include "TextoTeste.h"
 
 #include <gtest/gtest.h>
 
@@ -22,8 +23,6 @@ using namespace dacte_teste;
 using namespace evento_teste;
 
 namespace {
-
-bool Contem(const std::string& Texto, const std::string& Trecho) { return Texto.find(Trecho) != std::string::npos; }
 
 // The words of page 1 drawn between the heights Abaixo and Acima and starting between Esquerda and Direita
 // (points), gathered into lines from top to bottom.

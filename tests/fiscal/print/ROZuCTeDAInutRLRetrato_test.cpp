@@ -1,6 +1,7 @@
 // The A4 inutilization document, read back from the written PDF and from its prepared page.
 
 #include "fiscal/print/ROZuCTeDAInutRLRetrato.h"
+#include "TextoTeste.h"
 
 #include <gtest/gtest.h>
 
@@ -16,11 +17,7 @@ using namespace cte;
 using namespace dacte_teste;
 using namespace evento_teste;
 
-namespace {
-
-bool Contem(const std::string& Texto, const std::string& Trecho) { return Texto.find(Trecho) != std::string::npos; }
-
-}  // namespace
+namespace {}  // namespace
 
 class DAInutilizacao : public DACTeTeste {
 protected:

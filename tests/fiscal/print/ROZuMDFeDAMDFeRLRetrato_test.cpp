@@ -9,6 +9,7 @@
 #include "DACTeFixture.h"
 #include "DAMDFeFixture.h"
 #include "TestPaths.h"
+#include "TextoTeste.h"
 #include "fiscal/mdfe/ROZuMDFe.h"
 #include "fiscal/mdfe/pmdfeMDFeR.h"
 #include "fiscal/xml/ROZuChaveAcesso.h"
@@ -26,9 +27,6 @@ protected:
         std::string texto;
         for (const std::string& t : Textos(Documento, Pagina)) texto += t + " ";
         return texto;
-    }
-    static bool Contem(const std::string& Texto, const std::string& Parte) {
-        return Texto.find(Parte) != std::string::npos;
     }
 };
 

@@ -1,0 +1,48 @@
+#pragma once
+
+// What the CT-e and MDF-e components fill into an event before sending it, from the loaded document it is about.
+
+#include <string>
+
+#include "fiscal/dfe/ROZuDFe.h"
+#include "fiscal/xml/pcnConversao.h"
+#include "platform/rtl/TextUtil.h"
+
+// What an event leaves out is taken from the loaded document of its key (the first one when it has no key): the
+// sequence 1, the environment Ambiente, the issuer Emissor, the key and, for a cancellation without a protocol,
+// the document's or the one the consult of the key finds (ConsultarChave(key) runs Consulta; when it fails, false,
+// and the consult's message is raised through the component when the authority answered). Chave and Emissor are
+// the event's key and issuer fields. With no document loaded only the sequence and the environment are set; a key
+// no loaded document has raises "Não existe <Sigla> com a chave [<key>] carregado" through the component.
+// Dados(document) gives the document's issuer and protocol.
+template <class TEvento, class TLista, class TDados, class TConsulta, class TConsultarChave>
+bool CompletarEventoPeloDocumento(TROZuDFe& Componente, TpcnTipoAmbiente Ambiente, TEvento& Evento, std::string& Chave,
+                                  std::string& Emissor, TLista& Documentos, const std::string& Sigla, TDados Dados,
+                                  TConsulta& Consulta, TConsultarChave ConsultarChave) {
+    if (Evento.nSeqEvento == 0) Evento.nSeqEvento = 1;
+    Evento.tpAmb = Ambiente;
+    if (Documentos.Empty()) return true;
+
+    const std::string chave = SomenteDigitos(Chave);
+    auto* documento = chave.empty() ? &Documentos.Items(0) : nullptr;
+    for (auto& candidato : Documentos)
+        if (!documento && candidato.NumID() == chave) documento = &candidato;
+    if (!documento) {
+        Componente.GerarException("Não existe " + Sigla + " com a chave [" + chave + "] carregado");
+        return false;
+    }
+
+    const auto [emissor, protocolo] = Dados(*documento);
+    if (Trim(Emissor).empty()) Emissor = emissor;
+    if (chave.empty()) Chave = documento->NumID();
+    if (Evento.tpEvento != teCancelamento || !Trim(Evento.detEvento.nProt).empty()) return true;
+
+    Evento.detEvento.nProt = protocolo;
+    if (!Trim(Evento.detEvento.nProt).empty()) return true;
+    if (!ConsultarChave(Chave)) {
+        if (Consulta.Respondida()) Componente.GerarException(Consulta.Msg);
+        return false;
+    }
+    Evento.detEvento.nProt = Consulta.Protocolo();
+    return true;
+}

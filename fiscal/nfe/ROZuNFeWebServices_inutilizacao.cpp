@@ -1,0 +1,169 @@
+// The inutilization of a range of NF-e numbers, and the service set's operation that runs it.
+
+#include "fiscal/nfe/ROZuNFeWebServices_inutilizacao.h"
+
+#include "fiscal/dfe/InutilizacaoDFe.h"
+#include "fiscal/nfe/ROZuNFe.h"
+#include "fiscal/nfe/pcnInutNFe.h"
+#include "fiscal/nfe/pcnRetInutNFe.h"
+#include "fiscal/xml/ROZuCalcDigito.h"
+#include "fiscal/xml/pcnAuxiliar.h"
+#include "platform/rtl/Arquivos.h"
+#include "platform/rtl/TextUtil.h"
+
+namespace nfe {
+
+namespace {
+
+constexpr int Inutilizado = 102;
+constexpr int FaixaJaPedida = 563;
+constexpr int UFBahia = 29;
+
+}  // namespace
+
+TNFeInutilizacao::TNFeInutilizacao(TROZuNFe& AOwner) : TNFeWebService(AOwner) { TNFeInutilizacao::Clear(); }
+
+void TNFeInutilizacao::Clear() {
+    TNFeWebService::Clear();
+    FStatus = stNFeInutilizacao;
+    FLayout = LayNfeInutilizacao;
+    ArqEnv = "ped-inu";
+    ArqResp = "inu";
+
+    const TWebServicesConf& ws = FPConfiguracoesNFe.WebServices();
+    Fversao.clear();
+    FTpAmb = ws.Ambiente;
+    FverAplic.clear();
+    FcStat = 0;
+    FxMotivo.clear();
+    FcUF = ws.UFCodigo();
+    FdhRecbto = 0;
+    FProtocolo.clear();
+    FXML_ProcInutNFe.clear();
+    // A name left from an earlier call would point at a file this call did not write.
+    FNomeArquivo.clear();
+}
+
+bool TNFeInutilizacao::SetJustificativa(const std::string& Valor) {
+    const std::string falha = FalhaJustificativaInutilizacao(Valor, "da Nota Fiscal Eletronica");
+    if (!falha.empty()) {
+        GerarExcecao(falha);
+        return false;
+    }
+    FJustificativa = Trim(Valor);
+    return true;
+}
+
+// The range belongs to the state that issued it: a contingency authorizer does not void numbers.
+void TNFeInutilizacao::DefinirURL() {
+    bool ok = false;
+    const TpcnModeloDF modelo = StrToModeloDF(ok, std::to_string(Modelo));
+    if (!ok) throw EROZuNFeException("Modelo Inválido: " + std::to_string(Modelo));
+    DefinirURLNoLocal(ModeloDFToNome(modelo), FPConfiguracoesNFe.WebServices().UF());
+}
+
+void TNFeInutilizacao::DefinirServicoEAction() {
+    const TGeralConfNFe& geral = FPConfiguracoesNFe.Geral();
+    if (geral.VersaoDF == ve400) {
+        // The services table may name them; otherwise those of the 4.00 WSDL.
+        if (Servico.empty()) Servico = ObterNameSpaceWSDL() + "NFeInutilizacao4";
+        if (SoapAction.empty()) SoapAction = Servico + "/nfeInutilizacaoNF";
+        return;
+    }
+    // Bahia kept the service of the older WSDL for the NF-e of 3.10 issued normally.
+    if (FPConfiguracoesNFe.WebServices().UFCodigo() == UFBahia && Modelo == 55 && geral.VersaoDF == ve310 &&
+        geral.FormaEmissao == teNormal) {
+        if (Servico.empty()) Servico = ObterNameSpaceWSDL() + "NfeInutilizacao";
+        SoapAction = Servico + "/NfeInutilizacao";
+    } else {
+        Servico = ObterNameSpaceWSDL() + "NfeInutilizacao2";
+        SoapAction = Servico;
+    }
+}
+
+void TNFeInutilizacao::DefinirDadosMsg() {
+    const TWebServicesConf& ws = FPConfiguracoesNFe.WebServices();
+    TinutNFe pedido;
+    ConfigurarOpcoesGerador(pedido.Gerador.Opcoes);
+    pedido.tpAmb = ws.Ambiente;
+    pedido.cUF = ws.UFCodigo();
+    pedido.ano = Ano;
+    pedido.CNPJ = CNPJ;
+    pedido.modelo = Modelo;
+    pedido.serie = Serie;
+    pedido.nNFIni = NumeroInicial;
+    pedido.nNFFin = NumeroFinal;
+    pedido.xJust = FJustificativa;
+    pedido.Versao = VersaoServico;
+    // The writer's alerts do not hold the request back: the authority's schema check answers them.
+    pedido.GerarXML();
+    AssinarDadosMsg(pedido.Gerador.ArquivoFormatoXML, "inutNFe", "infInut",
+                    "Falha ao assinar Inutilização Nota Fiscal Eletrônica");
+    FID = pedido.ID;
+}
+
+std::string TNFeInutilizacao::MontarPrefixoArquivo() { return Trim(SomenteDigitos(FID)); }
+
+bool TNFeInutilizacao::TratarResposta() {
+    LerRetorno({"nfeInutilizacaoNF2Result", "nfeInutilizacaoNFResult", "nfeResultMsg"});
+
+    TRetInutNFe retorno;
+    retorno.Leitor.Arquivo = RetWS;
+    retorno.LerXml();
+    Fversao = retorno.versao;
+    FTpAmb = retorno.tpAmb;
+    FverAplic = retorno.verAplic;
+    FcStat = retorno.cStat;
+    FxMotivo = retorno.xMotivo;
+    FcUF = retorno.cUF;
+    FdhRecbto = retorno.dhRecbto;
+    FProtocolo = retorno.nProt;
+    Msg = FxMotivo;
+
+    if (FcStat == Inutilizado || FcStat == FaixaJaPedida) GerarProcessado();
+    return FcStat == Inutilizado;
+}
+
+void TNFeInutilizacao::GerarProcessado() {
+    FXML_ProcInutNFe = ProcessadoInutilizacao("ProcInutNFe", VersaoServico, NAME_SPACE_NFE, DadosMsg, RetWS);
+    TArquivosConfNFe& arquivos = FPConfiguracoesNFe.Arquivos();
+    FNomeArquivo = CaminhoComBarra(arquivos.GetPathInu(arquivos.SepararPorCNPJ ? CNPJ : "", "")) +
+                   MontarPrefixoArquivo() + "-procInutNFe.xml";
+    if (arquivos.Salvar) FPDFeOwner.Gravar(FNomeArquivo, FXML_ProcInutNFe);
+}
+
+std::string TNFeInutilizacao::MontarTextoLog() {
+    return FormatarTextoLog(ModeloLogInutilizacao,
+                            {Fversao, TipoAmbienteToStr(FTpAmb), FverAplic, std::to_string(FcStat), FxMotivo,
+                             CodigoUFParaSigla(FcUF), DataHoraLog(FdhRecbto)});
+}
+
+// --- The service set's operation ---
+
+bool TWebServices::Inutiliza(const std::string& CNPJ, const std::string& AJustificativa, int Ano, int Modelo, int Serie,
+                             int NumeroInicial, int NumeroFinal) {
+    const std::string digitos = SomenteDigitos(CNPJ);
+    if (!CNPJouCPFValido(digitos)) throw EROZuNFeException("CNPJ: " + digitos + ", inválido.");
+
+    TNFeInutilizacao& inutilizacao = *FInutilizacao;
+    inutilizacao.CNPJ = digitos;
+    inutilizacao.Modelo = Modelo;
+    inutilizacao.Serie = Serie;
+    inutilizacao.Ano = Ano;
+    inutilizacao.NumeroInicial = NumeroInicial;
+    inutilizacao.NumeroFinal = NumeroFinal;
+    // A refusal the log hook handled must not send the justification of an earlier request.
+    if (!inutilizacao.SetJustificativa(AJustificativa)) return false;
+
+    if (inutilizacao.Executar()) return true;
+    FOwner.GerarException(inutilizacao.Msg);
+    return false;
+}
+
+bool TROZuNFe::Inutilizar(const std::string& ACNPJ, const std::string& AJustificativa, int AAno, int ASerie,
+                          int ANumInicial, int ANumFinal) {
+    return FWebServices.Inutiliza(ACNPJ, AJustificativa, AAno, Configuracoes().Geral().ModeloDFCodigo(), ASerie,
+                                  ANumInicial, ANumFinal);
+}
+
+}  // namespace nfe

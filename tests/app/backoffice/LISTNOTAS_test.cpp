@@ -1,0 +1,177 @@
+#include "app/backoffice/LISTNOTAS.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include "RegistroCTeFixture.h"
+#include "platform/rtl/DateTime.h"
+
+namespace {
+
+// The CT-e list over the main window's records (stored in this order): 145, 43, 44 (not outgoing), 45 and 46
+// (sent), with lines 45 (NF 9001 to Uberlandia, NF-e key ending 001) and 46 (NF 9002 to Sao Paulo); the clock on
+// 10/03/2023 14:00:00.
+class ListaCtes : public RegistroCTe {
+protected:
+    ListaCtes() {
+        NovoRegistro("145", {{"RazaoSocial", "ALFA"}, {"NaturezaOp", "Frete 145"}}, {});
+        NovoRegistro("43", {{"RazaoSocial", "BETA TRANSPORTES"}, {"nomecliente", "CLIENTE BETA"}}, {});
+        Inserir("notassai", {{"NotaFiscal", "44"}, {"Saida", ""}, {"RazaoSocial", "GAMA"}, {"Chave_acesso", "3123"}});
+        NovoRegistro("45", {{"RazaoSocial", "DELTA BETA"}, {"NaturezaOp", "Frete 45"}, {"PlacaVeiculo", "ABC1D23"}},
+                     {{{"LocalEstoque", "9001"}, {"FCI", "UBERLANDIA"}, {"Modbc", "MG"}, {"CodBarra", "CENTRO"}},
+                      {{"LocalEstoque", "9003"}, {"FCI", "UBERABA"}, {"Modbc", "MG"}, {"CodBarra", ""}}});
+        NovoRegistro("46", {{"RazaoSocial", "EPSILON"}, {"Enviada", 1}},
+                     {{{"LocalEstoque", "9002"}, {"FCI", "SAO PAULO"}, {"Modbc", "SP"}}});
+        janela_ = new TFRMLISTNOTAS(modulo_, &J());
+        TListaCtesRetaguarda(janela_).Mostrar(J().EdicaoCte());
+    }
+    ~ListaCtes() override { delete janela_.data(); }
+
+    std::string Contar(const std::string& Sql) { return Consultar(Sql).at(0).at(0).toString().toStdString(); }
+    std::vector<std::string> Numeros(const char* Lista, const char* Coluna) {
+        TDataSet& d = modulo_.DataSet(Lista);
+        std::vector<std::string> numeros;
+        const int atual = d.RecNo();
+        for (d.First(); !d.Eof(); d.Next()) numeros.push_back(d.FieldByName(Coluna).AsString());
+        d.SetRecNo(atual);
+        return numeros;
+    }
+    std::vector<std::string> Registros() { return Numeros("qnotassai", "NotaFiscal"); }
+    std::string Atual(const char* Lista, const char* Coluna) {
+        return modulo_.DataSet(Lista).FieldByName(Coluna).AsString();
+    }
+    // The row of the records list with that number.
+    int Linha(const std::string& Numero) {
+        const auto numeros = Registros();
+        return static_cast<int>(std::find(numeros.begin(), numeros.end(), Numero) - numeros.begin());
+    }
+
+    RelogioFixo relogio10_{EncodeDateTime(2023, 3, 10, 14, 0, 0)};
+    QPointer<TFRMLISTNOTAS> janela_;
+};
+
+// Shown, the window lists the outgoing records and stands on the last one.
+TEST_F(ListaCtes, MostraAsSaidasNoUltimo) {
+    EXPECT_TRUE(janela_->isVisible());
+    EXPECT_EQ(Registros(), (std::vector<std::string>{"145", "43", "45", "46"}));
+    EXPECT_EQ(Atual("qnotassai", "NotaFiscal"), "46");
+}
+
+// Each box searches its column as it was meant to (from the start, anywhere or whole) with the text bound, and
+// positions the other list where it should.
+TEST_F(ListaCtes, Buscas) {
+    struct TCaso {
+        QLineEdit* Edit;
+        const char* Texto;
+        std::vector<std::string> Registros;  // empty: the records list as it was
+        std::string RegistroAtual;
+        std::vector<std::string> Linhas;  // empty: not checked
+        std::string LinhaAtual;           // the current line's NumNota, empty: not checked
+    };
+    const TCaso casos[] = {
+        {janela_->Edit1, "4", {"43", "44", "45", "46"}, "43", {}, ""},
+        {janela_->Edit5, "900", {}, "45", {"45", "45", "46"}, "45"},
+        {janela_->Edit1, "45", {"45"}, "45", {}, "45"},
+        {janela_->Edit3, "beta", {"43", "45"}, "43", {}, ""},
+        {janela_->Edit3, "O'B", {"-"}, "", {}, ""},
+        {janela_->Edit2, "BETA", {"43"}, "43", {}, ""},
+        {janela_->Edit9, "C1D", {"45"}, "45", {}, ""},
+        {janela_->Edit11, "3123", {"44"}, "44", {}, ""},
+        {janela_->Edit11, "312%", {"44"}, "44", {}, ""},
+        {janela_->Edit4, "UBER", {}, "", {"45", "45"}, "45"},
+        {janela_->Edit7, "S", {}, "", {"46"}, "46"},
+        {janela_->Edit12, "31300912345678000195570010000000000000000002", {"45"}, "45", {"45"}, "45"},
+    };
+    for (const TCaso& c : casos) {
+        SCOPED_TRACE(c.Texto);
+        Digitar(c.Edit, c.Texto);
+        if (c.Registros == std::vector<std::string>{"-"})
+            EXPECT_TRUE(Registros().empty());
+        else if (!c.Registros.empty())
+            EXPECT_EQ(Registros(), c.Registros);
+        if (!c.RegistroAtual.empty()) EXPECT_EQ(Atual("qnotassai", "NotaFiscal"), c.RegistroAtual);
+        if (!c.Linhas.empty()) EXPECT_EQ(Numeros("tblqitensnotassai", "NumNota"), c.Linhas);
+        if (!c.LinhaAtual.empty()) EXPECT_EQ(Atual("tblqitensnotassai", "NumNota"), c.LinhaAtual);
+    }
+    EXPECT_EQ(janela_->Edit3->text(), "O'B");
+}
+
+// A double click picks the record: the main window on it with its nature, the action lines, the window hidden.
+TEST_F(ListaCtes, DuploCliqueUsaOCte) {
+    janela_->EscolherRegistro(Linha("45"));
+    EXPECT_EQ(Nota().FieldByName("NotaFiscal").AsString(), "45");
+    EXPECT_EQ(J().combobox1->currentText().toStdString(), "Frete 45");
+    ASSERT_FALSE(LinhasLog().empty());
+    EXPECT_EQ(LinhasLog().back(), "Usando CTE 45 User u 10/03/2023 14:00:00");
+    EXPECT_EQ(J().memousers->toPlainText().split('\n').back().toStdString(), "Usando CTE 45 u");
+    EXPECT_FALSE(janela_->isVisible());
+    // A click only moves the main window and the lines.
+    janela_->show();
+    janela_->ClicarRegistro(Linha("46"));
+    EXPECT_EQ(Nota().FieldByName("NotaFiscal").AsString(), "46");
+    EXPECT_EQ(Atual("tblqitensnotassai", "NumNota"), "46");
+    EXPECT_TRUE(janela_->isVisible());
+}
+
+// The deletions: asked, never of a sent CT-e, the record with every line of its number or alone.
+TEST_F(ListaCtes, Exclusoes) {
+    struct TCaso {
+        const char* Numero;
+        QPushButton* Botao;
+        std::optional<bool> Resposta;  // the question, when asked
+        bool Recusada;                 // the sent message
+        const char* Registros;         // records of that number left
+        const char* Linhas;            // lines of that number left
+    };
+    const TCaso casos[] = {
+        {"45", janela_->btnDeletarCteItens, false, false, "1", "2"},
+        {"46", janela_->btnDeletarCteItens, true, true, "1", "1"},
+        {"46", janela_->btnDeletarCte, std::nullopt, true, "1", "1"},
+        {"45", janela_->btnDeletarCteItens, true, false, "0", "0"},
+        {"43", janela_->btnDeletarCte, std::nullopt, false, "0", "0"},
+    };
+    for (const TCaso& c : casos) {
+        SCOPED_TRACE(std::string(c.Numero) + " " + c.Botao->text().toStdString());
+        janela_->ClicarRegistro(Linha(c.Numero));
+        // The lines list stands on another CT-e's line, without district: the whole CT-e goes all the same.
+        modulo_.DataSet("tblqitensnotassai").Last();
+        if (c.Resposta) prompter_.EsperarConfirmacao("Tem Certeza Que Deseja Excluir essa Nota Fiscal?", *c.Resposta);
+        if (c.Recusada)
+            prompter_.EsperarMensagem(
+                "ESTE CTE JA FOI ENVIADO A RECEITA FEDERAL E NAO PODE SER EXCLUIDO DO BANCO DE DADOS.");
+        c.Botao->click();
+        EXPECT_EQ(Contar(std::string("SELECT COUNT(*) FROM notassai WHERE NotaFiscal = '") + c.Numero + "'"),
+                  c.Registros);
+        EXPECT_EQ(Contar(std::string("SELECT COUNT(*) FROM itensnota WHERE NumNota = '") + c.Numero + "'"), c.Linhas);
+    }
+    // "Excluir itens" deletes the current line at once.
+    Digitar(janela_->Edit5, "9002");
+    janela_->btnExcluirItens->click();
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM itensnota"), "0");
+}
+
+// A cancelled blank record keeps an empty number; the sweep deletes every record without sender, two in a row too.
+TEST_F(ListaCtes, EmBrancoIncluiEVarre) {
+    prompter_.EsperarPergunta("Informe numero do CTE", " Numero: ", "", std::nullopt);
+    janela_->btnIncluirEmBranco->click();
+    prompter_.EsperarPergunta("Informe numero do CTE", " Numero: ", "", "47");
+    janela_->btnIncluirEmBranco->click();
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM notassai WHERE COALESCE(NotaFiscal, '') = '' AND RazaoSocial IS NULL"), "1");
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM notassai WHERE NotaFiscal = '47' AND RazaoSocial IS NULL"), "1");
+    janela_->btnDeletarEmBranco->click();
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM notassai WHERE COALESCE(RazaoSocial, '') = ''"), "0");
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM notassai"), "5");
+    EXPECT_EQ(Registros(), (std::vector<std::string>{"145", "43", "44", "45", "46"}));
+    EXPECT_EQ(Atual("qnotassai", "NotaFiscal"), "46");
+}
+
+}  // namespace

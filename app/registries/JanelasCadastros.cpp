@@ -21,6 +21,10 @@
 #include "app/registries/noticias.h"
 #include "app/registries/registro.h"
 #include "fiscal/cte/ROZuCTe.h"
+#include "fiscal/nfe/ROZuNFe.h"
+#include "fiscal/nfe/ROZuNFeWebServices.h"
+#include "fiscal/nfe/ROZuNFeWebServices_cadastro.h"
+#include "platform/rtl/Excecoes.h"
 
 namespace {
 
@@ -29,10 +33,11 @@ std::function<std::vector<std::string>()> AutoridadesDaSessao(const TSessaoFisca
     return [&cte = Sessao.CTe] { return cte.Configuracoes().WebServices().ArquivosCA(); };
 }
 
-// The registry query of the session's CT-e component, which sends the NF-e family's ConsCad message.
+// The registry query of the session's NF-e component; a session without one cannot ask.
 TConsultaCadastro ConsultaDaSessao(const TSessaoFiscal& Sessao) {
-    return [&cte = Sessao.CTe](const std::string& UF, const std::string& Documento) {
-        return ConsultarCadastro(cte.WebServices().ConsultaCadastro(), UF, Documento);
+    return [nfe = Sessao.NFe](const std::string& UF, const std::string& Documento) {
+        if (!nfe) throw EROZuException("Consulta de cadastro indisponível: não há componente NF-e.");
+        return ConsultarCadastro(nfe->WebServices().ConsultaCadastro(), UF, Documento);
     };
 }
 

@@ -22,6 +22,7 @@
 #include "app/registries/EMPRESAS_banco.h"
 #include "app/registries/VizinhasCadastro.h"
 #include "fiscal/nfe/ROZuNFe.h"
+#include "platform/rtl/Excecoes.h"
 #include "platform/rtl/Pastas.h"
 
 namespace {
@@ -242,6 +243,11 @@ void TFRMEMPRESAS::btnAtualizarClick() {
     e.Open();
 }
 
+TDFeSSL& TFRMEMPRESAS::Certificados() const {
+    if (!sessao_.NFe) throw EROZuException("Certificados indisponíveis: não há componente NF-e.");
+    return sessao_.NFe->SSL();
+}
+
 QLineEdit* TFRMEMPRESAS::NumSerie() const { return sessao_.Janela.findChild<QLineEdit*>("edtNumSerie"); }
 
 void TFRMEMPRESAS::GravarNumeroSerie() {
@@ -253,7 +259,7 @@ void TFRMEMPRESAS::GravarNumeroSerie() {
 }
 
 void TFRMEMPRESAS::sbtnGetCertClick() {
-    const std::string serie = sessao_.NFe->SSL().SelecionarCertificado();
+    const std::string serie = Certificados().SelecionarCertificado();
     if (QLineEdit* edit = NumSerie()) edit->setText(QString::fromStdString(serie));
     GravarNumeroSerie();
 }
@@ -261,7 +267,7 @@ void TFRMEMPRESAS::sbtnGetCertClick() {
 // The main window's certificate list (one of this window's own when it has none); OK takes the current row's
 // serial number, and either way the row takes the main window's serial.
 void TFRMEMPRESAS::sbtnNumSerieClick() {
-    TDFeSSL& ssl = sessao_.NFe->SSL();
+    TDFeSSL& ssl = Certificados();
     ssl.LerCertificadosStore();
     QWidget* iniciada = sessao_.JanelaIniciada ? sessao_.JanelaIniciada("TfrmSelecionarCertificado") : nullptr;
     auto* lista = dynamic_cast<TfrmSelecionarCertificado*>(iniciada);

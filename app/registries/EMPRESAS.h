@@ -8,6 +8,7 @@
 class QComboBox;
 class QLineEdit;
 class TDataSet;
+class TDFeSSL;
 
 // "EMPRESAS": the issuing companies of table empresa (companies database), edited through the data module's
 // tblempresa. Made by its opener each time; hiding it closes it and closing frees it. A company's signing
@@ -38,6 +39,8 @@ protected:
 
 private:
     TDataSet& Empresas() const;
+    // The certificate facade of the main window's NF-e component.
+    TDFeSSL& Certificados() const;
     QLineEdit* NumSerie() const;
     void GravarNumeroSerie();
     QWidget* CriarDados();

@@ -183,7 +183,9 @@ TEST_F(Empresas, CriarBancoDeDados) {
     const auto apagar = [this] { Banco().Executar("DROP DATABASE IF EXISTS " + Identificador(NomeBanco)); };
     apagar();
     const std::shared_ptr<void> depois(nullptr, [&](void*) { apagar(); });
-    janela_->cbVersao->setCurrentText("Nova");
+    EXPECT_EQ(janela_->cbVersao->currentText(), "Antiga");
+    static_cast<TJanelaEmpresas*>(janela_.data())->DefinirTipoCadastro("Nova");  // as the registry window does
+    EXPECT_EQ(janela_->cbVersao->currentText(), "Nova");
     prompter_.EsperarMensagem("Banco de dados criado com sucesso.");
     Clicar("btnCriarBanco");
     ASSERT_TRUE(BancoExiste(NomeBanco));

@@ -16,7 +16,8 @@ class TROZuCTe;
 }
 namespace nfe {
 class TNotasFiscais;
-}
+class TROZuNFe;
+}  // namespace nfe
 
 // What a window opened from the main window needs of the running session: the main window that owns it, the data
 // module, the CT-e component, the fiscal task runner, the CT-e editor's pickers (into which the window families put
@@ -36,6 +37,8 @@ struct TSessaoFiscal {
     nfe::TNotasFiscais* NotasFiscais = nullptr;
     // The main window's fiscal and mail settings as they stand now (null for none).
     std::function<TAjustesFiscaisJanela()> AjustesFiscais = {};
+    // The main window's NF-e component: its certificate facade and its registry query (null for none).
+    nfe::TROZuNFe* NFe = nullptr;
 
     // The folders of the company open in the data module (tblempresa's Nome); ENomeEmpresaInvalido for a name
     // that cannot be a folder.

@@ -100,7 +100,8 @@ TSessaoFiscal Tfrmnota::Sessao() {
             [this](const std::string& Classe) { return Janela(Classe); },
             [this](const std::string& Botao) { return Lancar(Botao); },
             &NotasFiscais(),
-            [this] { return AjustesFiscaisJanela(); }};
+            [this] { return AjustesFiscaisJanela(); },
+            &ROZuNFe1()};
 }
 cte::TROZuCTeDACTeRL& Tfrmnota::ROZuCTeDACTeRL1() const { return componentes_->ROZuCTeDACTeRL1; }
 nfe::TROZuNFe& Tfrmnota::ROZuNFe1() const { return componentes_->ROZuNFe1; }

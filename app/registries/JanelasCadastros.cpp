@@ -7,9 +7,11 @@
 #include "app/base/SessaoFiscal.h"
 #include "app/registries/CONSSIN.h"
 #include "app/registries/ConsultaIBGEPrograma.h"
+#include "app/registries/EMPRESAS.h"
 #include "app/registries/LOCREPPED.h"
 #include "app/registries/REGISTROtransp.h"
 #include "app/registries/REP.h"
+#include "app/registries/TRANSPORTADORAS.h"
 #include "app/registries/agenda.h"
 #include "app/registries/clientes.h"
 #include "app/registries/consclireceita.h"
@@ -19,6 +21,10 @@
 #include "app/registries/noticias.h"
 #include "app/registries/registro.h"
 #include "fiscal/cte/ROZuCTe.h"
+#include "fiscal/nfe/ROZuNFe.h"
+#include "fiscal/nfe/ROZuNFeWebServices.h"
+#include "fiscal/nfe/ROZuNFeWebServices_cadastro.h"
+#include "platform/rtl/Excecoes.h"
 
 namespace {
 
@@ -27,16 +33,23 @@ std::function<std::vector<std::string>()> AutoridadesDaSessao(const TSessaoFisca
     return [&cte = Sessao.CTe] { return cte.Configuracoes().WebServices().ArquivosCA(); };
 }
 
-// The registry query of the session's CT-e component, which sends the NF-e family's ConsCad message.
+// The registry query of the session's NF-e component; a session without one cannot ask.
 TConsultaCadastro ConsultaDaSessao(const TSessaoFiscal& Sessao) {
-    return [&cte = Sessao.CTe](const std::string& UF, const std::string& Documento) {
-        return ConsultarCadastro(cte.WebServices().ConsultaCadastro(), UF, Documento);
+    return [nfe = Sessao.NFe](const std::string& UF, const std::string& Documento) {
+        if (!nfe) throw EROZuException("Consulta de cadastro indisponível: não há componente NF-e.");
+        return ConsultarCadastro(nfe->WebServices().ConsultaCadastro(), UF, Documento);
     };
 }
 
 template <typename Janela>
 void Registrar(const char* Classe) {
     RegistrarJanela(Classe, [](QWidget* Dono) -> QWidget* { return new Janela(SessaoDaJanela(Dono).Modulo, Dono); });
+}
+
+// The window made on the session of the owner the opener gives.
+template <typename Janela>
+void RegistrarNaSessao(const char* Classe) {
+    RegistrarJanela(Classe, [](QWidget* Dono) -> QWidget* { return new Janela(SessaoDaJanela(Dono), Dono); });
 }
 
 // The window, and its role in the CT-e editor's pickers when the owner is the main window.
@@ -70,6 +83,8 @@ void RegistrarJanelasCadastros() {
         return new Tfrmlercodigobarra(sessao.ArquivoConfiguracao, AutoridadesDaSessao(sessao), Dono);
     });
     RegistrarJanela("Tfrmnoticias", [](QWidget* Dono) -> QWidget* { return new Tfrmnoticias(Dono); });
+    RegistrarNaSessao<TFRMTRANSPORTADORAS>("TFRMTRANSPORTADORAS");
+    RegistrarNaSessao<TFRMEMPRESAS>("TFRMEMPRESAS");
     Registrar<Tfrmregistro>("Tfrmregistro");
     Registrar<Tfrmibge>("Tfrmibge");
     Registrar<Tfrmagenda>("Tfrmagenda");

@@ -16,10 +16,10 @@
 #include "app/base/JanelaComModo.h"
 #include "app/base/JanelasVizinhas.h"
 #include "app/base/NavegacaoEnter.h"
-#include "app/base/PortaisConsulta.h"
 #include "app/base/Prompter.h"
 #include "app/base/RotinasGerais.h"
 #include "app/dados/module.h"
+#include "app/registries/VizinhasCadastro.h"
 #include "app/registries/ibge.h"
 #include "app/registries/registro.h"
 #include "fiscal/cte/ROZuCTe.h"
@@ -99,11 +99,7 @@ TFRMclientes::TFRMclientes(Tfrmmodule& Modulo, cte::TROZuCTe& CTe, std::string A
     : QDialog(Dono), modulo_(Modulo), cte_(CTe) {
     setObjectName("TFRMclientes");
     setWindowTitle("Clientes e Fornecedores");
-    ROZuCEP1.SetWebService(wsRepublicaVirtual);
-    ROZuCEP1.PesquisarIBGE = true;
-    ROZuCEP1.FonteEnderecos = [arquivo = std::move(ArquivoConfiguracao)](const std::string& Chave) {
-        return EnderecoConfigurado(Chave, arquivo);
-    };
+    ConfigurarCepCadastro(ROZuCEP1, std::move(ArquivoConfiguracao));
     ROZuCEP1.OnBuscaEfetuada = [this](const TROZuCEPWSClass&) { MostrarEnderecos(); };
 
     PageControl1 = new QTabWidget(this);

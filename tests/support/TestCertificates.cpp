@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "TestPaths.h"
+#include "platform/rtl/OpenSSL.h"
 
 extern char** environ;
 
@@ -26,3 +27,18 @@ const std::string& PastaCertificadosTeste() {
 }
 
 std::string CertificadoTeste(const std::string& Arquivo) { return PastaCertificadosTeste() + "/" + Arquivo; }
+
+std::string PFXSemCNPJTeste() {
+    BIOPtr pem(BIO_new_file(CertificadoTeste("server.pem").c_str(), "r"));
+    X509Ptr certificado(PEM_read_bio_X509(pem.get(), nullptr, nullptr, nullptr));
+    BIOPtr chave(BIO_new_file(CertificadoTeste("server.key").c_str(), "r"));
+    EVP_PKEYPtr privada(PEM_read_bio_PrivateKey(chave.get(), nullptr, nullptr, nullptr));
+    PKCS12Ptr p12(
+        PKCS12_create(SenhaCertificadoTeste, "servidor", privada.get(), certificado.get(), nullptr, 0, 0, 0, 0, 0));
+    if (!p12) throw std::runtime_error("PKCS12_create: " + ErrosOpenSSL());
+    unsigned char* bytes = nullptr;
+    const int tamanho = i2d_PKCS12(p12.get(), &bytes);
+    std::string dados(reinterpret_cast<const char*>(bytes), static_cast<size_t>(tamanho));
+    OPENSSL_free(bytes);
+    return dados;
+}

@@ -11,6 +11,10 @@ std::string CertificadoTeste(const std::string& Arquivo);
 
 inline constexpr const char* SenhaCertificadoTeste = "1234";
 
+// The test server's certificate and key as PFX bytes (password SenhaCertificadoTeste): a certificate without a
+// company number.
+std::string PFXSemCNPJTeste();
+
 // The subject the fake authority reports for the A1 test certificate.
 inline constexpr const char* SujeitoA1 =
     "commonName=EMPRESA TESTE LTDA:12345678000195, organizationName=ICP-Brasil, "

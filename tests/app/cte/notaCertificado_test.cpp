@@ -17,25 +17,8 @@
 #include "platform/certstore/PastaCertificados.h"
 #include "platform/rtl/Arquivos.h"
 #include "platform/rtl/DateTime.h"
-#include "platform/rtl/OpenSSL.h"
 
 namespace {
-
-// The test server's certificate and key as PFX bytes: a certificate without a company number.
-std::string PFXSemCNPJ() {
-    BIOPtr pem(BIO_new_file(CertificadoTeste("server.pem").c_str(), "r"));
-    X509Ptr certificado(PEM_read_bio_X509(pem.get(), nullptr, nullptr, nullptr));
-    BIOPtr chave(BIO_new_file(CertificadoTeste("server.key").c_str(), "r"));
-    EVP_PKEYPtr privada(PEM_read_bio_PrivateKey(chave.get(), nullptr, nullptr, nullptr));
-    PKCS12Ptr p12(
-        PKCS12_create(SenhaCertificadoTeste, "servidor", privada.get(), certificado.get(), nullptr, 0, 0, 0, 0, 0));
-    EXPECT_TRUE(p12) << ErrosOpenSSL();
-    unsigned char* bytes = nullptr;
-    const int tamanho = i2d_PKCS12(p12.get(), &bytes);
-    std::string dados(reinterpret_cast<const char*>(bytes), static_cast<size_t>(tamanho));
-    OPENSSL_free(bytes);
-    return dados;
-}
 
 std::vector<std::string> Linha(const QTableWidget* Grade, int Linha) {
     std::vector<std::string> celulas;
@@ -50,7 +33,7 @@ std::vector<std::string> Linha(const QTableWidget* Grade, int Linha) {
 class Certificados : public JanelaConfiguracao {
 protected:
     Certificados()
-        : serieSemCNPJ_(loja_.Adicionar(PFXSemCNPJ(), SenhaCertificadoTeste)),
+        : serieSemCNPJ_(loja_.Adicionar(PFXSemCNPJTeste(), SenhaCertificadoTeste)),
           serieA1_(loja_.Adicionar(LerArquivoBytes(CertificadoTeste("a1.pfx")), SenhaCertificadoTeste)) {
         TDFeSSL& ssl = J().ROZuCTe1().SSL();
         ssl.LerCertificadosStore();

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "BancoTeste.h"
-#include "ColunasServidorFixture.h"
+#include "ColunasServidor.h"
 #include "app/dados/CriacaoBanco.h"
 #include "platform/db/EscritorDDL.h"
 #include "platform/rtl/TextUtil.h"

@@ -11,7 +11,7 @@
 #include "FakeAuthority.h"
 #include "NavegadorFixture.h"
 #include "Schemas.h"
-#include "ServicosCTeTeste.h"
+#include "ServicosNFeTeste.h"
 #include "TestCertificates.h"
 #include "TestPaths.h"
 #include "app/base/JanelaEmpresas.h"
@@ -21,6 +21,9 @@
 #include "app/registries/CONSSIN.h"
 #include "app/registries/NavegadorEmbutido.h"
 #include "app/registries/clientes.h"
+#include "fiscal/nfe/ROZuNFe.h"
+#include "fiscal/nfe/ROZuNFeWebServices.h"
+#include "fiscal/nfe/ROZuNFeWebServices_cadastro.h"
 
 namespace {
 
@@ -60,7 +63,7 @@ std::string RespostaCadastro(const std::string& Documento, const std::string& No
 
 nlohmann::json RegraCadastro(const nlohmann::json& Regra) {
     nlohmann::json r = Regra;
-    r["match"] = {{"path", "CTeConsultaCadastro"}};
+    r["match"] = {{"path", "NfeConsultaCadastro"}};
     return r;
 }
 
@@ -71,7 +74,7 @@ public:
 };
 
 // The window over the fixture's data, with a main window holding the library lists and a companies window;
-// its pages on two lookup peers (HTTPS with the test CA, and plain HTTP), its registry query through the CT-e
+// its pages on two lookup peers (HTTPS with the test CA, and plain HTTP), its registry query through the NF-e
 // component at the fake authority, which demands the test A1.
 class ConsultaSintegra : public CadastrosTeste {
 protected:
@@ -98,7 +101,7 @@ protected:
     ~ConsultaSintegra() override { executor_.AguardarTermino(); }
 
     TSessaoFiscal Sessao() {
-        return {
+        TSessaoFiscal sessao{
             principal_,
             modulo_,
             cte_,
@@ -106,14 +109,17 @@ protected:
             seletores_,
             configuracao_,
             [this](const std::string& Classe) -> QWidget* { return Classe == "TFRMEMPRESAS" ? &empresas_ : nullptr; }};
+        sessao.NFe = &nfe_;
+        return sessao;
     }
+    // The query as the window's maker gives it: the session's NF-e component.
     TConsultaCadastro ConsultaDoComponente() {
         return [this](const std::string& UF, const std::string& Documento) {
-            return ConsultarCadastro(cte_.WebServices().ConsultaCadastro(), UF, Documento);
+            return ConsultarCadastro(nfe_.WebServices().ConsultaCadastro(), UF, Documento);
         };
     }
     void ConectarComponente() {
-        auto& c = cte_.Configuracoes();
+        auto& c = nfe_.Configuracoes();
         c.Geral().SetSSLCryptLib(cryOpenSSL);
         c.Geral().SetSSLXmlSignLib(xsLibXml2);
         c.Geral().SetSSLHttpLib(httpWinHttp);
@@ -124,9 +130,11 @@ protected:
         c.WebServices().Ambiente = taHomologacao;
         c.WebServices().Salvar = false;
         c.WebServices().SetArquivosCA({CertificadoTeste("ca.pem")});
-        c.Arquivos().SetPathSchemas(PastaSchemasCTe());
-        c.Arquivos().SetIniServicos(GravarServicosCTeTeste(estacao_.Base(), autoridade_.Url("")));
-        cte_.SSL().ArquivosCA = {CertificadoTeste("ca.pem")};
+        c.Arquivos().SetPathSchemas(PastaSchemasNFe());
+        c.Arquivos().SetIniServicos(GravarServicosNFeTeste(estacao_.Base(), autoridade_.Url("")));
+        nfe_.SSL().ArquivosCA = {CertificadoTeste("ca.pem")};
+        // The pages are trusted through the CT-e component's authorities, as the program's.
+        cte_.Configuracoes().WebServices().SetArquivosCA({CertificadoTeste("ca.pem")});
     }
 
     // Types the state and the document and waits for the query to end.
@@ -166,6 +174,7 @@ protected:
     TEstacaoTeste estacao_;
     std::string configuracao_ = estacao_.Base() + "/talvi.ini";
     TFakeAuthority autoridade_;
+    nfe::TROZuNFe nfe_;
     TPeerConsulta https_;
     TPeerConsulta http_;
     QWidget principal_;

@@ -47,6 +47,9 @@ protected:
                 ufnormal,
                 codestnormal,
                 IDestrangeiro,
+                saidapais,
+                codpaisext,
+                paisext,
                 {},
                 {},
                 {}};
@@ -58,7 +61,8 @@ protected:
     QWidget principal_;
     TSeletoresCte seletores_;
     TExecutorFiscal executor_;
-    std::string cMunIni1, xmun1, ufmun1, codmunnormal, cidadenormal, ufnormal, codestnormal, IDestrangeiro;
+    std::string cMunIni1, xmun1, ufmun1, codmunnormal, cidadenormal, ufnormal, codestnormal, IDestrangeiro, saidapais,
+        codpaisext, paisext;
 };
 
 TEST_F(EscolhasCadastros, FabricasFazemAsJanelasEPapeisSoParaAPrincipal) {

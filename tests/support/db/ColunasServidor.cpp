@@ -1,4 +1,4 @@
-#include "ColunasServidorFixture.h"
+#include "ColunasServidor.h"
 
 #include <ostream>
 

@@ -1,0 +1,297 @@
+#include "app/registries/EMPRESAS.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHideEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "app/base/CamposDataSet.h"
+#include "app/base/ControlesDados.h"
+#include "app/base/FabricaControles.h"
+#include "app/base/NavegacaoEnter.h"
+#include "app/base/Prompter.h"
+#include "app/base/RotinasGerais.h"
+#include "app/base/SelecionarCertificado.h"
+#include "app/dados/module.h"
+#include "app/registries/CONSSIN_gravacao.h"
+#include "app/registries/EMPRESAS_banco.h"
+#include "app/registries/VizinhasCadastro.h"
+#include "fiscal/nfe/ROZuNFe.h"
+#include "platform/rtl/Excecoes.h"
+#include "platform/rtl/Pastas.h"
+
+namespace {
+
+// The company's edits, in the order Enter and Tab go through them; Codigo, the key, has a hidden one.
+const std::pair<const char*, const char*> Edits[] = {
+    {"CNPJ", "CNPJ/CPF"},
+    {"InscEstadual", "Inscrição Estadual"},
+    {"Nome", "Razão Social"},
+    {"Fantasia", "Fantasia"},
+    {"Endereco", "Endereço"},
+    {"Num", "Número"},
+    {"Complemento", "Complemento"},
+    {"Bairro", "Bairro"},
+    {"Cidade", "Cidade"},
+    {"Estado", "UF"},
+    {"Cep", "Cep"},
+    {"Codcidade", "Cod Municipio"},
+    {"Codest", "Cod Estado"},
+    {"Telefone", "Telefone"},
+    {"Fax", "Fax"},
+    {"Data de Cadastro", "Data de Cadastro"},
+    {"@email", "E-mail"},
+    {"email1", "E-mail 1"},
+    {"email2", "E-mail 2"},
+    {"email3", "E-mail 3"},
+    {"CodEmp", "Número da Empresa"},
+    {"Usuario", "Usuário"},
+    {"Contabilidade", "Cnpj da Contabilidade"},
+    {"AIDF", "RNTC/ANTT"},
+    {"Cpf", "Cpf"},
+    {"Filial", "Filial"},
+    {"Obs", "Obs"},
+    {"xseg", "Seguradora"},
+    {"cnpjseg", "CNPJ da Seguradora"},
+    {"apol", "Apólice"},
+    {"SSLLib", "SSLLib"},
+    {"CryptLib", "CryptLib"},
+    {"HttpLib", "HttpLib"},
+    {"XmlSignLib", "XmlSignLib"},
+    {"ssltype", "SSLType"},
+};
+
+struct TListaEmpresa {
+    const char* Nome;
+    const char* Campo;
+    const char* Rotulo;
+    std::vector<const char*> Itens;
+};
+const TListaEmpresa Listas[] = {
+    {"cbRegime", "TipoCadastro", "Regime", {"SN", "DC"}},
+    {"cbModalidade", "Cnae", "MODALIDADE", {"NORMAL", "RET", "CTE"}},
+    {"cbPermitir", "Permitir", "Permitir Envio de XMLs", {"Permitir", "Negar"}},
+};
+
+// What the companies table demands before a post, when the window left it empty: the same as a company started
+// from a registry page gets.
+const std::pair<const char*, const char*> Obrigatorios[] = {{"Permitir", "Negar"}, {"Contabilidade", "0"}};
+
+struct TBotaoEmpresa {
+    const char* Nome;
+    const char* Texto;
+    void (TFRMEMPRESAS::*Acao)();
+};
+const TBotaoEmpresa Botoes[] = {
+    {"btnIncluir", "&Incluir", &TFRMEMPRESAS::btnIncluirClick},
+    {"btnAlterar", "&Alterar", nullptr},
+    {"btnAtualizar", "A&tualizar", &TFRMEMPRESAS::btnAtualizarClick},
+    {"btnAnterior", "&Anterior", nullptr},
+    {"btnProximo", "&Proximo", nullptr},
+    {"btnGravar", "&Gravar", &TFRMEMPRESAS::btnGravarClick},
+    {"btnExcluir", "&Excluir", &TFRMEMPRESAS::btnExcluirClick},
+    {"btnLocalizar", "&Localizar ", nullptr},
+    {"btnSair", "&Sair", nullptr},
+};
+
+constexpr int ColunasDeEdits = 3;
+
+void Abrir(TDataSet& Ds) {
+    if (!Ds.Active()) Ds.Open();
+}
+
+}  // namespace
+
+TFRMEMPRESAS::TFRMEMPRESAS(const TSessaoFiscal& Sessao, QWidget* Dono) : QDialog(Dono), sessao_(Sessao) {
+    setObjectName("TFRMEMPRESAS");
+    setWindowTitle("EMPRESAS");
+    setAttribute(Qt::WA_DeleteOnClose);
+    auto* corpo = new QVBoxLayout(this);
+    corpo->addWidget(CriarDados());
+    corpo->addWidget(CriarCertificado());
+    corpo->addStretch(1);
+    auto* botoes = new QHBoxLayout;
+    for (const TBotaoEmpresa& d : Botoes) {
+        auto* botao = controles::Botao(d.Nome, d.Texto, this);
+        const std::string nome = d.Nome;
+        connect(botao, &QPushButton::clicked, this, [this, d, nome] {
+            if (d.Acao) return (this->*d.Acao)();
+            if (nome == "btnSair") return static_cast<void>(close());
+            if (nome == "btnAlterar") Empresas().Edit();
+            if (nome == "btnAnterior") Empresas().Prior();
+            if (nome == "btnProximo") Empresas().Next();
+        });
+        botoes->addWidget(botao);
+    }
+    corpo->addLayout(botoes);
+    (new TNavegacaoEnter(this))->Instalar(this);
+}
+
+QWidget* TFRMEMPRESAS::CriarDados() {
+    auto* dados = new QWidget(this);
+    auto* grade = new QGridLayout(dados);
+    grade->setContentsMargins(0, 0, 0, 0);
+    TDataSource& fonte = sessao_.Modulo.DataSource("DTSEMPRESA");
+    int i = 0;
+    const auto colocar = [&](const char* Rotulo, QWidget* Controle) {
+        grade->addWidget(controles::Rotulo("", Rotulo, dados), i / ColunasDeEdits, (i % ColunasDeEdits) * 2);
+        grade->addWidget(Controle, i / ColunasDeEdits, (i % ColunasDeEdits) * 2 + 1);
+        ++i;
+    };
+    for (const auto& [campo, rotulo] : Edits) {
+        auto* edit = controles::Edit(("edt" + std::string(campo)).c_str(), "", dados);
+        LigarEdit(edit, fonte, campo);
+        colocar(rotulo, edit);
+    }
+    for (const TListaEmpresa& l : Listas) {
+        auto* lista = controles::Lista(l.Nome, dados);
+        for (const char* item : l.Itens) lista->addItem(item);
+        LigarCombo(lista, fonte, l.Campo);
+        colocar(l.Rotulo, lista);
+    }
+    auto* codigo = controles::Edit("edtCodigo", "", dados);
+    LigarEdit(codigo, fonte, "Codigo");
+    codigo->hide();
+    return dados;
+}
+
+QWidget* TFRMEMPRESAS::CriarCertificado() {
+    auto* painel = new QWidget(this);
+    auto* linha = new QHBoxLayout(painel);
+    linha->setContentsMargins(0, 0, 0, 0);
+    linha->addWidget(controles::Rotulo("", "Num_Serie Certificado", painel));
+    auto* serie = controles::Edit("edtnumeroserie", "", painel);
+    LigarEdit(serie, sessao_.Modulo.DataSource("DTSEMPRESA"), "numeroserie");
+    linha->addWidget(serie, 1);
+    auto* escolher = controles::BotaoLateral("sbtnGetCert", "...", "Escolher o certificado", painel);
+    connect(escolher, &QToolButton::clicked, this, [this] { sbtnGetCertClick(); });
+    linha->addWidget(escolher);
+    auto* listar = controles::BotaoLateral("sbtnNumSerie", "Lista", "Listar os certificados instalados", painel);
+    connect(listar, &QToolButton::clicked, this, [this] { sbtnNumSerieClick(); });
+    linha->addWidget(listar);
+    linha->addSpacing(24);
+    linha->addWidget(controles::Rotulo("", "VERSAO DO SERVIDOR", painel));
+    cbVersao = controles::Lista("cbVersao", painel);
+    cbVersao->addItems({"Antiga", "Nova"});
+    linha->addWidget(cbVersao);
+    auto* criar = controles::Botao("btnCriarBanco", "Criar Banco de dados", painel);
+    connect(criar, &QPushButton::clicked, this, [this] { btnCriarBancoClick(); });
+    linha->addWidget(criar);
+    return painel;
+}
+
+TDataSet& TFRMEMPRESAS::Empresas() const { return sessao_.Modulo.DataSet("tblempresa"); }
+
+void TFRMEMPRESAS::DefinirTipoCadastro(const std::string& Tipo) {
+    cbVersao->setCurrentText(QString::fromStdString(Tipo));
+}
+
+void TFRMEMPRESAS::showEvent(QShowEvent* Evento) {
+    Tentar([this] { Abrir(Empresas()); });
+    QDialog::showEvent(Evento);
+}
+
+// Hidden by the program (not minimized): the window closes, and with it goes.
+void TFRMEMPRESAS::hideEvent(QHideEvent* Evento) {
+    QDialog::hideEvent(Evento);
+    if (!Evento->spontaneous()) close();
+}
+
+// The registry window starts the company row; its data folder is copied from the template meanwhile.
+void TFRMEMPRESAS::btnIncluirClick() {
+    TDataSet& e = Empresas();
+    e.Close();
+    e.Open();
+    MostrarVizinha(sessao_, this, "TFRMCONSSINt", "SINTEGRA", std::string(ModoMatriz));
+    try {
+        CopiarPastaDados(PastaInstalacao());
+    } catch (const std::exception& Falha) {
+        Prompter().Erro(Falha.what());
+    }
+    if (e.IsEmpty() && !e.Editando()) return;
+    if (!e.Editando()) e.Edit();
+    e.FieldByName("FILIAL1").SetAsInteger(0);
+}
+
+void TFRMEMPRESAS::btnGravarClick() {
+    TDataSet& e = Empresas();
+    Abrir(e);
+    if (!e.Editando()) e.Edit();
+    if (e.FieldByName("Cnae").AsString().empty())
+        return Prompter().Mensagem("DEFINA A MODALIDADE DA EMPRESA CASO SEJA DEBITO/CREDITO SE ENQUADRA NA RET");
+    if (e.FieldByName("TipoCadastro").AsString().empty())
+        return Prompter().Mensagem("DEFINA o regime da empresa SN DC");
+    for (const auto& [campo, valor] : Obrigatorios)
+        if (e.FieldByName(campo).AsString().empty()) e.FieldByName(campo).SetAsString(valor);
+    e.Post();
+    e.ApplyUpdates();
+    Abrir(e);
+}
+
+void TFRMEMPRESAS::btnExcluirClick() {
+    if (Prompter().Confirmar("Confirma a Exclusao deste ")) Empresas().Delete();
+}
+
+void TFRMEMPRESAS::btnAtualizarClick() {
+    TDataSet& e = Empresas();
+    e.Close();
+    e.Open();
+}
+
+TDFeSSL& TFRMEMPRESAS::Certificados() const {
+    if (!sessao_.NFe) throw EROZuException("Certificados indisponíveis: não há componente NF-e.");
+    return sessao_.NFe->SSL();
+}
+
+QLineEdit* TFRMEMPRESAS::NumSerie() const { return sessao_.Janela.findChild<QLineEdit*>("edtNumSerie"); }
+
+void TFRMEMPRESAS::GravarNumeroSerie() {
+    TDataSet& e = Empresas();
+    Abrir(e);
+    if (!e.Editando()) e.Edit();
+    const QLineEdit* serie = NumSerie();
+    TextoCabivel(e, "numeroserie", serie ? serie->text().toStdString() : std::string());
+}
+
+void TFRMEMPRESAS::sbtnGetCertClick() {
+    const std::string serie = Certificados().SelecionarCertificado();
+    if (QLineEdit* edit = NumSerie()) edit->setText(QString::fromStdString(serie));
+    GravarNumeroSerie();
+}
+
+// The main window's certificate list (one of this window's own when it has none); OK takes the current row's
+// serial number, and either way the row takes the main window's serial.
+void TFRMEMPRESAS::sbtnNumSerieClick() {
+    TDFeSSL& ssl = Certificados();
+    ssl.LerCertificadosStore();
+    QWidget* iniciada = sessao_.JanelaIniciada ? sessao_.JanelaIniciada("TfrmSelecionarCertificado") : nullptr;
+    auto* lista = dynamic_cast<TfrmSelecionarCertificado*>(iniciada);
+    if (!lista) lista = new TfrmSelecionarCertificado(this);
+    lista->Listar(ssl.ListaCertificados());
+    if (lista->exec() == QDialog::Accepted)
+        if (QLineEdit* edit = NumSerie()) edit->setText(QString::fromStdString(lista->NumeroSerieAtual()));
+    GravarNumeroSerie();
+}
+
+// "Antiga" and "Nova" alike make the database Nome: the server names its folders itself.
+void TFRMEMPRESAS::btnCriarBancoClick() {
+    const QString versao = cbVersao->currentText();
+    if (versao != "Antiga" && versao != "Nova") return;
+    TDataSet& e = Empresas();
+    Abrir(e);
+    const std::string nome = e.FieldByName("Nome").AsString();
+    try {
+        if (CriarBancoEmpresa(sessao_.Modulo.zconection_talviemp, nome) == TCriacaoBanco::Existente)
+            return Prompter().Mensagem("O banco de dados \"" + nome + "\" já existe; nada foi alterado.");
+        Prompter().Mensagem("Banco de dados criado com sucesso.");
+    } catch (const ENomeBancoInvalido& Falha) {
+        Prompter().Mensagem(Falha.what());
+    } catch (const std::exception& Falha) {
+        Prompter().Erro("Não foi possível criar o banco de dados \"" + nome + "\": " + Falha.what());
+    }
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QDialog>
+
+#include "app/base/JanelaEmpresas.h"
+#include "app/base/SessaoFiscal.h"
+
+class QComboBox;
+class QLineEdit;
+class TDataSet;
+class TDFeSSL;
+
+// "EMPRESAS": the issuing companies of table empresa (companies database), edited through the data module's
+// tblempresa. Made by its opener each time; hiding it closes it and closing frees it. A company's signing
+// certificate is chosen through the certificate facade of the main window's NF-e component, into the main
+// window's edtNumSerie and the row's numeroserie. "Criar Banco de dados" makes the company's own database, named
+// after Nome, on the configured server ("VERSAO DO SERVIDOR": "Antiga" or "Nova", which the taxpayer-registry
+// window sets for a new company); "&Incluir" starts a company from the registry window in mode "MATRIZ" and
+// prepares its data folder from the template dados0.
+class TFRMEMPRESAS : public QDialog, public TJanelaEmpresas {
+public:
+    TFRMEMPRESAS(const TSessaoFiscal& Sessao, QWidget* Dono);
+
+    void DefinirTipoCadastro(const std::string& Tipo) override;
+
+    QComboBox* cbVersao;  // "VERSAO DO SERVIDOR"
+
+    void btnIncluirClick();     // "&Incluir"
+    void btnGravarClick();      // "&Gravar"
+    void btnExcluirClick();     // "&Excluir"
+    void btnAtualizarClick();   // "A&tualizar"
+    void sbtnGetCertClick();    // the facade's certificate choice
+    void sbtnNumSerieClick();   // the certificate list
+    void btnCriarBancoClick();  // "Criar Banco de dados"
+
+protected:
+    void showEvent(QShowEvent* Evento) override;
+    void hideEvent(QHideEvent* Evento) override;
+
+private:
+    TDataSet& Empresas() const;
+    // The certificate facade of the main window's NF-e component.
+    TDFeSSL& Certificados() const;
+    QLineEdit* NumSerie() const;
+    void GravarNumeroSerie();
+    QWidget* CriarDados();
+    QWidget* CriarCertificado();
+
+    TSessaoFiscal sessao_;
+};

@@ -1,0 +1,64 @@
+#include "app/registries/EMPRESAS_banco.h"
+
+#include <filesystem>
+
+#include "app/base/PastasEmpresa.h"
+#include "app/dados/CriacaoBanco.h"
+#include "platform/db/ConexaoBanco.h"
+#include "platform/db/EscritorDDL.h"
+#include "platform/rtl/Arquivos.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr size_t MaiorNomeBanco = 64;
+
+void ValidarNomeBanco(const std::string& Nome) {
+    try {
+        ValidarNomeEmpresa(Nome);
+    } catch (const ENomeEmpresaInvalido& e) {
+        throw ENomeBancoInvalido(e.what());
+    }
+    if (Nome.size() > MaiorNomeBanco || Nome.back() == ' ')
+        throw ENomeBancoInvalido("O nome \"" + Nome +
+                                 "\" não serve para um banco de dados: até 64 caracteres, sem espaço no final.");
+}
+
+bool BancoExiste(TConexaoBanco& Conexao, const std::string& Nome) {
+    return !Conexao
+                .Consultar("SELECT 1 FROM information_schema.SCHEMATA WHERE SCHEMA_NAME = ?",
+                           {QString::fromStdString(Nome)})
+                .empty();
+}
+
+}  // namespace
+
+TCriacaoBanco CriarBancoEmpresa(TConexaoBanco& Conexao, const std::string& Nome) {
+    ValidarNomeBanco(Nome);
+    if (BancoExiste(Conexao, Nome)) return TCriacaoBanco::Existente;
+    try {
+        CriarBancoDoEsquema(Conexao, TBancoEsquema::Empresa, Nome);
+    } catch (...) {
+        Conexao.ExecutarProtegido("DROP DATABASE IF EXISTS " + Identificador(Nome));
+        throw;
+    }
+    return TCriacaoBanco::Criado;
+}
+
+std::string CopiarPastaDados(const std::string& Instalacao) {
+    const fs::path base(Instalacao);
+    const fs::path modelo = base / "dados0";
+    if (!fs::is_directory(modelo))
+        throw EInOutError("A pasta modelo \"" + modelo.string() + "\" não existe; nada foi copiado.");
+    fs::path destino;
+    for (int n = 1; fs::exists(destino = base / ("dados" + std::to_string(n))); ++n) {
+    }
+    if (!fs::create_directory(destino))
+        throw EInOutError("A pasta \"" + destino.string() + "\" já existe; nada foi copiado.");
+    for (const fs::directory_entry& item : fs::recursive_directory_iterator(modelo)) {
+        if (item.is_symlink() || !item.is_regular_file()) continue;  // links are not followed
+        CopiarArquivo(item.path().string(), (destino / fs::relative(item.path(), modelo)).string());
+    }
+    return destino.string();
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+#include "platform/rtl/Excecoes.h"
+
+class TConexaoBanco;
+
+// The work of the companies window that needs no window: a company's own database and its data folder.
+
+// A name the company database cannot take; nothing was asked of the server.
+class ENomeBancoInvalido : public EROZuException {
+public:
+    using EROZuException::EROZuException;
+};
+
+enum class TCriacaoBanco { Criado, Existente };
+
+// Makes the company database Nome on Conexao's server with every table of the company schema. A name that fails
+// ValidarNomeEmpresa or the server's rules (at most 64 characters, no blank at the end) raises ENomeBancoInvalido
+// before anything is asked. An existing database is left untouched (Existente). When the making fails part-way,
+// the new database is dropped and the server's error raised.
+TCriacaoBanco CriarBancoEmpresa(TConexaoBanco& Conexao, const std::string& Nome);
+
+// Copies the files of the template folder Instalacao/dados0 into a new Instalacao/dados<n>, n the lowest number
+// from 1 whose folder does not exist, and returns that folder. Nothing is ever overwritten. Raises EInOutError
+// when dados0 is missing (nothing copied) or a file cannot be copied.
+std::string CopiarPastaDados(const std::string& Instalacao);

@@ -1,0 +1,278 @@
+#include "app/registries/TRANSPORTADORAS.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHideEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "app/base/CamposDataSet.h"
+#include "app/base/CodigoSequencial.h"
+#include "app/base/ControlesDados.h"
+#include "app/base/FabricaControles.h"
+#include "app/base/GradeDados.h"
+#include "app/base/NavegacaoEnter.h"
+#include "app/base/Prompter.h"
+#include "app/base/RotinasGerais.h"
+#include "app/dados/module.h"
+#include "app/registries/CONSSIN_gravacao.h"
+#include "app/registries/VizinhasCadastro.h"
+#include "fiscal/cte/ROZuCTe.h"
+#include "platform/rtl/DateTime.h"
+
+namespace {
+
+// The carrier's edits on the page "&Principal", in the order Enter and Tab go through them.
+const std::pair<const char*, const char*> Edits[] = {
+    {"CNPJ", "CNPJ/CPF"},
+    {"InscEstadual", "Inscrição Estadual"},
+    {"Nome", "TRANSPORTADORA"},
+    {"Endereco", "Endereço"},
+    {"Num", "Número"},
+    {"Bairro", "Bairro"},
+    {"Cidade", "Cidade"},
+    {"Estado", "UF"},
+    {"Cep", "Cep"},
+    {"CodEmp", "Cod Municipio"},
+    {"Telefone", "Telefone"},
+    {"Fax", "Fax"},
+    {"Data de Cadastro", "Data de Cadastro"},
+    {"@email", "E-mail"},
+    {"Referencias", "Referências"},
+    {"Obs", "Obs"},
+    {"Usuario", "PLACA"},
+    {"Ultacesso", "UF VEICULO"},
+    {"Contato", "ANTT"},
+    {"renavam", "TARA"},
+    {"capacidadekg", "Capac KG"},
+    {"capacidadem3", "Capac M3"},
+};
+
+// The vehicle's kinds, chosen from the list or typed.
+struct TListaVeiculo {
+    const char* Campo;
+    const char* Rotulo;
+    std::vector<const char*> Itens;
+};
+const TListaVeiculo Listas[] = {
+    {"tipocarrocerina",
+     "Carroceria",
+     {"tcNaoAplicavel", "tcAberta", "tcFechada", "tcGraneleira", "tcPortaContainer", "tcSider"}},
+    {"tiporodado",
+     "Rodado",
+     {"trNaoAplicavel", "trTruck", "trToco", "trCavaloMecanico", "trVAN", "trUtilitario", "trOutros"}},
+};
+
+struct TBotaoTransportadora {
+    const char* Nome;
+    const char* Texto;
+    void (TFRMTRANSPORTADORAS::*Acao)();
+};
+const TBotaoTransportadora Botoes[] = {
+    {"btnIncluir", "&Incluir", &TFRMTRANSPORTADORAS::btnIncluirClick},
+    {"btnAtualizar", "A&tualizar", &TFRMTRANSPORTADORAS::btnAtualizarClick},
+    {"btnAnterior", "&Anterior", nullptr},
+    {"btnProximo", "&Proximo", nullptr},
+    {"btnGravar", "&Gravar", &TFRMTRANSPORTADORAS::btnGravarClick},
+    {"btnExcluir", "&Excluir", &TFRMTRANSPORTADORAS::btnExcluirClick},
+    {"btnLocalizar", "&Localizar ", &TFRMTRANSPORTADORAS::btnLocalizarClick},
+    {"btnSair", "&Sair", nullptr},
+    {"btnCep", "Endereço por Cep", &TFRMTRANSPORTADORAS::btnCepClick},
+    {"btnIbge", "CONSULTAR IBGE", nullptr},
+    {"btnSintegra", "Buscar dados Sintegra", &TFRMTRANSPORTADORAS::btnSintegraClick},
+    {"btnReceita", "Buscar Transportadora Receita", &TFRMTRANSPORTADORAS::btnReceitaClick},
+};
+constexpr int BotoesDoRegistro = 8;  // the first line; the lookups on the next
+
+void Abrir(TDataSet& Ds) {
+    if (!Ds.Active()) Ds.Open();
+}
+
+}  // namespace
+
+TFRMTRANSPORTADORAS::TFRMTRANSPORTADORAS(const TSessaoFiscal& Sessao, QWidget* Dono) : QDialog(Dono), sessao_(Sessao) {
+    setObjectName("TFRMTRANSPORTADORAS");
+    setWindowTitle("TRANSPORTADORAS");
+    setAttribute(Qt::WA_DeleteOnClose);
+    ConfigurarCepCadastro(ROZuCEP1, sessao_.ArquivoConfiguracao);
+    ROZuCEP1.OnBuscaEfetuada = [this](const TROZuCEPWSClass&) { MostrarEnderecos(); };
+
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName("PageControl1");
+    PageControl1->addTab(CriarPrincipal(), "&Principal");
+    PageControl1->addTab(CriarOutros(), "Outros");
+    (new QVBoxLayout(this))->addWidget(PageControl1);
+    Tentar([this] { Abrir(Transportadoras()); });
+    (new TNavegacaoEnter(this))->Instalar(this);
+    resize(880, 560);
+}
+
+QWidget* TFRMTRANSPORTADORAS::CriarPrincipal() {
+    auto* pagina = new QWidget(this);
+    auto* grade = new QGridLayout(pagina);
+    TDataSource& fonte = sessao_.Modulo.DataSource("dtstransp");
+    int i = 0;
+    const auto colocar = [&](const char* Rotulo, QWidget* Controle) {
+        grade->addWidget(controles::Rotulo("", Rotulo, pagina), i / 2, (i % 2) * 2);
+        grade->addWidget(Controle, i / 2, (i % 2) * 2 + 1);
+        ++i;
+    };
+    for (const auto& [campo, rotulo] : Edits) {
+        auto* edit = controles::Edit(("edt" + std::string(campo)).c_str(), "", pagina);
+        LigarEdit(edit, fonte, campo);
+        colocar(rotulo, edit);
+    }
+    for (const TListaVeiculo& l : Listas) {
+        auto* lista = controles::Lista(("cb" + std::string(l.Campo)).c_str(), pagina);
+        lista->setEditable(true);
+        for (const char* item : l.Itens) lista->addItem(item);
+        LigarCombo(lista, fonte, l.Campo);
+        colocar(l.Rotulo, lista);
+    }
+
+    QHBoxLayout* linhas[] = {new QHBoxLayout, new QHBoxLayout};
+    int b = 0;
+    for (const TBotaoTransportadora& d : Botoes) {
+        auto* botao = controles::Botao(d.Nome, d.Texto, pagina);
+        const std::string nome = d.Nome;
+        connect(botao, &QPushButton::clicked, this, [this, d, nome] {
+            if (d.Acao) return (this->*d.Acao)();
+            if (nome == "btnSair") return static_cast<void>(close());
+            if (nome == "btnAnterior") Transportadoras().Prior();
+            if (nome == "btnProximo") Transportadoras().Next();
+        });
+        linhas[b++ < BotoesDoRegistro ? 0 : 1]->addWidget(botao);
+    }
+    linhas[1]->addStretch(1);
+    auto* botoes = new QVBoxLayout;
+    for (QHBoxLayout* l : linhas) botoes->addLayout(l);
+    const int linha = (i + 1) / 2;
+    grade->addLayout(botoes, linha, 0, 1, 4);
+    grade->setRowStretch(linha + 1, 1);
+    return pagina;
+}
+
+QWidget* TFRMTRANSPORTADORAS::CriarOutros() {
+    auto* pagina = new QWidget(this);
+    auto* corpo = new QVBoxLayout(pagina);
+    auto* itens = new QTableView(pagina);
+    itens->setObjectName("TBLITENSTRANSP");
+    std::vector<TColunaGrade> colunas;
+    for (const char* c : {"CLIFORN", "FRETEPORCONTA", "QUANTIDADE", "ESPECIE", "MARCA", "NUMERO", "PESOBRUTO",
+                          "PESOLIQUIDO", "DATAEMISSAO", "DATAENTREGA", "VALORFRETE"})
+        colunas.push_back({c, ""});
+    LigarGrade(itens, std::move(colunas), sessao_.Modulo.DataSource("DTSITENSTRANSP"));
+    corpo->addWidget(itens, 1);
+    auto* rodape = new QHBoxLayout;
+    auto* calcula = controles::Botao("btnCalcula", "CALCULA", pagina);
+    connect(calcula, &QPushButton::clicked, this, [this] { btnCalculaClick(); });
+    rodape->addWidget(calcula);
+    rodape->addStretch(1);
+    rodape->addWidget(controles::Rotulo("", "TOTAL ACUMULADO", pagina));
+    auto* total = controles::Edit("edtTotal", "", pagina);
+    LigarSomenteLeitura(total, sessao_.Modulo.DataSource("dtssaldo"), "VALOR");
+    rodape->addWidget(total);
+    corpo->addLayout(rodape);
+    return pagina;
+}
+
+TDataSet& TFRMTRANSPORTADORAS::Transportadoras() const { return sessao_.Modulo.DataSet("qtransp"); }
+
+void TFRMTRANSPORTADORAS::showEvent(QShowEvent* Evento) {
+    for (const char* nome : {"tblsaldo", "TBLITENSTRANSP", "qtransp"})
+        Tentar([&] { Abrir(sessao_.Modulo.DataSet(nome)); });
+    QDialog::showEvent(Evento);
+}
+
+// Hidden by the program (not minimized): the window closes, and with it goes.
+void TFRMTRANSPORTADORAS::hideEvent(QHideEvent* Evento) {
+    QDialog::hideEvent(Evento);
+    if (!Evento->spontaneous()) close();
+}
+
+void TFRMTRANSPORTADORAS::btnIncluirClick() {
+    PageControl1->setCurrentIndex(0);
+    TDataSet& t = Transportadoras();
+    Abrir(t);
+    t.Last();
+    const int64_t codigo = ProximoCodigo(t, "CodEmp");
+    t.Append();
+    t.FieldByName("CodEmp").SetAsInteger(codigo);
+    t.FieldByName("Data de Cadastro").SetAsDateTime(Date());
+}
+
+// The registration date stays as stored; only a carrier without one takes today's.
+void TFRMTRANSPORTADORAS::btnGravarClick() {
+    TDataSet& t = Transportadoras();
+    if (!t.Editando()) t.Edit();
+    if (t.FieldByName("Data de Cadastro").IsNull()) t.FieldByName("Data de Cadastro").SetAsDateTime(Date());
+    t.Post();
+    t.ApplyUpdates();
+    Abrir(t);
+}
+
+void TFRMTRANSPORTADORAS::btnAtualizarClick() {
+    TDataSet& t = Transportadoras();
+    t.Close();
+    t.Open();
+    t.ApplyUpdates();
+}
+
+void TFRMTRANSPORTADORAS::btnExcluirClick() {
+    TDataSet& t = Transportadoras();
+    if (Prompter().Confirmar("Confirma a Exclusao deste Cliente")) t.Delete();
+    t.ApplyUpdates();
+    Abrir(t);
+}
+
+void TFRMTRANSPORTADORAS::btnLocalizarClick() { MostrarVizinha(sessao_, this, "Tfrmregistrotransp", "Registros", ""); }
+
+void TFRMTRANSPORTADORAS::btnCepClick() {
+    const std::string cep = Prompter().PerguntarTexto("Cep", "Formato 00000000", "").value_or("");
+    if (cep.empty()) return Prompter().Mensagem("Informe um Cep valido");
+    ROZuCEP1.ArquivosCA = sessao_.CTe.Configuracoes().WebServices().ArquivosCA();
+    ROZuCEP1.BuscarPorCEP(cep);
+}
+
+// Each address found in turn: the last one wins. A service without the IBGE code leaves CodEmp null.
+void TFRMTRANSPORTADORAS::MostrarEnderecos() {
+    TDataSet& t = Transportadoras();
+    if (!t.Editando()) t.Edit();
+    const TROZuCEPEnderecos& enderecos = ROZuCEP1.Enderecos();
+    for (int i = 0; i < enderecos.Count(); ++i) {
+        const TROZuCEPEndereco& e = enderecos.Objects(i);
+        const std::pair<const char*, std::string> valores[] = {
+            {"Cep", e.CEP},       {"Endereco", e.Tipo_Logradouro + " " + e.Logradouro},
+            {"Bairro", e.Bairro}, {"Cidade", e.Municipio},
+            {"Estado", e.UF},
+        };
+        for (const auto& [campo, valor] : valores) TextoCabivel(t, campo, valor);
+        TField codigo = t.FieldByName("CodEmp");
+        e.IBGE_Municipio.empty() ? codigo.Clear() : codigo.SetAsString(e.IBGE_Municipio);
+    }
+}
+
+void TFRMTRANSPORTADORAS::btnSintegraClick() {
+    MostrarVizinha(sessao_, this, "TFRMCONSSINt", "SINTEGRA", std::string(ModoTransportadoras));
+}
+
+void TFRMTRANSPORTADORAS::btnReceitaClick() {
+    MostrarVizinha(sessao_, this, "Tfrmconsclireceita", "Consulta de CNPJ na Receita",
+                   std::string(ModoTransportadoras));
+}
+
+// The freight of every row of the current carrier, into the totals row (left in editing, not posted).
+void TFRMTRANSPORTADORAS::btnCalculaClick() {
+    TDataSet& itens = sessao_.Modulo.DataSet("TBLITENSTRANSP");
+    Abrir(itens);
+    double total = 0;
+    for (itens.First(); !itens.Eof(); itens.Next()) total += itens.FieldByName("VALORFRETE").AsFloat();
+    TDataSet& saldo = sessao_.Modulo.DataSet("tblsaldo");
+    Abrir(saldo);
+    saldo.Edit();
+    saldo.FieldByName("VALOR").SetAsFloat(total);
+}

@@ -1,0 +1,274 @@
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QToolButton>
+
+#include "CadastrosFixture.h"
+#include "ColunasServidor.h"
+#include "TestCertificates.h"
+#include "app/base/JanelaComModo.h"
+#include "app/base/SelecionarCertificado.h"
+#include "app/base/SeletoresCte.h"
+#include "app/base/SessaoFiscal.h"
+#include "app/base/TarefaFiscal.h"
+#include "app/dados/EsquemaBanco.h"
+#include "app/registries/EMPRESAS.h"
+#include "app/registries/EMPRESAS_banco.h"
+#include "fiscal/nfe/ROZuNFe.h"
+#include "platform/certstore/PastaCertificados.h"
+#include "platform/db/EscritorDDL.h"
+#include "platform/rtl/Arquivos.h"
+#include "platform/rtl/DateTime.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A window that takes a mode, standing in for the taxpayer-registry window.
+class TJanelaModoTeste : public QWidget, public TJanelaComModo {
+public:
+    void DefinirModo(const std::string& Valor) override { Modo = Valor; }
+    std::string Modo;
+};
+
+constexpr const char* NomeBanco = "ALFA  BETA";
+
+// The companies window over the fixture's companies database holding one company, on a main window with the
+// certificate serial edit and the certificate list made at start, the session's NF-e component and a stand-in
+// taxpayer-registry window.
+class Empresas : public CadastrosTeste {
+protected:
+    Empresas() : seletores_(SeletoresProvisorios()) {
+        empresas_.Conexao().Executar(
+            "INSERT INTO empresa (Codigo, CNPJ, Nome, Permitir, Contabilidade) VALUES "
+            "(1, '12.345.678/0001-95', '" +
+            std::string(NomeBanco) + "', 'Permitir', '0')");
+        nfe_.Configuracoes().Geral().SetSSLCryptLib(cryWinCrypt);  // the store folder
+        numSerie_ = new QLineEdit(&principal_);
+        numSerie_->setObjectName("edtNumSerie");
+        lista_ = new TfrmSelecionarCertificado(&principal_);
+        janela_ = new TFRMEMPRESAS(Sessao(), &principal_);
+        janela_->setWindowFlag(Qt::Window);
+        janela_->show();
+    }
+    ~Empresas() override { delete janela_; }
+
+    TSessaoFiscal Sessao() {
+        TSessaoFiscal s{principal_, modulo_, cte_, executor_, seletores_, "", [this](const std::string& Classe) {
+                            if (Classe == "TfrmSelecionarCertificado") return static_cast<QWidget*>(lista_);
+                            return Classe == "TFRMCONSSINt" ? static_cast<QWidget*>(&sintegra_) : nullptr;
+                        }};
+        s.NFe = &nfe_;
+        return s;
+    }
+    TDataSet& Empresa() { return DataSet("tblempresa"); }
+    void Clicar(const char* Botao) {
+        auto* b = janela_->findChild<QAbstractButton*>(Botao);
+        ASSERT_NE(b, nullptr) << Botao;
+        b->click();
+    }
+    std::string NaTabela(const std::string& Coluna) {
+        const auto linhas = empresas_.Conexao().Consultar("SELECT `" + Coluna + "` FROM empresa WHERE Codigo = 1");
+        return linhas.empty() ? "" : linhas[0][0].toString().toStdString();
+    }
+    bool BancoExiste(const std::string& Nome) {
+        return !Banco()
+                    .Consultar("SELECT 1 FROM information_schema.SCHEMATA WHERE SCHEMA_NAME = ?",
+                               {QString::fromStdString(Nome)})
+                    .empty();
+    }
+
+    TEstacaoTeste estacao_;
+    QWidget principal_;
+    TJanelaModoTeste sintegra_;
+    TSeletoresCte seletores_;
+    TExecutorFiscal executor_;
+    nfe::TROZuNFe nfe_;
+    QLineEdit* numSerie_;
+    TfrmSelecionarCertificado* lista_;
+    QPointer<TFRMEMPRESAS> janela_;
+};
+
+// "&Gravar" asks first for the kind of operation, then for the regime; only with both is the company stored.
+TEST_F(Empresas, GravarPedeModalidadeERegime) {
+    const struct {
+        const char* Cnae;
+        const char* Regime;
+        const char* Mensagem;
+    } casos[] = {
+        {"", "SN", "DEFINA A MODALIDADE DA EMPRESA CASO SEJA DEBITO/CREDITO SE ENQUADRA NA RET"},
+        {"NORMAL", "", "DEFINA o regime da empresa SN DC"},
+        {"NORMAL", "DC", nullptr},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.Cnae) + "/" + c.Regime);
+        Empresa().Edit();
+        Empresa().FieldByName("Cnae").SetAsString(c.Cnae);
+        Empresa().FieldByName("TipoCadastro").SetAsString(c.Regime);
+        if (c.Mensagem) prompter_.EsperarMensagem(c.Mensagem);
+        Clicar("btnGravar");
+        EXPECT_EQ(Empresa().Editando(), c.Mensagem != nullptr);
+        EXPECT_EQ(NaTabela("Cnae"), c.Mensagem ? "" : c.Cnae);
+        EXPECT_EQ(NaTabela("TipoCadastro"), c.Mensagem ? "" : c.Regime);
+    }
+    EXPECT_EQ(janela_->findChild<QComboBox*>("cbModalidade")->currentText(), "NORMAL");
+}
+
+// A row the registry window started without the table's demanded values is still stored, denying the XMLs.
+TEST_F(Empresas, GravarCompletaObrigatorios) {
+    Empresa().Append();
+    Empresa().FieldByName("CNPJ").SetAsString("98.765.432/0001-98");
+    Empresa().FieldByName("Cnae").SetAsString("CTE");
+    Empresa().FieldByName("TipoCadastro").SetAsString("SN");
+    Clicar("btnGravar");
+    const auto linhas =
+        empresas_.Conexao().Consultar("SELECT Permitir, Contabilidade FROM empresa WHERE CNPJ = '98.765.432/0001-98'");
+    ASSERT_EQ(linhas.size(), 1u);
+    EXPECT_EQ(linhas[0][0].toString(), "Negar");
+    EXPECT_EQ(linhas[0][1].toString(), "0");
+}
+
+TEST_F(Empresas, ExcluirPergunta) {
+    prompter_.EsperarConfirmacao("Confirma a Exclusao deste ", false);
+    Clicar("btnExcluir");
+    EXPECT_EQ(NaTabela("Codigo"), "1");
+    prompter_.EsperarConfirmacao("Confirma a Exclusao deste ", true);
+    Clicar("btnExcluir");
+    EXPECT_EQ(NaTabela("Codigo"), "");
+}
+
+// The store holds a certificate without CNPJ and the A1 test certificate: the list shows only the A1, OK takes
+// its serial into the main window's edit and the row; Cancel takes the edit as it is; an empty store lists one
+// empty row, whose OK stores an empty serial.
+TEST_F(Empresas, ListaDeCertificados) {
+    TPastaCertificados loja;
+    const std::string semCnpj = loja.Adicionar(PFXSemCNPJTeste(), SenhaCertificadoTeste);
+    const std::string a1 = loja.Adicionar(LerArquivoBytes(CertificadoTeste("a1.pfx")), SenhaCertificadoTeste);
+    const auto listar = [&](const char* Botao) {
+        std::vector<std::string> linhas;
+        NoDialogo([&](QWidget* Dialogo) {
+            EXPECT_EQ(Dialogo, lista_);
+            for (int l = 0; l < lista_->StringGrid1->rowCount(); ++l) {
+                const QTableWidgetItem* item = lista_->StringGrid1->item(l, 0);
+                linhas.push_back(item ? item->text().toStdString() : "");
+            }
+            Dialogo->findChild<QPushButton*>(Botao)->click();
+        });
+        Clicar("sbtnNumSerie");
+        return linhas;
+    };
+    EXPECT_EQ(listar("btnOK"), std::vector<std::string>{a1});
+    EXPECT_EQ(numSerie_->text().toStdString(), a1);
+    EXPECT_EQ(Empresa().FieldByName("numeroserie").AsString(), a1);
+    EXPECT_EQ(Empresa().State(), TDataSetState::dsEdit);
+    EXPECT_EQ(lista_->StringGrid1->item(0, 2)->text(), "12345678000195");
+
+    numSerie_->setText("ANTERIOR");
+    listar("btnCancelar");
+    EXPECT_EQ(Empresa().FieldByName("numeroserie").AsString(), "ANTERIOR");
+
+    for (const std::string& serie : {semCnpj, a1}) ASSERT_TRUE(loja.Remover(serie));
+    EXPECT_EQ(listar("btnOK"), std::vector<std::string>{""});
+    EXPECT_EQ(numSerie_->text(), "");
+    EXPECT_EQ(Empresa().FieldByName("numeroserie").AsString(), "");
+}
+
+// The company database is made with every table of the schema; asked again, an existing one is left as it is.
+TEST_F(Empresas, CriarBancoDeDados) {
+    const auto apagar = [this] { Banco().Executar("DROP DATABASE IF EXISTS " + Identificador(NomeBanco)); };
+    apagar();
+    const std::shared_ptr<void> depois(nullptr, [&](void*) { apagar(); });
+    EXPECT_EQ(janela_->cbVersao->currentText(), "Antiga");
+    static_cast<TJanelaEmpresas*>(janela_.data())->DefinirTipoCadastro("Nova");  // as the registry window does
+    EXPECT_EQ(janela_->cbVersao->currentText(), "Nova");
+    prompter_.EsperarMensagem("Banco de dados criado com sucesso.");
+    Clicar("btnCriarBanco");
+    ASSERT_TRUE(BancoExiste(NomeBanco));
+    for (const TTabelaEsquema& tabela : TabelasBanco(TBancoEsquema::Empresa)) {
+        SCOPED_TRACE(tabela.Nome);
+        EXPECT_EQ(ColunasNoServidor(Banco(), NomeBanco, tabela.Nome), ColunasEsperadas(tabela));
+    }
+
+    Banco().Executar("INSERT INTO " + Identificador(NomeBanco) + ".transp (CNPJ, Nome) VALUES ('1', 'FICA')");
+    janela_->cbVersao->setCurrentText("Antiga");
+    prompter_.EsperarMensagem("O banco de dados \"ALFA  BETA\" já existe; nada foi alterado.");
+    Clicar("btnCriarBanco");
+    EXPECT_EQ(ValorNoBanco("SELECT Nome FROM " + Identificador(NomeBanco) + ".transp"), "FICA");
+}
+
+// A name that cannot be a database is refused before the server is asked; any other version text does nothing.
+TEST_F(Empresas, NomeInvalidoRecusado) {
+    for (const char* nome : {"../x", "NOME "}) {
+        SCOPED_TRACE(nome);
+        Empresa().Edit();
+        Empresa().FieldByName("Nome").SetAsString(nome);
+        janela_->cbVersao->setCurrentText("Nova");
+        std::string motivo;
+        try {
+            CriarBancoEmpresa(Banco(), nome);
+        } catch (const ENomeBancoInvalido& e) {
+            motivo = e.what();
+        }
+        ASSERT_FALSE(motivo.empty());
+        prompter_.EsperarMensagem(motivo);
+        Clicar("btnCriarBanco");
+        EXPECT_FALSE(BancoExiste(nome));
+        Empresa().Cancel();
+    }
+}
+
+// A login that may not create databases gets the server's message, and nothing is left behind.
+TEST_F(Empresas, SemDireitoDeCriar) {
+    const std::string usuario = "talvi_sem_criar";
+    Banco().Executar("DROP USER IF EXISTS '" + usuario + "'@'%'");
+    Banco().Executar("CREATE USER '" + usuario + "'@'%' IDENTIFIED BY 'senha-teste'");
+    TParametrosConexao parametros = ParametrosServidorTeste();
+    parametros.Usuario = usuario;
+    parametros.Senha = "senha-teste";
+    parametros.Banco.clear();
+    TConexaoBanco limitada(parametros);
+    limitada.Conectar();
+    try {
+        CriarBancoEmpresa(limitada, "SEM DIREITO");
+        ADD_FAILURE() << "made without the right";
+    } catch (const std::exception& e) {
+        EXPECT_NE(std::string(e.what()).find("denied"), std::string::npos) << e.what();
+    }
+    EXPECT_FALSE(BancoExiste("SEM DIREITO"));
+    Banco().Executar("DROP USER '" + usuario + "'@'%'");
+}
+
+// "&Incluir" shows the registry window for the company and copies dados0 into the first free dados<n>.
+TEST_F(Empresas, IncluirCopiaPastaDados) {
+    const std::string base = estacao_.Instalacao();
+    GravarArquivoAtomico(base + "/dados0/a.ini", std::string("A"));
+    GravarArquivoAtomico(base + "/dados0/b.txt", std::string("B"));
+    GravarArquivoAtomico(base + "/dados1/antigo.txt", std::string("fica"));
+    Clicar("btnIncluir");
+    EXPECT_EQ(sintegra_.Modo, "MATRIZ");
+    EXPECT_TRUE(sintegra_.isVisible());
+    EXPECT_EQ(LerArquivoBytes(base + "/dados2/a.ini"), "A");
+    EXPECT_EQ(LerArquivoBytes(base + "/dados2/b.txt"), "B");
+    EXPECT_EQ(std::distance(fs::directory_iterator(base + "/dados1"), fs::directory_iterator()), 1);
+    EXPECT_EQ(LerArquivoBytes(base + "/dados1/antigo.txt"), "fica");
+    EXPECT_EQ(Empresa().FieldByName("FILIAL1").AsString(), "0");
+    Empresa().Cancel();
+
+    fs::remove_all(base + "/dados0");
+    prompter_.EsperarErro("A pasta modelo \"" + base + "/dados0\" não existe; nada foi copiado.");
+    Clicar("btnIncluir");
+    EXPECT_FALSE(fs::exists(base + "/dados3"));
+    Empresa().Cancel();
+}
+
+TEST_F(Empresas, Imagem) {
+    janela_->resize(1100, 600);
+    GravarImagem(janela_, "empresas");
+}
+
+}  // namespace

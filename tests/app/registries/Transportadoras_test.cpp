@@ -1,0 +1,242 @@
+#include <fstream>
+
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableView>
+
+#include "CadastrosFixture.h"
+#include "PeerConsulta.h"
+#include "RelogioFixo.h"
+#include "app/base/JanelaComModo.h"
+#include "app/base/JanelasVizinhas.h"
+#include "app/base/SeletoresCte.h"
+#include "app/base/SessaoFiscal.h"
+#include "app/base/TarefaFiscal.h"
+#include "app/registries/JanelasCadastros.h"
+#include "app/registries/REGISTROtransp.h"
+#include "app/registries/TRANSPORTADORAS.h"
+#include "platform/rtl/CodePage.h"
+
+namespace {
+
+// A window that takes a mode, standing in for the registry lookups.
+class TJanelaModoTeste : public QWidget, public TJanelaComModo {
+public:
+    void DefinirModo(const std::string& Valor) override { Modo = Valor; }
+    std::string Modo;
+};
+
+// The registry over the fixture's carriers, on a main window whose session holds the carrier search and the
+// lookups made at start; its zip-code lookup reads the settings file of the session.
+class Transportadoras : public CadastrosTeste {
+protected:
+    Transportadoras() : configuracao_(estacao_.Base() + "/talvi.ini"), seletores_(SeletoresProvisorios()) {
+        std::ofstream(configuracao_) << "[Enderecos]\n";
+        busca_ = new Tfrmregistrotransp(modulo_, &principal_);
+        LigarSessaoJanela(principal_, [this] { return Sessao(); });
+        RegistrarJanelasCadastros();
+        janela_ = new TFRMTRANSPORTADORAS(Sessao(), &principal_);
+        janela_->setWindowFlag(Qt::Window);
+        janela_->show();
+    }
+    ~Transportadoras() override {
+        delete janela_;
+        RegistrarJanela("TFRMTRANSPORTADORAS", {});
+    }
+
+    TSessaoFiscal Sessao() {
+        return {principal_,
+                modulo_,
+                cte_,
+                executor_,
+                seletores_,
+                configuracao_,
+                [this](const std::string& Classe) -> QWidget* {
+                    if (Classe == "Tfrmregistrotransp") return busca_;
+                    if (Classe == "TFRMCONSSINt") return &sintegra_;
+                    return Classe == "Tfrmconsclireceita" ? &receita_ : nullptr;
+                }};
+    }
+    TDataSet& Transp() { return DataSet("qtransp"); }
+    void Clicar(const char* Botao) {
+        auto* b = janela_->findChild<QPushButton*>(Botao);
+        ASSERT_NE(b, nullptr) << Botao;
+        b->click();
+    }
+    QLineEdit* Edit(const char* Nome) { return janela_->findChild<QLineEdit*>(Nome); }
+
+    TEstacaoTeste estacao_;
+    std::string configuracao_;
+    QWidget principal_;
+    TJanelaModoTeste sintegra_, receita_;
+    TSeletoresCte seletores_;
+    TExecutorFiscal executor_;
+    Tfrmregistrotransp* busca_;
+    QPointer<TFRMTRANSPORTADORAS> janela_;
+};
+
+// The new carrier's number is the table's highest + 1 whatever the last row shown; it is dated today.
+TEST_F(Transportadoras, IncluirNumeraPelaTabela) {
+    RelogioFixo relogio(EncodeDate(2026, 12, 13));
+    const struct {
+        const char* Linhas;
+        int Esperado;
+    } casos[] = {{"", 1}, {"INSERT INTO transp (CNPJ, Nome, CodEmp) VALUES ('1', 'SETE', 7), ('2', 'TRES', 3)", 8}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Esperado);
+        Banco().Executar(*c.Linhas ? c.Linhas : "DELETE FROM transp");
+        Clicar("btnAtualizar");
+        Clicar("btnIncluir");
+        EXPECT_EQ(Transp().State(), TDataSetState::dsInsert);
+        EXPECT_EQ(Transp().FieldByName("CodEmp").AsString(), std::to_string(c.Esperado));
+        EXPECT_EQ(Edit("edtData de Cadastro")->text(), "13/12/2026");
+        Transp().Cancel();
+    }
+}
+
+// "&Gravar" posts and applies the pending updates: another connection sees the carrier at once.
+TEST_F(Transportadoras, GravarAplicaAsAtualizacoes) {
+    Clicar("btnIncluir");
+    Digitar(Edit("edtCNPJ"), "77.888.999/0001-50");
+    Digitar(Edit("edtNome"), "TRANSPORTES NOVOS");
+    Digitar(Edit("edtUsuario"), "ABC1D23");
+    Clicar("btnGravar");
+    EXPECT_FALSE(Transp().UpdatesPending());
+    EXPECT_TRUE(Transp().Active());
+    EXPECT_EQ(ValorNoBanco("SELECT Usuario FROM transp WHERE CNPJ = '77.888.999/0001-50'"), "ABC1D23");
+}
+
+// Answered No, "&Excluir" deletes nothing but still applies what was pending and reopens the query.
+TEST_F(Transportadoras, ExcluirRespondidoNaoAplicaPendentes) {
+    ASSERT_TRUE(Transp().Locate("Nome", {QString("SUL CARGAS")}));
+    Transp().Edit();
+    Transp().FieldByName("Contato").SetAsString("RNTRC123");
+    Transp().Post();
+    EXPECT_EQ(ValorNoBanco("SELECT Contato FROM transp WHERE Nome = 'SUL CARGAS'"), "");
+    prompter_.EsperarConfirmacao("Confirma a Exclusao deste Cliente", false);
+    Clicar("btnExcluir");
+    EXPECT_EQ(ValorNoBanco("SELECT Contato FROM transp WHERE Nome = 'SUL CARGAS'"), "RNTRC123");
+    EXPECT_EQ(ValorNoBanco("SELECT COUNT(*) FROM transp"), "2");
+    EXPECT_TRUE(Transp().Active());
+    EXPECT_FALSE(Transp().UpdatesPending());
+}
+
+// "CALCULA" totals the freight of the current carrier's rows into the totals row, left in editing.
+TEST_F(Transportadoras, CalculaTotalAcumulado) {
+    Banco().Executar("INSERT INTO saldo (VALOR) VALUES (99)");
+    const struct {
+        const char* Linhas;
+        const char* Total;
+    } casos[] = {{"", "0"},
+                 {"INSERT INTO itenstransp (COD, VALORFRETE) VALUES ('55.666.777/0001-30', 10.5), "
+                  "('55.666.777/0001-30', 20), ('66.777.888/0001-40', 1000)",
+                  "30,5"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Total);
+        if (*c.Linhas) Banco().Executar(c.Linhas);
+        for (const char* nome : {"tblsaldo", "TBLITENSTRANSP", "tbltransp"}) DataSet(nome).Close();
+        DataSet("tbltransp").Open();
+        ASSERT_TRUE(DataSet("tbltransp").Locate("CNPJ", {QString("55.666.777/0001-30")}));
+        Clicar("btnCalcula");
+        EXPECT_EQ(DataSet("tblsaldo").State(), TDataSetState::dsEdit);
+        EXPECT_EQ(janela_->findChild<QLineEdit*>("edtTotal")->text().toStdString(), c.Total);
+        EXPECT_EQ(ValorNoBanco("SELECT VALOR FROM saldo"), "99");
+        DataSet("tblsaldo").Cancel();
+    }
+}
+
+// The form's service gives no IBGE code: the address comes and the municipality code stays null.
+TEST_F(Transportadoras, EnderecoPorCepSemCodigoIbge) {
+    TPeerConsulta peer;
+    const std::string resposta = Utf8ParaAnsi(
+        "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\n<resposta>\n<resultado>1</resultado>\n"
+        "<resultado_txt>sucesso - cep completo</resultado_txt>\n<uf>SP</uf>\n<cidade>São Paulo</cidade>\n"
+        "<bairro>Bela Vista</bairro>\n<tipo_logradouro>Avenida</tipo_logradouro>\n<logradouro>Paulista</logradouro>\n"
+        "</resposta>\n");
+    peer.DefinirRegras(nlohmann::json::array({{{"match", {{"path", "/web_cep.php"}}},
+                                               {"body_file", peer.ArquivoResposta("republica.xml", resposta)},
+                                               {"content_type", "text/xml; charset=iso-8859-1"}}}));
+    std::ofstream(configuracao_) << "[Enderecos]\nCEP_RepublicaVirtual=127.0.0.1:" << peer.Porta() << "\n";
+    ASSERT_TRUE(Transp().Locate("Nome", {QString("SUL CARGAS")}));
+    Transp().Edit();
+    Transp().FieldByName("CodEmp").SetAsInteger(4106902);
+    prompter_.EsperarPergunta("Cep", "Formato 00000000", "", "01310100");
+    Clicar("btnCep");
+    EXPECT_EQ(Transp().FieldByName("Endereco").AsString(), "Avenida Paulista");
+    EXPECT_EQ(Transp().FieldByName("Cidade").AsString(), "São Paulo");
+    EXPECT_TRUE(Transp().FieldByName("CodEmp").IsNull());
+    EXPECT_EQ(Edit("edtEndereco")->text(), "Avenida Paulista");
+    Transp().Cancel();
+
+    prompter_.EsperarPergunta("Cep", "Formato 00000000", "", std::nullopt);
+    prompter_.EsperarMensagem("Informe um Cep valido");
+    Clicar("btnCep");
+}
+
+// A stored registration date survives being shown and saved; only a new carrier takes today's.
+TEST_F(Transportadoras, DataDeCadastroMantida) {
+    RelogioFixo relogio(EncodeDate(2026, 12, 13));
+    Banco().Executar("UPDATE transp SET `Data de Cadastro` = '2020-02-01' WHERE Nome = 'SUL CARGAS'");
+    Clicar("btnAtualizar");
+    ASSERT_TRUE(Transp().Locate("Nome", {QString("SUL CARGAS")}));
+    EXPECT_EQ(Edit("edtData de Cadastro")->text(), "01/02/2020");
+    Digitar(Edit("edtTelefone"), "4130303030");
+    Clicar("btnGravar");
+    EXPECT_EQ(ValorNoBanco("SELECT `Data de Cadastro` FROM transp WHERE Nome = 'SUL CARGAS'"), "2020-02-01");
+
+    Clicar("btnIncluir");
+    Digitar(Edit("edtCNPJ"), "77.888.999/0001-50");
+    Clicar("btnGravar");
+    EXPECT_EQ(ValorNoBanco("SELECT `Data de Cadastro` FROM transp WHERE CNPJ = '77.888.999/0001-50'"), "2026-12-13");
+}
+
+// The search made at start shows; a click on a carrier leaves the registry standing on it.
+TEST_F(Transportadoras, LocalizarPoeARegistroNaTransportadora) {
+    Clicar("btnLocalizar");
+    ASSERT_TRUE(busca_->isVisible());
+    QTableView* grade = busca_->Grade();
+    int linha = 0;
+    while (grade->model()->index(linha, 2).data().toString() != "RAPIDO NORTE") ++linha;
+    CadastrosTeste::Clicar(grade, linha);
+    EXPECT_FALSE(busca_->isVisible());
+    EXPECT_EQ(Edit("edtNome")->text(), "RAPIDO NORTE");
+}
+
+// The lookups are told the carriers' mode.
+TEST_F(Transportadoras, ConsultasNoModoTransportadoras) {
+    Clicar("btnSintegra");
+    Clicar("btnReceita");
+    EXPECT_EQ(sintegra_.Modo, "TRANSPORTADORAS");
+    EXPECT_EQ(receita_.Modo, "TRANSPORTADORAS");
+    EXPECT_TRUE(sintegra_.isVisible());
+    EXPECT_TRUE(receita_.isVisible());
+}
+
+// Every opener gets a window of its own; closing one, or hiding it, frees it and leaves the other.
+TEST_F(Transportadoras, CadaAberturaUmaJanela) {
+    QPointer<QWidget> primeira = CriarJanela("TFRMTRANSPORTADORAS", "TRANSPORTADORAS", &principal_);
+    QPointer<QWidget> segunda = CriarJanela("TFRMTRANSPORTADORAS", "TRANSPORTADORAS", &principal_);
+    ASSERT_NE(dynamic_cast<TFRMTRANSPORTADORAS*>(primeira.data()), nullptr);
+    ASSERT_NE(dynamic_cast<TFRMTRANSPORTADORAS*>(segunda.data()), nullptr);
+    EXPECT_NE(primeira, segunda);
+    primeira->show();
+    primeira->close();
+    segunda->show();
+    segunda->hide();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(primeira.isNull());
+    EXPECT_TRUE(segunda.isNull());
+    EXPECT_FALSE(janela_.isNull());
+}
+
+TEST_F(Transportadoras, Imagem) {
+    ASSERT_TRUE(Transp().Locate("Nome", {QString("RAPIDO NORTE")}));
+    janela_->resize(900, 560);
+    GravarImagem(janela_, "transportadoras");
+    janela_->PageControl1->setCurrentIndex(1);
+    GravarImagem(janela_, "transportadoras_outros");
+}
+
+}  // namespace

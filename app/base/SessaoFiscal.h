@@ -9,6 +9,7 @@
 class QWidget;
 class TExecutorFiscal;
 class Tfrmmodule;
+struct TEdicaoCte;
 struct TSeletoresCte;
 namespace cte {
 class TROZuCTe;
@@ -33,6 +34,8 @@ struct TSessaoFiscal {
     std::function<QWidget*(const std::string& Botao)> Lancar = {};
     // The main window's NF-e list, which the windows' NF-e imports read their files into (null for none).
     nfe::TNotasFiscais* NotasFiscais = nullptr;
+    // The CT-e the main window's editor holds (SeletoresCte.h; null for none).
+    std::function<TEdicaoCte()> Edicao = {};
 
     // The folders of the company open in the data module (tblempresa's Nome); ENomeEmpresaInvalido for a name
     // that cannot be a folder.

@@ -98,7 +98,8 @@ TSessaoFiscal Tfrmnota::Sessao() {
             ArquivoConfiguracao(),
             [this](const std::string& Classe) { return Janela(Classe); },
             [this](const std::string& Botao) { return Lancar(Botao); },
-            &NotasFiscais()};
+            &NotasFiscais(),
+            [this] { return EdicaoCte(); }};
 }
 cte::TROZuCTeDACTeRL& Tfrmnota::ROZuCTeDACTeRL1() const { return componentes_->ROZuCTeDACTeRL1; }
 nfe::TROZuNFe& Tfrmnota::ROZuNFe1() const { return componentes_->ROZuNFe1; }

@@ -13,13 +13,17 @@
 namespace {
 
 // The party columns the record takes from the order under the same name.
-constexpr const char* ColunasParte[] = {"Cnpj/Cpf", "InscEstadual", "Endereco",  "Num",      "Bairro/Distrito",
-                                        "Municipio", "Uf",          "Cep",       "Fone/Fax", "Recebedor"};
+constexpr const char* ColunasParte[] = {"Cnpj/Cpf",  "InscEstadual", "Endereco", "Num",      "Bairro/Distrito",
+                                        "Municipio", "Uf",           "Cep",      "Fone/Fax", "Recebedor"};
 
 // The carrier columns of the record and the order's column each takes.
 constexpr std::pair<const char*, const char*> ColunasTransportador[] = {
-    {"Cnpj/CpfTRANSP", "Cnpj/Cpf"}, {"InscEstTRANSP", "InscEstadual"}, {"Transportador", "RazaoSocial"},
-    {"MunicipioTRANSP", "Municipio"}, {"UFtransp", "Uf"},              {"UFveiculo", "Uf"},
+    {"Cnpj/CpfTRANSP", "Cnpj/Cpf"},
+    {"InscEstTRANSP", "InscEstadual"},
+    {"Transportador", "RazaoSocial"},
+    {"MunicipioTRANSP", "Municipio"},
+    {"UFtransp", "Uf"},
+    {"UFveiculo", "Uf"},
 };
 
 std::string Inteiro(TDataSet& D, const char* Coluna) {

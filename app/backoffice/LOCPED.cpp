@@ -52,8 +52,13 @@ const std::vector<TColunaGrade> ColunasPedidos = {
 };
 
 const std::vector<TColunaGrade> ColunasItens = {
-    {"CodBarra", ""}, {"Descprod", ""},   {"Qte", ""}, {"Unid", ""}, {"CLFiscal", ""},
-    {"ValorUnit", "", MascaraMoeda}, {"ValorTotal", "", MascaraMoeda},
+    {"CodBarra", ""},
+    {"Descprod", ""},
+    {"Qte", ""},
+    {"Unid", ""},
+    {"CLFiscal", ""},
+    {"ValorUnit", "", MascaraMoeda},
+    {"ValorTotal", "", MascaraMoeda},
 };
 
 constexpr const char* SemCasas = "NECESSARIO DEFINIR A QUANTIDADE DE CASAS EM NOTAPAR.INI";
@@ -127,8 +132,8 @@ void TFRMLOCPED::Importar(int Linha) {
             Prompter().Mensagem(SemCasas);
             return;
         }
-        for (auto [edit, taxa] : {std::pair{ICMS, &parametros.ICMSREG}, {PIS, &parametros.PISREG},
-                                  {CONFINS, &parametros.CONFINSREG}})
+        for (auto [edit, taxa] :
+             {std::pair{ICMS, &parametros.ICMSREG}, {PIS, &parametros.PISREG}, {CONFINS, &parametros.CONFINSREG}})
             edit->setText(QString::fromStdString(*taxa));
         const TSessaoFiscal sessao = SessaoDaJanela(this);
         const std::string natureza = sessao.Edicao ? sessao.Edicao().Natureza() : std::string();

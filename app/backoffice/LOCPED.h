@@ -21,7 +21,7 @@ public:
     // The import of the order on line Linha (0-based) of the orders grid.
     void Importar(int Linha);
 
-    QLineEdit *Edit1, *Edit2;          // "Numero", "Nome do Cliente"
+    QLineEdit *Edit1, *Edit2;         // "Numero", "Nome do Cliente"
     QLineEdit *ICMS, *PIS, *CONFINS;  // the rates of nota.ini the last import read
     QTableView *DBGrid1, *DBGrid2;    // the orders, the items of the current order
 

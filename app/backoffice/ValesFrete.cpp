@@ -35,9 +35,15 @@ std::string Pontilhado(const std::string& Rotulo) {
 // The receipt's rows of step 2: the label and the value, 7.5 mm apart.
 std::vector<TPeca> LinhasRecibo() {
     const std::pair<const char*, const char*> linhas[] = {
-        {"Recebi(emos) de", "{nomecliente}"}, {"Destinatario", "{Descprod}"},   {"Cidade", "{FCI}"},
-        {"Nota Fiscal", "{LocalEstoque}"},    {"Telefone", "{Campo3}"},         {"Volumes", "{Qte}"},
-        {"Unidade", "{COMB}"},                {"A importancia de", "{Campo1}"}, {"Observacao", "{Obs1}"},
+        {"Recebi(emos) de", "{nomecliente}"},
+        {"Destinatario", "{Descprod}"},
+        {"Cidade", "{FCI}"},
+        {"Nota Fiscal", "{LocalEstoque}"},
+        {"Telefone", "{Campo3}"},
+        {"Volumes", "{Qte}"},
+        {"Unidade", "{COMB}"},
+        {"A importancia de", "{Campo1}"},
+        {"Observacao", "{Obs1}"},
     };
     std::vector<TPeca> pecas;
     double topo = 22;
@@ -151,8 +157,8 @@ double Px(double Milimetros) { return MilimetrosParaPixels(Milimetros); }
 }  // namespace
 
 void MontarVale(TRelatorio& Relatorio, TVale Vale, const TDadosVale& Dados) {
-    const TModeloVale& m = *std::find_if(std::begin(Modelos), std::end(Modelos),
-                                         [Vale](const TModeloVale& M) { return M.Vale == Vale; });
+    const TModeloVale& m =
+        *std::find_if(std::begin(Modelos), std::end(Modelos), [Vale](const TModeloVale& M) { return M.Vale == Vale; });
     Relatorio.Titulo = m.Titulo;
     Relatorio.TituloPreview = m.Titulo;
     Relatorio.LarguraPaginaMM = 210;

@@ -30,12 +30,12 @@ constexpr TBotaoVale Botoes[] = {
 
 // The columns the vouchers print and the dataset each comes from.
 constexpr std::pair<const char*, const char*> Colunas[] = {
-    {"tblnota", "NotaFiscal"},         {"tblnota", "nomecliente"}, {"tblnota", "Campo3"},
-    {"tblnota", "Campo1"},             {"tblnota", "Obs1"},        {"tblitensnota", "Descprod"},
-    {"tblitensnota", "FCI"},           {"tblitensnota", "Modbc"},  {"tblitensnota", "LocalEstoque"},
-    {"tblitensnota", "Qte"},           {"tblitensnota", "COMB"},   {"tblempresa", "Fantasia"},
-    {"tblempresa", "Endereco"},        {"tblempresa", "Num"},      {"tblempresa", "Bairro"},
-    {"tblempresa", "Cidade"},          {"tblempresa", "Estado"},   {"tblempresa", "Telefone"},
+    {"tblnota", "NotaFiscal"},  {"tblnota", "nomecliente"}, {"tblnota", "Campo3"},
+    {"tblnota", "Campo1"},      {"tblnota", "Obs1"},        {"tblitensnota", "Descprod"},
+    {"tblitensnota", "FCI"},    {"tblitensnota", "Modbc"},  {"tblitensnota", "LocalEstoque"},
+    {"tblitensnota", "Qte"},    {"tblitensnota", "COMB"},   {"tblempresa", "Fantasia"},
+    {"tblempresa", "Endereco"}, {"tblempresa", "Num"},      {"tblempresa", "Bairro"},
+    {"tblempresa", "Cidade"},   {"tblempresa", "Estado"},   {"tblempresa", "Telefone"},
 };
 
 // The values of the current rows; a dataset without one gives empty values.

@@ -147,11 +147,11 @@ void TFRMLOCPED::Importar(int Linha) {
     });
 }
 
+// The lines first: a line left in insertion would be posted again when the record moves.
 void TFRMLOCPED::Reler() {
-    for (const char* nome : {"tblnota", "tblitensnota"}) {
-        TDataSet& d = modulo_.DataSet(nome);
-        if (!d.Active()) continue;
-        if (d.State() != TDataSetState::dsBrowse) d.Cancel();
-        d.Refresh();
-    }
+    const char* const Conjuntos[] = {"tblitensnota", "tblnota"};
+    for (const char* nome : Conjuntos)
+        if (TDataSet& d = modulo_.DataSet(nome); d.Active() && d.State() != TDataSetState::dsBrowse) d.Cancel();
+    for (const char* nome : Conjuntos)
+        if (TDataSet& d = modulo_.DataSet(nome); d.Active()) d.Refresh();
 }

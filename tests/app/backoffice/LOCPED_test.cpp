@@ -157,6 +157,7 @@ TEST_F(Pedidos, PresumidoPeloEstadoDoPedido) {
         Executar(std::string("UPDATE notassai SET Cfop = '5353', Uf = '") + c.UfRegistro + "'");
         Executar(std::string("UPDATE pedidos SET Uf = '") + c.UfPedido + "'");
         IrPara("700");
+        Itens().Refresh();
         if (std::string(c.UfPedido) == "RJ")
             prompter_.EsperarMensagem("NAO HA ALIQUOTA DE ICMS CADASTRADA PARA O ESTADO \"RJ\": A ALIQUOTA FICA 0.");
         Importar("PRESUMIDO", c.Natureza);
@@ -191,13 +192,16 @@ TEST_F(Pedidos, FalhaDesfazTudo) {
     Casas("Casas=6");
     Executar("INSERT INTO itensnota (NumNota, CodBarra, Qte, ValorUnit) VALUES ('700', 'ABCDEF', 1, 10)");
     IrPara("700");
+    Itens().Refresh();
     Item("ABCDEF01", 2, 10);
     Item("XYZ12301", 3, 10);
     Executar(
         "CREATE TRIGGER recusa_item BEFORE INSERT ON itensnota FOR EACH ROW "
         "IF NEW.CodBarra = 'XYZ123' THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'item recusado'; END IF");
     const std::string nota = Conteudo("notassai"), itens = Conteudo("itensnota");
-    prompter_.EsperarErro("item recusado");
+    prompter_.EsperarErro(
+        "item recusado [INSERT INTO `itensnota` (`NumNota`, `CodBarra`, `Qte`, `Unid`, `CLFiscal`, `ValorUnit`, "
+        "`ValorTotal`, `Qtedefault`, `Cor...]");
     Importar("SIMPLES");
     EXPECT_EQ(Conteudo("notassai"), nota);
     EXPECT_EQ(Conteudo("itensnota"), itens);

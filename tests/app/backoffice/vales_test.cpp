@@ -60,7 +60,7 @@ protected:
         RenderizarPagina(pdf.NomeArquivo, 1, 60, Nome);
         return pdf.NomeArquivo;
     }
-    std::vector<std::string> TextosPreparados() const {
+    std::vector<std::string> TextosPreparados() {
         std::vector<std::string> textos;
         for (const TItemPreparado& i : servico_->Pedidos.back().Documento.Paginas.at(0).Itens)
             if (i.Tipo == TTipoItem::Texto) textos.push_back(i.Texto);

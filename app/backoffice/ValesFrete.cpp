@@ -20,8 +20,8 @@ struct TTracado {
     double Esquerda, Topo, Largura, Altura;
 };
 
-// One copy of a voucher: its size, texts ("{Coluna}" prints that value; a text with Se prints only when that
-// value is there) and frames.
+// One copy of a voucher: its texts ("{Coluna}" prints that value; a text with Se prints only when that value is
+// there), frames and lines.
 struct TCopia {
     std::vector<TPeca> Textos;
     std::vector<TTracado> Tracados;

@@ -17,9 +17,9 @@ namespace {
 
 // The order window over the main window's record 700 (client in MG, no lines), the icms rates MG 12 and SP 7,
 // nota.ini with ICMS 18, PIS 1,65, COFINS 7,6 and the codes 53, 1, 1, and order 100 of a client in São Paulo.
-class Pedidos : public RegistroCTe {
+class ImportacaoPedido : public RegistroCTe {
 protected:
-    Pedidos() {
+    ImportacaoPedido() {
         Inserir("icms", {{"EST", "MG"}, {"VAL", 12.0}});
         Inserir("icms", {{"EST", "SP"}, {"VAL", 7.0}});
         for (const auto& [chave, valor] : {std::pair{chave::ICMSREG, "18"},
@@ -34,7 +34,7 @@ protected:
         janela_locped_ = new TFRMLOCPED(modulo_, &J());
         janela_locped_->show();
     }
-    ~Pedidos() override { delete janela_locped_.data(); }
+    ~ImportacaoPedido() override { delete janela_locped_.data(); }
 
     void Casas(const char* Linha) {
         std::ofstream(estacao_.Programa() + "/NOTAPAR.ini") << "[Casas]\n" << Linha << "\n";
@@ -86,7 +86,7 @@ protected:
 // Items whose codes share the first Casas characters make one line with the summed quantity; amounts keep their
 // precision; "SIMPLES" takes the rates of nota.ini and no ICMS nor IPI value. The client goes into the party and
 // carrier columns.
-TEST_F(Pedidos, SimplesJuntaOsItensPeloCodigo) {
+TEST_F(ImportacaoPedido, SimplesJuntaOsItensPeloCodigo) {
     Casas("Casas=6");
     Item("ABCDEF01", 2, 10);
     Item("ABCDEF02", 3, 10);
@@ -135,7 +135,7 @@ TEST_F(Pedidos, SimplesJuntaOsItensPeloCodigo) {
 
 // Under "PRESUMIDO" the nature "Venda" takes its CFOP by the order's state, not the record's, and the ICMS rate of
 // that state; a state without a rate gives 0 and says so.
-TEST_F(Pedidos, PresumidoPeloEstadoDoPedido) {
+TEST_F(ImportacaoPedido, PresumidoPeloEstadoDoPedido) {
     Casas("Casas=6");
     Item("ABCDEF01", 5, 10);
     struct Caso {
@@ -172,7 +172,7 @@ TEST_F(Pedidos, PresumidoPeloEstadoDoPedido) {
 }
 
 // Without Casas (or below 1) the import says so and writes nothing.
-TEST_F(Pedidos, SemCasasNadaEGravado) {
+TEST_F(ImportacaoPedido, SemCasasNadaEGravado) {
     Item("ABCDEF01", 2, 10);
     for (const char* linha : {"", "Casas=0"}) {
         SCOPED_TRACE(linha);
@@ -188,7 +188,7 @@ TEST_F(Pedidos, SemCasasNadaEGravado) {
 
 // A line refused by the database rolls the whole import back: the record and its lines stay as they were, the
 // window's datasets show them so and the error is shown.
-TEST_F(Pedidos, FalhaDesfazTudo) {
+TEST_F(ImportacaoPedido, FalhaDesfazTudo) {
     Casas("Casas=6");
     Executar("INSERT INTO itensnota (NumNota, CodBarra, Qte, ValorUnit) VALUES ('700', 'ABCDEF', 1, 10)");
     IrPara("700");
@@ -214,7 +214,7 @@ TEST_F(Pedidos, FalhaDesfazTudo) {
 
 // "Numero" finds the whole order number, "Nome do Cliente" any part of the name; what is typed is bound, never
 // pasted into the statement. The window is grabbed for a look.
-TEST_F(Pedidos, Buscas) {
+TEST_F(ImportacaoPedido, Buscas) {
     Pedido("1000", "MG");
     Item("ABCDEF01", 2, 10);
     TQuery& pedidos = modulo_.Query("qpedidos");

@@ -17,9 +17,9 @@ namespace {
 
 // The voucher window over the main window's current record, the company "ALFA TRANSPORTES" of Belo Horizonte MG,
 // the previews recorded and the clock at 10/03/2023 14:05:00 until the test moves it.
-class Vales : public RegistroCTe {
+class ValesFrete : public RegistroCTe {
 protected:
-    Vales() {
+    ValesFrete() {
         DefinirRelogio([this] { return agora_; });
         empresas_.Conexao().Executar(
             "UPDATE empresa SET Fantasia = 'ALFA TRANSPORTES', Endereco = 'RUA DAS FLORES', Num = '100', "
@@ -27,7 +27,7 @@ protected:
         modulo_.DataSet("tblempresa").Refresh();
         vales_ = new Tfrmvales(modulo_, &J());
     }
-    ~Vales() override { delete vales_.data(); }
+    ~ValesFrete() override { delete vales_.data(); }
 
     void CteDaAna(const std::vector<TColunas>& Linhas) {
         NovoRegistro("45",
@@ -77,7 +77,7 @@ size_t Contar(const std::vector<TPalavraPdf>& Palavras, const std::string& Texto
 }
 
 // The receipt of one copy carries every value of the record, its line and the company, and the press's stamp.
-TEST_F(Vales, ReciboDeUmaVia) {
+TEST_F(ValesFrete, ReciboDeUmaVia) {
     CteDaAna(linhaCalcados_);
     EXPECT_EQ(vales_->windowTitle(), "Vales");
     const std::string texto = TextoPdf(Imprimir(vales_->btnMaiorUmaVia, "vale-maior-1-via"));
@@ -112,7 +112,7 @@ TEST_F(Vales, ReciboDeUmaVia) {
 
 // Each voucher: its title word, how many copies in how many columns and rows, how far apart (mm), and in how many
 // copies the client, the stamp and the company print.
-TEST_F(Vales, OsCincoVales) {
+TEST_F(ValesFrete, OsCincoVales) {
     CteDaAna(linhaCalcados_);
     struct Caso {
         QPushButton* Tfrmvales::*Botao;
@@ -161,7 +161,7 @@ TEST_F(Vales, OsCincoVales) {
 }
 
 // Pressed again a minute later, the receipt of two copies carries the later time on both.
-TEST_F(Vales, DuasViasComOCarimboDaUltimaVez) {
+TEST_F(ValesFrete, DuasViasComOCarimboDaUltimaVez) {
     CteDaAna(linhaCalcados_);
     Imprimir(vales_->btnMaiorDuasVias, "vale-maior-2-vias-1405");
     agora_ = EncodeDateTime(2023, 3, 10, 14, 6, 0);
@@ -171,7 +171,7 @@ TEST_F(Vales, DuasViasComOCarimboDaUltimaVez) {
 }
 
 // A CT-e without invoice lines: the line's values print empty, the record's and the company's still print.
-TEST_F(Vales, CteSemLinhas) {
+TEST_F(ValesFrete, CteSemLinhas) {
     CteDaAna({});
     const std::string texto = TextoPdf(Imprimir(vales_->btnMaiorUmaVia, "vale-sem-linhas"));
     for (const char* esperado : {"N° 45", "ANA LIMA", "Mil reais", "ALFA TRANSPORTES", "10/03/2023 - 14:05:00"})

@@ -11,6 +11,7 @@
 #include "app/backoffice/LANCA1.h"
 #include "app/backoffice/LISTNOTAS.h"
 #include "app/backoffice/LOCLANCA.h"
+#include "app/backoffice/LOCPED.h"
 #include "app/backoffice/NOTAIMPORTACAO.h"
 #include "app/backoffice/RELNOTAS.h"
 #include "app/backoffice/Registro1.h"
@@ -20,6 +21,7 @@
 #include "app/backoffice/locforn.h"
 #include "app/backoffice/paisexportacao.h"
 #include "app/backoffice/relctes.h"
+#include "app/backoffice/vales.h"
 #include "app/base/JanelasVizinhas.h"
 #include "app/base/SeletoresCte.h"
 #include "app/base/SessaoFiscal.h"
@@ -59,6 +61,8 @@ void RegistrarJanelasRetaguarda() {
     Registrar<TFRMNOTAIMPORTACAO>("TFRMNOTAIMPORTACAO");
     Registrar<TfrmrelCtes>("TfrmrelCtes");
     Registrar<TFrmSPEDPisCofins>("TFrmSPEDPisCofins");
+    Registrar<Tfrmvales>("Tfrmvales");
+    Registrar<TFRMLOCPED>("TFRMLOCPED");
     RegistrarComPapel<Tfrmdupli>("Tfrmdupli", [](TSeletoresCte& S, Tfrmdupli* J) {
         S.Duplicatas = std::make_unique<TJanelaDuplicatasRetaguarda>(J);
     });

@@ -10,6 +10,7 @@ class QWidget;
 class TExecutorFiscal;
 struct TAjustesFiscaisJanela;
 class Tfrmmodule;
+struct TEdicaoCte;
 struct TSeletoresCte;
 namespace cte {
 class TROZuCTe;
@@ -39,6 +40,8 @@ struct TSessaoFiscal {
     std::function<TAjustesFiscaisJanela()> AjustesFiscais = {};
     // The main window's NF-e component: its certificate facade and its registry query (null for none).
     nfe::TROZuNFe* NFe = nullptr;
+    // The CT-e the main window's editor holds (SeletoresCte.h; null for none).
+    std::function<TEdicaoCte()> Edicao = {};
 
     // The folders of the company open in the data module (tblempresa's Nome); ENomeEmpresaInvalido for a name
     // that cannot be a folder.

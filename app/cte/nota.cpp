@@ -101,7 +101,8 @@ TSessaoFiscal Tfrmnota::Sessao() {
             [this](const std::string& Botao) { return Lancar(Botao); },
             &NotasFiscais(),
             [this] { return AjustesFiscaisJanela(); },
-            &ROZuNFe1()};
+            &ROZuNFe1(),
+            [this] { return EdicaoCte(); }};
 }
 cte::TROZuCTeDACTeRL& Tfrmnota::ROZuCTeDACTeRL1() const { return componentes_->ROZuCTeDACTeRL1; }
 nfe::TROZuNFe& Tfrmnota::ROZuNFe1() const { return componentes_->ROZuNFe1; }

@@ -10,8 +10,10 @@
 #include <gtest/gtest.h>
 
 #include "EditorCteFixture.h"
+#include "app/backoffice/LOCPED.h"
 #include "app/backoffice/Registro1.h"
 #include "app/backoffice/paisexportacao.h"
+#include "app/backoffice/vales.h"
 #include "app/base/JanelasVizinhas.h"
 #include "app/base/SeletoresCte.h"
 #include "app/cte/nota.h"
@@ -23,10 +25,10 @@ class Retaguarda : public EditorCte {
 protected:
     Retaguarda() { RegistrarJanelasRetaguarda(); }
     ~Retaguarda() override {
-        for (const char* classe :
-             {"TFRMSINTEGRA", "Tfrmlanca1", "TFRMLOCLANCA", "TfrmlocFORN", "Tfrmdupli", "TFRMBAIXA", "TFRMALTERAVALOR",
-              "TFRMDATA", "TFRMCANCELAMENTO", "TFRMCONSULTA1", "TFRMRELNOTAS", "Tfrmregistro1",
-              "Tfrmregistropresumido1", "TFRMLISTNOTAS", "TFRMNOTAIMPORTACAO", "TfrmrelCtes", "TFrmSPEDPisCofins"})
+        for (const char* classe : {"TFRMSINTEGRA", "Tfrmlanca1", "TFRMLOCLANCA", "TfrmlocFORN", "Tfrmdupli",
+                                   "TFRMBAIXA", "TFRMALTERAVALOR", "TFRMDATA", "TFRMCANCELAMENTO", "TFRMCONSULTA1",
+                                   "TFRMRELNOTAS", "Tfrmregistro1", "Tfrmregistropresumido1", "TFRMLISTNOTAS",
+                                   "TFRMNOTAIMPORTACAO", "TfrmrelCtes", "TFrmSPEDPisCofins", "Tfrmvales", "TFRMLOCPED"})
             RegistrarJanela(classe, {});
     }
 };
@@ -137,6 +139,27 @@ TEST_F(Retaguarda, ControleFinanceiroMostraAJanelaDeLancamentos) {
     financeiro->close();
     EXPECT_FALSE(financeiro->isVisible());
     EXPECT_EQ(J().Janela("Tfrmlanca1"), financeiro);
+}
+
+// "Gerar Vale" marks the record and shows the real voucher window made at start-up, modally; the order window is
+// made at start-up too and stays hidden.
+TEST_F(Retaguarda, GerarValeMostraOsVales) {
+    Executar("INSERT INTO notassai (NotaFiscal, Saida, RazaoSocial) VALUES ('1', 'X', 'ALFA')");
+    Abrir();
+    ASSERT_NE(dynamic_cast<TFRMLOCPED*>(J().Janela("TFRMLOCPED")), nullptr);
+    EXPECT_FALSE(J().Janela("TFRMLOCPED")->isVisible());
+    QWidget* vales = nullptr;
+    NoDialogo([&](QWidget* Dialogo) {
+        vales = Dialogo;
+        EXPECT_TRUE(Dialogo->isModal());
+        EXPECT_EQ(Dialogo->findChild<QLabel*>("lblIndisponivel"), nullptr);
+        Dialogo->close();
+    });
+    J().BitBtn33->click();
+    ASSERT_NE(dynamic_cast<Tfrmvales*>(vales), nullptr);
+    EXPECT_EQ(vales, J().Janela("Tfrmvales"));
+    EXPECT_EQ(vales->windowTitle(), "Vales");
+    EXPECT_EQ(Coluna("1", "fichavale"), "1");
 }
 
 // Made for the main window, the instalment window is what leaving "Forma de Pagamento" on "A PRAZO" shows; the

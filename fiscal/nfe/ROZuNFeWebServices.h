@@ -26,6 +26,7 @@
 namespace nfe {
 
 class TConfiguracoesNFe;
+class TNFe;
 class TNFeConsultaCadastro;
 class TNFeInutilizacao;
 class TNFeRecepcao;
@@ -63,6 +64,19 @@ protected:
     // Address and version of Layout in the section of model NomeModelo at state UF (no contingency authorizer),
     // for the configured environment and layout.
     void DefinirURLNoLocal(const std::string& NomeModelo, const std::string& UF);
+
+    // With a payment integrator attached: the base parameters, the component name (the model in capitals, "NFE"
+    // or "NFCE") and, for a service that names its method (MetodoIntegrador), that method ("H" in front in
+    // homologation) with versaoDados := the configured layout version.
+    void DefinirParamsIntegrador() override;
+    // The integrator's method of the service; empty for none.
+    virtual std::string MetodoIntegrador() const { return ""; }
+    // The NFC-e an integrator is told of: versaoDados (its layout version), NumeroNFCe (its key digits),
+    // DataHoraNFCeGerado (its emission as yyyymmddhhnnss) and ValorNFCe (its total, two decimals).
+    void DefinirParamsNotaIntegrador(const TNFe& NFe);
+    // Only NFC-e calls go through an integrator: for the NF-e model it is detached for the send and attached again
+    // afterwards, also after a failure.
+    void TransmitirEnvelope() override;
 
     TROZuNFe& FPROZuNFe;
     TConfiguracoesNFe& FPConfiguracoesNFe;
@@ -105,6 +119,7 @@ protected:
     bool TratarResposta() override;
     std::string MontarTextoLog() override;
     std::string MontarTextoErro(const std::exception& E) override;
+    std::string MetodoIntegrador() const override { return "NfeStatusServico2Soap12"; }
 
 private:
     TDateTime CorrigirRelogioSVRS(TDateTime Recebido) const;

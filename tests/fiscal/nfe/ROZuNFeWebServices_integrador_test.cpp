@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <regex>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 #include "FakeAuthority.h"
 #include "NotaFiscalFixture.h"
@@ -19,6 +22,7 @@
 #include "fiscal/nfe/ROZuNFeWebServices_recepcao.h"
 #include "fiscal/nfe/integrador/ROZuIntegrador.h"
 #include "platform/rtl/Codificacao.h"
+#include "platform/rtl/Decimal.h"
 
 using namespace nfe;
 using namespace nfe_teste;
@@ -72,6 +76,9 @@ TEST(ROZuNFeIntegrador, NFCeStatusGoesThroughTheIntegrator) {
     teste.Config().Arquivos().SetIniServicos(GravarServicosNFeTeste(teste.Pasta, "http://127.0.0.1:9/"));
     nfe::TROZuIntegrador integrador;
     integrador.ComandoIntegrador().DefinirPastaIntegrador(peer.Pasta());
+    integrador.OnAguardar = [](int Milissegundos) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::min(Milissegundos, 20)));
+    };
     teste.Componente.SetIntegrador(&integrador);
     TNFeStatusServico& status = teste.Componente.WebServices().StatusServico();
 
@@ -166,8 +173,7 @@ TEST(ROZuNFeIntegrador, EachServiceNamesItsMethod) {
     }
 
     // The batch also names its first NFC-e.
-    integrador.Metodo.clear();
-    ws.Enviar().Executar();
+    MensagemDe<VIVOvOVaRuruvizir>([&] { ws.Enviar().Executar(); });
     EXPECT_EQ(integrador.Enviados.Values("NumeroNFCe"), nota.NumID());
     EXPECT_EQ(integrador.Enviados.Values("DataHoraNFCeGerado"), FormatDateTime("yyyymmddhhnnss", nota.NFe.Ide.dEmi));
     EXPECT_EQ(integrador.Enviados.Values("ValorNFCe"), FormatarDecimal(nota.NFe.Total.ICMSTot.vNF, 2, '.'));

@@ -26,12 +26,12 @@
 namespace nfe {
 
 class TConfiguracoesNFe;
-class TNFe;
 class TNFeConsultaCadastro;
 class TNFeInutilizacao;
 class TNFeRecepcao;
 class TNFeRecibo;
 class TNFeRetRecepcao;
+class TNFe;
 class TROZuNFe;
 
 class TNFeWebService : public TDFeWebService {
@@ -57,14 +57,6 @@ protected:
     void DefinirURL() override;
     // Puts back the SSL type and header element; the component's status := stIdle.
     void EncerrarServico() override;
-    // Puts back the SSL type and header element only.
-    void RestaurarTransporte();
-    // <versaoDados> with VersaoServico, else the configured version of Layout.
-    std::string GerarVersaoDadosSoap() override;
-    // Address and version of Layout in the section of model NomeModelo at state UF (no contingency authorizer),
-    // for the configured environment and layout.
-    void DefinirURLNoLocal(const std::string& NomeModelo, const std::string& UF);
-
     // With a payment integrator attached: the base parameters, the component name (the model in capitals, "NFE"
     // or "NFCE") and, for a service that names its method (MetodoIntegrador), that method ("H" in front in
     // homologation) with versaoDados := the configured layout version.
@@ -77,6 +69,13 @@ protected:
     // Only NFC-e calls go through an integrator: for the NF-e model it is detached for the send and attached again
     // afterwards, also after a failure.
     void TransmitirEnvelope() override;
+    // Puts back the SSL type and header element only.
+    void RestaurarTransporte();
+    // <versaoDados> with VersaoServico, else the configured version of Layout.
+    std::string GerarVersaoDadosSoap() override;
+    // Address and version of Layout in the section of model NomeModelo at state UF (no contingency authorizer),
+    // for the configured environment and layout.
+    void DefinirURLNoLocal(const std::string& NomeModelo, const std::string& UF);
 
     TROZuNFe& FPROZuNFe;
     TConfiguracoesNFe& FPConfiguracoesNFe;

@@ -110,7 +110,7 @@ void TComandoIntegrador::Falhar(const std::string& Mensagem) {
 std::string TComandoIntegrador::EnviaComando(int numeroSessao, const std::string& Nome, const std::string& Comando,
                                              int TimeOutComando) {
     Clear();
-    const std::string base = FPastaInput + LowerCase(Nome) + "-" + std::to_string(numeroSessao);
+    const std::string base = FPastaInput + NomeArquivoSeguro(LowerCase(Nome)) + "-" + std::to_string(numeroSessao);
     std::string arquivo = CriarArquivoComando(base, Comando);
 
     const TDateTime inicio = Now();
@@ -178,13 +178,14 @@ std::string TComandoIntegrador::AguardaArqResposta(int numeroSessao) {
     return "";
 }
 
-// A file the integrator is still writing may refuse to open: it is tried again before it counts as empty.
+// A file the integrator is still writing may refuse to be read: it is tried again before it counts as empty.
 std::string TComandoIntegrador::LerArquivoResposta(const std::string& Arquivo) {
     for (int tentativa = 0;; ++tentativa) {
         try {
             return TextoRespostaIntegrador(LerArquivoBytes(Arquivo));
         } catch (const std::exception&) {
-            if (tentativa == TentativasLeitura) return "";
+            // Gone meanwhile (taken by the client it answers): nothing to wait for.
+            if (tentativa == TentativasLeitura || !ArquivoExiste(Arquivo)) return "";
             FOwner.Aguardar(PausaLeitura);
         }
     }

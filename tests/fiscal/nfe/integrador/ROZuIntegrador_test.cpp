@@ -244,3 +244,36 @@ TEST(ROZuIntegrador, LogNeverShowsCardDataNorTheValidatorKey) {
     EXPECT_TRUE(cliente.NoLog("EnviarStatusPagamento( "));
     EXPECT_TRUE(cliente.NoLog("RespostaIntegrador: "));
 }
+
+TEST(ROZuIntegrador, TypedRequestsAndTheSessionQuery) {
+    TPeerIntegrador peer;
+    peer.DefinirRoteiro(json::array(
+        {Passo({Resposta(RespostaIntegrador("<Resposta><CodigoAutorizacao>A1</CodigoAutorizacao><idFila>9</idFila>"
+                                            "<retorno>ok</retorno></Resposta>"))}),
+         Passo({Resposta(RespostaIntegrador("<Resposta><retorno>R-77</retorno></Resposta>"))}),
+         Passo({Resposta(RespostaIntegrador("<Resposta><retorno>sessao ok</retorno></Resposta>"))})}));
+    ClienteTeste cliente(peer.Pasta());
+    TROZuIntegrador& integrador = cliente.Integrador;
+
+    TVerificarStatusValidador validador;
+    validador.IDFila = 9;
+    const auto status = integrador.VerificarStatusValidador(validador);
+    EXPECT_EQ(status->CodigoAutorizacao, "A1");
+    EXPECT_EQ(status->IDFila, 9);
+    EXPECT_EQ(status->IntegradorResposta.Identificador, integrador.NumeroSessao());
+    EXPECT_EQ(validador.Identificador, integrador.NumeroSessao());
+    TRespostaFiscal fiscal;
+    fiscal.ChaveAcesso = "3526";
+    EXPECT_EQ(integrador.RespostaFiscal(fiscal)->IdRespostaFiscal, "R-77");
+    EXPECT_EQ(integrador.ConsultarNumeroSessaoIntegrador(123), "sessao ok");
+
+    const std::vector<std::string> pedidos = peer.Pedidos();
+    ASSERT_EQ(pedidos.size(), 3u);
+    EXPECT_NE(pedidos[0].find("<Componente Nome=\"VFP-e\"><Metodo Nome=\"VerificarStatusValidador\">"),
+              std::string::npos);
+    EXPECT_NE(pedidos[1].find("<Metodo Nome=\"RespostaFiscal\">"), std::string::npos);
+    EXPECT_NE(pedidos[2].find("<Componente Nome=\"ConsultaNumeroSessao\"><Metodo Nome=\"numeroSessao\"><Parametros>"
+                              "<Parametro><Nome>numeroSessao</Nome><Valor>123</Valor></Parametro></Parametros>"),
+              std::string::npos)
+        << pedidos[2];
+}

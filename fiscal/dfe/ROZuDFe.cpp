@@ -4,8 +4,8 @@
 #include <istream>
 #include <thread>
 
+#include "fiscal/dfe/IntegradorDFe.h"
 #include "fiscal/dfe/ROZuDFeConfiguracoes.h"
-#include "fiscal/dfe/ROZuIntegrador.h"
 #include "fiscal/dfe/ROZuMail.h"
 #include "fiscal/xml/ROZuException.h"
 #include "fiscal/xml/XmlDeclaracao.h"
@@ -73,7 +73,7 @@ void TROZuDFe::SetMAIL(TROZuMail* AValue) {
     if (FMAIL) FMAIL->FreeNotification(this);
 }
 
-void TROZuDFe::SetIntegrador(TROZuIntegrador* AValue) {
+void TROZuDFe::SetIntegrador(TIntegradorDFe* AValue) {
     if (AValue == FIntegrador) return;
     if (FIntegrador) FIntegrador->RemoveFreeNotification(this);
     FIntegrador = AValue;

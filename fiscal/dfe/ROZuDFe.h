@@ -16,7 +16,7 @@
 #include "platform/rtl/StringList.h"
 
 class TConfiguracoes;
-class TROZuIntegrador;
+class TIntegradorDFe;
 class TROZuMail;
 
 using TROZuDFeOnTransmit = std::function<void(const std::string& Dados, const std::string& URL,
@@ -49,8 +49,8 @@ public:
 
     TROZuMail* MAIL() const { return FMAIL; }
     void SetMAIL(TROZuMail* AValue);
-    TROZuIntegrador* Integrador() const { return FIntegrador; }
-    void SetIntegrador(TROZuIntegrador* AValue);
+    TIntegradorDFe* Integrador() const { return FIntegrador; }
+    void SetIntegrador(TIntegradorDFe* AValue);
 
     TROZuDFeOnTransmit OnTransmit;
     TROZuDFeOnTransmitError OnTransmitError;
@@ -167,7 +167,7 @@ private:
                       std::string& SoapAction);
 
     TROZuMail* FMAIL = nullptr;
-    TROZuIntegrador* FIntegrador = nullptr;
+    TIntegradorDFe* FIntegrador = nullptr;
     std::unique_ptr<TDFeSSL> FSSL;
     TStringList FListaDeSchemas;
     std::string FPathSchemas;

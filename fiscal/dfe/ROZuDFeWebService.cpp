@@ -1,10 +1,10 @@
 #include "fiscal/dfe/ROZuDFeWebService.h"
 
 #include "fiscal/dfe/ExibicaoMensagem.h"
+#include "fiscal/dfe/IntegradorDFe.h"
 #include "fiscal/dfe/MensagensDFe.h"
 #include "fiscal/dfe/ROZuDFe.h"
 #include "fiscal/dfe/ROZuDFeConfiguracoes.h"
-#include "fiscal/dfe/ROZuIntegrador.h"
 #include "fiscal/dfe/XmlExterno.h"
 #include "fiscal/xml/ROZuException.h"
 #include "fiscal/xml/XmlDeclaracao.h"
@@ -56,7 +56,7 @@ void TDFeWebService::Clear() {
     RetornoWS.clear();
     RetWS.clear();
     Msg.clear();
-    if (TROZuIntegrador* integrador = FPDFeOwner.Integrador()) integrador->Clear();
+    if (TIntegradorDFe* integrador = FPDFeOwner.Integrador()) integrador->Clear();
 }
 
 bool TDFeWebService::Executar() {
@@ -156,7 +156,7 @@ void TDFeWebService::DefinirDadosMsg() {
 }
 
 void TDFeWebService::DefinirParamsIntegrador() {
-    TROZuIntegrador* integrador = FPDFeOwner.Integrador();
+    TIntegradorDFe* integrador = FPDFeOwner.Integrador();
     if (!integrador) return;
     integrador->Clear();
     integrador->Parametros.SetValue("versaoDados", VersaoServico);
@@ -279,7 +279,7 @@ void TDFeWebService::TransmitirUmaVez(int& HTTPResultCode, int& InternalErrorCod
 // The integrator's reply lines: the third is its error text, the seventh the authority's reply. A reply too
 // short to hold the line wanted is refused instead of being read past its end.
 void TDFeWebService::TransmitirPeloIntegrador() {
-    TROZuIntegrador& integrador = *FPDFeOwner.Integrador();
+    TIntegradorDFe& integrador = *FPDFeOwner.Integrador();
     // The envelope is UTF-8 already; its bytes go out as they are.
     integrador.Parametros.SetValue("dados", CodificarBase64(EnvelopeSoap));
     integrador.Enviar(true);

@@ -33,6 +33,7 @@ class TNFeInutilizacao;
 class TNFeRecepcao;
 class TNFeRecibo;
 class TNFeRetRecepcao;
+class TNFe;
 class TROZuNFe;
 
 class TNFeWebService : public TDFeWebService {
@@ -58,6 +59,18 @@ protected:
     void DefinirURL() override;
     // Puts back the SSL type and header element; the component's status := stIdle.
     void EncerrarServico() override;
+    // With a payment integrator attached: the base parameters, the component name (the model in capitals, "NFE"
+    // or "NFCE") and, for a service that names its method (MetodoIntegrador), that method ("H" in front in
+    // homologation) with versaoDados := the configured layout version.
+    void DefinirParamsIntegrador() override;
+    // The integrator's method of the service; empty for none.
+    virtual std::string MetodoIntegrador() const { return ""; }
+    // The NFC-e an integrator is told of: versaoDados (its layout version), NumeroNFCe (its key digits),
+    // DataHoraNFCeGerado (its emission as yyyymmddhhnnss) and ValorNFCe (its total, two decimals).
+    void DefinirParamsNotaIntegrador(const TNFe& NFe);
+    // Only NFC-e calls go through an integrator: for the NF-e model it is detached for the send and attached again
+    // afterwards, also after a failure.
+    void TransmitirEnvelope() override;
     // Puts back the SSL type and header element only.
     void RestaurarTransporte();
     // <versaoDados> with VersaoServico, else the configured version of Layout.
@@ -112,6 +125,7 @@ protected:
     bool TratarResposta() override;
     std::string MontarTextoLog() override;
     std::string MontarTextoErro(const std::exception& E) override;
+    std::string MetodoIntegrador() const override { return "NfeStatusServico2Soap12"; }
 
 private:
     TDateTime CorrigirRelogioSVRS(TDateTime Recebido) const;

@@ -28,6 +28,7 @@ protected:
     void DefinirDadosMsg() override;
     std::string MontarCUFSoap() override;
     void EncerrarServico() override;
+    std::string MetodoIntegrador() const override { return "CadConsultaCadastro2Soap12"; }
 
 private:
     // Layout 4.00 outside Mato Grosso.

@@ -53,6 +53,7 @@ protected:
     bool TratarResposta() override;
     std::string MontarTextoLog() override;
     std::string MontarPrefixoArquivo() override;
+    std::string MetodoIntegrador() const override { return "NfeInutilizacao2Soap12"; }
 
 private:
     void GerarProcessado();

@@ -323,4 +323,9 @@ std::string TNFeRecepcao::MontarPrefixoArquivo() {
     return Lote();
 }
 
+void TNFeRecepcao::DefinirParamsIntegrador() {
+    TNFeLoteWebService::DefinirParamsIntegrador();
+    if (!FNotasFiscais.Empty()) DefinirParamsNotaIntegrador(FNotasFiscais.Items(0).NFe);
+}
+
 }  // namespace nfe

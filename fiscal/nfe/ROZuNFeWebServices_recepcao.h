@@ -119,6 +119,9 @@ protected:
     bool TratarResposta() override;
     std::string MontarTextoLog() override;
     std::string MontarPrefixoArquivo() override;
+    std::string MetodoIntegrador() const override { return "NfeAutorizacaoLote12"; }
+    // The method's parameters and those of the first NF-e of the batch.
+    void DefinirParamsIntegrador() override;
 
 private:
     // Whether this run is answered with the protocol rather than a receipt.
@@ -168,6 +171,7 @@ protected:
 
     void DefinirServicoEAction() override;
     void DefinirDadosMsg() override;
+    std::string MetodoIntegrador() const override { return "NfeRetAutorizacaoLote12"; }
     void LerRetornoRecibo();
 
     std::string FRecibo;

@@ -16,9 +16,9 @@
 #include "TestMensagem.h"
 #include "TestPaths.h"
 #include "fiscal/dfe/ExibicaoMensagem.h"
+#include "fiscal/dfe/IntegradorDFe.h"
 #include "fiscal/dfe/ROZuDFe.h"
 #include "fiscal/dfe/ROZuDFeConfiguracoes.h"
-#include "fiscal/dfe/ROZuIntegrador.h"
 #include "fiscal/dfe/pcnConsStatServ.h"
 #include "fiscal/dfe/pcnRetConsStatServ.h"
 #include "fiscal/xml/XmlTags.h"
@@ -148,7 +148,7 @@ protected:
 };
 
 // The integrator as the call sees it: records what it was given and answers with the lines set.
-class TIntegradorTeste : public TROZuIntegrador {
+class TIntegradorTeste : public TIntegradorDFe {
 public:
     std::vector<std::string> Linhas;
     std::string ParametrosEnviados;

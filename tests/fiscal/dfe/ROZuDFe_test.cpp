@@ -12,8 +12,8 @@
 
 #include "TestMensagem.h"
 #include "TestPaths.h"
+#include "fiscal/dfe/IntegradorDFe.h"
 #include "fiscal/dfe/ROZuDFeConfiguracoes.h"
-#include "fiscal/dfe/ROZuIntegrador.h"
 #include "fiscal/dfe/ROZuMail.h"
 #include "platform/rtl/Arquivos.h"
 #include "platform/rtl/DateTime.h"
@@ -395,7 +395,7 @@ TEST_F(DFeTest, MailHookFillsTheSender) {
 
 namespace {
 
-class TIntegradorTeste : public TROZuIntegrador {
+class TIntegradorTeste : public TIntegradorDFe {
 public:
     void Clear() override { Parametros.Clear(); }
     std::string Enviar(bool) override { return ""; }

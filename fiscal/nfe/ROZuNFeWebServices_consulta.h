@@ -62,6 +62,7 @@ public:
     bool Respondida() const { return FRespondida; }
 
 protected:
+    std::string MetodoIntegrador() const override { return "NfeConsulta2Soap12"; }
     void DefinirURL() override;
     void DefinirServicoEAction() override;
     void DefinirDadosMsg() override;

@@ -53,6 +53,9 @@ protected:
     bool TratarResposta() override;
     std::string MontarTextoLog() override;
     std::string MontarPrefixoArquivo() override;
+    std::string MetodoIntegrador() const override { return "RecepcaoEvento"; }
+    // The method's parameters and, for a cancellation, those of the first loaded NF-e.
+    void DefinirParamsIntegrador() override;
 
 private:
     // Writes the batch with the queued events; their texts, unsigned, in order.

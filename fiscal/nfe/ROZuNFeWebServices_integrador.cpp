@@ -3,6 +3,7 @@
 #include "fiscal/dfe/IntegradorDFe.h"
 #include "fiscal/nfe/ROZuNFe.h"
 #include "fiscal/nfe/ROZuNFeWebServices.h"
+#include "fiscal/nfe/ROZuNFeWebServices_evento.h"
 #include "fiscal/nfe/pcnNFe.h"
 #include "platform/rtl/Decimal.h"
 #include "platform/rtl/TextUtil.h"
@@ -28,6 +29,13 @@ void TNFeWebService::DefinirParamsNotaIntegrador(const TNFe& NFe) {
     parametros.SetValue("NumeroNFCe", SomenteDigitos(NFe.infNFe.ID));
     parametros.SetValue("DataHoraNFCeGerado", FormatDateTime("yyyymmddhhnnss", NFe.Ide.dEmi));
     parametros.SetValue("ValorNFCe", FormatarDecimal(NFe.Total.ICMSTot.vNF, 2, '.'));
+}
+
+void TNFeEnvEvento::DefinirParamsIntegrador() {
+    TNFeWebService::DefinirParamsIntegrador();
+    TNotasFiscais& notas = FPROZuNFe.NotasFiscais();
+    if (!FEvento.Evento.Empty() && FEvento.Evento[0].InfEvento.tpEvento == teCancelamento && !notas.Empty())
+        DefinirParamsNotaIntegrador(notas.Items(0).NFe);
 }
 
 void TNFeWebService::TransmitirEnvelope() {

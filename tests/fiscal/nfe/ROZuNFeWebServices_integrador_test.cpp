@@ -19,9 +19,12 @@
 #include "fiscal/nfe/ROZuNFe.h"
 #include "fiscal/nfe/ROZuNFeWebServices.h"
 #include "fiscal/nfe/ROZuNFeWebServices_cadastro.h"
+#include "fiscal/nfe/ROZuNFeWebServices_consulta.h"
+#include "fiscal/nfe/ROZuNFeWebServices_evento.h"
 #include "fiscal/nfe/ROZuNFeWebServices_recepcao.h"
 #include "fiscal/nfe/integrador/ROZuIntegrador.h"
 #include "platform/rtl/Codificacao.h"
+#include "platform/rtl/DateTime.h"
 #include "platform/rtl/Decimal.h"
 
 using namespace nfe;
@@ -159,6 +162,24 @@ TEST(ROZuNFeIntegrador, EachServiceNamesItsMethod) {
              ws.ConsultaCadastro().SetUF("SP");
              ws.ConsultaCadastro().SetCNPJ(CNPJCertificado);
              ws.ConsultaCadastro().Executar();
+         }},
+        {"HNfeConsulta2Soap12",
+         [&] {
+             ws.Consulta().SetNFeChave(nota.NumID());
+             ws.Consulta().Executar();
+         }},
+        {"HRecepcaoEvento",
+         [&] {
+             TInfEvento& evento = teste.Componente.EventoNFe().Evento.New().InfEvento;
+             evento.chNFe = nota.NumID();
+             evento.CNPJ = CNPJCertificado;
+             evento.tpEvento = teCancelamento;
+             evento.nSeqEvento = 1;
+             evento.tpAmb = taHomologacao;
+             evento.dhEvento = EncodeDateTime(2026, 3, 10, 14, 0, 0);
+             evento.detEvento.nProt = "135240000000001";
+             evento.detEvento.xJust = "Cancelada por erro de digitacao";
+             ws.EnvEvento().Executar();
          }},
     };
     for (const auto& c : casos) {

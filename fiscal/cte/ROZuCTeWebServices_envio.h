@@ -1,43 +1,20 @@
 #pragma once
 
-// A request the caller built, sent raw: XMLEnvio goes unchanged as the body of cteDadosMsg to URLEnvio, under
-// the SOAP action SoapActionEnvio, which is also the namespace of the header and body elements. The header is
-// the CT-e one: the configured cUF and, as versaoDados, the first versao attribute of XMLEnvio (Versao). RetWS is
-// the content of the reply's SOAP Body, whatever its prefix; Executar is true once a reply with a Body arrived.
-// Nothing is looked up in the services table, no file is written and the component's status stays idle. An empty
-// URLEnvio or SoapActionEnvio stops before sending with the base's "... não definido(a) para:" messages.
+// A request the caller built, sent raw (fiscal/dfe/EnvioWebServiceDFe.h) as the body of cteDadosMsg. The header
+// is the CT-e one: the configured cUF and the request's versao; the component's status stays idle.
 
 #include <string>
 
 #include "fiscal/cte/ROZuCTeWebServices.h"
+#include "fiscal/dfe/EnvioWebServiceDFe.h"
 
 namespace cte {
 
-class TCTeEnvioWebService : public TCTeWebService {
+class TCTeEnvioWebService : public TEnvioWebServiceDFe<TCTeWebService> {
 public:
-    explicit TCTeEnvioWebService(TROZuCTe& AOwner);
+    explicit TCTeEnvioWebService(TROZuCTe& AOwner) : TEnvioWebServiceDFe(AOwner) { TCTeEnvioWebService::Clear(); }
 
     std::string ClassName() const override { return "TCTeEnvioWebService"; }
-    // Empties the reply and Versao; the request fields stay.
-    void Clear() override;
-
-    std::string XMLEnvio;
-    std::string URLEnvio;
-    std::string SoapActionEnvio;
-
-    // The versao attribute found in XMLEnvio by the last run; empty when it has none.
-    const std::string& Versao() const { return FVersao; }
-
-protected:
-    void DefinirServicoEAction() override;
-    void DefinirURL() override;
-    void DefinirDadosMsg() override;
-    bool TratarResposta() override;
-    std::string MontarTextoErro(const std::exception& E) override;
-    std::string GerarVersaoDadosSoap() override;
-
-private:
-    std::string FVersao;
 };
 
 }  // namespace cte

@@ -23,10 +23,27 @@ bool DigitosDoTamanho(const std::string& Texto, size_t Tamanho) {
 
 }  // namespace
 
+bool TDocumentosDistribuidos::EhDoDocumento(TSchemaDFe Schema) const {
+    return EhDocumento(Schema) || (SufixoResumo && Schema == schresNFe);
+}
+
+bool TDocumentosDistribuidos::EhDoEvento(TSchemaDFe Schema) const {
+    return Schema == SchemaEvento || (SufixoResumoEvento && Schema == schresEvento);
+}
+
 std::string TDocumentosDistribuidos::NomeDoArquivo(const TdocZipCollectionItem& Item) const {
-    if (EhDocumento(Item.schema))
-        return DigitosDoTamanho(Item.resDFe.chDFe, DigitosChave) ? Item.resDFe.chDFe + SufixoDocumento : "";
-    if (Item.schema != SchemaEvento) return "";
+    if (EhDoDocumento(Item.schema)) {
+        const char* sufixo = EhDocumento(Item.schema) ? SufixoDocumento : SufixoResumo;
+        return DigitosDoTamanho(Item.resDFe.chDFe, DigitosChave) ? Item.resDFe.chDFe + sufixo : "";
+    }
+    if (!EhDoEvento(Item.schema)) return "";
+    if (Item.schema == schresEvento) {
+        const TresEvento& r = Item.resEvento;
+        const std::string sequencia =
+            r.nSeqEvento < 10 ? "0" + std::to_string(r.nSeqEvento) : std::to_string(r.nSeqEvento);
+        const std::string digitos = TpEventoToStr(r.tpEvento) + r.chDFe + sequencia;
+        return DigitosDoTamanho(digitos, DigitosIdEvento) ? digitos + SufixoResumoEvento : "";
+    }
     const std::string& id = Item.procEvento.Id;
     const std::string digitos = StartsStr(PrefixoIdEvento, id) ? id.substr(2) : "";
     return DigitosDoTamanho(digitos, DigitosIdEvento) ? digitos + SufixoEvento : "";
@@ -35,25 +52,30 @@ std::string TDocumentosDistribuidos::NomeDoArquivo(const TdocZipCollectionItem& 
 std::string TDocumentosDistribuidos::Pasta(TArquivosConf& Arquivos, const TdocZipCollectionItem& Item,
                                            bool PorEmissao) const {
     TDateTime data = 0;  // today
-    if (PorEmissao) data = Item.resDFe.dhEmi != 0 ? Item.resDFe.dhEmi : Item.procEvento.dhEvento;
-    if (EhDocumento(Item.schema))
+    if (PorEmissao)
+        for (TDateTime d : {Item.resDFe.dhEmi, Item.resEvento.dhEvento, Item.procEvento.dhEvento})
+            if (data == 0) data = d;
+    if (EhDoDocumento(Item.schema))
         return Arquivos.GetPathDownload(Item.resDFe.xNome, Item.resDFe.CNPJCPF, Item.resDFe.IE, data);
+    if (Item.schema == schresEvento)
+        return Arquivos.GetPathDownloadEvento(Item.resEvento.tpEvento, Item.resDFe.xNome, Item.resEvento.CNPJCPF,
+                                              Item.resDFe.IE, data);
     return Arquivos.GetPathDownloadEvento(Item.procEvento.tpEvento, Item.resDFe.xNome, Item.procEvento.CNPJ,
                                           Item.resDFe.IE, data);
 }
 
 std::string TDocumentosDistribuidos::Guardar(TdocZipCollectionItem& Item, TROZuDFe& Componente, TArquivosConf& Arquivos,
-                                             bool PorEmissao,
-                                             const std::function<void(const std::string&)>& Log) const {
+                                             bool PorEmissao, const std::function<void(const std::string&)>& Log,
+                                             bool SalvarEventos) const {
     if (Item.XML.empty()) return "";
-    if (!EhDocumento(Item.schema) && Item.schema != SchemaEvento) return "";
+    if (!EhDoDocumento(Item.schema) && !EhDoEvento(Item.schema)) return "";
     const std::string nome = NomeDoArquivo(Item);
     if (nome.empty()) {
         Log("Documento do NSU " + SomenteDigitos(Item.NSU) +
             " ignorado: a resposta não traz um identificador válido para o nome do arquivo.");
         return "";
     }
-    if (!Arquivos.Salvar) return nome;
+    if (!Arquivos.Salvar || (EhDoEvento(Item.schema) && !SalvarEventos)) return nome;
     const std::string pasta = CaminhoComBarra(Pasta(Arquivos, Item, PorEmissao));
     if (Componente.Gravar(nome, Item.XML, pasta)) Item.NomeArq = pasta + nome;
     return nome;

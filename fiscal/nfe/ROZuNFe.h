@@ -98,6 +98,19 @@ public:
     bool Inutilizar(const std::string& ACNPJ, const std::string& AJustificativa, int AAno, int ASerie, int ANumInicial,
                     int ANumFinal);
 
+    // Asks for, lists or revokes an NFC-e security code (WebServices.AdministrarCSCNFCe); a refusal goes through
+    // GerarException with its reason: raised, or false when the log hook handled it.
+    bool AdministrarCSC(const std::string& ARaizCNPJ, TpcnIndOperacao AIndOP, int AIdCSC,
+                        const std::string& ACodigoCSC);
+    // Downloads the documents that concern ACNPJCPF (WebServices.DistribuicaoDFe): one NSU when ANSU is given, else
+    // the key AchNFe, else those after AultNSU. A reply other than 137 or 138 goes through GerarException with its
+    // reason: raised, or false when the log hook handled it.
+    bool DistribuicaoDFe(int AcUFAutor, const std::string& ACNPJCPF, const std::string& AultNSU,
+                         const std::string& ANSU, const std::string& AchNFe);
+    bool DistribuicaoDFePorUltNSU(int AcUFAutor, const std::string& ACNPJCPF, const std::string& AultNSU);
+    bool DistribuicaoDFePorNSU(int AcUFAutor, const std::string& ACNPJCPF, const std::string& ANSU);
+    bool DistribuicaoDFePorChaveNFe(int AcUFAutor, const std::string& ACNPJCPF, const std::string& AchNFe);
+
     // Print or save as PDF the queued events, or the inutilization, through the printing component (no NF-e
     // argument); EROZuNFeException "Componente DANFE não associado." without one.
     void ImprimirEvento();

@@ -4,6 +4,9 @@
 #include "fiscal/nfe/ROZuNFe.h"
 #include "fiscal/nfe/ROZuNFeWebServices_cadastro.h"
 #include "fiscal/nfe/ROZuNFeWebServices_consulta.h"
+#include "fiscal/nfe/ROZuNFeWebServices_csc.h"
+#include "fiscal/nfe/ROZuNFeWebServices_distribuicao.h"
+#include "fiscal/nfe/ROZuNFeWebServices_envio.h"
 #include "fiscal/nfe/ROZuNFeWebServices_evento.h"
 #include "fiscal/nfe/ROZuNFeWebServices_inutilizacao.h"
 #include "fiscal/nfe/ROZuNFeWebServices_recepcao.h"
@@ -107,7 +110,10 @@ TWebServices::TWebServices(TROZuNFe& AOwner)
       FRetorno(std::make_unique<TNFeRetRecepcao>(AOwner, AOwner.NotasFiscais())),
       FRecibo(std::make_unique<TNFeRecibo>(AOwner, AOwner.NotasFiscais())),
       FConsulta(std::make_unique<TNFeConsulta>(AOwner, AOwner.NotasFiscais())),
-      FEnvEvento(std::make_unique<TNFeEnvEvento>(AOwner, AOwner.EventoNFe())) {}
+      FEnvEvento(std::make_unique<TNFeEnvEvento>(AOwner, AOwner.EventoNFe())),
+      FAdministrarCSCNFCe(std::make_unique<TAdministrarCSCNFCe>(AOwner)),
+      FDistribuicaoDFe(std::make_unique<TDistribuicaoDFe>(AOwner)),
+      FEnvioWebService(std::make_unique<TNFeEnvioWebService>(AOwner)) {}
 
 TWebServices::~TWebServices() = default;
 

@@ -25,8 +25,11 @@
 
 namespace nfe {
 
+class TAdministrarCSCNFCe;
 class TConfiguracoesNFe;
+class TDistribuicaoDFe;
 class TNFeConsulta;
+class TNFeEnvioWebService;
 class TNFeEnvEvento;
 class TNFeConsultaCadastro;
 class TNFeInutilizacao;
@@ -142,9 +145,10 @@ private:
     std::string FxObs;
 };
 
-// The NF-e service objects of a component, made with it and owned by the set. The batch services work on the
-// component's invoice list (ROZuNFeWebServices_recepcao.h), the query too (ROZuNFeWebServices_consulta.h); the
-// event reception on its event request (ROZuNFeWebServices_evento.h).
+// The eleven NF-e service objects of a component, made with it and owned by the set. The batch services work on
+// the component's invoice list (ROZuNFeWebServices_recepcao.h), the query too (ROZuNFeWebServices_consulta.h); the
+// event reception on its event request (ROZuNFeWebServices_evento.h). The distribution, the security-code
+// administration and the raw send stand alone (ROZuNFeWebServices_distribuicao.h, _csc.h, _envio.h).
 class TWebServices {
 public:
     explicit TWebServices(TROZuNFe& AOwner);
@@ -169,6 +173,9 @@ public:
     TNFeRecibo& Recibo() { return *FRecibo; }
     TNFeConsulta& Consulta() { return *FConsulta; }
     TNFeEnvEvento& EnvEvento() { return *FEnvEvento; }
+    TAdministrarCSCNFCe& AdministrarCSCNFCe() { return *FAdministrarCSCNFCe; }
+    TDistribuicaoDFe& DistribuicaoDFe() { return *FDistribuicaoDFe; }
+    TNFeEnvioWebService& EnvioWebService() { return *FEnvioWebService; }
 
     // Sends the component's invoice list as batch ALote and, when the authority answers with a receipt, polls
     // it. A batch refused (or a synchronous one not authorized), or a poll without a confirmed NF-e, goes through
@@ -188,6 +195,9 @@ private:
     std::unique_ptr<TNFeRecibo> FRecibo;
     std::unique_ptr<TNFeConsulta> FConsulta;
     std::unique_ptr<TNFeEnvEvento> FEnvEvento;
+    std::unique_ptr<TAdministrarCSCNFCe> FAdministrarCSCNFCe;
+    std::unique_ptr<TDistribuicaoDFe> FDistribuicaoDFe;
+    std::unique_ptr<TNFeEnvioWebService> FEnvioWebService;
 };
 
 }  // namespace nfe

@@ -11,7 +11,7 @@ request. Fields "cStat", "xMotivo", "tMed" (default 1), "xObs", "verAplic", "dhR
 2024-03-09T14:05:00-03:00).
 
 Batch authorization and receipt: fake_authority_nfe_autorizacao.py. Protocol query and events:
-fake_authority_nfe_eventos.py.
+fake_authority_nfe_eventos.py. Distribution and security codes: fake_authority_nfe_dist.py.
 """
 import re
 from xml.sax.saxutils import escape
@@ -73,3 +73,8 @@ SERVICOS_NFE += SERVICOS_NFE_AUTORIZACAO + SERVICOS_NFE_INUT
 from fake_authority_nfe_eventos import SERVICOS_NFE_EVENTOS  # noqa: E402
 
 SERVICOS_NFE += SERVICOS_NFE_EVENTOS
+
+# The distribution and the security codes: fake_authority_nfe_dist.py.
+from fake_authority_nfe_dist import SERVICOS_NFE_DIST  # noqa: E402
+
+SERVICOS_NFE += SERVICOS_NFE_DIST

@@ -68,20 +68,12 @@ void TDistribuicaoDFe::DefinirDadosMsg() {
 // so the reply is never decoded as a whole (which would turn an escaped "<" of a reason into markup).
 bool TDistribuicaoDFe::TratarResposta() {
     LerRetorno("cteDistDFeInteresseResult");
-    TRetDistDFeInt& retorno = *FretDistDFeInt;
-    retorno.Leitor.Arquivo = RetWS;
-    if (!retorno.LerXml()) throw VIVOvOVaRuruvizir("Erro ao obter resposta do webservice.\r\n" + RetornoWS);
-
-    for (TdocZipCollectionItem& item : retorno.docZip) GuardarDocumento(item);
-    Msg = retorno.xMotivo;
-    return retorno.cStat == 137 || retorno.cStat == 138;
-}
-
-void TDistribuicaoDFe::GuardarDocumento(TdocZipCollectionItem& Item) {
     TArquivosConfCTe& arquivos = FPConfiguracoesCTe.Arquivos();
-    FNomeArq = DocumentosCTe.Guardar(Item, FPDFeOwner, arquivos, arquivos.EmissaoPathCTe,
-                                     [this](const std::string& Linha) { RegistrarLog(Linha); });
-    if (!FNomeArq.empty()) FListaArqs.Add(FNomeArq);
+    FNomeArq = DocumentosCTe.LerEGuardar(
+        *FretDistDFeInt, RetWS, RetornoWS, FPDFeOwner, arquivos, arquivos.EmissaoPathCTe,
+        [this](const std::string& Linha) { RegistrarLog(Linha); }, FListaArqs);
+    Msg = FretDistDFeInt->xMotivo;
+    return DistribuicaoRespondida(*FretDistDFeInt);
 }
 
 std::string TDistribuicaoDFe::MontarTextoLog() { return TextoLogDistribuicao(*FretDistDFeInt); }

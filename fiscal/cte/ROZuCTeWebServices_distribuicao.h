@@ -20,7 +20,6 @@
 #include "platform/rtl/StringList.h"
 
 class TRetDistDFeInt;
-struct TdocZipCollectionItem;
 
 namespace cte {
 
@@ -55,8 +54,6 @@ protected:
     std::string MontarTextoErro(const std::exception& E) override;
 
 private:
-    void GuardarDocumento(TdocZipCollectionItem& Item);
-
     std::string FNomeArq;
     TStringList FListaArqs;
     std::unique_ptr<TRetDistDFeInt> FretDistDFeInt;

@@ -6,8 +6,10 @@
 #include "fiscal/dfe/ROZuDFe.h"
 #include "fiscal/dfe/ROZuDFeConfiguracoes.h"
 #include "fiscal/dfe/pcnRetDistDFeInt.h"
+#include "fiscal/xml/ROZuException.h"
 #include "platform/rtl/Arquivos.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/StringList.h"
 #include "platform/rtl/TextUtil.h"
 
 namespace {
@@ -80,6 +82,23 @@ std::string TDocumentosDistribuidos::Guardar(TdocZipCollectionItem& Item, TROZuD
     if (Componente.Gravar(nome, Item.XML, pasta)) Item.NomeArq = pasta + nome;
     return nome;
 }
+
+std::string TDocumentosDistribuidos::LerEGuardar(TRetDistDFeInt& Retorno, const std::string& Texto,
+                                                 const std::string& RetornoWS, TROZuDFe& Componente,
+                                                 TArquivosConf& Arquivos, bool PorEmissao,
+                                                 const std::function<void(const std::string&)>& Log, TStringList& Lista,
+                                                 bool SalvarEventos) const {
+    Retorno.Leitor.Arquivo = Texto;
+    if (!Retorno.LerXml()) throw VIVOvOVaRuruvizir("Erro ao obter resposta do webservice.\r\n" + RetornoWS);
+    std::string nome;
+    for (TdocZipCollectionItem& item : Retorno.docZip) {
+        nome = Guardar(item, Componente, Arquivos, PorEmissao, Log, SalvarEventos);
+        if (!nome.empty()) Lista.Add(nome);
+    }
+    return nome;
+}
+
+bool DistribuicaoRespondida(const TRetDistDFeInt& Retorno) { return Retorno.cStat == 137 || Retorno.cStat == 138; }
 
 std::string TextoLogDistribuicao(const TRetDistDFeInt& r) {
     return "Versão Layout: " + r.versao + " \r\nAmbiente: " + TipoAmbienteToStr(r.tpAmb) +

@@ -14,6 +14,7 @@
 class TArquivosConf;
 class TRetDistDFeInt;
 class TROZuDFe;
+class TStringList;
 struct TdocZipCollectionItem;
 
 struct TDocumentosDistribuidos {
@@ -37,11 +38,21 @@ struct TDocumentosDistribuidos {
     // which gets the line to record).
     std::string Guardar(TdocZipCollectionItem& Item, TROZuDFe& Componente, TArquivosConf& Arquivos, bool PorEmissao,
                         const std::function<void(const std::string&)>& Log, bool SalvarEventos = true) const;
+    // Reads the reply Texto into Retorno, then names and writes every docZip in reply order (Guardar), adding the
+    // names to Lista. Returns the name of the last item, empty when that one got none. A text without
+    // retDistDFeInt raises "Erro ao obter resposta do webservice." with the raw reply RetornoWS.
+    std::string LerEGuardar(TRetDistDFeInt& Retorno, const std::string& Texto, const std::string& RetornoWS,
+                            TROZuDFe& Componente, TArquivosConf& Arquivos, bool PorEmissao,
+                            const std::function<void(const std::string&)>& Log, TStringList& Lista,
+                            bool SalvarEventos = true) const;
 
 private:
     bool EhDoDocumento(TSchemaDFe Schema) const;  // the document or its summary
     bool EhDoEvento(TSchemaDFe Schema) const;     // the processed event or its summary
 };
+
+// Whether a distribution reply is an answer: 137 (nothing found) or 138 (documents found).
+bool DistribuicaoRespondida(const TRetDistDFeInt& Retorno);
 
 // The log of a distribution reply: layout and application versions, environment code, status, reason, reply
 // time and the last and highest NSU.

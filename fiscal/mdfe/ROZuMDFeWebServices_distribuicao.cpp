@@ -51,18 +51,12 @@ void TDistribuicaoDFe::DefinirDadosMsg() {
 // so the reply is never decoded as a whole (which would turn an escaped "<" of a reason into markup).
 bool TDistribuicaoDFe::TratarResposta() {
     LerRetornoDoServico();
-    TRetDistDFeInt& retorno = *FretDistDFeInt;
-    retorno.Leitor.Arquivo = RetWS;
-    if (!retorno.LerXml()) throw VIVOvOVaRuruvizir("Erro ao obter resposta do webservice.\r\n" + RetornoWS);
-
     TArquivosConfMDFe& arquivos = FPConfiguracoesMDFe.Arquivos();
-    for (TdocZipCollectionItem& item : retorno.docZip) {
-        FNomeArq = DocumentosMDFe.Guardar(item, FPDFeOwner, arquivos, arquivos.EmissaoPathMDFe,
-                                          [this](const std::string& Linha) { RegistrarLog(Linha); });
-        if (!FNomeArq.empty()) FListaArqs.Add(FNomeArq);
-    }
-    Msg = retorno.xMotivo;
-    return retorno.cStat == 137 || retorno.cStat == 138;
+    FNomeArq = DocumentosMDFe.LerEGuardar(
+        *FretDistDFeInt, RetWS, RetornoWS, FPDFeOwner, arquivos, arquivos.EmissaoPathMDFe,
+        [this](const std::string& Linha) { RegistrarLog(Linha); }, FListaArqs);
+    Msg = FretDistDFeInt->xMotivo;
+    return DistribuicaoRespondida(*FretDistDFeInt);
 }
 
 std::string TDistribuicaoDFe::GerarPathDistribuicao(const TdocZipCollectionItem& Item) {

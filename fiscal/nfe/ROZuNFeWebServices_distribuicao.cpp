@@ -65,19 +65,12 @@ void TDistribuicaoDFe::DefinirDadosMsg() {
 // so the reply is never decoded as a whole (which would turn an escaped "<" of a reason into markup).
 bool TDistribuicaoDFe::TratarResposta() {
     LerRetorno(std::vector<std::string>{"nfeDistDFeInteresseResult", "nfeResultMsg"});
-    TRetDistDFeInt& retorno = *FretDistDFeInt;
-    retorno.Leitor.Arquivo = RetWS;
-    if (!retorno.LerXml()) throw VIVOvOVaRuruvizir("Erro ao obter resposta do webservice.\r\n" + RetornoWS);
-
     TArquivosConfNFe& arquivos = FPConfiguracoesNFe.Arquivos();
-    for (TdocZipCollectionItem& item : retorno.docZip) {
-        FNomeArq = DocumentosNFe.Guardar(
-            item, FPDFeOwner, arquivos, arquivos.EmissaoPathNFe,
-            [this](const std::string& Linha) { RegistrarLog(Linha); }, arquivos.SalvarEvento);
-        if (!FNomeArq.empty()) FListaArqs.Add(FNomeArq);
-    }
-    Msg = retorno.xMotivo;
-    return retorno.cStat == 137 || retorno.cStat == 138;
+    FNomeArq = DocumentosNFe.LerEGuardar(
+        *FretDistDFeInt, RetWS, RetornoWS, FPDFeOwner, arquivos, arquivos.EmissaoPathNFe,
+        [this](const std::string& Linha) { RegistrarLog(Linha); }, FListaArqs, arquivos.SalvarEvento);
+    Msg = FretDistDFeInt->xMotivo;
+    return DistribuicaoRespondida(*FretDistDFeInt);
 }
 
 std::string TDistribuicaoDFe::MontarTextoLog() { return TextoLogDistribuicao(*FretDistDFeInt); }

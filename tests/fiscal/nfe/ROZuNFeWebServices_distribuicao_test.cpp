@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -194,16 +195,24 @@ TEST(ROZuNFeDistribuicaoHttps, NothingNewOrAPacketWithoutXMLGivesNoName) {
 }
 
 TEST(ROZuNFeDistribuicaoHttps, TheRequestGoesWithoutHeaderToTheNationalAddress) {
+    using Chamada = std::function<bool(TROZuNFe&)>;
     struct {
         const char* caso;
         TpcnTipoEmissao emissao;
-        std::string ultNSU, NSU, chNFe;
+        Chamada chamar;
         std::string escolha;  // the group after the party, with its content
     } casos[] = {
-        {"by last NSU", teNormal, "41", "", "", "<distNSU><ultNSU>000000000000041</ultNSU></distNSU>"},
-        {"by NSU, which wins", teNormal, "41", "7", Chave(), "<consNSU><NSU>000000000000007</NSU></consNSU>"},
-        {"by key", teNormal, "", "", Chave(), "<consChNFe><chNFe>" + Chave() + "</chNFe></consChNFe>"},
-        {"in contingency SVC-AN", teSVCAN, "0", "", "", "<distNSU><ultNSU>000000000000000</ultNSU></distNSU>"},
+        {"by last NSU", teNormal, [](TROZuNFe& c) { return c.DistribuicaoDFePorUltNSU(35, CNPJAutor, " 41 "); },
+         "<distNSU><ultNSU>000000000000041</ultNSU></distNSU>"},
+        {"by NSU", teNormal, [](TROZuNFe& c) { return c.DistribuicaoDFePorNSU(35, CNPJAutor, "7"); },
+         "<consNSU><NSU>000000000000007</NSU></consNSU>"},
+        {"by key", teNormal, [](TROZuNFe& c) { return c.DistribuicaoDFePorChaveNFe(35, CNPJAutor, Chave()); },
+         "<consChNFe><chNFe>" + Chave() + "</chNFe></consChNFe>"},
+        {"last NSU, NSU and key: the NSU wins", teNormal,
+         [](TROZuNFe& c) { return c.DistribuicaoDFe(35, CNPJAutor, "41", "7", Chave()); },
+         "<consNSU><NSU>000000000000007</NSU></consNSU>"},
+        {"in contingency SVC-AN", teSVCAN, [](TROZuNFe& c) { return c.DistribuicaoDFePorUltNSU(35, CNPJAutor, "0"); },
+         "<distNSU><ultNSU>000000000000000</ultNSU></distNSU>"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
@@ -212,7 +221,7 @@ TEST(ROZuNFeDistribuicaoHttps, TheRequestGoesWithoutHeaderToTheNationalAddress) 
         teste.Conectar(autoridade);
         teste.Config().Geral().FormaEmissao = c.emissao;
 
-        ASSERT_TRUE(teste.Componente.DistribuicaoDFe(35, CNPJAutor, c.ultNSU, c.NSU, c.chNFe));
+        ASSERT_TRUE(c.chamar(teste.Componente));
 
         const auto pedidos = autoridade.Requisicoes();
         ASSERT_EQ(pedidos.size(), 1u);

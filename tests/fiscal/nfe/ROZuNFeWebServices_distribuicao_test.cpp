@@ -316,3 +316,25 @@ TEST(ROZuNFeDistribuicaoHttps, OnlyAnAnswerOf137Or138IsASuccess) {
         EXPECT_EQ(teste.Componente.Status(), stIdle);
     }
 }
+
+// The built-in table sends the distribution of both models to the national address of the environment.
+TEST(ROZuNFeDistribuicao, TheBuiltInTableHasTheNationalService) {
+    for (TpcnModeloDF modelo : {moNFe, moNFCe}) {
+        SCOPED_TRACE(ModeloDFToNome(modelo));
+        ComponenteNFeTeste teste(modelo);
+        teste.Config().Arquivos().SetIniServicos("");
+        std::string url;
+        teste.Componente.OnTransmit = [&](const std::string&, const std::string& U, const std::string&,
+                                          const std::string&, std::string& Resposta, int& Http, int&) {
+            url = U;
+            Http = 200;
+            Resposta =
+                "<soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\"><soap:Body>"
+                "<nfeDistDFeInteresseResult><retDistDFeInt versao=\"1.01\"><tpAmb>2</tpAmb><cStat>137</cStat>"
+                "<xMotivo>Nenhum documento localizado</xMotivo></retDistDFeInt></nfeDistDFeInteresseResult>"
+                "</soap:Body></soap:Envelope>";
+        };
+        EXPECT_TRUE(teste.Componente.DistribuicaoDFePorUltNSU(35, CNPJAutor, "0"));
+        EXPECT_EQ(url, "https://hom1.nfe.fazenda.gov.br/NFeDistribuicaoDFe/NFeDistribuicaoDFe.asmx");
+    }
+}

@@ -57,36 +57,21 @@ TEST(ROZuNFeEnvioHttps, TheRequestTravelsUnchangedAndTheReplyBodyComesBack) {
     EXPECT_EQ(teste.Mudancas, (std::vector<TStatusROZuNFe>{stEnvioWebService, stIdle}));
 }
 
-TEST(ROZuNFeEnvioHttps, WithoutAddressNothingIsSentAndAFailureNamesTheAction) {
-    struct {
-        const char* caso;
-        bool comUrl;
-        json regras;
-        std::string mensagem;  // the message, or the start of it
-        size_t pedidos;
-    } casos[] = {
-        {"no address", false, json::array(), "URL não definida para: TNFeEnvioWebService", 0},
-        {"HTTP 500", true, json::array({{{"status", 500}, {"body", "<falha/>"}}}),
-         std::string("WebService: ") + AcaoStatus + "\r\n- Inativo ou Inoperante tente novamente.", 1},
-        {"a reply without Body", true, json::array({{{"status", 200}, {"body", "<nada/>"}}}),
-         std::string("WebService: ") + AcaoStatus +
-             "\r\n- Inativo ou Inoperante tente novamente.\r\nErro ao obter resposta do webservice.",
-         1},
-    };
-    for (const auto& c : casos) {
-        SCOPED_TRACE(c.caso);
-        ComponenteServicosTeste teste;
-        TFakeAuthority autoridade;
-        teste.Conectar(autoridade);
-        autoridade.DefinirRegras(c.regras);
-        TNFeEnvioWebService& envio = teste.Componente.WebServices().EnvioWebService();
-        envio.XMLEnvio = PedidoStatus;
-        envio.URLEnvio = c.comUrl ? autoridade.Url("/bruto") : "";
-        envio.SoapActionEnvio = AcaoStatus;
+// The address and the reply without Body: EnvioBruto_test.cpp, over the three components.
+TEST(ROZuNFeEnvioHttps, AFailedCallNamesTheAction) {
+    ComponenteServicosTeste teste;
+    TFakeAuthority autoridade;
+    teste.Conectar(autoridade);
+    autoridade.DefinirRegras(json::array({{{"status", 500}, {"body", "<falha/>"}}}));
+    TNFeEnvioWebService& envio = teste.Componente.WebServices().EnvioWebService();
+    envio.XMLEnvio = PedidoStatus;
+    envio.URLEnvio = autoridade.Url("/bruto");
+    envio.SoapActionEnvio = AcaoStatus;
 
-        const std::string mensagem = MensagemDe<VIVOvOVaRuruvizir>([&] { envio.Executar(); });
-        EXPECT_EQ(mensagem.substr(0, c.mensagem.size()), c.mensagem) << mensagem;
-        EXPECT_EQ(autoridade.Requisicoes().size(), c.pedidos);
-        EXPECT_EQ(teste.Componente.Status(), stIdle);
-    }
+    const std::string mensagem = MensagemDe<VIVOvOVaRuruvizir>([&] { envio.Executar(); });
+    const std::string esperado =
+        std::string("WebService: ") + AcaoStatus + "\r\n- Inativo ou Inoperante tente novamente.";
+    EXPECT_EQ(mensagem.substr(0, esperado.size()), esperado) << mensagem;
+    EXPECT_EQ(autoridade.Requisicoes().size(), 1u);
+    EXPECT_EQ(teste.Componente.Status(), stIdle);
 }

@@ -16,7 +16,7 @@
 #include "app/base/ArquivosEstacao.h"
 #include "app/base/ComponentesFiscais.h"
 #include "app/base/TarefaFiscal.h"
-#include "app/cte/registro/LimpezaArquivos.h"
+#include "app/base/LimpezaArquivos.h"
 #include "platform/rtl/Arquivos.h"
 #include "print/FerramentasPdf.h"
 

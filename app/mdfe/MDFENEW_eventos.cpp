@@ -19,6 +19,7 @@
 #include "app/mdfe/ArquivosMdfe.h"
 #include "app/mdfe/MDFENEW.h"
 #include "app/mdfe/MarcasCte.h"
+#include "fiscal/dfe/ROZuDFeWebService.h"
 #include "fiscal/mdfe/ROZuMDFe.h"
 #include "fiscal/mdfe/ROZuMDFeWebServices_evento.h"
 #include "fiscal/mdfe/pmdfeRetConsMDFeNaoEnc.h"
@@ -89,6 +90,22 @@ TInfEvento& NovoEvento(TROZuMDFe& Componente, const std::string& Chave, const st
     return e;
 }
 
+// The service's reply in both memos, also after a failure; a reply that never came (a refused connection, an
+// HTTP error) leaves the failure's text there instead.
+void MostrarResposta(const TDFeWebService& Servico, std::exception_ptr Erro, QPlainTextEdit* Resposta,
+                     QPlainTextEdit* Completa) {
+    std::string falha;
+    if (Erro) try {
+            std::rethrow_exception(Erro);
+        } catch (const std::exception& e) {
+            falha = e.what();
+        } catch (...) {
+            falha = "Falha desconhecida";
+        }
+    Resposta->setPlainText(Q(Servico.RetWS.empty() ? falha : Servico.RetWS));
+    Completa->setPlainText(Q(Servico.RetornoWS.empty() ? falha : Servico.RetornoWS));
+}
+
 }  // namespace
 
 void TFRMMDFENEW::ConsultarNaoEncerrados() {
@@ -107,8 +124,7 @@ void TFRMMDFENEW::ConsultarNaoEncerrados() {
                            [this, &componente](std::exception_ptr Erro) {
                                ExecutarMostrandoErro([&] {
                                    TMDFeConsultaMDFeNaoEnc& servico = componente.WebServices().ConsMDFeNaoEnc();
-                                   MemoResp->setPlainText(Q(servico.RetWS));
-                                   memoRespWS->setPlainText(Q(servico.RetornoWS));
+                                   MostrarResposta(servico, Erro, MemoResp, memoRespWS);
                                    if (Erro) std::rethrow_exception(Erro);
                                    std::vector<TRetInfMDFeCollectionItem> lista;
                                    for (int i = 0; i < servico.InfMDFe().Count(); ++i)
@@ -257,8 +273,7 @@ void TFRMMDFENEW::EnviarEventoMdfe(std::function<void()> Registrado) {
         [&componente, registrado](TContextoTarefa&) { *registrado = componente.EnviarEvento(1); },
         [this, &componente, registrado, Registrado = std::move(Registrado)](std::exception_ptr Erro) {
             ExecutarMostrandoErro([&] {
-                MemoResp->setPlainText(Q(componente.WebServices().EnvEvento().RetWS));
-                memoRespWS->setPlainText(Q(componente.WebServices().EnvEvento().RetornoWS));
+                MostrarResposta(componente.WebServices().EnvEvento(), Erro, MemoResp, memoRespWS);
                 try {
                     ExibirXML(MemoResp, WBResposta);
                 } catch (const std::exception&) {

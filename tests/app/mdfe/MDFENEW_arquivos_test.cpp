@@ -44,8 +44,9 @@ protected:
         m.Descargas = {{"CAMPINAS", {ChaveCTe(201), ChaveCTe(202)}}, {"SANTA BARBARA D'OESTE", {ChaveCTe(203)}}};
         return m;
     }
-    void Carregar(const std::string& Arquivo) {
+    void Carregar(const std::string& Arquivo, bool Erro = false) {
         prompter_.EsperarArquivo("Selecione a NFE", Arquivo);
+        if (Erro) prompter_.EsperarErroIniciado("");
         M().btnCarregarManifesto->click();
     }
     std::vector<std::vector<std::string>> Documentos() {
@@ -105,8 +106,7 @@ TEST_F(ArquivosMdfe, RecargaSemManifesto) {
     const std::string arquivo = PastaMdfe() + "vazio.xml";
     Escrever(arquivo, "<?xml version=\"1.0\"?><nada/>");
     const auto antes = Consultar("SELECT COUNT(*) FROM `mdfe`")[0][0];
-    prompter_.EsperarErroIniciado("");
-    Carregar(arquivo);
+    Carregar(arquivo, true);
     EXPECT_EQ(Consultar("SELECT COUNT(*) FROM `mdfe`")[0][0], antes);
     EXPECT_EQ(Linhas("mdfe_nfs", "nummdfe", "20"), 0);
 }
@@ -128,24 +128,27 @@ TEST_F(ArquivosMdfe, ReimpressaoNomeiaPeloNumeroDoArquivo) {
     EXPECT_FALSE(fs::exists(PastaMdfe() + m.Chave() + "-mdfe.pdf"));
 }
 
-// An Id that is no key names no file: nothing is printed or written.
+// An Id that is no key names no file: nothing is printed or written (the reader refuses an Id without digits).
 TEST_F(ArquivosMdfe, ReimpressaoComIdInvalido) {
-    TArquivoManifesto m;
-    m.Numero = 13;
-    m.Id = "MDFe../../x";
-    m.Descargas = {{"CAMPINAS", {ChaveCTe(201)}}};
-    const std::string arquivo = PastaMdfe() + "invalido.xml";
-    m.Gravar(arquivo);
-    const auto antes = Arquivos(PastaMdfe());
-    const auto acima = Arquivos(PastasEmpresa("ALFA BETA").Empresa);
-    prompter_.EsperarMensagem(
-        "Para reimprimir o Manifesto é necessario fazer download do xml no site do MDFE e baixar nos downloads");
-    prompter_.EsperarConfirmacao("Fazer download do xml ?", false);
-    prompter_.EsperarArquivo("Selecione o MDFe", arquivo);
-    prompter_.EsperarErroIniciado("O MDF-e escolhido não traz uma chave de acesso válida");
-    M().btnReimprimir->click();
-    EXPECT_EQ(Arquivos(PastaMdfe()), antes);
-    EXPECT_EQ(Arquivos(PastasEmpresa("ALFA BETA").Empresa), acima);
+    for (const std::string& id : std::vector<std::string>{"MDFe../../x", "MDFe../../" + std::string(38, '1')}) {
+        SCOPED_TRACE(id);
+        TArquivoManifesto m;
+        m.Numero = 13;
+        m.Id = id;
+        m.Descargas = {{"CAMPINAS", {ChaveCTe(201)}}};
+        const std::string arquivo = PastaMdfe() + "invalido.xml";
+        m.Gravar(arquivo);
+        const auto antes = Arquivos(PastaMdfe());
+        const auto acima = Arquivos(PastasEmpresa("ALFA BETA").Empresa);
+        prompter_.EsperarMensagem(
+            "Para reimprimir o Manifesto é necessario fazer download do xml no site do MDFE e baixar nos downloads");
+        prompter_.EsperarConfirmacao("Fazer download do xml ?", false);
+        prompter_.EsperarArquivo("Selecione o MDFe", arquivo);
+        prompter_.EsperarErroIniciado("");
+        M().btnReimprimir->click();
+        EXPECT_EQ(Arquivos(PastaMdfe()), antes);
+        EXPECT_EQ(Arquivos(PastasEmpresa("ALFA BETA").Empresa), acima);
+    }
 }
 
 // Existing copies are kept; a line whose key is no key is skipped and listed.

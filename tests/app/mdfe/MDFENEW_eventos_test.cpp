@@ -78,22 +78,30 @@ protected:
     }
     std::vector<TFakeAuthority::Requisicao> Eventos() { return PedidosDaAcao(autoridade_, "mdfeRecepcaoEvento"); }
 
-    // Closes the list row of K1, answering the question with Sim.
-    void Encerrar(bool Sim) {
+    // Closes the list row of K1, answering the question with Sim; then the reply's message, or an error.
+    enum class TDepois { Nada, Mensagem, Erro };
+    void Encerrar(bool Sim, TDepois Depois) {
         ASSERT_TRUE(DS("tblencerrados").Locate("chave", {QString::fromStdString(K1)}));
         prompter_.EsperarConfirmacao("Deseja realmente encerrar este MDFE?", Sim);
+        if (Depois == TDepois::Mensagem) prompter_.EsperarMensagemIniciada("");
+        if (Depois == TDepois::Erro) prompter_.EsperarErroIniciado("");
         M().EncerrarMdfe();
         EsperarExecutor();
     }
 
     // Cancels manifest 5's file from the current row, the justification answered with Justificativa.
-    void Cancelar(const std::optional<std::string>& Justificativa, bool Pergunta = true) {
+    // Recusa: the message expected instead of the justification prompt.
+    void Cancelar(const std::optional<std::string>& Justificativa,
+                  const std::optional<std::string>& Recusa = std::nullopt) {
         const std::string arquivo = PastaMdfe() + K1 + "-mdfe.xml";
         TArquivoManifesto manifesto;
         manifesto.Descargas = {{"CAMPINAS", {ChaveCTe(101)}}};
         manifesto.Gravar(arquivo);
         prompter_.EsperarArquivo("Selecione o MDFe", arquivo);
-        if (Pergunta) prompter_.EsperarPergunta("WebServices Cancelamento", "Justificativa", "", Justificativa);
+        if (Recusa)
+            prompter_.EsperarMensagem(*Recusa);
+        else
+            prompter_.EsperarPergunta("WebServices Cancelamento", "Justificativa", "", Justificativa);
         M().CancelarMdfe();
         EsperarExecutor();
     }
@@ -156,8 +164,10 @@ TEST_F(EventosMdfe, ConsultaVaziaEFalha) {
     prompter_.EsperarErroIniciado("");
     ConsultarLista();
     EXPECT_EQ(Lista().size(), 2u);
-    EXPECT_NE(M().memoRespWS->toPlainText().indexOf("falha do servidor"), -1);
-    EXPECT_NE(M().MemoResp->toPlainText().indexOf("falha do servidor"), -1);
+    EXPECT_NE(M().memoRespWS->toPlainText().indexOf("falha do servidor"), -1)
+        << M().memoRespWS->toPlainText().toStdString();
+    EXPECT_NE(M().MemoResp->toPlainText().indexOf("falha do servidor"), -1)
+        << M().MemoResp->toPlainText().toStdString();
 }
 
 // One closing event, valid, from the company's city today; the list row, the manifest and its CT-e follow.
@@ -165,8 +175,7 @@ TEST_F(EventosMdfe, EncerramentoRegistrado) {
     Regras(json::array());
     ConsultarLista();
     const std::string protocolo = Lista()[0][5];
-    prompter_.EsperarMensagemIniciada("");
-    Encerrar(true);
+    Encerrar(true, TDepois::Mensagem);
 
     const auto eventos = Eventos();
     ASSERT_EQ(eventos.size(), 1u);
@@ -192,11 +201,10 @@ TEST_F(EventosMdfe, EncerramentoRegistrado) {
 TEST_F(EventosMdfe, EncerramentoRecusadoOuNaoConfirmado) {
     Regras(json::array({RegraDaAcao("mdfeRecepcaoEvento", {{"cStat", 580}, {"xMotivo", "Rejeição: teste"}})}));
     ConsultarLista();
-    Encerrar(false);
+    Encerrar(false, TDepois::Nada);
     EXPECT_TRUE(Eventos().empty());
 
-    prompter_.EsperarErroIniciado("");
-    Encerrar(true);
+    Encerrar(true, TDepois::Erro);
     EXPECT_EQ(Eventos().size(), 1u);
     EXPECT_EQ(Lista()[0][1], "Não Encerrado");
     EXPECT_EQ(Linha("5")[1], "0");
@@ -225,8 +233,7 @@ TEST_F(EventosMdfe, CancelamentoDoManifestoAtual) {
 TEST_F(EventosMdfe, CancelamentoDeOutroManifestoRecusado) {
     Regras(json::array());
     IrPara("8");
-    prompter_.EsperarMensagem(*DivergenciaChave(K1, ChaveMdfe(8), "MDF-e"));
-    Cancelar("erro de digitacao", false);
+    Cancelar("erro de digitacao", DivergenciaChave(K1, ChaveMdfe(8), "MDF-e"));
     EXPECT_TRUE(Eventos().empty());
     EXPECT_EQ(Linha("8")[2], "0");
     EXPECT_EQ(Linha("5")[2], "0");

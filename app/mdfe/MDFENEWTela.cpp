@@ -468,6 +468,7 @@ QWidget* TFRMMDFENEW::MontarBotoes(QWidget* Pai) {
         {&BitBtn19, "BitBtn19", "Tags do MDFE", &TFRMMDFENEW::MostrarTags},
         {&btlimpa, "btlimpa", "Limpar Arquivos", &TFRMMDFENEW::LimparServicos},
     };
+    // The record and issue buttons on the first line, the tools for after the trip on the second.
     const size_t primeiraLinha = 15;
     auto* linha = new QHBoxLayout;
     size_t i = 0;

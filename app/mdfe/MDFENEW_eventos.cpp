@@ -95,13 +95,15 @@ TInfEvento& NovoEvento(TROZuMDFe& Componente, const std::string& Chave, const st
 void MostrarResposta(const TDFeWebService& Servico, std::exception_ptr Erro, QPlainTextEdit* Resposta,
                      QPlainTextEdit* Completa) {
     std::string falha;
-    if (Erro) try {
+    if (Erro) {
+        try {
             std::rethrow_exception(Erro);
         } catch (const std::exception& e) {
             falha = e.what();
         } catch (...) {
             falha = "Falha desconhecida";
         }
+    }
     Resposta->setPlainText(Q(Servico.RetWS.empty() ? falha : Servico.RetWS));
     Completa->setPlainText(Q(Servico.RetornoWS.empty() ? falha : Servico.RetornoWS));
 }

@@ -1,5 +1,7 @@
 #include "app/base/ArquivosCTeEmitido.h"
 
+#include <algorithm>
+
 #include <filesystem>
 
 #include "app/base/ListasArquivos.h"
@@ -10,15 +12,22 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool NomeSimples(const std::string& Nome) { return !Nome.empty() && NomeArquivoSeguro(Nome) == Nome; }
+// Blanks inside the name are plain too: a reprinted manifest's PDF is "MDFE <number>.PDF".
+bool NomeSimples(const std::string& Nome) {
+    std::string semBrancos = Nome;
+    std::replace(semBrancos.begin(), semBrancos.end(), ' ', '_');
+    return !Nome.empty() && Nome.front() != ' ' && Nome.back() != ' ' && NomeArquivoSeguro(semBrancos) == semBrancos;
+}
 
 }  // namespace
 
 std::string NomearPDFPeloNumero(const std::string& Arquivo, const std::string& Pasta, const std::string& Numero) {
     if (Arquivo.empty() || !NomeSimples(Numero)) return Arquivo;
-    const std::string destino = ArquivoNaPasta(Pasta, Numero + ".PDF");
+    std::string destino = ArquivoNaPasta(Pasta, Numero + ".PDF");
     std::error_code erro;
     if (fs::exists(destino, erro)) return Arquivo;
+    // The plain name as it is, blanks included.
+    destino = CaminhoComBarra(Pasta) + Numero + ".PDF";
     fs::rename(Arquivo, destino, erro);
     return erro ? Arquivo : destino;
 }

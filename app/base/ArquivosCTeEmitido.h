@@ -7,7 +7,8 @@
 // their letter case (ArquivoNaPasta), and keys and numbers that are no plain file name never name a file outside the
 // folders given.
 
-// When Pasta has no "<Numero>.PDF", renames the PDF just written, Arquivo, to that name. Returns the PDF's name
+// When Pasta has no "<Numero>.PDF", renames the PDF just written, Arquivo, to that name ("MDFE 12" keeps its
+// blank; a number that is no plain file name renames nothing). Returns the PDF's name
 // afterwards: Arquivo when it stays (a failed rename included).
 std::string NomearPDFPeloNumero(const std::string& Arquivo, const std::string& Pasta, const std::string& Numero);
 

@@ -11,14 +11,20 @@ struct TLinhaPortal {
     TPortalConsulta Portal;
     const char* ChaveHost;
     const char* Host;
-    const char* TipoConsulta;
+    const char* Caminho;
+    const char* TipoConsulta;  // null: the page takes no query
     const char* ChaveTipoConteudo;
     const char* TipoConteudo;
 };
 
 constexpr TLinhaPortal Portais[] = {
-    {TPortalConsulta::CTe, "HostCTe", "www.cte.fazenda.gov.br", "completa", "TipoConteudoCTe", "mCK/KoCqru0="},
-    {TPortalConsulta::NFe, "HostNFe", "www.nfe.fazenda.gov.br", "resumo", "TipoConteudoNFe", "7PhJ+gAVw2g="},
+    {TPortalConsulta::CTe, "HostCTe", "www.cte.fazenda.gov.br", "/portal/consultaRecaptcha.aspx", "completa",
+     "TipoConteudoCTe", "mCK/KoCqru0="},
+    {TPortalConsulta::NFe, "HostNFe", "www.nfe.fazenda.gov.br", "/portal/consultaRecaptcha.aspx", "resumo",
+     "TipoConteudoNFe", "7PhJ+gAVw2g="},
+    {TPortalConsulta::MDFeConsulta, "HostMDFe", "dfe-portal.svrs.rs.gov.br", "/Mdfe/Consulta", nullptr, "", ""},
+    {TPortalConsulta::MDFeDownload, "HostMDFe", "dfe-portal.svrs.rs.gov.br", "/MDFESSL/DownloadXMLDFe", nullptr, "",
+     ""},
 };
 
 const TLinhaPortal& Linha(TPortalConsulta Portal) {
@@ -38,8 +44,9 @@ std::string Configurado(const TMemIniFile& Configuracao, const char* Chave, cons
 std::string EnderecoPortal(TPortalConsulta Portal, const TMemIniFile& Configuracao) {
     const TLinhaPortal& l = Linha(Portal);
     const std::string base = EnderecoBase(Configurado(Configuracao, l.ChaveHost, l.Host), "https", l.ChaveHost);
+    if (!l.TipoConsulta) return base + l.Caminho;
     const std::string conteudo = Configurado(Configuracao, l.ChaveTipoConteudo, l.TipoConteudo);
-    return base + "/portal/consultaRecaptcha.aspx?tipoConsulta=" + CodificarUrl(l.TipoConsulta) +
+    return base + l.Caminho + "?tipoConsulta=" + CodificarUrl(l.TipoConsulta) +
            "&tipoConteudo=" + CodificarUrl(conteudo);
 }
 

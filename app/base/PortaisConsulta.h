@@ -4,12 +4,13 @@
 
 class TMemIniFile;
 
-// The national query portals the main window's labels open: the CT-e portal's complete query and the NF-e
-// portal's summary query, each the page "/portal/consultaRecaptcha.aspx" of its host over HTTPS with the keys
-// tipoConsulta and tipoConteudo. Host and tipoConteudo are the program's own values unless the settings INI
-// names others in its section "Portais" (keys "HostCTe", "TipoConteudoCTe", "HostNFe", "TipoConteudoNFe"), for
-// when a portal moves; an empty value counts as none.
-enum class TPortalConsulta { CTe, NFe };
+// The national portals the windows open over HTTPS: the CT-e portal's complete query and the NF-e portal's
+// summary query, each the page "/portal/consultaRecaptcha.aspx" of its host with the keys tipoConsulta and
+// tipoConteudo; the MDF-e portal's query page "/Mdfe/Consulta" and XML download page "/MDFESSL/DownloadXMLDFe",
+// with no query. Host and tipoConteudo are the program's own values unless the settings INI names others in its
+// section "Portais" (keys "HostCTe", "TipoConteudoCTe", "HostNFe", "TipoConteudoNFe", "HostMDFe"), for when a
+// portal moves; an empty value counts as none.
+enum class TPortalConsulta { CTe, NFe, MDFeConsulta, MDFeDownload };
 
 inline constexpr const char* SecaoPortais = "Portais";
 

@@ -13,12 +13,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/base/ConferenciaChave.h"
 #include "app/base/FabricaControles.h"
 #include "app/base/PastasEmpresa.h"
 #include "app/base/Prompter.h"
 #include "app/base/TarefaFiscal.h"
 #include "app/cte/nota.h"
-#include "app/cte/registro/ConferenciaChave.h"
 #include "app/dados/module.h"
 #include "fiscal/cte/ROZuCTe.h"
 #include "fiscal/cte/ROZuCTeWebServices_evento.h"

@@ -2,10 +2,10 @@
 #include <QPushButton>
 
 #include "app/base/FabricaControles.h"
+#include "app/base/LimpezaArquivos.h"
 #include "app/base/PastasEmpresa.h"
 #include "app/base/Prompter.h"
 #include "app/cte/nota.h"
-#include "app/cte/registro/LimpezaArquivos.h"
 
 // The cleanup buttons of the maintenance page: the visible one, and its hidden twin that the reprint clicks.
 

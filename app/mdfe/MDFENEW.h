@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <QDialog>
 
@@ -28,6 +29,7 @@ struct TMemoEmail;
 namespace mdfe {
 class TROZuMDFe;
 class TROZuMDFeDAMDFeRL;
+struct TRetInfMDFeCollectionItem;
 }  // namespace mdfe
 
 // The MDF-e desk "TFRMMDFENEW": composes, stores and deletes the carrier's cargo manifests (model 58) on the nine
@@ -80,6 +82,21 @@ public:
     void StatusServico();  // "Status Serviço": the status service on the runner, its message shown
     void GerarMdfe();      // "Gerar MDFe"
     void EnviarEmail();    // "Enviar por Email": the current manifest's files mailed again, on the runner
+    // After the trip (MDFENEW_eventos.cpp): the authority's calls run on the runner, the rows they change are
+    // written afterwards on the GUI thread in one transaction. Chosen files pass VerificarXMLExterno first.
+    void ConsultarNaoEncerrados();  // "Consultar Não Encerrados": the list of the company's manifests not closed
+    void EscolherNaoEncerrado();    // a click on that list
+    void EncerrarMdfe();            // a double click on that list: the closing event
+    void FecharNaoEncerrados();     // "X" on the list's panel
+    void CancelarMdfe();            // "Cancelar MDFE": the cancellation event of a chosen file
+    // File tools (MDFENEW_arquivos.cpp).
+    void CarregarManifesto();  // "Carregar Manifesto Enviado": a sent manifest's XML into the tables
+    void ReimprimirMdfe();     // "Reimprimir MDFe"
+    void CopiarCtes();         // "Copia Ctes": the current manifest's CT-e files into the CT-e folder's "copia"
+    void ConsultarPortal();    // "Consultar informações MDFE": the national portal's query page
+    void BaixarNoPortal();     // "Download MDFE", "Download XML MDFE": its XML download page
+    void MostrarTags();        // hidden "BitBtn19": the main tags of a chosen manifest XML in MemoTags
+    void LimparServicos();     // hidden "btlimpa": the service files of the company's MDF-e folder deleted
 
     // Configures both components from the main window's settings (session AjustesFiscais) and the company
     // folders: certificate, trusted authorities, schemas (SchemasMDFe), files and PDF (the company's MDF-e
@@ -138,6 +155,14 @@ public:
         *btnTotDocs, *btnCriarTabelas, *btnRelatorios, *btnSelecionar, *btnLocalizar;
     QPushButton *btnTrocar, *btnBuscarCidade, *btnAlterarMotorista;
     QPushButton *btnStatusServico, *btnGerarMdfe, *btnEnviarEmail;
+    QPushButton *btnNaoEncerrados, *btnCancelarMdfe, *btnCarregarManifesto, *btnReimprimir, *btnCopiaCtes,
+        *btnConsultarPortal, *btnDownloadMdfe, *BitBtn19, *btlimpa;
+    // The panel of the manifests not closed, hidden until the query.
+    QFrame* PanelEncerrados;
+    QTableView* gradeEncerrados;
+    QLineEdit* ednumero;        // "MDFE Selecionado"
+    QPlainTextEdit* MemoChave;  // "Chave Acesso"
+    QPlainTextEdit* MemoTags;   // hidden: the tag view's text
 
 protected:
     void showEvent(QShowEvent* Evento) override;
@@ -153,6 +178,7 @@ private:
     QWidget* MontarPaineis(QWidget* Pai);
     QWidget* MontarRespostas(QWidget* Pai);
     QWidget* MontarBotoes(QWidget* Pai);
+    QWidget* MontarNaoEncerrados(QWidget* Pai);
     QPushButton* Botao(const char* Nome, const char* Texto, void (TFRMMDFENEW::*Handler)(), QWidget* Pai);
 
     TDataSet& DS(const char* Nome) const;
@@ -178,6 +204,11 @@ private:
     void MostrarStatus(int Estado);  // a TStatusROZuMDFe
     void LigarComponentes();
     bool PodeFechar();
+    void GravarNaoEncerrados(const std::vector<mdfe::TRetInfMDFeCollectionItem>& Lista);
+    void RelerEncerrados();
+    // Sends the queued event on the runner; the reply is shown whatever came of it, and Registrado runs on the
+    // GUI thread only when the authority registered the event.
+    void EnviarEventoMdfe(std::function<void()> Registrado);
 
     TSessaoFiscal sessao_;
     bool mostrada_ = false;

@@ -77,6 +77,7 @@ void TFRMMDFENEW::Montar() {
     auto* abaMdfe = new QWidget(PageControl1);
     abaMdfe->setObjectName("TabMDFE");
     auto* colunaMdfe = new QVBoxLayout(abaMdfe);
+    colunaMdfe->addWidget(MontarNaoEncerrados(abaMdfe), 2);
     colunaMdfe->addWidget(MontarCabecalho(abaMdfe));
     colunaMdfe->addWidget(MontarPaineis(abaMdfe));
     auto* documentos = new QGroupBox("Documentos do MDFE", abaMdfe);
@@ -435,7 +436,7 @@ QWidget* TFRMMDFENEW::MontarBotoes(QWidget* Pai) {
     auto* painel = new QFrame(Pai);
     painel->setObjectName("PanelBotoes");
     painel->setFrameShape(QFrame::StyledPanel);
-    auto* layout = new QHBoxLayout(painel);
+    auto* layout = new QVBoxLayout(painel);
     const struct {
         QPushButton** Membro;
         const char* Nome;
@@ -457,11 +458,83 @@ QWidget* TFRMMDFENEW::MontarBotoes(QWidget* Pai) {
         {&btnStatusServico, "btnStatusServico", "Status Serviço", &TFRMMDFENEW::StatusServico},
         {&btnGerarMdfe, "btnGerarMdfe", "Gerar MDFe", &TFRMMDFENEW::GerarMdfe},
         {&btnEnviarEmail, "btnEnviarEmail", "Enviar por Email", &TFRMMDFENEW::EnviarEmail},
+        {&btnNaoEncerrados, "btnNaoEncerrados", "Consultar Não Encerrados", &TFRMMDFENEW::ConsultarNaoEncerrados},
+        {&btnCancelarMdfe, "btnCancelarMdfe", "Cancelar MDFE", &TFRMMDFENEW::CancelarMdfe},
+        {&btnCarregarManifesto, "btnCarregarManifesto", "Carregar Manifesto Enviado", &TFRMMDFENEW::CarregarManifesto},
+        {&btnReimprimir, "btnReimprimir", "Reimprimir MDFe", &TFRMMDFENEW::ReimprimirMdfe},
+        {&btnCopiaCtes, "btnCopiaCtes", "Copia Ctes", &TFRMMDFENEW::CopiarCtes},
+        {&btnConsultarPortal, "btnConsultarPortal", "Consultar informações MDFE", &TFRMMDFENEW::ConsultarPortal},
+        {&btnDownloadMdfe, "btnDownloadMdfe", "Download MDFE", &TFRMMDFENEW::BaixarNoPortal},
+        {&BitBtn19, "BitBtn19", "Tags do MDFE", &TFRMMDFENEW::MostrarTags},
+        {&btlimpa, "btlimpa", "Limpar Arquivos", &TFRMMDFENEW::LimparServicos},
     };
+    // The record and issue buttons on the first line, the tools for after the trip on the second.
+    const size_t primeiraLinha = 15;
+    auto* linha = new QHBoxLayout;
+    size_t i = 0;
     for (const auto& b : botoes) {
+        if (i++ == primeiraLinha) {
+            linha->addStretch();
+            layout->addLayout(linha);
+            linha = new QHBoxLayout;
+        }
         *b.Membro = Botao(b.Nome, b.Texto, b.Handler, painel);
-        layout->addWidget(*b.Membro);
+        linha->addWidget(*b.Membro);
     }
-    layout->addStretch();
+    linha->addStretch();
+    layout->addLayout(linha);
+    BitBtn19->setVisible(false);
+    btlimpa->setVisible(false);
     return painel;
+}
+
+// The list of the last query of manifests not closed, with the chosen one's number and key and the portal's
+// pages.
+QWidget* TFRMMDFENEW::MontarNaoEncerrados(QWidget* Pai) {
+    PanelEncerrados = new QFrame(Pai);
+    PanelEncerrados->setObjectName("PanelEncerrados");
+    PanelEncerrados->setFrameShape(QFrame::Box);
+    auto* layout = new QHBoxLayout(PanelEncerrados);
+    auto* coluna = new QVBoxLayout;
+    coluna->addWidget(Rotulo("lblDicaEncerrar", "De 2 cliques p/ encerrar direto na tabela", PanelEncerrados));
+    gradeEncerrados = Grade("gradeEncerrados", PanelEncerrados);
+    gradeEncerrados->setSelectionBehavior(QAbstractItemView::SelectRows);
+    gradeEncerrados->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    LigarGrade(gradeEncerrados,
+               {{"chave", "Chave"},
+                {"situacao", "Situação"},
+                {"data", "Data"},
+                {"uf", "UF"},
+                {"motorista", "Motorista"},
+                {"protocolo", "Protocolo"}},
+               sessao_.Modulo.DataSource("dtsencerrados"));
+    connect(gradeEncerrados, &QTableView::clicked, this,
+            [this] { ExecutarMostrandoErro([this] { EscolherNaoEncerrado(); }); });
+    connect(gradeEncerrados, &QTableView::doubleClicked, this,
+            [this] { ExecutarMostrandoErro([this] { EncerrarMdfe(); }); });
+    coluna->addWidget(gradeEncerrados, 1);
+    layout->addLayout(coluna, 3);
+
+    auto* lado = new QVBoxLayout;
+    ednumero = Edit("ednumero", "", PanelEncerrados);
+    ednumero->setReadOnly(true);
+    lado->addWidget(ComTitulo("MDFE Selecionado", ednumero, PanelEncerrados));
+    MemoChave = new QPlainTextEdit(PanelEncerrados);
+    MemoChave->setObjectName("MemoChave");
+    MemoChave->setReadOnly(true);
+    MemoChave->setMaximumHeight(60);
+    lado->addWidget(ComTitulo("Chave Acesso", MemoChave, PanelEncerrados));
+    lado->addWidget(
+        Botao("btnConsultarPortalLista", "Consultar informações MDFE", &TFRMMDFENEW::ConsultarPortal, PanelEncerrados));
+    lado->addWidget(Botao("btnDownloadXmlMdfe", "Download XML MDFE", &TFRMMDFENEW::BaixarNoPortal, PanelEncerrados));
+    lado->addStretch();
+    lado->addWidget(Botao("btnFecharEncerrados", "X", &TFRMMDFENEW::FecharNaoEncerrados, PanelEncerrados), 0,
+                    Qt::AlignRight);
+    layout->addLayout(lado, 1);
+    PanelEncerrados->setVisible(false);
+
+    MemoTags = new QPlainTextEdit(PanelEncerrados);
+    MemoTags->setObjectName("MemoTags");
+    MemoTags->setVisible(false);
+    return PanelEncerrados;
 }

@@ -6,11 +6,11 @@
 #include <QPlainTextEdit>
 
 #include "app/base/ComponentesFiscais.h"
+#include "app/base/ConferenciaChave.h"
 #include "app/base/PastasEmpresa.h"
 #include "app/base/Prompter.h"
 #include "app/base/TarefaFiscal.h"
 #include "app/cte/correcao/correcao.h"
-#include "app/cte/registro/ConferenciaChave.h"
 #include "app/dados/module.h"
 #include "fiscal/cte/ROZuCTeWebServices_evento.h"
 #include "platform/db/DataSet.h"

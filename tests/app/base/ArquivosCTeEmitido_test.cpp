@@ -25,7 +25,8 @@ std::map<std::string, std::string> Conteudo(const std::string& Pasta) {
 }  // namespace
 
 // The PDF just written takes the number's name unless a file of that name, in any letter case, is there
-// already; a number that is no plain file name renames nothing. The name the PDF ends with is returned.
+// already; a number that is no plain file name (blanks inside count as plain) renames nothing. The name the PDF ends
+// with is returned.
 TEST(ArquivosCTeEmitido, PDFPeloNumero) {
     using TPasta = std::map<std::string, std::string>;
     struct Caso {
@@ -43,6 +44,8 @@ TEST(ArquivosCTeEmitido, PDFPeloNumero) {
         {"sem pdf", {{"outro.pdf", "x"}}, "8", {{"outro.pdf", "x"}}, pdf},
         {"numero que sai da pasta", {{pdf, "novo"}}, "../8", {{pdf, "novo"}}, pdf},
         {"sem numero", {{pdf, "novo"}}, "", {{pdf, "novo"}}, pdf},
+        {"manifesto reimpresso", {{pdf, "novo"}}, "MDFE 12", {{"MDFE 12.PDF", "novo"}}, "MDFE 12.PDF"},
+        {"branco na ponta", {{pdf, "novo"}}, " 12", {{pdf, "novo"}}, pdf},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.Nome);

@@ -62,6 +62,33 @@ TEST(PortaisConsulta, Enderecos) {
     }
 }
 
+// The MDF-e portal's two pages over HTTPS without a query; HostMDFe names another host for both.
+TEST(PortaisConsulta, PaginasMDFe) {
+    struct Caso {
+        const char* Nome;
+        TPortalConsulta Portal;
+        const char* Ini;
+        const char* Endereco;
+    };
+    const Caso casos[] = {
+        {"consulta", TPortalConsulta::MDFeConsulta, "", "https://dfe-portal.svrs.rs.gov.br/Mdfe/Consulta"},
+        {"download", TPortalConsulta::MDFeDownload, "", "https://dfe-portal.svrs.rs.gov.br/MDFESSL/DownloadXMLDFe"},
+        {"consulta nas configurações", TPortalConsulta::MDFeConsulta, "[Portais]\nHostMDFe=mdfe.test:8443\n",
+         "https://mdfe.test:8443/Mdfe/Consulta"},
+        {"download nas configurações", TPortalConsulta::MDFeDownload, "[Portais]\nHostMDFe=mdfe.test\nHostCTe=x.test\n",
+         "https://mdfe.test/MDFESSL/DownloadXMLDFe"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.Nome);
+        TMemIniFile ini;
+        ini.SetText(c.Ini);
+        EXPECT_EQ(EnderecoPortal(c.Portal, ini), c.Endereco);
+    }
+    TMemIniFile ini;
+    ini.SetText("[Portais]\nHostMDFe=evil.test/x\n");
+    EXPECT_THROW(EnderecoPortal(TPortalConsulta::MDFeConsulta, ini), EROZuException);
+}
+
 // A host that would change the address's path, user or scheme is refused.
 TEST(PortaisConsulta, HostInvalido) {
     for (const char* host : {"evil.test/x?", "user@evil.test", "", "evil.test#", "http://evil.test"}) {

@@ -15,8 +15,8 @@
 #include "SmtpPeerFixture.h"
 #include "app/base/ArquivosEstacao.h"
 #include "app/base/ComponentesFiscais.h"
+#include "app/base/LimpezaArquivos.h"
 #include "app/base/TarefaFiscal.h"
-#include "app/cte/registro/LimpezaArquivos.h"
 #include "platform/rtl/Arquivos.h"
 #include "print/FerramentasPdf.h"
 

@@ -21,6 +21,7 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include "EmissaoMdfeFixture.h"
 #include "EsquemaFixture.h"
 #include "FakeAuthority.h"
 #include "MontarManifestoFixture.h"
@@ -69,78 +70,6 @@ bool MemoTem(const QPlainTextEdit* Memo, const std::string& Linha) {
     const auto linhas = LinhasMemo(Memo);
     return std::find(linhas.begin(), linhas.end(), Linha) != linhas.end();
 }
-
-// The ready manifest of MontarManifesto with a CT-e record current in the main window (its client's mail), the
-// settings tab pointed at the fake authority and the SMTP peer, the MDF-e schema package in the installation's
-// Schemas/MDFe, CONFIGcte.ini mailing the insurer (email2 only) and the client.
-class EmissaoMdfe : public MontarManifesto {
-protected:
-    EmissaoMdfe() {
-        LigarComponentesAJanela();
-        impressao_ = std::make_unique<TComServicoGravador>();
-        Empresa("email2", "seguro2@seguradora.test");
-        NovoCte({{"NotaFiscal", "77"},
-                 {"RazaoSocial", "Cliente Ação Ltda"},
-                 {"emailcli", "cliente@cliente.test"},
-                 {"Chave_acesso", QString::fromStdString(ChaveCTe(77))}},
-                {});
-        TIniEstacao config(TArquivoEstacao::ConfigCte);
-        config.Gravar(chave::emailativo, "S");
-        config.Gravar(chave::xseg, "S");
-        const std::string schemas = PastasEmpresa("ALFA BETA").SchemasMDFe;
-        fs::create_directories(schemas);
-        for (const auto& esquema : fs::directory_iterator(PastaSchemasMDFe()))
-            fs::copy_file(esquema.path(), schemas + "/" + esquema.path().filename().string());
-        Preparar();
-        Escolher();
-        RelogioNoPresente();
-    }
-    ~EmissaoMdfe() override {
-        DefinirRelogio({});
-        delete mesa_.data();
-        impressao_.reset();
-        DesligarComponentesDaJanela();
-    }
-
-    void Configurar(const TFakeAuthority& Autoridade, const TPeerSmtp& Smtp) {
-        J().edtCaminho->setText(Q(CertificadoTeste("a1.pfx")));
-        J().edtSenha->setText(SenhaCertificadoTeste);
-        J().edtNumSerie->clear();
-        J().cbCryptLib->setCurrentIndex(cryOpenSSL);
-        J().cbXmlSignLib->setCurrentIndex(xsLibXml2);
-        J().cbHttpLib->setCurrentIndex(httpWinHttp);
-        J().rgTipoAmb->SetItemIndex(1);
-        J().cbUF->setCurrentText("MG");
-        J().edtArquivosCA->setText(Q(CertificadoTeste("ca.pem")));
-        J().edtHost->setText("127.0.0.1");
-        J().edtPort->setText(Q(Smtp.Porta()));
-        J().edtUser->setText("fiscal@transportes.test");
-        J().edtPassword->setText("Senha#1");
-        J().chkrecebecopia->setChecked(true);
-        M().ROZuMDFe1().Configuracoes().Arquivos().SetIniServicos(
-            GravarServicosMDFeTeste(estacao_.Base() + "/servicos", Autoridade.Url("")));
-    }
-
-    // The test certificates are made for today: the clock stays fixed, at the present second.
-    void RelogioNoPresente() {
-        DefinirRelogio({});
-        int a, m, d, h, n, seg, ms;
-        DecodeDateTime(Now(), a, m, d, h, n, seg, ms);
-        const TDateTime agora = EncodeDateTime(a, m, d, h, n, seg);
-        DefinirRelogio([agora] { return agora; });
-    }
-
-    void Clicar(QPushButton* Botao) {
-        Botao->click();
-        while (M().ExecutorFiscal().Ocupado()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
-    }
-    std::string PastaMdfe() { return PastasEmpresa("ALFA BETA").MDFe + "/"; }
-    std::vector<std::string> Manifesto1() {
-        return Consultar("SELECT `chave_acesso`, `protocolo`, `enviado`, `encerrado`, `cancelado` FROM `mdfe`")[0];
-    }
-
-    std::unique_ptr<TComServicoGravador> impressao_;
-};
 
 // The whole road: the window keeps processing events while the worker waits between receipt polls, the manifest
 // reaches the authority signed and valid, the row is recorded, the files written and the insurer and client

@@ -11,6 +11,12 @@ TPrompterRoteiro::~TPrompterRoteiro() {
 
 void TPrompterRoteiro::EsperarMensagem(std::string Texto) { passos_.push_back({"mensagem: " + Texto, {}, false}); }
 void TPrompterRoteiro::EsperarErro(std::string Texto) { passos_.push_back({"erro: " + Texto, {}, false}); }
+void TPrompterRoteiro::EsperarMensagemIniciada(std::string Inicio) {
+    passos_.push_back({"mensagem: " + Inicio, {}, false, true});
+}
+void TPrompterRoteiro::EsperarErroIniciado(std::string Inicio) {
+    passos_.push_back({"erro: " + Inicio, {}, false, true});
+}
 void TPrompterRoteiro::EsperarConfirmacao(std::string Texto, bool Resposta) {
     passos_.push_back({"confirmacao: " + Texto, {}, Resposta});
 }
@@ -33,6 +39,7 @@ const TPrompterRoteiro::TPasso* TPrompterRoteiro::Proximo(const std::string& Des
     passos_.pop_front();
     // A file dialog is matched on its title alone; its folder and filter are in the record.
     const bool confere = Descricao.rfind("arquivo: ", 0) == 0 ? Descricao.rfind(atual_.Descricao + " | ", 0) == 0
+                         : atual_.Prefixo                     ? Descricao.rfind(atual_.Descricao, 0) == 0
                                                               : Descricao == atual_.Descricao;
     if (!confere) {
         ADD_FAILURE() << "dialog shown: " << Descricao << "\nexpected:     " << atual_.Descricao;

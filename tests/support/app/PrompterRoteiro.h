@@ -18,6 +18,9 @@ public:
 
     void EsperarMensagem(std::string Texto);
     void EsperarErro(std::string Texto);
+    // A message or error whose text begins with Inicio (for a text that carries an authority's reply).
+    void EsperarMensagemIniciada(std::string Inicio);
+    void EsperarErroIniciado(std::string Inicio);
     void EsperarConfirmacao(std::string Texto, bool Resposta);
     // Resposta nothing: the box is cancelled. The prefilled text is checked too.
     void EsperarPergunta(std::string Titulo, std::string Rotulo, std::string Inicial,
@@ -43,6 +46,7 @@ private:
         std::string Descricao;  // as the record line it must match
         std::optional<std::string> Resposta;
         bool Sim = false;
+        bool Prefixo = false;  // Descricao need only begin the record line
     };
     const TPasso* Proximo(const std::string& Descricao);
 

@@ -1,4 +1,4 @@
-#include "app/cte/registro/LimpezaArquivos.h"
+#include "app/base/LimpezaArquivos.h"
 
 #include <algorithm>
 #include <cctype>

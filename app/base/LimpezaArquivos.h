@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-// The cleanup of the company's CT-e folder: the request and reply files that the CT-e web services leave there
-// are deleted, the documents themselves ("-cte.xml", "-procEventoCTe.xml", "-procInutCTe.xml") stay. Two
-// variants with 22 name patterns each, the same but for one: the visible one (the settings tab's button) deletes
-// the CT-e distribution replies "*-cteDFe.xml", the hidden one (run after a reprint) the NF-e ones
-// "*-NFeDFe.xml" instead.
+// The cleanup of the company's CT-e or MDF-e folder: the request and reply files that the web services leave
+// there are deleted, the documents themselves ("-cte.xml", "-mdfe.xml", "-procEventoCTe.xml",
+// "-procEventoMDFe.xml", "-procInutCTe.xml", PDF) stay. Two variants with 22 name patterns each, the same but for
+// one: the visible one (the settings tab's button) deletes the CT-e distribution replies "*-cteDFe.xml", the
+// hidden one (run after a CT-e reprint, and the MDF-e desk's hidden button) the NF-e ones "*-NFeDFe.xml" instead.
 enum class TLimpezaArquivos { Visivel, Oculta };
 
 // The patterns of the variant, in the order they are processed.

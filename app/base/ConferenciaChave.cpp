@@ -1,4 +1,4 @@
-#include "app/cte/registro/ConferenciaChave.h"
+#include "app/base/ConferenciaChave.h"
 
 #include "platform/rtl/TextUtil.h"
 
@@ -8,13 +8,14 @@ std::string ChaveMostrada(const std::string& Chave) { return Chave.empty() ? "(e
 
 }  // namespace
 
-std::optional<std::string> DivergenciaChave(const std::string& ChaveXML, const std::string& ChaveRegistro) {
+std::optional<std::string> DivergenciaChave(const std::string& ChaveXML, const std::string& ChaveRegistro,
+                                            const std::string& Documento) {
     const std::string DigitosXML = SomenteDigitos(ChaveXML);
     const std::string DigitosRegistro = SomenteDigitos(ChaveRegistro);
     if (!DigitosRegistro.empty() && DigitosXML == DigitosRegistro) return std::nullopt;
-    return "O XML escolhido não é o do CT-e atual. Nada foi enviado.\n"
-           "Chave do XML escolhido: " +
-           ChaveMostrada(DigitosXML) + "\nChave do CT-e atual: " + ChaveMostrada(DigitosRegistro);
+    return "O XML escolhido não é o do " + Documento +
+           " atual. Nada foi enviado.\nChave do XML escolhido: " + ChaveMostrada(DigitosXML) + "\nChave do " +
+           Documento + " atual: " + ChaveMostrada(DigitosRegistro);
 }
 
 void ConferirChave(const std::string& ChaveXML, const std::string& ChaveRegistro) {

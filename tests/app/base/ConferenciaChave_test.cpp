@@ -1,4 +1,4 @@
-#include "app/cte/registro/ConferenciaChave.h"
+#include "app/base/ConferenciaChave.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,27 @@
+#include "app/mdfe/ArquivosMdfe.h"
+
+#include "fiscal/dfe/XmlExterno.h"
+#include "fiscal/mdfe/ROZuMDFe.h"
+#include "platform/rtl/Arquivos.h"
+#include "platform/rtl/Excecoes.h"
+#include "platform/rtl/TextUtil.h"
+
+using namespace mdfe;
+
+Manifesto& CarregarArquivoMdfe(TROZuMDFe& Componente, const std::string& Arquivo) {
+    VerificarXMLExterno(LerArquivoTexto(Arquivo), Arquivo);
+    TManifestos& lista = Componente.Manifestos();
+    lista.Clear();
+    lista.LoadFromFile(Arquivo, false);
+    if (lista.Count() == 0) throw EROZuException("O arquivo " + Arquivo + " não contém um MDF-e.");
+    return lista.Items(0);
+}
+
+std::string ChaveDoManifesto(const Manifesto& Documento) {
+    const std::string& id = Documento.MDFe.infMDFe.Id;
+    const std::string chave = id.size() > 4 ? id.substr(4, 44) : "";
+    if (chave.size() != 44 || SomenteDigitos(chave) != chave)
+        throw EROZuException("O MDF-e escolhido não traz uma chave de acesso válida (Id \"" + id +
+                             "\"). Nada foi feito.");
+    return chave;
+}

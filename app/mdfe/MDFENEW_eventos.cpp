@@ -1,0 +1,289 @@
+// The manifest after the trip: the query of the company's manifests not closed, the closing of one of them and
+// the cancellation of a chosen file. The authority is called on the desk's runner; back on the GUI thread the
+// replies are shown and, only for what the authority registered, the list row, the manifest row and the CT-e
+// marks are written in one transaction.
+
+#include <exception>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QDateTime>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+#include "app/base/ConferenciaChave.h"
+#include "app/base/Prompter.h"
+#include "app/base/TarefaFiscal.h"
+#include "app/dados/module.h"
+#include "app/mdfe/ArquivosMdfe.h"
+#include "app/mdfe/MDFENEW.h"
+#include "app/mdfe/MarcasCte.h"
+#include "fiscal/dfe/ROZuDFeWebService.h"
+#include "fiscal/mdfe/ROZuMDFe.h"
+#include "fiscal/mdfe/ROZuMDFeWebServices_evento.h"
+#include "fiscal/mdfe/pmdfeRetConsMDFeNaoEnc.h"
+#include "fiscal/xml/pcnConversao.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/TextUtil.h"
+
+using namespace mdfe;
+
+namespace {
+
+constexpr const char* Ocupado = "Aguarde o término da operação em andamento.";
+constexpr const char* NaoEncerrado = "Não Encerrado";
+constexpr const char* Encerrado = "Encerrado";
+
+QString Q(const std::string& Texto) { return QString::fromStdString(Texto); }
+
+// The manifest number inside an access key: its characters 26 to 34.
+std::string NumeroDaChave(const std::string& Chave) { return Chave.size() > 25 ? Chave.substr(25, 9) : ""; }
+
+// The date-time of a row as the list shows it: the day, and the time when there is one.
+std::string DataDaLista(const QVariant& Valor) {
+    const QDateTime d = Valor.toDateTime();
+    if (!d.isValid()) return "";
+    return d.toString(d.time() == QTime(0, 0) ? "dd/MM/yyyy" : "dd/MM/yyyy HH:mm:ss").toStdString();
+}
+
+// The local manifest of a key, when there is one.
+struct TManifestoLocal {
+    QVariant Id;
+    std::string Numero, Data, Uf, Motorista;
+    bool ComVeiculo = false;
+};
+
+bool LocalizarManifesto(TConexaoBanco& Conexao, const std::string& Chave, TManifestoLocal& Local) {
+    if (Chave.empty()) return false;
+    const auto linhas = Conexao.Consultar(
+        "SELECT `id`, `nummdfe`, `datahoraemissao`, `uf` FROM `mdfe` WHERE `chave_acesso` = ? "
+        "ORDER BY `id` LIMIT 1",
+        {Q(Chave)});
+    if (linhas.empty()) return false;
+    Local.Id = linhas[0][0];
+    Local.Numero = linhas[0][1].toString().toStdString();
+    Local.Data = DataDaLista(linhas[0][2]);
+    Local.Uf = linhas[0][3].toString().toStdString();
+    const auto veiculo = Conexao.Consultar(
+        "SELECT `nomecondutor` FROM `mdfe_veiculo` WHERE `num_mdfe` = ? ORDER BY `id` LIMIT 1", {Q(Local.Numero)});
+    Local.ComVeiculo = !veiculo.empty();
+    if (Local.ComVeiculo) Local.Motorista = veiculo[0][0].toString().toStdString();
+    return true;
+}
+
+void MarcarDocumentos(TConexaoBanco& Conexao, const std::string& Numero, TAcaoMarca Acao) {
+    for (const auto& l :
+         Conexao.Consultar("SELECT `chave` FROM `mdfe_nfs` WHERE `nummdfe` = ? ORDER BY `id`", {Q(Numero)}))
+        MarcarCte(Conexao, l[0].toString().toStdString(), Numero, Acao);
+}
+
+// The one event of the request, emptied first.
+TInfEvento& NovoEvento(TROZuMDFe& Componente, const std::string& Chave, const std::string& Cnpj, TpcnTpEvento Tipo) {
+    Componente.EventoMDFe().Evento.Clear();
+    TInfEvento& e = Componente.EventoMDFe().Evento.New().InfEvento;
+    e.chMDFe = Chave;
+    e.CNPJCPF = SomenteDigitos(Cnpj);
+    e.dhEvento = Now();
+    e.tpEvento = Tipo;
+    e.nSeqEvento = 1;
+    return e;
+}
+
+// The service's reply in both memos, also after a failure; a reply that never came (a refused connection, an
+// HTTP error) leaves the failure's text there instead.
+void MostrarResposta(const TDFeWebService& Servico, std::exception_ptr Erro, QPlainTextEdit* Resposta,
+                     QPlainTextEdit* Completa) {
+    std::string falha;
+    if (Erro) {
+        try {
+            std::rethrow_exception(Erro);
+        } catch (const std::exception& e) {
+            falha = e.what();
+        } catch (...) {
+            falha = "Falha desconhecida";
+        }
+    }
+    Resposta->setPlainText(Q(Servico.RetWS.empty() ? falha : Servico.RetWS));
+    Completa->setPlainText(Q(Servico.RetornoWS.empty() ? falha : Servico.RetornoWS));
+}
+
+}  // namespace
+
+void TFRMMDFENEW::ConsultarNaoEncerrados() {
+    if (executor_->Ocupado()) {
+        Prompter().Mensagem(Ocupado);
+        return;
+    }
+    MemoDados->clear();
+    PanelEncerrados->setVisible(!PanelEncerrados->isVisible());
+    AplicarConfiguracao();
+    const std::string cnpj = SomenteDigitos(Aberto("tblempresa").FieldByName("CNPJ").AsString());
+    TROZuMDFe& componente = ROZuMDFe1();
+    componente.Manifestos().Clear();
+    const bool iniciou =
+        executor_->Iniciar([&componente, cnpj](TContextoTarefa&) { componente.ConsultarMDFeNaoEnc(cnpj); },
+                           [this, &componente](std::exception_ptr Erro) {
+                               ExecutarMostrandoErro([&] {
+                                   TMDFeConsultaMDFeNaoEnc& servico = componente.WebServices().ConsMDFeNaoEnc();
+                                   MostrarResposta(servico, Erro, MemoResp, memoRespWS);
+                                   if (Erro) std::rethrow_exception(Erro);
+                                   std::vector<TRetInfMDFeCollectionItem> lista;
+                                   for (int i = 0; i < servico.InfMDFe().Count(); ++i)
+                                       lista.push_back(servico.InfMDFe()[i]);
+                                   GravarNaoEncerrados(lista);
+                                   ExibirXML(MemoResp, WBResposta);
+                               });
+                           });
+    if (!iniciou) Prompter().Mensagem(Ocupado);
+}
+
+// The list replaced by the reply; a local manifest on it is sent and still open, with the listed protocol.
+void TFRMMDFENEW::GravarNaoEncerrados(const std::vector<TRetInfMDFeCollectionItem>& Lista) {
+    TConexaoBanco& conexao = sessao_.Modulo.zconection_talvi;
+    EmTransacaoMdfe([&] {
+        conexao.Executar("DELETE FROM `mdfeencerrados`");
+        for (const TRetInfMDFeCollectionItem& item : Lista) {
+            TManifestoLocal local;
+            const bool achou = LocalizarManifesto(conexao, item.chMDFe, local);
+            conexao.Executar(
+                "INSERT INTO `mdfeencerrados` (`chave`, `protocolo`, `situacao`, `data`, `motorista`, "
+                "`uf`) VALUES (?, ?, ?, ?, ?, ?)",
+                {Q(item.chMDFe), Q(item.nProt), QString::fromUtf8(NaoEncerrado), Q(local.Data),
+                 local.ComVeiculo ? Q(local.Motorista).left(100) : QString(),
+                 local.ComVeiculo ? Q(local.Uf) : QString()});
+            if (achou)
+                conexao.Executar("UPDATE `mdfe` SET `protocolo` = ?, `enviado` = 1, `encerrado` = 0 WHERE `id` = ?",
+                                 {Q(item.nProt), local.Id});
+        }
+    });
+    Reler();
+    RelerEncerrados();
+}
+
+void TFRMMDFENEW::RelerEncerrados() {
+    TDataSet& lista = DS("tblencerrados");
+    if (lista.Active())
+        lista.Refresh();
+    else
+        lista.Open();
+}
+
+void TFRMMDFENEW::EscolherNaoEncerrado() {
+    TDataSet& lista = Aberto("tblencerrados");
+    if (lista.IsEmpty()) return;
+    const std::string chave = lista.FieldByName("chave").AsString();
+    ednumero->setText(Q(NumeroDaChave(chave)));
+    MemoChave->setPlainText(Q(chave));
+}
+
+void TFRMMDFENEW::FecharNaoEncerrados() { PanelEncerrados->setVisible(false); }
+
+// The closing place is the company's own city and the closing date today.
+void TFRMMDFENEW::EncerrarMdfe() {
+    if (executor_->Ocupado()) {
+        Prompter().Mensagem(Ocupado);
+        return;
+    }
+    TDataSet& lista = Aberto("tblencerrados");
+    if (lista.IsEmpty()) return;
+    if (!Prompter().Confirmar("Deseja realmente encerrar este MDFE?")) return;
+    EscolherNaoEncerrado();
+    const QVariant linha = lista.FieldByName("id").Value();
+    const std::string chave = lista.FieldByName("chave").AsString();
+    const std::string protocolo = lista.FieldByName("protocolo").AsString();
+    TDataSet& empresa = Aberto("tblempresa");
+    AplicarConfiguracao();
+    TROZuMDFe& componente = ROZuMDFe1();
+    componente.Manifestos().Clear();
+    TInfEvento& evento = NovoEvento(componente, chave, empresa.FieldByName("CNPJ").AsString(), teEncerramento);
+    evento.detEvento.nProt = protocolo;
+    evento.detEvento.dtEnc = Date();
+    evento.detEvento.cUF = SiglaUFToCUF(empresa.FieldByName("Estado").AsString());
+    evento.detEvento.cMun = static_cast<int32_t>(empresa.FieldByName("Codcidade").AsInteger());
+    EnviarEventoMdfe([this, linha, chave, protocolo] {
+        Prompter().Mensagem(MemoResp->toPlainText().toStdString());
+        TConexaoBanco& conexao = sessao_.Modulo.zconection_talvi;
+        EmTransacaoMdfe([&] {
+            TManifestoLocal local;
+            const bool achou = LocalizarManifesto(conexao, chave, local);
+            conexao.Executar("UPDATE `mdfeencerrados` SET `situacao` = ?" + std::string(achou ? ", `data` = ?" : "") +
+                                 " WHERE `id` = ?",
+                             achou ? std::vector<QVariant>{QString::fromUtf8(Encerrado), Q(local.Data), linha}
+                                   : std::vector<QVariant>{QString::fromUtf8(Encerrado), linha});
+            if (!achou) return;
+            conexao.Executar("UPDATE `mdfe` SET `enviado` = 1, `encerrado` = 1, `protocolo` = ? WHERE `id` = ?",
+                             {Q(protocolo), local.Id});
+            MarcarDocumentos(conexao, local.Numero, TAcaoMarca::Encerramento);
+        });
+        Reler();
+        RelerCtes();
+        RelerEncerrados();
+    });
+}
+
+// Only the file of the current manifest is cancelled: a row without a key takes the file's when their numbers
+// agree.
+void TFRMMDFENEW::CancelarMdfe() {
+    if (executor_->Ocupado()) {
+        Prompter().Mensagem(Ocupado);
+        return;
+    }
+    AplicarConfiguracao();
+    TROZuMDFe& componente = ROZuMDFe1();
+    const auto arquivo = Prompter().AbrirArquivo(
+        "Selecione o MDFe", componente.Configuracoes().Arquivos().PathSalvar(),
+        "Arquivos MDFe (*-MDFe.xml)|*-MDFe.xml|Arquivos XML (*.xml)|*.xml|Todos os Arquivos (*.*)|*.*", "xml");
+    if (!arquivo) return;
+    const Manifesto& manifesto = CarregarArquivoMdfe(componente, *arquivo);
+    const std::string chave = ChaveDoManifesto(manifesto);
+    TDataSet& mdfe = Aberto("tblmdfe");
+    if (mdfe.IsEmpty()) throw EROZuException("Nenhum MDF-e atual para cancelar.");
+    const QVariant id = mdfe.FieldByName("id").Value();
+    const std::string numero = NumeroAtual();
+    std::string chaveAtual = mdfe.FieldByName("chave_acesso").AsString();
+    const bool recebeChave = Trim(chaveAtual).empty() && numero == std::to_string(manifesto.MDFe.Ide.nMDF);
+    if (recebeChave) chaveAtual = chave;
+    if (auto divergencia = DivergenciaChave(chave, chaveAtual, "MDF-e")) {
+        Prompter().Mensagem(*divergencia);
+        return;
+    }
+    const auto justificativa = Prompter().PerguntarTexto("WebServices Cancelamento", "Justificativa", "");
+    if (!justificativa) return;
+    TInfEvento& evento =
+        NovoEvento(componente, chave, Aberto("tblempresa").FieldByName("CNPJ").AsString(), teCancelamento);
+    evento.detEvento.nProt = manifesto.MDFe.procMDFe.nProt;
+    evento.detEvento.xJust = "Justificativa: " + Trim(*justificativa);
+    EnviarEventoMdfe([this, id, numero, chave, recebeChave] {
+        TConexaoBanco& conexao = sessao_.Modulo.zconection_talvi;
+        EmTransacaoMdfe([&] {
+            if (recebeChave) conexao.Executar("UPDATE `mdfe` SET `chave_acesso` = ? WHERE `id` = ?", {Q(chave), id});
+            conexao.Executar("UPDATE `mdfe` SET `cancelado` = 1 WHERE `id` = ?", {id});
+            MarcarDocumentos(conexao, numero, TAcaoMarca::Cancelamento);
+        });
+        Reler();
+        RelerCtes();
+    });
+}
+
+// The queued event sent on the runner; its reply shown whatever came of it, and Registrado run on the GUI thread
+// only when the authority registered the event.
+void TFRMMDFENEW::EnviarEventoMdfe(std::function<void()> Registrado) {
+    TROZuMDFe& componente = ROZuMDFe1();
+    auto registrado = std::make_shared<bool>(false);
+    const bool iniciou = executor_->Iniciar(
+        [&componente, registrado](TContextoTarefa&) { *registrado = componente.EnviarEvento(1); },
+        [this, &componente, registrado, Registrado = std::move(Registrado)](std::exception_ptr Erro) {
+            ExecutarMostrandoErro([&] {
+                MostrarResposta(componente.WebServices().EnvEvento(), Erro, MemoResp, memoRespWS);
+                try {
+                    ExibirXML(MemoResp, WBResposta);
+                } catch (const std::exception&) {
+                    // The reply stays in MemoResp.
+                }
+                if (Erro) std::rethrow_exception(Erro);
+                if (*registrado) Registrado();
+            });
+        });
+    if (!iniciou) Prompter().Mensagem(Ocupado);
+}

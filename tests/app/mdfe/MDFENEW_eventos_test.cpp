@@ -1,0 +1,262 @@
+// The query of the manifests not closed, the closing and the cancellation against the fake authority over HTTPS
+// (the A1 test certificate).
+
+#include <optional>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include <nlohmann/json.hpp>
+
+#include "ArquivoManifestoFixture.h"
+#include "EmissaoMdfeFixture.h"
+#include "EsquemaFixture.h"
+#include "FakeAuthority.h"
+#include "Schemas.h"
+#include "app/JanelasTeste.h"
+#include "app/base/ConferenciaChave.h"
+#include "app/dados/module.h"
+#include "platform/rtl/DateTime.h"
+
+namespace {
+
+using json = nlohmann::json;
+
+std::string Elemento(const std::string& Xml, const std::string& Tag) {
+    std::smatch achado;
+    return std::regex_search(Xml, achado, std::regex("<(?:\\w+:)?" + Tag + "(?: [^>]*)?>([^<]*)</")) ? achado[1].str()
+                                                                                                     : "";
+}
+
+// The element Tag of the event, whole, in the MDF-e namespace.
+std::string Grupo(const std::string& Xml, const std::string& Tag) {
+    std::smatch achado;
+    if (!std::regex_search(Xml, achado, std::regex("<" + Tag + "[ >][\\s\\S]*</" + Tag + ">"))) return "";
+    std::string grupo = achado[0].str();
+    if (grupo.find("xmlns=") == std::string::npos)
+        grupo.insert(1 + Tag.size(), " xmlns=\"http://www.portalfiscal.inf.br/mdfe\"");
+    return grupo;
+}
+
+// Manifest 5 sent with the key K1, its driver and one CT-e (101); manifest 8 sent with a key of its own; the
+// authority knows K1 and K2, both open.
+class EventosMdfe : public EmissaoMdfe {
+protected:
+    EventosMdfe() {
+        CteComChave("101", ChaveCTe(101));
+        Manifesto("5", 1, {{"101", ChaveCTe(101), 10, "1"}});
+        Manifesto("8", 1, {});
+        Atualizar("UPDATE `mdfe` SET `chave_acesso` = '" + K1 +
+                  "', `datahoraemissao` = '2024-03-01 10:00:00' WHERE `nummdfe` = '5'");
+        Atualizar("UPDATE `mdfe` SET `chave_acesso` = '" + ChaveMdfe(8) + "' WHERE `nummdfe` = '8'");
+        Inserir("mdfe_veiculo", {{"num_mdfe", "5"}, {"nomecondutor", "JOAO MOTORISTA"}});
+        ConfigurarAutoridade(autoridade_);
+    }
+
+    void Regras(const json& Regras) {
+        json todas = Regras;
+        todas.push_back(RegraDaAcao("mdfeConsNaoEnc", {{"semear", json::array({{{"chMDFe", K1}}, {{"chMDFe", K2}}})}}));
+        autoridade_.DefinirRegras(todas);
+    }
+
+    void ConsultarLista() { Clicar(M().btnNaoEncerrados); }
+    std::vector<std::vector<std::string>> Lista() {
+        return Consultar(
+            "SELECT `chave`, `situacao`, COALESCE(`data`, ''), COALESCE(`motorista`, ''), COALESCE(`uf`, ''), "
+            "`protocolo` FROM `mdfeencerrados` ORDER BY `id`");
+    }
+    std::vector<std::string> Linha(const std::string& Numero) {
+        return Consultar(
+            "SELECT `enviado`, `encerrado`, `cancelado`, COALESCE(`protocolo`, ''), "
+            "COALESCE(`chave_acesso`, '') FROM `mdfe` WHERE `nummdfe` = '" +
+            Numero + "'")[0];
+    }
+    std::vector<TFakeAuthority::Requisicao> Eventos() { return PedidosDaAcao(autoridade_, "mdfeRecepcaoEvento"); }
+
+    // Closes the list row of K1, answering the question with Sim; then the reply's message, or an error.
+    enum class TDepois { Nada, Mensagem, Erro };
+    void Encerrar(bool Sim, TDepois Depois) {
+        ASSERT_TRUE(DS("tblencerrados").Locate("chave", {QString::fromStdString(K1)}));
+        prompter_.EsperarConfirmacao("Deseja realmente encerrar este MDFE?", Sim);
+        if (Depois == TDepois::Mensagem) prompter_.EsperarMensagemIniciada("");
+        if (Depois == TDepois::Erro) prompter_.EsperarErroIniciado("");
+        M().EncerrarMdfe();
+        EsperarExecutor();
+    }
+
+    // Cancels manifest 5's file from the current row, the justification answered with Justificativa.
+    // Recusa: the message expected instead of the justification prompt.
+    void Cancelar(const std::optional<std::string>& Justificativa,
+                  const std::optional<std::string>& Recusa = std::nullopt) {
+        const std::string arquivo = PastaMdfe() + K1 + "-mdfe.xml";
+        TArquivoManifesto manifesto;
+        manifesto.Descargas = {{"CAMPINAS", {ChaveCTe(101)}}};
+        manifesto.Gravar(arquivo);
+        prompter_.EsperarArquivo("Selecione o MDFe", arquivo);
+        if (Recusa)
+            prompter_.EsperarMensagem(*Recusa);
+        else
+            prompter_.EsperarPergunta("WebServices Cancelamento", "Justificativa", "", Justificativa);
+        M().CancelarMdfe();
+        EsperarExecutor();
+    }
+
+    const std::string K1 = ChaveMdfe(5), K2 = ChaveMdfe(6);
+    TFakeAuthority autoridade_;
+};
+
+// Both keys listed as not closed; only K1 has a local manifest, which stays sent and open with the listed
+// protocol.
+TEST_F(EventosMdfe, ConsultaListaNaoEncerrados) {
+    Regras(json::array());
+    ConsultarLista();
+    EXPECT_FALSE(M().PanelEncerrados->isHidden());
+    const auto lista = Lista();
+    ASSERT_EQ(lista.size(), 2u);
+    EXPECT_EQ(lista[0][0], K1);
+    EXPECT_EQ(lista[1][0], K2);
+    for (const auto& l : lista) EXPECT_EQ(l[1], "Não Encerrado");
+    EXPECT_EQ(lista[0][2], "01/03/2024 10:00:00");
+    EXPECT_EQ(lista[0][3], "JOAO MOTORISTA");
+    EXPECT_EQ(lista[0][4], "MG");
+    EXPECT_EQ(std::vector<std::string>(lista[1].begin() + 2, lista[1].begin() + 5),
+              std::vector<std::string>({"", "", ""}));
+    EXPECT_EQ(lista[0][5].size(), 15u);
+    const auto manifesto = Linha("5");
+    EXPECT_EQ(manifesto[0], "1");
+    EXPECT_EQ(manifesto[1], "0");
+    EXPECT_EQ(manifesto[3], lista[0][5]);
+    EXPECT_NE(M().MemoResp->toPlainText().indexOf("retConsMDFeNaoEnc"), -1);
+    EXPECT_NE(M().memoRespWS->toPlainText().indexOf("Envelope"), -1);
+
+    // A click takes the number and the key.
+    ASSERT_TRUE(DS("tblencerrados").Locate("chave", {QString::fromStdString(K1)}));
+    M().EscolherNaoEncerrado();
+    EXPECT_EQ(M().ednumero->text().toStdString(), K1.substr(25, 9));
+    EXPECT_EQ(M().MemoChave->toPlainText().toStdString(), K1);
+
+    M().show();
+    M().PageControl1->setCurrentIndex(0);
+    GravarImagem(&M(), "mdfe_nao_encerrados");
+}
+
+// 112 empties the list; a failed call fills both memos, shows the error and keeps the rows.
+TEST_F(EventosMdfe, ConsultaVaziaEFalha) {
+    Regras(json::array());
+    ConsultarLista();
+    ASSERT_EQ(Lista().size(), 2u);
+
+    Regras(json::array({RegraDaAcao("mdfeConsNaoEnc", {{"cStat", 112}})}));
+    ConsultarLista();
+    EXPECT_TRUE(Lista().empty());
+    Regras(json::array());
+    ConsultarLista();
+    ASSERT_EQ(Lista().size(), 2u);
+
+    autoridade_.DefinirRegras(json::array({{{"status", 500}, {"body", "falha do servidor"}}}));
+    M().MemoResp->clear();
+    M().memoRespWS->clear();
+    prompter_.EsperarErroIniciado("");
+    ConsultarLista();
+    EXPECT_EQ(Lista().size(), 2u);
+    EXPECT_NE(M().memoRespWS->toPlainText().indexOf("falha do servidor"), -1)
+        << M().memoRespWS->toPlainText().toStdString();
+    EXPECT_NE(M().MemoResp->toPlainText().indexOf("falha do servidor"), -1)
+        << M().MemoResp->toPlainText().toStdString();
+}
+
+// One closing event, valid, from the company's city today; the list row, the manifest and its CT-e follow.
+TEST_F(EventosMdfe, EncerramentoRegistrado) {
+    Regras(json::array());
+    ConsultarLista();
+    const std::string protocolo = Lista()[0][5];
+    Encerrar(true, TDepois::Mensagem);
+
+    const auto eventos = Eventos();
+    ASSERT_EQ(eventos.size(), 1u);
+    const std::string& corpo = eventos[0].Corpo;
+    EXPECT_EQ(Elemento(corpo, "tpEvento"), "110112");
+    const std::string encerramento = Grupo(corpo, "evEncMDFe");
+    ASSERT_FALSE(encerramento.empty()) << corpo;
+    EXPECT_EQ(ErrosDeEsquema(encerramento, "PL_MDFe_300b_NT2025.001/evEncMDFe_v3.00.xsd"), "");
+    EXPECT_EQ(Elemento(encerramento, "cUF"), "31");
+    EXPECT_EQ(Elemento(encerramento, "cMun"), "3106200");
+    EXPECT_EQ(Elemento(encerramento, "dtEnc"), FormatDateTime("yyyy-mm-dd", Date()));
+    EXPECT_EQ(Elemento(encerramento, "nProt"), protocolo);
+
+    EXPECT_EQ(Lista()[0][1], "Encerrado");
+    EXPECT_EQ(Lista()[1][1], "Não Encerrado");
+    const auto manifesto = Linha("5");
+    EXPECT_EQ(manifesto[0], "1");
+    EXPECT_EQ(manifesto[1], "1");
+    EXPECT_EQ(Marcas(ChaveCTe(101)), std::vector<std::string>({"1", "", "0", "1", "0", "1"}));
+}
+
+// Answered No, nothing goes; a rejected event marks nothing.
+TEST_F(EventosMdfe, EncerramentoRecusadoOuNaoConfirmado) {
+    Regras(json::array({RegraDaAcao("mdfeRecepcaoEvento", {{"cStat", 580}, {"xMotivo", "Rejeição: teste"}})}));
+    ConsultarLista();
+    Encerrar(false, TDepois::Nada);
+    EXPECT_TRUE(Eventos().empty());
+
+    Encerrar(true, TDepois::Erro);
+    EXPECT_EQ(Eventos().size(), 1u);
+    EXPECT_EQ(Lista()[0][1], "Não Encerrado");
+    EXPECT_EQ(Linha("5")[1], "0");
+    EXPECT_NE(Marcas(ChaveCTe(101))[3], "1");
+}
+
+// The current manifest's own file: the event carries the justification and the file's protocol; the row is
+// cancelled and its CT-e freed.
+TEST_F(EventosMdfe, CancelamentoDoManifestoAtual) {
+    Regras(json::array());
+    IrPara("5");
+    Cancelar("  erro de digitacao ");
+    const auto eventos = Eventos();
+    ASSERT_EQ(eventos.size(), 1u);
+    const std::string cancelamento = Grupo(eventos[0].Corpo, "evCancMDFe");
+    ASSERT_FALSE(cancelamento.empty()) << eventos[0].Corpo;
+    EXPECT_EQ(ErrosDeEsquema(cancelamento, "PL_MDFe_300b_NT2025.001/evCancMDFe_v3.00.xsd"), "");
+    EXPECT_EQ(Elemento(eventos[0].Corpo, "tpEvento"), "110111");
+    EXPECT_EQ(Elemento(cancelamento, "xJust"), "Justificativa: erro de digitacao");
+    EXPECT_EQ(Elemento(cancelamento, "nProt"), "931000000000777");
+    EXPECT_EQ(Linha("5")[2], "1");
+    EXPECT_EQ(Marcas(ChaveCTe(101)), std::vector<std::string>({"1", "", "0", "0", "0", "0"}));
+}
+
+// Another manifest's file: both keys named, nothing sent or changed.
+TEST_F(EventosMdfe, CancelamentoDeOutroManifestoRecusado) {
+    Regras(json::array());
+    IrPara("8");
+    Cancelar("erro de digitacao", DivergenciaChave(K1, ChaveMdfe(8), "MDF-e"));
+    EXPECT_TRUE(Eventos().empty());
+    EXPECT_EQ(Linha("8")[2], "0");
+    EXPECT_EQ(Linha("5")[2], "0");
+}
+
+// A current row without a key, of the file's number, takes the file's key.
+TEST_F(EventosMdfe, CancelamentoDaLinhaSemChave) {
+    Regras(json::array());
+    Atualizar("UPDATE `mdfe` SET `chave_acesso` = NULL WHERE `nummdfe` = '5'");
+    IrPara("5");
+    Cancelar("erro de digitacao");
+    EXPECT_EQ(Eventos().size(), 1u);
+    const auto linha = Linha("5");
+    EXPECT_EQ(linha[2], "1");
+    EXPECT_EQ(linha[4], K1);
+}
+
+TEST_F(EventosMdfe, CancelamentoSemJustificativa) {
+    Regras(json::array());
+    IrPara("5");
+    Cancelar(std::nullopt);
+    EXPECT_TRUE(Eventos().empty());
+    EXPECT_EQ(Linha("5")[2], "0");
+}
+
+}  // namespace

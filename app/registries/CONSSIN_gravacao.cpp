@@ -81,8 +81,9 @@ struct TDados {
     const TRegistroContribuinte& Registro;
     TVarianteCadastro Variante;
 
-    const std::string& Documento() const {
-        return Variante == TVarianteCadastro::Pagina ? Registro.CNPJLido : Registro.CNPJ;
+    // Some state pages put a blank before the document: stored and matched without it.
+    std::string Documento() const {
+        return Trim(Variante == TVarianteCadastro::Pagina ? Registro.CNPJLido : Registro.CNPJ);
     }
 
     std::string Valor(TValor V) const {

@@ -507,3 +507,17 @@ TEST_F(ConsultaSintegra, ANewCompanyFromAQueryIsNumberedAfterTheHighest) {
     EXPECT_EQ(Campo("tblempresa", "Nome"), "MATRIZ RENOMEADA LTDA");
     EXPECT_EQ(e.RecordCount(), 3);
 }
+
+// The PB page reads " 66.777.888/0001-40", the fixture's carrier SUL CARGAS.
+TEST_F(ConsultaSintegra, APageDocumentAfterABlankFindsTheKnownCarrier) {
+    TDataSet& t = modulo_.DataSet("qtransp");
+    t.Open();
+    janela_->ComboBox1->setCurrentText("PB");
+    janela_->BitBtn1Click();
+    ASSERT_TRUE(janela_->WebBrowser1->EsperarCarregamento(15000));
+    prompter_.EsperarMensagem("transporte ja existe no cadastro");
+    Incluir("TRANSPORTADORAS");
+    EXPECT_EQ(janela_->Registro.CNPJLido, " 66.777.888/0001-40");
+    EXPECT_EQ(t.State(), TDataSetState::dsEdit);
+    EXPECT_EQ(Campo("qtransp", "CNPJ"), "66.777.888/0001-40");
+}

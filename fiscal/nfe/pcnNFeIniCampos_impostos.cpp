@@ -2,6 +2,8 @@
 // import tax, PIS and COFINS with their substitution groups, and the service tax.
 
 #include <algorithm>
+#include <functional>
+#include <type_traits>
 
 #include "fiscal/nfe/pcnNFeIniCampos.h"
 
@@ -183,10 +185,11 @@ TCampos<TISSQN> CamposISSQN() {
             Codigo("indIncentivo", &S::indIncentivo, TPar<TpcnindIncentivo>{IndIncentivoToStr, StrToIndIncentivo}, "")};
 }
 
-// A tax group of the item, in the section of the same name.
+// A tax group of the item, in the section of the same name; G is taken from the member alone.
 template <class G>
 TSubLista<D> Imposto(const std::string& Secao, G TImposto::*Grupo, TPresente Presente,
-                     std::function<bool(const G&)> Gravavel, TCampos<G> Campos) {
+                     std::type_identity_t<std::function<bool(const G&)>> Gravavel,
+                     std::type_identity_t<TCampos<G>> Campos) {
     return Unica<G>(
         Secao, Secao, std::move(Presente), [Grupo](auto& d) -> auto& { return d.Imposto.*Grupo; },
         [Grupo, Gravavel](const D& d) { return Gravavel(d.Imposto.*Grupo); }, std::move(Campos));

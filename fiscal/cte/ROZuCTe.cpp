@@ -94,21 +94,11 @@ bool TROZuCTe::Inutilizar(const std::string& ACNPJ, const std::string& AJustific
 }
 
 bool TROZuCTe::Consultar(const std::string& AChave, bool AExtrairEventos) {
-    if (FConhecimentos.Empty() && AChave.empty()) {
-        GerarException("ERRO: Nenhum CT-e ou Chave Informada!");
-        return false;
-    }
     TCTeConsulta& consulta = FWebServices.Consulta();
-    consulta.ExtrairEventos = AExtrairEventos;
-    if (!AChave.empty()) {
-        // The key is checked before the documents go, so that a refused key leaves the list as it was.
-        consulta.SetCTeChave(AChave);
-        FConhecimentos.Clear();
-        return ConsultarChave(AChave) || consulta.Respondida();
-    }
-    for (Conhecimento& documento : FConhecimentos)
-        if (!ConsultarChave(documento.NumID()) && !consulta.Respondida()) return false;
-    return true;
+    return ConsultarDocumentos(
+        *this, FConhecimentos, consulta, AChave, AExtrairEventos, "ERRO: Nenhum CT-e ou Chave Informada!",
+        [&consulta](const std::string& Chave) { consulta.SetCTeChave(Chave); },
+        [this](const std::string& Chave) { return ConsultarChave(Chave); });
 }
 
 bool TROZuCTe::ConsultarChave(const std::string& AChave) {

@@ -1,6 +1,7 @@
 #pragma once
 
-// What the CT-e, MDF-e and NF-e components fill into an event before sending it, from the loaded document it is about.
+// What the CT-e, MDF-e and NF-e components do alike with their loaded documents and the authority: query them by key,
+// and fill into an event before sending it what the loaded document it is about gives.
 
 #include <string>
 
@@ -45,5 +46,27 @@ bool CompletarEventoPeloDocumento(TROZuDFe& Componente, TpcnTipoAmbiente Ambient
         return false;
     }
     Evento.detEvento.nProt = Consulta.Protocolo();
+    return true;
+}
+
+// The query of every loaded document, or of the key Chave alone: DefinirChave(Chave) checks the key before the list
+// is emptied, so that a refused key leaves the list as it was; ConsultarChave(key) runs the query. True when every
+// query was answered. With no document and no key, MensagemVazia goes through the component.
+template <class TLista, class TConsulta, class TDefinirChave, class TConsultarChave>
+bool ConsultarDocumentos(TROZuDFe& Componente, TLista& Documentos, TConsulta& Consulta, const std::string& Chave,
+                         bool ExtrairEventos, const std::string& MensagemVazia, TDefinirChave DefinirChave,
+                         TConsultarChave ConsultarChave) {
+    if (Documentos.Empty() && Chave.empty()) {
+        Componente.GerarException(MensagemVazia);
+        return false;
+    }
+    Consulta.ExtrairEventos = ExtrairEventos;
+    if (!Chave.empty()) {
+        DefinirChave(Chave);
+        Documentos.Clear();
+        return ConsultarChave(Chave) || Consulta.Respondida();
+    }
+    for (auto& documento : Documentos)
+        if (!ConsultarChave(documento.NumID()) && !Consulta.Respondida()) return false;
     return true;
 }

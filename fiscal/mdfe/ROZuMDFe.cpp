@@ -1,5 +1,6 @@
 #include "fiscal/mdfe/ROZuMDFe.h"
 
+#include "fiscal/dfe/EventoDoDocumento.h"
 #include "fiscal/dfe/ROZuDFeLigacao.h"
 #include "fiscal/mdfe/ROZuMDFeDAMDFeClass.h"
 #include "fiscal/mdfe/ROZuMDFeWebServices_consulta.h"
@@ -64,23 +65,11 @@ bool TROZuMDFe::Enviar(const std::string& ALote, bool Imprimir, bool ASincrono) 
 }
 
 bool TROZuMDFe::Consultar(const std::string& AChave, bool AExtrairEventos) {
-    if (FManifestos.Empty() && AChave.empty()) {
-        GerarException("ERRO: Nenhum MDF-e ou Chave Informada!");
-        return false;
-    }
     TMDFeConsulta& consulta = FWebServices.Consulta();
-    consulta.ExtrairEventos = AExtrairEventos;
-    if (!AChave.empty()) {
-        // The key is checked before the manifests go, so that a refused key leaves the list as it was.
-        consulta.SetMDFeChave(AChave);
-        FManifestos.Clear();
-        return consulta.Executar() || consulta.Respondida();
-    }
-    for (Manifesto& documento : FManifestos) {
-        consulta.SetMDFeChave(documento.NumID());
-        if (!consulta.Executar() && !consulta.Respondida()) return false;
-    }
-    return true;
+    return ConsultarDocumentos(
+        *this, FManifestos, consulta, AChave, AExtrairEventos, "ERRO: Nenhum MDF-e ou Chave Informada!",
+        [&consulta](const std::string& Chave) { consulta.SetMDFeChave(Chave); },
+        [this](const std::string& Chave) { return ConsultarChave(Chave); });
 }
 
 bool TROZuMDFe::ConsultarMDFeNaoEnc(const std::string& ACNPJCPF) { return FWebServices.ConsultaMDFeNaoEnc(ACNPJCPF); }

@@ -19,21 +19,12 @@ bool EventoRegistrado(int cStat) { return cStat == 135 || cStat == 136 || cStat 
 }  // namespace
 
 bool TROZuNFe::Consultar(const std::string& AChave, bool AExtrairEventos) {
-    if (FNotasFiscais.Empty() && AChave.empty()) {
-        GerarException("ERRO: Nenhuma Nota Fiscal Eletrônica ou Chave Informada!");
-        return false;
-    }
     TNFeConsulta& consulta = FWebServices.Consulta();
-    consulta.ExtrairEventos = AExtrairEventos;
-    if (!AChave.empty()) {
-        // The key is checked before the NF-e go, so that a refused key leaves the list as it was.
-        consulta.SetNFeChave(AChave);
-        FNotasFiscais.Clear();
-        return ConsultarChave(AChave) || consulta.Respondida();
-    }
-    for (NotaFiscal& nota : FNotasFiscais)
-        if (!ConsultarChave(nota.NumID()) && !consulta.Respondida()) return false;
-    return true;
+    return ConsultarDocumentos(
+        *this, FNotasFiscais, consulta, AChave, AExtrairEventos,
+        "ERRO: Nenhuma Nota Fiscal Eletrônica ou Chave Informada!",
+        [&consulta](const std::string& Chave) { consulta.SetNFeChave(Chave); },
+        [this](const std::string& Chave) { return ConsultarChave(Chave); });
 }
 
 bool TROZuNFe::ConsultarChave(const std::string& AChave) {

@@ -21,8 +21,7 @@ std::string Resumo(int Numero) {
     const std::string chave = "3123031122233300018155001" + std::string(9 - n.size(), '0') + n + "1000000010";
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><resNFe versao=\"1.01\" "
            "xmlns=\"http://www.portalfiscal.inf.br/nfe\"><chNFe>" +
-           chave +
-           "</chNFe><CNPJ>11222333000181</CNPJ><xNome>COMÉRCIO AÇÃO LTDA " + n +
+           chave + "</chNFe><CNPJ>11222333000181</CNPJ><xNome>COMÉRCIO AÇÃO LTDA " + n +
            "</xNome><IE>0623079040081</IE><dhEmi>2023-03-09T10:00:00-03:00</dhEmi><tpNF>1</tpNF><vNF>1234.56</vNF>"
            "<digVal>YWJjZGVmZ2hpamtsbW5vcHFyc3R1dnc=</digVal><dhRecbto>2023-03-09T10:01:00-03:00</dhRecbto>"
            "<nProt>131230000000001</nProt><cSitNFe>1</cSitNFe></resNFe>";
@@ -40,12 +39,12 @@ void MedirResumos(int Rodadas) {
         GravarArquivoTexto(nomes.back(), Resumo(i));
     }
     size_t linhas = 0;
-    const std::vector<double> m = MedianasIntercaladas(
-        {[&] { linhas = LerResumosNFe(pasta.string()).Resumos.size(); },
-         [&] {
-             for (const std::string& nome : nomes) InterpretarLibXml2(LerArquivoBytes(nome));
-         }},
-        Rodadas);
+    const std::vector<double> m = MedianasIntercaladas({[&] { linhas = LerResumosNFe(pasta.string()).Resumos.size(); },
+                                                        [&] {
+                                                            for (const std::string& nome : nomes)
+                                                                InterpretarLibXml2(LerArquivoBytes(nome));
+                                                        }},
+                                                       Rodadas);
     fs::remove_all(pasta);
     if (linhas != Arquivos) std::fprintf(stderr, "resumos: %zu linhas de %d arquivos\n", linhas, Arquivos);
     ImprimirTabela("Recarga da manifestação (" + std::to_string(Rodadas) + " rodadas intercaladas)",

@@ -52,9 +52,9 @@ TFRMMANIFEST::TFRMMANIFEST(const TSessaoFiscal& Sessao, QWidget* Dono) : QDialog
     componentes_ = std::make_unique<TComponentes>();
     Montar();
     executor_ = std::make_unique<TExecutorFiscal>(ProgressBar1);
-    for (QPushButton* b : {btnCapturar, btnVerificar, btnRecarregar, BitBtn15, btnLimpar, btnCriarTabela,
-                           btnProcessarAtual, btnDownloadChave, btnImprimirTodos, btnImprimirPorNome, btnPorNome,
-                           btnPorData, btnPorValor, btnPorChave})
+    for (QPushButton* b :
+         {btnCapturar, btnVerificar, btnRecarregar, BitBtn15, btnLimpar, btnCriarTabela, btnProcessarAtual,
+          btnDownloadChave, btnImprimirTodos, btnImprimirPorNome, btnPorNome, btnPorData, btnPorValor, btnPorChave})
         executor_->AdicionarBotao(b);
     (new TNavegacaoEnter(this))->Instalar(this);
     resize(1280, 720);

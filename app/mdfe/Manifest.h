@@ -77,6 +77,9 @@ public:
     int Codest() const;
     // The grid shows that data source (DTSMANIFEST, the table, or dtsqmanifest, the sorted listings).
     void MostrarNaGrade(TDataSource& Fonte);
+    // Connects one of the buttons of the operations on the rows (btnProcessarAtual ... btnPorChave) to its
+    // operation, run as the window's own handlers run: its failure is shown in the error box.
+    void LigarOperacao(QPushButton* Botao, std::function<void()> Operacao);
 
     const TSessaoFiscal& Sessao() const { return sessao_; }
     nfe::TROZuNFe& ROZuNFe1() const;
@@ -105,8 +108,8 @@ public:
     QComboBox* ComboBox1;  // "Selecione a Operação"
     QDateEdit *D1, *D2;    // "Inicial", "Final"
     QLineEdit *Edit5, *Edit6;
-    QPushButton *btnProcessarAtual, *btnDownloadChave, *btnImprimirTodos, *btnImprimirPorNome, *btnPorNome,
-        *btnPorData, *btnPorValor, *btnPorChave;
+    QPushButton *btnProcessarAtual, *btnDownloadChave, *btnImprimirTodos, *btnImprimirPorNome, *btnPorNome, *btnPorData,
+        *btnPorValor, *btnPorChave;
     // Tabs "Respostas", "XML Resposta", "Log", "Retorno", "Arquivos".
     QPlainTextEdit *MemoResp, *WBResposta, *memoLog, *memoRespWS;
     TListaArquivos *FileListBox1, *FILELISTULTNSU;

@@ -80,8 +80,14 @@ QPlainTextEdit* Memo(const char* Nome, QWidget* Pai) {
 QPushButton* TFRMMANIFEST::Botao(const char* Nome, const char* Texto, void (TFRMMANIFEST::*Acao)(), QWidget* Pai) {
     QPushButton* b = controles::Botao(Nome, Texto, Pai);
     b->setAutoDefault(false);
-    if (Acao) connect(b, &QPushButton::clicked, this, [this, Acao] { ExecutarMostrandoErro([this, Acao] { (this->*Acao)(); }); });
+    if (Acao)
+        connect(b, &QPushButton::clicked, this,
+                [this, Acao] { ExecutarMostrandoErro([this, Acao] { (this->*Acao)(); }); });
     return b;
+}
+
+void TFRMMANIFEST::LigarOperacao(QPushButton* Botao, std::function<void()> Operacao) {
+    connect(Botao, &QPushButton::clicked, this, [Operacao = std::move(Operacao)] { ExecutarMostrandoErro(Operacao); });
 }
 
 void TFRMMANIFEST::Montar() {
@@ -129,6 +135,7 @@ QWidget* TFRMMANIFEST::MontarNotas(QWidget* Pai) {
 
     auto* nsus = new QGridLayout;
     Edit2 = Edit("Edit2", "", aba);
+    Edit2->setMaxLength(30);  // empresa.Ultacesso
     Edit4 = Edit("Edit4", "", aba);
     Edit4->setReadOnly(true);
     CheckBox2 = controles::Caixa("CheckBox2", "Baixar ate Acabar", aba);
@@ -138,10 +145,9 @@ QWidget* TFRMMANIFEST::MontarNotas(QWidget* Pai) {
     topo->addLayout(nsus);
     controles::AoSair(Edit2, [this] { ExecutarMostrandoErro([this] { SairUltimoNsu(); }); });
 
-    rgFormaEmissao = new TRadioGroup(QString::fromUtf8("Forma de Emissão"),
-                                     Itens({"Normal", "Contingência", "SCAN", "DPEC", "FSDA", "SVC-AN", "SVC-RS",
-                                            "SVC-SP", "OffLine"}),
-                                     aba, 3);
+    rgFormaEmissao = new TRadioGroup(
+        QString::fromUtf8("Forma de Emissão"),
+        Itens({"Normal", "Contingência", "SCAN", "DPEC", "FSDA", "SVC-AN", "SVC-RS", "SVC-SP", "OffLine"}), aba, 3);
     rgFormaEmissao->setObjectName("rgFormaEmissao");
     rgFormaEmissao->SetItemIndex(0);
     topo->addWidget(rgFormaEmissao);
@@ -221,9 +227,9 @@ QWidget* TFRMMANIFEST::MontarBotoes(QWidget* Pai) {
     btnCriarTabela = Botao("btnCriarTabela", "criar tabela", &TFRMMANIFEST::CriarTabela, painel);
     btnFechar = Botao("btnFechar", "Fechar", nullptr, painel);
     connect(btnFechar, &QPushButton::clicked, this, &QWidget::close);
-    for (QPushButton* b : {btnCapturar, btnVerificar, btnRecarregar, BitBtn15, btnProcessarAtual, btnDownloadChave,
-                           btnImprimirTodos, btnImprimirPorNome, btnPorNome, btnPorData, btnPorValor, btnPorChave,
-                           btnLimpar, btnCriarTabela, btnFechar})
+    for (QPushButton* b :
+         {btnCapturar, btnVerificar, btnRecarregar, BitBtn15, btnProcessarAtual, btnDownloadChave, btnImprimirTodos,
+          btnImprimirPorNome, btnPorNome, btnPorData, btnPorValor, btnPorChave, btnLimpar, btnCriarTabela, btnFechar})
         linha->addWidget(b);
     return painel;
 }

@@ -211,9 +211,9 @@ void TFRMMANIFEST::VerificarNotas() {
         C.NaJanela([&] {
             Edit2->setText(Q(RemoverZerosEsquerda(r.ultNSU)));
             Edit4->setText(Q(RemoverZerosEsquerda(r.maxNSU)));
-            const std::string texto = "SNU ATUAL  " + r.ultNSU + " MAXSNU " + r.maxNSU +
-                                      " total de notas encontradas = " +
-                                      std::to_string(Numero(r.maxNSU) - Numero(r.ultNSU));
+            const std::string texto =
+                "SNU ATUAL  " + r.ultNSU + " MAXSNU " + r.maxNSU +
+                " total de notas encontradas = " + std::to_string(Numero(r.maxNSU) - Numero(r.ultNSU));
             Prompter().Mensagem(texto);
             Logar(texto);
         });

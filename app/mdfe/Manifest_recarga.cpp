@@ -26,8 +26,8 @@
 namespace {
 
 // What a row keeps across a reload: the manifestation reply (of a manifested row only) and the user's mark.
-constexpr const char* Guardadas[] = {"Situacao_Manifest", "Tpevento", "Nseqevento", "Xmotivo",
-                                     "Xorgao",            "Dhregevento", "Protocolo", "Op1"};
+constexpr const char* Guardadas[] = {"Situacao_Manifest", "Tpevento",  "Nseqevento", "Xmotivo", "Xorgao",
+                                     "Dhregevento",       "Protocolo", "Op1"};
 constexpr size_t Marca = 7;
 constexpr size_t Protocolo = 6;
 
@@ -115,8 +115,7 @@ void TFRMMANIFEST::ReconstruirTabela(const TLeituraResumos& Leitura) {
         std::map<std::string, std::vector<QVariant>> guardados;
         for (const auto& linha : conexao.Consultar("SELECT `Chave_acesso`, " + Lista("") + " FROM `manifestacao`")) {
             auto& g = guardados[linha[0].toString().toStdString()];
-            if (g.empty() || Trim(g[0].toString().toStdString()).empty())
-                g.assign(linha.begin() + 1, linha.end());
+            if (g.empty() || Trim(g[0].toString().toStdString()).empty()) g.assign(linha.begin() + 1, linha.end());
         }
         conexao.Executar("DELETE FROM `manifestacao`");
         int evento = 0;
@@ -127,16 +126,21 @@ void TFRMMANIFEST::ReconstruirTabela(const TLeituraResumos& Leitura) {
                 if (!Trim(g->second[0].toString().toStdString()).empty()) guardado = g->second;
                 guardado[Marca] = g->second[Marca];
             }
-            std::vector<QVariant> valores = {QString::fromStdString(r.Chave),     QString::fromStdString(r.Cnpj),
-                                             QString::fromStdString(r.Razao),     QString::fromStdString(r.IE),
-                                             Dia(r.Dtemissao),                    QString::fromStdString(r.TipoOP),
-                                             r.Valor,                             QString::fromStdString(r.SituacaoNF),
+            std::vector<QVariant> valores = {QString::fromStdString(r.Chave),
+                                             QString::fromStdString(r.Cnpj),
+                                             QString::fromStdString(r.Razao),
+                                             QString::fromStdString(r.IE),
+                                             Dia(r.Dtemissao),
+                                             QString::fromStdString(r.TipoOP),
+                                             r.Valor,
+                                             QString::fromStdString(r.SituacaoNF),
                                              QString::number(++evento)};
             valores.insert(valores.end(), guardado.begin(), guardado.end());
-            conexao.Executar("INSERT INTO `manifestacao` (`Chave_acesso`, `Cnpj_emitente`, `Razao`, `IE`, `Dtemissao`, "
-                             "`Tipo_OP`, `Valor_nf`, `Situacao_NF`, `Evento`, " +
-                                 Lista("") + ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                             valores);
+            conexao.Executar(
+                "INSERT INTO `manifestacao` (`Chave_acesso`, `Cnpj_emitente`, `Razao`, `IE`, `Dtemissao`, "
+                "`Tipo_OP`, `Valor_nf`, `Situacao_NF`, `Evento`, " +
+                    Lista("") + ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                valores);
         }
     });
     tabela.Close();
@@ -154,8 +158,7 @@ void TFRMMANIFEST::Exibir() {
         tabela.SetFiltered(false);
     } else {
         const std::string situacao = Situacoes[item];
-        tabela.SetFilter(
-            [situacao](const TRegistro& R) { return Trim(R.Texto("Situacao_Manifest")) == situacao; });
+        tabela.SetFilter([situacao](const TRegistro& R) { return Trim(R.Texto("Situacao_Manifest")) == situacao; });
         tabela.SetFiltered(true);
     }
     tabela.Open();

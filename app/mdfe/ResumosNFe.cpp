@@ -49,8 +49,7 @@ TDateTime DiaDe(const std::string& DhEmi) {
         return valor;
     };
     TDateTime dia = 0;
-    if (!TryEncodeDate(numero(0, 4), numero(5, 2), numero(8, 2), dia))
-        throw EROZuException("dhEmi inválido: " + DhEmi);
+    if (!TryEncodeDate(numero(0, 4), numero(5, 2), numero(8, 2), dia)) throw EROZuException("dhEmi inválido: " + DhEmi);
     return dia;
 }
 

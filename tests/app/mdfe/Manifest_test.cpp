@@ -9,11 +9,13 @@
 #include <thread>
 #include <vector>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -42,9 +44,10 @@ json Doc(const std::string& Xml) { return {{"schema", "resNFe_v1.01.xsd"}, {"xml
 
 // Two summaries after NSU 0, the service announcing NSU 5 as its highest.
 json DuasNotas(int Vezes = 0) {
-    json regra = RegraDaAcao(Acao, {{"docs", json::array({Doc(JanelaManifest::Resumo(JanelaManifest::Chave(2), "Beta")),
-                                                          Doc(JanelaManifest::Resumo(JanelaManifest::Chave(1), "Alfa"))})},
-                                    {"maxNSU", 5}});
+    json regra =
+        RegraDaAcao(Acao, {{"docs", json::array({Doc(JanelaManifest::Resumo(JanelaManifest::Chave(2), "Beta")),
+                                                 Doc(JanelaManifest::Resumo(JanelaManifest::Chave(1), "Alfa"))})},
+                           {"maxNSU", 5}});
     if (Vezes) regra["times"] = Vezes;
     return regra;
 }
@@ -79,6 +82,26 @@ TEST_F(Manifest, TheRegistryMakesTheWindowAndMakingItOpensNothing) {
     EXPECT_EQ(manifest->windowTitle().toStdString(), "MANIFESTAÇÃO DESTINATARIO MDe ver 4.78");
     EXPECT_FALSE(DS("TBLMANIFEST").Active());
     delete janela;
+    RegistrarJanela("TFRMMANIFEST", {});
+}
+
+TEST_F(Manifest, TheLaunchButtonOpensANewWindowEachTimeFreedOnClose) {
+    RegistrarJanelasMdfe();
+    QPointer<QWidget> primeira = J().Lancar("MANIFEST DESTINATARIO");
+    QPointer<QWidget> outra = J().Lancar("MANIFEST DESTINATARIO");
+    ASSERT_FALSE(primeira.isNull());
+    ASSERT_FALSE(outra.isNull());
+    EXPECT_NE(primeira.data(), outra.data());
+    for (QWidget* janela : {primeira.data(), outra.data()}) {
+        EXPECT_EQ(janela->objectName(), "TFRMMANIFEST");
+        EXPECT_TRUE(janela->isVisible());
+        EXPECT_FALSE(janela->isModal());
+        EXPECT_TRUE(janela->windowState() & Qt::WindowMaximized);
+        janela->close();
+    }
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(primeira.isNull());
+    EXPECT_TRUE(outra.isNull());
     RegistrarJanela("TFRMMANIFEST", {});
 }
 
@@ -226,11 +249,10 @@ TEST_F(Manifest, TheReloadReadsEachSummaryOrLogsWhyNot) {
 
     EXPECT_EQ(Linhas("`Chave_acesso`, `Evento`, `Razao`, `Valor_nf`, DATE_FORMAT(`Dtemissao`, '%d/%m/%Y'), "
                      "`Cnpj_emitente`, `IE`, `Tipo_OP`, `Situacao_NF`, `Protocolo`"),
-              (std::vector<std::vector<std::string>>{
-                  {Chave(1), "1", "Alfa & Cia", "1234.57", "09/03/2023", "11222333000181", "0623079040081", "1",
-                   "1", "131230000000001"},
-                  {Chave(3), "2", "Gama", "0.5", "31/12/2022", "11222333000181", "0623079040081", "1", "1",
-                   "131230000000001"}}));
+              (std::vector<std::vector<std::string>>{{Chave(1), "1", "Alfa & Cia", "1234.57", "09/03/2023",
+                                                      "11222333000181", "0623079040081", "1", "1", "131230000000001"},
+                                                     {Chave(3), "2", "Gama", "0.5", "31/12/2022", "11222333000181",
+                                                      "0623079040081", "1", "1", "131230000000001"}}));
     const std::string log = M().memoLog->toPlainText().toStdString();
     EXPECT_NE(log.find("erro carregando xml " + Chave(2) + " cliente Pessoa Física"), std::string::npos);
     EXPECT_NE(log.find("erro carregando xml  cliente "), std::string::npos);
@@ -295,7 +317,8 @@ TEST_F(Manifest, EachFilterListsItsRowsAndTheMarksReachTheTable) {
         M().RadioGroup1->SetItemIndex(caso.Item);
         M().Exibir();
         std::vector<std::string> mostradas, esperadas;
-        for (tabela.First(); !tabela.Eof(); tabela.Next()) mostradas.push_back(tabela.FieldByName("Chave_acesso").AsString());
+        for (tabela.First(); !tabela.Eof(); tabela.Next())
+            mostradas.push_back(tabela.FieldByName("Chave_acesso").AsString());
         for (int n : caso.Numeros) esperadas.push_back(Chave(n));
         std::sort(mostradas.begin(), mostradas.end());
         EXPECT_EQ(mostradas, esperadas);

@@ -1,5 +1,7 @@
 #include "app/mdfe/Manifest.h"
 
+#include <charconv>
+
 #include <QCloseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -71,17 +73,15 @@ TDataSource& TFRMMANIFEST::DTSMANIFEST() const { return sessao_.Modulo.DataSourc
 TDataSource& TFRMMANIFEST::dtsqmanifest() const { return sessao_.Modulo.DataSource("dtsqmanifest"); }
 TDataSet& TFRMMANIFEST::Empresa() const { return sessao_.Modulo.DataSet("tblempresa"); }
 
-std::string TFRMMANIFEST::PastaEmpresa() const {
-    return PastaDocsEmpresa(const_cast<TFRMMANIFEST*>(this)->Empresa().FieldByName("Nome").AsString());
-}
+std::string TFRMMANIFEST::PastaEmpresa() const { return PastaDocsEmpresa(Empresa().FieldByName("Nome").AsString()); }
 
-std::string TFRMMANIFEST::CNPJ() const {
-    return SomenteDigitos(const_cast<TFRMMANIFEST*>(this)->Empresa().FieldByName("CNPJ").AsString());
-}
+std::string TFRMMANIFEST::CNPJ() const { return SomenteDigitos(Empresa().FieldByName("CNPJ").AsString()); }
 
 int TFRMMANIFEST::Codest() const {
-    const std::string codigo = Trim(const_cast<TFRMMANIFEST*>(this)->Empresa().FieldByName("Codest").AsString());
-    return codigo.empty() ? 0 : std::stoi(SomenteDigitos(codigo).empty() ? "0" : SomenteDigitos(codigo));
+    const std::string digitos = SomenteDigitos(Empresa().FieldByName("Codest").AsString());
+    int codigo = 0;
+    std::from_chars(digitos.data(), digitos.data() + digitos.size(), codigo);
+    return codigo;
 }
 
 void TFRMMANIFEST::AplicarConfiguracao() {

@@ -49,9 +49,10 @@ QVariant Dia(TDateTime Data) {
     return QDate(ano, mes, dia);
 }
 
-std::string Lista(const char* Prefixo) {
+// The carried columns, as a statement lists them.
+std::string ListaGuardadas() {
     std::string texto;
-    for (const char* c : Guardadas) texto += std::string(texto.empty() ? "" : ", ") + Prefixo + "`" + c + "`";
+    for (const char* c : Guardadas) texto += std::string(texto.empty() ? "" : ", ") + "`" + c + "`";
     return texto;
 }
 
@@ -113,7 +114,8 @@ void TFRMMANIFEST::ReconstruirTabela(const TLeituraResumos& Leitura) {
     TConexaoBanco& conexao = tabela.Conexao();
     EmTransacao(conexao, [&] {
         std::map<std::string, std::vector<QVariant>> guardados;
-        for (const auto& linha : conexao.Consultar("SELECT `Chave_acesso`, " + Lista("") + " FROM `manifestacao`")) {
+        for (const auto& linha :
+             conexao.Consultar("SELECT `Chave_acesso`, " + ListaGuardadas() + " FROM `manifestacao`")) {
             auto& g = guardados[linha[0].toString().toStdString()];
             if (g.empty() || Trim(g[0].toString().toStdString()).empty()) g.assign(linha.begin() + 1, linha.end());
         }
@@ -139,7 +141,7 @@ void TFRMMANIFEST::ReconstruirTabela(const TLeituraResumos& Leitura) {
             conexao.Executar(
                 "INSERT INTO `manifestacao` (`Chave_acesso`, `Cnpj_emitente`, `Razao`, `IE`, `Dtemissao`, "
                 "`Tipo_OP`, `Valor_nf`, `Situacao_NF`, `Evento`, " +
-                    Lista("") + ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                    ListaGuardadas() + ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
                 valores);
         }
     });

@@ -307,10 +307,11 @@ TEST_F(Manifest, EachFilterListsItsRowsAndTheMarksReachTheTable) {
         Inserir("manifestacao", {{"Chave_acesso", QString::fromStdString(Chave(l.Numero))},
                                  {"Evento", QString::number(l.Numero)},
                                  {"Situacao_Manifest", QString::fromUtf8(l.Situacao)}});
+    Inserir("manifestacao", {{"Chave_acesso", QString::fromStdString(Chave(6))}, {"Evento", "6"}});  // null
     const struct {
         int Item;
         std::vector<int> Numeros;
-    } casos[] = {{0, {1, 2, 3, 4, 5}}, {1, {1}}, {2, {2}}, {3, {3}}, {4, {4}}};
+    } casos[] = {{0, {1, 2, 3, 4, 5, 6}}, {1, {1}}, {2, {2}}, {3, {3, 6}}, {4, {4}}};
     TDataSet& tabela = DS("TBLMANIFEST");
     for (const auto& caso : casos) {
         SCOPED_TRACE(M().RadioGroup1->Item(caso.Item).toStdString());
@@ -328,7 +329,7 @@ TEST_F(Manifest, EachFilterListsItsRowsAndTheMarksReachTheTable) {
     M().Exibir();
     M().RadioGroup2->SetItemIndex(0);
     M().MarcarNotas();
-    EXPECT_EQ(Consultar("SELECT COUNT(*) FROM `manifestacao` WHERE `Op1` = 'S'")[0][0], "5");
+    EXPECT_EQ(Consultar("SELECT COUNT(*) FROM `manifestacao` WHERE `Op1` = 'S'")[0][0], "6");
 
     ASSERT_TRUE(tabela.Locate("Chave_acesso", {QString::fromStdString(Chave(3))}));
     const QModelIndex celula = M().DBGrid1->model()->index(tabela.RecNo() - 1, 0);
@@ -336,7 +337,7 @@ TEST_F(Manifest, EachFilterListsItsRowsAndTheMarksReachTheTable) {
     EXPECT_EQ(M().Edit6->text().toStdString(), Chave(3));
     Q_EMIT M().DBGrid1->doubleClicked(celula);
     EXPECT_EQ(Consultar("SELECT `Op1` FROM `manifestacao` WHERE `Chave_acesso` = '" + Chave(3) + "'")[0][0], "N");
-    EXPECT_EQ(Consultar("SELECT COUNT(*) FROM `manifestacao` WHERE `Op1` = 'S'")[0][0], "4");
+    EXPECT_EQ(Consultar("SELECT COUNT(*) FROM `manifestacao` WHERE `Op1` = 'S'")[0][0], "5");
 }
 
 TEST_F(Manifest, ClearingDeletesTheRowsAndCreatingTheTableIgnoresItsFailure) {

@@ -2,7 +2,7 @@
 
 #include <QDate>
 
-#include "app/backoffice/ModeloRelatorio.h"
+#include "app/base/ModeloRelatorio.h"
 #include "app/backoffice/MoedaRetaguarda.h"
 #include "app/backoffice/TextoRetaguarda.h"
 #include "platform/report/DocumentoPreparado.h"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "app/backoffice/ModeloRelatorio.h"
+#include "app/base/ModeloRelatorio.h"
 #include "app/backoffice/MoedaRetaguarda.h"
 #include "platform/report/DocumentoPreparado.h"
 #include "platform/report/Relatorio.h"

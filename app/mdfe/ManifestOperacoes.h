@@ -18,7 +18,8 @@ class TROZuNFe;
 }
 
 // What the operations use of the window. The references must outlive the operation, which ends after the call
-// returns (the runner's completion); everything else is copied when the operation starts.
+// returns (the runner's completion); everything else is copied when the operation starts. Both callbacks must be
+// set; they are called on the GUI thread.
 struct TMesaManifestacao {
     nfe::TROZuNFe& Componente;
     TExecutorFiscal& Executor;

@@ -270,6 +270,22 @@ TEST_F(OperacoesManifestacao, ARejectedConfirmationDownloadsNothing) {
     EXPECT_EQ(Coluna(chave, "Situacao_Manifest"), "");
 }
 
+TEST_F(OperacoesManifestacao, ARefusedQueryShowsItsReasonAndLeavesNoReplyFile) {
+    const std::string chave = Chave(1);
+    Incluir({chave, "FORNECEDOR", "2024-03-05", 100, "Confirmacao da Operacao"});
+    autoridade_.DefinirRegras(
+        json::array({RegraDaAcao(AcaoDistribuicao, {{"cStat", 656}, {"xMotivo", "Rejeição: Consumo Indevido"}})}));
+    IrPara(chave);
+    prompter_.EsperarErro("Rejeição: Consumo Indevido");
+
+    BaixarPorChave(Mesa());
+    Esperar();
+
+    EXPECT_EQ(PedidosDaAcao(autoridade_, AcaoDistribuicao).size(), 1u);
+    EXPECT_EQ(Downloads(), std::vector<std::string>{});
+    EXPECT_EQ(ArquivosCom("-dist-dfe"), std::vector<std::string>{});
+}
+
 TEST_F(OperacoesManifestacao, AnIssuerNameNeverLeavesTheDownloadFolder) {
     const std::string chave = Chave(1);
     Incluir({chave, "A/B ../C", "2024-03-05", 100, "Confirmacao da Operacao"});

@@ -99,10 +99,11 @@ void Reabrir(TDataSet& Tabela) {
     Tabela.Open();
 }
 
+// The runner's completion: the worker's failure shown, else the step run.
 void Concluir(std::exception_ptr Erro, const std::function<void()>& Passo) {
     ExecutarMostrandoErro([&] {
         if (Erro) std::rethrow_exception(Erro);
-        if (Passo) Passo();
+        Passo();
     });
 }
 
@@ -139,11 +140,16 @@ struct TDownload {
         componente.EventoNFe().Evento.Clear();
         Responder(C, "Confirmacao da Operacao, procurando xml da nf");
         const std::string pasta = PastaDownloads(Mesa.PastaEmpresa);
-        std::filesystem::create_directories(pasta);
+        std::error_code ec;
+        std::filesystem::create_directories(pasta, ec);
+        if (ec) throw EROZuException("Não foi possível criar a pasta " + pasta + ".");
         componente.DistribuicaoDFePorChaveNFe(Mesa.Codest, Autor, Chave);
         Responder(C, " buscando dentro do DistribuicaoDFe");
         const TRetDistDFeInt& retorno = componente.WebServices().DistribuicaoDFe().retDistDFeInt();
-        if (retorno.cStat != 138) return;
+        if (retorno.cStat != 138) {
+            Responder(C, retorno.xMotivo);
+            return;
+        }
         for (int i = 0; i < retorno.docZip.Count(); ++i) {
             Responder(C, "Encontrou DistribuicaoDFe " + std::to_string(i));
             try {

@@ -270,6 +270,21 @@ TEST_F(OperacoesManifestacao, ARejectedConfirmationDownloadsNothing) {
     EXPECT_EQ(Coluna(chave, "Situacao_Manifest"), "");
 }
 
+TEST_F(OperacoesManifestacao, AKeyTheServiceDoesNotHoldIsToldInTheReplies) {
+    const std::string chave = Chave(1);
+    Incluir({chave, "FORNECEDOR", "2024-03-05", 100, "Confirmacao da Operacao"});
+    IrPara(chave);
+
+    BaixarPorChave(Mesa());
+    Esperar();
+
+    EXPECT_EQ(respostas_,
+              (std::vector<std::string>{"Confirmacao da Operacao, procurando xml da nf",
+                                        " buscando dentro do DistribuicaoDFe", "Nenhum documento localizado"}));
+    EXPECT_EQ(Downloads(), std::vector<std::string>{});
+    EXPECT_EQ(ArquivosCom("-dist-dfe"), std::vector<std::string>{});
+}
+
 TEST_F(OperacoesManifestacao, ARefusedQueryShowsItsReasonAndLeavesNoReplyFile) {
     const std::string chave = Chave(1);
     Incluir({chave, "FORNECEDOR", "2024-03-05", 100, "Confirmacao da Operacao"});

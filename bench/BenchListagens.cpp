@@ -7,6 +7,7 @@
 
 #include "app/backoffice/RelacaoCtesMdfe.h"
 #include "app/backoffice/RelatoriosNotas.h"
+#include "app/mdfe/ManifestRelatorio.h"
 #include "bench/Medida.h"
 #include "bench/PisoPdf.h"
 #include "platform/report/FiltroPDF.h"
@@ -54,20 +55,35 @@ void GerarRelacao(TTabelaMemoria& Linhas, int Ctes) {
                                        .ValorCarga = 1000.0 + n});
 }
 
+// NF-e addressed to the company, as the manifestation listing prints them.
+void GerarDestinadas(TTabelaMemoria& Linhas, int Notas) {
+    ColunasManifest(Linhas);
+    for (int n = 1; n <= Notas; ++n)
+        IncluirManifest(Linhas, {.Cnpj = "98765432000110",
+                                 .Razao = "FORNECEDOR " + std::to_string(n % 97) + " LTDA",
+                                 .Data = "15/03/2023",
+                                 .Chave = "3123039876543200011055001" + std::string(9 - std::to_string(n).size(), '0') +
+                                          std::to_string(n) + "1123456780",
+                                 .Valor = 100.0 + n});
+}
+
 struct TListagemMedida {
     const char* Titulo;
+    const char* Unidade;  // what one row is
     const char* Arquivo;
     void (*Gerar)(TTabelaMemoria& Linhas, int Quantas);
     void (*Montar)(TRelatorio& Relatorio, TTabelaMemoria& Linhas);
 };
 
 const TListagemMedida Listagens[] = {
-    {"Listagem detalhada de CT-e (RLReport1, 3 linhas por CT-e)", "listagem", GerarPeriodo,
+    {"Listagem detalhada de CT-e (RLReport1, 3 linhas por CT-e)", "CT-e", "listagem", GerarPeriodo,
      [](TRelatorio& R, TTabelaMemoria& L) { MontarRelatorioNotas(R, TLayoutNotas::RLReport1, L, {}); }},
-    {"Relação de CT-e dos MDF-e (RLReportCTE)", "relacao-mdfe", GerarRelacao,
+    {"Relação de CT-e dos MDF-e (RLReportCTE)", "CT-e", "relacao-mdfe", GerarRelacao,
      [](TRelatorio& R, TTabelaMemoria& L) {
          MontarRelacaoCtes(R, L, {.Manifestos = 10, .Ctes = L.RecordCount(), .Fretes = 1, .Cargas = 2});
      }},
+    {"NF-e destinadas (RLReport1 da manifestação)", "NF-e", "manifestacao", GerarDestinadas,
+     [](TRelatorio& R, TTabelaMemoria& L) { MontarRelatorioManifest(R, L, TextoTotalManifest(1234.5)); }},
 };
 
 struct TCasoListagem {
@@ -105,7 +121,8 @@ void MedirListagens(int Rodadas) {
         TCasoListagem casos[] = {{1000}, {8000}};
         for (TCasoListagem& c : casos) Medir(l, c, Rodadas, pasta);
         std::printf("\n%s, %d rodadas\n", l.Titulo, Rodadas);
-        std::printf("%-12s %14s %14s %8s\n", "CT-e", "CT-e/s", "piso CT-e/s", "razão");
+        const std::string porSegundo = std::string(l.Unidade) + "/s", piso = "piso " + porSegundo;
+        std::printf("%-12s %14s %14s %8s\n", l.Unidade, porSegundo.c_str(), piso.c_str(), "razão");
         bool dentro = true;
         for (const TCasoListagem& c : casos) {
             const double razao = c.Micros / c.MicrosPiso;

@@ -160,7 +160,7 @@ QWidget* TFRMCONSULTA1::MontarRodape() {
     for (const auto& [edit, nome, rotulo, campo] : totaisCampos) {
         *edit = controles::Edit(nome, "", totais);
         (*edit)->setAlignment(Qt::AlignRight);
-        LigarEdit(*edit, saldo, campo);
+        LigarEdit(*edit, saldo, campo, MascaraMoeda);
         campos->addWidget(ComTitulo(rotulo, *edit, totais));
     }
     linha->addWidget(totais);

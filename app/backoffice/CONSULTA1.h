@@ -18,9 +18,9 @@ struct TTotaisLancamento;
 
 // "FRMCONSULTA1", the payables and receivables window that the finance entry window's "Relatorios" shows: the
 // instalments of every movement (QLANCPAG, DTSQLANCPAG) listed by due date and state (ConsultasLancamento.h),
-// their totals kept in the one row of saldo (tblsaldo, dtssaldo) and shown as "VENDAS", "COMPRAS" and "Saldo", the
-// listings and receipts previewed through the print service with saving as PDF, and single instalments settled,
-// deleted or marked for a receipt.
+// their totals kept in the one row of saldo (tblsaldo, dtssaldo) and shown as money ("1.234,50") in "VENDAS",
+// "COMPRAS" and "Saldo", the listings and receipts previewed through the print service with saving as PDF, and
+// single instalments settled, deleted or marked for a receipt.
 //
 // Made at start-up and resident: closing hides it and lists every instalment again. Showing it deletes nothing.
 // Handlers show their failures in the error box; none escapes into the event loop. Enter moves on; a "." typed

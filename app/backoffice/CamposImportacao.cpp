@@ -5,18 +5,6 @@
 #include "app/base/RotinasGerais.h"
 #include "app/base/TextoQt.h"
 #include "platform/db/ConexaoBanco.h"
-#include "platform/db/DataSet.h"
-
-std::string Cortado(TDataSet& D, const char* Coluna, const std::string& Valor) {
-    const int tamanho = D.FieldByName(Coluna).Def().Tamanho;
-    const std::u32string caracteres = QString::fromStdString(Valor).toStdU32String();
-    if (tamanho <= 0 || static_cast<int>(caracteres.size()) <= tamanho) return Valor;
-    return QString::fromStdU32String(caracteres.substr(0, tamanho)).toStdString();
-}
-
-void TextoCortado(TDataSet& D, const char* Coluna, const std::string& Valor) {
-    D.FieldByName(Coluna).SetAsString(Cortado(D, Coluna, Valor));
-}
 
 QDate DiaDe(TDateTime Momento) {
     int ano, mes, dia;

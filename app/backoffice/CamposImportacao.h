@@ -10,15 +10,9 @@
 #include "platform/rtl/Decimal.h"
 
 class TConexaoBanco;
-class TDataSet;
 
 // Writing the values of an imported XML document into the records.
 
-// Valor cut to the characters the text column keeps: the documents allow longer names, addresses and nature
-// texts than the records hold.
-std::string Cortado(TDataSet& D, const char* Coluna, const std::string& Valor);
-// Writes Valor into the text column, Cortado.
-void TextoCortado(TDataSet& D, const char* Coluna, const std::string& Valor);
 // A document value rounded to two decimals, as the records keep money.
 inline double Arredondado(double Valor) { return ArredondarDecimal(Valor, 2); }
 // The day of a moment, as the date columns keep it and as the duplicate searches compare it.

@@ -11,7 +11,6 @@
 #include <QVBoxLayout>
 
 #include "app/backoffice/BuscaDigitada.h"
-#include "app/backoffice/CamposImportacao.h"
 #include "app/backoffice/ControlesRetaguarda.h"
 #include "app/base/CamposDataSet.h"
 #include "app/base/ComTitulo.h"
@@ -150,7 +149,7 @@ void TJanelaClientesCte::EscolherLinha(std::optional<int> Linha) {
 TDataSet& TJanelaClientesCte::Cliente() const { return modulo_.DataSet("query1"); }
 
 void TJanelaClientesCte::CopiarParte(TDataSet& Nota) const {
-    for (const auto& [coluna, doCliente] : Parte) TextoCortado(Nota, coluna, Campo(Cliente(), doCliente));
+    for (const auto& [coluna, doCliente] : Parte) TextoCabivel(Nota, coluna, Campo(Cliente(), doCliente));
 }
 
 void TJanelaClientesCte::CidadeDoRemetente(const TEdicaoCte& E) const {

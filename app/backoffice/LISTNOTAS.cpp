@@ -10,7 +10,6 @@
 #include <QVBoxLayout>
 
 #include "app/backoffice/BuscaDigitada.h"
-#include "app/backoffice/CamposImportacao.h"
 #include "app/backoffice/ControlesRetaguarda.h"
 #include "app/base/CamposDataSet.h"
 #include "app/base/ComTitulo.h"
@@ -406,7 +405,7 @@ void TFRMLISTNOTAS::IncluirEmBranco() {
         registros.Open();
         const std::string numero = Prompter().PerguntarTexto("Informe numero do CTE", " Numero: ", "").value_or("");
         modulo_.zconection_talvi.Executar("INSERT INTO notassai (NotaFiscal) VALUES (?)",
-                                          {QString::fromStdString(Cortado(registros, "NotaFiscal", numero))});
+                                          {QString::fromStdString(Cabivel(registros, "NotaFiscal", numero))});
         registros.Close();
         registros.Open();
         registros.Last();

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string_view>
 
-#include "app/backoffice/CamposImportacao.h"
 #include "app/base/CamposDataSet.h"
 #include "app/base/ClientesNFe.h"
 #include "app/base/RegrasEntradaNFe.h"
@@ -26,20 +25,20 @@ void EscreverIdentificacaoNFe(TDataSet& Nota, const nfe::TNFe& NF) {
 
 void EscreverParteNFe(TDataSet& Nota, const std::string& CNPJCPF, const std::string& IE, const std::string& Nome,
                       const nfe::TenderEmit& Endereco) {
-    TextoCortado(Nota, "Cnpj/Cpf", CNPJCPF);
-    TextoCortado(Nota, "InscEstadual", IE);
-    TextoCortado(Nota, "RazaoSocial", Nome);
-    TextoCortado(Nota, "Endereco", Endereco.xLgr);
-    TextoCortado(Nota, "Num", Endereco.nro);
+    TextoCabivel(Nota, "Cnpj/Cpf", CNPJCPF);
+    TextoCabivel(Nota, "InscEstadual", IE);
+    TextoCabivel(Nota, "RazaoSocial", Nome);
+    TextoCabivel(Nota, "Endereco", Endereco.xLgr);
+    TextoCabivel(Nota, "Num", Endereco.nro);
     Texto(Nota, "Complemento", "");
-    TextoCortado(Nota, "Bairro/Distrito", Endereco.xBairro);
-    TextoCortado(Nota, "Municipio", Endereco.xMun);
-    TextoCortado(Nota, "Uf", Endereco.UF);
-    TextoCortado(Nota, "Fone/Fax", Endereco.fone);
-    TextoCortado(Nota, "Cep", TextoCep(Endereco.CEP));
+    TextoCabivel(Nota, "Bairro/Distrito", Endereco.xBairro);
+    TextoCabivel(Nota, "Municipio", Endereco.xMun);
+    TextoCabivel(Nota, "Uf", Endereco.UF);
+    TextoCabivel(Nota, "Fone/Fax", Endereco.fone);
+    TextoCabivel(Nota, "Cep", TextoCep(Endereco.CEP));
     const std::string cidade = TextoCodigo(Endereco.cMun);
-    TextoCortado(Nota, "Codcidade", cidade);
-    TextoCortado(Nota, "Codest", cidade.substr(0, 2));
+    TextoCabivel(Nota, "Codcidade", cidade);
+    TextoCabivel(Nota, "Codest", cidade.substr(0, 2));
 }
 
 TClienteNFe ClienteDaParte(const std::string& CNPJCPF, const std::string& IE, const std::string& Nome,
@@ -85,10 +84,10 @@ void EscreverTotaisNFe(TDataSet& Nota, const nfe::TNFe& NF, const TSituacaoUltim
         valor("BaseCalcICMS", SemBase ? 0 : t.vBC);
         valor("ValorICMS", t.vICMS);
         valor("BaseCalcICMSsubstituicao", t.vBCST);
-        TextoCortado(Nota, "Cod Tribut", Ultimo.CST);
+        TextoCabivel(Nota, "Cod Tribut", Ultimo.CST);
         return;
     }
-    TextoCortado(Nota, "Cod Tribut", Ultimo.CSOSN);
+    TextoCabivel(Nota, "Cod Tribut", Ultimo.CSOSN);
     Texto(Nota, "ALIQICMS", "0");
     Valor(Nota, "ValorICMS", 0);
     Texto(Nota, "CSOSN", DecimalParaTextoSistema(Ultimo.pCredSN));
@@ -100,7 +99,7 @@ void EscreverParcelasNFe(TDataSet& Nota, const nfe::TNFe& NF) {
     for (int k = 0; k < std::min(4, NF.Cobr.Dup.Count()); ++k) {
         const nfe::TDupCollectionItem& dup = NF.Cobr.Dup.Items(k);
         const std::string n = std::to_string(k + 1);
-        TextoCortado(Nota, ("BOLETO" + n).c_str(), dup.nDup);
+        TextoCabivel(Nota, ("BOLETO" + n).c_str(), dup.nDup);
         Nota.FieldByName("VENC" + n).SetAsDateTime(dup.dVenc);
         Valor(Nota, ("VALOR" + n).c_str(), dup.vDup);
     }
@@ -108,29 +107,29 @@ void EscreverParcelasNFe(TDataSet& Nota, const nfe::TNFe& NF) {
 
 void EscreverTransporteNFe(TDataSet& Nota, const nfe::TNFe& NF) {
     const nfe::TTransp& t = NF.Transp;
-    TextoCortado(Nota, "Cnpj/CpfTRANSP", t.Transporta.CNPJCPF);
-    TextoCortado(Nota, "Transportador", t.Transporta.xNome);
-    TextoCortado(Nota, "InscEstTRANSP", t.Transporta.IE);
-    TextoCortado(Nota, "EnderecoTRANSP", t.Transporta.xEnder);
-    TextoCortado(Nota, "MunicipioTRANSP", t.Transporta.xMun);
-    TextoCortado(Nota, "UFtransp", t.Transporta.UF);
-    TextoCortado(Nota, "PlacaVeiculo", t.veicTransp.placa);
-    TextoCortado(Nota, "UFveiculo", t.veicTransp.UF);
+    TextoCabivel(Nota, "Cnpj/CpfTRANSP", t.Transporta.CNPJCPF);
+    TextoCabivel(Nota, "Transportador", t.Transporta.xNome);
+    TextoCabivel(Nota, "InscEstTRANSP", t.Transporta.IE);
+    TextoCabivel(Nota, "EnderecoTRANSP", t.Transporta.xEnder);
+    TextoCabivel(Nota, "MunicipioTRANSP", t.Transporta.xMun);
+    TextoCabivel(Nota, "UFtransp", t.Transporta.UF);
+    TextoCabivel(Nota, "PlacaVeiculo", t.veicTransp.placa);
+    TextoCabivel(Nota, "UFveiculo", t.veicTransp.UF);
     const nfe::TretTransp& r = t.retTransp;
     // The withheld service value stands for the freight only when the NF-e carries a retention.
     if (r.vServ != 0 || r.vBCRet != 0 || r.pICMSRet != 0 || r.vICMSRet != 0 || !r.CFOP.empty() || r.cMunFG != 0)
         Valor(Nota, "ValorFrete", r.vServ);
     Valor(Nota, "BICMS", r.vBCRet);
     Valor(Nota, "Numero", r.pICMSRet);
-    TextoCortado(Nota, "CFOP1", r.CFOP);
+    TextoCabivel(Nota, "CFOP1", r.CFOP);
     Valor(Nota, "ClasFisc_C", r.cMunFG);
     if (t.Vol.Empty()) return;
     const nfe::TVolCollectionItem& v = t.Vol.Items(0);
-    TextoCortado(Nota, "Quantidade", std::to_string(v.qVol));
-    TextoCortado(Nota, "Especie", v.esp);
-    TextoCortado(Nota, "Marca", v.marca);
-    TextoCortado(Nota, "PesoBruto", DecimalParaTextoSistema(v.pesoB));
-    TextoCortado(Nota, "PesoLiquido", DecimalParaTextoSistema(v.pesoL));
+    TextoCabivel(Nota, "Quantidade", std::to_string(v.qVol));
+    TextoCabivel(Nota, "Especie", v.esp);
+    TextoCabivel(Nota, "Marca", v.marca);
+    TextoCabivel(Nota, "PesoBruto", DecimalParaTextoSistema(v.pesoB));
+    TextoCabivel(Nota, "PesoLiquido", DecimalParaTextoSistema(v.pesoL));
 }
 
 std::string ChaveNFe(const nfe::TNFe& NF) { return NF.infNFe.ID.size() > 3 ? NF.infNFe.ID.substr(3, 44) : ""; }
@@ -166,11 +165,11 @@ void EscreverPisCofins(TDataSet& Linha, TDataSet& Nota, const nfe::TDetCollectio
     if (!codigoCofins.empty()) Texto(Linha, "Cod_cofins", codigoCofins);
     CodigoNumerico(Nota, "CODCONFINS", codigoCofins);
     Valor(Linha, "Vbc_pis", Valores ? pis.vBC : 0);
-    TextoCortado(Linha, "Aliqpis", DecimalParaTextoSistema(Valores ? pis.pPIS : 0));
+    TextoCabivel(Linha, "Aliqpis", DecimalParaTextoSistema(Valores ? pis.pPIS : 0));
     Valor(Linha, "VALORPIS", Valores ? pis.vPIS : 0);
-    TextoCortado(Nota, "ALIQPIS", DecimalParaTextoSistema(Valores ? pis.pPIS : 0));
+    TextoCabivel(Nota, "ALIQPIS", DecimalParaTextoSistema(Valores ? pis.pPIS : 0));
     Valor(Linha, "Vbc_cofins", Valores ? cofins.vBC : 0);
-    TextoCortado(Linha, "Aliqconfins", DecimalParaTextoSistema(Valores ? cofins.pCOFINS : 0));
+    TextoCabivel(Linha, "Aliqconfins", DecimalParaTextoSistema(Valores ? cofins.pCOFINS : 0));
     Valor(Linha, "VALORCONFINS", Valores ? cofins.vCOFINS : 0);
-    TextoCortado(Nota, "ALIQCONFINS", DecimalParaTextoSistema(Valores ? cofins.pCOFINS : 0));
+    TextoCabivel(Nota, "ALIQCONFINS", DecimalParaTextoSistema(Valores ? cofins.pCOFINS : 0));
 }

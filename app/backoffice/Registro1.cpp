@@ -4,7 +4,6 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "app/backoffice/CamposImportacao.h"
 #include "app/base/CamposDataSet.h"
 #include "app/base/ComTitulo.h"
 #include "app/base/FabricaControles.h"
@@ -62,7 +61,7 @@ void Tfrmregistro1::Escolher() {
 void Tfrmregistro1::Destinatario(const TEdicaoCte& E) {
     E.ItensNota.Open();
     E.ItensNota.Edit();
-    for (const auto& [coluna, doCliente] : Destino) TextoCortado(E.ItensNota, coluna, Campo(Cliente(), doCliente));
+    for (const auto& [coluna, doCliente] : Destino) TextoCabivel(E.ItensNota, coluna, Campo(Cliente(), doCliente));
     E.Nota.Open();
     E.Nota.Edit();
     Texto(E.Nota, "ALIQICMS", "0");
@@ -75,9 +74,9 @@ void Tfrmregistro1::Remetente(const TEdicaoCte& E) {
     nota.Edit();
     CopiarParte(nota);
     const std::string email = Campo(Cliente(), "@mail");
-    TextoCortado(nota, "Recebedor", email);
-    TextoCortado(nota, "NaturezaOp", E.Natureza());
-    TextoCortado(nota, "emailcli", email);
+    TextoCabivel(nota, "Recebedor", email);
+    TextoCabivel(nota, "NaturezaOp", E.Natureza());
+    TextoCabivel(nota, "emailcli", email);
     Texto(nota, "ALIQICMS", "0");
     CidadeDoRemetente(E);
     GravarMantendoEdicao(nota);

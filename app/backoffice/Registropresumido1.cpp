@@ -7,7 +7,6 @@
 #include <QTableView>
 
 #include "app/backoffice/AliquotaIcms.h"
-#include "app/backoffice/CamposImportacao.h"
 #include "app/backoffice/ControlesRetaguarda.h"
 #include "app/backoffice/paisexportacao.h"
 #include "app/base/CamposDataSet.h"
@@ -128,7 +127,7 @@ void Tfrmregistropresumido1::Escolher() {
     Valor(nota, "CODIPI", TextoParaDecimalSistema(padroes.CODIPI));
     Valor(nota, "CODPIS", TextoParaDecimalSistema(padroes.CODPIS));
     Valor(nota, "CODCONFINS", TextoParaDecimalSistema(padroes.CODCOFINS));
-    TextoCortado(nota, "emailcli", Campo(Cliente(), "@mail"));
+    TextoCabivel(nota, "emailcli", Campo(Cliente(), "@mail"));
     if (exterior)
         Exportar(E);
     else
@@ -161,8 +160,8 @@ void Tfrmregistropresumido1::Domestico(const TEdicaoCte& E, double Aliquota) {
         if (p.Complemento) Complemento(E, Aliquota);
     }
     if (Campo(nota, "ALIQICMS").empty()) Texto(nota, "ALIQICMS", "0");
-    TextoCortado(nota, "NaturezaOp", E.Natureza());
-    TextoCortado(nota, "Recebedor", Campo(Cliente(), "@mail"));
+    TextoCabivel(nota, "NaturezaOp", E.Natureza());
+    TextoCabivel(nota, "Recebedor", Campo(Cliente(), "@mail"));
     GravarMantendoEdicao(nota);
 }
 

@@ -2,9 +2,9 @@
 
 #include <QDate>
 
-#include "app/backoffice/ModeloRelatorio.h"
 #include "app/backoffice/MoedaRetaguarda.h"
 #include "app/backoffice/TextoRetaguarda.h"
+#include "app/base/ModeloRelatorio.h"
 #include "platform/report/DocumentoPreparado.h"
 #include "platform/report/Relatorio.h"
 #include "platform/report/TabelaMemoria.h"

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "app/backoffice/ModeloRelatorio.h"
 #include "app/backoffice/MoedaRetaguarda.h"
+#include "app/base/ModeloRelatorio.h"
 #include "platform/report/DocumentoPreparado.h"
 #include "platform/report/Relatorio.h"
 #include "platform/report/TabelaMemoria.h"

@@ -55,7 +55,7 @@ std::string EscreverIcms(TDataSet& Nota, const cte::TCTe& C) {
     const auto valores = [&Nota](const char* Cst, double Base, double Aliquota, double Icms) {
         Texto(Nota, "Cst", Cst);
         Valor(Nota, "BaseCalcICMS", Base);
-        TextoCortado(Nota, "ALIQICMS", DecimalParaTextoSistema(Aliquota));
+        TextoCabivel(Nota, "ALIQICMS", DecimalParaTextoSistema(Aliquota));
         Valor(Nota, "ValorICMS", Icms);
         Valor(Nota, "BaseCalcICMSsubstituicao", 0);
         Valor(Nota, "ValorICMSsubstituicao", 0);
@@ -85,12 +85,12 @@ std::string EscreverIcms(TDataSet& Nota, const cte::TCTe& C) {
             return C.imp.infAdFisco;
         case cst90:
             valores("090", Arredondado(icms.ICMS90.vBC), icms.ICMS90.pICMS, Arredondado(icms.ICMS90.vICMS));
-            TextoCortado(Nota, "PRedBC", DecimalParaTextoSistema(icms.ICMS90.pRedBC));
+            TextoCabivel(Nota, "PRedBC", DecimalParaTextoSistema(icms.ICMS90.pRedBC));
             Valor(Nota, "VL_NT", prestacao);
             return C.compl_.ObsCont.Count() > 0 ? C.compl_.ObsCont.Items(0).xTexto : "";
         case cst20:
             valores("020", Arredondado(icms.ICMS20.vBC), icms.ICMS20.pICMS, Arredondado(icms.ICMS20.vICMS));
-            TextoCortado(Nota, "PRedBC", DecimalParaTextoSistema(icms.ICMS20.pRedBC));
+            TextoCabivel(Nota, "PRedBC", DecimalParaTextoSistema(icms.ICMS20.pRedBC));
             return "";
         case cstICMSSN:
             valores("090", 0, 0, 0);
@@ -148,7 +148,7 @@ void TFRMSINTEGRA::BitBtn42Click() {
         Texto(nota, "Entrada", "C");
         nota.FieldByName("GeraSped").SetAsInteger(1);
         Texto(nota, "NotaFiscal", numero);
-        TextoCortado(nota, "Chave_acesso", c.procCTe.chCTe);
+        TextoCabivel(nota, "Chave_acesso", c.procCTe.chCTe);
         Texto(nota, "NaturezaOp", "SERVICO DE TRANSPORTE");
         Texto(nota, "OP4", "57");
         nota.FieldByName("DataEmissao").SetAsDateTime(c.ide.dhEmi);
@@ -167,15 +167,15 @@ void TFRMSINTEGRA::BitBtn42Click() {
         if (!notaSt.empty()) Texto(nota, "Descinfcomp", notaSt);
 
         const cte::TEnderEmit& e = c.emit.enderEmit;
-        TextoCortado(nota, "InscEstadual", c.emit.IE);
-        TextoCortado(nota, "RazaoSocial", c.emit.xNome);
-        TextoCortado(nota, "Fantasia", c.emit.xFant);
-        TextoCortado(nota, "Cnpj/Cpf", c.emit.CNPJ);
-        TextoCortado(nota, "Endereco", e.xLgr);
-        TextoCortado(nota, "Num", e.nro);
-        TextoCortado(nota, "Bairro/Distrito", e.xBairro);
-        TextoCortado(nota, "Municipio", Maiusculas(e.xMun));
-        TextoCortado(nota, "Uf", Maiusculas(e.UF));
+        TextoCabivel(nota, "InscEstadual", c.emit.IE);
+        TextoCabivel(nota, "RazaoSocial", c.emit.xNome);
+        TextoCabivel(nota, "Fantasia", c.emit.xFant);
+        TextoCabivel(nota, "Cnpj/Cpf", c.emit.CNPJ);
+        TextoCabivel(nota, "Endereco", e.xLgr);
+        TextoCabivel(nota, "Num", e.nro);
+        TextoCabivel(nota, "Bairro/Distrito", e.xBairro);
+        TextoCabivel(nota, "Municipio", Maiusculas(e.xMun));
+        TextoCabivel(nota, "Uf", Maiusculas(e.UF));
         Gauge1->setValue(30);
 
         const bool emitenteNoEstado = NoEstado(e.UF);
@@ -192,13 +192,13 @@ void TFRMSINTEGRA::BitBtn42Click() {
             Texto(nota, "Cst", "090");
         }
 
-        TextoCortado(nota, "Cep", TextoCep(e.CEP));
-        TextoCortado(nota, "Fone/Fax", e.fone);
-        TextoCortado(nota, "Cnpj/CpfTRANSP", c.emit.CNPJ);
-        TextoCortado(nota, "Transportador", c.emit.xNome);
-        TextoCortado(nota, "EnderecoTRANSP", e.xLgr);
-        TextoCortado(nota, "UFtransp", e.UF);
-        TextoCortado(nota, "InscEstTRANSP", c.emit.IE);
+        TextoCabivel(nota, "Cep", TextoCep(e.CEP));
+        TextoCabivel(nota, "Fone/Fax", e.fone);
+        TextoCabivel(nota, "Cnpj/CpfTRANSP", c.emit.CNPJ);
+        TextoCabivel(nota, "Transportador", c.emit.xNome);
+        TextoCabivel(nota, "EnderecoTRANSP", e.xLgr);
+        TextoCabivel(nota, "UFtransp", e.UF);
+        TextoCabivel(nota, "InscEstTRANSP", c.emit.IE);
         Gauge1->setValue(31);
         RegistrarTransportador(c);
         Gauge1->setValue(35);
@@ -218,7 +218,7 @@ void TFRMSINTEGRA::BitBtn42Click() {
         const std::string observacao = TextoLimpo(c.compl_.xObs);
         if (!observacao.empty()) Texto(nota, "OPCIONAL", observacao);
 
-        TextoCortado(nota, "Campo4", regime);
+        TextoCabivel(nota, "Campo4", regime);
         Gauge1->setValue(100);
         nota.Post();
     });
@@ -233,15 +233,15 @@ void TFRMSINTEGRA::RegistrarTransportador(const cte::TCTe& C) {
     if (transp.Locate("CNPJ", {Q(cnpj)})) return;
     const cte::TEnderEmit& e = C.emit.enderEmit;
     transp.Append();
-    TextoCortado(transp, "CNPJ", cnpj);
-    TextoCortado(transp, "InscEstadual", C.emit.IE);
-    TextoCortado(transp, "Nome", C.emit.xNome);
-    TextoCortado(transp, "Endereco", e.xLgr);
-    TextoCortado(transp, "Num", e.nro);
-    TextoCortado(transp, "Bairro", e.xBairro);
-    TextoCortado(transp, "Cidade", Maiusculas(e.xMun));
-    TextoCortado(transp, "Estado", Maiusculas(e.UF));
-    TextoCortado(transp, "Cep", TextoCep(e.CEP));
+    TextoCabivel(transp, "CNPJ", cnpj);
+    TextoCabivel(transp, "InscEstadual", C.emit.IE);
+    TextoCabivel(transp, "Nome", C.emit.xNome);
+    TextoCabivel(transp, "Endereco", e.xLgr);
+    TextoCabivel(transp, "Num", e.nro);
+    TextoCabivel(transp, "Bairro", e.xBairro);
+    TextoCabivel(transp, "Cidade", Maiusculas(e.xMun));
+    TextoCabivel(transp, "Estado", Maiusculas(e.UF));
+    TextoCabivel(transp, "Cep", TextoCep(e.CEP));
     Valor(transp, "CodEmp", C.ide.cMunIni);
     transp.Post();
 }

@@ -60,7 +60,7 @@ public:
         const nfe::TProd& p = Det.Prod;
         if (Utf8Prefixo(p.NCM, 4) == "3814") Prompter().Mensagem("ALIQUOTA DESTE PRODUTO NO CADASTRO DEVE SER 25%");
         Valor(nota_, "OutrasDespesas", Arredondado(p.vOutro));
-        TextoCortado(nota_, "OP1", p.xPed);
+        TextoCabivel(nota_, "OP1", p.xPed);
         itens_.Append();
         Texto(nota_, "Cfop", CfopEntrada(p.CFOP));
         Texto(nota_, "NaturezaOp", devolucao_ ? "DEVOLUCAO DE VENDA" : "COMPRA DE MATERIA PRIMA");
@@ -75,7 +75,7 @@ public:
 
         matforn_.Refresh();
         const bool conhecido =
-            matforn_.Locate("Referencia", {Q(Cortado(matforn_, "Referencia", Maiusculas(p.xProd)))}) &&
+            matforn_.Locate("Referencia", {Q(Cabivel(matforn_, "Referencia", Maiusculas(p.xProd)))}) &&
             estoque_.Locate("CodBarra", {Q(Campo(matforn_, "CodBarra"))});
         if (conhecido) {
             Atualizar(Det, unidade);
@@ -84,9 +84,9 @@ public:
         }
         Icms(Det);
         const nfe::TIPI& ipi = Det.Imposto.IPI;
-        TextoCortado(itens_, "Enq_ipi", ipi.clEnq);
+        TextoCabivel(itens_, "Enq_ipi", ipi.clEnq);
         CodigosDoRegime();
-        TextoCortado(itens_, "AliqIPI", DecimalParaTextoSistema(ipi.pIPI));
+        TextoCabivel(itens_, "AliqIPI", DecimalParaTextoSistema(ipi.pIPI));
         Valor(itens_, "ValorIPI", Arredondado(ipi.vIPI));
         EscreverPisCofins(itens_, nota_, Det, false);
         itens_.Post();
@@ -108,10 +108,10 @@ private:
         estoque_.Edit();
         Valor(estoque_, "Preco", Arredondado(p.vUnCom));
         Valor(estoque_, "PrecoVenda", Arredondado(p.vUnCom));
-        TextoCortado(estoque_, "CodFabricante", p.nFCI);
-        TextoCortado(estoque_, "Fornecedor", nf_.Emit.xNome);
+        TextoCabivel(estoque_, "CodFabricante", p.nFCI);
+        TextoCabivel(estoque_, "Fornecedor", nf_.Emit.xNome);
         const double quantidade = NumeroDoTexto(Campo(estoque_, "QtdDefault"), "QtdDefault");
-        TextoCortado(estoque_, "QtdDefault", DecimalParaTextoSistema(quantidade + p.qCom));
+        TextoCabivel(estoque_, "QtdDefault", DecimalParaTextoSistema(quantidade + p.qCom));
         Linha(Det, Unidade, Arredondado(p.vProd));
         estoque_.Post();
     }
@@ -130,38 +130,38 @@ private:
             TDataSet& d = *ds;
             d.Append();
             if (ds == &estoque_) d.FieldByName("ITENSCOMPOSICAO").SetAsInteger(item);
-            TextoCortado(d, "CodBarra", codigo);
-            TextoCortado(d, "ClasseFiscal", p.NCM);
-            TextoCortado(d, "SubGrupo", Utf8Prefixo(p.NCM, 2));
-            TextoCortado(d, "Grupo", Trim(*tipo).empty() ? "01" : Trim(*tipo));
-            TextoCortado(d, "Cfop", ApenasNumeros(p.CFOP));
-            TextoCortado(d, "Descricao", descricao);
-            TextoCortado(d, "Referencia", descricao);
-            TextoCortado(d, "QtdDefault", DecimalParaTextoSistema(p.qCom));
-            TextoCortado(d, "Unidade", Unidade);
+            TextoCabivel(d, "CodBarra", codigo);
+            TextoCabivel(d, "ClasseFiscal", p.NCM);
+            TextoCabivel(d, "SubGrupo", Utf8Prefixo(p.NCM, 2));
+            TextoCabivel(d, "Grupo", Trim(*tipo).empty() ? "01" : Trim(*tipo));
+            TextoCabivel(d, "Cfop", ApenasNumeros(p.CFOP));
+            TextoCabivel(d, "Descricao", descricao);
+            TextoCabivel(d, "Referencia", descricao);
+            TextoCabivel(d, "QtdDefault", DecimalParaTextoSistema(p.qCom));
+            TextoCabivel(d, "Unidade", Unidade);
             Valor(d, "Preco", preco);
             Valor(d, "PrecoVenda", preco);
             Valor(d, "MargemLucro", 0);
-            TextoCortado(d, "Fornecedor", nf_.Emit.xNome);
+            TextoCabivel(d, "Fornecedor", nf_.Emit.xNome);
             Texto(d, "ProdutoFinal", "M");
             if (ds == &estoque_) {
                 d.FieldByName("UltCompra").SetAsDateTime(nf_.Ide.dEmi);
                 Valor(d, "TCOMPRA", preco * p.qCom);
-                TextoCortado(d, "CodFabricante", p.nFCI);
+                TextoCabivel(d, "CodFabricante", p.nFCI);
             }
             d.Post();
         }
         matforn_.Append();
         Valor(matforn_, "NumCLI", fornecedor_);
         Texto(matforn_, "CodBarra", Campo(estoque_, "CodBarra"));
-        TextoCortado(matforn_, "Codprod", Maiusculas(p.cProd));
-        TextoCortado(matforn_, "Referencia", descricao);
-        TextoCortado(matforn_, "Descprod", descricao);
+        TextoCabivel(matforn_, "Codprod", Maiusculas(p.cProd));
+        TextoCabivel(matforn_, "Referencia", descricao);
+        TextoCabivel(matforn_, "Descprod", descricao);
         Valor(matforn_, "ValorUnit", p.vUnCom);
-        TextoCortado(matforn_, "Unid", Unidade);
+        TextoCabivel(matforn_, "Unid", Unidade);
         matforn_.Post();
         Linha(Det, Unidade, p.vProd);
-        TextoCortado(itens_, "IPI", p.EXTIPI);
+        TextoCabivel(itens_, "IPI", p.EXTIPI);
     }
 
     // The code of a new product, asked until it is free in the stock (an empty answer takes the suggestion); a
@@ -172,7 +172,7 @@ private:
                 "informe novo codigo do produto", P.cProd + " " + P.xProd + " Codigo sugerido: " + Sugerido, "");
             if (!resposta) throw EAbort();
             const std::string codigo =
-                Trim(*resposta).empty() ? Sugerido : Cortado(estoque_, "CodBarra", Trim(*resposta));
+                Trim(*resposta).empty() ? Sugerido : Cabivel(estoque_, "CodBarra", Trim(*resposta));
             if (!estoque_.Locate("CodBarra", {Q(codigo)})) return codigo;
             Prompter().Mensagem("O codigo " + codigo + " ja existe no estoque. Informe outro codigo.");
         }
@@ -183,7 +183,7 @@ private:
         const nfe::TProd& p = Det.Prod;
         const std::string classe = Campo(estoque_, "ClasseFiscal");
         Texto(itens_, "Cfop", CfopDaLinha(p.CFOP));
-        TextoCortado(itens_, "OP2", Maiusculas(p.xProd));
+        TextoCabivel(itens_, "OP2", Maiusculas(p.xProd));
         Texto(itens_, "CodBarra", Campo(estoque_, "CodBarra"));
         Texto(itens_, "Descprod", Campo(estoque_, "Descricao"));
         Texto(itens_, "CLFiscal", classe);
@@ -191,13 +191,13 @@ private:
         Texto(itens_, "COMB", Utf8Prefixo(classe, 2));
         Valor(itens_, "ValorTotal", Total);
         Valor(itens_, "VOUTRO", Arredondado(p.vDesc));
-        TextoCortado(itens_, "FCI", p.nFCI);
-        TextoCortado(itens_, "INFO_FCI", Det.infAdProd);
+        TextoCabivel(itens_, "FCI", p.nFCI);
+        TextoCabivel(itens_, "INFO_FCI", Det.infAdProd);
         const std::string aliquota = Campo(estoque_, "PercBaseCalc");
         if (!aliquota.empty()) Texto(itens_, "AliqICMS", aliquota);
         CodigosDoRegime();
         Valor(itens_, "Qte", p.qCom);
-        TextoCortado(itens_, "Unid", Unidade);
+        TextoCabivel(itens_, "Unid", Unidade);
         Valor(itens_, "ValorUnit", Arredondado(p.vUnCom));
     }
 
@@ -229,12 +229,12 @@ private:
         if (icms.CSOSN == csosnVazio) {
             ultimo_.CST = OrigemMercadoriaToStr(icms.orig) + CSTIcmsToStr(icms.CST);
             ultimo_.CSOSN.clear();
-            TextoCortado(itens_, "CST", ultimo_.CST);
-            TextoCortado(nota_, "ALIQICMS", DecimalParaTextoSistema(icms.pICMS));
+            TextoCabivel(itens_, "CST", ultimo_.CST);
+            TextoCabivel(nota_, "ALIQICMS", DecimalParaTextoSistema(icms.pICMS));
             CodigoNumerico(itens_, "Codicms", ultimo_.CST);
-            TextoCortado(itens_, "Modbc", DeterminacaoBaseIcmsToStr(icms.modBC));
+            TextoCabivel(itens_, "Modbc", DeterminacaoBaseIcmsToStr(icms.modBC));
             Valor(itens_, "Basecalc", simples_ ? 0 : Arredondado(icms.vBC));
-            if (!comAliquota) TextoCortado(itens_, "AliqICMS", DecimalParaTextoSistema(icms.pICMS));
+            if (!comAliquota) TextoCabivel(itens_, "AliqICMS", DecimalParaTextoSistema(icms.pICMS));
             Valor(itens_, "Valoricms", Arredondado(icms.vICMS));
             ultimo_.IcmsLinhas += Arredondado(icms.vICMS);
             AlterarEstoque([&](TDataSet& estoque) {
@@ -252,7 +252,7 @@ private:
         }
         ultimo_.CSOSN = CSOSNIcmsToStr(icms.CSOSN);
         ultimo_.pCredSN = icms.pCredSN;
-        TextoCortado(itens_, "CST", ultimo_.CSOSN);
+        TextoCabivel(itens_, "CST", ultimo_.CSOSN);
         Texto(nota_, "Regime", "SN");
         Texto(itens_, "AliqICMS", "0");
         Valor(itens_, "Valoricms", 0);
@@ -327,9 +327,9 @@ void TFRMSINTEGRA::BitBtn26Click() {
         EscreverTotaisNFe(nota, nf, entrada.Ultimo(), true, regime_ == "SN");
         EscreverTransporteNFe(nota, nf);
         EscreverParcelasNFe(nota, nf);
-        TextoCortado(nota, "Infcomplementar", nf.InfAdic.infCpl);
-        TextoCortado(nota, "OPCIONAL", nf.InfAdic.infAdFisco);
-        TextoCortado(nota, "Chave_acesso", chave);
+        TextoCabivel(nota, "Infcomplementar", nf.InfAdic.infCpl);
+        TextoCabivel(nota, "OPCIONAL", nf.InfAdic.infAdFisco);
+        TextoCabivel(nota, "Chave_acesso", chave);
         nota.Post();
     });
     SessaoDaJanela(this).NotasFiscais->Clear();

@@ -30,48 +30,48 @@ namespace {
 void EscreverLinhaSaida(TDataSet& Itens, TDataSet& Nota, const nfe::TDetCollectionItem& Det,
                         TSituacaoUltimoItem& Ultimo) {
     const nfe::TProd& p = Det.Prod;
-    TextoCortado(Itens, "IPI", p.EXTIPI);
+    TextoCabivel(Itens, "IPI", p.EXTIPI);
     const std::string cfop = ApenasNumeros(p.CFOP);
-    TextoCortado(Itens, "Cfop", cfop);
-    TextoCortado(Nota, "Cfop", cfop);
-    TextoCortado(Itens, "CLFiscal", p.NCM);
-    TextoCortado(Itens, "COMB", Utf8Prefixo(p.NCM, 2));
-    TextoCortado(Itens, "CodBarra", p.cProd);
-    TextoCortado(Itens, "Descprod", p.xProd);
+    TextoCabivel(Itens, "Cfop", cfop);
+    TextoCabivel(Nota, "Cfop", cfop);
+    TextoCabivel(Itens, "CLFiscal", p.NCM);
+    TextoCabivel(Itens, "COMB", Utf8Prefixo(p.NCM, 2));
+    TextoCabivel(Itens, "CodBarra", p.cProd);
+    TextoCabivel(Itens, "Descprod", p.xProd);
     // The GTIN goes to a numeric column: "SEM GTIN" and other texts leave it empty.
     if (!p.cEANTrib.empty() && p.cEANTrib.size() <= 15 && ApenasNumeros(p.cEANTrib) == p.cEANTrib)
         Valor(Itens, "Codprod", std::stod(p.cEANTrib));
     Valor(Itens, "Qte", p.qTrib);
-    TextoCortado(Itens, "Unid", UnidadeSaida(p.uCom));
+    TextoCabivel(Itens, "Unid", UnidadeSaida(p.uCom));
     Valor(Itens, "ValorUnit", p.vUnCom);
     Valor(Itens, "ValorTotal", p.vProd);
     Valor(Itens, "VOUTRO", p.vDesc);
-    TextoCortado(Itens, "FCI", p.nFCI);
-    TextoCortado(Itens, "INFO_FCI", Det.infAdProd);
+    TextoCabivel(Itens, "FCI", p.nFCI);
+    TextoCabivel(Itens, "INFO_FCI", Det.infAdProd);
     Valor(Nota, "OutrasDespesas", p.vOutro);
-    TextoCortado(Nota, "OP1", p.xPed);
+    TextoCabivel(Nota, "OP1", p.xPed);
 
     const nfe::TICMS& icms = Det.Imposto.ICMS;
     if (icms.CSOSN == csosnVazio) {
         Ultimo.CST = OrigemMercadoriaToStr(icms.orig) + CSTIcmsToStr(icms.CST);
         Ultimo.CSOSN.clear();
-        TextoCortado(Itens, "CST", Ultimo.CST);
+        TextoCabivel(Itens, "CST", Ultimo.CST);
         CodigoNumerico(Itens, "Codicms", Ultimo.CST);
-        TextoCortado(Itens, "Modbc", DeterminacaoBaseIcmsToStr(icms.modBC));
+        TextoCabivel(Itens, "Modbc", DeterminacaoBaseIcmsToStr(icms.modBC));
         Valor(Itens, "Basecalc", icms.vBC);
-        TextoCortado(Itens, "AliqICMS", DecimalParaTextoSistema(icms.pICMS));
+        TextoCabivel(Itens, "AliqICMS", DecimalParaTextoSistema(icms.pICMS));
         Valor(Itens, "Valoricms", icms.vICMS);
-        TextoCortado(Nota, "ALIQICMS", DecimalParaTextoSistema(icms.pICMS));
+        TextoCabivel(Nota, "ALIQICMS", DecimalParaTextoSistema(icms.pICMS));
         Ultimo.IcmsLinhas += icms.vICMS;
     } else {
         Ultimo.CSOSN = CSOSNIcmsToStr(icms.CSOSN);
         Ultimo.pCredSN = icms.pCredSN;
-        TextoCortado(Itens, "CST", Ultimo.CSOSN);
+        TextoCabivel(Itens, "CST", Ultimo.CSOSN);
         Texto(Itens, "AliqICMS", "0");
         Valor(Itens, "Valoricms", 0);
     }
     const nfe::TIPI& ipi = Det.Imposto.IPI;
-    TextoCortado(Itens, "Enq_ipi", ipi.clEnq);
+    TextoCabivel(Itens, "Enq_ipi", ipi.clEnq);
     const std::string codigoIpi = CodigoIpi(ipi.CST);
     Texto(Itens, "Cod_ipi", codigoIpi);
     CodigoNumerico(Itens, "Codipi", codigoIpi);
@@ -91,16 +91,16 @@ void RegistrarProdutoSaida(TDataSet& Estoque, TDataSet& Prod, TDataSet& Itens) {
         if (ds == &Prod && Prod.Locate("CodBarra", {Q(codigo)})) continue;
         d.Append();
         if (ds == &Estoque) d.FieldByName("ITENSCOMPOSICAO").SetAsInteger(item);
-        TextoCortado(d, "CodBarra", codigo);
-        TextoCortado(d, "ClasseFiscal", Campo(Itens, "CLFiscal"));
+        TextoCabivel(d, "CodBarra", codigo);
+        TextoCabivel(d, "ClasseFiscal", Campo(Itens, "CLFiscal"));
         Texto(d, "Grupo", "04");
-        TextoCortado(d, "Descricao", Campo(Itens, "Descprod"));
-        TextoCortado(d, "Referencia", Campo(Itens, "Descprod"));
+        TextoCabivel(d, "Descricao", Campo(Itens, "Descprod"));
+        TextoCabivel(d, "Referencia", Campo(Itens, "Descprod"));
         Texto(d, "QtdDefault", "0");
         Valor(d, "MargemLucro", 0);
         Texto(d, "ProdutoFinal", "P");
-        TextoCortado(d, "CodFabricante", Campo(Itens, "FCI"));
-        TextoCortado(d, "Unidade", Campo(Itens, "Unid"));
+        TextoCabivel(d, "CodFabricante", Campo(Itens, "FCI"));
+        TextoCabivel(d, "Unidade", Campo(Itens, "Unid"));
         Valor(d, "Preco", Itens.FieldByName("ValorUnit").AsFloat());
         Valor(d, "PrecoVenda", Itens.FieldByName("ValorUnit").AsFloat());
         Texto(d, "PercBaseCalc", "18");
@@ -145,11 +145,11 @@ void TFRMSINTEGRA::BitBtn45Click() {
         for (TDataSet* ds : {&nota, &estoque, &prod}) ds->Refresh();
         nota.Append();
         EscreverIdentificacaoNFe(nota, nf);
-        TextoCortado(nota, "NaturezaOp", nf.Ide.natOp);
+        TextoCabivel(nota, "NaturezaOp", nf.Ide.natOp);
         Texto(nota, "Saida", "X");
         const nfe::TDest& d = nf.Dest;
         EscreverParteNFe(nota, d.CNPJCPF, d.IE, d.xNome, d.EnderDest);
-        TextoCortado(nota, "Recebedor", d.Email);
+        TextoCabivel(nota, "Recebedor", d.Email);
         nota.Post();
         nota.Edit();
         novoCliente =
@@ -169,9 +169,9 @@ void TFRMSINTEGRA::BitBtn45Click() {
         EscreverTotaisNFe(nota, nf, ultimo, false, false);
         EscreverParcelasNFe(nota, nf);
         EscreverTransporteNFe(nota, nf);
-        TextoCortado(nota, "Infcomplementar", nf.InfAdic.infAdFisco);
-        TextoCortado(nota, "OPCIONAL", nf.InfAdic.infCpl);
-        TextoCortado(nota, "Chave_acesso", chave);
+        TextoCabivel(nota, "Infcomplementar", nf.InfAdic.infAdFisco);
+        TextoCabivel(nota, "OPCIONAL", nf.InfAdic.infCpl);
+        TextoCabivel(nota, "Chave_acesso", chave);
         nota.Post();
     });
     SessaoDaJanela(this).NotasFiscais->Clear();

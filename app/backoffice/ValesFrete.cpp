@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/backoffice/ModeloRelatorio.h"
+#include "app/base/ModeloRelatorio.h"
 #include "platform/report/DocumentoPreparado.h"
 #include "platform/report/Relatorio.h"
 #include "platform/report/TabelaMemoria.h"

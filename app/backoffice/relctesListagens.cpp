@@ -10,8 +10,8 @@
 #include <QDate>
 #include <QDateEdit>
 
-#include "app/backoffice/CamposImportacao.h"
 #include "app/backoffice/RelacaoCtesMdfe.h"
+#include "app/base/CamposDataSet.h"
 #include "app/base/Prompter.h"
 #include "app/dados/module.h"
 #include "platform/report/Relatorio.h"
@@ -52,7 +52,7 @@ void Gravar(TDataSet& D, const char* Coluna, const QVariant& Valor) {
     if (Valor.isNull() || (tipo != TTipoCampo::ftString && tipo != TTipoCampo::ftMemo))
         D.FieldByName(Coluna).SetValue(Valor);
     else
-        TextoCortado(D, Coluna, Valor.toString().toStdString());
+        TextoCabivel(D, Coluna, Valor.toString().toStdString());
 }
 
 std::string Data(TDataSet& D, const char* Coluna) {

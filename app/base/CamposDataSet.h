@@ -12,10 +12,14 @@ inline void Texto(TDataSet& D, const char* Coluna, const std::string& Valor) {
     D.FieldByName(Coluna).SetAsString(Valor);
 }
 inline void Valor(TDataSet& D, const char* Coluna, double Valor) { D.FieldByName(Coluna).SetAsFloat(Valor); }
-// A text written cut to the characters the column declares (the dataset refuses a longer one at Post); a column of
-// another kind takes it as SetAsString does.
+// Valor cut to the characters the text column declares (the dataset refuses a longer one at Post): documents and
+// settings allow longer names, addresses and remarks than the records hold. A column of another kind takes it whole.
+inline std::string Cabivel(TDataSet& D, const char* Coluna, const std::string& Valor) {
+    const TFieldDef& def = D.FieldByName(Coluna).Def();
+    const bool texto = def.Tipo == TTipoCampo::ftString || def.Tipo == TTipoCampo::ftMemo;
+    return texto && def.Tamanho > 0 ? Utf8Prefixo(Valor, def.Tamanho) : Valor;
+}
+// Writes Valor into the column, Cabivel; a column of another kind takes it as SetAsString does.
 inline void TextoCabivel(TDataSet& D, const char* Coluna, const std::string& Valor) {
-    TField f = D.FieldByName(Coluna);
-    const bool texto = f.Def().Tipo == TTipoCampo::ftString || f.Def().Tipo == TTipoCampo::ftMemo;
-    f.SetAsString(texto && f.Def().Tamanho > 0 ? Utf8Prefixo(Valor, f.Def().Tamanho) : Valor);
+    D.FieldByName(Coluna).SetAsString(Cabivel(D, Coluna, Valor));
 }

@@ -161,8 +161,8 @@ void GravarOuMostrarErro(TCampoDados& Campo) {
 
 class TEditDados : public TCampoDados {
 public:
-    TEditDados(QLineEdit* Edit, TDataSource& Fonte, std::string Campo, bool SomenteLeitura)
-        : TCampoDados(Edit, Fonte, std::move(Campo)), edit_(Edit) {
+    TEditDados(QLineEdit* Edit, TDataSource& Fonte, std::string Campo, bool SomenteLeitura, std::string Mascara = {})
+        : TCampoDados(Edit, Fonte, std::move(Campo)), edit_(Edit), mascara_(std::move(Mascara)) {
         edit_->setReadOnly(SomenteLeitura);
         if (!SomenteLeitura) {
             connect(edit_, &QLineEdit::textEdited, this, [this] { Alterado(); });
@@ -181,11 +181,14 @@ protected:
     std::string TextoDoCampo(TField Campo) const override {
         const TFieldDef& def = Campo.Def();
         edit_->setMaxLength(CampoDeTexto(def) && def.Tamanho > 0 ? def.Tamanho : 32767);
+        if (!mascara_.empty() && def.Tipo == TTipoCampo::ftFloat && !Campo.Value().isNull())
+            return FormatarNumeroSistema(mascara_, Campo.AsFloat());
         return TCampoDados::TextoDoCampo(Campo);
     }
 
 private:
     QLineEdit* edit_;
+    std::string mascara_;
 };
 
 class TComboDados : public TCampoDados {
@@ -249,8 +252,8 @@ private:
 
 }  // namespace
 
-TCampoDados* LigarEdit(QLineEdit* Edit, TDataSource& Fonte, std::string Campo) {
-    return new TEditDados(Edit, Fonte, std::move(Campo), false);
+TCampoDados* LigarEdit(QLineEdit* Edit, TDataSource& Fonte, std::string Campo, std::string Mascara) {
+    return new TEditDados(Edit, Fonte, std::move(Campo), false, std::move(Mascara));
 }
 
 TCampoDados* LigarSomenteLeitura(QLineEdit* Edit, TDataSource& Fonte, std::string Campo) {

@@ -64,7 +64,9 @@ private:
 };
 
 // The makers. The control keeps its object name and parent; the binding is returned for later rebinding.
-TCampoDados* LigarEdit(QLineEdit* Edit, TDataSource& Fonte, std::string Campo);
+// A number field may show by a mask (FormatarNumeroSistema: "#,##0.00" for money); what is typed is read as without
+// one, thousands separators allowed.
+TCampoDados* LigarEdit(QLineEdit* Edit, TDataSource& Fonte, std::string Campo, std::string Mascara = {});
 // A read-only edit: shows the field and never writes.
 TCampoDados* LigarSomenteLeitura(QLineEdit* Edit, TDataSource& Fonte, std::string Campo);
 // A list with its items set: the field holds the item's text. An editable list also takes typed text; a fixed

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 
 #include "app/base/ArquivosEstacao.h"
+#include "app/base/CamposDataSet.h"
 #include "app/base/GradeDados.h"
 #include "app/base/Prompter.h"
 #include "app/base/SeletoresCte.h"
@@ -72,10 +73,7 @@ void Tfrmnota::BitBtn4Click() {
             nota.Append();
             // Defaults from the settings and the company row are cut to what each field holds, as a bound
             // control cuts what is typed or chosen.
-            const auto campo = [&](const char* Nome, const std::string& Valor) {
-                TField f = nota.FieldByName(Nome);
-                f.SetAsString(f.Def().Tamanho > 0 ? Utf8Prefixo(Valor, f.Def().Tamanho) : Valor);
-            };
+            const auto campo = [&](const char* Nome, const std::string& Valor) { TextoCabivel(nota, Nome, Valor); };
             campo("NotaFiscal", numero);
             RegistrarAcao("CTE Incluido ", numero);
             campo("Campo5", CampoEmpresa("Nome"));

@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
@@ -19,6 +20,7 @@
 #include "app/base/ControlesDados.h"
 #include "app/base/FabricaControles.h"
 #include "app/base/GradeDados.h"
+#include "app/base/LinhaQuebravel.h"
 #include "app/base/NavegadorDados.h"
 #include "app/base/Prompter.h"
 #include "app/dados/module.h"
@@ -74,7 +76,12 @@ void TFRMMDFENEW::Montar() {
     auto* layout = new QVBoxLayout(this);
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName("PageControl1");
-    auto* abaMdfe = new QWidget(PageControl1);
+    // The tab scrolls down when the screen is too short for it.
+    auto* rolagem = new QScrollArea(PageControl1);
+    rolagem->setObjectName("scrollMdfe");
+    rolagem->setWidgetResizable(true);
+    rolagem->setFrameShape(QFrame::NoFrame);
+    auto* abaMdfe = new QWidget(rolagem);
     abaMdfe->setObjectName("TabMDFE");
     auto* colunaMdfe = new QVBoxLayout(abaMdfe);
     colunaMdfe->addWidget(MontarNaoEncerrados(abaMdfe), 2);
@@ -106,7 +113,8 @@ void TFRMMDFENEW::Montar() {
     Gauge1->setObjectName("Gauge1");
     Gauge1->setValue(0);
     colunaMdfe->addWidget(Gauge1);
-    PageControl1->addTab(abaMdfe, "MDFE");
+    rolagem->setWidget(abaMdfe);
+    PageControl1->addTab(rolagem, "MDFE");
     PageControl1->addTab(MontarRespostas(PageControl1), "Respostas");
     layout->addWidget(PageControl1, 1);
     layout->addWidget(MontarBotoes(this));
@@ -468,21 +476,16 @@ QWidget* TFRMMDFENEW::MontarBotoes(QWidget* Pai) {
         {&BitBtn19, "BitBtn19", "Tags do MDFE", &TFRMMDFENEW::MostrarTags},
         {&btlimpa, "btlimpa", "Limpar Arquivos", &TFRMMDFENEW::LimparServicos},
     };
-    // The record and issue buttons on the first line, the tools for after the trip on the second.
-    const size_t primeiraLinha = 15;
-    auto* linha = new QHBoxLayout;
+    // The record and issue buttons in the first group, the tools for after the trip in the second; each group
+    // wraps onto further rows on a narrow screen.
+    const size_t primeiroGrupo = 15;
+    TLinhaQuebravel* grupos[] = {new TLinhaQuebravel, new TLinhaQuebravel};
+    for (TLinhaQuebravel* g : grupos) layout->addLayout(g);
     size_t i = 0;
     for (const auto& b : botoes) {
-        if (i++ == primeiraLinha) {
-            linha->addStretch();
-            layout->addLayout(linha);
-            linha = new QHBoxLayout;
-        }
         *b.Membro = Botao(b.Nome, b.Texto, b.Handler, painel);
-        linha->addWidget(*b.Membro);
+        grupos[i++ < primeiroGrupo ? 0 : 1]->addWidget(*b.Membro);
     }
-    linha->addStretch();
-    layout->addLayout(linha);
     BitBtn19->setVisible(false);
     btlimpa->setVisible(false);
     return painel;

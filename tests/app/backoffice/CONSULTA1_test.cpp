@@ -135,7 +135,7 @@ TEST_F(ContasPagarReceber, ConsultasTotaisEListas) {
         const std::string texto = TextoPdf(PdfDaVisualizacao(std::string("consulta-") + c.Botao));
         for (const std::string& t : c.Textos) EXPECT_NE(texto.find(t), std::string::npos) << t << "\n" << texto;
     }
-    EXPECT_EQ(janela_->edtCompras->text().toStdString(), "260");
+    EXPECT_EQ(janela_->edtCompras->text().toStdString(), "260,00");
 }
 
 // A failing totals step keeps the previous saldo row and shows the server's error.
@@ -288,6 +288,21 @@ TEST_F(ContasPagarReceber, ValoresDasParcelasComDuasCasas) {
     }
 }
 
+// The totals show as money, two decimals and the thousands separated; the stored values stay as they are.
+TEST_F(ContasPagarReceber, TotaisComoDinheiro) {
+    Parcela({1, "E", "A RECEBER", 1234.5, QDate(2023, 3, 10)});
+    Inserir("saldo", {{"Entradas", 1234.5}, {"Saidas", 2000.0}, {"VALOR", -765.5}});
+    Mostrar();
+    QApplication::processEvents();
+    EXPECT_EQ(janela_->edtVendas->text().toStdString(), "1.234,50");
+    EXPECT_EQ(janela_->edtCompras->text().toStdString(), "2.000,00");
+    EXPECT_EQ(janela_->edtSaldo->text().toStdString(), "-765,50");
+    janela_->resize(1200, 700);
+    GravarImagem(janela_, "TFRMCONSULTA1-totais");
+    janela_->close();
+    EXPECT_EQ(Consultar("SELECT Entradas, Saidas, VALOR FROM saldo"), (TLinhas{{"1234.5", "2000", "-765.5"}}));
+}
+
 // Settling writes only the state; deleting removes the row; "ATUALIZA" drops a typed total.
 TEST_F(ContasPagarReceber, OperacoesNaLinha) {
     Parcela({1, "S", "A PAGAR", 100, QDate(2023, 3, 10)});
@@ -317,7 +332,7 @@ TEST_F(ContasPagarReceber, OperacoesNaLinha) {
     teclar(janela_->edtFiltroNome, "S.A");
     EXPECT_EQ(janela_->edtFiltroNome->text().toStdString(), "S.A");
     Clicar("btnAtualiza");
-    EXPECT_EQ(janela_->edtVendas->text().toStdString(), "7");
+    EXPECT_EQ(janela_->edtVendas->text().toStdString(), "7,00");
     EXPECT_EQ(Consultar("SELECT Entradas FROM saldo"), (TLinhas{{"7"}}));
 }
 

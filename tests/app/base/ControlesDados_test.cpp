@@ -1,6 +1,7 @@
 #include "app/base/ControlesDados.h"
 
 #include <memory>
+#include <utility>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -133,6 +134,30 @@ TEST_F(ControlesDados, NumerosEDatas) {
     Digitar(valor, "");
     tabela_.Post();
     EXPECT_EQ(Gravado("valor", 1), "(nulo)");
+}
+
+// With a mask a number shows by it ("1.234,50"; a null as nothing) each time the field is shown; what is typed is
+// read as without it and stays as typed until then. A text field ignores the mask.
+TEST_F(ControlesDados, NumeroComMascara) {
+    auto* valor = Novo<QLineEdit>();
+    LigarEdit(valor, fonte_, "valor", "#,##0.00");
+    EXPECT_EQ(Texto(valor), "1,50");
+    tabela_.Edit();
+    for (const auto& [numero, texto] : {std::pair{-1234567.891, "-1.234.567,89"}, {0.0, "0,00"}, {30.0, "30,00"}}) {
+        tabela_.FieldByName("valor").SetAsFloat(numero);
+        EXPECT_EQ(Texto(valor), texto);
+    }
+    tabela_.Cancel();
+    Digitar(valor, "2.500,5");
+    EXPECT_EQ(Texto(valor), "2.500,5");
+    tabela_.Post();
+    EXPECT_EQ(Gravado("valor", 1), "2500.5");
+    EXPECT_EQ(Texto(valor), "2.500,50");
+    tabela_.Next();
+    EXPECT_EQ(Texto(valor), "");
+    auto* nome = Novo<QLineEdit>();
+    LigarEdit(nome, fonte_, "nome", "#,##0.00");
+    EXPECT_EQ(Texto(nome), "Bia");
 }
 
 // A check box writes "1"/"0" and shows ticked only for "1"; a fixed list writes the chosen item and shows none for

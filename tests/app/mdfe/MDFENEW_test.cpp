@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <future>
 #include <optional>
+#include <vector>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -11,6 +12,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 
 #include "MesaMdfeFixture.h"
@@ -351,6 +354,7 @@ TEST_F(Mdfe, Imagens) {
             {{"num_mdfe", "12"}, {"op1", "REB1A23"}, {"tiporodado", "tcAberta"}, {"capacidadekg", "20000"}});
     NovaMesa();
     IrPara("12");
+    M().setWindowState(Qt::WindowNoState);
     M().resize(1366, 768);
     M().show();
     QApplication::processEvents();
@@ -363,6 +367,35 @@ TEST_F(Mdfe, Imagens) {
     M().MemoResp->setPlainText("Status do serviço: 107 - Serviço em Operação");
     QApplication::processEvents();
     GravarImagem(&M(), "mdfe_respostas");
+    M().hide();
+}
+
+// On a 1366x768 screen a maximised desk has about 1366x700: the buttons wrap onto more rows, in their order, each
+// inside the desk and none over another.
+TEST_F(Mdfe, CabeNumaTelaDe1366x768) {
+    const QSize tela(1366, 700);
+    EXPECT_LE(M().minimumSizeHint().width(), tela.width());
+    EXPECT_LE(M().minimumSizeHint().height(), tela.height());
+    M().setWindowState(Qt::WindowNoState);
+    M().resize(tela);
+    M().show();
+    QApplication::processEvents();
+    ASSERT_EQ(M().size(), tela);
+    const QRect mesa(QPoint(0, 0), M().size());
+    std::vector<QRect> botoes;
+    for (auto* b : M().findChild<QWidget*>("PanelBotoes")->findChildren<QPushButton*>()) {
+        if (!b->isVisible()) continue;
+        const QRect r(b->mapTo(&M(), QPoint(0, 0)), b->size());
+        SCOPED_TRACE(b->text().toStdString());
+        EXPECT_TRUE(mesa.contains(r));
+        for (const QRect& outro : botoes) EXPECT_FALSE(r.intersects(outro));
+        if (!botoes.empty()) {
+            EXPECT_TRUE(r.y() > botoes.back().y() || r.x() > botoes.back().x());
+        }
+        botoes.push_back(r);
+    }
+    EXPECT_EQ(botoes.size(), 22u);
+    EXPECT_FALSE(M().findChild<QScrollArea*>("scrollMdfe")->horizontalScrollBar()->isVisible());
     M().hide();
 }
 

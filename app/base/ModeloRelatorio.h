@@ -9,7 +9,7 @@
 class TRelatorio;
 class TTabelaMemoria;
 
-// The back-office listings laid out from tables of controls: each band of a layout is one TBandaModelo, its
+// The listings laid out from tables of controls: each band of a layout is one TBandaModelo, its
 // controls rows of TPeca in millimetres from the band's corner.
 namespace modelo {
 

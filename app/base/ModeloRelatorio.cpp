@@ -1,4 +1,4 @@
-#include "app/backoffice/ModeloRelatorio.h"
+#include "app/base/ModeloRelatorio.h"
 
 #include "platform/report/DocumentoPreparado.h"
 #include "platform/report/Relatorio.h"

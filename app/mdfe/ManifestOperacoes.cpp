@@ -1,0 +1,239 @@
+// The manifestation event and the download by key. The component works on the runner's worker; the table and
+// "Respostas" are touched on the GUI thread only. A reply's columns are written with one UPDATE on the rows of the
+// key, since the table has no primary key and the grid may have moved while the authority answered.
+
+#include "app/mdfe/ManifestOperacoes.h"
+
+#include <exception>
+#include <filesystem>
+#include <memory>
+
+#include "app/base/ListasArquivos.h"
+#include "app/base/Prompter.h"
+#include "app/base/TarefaFiscal.h"
+#include "fiscal/dfe/pcnRetDistDFeInt.h"
+#include "fiscal/nfe/ROZuNFe.h"
+#include "fiscal/nfe/ROZuNFeWebServices_distribuicao.h"
+#include "fiscal/nfe/ROZuNFeWebServices_evento.h"
+#include "platform/db/DataSet.h"
+#include "platform/rtl/Arquivos.h"
+#include "platform/rtl/ConfiguracaoFormato.h"
+#include "platform/rtl/Decimal.h"
+#include "platform/rtl/Excecoes.h"
+#include "platform/rtl/TextUtil.h"
+
+namespace {
+
+constexpr const char* Ocupado = "Aguarde o término da operação em andamento.";
+constexpr const char* Confirmada = "Confirmacao da Operacao";
+constexpr int OrgaoNacional = 91;
+constexpr int TamanhoChave = 44;
+
+struct TOperacao {
+    const char* Texto;
+    TpcnTpEvento Tipo;
+};
+constexpr TOperacao Operacoes[] = {
+    {"Cancelamento", teCancelamento},
+    {"Confirmação", teManifDestConfirmacao},
+    {"Conhecimento", teManifDestCiencia},
+    {"Desconhecimento", teManifDestDesconhecimento},
+    {"Não Realizado", teManifDestOperNaoRealizada},
+};
+
+// Registered, linked to the NF-e or not, or a cancellation out of term.
+bool Registrado(int cStat) { return cStat == 135 || cStat == 136 || cStat == 155; }
+
+QString Q(const std::string& Texto) { return QString::fromStdString(Texto); }
+
+// The component's event list emptied and given the one event to send.
+void PrepararEvento(nfe::TROZuNFe& Componente, const std::string& Chave, const std::string& Autor, TpcnTpEvento Tipo,
+                    const std::string& Justificativa) {
+    Componente.EventoNFe().Evento.Clear();
+    nfe::TInfEvento& e = Componente.EventoNFe().Evento.New().InfEvento;
+    e.SetcOrgao(OrgaoNacional);
+    e.chNFe = Chave;
+    e.CNPJ = Autor;
+    e.dhEvento = Now();
+    e.tpEvento = Tipo;
+    e.detEvento.xJust = Justificativa;
+}
+
+// The reply to the one event sent, written into the rows of the key (with the protocol when ComProtocolo). Returns
+// the event text registered; empty when the event was rejected, which is told and changes no row.
+std::string GravarResposta(const TMesaManifestacao& Mesa, const std::string& Chave, bool ComProtocolo) {
+    const auto& retornos = Mesa.Componente.WebServices().EnvEvento().EventoRetorno().retEvento;
+    if (retornos.Count() == 0) throw EROZuException("A SEFAZ não devolveu o resultado do evento.");
+    const nfe::TRetInfEvento& r = retornos[0].RetInfEvento;
+    if (!Registrado(r.cStat)) {
+        Mesa.Responder("Evento não registrado: " + std::to_string(r.cStat) + " - " + r.xMotivo);
+        return {};
+    }
+    Mesa.Responder(r.xEvento);
+    Mesa.Progresso(50);
+    TConexaoBanco& conexao = Mesa.Tabela.Conexao();
+    const auto linhas = conexao.Consultar("SELECT COUNT(*) FROM `manifestacao` WHERE `Chave_acesso` = ?", {Q(Chave)});
+    if (linhas.empty() || linhas[0][0].toLongLong() == 0) {
+        Mesa.Responder("Nenhuma nota da lista tem a chave " + Chave + ".");
+        return r.xEvento;
+    }
+    std::vector<QVariant> valores = {
+        Q(r.xEvento), Q(TpEventoToStr(r.tpEvento)), Q(std::to_string(r.nSeqEvento)),
+        Q(r.xMotivo), Q(std::to_string(r.cOrgao)),  Q(DataHoraParaTextoSistema(r.dhRegEvento))};
+    if (ComProtocolo) valores.push_back(Q(r.nProt));
+    valores.push_back(Q(Chave));
+    conexao.Executar(
+        "UPDATE `manifestacao` SET `Situacao_Manifest` = ?, `Tpevento` = ?, `Nseqevento` = ?, `Xmotivo` = ?, "
+        "`Xorgao` = ?, `Dhregevento` = ?" +
+            std::string(ComProtocolo ? ", `Protocolo` = ?" : "") + " WHERE `Chave_acesso` = ?",
+        valores);
+    Mesa.Progresso(100);
+    return r.xEvento;
+}
+
+// Shows the table's rows anew, whatever filter it had.
+void Reabrir(TDataSet& Tabela) {
+    Tabela.Close();
+    Tabela.SetFilter(TFiltroRegistro{});
+    Tabela.SetFiltered(false);
+    Tabela.Open();
+}
+
+// The runner's completion: the worker's failure shown, else the step run.
+void Concluir(std::exception_ptr Erro, const std::function<void()>& Passo) {
+    ExecutarMostrandoErro([&] {
+        if (Erro) std::rethrow_exception(Erro);
+        Passo();
+    });
+}
+
+// One download by key: the row's values as they stood when it started.
+struct TDownload {
+    TMesaManifestacao Mesa;
+    std::string Chave, Razao, Situacao, Autor;
+
+    void Executar(TContextoTarefa& C) {
+        try {
+            Baixar(C);
+        } catch (...) {
+            ApagarRespostasDistribuicao(Mesa.PastaEmpresa);
+            throw;
+        }
+        ApagarRespostasDistribuicao(Mesa.PastaEmpresa);
+    }
+
+    void Responder(TContextoTarefa& C, const std::string& Linha) {
+        C.NaJanela([&] { Mesa.Responder(Linha); });
+    }
+
+    void Baixar(TContextoTarefa& C) {
+        nfe::TROZuNFe& componente = Mesa.Componente;
+        if (Situacao.empty()) {
+            PrepararEvento(componente, Chave, Autor, teManifDestConfirmacao, "Justificativa :Confirmação");
+            componente.EnviarEvento(1);
+            C.NaJanela([&] {
+                Situacao = GravarResposta(Mesa, Chave, false);
+                if (Situacao == Confirmada) Mesa.Responder("nfe reconhecida como  Confirmacao da Operacao");
+            });
+        }
+        if (Situacao != Confirmada) return;
+        componente.EventoNFe().Evento.Clear();
+        Responder(C, "Confirmacao da Operacao, procurando xml da nf");
+        const std::string pasta = PastaDownloads(Mesa.PastaEmpresa);
+        std::error_code ec;
+        std::filesystem::create_directories(pasta, ec);
+        if (ec) throw EROZuException("Não foi possível criar a pasta " + pasta + ".");
+        componente.DistribuicaoDFePorChaveNFe(Mesa.Codest, Autor, Chave);
+        Responder(C, " buscando dentro do DistribuicaoDFe");
+        const TRetDistDFeInt& retorno = componente.WebServices().DistribuicaoDFe().retDistDFeInt();
+        if (retorno.cStat != 138) {
+            Responder(C, retorno.xMotivo);
+            return;
+        }
+        for (int i = 0; i < retorno.docZip.Count(); ++i) {
+            Responder(C, "Encontrou DistribuicaoDFe " + std::to_string(i));
+            try {
+                const std::string nome = std::to_string(i) + " " + NomeArquivoSeguro(Razao) + " " + Chave + "-nfe.xml";
+                GravarArquivoTexto(pasta + nome, retorno.docZip[i].XML);
+            } catch (const std::exception&) {
+                Responder(C, "Ocorreu um erro buscando xml");
+                return;
+            }
+        }
+    }
+};
+
+}  // namespace
+
+TpcnTpEvento TipoDaOperacao(const std::string& Texto) {
+    for (const TOperacao& o : Operacoes)
+        if (Texto == o.Texto) return o.Tipo;
+    return teNaoMapeado;
+}
+
+void ProcessarAtual(const TMesaManifestacao& Mesa) {
+    ExecutarMostrandoErro([&] {
+        if (Mesa.Executor.Ocupado()) {
+            Prompter().Mensagem(Ocupado);
+            return;
+        }
+        Mesa.Progresso(10);
+        const auto digitada = Prompter().PerguntarTexto("Confirmar Operacao", "CHAVE DE ACESSO", Mesa.ChaveAtual);
+        if (!digitada) return;
+        const auto controle = Prompter().PerguntarTexto("Confirmação da Operação", "Controle", "1");
+        if (!controle) return;
+        const auto autor = Prompter().PerguntarTexto("Documento", "CNPJ/cpf", SomenteDigitos(Mesa.Cnpj));
+        if (!autor) return;
+        const int lote = TextoParaInteiro(Trim(*controle));
+        const std::string chave = Trim(SomenteDigitos(*digitada));
+        Mesa.Tabela.CheckBrowseMode();
+        Mesa.Progresso(30);
+        PrepararEvento(Mesa.Componente, chave, Trim(*autor), TipoDaOperacao(Mesa.Operacao),
+                       "Justificativa :" + Mesa.Operacao);
+        Mesa.Progresso(40);
+        auto mesa = std::make_shared<TMesaManifestacao>(Mesa);
+        const bool iniciou =
+            Mesa.Executor.Iniciar([mesa, lote](TContextoTarefa&) { mesa->Componente.EnviarEvento(lote); },
+                                  [mesa, chave](std::exception_ptr Erro) {
+                                      Concluir(Erro, [&] {
+                                          if (GravarResposta(*mesa, chave, true).empty()) return;
+                                          Reabrir(mesa->Tabela);
+                                      });
+                                  });
+        if (!iniciou) Prompter().Mensagem(Ocupado);
+    });
+}
+
+void BaixarPorChave(const TMesaManifestacao& Mesa) {
+    ExecutarMostrandoErro([&] {
+        if (Mesa.Executor.Ocupado()) {
+            Prompter().Mensagem(Ocupado);
+            return;
+        }
+        TDataSet& tabela = Mesa.Tabela;
+        tabela.CheckBrowseMode();
+        if (!tabela.Active() || tabela.IsEmpty()) throw EROZuException("Nenhuma nota selecionada na lista.");
+        const std::string guardada = tabela.FieldByName("Chave_acesso").AsString();
+        const std::string chave = Trim(SomenteDigitos(guardada));
+        if (chave.size() != TamanhoChave)
+            throw EROZuException("Chave de acesso inválida: \"" + guardada + "\". A chave tem 44 dígitos.");
+        auto download = std::make_shared<TDownload>(TDownload{Mesa, chave, tabela.FieldByName("Razao").AsString(),
+                                                              tabela.FieldByName("Situacao_Manifest").AsString(),
+                                                              SomenteDigitos(Mesa.Cnpj)});
+        Mesa.Componente.Configuracoes().Arquivos().SetPathSalvar(Mesa.PastaEmpresa);
+        const bool iniciou = Mesa.Executor.Iniciar(
+            [download](TContextoTarefa& C) { download->Executar(C); },
+            [download](std::exception_ptr Erro) { Concluir(Erro, [&] { download->Mesa.Tabela.Refresh(); }); });
+        if (!iniciou) Prompter().Mensagem(Ocupado);
+    });
+}
+
+void ApagarRespostasDistribuicao(const std::string& Pasta) {
+    for (const char* mascara : {"*-dist-dfe.xml", "*-dist-dfe-soap.xml"})
+        for (const std::string& nome : ArquivosDaPasta(Pasta, mascara, true)) {
+            std::error_code ec;
+            std::filesystem::remove(CaminhoComBarra(Pasta) + nome, ec);
+        }
+}
+
+std::string PastaDownloads(const std::string& PastaEmpresa) { return PastaNaPasta(PastaEmpresa, "downloadsxmls"); }

@@ -1,0 +1,53 @@
+#include "app/base/CamposDataSet.h"
+
+#include <gtest/gtest.h>
+
+#include "BancoTeste.h"
+
+namespace {
+
+// A row of a table with a short text column, a number and a memo.
+class CamposDataSet : public ::testing::Test {
+protected:
+    CamposDataSet() {
+        banco_.Conexao().Executar(
+            "CREATE TABLE `t` (`id` int NOT NULL AUTO_INCREMENT PRIMARY KEY, `nome` varchar(5), `valor` double, "
+            "`obs` mediumtext)");
+        tabela_.DefinirCampos({{"id", TTipoCampo::ftInteger, 0, true, true},
+                               {"nome", TTipoCampo::ftString, 5},
+                               {"valor", TTipoCampo::ftFloat},
+                               {"obs", TTipoCampo::ftMemo}});
+        tabela_.Open();
+        tabela_.Append();
+    }
+
+    TBancoTemporario banco_;
+    TTable tabela_{"tblt", banco_.Conexao(), "t"};
+};
+
+// A text is cut to the characters the text column declares, accents counting as one; a number or a memo column
+// takes the whole value; the row posts with what was cut.
+TEST_F(CamposDataSet, TextoCortadoAoQueCabe) {
+    const std::string longo(300, 'x');
+    const struct {
+        const char* Coluna;
+        std::string Valor, Cabivel;
+    } casos[] = {
+        {"nome", "Conceição", "Conce"}, {"nome", "Ação", "Ação"}, {"nome", "ÁÉÍÓÚÇ", "ÁÉÍÓÚ"}, {"nome", "", ""},
+        {"obs", longo, longo},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.Coluna) + " " + c.Valor.substr(0, 20));
+        EXPECT_EQ(Cabivel(tabela_, c.Coluna, c.Valor), c.Cabivel);
+        TextoCabivel(tabela_, c.Coluna, c.Valor);
+        EXPECT_EQ(Campo(tabela_, c.Coluna), c.Cabivel);
+    }
+    EXPECT_EQ(Cabivel(tabela_, "valor", "1234567,25"), "1234567,25");
+    TextoCabivel(tabela_, "valor", "1234567,25");
+    EXPECT_DOUBLE_EQ(tabela_.FieldByName("valor").AsFloat(), 1234567.25);
+    TextoCabivel(tabela_, "nome", "Conceição");
+    tabela_.Post();
+    EXPECT_EQ(banco_.Conexao().Consultar("SELECT `nome` FROM `t`")[0][0].toString().toStdString(), "Conce");
+}
+
+}  // namespace

@@ -53,6 +53,7 @@ TFRMMANIFEST::TFRMMANIFEST(const TSessaoFiscal& Sessao, QWidget* Dono) : QDialog
     setModal(false);
     componentes_ = std::make_unique<TComponentes>();
     Montar();
+    LigarOperacoes();
     executor_ = std::make_unique<TExecutorFiscal>(ProgressBar1);
     for (QPushButton* b :
          {btnCapturar, btnVerificar, btnRecarregar, BitBtn15, btnLimpar, btnCriarTabela, btnProcessarAtual,

@@ -28,6 +28,7 @@ class TQuery;
 class TRadioGroup;
 struct TDataSource;
 struct TLeituraResumos;
+struct TMesaManifestacao;
 namespace nfe {
 class TROZuNFe;
 }
@@ -104,7 +105,7 @@ public:
     QPushButton *btnCapturar, *btnVerificar, *btnRecarregar, *BitBtn15, *btnLimpar, *btnCriarTabela, *btnFechar;
     QProgressBar* ProgressBar1;
     QLabel *LB1, *Label10;
-    // The operations on the rows; their handlers are connected by their own unit.
+    // The operations on the rows (Manifest_operacoes.cpp).
     QComboBox* ComboBox1;  // "Selecione a Operação"
     QDateEdit *D1, *D2;    // "Inicial", "Final"
     QLineEdit *Edit5, *Edit6;
@@ -125,6 +126,9 @@ private:
     QWidget* MontarOperacoes(QWidget* Pai);
     QWidget* MontarBotoes(QWidget* Pai);
     QWidget* MontarRespostas(QWidget* Pai);
+    // The operations on the rows (ManifestOperacoes.h, ManifestRelatorio.h) on their buttons.
+    void LigarOperacoes();
+    TMesaManifestacao Mesa();
     QPushButton* Botao(const char* Nome, const char* Texto, void (TFRMMANIFEST::*Acao)(), QWidget* Pai);
     bool PodeFechar();
 

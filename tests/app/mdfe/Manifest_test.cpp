@@ -31,6 +31,7 @@
 #include "app/mdfe/JanelasMdfe.h"
 #include "fiscal/dfe/FilaPrincipal.h"
 #include "fiscal/nfe/ROZuNFe.h"
+#include "print/FerramentasPdf.h"
 
 using nlohmann::json;
 
@@ -338,6 +339,27 @@ TEST_F(Manifest, EachFilterListsItsRowsAndTheMarksReachTheTable) {
     Q_EMIT M().DBGrid1->doubleClicked(celula);
     EXPECT_EQ(Consultar("SELECT `Op1` FROM `manifestacao` WHERE `Chave_acesso` = '" + Chave(3) + "'")[0][0], "N");
     EXPECT_EQ(Consultar("SELECT COUNT(*) FROM `manifestacao` WHERE `Op1` = 'S'")[0][0], "5");
+}
+
+TEST_F(Manifest, TheOperationButtonsReachTheirOperations) {
+    Inserir("manifestacao",
+            {{"Chave_acesso", QString::fromStdString(Chave(2))}, {"Evento", "1"}, {"Dtemissao", "2023-03-09"}});
+    Inserir("manifestacao",
+            {{"Chave_acesso", QString::fromStdString(Chave(1))}, {"Evento", "2"}, {"Dtemissao", "2023-03-08"}});
+    M().Exibir();
+    const QModelIndex celula = M().DBGrid1->model()->index(0, 0);
+    Q_EMIT M().DBGrid1->clicked(celula);
+    prompter_.EsperarPergunta("Confirmar Operacao", "CHAVE DE ACESSO", Chave(2), std::nullopt);
+    Clicar(M().btnProcessarAtual);
+
+    TComServicoGravador impressao;
+    M().btnPorData->click();
+    ASSERT_EQ(impressao->Pedidos.size(), 1u);
+    EXPECT_EQ(impressao->Pedidos[0].Tipo, "visualizar");
+    EXPECT_EQ(&M().ModeloGrade->Fonte(), &M().dtsqmanifest());
+    EXPECT_EQ(M().DBGrid1->model()->index(0, 8).data().toString().toStdString(), Chave(1));
+    M().btnLimpar->click();
+    EXPECT_EQ(&M().ModeloGrade->Fonte(), &M().DTSMANIFEST());
 }
 
 TEST_F(Manifest, ClearingDeletesTheRowsAndCreatingTheTableIgnoresItsFailure) {

@@ -4,7 +4,8 @@
 // editor's "Gravar" with 1 and 20 invoice lines; the client search's query rebound over 20,000 clients (against a
 // floor of the same statement read through a bare QSqlQuery) and the phone list of 2,000 clients made into a PDF
 // (per page); the payables and receivables general list of 1,000 and 8,000 instalments as a PDF, against the
-// same pages painted straight with QPainter; then the back-office listings (BenchListagens.h).
+// same pages painted straight with QPainter; then the back-office listings (BenchListagens.h) and the reading of the
+// manifestation window's NF-e summaries (BenchResumos.h).
 // A throwaway MariaDB server is started for the run (as the tests start theirs) and the workstation and company
 // databases are made as the window tests make them. The cases run in interleaved rounds, so that load on the
 // machine hurts each alike; each line gives the median and its ratio to the smaller size of the same case.
@@ -35,6 +36,7 @@
 #include "app/registries/registro.h"
 #include "bench/BenchLancamentos.h"
 #include "bench/BenchListagens.h"
+#include "bench/BenchResumos.h"
 #include "bench/Medida.h"
 #include "fiscal/cte/ROZuCTe.h"
 #include "platform/report/FiltroPDF.h"
@@ -262,6 +264,7 @@ int main(int argc, char** argv) {
     ImprimirTabela("Lista de lançamentos (" + std::to_string(rodadas) + " rodadas intercaladas)",
                    MedirListaLancamentos(rodadas));
     MedirListagens(rodadas);
+    MedirResumos(rodadas);
     // The window tests' Qt application is torn down by GoogleTest's exit handlers, after Qt SQL's: leave before.
     std::fflush(stdout);
     std::_Exit(0);

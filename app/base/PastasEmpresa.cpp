@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/base/ListasArquivos.h"
 #include "platform/certstore/ROZuSegredo.h"
 #include "platform/rtl/Arquivos.h"
 #include "platform/rtl/CodePage.h"
@@ -61,5 +62,11 @@ TPastasEmpresa PastasEmpresa(const std::string& Nome) {
     p.MDFe = p.Empresa + "MDFE";
     p.Schemas = instalacao + "Schemas";
     p.SchemasMDFe = p.Schemas + "/MDFe";
+    p.SchemasNFe = p.Schemas + "/NFe";
     return p;
+}
+
+std::string PastaDocsEmpresa(const std::string& Nome) {
+    ValidarNomeEmpresa(Nome);
+    return PastaNaPasta(CaminhoComBarra(PastaDoPrograma()), "DOCS") + Nome + "/";
 }

@@ -30,6 +30,7 @@ struct TPastasEmpresa {
     std::string MDFe;                // <Empresa>MDFE: the manifests, their PDF and the replies
     std::string Schemas;             // <installation>/Schemas: the CT-e schema package
     std::string SchemasMDFe;         // <Schemas>/MDFe: the MDF-e package, whose shared file names differ
+    std::string SchemasNFe;          // <Schemas>/NFe: the NF-e and event packages, whose shared file names differ
 };
 
 // The longest company name: the companies table holds 50 characters.
@@ -43,3 +44,8 @@ void ValidarNomeEmpresa(const std::string& Nome);
 
 // The folders of the company Nome, after ValidarNomeEmpresa.
 TPastasEmpresa PastasEmpresa(const std::string& Nome);
+
+// The company's folder of downloaded NF-e under the program's folder: <program>/DOCS/<Nome>/ (ends in "/"), after
+// ValidarNomeEmpresa. "DOCS" is the folder of that name whatever its letter case (PastaNaPasta), so that the NF-e
+// component's default "Docs" and this are one folder.
+std::string PastaDocsEmpresa(const std::string& Nome);

@@ -1,17 +1,20 @@
 #include "app/base/RadioGroup.h"
 
+#include <algorithm>
+
 #include <QAbstractButton>
 #include <QButtonGroup>
+#include <QGridLayout>
 #include <QRadioButton>
-#include <QVBoxLayout>
 
-TRadioGroup::TRadioGroup(const QString& Titulo, const QStringList& Itens, QWidget* Pai)
+TRadioGroup::TRadioGroup(const QString& Titulo, const QStringList& Itens, QWidget* Pai, int Colunas)
     : QGroupBox(Titulo, Pai), grupo_(new QButtonGroup(this)) {
-    auto* layout = new QVBoxLayout(this);
+    auto* layout = new QGridLayout(this);
+    const int linhas = (static_cast<int>(Itens.size()) + std::max(1, Colunas) - 1) / std::max(1, Colunas);
     for (int i = 0; i < Itens.size(); ++i) {
         auto* botao = new QRadioButton(Itens[i], this);
         grupo_->addButton(botao, i);
-        layout->addWidget(botao);
+        layout->addWidget(botao, i % std::max(1, linhas), i / std::max(1, linhas));
     }
 }
 

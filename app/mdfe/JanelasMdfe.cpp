@@ -6,6 +6,7 @@
 #include "app/base/SeletoresCte.h"
 #include "app/base/SessaoFiscal.h"
 #include "app/mdfe/MDFENEW.h"
+#include "app/mdfe/Manifest.h"
 #include "app/mdfe/Status.h"
 #include "app/mdfe/locnotas.h"
 #include "app/mdfe/regtransp.h"
@@ -13,6 +14,8 @@
 void RegistrarJanelasMdfe() {
     RegistrarJanela("TFRMMDFENEW",
                     [](QWidget* Dono) -> QWidget* { return new TFRMMDFENEW(SessaoDaJanela(Dono), Dono); });
+    RegistrarJanela("TFRMMANIFEST",
+                    [](QWidget* Dono) -> QWidget* { return new TFRMMANIFEST(SessaoDaJanela(Dono), Dono); });
     RegistrarJanela("TfrmStatus", [](QWidget* Dono) -> QWidget* { return new TfrmStatus(Dono); });
     RegistrarJanela("Tfrmlocnotas",
                     [](QWidget* Dono) -> QWidget* { return new Tfrmlocnotas(SessaoDaJanela(Dono), Dono); });

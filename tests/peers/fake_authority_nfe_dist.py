@@ -12,7 +12,8 @@ that key, or 137 for a key this server did not authorize. Every item goes as one
 its XML declaration) compressed as gzip, then Base64. The reply is retDistDFeInt 1.01.
 Fields: "cStat" and "xMotivo" replace the reply's (a status other than 137 and 138 carries no documents); "docs"
 replaces the items with the test's own (summaries resNFe_v1.01.xsd, resEvento_v1.01.xsd ...), NSUs rising after
-ultNSU: each {"schema": ..., "xml": ...} is packed as above, {"schema": ..., "docZip": ...} goes as the text given.
+ultNSU: each {"schema": ..., "xml": ...} is packed as above, {"schema": ..., "docZip": ...} goes as the text given;
+"maxNSU" (a number) replaces the highest NSU the reply announces.
 
 Security codes (admCscNFCe): retAdmCscNFCe 1.00 with the operation of the request. Fields "cStat" (default 150),
 "xMotivo", "codigos" (a list of [idCsc, codigoCsc] sent as dadosCsc groups).
@@ -113,7 +114,7 @@ def nfe_distribuicao(state, record, fields):
         '<xMotivo>%s</xMotivo><dhResp>%s</dhResp><ultNSU>%s</ultNSU><maxNSU>%s</maxNSU>%s</retDistDFeInt>') % (
             NS_NFE, campo(pedido, "tpAmb", "2"), VER_APLIC, cstat,
             escape(str(fields.get("xMotivo", MOTIVOS.get(cstat, "Rejeição")))), DATA_HORA, nsu(ultimo),
-            nsu(max(maximo, ultimo)), lote))
+            nsu(int(fields.get("maxNSU", max(maximo, ultimo)))), lote))
 
 
 def nfe_csc(state, record, fields):

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "app/JanelasTeste.h"
 
 namespace {
@@ -24,13 +26,24 @@ TEST(PastasEmpresa, PastasDeUmaEmpresa) {
         {"MDFe", base + "/MDFE"},
         {"Schemas", estacao.Instalacao() + "/Schemas"},
         {"SchemasMDFe", estacao.Instalacao() + "/Schemas/MDFe"},
+        {"SchemasNFe", estacao.Instalacao() + "/Schemas/NFe"},
     };
-    const std::string obtidos[] = {p.Empresa, p.CTe, p.Eventos, p.Inu,  p.Cancelamento, p.ComprovanteEntrega, p.XmlNFe,
-                                   p.CCeCTe,  p.CCe, p.DACTE,   p.MDFe, p.Schemas,      p.SchemasMDFe};
+    const std::string obtidos[] = {p.Empresa,     p.CTe,       p.Eventos, p.Inu,   p.Cancelamento, p.ComprovanteEntrega,
+                                   p.XmlNFe,      p.CCeCTe,    p.CCe,     p.DACTE, p.MDFe,         p.Schemas,
+                                   p.SchemasMDFe, p.SchemasNFe};
     for (size_t i = 0; i < std::size(casos); ++i) {
         SCOPED_TRACE(casos[i].first);
         EXPECT_EQ(obtidos[i], casos[i].second);
     }
+}
+
+// The downloaded NF-e go under the program's DOCS, which is the NF-e component's "Docs" when that one exists.
+TEST(PastasEmpresa, PastaDocsDaEmpresa) {
+    TEstacaoTeste estacao;
+    EXPECT_EQ(PastaDocsEmpresa("Ação Ltda"), estacao.Programa() + "/DOCS/Ação Ltda/");
+    std::filesystem::create_directories(estacao.Programa() + "/Docs");
+    EXPECT_EQ(PastaDocsEmpresa("Ação Ltda"), estacao.Programa() + "/Docs/Ação Ltda/");
+    EXPECT_THROW(PastaDocsEmpresa("../fora"), ENomeEmpresaInvalido);
 }
 
 // Names that would not stay one folder below the installation folder.

@@ -37,9 +37,9 @@ void TFRMMANIFEST::LigarOperacoes() {
         BaixarPorChave(Mesa());
     });
     const std::pair<QPushButton*, TListagemManifest> listagens[] = {
-        {btnImprimirTodos, TListagemManifest::Todos},   {btnPorNome, TListagemManifest::PorNome},
-        {btnPorData, TListagemManifest::PorData},       {btnPorValor, TListagemManifest::PorValor},
-        {btnPorChave, TListagemManifest::PorChave},     {btnImprimirPorNome, TListagemManifest::PorRazao},
+        {btnImprimirTodos, TListagemManifest::Todos}, {btnPorNome, TListagemManifest::PorNome},
+        {btnPorData, TListagemManifest::PorData},     {btnPorValor, TListagemManifest::PorValor},
+        {btnPorChave, TListagemManifest::PorChave},   {btnImprimirPorNome, TListagemManifest::PorRazao},
     };
     for (const auto& [botao, listagem] : listagens)
         LigarOperacao(botao, [this, l = listagem] {

@@ -9,6 +9,7 @@
 #include <QProgressBar>
 #include <QWidget>
 
+#include "app/base/Prompter.h"
 #include "fiscal/dfe/FilaPrincipal.h"
 
 // The state is shared with the tasks queued for the GUI thread, so a gauge step or a completion still queued
@@ -40,6 +41,8 @@ struct TExecutorFiscal::TEstado {
 };
 
 namespace {
+
+constexpr const char* TextoTarefaEmAndamento = "Aguarde o término da operação em andamento.";
 
 // The worker's view: the gauge value is queued with the shared state, the steps are synchronised.
 class TContextoTrabalhador : public TContextoTarefa {
@@ -111,4 +114,17 @@ bool TExecutorFiscal::Iniciar(TTrabalho Trabalho, TConclusao Concluir) {
 
 void TExecutorFiscal::AguardarTermino() {
     while (estado_->ocupado) AguardarFilaPrincipal(10);
+}
+
+bool ExecutorLivre(const TExecutorFiscal* Executor) {
+    if (!Executor || !Executor->Ocupado()) return true;
+    Prompter().Mensagem(TextoTarefaEmAndamento);
+    return false;
+}
+
+bool IniciarOuAvisar(TExecutorFiscal& Executor, TExecutorFiscal::TTrabalho Trabalho,
+                     TExecutorFiscal::TConclusao Concluir) {
+    if (Executor.Iniciar(std::move(Trabalho), std::move(Concluir))) return true;
+    Prompter().Mensagem(TextoTarefaEmAndamento);
+    return false;
 }

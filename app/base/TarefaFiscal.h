@@ -51,3 +51,10 @@ private:
     struct TEstado;
     std::shared_ptr<TEstado> estado_;
 };
+
+// True when no task runs on Executor (or there is none); otherwise tells the user "Aguarde o término da operação em
+// andamento." and returns false.
+bool ExecutorLivre(const TExecutorFiscal* Executor);
+// Starts the task as Iniciar does; while another runs, starts nothing and tells the user as ExecutorLivre does.
+bool IniciarOuAvisar(TExecutorFiscal& Executor, TExecutorFiscal::TTrabalho Trabalho,
+                     TExecutorFiscal::TConclusao Concluir);

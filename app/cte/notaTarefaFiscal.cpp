@@ -31,6 +31,5 @@ void Tfrmnota::ExecutarTarefaFiscal(const std::string& Nome, std::function<void(
             Prompter().Erro(Nome + ": " + e.what());
         }
     };
-    if (!ExecutorFiscal().Iniciar(std::move(Trabalho), std::move(concluir)))
-        Prompter().Mensagem("Aguarde o término da operação em andamento.");
+    IniciarOuAvisar(ExecutorFiscal(), std::move(Trabalho), std::move(concluir));
 }

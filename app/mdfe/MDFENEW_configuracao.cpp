@@ -194,7 +194,8 @@ void TFRMMDFENEW::StatusServico() {
     AplicarConfiguracao();
     auto mensagem = std::make_shared<std::string>();
     TROZuMDFe& componente = ROZuMDFe1();
-    const bool iniciou = executor_->Iniciar(
+    IniciarOuAvisar(
+        *executor_,
         [&componente, mensagem](TContextoTarefa&) {
             componente.WebServices().StatusServico().Executar();
             *mensagem = componente.WebServices().StatusServico().Msg;
@@ -205,15 +206,10 @@ void TFRMMDFENEW::StatusServico() {
                 Prompter().Mensagem(*mensagem);
             });
         });
-    if (!iniciou) Prompter().Mensagem("Aguarde o término da operação em andamento.");
 }
 
 // Closing waits for the runner: a manifest being authorized must reach its row.
-bool TFRMMDFENEW::PodeFechar() {
-    if (!executor_ || !executor_->Ocupado()) return true;
-    Prompter().Mensagem("Aguarde o término da operação em andamento.");
-    return false;
-}
+bool TFRMMDFENEW::PodeFechar() { return ExecutorLivre(executor_.get()); }
 
 void TFRMMDFENEW::closeEvent(QCloseEvent* Evento) {
     if (!PodeFechar()) {

@@ -36,8 +36,6 @@ using namespace mdfe;
 
 namespace {
 
-constexpr const char* Ocupado = "Aguarde o término da operação em andamento.";
-
 // The key as it may name a file: its 44 digits, else reduced to a safe name.
 std::string ChaveParaArquivo(const std::string& Chave) {
     return Chave.size() == 44 && SomenteDigitos(Chave) == Chave ? Chave : NomeArquivoSeguro(Chave);
@@ -181,10 +179,7 @@ void TEmissaoMdfe::CopiarParaAverbacao() {
 
 // While a fiscal task runs, the component is the worker's.
 void TFRMMDFENEW::GerarMdfe() {
-    if (executor_->Ocupado()) {
-        Prompter().Mensagem(Ocupado);
-        return;
-    }
+    if (!ExecutorLivre(executor_.get())) return;
     ROZuMDFe1().Manifestos().Clear();
     Gauge1->setValue(1);
     if (!ConferirGravacao()) return;
@@ -205,10 +200,7 @@ void TFRMMDFENEW::GerarMdfe() {
 
 // The current manifest's PDF and XML to the client (and the insurers), mailed again on the runner.
 void TFRMMDFENEW::EnviarEmail() {
-    if (executor_->Ocupado()) {
-        Prompter().Mensagem(Ocupado);
-        return;
-    }
+    if (!ExecutorLivre(executor_.get())) return;
     TDataSet& mdfe = Aberto("tblmdfe");
     if (mdfe.IsEmpty()) return;
     const TAjustesFiscaisJanela ajustes = AjustesFiscais();
@@ -251,7 +243,8 @@ void TFRMMDFENEW::EnviarEmailsNoTrabalhador(
         RelayarEventosEmail(*mail, *Ajustes.Mail);
     }
     QPointer<QPlainTextEdit> memo = MemoResp;
-    const bool iniciou = executor_->Iniciar(
+    IniciarOuAvisar(
+        *executor_,
         [mail, memo, Enviar = std::move(Enviar)](TContextoTarefa& C) {
             const auto naJanela = [&C, memo](const std::function<void(QPlainTextEdit&)>& Passo) {
                 C.NaJanela([&] {
@@ -272,5 +265,4 @@ void TFRMMDFENEW::EnviarEmailsNoTrabalhador(
                 if (Depois) Depois();
             });
         });
-    if (!iniciou) Prompter().Mensagem(Ocupado);
 }

@@ -31,7 +31,6 @@ using namespace mdfe;
 
 namespace {
 
-constexpr const char* Ocupado = "Aguarde o término da operação em andamento.";
 constexpr const char* NaoEncerrado = "Não Encerrado";
 constexpr const char* Encerrado = "Encerrado";
 
@@ -111,31 +110,26 @@ void MostrarResposta(const TDFeWebService& Servico, std::exception_ptr Erro, QPl
 }  // namespace
 
 void TFRMMDFENEW::ConsultarNaoEncerrados() {
-    if (executor_->Ocupado()) {
-        Prompter().Mensagem(Ocupado);
-        return;
-    }
+    if (!ExecutorLivre(executor_.get())) return;
     MemoDados->clear();
     PanelEncerrados->setVisible(!PanelEncerrados->isVisible());
     AplicarConfiguracao();
     const std::string cnpj = SomenteDigitos(Aberto("tblempresa").FieldByName("CNPJ").AsString());
     TROZuMDFe& componente = ROZuMDFe1();
     componente.Manifestos().Clear();
-    const bool iniciou =
-        executor_->Iniciar([&componente, cnpj](TContextoTarefa&) { componente.ConsultarMDFeNaoEnc(cnpj); },
-                           [this, &componente](std::exception_ptr Erro) {
-                               ExecutarMostrandoErro([&] {
-                                   TMDFeConsultaMDFeNaoEnc& servico = componente.WebServices().ConsMDFeNaoEnc();
-                                   MostrarResposta(servico, Erro, MemoResp, memoRespWS);
-                                   if (Erro) std::rethrow_exception(Erro);
-                                   std::vector<TRetInfMDFeCollectionItem> lista;
-                                   for (int i = 0; i < servico.InfMDFe().Count(); ++i)
-                                       lista.push_back(servico.InfMDFe()[i]);
-                                   GravarNaoEncerrados(lista);
-                                   ExibirXML(MemoResp, WBResposta);
-                               });
-                           });
-    if (!iniciou) Prompter().Mensagem(Ocupado);
+    IniciarOuAvisar(
+        *executor_, [&componente, cnpj](TContextoTarefa&) { componente.ConsultarMDFeNaoEnc(cnpj); },
+        [this, &componente](std::exception_ptr Erro) {
+            ExecutarMostrandoErro([&] {
+                TMDFeConsultaMDFeNaoEnc& servico = componente.WebServices().ConsMDFeNaoEnc();
+                MostrarResposta(servico, Erro, MemoResp, memoRespWS);
+                if (Erro) std::rethrow_exception(Erro);
+                std::vector<TRetInfMDFeCollectionItem> lista;
+                for (int i = 0; i < servico.InfMDFe().Count(); ++i) lista.push_back(servico.InfMDFe()[i]);
+                GravarNaoEncerrados(lista);
+                ExibirXML(MemoResp, WBResposta);
+            });
+        });
 }
 
 // The list replaced by the reply; a local manifest on it is sent and still open, with the listed protocol.
@@ -181,10 +175,7 @@ void TFRMMDFENEW::FecharNaoEncerrados() { PanelEncerrados->setVisible(false); }
 
 // The closing place is the company's own city and the closing date today.
 void TFRMMDFENEW::EncerrarMdfe() {
-    if (executor_->Ocupado()) {
-        Prompter().Mensagem(Ocupado);
-        return;
-    }
+    if (!ExecutorLivre(executor_.get())) return;
     TDataSet& lista = Aberto("tblencerrados");
     if (lista.IsEmpty()) return;
     if (!Prompter().Confirmar("Deseja realmente encerrar este MDFE?")) return;
@@ -225,10 +216,7 @@ void TFRMMDFENEW::EncerrarMdfe() {
 // Only the file of the current manifest is cancelled: a row without a key takes the file's when their numbers
 // agree.
 void TFRMMDFENEW::CancelarMdfe() {
-    if (executor_->Ocupado()) {
-        Prompter().Mensagem(Ocupado);
-        return;
-    }
+    if (!ExecutorLivre(executor_.get())) return;
     AplicarConfiguracao();
     TROZuMDFe& componente = ROZuMDFe1();
     const auto arquivo = Prompter().AbrirArquivo(
@@ -271,8 +259,8 @@ void TFRMMDFENEW::CancelarMdfe() {
 void TFRMMDFENEW::EnviarEventoMdfe(std::function<void()> Registrado) {
     TROZuMDFe& componente = ROZuMDFe1();
     auto registrado = std::make_shared<bool>(false);
-    const bool iniciou = executor_->Iniciar(
-        [&componente, registrado](TContextoTarefa&) { *registrado = componente.EnviarEvento(1); },
+    IniciarOuAvisar(
+        *executor_, [&componente, registrado](TContextoTarefa&) { *registrado = componente.EnviarEvento(1); },
         [this, &componente, registrado, Registrado = std::move(Registrado)](std::exception_ptr Erro) {
             ExecutarMostrandoErro([&] {
                 MostrarResposta(componente.WebServices().EnvEvento(), Erro, MemoResp, memoRespWS);
@@ -285,5 +273,4 @@ void TFRMMDFENEW::EnviarEventoMdfe(std::function<void()> Registrado) {
                 if (*registrado) Registrado();
             });
         });
-    if (!iniciou) Prompter().Mensagem(Ocupado);
 }

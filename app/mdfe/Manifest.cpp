@@ -120,11 +120,7 @@ void TFRMMANIFEST::showEvent(QShowEvent* Evento) {
 }
 
 // Closing waits for the runner: a capture under way must reach the company row and the table.
-bool TFRMMANIFEST::PodeFechar() {
-    if (!executor_ || !executor_->Ocupado()) return true;
-    Prompter().Mensagem("Aguarde o término da operação em andamento.");
-    return false;
-}
+bool TFRMMANIFEST::PodeFechar() { return ExecutorLivre(executor_.get()); }
 
 void TFRMMANIFEST::closeEvent(QCloseEvent* Evento) {
     if (!PodeFechar()) {

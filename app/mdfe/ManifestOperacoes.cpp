@@ -24,7 +24,6 @@
 
 namespace {
 
-constexpr const char* Ocupado = "Aguarde o término da operação em andamento.";
 constexpr const char* Confirmada = "Confirmacao da Operacao";
 constexpr int OrgaoNacional = 91;
 constexpr int TamanhoChave = 44;
@@ -173,10 +172,7 @@ TpcnTpEvento TipoDaOperacao(const std::string& Texto) {
 
 void ProcessarAtual(const TMesaManifestacao& Mesa) {
     ExecutarMostrandoErro([&] {
-        if (Mesa.Executor.Ocupado()) {
-            Prompter().Mensagem(Ocupado);
-            return;
-        }
+        if (!ExecutorLivre(&Mesa.Executor)) return;
         Mesa.Progresso(10);
         const auto digitada = Prompter().PerguntarTexto("Confirmar Operacao", "CHAVE DE ACESSO", Mesa.ChaveAtual);
         if (!digitada) return;
@@ -192,24 +188,20 @@ void ProcessarAtual(const TMesaManifestacao& Mesa) {
                        "Justificativa :" + Mesa.Operacao);
         Mesa.Progresso(40);
         auto mesa = std::make_shared<TMesaManifestacao>(Mesa);
-        const bool iniciou =
-            Mesa.Executor.Iniciar([mesa, lote](TContextoTarefa&) { mesa->Componente.EnviarEvento(lote); },
-                                  [mesa, chave](std::exception_ptr Erro) {
-                                      Concluir(Erro, [&] {
-                                          if (GravarResposta(*mesa, chave, true).empty()) return;
-                                          Reabrir(mesa->Tabela);
-                                      });
-                                  });
-        if (!iniciou) Prompter().Mensagem(Ocupado);
+        IniciarOuAvisar(
+            Mesa.Executor, [mesa, lote](TContextoTarefa&) { mesa->Componente.EnviarEvento(lote); },
+            [mesa, chave](std::exception_ptr Erro) {
+                Concluir(Erro, [&] {
+                    if (GravarResposta(*mesa, chave, true).empty()) return;
+                    Reabrir(mesa->Tabela);
+                });
+            });
     });
 }
 
 void BaixarPorChave(const TMesaManifestacao& Mesa) {
     ExecutarMostrandoErro([&] {
-        if (Mesa.Executor.Ocupado()) {
-            Prompter().Mensagem(Ocupado);
-            return;
-        }
+        if (!ExecutorLivre(&Mesa.Executor)) return;
         TDataSet& tabela = Mesa.Tabela;
         tabela.CheckBrowseMode();
         if (!tabela.Active() || tabela.IsEmpty()) throw EROZuException("Nenhuma nota selecionada na lista.");
@@ -221,10 +213,9 @@ void BaixarPorChave(const TMesaManifestacao& Mesa) {
                                                               tabela.FieldByName("Situacao_Manifest").AsString(),
                                                               SomenteDigitos(Mesa.Cnpj)});
         Mesa.Componente.Configuracoes().Arquivos().SetPathSalvar(Mesa.PastaEmpresa);
-        const bool iniciou = Mesa.Executor.Iniciar(
-            [download](TContextoTarefa& C) { download->Executar(C); },
+        IniciarOuAvisar(
+            Mesa.Executor, [download](TContextoTarefa& C) { download->Executar(C); },
             [download](std::exception_ptr Erro) { Concluir(Erro, [&] { download->Mesa.Tabela.Refresh(); }); });
-        if (!iniciou) Prompter().Mensagem(Ocupado);
     });
 }
 

@@ -101,19 +101,15 @@ void TFRMMANIFEST::MostrarNsus(const std::string& Ult, const std::string& Max) {
 }
 
 void TFRMMANIFEST::Iniciar(std::function<void(TContextoTarefa&)> Trabalho) {
-    const bool iniciou = executor_->Iniciar(std::move(Trabalho), [](std::exception_ptr Erro) {
+    IniciarOuAvisar(*executor_, std::move(Trabalho), [](std::exception_ptr Erro) {
         ExecutarMostrandoErro([&] {
             if (Erro) std::rethrow_exception(Erro);
         });
     });
-    if (!iniciou) Prompter().Mensagem("Aguarde o término da operação em andamento.");
 }
 
 void TFRMMANIFEST::CapturarNotas() {
-    if (executor_->Ocupado()) {
-        Prompter().Mensagem("Aguarde o término da operação em andamento.");
-        return;
-    }
+    if (!ExecutorLivre(executor_.get())) return;
     pastaEmpresa_ = PastaEmpresa();
     ROZuNFe1().Configuracoes().Arquivos().SetPathSalvar(pastaEmpresa_);
     memoLog->clear();

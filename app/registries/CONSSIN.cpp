@@ -285,8 +285,7 @@ void TFRMCONSSINt::BitBtn3Click() {
             Prompter().Erro(std::string("Consultar por UF e CNPJ: ") + e.what());
         }
     };
-    if (!sessao_.Executor.Iniciar(std::move(trabalho), std::move(concluir)))
-        Prompter().Mensagem("Aguarde o término da operação em andamento.");
+    IniciarOuAvisar(sessao_.Executor, std::move(trabalho), std::move(concluir));
 }
 
 void TFRMCONSSINt::ConcluirConsulta(const TRespostaCadastro& Resposta) {

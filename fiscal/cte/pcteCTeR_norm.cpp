@@ -291,7 +291,7 @@ void TCTeR::LerUnidades(Documento& Item) {
 
     // The item's own text is not needed any more; the direct cargo units are read from it without the
     // transport units, so that those inside them are not taken for the document's own.
-    Leitor.Nivel[3] = SemUnidadesDeTransporte(Leitor.Nivel[3]);
+    Leitor.Nivel.Definir(3, SemUnidadesDeTransporte(Leitor.Nivel[3]));
     lerCarga(4, Item.infUnidCarga);
 }
 

@@ -144,7 +144,7 @@ void TRetEventoCTe::LerDetalhe() {
             ItemEspecie.tpEspecie = StrToEspecieCTe(ok, LerTexto(Leitor, "tpEspecie"));
             ItemEspecie.vEspecie = LerDecimal(Leitor, tcDe2, "vEspecie");
         }
-        Leitor.Nivel[4] = Grupo;
+        Leitor.Nivel.Definir(4, Grupo);
         if (!Leitor.rExtrai(5, "rem").empty()) LerRemDest(Leitor, Item.rem);
         if (!Leitor.rExtrai(5, "dest").empty()) LerRemDest(Leitor, Item.dest);
     }

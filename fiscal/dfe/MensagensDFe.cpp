@@ -32,7 +32,7 @@ std::vector<std::string> GruposRepetidos(const std::string& Original, const std:
         // rExtrai looks no further than one character past the first closing tag of the text it is given.
         const size_t p = Texto.find(fecha, inicio);
         const size_t fim = p == std::string::npos ? Texto.size() : std::min(Texto.size(), p + fecha.size() + 1);
-        leitor.Nivel[1] = Texto.substr(inicio, fim - inicio);
+        leitor.Nivel.Definir(1, Texto.substr(inicio, fim - inicio));
         std::string grupo = leitor.rExtrai(2, Tag);
         if (grupo.empty()) break;
         grupos.push_back(std::move(grupo));

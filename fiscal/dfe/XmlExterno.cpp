@@ -179,6 +179,11 @@ DocPtr LerSobAsRegras(ContextoLeituraPtr& Guardado, void (*Prepara)(xmlSAXHandle
 
     xmlParserCtxt* contexto = ContextoDaThread(Guardado, Prepara);
     if (!contexto) throw recusar("falha ao criar o leitor de XML (libxml2)");
+    // The context is kept for the next read, but not the copy of this text it holds.
+    struct Liberar {
+        xmlParserCtxt* contexto;
+        ~Liberar() { xmlCtxtReset(contexto); }
+    } liberar{contexto};
     Leitura estado;
     DocPtr documento = Ler(contexto, estado, XML, Codificacao);
 

@@ -34,7 +34,7 @@ bool TRetConsCad::LerXML() {
 
         InfCad.Clear();
         for (const std::string& infCad : GruposRepetidos(Leitor.Grupo, "infCad")) {
-            Leitor.Nivel[2] = infCad;
+            Leitor.Nivel.Definir(2, infCad);
             Leitor.Grupo = infCad;
             // The reply's own CNPJ and CPF end up holding those of the last record.
             CNPJ = ComZeros(Leitor, "CNPJ", 14);

@@ -44,7 +44,7 @@ void TRetConsReciDFe::LerProtocolo(const std::string& XMLprot) {
     TProtDFeCollectionItem& item = ProtDFe.New();
     item.XMLprotDFe = XMLprot;
 
-    Leitor.Nivel[1] = XMLprot;
+    Leitor.Nivel.Definir(1, XMLprot);
     if (Leitor.rExtrai(2, "infProt").empty()) return;
     item.Id = Leitor.rAtributo("Id").ToString();
     bool ok = false;

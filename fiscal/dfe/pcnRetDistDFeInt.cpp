@@ -23,7 +23,7 @@ TDateTime DataHora(TLeitor& L, const std::string& Tag) { return L.rCampo(tcDatHo
 std::string Decodificado(TLeitor& L, const std::string& Tag) {
     std::string texto = L.rCampo(tcEsp, Tag).ToString();
     if (texto.find("<![CDATA[") != std::string::npos) return DecodificarTextoXML(texto);
-    texto = TratarEntidadesXML(texto);
+    texto = TratarEntidadesXML(std::move(texto));
     // Trimmed where it lies: a packet's field may be as long as the packet.
     const auto branco = [](char c) { return static_cast<unsigned char>(c) <= 32; };
     size_t fim = texto.size();
@@ -33,15 +33,19 @@ std::string Decodificado(TLeitor& L, const std::string& Tag) {
     return texto;
 }
 
-// The group just cut at level 1 of the packet, as the packet writes it (its CDATA sections as they stand, where
-// the reader sees their text escaped), after the XML declaration.
-std::string ComDeclaracao(const TLeitor& Doc) {
-    const std::string& cortado = Doc.Grupo;
-    const size_t fimNome = cortado.find_first_of(" \t\r\n/>", 1);
-    const std::string nome = cortado.substr(1, fimNome == std::string::npos ? std::string::npos : fimNome - 1);
-    std::string grupo = LerConteudoTag(Doc.Arquivo, nome, true, false, false);
-    const std::string& escrito = grupo.empty() ? cortado : grupo;
-    if (escrito.find("<?xml") != std::string::npos) return escrito;
+// The group cut at level 1 of the packet (Cortado) as the packet writes it (its CDATA sections as they stand,
+// where the reader sees their text escaped), after the XML declaration unless it carries one. Made in one piece:
+// the packet may be large.
+std::string GrupoComDeclaracao(const std::string& Pacote, std::string_view Cortado) {
+    const size_t fimNome = Cortado.find_first_of(" \t\r\n/>", 1);
+    const std::string nome(Cortado.substr(1, fimNome == std::string::npos ? std::string::npos : fimNome - 1));
+    std::string copia;
+    std::string_view escrito = ElementoNoLugar(Pacote, nome);
+    if (escrito.empty()) {
+        copia = LerConteudoTag(Pacote, nome, true, false, false);
+        escrito = copia.empty() ? Cortado : std::string_view(copia);
+    }
+    if (escrito.find("<?xml") != std::string_view::npos) return std::string(escrito);
     const std::string_view declaracao = DeclaracaoXMLUTF8;
     std::string comDeclaracao;
     comDeclaracao.reserve(declaracao.size() + escrito.size());
@@ -112,15 +116,31 @@ void TRetDistDFeInt::LerDocZip(TdocZipCollectionItem& Item) {
                       ? grupo.substr(inicio + 1, fim - inicio - 1)
                       : "";
 
-    TLeitor Doc;
-    Doc.Arquivo = Desempacotar(Item);
-
-    if (!Doc.rExtrai(1, "res" + FtpDFe).empty()) LerResumoDFe(Doc, Item);
-    if (!Doc.rExtrai(1, "resEvento").empty()) LerResumoEvento(Doc, Item);
-    if (!Doc.rExtrai(1, LowerCase(FtpDFe) + "Proc").empty() || !Doc.rExtrai(1, LowerCase(FtpDFe) + "OSProc").empty() ||
-        !Doc.rExtrai(1, "GTVeProc").empty())
-        LerDocumentoProcessado(Doc, Item);
-    if (!Doc.rExtrai(1, "procEvento" + FtpDFe).empty()) LerEventoProcessado(Doc, Item);
+    // The packet may inflate to megabytes: the document reader reads it where it lies and its groups in place,
+    // and the item's text is made once the reader is gone.
+    auto pacote = std::make_shared<const std::string>(Desempacotar(Item));
+    {
+        TNiveisLeitor corte;  // the slots as the kind last read was cut
+        {
+            TLeitor Doc;
+            Doc.AssumirDocumento(pacote);
+            using TLer = void (TRetDistDFeInt::*)(TLeitor&, TdocZipCollectionItem&) const;
+            const auto ler = [&](const std::string& Tag, TLer Ler) {
+                if (!Doc.rExtraiNoLugar(1, Tag)) return false;
+                corte = Doc.Nivel;
+                (this->*Ler)(Doc, Item);
+                return true;
+            };
+            bool lido = ler("res" + FtpDFe, &TRetDistDFeInt::LerResumoDFe);
+            lido = ler("resEvento", &TRetDistDFeInt::LerResumoEvento) || lido;
+            lido = ler(LowerCase(FtpDFe) + "Proc", &TRetDistDFeInt::LerDocumentoProcessado) ||
+                   ler(LowerCase(FtpDFe) + "OSProc", &TRetDistDFeInt::LerDocumentoProcessado) ||
+                   ler("GTVeProc", &TRetDistDFeInt::LerDocumentoProcessado) || lido;
+            lido = ler("procEvento" + FtpDFe, &TRetDistDFeInt::LerEventoProcessado) || lido;
+            if (!lido) return;
+        }
+        Item.XML = GrupoComDeclaracao(*pacote, corte.Vista(1));
+    }
 }
 
 std::string TRetDistDFeInt::Desempacotar(const TdocZipCollectionItem& Item) {
@@ -140,6 +160,7 @@ std::string TRetDistDFeInt::Desempacotar(const TdocZipCollectionItem& Item) {
         throw std::runtime_error(origem + " ilegível: " + e.what());
     }
     Descompactados_ += xml.size();
+    xml.shrink_to_fit();  // inflating grows the text in steps: what a large packet leaves over is released
     VerificarXMLExterno(xml, origem);
     return xml;
 }
@@ -152,7 +173,6 @@ TpcnTpEvento TRetDistDFeInt::LerTpEvento(TLeitor& Doc) const {
 void TRetDistDFeInt::LerResumoDFe(TLeitor& Doc, TdocZipCollectionItem& Item) const {
     bool ok = false;
     TresDFe& r = Item.resDFe;
-    Item.XML = ComDeclaracao(Doc);
     r.chDFe = Texto(Doc, "ch" + FtpDFe);
     r.CNPJCPF = Doc.rCampoCNPJCPF();
     r.xNome = Decodificado(Doc, "xNome");
@@ -169,7 +189,6 @@ void TRetDistDFeInt::LerResumoDFe(TLeitor& Doc, TdocZipCollectionItem& Item) con
 
 void TRetDistDFeInt::LerResumoEvento(TLeitor& Doc, TdocZipCollectionItem& Item) const {
     TresEvento& r = Item.resEvento;
-    Item.XML = ComDeclaracao(Doc);
     r.cOrgao = Inteiro(Doc, "cOrgao");
     r.CNPJCPF = Doc.rCampoCNPJCPF();
     r.chDFe = Texto(Doc, "ch" + FtpDFe);
@@ -184,13 +203,13 @@ void TRetDistDFeInt::LerResumoEvento(TLeitor& Doc, TdocZipCollectionItem& Item) 
 void TRetDistDFeInt::LerDocumentoProcessado(TLeitor& Doc, TdocZipCollectionItem& Item) const {
     bool ok = false;
     TresDFe& r = Item.resDFe;
-    Item.XML = ComDeclaracao(Doc);
 
     // The key is the Id attribute of the document group without its kind prefix.
-    std::string inf = Doc.rExtrai(2, FtpDFe == "CTe" ? "infCte" : "inf" + FtpDFe);
-    std::string marca = "Id=\"" + FtpDFe;
-    size_t pos = inf.find(marca);
-    r.chDFe = pos == std::string::npos ? "" : inf.substr(pos + marca.size(), 44);
+    const std::string_view inf =
+        Doc.rExtraiNoLugar(2, FtpDFe == "CTe" ? "infCte" : "inf" + FtpDFe) ? Doc.Nivel.Vista(2) : "";
+    const std::string marca = "Id=\"" + FtpDFe;
+    const size_t pos = inf.find(marca);
+    r.chDFe = pos == std::string::npos ? "" : std::string(inf.substr(pos + marca.size(), 44));
 
     Doc.rExtrai(1, "emit");
     r.CNPJCPF = Doc.rCampoCNPJCPF();
@@ -219,7 +238,6 @@ void TRetDistDFeInt::LerDocumentoProcessado(TLeitor& Doc, TdocZipCollectionItem&
 void TRetDistDFeInt::LerEventoProcessado(TLeitor& Doc, TdocZipCollectionItem& Item) const {
     bool ok = false;
     TprocEvento& p = Item.procEvento;
-    Item.XML = ComDeclaracao(Doc);
     p.Id = Doc.rAtributo("Id").ToString();
     p.cOrgao = Inteiro(Doc, "cOrgao");
     p.tpAmb = StrToTipoAmbiente(ok, Texto(Doc, "tpAmb"));

@@ -224,7 +224,7 @@ void TNFeR::LerItens(char Aspas) {
         const std::string aspas(1, Aspas);
         // An item whose start tag is not written as read back (nItem="01") is still appended, with empty fields.
         if (Leitor.rExtrai(1, "det nItem=" + aspas + std::to_string(numero) + aspas, layout::det::Grupo.TAG).empty())
-            Leitor.Nivel[1].clear();
+            Leitor.Nivel.Definir(1, "");
         TDetCollectionItem& Item = NFe.Det.New();
         Item.Prod.nItem = numero;
         LerItem(Item);

@@ -47,12 +47,6 @@ void ParaCadaTag(std::string_view Texto, F Marca) {
     }
 }
 
-size_t Menores(std::string_view Texto) {
-    size_t n = 0;
-    for (const char c : Texto) n += c == '<';
-    return n;
-}
-
 }  // namespace
 
 bool TIndiceTags::NomeIndexavel(std::string_view Nome) {
@@ -64,15 +58,11 @@ void TIndiceTags::Construir(std::string_view Texto) {
     chaves_.clear();
     tabela_.assign(64, 0);
     // First pass: each tag's key, counted. Second pass: the positions of each key
-    // side by side (a counting sort keeps text order), the tags found again in
-    // the same order.
-    std::vector<uint32_t> chaveDaTag;
-    chaveDaTag.reserve(Menores(Texto));
+    // side by side (a counting sort keeps text order), each tag's key looked up
+    // again rather than kept, so that building costs no more than the index.
     ParaCadaTag(Texto, [&](uint32_t Posicao, std::string_view Nome, Tipo tipo, char Fim) {
         const uint32_t posicaoDoNome = Posicao + (tipo == Tipo::Fechamento ? 2u : 1u);
-        const size_t n = Numero(Hash(Nome, tipo, Fim), Nome, tipo, Fim, posicaoDoNome);
-        chaveDaTag.push_back(static_cast<uint32_t>(n));
-        ++chaves_[n].quantidade;
+        ++chaves_[Numero(Hash(Nome, tipo, Fim), Nome, tipo, Fim, posicaoDoNome)].quantidade;
     });
     uint32_t soma = 0;
     for (Chave& c : chaves_) {
@@ -80,10 +70,9 @@ void TIndiceTags::Construir(std::string_view Texto) {
         soma += c.quantidade;
         c.quantidade = 0;
     }
-    posicoes_.assign(chaveDaTag.size(), 0);
-    size_t i = 0;
-    ParaCadaTag(Texto, [&](uint32_t Posicao, std::string_view, Tipo, char) {
-        Chave& c = chaves_[chaveDaTag[i++]];
+    posicoes_.assign(soma, 0);
+    ParaCadaTag(Texto, [&](uint32_t Posicao, std::string_view Nome, Tipo tipo, char Fim) {
+        Chave& c = chaves_[tabela_[Vaga(Hash(Nome, tipo, Fim), Nome, tipo, Fim)] - 1];
         posicoes_[c.inicio + c.quantidade++] = Posicao;
     });
 }

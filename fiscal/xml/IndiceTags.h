@@ -11,8 +11,8 @@
 // a position" by a hash look-up and a binary search, instead of a search
 // through the text. The text reader builds one per document, so that cutting a
 // group or reading a field no longer scans the document. It keeps four bytes
-// per tag and a few per distinct name; building it takes four more per tag for
-// a while.
+// per tag and a few per distinct name, and building it takes no more (a tag is
+// at least three characters, so at most 1.4 times the text).
 //
 // The text is not copied: it must outlive the index and stay unchanged until
 // the next Construir.

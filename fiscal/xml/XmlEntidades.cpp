@@ -1,5 +1,6 @@
 #include "fiscal/xml/XmlEntidades.h"
 
+#include <cstring>
 #include <string_view>
 
 #include "platform/rtl/CodePage.h"
@@ -50,23 +51,26 @@ bool LerCodigo(std::string_view digitos, int base, unsigned long& codigo) {
     return true;
 }
 
-// One left-to-right pass: each reference found is replaced, and scanning goes on after it in the source.
-std::string Decodificar(std::string_view s, bool comAcentuadas, Numericas numericas) {
-    std::string r;
-    r.reserve(s.size());
-    size_t i = 0;
+// One left-to-right pass, in place: each reference found is replaced, and scanning goes on after it in the
+// source. No reference is shorter than the text it stands for, so what is written never passes what is read.
+void Decodificar(std::string& s, bool comAcentuadas, Numericas numericas) {
+    size_t i = 0, w = 0;
+    const auto escrever = [&](const char* texto, size_t n) {
+        if (n > 0 && s.data() + w != texto) std::memmove(s.data() + w, texto, n);
+        w += n;
+    };
     while (i < s.size()) {
         size_t amp = s.find('&', i);
-        if (amp == std::string_view::npos) break;
-        r.append(s.substr(i, amp - i));
+        if (amp == std::string::npos) break;
+        escrever(s.data() + i, amp - i);
         size_t fim = s.find(';', amp + 1);
         // References are short; a far semicolon belongs to other text.
-        if (fim == std::string_view::npos || fim - amp > 12) {
-            r += '&';
+        if (fim == std::string::npos || fim - amp > 12) {
+            s[w++] = '&';
             i = amp + 1;
             continue;
         }
-        std::string_view nome = s.substr(amp + 1, fim - amp - 1);
+        std::string_view nome(s.data() + amp + 1, fim - amp - 1);
         std::string troca;
         bool achou = false;
         for (const auto& e : Basicas)
@@ -86,15 +90,15 @@ std::string Decodificar(std::string_view s, bool comAcentuadas, Numericas numeri
             }
         }
         if (achou) {
-            r += troca;
+            escrever(troca.data(), troca.size());
             i = fim + 1;
         } else {
-            r += '&';
+            s[w++] = '&';
             i = amp + 1;
         }
     }
-    if (i < s.size()) r.append(s.substr(i));
-    return r;
+    escrever(s.data() + i, s.size() - i);
+    s.resize(w);
 }
 
 }  // namespace
@@ -129,11 +133,14 @@ std::string DecodificarTextoXML(const std::string& Texto) {
         if (fim != std::string::npos) r.erase(fim, 3);
         return Trim(r);
     }
-    return Trim(Decodificar(Texto, false, Numericas::SoHexa));
+    std::string r = Texto;
+    Decodificar(r, false, Numericas::SoHexa);
+    return Trim(r);
 }
 
-std::string TratarEntidadesXML(const std::string& Texto, bool Decodificar_, bool TextoUTF8) {
+std::string TratarEntidadesXML(std::string Texto, bool Decodificar_, bool TextoUTF8) {
     if (!Decodificar_) return Texto;
-    if (TextoUTF8 && Utf8Valido(Texto)) return Decodificar(Texto, true, Numericas::Todas);
-    return Decodificar(AnsiParaUtf8(Texto), true, Numericas::Todas);
+    if (!TextoUTF8 || !Utf8Valido(Texto)) Texto = AnsiParaUtf8(Texto);
+    Decodificar(Texto, true, Numericas::Todas);
+    return Texto;
 }

@@ -16,7 +16,8 @@ std::string DecodificarTextoXML(const std::string& Texto);
 // With Decodificar: the bytes taken as UTF-8 when TextoUTF8 is set and they are valid UTF-8, else as the 8-bit
 // code page; then "&amp;", "&lt;", "&gt;", "&quot;", "&apos;", the named references of the accented letters and
 // numeric references (decimal and hexadecimal) become characters. Without Decodificar the text is unchanged.
-std::string TratarEntidadesXML(const std::string& Texto, bool Decodificar = true, bool TextoUTF8 = true);
+// Decoded in place: a text given by move is not copied.
+std::string TratarEntidadesXML(std::string Texto, bool Decodificar = true, bool TextoUTF8 = true);
 
 // The UTF-8 form of one code point; empty for NUL, surrogates and codes above U+10FFFF.
 std::string CodepointParaUtf8(unsigned long Codigo);

@@ -1,5 +1,7 @@
 #include "fiscal/xml/XmlTags.h"
 
+#include <utility>
+
 #include "fiscal/xml/XmlComentarios.h"
 #include "platform/rtl/TextUtil.h"
 
@@ -35,12 +37,15 @@ private:
 
 }  // namespace
 
-std::string LerConteudoTag(const std::string& Texto, const std::string& Tag, bool ElementoInteiro, bool AceitarPrefixo,
-                           bool IgnorarCaixa) {
+namespace {
+
+// Where LerConteudoTag finds what it returns, in the text to copy from: [first, second), npos when nowhere.
+std::pair<size_t, size_t> LugarDoConteudo(const TVistaParaCopia& Copia, const std::string& Tag, bool ElementoInteiro,
+                                          bool AceitarPrefixo, bool IgnorarCaixa) {
+    constexpr std::pair<size_t, size_t> nenhum{std::string::npos, std::string::npos};
     const std::string tag = Trim(Tag);
-    if (tag.empty()) return "";
-    const TVistaParaCopia copia(Texto);
-    const std::string_view XML = copia.Busca;
+    if (tag.empty()) return nenhum;
+    const std::string_view XML = Copia.Busca;
     std::string maiusculo;
     if (IgnorarCaixa) maiusculo = UpperCase(XML);
     const std::string_view busca = IgnorarCaixa ? std::string_view(maiusculo) : XML;
@@ -56,14 +61,30 @@ std::string LerConteudoTag(const std::string& Texto, const std::string& Tag, boo
         if (!MesmoNome(local, tag, IgnorarCaixa)) continue;
 
         size_t fimAbertura = XML.find('>', fimNome);
-        if (fimAbertura == std::string::npos) return "";
+        if (fimAbertura == std::string::npos) return nenhum;
         const std::string fechamento = "</" + (IgnorarCaixa ? UpperCase(nome) : nome) + ">";
         size_t fecha = busca.find(fechamento, fimAbertura + 1);
-        if (fecha == std::string::npos) return "";
-        if (ElementoInteiro) return std::string(copia.Texto.substr(lt, fecha + fechamento.size() - lt));
-        return std::string(copia.Texto.substr(fimAbertura + 1, fecha - fimAbertura - 1));
+        if (fecha == std::string::npos) return nenhum;
+        if (ElementoInteiro) return {lt, fecha + fechamento.size()};
+        return {fimAbertura + 1, fecha};
     }
-    return "";
+    return nenhum;
+}
+
+}  // namespace
+
+std::string LerConteudoTag(const std::string& Texto, const std::string& Tag, bool ElementoInteiro, bool AceitarPrefixo,
+                           bool IgnorarCaixa) {
+    const TVistaParaCopia copia(Texto);
+    const auto [inicio, fim] = LugarDoConteudo(copia, Tag, ElementoInteiro, AceitarPrefixo, IgnorarCaixa);
+    return inicio == std::string::npos ? "" : std::string(copia.Texto.substr(inicio, fim - inicio));
+}
+
+std::string_view ElementoNoLugar(const std::string& XML, const std::string& Tag) {
+    if (TemComentariosXML(XML)) return {};
+    const TVistaParaCopia copia(XML);
+    const auto [inicio, fim] = LugarDoConteudo(copia, Tag, true, false, false);
+    return inicio == std::string::npos ? std::string_view() : std::string_view(XML).substr(inicio, fim - inicio);
 }
 
 std::string ElementoComNamespace(const std::string& Texto, const std::string& Nome) {

@@ -2,6 +2,7 @@
 
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Cutting one element out of an XML text by plain search (no parsing), as the web-service replies are read.
@@ -14,6 +15,9 @@
 // is absent.
 std::string LerConteudoTag(const std::string& XML, const std::string& Tag, bool ElementoInteiro = false,
                            bool AceitarPrefixo = true, bool IgnorarCaixa = true);
+// The element LerConteudoTag returns with ElementoInteiro, no prefix and case, where it lies in XML, for a
+// text that may be large; empty when it is absent or XML holds what LerConteudoTag leaves out (comments ...).
+std::string_view ElementoNoLugar(const std::string& XML, const std::string& Tag);
 
 // The first element Nome whose start tag declares a namespace ("xmlns=", wherever it stands among the attributes),
 // with its content, as it stands, up to the first "</Nome>": a signed document element cut out of a larger text.

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "fiscal/xml/CasasDecimais.h"
+#include "fiscal/xml/XmlComentarios.h"
 #include "fiscal/xml/XmlEntidades.h"
 #include "platform/rtl/Arquivos.h"
 #include "platform/rtl/DateTime.h"
@@ -84,8 +85,26 @@ double LerDecimal(const std::string& texto, int casas, bool comoInteiro) {
 
 }  // namespace
 
-TLeitor::TLeitor() {
-    for (int i = 0; i <= 10; ++i) Nivel.Add("");
+std::string TNiveisLeitor::operator[](int Nivel) const { return std::string(Vista(Nivel)); }
+
+std::string_view TNiveisLeitor::Vista(int Nivel) const {
+    if (Nivel < 0 || Nivel > 10) return {};
+    const TTrecho& t = Trechos_[Nivel];
+    return t.Escrito ? std::string_view(*t.Escrito) : t.Texto();
+}
+
+void TNiveisLeitor::Definir(int Nivel, std::string Texto) {
+    if (Nivel < 0 || Nivel > 10) return;
+    TTrecho& t = Trechos_[Nivel];
+    t = {};
+    auto escrito = std::make_shared<const std::string>(std::move(Texto));
+    if (TemComentariosXML(*escrito)) {
+        t.Dono = std::make_shared<const std::string>(RetirarComentariosXML(*escrito));
+        t.Escrito = std::move(escrito);
+    } else {
+        t.Dono = std::move(escrito);
+    }
+    t.Tamanho = t.Dono->size();
 }
 
 bool TLeitor::CarregarArquivo(const std::string& CaminhoArquivo) {

@@ -45,29 +45,35 @@ char Maiuscula(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a'
 TLeitor::TFonte TLeitor::Fonte(int nivel) {
     if (nivel == 0) {
         // The document changes only when the caller gives another one: compared whole, cleaned once.
-        if (GeracaoArquivo_ == 0 || Arquivo != ArquivoVisto_) {
-            ArquivoVisto_ = Arquivo;
-            ArquivoComComentarios_ = TemComentariosXML(ArquivoVisto_);
-            ArquivoLimpo_ = ArquivoComComentarios_ ? RetirarComentariosXML(ArquivoVisto_) : std::string();
-            GeracaoArquivo_ = ++Geracoes_;
+        if (!ArquivoVisto_ || (DocumentoAssumido_ ? !Arquivo.empty() : Arquivo != *ArquivoVisto_)) {
+            NovoDocumento(std::make_shared<const std::string>(Arquivo));
+            DocumentoAssumido_ = false;
         }
-        return {Documento(), GeracaoArquivo_, 0};
+        return {Documento_, nullptr, 0, Documento_->size(), 0, GeracaoArquivo_};
     }
-    // A slot holds what a cut put there (no comments), unless the caller replaced it.
-    const std::string& texto = Nivel[nivel];
-    TMarca& marca = Marcas_[nivel];
-    if (marca.Dados == texto.data() && marca.Tamanho == texto.size()) return {texto, marca.Geracao, marca.Origem};
-    if (TemComentariosXML(texto)) {
-        NivelLimpo_ = RetirarComentariosXML(texto);
-        marca = {};
-        return {NivelLimpo_, ++Geracoes_, npos};
-    }
-    marca = {texto.data(), texto.size(), ++Geracoes_, npos};
-    return {texto, marca.Geracao, npos};
+    // A slot holds what a cut left there or what the caller put there (Definir leaves the latter unnumbered).
+    TFonte& slot = Nivel.Trechos_[nivel];
+    if (slot.Geracao == 0) slot.Geracao = ++Geracoes_;
+    return slot;
+}
+
+void TLeitor::AssumirDocumento(std::shared_ptr<const std::string> Texto) {
+    Arquivo = std::string();
+    NovoDocumento(Texto ? std::move(Texto) : std::make_shared<const std::string>());
+    DocumentoAssumido_ = true;
+}
+
+void TLeitor::NovoDocumento(std::shared_ptr<const std::string> Texto) {
+    ArquivoVisto_ = std::move(Texto);
+    Documento_ = TemComentariosXML(*ArquivoVisto_)
+                     ? std::make_shared<const std::string>(RetirarComentariosXML(*ArquivoVisto_))
+                     : ArquivoVisto_;
+    GeracaoArquivo_ = ++Geracoes_;
+    LerNoLugar_ = false;
 }
 
 const TIndiceTags& TLeitor::Indice() {
-    // Rebuilt for another document, and for a copy of this reader (the index points into the copied text).
+    // Rebuilt for another document.
     if (GeracaoIndice_ != GeracaoArquivo_ || Indice_.Texto().data() != Documento().data()) {
         Indice_.Construir(Documento());
         GeracaoIndice_ = GeracaoArquivo_;
@@ -76,18 +82,13 @@ const TIndiceTags& TLeitor::Indice() {
 }
 
 size_t TLeitor::BuscarTag(const TFonte& F, Tipo Tipo, const std::string& Nome, char Fim, size_t De, size_t Ate) {
-    Ate = std::min(Ate, F.Texto.size());
+    Ate = std::min(Ate, F.Texto().size());
     if (De > Ate) return npos;
     if (F.Origem != npos && TIndiceTags::NomeIndexavel(Nome)) {
         const size_t p = Indice().Buscar(Tipo, Nome, Fim, F.Origem + De, F.Origem + Ate, false);
         return p == npos ? npos : p - F.Origem;
     }
-    return Buscar(F.Texto.substr(0, Ate), Padrao(Tipo, Nome, Fim), De);
-}
-
-void TLeitor::GuardarNivel(int nivel, std::string_view Texto, size_t Origem) {
-    Nivel[nivel].assign(Texto);
-    Marcas_[nivel] = {Nivel[nivel].data(), Nivel[nivel].size(), ++Geracoes_, Origem};
+    return Buscar(F.Texto().substr(0, Ate), Padrao(Tipo, Nome, Fim), De);
 }
 
 // Where item `item` starts: each item before it is skipped up to just past the next "</T1>" (or, with none
@@ -96,30 +97,30 @@ void TLeitor::GuardarNivel(int nivel, std::string_view Texto, size_t Origem) {
 size_t TLeitor::InicioDoItem(int nivel, const TFonte& F, const std::string& T0, const std::string& T1, int item) {
     TCursor& c = Cursores_[nivel];
     const bool continua = item > 1 && c.Item > 0 && c.Item <= item && c.Geracao == F.Geracao &&
-                          c.Dados == F.Texto.data() && c.Tamanho == F.Texto.size() && c.TagInicio == T0 &&
+                          c.Dados == F.Texto().data() && c.Tamanho == F.Texto().size() && c.TagInicio == T0 &&
                           c.TagFim == T1;
     int atual = continua ? c.Item : 1;
     size_t pos = continua ? c.Posicao : 0;
     size_t conhecido = continua ? c.Fecha : npos;
-    for (; atual < item && pos < F.Texto.size(); ++atual) {
-        const size_t p = conhecido != npos ? conhecido : BuscarTag(F, Tipo::Fechamento, T1, '>', pos, F.Texto.size());
+    for (; atual < item && pos < F.Texto().size(); ++atual) {
+        const size_t p = conhecido != npos ? conhecido : BuscarTag(F, Tipo::Fechamento, T1, '>', pos, F.Texto().size());
         conhecido = npos;
-        pos = p != npos ? p + T1.size() + 3 : std::min(F.Texto.size(), pos + T1.size() + 2);
+        pos = p != npos ? p + T1.size() + 3 : std::min(F.Texto().size(), pos + T1.size() + 2);
     }
-    c = {T0, T1, F.Geracao, F.Texto.data(), F.Texto.size(), item, pos, atual == item ? conhecido : npos};
+    c = {T0, T1, F.Geracao, F.Texto().data(), F.Texto().size(), item, pos, atual == item ? conhecido : npos};
     return pos;
 }
 
-const std::string& TLeitor::rExtrai(int nivel, const std::string& TagInicio, const std::string& TagFim, int item) {
-    Grupo.clear();
-    if (nivel < 1 || nivel > 10) return Grupo;
+bool TLeitor::Cortar(int nivel, const std::string& TagInicio, const std::string& TagFim, int item) {
+    if (nivel < 1 || nivel > 10) return false;
     const std::string T0 = Trim(TagInicio);
     std::string T1 = Trim(TagFim);
     if (T1.empty()) T1 = T0;
-    if (T0.empty()) return Grupo;
+    if (T0.empty()) return false;
 
     const TFonte F = Fonte(nivel - 1);
-    const size_t tamanho = F.Texto.size();
+    const std::string_view texto = F.Texto();
+    const size_t tamanho = texto.size();
     const size_t inicio = InicioDoItem(nivel, F, T0, T1, std::max(item, 1));
 
     // Only the text up to the first closing tag (and one character beyond) can hold the group's start.
@@ -133,7 +134,7 @@ const std::string& TLeitor::rExtrai(int nivel, const std::string& TagInicio, con
         abre = BuscarTag(F, Tipo::Abertura, T0, fim, inicio, janela);
         if (abre != npos) break;
     }
-    if (abre == npos) return Grupo;
+    if (abre == npos) return false;
 
     size_t final = BuscarTag(F, Tipo::Fechamento, T1, '>', abre, janela);
     if (final != npos) {
@@ -141,24 +142,38 @@ const std::string& TLeitor::rExtrai(int nivel, const std::string& TagInicio, con
     } else {
         // A prefixed closing tag ends at its ">"; a start with no closing tag at all is no group.
         final = BuscarTag(F, Tipo::Fechamento, T1, ':', abre, janela);
-        if (final != npos) final = F.Texto.substr(0, janela).find('>', final);
-        if (final == npos) return Grupo;
+        if (final != npos) final = texto.substr(0, janela).find('>', final);
+        if (final == npos) return false;
         ++final;
     }
-    const std::string_view resultado = SemBrancosNoFim(F.Texto.substr(abre, final - abre));
+    const std::string_view resultado = SemBrancosNoFim(texto.substr(abre, final - abre));
     const size_t origem = F.Origem == npos ? npos : F.Origem + abre;
-    GuardarNivel(nivel, resultado, origem);
-    Grupo.assign(resultado);
-    // A group cut from the document is known by where it lies there; any other is kept as a copy.
+    GrupoNoLugar_ = Nivel.Trechos_[nivel] = {F.Dono, nullptr, F.Inicio + abre, resultado.size(), origem, ++Geracoes_};
+    // A group cut from the document is known by where it lies there.
     GrupoOrigem_ = origem;
     GrupoTamanho_ = resultado.size();
     GrupoGeracao_ = GeracaoArquivo_;
     GrupoEhArquivo_ = false;
-    if (origem == npos) GrupoVisto_.assign(resultado);
     GrupoComComentarios_ = false;
     GrupoConhecido_ = true;
     MaiusculoPronto_ = false;
+    return true;
+}
+
+const std::string& TLeitor::rExtrai(int nivel, const std::string& TagInicio, const std::string& TagFim, int item) {
+    Grupo.clear();
+    LerNoLugar_ = false;
+    if (!Cortar(nivel, TagInicio, TagFim, item)) return Grupo;
+    Grupo.assign(GrupoNoLugar_.Texto());
+    // Any other group is kept as a copy, to tell whether the caller has changed it.
+    if (GrupoOrigem_ == npos) GrupoVisto_ = Grupo;
     return Grupo;
+}
+
+bool TLeitor::rExtraiNoLugar(int nivel, const std::string& Tag) {
+    Grupo.clear();
+    LerNoLugar_ = Cortar(nivel, Tag, "", 1);
+    return LerNoLugar_;
 }
 
 const std::string& TLeitor::rExtrai(int nivel, const TGrupoLayout& Grupo, int item) {
@@ -166,11 +181,18 @@ const std::string& TLeitor::rExtrai(int nivel, const TGrupoLayout& Grupo, int it
 }
 
 std::string_view TLeitor::GrupoPesquisavel() {
+    if (LerNoLugar_) {
+        if (Grupo.empty() && GrupoGeracao_ == GeracaoArquivo_) return GrupoNoLugar_.Texto();
+        // The caller gave Grupo a text (or another document was taken): the cut is no longer the group.
+        LerNoLugar_ = false;
+        GrupoConhecido_ = false;
+        GrupoOrigem_ = npos;
+    }
     // Compared whole, with the document where it lies there: the caller may have put any text into Grupo since.
     bool inalterado;
     if (GrupoOrigem_ != npos && GrupoGeracao_ == GeracaoArquivo_)
         inalterado =
-            GrupoEhArquivo_ ? Grupo == ArquivoVisto_ : Grupo == Documento().substr(GrupoOrigem_, GrupoTamanho_);
+            GrupoEhArquivo_ ? Grupo == *ArquivoVisto_ : Grupo == Documento().substr(GrupoOrigem_, GrupoTamanho_);
     else
         inalterado = GrupoConhecido_ && GrupoOrigem_ == npos && Grupo == GrupoVisto_;
     if (!inalterado) {
@@ -180,7 +202,7 @@ std::string_view TLeitor::GrupoPesquisavel() {
         GrupoEhArquivo_ = false;
         GrupoOrigem_ = npos;
         // Readers often search the whole document as a group: it is the document already searched.
-        if (Grupo.size() == Arquivo.size() && Grupo == Arquivo) {
+        if ((!DocumentoAssumido_ || !Arquivo.empty()) && Grupo.size() == Arquivo.size() && Grupo == Arquivo) {
             Fonte(0);
             GrupoEhArquivo_ = true;
             GrupoOrigem_ = 0;

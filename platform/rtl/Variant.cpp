@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <utility>
 
 #include "platform/rtl/Excecoes.h"
 #include "platform/rtl/TextUtil.h"
@@ -24,7 +25,12 @@ bool TextoParaDouble(const std::string& s, double& v) {
 
 }  // namespace
 
-std::string TVariant::ToString() const {
+std::string TVariant::ToString() && {
+    if (auto s = std::get_if<std::string>(&valor_)) return std::move(*s);
+    return std::as_const(*this).ToString();
+}
+
+std::string TVariant::ToString() const& {
     if (auto s = std::get_if<std::string>(&valor_)) return *s;
     if (auto i = std::get_if<int64_t>(&valor_)) return std::to_string(*i);
     if (auto d = std::get_if<double>(&valor_)) {

@@ -25,7 +25,9 @@ public:
     bool IsBoolean() const { return std::holds_alternative<bool>(valor_); }
 
     // Plain text form: nothing gives "", numbers in shortest form with "." ("12.5", "7"), Booleans "True"/"False".
-    std::string ToString() const;
+    std::string ToString() const&;
+    // The same, the text moved out of a value about to go (a long field read is not copied again).
+    std::string ToString() &&;
     // Conversions; the Try forms return false where a conversion is impossible, the others raise EConvertError.
     bool TryToInt64(int64_t& v) const;
     bool TryToDouble(double& v) const;

@@ -9,6 +9,7 @@
 #include "TestPaths.h"
 #include "fiscal/dfe/MensagensDFe.h"
 #include "platform/rtl/Excecoes.h"
+#include "platform/rtl/TextUtil.h"
 
 namespace {
 
@@ -245,6 +246,24 @@ TEST_F(TRetDistDFeIntTeste, CancelledCTeTakesItsValueFromTheService) {
     EXPECT_EQ(res.cSitDFe, snCancelado);
     EXPECT_TRUE(ResEventoVazio(d.resEvento));
     EXPECT_TRUE(ProcEventoVazio(d.procEvento));
+}
+
+// A packet holding a comment and a CDATA section is read as one without them is: a group in the comment is no
+// group, and the document kept is the one read, its CDATA as written.
+TEST_F(TRetDistDFeIntTeste, CommentsAndCDATAInAPacketAreNoGroups) {
+    const std::string cdata =
+        "<![CDATA[<procEventoCTe><cOrgao>99</cOrgao><tpEvento>110111</tpEvento></procEventoCTe>]]>";
+    std::string processado = StringReplace(CteProcCancelado, "<vRec>1234.56</vRec>", "<vRec>1234.56</vRec>" + cdata);
+    processado.insert(processado.find("<cteProc"), "<!-- <resEvento><cOrgao>99</cOrgao></resEvento> -->");
+    TRetDistDFeInt& r =
+        Ler("CTe", RespostaDistribuicao("000000000000126", "000000000000126",
+                                        {{"000000000000126", "procCTe_v3.00.xsd", Empacotar(processado)}}));
+    ASSERT_EQ(r.docZip.Count(), 1);
+    const TdocZipCollectionItem& d = r.docZip.Items(0);
+    EXPECT_EQ(d.resDFe.chDFe, ChCTe);
+    EXPECT_TRUE(ResEventoVazio(d.resEvento));
+    EXPECT_TRUE(ProcEventoVazio(d.procEvento));
+    EXPECT_EQ(d.XML, Declaracao + processado.substr(processado.find("<cteProc")));
 }
 
 TEST_F(TRetDistDFeIntTeste, ReadsNFeSummariesAndEventsInOrder) {

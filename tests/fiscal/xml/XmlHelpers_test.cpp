@@ -23,6 +23,7 @@ TEST(XmlEntidades, TratarEntidadesXML) {
         {"A\xE7\xE3o", false, "Ação"},
         {"A\xE7\xE3o", true, "Ação"},  // not UTF-8: taken as the code page
         {"Ação", true, "Ação"},
+        {"&#65536;&#x10FFFF;x&amp;&#x41;", true, "\U00010000\U0010FFFFx&A"},  // decoded in place, never longer
     };
     for (const auto& c : casos) EXPECT_EQ(TratarEntidadesXML(c.texto, true, c.utf8), c.esperado) << c.texto;
     EXPECT_EQ(TratarEntidadesXML("a &amp; b", false), "a &amp; b");
@@ -85,6 +86,13 @@ TEST(XmlTags, LerConteudoTag) {
     };
     for (const auto& c : casos)
         EXPECT_EQ(LerConteudoTag(soap, c.tag, c.inteiro, c.prefixo, c.caixa), c.esperado) << c.tag;
+    // Where the element lies, for a large text: the same element, empty where LerConteudoTag reads another text.
+    for (const char* tag : {"retConsStatServCte", "cStat", "Envelope", "soap:Body", "x"}) {
+        const std::string_view lugar = ElementoNoLugar(soap, tag);
+        EXPECT_EQ(lugar, LerConteudoTag(soap, tag, true, false, false)) << tag;
+        if (!lugar.empty()) EXPECT_TRUE(lugar.data() >= soap.data() && lugar.data() < soap.data() + soap.size());
+    }
+    EXPECT_EQ(ElementoNoLugar("<a><!-- x --><b>1</b></a>", "b"), "");
     EXPECT_EQ(LerConteudoTag("<a><b>sem fim", "b"), "");
     EXPECT_EQ(LerConteudoTag("<a><b/><b>x</b>", "b"), "x");
     EXPECT_EQ(LerConteudoPrimeiraTag({"retEvento", "cStat", "cteRetorno"}, soap), "107");

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <sstream>
 
 #include "TestPaths.h"
@@ -27,7 +28,7 @@ const char* QuatroDet =
 
 TEST(TLeitor, StartsWithElevenEmptyLevels) {
     TLeitor l;
-    EXPECT_EQ(l.Nivel.Count(), 11);
+    for (int n = 0; n <= 10; ++n) EXPECT_EQ(l.Nivel[n], "") << n;
     EXPECT_FALSE(l.FloatIsIntString);
 }
 
@@ -369,8 +370,8 @@ TEST(TLeitor, WalksOfRepeatedGroupsCutAsAFreshReader) {
              l.rExtrai(1, "l");
          },
          3},
-        {"the level above replaced by the caller", [](TLeitor& l) { l.Nivel[1] = "<l><i>1</i><i>2</i><i>3</i></l>"; },
-         3},
+        {"the level above replaced by the caller",
+         [](TLeitor& l) { l.Nivel.Definir(1, "<l><i>1</i><i>2</i><i>3</i></l>"); }, 3},
     };
     TLeitor l;
     l.Arquivo = lista;
@@ -387,4 +388,58 @@ TEST(TLeitor, WalksOfRepeatedGroupsCutAsAFreshReader) {
         }
         EXPECT_EQ(obtido, fresco(arquivo, p.item));
     }
+}
+
+// A slot is a part of the text it was cut from: it keeps that text when the document, the slot above or the
+// reader it came from is replaced, and a slot the caller sets reads back as set while its comments stay unsearched.
+TEST(TLeitor, LevelSlotsKeepTheTextTheyWereCutFrom) {
+    TLeitor l;
+    l.Arquivo = "<r><a><b><c>1</c></b></a></r>";
+    l.rExtrai(1, "a");
+    l.Arquivo = "<r><a><b><c>2</c></b></a></r>";
+    EXPECT_EQ(l.rExtrai(2, "b"), "<b><c>1</c></b>");
+    EXPECT_EQ(l.Nivel[1], "<a><b><c>1</c></b></a>");
+
+    l.Nivel.Definir(1, "<a><!-- <b>x</b> --><b><c>3</c></b></a>");
+    EXPECT_EQ(l.Nivel[1], "<a><!-- <b>x</b> --><b><c>3</c></b></a>");
+    EXPECT_EQ(l.rExtrai(2, "b"), "<b><c>3</c></b>");
+    l.Nivel.Definir(1, "<a/>");
+    EXPECT_EQ(l.Nivel[2], "<b><c>3</c></b>");
+    EXPECT_EQ(l.rExtrai(3, "c"), "<c>3</c>");
+
+    auto copia = std::make_unique<TLeitor>(l);
+    l = TLeitor();
+    EXPECT_EQ(copia->rExtrai(3, "c"), "<c>3</c>");
+    EXPECT_EQ(copia->rExtrai(1, "a"), "<a><b><c>2</c></b></a>");
+    EXPECT_EQ(copia->rCampo(tcStr, "c").ToString(), "2");
+}
+
+// A document handed over is read without a copy in Arquivo, and a group cut in place is read without a copy in
+// Grupo: both read as the copying forms do, until the caller gives Arquivo or Grupo a text.
+TEST(TLeitor, DocumentsTakenAndGroupsReadInPlace) {
+    TLeitor l;
+    l.AssumirDocumento(std::make_shared<const std::string>(
+        "<r><!-- <a><b>falso</b></a> --><a x=\"1\"><b>um &amp; dois</b><c>3</c></a><a><b>dois</b></a></r>"));
+    EXPECT_EQ(l.Arquivo, "");
+    EXPECT_EQ(l.rCampo(tcStr, "b").ToString(), "") << "an empty Grupo is not the document taken";
+
+    ASSERT_TRUE(l.rExtraiNoLugar(1, "a"));
+    EXPECT_EQ(l.Grupo, "");
+    EXPECT_EQ(l.Nivel[1], "<a x=\"1\"><b>um &amp; dois</b><c>3</c></a>");
+    EXPECT_EQ(l.rCampo(tcStr, "b").ToString(), "um & dois");
+    EXPECT_EQ(l.rCampo(tcInt, "C").ToInt64(), 3);
+    EXPECT_EQ(l.rAtributo("x", "a").ToString(), "1");
+    EXPECT_EQ(l.rExtrai(2, "c"), "<c>3</c>");
+
+    ASSERT_TRUE(l.rExtraiNoLugar(1, "a"));
+    l.Grupo = "<b>três</b>";
+    EXPECT_EQ(l.rCampo(tcStr, "b").ToString(), "três") << "a text the caller gives Grupo is the group";
+
+    EXPECT_FALSE(l.rExtraiNoLugar(1, "z"));
+    EXPECT_EQ(l.rCampo(tcStr, "b").ToString(), "");
+
+    l.Arquivo = "<r><a><b>novo</b></a></r>";
+    EXPECT_EQ(l.rExtrai(1, "a"), "<a><b>novo</b></a>");
+    l.Grupo = l.Arquivo;
+    EXPECT_EQ(l.rCampo(tcStr, "b").ToString(), "novo");
 }

@@ -22,11 +22,9 @@
 #include "fiscal/cte/pcteConversaoCTe.h"
 #include "fiscal/dfe/ConsultaCadastroDFe.h"
 #include "fiscal/dfe/ROZuDFeWebService.h"
+#include "fiscal/dfe/ReciboDFe.h"
 #include "fiscal/xml/pcnConversao.h"
 #include "platform/rtl/DateTime.h"
-
-class TRetConsReciDFe;
-struct TProtDFeCollectionItem;
 
 namespace cte {
 
@@ -322,24 +320,13 @@ private:
 // The receipt query shared by the polling and the single query: consReciCTe with the configured environment and
 // Recibo, to the receipt service of the documents' place; the reply read into CTeRetorno (its protocols only
 // for cStat 104) and the fields, Msg := xMotivo.
-class TCTeReciboWebService : public TCTeWebService {
+class TCTeReciboWebService : public TReciboDFe<TCTeWebService> {
 public:
     void Clear() override;
 
-    std::string Recibo() const;
-    void SetRecibo(const std::string& Valor) { FRecibo = Valor; }
     TConhecimentos& Conhecimentos() const { return FConhecimentos; }
-
-    const std::string& versao() const { return Fversao; }
-    TpcnTipoAmbiente TpAmb() const { return FTpAmb; }
-    const std::string& verAplic() const { return FverAplic; }
-    int cStat() const { return FcStat; }
-    int cUF() const { return FcUF; }
-    const std::string& xMotivo() const { return FxMotivo; }
-    int cMsg() const { return FcMsg; }
-    const std::string& xMsg() const { return FxMsg; }
     TVersaoCTe VersaoDF() const { return FVersaoDF; }
-    const TRetConsReciDFe& CTeRetorno() const { return *FCTeRetorno; }
+    const TRetConsReciDFe& CTeRetorno() const { return *FRetornoRecibo; }
 
 protected:
     // The list must outlive the service; it is not owned.
@@ -353,17 +340,7 @@ protected:
     void LerRetornoRecibo();
 
     TConhecimentos& FConhecimentos;
-    std::string FRecibo;
-    std::string Fversao;
-    TpcnTipoAmbiente FTpAmb = taProducao;
-    std::string FverAplic;
-    int FcStat = 0;
-    int FcUF = 0;
-    std::string FxMotivo;
-    int FcMsg = 0;
-    std::string FxMsg;
     TVersaoCTe FVersaoDF = ve300;
-    std::unique_ptr<TRetConsReciDFe> FCTeRetorno;
 };
 
 // Receipt polling of a received lot. Executar waits WebServices.AguardarConsultaRet, queries the receipt and,

@@ -21,7 +21,7 @@ constexpr const char* InicioEvento = "<procEventoCTe";
 }  // namespace
 
 TCTeConsulta::TCTeConsulta(TROZuCTe& AOwner, TConhecimentos& AConhecimentos)
-    : TCTeWebService(AOwner), FConhecimentos(AConhecimentos) {
+    : TConsultaProtocoloDFe(AOwner), FConhecimentos(AConhecimentos) {
     TCTeConsulta::Clear();
 }
 
@@ -33,21 +33,11 @@ void TCTeConsulta::Clear() {
     Layout = LayCTeConsulta;
     ArqEnv = "ped-sit";
     ArqResp = "sit";
-
-    const TWebServicesConf& ws = FPConfiguracoesCTe.WebServices();
-    FverAplic.clear();
-    FcStat = 0;
-    FXMotivo.clear();
-    FProtocolo.clear();
-    FDhRecbto = 0;
-    Fversao.clear();
+    LimparConsulta();
     FRetCTeDFe.clear();
-    FTpAmb = ws.Ambiente;
-    FcUF = ws.UFCodigo();
     FprotCTe = TProcCTe();
     FretCancCTe = TRetCancCTe();
     FprocEventoCTe.Clear();
-    FRespondida = false;
 }
 
 void TCTeConsulta::SetCTeChave(const std::string& Valor) {
@@ -107,13 +97,7 @@ bool TCTeConsulta::TratarResposta() {
 }
 
 void TCTeConsulta::LerResposta(const TRetConsSitCTe& Retorno) {
-    Fversao = Retorno.versao;
-    FTpAmb = Retorno.tpAmb;
-    FverAplic = Retorno.verAplic;
-    FcStat = Retorno.cStat;
-    FXMotivo = Retorno.xMotivo;
-    FcUF = Retorno.cUF;
-    Msg = FXMotivo;
+    LerStatusConsulta(Retorno);
 
     bool cancelado = false;
     if (Retorno.retCancCTe.cStat > 0) {
@@ -121,7 +105,6 @@ void TCTeConsulta::LerResposta(const TRetConsSitCTe& Retorno) {
         cancelado = true;
         FProtocolo = FretCancCTe.nProt;
         FDhRecbto = FretCancCTe.dhRecbto;
-        Msg = Retorno.xMotivo;
     }
 
     const TProcCTe& protocolo = Retorno.protCTe;
@@ -137,22 +120,10 @@ void TCTeConsulta::LerResposta(const TRetConsSitCTe& Retorno) {
     FprotCTe.cStat = protocolo.cStat;
     FprotCTe.xMotivo = protocolo.xMotivo;
 
-    // The last cancellation registered among the events wins.
     FprocEventoCTe = Retorno.procEventoCTe;
-    for (const TRetEventoCTeCollectionItem& evento : FprocEventoCTe)
-        for (const TRetInfEventoCollectionItem& registro : evento.RetEventoCTe.retEvento)
-            if (registro.RetInfEvento.tpEvento == teCancelamento) {
-                cancelado = true;
-                FProtocolo = registro.RetInfEvento.nProt;
-                FDhRecbto = registro.RetInfEvento.dhRegEvento;
-                Msg = registro.RetInfEvento.xMotivo;
-            }
-
-    if (!cancelado && !protocolo.nProt.empty()) {
-        FProtocolo = protocolo.nProt;
-        FDhRecbto = protocolo.dhRecbto;
-        Msg = protocolo.xMotivo;
-    }
+    LerSituacaoConsulta(
+        FprocEventoCTe, [](const TRetEventoCTeCollectionItem& E) -> const auto& { return E.RetEventoCTe.retEvento; },
+        [](TpcnTpEvento Tipo) { return Tipo == teCancelamento; }, protocolo, cancelado);
 }
 
 // A protocol that is itself a cancelled one carries no authorization to join; the authority of state 51 answers
@@ -212,12 +183,7 @@ void TCTeConsulta::SalvarEventos() {
 }
 
 std::string TCTeConsulta::MontarTextoLog() {
-    return FormatarTextoLog(
-        "Versão Layout: %s \r\nIdentificador: %s \r\nAmbiente: %s \r\nVersão Aplicativo: %s \r\n"
-        "Status Código: %s \r\nStatus Descrição: %s \r\nUF: %s \r\nChave Acesso: %s \r\nRecebimento: %s \r\n"
-        "Protocolo: %s \r\nDigest Value: %s \r\n",
-        {Fversao, FCTeChave, TipoAmbienteToStr(FTpAmb), FverAplic, std::to_string(FcStat), FXMotivo,
-         CodigoUFParaSigla(FcUF), FCTeChave, FormatarDataHoraBR(FDhRecbto), FProtocolo, FprotCTe.digVal});
+    return TextoLogConsulta(FCTeChave, FormatarDataHoraBR(FDhRecbto), FprotCTe.digVal);
 }
 
 std::string TCTeConsulta::MontarPrefixoArquivo() { return Trim(FCTeChave); }

@@ -27,7 +27,7 @@ bool Cancelamento(TpcnTpEvento Tipo) { return Tipo == teCancelamento || Tipo == 
 }  // namespace
 
 TNFeConsulta::TNFeConsulta(TROZuNFe& AOwner, TNotasFiscais& ANotasFiscais)
-    : TNFeLoteWebService(AOwner, ANotasFiscais, LayNfeConsulta, LayNfeConsulta) {
+    : TConsultaProtocoloDFe(AOwner, ANotasFiscais, LayNfeConsulta, LayNfeConsulta) {
     TNFeConsulta::Clear();
 }
 
@@ -39,21 +39,11 @@ void TNFeConsulta::Clear() {
     FLayout = LayNfeConsulta;
     ArqEnv = "ped-sit";
     ArqResp = "sit";
-
-    const TWebServicesConf& ws = FPConfiguracoesNFe.WebServices();
-    FverAplic.clear();
-    FcStat = 0;
-    FXMotivo.clear();
-    FProtocolo.clear();
-    FDhRecbto = 0;
-    Fversao.clear();
+    LimparConsulta();
     FRetNFeDFe.clear();
-    FTpAmb = ws.Ambiente;
-    FcUF = ws.UFCodigo();
     FprotNFe.Assign(TProcNFe());
     FretCancNFe = TRetCancNFe();
     FprocEventoNFe.Clear();
-    FRespondida = false;
 }
 
 void TNFeConsulta::SetNFeChave(const std::string& Valor) {
@@ -119,13 +109,7 @@ bool TNFeConsulta::TratarResposta() {
 }
 
 void TNFeConsulta::LerResposta(const TRetConsSitNFe& Retorno) {
-    Fversao = Retorno.versao;
-    FTpAmb = Retorno.tpAmb;
-    FverAplic = Retorno.verAplic;
-    FcStat = Retorno.cStat;
-    FXMotivo = Retorno.xMotivo;
-    FcUF = Retorno.cUF;
-    Msg = FXMotivo;
+    LerStatusConsulta(Retorno);
 
     bool cancelado = false;
     if (Retorno.retCancNFe.cStat > 0) {
@@ -136,23 +120,10 @@ void TNFeConsulta::LerResposta(const TRetConsSitNFe& Retorno) {
     }
 
     FprotNFe.Assign(Retorno.protNFe);
-
-    // The last cancellation registered among the events wins.
     FprocEventoNFe = Retorno.procEventoNFe;
-    for (const TRetEventoNFeCollectionItem& evento : FprocEventoNFe)
-        for (const TRetInfEventoCollectionItem& registro : evento.RetEventoNFe.retEvento)
-            if (Cancelamento(registro.RetInfEvento.tpEvento)) {
-                cancelado = true;
-                FProtocolo = registro.RetInfEvento.nProt;
-                FDhRecbto = registro.RetInfEvento.dhRegEvento;
-                Msg = registro.RetInfEvento.xMotivo;
-            }
-
-    if (!cancelado && !FprotNFe.nProt.empty()) {
-        FProtocolo = FprotNFe.nProt;
-        FDhRecbto = FprotNFe.dhRecbto;
-        Msg = FprotNFe.xMotivo;
-    }
+    LerSituacaoConsulta(
+        FprocEventoNFe, [](const TRetEventoNFeCollectionItem& E) -> const auto& { return E.RetEventoNFe.retEvento; },
+        Cancelamento, FprotNFe, cancelado);
 }
 
 void TNFeConsulta::AtualizarNota(NotaFiscal& Nota, const TRetConsSitNFe& Retorno) {
@@ -240,12 +211,7 @@ void TNFeConsulta::SalvarEventos() {
 }
 
 std::string TNFeConsulta::MontarTextoLog() {
-    return FormatarTextoLog(
-        "Versão Layout: %s \r\nIdentificador: %s \r\nAmbiente: %s \r\nVersão Aplicativo: %s \r\n"
-        "Status Código: %s \r\nStatus Descrição: %s \r\nUF: %s \r\nChave Acesso: %s \r\nRecebimento: %s \r\n"
-        "Protocolo: %s \r\nDigest Value: %s \r\n",
-        {Fversao, FNFeChave, TipoAmbienteToStr(FTpAmb), FverAplic, std::to_string(FcStat), FXMotivo,
-         CodigoUFParaSigla(FcUF), FNFeChave, DataHoraLog(FDhRecbto), FProtocolo, FprotNFe.digVal});
+    return TextoLogConsulta(FNFeChave, DataHoraLog(FDhRecbto), FprotNFe.digVal);
 }
 
 std::string TNFeConsulta::MontarPrefixoArquivo() { return DigitosDaChaveParaNome(FNFeChave); }

@@ -40,16 +40,11 @@ void TCTeConsulta::Clear() {
     FprocEventoCTe.Clear();
 }
 
-void TCTeConsulta::SetCTeChave(const std::string& Valor) {
-    if (Valor == FCTeChave) return;
-    const std::string digitos = SomenteDigitos(Valor);
-    if (!ChaveAcessoCorreta(digitos)) throw EROZuCTeException("Chave \"" + Valor + "\" inválida.");
-    FCTeChave = digitos;
-}
+void TCTeConsulta::SetCTeChave(const std::string& Valor) { DefinirChave<EROZuCTeException>(Valor); }
 
 // The key names model and state; the environment is the first loaded document's, and no mismatch is checked.
 void TCTeConsulta::DefinirURL() {
-    TLocalServicoCTe local = LocalDoDocumento(nullptr, FCTeChave);
+    TLocalServicoCTe local = LocalDoDocumento(nullptr, FChave);
     if (!FConhecimentos.Empty()) local.Ambiente = FConhecimentos.Items(0).CTe.ide.tpAmb;
     FAmbiente = local.Ambiente;
     Layout = LayCTeConsulta;
@@ -61,13 +56,13 @@ void TCTeConsulta::DefinirServicoEAction() {
     SoapAction = Servico + "/cteConsultaCT";
 }
 
-std::string TCTeConsulta::MontarCUFSoap() { return "<cUF>" + std::to_string(CodigoUFDaChave(FCTeChave)) + "</cUF>"; }
+std::string TCTeConsulta::MontarCUFSoap() { return "<cUF>" + std::to_string(CodigoUFDaChave(FChave)) + "</cUF>"; }
 
 void TCTeConsulta::DefinirDadosMsg() {
     TConsSitCTe pedido;
     ConfigurarOpcoesGerador(pedido.Gerador.Opcoes);
     pedido.tpAmb = FAmbiente;
-    pedido.chCTe = FCTeChave;
+    pedido.chCTe = FChave;
     pedido.Versao = VersaoServico;
     pedido.GerarXML();
     DadosMsg = pedido.Gerador.ArquivoFormatoXML;
@@ -83,7 +78,7 @@ bool TCTeConsulta::TratarResposta() {
     const bool resultado = TROZuCTe::cStatProcessado(FcStat) || TROZuCTe::cStatCancelado(FcStat);
     if (resultado) {
         if (!FConhecimentos.Empty()) {
-            if (Conhecimento* documento = DocumentoDaChave(FConhecimentos, FCTeChave)) {
+            if (Conhecimento* documento = DocumentoDaChave(FConhecimentos, FChave)) {
                 AtualizarDocumento(*documento, retorno);
                 if (ExtrairEventos) SalvarEventos();
             }
@@ -168,7 +163,7 @@ void TCTeConsulta::SalvarCTeDFe(const Conhecimento& Documento) {
     const TCTe& cte = Documento.CTe;
     const std::string pasta =
         arquivos.GetPathCTe(arquivos.EmissaoPathCTe ? cte.ide.dhEmi : 0, cte.emit.CNPJ, cte.emit.IE);
-    FPDFeOwner.Gravar(FCTeChave + "-CTeDFe.xml", FRetCTeDFe, pasta);
+    FPDFeOwner.Gravar(FChave + "-CTeDFe.xml", FRetCTeDFe, pasta);
 }
 
 void TCTeConsulta::SalvarEventos() {
@@ -182,10 +177,8 @@ void TCTeConsulta::SalvarEventos() {
                                pasta);
 }
 
-std::string TCTeConsulta::MontarTextoLog() {
-    return TextoLogConsulta(FCTeChave, FormatarDataHoraBR(FDhRecbto), FprotCTe.digVal);
-}
+std::string TCTeConsulta::MontarTextoLog() { return TextoLogConsulta(FormatarDataHoraBR(FDhRecbto), FprotCTe.digVal); }
 
-std::string TCTeConsulta::MontarPrefixoArquivo() { return Trim(FCTeChave); }
+std::string TCTeConsulta::MontarPrefixoArquivo() { return Trim(FChave); }
 
 }  // namespace cte

@@ -34,7 +34,7 @@ public:
 
     // The key's digits. Setting a value other than the current one checks it as an access key:
     // EROZuCTeException 'Chave "<value>" inválida.' keeps the previous key.
-    const std::string& CTeChave() const { return FCTeChave; }
+    const std::string& CTeChave() const { return FChave; }
     void SetCTeChave(const std::string& Valor);
 
     // The processed document of the updated CT-e followed by the reply's events, under CTeDFe; empty when the
@@ -64,7 +64,6 @@ private:
     void SalvarEventos();
 
     TConhecimentos& FConhecimentos;
-    std::string FCTeChave;
     TpcnTipoAmbiente FAmbiente = taProducao;  // of the request
     std::string FRetCTeDFe;
     TProcCTe FprotCTe;

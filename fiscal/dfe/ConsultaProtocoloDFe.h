@@ -1,17 +1,19 @@
 #pragma once
 
 // The protocol query of one document by its access key, as the CT-e, MDF-e and NF-e services read its reply.
-// TConsultaProtocoloDFe adds to a component's web-service base (TServico) the reply's fields, the reading of its
-// status, the protocol and time that the reply gives the document (a final event's, else the authorization's)
-// and the text of the log; the component's service supplies the request, the document-specific parts of the
-// reply and what is done with the loaded documents.
+// TConsultaProtocoloDFe adds to a component's web-service base (TServico) the checked access key, the reply's
+// fields, the reading of its status, the protocol and time that the reply gives the document (a final event's,
+// else the authorization's) and the text of the log; the component's service supplies the request, the
+// document-specific parts of the reply and what is done with the loaded documents.
 
 #include <string>
 
 #include "fiscal/dfe/ROZuDFeConfiguracoes.h"
+#include "fiscal/xml/ROZuChaveAcesso.h"
 #include "fiscal/xml/pcnAuxiliar.h"
 #include "fiscal/xml/pcnConversao.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/TextUtil.h"
 
 template <class TServico>
 class TConsultaProtocoloDFe : public TServico {
@@ -34,6 +36,16 @@ public:
     bool Respondida() const { return FRespondida; }
 
 protected:
+    // The key := the digits of Valor. A value other than the current one is checked as an access key first:
+    // TExcecao 'Chave "<value>" inválida.' keeps the previous key.
+    template <class TExcecao>
+    void DefinirChave(const std::string& Valor) {
+        if (Valor == FChave) return;
+        const std::string digitos = SomenteDigitos(Valor);
+        if (!ChaveAcessoCorreta(digitos)) throw TExcecao("Chave \"" + Valor + "\" inválida.");
+        FChave = digitos;
+    }
+
     // Empties the reply's fields (environment and state: the configured ones) and Respondida.
     void LimparConsulta() {
         const TWebServicesConf& ws = this->FPConfiguracoes.WebServices();
@@ -84,18 +96,18 @@ protected:
         return final;
     }
 
-    // The log of the reply for the key Chave, with the reception time as Recebimento writes it and the
-    // protocol's digest DigVal.
-    std::string TextoLogConsulta(const std::string& Chave, const std::string& Recebimento,
-                                 const std::string& DigVal) const {
+    // The log of the reply for the key, with the reception time as Recebimento writes it and the protocol's
+    // digest DigVal.
+    std::string TextoLogConsulta(const std::string& Recebimento, const std::string& DigVal) const {
         return TServico::FormatarTextoLog(
             "Versão Layout: %s \r\nIdentificador: %s \r\nAmbiente: %s \r\nVersão Aplicativo: %s \r\n"
             "Status Código: %s \r\nStatus Descrição: %s \r\nUF: %s \r\nChave Acesso: %s \r\nRecebimento: %s \r\n"
             "Protocolo: %s \r\nDigest Value: %s \r\n",
-            {Fversao, Chave, TipoAmbienteToStr(FTpAmb), FverAplic, std::to_string(FcStat), FXMotivo,
-             CodigoUFParaSigla(FcUF), Chave, Recebimento, FProtocolo, DigVal});
+            {Fversao, FChave, TipoAmbienteToStr(FTpAmb), FverAplic, std::to_string(FcStat), FXMotivo,
+             CodigoUFParaSigla(FcUF), FChave, Recebimento, FProtocolo, DigVal});
     }
 
+    std::string FChave;
     std::string FProtocolo;
     TDateTime FDhRecbto = 0;
     std::string FXMotivo;

@@ -36,18 +36,13 @@ void TMDFeConsulta::Clear() {
     FprocEventoMDFe.Clear();
 }
 
-void TMDFeConsulta::SetMDFeChave(const std::string& Valor) {
-    if (Valor == FMDFeChave) return;
-    const std::string digitos = SomenteDigitos(Valor);
-    if (!ChaveAcessoCorreta(digitos)) throw EROZuMDFeException("Chave \"" + Valor + "\" inválida.");
-    FMDFeChave = digitos;
-}
+void TMDFeConsulta::SetMDFeChave(const std::string& Valor) { DefinirChave<EROZuMDFeException>(Valor); }
 
 // The key names the state; the environment is the first loaded manifest's.
 void TMDFeConsulta::DefinirURL() {
     VersaoServico.clear();
     URL.clear();
-    FcUF = CodigoUFDaChave(FMDFeChave);
+    FcUF = CodigoUFDaChave(FChave);
     if (!FManifestos.Empty()) FTpAmb = FManifestos.Items(0).MDFe.Ide.tpAmb;
     double versao = VersaoMDFeToDbl(FPConfiguracoesMDFe.Geral().VersaoDF);
     FPROZuMDFe.TROZuDFe::LerServicoDeParams(FPROZuMDFe.GetNomeModeloDFe(), CUFToSiglaUF(FcUF), FTpAmb,
@@ -61,7 +56,7 @@ void TMDFeConsulta::DefinirDadosMsg() {
     TConsSitMDFe pedido;
     ConfigurarOpcoesGerador(pedido.Gerador.Opcoes);
     pedido.tpAmb = FTpAmb;
-    pedido.chMDFe = FMDFeChave;
+    pedido.chMDFe = FChave;
     pedido.Versao = VersaoServico;
     pedido.GerarXML();
     DadosMsg = pedido.Gerador.ArquivoFormatoXML;
@@ -79,7 +74,7 @@ bool TMDFeConsulta::TratarResposta() {
     if (resultado) {
         if (!FManifestos.Empty()) {
             for (Manifesto& documento : FManifestos)
-                if (documento.NumID() == FMDFeChave) {
+                if (documento.NumID() == FChave) {
                     AtualizarManifesto(documento, retorno);
                     break;
                 }
@@ -150,7 +145,7 @@ void TMDFeConsulta::AtualizarManifesto(Manifesto& Documento, const TRetConsSitMD
     if (!FRetMDFeDFe.empty()) {
         const std::string pasta =
             arquivos.GetPathMDFe(arquivos.EmissaoPathMDFe ? mdfe.Ide.dhEmi : 0, mdfe.emit.CNPJCPF, mdfe.emit.IE);
-        FPDFeOwner.Gravar(FMDFeChave + "-MDFeDFe.xml", FRetMDFeDFe, pasta);
+        FPDFeOwner.Gravar(FChave + "-MDFeDFe.xml", FRetMDFeDFe, pasta);
     }
     SalvarMDFeProcessado(Documento);
     if (ExtrairEventos) SalvarEventos();
@@ -173,10 +168,8 @@ void TMDFeConsulta::SalvarEventos() {
         GravarEventoConsultado(FPDFeOwner, item.RetEventoMDFe.XML, NAME_SPACE_MDFE, "-procEventoMDFe.xml", true, pasta);
 }
 
-std::string TMDFeConsulta::MontarTextoLog() {
-    return TextoLogConsulta(FMDFeChave, DataHoraLog(FDhRecbto), FprotMDFe.digVal);
-}
+std::string TMDFeConsulta::MontarTextoLog() { return TextoLogConsulta(DataHoraLog(FDhRecbto), FprotMDFe.digVal); }
 
-std::string TMDFeConsulta::MontarPrefixoArquivo() { return Trim(FMDFeChave); }
+std::string TMDFeConsulta::MontarPrefixoArquivo() { return Trim(FChave); }
 
 }  // namespace mdfe

@@ -40,7 +40,7 @@ public:
 
     // The key's digits. Setting a value other than the current one checks it as an access key:
     // EROZuMDFeException 'Chave "<value>" inválida.' keeps the previous key.
-    const std::string& MDFeChave() const { return FMDFeChave; }
+    const std::string& MDFeChave() const { return FChave; }
     void SetMDFeChave(const std::string& Valor);
 
     // The processed document of the updated manifest followed by the reply's events, under MDFeDFe; empty when
@@ -67,7 +67,6 @@ private:
     void SalvarEventos();
 
     TManifestos& FManifestos;
-    std::string FMDFeChave;
     std::string FRetMDFeDFe;
     TProcMDFe FprotMDFe;
     TRetEventoMDFeCollection FprocEventoMDFe;

@@ -46,19 +46,14 @@ void TNFeConsulta::Clear() {
     FprocEventoNFe.Clear();
 }
 
-void TNFeConsulta::SetNFeChave(const std::string& Valor) {
-    if (Valor == FNFeChave) return;
-    const std::string digitos = SomenteDigitos(Valor);
-    if (!ChaveAcessoCorreta(digitos)) throw EROZuNFeException("Chave \"" + Valor + "\" inválida.");
-    FNFeChave = digitos;
-}
+void TNFeConsulta::SetNFeChave(const std::string& Valor) { DefinirChave<EROZuNFeException>(Valor); }
 
 // The key names model and state; the environment is the first loaded NF-e's, and no mismatch is checked.
 void TNFeConsulta::DefinirURL() {
     FAmbiente =
         FNotasFiscais.Empty() ? FPConfiguracoesNFe.WebServices().Ambiente : FNotasFiscais.Items(0).NFe.Ide.tpAmb;
     FLayout = LayNfeConsulta;
-    DefinirURLNoLocal(ModeloDFDaChave(FNFeChave), LocalDoServico(CodigoUFDaChave(FNFeChave)), FAmbiente,
+    DefinirURLNoLocal(ModeloDFDaChave(FChave), LocalDoServico(CodigoUFDaChave(FChave)), FAmbiente,
                       VersaoDFToDbl(FPConfiguracoesNFe.Geral().VersaoDF));
 }
 
@@ -77,13 +72,13 @@ void TNFeConsulta::DefinirServicoEAction() {
     if (SoapAction.empty()) SoapAction = Servico + "/nfeConsultaNF";
 }
 
-std::string TNFeConsulta::MontarCUFSoap() { return "<cUF>" + std::to_string(CodigoUFDaChave(FNFeChave)) + "</cUF>"; }
+std::string TNFeConsulta::MontarCUFSoap() { return "<cUF>" + std::to_string(CodigoUFDaChave(FChave)) + "</cUF>"; }
 
 void TNFeConsulta::DefinirDadosMsg() {
     TConsSitNFe pedido;
     ConfigurarOpcoesGerador(pedido.Gerador.Opcoes);
     pedido.tpAmb = FAmbiente;
-    pedido.chNFe = FNFeChave;
+    pedido.chNFe = FChave;
     pedido.Versao = VersaoServico;
     pedido.GerarXML();
     DadosMsg = pedido.Gerador.ArquivoFormatoXML;
@@ -99,7 +94,7 @@ bool TNFeConsulta::TratarResposta() {
     const bool resultado = TROZuNFe::CstatProcessado(FcStat) || TROZuNFe::CstatCancelada(FcStat);
     if (resultado) {
         if (!FNotasFiscais.Empty()) {
-            if (NotaFiscal* nota = NotaDaChave(FNFeChave)) AtualizarNota(*nota, retorno);
+            if (NotaFiscal* nota = NotaDaChave(FChave)) AtualizarNota(*nota, retorno);
         } else if (ExtrairEventos && FPConfiguracoesNFe.Arquivos().Salvar && !TextoEventos().empty()) {
             SalvarEventos();
         }
@@ -184,7 +179,7 @@ void TNFeConsulta::AtualizarNota(NotaFiscal& Nota, const TRetConsSitNFe& Retorno
         const TNFe& nfe = Nota.NFe;
         const std::string pasta = arquivos.GetPathNFe(arquivos.EmissaoPathNFe ? nfe.Ide.dEmi : 0, nfe.Emit.CNPJCPF,
                                                       nfe.Emit.IE, nfe.Ide.modelo);
-        FPDFeOwner.Gravar(DigitosDaChaveParaNome(FNFeChave) + "-NFeDFe.xml", FRetNFeDFe, pasta);
+        FPDFeOwner.Gravar(DigitosDaChaveParaNome(FChave) + "-NFeDFe.xml", FRetNFeDFe, pasta);
     }
     if (!salva) SalvarNFeProcessada(Nota);
     if (ExtrairEventos) SalvarEventos();
@@ -210,10 +205,8 @@ void TNFeConsulta::SalvarEventos() {
                                pasta);
 }
 
-std::string TNFeConsulta::MontarTextoLog() {
-    return TextoLogConsulta(FNFeChave, DataHoraLog(FDhRecbto), FprotNFe.digVal);
-}
+std::string TNFeConsulta::MontarTextoLog() { return TextoLogConsulta(DataHoraLog(FDhRecbto), FprotNFe.digVal); }
 
-std::string TNFeConsulta::MontarPrefixoArquivo() { return DigitosDaChaveParaNome(FNFeChave); }
+std::string TNFeConsulta::MontarPrefixoArquivo() { return DigitosDaChaveParaNome(FChave); }
 
 }  // namespace nfe

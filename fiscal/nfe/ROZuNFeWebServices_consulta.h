@@ -38,7 +38,7 @@ public:
 
     // The key's digits. Setting a value other than the current one checks it as an access key:
     // EROZuNFeException 'Chave "<value>" inválida.' keeps the previous key.
-    const std::string& NFeChave() const { return FNFeChave; }
+    const std::string& NFeChave() const { return FChave; }
     void SetNFeChave(const std::string& Valor);
 
     // The processed NF-e followed by the reply's events, under NFeDFe; empty when the reply had no events or no
@@ -68,7 +68,6 @@ private:
     std::string TextoEventos() const;
     void SalvarEventos();
 
-    std::string FNFeChave;
     TpcnTipoAmbiente FAmbiente = taProducao;  // of the request
     std::string FRetNFeDFe;
     TProcNFe FprotNFe;

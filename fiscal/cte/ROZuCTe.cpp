@@ -108,39 +108,24 @@ bool TROZuCTe::ConsultarChave(const std::string& AChave) {
 }
 
 bool TROZuCTe::Cancelamento(const std::string& AJustificativa, int64_t ALote) {
-    if (FConhecimentos.Empty()) {
-        GerarException("ERRO: Nenhum CT-e Informado!");
-        return false;
-    }
     TCTeConsulta& consulta = FWebServices.Consulta();
-    for (Conhecimento& documento : FConhecimentos) {
-        if (!ConsultarChave(documento.NumID())) {
-            if (!consulta.Respondida()) return false;
-            throw EROZuException(consulta.Msg);
-        }
-        const std::string chave = consulta.CTeChave();
-        FEventoCTe.Evento.Clear();
-        TInfEvento& evento = FEventoCTe.Evento.New().InfEvento;
-        evento.CNPJ = documento.CTe.emit.CNPJ;
-        evento.SetcOrgao(std::stoi(chave.substr(0, 2)));
-        evento.dhEvento = DataHoraFusoConfigurado(*this);
-        evento.tpEvento = teCancelamento;
-        evento.chCTe = chave;
-        evento.detEvento.nProt = consulta.Protocolo();
-        evento.detEvento.xJust = AJustificativa;
-
-        bool enviado = false;
-        try {
-            enviado = EnviarEvento(ALote);
-        } catch (const std::exception& E) {
-            // The authority's reason when it gave one; else the failure's own text (a schema, signing or
-            // transport failure leaves the reply empty).
-            const std::string& motivo = FWebServices.EnvEvento().EventoRetorno().xMotivo;
-            throw EROZuException(motivo.empty() ? E.what() : motivo);
-        }
-        if (!enviado) return false;
-    }
-    return true;
+    return CancelarDocumentos<EROZuException>(
+        *this, FConhecimentos, "ERRO: Nenhum CT-e Informado!", consulta,
+        [this](const std::string& Chave) { return ConsultarChave(Chave); },
+        [&](const Conhecimento& Documento) {
+            const std::string chave = consulta.CTeChave();
+            FEventoCTe.Evento.Clear();
+            TInfEvento& evento = FEventoCTe.Evento.New().InfEvento;
+            evento.CNPJ = Documento.CTe.emit.CNPJ;
+            evento.SetcOrgao(std::stoi(chave.substr(0, 2)));
+            evento.dhEvento = DataHoraFusoConfigurado(*this);
+            evento.tpEvento = teCancelamento;
+            evento.chCTe = chave;
+            evento.detEvento.nProt = consulta.Protocolo();
+            evento.detEvento.xJust = AJustificativa;
+        },
+        [&] { return EnviarEvento(ALote); }, [this] { return FWebServices.EnvEvento().EventoRetorno().xMotivo; },
+        [] {});
 }
 
 bool TROZuCTe::EnviarEvento(int64_t idLote) {

@@ -21,12 +21,11 @@
 
 #include "fiscal/cte/pcteConversaoCTe.h"
 #include "fiscal/dfe/ConsultaCadastroDFe.h"
+#include "fiscal/dfe/InutilizacaoDFe.h"
 #include "fiscal/dfe/ROZuDFeWebService.h"
+#include "fiscal/dfe/ReciboDFe.h"
 #include "fiscal/xml/pcnConversao.h"
 #include "platform/rtl/DateTime.h"
-
-class TRetConsReciDFe;
-struct TProtDFeCollectionItem;
 
 namespace cte {
 
@@ -162,7 +161,7 @@ private:
 // named NomeArquivo ("<ID digits>-procInutCTe.xml" in the inutilization folder) and written there when
 // Arquivos.Salvar is on. A model code other than 57, 67 and 64 raises EROZuCTeException "Modelo Inválido: <code>"
 // before anything is sent. Request and reply files: "<ID digits>-ped-inu.xml" and "-inu.xml".
-class TCTeInutilizacao : public TCTeWebService {
+class TCTeInutilizacao : public TInutilizacaoDFe<TCTeWebService> {
 public:
     explicit TCTeInutilizacao(TROZuCTe& AOwner);
 
@@ -170,55 +169,21 @@ public:
     // Empties the reply and XML_procInutCTe; the request fields, ID, Protocolo and NomeArquivo stay.
     void Clear() override;
 
-    std::string CNPJ;  // digits
-    int Modelo = 0;    // 57, 67 or 64
-    int Serie = 0;
-    int Ano = 0;
-    int NumeroInicial = 0;
-    int NumeroFinal = 0;
-
-    const std::string& Justificativa() const { return FJustificativa; }
     // Stores the trimmed text and returns true. An empty one, or one shorter than 15 characters, goes through
     // the component's error exit and the old value stays: raised, or false when the log hook handled it.
     bool SetJustificativa(const std::string& Valor);
 
-    const std::string& ID() const { return FID; }  // of the last request built
-    const std::string& Protocolo() const { return FProtocolo; }
-    const std::string& versao() const { return Fversao; }
-    TpcnTipoAmbiente TpAmb() const { return FTpAmb; }
-    const std::string& verAplic() const { return FverAplic; }
-    int cStat() const { return FcStat; }
-    const std::string& xMotivo() const { return FxMotivo; }
-    int cUF() const { return FcUF; }
-    TDateTime dhRecbto() const { return FdhRecbto; }
-    const std::string& XML_procInutCTe() const { return FXML_procInutCTe; }
-    const std::string& NomeArquivo() const { return FNomeArquivo; }
+    const std::string& XML_procInutCTe() const { return FXMLProcessado; }
 
 protected:
     void DefinirServicoEAction() override;
     void DefinirURL() override;
     void DefinirDadosMsg() override;
     bool TratarResposta() override;
-    std::string MontarTextoLog() override;
-    std::string MontarPrefixoArquivo() override;
 
 private:
     // The inutilization folder, with its closing delimiter.
     std::string CaminhoInutilizacao() const;
-    void GerarProcessado();
-
-    std::string FJustificativa;
-    std::string FID;
-    std::string FProtocolo;
-    std::string Fversao;
-    TpcnTipoAmbiente FTpAmb = taProducao;
-    std::string FverAplic;
-    int FcStat = 0;
-    std::string FxMotivo;
-    int FcUF = 0;
-    TDateTime FdhRecbto = 0;
-    std::string FXML_procInutCTe;
-    std::string FNomeArquivo;
 };
 
 // Asks a state's taxpayer registry about one state registration, CNPJ or CPF. The registry belongs to the NF-e
@@ -322,24 +287,13 @@ private:
 // The receipt query shared by the polling and the single query: consReciCTe with the configured environment and
 // Recibo, to the receipt service of the documents' place; the reply read into CTeRetorno (its protocols only
 // for cStat 104) and the fields, Msg := xMotivo.
-class TCTeReciboWebService : public TCTeWebService {
+class TCTeReciboWebService : public TReciboDFe<TCTeWebService> {
 public:
     void Clear() override;
 
-    std::string Recibo() const;
-    void SetRecibo(const std::string& Valor) { FRecibo = Valor; }
     TConhecimentos& Conhecimentos() const { return FConhecimentos; }
-
-    const std::string& versao() const { return Fversao; }
-    TpcnTipoAmbiente TpAmb() const { return FTpAmb; }
-    const std::string& verAplic() const { return FverAplic; }
-    int cStat() const { return FcStat; }
-    int cUF() const { return FcUF; }
-    const std::string& xMotivo() const { return FxMotivo; }
-    int cMsg() const { return FcMsg; }
-    const std::string& xMsg() const { return FxMsg; }
     TVersaoCTe VersaoDF() const { return FVersaoDF; }
-    const TRetConsReciDFe& CTeRetorno() const { return *FCTeRetorno; }
+    const TRetConsReciDFe& CTeRetorno() const { return *FRetornoRecibo; }
 
 protected:
     // The list must outlive the service; it is not owned.
@@ -353,17 +307,7 @@ protected:
     void LerRetornoRecibo();
 
     TConhecimentos& FConhecimentos;
-    std::string FRecibo;
-    std::string Fversao;
-    TpcnTipoAmbiente FTpAmb = taProducao;
-    std::string FverAplic;
-    int FcStat = 0;
-    int FcUF = 0;
-    std::string FxMotivo;
-    int FcMsg = 0;
-    std::string FxMsg;
     TVersaoCTe FVersaoDF = ve300;
-    std::unique_ptr<TRetConsReciDFe> FCTeRetorno;
 };
 
 // Receipt polling of a received lot. Executar waits WebServices.AguardarConsultaRet, queries the receipt and,

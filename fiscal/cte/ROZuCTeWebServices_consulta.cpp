@@ -21,7 +21,7 @@ constexpr const char* InicioEvento = "<procEventoCTe";
 }  // namespace
 
 TCTeConsulta::TCTeConsulta(TROZuCTe& AOwner, TConhecimentos& AConhecimentos)
-    : TCTeWebService(AOwner), FConhecimentos(AConhecimentos) {
+    : TConsultaProtocoloDFe(AOwner), FConhecimentos(AConhecimentos) {
     TCTeConsulta::Clear();
 }
 
@@ -33,33 +33,18 @@ void TCTeConsulta::Clear() {
     Layout = LayCTeConsulta;
     ArqEnv = "ped-sit";
     ArqResp = "sit";
-
-    const TWebServicesConf& ws = FPConfiguracoesCTe.WebServices();
-    FverAplic.clear();
-    FcStat = 0;
-    FXMotivo.clear();
-    FProtocolo.clear();
-    FDhRecbto = 0;
-    Fversao.clear();
+    LimparConsulta();
     FRetCTeDFe.clear();
-    FTpAmb = ws.Ambiente;
-    FcUF = ws.UFCodigo();
     FprotCTe = TProcCTe();
     FretCancCTe = TRetCancCTe();
     FprocEventoCTe.Clear();
-    FRespondida = false;
 }
 
-void TCTeConsulta::SetCTeChave(const std::string& Valor) {
-    if (Valor == FCTeChave) return;
-    const std::string digitos = SomenteDigitos(Valor);
-    if (!ChaveAcessoCorreta(digitos)) throw EROZuCTeException("Chave \"" + Valor + "\" inválida.");
-    FCTeChave = digitos;
-}
+void TCTeConsulta::SetCTeChave(const std::string& Valor) { DefinirChave<EROZuCTeException>(Valor); }
 
 // The key names model and state; the environment is the first loaded document's, and no mismatch is checked.
 void TCTeConsulta::DefinirURL() {
-    TLocalServicoCTe local = LocalDoDocumento(nullptr, FCTeChave);
+    TLocalServicoCTe local = LocalDoDocumento(nullptr, FChave);
     if (!FConhecimentos.Empty()) local.Ambiente = FConhecimentos.Items(0).CTe.ide.tpAmb;
     FAmbiente = local.Ambiente;
     Layout = LayCTeConsulta;
@@ -71,13 +56,13 @@ void TCTeConsulta::DefinirServicoEAction() {
     SoapAction = Servico + "/cteConsultaCT";
 }
 
-std::string TCTeConsulta::MontarCUFSoap() { return "<cUF>" + std::to_string(CodigoUFDaChave(FCTeChave)) + "</cUF>"; }
+std::string TCTeConsulta::MontarCUFSoap() { return "<cUF>" + std::to_string(CodigoUFDaChave(FChave)) + "</cUF>"; }
 
 void TCTeConsulta::DefinirDadosMsg() {
     TConsSitCTe pedido;
     ConfigurarOpcoesGerador(pedido.Gerador.Opcoes);
     pedido.tpAmb = FAmbiente;
-    pedido.chCTe = FCTeChave;
+    pedido.chCTe = FChave;
     pedido.Versao = VersaoServico;
     pedido.GerarXML();
     DadosMsg = pedido.Gerador.ArquivoFormatoXML;
@@ -93,7 +78,7 @@ bool TCTeConsulta::TratarResposta() {
     const bool resultado = TROZuCTe::cStatProcessado(FcStat) || TROZuCTe::cStatCancelado(FcStat);
     if (resultado) {
         if (!FConhecimentos.Empty()) {
-            if (Conhecimento* documento = DocumentoDaChave(FConhecimentos, FCTeChave)) {
+            if (Conhecimento* documento = DocumentoDaChave(FConhecimentos, FChave)) {
                 AtualizarDocumento(*documento, retorno);
                 if (ExtrairEventos) SalvarEventos();
             }
@@ -107,13 +92,7 @@ bool TCTeConsulta::TratarResposta() {
 }
 
 void TCTeConsulta::LerResposta(const TRetConsSitCTe& Retorno) {
-    Fversao = Retorno.versao;
-    FTpAmb = Retorno.tpAmb;
-    FverAplic = Retorno.verAplic;
-    FcStat = Retorno.cStat;
-    FXMotivo = Retorno.xMotivo;
-    FcUF = Retorno.cUF;
-    Msg = FXMotivo;
+    LerStatusConsulta(Retorno);
 
     bool cancelado = false;
     if (Retorno.retCancCTe.cStat > 0) {
@@ -121,7 +100,6 @@ void TCTeConsulta::LerResposta(const TRetConsSitCTe& Retorno) {
         cancelado = true;
         FProtocolo = FretCancCTe.nProt;
         FDhRecbto = FretCancCTe.dhRecbto;
-        Msg = Retorno.xMotivo;
     }
 
     const TProcCTe& protocolo = Retorno.protCTe;
@@ -137,22 +115,10 @@ void TCTeConsulta::LerResposta(const TRetConsSitCTe& Retorno) {
     FprotCTe.cStat = protocolo.cStat;
     FprotCTe.xMotivo = protocolo.xMotivo;
 
-    // The last cancellation registered among the events wins.
     FprocEventoCTe = Retorno.procEventoCTe;
-    for (const TRetEventoCTeCollectionItem& evento : FprocEventoCTe)
-        for (const TRetInfEventoCollectionItem& registro : evento.RetEventoCTe.retEvento)
-            if (registro.RetInfEvento.tpEvento == teCancelamento) {
-                cancelado = true;
-                FProtocolo = registro.RetInfEvento.nProt;
-                FDhRecbto = registro.RetInfEvento.dhRegEvento;
-                Msg = registro.RetInfEvento.xMotivo;
-            }
-
-    if (!cancelado && !protocolo.nProt.empty()) {
-        FProtocolo = protocolo.nProt;
-        FDhRecbto = protocolo.dhRecbto;
-        Msg = protocolo.xMotivo;
-    }
+    LerSituacaoConsulta(
+        FprocEventoCTe, [](const TRetEventoCTeCollectionItem& E) -> const auto& { return E.RetEventoCTe.retEvento; },
+        [](TpcnTpEvento Tipo) { return Tipo == teCancelamento; }, protocolo, cancelado);
 }
 
 // A protocol that is itself a cancelled one carries no authorization to join; the authority of state 51 answers
@@ -197,7 +163,7 @@ void TCTeConsulta::SalvarCTeDFe(const Conhecimento& Documento) {
     const TCTe& cte = Documento.CTe;
     const std::string pasta =
         arquivos.GetPathCTe(arquivos.EmissaoPathCTe ? cte.ide.dhEmi : 0, cte.emit.CNPJ, cte.emit.IE);
-    FPDFeOwner.Gravar(FCTeChave + "-CTeDFe.xml", FRetCTeDFe, pasta);
+    FPDFeOwner.Gravar(FChave + "-CTeDFe.xml", FRetCTeDFe, pasta);
 }
 
 void TCTeConsulta::SalvarEventos() {
@@ -211,15 +177,8 @@ void TCTeConsulta::SalvarEventos() {
                                pasta);
 }
 
-std::string TCTeConsulta::MontarTextoLog() {
-    return FormatarTextoLog(
-        "Versão Layout: %s \r\nIdentificador: %s \r\nAmbiente: %s \r\nVersão Aplicativo: %s \r\n"
-        "Status Código: %s \r\nStatus Descrição: %s \r\nUF: %s \r\nChave Acesso: %s \r\nRecebimento: %s \r\n"
-        "Protocolo: %s \r\nDigest Value: %s \r\n",
-        {Fversao, FCTeChave, TipoAmbienteToStr(FTpAmb), FverAplic, std::to_string(FcStat), FXMotivo,
-         CodigoUFParaSigla(FcUF), FCTeChave, FormatarDataHoraBR(FDhRecbto), FProtocolo, FprotCTe.digVal});
-}
+std::string TCTeConsulta::MontarTextoLog() { return TextoLogConsulta(FormatarDataHoraBR(FDhRecbto), FprotCTe.digVal); }
 
-std::string TCTeConsulta::MontarPrefixoArquivo() { return Trim(FCTeChave); }
+std::string TCTeConsulta::MontarPrefixoArquivo() { return Trim(FChave); }
 
 }  // namespace cte

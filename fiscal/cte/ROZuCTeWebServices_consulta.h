@@ -18,10 +18,11 @@
 
 #include "fiscal/cte/ROZuCTeWebServices.h"
 #include "fiscal/cte/pcteRetConsSitCTe.h"
+#include "fiscal/dfe/ConsultaProtocoloDFe.h"
 
 namespace cte {
 
-class TCTeConsulta : public TCTeWebService {
+class TCTeConsulta : public TConsultaProtocoloDFe<TCTeWebService> {
 public:
     // The list must outlive the service; it is not owned.
     TCTeConsulta(TROZuCTe& AOwner, TConhecimentos& AConhecimentos);
@@ -33,19 +34,9 @@ public:
 
     // The key's digits. Setting a value other than the current one checks it as an access key:
     // EROZuCTeException 'Chave "<value>" inválida.' keeps the previous key.
-    const std::string& CTeChave() const { return FCTeChave; }
+    const std::string& CTeChave() const { return FChave; }
     void SetCTeChave(const std::string& Valor);
-    bool ExtrairEventos = false;
 
-    // The cancellation's protocol and time when the CT-e is cancelled, else the authorization's.
-    const std::string& Protocolo() const { return FProtocolo; }
-    TDateTime DhRecbto() const { return FDhRecbto; }
-    const std::string& XMotivo() const { return FXMotivo; }
-    const std::string& versao() const { return Fversao; }
-    TpcnTipoAmbiente TpAmb() const { return FTpAmb; }
-    const std::string& verAplic() const { return FverAplic; }
-    int cStat() const { return FcStat; }
-    int cUF() const { return FcUF; }  // the reply's
     // The processed document of the updated CT-e followed by the reply's events, under CTeDFe; empty when the
     // reply had no events or no document was updated.
     const std::string& RetCTeDFe() const { return FRetCTeDFe; }
@@ -53,9 +44,6 @@ public:
     const TRetCancCTe& retCancCTe() const { return FretCancCTe; }
     // The reply's events; after their files are written each holds the text of its file.
     const TRetEventoCTeCollection& procEventoCTe() const { return FprocEventoCTe; }
-    // True once the last run read its reply and applied it: a false Executar then was an answer of the
-    // authority, not a failure that the log hook handled.
-    bool Respondida() const { return FRespondida; }
 
 protected:
     void DefinirServicoEAction() override;
@@ -76,21 +64,11 @@ private:
     void SalvarEventos();
 
     TConhecimentos& FConhecimentos;
-    std::string FCTeChave;
     TpcnTipoAmbiente FAmbiente = taProducao;  // of the request
-    std::string FProtocolo;
-    TDateTime FDhRecbto = 0;
-    std::string FXMotivo;
-    std::string Fversao;
-    TpcnTipoAmbiente FTpAmb = taProducao;
-    std::string FverAplic;
-    int FcStat = 0;
-    int FcUF = 0;
     std::string FRetCTeDFe;
     TProcCTe FprotCTe;
     TRetCancCTe FretCancCTe;
     TRetEventoCTeCollection FprocEventoCTe;
-    bool FRespondida = false;
 };
 
 }  // namespace cte

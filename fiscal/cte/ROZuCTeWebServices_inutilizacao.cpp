@@ -5,7 +5,6 @@
 #include "fiscal/cte/pcteInutCTe.h"
 #include "fiscal/cte/pcteProcCTe.h"
 #include "fiscal/cte/pcteRetInutCTe.h"
-#include "fiscal/dfe/InutilizacaoDFe.h"
 #include "fiscal/xml/ROZuCalcDigito.h"
 #include "fiscal/xml/pcnAuxiliar.h"
 #include "platform/rtl/Arquivos.h"
@@ -20,7 +19,7 @@ constexpr int JaInutilizado = 682;
 
 }  // namespace
 
-TCTeInutilizacao::TCTeInutilizacao(TROZuCTe& AOwner) : TCTeWebService(AOwner) { TCTeInutilizacao::Clear(); }
+TCTeInutilizacao::TCTeInutilizacao(TROZuCTe& AOwner) : TInutilizacaoDFe(AOwner) { TCTeInutilizacao::Clear(); }
 
 void TCTeInutilizacao::Clear() {
     TCTeWebService::Clear();
@@ -28,26 +27,11 @@ void TCTeInutilizacao::Clear() {
     Layout = LayCTeInutilizacao;
     ArqEnv = "ped-inu";
     ArqResp = "inu";
-
-    const TWebServicesConf& ws = FPConfiguracoesCTe.WebServices();
-    FverAplic.clear();
-    FcStat = 0;
-    FxMotivo.clear();
-    Fversao.clear();
-    FdhRecbto = 0;
-    FXML_procInutCTe.clear();
-    FTpAmb = ws.Ambiente;
-    FcUF = ws.UFCodigo();
+    LimparInutilizacao(false);
 }
 
 bool TCTeInutilizacao::SetJustificativa(const std::string& Valor) {
-    const std::string falha = FalhaJustificativaInutilizacao(Valor, "do Conhecimento Eletronico");
-    if (!falha.empty()) {
-        GerarExcecao(falha);
-        return false;
-    }
-    FJustificativa = Trim(Valor);
-    return true;
+    return DefinirJustificativa(Valor, "do Conhecimento Eletronico");
 }
 
 // The range belongs to the state that issued it: a contingency authorizer does not void numbers.
@@ -86,44 +70,19 @@ void TCTeInutilizacao::DefinirDadosMsg() {
     FID = pedido.ID;
 }
 
-std::string TCTeInutilizacao::MontarPrefixoArquivo() { return Trim(SomenteDigitos(FID)); }
-
 bool TCTeInutilizacao::TratarResposta() {
     LerRetorno("cteInutilizacaoCTResult");
-
-    TRetInutCTe retorno;
-    retorno.Leitor.Arquivo = RetWS;
-    retorno.LerXml();
-    Fversao = retorno.versao;
-    FTpAmb = retorno.tpAmb;
-    FverAplic = retorno.verAplic;
-    FcStat = retorno.cStat;
-    FxMotivo = retorno.xMotivo;
-    FcUF = retorno.cUF;
-    FdhRecbto = retorno.dhRecbto;
-    FProtocolo = retorno.nProt;
-    Msg = FxMotivo;
-
-    if (FcStat == Inutilizado || FcStat == JaInutilizado) GerarProcessado();
+    LerCamposInutilizacao<TRetInutCTe>();
+    // The root is the one the official processed-inutilization schema names.
+    if (FcStat == Inutilizado || FcStat == JaInutilizado)
+        GerarProcessadoInutilizacao("procInutCTe", NAME_SPACE_CTE, CaminhoInutilizacao(), "-procInutCTe.xml",
+                                    FPConfiguracoesCTe.Arquivos().Salvar);
     return FcStat == Inutilizado;
-}
-
-// The root is the one the official processed-inutilization schema names.
-void TCTeInutilizacao::GerarProcessado() {
-    FXML_procInutCTe = ProcessadoInutilizacao("procInutCTe", VersaoServico, NAME_SPACE_CTE, DadosMsg, RetWS);
-    FNomeArquivo = CaminhoInutilizacao() + MontarPrefixoArquivo() + "-procInutCTe.xml";
-    if (FPConfiguracoesCTe.Arquivos().Salvar) FPDFeOwner.Gravar(FNomeArquivo, FXML_procInutCTe);
 }
 
 std::string TCTeInutilizacao::CaminhoInutilizacao() const {
     TArquivosConfCTe& arquivos = FPConfiguracoesCTe.Arquivos();
     return CaminhoComBarra(arquivos.GetPathInu(Now(), arquivos.SepararPorCNPJ ? CNPJ : "", ""));
-}
-
-std::string TCTeInutilizacao::MontarTextoLog() {
-    return FormatarTextoLog(ModeloLogInutilizacao,
-                            {Fversao, TipoAmbienteToStr(FTpAmb), FverAplic, std::to_string(FcStat), FxMotivo,
-                             CodigoUFParaSigla(FcUF), DataHoraLog(FdhRecbto)});
 }
 
 // --- The service set's operation ---

@@ -3,6 +3,7 @@
 // What the CT-e, MDF-e and NF-e components do alike with their loaded documents and the authority: query them by key,
 // and fill into an event before sending it what the loaded document it is about gives.
 
+#include <exception>
 #include <string>
 
 #include "fiscal/dfe/ROZuDFe.h"
@@ -68,5 +69,40 @@ bool ConsultarDocumentos(TROZuDFe& Componente, TLista& Documentos, TConsulta& Co
     }
     for (auto& documento : Documentos)
         if (!ConsultarChave(documento.NumID()) && !Consulta.Respondida()) return false;
+    return true;
+}
+
+// The cancellation of every loaded document, one event at a time: the query of its key (ConsultarChave(key) runs
+// Consulta) finds its protocol, Preparar(document) puts the one cancellation event into the component's event
+// list and Enviar() sends it; after a send, Conferir() checks what the authority registered. With no document
+// loaded, SemDocumentos goes through the component. A query that fails raises TExcecao with the query's message
+// when the authority answered, else returns false. A send that raises is raised again as TExcecao with the
+// authority's reason (Motivo()) when it gave one, else with the failure's own text (a schema, signing or
+// transport failure leaves the reply empty); a send that returns false returns false.
+template <class TExcecao, class TLista, class TConsulta, class TConsultarChave, class TPreparar, class TEnviar,
+          class TMotivo, class TConferir>
+bool CancelarDocumentos(TROZuDFe& Componente, TLista& Documentos, const std::string& SemDocumentos, TConsulta& Consulta,
+                        TConsultarChave ConsultarChave, TPreparar Preparar, TEnviar Enviar, TMotivo Motivo,
+                        TConferir Conferir) {
+    if (Documentos.Empty()) {
+        Componente.GerarException(SemDocumentos);
+        return false;
+    }
+    for (auto& documento : Documentos) {
+        if (!ConsultarChave(documento.NumID())) {
+            if (!Consulta.Respondida()) return false;
+            throw TExcecao(Consulta.Msg);
+        }
+        Preparar(documento);
+        bool enviado = false;
+        try {
+            enviado = Enviar();
+        } catch (const std::exception& E) {
+            const std::string motivo = Motivo();
+            throw TExcecao(motivo.empty() ? E.what() : motivo);
+        }
+        if (!enviado) return false;
+        Conferir();
+    }
     return true;
 }

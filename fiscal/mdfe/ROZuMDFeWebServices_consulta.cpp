@@ -22,7 +22,7 @@ constexpr int Encerrado = 132;
 }  // namespace
 
 TMDFeConsulta::TMDFeConsulta(TROZuMDFe& AOwner, TManifestos& AManifestos)
-    : TMDFeWebService(AOwner, servicos::Consulta), FManifestos(AManifestos) {
+    : TConsultaProtocoloDFe(AOwner, servicos::Consulta), FManifestos(AManifestos) {
     TMDFeConsulta::Clear();
 }
 
@@ -30,33 +30,19 @@ TMDFeConsulta::~TMDFeConsulta() = default;
 
 void TMDFeConsulta::Clear() {
     TMDFeWebService::Clear();
-    const TWebServicesConf& ws = FPConfiguracoesMDFe.WebServices();
-    FProtocolo.clear();
-    FDhRecbto = 0;
-    FXMotivo.clear();
-    Fversao.clear();
-    FTpAmb = ws.Ambiente;
-    FverAplic.clear();
-    FcStat = 0;
-    FcUF = ws.UFCodigo();
+    LimparConsulta();
     FRetMDFeDFe.clear();
     FprotMDFe = TProcMDFe();
     FprocEventoMDFe.Clear();
-    FRespondida = false;
 }
 
-void TMDFeConsulta::SetMDFeChave(const std::string& Valor) {
-    if (Valor == FMDFeChave) return;
-    const std::string digitos = SomenteDigitos(Valor);
-    if (!ChaveAcessoCorreta(digitos)) throw EROZuMDFeException("Chave \"" + Valor + "\" inválida.");
-    FMDFeChave = digitos;
-}
+void TMDFeConsulta::SetMDFeChave(const std::string& Valor) { DefinirChave<EROZuMDFeException>(Valor); }
 
 // The key names the state; the environment is the first loaded manifest's.
 void TMDFeConsulta::DefinirURL() {
     VersaoServico.clear();
     URL.clear();
-    FcUF = CodigoUFDaChave(FMDFeChave);
+    FcUF = CodigoUFDaChave(FChave);
     if (!FManifestos.Empty()) FTpAmb = FManifestos.Items(0).MDFe.Ide.tpAmb;
     double versao = VersaoMDFeToDbl(FPConfiguracoesMDFe.Geral().VersaoDF);
     FPROZuMDFe.TROZuDFe::LerServicoDeParams(FPROZuMDFe.GetNomeModeloDFe(), CUFToSiglaUF(FcUF), FTpAmb,
@@ -70,7 +56,7 @@ void TMDFeConsulta::DefinirDadosMsg() {
     TConsSitMDFe pedido;
     ConfigurarOpcoesGerador(pedido.Gerador.Opcoes);
     pedido.tpAmb = FTpAmb;
-    pedido.chMDFe = FMDFeChave;
+    pedido.chMDFe = FChave;
     pedido.Versao = VersaoServico;
     pedido.GerarXML();
     DadosMsg = pedido.Gerador.ArquivoFormatoXML;
@@ -88,7 +74,7 @@ bool TMDFeConsulta::TratarResposta() {
     if (resultado) {
         if (!FManifestos.Empty()) {
             for (Manifesto& documento : FManifestos)
-                if (documento.NumID() == FMDFeChave) {
+                if (documento.NumID() == FChave) {
                     AtualizarManifesto(documento, retorno);
                     break;
                 }
@@ -101,13 +87,7 @@ bool TMDFeConsulta::TratarResposta() {
 }
 
 void TMDFeConsulta::LerResposta(const TRetConsSitMDFe& Retorno) {
-    Fversao = Retorno.versao;
-    FTpAmb = Retorno.tpAmb;
-    FverAplic = Retorno.verAplic;
-    FcStat = Retorno.cStat;
-    FXMotivo = Retorno.xMotivo;
-    FcUF = Retorno.cUF;
-    Msg = FXMotivo;
+    LerStatusConsulta(Retorno);
 
     const TProcMDFe& protocolo = Retorno.protMDFe;
     FprotMDFe.PathMDFe = protocolo.PathMDFe;
@@ -122,24 +102,11 @@ void TMDFeConsulta::LerResposta(const TRetConsSitMDFe& Retorno) {
     FprotMDFe.cStat = protocolo.cStat;
     FprotMDFe.xMotivo = protocolo.xMotivo;
 
-    // The last closing or cancellation registered among the events wins.
-    bool encerradoOuCancelado = false;
+    // A closing is as final as a cancellation.
     FprocEventoMDFe = Retorno.procEventoMDFe;
-    for (const TRetEventoMDFeCollectionItem& evento : FprocEventoMDFe)
-        for (const TRetInfEventoCollectionItem& registro : evento.RetEventoMDFe.retEvento) {
-            const TRetInfEvento& info = registro.RetInfEvento;
-            if (info.tpEvento != teCancelamento && info.tpEvento != teEncerramento) continue;
-            encerradoOuCancelado = true;
-            FProtocolo = info.nProt;
-            FDhRecbto = info.dhRegEvento;
-            Msg = info.xMotivo;
-        }
-
-    if (!encerradoOuCancelado && !protocolo.nProt.empty()) {
-        FProtocolo = protocolo.nProt;
-        FDhRecbto = protocolo.dhRecbto;
-        Msg = protocolo.xMotivo;
-    }
+    LerSituacaoConsulta(
+        FprocEventoMDFe, [](const TRetEventoMDFeCollectionItem& E) -> const auto& { return E.RetEventoMDFe.retEvento; },
+        [](TpcnTpEvento Tipo) { return Tipo == teCancelamento || Tipo == teEncerramento; }, protocolo, false);
 }
 
 void TMDFeConsulta::AtualizarManifesto(Manifesto& Documento, const TRetConsSitMDFe& Retorno) {
@@ -178,7 +145,7 @@ void TMDFeConsulta::AtualizarManifesto(Manifesto& Documento, const TRetConsSitMD
     if (!FRetMDFeDFe.empty()) {
         const std::string pasta =
             arquivos.GetPathMDFe(arquivos.EmissaoPathMDFe ? mdfe.Ide.dhEmi : 0, mdfe.emit.CNPJCPF, mdfe.emit.IE);
-        FPDFeOwner.Gravar(FMDFeChave + "-MDFeDFe.xml", FRetMDFeDFe, pasta);
+        FPDFeOwner.Gravar(FChave + "-MDFeDFe.xml", FRetMDFeDFe, pasta);
     }
     SalvarMDFeProcessado(Documento);
     if (ExtrairEventos) SalvarEventos();
@@ -201,15 +168,8 @@ void TMDFeConsulta::SalvarEventos() {
         GravarEventoConsultado(FPDFeOwner, item.RetEventoMDFe.XML, NAME_SPACE_MDFE, "-procEventoMDFe.xml", true, pasta);
 }
 
-std::string TMDFeConsulta::MontarTextoLog() {
-    return FormatarTextoLog(
-        "Versão Layout: %s \r\nIdentificador: %s \r\nAmbiente: %s \r\nVersão Aplicativo: %s \r\n"
-        "Status Código: %s \r\nStatus Descrição: %s \r\nUF: %s \r\nChave Acesso: %s \r\nRecebimento: %s \r\n"
-        "Protocolo: %s \r\nDigest Value: %s \r\n",
-        {Fversao, FMDFeChave, TipoAmbienteToStr(FTpAmb), FverAplic, std::to_string(FcStat), FXMotivo,
-         CodigoUFParaSigla(FcUF), FMDFeChave, DataHoraLog(FDhRecbto), FProtocolo, FprotMDFe.digVal});
-}
+std::string TMDFeConsulta::MontarTextoLog() { return TextoLogConsulta(DataHoraLog(FDhRecbto), FprotMDFe.digVal); }
 
-std::string TMDFeConsulta::MontarPrefixoArquivo() { return Trim(FMDFeChave); }
+std::string TMDFeConsulta::MontarPrefixoArquivo() { return Trim(FChave); }
 
 }  // namespace mdfe

@@ -18,6 +18,7 @@
 
 #include <string>
 
+#include "fiscal/dfe/ConsultaProtocoloDFe.h"
 #include "fiscal/mdfe/ROZuMDFeWebServices.h"
 #include "fiscal/mdfe/pmdfeProcMDFe.h"
 #include "fiscal/mdfe/pmdfeRetConsSitMDFe.h"
@@ -27,7 +28,7 @@ namespace mdfe {
 class Manifesto;
 class TManifestos;
 
-class TMDFeConsulta : public TMDFeWebService {
+class TMDFeConsulta : public TConsultaProtocoloDFe<TMDFeWebService> {
 public:
     // The list must outlive the service; it is not owned.
     TMDFeConsulta(TROZuMDFe& AOwner, TManifestos& AManifestos);
@@ -39,27 +40,14 @@ public:
 
     // The key's digits. Setting a value other than the current one checks it as an access key:
     // EROZuMDFeException 'Chave "<value>" inválida.' keeps the previous key.
-    const std::string& MDFeChave() const { return FMDFeChave; }
+    const std::string& MDFeChave() const { return FChave; }
     void SetMDFeChave(const std::string& Valor);
-    bool ExtrairEventos = false;
 
-    // The closing's or cancellation's protocol and time when there is one, else the authorization's.
-    const std::string& Protocolo() const { return FProtocolo; }
-    TDateTime DhRecbto() const { return FDhRecbto; }
-    const std::string& XMotivo() const { return FXMotivo; }
-    const std::string& versao() const { return Fversao; }
-    TpcnTipoAmbiente TpAmb() const { return FTpAmb; }
-    const std::string& verAplic() const { return FverAplic; }
-    int cStat() const { return FcStat; }
-    int cUF() const { return FcUF; }  // the key's state, then the reply's
     // The processed document of the updated manifest followed by the reply's events, under MDFeDFe; empty when
     // the reply had no events or no manifest was updated.
     const std::string& RetMDFeDFe() const { return FRetMDFeDFe; }
     const TProcMDFe& protMDFe() const { return FprotMDFe; }
     const TRetEventoMDFeCollection& procEventoMDFe() const { return FprocEventoMDFe; }
-    // True once the last run read its reply: a false Executar then was an answer of the authority, not a
-    // failure that the log hook handled.
-    bool Respondida() const { return FRespondida; }
 
 protected:
     void DefinirURL() override;
@@ -79,19 +67,9 @@ private:
     void SalvarEventos();
 
     TManifestos& FManifestos;
-    std::string FMDFeChave;
-    std::string FProtocolo;
-    TDateTime FDhRecbto = 0;
-    std::string FXMotivo;
-    std::string Fversao;
-    TpcnTipoAmbiente FTpAmb = taProducao;
-    std::string FverAplic;
-    int FcStat = 0;
-    int FcUF = 0;
     std::string FRetMDFeDFe;
     TProcMDFe FprotMDFe;
     TRetEventoMDFeCollection FprocEventoMDFe;
-    bool FRespondida = false;
 };
 
 }  // namespace mdfe

@@ -15,9 +15,8 @@
 #include <memory>
 #include <string>
 
+#include "fiscal/dfe/ReciboDFe.h"
 #include "fiscal/mdfe/ROZuMDFeWebServices.h"
-
-class TRetConsReciDFe;
 
 namespace mdfe {
 
@@ -86,23 +85,12 @@ private:
 
 // The receipt query: consReciMDFe with the configured environment and Recibo, to the receipt service of the
 // manifests' place; the reply read into MDFeRetorno (its protocols only for cStat 104), Msg := xMotivo.
-class TMDFeReciboWebService : public TMDFeWebService {
+class TMDFeReciboWebService : public TReciboDFe<TMDFeWebService> {
 public:
     void Clear() override;
 
-    std::string Recibo() const;  // trimmed
-    void SetRecibo(const std::string& Valor) { FRecibo = Valor; }
-
-    const std::string& versao() const { return Fversao; }
-    TpcnTipoAmbiente TpAmb() const { return FTpAmb; }
-    const std::string& verAplic() const { return FverAplic; }
-    int cStat() const { return FcStat; }
-    int cUF() const { return FcUF; }
-    const std::string& xMotivo() const { return FxMotivo; }
-    int cMsg() const { return FcMsg; }
-    const std::string& xMsg() const { return FxMsg; }
     TVersaoMDFe VersaoDF() const { return FVersaoDF; }
-    const TRetConsReciDFe& MDFeRetorno() const { return *FMDFeRetorno; }
+    const TRetConsReciDFe& MDFeRetorno() const { return *FRetornoRecibo; }
 
 protected:
     // The list must outlive the service; it is not owned.
@@ -115,17 +103,7 @@ protected:
     void LerRetornoRecibo();
 
     TManifestos& FManifestos;
-    std::string FRecibo;
-    std::string Fversao;
-    TpcnTipoAmbiente FTpAmb = taProducao;
-    std::string FverAplic;
-    int FcStat = 0;
-    int FcUF = 0;
-    std::string FxMotivo;
-    int FcMsg = 0;
-    std::string FxMsg;
     TVersaoMDFe FVersaoDF = ve300;
-    std::unique_ptr<TRetConsReciDFe> FMDFeRetorno;
 };
 
 // Receipt polling of a received batch. Executar waits WebServices.AguardarConsultaRet, queries the receipt and,

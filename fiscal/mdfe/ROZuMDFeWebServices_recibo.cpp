@@ -1,19 +1,13 @@
 // The receipt of a received batch: polling it until processed, and the single query.
 
-#include "fiscal/dfe/ConsultaRecibo.h"
-#include "fiscal/dfe/pcnConsReciDFe.h"
-#include "fiscal/dfe/pcnRetConsReciDFe.h"
 #include "fiscal/mdfe/ROZuMDFe.h"
 #include "fiscal/mdfe/ROZuMDFeWebServices_recepcao.h"
 #include "fiscal/xml/pcnAuxiliar.h"
-#include "platform/rtl/TextUtil.h"
 
 namespace mdfe {
 
 namespace {
 
-constexpr int LoteProcessado = 104;
-constexpr int LoteEmProcessamento = 105;
 constexpr int Autorizado = 100;
 
 }  // namespace
@@ -21,7 +15,7 @@ constexpr int Autorizado = 100;
 // --- The shared query ---
 
 TMDFeReciboWebService::TMDFeReciboWebService(TROZuMDFe& AOwner, const TServicoMDFe& AServico, TManifestos& AManifestos)
-    : TMDFeWebService(AOwner, AServico), FManifestos(AManifestos) {
+    : TReciboDFe(AOwner, AServico), FManifestos(AManifestos) {
     TMDFeReciboWebService::Clear();
 }
 
@@ -29,19 +23,8 @@ TMDFeReciboWebService::~TMDFeReciboWebService() = default;
 
 void TMDFeReciboWebService::Clear() {
     TMDFeWebService::Clear();
-    const TWebServicesConf& ws = FPConfiguracoesMDFe.WebServices();
-    Fversao.clear();
-    FxMsg.clear();
-    FcMsg = 0;
-    FverAplic.clear();
-    FcStat = 0;
-    FxMotivo.clear();
-    FTpAmb = ws.Ambiente;
-    FcUF = ws.UFCodigo();
-    FMDFeRetorno = std::make_unique<TRetConsReciDFe>("MDFe");
+    LimparRecibo("MDFe");
 }
-
-std::string TMDFeReciboWebService::Recibo() const { return Trim(FRecibo); }
 
 void TMDFeReciboWebService::PrepararServico() {
     FVersaoDF = VersaoDosManifestos(FManifestos);
@@ -50,29 +33,11 @@ void TMDFeReciboWebService::PrepararServico() {
 
 void TMDFeReciboWebService::DefinirURL() { DefinirURLDosManifestos(FManifestos); }
 
-void TMDFeReciboWebService::DefinirDadosMsg() {
-    TConsReciDFe pedido(VersaoServico, std::string("xmlns=\"") + NAME_SPACE_MDFE + "\"", "MDFe");
-    ConfigurarOpcoesGerador(pedido.Gerador.Opcoes);
-    pedido.tpAmb = FPConfiguracoesMDFe.WebServices().Ambiente;
-    pedido.nRec = Recibo();
-    pedido.GerarXML();
-    DadosMsg = pedido.Gerador.ArquivoFormatoXML;
-}
+void TMDFeReciboWebService::DefinirDadosMsg() { MontarPedidoRecibo(NAME_SPACE_MDFE, "MDFe"); }
 
 void TMDFeReciboWebService::LerRetornoRecibo() {
     LerRetornoDoServico();
-    TRetConsReciDFe& retorno = *FMDFeRetorno;
-    retorno.Leitor.Arquivo = RetWS;
-    retorno.LerXML();
-    Fversao = retorno.versao;
-    FTpAmb = retorno.tpAmb;
-    FverAplic = retorno.verAplic;
-    FcStat = retorno.cStat;
-    FxMotivo = retorno.xMotivo;
-    FcUF = retorno.cUF;
-    FcMsg = retorno.cMsg;
-    FxMsg = retorno.xMsg;
-    Msg = FxMotivo;
+    LerCamposRecibo();
 }
 
 // --- Polling ---
@@ -84,8 +49,8 @@ TMDFeRetRecepcao::TMDFeRetRecepcao(TROZuMDFe& AOwner, TManifestos& AManifestos)
 
 void TMDFeRetRecepcao::Clear() {
     // The protocols the previous reply applied are taken back, so that a new send starts from plain manifests.
-    if (FMDFeRetorno)
-        for (const TProtDFeCollectionItem& protocolo : FMDFeRetorno->ProtDFe)
+    if (FRetornoRecibo)
+        for (const TProtDFeCollectionItem& protocolo : FRetornoRecibo->ProtDFe)
             if (Manifesto* documento = ManifestoDaChave(FManifestos, protocolo.chDFe)) {
                 TProcMDFe& proc = documento->MDFe.procMDFe;
                 proc.verAplic.clear();
@@ -102,16 +67,7 @@ void TMDFeRetRecepcao::Clear() {
 }
 
 bool TMDFeRetRecepcao::Executar() {
-    FPROZuMDFe.SetStatus(stMDFeRetRecepcao);
-    try {
-        ConsultarEnquantoEmProcessamento(FPDFeOwner, FPConfiguracoesMDFe.WebServices(),
-                                         [this] { return TMDFeReciboWebService::Executar(); });
-    } catch (...) {
-        FPROZuMDFe.SetStatus(stMDFeIdle);
-        throw;
-    }
-    FPROZuMDFe.SetStatus(stMDFeIdle);
-    return FcStat == LoteProcessado && AplicarProtocolos();
+    return ConsultarAteProcessar(FPROZuMDFe, stMDFeRetRecepcao, stMDFeIdle) && AplicarProtocolos();
 }
 
 bool TMDFeRetRecepcao::TratarResposta() {
@@ -120,41 +76,19 @@ bool TMDFeRetRecepcao::TratarResposta() {
 }
 
 bool TMDFeRetRecepcao::AplicarProtocolos() {
-    const TProtDFeCollection& protocolos = FMDFeRetorno->ProtDFe;
-    if (!protocolos.Empty()) {
-        Msg = protocolos[0].xMotivo;
-        FxMotivo = Msg;
-    }
-    for (const TProtDFeCollectionItem& protocolo : protocolos)
-        if (Manifesto* documento = ManifestoDaChave(FManifestos, protocolo.chDFe))
-            AplicarProtocolo(*documento, protocolo, protocolo.cStat == Autorizado, false);
-
-    bool algumConfirmado = false;
-    std::string naoConfirmados;
-    for (const Manifesto& documento : FManifestos) {
-        if (documento.Confirmado()) {
-            algumConfirmado = true;
-            continue;
-        }
-        naoConfirmados += std::to_string(documento.MDFe.Ide.nMDF) + "->" + std::to_string(documento.cStat()) + "-" +
-                          documento.Msg() + "\r\n";
-    }
-    if (!naoConfirmados.empty()) Msg = "Manifesto(s) não confirmado(s):\r\n" + naoConfirmados;
-
-    if (!protocolos.Empty()) {
-        FChaveMDFe = protocolos[0].chDFe;
-        FProtocolo = protocolos[0].nProt;
-        FcStat = protocolos[0].cStat;
-    }
-    return algumConfirmado;
+    return AplicarProtocolosDoLote(
+        FManifestos,
+        [this](const TProtDFeCollectionItem& Protocolo) {
+            if (Manifesto* documento = ManifestoDaChave(FManifestos, Protocolo.chDFe))
+                AplicarProtocolo(*documento, Protocolo, Protocolo.cStat == Autorizado, false);
+        },
+        [](const Manifesto& M) { return M.Confirmado(); }, [](const Manifesto& M) { return M.MDFe.Ide.nMDF; },
+        {"Manifesto(s) não confirmado(s):\r\n", true}, FChaveMDFe, FProtocolo);
 }
 
-std::string TMDFeRetRecepcao::MontarTextoLog() { return TextoLogRecibo(*FMDFeRetorno, true); }
+std::string TMDFeRetRecepcao::MontarTextoLog() { return TextoLogDoRecibo(true); }
 
-std::string TMDFeRetRecepcao::MontarPrefixoArquivo() {
-    const std::string recibo = Recibo();
-    return ReciboDaAutoridade(recibo) ? recibo : TMDFeReciboWebService::MontarPrefixoArquivo();
-}
+std::string TMDFeRetRecepcao::MontarPrefixoArquivo() { return PrefixoDoRecibo(); }
 
 // --- The single query ---
 
@@ -168,6 +102,6 @@ bool TMDFeRecibo::TratarResposta() {
     return FcStat == LoteProcessado;
 }
 
-std::string TMDFeRecibo::MontarTextoLog() { return TextoLogRecibo(*FMDFeRetorno, false); }
+std::string TMDFeRecibo::MontarTextoLog() { return TextoLogDoRecibo(false); }
 
 }  // namespace mdfe

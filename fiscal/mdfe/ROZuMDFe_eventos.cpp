@@ -41,39 +41,24 @@ bool TROZuMDFe::ConsultarChave(const std::string& AChave) {
 }
 
 bool TROZuMDFe::Cancelamento(const std::string& AJustificativa, int64_t ALote) {
-    if (FManifestos.Empty()) {
-        GerarException("ERRO: Nenhum MDF-e Informado!");
-        return false;
-    }
     TMDFeConsulta& consulta = FWebServices.Consulta();
-    for (Manifesto& documento : FManifestos) {
-        if (!ConsultarChave(documento.NumID())) {
-            if (!consulta.Respondida()) return false;
-            throw EROZuException(consulta.Msg);
-        }
-        const std::string chave = consulta.MDFeChave();
-        FEventoMDFe.Evento.Clear();
-        TInfEvento& evento = FEventoMDFe.Evento.New().InfEvento;
-        evento.CNPJCPF = documento.MDFe.emit.CNPJCPF;
-        evento.SetcOrgao(CodigoUFNoInicioDaChave(chave));
-        evento.dhEvento = DataHoraFusoConfigurado(*this);
-        evento.tpEvento = teCancelamento;
-        evento.chMDFe = chave;
-        evento.detEvento.nProt = consulta.Protocolo();
-        evento.detEvento.xJust = AJustificativa;
-
-        bool enviado = false;
-        try {
-            enviado = EnviarEvento(ALote);
-        } catch (const std::exception& E) {
-            // The authority's reason when it gave one; else the failure's own text (a schema, signing or
-            // transport failure leaves the reply empty).
-            const std::string& motivo = FWebServices.EnvEvento().EventoRetorno().xMotivo;
-            throw EROZuException(motivo.empty() ? E.what() : motivo);
-        }
-        if (!enviado) return false;
-    }
-    return true;
+    return CancelarDocumentos<EROZuException>(
+        *this, FManifestos, "ERRO: Nenhum MDF-e Informado!", consulta,
+        [this](const std::string& Chave) { return ConsultarChave(Chave); },
+        [&](const Manifesto& Documento) {
+            const std::string chave = consulta.MDFeChave();
+            FEventoMDFe.Evento.Clear();
+            TInfEvento& evento = FEventoMDFe.Evento.New().InfEvento;
+            evento.CNPJCPF = Documento.MDFe.emit.CNPJCPF;
+            evento.SetcOrgao(CodigoUFNoInicioDaChave(chave));
+            evento.dhEvento = DataHoraFusoConfigurado(*this);
+            evento.tpEvento = teCancelamento;
+            evento.chMDFe = chave;
+            evento.detEvento.nProt = consulta.Protocolo();
+            evento.detEvento.xJust = AJustificativa;
+        },
+        [&] { return EnviarEvento(ALote); }, [this] { return FWebServices.EnvEvento().EventoRetorno().xMotivo; },
+        [] {});
 }
 
 void TROZuMDFe::ImprimirEvento() { DAMDFEAssociado().ImprimirEVENTO(nullptr); }

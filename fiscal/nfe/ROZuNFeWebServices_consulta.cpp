@@ -27,7 +27,7 @@ bool Cancelamento(TpcnTpEvento Tipo) { return Tipo == teCancelamento || Tipo == 
 }  // namespace
 
 TNFeConsulta::TNFeConsulta(TROZuNFe& AOwner, TNotasFiscais& ANotasFiscais)
-    : TNFeLoteWebService(AOwner, ANotasFiscais, LayNfeConsulta, LayNfeConsulta) {
+    : TConsultaProtocoloDFe(AOwner, ANotasFiscais, LayNfeConsulta, LayNfeConsulta) {
     TNFeConsulta::Clear();
 }
 
@@ -39,36 +39,21 @@ void TNFeConsulta::Clear() {
     FLayout = LayNfeConsulta;
     ArqEnv = "ped-sit";
     ArqResp = "sit";
-
-    const TWebServicesConf& ws = FPConfiguracoesNFe.WebServices();
-    FverAplic.clear();
-    FcStat = 0;
-    FXMotivo.clear();
-    FProtocolo.clear();
-    FDhRecbto = 0;
-    Fversao.clear();
+    LimparConsulta();
     FRetNFeDFe.clear();
-    FTpAmb = ws.Ambiente;
-    FcUF = ws.UFCodigo();
     FprotNFe.Assign(TProcNFe());
     FretCancNFe = TRetCancNFe();
     FprocEventoNFe.Clear();
-    FRespondida = false;
 }
 
-void TNFeConsulta::SetNFeChave(const std::string& Valor) {
-    if (Valor == FNFeChave) return;
-    const std::string digitos = SomenteDigitos(Valor);
-    if (!ChaveAcessoCorreta(digitos)) throw EROZuNFeException("Chave \"" + Valor + "\" inválida.");
-    FNFeChave = digitos;
-}
+void TNFeConsulta::SetNFeChave(const std::string& Valor) { DefinirChave<EROZuNFeException>(Valor); }
 
 // The key names model and state; the environment is the first loaded NF-e's, and no mismatch is checked.
 void TNFeConsulta::DefinirURL() {
     FAmbiente =
         FNotasFiscais.Empty() ? FPConfiguracoesNFe.WebServices().Ambiente : FNotasFiscais.Items(0).NFe.Ide.tpAmb;
     FLayout = LayNfeConsulta;
-    DefinirURLNoLocal(ModeloDFDaChave(FNFeChave), LocalDoServico(CodigoUFDaChave(FNFeChave)), FAmbiente,
+    DefinirURLNoLocal(ModeloDFDaChave(FChave), LocalDoServico(CodigoUFDaChave(FChave)), FAmbiente,
                       VersaoDFToDbl(FPConfiguracoesNFe.Geral().VersaoDF));
 }
 
@@ -87,13 +72,13 @@ void TNFeConsulta::DefinirServicoEAction() {
     if (SoapAction.empty()) SoapAction = Servico + "/nfeConsultaNF";
 }
 
-std::string TNFeConsulta::MontarCUFSoap() { return "<cUF>" + std::to_string(CodigoUFDaChave(FNFeChave)) + "</cUF>"; }
+std::string TNFeConsulta::MontarCUFSoap() { return "<cUF>" + std::to_string(CodigoUFDaChave(FChave)) + "</cUF>"; }
 
 void TNFeConsulta::DefinirDadosMsg() {
     TConsSitNFe pedido;
     ConfigurarOpcoesGerador(pedido.Gerador.Opcoes);
     pedido.tpAmb = FAmbiente;
-    pedido.chNFe = FNFeChave;
+    pedido.chNFe = FChave;
     pedido.Versao = VersaoServico;
     pedido.GerarXML();
     DadosMsg = pedido.Gerador.ArquivoFormatoXML;
@@ -109,7 +94,7 @@ bool TNFeConsulta::TratarResposta() {
     const bool resultado = TROZuNFe::CstatProcessado(FcStat) || TROZuNFe::CstatCancelada(FcStat);
     if (resultado) {
         if (!FNotasFiscais.Empty()) {
-            if (NotaFiscal* nota = NotaDaChave(FNFeChave)) AtualizarNota(*nota, retorno);
+            if (NotaFiscal* nota = NotaDaChave(FChave)) AtualizarNota(*nota, retorno);
         } else if (ExtrairEventos && FPConfiguracoesNFe.Arquivos().Salvar && !TextoEventos().empty()) {
             SalvarEventos();
         }
@@ -119,13 +104,7 @@ bool TNFeConsulta::TratarResposta() {
 }
 
 void TNFeConsulta::LerResposta(const TRetConsSitNFe& Retorno) {
-    Fversao = Retorno.versao;
-    FTpAmb = Retorno.tpAmb;
-    FverAplic = Retorno.verAplic;
-    FcStat = Retorno.cStat;
-    FXMotivo = Retorno.xMotivo;
-    FcUF = Retorno.cUF;
-    Msg = FXMotivo;
+    LerStatusConsulta(Retorno);
 
     bool cancelado = false;
     if (Retorno.retCancNFe.cStat > 0) {
@@ -136,23 +115,10 @@ void TNFeConsulta::LerResposta(const TRetConsSitNFe& Retorno) {
     }
 
     FprotNFe.Assign(Retorno.protNFe);
-
-    // The last cancellation registered among the events wins.
     FprocEventoNFe = Retorno.procEventoNFe;
-    for (const TRetEventoNFeCollectionItem& evento : FprocEventoNFe)
-        for (const TRetInfEventoCollectionItem& registro : evento.RetEventoNFe.retEvento)
-            if (Cancelamento(registro.RetInfEvento.tpEvento)) {
-                cancelado = true;
-                FProtocolo = registro.RetInfEvento.nProt;
-                FDhRecbto = registro.RetInfEvento.dhRegEvento;
-                Msg = registro.RetInfEvento.xMotivo;
-            }
-
-    if (!cancelado && !FprotNFe.nProt.empty()) {
-        FProtocolo = FprotNFe.nProt;
-        FDhRecbto = FprotNFe.dhRecbto;
-        Msg = FprotNFe.xMotivo;
-    }
+    LerSituacaoConsulta(
+        FprocEventoNFe, [](const TRetEventoNFeCollectionItem& E) -> const auto& { return E.RetEventoNFe.retEvento; },
+        Cancelamento, FprotNFe, cancelado);
 }
 
 void TNFeConsulta::AtualizarNota(NotaFiscal& Nota, const TRetConsSitNFe& Retorno) {
@@ -213,7 +179,7 @@ void TNFeConsulta::AtualizarNota(NotaFiscal& Nota, const TRetConsSitNFe& Retorno
         const TNFe& nfe = Nota.NFe;
         const std::string pasta = arquivos.GetPathNFe(arquivos.EmissaoPathNFe ? nfe.Ide.dEmi : 0, nfe.Emit.CNPJCPF,
                                                       nfe.Emit.IE, nfe.Ide.modelo);
-        FPDFeOwner.Gravar(DigitosDaChaveParaNome(FNFeChave) + "-NFeDFe.xml", FRetNFeDFe, pasta);
+        FPDFeOwner.Gravar(DigitosDaChaveParaNome(FChave) + "-NFeDFe.xml", FRetNFeDFe, pasta);
     }
     if (!salva) SalvarNFeProcessada(Nota);
     if (ExtrairEventos) SalvarEventos();
@@ -239,15 +205,8 @@ void TNFeConsulta::SalvarEventos() {
                                pasta);
 }
 
-std::string TNFeConsulta::MontarTextoLog() {
-    return FormatarTextoLog(
-        "Versão Layout: %s \r\nIdentificador: %s \r\nAmbiente: %s \r\nVersão Aplicativo: %s \r\n"
-        "Status Código: %s \r\nStatus Descrição: %s \r\nUF: %s \r\nChave Acesso: %s \r\nRecebimento: %s \r\n"
-        "Protocolo: %s \r\nDigest Value: %s \r\n",
-        {Fversao, FNFeChave, TipoAmbienteToStr(FTpAmb), FverAplic, std::to_string(FcStat), FXMotivo,
-         CodigoUFParaSigla(FcUF), FNFeChave, DataHoraLog(FDhRecbto), FProtocolo, FprotNFe.digVal});
-}
+std::string TNFeConsulta::MontarTextoLog() { return TextoLogConsulta(DataHoraLog(FDhRecbto), FprotNFe.digVal); }
 
-std::string TNFeConsulta::MontarPrefixoArquivo() { return DigitosDaChaveParaNome(FNFeChave); }
+std::string TNFeConsulta::MontarPrefixoArquivo() { return DigitosDaChaveParaNome(FChave); }
 
 }  // namespace nfe

@@ -19,13 +19,14 @@
 #include <memory>
 #include <string>
 
+#include "fiscal/dfe/ConsultaProtocoloDFe.h"
 #include "fiscal/nfe/ROZuNFeWebServices_recepcao.h"
 #include "fiscal/nfe/pcnProcNFe.h"
 #include "fiscal/nfe/pcnRetConsSitNFe.h"
 
 namespace nfe {
 
-class TNFeConsulta : public TNFeLoteWebService {
+class TNFeConsulta : public TConsultaProtocoloDFe<TNFeLoteWebService> {
 public:
     // The list must outlive the service; it is not owned.
     TNFeConsulta(TROZuNFe& AOwner, TNotasFiscais& ANotasFiscais);
@@ -37,19 +38,9 @@ public:
 
     // The key's digits. Setting a value other than the current one checks it as an access key:
     // EROZuNFeException 'Chave "<value>" inválida.' keeps the previous key.
-    const std::string& NFeChave() const { return FNFeChave; }
+    const std::string& NFeChave() const { return FChave; }
     void SetNFeChave(const std::string& Valor);
-    bool ExtrairEventos = false;
 
-    // The cancellation's protocol and time when the NF-e is cancelled, else the authorization's.
-    const std::string& Protocolo() const { return FProtocolo; }
-    TDateTime DhRecbto() const { return FDhRecbto; }
-    const std::string& XMotivo() const { return FXMotivo; }
-    const std::string& versao() const { return Fversao; }
-    TpcnTipoAmbiente TpAmb() const { return FTpAmb; }
-    const std::string& verAplic() const { return FverAplic; }
-    int cStat() const { return FcStat; }
-    int cUF() const { return FcUF; }  // the reply's
     // The processed NF-e followed by the reply's events, under NFeDFe; empty when the reply had no events or no
     // NF-e was updated.
     const std::string& RetNFeDFe() const { return FRetNFeDFe; }
@@ -57,9 +48,6 @@ public:
     const TRetCancNFe& retCancNFe() const { return FretCancNFe; }
     // The reply's events; after their files are written each holds the text of its file.
     const TRetEventoNFeCollection& procEventoNFe() const { return FprocEventoNFe; }
-    // True once the last run read its reply and applied it: a false Executar then was an answer of the
-    // authority, not a failure that the log hook handled.
-    bool Respondida() const { return FRespondida; }
 
 protected:
     std::string MetodoIntegrador() const override { return "NfeConsulta2Soap12"; }
@@ -80,21 +68,11 @@ private:
     std::string TextoEventos() const;
     void SalvarEventos();
 
-    std::string FNFeChave;
     TpcnTipoAmbiente FAmbiente = taProducao;  // of the request
-    std::string FProtocolo;
-    TDateTime FDhRecbto = 0;
-    std::string FXMotivo;
-    std::string Fversao;
-    TpcnTipoAmbiente FTpAmb = taProducao;
-    std::string FverAplic;
-    int FcStat = 0;
-    int FcUF = 0;
     std::string FRetNFeDFe;
     TProcNFe FprotNFe;
     TRetCancNFe FretCancNFe;
     TRetEventoNFeCollection FprocEventoNFe;
-    bool FRespondida = false;
 };
 
 }  // namespace nfe

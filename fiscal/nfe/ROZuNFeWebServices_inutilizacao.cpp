@@ -2,7 +2,6 @@
 
 #include "fiscal/nfe/ROZuNFeWebServices_inutilizacao.h"
 
-#include "fiscal/dfe/InutilizacaoDFe.h"
 #include "fiscal/nfe/ROZuNFe.h"
 #include "fiscal/nfe/pcnInutNFe.h"
 #include "fiscal/nfe/pcnRetInutNFe.h"
@@ -21,7 +20,7 @@ constexpr int UFBahia = 29;
 
 }  // namespace
 
-TNFeInutilizacao::TNFeInutilizacao(TROZuNFe& AOwner) : TNFeWebService(AOwner) { TNFeInutilizacao::Clear(); }
+TNFeInutilizacao::TNFeInutilizacao(TROZuNFe& AOwner) : TInutilizacaoDFe(AOwner) { TNFeInutilizacao::Clear(); }
 
 void TNFeInutilizacao::Clear() {
     TNFeWebService::Clear();
@@ -29,29 +28,12 @@ void TNFeInutilizacao::Clear() {
     FLayout = LayNfeInutilizacao;
     ArqEnv = "ped-inu";
     ArqResp = "inu";
-
-    const TWebServicesConf& ws = FPConfiguracoesNFe.WebServices();
-    Fversao.clear();
-    FTpAmb = ws.Ambiente;
-    FverAplic.clear();
-    FcStat = 0;
-    FxMotivo.clear();
-    FcUF = ws.UFCodigo();
-    FdhRecbto = 0;
-    FProtocolo.clear();
-    FXML_ProcInutNFe.clear();
     // A name left from an earlier call would point at a file this call did not write.
-    FNomeArquivo.clear();
+    LimparInutilizacao(true);
 }
 
 bool TNFeInutilizacao::SetJustificativa(const std::string& Valor) {
-    const std::string falha = FalhaJustificativaInutilizacao(Valor, "da Nota Fiscal Eletronica");
-    if (!falha.empty()) {
-        GerarExcecao(falha);
-        return false;
-    }
-    FJustificativa = Trim(Valor);
-    return true;
+    return DefinirJustificativa(Valor, "da Nota Fiscal Eletronica");
 }
 
 // The range belongs to the state that issued it: a contingency authorizer does not void numbers.
@@ -102,40 +84,16 @@ void TNFeInutilizacao::DefinirDadosMsg() {
     FID = pedido.ID;
 }
 
-std::string TNFeInutilizacao::MontarPrefixoArquivo() { return Trim(SomenteDigitos(FID)); }
-
 bool TNFeInutilizacao::TratarResposta() {
     LerRetorno({"nfeInutilizacaoNF2Result", "nfeInutilizacaoNFResult", "nfeResultMsg"});
-
-    TRetInutNFe retorno;
-    retorno.Leitor.Arquivo = RetWS;
-    retorno.LerXml();
-    Fversao = retorno.versao;
-    FTpAmb = retorno.tpAmb;
-    FverAplic = retorno.verAplic;
-    FcStat = retorno.cStat;
-    FxMotivo = retorno.xMotivo;
-    FcUF = retorno.cUF;
-    FdhRecbto = retorno.dhRecbto;
-    FProtocolo = retorno.nProt;
-    Msg = FxMotivo;
-
-    if (FcStat == Inutilizado || FcStat == FaixaJaPedida) GerarProcessado();
+    LerCamposInutilizacao<TRetInutNFe>();
+    if (FcStat == Inutilizado || FcStat == FaixaJaPedida) {
+        TArquivosConfNFe& arquivos = FPConfiguracoesNFe.Arquivos();
+        GerarProcessadoInutilizacao("ProcInutNFe", NAME_SPACE_NFE,
+                                    CaminhoComBarra(arquivos.GetPathInu(arquivos.SepararPorCNPJ ? CNPJ : "", "")),
+                                    "-procInutNFe.xml", arquivos.Salvar);
+    }
     return FcStat == Inutilizado;
-}
-
-void TNFeInutilizacao::GerarProcessado() {
-    FXML_ProcInutNFe = ProcessadoInutilizacao("ProcInutNFe", VersaoServico, NAME_SPACE_NFE, DadosMsg, RetWS);
-    TArquivosConfNFe& arquivos = FPConfiguracoesNFe.Arquivos();
-    FNomeArquivo = CaminhoComBarra(arquivos.GetPathInu(arquivos.SepararPorCNPJ ? CNPJ : "", "")) +
-                   MontarPrefixoArquivo() + "-procInutNFe.xml";
-    if (arquivos.Salvar) FPDFeOwner.Gravar(FNomeArquivo, FXML_ProcInutNFe);
-}
-
-std::string TNFeInutilizacao::MontarTextoLog() {
-    return FormatarTextoLog(ModeloLogInutilizacao,
-                            {Fversao, TipoAmbienteToStr(FTpAmb), FverAplic, std::to_string(FcStat), FxMotivo,
-                             CodigoUFParaSigla(FcUF), DataHoraLog(FdhRecbto)});
 }
 
 // --- The service set's operation ---

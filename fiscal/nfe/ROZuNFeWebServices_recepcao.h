@@ -21,10 +21,8 @@
 #include <memory>
 #include <string>
 
+#include "fiscal/dfe/ReciboDFe.h"
 #include "fiscal/nfe/ROZuNFeWebServices.h"
-
-class TRetConsReciDFe;
-struct TProtDFeCollectionItem;
 
 namespace nfe {
 
@@ -148,22 +146,11 @@ private:
 
 // The receipt query shared by the polling and the single query: consReciNFe with the configured environment and
 // Recibo; the reply read into NFeRetorno and the fields, Msg := xMotivo.
-class TNFeReciboWebService : public TNFeLoteWebService {
+class TNFeReciboWebService : public TReciboDFe<TNFeLoteWebService> {
 public:
     void Clear() override;
 
-    std::string Recibo() const;
-    void SetRecibo(const std::string& Valor) { FRecibo = Valor; }
-
-    const std::string& versao() const { return Fversao; }
-    TpcnTipoAmbiente TpAmb() const { return FTpAmb; }
-    const std::string& verAplic() const { return FverAplic; }
-    int cStat() const { return FcStat; }
-    int cUF() const { return FcUF; }
-    const std::string& xMotivo() const { return FxMotivo; }
-    int cMsg() const { return FcMsg; }
-    const std::string& xMsg() const { return FxMsg; }
-    const TRetConsReciDFe& NFeRetorno() const { return *FNFeRetorno; }
+    const TRetConsReciDFe& NFeRetorno() const { return *FRetornoRecibo; }
 
 protected:
     TNFeReciboWebService(TROZuNFe& AOwner, TNotasFiscais& ANotasFiscais);
@@ -173,17 +160,6 @@ protected:
     void DefinirDadosMsg() override;
     std::string MetodoIntegrador() const override { return "NfeRetAutorizacaoLote12"; }
     void LerRetornoRecibo();
-
-    std::string FRecibo;
-    std::string Fversao;
-    TpcnTipoAmbiente FTpAmb = taProducao;
-    std::string FverAplic;
-    int FcStat = 0;
-    int FcUF = 0;
-    std::string FxMotivo;
-    int FcMsg = 0;
-    std::string FxMsg;
-    std::unique_ptr<TRetConsReciDFe> FNFeRetorno;
 };
 
 // Receipt polling of a received batch. Executar waits WebServices.AguardarConsultaRet, queries the receipt and,

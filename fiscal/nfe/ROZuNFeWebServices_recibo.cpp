@@ -1,25 +1,14 @@
 // The receipt of a received NF-e batch: polling it until processed, and the single query.
 
-#include "fiscal/dfe/ConsultaRecibo.h"
-#include "fiscal/dfe/pcnConsReciDFe.h"
-#include "fiscal/dfe/pcnRetConsReciDFe.h"
 #include "fiscal/nfe/ROZuNFe.h"
 #include "fiscal/nfe/ROZuNFeWebServices_recepcao.h"
-#include "platform/rtl/TextUtil.h"
 
 namespace nfe {
-
-namespace {
-
-constexpr int LoteProcessado = 104;
-constexpr int LoteEmProcessamento = 105;
-
-}  // namespace
 
 // --- The shared query ---
 
 TNFeReciboWebService::TNFeReciboWebService(TROZuNFe& AOwner, TNotasFiscais& ANotasFiscais)
-    : TNFeLoteWebService(AOwner, ANotasFiscais, LayNfeRetAutorizacao, LayNfeRetRecepcao) {
+    : TReciboDFe(AOwner, ANotasFiscais, LayNfeRetAutorizacao, LayNfeRetRecepcao) {
     TNFeReciboWebService::Clear();
 }
 
@@ -30,48 +19,18 @@ void TNFeReciboWebService::Clear() {
     FLayout = LayNfeRetRecepcao;
     ArqEnv = "ped-rec";
     ArqResp = "pro-rec";
-
-    const TWebServicesConf& ws = FPConfiguracoesNFe.WebServices();
-    Fversao.clear();
-    FTpAmb = ws.Ambiente;
-    FverAplic.clear();
-    FcStat = 0;
-    FcUF = ws.UFCodigo();
-    FxMotivo.clear();
-    FcMsg = 0;
-    FxMsg.clear();
-    FNFeRetorno = std::make_unique<TRetConsReciDFe>("NFe");
+    LimparRecibo("NFe");
 }
-
-std::string TNFeReciboWebService::Recibo() const { return Trim(FRecibo); }
 
 void TNFeReciboWebService::DefinirServicoEAction() {
     DefinirNomes("NfeRetRecepcao2", "NfeRetAutorizacao", "NFeRetAutorizacao4", "/nfeRetAutorizacaoLote");
 }
 
-void TNFeReciboWebService::DefinirDadosMsg() {
-    TConsReciDFe pedido(VersaoServico, std::string("xmlns=\"") + NAME_SPACE_NFE + "\"", "NFe");
-    ConfigurarOpcoesGerador(pedido.Gerador.Opcoes);
-    pedido.tpAmb = FPConfiguracoesNFe.WebServices().Ambiente;
-    pedido.nRec = Recibo();
-    pedido.GerarXML();
-    DadosMsg = pedido.Gerador.ArquivoFormatoXML;
-}
+void TNFeReciboWebService::DefinirDadosMsg() { MontarPedidoRecibo(NAME_SPACE_NFE, "NFe"); }
 
 void TNFeReciboWebService::LerRetornoRecibo() {
     LerRetorno({"nfeRetAutorizacaoResult", "nfeRetAutorizacaoLoteResult", "nfeResultMsg", "nfeRetRecepcao2Result"});
-    TRetConsReciDFe& retorno = *FNFeRetorno;
-    retorno.Leitor.Arquivo = RetWS;
-    retorno.LerXML();
-    Fversao = retorno.versao;
-    FTpAmb = retorno.tpAmb;
-    FverAplic = retorno.verAplic;
-    FcStat = retorno.cStat;
-    FxMotivo = retorno.xMotivo;
-    FcUF = retorno.cUF;
-    FcMsg = retorno.cMsg;
-    FxMsg = retorno.xMsg;
-    Msg = FxMotivo;
+    LerCamposRecibo();
 }
 
 // --- Polling ---
@@ -83,8 +42,8 @@ TNFeRetRecepcao::TNFeRetRecepcao(TROZuNFe& AOwner, TNotasFiscais& ANotasFiscais)
 
 void TNFeRetRecepcao::Clear() {
     // The protocols the previous reply applied are taken back, so that a new send starts from plain NF-e.
-    if (FNFeRetorno)
-        for (const TProtDFeCollectionItem& protocolo : FNFeRetorno->ProtDFe)
+    if (FRetornoRecibo)
+        for (const TProtDFeCollectionItem& protocolo : FRetornoRecibo->ProtDFe)
             if (NotaFiscal* nota = NotaDaChave(protocolo.chDFe)) {
                 TProcNFe& proc = nota->NFe.procNFe;
                 proc.verAplic.clear();
@@ -104,16 +63,7 @@ void TNFeRetRecepcao::Clear() {
 }
 
 bool TNFeRetRecepcao::Executar() {
-    FPROZuNFe.SetStatus(stNFeRetRecepcao);
-    try {
-        ConsultarEnquantoEmProcessamento(FPDFeOwner, FPConfiguracoesNFe.WebServices(),
-                                         [this] { return TNFeReciboWebService::Executar(); });
-    } catch (...) {
-        FPROZuNFe.SetStatus(stIdle);
-        throw;
-    }
-    FPROZuNFe.SetStatus(stIdle);
-    return FcStat == LoteProcessado && AplicarProtocolos();
+    return ConsultarAteProcessar(FPROZuNFe, stNFeRetRecepcao, stIdle) && AplicarProtocolos();
 }
 
 bool TNFeRetRecepcao::TratarResposta() {
@@ -125,41 +75,19 @@ bool TNFeRetRecepcao::TratarResposta() {
 void TNFeRetRecepcao::EncerrarServico() { RestaurarTransporte(); }
 
 bool TNFeRetRecepcao::AplicarProtocolos() {
-    const TProtDFeCollection& protocolos = FNFeRetorno->ProtDFe;
-    if (!protocolos.Empty()) {
-        Msg = protocolos[0].xMotivo;
-        FxMotivo = Msg;
-    }
-    for (const TProtDFeCollectionItem& protocolo : protocolos)
-        if (NotaFiscal* nota = NotaDaChave(protocolo.chDFe))
-            AplicarProtocolo(*nota, protocolo, TROZuNFe::CstatProcessado(protocolo.cStat));
-
-    bool algumaConfirmada = false;
-    std::string naoConfirmadas;
-    for (const NotaFiscal& nota : FNotasFiscais) {
-        if (nota.Confirmada()) {
-            algumaConfirmada = true;
-            continue;
-        }
-        naoConfirmadas +=
-            std::to_string(nota.NFe.Ide.nNF) + "->" + std::to_string(nota.cStat()) + "-" + nota.Msg() + "\r\n";
-    }
-    if (!naoConfirmadas.empty()) Msg += "Nota(s) não confirmadas:\r\n" + naoConfirmadas;
-
-    if (!protocolos.Empty()) {
-        FChaveNFe = protocolos[0].chDFe;
-        FProtocolo = protocolos[0].nProt;
-        FcStat = protocolos[0].cStat;
-    }
-    return algumaConfirmada;
+    return AplicarProtocolosDoLote(
+        FNotasFiscais,
+        [this](const TProtDFeCollectionItem& Protocolo) {
+            if (NotaFiscal* nota = NotaDaChave(Protocolo.chDFe))
+                AplicarProtocolo(*nota, Protocolo, TROZuNFe::CstatProcessado(Protocolo.cStat));
+        },
+        [](const NotaFiscal& N) { return N.Confirmada(); }, [](const NotaFiscal& N) { return N.NFe.Ide.nNF; },
+        {"Nota(s) não confirmadas:\r\n", false}, FChaveNFe, FProtocolo);
 }
 
-std::string TNFeRetRecepcao::MontarTextoLog() { return TextoLogRecibo(*FNFeRetorno, true); }
+std::string TNFeRetRecepcao::MontarTextoLog() { return TextoLogDoRecibo(true); }
 
-std::string TNFeRetRecepcao::MontarPrefixoArquivo() {
-    const std::string recibo = Recibo();
-    return ReciboDaAutoridade(recibo) ? recibo : TNFeReciboWebService::MontarPrefixoArquivo();
-}
+std::string TNFeRetRecepcao::MontarPrefixoArquivo() { return PrefixoDoRecibo(); }
 
 // --- The single query ---
 
@@ -177,6 +105,6 @@ bool TNFeRecibo::TratarResposta() {
     return FcStat == LoteProcessado;
 }
 
-std::string TNFeRecibo::MontarTextoLog() { return TextoLogRecibo(*FNFeRetorno, false); }
+std::string TNFeRecibo::MontarTextoLog() { return TextoLogDoRecibo(false); }
 
 }  // namespace nfe

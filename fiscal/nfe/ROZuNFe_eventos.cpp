@@ -33,46 +33,32 @@ bool TROZuNFe::ConsultarChave(const std::string& AChave) {
     return consulta.Executar();
 }
 
+// A processed batch may still have refused the cancellation: its registration is checked after the send.
 bool TROZuNFe::Cancelamento(const std::string& AJustificativa, int64_t ALote) {
-    if (FNotasFiscais.Empty()) {
-        GerarException("ERRO: Nenhuma Nota Fiscal Eletrônica Informada!");
-        return false;
-    }
     TNFeConsulta& consulta = FWebServices.Consulta();
-    for (NotaFiscal& nota : FNotasFiscais) {
-        if (!ConsultarChave(nota.NumID())) {
-            if (!consulta.Respondida()) return false;
-            throw EROZuNFeException(consulta.Msg);
-        }
-        const std::string chave = consulta.NFeChave();
-        FEventoNFe.Evento.Clear();
-        TInfEventoCollectionItem& item = FEventoNFe.Evento.New();
-        TInfEvento& evento = item.InfEvento;
-        evento.CNPJ = nota.NFe.Emit.CNPJCPF;
-        evento.SetcOrgao(CodigoUFNoInicioDaChave(chave));
-        evento.dhEvento = DataHoraFusoConfigurado(*this);
-        evento.tpEvento = teCancelamento;
-        evento.chNFe = chave;
-        evento.detEvento.nProt = consulta.Protocolo();
-        evento.detEvento.xJust = AJustificativa;
-
-        bool enviado = false;
-        try {
-            enviado = EnviarEvento(ALote);
-        } catch (const std::exception& E) {
-            // The authority's reason when it gave one; else the failure's own text (a schema, signing or
-            // transport failure leaves the reply empty).
-            const std::string& motivo = item.RetInfEvento.xMotivo;
-            throw EROZuNFeException(motivo.empty() ? E.what() : motivo);
-        }
-        if (!enviado) return false;
-        // A processed batch may still have refused the cancellation.
-        if (!EventoRegistrado(item.RetInfEvento.cStat)) {
-            const std::string& motivo = item.RetInfEvento.xMotivo;
+    const auto registro = [this]() -> const TRetInfEvento& { return FEventoNFe.Evento[0].RetInfEvento; };
+    std::string chave;
+    return CancelarDocumentos<EROZuNFeException>(
+        *this, FNotasFiscais, "ERRO: Nenhuma Nota Fiscal Eletrônica Informada!", consulta,
+        [this](const std::string& Chave) { return ConsultarChave(Chave); },
+        [&](const NotaFiscal& Nota) {
+            chave = consulta.NFeChave();
+            FEventoNFe.Evento.Clear();
+            TInfEvento& evento = FEventoNFe.Evento.New().InfEvento;
+            evento.CNPJ = Nota.NFe.Emit.CNPJCPF;
+            evento.SetcOrgao(CodigoUFNoInicioDaChave(chave));
+            evento.dhEvento = DataHoraFusoConfigurado(*this);
+            evento.tpEvento = teCancelamento;
+            evento.chNFe = chave;
+            evento.detEvento.nProt = consulta.Protocolo();
+            evento.detEvento.xJust = AJustificativa;
+        },
+        [&] { return EnviarEvento(ALote); }, [&] { return registro().xMotivo; },
+        [&] {
+            if (EventoRegistrado(registro().cStat)) return;
+            const std::string& motivo = registro().xMotivo;
             throw EROZuNFeException(motivo.empty() ? "Cancelamento da NF-e " + chave + " não registrado." : motivo);
-        }
-    }
-    return true;
+        });
 }
 
 bool TROZuNFe::EnviarCartaCorrecao(int64_t idLote) {

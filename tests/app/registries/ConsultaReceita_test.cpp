@@ -183,11 +183,13 @@ TEST_F(ConsultaReceita, SavingFillsTheRowByModeAndLeavesItUnposted) {
         EXPECT_EQ(linha.State(), TDataSetState::dsInsert);
         for (const auto& [campo, valor] : c.campos) {
             EXPECT_EQ(linha.FieldByName(campo).AsString(), valor) << campo;
-            if (*valor == 0)
+            if (*valor == 0) {
                 EXPECT_TRUE(linha.FieldByName(campo).IsNull() || linha.FieldByName(campo).AsString().empty());
+            }
         }
-        if (std::string(c.tabela) == "qtransp" && std::string(c.pagina) == "/semibge")
+        if (std::string(c.tabela) == "qtransp" && std::string(c.pagina) == "/semibge") {
             EXPECT_TRUE(linha.FieldByName("CodEmp").IsNull());
+        }
         EXPECT_EQ(janela_->Modo, "");
         EXPECT_EQ(janela_->isVisible(), !c.fecha);
         linha.Cancel();

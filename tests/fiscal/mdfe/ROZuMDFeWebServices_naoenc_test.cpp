@@ -95,7 +95,9 @@ TEST(ROZuMDFeNaoEncerrados, RepliesAndFailures) {
         const std::string mensagem =
             MensagemDe<VIVOvOVaRuruvizir>([&] { resultado = teste.Componente.ConsultarMDFeNaoEnc("12345678000195"); });
         EXPECT_EQ(mensagem.rfind(c.mensagem, 0), 0u) << mensagem;
-        if (c.mensagem == "(sem exceção)") EXPECT_EQ(resultado, c.resultado);
+        if (c.mensagem == "(sem exceção)") {
+            EXPECT_EQ(resultado, c.resultado);
+        }
         const TMDFeConsultaMDFeNaoEnc& servico = teste.Componente.WebServices().ConsMDFeNaoEnc();
         EXPECT_EQ(servico.cStat(), c.cStat);
         EXPECT_TRUE(servico.InfMDFe().Empty());

@@ -306,7 +306,9 @@ TEST(ROZuMDFeRecepcao, NothingReachesTheAuthority) {
             EXPECT_NE(mensagem, "(sem exceção)");
         else
             EXPECT_EQ(mensagem, c.mensagem);
-        if (c.manifestos == 2) EXPECT_TRUE(teste.Componente.Manifestos().Items(0).MDFe.signature.DigestValue.empty());
+        if (c.manifestos == 2) {
+            EXPECT_TRUE(teste.Componente.Manifestos().Items(0).MDFe.signature.DigestValue.empty());
+        }
         EXPECT_TRUE(autoridade.Requisicoes().empty());
     }
 }

@@ -93,8 +93,12 @@ TEST(ROZuNFeAdministrarCSCHttps, NoCodeReachesTheFilesOrTheLog) {
 
         const std::string enviado = autoridade.Requisicoes().at(0).CorpoBytes;
         const TRetAdmCSCNFCe& retorno = teste.Componente.WebServices().AdministrarCSCNFCe().retAdmCSCNFCe();
-        if (!c.codigo.empty()) EXPECT_NE(enviado.find("<codigoCsc>" + c.codigo + "</codigoCsc>"), std::string::npos);
-        if (c.operacao == ioNovoCSC) EXPECT_EQ(retorno.dadosCsc.Items(0).codigoCsc, CodigoNovo);
+        if (!c.codigo.empty()) {
+            EXPECT_NE(enviado.find("<codigoCsc>" + c.codigo + "</codigoCsc>"), std::string::npos);
+        }
+        if (c.operacao == ioNovoCSC) {
+            EXPECT_EQ(retorno.dadosCsc.Items(0).codigoCsc, CodigoNovo);
+        }
 
         const std::vector<std::string> arquivos = ArquivosAbaixo(teste.Pasta + "/docs");
         std::vector<std::string> sufixos;

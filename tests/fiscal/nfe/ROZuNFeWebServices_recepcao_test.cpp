@@ -417,9 +417,10 @@ TEST(ROZuNFeRecepcao, RefusedBeforeAnythingIsSent) {
                 EXPECT_EQ(mensagem, c.mensagem);
             }
             EXPECT_TRUE(autoridade.Acoes.empty());
-            if (!c.producao)
+            if (!c.producao) {
                 for (const NotaFiscal& nota : teste.Componente.NotasFiscais())
                     EXPECT_EQ(nota.NFe.signature.DigestValue, "");  // nothing signed
+            }
             EXPECT_EQ(teste.Componente.Status(), stIdle);
         }
     }

@@ -145,7 +145,7 @@ TEST(TRetEventoNFe, AnInterestedPartyEventKeepsEveryPartyAndItsSignature) {
 }
 
 TEST(TRetEventoNFe, TextThatIsNoEventNorReplyReadsNothing) {
-    for (const std::string Texto : {std::string("isto não é XML"), std::string("<retConsStatServ/>"), std::string()}) {
+    for (const std::string& Texto : {std::string("isto não é XML"), std::string("<retConsStatServ/>"), std::string()}) {
         SCOPED_TRACE(Texto);
         TRetEventoNFe Leitura;
         EXPECT_FALSE(Ler(Leitura, Texto));

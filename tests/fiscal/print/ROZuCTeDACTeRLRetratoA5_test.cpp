@@ -181,7 +181,9 @@ TEST_F(DACTeA5, HeaderAndMarkFollowTheEmissionTypeAndStatus) {
                       std::string::npos,
                   caso.tpEmis == teDPEC);
         // Only the key is drawn as a barcode, the contingency key too.
-        if (caso.tpEmis == teFSDA) EXPECT_EQ(Codigos(pdf, nome), SomenteDigitos(c.infCTe.Id) + "\n");
+        if (caso.tpEmis == teFSDA) {
+            EXPECT_EQ(Codigos(pdf, nome), SomenteDigitos(c.infCTe.Id) + "\n");
+        }
     }
 }
 

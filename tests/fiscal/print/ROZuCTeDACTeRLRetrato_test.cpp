@@ -254,7 +254,9 @@ TEST_F(DACTeRetrato, NatureOfTheServiceFitsItsBox) {
         ASSERT_NE(natureza, itens.end());
         EXPECT_LE(natureza->Caixa.width(), 315 - 4 + 0.5) << natureza->Texto;
         EXPECT_EQ(natureza->Fonte.Altura < 9, caso.Reduzida);
-        if (!caso.Reduzida) EXPECT_EQ(natureza->Texto, "5353 - " + caso.natOp);
+        if (!caso.Reduzida) {
+            EXPECT_EQ(natureza->Texto, "5353 - " + caso.natOp);
+        }
     }
     RenderizarPagina(Pdf(DocumentoDACTe(67, [&](TCTe& d) { d.ide.natOp = longa; }), "natureza-longa"), 1, 60,
                      "dacte-a4-67-natureza-longa");

@@ -90,7 +90,9 @@ TEST(XmlTags, LerConteudoTag) {
     for (const char* tag : {"retConsStatServCte", "cStat", "Envelope", "soap:Body", "x"}) {
         const std::string_view lugar = ElementoNoLugar(soap, tag);
         EXPECT_EQ(lugar, LerConteudoTag(soap, tag, true, false, false)) << tag;
-        if (!lugar.empty()) EXPECT_TRUE(lugar.data() >= soap.data() && lugar.data() < soap.data() + soap.size());
+        if (!lugar.empty()) {
+            EXPECT_TRUE(lugar.data() >= soap.data() && lugar.data() < soap.data() + soap.size());
+        }
     }
     EXPECT_EQ(ElementoNoLugar("<a><!-- x --><b>1</b></a>", "b"), "");
     EXPECT_EQ(LerConteudoTag("<a><b>sem fim", "b"), "");

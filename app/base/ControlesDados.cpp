@@ -256,8 +256,8 @@ TCampoDados* LigarEdit(QLineEdit* Edit, TDataSource& Fonte, std::string Campo, s
     return new TEditDados(Edit, Fonte, std::move(Campo), false, std::move(Mascara));
 }
 
-TCampoDados* LigarSomenteLeitura(QLineEdit* Edit, TDataSource& Fonte, std::string Campo) {
-    return new TEditDados(Edit, Fonte, std::move(Campo), true);
+TCampoDados* LigarSomenteLeitura(QLineEdit* Edit, TDataSource& Fonte, std::string Campo, std::string Mascara) {
+    return new TEditDados(Edit, Fonte, std::move(Campo), true, std::move(Mascara));
 }
 
 TCampoDados* LigarCombo(QComboBox* Combo, TDataSource& Fonte, std::string Campo) {

@@ -63,12 +63,15 @@ private:
     bool pendente_ = false;    // typed but not yet handed to the field
 };
 
+// The mask money shows with: two decimals and the workstation's separators ("1.234,50").
+inline constexpr const char* MascaraMoeda = "#,##0.00";
+
 // The makers. The control keeps its object name and parent; the binding is returned for later rebinding.
-// A number field may show by a mask (FormatarNumeroSistema: "#,##0.00" for money); what is typed is read as without
+// A number field may show by a mask (FormatarNumeroSistema: MascaraMoeda for money); what is typed is read as without
 // one, thousands separators allowed.
 TCampoDados* LigarEdit(QLineEdit* Edit, TDataSource& Fonte, std::string Campo, std::string Mascara = {});
-// A read-only edit: shows the field and never writes.
-TCampoDados* LigarSomenteLeitura(QLineEdit* Edit, TDataSource& Fonte, std::string Campo);
+// A read-only edit: shows the field, by the mask if one is given, and never writes.
+TCampoDados* LigarSomenteLeitura(QLineEdit* Edit, TDataSource& Fonte, std::string Campo, std::string Mascara = {});
 // A list with its items set: the field holds the item's text. An editable list also takes typed text; a fixed
 // list shows no item when the field holds none of them.
 TCampoDados* LigarCombo(QComboBox* Combo, TDataSource& Fonte, std::string Campo);

@@ -174,7 +174,8 @@ QWidget* TFRMTRANSPORTADORAS::CriarOutros() {
     rodape->addStretch(1);
     rodape->addWidget(controles::Rotulo("", "TOTAL ACUMULADO", pagina));
     auto* total = controles::Edit("edtTotal", "", pagina);
-    LigarSomenteLeitura(total, sessao_.Modulo.DataSource("dtssaldo"), "VALOR");
+    total->setAlignment(Qt::AlignRight);
+    LigarSomenteLeitura(total, sessao_.Modulo.DataSource("dtssaldo"), "VALOR", MascaraMoeda);
     rodape->addWidget(total);
     corpo->addLayout(rodape);
     return pagina;

@@ -136,16 +136,21 @@ TEST_F(ControlesDados, NumerosEDatas) {
     EXPECT_EQ(Gravado("valor", 1), "(nulo)");
 }
 
-// With a mask a number shows by it ("1.234,50"; a null as nothing) each time the field is shown; what is typed is
-// read as without it and stays as typed until then. A text field ignores the mask.
+// With a mask a number shows by it ("1.234,50"; a null as nothing) each time the field is shown, in a read-only
+// edit too; what is typed is read as without it and stays as typed until then. A text field ignores the mask.
 TEST_F(ControlesDados, NumeroComMascara) {
     auto* valor = Novo<QLineEdit>();
-    LigarEdit(valor, fonte_, "valor", "#,##0.00");
+    LigarEdit(valor, fonte_, "valor", MascaraMoeda);
+    auto* total = Novo<QLineEdit>();
+    LigarSomenteLeitura(total, fonte_, "valor", MascaraMoeda);
     EXPECT_EQ(Texto(valor), "1,50");
+    EXPECT_EQ(Texto(total), "1,50");
+    EXPECT_TRUE(total->isReadOnly());
     tabela_.Edit();
     for (const auto& [numero, texto] : {std::pair{-1234567.891, "-1.234.567,89"}, {0.0, "0,00"}, {30.0, "30,00"}}) {
         tabela_.FieldByName("valor").SetAsFloat(numero);
         EXPECT_EQ(Texto(valor), texto);
+        EXPECT_EQ(Texto(total), texto);
     }
     tabela_.Cancel();
     Digitar(valor, "2.500,5");
@@ -156,7 +161,7 @@ TEST_F(ControlesDados, NumeroComMascara) {
     tabela_.Next();
     EXPECT_EQ(Texto(valor), "");
     auto* nome = Novo<QLineEdit>();
-    LigarEdit(nome, fonte_, "nome", "#,##0.00");
+    LigarEdit(nome, fonte_, "nome", MascaraMoeda);
     EXPECT_EQ(Texto(nome), "Bia");
 }
 

@@ -123,16 +123,18 @@ TEST_F(Transportadoras, ExcluirRespondidoNaoAplicaPendentes) {
     EXPECT_FALSE(Transp().UpdatesPending());
 }
 
-// "CALCULA" totals the freight of the current carrier's rows into the totals row, left in editing.
+// "CALCULA" totals the freight of the current carrier's rows into the totals row, left in editing; the box shows
+// it as money.
 TEST_F(Transportadoras, CalculaTotalAcumulado) {
     Banco().Executar("INSERT INTO saldo (VALOR) VALUES (99)");
     const struct {
         const char* Linhas;
         const char* Total;
-    } casos[] = {{"", "0"},
+    } casos[] = {{"", "0,00"},
                  {"INSERT INTO itenstransp (COD, VALORFRETE) VALUES ('55.666.777/0001-30', 10.5), "
                   "('55.666.777/0001-30', 20), ('66.777.888/0001-40', 1000)",
-                  "30,5"}};
+                  "30,50"},
+                 {"INSERT INTO itenstransp (COD, VALORFRETE) VALUES ('55.666.777/0001-30', 1204)", "1.234,50"}};
     for (const auto& c : casos) {
         SCOPED_TRACE(c.Total);
         if (*c.Linhas) Banco().Executar(c.Linhas);

@@ -3,22 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <map>
 #include <sstream>
 #include <vector>
 
+#include "CorreioLocal.h"
 #include "DACTEGravador.h"
 #include "EventoFixture.h"
-#include "SmtpPeerFixture.h"
 #include "TestMensagem.h"
 #include "TestPaths.h"
 #include "fiscal/dfe/ROZuMail.h"
 #include "platform/rtl/Arquivos.h"
-#include "platform/rtl/Codificacao.h"
 #include "platform/rtl/TextUtil.h"
 
 using namespace cte;
-using nlohmann::json;
 
 namespace {
 
@@ -236,15 +233,8 @@ TEST(ROZuCTeEventos, EnviarEmailEventoMailsTheProcessedEventOnceRegisteredElseTh
     for (const auto& c : casos) {
         SCOPED_TRACE(c.Caso);
         const std::string pasta = PastaTemporariaTeste();
-        TPeerSmtp peer({"--auth", "none"});
-        TROZuMail mail;
-        mail.SetHost("127.0.0.1");
-        mail.SetPort(peer.Porta());
-        mail.TimeOut = 5000;
-        mail.From = "fiscal@empresa.test";
-
         TROZuCTe componente;
-        componente.SetMAIL(&mail);
+        TCorreioLocal correio(componente);
         TDACTEGravador impressora;
         impressora.SetPathPDF(pasta + "/pdf/");
         componente.SetDACTE(&impressora);
@@ -274,15 +264,9 @@ TEST(ROZuCTeEventos, EnviarEmailEventoMailsTheProcessedEventOnceRegisteredElseTh
         componente.EnviarEmailEvento("cliente@destino.test", "Cancelamento do CT-e", &mensagem);
         EXPECT_EQ(componente.Status(), stCTeIdle);
 
-        const auto sessoes = peer.Sessoes(1);
-        ASSERT_EQ(sessoes.size(), 1u);
-        ASSERT_EQ(sessoes[0]["messages"].size(), 1u);
-        const json m = EstruturaMime(sessoes[0]["messages"][0]["data"]);
-        std::map<std::string, std::string> anexos;
-        for (const json& p : m["parts"])
-            if (p["filename"].is_string()) anexos[p["filename"]] = DecodificarBase64(p["payload"]);
+        auto anexos = AnexosRecebidos(correio.peer);
         const std::string digitos = SomenteDigitos(IdEsperado());
-        ASSERT_EQ(anexos.size(), 2u) << m["parts"].dump(1);
+        ASSERT_EQ(anexos.size(), 2u);
         EXPECT_EQ(anexos[digitos + c.Sufixo], esperado);
         const std::string pdf = anexos[digitos + "-procEventoCTe.pdf"];
         EXPECT_EQ(pdf.rfind("%PDF-", 0), 0u);

@@ -3,25 +3,22 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
 #include <vector>
 
+#include "CorreioLocal.h"
 #include "DAMDFEGravador.h"
 #include "EsquemaFixture.h"
 #include "MDFeFixture.h"
 #include "RelogioFixo.h"
-#include "SmtpPeerFixture.h"
 #include "TestMensagem.h"
 #include "WebServicesFixture.h"
 #include "Xmlsec1.h"
-#include "fiscal/dfe/ROZuMail.h"
 #include "fiscal/mdfe/ROZuMDFe.h"
 #include "fiscal/mdfe/ROZuMDFeWebServices_consulta.h"
 #include "fiscal/mdfe/ROZuMDFeWebServices_evento.h"
 #include "fiscal/xml/XmlTags.h"
 #include "platform/rtl/Arquivos.h"
-#include "platform/rtl/Codificacao.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Excecoes.h"
 #include "platform/rtl/TextUtil.h"
@@ -192,13 +189,7 @@ TEST(ROZuMDFeEventos, TheEventIsMailedWithItsProcessedXmlAndThePdf) {
         SCOPED_TRACE(c.caso);
         Eventos e;
         e.teste.Config().Arquivos().Salvar = c.salvar;
-        TPeerSmtp peer({"--auth", "none"});
-        TROZuMail mail;
-        mail.SetHost("127.0.0.1");
-        mail.SetPort(peer.Porta());
-        mail.TimeOut = 5000;
-        mail.From = "fiscal@empresa.test";
-        e.teste.Componente.SetMAIL(&mail);
+        TCorreioLocal correio(e.teste.Componente);
         TDAMDFEGravador impressora;
         impressora.SetPathPDF(e.teste.Pasta + "/pdf/");
         e.teste.Componente.SetDAMDFE(&impressora);
@@ -210,13 +201,8 @@ TEST(ROZuMDFeEventos, TheEventIsMailedWithItsProcessedXmlAndThePdf) {
 
         e.teste.Componente.EnviarEmailEvento("cliente@destino.test", "Encerramento");
 
-        const auto sessoes = peer.Sessoes(1);
-        ASSERT_EQ(sessoes.size(), 1u);
-        const json m = EstruturaMime(sessoes[0]["messages"][0]["data"]);
-        std::map<std::string, std::string> anexos;
-        for (const json& p : m["parts"])
-            if (p["filename"].is_string()) anexos[p["filename"]] = DecodificarBase64(p["payload"]);
-        ASSERT_EQ(anexos.size(), 2u) << m["parts"].dump(1);
+        auto anexos = AnexosRecebidos(correio.peer);
+        ASSERT_EQ(anexos.size(), 2u);
         const std::string digitos = SomenteDigitos(evento.Id);
         const TRetInfEvento& registro = e.teste.Componente.EventoMDFe().Evento[0].RetInfEvento;
         const std::string esperado = !c.registrar ? e.teste.Componente.EventoMDFe().Gerador.ArquivoFormatoXML
@@ -231,12 +217,7 @@ TEST(ROZuMDFeEventos, TheEventIsMailedWithItsProcessedXmlAndThePdf) {
 
 TEST(ROZuMDFeEventos, WithoutAPrintingComponentNothingIsPrintedOrMailed) {
     Eventos e;
-    TPeerSmtp peer({"--auth", "none"});
-    TROZuMail mail;
-    mail.SetHost("127.0.0.1");
-    mail.SetPort(peer.Porta());
-    mail.From = "fiscal@empresa.test";
-    e.teste.Componente.SetMAIL(&mail);
+    TCorreioLocal correio(e.teste.Componente);
 
     EXPECT_EQ(MensagemDe<VIVOvOVaRuruvizir>([&] { e.teste.Componente.EnviarEmailEvento("cliente@destino.test", "x"); }),
               "ERRO: Nenhum Evento adicionado ao Lote");
@@ -245,7 +226,7 @@ TEST(ROZuMDFeEventos, WithoutAPrintingComponentNothingIsPrintedOrMailed) {
              [&] { e.teste.Componente.ImprimirEvento(); }, [&] { e.teste.Componente.ImprimirEventoPDF(); },
              [&] { e.teste.Componente.EnviarEmailEvento("cliente@destino.test", "Encerramento"); }})
         EXPECT_EQ(MensagemDe<EROZuMDFeException>(chamada), "Componente DAMDFE não associado.");
-    EXPECT_TRUE(peer.Sessoes(0).empty());
+    EXPECT_TRUE(correio.peer.Sessoes(0).empty());
 
     std::stringstream fluxo("antes");
     EXPECT_TRUE(e.teste.Componente.GravarStream(fluxo));

@@ -1,5 +1,5 @@
-// What the CT-e, NF-e and MDF-e documents do alike when signed: where the signed file goes, the certificate's
-// company, and the signature check of a changed text.
+// What the CT-e, NF-e and MDF-e documents do alike when signed: the signature and QR code kept in the model,
+// where the signed file goes, the certificate's company, and the signature check of a changed text.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +9,7 @@
 #include "TestMensagem.h"
 #include "fiscal/xml/ROZuDFeUtil.h"
 #include "platform/rtl/Arquivos.h"
+#include "platform/rtl/TextUtil.h"
 
 using namespace pilhas_teste;
 
@@ -19,6 +20,37 @@ constexpr const char* CRLF = "\r\n";
 template <class P>
 class AssinaturaDocumentos : public TestePilha<P> {};
 TYPED_TEST_SUITE(AssinaturaDocumentos, Pilhas, NomesDasPilhas);
+
+// The signed text is the original one, verifies and validates; its signature values, and the QR code made from
+// the key after signing, stay in the model and in the text, the signature after the supplement.
+TYPED_TEST(AssinaturaDocumentos, TheSignatureAndTheQRCodeStayInTheModelAndTheTextVerifies) {
+    using P = TypeParam;
+    typename P::TesteQRCode t;
+    auto& doc = P::Novo(t, 1);
+    doc.Assinar();
+
+    const std::string xml = doc.XMLAssinado();
+    EXPECT_EQ(xml, doc.XMLOriginal());
+    EXPECT_EQ(xml.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?><" + std::string(P::Raiz) + " ", 0), 0u)
+        << xml.substr(0, 80);
+    EXPECT_TRUE(Xmlsec1Aceita(xml, t.Pasta, P::ElementoAssinado));
+    const std::string suplemento = "</" + std::string(P::Suplemento) + ">";
+    EXPECT_EQ(TextoEntreMarcas(xml, suplemento, "</" + std::string(P::Raiz) + ">").find("<Signature"), 0u);
+    EXPECT_NE(xml.find("<xNome>" + P::Emitente(doc) + "</xNome>"), std::string::npos);
+    EXPECT_EQ(doc.NumID().size(), 44u);
+
+    const std::string& qrCode = P::QRCode(doc);
+    EXPECT_EQ(qrCode, P::QRCodeDoComponente(t.Componente, doc));
+    EXPECT_NE(qrCode.find(P::ChaveNoQRCode + doc.NumID()), std::string::npos) << qrCode;
+    EXPECT_NE(xml.find(P::QRCodeNoTexto(qrCode)), std::string::npos) << qrCode;
+    const TSignature& assinatura = P::Assinatura(doc);
+    EXPECT_EQ(assinatura.DigestValue, TextoEntreMarcas(xml, "<DigestValue>", "</DigestValue>"));
+    EXPECT_EQ(assinatura.SignatureValue, TextoEntreMarcas(xml, "<SignatureValue>", "</SignatureValue>"));
+    EXPECT_EQ(assinatura.URI, "#" + std::string(P::Raiz) + doc.NumID());
+
+    EXPECT_NO_THROW(doc.Validar());
+    EXPECT_TRUE(doc.VerificarAssinatura()) << doc.ErroValidacao();
+}
 
 TYPED_TEST(AssinaturaDocumentos, TheSignedFileGoesIntoTheDatedFolderOnlyWhenSavingAndNotOnlyProcessed) {
     using P = TypeParam;

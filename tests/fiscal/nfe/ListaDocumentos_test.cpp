@@ -2,24 +2,21 @@
 // documents, signing on demand, file names and saving, mail and printing.
 #include <gtest/gtest.h>
 
-#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "CorreioLocal.h"
 #include "PilhasDocumentos.h"
-#include "SmtpPeerFixture.h"
 #include "TestMensagem.h"
 #include "Xmlsec1.h"
 #include "fiscal/dfe/ROZuMail.h"
 #include "fiscal/xml/ROZuDFeUtil.h"
 #include "fiscal/xml/XmlDeclaracao.h"
 #include "platform/rtl/Arquivos.h"
-#include "platform/rtl/Codificacao.h"
 #include "platform/rtl/TextUtil.h"
 
 using namespace pilhas_teste;
-using nlohmann::json;
 
 namespace {
 
@@ -267,13 +264,7 @@ TYPED_TEST(ListaDocumentos, TheMailCarriesTheXmlAndThePdfThePrintingComponentRep
     for (const auto& c : casos) {
         SCOPED_TRACE(c.Caso);
         typename P::Teste t;
-        TPeerSmtp peer({"--auth", "none"});
-        TROZuMail mail;
-        mail.SetHost("127.0.0.1");
-        mail.SetPort(peer.Porta());
-        mail.TimeOut = 5000;
-        mail.From = "fiscal@empresa.test";
-        t.Componente.SetMAIL(&mail);
+        TCorreioLocal correio(t.Componente);
         typename P::Impressora impressora;
         impressora.SetPathPDF(t.Pasta + "/pdf/");
         impressora.SetNomeDocumento(c.NomeDocumento);
@@ -285,14 +276,8 @@ TYPED_TEST(ListaDocumentos, TheMailCarriesTheXmlAndThePdfThePrintingComponentRep
         mensagem.Add("Segue o documento da Ação.");
         doc.EnviarEmail("cliente@destino.test", "Documento 1", &mensagem, c.EnviaPDF);
 
-        const auto sessoes = peer.Sessoes(1);
-        ASSERT_EQ(sessoes.size(), 1u);
-        ASSERT_EQ(sessoes[0]["messages"].size(), 1u);
-        const json m = EstruturaMime(sessoes[0]["messages"][0]["data"]);
-        std::map<std::string, std::string> anexos;
-        for (const json& p : m["parts"])
-            if (p["filename"].is_string()) anexos[p["filename"]] = DecodificarBase64(p["payload"]);
-        ASSERT_EQ(anexos.size(), c.PDF.empty() ? 1u : 2u) << m["parts"].dump(1);
+        auto anexos = AnexosRecebidos(correio.peer);
+        ASSERT_EQ(anexos.size(), c.PDF.empty() ? 1u : 2u);
         EXPECT_EQ(anexos[doc.NumID() + P::Sufixo + ".xml"], doc.XMLOriginal());
         if (!c.PDF.empty()) {
             const std::string pdf = c.PDF == "*" ? doc.NumID() + P::Sufixo + ".pdf" : c.PDF;

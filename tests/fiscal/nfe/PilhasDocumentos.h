@@ -42,6 +42,7 @@ struct PilhaCTe {
     static constexpr auto Ocioso = cte::stCTeIdle;
     static constexpr const char* PastaDocumentos = "/cte";
     static constexpr const char* FalhaDeAssinatura = "Falha na validação da assinatura do Conhecimento: ";
+    static constexpr const char* FalhaDeDados = "Falha na validação dos dados do Conhecimento: ";
     static constexpr const char* NenhumCarregado = "Nenhum CTe carregado";
     static std::string& CNPJEmitente(Documento& D) { return D.CTe.emit.CNPJ; }
     static void SalvarApenasProcessados(Teste& T, bool Valor) {
@@ -64,6 +65,28 @@ struct PilhaCTe {
     static constexpr int NumeroProcessado = 1;
     // A signed text as the document's writer generates it again from what was read.
     static std::string ComoGerado(const std::string& Assinado) { return Assinado; }
+    // The QR code: a component whose documents carry one, where it is kept and how the signed text holds it.
+    using TesteQRCode = Teste;
+    static constexpr const char* Suplemento = "infCTeSupl";
+    static constexpr const char* ChaveNoQRCode = "chCTe=";
+    static const std::string& QRCode(const Documento& D) { return D.CTe.infCTeSupl.qrCodCTe; }
+    static std::string QRCodeDoComponente(Componente& C, const Documento& D) {
+        const auto& d = D.CTe;
+        return C.GetURLQRCode(d.ide.cUF, d.ide.tpAmb, d.ide.tpEmis, d.infCTe.Id, d.infCTe.versao);
+    }
+    static std::string QRCodeNoTexto(const std::string& Q) { return "<qrCodCTe><![CDATA[" + Q + "]]></qrCodCTe>"; }
+    static const TSignature& Assinatura(const Documento& D) { return D.CTe.signature; }
+    // The business rules: the document's data and settings they read, and the head line of their text.
+    using Modelo = cte::TCTe;
+    using Configuracoes = cte::TConfiguracoesCTe;
+    static Modelo& Dados(Documento& D) { return D.CTe; }
+    static constexpr const char* TituloRegras = "Erro(s) nas Regras de negócios do Conhecimento: ";
+    static constexpr int NumeroRegras = 1234;
+};
+
+// The NF-e component for the consumer invoice, whose documents carry a QR code.
+struct ComponenteNFCeTeste : nfe_teste::ComponenteNFeTeste {
+    ComponenteNFCeTeste() : ComponenteNFeTeste(nfe::moNFCe) {}
 };
 
 struct PilhaNFe {
@@ -84,6 +107,7 @@ struct PilhaNFe {
     static constexpr auto Ocioso = nfe::stIdle;
     static constexpr const char* PastaDocumentos = "/nfe";
     static constexpr const char* FalhaDeAssinatura = "Falha na validação da assinatura da nota: ";
+    static constexpr const char* FalhaDeDados = "Falha na validação dos dados da nota: ";
     static constexpr const char* NenhumCarregado = "Nenhuma NFe carregada";
     static std::string& CNPJEmitente(Documento& D) { return D.NFe.Emit.CNPJCPF; }
     static void SalvarApenasProcessados(Teste& T, bool Valor) {
@@ -103,6 +127,18 @@ struct PilhaNFe {
     static constexpr int NumeroProcessado = 123;
     // The writer spells the signature block's empty elements in their short form.
     static std::string ComoGerado(const std::string& Assinado) { return ElementosVaziosCurtosNaAssinatura(Assinado); }
+    using TesteQRCode = ComponenteNFCeTeste;
+    static constexpr const char* Suplemento = "infNFeSupl";
+    static constexpr const char* ChaveNoQRCode = "?p=";
+    static const std::string& QRCode(const Documento& D) { return D.NFe.infNFeSupl.qrCode; }
+    static std::string QRCodeDoComponente(Componente& C, const Documento& D) {
+        const auto& d = D.NFe;
+        return C.GetURLQRCode(d.Ide.cUF, d.Ide.tpAmb, D.NumID(), d.Dest.CNPJCPF, d.Ide.dEmi, d.Total.ICMSTot.vNF,
+                              d.Total.ICMSTot.vICMS, d.signature.DigestValue, d.infNFe.Versao);
+    }
+    // The address of the current version ("?p=") has nothing to escape and goes without CDATA.
+    static std::string QRCodeNoTexto(const std::string& Q) { return "<qrCode>" + Q + "</qrCode>"; }
+    static const TSignature& Assinatura(const Documento& D) { return D.NFe.signature; }
 };
 
 struct PilhaMDFe {
@@ -123,6 +159,7 @@ struct PilhaMDFe {
     static constexpr auto Ocioso = mdfe::stMDFeIdle;
     static constexpr const char* PastaDocumentos = "/mdfe";
     static constexpr const char* FalhaDeAssinatura = "Falha na validação da assinatura do Manifesto: ";
+    static constexpr const char* FalhaDeDados = "Falha na validação dos dados do Manifesto: ";
     static constexpr const char* NenhumCarregado = "Nenhum MDFe carregado";
     static std::string& CNPJEmitente(Documento& D) { return D.MDFe.emit.CNPJCPF; }
     static void SalvarApenasProcessados(Teste& T, bool Valor) {
@@ -148,6 +185,21 @@ struct PilhaMDFe {
     }
     static constexpr int NumeroProcessado = 3;
     static std::string ComoGerado(const std::string& Assinado) { return Assinado; }
+    using TesteQRCode = Teste;
+    static constexpr const char* Suplemento = "infMDFeSupl";
+    static constexpr const char* ChaveNoQRCode = "chMDFe=";
+    static const std::string& QRCode(const Documento& D) { return D.MDFe.infMDFeSupl.qrCodMDFe; }
+    static std::string QRCodeDoComponente(Componente& C, const Documento& D) {
+        const auto& d = D.MDFe;
+        return C.GetURLQRCode(d.Ide.cUF, d.Ide.tpAmb, d.Ide.tpEmis, d.infMDFe.Id, d.infMDFe.versao);
+    }
+    static std::string QRCodeNoTexto(const std::string& Q) { return "<qrCodMDFe><![CDATA[" + Q + "]]></qrCodMDFe>"; }
+    static const TSignature& Assinatura(const Documento& D) { return D.MDFe.signature; }
+    using Modelo = mdfe::TMDFe;
+    using Configuracoes = mdfe::TConfiguracoesMDFe;
+    static Modelo& Dados(Documento& D) { return D.MDFe; }
+    static constexpr const char* TituloRegras = "Erro(s) nas Regras de negócios do Manifesto: ";
+    static constexpr int NumeroRegras = 123;
 };
 
 using Pilhas = ::testing::Types<PilhaCTe, PilhaNFe, PilhaMDFe>;

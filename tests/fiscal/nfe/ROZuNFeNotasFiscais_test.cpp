@@ -54,7 +54,9 @@ TEST(NotaFiscalAssinatura, AnotherCompanysCertificateSignsNothing) {
     EXPECT_FALSE(Existe(t.Pasta + "/nfe"));
 }
 
-TEST(NotaFiscalAssinatura, AnNFCeCarriesItsQRCodeAndStillValidatesAndVerifies) {
+// That the QR code stays in the model and the signed text verifies is tested over the three stacks
+// (AssinaturaDocumentos_test.cpp).
+TEST(NotaFiscalAssinatura, AnNFCeCarriesTheQRCodeAndConsultationAddressOfItsVersion) {
     ComponenteNFeTeste t(moNFCe);
     NotaFiscal& nota = t.NovaNota();
     nota.Assinar();
@@ -64,9 +66,6 @@ TEST(NotaFiscalAssinatura, AnNFCeCarriesItsQRCodeAndStillValidatesAndVerifies) {
     EXPECT_EQ(nota.NFe.infNFeSupl.urlChave, UrlConsultaSP2);
     EXPECT_NE(nota.XMLAssinado().find("<urlChave>" + std::string(UrlConsultaSP2) + "</urlChave>"), std::string::npos);
     EXPECT_NE(nota.XMLAssinado().find(nota.NumID() + "|2|2|1|"), std::string::npos);
-    EXPECT_TRUE(Xmlsec1AceitaNFe(nota.XMLAssinado(), t.Pasta));
-    EXPECT_NO_THROW(nota.Validar()) << nota.ErroValidacaoCompleto();
-    EXPECT_TRUE(nota.VerificarAssinatura()) << nota.ErroValidacao();
 }
 
 TEST(NotaFiscalAssinatura, AnNFCeWithoutSecurityCodeIsNotSaved) {
@@ -78,19 +77,9 @@ TEST(NotaFiscalAssinatura, AnNFCeWithoutSecurityCodeIsNotSaved) {
     EXPECT_FALSE(Existe(ArquivoPadrao(nota)));
 }
 
+// A data failure is tested over the three stacks (ValidacaoDocumentos_test.cpp).
 TEST(NotaFiscalVerificacao, FailuresNameTheInvoiceAndKeepTheirTexts) {
     ComponenteNFeTeste t;
-    t.Config().Geral().ExibirErroSchema = false;
-    NotaFiscal& quebrada = t.NovaNota(321);
-    quebrada.NFe.Emit.xNome = "";
-    quebrada.GerarXML();
-    ASSERT_FALSE(quebrada.Alertas().empty());
-    const std::string esperado = "Falha na validação dos dados da nota: 321\r\n" + quebrada.Alertas();
-    EXPECT_EQ(MensagemDe<EROZuNFeException>([&] { quebrada.Validar(); }), esperado);
-    EXPECT_EQ(quebrada.ErroValidacao(), esperado);
-    EXPECT_TRUE(StartsStr(esperado + "\r\n", quebrada.ErroValidacaoCompleto()));
-    EXPECT_GT(quebrada.ErroValidacaoCompleto().size(), esperado.size() + 2);
-
     NotaFiscal& nota = t.NovaNota(456);
     nota.Assinar();
     std::string texto = nota.XMLAssinado();

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "ArquivosTeste.h"
-#include "CorreioNFe.h"
+#include "CorreioLocal.h"
 #include "DANFEGravador.h"
 #include "EsquemaFixture.h"
 #include "EventosNFeFixture.h"
@@ -278,7 +278,7 @@ TEST(ROZuNFeEventoHttps, ACancellationQueriesThenSendsTheEventDatedInTheStatesZo
 TEST(ROZuNFeEventoHttps, ARegisteredCorrectionLetterIsMailedAsItWasSaved) {
     ServicosHttps https;
     ComponenteServicosTeste& teste = https.Teste;
-    Correio correio(teste.Componente);
+    TCorreioLocal correio(teste.Componente);
     TDANFEGravador impressora;
     impressora.SetPathPDF(teste.Pasta + "/pdf/");
     teste.Componente.SetDANFE(&impressora);

@@ -5,26 +5,21 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "CorreioNFe.h"
+#include "CorreioLocal.h"
 #include "DANFEGravador.h"
 #include "EventoNFeFixture.h"
 #include "NotaFiscalFixture.h"
-#include "SmtpPeerFixture.h"
 #include "TestMensagem.h"
-#include "fiscal/dfe/ROZuMail.h"
 #include "fiscal/nfe/ROZuNFe.h"
 #include "platform/rtl/Arquivos.h"
-#include "platform/rtl/Codificacao.h"
 #include "platform/rtl/TextUtil.h"
 
 using namespace nfe;
 using namespace nfe_teste;
-using nlohmann::json;
 
 namespace {
 
@@ -124,7 +119,7 @@ TEST(ROZuNFeImpressao, TheMailedEventIsWhatHappened) {
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
         ComponenteNFeTeste teste;
-        Correio correio(teste.Componente);
+        TCorreioLocal correio(teste.Componente);
         TDANFEGravador impressora;
         impressora.SetPathPDF(teste.Pasta + "/pdf/");
         teste.Componente.SetDANFE(&impressora);
@@ -152,7 +147,7 @@ TEST(ROZuNFeImpressao, TheMailedEventIsWhatHappened) {
 
 TEST(ROZuNFeImpressao, WithoutAQueuedEventNothingIsMailed) {
     ComponenteNFeTeste teste;
-    Correio correio(teste.Componente);
+    TCorreioLocal correio(teste.Componente);
     TDANFEGravador impressora;
     teste.Componente.SetDANFE(&impressora);
 

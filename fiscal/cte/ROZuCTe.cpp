@@ -129,25 +129,8 @@ bool TROZuCTe::Cancelamento(const std::string& AJustificativa, int64_t ALote) {
 }
 
 bool TROZuCTe::EnviarEvento(int64_t idLote) {
-    const int quantidade = FEventoCTe.Evento.Count();
-    if (quantidade == 0) {
-        GerarException("ERRO: Nenhum Evento adicionado ao Lote");
-        return false;
-    }
-    if (quantidade > MaximoEventos) {
-        GerarException("ERRO: Conjunto de Eventos transmitidos (máximo de " + std::to_string(MaximoEventos) +
-                       ") excedido. Quantidade atual: " + std::to_string(quantidade));
-        return false;
-    }
-
-    TCTeEnvEvento& envio = FWebServices.EnvEvento();
-    envio.idLote = idLote;
-    for (TInfEventoCollectionItem& item : FEventoCTe.Evento)
-        if (!CompletarEvento(item.InfEvento)) return false;
-
-    if (envio.Executar()) return true;
-    GerarException(envio.Msg);
-    return false;
+    return EnviarEventosDoLote(*this, FEventoCTe.Evento, MaximoEventos, FWebServices.EnvEvento(), idLote,
+                               [this](TInfEvento& Evento) { return CompletarEvento(Evento); });
 }
 
 bool TROZuCTe::CompletarEvento(TInfEvento& Evento) {

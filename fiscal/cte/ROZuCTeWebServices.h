@@ -24,6 +24,7 @@
 #include "fiscal/dfe/InutilizacaoDFe.h"
 #include "fiscal/dfe/ROZuDFeWebService.h"
 #include "fiscal/dfe/ReciboDFe.h"
+#include "fiscal/dfe/StatusServicoDFe.h"
 #include "fiscal/xml/pcnConversao.h"
 #include "platform/rtl/DateTime.h"
 
@@ -116,42 +117,17 @@ protected:
 // The authority's service status. Executar is true for cStat 107 (in operation) or 113 (contingency
 // announced); any other status returns false and raises nothing. Msg := xMotivo CR LF xObs. With
 // WebServices.AjustaAguardaConsultaRet on, WebServices.AguardarConsultaRet := tMed seconds in milliseconds.
-class TCTeStatusServico : public TCTeWebService {
+class TCTeStatusServico : public TStatusServicoDFe<TCTeWebService> {
 public:
     explicit TCTeStatusServico(TROZuCTe& AOwner);
 
     std::string ClassName() const override { return "TCTeStatusServico"; }
     void Clear() override;
 
-    const std::string& versao() const { return Fversao; }
-    TpcnTipoAmbiente tpAmb() const { return FtpAmb; }
-    const std::string& verAplic() const { return FverAplic; }
-    int cStat() const { return FcStat; }
-    const std::string& xMotivo() const { return FxMotivo; }
-    int cUF() const { return FcUF; }
-    TDateTime dhRecbto() const { return FdhRecbto; }
-    int TMed() const { return FTMed; }  // seconds
-    TDateTime dhRetorno() const { return FdhRetorno; }
-    const std::string& xObs() const { return FxObs; }
-
 protected:
     void DefinirServicoEAction() override;
     void DefinirDadosMsg() override;
     bool TratarResposta() override;
-    std::string MontarTextoLog() override;
-    std::string MontarTextoErro(const std::exception& E) override;
-
-private:
-    std::string Fversao;
-    TpcnTipoAmbiente FtpAmb = taProducao;
-    std::string FverAplic;
-    int FcStat = 0;
-    std::string FxMotivo;
-    int FcUF = 0;
-    TDateTime FdhRecbto = 0;
-    int FTMed = 0;
-    TDateTime FdhRetorno = 0;
-    std::string FxObs;
 };
 
 // Voids a range of CT-e numbers that will never be issued: inutCTe built from the request fields, signed on

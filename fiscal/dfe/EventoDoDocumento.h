@@ -3,12 +3,42 @@
 // What the CT-e, MDF-e and NF-e components do alike with their loaded documents and the authority: query them by key,
 // and fill into an event before sending it what the loaded document it is about gives.
 
+#include <cstdint>
 #include <exception>
 #include <string>
 
 #include "fiscal/dfe/ROZuDFe.h"
 #include "fiscal/xml/pcnConversao.h"
 #include "platform/rtl/TextUtil.h"
+
+// False, with the refusal raised through the component, for no event or more than Maximo in a batch.
+inline bool QuantidadeDeEventosAceita(TROZuDFe& Componente, int Quantidade, int Maximo) {
+    if (Quantidade == 0) {
+        Componente.GerarException("ERRO: Nenhum Evento adicionado ao Lote");
+        return false;
+    }
+    if (Quantidade > Maximo) {
+        Componente.GerarException("ERRO: Conjunto de Eventos transmitidos (máximo de " + std::to_string(Maximo) +
+                                  ") excedido. Quantidade atual: " + std::to_string(Quantidade));
+        return false;
+    }
+    return true;
+}
+
+// The sending of the component's events (at most Maximo) in the batch Lote: each completed by Completar(event)
+// before Envio runs, whose failure raises its message through the component.
+template <class TEventos, class TEnvio, class TCompletar>
+bool EnviarEventosDoLote(TROZuDFe& Componente, TEventos& Eventos, int Maximo, TEnvio& Envio, int64_t Lote,
+                         TCompletar Completar) {
+    if (!QuantidadeDeEventosAceita(Componente, Eventos.Count(), Maximo)) return false;
+    Envio.idLote = Lote;
+    for (auto& item : Eventos)
+        if (!Completar(item.InfEvento)) return false;
+
+    if (Envio.Executar()) return true;
+    Componente.GerarException(Envio.Msg);
+    return false;
+}
 
 // What an event leaves out is taken from the loaded document of its key (the first one when it has no key): the
 // sequence 1, the environment Ambiente, the issuer Emissor, the key and, for a cancellation without a protocol,

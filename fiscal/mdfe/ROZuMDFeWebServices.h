@@ -18,6 +18,7 @@
 #include <string>
 
 #include "fiscal/dfe/ROZuDFeWebService.h"
+#include "fiscal/dfe/StatusServicoDFe.h"
 #include "fiscal/mdfe/pmdfeConversaoMDFe.h"
 #include "fiscal/xml/pcnConversao.h"
 #include "platform/rtl/DateTime.h"
@@ -184,41 +185,16 @@ private:
 // The authority's service status. Executar is true for cStat 107 (in operation); any other status returns false
 // and raises nothing. Msg := xMotivo CR LF xObs. With WebServices.AjustaAguardaConsultaRet on,
 // WebServices.AguardarConsultaRet := tMed seconds in milliseconds. The request carries no cUF; the header does.
-class TMDFeStatusServico : public TMDFeWebService {
+class TMDFeStatusServico : public TStatusServicoDFe<TMDFeWebService> {
 public:
     explicit TMDFeStatusServico(TROZuMDFe& AOwner);
 
     std::string ClassName() const override { return "TMDFeStatusServico"; }
     void Clear() override;
 
-    const std::string& versao() const { return Fversao; }
-    TpcnTipoAmbiente tpAmb() const { return FtpAmb; }
-    const std::string& verAplic() const { return FverAplic; }
-    int cStat() const { return FcStat; }
-    const std::string& xMotivo() const { return FxMotivo; }
-    int cUF() const { return FcUF; }
-    TDateTime dhRecbto() const { return FdhRecbto; }
-    int TMed() const { return FTMed; }  // seconds
-    TDateTime dhRetorno() const { return FdhRetorno; }
-    const std::string& xObs() const { return FxObs; }
-
 protected:
     void DefinirDadosMsg() override;
     bool TratarResposta() override;
-    std::string MontarTextoLog() override;
-    std::string MontarTextoErro(const std::exception& E) override;
-
-private:
-    std::string Fversao;
-    TpcnTipoAmbiente FtpAmb = taProducao;
-    std::string FverAplic;
-    int FcStat = 0;
-    std::string FxMotivo;
-    int FcUF = 0;
-    TDateTime FdhRecbto = 0;
-    int FTMed = 0;
-    TDateTime FdhRetorno = 0;
-    std::string FxObs;
 };
 
 // The manifests of an issuer that are authorized and not closed yet (consMDFeNaoEnc for CNPJCPF, accents kept in

@@ -2,6 +2,7 @@
 
 #include "fiscal/mdfe/ROZuMDFeWebServices_evento.h"
 
+#include "fiscal/dfe/EventoDoDocumento.h"
 #include "fiscal/dfe/EventoEnviado.h"
 #include "fiscal/mdfe/ROZuMDFe.h"
 #include "fiscal/xml/ROZuChaveAcesso.h"
@@ -47,19 +48,6 @@ void AjustarPagamentos(TinfPagCollection& Pagamentos) {
 
 }  // namespace
 
-bool QuantidadeDeEventosAceita(TROZuMDFe& Componente, int Quantidade) {
-    if (Quantidade == 0) {
-        Componente.GerarException("ERRO: Nenhum Evento adicionado ao Lote");
-        return false;
-    }
-    if (Quantidade > 1) {
-        Componente.GerarException("ERRO: Conjunto de Eventos transmitidos (máximo de 1) excedido. Quantidade atual: " +
-                                  std::to_string(Quantidade));
-        return false;
-    }
-    return true;
-}
-
 TMDFeEnvEvento::TMDFeEnvEvento(TROZuMDFe& AOwner, TEventoMDFe& AEvento)
     : TMDFeWebService(AOwner, servicos::RecepcaoEvento), FEvento(AEvento) {
     TMDFeEnvEvento::Clear();
@@ -77,7 +65,7 @@ void TMDFeEnvEvento::Clear() {
 
 // Each event signed but only the last one sent would lose the others: one event per request.
 bool TMDFeEnvEvento::Executar() {
-    if (!QuantidadeDeEventosAceita(FPROZuMDFe, FEvento.Evento.Count())) return false;
+    if (!QuantidadeDeEventosAceita(FPROZuMDFe, FEvento.Evento.Count(), MaximoEventosMDFe)) return false;
     return TMDFeWebService::Executar();
 }
 

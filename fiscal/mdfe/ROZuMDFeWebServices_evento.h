@@ -29,7 +29,7 @@ namespace mdfe {
 
 // The component sends one event per request: with none, or more than one, the refusal goes through the
 // component's error exit (false when its log hook handled it).
-bool QuantidadeDeEventosAceita(TROZuMDFe& Componente, int Quantidade);
+inline constexpr int MaximoEventosMDFe = 1;
 
 class TMDFeEnvEvento : public TMDFeWebService {
 public:

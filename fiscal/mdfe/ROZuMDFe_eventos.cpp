@@ -15,14 +15,8 @@
 namespace mdfe {
 
 bool TROZuMDFe::EnviarEvento(int64_t idLote) {
-    if (!QuantidadeDeEventosAceita(*this, FEventoMDFe.Evento.Count())) return false;
-    TMDFeEnvEvento& envio = FWebServices.EnvEvento();
-    envio.idLote = idLote;
-    if (!CompletarEvento(FEventoMDFe.Evento[0].InfEvento)) return false;
-
-    if (envio.Executar()) return true;
-    GerarException(envio.Msg);
-    return false;
+    return EnviarEventosDoLote(*this, FEventoMDFe.Evento, MaximoEventosMDFe, FWebServices.EnvEvento(), idLote,
+                               [this](TInfEvento& Evento) { return CompletarEvento(Evento); });
 }
 
 bool TROZuMDFe::CompletarEvento(TInfEvento& Evento) {

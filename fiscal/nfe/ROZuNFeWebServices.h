@@ -18,6 +18,7 @@
 #include <string>
 
 #include "fiscal/dfe/ROZuDFeWebService.h"
+#include "fiscal/dfe/StatusServicoDFe.h"
 #include "fiscal/nfe/pcnConversaoNFe.h"
 #include "fiscal/xml/ROZuDFeSSLTipos.h"
 #include "fiscal/xml/pcnConversao.h"
@@ -102,7 +103,7 @@ private:
 // WebServices.AguardarConsultaRet := tMed seconds in milliseconds. A reply from the SVRS host (HostSVRS) whose
 // dhRecbto is more than 50 whole minutes from the local clock, outside daylight saving, is taken as one hour
 // earlier: that authorizer's clock has been seen running an hour ahead.
-class TNFeStatusServico : public TNFeWebService {
+class TNFeStatusServico : public TStatusServicoDFe<TNFeWebService> {
 public:
     explicit TNFeStatusServico(TROZuNFe& AOwner);
 
@@ -111,38 +112,14 @@ public:
 
     std::string HostSVRS = "svrs.rs.gov.br";  // found in the address of the SVRS authorizer
 
-    const std::string& versao() const { return Fversao; }
-    TpcnTipoAmbiente tpAmb() const { return FtpAmb; }
-    const std::string& verAplic() const { return FverAplic; }
-    int cStat() const { return FcStat; }
-    const std::string& xMotivo() const { return FxMotivo; }
-    int cUF() const { return FcUF; }
-    TDateTime dhRecbto() const { return FdhRecbto; }
-    int TMed() const { return FTMed; }  // seconds
-    TDateTime dhRetorno() const { return FdhRetorno; }
-    const std::string& xObs() const { return FxObs; }
-
 protected:
     void DefinirServicoEAction() override;
     void DefinirDadosMsg() override;
     bool TratarResposta() override;
-    std::string MontarTextoLog() override;
-    std::string MontarTextoErro(const std::exception& E) override;
     std::string MetodoIntegrador() const override { return "NfeStatusServico2Soap12"; }
 
 private:
     TDateTime CorrigirRelogioSVRS(TDateTime Recebido) const;
-
-    std::string Fversao;
-    TpcnTipoAmbiente FtpAmb = taProducao;
-    std::string FverAplic;
-    int FcStat = 0;
-    std::string FxMotivo;
-    int FcUF = 0;
-    TDateTime FdhRecbto = 0;
-    int FTMed = 0;
-    TDateTime FdhRetorno = 0;
-    std::string FxObs;
 };
 
 // The eleven NF-e service objects of a component, made with it and owned by the set. The batch services work on

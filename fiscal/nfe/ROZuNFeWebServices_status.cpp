@@ -2,11 +2,8 @@
 
 #include <cstdlib>
 
-#include "fiscal/dfe/pcnConsStatServ.h"
-#include "fiscal/dfe/pcnRetConsStatServ.h"
 #include "fiscal/nfe/ROZuNFe.h"
 #include "fiscal/nfe/ROZuNFeWebServices.h"
-#include "fiscal/xml/pcnAuxiliar.h"
 
 namespace nfe {
 
@@ -20,7 +17,7 @@ long long MinutosInteirosEntre(TDateTime A, TDateTime B) {
 
 }  // namespace
 
-TNFeStatusServico::TNFeStatusServico(TROZuNFe& AOwner) : TNFeWebService(AOwner) { TNFeStatusServico::Clear(); }
+TNFeStatusServico::TNFeStatusServico(TROZuNFe& AOwner) : TStatusServicoDFe(AOwner) { TNFeStatusServico::Clear(); }
 
 void TNFeStatusServico::Clear() {
     TNFeWebService::Clear();
@@ -28,18 +25,7 @@ void TNFeStatusServico::Clear() {
     FLayout = LayNfeStatusServico;
     ArqEnv = "ped-sta";
     ArqResp = "sta";
-
-    const TWebServicesConf& ws = FPConfiguracoesNFe.WebServices();
-    Fversao.clear();
-    FtpAmb = ws.Ambiente;
-    FverAplic.clear();
-    FcStat = 0;
-    FxMotivo.clear();
-    FcUF = ws.UFCodigo();
-    FdhRecbto = 0;
-    FTMed = 0;
-    FdhRetorno = 0;
-    FxObs.clear();
+    LimparStatus();
 }
 
 void TNFeStatusServico::DefinirServicoEAction() {
@@ -61,14 +47,7 @@ void TNFeStatusServico::DefinirServicoEAction() {
     }
 }
 
-void TNFeStatusServico::DefinirDadosMsg() {
-    TConsStatServ pedido(VersaoServico, std::string("xmlns=\"") + NAME_SPACE_NFE + "\"", "", true);
-    ConfigurarOpcoesGerador(pedido.Gerador.Opcoes);
-    pedido.tpAmb = FPConfiguracoesNFe.WebServices().Ambiente;
-    pedido.cUF = FPConfiguracoesNFe.WebServices().UFCodigo();
-    pedido.GerarXML();
-    DadosMsg = pedido.Gerador.ArquivoFormatoXML;
-}
+void TNFeStatusServico::DefinirDadosMsg() { MontarPedidoStatus(NAME_SPACE_NFE, "", true); }
 
 TDateTime TNFeStatusServico::CorrigirRelogioSVRS(TDateTime Recebido) const {
     if (Recebido == 0 || HostSVRS.empty() || URL.find(HostSVRS) == std::string::npos) return Recebido;
@@ -80,37 +59,9 @@ TDateTime TNFeStatusServico::CorrigirRelogioSVRS(TDateTime Recebido) const {
 bool TNFeStatusServico::TratarResposta() {
     LerRetorno({"nfeStatusServicoNF2Result", "NfeStatusServicoNFResult", "nfeResultMsg"});
 
-    TRetConsStatServ retorno("");
-    retorno.Leitor.Arquivo = RetWS;
-    retorno.LerXml();
-    Fversao = retorno.versao;
-    FtpAmb = retorno.tpAmb;
-    FverAplic = retorno.verAplic;
-    FcStat = retorno.cStat;
-    FxMotivo = retorno.xMotivo;
-    FcUF = retorno.cUF;
-    FdhRecbto = CorrigirRelogioSVRS(retorno.dhRecbto);
-    FTMed = retorno.tMed;
-    FdhRetorno = retorno.dhRetorno;
-    FxObs = retorno.xObs;
-    Msg = FxMotivo + "\r\n" + FxObs;
-
-    TWebServicesConf& ws = FPConfiguracoesNFe.WebServices();
-    if (ws.AjustaAguardaConsultaRet) ws.AguardarConsultaRet = FTMed * 1000;
+    LerCamposStatus("");
+    FdhRecbto = CorrigirRelogioSVRS(FdhRecbto);
     return FcStat == 107;
-}
-
-std::string TNFeStatusServico::MontarTextoLog() {
-    return FormatarTextoLog(
-        "Versão Layout: %s \r\nAmbiente: %s\r\nVersão Aplicativo: %s \r\nStatus Código: %s\r\n"
-        "Status Descrição: %s\r\nUF: %s\r\nRecebimento: %s\r\nTempo Médio: %s\r\nRetorno: %s\r\n"
-        "Observação: %s\r\n",
-        {Fversao, TipoAmbienteToStr(FtpAmb), FverAplic, std::to_string(FcStat), FxMotivo, CodigoUFParaSigla(FcUF),
-         DataHoraLog(FdhRecbto), std::to_string(FTMed), DataHoraLog(FdhRetorno), FxObs});
-}
-
-std::string TNFeStatusServico::MontarTextoErro(const std::exception& /*E*/) {
-    return "WebService Consulta Status serviço:\r\n- Inativo ou Inoperante tente novamente.";
 }
 
 }  // namespace nfe

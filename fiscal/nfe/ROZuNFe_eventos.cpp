@@ -73,25 +73,8 @@ bool TROZuNFe::EnviarCartaCorrecao(int64_t idLote) {
 }
 
 bool TROZuNFe::EnviarEvento(int64_t idLote) {
-    const int quantidade = FEventoNFe.Evento.Count();
-    if (quantidade == 0) {
-        GerarException("ERRO: Nenhum Evento adicionado ao Lote");
-        return false;
-    }
-    if (quantidade > MaximoEventos) {
-        GerarException("ERRO: Conjunto de Eventos transmitidos (máximo de " + std::to_string(MaximoEventos) +
-                       ") excedido. Quantidade atual: " + std::to_string(quantidade));
-        return false;
-    }
-
-    TNFeEnvEvento& envio = FWebServices.EnvEvento();
-    envio.idLote = idLote;
-    for (TInfEventoCollectionItem& item : FEventoNFe.Evento)
-        if (!CompletarEvento(item.InfEvento)) return false;
-
-    if (envio.Executar()) return true;
-    GerarException(envio.Msg);
-    return false;
+    return EnviarEventosDoLote(*this, FEventoNFe.Evento, MaximoEventos, FWebServices.EnvEvento(), idLote,
+                               [this](TInfEvento& Evento) { return CompletarEvento(Evento); });
 }
 
 bool TROZuNFe::CompletarEvento(TInfEvento& Evento) {

@@ -5,6 +5,8 @@
 
 #include "app/base/EmailsEmissaoCTe.h"
 
+class TConfiguracoes;
+class TDFeSSL;
 class TROZuMail;
 
 // What a document window of another family (the MDF-e desk) takes of the main window each time it configures its
@@ -28,3 +30,8 @@ struct TAjustesFiscaisJanela {
     // The main window's sender, whose handlers a mail sent on a worker relays (RelayarEventosEmail).
     const TROZuMail* Mail = nullptr;
 };
+
+// A window's own component takes the main window's certificate (file and password travel with the serial number:
+// the serial alone could neither sign nor reach the authority here; the loaded one is dropped so the next call
+// reads them), its authorities and the security back-ends chosen on the settings tab.
+void AplicarCertificadoEBibliotecas(const TAjustesFiscaisJanela& Ajustes, TConfiguracoes& Conf, TDFeSSL& SSL);

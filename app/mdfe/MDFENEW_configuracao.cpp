@@ -135,14 +135,8 @@ void TFRMMDFENEW::AplicarConfiguracao() {
     TConfiguracoesMDFe& conf = ROZuMDFe1().Configuracoes();
     bool ok = false;
 
-    // The file and password travel with the serial number: the serial alone could neither sign nor reach the
-    // authority here.
-    TCertificadosConf& certificados = conf.Certificados();
-    certificados.SetArquivoPFX(a.ArquivoPFX);
-    certificados.SetSenha(a.Senha);
-    certificados.SetNumeroSerie(a.NumeroSerie);
-    certificados.VerificarValidade = true;
-    ROZuMDFe1().SSL().DescarregarCertificado();
+    AplicarCertificadoEBibliotecas(a, conf, ROZuMDFe1().SSL());
+    conf.Certificados().VerificarValidade = true;
 
     // The manifests, their replies and PDF all go into the company's MDF-e folder, without sub-folders.
     TArquivosConfMDFe& arquivos = conf.Arquivos();
@@ -170,13 +164,8 @@ void TFRMMDFENEW::AplicarConfiguracao() {
     ws.SetUF(a.UF);
     ws.Visualizar = a.Visualizar;
     ws.Salvar = true;
-    ws.SetArquivosCA(a.ArquivosCA);
 
     if (a.SSLTypeMDFe >= 0) ROZuMDFe1().SSL().SSLType = static_cast<TSSLType>(a.SSLTypeMDFe);
-    if (a.SSLLib >= 0) geral.SetSSLLib(static_cast<TSSLLib>(a.SSLLib));
-    if (a.CryptLib >= 0) geral.SetSSLCryptLib(static_cast<TSSLCryptLib>(a.CryptLib));
-    if (a.HttpLib >= 0) geral.SetSSLHttpLib(static_cast<TSSLHttpLib>(a.HttpLib));
-    if (a.XmlSignLib >= 0) geral.SetSSLXmlSignLib(static_cast<TSSLXmlSignLib>(a.XmlSignLib));
 
     if (TROZuMDFeDAMDFeClass* damdfe = ROZuMDFe1().DAMDFE()) {
         damdfe->SetPathPDF(pastas.MDFe);

@@ -90,18 +90,7 @@ void TFRMMANIFEST::AplicarConfiguracao() {
     TConfiguracoesNFe& conf = ROZuNFe1().Configuracoes();
     bool ok = false;
 
-    // The file and password travel with the serial number: the serial alone could neither sign nor reach the
-    // authority here.
-    TCertificadosConf& certificados = conf.Certificados();
-    certificados.SetArquivoPFX(a.ArquivoPFX);
-    certificados.SetSenha(a.Senha);
-    certificados.SetNumeroSerie(a.NumeroSerie);
-    ROZuNFe1().SSL().DescarregarCertificado();
-    conf.WebServices().SetArquivosCA(a.ArquivosCA);
-    if (a.SSLLib >= 0) conf.Geral().SetSSLLib(static_cast<TSSLLib>(a.SSLLib));
-    if (a.CryptLib >= 0) conf.Geral().SetSSLCryptLib(static_cast<TSSLCryptLib>(a.CryptLib));
-    if (a.HttpLib >= 0) conf.Geral().SetSSLHttpLib(static_cast<TSSLHttpLib>(a.HttpLib));
-    if (a.XmlSignLib >= 0) conf.Geral().SetSSLXmlSignLib(static_cast<TSSLXmlSignLib>(a.XmlSignLib));
+    AplicarCertificadoEBibliotecas(a, conf, ROZuNFe1().SSL());
     conf.Arquivos().SetPathSchemas(sessao_.Pastas().SchemasNFe);
 
     conf.Geral().FormaEmissao = StrToTipoEmissao(ok, std::to_string(rgFormaEmissao->ItemIndex() + 1));

@@ -38,8 +38,8 @@ constexpr size_t TamanhoMaximoNomeEmpresa = 50;
 
 // Raises ENomeEmpresaInvalido for a name that would not stay one folder of its own below the installation folder:
 // an empty name, one that is no valid UTF-8 or longer than TamanhoMaximoNomeEmpresa characters, the name of a
-// folder or file of the installation itself (case ignored), or one with "/" or "\", "..", a leading dot, or a
-// control character.
+// folder or file of the installation itself or of a database of the server or of the program (case ignored), or
+// one with "/" or "\", "..", a leading dot, or a control character.
 void ValidarNomeEmpresa(const std::string& Nome);
 
 // The folders of the company Nome, after ValidarNomeEmpresa.

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/dados/BancosDoPrograma.h"
 #include "app/dados/CriacaoBanco.h"
 #include "platform/certstore/ROZuSegredo.h"
 #include "platform/db/EscritorDDL.h"
@@ -78,19 +79,22 @@ std::string BancoLiteral(const std::string& Banco) {
     return Identificador(r);
 }
 
-// The program's account may do everything on the companies database and on each company's database (named or
-// not yet made) and nothing else: no other database, no file of the server's machine, no account.
-void ConcederAcesso(TConexaoBanco& Admin, const std::string& Usuario, const std::string& BancoEmpresas,
-                    const std::string& Empresa) {
-    std::vector<std::string> bancos = {BancoEmpresas, Empresa};
+std::vector<std::string> NomesDasEmpresas(TConexaoBanco& Admin, const std::string& BancoEmpresas) {
+    std::vector<std::string> nomes;
     for (const auto& linha : Admin.Consultar("SELECT `Nome` FROM " + Identificador(BancoEmpresas) + ".`empresa`"))
-        bancos.push_back(linha[0].toString().toStdString());
+        nomes.push_back(linha[0].toString().toStdString());
+    return nomes;
+}
+
+// The program's account may do everything on the companies database and on the databases in Bancos, and nothing
+// else: no other database, no file of the server's machine, no account.
+void ConcederAcesso(TConexaoBanco& Admin, const std::string& Usuario, const std::vector<std::string>& Bancos) {
     for (const char* host : {"127.0.0.1", "localhost"}) {
         const std::string conta = Conta(Usuario, host);
         try {
             Admin.Executar("REVOKE ALL PRIVILEGES, GRANT OPTION FROM " + conta);
-            for (const std::string& banco : bancos)
-                if (!banco.empty()) Admin.Executar("GRANT ALL PRIVILEGES ON " + BancoLiteral(banco) + ".* TO " + conta);
+            for (const std::string& banco : Bancos)
+                Admin.Executar("GRANT ALL PRIVILEGES ON " + BancoLiteral(banco) + ".* TO " + conta);
         } catch (const EBancoDados& e) {
             throw EBancoDados("Não foi possível dar à conta " + conta +
                               " acesso aos bancos de dados da empresa: " + e.TextoServidor());
@@ -119,7 +123,7 @@ bool ServidorExternoConfigurado(const std::string& PastaConfiguracao, int PortaL
     return !(local && PortaLocal > 0 && Ler(ini, "zport") == std::to_string(PortaLocal));
 }
 
-void PrepararBancoLocal(const TPreparoBancoLocal& Preparo) {
+std::vector<std::string> PrepararBancoLocal(const TPreparoBancoLocal& Preparo) {
     ValidarUsuario(Preparo.Usuario);
     TIniFile ini(ArquivoConfigCte(Preparo.PastaConfiguracao));
     ini.MarcarSigiloso();  // it keeps the database password
@@ -141,13 +145,27 @@ void PrepararBancoLocal(const TPreparoBancoLocal& Preparo) {
     if (empresa.empty()) empresa = Preparo.Empresa;
     if (empresa.empty()) throw EROZuException("Nenhuma empresa informada para o banco de dados local");
     CriarBancoDoEsquema(admin, TBancoEsquema::Empresas, Preparo.BancoEmpresas);
+    std::vector<std::string> nomes = NomesDasEmpresas(admin, Preparo.BancoEmpresas);
+    nomes.push_back(empresa);
+    TRegistroBancos registro(admin, Preparo.BancoControle, nomes);
+    std::string recusa;
+    if (!registro.Liberar(empresa, recusa)) throw EROZuException(recusa);
     CriarBancoDoEsquema(admin, TBancoEsquema::Empresa, empresa);
     CriarEmpresa(admin, Preparo.BancoEmpresas, empresa);
-    ConcederAcesso(admin, Preparo.Usuario, Preparo.BancoEmpresas, empresa);
+    std::vector<std::string> bancos = {Preparo.BancoEmpresas, empresa}, recusas;
+    for (const std::string& nome : NomesDasEmpresas(admin, Preparo.BancoEmpresas)) {
+        if (nome.empty() || nome == empresa) continue;  // an empty row is one the registry window started
+        if (registro.Liberar(nome, recusa))
+            bancos.push_back(nome);
+        else
+            recusas.push_back(recusa);
+    }
+    ConcederAcesso(admin, Preparo.Usuario, bancos);
 
     Gravar(ini, "zhost", Preparo.Host);
     Gravar(ini, "zport", std::to_string(Preparo.Porta));
     Gravar(ini, "zdatabase", empresa);
     Gravar(ini, "zroot", Preparo.Usuario);
     if (!senhaValida) Gravar(ini, "zsenha", segredo.Cifrar(senha));
+    return recusas;
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "app/dados/BancosDoPrograma.h"
 #include "app/dados/EsquemaBanco.h"
 #include "platform/db/ConexaoBanco.h"
 
@@ -17,15 +19,17 @@ struct TPreparoBancoLocal {
     std::string Usuario = "talvi";  // the program's account: letters, digits and "_" only
     std::string Empresa;            // the first company, when configcte.ini names none yet
     std::string BancoEmpresas = NomeBancoEmpresas;
+    std::string BancoControle = NomeBancoControle;  // the register of the databases the program made
 };
 
 // Makes the program's account (or gives it a new password when configcte.ini's no longer logs in), the companies
 // database and the company's database from the schema, the company's empresa row when missing (with non-empty
 // Permitir and Contabilidade), and writes zhost, zport, zdatabase, zroot and zsenha to configcte.ini. The account
-// may use the companies database and each company's database (those of the empresa rows and the first company)
-// and nothing else: its earlier rights are taken back first.
-// Raises EBancoDados or EROZuException.
-void PrepararBancoLocal(const TPreparoBancoLocal& Preparo);
+// may use the companies database and each company's database that the program made or may still make (see
+// TRegistroBancos; those of the empresa rows and the first company) and nothing else: its earlier rights are
+// taken back first. Returns the messages of the empresa rows whose database the account may not use.
+// Raises EBancoDados or EROZuException (also when the first company's database may not be used).
+std::vector<std::string> PrepararBancoLocal(const TPreparoBancoLocal& Preparo);
 
 // Whether configcte.ini in PastaConfiguracao names a server other than the private one on 127.0.0.1:PortaLocal
 // (PortaLocal 0: there is no private server yet). A file without zhost names none.

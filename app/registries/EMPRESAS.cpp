@@ -14,6 +14,7 @@
 #include "app/base/ControlesDados.h"
 #include "app/base/FabricaControles.h"
 #include "app/base/NavegacaoEnter.h"
+#include "app/base/PastasEmpresa.h"
 #include "app/base/Prompter.h"
 #include "app/base/RotinasGerais.h"
 #include "app/base/SelecionarCertificado.h"
@@ -226,6 +227,13 @@ void TFRMEMPRESAS::btnGravarClick() {
         return Prompter().Mensagem("DEFINA A MODALIDADE DA EMPRESA CASO SEJA DEBITO/CREDITO SE ENQUADRA NA RET");
     if (e.FieldByName("TipoCadastro").AsString().empty())
         return Prompter().Mensagem("DEFINA o regime da empresa SN DC");
+    if (const std::string nome = e.FieldByName("Nome").AsString(); !nome.empty()) {
+        try {
+            ValidarNomeEmpresa(nome);  // the name of its folder and its database: never one of the installation's
+        } catch (const ENomeEmpresaInvalido& Falha) {
+            return Prompter().Mensagem(Falha.what());
+        }
+    }
     for (const auto& [campo, valor] : Obrigatorios)
         if (e.FieldByName(campo).AsString().empty()) e.FieldByName(campo).SetAsString(valor);
     e.Post();

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "app/base/PastasEmpresa.h"
+#include "app/dados/BancosDoPrograma.h"
 #include "app/dados/CriacaoBanco.h"
 #include "platform/db/ConexaoBanco.h"
 #include "platform/db/EscritorDDL.h"
@@ -12,17 +13,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr size_t MaiorNomeBanco = 64;
-
 void ValidarNomeBanco(const std::string& Nome) {
     try {
         ValidarNomeEmpresa(Nome);
     } catch (const ENomeEmpresaInvalido& e) {
         throw ENomeBancoInvalido(e.what());
     }
-    if (Nome.size() > MaiorNomeBanco || Nome.back() == ' ')
-        throw ENomeBancoInvalido("O nome \"" + Nome +
-                                 "\" não serve para um banco de dados: até 64 caracteres, sem espaço no final.");
+    if (const std::string motivo = MotivoNomeBancoRecusado(Nome); !motivo.empty())
+        throw ENomeBancoInvalido("O nome \"" + Nome + "\" não serve para um banco de dados: " + motivo + ".");
 }
 
 bool BancoExiste(TConexaoBanco& Conexao, const std::string& Nome) {

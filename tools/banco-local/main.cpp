@@ -34,7 +34,8 @@ int main(int argc, char** argv) {
             preparo.Administrador.Usuario = argv[4];
             preparo.Porta = std::stoi(argv[5]);
             preparo.Empresa = argv[6];
-            PrepararBancoLocal(preparo);
+            for (const std::string& recusa : PrepararBancoLocal(preparo))
+                std::fprintf(stderr, "talvi-banco-local: %s\n", recusa.c_str());
             return 0;
         }
         return Uso();

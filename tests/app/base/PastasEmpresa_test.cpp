@@ -63,6 +63,13 @@ TEST(PastasEmpresa, NomesRecusados) {
         {"mariadb", "é o nome de uma pasta ou arquivo da instalação"},
         {"Certificados", "é o nome de uma pasta ou arquivo da instalação"},
         {"configcte.ini", "é o nome de uma pasta ou arquivo da instalação"},
+        {"DOCS", "é o nome de uma pasta ou arquivo da instalação"},
+        {"integrador", "é o nome de uma pasta ou arquivo da instalação"},
+        {"dados0", "é o nome de uma pasta ou arquivo da instalação"},
+        {"Dados12", "é o nome de uma pasta ou arquivo da instalação"},
+        {"mysql", "é o nome de um banco de dados do próprio servidor ou do programa"},
+        {"Performance_Schema", "é o nome de um banco de dados do próprio servidor ou do programa"},
+        {"talviemp", "é o nome de um banco de dados do próprio servidor ou do programa"},
     };
     for (const auto& [nome, motivo] : casos) {
         SCOPED_TRACE(nome);
@@ -99,8 +106,8 @@ TEST(PastasEmpresa, NomesRecusados) {
 TEST(PastasEmpresa, NomesAceitos) {
     TEstacaoTeste estacao;
     const std::string cinquenta = std::string(49, 'A') + "Ç";
-    for (const std::string nome :
-         {"EMPRESA", "Transportes São João S.A", "t_1", "a.b", "Empresa - Filial 2", "Schemas2", cinquenta.c_str()}) {
+    for (const std::string nome : {"EMPRESA", "Transportes São João S.A", "t_1", "a.b", "Empresa - Filial 2",
+                                   "Schemas2", "dados", "dados1a", "mysql2", cinquenta.c_str()}) {
         SCOPED_TRACE(nome);
         EXPECT_NO_THROW(ValidarNomeEmpresa(nome));
     }

@@ -36,11 +36,13 @@ protected:
         preparo_.Usuario = "u_" + banco_.Nome().substr(0, 20);
         preparo_.Empresa = banco_.Nome() + "_emp";
         preparo_.BancoEmpresas = banco_.Nome();
+        preparo_.BancoControle = banco_.Nome().substr(0, 40) + "_adm";
     }
     void TearDown() override {
         for (const char* host : {"127.0.0.1", "localhost"})
             banco_.Conexao().ExecutarProtegido("DROP USER IF EXISTS '" + preparo_.Usuario + "'@'" + host + "'");
-        banco_.Conexao().ExecutarProtegido("DROP DATABASE IF EXISTS " + Identificador(preparo_.Empresa));
+        for (const std::string& banco : {preparo_.Empresa, preparo_.BancoControle})
+            banco_.Conexao().ExecutarProtegido("DROP DATABASE IF EXISTS " + Identificador(banco));
         std::filesystem::remove_all(pasta_);
     }
 
@@ -53,6 +55,22 @@ protected:
         p.Senha = TROZuSegredo(pasta_).Decifrar(Chave(pasta_, "zsenha"));
         p.Banco = Chave(pasta_, "zdatabase");
         return TConexaoBanco(p);
+    }
+
+    // The account's rights, as the server lists them.
+    std::vector<std::string> Direitos() {
+        std::vector<std::string> direitos;
+        for (const char* host : {"127.0.0.1", "localhost"})
+            for (const auto& linha :
+                 banco_.Conexao().Consultar("SHOW GRANTS FOR '" + preparo_.Usuario + "'@'" + host + "'"))
+                direitos.push_back(linha[0].toString().toStdString());
+        return direitos;
+    }
+    void LinhaEmpresa(const std::string& Nome) {
+        banco_.Conexao().Executar(
+            "INSERT INTO " + Identificador(preparo_.BancoEmpresas) +
+                ".`empresa` (`CNPJ`, `Nome`, `Permitir`, `Contabilidade`) VALUES ('1', ?, 'SIM', 'X')",
+            {QString::fromStdString(Nome)});
     }
 
     TBancoTemporario banco_;  // stands for "talviemp"
@@ -189,3 +207,79 @@ TEST(BancoLocalExterno, UsuarioComCaracteresProibidosRecusado) {
 }
 
 }  // namespace
+
+// A row written straight into the companies table (anyone with the program's password can) naming a database of
+// the server itself, the program's own or one the program did not make gives the account nothing at the next
+// start: its rights stay as they were, and each such row is reported.
+TEST_F(BancoLocal, NomesReservadosNaoGanhamDireitos) {
+    const std::string alheio = banco_.Nome().substr(0, 40) + "_alheio";
+    banco_.Conexao().Executar("CREATE DATABASE " + Identificador(alheio));
+    PrepararBancoLocal(preparo_);
+    const std::vector<std::string> antes = Direitos();
+    const std::vector<std::string> nomes = {"mysql",
+                                            "MYSQL",
+                                            "sys",
+                                            "information_schema",
+                                            "performance_schema",
+                                            "talviemp",
+                                            "talviadm",
+                                            preparo_.BancoEmpresas,
+                                            preparo_.BancoControle,
+                                            alheio};
+    for (const std::string& nome : nomes) LinhaEmpresa(nome);
+
+    const std::vector<std::string> recusas = PrepararBancoLocal(preparo_);
+
+    EXPECT_EQ(Direitos(), antes);
+    ASSERT_EQ(recusas.size(), nomes.size());
+    for (size_t i = 0; i < nomes.size(); ++i)
+        EXPECT_EQ(recusas[i].rfind("O banco de dados \"" + nomes[i] + "\" não será usado pelo programa: ", 0), 0u)
+            << recusas[i];
+    TConexaoBanco programa = ConexaoDoPrograma();
+    programa.Conectar();
+    for (const std::string& comando :
+         {std::string("SELECT COUNT(*) FROM mysql.global_priv"), "SELECT 1 FROM " + Identificador(alheio) + ".dual",
+          "CREATE TABLE " + Identificador(alheio) + ".`t` (`a` INT)",
+          "SELECT 1 FROM " + Identificador(preparo_.BancoControle) + ".`bancos`",
+          std::string("CREATE USER 'intruso'@'localhost'")}) {
+        SCOPED_TRACE(comando);
+        EXPECT_THROW(programa.Executar(comando), EBancoDados);
+    }
+    banco_.Conexao().ExecutarProtegido("DROP DATABASE IF EXISTS " + Identificador(alheio));
+}
+
+// The first company itself may not be a database of the server nor one the program did not make.
+TEST_F(BancoLocal, PrimeiraEmpresaReservadaRecusada) {
+    const std::string alheio = banco_.Nome().substr(0, 40) + "_alheio";
+    banco_.Conexao().Executar("CREATE DATABASE " + Identificador(alheio));
+    for (const std::string& nome : {std::string("mysql"), alheio}) {
+        SCOPED_TRACE(nome);
+        preparo_.Empresa = nome;
+        EXPECT_THROW(PrepararBancoLocal(preparo_), EROZuException);
+        const auto tabelas = banco_.Conexao().Consultar(
+            "SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = ? AND TABLE_NAME = 'notassai'",
+            {QString::fromStdString(nome)});
+        EXPECT_EQ(tabelas[0][0].toInt(), 0) << "nothing made in a database that is not the program's";
+    }
+    banco_.Conexao().ExecutarProtegido("DROP DATABASE IF EXISTS " + Identificador(alheio));
+    preparo_.Empresa = banco_.Nome() + "_emp";
+}
+
+// The databases of an installation older than the register are taken in once, when the register is made: those
+// named by a company that hold the company schema.
+TEST_F(BancoLocal, BancosAnterioresAoRegistroAdotados) {
+    PrepararBancoLocal(preparo_);
+    banco_.Conexao().Executar("DROP DATABASE " + Identificador(preparo_.BancoControle));
+    const std::string alheio = banco_.Nome().substr(0, 40) + "_alheio";
+    banco_.Conexao().Executar("CREATE DATABASE " + Identificador(alheio));
+    LinhaEmpresa(alheio);
+
+    const std::vector<std::string> recusas = PrepararBancoLocal(preparo_);
+
+    ASSERT_EQ(recusas.size(), 1u);
+    EXPECT_NE(recusas[0].find(alheio), std::string::npos);
+    TConexaoBanco programa = ConexaoDoPrograma();
+    programa.Conectar();
+    EXPECT_NO_THROW(programa.Consultar("SELECT COUNT(*) FROM `notassai`"));
+    banco_.Conexao().ExecutarProtegido("DROP DATABASE IF EXISTS " + Identificador(alheio));
+}

@@ -119,6 +119,30 @@ TEST_F(Empresas, GravarPedeModalidadeERegime) {
     EXPECT_EQ(janela_->findChild<QComboBox*>("cbModalidade")->currentText(), "NORMAL");
 }
 
+// A company may take neither the name of a database of the server or of the program nor that of a folder of the
+// installation: saving one shows why and stores nothing.
+TEST_F(Empresas, GravarRecusaNomesReservados) {
+    const std::string banco = "é o nome de um banco de dados do próprio servidor ou do programa";
+    const std::string pasta = "é o nome de uma pasta ou arquivo da instalação";
+    const struct {
+        const char* Nome;
+        const std::string& Motivo;
+    } casos[] = {{"mysql", banco},    {"sys", banco},  {"information_schema", banco}, {"performance_schema", banco},
+                 {"talviemp", banco}, {"DOCS", pasta}, {"Integrador", pasta},         {"dados0", pasta}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Nome);
+        Empresa().Edit();
+        Empresa().FieldByName("Nome").SetAsString(c.Nome);
+        Empresa().FieldByName("Cnae").SetAsString("NORMAL");
+        Empresa().FieldByName("TipoCadastro").SetAsString("DC");
+        prompter_.EsperarMensagem("O nome da empresa \"" + std::string(c.Nome) + "\" não pode ser usado como pasta: " +
+                                  c.Motivo + ". Corrija o nome no cadastro de empresas.");
+        Clicar("btnGravar");
+        EXPECT_EQ(NaTabela("Nome"), NomeBanco);
+        Empresa().Cancel();
+    }
+}
+
 // A row the registry window started without the table's demanded values is still stored, denying the XMLs.
 TEST_F(Empresas, GravarCompletaObrigatorios) {
     Empresa().Append();

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+class TConexaoBanco;
+
+// Which databases of the server may be a company's: never one of the server's own nor one the program keeps for
+// itself, and, for the program's account, only those the program made. The program's own register of the
+// databases it made lives in a database that only the server's administrator reaches (the program's account
+// holds no right there), so that nothing the account can write decides what it may use.
+
+inline constexpr const char* NomeBancoControle = "talviadm";
+
+// Why Nome can never be a company's database (a database of the server itself, the companies database, the
+// register's, the server's rules: at most 64 characters, no blank at the end), or empty when it can.
+std::string MotivoNomeBancoRecusado(const std::string& Nome);
+
+// Whether Nome is a database of the server itself or one the program keeps for itself (case ignored).
+bool BancoReservado(const std::string& Nome);
+
+// The register of the databases the program made, in the database Controle, reached as the administrator.
+// Made when missing; when made now, the existing databases of Adotar that hold the company schema are taken in
+// as the program's (they were made before the register existed).
+class TRegistroBancos {
+public:
+    TRegistroBancos(TConexaoBanco& Admin, std::string Controle, const std::vector<std::string>& Adotar);
+
+    // Whether the program's account may use the database Nome: yes when the register holds it, or when no
+    // database of that name exists yet (it is registered now, before anyone can make it). Otherwise returns the
+    // reason, in Portuguese, in Recusa.
+    bool Liberar(const std::string& Nome, std::string& Recusa);
+
+private:
+    bool Registrado(const std::string& Nome);
+    bool Existe(const std::string& Nome);
+    void Registrar(const std::string& Nome);
+
+    TConexaoBanco& admin_;
+    std::string tabela_;
+};

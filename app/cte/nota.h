@@ -204,6 +204,7 @@ public:
     // The line is written in Windows-1252 followed by CR LF. A failure to create a missing log raises
     // EInOutError; a failure to append is ignored.
     void Loglocal(const std::string& Linha);
+    void AvisarNumerosRepetidos(const std::vector<std::string>& Avisos);
     std::string ArquivoLog();
     // The log line's tail: " User " + user + " " + short date + " " + long time (blanks as the callers write).
     std::string CarimboUsuario() const;
@@ -252,8 +253,6 @@ public:
     void BitBtn23Click();   // "EDITAR/ALTERAR"
     void EditNotaFiscalChange();
     void EditNotaFiscalExit();
-    // The highest whole NotaFiscal among all records + 1; 1 for none (tblnotacont read again).
-    int64_t ProximoNumeroCte();
     // Field handlers (notaEditorCampos.cpp).
     void EditCnpjCpfExit();
     void EditValorTotalProdutosChange();

@@ -19,6 +19,7 @@
 #include "app/cte/nota.h"
 #include "app/dados/ConfiguracaoBanco.h"
 #include "app/dados/InstrucoesEsquema.h"
+#include "app/dados/NumeracaoDocumentos.h"
 #include "app/dados/module.h"
 #include "platform/rtl/Arquivos.h"
 #include "platform/rtl/ConfiguracaoFormato.h"
@@ -146,6 +147,7 @@ void Tfrmnota::FormCreate() {
     for (const char* s : AlteracoesDepois) modulo_.ExecutarInstrucao(s);
     for (const std::string& s : InstrucoesChavesMdfe()) modulo_.ExecutarInstrucao(s);
     for (const std::string& s : InstrucoesLarguras()) conexao.ExecutarProtegido(s);
+    Protegido([&] { AvisarNumerosRepetidos(AtualizarNumeracao(conexao)); });
     Protegido([&] { planilhas.Open(); });
     preparo->Passo("Pronto");
     preparo.reset();  // the questions that follow come in their own boxes
@@ -158,6 +160,16 @@ void Tfrmnota::FormCreate() {
     if (!regimeValido) return;
     Protegido("erro carregando configuracoes do certificado parte 2", [&] { LerConfiguracao(); });
     Protegido("erro abrindo a tabela nota", [&] { nota.Open(); });
+}
+
+// Numbers that the company's own documents already repeat keep the key that forbids them from being made; the
+// user is told which, and nothing is changed.
+void Tfrmnota::AvisarNumerosRepetidos(const std::vector<std::string>& Avisos) {
+    if (Avisos.empty()) return;
+    std::string texto;
+    for (const std::string& aviso : Avisos) texto += (texto.empty() ? "" : "\n") + aviso;
+    Protegido([&] { Loglocal(texto); });
+    Prompter().Mensagem(texto);
 }
 
 bool Tfrmnota::GarantirUsuario() {

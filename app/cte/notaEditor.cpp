@@ -10,41 +10,13 @@
 #include "app/base/SeletoresCte.h"
 #include "app/base/TextoQt.h"
 #include "app/cte/nota.h"
+#include "app/dados/NumeracaoDocumentos.h"
 #include "app/dados/module.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/TextUtil.h"
 
 // The CT-e editor's record operations: new record, locate, previous and next, delete, edit, and the number
 // edit's handlers.
-
-namespace {
-
-// A whole number written with digits only (blanks around it allowed); nothing else counts as a CT-e number.
-bool NumeroInteiro(const std::string& Texto, int64_t& Numero) {
-    const std::string t = Trim(Texto);
-    if (t.empty() || t.size() > 18 || !std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; }))
-        return false;
-    Numero = std::stoll(t);
-    return true;
-}
-
-}  // namespace
-
-// Every record counts, outgoing or not, whatever order the server returns them in: the next number never repeats
-// one in use (taking the last row read could).
-int64_t Tfrmnota::ProximoNumeroCte() {
-    tblnotacont.Close();
-    tblnotacont.Open();
-    tblnotacont.SetFiltered(false);
-    const int campo = tblnotacont.IndiceCampo("NotaFiscal");
-    int64_t maior = 0;
-    for (int i = 0; i < tblnotacont.RecordCount(); ++i) {
-        int64_t numero = 0;
-        if (NumeroInteiro(tblnotacont.ValorNaLinha(i, campo).toString().toStdString(), numero))
-            maior = std::max(maior, numero);
-    }
-    return maior + 1;
-}
 
 // The grid is detached while the record is made and attached again however the operation ends. The new row is
 // posted at once, so that the number is taken; a failure after the transaction began drops the row and rolls
@@ -65,12 +37,17 @@ void Tfrmnota::BitBtn4Click() {
     itens.Close();
     nota.Open();
     nota.CheckBrowseMode();
-    const std::string numero = std::to_string(ProximoNumeroCte());
     nota.SetFiltered(false);
+    PrepararContadores(modulo_.zconection_talvi);
 
     EmTransacao(modulo_.zconection_talvi, [&] {
         try {
             nota.Append();
+            const TIniEstacao ini(TArquivoEstacao::Nota);
+            const std::string serie = ini.Ler(chave::SERIE, DBEdit3->text().toStdString());
+            // Taken with the counter locked until the record is stored: another workstation waits for it.
+            const std::string numero =
+                std::to_string(AlocarNumero(modulo_.zconection_talvi, TDocumentoProprio::CTe, serie));
             // Defaults from the settings and the company row are cut to what each field holds, as a bound
             // control cuts what is typed or chosen.
             const auto campo = [&](const char* Nome, const std::string& Valor) { TextoCabivel(nota, Nome, Valor); };
@@ -81,8 +58,7 @@ void Tfrmnota::BitBtn4Click() {
             campo("PlacaVeiculo", CampoEmpresa("Cpf"));
             campo("UFveiculo", CampoEmpresa("Filial"));
             Edit1->setText(Q(numero));
-            const TIniEstacao ini(TArquivoEstacao::Nota);
-            campo("Serie", ini.Ler(chave::SERIE, DBEdit3->text().toStdString()));
+            campo("Serie", serie);
             const std::string natureza = ini.Ler(chave::NATOP);
             nota.FieldByName("DataEmissao").SetAsDateTime(Date());
             nota.FieldByName("DataSaidaEntrada").SetAsDateTime(Date());

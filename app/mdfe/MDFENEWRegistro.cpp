@@ -9,6 +9,7 @@
 #include "app/base/ArquivosEstacao.h"
 #include "app/base/Prompter.h"
 #include "app/dados/InstrucoesEsquema.h"
+#include "app/dados/NumeracaoDocumentos.h"
 #include "app/dados/module.h"
 #include "app/mdfe/MDFENEW.h"
 #include "app/mdfe/MarcasCte.h"
@@ -54,6 +55,8 @@ constexpr TCriacaoTabela Criacoes[] = {
 // Run after them without a word: the columns and keys that the creation statements leave out.
 constexpr const char* AjustesTabelas[] = {"ZQencerrados", "qalterareboque1", "qalterareboque2", "qalteramdfenfs"};
 
+constexpr const char* SerieMdfe = "1";
+
 // The vehicle's fields that "Gravar" wants filled, each with its message.
 struct TCampoVeiculo {
     const char* Campo;
@@ -82,14 +85,6 @@ bool SomenteVinculo(TDataSet& DataSet, const char* Vinculo) {
         if (!DataSet.FieldByName(f.Nome).AsString().empty()) return false;
     }
     return true;
-}
-
-// The highest numeric manifest number + 1, or 1: never a number given before, even after a deletion.
-std::string ProximoNumero(TConexaoBanco& Conexao) {
-    const auto linhas =
-        Conexao.Consultar("SELECT MAX(CAST(`nummdfe` AS UNSIGNED)) FROM `mdfe` WHERE `nummdfe` REGEXP '^[0-9]+$'");
-    const long long maior = linhas.empty() || linhas[0][0].isNull() ? 0 : linhas[0][0].toLongLong();
-    return std::to_string(maior + 1);
 }
 
 std::vector<std::string> ChavesDasLinhas(TConexaoBanco& Conexao, const std::string& Numero) {
@@ -169,15 +164,18 @@ void TFRMMDFENEW::NovoMdfe() {
     const TDateTime hoje = Date();
     DescartarIniciadas();
     mdfe.Refresh();
+    PrepararContadores(sessao_.Modulo.zconection_talvi);
     EmTransacaoMdfe([&] {
-        const std::string numero = ProximoNumero(sessao_.Modulo.zconection_talvi);
+        // Never a number given before, even after a deletion, nor one another workstation takes meanwhile.
+        const std::string numero =
+            std::to_string(AlocarNumero(sessao_.Modulo.zconection_talvi, TDocumentoProprio::MDFe, SerieMdfe));
         mdfe.Append();
         Definir(mdfe, "nummdfe", numero);
         mdfe.FieldByName("cod_carga").SetAsInteger(1);
         mdfe.FieldByName("datahoraemissao").SetAsDateTime(hoje);
         mdfe.FieldByName("dthoraviagem").SetAsDateTime(hoje);
         Definir(mdfe, "modelo", "58");
-        Definir(mdfe, "serie", "1");
+        Definir(mdfe, "serie", SerieMdfe);
         Definir(mdfe, "uf", estado);
         Definir(mdfe, "tipotransportador", "Nenhum");
         Definir(mdfe, "modalidade", "moRodoviario");

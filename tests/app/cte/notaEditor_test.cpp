@@ -61,25 +61,25 @@ TEST_F(EditorCte, IncluirGravaONovoRegistroComPadroes) {
     EXPECT_FALSE(J().Modulo().zconection_talvi.EmTransacao());
 }
 
-// The next number counts every record and only whole numbers; an empty table starts at 1, also from the button.
+// The next number is above every whole number stored in any record (an entry invoice too, blanks around it
+// allowed) and never goes back, even when the records are deleted; an empty table starts at 1.
 TEST_F(EditorCte, ProximoNumero) {
     Abrir();
-    const std::pair<const char*, int64_t> casos[] = {
-        {"", 1},
-        {"('7', 'X'), ('1', 'X'), ('2', 'X')", 8},
-        {"('12', ''), ('3', 'X')", 13},  // an entry invoice counts too
-        {"('A15', 'X'), (' 9 ', 'X'), ('4', 'X')", 10},
+    const std::pair<const char*, std::string> casos[] = {
+        {"", "1"},
+        {"('7', 'X'), ('1', 'X'), ('2', 'X')", "8"},
+        {"('12', ''), ('3', 'X')", "13"},
+        {"('A35', 'X'), (' 19 ', 'X'), ('4', 'X')", "20"},
+        {"", "21"},
     };
     for (const auto& [valores, esperado] : casos) {
         SCOPED_TRACE(valores);
         Executar("DELETE FROM notassai");
         if (*valores) Executar(std::string("INSERT INTO notassai (NotaFiscal, Saida) VALUES ") + valores);
-        EXPECT_EQ(J().ProximoNumeroCte(), esperado);
+        J().BitBtn4->click();
+        EXPECT_EQ(Coluna(esperado, "PRedBC"), "AGUARDANDO");
+        EXPECT_EQ(UltimaLinhaLog(), "CTE Incluido " + esperado + " User u 01/10/2030 14:05:09");
     }
-    Executar("DELETE FROM notassai");
-    J().BitBtn4->click();
-    EXPECT_EQ(Coluna("1", "PRedBC"), "AGUARDANDO");
-    EXPECT_EQ(UltimaLinhaLog(), "CTE Incluido 1 User u 01/10/2030 14:05:09");
 }
 
 // A failure after the transaction began (here the action log cannot be created) drops the new row and rolls the

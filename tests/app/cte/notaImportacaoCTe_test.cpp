@@ -12,6 +12,7 @@
 
 #include "ImportacaoCTeFixture.h"
 #include "app/base/ArquivosEstacao.h"
+#include "app/cte/importacao/ImportacaoCTe.h"
 #include "fiscal/cte/ROZuCTe.h"
 #include "fiscal/cte/pcteCTe.h"
 #include "platform/rtl/Arquivos.h"
@@ -92,15 +93,20 @@ TEST_F(ImportacaoLote, ComConsultaGravaEDepoisAcrescentaLinhas) {
     }
 }
 
+// Each file makes a new record; a second load of the same documents is refused by the key that keeps the numbers
+// of the company's own CT-e unique, and leaves nothing of itself.
 TEST_F(ImportacaoLote, SemConsultaSempreUmRegistroNovo) {
     TresArquivos();
     J().BitBtn67Click();
-    J().BitBtn67Click();
-    EXPECT_EQ(Contar("notassai"), 6);
-    EXPECT_EQ(Contar("itensnota"), 6);
-    for (const char* numero : {"101", "102", "103"})
-        EXPECT_EQ(Consultar("SELECT COUNT(*) FROM `notassai` WHERE `NotaFiscal` = ?", {numero})[0][0].toInt(), 2)
-            << numero;
+    EXPECT_EQ(Contar("notassai"), 3);
+    try {
+        J().BitBtn67Click();
+        ADD_FAILURE() << "a number of the company's own CT-e stored twice";
+    } catch (const EImportacaoCTe& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("Arquivo 001-cte.xml: ", 0), 0u) << e.what();
+    }
+    EXPECT_EQ(Contar("notassai"), 3);
+    EXPECT_EQ(Contar("itensnota"), 3);
     EXPECT_EQ(Lista(), (std::vector<std::string>{"101", "102", "103"}));
 }
 

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class TConexaoBanco;
+
+// The numbers of the company's own documents. Each model and series has a counter row in the company database;
+// a number is taken inside the transaction that stores its document, with the counter row locked until that
+// transaction ends, so that two workstations never take the same number. A unique key on the documents' tables
+// backs it: on the CT-e table only over the company's own CT-e (other carriers' CT-e and the notes it also holds
+// may share numbers), on the manifests' table over the number that their child rows refer to.
+
+enum class TDocumentoProprio { CTe, MDFe };
+
+// Makes the counters' table when missing (a schema statement: never inside a transaction).
+void PrepararContadores(TConexaoBanco& Conexao);
+
+// PrepararContadores, then adds the unique keys where they are missing. A table whose rows
+// already repeat a number keeps its rows and gets no key: each repetition is returned as a message in Portuguese
+// (the numbers are still taken from the counters). Never inside a transaction.
+std::vector<std::string> AtualizarNumeracao(TConexaoBanco& Conexao);
+
+// The next number of the company's own documents of that kind in series Serie (its decimal digits; the manifests
+// of every series share one sequence, since their child rows refer to the number alone): above the counter and
+// above every whole number stored in the documents' table (any row, any series: a number in use is never given
+// again), after PrepararContadores. Must run inside the transaction that stores the document; raises
+// EBancoDados otherwise or on the server's failure.
+int64_t AlocarNumero(TConexaoBanco& Conexao, TDocumentoProprio Documento, const std::string& Serie);

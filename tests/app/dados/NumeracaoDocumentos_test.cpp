@@ -1,0 +1,134 @@
+// The numbers of the company's own CT-e and manifests: taken atomically by every workstation at once, and backed by
+// a unique key that an upgrade adds without touching rows that already repeat a number.
+#include "app/dados/NumeracaoDocumentos.h"
+
+#include <ostream>
+#include <set>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "BancoTeste.h"
+#include "app/dados/CriacaoBanco.h"
+#include "platform/db/EscritorDDL.h"
+
+namespace {
+
+// One kind of document: how a document of that number is stored, and how a row of the same table that is not the
+// company's own is.
+struct TTipoDocumento {
+    TDocumentoProprio Documento;
+    const char* Tabela;
+    const char* Numero;
+    const char* Proprio;  // one "?" for the number
+    const char* Alheio;   // null: every row of the table is the company's own
+};
+const TTipoDocumento Tipos[] = {
+    {TDocumentoProprio::CTe, "notassai", "NotaFiscal",
+     "INSERT INTO notassai (NotaFiscal, Saida, OP4, Serie) VALUES (?, 'X', '57', '1')",
+     "INSERT INTO notassai (NotaFiscal, Entrada, OP4, Serie) VALUES (?, 'C', '57', '1')"},
+    {TDocumentoProprio::MDFe, "mdfe", "nummdfe", "INSERT INTO mdfe (nummdfe, modelo, serie) VALUES (?, '58', '1')",
+     nullptr},
+};
+
+void PrintTo(const TTipoDocumento& Tipo, std::ostream* Saida) { *Saida << Tipo.Tabela; }
+
+class Numeracao : public ::testing::TestWithParam<TTipoDocumento> {
+protected:
+    void SetUp() override { CriarBancoDoEsquema(banco_.Conexao(), TBancoEsquema::Empresa, banco_.Nome()); }
+    TConexaoBanco& C() { return banco_.Conexao(); }
+    int Contar() { return C().Consultar("SELECT COUNT(*) FROM " + Identificador(GetParam().Tabela))[0][0].toInt(); }
+    void ApagarUm(const std::string& Numero) {
+        C().Executar("DELETE FROM " + Identificador(GetParam().Tabela) + " WHERE " + Identificador(GetParam().Numero) +
+                         " = ? LIMIT 1",
+                     {QString::fromStdString(Numero)});
+    }
+    void Inserir(const char* Sql, const std::string& Numero) { C().Executar(Sql, {QString::fromStdString(Numero)}); }
+
+    TBancoTemporario banco_;
+};
+
+// Two workstations making documents at once, each on its own connection with the program's statements, never
+// take the same number.
+TEST_P(Numeracao, DuasConexoesNuncaTomamOMesmoNumero) {
+    ASSERT_TRUE(AtualizarNumeracao(C()).empty());
+    constexpr int PorConexao = 30;
+    std::vector<int64_t> tomados[2];
+    std::string falhas[2];
+    const auto estacao = [&](int Indice) {
+        try {
+            TParametrosConexao p = ParametrosServidorTeste();
+            p.Banco = banco_.Nome();
+            TConexaoBanco conexao(p);
+            conexao.Conectar();
+            for (int i = 0; i < PorConexao; ++i)
+                EmTransacao(conexao, [&] {
+                    const int64_t numero = AlocarNumero(conexao, GetParam().Documento, "1");
+                    conexao.Executar(GetParam().Proprio, {QString::number(numero)});
+                    tomados[Indice].push_back(numero);
+                });
+        } catch (const std::exception& e) {
+            falhas[Indice] = e.what();
+        }
+    };
+    std::thread a(estacao, 0), b(estacao, 1);
+    a.join();
+    b.join();
+    EXPECT_EQ(falhas[0], "");
+    EXPECT_EQ(falhas[1], "");
+    std::set<int64_t> todos(tomados[0].begin(), tomados[0].end());
+    todos.insert(tomados[1].begin(), tomados[1].end());
+    EXPECT_EQ(todos.size(), 2u * PorConexao);
+    EXPECT_EQ(*todos.begin(), 1);
+    EXPECT_EQ(*todos.rbegin(), 2 * PorConexao);
+    EXPECT_EQ(Contar(), 2 * PorConexao);
+}
+
+// The next number is above every whole number stored (blanks around it allowed) and never goes back, even after a
+// deletion; it is taken only inside a transaction.
+TEST_P(Numeracao, AcimaDoQueEstaGuardadoENuncaVolta) {
+    PrepararContadores(C());
+    Inserir(GetParam().Proprio, " 41 ");
+    Inserir(GetParam().Proprio, "A99");
+    const auto tomar = [&] {
+        int64_t n = 0;
+        EmTransacao(C(), [&] { n = AlocarNumero(C(), GetParam().Documento, "1"); });
+        return n;
+    };
+    EXPECT_EQ(tomar(), 42);
+    C().Executar("DELETE FROM " + Identificador(GetParam().Tabela));
+    EXPECT_EQ(tomar(), 43);
+    EXPECT_THROW(AlocarNumero(C(), GetParam().Documento, "1"), EBancoDados);
+}
+
+// Rows that already repeat a number are reported and kept, and the key waits for them to be mended; then a second
+// own document of a number is refused, while another carrier's document of that number is not.
+TEST_P(Numeracao, RepetidosRelatadosENuncaApagados) {
+    Inserir(GetParam().Proprio, "5");
+    Inserir(GetParam().Proprio, "5");
+    Inserir(GetParam().Proprio, "6");
+    const std::vector<std::string> avisos = AtualizarNumeracao(C());
+    ASSERT_EQ(avisos.size(), 1u);
+    EXPECT_NE(avisos[0].find("5"), std::string::npos) << avisos[0];
+    EXPECT_NE(avisos[0].find("nada foi apagado"), std::string::npos) << avisos[0];
+    EXPECT_EQ(Contar(), 3);
+    Inserir(GetParam().Proprio, "6");  // no key yet
+    EXPECT_EQ(AtualizarNumeracao(C()).size(), 2u);
+    EXPECT_EQ(Contar(), 4);
+
+    ApagarUm("5");
+    ApagarUm("6");
+    EXPECT_TRUE(AtualizarNumeracao(C()).empty());
+    EXPECT_THROW(Inserir(GetParam().Proprio, "5"), EBancoDados);
+    if (GetParam().Alheio) {
+        Inserir(GetParam().Alheio, "5");
+        Inserir(GetParam().Alheio, "5");
+    }
+    EXPECT_TRUE(AtualizarNumeracao(C()).empty()) << "a second upgrade changes nothing";
+}
+
+INSTANTIATE_TEST_SUITE_P(Documentos, Numeracao, ::testing::ValuesIn(Tipos),
+                         [](const auto& Info) { return Info.param.Documento == TDocumentoProprio::CTe ? "CTe" : "MDFe"; });
+
+}  // namespace

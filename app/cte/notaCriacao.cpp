@@ -99,6 +99,9 @@ void Tfrmnota::FormCreate() {
     std::optional<TJanelaPreparo> preparo(std::in_place, 6);
     preparo->Passo("Conectando ao servidor");
     modulo_.ConfigurarConexoes(ConfiguracaoConexoes(database));
+    // A reconnection, and the statement a lost connection cut off, go to the workstation's log, not to a message.
+    for (TConexaoBanco* c : {&modulo_.zconection_talvi, &modulo_.zconection_talviemp})
+        c->Registro = [this](const std::string& Linha) { Protegido([&] { Loglocal(Linha); }); };
     modulo_.zconection_talviemp.Conectar();
     for (const char* s : {"queryalteraempresa1", "queryalteraempresa2", "queryalteraempresa3"})
         modulo_.ExecutarInstrucao(s);

@@ -10,8 +10,8 @@ namespace {
 constexpr size_t MaiorNomeBanco = 64;
 
 // The server's own databases, and the names the program keeps for itself.
-constexpr const char* Reservados[] = {"mysql", "sys",           "information_schema", "performance_schema",
-                                      "test",  NomeBancoEmpresas, NomeBancoControle};
+constexpr const char* Reservados[] = {
+    "mysql", "sys", "information_schema", "performance_schema", "test", NomeBancoEmpresas, NomeBancoControle};
 
 // The table every company database holds: an existing database without it was never a company's.
 constexpr const char* TabelaDaEmpresa = "notassai";
@@ -56,9 +56,7 @@ bool TRegistroBancos::Registrado(const std::string& Nome) {
 }
 
 bool TRegistroBancos::Existe(const std::string& Nome) {
-    return !admin_
-                .Consultar("SELECT 1 FROM information_schema.SCHEMATA WHERE LOWER(SCHEMA_NAME) = LOWER(?)",
-                           {Q(Nome)})
+    return !admin_.Consultar("SELECT 1 FROM information_schema.SCHEMATA WHERE LOWER(SCHEMA_NAME) = LOWER(?)", {Q(Nome)})
                 .empty();
 }
 

@@ -14,21 +14,16 @@ struct TNumeracao {
     const char* Modelo;
     const char* Tabela;
     const char* Numero;
-    const char* Proprios;    // the condition of the company's own rows
-    const char* Serie;       // the series column; null when every series shares the numbers
-    const char* ColunaChave; // a generated column the key is made on; null: the key is on Numero itself
-    const char* Chave;       // the unique key's name
+    const char* Proprios;     // the condition of the company's own rows
+    const char* Serie;        // the series column; null when every series shares the numbers
+    const char* ColunaChave;  // a generated column the key is made on; null: the key is on Numero itself
+    const char* Chave;        // the unique key's name
 };
 
 // The company's CT-e are its outgoing rows of model 57; imported outgoing NF-e, incoming notes and other carriers'
 // CT-e are not.
-constexpr TNumeracao CTe{"57",
-                         "notassai",
-                         "NotaFiscal",
-                         "`Saida` = 'X' AND `OP4` = '57'",
-                         "Serie",
-                         "numero_proprio",
-                         "numero_proprio"};
+constexpr TNumeracao CTe{"57",    "notassai",       "NotaFiscal",    "`Saida` = 'X' AND `OP4` = '57'",
+                         "Serie", "numero_proprio", "numero_proprio"};
 constexpr TNumeracao MDFe{"58", "mdfe", "nummdfe", "`nummdfe` IS NOT NULL", nullptr, nullptr, "nummdfe_unico"};
 constexpr const TNumeracao* Numeracoes[] = {&CTe, &MDFe};
 
@@ -69,13 +64,12 @@ std::vector<std::string> ChaveUnica(TConexaoBanco& Conexao, const TNumeracao& N)
     if (!TemTabela(Conexao, N.Tabela) || TemChave(Conexao, N.Tabela, N.Chave)) return {};
     const std::string tabela = Identificador(N.Tabela);
     if (N.ColunaChave && !TemColuna(Conexao, N.Tabela, N.ColunaChave))
-        Conexao.Executar("ALTER TABLE " + tabela + " ADD COLUMN " + Identificador(N.ColunaChave) +
-                         " VARCHAR(40) AS (" + ValorChave(N) + ") VIRTUAL INVISIBLE");
+        Conexao.Executar("ALTER TABLE " + tabela + " ADD COLUMN " + Identificador(N.ColunaChave) + " VARCHAR(40) AS (" +
+                         ValorChave(N) + ") VIRTUAL INVISIBLE");
     const std::string valor = ValorChave(N);
     std::vector<std::string> repetidos;
-    for (const auto& linha :
-         Conexao.Consultar("SELECT " + valor + ", COUNT(*) FROM " + tabela + " WHERE " + N.Proprios + " GROUP BY " +
-                           valor + " HAVING COUNT(*) > 1 ORDER BY 1"))
+    for (const auto& linha : Conexao.Consultar("SELECT " + valor + ", COUNT(*) FROM " + tabela + " WHERE " +
+                                               N.Proprios + " GROUP BY " + valor + " HAVING COUNT(*) > 1 ORDER BY 1"))
         repetidos.push_back("O número " + linha[0].toString().toStdString() + " aparece em " +
                             linha[1].toString().toStdString() + " documentos próprios de modelo " + N.Modelo +
                             " (tabela " + N.Tabela +

@@ -1,6 +1,7 @@
 #include "platform/db/ConexaoBanco.h"
 
 #include <atomic>
+#include <iostream>
 #include <map>
 
 #include <QSqlDatabase>
@@ -23,7 +24,20 @@ std::string TextoDoErro(const QSqlError& Erro) {
     return (banco.isEmpty() ? Erro.text() : banco).toStdString();
 }
 
+// Raised inside this unit when the server has lost the session: the caller connects again.
+struct TSessaoPerdida {
+    std::string Texto;
+};
+
+// The client's "server has gone away" and "lost connection", the server's "connection killed" and its idle
+// time-out.
+bool SessaoPerdida(const QSqlError& Erro) {
+    const int codigo = Erro.nativeErrorCode().toInt();
+    return codigo == 2006 || codigo == 2013 || codigo == 1927 || codigo == 4031;
+}
+
 [[noreturn]] void FalharNoSql(const QSqlError& Erro, const std::string& Sql) {
+    if (SessaoPerdida(Erro)) throw TSessaoPerdida{TextoDoErro(Erro)};
     const std::string texto = TextoDoErro(Erro);
     const std::string inicio = Sql.size() <= InicioNaMensagem ? Sql : Sql.substr(0, InicioNaMensagem) + "...";
     throw EBancoDados(texto + " [" + inicio + "]", texto);
@@ -101,23 +115,20 @@ void TConexaoBanco::DefinirParametros(TParametrosConexao Parametros) {
 
 void TConexaoBanco::StartTransaction() {
     if (emTransacao_) throw EBancoDados("Já há uma transação aberta nesta conexão");
-    QSqlDatabase banco = Banco();
-    if (!banco.transaction()) FalharNoSql(banco.lastError(), "START TRANSACTION");
+    Rodar("START TRANSACTION", {});
     emTransacao_ = true;
 }
 
 void TConexaoBanco::Commit() {
     if (!emTransacao_) throw EBancoDados("Não há transação aberta nesta conexão");
-    QSqlDatabase banco = Banco();
-    if (!banco.commit()) FalharNoSql(banco.lastError(), "COMMIT");
+    Rodar("COMMIT", {});
     emTransacao_ = false;
 }
 
 void TConexaoBanco::Rollback() {
     if (!emTransacao_) throw EBancoDados("Não há transação aberta nesta conexão");
     emTransacao_ = false;
-    QSqlDatabase banco = Banco();
-    if (!banco.rollback()) FalharNoSql(banco.lastError(), "ROLLBACK");
+    Rodar("ROLLBACK", {});  // a lost session took its transaction with it
 }
 
 void TConexaoBanco::Desconectar() {
@@ -131,7 +142,43 @@ bool TConexaoBanco::Conectado() const { return QSqlDatabase::database(nomeQt_, f
 
 QSqlDatabase TConexaoBanco::Banco() const { return QSqlDatabase::database(nomeQt_, false); }
 
+void TConexaoBanco::Registrar(const std::string& Linha) const {
+    if (Registro)
+        Registro(Linha);
+    else
+        std::cerr << Linha << std::endl;
+}
+
+void TConexaoBanco::Reconectar(const std::string& Sql, const std::string& TextoServidor) {
+    const bool emTransacao = emTransacao_;
+    Registrar("Conexão com o servidor de banco de dados " + parametros_.Servidor() + " perdida (" + TextoServidor +
+              ") ao executar: " + Sql);
+    Desconectar();
+    Conectar();
+    Registrar("Conexão com o servidor de banco de dados " + parametros_.Servidor() + " refeita.");
+    if (emTransacao)
+        throw EBancoDados(
+            "A conexão com o servidor de banco de dados foi perdida no meio da operação; nada do que "
+            "ela fez foi gravado. A conexão foi refeita: tente novamente.");
+}
+
 QSqlQuery& TConexaoBanco::Rodar(const std::string& Sql, const std::vector<QVariant>& Valores) {
+    try {
+        return RodarNoServidor(Sql, Valores);
+    } catch (const TSessaoPerdida& Perda) {
+        Reconectar(Sql, Perda.Texto);
+    }
+    try {
+        return RodarNoServidor(Sql, Valores);
+    } catch (const TSessaoPerdida& Perda) {
+        Registrar("Conexão perdida de novo (" + Perda.Texto + ") ao executar: " + Sql);
+        Desconectar();
+        throw EBancoDados("A conexão com o servidor de banco de dados " + parametros_.Servidor() +
+                          " foi perdida e não se manteve ao ser refeita. Tente novamente.");
+    }
+}
+
+QSqlQuery& TConexaoBanco::RodarNoServidor(const std::string& Sql, const std::vector<QVariant>& Valores) {
     if (Valores.empty()) {
         // Without values the text goes as it is: the server's prepared-statement protocol refuses some statements.
         QSqlQuery& consulta = preparadas_->Avulsa = QSqlQuery(Banco());

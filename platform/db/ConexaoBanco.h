@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,6 +52,11 @@ struct TResultadoConsulta {
 // parameters; a statement with values is prepared on the server once and kept, by its text, for the next runs.
 // Owns its Qt connection (a unique name per object) and removes it when destroyed; used from the thread that made
 // it, as Qt SQL demands.
+// A connection the server lost (it restarted, the link dropped, the session was killed) is made again at once.
+// Outside a transaction the statement then runs once more and the reconnection goes to Registro; inside one, what
+// the transaction did is gone with the lost session: the statement fails with a message in Portuguese and the
+// transaction counts as rolled back. The statement a lost connection cut off goes to Registro only, never into
+// the message.
 class TConexaoBanco {
 public:
     explicit TConexaoBanco(TParametrosConexao Parametros);
@@ -87,6 +93,10 @@ public:
     // to Erro when that is given.
     bool ExecutarProtegido(const std::string& Sql, std::string* Erro = nullptr) noexcept;
 
+    // Where the connection reports on itself (reconnections, the statements a lost connection cut off); by
+    // default the standard error.
+    std::function<void(const std::string&)> Registro;
+
     // Rows the queries of this connection have returned so far.
     int64_t LinhasLidas() const { return linhasLidas_; }
 
@@ -98,6 +108,11 @@ private:
     struct TPreparadas;
     // The statement run with Valores bound: prepared once per text, or sent as it is when there are no values.
     QSqlQuery& Rodar(const std::string& Sql, const std::vector<QVariant>& Valores);
+    QSqlQuery& RodarNoServidor(const std::string& Sql, const std::vector<QVariant>& Valores);
+    // Connects again after the server lost the session that ran Sql (its text goes to Registro); raises EBancoDados
+    // in Portuguese when the session held a transaction, or when connecting fails.
+    void Reconectar(const std::string& Sql, const std::string& TextoServidor);
+    void Registrar(const std::string& Linha) const;
 
     TParametrosConexao parametros_;
     QString nomeQt_;

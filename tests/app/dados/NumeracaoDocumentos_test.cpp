@@ -128,7 +128,8 @@ TEST_P(Numeracao, RepetidosRelatadosENuncaApagados) {
     EXPECT_TRUE(AtualizarNumeracao(C()).empty()) << "a second upgrade changes nothing";
 }
 
-INSTANTIATE_TEST_SUITE_P(Documentos, Numeracao, ::testing::ValuesIn(Tipos),
-                         [](const auto& Info) { return Info.param.Documento == TDocumentoProprio::CTe ? "CTe" : "MDFe"; });
+INSTANTIATE_TEST_SUITE_P(Documentos, Numeracao, ::testing::ValuesIn(Tipos), [](const auto& Info) {
+    return Info.param.Documento == TDocumentoProprio::CTe ? "CTe" : "MDFe";
+});
 
 }  // namespace

@@ -121,3 +121,68 @@ TEST(ConexaoBanco, SenhaErradaNaoApareceNaMensagem) {
 }
 
 }  // namespace
+
+namespace {
+
+// Ends the connection's session on the server, as a restart of the server does.
+void DerrubarSessao(TConexaoBanco& Conexao) {
+    const qlonglong id = Conexao.Consultar("SELECT CONNECTION_ID()")[0][0].toLongLong();
+    TConexaoBanco admin(ParametrosServidorTeste());
+    admin.Conectar();
+    admin.Executar("KILL CONNECTION " + std::to_string(id));
+}
+
+}  // namespace
+
+// A session the server lost is made again at once: outside a transaction the statement runs as if nothing
+// happened, and the reconnection is reported with the statement it cut off (only there).
+TEST(ConexaoBanco, SessaoPerdidaForaDeTransacaoReconecta) {
+    TBancoTemporario banco;
+    auto& c = banco.Conexao();
+    std::vector<std::string> registro;
+    c.Registro = [&](const std::string& Linha) { registro.push_back(Linha); };
+    c.Executar("CREATE TABLE `t` (`a` int)");
+    c.Executar("INSERT INTO `t` VALUES (?)", {1});
+    for (const auto& consulta :
+         {std::string("SELECT COUNT(*) FROM `t`"), std::string("SELECT COUNT(*) FROM `t` WHERE `a` = ?")}) {
+        SCOPED_TRACE(consulta);
+        registro.clear();
+        DerrubarSessao(c);
+        const std::vector<QVariant> valores =
+            consulta.find('?') == std::string::npos ? std::vector<QVariant>{} : std::vector<QVariant>{1};
+        EXPECT_EQ(c.Consultar(consulta, valores)[0][0].toInt(), 1);
+        ASSERT_EQ(registro.size(), 2u);
+        EXPECT_NE(registro[0].find(consulta), std::string::npos) << registro[0];
+        EXPECT_NE(registro[1].find("refeita"), std::string::npos) << registro[1];
+    }
+}
+
+// Inside a transaction the step fails in Portuguese, without the statement; nothing of the transaction stays, and
+// the connection works again.
+TEST(ConexaoBanco, SessaoPerdidaNaTransacaoDesfazEAvisa) {
+    TBancoTemporario banco;
+    auto& c = banco.Conexao();
+    std::vector<std::string> registro;
+    c.Registro = [&](const std::string& Linha) { registro.push_back(Linha); };
+    c.Executar("CREATE TABLE `t` (`a` int) ENGINE=InnoDB");
+    const std::string segunda = "INSERT INTO `t` (`a`) VALUES (?)";
+    try {
+        EmTransacao(c, [&] {
+            c.Executar("INSERT INTO `t` (`a`) VALUES (1)");
+            DerrubarSessao(c);
+            c.Executar(segunda, {2});
+        });
+        FAIL() << "went on";
+    } catch (const EBancoDados& e) {
+        const std::string msg = e.what();
+        EXPECT_EQ(msg,
+                  "A conexão com o servidor de banco de dados foi perdida no meio da operação; nada do que ela fez foi "
+                  "gravado. A conexão foi refeita: tente novamente.");
+    }
+    EXPECT_FALSE(c.EmTransacao());
+    EXPECT_EQ(c.Consultar("SELECT COUNT(*) FROM `t`")[0][0].toInt(), 0);
+    ASSERT_FALSE(registro.empty());
+    EXPECT_NE(registro[0].find(segunda), std::string::npos) << registro[0];
+    EmTransacao(c, [&] { c.Executar(segunda, {3}); });
+    EXPECT_EQ(c.Consultar("SELECT COUNT(*) FROM `t`")[0][0].toInt(), 1);
+}

@@ -5,6 +5,7 @@
 #include "fiscal/cte/ROZuCTe.h"
 #include "fiscal/cte/pcteConsSitCTe.h"
 #include "fiscal/dfe/EventosConsultados.h"
+#include "fiscal/dfe/LeituraRetorno.h"
 #include "fiscal/dfe/pcnRetConsReciDFe.h"
 #include "fiscal/xml/ROZuChaveAcesso.h"
 #include "fiscal/xml/XmlTags.h"
@@ -73,6 +74,7 @@ bool TCTeConsulta::TratarResposta() {
     TRetConsSitCTe retorno;
     retorno.Leitor.Arquivo = RetWS;
     retorno.LerXml();
+    ExigirRetornoLido(retorno.ErroLeitura);
     LerResposta(retorno);
 
     const bool resultado = TROZuCTe::cStatProcessado(FcStat) || TROZuCTe::cStatCancelado(FcStat);

@@ -5,6 +5,7 @@
 #include "fiscal/cte/ROZuCTe.h"
 #include "fiscal/cte/pcteProcCTe.h"
 #include "fiscal/dfe/EventoEnviado.h"
+#include "fiscal/dfe/LeituraRetorno.h"
 #include "fiscal/xml/XmlDeclaracao.h"
 #include "fiscal/xml/XmlTags.h"
 #include "fiscal/xml/pcnAuxiliar.h"
@@ -144,6 +145,7 @@ bool TCTeEnvEvento::TratarResposta() {
     TRetEventoCTe& retorno = *FEventoRetorno;
     retorno.Leitor.Arquivo = RetWS;
     retorno.LerXml();
+    ExigirRetornoLido(retorno.ErroLeitura);
     FcStat = retorno.cStat;
     FxMotivo = retorno.xMotivo;
     FTpAmb = retorno.tpAmb;

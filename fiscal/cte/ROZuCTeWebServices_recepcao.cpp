@@ -5,6 +5,7 @@
 #include "fiscal/cte/pcteProcCTe.h"
 #include "fiscal/cte/pcteRetConsSitCTe.h"
 #include "fiscal/cte/pcteRetEnvCTe.h"
+#include "fiscal/dfe/LeituraRetorno.h"
 #include "fiscal/dfe/pcnRetConsReciDFe.h"
 #include "fiscal/xml/XmlTags.h"
 #include "fiscal/xml/pcnAuxiliar.h"
@@ -153,6 +154,7 @@ bool TCTeRecepcao::LerRetornoLote() {
     TretEnvCTe& retorno = *FCTeRetorno;
     retorno.Leitor.Arquivo = RetWS;
     retorno.LerXml();
+    ExigirRetornoLido(retorno.ErroLeitura);
     Fversao = retorno.versao;
     FTpAmb = retorno.tpAmb;
     FverAplic = retorno.verAplic;
@@ -177,6 +179,7 @@ bool TCTeRecepcao::LerRetornoDocumento() {
     TRetConsSitCTe& retorno = *FCTeRetornoSincrono;
     retorno.Leitor.Arquivo = texto;
     retorno.LerXml();
+    ExigirRetornoLido(retorno.ErroLeitura);
 
     const TProcCTe& protocolo = retorno.protCTe;
     Fversao = retorno.versao;

@@ -4,6 +4,7 @@
 #include <exception>
 #include <iterator>
 
+#include "fiscal/dfe/LeituraRetorno.h"
 #include "fiscal/dfe/MensagensDFe.h"
 
 namespace cte {
@@ -22,6 +23,7 @@ TpcnTipoAmbiente LerTpAmb(TLeitor& Leitor) {
 }  // namespace
 
 bool TRetConsSitCTe::LerXml() {
+    ErroLeitura.clear();
     try {
         cStat = 0;
         protCTe.cStat = 0;
@@ -41,7 +43,8 @@ bool TRetConsSitCTe::LerXml() {
         if (cStat == Cancelado) LerCancelamento();
         LerEventos();
         return true;
-    } catch (const std::exception&) {
+    } catch (const std::exception& E) {
+        ErroLeitura = E.what();
         return false;
     }
 }
@@ -86,6 +89,7 @@ void TRetConsSitCTe::LerEventos() {
         evento.Leitor.Arquivo = grupo;
         evento.XML = grupo;
         evento.LerXml();
+        ExigirRetornoLido(evento.ErroLeitura);
     }
 }
 

@@ -55,6 +55,8 @@ public:
     // False when the text has no retConsSitCTe group or is over the reply size limit; false, keeping what was
     // read so far, when a field cannot be read. Never raises.
     bool LerXml();
+    // Why the last reading stopped at a field it could not read; empty when it did not.
+    std::string ErroLeitura;
 
 private:
     void LerProtocolo();

@@ -43,6 +43,7 @@ void LerRemDest(TLeitor& Leitor, TInfRemDest& Parte) {
 }  // namespace
 
 bool TRetEventoCTe::LerXml() {
+    ErroLeitura.clear();
     try {
         PrepararRetorno(Leitor);
         Leitor.Grupo = Leitor.Arquivo;
@@ -57,7 +58,8 @@ bool TRetEventoCTe::LerXml() {
             return true;
         }
         return Achou;
-    } catch (const std::exception&) {
+    } catch (const std::exception& E) {
+        ErroLeitura = E.what();
         return false;
     }
 }

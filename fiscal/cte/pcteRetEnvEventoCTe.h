@@ -42,6 +42,8 @@ public:
     // first: a second call appends further results and list items. A reply group without any infEvento still
     // gives one (empty) result.
     bool LerXml();
+    // Why the last reading stopped at a field it could not read; empty when it did not.
+    std::string ErroLeitura;
 
 private:
     void LerPedido();

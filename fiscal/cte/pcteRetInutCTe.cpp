@@ -13,6 +13,7 @@ constexpr int32_t Inutilizado = 102;
 }  // namespace
 
 bool TRetInutCTe::LerXml() {
+    ErroLeitura.clear();
     try {
         PrepararRetorno(Leitor);
         if (!Leitor.rExtrai(1, "inutCTe").empty()) Id = Leitor.rAtributo("Id").ToString();
@@ -39,7 +40,8 @@ bool TRetInutCTe::LerXml() {
         Leitor.rExtrai(1, "infInut");
         xJust = LerTexto(Leitor, "xJust");
         return true;
-    } catch (const std::exception&) {
+    } catch (const std::exception& E) {
+        ErroLeitura = E.what();
         return false;
     }
 }

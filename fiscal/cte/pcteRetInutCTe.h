@@ -36,6 +36,8 @@ public:
     // Reads retInutCTe, else the request's infInut. False when the text holds neither or is over the reply size
     // limit; false, keeping what was read so far, when a field cannot be read. Never raises.
     bool LerXml();
+    // Why the last reading stopped at a field it could not read; empty when it did not.
+    std::string ErroLeitura;
 };
 
 }  // namespace cte

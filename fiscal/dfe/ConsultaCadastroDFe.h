@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "fiscal/dfe/LeituraRetorno.h"
 #include "fiscal/dfe/pcnConsCad.h"
 #include "fiscal/dfe/pcnRetConsCad.h"
 #include "fiscal/xml/pcnAuxiliar.h"
@@ -78,6 +79,7 @@ protected:
         this->LerRetorno({"consultaCadastro2Result", "nfeResultMsg", "consultaCadastro4Result"});
         FRetConsCad->Leitor.Arquivo = this->RetWS;
         FRetConsCad->LerXML();
+        ExigirRetornoLido(FRetConsCad->ErroLeitura);
         Fversao = FRetConsCad->versao;
         FverAplic = FRetConsCad->verAplic;
         FcStat = FRetConsCad->cStat;

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "fiscal/dfe/LeituraRetorno.h"
 #include "fiscal/dfe/ROZuDFeConfiguracoes.h"
 #include "fiscal/xml/pcnAuxiliar.h"
 #include "fiscal/xml/pcnConversao.h"
@@ -95,6 +96,7 @@ protected:
         TRetorno retorno;
         retorno.Leitor.Arquivo = this->RetWS;
         retorno.LerXml();
+        ExigirRetornoLido(retorno.ErroLeitura);
         Fversao = retorno.versao;
         FTpAmb = retorno.tpAmb;
         FverAplic = retorno.verAplic;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "fiscal/dfe/ConsultaRecibo.h"
+#include "fiscal/dfe/LeituraRetorno.h"
 #include "fiscal/dfe/ROZuDFeConfiguracoes.h"
 #include "fiscal/dfe/pcnConsReciDFe.h"
 #include "fiscal/dfe/pcnRetConsReciDFe.h"
@@ -75,6 +76,7 @@ protected:
         TRetConsReciDFe& retorno = *FRetornoRecibo;
         retorno.Leitor.Arquivo = this->RetWS;
         retorno.LerXML();
+        ExigirRetornoLido(retorno.ErroLeitura);
         Fversao = retorno.versao;
         FTpAmb = retorno.tpAmb;
         FverAplic = retorno.verAplic;

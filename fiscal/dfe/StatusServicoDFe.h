@@ -8,6 +8,7 @@
 #include <exception>
 #include <string>
 
+#include "fiscal/dfe/LeituraRetorno.h"
 #include "fiscal/dfe/ROZuDFeConfiguracoes.h"
 #include "fiscal/dfe/pcnConsStatServ.h"
 #include "fiscal/dfe/pcnRetConsStatServ.h"
@@ -65,6 +66,7 @@ protected:
         TRetConsStatServ retorno(Grupo);
         retorno.Leitor.Arquivo = this->RetWS;
         retorno.LerXml();
+        ExigirRetornoLido(retorno.ErroLeitura);
         Fversao = retorno.versao;
         FtpAmb = retorno.tpAmb;
         FverAplic = retorno.verAplic;

@@ -16,6 +16,7 @@ std::string ComZeros(TLeitor& Leitor, const std::string& Tag, size_t Tamanho) {
 }  // namespace
 
 bool TRetConsCad::LerXML() {
+    ErroLeitura.clear();
     try {
         PrepararRetorno(Leitor);
         Leitor.Grupo = Leitor.Arquivo;
@@ -66,7 +67,8 @@ bool TRetConsCad::LerXML() {
         }
         if (InfCad.Empty()) InfCad.New();
         return true;
-    } catch (const std::exception&) {
+    } catch (const std::exception& E) {
+        ErroLeitura = E.what();
         return false;
     }
 }

@@ -56,4 +56,6 @@ public:
     // False when the infCons group is missing or the text is over the size limit; false, keeping what was read
     // so far, when a field cannot be read. A read replaces the records of an earlier one. Never raises.
     bool LerXML();
+    // Why the last reading stopped at a field it could not read; empty when it did not.
+    std::string ErroLeitura;
 };

@@ -14,6 +14,7 @@ constexpr int32_t LoteProcessado = 104;
 TRetConsReciDFe::TRetConsReciDFe(std::string AtagGrupoMsg) : FtagGrupoMsg(std::move(AtagGrupoMsg)) {}
 
 bool TRetConsReciDFe::LerXML() {
+    ErroLeitura.clear();
     try {
         PrepararRetorno(Leitor);
         Leitor.Grupo = Leitor.Arquivo;
@@ -35,7 +36,8 @@ bool TRetConsReciDFe::LerXML() {
         if (cStat == LoteProcessado)
             for (const std::string& prot : GruposRepetidos(Leitor.Arquivo, "prot" + FtagGrupoMsg)) LerProtocolo(prot);
         return true;
-    } catch (const std::exception&) {
+    } catch (const std::exception& E) {
+        ErroLeitura = E.what();
         return false;
     }
 }

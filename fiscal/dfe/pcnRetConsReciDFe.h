@@ -49,6 +49,8 @@ public:
     // keeping what was read so far, when a field cannot be read. A read replaces the protocols of an earlier
     // one. Never raises.
     bool LerXML();
+    // Why the last reading stopped at a field it could not read; empty when it did not.
+    std::string ErroLeitura;
 
 private:
     void LerProtocolo(const std::string& XMLprot);

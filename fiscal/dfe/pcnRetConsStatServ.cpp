@@ -8,6 +8,7 @@
 TRetConsStatServ::TRetConsStatServ(std::string AtagGrupoMsg) : FtagGrupoMsg(std::move(AtagGrupoMsg)) {}
 
 bool TRetConsStatServ::LerXml() {
+    ErroLeitura.clear();
     try {
         PrepararRetorno(Leitor);
         Leitor.Grupo = Leitor.Arquivo;
@@ -25,7 +26,8 @@ bool TRetConsStatServ::LerXml() {
         dhRetorno = LerData(Leitor, tcDatHor, "dhRetorno");
         xObs = LerTexto(Leitor, "xObs");
         return true;
-    } catch (const std::exception&) {
+    } catch (const std::exception& E) {
+        ErroLeitura = E.what();
         return false;
     }
 }

@@ -28,6 +28,8 @@ public:
     // False, with nothing changed, when the reply group is missing or the text is over the size limit; false,
     // keeping the fields read so far, when a field cannot be read. Never raises.
     bool LerXml();
+    // Why the last reading stopped at a field it could not read; empty when it did not.
+    std::string ErroLeitura;
 
 private:
     std::string FtagGrupoMsg;

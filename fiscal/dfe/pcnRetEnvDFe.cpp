@@ -5,6 +5,7 @@
 #include "fiscal/dfe/MensagensDFe.h"
 
 bool TRetEnvDFe::LerXml() {
+    ErroLeitura.clear();
     try {
         PrepararRetorno(Leitor);
         Leitor.Grupo = Leitor.Arquivo;
@@ -21,7 +22,8 @@ bool TRetEnvDFe::LerXml() {
         infRec.dhRecbto = LerData(Leitor, tcDatHor, "dhRecbto");
         infRec.tMed = LerInteiro(Leitor, "tMed");
         return true;
-    } catch (const std::exception&) {
+    } catch (const std::exception& E) {
+        ErroLeitura = E.what();
         return false;
     }
 }

@@ -1,6 +1,7 @@
 // The consult of one MDF-e: its reply applied to the loaded manifest and its events written to files.
 
 #include "fiscal/mdfe/ROZuMDFeWebServices_consulta.h"
+#include "fiscal/dfe/LeituraRetorno.h"
 
 #include "fiscal/dfe/EventosConsultados.h"
 #include "fiscal/mdfe/ROZuMDFe.h"
@@ -67,6 +68,7 @@ bool TMDFeConsulta::TratarResposta() {
     TRetConsSitMDFe retorno;
     retorno.Leitor.Arquivo = RetWS;
     retorno.LerXml();
+    ExigirRetornoLido(retorno.ErroLeitura);
     LerResposta(retorno);
 
     const bool resultado =

@@ -1,6 +1,7 @@
 // The reception of MDF-e events: one signed, checked request and its processed form.
 
 #include "fiscal/mdfe/ROZuMDFeWebServices_evento.h"
+#include "fiscal/dfe/LeituraRetorno.h"
 
 #include "fiscal/dfe/EventoDoDocumento.h"
 #include "fiscal/dfe/EventoEnviado.h"
@@ -117,6 +118,7 @@ bool TMDFeEnvEvento::TratarResposta() {
     TRetEventoMDFe& retorno = *FEventoRetorno;
     retorno.Leitor.Arquivo = RetWS;
     retorno.LerXml();
+    ExigirRetornoLido(retorno.ErroLeitura);
     FcStat = retorno.cStat;
     FxMotivo = retorno.xMotivo;
     FTpAmb = retorno.tpAmb;

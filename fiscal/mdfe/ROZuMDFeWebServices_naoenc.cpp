@@ -1,5 +1,6 @@
 // The query of the manifests not closed yet.
 
+#include "fiscal/dfe/LeituraRetorno.h"
 #include "fiscal/mdfe/ROZuMDFe.h"
 #include "fiscal/mdfe/ROZuMDFeWebServices.h"
 #include "fiscal/mdfe/pmdfeConsMDFeNaoEnc.h"
@@ -43,6 +44,7 @@ bool TMDFeConsultaMDFeNaoEnc::TratarResposta() {
     FRetorno = std::make_unique<TRetConsMDFeNaoEnc>();
     FRetorno->Leitor.Arquivo = RetWS;
     FRetorno->LerXml();
+    ExigirRetornoLido(FRetorno->ErroLeitura);
     Fversao = FRetorno->versao;
     FtpAmb = FRetorno->tpAmb;
     FverAplic = FRetorno->verAplic;

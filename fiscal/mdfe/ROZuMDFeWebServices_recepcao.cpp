@@ -1,6 +1,7 @@
 // The reception of MDF-e: by batch or synchronous.
 
 #include "fiscal/mdfe/ROZuMDFeWebServices_recepcao.h"
+#include "fiscal/dfe/LeituraRetorno.h"
 
 #include <vector>
 
@@ -98,6 +99,7 @@ bool TMDFeRecepcao::LerRetornoLote() {
     TretEnvMDFe& retorno = *FMDFeRetorno;
     retorno.Leitor.Arquivo = RetWS;
     retorno.LerXml();
+    ExigirRetornoLido(retorno.ErroLeitura);
     Fversao = retorno.versao;
     FTpAmb = retorno.tpAmb;
     FverAplic = retorno.verAplic;
@@ -116,6 +118,7 @@ bool TMDFeRecepcao::LerRetornoSincrono() {
     TRetConsSitMDFe& retorno = *FMDFeRetornoSincrono;
     retorno.Leitor.Arquivo = StringReplace(RetWS, "retMDFe", "retConsSitMDFe", true, true);
     retorno.LerXml();
+    ExigirRetornoLido(retorno.ErroLeitura);
 
     const TProcMDFe& protocolo = retorno.protMDFe;
     Fversao = retorno.versao;

@@ -30,6 +30,7 @@ const Campo<TRetInfMDFeCollectionItem> CamposItem[] = {
 }  // namespace
 
 bool TRetConsMDFeNaoEnc::LerXml() {
+    ErroLeitura.clear();
     try {
         PrepararRetorno(Leitor);
         if (Leitor.rExtrai(1, L::retConsMDFeNaoEnc).empty()) return false;
@@ -39,7 +40,8 @@ bool TRetConsMDFeNaoEnc::LerXml() {
         LerLista(Leitor, 2, L::infMDFe, InfMDFe,
                  [this](TRetInfMDFeCollectionItem& Item) { LerCampos(Leitor, Item, CamposItem); });
         return true;
-    } catch (const std::exception&) {
+    } catch (const std::exception& E) {
+        ErroLeitura = E.what();
         return false;
     }
 }

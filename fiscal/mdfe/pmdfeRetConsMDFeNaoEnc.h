@@ -33,6 +33,8 @@ public:
     // otherwise the list is read anew. False, keeping what was read so far, when a value cannot be read. Never
     // raises.
     bool LerXml();
+    // Why the last reading stopped at a field it could not read; empty when it did not.
+    std::string ErroLeitura;
 };
 
 }  // namespace mdfe

@@ -1,4 +1,5 @@
 #include "fiscal/mdfe/pmdfeRetConsSitMDFe.h"
+#include "fiscal/dfe/LeituraRetorno.h"
 
 #include <exception>
 
@@ -32,6 +33,7 @@ bool ComProtocolo(int32_t cStat) { return cStat == 100 || cStat == 101 || cStat 
 }  // namespace
 
 bool TRetConsSitMDFe::LerXml() {
+    ErroLeitura.clear();
     try {
         PrepararRetorno(Leitor);
         if (Leitor.rExtrai(1, L::retConsSitMDFe).empty()) return false;
@@ -59,9 +61,11 @@ bool TRetConsSitMDFe::LerXml() {
             Evento.Leitor.Arquivo = Grupo;
             Evento.XML = Grupo;
             Evento.LerXml();
+            ExigirRetornoLido(Evento.ErroLeitura);
         }
         return true;
-    } catch (const std::exception&) {
+    } catch (const std::exception& E) {
+        ErroLeitura = E.what();
         return false;
     }
 }

@@ -39,6 +39,8 @@ public:
     // earlier reply stays attached to this one; false, keeping what was read so far, when a value cannot be
     // read. A processed event that fails to read keeps what it read and does not fail the reply. Never raises.
     bool LerXml();
+    // Why the last reading stopped at a field it could not read; empty when it did not.
+    std::string ErroLeitura;
 };
 
 }  // namespace mdfe

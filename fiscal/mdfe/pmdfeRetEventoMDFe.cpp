@@ -83,6 +83,7 @@ void LerResposta(TLeitor& Leitor, TRetEventoMDFe& Ret) {
 }  // namespace
 
 bool TRetEventoMDFe::LerXml() {
+    ErroLeitura.clear();
     bool Resultado = false;
     try {
         Leitor.Arquivo = ConteudoXMLExterno(Leitor.Arquivo, "evento de MDF-e");
@@ -97,7 +98,8 @@ bool TRetEventoMDFe::LerXml() {
         versao = Leitor.rAtributo("versao=", "").ToString();
         LerResposta(Leitor, *this);
         return true;
-    } catch (const std::exception&) {
+    } catch (const std::exception& E) {
+        ErroLeitura = E.what();
         return false;
     }
 }

@@ -37,6 +37,8 @@ public:
     // True when the text held a request or an answer; false otherwise and when anything failed inside (nothing
     // is passed on). What was read until a failure stays.
     bool LerXml();
+    // Why the last reading stopped at a field it could not read; empty when it did not.
+    std::string ErroLeitura;
 };
 
 // The processed event of the k-th event (from 1) of a signed request and the answer: procEventoMDFe (versao,

@@ -1,6 +1,7 @@
 // The protocol query of one NF-e: its reply applied to the loaded NF-e and its events written to files.
 
 #include "fiscal/nfe/ROZuNFeWebServices_consulta.h"
+#include "fiscal/dfe/LeituraRetorno.h"
 
 #include <algorithm>
 
@@ -89,6 +90,7 @@ bool TNFeConsulta::TratarResposta() {
     TRetConsSitNFe retorno;
     retorno.Leitor.Arquivo = RetWS;
     retorno.LerXml();
+    ExigirRetornoLido(retorno.ErroLeitura);
     LerResposta(retorno);
 
     const bool resultado = TROZuNFe::CstatProcessado(FcStat) || TROZuNFe::CstatCancelada(FcStat);

@@ -2,6 +2,7 @@
 // of each registered event.
 
 #include "fiscal/nfe/ROZuNFeWebServices_evento.h"
+#include "fiscal/dfe/LeituraRetorno.h"
 
 #include <filesystem>
 
@@ -196,6 +197,7 @@ bool TNFeEnvEvento::TratarResposta() {
     TRetEventoNFe& retorno = *FEventoRetorno;
     retorno.Leitor.Arquivo = RetWS;
     retorno.LerXml();
+    ExigirRetornoLido(retorno.ErroLeitura);
     FcStat = retorno.cStat;
     FxMotivo = retorno.xMotivo;
     FTpAmb = retorno.tpAmb;

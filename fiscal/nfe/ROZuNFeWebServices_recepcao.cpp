@@ -1,6 +1,7 @@
 // The reception of an NF-e batch, and what the three batch services share.
 
 #include "fiscal/nfe/ROZuNFeWebServices_recepcao.h"
+#include "fiscal/dfe/LeituraRetorno.h"
 
 #include <filesystem>
 
@@ -238,6 +239,7 @@ bool TNFeRecepcao::LerRetornoLote() {
     TretEnvNFe& retorno = *FNFeRetorno;
     retorno.Leitor.Arquivo = RetWS;
     retorno.LerXml();
+    ExigirRetornoLido(retorno.ErroLeitura);
     Fversao = retorno.versao;
     FTpAmb = retorno.tpAmb;
     FverAplic = retorno.verAplic;
@@ -262,6 +264,7 @@ bool TNFeRecepcao::LerRetornoSincrono() {
     TRetConsSitNFe& retorno = *FNFeRetornoSincrono;
     retorno.Leitor.Arquivo = texto;
     retorno.LerXml();
+    ExigirRetornoLido(retorno.ErroLeitura);
 
     const TProcNFe& protocolo = retorno.protNFe;
     Fversao = retorno.versao;

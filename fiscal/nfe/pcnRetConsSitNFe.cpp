@@ -1,4 +1,5 @@
 #include "fiscal/nfe/pcnRetConsSitNFe.h"
+#include "fiscal/dfe/LeituraRetorno.h"
 
 #include <algorithm>
 #include <exception>
@@ -51,6 +52,7 @@ const Campo<TRetCancNFe> CamposCancelamento[] = {
 }  // namespace
 
 bool TRetConsSitNFe::LerXml() {
+    ErroLeitura.clear();
     try {
         PrepararRetorno(Leitor);
         if (Leitor.rExtrai(1, L::retConsSitNFe).empty()) return false;
@@ -67,7 +69,8 @@ bool TRetConsSitNFe::LerXml() {
         if (Contem(ComCancelamento, cStat)) LerCancelamento();
         LerEventos();
         return true;
-    } catch (const std::exception&) {
+    } catch (const std::exception& E) {
+        ErroLeitura = E.what();
         return false;
     }
 }
@@ -91,6 +94,7 @@ void TRetConsSitNFe::LerEventos() {
         Evento.Leitor.Arquivo = Grupo;
         Evento.XML = Grupo;
         Evento.LerXml();
+        ExigirRetornoLido(Evento.ErroLeitura);
     }
 }
 

@@ -58,6 +58,8 @@ public:
     // of an earlier reply is left attached to this one; false, keeping what was read so far, when a value cannot
     // be read. A processed event that fails to read keeps what it read and does not fail the reply. Never raises.
     bool LerXml();
+    // Why the last reading stopped at a field it could not read; empty when it did not.
+    std::string ErroLeitura;
 
 private:
     void LerProtocolo();

@@ -86,6 +86,7 @@ constexpr Campo<TRetInfEvento> CamposResultado[] = {
 }  // namespace
 
 bool TRetEventoNFe::LerXml() {
+    ErroLeitura.clear();
     try {
         PrepararRetorno(Leitor);
         const bool Evento = !Leitor.rExtrai(1, L::evento).empty();
@@ -96,7 +97,8 @@ bool TRetEventoNFe::LerXml() {
             return true;
         }
         return Evento;
-    } catch (const std::exception&) {
+    } catch (const std::exception& E) {
+        ErroLeitura = E.what();
         return false;
     }
 }

@@ -40,6 +40,8 @@ public:
     // neither, is over the size limit of replies, or holds a value that cannot be read (a date that is no
     // date); what was filled before the failure stays. Nothing is cleared first.
     bool LerXml();
+    // Why the last reading stopped at a field it could not read; empty when it did not.
+    std::string ErroLeitura;
 
 private:
     void LerEvento();

@@ -36,6 +36,7 @@ std::string LerDocumentoInutilizacao(TLeitor& Leitor, int32_t cUF) {
 }
 
 bool TRetInutNFe::LerXml() {
+    ErroLeitura.clear();
     try {
         PrepararRetorno(Leitor);
         if (!Leitor.rExtrai(1, L::Grupo).empty()) Id = Leitor.rAtributo("Id", L::infInut.TAG).ToString();
@@ -49,7 +50,8 @@ bool TRetInutNFe::LerXml() {
         // In a processed inutilization the first infInut is the request's: its justification is the one kept.
         if (!Leitor.rExtrai(1, L::infInut).empty()) xJust = Texto(Leitor, L::xJust);
         return true;
-    } catch (const std::exception&) {
+    } catch (const std::exception& E) {
+        ErroLeitura = E.what();
         return false;
     }
 }

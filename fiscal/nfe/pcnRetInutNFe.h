@@ -36,6 +36,8 @@ public:
     // neither or is over the reply size limit; false, keeping what was read so far, when a value cannot be read.
     // Nothing is cleared first. Never raises.
     bool LerXml();
+    // Why the last reading stopped at a field it could not read; empty when it did not.
+    std::string ErroLeitura;
 };
 
 // The issuer's document of an inutilization group in Leitor.Grupo: state 51 allows a CPF in place of the CNPJ.

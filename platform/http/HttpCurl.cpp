@@ -107,7 +107,7 @@ private:
     CURLcode resultado_ = CURLE_OK;
 };
 
-// Why an exchange stopped before the library reported its end: an abort, the pause limit or a fault of the
+// Why an exchange stopped before the library reported its end: an abort, the deadline or a fault of the
 // multi interface. Falha Nenhuma: the library ran the exchange to its end.
 struct TParada {
     TFalhaHttp Falha = TFalhaHttp::Nenhuma;
@@ -136,8 +136,6 @@ struct THttpCurl::Transferencia {
     EasyPtr Easy{curl_easy_init()};
     MultiPtr Multi{curl_multi_init()};
     char Erro[CURL_ERROR_SIZE] = {};
-    Relogio::time_point UltimaAtividade = Relogio::now();
-    curl_off_t Enviados = 0, Recebidos = 0;
     bool RespostaGrandeDemais = false;
     std::string FalhaTls;  // why the TLS set-up of ours refused, when it did
 
@@ -151,14 +149,12 @@ private:
     void OpcoesDeSeguranca(TOpcoesCurl& Definir);
     void OpcoesDeRede(TOpcoesCurl& Definir);
     void OpcoesDeRetorno(TOpcoesCurl& Definir);
-    bool Conectado() const;
     CURLcode ResultadoDaBiblioteca();
     std::string TextoDaFalha(CURLcode Resultado) const;
 
     static size_t Corpo(char* Dados, size_t Tamanho, size_t Itens, void* Contexto) {
         auto& t = *static_cast<Transferencia*>(Contexto);
         const size_t n = Tamanho * Itens;
-        t.UltimaAtividade = Relogio::now();
         if (t.Requisicao.Resposta.size() + n > t.Requisicao.TamanhoMaximoResposta) {
             t.RespostaGrandeDemais = true;
             return 0;  // the library ends the exchange with a write error
@@ -170,7 +166,6 @@ private:
     static size_t Cabecalho(char* Dados, size_t Tamanho, size_t Itens, void* Contexto) {
         auto& t = *static_cast<Transferencia*>(Contexto);
         const size_t n = Tamanho * Itens;
-        t.UltimaAtividade = Relogio::now();
         std::string linha(Dados, n);
         while (!linha.empty() && (linha.back() == '\n' || linha.back() == '\r')) linha.pop_back();
         // Each reply (an interim 100, every redirect) starts with its status line; only the last one stays.
@@ -179,13 +174,8 @@ private:
         return n;
     }
 
-    static int Progresso(void* Contexto, curl_off_t, curl_off_t Recebido, curl_off_t, curl_off_t Enviado) {
+    static int Progresso(void* Contexto, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
         auto& t = *static_cast<Transferencia*>(Contexto);
-        if (Recebido != t.Recebidos || Enviado != t.Enviados) {
-            t.Recebidos = Recebido;
-            t.Enviados = Enviado;
-            t.UltimaAtividade = Relogio::now();
-        }
         return t.Requisicao.abortado_ ? 1 : 0;
     }
 
@@ -313,15 +303,10 @@ void THttpCurl::Transferencia::OpcoesDeRetorno(TOpcoesCurl& Definir) {
     Definir(CURLOPT_NOPROGRESS, 0L);
 }
 
-// The connection, TLS included, is up: the library has begun to send the request.
-bool THttpCurl::Transferencia::Conectado() const {
-    curl_off_t pronto = 0;
-    return curl_easy_getinfo(Easy.get(), CURLINFO_PRETRANSFER_TIME_T, &pronto) == CURLE_OK && pronto > 0;
-}
-
-// The exchange runs here, so that Abortar (through the multi handle's wake-up) and the pause limit take effect at
-// once rather than at the library's next progress call. Until the connection is up, the library's connect limit
-// applies; from then on, the pause limit. The multi handle is reachable by Abortar meanwhile.
+// The exchange runs here, so that Abortar (through the multi handle's wake-up) and the deadline take effect at
+// once rather than at the library's next progress call: the whole exchange (connecting, sending, the whole
+// reply), however the server paces it, ends within TimeOutMs of its start. The multi handle is reachable by
+// Abortar meanwhile.
 TParada THttpCurl::Transferencia::Conduzir() {
     THttpCurl& r = Requisicao;
     struct Registro {
@@ -336,24 +321,20 @@ TParada THttpCurl::Transferencia::Conduzir() {
         }
     } registro(r, Multi.get());
 
-    bool conectado = false;
+    const auto prazo = Relogio::now() + std::chrono::milliseconds(r.TimeOutMs);
     for (;;) {
         if (r.abortado_) return {TFalhaHttp::Abortada, CURLE_ABORTED_BY_CALLBACK, TextoAbortada};
         int ativos = 0;
         if (const CURLMcode m = curl_multi_perform(Multi.get(), &ativos); m != CURLM_OK) return FalhaDoMulti(m);
         if (ativos == 0) return {};
-        if (!conectado) {
-            conectado = Conectado();
-            if (conectado) UltimaAtividade = Relogio::now();
-        }
         int espera = 1000;
-        if (r.TimeOutMs > 0 && conectado) {
-            const auto parado = std::chrono::duration_cast<std::chrono::milliseconds>(Relogio::now() - UltimaAtividade);
-            const long long restante = r.TimeOutMs - parado.count();
-            if (restante <= 0)
+        if (r.TimeOutMs > 0) {
+            const long long resta =
+                std::chrono::duration_cast<std::chrono::milliseconds>(prazo - Relogio::now()).count();
+            if (resta <= 0)
                 return {TFalhaHttp::TempoEsgotado, CURLE_OPERATION_TIMEDOUT,
-                        "nenhum dado trocado com o servidor em " + std::to_string(r.TimeOutMs) + " ms"};
-            espera = static_cast<int>(std::min<long long>(espera, restante));
+                        "a troca com o servidor não terminou em " + std::to_string(r.TimeOutMs) + " ms"};
+            espera = static_cast<int>(std::min<long long>(espera, resta));
         }
         if (const CURLMcode m = curl_multi_poll(Multi.get(), nullptr, 0, espera, nullptr); m != CURLM_OK)
             return FalhaDoMulti(m);

@@ -17,7 +17,7 @@ struct evp_pkey_st;
 enum class TFalhaHttp {
     Nenhuma,
     Abortada,                     // Abortar from another thread, or before the exchange began
-    TempoEsgotado,                // no connection, or then no data either way, within TimeOutMs
+    TempoEsgotado,                // the exchange, connecting included, not over within TimeOutMs
     NomeNaoResolvido,             // the host (or the proxy) name did not resolve
     ConexaoFalhou,                // the TCP connection could not be made
     ConexaoEncerrada,             // the peer closed or reset the connection, or sent nothing
@@ -50,7 +50,9 @@ public:
     std::vector<std::string> Cabecalhos;  // "Name: value" lines, replacing the library's header of that name
     std::string UserAgent;                // empty: no User-Agent header
     bool HostSemPorta = false;            // the Host header names the host alone, also on another port
-    int TimeOutMs = 0;      // limit for connecting (TLS included), then for any pause without data; 0: none
+    // Limit for the whole exchange: connecting (TLS included), sending and the whole reply, whatever the server's
+    // pace; 0: none.
+    int TimeOutMs = 0;
     std::string Proxy;      // "host[:port]"; empty: the environment's proxy settings, unless SemProxy
     bool SemProxy = false;  // with Proxy empty: no proxy at all, whatever the environment says
     std::string ProxyUsuario, ProxySenha;

@@ -156,7 +156,7 @@ TEST(THttpCurl, TlsBelowTheChosenVersionIsRefused) {
     }
 }
 
-TEST(THttpCurl, AStallingServerRunsIntoThePauseLimit) {
+TEST(THttpCurl, AStallingServerRunsIntoTheDeadline) {
     TFakeAuthority autoridade;
     autoridade.DefinirRegras(nlohmann::json::array({{{"status", 200}, {"body", "tarde"}, {"delay", 5}}}));
     const TPFX cliente = ClienteTeste();
@@ -166,9 +166,27 @@ TEST(THttpCurl, AStallingServerRunsIntoThePauseLimit) {
     const auto inicio = std::chrono::steady_clock::now();
     EXPECT_FALSE(http.Executar());
     EXPECT_EQ(http.Falha, TFalhaHttp::TempoEsgotado);
-    EXPECT_EQ(http.TextoErro, "nenhum dado trocado com o servidor em 1000 ms");
+    EXPECT_EQ(http.TextoErro, "a troca com o servidor não terminou em 1000 ms");
     EXPECT_GE(Desde(inicio), 0.99);
     EXPECT_LT(Desde(inicio), 4.0);
+}
+
+// A server that sends a byte now and then, never pausing for long, runs into the deadline of the whole exchange
+// all the same.
+TEST(THttpCurl, ADrippingServerRunsIntoTheDeadline) {
+    TFakeAuthority autoridade;
+    autoridade.DefinirRegras(
+        nlohmann::json::array({{{"status", 200}, {"body", std::string(100, 'x')}, {"drip", 0.25}}}));
+    const TPFX cliente = ClienteTeste();
+    THttpCurl http;
+    Preparar(http, cliente, autoridade.Url("/"));
+    http.TimeOutMs = 2000;
+    const auto inicio = std::chrono::steady_clock::now();
+    EXPECT_FALSE(http.Executar());
+    EXPECT_EQ(http.Falha, TFalhaHttp::TempoEsgotado);
+    EXPECT_EQ(http.TextoErro, "a troca com o servidor não terminou em 2000 ms");
+    EXPECT_GE(Desde(inicio), 1.99);
+    EXPECT_LT(Desde(inicio), 3.0);
 }
 
 TEST(THttpCurl, AbortFromAnotherThreadCutsAtOnceAndHoldsUntilRearmed) {

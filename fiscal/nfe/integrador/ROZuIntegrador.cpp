@@ -1,7 +1,12 @@
 #include "fiscal/nfe/integrador/ROZuIntegrador.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <random>
@@ -29,19 +34,63 @@ constexpr int PausaListagem = 50;      // ms
 constexpr int TentativasLeitura = 5;
 constexpr int PausaLeitura = 500;  // ms
 
+// A reply file refused for what it is, not for being busy: not tried again.
+class ERespostaRecusada : public EROZuException {
+public:
+    using EROZuException::EROZuException;
+};
+
 // A folder as the exchange keeps it: trimmed and ending in "/", or empty.
 std::string PastaNormalizada(const std::string& Valor) { return CaminhoComBarra(Trim(Valor)); }
 
-// The ".xml" files of the folder, in the order the file system gives; none when it cannot be listed.
+// The ".xml" regular files of the folder (no link, pipe or device), in the order the file system gives; none when
+// it cannot be listed.
 std::vector<std::string> ArquivosXml(const std::string& Pasta) {
     std::vector<std::string> arquivos;
     std::error_code erro;
     for (fs::directory_iterator it(Pasta, erro), fim; !erro && it != fim; it.increment(erro)) {
         const fs::path& caminho = it->path();
-        if (caminho.extension() == ".xml" && caminho.filename().string().front() != '.')
+        std::error_code tipo;
+        if (caminho.extension() == ".xml" && caminho.filename().string().front() != '.' &&
+            it->symlink_status(tipo).type() == fs::file_type::regular)
             arquivos.push_back(caminho.string());
     }
     return arquivos;
+}
+
+// Reads a reply file of at most TamanhoMaximoRespostaIntegrador bytes. It is opened without following a link and
+// without waiting on a pipe, and must be a regular file: whatever took its name meanwhile is refused.
+std::string LerArquivoLimitado(const std::string& Arquivo) {
+    const int fd = ::open(Arquivo.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) throw EInOutError("Não foi possível abrir " + Arquivo);
+    struct Fechar {
+        int Fd;
+        ~Fechar() { ::close(Fd); }
+    } fechar{fd};
+    struct stat dados {};
+    if (::fstat(fd, &dados) != 0 || !S_ISREG(dados.st_mode))
+        throw ERespostaRecusada("o arquivo " + Arquivo + " não é um arquivo comum");
+    if (dados.st_size > static_cast<off_t>(TamanhoMaximoRespostaIntegrador))
+        throw ERespostaRecusada("o arquivo " + Arquivo + " tem mais de " +
+                                std::to_string(TamanhoMaximoRespostaIntegrador) + " bytes");
+    std::string bytes(static_cast<size_t>(dados.st_size), '\0');
+    size_t lidos = 0;
+    while (lidos < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + lidos, bytes.size() - lidos);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        lidos += static_cast<size_t>(n);
+    }
+    bytes.resize(lidos);
+    return bytes;
+}
+
+// The log holds the masked requests and replies of card payments: it is its owner's alone, an older one too.
+void PrepararLogDoDono(const std::string& Arquivo) {
+    const int fd = ::open(Arquivo.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return;
+    ::fchmod(fd, 0600);
+    ::close(fd);
 }
 
 }  // namespace
@@ -49,34 +98,54 @@ std::vector<std::string> ArquivosXml(const std::string& Pasta) {
 std::string MascararSegredosIntegrador(const std::string& Texto) {
     static const char* const segredos[] = {"chaveacessovalidador", "bin", "donocartao", "dataexpiracao",
                                            "ultimosquatrodigitos"};
+    // Markup as it is, and escaped inside another text.
+    struct TMarcacao {
+        std::string Abre, Fecha, FimCData;
+    };
+    static const TMarcacao marcacoes[] = {{"<", ">", "]]>"}, {"&lt;", "&gt;", "]]&gt;"}};
     std::string texto = Texto;
     std::string minusculo = Texto;
     std::transform(minusculo.begin(), minusculo.end(), minusculo.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    // The value from Inicio up to the next markup is replaced in both texts, which keep the same positions.
-    const auto mascarar = [&](size_t Inicio) {
-        const size_t fim = std::min(texto.find('<', Inicio), texto.size());
+    // The value from Inicio up to the next markup, or a CDATA section whole, is replaced in both texts, which keep
+    // the same positions.
+    const auto mascarar = [&](size_t Inicio, const TMarcacao& M) {
+        const std::string cdata = M.Abre + "![cdata[";
+        size_t fim = minusculo.find(M.Abre, Inicio);
+        if (minusculo.compare(Inicio, cdata.size(), cdata) == 0) {
+            fim = minusculo.find(M.FimCData, Inicio);
+            if (fim != std::string::npos) fim += M.FimCData.size();
+        }
+        fim = std::min(fim, texto.size());
         texto.replace(Inicio, fim - Inicio, "****");
         minusculo.replace(Inicio, fim - Inicio, "****");
+    };
+    // Past the start tag of Nome at P (attributes allowed); npos when P holds none or the element closes itself.
+    const auto aposInicio = [&](size_t P, const std::string& Nome, const TMarcacao& M) {
+        const std::string abre = M.Abre + Nome;
+        if (minusculo.compare(P, abre.size(), abre) != 0) return std::string::npos;
+        const size_t q = P + abre.size();
+        if (q < minusculo.size() && minusculo.compare(q, M.Fecha.size(), M.Fecha) != 0 &&
+            !std::isspace(static_cast<unsigned char>(minusculo[q])))
+            return std::string::npos;
+        const size_t fecha = minusculo.find(M.Fecha, q);
+        if (fecha == std::string::npos || minusculo[fecha - 1] == '/') return std::string::npos;
+        return fecha + M.Fecha.size();
     };
     const auto pularBrancos = [&](size_t Pos) {
         while (Pos < minusculo.size() && std::isspace(static_cast<unsigned char>(minusculo[Pos]))) ++Pos;
         return Pos;
     };
-    for (const std::string segredo : segredos) {
-        const std::string elemento = "<" + segredo + ">";
-        for (size_t p = 0; (p = minusculo.find(elemento, p)) != std::string::npos;) {
-            p += elemento.size();
-            mascarar(p);
+    for (const TMarcacao& m : marcacoes)
+        for (const std::string segredo : segredos) {
+            for (size_t p = 0; (p = minusculo.find(m.Abre + segredo, p)) != std::string::npos; ++p)
+                if (const size_t valor = aposInicio(p, segredo, m); valor != std::string::npos) mascarar(valor, m);
+            const std::string nome = m.Abre + "nome" + m.Fecha + segredo + m.Abre + "/nome" + m.Fecha;
+            for (size_t p = 0; (p = minusculo.find(nome, p)) != std::string::npos; ++p)
+                if (const size_t valor = aposInicio(pularBrancos(p + nome.size()), "valor", m);
+                    valor != std::string::npos)
+                    mascarar(valor, m);
         }
-        const std::string nome = "<nome>" + segredo + "</nome>";
-        for (size_t p = 0; (p = minusculo.find(nome, p)) != std::string::npos;) {
-            p = pularBrancos(p + nome.size());
-            if (minusculo.compare(p, 7, "<valor>") != 0) continue;
-            p += 7;
-            mascarar(p);
-        }
-    }
     return texto;
 }
 
@@ -157,7 +226,8 @@ std::string TComandoIntegrador::EnviaComando(int numeroSessao, const std::string
 std::string TComandoIntegrador::CriarArquivoComando(const std::string& NomeBase, const std::string& Comando) {
     const std::string arquivo = NomeBase + ".xml";
     FOwner.DoLog("Criando arquivo: " + arquivo);
-    GravarArquivoAtomico(arquivo, Utf8ParaAnsi(Comando), false);
+    // It holds card data while it waits: the owner's alone.
+    GravarArquivoAtomico(arquivo, Utf8ParaAnsi(Comando), false, TAcessoArquivo::SomenteDono);
     if (!ArquivoExiste(arquivo)) Falhar("Erro ao criar o arquivo: " + arquivo);
     SalvarBackup(arquivo, Comando);
     return arquivo;
@@ -182,7 +252,10 @@ std::string TComandoIntegrador::AguardaArqResposta(int numeroSessao) {
 std::string TComandoIntegrador::LerArquivoResposta(const std::string& Arquivo) {
     for (int tentativa = 0;; ++tentativa) {
         try {
-            return TextoRespostaIntegrador(LerArquivoBytes(Arquivo));
+            return TextoRespostaIntegrador(LerArquivoLimitado(Arquivo));
+        } catch (const ERespostaRecusada& e) {
+            FOwner.DoLog("Resposta do Integrador ignorada: " + std::string(e.what()));
+            return "";
         } catch (const std::exception&) {
             // Gone meanwhile (taken by the client it answers): nothing to wait for.
             if (tentativa == TentativasLeitura || !ArquivoExiste(Arquivo)) return "";
@@ -317,6 +390,7 @@ void TROZuIntegrador::DoLog(const std::string& Linha) {
         bool tratado = false;
         if (OnGravarLog) OnGravarLog(linha, tratado);
         if (tratado || ArqLOG.empty()) return;
+        PrepararLogDoDono(ArqLOG);
         GravarArquivoTexto(ArqLOG, Utf8ParaAnsi(FormatDateTime("dd/mm/yy hh:nn:ss:zzz", Now()) + " - " + linha), true,
                            true);
     } catch (const std::exception&) {

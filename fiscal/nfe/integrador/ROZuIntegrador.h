@@ -132,7 +132,11 @@ private:
 };
 
 // Text with the values of the card data and of the validator key replaced by "****", as elements of those names
-// and as Parametro Nome/Valor pairs.
+// (with attributes or without) and as Parametro Nome/Valor pairs, in markup or escaped inside another text, a
+// CDATA section whole.
 std::string MascararSegredosIntegrador(const std::string& Texto);
+
+// The largest reply file read from the Output folder; a larger one is ignored, with its reason in the log.
+inline constexpr size_t TamanhoMaximoRespostaIntegrador = 4 * 1024 * 1024;
 
 }  // namespace nfe

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -243,6 +244,60 @@ TEST(ROZuIntegrador, LogNeverShowsCardDataNorTheValidatorKey) {
     EXPECT_TRUE(cliente.NoLog("EnviarPagamento( "));
     EXPECT_TRUE(cliente.NoLog("EnviarStatusPagamento( "));
     EXPECT_TRUE(cliente.NoLog("RespostaIntegrador: "));
+}
+
+// What else lies in the Output folder is never read whole or waited on: a pipe, a link (to a device or to a file)
+// and a file past the size limit are passed over, the last one named in the log, and the reply comes through.
+// The request waits in Input/ for its owner's eyes only.
+TEST(ROZuIntegrador, OutputHoldsOnlyRegularFilesOfBoundedSize) {
+    const std::string pasta = PastaIntegradorLocal("hostil");
+    IntegradorEmProcesso integrador(pasta, 1, RespostaIntegrador("<retorno>certo</retorno>"));
+    const std::string saida = pasta + "Output/";
+    ASSERT_EQ(mkfifo((saida + "a.xml").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", saida + "b.xml");
+    GravarArquivoAtomico(saida + "grande.xml", std::string(TamanhoMaximoRespostaIntegrador + 1, 'x'));
+    fs::create_symlink(saida + "grande.xml", saida + "c.xml");
+    ClienteTeste cliente(pasta, 0);
+    std::set<unsigned> modos;
+    cliente.AoAguardar = [&](TDateTime Agora) {
+        for (const auto& pedido : fs::directory_iterator(pasta + "Input/")) modos.insert(Modo(pedido.path().string()));
+        integrador.Ver(Agora);
+    };
+    PrepararChamada(cliente.Integrador);
+
+    EXPECT_EQ(cliente.Integrador.Enviar(true), "certo");
+
+    EXPECT_EQ(modos, (std::set<unsigned>{0600u}));
+    EXPECT_TRUE(cliente.NoLog("Resposta do Integrador ignorada: o arquivo " + saida + "grande.xml tem mais de " +
+                              std::to_string(TamanhoMaximoRespostaIntegrador) + " bytes"));
+    EXPECT_FALSE(cliente.NoLog(saida + "a.xml"));
+    EXPECT_FALSE(cliente.NoLog(saida + "b.xml"));
+    EXPECT_TRUE(fs::exists(saida + "grande.xml"));
+}
+
+// The log file is its owner's alone, an older one made for everyone too; the secrets stay masked in every form
+// they come in: CDATA, attributes, escaped inside another text.
+TEST(ROZuIntegrador, LogFileIsTheOwnersAndMasksEveryFormOfASecret) {
+    const std::string pasta = PastaIntegradorLocal("log");
+    const std::string log = pasta + "integrador.log";
+    GravarArquivoTexto(log, "antigo", false, true);
+    ASSERT_EQ(chmod(log.c_str(), 0644), 0);
+    TROZuIntegrador integrador;
+    integrador.ArqLOG = log;
+    const std::string linhas[] = {
+        "<bin><![CDATA[65<4987]]></bin>",
+        "<Parametro><Nome>DonoCartao</Nome><Valor><![CDATA[MARIA <TESTE>]]></Valor></Parametro>",
+        "<DataExpiracao tipo=\"x\">0931</DataExpiracao>",
+        "<valor><![CDATA[&lt;UltimosQuatroDigitos&gt;8642&lt;/UltimosQuatroDigitos&gt;]]></valor>",
+        "&lt;ChaveAcessoValidador&gt;&lt;![CDATA[CHAVE-SECRETA]]&gt;&lt;/ChaveAcessoValidador&gt;",
+    };
+    for (const std::string& linha : linhas) integrador.DoLog(linha);
+    EXPECT_EQ(Modo(log), 0600u);
+    const std::string texto = LerArquivoBytes(log);
+    for (const char* segredo : {"65<4987", "4987", "MARIA", "TESTE", "0931", "8642", "CHAVE-SECRETA"})
+        EXPECT_EQ(texto.find(segredo), std::string::npos) << segredo << "\n" << texto;
+    EXPECT_NE(texto.find("<bin>****</bin>"), std::string::npos) << texto;
+    EXPECT_NE(texto.find("<DataExpiracao tipo=\"x\">****</DataExpiracao>"), std::string::npos) << texto;
 }
 
 TEST(ROZuIntegrador, TypedRequestsAndTheSessionQuery) {

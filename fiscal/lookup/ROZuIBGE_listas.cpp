@@ -52,9 +52,16 @@ std::string EscreverArea(double Area) {
     return std::string(texto, fim);
 }
 
+// A cache line: the fields joined by "|". A field's own "|" and line breaks (a name as the service sent it) become
+// blanks, so that a field never splits its line nor starts another.
 std::string Juntar(const std::vector<std::string>& Campos) {
     std::string linha;
-    for (size_t i = 0; i < Campos.size(); ++i) linha += (i ? "|" : "") + Campos[i];
+    for (size_t i = 0; i < Campos.size(); ++i) {
+        std::string campo = Campos[i];
+        std::replace_if(
+            campo.begin(), campo.end(), [](char c) { return c == '|' || c == '\r' || c == '\n'; }, ' ');
+        linha += (i ? "|" : "") + campo;
+    }
     return linha;
 }
 

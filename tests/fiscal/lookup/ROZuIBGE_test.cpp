@@ -420,3 +420,20 @@ TEST_F(IBGETeste, ServesTheFoundationsCityRoutines) {
     EXPECT_EQ(uf, "MG");
     RegistrarConsultaIBGE({});
 }
+
+// A name holding the cache's separator and a line break (as a service or a page may send it) stays one field of
+// its own line: the next start finds one municipality, not a made-up second one.
+TEST(TROZuIBGE, CacheLineNeverSplitsOnANamesSeparator) {
+    TROZuIBGECidade cidade;
+    cidade.CodMunicipio = 3106200;
+    cidade.Municipio = "Belo|3199999|Falsa|31|MG|0|0\r\n3199998|Outra";
+    cidade.CodUF = 31;
+    cidade.UF = "MG";
+    const std::string linha = cidade.AsString();
+    EXPECT_EQ(linha.find_first_of("\r\n"), std::string::npos) << linha;
+    TROZuIBGECidade lida;
+    lida.SetAsString(linha);
+    EXPECT_EQ(lida.CodMunicipio, 3106200);
+    EXPECT_EQ(lida.Municipio, "Belo 3199999 Falsa 31 MG 0 0  3199998 Outra");
+    EXPECT_EQ(lida.UF, "MG");
+}

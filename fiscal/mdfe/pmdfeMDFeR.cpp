@@ -8,6 +8,7 @@
 #include "fiscal/mdfe/pmdfeMDFeCampos.h"
 #include "fiscal/mdfe/pmdfeMDFeCampos_finais.h"
 #include "fiscal/xml/LeitorLayout.h"
+#include "fiscal/xml/XmlTags.h"
 #include "platform/rtl/Decimal.h"
 #include "platform/rtl/Excecoes.h"
 #include "platform/rtl/TextUtil.h"
@@ -114,6 +115,11 @@ const Campo<TProcMDFe> CamposProtMDFe[] = {
     Txt(P::xMsg, &TProcMDFe::xMsg),
 };
 
+// The elements a manifest, signed alone or processed, holds once.
+constexpr const char* ElementosUnicos[] = {"MDFe",        "infMDFe",  "ide",      "emit",    "infModal",
+                                           "infDoc",      "tot",      "prodPred", "infAdic", "infRespTec",
+                                           "infMDFeSupl", "protMDFe", "infProt"};
+
 bool TemDigito(const std::string& Texto) {
     return std::any_of(Texto.begin(), Texto.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
@@ -131,6 +137,7 @@ void LerProtocoloMDFe(TLeitor& Leitor, TProcMDFe& Protocolo) { LerCampos(Leitor,
 
 bool TMDFeR::LerXml() {
     Leitor.Arquivo = ConteudoXMLExterno(Leitor.Arquivo, "MDF-e");
+    RecusarElementosRepetidos(Leitor.Arquivo, ElementosUnicos);
     Leitor.Grupo = Leitor.Arquivo;
     Leitor.Fusos.Limpar();
 

@@ -121,6 +121,19 @@ TXmlParaCopia XmlParaCopia(std::string_view Texto) {
     return r;
 }
 
+std::string SoMarcacaoXML(std::string_view Texto) {
+    std::string r;
+    r.reserve(Texto.size());
+    Percorrer(Texto, [&](size_t De, size_t Ate, Trecho t) {
+        if (t == Trecho::Conteudo)
+            r.append(Texto.substr(De, Ate - De));
+        else
+            r.append(Ate - De, ' ');
+        return true;
+    });
+    return r;
+}
+
 bool TemComentariosXML(std::string_view Texto) {
     bool tem = false;
     Percorrer(Texto, [&](size_t, size_t, Trecho t) {

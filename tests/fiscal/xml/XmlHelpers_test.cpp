@@ -29,6 +29,17 @@ TEST(XmlEntidades, TratarEntidadesXML) {
     EXPECT_EQ(TratarEntidadesXML("a &amp; b", false), "a &amp; b");
 }
 
+// The reader's decoding takes every reference XML defines, each once.
+TEST(XmlEntidades, DecodificarTextoXML) {
+    const std::pair<const char*, const char*> casos[] = {
+        {"Andr&#233; &#xE9; &apos;x&apos; &quot;&lt;&gt;&amp;", "André é 'x' \"<>&"},
+        {"&amp;#233; &amp;apos;", "&#233; &apos;"},
+        {"&eacute; &#;", "&eacute; &#;"},
+        {"  <![CDATA[&#233;]]>  ", "&#233;"},
+    };
+    for (const auto& [texto, esperado] : casos) EXPECT_EQ(DecodificarTextoXML(texto), esperado) << texto;
+}
+
 TEST(XmlDeclaracao, DeclarationHandling) {
     const std::string decl = DeclaracaoXMLUTF8;
     struct Caso {
@@ -184,6 +195,28 @@ TEST(XmlTags, ElementoComNamespace) {
         {"absent", "CTe", "<NFe xmlns=\"n\"/>", ""},
     };
     for (const auto& c : casos) EXPECT_EQ(ElementoComNamespace(c.texto, c.nome), c.esperado) << c.caso;
+}
+
+// A text holding a second element of those its layout allows once is refused, naming the element; only markup
+// counts.
+TEST(XmlTags, RecusarElementosRepetidos) {
+    static constexpr const char* Unicos[] = {"MDFe", "infMDFe", "emit"};
+    const std::string manifesto = "<MDFe><infMDFe Id=\"1\"><emit/><emitente/></infMDFe></MDFe>";
+    EXPECT_NO_THROW(RecusarElementosRepetidos(manifesto, Unicos));
+    EXPECT_NO_THROW(RecusarElementosRepetidos("<r>&lt;infMDFe&gt;" + manifesto + "</r>", Unicos));
+    const std::pair<std::string, const char*> casos[] = {
+        {"<r><infMDFe Id=\"9\"/>" + manifesto + "</r>", "mais de um elemento infMDFe no arquivo"},
+        {"<r><MDFe/>" + manifesto + "</r>", "mais de um elemento MDFe no arquivo"},
+        {"<MDFe><infMDFe><emit/><emit>FALSO</emit></infMDFe></MDFe>", "mais de um elemento emit no arquivo"},
+    };
+    for (const auto& [texto, mensagem] : casos) {
+        try {
+            RecusarElementosRepetidos(texto, Unicos);
+            ADD_FAILURE() << texto;
+        } catch (const EROZuException& e) {
+            EXPECT_EQ(std::string(e.what()), mensagem) << texto;
+        }
+    }
 }
 
 // The signed document of a text is its only document element, and its signature references its own Id.

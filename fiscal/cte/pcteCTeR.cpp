@@ -5,7 +5,7 @@
 #include "fiscal/cte/pcteCTeCampos_finais.h"
 #include "fiscal/dfe/XmlExterno.h"
 #include "fiscal/xml/LeitorLayout.h"
-#include "fiscal/xml/XmlTags.h"
+#include "fiscal/xml/XmlElementos.h"
 #include "platform/rtl/Decimal.h"
 #include "platform/rtl/Excecoes.h"
 #include "platform/rtl/TextUtil.h"

@@ -8,7 +8,7 @@
 #include "fiscal/mdfe/pmdfeMDFeCampos.h"
 #include "fiscal/mdfe/pmdfeMDFeCampos_finais.h"
 #include "fiscal/xml/LeitorLayout.h"
-#include "fiscal/xml/XmlTags.h"
+#include "fiscal/xml/XmlElementos.h"
 #include "platform/rtl/Decimal.h"
 #include "platform/rtl/Excecoes.h"
 #include "platform/rtl/TextUtil.h"

@@ -6,7 +6,7 @@
 #include "fiscal/nfe/pcnNFeCampos.h"
 #include "fiscal/xml/LeitorLayout.h"
 #include "fiscal/xml/XmlComentarios.h"
-#include "fiscal/xml/XmlTags.h"
+#include "fiscal/xml/XmlElementos.h"
 #include "platform/rtl/Decimal.h"
 #include "platform/rtl/Excecoes.h"
 #include "platform/rtl/TextUtil.h"

@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <string_view>
 
-#include "fiscal/xml/XmlComentarios.h"
 #include "fiscal/xml/XmlDeclaracao.h"
+#include "fiscal/xml/XmlElementos.h"
 #include "platform/rtl/Arquivos.h"
 
 namespace {

@@ -1,5 +1,6 @@
 #include "fiscal/xml/XmlComentarios.h"
 
+#include "fiscal/xml/XmlElementos.h"
 #include "platform/rtl/TextUtil.h"
 
 namespace {

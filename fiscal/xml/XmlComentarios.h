@@ -24,10 +24,5 @@ struct TXmlParaCopia {
 };
 TXmlParaCopia XmlParaCopia(std::string_view Texto);
 
-// The text with every character of its comments, processing instructions, document type declaration and CDATA
-// sections turned into a blank: as long as Texto, so that a search for tags in it finds only elements, at the
-// positions they hold in Texto.
-std::string SoMarcacaoXML(std::string_view Texto);
-
 // Whether RetirarComentariosXML would change the text (a quick test that spares the copy).
 bool TemComentariosXML(std::string_view Texto);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -32,17 +31,6 @@ std::string ElementoComNamespace(const std::string& XML, const std::string& Nome
 // with Erro saying why in the clerk's words ("" when the text simply holds no element Nome).
 std::string DocumentoAssinado(const std::string& XML, const std::string& Nome, std::span<const char* const> Documentos,
                               std::string& Erro);
-
-// The value of attribute Nome, between its quotes as written, in the start tag of the first element named Elemento
-// (with or without a namespace prefix); with Elemento empty, in the first start tag that carries it. Only markup
-// is searched: XML is taken as the readers search it (RetirarComentariosXML's text), so character data, escaped
-// text and CDATA sections that look like a tag are never read. nullopt when the element or its attribute is absent.
-std::optional<std::string> AtributoDoElemento(std::string_view XML, std::string_view Nome, std::string_view Elemento);
-
-// Refuses a text (as the readers search it) that holds more than one start tag of any of Elementos, the elements
-// its layout allows once: EROZuException "mais de um elemento <name> no arquivo". A reader that took the first of
-// two would read what nobody signed.
-void RecusarElementosRepetidos(std::string_view XML, std::span<const char* const> Elementos);
 
 // LerConteudoTag for each name in order, trimmed; the first non-empty result wins; empty when none.
 std::string LerConteudoPrimeiraTag(const std::vector<std::string>& Tags, const std::string& XML,

@@ -6,8 +6,8 @@
 
 #include "fiscal/xml/CasasDecimais.h"
 #include "fiscal/xml/XmlComentarios.h"
+#include "fiscal/xml/XmlElementos.h"
 #include "fiscal/xml/XmlEntidades.h"
-#include "fiscal/xml/XmlTags.h"
 #include "platform/rtl/Arquivos.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Decimal.h"
@@ -179,6 +179,9 @@ std::string TLeitor::rCampoCNPJCPF(const std::string& TAGparada) {
     return r;
 }
 
+// The attribute is read from the start tag of the element itself: a name written as text before it (plain,
+// escaped, or in a CDATA section, which the searched text holds escaped) is no element. Without Tag, the first
+// start tag that carries the attribute; "Reference URI" names its element before the attribute.
 TVariant TLeitor::rAtributo(const std::string& Atributo, const std::string& Tag) {
     std::string atributo = Trim(Atributo);
     if (EndsStr("=", atributo)) atributo = TrimRight(atributo.substr(0, atributo.size() - 1));

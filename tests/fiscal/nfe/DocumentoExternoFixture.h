@@ -10,6 +10,9 @@
 #include "fiscal/cte/pcteCTe.h"
 #include "fiscal/cte/pcteCTeR.h"
 #include "fiscal/cte/pcteCTeW.h"
+#include "fiscal/mdfe/pmdfeMDFe.h"
+#include "fiscal/mdfe/pmdfeMDFeR.h"
+#include "fiscal/mdfe/pmdfeMDFeW.h"
 #include "fiscal/nfe/pcnNFe.h"
 #include "fiscal/nfe/pcnNFeR.h"
 #include "fiscal/nfe/pcnNFeW.h"
@@ -57,6 +60,25 @@ struct PilhaNFe {
     // tests/data/nfe/nfe55.xml as the writer writes it, signed over infNFe, once per program.
     static const std::string& Assinado();
     // Number, issuer, total and items (code and description of each), as one line to compare.
+    static std::string Resumo(const Modelo& M);
+};
+
+struct PilhaMDFe {
+    using Modelo = mdfe::TMDFe;
+    using Leitor = mdfe::TMDFeR;
+    using Escritor = mdfe::TMDFeW;
+    static constexpr const char* Nome = "MDF-e";
+    static constexpr const char* Numero = "nMDF";
+    static constexpr const char* Raiz = "MDFe";
+    static constexpr const char* Grupo = "infMDFe";
+    static constexpr const char* ElementoId = "http://www.portalfiscal.inf.br/mdfe:infMDFe";
+    static constexpr const char* GrupoFalso =
+        "<infMDFe versao=\"3.00\" Id=\"MDFe31240311222333000181580010000099991876543210\"><ide><nMDF>9999</nMDF>"
+        "</ide><emit><xNome>EMITENTE FALSO</xNome></emit></infMDFe>";
+
+    // The manifest of tests/data/mdfe/mdfe-rodoviario.xml signed again over infMDFe, once per program.
+    static const std::string& Assinado();
+    // Number, issuer, plate and documents, as one line to compare.
     static std::string Resumo(const Modelo& M);
 };
 

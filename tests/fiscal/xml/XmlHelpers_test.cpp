@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "fiscal/xml/XmlDeclaracao.h"
+#include "fiscal/xml/XmlElementos.h"
 #include "fiscal/xml/XmlEntidades.h"
 #include "fiscal/xml/XmlTags.h"
 #include "platform/rtl/Codificacao.h"

@@ -8,5 +8,6 @@ void VerificarEventoExterno(const std::string& XML, const std::string& Origem, s
     const std::string texto = ConteudoXMLExterno(XML, Origem);
     RecusarElementosRepetidos(texto, Pedidos);
     static constexpr const char* DoPedido[] = {"infEvento", "detEvento"};
-    for (const char* pedido : Pedidos) RecusarElementosRepetidos(LerConteudoTag(texto, pedido, true, false, false), DoPedido);
+    for (const char* pedido : Pedidos)
+        RecusarElementosRepetidos(LerConteudoTag(texto, pedido, true, false, false), DoPedido);
 }

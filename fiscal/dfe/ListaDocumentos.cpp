@@ -8,8 +8,8 @@ bool DocumentoComAssinatura(const std::string& XML) {
     constexpr std::string_view nome = "signature";
     for (size_t p = marcacao.find(nome); p != std::string::npos; p = marcacao.find(nome, p + 1)) {
         const size_t fim = p + nome.size();
-        const bool fimDoNome =
-            fim < marcacao.size() && (marcacao[fim] == '>' || marcacao[fim] == '/' || static_cast<unsigned char>(marcacao[fim]) <= 32);
+        const bool fimDoNome = fim < marcacao.size() && (marcacao[fim] == '>' || marcacao[fim] == '/' ||
+                                                         static_cast<unsigned char>(marcacao[fim]) <= 32);
         if (p == 0 || !fimDoNome) continue;
         if (marcacao[p - 1] == '<') return true;
         // A prefixed name ("<ds:signature"): the prefix runs back to a "<" with no blank, ">" or "/" between.

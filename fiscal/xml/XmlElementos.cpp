@@ -68,4 +68,3 @@ void RecusarElementosRepetidos(std::string_view XML, std::span<const char* const
         if (ContarElementos(XML, elemento) > 1)
             throw EROZuException(std::string("mais de um elemento ") + elemento + " no arquivo");
 }
-

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "fiscal/xml/PecasDocumentos.h"
 #include "fiscal/xml/XmlDeclaracao.h"
 #include "fiscal/xml/XmlElementos.h"
 #include "fiscal/xml/XmlEntidades.h"
@@ -217,6 +218,22 @@ TEST(XmlTags, RecusarElementosRepetidos) {
         } catch (const EROZuException& e) {
             EXPECT_EQ(std::string(e.what()), mensagem) << texto;
         }
+    }
+}
+
+// The splitter cuts documents found as markup only: one in a comment, a processing instruction or a CDATA section
+// before the real one is no piece, and the document of a piece starts at the real one.
+TEST(PecasDocumentos, OnlyMarkupIsADocument) {
+    static constexpr TTipoDocumentoXML Tipos[] = {{"NFe", {"nfeProc", "procNFe"}}};
+    const std::string real = "<NFe xmlns=\"n\"><nNF>1</nNF></NFe>";
+    const std::string escondidos[] = {"<!--<NFe><nNF>999</nNF></NFe>-->", "<?p <NFe><nNF>999</nNF></NFe>?>",
+                                      "<![CDATA[<NFe><nNF>999</nNF></NFe>]]>"};
+    for (const std::string& escondido : escondidos) {
+        SCOPED_TRACE(escondido);
+        const std::vector<std::string> pecas = PecasDocumentos(escondido + real, Tipos);
+        ASSERT_EQ(pecas.size(), 1u);
+        EXPECT_EQ(pecas[0].substr(InicioDocumento(pecas[0], Tipos)), real);
+        EXPECT_EQ(PecasDocumentos(real + escondido + real, Tipos).size(), 2u);
     }
 }
 

@@ -124,6 +124,15 @@ bool TemDigito(const std::string& Texto) {
     return std::any_of(Texto.begin(), Texto.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+// Whether the text holds the group Processado (an event the authority processed, kept beside the manifest) with
+// the event registered: the cStat of its answer 135 or 136.
+bool EventoRegistrado(TLeitor& Leitor, const char* Processado) {
+    if (Leitor.rExtrai(1, Processado).empty()) return false;
+    if (Leitor.rExtrai(2, "retEventoMDFe").empty()) Leitor.rExtrai(1, Processado);
+    const int64_t cStat = Leitor.rCampo(tcInt, "cStat").ToInt64();
+    return cStat == 135 || cStat == 136;
+}
+
 // The text without its first CDATA opening and, after it, its first closing marker.
 std::string SemCData(std::string Texto) {
     for (const char* Marca : {"<![CDATA[", "]]>"})
@@ -214,7 +223,12 @@ void TMDFeR::LerFinais() {
     MDFe.signature.Ler(Leitor);
     if (!Leitor.rExtrai(1, layout::infMDFeSupl::Grupo).empty())
         MDFe.infMDFeSupl.qrCodMDFe = SemCData(Texto(Leitor, layout::infMDFeSupl::qrCodMDFe));
-    if (!Leitor.rExtrai(1, P::Grupo).empty()) LerProtocoloMDFe(Leitor, MDFe.procMDFe);
+    if (!Leitor.rExtrai(1, P::Grupo).empty()) {
+        LerProtocoloMDFe(Leitor, MDFe.procMDFe);
+        MDFe.procMDFe.Id = Leitor.rAtributo("Id", P::infProt.TAG).ToString();
+    }
+    MDFe.procMDFe.Cancelado = EventoRegistrado(Leitor, "procCancMDFe");
+    MDFe.procMDFe.Encerrado = EventoRegistrado(Leitor, "procEncMDFe");
 }
 
 }  // namespace mdfe

@@ -180,8 +180,8 @@ std::string TLeitor::rCampoCNPJCPF(const std::string& TAGparada) {
 }
 
 // The attribute is read from the start tag of the element itself: a name written as text before it (plain,
-// escaped, or in a CDATA section, which the searched text holds escaped) is no element. Without Tag, the first
-// start tag that carries the attribute; "Reference URI" names its element before the attribute.
+// escaped, or in a CDATA section, which the searched text holds escaped) is no element. Without Tag, or when Grupo
+// holds no element Tag, the first start tag that carries the attribute; "Reference URI" names its element.
 TVariant TLeitor::rAtributo(const std::string& Atributo, const std::string& Tag) {
     std::string atributo = Trim(Atributo);
     if (EndsStr("=", atributo)) atributo = TrimRight(atributo.substr(0, atributo.size() - 1));
@@ -193,7 +193,9 @@ TVariant TLeitor::rAtributo(const std::string& Atributo, const std::string& Tag)
         atributo = Trim(atributo.substr(branco + 1));
     }
     if (atributo.empty()) return std::string();
-    const auto valor = AtributoDoElemento(GrupoPesquisavel(), atributo, tag);
+    const std::string_view grupo = GrupoPesquisavel();
+    auto valor = AtributoDoElemento(grupo, atributo, tag);
+    if (!valor && !tag.empty() && ContarElementos(grupo, tag) == 0) valor = AtributoDoElemento(grupo, atributo, "");
     return valor ? DecodificarTextoXML(TrimLeft(*valor)) : std::string();
 }
 

@@ -164,19 +164,21 @@ TYPED_TEST(AssinaturaDocumentos, ASignedFileLoadedFromOutsideHasItsSignatureChec
     auto& doc = P::Novo(t, 1);
     doc.Assinar();
     const std::string assinado = doc.XMLAssinado();
+    const std::string inicio = P::FalhaDeAssinatura + std::to_string(P::Numero(doc)) + CRLF;
+    const std::string emitente = "<xNome>" + P::Emitente(doc);
     auto& lista = P::Lista(t.Componente);
-    lista.Clear();
+    lista.Clear();  // doc goes with it
     ASSERT_TRUE(lista.LoadFromString(assinado));
     EXPECT_NO_THROW(ConferirAssinaturasCarregadas(lista));
 
     std::string alterado = assinado;
-    const size_t p = alterado.find("<xNome>" + P::Emitente(doc));
+    const size_t p = alterado.find(emitente);
     ASSERT_NE(p, std::string::npos);
     alterado[p + 8] = alterado[p + 8] == 'X' ? 'Y' : 'X';
     lista.Clear();
     ASSERT_TRUE(lista.LoadFromString(alterado));
     const std::string mensagem = MensagemDe<EROZuException>([&] { ConferirAssinaturasCarregadas(lista); });
-    EXPECT_TRUE(mensagem.starts_with(P::FalhaDeAssinatura + std::to_string(P::Numero(doc)) + CRLF)) << mensagem;
+    EXPECT_TRUE(mensagem.starts_with(inicio)) << mensagem;
 
     EXPECT_TRUE(DocumentoComAssinatura("<a><ds:Signature xmlns:ds=\"x\"/></a>"));
     EXPECT_FALSE(DocumentoComAssinatura("<a><!--<Signature/>--><![CDATA[<Signature/>]]><SignatureValue/></a>"));

@@ -64,7 +64,8 @@ typename Pilha::Modelo Lido(const std::string& Xml) {
 TYPED_TEST(LeituraAssinada, ASecondElementWhereTheLayoutAllowsOneIsRefused) {
     using Pilha = TypeParam;
     const std::string grupo = std::string("<") + Pilha::Grupo + " ";
-    const std::string falso = std::string("<") + Pilha::Raiz + " xmlns=\"x\">" + Pilha::GrupoFalso + "</" + Pilha::Raiz + ">";
+    const std::string falso =
+        std::string("<") + Pilha::Raiz + " xmlns=\"x\">" + Pilha::GrupoFalso + "</" + Pilha::Raiz + ">";
     const Caso casos[] = {
         {"an unsigned group before the signed one", Inserir(Documento<Pilha>(), grupo, Pilha::GrupoFalso),
          std::string("mais de um elemento ") + Pilha::Grupo + " no arquivo"},
@@ -131,8 +132,8 @@ TYPED_TEST(LeituraAssinada, EveryCharacterReferenceIsDecodedOnce) {
 TYPED_TEST(LeituraAssinada, ARefusedEventFileAddsNothing) {
     using Pilha = TypeParam;
     const std::string pedido = Pilha::Pedido;
-    const std::string evento = "<" + pedido + " versao=\"3.00\"><infEvento Id=\"ID1101113524\"><detEvento/>" +
-                               "</infEvento></" + pedido + ">";
+    const std::string evento =
+        "<" + pedido + " versao=\"3.00\"><infEvento Id=\"ID1101113524\"><detEvento/>" + "</infEvento></" + pedido + ">";
     const Caso casos[] = {
         {"a document type declaration", "<!DOCTYPE " + pedido + " [<!ENTITY x \"y\">]>" + evento,
          "declaração de tipo de documento (DTD) não é aceita"},

@@ -18,6 +18,7 @@
 #include "app/cte/nota.h"
 #include "app/dados/module.h"
 #include "fiscal/cte/ROZuCTe.h"
+#include "fiscal/dfe/ListaDocumentos.h"
 #include "platform/rtl/DateTime.h"
 
 using cte::TCTe;
@@ -51,6 +52,7 @@ public:
         lista.Clear();
         lista.LoadFromFile(Caminho);
         if (lista.Count() == 0) throw EImportacaoCTe("Nenhum CT-e encontrado no arquivo.");
+        ConferirAssinaturasCarregadas(lista);
         return lista.Items(0).CTe;
     }
 

@@ -16,6 +16,7 @@
 #include "app/cte/importacao/ImportacaoEntrada.h"
 #include "app/cte/nota.h"
 #include "app/dados/module.h"
+#include "fiscal/dfe/ListaDocumentos.h"
 #include "fiscal/nfe/ROZuNFe.h"
 #include "platform/db/DataSet.h"
 #include "platform/rtl/DateTime.h"
@@ -95,6 +96,7 @@ void Tfrmnota::BitBtn9Click() {
     nfe::TNotasFiscais& notas = NotasFiscais();
     notas.Clear();
     if (!notas.LoadFromFile(*arquivo)) throw EROZuException("Nenhuma NFE encontrada no arquivo " + *arquivo);
+    ConferirAssinaturasCarregadas(notas);
     const nfe::TNFe& nf = notas.Items(0).NFe;
     Gauge1->setValue(5);
     nota.SetFiltered(false);

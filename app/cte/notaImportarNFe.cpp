@@ -16,6 +16,7 @@
 #include "app/base/TextoQt.h"
 #include "app/cte/nota.h"
 #include "app/dados/module.h"
+#include "fiscal/dfe/ListaDocumentos.h"
 #include "platform/rtl/ConfiguracaoFormato.h"
 #include "platform/rtl/Excecoes.h"
 #include "platform/rtl/TextUtil.h"
@@ -184,6 +185,7 @@ void Tfrmnota::BitBtn7Click() {
     nfe::TNotasFiscais& notas = NotasFiscais();
     notas.Clear();
     if (!notas.LoadFromFile(*arquivo)) throw EROZuException("Nenhuma NFE encontrada no arquivo " + *arquivo);
+    ConferirAssinaturasCarregadas(notas);
     const TNFe& nf = notas.Items(0).NFe;
     Gauge1->setValue(4);
 

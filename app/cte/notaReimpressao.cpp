@@ -19,6 +19,7 @@
 #include "app/base/TarefaFiscal.h"
 #include "app/cte/nota.h"
 #include "app/dados/module.h"
+#include "fiscal/dfe/ListaDocumentos.h"
 #include "fiscal/dfe/pcnRetConsReciDFe.h"
 #include "platform/rtl/Arquivos.h"
 #include "platform/rtl/Excecoes.h"
@@ -69,6 +70,7 @@ void Tfrmnota::BitBtn14Click() {
     cte::TConhecimentos& lista = ROZuCTe1().Conhecimentos();
     lista.Clear();
     if (!lista.LoadFromFile(*arquivo, false)) throw EROZuException("Nenhum CT-e foi lido de " + *arquivo);
+    ConferirAssinaturasCarregadas(lista);
     ExecutarTarefaFiscal(
         "REIMPRIMIR", [this](TContextoTarefa&) { ROZuCTe1().Consultar("", false); },
         [this, pastas] { ConcluirReimpressao(pastas); });

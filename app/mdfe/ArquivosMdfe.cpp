@@ -1,5 +1,6 @@
 #include "app/mdfe/ArquivosMdfe.h"
 
+#include "fiscal/dfe/ListaDocumentos.h"
 #include "fiscal/dfe/XmlExterno.h"
 #include "fiscal/mdfe/ROZuMDFe.h"
 #include "platform/rtl/Arquivos.h"
@@ -14,6 +15,7 @@ Manifesto& CarregarArquivoMdfe(TROZuMDFe& Componente, const std::string& Arquivo
     lista.Clear();
     lista.LoadFromFile(Arquivo, false);
     if (lista.Count() == 0) throw EROZuException("O arquivo " + Arquivo + " não contém um MDF-e.");
+    ConferirAssinaturasCarregadas(lista);
     return lista.Items(0);
 }
 

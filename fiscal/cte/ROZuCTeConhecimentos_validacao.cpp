@@ -6,6 +6,7 @@
 #include "fiscal/cte/ROZuCTe.h"
 #include "fiscal/cte/ROZuCTeConhecimentos.h"
 #include "fiscal/cte/pcteProcCTe.h"
+#include "fiscal/dfe/ListaDocumentos.h"
 #include "fiscal/xml/ROZuChaveAcesso.h"
 #include "fiscal/xml/ROZuDFeUtil.h"
 #include "platform/rtl/TextUtil.h"
@@ -128,11 +129,15 @@ void Conhecimento::Validar() {
 
 bool Conhecimento::VerificarAssinatura() {
     const std::string elemento = ElementoDocumento();
-    const std::string documento = ExtrairDocumentoXML(XMLAssinado(), elemento, NAME_SPACE_CTE);
+    // Checking never signs: a text without a signature is reported as such.
+    const std::string documento =
+        ExtrairDocumentoXML(FXMLAssinado.empty() ? FXMLOriginal : FXMLAssinado, elemento, NAME_SPACE_CTE);
     std::string mensagem;
     bool valida = false;
     if (documento.empty())
         mensagem = elemento + " não encontrada no XML";
+    else if (!DocumentoComAssinatura(documento))
+        mensagem = DocumentoNaoAssinado;
     else
         valida = Componente().SSL().VerificarAssinatura(documento, mensagem, "infCte");
     if (!valida)

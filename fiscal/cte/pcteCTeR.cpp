@@ -5,6 +5,7 @@
 #include "fiscal/cte/pcteCTeCampos_finais.h"
 #include "fiscal/dfe/XmlExterno.h"
 #include "fiscal/xml/LeitorLayout.h"
+#include "fiscal/xml/XmlElementos.h"
 #include "platform/rtl/Decimal.h"
 #include "platform/rtl/Excecoes.h"
 #include "platform/rtl/TextUtil.h"
@@ -37,6 +38,11 @@ const Campo<TinfRespTec> CamposInfRespTec[] = {
     Txt(RT::fone, &TinfRespTec::fone), Txt(RT::hashCSRT, &TinfRespTec::hashCSRT), Int(RT::idCSRT, &TinfRespTec::idCSRT),
 };
 
+// The elements a document, signed alone or processed, holds once.
+constexpr const char* ElementosUnicos[] = {"CTe",  "CTeOS",      "GTVe",       "infCte",     "ide",     "compl",
+                                           "emit", "rem",        "exped",      "receb",      "dest",    "vPrest",
+                                           "imp",  "infCTeNorm", "infRespTec", "infCTeSupl", "protCTe", "infProt"};
+
 namespace P = layout::protCTe;
 const Campo<TProcCTe> CamposProtCTe[] = {
     Cod<TProcCTe>(P::tpAmb, [](TProcCTe& p, const std::string& s) { p.tpAmb = Codigo(StrToTipoAmbiente, s); }),
@@ -55,6 +61,7 @@ const Campo<TProcCTe> CamposProtCTe[] = {
 
 bool TCTeR::LerXml() {
     Leitor.Arquivo = ConteudoXMLExterno(Leitor.Arquivo, "CT-e");
+    RecusarElementosRepetidos(Leitor.Arquivo, ElementosUnicos);
     Leitor.Grupo = Leitor.Arquivo;
     Leitor.Fusos.Limpar();
 

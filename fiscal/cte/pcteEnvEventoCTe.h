@@ -6,8 +6,8 @@
 // GerarXML never raises for content: each rule broken becomes one alert in Gerador.ListaDeAlertas, the XML is
 // written all the same, and the result is true only when this generation recorded no alert (each call starts
 // with an empty alert list). An event read with its signature is written as signed: texts unfolded, date-times
-// at the offsets they were read with. ObterNomeArquivo and LerFromIni raise; LerXML raises only when the file
-// cannot be read.
+// at the offsets they were read with. ObterNomeArquivo and LerFromIni raise; LerXML and LerXMLFromString raise
+// when the file cannot be read or the outside-event check refuses it (VerificarEventoExterno), adding nothing.
 
 #include <cstdint>
 #include <stdexcept>

@@ -2,6 +2,7 @@
 
 #include "fiscal/cte/pcteEnvEventoCTe.h"
 #include "fiscal/cte/pcteRetEnvEventoCTe.h"
+#include "fiscal/dfe/EventoExterno.h"
 #include "fiscal/xml/ROZuChaveAcesso.h"
 #include "platform/rtl/Arquivos.h"
 
@@ -10,6 +11,8 @@ namespace cte {
 bool TEventoCTe::LerXML(const std::string& CaminhoArquivo) { return LerXMLFromString(LerArquivoTexto(CaminhoArquivo)); }
 
 bool TEventoCTe::LerXMLFromString(const std::string& AXML) {
+    static constexpr const char* Pedidos[] = {"eventoCTe", "evento"};
+    VerificarEventoExterno(AXML, "evento de CT-e", Pedidos);
     XML = AXML;
     TRetEventoCTe Leitura;
     Leitura.Leitor.Arquivo = AXML;

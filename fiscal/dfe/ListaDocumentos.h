@@ -8,6 +8,7 @@
 #include <iterator>
 #include <string>
 
+#include "fiscal/xml/ROZuException.h"
 #include "platform/rtl/Arquivos.h"
 
 // Runs the check on every item (no early stop); each failing item adds its text and CR LF to Erros, which
@@ -24,6 +25,23 @@ bool VerificarTodos(TLista& Lista, std::string& Erros, bool (TItem::*Verificar)(
         if (!UmaVezCadaTexto || Erros.find(erro) == std::string::npos) Erros += erro + "\r\n";
     }
     return valida;
+}
+
+// What a signature check says of a document that holds none: checking never signs.
+inline constexpr const char* DocumentoNaoAssinado = "documento não assinado";
+
+// Whether the text holds a Signature element as markup, with or without a namespace prefix, in any letter case;
+// one in a comment or a CDATA section is none.
+bool DocumentoComAssinatura(const std::string& XML);
+
+// For a file picked from outside (imported, reloaded, reprinted): the signature of every item whose text carries
+// one is checked before anything of it is used; the first that fails raises EROZuException with the item's
+// ErroValidacao. Items without a signature pass, as a document never signed claims no authorship.
+template <class TLista>
+void ConferirAssinaturasCarregadas(TLista& Lista) {
+    for (auto& item : Lista)
+        if (DocumentoComAssinatura(item.XMLOriginal()) && !item.VerificarAssinatura())
+            throw EROZuException(item.ErroValidacao());
 }
 
 // The whole file's text (a byte-order mark would stand before the first declaration and leave the first piece

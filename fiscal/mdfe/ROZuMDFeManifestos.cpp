@@ -79,6 +79,8 @@ void Manifesto::Assinar() {
     // A hook that signs by itself answers for the certificate it uses.
     if (!componente.OnAntesDeAssinar()) ssl.ValidarCNPJCertificado(MDFe.emit.CNPJCPF);
 
+    // Signing anew: the key and texts are the fields' own, whatever signature was read before.
+    MDFe.signature.Lida = false;
     const std::string gerado = GarantirXMLUTF8(GerarXML());
     SetXMLOriginal(ssl.Assinar(gerado, "MDFe", "infMDFe"));
     FXMLAssinado = FXMLOriginal;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "fiscal/dfe/ListaDocumentos.h"
 #include "fiscal/mdfe/ROZuMDFe.h"
 #include "fiscal/mdfe/ROZuMDFeManifestos.h"
 #include "fiscal/xml/ROZuChaveAcesso.h"
@@ -93,11 +94,15 @@ void Manifesto::Validar() {
 }
 
 bool Manifesto::VerificarAssinatura() {
-    const std::string documento = ExtrairDocumentoXML(XMLAssinado(), "MDFe", NAME_SPACE_MDFE);
+    // Checking never signs: a text without a signature is reported as such.
+    const std::string documento =
+        ExtrairDocumentoXML(FXMLAssinado.empty() ? FXMLOriginal : FXMLAssinado, "MDFe", NAME_SPACE_MDFE);
     std::string mensagem;
     bool valida = false;
     if (documento.empty())
         mensagem = "MDFe não encontrada no XML";
+    else if (!DocumentoComAssinatura(documento))
+        mensagem = DocumentoNaoAssinado;
     else
         valida = Componente().SSL().VerificarAssinatura(documento, mensagem, "infMDFe");
     if (!valida)

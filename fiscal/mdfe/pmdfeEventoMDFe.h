@@ -118,7 +118,7 @@ public:
 
     // Appends one event read from a saved request, answer or processed event (TRetEventoMDFe): the request's
     // fields, details and signature values (a later GerarXML writes the signature again) and the first answer's
-    // result. The entry is appended even when the text holds no event; the reading's result is returned.
+    // result, even when the text holds no event; the reading's result. A refused text raises and appends nothing.
     bool LerXMLFromString(const std::string& Xml);
     // The same for a saved file, loaded as text (its byte-order mark honoured); the loading's errors pass.
     bool LerXML(const std::string& CaminhoArquivo);

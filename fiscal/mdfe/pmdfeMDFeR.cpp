@@ -8,6 +8,7 @@
 #include "fiscal/mdfe/pmdfeMDFeCampos.h"
 #include "fiscal/mdfe/pmdfeMDFeCampos_finais.h"
 #include "fiscal/xml/LeitorLayout.h"
+#include "fiscal/xml/XmlElementos.h"
 #include "platform/rtl/Decimal.h"
 #include "platform/rtl/Excecoes.h"
 #include "platform/rtl/TextUtil.h"
@@ -114,8 +115,22 @@ const Campo<TProcMDFe> CamposProtMDFe[] = {
     Txt(P::xMsg, &TProcMDFe::xMsg),
 };
 
+// The elements a manifest, signed alone or processed, holds once.
+constexpr const char* ElementosUnicos[] = {"MDFe",        "infMDFe",  "ide",      "emit",    "infModal",
+                                           "infDoc",      "tot",      "prodPred", "infAdic", "infRespTec",
+                                           "infMDFeSupl", "protMDFe", "infProt"};
+
 bool TemDigito(const std::string& Texto) {
     return std::any_of(Texto.begin(), Texto.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Whether the text holds the group Processado (an event the authority processed, kept beside the manifest) with
+// the event registered: the cStat of its answer 135 or 136.
+bool EventoRegistrado(TLeitor& Leitor, const char* Processado) {
+    if (Leitor.rExtrai(1, Processado).empty()) return false;
+    if (Leitor.rExtrai(2, "retEventoMDFe").empty()) Leitor.rExtrai(1, Processado);
+    const int64_t cStat = Leitor.rCampo(tcInt, "cStat").ToInt64();
+    return cStat == 135 || cStat == 136;
 }
 
 // The text without its first CDATA opening and, after it, its first closing marker.
@@ -131,6 +146,7 @@ void LerProtocoloMDFe(TLeitor& Leitor, TProcMDFe& Protocolo) { LerCampos(Leitor,
 
 bool TMDFeR::LerXml() {
     Leitor.Arquivo = ConteudoXMLExterno(Leitor.Arquivo, "MDF-e");
+    RecusarElementosRepetidos(Leitor.Arquivo, ElementosUnicos);
     Leitor.Grupo = Leitor.Arquivo;
     Leitor.Fusos.Limpar();
 
@@ -207,7 +223,12 @@ void TMDFeR::LerFinais() {
     MDFe.signature.Ler(Leitor);
     if (!Leitor.rExtrai(1, layout::infMDFeSupl::Grupo).empty())
         MDFe.infMDFeSupl.qrCodMDFe = SemCData(Texto(Leitor, layout::infMDFeSupl::qrCodMDFe));
-    if (!Leitor.rExtrai(1, P::Grupo).empty()) LerProtocoloMDFe(Leitor, MDFe.procMDFe);
+    if (!Leitor.rExtrai(1, P::Grupo).empty()) {
+        LerProtocoloMDFe(Leitor, MDFe.procMDFe);
+        MDFe.procMDFe.Id = Leitor.rAtributo("Id", P::infProt.TAG).ToString();
+    }
+    MDFe.procMDFe.Cancelado = EventoRegistrado(Leitor, "procCancMDFe");
+    MDFe.procMDFe.Encerrado = EventoRegistrado(Leitor, "procEncMDFe");
 }
 
 }  // namespace mdfe

@@ -60,10 +60,20 @@ bool TMDFeW::GerarXml() {
     return Gerador.ListaDeAlertas.Count() == 0;
 }
 
+// A signed manifest read is never given another key: when its fields would make another one (a code of 0 draws a
+// new code, or the Id disagrees with its fields), the signed Id stays, with an alert the clerk sees.
 void TMDFeW::MontarChave() {
     TIde& ide = MDFe.Ide;
+    const std::string lido = MDFe.infMDFe.Id;
     FChaveMDFe = MontarChaveAcesso(ide.cUF, ide.dhEmi, MDFe.emit.CNPJCPF, ide.serie, ide.nMDF,
                                    DigitoTipoEmissao(ide.tpEmis), ide.cMDF, TextoParaInteiro(ide.modelo), -1);
+    if (MDFe.signature.Lida && lido.size() > 4 && lido != "MDFe" + FChaveMDFe) {
+        Gerador.wAlerta(layout::infMDFe.ID, "Id", "Chave de acesso",
+                        "O Id assinado (" + lido + ") não confere com os campos do MDF-e (" + FChaveMDFe +
+                            "); o Id assinado foi mantido");
+        FChaveMDFe = lido.substr(4);
+        return;
+    }
     MDFe.infMDFe.Id = "MDFe" + FChaveMDFe;
     ide.cDV = DigitoDaChave(FChaveMDFe);
     // Keeping the drawn code makes a second generation of the same model give the same key.
@@ -107,7 +117,7 @@ void TMDFeW::GerarProtMDFe() {
     if (proc.cMsg > 0 || !proc.xMsg.empty())
         InfFisco =
             ElementoXml(L::cMsg.TAG, std::to_string(proc.cMsg)) + ElementoXml(L::xMsg.TAG, EscaparXML(proc.xMsg));
-    Gerador.wTexto(ComporProtocolo(L::Grupo.TAG, MDFe.infMDFe.VersaoTexto(), "", Campos, InfFisco));
+    Gerador.wTexto(ComporProtocolo(L::Grupo.TAG, MDFe.infMDFe.VersaoTexto(), EscaparXML(proc.Id), Campos, InfFisco));
 }
 
 void TMDFeW::wDataHora(const TCampoLayout& Campo300, const TCampoLayout& Campo100, TDateTime DataHora) {

@@ -1,6 +1,9 @@
 // The documents carried, per unloading municipality, and the totals of the MDF-e writer. Which documents a
 // municipality lists follows the kind of issuer: a carrier lists CT-e and paper CT, any other issuer NF-e and
 // paper NF.
+#include <algorithm>
+#include <iterator>
+
 #include "fiscal/mdfe/pmdfeMDFeCampos.h"
 #include "fiscal/mdfe/pmdfeMDFeW.h"
 #include "fiscal/xml/GeradorLayout.h"
@@ -26,6 +29,11 @@ void TMDFeW::GerarInfDoc() {
 
 void TMDFeW::GerarDocumentos(const TinfMunDescargaCollectionItem& Municipio) {
     if (MDFe.Ide.tpEmit == teTransportadora) {
+        // A carrier's manifest lists CT-e: NF-e it holds are left out, and the clerk is told, for the totals.
+        if (Municipio.infNFe.Count() > 0)
+            Gerador.wAlerta(L::infNFe.Grupo.ID, L::infNFe.Grupo.TAG, "NF-e do município " + Municipio.xMunDescarga,
+                            std::to_string(Municipio.infNFe.Count()) +
+                                " NF-e não escrita(s): o MDF-e de transportador (tpEmit 1) relaciona CT-e");
         wLista(Gerador, L::infCTe, Municipio.infCTe, [&](const auto& item) {
             wChave(L::chCTe, item.chCTe);
             Gerador.wCampo(L::SegCodBarra, item.SegCodBarra);
@@ -109,9 +117,12 @@ void TMDFeW::GerarPeri(const TListaLayout& Lista, const TPeriCTeCollection& Peri
     });
 }
 
-// An access key as its digits, with "Conteúdo inválido" when there are some and they make no correct key.
+// An access key as its digits and the capital letters of an alphanumeric CNPJ, which the layout admits (never cut
+// to its digits), with "Conteúdo inválido" when there are some and they make no correct key.
 void TMDFeW::wChave(const TCampoLayout& Campo, const std::string& Chave) {
-    const std::string Digitos = SomenteDigitos(Chave);
+    std::string Digitos;
+    std::copy_if(Chave.begin(), Chave.end(), std::back_inserter(Digitos),
+                 [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z'); });
     Gerador.wCampo(Campo, Digitos);
     if (!Digitos.empty() && !ChaveAcessoCorreta(Chave)) wInvalido(Campo);
 }

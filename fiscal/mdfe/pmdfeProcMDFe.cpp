@@ -52,7 +52,7 @@ std::string ProtocoloProprio(const TProcMDFe& Proc) {
     std::string InfFisco;
     if (Proc.cMsg > 0 || !Proc.xMsg.empty())
         InfFisco = ElementoXml("cMsg", std::to_string(Proc.cMsg)) + ElementoXml("xMsg", EscaparXML(Proc.xMsg));
-    return ComporProtocolo("protMDFe", EscaparXML(Proc.Versao), "", Campos, InfFisco);
+    return ComporProtocolo("protMDFe", EscaparXML(Proc.Versao), EscaparXML(Proc.Id), Campos, InfFisco);
 }
 
 void CarregarEntradas(TProcMDFe& Proc) {

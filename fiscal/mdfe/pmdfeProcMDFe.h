@@ -44,7 +44,12 @@ public:
     int32_t cStat = 0;
     std::string xMotivo;
     std::string Versao;  // versao attribute of protMDFe and mdfeProc ("3.00")
-    int32_t cMsg = 0;    // the authority's message to the taxpayer (infFisco)
+    std::string Id;      // the Id attribute of infProt, when the authority gave one
+    // The authority's cancellation or closing, read from a procCancMDFe or procEncMDFe that a file carries beside
+    // the manifest (the official schema admits neither inside mdfeProc: they are never written back).
+    bool Cancelado = false;
+    bool Encerrado = false;
+    int32_t cMsg = 0;  // the authority's message to the taxpayer (infFisco)
     std::string xMsg;
     std::string XML_MDFe;  // the document text to be joined
     std::string XML_Prot;  // the protMDFe text to be joined

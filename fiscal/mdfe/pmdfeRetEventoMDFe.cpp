@@ -1,6 +1,7 @@
 #include "fiscal/mdfe/pmdfeRetEventoMDFe.h"
 
 #include "fiscal/dfe/EventoEnviado.h"
+#include "fiscal/dfe/EventoExterno.h"
 #include "fiscal/dfe/XmlExterno.h"
 #include "fiscal/mdfe/pmdfeConversaoMDFe.h"
 #include "fiscal/mdfe/pmdfeEventoMDFeCampos.h"
@@ -105,6 +106,8 @@ bool TRetEventoMDFe::LerXml() {
 }
 
 bool TEventoMDFe::LerXMLFromString(const std::string& Xml) {
+    static constexpr const char* Pedidos[] = {"eventoMDFe"};
+    VerificarEventoExterno(Xml, "evento de MDF-e", Pedidos);
     TRetEventoMDFe Ret;
     Ret.Leitor.Arquivo = Xml;
     const bool Resultado = Ret.LerXml();

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "fiscal/dfe/ListaDocumentos.h"
 #include "fiscal/nfe/ROZuNFe.h"
 #include "fiscal/nfe/ROZuNFeNotasFiscais.h"
 #include "fiscal/xml/ROZuDFeUtil.h"
@@ -41,10 +42,12 @@ void NotaFiscal::Validar() {
     if (!componente.SSL().Validar(documento, schema, mensagem)) FalharValidacao(mensagem);
 }
 
+// Checking never signs: a text without a signature is reported as such.
 bool NotaFiscal::VerificarAssinatura() {
     std::string mensagem;
     const std::string documento = DocumentoVerificado(mensagem);
-    const bool valida = !documento.empty() && Componente().SSL().VerificarAssinatura(documento, mensagem, "infNFe");
+    if (!documento.empty() && !DocumentoComAssinatura(documento)) mensagem = DocumentoNaoAssinado;
+    const bool valida = mensagem.empty() && Componente().SSL().VerificarAssinatura(documento, mensagem, "infNFe");
     if (!valida)
         FErroValidacao = "Falha na validação da assinatura da nota: " + std::to_string(NFe.Ide.nNF) + CRLF + mensagem;
     return valida;

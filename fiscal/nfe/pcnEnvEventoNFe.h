@@ -9,7 +9,7 @@
 // carries a signature gets it copied after its infEvento, and is written as signed (texts unfolded). An event
 // read keeps its description and the offsets of its date-times; the correction letter's conditions of use are
 // fixed text, never folded; a text the user typed that the accent option changes gives an alert.
-// ObterNomeArquivo and LerFromIni raise; LerXML raises only when the file cannot be read.
+// ObterNomeArquivo and LerFromIni raise; LerXML(FromString) raise for a file unread or refused, adding nothing.
 
 #include <cstdint>
 #include <string>

@@ -1,5 +1,6 @@
 // Reading a stored event back into the batch, and the names a batch is saved under.
 
+#include "fiscal/dfe/EventoExterno.h"
 #include "fiscal/nfe/pcnEnvEventoNFe.h"
 #include "fiscal/nfe/pcnRetEnvEventoNFe.h"
 #include "fiscal/xml/ROZuChaveAcesso.h"
@@ -10,6 +11,8 @@ namespace nfe {
 bool TEventoNFe::LerXML(const std::string& CaminhoArquivo) { return LerXMLFromString(LerArquivoTexto(CaminhoArquivo)); }
 
 bool TEventoNFe::LerXMLFromString(const std::string& AXML) {
+    static constexpr const char* Pedidos[] = {"evento"};
+    VerificarEventoExterno(AXML, "evento de NF-e", Pedidos);
     TRetEventoNFe Leitura;
     Leitura.Leitor.Arquivo = AXML;
     const bool Resultado = Leitura.LerXml();

@@ -6,6 +6,7 @@
 #include "fiscal/nfe/pcnNFeCampos.h"
 #include "fiscal/xml/LeitorLayout.h"
 #include "fiscal/xml/XmlComentarios.h"
+#include "fiscal/xml/XmlElementos.h"
 #include "platform/rtl/Decimal.h"
 #include "platform/rtl/Excecoes.h"
 #include "platform/rtl/TextUtil.h"
@@ -82,6 +83,11 @@ size_t ContarItens(std::string_view Documento, size_t Limite) {
     return itens;
 }
 
+// The elements a document, signed alone or processed, holds once.
+constexpr const char* ElementosUnicos[] = {
+    "NFe",  "infNFe",  "ide",     "emit",   "avulsa", "dest",       "retirada",   "entrega", "total",  "transp",
+    "cobr", "infAdic", "exporta", "compra", "cana",   "infRespTec", "infNFeSupl", "protNFe", "infProt"};
+
 // The layout admits at most 990 items: a document with more is refused before any of it is parsed or read. The
 // markers are counted in the text as it came first (those inside comments or CDATA count too, so a count within
 // the limit settles it), and only over the plain elements when that count passes the limit.
@@ -100,6 +106,7 @@ void RecusarItensDemais(std::string_view Documento) {
 bool TNFeR::LerXml() {
     RecusarItensDemais(Leitor.Arquivo);
     Leitor.Arquivo = ConteudoXMLExterno(Leitor.Arquivo, "NF-e");
+    RecusarElementosRepetidos(Leitor.Arquivo, ElementosUnicos);
     Leitor.Fusos.Limpar();
     LerEntrada();
     // Item numbers are cut at the quote character the document writes its version with.

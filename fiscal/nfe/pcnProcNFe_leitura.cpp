@@ -2,7 +2,6 @@
 
 #include "fiscal/nfe/pcnNFeCampos_finais.h"
 #include "fiscal/xml/LeitorLayout.h"
-#include "platform/rtl/TextUtil.h"
 
 namespace nfe {
 
@@ -30,9 +29,7 @@ const Campo<TProcNFe> CamposProtNFe[] = {
 void LerProtocoloNFe(TLeitor& Leitor, TProcNFe& Protocolo) {
     LerCampos(Leitor, Protocolo, CamposProtNFe);
     // From infProt's own start tag: an Id further on belongs to another element.
-    TLeitor Abertura;
-    Abertura.Grupo = TextoEntreMarcas(Leitor.Grupo, std::string("<") + PR::infProt.TAG, ">");
-    Protocolo.Id = Abertura.rAtributo("Id=").ToString();
+    Protocolo.Id = Leitor.rAtributo("Id", PR::infProt.TAG).ToString();
 }
 
 }  // namespace nfe

@@ -59,8 +59,8 @@ TMarcas Marcas(const TMDFe& m, const TROZuMDFeDAMDFeRL& d) {
     if (p.cStat < 1) return {"MDF-E NÃO ENVIADO PARA SEFAZ", ""};
     TMarcas marcas;
     if (m.Ide.tpAmb == taHomologacao) marcas.Primeira = "AMBIENTE DE HOMOLOGAÇÃO - SEM VALOR FISCAL";
-    if (p.cStat == 101 || d.Cancelada) marcas.Segunda = "MDF-e CANCELADO";
-    if (p.cStat == 100 && d.Encerrado) marcas.Segunda = "MDF-e ENCERRADO";
+    if (p.cStat == 101 || p.Cancelado || d.Cancelada) marcas.Segunda = "MDF-e CANCELADO";
+    if (p.cStat == 100 && (p.Encerrado || d.Encerrado)) marcas.Segunda = "MDF-e ENCERRADO";
     if (p.cStat == 110) marcas.Segunda = "MDF-e DENEGADO";
     if (p.cStat != 100 && p.cStat != 101 && p.cStat != 110) marcas.Segunda = p.xMotivo;
     return marcas;

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "fiscal/xml/XmlDeclaracao.h"
+#include "fiscal/xml/XmlElementos.h"
 #include "platform/rtl/Arquivos.h"
 
 namespace {
@@ -27,8 +28,9 @@ size_t Abertura(std::string_view Texto, const std::string& Elemento, size_t De =
     return Nenhum;
 }
 
-// Cuts the text piece after piece in one pass: each kind's next closing tag is searched again only once the
-// cut has passed it, and a wrapper only between a piece's start and its document's end, so that a file of
+// Cuts the text piece after piece in one pass (Texto: the text as SoMarcacaoXML leaves it, so that a document in
+// a comment, a processing instruction or a CDATA section is no piece): each kind's next closing tag is searched again
+// only once the cut has passed it, and a wrapper only between a piece's start and its document's end, so that a file of
 // many documents costs what one reading of it costs.
 class TCortador {
 public:
@@ -83,7 +85,8 @@ size_t SemBrancos(const std::string& Texto, size_t De) {
 std::vector<std::string> PecasDocumentos(const std::string& Texto, std::span<const TTipoDocumentoXML> Tipos) {
     std::vector<std::string> pecas;
     const std::string texto = DecodificarXMLUTF8(Texto);
-    TCortador cortador(texto, Tipos);
+    const std::string marcacao = SoMarcacaoXML(texto);
+    TCortador cortador(marcacao, Tipos);
     for (size_t inicio = 0, fim = cortador.FimDaPeca(inicio); fim != Nenhum;
          inicio = SemBrancos(texto, fim), fim = cortador.FimDaPeca(inicio))
         pecas.push_back(texto.substr(inicio, fim - inicio));
@@ -97,10 +100,11 @@ bool ArquivoComVariosDocumentos(const std::string& Arquivo, std::span<const TTip
 }
 
 size_t InicioDocumento(const std::string& Peca, std::span<const TTipoDocumentoXML> Tipos) {
+    const std::string marcacao = SoMarcacaoXML(Peca);
     size_t inicio = std::string::npos;
     for (const TTipoDocumentoXML& t : Tipos) {
-        inicio = std::min(inicio, Abertura(Peca, t.Elemento));
-        for (const char* wrapper : t.Processados) inicio = std::min(inicio, Abertura(Peca, wrapper));
+        inicio = std::min(inicio, Abertura(marcacao, t.Elemento));
+        for (const char* wrapper : t.Processados) inicio = std::min(inicio, Abertura(marcacao, wrapper));
     }
     return inicio == std::string::npos ? 0 : inicio;
 }

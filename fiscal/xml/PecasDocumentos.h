@@ -16,7 +16,8 @@ struct TTipoDocumentoXML {
 
 // The document pieces of the text, in order. Each piece is the first document closing tag of the rest, or the
 // closing tag of its processed wrapper when that wrapper opens before it; the kind is the one whose closing tag
-// comes first. The text is decoded from UTF-8 first (DecodificarXMLUTF8); text before the first document (its
+// comes first; only markup counts (a document inside a comment, a processing instruction or a CDATA section is
+// none). The text is decoded from UTF-8 first (DecodificarXMLUTF8); text before the first document (its
 // declaration) belongs to the first piece, text after the last closing tag is ignored.
 std::vector<std::string> PecasDocumentos(const std::string& Texto, std::span<const TTipoDocumentoXML> Tipos);
 
@@ -25,6 +26,6 @@ std::vector<std::string> PecasDocumentos(const std::string& Texto, std::span<con
 bool ArquivoComVariosDocumentos(const std::string& Arquivo, std::span<const TTipoDocumentoXML> Tipos);
 
 // Where the document of a piece opens: the first opening tag of one of the kinds' elements or processed
-// wrappers; 0 when there is none. What stands before it (a declaration, a lot's root and number) is no part of
-// the document.
+// wrappers, markup only; 0 when there is none. What stands before it (a declaration, a lot's root and number) is no
+// part of the document.
 size_t InicioDocumento(const std::string& Peca, std::span<const TTipoDocumentoXML> Tipos);

@@ -13,6 +13,37 @@
 
 namespace {
 
+// The characters of a key: its digits and the capital letters an alphanumeric CNPJ brings, from its first digit
+// (the state's code) on; separators and a prefix such as "CTe" are dropped.
+std::string CaracteresDaChave(std::string_view Chave) {
+    std::string r;
+    for (char c : Chave.substr(std::min(Chave.find_first_of("0123456789"), Chave.size())))
+        if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z')) r += c;
+    return r;
+}
+
+bool SoAlgarismos(std::string_view Texto) {
+    return std::all_of(Texto.begin(), Texto.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Modulo 11 with weights 2 to 9 from the right, each character worth its code less that of "0" (a digit its own
+// value, a capital letter 17 to 42), as alphanumeric CNPJs and keys are checked; a remainder below 2 gives 0.
+char DigitoAlfanumerico(std::string_view Texto) {
+    int soma = 0, peso = 2;
+    for (auto it = Texto.rbegin(); it != Texto.rend(); ++it) {
+        soma += (*it - '0') * peso;
+        peso = peso == 9 ? 2 : peso + 1;
+    }
+    const int resto = soma % 11;
+    return static_cast<char>('0' + (resto < 2 ? 0 : 11 - resto));
+}
+
+// An alphanumeric CNPJ: twelve capital letters or digits, at least one a letter, and two check digits.
+bool CNPJAlfanumericoValido(std::string_view CNPJ) {
+    if (CNPJ.size() != 14 || SoAlgarismos(CNPJ.substr(0, 12)) || !SoAlgarismos(CNPJ.substr(12))) return false;
+    return CNPJ[12] == DigitoAlfanumerico(CNPJ.substr(0, 12)) && CNPJ[13] == DigitoAlfanumerico(CNPJ.substr(0, 13));
+}
+
 // Numeric codes the authorities refuse: zero, repeated digits and runs of consecutive digits.
 constexpr int CodigosProibidos8[] = {
     0,        11111111, 22222222, 33333333, 44444444, 55555555, 66666666, 77777777, 88888888, 99999999,
@@ -139,14 +170,16 @@ bool DigitoChaveAcesso(int& Digito, const std::string& Chave) {
 }
 
 bool ChaveAcessoCorreta(const std::string& Chave) {
-    // Only the digits are judged, so every cut below reads the key's own fields whatever surrounds them.
-    const std::string digitos = SomenteDigitos(Chave);
-    if (digitos.size() != 44) return false;
-    int digito = 0;
-    if (!DigitoChaveAcesso(digito, digitos.substr(0, 43)) || digito != digitos[43] - '0') return false;
-    if (!CodigoUFValido(ValorDoCorte(Corte(digitos, 1, 2)))) return false;
-    if (!AnoMesValido(digitos.substr(2, 4))) return false;
-    const std::string documento = DocumentoEmitenteDaChave(digitos);
+    // Only the key's characters are judged, so every cut below reads the key's own fields whatever surrounds
+    // them. Letters stand only where an alphanumeric CNPJ does (characters 7 to 18), and then the check digit
+    // counts them too.
+    const std::string chave = CaracteresDaChave(Chave);
+    if (chave.size() != 44 || !SoAlgarismos(chave.substr(0, 6)) || !SoAlgarismos(chave.substr(18))) return false;
+    if (chave[43] != DigitoAlfanumerico(chave.substr(0, 43))) return false;
+    if (!CodigoUFValido(ValorDoCorte(Corte(chave, 1, 2)))) return false;
+    if (!AnoMesValido(chave.substr(2, 4))) return false;
+    const std::string documento = DocumentoEmitenteDaChave(chave);
+    if (!SoAlgarismos(documento)) return CNPJAlfanumericoValido(documento);
     return documento.size() == 11 ? CPFValido(documento) : CNPJValido(documento);
 }
 
@@ -210,7 +243,7 @@ std::string DigitosDaChaveParaNome(const std::string& Chave) {
 // --- Print formats ---
 
 std::string ChaveEmGrupos(const std::string& Chave) {
-    const std::string d = SomenteDigitos(Chave);
+    const std::string d = CaracteresDaChave(Chave);
     std::string r;
     for (size_t i = 0; i < d.size(); i += 4) {
         if (i > 0) r += ' ';

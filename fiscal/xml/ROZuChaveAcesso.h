@@ -34,8 +34,8 @@ bool CodigoNumericoAceito(int Codigo, int Numero, int Digitos);
 // Digito receives the check digit of the first 43 digits of Chave (its other characters ignored); true when
 // Chave has exactly 43 digits.
 bool DigitoChaveAcesso(int& Digito, const std::string& Chave);
-// Judges the digits of Chave (a "CTe" prefix or separators are dropped): 44 digits, check digit, state code,
-// year and month, and the issuer's CPF or CNPJ.
+// Judges the key's digits and capital letters (an alphanumeric CNPJ's; a prefix or separators dropped): 44 of them,
+// check digit, state code, year and month, and the issuer's CPF or CNPJ.
 bool ChaveAcessoCorreta(const std::string& Chave);
 // Exactly four digits whose last two are a month.
 bool AnoMesValido(const std::string& AAMM);
@@ -56,7 +56,7 @@ int CodigoUFNoInicioDaChave(const std::string& Chave);
 // exactly 44 digits. Only digits go into a name, so nothing in the key can steer the path.
 std::string DigitosDaChaveParaNome(const std::string& Chave);
 
-// "3523 0312 ..." (groups of four digits).
+// "3523 0312 ..." (groups of four of the key's digits and capital letters).
 std::string ChaveEmGrupos(const std::string& Chave);
 // "000.001.234".
 std::string NumeroDocumentoPontuado(const std::string& Numero);

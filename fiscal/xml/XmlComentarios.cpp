@@ -1,5 +1,6 @@
 #include "fiscal/xml/XmlComentarios.h"
 
+#include "fiscal/xml/XmlElementos.h"
 #include "platform/rtl/TextUtil.h"
 
 namespace {
@@ -116,6 +117,19 @@ TXmlParaCopia XmlParaCopia(std::string_view Texto) {
                 .append(parte.size() - 9 - fim, ' ')
                 .append(parte.substr(parte.size() - fim));
         }
+        return true;
+    });
+    return r;
+}
+
+std::string SoMarcacaoXML(std::string_view Texto) {
+    std::string r;
+    r.reserve(Texto.size());
+    Percorrer(Texto, [&](size_t De, size_t Ate, Trecho t) {
+        if (t == Trecho::Conteudo)
+            r.append(Texto.substr(De, Ate - De));
+        else
+            r.append(Ate - De, ' ');
         return true;
     });
     return r;

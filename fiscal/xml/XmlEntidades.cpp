@@ -13,23 +13,22 @@ struct Entidade {
     std::string_view texto;
 };
 
-constexpr Entidade Basicas[] = {{"amp", "&"}, {"lt", "<"}, {"gt", ">"}, {"quot", "\""}, {"#39", "'"}};
+// The five references every XML text may hold.
+constexpr Entidade Basicas[] = {{"amp", "&"}, {"lt", "<"}, {"gt", ">"}, {"quot", "\""}, {"apos", "'"}};
 
 // The named references of the letters with accents, cedilla and tilde, and the ordinal signs, as texts carry
 // them in Portuguese names and addresses.
 constexpr Entidade Acentuadas[] = {
-    {"apos", "'"},   {"aacute", "á"}, {"Aacute", "Á"}, {"agrave", "à"}, {"Agrave", "À"}, {"acirc", "â"},
-    {"Acirc", "Â"},  {"atilde", "ã"}, {"Atilde", "Ã"}, {"auml", "ä"},   {"Auml", "Ä"},   {"eacute", "é"},
-    {"Eacute", "É"}, {"egrave", "è"}, {"Egrave", "È"}, {"ecirc", "ê"},  {"Ecirc", "Ê"},  {"euml", "ë"},
-    {"Euml", "Ë"},   {"iacute", "í"}, {"Iacute", "Í"}, {"igrave", "ì"}, {"Igrave", "Ì"}, {"icirc", "î"},
-    {"Icirc", "Î"},  {"iuml", "ï"},   {"Iuml", "Ï"},   {"oacute", "ó"}, {"Oacute", "Ó"}, {"ograve", "ò"},
-    {"Ograve", "Ò"}, {"ocirc", "ô"},  {"Ocirc", "Ô"},  {"otilde", "õ"}, {"Otilde", "Õ"}, {"ouml", "ö"},
-    {"Ouml", "Ö"},   {"uacute", "ú"}, {"Uacute", "Ú"}, {"ugrave", "ù"}, {"Ugrave", "Ù"}, {"ucirc", "û"},
-    {"Ucirc", "Û"},  {"uuml", "ü"},   {"Uuml", "Ü"},   {"ccedil", "ç"}, {"Ccedil", "Ç"}, {"ntilde", "ñ"},
-    {"Ntilde", "Ñ"}, {"ordm", "º"},   {"ordf", "ª"},
+    {"aacute", "á"}, {"Aacute", "Á"}, {"agrave", "à"}, {"Agrave", "À"}, {"acirc", "â"},  {"Acirc", "Â"},
+    {"atilde", "ã"}, {"Atilde", "Ã"}, {"auml", "ä"},   {"Auml", "Ä"},   {"eacute", "é"}, {"Eacute", "É"},
+    {"egrave", "è"}, {"Egrave", "È"}, {"ecirc", "ê"},  {"Ecirc", "Ê"},  {"euml", "ë"},   {"Euml", "Ë"},
+    {"iacute", "í"}, {"Iacute", "Í"}, {"igrave", "ì"}, {"Igrave", "Ì"}, {"icirc", "î"},  {"Icirc", "Î"},
+    {"iuml", "ï"},   {"Iuml", "Ï"},   {"oacute", "ó"}, {"Oacute", "Ó"}, {"ograve", "ò"}, {"Ograve", "Ò"},
+    {"ocirc", "ô"},  {"Ocirc", "Ô"},  {"otilde", "õ"}, {"Otilde", "Õ"}, {"ouml", "ö"},   {"Ouml", "Ö"},
+    {"uacute", "ú"}, {"Uacute", "Ú"}, {"ugrave", "ù"}, {"Ugrave", "Ù"}, {"ucirc", "û"},  {"Ucirc", "Û"},
+    {"uuml", "ü"},   {"Uuml", "Ü"},   {"ccedil", "ç"}, {"Ccedil", "Ç"}, {"ntilde", "ñ"}, {"Ntilde", "Ñ"},
+    {"ordm", "º"},   {"ordf", "ª"},
 };
-
-enum class Numericas { SoHexa, Todas };
 
 int ValorHexa(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -53,7 +52,7 @@ bool LerCodigo(std::string_view digitos, int base, unsigned long& codigo) {
 
 // One left-to-right pass, in place: each reference found is replaced, and scanning goes on after it in the
 // source. No reference is shorter than the text it stands for, so what is written never passes what is read.
-void Decodificar(std::string& s, bool comAcentuadas, Numericas numericas) {
+void Decodificar(std::string& s, bool comAcentuadas) {
     size_t i = 0, w = 0;
     const auto escrever = [&](const char* texto, size_t n) {
         if (n > 0 && s.data() + w != texto) std::memmove(s.data() + w, texto, n);
@@ -79,15 +78,13 @@ void Decodificar(std::string& s, bool comAcentuadas, Numericas numericas) {
             for (const auto& e : Acentuadas)
                 if (nome == e.nome) troca = e.texto, achou = true;
         if (!achou && nome.size() > 1 && nome[0] == '#') {
-            bool hexa = nome[1] == 'x' || nome[1] == 'X';
-            if (hexa || numericas == Numericas::Todas) {
-                std::string_view digitos = nome.substr(hexa ? 2 : 1);
-                unsigned long codigo = 0;
-                troca = LerCodigo(digitos, hexa ? 16 : 10, codigo) ? CodepointParaUtf8(codigo) : "";
-                // An unreadable reference leaves its digits as they were written.
-                if (troca.empty()) troca = std::string(digitos);
-                achou = true;
-            }
+            const bool hexa = nome[1] == 'x' || nome[1] == 'X';
+            std::string_view digitos = nome.substr(hexa ? 2 : 1);
+            unsigned long codigo = 0;
+            troca = LerCodigo(digitos, hexa ? 16 : 10, codigo) ? CodepointParaUtf8(codigo) : "";
+            // An unreadable reference leaves its digits as they were written.
+            if (troca.empty()) troca = std::string(digitos);
+            achou = true;
         }
         if (achou) {
             escrever(troca.data(), troca.size());
@@ -134,13 +131,13 @@ std::string DecodificarTextoXML(const std::string& Texto) {
         return Trim(r);
     }
     std::string r = Texto;
-    Decodificar(r, false, Numericas::SoHexa);
+    Decodificar(r, false);
     return Trim(r);
 }
 
 std::string TratarEntidadesXML(std::string Texto, bool Decodificar_, bool TextoUTF8) {
     if (!Decodificar_) return Texto;
     if (!TextoUTF8 || !Utf8Valido(Texto)) Texto = AnsiParaUtf8(Texto);
-    Decodificar(Texto, true, Numericas::Todas);
+    Decodificar(Texto, true);
     return Texto;
 }

@@ -9,8 +9,9 @@
 // is unreadable: it is replaced by its digits as written, never by invalid text.
 
 // The reader's decoding of field texts and attribute values: when the text holds "<![CDATA[", the first
-// "<![CDATA[" and the first "]]>" are removed and nothing else is decoded; otherwise "&amp;", "&lt;", "&gt;",
-// "&quot;", "&#39;" and hexadecimal references "&#x...;" are decoded. The result is trimmed.
+// "<![CDATA[" and the first "]]>" are removed and nothing else is decoded; otherwise every reference of XML is
+// decoded: "&amp;", "&lt;", "&gt;", "&quot;", "&apos;" and the numeric ones, decimal ("&#233;") and hexadecimal
+// ("&#xE9;"). The result is trimmed.
 std::string DecodificarTextoXML(const std::string& Texto);
 
 // With Decodificar: the bytes taken as UTF-8 when TextoUTF8 is set and they are valid UTF-8, else as the 8-bit

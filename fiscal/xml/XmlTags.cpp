@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "fiscal/xml/XmlComentarios.h"
+#include "fiscal/xml/XmlElementos.h"
 #include "platform/rtl/TextUtil.h"
 
 namespace {
@@ -108,17 +109,6 @@ std::string ElementoComNamespace(const std::string& Texto, const std::string& No
 }
 
 namespace {
-
-// How many start tags of the element Nome the text holds.
-size_t ContarElementos(const std::string& XML, const std::string& Nome) {
-    const std::string abre = "<" + Nome;
-    size_t n = 0;
-    for (size_t p = XML.find(abre); p != std::string::npos; p = XML.find(abre, p + 1)) {
-        const size_t depois = p + abre.size();
-        if (depois < XML.size() && (EhBranco(XML[depois]) || XML[depois] == '>' || XML[depois] == '/')) ++n;
-    }
-    return n;
-}
 
 // The value of the first attribute Nome (double or single quotes) in the text; '' when none.
 std::string Atributo(const std::string& Texto, const std::string& Nome) {

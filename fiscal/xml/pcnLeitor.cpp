@@ -6,6 +6,7 @@
 
 #include "fiscal/xml/CasasDecimais.h"
 #include "fiscal/xml/XmlComentarios.h"
+#include "fiscal/xml/XmlElementos.h"
 #include "fiscal/xml/XmlEntidades.h"
 #include "platform/rtl/Arquivos.h"
 #include "platform/rtl/DateTime.h"
@@ -178,38 +179,24 @@ std::string TLeitor::rCampoCNPJCPF(const std::string& TAGparada) {
     return r;
 }
 
+// The attribute is read from the start tag of the element itself: a name written as text before it (plain,
+// escaped, or in a CDATA section, which the searched text holds escaped) is no element. Without Tag, or when Grupo
+// holds no element Tag, the first start tag that carries the attribute; "Reference URI" names its element.
 TVariant TLeitor::rAtributo(const std::string& Atributo, const std::string& Tag) {
-    const std::string atributo = Trim(Atributo);
-    if (atributo.empty()) return std::string();
-    const std::string tag = Trim(Tag);
-    const std::string_view grupo = GrupoPesquisavel();
-
-    auto procurar = [&](size_t de, size_t& tamanhoNome) {
-        if (EndsStr("=", atributo)) {
-            tamanhoNome = atributo.size();
-            return grupo.find(atributo, de);
-        }
-        size_t p = grupo.find(atributo + "=", de);
-        if (p == npos) p = grupo.find(atributo + " ", de);
-        tamanhoNome = atributo.size();
-        return p;
-    };
-    size_t tamanhoNome = 0;
-    size_t pos = procurar(0, tamanhoNome);
-    if (pos == npos) return std::string();
-    if (!tag.empty()) {
-        size_t posTag = grupo.find(tag);
-        if (posTag != npos && pos < posTag) pos = procurar(posTag, tamanhoNome);
-        if (pos == npos) return std::string();
+    std::string atributo = Trim(Atributo);
+    if (EndsStr("=", atributo)) atributo = TrimRight(atributo.substr(0, atributo.size() - 1));
+    std::string tag = Trim(Tag);
+    if (StartsStr("<", tag)) tag.erase(0, 1);
+    // "Reference URI": the attribute of the element named before it.
+    if (const size_t branco = atributo.find_last_of(" \t"); branco != npos) {
+        if (tag.empty()) tag = Trim(atributo.substr(0, branco));
+        atributo = Trim(atributo.substr(branco + 1));
     }
-
-    std::string_view resto = grupo.substr(pos + tamanhoNome);
-    while (!resto.empty() && static_cast<unsigned char>(resto.front()) <= 32) resto.remove_prefix(1);
-    const size_t abre = resto.find_first_of("\"'");
-    if (abre == npos) return std::string();
-    const size_t fecha = resto.find(resto[abre], abre + 1);
-    if (fecha == npos) return std::string();
-    return DecodificarTextoXML(TrimLeft(resto.substr(abre + 1, fecha - abre - 1)));
+    if (atributo.empty()) return std::string();
+    const std::string_view grupo = GrupoPesquisavel();
+    auto valor = AtributoDoElemento(grupo, atributo, tag);
+    if (!valor && !tag.empty() && ContarElementos(grupo, tag) == 0) valor = AtributoDoElemento(grupo, atributo, "");
+    return valor ? DecodificarTextoXML(TrimLeft(*valor)) : std::string();
 }
 
 int TLeitor::PosLast(const std::string& SubStr, const std::string& S) {

@@ -90,7 +90,7 @@ public:
     TVariant rCampo(const TCampoLayout& Campo, const std::string& TAGparada = "");
     // The "CNPJ" text of Grupo, or the "CPF" text when that is blank.
     std::string rCampoCNPJCPF(const std::string& TAGparada = "");
-    // The decoded value of attribute Atributo in Grupo, looked for from the first occurrence of Tag; '' when absent.
+    // The decoded value of attribute Atributo of the first element Tag of Grupo, as markup (XmlElementos.h).
     TVariant rAtributo(const std::string& Atributo, const std::string& Tag = "");
     // 1-based position of the last SubStr in S; 0 when none.
     static int PosLast(const std::string& SubStr, const std::string& S);

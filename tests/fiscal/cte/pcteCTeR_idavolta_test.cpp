@@ -410,7 +410,8 @@ void LerDanificado(const std::string& Xml, const std::string& Caso) {
         EXPECT_TRUE(R.LerXml()) << Caso;
     } catch (const EROZuException& e) {
         const std::string m = e.what();
-        EXPECT_TRUE(m == "Não encontrei o atributo: Id" || m == "Não encontrei o atributo: versao")
+        EXPECT_TRUE(m == "Não encontrei o atributo: Id" || m == "Não encontrei o atributo: versao" ||
+                    m.starts_with("mais de um elemento "))
             << Caso << ": " << m;
     } catch (const EConvertError& e) {
         EXPECT_FALSE(std::string(e.what()).empty()) << Caso;

@@ -155,6 +155,41 @@ TEST(MDFeR, ProtocolOnlyInAProcessedManifestAndCommentsAreNoContent) {
     EXPECT_EQ(C.procMDFe.xMotivo, "Autorizado o uso do MDF-e");
 }
 
+// A processed manifest keeps its protocol's Id when written again. The authority's cancellation or closing that a
+// file carries beside the manifest is read for the status, only when the authority registered it, and is not
+// written back, for the official schema admits neither inside mdfeProc.
+TEST(MDFeR, TheProtocolIdAndTheEventsBesideTheManifest) {
+    const std::string Processado = StringReplace(Original(moRodoviario, 3.0, Forma::Processada), "<infProt>",
+                                                 "<infProt Id=\"MDFe931240000000123\">");
+    TMDFe P;
+    Ler(P, Processado);
+    EXPECT_EQ(P.procMDFe.Id, "MDFe931240000000123");
+    EXPECT_NE(Escrever(P, false).find("<infProt Id=\"MDFe931240000000123\">"), std::string::npos);
+    EXPECT_FALSE(P.procMDFe.Cancelado || P.procMDFe.Encerrado);
+
+    const struct {
+        const char* Grupo;
+        const char* cStat;
+        bool Cancelado, Encerrado;
+    } Casos[] = {
+        {"procCancMDFe", "135", true, false},
+        {"procEncMDFe", "136", false, true},
+        {"procCancMDFe", "573", false, false},
+    };
+    for (const auto& c : Casos) {
+        SCOPED_TRACE(std::string(c.Grupo) + " " + c.cStat);
+        const std::string Evento = std::string("<") + c.Grupo +
+                                   " versao=\"3.00\"><eventoMDFe versao=\"3.00\"><infEvento Id=\"ID1\"><cStat>1</cStat>"
+                                   "</infEvento></eventoMDFe><retEventoMDFe versao=\"3.00\"><infEvento><cStat>" +
+                                   c.cStat + "</cStat></infEvento></retEventoMDFe></" + c.Grupo + ">";
+        TMDFe M;
+        Ler(M, StringReplace(Processado, "</mdfeProc>", Evento + "</mdfeProc>"));
+        EXPECT_EQ(M.procMDFe.Cancelado, c.Cancelado);
+        EXPECT_EQ(M.procMDFe.Encerrado, c.Encerrado);
+        EXPECT_EQ(Escrever(M, false).find(c.Grupo), std::string::npos);
+    }
+}
+
 TEST(MDFeR, MissingAttributesAndBadCodesRaise) {
     struct {
         std::string Xml;

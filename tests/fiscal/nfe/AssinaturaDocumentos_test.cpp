@@ -7,6 +7,7 @@
 
 #include "PilhasDocumentos.h"
 #include "TestMensagem.h"
+#include "fiscal/dfe/ListaDocumentos.h"
 #include "fiscal/xml/ROZuDFeUtil.h"
 #include "platform/rtl/Arquivos.h"
 #include "platform/rtl/TextUtil.h"
@@ -132,6 +133,55 @@ TYPED_TEST(AssinaturaDocumentos, VerificarAssinaturaReportsAChangeInsideTheSigne
     lista.Clear();
     EXPECT_FALSE(lista.VerificarAssinatura(erros));
     EXPECT_EQ(erros, P::NenhumCarregado);
+}
+
+// Checking never signs: a document generated or read without a signature is reported as unsigned, and stays so.
+TYPED_TEST(AssinaturaDocumentos, AnUnsignedDocumentIsReportedUnsignedWithoutSigning) {
+    using P = TypeParam;
+    typename P::Teste t;
+    auto& doc = P::Novo(t, 1);
+    doc.GerarXML();
+    EXPECT_FALSE(doc.VerificarAssinatura());
+    EXPECT_EQ(doc.ErroValidacao(),
+              P::FalhaDeAssinatura + std::to_string(P::Numero(doc)) + CRLF + std::string(DocumentoNaoAssinado));
+    EXPECT_FALSE(XMLPossuiAssinatura(doc.XMLOriginal()));
+
+    auto& lista = P::Lista(t.Componente);
+    const std::string texto = doc.XMLOriginal();
+    lista.Clear();
+    ASSERT_TRUE(lista.LoadFromString(texto));
+    EXPECT_FALSE(lista.Items(0).VerificarAssinatura());
+    EXPECT_TRUE(lista.Items(0).ErroValidacao().ends_with(DocumentoNaoAssinado)) << lista.Items(0).ErroValidacao();
+    // A file from outside without a signature claims no authorship: loading it checks nothing.
+    EXPECT_NO_THROW(ConferirAssinaturasCarregadas(lista));
+}
+
+// A signed file from outside is checked when loaded: a change inside the signed group is refused with the check's
+// text, whatever comment or prefix hides the signature.
+TYPED_TEST(AssinaturaDocumentos, ASignedFileLoadedFromOutsideHasItsSignatureChecked) {
+    using P = TypeParam;
+    typename P::Teste t;
+    auto& doc = P::Novo(t, 1);
+    doc.Assinar();
+    const std::string assinado = doc.XMLAssinado();
+    const std::string inicio = P::FalhaDeAssinatura + std::to_string(P::Numero(doc)) + CRLF;
+    const std::string emitente = "<xNome>" + P::Emitente(doc);
+    auto& lista = P::Lista(t.Componente);
+    lista.Clear();  // doc goes with it
+    ASSERT_TRUE(lista.LoadFromString(assinado));
+    EXPECT_NO_THROW(ConferirAssinaturasCarregadas(lista));
+
+    std::string alterado = assinado;
+    const size_t p = alterado.find(emitente);
+    ASSERT_NE(p, std::string::npos);
+    alterado[p + 8] = alterado[p + 8] == 'X' ? 'Y' : 'X';
+    lista.Clear();
+    ASSERT_TRUE(lista.LoadFromString(alterado));
+    const std::string mensagem = MensagemDe<EROZuException>([&] { ConferirAssinaturasCarregadas(lista); });
+    EXPECT_TRUE(mensagem.starts_with(inicio)) << mensagem;
+
+    EXPECT_TRUE(DocumentoComAssinatura("<a><ds:Signature xmlns:ds=\"x\"/></a>"));
+    EXPECT_FALSE(DocumentoComAssinatura("<a><!--<Signature/>--><![CDATA[<Signature/>]]><SignatureValue/></a>"));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "TestPaths.h"
 #include "XmlTeste.h"
 #include "fiscal/dfe/ROZuDFeSSL.h"
+#include "fiscal/xml/XmlTags.h"
 #include "platform/rtl/Arquivos.h"
 #include "platform/rtl/Decimal.h"
 #include "platform/rtl/TextUtil.h"
@@ -89,6 +90,25 @@ std::string PilhaNFe::Resumo(const Modelo& M) {
                     " vNF=" + FormatarDecimal(M.Total.ICMSTot.vNF, 2) + " itens=" + std::to_string(M.Det.Count());
     for (const auto& item : M.Det) r += " [" + item.Prod.cProd + " " + item.Prod.xProd + "]";
     return r;
+}
+
+const std::string& PilhaMDFe::Assinado() {
+    static const std::string assinado = [] {
+        std::string manifesto =
+            ElementoComNamespace(LerArquivoBytes(ArquivoDadosTeste("mdfe/mdfe-rodoviario.xml")), Raiz);
+        const size_t inicio = manifesto.find("<Signature ");
+        manifesto.erase(inicio, manifesto.find("</Signature>") + std::string("</Signature>").size() - inicio);
+        return AssinadorNFe().Assinar(manifesto, Raiz, Grupo);
+    }();
+    return assinado;
+}
+
+std::string PilhaMDFe::Resumo(const Modelo& M) {
+    int documentos = 0;
+    for (const auto& municipio : M.infDoc.infMunDescarga)
+        documentos += municipio.infCTe.Count() + municipio.infNFe.Count();
+    return "nMDF=" + std::to_string(M.Ide.nMDF) + " emit=" + M.emit.xNome + " placa=" + M.rodo.veicTracao.placa +
+           " documentos=" + std::to_string(documentos);
 }
 
 std::vector<TTimeZoneConf> FusosDoEscritor() {

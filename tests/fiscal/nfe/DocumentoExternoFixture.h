@@ -10,6 +10,12 @@
 #include "fiscal/cte/pcteCTe.h"
 #include "fiscal/cte/pcteCTeR.h"
 #include "fiscal/cte/pcteCTeW.h"
+#include "fiscal/cte/pcteEnvEventoCTe.h"
+#include "fiscal/mdfe/pmdfeEventoMDFe.h"
+#include "fiscal/mdfe/pmdfeMDFe.h"
+#include "fiscal/mdfe/pmdfeMDFeR.h"
+#include "fiscal/mdfe/pmdfeMDFeW.h"
+#include "fiscal/nfe/pcnEnvEventoNFe.h"
 #include "fiscal/nfe/pcnNFe.h"
 #include "fiscal/nfe/pcnNFeR.h"
 #include "fiscal/nfe/pcnNFeW.h"
@@ -33,6 +39,12 @@ struct PilhaCTe {
         "<infCte versao=\"3.00\" Id=\"CTe35230311222333000181570010000099991102030409\"><ide><nCT>9999</nCT></ide>"
         "<emit><xNome>EMITENTE FALSO</xNome></emit><vPrest><vTPrest>999999.99</vTPrest></vPrest></infCte>";
 
+    using Evento = cte::TEventoCTe;
+    static constexpr const char* RaizProcessada = "cteProc";
+    static constexpr const char* Pedido = "eventoCTe";
+    static const std::string& Id(const Modelo& M) { return M.infCTe.Id; }
+    static const std::string& Emitente(const Modelo& M) { return M.emit.xNome; }
+
     // tests/data/cte/cte57.xml signed over infCte, once per program.
     static const std::string& Assinado();
     // Number, issuer, total and documents, as one line to compare.
@@ -54,9 +66,40 @@ struct PilhaNFe {
         "<infNFe versao=\"4.00\" Id=\"NFe35181211222333000181550010000099991123456780\"><ide><nNF>9999</nNF></ide>"
         "<emit><xNome>EMITENTE FALSO</xNome></emit><total><ICMSTot><vNF>999999.99</vNF></ICMSTot></total></infNFe>";
 
+    using Evento = nfe::TEventoNFe;
+    static constexpr const char* RaizProcessada = "nfeProc";
+    static constexpr const char* Pedido = "evento";
+    static const std::string& Id(const Modelo& M) { return M.infNFe.ID; }
+    static const std::string& Emitente(const Modelo& M) { return M.Emit.xNome; }
+
     // tests/data/nfe/nfe55.xml as the writer writes it, signed over infNFe, once per program.
     static const std::string& Assinado();
     // Number, issuer, total and items (code and description of each), as one line to compare.
+    static std::string Resumo(const Modelo& M);
+};
+
+struct PilhaMDFe {
+    using Modelo = mdfe::TMDFe;
+    using Leitor = mdfe::TMDFeR;
+    using Escritor = mdfe::TMDFeW;
+    static constexpr const char* Nome = "MDF-e";
+    static constexpr const char* Numero = "nMDF";
+    static constexpr const char* Raiz = "MDFe";
+    static constexpr const char* Grupo = "infMDFe";
+    static constexpr const char* ElementoId = "http://www.portalfiscal.inf.br/mdfe:infMDFe";
+    static constexpr const char* GrupoFalso =
+        "<infMDFe versao=\"3.00\" Id=\"MDFe31240311222333000181580010000099991876543210\"><ide><nMDF>9999</nMDF>"
+        "</ide><emit><xNome>EMITENTE FALSO</xNome></emit></infMDFe>";
+
+    using Evento = mdfe::TEventoMDFe;
+    static constexpr const char* RaizProcessada = "mdfeProc";
+    static constexpr const char* Pedido = "eventoMDFe";
+    static const std::string& Id(const Modelo& M) { return M.infMDFe.Id; }
+    static const std::string& Emitente(const Modelo& M) { return M.emit.xNome; }
+
+    // The manifest of tests/data/mdfe/mdfe-rodoviario.xml signed again over infMDFe, once per program.
+    static const std::string& Assinado();
+    // Number, issuer, plate and documents, as one line to compare.
     static std::string Resumo(const Modelo& M);
 };
 

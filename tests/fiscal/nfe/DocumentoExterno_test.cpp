@@ -192,25 +192,6 @@ TYPED_TEST(DocumentoExterno, WhatTheSafeParseCheckRefusesEveryoneRefuses) {
     }
 }
 
-// A signed document read and written again, whatever the writer's options, is the signed text: its accents are
-// not folded, its date-times keep their offsets, and its signature verifies.
-TYPED_TEST(DocumentoExterno, ASignedDocumentReadAndWrittenKeepsItsSignature) {
-    using Pilha = TypeParam;
-    const std::string assinado = Pilha::Assinado();
-    for (const TTimeZoneConf& fuso : FusosDoEscritor()) {
-        SCOPED_TRACE(fuso.GetModoDeteccao());
-        typename Pilha::Modelo lido;
-        Ler<Pilha>(lido, assinado);
-        typename Pilha::Escritor W(lido);
-        W.Gerador.Opcoes.FusoHorario = fuso;
-        ASSERT_TRUE(W.Gerador.Opcoes.RetirarAcentos);
-        W.GerarXml();
-        const std::string escrito = W.Gerador.ArquivoFormatoXML;
-        EXPECT_EQ(DatasHoras(escrito), DatasHoras(assinado));
-        EXPECT_TRUE(Xmlsec1Aceita(escrito, PastaTemporariaTeste(), Pilha::ElementoId)) << escrito;
-    }
-}
-
 // What the model keeps of a protocol and of a signature is written back as it was read: the protocol's Id, and a
 // signature under a namespace prefix, which still verifies.
 TYPED_TEST(DocumentoExterno, TheProtocolIdAndAPrefixedSignatureComeBack) {

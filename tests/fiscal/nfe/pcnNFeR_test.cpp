@@ -430,7 +430,9 @@ TEST(TNFeR, TextoQuebradoLeOuFalhaComAsFalhasDoLeitor) {
         } catch (const EConvertError&) {
         } catch (const EROZuException& e) {
             const std::string m = e.what();
-            EXPECT_TRUE(m == "Não encontrei o atributo: Id" || m == "Não encontrei o atributo: versao") << m;
+            EXPECT_TRUE(m == "Não encontrei o atributo: Id" || m == "Não encontrei o atributo: versao" ||
+                        m.starts_with("mais de um elemento "))
+                << m;
         }
     };
     for (const Esperado& e : Fixtures) {

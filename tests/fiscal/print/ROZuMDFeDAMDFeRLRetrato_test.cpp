@@ -104,6 +104,8 @@ TEST_F(DAMDFeLayout, MarksFollowStatusEnvironmentAndComponentSettings) {
         {"production, authorized", [](TMDFe& m) { m.Ide.tpAmb = taProducao; }, {}, {}, {homologacao}},
         {"cancelled by status", [](TMDFe& m) { m.procMDFe.cStat = 101; }, {}, {"MDF-e CANCELADO"}, {}},
         {"cancelled by the component", {}, [](TROZuMDFeDAMDFeRL& d) { d.Cancelada = true; }, {"MDF-e CANCELADO"}, {}},
+        {"cancelled by the file", [](TMDFe& m) { m.procMDFe.Cancelado = true; }, {}, {"MDF-e CANCELADO"}, {}},
+        {"closed by the file", [](TMDFe& m) { m.procMDFe.Encerrado = true; }, {}, {"MDF-e ENCERRADO"}, {}},
         {"denied", [](TMDFe& m) { m.procMDFe.cStat = 110; }, {}, {"MDF-e DENEGADO"}, {}},
         {"rejected",
          [](TMDFe& m) {
@@ -126,6 +128,17 @@ TEST_F(DAMDFeLayout, MarksFollowStatusEnvironmentAndComponentSettings) {
         for (const std::string& marca : caso.Marcas) EXPECT_TRUE(TemTexto(textos, marca)) << marca;
         for (const std::string& ausente : caso.Ausentes) EXPECT_FALSE(Contem(junto, ausente)) << ausente;
     }
+}
+
+// An NF-e key whose issuer has an alphanumeric CNPJ, which the manifest's layout admits, prints as read.
+TEST_F(DAMDFeLayout, AnNFeKeyOfAnAlphanumericCNPJPrintsAsRead) {
+    const TMDFe m = DocumentoDAMDFe(123, [](TMDFe& d) {
+        d.infDoc.infMunDescarga.Items(0).infNFe.New().chNFe = "35261212ABC34501DE35550010000001231123456781";
+    });
+    const std::string pdf = Pdf(m, "nfe-alfanumerica");
+    RenderizarPagina(pdf, 1, 96, "damdfe-nfe-alfanumerica-p1");
+    const std::string texto = Compacto(TextoPdf(pdf, 1));
+    EXPECT_TRUE(Contem(texto, "3526 1212 ABC3 4501 DE35 5500 1000 0001 2311 2345 6781")) << texto;
 }
 
 TEST_F(DAMDFeLayout, ContingencyWithoutProtocolPrintsTheNoticeOnTheBlackPanel) {

@@ -113,6 +113,13 @@ TEST(ROZuChaveAcesso, JudgesKeysOnTheirDigits) {
         {"", false},
         {"CTe", false},
         {"3", false},
+        // an alphanumeric CNPJ: its letters count in both check digits, and stand nowhere else
+        {"35261212ABC34501DE35550010000001231123456781", true},
+        {"NFe35261212ABC34501DE35550010000001231123456781", true},
+        {"35261212ABC34501DE35550010000001231123456782", false},  // check digit
+        {"35261212ABC34501DE36550010000001231123456783", false},  // the CNPJ's check digit, key's recomputed
+        {"35261212abc34501DE35550010000001231123456781", false},  // small letters are no key's
+        {"3526121234567800019555001000000123112345678A", false},  // a letter outside the CNPJ
     };
     for (const auto& c : casos) EXPECT_EQ(ChaveAcessoCorreta(c.chave), c.correta) << c.chave;
 }
@@ -174,6 +181,8 @@ TEST(ROZuChaveAcesso, FormatsForPrinting) {
     EXPECT_EQ(ChaveEmGrupos(ChaveCTe), "3523 0312 3456 7800 0195 5700 1000 0001 2318 1837 6100");
     EXPECT_EQ(ChaveEmGrupos("CTe123456"), "1234 56");
     EXPECT_EQ(ChaveEmGrupos(""), "");
+    EXPECT_EQ(ChaveEmGrupos("NFe35261212ABC34501DE35550010000001231123456781"),
+              "3526 1212 ABC3 4501 DE35 5500 1000 0001 2311 2345 6781");
     struct {
         const char* numero;
         const char* pontuado;

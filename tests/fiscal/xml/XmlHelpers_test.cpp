@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "fiscal/xml/PecasDocumentos.h"
 #include "fiscal/xml/XmlDeclaracao.h"
+#include "fiscal/xml/XmlElementos.h"
 #include "fiscal/xml/XmlEntidades.h"
 #include "fiscal/xml/XmlTags.h"
 #include "platform/rtl/Codificacao.h"
@@ -27,6 +29,17 @@ TEST(XmlEntidades, TratarEntidadesXML) {
     };
     for (const auto& c : casos) EXPECT_EQ(TratarEntidadesXML(c.texto, true, c.utf8), c.esperado) << c.texto;
     EXPECT_EQ(TratarEntidadesXML("a &amp; b", false), "a &amp; b");
+}
+
+// The reader's decoding takes every reference XML defines, each once.
+TEST(XmlEntidades, DecodificarTextoXML) {
+    const std::pair<const char*, const char*> casos[] = {
+        {"Andr&#233; &#xE9; &apos;x&apos; &quot;&lt;&gt;&amp;", "André é 'x' \"<>&"},
+        {"&amp;#233; &amp;apos;", "&#233; &apos;"},
+        {"&eacute; &#;", "&eacute; &#;"},
+        {"  <![CDATA[&#233;]]>  ", "&#233;"},
+    };
+    for (const auto& [texto, esperado] : casos) EXPECT_EQ(DecodificarTextoXML(texto), esperado) << texto;
 }
 
 TEST(XmlDeclaracao, DeclarationHandling) {
@@ -184,6 +197,44 @@ TEST(XmlTags, ElementoComNamespace) {
         {"absent", "CTe", "<NFe xmlns=\"n\"/>", ""},
     };
     for (const auto& c : casos) EXPECT_EQ(ElementoComNamespace(c.texto, c.nome), c.esperado) << c.caso;
+}
+
+// A text holding a second element of those its layout allows once is refused, naming the element; only markup
+// counts.
+TEST(XmlTags, RecusarElementosRepetidos) {
+    static constexpr const char* Unicos[] = {"MDFe", "infMDFe", "emit"};
+    const std::string manifesto = "<MDFe><infMDFe Id=\"1\"><emit/><emitente/></infMDFe></MDFe>";
+    EXPECT_NO_THROW(RecusarElementosRepetidos(manifesto, Unicos));
+    EXPECT_NO_THROW(RecusarElementosRepetidos("<r>&lt;infMDFe&gt;" + manifesto + "</r>", Unicos));
+    const std::pair<std::string, const char*> casos[] = {
+        {"<r><infMDFe Id=\"9\"/>" + manifesto + "</r>", "mais de um elemento infMDFe no arquivo"},
+        {"<r><MDFe/>" + manifesto + "</r>", "mais de um elemento MDFe no arquivo"},
+        {"<MDFe><infMDFe><emit/><emit>FALSO</emit></infMDFe></MDFe>", "mais de um elemento emit no arquivo"},
+    };
+    for (const auto& [texto, mensagem] : casos) {
+        try {
+            RecusarElementosRepetidos(texto, Unicos);
+            ADD_FAILURE() << texto;
+        } catch (const EROZuException& e) {
+            EXPECT_EQ(std::string(e.what()), mensagem) << texto;
+        }
+    }
+}
+
+// The splitter cuts documents found as markup only: one in a comment, a processing instruction or a CDATA section
+// before the real one is no piece, and the document of a piece starts at the real one.
+TEST(PecasDocumentos, OnlyMarkupIsADocument) {
+    static constexpr TTipoDocumentoXML Tipos[] = {{"NFe", {"nfeProc", "procNFe"}}};
+    const std::string real = "<NFe xmlns=\"n\"><nNF>1</nNF></NFe>";
+    const std::string escondidos[] = {"<!--<NFe><nNF>999</nNF></NFe>-->", "<?p <NFe><nNF>999</nNF></NFe>?>",
+                                      "<![CDATA[<NFe><nNF>999</nNF></NFe>]]>"};
+    for (const std::string& escondido : escondidos) {
+        SCOPED_TRACE(escondido);
+        const std::vector<std::string> pecas = PecasDocumentos(escondido + real, Tipos);
+        ASSERT_EQ(pecas.size(), 1u);
+        EXPECT_EQ(pecas[0].substr(InicioDocumento(pecas[0], Tipos)), real);
+        EXPECT_EQ(PecasDocumentos(real + escondido + real, Tipos).size(), 2u);
+    }
 }
 
 // The signed document of a text is its only document element, and its signature references its own Id.

@@ -104,6 +104,9 @@ TEST(TLeitor, rCampoTextFields) {
         {"<x><a>A &amp;amp; B</a></x>", "a", "", "A &amp; B"},
         {"<x><a>&lt;b&gt; &quot;c&quot; &#39;d&#39; &amp;lt;</a></x>", "a", "", "<b> \"c\" 'd' &lt;"},
         {"<x><a>&#x41;&#xe7;&#x1F600;</a></x>", "a", "", "Aç😀"},
+        // decimal references and &apos; too: every reference XML has
+        {"<x><a>Andr&#233; d&apos;&#65;vila &#128512;</a></x>", "a", "", "André d'Avila 😀"},
+        {"<x><a>[&#;][&#12a;][&#0;]</a></x>", "a", "", "[&#;][12a][0]"},
         // unreadable, NUL, surrogate and out-of-range references are kept as their digits
         {"<x><a>[&#xZZ;][&#x0;][&#xD800;][&#x110000;]</a></x>", "a", "", "[ZZ][0][D800][110000]"},
         // CDATA comes back bare, nothing else decoded
@@ -258,6 +261,16 @@ TEST(TLeitor, rAtributo) {
         {"<a x=\"aberto/>", "x", "", ""},
         {"<a x=1/>", "x", "", ""},
         {"<a/>", "", "", ""},
+        // the element itself, found as markup: never a name in text, escaped text or an attribute value
+        {"<r>infNFe Id=\"NFe9\"<infNFe Id=\"NFe1\"/></r>", "Id", "infNFe", "NFe1"},
+        {"<r><x>&lt;infNFe Id=\"NFe9\"&gt;</x><infNFe Id=\"NFe1\"/></r>", "Id", "infNFe", "NFe1"},
+        {"<r x=\"&lt;infNFe Id='NFe9'\"><infNFe versao=\"4.00\" Id=\"NFe1\"/></r>", "Id", "infNFe", "NFe1"},
+        {"<r><infNFeX Id=\"NFe9\"/><infNFe Id=\"NFe1\"/></r>", "Id", "infNFe", "NFe1"},
+        {"<r><infNFe versao=\"4.00\"/></r>", "Id", "infNFe", ""},
+        {"<r>infNFe Id=\"NFe9\"</r>", "Id", "infNFe", ""},
+        {"<ds:Reference URI=\"#a\"/>", "URI", "Reference", "#a"},
+        {"<s><Reference URI=\"#a\"/></s>", "Reference URI=", "", "#a"},
+        {"<a xId=\"9\" Id = \"1\" b='x>y' c=\"2\"/>", "c", "a", "2"},
     };
     for (const auto& c : casos) {
         TLeitor l;

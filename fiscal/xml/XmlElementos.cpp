@@ -1,0 +1,70 @@
+#include "fiscal/xml/XmlElementos.h"
+
+#include "fiscal/xml/ROZuException.h"
+
+namespace {
+
+bool EhBranco(char c) { return static_cast<unsigned char>(c) <= 32; }
+
+bool FimDeNome(char c) { return EhBranco(c) || c == '>' || c == '/' || c == '='; }
+
+size_t SaltarBrancos(std::string_view Texto, size_t De) {
+    while (De < Texto.size() && EhBranco(Texto[De])) ++De;
+    return De;
+}
+
+// Whether the start tag's name is Elemento, alone or after a namespace prefix.
+bool NomeDoElemento(std::string_view Nome, std::string_view Elemento) {
+    return Nome == Elemento || (Nome.size() > Elemento.size() && Nome.ends_with(Elemento) &&
+                                Nome[Nome.size() - Elemento.size() - 1] == ':');
+}
+
+// The attributes of the start tag whose name ends at De: the value of Nome, or nullopt when the tag ends without
+// it or stops being well formed.
+std::optional<std::string> AtributoNaAbertura(std::string_view XML, size_t De, std::string_view Nome) {
+    for (size_t p = SaltarBrancos(XML, De); p < XML.size() && XML[p] != '>' && XML[p] != '/';) {
+        size_t fimNome = p;
+        while (fimNome < XML.size() && !FimDeNome(XML[fimNome])) ++fimNome;
+        const std::string_view nome = XML.substr(p, fimNome - p);
+        size_t igual = SaltarBrancos(XML, fimNome);
+        if (nome.empty() || igual >= XML.size() || XML[igual] != '=') return std::nullopt;
+        const size_t aspas = SaltarBrancos(XML, igual + 1);
+        if (aspas >= XML.size() || (XML[aspas] != '"' && XML[aspas] != '\'')) return std::nullopt;
+        const size_t fecha = XML.find(XML[aspas], aspas + 1);
+        if (fecha == std::string_view::npos) return std::nullopt;
+        if (nome == Nome) return std::string(XML.substr(aspas + 1, fecha - aspas - 1));
+        p = SaltarBrancos(XML, fecha + 1);
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+size_t ContarElementos(std::string_view XML, std::string_view Nome) {
+    const std::string abre = "<" + std::string(Nome);
+    size_t n = 0;
+    for (size_t p = XML.find(abre); p != std::string::npos; p = XML.find(abre, p + 1)) {
+        const size_t depois = p + abre.size();
+        if (depois < XML.size() && (EhBranco(XML[depois]) || XML[depois] == '>' || XML[depois] == '/')) ++n;
+    }
+    return n;
+}
+
+std::optional<std::string> AtributoDoElemento(std::string_view XML, std::string_view Nome, std::string_view Elemento) {
+    for (size_t lt = XML.find('<'); lt != std::string_view::npos; lt = XML.find('<', lt + 1)) {
+        size_t fimNome = lt + 1;
+        while (fimNome < XML.size() && !FimDeNome(XML[fimNome]) && XML[fimNome] != '<') ++fimNome;
+        const std::string_view nome = XML.substr(lt + 1, fimNome - lt - 1);
+        if (nome.empty() || nome[0] == '/' || nome[0] == '!' || nome[0] == '?') continue;
+        if (!Elemento.empty() && !NomeDoElemento(nome, Elemento)) continue;
+        std::optional<std::string> valor = AtributoNaAbertura(XML, fimNome, Nome);
+        if (valor || !Elemento.empty()) return valor;
+    }
+    return std::nullopt;
+}
+
+void RecusarElementosRepetidos(std::string_view XML, std::span<const char* const> Elementos) {
+    for (const char* elemento : Elementos)
+        if (ContarElementos(XML, elemento) > 1)
+            throw EROZuException(std::string("mais de um elemento ") + elemento + " no arquivo");
+}

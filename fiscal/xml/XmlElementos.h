@@ -1,0 +1,30 @@
+#pragma once
+
+// Elements found as markup, never as text: what the document readers check before they trust a name they search
+// for. Texts are taken as the readers search them (RetirarComentariosXML of XmlComentarios.h: no comment or
+// processing instruction, CDATA escaped), so character data, escaped text and CDATA sections that look like a tag
+// are never taken for one.
+
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+// How many start tags of the element Nome ("<Nome" followed by a blank, "/" or ">") the text holds.
+size_t ContarElementos(std::string_view XML, std::string_view Nome);
+
+// The value of attribute Nome, between its quotes as written, in the start tag of the first element named Elemento
+// (with or without a namespace prefix); with Elemento empty, in the first start tag that carries it. nullopt when
+// the element or its attribute is absent.
+std::optional<std::string> AtributoDoElemento(std::string_view XML, std::string_view Nome, std::string_view Elemento);
+
+// Refuses a text that holds more than one start tag of any of Elementos, the elements its layout allows once:
+// EROZuException "mais de um elemento <name> no arquivo". A reader that took the first of two would read what
+// nobody signed.
+void RecusarElementosRepetidos(std::string_view XML, std::span<const char* const> Elementos);
+
+// The text with every character of its comments, processing instructions, document type declaration and CDATA
+// sections turned into a blank (any text, not only one the readers search): as long as Texto, so that a search for
+// tags in it finds only elements, at the positions they hold in Texto.
+std::string SoMarcacaoXML(std::string_view Texto);

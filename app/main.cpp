@@ -1,9 +1,8 @@
 // talvi: the desktop program. Reads no command-line arguments of its own; the installation folder is TALVI_DIR
 // (default ~/TALVI), the program's folder TALVI_PROGRAM_DIR (default the installation folder).
-#include <QApplication>
-
 #include "app/Programa.h"
 #include "app/backoffice/JanelasRetaguarda.h"
+#include "app/base/AplicacaoProtegida.h"
 #include "app/base/PrompterQt.h"
 #include "app/base/TraducoesQt.h"
 #include "app/mdfe/JanelasMdfe.h"
@@ -15,7 +14,7 @@ int main(int argc, char** argv) {
     InicializarSistemaFiscal();
     // The embedded browser shares its drawing contexts, which must be asked for before the application exists.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication aplicacao(argc, argv);
+    TAplicacaoProtegida aplicacao(argc, argv);
     QApplication::setApplicationDisplayName(QStringLiteral("TALVI"));
     InstalarTraducoesQt(aplicacao);
     DefinirConfiguracaoFormato(ConfiguracaoFormatoDoSistema());

@@ -24,6 +24,7 @@
 #include "app/base/ControlesDados.h"
 #include "app/base/FabricaControles.h"
 #include "app/base/GradeDados.h"
+#include "app/base/JanelaNaFrente.h"
 #include "app/base/NavegacaoEnter.h"
 #include "app/base/NavegadorDados.h"
 #include "app/base/Prompter.h"
@@ -345,15 +346,19 @@ bool Tfrmlanca1::eventFilter(QObject* Objeto, QEvent* Evento) {
     return QWidget::eventFilter(Objeto, Evento);
 }
 
+// The windows made at start-up are owned by the main window: once a modal one closes, this window, which asked for
+// it, comes back to the front rather than the owner.
 void Tfrmlanca1::MostrarJanela(const char* Classe, bool Modal) {
     ExecutarMostrandoErro([&] {
         const TSessaoFiscal sessao = SessaoDaJanela(this);
         QWidget* janela = sessao.JanelaIniciada ? sessao.JanelaIniciada(Classe) : nullptr;
         if (!janela) return;
         auto* dialogo = qobject_cast<QDialog*>(janela);
-        if (Modal && dialogo)
+        if (Modal && dialogo) {
             dialogo->exec();
-        else
-            janela->show();
+            MostrarNaFrente(this);
+        } else {
+            MostrarNaFrente(janela);
+        }
     });
 }

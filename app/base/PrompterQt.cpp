@@ -11,6 +11,7 @@
 #include "fiscal/dfe/ExibicaoMensagem.h"
 #include "fiscal/dfe/FilaPrincipal.h"
 #include "fiscal/dfe/ROZuDFeOpenSSLStore.h"
+#include "platform/report/printer/CaixaArquivo.h"
 #include "platform/report/printer/ServicoImpressaoQt.h"
 #include "platform/rtl/TextUtil.h"
 
@@ -58,6 +59,7 @@ std::optional<std::string> TPrompterQt::PerguntarTexto(const std::string& Titulo
 std::optional<std::string> TPrompterQt::AbrirArquivo(const std::string& Titulo, const std::string& Pasta,
                                                      const std::string& Filtro, const std::string& ExtensaoPadrao) {
     QFileDialog caixa(QApplication::activeWindow(), Q(Titulo), Q(Pasta), Q(FiltroQt(Filtro)));
+    PrepararCaixaArquivo(caixa);
     caixa.setFileMode(QFileDialog::ExistingFile);
     caixa.setDefaultSuffix(Q(ExtensaoPadrao));
     caixa.setLabelText(QFileDialog::Accept, QStringLiteral("Abrir"));

@@ -7,6 +7,7 @@
 #include <QScreen>
 
 #include "app/base/ArquivosEstacao.h"
+#include "app/base/JanelaNaFrente.h"
 #include "app/base/JanelasVizinhas.h"
 #include "app/base/NavegacaoEnter.h"
 #include "app/base/RegistroUsuario.h"
@@ -49,7 +50,7 @@ QWidget* Tfrmnota::Lancar(const std::string& Botao) {
     if (l->Modo == TModoLancamento::CriarModal && dialogo)
         dialogo->exec();
     else
-        janela->show();
+        MostrarNaFrente(janela);
     return janela;
 }
 

@@ -118,7 +118,13 @@ void TFRMMDFENEW::EditarOuIniciar(TDataSet& DataSet) {
         DataSet.Edit();
 }
 
+// The main window's pending edit of a CT-e record or invoice line is stored first: the marks written here would
+// otherwise be taken back by that edit's later post, and the window could not show them.
 void TFRMMDFENEW::EmTransacaoMdfe(const std::function<void()>& Passos) {
+    for (const char* nome : {"tblnota", "tblitensnota"}) {
+        TDataSet& ds = DS(nome);
+        if (ds.Active()) ds.CheckBrowseMode();
+    }
     try {
         EmTransacao(sessao_.Modulo.zconection_talvi, Passos);
     } catch (...) {

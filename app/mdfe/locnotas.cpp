@@ -27,6 +27,34 @@ namespace {
 
 QVariant V(const std::string& Texto) { return QString::fromStdString(Texto); }
 
+std::vector<TColunaGrade> ColunasEscolha() {
+    return {{"NumNota", "CTE"},
+            {"LocalEstoque", "Num NF"},
+            {"IPI", "Data"},
+            {"ValorUnit", "Valor Frete"},
+            {"ValorTotal", "VLCarga"},
+            {"QteComprada", "Peso B"},
+            {"QteVendida", "Peso Liq"},
+            {"Qte", "Vol"},
+            {"COMB", "Especie"},
+            {"ICMSSN101", "Tot_pares"},
+            {"FCI", "Cidade"},
+            {"Modbc", "UF"},
+            {"Cor", "CHAVE NFE"},
+            {"XPED", "CnpjCpf"},
+            {"NITEMPED", "InscEst"},
+            {"Descprod", "Razao Social"},
+            {"ICMSSN500", "CEP"},
+            {"Referencia", "Codcidade"},
+            {"INFO_FCI", "Endereco"},
+            {"INDTOT", "Num"},
+            {"CodBarra", "Bairro"},
+            {"Cod_cofins", "Gerado"},
+            {"incluidomdfe", "incluidomdfe"},
+            {"mdfeenviado", "mdfeenviado"},
+            {"cteenviado", "cteenviado"}};
+}
+
 }  // namespace
 
 Tfrmlocnotas::Tfrmlocnotas(const TSessaoFiscal& Sessao, QWidget* Dono) : QDialog(Dono), sessao_(Sessao) {
@@ -69,18 +97,8 @@ Tfrmlocnotas::Tfrmlocnotas(const TSessaoFiscal& Sessao, QWidget* Dono) : QDialog
     filtros->addWidget(ckFiltroData, 0, coluna - 1, Qt::AlignBottom);
     layout->addLayout(filtros);
 
-    DBGrid1 = GradeLista("DBGrid1",
-                         {{"NumNota", "CTE"},
-                          {"LocalEstoque", "NF"},
-                          {"IPI", "Data NF"},
-                          {"Descprod", "Cliente"},
-                          {"FCI", "Cidade"},
-                          {"Modbc", "UF"},
-                          {"QteComprada", "Peso Bruto"},
-                          {"ValorUnit", "Frete"},
-                          {"ValorTotal", "Valor Carga"},
-                          {"Cor", "Chave NFE"}},
-                         sessao_.Modulo.DataSource("dtsqitensnotassai"), this);
+    // Every column of the invoice line the clerk picks by, the marks last; the grid scrolls sideways.
+    DBGrid1 = GradeLista("DBGrid1", ColunasEscolha(), sessao_.Modulo.DataSource("dtsqitensnotassai"), this);
     connect(DBGrid1, &QTableView::clicked, this, [this] { ExecutarMostrandoErro([this] { CliqueLista(); }); });
     connect(DBGrid1, &QTableView::doubleClicked, this, [this] { ExecutarMostrandoErro([this] { Selecionar(); }); });
     layout->addWidget(DBGrid1, 3);

@@ -100,8 +100,10 @@ void Tfrmlocnotas::Selecionar() {
         Prompter().Mensagem(recusa);
         return;
     }
-    // Edits pending on the manifest's rows are stored first: the pick reads and rewrites them.
-    for (const char* nome : {"tblmdfe_nfs", "tblmdfe_veiculo", "tblmdfe_localcarga", "tblmdfe_mun_descarga"}) {
+    // Edits pending on the manifest's rows and on the main window's invoice line are stored first: the pick reads
+    // and rewrites them.
+    for (const char* nome :
+         {"tblmdfe_nfs", "tblmdfe_veiculo", "tblmdfe_localcarga", "tblmdfe_mun_descarga", "tblitensnota"}) {
         TDataSet& ds = m.DataSet(nome);
         if (ds.Active()) ds.CheckBrowseMode();
     }

@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include "app/base/JanelaComModo.h"
+#include "app/base/JanelaNaFrente.h"
 #include "app/base/JanelasVizinhas.h"
 #include "app/base/PortaisConsulta.h"
 #include "app/base/SessaoFiscal.h"
@@ -24,7 +25,6 @@ QWidget* MostrarVizinha(const TSessaoFiscal& Sessao, QWidget* Chamador, const ch
         janela->setWindowFlag(Qt::Window);
     }
     if (auto* comModo = dynamic_cast<TJanelaComModo*>(janela); comModo && !Modo.empty()) comModo->DefinirModo(Modo);
-    janela->show();
-    janela->raise();
+    MostrarNaFrente(janela);
     return janela;
 }

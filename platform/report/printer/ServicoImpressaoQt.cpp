@@ -15,6 +15,7 @@
 #include "platform/report/DocumentoPreparado.h"
 #include "platform/report/FiltroPDF.h"
 #include "platform/report/Pintura.h"
+#include "platform/report/printer/CaixaArquivo.h"
 #include "platform/rtl/Excecoes.h"
 
 class TServicoImpressaoQt::TImpressoraQt : public TImpressora {
@@ -88,6 +89,7 @@ void TraduzirBarra(QToolBar& barra) {
 std::string PerguntarArquivoPDF(QWidget* Pai, const std::string& Sugestao) {
     QFileDialog caixa(Pai, QString::fromUtf8("Salvar PDF"), QString::fromStdString(Sugestao),
                       QStringLiteral("Documento PDF (*.pdf)"));
+    PrepararCaixaArquivo(caixa);
     caixa.setAcceptMode(QFileDialog::AcceptSave);
     caixa.setDefaultSuffix(QStringLiteral("pdf"));
     if (caixa.exec() != QDialog::Accepted || caixa.selectedFiles().isEmpty()) return {};

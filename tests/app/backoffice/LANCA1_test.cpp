@@ -376,6 +376,25 @@ TEST_F(Financeiro, LocalizarMovimentos) {
     locLanca_->hide();
 }
 
+// A picker this window asks for belongs to the main window: when it closes, this window comes back to the front,
+// not the owner; the main window's button brings the window forward again.
+TEST_F(Financeiro, PickerVoltaAJanelaQuePediu) {
+    J().show();
+    janela_->setWindowFlag(Qt::Window);
+    Mostrar();
+    NoDialogo([](QWidget* Dialogo) { static_cast<QDialog*>(Dialogo)->reject(); });
+    janela_->btnLocalizar->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), janela_.data());
+    J().activateWindow();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), &J());
+    J().GuardarJanela("Tfrmlanca1", janela_);
+    EXPECT_EQ(J().Lancar("CONTROLE FINANCEIRO"), janela_.data());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), janela_.data());
+}
+
 // The three windows as the user sees them.
 TEST_F(Financeiro, Imagens) {
     Forma("30/60/90", 3, 30, 1);

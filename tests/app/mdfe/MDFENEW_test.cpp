@@ -110,6 +110,25 @@ TEST_F(MdfeGravar, TotaisEMarcas) {
     EXPECT_EQ(prompter_.Registro, std::vector<std::string>{});
 }
 
+// The CT-e the main window stands on, with an edit of the clerk pending, is saved with that edit and then marked:
+// the window shows the marks, and no later post of the editor takes them back.
+TEST_F(MdfeGravar, EdicaoPendenteDoEditorNaoApagaAsMarcas) {
+    TDataSet& nota = DS("tblnota");
+    ASSERT_TRUE(nota.Locate("NotaFiscal", {"101"}));
+    nota.Edit();
+    nota.FieldByName("Obs1").SetAsString("Observação do editor");
+    M().Gravar();
+    EXPECT_FALSE(nota.Editando());
+    EXPECT_EQ(nota.FieldByName("NotaFiscal").AsString(), "101");
+    EXPECT_EQ(nota.FieldByName("mdfeenviado").AsString(), "1");
+    EXPECT_EQ(nota.FieldByName("ClasFisc_A").AsString(), "5");
+    EXPECT_EQ(nota.FieldByName("TipoDocFisc").AsString(), "0");
+    nota.Edit();
+    nota.Post();
+    EXPECT_EQ(Marcas("CHAVE-A"), (std::vector<std::string>{"0", "5", "1", "1", "1", "1"}));
+    EXPECT_EQ(Consultar("SELECT `Obs1` FROM `notassai` WHERE `NotaFiscal` = '101'")[0][0], "Observação do editor");
+}
+
 TEST_F(MdfeGravar, CapacidadeEmBrancoDepoisDeGravar) {
     banco_.Conexao().Executar("UPDATE `mdfe_veiculo` SET `capacidadekg` = NULL");
     NovaMesa();

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTimer>
 
@@ -248,12 +249,38 @@ TEST_F(Notas, ChaveDoXml) {
     }
 }
 
+// The grid shows every column of the invoice line under its caption, the marks last, and scrolls sideways; the
+// window fits a 1366x768 screen.
 TEST_F(Notas, Imagem) {
-    Cte("90", "K90", {}, {{{"Descprod", "COMERCIAL MINEIRA LTDA"}}, {{"Modbc", "SP"}, {"FCI", "SAO PAULO"}}});
+    Cte("90", "K90", {},
+        {{{"Descprod", "COMERCIAL MINEIRA LTDA"},
+          {"XPED", "11222333000181"},
+          {"ICMSSN500", "30130000"},
+          {"Qte", 4.0},
+          {"Cod_cofins", "7"}},
+         {{"Modbc", "SP"}, {"FCI", "SAO PAULO"}}});
     Cte("91", "K91");
     L().show();
     L().edtCte->setText("9%");
     L().edtTransporte->setText("SILVA");
+    const std::vector<std::string> titulos = {"CTE",          "Num NF",   "Data",         "Valor Frete", "VLCarga",
+                                              "Peso B",       "Peso Liq", "Vol",          "Especie",     "Tot_pares",
+                                              "Cidade",       "UF",       "CHAVE NFE",    "CnpjCpf",     "InscEst",
+                                              "Razao Social", "CEP",      "Codcidade",    "Endereco",    "Num",
+                                              "Bairro",       "Gerado",   "incluidomdfe", "mdfeenviado", "cteenviado"};
+    QAbstractItemModel* modelo = L().DBGrid1->model();
+    std::vector<std::string> vistos;
+    for (int c = 0; c < modelo->columnCount(); ++c)
+        vistos.push_back(modelo->headerData(c, Qt::Horizontal).toString().toStdString());
+    EXPECT_EQ(vistos, titulos);
+    ASSERT_GT(modelo->rowCount(), 0);
+    EXPECT_EQ(modelo->index(0, 13).data().toString().toStdString(), "11222333000181");
+    EXPECT_EQ(modelo->index(0, 16).data().toString().toStdString(), "30130000");
+    EXPECT_EQ(modelo->index(0, 21).data().toString().toStdString(), "7");
+    EXPECT_EQ(modelo->index(0, 23).data().toString().toStdString(), "0");
+    L().resize(1366, 768);
+    L().DBGrid1->horizontalScrollBar()->setValue(L().DBGrid1->horizontalScrollBar()->maximum());
+    EXPECT_GT(L().DBGrid1->horizontalScrollBar()->maximum(), 0);
     GravarImagem(&L(), "Tfrmlocnotas");
 }
 

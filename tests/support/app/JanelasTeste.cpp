@@ -20,12 +20,13 @@
 #include <QWidget>
 
 #include "TestPaths.h"
+#include "app/base/AplicacaoProtegida.h"
 #include "platform/rtl/ConfiguracaoFormato.h"
 
 namespace {
 
-// Owns the application and destroys it when the tests are over, before the process's static objects go: Qt's
-// own statics would be gone by the time a static QApplication ran its destructor.
+// Owns the application, guarded as the program's, and destroys it when the tests are over, before the process's
+// static objects go: Qt's own statics would be gone by the time a static QApplication ran its destructor.
 class TAmbienteAplicacao : public ::testing::Environment {
 public:
     TAmbienteAplicacao() {
@@ -34,12 +35,12 @@ public:
         static char* argv[] = {nome, nullptr};
         // The embedded browser shares its drawing contexts, which must be asked for before the application exists.
         QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-        aplicacao_ = std::make_unique<QApplication>(argc, argv);
+        aplicacao_ = std::make_unique<TAplicacaoProtegida>(argc, argv);
     }
     void TearDown() override { aplicacao_.reset(); }
 
 private:
-    std::unique_ptr<QApplication> aplicacao_;
+    std::unique_ptr<TAplicacaoProtegida> aplicacao_;
 };
 
 }  // namespace

@@ -1,8 +1,14 @@
 #include "platform/report/printer/ServicoImpressaoQt.h"
 
 #include <gtest/gtest.h>
+#include <QAbstractProxyModel>
 #include <QAction>
 #include <QApplication>
+#include <QDateTime>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileSystemModel>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QTimer>
@@ -12,6 +18,7 @@
 
 #include "TestPaths.h"
 #include "platform/report/Relatorio.h"
+#include "platform/report/printer/CaixaArquivo.h"
 #include "platform/rtl/Excecoes.h"
 #include "print/FerramentasPdf.h"
 
@@ -170,4 +177,37 @@ TEST(ServicoImpressaoQt, PreviewOffersPdf) {
         EXPECT_EQ(textos.join(" | ").toStdString(), esperados.join(" | ").toStdString());
         if (!c.arquivo.empty() && !c.falha) EXPECT_NE(TextoPdf(c.arquivo).find("Visualização-Ação"), std::string::npos);
     }
+}
+
+// The program's file dialogs list sizes and dates in Portuguese, whatever the workstation's locale; names pass as
+// they are.
+TEST(CaixaArquivo, TamanhosEDatasEmPortugues) {
+    GarantirAplicacaoWidgets();
+    const QString pasta = QString::fromStdString(PastaTemporariaTeste());
+    const QString nome = pasta + QString::fromUtf8("/Ação.pdf");
+    QFile arquivo(nome);
+    ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+    arquivo.write(QByteArray(5000, 'x'));
+    arquivo.close();  // written out, so that the time set next stays
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(arquivo.setFileTime(QDateTime(QDate(2030, 10, 1), QTime(14, 5, 9)), QFileDevice::FileModificationTime));
+    arquivo.close();
+
+    QFileDialog caixa(nullptr, "Salvar PDF", pasta);
+    PrepararCaixaArquivo(caixa);
+    EXPECT_TRUE(caixa.testOption(QFileDialog::DontUseNativeDialog));
+    QAbstractProxyModel* lista = caixa.proxyModel();
+    ASSERT_NE(lista, nullptr);
+    auto* arquivos = qobject_cast<QFileSystemModel*>(lista->sourceModel());
+    ASSERT_NE(arquivos, nullptr);
+    // The model reads the folder on a thread of its own: the wait ends when it says it is done.
+    QEventLoop espera;
+    QObject::connect(arquivos, &QFileSystemModel::directoryLoaded, &espera, &QEventLoop::quit);
+    QTimer::singleShot(30000, &espera, &QEventLoop::quit);
+    if (!arquivos->index(nome).isValid() || arquivos->size(arquivos->index(nome)) == 0) espera.exec();
+    const QModelIndex linha = lista->mapFromSource(arquivos->index(nome));
+    ASSERT_TRUE(linha.isValid());
+    EXPECT_EQ(linha.siblingAtColumn(0).data().toString(), QString::fromUtf8("Ação.pdf"));
+    EXPECT_EQ(linha.siblingAtColumn(1).data().toString(), QString::fromUtf8("4,88 KiB"));
+    EXPECT_EQ(linha.siblingAtColumn(3).data().toString(), QString::fromUtf8("01/10/2030 14:05"));
 }

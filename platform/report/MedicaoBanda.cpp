@@ -80,9 +80,11 @@ private:
         item.Item.Fonte = fonte;
     }
 
+    // Lines are broken and spaced as designed, then scaled: the font drawn at another size is a pixel size off,
+    // which would otherwise add up over a long memo and break lines apart from what the layout measured.
     void Memo(const TControle& c, const TFonte& fonte, const QRectF& caixa) {
-        std::vector<std::string> linhas = QuebrarLinhas(fonte, c.Texto, caixa.width());
-        const double altura = c.Entrelinha > 0 ? c.Entrelinha * f : AlturaLinha(fonte);
+        std::vector<std::string> linhas = QuebrarLinhas(c.Fonte, c.Texto, c.Largura);
+        const double altura = (c.Entrelinha > 0 ? c.Entrelinha : AlturaLinha(c.Fonte)) * f;
         for (size_t i = 0; i < linhas.size(); ++i)
             Linha(linhas[i], fonte, caixa, c.Alinhamento, caixa.top() + static_cast<double>(i) * altura);
         if (c.Crescer) m.Altura = std::max(m.Altura, caixa.top() + static_cast<double>(linhas.size()) * altura);

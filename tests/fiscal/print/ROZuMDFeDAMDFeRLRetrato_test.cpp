@@ -288,6 +288,6 @@ TEST_F(DAMDFeLayout, NovaEscalaScalesTheLayout) {
     const auto altura = [&] { return ItensComTexto(Preparado(m), 1, "DAMDFE").at(0).Fonte.Altura; };
     const double normal = altura();
     damdfe.AlterarEscalaPadrao = true;
-    damdfe.NovaEscala = 192;
-    EXPECT_NEAR(altura(), 2 * normal, 0.01);
+    damdfe.NovaEscala = 48;
+    EXPECT_NEAR(altura(), normal / 2, 0.01);
 }

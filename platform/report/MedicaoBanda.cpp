@@ -10,6 +10,8 @@
 namespace {
 
 constexpr double Folga = 1e-6;
+constexpr double MenorFonteRotulo = 5;  // points
+constexpr const char* MarcaDeCorte = "…";
 
 double PosicaoAlinhada(double esquerda, double largura, double larguraTexto, TAlinhamento alinhamento) {
     switch (alinhamento) {
@@ -32,7 +34,7 @@ public:
         fonte.Altura *= f;
         switch (c.Tipo) {
             case TTipoControle::Rotulo:
-                Linha(StringReplace(StringReplace(c.Texto, "\r\n", " "), "\n", " "), fonte, caixa, c.Alinhamento);
+                Rotulo(c, fonte, caixa);
                 break;
             case TTipoControle::Memo:
                 Memo(c, fonte, caixa);
@@ -78,6 +80,23 @@ private:
             Novo(TTipoItem::Texto, QRectF(x, topo < 0 ? caixa.top() : topo, largura, AlturaLinha(fonte)));
         item.Item.Texto = texto;
         item.Item.Fonte = fonte;
+    }
+
+    // A label wider than its box (one with a width) shrinks point by point down to MenorFonteRotulo, then is cut
+    // with a mark, so that it never runs over its neighbours.
+    void Rotulo(const TControle& c, TFonte fonte, const QRectF& caixa) {
+        std::string texto = StringReplace(StringReplace(c.Texto, "\r\n", " "), "\n", " ");
+        if (c.Largura > 0) {
+            TFonte desenho = c.Fonte;
+            while (LarguraTexto(desenho, texto) > c.Largura + Folga && desenho.Tamanho() > MenorFonteRotulo) {
+                desenho.SetTamanho(std::max(MenorFonteRotulo, desenho.Tamanho() - 1));
+                fonte.Altura = desenho.Altura * f;
+            }
+            if (LarguraTexto(desenho, texto) > c.Largura + Folga)
+                texto = TrimRight(CortarTexto(desenho, texto, c.Largura - LarguraTexto(desenho, MarcaDeCorte))) +
+                        MarcaDeCorte;
+        }
+        Linha(texto, fonte, caixa, c.Alinhamento);
     }
 
     // Lines are broken and spaced as designed, then scaled: the font drawn at another size is a pixel size off,

@@ -6,13 +6,20 @@
 
 #include <string>
 
+#include "DACTeA5Fixture.h"
+#include "DAEventoFixture.h"
 #include "DAMDFeFixture.h"
 #include "MDFeFixture.h"
 #include "fiscal/mdfe/pmdfeMDFe.h"
+#include "fiscal/print/ROZuCTeDACTeRLRetratoA5.h"
+#include "fiscal/print/ROZuCTeDAEventoRLRetrato.h"
+#include "fiscal/print/ROZuCTeDAInutRLRetrato.h"
+#include "platform/rtl/TextUtil.h"
 #include "print/LimitesImpressao.h"
 
 using namespace mdfe;
 using namespace damdfe_teste;
+using cte::TCTe;
 
 namespace {
 
@@ -146,5 +153,72 @@ TEST_P(LimitesDAMDFe, OEventoExtremoCabeNaPagina) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Margens, LimitesDAMDFe, ::testing::ValuesIn(Margens), NomeMargens);
+
+// The longest nature of the operation, towns and notes, and 200 NF-e.
+void CTeExtremo(TCTe& c) {
+    c.ide.natOp = TextoLongo(60);
+    c.ide.xMunIni = c.ide.xMunFim = TextoLongo(60);
+    c.compl_.xObs = TextoLongo(2000);
+    c.infCTeNorm.infCarga.proPred = TextoLongo(60);
+    dacte_teste::SoNFes(c, 200, false);
+}
+
+class LimitesDACTe : public dacte_teste::DACTeTeste, public ::testing::WithParamInterface<TMargensTeste> {
+protected:
+    void SetUp() override {
+        DACTeTeste::SetUp();
+        const TMargensTeste& p = GetParam();
+        dacte.MargemSuperior = p.Superior, dacte.MargemInferior = p.Inferior;
+        dacte.MargemEsquerda = p.Esquerda, dacte.MargemDireita = p.Direita;
+        dacte.MostraPreview = false;
+        dacte.Usuario = TextoLongo(40);
+        dacte.Sistema = TextoLongo(80);
+    }
+    // What the print job received.
+    TDocumentoPreparado Impresso(const std::function<void()>& Imprimir) {
+        servico->Pedidos.clear();
+        Imprimir();
+        return servico->Pedidos.at(0).Documento;
+    }
+};
+
+TEST_P(LimitesDACTe, ODACTeExtremoCabeNaPaginaA4eA5) {
+    const TCTe c = dacte_teste::DocumentoDACTe(57, CTeExtremo);
+    for (TpcnTamanhoPapel papel : {tpA4, tpA5}) {
+        SCOPED_TRACE(papel == tpA4 ? "A4" : "A5");
+        dacte.TamanhoPapel = papel;
+        const TDocumentoPreparado documento = Impresso([&] {
+            if (papel == tpA4)
+                cte::TfrmDACTeRLRetrato::Imprimir(dacte, {&c});
+            else
+                cte::TfrmDACTeRLRetratoA5::Imprimir(dacte, {&c});
+        });
+        const std::string faltas = FaltasDeLimites(documento);
+        EXPECT_TRUE(faltas.empty()) << faltas;
+    }
+}
+
+TEST_P(LimitesDACTe, OEventoEAInutilizacaoCabemNaPagina) {
+    const TCTe c = dacte_teste::DocumentoDACTe(57, CTeExtremo);
+    const std::string chave = SomenteDigitos(c.infCTe.Id);
+    for (TpcnTpEvento tipo : {teCCe, teCancelamento, teEPEC, teMultiModal, teGTV, teComprEntrega})
+        for (const TCTe* documento : {&c, static_cast<const TCTe*>(nullptr)}) {
+            SCOPED_TRACE(std::to_string(tipo) + (documento ? " com o CT-e" : " sem o CT-e"));
+            cte::TInfEventoCollectionItem evento = evento_teste::Evento(tipo, chave);
+            evento.InfEvento.detEvento.xJust = TextoLongo(255);
+            evento.RetInfEvento.xMotivo = TextoLongo(255);
+            const std::string faltas =
+                FaltasDeLimites(Impresso([&] { cte::TfrmCTeDAEventoRLRetrato::Imprimir(dacte, evento, documento); }));
+            EXPECT_TRUE(faltas.empty()) << faltas;
+        }
+    cte::TinutCTe inutilizacao = evento_teste::Inutilizacao();
+    inutilizacao.xJust = TextoLongo(255);
+    inutilizacao.RetInutCTe.xMotivo = TextoLongo(255);
+    const std::string faltas =
+        FaltasDeLimites(Impresso([&] { cte::TfrmCTeDAInutRLRetrato::Imprimir(dacte, inutilizacao, &c); }));
+    EXPECT_TRUE(faltas.empty()) << faltas;
+}
+
+INSTANTIATE_TEST_SUITE_P(Margens, LimitesDACTe, ::testing::ValuesIn(Margens), NomeMargens);
 
 }  // namespace

@@ -115,6 +115,11 @@ std::vector<std::string> CaberNaCaixa(TControle& m, int MenorTamanho) {
     if (linhas.size() <= cabem) return {};
     std::vector<std::string> resto(linhas.begin() + static_cast<std::ptrdiff_t>(cabem), linhas.end());
     linhas.resize(cabem);
+    // The mark takes room of its own: a last line it does not fit beside goes with the rest, whole.
+    while (linhas.size() > 1 && LarguraTexto(m.Fonte, linhas.back() + MarcaDeCorte) > m.Largura) {
+        resto.insert(resto.begin(), linhas.back());
+        linhas.pop_back();
+    }
     linhas.back() = ComMarcaDeCorte(m.Fonte, linhas.back() + " ", m.Largura);
     m.Texto.clear();
     for (const std::string& linha : linhas) AcrescentarLinha(m, linha);

@@ -14,6 +14,13 @@ namespace {
 constexpr double Traco = 4;
 constexpr double Intervalo = 3;
 constexpr double ValorLista = 8;  // list bands: the items' text height
+constexpr double Folga = 1e-6;
+constexpr const char* MarcaDeCorte = "…";
+
+// The longest beginning of the text that fits the width with the cut mark after it, and the mark.
+std::string ComMarcaDeCorte(const TFonte& Fonte, const std::string& Texto, double Largura) {
+    return TrimRight(CortarTexto(Fonte, Texto, Largura - LarguraTexto(Fonte, MarcaDeCorte))) + MarcaDeCorte;
+}
 
 TControle Forma(TTipoControle Tipo, const std::string& Nome, double Esquerda, double Topo, double Largura,
                 double Altura) {
@@ -93,7 +100,30 @@ double AlturaDoTexto(const TControle& Memo) {
 
 void CaberNaLargura(TControle& t, int MenorTamanho) {
     TDFeReportFortes::DiminuirFonteSeNecessario(t, MenorTamanho);
-    t.Texto = CortarTexto(t.Fonte, t.Texto, t.Largura);
+    if (LarguraTexto(t.Fonte, t.Texto) > t.Largura) t.Texto = ComMarcaDeCorte(t.Fonte, t.Texto, t.Largura);
+}
+
+std::vector<std::string> CaberNaCaixa(TControle& m, int MenorTamanho) {
+    const double minimo = std::max(1, MenorTamanho);
+    auto entrelinha = [&] { return m.Entrelinha > 0 ? m.Entrelinha : AlturaLinha(m.Fonte); };
+    std::vector<std::string> linhas = QuebrarLinhas(m.Fonte, m.Texto, m.Largura);
+    while (static_cast<double>(linhas.size()) * entrelinha() > m.Altura + Folga && m.Fonte.Tamanho() > minimo) {
+        m.Fonte.SetTamanho(std::max(minimo, m.Fonte.Tamanho() - 1));
+        linhas = QuebrarLinhas(m.Fonte, m.Texto, m.Largura);
+    }
+    const size_t cabem = std::max<size_t>(1, static_cast<size_t>((m.Altura + Folga) / entrelinha()));
+    if (linhas.size() <= cabem) return {};
+    std::vector<std::string> resto(linhas.begin() + static_cast<std::ptrdiff_t>(cabem), linhas.end());
+    linhas.resize(cabem);
+    // The mark takes room of its own: a last line it does not fit beside goes with the rest, whole.
+    while (linhas.size() > 1 && LarguraTexto(m.Fonte, linhas.back() + MarcaDeCorte) > m.Largura) {
+        resto.insert(resto.begin(), linhas.back());
+        linhas.pop_back();
+    }
+    linhas.back() = ComMarcaDeCorte(m.Fonte, linhas.back() + " ", m.Largura);
+    m.Texto.clear();
+    for (const std::string& linha : linhas) AcrescentarLinha(m, linha);
+    return resto;
 }
 
 double ColocarMarcaSobTexto(const TControle& Memo, TControle& Marca, double Altura, int MenorTamanho,

@@ -47,8 +47,12 @@ void AcrescentarLinha(TControle& Memo, const std::string& Linha);
 // The height of a memo's lines at its width; 0 for an empty text.
 double AlturaDoTexto(const TControle& Memo);
 // A one-line text that is wider than its box: its font shrinks point by point down to MenorTamanho points, then
-// what still does not fit is cut off.
+// what still does not fit is cut off, ending in "…" so that the cut shows.
 void CaberNaLargura(TControle& Texto, int MenorTamanho);
+// A memo whose lines are taller than its box: its font shrinks point by point down to MenorTamanho points, then
+// the lines that still do not fit are left out, the last one kept ending in "…". Returns the lines left out, for
+// the layout to go on with elsewhere.
+std::vector<std::string> CaberNaCaixa(TControle& Memo, int MenorTamanho);
 
 // A mark (a text over the whole block) placed in the room under a memo's lines, so that neither hides the other:
 // its font shrinks from Altura pixels down to MenorTamanho points to fit its width, and it is centred between

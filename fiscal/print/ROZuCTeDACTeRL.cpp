@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "fiscal/cte/pcteCTe.h"
+#include "fiscal/print/ControlesImpressos.h"
 #include "fiscal/print/DACTeTomador.h"
 #include "fiscal/print/ROZuCTeDACTeRLClass.h"
 #include "fiscal/print/ROZuDFeReportFortes.h"
@@ -48,6 +49,7 @@ TfrmDACTeRL::TfrmDACTeRL() {
     RLCTe.LarguraPaginaMM = 210;
     RLCTe.AlturaPaginaMM = 297;
     RLCTe.MargemSuperior = RLCTe.MargemInferior = RLCTe.MargemEsquerda = RLCTe.MargemDireita = MargemPadraoMM;
+    RLCTe.LarguraLayout = impresso::LarguraBanda;
     RLCTe.MostrarProgresso = false;
     RLCTe.Tabela = &cdsDocumentos;
 }

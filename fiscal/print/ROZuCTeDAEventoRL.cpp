@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "fiscal/print/ControlesImpressos.h"
 #include "fiscal/print/ROZuCTeDACTeRL.h"
 #include "fiscal/print/ROZuCTeDACTeRLClass.h"
 #include "fiscal/print/ROZuDFeReportFortes.h"
@@ -25,6 +26,7 @@ TfrmCTeDAEventoRL::TfrmCTeDAEventoRL() {
     RLCTeEvento.AlturaPaginaMM = 297;
     RLCTeEvento.MargemSuperior = RLCTeEvento.MargemInferior = MargemPadraoMM;
     RLCTeEvento.MargemEsquerda = RLCTeEvento.MargemDireita = MargemPadraoMM;
+    RLCTeEvento.LarguraLayout = impresso::LarguraBanda;
     RLCTeEvento.Titulo = "DACTe CC";
 }
 

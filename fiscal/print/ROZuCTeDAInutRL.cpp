@@ -1,5 +1,6 @@
 #include "fiscal/print/ROZuCTeDAInutRL.h"
 
+#include "fiscal/print/ControlesImpressos.h"
 #include "fiscal/print/ROZuCTeDACTeRL.h"
 #include "fiscal/print/ROZuCTeDACTeRLClass.h"
 #include "fiscal/print/ROZuDFeReportFortes.h"
@@ -22,6 +23,7 @@ TfrmCTeDAInutRL::TfrmCTeDAInutRL() {
     RLCTeInut.AlturaPaginaMM = 297;
     RLCTeInut.MargemSuperior = RLCTeInut.MargemInferior = MargemPadraoMM;
     RLCTeInut.MargemEsquerda = RLCTeInut.MargemDireita = MargemPadraoMM;
+    RLCTeInut.LarguraLayout = impresso::LarguraBanda;
     RLPDFFilter1.Criador = "Projeto ROZu (Componente CT-e)";
 }
 

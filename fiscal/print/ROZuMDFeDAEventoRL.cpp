@@ -1,6 +1,7 @@
 #include "fiscal/print/ROZuMDFeDAEventoRL.h"
 
 #include "fiscal/mdfe/pmdfeEventoMDFe.h"
+#include "fiscal/print/ControlesImpressos.h"
 #include "fiscal/print/ROZuDFeReportFortes.h"
 #include "fiscal/print/ROZuMDFeDAMDFeRLClass.h"
 #include "platform/rtl/ConfiguracaoFormato.h"
@@ -23,6 +24,7 @@ TfrmMDFeDAEventoRL::TfrmMDFeDAEventoRL() {
     RLMDFeEvento.AlturaPaginaMM = 297;
     RLMDFeEvento.MargemSuperior = RLMDFeEvento.MargemInferior = MargemPadraoMM;
     RLMDFeEvento.MargemEsquerda = RLMDFeEvento.MargemDireita = MargemPadraoMM;
+    RLMDFeEvento.LarguraLayout = impresso::LarguraBanda;
 }
 
 std::unique_ptr<TfrmMDFeDAEventoRL> TfrmMDFeDAEventoRL::Criar(const TFabricaLayout& Layout, TROZuMDFeDAMDFeRL& ADAMDFe,

@@ -26,6 +26,7 @@ constexpr double Legenda = 5;  // points: the captions
 constexpr double Valor = 8;    // points: the values
 constexpr double DesceValor = 9;
 constexpr int MenorValor = 5;  // points: a value too wide for its box shrinks down to this, then is cut
+constexpr double TopoChave = 52;
 
 constexpr F::TTitulosEvento TabTitulos[] = {
     {teCancelamento, "CANCELAMENTO", "Não possui valor fiscal, simples representação do Cancelamento indicado abaixo.",
@@ -146,8 +147,9 @@ void MontarDocumento(TBanda& b) {
     b.Adicionar(impresso::Caixa("", 0, 0, Largura, 81));
     b.Adicionar(TextoPt("", "MANIFESTO ELETRÔNICO DE DOCUMENTOS FISCAIS- MDF-e", 6, 2, 500, 8, true));
     Campos(b, CamposDocumento);
-    b.Adicionar(TextoPt("", "Chave de acesso", 6, 46, 356, 6, true));
-    b.Adicionar(TextoPt("rllChave", "", 6, 60, 356, Valor, true, TAlinhamento::Centro));
+    // Under the values of the row above, the number's larger font included.
+    b.Adicionar(TextoPt("", "Chave de acesso", 6, TopoChave, 356, 6, true));
+    b.Adicionar(TextoPt("rllChave", "", 6, TopoChave + 10, 356, Valor, true, TAlinhamento::Centro));
     // Wide enough for the 44 digits to be read: the designed 87 pixels would make the bars too thin to scan.
     TControle barras;
     barras.Tipo = TTipoControle::CodigoBarras;
@@ -197,11 +199,11 @@ void MontarSistema(TBanda& b) {
 std::span<const F::TLinhaBanda> F::Bandas() {
     static const TLinhaBanda bandas[] = {
         {"rlb_01_Titulo", TTipoBanda::CabecalhoPagina, 73, MontarTitulo, &F::rlb_01_TituloBeforePrint},
-        {"rlb_02_Documento", TTipoBanda::CabecalhoColuna, 90, MontarDocumento, &F::rlb_02_DocumentoBeforePrint},
-        {"rlb_03_Emitente", TTipoBanda::CabecalhoColuna, 120, MontarEmitente, &F::rlb_03_EmitenteBeforePrint},
-        {"rlb_05_Evento", TTipoBanda::CabecalhoColuna, 120, MontarEvento, &F::rlb_05_EventoBeforePrint},
-        {"rlb_06_Descricao", TTipoBanda::CabecalhoColuna, AlturaDescricao, MontarDescricao,
-         &F::rlb_06_DescricaoBeforePrint},
+        // Once, at the top of the first page: a description longer than a page goes on over the next ones.
+        {"rlb_02_Documento", TTipoBanda::Titulo, 90, MontarDocumento, &F::rlb_02_DocumentoBeforePrint},
+        {"rlb_03_Emitente", TTipoBanda::Titulo, 120, MontarEmitente, &F::rlb_03_EmitenteBeforePrint},
+        {"rlb_05_Evento", TTipoBanda::Titulo, 120, MontarEvento, &F::rlb_05_EventoBeforePrint},
+        {"rlb_06_Descricao", TTipoBanda::Titulo, AlturaDescricao, MontarDescricao, &F::rlb_06_DescricaoBeforePrint},
         {"rlb_09_Itens", TTipoBanda::Detalhe, 13, MontarItensEvento, nullptr},
         {"rlb_10_Sistema", TTipoBanda::Resumo, 19, MontarSistema, &F::rlb_10_SistemaBeforePrint},
     };
@@ -307,7 +309,9 @@ void F::rlb_10_SistemaBeforePrint(TBanda& b, bool&) {
     b.Controle("rllDataHora").Texto = FormatarDataHoraBR(Now());
     // No dangling separator when no user is named.
     const std::string& usuario = fpDAMDFe->Usuario;
-    b.Controle("rllblSistema").Texto = fpDAMDFe->Sistema + (usuario.empty() ? "" : " - " + usuario);
+    TControle& sistema = b.Controle("rllblSistema");
+    sistema.Texto = fpDAMDFe->Sistema + (usuario.empty() ? "" : " - " + usuario);
+    impresso::CaberNaLargura(sistema, MenorValor);
 }
 
 }  // namespace mdfe

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "fiscal/mdfe/pmdfeMDFe.h"
+#include "fiscal/print/ControlesImpressos.h"
 #include "fiscal/print/ROZuDFeReportFortes.h"
 #include "fiscal/print/ROZuMDFeDAMDFeRLClass.h"
 #include "platform/rtl/ConfiguracaoFormato.h"
@@ -22,6 +23,7 @@ TfrlDAMDFeRL::TfrlDAMDFeRL() {
     RLMDFe.LarguraPaginaMM = 210;
     RLMDFe.AlturaPaginaMM = 297;
     RLMDFe.MargemSuperior = RLMDFe.MargemInferior = RLMDFe.MargemEsquerda = RLMDFe.MargemDireita = MargemPadraoMM;
+    RLMDFe.LarguraLayout = impresso::LarguraBanda;
     RLMDFe.Tabela = &cdsMunicipios;
 }
 

@@ -46,6 +46,9 @@ constexpr struct {
 } CaixasIdentificacao[] = {{3, 202}, {209, 48}, {261, 131}, {396, 69}, {469, 68}};
 constexpr double TopoIdentificacao = 149;
 constexpr double AlturaIdentificacao = 35;
+// The issuer's name and lines shrink down to these sizes in points, then are cut with a mark.
+constexpr int MenorFonteNome = 7;
+constexpr int MenorFonteDados = 5;
 
 }  // namespace
 
@@ -122,6 +125,7 @@ std::span<const F::TLinhaBanda> F::Bandas() {
         {"rlb_7_Documentos_Titulos", TTipoBanda::CabecalhoPagina, 46, false, ComDocumentos, MontarTitulosDocumentos,
          nullptr},
         {"rlbItens", TTipoBanda::Detalhe, 38, false, ComDocumentos, MontarItens, &F::rlbItensBeforePrint},
+        {"rlb_6_ObservacaoContinua", TTipoBanda::Resumo, 0, false, Sempre, MontarObservacaoContinua, nullptr},
         {"rlb_6_Observacao", TTipoBanda::RodapePagina, 152, true, Sempre, MontarObservacao,
          &F::rlb_6_ObservacaoBeforePrint},
     };
@@ -144,7 +148,9 @@ TfrlDAMDFeRLRetrato::TfrlDAMDFeRLRetrato() {
 
 void F::RLMDFeBeforePrint() {
     RLMDFe.Titulo = "Manifesto Eletrônico de Documentos Fiscais - MDF-e";
-    RLMDFe.Banda("rlb_6_Observacao").Habilitada = true;
+    TBanda& observacao = RLMDFe.Banda("rlb_6_Observacao");
+    observacao.Habilitada = true;
+    rlb_6_ObservacaoBeforePrint(observacao);
     TControle& qr = RLMDFe.Banda("rlb_1_DadosManifesto").Controle("imgQRCode");
     qr.Texto = fpMDFe->infMDFeSupl.qrCodMDFe;
     qr.Visivel = !Trim(qr.Texto).empty();
@@ -172,6 +178,8 @@ void F::rlb_1_DadosManifestoBeforePrint(TBanda& b) {
         // Without a logo the lines take the name's left edge and width.
         dados.Esquerda = nome.Esquerda;
         dados.Largura = temLogo ? 433 : nome.Largura;
+        impresso::CaberNaCaixa(nome, MenorFonteNome);
+        impresso::CaberNaCaixa(dados, MenorFonteDados);
     }
 
     b.Controle("rllModelo").Texto = m.Ide.modelo;

@@ -3,8 +3,9 @@
 // The A4 portrait DAMDFE of a manifest: page-header bands (identification on every page; totals, key and
 // protocol, and the road block on page 1; the water block and the document list's titles on every page), one
 // detail band per unloading municipality with its documents in two columns, and the observations with the
-// marks as the footer of page 1. Every band is filled from the manifest and the printing component by its
-// before-print step; a document list longer than a page goes on over the next pages under the headers.
+// marks as the footer of page 1 (notes longer than its box go on after the document list). Every band is filled from
+// the manifest and the printing component by its before-print step; a document list longer than a page goes on over the
+// next pages under the headers.
 //
 // The groups of this file: ROZuMDFeDAMDFeRLRetrato.cpp (band table, report start, identification band),
 // _protocolo.cpp (totals, key, protocol), _modais.cpp (road and water blocks), _documentos.cpp (document list
@@ -79,6 +80,7 @@ void MontarAquav(TBanda& Banda);
 void MontarTitulosDocumentos(TBanda& Banda);
 void MontarItens(TBanda& Banda);
 void MontarObservacao(TBanda& Banda);
+void MontarObservacaoContinua(TBanda& Banda);
 
 }  // namespace damdfe
 

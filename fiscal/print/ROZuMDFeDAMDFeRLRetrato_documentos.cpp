@@ -5,6 +5,7 @@
 #include "fiscal/print/DAMDFeTextos.h"
 #include "fiscal/print/ROZuMDFeDAMDFeRLClass.h"
 #include "fiscal/print/ROZuMDFeDAMDFeRLRetrato.h"
+#include "platform/report/Medidas.h"
 #include "platform/rtl/DateTime.h"
 
 namespace mdfe {
@@ -13,7 +14,6 @@ namespace {
 
 using namespace damdfe;
 
-constexpr double LarguraRodape = 745;
 constexpr double MeioLista = 376;  // left edge of the right column
 constexpr struct {
     const char* Texto;
@@ -26,6 +26,38 @@ constexpr double TopoMunicipio = 2;
 constexpr double AlturaMunicipio = 14;
 constexpr double FolgaItens = 4;  // under the longer column
 constexpr unsigned CinzaMarca = 0x808080;
+
+// The observations: the notes' box as designed and the most it grows to on page 1 before the notes go on after
+// the document list; the marks' places (the second one centred on its designed box, wider for a longer text);
+// the printing line at the foot. A mark or the printing line moves down under the notes' lines when they reach
+// it, and the band grows with it.
+constexpr double TopoNotas = 25;
+constexpr double AlturaNotas = 108;
+constexpr double MaximoNotas = 324;
+constexpr double TopoPrimeiraMarca = 38;
+constexpr double TopoSegundaMarca = 75;
+constexpr double CentroSegundaMarca = 322 + 104 / 2.0;
+constexpr double LarguraSegundaMarca = 104;
+constexpr double MargemMarcas = 14;
+constexpr double TopoImpressao = 139;
+constexpr double AlturaImpressao = 13;
+constexpr double Espaco = 2;
+constexpr int MenorFonteMarca = 8;
+constexpr int MenorFonteImpressao = 5;
+
+void Legenda(TBanda& b, const std::string& Titulo) {
+    b.Adicionar(TextoPt("", Titulo, 4, 4, 300, 8, true));
+    TControle regra = impresso::LinhaHorizontal("", 0, 16, impresso::LarguraBanda);
+    regra.Espessura = 2;
+    b.Adicionar(regra);
+}
+
+// Places a mark under what ends at Fim, at Topo when there is room; returns where the mark ends.
+double ColocarMarca(TControle& Marca, double Topo, double Fim) {
+    if (!Marca.Visivel) return Fim;
+    Marca.Topo = std::max(Topo, Fim + Espaco);
+    return Marca.Topo + AlturaLinha(Marca.Fonte);
+}
 
 }  // namespace
 
@@ -46,21 +78,24 @@ void MontarItens(TBanda& b) {
 }
 
 void MontarObservacao(TBanda& b) {
-    b.Adicionar(TextoPt("", "Observação", 4, 4, 200, 8, true));
-    TControle regra = impresso::LinhaHorizontal("", 0, 16, LarguraRodape);
-    regra.Espessura = 2;
-    b.Adicionar(regra);
-    b.Adicionar(MemoPt("rlmObservacao", 1, 25, 734, 108, 8));
+    Legenda(b, "Observação");
+    b.Adicionar(MemoPt("rlmObservacao", 1, TopoNotas, 734, AlturaNotas, 8));
     for (const char* nome : {"rllMsg1", "rllMsg2"}) {
-        TControle marca = TextoPt(nome, "", 14, 0, 718, 20, true, TAlinhamento::Centro);
+        TControle marca = TextoPt(nome, "", MargemMarcas, 0, impresso::LarguraBanda - 2 * MargemMarcas, 20, true,
+                                  TAlinhamento::Centro);
         marca.Fonte.Cor = CinzaMarca;
         marca.Visivel = false;
         b.Adicionar(marca);
     }
-    b.Controle("rllMsg1").Topo = 38;
-    b.Controle("rllMsg2").Topo = 75;
-    b.Adicionar(TextoPt("rllDataHoraImpressao", "", 1, 139, 350, 6));
-    b.Adicionar(TextoPt("rllSistema", "", 352, 139, 387, 6, false, TAlinhamento::Direita));
+    b.Adicionar(TextoPt("rllDataHoraImpressao", "", 1, TopoImpressao, 350, 6));
+    b.Adicionar(TextoPt("rllSistema", "", 352, TopoImpressao, 387, 6, false, TAlinhamento::Direita));
+}
+
+void MontarObservacaoContinua(TBanda& b) {
+    Legenda(b, "Observação (continuação)");
+    TControle notas = MemoPt("rlmObservacaoContinua", 1, TopoNotas, 734, 0, 8);
+    notas.Crescer = true;
+    b.Adicionar(notas);
 }
 
 }  // namespace damdfe
@@ -88,8 +123,18 @@ void TfrlDAMDFeRLRetrato::rlbItensBeforePrint(TBanda& b) {
     b.Altura = fim + FolgaItens;
 }
 
+// The notes that fit the box on page 1 stay there, ending in a cut mark, and the rest goes on after the
+// document list. Runs at the report's start too, so that page 1 keeps the room the band takes.
 void TfrlDAMDFeRLRetrato::rlb_6_ObservacaoBeforePrint(TBanda& b) {
-    b.Controle("rlmObservacao").Texto = Observacoes(*fpMDFe);
+    TControle& notas = b.Controle("rlmObservacao");
+    notas.Texto = Observacoes(*fpMDFe);
+    notas.Altura = MaximoNotas;
+    const std::vector<std::string> resto = impresso::CaberNaCaixa(notas, static_cast<int>(notas.Fonte.Tamanho()));
+    notas.Altura = std::max(AlturaNotas, impresso::AlturaDoTexto(notas));
+    TBanda& continua = RLMDFe.Banda("rlb_6_ObservacaoContinua");
+    continua.Controle("rlmObservacaoContinua").Texto = Juntar(resto);
+    continua.Altura = resto.empty() ? 0 : TopoNotas;
+
     const TMarcas marcas = Marcas(*fpMDFe, *fpDAMDFe);
     TControle& primeira = b.Controle("rllMsg1");
     TControle& segunda = b.Controle("rllMsg2");
@@ -97,12 +142,25 @@ void TfrlDAMDFeRLRetrato::rlb_6_ObservacaoBeforePrint(TBanda& b) {
     primeira.Visivel = !marcas.Primeira.empty();
     segunda.Texto = marcas.Segunda;
     segunda.Visivel = !marcas.Segunda.empty();
-    for (TControle* marca : {&primeira, &segunda}) impresso::CaberNaLargura(*marca, 8);
+    for (TControle* marca : {&primeira, &segunda}) {
+        marca->Largura = impresso::LarguraBanda - 2 * MargemMarcas;
+        impresso::CaberNaLargura(*marca, MenorFonteMarca);
+    }
+    segunda.Largura = std::max(LarguraSegundaMarca, LarguraTexto(segunda.Fonte, segunda.Texto));
+    segunda.Esquerda =
+        std::clamp(CentroSegundaMarca - segunda.Largura / 2, MargemMarcas, impresso::LarguraBanda - segunda.Largura);
+    double fim = notas.Topo + impresso::AlturaDoTexto(notas);
+    fim = ColocarMarca(segunda, TopoSegundaMarca, ColocarMarca(primeira, TopoPrimeiraMarca, fim));
 
     const std::string usuario = fpDAMDFe->Usuario;
-    b.Controle("rllDataHoraImpressao").Texto =
+    TControle& impressao = b.Controle("rllDataHoraImpressao");
+    TControle& sistema = b.Controle("rllSistema");
+    impressao.Texto =
         "DATA / HORA DA IMPRESSÃO: " + FormatarDataHoraBR(Now()) + (usuario.empty() ? "" : " - " + usuario);
-    b.Controle("rllSistema").Texto = fpDAMDFe->Sistema;
+    sistema.Texto = fpDAMDFe->Sistema;
+    impressao.Topo = sistema.Topo = std::max({TopoImpressao, fim + Espaco, notas.Topo + notas.Altura + Espaco * 3});
+    for (TControle* linha : {&impressao, &sistema}) impresso::CaberNaLargura(*linha, MenorFonteImpressao);
+    b.Altura = impressao.Topo + AlturaImpressao;
 }
 
 }  // namespace mdfe

@@ -80,6 +80,13 @@ void Memos(TBanda& b, std::span<const TMemoLista> Memos, double Topo, double Alt
         b.Adicionar(MemoPt(m.Nome, m.Esquerda, Topo + m.Topo, m.Largura, Altura, m.Pontos));
 }
 
+// A list longer than its box shrinks to this many points, then is cut with a mark.
+constexpr int MenorFonte = 5;
+
+void CaberNasCaixas(TBanda& b, std::span<const TMemoLista> Memos) {
+    for (const TMemoLista& m : Memos) impresso::CaberNaCaixa(b.Controle(m.Nome), MenorFonte);
+}
+
 TControle Regra(double Esquerda, double Topo, double Largura) {
     TControle regra = impresso::LinhaHorizontal("", Esquerda, Topo, Largura);
     regra.Espessura = 2;
@@ -136,6 +143,7 @@ void TfrlDAMDFeRLRetrato::rlb_2_RodoBeforePrint(TBanda& b) {
     b.Controle("rlmRespSeguro").Texto = m.seg.Count() > 0 ? RspSegMDFeToDescricao(m.seg.Items(0).respSeg) : "";
     b.Controle("rlmRespSeguradora").Texto = Linhas(m.seg, [](const auto& s) { return s.xSeg; });
     b.Controle("rlmRespApolice").Texto = Linhas(m.seg, [](const auto& s) { return s.nApol; });
+    CaberNasCaixas(b, MemosRodo);
 }
 
 void TfrlDAMDFeRLRetrato::rlb_4_AquavBeforePrint(TBanda& b) {
@@ -146,6 +154,8 @@ void TfrlDAMDFeRLRetrato::rlb_4_AquavBeforePrint(TBanda& b) {
     b.Controle("rlmNomeCarreg").Texto = Linhas(a.infTermCarreg, [](const auto& t) { return t.xTermCarreg; });
     b.Controle("rlmCodDescarreg").Texto = Linhas(a.infTermDescarreg, [](const auto& t) { return t.cTermDescarreg; });
     b.Controle("rlmNomeDescarreg").Texto = Linhas(a.infTermDescarreg, [](const auto& t) { return t.xTermDescarreg; });
+    CaberNasCaixas(b, MemosAquav);
+    for (const char* nome : {"rllCodEmbar", "rllNomeEmbar"}) impresso::CaberNaLargura(b.Controle(nome), MenorFonte);
 }
 
 }  // namespace mdfe

@@ -27,7 +27,8 @@ struct TFonte {
 enum class TAlinhamento { Esquerda, Centro, Direita };
 
 enum class TTipoControle {
-    Rotulo,        // one line of text at the top of its box, aligned in its width; a longer text is not cut
+    Rotulo,        // one line of text at the top of its box, aligned in its width; a longer text shrinks down to
+                   // 5 points, then is cut with "…" (with no width the text is drawn whole)
     Memo,          // word-wrapped lines; with Crescer the band grows with the lines
     Imagem,        // Imagem drawn stretched, scaled keeping proportions (Dimensionar wins) or at its own size
     Linha,         // from (Esquerda, Topo) to (Esquerda + Largura, Topo + Altura)

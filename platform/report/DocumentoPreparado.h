@@ -33,6 +33,7 @@ struct TPaginaPreparada {
     double AlturaMM = 297;
     int Numero = 1;  // within its own report of the chain
     int Total = 1;
+    QRectF AreaImpressao;  // the part of the page the margins leave
     std::vector<TItemPreparado> Itens;
 };
 

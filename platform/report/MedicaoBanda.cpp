@@ -10,6 +10,8 @@
 namespace {
 
 constexpr double Folga = 1e-6;
+constexpr double MenorFonteRotulo = 5;  // points
+constexpr const char* MarcaDeCorte = "…";
 
 double PosicaoAlinhada(double esquerda, double largura, double larguraTexto, TAlinhamento alinhamento) {
     switch (alinhamento) {
@@ -32,7 +34,7 @@ public:
         fonte.Altura *= f;
         switch (c.Tipo) {
             case TTipoControle::Rotulo:
-                Linha(StringReplace(StringReplace(c.Texto, "\r\n", " "), "\n", " "), fonte, caixa, c.Alinhamento);
+                Rotulo(c, fonte, caixa);
                 break;
             case TTipoControle::Memo:
                 Memo(c, fonte, caixa);
@@ -80,9 +82,28 @@ private:
         item.Item.Fonte = fonte;
     }
 
+    // A label wider than its box (one with a width) shrinks point by point down to MenorFonteRotulo, then is cut
+    // with a mark, so that it never runs over its neighbours.
+    void Rotulo(const TControle& c, TFonte fonte, const QRectF& caixa) {
+        std::string texto = StringReplace(StringReplace(c.Texto, "\r\n", " "), "\n", " ");
+        if (c.Largura > 0) {
+            TFonte desenho = c.Fonte;
+            while (LarguraTexto(desenho, texto) > c.Largura + Folga && desenho.Tamanho() > MenorFonteRotulo) {
+                desenho.SetTamanho(std::max(MenorFonteRotulo, desenho.Tamanho() - 1));
+                fonte.Altura = desenho.Altura * f;
+            }
+            if (LarguraTexto(desenho, texto) > c.Largura + Folga)
+                texto = TrimRight(CortarTexto(desenho, texto, c.Largura - LarguraTexto(desenho, MarcaDeCorte))) +
+                        MarcaDeCorte;
+        }
+        Linha(texto, fonte, caixa, c.Alinhamento);
+    }
+
+    // Lines are broken and spaced as designed, then scaled: the font drawn at another size is a pixel size off,
+    // which would otherwise add up over a long memo and break lines apart from what the layout measured.
     void Memo(const TControle& c, const TFonte& fonte, const QRectF& caixa) {
-        std::vector<std::string> linhas = QuebrarLinhas(fonte, c.Texto, caixa.width());
-        const double altura = c.Entrelinha > 0 ? c.Entrelinha * f : AlturaLinha(fonte);
+        std::vector<std::string> linhas = QuebrarLinhas(c.Fonte, c.Texto, c.Largura);
+        const double altura = (c.Entrelinha > 0 ? c.Entrelinha : AlturaLinha(c.Fonte)) * f;
         for (size_t i = 0; i < linhas.size(); ++i)
             Linha(linhas[i], fonte, caixa, c.Alinhamento, caixa.top() + static_cast<double>(i) * altura);
         if (c.Crescer) m.Altura = std::max(m.Altura, caixa.top() + static_cast<double>(linhas.size()) * altura);

@@ -15,6 +15,9 @@ namespace {
 constexpr double Folga = 1e-6;
 // A report whose steps keep asking for pages stops here instead of filling the disk.
 constexpr int MaximoPaginas = 10000;
+// How far a layout may reach into the margins and still be drawn at its size, in design pixels: the fiscal
+// layouts, 742 wide, were drawn for 7 mm margins, which leave 741.1.
+constexpr double SobraNaMargem = 1.5;
 
 }  // namespace
 
@@ -23,10 +26,14 @@ class TPaginador {
 public:
     TPaginador(TRelatorio& relatorio, const TRelatorio& primeiro, std::vector<TPaginaPreparada>& paginas)
         : r(relatorio), paginas(paginas), primeiraPagina(paginas.size()) {
-        f = r.Fator > 0 ? r.Fator : 1;
         esquerda = MilimetrosParaPixels(primeiro.MargemEsquerda);
         topo = MilimetrosParaPixels(primeiro.MargemSuperior);
         base = MilimetrosParaPixels(r.AlturaPaginaMM) - MilimetrosParaPixels(primeiro.MargemInferior);
+        largura = MilimetrosParaPixels(r.LarguraPaginaMM) - esquerda - MilimetrosParaPixels(primeiro.MargemDireita);
+        if (largura <= Folga || base - topo <= Folga)
+            throw EROZuException("As margens do relatório \"" + r.Titulo + "\" não deixam espaço na página");
+        f = r.Fator > 0 ? r.Fator : 1;
+        if (r.LarguraLayout * f > largura + SobraNaMargem) f = largura / r.LarguraLayout;
     }
 
     void Executar() {
@@ -159,6 +166,7 @@ private:
         pagina.LarguraMM = r.LarguraPaginaMM;
         pagina.AlturaMM = r.AlturaPaginaMM;
         pagina.Numero = ++r.FPaginaAtual;
+        pagina.AreaImpressao = QRectF(esquerda, topo, largura, base - topo);
         r.FNovaPaginaPedida = false;
         y = topo;
         reservaRodape = SomaAlturas(TTipoBanda::RodapePagina);
@@ -222,7 +230,7 @@ private:
     const size_t primeiraPagina;
     std::vector<NumeroPendente> numeros;
     std::vector<TBandaAdiada> adiados;
-    double f = 1, esquerda = 0, topo = 0, base = 0;
+    double f = 1, esquerda = 0, topo = 0, base = 0, largura = 0;
     double y = 0, yCorpo = 0, reservaRodape = 0, reservaColunas = 0;
     double alturaAnteriores = 0;  // while a page's own headers are placed: the bands carried over to follow them
     bool emDados = false;

@@ -22,7 +22,8 @@ class TTabelaMemoria;
 // fit. A report ends when its last band is placed and no after-print step asked for another page.
 //
 // Chaining: Proximo (not owned) follows this report in the same job; every report of a chain numbers its pages
-// from 1 and takes the margins and job settings of the first. Main thread only; needs a QGuiApplication.
+// from 1 and takes the margins and job settings of the first. Margins that leave no room on the page raise
+// EROZuException. Main thread only; needs a QGuiApplication.
 class TRelatorio {
 public:
     TRelatorio() = default;
@@ -36,6 +37,10 @@ public:
     double MargemEsquerda = 10;
     double MargemDireita = 10;
     double Fator = 1;  // layout scale: every band and control is enlarged by it
+    // The width the bands are drawn for, in design pixels (0: the width the margins leave). When the margins leave
+    // less than this width times Fator (by more than a pixel and a half), the pages are scaled down to fit it, so
+    // nothing falls off the paper.
+    double LarguraLayout = 0;
     std::string Titulo;
     std::string TituloPreview;
     std::string NomeArquivo;  // the file a print or a preview proposes for saving as PDF; empty: from the title

@@ -72,18 +72,18 @@ TEST_F(DACTeForm, ImprimirWithoutCTeFails) {
 TEST_F(DACTeForm, ScaleFollowsNovaEscala) {
     const TCTe c = DocumentoDACTe();
     dacte.AlterarEscalaPadrao = true;
-    dacte.NovaEscala = 120;
+    dacte.NovaEscala = 72;
     dacte.MargemSuperior = dacte.MargemEsquerda = 0;
     TfrmDACTeRLRetrato::Imprimir(dacte, {&c});
     ASSERT_EQ(servico->Pedidos.size(), 1u);
     // The key barcode: 30 high, in a box 292 design pixels wide that keeps ten blank modules each side.
     double esquerda = 1e9, direita = 0;
     for (const TItemPreparado& item : servico->Pedidos[0].Documento.Paginas.at(0).Itens)
-        if (item.Tipo == TTipoItem::Retangulo && std::abs(item.Caixa.height() - 30 * 1.25) < 1e-6) {
+        if (item.Tipo == TTipoItem::Retangulo && std::abs(item.Caixa.height() - 30 * 0.75) < 1e-6) {
             esquerda = std::min(esquerda, item.Caixa.left());
             direita = std::max(direita, item.Caixa.right());
         }
-    EXPECT_NEAR(direita - esquerda, 292 * 1.25 * ModulosChave / (ModulosChave + 20), 1e-6);
+    EXPECT_NEAR(direita - esquerda, 292 * 0.75 * ModulosChave / (ModulosChave + 20), 1e-6);
 }
 
 TEST_F(DACTeForm, DocumentsTableAndReceiptSummary) {

@@ -301,6 +301,85 @@ TEST_F(DAMDFeLayout, NovaEscalaScalesTheLayout) {
     const auto altura = [&] { return ItensComTexto(Preparado(m), 1, "DAMDFE").at(0).Fonte.Altura; };
     const double normal = altura();
     damdfe.AlterarEscalaPadrao = true;
-    damdfe.NovaEscala = 192;
-    EXPECT_NEAR(altura(), 2 * normal, 0.01);
+    damdfe.NovaEscala = 48;
+    EXPECT_NEAR(altura(), normal / 2, 0.01);
+}
+
+// The desk gives 30 mm on the left and 5.1 on the right: the page is scaled to the room left, and its key barcode
+// and QR code still read back.
+TEST_F(DAMDFeLayout, DeskMarginsScaleThePageInsideThePaperAndTheCodesReadBack) {
+    damdfe.MargemEsquerda = 30, damdfe.MargemDireita = 5.1, damdfe.MargemSuperior = damdfe.MargemInferior = 8;
+    const std::string pdf = Pdf(DocumentoDAMDFe(), "mesa");
+    const std::string codigos = Codigos(pdf, "damdfe-mesa");
+    EXPECT_TRUE(dacte_teste::TemLinha(codigos, "31240312345678000195580010000001231876543214")) << codigos;
+    EXPECT_TRUE(dacte_teste::TemLinha(codigos, TextoQRCode)) << codigos;
+    const double pontosPorMM = 72 / 25.4;
+    for (const TPalavraPdf& p : PalavrasPdf(pdf)) {
+        EXPECT_GE(p.xMin, 30 * pontosPorMM - 1) << p.Texto;
+        EXPECT_LE(p.xMax, (210 - 5.1) * pontosPorMM + 1) << p.Texto;
+    }
+    EXPECT_NE(Compacto(TextoPdf(pdf)).find("SEM VALOR FISCAL"), std::string::npos);
+}
+
+// A carrier's 2 KB of notes (CT-e keys with their policies) are printed whole, each entry once: the observations
+// grow over page 1 and go on after the document list; on page 1 the marks follow the notes and the printing line
+// stays last, above the page's bottom margin.
+TEST_F(DAMDFeLayout, TwoKilobytesOfNotesPrintWholeAndTheFooterKeepsItsOrder) {
+    std::vector<std::string> entradas;
+    std::string notas;
+    for (int i = 1; notas.size() < 2048; ++i) {
+        entradas.push_back("CT-e " + ChaveCTe(i) + " APOLICE 1000" + std::to_string(i));
+        notas += entradas.back() + ";";
+    }
+    const TMDFe m = DocumentoDAMDFe(123, [&](TMDFe& m) {
+        m.infAdic.infCpl = notas;
+        m.procMDFe.cStat = 101;
+    });
+    RenderizarPagina(Pdf(m, "notas-2kb"), 1, 96, "damdfe-notas-2kb");
+    const TDocumentoPreparado documento = Preparado(m);
+    double fimNotas = 0;
+    for (const std::string& entrada : entradas) {
+        size_t vezes = 0;
+        // The last line page 1 holds carries the cut mark.
+        for (int p = 1; p <= static_cast<int>(documento.Paginas.size()); ++p)
+            for (const std::string& texto : {entrada, entrada + "…"})
+                for (const TItemPreparado& item : ItensComTexto(documento, p, texto)) {
+                    ++vezes;
+                    if (p == 1) fimNotas = std::max(fimNotas, item.Caixa.bottom());
+                }
+        EXPECT_EQ(vezes, 1u) << entrada;
+    }
+    const TItemPreparado homologacao = ItensComTexto(documento, 1, "AMBIENTE DE HOMOLOGAÇÃO - SEM VALOR FISCAL").at(0);
+    const TItemPreparado cancelado = ItensComTexto(documento, 1, "MDF-e CANCELADO").at(0);
+    EXPECT_GE(homologacao.Caixa.top(), fimNotas);
+    EXPECT_GE(cancelado.Caixa.top(), homologacao.Caixa.bottom());
+    for (const TItemPreparado& item : documento.Paginas[0].Itens)
+        if (item.Tipo == TTipoItem::Texto && item.Texto.starts_with("DATA / HORA DA IMPRESSÃO")) {
+            EXPECT_GE(item.Caixa.top(), cancelado.Caixa.bottom());
+            EXPECT_LE(item.Caixa.bottom(), documento.Paginas[0].AreaImpressao.bottom());
+        }
+}
+
+// Longer notes than page 1 can hold go on after the document list, the cut shown on both sides.
+TEST_F(DAMDFeLayout, NotesLongerThanTheirRoomGoOnAfterTheDocumentList) {
+    std::string notas;
+    for (int i = 1; i <= 60; ++i) notas += "Nota-" + std::to_string(i) + ";";
+    const TDocumentoPreparado documento = Preparado(DocumentoDAMDFe(123, [&](TMDFe& m) { m.infAdic.infCpl = notas; }));
+    std::string todos;
+    for (size_t p = 1; p <= documento.Paginas.size(); ++p) todos += Junto(documento, static_cast<int>(p));
+    for (int i = 1; i <= 60; ++i) {
+        const std::string nota = "Nota-" + std::to_string(i);
+        EXPECT_TRUE(todos.find(nota + " ") != std::string::npos || todos.find(nota + "…") != std::string::npos) << i;
+    }
+    EXPECT_NE(todos.find("Observação (continuação)"), std::string::npos);
+    EXPECT_NE(todos.find("…"), std::string::npos);
+}
+
+// The second mark is centred on its box (322, 104 wide) and widens with its text.
+TEST_F(DAMDFeLayout, SecondMarkIsCentredOnItsBox) {
+    const TDocumentoPreparado documento = Preparado(DocumentoDAMDFe(123, [](TMDFe& m) { m.procMDFe.cStat = 101; }));
+    const TItemPreparado marca = ItensComTexto(documento, 1, "MDF-e CANCELADO").at(0);
+    const double esquerda = documento.Paginas[0].AreaImpressao.left();
+    EXPECT_NEAR(marca.Caixa.center().x(), esquerda + 322 + 104 / 2.0, 0.5);
+    EXPECT_GT(marca.Caixa.width(), 104);
 }

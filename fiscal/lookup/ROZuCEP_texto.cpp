@@ -128,8 +128,9 @@ void TROZuWSCEPLivre::ProcessarResposta(const std::string& Resposta) {
 
 // ---- ByJG
 
+// Its queries carry the user and the password: over https only, and an address configured with http is refused.
 TROZuWSByJG::TROZuWSByJG(TROZuCEP& AOwner)
-    : TROZuCEPWSClass(AOwner, ChaveHost, "http", "/site/webservice.php/ws/cep") {}
+    : TROZuCEPWSClass(AOwner, ChaveHost, "https", "/site/webservice.php/ws/cep") {}
 
 void TROZuWSByJG::BuscarPorCEP(const std::string& ACEP) {
     TestarUsuarioSenha();

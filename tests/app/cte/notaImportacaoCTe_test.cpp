@@ -13,6 +13,7 @@
 #include "ImportacaoCTeFixture.h"
 #include "app/base/ArquivosEstacao.h"
 #include "app/cte/importacao/ImportacaoCTe.h"
+#include "app/dados/NumeracaoDocumentos.h"
 #include "fiscal/cte/ROZuCTe.h"
 #include "fiscal/cte/pcteCTe.h"
 #include "platform/rtl/Arquivos.h"
@@ -96,6 +97,7 @@ TEST_F(ImportacaoLote, ComConsultaGravaEDepoisAcrescentaLinhas) {
 // Each file makes a new record; a second load of the same documents is refused by the key that keeps the numbers
 // of the company's own CT-e unique, and leaves nothing of itself.
 TEST_F(ImportacaoLote, SemConsultaSempreUmRegistroNovo) {
+    ASSERT_TRUE(AtualizarNumeracao(J().Modulo().zconection_talvi).empty());  // as the program's start does
     TresArquivos();
     J().BitBtn67Click();
     EXPECT_EQ(Contar("notassai"), 3);

@@ -119,7 +119,7 @@ TEST(ClientesCEP, CadaServicoTemSeuCliente) {
         {wsBases4you, "TROZuWSBases4you", "CEP_Bases4you", "http://cep.exemplo/wscep.php", 1},
         {wsRNSolucoes, "TROZuWSRNSolucoes", "CEP_RNSolucoes", "http://cep.exemplo/wsRN.php?type=xml", 0},
         {wsKingHost, "TROZuWSKingHost", "CEP_KingHost", "http://cep.exemplo/", -1},
-        {wsByJG, "TROZuWSByJG", "CEP_ByJG", "http://cep.exemplo/site/webservice.php/ws/cep", -1},
+        {wsByJG, "TROZuWSByJG", "CEP_ByJG", "https://cep.exemplo/site/webservice.php/ws/cep", -1},
         {wsCorreios, "TROZuWSCorreiosSIGEP", "CEP_CorreiosSIGEP",
          "https://cep.exemplo/SigepMasterJPA/AtendeClienteService/AtendeCliente?wsdl", 0},
         {wsDevMedia, "TROZuWSDevMedia", "CEP_DevMedia", "http://cep.exemplo/api/cep/service/", -1},
@@ -342,10 +342,10 @@ TEST(ClientesCEP, PedidoERespostaDeCadaServico) {
          {},
          0},
     };
-    TPeerConsulta peer;
+    TPeerConsulta peer, peerTls{{"server.pem"}};  // ByJG sends its credentials over https only
     for (const TCasoBusca& c : casos) {
         SCOPED_TRACE(c.Caso);
-        TServicoTeste s(peer, c.Servico);
+        TServicoTeste s(c.Servico == wsByJG ? peerTls : peer, c.Servico);
         s.Responder(c.Corpo, c.Tipo);
         EXPECT_EQ(s.Falha(c.Busca), "");
         const auto pedidos = s.Pedidos();
@@ -358,7 +358,7 @@ TEST(ClientesCEP, PedidoERespostaDeCadaServico) {
 }
 
 TEST(ClientesCEP, ByJGSeparaTipoLogradouroEComplemento) {
-    TPeerConsulta peer;
+    TPeerConsulta peer{{"server.pem"}};
     TServicoTeste s(peer, wsByJG);
     s.Responder("OK|Rua Augusta - lado ímpar, Consolação, São Paulo, SP, 3550308", TipoTexto);
     ASSERT_EQ(s.cep.BuscarPorCEP("01310100"), 1);
@@ -366,6 +366,16 @@ TEST(ClientesCEP, ByJGSeparaTipoLogradouroEComplemento) {
     EXPECT_EQ(e.Tipo_Logradouro, "Rua");
     EXPECT_EQ(e.Logradouro, "Augusta");
     EXPECT_EQ(e.Complemento, "lado ímpar");
+}
+
+// The user and the password never go over plain http: an address configured with http is refused before
+// anything is sent.
+TEST(ClientesCEP, ByJGRecusaEnderecoHttp) {
+    TPeerConsulta peer;
+    TServicoTeste s(peer, wsByJG);
+    s.cep.FonteEnderecos = [&](const std::string&) { return peer.Url(); };
+    EXPECT_EQ(s.Falha(PorCEP()), "Endereço do serviço CEP_ByJG inválido: este serviço só é acessado por https");
+    EXPECT_TRUE(s.Pedidos().empty());
 }
 
 TEST(ClientesCEP, CepAbertoMandaAChaveNoCabecalho) {

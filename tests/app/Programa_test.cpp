@@ -165,16 +165,26 @@ TEST_F(InicioPrograma, JanelasDosCadastrosNaPartida) {
     for (const TJanelaInicial& j : JanelasIniciais()) RegistrarJanela(j.Classe, {});
 }
 
+// The program on a fresh company with the makers of every window family registered, as main() starts it.
+class ProgramaCompleto : public InicioPrograma {
+protected:
+    std::unique_ptr<TPrograma> IniciarComAsFamilias() {
+        ConfigurarEstacao(NovaEmpresa("_a"));
+        RegistrarJanelasCadastros();
+        RegistrarJanelasMdfe();
+        RegistrarJanelasRetaguarda();
+        return Iniciar();
+    }
+    ~ProgramaCompleto() override {
+        for (const TJanelaInicial& j : JanelasIniciais()) RegistrarJanela(j.Classe, {});
+    }
+};
+
 // No failure escapes a window's handler: one thrown by a handler of the main window, of a registry, of the MDF-e
 // desk's family and of the back office is shown in its own words and logged, and every window stays. The client
-// registry's zip-code lookup without its host names the key and sends nothing.
-TEST_F(InicioPrograma, FalhaDeManipuladorNaoDerrubaOPrograma) {
-    const std::string empresa = NovaEmpresa("_a");
-    ConfigurarEstacao(empresa);
-    RegistrarJanelasCadastros();
-    RegistrarJanelasMdfe();
-    RegistrarJanelasRetaguarda();
-    auto programa = Iniciar();
+// registry's zip-code lookup without its host names the missing key.
+TEST_F(ProgramaCompleto, FalhaDeManipuladorNaoDerrubaOPrograma) {
+    auto programa = IniciarComAsFamilias();
     Tfrmnota& principal = programa->Principal();
     principal.show();
 
@@ -212,18 +222,12 @@ TEST_F(InicioPrograma, FalhaDeManipuladorNaoDerrubaOPrograma) {
     for (const std::string& linha : registro) esperado += linha + "\r\n";
     EXPECT_EQ(LerArquivoBytes(ArquivoFalhasJanelas()), esperado);
     clientes->close();
-    for (const TJanelaInicial& j : JanelasIniciais()) RegistrarJanela(j.Classe, {});
 }
 
 // Every window the program makes at start or opens from the main window's buttons fits a 1366x768 screen with
 // its title bar, its layout's least size included; the main window opens maximized.
-TEST_F(InicioPrograma, JanelasCabemNaTela) {
-    const std::string empresa = NovaEmpresa("_a");
-    ConfigurarEstacao(empresa);
-    RegistrarJanelasCadastros();
-    RegistrarJanelasMdfe();
-    RegistrarJanelasRetaguarda();
-    auto programa = Iniciar();
+TEST_F(ProgramaCompleto, JanelasCabemNaTela) {
+    auto programa = IniciarComAsFamilias();
     Tfrmnota& principal = programa->Principal();
     std::vector<QWidget*> janelas;
     for (const TJanelaInicial& j : JanelasIniciais()) janelas.push_back(principal.Janela(j.Classe));
@@ -243,7 +247,6 @@ TEST_F(InicioPrograma, JanelasCabemNaTela) {
         for (const char* grande : {"TFRMSINTEGRA", "TFRMRELNOTAS", "TfrmrelCtes", "Tfrmlanca1"})
             if (janela->objectName() == grande) GravarImagem(janela, std::string("tela-") + grande);
     }
-    for (const TJanelaInicial& j : JanelasIniciais()) RegistrarJanela(j.Classe, {});
 }
 
 // The first start on a workstation whose database scripts/run has just made: the user, the certificate date and

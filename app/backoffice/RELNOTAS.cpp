@@ -79,7 +79,7 @@ void TFRMRELNOTAS::Montar() {
     esquerda->addWidget(MontarGrades(this), 1);
     layout->addLayout(esquerda, 1);
     layout->addWidget(MontarBotoes(this));
-    resize(1280, 800);
+    resize(1280, 700);
 }
 
 QWidget* TFRMRELNOTAS::MontarFiltros(QWidget* Pai) {

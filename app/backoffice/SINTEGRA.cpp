@@ -97,7 +97,7 @@ void TFRMSINTEGRA::Montar() {
     meio->addWidget(MontarGrades(this), 1);
     meio->addWidget(MontarBotoes(this));
     layout->addLayout(meio, 1);
-    resize(1280, 780);
+    resize(1280, 700);
 }
 
 QWidget* TFRMSINTEGRA::MontarPeriodo(QWidget* Pai) {

@@ -59,7 +59,7 @@ void TfrmrelCtes::Montar() {
                modulo_.DataSource("dtsqnotastemp"));
     layout->addWidget(Grupo("Notas incluidas neste CTE", DBGrid2, this), 2);
     layout->addWidget(MontarMotoristas(this), 1);
-    resize(1280, 800);
+    resize(1280, 700);
 }
 
 QWidget* TfrmrelCtes::MontarManifestos(QWidget* Pai) {

@@ -107,10 +107,14 @@ void RegistrarCancelamento(Tfrmnota& J, const TPedidoCancelamento& Pedido, const
     RemoverFinanceiro(J.Modulo(), nota);
 }
 
+// The cancellation was registered before, by a send whose answer was lost: the record and its finance end as that
+// answer would have left them.
 void MarcarJaCancelada(Tfrmnota& J, const TPedidoCancelamento& Pedido, const std::string& PdfEvento) {
     Prompter().Mensagem("NFE JA ESTA CANCELADA NA BASE DE DADOS DO SEFAZ.");
-    MarcarCancelada(eventos_cte::IrParaRegistro(J, Pedido.Registro));
+    TDataSet& nota = eventos_cte::IrParaRegistro(J, Pedido.Registro);
+    MarcarCancelada(nota);
     RenomearArquivos(Pedido, PdfEvento);
+    RemoverFinanceiro(J.Modulo(), nota);
 }
 
 // On the GUI thread once the send ended, whatever its outcome: the event printed and written as PDF, the reply
@@ -136,14 +140,17 @@ void ConcluirCancelamento(Tfrmnota& J, const TPedidoCancelamento& Pedido, std::e
     if (!retorno.retEvento.Empty()) Prompter().Mensagem(retorno.retEvento[0].RetInfEvento.nProt);
     if (retorno.retEvento.Empty() && Erro) std::rethrow_exception(Erro);
 
-    switch (DesfechoCancelamento(retorno)) {
-        case TDesfechoCancelamento::Registrado:
+    switch (LerRespostaEvento(retorno)) {
+        case TRespostaEvento::Vinculado:
             RegistrarCancelamento(J, Pedido, pdf);
             break;
-        case TDesfechoCancelamento::JaCancelado:
+        case TRespostaEvento::Duplicidade:
             MarcarJaCancelada(J, Pedido, pdf);
             break;
-        case TDesfechoCancelamento::Recusado:
+        case TRespostaEvento::NaoVinculado:
+            Prompter().Mensagem(MensagemEventoNaoVinculado);
+            break;
+        case TRespostaEvento::Recusado:
             Prompter().Mensagem("ERRO NO CANCELAMENTO DA CTE, TENTE MAIS TARDE.");
             break;
     }

@@ -55,6 +55,12 @@ cte::TInfEvento& NovoEvento(Tfrmnota& J, const std::string& Chave, const std::st
     return evento;
 }
 
+// A registration the authority did not link to the CT-e still marks the record; the clerk is told.
+void AvisarSeNaoVinculado(Tfrmnota& J) {
+    if (LerRespostaEvento(J.ROZuCTe1().WebServices().EnvEvento().EventoRetorno()) == TRespostaEvento::NaoVinculado)
+        Prompter().Mensagem(MensagemEventoNaoVinculado);
+}
+
 void ConcluirComprovante(Tfrmnota& J, const eventos_cte::TRegistroEvento& Registro, std::exception_ptr Erro) {
     eventos_cte::MostrarResposta(J, false);
     if (Erro) {
@@ -68,6 +74,7 @@ void ConcluirComprovante(Tfrmnota& J, const eventos_cte::TRegistroEvento& Regist
     }
     for (const char* linha : {"", "", "REGISTRADO E VINCULADO CONFIRMADO"}) J.MemoResp->appendPlainText(linha);
     eventos_cte::GravarNoRegistro(J, Registro, "PRedBC", "CONFIRMADO");
+    AvisarSeNaoVinculado(J);
     J.ROZuCTe1().ImprimirEvento();
     J.ROZuCTe1().ImprimirEventoPDF();
 }
@@ -91,6 +98,7 @@ void CancelarComprovante(Tfrmnota& J, const std::string& Botao,
         if (Erro) std::rethrow_exception(Erro);
         eventos_cte::MostrarResposta(J, true);
         if (Registro) eventos_cte::GravarNoRegistro(J, *Registro, "PRedBC", "CANCELADA");
+        AvisarSeNaoVinculado(J);
         const cte::TRetEventoCTe& retorno = J.ROZuCTe1().WebServices().EnvEvento().EventoRetorno();
         if (retorno.retEvento.Empty()) return;
         const cte::TRetInfEvento& resultado = retorno.retEvento[0].RetInfEvento;

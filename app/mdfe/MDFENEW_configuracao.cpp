@@ -76,7 +76,7 @@ TFRMMDFENEW::TFRMMDFENEW(const TSessaoFiscal& Sessao, QWidget* Dono) : QDialog(D
     Montar();
     LigarComponentes();
     (new TNavegacaoEnter(this))->Instalar(this);
-    resize(1280, 800);
+    resize(1280, 700);
     setWindowState(windowState() | Qt::WindowMaximized);
 }
 

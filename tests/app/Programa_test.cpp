@@ -14,11 +14,16 @@
 
 #include "ConfigFiscalFixture.h"
 #include "InicioFixture.h"
+#include "app/CliqueMouse.h"
+#include "app/backoffice/JanelasRetaguarda.h"
+#include "app/base/AplicacaoProtegida.h"
 #include "app/base/ArquivosEstacao.h"
 #include "app/base/JanelasVizinhas.h"
 #include "app/base/SelecionarCertificado.h"
 #include "app/cte/nota.h"
+#include "app/cte/notaLancamentos.h"
 #include "app/dados/module.h"
+#include "app/mdfe/JanelasMdfe.h"
 #include "app/registries/CONSSIN.h"
 #include "app/registries/JanelasCadastros.h"
 #include "app/registries/LOCREPPED.h"
@@ -158,6 +163,90 @@ TEST_F(InicioPrograma, JanelasDosCadastrosNaPartida) {
     EXPECT_EQ(nota.FieldByName("Codcidade").AsString(), "3106200");
     EXPECT_EQ(principal.codmunnormal, "3550308");
     for (const TJanelaInicial& j : JanelasIniciais()) RegistrarJanela(j.Classe, {});
+}
+
+// The program on a fresh company with the makers of every window family registered, as main() starts it.
+class ProgramaCompleto : public InicioPrograma {
+protected:
+    std::unique_ptr<TPrograma> IniciarComAsFamilias() {
+        ConfigurarEstacao(NovaEmpresa("_a"));
+        RegistrarJanelasCadastros();
+        RegistrarJanelasMdfe();
+        RegistrarJanelasRetaguarda();
+        return Iniciar();
+    }
+    ~ProgramaCompleto() override {
+        for (const TJanelaInicial& j : JanelasIniciais()) RegistrarJanela(j.Classe, {});
+    }
+};
+
+// No failure escapes a window's handler: one thrown by a handler of the main window, of a registry, of the MDF-e
+// desk's family and of the back office is shown in its own words and logged, and every window stays. The client
+// registry's zip-code lookup without its host names the missing key.
+TEST_F(ProgramaCompleto, FalhaDeManipuladorNaoDerrubaOPrograma) {
+    auto programa = IniciarComAsFamilias();
+    Tfrmnota& principal = programa->Principal();
+    principal.show();
+
+    std::vector<std::string> registro;
+    const auto esperar = [&](const std::string& Janela, const std::string& Texto) {
+        prompter_.EsperarErro(Texto);
+        registro.push_back("01/10/2030 14:05:09 " + Janela + ": " + Texto);
+    };
+    QWidget* clientes = principal.Janela("TFRMclientes");
+    ASSERT_NE(clientes, nullptr);
+    clientes->show();
+    prompter_.EsperarPergunta("Cep", "Formato 00000000", "", "30130000");
+    esperar("TFRMclientes", "Endereço do serviço CEP_RepublicaVirtual não informado nas configurações");
+    ClicarComMouse(clientes->findChild<QPushButton*>("btnCep"));
+
+    const std::pair<const char*, QWidget*> janelas[] = {
+        {"frmnota", &principal},
+        {"TFRMclientes", clientes},
+        {"Tfrmlocnotas", principal.Janela("Tfrmlocnotas")},
+        {"Tfrmlanca1", principal.Janela("Tfrmlanca1")},
+    };
+    for (const auto& [classe, janela] : janelas) {
+        SCOPED_TRACE(classe);
+        ASSERT_NE(janela, nullptr);
+        EXPECT_EQ(janela->objectName().toStdString(), classe);
+        const std::string texto = std::string("Falha no manipulador de ") + classe + ": Ação";
+        esperar(classe, texto);
+        QMetaObject::invokeMethod(
+            janela, [texto] { throw EROZuException(texto); }, Qt::QueuedConnection);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_TRUE(principal.isVisible());
+    EXPECT_TRUE(clientes->isVisible());
+    std::string esperado;
+    for (const std::string& linha : registro) esperado += linha + "\r\n";
+    EXPECT_EQ(LerArquivoBytes(ArquivoFalhasJanelas()), esperado);
+    clientes->close();
+}
+
+// Every window the program makes at start or opens from the main window's buttons fits a 1366x768 screen with
+// its title bar, its layout's least size included; the main window opens maximized.
+TEST_F(ProgramaCompleto, JanelasCabemNaTela) {
+    auto programa = IniciarComAsFamilias();
+    Tfrmnota& principal = programa->Principal();
+    std::vector<QWidget*> janelas;
+    for (const TJanelaInicial& j : JanelasIniciais()) janelas.push_back(principal.Janela(j.Classe));
+    for (const TLancamentoJanela& l : LancamentosJanelas()) {
+        if (!l.Classe || l.Modo == TModoLancamento::Nenhum || l.Modo == TModoLancamento::MostrarExistente) continue;
+        QWidget* janela = CriarJanela(l.Classe, l.Titulo, &principal);
+        janela->setAttribute(Qt::WA_DeleteOnClose, false);
+        janelas.push_back(janela);
+    }
+    constexpr int Largura = 1366, Altura = 768 - 40;  // the title bar and the panel
+    for (QWidget* janela : janelas) {
+        ASSERT_NE(janela, nullptr);
+        SCOPED_TRACE(janela->objectName().toStdString());
+        const QSize tamanho = janela->size().expandedTo(janela->minimumSizeHint());
+        EXPECT_LE(tamanho.width(), Largura);
+        EXPECT_LE(tamanho.height(), Altura);
+        for (const char* grande : {"TFRMSINTEGRA", "TFRMRELNOTAS", "TfrmrelCtes", "Tfrmlanca1"})
+            if (janela->objectName() == grande) GravarImagem(janela, std::string("tela-") + grande);
+    }
 }
 
 // The first start on a workstation whose database scripts/run has just made: the user, the certificate date and

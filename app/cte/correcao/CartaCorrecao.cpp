@@ -40,10 +40,6 @@ void PrepararCarta(cte::TEventoCTe& Evento, const std::string& IdCTe, const std:
     correcao.nroItemAlterado = ItemCorrecao(Correcao.Item);
 }
 
-bool CartaAceita(const std::string& Resposta) {
-    return ContainsText(Resposta, "REGISTRADO E VINCULADO") || ContainsText(Resposta, "DUPLICIDADE DE EVENTO");
-}
-
 std::string NomeCopiaCarta(const std::string& NotaFiscal) {
     return "CCE_CTE " + NomeArquivoSeguro(Trim(NotaFiscal)) + ".PDF";
 }

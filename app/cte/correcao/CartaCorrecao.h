@@ -35,9 +35,6 @@ int ItemCorrecao(const std::string& Item);
 void PrepararCarta(cte::TEventoCTe& Evento, const std::string& IdCTe, const std::string& ChaveRegistro, int Sequencia,
                    const TCorrecaoCarta& Correcao, TDateTime Agora);
 
-// Whether the reply shown accepts the letter: it was registered, or the authority already had it.
-bool CartaAceita(const std::string& Resposta);
-
 // The name of the copy of an accepted letter's PDF kept under the CT-e number: "CCE_CTE <number>.PDF", the number
 // reduced to safe characters.
 std::string NomeCopiaCarta(const std::string& NotaFiscal);

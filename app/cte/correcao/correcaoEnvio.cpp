@@ -11,6 +11,7 @@
 #include "app/base/Prompter.h"
 #include "app/base/TarefaFiscal.h"
 #include "app/cte/correcao/correcao.h"
+#include "app/cte/registro/EventosCTe.h"
 #include "app/dados/module.h"
 #include "fiscal/cte/ROZuCTeWebServices_evento.h"
 #include "platform/db/DataSet.h"
@@ -102,14 +103,17 @@ bool Tfrmcorrecao::PerguntarCorrecao(std::string& Item) {
 }
 
 // A reply the authority gave is the outcome, whatever the component made of it (a duplicate is refused there and
-// accepted here); only a send that got no reply is reported as a failure.
+// accepted here: the letter was registered by an earlier send); only a send that got no reply is reported as a
+// failure.
 void Tfrmcorrecao::ConcluirEnvio(std::exception_ptr Erro) {
     const cte::TCTeEnvEvento& envio = sessao_.CTe.WebServices().EnvEvento();
     MemoResp->setPlainText(QString::fromStdString(envio.RetWS));
     memoRespWS->setPlainText(QString::fromStdString(envio.RetornoWS));
     const bool respondida = envio.cStat() != 0;
     try {
-        if (CartaAceita(MemoResp->toPlainText().toStdString()))
+        const TRespostaEvento resposta = LerRespostaEvento(envio.EventoRetorno());
+        if (resposta == TRespostaEvento::NaoVinculado) Prompter().Mensagem(MensagemEventoNaoVinculado);
+        if (resposta == TRespostaEvento::Vinculado || resposta == TRespostaEvento::Duplicidade)
             AceitarCarta();
         else
             RetirarSequencia();

@@ -3,13 +3,14 @@
 #include "fiscal/cte/pcteRetEnvEventoCTe.h"
 #include "platform/rtl/TextUtil.h"
 
-TDesfechoCancelamento DesfechoCancelamento(const cte::TRetEventoCTe& Retorno) {
-    if (Retorno.retEvento.Empty()) return TDesfechoCancelamento::Recusado;
+TRespostaEvento LerRespostaEvento(const cte::TRetEventoCTe& Retorno) {
+    if (Retorno.retEvento.Empty()) return TRespostaEvento::Recusado;
     const cte::TRetInfEvento& resultado = Retorno.retEvento[0].RetInfEvento;
-    if (resultado.cStat == 135 || resultado.cStat == 136) return TDesfechoCancelamento::Registrado;
+    if (resultado.cStat == 134 || resultado.cStat == 135) return TRespostaEvento::Vinculado;
+    if (resultado.cStat == 136) return TRespostaEvento::NaoVinculado;
     if (UpperCase(resultado.xMotivo).find("DUPLICIDADE DE EVENTO") != std::string::npos)
-        return TDesfechoCancelamento::JaCancelado;
-    return TDesfechoCancelamento::Recusado;
+        return TRespostaEvento::Duplicidade;
+    return TRespostaEvento::Recusado;
 }
 
 std::string CNPJDaChave(const std::string& Chave) { return Chave.size() > 6 ? Chave.substr(6, 14) : std::string(); }

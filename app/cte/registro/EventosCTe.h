@@ -8,11 +8,17 @@ class TRetEventoCTe;
 
 // What the editor's event buttons read from the authority's reply and from an access key.
 
-// The outcome of a cancellation, read from the first event result of the reply: registered (135, 136), cancelled
-// before (a reason holding "Duplicidade de Evento", in any case) or refused (anything else, a reply without any
-// event result included).
-enum class TDesfechoCancelamento { Registrado, JaCancelado, Recusado };
-TDesfechoCancelamento DesfechoCancelamento(const cte::TRetEventoCTe& Retorno);
+// The one reading of an event's answer every CT-e window makes, from the first event result of the reply:
+// registered and linked to the CT-e (134, with an alert about the document's state, and 135); registered but not
+// linked to it (136); a duplicate (a reason holding "Duplicidade de Evento", in any case: the same event was
+// registered before, by a send whose answer was lost, so the document stands as the first answer would have left
+// it); or refused (anything else, a reply without any event result included).
+enum class TRespostaEvento { Vinculado, NaoVinculado, Duplicidade, Recusado };
+TRespostaEvento LerRespostaEvento(const cte::TRetEventoCTe& Retorno);
+
+// What the clerk is told on a registration the authority did not link to the CT-e.
+inline constexpr const char* MensagemEventoNaoVinculado =
+    "Evento registrado pela SEFAZ, mas não vinculado ao CT-e (situação 136).";
 
 // The issuer's CNPJ written in a key: its characters 7 to 20 (fewer, or none, for a shorter key).
 std::string CNPJDaChave(const std::string& Chave);

@@ -39,21 +39,6 @@ TEST(RegrasCartaCorrecao, ItemDoGrupo) {
     }
 }
 
-TEST(RegrasCartaCorrecao, RespostaAceita) {
-    const std::pair<const char*, bool> casos[] = {
-        {"<xMotivo>Evento registrado e vinculado a CT-e</xMotivo>", true},
-        {"<xMotivo>Evento registrado e vinculado ao CT-e com alerta</xMotivo>", true},
-        {"<xMotivo>Rejeição: Duplicidade de evento</xMotivo>", true},
-        {"<xMotivo>Evento registrado, mas não vinculado a CT-e</xMotivo>", false},
-        {"<xMotivo>Rejeição: CT-e não consta na base de dados da SEFAZ</xMotivo>", false},
-        {"", false},
-    };
-    for (const auto& [resposta, aceita] : casos) {
-        SCOPED_TRACE(resposta);
-        EXPECT_EQ(CartaAceita(resposta), aceita);
-    }
-}
-
 TEST(RegrasCartaCorrecao, EventoDaCarta) {
     cte::TEventoCTe evento;
     evento.Evento.New().InfEvento.chCTe = "outro";

@@ -17,29 +17,30 @@ cte::TRetEventoCTe Retorno(const std::vector<std::pair<int, std::string>>& Resul
 }
 
 // Only the first event result counts.
-TEST(DesfechoCancelamento, PeloPrimeiroResultado) {
-    using enum TDesfechoCancelamento;
+TEST(RespostaEvento, PeloPrimeiroResultado) {
+    using enum TRespostaEvento;
     const struct {
         std::vector<std::pair<int, std::string>> Resultados;
-        TDesfechoCancelamento Esperado;
+        TRespostaEvento Esperada;
     } Casos[] = {
-        {{{135, "Evento registrado e vinculado a CT-e"}}, Registrado},
-        {{{136, "Evento registrado, mas não vinculado a CT-e"}}, Registrado},
-        {{{135, ""}, {631, "Rejeição: Duplicidade de Evento"}}, Registrado},
-        // Cancelled before: the reason, in any case, wherever it stands.
-        {{{631, "Rejeição: Duplicidade de Evento"}}, JaCancelado},
-        {{{631, "REJEICAO: DUPLICIDADE DE EVENTO"}}, JaCancelado},
-        {{{0, "duplicidade de evento"}}, JaCancelado},
-        // Anything else is a refusal, a registration with an alert included.
-        {{{134, "Evento registrado e vinculado ao CT-e com alerta para situação do documento"}}, Recusado},
+        // Registered and linked, an alert about the document's state included.
+        {{{135, "Evento registrado e vinculado a CT-e"}}, Vinculado},
+        {{{134, "Evento registrado e vinculado ao CT-e com alerta para situação do documento"}}, Vinculado},
+        {{{135, ""}, {631, "Rejeição: Duplicidade de Evento"}}, Vinculado},
+        {{{136, "Evento registrado, mas não vinculado a CT-e"}}, NaoVinculado},
+        // Registered before: the reason, in any case, wherever it stands.
+        {{{631, "Rejeição: Duplicidade de Evento"}}, Duplicidade},
+        {{{631, "REJEICAO: DUPLICIDADE DE EVENTO"}}, Duplicidade},
+        {{{0, "duplicidade de evento"}}, Duplicidade},
+        {{{631, "Rejeição: Duplicidade de Evento"}, {135, ""}}, Duplicidade},
+        // Anything else is a refusal.
         {{{220, "Rejeição: CT-e autorizado há mais de 7 dias"}}, Recusado},
         {{{217, "Rejeição: Duplicidade"}}, Recusado},
         {{}, Recusado},
-        {{{631, "Rejeição: Duplicidade de Evento"}, {135, ""}}, JaCancelado},
     };
     for (const auto& Caso : Casos) {
         SCOPED_TRACE(Caso.Resultados.empty() ? "sem resultado" : Caso.Resultados[0].second);
-        EXPECT_EQ(DesfechoCancelamento(Retorno(Caso.Resultados)), Caso.Esperado);
+        EXPECT_EQ(LerRespostaEvento(Retorno(Caso.Resultados)), Caso.Esperada);
     }
 }
 

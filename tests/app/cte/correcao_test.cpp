@@ -11,6 +11,7 @@
 #include "CartaCorrecaoFixture.h"
 #include "app/JanelasTeste.h"
 #include "app/cte/correcao/correcao.h"
+#include "app/cte/registro/EventosCTe.h"
 #include "fiscal/cte/pcteEventoCTe.h"
 #include "platform/rtl/Arquivos.h"
 #include "platform/rtl/TextUtil.h"
@@ -195,6 +196,37 @@ TEST_F(JanelaCorrecao, DuplicidadeValeComoRegistro) {
     EXPECT_TRUE(ArquivoExiste(PdfCarta()));
     EXPECT_TRUE(ArquivoExiste(PastaEmpresa("CCE/CCE_CTE 8.PDF")));
     EXPECT_EQ(impressao_->Pedidos.size(), 1u);
+}
+
+// The one reading of the answers: registered and linked with an alert (134) is a registration; registered but not
+// linked (136) is told and leaves the letter unaccepted, its sequence given back and the window open.
+TEST_F(JanelaCorrecao, RegistroComAlertaAceitoESemVinculoNao) {
+    const struct {
+        int cStat;
+        bool Aceita;
+    } Casos[] = {{136, false}, {134, true}};
+    for (const auto& Caso : Casos) {
+        SCOPED_TRACE(Caso.cStat);
+        QPointer<Tfrmcorrecao> janela = Abrir();
+        ASSERT_TRUE(janela);
+        RespostaEvento({{"cStat", Caso.cStat}});
+        prompter_.EsperarArquivo(TituloEscolha, ArquivoCTe());
+        EsperarCorrecao("", "Obscont", "", "xCampo", TextoCorrecao, TextoCorrecao, "");
+        if (Caso.Aceita) {
+            prompter_.EsperarMensagem(std::to_string(Caso.cStat));
+            prompter_.EsperarMensagemIniciada("135");
+        } else {
+            prompter_.EsperarMensagem(MensagemEventoNaoVinculado);
+        }
+        janela->BitBtn6->click();
+        Aguardar(janela);
+        Recolher();
+        EXPECT_EQ(janela.isNull(), Caso.Aceita);
+        EXPECT_EQ(Op2Gravado(), Caso.Aceita ? "2" : "(null)");
+        EXPECT_EQ(ArquivoExiste(PastaEmpresa("CCE/CCE_CTE 8.PDF")), Caso.Aceita);
+        if (janela) janela->close();
+        Recolher();
+    }
 }
 
 // The item of the group and the letter's sequence from OP2: past the tenth letter a warning, and it still goes.

@@ -9,6 +9,7 @@
 #include "EventosCTeFixture.h"
 #include "Schemas.h"
 #include "app/JanelasTeste.h"
+#include "app/cte/registro/EventosCTe.h"
 #include "fiscal/print/ROZuCTeDACTeRLClass.h"
 #include "platform/rtl/Arquivos.h"
 #include "platform/rtl/TextUtil.h"
@@ -102,46 +103,68 @@ TEST_F(CancelamentoCTe, RegistradoMarcaRenomeiaRegistraERemoveOFinanceiro) {
     EXPECT_EQ(J().ROZuCTe1().Configuracoes().Arquivos().PathSalvar(), PastaCTe() + "CANCELAMENTO/");
 }
 
-// Cancelled before: the record is marked and the files renamed, the finance and the log stay. Refused: nothing
-// changes but the event's own files.
-TEST_F(CancelamentoCTe, DuplicidadeMarcaERecusaNaoMuda) {
+// One reading of the authority's answer. Registered and linked (134 with its alert, as 135): the record is
+// cancelled with its finance. Registered but not linked (136): the clerk is told and nothing changes but the
+// event's own files. Cancelled before (a retry after a lost answer): the record and its finance end as the first
+// answer would have left them, without a log line. Refused: nothing changes but the event's own files.
+TEST_F(CancelamentoCTe, RespostasDoEvento) {
     const struct {
         const char* Caso;
         nlohmann::json Campos;
+        bool Protocolo;  // the answer carries one, shown first
         std::string Mensagem;
-        bool Marcado;
+        bool Marcado, Registrado;
     } Casos[] = {
+        {"134 com alerta", {{"cStat", 134}}, true, "CTE 8 CANCELADA COM SUCESSO.", true, true},
+        {"136 sem vínculo", {{"cStat", 136}}, true, MensagemEventoNaoVinculado, false, false},
         {"duplicidade",
          {{"cStat", 631}, {"xMotivo", "Rejeição: Duplicidade de Evento"}},
+         false,
          "NFE JA ESTA CANCELADA NA BASE DE DADOS DO SEFAZ.",
-         true},
+         true,
+         false},
         {"duplicidade sem caixa",
          {{"cStat", 631}, {"xMotivo", "REJEICAO: DUPLICIDADE DE EVENTO"}},
+         false,
          "NFE JA ESTA CANCELADA NA BASE DE DADOS DO SEFAZ.",
-         true},
+         true,
+         false},
         {"recusa",
          {{"cStat", 220}, {"xMotivo", "Rejeição: CT-e autorizado há mais de 7 dias"}},
+         false,
          "ERRO NO CANCELAMENTO DA CTE, TENTE MAIS TARDE.",
+         false,
          false},
     };
-    Inserir("lancbanco", {{"Movimento", 5.0}, {"NotaFiscal", 8.0}, {"EspecieNota", "NF"}});
-    Inserir("lancpag", {{"Numnota", 5.0}, {"QUITADO", "A RECEBER"}});
     for (const auto& Caso : Casos) {
         SCOPED_TRACE(Caso.Caso);
-        Executar("DELETE FROM `notassai`");
-        Executar("DELETE FROM `itensnota`");
+        for (const char* tabela : {"notassai", "itensnota", "lancbanco", "lancpag"})
+            Executar("DELETE FROM `" + std::string(tabela) + "`");
+        fs::remove(estacao_.Programa() + "/Numnf.log");
+        Inserir("lancbanco", {{"Movimento", 5.0}, {"NotaFiscal", 8.0}, {"EspecieNota", "NF"}});
+        for (const char* quitado : {"A RECEBER", "PAGA"}) Inserir("lancpag", {{"Numnota", 5.0}, {"QUITADO", quitado}});
         const std::string chave = NovoCTeEmitido(8, {{"movimento", 5.0}});
         const std::string arquivo = PastaCTe() + chave + "-cte.xml";
         const std::string registroAntes = Conteudo("notassai");
         const std::string financeiroAntes = Financeiro();
         ResponderEventos(Caso.Campos);
         Pedir("8", arquivo);
-        prompter_.EsperarMensagem("");  // no protocol in a refusal
+        if (Caso.Protocolo)
+            prompter_.EsperarMensagemIniciada("135");
+        else
+            prompter_.EsperarMensagem("");  // no protocol in a refusal
         prompter_.EsperarMensagem(Caso.Mensagem);
         Clicar(J().btnCancNF);
 
-        EXPECT_EQ(Financeiro(), financeiroAntes);
-        EXPECT_EQ(LinhasLog(), std::vector<std::string>{});
+        if (Caso.Marcado) {  // the movement and its open instalment go, the paid one stays
+            EXPECT_EQ(Conteudo("lancbanco"), "");
+            const auto parcelas = Consultar("SELECT `QUITADO` FROM `lancpag`");
+            ASSERT_EQ(parcelas.size(), 1u);
+            EXPECT_EQ(parcelas[0][0].toString().toStdString(), "PAGA");
+        } else {
+            EXPECT_EQ(Financeiro(), financeiroAntes);
+        }
+        EXPECT_EQ(LinhasLog().size(), Caso.Registrado ? 1u : 0u);
         EXPECT_EQ(fs::exists(arquivo), !Caso.Marcado);
         EXPECT_EQ(fs::exists(PastaCTe() + "8.-cte CANCEALDA.XML"), Caso.Marcado);
         EXPECT_EQ(fs::exists(PastaCTe() + "8CANCELADA .PDF"), Caso.Marcado);
@@ -152,7 +175,9 @@ TEST_F(CancelamentoCTe, DuplicidadeMarcaERecusaNaoMuda) {
         } else {
             EXPECT_EQ(Conteudo("notassai"), registroAntes);
         }
-        for (const std::string nome : {"8.-cte CANCEALDA.XML", "8CANCELADA .PDF"}) fs::remove(PastaCTe() + nome);
+        for (const std::string& nome : {std::string("8.-cte CANCEALDA.XML"), std::string("8CANCELADA .PDF"),
+                                        "110111" + chave + "01-procEventoCTe.pdf"})
+            fs::remove(PastaCTe() + nome);
     }
 }
 

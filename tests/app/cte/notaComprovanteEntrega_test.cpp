@@ -7,6 +7,7 @@
 
 #include "EventosCTeFixture.h"
 #include "Schemas.h"
+#include "app/cte/registro/EventosCTe.h"
 #include "fiscal/xml/ROZuChaveAcesso.h"
 #include "platform/rtl/Arquivos.h"
 #include "platform/rtl/Codificacao.h"
@@ -105,6 +106,22 @@ TEST_F(ComprovanteEntrega, SemImagemUsaAPadraoOuRecusa) {
     ASSERT_EQ(eventos.size(), 1u);
     EXPECT_EQ(Campo(eventos[0].Corpo, "hashEntrega"), HashEsperado(chave, "padrao"));
     EXPECT_EQ(Coluna("8", "PRedBC"), "CONFIRMADO");
+}
+
+// Every registration confirms the record; one the authority did not link to the CT-e (136) is told as well.
+TEST_F(ComprovanteEntrega, RegistrosConfirmamEOSemVinculoEAvisado) {
+    for (const int cStat : {134, 135, 136}) {
+        SCOPED_TRACE(cStat);
+        Executar("DELETE FROM `notassai`");
+        Executar("DELETE FROM `itensnota`");
+        const std::string chave = NovoCTeEmitido(8);
+        autoridade_.DefinirRegras(
+            nlohmann::json::array({{{"match", {{"action", "cteRecepcaoEvento"}}}, {"fields", {{"cStat", cStat}}}}}));
+        PedirComprovante(PastaCTe() + chave + "-cte.xml", Imagem("entrega.jpg", "foto"));
+        if (cStat == 136) prompter_.EsperarMensagem(MensagemEventoNaoVinculado);
+        Clicar(J().BitBtn41);
+        EXPECT_EQ(Coluna("8", "PRedBC"), "CONFIRMADO");
+    }
 }
 
 // A refused receipt shows the reply and the failure in the memo; the record stays as it was.

@@ -6,7 +6,7 @@ namespace {
 
 // The values the two document components share as placed on the window.
 void PrepararComponente(TConfiguracoes& Conf) {
-    Conf.Geral().SetSSLLib(libWinCrypt);
+    Conf.Geral().SetSSLLib(libOpenSSL);
     Conf.Geral().SetFormatoAlerta(TGeralConf::FormatoAlertaPadrao);
     Conf.WebServices().SetUF("MG");
     Conf.WebServices().QuebradeLinha = "|";

@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-// The dialogs every window uses: message, yes/no question, input box, open-file dialog and error box, and the
-// warning beep. Windows reach them through Prompter(), so that tests replace them with a scripted fake and run
+// The dialogs every window uses: message, yes/no question, input box, password box, open-file dialog and error box, and
+// the warning beep. Windows reach them through Prompter(), so that tests replace them with a scripted fake and run
 // headless. Each call returns when the user has closed the dialog.
 class TPrompter {
 public:
@@ -18,6 +18,11 @@ public:
     // handler, an empty text, or keeping the prefilled value (PerguntarOuManter).
     virtual std::optional<std::string> PerguntarTexto(const std::string& Titulo, const std::string& Rotulo,
                                                       const std::string& Inicial) = 0;
+    // A password typed in a box that does not show it, or nothing when the box is cancelled. Scripted fakes
+    // answer it as an input box.
+    virtual std::optional<std::string> PerguntarSenha(const std::string& Titulo, const std::string& Rotulo) {
+        return PerguntarTexto(Titulo, Rotulo, "");
+    }
     // The file chosen, or nothing when cancelled. Filtro lists "description|pattern" pairs separated by "|"
     // ("Arquivos XML|*.xml|Todos|*.*"); ExtensaoPadrao (without dot) is added to a name typed without one.
     virtual std::optional<std::string> AbrirArquivo(const std::string& Titulo, const std::string& Pasta,

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -44,16 +45,30 @@ bool TPrompterQt::Confirmar(const std::string& Texto) {
     return caixa.clickedButton() == sim;
 }
 
-std::optional<std::string> TPrompterQt::PerguntarTexto(const std::string& Titulo, const std::string& Rotulo,
-                                                       const std::string& Inicial) {
+namespace {
+
+std::optional<std::string> CaixaDeTexto(const std::string& Titulo, const std::string& Rotulo,
+                                        const std::string& Inicial, QLineEdit::EchoMode Eco) {
     QInputDialog caixa(QApplication::activeWindow());
     caixa.setWindowTitle(Q(Titulo));
     caixa.setLabelText(Q(Rotulo));
     caixa.setTextValue(Q(Inicial));
+    caixa.setTextEchoMode(Eco);
     caixa.setOkButtonText(QStringLiteral("OK"));
     caixa.setCancelButtonText(QStringLiteral("Cancelar"));
     if (caixa.exec() != QDialog::Accepted) return std::nullopt;
     return caixa.textValue().toStdString();
+}
+
+}  // namespace
+
+std::optional<std::string> TPrompterQt::PerguntarTexto(const std::string& Titulo, const std::string& Rotulo,
+                                                       const std::string& Inicial) {
+    return CaixaDeTexto(Titulo, Rotulo, Inicial, QLineEdit::Normal);
+}
+
+std::optional<std::string> TPrompterQt::PerguntarSenha(const std::string& Titulo, const std::string& Rotulo) {
+    return CaixaDeTexto(Titulo, Rotulo, "", QLineEdit::Password);
 }
 
 std::optional<std::string> TPrompterQt::AbrirArquivo(const std::string& Titulo, const std::string& Pasta,

@@ -10,6 +10,7 @@ public:
     bool Confirmar(const std::string& Texto) override;
     std::optional<std::string> PerguntarTexto(const std::string& Titulo, const std::string& Rotulo,
                                               const std::string& Inicial) override;
+    std::optional<std::string> PerguntarSenha(const std::string& Titulo, const std::string& Rotulo) override;
     std::optional<std::string> AbrirArquivo(const std::string& Titulo, const std::string& Pasta,
                                             const std::string& Filtro, const std::string& ExtensaoPadrao) override;
     void Erro(const std::string& Texto) override;

@@ -18,6 +18,9 @@ namespace {
 
 std::string Validade(const TDadosCertificado& C) { return FormatDateTime("dd/mm/yyyy", DateOf(C.DataVenc)); }
 
+// "A1" for a key in a file, "A3" for one on a token or card.
+std::string Tipo(const TDadosCertificado& C) { return C.Tipo == tpcA3 ? "A3" : C.Tipo == tpcA1 ? "A1" : ""; }
+
 void DefinirCelula(QTableWidget* Grade, int Linha, int Coluna, const std::string& Texto) {
     Grade->setItem(Linha, Coluna, new QTableWidgetItem(Q(Texto)));
 }
@@ -56,7 +59,7 @@ TfrmSelecionarCertificado::TfrmSelecionarCertificado(QWidget* Dono) : QDialog(Do
     setObjectName("frmSelecionarCertificado");
     setWindowTitle("Selecionar Certificado");
     auto* layout = new QVBoxLayout(this);
-    StringGrid1 = NovaGrade("StringGrid1", {"", "", "", "", ""}, this);
+    StringGrid1 = NovaGrade("StringGrid1", {"", "", "", "", "", ""}, this);
     StringGrid1->setRowCount(1);
     layout->addWidget(StringGrid1);
     MontarRodape(this, layout, btnCancelar, btnOK);
@@ -64,10 +67,10 @@ TfrmSelecionarCertificado::TfrmSelecionarCertificado(QWidget* Dono) : QDialog(Do
 }
 
 void TfrmSelecionarCertificado::Listar(const TListaCertificados& Certificados) {
-    static constexpr int Larguras[] = {220, 250, 120, 80, 150};
+    static constexpr int Larguras[] = {220, 250, 120, 80, 150, 40};
     StringGrid1->clearContents();
     StringGrid1->setRowCount(1);
-    StringGrid1->setHorizontalHeaderLabels({"Num.Série", "Razão Social", "CNPJ", "Validade", "Certificadora"});
+    StringGrid1->setHorizontalHeaderLabels({"Num.Série", "Razão Social", "CNPJ", "Validade", "Certificadora", "Tipo"});
     bool primeiro = true;
     for (int i = 0; i < Certificados.Count(); ++i) {
         const TDadosCertificado& certificado = Certificados.Objects(i);
@@ -75,12 +78,12 @@ void TfrmSelecionarCertificado::Listar(const TListaCertificados& Certificados) {
         if (!primeiro) StringGrid1->setRowCount(StringGrid1->rowCount() + 1);
         primeiro = false;
         const int linha = StringGrid1->rowCount() - 1;
-        const std::string valores[] = {certificado.NumeroSerie, certificado.RazaoSocial, certificado.CNPJ,
-                                       Validade(certificado), certificado.Certificadora};
-        for (int c = 0; c < 5; ++c) DefinirCelula(StringGrid1, linha, c, valores[c]);
+        const std::string valores[] = {certificado.NumeroSerie, certificado.RazaoSocial,   certificado.CNPJ,
+                                       Validade(certificado),   certificado.Certificadora, Tipo(certificado)};
+        for (int c = 0; c < 6; ++c) DefinirCelula(StringGrid1, linha, c, valores[c]);
     }
     // A long serial number or name widens its column rather than being cut.
-    for (int c = 0; c < 5; ++c) {
+    for (int c = 0; c < 6; ++c) {
         StringGrid1->resizeColumnToContents(c);
         StringGrid1->setColumnWidth(c, std::max(Larguras[c], StringGrid1->columnWidth(c)));
     }
@@ -100,14 +103,18 @@ TdlgSeletorCertificado::TdlgSeletorCertificado(const TListaCertificados& Certifi
     auto* layout = new QVBoxLayout(this);
     lblInstrucao = new QLabel(QStringLiteral("Selecione o Certificado que deseja utilizar:"), this);
     layout->addWidget(lblInstrucao);
-    gradeCertificados =
-        NovaGrade("gradeCertificados", {"Emitido para", "CNPJ", "Validade", "Certificadora", "Num.Série"}, this);
+    gradeCertificados = NovaGrade("gradeCertificados",
+                                  {"Emitido para", "CNPJ", "Validade", "Certificadora", "Num.Série", "Tipo"}, this);
     gradeCertificados->setRowCount(Certificados.Count());
     for (int i = 0; i < Certificados.Count(); ++i) {
         const TDadosCertificado& c = Certificados.Objects(i);
-        const std::string valores[] = {c.RazaoSocial.empty() ? c.SubjectName() : c.RazaoSocial, c.CNPJ, Validade(c),
-                                       c.Certificadora, c.NumeroSerie};
-        for (int coluna = 0; coluna < 5; ++coluna) DefinirCelula(gradeCertificados, i, coluna, valores[coluna]);
+        const std::string valores[] = {c.RazaoSocial.empty() ? c.SubjectName() : c.RazaoSocial,
+                                       c.CNPJ,
+                                       Validade(c),
+                                       c.Certificadora,
+                                       c.NumeroSerie,
+                                       Tipo(c)};
+        for (int coluna = 0; coluna < 6; ++coluna) DefinirCelula(gradeCertificados, i, coluna, valores[coluna]);
     }
     gradeCertificados->resizeColumnsToContents();
     if (Certificados.Count() > 0) gradeCertificados->setCurrentCell(0, 0);

@@ -19,10 +19,10 @@ public:
     QTableWidget* StringGrid1;
     QPushButton *btnCancelar, *btnOK;
 
-    // The grid emptied to its one empty row, the column widths 220, 250, 120, 80 and 150 and the headers
-    // "Num.Série", "Razão Social", "CNPJ", "Validade", "Certificadora"; then one row per certificate with a
-    // CNPJ, in list order: serial number, name, CNPJ, expiry as DD/MM/YYYY and issuer. The first such
-    // certificate fills the empty row. The first row is made current.
+    // The grid emptied to its one empty row, the column widths 220, 250, 120, 80, 150 and 40 and the headers
+    // "Num.Série", "Razão Social", "CNPJ", "Validade", "Certificadora", "Tipo"; then one row per certificate
+    // with a CNPJ, in list order: serial number, name, CNPJ, expiry as DD/MM/YYYY, issuer and kind ("A1" or
+    // "A3"). The first such certificate fills the empty row. The first row is made current.
     void Listar(const TListaCertificados& Certificados);
     // The text in column 0 of the current row; empty when there is none.
     std::string NumeroSerieAtual() const;
@@ -30,7 +30,8 @@ public:
 
 // The store's certificate choice as the signing facade asks for it (DefinirSeletorCertificado): the dialog
 // "Selecione um Certificado" with "Selecione o Certificado que deseja utilizar:" above every certificate of the
-// store; the serial number of the one chosen, empty when cancelled or when the store is empty.
+// store and of the tokens (issued to, CNPJ, expiry, issuer, serial number, kind); the serial number of the one
+// chosen, empty when cancelled or when the store is empty.
 class TdlgSeletorCertificado : public QDialog {
 public:
     TdlgSeletorCertificado(const TListaCertificados& Certificados, QWidget* Dono = nullptr);

@@ -164,6 +164,8 @@ public:
     QComboBox *cbSSLLib, *cbCryptLib, *cbHttpLib, *cbXmlSignLib;
     QLineEdit *edtCaminho, *edtSenha, *edtNumSerie;
     QToolButton *sbtnCaminhoCert, *sbtnGetCert, *sbtnNumSerie;
+    QLineEdit* edtModuloPKCS11;   // the PKCS#11 module of the A3 tokens and cards; empty: the machine's
+    QPushButton* btnImportarPFX;  // "Importar PFX...": a PFX file into the certificate store
     // Page "Geral".
     QCheckBox *cbxAtualizarXML, *cbxExibirErroSchema, *cbxRetirarAcentos, *ckSalvar;
     QLineEdit* edtFormatoAlerta;
@@ -320,6 +322,14 @@ public:
     // back-ends that use it.
     void AtualizarListasSSLCTe();
     void AtualizarListasSSLNFe();
+    // The library lists that show a kind that cannot work on this system show the working kind instead.
+    void TrocarBibliotecasRecusadas();
+    // The certificate chooser at start and at a company switch, only when it helps: offered once per start or
+    // switch, when the company has no certificate (no serial number in its row, no PFX file in the settings) and
+    // the store or a token holds one. The serial number chosen goes to edtNumSerie and the company row; without
+    // the chooser edtNumSerie shows the company's own.
+    void OferecerCertificado();
+    bool certificadoOferecido_ = false;
     // Writes the text as "temp.xml" beside the program (with the UTF-8 declaration when it lacks one), shows
     // the file in the viewer and, with a CT-e loaded, adds "Empresa: " + its issuer's name to MemoResp.
     void ExibirXML(const std::string& Texto, QPlainTextEdit* Navegador);
@@ -359,6 +369,7 @@ public:
     void sbtnGetCertClick();
     void sbtnNumSerieClick();
     void sbtnCaminhoCertClick();
+    void btnImportarPFXClick();
     void sbtnLogoMarcaClick();
     void btnSalvarConfigClick();
     void chkMostraSenhaClick();

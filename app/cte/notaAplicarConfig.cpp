@@ -12,6 +12,8 @@
 #include "app/base/Prompter.h"
 #include "app/base/RadioGroup.h"
 #include "app/cte/nota.h"
+#include "fiscal/dfe/BibliotecasDisponiveis.h"
+#include "platform/certstore/TokenPKCS11.h"
 #include "platform/rtl/Decimal.h"
 #include "platform/rtl/TextUtil.h"
 
@@ -58,20 +60,30 @@ std::vector<std::string> ArquivosCA(const std::string& Texto) {
     }
 }
 
-// The library lists and the NF-e component's setter each one drives.
+// The library lists, the NF-e component's setter each one drives, the refusal of a kind that cannot work here
+// and the kind that works.
 struct TListaBiblioteca {
     QComboBox* Tfrmnota::*Lista;
     void (*Definir)(TGeralConf&, int);
+    std::string (*Recusa)(int);
+    int Funciona;
 };
 
+template <class Tipo>
+constexpr std::string (*RecusaDe)(int) = [](int I) { return RecusaBiblioteca(static_cast<Tipo>(I)); };
+
 constexpr TListaBiblioteca ListaSSLLib{&Tfrmnota::cbSSLLib,
-                                       [](TGeralConf& G, int I) { G.SetSSLLib(static_cast<TSSLLib>(I)); }};
+                                       [](TGeralConf& G, int I) { G.SetSSLLib(static_cast<TSSLLib>(I)); },
+                                       RecusaDe<TSSLLib>, BibliotecaPadrao};
 constexpr TListaBiblioteca ListaCryptLib{&Tfrmnota::cbCryptLib,
-                                         [](TGeralConf& G, int I) { G.SetSSLCryptLib(static_cast<TSSLCryptLib>(I)); }};
+                                         [](TGeralConf& G, int I) { G.SetSSLCryptLib(static_cast<TSSLCryptLib>(I)); },
+                                         RecusaDe<TSSLCryptLib>, CryptLibPadrao};
 constexpr TListaBiblioteca ListaHttpLib{&Tfrmnota::cbHttpLib,
-                                        [](TGeralConf& G, int I) { G.SetSSLHttpLib(static_cast<TSSLHttpLib>(I)); }};
+                                        [](TGeralConf& G, int I) { G.SetSSLHttpLib(static_cast<TSSLHttpLib>(I)); },
+                                        RecusaDe<TSSLHttpLib>, HttpLibPadrao};
 constexpr TListaBiblioteca ListaXmlSignLib{
-    &Tfrmnota::cbXmlSignLib, [](TGeralConf& G, int I) { G.SetSSLXmlSignLib(static_cast<TSSLXmlSignLib>(I)); }};
+    &Tfrmnota::cbXmlSignLib, [](TGeralConf& G, int I) { G.SetSSLXmlSignLib(static_cast<TSSLXmlSignLib>(I)); },
+    RecusaDe<TSSLXmlSignLib>, XmlSignLibPadrao};
 constexpr TListaBiblioteca ListasBibliotecas[] = {ListaSSLLib, ListaCryptLib, ListaHttpLib, ListaXmlSignLib};
 
 // Shows the component's back-ends; the SSL type matters only to the HTTP back-ends that take it.
@@ -83,9 +95,12 @@ void MostrarBibliotecas(Tfrmnota& J, const TGeralConf& Geral) {
     J.cbSSLType->setEnabled(Geral.SSLHttpLib() == httpWinHttp || Geral.SSLHttpLib() == httpOpenSSL);
 }
 
-// The user's choice goes to the NF-e component; the lists then show what it ended with, also after a refusal.
+// The user's choice goes to the NF-e component; the lists then show what it ended with, also after a refusal. A
+// kind that cannot work here is refused with its reason, and the list's working kind takes its place.
 void MudarBiblioteca(Tfrmnota& J, const TListaBiblioteca& L) {
-    const int indice = (J.*L.Lista)->currentIndex();
+    int indice = (J.*L.Lista)->currentIndex();
+    const std::string recusa = indice >= 0 ? L.Recusa(indice) : "";
+    if (!recusa.empty()) indice = L.Funciona;
     try {
         if (indice >= 0) L.Definir(J.ROZuNFe1().Configuracoes().Geral(), indice);
     } catch (...) {
@@ -93,6 +108,7 @@ void MudarBiblioteca(Tfrmnota& J, const TListaBiblioteca& L) {
         throw;
     }
     J.AtualizarListasSSLNFe();
+    if (!recusa.empty()) Prompter().Erro(recusa);
 }
 
 }  // namespace
@@ -104,6 +120,7 @@ void Tfrmnota::AplicarConfiguracao() {
     certificados.SetArquivoPFX(TextoDe(edtCaminho));
     certificados.SetSenha(TextoDe(edtSenha));
     certificados.SetNumeroSerie(TextoDe(edtNumSerie));
+    DefinirModuloPKCS11(TextoDe(edtModuloPKCS11));
     ROZuCTe1().SSL().DescarregarCertificado();
 
     // A list without a selection passes nothing: the component keeps that value.
@@ -180,6 +197,13 @@ TAjustesFiscaisJanela Tfrmnota::AjustesFiscaisJanela() {
     a.OpcoesEmails = OpcoesEmailsCTe();
     a.Mail = &ROZuMail();
     return a;
+}
+
+void Tfrmnota::TrocarBibliotecasRecusadas() {
+    for (const TListaBiblioteca& l : ListasBibliotecas) {
+        QComboBox* lista = this->*l.Lista;
+        if (lista->currentIndex() >= 0 && !l.Recusa(lista->currentIndex()).empty()) lista->setCurrentIndex(l.Funciona);
+    }
 }
 
 void Tfrmnota::AtualizarListasSSLCTe() { MostrarBibliotecas(*this, ROZuCTe1().Configuracoes().Geral()); }

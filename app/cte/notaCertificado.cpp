@@ -4,10 +4,13 @@
 #include "app/base/Prompter.h"
 #include "app/base/SelecionarCertificado.h"
 #include "app/cte/nota.h"
+#include "app/dados/module.h"
+#include "platform/certstore/PastaCertificados.h"
+#include "platform/certstore/TokenPKCS11.h"
 #include "platform/rtl/Arquivos.h"
 
-// The certificate choices of the settings tab (the facade's own chooser, the store list window, a PFX file) and
-// the logo file.
+// The certificate choices of the settings tab (the facade's own chooser, the store list window, a PFX file, a PFX
+// imported into the store), the chooser of the start and the logo file.
 
 namespace {
 
@@ -17,6 +20,8 @@ void EscolherArquivo(QLineEdit* Edit, const std::string& Titulo, const std::stri
     if (auto arquivo = Prompter().AbrirArquivo(Titulo, PastaDoPrograma(), Filtro, Extensao))
         Edit->setText(QString::fromStdString(*arquivo));
 }
+
+constexpr const char* FiltroPFX = "Arquivos PFX (*.pfx *.p12)|*.pfx;*.p12|Todos os Arquivos (*.*)|*.*";
 
 }  // namespace
 
@@ -36,6 +41,37 @@ void Tfrmnota::sbtnNumSerieClick() {
 void Tfrmnota::sbtnCaminhoCertClick() {
     EscolherArquivo(edtCaminho, "Selecione o Certificado", "Arquivos PFX (*.pfx)|*.pfx|Todos os Arquivos (*.*)|*.*",
                     "pfx");
+}
+
+// The PFX is checked with its password before anything is written; the store keeps it with the password
+// encrypted, and the serial number goes into edtNumSerie for the next save.
+void Tfrmnota::btnImportarPFXClick() {
+    const char* titulo = "Importar Certificado PFX";
+    const auto arquivo = Prompter().AbrirArquivo(titulo, PastaDoPrograma(), FiltroPFX, "pfx");
+    if (!arquivo) return;
+    const auto senha = Prompter().PerguntarSenha(titulo, "Senha do certificado");
+    if (!senha) return;
+    TPastaCertificados pasta(ROZuCTe1().SSL().PastaCertificados);
+    const std::string serie = pasta.Adicionar(LerArquivoBinario(*arquivo), *senha);
+    edtNumSerie->setText(QString::fromStdString(serie));
+    Prompter().Mensagem("Certificado importado para a pasta de certificados, número de série " + serie +
+                        ". Clique em \"Salvar Configurações\" para usá-lo.");
+}
+
+void Tfrmnota::OferecerCertificado() {
+    if (certificadoOferecido_ || !EmpresaAberta()) return;
+    certificadoOferecido_ = true;
+    if (!CampoEmpresa("numeroserie").empty() || !edtCaminho->text().trimmed().isEmpty()) return;
+    DefinirModuloPKCS11(edtModuloPKCS11->text().toStdString());
+    TDFeSSL& ssl = ROZuNFe1().SSL();
+    ssl.LerCertificadosStore();
+    if (ssl.ListaCertificados().Count() == 0) return;
+    const std::string serie = ssl.SelecionarCertificado();
+    if (serie.empty()) return;
+    TDataSet& empresa = modulo_.Table("tblempresa");
+    empresa.Edit();
+    empresa.FieldByName("numeroserie").SetAsString(serie);
+    empresa.Post();
 }
 
 void Tfrmnota::sbtnLogoMarcaClick() {

@@ -11,6 +11,7 @@
 #include "app/cte/ListasConfiguracao.h"
 #include "app/cte/nota.h"
 #include "app/dados/module.h"
+#include "fiscal/dfe/BibliotecasDisponiveis.h"
 #include "platform/ini/IniFiles.h"
 #include "platform/rtl/Arquivos.h"
 #include "platform/rtl/Decimal.h"
@@ -53,13 +54,14 @@ using enum TTipoChave;
 // The keys in the order they are written and read.
 std::vector<TChaveIni> ChavesIni() {
     return {
-        {"Certificado", "SSLLib", Inteiro, &Tfrmnota::cbSSLLib, "0"},
-        {"Certificado", "CryptLib", Inteiro, &Tfrmnota::cbCryptLib, "0"},
-        {"Certificado", "HttpLib", Inteiro, &Tfrmnota::cbHttpLib, "0"},
-        {"Certificado", "XmlSignLib", Inteiro, &Tfrmnota::cbXmlSignLib, "0"},
+        {"Certificado", "SSLLib", Inteiro, &Tfrmnota::cbSSLLib, std::to_string(BibliotecaPadrao)},
+        {"Certificado", "CryptLib", Inteiro, &Tfrmnota::cbCryptLib, std::to_string(CryptLibPadrao)},
+        {"Certificado", "HttpLib", Inteiro, &Tfrmnota::cbHttpLib, std::to_string(HttpLibPadrao)},
+        {"Certificado", "XmlSignLib", Inteiro, &Tfrmnota::cbXmlSignLib, std::to_string(XmlSignLibPadrao)},
         {"Certificado", "Caminho", Texto, &Tfrmnota::edtCaminho, ""},
         {"Certificado", "Senha", Senha, &Tfrmnota::edtSenha, ""},
         {"Certificado", "NumSerie", Texto, &Tfrmnota::edtNumSerie, ""},
+        {"Certificado", "ModuloPKCS11", Texto, &Tfrmnota::edtModuloPKCS11, ""},
         {"Geral", "AtualizarXML", Logico, &Tfrmnota::cbxAtualizarXML, "1"},
         {"Geral", "ExibirErroSchema", Logico, &Tfrmnota::cbxExibirErroSchema, "1"},
         {"Geral", "FormatoAlerta", Texto, &Tfrmnota::edtFormatoAlerta, TGeralConf::FormatoAlertaPadrao},
@@ -235,13 +237,7 @@ void Tfrmnota::LerConfiguracao() {
             if (!ssltype.empty()) Selecionar(cbSSLType, TextoParaInteiro(ssltype));
         };
         sslType();
-        if (CampoEmpresa("numeroserie").empty()) {
-            edtNumSerie->setText(QString::fromStdString(ROZuNFe1().SSL().SelecionarCertificado()));
-            TDataSet& empresa = modulo_.Table("tblempresa");
-            empresa.Edit();
-            empresa.FieldByName("numeroserie").SetAsString(TextoDe(edtNumSerie));
-            empresa.Post();
-        }
+        OferecerCertificado();
         edtNumSerie->setText(QString::fromStdString(CampoEmpresa("numeroserie")));
         for (const TColunaLista& c : ColunasListas) {
             const std::string valor = CampoEmpresa(c.Campo);
@@ -249,6 +245,7 @@ void Tfrmnota::LerConfiguracao() {
         }
         sslType();
     }
+    TrocarBibliotecasRecusadas();
 
     ROZuCTeDACTeRL1().SetNumCopias(TextoParaInteiro(numcopias));
     AplicarConfiguracao();

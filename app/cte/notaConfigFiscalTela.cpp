@@ -168,6 +168,18 @@ QWidget* Tfrmnota::MontarPaginaCertificado(QWidget* Pai) {
     sbtnNumSerie = BotaoLateral("sbtnNumSerie", "Listar", "Listar os certificados do repositório", certificado);
     sbtnGetCert = BotaoLateral("sbtnGetCert", "Selecionar", "Selecionar um certificado do repositório", certificado);
     formCertificado->addRow(Q("Número de Série"), ComBotoes(edtNumSerie, {sbtnNumSerie, sbtnGetCert}, certificado));
+    edtModuloPKCS11 = Edit("edtModuloPKCS11", "", certificado);
+    edtModuloPKCS11->setPlaceholderText(Q("vazio: os módulos registrados no sistema (p11-kit)"));
+    edtModuloPKCS11->setToolTip(
+        Q("Módulo PKCS#11 do token ou cartão A3, por exemplo "
+          "/usr/lib/x86_64-linux-gnu/opensc-pkcs11.so. O PIN do cartão vai no campo Senha."));
+    formCertificado->addRow(Q("Módulo PKCS#11 (A3)"), edtModuloPKCS11);
+    btnImportarPFX = new QPushButton(Q("Importar PFX..."), certificado);
+    btnImportarPFX->setObjectName("btnImportarPFX");
+    btnImportarPFX->setToolTip(Q("Guardar um certificado A1 (arquivo PFX) na pasta de certificados do programa"));
+    connect(btnImportarPFX, &QPushButton::clicked, this,
+            [this] { Executar("Certificado", &Tfrmnota::btnImportarPFXClick); });
+    formCertificado->addRow("", btnImportarPFX);
     const std::pair<QToolButton*, void (Tfrmnota::*)()> botoes[] = {
         {sbtnCaminhoCert, &Tfrmnota::sbtnCaminhoCertClick},
         {sbtnNumSerie, &Tfrmnota::sbtnNumSerieClick},

@@ -123,7 +123,9 @@ void Tfrmnota::AlterarEmpresa() {
         } catch (const std::exception&) {
             Prompter().Mensagem("erro carregando com figuracoes nota.ini");
         }
-        edtNumSerie->setText(Q(ROZuNFe1().SSL().SelecionarCertificado()));
+        certificadoOferecido_ = false;  // the new company's certificate may be offered once
+        OferecerCertificado();
+        edtNumSerie->setText(Q(CampoEmpresa("numeroserie")));
         Prompter().Mensagem("Empresa Atual " + empresa);
     } catch (const std::exception& e) {
         Prompter().Erro(e.what());

@@ -6,8 +6,9 @@
 #include "platform/certstore/PFX.h"
 
 // The crypto back-end on OpenSSL: certificate and private key from PFX bytes (or a PFX file), the certificate's
-// data, digests, RSA PKCS#1 v1.5 signatures and their checks, HMAC. It has no store: a serial number is refused
-// as by the base. Owns the loaded certificate and key; unloads on destruction. Failures raise VIVOvOVaRuruvizir.
+// data, digests, RSA PKCS#1 v1.5 signatures and their checks, HMAC. The store (a serial number) is its
+// descendant's (TDFeOpenSSLStore), which the facade makes for every OpenSSL kind. Owns the loaded certificate and key;
+// unloads on destruction. Failures raise VIVOvOVaRuruvizir.
 class TDFeOpenSSL : public TDFeSSLCryptClass {
 public:
     explicit TDFeOpenSSL(TDFeSSL& ADFeSSL);

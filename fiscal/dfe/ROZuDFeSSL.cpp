@@ -97,10 +97,8 @@ void TDFeSSL::SetSSLCryptLib(TSSLCryptLib Valor) {
     FSSLCryptClass.reset();
     switch (Valor) {
         case cryOpenSSL:
-            FSSLCryptClass = std::make_unique<TDFeOpenSSL>(*this);
-            break;
         case cryWinCrypt:
-            // The Windows store is replaced by the certificate store folder.
+            // The Windows store is replaced by the certificate store folder and the PKCS#11 tokens.
             FSSLCryptClass = std::make_unique<TDFeOpenSSLStore>(*this);
             break;
         default:

@@ -25,11 +25,11 @@ using TDFeSSLAntesDeAssinar = std::function<void(
 // the HTTPS send. It owns three back-ends (crypto, HTTP, XML signature), chosen by SSLCryptLib, SSLHttpLib and
 // SSLXmlSignLib, and forwards to them; the back-ends read its settings (TDFeSSLConf, its base, which a
 // component's configuration reads and writes too) whenever they need them.
-// cryOpenSSL loads PFX files and bytes; cryWinCrypt (the Windows store, which this system lacks) is served by
-// the certificate store folder PastaCertificados, where certificates are found by serial number. Hardware
-// tokens (A3) are not supported. xsLibXml2 signs, validates and checks signatures with libxml2; so does xsMsXml,
-// since MSXML does not exist here and stored settings that name it must keep working. Not for use by two
-// threads at once, except that sends are serialized. Failures raise VIVOvOVaRuruvizir.
+// cryOpenSSL loads PFX files and bytes, and finds certificates by serial number in the certificate store folder
+// PastaCertificados (A1) and on the tokens and smart cards of the PKCS#11 module in use (A3); cryWinCrypt (the
+// Windows store, which this system lacks) gets the same back-end. xsLibXml2 signs, validates and checks signatures with
+// libxml2; so does xsMsXml, since MSXML does not exist here and stored settings that name it must keep working. Not for
+// use by two threads at once, except that sends are serialized. Failures raise VIVOvOVaRuruvizir.
 class TDFeSSL : public TDFeSSLConf {
 public:
     TDFeSSL();

@@ -31,6 +31,14 @@ bool LerPFX(std::string_view Dados, std::string_view Senha, TPFX& PFX) {
     return ok;
 }
 
+bool EhPKCS12(std::string_view Dados) {
+    if (Dados.empty() || Dados.size() > INT_MAX) return false;
+    BIOPtr canal(BIO_new_mem_buf(Dados.data(), static_cast<int>(Dados.size())));
+    const bool eh = canal && PKCS12Ptr(d2i_PKCS12_bio(canal.get(), nullptr)) != nullptr;
+    ERR_clear_error();
+    return eh;
+}
+
 std::string NumeroSerieX509(const X509& Certificado) {
     const ASN1_INTEGER* serial = X509_get0_serialNumber(&Certificado);
     if (!serial) return "";

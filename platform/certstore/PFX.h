@@ -17,6 +17,9 @@ struct TPFX {
 // password does not open them or they hold no certificate; the OpenSSL error queue is left empty.
 bool LerPFX(std::string_view Dados, std::string_view Senha, TPFX& PFX);
 
+// Whether the bytes are a PKCS#12 structure (whatever its password).
+bool EhPKCS12(std::string_view Dados);
+
 // The serial number as stored in the certificate (most significant byte first), two upper-case hexadecimal
 // digits per byte.
 std::string NumeroSerieX509(const X509& Certificado);

@@ -83,7 +83,8 @@ std::string TPastaCertificados::Senha(const std::string& ArquivoPFX) const {
 
 std::string TPastaCertificados::Adicionar(std::string_view DadosPFX, std::string_view Senha) {
     TPFX pfx;
-    if (!LerPFX(DadosPFX, Senha, pfx)) throw EROZuException("Certificado inválido ou senha errada");
+    if (!LerPFX(DadosPFX, Senha, pfx))
+        throw EROZuException(EhPKCS12(DadosPFX) ? MensagemSenhaPFXErrada : MensagemNaoEhPFX);
     const std::string serie = NumeroSerieX509(*pfx.Certificado);
     std::error_code ec;
     fs::create_directories(pasta_, ec);

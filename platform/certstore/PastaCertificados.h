@@ -26,8 +26,13 @@ public:
 
     // Adds a PFX after checking that Senha opens it: written as "<serial>.pfx" (replacing the same certificate)
     // with its encrypted password, both through a temporary file renamed into place. Returns the serial number.
-    // Raises "Certificado inválido ou senha errada" when Senha does not open DadosPFX.
+    // Raises MensagemNaoEhPFX for bytes that are no PFX, MensagemSenhaPFXErrada when Senha does not open them;
+    // nothing is written then.
     std::string Adicionar(std::string_view DadosPFX, std::string_view Senha);
+    static constexpr const char* MensagemNaoEhPFX =
+        "O arquivo escolhido não é um certificado digital A1 (arquivo PFX ou P12).";
+    static constexpr const char* MensagemSenhaPFXErrada =
+        "A senha informada não abre o certificado: confira a senha do arquivo PFX.";
 
     // The file of the certificate with that serial number (compared as hexadecimal text without case, blanks
     // ignored), or an empty text. Files whose password does not open them are passed over.

@@ -117,6 +117,7 @@ def libraries(qt_modules):
                 files=RUNTIME_DIGEST_UNITS + SIGNING_BACK_ENDS),
         Library("libxml2", lambda h: h.startswith("libxml/"), files=LIBXML2_UNITS),
         Library("libzip", lambda h: h in ("zip.h", "zipconf.h"), files=("platform/rtl/ArquivoZip.cpp",)),
+        Library("libp11", lambda h: h in ("libp11.h", "p11_err.h"), files=("platform/certstore/TokenPKCS11.cpp",)),
     )
 
 

@@ -15,9 +15,9 @@ TEST(ComponentesFiscais, ComoColocadosNaJanela) {
     for (const TConfiguracoes* conf :
          {static_cast<const TConfiguracoes*>(&confCTe), static_cast<const TConfiguracoes*>(&confNFe)}) {
         SCOPED_TRACE(conf == &confNFe ? "NF-e" : "CT-e");
-        EXPECT_EQ(conf->Geral().SSLLib(), libWinCrypt);
-        EXPECT_EQ(conf->Geral().SSLCryptLib(), cryWinCrypt);
-        EXPECT_EQ(conf->Geral().SSLHttpLib(), httpWinHttp);
+        EXPECT_EQ(conf->Geral().SSLLib(), libOpenSSL);
+        EXPECT_EQ(conf->Geral().SSLCryptLib(), cryOpenSSL);
+        EXPECT_EQ(conf->Geral().SSLHttpLib(), httpOpenSSL);
         EXPECT_EQ(conf->Geral().SSLXmlSignLib(), xsLibXml2);
         EXPECT_EQ(conf->Geral().FormatoAlerta(), "TAG:%TAGNIVEL% ID:%ID%/%TAG%(%DESCRICAO%) - %MSG%.");
         EXPECT_EQ(conf->WebServices().UF(), "MG");

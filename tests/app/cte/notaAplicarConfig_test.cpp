@@ -9,6 +9,7 @@
 #include "ConfigFiscalFixture.h"
 #include "app/base/ComponentesFiscais.h"
 #include "app/base/RadioGroup.h"
+#include "fiscal/dfe/BibliotecasDisponiveis.h"
 #include "platform/rtl/Excecoes.h"
 
 namespace {
@@ -146,9 +147,9 @@ TEST_F(Aplicacao, ListaSemSelecaoNaoMudaOComponente) {
         lista->setCurrentIndex(-1);
     J().AplicarConfiguracao();
     const TGeralConf& geral = J().ROZuCTe1().Configuracoes().Geral();
-    EXPECT_EQ(geral.SSLLib(), libWinCrypt);
-    EXPECT_EQ(J().cbSSLLib->currentIndex(), libWinCrypt);  // the lists show what the component kept
-    EXPECT_EQ(J().cbHttpLib->currentIndex(), httpWinHttp);
+    EXPECT_EQ(geral.SSLLib(), libOpenSSL);
+    EXPECT_EQ(J().cbSSLLib->currentIndex(), libOpenSSL);  // the lists show what the component kept
+    EXPECT_EQ(J().cbHttpLib->currentIndex(), httpOpenSSL);
     EXPECT_EQ(J().ROZuCTe1().Configuracoes().Geral().VersaoDF, cte::ve300);
 }
 
@@ -159,24 +160,29 @@ TEST_F(Aplicacao, BibliotecasEscolhidasPeloUsuario) {
     struct Passo {
         QComboBox* Tfrmnota::*Lista;
         int Indice;
-        const char* Erro;  // the refusal shown, or null
+        std::string Erro;  // the refusal shown, or empty
         int SSLLib, CryptLib, HttpLib, XmlSignLib;
         bool TipoSSL;
     };
+    // A kind that cannot work here is refused with its reason, and the working kind of its list takes its place.
     const Passo passos[] = {
-        {&Tfrmnota::cbSSLLib, libOpenSSL, nullptr, libOpenSSL, cryOpenSSL, httpOpenSSL, xsLibXml2, true},
-        {&Tfrmnota::cbSSLLib, libWinCrypt, nullptr, libWinCrypt, cryWinCrypt, httpWinHttp, xsLibXml2, true},
-        {&Tfrmnota::cbHttpLib, httpWinINet, nullptr, libCustom, cryWinCrypt, httpWinINet, xsLibXml2, false},
-        {&Tfrmnota::cbSSLLib, libCapicom,
-         "Bibliotecas: Suporte a libCapicom foi desativado por compilação {$DEFINE DFE_SEM_CAPICOM}", libCustom,
-         cryWinCrypt, httpWinINet, xsLibXml2, false},
-        {&Tfrmnota::cbHttpLib, httpWinHttp, nullptr, libWinCrypt, cryWinCrypt, httpWinHttp, xsLibXml2, true},
-        {&Tfrmnota::cbXmlSignLib, xsMsXml, nullptr, libCustom, cryWinCrypt, httpWinHttp, xsMsXml, true},
+        {&Tfrmnota::cbSSLLib, libOpenSSL, "", libOpenSSL, cryOpenSSL, httpOpenSSL, xsLibXml2, true},
+        {&Tfrmnota::cbHttpLib, httpIndy, "", libCustom, cryOpenSSL, httpIndy, xsLibXml2, false},
+        {&Tfrmnota::cbSSLLib, libWinCrypt, RecusaBiblioteca(libWinCrypt), libOpenSSL, cryOpenSSL, httpOpenSSL,
+         xsLibXml2, true},
+        {&Tfrmnota::cbHttpLib, httpWinINet, RecusaBiblioteca(httpWinINet), libOpenSSL, cryOpenSSL, httpOpenSSL,
+         xsLibXml2, true},
+        {&Tfrmnota::cbSSLLib, libCapicom, RecusaBiblioteca(libCapicom), libOpenSSL, cryOpenSSL, httpOpenSSL, xsLibXml2,
+         true},
+        {&Tfrmnota::cbCryptLib, cryNone, RecusaBiblioteca(cryNone), libOpenSSL, cryOpenSSL, httpOpenSSL, xsLibXml2,
+         true},
+        {&Tfrmnota::cbXmlSignLib, xsMsXml, RecusaBiblioteca(xsMsXml), libOpenSSL, cryOpenSSL, httpOpenSSL, xsLibXml2,
+         true},
     };
     for (const Passo& p : passos) {
         QComboBox* lista = J().*p.Lista;
         SCOPED_TRACE(lista->objectName().toStdString() + " " + lista->itemText(p.Indice).toStdString());
-        if (p.Erro) prompter_.EsperarErro(p.Erro);
+        if (!p.Erro.empty()) prompter_.EsperarErro(p.Erro);
         lista->setCurrentIndex(p.Indice);
         lista->activated(p.Indice);
         const TGeralConf& nfe = J().ROZuNFe1().Configuracoes().Geral();
@@ -191,7 +197,7 @@ TEST_F(Aplicacao, BibliotecasEscolhidasPeloUsuario) {
         EXPECT_EQ(indices[2], p.HttpLib);
         EXPECT_EQ(indices[3], p.XmlSignLib);
         EXPECT_EQ(J().cbSSLType->isEnabled(), p.TipoSSL);
-        EXPECT_EQ(J().ROZuCTe1().Configuracoes().Geral().SSLLib(), libWinCrypt);
+        EXPECT_EQ(J().ROZuCTe1().Configuracoes().Geral().SSLLib(), libOpenSSL);
     }
 }
 

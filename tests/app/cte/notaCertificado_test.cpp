@@ -1,4 +1,6 @@
+#include <filesystem>
 #include <functional>
+#include <optional>
 
 #include <QHeaderView>
 #include <QLabel>
@@ -68,18 +70,21 @@ TEST_F(Certificados, ListaDoRepositorio) {
     const auto linhas = ListarEFechar("btnOK");
     ASSERT_EQ(linhas.size(), 1u);
     EXPECT_EQ(linhas[0], (std::vector<std::string>{serieA1_, "EMPRESA TESTE LTDA", "12345678000195",
-                                                   FormatDateTime("dd/mm/yyyy", a1.DataVenc), a1.Certificadora}));
+                                                   FormatDateTime("dd/mm/yyyy", a1.DataVenc), a1.Certificadora, "A1"}));
     EXPECT_EQ(linhas[0][3].size(), 10u);
     EXPECT_EQ(J().edtNumSerie->text().toStdString(), serieA1_);
 
     const QTableWidget* grade = J().frmSelecionarCertificado->StringGrid1;
     EXPECT_EQ(J().frmSelecionarCertificado->windowTitle(), "Selecionar Certificado");
-    const char* cabecalhos[] = {"Num.Série", "Razão Social", "CNPJ", "Validade", "Certificadora"};
-    const int larguras[] = {220, 250, 120, 80, 150};
-    for (int c = 0; c < 5; ++c) {
+    const char* cabecalhos[] = {"Num.Série", "Razão Social", "CNPJ", "Validade", "Certificadora", "Tipo"};
+    const int larguras[] = {220, 250, 120, 80, 150, 40};
+    for (int c = 0; c < 6; ++c) {
         SCOPED_TRACE(c);
         EXPECT_EQ(grade->horizontalHeaderItem(c)->text(), QString::fromUtf8(cabecalhos[c]));
-        EXPECT_EQ(grade->columnWidth(c), larguras[c]);
+        EXPECT_GE(grade->columnWidth(c), larguras[c]);  // the widths, or the content's when it is wider
+        if (c < 5) {
+            EXPECT_EQ(grade->columnWidth(c), larguras[c]);
+        }
     }
 }
 
@@ -98,7 +103,7 @@ TEST_F(Certificados, CancelarEListarDeNovo) {
     ASSERT_TRUE(loja_.Remover(serieA1_));
     const auto linhas = ListarEFechar("btnOK");
     ASSERT_EQ(linhas.size(), 1u);
-    EXPECT_EQ(linhas[0], std::vector<std::string>(5, ""));
+    EXPECT_EQ(linhas[0], std::vector<std::string>(6, ""));
     EXPECT_EQ(J().edtNumSerie->text(), "");
 }
 
@@ -149,6 +154,50 @@ TEST_F(Certificados, DialogoDeEscolha) {
         EXPECT_EQ(J().edtNumSerie->text().toStdString(), c.Esperado);
     }
     DesligarComponentesDaJanela();
+}
+
+// "Importar PFX..." checks the file with its password, then keeps it in the store, where the listings find it
+// with its data; a wrong password and a file that is no certificate are refused and nothing is written; a
+// cancelled file or password box ends it.
+TEST_F(Certificados, ImportarPFX) {
+    const char* titulo = "Importar Certificado PFX";
+    const std::string pasta = loja_.Pasta();
+    const auto arquivosAntes = std::distance(std::filesystem::directory_iterator(pasta), {});
+    const struct {
+        std::string arquivo;
+        std::optional<std::string> senha;
+        std::string erro;
+    } recusas[] = {
+        {CertificadoTeste("a1-outra.pfx"), "errada", TPastaCertificados::MensagemSenhaPFXErrada},
+        {CertificadoTeste("a1.pem"), SenhaCertificadoTeste, TPastaCertificados::MensagemNaoEhPFX},
+        {CertificadoTeste("a1-outra.pfx"), std::nullopt, ""},
+    };
+    for (const auto& r : recusas) {
+        SCOPED_TRACE(r.erro);
+        prompter_.EsperarArquivo(titulo, r.arquivo);
+        prompter_.EsperarPergunta(titulo, "Senha do certificado", "", r.senha);
+        if (!r.erro.empty()) prompter_.EsperarErro("Certificado: " + r.erro);
+        J().btnImportarPFX->click();
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(pasta), {}), arquivosAntes);
+    }
+    prompter_.EsperarArquivo(titulo, std::nullopt);
+    J().btnImportarPFX->click();
+
+    prompter_.EsperarArquivo(titulo, CertificadoTeste("a1-outra.pfx"));
+    prompter_.EsperarPergunta(titulo, "Senha do certificado", "", SenhaCertificadoTeste);
+    prompter_.EsperarMensagem(
+        "Certificado importado para a pasta de certificados, número de série 1007. Clique em \"Salvar "
+        "Configurações\" para usá-lo.");
+    J().btnImportarPFX->click();
+    EXPECT_EQ(J().edtNumSerie->text(), "1007");
+    TDFeSSL& ssl = J().ROZuCTe1().SSL();
+    ssl.LerCertificadosStore();
+    ASSERT_EQ(ssl.ListaCertificados().Count(), 3);
+    const TDadosCertificado& importado = ssl.ListaCertificados().Objects(2);  // the store's order: by file name
+    EXPECT_EQ(importado.NumeroSerie, "1007");
+    EXPECT_EQ(importado.RazaoSocial, "OUTRA EMPRESA SA");
+    EXPECT_EQ(importado.CNPJ, "11222333000181");
+    EXPECT_EQ(importado.Tipo, tpcA1);
 }
 
 // The PFX file and the logo are picked in the open-file dialog, starting beside the program; a cancel keeps

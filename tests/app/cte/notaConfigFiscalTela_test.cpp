@@ -127,7 +127,8 @@ TEST_F(TelaConfiguracao, ImagensDasPaginas) {
     J().edtLogoMarca->setText("/home/escritorio/logo.bmp");
     J().MemoResp->appendPlainText("Iniciando processo de envio.\n   CT-e 123 Ação");
     J().ExibirXML("<retConsStatServCte><xMotivo>Serviço em Operação</xMotivo></retConsStatServCte>", J().WBResposta);
-    J().resize(1024, 700);
+    J().edtModuloPKCS11->setText("/usr/lib/x86_64-linux-gnu/opensc-pkcs11.so");
+    J().resize(1366, 768);
     J().show();
     J().PageControl->setCurrentIndex(2);
     auto* config = J().findChild<QTabWidget*>("PageControlConfig");
@@ -155,12 +156,21 @@ TEST_F(TelaConfiguracao, ImagensDasPaginas) {
 
     TfrmSelecionarCertificado lista(&J());
     TListaCertificados certificados;
-    TDadosCertificado& c = certificados.New();
-    c.NumeroSerie = "3A1F0C9D2B7E4A6C8D1E5F7A9B3C2D10";
-    c.RazaoSocial = "TRANSPORTADORA AÇÃO LTDA";
-    c.CNPJ = "12345678000195";
-    c.DataVenc = 47766;
-    c.Certificadora = "AC Certificadora Teste";
+    // A file's certificate with a serial number of 32 digits, and one on a token.
+    const struct {
+        const char* serie;
+        double vencimento;
+        TSSLTipoCertificado tipo;
+    } linhas[] = {{"3A1F0C9D2B7E4A6C8D1E5F7A9B3C2D10", 47766, tpcA1}, {"A30001", 47900, tpcA3}};
+    for (const auto& l : linhas) {
+        TDadosCertificado& c = certificados.New();
+        c.NumeroSerie = l.serie;
+        c.RazaoSocial = "TRANSPORTADORA AÇÃO LTDA";
+        c.CNPJ = "12345678000195";
+        c.DataVenc = l.vencimento;
+        c.Certificadora = "AC Certificadora Teste";
+        c.Tipo = l.tipo;
+    }
     lista.Listar(certificados);
     EXPECT_GT(lista.StringGrid1->columnWidth(0), 220);  // a serial number of 32 digits is not cut
     EXPECT_EQ(lista.StringGrid1->columnWidth(1), 250);

@@ -32,18 +32,19 @@ void GravarIni(const std::string& Texto) { GravarArquivoTexto(Tfrmnota::ArquivoC
 
 using Configuracao = JanelaConfiguracaoEmpresa;
 
-// Without a settings file every control takes its default, and the company columns still override.
+// Without a settings file every control takes its default, and the company columns still override; a stored
+// back-end that cannot work here (the Windows store) is read as the working one of its list.
 TEST_F(Configuracao, SemArquivoPadroesEColunasDaEmpresa) {
     for (const auto& [campo, valor] :
-         {std::pair{"SSLLib", "4"}, {"CryptLib", "3"}, {"HttpLib", "2"}, {"XmlSignLib", "4"}})
+         {std::pair{"SSLLib", "5"}, {"CryptLib", "3"}, {"HttpLib", "4"}, {"XmlSignLib", "4"}})
         DefinirEmpresa(campo, valor);
     ASSERT_FALSE(std::filesystem::exists(Tfrmnota::ArquivoConfiguracao()));
     J().LerConfiguracao();
 
     const TValor esperados[] = {
-        {"cbSSLLib", "4"},
-        {"cbCryptLib", "3"},
-        {"cbHttpLib", "2"},
+        {"cbSSLLib", "5"},
+        {"cbCryptLib", "1"},
+        {"cbHttpLib", "4"},
         {"cbXmlSignLib", "4"},
         {"edtCaminho", ""},
         {"edtSenha", ""},
@@ -95,8 +96,22 @@ TEST_F(Configuracao, SemArquivoPadroesEColunasDaEmpresa) {
     // Applied: production, portrait, the company's back-ends.
     EXPECT_EQ(J().ROZuCTe1().Configuracoes().WebServices().Ambiente, taProducao);
     EXPECT_EQ(J().ROZuCTeDACTeRL1().TipoDACTE, tiRetrato);
-    EXPECT_EQ(J().ROZuCTe1().Configuracoes().Geral().SSLLib(), libWinCrypt);
+    EXPECT_EQ(J().ROZuCTe1().Configuracoes().Geral().SSLLib(), libCustom);
+    EXPECT_EQ(J().ROZuCTe1().Configuracoes().Geral().SSLCryptLib(), cryOpenSSL);
+    EXPECT_EQ(J().ROZuCTe1().Configuracoes().Geral().SSLHttpLib(), httpIndy);
     EXPECT_TRUE(prompter_.Registro.empty());
+}
+
+// A fresh installation works without a choice: the settings file's defaults are the OpenSSL back-ends.
+TEST_F(Configuracao, InstalacaoNovaUsaOpenSSL) {
+    for (const char* campo : {"SSLLib", "CryptLib", "HttpLib", "XmlSignLib"}) DefinirEmpresa(campo, "");
+    J().LerConfiguracao();
+    const TGeralConf& geral = J().ROZuCTe1().Configuracoes().Geral();
+    EXPECT_EQ(geral.SSLLib(), libOpenSSL);
+    EXPECT_EQ(geral.SSLCryptLib(), cryOpenSSL);
+    EXPECT_EQ(geral.SSLHttpLib(), httpOpenSSL);
+    EXPECT_EQ(geral.SSLXmlSignLib(), xsLibXml2);
+    EXPECT_EQ(J().ROZuCTe1().SSL().SSLCryptClass().ClassName(), "TDFeOpenSSLStore");
 }
 
 // Every setting written and read back by another window; neither password is in the file, which only its owner
@@ -221,28 +236,43 @@ TEST_F(Configuracao, EstadoDaEmpresa) {
     EXPECT_EQ(J().cbUF->currentIndex(), -1);
 }
 
-// An empty serial number asks for a certificate of the store through the NF-e component and stores the answer;
-// a cancelled choice stores nothing, so the next reading asks again.
-TEST_F(Configuracao, SemNumeroSerieEscolheCertificado) {
+// The chooser of the start and of a company switch (each clears certificadoOferecido_) appears only when it
+// helps: the company has no certificate and the store has one; never empty, never twice in one start. The answer
+// is stored; a cancelled choice stores nothing.
+TEST_F(Configuracao, EscolhaDoCertificadoSoQuandoAjuda) {
+    DefinirEmpresa("numeroserie", "");
+    const auto ler = [&](int Vezes) {
+        J().certificadoOferecido_ = false;
+        for (int i = 0; i < Vezes; ++i) J().LerConfiguracao();
+    };
+    {
+        TSeletorFalso vazio("");
+        ler(2);
+        EXPECT_EQ(vazio.chamadas, 0);  // an empty store is not offered
+    }
     const std::string serie =
         TPastaCertificados().Adicionar(LerArquivoBytes(CertificadoTeste("a1.pfx")), SenhaCertificadoTeste);
-    DefinirEmpresa("numeroserie", "");
     {
         TSeletorFalso cancelado("");
-        J().LerConfiguracao();
-        J().LerConfiguracao();
-        EXPECT_EQ(cancelado.chamadas, 2);
+        ler(2);
+        EXPECT_EQ(cancelado.chamadas, 1);
         EXPECT_EQ(J().edtNumSerie->text(), "");
         EXPECT_EQ(ColunaGravada("numeroserie"), "");
     }
     TSeletorFalso escolhido(serie);
-    J().LerConfiguracao();
+    ler(2);
     EXPECT_EQ(escolhido.chamadas, 1);
     EXPECT_EQ(escolhido.mostrados, 1);
     EXPECT_EQ(J().edtNumSerie->text().toStdString(), serie);
     EXPECT_EQ(ColunaGravada("numeroserie"), serie);
     EXPECT_EQ(J().ROZuNFe1().SSL().CertCNPJ(), "12345678000195");
-    J().LerConfiguracao();
+    ler(1);
+    EXPECT_EQ(escolhido.chamadas, 1);  // configured now
+
+    // A PFX file in the settings is a certificate configured too.
+    DefinirEmpresa("numeroserie", "");
+    GravarIni("[Certificado]\r\nCaminho=" + CertificadoTeste("a1.pfx") + "\r\n");
+    ler(1);
     EXPECT_EQ(escolhido.chamadas, 1);
 }
 
@@ -283,7 +313,7 @@ TEST_F(Configuracao, BotaoSalvar) {
     J().edtNumSerie->setText("");
     TSeletorFalso seletor("");
     J().BitBtn10->click();
-    EXPECT_EQ(seletor.chamadas, 1);  // the empty serial number saved asks again on reading
+    EXPECT_EQ(seletor.chamadas, 0);  // the store is empty: nothing to offer
     EXPECT_EQ(J().edtHost->text(), "smtp.empresa.test");
     EXPECT_EQ(J().cbUF->currentText(), "MG");
     EXPECT_TRUE(prompter_.Registro.empty());

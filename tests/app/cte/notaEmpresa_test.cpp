@@ -9,9 +9,12 @@
 
 #include "ConfigFiscalFixture.h"
 #include "InicioFixture.h"
+#include "TestCertificates.h"
 #include "app/base/ArquivosEstacao.h"
 #include "app/cte/nota.h"
 #include "app/dados/module.h"
+#include "platform/certstore/PastaCertificados.h"
+#include "platform/rtl/Arquivos.h"
 
 namespace {
 
@@ -52,9 +55,10 @@ protected:
 };
 
 // The switch reconnects to the chosen company's database: its records (the filter on outgoing CT-e still on),
-// the workstation's configuration naming it, the labels and the certificate pick.
+// the workstation's configuration naming it, the labels and the company's certificate.
 TEST_F(TrocaDeEmpresa, ParaOutraEmpresa) {
     EXPECT_EQ(NotasVisiveis(), (std::set<std::string>{"1"}));
+    TPastaCertificados().Adicionar(LerArquivoBytes(CertificadoTeste("a1.pfx")), SenhaCertificadoTeste);
     TSeletorFalso seletor("");
     prompter_.EsperarMensagem("Empresa Atual " + b_);
     Alterar(b_);
@@ -65,18 +69,22 @@ TEST_F(TrocaDeEmpresa, ParaOutraEmpresa) {
     EXPECT_EQ(Texto(J().lblBanco), "BANCO DE DADOS " + b_);
     EXPECT_EQ(Texto(J().lblStatus), "Conectado");
     EXPECT_EQ(Texto(J().lblSenha), "SENHA ********");
-    EXPECT_EQ(seletor.chamadas, 1);
-    EXPECT_EQ(Texto(J().edtNumSerie), "");
+    EXPECT_EQ(seletor.chamadas, 0);  // the company has its certificate
+    EXPECT_EQ(Texto(J().edtNumSerie), "1004");
     for (const std::string& nome : Modulo().DataSetsAbertosPor(apTroca)) {
         SCOPED_TRACE(nome);
         EXPECT_TRUE(Modulo().DataSet(nome).Active());
     }
 
-    // The same company again reconnects to it.
+    // The same company again reconnects to it; without a certificate of its own it is offered the store's, once.
+    DefinirEmpresa(b_, "numeroserie", "");
+    Modulo().DataSet("tblempresa").Refresh();
     prompter_.EsperarMensagem("Empresa Atual " + b_);
     Alterar(b_);
     EXPECT_EQ(NotasVisiveis(), (std::set<std::string>{"7", "8"}));
-    EXPECT_EQ(seletor.chamadas, 2);
+    EXPECT_EQ(seletor.chamadas, 1);
+    EXPECT_EQ(seletor.mostrados, 1);
+    EXPECT_EQ(Texto(J().edtNumSerie), "");
 }
 
 // A company whose database cannot be opened: the server's message, the configuration still naming the company

@@ -145,8 +145,13 @@ TEST_F(TDFeOpenSSLTest, SourcesThatAreMissingOrNotSupported) {
         const char* mensagem;
     } casos[] = {
         {cryOpenSSL, [](TDFeSSL&) {}, "DadosPFX, ArquivoPFX, URLPFX ou NumeroSerie não especificados !"},
-        {cryOpenSSL, [](TDFeSSL& s) { s.SetNumeroSerie("1004"); },
-         "\"CarregarCertificadoDeNumeroSerie\" não suportado em: TDFeOpenSSL"},
+        {cryOpenSSL,
+         [](TDFeSSL& s) {
+             s.PastaCertificados = PastaTemporariaTeste();
+             s.SetNumeroSerie("ABCDEF");
+         },
+         "Certificado Série: \"ABCDEF\", não encontrado! Verifique se o token ou cartão do certificado está "
+         "conectado."},
         {cryOpenSSL, [](TDFeSSL& s) { s.SetArquivoPFX("/nao/existe.pfx"); }, "Arquivo: /nao/existe.pfx não encontrado"},
         {cryNone, [](TDFeSSL& s) { s.SetDadosPFX("x"); },
          "\"CarregarCertificadoDeDadosPFX\" não implementado em: TDFeSSLCryptClass"},
@@ -278,8 +283,6 @@ TEST_F(TDFeOpenSSLTest, HashOutputsAndInputErrors) {
               "\"LerCertificadosStore\" não suportado em: TDFeSSLCryptClass");
     EXPECT_EQ(MensagemDe([&] { base.SelecionarCertificado(); }),
               "\"SelecionarCertificado\" não suportado em: TDFeSSLCryptClass");
-    EXPECT_EQ(MensagemDe([&] { ssl.LerCertificadosStore(); }),
-              "\"LerCertificadosStore\" não suportado em: TDFeOpenSSL");
 }
 
 TEST_F(TDFeOpenSSLTest, PublicCertificateFromBase64) {

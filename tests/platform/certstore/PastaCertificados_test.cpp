@@ -47,12 +47,28 @@ TEST(TPastaCertificados, AddsFindsAndRemovesBySerialNumber) {
     std::filesystem::copy_file(CertificadoTeste("a1-oid.pfx"), base + "/certificados/solto.pfx");
     EXPECT_EQ(pasta.ArquivosPFX().size(), 2u);
 
-    try {
-        pasta.Adicionar(Ler(CertificadoTeste("a1-oid.pfx")), "errada");
-        ADD_FAILURE() << "sem exceção";
-    } catch (const EROZuException& e) {
-        EXPECT_STREQ(e.what(), "Certificado inválido ou senha errada");
+    // A wrong password and a file that is no certificate are told apart; neither writes anything.
+    const struct {
+        std::string dados;
+        const char* senha;
+        const char* mensagem;
+    } recusas[] = {
+        {Ler(CertificadoTeste("a1-oid.pfx")), "errada", TPastaCertificados::MensagemSenhaPFXErrada},
+        {Ler(CertificadoTeste("a1.pem")), SenhaCertificadoTeste, TPastaCertificados::MensagemNaoEhPFX},
+        {"", SenhaCertificadoTeste, TPastaCertificados::MensagemNaoEhPFX},
+    };
+    for (const auto& r : recusas) {
+        try {
+            pasta.Adicionar(r.dados, r.senha);
+            ADD_FAILURE() << "sem exceção: " << r.mensagem;
+        } catch (const EROZuException& e) {
+            EXPECT_STREQ(e.what(), r.mensagem);
+        }
+        EXPECT_EQ(pasta.ArquivosPFX(), esperados) << r.mensagem;
     }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(base + "/certificados"),
+                            std::filesystem::directory_iterator()),
+              5);  // the two certificates, their two password files and the loose PFX
     EXPECT_TRUE(pasta.Remover("1007"));
     EXPECT_FALSE(pasta.Remover("1007"));
     EXPECT_FALSE(std::filesystem::exists(esperados[1] + ".senha"));

@@ -38,10 +38,11 @@ const Campo<TinfRespTec> CamposInfRespTec[] = {
     Txt(RT::fone, &TinfRespTec::fone), Txt(RT::hashCSRT, &TinfRespTec::hashCSRT), Int(RT::idCSRT, &TinfRespTec::idCSRT),
 };
 
-// The elements a document, signed alone or processed, holds once.
-constexpr const char* ElementosUnicos[] = {"CTe",  "CTeOS",      "GTVe",       "infCte",     "ide",     "compl",
-                                           "emit", "rem",        "exped",      "receb",      "dest",    "vPrest",
-                                           "imp",  "infCTeNorm", "infRespTec", "infCTeSupl", "protCTe", "infProt"};
+// The elements a document, signed alone or processed, holds once (vPrest is no such name: the waterway modal has a
+// field of that name).
+constexpr const char* ElementosUnicos[] = {"CTe",        "CTeOS",      "GTVe",       "infCte",  "ide",    "compl",
+                                           "emit",       "rem",        "exped",      "receb",   "dest",   "imp",
+                                           "infCTeNorm", "infRespTec", "infCTeSupl", "protCTe", "infProt"};
 
 namespace P = layout::protCTe;
 const Campo<TProcCTe> CamposProtCTe[] = {

@@ -319,3 +319,30 @@ TEST_F(Relatorio, ColumnFootersCloseTheRowsOfEveryPageInTheRoomKeptForThem) {
         }
     }
 }
+
+// A layout wider than the room its margins leave is scaled down to that room, never cut; the pages record the room.
+TEST_F(Relatorio, LayoutWiderThanItsMarginsIsScaledToFit) {
+    TRelatorio r;
+    r.MargemEsquerda = 30, r.MargemDireita = 5.1, r.MargemSuperior = r.MargemInferior = 8;
+    r.LarguraLayout = 742;
+    TBanda& banda = r.AdicionarBanda(TTipoBanda::Titulo, "titulo", 20);
+    TControle moldura = Rotulo("moldura", "", 0, 0, 742, 20);
+    moldura.Tipo = TTipoControle::Moldura;
+    banda.Adicionar(moldura);
+    banda.Adicionar(Rotulo("texto", "Ação", 0, 2, 742));
+    const TDocumentoPreparado documento = r.Preparar();
+    const TPaginaPreparada& pagina = documento.Paginas.at(0);
+    const double esquerda = MilimetrosParaPixels(30), largura = MilimetrosParaPixels(210 - 30 - 5.1);
+    EXPECT_NEAR(pagina.AreaImpressao.left(), esquerda, 1e-6);
+    EXPECT_NEAR(pagina.AreaImpressao.width(), largura, 1e-6);
+    EXPECT_NEAR(pagina.Itens.at(0).Caixa.right(), esquerda + largura, 1e-6);
+    EXPECT_NEAR(pagina.Itens.at(1).Fonte.Altura, 11 * largura / 742, 1e-6);
+}
+
+TEST_F(Relatorio, MarginsThatLeaveNoRoomAreRefused) {
+    TRelatorio r;
+    r.Titulo = "Margens";
+    r.MargemEsquerda = r.MargemDireita = 110;
+    r.AdicionarBanda(TTipoBanda::Titulo, "titulo", 20);
+    EXPECT_THROW(r.Preparar(), EROZuException);
+}

@@ -19,11 +19,13 @@ constexpr const char* WinInet = "usa o WinINet ou o WinHTTP, componentes do Wind
 constexpr const char* MsXml = "usa o MSXML, componente do Windows que não existe neste sistema";
 
 constexpr TRecusa Recusas[] = {
-    {"libNone", SemBiblioteca},       {"cryNone", SemBiblioteca},    {"httpNone", SemBiblioteca},
-    {"xsNone", SemBiblioteca},        {"libCapicom", Capicom},       {"libCapicomSoapHttp", Capicom},
-    {"cryCapicom", Capicom},          {"xsMsXmlCapicom", Capicom},   {"libWinCrypt", Repositorio},
-    {"cryWinCrypt", Repositorio},     {"httpWinINet", WinInet},      {"httpWinHttp", WinInet},
-    {"xsMsXml", MsXml},               {"xsXmlSec", "não faz parte deste sistema"},
+    {"libNone", SemBiblioteca},   {"cryNone", SemBiblioteca},
+    {"httpNone", SemBiblioteca},  {"xsNone", SemBiblioteca},
+    {"libCapicom", Capicom},      {"libCapicomSoapHttp", Capicom},
+    {"cryCapicom", Capicom},      {"xsMsXmlCapicom", Capicom},
+    {"libWinCrypt", Repositorio}, {"cryWinCrypt", Repositorio},
+    {"httpWinINet", WinInet},     {"httpWinHttp", WinInet},
+    {"xsMsXml", MsXml},           {"xsXmlSec", "não faz parte deste sistema"},
 };
 
 std::string Recusa(const std::string& Nome, const std::string& Funciona) {

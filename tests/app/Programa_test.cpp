@@ -14,6 +14,7 @@
 
 #include "ConfigFiscalFixture.h"
 #include "InicioFixture.h"
+#include "TestCertificates.h"
 #include "app/CliqueMouse.h"
 #include "app/backoffice/JanelasRetaguarda.h"
 #include "app/base/AplicacaoProtegida.h"
@@ -29,6 +30,7 @@
 #include "app/registries/LOCREPPED.h"
 #include "app/registries/clientes.h"
 #include "app/registries/constransibge.h"
+#include "platform/certstore/PastaCertificados.h"
 #include "platform/rtl/Arquivos.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Excecoes.h"
@@ -250,8 +252,9 @@ TEST_F(ProgramaCompleto, JanelasCabemNaTela) {
 }
 
 // The first start on a workstation whose database scripts/run has just made: the user, the certificate date and
-// the regime are asked for and stored, the certificate chooser is offered (nothing chosen), and the main window
-// shows on the company's empty CT-e list. Closing it ends the event loop, also with another window open.
+// the regime are asked for and stored, the certificate chooser is offered once with the store's certificate
+// (nothing chosen), and the main window shows on the company's empty CT-e list. Closing it ends the event loop, also
+// with another window open.
 TEST_F(InicioPrograma, PrimeiraExecucao) {
     const std::string empresa = NovaEmpresa("_a");
     DefinirEmpresa(empresa, "TipoCadastro", "");
@@ -259,6 +262,7 @@ TEST_F(InicioPrograma, PrimeiraExecucao) {
     ConfigurarEstacao(empresa);
     GravarConfig(chave::usuario, "");
     std::filesystem::remove(CaminhoArquivoEstacao(TArquivoEstacao::Nota));
+    TPastaCertificados().Adicionar(LerArquivoBytes(CertificadoTeste("a1.pfx")), SenhaCertificadoTeste);
 
     TSeletorFalso seletor("");
     prompter_.EsperarPergunta("Criar Usuario", "Nome", "", "Conceição");
@@ -271,7 +275,8 @@ TEST_F(InicioPrograma, PrimeiraExecucao) {
     EXPECT_EQ(LerConfig(chave::usuario), "Conceição");
     EXPECT_EQ(LerNota(chave::DATACERTIFICADO), "10/10/2031");
     EXPECT_EQ(ColunaEmpresa(empresa, "TipoCadastro"), "DC");
-    EXPECT_EQ(seletor.chamadas, 2);  // the stored settings are read twice, each time without a serial number
+    EXPECT_EQ(seletor.chamadas, 1);  // the stored settings are read twice: the chooser shows at the first only
+    EXPECT_EQ(seletor.mostrados, 1);
     EXPECT_EQ(principal.combotiponota->currentText(), "PRESUMIDO");
     EXPECT_EQ(Texto(principal.lblTipoNota), "PRESUMIDO");
     EXPECT_EQ(Texto(principal.ALIQICMS), "");  // nota.ini has no defaults yet

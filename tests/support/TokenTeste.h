@@ -14,9 +14,10 @@ public:
     static constexpr const char* CNPJ = "12345678000195";
     static constexpr const char* RazaoSocial = "EMPRESA TESTE A3 LTDA";
     // The subject the fake authority reports for the token's certificate.
-    static constexpr const char* Sujeito = "countryName=BR, organizationName=ICP-Brasil, "
-                                           "organizationalUnitName=Certificado PJ A3, "
-                                           "commonName=EMPRESA TESTE A3 LTDA:12345678000195";
+    static constexpr const char* Sujeito =
+        "countryName=BR, organizationName=ICP-Brasil, "
+        "organizationalUnitName=Certificado PJ A3, "
+        "commonName=EMPRESA TESTE A3 LTDA:12345678000195";
 
     TTokenTeste();
     ~TTokenTeste();

@@ -11,15 +11,15 @@ TEST(BibliotecasDisponiveis, RefusesTheKindsThatCannotWorkHereNamingTheOneThatWo
         std::string valor;
         bool funciona;
     } linhas[] = {
-        {RecusaBiblioteca(libNone), false},       {RecusaBiblioteca(libOpenSSL), true},
-        {RecusaBiblioteca(libCapicom), false},    {RecusaBiblioteca(libCapicomSoapHttp), false},
-        {RecusaBiblioteca(libWinCrypt), false},   {RecusaBiblioteca(libCustom), true},
-        {RecusaBiblioteca(cryNone), false},       {RecusaBiblioteca(cryOpenSSL), true},
-        {RecusaBiblioteca(cryCapicom), false},    {RecusaBiblioteca(cryWinCrypt), false},
-        {RecusaBiblioteca(httpNone), false},      {RecusaBiblioteca(httpWinINet), false},
-        {RecusaBiblioteca(httpWinHttp), false},   {RecusaBiblioteca(httpOpenSSL), true},
-        {RecusaBiblioteca(httpIndy), true},       {RecusaBiblioteca(xsNone), false},
-        {RecusaBiblioteca(xsXmlSec), false},      {RecusaBiblioteca(xsMsXml), false},
+        {RecusaBiblioteca(libNone), false},        {RecusaBiblioteca(libOpenSSL), true},
+        {RecusaBiblioteca(libCapicom), false},     {RecusaBiblioteca(libCapicomSoapHttp), false},
+        {RecusaBiblioteca(libWinCrypt), false},    {RecusaBiblioteca(libCustom), true},
+        {RecusaBiblioteca(cryNone), false},        {RecusaBiblioteca(cryOpenSSL), true},
+        {RecusaBiblioteca(cryCapicom), false},     {RecusaBiblioteca(cryWinCrypt), false},
+        {RecusaBiblioteca(httpNone), false},       {RecusaBiblioteca(httpWinINet), false},
+        {RecusaBiblioteca(httpWinHttp), false},    {RecusaBiblioteca(httpOpenSSL), true},
+        {RecusaBiblioteca(httpIndy), true},        {RecusaBiblioteca(xsNone), false},
+        {RecusaBiblioteca(xsXmlSec), false},       {RecusaBiblioteca(xsMsXml), false},
         {RecusaBiblioteca(xsMsXmlCapicom), false}, {RecusaBiblioteca(xsLibXml2), true},
     };
     for (const auto& l : linhas) EXPECT_EQ(l.valor.empty(), l.funciona) << l.valor;

@@ -34,6 +34,7 @@
 #include "app/dados/module.h"
 #include "app/registries/RelatorioClientes.h"
 #include "app/registries/registro.h"
+#include "bench/AmbienteQt.h"
 #include "bench/BenchLancamentos.h"
 #include "bench/BenchListagens.h"
 #include "bench/BenchResumos.h"
@@ -224,7 +225,7 @@ double Mediana(std::vector<double> Tempos) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    PrepararAmbienteQt();
     const int rodadas = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     std::printf("carga média no início: %s\n", CargaMedia().c_str());
     std::fflush(stdout);

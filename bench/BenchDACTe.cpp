@@ -119,7 +119,8 @@ cte::TInfEventoCollectionItem Cancelamento(const cte::TCTe& Documento) {
     return item;
 }
 
-std::string Veredito(bool Atende) { return Atende ? "atende" : "NÃO atende"; }
+// The DACTE's goals: under 10 ms a page written and within 3x its floor.
+const TMetaImpressao MetaDACTe{10000, 3};
 
 }  // namespace
 
@@ -136,9 +137,10 @@ void MedirDACTe(const cte::TCTe& Modelo) {
     std::filesystem::create_directories(pasta);
 
     const std::vector<TCasoImpresso> avulsos = {
-        DACTe("DACTE A4, página 1 cheia", a4, documento, dacte, 1),
+        DACTe("DACTE A4, página 1 cheia (a 2ª só com o cabeçalho)", a4, documento, dacte, 1),
         DACTe("DACTE A5, mesmos dados", a5, documento, dacte, 1),
         Evento(cancelamento, documento, dacte),
+        DACTe("DACTE A4 do CT-e do bench, como o balcão imprime", a4, Modelo, dacte, 1),
     };
     const std::vector<TCasoImpresso> lotes = {
         DACTe("lote de 100 DACTE A4 encadeados", a4, documento, dacte, Lote),
@@ -148,37 +150,39 @@ void MedirDACTe(const cte::TCTe& Modelo) {
     const auto medir = [&](const std::vector<TCasoImpresso>& casos, int Rodadas) {
         std::vector<std::function<void()>> trabalhos;
         std::vector<std::unique_ptr<TPisoPdf>> pisos;
-        std::vector<int> paginas;
+        std::vector<TImpressao> impressoes;
         for (size_t i = 0; i < casos.size(); ++i) {
             const std::string arquivo = pasta + "/caso" + std::to_string(i) + ".pdf";
             const std::string arquivoPiso = pasta + "/piso" + std::to_string(i) + ".pdf";
             casos[i].Gravar(arquivo);
-            paginas.push_back(PaginasPdf(arquivo));
+            impressoes.push_back({casos[i].Nome, PaginasPdf(arquivo)});
             pisos.push_back(std::make_unique<TPisoPdf>(casos[i].Paginas));
             trabalhos.push_back([&caso = casos[i], arquivo] { caso.Gravar(arquivo); });
             trabalhos.push_back([piso = pisos.back().get(), arquivoPiso] { piso->Gravar(arquivoPiso); });
         }
         const std::vector<double> m = MedianasIntercaladas(trabalhos, Rodadas);
-        std::vector<TLinhaTabela> linhas;
-        for (size_t i = 0; i < casos.size(); ++i)
-            linhas.push_back({casos[i].Nome + " (" + std::to_string(paginas[i]) + " pág.)", m[2 * i] / paginas[i],
-                              "as mesmas páginas direto no QPdfWriter", m[2 * i + 1] / paginas[i]});
-        return linhas;
+        for (size_t i = 0; i < casos.size(); ++i) {
+            impressoes[i].Micros = m[2 * i];
+            impressoes[i].MicrosPiso = m[2 * i + 1];
+        }
+        return impressoes;
     };
     constexpr int rodadas = 30, rodadasLote = 5;
-    const std::vector<TLinhaTabela> porPagina = medir(avulsos, rodadas);
-    const std::vector<TLinhaTabela> porPaginaLote = medir(lotes, rodadasLote);
+    const std::vector<TImpressao> avulso = medir(avulsos, rodadas);
+    const std::vector<TImpressao> lote = medir(lotes, rodadasLote);
     ImprimirTabela("Impressão em PDF, por página escrita (mediana de " + std::to_string(rodadas) +
                        " rodadas intercaladas com os pisos; lotes: " + std::to_string(rodadasLote) + ")",
-                   {porPagina[0], porPagina[1], porPagina[2], porPaginaLote[0], porPaginaLote[1]});
-    const TLinhaTabela& a4Pagina = porPagina[0];
-    std::printf("\nDACTE A4: %.1f ms por página, %.2fx o piso (metas: menos de 10 ms e até 3x o piso: %s)\n",
-                a4Pagina.Micros / 1000, a4Pagina.Micros / a4Pagina.MicrosPiso,
-                Veredito(a4Pagina.Micros < 10000 && a4Pagina.Micros <= 3 * a4Pagina.MicrosPiso).c_str());
+                   {avulso[0].PorPagina(), avulso[1].PorPagina(), avulso[2].PorPagina(), lote[0].PorPagina(),
+                    lote[1].PorPagina()});
+    ImprimirTabela("Impressão em PDF, por documento como o balcão imprime (mesmas rodadas)",
+                   {avulso[3].PorDocumento(), avulso[2].PorDocumento()});
+    std::printf("\n");
+    ImprimirMeta(avulso[3], MetaDACTe);
+    ImprimirMeta(avulso[0], MetaDACTe);
     for (size_t i = 0; i < lotes.size(); ++i) {
-        const double razao = porPaginaLote[i].Micros / porPagina[i].Micros;
-        std::printf("%s: %.2fx o custo de %d páginas avulsas (meta: até 1,2x: %s)\n", lotes[i].Nome.c_str(), razao,
-                    Lote, Veredito(razao <= 1.2).c_str());
+        const double razao = lote[i].PorPagina().Micros / avulso[i].PorPagina().Micros;
+        std::printf("%s: %.2fx o custo de %d páginas avulsas de \"%s\" (meta: até 1,2x: %s)\n", lotes[i].Nome.c_str(),
+                    razao, Lote, avulsos[i].Nome.c_str(), Veredito(razao <= 1.2).c_str());
     }
     std::filesystem::remove_all(pasta);
 }

@@ -272,7 +272,7 @@ int main(int argc, char** argv) {
         cpuUma, cpuOito);
 
     MedirDACTe(modelo);
-    if (!opcoes.damdfe.empty()) MedirDAMDFe(opcoes.damdfe);
+    if (!opcoes.damdfe.empty()) MedirDAMDFe(opcoes.damdfe, opcoes.mdfe);
     if (!opcoes.mdfe.empty())
         // The fixture is an authorized manifest: without its protocol and signature it is the manifest to sign.
         MedirPilha(Pilha<mdfe::TMDFe, mdfe::TMDFeW, mdfe::TMDFeR>("MDF-e rodoviário", "MDFe", "infMDFe", opcoes.mdfe,

@@ -12,6 +12,7 @@
 #include <regex>
 #include <tuple>
 
+#include "bench/AmbienteQt.h"
 #include "platform/report/Medidas.h"
 #include "platform/rtl/Arquivos.h"
 
@@ -100,9 +101,35 @@ int PaginasPdf(const std::string& Arquivo) {
 
 void GarantirAplicacaoGrafica() {
     if (QCoreApplication::instance()) return;
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    PrepararAmbienteQt();
     static int argc = 1;
     static char nome[] = "talvi-bench";
     static char* argv[] = {nome, nullptr};
     static std::unique_ptr<QGuiApplication> aplicacao = std::make_unique<QGuiApplication>(argc, argv);
 }
+
+TLinhaTabela TImpressao::PorPagina() const {
+    const int paginas = std::max(1, Paginas);
+    return {Nome + " (" + std::to_string(Paginas) + " pág.)", Micros / paginas,
+            "as mesmas páginas direto no QPdfWriter", MicrosPiso / paginas};
+}
+
+TLinhaTabela TImpressao::PorDocumento() const {
+    return {Nome + " (" + std::to_string(Paginas) + " pág.)", Micros, "as mesmas páginas direto no QPdfWriter",
+            MicrosPiso};
+}
+
+void ImprimirMeta(const TImpressao& Caso, const TMetaImpressao& Meta) {
+    const TLinhaTabela pagina = Caso.PorPagina();
+    const double razao = Caso.Micros / Caso.MicrosPiso;
+    bool atende = pagina.Micros < Meta.MicrosPorPagina;
+    std::string metas = "menos de " + std::to_string(static_cast<int>(Meta.MicrosPorPagina / 1000)) + " ms";
+    if (Meta.VezesPiso > 0) {
+        atende = atende && razao <= Meta.VezesPiso;
+        metas += " e até " + std::to_string(static_cast<int>(Meta.VezesPiso)) + "x o piso";
+    }
+    std::printf("%s: %.1f ms por página, %.2fx o piso (meta%s: %s): %s\n", pagina.Caso.c_str(), pagina.Micros / 1000,
+                razao, Meta.VezesPiso > 0 ? "s" : "", metas.c_str(), Veredito(atende).c_str());
+}
+
+std::string Veredito(bool Atende) { return Atende ? "atende" : "NÃO atende"; }

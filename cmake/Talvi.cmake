@@ -35,3 +35,30 @@ function(talvi_embed_resources output folder)
         COMMENT "Embedding resources of ${folder}"
         VERBATIM)
 endfunction()
+
+# Unity builds: the sources of each target named are compiled TALVI_UNITY_BATCH at a time, so that the headers they
+# share (Qt, GoogleTest, the fiscal models) are read, and their inline code generated, once a batch instead of once
+# a source. Within such a target a name of internal linkage (an unnamed namespace's, a static's) must be unique,
+# and a test fixture in an unnamed namespace keeps its tests in that namespace too.
+# A source that opens a namespace for the whole file (a "using namespace" line) is compiled alone, since it would
+# open it for the sources after it in its batch too. -DTALVI_UNITY=OFF compiles each source alone (a quicker
+# rebuild of the one file being worked on).
+function(talvi_unity)
+    if(NOT TALVI_UNITY)
+        return()
+    endif()
+    foreach(target ${ARGN})
+        set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TALVI_UNITY_BATCH})
+        get_target_property(folder ${target} SOURCE_DIR)
+        get_target_property(sources ${target} SOURCES)
+        foreach(source ${sources})
+            get_filename_component(path "${source}" ABSOLUTE BASE_DIR "${folder}")
+            if(EXISTS "${path}")
+                file(STRINGS "${path}" directives REGEX "^using namespace ")
+                if(directives)
+                    set_source_files_properties("${path}" DIRECTORY "${folder}" PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+                endif()
+            endif()
+        endforeach()
+    endforeach()
+endfunction()

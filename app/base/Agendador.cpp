@@ -11,7 +11,7 @@ public:
     }
 };
 
-TAgendador*& Definido() {
+TAgendador*& AgendadorDefinido() {
     static TAgendador* agendador = nullptr;
     return agendador;
 }
@@ -20,7 +20,7 @@ TAgendador*& Definido() {
 
 TAgendador& Agendador() {
     static TAgendadorQt qt;
-    return Definido() ? *Definido() : qt;
+    return AgendadorDefinido() ? *AgendadorDefinido() : qt;
 }
 
-void DefinirAgendador(TAgendador* Agendador_) { Definido() = Agendador_; }
+void DefinirAgendador(TAgendador* Agendador_) { AgendadorDefinido() = Agendador_; }

@@ -7,7 +7,7 @@
 
 namespace {
 
-TPrompter*& Definido() {
+TPrompter*& PrompterDefinido() {
     static TPrompter* prompter = nullptr;
     return prompter;
 }
@@ -16,10 +16,10 @@ TPrompter*& Definido() {
 
 TPrompter& Prompter() {
     static TPrompterQt qt;
-    return Definido() ? *Definido() : qt;
+    return PrompterDefinido() ? *PrompterDefinido() : qt;
 }
 
-void DefinirPrompter(TPrompter* Prompter_) { Definido() = Prompter_; }
+void DefinirPrompter(TPrompter* Prompter_) { PrompterDefinido() = Prompter_; }
 
 void ExecutarMostrandoErro(const std::function<void()>& Passo) {
     try {

@@ -26,7 +26,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* Botao = "CANCELAR CTE";
+constexpr const char* BotaoCancelamento = "CANCELAR CTE";
 constexpr const char* TituloPerguntas = "WebServices Eventos: Cancelamento";
 constexpr const char* Filtro =
     "Arquivos CTe (*-CTe.XML)|*-CTe.XML|Arquivos XML (*.XML)|*.XML|Todos os Arquivos (*.*)|*.*";
@@ -183,6 +183,6 @@ void Tfrmnota::btnCancNFClick() {
     evento.detEvento.xJust = *justificativa;
 
     const TPedidoCancelamento pedido{registro, CaminhoComBarra(pastas.CTe)};
-    eventos_cte::EnviarEventos(*this, idLote, Botao,
+    eventos_cte::EnviarEventos(*this, idLote, BotaoCancelamento,
                                [this, pedido](std::exception_ptr Erro) { ConcluirCancelamento(*this, pedido, Erro); });
 }

@@ -24,13 +24,13 @@
 
 namespace {
 
-constexpr const char* TituloPerguntas = "Comprovante de Entrega:";
-constexpr const char* Filtro =
+constexpr const char* TituloComprovante = "Comprovante de Entrega:";
+constexpr const char* FiltroComprovante =
     "Arquivos CTe (*-cte.xml)|*-cte.xml|Arquivos XML (*.xml)|*.xml|Todos os Arquivos (*.*)|*.*";
 
 // An answer of the prompts; a cancelled box ends the handler silently.
 std::string Perguntar(const std::string& Rotulo, const std::string& Inicial) {
-    auto resposta = Prompter().PerguntarTexto(TituloPerguntas, Rotulo, Inicial);
+    auto resposta = Prompter().PerguntarTexto(TituloComprovante, Rotulo, Inicial);
     if (!resposta) throw EAbort();
     return *resposta;
 }
@@ -83,7 +83,8 @@ void ConcluirComprovante(Tfrmnota& J, const eventos_cte::TRegistroEvento& Regist
 void CancelarComprovante(Tfrmnota& J, const std::string& Botao,
                          const std::optional<eventos_cte::TRegistroEvento>& Registro) {
     if (!eventos_cte::CarregarCTeEscolhido(J, "Selecione o CTe para Cancelar o Comprovante de Entrega",
-                                           J.ROZuCTe1().Configuracoes().Arquivos().PathSalvar(), Filtro, "xml"))
+                                           J.ROZuCTe1().Configuracoes().Arquivos().PathSalvar(), FiltroComprovante,
+                                           "xml"))
         return;
     if (Registro) eventos_cte::ConferirComRegistro(J);
     const std::string protocolo = Perguntar("Numero do Protocolo", "");
@@ -114,7 +115,7 @@ void Tfrmnota::BitBtn41Click() {
     const TPastasEmpresa pastas = Sessao().Pastas();
     eventos_cte::UsarPastaEventos(*this, pastas.ComprovanteEntrega);
     if (!eventos_cte::CarregarCTeEscolhido(*this, "Selecione o CTe para enviar o Comprovante de Entrega", pastas.CTe,
-                                           Filtro, "xml"))
+                                           FiltroComprovante, "xml"))
         return;
     eventos_cte::ConferirComRegistro(*this);
 

@@ -10,7 +10,7 @@
 
 namespace {
 
-std::string Texto(const QLineEdit* Edit) { return Edit->text().toStdString(); }
+std::string TextoDaCaixa(const QLineEdit* Edit) { return Edit->text().toStdString(); }
 void PorTexto(QLineEdit* Edit, const std::string& Valor) { Edit->setText(QString::fromStdString(Valor)); }
 
 // The tax defaults of nota.ini and their edits; a rate the window holds is the default of its key.
@@ -57,7 +57,7 @@ void Tfrmnota::GravarPadroesFiscais() {
     {
         TIniEstacao nota(TArquivoEstacao::Nota);
         nota.Gravar(chave::TIPONOTA, regime);
-        for (const auto& p : PadroesFiscais) nota.Gravar(p.Chave, Texto(this->*p.Edit));
+        for (const auto& p : PadroesFiscais) nota.Gravar(p.Chave, TextoDaCaixa(this->*p.Edit));
     }
     lblTipoNota->setText(QString::fromStdString(regime));
     CarregarPadroesFiscais();
@@ -122,5 +122,5 @@ void Tfrmnota::GravarConfig() {
         }
     TIniEstacao config(TArquivoEstacao::ConfigCte);
     for (const auto& v : ValoresConexao)
-        if (v.Edit) config.Gravar(v.Chave, Texto(this->*v.Edit));
+        if (v.Edit) config.Gravar(v.Chave, TextoDaCaixa(this->*v.Edit));
 }

@@ -23,7 +23,7 @@
 
 namespace {
 
-std::string TextoDe(const QLineEdit* Edit) { return Edit->text().toStdString(); }
+std::string TextoDoCampo(const QLineEdit* Edit) { return Edit->text().toStdString(); }
 
 // How a key is kept: a whole number, a text, a Boolean "1"/"0", or a password (kept encrypted).
 enum class TTipoChave { Inteiro, Texto, Logico, Senha };
@@ -173,7 +173,7 @@ void Tfrmnota::GravarConfiguracao() {
                                ini.WriteString(c.Secao, c.Chave, lista->currentText().toStdString());
                        },
                        [&](QLineEdit* Tfrmnota::*m) {
-                           const std::string valor = TextoDe(this->*m);
+                           const std::string valor = TextoDoCampo(this->*m);
                            ini.WriteString(c.Secao, c.Chave, c.Tipo == Senha ? conf.CifrarSenhaIni(valor) : valor);
                        },
                        [&](QCheckBox* Tfrmnota::*m) { ini.WriteBool(c.Secao, c.Chave, (this->*m)->isChecked()); },
@@ -191,7 +191,7 @@ void Tfrmnota::GravarConfiguracao() {
         for (const TColunaLista& c : ColunasListas)
             empresa.FieldByName(c.Campo).SetAsString(std::to_string((this->*c.Lista)->currentIndex()));
         empresa.FieldByName(ColunaSSLType.Campo).SetAsString(std::to_string(cbSSLType->currentIndex()));
-        empresa.FieldByName("numeroserie").SetAsString(TextoDe(edtNumSerie));
+        empresa.FieldByName("numeroserie").SetAsString(TextoDoCampo(edtNumSerie));
         empresa.Post();
         empresa.Edit();
     }
@@ -228,7 +228,7 @@ void Tfrmnota::LerConfiguracao() {
     for (int i = 0; i < cbUF->count(); ++i)
         if (SameText(cbUF->itemText(i).toStdString(), uf)) cbUF->setCurrentIndex(i);
 
-    const std::string copias = TextoDe(editcopias);
+    const std::string copias = TextoDoCampo(editcopias);
     numcopias = copias.empty() ? std::string("1") : copias;
 
     if (EmpresaAberta()) {

@@ -38,7 +38,7 @@
 
 namespace {
 
-void Linhas(QPlainTextEdit* Memo, const std::vector<std::string>& Textos) {
+void LinhasNoMemo(QPlainTextEdit* Memo, const std::vector<std::string>& Textos) {
     for (const std::string& t : Textos) Memo->appendPlainText(Q(t));
 }
 
@@ -131,14 +131,14 @@ void TEmissaoCTe::Proteger(F&& Passo) {
 // The reply shown is the last one the services kept, the send's or an earlier operation's.
 void TEmissaoCTe::MostrarRetorno(const std::string& Falha) {
     J.MemoResp->setPlainText(Q(Retorno().RetWS));
-    Linhas(J.MemoResp, {Retorno().RetornoWS, "", "", Falha});
+    LinhasNoMemo(J.MemoResp, {Retorno().RetornoWS, "", "", Falha});
 }
 
 void TEmissaoCTe::ConcluirEnvio(std::exception_ptr Erro) {
     switch (envio_.Falha) {
         case TEnvio::TFalha::Assinatura:
             Prompter().Mensagem("ASSINANDO DOCUMENTO : " + envio_.Texto);
-            Linhas(J.MemoResp, {"", "", "ASSINANDO DOCUMENTO: " + envio_.Texto});
+            LinhasNoMemo(J.MemoResp, {"", "", "ASSINANDO DOCUMENTO: " + envio_.Texto});
             return;
         case TEnvio::TFalha::Gravacao:
             Prompter().Mensagem("GRAVANDO XML: " + envio_.Texto);
@@ -260,15 +260,16 @@ void TEmissaoCTe::ConcluirEmissao() {
     cte::TCTeRetRecepcao& retorno = Retorno();
     J.Gauge1->setValue(98);
     J.MemoResp->setPlainText(Q(retorno.RetWS));
-    Linhas(J.MemoResp, {retorno.RetornoWS});
+    LinhasNoMemo(J.MemoResp, {retorno.RetornoWS});
     J.Gauge1->setValue(92);
-    Linhas(J.MemoDados, {"", "Envio CTe", "tpAmb: " + TipoAmbienteToStr(retorno.TpAmb()),
-                         "verAplic: " + retorno.verAplic(), "cStat: " + std::to_string(retorno.cStat()),
-                         "xMotivo: " + retorno.xMotivo(), "cUF: " + std::to_string(retorno.cUF()),
-                         "xMsg: " + retorno.Msg, "Recibo: " + retorno.Recibo(), "Protocolo: " + retorno.Protocolo()});
+    LinhasNoMemo(J.MemoDados,
+                 {"", "Envio CTe", "tpAmb: " + TipoAmbienteToStr(retorno.TpAmb()), "verAplic: " + retorno.verAplic(),
+                  "cStat: " + std::to_string(retorno.cStat()), "xMotivo: " + retorno.xMotivo(),
+                  "cUF: " + std::to_string(retorno.cUF()), "xMsg: " + retorno.Msg, "Recibo: " + retorno.Recibo(),
+                  "Protocolo: " + retorno.Protocolo()});
     if (Maiusculas(J.MemoResp->toPlainText().toStdString()).find("REJEICAO") != std::string::npos) {
         Prompter().Mensagem("Não foi possivel gerar o CTE");
-        Linhas(J.MemoResp, {"", "", "REJEICAO ENCONTRADA, Não foi possivel gerar o CTE "});
+        LinhasNoMemo(J.MemoResp, {"", "", "REJEICAO ENCONTRADA, Não foi possivel gerar o CTE "});
         return;
     }
     AplicarPastasCTe(J.ROZuCTe1(), pastas_);

@@ -9,7 +9,7 @@
 namespace {
 
 // A column of the current row; empty without one, so that an empty record prints empty fields.
-std::string Campo(TDataSet& D, const char* Nome) {
+std::string CampoOuVazio(TDataSet& D, const char* Nome) {
     return D.Active() && !D.IsEmpty() ? D.FieldByName(Nome).AsString() : std::string();
 }
 
@@ -19,10 +19,11 @@ std::string Campo(TDataSet& D, const char* Nome) {
 std::string Pagador(Tfrmmodule& M) {
     TDataSet& nota = M.DataSet("tblnota");
     TDataSet& item = M.DataSet("tblitensnota");
-    const std::string tomador = Campo(nota, "Campo4");
-    if (tomador == "Remetente" || tomador == "Expedidor" || tomador == "Outros") return Campo(nota, "RazaoSocial");
-    if (tomador == "Recebedor") return Campo(item, "XPED");
-    if (tomador == "Destinatario") return Campo(item, "Descprod");
+    const std::string tomador = CampoOuVazio(nota, "Campo4");
+    if (tomador == "Remetente" || tomador == "Expedidor" || tomador == "Outros")
+        return CampoOuVazio(nota, "RazaoSocial");
+    if (tomador == "Recebedor") return CampoOuVazio(item, "XPED");
+    if (tomador == "Destinatario") return CampoOuVazio(item, "Descprod");
     return {};
 }
 
@@ -35,12 +36,12 @@ std::string Local(const std::string& Cidade, const std::string& Estado) {
 void Tfrmnota::BitBtn62Click() {
     TDataSet& nota = modulo_.DataSet("tblnota");
     TDadosRecibo dados;
-    dados.NotaFiscal = Campo(nota, "NotaFiscal");
+    dados.NotaFiscal = CampoOuVazio(nota, "NotaFiscal");
     dados.ValorTotal = nota.Active() && !nota.IsEmpty() ? nota.FieldByName("ValorTotalNOTA").AsFloat() : 0;
     dados.Pagador = Pagador(modulo_);
     dados.Local = Local(CampoEmpresa("Cidade"), CampoEmpresa("Estado"));
-    dados.RazaoSocial = Campo(nota, "RazaoSocial");
-    dados.CnpjCpf = Campo(nota, "Cnpj/Cpf");
+    dados.RazaoSocial = CampoOuVazio(nota, "RazaoSocial");
+    dados.CnpjCpf = CampoOuVazio(nota, "Cnpj/Cpf");
 
     TRelatorio recibo;
     MontarReciboFrete(recibo, dados);

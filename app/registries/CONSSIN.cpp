@@ -24,6 +24,7 @@
 #include "app/base/Prompter.h"
 #include "app/base/RespostaXml.h"
 #include "app/base/TarefaFiscal.h"
+#include "app/base/TextoQt.h"
 #include "app/dados/module.h"
 #include "app/registries/CONSSIN_leitor.h"
 #include "app/registries/NavegadorEmbutido.h"
@@ -78,8 +79,6 @@ constexpr const char* AvisoBahia =
 constexpr const char* NotasEstados[] = {"Estabilizados", "AM ok",  "RO ok",  "TO ok",  "MA c/ Insc Est", "DF ok",
                                         "MG ok",         "SP  ok", "ES  ok", "PR  ok", "MS  ok",         "SC  ok",
                                         "MT  ok",        "PR  ok", "CE  ok", "PA  ok", "PI   ok",        "RS  ok"};
-
-QString Q(const std::string& Texto) { return QString::fromStdString(Texto); }
 
 // The city table's code of a city, on the state or not; the table's row moves to it.
 TBuscaCidade BuscaNaTabela(TDataSet& Ibge) {

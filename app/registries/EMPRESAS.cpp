@@ -29,7 +29,7 @@
 namespace {
 
 // The company's edits, in the order Enter and Tab go through them; Codigo, the key, has a hidden one.
-const std::pair<const char*, const char*> Edits[] = {
+const std::pair<const char*, const char*> EditsEmpresa[] = {
     {"CNPJ", "CNPJ/CPF"},
     {"InscEstadual", "Inscrição Estadual"},
     {"Nome", "Razão Social"},
@@ -73,7 +73,7 @@ struct TListaEmpresa {
     const char* Rotulo;
     std::vector<const char*> Itens;
 };
-const TListaEmpresa Listas[] = {
+const TListaEmpresa ListasEmpresa[] = {
     {"cbRegime", "TipoCadastro", "Regime", {"SN", "DC"}},
     {"cbModalidade", "Cnae", "MODALIDADE", {"NORMAL", "RET", "CTE"}},
     {"cbPermitir", "Permitir", "Permitir Envio de XMLs", {"Permitir", "Negar"}},
@@ -88,7 +88,7 @@ struct TBotaoEmpresa {
     const char* Texto;
     void (TFRMEMPRESAS::*Acao)();
 };
-const TBotaoEmpresa Botoes[] = {
+const TBotaoEmpresa BotoesEmpresa[] = {
     {"btnIncluir", "&Incluir", &TFRMEMPRESAS::btnIncluirClick},
     {"btnAlterar", "&Alterar", nullptr},
     {"btnAtualizar", "A&tualizar", &TFRMEMPRESAS::btnAtualizarClick},
@@ -102,7 +102,7 @@ const TBotaoEmpresa Botoes[] = {
 
 constexpr int ColunasDeEdits = 3;
 
-void Abrir(TDataSet& Ds) {
+void AbrirEmpresas(TDataSet& Ds) {
     if (!Ds.Active()) Ds.Open();
 }
 
@@ -117,7 +117,7 @@ TFRMEMPRESAS::TFRMEMPRESAS(const TSessaoFiscal& Sessao, QWidget* Dono) : QDialog
     corpo->addWidget(CriarCertificado());
     corpo->addStretch(1);
     auto* botoes = new QHBoxLayout;
-    for (const TBotaoEmpresa& d : Botoes) {
+    for (const TBotaoEmpresa& d : BotoesEmpresa) {
         auto* botao = controles::Botao(d.Nome, d.Texto, this);
         const std::string nome = d.Nome;
         connect(botao, &QPushButton::clicked, this, [this, d, nome] {
@@ -144,12 +144,12 @@ QWidget* TFRMEMPRESAS::CriarDados() {
         grade->addWidget(Controle, i / ColunasDeEdits, (i % ColunasDeEdits) * 2 + 1);
         ++i;
     };
-    for (const auto& [campo, rotulo] : Edits) {
+    for (const auto& [campo, rotulo] : EditsEmpresa) {
         auto* edit = controles::Edit(("edt" + std::string(campo)).c_str(), "", dados);
         LigarEdit(edit, fonte, campo);
         colocar(rotulo, edit);
     }
-    for (const TListaEmpresa& l : Listas) {
+    for (const TListaEmpresa& l : ListasEmpresa) {
         auto* lista = controles::Lista(l.Nome, dados);
         for (const char* item : l.Itens) lista->addItem(item);
         LigarCombo(lista, fonte, l.Campo);
@@ -193,7 +193,7 @@ void TFRMEMPRESAS::DefinirTipoCadastro(const std::string& Tipo) {
 }
 
 void TFRMEMPRESAS::showEvent(QShowEvent* Evento) {
-    Tentar([this] { Abrir(Empresas()); });
+    Tentar([this] { AbrirEmpresas(Empresas()); });
     QDialog::showEvent(Evento);
 }
 
@@ -221,7 +221,7 @@ void TFRMEMPRESAS::btnIncluirClick() {
 
 void TFRMEMPRESAS::btnGravarClick() {
     TDataSet& e = Empresas();
-    Abrir(e);
+    AbrirEmpresas(e);
     if (!e.Editando()) e.Edit();
     if (e.FieldByName("Cnae").AsString().empty())
         return Prompter().Mensagem("DEFINA A MODALIDADE DA EMPRESA CASO SEJA DEBITO/CREDITO SE ENQUADRA NA RET");
@@ -238,7 +238,7 @@ void TFRMEMPRESAS::btnGravarClick() {
         if (e.FieldByName(campo).AsString().empty()) e.FieldByName(campo).SetAsString(valor);
     e.Post();
     e.ApplyUpdates();
-    Abrir(e);
+    AbrirEmpresas(e);
 }
 
 void TFRMEMPRESAS::btnExcluirClick() {
@@ -260,7 +260,7 @@ QLineEdit* TFRMEMPRESAS::NumSerie() const { return sessao_.Janela.findChild<QLin
 
 void TFRMEMPRESAS::GravarNumeroSerie() {
     TDataSet& e = Empresas();
-    Abrir(e);
+    AbrirEmpresas(e);
     if (!e.Editando()) e.Edit();
     const QLineEdit* serie = NumSerie();
     TextoCabivel(e, "numeroserie", serie ? serie->text().toStdString() : std::string());
@@ -291,7 +291,7 @@ void TFRMEMPRESAS::btnCriarBancoClick() {
     const QString versao = cbVersao->currentText();
     if (versao != "Antiga" && versao != "Nova") return;
     TDataSet& e = Empresas();
-    Abrir(e);
+    AbrirEmpresas(e);
     const std::string nome = e.FieldByName("Nome").AsString();
     try {
         if (CriarBancoEmpresa(sessao_.Modulo.zconection_talviemp, nome) == TCriacaoBanco::Existente)

@@ -9,13 +9,8 @@
 
 #include "app/base/NavegacaoEnter.h"
 #include "app/base/RotinasGerais.h"
+#include "app/base/TextoQt.h"
 #include "app/dados/module.h"
-
-namespace {
-
-QString Q(const char* Texto) { return QString::fromUtf8(Texto); }
-
-}  // namespace
 
 TJanelaBusca::TJanelaBusca(Tfrmmodule& Modulo, const TDefinicaoBusca& Definicao, QWidget* Dono)
     : QDialog(Dono), modulo_(Modulo), consulta_(Definicao.Consulta) {

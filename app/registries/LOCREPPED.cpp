@@ -9,17 +9,17 @@
 
 namespace {
 
-const TDefinicaoBusca Contatos{"TFRMLOCREPPED",
-                               "Contatos",
-                               "qcadvendedor",
-                               "dtscadvendedor",
-                               {"Numero", "Nome", "Tel"},
-                               {{"edtNumero", "NUMERO", "select * from cadvendedor where numero like ?", false},
-                                {"edtNome", "NOME", "select * from cadvendedor where nome like ?", false}}};
+const TDefinicaoBusca ContatosPedido{"TFRMLOCREPPED",
+                                     "Contatos",
+                                     "qcadvendedor",
+                                     "dtscadvendedor",
+                                     {"Numero", "Nome", "Tel"},
+                                     {{"edtNumero", "NUMERO", "select * from cadvendedor where numero like ?", false},
+                                      {"edtNome", "NOME", "select * from cadvendedor where nome like ?", false}}};
 
 }  // namespace
 
-TFRMLOCREPPED::TFRMLOCREPPED(Tfrmmodule& Modulo, QWidget* Dono) : TJanelaBusca(Modulo, Contatos, Dono) {
+TFRMLOCREPPED::TFRMLOCREPPED(Tfrmmodule& Modulo, QWidget* Dono) : TJanelaBusca(Modulo, ContatosPedido, Dono) {
     auto* novo = controles::Botao("BitBtn1", "Cadastrar  novo Contato", this);
     connect(novo, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
     Rodape()->addWidget(novo);

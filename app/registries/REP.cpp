@@ -10,7 +10,8 @@
 
 namespace {
 
-const TDefinicaoBusca Contatos{"TFRMREP", "CONTATO", "qcadvendedor", "dtscadvendedor", {"Numero", "Nome", "Tel"}, {}};
+const TDefinicaoBusca ContatosRepresentante{
+    "TFRMREP", "CONTATO", "qcadvendedor", "dtscadvendedor", {"Numero", "Nome", "Tel"}, {}};
 
 // The record navigator's buttons.
 struct TBotaoNavegador {
@@ -26,7 +27,7 @@ constexpr TBotaoNavegador Navegador[] = {
 
 }  // namespace
 
-TFRMREP::TFRMREP(Tfrmmodule& Modulo, QWidget* Dono) : TJanelaBusca(Modulo, Contatos, Dono) {
+TFRMREP::TFRMREP(Tfrmmodule& Modulo, QWidget* Dono) : TJanelaBusca(Modulo, ContatosRepresentante, Dono) {
     for (const TBotaoNavegador& b : Navegador) {
         auto* botao = controles::Botao(b.Nome, b.Texto, this);
         connect(botao, &QPushButton::clicked, this, [this, acao = b.Acao] {

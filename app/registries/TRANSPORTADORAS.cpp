@@ -27,7 +27,7 @@
 namespace {
 
 // The carrier's edits on the page "&Principal", in the order Enter and Tab go through them.
-const std::pair<const char*, const char*> Edits[] = {
+const std::pair<const char*, const char*> EditsTransportadora[] = {
     {"CNPJ", "CNPJ/CPF"},
     {"InscEstadual", "Inscrição Estadual"},
     {"Nome", "TRANSPORTADORA"},
@@ -58,7 +58,7 @@ struct TListaVeiculo {
     const char* Rotulo;
     std::vector<const char*> Itens;
 };
-const TListaVeiculo Listas[] = {
+const TListaVeiculo ListasVeiculo[] = {
     {"tipocarrocerina",
      "Carroceria",
      {"tcNaoAplicavel", "tcAberta", "tcFechada", "tcGraneleira", "tcPortaContainer", "tcSider"}},
@@ -72,7 +72,7 @@ struct TBotaoTransportadora {
     const char* Texto;
     void (TFRMTRANSPORTADORAS::*Acao)();
 };
-const TBotaoTransportadora Botoes[] = {
+const TBotaoTransportadora BotoesTransportadora[] = {
     {"btnIncluir", "&Incluir", &TFRMTRANSPORTADORAS::btnIncluirClick},
     {"btnAtualizar", "A&tualizar", &TFRMTRANSPORTADORAS::btnAtualizarClick},
     {"btnAnterior", "&Anterior", nullptr},
@@ -88,7 +88,7 @@ const TBotaoTransportadora Botoes[] = {
 };
 constexpr int BotoesDoRegistro = 8;  // the first line; the lookups on the next
 
-void Abrir(TDataSet& Ds) {
+void AbrirTransportadoras(TDataSet& Ds) {
     if (!Ds.Active()) Ds.Open();
 }
 
@@ -106,7 +106,7 @@ TFRMTRANSPORTADORAS::TFRMTRANSPORTADORAS(const TSessaoFiscal& Sessao, QWidget* D
     PageControl1->addTab(CriarPrincipal(), "&Principal");
     PageControl1->addTab(CriarOutros(), "Outros");
     (new QVBoxLayout(this))->addWidget(PageControl1);
-    Tentar([this] { Abrir(Transportadoras()); });
+    Tentar([this] { AbrirTransportadoras(Transportadoras()); });
     (new TNavegacaoEnter(this))->Instalar(this);
     resize(880, 560);
 }
@@ -121,12 +121,12 @@ QWidget* TFRMTRANSPORTADORAS::CriarPrincipal() {
         grade->addWidget(Controle, i / 2, (i % 2) * 2 + 1);
         ++i;
     };
-    for (const auto& [campo, rotulo] : Edits) {
+    for (const auto& [campo, rotulo] : EditsTransportadora) {
         auto* edit = controles::Edit(("edt" + std::string(campo)).c_str(), "", pagina);
         LigarEdit(edit, fonte, campo);
         colocar(rotulo, edit);
     }
-    for (const TListaVeiculo& l : Listas) {
+    for (const TListaVeiculo& l : ListasVeiculo) {
         auto* lista = controles::Lista(("cb" + std::string(l.Campo)).c_str(), pagina);
         lista->setEditable(true);
         for (const char* item : l.Itens) lista->addItem(item);
@@ -136,7 +136,7 @@ QWidget* TFRMTRANSPORTADORAS::CriarPrincipal() {
 
     QHBoxLayout* linhas[] = {new QHBoxLayout, new QHBoxLayout};
     int b = 0;
-    for (const TBotaoTransportadora& d : Botoes) {
+    for (const TBotaoTransportadora& d : BotoesTransportadora) {
         auto* botao = controles::Botao(d.Nome, d.Texto, pagina);
         const std::string nome = d.Nome;
         connect(botao, &QPushButton::clicked, this, [this, d, nome] {
@@ -185,7 +185,7 @@ TDataSet& TFRMTRANSPORTADORAS::Transportadoras() const { return sessao_.Modulo.D
 
 void TFRMTRANSPORTADORAS::showEvent(QShowEvent* Evento) {
     for (const char* nome : {"tblsaldo", "TBLITENSTRANSP", "qtransp"})
-        Tentar([&] { Abrir(sessao_.Modulo.DataSet(nome)); });
+        Tentar([&] { AbrirTransportadoras(sessao_.Modulo.DataSet(nome)); });
     QDialog::showEvent(Evento);
 }
 
@@ -198,7 +198,7 @@ void TFRMTRANSPORTADORAS::hideEvent(QHideEvent* Evento) {
 void TFRMTRANSPORTADORAS::btnIncluirClick() {
     PageControl1->setCurrentIndex(0);
     TDataSet& t = Transportadoras();
-    Abrir(t);
+    AbrirTransportadoras(t);
     t.Last();
     const int64_t codigo = ProximoCodigo(t, "CodEmp");
     t.Append();
@@ -213,7 +213,7 @@ void TFRMTRANSPORTADORAS::btnGravarClick() {
     if (t.FieldByName("Data de Cadastro").IsNull()) t.FieldByName("Data de Cadastro").SetAsDateTime(Date());
     t.Post();
     t.ApplyUpdates();
-    Abrir(t);
+    AbrirTransportadoras(t);
 }
 
 void TFRMTRANSPORTADORAS::btnAtualizarClick() {
@@ -227,7 +227,7 @@ void TFRMTRANSPORTADORAS::btnExcluirClick() {
     TDataSet& t = Transportadoras();
     if (Prompter().Confirmar("Confirma a Exclusao deste Cliente")) t.Delete();
     t.ApplyUpdates();
-    Abrir(t);
+    AbrirTransportadoras(t);
 }
 
 void TFRMTRANSPORTADORAS::btnLocalizarClick() { MostrarVizinha(sessao_, this, "Tfrmregistrotransp", "Registros", ""); }
@@ -269,11 +269,11 @@ void TFRMTRANSPORTADORAS::btnReceitaClick() {
 // The freight of every row of the current carrier, into the totals row (left in editing, not posted).
 void TFRMTRANSPORTADORAS::btnCalculaClick() {
     TDataSet& itens = sessao_.Modulo.DataSet("TBLITENSTRANSP");
-    Abrir(itens);
+    AbrirTransportadoras(itens);
     double total = 0;
     for (itens.First(); !itens.Eof(); itens.Next()) total += itens.FieldByName("VALORFRETE").AsFloat();
     TDataSet& saldo = sessao_.Modulo.DataSet("tblsaldo");
-    Abrir(saldo);
+    AbrirTransportadoras(saldo);
     saldo.Edit();
     saldo.FieldByName("VALOR").SetAsFloat(total);
 }

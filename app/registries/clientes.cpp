@@ -35,7 +35,7 @@ struct TEditCliente {
     const char* Campo;
     bool SomenteLeitura = false;
 };
-const TEditCliente Edits[] = {
+const TEditCliente EditsCliente[] = {
     {"edtCodigo", "Código", "Codigo1", true},
     {"edtCnpj", "CNPJ/CPF", "CNPJ", false},
     {"edtInscEstadual", "Inscrição Estadual", "InscEstadual", false},
@@ -75,7 +75,7 @@ struct TBotaoCliente {
     const char* Texto;
     void (TFRMclientes::*Acao)();
 };
-const TBotaoCliente Botoes[] = {
+const TBotaoCliente BotoesCliente[] = {
     {"btnIncluir", "&Incluir", &TFRMclientes::btnIncluirClick},
     {"btnAlterar", "&Alterar", &TFRMclientes::btnAlterarClick},
     {"btnAtualizar", "A&tualizar", &TFRMclientes::btnAtualizarClick},
@@ -122,7 +122,7 @@ QWidget* TFRMclientes::CriarPrincipal() {
     auto* grade = new QGridLayout(pagina);
     TDataSource& fonte = modulo_.DataSource("dtsclientes");
     int i = 0;
-    for (const TEditCliente& e : Edits) {
+    for (const TEditCliente& e : EditsCliente) {
         auto* edit = controles::Edit(e.Nome, "", pagina);
         e.SomenteLeitura ? LigarSomenteLeitura(edit, fonte, e.Campo) : LigarEdit(edit, fonte, e.Campo);
         grade->addWidget(controles::Rotulo("", e.Rotulo, pagina), i / 2, (i % 2) * 2);
@@ -151,7 +151,7 @@ QWidget* TFRMclientes::CriarPrincipal() {
     // The record's buttons on one line, the lookups on the next.
     QHBoxLayout* linhas[] = {new QHBoxLayout, new QHBoxLayout};
     int b = 0;
-    for (const TBotaoCliente& d : Botoes) {
+    for (const TBotaoCliente& d : BotoesCliente) {
         auto* botao = controles::Botao(d.Nome, d.Texto, pagina);
         connect(botao, &QPushButton::clicked, this, [this, d] {
             if (d.Acao) return (this->*d.Acao)();

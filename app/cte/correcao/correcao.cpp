@@ -31,7 +31,7 @@ using controles::Rotulo;
 
 namespace {
 
-QPlainTextEdit* Memo(const char* Nome, QWidget* Pai, bool SomenteLeitura = true) {
+QPlainTextEdit* MemoCorrecao(const char* Nome, QWidget* Pai, bool SomenteLeitura = true) {
     auto* memo = new QPlainTextEdit(Pai);
     memo->setObjectName(Nome);
     memo->setReadOnly(SomenteLeitura);
@@ -62,7 +62,7 @@ void Tfrmcorrecao::Montar() {
     auto* topo = new QHBoxLayout;
     auto* texto = new QGroupBox("Texto da correção", this);
     auto* colunaTexto = new QVBoxLayout(texto);
-    DBMemo1 = Memo("DBMemo1", texto, false);
+    DBMemo1 = MemoCorrecao("DBMemo1", texto, false);
     LigarMemo(DBMemo1, dtsnota, "OPCIONAL");
     colunaTexto->addWidget(DBMemo1);
     topo->addWidget(texto, 3);
@@ -113,14 +113,14 @@ QWidget* Tfrmcorrecao::MontarPresets(QWidget* Pai) {
 QWidget* Tfrmcorrecao::MontarRespostas(QWidget* Pai) {
     PageControl1 = new QTabWidget(Pai);
     PageControl1->setObjectName("PageControl1");
-    MemoResp = Memo("MemoResp", PageControl1);
-    WBResposta = Memo("WBResposta", PageControl1);
-    memoLog = Memo("memoLog", PageControl1);
+    MemoResp = MemoCorrecao("MemoResp", PageControl1);
+    WBResposta = MemoCorrecao("WBResposta", PageControl1);
+    memoLog = MemoCorrecao("memoLog", PageControl1);
     trvwNFe = new QTreeWidget(PageControl1);
     trvwNFe->setObjectName("trvwNFe");
     trvwNFe->setHeaderHidden(true);
-    memoRespWS = Memo("memoRespWS", PageControl1);
-    memoDados = Memo("memoDados", PageControl1);
+    memoRespWS = MemoCorrecao("memoRespWS", PageControl1);
+    memoDados = MemoCorrecao("memoDados", PageControl1);
     const std::pair<QWidget*, const char*> paginas[] = {
         {MemoResp, "Respostas"}, {WBResposta, "XML Resposta"},        {memoLog, "Log"},
         {trvwNFe, "NFe"},        {memoRespWS, "Retorno Completo WS"}, {memoDados, "Dados"},

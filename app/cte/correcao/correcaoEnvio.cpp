@@ -22,7 +22,7 @@
 namespace {
 
 constexpr const char* TituloEscolhaCTe = "Selecione o CTe a ser Corrigido por CC-e";
-constexpr const char* FiltroCTe =
+constexpr const char* FiltroCTeCorrecao =
     "Arquivos CTe (*-cte.xml)|*-cte.xml|Arquivos XML (*.xml)|*.xml|Todos os Arquivos (*.*)|*.*";
 
 // The four input boxes of a send, in order: title and prompt.
@@ -58,7 +58,7 @@ void Tfrmcorrecao::EnviarCarta() {
     const std::string chave = nota.FieldByName("Chave_acesso").AsString();
 
     const std::optional<std::string> arquivo =
-        Prompter().AbrirArquivo(TituloEscolhaCTe, pastas.CTe + "/", FiltroCTe, "xml");
+        Prompter().AbrirArquivo(TituloEscolhaCTe, pastas.CTe + "/", FiltroCTeCorrecao, "xml");
     if (!arquivo) return;
     cte::TConhecimentos& lista = componente.Conhecimentos();
     lista.Clear();

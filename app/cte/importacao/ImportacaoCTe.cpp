@@ -45,9 +45,9 @@ struct TColuna {
 
 QVariant Texto(const std::string& Valor) { return QString::fromStdString(Valor); }
 QVariant Numero(int64_t Valor) { return QString::number(Valor); }
-QVariant Maiusculas(const std::string& Valor) { return QString::fromStdString(Valor).toUpper(); }
+QVariant MaiusculasValor(const std::string& Valor) { return QString::fromStdString(Valor).toUpper(); }
 
-QVariant Data(TDateTime Valor) {
+QVariant ValorData(TDateTime Valor) {
     if (Valor == DataZero) return {};
     int a, m, d;
     DecodeDate(Valor, a, m, d);
@@ -114,10 +114,11 @@ const TColuna ColunasRegistro[] = {
     {"Enviada", Carregadores, TModo::Sempre, [](const TCTe& c, C) { return SeAutorizado(c, 1); }},
     {"NaturezaOp", Carregadores, TModo::Sempre,
      [](const TCTe&, C) -> TValor { return QString("SERVICO DE TRANSPORTE"); }},
-    {"DataEmissao", Carregadores, TModo::Sempre, [](const TCTe& c, C) -> TValor { return Data(c.ide.dhEmi); }},
+    {"DataEmissao", Carregadores, TModo::Sempre, [](const TCTe& c, C) -> TValor { return ValorData(c.ide.dhEmi); }},
     {"Marca", Carregadores, TModo::Sempre, [](const TCTe&, C) -> TValor { return QString("57"); }},
     {"Serie", Carregadores, TModo::Sempre, [](const TCTe& c, C) -> TValor { return Numero(c.ide.serie); }},
-    {"DataSaidaEntrada", Carregadores, TModo::Sempre, [](const TCTe& c, C) -> TValor { return Data(c.ide.dhEmi); }},
+    {"DataSaidaEntrada", Carregadores, TModo::Sempre,
+     [](const TCTe& c, C) -> TValor { return ValorData(c.ide.dhEmi); }},
     {"Cfop", Carregadores, TModo::Sempre, [](const TCTe& c, C) -> TValor { return Numero(c.ide.CFOP); }},
     {"Codest", Carregadores, TModo::Sempre, [](const TCTe& c, C) -> TValor { return Numero(c.ide.cUF); }},
     {"Codcidade", Carregadores, TModo::Sempre, [](const TCTe& c, C) -> TValor { return Numero(c.ide.cMunIni); }},
@@ -135,8 +136,8 @@ const TColuna ColunasRegistro[] = {
     {"Bairro/Distrito", Carregadores, TModo::Sempre,
      [](const TCTe& c, C) -> TValor { return Texto(c.rem.enderReme.xBairro); }},
     {"Municipio", Carregadores, TModo::Sempre,
-     [](const TCTe& c, C) -> TValor { return Maiusculas(c.rem.enderReme.xMun); }},
-    {"Uf", Carregadores, TModo::Sempre, [](const TCTe& c, C) -> TValor { return Maiusculas(c.rem.enderReme.UF); }},
+     [](const TCTe& c, C) -> TValor { return MaiusculasValor(c.rem.enderReme.xMun); }},
+    {"Uf", Carregadores, TModo::Sempre, [](const TCTe& c, C) -> TValor { return MaiusculasValor(c.rem.enderReme.UF); }},
     {"Cep", MenosUmArquivo, TModo::Sempre, [](const TCTe& c, C) -> TValor { return Cep(c.rem.enderReme.CEP); }},
     {"Campo3", MenosUmArquivo, TModo::Telefone, [](const TCTe& c, C) -> TValor { return Texto(c.rem.CNPJCPF); }},
     {"FretePorConta", Carregadores, TModo::Sempre, FretePorConta},

@@ -22,16 +22,16 @@ struct TPeca {
 using enum TTipoControle;
 using D = const TDadosRecibo&;
 
-std::string Vazio(D) { return {}; }
+std::string SemTexto(D) { return {}; }
 
 // clang-format off
 const TPeca Pecas[] = {
-    {Moldura, "frmRecibo",       0,   0, 190, 140, Vazio},
+    {Moldura, "frmRecibo",       0,   0, 190, 140, SemTexto},
     {Rotulo,  "lblTitulo",      10,   8,  80,  10, [](D) -> std::string { return TituloRecibo; }, 20, true},
-    {Moldura, "frmNumero",      94,   6,  40,  12, Vazio},
+    {Moldura, "frmNumero",      94,   6,  40,  12, SemTexto},
     {Rotulo,  "lblNumero",      96,   9,  36,   7, [](D d) { return "Nº " + d.NotaFiscal + "/1"; }, 12, true,
      TAlinhamento::Centro},
-    {Moldura, "frmValor",      138,   6,  48,  12, Vazio},
+    {Moldura, "frmValor",      138,   6,  48,  12, SemTexto},
     {Rotulo,  "lblValor",      140,   9,  44,   7,
      [](D d) { return "VALOR   " + FormatarNumeroSistema("#####0.00", d.ValorTotal); }, 12, true, TAlinhamento::Centro,
      "Courier New"},
@@ -43,7 +43,7 @@ const TPeca Pecas[] = {
     {Rotulo,  "lblEmitente",    10, 100, 170,   6,
      [](D d) { return "Emitente: " + d.RazaoSocial + " CPF/RG: " + d.CnpjCpf; }},
     {Rotulo,  "lblAssinatura",  10, 124,  25,   6, [](D) -> std::string { return "Assinatura "; }},
-    {Linha,   "linAssinatura",  35, 128, 110,   0, Vazio},
+    {Linha,   "linAssinatura",  35, 128, 110,   0, SemTexto},
 };
 // clang-format on
 

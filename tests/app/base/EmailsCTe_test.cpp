@@ -16,13 +16,13 @@
 namespace {
 
 constexpr int PosicaoUTF8 = 27;
-const std::string Chave = "35240112345678000195570010000001231000001230";
+const std::string ChaveEmail = "35240112345678000195570010000001231000001230";
 
 class EmailsCTe : public ::testing::Test {
 protected:
     EmailsCTe() : pasta_(PastaTemporariaTeste() + "/CTE/") {
         dados_.Pasta = pasta_;
-        dados_.Chave = Chave;
+        dados_.Chave = ChaveEmail;
         dados_.Numero = "123";
         dados_.EmailEmpresa = "fiscal@transportes.test";
         dados_.NomeEmpresa = "Transportes Ação";
@@ -64,7 +64,7 @@ protected:
 
 // The three mails: sender, recipient, subject, body, attachments and the memo lines each writes.
 TEST_F(EmailsCTe, TresEmails) {
-    const std::string xml = Chave + "-cte.xml";
+    const std::string xml = ChaveEmail + "-cte.xml";
     struct Caso {
         TTipoEmailCTe Tipo;
         std::string Destinatario, Rcpt, From, To, Subject, Corpo;
@@ -157,7 +157,7 @@ TEST_F(EmailsCTe, Falhas) {
          false,
          0,
          {"<limpo>", "from: Transportes Ação host: 127.0.0.1 address s@seguradora.test",
-          "atached " + pasta_ + Chave + "-cte.xml",
+          "atached " + pasta_ + ChaveEmail + "-cte.xml",
           "falha: SMTP Error: Unable to Login.\r\n535 5.7.8 Authentication credentials invalid / Envio de CTE N° "
           "123 Transportes Ação"}},
     };
@@ -185,7 +185,7 @@ TEST_F(EmailsCTe, Falhas) {
 TEST_F(EmailsCTe, EmailsDoMDFe) {
     dados_.Documento = TDocumentoEmail::MDFe;
     dados_.Numero = "1";
-    const std::string xml = Chave + "-mdfe.xml";
+    const std::string xml = ChaveEmail + "-mdfe.xml";
     struct Caso {
         const char* Nome;
         TTipoEmailCTe Tipo;

@@ -61,8 +61,6 @@ TEST_F(ListasArquivos, PastasLevamAListaDeArquivos) {
     EXPECT_EQ(mudancas, 3);
 }
 
-}  // namespace
-
 // A name finds its file whatever the letter case; an exact match wins; a name without a file stays in the folder.
 TEST_F(ListasArquivos, ArquivoNaPastaIgnoraCaixa) {
     for (const char* nome : {"8.PDF", "chave-CTe.xml", ".oculto.XML"}) GravarArquivoTexto(pasta_ + nome, "x");
@@ -123,3 +121,5 @@ TEST_F(ListasArquivos, PastaNaPastaIgnoraCaixa) {
         EXPECT_EQ(PastaNaPasta(pasta_.substr(0, pasta_.size() - 1), c.Nome), pasta_ + c.Esperado);
     }
 }
+
+}  // namespace

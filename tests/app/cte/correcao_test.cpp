@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 
 constexpr const char* PrimeiroProtocolo = "135000000000001";
 
-std::string Texto(const QPlainTextEdit* Memo) { return Memo->toPlainText().toStdString(); }
+std::string TextoDoMemo(const QPlainTextEdit* Memo) { return Memo->toPlainText().toStdString(); }
 
 class JanelaCorrecao : public CartaCorrecaoTeste {
 protected:
@@ -50,7 +50,7 @@ TEST_F(JanelaCorrecao, JanelaMostraORegistroEConsultaOCTe) {
     EXPECT_TRUE(janela->isVisible());
     EXPECT_TRUE(janela->isWindow());
     EXPECT_EQ(janela->windowTitle().toStdString(), "correcao");
-    EXPECT_EQ(Texto(janela->DBMemo1), TextoCorrecao);
+    EXPECT_EQ(TextoDoMemo(janela->DBMemo1), TextoCorrecao);
     EXPECT_EQ(janela->DBEdit1->text().toStdString(), "3");
     const std::pair<QPushButton*, const char*> botoes[] = {{janela->BitBtn6, "Enviar Carta de Correcao"},
                                                            {janela->BitBtn7, "Reimprimir carta enviada"},
@@ -75,7 +75,7 @@ TEST_F(JanelaCorrecao, JanelaMostraORegistroEConsultaOCTe) {
     const std::vector<std::string> consultas = ConsultasRecebidas();
     ASSERT_EQ(consultas.size(), 1u);
     EXPECT_EQ(Elemento(consultas[0], "chCTe"), Chave());
-    EXPECT_TRUE(Texto(janela->MemoResp).empty());
+    EXPECT_TRUE(TextoDoMemo(janela->MemoResp).empty());
     EXPECT_TRUE(J().BitBtn16->isEnabled());
     GravarImagem(janela, "correcao");
 }
@@ -109,9 +109,9 @@ TEST_F(JanelaCorrecao, CartaRegistradaGuardaASequenciaImprimeEFecha) {
     Aguardar(janela);
     ASSERT_TRUE(janela);
     EXPECT_FALSE(janela->isVisible());
-    EXPECT_TRUE(EndsStr(Aceita, Texto(janela->MemoResp))) << Texto(janela->MemoResp);
-    EXPECT_NE(Texto(janela->MemoResp).find("<cStat>135</cStat>"), std::string::npos);
-    EXPECT_NE(Texto(janela->memoRespWS).find("cteRecepcaoEventoResult"), std::string::npos);
+    EXPECT_TRUE(EndsStr(Aceita, TextoDoMemo(janela->MemoResp))) << TextoDoMemo(janela->MemoResp);
+    EXPECT_NE(TextoDoMemo(janela->MemoResp).find("<cStat>135</cStat>"), std::string::npos);
+    EXPECT_NE(TextoDoMemo(janela->memoRespWS).find("cteRecepcaoEventoResult"), std::string::npos);
     EXPECT_TRUE(J().BitBtn16->isEnabled());
     Recolher();
     EXPECT_TRUE(janela.isNull());
@@ -155,8 +155,8 @@ TEST_F(JanelaCorrecao, RecusaDevolveASequenciaEDeixaAJanelaAberta) {
     Recolher();
     ASSERT_TRUE(janela);
     EXPECT_TRUE(janela->isVisible());
-    EXPECT_NE(Texto(janela->MemoResp).find("Rejeição: Ação não permitida"), std::string::npos);
-    EXPECT_EQ(Texto(janela->MemoResp).find(Aceita), std::string::npos);
+    EXPECT_NE(TextoDoMemo(janela->MemoResp).find("Rejeição: Ação não permitida"), std::string::npos);
+    EXPECT_EQ(TextoDoMemo(janela->MemoResp).find(Aceita), std::string::npos);
     EXPECT_EQ(Op2Gravado(), "(null)");
     EXPECT_TRUE(Nota().FieldByName("OP2").IsNull());
     EXPECT_TRUE(impressao_->Pedidos.empty());
@@ -385,7 +385,7 @@ TEST_F(JanelaCorrecao, LimparTextoEsvaziaOMemoEORegistro) {
     QPointer<Tfrmcorrecao> janela = Abrir();
     ASSERT_TRUE(janela);
     janela->BitBtn4->click();
-    EXPECT_TRUE(Texto(janela->DBMemo1).empty());
+    EXPECT_TRUE(TextoDoMemo(janela->DBMemo1).empty());
     EXPECT_EQ(Nota().State(), TDataSetState::dsEdit);
     EXPECT_EQ(Nota().FieldByName("OPCIONAL").AsString(), "");
 }

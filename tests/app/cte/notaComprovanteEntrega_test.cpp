@@ -18,7 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* Titulo = "Comprovante de Entrega:";
+constexpr const char* TituloComprovante = "Comprovante de Entrega:";
 constexpr const char* TituloCancelar = "Selecione o CTe para Cancelar o Comprovante de Entrega";
 // The NF-e key of the record's first invoice line.
 constexpr const char* ChaveNFeLinha = "31300912345678000195570010000000000000000001";
@@ -39,7 +39,8 @@ protected:
             {"Rg / Cpf / Doc", "11222333000181"},           {"Nome de quem recebeu", "Recebedor Ação"},
             {"Chave da NFe Entregue", ChaveNFeLinha},
         };
-        for (const auto& [rotulo, inicial] : respostas) prompter_.EsperarPergunta(Titulo, rotulo, inicial, inicial);
+        for (const auto& [rotulo, inicial] : respostas)
+            prompter_.EsperarPergunta(TituloComprovante, rotulo, inicial, inicial);
         prompter_.EsperarArquivo("Selecione a Imagem da Entrega", Imagem);
     }
     static std::string HashEsperado(const std::string& Chave, const std::string& Bytes) {
@@ -163,7 +164,7 @@ TEST_F(ComprovanteEntrega, XmlDeOutroCTeRecusado) {
 TEST_F(ComprovanteEntrega, CancelarMarcaORegistro) {
     const std::string chave = NovoCTeEmitido(8);
     prompter_.EsperarArquivo(TituloCancelar, PastaCTe() + chave + "-cte.xml");
-    prompter_.EsperarPergunta(Titulo, "Numero do Protocolo", "", ProtocoloCE);
+    prompter_.EsperarPergunta(TituloComprovante, "Numero do Protocolo", "", ProtocoloCE);
     prompter_.EsperarMensagem("135");
     prompter_.EsperarMensagem("135000000000001");
     Clicar(J().BitBtn43);
@@ -194,7 +195,7 @@ TEST_F(ComprovanteEntrega, CancelamentoDeEntregaDeOutroCTe) {
     const std::string arquivo = OutroCTe(12, chave);
     const std::string registroAntes = Conteudo("notassai");
     prompter_.EsperarArquivo(TituloCancelar, arquivo);
-    prompter_.EsperarPergunta(Titulo, "Numero do Protocolo", "", ProtocoloCE);
+    prompter_.EsperarPergunta(TituloComprovante, "Numero do Protocolo", "", ProtocoloCE);
     prompter_.EsperarMensagem("135");
     prompter_.EsperarMensagem("135000000000001");
     Clicar(J().BitBtn17);

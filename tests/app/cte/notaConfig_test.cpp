@@ -14,7 +14,7 @@
 
 namespace {
 
-std::string Texto(const QLineEdit* e) { return e->text().toStdString(); }
+std::string TextoDoCampo(const QLineEdit* e) { return e->text().toStdString(); }
 
 // A main window on a data module that is never connected: the INI editors need no database.
 class EditoresIni : public ::testing::Test {
@@ -58,13 +58,13 @@ TEST_F(EditoresIni, GravarECarregarPadroesFiscais) {
     EXPECT_EQ(nota.Ler(chave::TIPONOTA), "PRESUMIDO");
     auto janela = NovaJanela();
     EXPECT_EQ(janela->combotiponota->currentText(), "SIMPLES");
-    EXPECT_EQ(Texto(janela->CODenqipi), "");
+    EXPECT_EQ(TextoDoCampo(janela->CODenqipi), "");
     janela->btnCarregarPadroes->click();
     EXPECT_EQ(janela->combotiponota->currentText(), "PRESUMIDO");
     for (const auto& v : valores) {
         SCOPED_TRACE(v.chave);
         EXPECT_EQ(nota.Ler(v.chave), v.texto);
-        EXPECT_EQ(Texto(janela.get()->*v.edit), v.texto);
+        EXPECT_EQ(TextoDoCampo(janela.get()->*v.edit), v.texto);
     }
     EXPECT_EQ(janela->icmsReg, "12");
     EXPECT_TRUE(prompter_.Registro.empty());
@@ -78,9 +78,9 @@ TEST_F(EditoresIni, CarregarPadroesSemArquivoMantemOsDaJanela) {
     janela->CODIPI1->setText("53");
     janela->btnCarregarPadroes->click();
     EXPECT_EQ(janela->combotiponota->currentText(), "SIMPLES EX LIMITE");
-    EXPECT_EQ(Texto(janela->ALIQICMS), "18");
-    EXPECT_EQ(Texto(janela->ALIQPIS), "0");
-    EXPECT_EQ(Texto(janela->CODIPI1), "");
+    EXPECT_EQ(TextoDoCampo(janela->ALIQICMS), "18");
+    EXPECT_EQ(TextoDoCampo(janela->ALIQPIS), "0");
+    EXPECT_EQ(TextoDoCampo(janela->CODIPI1), "");
 }
 
 // "Alterar data": the notice, then the box prefilled with the stored date; a cancel keeps it, and a text that is
@@ -128,11 +128,11 @@ TEST_F(EditoresIni, CarregarConfigMostraAConexao) {
     auto janela = NovaJanela();
     janela->tipoemissor = "1";
     janela->btnCarregarConfig->click();
-    EXPECT_EQ(Texto(janela->edhost), "db.local");
-    EXPECT_EQ(Texto(janela->edporta), "3307");
-    EXPECT_EQ(Texto(janela->edusuario), "João");
-    EXPECT_EQ(Texto(janela->eddatabase), "EMPRESA");
-    EXPECT_EQ(Texto(janela->edtipoemissor), "1");  // the value held when the key is missing
+    EXPECT_EQ(TextoDoCampo(janela->edhost), "db.local");
+    EXPECT_EQ(TextoDoCampo(janela->edporta), "3307");
+    EXPECT_EQ(TextoDoCampo(janela->edusuario), "João");
+    EXPECT_EQ(TextoDoCampo(janela->eddatabase), "EMPRESA");
+    EXPECT_EQ(TextoDoCampo(janela->edtipoemissor), "1");  // the value held when the key is missing
     EXPECT_EQ(janela->root, "talvi");
     EXPECT_EQ(janela->senha, "cifrada");
 }

@@ -38,6 +38,7 @@
 #include "app/base/PrompterQt.h"
 #include "app/base/RadioGroup.h"
 #include "app/base/TarefaFiscal.h"
+#include "app/base/TextoQt.h"
 #include "app/cte/nota.h"
 #include "app/dados/module.h"
 #include "fiscal/cte/ROZuCTe.h"
@@ -50,8 +51,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-QString Q(const std::string& Texto) { return QString::fromStdString(Texto); }
 
 // The text of the first <Tag> of an XML text; empty when there is none.
 std::string Elemento(const std::string& Xml, const std::string& Tag) {

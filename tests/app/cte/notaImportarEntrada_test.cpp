@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "ImportacaoNFeFixture.h"
+#include "app/base/TextoQt.h"
 #include "app/cte/nota.h"
 #include "app/dados/module.h"
 #include "platform/db/DataSet.h"
@@ -12,11 +13,9 @@
 
 namespace {
 
-QVariant Q(const std::string& Texto) { return QString::fromStdString(Texto); }
+using TColunasEntrada = std::vector<std::pair<const char*, std::string>>;
 
-using TColunas = std::vector<std::pair<const char*, std::string>>;
-
-void ConferirColunas(const std::map<std::string, std::string>& Linha, const TColunas& Esperadas) {
+void ConferirColunasEntrada(const std::map<std::string, std::string>& Linha, const TColunasEntrada& Esperadas) {
     ASSERT_FALSE(Linha.empty());
     for (const auto& [coluna, valor] : Esperadas) {
         SCOPED_TRACE(coluna);
@@ -79,115 +78,117 @@ TEST_F(EntradaNFe, NotaDeDoisProdutos) {
     EXPECT_EQ(J().Gauge1->value(), 100);
     EXPECT_FALSE(nota.Filtered());
     EXPECT_EQ(nota.FieldByName("NotaFiscal").AsString(), "123");
-    ConferirColunas(Linha("notassai", "`NotaFiscal` = '123'", {}),
-                    {{"Entrada", "N"},
-                     {"Saida", ""},
-                     {"OP4", "55"},
-                     {"GeraSped", "1"},
-                     {"Regime", "SN"},
-                     {"CODPAIS", "1058"},
-                     {"PAIS", "Brasil"},
-                     {"Serie", "1"},
-                     {"DataEmissao", "2030-09-28"},
-                     {"DataSaidaEntrada", "2030-09-28"},
-                     {"Cnpj/Cpf", "12345678000195"},
-                     {"Cep", "01302001"},
-                     {"Num", "1200"},
-                     {"Codcidade", "3550308"},
-                     {"Codest", "35"},
-                     {"RazaoSocial", "Comércio de Peças Ação Ltda"},
-                     {"Cfop", "2101"},
-                     {"NaturezaOp", "COMPRA DE MATERIA PRIMA"},
-                     {"BaseCalcICMS", "300"},
-                     {"ValorICMS", "36"},
-                     {"ValorTotalProdutos", "300"},
-                     {"ValorTotalNOTA", "300"},
-                     {"FretePorConta", "1"},
-                     {"Transportador", "Transportadora Ação Rodoviária Ltda"},
-                     {"PlacaVeiculo", "ABC1D23"},
-                     {"ValorFrete", "45.5"},
-                     {"BICMS", "45.5"},
-                     {"Numero", "12"},
-                     {"CFOP1", "5353"},
-                     {"ClasFisc_C", "3550308"},
-                     {"Quantidade", "3"},
-                     {"Especie", "CAIXA"},
-                     {"Marca", "AÇÃO"},
-                     {"PesoBruto", "20,25"},
-                     {"PesoLiquido", "18,5"},
-                     {"Infcomplementar", "Observação de teste"},
-                     {"CondicaoPag", "A VISTA"},
-                     {"tipopag", "Dinheiro"},
-                     {"CODPIS", "1"},
-                     {"CODCONFINS", "1"},
-                     {"ALIQICMS", "0"},
-                     {"Chave_acesso", nf.Chave}});
-    ConferirColunas(Linha("itensnota", "`NumNota` = '123' ORDER BY `ITEM`", {}), {{"CST", "000"},
-                                                                                  {"Codicms", "0"},
-                                                                                  {"Modbc", "3"},
-                                                                                  {"Basecalc", "300"},
-                                                                                  {"AliqICMS", "12"},
-                                                                                  {"Valoricms", "36"},
-                                                                                  {"Cod_ipi", "01"},
-                                                                                  {"Cfop", "2101"},
-                                                                                  {"OP2", "PEÇA DE REPOSIÇÃO"},
-                                                                                  {"CodBarra", "1"},
-                                                                                  {"Descprod", "PEÇA DE REPOSIÇÃO"},
-                                                                                  {"CLFiscal", "87089990"},
-                                                                                  {"MED", "01"},
-                                                                                  {"COMB", "87"},
-                                                                                  {"ValorTotal", "300"},
-                                                                                  {"Qte", "2"},
-                                                                                  {"Unid", "UN"},
-                                                                                  {"ValorUnit", "150"},
-                                                                                  {"Codpis", "1"},
-                                                                                  {"Cod_cofins", "01"},
-                                                                                  {"Aliqpis", "0"}});
-    ConferirColunas(Linha("itensnota", "`NumNota` = '123' AND `CodBarra` = '2'", {}),
-                    {{"Descprod", "ÓLEO LUBRIFICANTE"},
-                     {"FCI", "FCI-7"},
-                     {"INFO_FCI", "Lote ação"},
-                     {"ValorUnit", "12.345"},
-                     {"Qte", "4"}});
+    ConferirColunasEntrada(Linha("notassai", "`NotaFiscal` = '123'", {}),
+                           {{"Entrada", "N"},
+                            {"Saida", ""},
+                            {"OP4", "55"},
+                            {"GeraSped", "1"},
+                            {"Regime", "SN"},
+                            {"CODPAIS", "1058"},
+                            {"PAIS", "Brasil"},
+                            {"Serie", "1"},
+                            {"DataEmissao", "2030-09-28"},
+                            {"DataSaidaEntrada", "2030-09-28"},
+                            {"Cnpj/Cpf", "12345678000195"},
+                            {"Cep", "01302001"},
+                            {"Num", "1200"},
+                            {"Codcidade", "3550308"},
+                            {"Codest", "35"},
+                            {"RazaoSocial", "Comércio de Peças Ação Ltda"},
+                            {"Cfop", "2101"},
+                            {"NaturezaOp", "COMPRA DE MATERIA PRIMA"},
+                            {"BaseCalcICMS", "300"},
+                            {"ValorICMS", "36"},
+                            {"ValorTotalProdutos", "300"},
+                            {"ValorTotalNOTA", "300"},
+                            {"FretePorConta", "1"},
+                            {"Transportador", "Transportadora Ação Rodoviária Ltda"},
+                            {"PlacaVeiculo", "ABC1D23"},
+                            {"ValorFrete", "45.5"},
+                            {"BICMS", "45.5"},
+                            {"Numero", "12"},
+                            {"CFOP1", "5353"},
+                            {"ClasFisc_C", "3550308"},
+                            {"Quantidade", "3"},
+                            {"Especie", "CAIXA"},
+                            {"Marca", "AÇÃO"},
+                            {"PesoBruto", "20,25"},
+                            {"PesoLiquido", "18,5"},
+                            {"Infcomplementar", "Observação de teste"},
+                            {"CondicaoPag", "A VISTA"},
+                            {"tipopag", "Dinheiro"},
+                            {"CODPIS", "1"},
+                            {"CODCONFINS", "1"},
+                            {"ALIQICMS", "0"},
+                            {"Chave_acesso", nf.Chave}});
+    ConferirColunasEntrada(Linha("itensnota", "`NumNota` = '123' ORDER BY `ITEM`", {}),
+                           {{"CST", "000"},
+                            {"Codicms", "0"},
+                            {"Modbc", "3"},
+                            {"Basecalc", "300"},
+                            {"AliqICMS", "12"},
+                            {"Valoricms", "36"},
+                            {"Cod_ipi", "01"},
+                            {"Cfop", "2101"},
+                            {"OP2", "PEÇA DE REPOSIÇÃO"},
+                            {"CodBarra", "1"},
+                            {"Descprod", "PEÇA DE REPOSIÇÃO"},
+                            {"CLFiscal", "87089990"},
+                            {"MED", "01"},
+                            {"COMB", "87"},
+                            {"ValorTotal", "300"},
+                            {"Qte", "2"},
+                            {"Unid", "UN"},
+                            {"ValorUnit", "150"},
+                            {"Codpis", "1"},
+                            {"Cod_cofins", "01"},
+                            {"Aliqpis", "0"}});
+    ConferirColunasEntrada(Linha("itensnota", "`NumNota` = '123' AND `CodBarra` = '2'", {}),
+                           {{"Descprod", "ÓLEO LUBRIFICANTE"},
+                            {"FCI", "FCI-7"},
+                            {"INFO_FCI", "Lote ação"},
+                            {"ValorUnit", "12.345"},
+                            {"Qte", "4"}});
     EXPECT_EQ(Contar("itensnota"), 2);
 
     EXPECT_EQ(Contar("clientes"), 1);
-    ConferirColunas(Linha("clientes", "`CNPJ` = '12345678000195'", {}), {{"Codigo1", "1"},
-                                                                         {"Fornecedor", "1"},
-                                                                         {"Cliente", Nulo},
-                                                                         {"TipoCadastro", "F"},
-                                                                         {"NUM", "1200"},
-                                                                         {"Cep", "01302001"},
-                                                                         {"Cidade", "SÃO PAULO"},
-                                                                         {"UF_IBGE", "35"},
-                                                                         {"COD_CIDADE_IBGE", "3550308"},
-                                                                         {"ESPACO", "DC"}});
+    ConferirColunasEntrada(Linha("clientes", "`CNPJ` = '12345678000195'", {}), {{"Codigo1", "1"},
+                                                                                {"Fornecedor", "1"},
+                                                                                {"Cliente", Nulo},
+                                                                                {"TipoCadastro", "F"},
+                                                                                {"NUM", "1200"},
+                                                                                {"Cep", "01302001"},
+                                                                                {"Cidade", "SÃO PAULO"},
+                                                                                {"UF_IBGE", "35"},
+                                                                                {"COD_CIDADE_IBGE", "3550308"},
+                                                                                {"ESPACO", "DC"}});
 
-    ConferirColunas(Linha("estoque", "`CodBarra` = '1'", {}), {{"ITENSCOMPOSICAO", "1"},
-                                                               {"Descricao", "PEÇA DE REPOSIÇÃO"},
-                                                               {"Referencia", "PEÇA DE REPOSIÇÃO"},
-                                                               {"ClasseFiscal", "87089990"},
-                                                               {"SubGrupo", "87"},
-                                                               {"Grupo", "01"},
-                                                               {"Cfop", "6102"},
-                                                               {"QtdDefault", "2"},
-                                                               {"QteEstoque", "2"},
-                                                               {"Unidade", "UN"},
-                                                               {"Preco", "150"},
-                                                               {"Fornecedor", "Comércio de Peças Ação Ltda"},
-                                                               {"ProdutoFinal", "M"},
-                                                               {"UltCompra", "2030-09-28"},
-                                                               {"PercBaseCalc", "12"},
-                                                               {"TCOMPRA", "300"},
-                                                               {"Precopendente", "36"},
-                                                               {"Valor1", "264"}});
-    ConferirColunas(Linha("estoque", "`CodBarra` = '2'", {}), {{"CodFabricante", "FCI-7"}, {"QtdDefault", "4"}});
+    ConferirColunasEntrada(Linha("estoque", "`CodBarra` = '1'", {}), {{"ITENSCOMPOSICAO", "1"},
+                                                                      {"Descricao", "PEÇA DE REPOSIÇÃO"},
+                                                                      {"Referencia", "PEÇA DE REPOSIÇÃO"},
+                                                                      {"ClasseFiscal", "87089990"},
+                                                                      {"SubGrupo", "87"},
+                                                                      {"Grupo", "01"},
+                                                                      {"Cfop", "6102"},
+                                                                      {"QtdDefault", "2"},
+                                                                      {"QteEstoque", "2"},
+                                                                      {"Unidade", "UN"},
+                                                                      {"Preco", "150"},
+                                                                      {"Fornecedor", "Comércio de Peças Ação Ltda"},
+                                                                      {"ProdutoFinal", "M"},
+                                                                      {"UltCompra", "2030-09-28"},
+                                                                      {"PercBaseCalc", "12"},
+                                                                      {"TCOMPRA", "300"},
+                                                                      {"Precopendente", "36"},
+                                                                      {"Valor1", "264"}});
+    ConferirColunasEntrada(Linha("estoque", "`CodBarra` = '2'", {}), {{"CodFabricante", "FCI-7"}, {"QtdDefault", "4"}});
     EXPECT_EQ(Contar("materia"), 2);
-    ConferirColunas(Linha("materia", "`CodBarra` = '2'", {}),
-                    {{"Descricao", "ÓLEO LUBRIFICANTE"}, {"MargemLucro", "0"}, {"ProdutoFinal", "M"}});
+    ConferirColunasEntrada(Linha("materia", "`CodBarra` = '2'", {}),
+                           {{"Descricao", "ÓLEO LUBRIFICANTE"}, {"MargemLucro", "0"}, {"ProdutoFinal", "M"}});
     EXPECT_EQ(Contar("matforn"), 2);
-    ConferirColunas(Linha("matforn", "`CodBarra` = '1'", {}),
-                    {{"NumCLI", "1"}, {"Referencia", "PEÇA DE REPOSIÇÃO"}, {"ValorUnit", "150"}, {"Unid", "UN"}});
+    ConferirColunasEntrada(
+        Linha("matforn", "`CodBarra` = '1'", {}),
+        {{"NumCLI", "1"}, {"Referencia", "PEÇA DE REPOSIÇÃO"}, {"ValorUnit", "150"}, {"Unid", "UN"}});
 
     const std::string resposta = MemoResp();
     EXPECT_EQ(resposta.substr(0, 40), "______CARREGANDO NOVA NF DE ENTRADA_____");
@@ -236,12 +237,13 @@ TEST_F(EntradaNFe, UnidadesECfop) {
         for (const std::string& m : c.mensagens) prompter_.EsperarMensagem(m);
         J().BitBtn9Click();
         const std::string n = std::to_string(numero);
-        ConferirColunas(Linha("itensnota", "`NumNota` = ?", {Q(n)}), {{"Unid", c.unidade}, {"Cfop", c.cfopLinha}});
+        ConferirColunasEntrada(Linha("itensnota", "`NumNota` = ?", {Q(n)}),
+                               {{"Unid", c.unidade}, {"Cfop", c.cfopLinha}});
         const bool devolucao = !c.mensagens.empty() && c.mensagens[0] == c113;
-        ConferirColunas(Linha("notassai", "`NotaFiscal` = ?", {Q(n)}),
-                        {{"Cfop", c.cfopRegistro},
-                         {"NaturezaOp", devolucao ? "DEVOLUCAO DE VENDA" : "COMPRA DE MATERIA PRIMA"},
-                         {"Redespacho", devolucao ? "77" : Nulo}});
+        ConferirColunasEntrada(Linha("notassai", "`NotaFiscal` = ?", {Q(n)}),
+                               {{"Cfop", c.cfopRegistro},
+                                {"NaturezaOp", devolucao ? "DEVOLUCAO DE VENDA" : "COMPRA DE MATERIA PRIMA"},
+                                {"Redespacho", devolucao ? "77" : Nulo}});
     }
 }
 
@@ -265,13 +267,14 @@ TEST_F(EntradaNFe, MesmaDescricaoMesmoItem) {
     EXPECT_EQ(Contar("estoque"), 1);
     EXPECT_EQ(Contar("materia"), 1);
     EXPECT_EQ(Contar("matforn"), 1);
-    ConferirColunas(Linha("estoque", "`CodBarra` = '1'", {}), {{"QtdDefault", "5,5"},
-                                                               {"Preco", "1.76"},
-                                                               {"PrecoVenda", "1.76"},
-                                                               {"Fornecedor", "Outro Fornecedor Ltda"},
-                                                               {"PercBaseCalc", "7"}});
-    ConferirColunas(Linha("itensnota", "`NumNota` = '301'", {}),
-                    {{"CodBarra", "1"}, {"Descprod", "PARAFUSO DE AÇÃO"}, {"AliqICMS", "7"}, {"ValorUnit", "1.76"}});
+    ConferirColunasEntrada(Linha("estoque", "`CodBarra` = '1'", {}), {{"QtdDefault", "5,5"},
+                                                                      {"Preco", "1.76"},
+                                                                      {"PrecoVenda", "1.76"},
+                                                                      {"Fornecedor", "Outro Fornecedor Ltda"},
+                                                                      {"PercBaseCalc", "7"}});
+    ConferirColunasEntrada(
+        Linha("itensnota", "`NumNota` = '301'", {}),
+        {{"CodBarra", "1"}, {"Descprod", "PARAFUSO DE AÇÃO"}, {"AliqICMS", "7"}, {"ValorUnit", "1.76"}});
     EXPECT_EQ(Contar("clientes"), 2);
 }
 
@@ -299,7 +302,7 @@ TEST_F(EntradaNFe, NumeroRepetido) {
     prompter_.EsperarArquivo("Selecione a NFE", Arquivo(cte, "numero-cte.xml"));
     prompter_.EsperarMensagem("CTE DE SAIDA COM MESMO NUMERO ENCONTRADA");
     J().BitBtn9Click();
-    ConferirColunas(Linha("notassai", "`NotaFiscal` = '08'", {}), {{"Entrada", "N"}});
+    ConferirColunasEntrada(Linha("notassai", "`NotaFiscal` = '08'", {}), {{"Entrada", "N"}});
     EXPECT_EQ(Linha("notassai", "`NotaFiscal` = '8'", {}).at("Saida"), "X");
 }
 
@@ -325,14 +328,14 @@ TEST_F(EntradaNFe, RegimeDaEmpresaEDoEmitente) {
     nf.EmitCNPJ = "98765432000198";
     nf.EmitCRT = "1";
     ImportarEntrada(Arquivo(nf, "emitente-simples.xml"));
-    ConferirColunas(Linha("itensnota", "`NumNota` = '501'", {}),
-                    {{"CST", "101"}, {"AliqICMS", "0"}, {"Valoricms", "0"}, {"Cod_ipi", "01"}});
-    ConferirColunas(Linha("notassai", "`NotaFiscal` = '501'", {}), {{"Regime", "SN"},
-                                                                    {"CSOSN", "2,56"},
-                                                                    {"CRT", "0"},
-                                                                    {"ALIQICMS", "0"},
-                                                                    {"ValorICMS", "0"},
-                                                                    {"Cod Tribut", "101"}});
+    ConferirColunasEntrada(Linha("itensnota", "`NumNota` = '501'", {}),
+                           {{"CST", "101"}, {"AliqICMS", "0"}, {"Valoricms", "0"}, {"Cod_ipi", "01"}});
+    ConferirColunasEntrada(Linha("notassai", "`NotaFiscal` = '501'", {}), {{"Regime", "SN"},
+                                                                           {"CSOSN", "2,56"},
+                                                                           {"CRT", "0"},
+                                                                           {"ALIQICMS", "0"},
+                                                                           {"ValorICMS", "0"},
+                                                                           {"Cod Tribut", "101"}});
 }
 
 // An NF-e without a payment group fails after the entry, its lines, the supplier and the stock were written:
@@ -362,13 +365,13 @@ TEST_F(EntradaNFe, Duplicatas) {
         nf.Duplicatas.push_back({"00" + std::to_string(k), vencimentos[k - 1], std::to_string(50 + k) + ".00"});
     ImportarEntrada(Arquivo(nf, "prazo.xml"));
     const auto registro = Linha("notassai", "`NotaFiscal` = '700'", {});
-    ConferirColunas(registro, {{"CondicaoPag", "A PRAZO"},
-                               {"BOLETO1", "001"},
-                               {"VENC1", "2030-10-15"},
-                               {"VALOR1", "51"},
-                               {"BOLETO4", "004"},
-                               {"VENC4", "2031-01-15"},
-                               {"VALOR4", "54"}});
+    ConferirColunasEntrada(registro, {{"CondicaoPag", "A PRAZO"},
+                                      {"BOLETO1", "001"},
+                                      {"VENC1", "2030-10-15"},
+                                      {"VALOR1", "51"},
+                                      {"BOLETO4", "004"},
+                                      {"VENC4", "2031-01-15"},
+                                      {"VALOR4", "54"}});
 }
 
 // Description columns narrower than the import writes: the message, the size, the widening statements, and

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "ImportacaoNFeFixture.h"
+#include "app/base/TextoQt.h"
 #include "app/cte/nota.h"
 #include "app/dados/module.h"
 #include "fiscal/nfe/ROZuNFe.h"
@@ -16,11 +17,9 @@
 
 namespace {
 
-QVariant Q(const std::string& Texto) { return QString::fromStdString(Texto); }
+using TColunasNFe = std::vector<std::pair<const char*, std::string>>;
 
-using TColunas = std::vector<std::pair<const char*, std::string>>;
-
-void ConferirColunas(const std::map<std::string, std::string>& Linha, const TColunas& Esperadas) {
+void ConferirColunasNFe(const std::map<std::string, std::string>& Linha, const TColunasNFe& Esperadas) {
     ASSERT_FALSE(Linha.empty());
     for (const auto& [coluna, valor] : Esperadas) {
         SCOPED_TRACE(coluna);
@@ -45,50 +44,50 @@ TEST_F(ImportacaoNFe, LinhaEDadosDoRemetente) {
     EXPECT_EQ(DataSet("tblitensnota").State(), TDataSetState::dsInsert);
     Gravar();
 
-    ConferirColunas(Linha("itensnota", "`NumNota` = '8'", {}), {{"Cor", nf.Chave},
-                                                                {"LocalEstoque", "123"},
-                                                                {"Cod_ipi", "1"},
-                                                                {"IPI", "28/09/2030"},
-                                                                {"XPED", "11222333000181"},
-                                                                {"Descprod", "Indústria Mineira Ação S/A"},
-                                                                {"NITEMPED", "0623079040081"},
-                                                                {"INFO_FCI", "Avenida Getúlio Vargas"},
-                                                                {"INDTOT", "00012"},
-                                                                {"CodBarra", "Centro"},
-                                                                {"FCI", "Belo Horizonte"},
-                                                                {"Referencia", "3106200"},
-                                                                {"Modbc", "MG"},
-                                                                {"MED", "3132221111"},
-                                                                {"ICMSSN500", "01310100"},
-                                                                {"Unid", "CX"},
-                                                                {"OP1", "Óleo lubrificante"},
-                                                                {"ICMSSN101", "5,5"},
-                                                                {"ValorUnit", "45.5"},
-                                                                {"Basecalc", "45.5"},
-                                                                {"Valoricms", "12"},
-                                                                {"Qte", "3"},
-                                                                {"QteComprada", "20,25"},
-                                                                {"QteVendida", "18,5"},
-                                                                {"ValorTotal", "300"}});
-    ConferirColunas(Linha("notassai", "`NotaFiscal` = '8'", {}), {{"Cnpj/Cpf", "12345678000195"},
-                                                                  {"Cep", "01302001"},
-                                                                  {"Endereco", "Rua da Consolação"},
-                                                                  {"Num", "01200"},
-                                                                  {"Complemento", ""},
-                                                                  {"Bairro/Distrito", "Consolação"},
-                                                                  {"Codcidade", "3550308"},
-                                                                  {"Codest", "35"},
-                                                                  {"Municipio", "São Paulo"},
-                                                                  {"Uf", "SP"},
-                                                                  {"Fone/Fax", "1132145678"},
-                                                                  {"InscEstadual", "111222333444"},
-                                                                  {"RazaoSocial", "Comércio de Peças Ação Ltda"},
-                                                                  {"NaturezaOp", NaturezaInicial},
-                                                                  {"Cfop", "5353"},
-                                                                  {"Campo4", "Destinatario"},
-                                                                  {"FretePorConta", "1"},
-                                                                  {"VL_NT", "300"},
-                                                                  {"ALIQICMS", "0"}});
+    ConferirColunasNFe(Linha("itensnota", "`NumNota` = '8'", {}), {{"Cor", nf.Chave},
+                                                                   {"LocalEstoque", "123"},
+                                                                   {"Cod_ipi", "1"},
+                                                                   {"IPI", "28/09/2030"},
+                                                                   {"XPED", "11222333000181"},
+                                                                   {"Descprod", "Indústria Mineira Ação S/A"},
+                                                                   {"NITEMPED", "0623079040081"},
+                                                                   {"INFO_FCI", "Avenida Getúlio Vargas"},
+                                                                   {"INDTOT", "00012"},
+                                                                   {"CodBarra", "Centro"},
+                                                                   {"FCI", "Belo Horizonte"},
+                                                                   {"Referencia", "3106200"},
+                                                                   {"Modbc", "MG"},
+                                                                   {"MED", "3132221111"},
+                                                                   {"ICMSSN500", "01310100"},
+                                                                   {"Unid", "CX"},
+                                                                   {"OP1", "Óleo lubrificante"},
+                                                                   {"ICMSSN101", "5,5"},
+                                                                   {"ValorUnit", "45.5"},
+                                                                   {"Basecalc", "45.5"},
+                                                                   {"Valoricms", "12"},
+                                                                   {"Qte", "3"},
+                                                                   {"QteComprada", "20,25"},
+                                                                   {"QteVendida", "18,5"},
+                                                                   {"ValorTotal", "300"}});
+    ConferirColunasNFe(Linha("notassai", "`NotaFiscal` = '8'", {}), {{"Cnpj/Cpf", "12345678000195"},
+                                                                     {"Cep", "01302001"},
+                                                                     {"Endereco", "Rua da Consolação"},
+                                                                     {"Num", "01200"},
+                                                                     {"Complemento", ""},
+                                                                     {"Bairro/Distrito", "Consolação"},
+                                                                     {"Codcidade", "3550308"},
+                                                                     {"Codest", "35"},
+                                                                     {"Municipio", "São Paulo"},
+                                                                     {"Uf", "SP"},
+                                                                     {"Fone/Fax", "1132145678"},
+                                                                     {"InscEstadual", "111222333444"},
+                                                                     {"RazaoSocial", "Comércio de Peças Ação Ltda"},
+                                                                     {"NaturezaOp", NaturezaInicial},
+                                                                     {"Cfop", "5353"},
+                                                                     {"Campo4", "Destinatario"},
+                                                                     {"FretePorConta", "1"},
+                                                                     {"VL_NT", "300"},
+                                                                     {"ALIQICMS", "0"}});
     EXPECT_EQ(Contar("itensnota"), 1);
     EXPECT_TRUE(
         EndsStr("Editando CTE 8 User u 01/10/2030 14:05:09\r\n", LerArquivoBytes(estacao_.Programa() + "/Numnf.log")));
@@ -123,8 +122,8 @@ TEST_F(ImportacaoNFe, PagadorDoFreteENumero) {
         IrPara(c.cte);
         Importar(Arquivo(nf, std::string("frete-") + c.modFrete + ".xml"));
         Gravar();
-        ConferirColunas(Linha("notassai", "`NotaFiscal` = ?", {Q(c.cte)}),
-                        {{"Campo4", c.campo4}, {"FretePorConta", c.fretePorConta}, {"Num", c.num}});
+        ConferirColunasNFe(Linha("notassai", "`NotaFiscal` = ?", {Q(c.cte)}),
+                           {{"Campo4", c.campo4}, {"FretePorConta", c.fretePorConta}, {"Num", c.num}});
     }
 }
 
@@ -143,36 +142,36 @@ TEST_F(ImportacaoNFe, PartesRegistradasComoClientes) {
     }
     EXPECT_EQ(Contar("clientes"), 4);
     const auto remetente = Linha("clientes", "`CNPJ` = '12345678000195'", {});
-    ConferirColunas(remetente, {{"Codigo1", "42"},
-                                {"Fornecedor", "1"},
-                                {"Cliente", "1"},
-                                {"TipoCadastro", "F"},
-                                {"InscEstadual", "111222333444"},
-                                {"Nome", "Comércio de Peças Ação Ltda"},
-                                {"Endereco", "Rua da Consolação"},
-                                {"NUM", "01200"},
-                                {"Bairro", "Consolação"},
-                                {"Cep", "01302001"},
-                                {"Telefone", "1132145678"},
-                                {"Cidade", "SÃO PAULO"},
-                                {"Estado", "SP"},
-                                {"UF_IBGE", "35"},
-                                {"CDFISCAL", "35"},
-                                {"Area", "3550308"},
-                                {"COD_CIDADE_IBGE", "3550308"},
-                                {"ESPACO", "SN"}});
+    ConferirColunasNFe(remetente, {{"Codigo1", "42"},
+                                   {"Fornecedor", "1"},
+                                   {"Cliente", "1"},
+                                   {"TipoCadastro", "F"},
+                                   {"InscEstadual", "111222333444"},
+                                   {"Nome", "Comércio de Peças Ação Ltda"},
+                                   {"Endereco", "Rua da Consolação"},
+                                   {"NUM", "01200"},
+                                   {"Bairro", "Consolação"},
+                                   {"Cep", "01302001"},
+                                   {"Telefone", "1132145678"},
+                                   {"Cidade", "SÃO PAULO"},
+                                   {"Estado", "SP"},
+                                   {"UF_IBGE", "35"},
+                                   {"CDFISCAL", "35"},
+                                   {"Area", "3550308"},
+                                   {"COD_CIDADE_IBGE", "3550308"},
+                                   {"ESPACO", "SN"}});
     EXPECT_NE(remetente.at("Index"), Nulo);
     EXPECT_NE(remetente.at("Campo10"), Nulo);
-    ConferirColunas(Linha("clientes", "`CNPJ` = '11222333000181'", {}), {{"Codigo1", "43"},
-                                                                         {"Cliente", "1"},
-                                                                         {"Nome", "Indústria Mineira Ação S/A"},
-                                                                         {"NUM", "00012"},
-                                                                         {"Cep", "01310100"},
-                                                                         {"Telefone", "3132221111"},
-                                                                         {"Cidade", "BELO HORIZONTE"},
-                                                                         {"UF_IBGE", "31"},
-                                                                         {"Area", "3106200"},
-                                                                         {"ESPACO", "SN"}});
+    ConferirColunasNFe(Linha("clientes", "`CNPJ` = '11222333000181'", {}), {{"Codigo1", "43"},
+                                                                            {"Cliente", "1"},
+                                                                            {"Nome", "Indústria Mineira Ação S/A"},
+                                                                            {"NUM", "00012"},
+                                                                            {"Cep", "01310100"},
+                                                                            {"Telefone", "3132221111"},
+                                                                            {"Cidade", "BELO HORIZONTE"},
+                                                                            {"UF_IBGE", "31"},
+                                                                            {"Area", "3106200"},
+                                                                            {"ESPACO", "SN"}});
 
     // A registered recipient keeps its row; its phone goes to the line.
     Executar("INSERT INTO clientes (CNPJ, Codigo1, Telefone) VALUES ('33444555000190', 50, '3199998888')");
@@ -274,8 +273,8 @@ TEST_F(ImportacaoNFe, CfopDeNaoContribuinte) {
         segunda.Chave = ChaveTeste(++numero);
         Importar(Arquivo(segunda, "segunda.xml"));
         Gravar();
-        ConferirColunas(Linha("notassai", "`NotaFiscal` = ?", {Q(c.cte)}),
-                        {{"NaturezaOp", c.natureza}, {"Cfop", c.cfop}});
+        ConferirColunasNFe(Linha("notassai", "`NotaFiscal` = ?", {Q(c.cte)}),
+                           {{"NaturezaOp", c.natureza}, {"Cfop", c.cfop}});
     }
 }
 
@@ -286,10 +285,10 @@ TEST_F(ImportacaoNFe, SemVolume) {
     IrPara("8");
     Importar(Arquivo(nf, "sem-volume.xml"));
     Gravar();
-    ConferirColunas(
+    ConferirColunasNFe(
         Linha("itensnota", "`NumNota` = '8'", {}),
         {{"Qte", Nulo}, {"QteComprada", Nulo}, {"QteVendida", Nulo}, {"ValorTotal", "300"}, {"ValorUnit", "45.5"}});
-    ConferirColunas(Linha("notassai", "`NotaFiscal` = '8'", {}), {{"VL_NT", "300"}, {"ALIQICMS", "0"}});
+    ConferirColunasNFe(Linha("notassai", "`NotaFiscal` = '8'", {}), {{"VL_NT", "300"}, {"ALIQICMS", "0"}});
 }
 
 // The read file moves into the company's XMLNFE folder, unless a file of its name is there already.

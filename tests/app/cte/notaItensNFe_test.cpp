@@ -17,7 +17,7 @@
 namespace {
 
 // The client picker's role, keeping the modes it is shown in; the pick itself belongs to the picker's window.
-struct TClientesFalso : TSeletorClientes {
+struct TClientesItensFalso : TSeletorClientes {
     std::vector<std::string> modos;
     void Mostrar(const TEdicaoCte&, const std::string& Modo, const TTaxasCliente&) override { modos.push_back(Modo); }
 };
@@ -95,8 +95,8 @@ TEST_F(ItensNFe, ExcluirLinhaSelecionada) {
 
 // "Buscar Destinatario Manual" logs the edit and shows the client picker, not modal, in its invoice-line mode.
 TEST_F(ItensNFe, BuscarDestinatarioManual) {
-    auto falso = std::make_unique<TClientesFalso>();
-    TClientesFalso* seletor = falso.get();
+    auto falso = std::make_unique<TClientesItensFalso>();
+    TClientesItensFalso* seletor = falso.get();
     J().Seletores().Clientes = std::move(falso);
     J().BitBtn55->click();
     EXPECT_EQ(seletor->modos, std::vector<std::string>{"ITENS"});

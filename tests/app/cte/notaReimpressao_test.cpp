@@ -29,7 +29,7 @@ std::set<std::string> NomesNaPasta(const std::string& Pasta) {
     return nomes;
 }
 
-std::string Texto(const QVariant& Valor) { return Valor.isNull() ? "NULL" : Valor.toString().toStdString(); }
+std::string TextoDoValor(const QVariant& Valor) { return Valor.isNull() ? "NULL" : Valor.toString().toStdString(); }
 
 // The authority's saved reply to the receipt query that authorized the document.
 std::string RespostaRecibo(const std::string& Recibo, const std::string& Chave) {
@@ -104,11 +104,11 @@ TEST_F(Reimpressao, ConsultaImprimeERegistra) {
         EXPECT_TRUE(std::regex_match(protocolo, std::regex("\\d{15}"))) << protocolo;
         EXPECT_NE(protocolo, "131300000000001");  // the query's, not the file's
         const bool vazio = c.Recibo.empty();
-        EXPECT_EQ(Texto(ColunaNota("8", "Chave_acesso")), chave_);
-        EXPECT_EQ(Texto(ColunaNota("8", "Recibo")), vazio ? "310000000000123" : c.Recibo);
-        EXPECT_EQ(Texto(ColunaNota("8", "Protocolo")), vazio ? protocolo : c.Protocolo);
-        EXPECT_EQ(Texto(ColunaNota("8", "Enviada")), "1");
-        EXPECT_EQ(Texto(ColunaNota("8", "Inutilizada")), "0");
+        EXPECT_EQ(TextoDoValor(ColunaNota("8", "Chave_acesso")), chave_);
+        EXPECT_EQ(TextoDoValor(ColunaNota("8", "Recibo")), vazio ? "310000000000123" : c.Recibo);
+        EXPECT_EQ(TextoDoValor(ColunaNota("8", "Protocolo")), vazio ? protocolo : c.Protocolo);
+        EXPECT_EQ(TextoDoValor(ColunaNota("8", "Enviada")), "1");
+        EXPECT_EQ(TextoDoValor(ColunaNota("8", "Inutilizada")), "0");
         EXPECT_EQ(impressao_->Pedidos.size(), 1u);
         impressao_->Pedidos.clear();
 

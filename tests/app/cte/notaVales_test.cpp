@@ -9,7 +9,7 @@
 
 namespace {
 
-using Linhas = std::vector<std::vector<std::string>>;
+using TLinhasVales = std::vector<std::vector<std::string>>;
 
 class Vales : public JanelaCteAtual {
 protected:
@@ -31,7 +31,7 @@ protected:
                   {"COMB", "CAIXA"}}});
     }
     void Planilha(int Codigo, const char* Serie) { Inserir("aidf", {{"Cod", Codigo}, {"Serie", Serie}}); }
-    Linhas LinhasPlanilha() {
+    TLinhasVales LinhasPlanilha() {
         return Consultar(
             "SELECT codaidf, notafiscal, ncte, destinatario, municipio, UF, cliente, teldest, telcli, "
             "volumes, especie, Valor, data, impressa, pg FROM planilhas ORDER BY id");
@@ -83,13 +83,13 @@ TEST_F(Vales, IncluirNFPlanilhaDuasVezesDaUmaLinha) {
     Planilha(2, "");
     CteComNota();
     J().BitBtn34->click();
-    EXPECT_EQ(LinhasPlanilha(), Linhas{LinhaEsperada});
+    EXPECT_EQ(LinhasPlanilha(), TLinhasVales{LinhaEsperada});
     EXPECT_EQ(Marca("planilha"), "1");
 
     banco_.Conexao().Executar("UPDATE itensnota SET COMB = 'PALETE' WHERE LocalEstoque = '4567'");
     DS("tblitensnota").Refresh();
     J().BitBtn34->click();
-    Linhas esperadas{LinhaEsperada};
+    TLinhasVales esperadas{LinhaEsperada};
     esperadas[0][10] = "PALETE";
     EXPECT_EQ(LinhasPlanilha(), esperadas);
     EXPECT_EQ(prompter_.Registro, std::vector<std::string>{});
@@ -122,7 +122,7 @@ TEST_F(Vales, IncluirNFPlanilhaRecusada) {
             NovoCte({{"NotaFiscal", "123"}}, {});
         prompter_.EsperarMensagem(c.mensagem);
         J().BitBtn34->click();
-        EXPECT_EQ(LinhasPlanilha(), Linhas{});
+        EXPECT_EQ(LinhasPlanilha(), TLinhasVales{});
         EXPECT_EQ(Marca("planilha"), "");
     }
 }
@@ -132,7 +132,7 @@ TEST_F(Vales, RegravaplanilhaSoReescreveALinhaQueExiste) {
     Planilha(2, "1");
     CteComNota();
     J().Regravaplanilha->click();
-    EXPECT_EQ(LinhasPlanilha(), Linhas{});
+    EXPECT_EQ(LinhasPlanilha(), TLinhasVales{});
     EXPECT_EQ(Marca("planilha"), "");
 
     Inserir("planilhas", {{"codaidf", 2},
@@ -143,8 +143,8 @@ TEST_F(Vales, RegravaplanilhaSoReescreveALinhaQueExiste) {
                           {"obs", "mantida"}});
     DS("tblnota").Refresh();
     J().Regravaplanilha->click();
-    EXPECT_EQ(LinhasPlanilha(), Linhas{LinhaEsperada});
-    EXPECT_EQ(Consultar("SELECT obs FROM planilhas"), Linhas{{"mantida"}});
+    EXPECT_EQ(LinhasPlanilha(), TLinhasVales{LinhaEsperada});
+    EXPECT_EQ(Consultar("SELECT obs FROM planilhas"), TLinhasVales{{"mantida"}});
     EXPECT_EQ(Marca("planilha"), "1");
     EXPECT_TRUE(DS("tblplanilhas").Active());
     EXPECT_TRUE(DS("tblaidfplanilhas").Active());

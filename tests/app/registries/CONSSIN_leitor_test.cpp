@@ -39,7 +39,7 @@ std::optional<std::string> BuscarCidade(const std::optional<std::string>& Codest
     return std::nullopt;
 }
 
-std::vector<std::string> PaginaSalva(const std::string& Nome) {
+std::vector<std::string> LinhasDaPaginaSalva(const std::string& Nome) {
     std::ifstream arquivo(ArquivoDadosTeste("registries/" + Nome + ".txt"), std::ios::binary);
     EXPECT_TRUE(arquivo) << Nome;
     std::stringstream texto;
@@ -413,7 +413,7 @@ TEST(LeitorCadastro, CadaPaginaSalvaDaSeuRegistro) {
     for (size_t i = 0; i < RegrasEstaduais().size(); ++i) EXPECT_EQ(casos[i].Pagina, RegrasEstaduais()[i].UF);
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.Pagina);
-        const auto linhas = PaginaSalva(caso.Pagina);
+        const auto linhas = LinhasDaPaginaSalva(caso.Pagina);
         const bool centralizado = std::string(caso.Pagina) == "CENTRALIZADO";
         CompararRegistro(centralizado ? LerCentralizado(linhas) : LerEstado(linhas, caso.Pagina), caso.Esperado);
     }
@@ -531,7 +531,7 @@ TEST(LeitorCadastro, BuscaDoMunicipioPorTipo) {
 
 TEST(LeitorCadastro, SemTabelaDeCidadesNenhumMunicipio) {
     std::string origem(OrigemSintegra);
-    const auto r = LerPaginaCadastro(PaginaSalva("RS"), origem, "RS", "RS", TBuscaCidade());
+    const auto r = LerPaginaCadastro(LinhasDaPaginaSalva("RS"), origem, "RS", "RS", TBuscaCidade());
     EXPECT_EQ(r.Cidade, "PORTO ALEGRE");
     EXPECT_EQ(r.CodCidade, "");
 }
@@ -545,7 +545,7 @@ TEST(LeitorCadastro, CidadeNormalizada) {
 }
 
 TEST(LeitorCadastro, CadaLeituraComecaDeUmRegistroVazio) {
-    const auto primeira = LerEstado(PaginaSalva("RS"), "RS");
+    const auto primeira = LerEstado(LinhasDaPaginaSalva("RS"), "RS");
     ASSERT_EQ(primeira.Fone, "(51) 3214-5000");
     const auto segunda = LerEstado({"Título", "Razão Social", "", "OUTRA LTDA"}, "RS");
     EXPECT_EQ(segunda.Fone, "");
@@ -553,7 +553,7 @@ TEST(LeitorCadastro, CadaLeituraComecaDeUmRegistroVazio) {
 }
 
 TEST(LeitorCadastro, LeituraEsvaziaOrigemESegundaNaoLeNada) {
-    const auto linhas = PaginaSalva("SC");
+    const auto linhas = LinhasDaPaginaSalva("SC");
     std::string origem(OrigemSintegra);
     EXPECT_EQ(LerPaginaCadastro(linhas, origem, "SC", "SC", BuscarCidade).Nome, "SANTA CATARINA CARGAS LTDA");
     EXPECT_EQ(origem, "");
@@ -562,7 +562,7 @@ TEST(LeitorCadastro, LeituraEsvaziaOrigemESegundaNaoLeNada) {
 }
 
 TEST(LeitorCadastro, SemRegrasNadaELido) {
-    const auto linhas = PaginaSalva("SC");
+    const auto linhas = LinhasDaPaginaSalva("SC");
     struct Caso {
         const char* Origem;
         const char* UFPagina;
@@ -577,7 +577,7 @@ TEST(LeitorCadastro, SemRegrasNadaELido) {
 
 TEST(LeitorCadastro, EstadoVemDaCaixaDeEstados) {
     std::string origem(OrigemSintegra);
-    EXPECT_EQ(LerPaginaCadastro(PaginaSalva("SC"), origem, "SC", "sc ", BuscarCidade).Estado, "sc");
+    EXPECT_EQ(LerPaginaCadastro(LinhasDaPaginaSalva("SC"), origem, "SC", "sc ", BuscarCidade).Estado, "sc");
 }
 
 TEST(LeitorCadastro, LinhasDaPagina) {

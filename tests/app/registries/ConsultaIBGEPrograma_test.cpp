@@ -52,8 +52,6 @@ protected:
     TExecutorFiscal executor_;
 };
 
-}  // namespace
-
 TEST_F(ConsultaIBGEPrograma, TheFoundationFindsCitiesThroughTheMainWindowsSettings) {
     EXPECT_EQ(CodigoIBGEDoMunicipio("Belo Horizonte", "MG", pasta_), 3106200);
     EXPECT_TRUE(ArquivoExiste(pasta_ + "ROZuIBGE.txt"));
@@ -61,3 +59,5 @@ TEST_F(ConsultaIBGEPrograma, TheFoundationFindsCitiesThroughTheMainWindowsSettin
     EXPECT_EQ(MunicipioDoCodigoIBGE(3106200, uf, pasta_), "Belo Horizonte");
     EXPECT_EQ(uf, "MG");
 }
+
+}  // namespace

@@ -65,8 +65,6 @@ protected:
     ConsultaReceitaHttps() : ConsultaReceita({.CertificadoServidor = "server.pem"}) {}
 };
 
-}  // namespace
-
 TEST_F(ConsultaReceita, ShowingOpensTheRequestPageAndTheFillSubmitsTheDigits) {
     Mostrar();
     EXPECT_TRUE(janela_->isMaximized());
@@ -255,3 +253,5 @@ TEST_F(ConsultaReceita, ThePagesAlertsComeThroughTheProgramsDialogs) {
     ASSERT_TRUE(Abrir(Navegador(), peer_.Url("/avisa")));
     EXPECT_EQ(Navegador().title(), "sim");
 }
+
+}  // namespace

@@ -184,8 +184,6 @@ protected:
     std::unique_ptr<TFRMCONSSINt> janela_;
 };
 
-}  // namespace
-
 TEST_F(ConsultaSintegra, TheWindowAsMadeAtStart) {
     EXPECT_EQ(janela_->size(), QSize(1020, 651));
     EXPECT_EQ(janela_->windowTitle(), "SINTEGRA");
@@ -521,3 +519,5 @@ TEST_F(ConsultaSintegra, APageDocumentAfterABlankFindsTheKnownCarrier) {
     EXPECT_EQ(t.State(), TDataSetState::dsEdit);
     EXPECT_EQ(Campo("qtransp", "CNPJ"), "66.777.888/0001-40");
 }
+
+}  // namespace

@@ -30,7 +30,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // A window that takes a mode, standing in for the taxpayer-registry window.
-class TJanelaModoTeste : public QWidget, public TJanelaComModo {
+class TJanelaEmpresasTeste : public QWidget, public TJanelaComModo {
 public:
     void DefinirModo(const std::string& Valor) override { Modo = Valor; }
     std::string Modo;
@@ -85,7 +85,7 @@ protected:
 
     TEstacaoTeste estacao_;
     QWidget principal_;
-    TJanelaModoTeste sintegra_;
+    TJanelaEmpresasTeste sintegra_;
     TSeletoresCte seletores_;
     TExecutorFiscal executor_;
     nfe::TROZuNFe nfe_;

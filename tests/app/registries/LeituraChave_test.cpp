@@ -40,8 +40,6 @@ protected:
     std::unique_ptr<Tfrmlercodigobarra> janela_;
 };
 
-}  // namespace
-
 TEST_F(LeituraChave, ShowingOpensThePortalAndTheKeyGoesIntoItsField) {
     EXPECT_TRUE(janela_->isMaximized());
     ASSERT_TRUE(janela_->WebBrowser1->TemPagina());
@@ -97,3 +95,5 @@ TEST_F(LeituraChave, DecodingSplitsTheKeyByPosition) {
     janela_->Button_FecharPainelClick();
     EXPECT_FALSE(painel->isVisible());
 }
+
+}  // namespace

@@ -33,8 +33,6 @@ protected:
     TEstacaoTeste estacao_;
 };
 
-}  // namespace
-
 TEST_F(Noticias, TheNoticeShowsItsLinesInItsSmallBorderlessBox) {
     QPointer<Tfrmnoticias> aviso = Abrir();
     EXPECT_EQ(aviso->size(), QSize(306, 205));
@@ -71,3 +69,5 @@ TEST_F(Noticias, AFileThatCannotBeWrittenIsPassedOverSilently) {
     EXPECT_TRUE(aviso.isNull());
     EXPECT_TRUE(prompter_.Registro.empty());
 }
+
+}  // namespace

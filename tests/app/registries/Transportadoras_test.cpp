@@ -22,7 +22,7 @@
 namespace {
 
 // A window that takes a mode, standing in for the registry lookups.
-class TJanelaModoTeste : public QWidget, public TJanelaComModo {
+class TJanelaTransportadorasTeste : public QWidget, public TJanelaComModo {
 public:
     void DefinirModo(const std::string& Valor) override { Modo = Valor; }
     std::string Modo;
@@ -70,7 +70,7 @@ protected:
     TEstacaoTeste estacao_;
     std::string configuracao_;
     QWidget principal_;
-    TJanelaModoTeste sintegra_, receita_;
+    TJanelaTransportadorasTeste sintegra_, receita_;
     TSeletoresCte seletores_;
     TExecutorFiscal executor_;
     Tfrmregistrotransp* busca_;

@@ -30,7 +30,7 @@ TPalavraPdf TipoDaNFe(const std::vector<TPalavraPdf>& Palavras, int n) {
     return {};
 }
 
-void OutroDocumento(TCTe& d, TpcteTipoDocumento Tipo, const std::string& Descricao, const std::string& Numero) {
+void OutroDocumentoA5(TCTe& d, TpcteTipoDocumento Tipo, const std::string& Descricao, const std::string& Numero) {
     TInfOutrosCollectionItem& o = d.infCTeNorm.infDoc.infOutros.New();
     o.tpDoc = Tipo;
     o.descOutros = Descricao;
@@ -85,9 +85,9 @@ TEST_F(DACTeA5Documentos, AnNFCeKeepsItsPlaceEmpty) {
     const std::string nfce = ChaveNFe(900);
     TCTe c = DocumentoDACTe(57, [&](TCTe& d) {
         SoNFes(d, 1);
-        OutroDocumento(d, tdNFCe, nfce, "1");
-        OutroDocumento(d, tdDeclaracao, "", "55");
-        OutroDocumento(d, tdOutros, "Descrição-Ação muito longa do documento", "77");
+        OutroDocumentoA5(d, tdNFCe, nfce, "1");
+        OutroDocumentoA5(d, tdDeclaracao, "", "55");
+        OutroDocumentoA5(d, tdOutros, "Descrição-Ação muito longa do documento", "77");
     });
     const std::vector<TPalavraPdf> palavras = PalavrasPdf(PdfA5(c, "a5-nfce"));
     const TPalavraPdf primeira = TipoDaNFe(palavras, 1);

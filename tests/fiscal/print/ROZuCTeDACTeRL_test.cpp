@@ -15,7 +15,7 @@ class DACTeForm : public DACTeTeste {};
 namespace {
 
 // Texts of the page's items, joined by blanks.
-std::string TextoDaPagina(const TPaginaPreparada& Pagina) {
+std::string TextoDaPaginaRL(const TPaginaPreparada& Pagina) {
     std::string texto;
     for (const TItemPreparado& item : Pagina.Itens)
         if (item.Tipo == TTipoItem::Texto) texto += item.Texto + " ";
@@ -35,7 +35,7 @@ TEST_F(DACTeForm, ImprimirChainsEveryCTeIntoOneJobNumberedPerDocument) {
     ASSERT_EQ(pedido.Documento.Paginas.size(), 2u);
     for (const TPaginaPreparada& pagina : pedido.Documento.Paginas) {
         EXPECT_EQ(pagina.Numero, 1);
-        EXPECT_NE(TextoDaPagina(pagina).find("01/01"), std::string::npos);
+        EXPECT_NE(TextoDaPaginaRL(pagina).find("01/01"), std::string::npos);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "app/backoffice/AliquotaIcms.h"
 #include "app/base/ArquivosEstacao.h"
 #include "app/base/CamposDataSet.h"
+#include "app/base/EstadoEmpresa.h"
 #include "app/dados/module.h"
 #include "platform/ini/IniFiles.h"
 #include "platform/rtl/Arquivos.h"
@@ -110,7 +111,7 @@ void ImportarPedido(Tfrmmodule& M, const TParametrosPedido& P, const std::string
     const bool presumido = P.TipoNota == "PRESUMIDO";
     nota.Open();
     nota.Edit();
-    if (presumido && Natureza == "Venda") Texto(nota, "Cfop", Campo(pedido, "Uf") == "MG" ? "5101" : "6101");
+    if (presumido && Natureza == "Venda") Texto(nota, "Cfop", Campo(pedido, "Uf") == UfDaEmpresa(M) ? "5101" : "6101");
     CopiarCliente(nota, pedido);
     CopiarTaxas(M, nota, P, presumido);
     TextoCabivel(nota, "NaturezaOp", Natureza);

@@ -2,12 +2,14 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include <QComboBox>
 #include <QLabel>
 
 #include "app/backoffice/LANCA1.h"
 #include "app/backoffice/TransacaoFinanceira.h"
+#include "app/base/Arredondamento.h"
 #include "app/base/CamposDataSet.h"
 #include "app/base/CodigoSequencial.h"
 #include "app/base/Prompter.h"
@@ -216,9 +218,9 @@ void Tfrmlanca1::GerarParcelas() {
             const std::string formpag = Campo(mov, "Formpag");
             mov.Post();
             ApagarTodas(Abertas());
-            for (int64_t k = inicio; k < inicio + parcelas; ++k)
-                NovaParcela(formpag, total / static_cast<double>(parcelas),
-                            emissao + static_cast<double>(k * intervalo), emissao);
+            const std::vector<double> valores = Parcelas(total, static_cast<int>(parcelas));
+            for (int64_t k = 0; k < parcelas; ++k)
+                NovaParcela(formpag, valores[k], emissao + static_cast<double>((inicio + k) * intervalo), emissao);
         });
         AjustarGrades();
     });

@@ -10,6 +10,7 @@
 #include "app/backoffice/ControlesRetaguarda.h"
 #include "app/backoffice/paisexportacao.h"
 #include "app/base/CamposDataSet.h"
+#include "app/base/EstadoEmpresa.h"
 #include "app/base/FabricaControles.h"
 #include "app/base/Prompter.h"
 #include "app/base/RotinasGerais.h"
@@ -23,7 +24,7 @@ constexpr const char* SemTipoNota = "DEFINA O TIPO";
 constexpr const char* NaturezaExportacao = "venda de produção do estabelecimento /p exterior";
 constexpr const char* NaoContribuinte = "Venda p/ Não contribuinte";
 
-enum class TEstado { Qualquer, MG, ForaDeMG };
+enum class TEstado { Qualquer, Proprio, Outro };  // the client's state against the company's own
 
 // A step of the domestic CFOP rules: when the nature box reads Natureza (any text for null), the client is a
 // private person without state registration (when asked) and its state is as given, the record takes Cfop (kept
@@ -39,21 +40,21 @@ struct TPassoCfop {
     bool Complemento;
 };
 constexpr TPassoCfop PassosCfop[] = {
-    {"Venda", false, TEstado::MG, "5101", nullptr, false, false},
-    {"Venda", false, TEstado::ForaDeMG, "6101", nullptr, false, false},
-    {nullptr, true, TEstado::MG, "5101", NaoContribuinte, false, false},
-    {nullptr, true, TEstado::ForaDeMG, "6107", NaoContribuinte, false, false},
-    {"Remessa Industrialização", false, TEstado::MG, "5901", nullptr, true, false},
-    {"Remessa Industrialização", false, TEstado::ForaDeMG, "6901", nullptr, true, false},
+    {"Venda", false, TEstado::Proprio, "5101", nullptr, false, false},
+    {"Venda", false, TEstado::Outro, "6101", nullptr, false, false},
+    {nullptr, true, TEstado::Proprio, "5101", NaoContribuinte, false, false},
+    {nullptr, true, TEstado::Outro, "6107", NaoContribuinte, false, false},
+    {"Remessa Industrialização", false, TEstado::Proprio, "5901", nullptr, true, false},
+    {"Remessa Industrialização", false, TEstado::Outro, "6901", nullptr, true, false},
     {"Nota Complementar", false, TEstado::Qualquer, nullptr, nullptr, false, true},
 };
 
-bool Vale(const TPassoCfop& P, const TEdicaoCte& E) {
+bool Vale(const TPassoCfop& P, const TEdicaoCte& E, const std::string& UfPropria) {
     if (P.Natureza && E.Natureza() != P.Natureza) return false;
     if (P.NaoContribuinte && !(ValidaCPF(Campo(E.Nota, "Cnpj/Cpf")) && Campo(E.Nota, "InscEstadual").empty()))
         return false;
-    const bool mg = Campo(E.Nota, "Uf") == "MG";
-    return P.Estado == TEstado::Qualquer || (P.Estado == TEstado::MG) == mg;
+    const bool noEstado = Campo(E.Nota, "Uf") == UfPropria;
+    return P.Estado == TEstado::Qualquer || (P.Estado == TEstado::Proprio) == noEstado;
 }
 
 // An amount typed into an input box; a cancel ends the pick.
@@ -151,8 +152,9 @@ void Tfrmregistropresumido1::Exportar(const TEdicaoCte& E) {
 
 void Tfrmregistropresumido1::Domestico(const TEdicaoCte& E, double Aliquota) {
     TDataSet& nota = E.Nota;
+    const std::string ufPropria = UfDaEmpresa(modulo_);
     for (const TPassoCfop& p : PassosCfop) {
-        if (!Vale(p, E)) continue;
+        if (!Vale(p, E, ufPropria)) continue;
         if (p.Cfop) Texto(nota, "Cfop", p.Cfop);
         if (p.NovaNatureza) E.MostrarNatureza(p.NovaNatureza);
         if (p.ZerarAliquotas)

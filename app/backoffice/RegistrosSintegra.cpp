@@ -109,6 +109,17 @@ std::string Trecho(const std::string& Registro, size_t Posicao, size_t Largura) 
     return Utf8Trecho(Registro, Posicao, Largura);
 }
 
+// The company's phone as its area code and its own number: a phone of ten or eleven digits carries its area code;
+// a shorter one is taken as in area code 37, as the files always had it.
+struct TTelefoneEmpresa {
+    std::string Area, Numero;
+};
+TTelefoneEmpresa TelefoneEmpresa(const std::string& Telefone) {
+    const std::string digitos = SomenteDigitos(Telefone);
+    if (digitos.size() >= 10) return {digitos.substr(0, 2), digitos.substr(2)};
+    return {"37", digitos};
+}
+
 }  // namespace
 
 ECampoSintegra::ECampoSintegra(std::string NomeCampo, std::string Conteudo, const std::string& Motivo,
@@ -151,19 +162,21 @@ std::string DataSintegra(TDateTime Data) {
 }
 
 std::string Registro10(const TEmpresaSintegra& E, const TPeriodoSintegra& P) {
+    const TTelefoneEmpresa fone = TelefoneEmpresa(E.Telefone);
     return Montar({"10", DigitosComZeros("CNPJ", E.CNPJ, 14), InscricaoEmpresa(E), Primeiros("Nome", E.Nome, 35),
                    Primeiros("Cidade", E.Cidade, 30), Exato("Estado", E.Estado, 2),
-                   PreencherDireita("37" + Utf8Prefixo(SomenteDigitos(E.Telefone), 8), 10, '0'), DataSintegra(P.Inicio),
+                   PreencherDireita(fone.Area + Utf8Prefixo(fone.Numero, 8), 10, '0'), DataSintegra(P.Inicio),
                    DataSintegra(P.Fim), Codigo("Estrutura", P.Estrutura), Codigo("Natureza", P.Natureza),
                    Codigo("Finalidade", P.Finalidade)});
 }
 
 // A zip code kept as a number lost its leading zero: it gets it back.
 std::string Registro11(const TEmpresaSintegra& E) {
+    const TTelefoneEmpresa fone = TelefoneEmpresa(E.Telefone);
     return Montar({"11", Primeiros("Endereco", E.Endereco, 34), DigitosComZeros("Num", E.Num, 5), Vezes(22, ' '),
                    Primeiros("Bairro", E.Bairro, 15), PadLeft(Utf8Prefixo(SomenteDigitos(E.Cep), 8), 8, '0'),
                    E.Contato.empty() ? Vezes(28, 'x') : Primeiros("Contato", E.Contato, 28),
-                   PadLeft(Utf8Prefixo("1237" + SomenteDigitos(E.Telefone), 12), 12, '0')});
+                   PadLeft(Utf8Prefixo("12" + fone.Area + fone.Numero, 12), 12, '0')});
 }
 
 std::string Registro50(const TDocumentoSintegra& D, const std::string& Modelo) {

@@ -11,6 +11,7 @@
 #include "app/backoffice/SINTEGRA.h"
 #include "app/base/CamposDataSet.h"
 #include "app/base/ClientesNFe.h"
+#include "app/base/EstadoEmpresa.h"
 #include "app/base/Prompter.h"
 #include "app/base/RotinasGerais.h"
 #include "app/base/TextoQt.h"
@@ -28,9 +29,11 @@ namespace {
 constexpr const char* FiltroCTe =
     "Arquivos CTe (*-cte.xml)|*-cte.xml|Arquivos XML (*.xml)|*.xml|Todos os Arquivos (*.*)|*.*";
 constexpr const char* Isento = "ISENTO";
-constexpr const char* EstadoProprio = "MG";
+// The notes on the substitute ICMS quote the rules of Minas Gerais.
+constexpr const char* MinasGerais = "MG";
 
-bool NoEstado(const std::string& UF) { return Maiusculas(UF) == EstadoProprio; }
+// Whether a party is in the company's own state, which decides the CFOP.
+bool NoEstado(const std::string& UF, const std::string& Proprio) { return Maiusculas(UF) == Proprio; }
 
 // The note on the substitute ICMS of the transport, for a CT-e whose sender is the company; empty for none.
 std::string NotaSubstituicao(const cte::TCTe& C, const std::string& CnpjEmpresa) {
@@ -43,8 +46,7 @@ std::string NotaSubstituicao(const cte::TCTe& C, const std::string& CnpjEmpresa)
     if (uf == "AM")
         return "ISENTO - ICMS ST DE TRANSPORTE - RESPONSABILIADE DO ALIENANTE/REMETENTE - COM EMISSÃO DE CTRC NO "
                "PERIODO";
-    if (uf == EstadoProprio)
-        return "ICMS ST DE TRANSPORTE - NÃO SE APLICA O REGIME - TRASNPORTE ISENTO OU NÃO TRIBUTADO";
+    if (uf == MinasGerais) return "ICMS ST DE TRANSPORTE - NÃO SE APLICA O REGIME - TRASNPORTE ISENTO OU NÃO TRIBUTADO";
     return "ICMS ST DE TRANSPORTE - RESPONSABILIADE DO ALIENANTE/REMETENTE - COM EMISSÃO DE CTRC NO PERIODO";
 }
 
@@ -140,6 +142,7 @@ void TFRMSINTEGRA::BitBtn42Click() {
     Gauge1->setValue(10);
 
     const std::string cnpjEmpresa = ApenasNumeros(DS("tblempresa").FieldByName("CNPJ").AsString());
+    const std::string ufPropria = UfPropria(DS("tblempresa").FieldByName("Estado").AsString());
     const std::string regime = RegimeDoEmitente(c.emit.xNome);
     EmTransacaoImportacao([&] {
         for (const TMesmoNumero& m : renomear) RenomearSaida(conexao, m);
@@ -178,10 +181,10 @@ void TFRMSINTEGRA::BitBtn42Click() {
         TextoCabivel(nota, "Uf", Maiusculas(e.UF));
         Gauge1->setValue(30);
 
-        const bool emitenteNoEstado = NoEstado(e.UF);
-        const bool destinatarioNoEstado = NoEstado(c.dest.enderDest.UF);
+        const bool emitenteNoEstado = NoEstado(e.UF, ufPropria);
+        const bool destinatarioNoEstado = NoEstado(c.dest.enderDest.UF, ufPropria);
         if (emitenteNoEstado && !destinatarioNoEstado) Texto(nota, "Cfop", "1352");
-        if (emitenteNoEstado && destinatarioNoEstado && NoEstado(c.rem.enderReme.UF)) {
+        if (emitenteNoEstado && destinatarioNoEstado && NoEstado(c.rem.enderReme.UF, ufPropria)) {
             Texto(nota, "Cfop", "1352");
             Texto(nota, "Cst", "040");
             Texto(nota, "OPCIONAL", Isento);

@@ -1,6 +1,7 @@
 #include "app/backoffice/dupli.h"
 
 #include <string>
+#include <vector>
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -14,6 +15,7 @@
 
 #include "app/backoffice/TransacaoFinanceira.h"
 #include "app/base/ArquivosEstacao.h"
+#include "app/base/Arredondamento.h"
 #include "app/base/CamposDataSet.h"
 #include "app/base/ControlesDados.h"
 #include "app/base/FabricaControles.h"
@@ -132,12 +134,12 @@ void Tfrmdupli::EscolherParcelas() {
         TDataSet& nota = EditarNota();
         const int n = PrazoDaOpcao(cbForma->currentText().toStdString()).Parcelas;
         if (n == 0) return;
-        const double valor = nota.FieldByName("ValorTotalNOTA").AsFloat() / n;
+        const std::vector<double> valores = Parcelas(nota.FieldByName("ValorTotalNOTA").AsFloat(), n);
         for (int k = 1; k <= 4; ++k) {
             if (k <= n) {
                 Texto(nota, Slot("BOLETO", k).c_str(), Boletos[k - 1]);
                 nota.FieldByName(Slot("VENC", k)).SetAsDateTime(Date() + 30.0 * k);
-                Valor(nota, Slot("VALOR", k).c_str(), valor);
+                Valor(nota, Slot("VALOR", k).c_str(), valores[k - 1]);
             } else {
                 for (const char* campo : {"BOLETO", "VENC", "VALOR"}) nota.FieldByName(Slot(campo, k)).Clear();
             }

@@ -26,6 +26,8 @@ inline constexpr const char* usuario = "usuario";
 inline constexpr const char* tipoemissor = "tipoemissor";
 inline constexpr const char* emailativo = "emailativo";
 inline constexpr const char* xseg = "xseg";
+inline constexpr const char* xProdPred = "xProdPred";      // the MDF-e's predominant product
+inline constexpr const char* tpCargaPred = "tpCargaPred";  // its cargo kind, as the layout's code ("01")
 // nota.ini
 inline constexpr const char* CAMINHOTRANSFXML = "CAMINHOTRANSFXML";
 inline constexpr const char* Transferirxml = "Transferirxml";

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/db/DataSet.h"
 #include "platform/rtl/TextUtil.h"
@@ -23,3 +24,9 @@ inline std::string Cabivel(TDataSet& D, const char* Coluna, const std::string& V
 inline void TextoCabivel(TDataSet& D, const char* Coluna, const std::string& Valor) {
     D.FieldByName(Coluna).SetAsString(Cabivel(D, Coluna, Valor));
 }
+
+// The lines an import adds to its answer for the texts it cut to fit their columns.
+using TCortes = std::vector<std::string>;
+// Writes Valor into the column as TextoCabivel does. When it had to be cut and Cortes is given, a line names the
+// field by Legenda, the characters kept and the whole text, so that the import goes on and the clerk sees it.
+void TextoCortado(TDataSet& D, const char* Coluna, const char* Legenda, const std::string& Valor, TCortes* Cortes);

@@ -1,8 +1,8 @@
 #include "app/base/ClientesNFe.h"
 
 #include <algorithm>
-#include <utility>
 
+#include "app/base/CamposDataSet.h"
 #include "app/base/CodigoSequencial.h"
 #include "app/base/RotinasGerais.h"
 #include "app/base/TextoQt.h"
@@ -12,8 +12,26 @@
 
 namespace {
 
-void Escrever(TDataSet& Clientes, const char* Campo, const std::string& Valor) {
-    if (!Valor.empty()) Clientes.FieldByName(Campo).SetAsString(Valor);
+// The party's texts with the captions its cuts are reported by; an empty text leaves the column NULL.
+void EscreverTextos(TDataSet& Clientes, const TClienteNFe& Parte, TCortes* Cortes) {
+    const struct {
+        const char* Coluna;
+        const char* Legenda;
+        std::string Valor;
+    } textos[] = {
+        {"InscEstadual", "Inscrição estadual do cliente", Parte.InscEstadual},
+        {"Nome", "Nome do cliente", Parte.Nome},
+        {"Endereco", "Endereço do cliente", Parte.Endereco},
+        {"NUM", "Número do endereço do cliente", Parte.NUM},
+        {"Bairro", "Bairro do cliente", Parte.Bairro},
+        {"Cep", "CEP do cliente", Parte.Cep},
+        {"Telefone", "Telefone do cliente", Parte.Telefone},
+        {"Cidade", "Cidade do cliente", Maiusculas(Parte.Cidade)},
+        {"Estado", "UF do cliente", Maiusculas(Parte.Estado)},
+        {"ESPACO", "Regime do cliente", Parte.Espaco},
+    };
+    for (const auto& t : textos)
+        if (!t.Valor.empty()) TextoCortado(Clientes, t.Coluna, t.Legenda, t.Valor, Cortes);
 }
 
 }  // namespace
@@ -26,7 +44,7 @@ bool LocalizarCliente(TDataSet& Clientes, const std::string& CNPJ) {
     return Clientes.Locate("CNPJ", {Q(CNPJ)});
 }
 
-bool RegistrarClienteNFe(TDataSet& Clientes, const TClienteNFe& Parte) {
+bool RegistrarClienteNFe(TDataSet& Clientes, const TClienteNFe& Parte, TCortes* Cortes) {
     if (LocalizarCliente(Clientes, Parte.CNPJ)) return false;
     const int64_t codigo = ProximoCodigo(Clientes, "Codigo1");
     Clientes.Append();
@@ -36,15 +54,7 @@ bool RegistrarClienteNFe(TDataSet& Clientes, const TClienteNFe& Parte) {
         if (Parte.Cliente) Clientes.FieldByName("Cliente").SetAsInteger(1);
         Clientes.FieldByName("TipoCadastro").SetAsString("F");
         Clientes.FieldByName("CNPJ").SetAsString(Parte.CNPJ);
-        Escrever(Clientes, "InscEstadual", Parte.InscEstadual);
-        Escrever(Clientes, "Nome", Parte.Nome);
-        Escrever(Clientes, "Endereco", Parte.Endereco);
-        Escrever(Clientes, "NUM", Parte.NUM);
-        Escrever(Clientes, "Bairro", Parte.Bairro);
-        Escrever(Clientes, "Cep", Parte.Cep);
-        Escrever(Clientes, "Telefone", Parte.Telefone);
-        Escrever(Clientes, "Cidade", Maiusculas(Parte.Cidade));
-        Escrever(Clientes, "Estado", Maiusculas(Parte.Estado));
+        EscreverTextos(Clientes, Parte, Cortes);
         if (Parte.CodCidade != 0) {
             const std::string codigoCidade = std::to_string(Parte.CodCidade);
             Clientes.FieldByName("UF_IBGE").SetAsString(codigoCidade.substr(0, 2));
@@ -52,7 +62,6 @@ bool RegistrarClienteNFe(TDataSet& Clientes, const TClienteNFe& Parte) {
             Clientes.FieldByName("Area").SetAsString(codigoCidade);
             Clientes.FieldByName("COD_CIDADE_IBGE").SetAsString(codigoCidade);
         }
-        Escrever(Clientes, "ESPACO", Parte.Espaco);
         Clientes.Post();
     } catch (...) {
         Clientes.Cancel();
@@ -84,23 +93,27 @@ std::string TextoCep(int32_t Cep) { return Cep > 0 ? NumeroComZeros(Cep, 8) : ""
 
 std::string TextoCodigo(int32_t Codigo) { return Codigo != 0 ? std::to_string(Codigo) : ""; }
 
-void EscreverEmitenteNoRegistro(TDataSet& Nota, const nfe::TNFe& NF, const std::string& Numero) {
+void EscreverEmitenteNoRegistro(TDataSet& Nota, const nfe::TNFe& NF, const std::string& Numero, TCortes* Cortes) {
     const nfe::TenderEmit& e = NF.Emit.EnderEmit;
     const std::string cidade = TextoCodigo(e.cMun);
-    const std::pair<const char*, std::string> colunas[] = {
-        {"Cnpj/Cpf", NF.Emit.CNPJCPF},
-        {"Cep", TextoCep(e.CEP)},
-        {"Endereco", e.xLgr},
-        {"Num", Numero},
-        {"Complemento", ""},
-        {"Bairro/Distrito", e.xBairro},
-        {"Codcidade", cidade},
-        {"Codest", cidade.substr(0, std::min<size_t>(2, cidade.size()))},
-        {"Municipio", e.xMun},
-        {"Uf", e.UF},
-        {"Fone/Fax", e.fone},
-        {"InscEstadual", NF.Emit.IE},
-        {"RazaoSocial", NF.Emit.xNome},
+    const struct {
+        const char* Coluna;
+        const char* Legenda;
+        std::string Valor;
+    } colunas[] = {
+        {"Cnpj/Cpf", "CNPJ/CPF do remetente", NF.Emit.CNPJCPF},
+        {"Cep", "CEP do remetente", TextoCep(e.CEP)},
+        {"Endereco", "Endereço do remetente", e.xLgr},
+        {"Num", "Número do endereço do remetente", Numero},
+        {"Complemento", "Complemento do remetente", ""},
+        {"Bairro/Distrito", "Bairro do remetente", e.xBairro},
+        {"Codcidade", "Código do município do remetente", cidade},
+        {"Codest", "Código da UF do remetente", cidade.substr(0, std::min<size_t>(2, cidade.size()))},
+        {"Municipio", "Cidade do remetente", e.xMun},
+        {"Uf", "UF do remetente", e.UF},
+        {"Fone/Fax", "Telefone do remetente", e.fone},
+        {"InscEstadual", "Inscrição estadual do remetente", NF.Emit.IE},
+        {"RazaoSocial", "Nome do remetente", NF.Emit.xNome},
     };
-    for (const auto& [coluna, valor] : colunas) Nota.FieldByName(coluna).SetAsString(valor);
+    for (const auto& c : colunas) TextoCortado(Nota, c.Coluna, c.Legenda, c.Valor, Cortes);
 }

@@ -4,7 +4,8 @@
 #include <optional>
 #include <string>
 
-class TDataSet;
+#include "app/base/CamposDataSet.h"
+
 namespace nfe {
 class TNFe;
 }
@@ -30,9 +31,10 @@ bool LocalizarCliente(TDataSet& Clientes, const std::string& CNPJ);
 // When no client has Parte.CNPJ, appends and posts a row: Codigo1 the highest in the table + 1 (1 for an empty
 // table), Fornecedor 1, Cliente 1 when Parte.Cliente, TipoCadastro "F", the party's columns, Cidade and Estado in
 // capitals, UF_IBGE and CDFISCAL the first two digits of the city code, Area and COD_CIDADE_IBGE the code. The
-// server numbers Index and stamps Campo10. True when a row was added; a database failure raises EBancoDados and
-// cancels the new row.
-bool RegistrarClienteNFe(TDataSet& Clientes, const TClienteNFe& Parte);
+// server numbers Index and stamps Campo10. A text longer than its column is cut to it, with a line in Cortes when
+// that is given, so that no document stops on a length. True when a row was added; a database failure raises
+// EBancoDados and cancels the new row.
+bool RegistrarClienteNFe(TDataSet& Clientes, const TClienteNFe& Parte, TCortes* Cortes = nullptr);
 
 // The stored Telefone of the client with that CNPJ, or nothing when there is none.
 std::optional<std::string> TelefoneCliente(TDataSet& Clientes, const std::string& CNPJ);
@@ -48,5 +50,7 @@ std::string TextoCodigo(int32_t Codigo);
 
 // Writes the NF-e's issuer into the party columns of the record Nota (edit or insert state): Cnpj/Cpf, Cep,
 // Endereco, Num (the house number as the caller stores it), Complemento emptied, Bairro/Distrito, Codcidade,
-// Codest, Municipio, Uf, Fone/Fax, InscEstadual and RazaoSocial.
-void EscreverEmitenteNoRegistro(TDataSet& Nota, const nfe::TNFe& NF, const std::string& Numero);
+// Codest, Municipio, Uf, Fone/Fax, InscEstadual and RazaoSocial; a text longer than its column is cut to it, with a
+// line in Cortes when that is given.
+void EscreverEmitenteNoRegistro(TDataSet& Nota, const nfe::TNFe& NF, const std::string& Numero,
+                                TCortes* Cortes = nullptr);

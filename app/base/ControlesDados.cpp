@@ -1,5 +1,7 @@
 #include "app/base/ControlesDados.h"
 
+#include <optional>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
@@ -161,8 +163,9 @@ void GravarOuMostrarErro(TCampoDados& Campo) {
 
 class TEditDados : public TCampoDados {
 public:
-    TEditDados(QLineEdit* Edit, TDataSource& Fonte, std::string Campo, bool SomenteLeitura, std::string Mascara = {})
-        : TCampoDados(Edit, Fonte, std::move(Campo)), edit_(Edit), mascara_(std::move(Mascara)) {
+    TEditDados(QLineEdit* Edit, TDataSource& Fonte, std::string Campo, bool SomenteLeitura, std::string Mascara = {},
+               std::optional<TNumeroCadastro> Numero = std::nullopt)
+        : TCampoDados(Edit, Fonte, std::move(Campo)), edit_(Edit), mascara_(std::move(Mascara)), numero_(Numero) {
         edit_->setReadOnly(SomenteLeitura);
         if (!SomenteLeitura) {
             connect(edit_, &QLineEdit::textEdited, this, [this] { Alterado(); });
@@ -177,18 +180,24 @@ protected:
         const QString texto = Q(Texto);
         if (edit_->text() != texto) edit_->setText(texto);
     }
-    std::string Conteudo() const override { return edit_->text().toStdString(); }
+    std::string Conteudo() const override {
+        const std::string texto = edit_->text().toStdString();
+        return numero_ ? NumeroGuardado(*numero_, texto) : texto;
+    }
     std::string TextoDoCampo(TField Campo) const override {
         const TFieldDef& def = Campo.Def();
-        edit_->setMaxLength(CampoDeTexto(def) && def.Tamanho > 0 ? def.Tamanho : 32767);
+        // A number of the registries is typed with its mask, which the field's length need not hold.
+        edit_->setMaxLength(CampoDeTexto(def) && def.Tamanho > 0 && !numero_ ? def.Tamanho : 32767);
         if (!mascara_.empty() && def.Tipo == TTipoCampo::ftFloat && !Campo.Value().isNull())
             return FormatarNumeroSistema(mascara_, Campo.AsFloat());
+        if (numero_) return NumeroExibido(*numero_, TCampoDados::TextoDoCampo(Campo));
         return TCampoDados::TextoDoCampo(Campo);
     }
 
 private:
     QLineEdit* edit_;
     std::string mascara_;
+    std::optional<TNumeroCadastro> numero_;
 };
 
 class TComboDados : public TCampoDados {
@@ -254,6 +263,10 @@ private:
 
 TCampoDados* LigarEdit(QLineEdit* Edit, TDataSource& Fonte, std::string Campo, std::string Mascara) {
     return new TEditDados(Edit, Fonte, std::move(Campo), false, std::move(Mascara));
+}
+
+TCampoDados* LigarNumeroCadastro(QLineEdit* Edit, TDataSource& Fonte, std::string Campo, TNumeroCadastro Numero) {
+    return new TEditDados(Edit, Fonte, std::move(Campo), false, {}, Numero);
 }
 
 TCampoDados* LigarSomenteLeitura(QLineEdit* Edit, TDataSource& Fonte, std::string Campo, std::string Mascara) {

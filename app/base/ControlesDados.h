@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QVariant>
 
+#include "app/base/NumerosCadastro.h"
 #include "platform/db/DataSet.h"
 
 class QCheckBox;
@@ -70,6 +71,9 @@ inline constexpr const char* MascaraMoeda = "#,##0.00";
 // A number field may show by a mask (FormatarNumeroSistema: MascaraMoeda for money); what is typed is read as without
 // one, thousands separators allowed.
 TCampoDados* LigarEdit(QLineEdit* Edit, TDataSource& Fonte, std::string Campo, std::string Mascara = {});
+// A number of the registries (zip code, CNPJ/CPF, phone, state registration): the field takes what is typed as the
+// registries store it (NumeroGuardado: its digits), and the edit shows the stored number with its mask.
+TCampoDados* LigarNumeroCadastro(QLineEdit* Edit, TDataSource& Fonte, std::string Campo, TNumeroCadastro Numero);
 // A read-only edit: shows the field, by the mask if one is given, and never writes.
 TCampoDados* LigarSomenteLeitura(QLineEdit* Edit, TDataSource& Fonte, std::string Campo, std::string Mascara = {});
 // A list with its items set: the field holds the item's text. An editable list also takes typed text; a fixed

@@ -19,6 +19,7 @@
 #include "app/cte/nota.h"
 #include "app/dados/ConfiguracaoBanco.h"
 #include "app/dados/InstrucoesEsquema.h"
+#include "app/dados/LargurasColunas.h"
 #include "app/dados/NumeracaoDocumentos.h"
 #include "app/dados/module.h"
 #include "platform/rtl/Arquivos.h"

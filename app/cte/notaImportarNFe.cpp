@@ -10,6 +10,7 @@
 #include "app/base/CamposDataSet.h"
 #include "app/base/ClientesNFe.h"
 #include "app/base/ComponentesFiscais.h"
+#include "app/base/EstadoEmpresa.h"
 #include "app/base/PastasEmpresa.h"
 #include "app/base/Prompter.h"
 #include "app/base/RotinasGerais.h"
@@ -26,7 +27,7 @@ namespace {
 using nfe::TNFe;
 
 constexpr const char* ChaveNaoImportada = "A chave nao foi importada";
-constexpr const char* NaturezaNaoContribuinteMG = "5357 Prestação de serviço de transporte a não cont";
+constexpr const char* NaturezaNaoContribuinteDentro = "5357 Prestação de serviço de transporte a não cont";
 constexpr const char* NaturezaNaoContribuinteFora = "6357 Prestação de serviço de transporte a não cont";
 
 // The house number as the records keep it: its digits padded with "0" to five ("S/N" gives "00000").
@@ -47,16 +48,17 @@ constexpr TPagadorFrete PagadoresFrete[] = {
     {nfe::mfSemFrete, "Outros", nullptr},
 };
 
-// The CT-e of a person: the current line's recipient with a valid CPF decides the nature of the whole CT-e.
-void AplicarCfopNaoContribuinte(TDataSet& Nota, TDataSet& Itens) {
+// The CT-e of a person: the current line's recipient with a valid CPF decides the nature of the whole CT-e, by
+// whether the recipient is in the company's own state.
+void AplicarCfopNaoContribuinte(TDataSet& Nota, TDataSet& Itens, const std::string& UfPropria) {
     if (Itens.IsEmpty() || !ValidaCPF(ApenasNumeros(Itens.FieldByName("XPED").AsString()))) return;
-    const bool mg = Itens.FieldByName("Modbc").AsString() == "MG";
-    Texto(Nota, "NaturezaOp", mg ? NaturezaNaoContribuinteMG : NaturezaNaoContribuinteFora);
-    Texto(Nota, "Cfop", mg ? "5357" : "6357");
+    const bool noEstado = Itens.FieldByName("Modbc").AsString() == UfPropria;
+    Texto(Nota, "NaturezaOp", noEstado ? NaturezaNaoContribuinteDentro : NaturezaNaoContribuinteFora);
+    Texto(Nota, "Cfop", noEstado ? "5357" : "6357");
 }
 
-void EscreverRemetente(TDataSet& Nota, const TNFe& NF) {
-    EscreverEmitenteNoRegistro(Nota, NF, NumeroEndereco(NF.Emit.EnderEmit.nro));
+void EscreverRemetente(TDataSet& Nota, const TNFe& NF, TCortes& Cortes) {
+    EscreverEmitenteNoRegistro(Nota, NF, NumeroEndereco(NF.Emit.EnderEmit.nro), &Cortes);
 }
 
 TClienteNFe ParteCliente(const std::string& CNPJ, const std::string& IE, const std::string& Nome,
@@ -77,33 +79,41 @@ TClienteNFe ParteCliente(const std::string& CNPJ, const std::string& IE, const s
     return c;
 }
 
-void EscreverDestinatario(TDataSet& Itens, const TNFe& NF, const std::string& Chave) {
+void EscreverDestinatario(TDataSet& Itens, const TNFe& NF, const std::string& Chave, TCortes& Cortes) {
     const nfe::TenderDest& d = NF.Dest.EnderDest;
-    Texto(Itens, "Cor", Chave);
-    Texto(Itens, "LocalEstoque", std::to_string(NF.Ide.nNF));
-    Texto(Itens, "Cod_ipi", std::to_string(NF.Ide.serie));
-    Texto(Itens, "IPI", NF.Ide.dEmi != 0 ? DataCurtaSistema(NF.Ide.dEmi) : "");
-    Texto(Itens, "XPED", NF.Dest.CNPJCPF);
-    Texto(Itens, "Descprod", NF.Dest.xNome);
-    Texto(Itens, "NITEMPED", NF.Dest.IE);
-    Texto(Itens, "INFO_FCI", d.xLgr);
-    Texto(Itens, "INDTOT", NumeroEndereco(d.nro));
-    Texto(Itens, "CodBarra", d.xBairro);
-    Texto(Itens, "FCI", d.xMun);
-    Texto(Itens, "Referencia", TextoCodigo(d.cMun));
-    Texto(Itens, "Modbc", d.UF);
-    Texto(Itens, "MED", d.fone);
-    Texto(Itens, "ICMSSN500", TextoCep(d.CEP));
+    const struct {
+        const char* Coluna;
+        const char* Legenda;
+        std::string Valor;
+    } colunas[] = {
+        {"Cor", "Chave da NF-e", Chave},
+        {"LocalEstoque", "Número da NF-e", std::to_string(NF.Ide.nNF)},
+        {"Cod_ipi", "Série da NF-e", std::to_string(NF.Ide.serie)},
+        {"IPI", "Emissão da NF-e", NF.Ide.dEmi != 0 ? DataCurtaSistema(NF.Ide.dEmi) : ""},
+        {"XPED", "CNPJ/CPF do destinatário", NF.Dest.CNPJCPF},
+        {"Descprod", "Nome do destinatário", NF.Dest.xNome},
+        {"NITEMPED", "Inscrição estadual do destinatário", NF.Dest.IE},
+        {"INFO_FCI", "Endereço do destinatário", d.xLgr},
+        {"INDTOT", "Número do endereço do destinatário", NumeroEndereco(d.nro)},
+        {"CodBarra", "Bairro do destinatário", d.xBairro},
+        {"FCI", "Cidade do destinatário", d.xMun},
+        {"Referencia", "Código do município do destinatário", TextoCodigo(d.cMun)},
+        {"Modbc", "UF do destinatário", d.UF},
+        {"MED", "Telefone do destinatário", d.fone},
+        {"ICMSSN500", "CEP do destinatário", TextoCep(d.CEP)},
+    };
+    for (const auto& c : colunas) TextoCortado(Itens, c.Coluna, c.Legenda, c.Valor, &Cortes);
 }
 
 // The goods: the last product's unit and description, and the quantity of all of them.
-void EscreverMercadorias(TDataSet& Itens, const TNFe& NF) {
+void EscreverMercadorias(TDataSet& Itens, const TNFe& NF, TCortes& Cortes) {
     double quantidade = 0;
-    for (const nfe::TDetCollectionItem& det : NF.Det) {
-        Texto(Itens, "Unid", UpperCase(det.Prod.uCom));
-        Texto(Itens, "OP1", det.Prod.xProd);
-        quantidade += det.Prod.qCom;
+    if (!NF.Det.Empty()) {
+        const nfe::TProd& ultimo = NF.Det.Items(NF.Det.Count() - 1).Prod;
+        TextoCortado(Itens, "Unid", "Unidade do produto", UpperCase(ultimo.uCom), &Cortes);
+        TextoCortado(Itens, "OP1", "Descrição do produto", ultimo.xProd, &Cortes);
     }
+    for (const nfe::TDetCollectionItem& det : NF.Det) quantidade += det.Prod.qCom;
     Texto(Itens, "ICMSSN101", DecimalParaTextoSistema(quantidade));
 }
 
@@ -200,23 +210,24 @@ void Tfrmnota::BitBtn7Click() {
     }
 
     Gauge1->setValue(5);
+    TCortes cortes;
     nota.Edit();
-    AplicarCfopNaoContribuinte(nota, itens);
-    EscreverRemetente(nota, nf);
+    AplicarCfopNaoContribuinte(nota, itens, UfPropria(CampoEmpresa("Estado")));
+    EscreverRemetente(nota, nf, cortes);
     Gauge1->setValue(10);
     TDataSet& clientes = modulo_.DataSet("tblclientes");
-    RegistrarClienteNFe(clientes, ParteCliente(nf.Emit.CNPJCPF, nf.Emit.IE, nf.Emit.xNome, nf.Emit.EnderEmit));
+    RegistrarClienteNFe(clientes, ParteCliente(nf.Emit.CNPJCPF, nf.Emit.IE, nf.Emit.xNome, nf.Emit.EnderEmit), &cortes);
     Gauge1->setValue(11);
 
     if (chave.empty()) Prompter().Mensagem(ChaveNaoImportada);
     itens.Append();
-    EscreverDestinatario(itens, nf, chave);
+    EscreverDestinatario(itens, nf, chave, cortes);
     const std::string destinatario = itens.FieldByName("XPED").AsString();
-    RegistrarClienteNFe(clientes, ParteCliente(destinatario, nf.Dest.IE, nf.Dest.xNome, nf.Dest.EnderDest));
+    RegistrarClienteNFe(clientes, ParteCliente(destinatario, nf.Dest.IE, nf.Dest.xNome, nf.Dest.EnderDest), &cortes);
     const std::optional<std::string> telefone = TelefoneCliente(clientes, ApenasNumeros(destinatario));
     if (telefone && !telefone->empty()) Texto(itens, "MED", *telefone);
     Gauge1->setValue(13);
-    EscreverMercadorias(itens, nf);
+    EscreverMercadorias(itens, nf, cortes);
     EscreverPagadorFrete(nota, nf);
     Gauge1->setValue(30);
     EscreverValores(nota, itens, nf);
@@ -225,4 +236,8 @@ void Tfrmnota::BitBtn7Click() {
     notas.Clear();
     GuardarArquivoLido(*arquivo, pastas.XmlNFe);
     Gauge1->setValue(100);
+    if (cortes.empty()) return;
+    std::string aviso = "NF-e carregada; textos cortados para caber no registro:";
+    for (const std::string& linha : cortes) aviso += "\n" + linha;
+    Prompter().Mensagem(aviso);
 }

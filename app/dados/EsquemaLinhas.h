@@ -22,6 +22,11 @@ inline constexpr TTipoColuna Blob{TTipoCampo::ftBlob};
 // An exact SQL type; TamanhoCampo is the declared field's length when it is shorter than the column's.
 constexpr TTipoColuna Sql(const char* Tipo, int TamanhoCampo = 0) { return {TTipoCampo::ftString, TamanhoCampo, Tipo}; }
 
+// A name, street, district, city or complement of a fiscal document's party in the wide record tables: the
+// layouts' 60 characters in a varchar of more than 255 bytes, which InnoDB may keep off the row (those tables are
+// near its row size limit, and a varchar(60) of utf8mb4 counts its 240 bytes in full).
+inline constexpr TTipoColuna TextoParte = Sql("varchar(100)", 60);
+
 inline constexpr unsigned Req = ocObrigatorio | ocNaoNulo;  // demanded by the field, NOT NULL in the table
 inline constexpr unsigned ReqNulo = ocObrigatorio;          // demanded by the field, NULL allowed in the table
 inline constexpr unsigned Pk = ocChave;                     // part of the primary key

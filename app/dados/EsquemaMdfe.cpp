@@ -25,7 +25,7 @@ const TLinhaEsquema Linhas[] = {
     {"mdfe", "inf_complementar", Sql("varchar(254)"), 0, "NULL"},
     {"mdfe", "qte_total_cte", Sql("int(10)"), 0, "NULL"},
     {"mdfe", "qte_total_nf", Sql("int(10)"), 0, "NULL"},
-    {"mdfe", "nf1a", Sql("int(10)"), 0, "NULL"},
+    {"mdfe", "nf1a", Sql("decimal(15,2)"), 0, "NULL"},
     {"mdfe", "cod_carga", Sql("int(10)"), 0, "NULL"},
     {"mdfe", "pesobruto", Sql("varchar(20)"), 0, "NULL"},
     {"mdfe", "localcarga", Sql("varchar(100)"), 0, "NULL"},

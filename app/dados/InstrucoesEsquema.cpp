@@ -1,7 +1,5 @@
 #include "app/dados/InstrucoesEsquema.h"
 
-#include <utility>
-
 #include "platform/db/ConexaoBanco.h"
 #include "platform/db/EscritorDDL.h"
 #include "platform/rtl/Excecoes.h"
@@ -148,19 +146,6 @@ const TInstrucaoEsquema& InstrucaoEsquema(std::string_view Nome) {
     for (const auto& i : InstrucoesEsquema())
         if (i.Nome == Nome) return i;
     throw EROZuException("Instrução de esquema desconhecida: " + std::string(Nome));
-}
-
-std::vector<std::string> InstrucoesLarguras() {
-    constexpr std::pair<const char*, const char*> Colunas[] = {{"notassai", "Cod Tribut"},
-                                                               {"notatemp", "Cod Tribut"},
-                                                               {"itensnota", "Unid"},
-                                                               {"lancbanco", "Formpag"},
-                                                               {"lancbanco", "CODRED"}};
-    std::vector<std::string> instrucoes;
-    for (const auto& [tabela, coluna] : Colunas)
-        instrucoes.push_back("ALTER TABLE " + Identificador(tabela) + " MODIFY " +
-                             DefinicaoColuna(*TabelaEsquema(tabela).Coluna(coluna), false) + ";");
-    return instrucoes;
 }
 
 std::vector<std::string> InstrucoesChavesMdfe() {

@@ -27,11 +27,6 @@ const TInstrucaoEsquema& InstrucaoEsquema(std::string_view Nome);
 // server and the primary key; run after the tables' creation, they fail harmlessly once the key is there.
 std::vector<std::string> InstrucoesChavesMdfe();
 
-// The statements that widen, in an older company database, the columns that the program's own texts outgrew (a
-// CSOSN "101" was stored as "1", a payment term "30/60/90 dias" cut to ten characters). Widening loses nothing, and
-// a second run changes nothing.
-std::vector<std::string> InstrucoesLarguras();
-
 // Runs the named statement on Conexao inside a guard. Returns whether it ran; the server's message goes to Erro
 // when that is given.
 bool ExecutarInstrucao(TConexaoBanco& Conexao, std::string_view Nome, std::string* Erro = nullptr);

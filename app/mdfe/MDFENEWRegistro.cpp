@@ -1,4 +1,3 @@
-#include <cmath>
 #include <exception>
 #include <string>
 #include <vector>
@@ -7,6 +6,7 @@
 #include <QLineEdit>
 
 #include "app/base/ArquivosEstacao.h"
+#include "app/base/Arredondamento.h"
 #include "app/base/Prompter.h"
 #include "app/dados/InstrucoesEsquema.h"
 #include "app/dados/NumeracaoDocumentos.h"
@@ -210,10 +210,11 @@ void TFRMMDFENEW::Gravar() {
     TDataSet& nfs = Aberto("tblmdfe_nfs");
     if (nfs.Editando()) nfs.Post();
     // The totals come first: a weight that is not a whole number stops the save before anything is written.
-    long long valorTotal = 0, pesoTotal = 0;
+    double valorTotal = 0;  // the goods carried, with their cents
+    long long pesoTotal = 0;
     std::vector<std::string> chaves;
     for (nfs.First(); !nfs.Eof(); nfs.Next()) {
-        valorTotal += std::llrint(std::nearbyint(nfs.FieldByName("VALORNF").AsFloat()));  // halves to even
+        valorTotal = ArredondaR2(valorTotal + ArredondaR2(nfs.FieldByName("VALORNF").AsFloat()));
         const std::string peso = nfs.FieldByName("PESOB").AsString();
         int32_t p = 0;
         if (!TentarTextoParaInteiro(peso, p)) {
@@ -230,7 +231,7 @@ void TFRMMDFENEW::Gravar() {
         for (const std::string& chave : chaves)
             MarcarCte(sessao_.Modulo.zconection_talvi, chave, numero, TAcaoMarca::Gravar);
         mdfe.Edit();
-        mdfe.FieldByName("nf1a").SetAsInteger(valorTotal);
+        mdfe.FieldByName("nf1a").SetAsFloat(valorTotal);
         Definir(mdfe, "pesobruto", std::to_string(pesoTotal));
         for (const TTabelaFilha& f : Filhas) {
             TDataSet& ds = Aberto(f.DataSet);

@@ -1,7 +1,6 @@
 // The desk's file tools: a sent manifest's XML reloaded into the tables, its reprint, the copy of its CT-e files,
 // the national portal's pages, the tag view and the cleanup of the service files.
 
-#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -10,6 +9,7 @@
 
 #include "app/base/ArquivosCTeEmitido.h"
 #include "app/base/ArquivosEstacao.h"
+#include "app/base/Arredondamento.h"
 #include "app/base/LimpezaArquivos.h"
 #include "app/base/ListasArquivos.h"
 #include "app/base/NavegadorSistema.h"
@@ -69,8 +69,8 @@ void GravarManifestoCarregado(TConexaoBanco& Conexao, const TMDFe& M) {
     } else {
         id = achado[0][0];
     }
-    // The cargo value as "Gravar" keeps it: a whole number, halves to even.
-    const long long valor = std::llrint(std::nearbyint(M.tot.vCarga));
+    // The cargo value as "Gravar" keeps it: to the cent.
+    const double valor = ArredondaR2(M.tot.vCarga);
     Conexao.Executar(
         "UPDATE `mdfe` SET `enviado` = 1, `tipoemitente` = ?, `modelo` = ?, `serie` = ?, `nummdfe` = ?, "
         "`modalidade` = 'moRodoviario', `formaemissao` = 'Normal', `ufcarga` = ?, `ufdescarga` = ?, "

@@ -5,10 +5,12 @@
 #include <QProgressBar>
 
 #include "app/base/ArquivosEstacao.h"
+#include "app/base/NumerosCadastro.h"
 #include "app/base/Prompter.h"
 #include "app/dados/module.h"
 #include "app/mdfe/MDFENEW.h"
 #include "fiscal/mdfe/ROZuMDFe.h"
+#include "fiscal/mdfe/pmdfeConversaoMDFe.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Decimal.h"
 #include "platform/rtl/Excecoes.h"
@@ -24,15 +26,25 @@ namespace {
 
 std::string Texto(TDataSet& DataSet, const char* Coluna) { return DataSet.FieldByName(Coluna).AsString(); }
 
-// The column's text as a whole number; one that is not names the column and the value.
-int32_t Inteiro(const std::string& Valor, const char* Coluna) {
+// A number as typed with a mask ("30110-000", "8.000"): the mask's signs go, anything else stays.
+std::string SemMascara(const std::string& Valor) {
+    std::string texto;
+    for (const char c : Valor)
+        if (std::string_view(".-/() ").find(c) == std::string_view::npos) texto += c;
+    return texto;
+}
+
+// A text as a whole number, a mask's signs left out ("30110-000"); one that is not names the datum as the clerk
+// knows it, and the value.
+int32_t Inteiro(const std::string& Valor, const char* Legenda) {
     int32_t n = 0;
-    if (!TentarTextoParaInteiro(Trim(Valor), n))
-        throw EROZuException(std::string("O campo ") + Coluna + " não contém um número inteiro válido: \"" + Valor +
-                             "\"");
+    if (!TentarTextoParaInteiro(SemMascara(Trim(Valor)), n))
+        throw EROZuException(std::string(Legenda) + ": \"" + Valor + "\" não é um número inteiro válido");
     return n;
 }
-int32_t Inteiro(TDataSet& DataSet, const char* Coluna) { return Inteiro(Texto(DataSet, Coluna), Coluna); }
+int32_t Inteiro(TDataSet& DataSet, const char* Coluna, const char* Legenda) {
+    return Inteiro(Texto(DataSet, Coluna), Legenda);
+}
 
 // The names the tables keep for the wheel and body types, with their values.
 template <class T>
@@ -101,10 +113,10 @@ bool TFRMMDFENEW::MontarManifesto(const std::string& Numero) {
     const bool transportadora = tipoEmitente == "Transportadora";
     const bool cargaPropria = tipoEmitente == "TranspCargaPropria";
     TMDFe& m = ROZuMDFe1().Manifestos().Add().MDFe;
-    m.Ide.cUF = Inteiro(empresa, "Codest");
+    m.Ide.cUF = Inteiro(empresa, "Codest", "Código da UF da empresa");
     m.Ide.tpEmit = transportadora ? teTransportadora : teTranspCargaPropria;
     m.Ide.modelo = Texto(mdfe, "modelo");
-    m.Ide.serie = Inteiro(mdfe, "serie");
+    m.Ide.serie = Inteiro(mdfe, "serie", "Série do MDF-e");
     int32_t numero = 0;
     m.Ide.nMDF = TentarTextoParaInteiro(Numero, numero) ? numero : 0;
     // cMDF stays 0: the writer draws the key's code, which must differ from the manifest's number.
@@ -131,18 +143,18 @@ bool TFRMMDFENEW::MontarManifesto(const std::string& Numero) {
     progresso(15);
 
     // 14. The issuer.
-    m.emit.CNPJCPF = Texto(empresa, "CNPJ");
-    m.emit.IE = Texto(empresa, "InscEstadual");
+    m.emit.CNPJCPF = NumeroGuardado(TNumeroCadastro::CnpjCpf, Texto(empresa, "CNPJ"));
+    m.emit.IE = NumeroGuardado(TNumeroCadastro::InscricaoEstadual, Texto(empresa, "InscEstadual"));
     m.emit.xNome = Texto(empresa, "Nome");
     m.emit.xFant = Texto(empresa, "Fantasia");
     TenderEmit& endereco = m.emit.enderEmit;
-    endereco.fone = Texto(empresa, "Telefone");
-    endereco.CEP = Inteiro(SomenteDigitos(Texto(empresa, "Cep")), "Cep");
+    endereco.fone = NumeroGuardado(TNumeroCadastro::Telefone, Texto(empresa, "Telefone"));
+    endereco.CEP = Inteiro(empresa, "Cep", "CEP da empresa");
     endereco.xLgr = Texto(empresa, "Endereco");
     endereco.nro = Texto(empresa, "Num");
     endereco.xCpl = Texto(empresa, "Complemento");
     endereco.xBairro = Texto(empresa, "Bairro");
-    endereco.cMun = Inteiro(empresa, "Codcidade");
+    endereco.cMun = Inteiro(empresa, "Codcidade", "Código do município da empresa");
     endereco.xMun = Texto(empresa, "Cidade");
     endereco.UF = Texto(empresa, "Estado");
     endereco.email = Texto(empresa, "@email");
@@ -151,7 +163,7 @@ bool TFRMMDFENEW::MontarManifesto(const std::string& Numero) {
     // 15. The loading city: the current row only.
     TDataSet& carga = Aberto("tblmdfe_localcarga");
     TinfMunCarregaCollectionItem& carrega = m.Ide.infMunCarrega.New();
-    carrega.cMunCarrega = Inteiro(carga, "CODMUN");
+    carrega.cMunCarrega = Inteiro(carga, "CODMUN", "Código do município de carregamento");
     carrega.xMunCarrega = Texto(carga, "municipio");
     progresso(25);
 
@@ -168,14 +180,14 @@ bool TFRMMDFENEW::MontarManifesto(const std::string& Numero) {
     tracao.cInt = "001";
     tracao.placa = Texto(veiculo, "placa");
     tracao.RENAVAM = " ";
-    tracao.tara = Inteiro(veiculo, "tara");
-    tracao.capKG = Inteiro(veiculo, "capacidadekg");
-    tracao.capM3 = Inteiro(veiculo, "capacidadem3");
+    tracao.tara = Inteiro(veiculo, "tara", "Tara do veículo");
+    tracao.capKG = Inteiro(veiculo, "capacidadekg", "Capacidade em kg do veículo");
+    tracao.capM3 = Inteiro(veiculo, "capacidadem3", "Capacidade em m³ do veículo");
     tracao.UF = Texto(veiculo, "uf");
     progresso(35);
     if (!Texto(veiculo, "cnpjcpf").empty()) {
         Tprop& prop = tracao.prop;
-        prop.CNPJCPF = Texto(veiculo, "cnpjcpf");
+        prop.CNPJCPF = NumeroGuardado(TNumeroCadastro::CnpjCpf, Texto(veiculo, "cnpjcpf"));
         prop.RNTRC = Texto(veiculo, "rntcprop");
         prop.IE = Texto(veiculo, "ie");
         prop.UF = Texto(veiculo, "uf propriet");
@@ -185,7 +197,7 @@ bool TFRMMDFENEW::MontarManifesto(const std::string& Numero) {
     }
     TcondutorCollectionItem& condutor = tracao.condutor.New();
     condutor.xNome = Texto(veiculo, "nomecondutor");
-    condutor.CPF = Texto(veiculo, "cpfcondutor");
+    condutor.CPF = NumeroGuardado(TNumeroCadastro::CnpjCpf, Texto(veiculo, "cpfcondutor"));
     rodo.valePed.disp.New();
     progresso(40);
 
@@ -193,7 +205,7 @@ bool TFRMMDFENEW::MontarManifesto(const std::string& Numero) {
     TQuery& linhas = sessao_.Modulo.Query("qtblmdfe_nfs");
     for (descarga.First(); !descarga.Eof(); descarga.Next()) {
         TinfMunDescargaCollectionItem& municipio = m.infDoc.infMunDescarga.New();
-        municipio.cMunDescarga = Inteiro(descarga, "CODMUN");
+        municipio.cMunDescarga = Inteiro(descarga, "CODMUN", "Código do município de descarregamento");
         municipio.xMunDescarga = Texto(descarga, "municipio");
         linhas.Close();
         linhas.SetSQL("select * from mdfe_nfs where descarga = ? and ufdescarga = ? and nummdfe = ?",
@@ -234,9 +246,9 @@ bool TFRMMDFENEW::MontarManifesto(const std::string& Numero) {
         r.cInt = "001";
         r.placa = Texto(reboque, "op1");
         r.RENAVAM = Texto(reboque, "renavam");
-        r.tara = Inteiro(reboque, "tara");
-        r.capKG = Inteiro(reboque, "capacidadekg");
-        r.capM3 = Inteiro(reboque, "capacidadem3");
+        r.tara = Inteiro(reboque, "tara", "Tara do reboque");
+        r.capKG = Inteiro(reboque, "capacidadekg", "Capacidade em kg do reboque");
+        r.capM3 = Inteiro(reboque, "capacidadem3", "Capacidade em m³ do reboque");
         PeloNome(Carrocerias, Texto(reboque, "tiporodado"), r.tpCar);
         r.UF = Texto(reboque, "uf");
     }
@@ -265,27 +277,31 @@ bool TFRMMDFENEW::MontarManifesto(const std::string& Numero) {
     }
     progresso(60);
 
-    // 27. The predominant product of a carrier's manifest.
+    // 27. The predominant product of a carrier's manifest, as the desk's settings name it.
     if (transportadora) {
-        m.prodPred.tpCarga = tcGranelSolido;
-        m.prodPred.xProd = "CALCADOS EM GERAL";
-        m.prodPred.infLocalCarrega.CEP = Inteiro(SomenteDigitos(Texto(empresa, "Cep")), "Cep");
-        m.prodPred.infLocalDescarrega.CEP = Inteiro(cepDescarga, "OP1");
+        const TIniEstacao config(TArquivoEstacao::ConfigCte);
+        const std::string tipo = Trim(config.Ler(chave::tpCargaPred, CargaToStr(tcGranelSolido)));
+        bool ok = false;
+        m.prodPred.tpCarga = StrToCarga(ok, tipo);
+        if (!ok) throw EROZuException("Tipo de carga predominante: \"" + tipo + "\" não é um código válido (01 a 11)");
+        m.prodPred.xProd = config.Ler(chave::xProdPred, "CALCADOS EM GERAL");
+        m.prodPred.infLocalCarrega.CEP = Inteiro(empresa, "Cep", "CEP da empresa");
+        m.prodPred.infLocalDescarrega.CEP = Inteiro(cepDescarga, "CEP do local de descarregamento");
     }
     progresso(65);
 
     // 28-31. Totals, seal, authorized download.
     if (transportadora) {
         const std::string contados = edtot->text().toStdString();
-        m.tot.qCTe = contados.empty() ? total : Inteiro(contados, "edtot");
+        m.tot.qCTe = contados.empty() ? total : Inteiro(contados, "Quantidade de CT-e");
         m.tot.qNFe = 0;
     } else {
         m.tot.qCTe = 0;
         m.tot.qNFe = total;
     }
-    m.tot.vCarga = mdfe.FieldByName("nf1a").AsInteger();
+    m.tot.vCarga = mdfe.FieldByName("nf1a").AsFloat();
     m.tot.cUnid = uKG;
-    m.tot.qCarga = Inteiro(mdfe, "pesobruto");
+    m.tot.qCarga = Inteiro(mdfe, "pesobruto", "Peso bruto da carga");
     progresso(80);
     m.lacres.New().nLacre = "0";
     progresso(85);

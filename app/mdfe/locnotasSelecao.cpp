@@ -127,7 +127,7 @@ void Tfrmlocnotas::Selecionar() {
                      Campo(lista, "QteComprada"),
                      Campo(lista, "Referencia"),
                      cep.empty() && ManifestoDoTransportador() ? std::string(CepVazio) : cep,
-                     lista.FieldByName("ValorUnit").Value(),
+                     lista.FieldByName("ValorTotal").Value(),
                      cepEditor.empty() ? std::string(CepVazio) : cepEditor};
     try {
         EmTransacao(m.zconection_talvi, [&] { Gravar(e); });

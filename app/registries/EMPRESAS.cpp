@@ -1,5 +1,8 @@
 #include "app/registries/EMPRESAS.h"
 
+#include <algorithm>
+#include <string_view>
+
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -65,6 +68,14 @@ const std::pair<const char*, const char*> EditsEmpresa[] = {
     {"HttpLib", "HttpLib"},
     {"XmlSignLib", "XmlSignLib"},
     {"ssltype", "SSLType"},
+};
+
+// The registry numbers among them: stored as digits, shown with their mask.
+constexpr std::pair<const char*, TNumeroCadastro> Numeros[] = {
+    {"CNPJ", TNumeroCadastro::CnpjCpf},    {"InscEstadual", TNumeroCadastro::InscricaoEstadual},
+    {"Cep", TNumeroCadastro::Cep},         {"Telefone", TNumeroCadastro::Telefone},
+    {"Fax", TNumeroCadastro::Telefone},    {"Cpf", TNumeroCadastro::CnpjCpf},
+    {"cnpjseg", TNumeroCadastro::CnpjCpf},
 };
 
 struct TListaEmpresa {
@@ -146,7 +157,12 @@ QWidget* TFRMEMPRESAS::CriarDados() {
     };
     for (const auto& [campo, rotulo] : EditsEmpresa) {
         auto* edit = controles::Edit(("edt" + std::string(campo)).c_str(), "", dados);
-        LigarEdit(edit, fonte, campo);
+        const auto numero = std::find_if(std::begin(Numeros), std::end(Numeros),
+                                         [&](const auto& n) { return std::string_view(n.first) == campo; });
+        if (numero != std::end(Numeros))
+            LigarNumeroCadastro(edit, fonte, campo, numero->second);
+        else
+            LigarEdit(edit, fonte, campo);
         colocar(rotulo, edit);
     }
     for (const TListaEmpresa& l : ListasEmpresa) {

@@ -1,5 +1,7 @@
 #include "app/registries/clientes.h"
 
+#include <optional>
+
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QLabel>
@@ -34,11 +36,12 @@ struct TEditCliente {
     const char* Rotulo;
     const char* Campo;
     bool SomenteLeitura = false;
+    std::optional<TNumeroCadastro> Numero = std::nullopt;  // stored as digits, shown with its mask
 };
 const TEditCliente EditsCliente[] = {
     {"edtCodigo", "Código", "Codigo1", true},
-    {"edtCnpj", "CNPJ/CPF", "CNPJ", false},
-    {"edtInscEstadual", "Inscrição Estadual", "InscEstadual", false},
+    {"edtCnpj", "CNPJ/CPF", "CNPJ", false, TNumeroCadastro::CnpjCpf},
+    {"edtInscEstadual", "Inscrição Estadual", "InscEstadual", false, TNumeroCadastro::InscricaoEstadual},
     {"edtNome", "Razão Social", "Nome", false},
     {"edtFantasia", "Fantasia", "FANTASIA", false},
     {"edtEndereco", "Endereço", "Endereco", false},
@@ -46,9 +49,9 @@ const TEditCliente EditsCliente[] = {
     {"edtBairro", "Bairro", "Bairro", false},
     {"edtCidade", "Cidade", "Cidade", false},
     {"edtEstado", "UF", "Estado", false},
-    {"edtCep", "Cep", "Cep", false},
-    {"edtTelefone", "Telefone", "Telefone", false},
-    {"edtFax", "Fax", "FAX", false},
+    {"edtCep", "Cep", "Cep", false, TNumeroCadastro::Cep},
+    {"edtTelefone", "Telefone", "Telefone", false, TNumeroCadastro::Telefone},
+    {"edtFax", "Fax", "FAX", false, TNumeroCadastro::Telefone},
     {"edtDataCadastro", "Data de Cadastro", "Data de Cadastro", false},
     {"edtEmail", "E-mail", "@mail", false},
     {"edtRepresentante", "Representante", "REPRESENTANTE", false},
@@ -124,7 +127,12 @@ QWidget* TFRMclientes::CriarPrincipal() {
     int i = 0;
     for (const TEditCliente& e : EditsCliente) {
         auto* edit = controles::Edit(e.Nome, "", pagina);
-        e.SomenteLeitura ? LigarSomenteLeitura(edit, fonte, e.Campo) : LigarEdit(edit, fonte, e.Campo);
+        if (e.SomenteLeitura)
+            LigarSomenteLeitura(edit, fonte, e.Campo);
+        else if (e.Numero)
+            LigarNumeroCadastro(edit, fonte, e.Campo, *e.Numero);
+        else
+            LigarEdit(edit, fonte, e.Campo);
         grade->addWidget(controles::Rotulo("", e.Rotulo, pagina), i / 2, (i % 2) * 2);
         grade->addWidget(edit, i / 2, (i % 2) * 2 + 1);
         ++i;

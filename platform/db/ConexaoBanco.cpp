@@ -43,6 +43,9 @@ bool SessaoPerdida(const QSqlError& Erro) {
     throw EBancoDados(texto + " [" + inicio + "]", texto);
 }
 
+// The server's refusal of a database that does not exist (ER_BAD_DB_ERROR).
+constexpr int ErroBancoInexistente = 1049;
+
 // Errors of the client library itself (CR_* codes, 2000-2999) rather than refusals by the server.
 bool ErroDoCliente(const QSqlError& Erro) {
     const int codigo = Erro.nativeErrorCode().toInt();
@@ -99,9 +102,18 @@ void TConexaoBanco::Conectar() {
     banco.setDatabaseName(QString::fromStdString(parametros_.Banco));
     banco.setUserName(QString::fromStdString(parametros_.Usuario));
     banco.setPassword(QString::fromStdString(parametros_.Senha));
-    if (!banco.open())
+    if (!banco.open()) {
+        const QSqlError erro = banco.lastError();
+        if (erro.nativeErrorCode().toInt() == ErroBancoInexistente)
+            throw EBancoDados("O banco de dados \"" + parametros_.Banco + "\" não existe no servidor " +
+                                  parametros_.Servidor() +
+                                  ". Escolha outra empresa em \"Alterar\" ou cadastre esta empresa de novo no "
+                                  "cadastro de empresas; um banco copiado de outro servidor precisa ser restaurado "
+                                  "antes.",
+                              TextoDoErro(erro));
         throw EBancoDados("Não foi possível conectar ao servidor de banco de dados " + parametros_.Servidor() +
-                          " como \"" + parametros_.Usuario + "\": " + TextoDoErro(banco.lastError()));
+                          " como \"" + parametros_.Usuario + "\": " + TextoDoErro(erro));
+    }
     emTransacao_ = false;
     if (parametros_.LeituraConfirmada) Executar("SET SESSION TRANSACTION ISOLATION LEVEL READ COMMITTED");
 }

@@ -98,7 +98,9 @@ void TImportacaoEntrada::CriarRegistro(const std::string& Numero) {
     nota_.FieldByName("DataSaidaEntrada").SetAsDateTime(nf_.Ide.dSaiEnt);
     Texto(nota_, "Entrada", "N");
     Texto(nota_, "Saida", "");
-    EscreverEmitenteNoRegistro(nota_, nf_, nf_.Emit.EnderEmit.nro);
+    TCortes cortes;
+    EscreverEmitenteNoRegistro(nota_, nf_, nf_.Emit.EnderEmit.nro, &cortes);
+    for (const std::string& linha : cortes) Resposta(linha);
     Texto(nota_, "Regime", "SN");
     Resposta("NF " + Numero + " DATAEMISSAO " + nota_.FieldByName("DataEmissao").AsString() + " " +
              nota_.FieldByName("CondicaoPag").AsString());
@@ -120,7 +122,9 @@ void TImportacaoEntrada::RegistrarFornecedor() {
     fornecedor.CodCidade = e.cMun;
     fornecedor.Espaco = Maiusculas(regime_);
     fornecedor.Cliente = false;
-    RegistrarClienteNFe(clientes_, fornecedor);
+    TCortes cortes;
+    RegistrarClienteNFe(clientes_, fornecedor, &cortes);
+    for (const std::string& linha : cortes) Resposta(linha);
     if (LocalizarCliente(clientes_, fornecedor.CNPJ)) fornecedor_ = clientes_.FieldByName("Codigo1").AsFloat();
 }
 
@@ -165,14 +169,22 @@ void TImportacaoEntrada::Totais() {
 void TImportacaoEntrada::Transporte() {
     const nfe::TTransp& t = nf_.Transp;
     if (const char* codigo = FretePorConta(t.modFrete)) Texto(nota_, "FretePorConta", codigo);
-    Texto(nota_, "Cnpj/CpfTRANSP", t.Transporta.CNPJCPF);
-    Texto(nota_, "Transportador", t.Transporta.xNome);
-    Texto(nota_, "InscEstTRANSP", t.Transporta.IE);
-    Texto(nota_, "EnderecoTRANSP", t.Transporta.xEnder);
-    Texto(nota_, "MunicipioTRANSP", t.Transporta.xMun);
-    Texto(nota_, "UFtransp", t.Transporta.UF);
-    Texto(nota_, "PlacaVeiculo", t.veicTransp.placa);
-    Texto(nota_, "UFveiculo", t.veicTransp.UF);
+    const struct {
+        const char* Coluna;
+        const char* Legenda;
+        const std::string& Valor;
+    } transportador[] = {
+        {"Cnpj/CpfTRANSP", "CNPJ/CPF do transportador", t.Transporta.CNPJCPF},
+        {"Transportador", "Nome do transportador", t.Transporta.xNome},
+        {"InscEstTRANSP", "Inscrição estadual do transportador", t.Transporta.IE},
+        {"EnderecoTRANSP", "Endereço do transportador", t.Transporta.xEnder},
+        {"MunicipioTRANSP", "Cidade do transportador", t.Transporta.xMun},
+        {"UFtransp", "UF do transportador", t.Transporta.UF},
+        {"PlacaVeiculo", "Placa do veículo", t.veicTransp.placa},
+        {"UFveiculo", "UF do veículo", t.veicTransp.UF},
+    };
+    TCortes cortes;
+    for (const auto& c : transportador) TextoCortado(nota_, c.Coluna, c.Legenda, c.Valor, &cortes);
     // The service value of a retention stands for the freight; without one the invoice's freight stays.
     if (ComRetencao(t.retTransp)) Valor(nota_, "ValorFrete", DuasCasas(t.retTransp.vServ));
     Valor(nota_, "BICMS", DuasCasas(t.retTransp.vBCRet));
@@ -183,13 +195,14 @@ void TImportacaoEntrada::Transporte() {
     if (!t.Vol.Empty()) {
         const nfe::TVolCollectionItem& v = t.Vol.Items(0);
         Texto(nota_, "Quantidade", std::to_string(v.qVol));
-        Texto(nota_, "Especie", v.esp);
-        Texto(nota_, "Marca", v.marca);
+        TextoCortado(nota_, "Especie", "Espécie dos volumes", v.esp, &cortes);
+        TextoCortado(nota_, "Marca", "Marca dos volumes", v.marca, &cortes);
         Texto(nota_, "PesoBruto", DecimalParaTextoSistema(v.pesoB));
         Texto(nota_, "PesoLiquido", DecimalParaTextoSistema(v.pesoL));
     }
     Texto(nota_, "Infcomplementar", nf_.InfAdic.infCpl);
     Texto(nota_, "OPCIONAL", nf_.InfAdic.infAdFisco);
+    for (const std::string& linha : cortes) Resposta(linha);
 }
 
 void TImportacaoEntrada::Pagamento() {

@@ -37,12 +37,8 @@ constexpr TNumeroCTe CepDestinatario{"CEP do destinatário", "a nota fiscal tran
 std::string Aparado(TDataSet& D, const char* Coluna) { return Trim(Campo(D, Coluna)); }
 std::string Digitos(TDataSet& D, const char* Coluna) { return ApenasNumeros(Campo(D, Coluna)); }
 
-double Numero(TDataSet& D, const char* Coluna) {
-    try {
-        return TextoParaDecimalSistema(Campo(D, Coluna));
-    } catch (const EConvertError& e) {
-        throw EConvertError(std::string(Coluna) + ": " + e.what());
-    }
+double Numero(TDataSet& D, const char* Coluna, const char* Legenda, bool VazioEZero = false) {
+    return TextoNumero(Campo(D, Coluna), Legenda, VazioEZero);
 }
 
 // Amounts keep their float value; "2 decimals" ones are rounded to cents (R2) first.
@@ -127,7 +123,7 @@ void PreencherTomador(TCTe& CTe, TDataSet& Nota, TDataSet& Itens, const TJanelaC
     t.enderToma.xBairro = Campo(Nota, "Bairro/Distrito");
     t.enderToma.cMun = TextoInteiro(J.codmunnormal, numeros::MunicipioRemetente);
     t.enderToma.xMun = J.cidadenormal;
-    t.enderToma.CEP = ColunaInteira(Nota, "Cep", numeros::CepRemetente);
+    t.enderToma.CEP = TextoInteiro(Digitos(Nota, "Cep"), numeros::CepRemetente);
     t.enderToma.UF = J.ufnormal;
     t.enderToma.cPais = 1058;
     t.enderToma.xPais = "BRASIL";
@@ -155,7 +151,7 @@ void PreencherEmit(TCTe& CTe, TDataSet& Empresa) {
     e.enderEmit.xBairro = Aparado(Empresa, "Bairro");
     e.enderEmit.cMun = TextoInteiro(Aparado(Empresa, "Codcidade"), numeros::MunicipioEmpresa);
     e.enderEmit.xMun = Aparado(Empresa, "Cidade");
-    e.enderEmit.CEP = TextoInteiro(Aparado(Empresa, "Cep"), numeros::CepEmpresa);
+    e.enderEmit.CEP = TextoInteiro(Digitos(Empresa, "Cep"), numeros::CepEmpresa);
     e.enderEmit.UF = Aparado(Empresa, "Estado");
     e.enderEmit.fone.clear();
 }
@@ -215,7 +211,7 @@ void PreencherValores(TCTe& CTe, TDataSet& Nota) {
     TICMSUFFim& fim = CTe.imp.ICMSUFFim;
     fim = TICMSUFFim{};
     fim.vBCUFFim = Valor(Nota, "ValorTotalNOTA");
-    fim.pICMSInter = Numero(Nota, "ALIQICMS");
+    fim.pICMSInter = Numero(Nota, "ALIQICMS", "Alíquota de ICMS do CT-e", true);
 }
 
 void PreencherCarga(TCTe& CTe, TDataSet& Nota, TDataSet& Itens, const std::function<void(int)>& Progresso) {
@@ -225,11 +221,11 @@ void PreencherCarga(TCTe& CTe, TDataSet& Nota, TDataSet& Itens, const std::funct
     auto& peso = carga.infQ.New();
     peso.cUnid = uKG;
     peso.tpMed = "Peso Bruto";
-    peso.qCarga = Numero(Nota, "PesoBruto");
+    peso.qCarga = Numero(Nota, "PesoBruto", "Peso bruto do CT-e");
     auto& unidades = carga.infQ.New();
     unidades.cUnid = uUNIDADE;
     unidades.tpMed = "Unidade";
-    unidades.qCarga = Numero(Nota, "Quantidade");
+    unidades.qCarga = Numero(Nota, "Quantidade", "Quantidade de volumes do CT-e");
     Progresso(80);
     for (Itens.First(); !Itens.Eof(); Itens.Next()) CTe.infCTeNorm.infDoc.infNFe.New().chave = Campo(Itens, "Cor");
     Progresso(85);
@@ -246,6 +242,16 @@ int TextoInteiro(const std::string& Texto, const TNumeroCTe& Numero) {
     if (!TentarTextoParaInteiro(Texto, valor))
         throw EConvertError(std::string(Numero.Nome) + ": '" + Texto + "' não é um número inteiro válido");
     return valor;
+}
+
+double TextoNumero(const std::string& Texto, const char* Nome, bool VazioEZero) {
+    const std::string texto = Trim(Texto);
+    if (VazioEZero && texto.empty()) return 0;
+    try {
+        return TextoParaDecimalSistema(texto);
+    } catch (const EConvertError& e) {
+        throw EConvertError(std::string(Nome) + ": " + e.what());
+    }
 }
 
 int ColunaInteira(TDataSet& D, const char* Coluna, const TNumeroCTe& Numero) {

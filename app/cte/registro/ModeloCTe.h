@@ -30,9 +30,13 @@ struct TNumeroCTe {
 
 // Reading a whole number that is missing or malformed raises EConvertError in the clerk's words: "<Nome> não
 // informado: preencha <Onde>" or "<Nome>: '<text>' não é um número inteiro válido". A column that must hold a
-// number and does not raises "<column>: '<text>' não é um valor de ponto flutuante válido".
+// number and does not raises "<caption>: '<text>' não é um valor de ponto flutuante válido"; an empty ICMS rate
+// is a rate of zero. Zip codes are read by their digits, so a stored mask ("01001-000") reads as the number.
 int TextoInteiro(const std::string& Texto, const TNumeroCTe& Numero);
 int ColunaInteira(TDataSet& D, const char* Coluna, const TNumeroCTe& Numero);
+// A decimal number of the record read from its text, named Nome ("Alíquota de ICMS do CT-e") in the conversion
+// error; with VazioEZero an empty text (a rate nobody filled in) is zero.
+double TextoNumero(const std::string& Texto, const char* Nome, bool VazioEZero = false);
 
 // The digits of Texto with 0 in front up to ten characters; longer stays as it is ("S/N" gives ten zeros).
 std::string NumeroPreenchido(const std::string& Texto);

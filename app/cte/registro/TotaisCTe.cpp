@@ -2,6 +2,7 @@
 
 #include "app/base/ArquivosEstacao.h"
 #include "app/base/Arredondamento.h"
+#include "app/cte/registro/ModeloCTe.h"
 #include "platform/db/DataSet.h"
 #include "platform/rtl/ConfiguracaoFormato.h"
 
@@ -108,7 +109,7 @@ void CalcularPresumido(TDataSet& Nota, TDataSet& Itens, const TIniEstacao& NotaI
     GravarResultados(Nota, Itens, somas);
     Progresso(53);
     const double total = Nota.FieldByName("ValorTotalNOTA").AsFloat();
-    const double aliquota = TextoParaDecimalSistema(Nota.FieldByName("ALIQICMS").AsString());
+    const double aliquota = TextoNumero(Nota.FieldByName("ALIQICMS").AsString(), "Alíquota de ICMS do CT-e", true);
     Nota.FieldByName("ValorICMS").SetAsFloat(ArredondaR2(total * aliquota / 100));
     Nota.FieldByName("BaseCalcICMS").SetAsFloat(ArredondaR2(total));
     Progresso(40);

@@ -209,6 +209,26 @@ TEST_F(SeletoresClientes, RegrasDeCfopDoPresumido) {
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM itensnota"), "0");
 }
 
+// The own state of the CFOP steps is the company's: for a company in SP a client in SP is in the state.
+TEST_F(SeletoresClientes, RegrasDeCfopPeloEstadoDaEmpresa) {
+    empresas_.Conexao().Executar("UPDATE `empresa` SET `Estado` = 'SP'");
+    modulo_.DataSet("tblempresa").Refresh();
+    const struct {
+        const char *Natureza, *Cliente, *Cfop;
+    } casos[] = {
+        {"Venda", "PAULISTA", "5101"},
+        {"Venda", "MINAS", "6101"},
+        {Industrializacao, "PAULISTA", "5901"},
+        {Industrializacao, "MINAS", "6901"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.Natureza) + " / " + c.Cliente);
+        PegarPresumido(c.Natureza, c.Cliente);
+        EXPECT_EQ(Salvo("Cfop"), c.Cfop);
+        Nota().Post();
+    }
+}
+
 // "Nota Complementar": a complement line with the amounts asked and its ICMS at the client's rate, stored with the
 // record, whose totals are the complement's.
 TEST_F(SeletoresClientes, NotaComplementarAcrescentaALinha) {

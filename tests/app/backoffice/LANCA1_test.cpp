@@ -102,7 +102,8 @@ TEST_F(Financeiro, IncluirNumeraAposOMaior) {
     }
 }
 
-// The instalments of a payment form: the total divided unrounded, due one interval apart from the first date.
+// The instalments of a payment form: the total divided to the cent, the difference on the last, due one interval
+// apart from the first date; they add up to the total exactly.
 TEST_F(Financeiro, GeracaoPelaFormaDePagamento) {
     const struct {
         int Primeira;
@@ -121,13 +122,13 @@ TEST_F(Financeiro, GeracaoPelaFormaDePagamento) {
         double soma = 0;
         for (size_t i = 0; i < 3; ++i) {
             EXPECT_EQ(parcelas[i][0], c.Vencimentos[i]);
-            EXPECT_NEAR(std::stod(parcelas[i][1]), 1000.0 / 3, 1e-12);
+            EXPECT_EQ(parcelas[i][1], i < 2 ? "333.33" : "333.34");
             soma += std::stod(parcelas[i][1]);
             EXPECT_EQ(parcelas[i][2], "1");
             EXPECT_NE(parcelas[i][3], "1");
             EXPECT_EQ(parcelas[i][4], "A RECEBER");
         }
-        EXPECT_NEAR(soma, 1000.0, 1e-9);
+        EXPECT_DOUBLE_EQ(soma, 1000.0);
         EXPECT_EQ(ColunaMov(7, "CondicaoPag"), "3");
         janela_->hide();
     }

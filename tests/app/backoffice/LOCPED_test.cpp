@@ -169,6 +169,17 @@ TEST_F(ImportacaoPedido, PresumidoPeloEstadoDoPedido) {
         EXPECT_EQ(linhas[0][8].toString().toStdString(), c.Aliquota);
         EXPECT_DOUBLE_EQ(linhas[0][13].toDouble(), c.Icms);
     }
+
+    // The own state is the company's: for a company in SP an order from SP is a sale inside the state.
+    empresas_.Conexao().Executar("UPDATE `empresa` SET `Estado` = 'SP'");
+    modulo_.DataSet("tblempresa").Refresh();
+    Executar("DELETE FROM itensnota");
+    Executar("UPDATE notassai SET Cfop = '5353', Uf = 'MG'");
+    Executar("UPDATE pedidos SET Uf = 'SP'");
+    IrPara("700");
+    Itens().Refresh();
+    Importar("PRESUMIDO", "Venda");
+    EXPECT_EQ(Coluna("Cfop"), "5101");
 }
 
 // Without Casas (or below 1) the import says so and writes nothing.

@@ -123,6 +123,26 @@ TEST(RegistrosSintegra, RegistrosPorPosicao) {
     EXPECT_EQ(LinhaMemoRegistro71(r71), "71 00012345678909 cte 000123 nota  DATA 20240228 VL 00000000000013");
 }
 
+// The phone's area code is the company's own; a phone kept without one is in area code 37, byte for byte as the
+// files always had it.
+TEST(RegistrosSintegra, CodigoDeAreaDoTelefoneDaEmpresa) {
+    const struct {
+        const char *telefone, *campo10, *campo11;
+    } casos[] = {
+        {"3222-1111", "3732221111", "123732221111"},        // without an area code, as before
+        {"(37) 3222-1111", "3732221111", "123732221111"},   // MG, area code 37
+        {"(11) 3222-1111", "1132221111", "121132221111"},   // SP
+        {"(21) 98765-4321", "2198765432", "122198765432"},  // a mobile of eleven digits
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.telefone);
+        TEmpresaSintegra empresa = Empresa();
+        empresa.Telefone = c.telefone;
+        EXPECT_EQ(Utf8Trecho(Registro10(empresa, Periodo()), 98, 10), c.campo10);
+        EXPECT_EQ(Utf8Trecho(Registro11(empresa), 115, 12), c.campo11);
+    }
+}
+
 // What the layout admits when a column is empty: no contact, no phone, no zip code, no invoice series or date.
 TEST(RegistrosSintegra, ColunasVazias) {
     TEmpresaSintegra empresa = Empresa();

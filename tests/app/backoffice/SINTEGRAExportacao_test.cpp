@@ -65,7 +65,7 @@ protected:
                  {"Cidade", "BELO HORIZONTE"},
                  {"Estado", "MG"},
                  {"Cep", "30130-000"},
-                 {"Telefone", "(31) 3222-1234"}});
+                 {"Telefone", "3132-2212"}});  // kept without its area code: the files take 37, as always
         DS("qnotassai").Open();
         janela_ = new TFRMSINTEGRA(modulo_, &J());
         janela_->show();

@@ -220,6 +220,25 @@ TEST_F(ImportacaoSintegra, CTeRegrasDeEstadoEIcms) {
     }
 }
 
+// The own state of the CFOP is the company's: for a company in SP an issuer in SP is in the state.
+TEST_F(ImportacaoSintegra, CTeCfopPeloEstadoDaEmpresa) {
+    empresas_.Conexao().Executar("UPDATE `empresa` SET `Estado` = 'SP'");
+    DS("tblempresa").Refresh();
+    const struct {
+        TCTeTerceiro CTe;
+        const char* Cfop;
+    } casos[] = {{CTe(601, "SP", "SP"), "1352"}, {CTe(602, "MG", "MG"), "2352"}};
+    bool primeiro = true;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.CTe.Numero);
+        ImportarCTe(c.CTe, [&] {
+            if (primeiro) prompter_.EsperarPergunta("Informe regime", "Regime", "", "DC");
+        });
+        primeiro = false;
+        EXPECT_EQ(Nota(std::to_string(c.CTe.Numero)).at("Cfop"), c.Cfop);
+    }
+}
+
 // The note on the transport's substituted ICMS when the company is the sender, by the recipient's state.
 TEST_F(ImportacaoSintegra, CTeNotaDeSubstituicao) {
     const struct {

@@ -62,8 +62,8 @@ protected:
     QPointer<Tfrmdupli> janela_;
 };
 
-// A count splits the total unrounded, due 30 days apart from today, and clears the slots above it; the
-// calculator adds days to today.
+// A count splits the total to the cent, the difference on the last (they add up to the total), due 30 days apart
+// from today, and clears the slots above it; the calculator adds days to today.
 TEST_F(Duplicatas, EscolhaPreencheAsParcelas) {
     Cte({{"BOLETO4", "XYZ"}, {"VENC4", QDate(2023, 1, 1)}, {"VALOR4", 9.0}});
     Escolher(2);
@@ -74,7 +74,7 @@ TEST_F(Duplicatas, EscolhaPreencheAsParcelas) {
         SCOPED_TRACE(k);
         EXPECT_EQ(janela_->edtBoleto[k - 1]->text().toStdString(), "00" + std::to_string(k));
         EXPECT_EQ(janela_->edtVenc[k - 1]->text().toStdString(), vencimentos[k - 1]);
-        EXPECT_DOUBLE_EQ(nota.FieldByName("VALOR" + std::to_string(k)).AsFloat(), 100.0 / 3);
+        EXPECT_DOUBLE_EQ(nota.FieldByName("VALOR" + std::to_string(k)).AsFloat(), k < 3 ? 33.33 : 33.34);
     }
     for (const char* campo : {"BOLETO4", "VENC4", "VALOR4"}) EXPECT_TRUE(nota.FieldByName(campo).IsNull()) << campo;
 
@@ -153,7 +153,8 @@ TEST_F(Duplicatas, GeraOFinanceiroComoAGravacao) {
     EXPECT_EQ(parcelas[1][4], "A RECEBER");
     EXPECT_EQ(parcelas[1][5], "1");
     EXPECT_EQ(parcelas[1][8], "09/05/2023");
-    EXPECT_NEAR(std::stod(parcelas[1][7]), 100.0 / 3, 1e-9);
+    EXPECT_EQ(parcelas[1][7], "33.33");
+    EXPECT_EQ(parcelas[2][7], "33.34");  // the difference on the last: they add up to 100
     EXPECT_EQ(Nota().FieldByName("movimento").AsInteger(), 1);
 
     J().GravarCTe();

@@ -1,6 +1,9 @@
 #include "app/base/Arredondamento.h"
 
+#include <cmath>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -43,6 +46,38 @@ TEST(Arredondamento, TodasAsRegrasArredondamOValorDecimal) {
     for (const auto& c : potencias)
         EXPECT_DOUBLE_EQ(Arredonda(c.casas, c.valor), c.esperado)
             << "Arredonda(" << int(c.casas) << ", " << c.valor << ")";
+}
+
+// Instalments of money: each to the cent, the difference on the last, and the sum, counted in cents, is the total.
+TEST(Arredondamento, ParcelasSomamOTotal) {
+    const struct {
+        double total;
+        int quantidade;
+        std::vector<double> parcelas;
+    } casos[] = {
+        {100, 3, {33.33, 33.33, 33.34}},
+        {200, 3, {66.67, 66.67, 66.66}},
+        {10, 4, {2.5, 2.5, 2.5, 2.5}},
+        {0.01, 3, {0, 0, 0.01}},
+        {123.456, 2, {61.73, 61.73}},
+        {99.99, 1, {99.99}},
+        {1000, 7, {142.86, 142.86, 142.86, 142.86, 142.86, 142.86, 142.84}},
+        {50, 0, {}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::to_string(c.total) + " / " + std::to_string(c.quantidade));
+        const std::vector<double> parcelas = Parcelas(c.total, c.quantidade);
+        ASSERT_EQ(parcelas.size(), c.parcelas.size());
+        long long centavos = 0;
+        for (size_t i = 0; i < parcelas.size(); ++i) {
+            EXPECT_DOUBLE_EQ(parcelas[i], c.parcelas[i]) << i;
+            EXPECT_DOUBLE_EQ(parcelas[i], ArredondaR2(parcelas[i])) << i;
+            centavos += std::llround(parcelas[i] * 100);
+        }
+        if (!parcelas.empty()) {
+            EXPECT_EQ(centavos, std::llround(ArredondaR2(c.total) * 100));
+        }
+    }
 }
 
 }  // namespace

@@ -50,4 +50,19 @@ TEST_F(CamposDataSet, TextoCortadoAoQueCabe) {
     EXPECT_EQ(banco_.Conexao().Consultar("SELECT `nome` FROM `t`")[0][0].toString().toStdString(), "Conce");
 }
 
+// A cut text adds one line naming the field by its caption, what was kept and the whole text; a text that fits
+// adds none, and without a list of cuts the text is cut all the same.
+TEST_F(CamposDataSet, TextoCortadoComLinhaNaResposta) {
+    TCortes cortes;
+    TextoCortado(tabela_, "nome", "Nome do cliente", "Ação", &cortes);
+    EXPECT_TRUE(cortes.empty());
+    TextoCortado(tabela_, "nome", "Nome do cliente", "Conceição", &cortes);
+    ASSERT_EQ(cortes.size(), 1u);
+    EXPECT_EQ(cortes[0], "Nome do cliente cortado em 5 caracteres: \"Conce\" (no documento: \"Conceição\")");
+    TextoCortado(tabela_, "nome", "Nome do cliente", "Sebastião", nullptr);
+    EXPECT_EQ(Campo(tabela_, "nome"), "Sebas");
+    tabela_.Post();
+    EXPECT_EQ(banco_.Conexao().Consultar("SELECT `nome` FROM `t`")[0][0].toString().toStdString(), "Sebas");
+}
+
 }  // namespace

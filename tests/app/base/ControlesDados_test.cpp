@@ -259,4 +259,20 @@ TEST_F(ControlesDados, GradeSegueODataSet) {
     EXPECT_EQ(modelo->rowCount(), 2);
 }
 
+// A registry number is stored as its digits whatever mask it was typed with, and shown with its mask once the row
+// is shown again; a number the mask does not fit shows as stored.
+TEST_F(ControlesDados, NumeroCadastroGuardaDigitosEMostraMascara) {
+    auto* cep = Novo<QLineEdit>();
+    LigarNumeroCadastro(cep, fonte_, "tipo", TNumeroCadastro::Cep);
+    Digitar(cep, "01001-000");
+    EXPECT_EQ(tabela_.FieldByName("tipo").AsString(), "01001000");
+    tabela_.Post();
+    EXPECT_EQ(Gravado("tipo", 1), "01001000");
+    EXPECT_EQ(Texto(cep), "01001-000");
+    tabela_.Next();
+    EXPECT_EQ(Texto(cep), "outro");
+    tabela_.Prior();
+    EXPECT_EQ(Texto(cep), "01001-000");
+}
+
 }  // namespace

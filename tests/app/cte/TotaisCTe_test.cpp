@@ -6,6 +6,7 @@
 
 #include "RegistroCTeFixture.h"
 #include "app/base/ArquivosEstacao.h"
+#include "platform/rtl/Excecoes.h"
 
 namespace {
 
@@ -117,6 +118,25 @@ TEST_F(TotaisCTe, PorRegime) {
         ASSERT_EQ(movimento.size(), 1u);
         EXPECT_DOUBLE_EQ(movimento[0][0].toDouble(), c.total);
     }
+}
+
+// Under "PRESUMIDO" an empty ICMS rate (a sender brought from an NF-e, a picker that left it) is a rate of zero;
+// a malformed one stops the save naming the rate by its caption.
+TEST_F(TotaisCTe, AliquotaVaziaEZero) {
+    GravarNota(chave::TIPONOTA, "PRESUMIDO");
+    NovoRegistro("30", {{"ALIQICMS", ""}, {"ValorICMS", 7.0}}, {{{"ValorUnit", 100.0}}});
+    J().GravarCTe();
+    EXPECT_DOUBLE_EQ(Valor("30", "ValorICMS"), 0);
+    EXPECT_GT(Valor("30", "BaseCalcICMS"), 0);
+
+    NovoRegistro("31", {{"ALIQICMS", "doze"}, {"ValorICMS", 7.0}}, {{{"ValorUnit", 100.0}}});
+    try {
+        J().GravarCTe();
+        ADD_FAILURE() << "a malformed rate saved";
+    } catch (const EConvertError& e) {
+        EXPECT_STREQ(e.what(), "Alíquota de ICMS do CT-e: 'doze' não é um valor de ponto flutuante válido");
+    }
+    EXPECT_DOUBLE_EQ(Valor("31", "ValorICMS"), 7);
 }
 
 // Each line's amounts are rounded to cents before they are added; other expenses enter with three places and the

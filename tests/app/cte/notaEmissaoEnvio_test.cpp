@@ -64,6 +64,8 @@ std::string Elemento(const std::string& Xml, const std::string& Tag) {
 class EmissaoEnvio : public EditorCte {
 protected:
     static constexpr const char* CnpjEmpresa = "12345678000195";
+    static constexpr const char* CidadeLonga = "Sao Joao da Boa Vista";
+    static constexpr const char* DestinatarioLongo = "Distribuidora Mineira de Calçados Ação S/A";
 
     EmissaoEnvio() {
         LigarComponentesAJanela();
@@ -93,7 +95,8 @@ protected:
     }
 
     // "&Incluir CTE", the NF-e line loaded through "Carregar Xmls", the client's address typed, "&Gravar".
-    // The NF-e's number goes into its key, so that each record of a test carries another document.
+    // The NF-e's number goes into its key, so that each record of a test carries another document. Its parties
+    // have names as long as the layout lets them be (a city of 21 characters, a recipient of 42).
     void RegistroPeloEditor(int NumeroNFe = 123) {
         if (!programa_) Abrir();
         J().BitBtn4->click();
@@ -105,6 +108,8 @@ protected:
         ASSERT_TRUE(DigitoChaveAcesso(digito, base));
         nf.Chave = base + std::to_string(digito);
         nf.nNF = std::to_string(NumeroNFe);
+        nf.EmitMun = nf.DestMun = CidadeLonga;
+        nf.DestNome = DestinatarioLongo;
         prompter_.EsperarArquivo("Selecione a NFE",
                                  GravarNFeTeste(nf, estacao_.Base() + "/entrada", "nfe" + nf.nNF + ".xml"));
         J().BitBtn7->click();
@@ -222,6 +227,14 @@ TEST_F(EmissaoEnvio, EmitirRegistraGuardaImprimeEEnviaEmails) {
     ASSERT_EQ(recibos.size(), 3u);
     const std::string cte = ExtrairDocumentoXML(envios[0], "CTe", cte::NAME_SPACE_CTE);
     EXPECT_EQ(ErrosDeEsquema(cte, "PL_CTe_300a_NT2022.001/cte_v3.00.xsd"), "");
+    // The recipient reached the record whole (the document in homologation names it by the environment).
+    EXPECT_EQ(Consultar("SELECT `Descprod` FROM `itensnota` WHERE `NumNota` = '" + numero_ + "'")
+                  .at(0)
+                  .at(0)
+                  .toString()
+                  .toStdString(),
+              DestinatarioLongo);
+    EXPECT_NE(cte.find(std::string("<xMun>") + CidadeLonga + "</xMun>"), std::string::npos);
     EXPECT_TRUE(Xmlsec1Aceita(cte, estacao_.Base()));
     std::smatch id;
     ASSERT_TRUE(std::regex_search(cte, id, std::regex("Id=\"CTe([0-9]{44})\"")));

@@ -315,6 +315,34 @@ TEST_F(EmissaoCTe, AposOInicioOModeloLeORegistro) {
     EXPECT_TRUE(gravador_.Chamadas.empty());
 }
 
+// The values as the registries and the windows store them: zip codes with their mask, an empty ICMS rate. The model
+// reads the digits and a rate of zero; a malformed number is named by its caption, never by its column.
+TEST_F(EmissaoCTe, ValoresComoOsCadastrosGuardam) {
+    empresas_.Conexao().Executar("UPDATE `empresa` SET `Cep` = '30130-000'");
+    modulo_.DataSet("tblempresa").Refresh();
+    NovoRegistroEmissao({{"Cep", "01001-000"}, {"ALIQICMS", ""}});
+    ASSERT_TRUE(J().GerarModeloCTe());
+    EXPECT_EQ(Modelo().emit.enderEmit.CEP, 30130000);
+    EXPECT_EQ(Modelo().rem.enderReme.CEP, 1001000);
+    EXPECT_EQ(Modelo().dest.enderDest.CEP, 32040000);
+    EXPECT_DOUBLE_EQ(Modelo().imp.ICMSUFFim.pICMSInter, 0);
+    Nota().Cancel();
+
+    const struct {
+        const char *numero, *coluna, *mensagem;
+    } malformados[] = {
+        {"21", "ALIQICMS", "Alíquota de ICMS do CT-e: 'doze' não é um valor de ponto flutuante válido"},
+        {"22", "PesoBruto", "Peso bruto do CT-e: 'doze' não é um valor de ponto flutuante válido"},
+    };
+    for (const auto& [numero, coluna, mensagem] : malformados) {
+        SCOPED_TRACE(coluna);
+        NovoRegistroEmissao({{coluna, "doze"}}, {}, numero);
+        prompter_.EsperarErro(std::string("VISUALIZAR CTE: ") + mensagem);
+        J().BitBtn37->click();
+        Nota().Cancel();
+    }
+}
+
 // "VISUALIZAR CTE", among the fiscal buttons, hands the one document to the printing component, the gauge passing
 // the steps; the payer's FretePorConta stays pending.
 TEST_F(EmissaoCTe, VisualizarImprimeUmDocumento) {

@@ -131,7 +131,12 @@ TEST_F(GravacaoCTe, FalhaDesfazTudo) {
     };
     const Caso casos[] = {
         {"8", "SIMPLES", {}, {{"QteComprada", "1,2x"}}, false, "'1,2x' não é um valor de ponto flutuante válido"},
-        {"9", "PRESUMIDO", {{"ALIQICMS", "doze"}}, {}, false, "'doze' não é um valor de ponto flutuante válido"},
+        {"9",
+         "PRESUMIDO",
+         {{"ALIQICMS", "doze"}},
+         {},
+         false,
+         "Alíquota de ICMS do CT-e: 'doze' não é um valor de ponto flutuante válido"},
         // The record and the movement are posted and a line deleted before the instalment fails.
         {"10", "SIMPLES", {}, {}, true, "falha de teste"},
     };

@@ -185,6 +185,42 @@ TEST_F(ImportacaoNFe, PartesRegistradasComoClientes) {
     EXPECT_EQ(Linha("itensnota", "`NumNota` = '7'", {}).at("MED"), "3199998888");
 }
 
+// The names, streets, districts and cities the NF-e layout allows reach the record, its line and the clients
+// whole (a 21-character city, a 42-character name, a 60-character street, a long product description), and the
+// import ends without a word about cuts.
+TEST_F(ImportacaoNFe, TextosDoLayoutChegamInteiros) {
+    TNFeTeste nf;
+    nf.Chave = ChaveTeste(30);
+    nf.EmitMun = "Sao Joao da Boa Vista";
+    nf.EmitNome = "Companhia Paulista de Calçados e Acessórios";
+    nf.EmitLgr = std::string(36, 'R') + " Conceição da Boa Vista";
+    nf.EmitBairro = "Jardim Residencial Conceição da Boa Vista";
+    nf.DestNome = "Distribuidora Mineira de Calçados Ação S/A";
+    nf.DestMun = "Sao Joao da Boa Vista";
+    nf.DestBairro = "Jardim Residencial Conceição da Boa Vista";
+    nf.Produtos.at(0).xProd = std::string(100, 'P') + " de couro legítimo";
+    ASSERT_EQ(nf.DestNome.size() - 3, 42u);  // three two-byte characters
+    IrPara("8");
+    Importar(Arquivo(nf, "longos.xml"));
+    Gravar();
+    ConferirColunas(Linha("itensnota", "`NumNota` = '8'", {}), {{"Descprod", nf.DestNome},
+                                                                {"CodBarra", nf.DestBairro},
+                                                                {"FCI", nf.DestMun},
+                                                                {"OP1", nf.Produtos.at(0).xProd},
+                                                                {"ValorTotal", "300"},
+                                                                {"QteComprada", "20,25"}});
+    ConferirColunas(Linha("notassai", "`NotaFiscal` = '8'", {}), {{"RazaoSocial", nf.EmitNome},
+                                                                  {"Endereco", nf.EmitLgr},
+                                                                  {"Bairro/Distrito", nf.EmitBairro},
+                                                                  {"Municipio", nf.EmitMun}});
+    ConferirColunas(Linha("clientes", "`CNPJ` = ?", {Q(nf.EmitCNPJ)}), {{"Nome", nf.EmitNome},
+                                                                        {"Endereco", nf.EmitLgr},
+                                                                        {"Bairro", nf.EmitBairro},
+                                                                        {"Cidade", "SAO JOAO DA BOA VISTA"}});
+    ConferirColunas(Linha("clientes", "`CNPJ` = ?", {Q(nf.DestDoc)}),
+                    {{"Nome", nf.DestNome}, {"Bairro", nf.DestBairro}, {"Cidade", "SAO JOAO DA BOA VISTA"}});
+}
+
 // A key some line already holds is refused, whichever CT-e holds it (a cancelled one too, or this one with its
 // line not saved yet) and whatever another window did to the shared query of all lines: nothing is written and
 // the file stays where it is.
@@ -275,6 +311,31 @@ TEST_F(ImportacaoNFe, CfopDeNaoContribuinte) {
         Gravar();
         ConferirColunasNFe(Linha("notassai", "`NotaFiscal` = ?", {Q(c.cte)}),
                            {{"NaturezaOp", c.natureza}, {"Cfop", c.cfop}});
+    }
+}
+
+// The own state is the company's: for a company in SP a person in SP gives 5357 and one in MG 6357.
+TEST_F(ImportacaoNFe, CfopDeNaoContribuintePeloEstadoDaEmpresa) {
+    DefinirEmpresa(empresa_, "Estado", "SP");
+    DataSet("tblempresa").Refresh();
+    const struct { const char *cte, *uf, *cfop; } casos[] = {{"7", "SP", "5357"}, {"8", "MG", "6357"}};
+    int numero = 50;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.cte);
+        IrPara(c.cte);
+        TNFeTeste primeira;
+        primeira.Chave = ChaveTeste(++numero);
+        primeira.DestTag = "CPF";
+        primeira.DestDoc = "12345678909";
+        primeira.DestUF = c.uf;
+        Importar(Arquivo(primeira, "primeira.xml"));
+        TNFeTeste segunda;
+        segunda.Chave = ChaveTeste(++numero);
+        Importar(Arquivo(segunda, "segunda.xml"));
+        Gravar();
+        ConferirColunas(
+            Linha("notassai", "`NotaFiscal` = ?", {Q(c.cte)}),
+            {{"NaturezaOp", std::string(c.cfop) + " Prestação de serviço de transporte a não cont"}, {"Cfop", c.cfop}});
     }
 }
 

@@ -242,44 +242,4 @@ TEST(InstrucoesEsquema, ChavesDasTabelasMdfe) {
     }
 }
 
-// A company database made before the columns were widened (each as narrow as it was, holding a value it cut)
-// gets the schema's columns, keeps its values, and a second run changes nothing.
-TEST(InstrucoesEsquema, LargurasDasColunasAntigas) {
-    TBancoTemporario banco;
-    auto& conexao = banco.Conexao();
-    CriarBancoDoEsquema(conexao, TBancoEsquema::Empresa, banco.Nome());
-    const struct {
-        const char* tabela;
-        const char* coluna;
-        const char* tipoAntigo;
-    } antigas[] = {{"notassai", "Cod Tribut", "varchar(1)"},
-                   {"notatemp", "Cod Tribut", "varchar(1)"},
-                   {"itensnota", "Unid", "varchar(15)"},
-                   {"lancbanco", "Formpag", "varchar(10)"},
-                   {"lancbanco", "CODRED", "varchar(10)"}};
-    for (const auto& a : antigas) {
-        const std::string tabela = Identificador(a.tabela), coluna = Identificador(a.coluna);
-        conexao.Executar("ALTER TABLE " + tabela + " MODIFY " + coluna + " " + a.tipoAntigo + " NULL DEFAULT NULL");
-        conexao.Executar("INSERT INTO " + tabela + " (" + coluna + ") VALUES ('1') ON DUPLICATE KEY UPDATE " + coluna +
-                         " = '1'");
-    }
-    const std::vector<std::string> esperado = [&] {
-        TBancoTemporario novo("_novo");
-        CriarBancoDoEsquema(novo.Conexao(), TBancoEsquema::Empresa, novo.Nome());
-        return RetratoDoBanco(novo.Conexao(), novo.Nome());
-    }();
-    const auto instrucoes = InstrucoesLarguras();
-    ASSERT_EQ(instrucoes.size(), std::size(antigas));
-    for (int vez = 0; vez < 2; ++vez) {
-        SCOPED_TRACE(vez);
-        for (const auto& i : instrucoes) EXPECT_TRUE(conexao.ExecutarProtegido(i)) << i;
-        EXPECT_EQ(RetratoDoBanco(conexao, banco.Nome()), esperado);
-    }
-    for (const auto& a : antigas) {
-        const auto linhas = conexao.Consultar("SELECT COUNT(*) FROM " + Identificador(a.tabela) + " WHERE " +
-                                              Identificador(a.coluna) + " = '1'");
-        EXPECT_EQ(linhas.at(0).at(0).toInt(), 1) << a.tabela << "." << a.coluna;
-    }
-}
-
 }  // namespace

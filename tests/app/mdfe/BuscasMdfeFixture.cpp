@@ -49,6 +49,7 @@ void BuscasMdfe::Cte(const std::string& Numero, const std::string& Chave, const 
                          {"Referencia", "3106200"},
                          {"QteComprada", "1"},
                          {"ValorUnit", 10.0},
+                         {"ValorTotal", 2500.0},
                          {"ICMSSN500", "30110000"},
                          {"Descprod", "CLIENTE " + n},
                          {"IPI", "09/03/2023"},

@@ -69,7 +69,7 @@ TEST_F(ArquivosMdfe, RecargaDeManifestoEnviado) {
             "SELECT `enviado`, `tipoemitente`, `modelo`, `serie`, `ufcarga`, `ufdescarga`, `chave_acesso`, "
             "`protocolo`, `nf1a`, `pesobruto` FROM `mdfe` WHERE `nummdfe` = '20'")[0];
         EXPECT_EQ(cabecalho, std::vector<std::string>({"1", "Transportadora", "58", "1", "MG", "SP", m.Chave(),
-                                                       "931000000000777", "1235", "1500,5"}));
+                                                       "931000000000777", "1234.56", "1500,5"}));
         EXPECT_EQ(Linhas("mdfe_mun_descarga", "nummdfe", "20"), 2);
         EXPECT_EQ(Linhas("mdfe_localcarga", "nummdfe", "20"), 1);
         EXPECT_EQ(Linhas("mdfe_uf_percurso", "num_mdfe", "20"), 1);
@@ -89,16 +89,16 @@ TEST_F(ArquivosMdfe, RecargaDeManifestoEnviado) {
     EXPECT_EQ(DS("tblmdfe").FieldByName("nummdfe").AsString(), "20");
 }
 
-// Halves of a cent are kept as the value is rounded to a whole number, halves to even.
-TEST_F(ArquivosMdfe, RecargaArredondaValorDaCarga) {
+// The cargo value comes back with its cents.
+TEST_F(ArquivosMdfe, RecargaGuardaOsCentavosDaCarga) {
     const std::string arquivo = PastaMdfe() + "meio-mdfe.xml";
     TArquivoManifesto m = Carga();
-    m.VCarga = "2.50";
+    m.VCarga = "25000.05";
     m.QCarga = "10.0000";
     m.Gravar(arquivo);
     Carregar(arquivo);
     EXPECT_EQ(Consultar("SELECT `nf1a`, `pesobruto` FROM `mdfe` WHERE `nummdfe` = '20'")[0],
-              std::vector<std::string>({"2", "10"}));
+              std::vector<std::string>({"25000.05", "10"}));
 }
 
 // A file without a manifest changes nothing.

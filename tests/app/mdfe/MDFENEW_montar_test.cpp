@@ -73,9 +73,11 @@ TEST_F(Montar, DocumentoPelasTabelas) {
              EXPECT_EQ(m.infDoc.infMunDescarga.Items(1).xMunDescarga, "SANTA BARBARA D'OESTE");
              EXPECT_EQ(m.infDoc.infMunDescarga.Items(1).infCTe.Items(0).chCTe, MontarManifesto::ChaveCTe(12));
              EXPECT_EQ(m.prodPred.xProd, "CALCADOS EM GERAL");
+             EXPECT_EQ(m.prodPred.tpCarga, tcGranelSolido);
              EXPECT_EQ(m.prodPred.infLocalDescarrega.CEP, 13010000);
              EXPECT_EQ(m.tot.qCTe, 2);
              EXPECT_EQ(m.tot.qCarga, 1200);
+             EXPECT_DOUBLE_EQ(m.tot.vCarga, 25000.55);  // the goods carried, with their cents
              ASSERT_EQ(m.seg.Count(), 1);
              EXPECT_EQ(m.seg.Items(0).respSeg, rsEmitente);
              EXPECT_EQ(m.seg.Items(0).CNPJ, "11222333000181");
@@ -136,6 +138,19 @@ TEST_F(Montar, DocumentoPelasTabelas) {
          }},
         {"total de documentos contado", [this] { Linha(13, "CAMPINAS", "AV13"); },
          [](const TMDFe& m) { EXPECT_EQ(m.tot.qCTe, 3); }},
+        {"produto predominante das configuracoes",
+         [] {
+             TIniEstacao config(TArquivoEstacao::ConfigCte);
+             config.Gravar(chave::xProdPred, "PEÇAS AUTOMOTIVAS");
+             config.Gravar(chave::tpCargaPred, "05");
+         },
+         [](const TMDFe& m) {
+             EXPECT_EQ(m.prodPred.xProd, "PEÇAS AUTOMOTIVAS");
+             EXPECT_EQ(m.prodPred.tpCarga, tcCargaGeral);
+         }},
+        {"cep do descarregamento com mascara",
+         [this] { Atualizar("UPDATE `mdfe_mun_descarga` SET `OP1` = '13010-000' WHERE `CODMUN` = '3509502'"); },
+         [](const TMDFe& m) { EXPECT_EQ(m.prodPred.infLocalDescarrega.CEP, 13010000); }},
         {"proprietario informado",
          [this] {
              Atualizar("UPDATE `mdfe_veiculo` SET `cnpjcpf` = '98765432100', `nome` = 'DONO', `uf propriet` = 'MG'");
@@ -175,17 +190,27 @@ TEST_F(Montar, AverbacoesDiferentesENao) {
     EXPECT_EQ(M().ROZuMDFe1().Manifestos().Count(), 0);
 }
 
-// A column that holds no number names itself and its value.
+// A datum that holds no number is named as the clerk knows it, with its value; never by its column.
 TEST_F(Montar, ConversaoNomeiaOCampo) {
-    Preparar();
-    Atualizar("UPDATE `mdfe_veiculo` SET `tara` = 'abc'");
-    Escolher();
-    try {
-        Construir();
-        FAIL() << "sem erro";
-    } catch (const EROZuException& e) {
-        EXPECT_NE(std::string(e.what()).find("tara"), std::string::npos) << e.what();
-        EXPECT_NE(std::string(e.what()).find("abc"), std::string::npos) << e.what();
+    const struct {
+        const char *Sql, *Mensagem;
+    } casos[] = {
+        {"UPDATE `mdfe_veiculo` SET `tara` = 'abc'", "Tara do veículo: \"abc\" não é um número inteiro válido"},
+        {"UPDATE `mdfe_mun_descarga` SET `OP1` = 'centro' WHERE `CODMUN` = '3509502'",
+         "CEP do local de descarregamento: \"centro\" não é um número inteiro válido"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Sql);
+        Limpar();
+        Preparar();
+        Atualizar(c.Sql);
+        Escolher();
+        try {
+            Construir();
+            ADD_FAILURE() << "sem erro";
+        } catch (const EROZuException& e) {
+            EXPECT_STREQ(e.what(), c.Mensagem);
+        }
     }
 }
 

@@ -87,7 +87,7 @@ protected:
     MdfeGravar() {
         CteComChave("101", "CHAVE-A");
         CteComChave("102", "CHAVE-B");
-        Manifesto("5", 0, {{"101", "CHAVE-A", 10.5, "100"}, {"102", "CHAVE-B", 11.5, "250"}});
+        Manifesto("5", 0, {{"101", "CHAVE-A", 10.25, "100"}, {"102", "CHAVE-B", 11.5, "250"}});
         Inserir("mdfe_veiculo", {{"num_mdfe", "5"}, {"capacidadekg", "1000"}, {"capacidadem3", "30"}, {"tara", "500"}});
         CteComChave("200", "CHAVE-EDITOR");
         DS("tblnota").Refresh();
@@ -102,7 +102,7 @@ protected:
 TEST_F(MdfeGravar, TotaisEMarcas) {
     M().Gravar();
     EXPECT_EQ(Consultar("SELECT `nf1a`, `pesobruto` FROM `mdfe` WHERE `nummdfe` = '5'"),
-              (std::vector<std::vector<std::string>>{{"22", "350"}}));
+              (std::vector<std::vector<std::string>>{{"21.75", "350"}}));
     for (const char* chave : {"CHAVE-A", "CHAVE-B"})
         EXPECT_EQ(Marcas(chave), (std::vector<std::string>{"0", "5", "1", "1", "1", "1"})) << chave;
     EXPECT_EQ(Marcas("CHAVE-EDITOR"), (std::vector<std::string>{"1", "", "", "", "", ""}));
@@ -137,7 +137,7 @@ TEST_F(MdfeGravar, CapacidadeEmBrancoDepoisDeGravar) {
     M().edtmundescarga->setText("SAO PAULO");
     prompter_.EsperarMensagem("Campo Capacidade Kg esta em branco.");
     M().Gravar();
-    EXPECT_EQ(Consultar("SELECT `nf1a` FROM `mdfe` WHERE `nummdfe` = '5'")[0][0], "22");
+    EXPECT_EQ(Consultar("SELECT `nf1a` FROM `mdfe` WHERE `nummdfe` = '5'")[0][0], "21.75");
 }
 
 // A weight that is not a whole number stops the save before any mark or total.

@@ -46,7 +46,7 @@ void MontarManifesto::Preparar(const std::string& TipoEmitente) {
                      {"formaemissao", "Normal"},
                      {"ufcarga", "MG"},
                      {"uf", "MG"},
-                     {"nf1a", 1500},
+                     {"nf1a", 25000.55},
                      {"pesobruto", "1200"},
                      {"enviado", 0},
                      {"encerrado", 0},

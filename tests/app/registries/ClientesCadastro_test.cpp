@@ -41,21 +41,50 @@ protected:
     TFRMclientes* janela_;
 };
 
+// The number is checked when the edit is left; it stays, stored as its digits, and shows with its mask.
 TEST_F(ClientesCadastro, CpfOuCnpjConferidoAoSair) {
-    const std::pair<const char*, bool> casos[] = {{"11.222.333/0001-81", true},
-                                                  {"123.456.789-09", true},
-                                                  {"00000000000", true},
-                                                  {"11.222.333/0001-80", false},
-                                                  {"1122233300018", false}};
+    const struct {
+        const char *numero, *guardado;
+        bool valido;
+    } casos[] = {{"11.222.333/0001-81", "11222333000181", true},
+                 {"123.456.789-09", "12345678909", true},
+                 {"00000000000", "00000000000", true},
+                 {"11.222.333/0001-80", "11222333000180", false},
+                 {"1122233300018", "1122233300018", false}};
     Clicar("btnAlterar");
-    for (const auto& [numero, valido] : casos) {
-        SCOPED_TRACE(numero);
-        if (!valido) prompter_.EsperarMensagem(TextoCnpjIncorreto);
-        Digitar(Edit("edtCnpj"), numero);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.numero);
+        if (!c.valido) prompter_.EsperarMensagem(TextoCnpjIncorreto);
+        Digitar(Edit("edtCnpj"), c.numero);
         SairDoControle(Edit("edtCnpj"));
-        EXPECT_EQ(Clientes().FieldByName("CNPJ").AsString(), numero);  // the value stays
+        EXPECT_EQ(Clientes().FieldByName("CNPJ").AsString(), c.guardado);
     }
     Clientes().Cancel();
+}
+
+// Zip code, phone and fax typed with their masks are stored as digits; the row shown again shows the masks.
+TEST_F(ClientesCadastro, NumerosGuardadosSemMascara) {
+    Clicar("btnAlterar");
+    const struct {
+        const char *edit, *coluna, *digitado, *guardado;
+    } casos[] = {{"edtCep", "Cep", "01001-000", "01001000"},
+                 {"edtTelefone", "Telefone", "(31) 3222-1111", "3132221111"},
+                 {"edtFax", "FAX", "(31) 98765-4321", "31987654321"},
+                 {"edtInscEstadual", "InscEstadual", "062.307.904/0081", "0623079040081"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.edit);
+        Digitar(Edit(c.edit), c.digitado);
+        EXPECT_EQ(Clientes().FieldByName(c.coluna).AsString(), c.guardado);
+    }
+    Clientes().Post();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.edit);
+        EXPECT_EQ(ValorNoBanco(std::string("SELECT `") + c.coluna +
+                               "` FROM clientes WHERE `Index` = " + Clientes().FieldByName("Index").AsString()),
+                  c.guardado);
+        EXPECT_EQ(Edit(c.edit)->text().toStdString(),
+                  c.edit == std::string("edtInscEstadual") ? c.guardado : c.digitado);
+    }
 }
 
 TEST_F(ClientesCadastro, IncluirNumeraPeloMaiorCodigo) {
@@ -118,14 +147,16 @@ TEST_F(ClientesCadastro, EnderecoPorCepSemCodigoIbgeNaoGrava) {
 TEST_F(ClientesCadastro, GravarCompletaDataEIbge) {
     RelogioFixo relogio(EncodeDate(2026, 12, 13));
     const struct {
-        const char* Cnpj;
+        const char* Digitado;
+        const char* Cnpj;  // as stored
         const char* FormPag;
         const char* FormPagGravado;
-    } casos[] = {{"11.444.777/0001-61", "A VISTA", "13/12/2026"}, {"45.723.174/0001-10", "01/02/2025", "01/02/2025"}};
+    } casos[] = {{"11.444.777/0001-61", "11444777000161", "A VISTA", "13/12/2026"},
+                 {"45.723.174/0001-10", "45723174000110", "01/02/2025", "01/02/2025"}};
     for (const auto& c : casos) {
         SCOPED_TRACE(c.Cnpj);
         Clicar("btnIncluir");
-        Digitar(Edit("edtCnpj"), c.Cnpj);
+        Digitar(Edit("edtCnpj"), c.Digitado);
         Digitar(Edit("edtArea"), "3106200");
         Digitar(Edit("edtCdFiscal"), "31");
         Clientes().FieldByName("FormPag").SetAsString(c.FormPag);

@@ -435,12 +435,12 @@ TEST_F(ConsultaSintegra, AQueryFillsANewClientAndShowsTheReply) {
     EXPECT_EQ(Campo("tblclientes", "ESPACO"), "SIMPLES NACIONAL");
     EXPECT_FALSE(janela_->isVisible());
 
-    // The clients window's save stores the name cut to its column.
+    // The clients window's save stores the name, cut to its column when longer than the documents allow.
     QWidget principal;
     auto* clientes = new TFRMclientes(modulo_, cte_, configuracao_, &principal);
     clientes->findChild<QPushButton*>("btnGravar")->click();
     EXPECT_EQ(ValorNoBanco("SELECT Nome FROM clientes WHERE CNPJ = '12345678000195'"),
-              QString::fromStdString(NomeLongo).left(40).toStdString());
+              QString::fromStdString(NomeLongo).left(60).toStdString());
 }
 
 TEST_F(ConsultaSintegra, ATaxpayerNotRegisteredChangesNothing) {

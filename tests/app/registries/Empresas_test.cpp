@@ -290,8 +290,21 @@ TEST_F(Empresas, IncluirCopiaPastaDados) {
     Empresa().Cancel();
 }
 
+// The registry numbers show with their masks, whatever they were stored with.
 TEST_F(Empresas, Imagem) {
-    janela_->resize(1100, 600);
+    empresas_.Conexao().Executar(
+        "UPDATE empresa SET Cep = '01001000', Telefone = '3132221111', Fax = '31987654321', CNPJ = '12345678000195'");
+    Empresa().Refresh();
+    const std::pair<const char*, const char*> exibidos[] = {{"edtCep", "01001-000"},
+                                                            {"edtTelefone", "(31) 3222-1111"},
+                                                            {"edtFax", "(31) 98765-4321"},
+                                                            {"edtCNPJ", "12.345.678/0001-95"}};
+    for (const auto& [edit, texto] : exibidos) {
+        auto* e = janela_->findChild<QLineEdit*>(edit);
+        ASSERT_NE(e, nullptr) << edit;
+        EXPECT_EQ(e->text().toStdString(), texto) << edit;
+    }
+    janela_->resize(1366, 768);
     GravarImagem(janela_, "empresas");
 }
 

@@ -102,6 +102,25 @@ TEST(ConexaoBanco, InstrucoesPreparadasGuardadas) {
     }
 }
 
+// A database that is not on the server is told in Portuguese with what to do; the server's text stays for the log.
+TEST(ConexaoBanco, BancoInexistenteEmPortugues) {
+    TParametrosConexao p = ParametrosServidorTeste();
+    p.Banco = "empresa que nao existe";
+    TConexaoBanco conexao(p);
+    try {
+        conexao.Conectar();
+        FAIL() << "opened a database that does not exist";
+    } catch (const EBancoDados& e) {
+        EXPECT_EQ(std::string(e.what()), "O banco de dados \"empresa que nao existe\" não existe no servidor " +
+                                             p.Servidor() +
+                                             ". Escolha outra empresa em \"Alterar\" ou cadastre esta empresa de "
+                                             "novo no cadastro de empresas; um banco copiado de outro servidor "
+                                             "precisa ser restaurado antes.");
+        EXPECT_NE(e.TextoServidor().find("Unknown database"), std::string::npos) << e.TextoServidor();
+    }
+    EXPECT_FALSE(conexao.Conectado());
+}
+
 TEST(ConexaoBanco, SenhaErradaNaoApareceNaMensagem) {
     TParametrosConexao p = ParametrosServidorTeste();
     const std::string senhaErrada = "Senha-Errada-Ação-4821";

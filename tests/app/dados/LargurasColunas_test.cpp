@@ -1,0 +1,145 @@
+#include "app/dados/LargurasColunas.h"
+
+#include <map>
+
+#include <gtest/gtest.h>
+
+#include "BancoTeste.h"
+#include "ColunasServidor.h"
+#include "app/dados/CriacaoBanco.h"
+#include "app/dados/EsquemaBanco.h"
+#include "platform/db/EscritorDDL.h"
+
+namespace {
+
+// The columns as a company database made before the widening holds them, each with a value as long as it took.
+struct TColunaAntiga {
+    const char* tabela;
+    const char* coluna;
+    const char* tipoAntigo;
+    const char* valor;
+};
+const TColunaAntiga Antigas[] = {
+    // the program's own texts
+    {"notassai", "Cod Tribut", "varchar(1)", "1"},
+    {"notatemp", "Cod Tribut", "varchar(1)", "1"},
+    {"notassaitemp", "Cod Tribut", "varchar(1)", "1"},
+    {"itensnota", "Unid", "varchar(15)", "CAIXA COM 12 UN"},
+    {"lancbanco", "Formpag", "varchar(10)", "30/60/90 d"},
+    {"lancbanco", "CODRED", "varchar(10)", "1.1.01.001"},
+    // the parties of the documents
+    {"clientes", "Nome", "varchar(40)", "Comércio de Calçados São João da Boa Vi"},
+    {"clientes", "Endereco", "varchar(40)", "Avenida Governador Valadares, até o fim"},
+    {"clientes", "NUM", "varchar(6)", "000123"},
+    {"clientes", "Bairro", "varchar(30)", "Jardim São Conrado de Ipanema"},
+    {"clientes", "Cidade", "varchar(20)", "Sao Joao da Boa Vist"},
+    {"clientes", "FANTASIA", "varchar(50)", "Calçados Boa Vista"},
+    {"transp", "Nome", "varchar(50)", "Transportes Ação Ltda"},
+    {"transp", "Endereco", "varchar(40)", "Rua Um"},
+    {"transp", "Num", "varchar(6)", "12"},
+    {"transp", "Bairro", "varchar(30)", "Centro"},
+    {"transp", "Cidade", "varchar(30)", "Itaúna"},
+    {"notassai", "Endereco", "varchar(40)", "Rua Dois"},
+    {"notassai", "Num", "varchar(6)", "00045"},
+    {"notassai", "Bairro/Distrito", "varchar(40)", "Vila Ação"},
+    {"notassai", "Municipio", "varchar(40)", "Divinópolis"},
+    {"notassai", "Complemento", "varchar(50)", "Galpão 3"},
+    {"notassai", "Transportador", "varchar(50)", "Transportes Ação"},
+    {"notassai", "MunicipioTRANSP", "varchar(40)", "Betim"},
+    {"notassai", "Especie", "varchar(10)", "CAIXAS"},
+    {"notassai", "Marca", "varchar(20)", "ACAO"},
+    {"notassai", "Fantasia", "varchar(50)", "Ação Cargas"},
+    {"notassai", "Recebedor", "varchar(50)", "fiscal@acao.com.br"},
+    {"notatemp", "Recebedor", "varchar(50)", "fiscal@acao.com.br"},
+    {"notatemp", "Municipio", "varchar(40)", "Contagem"},
+    {"notassaitemp", "Municipio", "varchar(40)", "Contagem"},
+    {"itensnota", "CodBarra", "varchar(50)", "Bairro Ação"},
+    {"itensnota", "INDTOT", "varchar(10)", "00012"},
+    {"itensnota", "FCI", "varchar(50)", "Sao Joao da Boa Vist"},
+    {"itensnota", "OP1", "varchar(50)", "SAPATOS"},
+    // the manifest's cargo value, in whole reais (a decimal now, which takes cents)
+    {"mdfe", "nf1a", "int(10)", "25000"},
+};
+
+// A company database made before the columns were widened (each as narrow as it was, holding a value) gets the
+// schema's columns, keeps every value, and a second run changes nothing.
+TEST(LargurasColunas, BancoAntigoGanhaAsLargurasSemPerderValores) {
+    TBancoTemporario banco;
+    auto& conexao = banco.Conexao();
+    CriarBancoDoEsquema(conexao, TBancoEsquema::Empresa, banco.Nome());
+    std::map<std::string, std::vector<const TColunaAntiga*>> porTabela;
+    for (const auto& a : Antigas) {
+        conexao.Executar("ALTER TABLE " + Identificador(a.tabela) + " MODIFY " + Identificador(a.coluna) + " " +
+                         a.tipoAntigo + " NULL DEFAULT NULL");
+        porTabela[a.tabela].push_back(&a);
+    }
+    for (const auto& [tabela, colunas] : porTabela) {
+        std::string nomes, marcas;
+        std::vector<QVariant> valores;
+        for (const TColunaAntiga* a : colunas) {
+            nomes += (nomes.empty() ? "" : ", ") + Identificador(a->coluna);
+            marcas += marcas.empty() ? "?" : ", ?";
+            valores.push_back(QString::fromUtf8(a->valor));
+        }
+        conexao.Executar("INSERT INTO " + Identificador(tabela) + " (" + nomes + ") VALUES (" + marcas + ")", valores);
+    }
+    const std::vector<std::string> esperado = [&] {
+        TBancoTemporario novo("_novo");
+        CriarBancoDoEsquema(novo.Conexao(), TBancoEsquema::Empresa, novo.Nome());
+        return RetratoDoBanco(novo.Conexao(), novo.Nome());
+    }();
+    ASSERT_NE(RetratoDoBanco(conexao, banco.Nome()), esperado);
+    const auto instrucoes = InstrucoesLarguras();
+    ASSERT_EQ(instrucoes.size(), porTabela.size());
+    for (int vez = 0; vez < 2; ++vez) {
+        SCOPED_TRACE(vez);
+        for (const auto& i : instrucoes) EXPECT_TRUE(conexao.ExecutarProtegido(i)) << i;
+        EXPECT_EQ(RetratoDoBanco(conexao, banco.Nome()), esperado);
+    }
+    for (const auto& a : Antigas) {
+        SCOPED_TRACE(std::string(a.tabela) + "." + a.coluna);
+        const auto linhas = conexao.Consultar("SELECT " + Identificador(a.coluna) + " FROM " + Identificador(a.tabela));
+        ASSERT_EQ(linhas.size(), 1u);
+        EXPECT_EQ(linhas[0][0].toString().toStdString(), a.valor);
+    }
+    // The widened columns take what the documents give.
+    conexao.Executar("UPDATE `mdfe` SET `nf1a` = 25000.55");
+    EXPECT_EQ(conexao.Consultar("SELECT `nf1a` FROM `mdfe`")[0][0].toString().toStdString(), "25000.55");
+    conexao.Executar("UPDATE `clientes` SET `Cidade` = 'Sao Joao da Boa Vista'");
+    EXPECT_EQ(conexao.Consultar("SELECT `Cidade` FROM `clientes`")[0][0].toString().toStdString(),
+              "Sao Joao da Boa Vista");
+}
+
+// The columns of the documents' parties hold the 60 characters of the fiscal layouts; a product description 120.
+TEST(LargurasColunas, ColunasDasPartesGuardamOsTamanhosDosDocumentos) {
+    const struct {
+        const char* tabela;
+        const char* coluna;
+        int tamanho;
+    } casos[] = {
+        {"clientes", "Nome", 60},
+        {"clientes", "Endereco", 60},
+        {"clientes", "Bairro", 60},
+        {"clientes", "Cidade", 60},
+        {"clientes", "@mail", 60},
+        {"transp", "Nome", 60},
+        {"transp", "Cidade", 60},
+        {"notassai", "RazaoSocial", 60},
+        {"notassai", "Endereco", 60},
+        {"notassai", "Bairro/Distrito", 60},
+        {"notassai", "Municipio", 60},
+        {"notassai", "Complemento", 60},
+        {"notassai", "MunicipioTRANSP", 60},
+        {"itensnota", "FCI", 60},
+        {"itensnota", "CodBarra", 60},
+        {"itensnota", "OP1", 120},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.tabela) + "." + c.coluna);
+        const TColunaEsquema* coluna = TabelaEsquema(c.tabela).Coluna(c.coluna);
+        ASSERT_NE(coluna, nullptr);
+        EXPECT_GE(coluna->Tamanho, c.tamanho);
+    }
+}
+
+}  // namespace

@@ -1,17 +1,12 @@
 #include "platform/certstore/PastaCertificados.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "platform/certstore/PFX.h"
+#include "platform/rtl/Arquivos.h"
 #include "platform/rtl/Excecoes.h"
 #include "platform/rtl/Pastas.h"
 #include "platform/rtl/TextUtil.h"
@@ -39,25 +34,6 @@ std::string LerArquivoBinario(const std::string& Arquivo) {
     std::string dados((std::istreambuf_iterator<char>(entrada)), std::istreambuf_iterator<char>());
     if (entrada.bad()) throw EROZuException("Não foi possível ler o arquivo " + Arquivo);
     return dados;
-}
-
-void GravarArquivoAtomico(const std::string& Arquivo, std::string_view Dados, unsigned Modo) {
-    const std::string temporario = Arquivo + ".tmp." + std::to_string(getpid());
-    unlink(temporario.c_str());
-    const int fd = open(temporario.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, Modo);
-    if (fd < 0) throw EROZuException("Não foi possível criar " + temporario + ": " + std::strerror(errno));
-    size_t escritos = 0;
-    while (escritos < Dados.size()) {
-        const ssize_t n = write(fd, Dados.data() + escritos, Dados.size() - escritos);
-        if (n <= 0 && errno != EINTR) break;
-        if (n > 0) escritos += static_cast<size_t>(n);
-    }
-    const bool ok = escritos == Dados.size() && fsync(fd) == 0;
-    close(fd);
-    if (!ok || rename(temporario.c_str(), Arquivo.c_str()) != 0) {
-        unlink(temporario.c_str());
-        throw EROZuException("Não foi possível gravar o arquivo " + Arquivo);
-    }
 }
 
 TPastaCertificados::TPastaCertificados(std::string Pasta, TROZuSegredo Segredo)
@@ -91,8 +67,8 @@ std::string TPastaCertificados::Adicionar(std::string_view DadosPFX, std::string
     if (ec) throw EROZuException("Não foi possível criar a pasta de certificados " + pasta_);
     // The serial is hexadecimal digits only, so the name stays inside the folder.
     const std::string arquivo = pasta_ + "/" + serie + ".pfx";
-    GravarArquivoAtomico(arquivo + ExtensaoSenha, segredo_.Cifrar(Senha) + "\n", 0600);
-    GravarArquivoAtomico(arquivo, DadosPFX, 0600);
+    GravarArquivoAtomico(arquivo + ExtensaoSenha, segredo_.Cifrar(Senha) + "\n", true, TAcessoArquivo::SomenteDono);
+    GravarArquivoAtomico(arquivo, std::string(DadosPFX), true, TAcessoArquivo::SomenteDono);
     return serie;
 }
 

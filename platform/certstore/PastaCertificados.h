@@ -51,5 +51,3 @@ std::string PastaCertificadosPadrao();
 
 // Reads a whole file as bytes; raises when it cannot be read.
 std::string LerArquivoBinario(const std::string& Arquivo);
-// Writes a file through a temporary file in the same folder renamed over it, with the given permission bits.
-void GravarArquivoAtomico(const std::string& Arquivo, std::string_view Dados, unsigned Modo = 0644);

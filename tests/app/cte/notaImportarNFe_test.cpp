@@ -203,21 +203,21 @@ TEST_F(ImportacaoNFe, TextosDoLayoutChegamInteiros) {
     IrPara("8");
     Importar(Arquivo(nf, "longos.xml"));
     Gravar();
-    ConferirColunas(Linha("itensnota", "`NumNota` = '8'", {}), {{"Descprod", nf.DestNome},
+    ConferirColunasNFe(Linha("itensnota", "`NumNota` = '8'", {}), {{"Descprod", nf.DestNome},
                                                                 {"CodBarra", nf.DestBairro},
                                                                 {"FCI", nf.DestMun},
                                                                 {"OP1", nf.Produtos.at(0).xProd},
                                                                 {"ValorTotal", "300"},
                                                                 {"QteComprada", "20,25"}});
-    ConferirColunas(Linha("notassai", "`NotaFiscal` = '8'", {}), {{"RazaoSocial", nf.EmitNome},
+    ConferirColunasNFe(Linha("notassai", "`NotaFiscal` = '8'", {}), {{"RazaoSocial", nf.EmitNome},
                                                                   {"Endereco", nf.EmitLgr},
                                                                   {"Bairro/Distrito", nf.EmitBairro},
                                                                   {"Municipio", nf.EmitMun}});
-    ConferirColunas(Linha("clientes", "`CNPJ` = ?", {Q(nf.EmitCNPJ)}), {{"Nome", nf.EmitNome},
+    ConferirColunasNFe(Linha("clientes", "`CNPJ` = ?", {Q(nf.EmitCNPJ)}), {{"Nome", nf.EmitNome},
                                                                         {"Endereco", nf.EmitLgr},
                                                                         {"Bairro", nf.EmitBairro},
                                                                         {"Cidade", "SAO JOAO DA BOA VISTA"}});
-    ConferirColunas(Linha("clientes", "`CNPJ` = ?", {Q(nf.DestDoc)}),
+    ConferirColunasNFe(Linha("clientes", "`CNPJ` = ?", {Q(nf.DestDoc)}),
                     {{"Nome", nf.DestNome}, {"Bairro", nf.DestBairro}, {"Cidade", "SAO JOAO DA BOA VISTA"}});
 }
 
@@ -333,7 +333,7 @@ TEST_F(ImportacaoNFe, CfopDeNaoContribuintePeloEstadoDaEmpresa) {
         segunda.Chave = ChaveTeste(++numero);
         Importar(Arquivo(segunda, "segunda.xml"));
         Gravar();
-        ConferirColunas(
+        ConferirColunasNFe(
             Linha("notassai", "`NotaFiscal` = ?", {Q(c.cte)}),
             {{"NaturezaOp", std::string(c.cfop) + " Prestação de serviço de transporte a não cont"}, {"Cfop", c.cfop}});
     }

@@ -109,7 +109,7 @@ TEST_F(ImportacaoLote, SemConsultaSempreUmRegistroNovo) {
     }
     EXPECT_EQ(Contar("notassai"), 3);
     EXPECT_EQ(Contar("itensnota"), 3);
-    EXPECT_EQ(Lista(), (std::vector<std::string>{"101", "102", "103"}));
+    EXPECT_TRUE(Lista().empty());  // the refused load listed nothing of its own
 }
 
 // The re-save after a batch touches the records the batch wrote, and no other: an authorized record with its

@@ -204,21 +204,21 @@ TEST_F(ImportacaoNFe, TextosDoLayoutChegamInteiros) {
     Importar(Arquivo(nf, "longos.xml"));
     Gravar();
     ConferirColunasNFe(Linha("itensnota", "`NumNota` = '8'", {}), {{"Descprod", nf.DestNome},
-                                                                {"CodBarra", nf.DestBairro},
-                                                                {"FCI", nf.DestMun},
-                                                                {"OP1", nf.Produtos.at(0).xProd},
-                                                                {"ValorTotal", "300"},
-                                                                {"QteComprada", "20,25"}});
+                                                                   {"CodBarra", nf.DestBairro},
+                                                                   {"FCI", nf.DestMun},
+                                                                   {"OP1", nf.Produtos.at(0).xProd},
+                                                                   {"ValorTotal", "300"},
+                                                                   {"QteComprada", "20,25"}});
     ConferirColunasNFe(Linha("notassai", "`NotaFiscal` = '8'", {}), {{"RazaoSocial", nf.EmitNome},
-                                                                  {"Endereco", nf.EmitLgr},
-                                                                  {"Bairro/Distrito", nf.EmitBairro},
-                                                                  {"Municipio", nf.EmitMun}});
+                                                                     {"Endereco", nf.EmitLgr},
+                                                                     {"Bairro/Distrito", nf.EmitBairro},
+                                                                     {"Municipio", nf.EmitMun}});
     ConferirColunasNFe(Linha("clientes", "`CNPJ` = ?", {Q(nf.EmitCNPJ)}), {{"Nome", nf.EmitNome},
-                                                                        {"Endereco", nf.EmitLgr},
-                                                                        {"Bairro", nf.EmitBairro},
-                                                                        {"Cidade", "SAO JOAO DA BOA VISTA"}});
+                                                                           {"Endereco", nf.EmitLgr},
+                                                                           {"Bairro", nf.EmitBairro},
+                                                                           {"Cidade", "SAO JOAO DA BOA VISTA"}});
     ConferirColunasNFe(Linha("clientes", "`CNPJ` = ?", {Q(nf.DestDoc)}),
-                    {{"Nome", nf.DestNome}, {"Bairro", nf.DestBairro}, {"Cidade", "SAO JOAO DA BOA VISTA"}});
+                       {{"Nome", nf.DestNome}, {"Bairro", nf.DestBairro}, {"Cidade", "SAO JOAO DA BOA VISTA"}});
 }
 
 // A key some line already holds is refused, whichever CT-e holds it (a cancelled one too, or this one with its

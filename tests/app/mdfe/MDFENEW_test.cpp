@@ -39,6 +39,7 @@ TEST_F(Mdfe, NovoMdfeNumaTabelaVazia) {
         SCOPED_TRACE(c.tipoemitente + std::string(" ") + c.tipoemissor.value_or("(ausente)"));
         banco_.Conexao().Executar("DELETE FROM `mdfe`");
         banco_.Conexao().Executar("DELETE FROM `mdfe_localcarga`");
+        banco_.Conexao().Executar("DROP TABLE IF EXISTS `numeracao`");  // a company that never numbered one
         std::remove(CaminhoArquivoEstacao(TArquivoEstacao::ConfigCte).c_str());
         if (c.tipoemissor) TIniEstacao(TArquivoEstacao::ConfigCte).Gravar(chave::tipoemissor, *c.tipoemissor);
         NovaMesa();

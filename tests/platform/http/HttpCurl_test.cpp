@@ -156,37 +156,33 @@ TEST(THttpCurl, TlsBelowTheChosenVersionIsRefused) {
     }
 }
 
-TEST(THttpCurl, AStallingServerRunsIntoTheDeadline) {
-    TFakeAuthority autoridade;
-    autoridade.DefinirRegras(nlohmann::json::array({{{"status", 200}, {"body", "tarde"}, {"delay", 5}}}));
-    const TPFX cliente = ClienteTeste();
-    THttpCurl http;
-    Preparar(http, cliente, autoridade.Url("/"));
-    http.TimeOutMs = 1000;
-    const auto inicio = std::chrono::steady_clock::now();
-    EXPECT_FALSE(http.Executar());
-    EXPECT_EQ(http.Falha, TFalhaHttp::TempoEsgotado);
-    EXPECT_EQ(http.TextoErro, "a troca com o servidor não terminou em 1000 ms");
-    EXPECT_GE(Desde(inicio), 0.99);
-    EXPECT_LT(Desde(inicio), 4.0);
-}
-
-// A server that sends a byte now and then, never pausing for long, runs into the deadline of the whole exchange
-// all the same.
-TEST(THttpCurl, ADrippingServerRunsIntoTheDeadline) {
-    TFakeAuthority autoridade;
-    autoridade.DefinirRegras(
-        nlohmann::json::array({{{"status", 200}, {"body", std::string(100, 'x')}, {"drip", 0.25}}}));
-    const TPFX cliente = ClienteTeste();
-    THttpCurl http;
-    Preparar(http, cliente, autoridade.Url("/"));
-    http.TimeOutMs = 2000;
-    const auto inicio = std::chrono::steady_clock::now();
-    EXPECT_FALSE(http.Executar());
-    EXPECT_EQ(http.Falha, TFalhaHttp::TempoEsgotado);
-    EXPECT_EQ(http.TextoErro, "a troca com o servidor não terminou em 2000 ms");
-    EXPECT_GE(Desde(inicio), 1.99);
-    EXPECT_LT(Desde(inicio), 3.0);
+// A server that keeps silent, and one that sends a byte now and then, never pausing for long, both run into the
+// deadline of the whole exchange.
+TEST(THttpCurl, AStallingOrDrippingServerRunsIntoTheDeadline) {
+    const struct {
+        const char* caso;
+        nlohmann::json regra;
+        int prazoMs;
+        double maximo;
+    } casos[] = {
+        {"parado", {{"status", 200}, {"body", "tarde"}, {"delay", 5}}, 1000, 4.0},
+        {"gota a gota", {{"status", 200}, {"body", std::string(100, 'x')}, {"drip", 0.25}}, 2000, 3.0},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        TFakeAuthority autoridade;
+        autoridade.DefinirRegras(nlohmann::json::array({c.regra}));
+        const TPFX cliente = ClienteTeste();
+        THttpCurl http;
+        Preparar(http, cliente, autoridade.Url("/"));
+        http.TimeOutMs = c.prazoMs;
+        const auto inicio = std::chrono::steady_clock::now();
+        EXPECT_FALSE(http.Executar());
+        EXPECT_EQ(http.Falha, TFalhaHttp::TempoEsgotado);
+        EXPECT_EQ(http.TextoErro, "a troca com o servidor não terminou em " + std::to_string(c.prazoMs) + " ms");
+        EXPECT_GE(Desde(inicio), c.prazoMs / 1000.0 - 0.01);
+        EXPECT_LT(Desde(inicio), c.maximo);
+    }
 }
 
 TEST(THttpCurl, AbortFromAnotherThreadCutsAtOnceAndHoldsUntilRearmed) {

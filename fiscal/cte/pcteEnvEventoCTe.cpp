@@ -77,7 +77,7 @@ void TEventoCTe::GerarInfEvento(TInfEventoCollectionItem& Item) {
     Gerador.wCampo(ev::cOrgao, cOrgao);
     Gerador.wCampo(ev::tpAmb, TipoAmbienteToStr(Ev.tpAmb));
 
-    wAutorEvento(Gerador, ev::CNPJ, ev::CPF, SomenteDigitos(Ev.CNPJ));
+    wAutorEvento(Gerador, ev::CNPJ, ev::CPF, Ev.CNPJ, false);
 
     Gerador.wCampo(ev::chCTe, Ev.chCTe);
     if (!ChaveAcessoCorreta(Ev.chCTe)) Gerador.wAlerta("EP08", "chCTe", "", "Chave de CTe inválida");

@@ -5,6 +5,7 @@
 #include "fiscal/dfe/MensagensDFe.h"
 #include "fiscal/mdfe/pmdfeConversaoMDFe.h"
 #include "fiscal/mdfe/pmdfeMensagensCampos.h"
+#include "fiscal/xml/CNPJAlfanumerico.h"
 #include "fiscal/xml/GeradorLayout.h"
 
 namespace mdfe {
@@ -19,7 +20,7 @@ bool TConsMDFeNaoEnc::GerarXML() {
     const bool retirarAcentos = std::exchange(Gerador.Opcoes.RetirarAcentos, false);
     Gerador.wCampo(L::xServ, L::Servico);
     Gerador.Opcoes.RetirarAcentos = retirarAcentos;
-    Gerador.wCampoCNPJCPF(L::IdCNPJ, L::IdCPF, CNPJCPF);
+    wCampoCNPJCPFAlfanumerico(Gerador, L::IdCNPJ, L::IdCPF, CNPJCPF);
     Fechar(Gerador, L::Grupo);
     return Gerador.ListaDeAlertas.Empty();
 }

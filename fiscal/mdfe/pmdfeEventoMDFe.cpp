@@ -149,9 +149,9 @@ bool TEventoMDFe::GerarXML() {
     const int32_t cOrgao = Ev.cOrgao();
     Gerador.wCampo(L::cOrgao, cOrgao);
     Gerador.wCampo(L::tpAmb, TipoAmbienteToStr(Ev.tpAmb));
-    std::string Autor = SomenteDigitos(Ev.CNPJCPF);
-    if (Autor.size() == 14 && SeriePessoaFisica(Ev.chMDFe)) Autor = Autor.substr(3);
-    wAutorEvento(Gerador, L::CNPJ, L::CPF, Autor);
+    std::string Autor = Ev.CNPJCPF;
+    if (SomenteDigitos(Autor).size() == 14 && SeriePessoaFisica(Ev.chMDFe)) Autor = SomenteDigitos(Autor).substr(3);
+    wAutorEvento(Gerador, L::CNPJ, L::CPF, Autor, true);
     Gerador.wCampo(L::chMDFe, Ev.chMDFe);
     if (!ChaveAcessoCorreta(Ev.chMDFe)) Gerador.wAlerta(L::chMDFe.ID, L::chMDFe.TAG, "", "Chave de MDFe inválida");
     // The offset only at layout 3.00, of the authority's state.

@@ -6,6 +6,7 @@
 
 #include "fiscal/mdfe/pmdfeMDFeCampos.h"
 #include "fiscal/mdfe/pmdfeMDFeW.h"
+#include "fiscal/xml/CNPJAlfanumerico.h"
 #include "fiscal/xml/GeradorLayout.h"
 #include "fiscal/xml/ROZuChaveAcesso.h"
 #include "fiscal/xml/pcnAuxiliar.h"
@@ -66,7 +67,7 @@ void TMDFeW::GerarDocumentos(const TinfMunDescargaCollectionItem& Municipio) {
             GerarPeri(L::periOutros, item.peri);
         });
         wLista(Gerador, L::infNF, Municipio.infNF, [&](const auto& item) {
-            Gerador.wCampoCNPJ(L::IdCNPJNF, item.CNPJ, 1058, true);
+            wCampoCNPJAlfanumerico(Gerador, L::IdCNPJNF, item.CNPJ, 1058, true);
             Gerador.wCampo(L::UFNF, item.UF);
             Gerador.wCampo(L::nNF, std::to_string(item.nNF));
             Gerador.wCampo(L::serieNF, item.serie);

@@ -3,6 +3,7 @@
 #include "fiscal/mdfe/pmdfeConversaoMDFe.h"
 #include "fiscal/mdfe/pmdfeMDFeCampos_finais.h"
 #include "fiscal/mdfe/pmdfeMDFeW.h"
+#include "fiscal/xml/CNPJAlfanumerico.h"
 #include "fiscal/xml/GeradorDocumento.h"
 #include "fiscal/xml/GeradorLayout.h"
 
@@ -14,14 +15,14 @@ void TMDFeW::GerarSeg() {
         Abrir(Gerador, L::infResp);
         Gerador.wCampo(L::respSeg, RspSegMDFeToStr(item.respSeg));
         if (item.respSeg == rsTomadorServico)
-            Gerador.wCampoCNPJCPF(L::IdCNPJResp, L::IdCPFResp, item.CNPJCPF, false, true);
+            wCampoCNPJCPFAlfanumerico(Gerador, L::IdCNPJResp, L::IdCPFResp, item.CNPJCPF, false, true);
         Fechar(Gerador, L::infResp);
         // An issuer carrying its own cargo names the insurer only when it has one.
         const bool comSeguradora = Preenchido(item.xSeg) && Preenchido(item.CNPJ);
         if (MDFe.Ide.tpEmit != teTranspCargaPropria || comSeguradora) {
             Abrir(Gerador, L::infSeg);
             Gerador.wCampo(L::xSeg, item.xSeg);
-            Gerador.wCampoCNPJ(L::IdCNPJSeg, item.CNPJ, 1058, true);
+            wCampoCNPJAlfanumerico(Gerador, L::IdCNPJSeg, item.CNPJ, 1058, true);
             Fechar(Gerador, L::infSeg);
         }
         Gerador.wCampo(L::nApol, item.nApol);
@@ -67,8 +68,9 @@ void TMDFeW::GerarLacres() {
 
 void TMDFeW::GerarAutXML() {
     namespace L = layout::autXML;
-    wLista(Gerador, L::Lista, MDFe.autXML,
-           [&](const auto& item) { Gerador.wCampoCNPJCPF(L::IdCNPJ, L::IdCPF, item.CNPJCPF, true, true); });
+    wLista(Gerador, L::Lista, MDFe.autXML, [&](const auto& item) {
+        wCampoCNPJCPFAlfanumerico(Gerador, L::IdCNPJ, L::IdCPF, item.CNPJCPF, true, true);
+    });
 }
 
 void TMDFeW::GerarInfAdic() {
@@ -83,8 +85,8 @@ void TMDFeW::GerarInfAdic() {
 
 void TMDFeW::GerarInfRespTec() {
     namespace L = layout::infRespTec;
-    wInfRespTec(Gerador, {L::Grupo, L::CNPJ, L::xContato, L::email, L::fone, L::idCSRT, L::hashCSRT}, MDFe.infRespTec,
-                IdCSRT, CSRT, FChaveMDFe);
+    wInfRespTec(Gerador, {L::Grupo, L::CNPJ, L::xContato, L::email, L::fone, L::idCSRT, L::hashCSRT, true},
+                MDFe.infRespTec, IdCSRT, CSRT, FChaveMDFe);
 }
 
 }  // namespace mdfe

@@ -2,6 +2,7 @@
 #include "fiscal/mdfe/pmdfeConversaoMDFe.h"
 #include "fiscal/mdfe/pmdfeMDFeCampos.h"
 #include "fiscal/mdfe/pmdfeMDFeW.h"
+#include "fiscal/xml/CNPJAlfanumerico.h"
 #include "fiscal/xml/GeradorLayout.h"
 #include "fiscal/xml/ROZuChaveAcesso.h"
 #include "fiscal/xml/ROZuDFeUtil.h"
@@ -50,7 +51,7 @@ void TMDFeW::GerarEmit() {
     namespace L = layout::emit;
     const Temit& emit = MDFe.emit;
     Abrir(Gerador, L::Grupo);
-    Gerador.wCampoCNPJCPF(L::IdCNPJ, L::IdCPF, emit.CNPJCPF, true, true);
+    wCampoCNPJCPFAlfanumerico(Gerador, L::IdCNPJ, L::IdCPF, emit.CNPJCPF, true, true);
     Gerador.wCampo(L::IE, SomenteDigitos(emit.IE));
     if (Opcoes.ValidarInscricoes && !InscricaoEstadualValida(emit.IE, emit.enderEmit.UF)) wInvalido(L::IE);
     Gerador.wCampo(L::xNome, emit.xNome);

@@ -4,6 +4,7 @@
 #include "fiscal/mdfe/pmdfeConversaoMDFe.h"
 #include "fiscal/mdfe/pmdfeMDFeW.h"
 #include "fiscal/mdfe/pmdfePagamento.h"
+#include "fiscal/xml/CNPJAlfanumerico.h"
 #include "fiscal/xml/GeradorLayout.h"
 #include "fiscal/xml/ROZuValidador.h"
 #include "fiscal/xml/pcnAuxiliar.h"
@@ -24,7 +25,7 @@ void wDocumentoOuEstrangeiro(TGerador& G, const TCampoLayout& Estrangeiro, const
     if (!P.idEstrangeiro.empty())
         G.wCampo(Estrangeiro, P.idEstrangeiro);
     else
-        G.wCampoCNPJCPF(IdCNPJ, IdCPF, P.CNPJCPF, true, true);
+        wCampoCNPJCPFAlfanumerico(G, IdCNPJ, IdCPF, P.CNPJCPF, true, true);
 }
 
 }  // namespace
@@ -77,7 +78,7 @@ void TMDFeW::GerarInfANTT() {
     Gerador.wCampo(L::RNTRC, SomenteDigitos(antt.RNTRC));
     wLista(Gerador, L::infCIOT, antt.infCIOT, [&](const auto& item) {
         Gerador.wCampo(L::CIOTItem, item.CIOT);
-        Gerador.wCampoCNPJCPF(L::IdCNPJCIOT, L::IdCPFCIOT, item.CNPJCPF, true, true);
+        wCampoCNPJCPFAlfanumerico(Gerador, L::IdCNPJCIOT, L::IdCPFCIOT, item.CNPJCPF, true, true);
     });
     GerarValePed(antt.valePed);
     GerarInfContratante();
@@ -162,7 +163,7 @@ void TMDFeW::GerarVeicReboque() {
 void TMDFeW::GerarProp(const layout::rodo::TCamposProp& Campos, const Tprop& Prop) {
     if (!Preenchido(Prop.CNPJCPF) && !Preenchido(Prop.RNTRC) && !Preenchido(Prop.xNome)) return;
     Abrir(Gerador, Campos.Grupo);
-    Gerador.wCampoCNPJCPF(Campos.IdCNPJ, Campos.IdCPF, Prop.CNPJCPF, true, true);
+    wCampoCNPJCPFAlfanumerico(Gerador, Campos.IdCNPJ, Campos.IdCPF, Prop.CNPJCPF, true, true);
     Gerador.wCampo(Campos.RNTRC, SomenteDigitos(Prop.RNTRC));
     Gerador.wCampo(Campos.xNome, Prop.xNome);
     TCampoLayout IE = Campos.IE;

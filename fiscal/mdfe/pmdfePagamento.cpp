@@ -2,6 +2,7 @@
 
 #include "fiscal/mdfe/pmdfeConversaoMDFe.h"
 #include "fiscal/mdfe/pmdfeMDFeCampos_modais.h"
+#include "fiscal/xml/CNPJAlfanumerico.h"
 #include "fiscal/xml/GeradorLayout.h"
 #include "fiscal/xml/LeitorLayout.h"
 #include "platform/rtl/TextUtil.h"
@@ -38,7 +39,7 @@ void wPagamento(TGerador& Gerador, const TinfPagCollectionItem& Pagamento, bool 
     if (!item.idEstrangeiro.empty())
         Gerador.wCampo(L::idEstrangeiroPag, item.idEstrangeiro);
     else
-        Gerador.wCampoCNPJCPF(L::IdCNPJCPFPag, L::IdCNPJCPFPag, item.CNPJCPF, true, true);
+        wCampoCNPJCPFAlfanumerico(Gerador, L::IdCNPJCPFPag, L::IdCNPJCPFPag, item.CNPJCPF, true, true);
     wLista(Gerador, L::Comp, item.Comp, [&](const auto& comp) {
         Gerador.wCampo(L::tpComp, CompMDFeToStr(comp.tpComp));
         Gerador.wCampo(L::vComp, comp.vComp);

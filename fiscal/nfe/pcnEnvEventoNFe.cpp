@@ -4,6 +4,7 @@
 
 #include "fiscal/dfe/MensagensDFe.h"
 #include "fiscal/nfe/pcnEventoNFeCampos.h"
+#include "fiscal/xml/CNPJAlfanumerico.h"
 #include "fiscal/xml/GeradorLayout.h"
 #include "fiscal/xml/ROZuCalcDigito.h"
 #include "fiscal/xml/ROZuChaveAcesso.h"
@@ -81,6 +82,7 @@ void TEventoNFe::GerarEvento(TInfEventoCollectionItem& Item) {
 }
 
 void TEventoNFe::GerarDocumentoAutor(const TInfEvento& Ev) {
+    if (wCampoCNPJComLetras(Gerador, L::CNPJ.ID, L::CNPJ.TAG, Ev.CNPJ, 1, L::CNPJ.Descricao, false)) return;
     std::string Documento = SomenteDigitos(Ev.CNPJ);
     if (Documento.empty()) Documento = DocumentoEmitenteDaChave(Ev.chNFe);
     if (Documento.size() == 14 && SerieDeCPF(SerieDaChave(Ev.chNFe)) && !Manifestacao(Ev.tpEvento))

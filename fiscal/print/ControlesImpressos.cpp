@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "fiscal/print/ROZuDFeReportFortes.h"
+#include "fiscal/xml/CNPJAlfanumerico.h"
 #include "platform/report/Medidas.h"
 #include "platform/rtl/Decimal.h"
 #include "platform/rtl/TextUtil.h"
@@ -179,6 +180,8 @@ void AjustarAlturaLista(TBanda& b, std::span<const TColunaLista> Colunas, double
 
 std::string DigitosCodigoBarras(const std::string& Texto) {
     std::string digitos = SomenteDigitos(Texto);
+    // A key with an alphanumeric CNPJ's letters: its digits alone would draw another key.
+    if (CaracteresDaChave(Texto) != digitos) return "";
     return digitos.size() % 2 == 0 ? digitos : "";
 }
 

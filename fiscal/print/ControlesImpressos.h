@@ -79,7 +79,7 @@ double PreencherLista(TBanda& Banda, std::span<const TColunaLista> Colunas,
 // The band's height, its frame "cxBanda" 2 pixels shorter and the columns' separators down to the frame's bottom.
 void AjustarAlturaLista(TBanda& Banda, std::span<const TColunaLista> Colunas, double Altura);
 
-// The digits of the text when they can be drawn as a Code 128 C barcode (an even count); nothing otherwise.
+// The digits of the text when they can be drawn as a Code 128 C barcode (an even count, no letters); else nothing.
 std::string DigitosCodigoBarras(const std::string& Texto);
 
 // Money with two decimals and quantities with four, "," decimal and "." thousands separators.

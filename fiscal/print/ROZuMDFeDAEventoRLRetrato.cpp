@@ -8,6 +8,7 @@
 #include "fiscal/print/ControlesImpressos.h"
 #include "fiscal/print/ROZuMDFeDAMDFeRLClass.h"
 #include "fiscal/print/ROZuMDFeDAMDFeRLRetrato.h"
+#include "fiscal/xml/CNPJAlfanumerico.h"
 #include "fiscal/xml/ROZuChaveAcesso.h"
 #include "fiscal/xml/ROZuValidador.h"
 #include "platform/rtl/ConfiguracaoFormato.h"
@@ -244,7 +245,7 @@ void F::rlb_02_DocumentoBeforePrint(TBanda& b, bool& Imprimir) {
     Imprimir = fpMDFe != nullptr;
     if (!Imprimir) return;
     const TMDFe& m = *fpMDFe;
-    const std::string chave = SomenteDigitos(m.infMDFe.Id);
+    const std::string chave = CaracteresDaChave(m.infMDFe.Id);
     b.Controle("rllModelo").Texto = m.Ide.modelo;
     b.Controle("rllSerie").Texto = std::to_string(m.Ide.serie);
     b.Controle("rllNumMDFe").Texto = FormatarNumeroSistema("000,000,000", m.Ide.nMDF);

@@ -3,6 +3,7 @@
 #include "fiscal/print/DAMDFeTextos.h"
 #include "fiscal/print/ROZuMDFeDAMDFeRLClass.h"
 #include "fiscal/print/ROZuMDFeDAMDFeRLRetrato.h"
+#include "fiscal/xml/CNPJAlfanumerico.h"
 #include "fiscal/xml/ROZuChaveAcesso.h"
 #include "platform/report/Medidas.h"
 #include "platform/rtl/Decimal.h"
@@ -80,7 +81,7 @@ void TfrlDAMDFeRLRetrato::rlb_2BeforePrint(TBanda& b) {
     linha.Texto = protocolo.Texto;
     linha.Fonte.Cor = protocolo.Contingencia ? CinzaClaro : 0x000000;
 
-    const std::string chave = SomenteDigitos(m.infMDFe.Id);
+    const std::string chave = CaracteresDaChave(m.infMDFe.Id);
     b.Controle("RLBarcode1").Texto = impresso::DigitosCodigoBarras(chave);
     b.Controle("rllChave").Texto = ChaveEmGrupos(chave);
 

@@ -1,5 +1,7 @@
 #include "fiscal/xml/GeradorDocumento.h"
 
+#include "fiscal/xml/CNPJAlfanumerico.h"
+
 #include "fiscal/xml/GeradorLayout.h"
 #include "fiscal/xml/ROZuDFeUtil.h"
 
@@ -29,7 +31,10 @@ void wInfRespTec(TGerador& Gerador, const TCamposRespTec& Campos, const TinfResp
                  const std::string& CSRT, const std::string& Chave) {
     if (Resp.CNPJ.empty()) return;
     Abrir(Gerador, Campos.Grupo);
-    Gerador.wCampoCNPJ(Campos.CNPJ.ID, Resp.CNPJ, 1058, true);
+    if (Campos.AdmiteCNPJAlfanumerico)
+        wCampoCNPJAlfanumerico(Gerador, Campos.CNPJ.ID, Resp.CNPJ, 1058, true);
+    else
+        Gerador.wCampoCNPJ(Campos.CNPJ.ID, Resp.CNPJ, 1058, true);
     Gerador.wCampo(Campos.xContato, Resp.xContato);
     Gerador.wCampo(Campos.email, Resp.email);
     Gerador.wCampo(Campos.fone, Resp.fone);

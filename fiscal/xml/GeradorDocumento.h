@@ -25,6 +25,7 @@ void wSuplementoCData(TGerador& Gerador, const TGrupoLayout& Grupo, const TCampo
 struct TCamposRespTec {
     TGrupoLayout Grupo;
     TCampoLayout CNPJ, xContato, email, fone, idCSRT, hashCSRT;
+    bool AdmiteCNPJAlfanumerico = false;  // the layout's CNPJ pattern
 };
 
 // The technical responsible, when its CNPJ is filled: CNPJ, contact, e-mail and telephone as held, then, when

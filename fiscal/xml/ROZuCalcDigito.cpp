@@ -1,6 +1,9 @@
 #include "fiscal/xml/ROZuCalcDigito.h"
 
 #include <algorithm>
+#include <string_view>
+
+#include "fiscal/xml/CNPJAlfanumerico.h"
 
 #include "platform/rtl/TextUtil.h"
 
@@ -66,7 +69,7 @@ std::string Limpar(const std::string& numero) {
     return Trim(UpperCase(r));
 }
 
-bool SoDigitos(const std::string& s) {
+bool SoDigitos(std::string_view s) {
     return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
@@ -91,6 +94,12 @@ std::string MensagemErroCPF(const std::string& CPF, std::string* DigitoCalculado
 std::string MensagemErroCNPJ(const std::string& CNPJ, std::string* DigitoCalculado) {
     std::string n = Limpar(CNPJ);
     if (n.empty()) return "CNPJ não pode ser vazio.";
+    if (FormaCNPJAlfanumerico(n)) {
+        const char d1 = DigitoAlfanumerico(std::string_view(n).substr(0, 12));
+        const std::string digitos{d1, DigitoAlfanumerico(n.substr(0, 12) + d1)};
+        if (DigitoCalculado) *DigitoCalculado = digitos;
+        return n.substr(12) == digitos ? "" : "CNPJ inválido.";
+    }
     if (n.size() != 14 || !SoDigitos(n)) return "CNPJ deve ter 14 dígitos. (Apenas números)";
     if (n == std::string(14, '0')) return "CNPJ inválido.";
     std::string digitos = DoisDigitos(n.substr(0, 12), 9);
@@ -100,9 +109,10 @@ std::string MensagemErroCNPJ(const std::string& CNPJ, std::string* DigitoCalcula
 
 std::string MensagemErroCNPJouCPF(const std::string& Documento) {
     std::string n = Limpar(Documento);
-    size_t digitos =
-        static_cast<size_t>(std::count_if(n.begin(), n.end(), [](char c) { return c >= '0' && c <= '9'; }));
-    return digitos > 11 ? MensagemErroCNPJ(Documento) : MensagemErroCPF(Documento);
+    // The capital letters of an alphanumeric CNPJ count as its digits do.
+    const auto caracteres =
+        std::count_if(n.begin(), n.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z'); });
+    return caracteres > 11 ? MensagemErroCNPJ(Documento) : MensagemErroCPF(Documento);
 }
 
 bool CPFValido(const std::string& CPF) { return MensagemErroCPF(CPF).empty(); }

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <string_view>
 
+#include "fiscal/xml/CNPJAlfanumerico.h"
 #include "fiscal/xml/ROZuCalcDigito.h"
 #include "fiscal/xml/pcnAuxiliar.h"
 #include "platform/rtl/Aleatorio.h"
@@ -13,35 +14,8 @@
 
 namespace {
 
-// The characters of a key: its digits and the capital letters an alphanumeric CNPJ brings, from its first digit
-// (the state's code) on; separators and a prefix such as "CTe" are dropped.
-std::string CaracteresDaChave(std::string_view Chave) {
-    std::string r;
-    for (char c : Chave.substr(std::min(Chave.find_first_of("0123456789"), Chave.size())))
-        if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z')) r += c;
-    return r;
-}
-
 bool SoAlgarismos(std::string_view Texto) {
     return std::all_of(Texto.begin(), Texto.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-// Modulo 11 with weights 2 to 9 from the right, each character worth its code less that of "0" (a digit its own
-// value, a capital letter 17 to 42), as alphanumeric CNPJs and keys are checked; a remainder below 2 gives 0.
-char DigitoAlfanumerico(std::string_view Texto) {
-    int soma = 0, peso = 2;
-    for (auto it = Texto.rbegin(); it != Texto.rend(); ++it) {
-        soma += (*it - '0') * peso;
-        peso = peso == 9 ? 2 : peso + 1;
-    }
-    const int resto = soma % 11;
-    return static_cast<char>('0' + (resto < 2 ? 0 : 11 - resto));
-}
-
-// An alphanumeric CNPJ: twelve capital letters or digits, at least one a letter, and two check digits.
-bool CNPJAlfanumericoValido(std::string_view CNPJ) {
-    if (CNPJ.size() != 14 || SoAlgarismos(CNPJ.substr(0, 12)) || !SoAlgarismos(CNPJ.substr(12))) return false;
-    return CNPJ[12] == DigitoAlfanumerico(CNPJ.substr(0, 12)) && CNPJ[13] == DigitoAlfanumerico(CNPJ.substr(0, 13));
 }
 
 // Numeric codes the authorities refuse: zero, repeated digits and runs of consecutive digits.
@@ -92,7 +66,7 @@ std::string CamposAteEmissao(int cUF, TDateTime Emissao, const std::string& CNPJ
     int ano, mes, dia;
     DecodeDate(Emissao, ano, mes, dia);
     return Campo(cUF, 2) + InteiroFixoDigitos(ano % 100, 2) + InteiroFixoDigitos(mes, 2) +
-           Campo(SomenteDigitos(CNPJCPF), 14) + Campo(Modelo, 2) + Campo(Serie, 3) + Campo(Numero, 9) +
+           Campo(CaracteresCNPJ(CNPJCPF), 14) + Campo(Modelo, 2) + Campo(Serie, 3) + Campo(Numero, 9) +
            Campo(TipoEmissao, 1);
 }
 
@@ -121,9 +95,8 @@ std::string MontarChaveAcesso(int cUF, TDateTime Emissao, const std::string& CNP
     else
         chave += Campo(SiteAutorizador, 1) + Campo(Codigo, 7);
 
-    int digito = 0;
-    DigitoChaveAcesso(digito, chave);
-    return chave + std::to_string(digito);
+    // The check digit counts an alphanumeric CNPJ's letters; over digits alone it is the plain modulo 11.
+    return chave + DigitoAlfanumerico(chave);
 }
 
 int CodigoNumericoDoNumero(int Numero) {
@@ -193,15 +166,15 @@ bool AnoMesValido(const std::string& AAMM) {
 
 std::string ModeloDaChave(const std::string& Chave) { return std::string(Corte(Chave, 21, 2)); }
 
-int CodigoUFDaChave(const std::string& Chave) { return ValorDoCorte(Corte(SomenteDigitos(Chave), 1, 2)); }
+int CodigoUFDaChave(const std::string& Chave) { return ValorDoCorte(Corte(CaracteresDaChave(Chave), 1, 2)); }
 
 int SerieDaChave(const std::string& Chave) {
-    const std::string d = SomenteDigitos(Chave);
+    const std::string d = CaracteresDaChave(Chave);
     return ValorDoCorte(ModeloDosDigitos(d) == "59" ? Corte(d, 23, 9) : Corte(d, 23, 3));
 }
 
 int CodigoNumericoDaChave(const std::string& Chave) {
-    const std::string d = SomenteDigitos(Chave);
+    const std::string d = CaracteresDaChave(Chave);
     const std::string_view modelo = ModeloDosDigitos(d);
     if (modelo == "66") return ValorDoCorte(Corte(d, 37, 7));
     if (modelo == "59") return ValorDoCorte(Corte(d, 38, 6));
@@ -209,13 +182,13 @@ int CodigoNumericoDaChave(const std::string& Chave) {
 }
 
 int TipoEmissaoDaChave(const std::string& Chave) {
-    const std::string d = SomenteDigitos(Chave);
+    const std::string d = CaracteresDaChave(Chave);
     return ModeloDosDigitos(d) == "59" ? 0 : ValorDoCorte(Corte(d, 35, 1));
 }
 
 int DigitoDaChave(const std::string& Chave) {
-    const std::string d = SomenteDigitos(Chave);
-    return d.empty() ? 0 : d.back() - '0';
+    const std::string d = CaracteresDaChave(Chave);
+    return d.empty() || d.back() < '0' || d.back() > '9' ? 0 : d.back() - '0';
 }
 
 std::string DocumentoEmitenteDaChave(const std::string& Chave) {

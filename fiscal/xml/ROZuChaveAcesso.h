@@ -40,7 +40,7 @@ bool ChaveAcessoCorreta(const std::string& Chave);
 // Exactly four digits whose last two are a month.
 bool AnoMesValido(const std::string& AAMM);
 
-// Field readers. Each works on the digits of the key, except ModeloDaChave and the cuts of
+// Field readers. Each works on the key's digits and capital letters, except ModeloDaChave and the cuts of
 // DocumentoEmitenteDaChave, which take the text as passed.
 std::string ModeloDaChave(const std::string& Chave);
 int CodigoUFDaChave(const std::string& Chave);

@@ -3,6 +3,7 @@
 #include <string_view>
 #include <vector>
 
+#include "fiscal/xml/CNPJAlfanumerico.h"
 #include "fiscal/xml/ROZuValidador.h"
 #include "fiscal/xml/ROZuValidador_Comum.h"
 #include "platform/rtl/TextUtil.h"
@@ -85,13 +86,13 @@ std::string MascararCPF(const std::string& CPF) {
 }
 
 std::string MascararCNPJ(const std::string& CNPJ) {
-    return AplicarMascara(NoTamanho(ApenasDigitos(CNPJ), 14), "**.***.***/****-**");
+    return AplicarMascara(NoTamanho(CaracteresCNPJ(CNPJ), 14), "**.***.***/****-**");
 }
 
 std::string MascararCNPJouCPF(const std::string& Documento) {
-    const std::string digitos = ApenasDigitos(Documento);
-    if (digitos.empty()) return "";
-    return digitos.size() == 14 ? MascararCNPJ(digitos) : MascararCPF(digitos);
+    const std::string numero = CaracteresCNPJ(Documento);
+    if (numero.empty()) return "";
+    return numero.size() == 14 ? MascararCNPJ(numero) : MascararCPF(numero);
 }
 
 std::string MascararCAEPF(const std::string& CAEPF) {

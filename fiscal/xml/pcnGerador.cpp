@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "fiscal/xml/CNPJAlfanumerico.h"
 #include "fiscal/xml/CasasDecimais.h"
 #include "fiscal/xml/ROZuCalcDigito.h"
 #include "fiscal/xml/XmlEntidades.h"
@@ -260,8 +261,9 @@ void TGerador::wAlerta(const std::string& ID, const std::string& TAG, const std:
 
 void TGerador::wCampoCNPJCPF(const std::string& ID1, const std::string& ID2, const std::string& CNPJCPF,
                              bool obrigatorio, bool PreencheZeros) {
-    std::string numero = Algarismos(Trim(CNPJCPF));
     const int16_t ocorrencias = obrigatorio ? 1 : 0;
+    if (wCampoCNPJComLetras(*this, ID1, "CNPJ", CNPJCPF, ocorrencias, "CNPJ", false)) return;
+    std::string numero = Algarismos(Trim(CNPJCPF));
     if (!numero.empty() && numero.size() <= 11) {
         if (PreencheZeros && numero.size() != 11) numero = PadLeft(numero, 11);
         wCampo(tcStr, ID2, "CPF", 0, 11, ocorrencias, numero, "");
@@ -281,6 +283,7 @@ void TGerador::wCampoCNPJ(const std::string& ID, const std::string& CNPJ, int cP
         wCampo(tcStr, ID, "CNPJ", 0, 0, 1, "");
         return;
     }
+    if (wCampoCNPJComLetras(*this, ID, "CNPJ", CNPJ, obrigatorio ? 1 : 0, "CNPJ(MF)", false)) return;
     const std::string numero = Algarismos(Trim(CNPJ));
     wCampo(tcEsp, ID, "CNPJ", 14, 14, obrigatorio ? 1 : 0, numero, "CNPJ(MF)");
     if (!CNPJValido(numero)) wAlerta(ID, "CNPJ", "CNPJ(MF)", MsgInvalido);

@@ -30,6 +30,7 @@ struct PilhaCTe {
     static constexpr const char* Nome = "CT-e";
     static constexpr const char* Numero = "nCT";
     static constexpr const char* Raiz = "CTe";
+    static constexpr bool AdmiteCNPJAlfanumerico = false;  // the layout's CNPJ pattern
     static constexpr const char* Grupo = "infCte";
     static constexpr const char* ElementoId = "http://www.portalfiscal.inf.br/cte:infCte";
     static constexpr const char* Esquema = "PL_CTe_300a_NT2022.001/cte_v3.00.xsd";
@@ -58,6 +59,7 @@ struct PilhaNFe {
     static constexpr const char* Nome = "NF-e";
     static constexpr const char* Numero = "nNF";
     static constexpr const char* Raiz = "NFe";
+    static constexpr bool AdmiteCNPJAlfanumerico = false;  // the layout's CNPJ pattern
     static constexpr const char* Grupo = "infNFe";
     static constexpr const char* ElementoId = "http://www.portalfiscal.inf.br/nfe:infNFe";
     static constexpr const char* Esquema = "PL_009k_NT2023_001_v110a/nfe_v4.00.xsd";
@@ -85,6 +87,7 @@ struct PilhaMDFe {
     static constexpr const char* Nome = "MDF-e";
     static constexpr const char* Numero = "nMDF";
     static constexpr const char* Raiz = "MDFe";
+    static constexpr bool AdmiteCNPJAlfanumerico = true;  // the layout's CNPJ pattern
     static constexpr const char* Grupo = "infMDFe";
     static constexpr const char* ElementoId = "http://www.portalfiscal.inf.br/mdfe:infMDFe";
     static constexpr const char* GrupoFalso =
@@ -101,6 +104,14 @@ struct PilhaMDFe {
     static const std::string& Assinado();
     // Number, issuer, plate and documents, as one line to compare.
     static std::string Resumo(const Modelo& M);
+};
+
+// Names each typed test after its stack's document element ("CTe", "NFe", "MDFe").
+struct NomesDasPilhas {
+    template <class Pilha>
+    static std::string GetName(int) {
+        return Pilha::Raiz;
+    }
 };
 
 // The text read into the model by the stack's reader.

@@ -27,13 +27,6 @@ namespace {
 
 template <class Pilha>
 class DocumentoExterno : public ::testing::Test {};
-
-struct NomesDasPilhas {
-    template <class Pilha>
-    static std::string GetName(int) {
-        return Pilha::Raiz;
-    }
-};
 using Pilhas = ::testing::Types<PilhaCTe, PilhaNFe>;
 TYPED_TEST_SUITE(DocumentoExterno, Pilhas, NomesDasPilhas);
 

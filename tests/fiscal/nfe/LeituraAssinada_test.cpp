@@ -22,13 +22,6 @@ namespace {
 
 template <class Pilha>
 class LeituraAssinada : public ::testing::Test {};
-
-struct NomesDasPilhas {
-    template <class Pilha>
-    static std::string GetName(int) {
-        return Pilha::Raiz;
-    }
-};
 using Pilhas = ::testing::Types<PilhaCTe, PilhaNFe, PilhaMDFe>;
 TYPED_TEST_SUITE(LeituraAssinada, Pilhas, NomesDasPilhas);
 

@@ -130,15 +130,20 @@ TEST_F(DAMDFeLayout, MarksFollowStatusEnvironmentAndComponentSettings) {
     }
 }
 
-// An NF-e key whose issuer has an alphanumeric CNPJ, which the manifest's layout admits, prints as read.
-TEST_F(DAMDFeLayout, AnNFeKeyOfAnAlphanumericCNPJPrintsAsRead) {
+// Alphanumeric CNPJs, which the manifest's layout admits, print as read: the issuer's, the manifest's key with it
+// and an NF-e key with one.
+TEST_F(DAMDFeLayout, AlphanumericCNPJsAndAnNFeKeyWithOnePrintAsRead) {
     const TMDFe m = DocumentoDAMDFe(123, [](TMDFe& d) {
+        d.emit.CNPJCPF = "12ABC34501DE35";
         d.infDoc.infMunDescarga.Items(0).infNFe.New().chNFe = "35261212ABC34501DE35550010000001231123456781";
     });
     const std::string pdf = Pdf(m, "nfe-alfanumerica");
     RenderizarPagina(pdf, 1, 96, "damdfe-nfe-alfanumerica-p1");
     const std::string texto = Compacto(TextoPdf(pdf, 1));
     EXPECT_TRUE(Contem(texto, "3526 1212 ABC3 4501 DE35 5500 1000 0001 2311 2345 6781")) << texto;
+    EXPECT_TRUE(Contem(texto, "CNPJ: 12.ABC.345/01DE-35")) << texto;
+    // The manifest's own key holds the issuer's letters; no barcode is drawn from its digits alone.
+    EXPECT_TRUE(Contem(texto, "3124 0312 ABC3 4501 DE35 5800 1000 0001 23")) << texto;
 }
 
 TEST_F(DAMDFeLayout, ContingencyWithoutProtocolPrintsTheNoticeOnTheBlackPanel) {

@@ -20,6 +20,13 @@ TEST(ROZuCalcDigito, ChecksCpfAndCnpjWithTheirMessages) {
         {"11111111111111", true, "CNPJ inválido."},
         {"12345678000196", true, "CNPJ inválido."},
         {"1234567800019", true, "CNPJ deve ter 14 dígitos. (Apenas números)"},
+        // Alphanumeric CNPJs: capital letters in the first twelve places, checked with them.
+        {"12.ABC.345/01DE-35", true, ""},
+        {"12abc34501de35", true, ""},
+        {"12ABC34501DE36", true, "CNPJ inválido."},
+        {"12ABC34501DEX5", true, "CNPJ deve ter 14 dígitos. (Apenas números)"},
+        {"12#BC34501DE35", true, "CNPJ deve ter 14 dígitos. (Apenas números)"},
+        {"12ABC34501DE35", false, "CPF deve ter 11 dígitos. (Apenas números)"},
     };
     for (const auto& c : casos)
         EXPECT_EQ(c.cnpj ? MensagemErroCNPJ(c.numero) : MensagemErroCPF(c.numero), c.mensagem) << c.numero;
@@ -31,6 +38,8 @@ TEST(ROZuCalcDigito, ReportsTheComputedDigits) {
     std::string digitos;
     EXPECT_EQ(MensagemErroCNPJ("12345678000100", &digitos), "CNPJ inválido.");
     EXPECT_EQ(digitos, "95");
+    EXPECT_EQ(MensagemErroCNPJ("12ABC34501DE00", &digitos), "CNPJ inválido.");
+    EXPECT_EQ(digitos, "35");
     EXPECT_EQ(MensagemErroCPF("12345678900", &digitos), "CPF inválido.");
     EXPECT_EQ(digitos, "09");
 }
@@ -38,6 +47,7 @@ TEST(ROZuCalcDigito, ReportsTheComputedDigits) {
 TEST(ROZuCalcDigito, CnpjOrCpfChoosesByDigitCount) {
     EXPECT_EQ(MensagemErroCNPJouCPF("123456789012"), "CNPJ deve ter 14 dígitos. (Apenas números)");
     EXPECT_TRUE(CNPJouCPFValido("123.456.789-09"));
+    EXPECT_TRUE(CNPJouCPFValido("AB.CDE.FGH/IJKL-80"));
     EXPECT_TRUE(CNPJouCPFValido("12.345.678/0001-95"));
 }
 

@@ -226,3 +226,51 @@ TEST(ROZuChaveAcesso, ChecksOtherCodesOfTheInvoiceLayout) {
     };
     for (const auto& c : casos) EXPECT_EQ(c.checagem(c.codigo), c.valido) << c.caso;
 }
+
+// The key's readers answer for any text, an alphanumeric CNPJ's letters included, and never read past it.
+TEST(ROZuChaveAcesso, ReadersAnswerForAnyText) {
+    const std::string Textos[] = {"",
+                                  "MDFe",
+                                  "35261212ABC34501DE35580010000001231123456781",
+                                  "35261212ABC34501DE3558001000000123112345678",
+                                  "ZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZ",
+                                  "3526121234567800019558920",
+                                  "ÁÇ35"};
+    for (const std::string& t : Textos) {
+        SCOPED_TRACE(t);
+        int digito = 0;
+        EXPECT_NO_THROW({
+            DigitoChaveAcesso(digito, t);
+            ChaveAcessoCorreta(t);
+            ModeloDaChave(t);
+            CodigoUFDaChave(t);
+            SerieDaChave(t);
+            CodigoNumericoDaChave(t);
+            TipoEmissaoDaChave(t);
+            DigitoDaChave(t);
+            DocumentoEmitenteDaChave(t);
+            CodigoUFNoInicioDaChave(t);
+            DigitosDaChaveParaNome(t);
+            ChaveEmGrupos(t);
+        });
+    }
+    EXPECT_EQ(DocumentoEmitenteDaChave("35261212ABC34501DE35580010000001231123456781"), "12ABC34501DE35");
+}
+
+// An issuer with an alphanumeric CNPJ gets a key holding it, letters and all, that reads back field by field.
+TEST(ROZuChaveAcesso, BuildsAndReadsKeysOfAnAlphanumericCNPJ) {
+    const std::string chave =
+        MontarChaveAcesso(35, EncodeDate(2026, 12, 1), "12.ABC.345/01DE-35", 1, 123, 1, 12345670, 58, -1);
+    EXPECT_EQ(chave.substr(0, 20), "35261212ABC34501DE35");
+    EXPECT_TRUE(ChaveAcessoCorreta(chave)) << chave;
+    EXPECT_EQ(CamposChaveAcesso(35, EncodeDate(2026, 12, 1), "12ABC34501DE35", 58, 1, 123, 1, 12345670),
+              chave.substr(0, 43));
+    EXPECT_EQ(CodigoUFDaChave(chave), 35);
+    EXPECT_EQ(SerieDaChave(chave), 1);
+    EXPECT_EQ(CodigoNumericoDaChave(chave), 12345670);
+    EXPECT_EQ(TipoEmissaoDaChave(chave), 1);
+    EXPECT_EQ(DigitoDaChave(chave), chave.back() - '0');
+    EXPECT_EQ(DocumentoEmitenteDaChave(chave), "12ABC34501DE35");
+    // Digits alone keep their key: the same check digit as the plain modulo 11.
+    EXPECT_EQ(MontarChaveAcesso(35, Marco2023, "12.345.678/0001-95", 1, 123, 1, 81837610, 57, -1), ChaveCTe);
+}

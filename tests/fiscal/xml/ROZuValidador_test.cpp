@@ -401,3 +401,38 @@ TEST(ROZuValidador, Masks) {
     };
     for (const auto& c : casos) EXPECT_EQ(c.obtido, c.esperado);
 }
+
+// Every kind answers for whatever it is given, alphanumeric CNPJs and stray letters included: a message or a pass,
+// never an exception or a crash. A valid alphanumeric CNPJ passes as a CNPJ and as nothing else.
+TEST(ROZuValidador, EveryKindAnswersForAnyText) {
+    const char* Textos[] = {"12.ABC.345/01DE-35",
+                            "12ABC34501DE36",
+                            "ABCDEFGHIJKL80",
+                            "A",
+                            "9",
+                            "ÁÇ",
+                            "0000000000000Z",
+                            "123456789012345678901234567890",
+                            "12345678000195",
+                            "  -./  "};
+    for (int t = docCPF; t <= docCNS; ++t)
+        for (const char* texto : Textos) {
+            SCOPED_TRACE(testing::Message() << "tipo " << t << " texto " << texto);
+            TROZuValidador v;
+            v.TipoDocto = static_cast<TROZuValTipoDocto>(t);
+            v.Complemento = "SP";
+            v.ExibeDigitoCorreto = true;
+            v.AjustarTamanho = true;
+            v.SetDocumento(texto);
+            EXPECT_NO_THROW(v.Validar());
+            EXPECT_NO_THROW(MensagemErroDocumento(v.TipoDocto, texto, "SP"));
+            EXPECT_NO_THROW(v.Formatar());
+        }
+    EXPECT_EQ(MensagemErroDocumento(docCNPJ, "12.ABC.345/01DE-35"), "");
+    EXPECT_EQ(MensagemErroDocumento(docCNPJ, "12ABC34501DE36"), "CNPJ inválido.");
+    EXPECT_NE(MensagemErroDocumento(docCPF, "12ABC34501DE35"), "");
+    // Shown as read: an alphanumeric CNPJ keeps its letters.
+    EXPECT_EQ(MascararCNPJ("12ABC34501DE35"), "12.ABC.345/01DE-35");
+    EXPECT_EQ(MascararCNPJouCPF("12.ABC.345/01DE-35"), "12.ABC.345/01DE-35");
+    EXPECT_EQ(MascararCNPJouCPF("12345678000195"), "12.345.678/0001-95");
+}

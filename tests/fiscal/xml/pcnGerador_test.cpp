@@ -413,6 +413,7 @@ TEST(TGerador, WritesCnpjOrCpfByDigitCount) {
     const std::string alertaCNPJ = "TAG: ID:#1/CNPJ(CNPJ) - Conteúdo inválido.";
     const std::string alertaCPF = "TAG: ID:#2/CPF(CPF) - Conteúdo inválido.";
     const std::string alertaTamanho = "TAG: ID:#1-#2/CNPJ-CPF(CNPJ/CPF) - Conteúdo inválido.";
+    const std::string alertaLetras = "TAG: ID:#1/CNPJ(CNPJ) - CNPJ com letras não admitido por este leiaute.";
     struct {
         const char* numero;
         bool obrigatorio, zeros;
@@ -429,7 +430,9 @@ TEST(TGerador, WritesCnpjOrCpfByDigitCount) {
         {"", true, true, "<CNPJ>00000000000000</CNPJ>", {alertaCNPJ}},
         {"", true, false, "<CNPJ/>", {}},
         {"", false, true, "", {}},
-        {" abc ", false, true, "", {}},
+        // Letters are never dropped: this writer's layouts admit digits only, so the field is refused by name.
+        {" abc ", false, true, "<CNPJ>abc</CNPJ>", {alertaLetras}},
+        {"12.ABC.345/01DE-35", true, true, "<CNPJ>12ABC34501DE35</CNPJ>", {alertaLetras}},
     };
     for (const auto& c : casos) {
         TGerador g;
@@ -464,6 +467,12 @@ TEST(TGerador, WritesAPartysCnpjOrCpfByCountry) {
         {false, "123.456.789-09", 1058, true, "<CPF>12345678909</CPF>", {}},
         {false, "123.456.789-09", 1600, true, "<CPF/>", {}},
         {false, "123.456.789-00", 1058, true, "<CPF>12345678900</CPF>", {invalidoCPF}},
+        {true,
+         "12.ABC.345/01DE-35",
+         1058,
+         true,
+         "<CNPJ>12ABC34501DE35</CNPJ>",
+         {"TAG: ID:#9/CNPJ(CNPJ(MF)) - CNPJ com letras não admitido por este leiaute."}},
     };
     for (const auto& c : casos) {
         TGerador g;

@@ -60,19 +60,24 @@ bool TMDFeW::GerarXml() {
     return Gerador.ListaDeAlertas.Count() == 0;
 }
 
-// A signed manifest read is never given another key: when its fields would make another one (a code of 0 draws a
-// new code, or the Id disagrees with its fields), the signed Id stays, with an alert the clerk sees.
+// A manifest that already holds an Id (read, or written before) keeps it while its fields make the same key. When
+// they make another one (a code of 0 draws a new code, or the Id disagrees with its fields), a signed manifest read
+// keeps its signed Id and any other takes the new key; either way with an alert the clerk sees.
 void TMDFeW::MontarChave() {
     TIde& ide = MDFe.Ide;
-    const std::string lido = MDFe.infMDFe.Id;
+    const std::string anterior = MDFe.infMDFe.Id;
     FChaveMDFe = MontarChaveAcesso(ide.cUF, ide.dhEmi, MDFe.emit.CNPJCPF, ide.serie, ide.nMDF,
                                    DigitoTipoEmissao(ide.tpEmis), ide.cMDF, TextoParaInteiro(ide.modelo), -1);
-    if (MDFe.signature.Lida && lido.size() > 4 && lido != "MDFe" + FChaveMDFe) {
+    if (anterior.size() > 4 && anterior != "MDFe" + FChaveMDFe) {
+        const bool assinado = MDFe.signature.Lida;
         Gerador.wAlerta(layout::infMDFe.ID, "Id", "Chave de acesso",
-                        "O Id assinado (" + lido + ") não confere com os campos do MDF-e (" + FChaveMDFe +
-                            "); o Id assinado foi mantido");
-        FChaveMDFe = lido.substr(4);
-        return;
+                        "O Id " + anterior + " não confere com os campos do MDF-e (chave " + FChaveMDFe +
+                            ", código numérico " + std::to_string(ide.cMDF) + "); " +
+                            (assinado ? "o Id assinado foi mantido" : "o MDF-e recebeu a nova chave"));
+        if (assinado) {
+            FChaveMDFe = anterior.substr(4);
+            return;
+        }
     }
     MDFe.infMDFe.Id = "MDFe" + FChaveMDFe;
     ide.cDV = DigitoDaChave(FChaveMDFe);

@@ -190,6 +190,51 @@ TEST(MDFeR, TheProtocolIdAndTheEventsBesideTheManifest) {
     }
 }
 
+// A manifest read keeps its key while its fields make that key. When they make another one (a code of 0 draws a new
+// code, or the number changed), a signed manifest keeps its signed Id and an unsigned one takes the new key; each
+// such change is an alert the clerk sees.
+TEST(MDFeR, OnlyAnUnsignedManifestIsGivenANewKeyAndAlwaysWithAnAlert) {
+    const std::string IdLido = "MDFe31240312345678000195580010000001231876543214";
+    const struct {
+        const char* nome;
+        Forma forma;
+        const char *de, *para;
+        bool mesmaChave;
+        const char* alerta;  // null when nothing changes
+    } Casos[] = {
+        {"signed, fields agree", Forma::Assinada, "", "", true, nullptr},
+        {"signed, code 0", Forma::Assinada, "<cMDF>87654321</cMDF>", "<cMDF>0</cMDF>", true,
+         "o Id assinado foi mantido"},
+        {"signed, number changed", Forma::Assinada, "<nMDF>123</nMDF>", "<nMDF>124</nMDF>", true,
+         "o Id assinado foi mantido"},
+        {"unsigned, fields agree", Forma::Compacta, "", "", true, nullptr},
+        {"unsigned, code 0", Forma::Compacta, "<cMDF>87654321</cMDF>", "<cMDF>0</cMDF>", false,
+         "o MDF-e recebeu a nova chave"},
+        {"unsigned, number changed", Forma::Compacta, "<nMDF>123</nMDF>", "<nMDF>124</nMDF>", false,
+         "o MDF-e recebeu a nova chave"},
+    };
+    for (const auto& c : Casos) {
+        SCOPED_TRACE(c.nome);
+        TMDFe M;
+        Ler(M, StringReplace(Original(moRodoviario, 3.0, c.forma), c.de, c.para));
+        ASSERT_EQ(M.infMDFe.Id, IdLido);
+        TMDFeW W(M);
+        PrepararEscritor(W);
+        W.GerarXml();
+        const std::string Xml = W.Gerador.ArquivoFormatoXML;
+        const std::string Alertas = W.Gerador.ListaDeAlertas.Text();
+        EXPECT_EQ(M.infMDFe.Id == IdLido, c.mesmaChave) << M.infMDFe.Id;
+        EXPECT_NE(Xml.find("Id=\"" + M.infMDFe.Id + "\""), std::string::npos);
+        if (c.alerta) {
+            EXPECT_NE(Alertas.find(c.alerta), std::string::npos) << Alertas;
+            EXPECT_NE(Alertas.find(IdLido), std::string::npos) << Alertas;
+        } else {
+            EXPECT_EQ(Alertas.find("Chave de acesso"), std::string::npos) << Alertas;
+        }
+        if (c.forma == Forma::Assinada) EXPECT_NE(Xml.find("<Reference URI=\"#" + IdLido + "\">"), std::string::npos);
+    }
+}
+
 TEST(MDFeR, MissingAttributesAndBadCodesRaise) {
     struct {
         std::string Xml;

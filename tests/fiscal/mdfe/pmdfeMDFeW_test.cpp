@@ -404,7 +404,11 @@ TEST(MDFeW, DocumentsFollowTheIssuerAndTotalsTheirRules) {
     Mun.infNFe.New().chNFe = "35181212345678000195550010000001231123456787";
     M.tot.qMDFe = 0;
     M.tot.vCarga = 0;
-    std::string Xml = Escrever(M);
+    Escrita Transportador(M);
+    std::string Xml = Transportador.Xml();
+    // A carrier's manifest lists CT-e: the NF-e left out are told to the clerk.
+    EXPECT_TRUE(
+        Contem(Transportador.Alertas(), "1 NF-e não escrita(s): o MDF-e de transportador (tpEmit 1) relaciona CT-e"));
     EXPECT_TRUE(Contem(Xml, "<infCTe><chCTe>"));
     EXPECT_TRUE(Contem(Xml,
                        "<infCT><nCT>4567</nCT><serie>1</serie><subser>1</subser><dEmi>2024-03-01</dEmi>"
@@ -414,7 +418,9 @@ TEST(MDFeW, DocumentsFollowTheIssuerAndTotalsTheirRules) {
         Contem(Xml, "<tot><qCTe>1</qCTe><vCarga>0.00</vCarga><cUnid>01</cUnid><qCarga>1000.0000</qCarga></tot>"));
 
     M.Ide.tpEmit = teTranspCargaPropria;
-    Xml = Escrever(M);
+    Escrita Proprio(M);
+    Xml = Proprio.Xml();
+    EXPECT_FALSE(Contem(Proprio.Alertas(), "não escrita"));
     EXPECT_TRUE(Contem(Xml, "<infNFe><chNFe>35181212345678000195550010000001231123456787</chNFe></infNFe>"));
     EXPECT_FALSE(Contem(Xml, "<infCTe>"));
 }

@@ -8,6 +8,7 @@
 
 #include "fiscal/mdfe/ROZuMDFe.h"
 #include "fiscal/mdfe/ROZuMDFeDAMDFeClass.h"
+#include "fiscal/xml/CNPJAlfanumerico.h"
 #include "fiscal/xml/ROZuDFeUtil.h"
 #include "fiscal/xml/XmlDeclaracao.h"
 #include "platform/rtl/Arquivos.h"
@@ -45,7 +46,7 @@ bool Manifesto::Confirmado() const { return TROZuMDFe::cStatConfirmado(cStat());
 bool Manifesto::Processado() const { return TROZuMDFe::cStatProcessado(cStat()); }
 bool Manifesto::Cancelado() const { return TROZuMDFe::cStatCancelado(cStat()); }
 
-std::string Manifesto::NumID() const { return Trim(SomenteDigitos(MDFe.infMDFe.Id)); }
+std::string Manifesto::NumID() const { return CaracteresDaChave(MDFe.infMDFe.Id); }
 
 // --- Generation and signing ---
 

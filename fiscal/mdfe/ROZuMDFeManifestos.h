@@ -64,7 +64,7 @@ public:
     bool Cancelado() const;
     int cStat() const { return MDFe.procMDFe.cStat; }
     const std::string& Msg() const { return MDFe.procMDFe.xMotivo; }
-    // The digits of infMDFe.Id: the access key.
+    // The access key in infMDFe.Id: its digits and an alphanumeric CNPJ's letters.
     std::string NumID() const;
 
     // Writes the model with the component's settings into XMLOriginal and returns it; a saved manifest whose

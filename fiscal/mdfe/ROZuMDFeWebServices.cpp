@@ -9,6 +9,7 @@
 #include "fiscal/mdfe/ROZuMDFeWebServices_envio.h"
 #include "fiscal/mdfe/ROZuMDFeWebServices_evento.h"
 #include "fiscal/mdfe/ROZuMDFeWebServices_recepcao.h"
+#include "fiscal/xml/CNPJAlfanumerico.h"
 #include "fiscal/xml/XmlDeclaracao.h"
 #include "platform/rtl/Decimal.h"
 #include "platform/rtl/TextUtil.h"
@@ -91,10 +92,10 @@ void TMDFeWebService::DefinirURLDosManifestos(const TManifestos& Manifestos) {
 }
 
 Manifesto* TMDFeWebService::ManifestoDaChave(TManifestos& Manifestos, const std::string& Chave) {
-    const std::string digitos = SomenteDigitos(Chave);
-    if (digitos.empty()) return nullptr;
+    const std::string caracteres = CaracteresDaChave(Chave);
+    if (caracteres.empty()) return nullptr;
     for (Manifesto& documento : Manifestos)
-        if (documento.NumID() == digitos) return &documento;
+        if (documento.NumID() == caracteres) return &documento;
     return nullptr;
 }
 

@@ -155,7 +155,7 @@ protected:
     // configured environment, for VersaoDosManifestos. EROZuMDFeException when a manifest's tpAmb differs from
     // the configured environment, before anything is sent.
     void DefinirURLDosManifestos(const TManifestos& Manifestos);
-    // The first manifest whose key digits are those of Chave; null when none is or Chave has no digits.
+    // The first manifest whose key characters are those of Chave; null when none is or Chave has no digits.
     static Manifesto* ManifestoDaChave(TManifestos& Manifestos, const std::string& Chave);
     // A protocol the authority returned for Documento. With Geral.ValidarDigest on, a digVal that differs from the
     // manifest's digest raises EROZuMDFeException "DigestValue do documento <key> não confere." and nothing is

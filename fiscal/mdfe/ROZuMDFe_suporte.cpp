@@ -4,6 +4,7 @@
 #include "fiscal/dfe/ROZuDFeCStat.h"
 #include "fiscal/dfe/URLQRCode.h"
 #include "fiscal/mdfe/ROZuMDFe.h"
+#include "fiscal/xml/CNPJAlfanumerico.h"
 #include "platform/rtl/Decimal.h"
 #include "platform/rtl/TextUtil.h"
 
@@ -112,7 +113,7 @@ std::string TROZuMDFe::GetURLConsulta(int CUF, TpcnTipoAmbiente TipoAmbiente, do
 std::string TROZuMDFe::GetURLQRCode(int CUF, TpcnTipoAmbiente TipoAmbiente, TpcnTipoEmissao TipoEmissao,
                                     const std::string& AChaveMDFe, double /*Versao*/) {
     const std::string url = LerURLDeParams(GetNomeModeloDFe(), CUFToSiglaUF(CUF), TipoAmbiente, "URL-QRCode", 0);
-    const std::string chave = SomenteDigitos(AChaveMDFe);
+    const std::string chave = CaracteresDaChave(AChaveMDFe);
     return MontarURLQRCode(url, "chMDFe=" + chave + "&tpAmb=" + TipoAmbienteToStr(TipoAmbiente), SSL(),
                            TipoEmissao == teContingencia, chave);
 }

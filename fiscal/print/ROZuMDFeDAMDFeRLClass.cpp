@@ -3,6 +3,7 @@
 #include "fiscal/mdfe/ROZuMDFe.h"
 #include "fiscal/print/ROZuMDFeDAEventoRLRetrato.h"
 #include "fiscal/print/ROZuMDFeDAMDFeRLRetrato.h"
+#include "fiscal/xml/CNPJAlfanumerico.h"
 #include "platform/rtl/Arquivos.h"
 #include "platform/rtl/Excecoes.h"
 #include "platform/rtl/TextUtil.h"
@@ -23,18 +24,20 @@ std::vector<const TMDFe*> TROZuMDFeDAMDFeRL::DocumentosDaLista() {
 }
 
 const TMDFe* TROZuMDFeDAMDFeRL::MDFeDoEvento(const TInfEventoCollectionItem& AEvento) {
-    // Keys are compared by their digits, so that an event keeps its manifest whatever form its key was stored in.
-    const std::string chave = SomenteDigitos(AEvento.InfEvento.chMDFe);
+    // Keys are compared by their characters, so that an event keeps its manifest whatever form its key was stored in.
+    const std::string chave = CaracteresDaChave(AEvento.InfEvento.chMDFe);
     const TManifestos& lista = MDFeAssociado().Manifestos();
     for (int i = 0; i < lista.Count(); ++i)
-        if (SomenteDigitos(lista.Items(i).MDFe.infMDFe.Id) == chave) return &lista.Items(i).MDFe;
+        if (CaracteresDaChave(lista.Items(i).MDFe.infMDFe.Id) == chave) return &lista.Items(i).MDFe;
     return nullptr;
 }
 
-std::string TROZuMDFeDAMDFeRL::NomeDAMDFe(const TMDFe& AMDFe) { return SomenteDigitos(AMDFe.infMDFe.Id) + "-mdfe.pdf"; }
+std::string TROZuMDFeDAMDFeRL::NomeDAMDFe(const TMDFe& AMDFe) {
+    return CaracteresDaChave(AMDFe.infMDFe.Id) + "-mdfe.pdf";
+}
 
 std::string TROZuMDFeDAMDFeRL::NomeEvento(const TInfEventoCollectionItem& AEvento) {
-    return SomenteDigitos(AEvento.InfEvento.Id) + "-procEventoMDFe.pdf";
+    return CaracteresDaChave(AEvento.InfEvento.Id) + "-procEventoMDFe.pdf";
 }
 
 std::string TROZuMDFeDAMDFeRL::NomeArquivoDAMDFe(const TMDFe& AMDFe) {

@@ -13,6 +13,7 @@
 #include "TestMensagem.h"
 #include "Xmlsec1.h"
 #include "fiscal/mdfe/ROZuMDFeManifestos.h"
+#include "fiscal/xml/ROZuChaveAcesso.h"
 #include "fiscal/xml/ROZuDFeUtil.h"
 #include "platform/rtl/Arquivos.h"
 #include "platform/rtl/TextUtil.h"
@@ -51,6 +52,19 @@ TEST_F(ManifestoTest, TheSignedManifestHasTheTablesQRCodeKeepsTheAccentedIssuerA
                                                   "?chMDFe=" + doc.NumID() + "&tpAmb=2");
     EXPECT_EQ(ErrosDeEsquema(xml, Esquema("mdfe_v3.00.xsd")), "");
     EXPECT_EQ(ErrosDeEsquema(ConteudoModal(xml), Esquema("mdfeModalRodoviario_v3.00.xsd")), "");
+}
+
+// An issuer with an alphanumeric CNPJ: the key the component names and finds the manifest by keeps the CNPJ's
+// letters.
+TEST_F(ManifestoTest, AnAlphanumericIssuersKeyKeepsItsLetters) {
+    ComponenteMDFeTeste t;
+    Manifesto& doc = t.NovoManifesto();
+    doc.MDFe.emit.CNPJCPF = "12ABC34501DE35";
+    doc.GerarXML();
+    EXPECT_EQ(doc.NumID().size(), 44u);
+    EXPECT_EQ(doc.NumID().substr(6, 14), "12ABC34501DE35");
+    EXPECT_EQ("MDFe" + doc.NumID(), doc.MDFe.infMDFe.Id);
+    EXPECT_TRUE(ChaveAcessoCorreta(doc.NumID())) << doc.NumID();
 }
 
 TEST_F(ManifestoTest, OnTheBuiltInTableTheQRCodeIsTheNationalOneAndTheManifestStillValidates) {

@@ -228,6 +228,15 @@ TEST(ROZuMDFeSuporte, QrCodeAndQueryAddressesOfTheTestTable) {
     EXPECT_EQ(componente.GetURLConsulta(31, taHomologacao, 3), Url("URL-ConsultaMDFe"));
 }
 
+// A key holding an alphanumeric CNPJ, which the manifest's layout admits, goes whole into the QR code.
+TEST(ROZuMDFeSuporte, TheQrCodeKeepsTheLettersOfAnAlphanumericKey) {
+    const std::string Alfanumerica = "31261212ABC34501DE35580010000001231123456708";
+    TROZuMDFe componente;
+    Configurar(componente);
+    EXPECT_EQ(componente.GetURLQRCode(31, taHomologacao, teNormal, "MDFe" + Alfanumerica, 3),
+              Url("URL-QRCode") + "?chMDFe=" + Alfanumerica + "&tpAmb=2");
+}
+
 TEST(ROZuMDFeSuporte, QrCodeEntriesWithOrWithoutParametersGetTheRightSeparator) {
     const struct {
         std::string Entrada;

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "DocumentoExternoFixture.h"
-#include "fiscal/xml/XmlDeclaracao.h"
 #include "fiscal/xml/CNPJAlfanumerico.h"
+#include "fiscal/xml/XmlDeclaracao.h"
 
 using namespace externo;
 
@@ -46,8 +46,8 @@ Escrito LidoEEscrito(const std::string& Xml) {
 
 TYPED_TEST(DocumentosCNPJAlfanumerico, EveryCNPJIsWrittenAsReadAndRefusedWhereTheLayoutAdmitsDigitsOnly) {
     using Pilha = TypeParam;
-    const std::string xml = std::regex_replace(RetirarDeclaracaoXML(Pilha::Assinado()),
-                                               std::regex("<CNPJ>[0-9]{14}</CNPJ>"), Alfanumerico);
+    const std::string xml =
+        std::regex_replace(RetirarDeclaracaoXML(Pilha::Assinado()), std::regex("<CNPJ>[0-9]{14}</CNPJ>"), Alfanumerico);
     const size_t campos = Ocorrencias(xml, Alfanumerico);
     ASSERT_GT(campos, 0u);
 

@@ -1,10 +1,12 @@
 // Documents written elsewhere, in the three stacks: a reader reads the element the signature covers, or refuses the
 // text. A second element where the layout allows one is refused naming it; attributes come from the element
 // itself, never from text that looks like it; every character reference is decoded once; an event file the
-// outside-text check refuses adds nothing to print; and a signed document read and written again still verifies.
+// outside-text check refuses adds nothing to print; alphanumeric CNPJs are written as read; and a signed document
+// read and written again still verifies.
 
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "TestMensagem.h"
 #include "TestPaths.h"
 #include "Xmlsec1.h"
+#include "fiscal/xml/CNPJAlfanumerico.h"
 #include "fiscal/xml/XmlDeclaracao.h"
 #include "platform/rtl/Excecoes.h"
 
@@ -48,6 +51,28 @@ typename Pilha::Modelo Lido(const std::string& Xml) {
     typename Pilha::Modelo modelo;
     Ler<Pilha>(modelo, Xml);
     return modelo;
+}
+
+// A valid alphanumeric CNPJ (its check digits follow the letters' rule).
+constexpr const char* Alfanumerico = "<CNPJ>12ABC34501DE35</CNPJ>";
+
+size_t Ocorrencias(const std::string& Texto, const std::string& Trecho) {
+    size_t n = 0;
+    for (size_t p = Texto.find(Trecho); p != std::string::npos; p = Texto.find(Trecho, p + 1)) ++n;
+    return n;
+}
+
+struct Escrito {
+    std::string Xml, Alertas;
+};
+
+template <class Pilha>
+Escrito LidoEEscrito(const std::string& Xml) {
+    typename Pilha::Modelo modelo;
+    Ler<Pilha>(modelo, Xml);
+    typename Pilha::Escritor W(modelo);
+    W.GerarXml();
+    return {W.Gerador.ArquivoFormatoXML, W.Gerador.ListaDeAlertas.Text()};
 }
 
 }  // namespace
@@ -159,5 +184,28 @@ TYPED_TEST(LeituraAssinada, ASignedDocumentReadAndWrittenKeepsItsSignature) {
         const std::string escrito = W.Gerador.ArquivoFormatoXML;
         EXPECT_EQ(DatasHoras(escrito), DatasHoras(assinado));
         EXPECT_TRUE(Xmlsec1Aceita(escrito, PastaTemporariaTeste(), Pilha::ElementoId)) << escrito;
+    }
+}
+
+// Every CNPJ element read is written again as read, never cut to its digits: the MDF-e layout admits alphanumeric
+// CNPJs and keeps them without a word; the CT-e and NF-e layouts admit digits only, and each such field is refused
+// by name.
+TYPED_TEST(LeituraAssinada, AlphanumericCNPJsAreWrittenAsReadAndRefusedWhereTheLayoutAdmitsDigitsOnly) {
+    using Pilha = TypeParam;
+    const std::string xml =
+        std::regex_replace(RetirarDeclaracaoXML(Pilha::Assinado()), std::regex("<CNPJ>[0-9]{14}</CNPJ>"), Alfanumerico);
+    const size_t campos = Ocorrencias(xml, Alfanumerico);
+    ASSERT_GT(campos, 0u);
+
+    const Escrito escrito = LidoEEscrito<Pilha>(xml);
+    EXPECT_EQ(Ocorrencias(escrito.Xml, Alfanumerico), campos) << escrito.Xml;
+    EXPECT_EQ(Ocorrencias(escrito.Xml, "<CNPJ>1234501</CNPJ>"), 0u);
+    const size_t recusas = Ocorrencias(escrito.Alertas, MsgCNPJComLetras);
+    if (Pilha::AdmiteCNPJAlfanumerico) {
+        EXPECT_EQ(recusas, 0u) << escrito.Alertas;
+        EXPECT_EQ(Ocorrencias(escrito.Alertas, "/CNPJ("), 0u) << escrito.Alertas;
+    } else {
+        EXPECT_EQ(recusas, campos) << escrito.Alertas;
+        EXPECT_EQ(Ocorrencias(escrito.Alertas, "/CNPJ(CNPJ"), campos) << escrito.Alertas;
     }
 }

@@ -178,11 +178,11 @@ void AjustarAlturaLista(TBanda& b, std::span<const TColunaLista> Colunas, double
     }
 }
 
-std::string DigitosCodigoBarras(const std::string& Texto) {
-    std::string digitos = SomenteDigitos(Texto);
-    // A key with an alphanumeric CNPJ's letters: its digits alone would draw another key.
-    if (CaracteresDaChave(Texto) != digitos) return "";
-    return digitos.size() % 2 == 0 ? digitos : "";
+std::string TextoCodigoBarras(const std::string& Texto) {
+    std::string caracteres = CaracteresDaChave(Texto);
+    // A key holding an alphanumeric CNPJ's letters is drawn whole (its digits alone would be another key).
+    if (caracteres != SomenteDigitos(Texto)) return caracteres;
+    return caracteres.size() % 2 == 0 ? caracteres : "";
 }
 
 std::string TextoMoeda(double Valor) { return FormatarDecimalBR("#,###,###,##0.00", Valor); }

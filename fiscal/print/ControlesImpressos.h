@@ -79,8 +79,9 @@ double PreencherLista(TBanda& Banda, std::span<const TColunaLista> Colunas,
 // The band's height, its frame "cxBanda" 2 pixels shorter and the columns' separators down to the frame's bottom.
 void AjustarAlturaLista(TBanda& Banda, std::span<const TColunaLista> Colunas, double Altura);
 
-// The digits of the text when they can be drawn as a Code 128 C barcode (an even count, no letters); else nothing.
-std::string DigitosCodigoBarras(const std::string& Texto);
+// The characters of an access key as its barcode carries them: its digits when they are an even count (all set C),
+// its digits and letters when it holds an alphanumeric CNPJ; nothing otherwise.
+std::string TextoCodigoBarras(const std::string& Texto);
 
 // Money with two decimals and quantities with four, "," decimal and "." thousands separators.
 std::string TextoMoeda(double Valor);

@@ -148,7 +148,7 @@ void TfrmDACTeRLRetratoA5::rlb_02_CabecalhoBeforePrint(TBanda& b) {
     b.Controle("rllInscSuframa").Texto = c.dest.ISUF;
 
     const std::string chave = SomenteDigitos(c.infCTe.Id);
-    b.Controle("rlbCodigoBarras").Texto = DigitosCodigoBarras(chave);
+    b.Controle("rlbCodigoBarras").Texto = TextoCodigoBarras(chave);
     b.Controle("rllChave").Texto = ChaveEmGrupos(chave);
 
     b.Controle("rllTipoCte").Texto = TipoCTeToDescricao(c.ide.tpCTe);

@@ -191,7 +191,7 @@ void TfrmDACTeRLRetrato::rlb_02_CabecalhoBeforePrint(TBanda& b) {
     b.Controle("rllInscSuframa").Texto = c.dest.ISUF;
 
     const std::string chave = SomenteDigitos(c.infCTe.Id);
-    b.Controle("rlbCodigoBarras").Texto = DigitosCodigoBarras(chave);
+    b.Controle("rlbCodigoBarras").Texto = TextoCodigoBarras(chave);
     b.Controle("rllChave").Texto = ChaveEmGrupos(chave);
 
     b.Controle("rllTipoCte").Texto = TipoCTeToDescricao(c.ide.tpCTe);
@@ -261,7 +261,7 @@ void TfrmDACTeRLRetrato::BlocoProtocolo(TBanda& b) {
     barras.Visivel = chaveContingencia;
     if (chaveContingencia) {
         const std::string chave = TROZuCTe::GerarChaveContingencia(c);
-        barras.Texto = DigitosCodigoBarras(chave);
+        barras.Texto = TextoCodigoBarras(chave);
         b.Controle("rllTituloProtocolo").Texto = "DADOS DO CT-E";
         b.Controle("rllProtocolo").Texto = ChaveEmGrupos(chave);
         return;

@@ -149,7 +149,7 @@ void F::rlb_02_DocumentoBeforePrint(TBanda& b, bool& Imprimir) {
         fpCTe ? FormatarNumeroSistema("000,000,000", fpCTe->ide.nCT) : NumeroDocumentoPontuado(chave.substr(25, 9));
     b.Controle("rllEmissao").Texto = fpCTe ? FormatarDataHoraBR(fpCTe->ide.dhEmi) : "";
     b.Controle("rllChave").Texto = ChaveEmGrupos(chave);
-    b.Controle("rlbCodigoBarras").Texto = DigitosCodigoBarras(chave);
+    b.Controle("rlbCodigoBarras").Texto = TextoCodigoBarras(chave);
 }
 
 void F::MontarEmitente(TBanda& b) { BlocoParte(b, "EMITENTE", "CNPJ"); }

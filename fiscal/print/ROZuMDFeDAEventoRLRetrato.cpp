@@ -251,7 +251,7 @@ void F::rlb_02_DocumentoBeforePrint(TBanda& b, bool& Imprimir) {
     b.Controle("rllNumMDFe").Texto = FormatarNumeroSistema("000,000,000", m.Ide.nMDF);
     b.Controle("rllEmissao").Texto = DataHora(m.Ide.dhEmi);
     b.Controle("rllChave").Texto = ChaveEmGrupos(chave);
-    b.Controle("RLBarcode1").Texto = impresso::DigitosCodigoBarras(chave);
+    b.Controle("RLBarcode1").Texto = impresso::TextoCodigoBarras(chave);
     Caber(b, CamposDocumento);
 }
 

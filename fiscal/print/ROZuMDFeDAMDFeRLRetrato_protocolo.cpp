@@ -82,7 +82,7 @@ void TfrlDAMDFeRLRetrato::rlb_2BeforePrint(TBanda& b) {
     linha.Fonte.Cor = protocolo.Contingencia ? CinzaClaro : 0x000000;
 
     const std::string chave = CaracteresDaChave(m.infMDFe.Id);
-    b.Controle("RLBarcode1").Texto = impresso::DigitosCodigoBarras(chave);
+    b.Controle("RLBarcode1").Texto = impresso::TextoCodigoBarras(chave);
     b.Controle("rllChave").Texto = ChaveEmGrupos(chave);
 
     // The address follows the caption on the same line.

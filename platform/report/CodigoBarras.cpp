@@ -21,7 +21,10 @@ constexpr const char* Padroes[] = {
     "421211", "212141", "214121", "412121", "111143", "111341", "131141", "114113",  "114311", "411113", "411311",
     "113141", "114131", "311141", "411131", "211412", "211214", "211232", "2331112",
 };
+constexpr int InicioB = 104;
 constexpr int InicioC = 105;
+constexpr int TrocaParaB = 100;  // in set C
+constexpr int TrocaParaC = 99;   // in set B
 constexpr int Parada = 106;
 
 void Acrescentar(std::vector<int>& barras, int simbolo) {
@@ -34,22 +37,49 @@ struct LiberaQR {
 
 }  // namespace
 
-std::vector<int> BarrasCode128C(const std::string& Digitos) {
-    if (Digitos.empty() || Digitos.size() % 2 != 0)
-        throw EROZuException("Código de barras Code 128 C exige uma quantidade par de dígitos: \"" + Digitos + "\"");
-    for (char c : Digitos)
-        if (c < '0' || c > '9')
-            throw EROZuException("Código de barras Code 128 C aceita somente dígitos: \"" + Digitos + "\"");
-    std::vector<int> barras;
-    Acrescentar(barras, InicioC);
-    int soma = InicioC;
-    for (size_t i = 0; i < Digitos.size(); i += 2) {
-        int valor = (Digitos[i] - '0') * 10 + (Digitos[i + 1] - '0');
-        soma += valor * static_cast<int>(i / 2 + 1);
-        Acrescentar(barras, valor);
+std::vector<int> BarrasCode128(const std::string& Texto) {
+    if (Texto.empty()) throw EROZuException("Código de barras Code 128 sem texto");
+    for (char c : Texto)
+        if (c < ' ' || c > '~')
+            throw EROZuException("Código de barras Code 128 aceita somente letras, dígitos e sinais: \"" + Texto +
+                                 "\"");
+    auto digitos_a_partir = [&](size_t i) {
+        size_t n = 0;
+        while (i + n < Texto.size() && Texto[i + n] >= '0' && Texto[i + n] <= '9') ++n;
+        return n;
+    };
+    // Set C pays off for a text of digits only, a run of four digits at the start or the end and six in between
+    // (the two switches cost two symbols).
+    auto vale_c = [&](size_t i) {
+        const size_t n = digitos_a_partir(i);
+        const bool ponta = i == 0 || i + n == Texto.size();
+        return n == Texto.size() || n >= 6 || (n >= 4 && ponta);
+    };
+    std::vector<int> simbolos;
+    bool em_c = vale_c(0) && digitos_a_partir(0) % 2 == 0;
+    simbolos.push_back(em_c ? InicioC : InicioB);
+    for (size_t i = 0; i < Texto.size();) {
+        if (em_c && digitos_a_partir(i) < 2) {
+            simbolos.push_back(TrocaParaB);
+            em_c = false;
+        } else if (!em_c && vale_c(i) && digitos_a_partir(i) % 2 == 0) {
+            simbolos.push_back(TrocaParaC);
+            em_c = true;
+        }
+        if (em_c) {
+            simbolos.push_back((Texto[i] - '0') * 10 + (Texto[i + 1] - '0'));
+            i += 2;
+        } else {
+            simbolos.push_back(Texto[i] - ' ');
+            ++i;
+        }
     }
-    Acrescentar(barras, soma % 103);
-    Acrescentar(barras, Parada);
+    int soma = simbolos[0];
+    for (size_t i = 1; i < simbolos.size(); ++i) soma += simbolos[i] * static_cast<int>(i);
+    simbolos.push_back(soma % 103);
+    simbolos.push_back(Parada);
+    std::vector<int> barras;
+    for (int s : simbolos) Acrescentar(barras, s);
     return barras;
 }
 

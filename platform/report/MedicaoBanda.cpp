@@ -131,7 +131,7 @@ private:
 
     void Barras(const std::string& digitos, const QRectF& caixa) {
         if (digitos.empty()) return;
-        std::vector<int> barras = BarrasCode128C(digitos);
+        std::vector<int> barras = BarrasCode128(digitos);
         int modulos = 0;
         for (int b : barras) modulos += b;
         // Scanners need a blank margin of ten modules on each side, which the box's neighbours (frame lines,

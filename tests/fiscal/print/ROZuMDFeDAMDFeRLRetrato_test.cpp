@@ -12,6 +12,7 @@
 #include "TextoTeste.h"
 #include "fiscal/mdfe/ROZuMDFe.h"
 #include "fiscal/mdfe/pmdfeMDFeR.h"
+#include "fiscal/xml/CNPJAlfanumerico.h"
 #include "fiscal/xml/ROZuChaveAcesso.h"
 #include "platform/rtl/Arquivos.h"
 #include "platform/rtl/TextUtil.h"
@@ -142,8 +143,12 @@ TEST_F(DAMDFeLayout, AlphanumericCNPJsAndAnNFeKeyWithOnePrintAsRead) {
     const std::string texto = Compacto(TextoPdf(pdf, 1));
     EXPECT_TRUE(Contem(texto, "3526 1212 ABC3 4501 DE35 5500 1000 0001 2311 2345 6781")) << texto;
     EXPECT_TRUE(Contem(texto, "CNPJ: 12.ABC.345/01DE-35")) << texto;
-    // The manifest's own key holds the issuer's letters; no barcode is drawn from its digits alone.
+    // The manifest's own key holds the issuer's letters, and so does its barcode.
     EXPECT_TRUE(Contem(texto, "3124 0312 ABC3 4501 DE35 5800 1000 0001 23")) << texto;
+    const std::string chave = CaracteresDaChave(m.infMDFe.Id);
+    ASSERT_EQ(chave.substr(6, 14), "12ABC34501DE35");
+    const std::string codigos = Codigos(pdf, "damdfe-nfe-alfanumerica-codigos");
+    EXPECT_TRUE(dacte_teste::TemLinha(codigos, chave)) << codigos;
 }
 
 TEST_F(DAMDFeLayout, ContingencyWithoutProtocolPrintsTheNoticeOnTheBlackPanel) {

@@ -154,8 +154,24 @@ TEST_P(LimitesDAMDFe, OEventoExtremoCabeNaPagina) {
 
 INSTANTIATE_TEST_SUITE_P(Margens, LimitesDAMDFe, ::testing::ValuesIn(Margens), NomeMargens);
 
-// The longest nature of the operation, towns and notes, and 200 NF-e.
+// A party with the longest name, address and country its fields admit.
+template <class TParte>
+void ParteLonga(TParte& Parte, cte::TEndereco& Endereco) {
+    Parte.xNome = TextoLongo(60);
+    Parte.IE = "ISENTO";
+    Endereco.xLgr = TextoLongo(255);
+    Endereco.nro = Endereco.xCpl = Endereco.xBairro = Endereco.xMun = Endereco.xPais = TextoLongo(60);
+}
+
+// The longest issuer, parties, nature of the operation, towns and notes, and 200 NF-e.
 void CTeExtremo(TCTe& c) {
+    c.emit.xNome = TextoLongo(60);
+    cte::TEnderEmit& e = c.emit.enderEmit;
+    e.xLgr = e.nro = e.xCpl = e.xBairro = e.xMun = TextoLongo(60);
+    ParteLonga(c.rem, c.rem.enderReme);
+    ParteLonga(c.dest, c.dest.enderDest);
+    ParteLonga(c.exped, c.exped.enderExped);
+    ParteLonga(c.receb, c.receb.enderReceb);
     c.ide.natOp = TextoLongo(60);
     c.ide.xMunIni = c.ide.xMunFim = TextoLongo(60);
     c.compl_.xObs = TextoLongo(2000);
@@ -171,6 +187,8 @@ protected:
         dacte.MargemSuperior = p.Superior, dacte.MargemInferior = p.Inferior;
         dacte.MargemEsquerda = p.Esquerda, dacte.MargemDireita = p.Direita;
         dacte.MostraPreview = false;
+        dacte.Site = TextoLongo(60);
+        dacte.Email = TextoLongo(60);
         dacte.Usuario = TextoLongo(40);
         dacte.Sistema = TextoLongo(80);
     }

@@ -14,6 +14,7 @@
 #include "fiscal/print/ROZuCTeDACTeRLRetratoA5.h"
 #include "fiscal/print/ROZuCTeDAEventoRLRetrato.h"
 #include "fiscal/print/ROZuCTeDAInutRLRetrato.h"
+#include "platform/report/FiltroPDF.h"
 #include "platform/rtl/TextUtil.h"
 #include "print/LimitesImpressao.h"
 
@@ -213,6 +214,11 @@ TEST_P(LimitesDACTe, ODACTeExtremoCabeNaPaginaA4eA5) {
         });
         const std::string faltas = FaltasDeLimites(documento);
         EXPECT_TRUE(faltas.empty()) << faltas;
+        TFiltroPDF pdf;
+        pdf.NomeArquivo = PastaArtefatosImpressao() + "/dacte-extremo.pdf";
+        pdf.Gravar(documento);
+        RenderizarPagina(pdf.NomeArquivo, 1, 96,
+                         std::string("dacte-extremo-") + (papel == tpA4 ? "a4-" : "a5-") + GetParam().Nome);
     }
 }
 

@@ -29,6 +29,19 @@ protected:
         for (const std::string& t : Textos(Documento, Pagina)) texto += t + " ";
         return texto;
     }
+    // A carrier's 2 KB of notes: CT-e keys with their policies, one an entry.
+    static std::vector<std::string> EntradasDeNotas() {
+        std::vector<std::string> entradas;
+        for (size_t tamanho = 0; tamanho < 2048; tamanho += entradas.back().size() + 1)
+            entradas.push_back("CT-e " + ChaveCTe(static_cast<int>(entradas.size()) + 1) + " APOLICE 1000" +
+                               std::to_string(entradas.size() + 1));
+        return entradas;
+    }
+    static std::string Juntar(const std::vector<std::string>& Partes, const std::string& Separador) {
+        std::string texto;
+        for (const std::string& parte : Partes) texto += parte + Separador;
+        return texto;
+    }
 };
 
 TEST_F(DAMDFeLayout, RoadPageOneShowsIdentificationTotalsKeyProtocolAndVehicle) {
@@ -326,12 +339,8 @@ TEST_F(DAMDFeLayout, DeskMarginsScaleThePageInsideThePaperAndTheCodesReadBack) {
 // grow over page 1 and go on after the document list; on page 1 the marks follow the notes and the printing line
 // stays last, above the page's bottom margin.
 TEST_F(DAMDFeLayout, TwoKilobytesOfNotesPrintWholeAndTheFooterKeepsItsOrder) {
-    std::vector<std::string> entradas;
-    std::string notas;
-    for (int i = 1; notas.size() < 2048; ++i) {
-        entradas.push_back("CT-e " + ChaveCTe(i) + " APOLICE 1000" + std::to_string(i));
-        notas += entradas.back() + ";";
-    }
+    const std::vector<std::string> entradas = EntradasDeNotas();
+    const std::string notas = Juntar(entradas, ";");
     const TMDFe m = DocumentoDAMDFe(123, [&](TMDFe& m) {
         m.infAdic.infCpl = notas;
         m.procMDFe.cStat = 101;
@@ -365,12 +374,8 @@ TEST_F(DAMDFeLayout, TwoKilobytesOfNotesPrintWholeAndTheFooterKeepsItsOrder) {
 // before it or on a later page, so the continuation never sits above the box it continues; a page holding only
 // the continuation shows no list titles.
 TEST_F(DAMDFeLayout, NotesContinuationReadsAfterTheBoxItContinues) {
-    std::vector<std::string> entradas;
-    std::string notas;
-    for (int i = 1; notas.size() < 2048; ++i) {
-        entradas.push_back("CT-e " + ChaveCTe(i) + " APOLICE 1000" + std::to_string(i));
-        notas += entradas.back() + ";";
-    }
+    const std::vector<std::string> entradas = EntradasDeNotas();
+    const std::string notas = Juntar(entradas, ";");
     for (int documentos : {1, 300}) {
         SCOPED_TRACE(std::to_string(documentos) + " CT-e");
         const TMDFe m = DocumentoDAMDFe(123, [&](TMDFe& m) {

@@ -104,6 +104,17 @@ void CaberNaLargura(TControle& t, int MenorTamanho) {
     if (LarguraTexto(t.Fonte, t.Texto) > t.Largura) t.Texto = ComMarcaDeCorte(t.Fonte, t.Texto, t.Largura);
 }
 
+void CortarLinhas(TControle& m) {
+    std::string texto;
+    for (size_t inicio = 0, fim = 0; fim != std::string::npos; inicio = fim + 1) {
+        fim = m.Texto.find('\n', inicio);
+        const std::string linha = m.Texto.substr(inicio, fim == std::string::npos ? fim : fim - inicio);
+        texto += (inicio ? "\n" : "") +
+                 (LarguraTexto(m.Fonte, linha) > m.Largura ? ComMarcaDeCorte(m.Fonte, linha, m.Largura) : linha);
+    }
+    m.Texto = texto;
+}
+
 std::vector<std::string> CaberNaCaixa(TControle& m, int MenorTamanho) {
     const double minimo = std::max(1, MenorTamanho);
     auto entrelinha = [&] { return m.Entrelinha > 0 ? m.Entrelinha : AlturaLinha(m.Fonte); };

@@ -49,6 +49,9 @@ double AlturaDoTexto(const TControle& Memo);
 // A one-line text that is wider than its box: its font shrinks point by point down to MenorTamanho points, then
 // what still does not fit is cut off, ending in "…" so that the cut shows.
 void CaberNaLargura(TControle& Texto, int MenorTamanho);
+// Every line of a memo that is wider than its box is cut, ending in "…", so that the lines of lists set side by
+// side stay level.
+void CortarLinhas(TControle& Memo);
 // A memo whose lines are taller than its box: its font shrinks point by point down to MenorTamanho points, then
 // the lines that still do not fit are left out, the last one kept ending in "…". Returns the lines left out, for
 // the layout to go on with elsewhere.

@@ -37,6 +37,9 @@ constexpr double FimBarras = 100;
 constexpr double FimChave = 121;
 constexpr double Margem = 4;
 constexpr const char* ProtocoloDesenho = "N° PROTOCOLO";
+// Points: the issuer's name and lines shrink down to these sizes, then are cut with a mark at their boxes.
+constexpr int MenorFonteNome = 7;
+constexpr int MenorFonteDados = 5;
 
 // The identification boxes, left to right.
 constexpr struct {
@@ -138,6 +141,8 @@ void TfrmDACTeRLRetratoA5::rlb_02_CabecalhoBeforePrint(TBanda& b) {
         dados.Texto = DadosEmitente(c) + (Trim(d.Site).empty() ? "" : "\n" + d.Site);
         dados.Esquerda = logo.Imagem.isNull() ? 3 : 100;
         dados.Largura = Meio - 3 - dados.Esquerda;
+        CaberNaCaixa(nome, MenorFonteNome);
+        CaberNaCaixa(dados, MenorFonteDados);
     }
 
     b.Controle("rllModal").Texto = ModalToDescricao(c.ide.modal);

@@ -34,6 +34,9 @@ constexpr double LinhaVerticalQR = 140;  // the line beside the key block, down 
 constexpr double LinhaVerticalSemQR = 26;
 constexpr int MenorFonteSubtitulo = 5;  // points: the CT-e OS subtitle shrinks to one line
 constexpr int MenorFonteIndicador = 5;  // points: a long nature of the service shrinks, then is cut at its box
+// Points: the issuer's name and lines shrink down to these sizes, then are cut with a mark at their boxes.
+constexpr int MenorFonteNome = 7;
+constexpr int MenorFonteDados = 5;
 
 // Controls whose width follows the key block's (the barcode, the notes and the texts centred on it).
 constexpr const char* LarguraDoBloco[] = {
@@ -172,6 +175,8 @@ void TfrmDACTeRLRetrato::rlb_02_CabecalhoBeforePrint(TBanda& b) {
         dados.Texto = DadosEmitenteA4(c, d);
         dados.Esquerda = temLogo ? 100 : 3;
         dados.Largura = 312 - dados.Esquerda;
+        CaberNaCaixa(nome, MenorFonteNome);
+        CaberNaCaixa(dados, MenorFonteDados);
     }
 
     const bool os = c.ide.modelo == 67;

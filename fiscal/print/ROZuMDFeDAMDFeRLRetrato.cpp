@@ -24,6 +24,7 @@ constexpr unsigned AzulCeu = 0xA6CAF0;  // the identification boxes
 bool Sempre(const TMDFe&, D) { return true; }
 bool ComDocumentos(const TMDFe&, D d) { return d.ImprimeDadosExtras.contains(deRelacaoDFe); }
 bool Nunca(const TMDFe&, D) { return false; }
+bool Rodoviario(const TMDFe& m, D) { return m.Ide.modal == moRodoviario; }
 
 // The identification boxes: caption and value, by left edge and width.
 constexpr struct {
@@ -115,8 +116,10 @@ std::span<const F::TLinhaBanda> F::Bandas() {
         {"rlb_1_DadosManifesto", TTipoBanda::CabecalhoPagina, 187, false, Sempre, MontarDadosManifesto,
          &F::rlb_1_DadosManifestoBeforePrint},
         {"rlb_2", TTipoBanda::CabecalhoPagina, 128, true, Sempre, MontarTotais, &F::rlb_2BeforePrint},
-        {"rlb_2_Rodo", TTipoBanda::CabecalhoPagina, 208, true,
-         [](const TMDFe& m, D) { return m.Ide.modal == moRodoviario; }, MontarRodo, &F::rlb_2_RodoBeforePrint},
+        {"rlb_2_Rodo", TTipoBanda::CabecalhoPagina, AlturaVeiculos, true, Rodoviario, MontarVeiculos,
+         &F::rlb_2_RodoBeforePrint},
+        {"rlb_2_RodoVales", TTipoBanda::CabecalhoPagina, AlturaVales, true, Rodoviario, MontarVales,
+         &F::rlb_2_RodoValesBeforePrint},
         // The air and rail blocks have no content.
         {"rlb_3_Aereo", TTipoBanda::CabecalhoPagina, 54, false, Nunca, nullptr, nullptr},
         {"rlb_4_Aquav", TTipoBanda::CabecalhoPagina, 121, false,
@@ -125,7 +128,8 @@ std::span<const F::TLinhaBanda> F::Bandas() {
         {"rlb_7_Documentos_Titulos", TTipoBanda::CabecalhoPagina, 46, false, ComDocumentos, MontarTitulosDocumentos,
          nullptr},
         {"rlbItens", TTipoBanda::Detalhe, 38, false, ComDocumentos, MontarItens, &F::rlbItensBeforePrint},
-        {"rlb_6_ObservacaoContinua", TTipoBanda::Resumo, 0, false, Sempre, MontarObservacaoContinua, nullptr},
+        {"rlb_6_ObservacaoContinua", TTipoBanda::Resumo, 0, false, Sempre, MontarObservacaoContinua,
+         &F::rlb_6_ObservacaoContinuaBeforePrint},
         {"rlb_6_Observacao", TTipoBanda::RodapePagina, 152, true, Sempre, MontarObservacao,
          &F::rlb_6_ObservacaoBeforePrint},
     };
@@ -144,10 +148,16 @@ TfrlDAMDFeRLRetrato::TfrlDAMDFeRLRetrato() {
     }
     // The observations close page 1 only: the pages after it keep no room for them.
     RLMDFe.Banda("rlb_6_Observacao").DepoisImprimir = [](TBanda& b, bool&) { b.Habilitada = false; };
+    TBanda& titulos = RLMDFe.Banda("rlb_7_Documentos_Titulos");
+    titulos.AntesImprimir = [this, antes = std::move(titulos.AntesImprimir)](TBanda& b, bool& imprimir) {
+        antes(b, imprimir);
+        imprimir = imprimir && !fListaConcluida;
+    };
 }
 
 void F::RLMDFeBeforePrint() {
     RLMDFe.Titulo = "Manifesto Eletrônico de Documentos Fiscais - MDF-e";
+    fListaConcluida = false;
     TBanda& observacao = RLMDFe.Banda("rlb_6_Observacao");
     observacao.Habilitada = true;
     rlb_6_ObservacaoBeforePrint(observacao);

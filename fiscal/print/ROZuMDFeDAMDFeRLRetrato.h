@@ -1,11 +1,11 @@
 #pragma once
 
 // The A4 portrait DAMDFE of a manifest: page-header bands (identification on every page; totals, key and
-// protocol, and the road block on page 1; the water block and the document list's titles on every page), one
-// detail band per unloading municipality with its documents in two columns, and the observations with the
-// marks as the footer of page 1 (notes longer than its box go on after the document list). Every band is filled from
-// the manifest and the printing component by its before-print step; a document list longer than a page goes on over the
-// next pages under the headers.
+// protocol, and the road block's two bands on page 1; the water block on every page and the document list's
+// titles on every page of the list), one detail band per unloading municipality with its documents in two
+// columns, and the observations with the marks as the footer of page 1 (notes longer than its box go on after the
+// document list, on a later page). Every band is filled from the manifest and the printing component by its
+// before-print step; a document list longer than a page goes on over the next pages under the headers.
 //
 // The groups of this file: ROZuMDFeDAMDFeRLRetrato.cpp (band table, report start, identification band),
 // _protocolo.cpp (totals, key, protocol), _modais.cpp (road and water blocks), _documentos.cpp (document list
@@ -49,9 +49,13 @@ private:
     void rlb_1_DadosManifestoBeforePrint(TBanda& Banda);
     void rlb_2BeforePrint(TBanda& Banda);
     void rlb_2_RodoBeforePrint(TBanda& Banda);
+    void rlb_2_RodoValesBeforePrint(TBanda& Banda);
     void rlb_4_AquavBeforePrint(TBanda& Banda);
     void rlbItensBeforePrint(TBanda& Banda);
     void rlb_6_ObservacaoBeforePrint(TBanda& Banda);
+    void rlb_6_ObservacaoContinuaBeforePrint(TBanda& Banda);
+
+    bool fListaConcluida = false;  // the document list is printed: the pages after it show no list titles
 
     static std::span<const TLinhaBanda> Bandas();
 };
@@ -75,7 +79,11 @@ std::string Juntar(const std::vector<std::string>& Linhas);
 
 void MontarDadosManifesto(TBanda& Banda);
 void MontarTotais(TBanda& Banda);
-void MontarRodo(TBanda& Banda);
+// The road block's two bands as designed: vehicles and drivers, then toll vouchers and insurance.
+inline constexpr double AlturaVeiculos = 108;
+inline constexpr double AlturaVales = 100;
+void MontarVeiculos(TBanda& Banda);
+void MontarVales(TBanda& Banda);
 void MontarAquav(TBanda& Banda);
 void MontarTitulosDocumentos(TBanda& Banda);
 void MontarItens(TBanda& Banda);

@@ -123,6 +123,13 @@ void TfrlDAMDFeRLRetrato::rlbItensBeforePrint(TBanda& b) {
     b.Altura = fim + FolgaItens;
 }
 
+// The continuation reads after the box it continues, which closes page 1: it starts a page of its own when the
+// document list ends on page 1.
+void TfrlDAMDFeRLRetrato::rlb_6_ObservacaoContinuaBeforePrint(TBanda& b) {
+    fListaConcluida = true;
+    if (b.Altura > 0 && RLMDFe.PaginaAtual() == 1) RLMDFe.NovaPagina();
+}
+
 // The notes that fit the box on page 1 stay there, ending in a cut mark, and the rest goes on after the
 // document list. Runs at the report's start too, so that page 1 keeps the room the band takes.
 void TfrlDAMDFeRLRetrato::rlb_6_ObservacaoBeforePrint(TBanda& b) {

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "fiscal/mdfe/pmdfeConversaoMDFe.h"
 #include "fiscal/mdfe/pmdfeMDFe.h"
 #include "fiscal/print/ControlesImpressos.h"
@@ -11,49 +13,47 @@ namespace {
 
 using namespace damdfe;
 
-// The road block is a panel of 200 pixels at the bottom of its band.
-constexpr double TopoRodo = 8;
-constexpr double AlturaMemoRodo = 52;
+// The road block: the vehicles and their drivers over the toll vouchers and the insurance, two bands whose lists
+// grow with their entries (a band taller than the room left goes on on the next page).
+constexpr double AlturaLista = 52;  // the lists' designed height: the bands grow by what they need beyond it
 
-// Captions of the road block: name, text, left, top, size in points and weight.
+// Captions of the road block: text, left, top, size in points and weight.
 struct TLegenda {
     const char* Texto;
     double Esquerda, Topo, Pontos;
     bool Negrito;
 };
-constexpr TLegenda LegendasRodo[] = {
-    {"Veículo", 3, 4, 8, true},
-    {"Placa", 4, 24, 8, false},
-    {"RNTRC", 168, 24, 8, false},
-    {"Condutor", 331, 4, 8, true},
-    {"CPF", 331, 24, 8, false},
-    {"Nome", 425, 24, 8, false},
-    {"Vale Pedágio", 4, 106, 8, true},
-    {"Responsável CNPJ", 4, 125, 7, true},
-    {"Fornecedor CNPJ", 98, 125, 7, true},
-    {"N. Comprovante", 196, 125, 7, true},
-    {"Responsável pelo Seguro - ", 327, 106, 8, true},
-    {"Nome da Seguradora", 327, 125, 7, true},
-    {"Número da Apólice", 547, 125, 7, true},
+constexpr TLegenda LegendasVeiculos[] = {
+    {"Veículo", 3, 12, 8, true},    {"Placa", 4, 32, 8, false}, {"RNTRC", 168, 32, 8, false},
+    {"Condutor", 331, 12, 8, true}, {"CPF", 331, 32, 8, false}, {"Nome", 425, 32, 8, false},
+};
+constexpr TLegenda LegendasVales[] = {
+    {"Vale Pedágio", 4, 6, 8, true},
+    {"Responsável CNPJ", 4, 25, 7, true},
+    {"Fornecedor CNPJ", 98, 25, 7, true},
+    {"N. Comprovante", 196, 25, 7, true},
+    {"Responsável pelo Seguro - ", 327, 6, 8, true},
+    {"Nome da Seguradora", 327, 25, 7, true},
+    {"Número da Apólice", 547, 25, 7, true},
 };
 // Memos of the road block, one line per entry: name, left, top, width and size in points.
 struct TMemoLista {
     const char* Nome;
     double Esquerda, Topo, Largura, Pontos;
 };
-constexpr TMemoLista MemosRodo[] = {
-    {"rlmPlaca", 4, 45, 151, 7},
-    {"rlmRNTRC", 168, 44, 141, 7},
-    {"rlmCPF", 330, 45, 85, 7},
-    {"rlmCondutor", 425, 45, 310, 7},
-    {"rlmRespCNPJ", 4, 144, 86, 6},
-    {"rlmFornCNPJ", 100, 144, 86, 6},
-    {"rlmNumComprovante", 196, 144, 114, 6},
-    {"rlmRespSeguradora", 328, 144, 178, 6},
-    {"rlmRespApolice", 547, 144, 174, 6},
+constexpr TMemoLista MemosVeiculos[] = {
+    {"rlmPlaca", 4, 53, 151, 7},
+    {"rlmRNTRC", 168, 52, 141, 7},
+    {"rlmCPF", 330, 53, 85, 7},
+    {"rlmCondutor", 425, 53, 310, 7},
 };
-// The rules under the captions: left half and right half, at two heights.
-constexpr double Regras[] = {40, 139};
+constexpr TMemoLista MemosVales[] = {
+    {"rlmRespCNPJ", 4, 44, 86, 6},          {"rlmFornCNPJ", 100, 44, 86, 6},     {"rlmNumComprovante", 196, 44, 114, 6},
+    {"rlmRespSeguradora", 328, 44, 178, 6}, {"rlmRespApolice", 547, 44, 174, 6},
+};
+// The rules under the captions, left half and right half.
+constexpr double RegraVeiculos = 48;
+constexpr double RegraVales = 39;
 
 constexpr TLegenda LegendasAquav[] = {
     {"Código da Embarcação", 3, 3, 8, true},
@@ -70,21 +70,31 @@ constexpr TMemoLista MemosAquav[] = {
     {"rlmNomeDescarreg", 451, 45, 288, 7},
 };
 
-void Legendas(TBanda& b, std::span<const TLegenda> Legendas, double Topo) {
-    for (const TLegenda& l : Legendas)
-        b.Adicionar(TextoPt("", l.Texto, l.Esquerda, Topo + l.Topo, 200, l.Pontos, l.Negrito));
+void Legendas(TBanda& b, std::span<const TLegenda> Legendas) {
+    for (const TLegenda& l : Legendas) b.Adicionar(TextoPt("", l.Texto, l.Esquerda, l.Topo, 200, l.Pontos, l.Negrito));
 }
 
-void Memos(TBanda& b, std::span<const TMemoLista> Memos, double Topo, double Altura) {
-    for (const TMemoLista& m : Memos)
-        b.Adicionar(MemoPt(m.Nome, m.Esquerda, Topo + m.Topo, m.Largura, Altura, m.Pontos));
+void Memos(TBanda& b, std::span<const TMemoLista> Memos, double Altura) {
+    for (const TMemoLista& m : Memos) b.Adicionar(MemoPt(m.Nome, m.Esquerda, m.Topo, m.Largura, Altura, m.Pontos));
 }
 
-// A list longer than its box shrinks to this many points, then is cut with a mark.
+// A water block list longer than its box shrinks to this many points, then is cut with a mark.
 constexpr int MenorFonte = 5;
 
 void CaberNasCaixas(TBanda& b, std::span<const TMemoLista> Memos) {
     for (const TMemoLista& m : Memos) impresso::CaberNaCaixa(b.Controle(m.Nome), MenorFonte);
+}
+
+// The lists take every entry, one line each, the band growing by the tallest beyond the designed height.
+void CrescerListas(TBanda& b, std::span<const TMemoLista> Memos, double AlturaBanda) {
+    double mais = 0;
+    for (const TMemoLista& m : Memos) {
+        TControle& memo = b.Controle(m.Nome);
+        impresso::CortarLinhas(memo);
+        memo.Altura = std::max(AlturaLista, impresso::AlturaDoTexto(memo));
+        mais = std::max(mais, memo.Altura - AlturaLista);
+    }
+    b.Altura = AlturaBanda + mais;
 }
 
 TControle Regra(double Esquerda, double Topo, double Largura) {
@@ -105,21 +115,26 @@ std::string Linhas(const TLista& Lista, TFuncao Texto) {
 
 namespace damdfe {
 
-void MontarRodo(TBanda& b) {
-    Legendas(b, LegendasRodo, TopoRodo);
-    Memos(b, MemosRodo, TopoRodo, AlturaMemoRodo);
-    b.Adicionar(TextoPt("rlmRespSeguro", "", 489, TopoRodo + 106, 250, 8, true));
-    for (double topo : Regras) {
-        b.Adicionar(Regra(0, TopoRodo + topo, 316));
-        b.Adicionar(Regra(327, TopoRodo + topo, 410));
-    }
+void MontarVeiculos(TBanda& b) {
+    Legendas(b, LegendasVeiculos);
+    Memos(b, MemosVeiculos, AlturaLista);
+    b.Adicionar(Regra(0, RegraVeiculos, 316));
+    b.Adicionar(Regra(327, RegraVeiculos, 410));
+}
+
+void MontarVales(TBanda& b) {
+    Legendas(b, LegendasVales);
+    Memos(b, MemosVales, AlturaLista);
+    b.Adicionar(TextoPt("rlmRespSeguro", "", 489, 6, 250, 8, true));
+    b.Adicionar(Regra(0, RegraVales, 316));
+    b.Adicionar(Regra(327, RegraVales, 410));
 }
 
 void MontarAquav(TBanda& b) {
-    Legendas(b, LegendasAquav, 0);
+    Legendas(b, LegendasAquav);
     b.Adicionar(TextoPt("rllCodEmbar", "", 137, 3, 238, 8));
     b.Adicionar(TextoPt("rllNomeEmbar", "", 505, 3, 234, 8));
-    Memos(b, MemosAquav, 0, 62);
+    Memos(b, MemosAquav, 62);
     b.Adicionar(Regra(0, 40, 375));
     b.Adicionar(Regra(379, 40, 360));
 }
@@ -133,7 +148,11 @@ void TfrlDAMDFeRLRetrato::rlb_2_RodoBeforePrint(TBanda& b) {
     const TcondutorCollection& condutores = m.rodo.veicTracao.condutor;
     b.Controle("rlmCPF").Texto = Linhas(condutores, [](const auto& c) { return MascararCPF(c.CPF); });
     b.Controle("rlmCondutor").Texto = Linhas(condutores, [](const auto& c) { return c.xNome; });
+    CrescerListas(b, MemosVeiculos, AlturaVeiculos);
+}
 
+void TfrlDAMDFeRLRetrato::rlb_2_RodoValesBeforePrint(TBanda& b) {
+    const TMDFe& m = *fpMDFe;
     // The toll vouchers of the layout 1.00 group when it has any, else of the 3.00 one.
     const TdispCollection& vales = m.rodo.valePed.disp.Count() > 0 ? m.rodo.valePed.disp : m.rodo.infANTT.valePed.disp;
     b.Controle("rlmRespCNPJ").Texto = Linhas(vales, [](const auto& v) { return MascararCNPJ(v.CNPJPg); });
@@ -143,7 +162,7 @@ void TfrlDAMDFeRLRetrato::rlb_2_RodoBeforePrint(TBanda& b) {
     b.Controle("rlmRespSeguro").Texto = m.seg.Count() > 0 ? RspSegMDFeToDescricao(m.seg.Items(0).respSeg) : "";
     b.Controle("rlmRespSeguradora").Texto = Linhas(m.seg, [](const auto& s) { return s.xSeg; });
     b.Controle("rlmRespApolice").Texto = Linhas(m.seg, [](const auto& s) { return s.nApol; });
-    CaberNasCaixas(b, MemosRodo);
+    CrescerListas(b, MemosVales, AlturaVales);
 }
 
 void TfrlDAMDFeRLRetrato::rlb_4_AquavBeforePrint(TBanda& b) {

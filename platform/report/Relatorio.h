@@ -56,7 +56,8 @@ public:
     const std::deque<TBanda>& Bandas() const { return FBandas; }
 
     // While pages are laid out: the current page of this report (from 1), and a forced page break after the
-    // band being placed (the same as its after-print step setting NovaPagina).
+    // band being placed (the same as its after-print step setting NovaPagina); asked from a band's before-print
+    // step, the break comes before that band.
     int PaginaAtual() const { return FPaginaAtual; }
     void NovaPagina() { FNovaPaginaPedida = true; }
     // From a band's before-print step: the height left on the page for that band and the ones after it, in

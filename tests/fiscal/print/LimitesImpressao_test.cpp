@@ -14,6 +14,7 @@
 #include "fiscal/print/ROZuCTeDACTeRLRetratoA5.h"
 #include "fiscal/print/ROZuCTeDAEventoRLRetrato.h"
 #include "fiscal/print/ROZuCTeDAInutRLRetrato.h"
+#include "platform/report/FiltroPDF.h"
 #include "platform/rtl/TextUtil.h"
 #include "print/LimitesImpressao.h"
 
@@ -154,8 +155,24 @@ TEST_P(LimitesDAMDFe, OEventoExtremoCabeNaPagina) {
 
 INSTANTIATE_TEST_SUITE_P(Margens, LimitesDAMDFe, ::testing::ValuesIn(Margens), NomeMargens);
 
-// The longest nature of the operation, towns and notes, and 200 NF-e.
+// A party with the longest name, address and country its fields admit.
+template <class TParte>
+void ParteLonga(TParte& Parte, cte::TEndereco& Endereco) {
+    Parte.xNome = TextoLongo(60);
+    Parte.IE = "ISENTO";
+    Endereco.xLgr = TextoLongo(255);
+    Endereco.nro = Endereco.xCpl = Endereco.xBairro = Endereco.xMun = Endereco.xPais = TextoLongo(60);
+}
+
+// The longest issuer, parties, nature of the operation, towns and notes, and 200 NF-e.
 void CTeExtremo(TCTe& c) {
+    c.emit.xNome = TextoLongo(60);
+    cte::TEnderEmit& e = c.emit.enderEmit;
+    e.xLgr = e.nro = e.xCpl = e.xBairro = e.xMun = TextoLongo(60);
+    ParteLonga(c.rem, c.rem.enderReme);
+    ParteLonga(c.dest, c.dest.enderDest);
+    ParteLonga(c.exped, c.exped.enderExped);
+    ParteLonga(c.receb, c.receb.enderReceb);
     c.ide.natOp = TextoLongo(60);
     c.ide.xMunIni = c.ide.xMunFim = TextoLongo(60);
     c.compl_.xObs = TextoLongo(2000);
@@ -171,6 +188,8 @@ protected:
         dacte.MargemSuperior = p.Superior, dacte.MargemInferior = p.Inferior;
         dacte.MargemEsquerda = p.Esquerda, dacte.MargemDireita = p.Direita;
         dacte.MostraPreview = false;
+        dacte.Site = TextoLongo(60);
+        dacte.Email = TextoLongo(60);
         dacte.Usuario = TextoLongo(40);
         dacte.Sistema = TextoLongo(80);
     }
@@ -195,6 +214,11 @@ TEST_P(LimitesDACTe, ODACTeExtremoCabeNaPaginaA4eA5) {
         });
         const std::string faltas = FaltasDeLimites(documento);
         EXPECT_TRUE(faltas.empty()) << faltas;
+        TFiltroPDF pdf;
+        pdf.NomeArquivo = PastaArtefatosImpressao() + "/dacte-extremo.pdf";
+        pdf.Gravar(documento);
+        RenderizarPagina(pdf.NomeArquivo, 1, 96,
+                         std::string("dacte-extremo-") + (papel == tpA4 ? "a4-" : "a5-") + GetParam().Nome);
     }
 }
 

@@ -16,6 +16,7 @@
 #include "fiscal/xml/ROZuChaveAcesso.h"
 #include "platform/rtl/Arquivos.h"
 #include "platform/rtl/TextUtil.h"
+#include "print/LimitesImpressao.h"
 
 using namespace mdfe;
 using namespace damdfe_teste;
@@ -27,6 +28,19 @@ protected:
     static std::string Junto(const TDocumentoPreparado& Documento, int Pagina) {
         std::string texto;
         for (const std::string& t : Textos(Documento, Pagina)) texto += t + " ";
+        return texto;
+    }
+    // A carrier's 2 KB of notes: CT-e keys with their policies, one an entry.
+    static std::vector<std::string> EntradasDeNotas() {
+        std::vector<std::string> entradas;
+        for (size_t tamanho = 0; tamanho < 2048; tamanho += entradas.back().size() + 1)
+            entradas.push_back("CT-e " + ChaveCTe(static_cast<int>(entradas.size()) + 1) + " APOLICE 1000" +
+                               std::to_string(entradas.size() + 1));
+        return entradas;
+    }
+    static std::string Juntar(const std::vector<std::string>& Partes, const std::string& Separador) {
+        std::string texto;
+        for (const std::string& parte : Partes) texto += parte + Separador;
         return texto;
     }
 };
@@ -335,12 +349,8 @@ TEST_F(DAMDFeLayout, DeskMarginsScaleThePageInsideThePaperAndTheCodesReadBack) {
 // grow over page 1 and go on after the document list; on page 1 the marks follow the notes and the printing line
 // stays last, above the page's bottom margin.
 TEST_F(DAMDFeLayout, TwoKilobytesOfNotesPrintWholeAndTheFooterKeepsItsOrder) {
-    std::vector<std::string> entradas;
-    std::string notas;
-    for (int i = 1; notas.size() < 2048; ++i) {
-        entradas.push_back("CT-e " + ChaveCTe(i) + " APOLICE 1000" + std::to_string(i));
-        notas += entradas.back() + ";";
-    }
+    const std::vector<std::string> entradas = EntradasDeNotas();
+    const std::string notas = Juntar(entradas, ";");
     const TMDFe m = DocumentoDAMDFe(123, [&](TMDFe& m) {
         m.infAdic.infCpl = notas;
         m.procMDFe.cStat = 101;
@@ -370,6 +380,42 @@ TEST_F(DAMDFeLayout, TwoKilobytesOfNotesPrintWholeAndTheFooterKeepsItsOrder) {
         }
 }
 
+// 2 KB of notes read in their order with a short document list and with a long one: every entry below the one
+// before it or on a later page, so the continuation never sits above the box it continues; a page holding only
+// the continuation shows no list titles.
+TEST_F(DAMDFeLayout, NotesContinuationReadsAfterTheBoxItContinues) {
+    const std::vector<std::string> entradas = EntradasDeNotas();
+    const std::string notas = Juntar(entradas, ";");
+    for (int documentos : {1, 300}) {
+        SCOPED_TRACE(std::to_string(documentos) + " CT-e");
+        const TMDFe m = DocumentoDAMDFe(123, [&](TMDFe& m) {
+            m.infAdic.infCpl = notas;
+            TrocarCTe(m, documentos);
+        });
+        const std::string pdf = Pdf(m, "notas-ordem");
+        const TDocumentoPreparado documento = Preparado(m);
+        for (int p : {1, static_cast<int>(documento.Paginas.size())})
+            RenderizarPagina(pdf, p, 96, "damdfe-notas-ordem-" + std::to_string(documentos) + "-p" + std::to_string(p));
+        std::pair<int, double> anterior{0, 0};
+        for (const std::string& entrada : entradas) {
+            std::pair<int, double> onde{0, 0};
+            for (int p = 1; p <= static_cast<int>(documento.Paginas.size()); ++p)
+                for (const std::string& texto : {entrada, entrada + "…"})
+                    for (const TItemPreparado& item : ItensComTexto(documento, p, texto)) onde = {p, item.Caixa.top()};
+            ASSERT_NE(onde.first, 0) << entrada;
+            EXPECT_GT(onde, anterior) << entrada;
+            anterior = onde;
+        }
+        const int ultima = static_cast<int>(documento.Paginas.size());
+        const std::vector<TItemPreparado> continuacao = ItensComTexto(documento, ultima, "Observação (continuação)");
+        ASSERT_EQ(continuacao.size(), 1u);
+        EXPECT_GT(ultima, 1);
+        if (documentos == 1) {
+            EXPECT_FALSE(TemTexto(Textos(documento, ultima), "Relação dos Documentos Fiscais Eletrônicos"));
+        }
+    }
+}
+
 // Longer notes than page 1 can hold go on after the document list, the cut shown on both sides.
 TEST_F(DAMDFeLayout, NotesLongerThanTheirRoomGoOnAfterTheDocumentList) {
     std::string notas;
@@ -383,6 +429,42 @@ TEST_F(DAMDFeLayout, NotesLongerThanTheirRoomGoOnAfterTheDocumentList) {
     }
     EXPECT_NE(todos.find("Observação (continuação)"), std::string::npos);
     EXPECT_NE(todos.find("…"), std::string::npos);
+}
+
+// Ten drivers and seven insurers print whole, one line each: the road block grows, the toll vouchers and the
+// insurance below the last driver, nothing drawn over another text.
+TEST_F(DAMDFeLayout, RoadListsGrowWithTheirEntries) {
+    const TMDFe m = DocumentoDAMDFe(123, [](TMDFe& m) {
+        TcondutorCollection& condutores = m.rodo.veicTracao.condutor;
+        condutores.Clear();
+        for (int i = 1; i <= 10; ++i) {
+            TcondutorCollectionItem& c = condutores.New();
+            c.xNome = "CONDUTOR " + std::to_string(i);
+            c.CPF = "12345678909";
+        }
+        for (int i = 1; i <= 6; ++i) {
+            TSegCollectionItem& seguro = m.seg.New();
+            seguro.xSeg = "SEGURADORA " + std::to_string(i);
+            seguro.nApol = "APOLICE " + std::to_string(i);
+        }
+    });
+    RenderizarPagina(Pdf(m, "rodo-listas"), 1, 96, "damdfe-rodo-listas");
+    // Without margins: the 7 mm ones leave the rules' last pixel in the margin, as drawn for them.
+    damdfe.MargemSuperior = damdfe.MargemInferior = damdfe.MargemEsquerda = damdfe.MargemDireita = 0;
+    const TDocumentoPreparado documento = Preparado(m);
+    double fimCondutores = 0;
+    for (int i = 1; i <= 10; ++i) {
+        const std::vector<TItemPreparado> itens = ItensComTexto(documento, 1, "CONDUTOR " + std::to_string(i));
+        ASSERT_EQ(itens.size(), 1u) << i;
+        fimCondutores = std::max(fimCondutores, itens[0].Caixa.bottom());
+    }
+    EXPECT_GT(ItensComTexto(documento, 1, "Vale Pedágio").at(0).Caixa.top(), fimCondutores);
+    for (int i = 1; i <= 6; ++i) {
+        EXPECT_EQ(ItensComTexto(documento, 1, "SEGURADORA " + std::to_string(i)).size(), 1u) << i;
+        EXPECT_EQ(ItensComTexto(documento, 1, "APOLICE " + std::to_string(i)).size(), 1u) << i;
+    }
+    const std::string faltas = FaltasDeLimites(documento);
+    EXPECT_TRUE(faltas.empty()) << faltas;
 }
 
 // The second mark is centred on its box (322, 104 wide) and widens with its text.

@@ -133,6 +133,28 @@ TEST_F(Relatorio, AfterPrintNewPageRepeatsPageHeaders) {
     EXPECT_LT(AcharPalavra(palavras, "Lista-2", 2).yMax, AcharPalavra(palavras, "Depois", 2).yMin);
 }
 
+// A break asked from a before-print step comes before that band: the summary opens page 2, page 1 keeps its footer.
+TEST_F(Relatorio, NewPageAskedBeforePrintComesBeforeTheBand) {
+    TRelatorio r;
+    r.AdicionarBanda(TTipoBanda::Titulo, "titulo", 30).Adicionar(Rotulo("t", "Título", 0, 0));
+    TBanda& resumo = r.AdicionarBanda(TTipoBanda::Resumo, "resumo", 30);
+    resumo.Adicionar(Rotulo("r", "Resumo", 0, 0));
+    resumo.AntesImprimir = [&](TBanda&, bool&) {
+        if (r.PaginaAtual() == 1) r.NovaPagina();
+    };
+    r.AdicionarBanda(TTipoBanda::RodapePagina, "rodape", 30).Adicionar(Rotulo("p", "Rodapé", 0, 0));
+
+    const TDocumentoPreparado documento = r.Preparar();
+    ASSERT_EQ(documento.Paginas.size(), 2u);
+    auto textos = [&](size_t pagina) {
+        std::vector<std::string> lista;
+        for (const TItemPreparado& item : documento.Paginas[pagina].Itens) lista.push_back(item.Texto);
+        return lista;
+    };
+    EXPECT_EQ(textos(0), (std::vector<std::string>{"Título", "Rodapé"}));
+    EXPECT_EQ(textos(1), (std::vector<std::string>{"Resumo", "Rodapé"}));
+}
+
 TEST_F(Relatorio, ReportWithoutRowsEndsWhenNoStepAsksForAnotherPage) {
     // Page headers only, one of them going on over pages as a list does: it asks twice for a continuation.
     TRelatorio r;

@@ -96,7 +96,7 @@ bool Reparcelar(Tfrmmodule& M, const std::string& Recebido, const std::string& V
         const QVariant numnota = p.FieldByName("Numnota").Value();
         p.Edit();
         p.FieldByName("DataEmissao").SetAsDateTime(Date());
-        Valor(p, "Valor", recebido);
+        ValorMonetario(p, "Valor", recebido);
         Texto(p, "Quitado", lado->Quitada());
         if (lado->Receber) DataPagamentoSeVazia(p);
         p.Post();
@@ -104,7 +104,7 @@ bool Reparcelar(Tfrmmodule& M, const std::string& Recebido, const std::string& V
         p.FieldByName("Numnota").SetValue(numnota);
         p.FieldByName("DataEmissao").SetAsDateTime(Date());
         p.FieldByName("DataVencimento").SetAsDateTime(vencimento);
-        Valor(p, "Valor", resto);
+        ValorMonetario(p, "Valor", resto);
         p.FieldByName("Entrada").SetAsInteger(lado->Receber ? 1 : 0);
         p.FieldByName("Saida").SetAsInteger(lado->Receber ? 0 : 1);
         Texto(p, "Quitado", lado->Aberta());
@@ -125,7 +125,7 @@ bool AlterarValorEData(Tfrmmodule& M, const std::string& NovoValor, const std::s
     EmTransacaoFinanceira(M, [&] {
         TDataSet& mov = Movimentos(M);
         p.Edit();
-        Valor(p, "Valor", valor);
+        ValorMonetario(p, "Valor", valor);
         p.FieldByName("DataVencimento").SetAsDateTime(vencimento);
         Texto(p, "Quitado", lado->Aberta());
         DadosDoMovimento(mov, p);
@@ -135,7 +135,7 @@ bool AlterarValorEData(Tfrmmodule& M, const std::string& NovoValor, const std::s
         for (p.First(); !p.Eof(); p.Next()) soma += p.FieldByName("Valor").AsFloat();
         p.Locate("Documento", {documento});
         mov.Edit();
-        Valor(mov, "ValorTotalNOTA", soma);
+        ValorMonetario(mov, "ValorTotalNOTA", soma);
         mov.Post();
     });
     return true;

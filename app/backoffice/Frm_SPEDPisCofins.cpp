@@ -20,6 +20,7 @@
 #include "app/base/SegundoPlano.h"
 #include "app/base/SeletorData.h"
 #include "app/base/TextoQt.h"
+#include "app/dados/BancoEmpresa.h"
 #include "app/dados/module.h"
 
 namespace {
@@ -137,7 +138,7 @@ void TFrmSPEDPisCofins::Capturar(TCapturaFimDeMes Captura) {
     }
     TDataSet& empresa = modulo_.DataSet("tblempresa");
     if (!empresa.Active()) empresa.Open();
-    pedido.Empresa = PastasEmpresa(empresa.FieldByName("Nome").AsString()).Empresa;
+    pedido.Empresa = PastasEmpresa(BancoDaEmpresa(empresa)).Empresa;
     pedido.Ctes = Documentos(
         "SELECT `NotaFiscal`, `Chave_acesso` FROM `notassai` WHERE `DataEmissao` >= ? AND `DataEmissao` < ? "
         "ORDER BY `INDEX`");

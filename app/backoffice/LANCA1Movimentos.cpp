@@ -179,7 +179,7 @@ void Tfrmlanca1::NovaParcela(const std::string& Formpag, double Valor, double Ve
     p.FieldByName("Numnota").SetValue(mov.FieldByName("Movimento").Value());
     p.FieldByName("DataEmissao").SetAsDateTime(Emissao);
     p.FieldByName("DataVencimento").SetAsDateTime(Vencimento);
-    p.FieldByName("Valor").SetAsFloat(Valor);
+    ValorMonetario(p, "Valor", Valor);
     Texto(p, "Plano Contas", Campo(mov, "CodFornCC"));
     Texto(p, "Descricao", Campo(mov, "DescFornCC"));
     Texto(p, "CNPJ", Campo(mov, "Cnpj"));

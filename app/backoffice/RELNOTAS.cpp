@@ -4,6 +4,7 @@
 
 #include "app/backoffice/RELNOTAS.h"
 #include "app/backoffice/ControlesRetaguarda.h"
+#include "app/base/CamposDataSet.h"
 #include "app/base/SeletorData.h"
 
 #include <cmath>
@@ -435,7 +436,7 @@ void TFRMRELNOTAS::RelacaoCtes() {
     Progresso(50);
     TDataSet& saldo = DS("tblsaldo");
     saldo.Append();
-    saldo.FieldByName("Saldo").SetAsFloat(total);
+    ValorMonetario(saldo, "Saldo", total);
     saldo.Post();
     TTabelaMemoria linhas;
     ColunasRelatorioNotas(linhas);

@@ -8,6 +8,7 @@
 
 #include "app/backoffice/RELNOTAS.h"
 #include "app/backoffice/RelatoriosNotas.h"
+#include "app/base/CamposDataSet.h"
 #include "app/base/Prompter.h"
 #include "app/dados/module.h"
 #include "platform/report/FiltroPDF.h"
@@ -139,7 +140,7 @@ void TFRMRELNOTAS::TotalPorReferencias() {
                 referencias.FieldByName("Qte").SetAsFloat(Arredondado(referencias.FieldByName("Qte").AsFloat()) +
                                                           Arredondado(valor("Qte")));
                 for (const char* campo : {"ValorTotal", "Basecalc", "Valoricms"})
-                    referencias.FieldByName(campo).SetAsFloat(referencias.FieldByName(campo).AsFloat() + valor(campo));
+                    ValorMonetario(referencias, campo, referencias.FieldByName(campo).AsFloat() + valor(campo));
             } else {
                 referencias.Append();
                 referencias.FieldByName("NumNota").SetAsString(notas.FieldByName("NotaFiscal").AsString());

@@ -194,14 +194,14 @@ void Tfrmregistropresumido1::Complemento(const TEdicaoCte& E, double Aliquota) {
     Valor(nota, "CODPIS", 1);
     Valor(nota, "CODCONFINS", 1);
     Valor(linha, "ValorComposto", 0);
-    Valor(linha, "Valoricms", total * Aliquota / 100);
+    ValorMonetario(linha, "Valoricms", total * Aliquota / 100);
     for (const char* coluna : {"ValorIPI", "VALORPIS", "VALORCONFINS"}) Valor(linha, coluna, 0);
     Texto(nota, "Quantidade", "0");
     Texto(nota, "FretePorConta", "0");
     Valor(nota, "ValorTotalProdutos", total);
     Valor(nota, "ValorTotalNOTA", total);
     Valor(nota, "ValorTotalIPI", 0);
-    Valor(nota, "ValorICMS", total * Aliquota / 100);
+    ValorMonetario(nota, "ValorICMS", total * Aliquota / 100);
 }
 
 void TSeletorClientesPresumidoRetaguarda::Mostrar(const TEdicaoCte& Edicao, const TTaxasCliente& Taxas) {

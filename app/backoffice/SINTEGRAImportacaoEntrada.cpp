@@ -146,7 +146,7 @@ private:
             Texto(d, "ProdutoFinal", "M");
             if (ds == &estoque_) {
                 d.FieldByName("UltCompra").SetAsDateTime(nf_.Ide.dEmi);
-                Valor(d, "TCOMPRA", preco * p.qCom);
+                ValorMonetario(d, "TCOMPRA", preco * p.qCom);
                 TextoCabivel(d, "CodFabricante", p.nFCI);
             }
             d.Post();
@@ -243,9 +243,9 @@ private:
                 const double pendente = NumeroDoTexto(Campo(itens_, "AliqICMS"), "AliqICMS") * compra / 100;
                 Texto(estoque, "QteEstoque", quantidade);
                 Texto(estoque, "PercBaseCalc", Campo(itens_, "AliqICMS"));
-                Valor(estoque, "TCOMPRA", compra);
-                Valor(estoque, "Precopendente", pendente);
-                Valor(estoque, "Valor1", compra - pendente);
+                ValorMonetario(estoque, "TCOMPRA", compra);
+                ValorMonetario(estoque, "Precopendente", pendente);
+                ValorMonetario(estoque, "Valor1", compra - pendente);
                 Texto(estoque, "CodFabricante", Campo(itens_, "FCI"));
             });
             return;

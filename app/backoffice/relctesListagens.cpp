@@ -163,8 +163,8 @@ void TfrmrelCtes::IniciarListagem(const char* Aviso) {
 void TfrmrelCtes::EncerrarListagem(const TListagem& Listagem, const std::string& Motorista) {
     TDataSet& saldo = DS("tblsaldo");
     saldo.Append();
-    saldo.FieldByName("Entradas").SetAsFloat(Listagem.Cargas);
-    saldo.FieldByName("Saidas").SetAsFloat(Listagem.Fretes);
+    ValorMonetario(saldo, "Entradas", Listagem.Cargas);
+    ValorMonetario(saldo, "Saidas", Listagem.Fretes);
     saldo.Post();
     TTabelaMemoria tabela;
     ColunasRelacaoCtes(tabela);

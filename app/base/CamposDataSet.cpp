@@ -1,5 +1,11 @@
 #include "app/base/CamposDataSet.h"
 
+#include "app/base/Arredondamento.h"
+
+void ValorMonetario(TDataSet& D, const char* Coluna, double Valor) {
+    D.FieldByName(Coluna).SetAsFloat(ArredondaR2(Valor));
+}
+
 void TextoCortado(TDataSet& D, const char* Coluna, const char* Legenda, const std::string& Valor, TCortes* Cortes) {
     const std::string cabivel = Cabivel(D, Coluna, Valor);
     D.FieldByName(Coluna).SetAsString(cabivel);

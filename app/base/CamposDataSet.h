@@ -13,6 +13,9 @@ inline void Texto(TDataSet& D, const char* Coluna, const std::string& Valor) {
     D.FieldByName(Coluna).SetAsString(Valor);
 }
 inline void Valor(TDataSet& D, const char* Coluna, double Valor) { D.FieldByName(Coluna).SetAsFloat(Valor); }
+// A money amount the program worked out (a sum, a difference, a share), stored to the cent (ArredondaR2), so that
+// what is stored adds up as the printed values do.
+void ValorMonetario(TDataSet& D, const char* Coluna, double Valor);
 // Valor cut to the characters the text column declares (the dataset refuses a longer one at Post): documents and
 // settings allow longer names, addresses and remarks than the records hold. A column of another kind takes it whole.
 inline std::string Cabivel(TDataSet& D, const char* Coluna, const std::string& Valor) {

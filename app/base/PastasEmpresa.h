@@ -6,9 +6,10 @@
 #include "platform/rtl/Excecoes.h"
 
 // The folders of one company, all under the installation folder ($TALVI_DIR): the company's own folder is named
-// after empresa.Nome, its CT-e documents, events, inutilizations, cancellations, delivery receipts, imported NF-e
-// and correction letters below it, its MDF-e folder, and the installation's schemas folders. Every window that needs a
-// company folder takes it from here; nothing here creates a folder.
+// after its database (empresa.Banco, which a corrected legal name leaves as it was), its CT-e documents, events,
+// inutilizations, cancellations, delivery receipts, imported NF-e and correction letters below it, its MDF-e folder,
+// and the installation's schemas folders. Every window that needs a company folder takes it from here; nothing here
+// creates a folder.
 
 // A company name that cannot be a folder name of its own.
 class ENomeEmpresaInvalido : public EROZuException {

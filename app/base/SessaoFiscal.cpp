@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QWidget>
 
+#include "app/dados/BancoEmpresa.h"
 #include "app/dados/module.h"
 #include "platform/rtl/Excecoes.h"
 
@@ -25,9 +26,7 @@ TSessaoLigada* Ligada(const QWidget& Janela) {
 
 }  // namespace
 
-TPastasEmpresa TSessaoFiscal::Pastas() const {
-    return PastasEmpresa(Modulo.DataSet("tblempresa").FieldByName("Nome").AsString());
-}
+TPastasEmpresa TSessaoFiscal::Pastas() const { return PastasEmpresa(BancoDaEmpresa(Modulo.DataSet("tblempresa"))); }
 
 void LigarSessaoJanela(QWidget& Janela, std::function<TSessaoFiscal()> Sessao) {
     delete Ligada(Janela);

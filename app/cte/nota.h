@@ -566,6 +566,8 @@ private:
     // A column of the current company row (tblempresa); empty when no row is open.
     bool EmpresaAberta() const;
     std::string CampoEmpresa(const char* Campo) const;
+    // The current company's database, which also names its folders; empty when no company is open.
+    std::string BancoEmpresa() const;
     void GerarSintegra();
     QWidget* MontarManutencao(QWidget* Pai);  // maintenance tools
     void Executar(const char* Nome, void (Tfrmnota::*Handler)());

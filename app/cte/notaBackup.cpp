@@ -63,7 +63,7 @@ void Tfrmnota::BitBtn72Click() {
     TPedidoCopia pedido;
     pedido.Unidade = DriveComboBox1->currentData().toString().toStdString();
     if (pedido.Unidade.empty()) throw EROZuException("Escolha a unidade que recebe a cópia.");
-    pedido.Empresa = CampoEmpresa("Nome");
+    pedido.Empresa = BancoEmpresa();
     ValidarNomeEmpresa(pedido.Empresa);
     pedido.PastaEmpresa = PastasEmpresa(pedido.Empresa).Empresa;
     pedido.Conexao = modulo_.zconection_talvi.Parametros();

@@ -10,6 +10,7 @@
 #include "app/base/RadioGroup.h"
 #include "app/cte/ListasConfiguracao.h"
 #include "app/cte/nota.h"
+#include "app/dados/BancoEmpresa.h"
 #include "app/dados/module.h"
 #include "fiscal/dfe/BibliotecasDisponiveis.h"
 #include "platform/ini/IniFiles.h"
@@ -158,6 +159,8 @@ bool Tfrmnota::EmpresaAberta() const {
 std::string Tfrmnota::CampoEmpresa(const char* Campo) const {
     return EmpresaAberta() ? modulo_.Table("tblempresa").FieldByName(Campo).AsString() : "";
 }
+
+std::string Tfrmnota::BancoEmpresa() const { return BancoDaEmpresa(modulo_.Table("tblempresa")); }
 
 void Tfrmnota::GravarConfiguracao() {
     TIniFile ini(ArquivoConfiguracao());

@@ -17,6 +17,7 @@
 #include "app/base/RotinasGerais.h"
 #include "app/base/TextoQt.h"
 #include "app/cte/nota.h"
+#include "app/dados/BancoEmpresa.h"
 #include "app/dados/ConfiguracaoBanco.h"
 #include "app/dados/InstrucoesEsquema.h"
 #include "app/dados/LargurasColunas.h"
@@ -106,20 +107,21 @@ void Tfrmnota::FormCreate() {
     modulo_.zconection_talviemp.Conectar();
     for (const char* s : {"queryalteraempresa1", "queryalteraempresa2", "queryalteraempresa3"})
         modulo_.ExecutarInstrucao(s);
+    for (const std::string& s : InstrucoesBancoEmpresa("`empresa`")) modulo_.zconection_talviemp.ExecutarProtegido(s);
     preparo->Passo("Lendo o cadastro das empresas");
     TDataSet& empresa = modulo_.DataSet("tblempresa");
     empresa.Open();
-    const bool empresaEncontrada = empresa.Locate("Nome", {Q(database)});
+    const bool empresaEncontrada = empresa.Locate(ColunaBancoEmpresa, {Q(database)});
     PreencherListaEmpresas();
     // Taking whatever row comes first would give this workstation another company's folders and regime.
     if (!empresaEncontrada)
-        throw EROZuException("Nenhuma empresa cadastrada com o nome \"" + database +
+        throw EROZuException("Nenhuma empresa cadastrada com o banco de dados \"" + database +
                              "\" (zdatabase de configcte.ini). Escolha a empresa na lista e clique em Alterar.");
 
     TConexaoBanco& conexao = modulo_.zconection_talvi;
     conexao.Conectar();
     lblStatus->setText(conexao.Conectado() ? "Conectado" : "Desconectado");
-    empresa.Locate("Nome", {Q(database)});
+    empresa.Locate(ColunaBancoEmpresa, {Q(database)});
 
     // An older company database lacks the columns the datasets declare: the upgrade adds them and the open is
     // tried again.
@@ -231,11 +233,11 @@ void Tfrmnota::DataCertificado() {
         Prompter().Mensagem("SEU CERTIFICADO EXPIRA EM " + data);
 }
 
-// The company's name becomes a folder: a name that would leave the installation folder is refused before any
-// folder is made.
+// The company's database name becomes its folder: a name that would leave the installation folder is refused
+// before any folder is made.
 void Tfrmnota::DefinirPastasEmpresa() {
     try {
-        const TPastasEmpresa pastas = PastasEmpresa(CampoEmpresa("Nome"));
+        const TPastasEmpresa pastas = PastasEmpresa(BancoEmpresa());
         const std::filesystem::path pasta(pastas.Empresa);
         if (!std::filesystem::is_directory(pasta)) std::filesystem::create_directory(pasta);
         edtPastaEmpresa->setText(Q(pastas.Empresa));

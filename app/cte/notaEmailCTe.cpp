@@ -30,7 +30,7 @@ TServidorEmail Tfrmnota::ServidorEmail() const {
 TDadosEmailCTe Tfrmnota::DadosEmailCTe() {
     TDataSet& nota = modulo_.DataSet("tblnota");
     TDadosEmailCTe dados;
-    dados.Pasta = CaminhoComBarra(PastasEmpresa(CampoEmpresa("Nome")).CTe);
+    dados.Pasta = CaminhoComBarra(PastasEmpresa(BancoEmpresa()).CTe);
     dados.Chave = nota.FieldByName("Chave_acesso").AsString();
     dados.Numero = nota.FieldByName("NotaFiscal").AsString();
     dados.EmailEmpresa = CampoEmpresa("@email");

@@ -35,7 +35,7 @@ bool Tfrmnota::GerarModeloCTe() {
     }
     AplicarConfiguracao();
     progresso(1);
-    AplicarPastasCTe(ROZuCTe1(), PastasEmpresa(CampoEmpresa("Nome")));
+    AplicarPastasCTe(ROZuCTe1(), PastasEmpresa(BancoEmpresa()));
     progresso(2);
     ROZuCTe1().Conhecimentos().Clear();
     cte::TCTe& cte = ROZuCTe1().Conhecimentos().Add().CTe;

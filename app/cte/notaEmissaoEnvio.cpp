@@ -27,6 +27,7 @@
 #include "app/base/TextoQt.h"
 #include "app/cte/nota.h"
 #include "app/cte/registro/ModeloCTe.h"
+#include "app/dados/BancoEmpresa.h"
 #include "app/dados/module.h"
 #include "fiscal/cte/ROZuCTe.h"
 #include "fiscal/cte/ROZuCTeDACTEClass.h"
@@ -40,10 +41,6 @@ namespace {
 
 void LinhasNoMemo(QPlainTextEdit* Memo, const std::vector<std::string>& Textos) {
     for (const std::string& t : Textos) Memo->appendPlainText(Q(t));
-}
-
-std::string ColunaEmpresa(TDataSet& Empresa, const char* Coluna) {
-    return Empresa.Active() && !Empresa.IsEmpty() ? Empresa.FieldByName(Coluna).AsString() : "";
 }
 
 // What the worker leaves for the GUI thread: the step before the send that failed, with its text, or whether the
@@ -104,7 +101,7 @@ private:
 
 TEmissaoCTe::TEmissaoCTe(Tfrmnota& Janela) : J(Janela) {
     TDataSet& nota = J.Modulo().DataSet("tblnota");
-    pastas_ = PastasEmpresa(ColunaEmpresa(J.Modulo().DataSet("tblempresa"), "Nome"));
+    pastas_ = PastasEmpresa(BancoDaEmpresa(J.Modulo().DataSet("tblempresa")));
     registro_ = nota.FieldByName("INDEX").Value();
     numero_ = nota.FieldByName("NotaFiscal").AsString();
 }

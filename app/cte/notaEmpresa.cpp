@@ -11,6 +11,7 @@
 #include "app/base/Prompter.h"
 #include "app/base/TextoQt.h"
 #include "app/cte/nota.h"
+#include "app/dados/BancoEmpresa.h"
 #include "app/dados/ConfiguracaoBanco.h"
 #include "app/dados/module.h"
 #include "platform/rtl/Excecoes.h"
@@ -59,26 +60,26 @@ QWidget* Tfrmnota::MontarEmpresa(QWidget* Pai) {
     return grupo;
 }
 
-// The names come from the companies table in tblempresa's order, read apart so that tblempresa keeps its row
-// (and a pending edit).
+// The legal names come from the companies table in tblempresa's order, each with its database, read apart so that
+// tblempresa keeps its row (and a pending edit).
 void Tfrmnota::PreencherListaEmpresas() {
     cbEmpresas->clear();
-    const std::string atual = CampoEmpresa("Nome");
-    edtEmpresa->setText(Q(atual));
+    edtEmpresa->setText(Q(CampoEmpresa("Nome")));
     if (!EmpresaAberta()) return;
     try {
-        for (const auto& linha : modulo_.zconection_talviemp.Consultar("SELECT `Nome` FROM `empresa`"))
-            cbEmpresas->addItem(linha[0].toString());
+        for (const auto& linha : modulo_.zconection_talviemp.Consultar(
+                 "SELECT `Nome`, COALESCE(NULLIF(`Banco`, ''), `Nome`) FROM `empresa`"))
+            cbEmpresas->addItem(linha[0].toString(), linha[1]);
     } catch (const std::exception&) {
         return;
     }
-    cbEmpresas->setCurrentIndex(cbEmpresas->findText(Q(atual)));
+    cbEmpresas->setCurrentIndex(cbEmpresas->findData(Q(BancoEmpresa())));
 }
 
 void Tfrmnota::EscolherEmpresa(int Indice) {
     try {
         if (Indice >= 0 && EmpresaAberta())
-            modulo_.DataSet("tblempresa").Locate("Nome", {cbEmpresas->itemText(Indice)});
+            modulo_.DataSet("tblempresa").Locate(ColunaBancoEmpresa, {cbEmpresas->itemData(Indice)});
     } catch (const std::exception& e) {
         Prompter().Erro(e.what());
     }
@@ -98,10 +99,10 @@ void Tfrmnota::AlterarEmpresa() {
         modulo_.FecharConexao(TBancoEsquema::Empresa);
 
         LerValoresConexao();
-        const std::string empresa = CampoEmpresa("Nome");
+        const std::string empresa = BancoEmpresa();
         if (!GarantirUsuario()) return;
         lblUsuario->setText(Q("USUARIO => " + usuario));
-        modulo_.DataSet("tblempresa").Locate("Nome", {Q(empresa)});
+        modulo_.DataSet("tblempresa").Locate(ColunaBancoEmpresa, {Q(empresa)});
         try {
             conexao.DefinirParametros(ConfiguracaoConexoes(empresa).Empresa);
             conexao.Conectar();
@@ -126,7 +127,7 @@ void Tfrmnota::AlterarEmpresa() {
         certificadoOferecido_ = false;  // the new company's certificate may be offered once
         OferecerCertificado();
         edtNumSerie->setText(Q(CampoEmpresa("numeroserie")));
-        Prompter().Mensagem("Empresa Atual " + empresa);
+        Prompter().Mensagem("Empresa Atual " + CampoEmpresa("Nome"));
     } catch (const std::exception& e) {
         Prompter().Erro(e.what());
     }
@@ -153,7 +154,7 @@ void Tfrmnota::ReconectarEmpresa(const TParametrosConexao& Anterior) {
     conexao.DefinirParametros(Anterior);
     conexao.Conectar();
     lblStatus->setText("Conectado");
-    modulo_.DataSet("tblempresa").Locate("Nome", {Q(database)});
+    modulo_.DataSet("tblempresa").Locate(ColunaBancoEmpresa, {Q(database)});
     MostrarConexao(database);
     AbrirDataSetsTroca();
     PreencherListaEmpresas();

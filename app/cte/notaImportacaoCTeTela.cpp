@@ -113,5 +113,5 @@ void Tfrmnota::MontarImportarCte(QWidget* Pagina) {
 
 // Without a current company the lists stay where they were.
 void Tfrmnota::TabSheet12Show() {
-    if (EmpresaAberta()) DirectoryListBox1->DefinirPasta(PastasEmpresa(CampoEmpresa("Nome")).CTe);
+    if (EmpresaAberta()) DirectoryListBox1->DefinirPasta(PastasEmpresa(BancoEmpresa()).CTe);
 }

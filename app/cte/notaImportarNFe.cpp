@@ -186,7 +186,7 @@ void Tfrmnota::BitBtn7Click() {
     RegistrarAcao("Editando CTE ", nota.FieldByName("NotaFiscal").AsString());
     Gauge1->setValue(1);
 
-    const TPastasEmpresa pastas = PastasEmpresa(CampoEmpresa("Nome"));
+    const TPastasEmpresa pastas = PastasEmpresa(BancoEmpresa());
     for (const std::string& pasta : {pastas.Empresa, pastas.CTe, pastas.XmlNFe}) CriarPasta(pasta);
 
     const auto arquivo = Prompter().AbrirArquivo(

@@ -27,8 +27,8 @@ QWidget* Tfrmnota::MontarLimpezaArquivos(QWidget* Pai) {
 }
 
 void Tfrmnota::BitBtn47Click() {
-    LimparArquivos(PastasEmpresa(CampoEmpresa("Nome")).CTe, TLimpezaArquivos::Visivel);
+    LimparArquivos(PastasEmpresa(BancoEmpresa()).CTe, TLimpezaArquivos::Visivel);
     Prompter().Mensagem(MensagemLimpezaArquivos);
 }
 
-void Tfrmnota::btlimpaClick() { LimparArquivos(PastasEmpresa(CampoEmpresa("Nome")).CTe, TLimpezaArquivos::Oculta); }
+void Tfrmnota::btlimpaClick() { LimparArquivos(PastasEmpresa(BancoEmpresa()).CTe, TLimpezaArquivos::Oculta); }

@@ -64,7 +64,7 @@ void Tfrmnota::MontarBotoesReimpressao() {
 
 // The query runs on the fiscal runner; printing, the record and the questions follow on the GUI thread.
 void Tfrmnota::BitBtn14Click() {
-    const TPastasEmpresa pastas = PastasEmpresa(CampoEmpresa("Nome"));
+    const TPastasEmpresa pastas = PastasEmpresa(BancoEmpresa());
     const std::optional<std::string> arquivo = Prompter().AbrirArquivo("Selecione a CTE", pastas.Empresa, "", "");
     if (!arquivo) return;
     cte::TConhecimentos& lista = ROZuCTe1().Conhecimentos();

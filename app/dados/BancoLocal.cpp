@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/dados/BancoEmpresa.h"
 #include "app/dados/BancosDoPrograma.h"
 #include "app/dados/CriacaoBanco.h"
 #include "platform/certstore/ROZuSegredo.h"
@@ -79,9 +80,9 @@ std::string BancoLiteral(const std::string& Banco) {
     return Identificador(r);
 }
 
-std::vector<std::string> NomesDasEmpresas(TConexaoBanco& Admin, const std::string& BancoEmpresas) {
+std::vector<std::string> BancosDasEmpresas(TConexaoBanco& Admin, const std::string& BancoEmpresas) {
     std::vector<std::string> nomes;
-    for (const auto& linha : Admin.Consultar("SELECT `Nome` FROM " + Identificador(BancoEmpresas) + ".`empresa`"))
+    for (const auto& linha : Admin.Consultar("SELECT `Banco` FROM " + Identificador(BancoEmpresas) + ".`empresa`"))
         nomes.push_back(linha[0].toString().toStdString());
     return nomes;
 }
@@ -104,11 +105,12 @@ void ConcederAcesso(TConexaoBanco& Admin, const std::string& Usuario, const std:
 
 void CriarEmpresa(TConexaoBanco& Admin, const std::string& BancoEmpresas, const std::string& Nome) {
     const std::string tabela = Identificador(BancoEmpresas) + ".`empresa`";
-    if (!Admin.Consultar("SELECT 1 FROM " + tabela + " WHERE `Nome` = ?", {QString::fromStdString(Nome)}).empty())
+    if (!Admin.Consultar("SELECT 1 FROM " + tabela + " WHERE `Banco` = ?", {QString::fromStdString(Nome)}).empty())
         return;
-    Admin.Executar("INSERT INTO " + tabela + " (`CNPJ`, `Nome`, `Permitir`, `Contabilidade`) VALUES (?, ?, ?, ?)",
-                   {QString(CnpjInicial), QString::fromStdString(Nome), QString(PermitirInicial),
-                    QString::fromUtf8(ContabilidadeInicial)});
+    Admin.Executar(
+        "INSERT INTO " + tabela + " (`CNPJ`, `Nome`, `Banco`, `Permitir`, `Contabilidade`) VALUES (?, ?, ?, ?, ?)",
+        {QString(CnpjInicial), QString::fromStdString(Nome), QString::fromStdString(Nome), QString(PermitirInicial),
+         QString::fromUtf8(ContabilidadeInicial)});
 }
 
 }  // namespace
@@ -145,7 +147,9 @@ std::vector<std::string> PrepararBancoLocal(const TPreparoBancoLocal& Preparo) {
     if (empresa.empty()) empresa = Preparo.Empresa;
     if (empresa.empty()) throw EROZuException("Nenhuma empresa informada para o banco de dados local");
     CriarBancoDoEsquema(admin, TBancoEsquema::Empresas, Preparo.BancoEmpresas);
-    std::vector<std::string> nomes = NomesDasEmpresas(admin, Preparo.BancoEmpresas);
+    for (const std::string& s : InstrucoesBancoEmpresa(Identificador(Preparo.BancoEmpresas) + ".`empresa`"))
+        admin.Executar(s);
+    std::vector<std::string> nomes = BancosDasEmpresas(admin, Preparo.BancoEmpresas);
     nomes.push_back(empresa);
     TRegistroBancos registro(admin, Preparo.BancoControle, nomes);
     std::string recusa;
@@ -153,7 +157,7 @@ std::vector<std::string> PrepararBancoLocal(const TPreparoBancoLocal& Preparo) {
     CriarBancoDoEsquema(admin, TBancoEsquema::Empresa, empresa);
     CriarEmpresa(admin, Preparo.BancoEmpresas, empresa);
     std::vector<std::string> bancos = {Preparo.BancoEmpresas, empresa}, recusas;
-    for (const std::string& nome : NomesDasEmpresas(admin, Preparo.BancoEmpresas)) {
+    for (const std::string& nome : BancosDasEmpresas(admin, Preparo.BancoEmpresas)) {
         if (nome.empty() || nome == empresa) continue;  // an empty row is one the registry window started
         if (registro.Liberar(nome, recusa))
             bancos.push_back(nome);

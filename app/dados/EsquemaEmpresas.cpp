@@ -62,6 +62,7 @@ const TLinhaEsquema Linhas[] = {
     {"empresa", "campo3", Texto(100)},
     {"empresa", "campo4", Texto(100)},
     {"empresa", "ssltype", Texto(10)},
+    {"empresa", "Banco", Texto(64)},
     {"auxemp", "Codigo", Inteiro, Req | Auto},
     {"auxemp", "CNPJ", Texto(20)},
     {"auxemp", "InscEstadual", Texto(18)},

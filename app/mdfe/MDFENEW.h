@@ -32,6 +32,10 @@ class TROZuMDFeDAMDFeRL;
 struct TRetInfMDFeCollectionItem;
 }  // namespace mdfe
 
+// The predominant product and cargo kind (the layout's code) of a manifest while the desk's settings name none.
+inline constexpr const char* ProdutoPredominantePadrao = "CALCADOS EM GERAL";
+inline constexpr const char* TipoCargaPadrao = "01";
+
 // The MDF-e desk "TFRMMDFENEW": composes, stores and deletes the carrier's cargo manifests (model 58) on the nine
 // MDF-e tables of the session's data module, with their route states, documents, vehicle, owner, unloading cities
 // and trailers, and marks the CT-e records a manifest holds (MarcasCte.h).
@@ -146,6 +150,8 @@ public:
     QFrame* PanelAjuda;
     QLineEdit* edtot;  // hidden: the count of documents
     QPlainTextEdit* Memochaves;
+    QLineEdit* edtprodpred;  // the predominant product's text, a setting of the desk
+    QComboBox* cbtipocarga;  // its cargo kind
     QPushButton* btnOcultar;
     // Tab "Respostas".
     QPlainTextEdit *MemoResp, *WBResposta, *MemoDados, *memoRespWS;
@@ -172,6 +178,7 @@ protected:
 private:
     void Montar();
     QWidget* MontarCabecalho(QWidget* Pai);
+    QWidget* MontarProdutoPredominante(QWidget* Pai);
     QWidget* MontarDetalhes(QWidget* Pai);
     QWidget* MontarVeiculo(QWidget* Pai);
     QWidget* MontarReboque(QWidget* Pai);

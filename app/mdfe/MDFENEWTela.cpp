@@ -86,6 +86,7 @@ void TFRMMDFENEW::Montar() {
     auto* colunaMdfe = new QVBoxLayout(abaMdfe);
     colunaMdfe->addWidget(MontarNaoEncerrados(abaMdfe), 2);
     colunaMdfe->addWidget(MontarCabecalho(abaMdfe));
+    colunaMdfe->addWidget(MontarProdutoPredominante(abaMdfe));
     colunaMdfe->addWidget(MontarPaineis(abaMdfe));
     auto* documentos = new QGroupBox("Documentos do MDFE", abaMdfe);
     auto* colunaDocumentos = new QVBoxLayout(documentos);

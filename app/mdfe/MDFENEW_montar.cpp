@@ -280,11 +280,11 @@ bool TFRMMDFENEW::MontarManifesto(const std::string& Numero) {
     // 27. The predominant product of a carrier's manifest, as the desk's settings name it.
     if (transportadora) {
         const TIniEstacao config(TArquivoEstacao::ConfigCte);
-        const std::string tipo = Trim(config.Ler(chave::tpCargaPred, CargaToStr(tcGranelSolido)));
+        const std::string tipo = Trim(config.Ler(chave::tpCargaPred, TipoCargaPadrao));
         bool ok = false;
         m.prodPred.tpCarga = StrToCarga(ok, tipo);
         if (!ok) throw EROZuException("Tipo de carga predominante: \"" + tipo + "\" não é um código válido (01 a 11)");
-        m.prodPred.xProd = config.Ler(chave::xProdPred, "CALCADOS EM GERAL");
+        m.prodPred.xProd = config.Ler(chave::xProdPred, ProdutoPredominantePadrao);
         m.prodPred.infLocalCarrega.CEP = Inteiro(empresa, "Cep", "CEP da empresa");
         m.prodPred.infLocalDescarrega.CEP = Inteiro(cepDescarga, "CEP do local de descarregamento");
     }

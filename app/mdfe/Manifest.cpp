@@ -13,6 +13,7 @@
 #include "app/base/RadioGroup.h"
 #include "app/base/RespostaXml.h"
 #include "app/base/TarefaFiscal.h"
+#include "app/dados/BancoEmpresa.h"
 #include "app/dados/module.h"
 #include "fiscal/nfe/ROZuNFe.h"
 #include "fiscal/xml/pcnConversao.h"
@@ -74,7 +75,7 @@ TDataSource& TFRMMANIFEST::DTSMANIFEST() const { return sessao_.Modulo.DataSourc
 TDataSource& TFRMMANIFEST::dtsqmanifest() const { return sessao_.Modulo.DataSource("dtsqmanifest"); }
 TDataSet& TFRMMANIFEST::Empresa() const { return sessao_.Modulo.DataSet("tblempresa"); }
 
-std::string TFRMMANIFEST::PastaEmpresa() const { return PastaDocsEmpresa(Empresa().FieldByName("Nome").AsString()); }
+std::string TFRMMANIFEST::PastaEmpresa() const { return PastaDocsEmpresa(BancoDaEmpresa(Empresa())); }
 
 std::string TFRMMANIFEST::CNPJ() const { return SomenteDigitos(Empresa().FieldByName("CNPJ").AsString()); }
 

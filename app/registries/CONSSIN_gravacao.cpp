@@ -4,6 +4,7 @@
 
 #include "app/base/CamposDataSet.h"
 #include "app/base/CodigoSequencial.h"
+#include "app/base/NumerosCadastro.h"
 #include "app/dados/module.h"
 #include "app/registries/LinhaCadastro.h"
 #include "platform/rtl/TextUtil.h"
@@ -81,9 +82,10 @@ struct TDados {
     const TRegistroContribuinte& Registro;
     TVarianteCadastro Variante;
 
-    // Some state pages put a blank before the document: stored and matched without it.
+    // Registry numbers are stored as their digits (a state registration without any keeps its letters).
     std::string Documento() const {
-        return Trim(Variante == TVarianteCadastro::Pagina ? Registro.CNPJLido : Registro.CNPJ);
+        return NumeroGuardado(TNumeroCadastro::CnpjCpf,
+                              Variante == TVarianteCadastro::Pagina ? Registro.CNPJLido : Registro.CNPJ);
     }
 
     std::string Valor(TValor V) const {
@@ -92,7 +94,7 @@ struct TDados {
             case TValor::Documento:
                 return Documento();
             case TValor::IE:
-                return r.IE;
+                return NumeroGuardado(TNumeroCadastro::InscricaoEstadual, r.IE);
             case TValor::Nome:
                 return r.Nome;
             case TValor::Endereco:
@@ -108,9 +110,9 @@ struct TDados {
             case TValor::Estado:
                 return r.Estado;
             case TValor::Cep:
-                return SomenteDigitos(Variante == TVarianteCadastro::Pagina ? r.CEPLido : r.CEP);
+                return NumeroGuardado(TNumeroCadastro::Cep, Variante == TVarianteCadastro::Pagina ? r.CEPLido : r.CEP);
             case TValor::Fone:
-                return r.Fone;
+                return NumeroGuardado(TNumeroCadastro::Telefone, r.Fone);
             case TValor::Vazio:
                 return "";
             case TValor::Regime:

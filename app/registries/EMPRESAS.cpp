@@ -21,6 +21,7 @@
 #include "app/base/Prompter.h"
 #include "app/base/RotinasGerais.h"
 #include "app/base/SelecionarCertificado.h"
+#include "app/dados/BancoEmpresa.h"
 #include "app/dados/module.h"
 #include "app/registries/CONSSIN_gravacao.h"
 #include "app/registries/EMPRESAS_banco.h"
@@ -117,6 +118,21 @@ void AbrirEmpresas(TDataSet& Ds) {
     if (!Ds.Active()) Ds.Open();
 }
 
+// A company saved for the first time takes its legal name as the name of its database and folders, which never
+// change after; a name that cannot be one, or that another company's database has, is refused with the reason.
+bool FixarBanco(TDataSet& Empresa) {
+    const std::string nome = Empresa.FieldByName("Nome").AsString();
+    if (nome.empty() || !Empresa.FieldByName(ColunaBancoEmpresa).AsString().empty()) return true;
+    try {
+        ValidarNomeEmpresa(nome);  // never one of the installation's folders nor of the server's databases
+        FixarBancoEmpresa(Empresa);
+        return true;
+    } catch (const EROZuException& Falha) {
+        Prompter().Mensagem(Falha.what());
+        return false;
+    }
+}
+
 }  // namespace
 
 TFRMEMPRESAS::TFRMEMPRESAS(const TSessaoFiscal& Sessao, QWidget* Dono) : QDialog(Dono), sessao_(Sessao) {
@@ -171,6 +187,9 @@ QWidget* TFRMEMPRESAS::CriarDados() {
         LigarCombo(lista, fonte, l.Campo);
         colocar(l.Rotulo, lista);
     }
+    auto* banco = controles::Edit("edtBanco", "", dados);
+    LigarSomenteLeitura(banco, fonte, ColunaBancoEmpresa);
+    colocar("Banco de Dados", banco);
     auto* codigo = controles::Edit("edtCodigo", "", dados);
     LigarEdit(codigo, fonte, "Codigo");
     codigo->hide();
@@ -243,13 +262,7 @@ void TFRMEMPRESAS::btnGravarClick() {
         return Prompter().Mensagem("DEFINA A MODALIDADE DA EMPRESA CASO SEJA DEBITO/CREDITO SE ENQUADRA NA RET");
     if (e.FieldByName("TipoCadastro").AsString().empty())
         return Prompter().Mensagem("DEFINA o regime da empresa SN DC");
-    if (const std::string nome = e.FieldByName("Nome").AsString(); !nome.empty()) {
-        try {
-            ValidarNomeEmpresa(nome);  // the name of its folder and its database: never one of the installation's
-        } catch (const ENomeEmpresaInvalido& Falha) {
-            return Prompter().Mensagem(Falha.what());
-        }
-    }
+    if (!FixarBanco(e)) return;
     for (const auto& [campo, valor] : Obrigatorios)
         if (e.FieldByName(campo).AsString().empty()) e.FieldByName(campo).SetAsString(valor);
     e.Post();
@@ -302,13 +315,15 @@ void TFRMEMPRESAS::sbtnNumSerieClick() {
     GravarNumeroSerie();
 }
 
-// "Antiga" and "Nova" alike make the database Nome: the server names its folders itself.
+// "Antiga" and "Nova" alike make the company's database (its name fixed now when the company is being made): the
+// server names its folders itself.
 void TFRMEMPRESAS::btnCriarBancoClick() {
     const QString versao = cbVersao->currentText();
     if (versao != "Antiga" && versao != "Nova") return;
     TDataSet& e = Empresas();
     AbrirEmpresas(e);
-    const std::string nome = e.FieldByName("Nome").AsString();
+    if (e.Editando() && !FixarBanco(e)) return;
+    const std::string nome = BancoDaEmpresa(e);
     try {
         if (CriarBancoEmpresa(sessao_.Modulo.zconection_talviemp, nome) == TCriacaoBanco::Existente)
             return Prompter().Mensagem("O banco de dados \"" + nome + "\" já existe; nada foi alterado.");

@@ -275,5 +275,5 @@ void TFRMTRANSPORTADORAS::btnCalculaClick() {
     TDataSet& saldo = sessao_.Modulo.DataSet("tblsaldo");
     AbrirTransportadoras(saldo);
     saldo.Edit();
-    saldo.FieldByName("VALOR").SetAsFloat(total);
+    ValorMonetario(saldo, "VALOR", total);
 }

@@ -1,5 +1,7 @@
 #include "app/registries/consclireceita.h"
 
+#include <optional>
+
 #include <QBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,6 +12,7 @@
 
 #include "app/base/FabricaControles.h"
 #include "app/base/NavegacaoEnter.h"
+#include "app/base/NumerosCadastro.h"
 #include "app/base/PortaisConsulta.h"
 #include "app/base/Prompter.h"
 #include "app/dados/module.h"
@@ -48,17 +51,27 @@ constexpr const char* EditsEsvaziados[] = {"Edit_Inscricao", "Edit_Nome",      "
                                            "Edit_Bairro",    "Edit_Minicipio", "Edit_Cep",      "Edit_UF"};
 
 // The row's text fields and the edit each comes from, the same for a client and a carrier but for the number's
-// column name.
+// column name; the registry numbers are stored as their digits.
 struct TCampoPagina {
     const char* Cliente;
     const char* Transportadora;
     const char* Edit;
+    std::optional<TNumeroCadastro> Numero = std::nullopt;
 };
 constexpr TCampoPagina CamposPagina[] = {
-    {"CNPJ", "CNPJ", "Edit_Inscricao"}, {"Nome", "Nome", "Edit_Nome"},       {"Endereco", "Endereco", "Edit_Endereco"},
-    {"NUM", "Num", "Edit_Numero"},      {"Bairro", "Bairro", "Edit_Bairro"}, {"Cidade", "Cidade", "Edit_Minicipio"},
+    {"CNPJ", "CNPJ", "Edit_Inscricao", TNumeroCadastro::CnpjCpf},
+    {"Nome", "Nome", "Edit_Nome"},
+    {"Endereco", "Endereco", "Edit_Endereco"},
+    {"NUM", "Num", "Edit_Numero"},
+    {"Bairro", "Bairro", "Edit_Bairro"},
+    {"Cidade", "Cidade", "Edit_Minicipio"},
     {"Estado", "Estado", "Edit_UF"},
+    {"Cep", "Cep", "Edit_Cep", TNumeroCadastro::Cep},
 };
+
+std::string Guardado(const TCampoPagina& Campo, const std::string& Texto) {
+    return Campo.Numero ? NumeroGuardado(*Campo.Numero, Texto) : Texto;
+}
 
 }  // namespace
 
@@ -216,8 +229,8 @@ void Tfrmconsclireceita::GravarCliente(const std::string& Codigo) {
     TDataSet& c = modulo_.DataSet("tblclientes");
     c.Edit();
     c.FieldByName("Cliente").SetAsInteger(1);
-    for (const TCampoPagina& campo : CamposPagina) c.FieldByName(campo.Cliente).SetAsString(Texto(campo.Edit));
-    c.FieldByName("Cep").SetAsString(SomenteDigitos(Texto("Edit_Cep")));
+    for (const TCampoPagina& campo : CamposPagina)
+        c.FieldByName(campo.Cliente).SetAsString(Guardado(campo, Texto(campo.Edit)));
     const std::string estado = Codigo.substr(0, 2);
     for (const char* nome : {"UF_IBGE", "CDFISCAL"}) c.FieldByName(nome).SetAsString(estado);
     for (const char* nome : {"Area", "COD_CIDADE_IBGE"}) c.FieldByName(nome).SetAsString(Codigo);
@@ -228,8 +241,8 @@ void Tfrmconsclireceita::GravarTransportadora(const std::string& Codigo) {
     TDataSet& t = modulo_.DataSet("qtransp");
     if (IrParaLinhaCadastrada(t, "CNPJ", Texto("Edit_Inscricao"))) return;
     t.Edit();
-    for (const TCampoPagina& campo : CamposPagina) t.FieldByName(campo.Transportadora).SetAsString(Texto(campo.Edit));
-    t.FieldByName("Cep").SetAsString(SomenteDigitos(Texto("Edit_Cep")));
+    for (const TCampoPagina& campo : CamposPagina)
+        t.FieldByName(campo.Transportadora).SetAsString(Guardado(campo, Texto(campo.Edit)));
     bool numero = false;
     const double codigo = QString::fromStdString(Codigo).toDouble(&numero);
     numero ? t.FieldByName("CodEmp").SetAsFloat(codigo) : t.FieldByName("CodEmp").Clear();

@@ -104,7 +104,7 @@ void TImportacaoEntrada::CriarItemEstoque(const nfe::TDetCollectionItem& Det, co
     Texto(estoque_, "Fornecedor", nf_.Emit.xNome);
     Texto(estoque_, "ProdutoFinal", "M");
     estoque_.FieldByName("UltCompra").SetAsDateTime(nf_.Ide.dEmi);
-    Valor(estoque_, "TCOMPRA", p.vUnCom * quantidade);
+    ValorMonetario(estoque_, "TCOMPRA", p.vUnCom * quantidade);
     estoque_.Post();
     Estoque("ADICIONANDO " + Campo(estoque_, "CodBarra") + " " + descricao + " AO ESTOQUE");
     CriarMateria();
@@ -203,9 +203,9 @@ void TImportacaoEntrada::Icms(const nfe::TDetCollectionItem& Det) {
             const double pendente = NumeroDoTexto(Campo(itens_, "AliqICMS"), "AliqICMS") * compra / 100;
             Texto(estoque, "QteEstoque", quantidade);
             Texto(estoque, "PercBaseCalc", Campo(itens_, "AliqICMS"));
-            Valor(estoque, "TCOMPRA", compra);
-            Valor(estoque, "Precopendente", pendente);
-            Valor(estoque, "Valor1", compra - pendente);
+            ValorMonetario(estoque, "TCOMPRA", compra);
+            ValorMonetario(estoque, "Precopendente", pendente);
+            ValorMonetario(estoque, "Valor1", compra - pendente);
             Texto(estoque, "CodFabricante", Campo(itens_, "FCI"));
         });
         return;

@@ -50,6 +50,29 @@ TEST_F(CamposDataSet, TextoCortadoAoQueCabe) {
     EXPECT_EQ(banco_.Conexao().Consultar("SELECT `nome` FROM `t`")[0][0].toString().toStdString(), "Conce");
 }
 
+// A money amount worked out by the program is stored to the cent, halves away from zero on its decimal form, so
+// that a sum of stored amounts is the sum of the printed ones.
+TEST_F(CamposDataSet, ValorMonetarioAoCentavo) {
+    const struct {
+        double Valor;
+        const char* Guardado;
+    } casos[] = {
+        {0.1 + 0.2, "0.3"},    // a sum's binary noise
+        {0.3 - 0.1, "0.2"},    // a settlement's remainder
+        {100.0 / 3, "33.33"},  // a share
+        {2.675, "2.68"},       // a half, on the decimal form
+        {-2.345, "-2.35"},    {1234567.125, "1234567.13"}, {25000.0, "25000"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Guardado);
+        if (!tabela_.Editando()) tabela_.Append();
+        ValorMonetario(tabela_, "valor", c.Valor);
+        tabela_.Post();
+        const auto ultimo = banco_.Conexao().Consultar("SELECT CAST(`valor` AS CHAR) FROM `t` ORDER BY `id` DESC");
+        EXPECT_EQ(ultimo[0][0].toString().toStdString(), c.Guardado);
+    }
+}
+
 // A cut text adds one line naming the field by its caption, what was kept and the whole text; a text that fits
 // adds none, and without a list of cuts the text is cut all the same.
 TEST_F(CamposDataSet, TextoCortadoComLinhaNaResposta) {

@@ -282,7 +282,7 @@ TEST_F(InicioPrograma, FalhasQueEncerramACriacao) {
         {"port not a number", chave::zport, "33o6", "'33o6' não é um número inteiro válido", false, false},
         {"company database missing", chave::zdatabase, semBanco, FalhaConexao(semBanco), true, false},
         {"no such company", chave::zdatabase, semEmpresa,
-         "Nenhuma empresa cadastrada com o nome \"" + semEmpresa +
+         "Nenhuma empresa cadastrada com o banco de dados \"" + semEmpresa +
              "\" (zdatabase de configcte.ini). Escolha a empresa na lista e clique em Alterar.",
          true, false},
     };

@@ -11,6 +11,7 @@
 #include "InicioFixture.h"
 #include "TestCertificates.h"
 #include "app/base/ArquivosEstacao.h"
+#include "app/base/PastasEmpresa.h"
 #include "app/cte/nota.h"
 #include "app/dados/module.h"
 #include "platform/certstore/PastaCertificados.h"
@@ -87,14 +88,39 @@ TEST_F(TrocaDeEmpresa, ParaOutraEmpresa) {
     EXPECT_EQ(Texto(J().edtNumSerie), "");
 }
 
+// The legal name corrected after the company was made: the next start still finds the company by the database
+// the workstation names, its records and folders with it, and the windows show the new name, by which the company
+// is chosen again after a switch.
+TEST_F(TrocaDeEmpresa, RazaoSocialNovaMantemOBanco) {
+    const std::string razao = "EMPRESA TESTE LTDA";
+    EXPECT_EQ(ColunaEmpresa(a_, "Banco"), a_);  // a company made before the column takes its name then
+    DefinirEmpresa(a_, "Nome", razao);
+    programa_.reset();
+    programa_ = Iniciar();
+    J().show();
+    EXPECT_EQ(J().database, a_);
+    EXPECT_EQ(NotasVisiveis(), (std::set<std::string>{"1"}));
+    EXPECT_EQ(Texto(J().edtEmpresa), razao);
+    EXPECT_EQ(J().cbEmpresas->currentText().toStdString(), razao);
+    EXPECT_EQ(Texto(J().edtPastaEmpresa), PastasEmpresa(a_).Empresa);
+
+    prompter_.EsperarMensagem("Empresa Atual " + b_);
+    Alterar(b_);
+    prompter_.EsperarMensagem("Empresa Atual " + razao);
+    Alterar(razao);
+    EXPECT_EQ(LerConfig(chave::zdatabase), a_);
+    EXPECT_EQ(Texto(J().lblBanco), "BANCO DE DADOS " + a_);
+    EXPECT_EQ(NotasVisiveis(), (std::set<std::string>{"1"}));
+}
+
 // A company whose database cannot be opened: the server's message, the configuration still naming the company
 // the window was on, and the window working on it.
 TEST_F(TrocaDeEmpresa, EmpresaSemBancoVoltaParaAAnterior) {
     const std::string semBanco = "sem_banco";
     empresas_.Conexao().Executar(
-        "INSERT INTO `empresa` (`CNPJ`, `Nome`, `Permitir`, `Contabilidade`, `TipoCadastro`) "
-        "VALUES ('1', ?, 'SIM', 'X', 'SN')",
-        {QString::fromStdString(semBanco)});
+        "INSERT INTO `empresa` (`CNPJ`, `Nome`, `Banco`, `Permitir`, `Contabilidade`, `TipoCadastro`) "
+        "VALUES ('1', ?, ?, 'SIM', 'X', 'SN')",
+        {QString::fromStdString(semBanco), QString::fromStdString(semBanco)});
     Modulo().DataSet("tblempresa").Refresh();  // as the companies window leaves it after adding the row
     J().hide();
     J().show();  // showing again reads the company list

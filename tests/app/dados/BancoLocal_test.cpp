@@ -97,13 +97,14 @@ TEST_F(BancoLocal, PreparaContaBancosEConfiguracao) {
 
     TConexaoBanco programa = ConexaoDoPrograma();
     programa.Conectar();
-    const auto empresa = programa.Consultar("SELECT `Nome`, `Permitir`, `Contabilidade`, `CNPJ` FROM " +
+    const auto empresa = programa.Consultar("SELECT `Nome`, `Permitir`, `Contabilidade`, `CNPJ`, `Banco` FROM " +
                                             Identificador(preparo_.BancoEmpresas) + ".`empresa`");
     ASSERT_EQ(empresa.size(), 1u);
     EXPECT_EQ(empresa[0][0].toString().toStdString(), preparo_.Empresa);
     EXPECT_FALSE(empresa[0][1].toString().isEmpty());
     EXPECT_FALSE(empresa[0][2].toString().isEmpty());
     EXPECT_FALSE(empresa[0][3].toString().isEmpty());
+    EXPECT_EQ(empresa[0][4].toString().toStdString(), preparo_.Empresa);  // its database, fixed from now on
     const auto tabelas = programa.Consultar("SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = ?",
                                             {QString::fromStdString(preparo_.Empresa)});
     EXPECT_EQ(tabelas[0][0].toInt(), static_cast<int>(TabelasBanco(TBancoEsquema::Empresa).size()));

@@ -186,6 +186,32 @@ TEST_F(EmissaoMdfe, GerarMdfeEnviaRegistraImprimeEEnviaEmails) {
     EXPECT_EQ(copia["headers"]["Subject"][0], "Envio de copia da MDFE N° 1 Cliente Ação Ltda");
 }
 
+// The manifest carrying the CT-e made from an NF-e of a city with a 21-character name: "Gravar" totals the
+// invoices' value with its cents, and the authority receives that as the cargo value, and the city whole.
+TEST_F(EmissaoMdfe, CargaDeclaraOValorDasNotas) {
+    if (PastaSchemasMDFe().empty()) GTEST_SKIP() << "The official MDF-e schema package is missing.";
+    const std::string cidade = "SAO JOAO DA BOA VISTA";
+    Atualizar("UPDATE `mdfe_mun_descarga` SET `municipio` = '" + cidade +
+              "', `CODMUN` = '3549102' WHERE `CODMUN` = '3509502'");
+    Atualizar("UPDATE `mdfe_nfs` SET `DESCARGA` = '" + cidade + "', `VALORNF` = 12500.25 WHERE `nf` = '11'");
+    Atualizar("UPDATE `mdfe_nfs` SET `VALORNF` = 18750.5 WHERE `nf` = '12'");
+    Escolher();
+    M().Gravar();
+    TFakeAuthority autoridade;
+    TPeerSmtp smtp({"--auth", "accept"});
+    Configurar(autoridade, smtp);
+    prompter_.EsperarMensagem("Email eviado ao cliente com sucesso.");
+    Clicar(M().btnGerarMdfe);
+
+    std::string documento;
+    for (const auto& p : autoridade.Requisicoes())
+        if (p.Corpo.find("<enviMDFe") != std::string::npos) documento = Trecho(p.Corpo, "MDFe");
+    ASSERT_FALSE(documento.empty());
+    EXPECT_EQ(ErrosDeEsquema(documento, "PL_MDFe_300b_NT2025.001/mdfe_v3.00.xsd"), "");
+    EXPECT_EQ(Elemento(documento, "vCarga"), "31250.75");
+    EXPECT_NE(documento.find("<xMunDescarga>" + cidade + "</xMunDescarga>"), std::string::npos) << documento;
+}
+
 // With "Transferirxml" "SIM" the processed XML lands in the transfer folder; without "emailativo" only the insurer
 // is mailed, after the configuration message.
 TEST_F(EmissaoMdfe, TransferenciaESemEmailAtivo) {

@@ -344,6 +344,30 @@ TEST_F(Mdfe, EnterAvancaNaMesa) {
     M().hide();
 }
 
+// The predominant product and its cargo kind are settings of the desk: their defaults at first, what the clerk
+// types or picks written to configcte.ini at once, and read back by the next desk.
+TEST_F(Mdfe, ProdutoPredominanteGuardadoNaMesa) {
+    std::remove(CaminhoArquivoEstacao(TArquivoEstacao::ConfigCte).c_str());
+    NovaMesa();
+    EXPECT_EQ(Texto(M().edtprodpred), "CALCADOS EM GERAL");
+    EXPECT_EQ(M().cbtipocarga->currentData().toString().toStdString(), "01");
+    EXPECT_EQ(M().cbtipocarga->count(), 11);
+
+    M().edtprodpred->setText("PEÇAS AUTOMOTIVAS");
+    M().edtprodpred->editingFinished();  // as leaving the edit signals it
+    const int geral = M().cbtipocarga->findData(QString("05"));
+    ASSERT_GE(geral, 0);
+    M().cbtipocarga->setCurrentIndex(geral);
+    M().cbtipocarga->activated(geral);  // as a choice with the mouse signals it
+    const TIniEstacao config(TArquivoEstacao::ConfigCte);
+    EXPECT_EQ(config.Ler(chave::xProdPred), "PEÇAS AUTOMOTIVAS");
+    EXPECT_EQ(config.Ler(chave::tpCargaPred), "05");
+
+    NovaMesa();
+    EXPECT_EQ(Texto(M().edtprodpred), "PEÇAS AUTOMOTIVAS");
+    EXPECT_EQ(M().cbtipocarga->currentText().toStdString(), "05 - Carga Geral");
+}
+
 TEST_F(Mdfe, Imagens) {
     CteComChave("101", "CHAVE-A");
     CteComChave("102", "CHAVE-B");

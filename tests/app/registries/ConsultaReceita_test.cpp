@@ -136,7 +136,7 @@ TEST_F(ConsultaReceita, SavingFillsTheRowByModeAndLeavesItUnposted) {
         {"CLIENTES",
          "/mg",
          "tblclientes",
-         {{"CNPJ", "12.345.678/0001-95"},
+         {{"CNPJ", "12345678000195"},  // stored as digits, as the page showed it masked
           {"Nome", "EMPRESA TESTE LTDA"},
           {"NUM", "1000"},
           {"Cep", "30130000"},
@@ -160,7 +160,7 @@ TEST_F(ConsultaReceita, SavingFillsTheRowByModeAndLeavesItUnposted) {
         {"TRANSPORTADORAS",
          "/mg",
          "qtransp",
-         {{"CNPJ", "12.345.678/0001-95"},
+         {{"CNPJ", "12345678000195"},  // stored as digits, as the page showed it masked
           {"Endereco", "RUA DA BAHIA"},
           {"Num", "1000"},
           {"Cep", "30130000"},

@@ -32,6 +32,7 @@ constexpr const char* PerguntaUF = "UF do Documento a ser Consultado:";
 constexpr const char* PerguntaDocumento = "Documento(CPF/CNPJ)";
 constexpr const char* PaginaCCC = "/NFE/NFE-CCC.aspx";
 constexpr const char* CnpjCentralizado = "18.555.666/0001-02";
+constexpr const char* CnpjCentralizadoGuardado = "18555666000102";  // as the registries store it
 constexpr const char* MotivoUm = "Consulta cadastro com uma ocorrência";
 constexpr const char* MotivoNenhum = "Rejeição: CNPJ da consulta não cadastrado como contribuinte na UF";
 
@@ -262,7 +263,7 @@ TEST_F(ConsultaSintegra, TheCentralizedPageIsReadIntoANewClient) {
 
     TDataSet& c = modulo_.DataSet("tblclientes");
     EXPECT_EQ(c.State(), TDataSetState::dsInsert);
-    EXPECT_EQ(Campo("tblclientes", "CNPJ"), CnpjCentralizado);
+    EXPECT_EQ(Campo("tblclientes", "CNPJ"), CnpjCentralizadoGuardado);
     EXPECT_EQ(Campo("tblclientes", "Nome"), "MINAS TRANSPORTES LTDA");
     EXPECT_EQ(Campo("tblclientes", "Cep"), "30130001");
     EXPECT_EQ(Campo("tblclientes", "Area"), "3106200");
@@ -316,7 +317,7 @@ TEST_F(ConsultaSintegra, CarriersFromAPage) {
         prompter_.EsperarMensagem(conhecido ? "transporte ja existe no cadastro" : "Novo transporte cadastrado");
         Incluir("TRANSPORTADORAS");
         EXPECT_EQ(t.State(), conhecido ? TDataSetState::dsEdit : TDataSetState::dsInsert);
-        EXPECT_EQ(Campo("qtransp", "CNPJ"), CnpjCentralizado);
+        EXPECT_EQ(Campo("qtransp", "CNPJ"), CnpjCentralizadoGuardado);
         EXPECT_EQ(Campo("qtransp", "Nome"), "MINAS TRANSPORTES LTDA");
         EXPECT_EQ(Campo("qtransp", "CodEmp"), "3106200");
         EXPECT_EQ(Campo("qtransp", "Cep"), "30130001");
@@ -517,7 +518,7 @@ TEST_F(ConsultaSintegra, APageDocumentAfterABlankFindsTheKnownCarrier) {
     Incluir("TRANSPORTADORAS");
     EXPECT_EQ(janela_->Registro.CNPJLido, " 66.777.888/0001-40");
     EXPECT_EQ(t.State(), TDataSetState::dsEdit);
-    EXPECT_EQ(Campo("qtransp", "CNPJ"), "66.777.888/0001-40");
+    EXPECT_EQ(Campo("qtransp", "CNPJ"), "66777888000140");
 }
 
 }  // namespace

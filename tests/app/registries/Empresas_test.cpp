@@ -16,6 +16,7 @@
 #include "app/base/SeletoresCte.h"
 #include "app/base/SessaoFiscal.h"
 #include "app/base/TarefaFiscal.h"
+#include "app/dados/BancoEmpresa.h"
 #include "app/dados/EsquemaBanco.h"
 #include "app/registries/EMPRESAS.h"
 #include "app/registries/EMPRESAS_banco.h"
@@ -141,6 +142,37 @@ TEST_F(Empresas, GravarRecusaNomesReservados) {
         EXPECT_EQ(NaTabela("Nome"), NomeBanco);
         Empresa().Cancel();
     }
+}
+
+// The first save fixes the company's database name to its legal name of then; a corrected legal name later is
+// stored as it is, the database keeping the first. A new company may not take a name
+// that is already another's database, in any letter case.
+TEST_F(Empresas, RazaoSocialCorrigidaMantemOBanco) {
+    const auto gravar = [&](const std::string& Nome) {
+        if (!Empresa().Editando()) Empresa().Edit();
+        Empresa().FieldByName("Nome").SetAsString(Nome);
+        Empresa().FieldByName("Cnae").SetAsString("NORMAL");
+        Empresa().FieldByName("TipoCadastro").SetAsString("DC");
+        Clicar("btnGravar");
+    };
+    gravar(NomeBanco);
+    EXPECT_EQ(NaTabela("Banco"), NomeBanco);
+    gravar("ALFA BETA TRANSPORTES LTDA");
+    EXPECT_EQ(NaTabela("Nome"), "ALFA BETA TRANSPORTES LTDA");
+    EXPECT_EQ(NaTabela("Banco"), NomeBanco);
+    EXPECT_EQ(janela_->findChild<QLineEdit*>("edtBanco")->text().toStdString(), NomeBanco);
+
+    EXPECT_EQ(BancoDaEmpresa(Empresa()), NomeBanco);  // the database "Criar Banco de dados" makes
+
+    Empresa().Append();
+    Empresa().FieldByName("CNPJ").SetAsString("98765432000198");
+    prompter_.EsperarMensagem(
+        "Já existe uma empresa com o banco de dados \"alfa  beta\". Escolha outra Razão Social "
+        "para a nova empresa.");
+    gravar("alfa  beta");
+    EXPECT_TRUE(Empresa().Editando());
+    EXPECT_EQ(ValorNoBanco("SELECT COUNT(*) FROM " + Identificador(empresas_.Nome()) + ".empresa"), "1");
+    Empresa().Cancel();
 }
 
 // A row the registry window started without the table's demanded values is still stored, denying the XMLs.

@@ -1,0 +1,74 @@
+#include "app/registries/CONSSIN_gravacao.h"
+
+#include <gtest/gtest.h>
+
+#include "CadastrosFixture.h"
+
+namespace {
+
+class GravacaoContribuinte : public CadastrosTeste {
+protected:
+    static TRegistroContribuinte Contribuinte(const std::string& IE) {
+        TRegistroContribuinte r;
+        r.CNPJ = "12.345.678/0001-95";
+        r.CNPJLido = " 12.345.678/0001-95";
+        r.IE = IE;
+        r.Nome = "AÇÃO CARGAS LTDA";
+        r.Cidade = "BELO HORIZONTE";
+        r.Estado = "MG";
+        r.CEP = "01001-000";
+        r.CEPLido = "01.001-000";
+        r.Fone = "(31) 3222-1000";
+        r.Regime = "SN";
+        r.CodEstado = "31";
+        r.CodCidade = "3106200";
+        return r;
+    }
+};
+
+// A taxpayer read with masks reaches every table the lookup fills with the digits alone, from a page and from the
+// web service alike; a state registration without digits keeps its letters, in capitals.
+TEST_F(GravacaoContribuinte, NumerosGuardadosComoDigitos) {
+    const struct {
+        std::string_view Modo;
+        const char* DataSet;
+        const char* Fone;
+    } destinos[] = {
+        {ModoClientes, "tblclientes", "Telefone"},
+        {ModoTransportadoras, "qtransp", "Telefone"},
+        {ModoMatriz, "tblempresa", "Fax"},
+    };
+    const struct {
+        const char* IE;
+        const char* IEGuardada;
+    } inscricoes[] = {{"062.123.456/0001", "0621234560001"}, {"isento", "ISENTO"}};
+    for (const TVarianteCadastro variante : {TVarianteCadastro::Pagina, TVarianteCadastro::Consulta})
+        for (const auto& i : inscricoes)
+            for (const auto& d : destinos) {
+                SCOPED_TRACE(std::string(d.Modo) + " " + i.IE + (variante == TVarianteCadastro::Pagina ? " page" : ""));
+                TDataSet& t = DataSet(d.DataSet);
+                if (!t.Active()) t.Open();
+                EXPECT_EQ(GravarContribuinte(modulo_, d.Modo, variante, Contribuinte(i.IE)), TResultadoGravacao::Novo);
+                EXPECT_EQ(t.FieldByName("CNPJ").AsString(), "12345678000195");
+                EXPECT_EQ(t.FieldByName("InscEstadual").AsString(), i.IEGuardada);
+                EXPECT_EQ(t.FieldByName("Cep").AsString(), "01001000");
+                EXPECT_EQ(t.FieldByName(d.Fone).AsString(), "3132221000");
+                t.Cancel();
+            }
+}
+
+// A row stored with a masked document before is found by its digits, and takes the digits.
+TEST_F(GravacaoContribuinte, DocumentoComMascaraAchaALinha) {
+    Banco().Executar("INSERT INTO transp (CNPJ, Nome) VALUES ('12.345.678/0001-95', 'ANTIGA')");
+    TDataSet& t = DataSet("qtransp");
+    t.Open();
+    EXPECT_EQ(
+        GravarContribuinte(modulo_, ModoTransportadoras, TVarianteCadastro::Consulta, Contribuinte("062.123.456/0001")),
+        TResultadoGravacao::Existente);
+    EXPECT_EQ(t.State(), TDataSetState::dsEdit);
+    EXPECT_EQ(t.FieldByName("CNPJ").AsString(), "12345678000195");
+    EXPECT_EQ(t.FieldByName("Nome").AsString(), "AÇÃO CARGAS LTDA");
+    t.Cancel();
+}
+
+}  // namespace

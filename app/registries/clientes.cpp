@@ -236,7 +236,10 @@ void TFRMclientes::btnIncluirClick() {
 
 void TFRMclientes::btnAlterarClick() { Clientes().Edit(); }
 
-void TFRMclientes::btnAtualizarClick() { Clientes().Post(); }
+// A row at rest has nothing to post: a click after "&Gravar" is no failure.
+void TFRMclientes::btnAtualizarClick() {
+    if (Clientes().Editando()) Clientes().Post();
+}
 
 void TFRMclientes::btnGravarClick() {
     TDataSet& c = Clientes();

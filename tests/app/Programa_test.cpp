@@ -1,6 +1,7 @@
 #include "app/Programa.h"
 
 #include <filesystem>
+#include <functional>
 
 #include <QApplication>
 #include <QComboBox>
@@ -277,64 +278,73 @@ TEST_F(ProgramaCompleto, PercursoDoBalconistaNosCadastros) {
     Tfrmnota& principal = programa->Principal();
     principal.show();
     const std::string empresa = bancos_.back()->Nome();
-
-    ClicarComMouse(principal.findChild<QPushButton*>("btnEmpresas"));
-    QWidget* empresas = JanelaAberta("TFRMEMPRESAS");
-    ASSERT_NE(empresas, nullptr);
-    empresas->resize(1366, 768);
-    ClicarComMouse(empresas->findChild<QPushButton*>("btnAlterar"));
-    const std::vector<TDigitado> daEmpresa = {
-        {"edtFantasia", "Transportes Ação", "Fantasia", "Transportes Ação"},
-        {"edtEndereco", "Rua São João", "Endereco", "Rua São João"},
-        {"edtNum", "120", "Num", "120"},
-        {"edtBairro", "Centro", "Bairro", "Centro"},
-        {"edtCidade", "Belo Horizonte", "Cidade", "Belo Horizonte"},
-        {"edtCep", "30130-000", "Cep", "30130000"},
-        {"edtCodcidade", "3106200", "Codcidade", "3106200"},
-        {"edtCodest", "31", "Codest", "31"},
-        {"edtTelefone", "(31) 3222-1111", "Telefone", "3132221111"},
+    const struct {
+        const char* botao;   // on the main window
+        const char* classe;  // the window it opens
+        const char* comeco;  // the window's button that starts the typing
+        const char* imagem;
+        std::vector<TDigitado> valores;
+        std::function<std::vector<std::vector<QVariant>>(const std::string& Colunas)> gravados;
+    } passos[] = {
+        {"btnEmpresas",
+         "TFRMEMPRESAS",
+         "btnAlterar",
+         "percurso-1-empresa",
+         {{"edtFantasia", "Transportes Ação", "Fantasia", "Transportes Ação"},
+          {"edtEndereco", "Rua São João", "Endereco", "Rua São João"},
+          {"edtNum", "120", "Num", "120"},
+          {"edtBairro", "Centro", "Bairro", "Centro"},
+          {"edtCidade", "Belo Horizonte", "Cidade", "Belo Horizonte"},
+          {"edtCep", "30130-000", "Cep", "30130000"},
+          {"edtCodcidade", "3106200", "Codcidade", "3106200"},
+          {"edtCodest", "31", "Codest", "31"},
+          {"edtTelefone", "(31) 3222-1111", "Telefone", "3132221111"}},
+         [&](const std::string& Colunas) {
+             return empresas_.Conexao().Consultar("SELECT " + Colunas + " FROM empresa WHERE Nome = ?",
+                                                  {QString::fromStdString(empresa)});
+         }},
+        {"btnClientes",
+         "TFRMclientes",
+         "btnIncluir",
+         "percurso-2-cliente",
+         {{"edtCnpj", "11.444.777/0001-61", "CNPJ", "11444777000161"},
+          {"edtNome", "Comércio de Peças Ação Ltda", "Nome", "Comércio de Peças Ação Ltda"},
+          {"edtEndereco", "Avenida Afonso Pena", "Endereco", "Avenida Afonso Pena"},
+          {"edtNum", "1500", "NUM", "1500"},
+          {"edtBairro", "Funcionários", "Bairro", "Funcionários"},
+          {"edtCidade", "Belo Horizonte", "Cidade", "Belo Horizonte"},
+          {"edtEstado", "MG", "Estado", "MG"},
+          {"edtCep", "30130-005", "Cep", "30130005"},
+          {"edtTelefone", "(31) 3333-4444", "Telefone", "3133334444"},
+          {"edtArea", "3106200", "Area", "3106200"},
+          {"edtUfIbge", "31", "UF_IBGE", "31"},
+          {"edtCdFiscal", "31", "CDFISCAL", "31"}},
+         [&](const std::string& Colunas) {
+             return bancos_.back()->Conexao().Consultar("SELECT " + Colunas + " FROM clientes");
+         }},
     };
-    DigitarTodos(empresas, daEmpresa);
-    auto* modalidade = empresas->findChild<QComboBox*>("cbModalidade");
-    modalidade->setCurrentIndex(modalidade->findText("NORMAL"));
-    modalidade->activated(modalidade->currentIndex());
-    ClicarComMouse(empresas->findChild<QPushButton*>("btnGravar"));
-    ClicarComMouse(empresas->findChild<QPushButton*>("btnAtualizar"));
-    GravarImagem(empresas, "percurso-1-empresa");
-    auto linhas = empresas_.Conexao().Consultar("SELECT " + ColunasDe(daEmpresa) + " FROM empresa WHERE Nome = ?",
-                                                {QString::fromStdString(empresa)});
-    ASSERT_EQ(linhas.size(), 1u);
-    ConferirDigitados(empresas, daEmpresa, linhas[0]);
+    for (const auto& p : passos) {
+        SCOPED_TRACE(p.classe);
+        ClicarComMouse(principal.findChild<QPushButton*>(p.botao));
+        QWidget* janela = JanelaAberta(p.classe);
+        ASSERT_NE(janela, nullptr);
+        janela->resize(1366, 768);
+        ClicarComMouse(janela->findChild<QPushButton*>(p.comeco));
+        DigitarTodos(janela, p.valores);
+        // The companies window stores nothing before the kind of operation is chosen.
+        if (auto* modalidade = janela->findChild<QComboBox*>("cbModalidade")) {
+            modalidade->setCurrentIndex(modalidade->findText("NORMAL"));
+            modalidade->activated(modalidade->currentIndex());
+        }
+        ClicarComMouse(janela->findChild<QPushButton*>("btnGravar"));
+        ClicarComMouse(janela->findChild<QPushButton*>("btnAtualizar"));
+        GravarImagem(janela, p.imagem);
+        const auto linhas = p.gravados(ColunasDe(p.valores));
+        ASSERT_EQ(linhas.size(), 1u);
+        ConferirDigitados(janela, p.valores, linhas[0]);
+        janela->close();
+    }
     EXPECT_EQ(ColunaEmpresa(empresa, "Cnae"), "NORMAL");
-    empresas->close();
-
-    ClicarComMouse(principal.findChild<QPushButton*>("btnClientes"));
-    QWidget* clientes = JanelaAberta("TFRMclientes");
-    ASSERT_NE(clientes, nullptr);
-    clientes->resize(1366, 768);
-    ClicarComMouse(clientes->findChild<QPushButton*>("btnIncluir"));
-    const std::vector<TDigitado> doCliente = {
-        {"edtCnpj", "11.444.777/0001-61", "CNPJ", "11444777000161"},
-        {"edtNome", "Comércio de Peças Ação Ltda", "Nome", "Comércio de Peças Ação Ltda"},
-        {"edtEndereco", "Avenida Afonso Pena", "Endereco", "Avenida Afonso Pena"},
-        {"edtNum", "1500", "NUM", "1500"},
-        {"edtBairro", "Funcionários", "Bairro", "Funcionários"},
-        {"edtCidade", "Belo Horizonte", "Cidade", "Belo Horizonte"},
-        {"edtEstado", "MG", "Estado", "MG"},
-        {"edtCep", "30130-005", "Cep", "30130005"},
-        {"edtTelefone", "(31) 3333-4444", "Telefone", "3133334444"},
-        {"edtArea", "3106200", "Area", "3106200"},
-        {"edtUfIbge", "31", "UF_IBGE", "31"},
-        {"edtCdFiscal", "31", "CDFISCAL", "31"},
-    };
-    DigitarTodos(clientes, doCliente);
-    ClicarComMouse(clientes->findChild<QPushButton*>("btnGravar"));
-    ClicarComMouse(clientes->findChild<QPushButton*>("btnAtualizar"));
-    GravarImagem(clientes, "percurso-2-cliente");
-    linhas = bancos_.back()->Conexao().Consultar("SELECT " + ColunasDe(doCliente) + " FROM clientes");
-    ASSERT_EQ(linhas.size(), 1u);
-    ConferirDigitados(clientes, doCliente, linhas[0]);
-    clientes->close();
 }
 
 // Every window the program makes at start or opens from the main window's buttons fits a 1366x768 screen with

@@ -7,9 +7,9 @@ class QWidget;
 
 // What a window's lookup showed while it ran, cancelled by the clerk once its request reached the peer.
 struct TConsultaCancelada {
-    std::string Texto;       // the progress line's text
-    int Batidas = 0;         // ticks of a 20 ms timer of the window's thread before the cancel
-    double Segundos = 1e9;   // from the click on "Cancelar" to the handler's return
+    std::string Texto;           // the progress line's text
+    int Batidas = 0;             // ticks of a 20 ms timer of the window's thread before the cancel
+    double Segundos = 1e9;       // from the click on "Cancelar" to the handler's return
     bool ProgressoFicou = true;  // the progress line still a child of the window after the return
 };
 

@@ -10,12 +10,12 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
 #include <QUrl>
 
+#include "app/base/ConsultaCancelavel.h"
 #include "app/base/FabricaControles.h"
 #include "app/base/JanelaEmpresas.h"
 #include "app/base/NavegacaoEnter.h"
@@ -264,27 +264,24 @@ void TFRMCONSSINt::BitBtn2Click() {
     });
 }
 
+// The service call works on the session's fiscal component: not while one of its tasks runs.
 void TFRMCONSSINt::BitBtn3Click() {
     const std::optional<std::string> uf =
         Prompter().PerguntarTexto(TituloConsulta, "UF do Documento a ser Consultado:", "");
     if (!uf) return;
     const std::optional<std::string> documento = Prompter().PerguntarTexto(TituloConsulta, "Documento(CPF/CNPJ)", "");
-    if (!documento) return;
-    auto resposta = std::make_shared<TRespostaCadastro>();
-    auto trabalho = [consulta = consulta_, resposta, uf = *uf, doc = DocumentoDigitado(*documento)](TContextoTarefa&) {
-        *resposta = consulta(uf, doc);
-    };
-    auto concluir = [janela = QPointer<TFRMCONSSINt>(this), resposta](std::exception_ptr Erro) {
-        try {
-            if (Erro) std::rethrow_exception(Erro);
-            if (janela) janela->ConcluirConsulta(*resposta);
-        } catch (const EAbort&) {
-            // The silent abort ends the task without a message.
-        } catch (const std::exception& e) {
-            Prompter().Erro(std::string("Consultar por UF e CNPJ: ") + e.what());
-        }
-    };
-    IniciarOuAvisar(sessao_.Executor, std::move(trabalho), std::move(concluir));
+    if (!documento || !ExecutorLivre(&sessao_.Executor)) return;
+    try {
+        TRespostaCadastro resposta;
+        const std::string doc = DocumentoDigitado(*documento);
+        if (ConsultarCancelavel(this, "Consultando o cadastro de " + doc + " na UF " + UpperCase(*uf) + "...",
+                                [&] { resposta = consulta_(*uf, doc); }))
+            ConcluirConsulta(resposta);
+    } catch (const EAbort&) {
+        // The silent abort ends the query without a message.
+    } catch (const std::exception& e) {
+        Prompter().Erro(std::string("Consultar por UF e CNPJ: ") + e.what());
+    }
 }
 
 void TFRMCONSSINt::ConcluirConsulta(const TRespostaCadastro& Resposta) {

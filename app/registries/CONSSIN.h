@@ -24,8 +24,9 @@ class TNavegadorEmbutido;
 // Pages come from the hosts of the settings file's section "Enderecos": "SINTEGRA_<UF>" for each state (MG's
 // page is "/NFE/CCC" on its host, the national portal) and "CCC" for the centralized page. "INCLUIR NO
 // CADASTRO" reads the page shown (CONSSIN_leitor.h) and saves; a page without a document saves nothing.
-// "Consultar por UF e CNPJ" asks for the state and the document and runs the web service on the session's
-// fiscal task runner (the window's buttons wait, and the window does not close, meanwhile); the reply is shown
+// "Consultar por UF e CNPJ" asks for the state and the document and, unless a task of the session's fiscal runner
+// is running, runs the web service off the window's thread behind a progress line with a cancel
+// (ConsultaCancelavel.h; a cancel applies nothing); the reply is shown
 // from temp.xml, its reason in a message, and its taxpayer saved. After a save Modo is emptied and the window
 // hides; with a Modo that names no table nothing is saved and Modo is emptied.
 class TFRMCONSSINt : public QWidget, public TJanelaComModo {

@@ -17,7 +17,7 @@ struct TRespostaCadastro {
     TInfCadCollectionItem Registro;  // the reply's first record when Encontrado
 };
 
-// Asks the registry of UF about Documento (digits); runs on the fiscal task runner's worker, touching no widget or
+// Asks the registry of UF about Documento (digits); runs on a worker thread, touching no widget or
 // dataset. A failure of the call (transport, certificate, unknown service) is raised.
 using TConsultaCadastro = std::function<TRespostaCadastro(const std::string& UF, const std::string& Documento)>;
 

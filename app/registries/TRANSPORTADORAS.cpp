@@ -99,7 +99,6 @@ TFRMTRANSPORTADORAS::TFRMTRANSPORTADORAS(const TSessaoFiscal& Sessao, QWidget* D
     setWindowTitle("TRANSPORTADORAS");
     setAttribute(Qt::WA_DeleteOnClose);
     ConfigurarCepCadastro(ROZuCEP1, sessao_.ArquivoConfiguracao);
-    ROZuCEP1.OnBuscaEfetuada = [this](const TROZuCEPWSClass&) { MostrarEnderecos(); };
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName("PageControl1");
@@ -233,10 +232,8 @@ void TFRMTRANSPORTADORAS::btnExcluirClick() {
 void TFRMTRANSPORTADORAS::btnLocalizarClick() { MostrarVizinha(sessao_, this, "Tfrmregistrotransp", "Registros", ""); }
 
 void TFRMTRANSPORTADORAS::btnCepClick() {
-    const std::string cep = Prompter().PerguntarTexto("Cep", "Formato 00000000", "").value_or("");
-    if (cep.empty()) return Prompter().Mensagem("Informe um Cep valido");
-    ROZuCEP1.ArquivosCA = sessao_.CTe.Configuracoes().WebServices().ArquivosCA();
-    ROZuCEP1.BuscarPorCEP(cep);
+    if (BuscarEnderecoPorCep(this, ROZuCEP1, sessao_.CTe.Configuracoes().WebServices().ArquivosCA()))
+        MostrarEnderecos();
 }
 
 // Each address found in turn: the last one wins. A service without the IBGE code leaves CodEmp null.

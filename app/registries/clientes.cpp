@@ -103,7 +103,6 @@ TFRMclientes::TFRMclientes(Tfrmmodule& Modulo, cte::TROZuCTe& CTe, std::string A
     setObjectName("TFRMclientes");
     setWindowTitle("Clientes e Fornecedores");
     ConfigurarCepCadastro(ROZuCEP1, std::move(ArquivoConfiguracao));
-    ROZuCEP1.OnBuscaEfetuada = [this](const TROZuCEPWSClass&) { MostrarEnderecos(); };
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName("PageControl1");
@@ -237,7 +236,10 @@ void TFRMclientes::btnIncluirClick() {
 
 void TFRMclientes::btnAlterarClick() { Clientes().Edit(); }
 
-void TFRMclientes::btnAtualizarClick() { Clientes().Post(); }
+// A row at rest has nothing to post: a click after "&Gravar" is no failure.
+void TFRMclientes::btnAtualizarClick() {
+    if (Clientes().Editando()) Clientes().Post();
+}
 
 void TFRMclientes::btnGravarClick() {
     TDataSet& c = Clientes();
@@ -279,10 +281,7 @@ void TFRMclientes::btnSairClick() {
 }
 
 void TFRMclientes::btnCepClick() {
-    const std::string cep = Prompter().PerguntarTexto("Cep", "Formato 00000000", "").value_or("");
-    if (cep.empty()) return Prompter().Mensagem("Informe um Cep valido");
-    ROZuCEP1.ArquivosCA = cte_.Configuracoes().WebServices().ArquivosCA();
-    ROZuCEP1.BuscarPorCEP(cep);
+    if (BuscarEnderecoPorCep(this, ROZuCEP1, cte_.Configuracoes().WebServices().ArquivosCA())) MostrarEnderecos();
 }
 
 // Each address found in turn: the last one wins.

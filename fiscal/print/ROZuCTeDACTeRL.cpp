@@ -10,6 +10,7 @@
 #include "fiscal/print/ROZuDFeReportFortes.h"
 #include "platform/rtl/ConfiguracaoFormato.h"
 #include "platform/rtl/Excecoes.h"
+#include "platform/rtl/TextUtil.h"
 
 namespace cte {
 
@@ -58,7 +59,9 @@ void TfrmDACTeRL::Preparar(const TCTe& ACTe, TROZuCTeDACTeRL& aDACTe) {
     fpCTe = &ACTe;
     fpDACTe = &aDACTe;
     RLCTe.Fator = TDFeReportFortes::FatorDeEscala(aDACTe);
-    RLCTe.NomeArquivo = TROZuCTeDACTeRL::NomeDACTe(ACTe);
+    // Before its key is drawn (a preview), a CT-e is proposed under its number.
+    RLCTe.NomeArquivo = SomenteDigitos(ACTe.infCTe.Id).empty() ? std::to_string(ACTe.ide.nCT) + "-cte.pdf"
+                                                               : TROZuCTeDACTeRL::NomeDACTe(ACTe);
 }
 
 void TfrmDACTeRL::Imprimir(const TFabricaLayout& Layout, TROZuCTeDACTeRL& aDACTe,

@@ -139,9 +139,10 @@ double TDFeReportFortes::FatorDeEscala(const TROZuDFeReport& AConfig) {
     return AConfig.AlterarEscalaPadrao ? AConfig.NovaEscala / PontosPorPolegadaDaTela() : 1;
 }
 
-void TDFeReportFortes::ExibirOuImprimir(TRelatorio& FReport, const TROZuDFeReport& AConfig) {
+void TDFeReportFortes::ExibirOuImprimir(TRelatorio& FReport, TROZuDFeReport& AConfig) {
     AjustarReport(FReport, AConfig);
     AjustarMargem(FReport, AConfig);
+    FReport.PastaArquivo = AConfig.GetPathPDF();
     if (AConfig.MostraPreview)
         FReport.Visualizar();
     else

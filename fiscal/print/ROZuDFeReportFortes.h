@@ -24,8 +24,9 @@ public:
     // else 1.
     static double FatorDeEscala(const TROZuDFeReport& AConfig);
     // Gives the report (and the reports chained to it) the component's settings and margins, then shows the
-    // modal preview (MostraPreview) or prints. Errors of the report or the print service reach the caller.
-    static void ExibirOuImprimir(TRelatorio& FReport, const TROZuDFeReport& AConfig);
+    // modal preview (MostraPreview) or prints; a PDF saved from there is proposed in the component's PDF folder.
+    // Errors of the report or the print service reach the caller.
+    static void ExibirOuImprimir(TRelatorio& FReport, TROZuDFeReport& AConfig);
     // The trimmed file name (a bare name goes to the program's folder), its folder created with every missing
     // parent, and the progress display. Raises EROZuException "Erro ao gerar PDF. Arquivo não informado" or
     // "Erro ao gerar PDF. Diretório: <folder> não pode ser criado".

@@ -7,6 +7,7 @@
 #include "fiscal/print/ROZuDFeReportFortes.h"
 #include "fiscal/print/ROZuMDFeDAMDFeRLClass.h"
 #include "platform/rtl/ConfiguracaoFormato.h"
+#include "platform/rtl/TextUtil.h"
 
 namespace mdfe {
 
@@ -31,7 +32,9 @@ void TfrlDAMDFeRL::Preparar(const TMDFe& AMDFe, TROZuMDFeDAMDFeRL& ADAMDFe) {
     fpMDFe = &AMDFe;
     fpDAMDFe = &ADAMDFe;
     RLMDFe.Fator = TDFeReportFortes::FatorDeEscala(ADAMDFe);
-    RLMDFe.NomeArquivo = TROZuMDFeDAMDFeRL::NomeDAMDFe(AMDFe);
+    // Before its key is drawn (a preview), a manifest is proposed under its number.
+    RLMDFe.NomeArquivo = SomenteDigitos(AMDFe.infMDFe.Id).empty() ? std::to_string(AMDFe.Ide.nMDF) + "-mdfe.pdf"
+                                                                  : TROZuMDFeDAMDFeRL::NomeDAMDFe(AMDFe);
     cdsMunicipios.EmptyDataSet();
     for (int i = 0; i < AMDFe.infDoc.infMunDescarga.Count(); ++i) {
         cdsMunicipios.Append();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 #include <curl/curl.h>
 #include <openssl/err.h>
@@ -22,6 +23,12 @@ using UrlPtr = TPonteiroC<CURLU, curl_url_cleanup>;
 using TextoCurlPtr = TPonteiroC<char, curl_free>;
 
 constexpr const char* TextoAbortada = "Conexão foi abortada";
+
+// The cancel installed on this thread, if any; its exchanges look at it this often while they wait.
+thread_local TSinalCancelamento sinalDaThread;
+constexpr int IntervaloCancelamentoMs = 50;
+
+bool CanceladoNaThread() { return sinalDaThread && *sinalDaThread; }
 
 // The library's global set-up, once per process and before any handle (curl_global_init is not to race).
 bool IniciarBiblioteca() {
@@ -176,7 +183,7 @@ private:
 
     static int Progresso(void* Contexto, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
         auto& t = *static_cast<Transferencia*>(Contexto);
-        return t.Requisicao.abortado_ ? 1 : 0;
+        return t.Requisicao.abortado_ || CanceladoNaThread() ? 1 : 0;
     }
 
     // Runs when the library has set up its TLS context, with the system's authorities loaded: limits the versions
@@ -323,11 +330,11 @@ TParada THttpCurl::Transferencia::Conduzir() {
 
     const auto prazo = Relogio::now() + std::chrono::milliseconds(r.TimeOutMs);
     for (;;) {
-        if (r.abortado_) return {TFalhaHttp::Abortada, CURLE_ABORTED_BY_CALLBACK, TextoAbortada};
+        if (r.abortado_ || CanceladoNaThread()) return {TFalhaHttp::Abortada, CURLE_ABORTED_BY_CALLBACK, TextoAbortada};
         int ativos = 0;
         if (const CURLMcode m = curl_multi_perform(Multi.get(), &ativos); m != CURLM_OK) return FalhaDoMulti(m);
         if (ativos == 0) return {};
-        int espera = 1000;
+        int espera = sinalDaThread ? IntervaloCancelamentoMs : 1000;
         if (r.TimeOutMs > 0) {
             const long long resta =
                 std::chrono::duration_cast<std::chrono::milliseconds>(prazo - Relogio::now()).count();
@@ -434,7 +441,7 @@ bool THttpCurl::Falhar(TFalhaHttp Tipo, int Codigo, const std::string& Texto) {
 
 bool THttpCurl::Executar() {
     LimparResposta();
-    if (abortado_) return Falhar(TFalhaHttp::Abortada, CURLE_ABORTED_BY_CALLBACK, TextoAbortada);
+    if (abortado_ || CanceladoNaThread()) return Falhar(TFalhaHttp::Abortada, CURLE_ABORTED_BY_CALLBACK, TextoAbortada);
     // A line break (or NUL) inside a given line would end it there and start another header of the caller's text.
     std::vector<std::string> linhas = Cabecalhos;
     linhas.push_back("User-Agent: " + UserAgent);
@@ -452,3 +459,8 @@ bool THttpCurl::Executar() {
         return Falhar(TFalhaHttp::Outra, CURLE_FAILED_INIT, curl_multi_strerror(m));
     return t.Concluir(t.Conduzir());
 }
+
+TCancelamentoNaThread::TCancelamentoNaThread(TSinalCancelamento Sinal)
+    : anterior_(std::exchange(sinalDaThread, std::move(Sinal))) {}
+
+TCancelamentoNaThread::~TCancelamentoNaThread() { sinalDaThread = std::move(anterior_); }

@@ -96,3 +96,19 @@ private:
     std::mutex multiLock_;
     void* multi_ = nullptr;  // the running exchange's multi handle, for Abortar's wake-up
 };
+
+// A cancel for every exchange of one thread (a lookup a window runs on a worker): while a TCancelamentoNaThread
+// holding the signal lives on a thread, each exchange that thread runs fails as Abortada within 50 ms of the
+// signal being set (from any thread), and one begun after it fails at once, sending nothing.
+using TSinalCancelamento = std::shared_ptr<std::atomic<bool>>;
+
+class TCancelamentoNaThread {
+public:
+    explicit TCancelamentoNaThread(TSinalCancelamento Sinal);
+    ~TCancelamentoNaThread();
+    TCancelamentoNaThread(const TCancelamentoNaThread&) = delete;
+    TCancelamentoNaThread& operator=(const TCancelamentoNaThread&) = delete;
+
+private:
+    TSinalCancelamento anterior_;
+};

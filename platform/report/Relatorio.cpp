@@ -259,7 +259,7 @@ TDocumentoPreparado TRelatorio::Preparar() {
 namespace {
 
 TTrabalhoImpressao Trabalho(const TRelatorio& r) {
-    return {r.Titulo, r.TituloPreview, r.MostrarDialogo, r.MostrarProgresso, true, r.NomeArquivo};
+    return {r.Titulo, r.TituloPreview, r.MostrarDialogo, r.MostrarProgresso, true, r.NomeArquivo, r.PastaArquivo};
 }
 
 }  // namespace

@@ -43,7 +43,8 @@ public:
     double LarguraLayout = 0;
     std::string Titulo;
     std::string TituloPreview;
-    std::string NomeArquivo;  // the file a print or a preview proposes for saving as PDF; empty: from the title
+    std::string NomeArquivo;   // the file a print or a preview proposes for saving as PDF; empty: from the title
+    std::string PastaArquivo;  // the folder that file is proposed in; empty: the working folder
     bool MostrarProgresso = false;
     bool MostrarDialogo = false;                 // printer dialog before printing
     TTabelaMemoria* Tabela = nullptr;            // rows of the detail bands; not owned

@@ -34,6 +34,12 @@ std::string SugestaoArquivoPDF(const TTrabalhoImpressao& Trabalho) {
     return temExtensao ? nome : nome + extensao;
 }
 
+std::string CaminhoSugeridoPDF(const TTrabalhoImpressao& Trabalho) {
+    const std::string nome = SugestaoArquivoPDF(Trabalho);
+    if (Trabalho.Pasta.empty()) return nome;
+    return Trabalho.Pasta.back() == '/' ? Trabalho.Pasta + nome : Trabalho.Pasta + "/" + nome;
+}
+
 TServicoImpressao& ServicoImpressao() {
     if (!Registrado()) throw EROZuException("Nenhum serviço de impressão foi registrado");
     return *Registrado();

@@ -26,12 +26,15 @@ struct TTrabalhoImpressao {
     bool MostrarProgresso = false;
     bool SalvarPDF = true;    // the preview offers saving the document as a PDF file
     std::string NomeArquivo;  // the document's file name; empty: the job name
+    std::string Pasta;        // the folder a PDF is proposed in; empty: the working folder
 };
 
 // The PDF file name a print or a preview proposes: the job's file name (else its name) without the characters
 // a file name cannot hold (":" and the folder separators among them), blanks run together, ending in ".pdf", so
 // that no part of it is taken for an extension; "documento.pdf" when nothing is left.
 std::string SugestaoArquivoPDF(const TTrabalhoImpressao& Trabalho);
+// SugestaoArquivoPDF inside the job's folder, when it names one.
+std::string CaminhoSugeridoPDF(const TTrabalhoImpressao& Trabalho);
 
 // Print and preview of prepared documents. The program registers the real one (platform/report/printer),
 // tests a recording fake. Main thread only; the preview is modal and returns when it is closed.

@@ -1,7 +1,9 @@
 #include "app/Programa.h"
 
 #include <filesystem>
+#include <functional>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -224,6 +226,125 @@ TEST_F(ProgramaCompleto, FalhaDeManipuladorNaoDerrubaOPrograma) {
     for (const std::string& linha : registro) esperado += linha + "\r\n";
     EXPECT_EQ(LerArquivoBytes(ArquivoFalhasJanelas()), esperado);
     clientes->close();
+}
+
+// What a clerk types into one edit of a registry window, and the column and form it is stored in.
+struct TDigitado {
+    const char* Edit;
+    const char* Texto;
+    const char* Coluna;
+    const char* Gravado;
+};
+
+// Types each value into its edit as the keyboard does, leaving the edit after it.
+void DigitarTodos(QWidget* Janela, const std::vector<TDigitado>& Valores) {
+    for (const TDigitado& v : Valores) {
+        auto* edit = Janela->findChild<QLineEdit*>(v.Edit);
+        ASSERT_NE(edit, nullptr) << v.Edit;
+        Digitar(edit, v.Texto);
+        SairDoControle(edit);
+    }
+}
+
+// Every value stored as typed (Linha holds the columns in the order of Valores) and shown again as typed.
+void ConferirDigitados(QWidget* Janela, const std::vector<TDigitado>& Valores, const std::vector<QVariant>& Linha) {
+    ASSERT_EQ(Linha.size(), Valores.size());
+    for (size_t i = 0; i < Valores.size(); ++i) {
+        SCOPED_TRACE(Valores[i].Edit);
+        EXPECT_EQ(Linha[i].toString().toStdString(), Valores[i].Gravado);
+        EXPECT_EQ(Janela->findChild<QLineEdit*>(Valores[i].Edit)->text().toStdString(), Valores[i].Texto);
+    }
+}
+
+std::string ColunasDe(const std::vector<TDigitado>& Valores) {
+    std::string colunas;
+    for (const TDigitado& v : Valores) colunas += std::string(colunas.empty() ? "`" : ", `") + v.Coluna + "`";
+    return colunas;
+}
+
+// A window the main window's button opened: the visible top-level window of that class.
+QWidget* JanelaAberta(const char* Classe) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->objectName() == Classe) return w;
+    return nullptr;
+}
+
+// The clerk's road on a fresh installation, from the main window's buttons: the company's data typed into the
+// companies window and a first client typed into the client registry are stored as typed and shown again as
+// typed after "A&tualizar" (which, after "&Gravar", has nothing left to post and shows no failure). Each window is
+// grabbed at 1366x768 for a look.
+TEST_F(ProgramaCompleto, PercursoDoBalconistaNosCadastros) {
+    auto programa = IniciarComAsFamilias();
+    Tfrmnota& principal = programa->Principal();
+    principal.show();
+    const std::string empresa = bancos_.back()->Nome();
+    const struct {
+        const char* botao;   // on the main window
+        const char* classe;  // the window it opens
+        const char* comeco;  // the window's button that starts the typing
+        const char* imagem;
+        std::vector<TDigitado> valores;
+        std::function<std::vector<std::vector<QVariant>>(const std::string& Colunas)> gravados;
+    } passos[] = {
+        {"btnEmpresas",
+         "TFRMEMPRESAS",
+         "btnAlterar",
+         "percurso-1-empresa",
+         {{"edtFantasia", "Transportes Ação", "Fantasia", "Transportes Ação"},
+          {"edtEndereco", "Rua São João", "Endereco", "Rua São João"},
+          {"edtNum", "120", "Num", "120"},
+          {"edtBairro", "Centro", "Bairro", "Centro"},
+          {"edtCidade", "Belo Horizonte", "Cidade", "Belo Horizonte"},
+          {"edtCep", "30130-000", "Cep", "30130000"},
+          {"edtCodcidade", "3106200", "Codcidade", "3106200"},
+          {"edtCodest", "31", "Codest", "31"},
+          {"edtTelefone", "(31) 3222-1111", "Telefone", "3132221111"}},
+         [&](const std::string& Colunas) {
+             return empresas_.Conexao().Consultar("SELECT " + Colunas + " FROM empresa WHERE Nome = ?",
+                                                  {QString::fromStdString(empresa)});
+         }},
+        {"btnClientes",
+         "TFRMclientes",
+         "btnIncluir",
+         "percurso-2-cliente",
+         {{"edtCnpj", "11.444.777/0001-61", "CNPJ", "11444777000161"},
+          {"edtNome", "Comércio de Peças Ação Ltda", "Nome", "Comércio de Peças Ação Ltda"},
+          {"edtEndereco", "Avenida Afonso Pena", "Endereco", "Avenida Afonso Pena"},
+          {"edtNum", "1500", "NUM", "1500"},
+          {"edtBairro", "Funcionários", "Bairro", "Funcionários"},
+          {"edtCidade", "Belo Horizonte", "Cidade", "Belo Horizonte"},
+          {"edtEstado", "MG", "Estado", "MG"},
+          {"edtCep", "30130-005", "Cep", "30130005"},
+          {"edtTelefone", "(31) 3333-4444", "Telefone", "3133334444"},
+          {"edtArea", "3106200", "Area", "3106200"},
+          {"edtUfIbge", "31", "UF_IBGE", "31"},
+          {"edtCdFiscal", "31", "CDFISCAL", "31"}},
+         [&](const std::string& Colunas) {
+             return bancos_.back()->Conexao().Consultar("SELECT " + Colunas + " FROM clientes");
+         }},
+    };
+    for (const auto& p : passos) {
+        SCOPED_TRACE(p.classe);
+        ClicarComMouse(principal.findChild<QPushButton*>(p.botao));
+        QWidget* janela = JanelaAberta(p.classe);
+        ASSERT_NE(janela, nullptr);
+        janela->resize(1366, 768);
+        ClicarComMouse(janela->findChild<QPushButton*>(p.comeco));
+        DigitarTodos(janela, p.valores);
+        // The companies window stores nothing before the kind of operation is chosen.
+        if (auto* modalidade = janela->findChild<QComboBox*>("cbModalidade")) {
+            modalidade->setCurrentIndex(modalidade->findText("NORMAL"));
+            modalidade->activated(modalidade->currentIndex());
+        }
+        ClicarComMouse(janela->findChild<QPushButton*>("btnGravar"));
+        ClicarComMouse(janela->findChild<QPushButton*>("btnAtualizar"));
+        GravarImagem(janela, p.imagem);
+        const auto linhas = p.gravados(ColunasDe(p.valores));
+        ASSERT_EQ(linhas.size(), 1u);
+        ConferirDigitados(janela, p.valores, linhas[0]);
+        janela->close();
+    }
+    EXPECT_EQ(ColunaEmpresa(empresa, "Cnae"), "NORMAL");
 }
 
 // Every window the program makes at start or opens from the main window's buttons fits a 1366x768 screen with

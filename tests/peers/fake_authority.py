@@ -111,12 +111,7 @@ class Handler(ManipuladorBase):
             self.send_header("Content-Type", ctype)
             self.send_header("Content-Length", str(len(data)))
             self.end_headers()
-            if not drip:
-                self.wfile.write(data)
-            for i in range(len(data) if drip else 0):
-                self.wfile.write(data[i:i + 1])
-                self.wfile.flush()
-                time.sleep(drip)
+            self.escrever_corpo(data, drip)
         except (BrokenPipeError, ConnectionResetError, ssl.SSLError):
             pass
 

@@ -7,12 +7,12 @@ in the record folder, and answers from the rules file, re-read on every request,
 
     {"match": {"path": "...", "query": "...", "method": "GET", "body": "..."},  # all given must match
      "status": 200, "body": "...", "body_file": "/path", "content_type": "...", "headers": {"Location": "..."},
-     "compress": "gzip" | "zlib" | "zip", "delay": 0.0, "times": N}
+     "compress": "gzip" | "zlib" | "zip", "delay": 0.0, "drip": 0.0, "times": N}
 
 ("path" is a substring of the path, "query" of the query after "?", "body" of the body; "method" is exact;
 "body_file" answers with that file's bytes, for replies in another character set; "headers" are extra reply
 headers; "compress" packs the reply body: gzip and zlib also say so in Content-Encoding, zip sends an archive
-holding one file.) The first rule that matches and has uses left ("times" absent means unlimited) answers;
+holding one file; "drip" sends the body one byte at a time, that many seconds apart, until the client leaves.) The first rule that matches and has uses left ("times" absent means unlimited) answers;
 without one, 404. Prints "PORT <n>" once it listens, and stops by itself after --lifetime seconds.
 """
 import argparse
@@ -72,7 +72,7 @@ class Handler(ManipuladorBase):
             for name, value in rule.get("headers", {}).items():
                 self.send_header(name, value)
             self.end_headers()
-            self.wfile.write(data)
+            self.escrever_corpo(data, rule.get("drip", 0))
         except (BrokenPipeError, ConnectionResetError, ssl.SSLError):
             pass
 

@@ -98,6 +98,15 @@ class ManipuladorBase(http.server.BaseHTTPRequestHandler):
             state.used[index] = used + 1
         return True
 
+    def escrever_corpo(self, data, drip):
+        """Sends the body whole, or with drip one byte at a time that many seconds apart until the client leaves."""
+        if not drip:
+            self.wfile.write(data)
+        for i in range(len(data) if drip else 0):
+            self.wfile.write(data[i:i + 1])
+            self.wfile.flush()
+            time.sleep(drip)
+
 
 CABECALHO_GZIP = bytes.fromhex("1f8b08000000000000ff")
 

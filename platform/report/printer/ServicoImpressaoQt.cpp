@@ -132,7 +132,7 @@ void TServicoImpressaoQt::Visualizar(const TDocumentoPreparado& Documento, const
             salvar->setObjectName("actSalvarPDF");
             QObject::connect(salvar, &QAction::triggered, &janela, [&] {
                 try {
-                    const std::string arquivo = EscolherArquivoPDF(&janela, sugestao);
+                    const std::string arquivo = EscolherArquivoPDF(&janela, CaminhoSugeridoPDF(Trabalho));
                     if (arquivo.empty()) return;
                     TFiltroPDF filtro;
                     filtro.NomeArquivo = arquivo;

@@ -16,8 +16,8 @@ class QWidget;
 //
 // A preview asked to offer PDF has a "Salvar PDF" action (object name "actSalvarPDF") that writes the document
 // through TFiltroPDF to the file EscolherArquivoPDF names; a failure there is raised once the preview is closed.
-// Both that question and the printer dialog's "print to file" propose SugestaoArquivoPDF of the job; a file
-// chosen in the printer dialog serves that job only.
+// That question proposes CaminhoSugeridoPDF of the job, the printer dialog's "print to file" its
+// SugestaoArquivoPDF; a file chosen in the printer dialog serves that job only.
 class TServicoImpressaoQt : public TServicoImpressao {
 public:
     TServicoImpressaoQt();

@@ -8,6 +8,7 @@
 #include "CadastrosFixture.h"
 #include "PeerConsulta.h"
 #include "RelogioFixo.h"
+#include "app/ConsultaCancelada.h"
 #include "app/base/JanelaComModo.h"
 #include "app/registries/clientes.h"
 #include "platform/rtl/CodePage.h"
@@ -142,6 +143,27 @@ TEST_F(ClientesCadastro, EnderecoPorCepSemCodigoIbgeNaoGrava) {
     ASSERT_EQ(peer.Requisicoes().size(), 1u);
     EXPECT_NE(peer.Requisicoes()[0].Caminho.find("cep=01310100"), std::string::npos);
     Clientes().Cancel();
+}
+
+// A zip-code service that sends its reply a byte a second: the lookup runs off the window's thread behind a
+// progress line whose "Cancelar" returns at once, applying nothing; the window's events ran meanwhile. The window
+// at 1366x768 with the progress line over it is grabbed for a look.
+TEST_F(ClientesCadastro, EnderecoPorCepCanceladoNaoTravaNemAplica) {
+    TPeerConsulta peer;
+    peer.DefinirRegras(nlohmann::json::array(
+        {{{"match", {{"path", "/web_cep.php"}}}, {"body", "<resposta>" + std::string(200, ' ')}, {"drip", 1.0}}}));
+    std::ofstream(configuracao_) << "[Enderecos]\nCEP_RepublicaVirtual=127.0.0.1:" << peer.Porta() << "\n";
+    const std::string endereco = Clientes().FieldByName("Endereco").AsString();
+    janela_->resize(1366, 768);
+    prompter_.EsperarPergunta("Cep", "Formato 00000000", "", "01310100");
+    const TConsultaCancelada consulta = CancelarConsultaEmAndamento(
+        janela_, [&] { return !peer.Requisicoes().empty(); }, [&] { Clicar("btnCep"); }, "consulta-cep-em-andamento");
+    EXPECT_EQ(consulta.Texto, "Consultando o Cep 01310100...");
+    EXPECT_GE(consulta.Batidas, BatidasAntesDoCancelamento);
+    EXPECT_LT(consulta.Segundos, 2.0);  // against a reply that would take over three minutes
+    EXPECT_FALSE(consulta.ProgressoFicou);
+    EXPECT_EQ(Clientes().FieldByName("Endereco").AsString(), endereco);
+    EXPECT_EQ(peer.Requisicoes().size(), 1u);
 }
 
 TEST_F(ClientesCadastro, GravarCompletaDataEIbge) {

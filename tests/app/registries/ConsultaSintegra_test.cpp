@@ -14,6 +14,7 @@
 #include "ServicosNFeTeste.h"
 #include "TestCertificates.h"
 #include "TestPaths.h"
+#include "app/ConsultaCancelada.h"
 #include "app/base/JanelaEmpresas.h"
 #include "app/base/NavegadorSistema.h"
 #include "app/base/SeletoresCte.h"
@@ -405,13 +406,7 @@ TEST_F(ConsultaSintegra, AQueryFillsANewClientAndShowsTheReply) {
     prompter_.EsperarPergunta(Titulo, PerguntaUF, "", "mg");
     prompter_.EsperarPergunta(Titulo, PerguntaDocumento, "", "12.345.678/0001-95");
     prompter_.EsperarMensagem(MotivoUm);
-    QPushButton* botao = janela_->findChild<QPushButton*>("BitBtn3");
     janela_->BitBtn3Click();
-    EXPECT_FALSE(botao->isEnabled());
-    janela_->close();  // refused while the query runs
-    EXPECT_TRUE(janela_->isVisible());
-    executor_.AguardarTermino();
-    EXPECT_TRUE(botao->isEnabled());
 
     const std::string arquivo = estacao_.Programa() + "/temp.xml";
     QFile temp(QString::fromStdString(arquivo));
@@ -522,3 +517,24 @@ TEST_F(ConsultaSintegra, APageDocumentAfterABlankFindsTheKnownCarrier) {
 }
 
 }  // namespace
+
+// A registry that drips its reply: the query runs behind a progress line while the window's events keep running;
+// "Cancelar" returns at once, saving and showing nothing.
+TEST_F(ConsultaSintegra, ACancelledQueryReturnsAtOnceAndSavesNothing) {
+    autoridade_.DefinirRegras(nlohmann::json::array(
+        {RegraCadastro({{"body", RespostaCadastro("<CNPJ>12345678000195</CNPJ>", NomeLongo)}, {"drip", 1.0}})}));
+    TDataSet& c = modulo_.DataSet("tblclientes");
+    c.Open();
+    janela_->Modo = "CLIENTES";
+    prompter_.EsperarPergunta(Titulo, PerguntaUF, "", "mg");
+    prompter_.EsperarPergunta(Titulo, PerguntaDocumento, "", "12.345.678/0001-95");
+    const TConsultaCancelada consulta = CancelarConsultaEmAndamento(
+        janela_.get(), [&] { return !autoridade_.Requisicoes().empty(); }, [&] { janela_->BitBtn3Click(); });
+    EXPECT_EQ(consulta.Texto, "Consultando o cadastro de 12345678000195 na UF MG...");
+    EXPECT_GE(consulta.Batidas, BatidasAntesDoCancelamento);
+    EXPECT_LT(consulta.Segundos, 2.0);  // against a reply that would take many minutes
+    EXPECT_FALSE(consulta.ProgressoFicou);
+    EXPECT_EQ(c.State(), TDataSetState::dsBrowse);
+    EXPECT_EQ(janela_->Modo, "CLIENTES");
+    EXPECT_EQ(autoridade_.Requisicoes().size(), 1u);
+}

@@ -213,6 +213,49 @@ TEST(THttpCurl, AbortFromAnotherThreadCutsAtOnceAndHoldsUntilRearmed) {
     EXPECT_EQ(http.Resposta, "ok");
 }
 
+// A cancel installed on a thread cuts the dripping exchange that thread runs, whichever request object it uses,
+// and refuses the next one there; another thread's exchanges and the thread after the cancel is gone are free.
+TEST(THttpCurl, ThreadCancelCutsTheThreadsExchangesOnly) {
+    TFakeAuthority autoridade;
+    autoridade.DefinirRegras(
+        nlohmann::json::array({{{"status", 200}, {"body", std::string(100, 'x')}, {"drip", 1.0}}}));
+    const TPFX cliente = ClienteTeste();
+    const TSinalCancelamento sinal = std::make_shared<std::atomic<bool>>(false);
+    double duracao = 0;
+    TFalhaHttp primeira{}, segunda{};
+    std::thread trabalho([&] {
+        const TCancelamentoNaThread cancelamento(sinal);
+        THttpCurl http, depois;
+        Preparar(http, cliente, autoridade.Url("/"));
+        Preparar(depois, cliente, autoridade.Url("/"));
+        const auto inicio = std::chrono::steady_clock::now();
+        http.Executar();
+        duracao = Desde(inicio);
+        primeira = http.Falha;
+        depois.Executar();
+        segunda = depois.Falha;
+    });
+    while (autoridade.Requisicoes().empty()) std::this_thread::sleep_for(10ms);
+    std::this_thread::sleep_for(300ms);
+    *sinal = true;
+    trabalho.join();
+    EXPECT_EQ(primeira, TFalhaHttp::Abortada);
+    EXPECT_EQ(segunda, TFalhaHttp::Abortada);
+    EXPECT_LT(duracao, 3.0);  // against a reply of 100 seconds
+    EXPECT_EQ(autoridade.Requisicoes().size(), 1u);
+
+    autoridade.DefinirRegras(nlohmann::json::array({{{"status", 200}, {"body", "ok"}}}));
+    THttpCurl livre;
+    Preparar(livre, cliente, autoridade.Url("/"));
+    EXPECT_TRUE(livre.Executar()) << livre.TextoErro;
+    std::thread([&] {
+        { const TCancelamentoNaThread cancelamento(sinal); }
+        THttpCurl http;
+        Preparar(http, cliente, autoridade.Url("/"));
+        EXPECT_TRUE(http.Executar()) << http.TextoErro;
+    }).join();
+}
+
 TEST(THttpCurl, ConnectionFailuresAreClassified) {
     const TPFX cliente = ClienteTeste();
     THttpCurl http;

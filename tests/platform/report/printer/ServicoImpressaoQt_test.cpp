@@ -108,8 +108,8 @@ TEST(ServicoImpressaoQt, PrintsThroughQPrinterAndKeepsPrinterSettings) {
 }
 
 // A preview asked to offer PDF saves the document where the file question answers, proposing the document's file
-// name (which the printer dialog proposes too); a save that fails is raised once the preview is closed. Every
-// preview opens with the whole page in view and its toolbar in Portuguese.
+// name in the job's folder (the printer dialog proposes the name); a save that fails is raised once the preview is
+// closed. Every preview opens with the whole page in view and its toolbar in Portuguese.
 TEST(ServicoImpressaoQt, PreviewOffersPdf) {
     GarantirAplicacaoWidgets();
     const std::string pasta = PastaTemporariaTeste();
@@ -163,6 +163,7 @@ TEST(ServicoImpressaoQt, PreviewOffersPdf) {
         TTrabalhoImpressao trabalho;
         trabalho.Nome = r.Titulo;
         trabalho.NomeArquivo = NomeArquivo;
+        trabalho.Pasta = pasta + "/pdf";
         trabalho.SalvarPDF = c.salvarPdf;
         if (c.falha)
             EXPECT_THROW(servico.Visualizar(documento, trabalho), EInOutError);
@@ -170,7 +171,8 @@ TEST(ServicoImpressaoQt, PreviewOffersPdf) {
             servico.Visualizar(documento, trabalho);
         EXPECT_EQ(temAcao, c.salvarPdf);
         EXPECT_EQ(zoom, QPrintPreviewWidget::FitInView);
-        EXPECT_EQ(sugestoes, c.salvarPdf ? std::vector<std::string>{NomeArquivo} : std::vector<std::string>{});
+        EXPECT_EQ(sugestoes,
+                  c.salvarPdf ? std::vector<std::string>{pasta + "/pdf/" + NomeArquivo} : std::vector<std::string>{});
         EXPECT_EQ(nomeImpressora.toStdString(), NomeArquivo);
         QStringList esperados = TextosBarra;
         if (c.salvarPdf) esperados << "Salvar PDF";

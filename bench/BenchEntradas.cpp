@@ -7,9 +7,11 @@
 
 #include "bench/Medida.h"
 #include "fiscal/dfe/pcnRetDistDFeInt.h"
+#include "fiscal/mdfe/pmdfeEventoMDFe.h"
 #include "fiscal/nfe/ROZuNFe.h"
 #include "fiscal/nfe/pcnNFe.h"
 #include "platform/ini/IniFiles.h"
+#include "platform/ini/IniValores.h"
 #include "platform/rtl/Arquivos.h"
 #include "platform/rtl/Codificacao.h"
 #include "platform/rtl/Compactacao.h"
@@ -41,6 +43,14 @@ std::string ArquivoLote(const std::string& Pasta, int Documentos) {
     const std::string arquivo = Pasta + "/lote-" + std::to_string(Documentos) + ".xml";
     GravarArquivoTexto(arquivo, t + "</enviNFe>");
     return arquivo;
+}
+
+// One MDF-e inclusion event with Documentos shared [infDoc] groups.
+std::string TextoEventoMDFe(int Documentos) {
+    std::string t = "[EVENTO001]\r\nchMDFe=" + std::string(44, '3') + "\r\ntpEvento=110115\r\n";
+    for (int i = 1; i <= Documentos; ++i)
+        t += "[" + SecaoNumerada("infDoc", i, 4) + "]\r\nchNFe=" + std::string(44, '1') + "\r\ncMunDescarga=1\r\n";
+    return t;
 }
 
 // The NF-e fixture with its one item repeated Itens times.
@@ -91,6 +101,25 @@ void MedirEntradasGrandes(const std::string& ArquivoNFe, const std::string& Past
             };
         };
     };
+    // The import's way: the file's first NF-e alone is read into a model.
+    const auto primeira = [&Pasta](int Documentos) {
+        return [&Pasta, Documentos]() -> TTrabalho {
+            const std::string arquivo = ArquivoLote(Pasta, Documentos);
+            return [arquivo] {
+                nfe::TROZuNFe componente;
+                componente.NotasFiscais().LoadFromFile(arquivo, false, 1);
+            };
+        };
+    };
+    const auto eventoMDFe = [](int Documentos) {
+        return [Documentos]() -> TTrabalho {
+            auto texto = std::make_shared<std::string>(TextoEventoMDFe(Documentos));
+            return [texto] {
+                mdfe::TEventoMDFe evento;
+                evento.LerFromIni(*texto);
+            };
+        };
+    };
     const auto itens = [&ArquivoNFe](int Itens) {
         return [&ArquivoNFe, Itens]() -> TTrabalho {
             auto texto = std::make_shared<std::string>(ComItens(LerArquivoBytes(ArquivoNFe), Itens));
@@ -117,6 +146,10 @@ void MedirEntradasGrandes(const std::string& ArquivoNFe, const std::string& Past
         {"INI com 80.000 chaves numa seção", ini(80'000)},
         {"arquivo com 1.000 NF-e", lote(1'000)},
         {"arquivo com 50.000 NF-e", lote(50'000)},
+        {"arquivo com 1.000 NF-e, só a primeira", primeira(1'000)},
+        {"arquivo com 50.000 NF-e, só a primeira", primeira(50'000)},
+        {"evento MDF-e INI com 1.000 documentos", eventoMDFe(1'000)},
+        {"evento MDF-e INI com 9.000 documentos", eventoMDFe(9'000)},
         {"NF-e com 990 itens, lida", itens(990)},
         {"NF-e com 20.000 itens, recusada", itens(20'000)},
         {"distribuição: pacote de 4 MB", distribuicao(4'000'000)},

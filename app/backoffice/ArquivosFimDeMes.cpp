@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <unordered_map>
 
 #include <QDir>
 #include <QString>
@@ -62,16 +64,70 @@ std::string PrepararPastas(const std::string& Empresa, const std::string& Ano, c
     return pastaMes;
 }
 
+// Walks Pasta's files in the order AddFilesToList gives them: the folder's own in name order (letter case ignored),
+// then, with Recursivo, each sub-folder's in turn, in name order, without entering symbolic links.
+void PercorrerArquivos(const std::string& Pasta, bool Recursivo,
+                       const std::function<void(const std::string& Pasta, const QString& Nome)>& Visitar) {
+    const std::string pasta = CaminhoComBarra(Pasta);
+    const QStringList nomes =
+        QDir(Q(pasta)).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name | QDir::IgnoreCase);
+    for (const QString& nome : nomes) Visitar(pasta, nome);
+    if (!Recursivo) return;
+    std::vector<std::string> subpastas;
+    ListaPastas(pasta, subpastas);
+    std::sort(subpastas.begin(), subpastas.end());
+    for (const std::string& sub : subpastas) {
+        std::error_code erro;
+        if (sub == "." || sub == ".." || fs::is_symlink(pasta + sub, erro)) continue;
+        PercorrerArquivos(pasta + sub, true, Visitar);
+    }
+}
+
+std::string ChaveDoNome(const QString& Nome) { return Nome.toCaseFolded().toStdString(); }
+
+// A document folder listed once for a whole copy, however many documents it holds: its own files by name, and the
+// files of each name (letter case ignored) in the whole tree, in AddFilesToList's order.
+class TIndicePasta {
+public:
+    explicit TIndicePasta(const std::string& Pasta) : pasta_(CaminhoComBarra(Pasta)) {
+        PercorrerArquivos(pasta_, true, [this](const std::string& Onde, const QString& Nome) {
+            const std::string chave = ChaveDoNome(Nome);
+            if (Onde == pasta_) proprios_[chave].push_back(Nome.toStdString());
+            naArvore_[chave].push_back(Onde + Nome.toStdString());
+        });
+    }
+
+    // The folder's own file of that name: the exact one, else the first in byte order that differs only in letter
+    // case; empty when there is none.
+    std::string Arquivo(const std::string& Nome) const {
+        const auto achados = proprios_.find(ChaveDoNome(Q(Nome)));
+        if (achados == proprios_.end()) return {};
+        const std::vector<std::string>& nomes = achados->second;
+        if (std::find(nomes.begin(), nomes.end(), Nome) != nomes.end()) return pasta_ + Nome;
+        return pasta_ + *std::min_element(nomes.begin(), nomes.end());
+    }
+
+    const std::vector<std::string>& NaArvore(const std::string& Nome) const {
+        static const std::vector<std::string> nenhum;
+        const auto achados = naArvore_.find(ChaveDoNome(Q(Nome)));
+        return achados == naArvore_.end() ? nenhum : achados->second;
+    }
+
+private:
+    std::string pasta_;
+    std::unordered_map<std::string, std::vector<std::string>> proprios_, naArvore_;
+};
+
 void Capturar(const std::vector<TDocumentoFimDeMes>& Documentos, const TTipoDocumento& Tipo,
               const TPedidoFimDeMes& Pedido, TResultadoFimDeMes& Resultado) {
-    const std::string pasta = PastaNaPasta(Pedido.Empresa, Tipo.Pasta);
+    const TIndicePasta indice(PastaNaPasta(Pedido.Empresa, Tipo.Pasta));
     for (const TDocumentoFimDeMes& d : Documentos) {
         const std::string procurado = NomeProcurado(d, Pedido.Captura, Tipo.SufixoXml);
         if (procurado.empty()) continue;
-        const fs::path arquivo = ArquivoNaPasta(pasta, procurado);
+        const fs::path arquivo = indice.Arquivo(procurado);
         std::error_code erro;
         // Links are not followed: what is copied stays a file of the company's folder.
-        if (!fs::is_regular_file(fs::symlink_status(arquivo, erro))) continue;
+        if (arquivo.empty() || !fs::is_regular_file(fs::symlink_status(arquivo, erro))) continue;
         const std::string nome = arquivo.filename().string();
         const std::string alvo =
             Resultado.PastaMes + (Pedido.Captura == TCapturaFimDeMes::Pdf ? Tipo.PrefixoPdf : "") + nome;
@@ -81,7 +137,8 @@ void Capturar(const std::vector<TDocumentoFimDeMes>& Documentos, const TTipoDocu
         } catch (const std::exception& e) {
             Resultado.Falhas.push_back(e.what());
         }
-        AddFilesToList(nome, pasta, true, Resultado.Listados);
+        const auto& listados = indice.NaArvore(nome);
+        Resultado.Listados.insert(Resultado.Listados.end(), listados.begin(), listados.end());
     }
 }
 
@@ -117,20 +174,9 @@ TResultadoFimDeMes CopiarArquivosFimDeMes(const TPedidoFimDeMes& Pedido, const T
 
 void AddFilesToList(const std::string& Filter, const std::string& Folder, bool Recurse,
                     std::vector<std::string>& Lista) {
-    const std::string pasta = CaminhoComBarra(Folder);
-    const QStringList nomes =
-        QDir(Q(pasta)).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name | QDir::IgnoreCase);
-    for (const QString& nome : nomes)
-        if (MesmoNome(nome, Q(Filter))) Lista.push_back(pasta + nome.toStdString());
-    if (!Recurse) return;
-    std::vector<std::string> subpastas;
-    ListaPastas(pasta, subpastas);
-    std::sort(subpastas.begin(), subpastas.end());
-    for (const std::string& sub : subpastas) {
-        std::error_code erro;
-        if (sub == "." || sub == ".." || fs::is_symlink(pasta + sub, erro)) continue;
-        AddFilesToList(Filter, pasta + sub, true, Lista);
-    }
+    PercorrerArquivos(Folder, Recurse, [&](const std::string& Pasta, const QString& Nome) {
+        if (MesmoNome(Nome, Q(Filter))) Lista.push_back(Pasta + Nome.toStdString());
+    });
 }
 
 std::string TextoResultadoFimDeMes(const TResultadoFimDeMes& R) {

@@ -95,7 +95,8 @@ void Tfrmnota::BitBtn9Click() {
     if (!arquivo) return;
     nfe::TNotasFiscais& notas = NotasFiscais();
     notas.Clear();
-    if (!notas.LoadFromFile(*arquivo)) throw EROZuException("Nenhuma NFE encontrada no arquivo " + *arquivo);
+    // The import takes the file's first NF-e: the others are not read.
+    if (!notas.LoadFromFile(*arquivo, false, 1)) throw EROZuException("Nenhuma NFE encontrada no arquivo " + *arquivo);
     ConferirAssinaturasCarregadas(notas);
     const nfe::TNFe& nf = notas.Items(0).NFe;
     Gauge1->setValue(5);

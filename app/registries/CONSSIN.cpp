@@ -80,13 +80,20 @@ constexpr const char* NotasEstados[] = {"Estabilizados", "AM ok",  "RO ok",  "TO
                                         "MG ok",         "SP  ok", "ES  ok", "PR  ok", "MS  ok",         "SC  ok",
                                         "MT  ok",        "PR  ok", "CE  ok", "PA  ok", "PI   ok",        "RS  ok"};
 
-// The city table's code of a city, on the state or not; the table's row moves to it.
+// The city table's code of a city, on the state or not, from the table read once into an index.
 TBuscaCidade BuscaNaTabela(TDataSet& Ibge) {
-    return [&Ibge](const std::optional<std::string>& Codest, const std::string& Cidade) -> std::optional<std::string> {
-        const bool achou =
-            Codest ? Ibge.Locate("Codest;DESCCIDADE", {Q(*Codest), Q(Cidade)}) : Ibge.Locate("DESCCIDADE", {Q(Cidade)});
-        if (!achou) return std::nullopt;
-        return Ibge.FieldByName("CODCIDADE").AsString();
+    std::vector<TCidadeTabela> linhas;
+    {
+        const TControlesDesligados desligados(Ibge);
+        const int onde = Ibge.RecNo();
+        for (Ibge.First(); !Ibge.Eof(); Ibge.Next())
+            linhas.push_back({Ibge.FieldByName("Codest").AsString(), Ibge.FieldByName("DESCCIDADE").AsString(),
+                              Ibge.FieldByName("CODCIDADE").AsString()});
+        Ibge.SetRecNo(onde);
+    }
+    auto indice = std::make_shared<const TIndiceCidades>(linhas);
+    return [indice](const std::optional<std::string>& Codest, const std::string& Cidade) {
+        return indice->Buscar(Codest, Cidade);
     };
 }
 
@@ -260,6 +267,8 @@ void TFRMCONSSINt::BitBtn2Click() {
             LerPaginaCadastro(LinhasDaPagina(Memo1->toPlainText().toStdString()), Origem, UFPagina,
                               ComboBox1->currentText().toStdString(), BuscaNaTabela(sessao_.Modulo.DataSet("tblibge")));
         if (Registro.CNPJLido.empty()) return Prompter().Mensagem(TextoSemDocumento);
+        if (const std::string falha = FalhaDosDocumentosLidos(Registro); !falha.empty())
+            return Prompter().Mensagem(falha);
         Salvar(TVarianteCadastro::Pagina);
     });
 }

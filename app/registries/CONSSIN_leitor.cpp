@@ -2,6 +2,7 @@
 
 #include "app/base/RotinasGerais.h"
 #include "app/registries/CONSSIN_regras.h"
+#include "fiscal/xml/ROZuValidador.h"
 #include "platform/rtl/TextUtil.h"
 
 namespace {
@@ -158,6 +159,21 @@ const TRegrasPagina* RegrasDaPagina(const std::string& Origem, const std::string
 
 }  // namespace
 
+TIndiceCidades::TIndiceCidades(const std::vector<TCidadeTabela>& Linhas) {
+    for (const TCidadeTabela& l : Linhas) {
+        porNome_.emplace(l.Nome, l.Codigo);
+        porEstadoENome_.emplace(l.Codest + '\0' + l.Nome, l.Codigo);
+    }
+}
+
+std::optional<std::string> TIndiceCidades::Buscar(const std::optional<std::string>& Codest,
+                                                  const std::string& Cidade) const {
+    const auto& indice = Codest ? porEstadoENome_ : porNome_;
+    const auto achada = indice.find(Codest ? *Codest + '\0' + Cidade : Cidade);
+    if (achada == indice.end()) return std::nullopt;
+    return achada->second;
+}
+
 std::vector<std::string> LinhasDaPagina(std::string_view Texto) {
     std::vector<std::string> linhas;
     std::string linha;
@@ -186,5 +202,27 @@ TRegistroContribuinte LerPaginaCadastro(const std::vector<std::string>& Linhas, 
     TRegistroContribuinte& r = leitura.Registro;
     for (std::string* campo : {&r.IE, &r.Nome, &r.Endereco, &r.Numero, &r.Bairro, &r.Cidade, &r.Estado})
         *campo = TirarBrancosDireita(TirarBrancosEsquerda(*campo));
+    return r;
+}
+
+std::string FalhaDosDocumentosLidos(const TRegistroContribuinte& Registro) {
+    // Nome names the document with its participle: "O CNPJ lido", "A Inscrição Estadual lida".
+    const auto falha = [](TROZuValTipoDocto Tipo, const std::string& Valor, const std::string& Complemento,
+                          const std::string& Nome) -> std::string {
+        TROZuValidador v;
+        v.TipoDocto = Tipo;
+        v.Complemento = Complemento;
+        v.IgnorarChar = "./- ";
+        v.SetDocumento(Valor);
+        if (v.Validar()) return "";
+        std::string motivo = Trim(v.MsgErro());
+        if (!EndsStr(".", motivo)) motivo += ".";
+        return Nome + " da página (" + Valor + ") não confere: " + motivo + " Nada foi gravado.";
+    };
+    const std::string documento = Trim(Registro.CNPJLido);
+    const bool cpf = SomenteDigitos(documento).size() == 11;
+    std::string r = falha(cpf ? docCPF : docCNPJ, documento, "", cpf ? "O CPF lido" : "O CNPJ lido");
+    if (r.empty() && !Trim(Registro.IE).empty())
+        r = falha(docInscEst, Trim(Registro.IE), Registro.Estado, "A Inscrição Estadual lida");
     return r;
 }

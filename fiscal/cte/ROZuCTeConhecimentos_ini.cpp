@@ -10,6 +10,7 @@
 #include "fiscal/xml/pcnAuxiliar.h"
 #include "platform/ini/IniFiles.h"
 #include "platform/ini/IniTexto.h"
+#include "platform/ini/IniValores.h"
 #include "platform/rtl/Decimal.h"
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/TextUtil.h"
@@ -159,7 +160,7 @@ void LerSecoes(const TMemIniFile& Ini, TCTe& CTe, const TContexto& Contexto) {
     LerLista(Ini, CTe.compl_.ObsCont, ListaObservacoes("ObsCont"));
     LerLista(Ini, CTe.compl_.ObsFisco, ListaObservacoes("ObsFisco"));
     Ler(Ini, "emit", CTe.emit, CamposEmit());
-    CTe.ide.cUF = Ini.ReadInteger("ide", "cUF", SiglaParaCodigoUF(CTe.emit.enderEmit.UF));
+    CTe.ide.cUF = LerInteiroIni(Ini, "ide", "cUF", SiglaParaCodigoUF(CTe.emit.enderEmit.UF), FaixaCodigoUF);
     Ler(Ini, "rem", CTe.rem, CamposRem());
     Ler(Ini, "locColeta", CTe.rem.locColeta, CamposLocColeta());
     Ler(Ini, "origem", CTe.origem, CamposOrigemDestino());

@@ -18,7 +18,8 @@
 // No file is read here: the owner sets FonteEnderecos, which gives the configured value for a service's key
 // ("CEP_RepublicaVirtual", ...) and is asked at every search; the value is turned into the service's base address
 // by EnderecoBase (platform/http/EnderecoServico.h). Messages never show a request's query, where some services
-// carry keys and passwords.
+// carry keys and passwords. A service that takes a key, a user or a password is reached over https only: a setting
+// that names it with "http://" is refused before anything is sent.
 
 // Every failure raised by the lookup and its clients; the HTTP base's failures (EROZuHTTPException) pass as they are.
 class EROZuCEPException : public EROZuException {
@@ -141,13 +142,13 @@ public:
     std::string NomeClasse() const override { return "TROZuWSRepublicaVirtual"; }
 
 protected:
-    // For a service that answers in the same form.
-    TROZuWSRepublicaVirtual(TROZuCEP& AOwner, std::string ChaveHost);
+    // For a service that answers in the same form, reached over Esquema.
+    TROZuWSRepublicaVirtual(TROZuCEP& AOwner, std::string ChaveHost, std::string Esquema);
     void ProcessarResposta(const std::string& Resposta);
     std::string FCEPAtual;
 };
 
-// KingHost: Republica Virtual's reply form, with the owner's key; by zip code only.
+// KingHost: Republica Virtual's reply form, with the owner's key (so over https only); by zip code only.
 class TROZuWSKingHost : public TROZuWSRepublicaVirtual {
 public:
     static constexpr const char* ChaveHost = "CEP_KingHost";

@@ -26,7 +26,7 @@ std::string Membro(const json& Objeto, std::initializer_list<const char*> Caminh
 
 }  // namespace
 
-TROZuWSCEPAberto::TROZuWSCEPAberto(TROZuCEP& AOwner) : TROZuCEPWSClass(AOwner, ChaveHost, "http", "/api/v3/") {
+TROZuWSCEPAberto::TROZuWSCEPAberto(TROZuCEP& AOwner) : TROZuCEPWSClass(AOwner, ChaveHost, "https", "/api/v3/") {
     FOwner.ParseText = false;
 }
 

@@ -18,10 +18,11 @@ constexpr TCampoEnderecoXML CamposRepublicaVirtual[] = {
 
 }  // namespace
 
-TROZuWSRepublicaVirtual::TROZuWSRepublicaVirtual(TROZuCEP& AOwner) : TROZuWSRepublicaVirtual(AOwner, ChaveHost) {}
+TROZuWSRepublicaVirtual::TROZuWSRepublicaVirtual(TROZuCEP& AOwner)
+    : TROZuWSRepublicaVirtual(AOwner, ChaveHost, "http") {}
 
-TROZuWSRepublicaVirtual::TROZuWSRepublicaVirtual(TROZuCEP& AOwner, std::string ChaveHost)
-    : TROZuCEPWSClass(AOwner, std::move(ChaveHost), "http", "/") {}
+TROZuWSRepublicaVirtual::TROZuWSRepublicaVirtual(TROZuCEP& AOwner, std::string ChaveHost, std::string Esquema)
+    : TROZuCEPWSClass(AOwner, std::move(ChaveHost), std::move(Esquema), "/") {}
 
 void TROZuWSRepublicaVirtual::BuscarPorCEP(const std::string& ACEP) {
     const std::string endereco = EnderecoServico();
@@ -42,7 +43,7 @@ void TROZuWSRepublicaVirtual::ProcessarResposta(const std::string& Resposta) {
     BuscaEfetuada();
 }
 
-TROZuWSKingHost::TROZuWSKingHost(TROZuCEP& AOwner) : TROZuWSRepublicaVirtual(AOwner, ChaveHost) {}
+TROZuWSKingHost::TROZuWSKingHost(TROZuCEP& AOwner) : TROZuWSRepublicaVirtual(AOwner, ChaveHost, "https") {}
 
 void TROZuWSKingHost::BuscarPorCEP(const std::string& ACEP) {
     const std::string endereco = EnderecoServico();

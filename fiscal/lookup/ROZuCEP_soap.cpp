@@ -42,7 +42,7 @@ constexpr const char* CEPNaoEncontrado = "CEP NAO ENCONTRADO";
 
 // ---- Bases4you
 
-TROZuWSBases4you::TROZuWSBases4you(TROZuCEP& AOwner) : TROZuCEPWSClass(AOwner, ChaveHost, "http", "/wscep.php") {
+TROZuWSBases4you::TROZuWSBases4you(TROZuCEP& AOwner) : TROZuCEPWSClass(AOwner, ChaveHost, "https", "/wscep.php") {
     FOwner.ParseText = true;
 }
 

@@ -37,7 +37,7 @@ const char* const MensagemUFCidadeLogradouro = "UF, Cidade e Logradouro devem se
 
 // ---- BuscarCep
 
-TROZuWSBuscarCEP::TROZuWSBuscarCEP(TROZuCEP& AOwner) : TROZuCEPWSClass(AOwner, ChaveHost, "http", "/") {}
+TROZuWSBuscarCEP::TROZuWSBuscarCEP(TROZuCEP& AOwner) : TROZuCEPWSClass(AOwner, ChaveHost, "https", "/") {}
 
 void TROZuWSBuscarCEP::BuscarPorCEP(const std::string& ACEP) {
     TestarChave();
@@ -83,7 +83,7 @@ void TROZuWSBuscarCEP::ProcessarResposta(const std::string& Resposta) {
 
 // ---- CepLivre
 
-TROZuWSCEPLivre::TROZuWSCEPLivre(TROZuCEP& AOwner) : TROZuCEPWSClass(AOwner, ChaveHost, "http", "/consultar/") {}
+TROZuWSCEPLivre::TROZuWSCEPLivre(TROZuCEP& AOwner) : TROZuCEPWSClass(AOwner, ChaveHost, "https", "/consultar/") {}
 
 void TROZuWSCEPLivre::BuscarPorCEP(const std::string& ACEP) {
     TestarChave();

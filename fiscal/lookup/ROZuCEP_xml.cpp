@@ -47,7 +47,7 @@ constexpr TCampoEnderecoXML CamposWSCep[] = {
 // ---- RNSolucoes
 
 TROZuWSRNSolucoes::TROZuWSRNSolucoes(TROZuCEP& AOwner)
-    : TROZuCEPWSClass(AOwner, ChaveHost, "http", "/wsRN.php?type=xml") {
+    : TROZuCEPWSClass(AOwner, ChaveHost, "https", "/wsRN.php?type=xml") {
     FOwner.ParseText = false;
 }
 
@@ -75,7 +75,7 @@ void TROZuWSRNSolucoes::Consultar(const std::string& Consulta) {
 
 // ---- DevMedia
 
-TROZuWSDevMedia::TROZuWSDevMedia(TROZuCEP& AOwner) : TROZuCEPWSClass(AOwner, ChaveHost, "http", "/api/cep/service/") {}
+TROZuWSDevMedia::TROZuWSDevMedia(TROZuCEP& AOwner) : TROZuCEPWSClass(AOwner, ChaveHost, "https", "/api/cep/service/") {}
 
 void TROZuWSDevMedia::BuscarPorCEP(const std::string& ACEP) {
     TestarChave();
@@ -149,7 +149,7 @@ const char* const MensagemChaveWSCep =
 
 }  // namespace
 
-TROZuWSWSCEP::TROZuWSWSCEP(TROZuCEP& AOwner) : TROZuCEPWSClass(AOwner, ChaveHost, "http", "/cep?key=%s&val=%s") {
+TROZuWSWSCEP::TROZuWSWSCEP(TROZuCEP& AOwner) : TROZuCEPWSClass(AOwner, ChaveHost, "https", "/cep?key=%s&val=%s") {
     FOwner.ParseText = false;
 }
 

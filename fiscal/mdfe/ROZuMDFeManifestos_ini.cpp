@@ -10,6 +10,7 @@
 #include "fiscal/xml/pcnAuxiliar.h"
 #include "platform/ini/IniFiles.h"
 #include "platform/ini/IniTexto.h"
+#include "platform/ini/IniValores.h"
 #include "platform/rtl/Decimal.h"
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/TextUtil.h"
@@ -109,7 +110,7 @@ void LerSecoes(const TMemIniFile& Ini, TMDFe& MDFe, const std::string& tpEmisPad
     LerLista(Ini, MDFe.Ide.infPercurso, ListaPercurso());
     Ler(Ini, "ide", MDFe.Ide, CamposIdeViagem());
     Ler(Ini, "emit", MDFe.emit, CamposEmit());
-    MDFe.Ide.cUF = Ini.ReadInteger("ide", "cUF", SiglaParaCodigoUF(MDFe.emit.enderEmit.UF));
+    MDFe.Ide.cUF = LerInteiroIni(Ini, "ide", "cUF", SiglaParaCodigoUF(MDFe.emit.enderEmit.UF), FaixaCodigoUF);
     LerModais(Ini, MDFe);
     LerLista(Ini, MDFe.infDoc.infMunDescarga, ListaDescarga());
     LerLista(Ini, MDFe.seg, ListaSeg());

@@ -1,12 +1,15 @@
 // Events from the INI exchange form: [EVENTO] with idLote, one [EVENTOnnn] per event up to the first without a
 // key, and the sections every event of the text shares: the included documents ([infDocnnnn]), the trips
-// ([infViagens]) and the payments ([infPagnnn] with [Compnnnccc], [infPrazonnnccc] and [infBancnnn]).
+// ([infViagens]) and the payments ([infPagnnn] with [Compnnnccc], [infPrazonnnccc] and [infBancnnn]), read once;
+// a text whose shared groups would serve several events is refused.
 #include "fiscal/mdfe/pmdfeConversaoMDFe.h"
 #include "fiscal/mdfe/pmdfeEventoMDFe.h"
 #include "fiscal/xml/LeitorLayout.h"
+#include "fiscal/xml/pcnGruposComunsIni.h"
 #include "platform/ini/IniFiles.h"
 #include "platform/ini/IniTexto.h"
 #include "platform/ini/IniValores.h"
+#include "platform/rtl/Excecoes.h"
 #include "platform/rtl/StringList.h"
 
 namespace mdfe {
@@ -86,10 +89,22 @@ bool TEventoMDFe::LerFromIni(const std::string& AIniString) {
     Ini.SetStrings(Linhas);
 
     idLote = LerInt64Ini(Ini, "EVENTO", "idLote");
+    // The shared groups are read once; copied into several events they would grow with events times groups.
+    TDetEvento Compartilhado;
+    LerDocumentos(Ini, Compartilhado.infDoc);
+    if (Ini.SectionExists("infViagens"))
+        Compartilhado.infViagens = {Ini.ReadInteger("infViagens", "qtdViagens", 0),
+                                    Ini.ReadInteger("infViagens", "nroViagem", 0)};
+    LerPagamentos(Ini, Compartilhado.infPag);
+    const bool HaCompartilhados = Compartilhado.infDoc.Count() > 0 || Compartilhado.infPag.Count() > 0;
     for (int n = 1;; ++n) {
         const std::string Sec = SecaoNumerada("EVENTO", n, 3);
         const std::string chMDFe = Ini.ReadString(Sec, "chMDFe", "");
         if (chMDFe.empty()) break;
+        if (HaCompartilhados && n > 1)
+            throw EROZuException(
+                "O texto INI traz mais de um evento com os grupos [infDoc] ou [infPag], que servem a "
+                "um evento só: informe um evento por texto.");
         TInfEvento& Ev = Evento.New().InfEvento;
         Ev.chMDFe = chMDFe;
         Ev.SetcOrgao(Ini.ReadInteger(Sec, "cOrgao", 0));
@@ -101,17 +116,15 @@ bool TEventoMDFe::LerFromIni(const std::string& AIniString) {
         D.xJust = Ini.ReadString(Sec, "xJust", "");
         D.nProt = Ini.ReadString(Sec, "nProt", "");
         D.dtEnc = LerDataHoraIni(Ini, Sec, "dtEnc");
-        D.cUF = Ini.ReadInteger(Sec, "cUF", 0);
+        D.cUF = LerInteiroIni(Ini, Sec, "cUF", 0, FaixaCodigoUF);
         D.cMun = Ini.ReadInteger(Sec, "cMun", 0);
         D.xNome = Ini.ReadString(Sec, "xNome", "");
         D.CPF = Ini.ReadString(Sec, "CPF", "");
         D.cMunCarrega = Ini.ReadInteger(Sec, "cMunCarrega", 0);
         D.xMunCarrega = Ini.ReadString(Sec, "xMunCarrega", "");
-        LerDocumentos(Ini, D.infDoc);
-        if (Ini.SectionExists("infViagens"))
-            D.infViagens = {Ini.ReadInteger("infViagens", "qtdViagens", 0),
-                            Ini.ReadInteger("infViagens", "nroViagem", 0)};
-        LerPagamentos(Ini, D.infPag);
+        D.infDoc = Compartilhado.infDoc;
+        D.infViagens = Compartilhado.infViagens;
+        D.infPag = Compartilhado.infPag;
     }
     return true;
 }

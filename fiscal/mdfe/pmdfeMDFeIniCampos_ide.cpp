@@ -27,8 +27,8 @@ TCampos<TIde> CamposIde(const std::string& tpEmisPadrao) {
         Codigo("tpEmit", &I::tpEmit, TPar<TTpEmitenteMDFe>{TpEmitenteMDFeToStr, StrToTpEmitenteMDFe}, "1"),
         Codigo("tpTransp", &I::tpTransp, TPar<TTransportadorMDFe>{TransportadorMDFeToStr, StrToTransportadorMDFe}, "1"),
         Texto("mod", &I::modelo, "58"),
-        Inteiro("serie", &I::serie, 1),
-        Inteiro("nMDF", &I::nMDF),
+        Inteiro("serie", &I::serie, FaixaSerie, 1),
+        Inteiro("nMDF", &I::nMDF, FaixaNumeroDocumento),
         Inteiro("cMDF", &I::cMDF),
         Codigo("modal", &I::modal, TPar<TModalMDFe>{ModalMDFeToStr, StrToModalMDFe}, "1"),
         Data("dhEmi", &I::dhEmi),
@@ -119,7 +119,7 @@ TCampos<TProcMDFe> CamposProcMDFe() {
     return SoEscrita<P>({Codigo("tpAmb", &P::tpAmb, TPar<TpcnTipoAmbiente>{TipoAmbienteToStr, StrToTipoAmbiente}, ""),
                          Texto("verAplic", &P::verAplic), Texto("chMDFe", &P::chMDFe),
                          DataHora("dhRecbto", &P::dhRecbto), Texto("nProt", &P::nProt), Texto("digVal", &P::digVal),
-                         Inteiro("cStat", &P::cStat), Texto("xMotivo", &P::xMotivo)});
+                         Inteiro("cStat", &P::cStat, FaixaStatus), Texto("xMotivo", &P::xMotivo)});
 }
 
 }  // namespace mdfe::ini

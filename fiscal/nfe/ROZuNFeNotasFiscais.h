@@ -12,6 +12,7 @@
 // its text, and so does ValidarRegrasdeNegocios; saving goes through TROZuDFe::Gravar; reader failures pass to the
 // caller.
 
+#include <cstdint>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -189,7 +190,9 @@ public:
     // Outside files: at most TamanhoMaximoXMLExterno bytes, no DTD, bytes that are not UTF-8 read as
     // Windows-1252, and every document well-formed (VerificarXMLExterno) before any is read; a refusal raises
     // EROZuException naming the file and adds nothing. The file's name becomes NomeArq of the items it added.
-    bool LoadFromFile(const std::string& CaminhoArquivo, bool AGerarNFe = false);
+    // Only the first MaximoDocumentos documents are checked and read: a caller that takes the first one alone
+    // holds no model of the others, however many the file has.
+    bool LoadFromFile(const std::string& CaminhoArquivo, bool AGerarNFe = false, size_t MaximoDocumentos = SIZE_MAX);
     // The first document as INI text (NotaFiscal::GerarNFeIni); empty for an empty list.
     std::string GerarIni();
     // Adds one document read from INI text or file (NotaFiscal::LerArqIni); true when the list is not empty. A

@@ -26,8 +26,9 @@ constexpr TTipoDocumentoXML TiposNFe[] = {{"NFe", {"nfeProc", "procNFe"}}};
 
 // The documents of the text, each from its opening tag to its closing one. Bytes that are not valid UTF-8 are
 // taken as Windows-1252; the declarations, which may name the code page the bytes were in, stay behind.
-std::vector<std::string> Documentos(const std::string& Texto) {
-    std::vector<std::string> documentos = PecasDocumentos(Utf8Valido(Texto) ? Texto : AnsiParaUtf8(Texto), TiposNFe);
+std::vector<std::string> Documentos(const std::string& Texto, size_t Maximo = SIZE_MAX) {
+    std::vector<std::string> documentos =
+        PecasDocumentos(Utf8Valido(Texto) ? Texto : AnsiParaUtf8(Texto), TiposNFe, Maximo);
     for (std::string& documento : documentos) documento.erase(0, InicioDocumento(documento, TiposNFe));
     return documentos;
 }
@@ -39,12 +40,14 @@ void RecusarSeGrandeDemais(size_t Tamanho, const std::string& Origem) {
 }
 
 // The documents of an outside text, every one checked before any is read: no DTD anywhere (not even before a
-// document, where the check of the document would not see it), and each well-formed within the limits.
-std::vector<std::string> DocumentosExternos(const std::string& Texto, const std::string& Origem) {
+// document, where the check of the document would not see it), and each well-formed within the limits. At most
+// Maximo documents, the first ones.
+std::vector<std::string> DocumentosExternos(const std::string& Texto, const std::string& Origem,
+                                            size_t Maximo = SIZE_MAX) {
     RecusarSeGrandeDemais(Texto.size(), Origem);
     if (Texto.find("<!DOCTYPE") != std::string::npos)
         throw EROZuException(Origem + ": declaração de tipo de documento (DTD) não é aceita");
-    std::vector<std::string> documentos = Documentos(Texto);
+    std::vector<std::string> documentos = Documentos(Texto, Maximo);
     for (const std::string& documento : documentos) VerificarXMLExterno(documento, Origem);
     return documentos;
 }
@@ -115,13 +118,14 @@ bool TNotasFiscais::LoadFromString(const std::string& AXMLString, bool AGerarNFe
     return Carregar(Documentos(AXMLString), AGerarNFe);
 }
 
-bool TNotasFiscais::LoadFromFile(const std::string& CaminhoArquivo, bool AGerarNFe) {
+bool TNotasFiscais::LoadFromFile(const std::string& CaminhoArquivo, bool AGerarNFe, size_t MaximoDocumentos) {
     // The size is refused before the file is read.
     std::error_code erro;
     const auto tamanho = std::filesystem::file_size(CaminhoArquivo, erro);
     if (!erro) RecusarSeGrandeDemais(tamanho, CaminhoArquivo);
     // A byte-order mark would stand before the first declaration: LerArquivoTexto drops it.
-    const std::vector<std::string> documentos = DocumentosExternos(LerArquivoTexto(CaminhoArquivo), CaminhoArquivo);
+    const std::vector<std::string> documentos =
+        DocumentosExternos(LerArquivoTexto(CaminhoArquivo), CaminhoArquivo, MaximoDocumentos);
     const int antes = Count();
     const bool carregou = Carregar(documentos, AGerarNFe);
     if (carregou)

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "fiscal/nfe/pcnNFe.h"
+#include "fiscal/xml/pcnGruposComunsIni.h"
 #include "platform/ini/IniCampos.h"
 #include "platform/ini/IniListas.h"
 

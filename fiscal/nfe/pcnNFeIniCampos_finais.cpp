@@ -108,8 +108,8 @@ TCampos<TProcNFe> CamposProtocolo() {
     using P = TProcNFe;
     return SoEscrita<P>({Codigo("tpAmb", &P::tpAmb, TPar<TpcnTipoAmbiente>{TipoAmbienteToStr, StrToTipoAmbiente}, ""),
                          Texto("verAplic", &P::verAplic), Texto("chNFe", &P::chNFe), DataHora("dhRecbto", &P::dhRecbto),
-                         Texto("nProt", &P::nProt), Texto("digVal", &P::digVal), Inteiro("cStat", &P::cStat),
-                         Texto("xMotivo", &P::xMotivo)});
+                         Texto("nProt", &P::nProt), Texto("digVal", &P::digVal),
+                         Inteiro("cStat", &P::cStat, FaixaStatus), Texto("xMotivo", &P::xMotivo)});
 }
 
 }  // namespace nfe::ini

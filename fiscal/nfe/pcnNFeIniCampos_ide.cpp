@@ -33,20 +33,23 @@ TCampos<TenderEmit> CamposEndereco() {
 
 TCampos<TRefNF> CamposRefNF() {
     using R = TRefNF;
-    return {Inteiro("cUF", &R::cUF),     Texto("AAMM", &R::AAMM),
-            Texto("CNPJ", &R::CNPJ),     Inteiro({"Modelo", {"mod", "Modelo"}}, &R::modelo),
-            Inteiro("Serie", &R::serie), Inteiro("nNF", &R::nNF)};
+    return {Inteiro("cUF", &R::cUF, FaixaCodigoUF),
+            Texto("AAMM", &R::AAMM),
+            Texto("CNPJ", &R::CNPJ),
+            Inteiro({"Modelo", {"mod", "Modelo"}}, &R::modelo),
+            Inteiro("Serie", &R::serie, FaixaSerie),
+            Inteiro("nNF", &R::nNF, FaixaNumeroDocumento)};
 }
 
 TCampos<TRefNFP> CamposRefNFP() {
     using R = TRefNFP;
-    return {Inteiro("cUF", &R::cUF),
+    return {Inteiro("cUF", &R::cUF, FaixaCodigoUF),
             Texto("AAMM", &R::AAMM),
             Texto({"CNPJ", {"CNPJ", "CPF", "CNPJCPF"}}, &R::CNPJCPF),
             Texto("IE", &R::IE),
             Texto({"Modelo", {"mod", "Modelo"}}, &R::modelo),
-            Inteiro("Serie", &R::serie),
-            Inteiro("nNF", &R::nNF)};
+            Inteiro("Serie", &R::serie, FaixaSerie),
+            Inteiro("nNF", &R::nNF, FaixaNumeroDocumento)};
 }
 
 // The coupon's model goes out as modelo and comes in as mod or ModECF.
@@ -144,8 +147,8 @@ TCampos<TIde> CamposIde(const TContexto& Contexto) {
         Codigo({"indPag", {"indPag", "FormaPag"}}, &I::indPag,
                TPar<TpcnIndicadorPagamento>{IndicadorPagamentoToStr, StrToIndicadorPagamento}, "0"),
         Inteiro({"Modelo", {"mod", "Modelo"}}, &I::modelo, 65),
-        Inteiro("Serie", &I::serie, 1),
-        Inteiro({"nNF", {"nNF", "Numero"}}, &I::nNF),
+        Inteiro("Serie", &I::serie, FaixaSerie, 1),
+        Inteiro({"nNF", {"nNF", "Numero"}}, &I::nNF, FaixaNumeroDocumento),
         DataHora({"dhEmi", {"dhEmi", "dEmi", "Emissao"}}, &I::dEmi),
         DataHora({"dhSaiEnt", {"dhSaiEnt", "dSaiEnt", "Saida"}}, &I::dSaiEnt),
         Codigo({"tpNF", {"tpNF", "Tipo"}}, &I::tpNF, TPar<TpcnTipoNFe>{TipoNFeToStr, StrToTipoNFe}, "1"),
@@ -201,7 +204,7 @@ TCampos<TEmit> CamposEmit() {
 }
 
 void LerOrigem(const TMemIniFile& Ini, const std::string& Secao, TNFe& NFe) {
-    NFe.Ide.cUF = Ini.ReadInteger(Secao, "cUF", SiglaParaCodigoUF(NFe.Emit.EnderEmit.UF));
+    NFe.Ide.cUF = LerInteiroIni(Ini, Secao, "cUF", SiglaParaCodigoUF(NFe.Emit.EnderEmit.UF), FaixaCodigoUF);
     if (NFe.Ide.cMunFG == 0)
         NFe.Ide.cMunFG = Ini.ReadInteger(Secao, ChaveInteiraLida(Ini, Secao, {"cMunFG", {"cMunFG", "CidadeCod"}}),
                                          NFe.Emit.EnderEmit.cMun);

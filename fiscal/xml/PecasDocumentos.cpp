@@ -82,12 +82,13 @@ size_t SemBrancos(const std::string& Texto, size_t De) {
 
 }  // namespace
 
-std::vector<std::string> PecasDocumentos(const std::string& Texto, std::span<const TTipoDocumentoXML> Tipos) {
+std::vector<std::string> PecasDocumentos(const std::string& Texto, std::span<const TTipoDocumentoXML> Tipos,
+                                         size_t Maximo) {
     std::vector<std::string> pecas;
     const std::string texto = DecodificarXMLUTF8(Texto);
     const std::string marcacao = SoMarcacaoXML(texto);
     TCortador cortador(marcacao, Tipos);
-    for (size_t inicio = 0, fim = cortador.FimDaPeca(inicio); fim != Nenhum;
+    for (size_t inicio = 0, fim = cortador.FimDaPeca(inicio); fim != Nenhum && pecas.size() < Maximo;
          inicio = SemBrancos(texto, fim), fim = cortador.FimDaPeca(inicio))
         pecas.push_back(texto.substr(inicio, fim - inicio));
     return pecas;

@@ -4,6 +4,7 @@
 // wrapper, in any order and mixture) into one piece per document, as the document lists load files, streams and
 // texts. Free functions without state; nothing raises.
 
+#include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
@@ -18,8 +19,10 @@ struct TTipoDocumentoXML {
 // closing tag of its processed wrapper when that wrapper opens before it; the kind is the one whose closing tag
 // comes first; only markup counts (a document inside a comment, a processing instruction or a CDATA section is
 // none). The text is decoded from UTF-8 first (DecodificarXMLUTF8); text before the first document (its
-// declaration) belongs to the first piece, text after the last closing tag is ignored.
-std::vector<std::string> PecasDocumentos(const std::string& Texto, std::span<const TTipoDocumentoXML> Tipos);
+// declaration) belongs to the first piece, text after the last closing tag is ignored. At most Maximo pieces, the
+// first ones: the rest of the text is not cut.
+std::vector<std::string> PecasDocumentos(const std::string& Texto, std::span<const TTipoDocumentoXML> Tipos,
+                                         size_t Maximo = SIZE_MAX);
 
 // Whether Arquivo is a file that holds more than one document of the kinds (a file of several, as the lists
 // load them): such a file is never written over by one of its documents.

@@ -64,14 +64,17 @@ TDateTime LerDataHora(const std::string& t) {
     return data + EncodeTime(Parte(t, 11, 12), Parte(t, 14, 15), ParteOuZero(t, 17, 18));
 }
 
-// The text of an integer field: its digits, with the sign when the text begins with a minus.
+// The text of an integer field: its digits, with the sign when the text begins with a minus. Digits past the
+// type's range are refused: read as 0, a status or a number would pass for another.
 template <class Inteiro>
-Inteiro LerInteiro(const std::string& texto) {
+Inteiro LerInteiro(const std::string& TAG, const std::string& texto) {
     std::string digitos = SomenteDigitos(texto);
     if (digitos.empty()) return 0;
     if (texto[0] == '-') digitos.insert(digitos.begin(), '-');
     Inteiro v = 0;
     auto [fim, ec] = std::from_chars(digitos.data(), digitos.data() + digitos.size(), v);
+    if (ec == std::errc::result_out_of_range)
+        throw EROZuException("Tag <" + TAG + "> com valor fora do intervalo: " + digitos.substr(0, 40));
     return ec == std::errc() && fim == digitos.data() + digitos.size() ? v : 0;
 }
 
@@ -130,9 +133,9 @@ TVariant TLeitor::rCampo(TpcnTipoCampo Tipo, const std::string& TAG, const std::
         case tcEsp:
             return texto;
         case tcInt:
-            return static_cast<int64_t>(LerInteiro<int32_t>(texto));
+            return static_cast<int64_t>(LerInteiro<int32_t>(T, texto));
         case tcInt64:
-            return LerInteiro<int64_t>(texto);
+            return LerInteiro<int64_t>(T, texto);
         case tcBoolStr:
         case tcStrOrig:
         case tcNumStr:

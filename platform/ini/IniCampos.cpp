@@ -9,9 +9,8 @@ std::string ChaveLida(const TMemIniFile& Ini, const std::string& Secao, const TC
 }
 
 std::string ChaveInteiraLida(const TMemIniFile& Ini, const std::string& Secao, const TChave& Chave) {
-    int Valor = 0;
     for (const auto& Nome : Chave.Leitura)
-        if (Ini.TryReadInteger(Secao, Nome, Valor)) return Nome;
+        if (InteiroEscritoIni(Ini, Secao, Nome)) return Nome;
     return Chave.Leitura.front();
 }
 

@@ -4,7 +4,8 @@
 // read into its group. The writer and the reader walk the same rows, so a key is named in one place. A
 // section is a list of rows over one group; rows of a child group join their parent's list through Dentro.
 //
-// Value forms: text as is; int in decimal digits (read: "0x" hexadecimal too, anything else the default);
+// Value forms: text as is; int in decimal digits (read: "0x" hexadecimal too, anything else the default, a whole
+// number outside the row's range EConvertError naming the key);
 // dec four decimals, real floating point (platform/ini/IniValores.h); date and datetime in the format
 // settings' short date (and long time); code through the enumeration's conversion pair, an unknown text giving
 // the pair's fallback. A missing key reads the row's default; a present one, even empty, its value.
@@ -63,7 +64,7 @@ struct TChave {
 
 // The reading key of Chave in the section: the first present one, else the first one (which reads as missing).
 std::string ChaveLida(const TMemIniFile& Ini, const std::string& Secao, const TChave& Chave);
-// The same for a whole number: the first present one that holds a whole number.
+// The same for a whole number: the first present one that holds a whole number, whatever its size.
 std::string ChaveInteiraLida(const TMemIniFile& Ini, const std::string& Secao, const TChave& Chave);
 
 template <class G>
@@ -89,11 +90,16 @@ TCampo<G> TextoSeInformado(TChave Chave, std::string G::*M, TUso Uso = TUso::Amb
 }
 
 template <class G>
-TCampo<G> Inteiro(TChave Chave, int32_t G::*M, int32_t Padrao = 0, TUso Uso = TUso::Ambos) {
+TCampo<G> Inteiro(TChave Chave, int32_t G::*M, TFaixaInteira Faixa, int32_t Padrao = 0, TUso Uso = TUso::Ambos) {
     return {Chave.Escrita, Uso, [M](const G& g) { return std::to_string(g.*M); },
-            [M, Chave, Padrao](G& g, const TMemIniFile& Ini, const std::string& Sec) {
-                g.*M = Ini.ReadInteger(Sec, ChaveInteiraLida(Ini, Sec, Chave), Padrao);
+            [M, Chave, Padrao, Faixa](G& g, const TMemIniFile& Ini, const std::string& Sec) {
+                g.*M = LerInteiroIni(Ini, Sec, ChaveInteiraLida(Ini, Sec, Chave), Padrao, Faixa);
             }};
+}
+
+template <class G>
+TCampo<G> Inteiro(TChave Chave, int32_t G::*M, int32_t Padrao = 0, TUso Uso = TUso::Ambos) {
+    return Inteiro(std::move(Chave), M, TFaixaInteira{}, Padrao, Uso);
 }
 
 // Fixed-point value: stored rounded to four decimals.

@@ -19,7 +19,21 @@ std::string SecaoNumerada(const std::string& Prefixo, int Numero, int Digitos = 
 // "FIM" (a list ends there); otherwise the value, which may be empty.
 std::optional<std::string> LerMarcadorIni(const TMemIniFile& Ini, const std::string& Secao, const std::string& Chave);
 
-// A 64-bit whole number; 0 for a missing key or a value that is no whole number.
+// The values a whole number of the exchange files may take: by default those of 32 bits; a field of a fixed
+// number of digits (a state code, a document number) narrows them.
+struct TFaixaInteira {
+    int64_t Minimo = INT32_MIN;
+    int64_t Maximo = INT32_MAX;
+};
+
+// True when the key holds a whole number (decimal, or hexadecimal after "0x" or "$"), whatever its size.
+bool InteiroEscritoIni(const TMemIniFile& Ini, const std::string& Secao, const std::string& Chave);
+// A whole number: Padrao for a missing key or a value that is no whole number. A whole number outside Faixa raises
+// EConvertError naming the key and its section, so that it never turns into 0 or a cut value in a document.
+int32_t LerInteiroIni(const TMemIniFile& Ini, const std::string& Secao, const std::string& Chave, int32_t Padrao,
+                      TFaixaInteira Faixa = {});
+// A 64-bit whole number; 0 for a missing key or a value that is no whole number. One past 64 bits raises
+// EConvertError as LerInteiroIni does.
 int64_t LerInt64Ini(const TMemIniFile& Ini, const std::string& Secao, const std::string& Chave);
 
 // The number by the decimal rule: "." and "," both separate decimals and all separators but the last are dropped

@@ -205,6 +205,28 @@ TEST(ArquivosFimDeMes, AddFilesToListDesceSemSeguirAtalhos) {
     EXPECT_EQ(lista, std::vector<std::string>{pasta + "cte/A.xml"});
 }
 
+// The folder is listed once for the whole copy: what each document lists is what AddFilesToList finds for its
+// file in the tree, whatever the letter case, in the same order.
+TEST(ArquivosFimDeMes, ListadosComoAddFilesToList) {
+    const std::string empresa = PastaTemporariaTeste() + "/BETA/";
+    std::vector<TDocumentoFimDeMes> ctes;
+    for (int i = 1; i <= 30; ++i) {
+        const std::string chave = std::string(42, '3') + (i < 10 ? "0" : "") + std::to_string(i);
+        ctes.push_back({std::to_string(i), chave});
+        GravarArquivoTexto(empresa + "cte/" + chave + (i % 2 ? "-cte.XML" : "-CTE.xml"), "x");
+        if (i % 3 == 0) GravarArquivoTexto(empresa + "cte/2023/" + chave + "-cte.xml", "x");
+        if (i % 5 == 0) GravarArquivoTexto(empresa + "cte/a/b/" + chave + "-Cte.XML", "x");
+    }
+    const TResultadoFimDeMes r = CopiarArquivosFimDeMes(
+        {.Empresa = empresa, .Ano = "2023", .Mes = "junho", .Captura = TCapturaFimDeMes::Xml, .Ctes = ctes},
+        [](const std::string&) {});
+    EXPECT_EQ(r.Copiados, 30);
+    std::vector<std::string> esperados;
+    for (const TDocumentoFimDeMes& d : ctes) AddFilesToList(d.Chave + "-cte.XML", empresa + "cte/", true, esperados);
+    EXPECT_EQ(r.Listados.size(), 30u + 10u + 6u);
+    EXPECT_EQ(r.Listados, esperados);
+}
+
 }  // namespace
 
 namespace {

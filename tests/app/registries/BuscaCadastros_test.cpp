@@ -118,7 +118,7 @@ TEST_F(BuscaCadastros, DuploCliqueFechaNoCliente) {
                           : 0;
     DuploClique(janela->Grade(), linha);
     EXPECT_FALSE(janela->isVisible());
-    EXPECT_EQ(clientes.FieldByName("CNPJ").AsString(), "33.444.555/0001-10");
+    EXPECT_EQ(clientes.FieldByName("CNPJ").AsString(), "33.444.555/0001-81");
 }
 
 // Its own question does not close the window; No deletes nothing, Yes deletes the result row's client.

@@ -33,10 +33,16 @@ const TCidadeTeste Cidades[] = {
     {"26", "SALGADINHO", "2612208"},     {"25", "SALGADINHO", "2513000"},
 };
 
+std::vector<TCidadeTabela> LinhasCidades() {
+    std::vector<TCidadeTabela> linhas;
+    for (const auto& c : Cidades) linhas.push_back({c.Codest, c.Nome, c.Codigo});
+    return linhas;
+}
+
+// The pages read through the index the window builds over its city table.
 std::optional<std::string> BuscarCidade(const std::optional<std::string>& Codest, const std::string& Cidade) {
-    for (const auto& c : Cidades)
-        if (Cidade == c.Nome && (!Codest || *Codest == c.Codest)) return c.Codigo;
-    return std::nullopt;
+    static const TIndiceCidades indice(LinhasCidades());
+    return indice.Buscar(Codest, Cidade);
 }
 
 std::vector<std::string> LinhasDaPaginaSalva(const std::string& Nome) {
@@ -91,7 +97,7 @@ struct TCasoPagina {
 TCasoPagina Nordeste(const char* UF, const char* Codigo, const char* IE, const char* Cidade, const char* CEP,
                      const char* CodCidade) {
     return {UF,
-            {.CNPJLido = " 66.777.888/0001-40",
+            {.CNPJLido = " 66.777.888/0001-81",
              .IE = IE,
              .Nome = std::string("NORDESTE FRETES ") + UF + " LTDA",
              .Endereco = "AVENIDA PRINCIPAL",
@@ -129,7 +135,7 @@ TEST(LeitorCadastro, CadaPaginaSalvaDaSeuRegistro) {
     const TCasoPagina casos[] = {
         {"RO",
          {.CNPJLido = "11.222.333/0001-81",
-          .IE = "00000000123456",
+          .IE = "00000000123404",
           .Nome = "TRANSPORTES RONDONIA LTDA",
           .Endereco = "AVENIDA SETE DE SETEMBRO",
           .Numero = "1500",
@@ -140,8 +146,8 @@ TEST(LeitorCadastro, CadaPaginaSalvaDaSeuRegistro) {
           .CodEstado = "11",
           .CodCidade = "1100205"}},
         {"AC",
-         {.CNPJLido = "22.333.444/0001-05",
-          .IE = "0100000000123",
+         {.CNPJLido = "22.333.444/0001-81",
+          .IE = "0100000000163",
           .Nome = "COMERCIO ACREANO LTDA",
           .Endereco = "RUA BENJAMIN CONSTANT",
           .Numero = "250",
@@ -153,8 +159,8 @@ TEST(LeitorCadastro, CadaPaginaSalvaDaSeuRegistro) {
           .CodEstado = "12",
           .CodCidade = "1200401"}},
         {"AM",
-         {.CNPJLido = "33.444.555/0001-10",
-          .IE = "041234567",
+         {.CNPJLido = "33.444.555/0001-81",
+          .IE = "041234502",
           .Nome = "AMAZONAS CARGAS LTDA",
           .Endereco = "AVENIDA EDUARDO RIBEIRO",
           .Numero = "520",
@@ -167,8 +173,8 @@ TEST(LeitorCadastro, CadaPaginaSalvaDaSeuRegistro) {
           .CodEstado = "13",
           .CodCidade = "1302603"}},
         {"RR",
-         {.CNPJLido = " 44.555.666/0001-20",
-          .IE = "240012345",
+         {.CNPJLido = " 44.555.666/0001-81",
+          .IE = "240012303",
           .Nome = "RORAIMA LOGISTICA LTDA",
           .Endereco = "AVENIDA CAPITAO ENE GARCEZ",
           .Numero = "1200",
@@ -181,8 +187,8 @@ TEST(LeitorCadastro, CadaPaginaSalvaDaSeuRegistro) {
           .CodEstado = "14",
           .CodCidade = "1400100"}},
         {"PA",
-         {.CNPJLido = "55.666.777/0001-30",
-          .IE = "151234567",
+         {.CNPJLido = "55.666.777/0001-81",
+          .IE = "151234507",
           .Nome = "PARA TRANSPORTES LTDA",
           .Endereco = "TRAVESSA PADRE EUTIQUIO",
           .Numero = "80",
@@ -194,10 +200,10 @@ TEST(LeitorCadastro, CadaPaginaSalvaDaSeuRegistro) {
           .Regime = "SN",
           .CodEstado = "15",
           .CodCidade = "1501402"}},
-        Nordeste("AP", "16", "16.123.456-7", "MACAPA", " 68900-000", "1600303"),
+        Nordeste("AP", "16", "03.123.450-0", "MACAPA", " 68900-000", "1600303"),
         {"TO",
-         {.CNPJLido = "77.888.999/0001-50",
-          .IE = "290123456",
+         {.CNPJLido = "77.888.999/0001-81",
+          .IE = "290123402",
           .Nome = "TOCANTINS CARGAS LTDA",
           .Endereco = "QUADRA 104 NORTE AVENIDA LO 2",
           .Numero = "15",
@@ -208,8 +214,8 @@ TEST(LeitorCadastro, CadaPaginaSalvaDaSeuRegistro) {
           .CodEstado = "17",
           .CodCidade = "1721000"}},
         {"MA",
-         {.CNPJLido = "88.999.000/0001-60",
-          .IE = "121234567",
+         {.CNPJLido = "88.999.000/0001-98",
+          .IE = "121234509",
           .Nome = "MARANHAO TRANSPORTES LTDA",
           .Endereco = "AVENIDA DOS HOLANDESES",
           .Numero = "7",
@@ -223,7 +229,7 @@ TEST(LeitorCadastro, CadaPaginaSalvaDaSeuRegistro) {
           .CodCidade = "2111300"}},
         Nordeste("PI", "22", "19.123.456-7", "TERESINA", " 64000-000", "2211001"),
         {"CE",
-         {.CNPJLido = "07.111.222/0001-70",
+         {.CNPJLido = "07.111.222/0001-20",
           .IE = "06.123456-7",
           .Nome = "CEARA LOGISTICA LTDA",
           .Endereco = "RUA BARAO DO RIO BRANCO",
@@ -236,13 +242,13 @@ TEST(LeitorCadastro, CadaPaginaSalvaDaSeuRegistro) {
           .Fone = "(85) 3101-2000",
           .CodEstado = "23",
           .CodCidade = "2304400"}},
-        Nordeste("RN", "24", "20.123.456-7", "NATAL", " 59025-000", "2408102"),
-        Nordeste("PB", "25", "16.234.567-8", "JOAO PESSOA", " 58039-000", "2507507"),
-        Nordeste("PE", "26", "0123456-78", "RECIFE", " 50030-000", "2611606"),
-        Nordeste("AL", "27", "24.123.456-7", "MACEIO", " 57020-000", "2704302"),
+        Nordeste("RN", "24", "20.123.450-5", "NATAL", " 59025-000", "2408102"),
+        Nordeste("PB", "25", "16.234.560-7", "JOAO PESSOA", " 58039-000", "2507507"),
+        Nordeste("PE", "26", "0123456-01", "RECIFE", " 50030-000", "2611606"),
+        Nordeste("AL", "27", "24.123.450-6", "MACEIO", " 57020-000", "2704302"),
         {"SE",
-         {.CNPJLido = "13.222.333/0001-80",
-          .IE = "271234567",
+         {.CNPJLido = "13.222.333/0001-07",
+          .IE = "271234504",
           .Nome = "SERGIPE FRETES LTDA",
           .Endereco = "RUA LARANJEIRAS",
           .Numero = "456",
@@ -254,8 +260,8 @@ TEST(LeitorCadastro, CadaPaginaSalvaDaSeuRegistro) {
           .CodEstado = "28",
           .CodCidade = "2800308"}},
         {"BA",
-         {.CNPJLido = "14.333.444/0001-90 ",
-          .IE = "123456789",
+         {.CNPJLido = "14.333.444/0001-53 ",
+          .IE = "123456748",
           .Nome = "BAHIA CARGAS LTDA",
           .Endereco = "AVENIDA SETE DE SETEMBRO",
           .Numero = "789",
@@ -269,12 +275,12 @@ TEST(LeitorCadastro, CadaPaginaSalvaDaSeuRegistro) {
           .CodEstado = "29",
           .CodCidade = "2927408"}},
         // MG's page shows the municipality code; the state code is MG's own.
-        CentralizadoOuMG("MG", "17.444.555/0001-01", "1861234567890", "CONTAGEM TRANSPORTES LTDA",
+        CentralizadoOuMG("MG", "17.444.555/0001-25", "1861234567884", "CONTAGEM TRANSPORTES LTDA",
                          "AVENIDA JOAO CESAR DE OLIVEIRA", "2500", "ELDORADO", "CONTAGEM", "32310-000", "DC",
                          "3118601"),
         {"ES",
-         {.CNPJLido = "27.555.666/0001-11",
-          .IE = "081234567",
+         {.CNPJLido = "27.555.666/0001-62",
+          .IE = "081234503",
           .Nome = "ESPIRITO SANTO CARGAS LTDA",
           .Endereco = "AVENIDA JERONIMO MONTEIRO",
           .Numero = "300",
@@ -288,8 +294,8 @@ TEST(LeitorCadastro, CadaPaginaSalvaDaSeuRegistro) {
           .CodEstado = "32",
           .CodCidade = "3205309"}},
         {"RJ",
-         {.CNPJLido = "29.666.777/0001-22",
-          .IE = "78.123.456",
+         {.CNPJLido = "29.666.777/0001-71",
+          .IE = "78.123.400",
           .Nome = "RIO CARGAS E TRANSPORTES LTDA",
           .Endereco = "RUA DA ASSEMBLEIA",
           .Numero = "10",
@@ -302,8 +308,8 @@ TEST(LeitorCadastro, CadaPaginaSalvaDaSeuRegistro) {
           .CodCidade = "3304557"}},
         // The city is looked up by state and name: Campinas keeps its own code.
         {"SP",
-         {.CNPJLido = "46.777.888/0001-33",
-          .IE = "244.123.456.789",
+         {.CNPJLido = "46.777.888/0001-74",
+          .IE = "244.123.457.785",
           .Nome = "CAMPINAS TRANSPORTES LTDA",
           .Endereco = "AVENIDA JOHN BOYD DUNLOP",
           .Numero = "3900",
@@ -316,8 +322,8 @@ TEST(LeitorCadastro, CadaPaginaSalvaDaSeuRegistro) {
           .CodEstado = "35",
           .CodCidade = "3509502"}},
         {"PR",
-         {.CNPJLido = " 76.888.999/0001-44",
-          .IE = "90123456-78",
+         {.CNPJLido = " 76.888.999/0001-19",
+          .IE = "90123456-63",
           .Nome = "PARANA FRETES LTDA",
           .Endereco = "RUA MARECHAL DEODORO",
           .Numero = "500",
@@ -331,8 +337,8 @@ TEST(LeitorCadastro, CadaPaginaSalvaDaSeuRegistro) {
           .CodEstado = "41",
           .CodCidade = "4106902"}},
         {"SC",
-         {.CNPJLido = "83999000000155",
-          .IE = "254123456",
+         {.CNPJLido = "83999000000174",
+          .IE = "254123406",
           .Nome = "SANTA CATARINA CARGAS LTDA",
           .Endereco = "RUA FELIPE SCHMIDT",
           .Numero = "32",
@@ -345,8 +351,8 @@ TEST(LeitorCadastro, CadaPaginaSalvaDaSeuRegistro) {
           .CodEstado = "42",
           .CodCidade = "4205407"}},
         {"RS",
-         {.CNPJLido = "92.111.222/0001-66",
-          .IE = "0961234567",
+         {.CNPJLido = "92.111.222/0001-08",
+          .IE = "0961234504",
           .Nome = "GAUCHA TRANSPORTES LTDA",
           .Endereco = "AVENIDA MAUA",
           .Numero = "1050",
@@ -358,8 +364,8 @@ TEST(LeitorCadastro, CadaPaginaSalvaDaSeuRegistro) {
           .CodEstado = "43",
           .CodCidade = "4314902"}},
         {"MS",
-         {.CNPJLido = "03.222.333/0001-77",
-          .IE = "283123456",
+         {.CNPJLido = "03.222.333/0001-53",
+          .IE = "283123400",
           .Nome = "PANTANAL CARGAS LTDA",
           .Endereco = "RUA 14 DE JULHO",
           .Numero = "2200",
@@ -370,8 +376,8 @@ TEST(LeitorCadastro, CadaPaginaSalvaDaSeuRegistro) {
           .CodEstado = "50",
           .CodCidade = "5002704"}},
         {"MT",
-         {.CNPJLido = "04.333.444/0001-88",
-          .IE = "131234567",
+         {.CNPJLido = "04.333.444/0001-08",
+          .IE = "131234501",
           .Nome = "CUIABA TRANSPORTES LTDA",
           .Endereco = "AVENIDA HISTORIADOR RUBENS DE MENDONCA",
           .Numero = "1894",
@@ -383,8 +389,8 @@ TEST(LeitorCadastro, CadaPaginaSalvaDaSeuRegistro) {
           .CodEstado = "51",
           .CodCidade = "5103403"}},
         {"GO",
-         {.CNPJLido = "01.444.555/0001-99",
-          .IE = "101234567",
+         {.CNPJLido = "01.444.555/0001-95",
+          .IE = "101234503",
           .Nome = "GOIAS LOGISTICA LTDA",
           .Endereco = "RUA 82",
           .Numero = "400",
@@ -395,8 +401,8 @@ TEST(LeitorCadastro, CadaPaginaSalvaDaSeuRegistro) {
           .CodEstado = "52",
           .CodCidade = "5208707"}},
         {"DF",
-         {.CNPJLido = "00555666000110",
-          .IE = "0712345600123",
+         {.CNPJLido = "00555666000106",
+          .IE = "0712345600108",
           .Nome = "BRASILIA CARGAS LTDA",
           .Endereco = "SCS QUADRA 2 BLOCO C",
           .Numero = "22",
@@ -406,7 +412,7 @@ TEST(LeitorCadastro, CadaPaginaSalvaDaSeuRegistro) {
           .CEPLido = " 70300-500 ",
           .CodEstado = "53",
           .CodCidade = "5300108"}},
-        CentralizadoOuMG("CENTRALIZADO", "18.555.666/0001-02", "0621234567890", "MINAS TRANSPORTES LTDA",
+        CentralizadoOuMG("CENTRALIZADO", "18.555.666/0001-71", "0621234567872", "MINAS TRANSPORTES LTDA",
                          "AVENIDA AFONSO PENA", "1000", "CENTRO", "BELO HORIZONTE", "30130-001", "SN", "3106200"),
     };
     ASSERT_EQ(std::size(casos), RegrasEstaduais().size() + 1);
@@ -438,13 +444,13 @@ TEST(LeitorCadastro, LinhasComoCadaPaginaAsMostra) {
         // after the second colon and ends before "UF:", its blanks trimmed at the end of the reading.
         {"PB CNPJ e inscrição na mesma linha",
          "PB",
-         {"CNPJ: 12.345.678/0001-95 Inscrição Estadual:  16.123.456-7   UF: PB"},
-         {.CNPJLido = " 12.345.678/0001-95", .IE = "16.123.456-7", .Estado = "PB", .CodEstado = "25"}},
+         {"CNPJ: 12.345.678/0001-95 Inscrição Estadual:  03.123.450-0   UF: PB"},
+         {.CNPJLido = " 12.345.678/0001-95", .IE = "03.123.450-0", .Estado = "PB", .CodEstado = "25"}},
         {"AC inscrição com o rótulo inteiro",
          "AC",
-         {"Inscrição Estadual: 0100000000123"},
-         {.IE = "0100000000123", .Estado = "AC", .CodEstado = "12"}},
-        {"AC rótulo incompleto", "AC", {"Inscrição 0100000000123"}, {.Estado = "AC", .CodEstado = "12"}},
+         {"Inscrição Estadual: 0100000000163"},
+         {.IE = "0100000000163", .Estado = "AC", .CodEstado = "12"}},
+        {"AC rótulo incompleto", "AC", {"Inscrição 0100000000163"}, {.Estado = "AC", .CodEstado = "12"}},
         {"PA regime em caixa mista fica como lido",
          "PA",
          {"Regime de Apuração de ICMS: Simples Nacional"},
@@ -495,8 +501,8 @@ TEST(LeitorCadastro, LinhasComoCadaPaginaAsMostra) {
 }
 
 TEST(LeitorCadastro, RotuloNaPrimeiraLinhaNaoEExaminado) {
-    EXPECT_EQ(LerEstado({"CNPJ", "", "92.111.222/0001-66"}, "RS").CNPJLido, "");
-    EXPECT_EQ(LerEstado({"", "CNPJ", "", "92.111.222/0001-66"}, "RS").CNPJLido, "92.111.222/0001-66");
+    EXPECT_EQ(LerEstado({"CNPJ", "", "92.111.222/0001-08"}, "RS").CNPJLido, "");
+    EXPECT_EQ(LerEstado({"", "CNPJ", "", "92.111.222/0001-08"}, "RS").CNPJLido, "92.111.222/0001-08");
 }
 
 TEST(LeitorCadastro, BuscaDoMunicipioPorTipo) {
@@ -578,6 +584,71 @@ TEST(LeitorCadastro, SemRegrasNadaELido) {
 TEST(LeitorCadastro, EstadoVemDaCaixaDeEstados) {
     std::string origem(OrigemSintegra);
     EXPECT_EQ(LerPaginaCadastro(LinhasDaPaginaSalva("SC"), origem, "SC", "sc ", BuscarCidade).Estado, "sc");
+}
+
+// Lookups as a search of the table from the top finds them: by name alone the first row of that name.
+TEST(LeitorCadastro, IndiceDeCidades) {
+    const TIndiceCidades indice(LinhasCidades());
+    const struct {
+        std::optional<std::string> Codest;
+        const char* Cidade;
+        std::optional<std::string> Codigo;
+    } casos[] = {
+        {std::nullopt, "BOM JARDIM", "2602100"},
+        {"33", "BOM JARDIM", "3300605"},
+        {"26", "BOM JARDIM", "2602100"},
+        {"35", "BOM JARDIM", std::nullopt},
+        {std::nullopt, "bom jardim", std::nullopt},
+        {"35", "CAMPINAS", "3509502"},
+        {std::nullopt, "", std::nullopt},
+        {"3", "5CAMPINAS", std::nullopt},  // the state and the name never run together
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.Codest.value_or("-")) + " " + c.Cidade);
+        EXPECT_EQ(indice.Buscar(c.Codest, c.Cidade), c.Codigo);
+    }
+}
+
+// A page is outside text: its CNPJ or CPF and its state registration are stored only when their check digits hold.
+TEST(LeitorCadastro, DocumentosLidosConferidos) {
+    const struct {
+        const char* CNPJ;
+        const char* IE;
+        const char* UF;
+        const char* Falha;
+    } casos[] = {
+        {"12.345.678/0001-95", "", "SP", ""},
+        {"12345678000195", "110.042.490.114", "SP", ""},
+        {"12345678000195", "ISENTO", "SP", ""},
+        {"123.456.789-09", "", "MG", ""},
+        {"12.345.678/0001-96", "", "SP",
+         "O CNPJ lido da página (12.345.678/0001-96) não confere: CNPJ inválido. Nada foi gravado."},
+        {"123.456.789-00", "", "MG",
+         "O CPF lido da página (123.456.789-00) não confere: CPF inválido. Nada foi gravado."},
+        {"1234567800019", "", "SP",
+         "O CNPJ lido da página (1234567800019) não confere: CNPJ deve ter 14 dígitos. (Apenas números). Nada foi "
+         "gravado."},
+        {"12345678000195", "110.042.490.115", "SP",
+         "A Inscrição Estadual lida da página (110.042.490.115) não confere: Insc.Estadual inválida para SP Dígito "
+         "verificador inválido. Nada foi gravado."},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.CNPJ) + " " + c.IE);
+        TRegistroContribuinte r;
+        r.CNPJLido = c.CNPJ;
+        r.IE = c.IE;
+        r.Estado = c.UF;
+        EXPECT_EQ(FalhaDosDocumentosLidos(r), c.Falha);
+    }
+}
+
+TEST(LeitorCadastro, CadaPaginaSalvaTemDocumentosValidos) {
+    for (const char* uf : {"AC", "AL", "AM", "AP", "BA", "CE", "DF", "ES", "GO", "MA", "MG", "MS", "MT", "PA",
+                           "PB", "PE", "PI", "PR", "RJ", "RN", "RO", "RR", "RS", "SC", "SE", "SP", "TO"}) {
+        SCOPED_TRACE(uf);
+        const auto r = LerEstado(LinhasDaPaginaSalva(uf), uf);
+        EXPECT_EQ(FalhaDosDocumentosLidos(r), "") << r.CNPJLido << " " << r.IE;
+    }
 }
 
 TEST(LeitorCadastro, LinhasDaPagina) {

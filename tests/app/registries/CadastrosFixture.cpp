@@ -10,8 +10,8 @@ namespace {
 // Fornecedor.
 const char* const Clientes[] = {
     "('11.222.333/0001-81', 3, 'ANA', '3133334444', 'RUA A', '12', 'CENTRO', 'BELO HORIZONTE', 'MG', 1, 0)",
-    "('22.333.444/0001-05', 7, 'O''BRIEN TRANSPORTES', '1130304040', 'AV B', '5', 'SE', 'SAO PAULO', 'SP', 1, 0)",
-    "('33.444.555/0001-10', 1, 'ZULU FORNECEDORA', NULL, 'RUA C', '9', 'JARDIM', 'CAMPINAS', 'SP', 0, 1)",
+    "('22.333.444/0001-81', 7, 'O''BRIEN TRANSPORTES', '1130304040', 'AV B', '5', 'SE', 'SAO PAULO', 'SP', 1, 0)",
+    "('33.444.555/0001-81', 1, 'ZULU FORNECEDORA', NULL, 'RUA C', '9', 'JARDIM', 'CAMPINAS', 'SP', 0, 1)",
     "('44.555.666/0001-20', 2, 'BETA INSUMOS', '2122223333', 'RUA D', '1', 'CENTRO', 'RIO DE JANEIRO', 'RJ', 0, 1)",
 };
 
@@ -31,8 +31,8 @@ CadastrosTeste::CadastrosTeste() : empresa_("_e"), empresas_("_m") {
         "INSERT INTO cadvendedor (Numero, Nome, Tel) VALUES (1, 'CARLOS', '31999990000'), "
         "(2, 'DORA', '11988887777')");
     Banco().Executar(
-        "INSERT INTO transp (CNPJ, Nome, Cidade, Estado) VALUES ('55.666.777/0001-30', "
-        "'RAPIDO NORTE', 'BELEM', 'PA'), ('66.777.888/0001-40', 'SUL CARGAS', 'CURITIBA', 'PR')");
+        "INSERT INTO transp (CNPJ, Nome, Cidade, Estado) VALUES ('55.666.777/0001-81', "
+        "'RAPIDO NORTE', 'BELEM', 'PA'), ('66.777.888/0001-81', 'SUL CARGAS', 'CURITIBA', 'PR')");
     Banco().Executar(
         "INSERT INTO notassai (NotaFiscal, Codcidade, Municipio, Uf, Codest) VALUES "
         "('100', '3550308', 'SAO PAULO', 'SP', '35')");

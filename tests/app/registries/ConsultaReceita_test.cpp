@@ -38,7 +38,7 @@ protected:
             PaginaHtml("/resultado", Resultado("consultado")),
             PaginaHtml("/mg", Empresa("12.345.678/0001-95", "BELO HORIZONTE")),
             PaginaHtml("/semibge", Empresa("12.345.678/0001-95", "CIDADE NOVA")),
-            PaginaHtml("/existente", Empresa("55.666.777/0001-30", "BELO HORIZONTE")),
+            PaginaHtml("/existente", Empresa("55.666.777/0001-81", "BELO HORIZONTE")),
             PaginaHtml("/projeto", Resultado("RJ")),
         }));
         std::ofstream(configuracao_) << "[Enderecos]\nReceitaCNPJ=" << peer_.Url() << "\nRJ=" << peer_.Url() << "\n";
@@ -206,7 +206,7 @@ TEST_F(ConsultaReceita, AKnownCarrierIsShownAndNothingWritten) {
     janela_->Button_IncluirCadastroClick();
     EXPECT_EQ(transp.State(), TDataSetState::dsBrowse);
     EXPECT_EQ(transp.RecordCount(), 2);
-    EXPECT_EQ(transp.FieldByName("CNPJ").AsString(), "55.666.777/0001-30");
+    EXPECT_EQ(transp.FieldByName("CNPJ").AsString(), "55.666.777/0001-81");
     EXPECT_EQ(transp.FieldByName("Nome").AsString(), "RAPIDO NORTE");
     EXPECT_EQ(janela_->Modo, "");
     EXPECT_FALSE(janela_->isVisible());

@@ -25,6 +25,7 @@
 #include "fiscal/nfe/ROZuNFe.h"
 #include "fiscal/nfe/ROZuNFeWebServices.h"
 #include "fiscal/nfe/ROZuNFeWebServices_cadastro.h"
+#include "platform/rtl/TextUtil.h"
 
 namespace {
 
@@ -32,8 +33,8 @@ constexpr const char* Titulo = TFRMCONSSINt::TituloConsulta;
 constexpr const char* PerguntaUF = "UF do Documento a ser Consultado:";
 constexpr const char* PerguntaDocumento = "Documento(CPF/CNPJ)";
 constexpr const char* PaginaCCC = "/NFE/NFE-CCC.aspx";
-constexpr const char* CnpjCentralizado = "18.555.666/0001-02";
-constexpr const char* CnpjCentralizadoGuardado = "18555666000102";  // as the registries store it
+constexpr const char* CnpjCentralizado = "18.555.666/0001-71";
+constexpr const char* CnpjCentralizadoGuardado = "18555666000171";  // as the registries store it
 constexpr const char* MotivoUm = "Consulta cadastro com uma ocorrência";
 constexpr const char* MotivoNenhum = "Rejeição: CNPJ da consulta não cadastrado como contribuinte na UF";
 
@@ -294,6 +295,22 @@ TEST_F(ConsultaSintegra, APageWithoutADocumentSavesNothing) {
     EXPECT_TRUE(janela_->isVisible());
 }
 
+// A page is outside text: a document whose check digits fail is shown, and nothing is stored.
+TEST_F(ConsultaSintegra, APageWithAFailingDocumentSavesNothing) {
+    https_.DefinirRegras(nlohmann::json::array(
+        {PaginaHtml(PaginaCCC, StringReplace(PaginaSalva("CENTRALIZADO"), CnpjCentralizado, "18.555.666/0001-02"))}));
+    MostrarCentralizado();
+    TDataSet& c = modulo_.DataSet("tblclientes");
+    c.Open();
+    const int antes = c.RecordCount();
+    prompter_.EsperarMensagem(
+        "O CNPJ lido da página (18.555.666/0001-02) não confere: CNPJ inválido. Nada foi gravado.");
+    Incluir("CLIENTES");
+    EXPECT_EQ(c.State(), TDataSetState::dsBrowse);
+    EXPECT_EQ(c.RecordCount(), antes);
+    EXPECT_TRUE(janela_->isVisible());
+}
+
 TEST_F(ConsultaSintegra, AModeNamingNoTableSavesNothing) {
     MostrarCentralizado();
     modulo_.DataSet("tblclientes").Open();
@@ -323,7 +340,7 @@ TEST_F(ConsultaSintegra, CarriersFromAPage) {
         EXPECT_EQ(Campo("qtransp", "CodEmp"), "3106200");
         EXPECT_EQ(Campo("qtransp", "Cep"), "30130001");
         t.Cancel();
-        EXPECT_EQ(ValorNoBanco("SELECT Nome FROM transp WHERE CNPJ = '66.777.888/0001-40'"), "SUL CARGAS");
+        EXPECT_EQ(ValorNoBanco("SELECT Nome FROM transp WHERE CNPJ = '66.777.888/0001-81'"), "SUL CARGAS");
     }
 }
 
@@ -502,7 +519,7 @@ TEST_F(ConsultaSintegra, ANewCompanyFromAQueryIsNumberedAfterTheHighest) {
     EXPECT_EQ(e.RecordCount(), 3);
 }
 
-// The PB page reads " 66.777.888/0001-40", the fixture's carrier SUL CARGAS.
+// The PB page reads " 66.777.888/0001-81", the fixture's carrier SUL CARGAS.
 TEST_F(ConsultaSintegra, APageDocumentAfterABlankFindsTheKnownCarrier) {
     TDataSet& t = modulo_.DataSet("qtransp");
     t.Open();
@@ -511,9 +528,9 @@ TEST_F(ConsultaSintegra, APageDocumentAfterABlankFindsTheKnownCarrier) {
     ASSERT_TRUE(janela_->WebBrowser1->EsperarCarregamento(15000));
     prompter_.EsperarMensagem("transporte ja existe no cadastro");
     Incluir("TRANSPORTADORAS");
-    EXPECT_EQ(janela_->Registro.CNPJLido, " 66.777.888/0001-40");
+    EXPECT_EQ(janela_->Registro.CNPJLido, " 66.777.888/0001-81");
     EXPECT_EQ(t.State(), TDataSetState::dsEdit);
-    EXPECT_EQ(Campo("qtransp", "CNPJ"), "66777888000140");
+    EXPECT_EQ(Campo("qtransp", "CNPJ"), "66777888000181");
 }
 
 }  // namespace

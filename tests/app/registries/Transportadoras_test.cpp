@@ -99,13 +99,13 @@ TEST_F(Transportadoras, IncluirNumeraPelaTabela) {
 // "&Gravar" posts and applies the pending updates: another connection sees the carrier at once.
 TEST_F(Transportadoras, GravarAplicaAsAtualizacoes) {
     Clicar("btnIncluir");
-    Digitar(Edit("edtCNPJ"), "77.888.999/0001-50");
+    Digitar(Edit("edtCNPJ"), "77.888.999/0001-81");
     Digitar(Edit("edtNome"), "TRANSPORTES NOVOS");
     Digitar(Edit("edtUsuario"), "ABC1D23");
     Clicar("btnGravar");
     EXPECT_FALSE(Transp().UpdatesPending());
     EXPECT_TRUE(Transp().Active());
-    EXPECT_EQ(ValorNoBanco("SELECT Usuario FROM transp WHERE CNPJ = '77.888.999/0001-50'"), "ABC1D23");
+    EXPECT_EQ(ValorNoBanco("SELECT Usuario FROM transp WHERE CNPJ = '77.888.999/0001-81'"), "ABC1D23");
 }
 
 // Answered No, "&Excluir" deletes nothing but still applies what was pending and reopens the query.
@@ -131,16 +131,16 @@ TEST_F(Transportadoras, CalculaTotalAcumulado) {
         const char* Linhas;
         const char* Total;
     } casos[] = {{"", "0,00"},
-                 {"INSERT INTO itenstransp (COD, VALORFRETE) VALUES ('55.666.777/0001-30', 10.5), "
-                  "('55.666.777/0001-30', 20), ('66.777.888/0001-40', 1000)",
+                 {"INSERT INTO itenstransp (COD, VALORFRETE) VALUES ('55.666.777/0001-81', 10.5), "
+                  "('55.666.777/0001-81', 20), ('66.777.888/0001-81', 1000)",
                   "30,50"},
-                 {"INSERT INTO itenstransp (COD, VALORFRETE) VALUES ('55.666.777/0001-30', 1204)", "1.234,50"}};
+                 {"INSERT INTO itenstransp (COD, VALORFRETE) VALUES ('55.666.777/0001-81', 1204)", "1.234,50"}};
     for (const auto& c : casos) {
         SCOPED_TRACE(c.Total);
         if (*c.Linhas) Banco().Executar(c.Linhas);
         for (const char* nome : {"tblsaldo", "TBLITENSTRANSP", "tbltransp"}) DataSet(nome).Close();
         DataSet("tbltransp").Open();
-        ASSERT_TRUE(DataSet("tbltransp").Locate("CNPJ", {QString("55.666.777/0001-30")}));
+        ASSERT_TRUE(DataSet("tbltransp").Locate("CNPJ", {QString("55.666.777/0001-81")}));
         Clicar("btnCalcula");
         EXPECT_EQ(DataSet("tblsaldo").State(), TDataSetState::dsEdit);
         EXPECT_EQ(janela_->findChild<QLineEdit*>("edtTotal")->text().toStdString(), c.Total);
@@ -189,9 +189,9 @@ TEST_F(Transportadoras, DataDeCadastroMantida) {
     EXPECT_EQ(ValorNoBanco("SELECT `Data de Cadastro` FROM transp WHERE Nome = 'SUL CARGAS'"), "2020-02-01");
 
     Clicar("btnIncluir");
-    Digitar(Edit("edtCNPJ"), "77.888.999/0001-50");
+    Digitar(Edit("edtCNPJ"), "77.888.999/0001-81");
     Clicar("btnGravar");
-    EXPECT_EQ(ValorNoBanco("SELECT `Data de Cadastro` FROM transp WHERE CNPJ = '77.888.999/0001-50'"), "2026-12-13");
+    EXPECT_EQ(ValorNoBanco("SELECT `Data de Cadastro` FROM transp WHERE CNPJ = '77.888.999/0001-81'"), "2026-12-13");
 }
 
 // The search made at start shows; a click on a carrier leaves the registry standing on it.

@@ -90,6 +90,15 @@ private:
     std::string host_;
 };
 
+// The services that take a key, a user or a password: reached over https only.
+constexpr TROZuCEPWebService ServicosComCredenciais[] = {wsBuscarCep, wsCepLivre, wsBases4you, wsRNSolucoes, wsKingHost,
+                                                         wsByJG,      wsDevMedia, wsCepAberto, wsWSCep};
+
+bool ComCredenciais(TROZuCEPWebService Servico) {
+    return std::find(std::begin(ServicosComCredenciais), std::end(ServicosComCredenciais), Servico) !=
+           std::end(ServicosComCredenciais);
+}
+
 using TBusca = std::function<void(TROZuCEP&)>;
 
 TBusca PorCEP(const char* CEP = "01310-100") {
@@ -113,21 +122,21 @@ TEST(ClientesCEP, CadaServicoTemSeuCliente) {
         const char* URL;  // with the host "cep.exemplo"
         int ParseText;    // what the client leaves: 0 off, 1 on, -1 as it was
     } casos[] = {
-        {wsBuscarCep, "TROZuWSBuscarCEP", "CEP_BuscarCep", "http://cep.exemplo/", -1},
-        {wsCepLivre, "TROZuWSCEPLivre", "CEP_CepLivre", "http://cep.exemplo/consultar/", -1},
+        {wsBuscarCep, "TROZuWSBuscarCEP", "CEP_BuscarCep", "https://cep.exemplo/", -1},
+        {wsCepLivre, "TROZuWSCEPLivre", "CEP_CepLivre", "https://cep.exemplo/consultar/", -1},
         {wsRepublicaVirtual, "TROZuWSRepublicaVirtual", "CEP_RepublicaVirtual", "http://cep.exemplo/", -1},
-        {wsBases4you, "TROZuWSBases4you", "CEP_Bases4you", "http://cep.exemplo/wscep.php", 1},
-        {wsRNSolucoes, "TROZuWSRNSolucoes", "CEP_RNSolucoes", "http://cep.exemplo/wsRN.php?type=xml", 0},
-        {wsKingHost, "TROZuWSKingHost", "CEP_KingHost", "http://cep.exemplo/", -1},
+        {wsBases4you, "TROZuWSBases4you", "CEP_Bases4you", "https://cep.exemplo/wscep.php", 1},
+        {wsRNSolucoes, "TROZuWSRNSolucoes", "CEP_RNSolucoes", "https://cep.exemplo/wsRN.php?type=xml", 0},
+        {wsKingHost, "TROZuWSKingHost", "CEP_KingHost", "https://cep.exemplo/", -1},
         {wsByJG, "TROZuWSByJG", "CEP_ByJG", "https://cep.exemplo/site/webservice.php/ws/cep", -1},
         {wsCorreios, "TROZuWSCorreiosSIGEP", "CEP_CorreiosSIGEP",
          "https://cep.exemplo/SigepMasterJPA/AtendeClienteService/AtendeCliente?wsdl", 0},
-        {wsDevMedia, "TROZuWSDevMedia", "CEP_DevMedia", "http://cep.exemplo/api/cep/service/", -1},
+        {wsDevMedia, "TROZuWSDevMedia", "CEP_DevMedia", "https://cep.exemplo/api/cep/service/", -1},
         {wsViaCep, "TROZuWSViaCEP", "CEP_ViaCep", "http://cep.exemplo/ws/", 1},
         {wsCorreiosSIGEP, "TROZuWSCorreiosSIGEP", "CEP_CorreiosSIGEP",
          "https://cep.exemplo/SigepMasterJPA/AtendeClienteService/AtendeCliente?wsdl", 0},
-        {wsCepAberto, "TROZuWSCEPAberto", "CEP_CepAberto", "http://cep.exemplo/api/v3/", 0},
-        {wsWSCep, "TROZuWSWSCEP", "CEP_WSCep", "http://cep.exemplo/cep?key=%s&val=%s", 0},
+        {wsCepAberto, "TROZuWSCEPAberto", "CEP_CepAberto", "https://cep.exemplo/api/v3/", 0},
+        {wsWSCep, "TROZuWSWSCEP", "CEP_WSCep", "https://cep.exemplo/cep?key=%s&val=%s", 0},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.Classe);
@@ -342,10 +351,10 @@ TEST(ClientesCEP, PedidoERespostaDeCadaServico) {
          {},
          0},
     };
-    TPeerConsulta peer, peerTls{{"server.pem"}};  // ByJG sends its credentials over https only
+    TPeerConsulta peer, peerTls{{"server.pem"}};
     for (const TCasoBusca& c : casos) {
         SCOPED_TRACE(c.Caso);
-        TServicoTeste s(c.Servico == wsByJG ? peerTls : peer, c.Servico);
+        TServicoTeste s(ComCredenciais(c.Servico) ? peerTls : peer, c.Servico);
         s.Responder(c.Corpo, c.Tipo);
         EXPECT_EQ(s.Falha(c.Busca), "");
         const auto pedidos = s.Pedidos();
@@ -368,18 +377,26 @@ TEST(ClientesCEP, ByJGSeparaTipoLogradouroEComplemento) {
     EXPECT_EQ(e.Complemento, "lado ímpar");
 }
 
-// The user and the password never go over plain http: an address configured with http is refused before
+// A key, a user or a password never goes over plain http: an address configured with http is refused before
 // anything is sent.
-TEST(ClientesCEP, ByJGRecusaEnderecoHttp) {
+TEST(ClientesCEP, ServicosComCredenciaisRecusamEnderecoHttp) {
     TPeerConsulta peer;
-    TServicoTeste s(peer, wsByJG);
-    s.cep.FonteEnderecos = [&](const std::string&) { return peer.Url(); };
-    EXPECT_EQ(s.Falha(PorCEP()), "Endereço do serviço CEP_ByJG inválido: este serviço só é acessado por https");
-    EXPECT_TRUE(s.Pedidos().empty());
+    for (TROZuCEPWebService servico : ServicosComCredenciais) {
+        TServicoTeste s(peer, servico);
+        SCOPED_TRACE(s.cep.WSClass().NomeClasse());
+        s.cep.FonteEnderecos = [&](const std::string& Chave) {
+            s.chaves.push_back(Chave);
+            return peer.Url();
+        };
+        const std::string falha = s.Falha(PorCEP());
+        ASSERT_EQ(s.chaves.size(), 1u);
+        EXPECT_EQ(falha, "Endereço do serviço " + s.chaves[0] + " inválido: este serviço só é acessado por https");
+        EXPECT_TRUE(s.Pedidos().empty());
+    }
 }
 
 TEST(ClientesCEP, CepAbertoMandaAChaveNoCabecalho) {
-    TPeerConsulta peer;
+    TPeerConsulta peer{{"server.pem"}};
     TServicoTeste s(peer, wsCepAberto);
     s.cep.ChaveAcesso = " K ";
     s.Responder(Resposta("cepaberto.json"), TipoJSON);
@@ -395,7 +412,7 @@ TEST(ClientesCEP, CepAbertoMandaAChaveNoCabecalho) {
 }
 
 TEST(ClientesCEP, WSCepTrazAltitudeLatitudeELongitude) {
-    TPeerConsulta peer;
+    TPeerConsulta peer{{"server.pem"}};
     TServicoTeste s(peer, wsWSCep);
     s.Responder(Resposta("wscep.xml"), TipoXML);
     ASSERT_EQ(s.cep.BuscarPorCEP("01310100"), 1);
@@ -406,7 +423,7 @@ TEST(ClientesCEP, WSCepTrazAltitudeLatitudeELongitude) {
 }
 
 TEST(ClientesCEP, Bases4youMandaOEnvelopeComASoapAction) {
-    TPeerConsulta peer;
+    TPeerConsulta peer{{"server.pem"}};
     TServicoTeste s(peer, wsBases4you);
     s.cep.ChaveAcesso = " K ";
     s.Responder(RepublicaVirtual, TipoXML);
@@ -490,10 +507,10 @@ TEST(ClientesCEP, RecusasAntesDeQualquerPedido) {
         {"CorreiosSIGEP logradouro", wsCorreiosSIGEP, nada, PorLogradouro("São Paulo", "", "Rua A", "SP", ""),
          "WebService TROZuWSCorreiosSIGEP não implementa o método: BuscarPorLogradouro"},
     };
-    TPeerConsulta peer;
+    TPeerConsulta peer, peerTls{{"server.pem"}};
     for (const TCasoRecusa& c : casos) {
         SCOPED_TRACE(c.Caso);
-        TServicoTeste s(peer, c.Servico);
+        TServicoTeste s(ComCredenciais(c.Servico) ? peerTls : peer, c.Servico);
         s.Responder(RepublicaVirtual, TipoXML);
         c.Preparar(s.cep);
         EXPECT_EQ(s.Falha(c.Busca), c.Mensagem);
@@ -510,10 +527,10 @@ TEST(ClientesCEP, SemHostNomeiaAChave) {
         {wsCorreios, "CEP_CorreiosSIGEP"}, {wsDevMedia, "CEP_DevMedia"}, {wsViaCep, "CEP_ViaCep"},
         {wsCepAberto, "CEP_CepAberto"},    {wsWSCep, "CEP_WSCep"},
     };
-    TPeerConsulta peer;
+    TPeerConsulta peer, peerTls{{"server.pem"}};
     for (const auto& [servico, chave] : casos) {
         SCOPED_TRACE(chave);
-        TServicoTeste s(peer, servico);
+        TServicoTeste s(ComCredenciais(servico) ? peerTls : peer, servico);
         s.Responder(RepublicaVirtual, TipoXML);
         SemHost(s.cep);
         EXPECT_EQ(s.Falha(PorCEP()), std::string("Endereço do serviço ") + chave + " não informado nas configurações");
@@ -536,10 +553,10 @@ struct TCasoFalha {
 TEST(ClientesCEP, FalhasDoServico) {
     const TCasoFalha casos[] = {
         {"RNSolucoes erro 500", wsRNSolucoes, "Falha interna", TipoTexto, 500,
-         "Ocorreu o seguinte erro ao consumir o webService RNSolucoes:\r\n  - Erro HTTP 500 em http://127.0.0.1:",
+         "Ocorreu o seguinte erro ao consumir o webService RNSolucoes:\r\n  - Erro HTTP 500 em https://127.0.0.1:",
          true},
         {"Bases4you erro 500", wsBases4you, "Falha interna", TipoTexto, 500,
-         "Ocorreu o seguinte erro ao consumir o webService base4you:\r\n  - Erro HTTP 500 em http://127.0.0.1:", true},
+         "Ocorreu o seguinte erro ao consumir o webService base4you:\r\n  - Erro HTTP 500 em https://127.0.0.1:", true},
         {"DevMedia resultado_txt", wsDevMedia, "<resposta><resultado_txt>erro x</resultado_txt></resposta>", TipoXML,
          200, "erro x"},
         {"DevMedia sem resultado_txt", wsDevMedia, "<resposta/>", TipoXML, 200,
@@ -547,10 +564,10 @@ TEST(ClientesCEP, FalhasDoServico) {
         {"CepAberto sem JSON", wsCepAberto, "<html>erro</html>", "text/html", 200,
          "O WebService CepAberto respondeu em um formato não reconhecido."},
     };
-    TPeerConsulta peer;
+    TPeerConsulta peer, peerTls{{"server.pem"}};
     for (const TCasoFalha& c : casos) {
         SCOPED_TRACE(c.Caso);
-        TServicoTeste s(peer, c.Servico);
+        TServicoTeste s(ComCredenciais(c.Servico) ? peerTls : peer, c.Servico);
         s.Responder(c.Corpo, c.Tipo, c.Status);
         const std::string falha = s.Falha(PorCEP());
         if (c.Prefixo)

@@ -12,9 +12,11 @@
 #include "AssinadorTeste.h"
 #include "EsquemaFixture.h"
 #include "MDFeFixture.h"
+#include "MemoriaProcesso.h"
 #include "TestPaths.h"
 #include "Xmlsec1.h"
 #include "fiscal/dfe/ROZuDFeSSL.h"
+#include "platform/ini/IniValores.h"
 #include "platform/rtl/Arquivos.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/TextUtil.h"
@@ -374,6 +376,35 @@ TEST(EventoMDFeIni, EventsDocumentsTripsAndPayments) {
     TEventoMDFe AVista;
     AVista.LerFromIni(Evento1 + "[infPag001]\nCNPJCPF=1\nindPag=0\n[infPrazo001001]\nvParcela=100\n");
     EXPECT_EQ(AVista.Evento.Items(0).InfEvento.detEvento.infPag.Items(0).infPrazo.Count(), 0);
+}
+
+// The shared groups are read once: a text of one event and 3,000 documents costs a few times its size, and one
+// whose shared groups would be copied into several events is refused before the copies are made.
+TEST(EventoMDFeIni, SharedGroupsAreReadOnce) {
+    std::string docs;
+    for (int i = 1; i <= 3000; ++i)
+        docs += SecaoNumerada("[infDoc", i, 4) + "]\nchNFe=" + std::string(44, '1') + "\ncMunDescarga=3550308\n";
+    const long textoKB = static_cast<long>(docs.size() / 1024);
+    const long crescimento = CrescimentoMemoriaKB([&] {
+        TEventoMDFe Req;
+        Req.LerFromIni("[EVENTO001]\nchMDFe=" + Chave + "\ntpEvento=110115\n" + docs);
+        if (Req.Evento.Items(0).InfEvento.detEvento.infDoc.Count() != 3000) throw std::runtime_error("docs");
+    });
+    ASSERT_GT(crescimento, 0);
+    EXPECT_LT(crescimento, 10 * textoKB + 16 * 1024) << "text " << textoKB << " KB";
+
+    std::string eventos;
+    for (int n = 1; n <= 300; ++n)
+        eventos += SecaoNumerada("[EVENTO", n, 3) + "]\nchMDFe=" + Chave + "\ntpEvento=110115\n";
+    TEventoMDFe Req;
+    try {
+        Req.LerFromIni(eventos + docs);
+        ADD_FAILURE() << "accepted";
+    } catch (const std::exception& e) {
+        EXPECT_STREQ(e.what(),
+                     "O texto INI traz mais de um evento com os grupos [infDoc] ou [infPag], que servem a "
+                     "um evento só: informe um evento por texto.");
+    }
 }
 
 TEST(EventoMDFeIni, TextsThatAreNoIniAreRefused) {

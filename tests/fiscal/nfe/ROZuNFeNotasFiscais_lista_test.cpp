@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "MemoriaProcesso.h"
 #include "NFeFixture.h"
 #include "NotaFiscalFixture.h"
 #include "TestMensagem.h"
@@ -160,6 +161,24 @@ TEST_F(ListaNFe, OutsideFilesThatAreNoAcceptableXmlAddNothing) {
 }
 
 // A document the reader cannot take stops the load; the documents before it stay, not the one read halfway.
+// A caller that takes the first documents of a file holds no model of the rest: 6,000 documents (30 MB, under the
+// size limit) taken one cost a few times the file's size, not a model per document.
+TEST_F(ListaNFe, AFileOfManyDocumentsReadsOnlyTheOnesTaken) {
+    std::string lote = "<enviNFe versao=\"4.00\"><idLote>1</idLote>";
+    for (int i = 0; i < 6000; ++i) lote += Simples();
+    const std::string arquivo = Gravar("lote.xml", lote + "</enviNFe>");
+    const long arquivoKB = static_cast<long>(lote.size() / 1024);
+    const long crescimento = CrescimentoMemoriaKB([&] {
+        Lista().LoadFromFile(arquivo, false, 1);
+        if (Lista().Count() != 1) throw std::runtime_error("not one document");
+    });
+    ASSERT_GT(crescimento, 0) << "the child did not read exactly one document";
+    EXPECT_LT(crescimento, 6 * arquivoKB + 32 * 1024) << "file " << arquivoKB << " KB";
+
+    ASSERT_TRUE(Lista().LoadFromFile(arquivo, false, 2));
+    EXPECT_EQ(Modelos(), (std::vector<int>{55, 55}));
+}
+
 TEST_F(ListaNFe, AnUnreadableDocumentStopsTheLoad) {
     std::string ruim = Simples();
     const size_t data = ruim.find("<dhEmi>") + 7;

@@ -431,7 +431,8 @@ TEST(TNFeR, TextoQuebradoLeOuFalhaComAsFalhasDoLeitor) {
         } catch (const EROZuException& e) {
             const std::string m = e.what();
             EXPECT_TRUE(m == "Não encontrei o atributo: Id" || m == "Não encontrei o atributo: versao" ||
-                        m.starts_with("mais de um elemento "))
+                        m.starts_with("mais de um elemento ") ||
+                        (m.starts_with("Tag <") && m.find("> com valor fora do intervalo: ") != std::string::npos))
                 << m;
         }
     };

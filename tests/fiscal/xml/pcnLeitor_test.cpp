@@ -137,7 +137,8 @@ TEST(TLeitor, rCampoNumbers) {
         {tcInt, "-5", -5},
         {tcInt, "", 0},
         {tcInt, "1.234", 1234},
-        {tcInt, "99999999999", 0},
+        {tcInt, "2147483647", 2147483647},
+        {tcInt, "-2147483648", -2147483648.0},
         {tcInt64, "99999999999", 99999999999.0},
         {tcInt64, "-7", -7},
         {tcDe2, "", 0},
@@ -210,6 +211,30 @@ TEST(TLeitor, UnreadableDatesRaiseTheConversionError) {
         TLeitor l;
         l.Grupo = std::string("<d>") + c.texto + "</d>";
         EXPECT_THROW(l.rCampo(c.tipo, "d"), EConvertError) << c.texto;
+    }
+}
+
+// A status or number past its type's range would otherwise read as 0 and pass for another value.
+TEST(TLeitor, IntegersPastTheirRangeAreRefusedWithTheTag) {
+    struct Caso {
+        TpcnTipoCampo tipo;
+        const char* texto;
+        const char* mensagem;
+    } casos[] = {
+        {tcInt, "10000000000000", "Tag <CSTAT> com valor fora do intervalo: 10000000000000"},
+        {tcInt, "2147483648", "Tag <CSTAT> com valor fora do intervalo: 2147483648"},
+        {tcInt, "-2147483649", "Tag <CSTAT> com valor fora do intervalo: -2147483649"},
+        {tcInt64, "99999999999999999999", "Tag <CSTAT> com valor fora do intervalo: 99999999999999999999"},
+    };
+    for (const auto& c : casos) {
+        TLeitor l;
+        l.Grupo = std::string("<ret><cStat>") + c.texto + "</cStat></ret>";
+        try {
+            l.rCampo(c.tipo, "cStat");
+            ADD_FAILURE() << c.texto;
+        } catch (const EROZuException& e) {
+            EXPECT_STREQ(e.what(), c.mensagem);
+        }
     }
 }
 

@@ -119,10 +119,11 @@ void TerminarLinha(TGerador& G) {
     if (G.Opcoes.IdentarXML) G.ArquivoFormatoXML += "\r\n";
 }
 
-// Every field passes here: its names stay views and the element goes straight into the XML, so that a field
-// written without alert costs little more than its text.
+// Every field passes here: its names stay views (the description, read only for an alert, is not even measured)
+// and the element goes straight into the XML, so that a field written without alert costs little more than its
+// text.
 void EscreverCampo(TGerador& G, TpcnTipoCampo Tipo, std::string_view ID, std::string_view TAG, int16_t min, int16_t max,
-                   int16_t ocorrencias, const TVariant& valor, std::string_view Descricao, bool ParseTextoXML,
+                   int16_t ocorrencias, const TVariant& valor, const char* Descricao, bool ParseTextoXML,
                    std::string_view Atributo) {
     if (ocorrencias < 0) return;
     const std::string_view id = SemBrancos(ID);
@@ -132,7 +133,7 @@ void EscreverCampo(TGerador& G, TpcnTipoCampo Tipo, std::string_view ID, std::st
     nome.reserve(G.Prefixo.size() + tag.size());
     nome.append(G.Prefixo).append(tag);
     const auto alertar = [&](const std::string& Alerta) {
-        G.wAlerta(std::string(id), nome, std::string(Descricao), Alerta);
+        G.wAlerta(std::string(id), nome, Descricao ? Descricao : "", Alerta);
     };
     int minimo = min;
     int maximo = max;
@@ -236,12 +237,12 @@ void EscreverCampo(TGerador& G, TpcnTipoCampo Tipo, std::string_view ID, std::st
 void TGerador::wCampo(TpcnTipoCampo Tipo, const std::string& ID, const std::string& TAG, int16_t min, int16_t max,
                       int16_t ocorrencias, const TVariant& valor, const std::string& Descricao, bool ParseTextoXML,
                       const std::string& Atributo) {
-    EscreverCampo(*this, Tipo, ID, TAG, min, max, ocorrencias, valor, Descricao, ParseTextoXML, Atributo);
+    EscreverCampo(*this, Tipo, ID, TAG, min, max, ocorrencias, valor, Descricao.c_str(), ParseTextoXML, Atributo);
 }
 
 void TGerador::wCampo(const TCampoLayout& campo, const TVariant& valor, bool ParseTextoXML) {
     EscreverCampo(*this, campo.Tipo, Vista(campo.ID), Vista(campo.TAG), campo.min, campo.max, campo.ocorrencias, valor,
-                  Vista(campo.Descricao), ParseTextoXML, {});
+                  campo.Descricao, ParseTextoXML, {});
 }
 
 void TGerador::wGrupo(const std::string& TAG, const std::string& ID, bool Identar) {

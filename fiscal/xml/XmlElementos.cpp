@@ -1,5 +1,7 @@
 #include "fiscal/xml/XmlElementos.h"
 
+#include <vector>
+
 #include "fiscal/xml/ROZuException.h"
 
 namespace {
@@ -63,8 +65,18 @@ std::optional<std::string> AtributoDoElemento(std::string_view XML, std::string_
     return std::nullopt;
 }
 
+// One pass over the start tags, each name looked up in the list, instead of one search of the text per element.
 void RecusarElementosRepetidos(std::string_view XML, std::span<const char* const> Elementos) {
-    for (const char* elemento : Elementos)
-        if (ContarElementos(XML, elemento) > 1)
-            throw EROZuException(std::string("mais de um elemento ") + elemento + " no arquivo");
+    std::vector<std::string_view> nomes(Elementos.begin(), Elementos.end());
+    std::vector<size_t> vistos(nomes.size(), 0);
+    for (size_t lt = XML.find('<'); lt != std::string_view::npos; lt = XML.find('<', lt + 1)) {
+        size_t fim = lt + 1;
+        while (fim < XML.size() && !EhBranco(XML[fim]) && XML[fim] != '>' && XML[fim] != '/') ++fim;
+        if (fim >= XML.size()) break;
+        const std::string_view nome = XML.substr(lt + 1, fim - lt - 1);
+        for (size_t i = 0; i < nomes.size(); ++i)
+            if (nome == nomes[i]) ++vistos[i];
+    }
+    for (size_t i = 0; i < nomes.size(); ++i)
+        if (vistos[i] > 1) throw EROZuException("mais de um elemento " + std::string(nomes[i]) + " no arquivo");
 }

@@ -78,35 +78,64 @@ bool HoraZero(TDateTime data) {
     return h == 0 && n == 0 && s == 0;
 }
 
-// "|" + name begins an entry of a "|entry|entry|" list.
-bool CorrespondeLista(const std::string& nome, const std::string& lista) {
-    const std::string alvo = "|" + nome;
+// "|" + name begins an entry of a "|entry|entry|" list: the entry stands in the name at its start or right after
+// a "|".
+bool CorrespondeLista(std::string_view nome, std::string_view lista) {
     size_t inicio = 0;
     while (inicio < lista.size()) {
         size_t fim = lista.find('|', inicio);
-        if (fim == std::string::npos) fim = lista.size();
-        if (fim > inicio && alvo.find("|" + lista.substr(inicio, fim - inicio)) != std::string::npos) return true;
+        if (fim == std::string_view::npos) fim = lista.size();
+        const std::string_view entrada = lista.substr(inicio, fim - inicio);
+        if (!entrada.empty())
+            for (size_t p = nome.find(entrada); p != std::string_view::npos; p = nome.find(entrada, p + 1))
+                if (p == 0 || nome[p - 1] == '|') return true;
         inicio = fim + 1;
     }
     return false;
 }
 
-std::string TextoDe(const char* s) { return s ? s : ""; }
+std::string_view Vista(const char* s) { return s ? s : ""; }
+
+// A blank as Trim takes it: a control character or a space.
+bool EhBrancoXML(char c) { return static_cast<unsigned char>(c) <= 32; }
+
+std::string_view SemBrancos(std::string_view texto) {
+    while (!texto.empty() && EhBrancoXML(texto.back())) texto.remove_suffix(1);
+    while (!texto.empty() && EhBrancoXML(texto.front())) texto.remove_prefix(1);
+    return texto;
+}
 
 // Zeros in front up to the field's minimum size (a sign stays behind them).
 std::string ZerosAEsquerda(const std::string& texto, int minimo) {
     return minimo > 0 ? PadLeft(texto, static_cast<size_t>(minimo)) : texto;
 }
 
-}  // namespace
+// Each element or tag is one line: with IdentarXML indented by the current level and ended by CR LF.
+void Recuar(TGerador& G) {
+    const int brancos = G.Opcoes.TamanhoIdentacao * G.Opcoes.NivelIdentacao;
+    if (G.Opcoes.IdentarXML && brancos > 0) G.ArquivoFormatoXML.append(static_cast<size_t>(brancos), ' ');
+}
 
-void TGerador::wCampo(TpcnTipoCampo Tipo, const std::string& ID, const std::string& TAG, int16_t min, int16_t max,
-                      int16_t ocorrencias, const TVariant& valor, const std::string& Descricao, bool ParseTextoXML,
-                      const std::string& Atributo) {
+void TerminarLinha(TGerador& G) {
+    if (G.Opcoes.IdentarXML) G.ArquivoFormatoXML += "\r\n";
+}
+
+// Every field passes here: its names stay views (the description, read only for an alert, is not even measured)
+// and the element goes straight into the XML, so that a field written without alert costs little more than its
+// text.
+void EscreverCampo(TGerador& G, TpcnTipoCampo Tipo, std::string_view ID, std::string_view TAG, int16_t min, int16_t max,
+                   int16_t ocorrencias, const TVariant& valor, const char* Descricao, bool ParseTextoXML,
+                   std::string_view Atributo) {
     if (ocorrencias < 0) return;
-    const std::string id = Trim(ID);
-    const std::string atributo = Trim(Atributo);
-    const std::string nome = Prefixo + Trim(TAG);
+    const std::string_view id = SemBrancos(ID);
+    const std::string_view atributo = SemBrancos(Atributo);
+    const std::string_view tag = SemBrancos(TAG);
+    std::string nome;
+    nome.reserve(G.Prefixo.size() + tag.size());
+    nome.append(G.Prefixo).append(tag);
+    const auto alertar = [&](const std::string& Alerta) {
+        G.wAlerta(std::string(id), nome, Descricao ? Descricao : "", Alerta);
+    };
     int minimo = min;
     int maximo = max;
 
@@ -118,19 +147,19 @@ void TGerador::wCampo(TpcnTipoCampo Tipo, const std::string& ID, const std::stri
         texto = FormatDateTime(formato, data);
         vazio = (Tipo == tcHor || Tipo == tcHorCFe) ? HoraZero(data) : DateOf(data) == 0;
     } else if (casas >= 0) {
-        if (!Opcoes.SuprimirDecimais) {
+        if (!G.Opcoes.SuprimirDecimais) {
             ++minimo;
             ++maximo;
         }
         double numero = 0;
         if (!valor.IsNull() && (!valor.TryToDouble(numero) || !std::isfinite(numero))) {
             // Written as zero all the same, but never silently: the document must not go out so.
-            wAlerta(id, nome, Descricao, MsgInvalido);
+            alertar(TGerador::MsgInvalido);
             numero = 0;
         }
-        texto = Opcoes.SuprimirDecimais && std::trunc(numero) == numero
+        texto = G.Opcoes.SuprimirDecimais && std::trunc(numero) == numero
                     ? FormatarDecimal(numero, 0)
-                    : FormatarDecimal(numero, casas, Opcoes.DecimalChar);
+                    : FormatarDecimal(numero, casas, G.Opcoes.DecimalChar);
         vazio = numero == 0 && ocorrencias == 0;
         texto = ZerosAEsquerda(texto, minimo);
     } else {
@@ -139,7 +168,7 @@ void TGerador::wCampo(TpcnTipoCampo Tipo, const std::string& ID, const std::stri
             case tcInt64: {
                 int64_t inteiro = 0;
                 if (!valor.IsNull() && !TextoParaInteiro(valor.ToString(), Tipo == tcInt64, inteiro)) {
-                    wAlerta(id, nome, Descricao, MsgInvalido);
+                    alertar(TGerador::MsgInvalido);
                     inteiro = 0;
                 }
                 texto = std::to_string(inteiro);
@@ -155,48 +184,66 @@ void TGerador::wCampo(TpcnTipoCampo Tipo, const std::string& ID, const std::stri
                 vazio = texto.empty();
                 break;
             default:  // tcStr, tcEsp, tcNumStr
-                texto = Trim(valor.ToString());
+                texto = valor.ToString();
+                if (texto.empty() || EhBrancoXML(texto.front()) || EhBrancoXML(texto.back())) texto = Trim(texto);
                 vazio = texto.empty();
-                if (Tipo == tcEsp && !SomenteAlgarismos(texto)) wAlerta(id, nome, Descricao, MsgInvalido);
+                if (Tipo == tcEsp && !SomenteAlgarismos(texto)) alertar(TGerador::MsgInvalido);
                 if (Tipo == tcNumStr) texto = ZerosAEsquerda(texto, minimo);
                 break;
         }
     }
 
     const int tamanho = static_cast<int>(Utf8Length(texto));
-    std::string alerta;
+    const char* alerta = nullptr;
     if (ocorrencias == 1 && vazio && minimo > 0)
-        alerta = MsgVazio;
+        alerta = TGerador::MsgVazio;
     else if (!texto.empty() && tamanho < minimo)
-        alerta = MsgMenor;
-    if (tamanho > maximo) alerta = MsgMaior;
-    if (!alerta.empty() && alerta != MsgVazio && !vazio) alerta += " [" + valor.ToString() + "]";
-    wAlerta(id, nome, Descricao, alerta);
+        alerta = TGerador::MsgMenor;
+    if (tamanho > maximo) alerta = TGerador::MsgMaior;
+    if (alerta)
+        alertar(alerta != TGerador::MsgVazio && !vazio ? std::string(alerta) + " [" + valor.ToString() + "]" : alerta);
 
-    if (Opcoes.SomenteValidar) return;
-    const std::string conteudoTXT = vazio ? std::string() : texto;
-    if (gtCampo(nome, conteudoTXT) && conteudoTXT.find('|') != std::string::npos)
-        wAlerta(id, nome, Descricao, MsgSeparadorTXT);
+    if (G.Opcoes.SomenteValidar) return;
+    if (!G.LayoutArquivoTXT.Empty()) {
+        const std::string conteudoTXT = vazio ? std::string() : texto;
+        if (G.gtCampo(nome, conteudoTXT) && conteudoTXT.find('|') != std::string::npos)
+            alertar(TGerador::MsgSeparadorTXT);
+    }
 
-    const std::string parteAtributo = atributo.empty() ? "" : " " + atributo;
-    std::string elemento;
     if (!vazio) {
-        const std::string conteudo = ParseTextoXML ? PrepararTextoXML(Opcoes.RetirarEspacos, texto,
-                                                                      Opcoes.RetirarAcentos, true, Opcoes.QuebraLinha)
-                                                   : texto;
-        elemento = "<" + nome + parteAtributo + ">" + conteudo + "</" + nome + ">";
+        const std::string conteudo =
+            ParseTextoXML
+                ? PrepararTextoXML(G.Opcoes.RetirarEspacos, texto, G.Opcoes.RetirarAcentos, true, G.Opcoes.QuebraLinha)
+                : std::move(texto);
+        Recuar(G);
+        G.ArquivoFormatoXML.append("<").append(nome);
+        if (!atributo.empty()) G.ArquivoFormatoXML.append(" ").append(atributo);
+        G.ArquivoFormatoXML.append(">").append(conteudo).append("</").append(nome).append(">");
     } else if (ocorrencias == 1) {
-        elemento = Opcoes.TagVaziaNoFormatoResumido ? "<" + nome + parteAtributo + "/>"
-                                                    : "<" + nome + parteAtributo + "></" + nome + ">";
+        Recuar(G);
+        G.ArquivoFormatoXML.append("<").append(nome);
+        if (!atributo.empty()) G.ArquivoFormatoXML.append(" ").append(atributo);
+        if (G.Opcoes.TagVaziaNoFormatoResumido)
+            G.ArquivoFormatoXML.append("/>");
+        else
+            G.ArquivoFormatoXML.append("></").append(nome).append(">");
     } else {
         return;
     }
-    EscreverLinha(elemento);
+    TerminarLinha(G);
+}
+
+}  // namespace
+
+void TGerador::wCampo(TpcnTipoCampo Tipo, const std::string& ID, const std::string& TAG, int16_t min, int16_t max,
+                      int16_t ocorrencias, const TVariant& valor, const std::string& Descricao, bool ParseTextoXML,
+                      const std::string& Atributo) {
+    EscreverCampo(*this, Tipo, ID, TAG, min, max, ocorrencias, valor, Descricao.c_str(), ParseTextoXML, Atributo);
 }
 
 void TGerador::wCampo(const TCampoLayout& campo, const TVariant& valor, bool ParseTextoXML) {
-    wCampo(campo.Tipo, TextoDe(campo.ID), TextoDe(campo.TAG), campo.min, campo.max, campo.ocorrencias, valor,
-           TextoDe(campo.Descricao), ParseTextoXML);
+    EscreverCampo(*this, campo.Tipo, Vista(campo.ID), Vista(campo.TAG), campo.min, campo.max, campo.ocorrencias, valor,
+                  campo.Descricao, ParseTextoXML, {});
 }
 
 void TGerador::wGrupo(const std::string& TAG, const std::string& ID, bool Identar) {
@@ -221,7 +268,7 @@ void TGerador::wGrupo(const std::string& TAG, const std::string& ID, bool Identa
 
     if (!CorrespondeLista(nome, IgnorarTagNivel)) {
         if (!fecha) {
-            TagNivel += "<" + nome + ">";
+            TagNivel.append("<").append(nome).append(">");
         } else {
             const std::string elemento = nome.substr(1);
             // An item group carries its number as an attribute, so its opening entry is found by its beginning.
@@ -238,14 +285,9 @@ void TGerador::wGrupo(const std::string& TAG, const std::string& ID, bool Identa
 }
 
 void TGerador::EscreverLinha(const std::string& Elemento) {
-    if (!Opcoes.IdentarXML) {
-        ArquivoFormatoXML += Elemento;
-        return;
-    }
-    const int brancos = Opcoes.TamanhoIdentacao * Opcoes.NivelIdentacao;
-    if (brancos > 0) ArquivoFormatoXML.append(static_cast<size_t>(brancos), ' ');
+    Recuar(*this);
     ArquivoFormatoXML += Elemento;
-    ArquivoFormatoXML += "\r\n";
+    TerminarLinha(*this);
 }
 
 void TGerador::wAlerta(const std::string& ID, const std::string& TAG, const std::string& Descricao,

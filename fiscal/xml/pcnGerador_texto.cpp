@@ -55,8 +55,27 @@ std::string SubstituirQuebrasDeLinha(const std::string& Texto, const std::string
     return r;
 }
 
+namespace {
+
+// Printable ASCII without markup characters, blanks only single and inside: a text every step of the filter
+// leaves as it is, as most field values are.
+bool TextoJaLimpo(const std::string& Texto) {
+    char anterior = ' ';
+    for (const char c : Texto) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 32 || b > 126 || c == '&' || c == '<' || c == '>' || c == '"' || c == '\'' ||
+            (c == ' ' && anterior == ' '))
+            return false;
+        anterior = c;
+    }
+    return anterior != ' ' || Texto.empty();
+}
+
+}  // namespace
+
 std::string PrepararTextoXML(bool RetirarEspacos, const std::string& Texto, bool RetirarAcentos, bool SubstituirQuebras,
                              const std::string& QuebraLinha) {
+    if (TextoJaLimpo(Texto)) return Texto;
     std::string texto = RetirarAcentos ? RemoverAcentos(Texto) : Texto;
     // The round trip through the code page replaces what it cannot hold, so the XML never carries a character
     // the 8-bit consumers of the documents cannot represent.

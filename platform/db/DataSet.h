@@ -17,10 +17,10 @@
 #include "platform/rtl/DateTime.h"
 
 // Datasets over a TConexaoBanco: the rows of one table (TTable) or of one SQL text (TQuery), with a current row, a
-// state (browse, edit, insert) and fields addressed by name. A table, or a query that reads one table whole
-// ("SELECT * FROM t" or a list of its columns, optionally "ORDER BY column"), is read in windows of rows as they
-// are shown or used: opening reads the first window, in the order of the table's primary key (after the query's
-// column); the rows after it are counted when first asked for and read window by window (LIMIT/OFFSET in that
+// state (browse, edit, insert) and fields addressed by name. A table, or a query that reads one table ("SELECT *
+// FROM t" or a list of its columns, optionally "WHERE column LIKE ?" and "ORDER BY column"), is read in windows of
+// rows as they are shown or used: opening reads the first window, in the order of the table's primary key (after the
+// query's column); the rows after it are counted when first asked for and read window by window (LIMIT/OFFSET in that
 // order) when a move, a grid or a search reaches them. A filter or an order that only the client can apply, or cached
 // updates, read every row as before. Changes are written back row by row through statements whose values are all bound
 // parameters and whose identifiers are backquoted; nothing from outside is ever pasted into SQL. Every failure raises
@@ -240,13 +240,14 @@ protected:
     virtual std::string TabelaPropria() const { return {}; }
     // Whether a detail's link goes into the SELECT (a table) or is checked over the rows read (a query).
     virtual bool VinculoNoServidor() const { return false; }
-    // The table whose rows are all the dataset reads (read in windows when it has a primary key), the columns
-    // read ("*" or the text's list) and the column the text orders them by (empty: the key's order); an empty
-    // table when the text does more than that.
+    // The table whose rows the dataset reads (read in windows when it has a primary key), the columns read ("*"
+    // or the text's list), the one condition the text puts on them with the dataset's value (empty: every row)
+    // and the column the text orders them by (empty: the key's order); an empty table when the text does more.
     struct TLeituraSimples {
         std::string Tabela;
         std::string Colunas;
         std::string Ordem;
+        std::string Condicao;
     };
     virtual TLeituraSimples LeituraSimples() const { return {}; }
     [[noreturn]] void Falhar(const std::string& Texto) const;
@@ -330,7 +331,7 @@ private:
     std::optional<TFiltroIgual> filtroIgual_;  // the filter's server form, when it has one
     bool filtrado_ = false;
     bool janelas_ = false;  // read in windows: rows may be pending
-    std::string tabelaJanelas_, ordemJanelas_, colunasJanelas_;
+    std::string tabelaJanelas_, ordemJanelas_, colunasJanelas_, condicaoJanelas_;
     std::string tabelaChave_;  // the table whose key columns are known, and those columns
     std::vector<std::string> colunasChave_;
     std::vector<TOrdem> ordem_;
@@ -370,7 +371,7 @@ protected:
     std::string TextoLeitura(const std::string& CondicaoDetalhe) const override;
     std::string TabelaPropria() const override { return tabela_; }
     bool VinculoNoServidor() const override { return true; }
-    TLeituraSimples LeituraSimples() const override { return {tabela_, "*", ""}; }
+    TLeituraSimples LeituraSimples() const override { return {tabela_, "*", "", ""}; }
 
 private:
     std::string tabela_;

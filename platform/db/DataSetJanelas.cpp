@@ -42,7 +42,8 @@ const std::vector<std::string>& TDataSet::ColunasChave(const std::string& Tabela
 // Windows need a key to order by, a link the server checks, and a filter and an order the server can apply.
 bool TDataSet::PodeLerEmJanelas() const {
     if (tabelaJanelas_.empty() || colunasChave_.empty() || !SameText(tabelaChave_, tabelaJanelas_)) return false;
-    if (cache_ || !ValoresLeitura().empty() || (mestre_ && !VinculoNoServidor())) return false;
+    if (cache_ || (!ValoresLeitura().empty() && condicaoJanelas_.empty()) || (mestre_ && !VinculoNoServidor()))
+        return false;
     const bool ordemDaChave =
         ordem_.empty() || (ordem_.size() == 1 && !ordem_[0].Descendente && colunasChave_.size() == 1 &&
                            ordemJanelas_.empty() && SameText(ordem_[0].Campo, colunasChave_[0]));
@@ -55,11 +56,15 @@ bool TDataSet::PodeLerEmJanelas() const {
     return campos_[campo].Tipo == TTipoCampo::ftString || campos_[campo].Tipo == TTipoCampo::ftMemo;
 }
 
-// The link to the master and the filter's server form; their values go to Valores.
+// The query's own condition, the link to the master and the filter's server form; their values go to Valores.
 std::string TDataSet::CondicaoJanelas(std::vector<QVariant>& Valores) const {
-    std::string condicao;
+    std::string condicao = condicaoJanelas_;
+    if (!condicao.empty()) {
+        const std::vector<QVariant> proprios = ValoresLeitura();
+        Valores.insert(Valores.end(), proprios.begin(), proprios.end());
+    }
     if (mestre_) {
-        condicao = Identificador(campoDetalhe_) + " = ?";
+        condicao += std::string(condicao.empty() ? "" : " AND ") + Identificador(campoDetalhe_) + " = ?";
         Valores.push_back(ValorMestre());
     }
     if (filtrado_ && filtro_ && filtroIgual_) {
@@ -266,12 +271,16 @@ int TDataSet::ProcurarNoServidor(const std::vector<int>& Indices, const std::vec
 }
 
 TTable::TLeituraSimples TQuery::LeituraSimples() const {
-    // "SELECT * FROM table" or "SELECT column, ... FROM table", optionally "ORDER BY column [ASC]": the table
-    // read whole.
+    // "SELECT * FROM table" or "SELECT column, ... FROM table", optionally "WHERE column LIKE ?" with its one value
+    // and "ORDER BY column [ASC]": the table's rows, or those the condition takes.
     static const std::regex simples(
-        R"(^\s*select\s+(\*|`?\w+`?(?:\s*,\s*`?\w+`?)*)\s+from\s+`?(\w+)`?(?:\s+order\s+by\s+`?(\w+)`?(?:\s+asc)?)?\s*;?\s*$)",
+        R"(^\s*select\s+(\*|`?\w+`?(?:\s*,\s*`?\w+`?)*)\s+from\s+`?(\w+)`?(?:\s+where\s+`?(\w+)`?\s+like\s+\?)?)"
+        R"((?:\s+order\s+by\s+`?(\w+)`?(?:\s+asc)?)?\s*;?\s*$)",
         std::regex::icase);
     std::smatch partes;
-    if (!parametros_.empty() || !std::regex_match(sql_, partes, simples)) return {};
-    return {partes[2].str(), partes[1].str(), partes[3].str()};
+    if (!std::regex_match(sql_, partes, simples)) return {};
+    const bool condicao = partes[3].matched;
+    if (parametros_.size() != (condicao ? 1U : 0U)) return {};
+    return {partes[2].str(), partes[1].str(), partes[4].str(),
+            condicao ? Identificador(partes[3].str()) + " LIKE ?" : ""};
 }

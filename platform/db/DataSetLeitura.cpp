@@ -10,6 +10,7 @@ void TDataSet::LerLinhas() {
     tabelaJanelas_ = simples.Tabela;
     ordemJanelas_ = simples.Ordem;
     colunasJanelas_ = simples.Colunas;
+    condicaoJanelas_ = simples.Condicao;
     if (!tabelaJanelas_.empty()) ColunasChave(tabelaJanelas_);
     if (PodeLerEmJanelas()) return AbrirJanelas();
     janelas_ = semContagem_ = false;

@@ -206,10 +206,15 @@ TEST(XmlTags, RecusarElementosRepetidos) {
     const std::string manifesto = "<MDFe><infMDFe Id=\"1\"><emit/><emitente/></infMDFe></MDFe>";
     EXPECT_NO_THROW(RecusarElementosRepetidos(manifesto, Unicos));
     EXPECT_NO_THROW(RecusarElementosRepetidos("<r>&lt;infMDFe&gt;" + manifesto + "</r>", Unicos));
+    EXPECT_NO_THROW(RecusarElementosRepetidos(manifesto + "<emit", Unicos));  // a name the text ends in is no tag
+    EXPECT_NO_THROW(RecusarElementosRepetidos(manifesto + "<emit=1><emitx/><x:emit/>", Unicos));
     const std::pair<std::string, const char*> casos[] = {
         {"<r><infMDFe Id=\"9\"/>" + manifesto + "</r>", "mais de um elemento infMDFe no arquivo"},
         {"<r><MDFe/>" + manifesto + "</r>", "mais de um elemento MDFe no arquivo"},
         {"<MDFe><infMDFe><emit/><emit>FALSO</emit></infMDFe></MDFe>", "mais de um elemento emit no arquivo"},
+        {"<r><emit\t/><<emit\n>" + manifesto + "</r>", "mais de um elemento emit no arquivo"},
+        // several repeated: the first of the list is named
+        {"<r><emit/><MDFe/>" + manifesto + "</r>", "mais de um elemento MDFe no arquivo"},
     };
     for (const auto& [texto, mensagem] : casos) {
         try {

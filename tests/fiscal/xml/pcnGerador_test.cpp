@@ -33,6 +33,11 @@ TEST(PrepararTextoXML, FiltersTextsForTheDocuments) {
         const char* quebraLinha;
         const char* esperado;
     } casos[] = {
+        // plain printable text with single inner blanks comes out as it went in; outer blanks are cut
+        {"Rua das Flores, 123 - Sala 4/5 (fundos) #2", true, true, "", "Rua das Flores, 123 - Sala 4/5 (fundos) #2"},
+        {" a b ", true, true, "", "a b"},
+        {"", true, true, "", ""},
+        {"a\x7f", true, true, "", "a"},
         // markup characters are escaped
         {"A & B < C", true, true, "", "A &amp; B &lt; C"},
         {"\"x\" > 'y'", true, true, "", "&quot;x&quot; &gt; &#39;y&#39;"},

@@ -121,6 +121,46 @@ TEST_F(DataSetJanelas, FiltroNoServidorEFiltroSoDoCliente) {
     EXPECT_EQ(t.RecordCount(), Linhas / 100);
 }
 
+// A search typed into a window: the rows the LIKE takes, read in windows, are those a whole read returns, in the
+// same order, and a locate, a filter and a delete among them stay within them.
+TEST_F(DataSetJanelas, BuscaComLikeLeEmJanelasAsMesmasLinhas) {
+    const QVariant procurado = ParametroContem("nome1");  // 1, 10-19, 100-199, 1000-1999, 10000-19999
+    constexpr int Achadas = 11111;
+    TQuery busca("busca", c());
+    busca.SetSQL("SELECT * FROM grande WHERE nome LIKE ?", {procurado});
+    TQuery inteira("inteira", c());
+    inteira.SetSQL("SELECT * FROM grande WHERE nome LIKE ? ORDER BY id DESC", {procurado});
+    EXPECT_LE(LinhasLidas([&] { busca.Open(); }), UmaJanela);
+    EXPECT_TRUE(busca.LidoEmJanelas());
+    inteira.Open();
+    EXPECT_FALSE(inteira.LidoEmJanelas());
+    ASSERT_EQ(busca.RecordCount(), Achadas);
+    ASSERT_EQ(inteira.RecordCount(), Achadas);
+    EXPECT_LE(LinhasLidas([&] { busca.Last(); }), UmaJanela);
+    for (int i = 0; i < Achadas; ++i) {
+        ASSERT_EQ(busca.FieldByName("id").AsInteger(), inteira.FieldByName("id").AsInteger()) << i;
+        busca.Prior();
+        inteira.Next();
+    }
+    EXPECT_TRUE(busca.Locate("nome", {Q("nome15000")}));
+    EXPECT_FALSE(busca.Locate("nome", {Q("nome2000")}));
+    busca.SetFilter(TFiltroIgual{"saida", "X"});
+    busca.SetFiltered(true);
+    EXPECT_TRUE(busca.LidoEmJanelas());
+    EXPECT_EQ(busca.RecordCount(), Achadas / 2 + 1);  // the odd ids among them
+    busca.SetFiltered(false);
+    ASSERT_TRUE(busca.Locate("id", {QVariant(19999)}));
+    busca.Delete();
+    EXPECT_EQ(busca.RecordCount(), Achadas - 1);
+    EXPECT_EQ(c().Consultar("SELECT COUNT(*) FROM `grande`").at(0).at(0).toInt(), Linhas - 1);
+    // A second value, or a condition of another shape, reads every row as before.
+    TQuery outra("outra", c());
+    outra.SetSQL("SELECT * FROM grande WHERE nome LIKE ? AND id % 2 = 1", {procurado});
+    outra.Open();
+    EXPECT_FALSE(outra.LidoEmJanelas());
+    EXPECT_EQ(outra.RecordCount(), Achadas / 2);  // the odd ids, 19999 deleted
+}
+
 TEST_F(DataSetJanelas, IncluirAlterarApagarERelerComLinhasPendentes) {
     TTable t("tbl", c(), "grande");
     t.Open();

@@ -27,6 +27,10 @@ TEST(Decimal, RoundsHalfAwayFromZeroOnShortestForm) {
         {-2.5, 0, '.', "-3"},
         {1e20, 2, '.', "100000000000000000000.00"},
         {0.0000005, 6, '.', "0.000001"},
+        {99.5, 0, '.', "100"},
+        {-99.995, 2, '.', "-100.00"},
+        {0.004, 2, '.', "0.00"},
+        {7, -1, '.', "7"},
     };
     for (const auto& c : casos)
         EXPECT_EQ(FormatarDecimal(c.valor, c.casas, c.separador), c.esperado) << c.valor << " @" << c.casas;

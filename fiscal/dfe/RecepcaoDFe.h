@@ -26,8 +26,8 @@ inline constexpr const char* ModeloLogLoteRecebido =
 // A single document's protocol as a processed batch's protocol item: the reply's environment and application
 // version, the protocol's fields under Chave and the protocol group as received (XMLprot).
 template <class TRetorno, class TProtocolo>
-TProtDFeCollectionItem ProtocoloRecebido(const TRetorno& Retorno, const TProtocolo& Protocolo,
-                                         const std::string& Chave, const std::string& XMLprot) {
+TProtDFeCollectionItem ProtocoloRecebido(const TRetorno& Retorno, const TProtocolo& Protocolo, const std::string& Chave,
+                                         const std::string& XMLprot) {
     TProtDFeCollectionItem recebido;
     recebido.tpAmb = Retorno.tpAmb;
     recebido.verAplic = Retorno.verAplic;

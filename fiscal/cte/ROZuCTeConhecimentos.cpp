@@ -15,7 +15,7 @@
 
 namespace cte {
 
-Conhecimento::Conhecimento(TConhecimentos& AColecao) : FColecao(AColecao), FCTeW(CTe), FCTeR(CTe) {
+Conhecimento::Conhecimento(TConhecimentos& AColecao) : TDocumentoComponente(AColecao), FCTeW(CTe), FCTeR(CTe) {
     TROZuCTe& componente = FColecao.Owner();
     const TConfiguracoesCTe& config = componente.Configuracoes();
     CTe.ide.modelo = config.Geral().ModeloDFCodigo();
@@ -32,19 +32,6 @@ Conhecimento::Conhecimento(TConhecimentos& AColecao) : FColecao(AColecao), FCTeW
 TROZuCTe& Conhecimento::Componente() const { return FColecao.Owner(); }
 
 TConfiguracoesCTe& Conhecimento::Configuracoes() const { return Componente().Configuracoes(); }
-
-void Conhecimento::SetXMLOriginal(const std::string& Valor) {
-    FXMLOriginal = GarantirXMLUTF8(Valor);
-    if (XMLPossuiAssinatura(FXMLOriginal))
-        FXMLAssinado = FXMLOriginal;
-    else
-        FXMLAssinado.clear();
-}
-
-const std::string& Conhecimento::XMLAssinado() {
-    if (FXMLAssinado.empty()) Assinar();
-    return FXMLAssinado;
-}
 
 bool Conhecimento::Confirmado() const { return TROZuCTe::cStatConfirmado(cStat()); }
 bool Conhecimento::Processado() const { return TROZuCTe::cStatProcessado(cStat()); }

@@ -27,7 +27,7 @@ class TConfiguracoesCTe;
 class TConhecimentos;
 class TROZuCTe;
 
-class Conhecimento {
+class Conhecimento : public TDocumentoComponente<Conhecimento, TConhecimentos> {
 public:
     // Presets the model: model code, layout version, environment and emission form of the component's
     // configuration; a normal CT-e issued by "ROZuCTe", not global, not changing its payer; the print layout of
@@ -38,25 +38,7 @@ public:
 
     TCTe CTe;
 
-    TConhecimentos& Colecao() const { return FColecao; }
-
-    // The last generated or read text; writing XML reads the text into the model (LerXML).
-    const std::string& XML() const { return FXMLOriginal; }
-    void SetXML(const std::string& Valor) { LerXML(Valor); }
-    const std::string& XMLOriginal() const { return FXMLOriginal; }
-    // Stores the text with a UTF-8 declaration; a text holding a signature is also the signed text, any other
-    // clears it.
-    void SetXMLOriginal(const std::string& Valor);
-    // The signed text; signs the document first when there is none.
-    const std::string& XMLAssinado();
-
-    std::string NomeArq;     // the file the XML was saved to or loaded from
     std::string NomeArqPDF;  // the last PDF the printing layouts wrote for this document
-
-    const std::string& Alertas() const { return FAlertas; }
-    const std::string& ErroValidacao() const { return FErroValidacao; }
-    const std::string& ErroValidacaoCompleto() const { return FErroValidacaoCompleto; }
-    const std::string& ErroRegrasdeNegocios() const { return FErroRegrasdeNegocios; }
 
     bool Confirmado() const;
     bool Processado() const;
@@ -126,15 +108,8 @@ private:
     // Keeps both texts and raises with the full or the short one, as ExibirErroSchema says.
     [[noreturn]] void FalharValidacao(const std::string& Erro, const std::string& MensagemValidador);
 
-    TConhecimentos& FColecao;
     TCTeW FCTeW;
     TCTeR FCTeR;
-    std::string FXMLOriginal;
-    std::string FXMLAssinado;
-    std::string FAlertas;
-    std::string FErroValidacao;
-    std::string FErroValidacaoCompleto;
-    std::string FErroRegrasdeNegocios;
 };
 
 // Items are created only through Add and Insert, so that each gets its presets. Operations over the list run

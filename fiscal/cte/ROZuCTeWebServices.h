@@ -23,6 +23,7 @@
 #include "fiscal/dfe/ConsultaCadastroDFe.h"
 #include "fiscal/dfe/InutilizacaoDFe.h"
 #include "fiscal/dfe/ROZuDFeWebService.h"
+#include "fiscal/dfe/RecepcaoDFe.h"
 #include "fiscal/dfe/ReciboDFe.h"
 #include "fiscal/dfe/StatusServicoDFe.h"
 #include "fiscal/xml/pcnConversao.h"
@@ -147,7 +148,7 @@ public:
 
     // Stores the trimmed text and returns true. An empty one, or one shorter than 15 characters, goes through
     // the component's error exit and the old value stays: raised, or false when the log hook handled it.
-    bool SetJustificativa(const std::string& Valor);
+    bool SetJustificativa(const std::string& Valor) override;
 
     const std::string& XML_procInutCTe() const { return FXMLProcessado; }
 
@@ -193,7 +194,7 @@ protected:
 // that protocol is applied at once to the document of its key. More than one document in those modes, or a
 // request over 512000 characters, stops before anything is sent. Files: "<lot>-env-lot.xml", and
 // "<lot>-rec.xml" for the lot and the GTV-e without Sincrono, "<lot>-pro-lot.xml" otherwise.
-class TCTeRecepcao : public TCTeWebService {
+class TCTeRecepcao : public TRecepcaoDFe<TCTeWebService, TretEnvCTe, TRetConsSitCTe> {
 public:
     // The list must outlive the service; it is not owned.
     TCTeRecepcao(TROZuCTe& AOwner, TConhecimentos& AConhecimentos);
@@ -203,29 +204,15 @@ public:
     // Empties the reply and Recibo; Lote, Sincrono and MsgUnZip stay.
     void Clear() override;
 
-    std::string Lote() const;
-    void SetLote(const std::string& Valor) { FLote = Valor; }
-    bool Sincrono = false;
-
     TConhecimentos& Conhecimentos() const { return FConhecimentos; }
     // True for a run in the lot mode, which the authority answers with a receipt to poll.
     bool PorLote() const;
 
-    std::string Recibo() const;
-    const std::string& versao() const { return Fversao; }
-    TpcnTipoAmbiente TpAmb() const { return FTpAmb; }
-    const std::string& verAplic() const { return FverAplic; }
-    int cStat() const { return FcStat; }
-    int cUF() const { return FcUF; }
-    const std::string& xMotivo() const { return FxMotivo; }
-    TDateTime dhRecbto() const { return FdhRecbto; }
-    int TMed() const { return FTMed; }  // seconds
-    const std::string& Protocolo() const { return FProtocolo; }
     TVersaoCTe VersaoDF() const { return FVersaoDF; }
     // The document text before packing (synchronous and GTV-e modes).
     const std::string& MsgUnZip() const { return FMsgUnZip; }
-    const TretEnvCTe& CTeRetorno() const { return *FCTeRetorno; }
-    const TRetConsSitCTe& CTeRetornoSincrono() const { return *FCTeRetornoSincrono; }
+    const TretEnvCTe& CTeRetorno() const { return *FRetornoLote; }
+    const TRetConsSitCTe& CTeRetornoSincrono() const { return *FRetornoSincrono; }
 
 protected:
     void PrepararServico() override;
@@ -239,25 +226,11 @@ protected:
 private:
     // The mode of this run, by the configured model and Sincrono.
     const TModoRecepcao& Modo() const;
-    bool LerRetornoLote();
     bool LerRetornoDocumento();
 
     TConhecimentos& FConhecimentos;
-    std::string FLote;
-    std::string FRecibo;
-    std::string Fversao;
-    TpcnTipoAmbiente FTpAmb = taProducao;
-    std::string FverAplic;
-    int FcStat = 0;
-    int FcUF = 0;
-    std::string FxMotivo;
-    TDateTime FdhRecbto = 0;
-    int FTMed = 0;
-    std::string FProtocolo;
     TVersaoCTe FVersaoDF = ve300;
     std::string FMsgUnZip;
-    std::unique_ptr<TretEnvCTe> FCTeRetorno;
-    std::unique_ptr<TRetConsSitCTe> FCTeRetornoSincrono;
 };
 
 // The receipt query shared by the polling and the single query: consReciCTe with the configured environment and
@@ -295,7 +268,7 @@ protected:
 // which the unconfirmed documents are appended ("<nCT>-><cStat>-<reason>" lines). Clear first withdraws from
 // the documents the protocols of the previous reply. Files "<receipt>-ped-rec.xml" and "-pro-rec.xml" when the
 // receipt is the authority's 15 digits, date-time prefixed otherwise.
-class TCTeRetRecepcao : public TCTeReciboWebService {
+class TCTeRetRecepcao : public TRetRecepcaoDFe<TCTeReciboWebService> {
 public:
     TCTeRetRecepcao(TROZuCTe& AOwner, TConhecimentos& AConhecimentos);
 
@@ -304,33 +277,22 @@ public:
     bool Executar() override;
 
     // Of the first protocol of a processed lot.
-    const std::string& Protocolo() const { return FProtocolo; }
-    const std::string& ChaveCTe() const { return FChaveCTe; }
+    const std::string& ChaveCTe() const { return FChave; }
 
 protected:
-    bool TratarResposta() override;
     void EncerrarServico() override {}
-    std::string MontarTextoLog() override;
-    std::string MontarPrefixoArquivo() override;
 
 private:
     bool AplicarProtocolos();
-
-    std::string FProtocolo;
-    std::string FChaveCTe;
 };
 
 // One receipt query, without waiting, repeating or touching the documents: true for cStat 104.
-class TCTeRecibo : public TCTeReciboWebService {
+class TCTeRecibo : public TReciboUnicoDFe<TCTeReciboWebService> {
 public:
     TCTeRecibo(TROZuCTe& AOwner, TConhecimentos& AConhecimentos);
 
     std::string ClassName() const override { return "TCTeRecibo"; }
     void Clear() override;
-
-protected:
-    bool TratarResposta() override;
-    std::string MontarTextoLog() override;
 };
 
 class TCTeConsulta;         // ROZuCTeWebServices_consulta.h

@@ -21,7 +21,7 @@ constexpr TDocumentosDistribuidos DocumentosCTe{EhDocumento, schprocEventoCTe, "
 
 }  // namespace
 
-TDistribuicaoDFe::TDistribuicaoDFe(TROZuCTe& AOwner) : TCTeWebService(AOwner) { TDistribuicaoDFe::Clear(); }
+TDistribuicaoDFe::TDistribuicaoDFe(TROZuCTe& AOwner) : TServicoDistribuicao(AOwner) { TDistribuicaoDFe::Clear(); }
 
 TDistribuicaoDFe::~TDistribuicaoDFe() = default;
 
@@ -33,9 +33,7 @@ void TDistribuicaoDFe::Clear() {
     ArqResp = "dist-dfe";
     BodyElement = "cteDistDFeInteresse";
     HeaderElement.clear();
-    FNomeArq.clear();
-    FListaArqs.Clear();
-    FretDistDFeInt = std::make_unique<TRetDistDFeInt>("CTe");
+    LimparDistribuicao("CTe");
 }
 
 // The national service answers every model; its version is its own, whatever the documents' layout.
@@ -74,12 +72,6 @@ bool TDistribuicaoDFe::TratarResposta() {
         [this](const std::string& Linha) { RegistrarLog(Linha); }, FListaArqs);
     Msg = FretDistDFeInt->xMotivo;
     return DistribuicaoRespondida(*FretDistDFeInt);
-}
-
-std::string TDistribuicaoDFe::MontarTextoLog() { return TextoLogDistribuicao(*FretDistDFeInt); }
-
-std::string TDistribuicaoDFe::MontarTextoErro(const std::exception& /*E*/) {
-    return "WebService Distribuição de DFe:\r\n- Inativo ou Inoperante tente novamente.";
 }
 
 }  // namespace cte

@@ -13,50 +13,29 @@
 // named only when its key is 44 digits, an event only when its Id is "ID" and 52 digits; any other is logged and
 // neither written nor listed. Summaries get no file. Files "<yyyymmddhhnnss>-con-dist-dfe.xml" and "-dist-dfe.xml".
 
-#include <memory>
 #include <string>
 
 #include "fiscal/cte/ROZuCTeWebServices.h"
-#include "platform/rtl/StringList.h"
-
-class TRetDistDFeInt;
+#include "fiscal/dfe/DistribuicaoDFe.h"
 
 namespace cte {
 
-class TDistribuicaoDFe : public TCTeWebService {
+class TDistribuicaoDFe : public TServicoDistribuicao<TCTeWebService> {
 public:
     explicit TDistribuicaoDFe(TROZuCTe& AOwner);
     ~TDistribuicaoDFe() override;
 
-    std::string ClassName() const override { return "TDistribuicaoDFe"; }
     // Empties the reply, NomeArq and ListaArqs; the query fields stay.
     void Clear() override;
 
-    int cUFAutor = 0;     // state code of the interested party
-    std::string CNPJCPF;  // the interested party
-    std::string ultNSU;
-    std::string NSU;
+    int cUFAutor = 0;  // state code of the interested party
     std::string chCTe;
-
-    // The name, without folder, given to the last docZip of the reply; empty when that one got none.
-    const std::string& NomeArq() const { return FNomeArq; }
-    // The names, without folder, of the documents and events of the last reply that got one, in reply order.
-    const TStringList& ListaArqs() const { return FListaArqs; }
-    // The last reply with its unpacked documents; each written one holds its file's full name in NomeArq.
-    const TRetDistDFeInt& retDistDFeInt() const { return *FretDistDFeInt; }
 
 protected:
     void DefinirServicoEAction() override;
     void DefinirURL() override;
     void DefinirDadosMsg() override;
     bool TratarResposta() override;
-    std::string MontarTextoLog() override;
-    std::string MontarTextoErro(const std::exception& E) override;
-
-private:
-    std::string FNomeArq;
-    TStringList FListaArqs;
-    std::unique_ptr<TRetDistDFeInt> FretDistDFeInt;
 };
 
 }  // namespace cte

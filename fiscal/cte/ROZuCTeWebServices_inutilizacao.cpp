@@ -50,24 +50,8 @@ void TCTeInutilizacao::DefinirServicoEAction() {
 }
 
 void TCTeInutilizacao::DefinirDadosMsg() {
-    const TWebServicesConf& ws = FPConfiguracoesCTe.WebServices();
-    TinutCTe pedido;
-    ConfigurarOpcoesGerador(pedido.Gerador.Opcoes);
-    pedido.tpAmb = ws.Ambiente;
-    pedido.cUF = ws.UFCodigo();
-    pedido.ano = Ano;
-    pedido.CNPJ = CNPJ;
-    pedido.modelo = Modelo;
-    pedido.serie = Serie;
-    pedido.nCTIni = NumeroInicial;
-    pedido.nCTFin = NumeroFinal;
-    pedido.xJust = FJustificativa;
-    pedido.Versao = VersaoServico;
-    // The writer's alerts do not hold the request back: the authority's schema check answers them.
-    pedido.GerarXML();
-    AssinarDadosMsg(pedido.Gerador.ArquivoFormatoXML, "inutCTe", "infInut",
-                    "Falha ao assinar Inutilização de numeração.");
-    FID = pedido.ID;
+    MontarPedidoInutilizacao(&TinutCTe::nCTIni, &TinutCTe::nCTFin, "inutCTe",
+                             "Falha ao assinar Inutilização de numeração.");
 }
 
 bool TCTeInutilizacao::TratarResposta() {
@@ -92,18 +76,7 @@ bool TWebServices::Inutiliza(const std::string& CNPJ, const std::string& AJustif
     const std::string digitos = SomenteDigitos(CNPJ);
     if (!CNPJValido(digitos)) throw EROZuCTeException("CNPJ: " + digitos + ", inválido.");
 
-    FInutilizacao.CNPJ = digitos;
-    FInutilizacao.Modelo = Modelo;
-    FInutilizacao.Serie = Serie;
-    FInutilizacao.Ano = Ano;
-    FInutilizacao.NumeroInicial = NumeroInicial;
-    FInutilizacao.NumeroFinal = NumeroFinal;
-    // A refusal the log hook handled must not send the justification of an earlier request.
-    if (!FInutilizacao.SetJustificativa(AJustificativa)) return false;
-
-    if (FInutilizacao.Executar()) return true;
-    FOwner.GerarException(FInutilizacao.Msg);
-    return false;
+    return FInutilizacao.Inutilizar(digitos, AJustificativa, Ano, Modelo, Serie, NumeroInicial, NumeroFinal);
 }
 
 }  // namespace cte

@@ -55,7 +55,7 @@ constexpr size_t TamanhoMaximoDados = 500 * 1024;  // characters
 }  // namespace
 
 TCTeRecepcao::TCTeRecepcao(TROZuCTe& AOwner, TConhecimentos& AConhecimentos)
-    : TCTeWebService(AOwner), FConhecimentos(AConhecimentos) {
+    : TRecepcaoDFe(AOwner), FConhecimentos(AConhecimentos) {
     TCTeRecepcao::Clear();
 }
 
@@ -70,23 +70,9 @@ void TCTeRecepcao::Clear() {
     ArqEnv = "env-lot";
     ArqResp = "rec";
 
-    const TWebServicesConf& ws = FPConfiguracoesCTe.WebServices();
-    Fversao.clear();
-    FTMed = 0;
-    FverAplic.clear();
-    FcStat = 0;
-    FxMotivo.clear();
-    FRecibo.clear();
-    FdhRecbto = 0;
-    FProtocolo.clear();
-    FTpAmb = ws.Ambiente;
-    FcUF = ws.UFCodigo();
-    FCTeRetorno = std::make_unique<TretEnvCTe>();
-    FCTeRetornoSincrono = std::make_unique<TRetConsSitCTe>();
+    LimparRecepcao();
 }
 
-std::string TCTeRecepcao::Lote() const { return Trim(FLote); }
-std::string TCTeRecepcao::Recibo() const { return Trim(FRecibo); }
 bool TCTeRecepcao::PorLote() const { return Modo().NomeDocumento == nullptr; }
 
 void TCTeRecepcao::PrepararServico() {
@@ -150,85 +136,29 @@ bool TCTeRecepcao::TratarResposta() {
     return PorLote() ? LerRetornoLote() : LerRetornoDocumento();
 }
 
-bool TCTeRecepcao::LerRetornoLote() {
-    TretEnvCTe& retorno = *FCTeRetorno;
-    retorno.Leitor.Arquivo = RetWS;
-    retorno.LerXml();
-    ExigirRetornoLido(retorno.ErroLeitura);
-    Fversao = retorno.versao;
-    FTpAmb = retorno.tpAmb;
-    FverAplic = retorno.verAplic;
-    FcStat = retorno.cStat;
-    FxMotivo = retorno.xMotivo;
-    FcUF = retorno.cUF;
-    FdhRecbto = retorno.infRec.dhRecbto;
-    FTMed = retorno.infRec.tMed;
-    FRecibo = retorno.infRec.nRec;
-    Msg = FxMotivo;
-    return FcStat == 103;
-}
-
 // The single-document replies are read as a status-query reply, whose root they take.
 bool TCTeRecepcao::LerRetornoDocumento() {
-    std::string texto = RetWS;
-    for (const char* raiz : Modo().RaizesRetorno)
-        if (raiz && ContainsText(texto, raiz)) {
-            texto = StringReplace(texto, raiz, "retConsSitCTe", true, true);
-            break;
-        }
-    TRetConsSitCTe& retorno = *FCTeRetornoSincrono;
-    retorno.Leitor.Arquivo = texto;
-    retorno.LerXml();
-    ExigirRetornoLido(retorno.ErroLeitura);
-
+    const TRetConsSitCTe& retorno =
+        LerRetornoSincrono(ComRaizRenomeada(RetWS, Modo().RaizesRetorno, "retConsSitCTe"), &TRetConsSitCTe::protCTe);
     const TProcCTe& protocolo = retorno.protCTe;
-    Fversao = retorno.versao;
-    FTpAmb = retorno.tpAmb;
-    FverAplic = retorno.verAplic;
-    FcUF = retorno.cUF;
-    FcStat = protocolo.cStat > 0 ? protocolo.cStat : retorno.cStat;
-    FxMotivo = !protocolo.xMotivo.empty() ? protocolo.xMotivo : retorno.xMotivo;
-    Msg = FxMotivo;
     if (!TROZuCTe::cStatProcessado(FcStat)) return false;
 
     FProtocolo = protocolo.nProt;
-    if (Conhecimento* documento = DocumentoDaChave(FConhecimentos, retorno.chCTe)) {
-        TProtDFeCollectionItem recebido;
-        recebido.tpAmb = retorno.tpAmb;
-        recebido.verAplic = retorno.verAplic;
-        recebido.chDFe = protocolo.chCTe;
-        recebido.dhRecbto = protocolo.dhRecbto;
-        recebido.nProt = protocolo.nProt;
-        recebido.digVal = protocolo.digVal;
-        recebido.cStat = protocolo.cStat;
-        recebido.xMotivo = protocolo.xMotivo;
-        recebido.XMLprotDFe = retorno.XMLprotCTe;
-        AplicarProtocolo(*documento, recebido, true, true);
-    }
+    if (Conhecimento* documento = DocumentoDaChave(FConhecimentos, retorno.chCTe))
+        AplicarProtocolo(*documento, ProtocoloRecebido(retorno, protocolo, protocolo.chCTe, retorno.XMLprotCTe), true,
+                         true);
     return true;
 }
 
 std::string TCTeRecepcao::MontarTextoLog() {
-    if (PorLote()) {
-        const TretEnvCTe& retorno = *FCTeRetorno;
-        return FormatarTextoLog(
-            "Versão Layout: %s \r\nAmbiente: %s \r\nVersão Aplicativo: %s \r\nStatus Código: %s \r\n"
-            "Status Descrição: %s \r\nUF: %s \r\nRecibo: %s \r\nRecebimento: %s \r\nTempo Médio: %s \r\n",
-            {retorno.versao, TipoAmbienteToStr(retorno.tpAmb), retorno.verAplic, std::to_string(retorno.cStat),
-             retorno.xMotivo, CodigoUFParaSigla(retorno.cUF), retorno.infRec.nRec, DataHoraLog(retorno.infRec.dhRecbto),
-             std::to_string(retorno.infRec.tMed)});
-    }
+    if (PorLote()) return TextoLogDoLote();
     // The synchronous CT-e reports its protocol's status; the CT-e OS and the GTV-e their reply's.
-    const TRetConsSitCTe& retorno = *FCTeRetornoSincrono;
+    const TRetConsSitCTe& retorno = *FRetornoSincrono;
     const TProcCTe& protocolo = retorno.protCTe;
     const bool doProtocolo = Modo().Layout == LayCTeRecepcaoSinc;
-    return FormatarTextoLog(
-        "Versão Layout: %s \r\nAmbiente: %s \r\nVersão Aplicativo: %s \r\nStatus Código: %s \r\n"
-        "Status Descrição: %s \r\nUF: %s \r\ndhRecbto: %s \r\nchCTe: %s \r\n",
-        {retorno.versao, TipoAmbienteToStr(retorno.tpAmb), retorno.verAplic,
-         std::to_string(doProtocolo ? protocolo.cStat : retorno.cStat),
-         doProtocolo ? protocolo.xMotivo : retorno.xMotivo, CodigoUFParaSigla(retorno.cUF),
-         doProtocolo ? FormatarDataHoraBR(protocolo.dhRecbto) : DataHoraLog(protocolo.dhRecbto), retorno.chCTe});
+    return TextoLogDoDocumento(
+        doProtocolo ? protocolo.cStat : retorno.cStat, doProtocolo ? protocolo.xMotivo : retorno.xMotivo,
+        doProtocolo ? FormatarDataHoraBR(protocolo.dhRecbto) : DataHoraLog(protocolo.dhRecbto), "chCTe", retorno.chCTe);
 }
 
 // The caller's lot names the files of every mode; the reply suffix was chosen with the mode.

@@ -57,7 +57,7 @@ void TCTeReciboWebService::LerRetornoRecibo() {
 // --- Polling ---
 
 TCTeRetRecepcao::TCTeRetRecepcao(TROZuCTe& AOwner, TConhecimentos& AConhecimentos)
-    : TCTeReciboWebService(AOwner, AConhecimentos) {
+    : TRetRecepcaoDFe(AOwner, AConhecimentos) {
     TCTeRetRecepcao::Clear();
 }
 
@@ -83,11 +83,6 @@ bool TCTeRetRecepcao::Executar() {
     return ConsultarAteProcessar(FPROZuCTe, stCTeRetRecepcao, stCTeIdle) && AplicarProtocolos();
 }
 
-bool TCTeRetRecepcao::TratarResposta() {
-    LerRetornoRecibo();
-    return FcStat == LoteEmProcessamento;
-}
-
 bool TCTeRetRecepcao::AplicarProtocolos() {
     return AplicarProtocolosDoLote(
         FConhecimentos,
@@ -96,17 +91,12 @@ bool TCTeRetRecepcao::AplicarProtocolos() {
                 AplicarProtocolo(*documento, Protocolo, GeraProcessado(Protocolo.cStat), false);
         },
         [](const Conhecimento& D) { return D.Confirmado(); }, [](const Conhecimento& D) { return D.CTe.ide.nCT; },
-        {"Conhecimento(s) não confirmados:\r\n", false}, FChaveCTe, FProtocolo);
+        {"Conhecimento(s) não confirmados:\r\n", false}, FChave, FProtocolo);
 }
-
-std::string TCTeRetRecepcao::MontarTextoLog() { return TextoLogDoRecibo(true); }
-
-std::string TCTeRetRecepcao::MontarPrefixoArquivo() { return PrefixoDoRecibo(); }
 
 // --- The single query ---
 
-TCTeRecibo::TCTeRecibo(TROZuCTe& AOwner, TConhecimentos& AConhecimentos)
-    : TCTeReciboWebService(AOwner, AConhecimentos) {
+TCTeRecibo::TCTeRecibo(TROZuCTe& AOwner, TConhecimentos& AConhecimentos) : TReciboUnicoDFe(AOwner, AConhecimentos) {
     TCTeRecibo::Clear();
 }
 
@@ -114,12 +104,5 @@ void TCTeRecibo::Clear() {
     TCTeReciboWebService::Clear();
     Status = stCTeRecibo;
 }
-
-bool TCTeRecibo::TratarResposta() {
-    LerRetornoRecibo();
-    return FcStat == LoteProcessado;
-}
-
-std::string TCTeRecibo::MontarTextoLog() { return TextoLogDoRecibo(false); }
 
 }  // namespace cte

@@ -4,6 +4,7 @@
 // justification rule, the reading of the reply, the processed file that joins the signed request and the reply,
 // and the text of the log.
 
+#include <cstdint>
 #include <string>
 
 #include "fiscal/dfe/LeituraRetorno.h"
@@ -47,6 +48,27 @@ public:
     int NumeroFinal = 0;
 
     const std::string& Justificativa() const { return FJustificativa; }
+    // Each stack's justification rule (DefinirJustificativa naming its document).
+    virtual bool SetJustificativa(const std::string& Valor) = 0;
+
+    // The request fields (CNPJ: Digitos, already checked) and the justification set, then the call: true when the
+    // range was voided. A refused justification whose refusal the log hook handled is false without a call; a
+    // call that fails goes with Msg through the component's error exit (false when the log hook handled it).
+    bool Inutilizar(const std::string& Digitos, const std::string& AJustificativa, int AAno, int AModelo, int ASerie,
+                    int ANumeroInicial, int ANumeroFinal) {
+        CNPJ = Digitos;
+        Modelo = AModelo;
+        Serie = ASerie;
+        Ano = AAno;
+        NumeroInicial = ANumeroInicial;
+        NumeroFinal = ANumeroFinal;
+        // A refusal the log hook handled must not send the justification of an earlier request.
+        if (!SetJustificativa(AJustificativa)) return false;
+
+        if (this->Executar()) return true;
+        this->FPDFeOwner.GerarException(this->Msg);
+        return false;
+    }
 
     const std::string& ID() const { return FID; }  // of the last request built
     const std::string& Protocolo() const { return FProtocolo; }
@@ -88,6 +110,31 @@ protected:
         }
         FJustificativa = Trim(Valor);
         return true;
+    }
+
+    // DadosMsg := the request TPedido (inutCTe, inutNFe) with the configured environment and state and the request
+    // fields, the range in its members Inicial and Final, signed under Raiz (FalhaAssinatura when signing fails);
+    // ID := the request's. The writer's alerts do not hold the request back: the authority's schema check answers
+    // them.
+    template <class TPedido>
+    void MontarPedidoInutilizacao(int32_t TPedido::*Inicial, int32_t TPedido::*Final, const std::string& Raiz,
+                                  const std::string& FalhaAssinatura) {
+        const TWebServicesConf& ws = this->FPConfiguracoes.WebServices();
+        TPedido pedido;
+        this->ConfigurarOpcoesGerador(pedido.Gerador.Opcoes);
+        pedido.tpAmb = ws.Ambiente;
+        pedido.cUF = ws.UFCodigo();
+        pedido.ano = Ano;
+        pedido.CNPJ = CNPJ;
+        pedido.modelo = Modelo;
+        pedido.serie = Serie;
+        pedido.*Inicial = NumeroInicial;
+        pedido.*Final = NumeroFinal;
+        pedido.xJust = FJustificativa;
+        pedido.Versao = this->VersaoServico;
+        pedido.GerarXML();
+        this->AssinarDadosMsg(pedido.Gerador.ArquivoFormatoXML, Raiz, "infInut", FalhaAssinatura);
+        FID = pedido.ID;
     }
 
     // The reply in RetWS read as TRetorno into the fields; Msg := xMotivo.

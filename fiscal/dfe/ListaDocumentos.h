@@ -13,9 +13,9 @@
 
 // Runs the check on every item (no early stop); each failing item adds its text and CR LF to Erros, which
 // starts empty (with UmaVezCadaTexto, only a text Erros does not hold yet). True when all passed.
-template <class TLista, class TItem>
+template <class TLista, class TItem, class TDoErro>
 bool VerificarTodos(TLista& Lista, std::string& Erros, bool (TItem::*Verificar)(),
-                    const std::string& (TItem::*Erro)() const, bool UmaVezCadaTexto = false) {
+                    const std::string& (TDoErro::*Erro)() const, bool UmaVezCadaTexto = false) {
     Erros.clear();
     bool valida = true;
     for (TItem& item : Lista) {

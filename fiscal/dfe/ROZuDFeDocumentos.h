@@ -6,8 +6,61 @@
 // Not thread-safe.
 
 #include <memory>
+#include <string>
 
+#include "fiscal/xml/ROZuDFeUtil.h"
+#include "fiscal/xml/XmlDeclaracao.h"
 #include "platform/rtl/VERIdOrovizIdoz.h"
+
+// What an item of such a list holds besides its model: its list, the last generated or read text (always with a
+// UTF-8 declaration), the signed text, the file it went to and the outcome of its checks. TItem is the derived
+// item, which reads a text with LerXML and signs with Assinar; TLista must outlive the item.
+template <class TItem, class TLista>
+class TDocumentoComponente {
+public:
+    TDocumentoComponente(const TDocumentoComponente&) = delete;
+    TDocumentoComponente& operator=(const TDocumentoComponente&) = delete;
+
+    TLista& Colecao() const { return FColecao; }
+
+    // The last generated or read text; writing XML reads the text into the model (LerXML).
+    const std::string& XML() const { return FXMLOriginal; }
+    void SetXML(const std::string& Valor) { static_cast<TItem&>(*this).LerXML(Valor); }
+    const std::string& XMLOriginal() const { return FXMLOriginal; }
+    // Stores the text with a UTF-8 declaration; a text holding a signature is also the signed text, any other
+    // clears it.
+    void SetXMLOriginal(const std::string& Valor) {
+        FXMLOriginal = GarantirXMLUTF8(Valor);
+        if (XMLPossuiAssinatura(FXMLOriginal))
+            FXMLAssinado = FXMLOriginal;
+        else
+            FXMLAssinado.clear();
+    }
+    // The signed text; signs the document first when there is none.
+    const std::string& XMLAssinado() {
+        if (FXMLAssinado.empty()) static_cast<TItem&>(*this).Assinar();
+        return FXMLAssinado;
+    }
+
+    std::string NomeArq;  // the file the XML was saved to or loaded from
+
+    const std::string& Alertas() const { return FAlertas; }
+    const std::string& ErroValidacao() const { return FErroValidacao; }
+    const std::string& ErroValidacaoCompleto() const { return FErroValidacaoCompleto; }
+    const std::string& ErroRegrasdeNegocios() const { return FErroRegrasdeNegocios; }
+
+protected:
+    explicit TDocumentoComponente(TLista& AColecao) : FColecao(AColecao) {}
+    ~TDocumentoComponente() = default;
+
+    TLista& FColecao;
+    std::string FXMLOriginal;
+    std::string FXMLAssinado;
+    std::string FAlertas;
+    std::string FErroValidacao;
+    std::string FErroValidacaoCompleto;
+    std::string FErroRegrasdeNegocios;
+};
 
 template <class TLista, class TItem, class TComponente>
 class TDocumentosComponente : private VERIdOrovizIdoz<TItem> {

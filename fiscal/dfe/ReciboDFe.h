@@ -158,3 +158,41 @@ protected:
     std::string FxMsg;
     std::unique_ptr<TRetConsReciDFe> FRetornoRecibo;
 };
+
+// The polling of a received batch over a stack's receipt query (TConsulta: a TReciboDFe with LerRetornoRecibo):
+// each query reads the reply and asks for another while the batch is in process (105); the number and key of a
+// processed batch's first protocol; the log with the reply's messages; files under the authority's receipt.
+template <class TConsulta>
+class TRetRecepcaoDFe : public TConsulta {
+public:
+    using TConsulta::TConsulta;
+
+    // Of the first protocol of a processed batch.
+    const std::string& Protocolo() const { return FProtocolo; }
+
+protected:
+    bool TratarResposta() override {
+        this->LerRetornoRecibo();
+        return this->FcStat == TConsulta::LoteEmProcessamento;
+    }
+    std::string MontarTextoLog() override { return this->TextoLogDoRecibo(true); }
+    std::string MontarPrefixoArquivo() override { return this->PrefixoDoRecibo(); }
+
+    std::string FProtocolo;
+    std::string FChave;
+};
+
+// One query over a stack's receipt query, without waiting, repeating or touching the documents: true for a
+// processed batch (104).
+template <class TConsulta>
+class TReciboUnicoDFe : public TConsulta {
+public:
+    using TConsulta::TConsulta;
+
+protected:
+    bool TratarResposta() override {
+        this->LerRetornoRecibo();
+        return this->FcStat == TConsulta::LoteProcessado;
+    }
+    std::string MontarTextoLog() override { return this->TextoLogDoRecibo(false); }
+};

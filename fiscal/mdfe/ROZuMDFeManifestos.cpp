@@ -16,7 +16,7 @@
 
 namespace mdfe {
 
-Manifesto::Manifesto(TManifestos& AColecao) : FColecao(AColecao), FMDFeW(MDFe), FMDFeR(MDFe) {
+Manifesto::Manifesto(TManifestos& AColecao) : TDocumentoComponente(AColecao), FMDFeW(MDFe), FMDFeR(MDFe) {
     const TConfiguracoesMDFe& config = FColecao.Configuracoes();
     MDFe.Ide.modelo = "58";
     MDFe.infMDFe.versao = VersaoMDFeToDbl(config.Geral().VersaoDF);
@@ -28,19 +28,6 @@ Manifesto::Manifesto(TManifestos& AColecao) : FColecao(AColecao), FMDFeW(MDFe), 
 TROZuMDFe& Manifesto::Componente() const { return FColecao.Owner(); }
 
 TConfiguracoesMDFe& Manifesto::Configuracoes() const { return Componente().Configuracoes(); }
-
-void Manifesto::SetXMLOriginal(const std::string& Valor) {
-    FXMLOriginal = GarantirXMLUTF8(Valor);
-    if (XMLPossuiAssinatura(FXMLOriginal))
-        FXMLAssinado = FXMLOriginal;
-    else
-        FXMLAssinado.clear();
-}
-
-const std::string& Manifesto::XMLAssinado() {
-    if (FXMLAssinado.empty()) Assinar();
-    return FXMLAssinado;
-}
 
 bool Manifesto::Confirmado() const { return TROZuMDFe::cStatConfirmado(cStat()); }
 bool Manifesto::Processado() const { return TROZuMDFe::cStatProcessado(cStat()); }

@@ -28,7 +28,7 @@ class TConfiguracoesMDFe;
 class TManifestos;
 class TROZuMDFe;
 
-class Manifesto {
+class Manifesto : public TDocumentoComponente<Manifesto, TManifestos> {
 public:
     // Presets the model: model "58", the configured layout version, environment and emission form, issued by
     // "ROZuMDFe".
@@ -41,23 +41,6 @@ public:
     TManifestos& Colecao() const { return FColecao; }
     TMDFeW& MDFeW() { return FMDFeW; }
     TMDFeR& MDFeR() { return FMDFeR; }
-
-    // The last generated or read text; writing XML reads the text into the model (LerXML).
-    const std::string& XML() const { return FXMLOriginal; }
-    void SetXML(const std::string& Valor) { LerXML(Valor); }
-    const std::string& XMLOriginal() const { return FXMLOriginal; }
-    // Stores the text with a UTF-8 declaration; a text holding a signature is also the signed text, any other
-    // clears it.
-    void SetXMLOriginal(const std::string& Valor);
-    // The signed text; signs the manifest first when there is none.
-    const std::string& XMLAssinado();
-
-    std::string NomeArq;  // the file the XML was saved to or loaded from
-
-    const std::string& Alertas() const { return FAlertas; }
-    const std::string& ErroValidacao() const { return FErroValidacao; }
-    const std::string& ErroValidacaoCompleto() const { return FErroValidacaoCompleto; }
-    const std::string& ErroRegrasdeNegocios() const { return FErroRegrasdeNegocios; }
 
     bool Confirmado() const;
     bool Processado() const;
@@ -128,15 +111,8 @@ private:
     // Keeps both texts and raises with the full or the short one, as ExibirErroSchema says.
     [[noreturn]] void FalharValidacao(const std::string& Erro, const std::string& MensagemValidador);
 
-    TManifestos& FColecao;
     TMDFeW FMDFeW;
     TMDFeR FMDFeR;
-    std::string FXMLOriginal;
-    std::string FXMLAssinado;
-    std::string FAlertas;
-    std::string FErroValidacao;
-    std::string FErroValidacaoCompleto;
-    std::string FErroRegrasdeNegocios;
 };
 
 // Items are created only through Add and Insert, so that each gets its presets. Operations over the list run

@@ -18,7 +18,7 @@ constexpr TDocumentosDistribuidos DocumentosMDFe{EhDocumento, schprocEventoMDFe,
 
 }  // namespace
 
-TDistribuicaoDFe::TDistribuicaoDFe(TROZuMDFe& AOwner) : TMDFeWebService(AOwner, servicos::DistribuicaoDFe) {
+TDistribuicaoDFe::TDistribuicaoDFe(TROZuMDFe& AOwner) : TServicoDistribuicao(AOwner, servicos::DistribuicaoDFe) {
     TDistribuicaoDFe::Clear();
 }
 
@@ -26,9 +26,7 @@ TDistribuicaoDFe::~TDistribuicaoDFe() = default;
 
 void TDistribuicaoDFe::Clear() {
     TMDFeWebService::Clear();
-    FNomeArq.clear();
-    FListaArqs.Clear();
-    FretDistDFeInt = std::make_unique<TRetDistDFeInt>("MDFe");
+    LimparDistribuicao("MDFe");
 }
 
 void TDistribuicaoDFe::DefinirDadosMsg() {
@@ -62,12 +60,6 @@ bool TDistribuicaoDFe::TratarResposta() {
 std::string TDistribuicaoDFe::GerarPathDistribuicao(const TdocZipCollectionItem& Item) {
     TArquivosConfMDFe& arquivos = FPConfiguracoesMDFe.Arquivos();
     return DocumentosMDFe.Pasta(arquivos, Item, arquivos.EmissaoPathMDFe);
-}
-
-std::string TDistribuicaoDFe::MontarTextoLog() { return TextoLogDistribuicao(*FretDistDFeInt); }
-
-std::string TDistribuicaoDFe::MontarTextoErro(const std::exception& /*E*/) {
-    return "WebService Distribuição de DFe:\r\n- Inativo ou Inoperante tente novamente.";
 }
 
 }  // namespace mdfe

@@ -14,50 +14,31 @@
 // "ID" and 52 digits, is logged and neither written nor listed. Summaries get no file. Files
 // "<yyyymmddhhnnss>-con-dist-dfe.xml" and "-dist-dfe.xml".
 
-#include <memory>
 #include <string>
 
+#include "fiscal/dfe/DistribuicaoDFe.h"
 #include "fiscal/mdfe/ROZuMDFeWebServices.h"
-#include "platform/rtl/StringList.h"
 
-class TRetDistDFeInt;
 struct TdocZipCollectionItem;
 
 namespace mdfe {
 
-class TDistribuicaoDFe : public TMDFeWebService {
+class TDistribuicaoDFe : public TServicoDistribuicao<TMDFeWebService> {
 public:
     explicit TDistribuicaoDFe(TROZuMDFe& AOwner);
     ~TDistribuicaoDFe() override;
 
-    std::string ClassName() const override { return "TDistribuicaoDFe"; }
     // Empties the reply, NomeArq and ListaArqs; the query fields stay.
     void Clear() override;
 
-    std::string CNPJCPF;  // the interested party
-    std::string ultNSU;
-    std::string NSU;
     std::string chMDFe;
 
-    // The name, without folder, given to the last docZip of the reply; empty when that one got none.
-    const std::string& NomeArq() const { return FNomeArq; }
-    // The names, without folder, of the documents and events of the last reply that got one, in reply order.
-    const TStringList& ListaArqs() const { return FListaArqs; }
-    // The last reply with its unpacked documents; each written one holds its file's full name in NomeArq.
-    const TRetDistDFeInt& retDistDFeInt() const { return *FretDistDFeInt; }
     // The download folder of one distributed document or event.
     std::string GerarPathDistribuicao(const TdocZipCollectionItem& Item);
 
 protected:
     void DefinirDadosMsg() override;
     bool TratarResposta() override;
-    std::string MontarTextoLog() override;
-    std::string MontarTextoErro(const std::exception& E) override;
-
-private:
-    std::string FNomeArq;
-    TStringList FListaArqs;
-    std::unique_ptr<TRetDistDFeInt> FretDistDFeInt;
 };
 
 }  // namespace mdfe

@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "fiscal/dfe/RecepcaoDFe.h"
 #include "fiscal/dfe/ReciboDFe.h"
 #include "fiscal/mdfe/ROZuMDFeWebServices.h"
 
@@ -23,7 +24,7 @@ namespace mdfe {
 class TRetConsSitMDFe;
 class TretEnvMDFe;
 
-class TMDFeRecepcao : public TMDFeWebService {
+class TMDFeRecepcao : public TRecepcaoDFe<TMDFeWebService, TretEnvMDFe, TRetConsSitMDFe> {
 public:
     // The list must outlive the service; it is not owned.
     TMDFeRecepcao(TROZuMDFe& AOwner, TManifestos& AManifestos);
@@ -33,25 +34,11 @@ public:
     // Empties the reply and Recibo; Lote and Sincrono stay.
     void Clear() override;
 
-    std::string Lote() const;  // trimmed
-    void SetLote(const std::string& Valor) { FLote = Valor; }
-    bool Sincrono = false;
-
-    std::string Recibo() const;  // trimmed
-    const std::string& versao() const { return Fversao; }
-    TpcnTipoAmbiente TpAmb() const { return FTpAmb; }
-    const std::string& verAplic() const { return FverAplic; }
-    int cStat() const { return FcStat; }
-    int cUF() const { return FcUF; }
-    const std::string& xMotivo() const { return FxMotivo; }
-    TDateTime dhRecbto() const { return FdhRecbto; }
-    int TMed() const { return FTMed; }  // seconds
-    const std::string& Protocolo() const { return FProtocolo; }
     TVersaoMDFe VersaoDF() const { return FVersaoDF; }
     // The synchronous request before packing.
     const std::string& MsgUnZip() const { return FMsgUnZip; }
-    const TretEnvMDFe& MDFeRetorno() const { return *FMDFeRetorno; }
-    const TRetConsSitMDFe& MDFeRetornoSincrono() const { return *FMDFeRetornoSincrono; }
+    const TretEnvMDFe& MDFeRetorno() const { return *FRetornoLote; }
+    const TRetConsSitMDFe& MDFeRetornoSincrono() const { return *FRetornoSincrono; }
 
 protected:
     void PrepararServico() override;
@@ -62,25 +49,11 @@ protected:
     std::string MontarPrefixoArquivo() override;
 
 private:
-    bool LerRetornoLote();
-    bool LerRetornoSincrono();
+    bool LerRetornoManifesto();
 
     TManifestos& FManifestos;
-    std::string FLote;
-    std::string FRecibo;
-    std::string Fversao;
-    TpcnTipoAmbiente FTpAmb = taProducao;
-    std::string FverAplic;
-    int FcStat = 0;
-    int FcUF = 0;
-    std::string FxMotivo;
-    TDateTime FdhRecbto = 0;
-    int FTMed = 0;
-    std::string FProtocolo;
     TVersaoMDFe FVersaoDF = ve300;
     std::string FMsgUnZip;
-    std::unique_ptr<TretEnvMDFe> FMDFeRetorno;
-    std::unique_ptr<TRetConsSitMDFe> FMDFeRetornoSincrono;
 };
 
 // The receipt query: consReciMDFe with the configured environment and Recibo, to the receipt service of the
@@ -115,7 +88,7 @@ protected:
 // confirmed Msg is "Manifesto(s) não confirmado(s):" and one "<nMDF>-><cStat>-<reason>" line for each. Clear
 // first withdraws from the manifests the protocols of the previous reply. Files "<receipt>-ped-rec.xml" and
 // "-pro-rec.xml" when the receipt is the authority's 15 digits, date-time prefixed otherwise.
-class TMDFeRetRecepcao : public TMDFeReciboWebService {
+class TMDFeRetRecepcao : public TRetRecepcaoDFe<TMDFeReciboWebService> {
 public:
     TMDFeRetRecepcao(TROZuMDFe& AOwner, TManifestos& AManifestos);
 
@@ -124,32 +97,21 @@ public:
     bool Executar() override;
 
     // Of the first protocol of a processed batch.
-    const std::string& Protocolo() const { return FProtocolo; }
-    const std::string& ChaveMDFe() const { return FChaveMDFe; }
+    const std::string& ChaveMDFe() const { return FChave; }
 
 protected:
-    bool TratarResposta() override;
     void EncerrarServico() override {}
-    std::string MontarTextoLog() override;
-    std::string MontarPrefixoArquivo() override;
 
 private:
     bool AplicarProtocolos();
-
-    std::string FProtocolo;
-    std::string FChaveMDFe;
 };
 
 // One receipt query, without waiting, repeating or touching the manifests: true for cStat 104.
-class TMDFeRecibo : public TMDFeReciboWebService {
+class TMDFeRecibo : public TReciboUnicoDFe<TMDFeReciboWebService> {
 public:
     TMDFeRecibo(TROZuMDFe& AOwner, TManifestos& AManifestos);
 
     std::string ClassName() const override { return "TMDFeRecibo"; }
-
-protected:
-    bool TratarResposta() override;
-    std::string MontarTextoLog() override;
 };
 
 }  // namespace mdfe

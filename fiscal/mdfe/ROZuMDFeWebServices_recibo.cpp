@@ -43,7 +43,7 @@ void TMDFeReciboWebService::LerRetornoRecibo() {
 // --- Polling ---
 
 TMDFeRetRecepcao::TMDFeRetRecepcao(TROZuMDFe& AOwner, TManifestos& AManifestos)
-    : TMDFeReciboWebService(AOwner, servicos::RetRecepcao, AManifestos) {
+    : TRetRecepcaoDFe(AOwner, servicos::RetRecepcao, AManifestos) {
     TMDFeRetRecepcao::Clear();
 }
 
@@ -63,16 +63,11 @@ void TMDFeRetRecepcao::Clear() {
             }
     TMDFeReciboWebService::Clear();
     FProtocolo.clear();
-    FChaveMDFe.clear();
+    FChave.clear();
 }
 
 bool TMDFeRetRecepcao::Executar() {
     return ConsultarAteProcessar(FPROZuMDFe, stMDFeRetRecepcao, stMDFeIdle) && AplicarProtocolos();
-}
-
-bool TMDFeRetRecepcao::TratarResposta() {
-    LerRetornoRecibo();
-    return FcStat == LoteEmProcessamento;
 }
 
 bool TMDFeRetRecepcao::AplicarProtocolos() {
@@ -83,25 +78,14 @@ bool TMDFeRetRecepcao::AplicarProtocolos() {
                 AplicarProtocolo(*documento, Protocolo, Protocolo.cStat == Autorizado, false);
         },
         [](const Manifesto& M) { return M.Confirmado(); }, [](const Manifesto& M) { return M.MDFe.Ide.nMDF; },
-        {"Manifesto(s) não confirmado(s):\r\n", true}, FChaveMDFe, FProtocolo);
+        {"Manifesto(s) não confirmado(s):\r\n", true}, FChave, FProtocolo);
 }
-
-std::string TMDFeRetRecepcao::MontarTextoLog() { return TextoLogDoRecibo(true); }
-
-std::string TMDFeRetRecepcao::MontarPrefixoArquivo() { return PrefixoDoRecibo(); }
 
 // --- The single query ---
 
 TMDFeRecibo::TMDFeRecibo(TROZuMDFe& AOwner, TManifestos& AManifestos)
-    : TMDFeReciboWebService(AOwner, servicos::Recibo, AManifestos) {
+    : TReciboUnicoDFe(AOwner, servicos::Recibo, AManifestos) {
     TMDFeRecibo::Clear();
 }
-
-bool TMDFeRecibo::TratarResposta() {
-    LerRetornoRecibo();
-    return FcStat == LoteProcessado;
-}
-
-std::string TMDFeRecibo::MontarTextoLog() { return TextoLogDoRecibo(false); }
 
 }  // namespace mdfe

@@ -15,7 +15,7 @@
 
 namespace nfe {
 
-NotaFiscal::NotaFiscal(TNotasFiscais& AColecao) : FColecao(AColecao), FNFeW(NFe), FNFeR(NFe) {
+NotaFiscal::NotaFiscal(TNotasFiscais& AColecao) : TDocumentoComponente(AColecao), FNFeW(NFe), FNFeR(NFe) {
     TROZuNFe& componente = FColecao.Owner();
     const TConfiguracoesNFe& config = componente.Configuracoes();
     NFe.Ide.modelo = config.Geral().ModeloDFCodigo();
@@ -32,19 +32,6 @@ NotaFiscal::NotaFiscal(TNotasFiscais& AColecao) : FColecao(AColecao), FNFeW(NFe)
 TROZuNFe& NotaFiscal::Componente() const { return FColecao.Owner(); }
 
 TConfiguracoesNFe& NotaFiscal::Configuracoes() const { return Componente().Configuracoes(); }
-
-void NotaFiscal::SetXMLOriginal(const std::string& Valor) {
-    FXMLOriginal = GarantirXMLUTF8(Valor);
-    if (XMLPossuiAssinatura(FXMLOriginal))
-        FXMLAssinado = FXMLOriginal;
-    else
-        FXMLAssinado.clear();
-}
-
-const std::string& NotaFiscal::XMLAssinado() {
-    if (FXMLAssinado.empty()) Assinar();
-    return FXMLAssinado;
-}
 
 bool NotaFiscal::Confirmada() const { return TROZuNFe::CstatConfirmada(cStat()); }
 bool NotaFiscal::Processada() const { return TROZuNFe::CstatProcessado(cStat()); }

@@ -30,7 +30,7 @@ class TNotasFiscais;
 class TROZuDFeDANFeReport;
 class TROZuNFe;
 
-class NotaFiscal {
+class NotaFiscal : public TDocumentoComponente<NotaFiscal, TNotasFiscais> {
 public:
     // Presets the model: model code, layout version, environment and emission form of the component's
     // configuration; an outgoing invoice paid at sight issued by "ROZuNFe"; the print layout of the attached
@@ -40,24 +40,6 @@ public:
     NotaFiscal& operator=(const NotaFiscal&) = delete;
 
     TNFe NFe;
-
-    TNotasFiscais& Colecao() const { return FColecao; }
-
-    // Writing XML reads the text into the model (LerXML).
-    void SetXML(const std::string& Valor) { LerXML(Valor); }
-    const std::string& XMLOriginal() const { return FXMLOriginal; }
-    // Stores the text with a UTF-8 declaration; a text holding a signature is also the signed text, any other
-    // clears it.
-    void SetXMLOriginal(const std::string& Valor);
-    // The signed text; signs the document first when there is none.
-    const std::string& XMLAssinado();
-
-    std::string NomeArq;  // the file the XML was saved to or loaded from
-
-    const std::string& Alertas() const { return FAlertas; }
-    const std::string& ErroValidacao() const { return FErroValidacao; }
-    const std::string& ErroValidacaoCompleto() const { return FErroValidacaoCompleto; }
-    const std::string& ErroRegrasdeNegocios() const { return FErroRegrasdeNegocios; }
 
     bool Confirmada() const;
     bool Processada() const;
@@ -142,15 +124,8 @@ private:
     // Keeps both texts and raises with the full or the short one, as ExibirErroSchema says.
     [[noreturn]] void FalharValidacao(const std::string& MensagemValidador);
 
-    TNotasFiscais& FColecao;
     TNFeW FNFeW;
     TNFeR FNFeR;
-    std::string FXMLOriginal;
-    std::string FXMLAssinado;
-    std::string FAlertas;
-    std::string FErroValidacao;
-    std::string FErroValidacaoCompleto;
-    std::string FErroRegrasdeNegocios;
 };
 
 // Items are created only through Add and Insert, so that each gets its presets. Operations over the list run

@@ -7,6 +7,7 @@
 #include "fiscal/nfe/ROZuNFe.h"
 #include "fiscal/nfe/ROZuNFeNotasFiscais.h"
 #include "fiscal/nfe/ROZuNFeRegrasNegocio.h"
+#include "fiscal/xml/GeradorLayout.h"
 #include "fiscal/xml/ROZuChaveAcesso.h"
 #include "fiscal/xml/ROZuValidador.h"
 #include "fiscal/xml/pcnAuxiliar.h"
@@ -30,8 +31,6 @@ int UFDoMunicipio(int cMun) {
 }
 
 size_t QuantosDigitos(const std::string& Documento) { return SomenteDigitos(Trim(Documento)).size(); }
-
-bool Preenchido(const std::string& Texto) { return !Trim(Texto).empty(); }
 
 bool EmissaoContingenciaSVC(TpcnTipoEmissao Tipo) { return Tipo == teSVCAN || Tipo == teSVCRS; }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "fiscal/nfe/ROZuNFeRegrasNegocio.h"
+#include "fiscal/xml/GeradorLayout.h"
 #include "fiscal/xml/ROZuValidador.h"
 #include "fiscal/xml/pcnAuxiliar.h"
 #include "platform/rtl/TextUtil.h"
@@ -17,8 +18,6 @@ constexpr const char* SemGTIN = "SEM GTIN";
 constexpr const char* CFOPsNFCe = "XXXX,5101,5102,5103,5104,5115,5405,5656,5667,5933";
 // Operations with medicines that need no batch traceability.
 constexpr const char* CFOPsMedicamentoSemRastro[] = {"5922", "6922", "5118", "6118", "5119", "6119", "5120", "6120"};
-
-bool Preenchido(const std::string& Texto) { return !Trim(Texto).empty(); }
 
 bool Servico(const TDetCollectionItem& I) { return Trim(I.Prod.NCM) == "00" || Preenchido(I.Imposto.ISSQN.cListServ); }
 

@@ -21,7 +21,7 @@ constexpr TDocumentosDistribuidos DocumentosNFe{EhDocumento,          schprocEve
 
 }  // namespace
 
-TDistribuicaoDFe::TDistribuicaoDFe(TROZuNFe& AOwner) : TNFeWebService(AOwner) { TDistribuicaoDFe::Clear(); }
+TDistribuicaoDFe::TDistribuicaoDFe(TROZuNFe& AOwner) : TServicoDistribuicao(AOwner) { TDistribuicaoDFe::Clear(); }
 
 TDistribuicaoDFe::~TDistribuicaoDFe() = default;
 
@@ -33,9 +33,7 @@ void TDistribuicaoDFe::Clear() {
     ArqResp = "dist-dfe";
     BodyElement = "nfeDistDFeInteresse";
     HeaderElement.clear();
-    FNomeArq.clear();
-    FListaArqs.Clear();
-    FretDistDFeInt = std::make_unique<TRetDistDFeInt>("NFe");
+    LimparDistribuicao("NFe");
 }
 
 // The national service answers every model and emission form; its version is its own.
@@ -71,12 +69,6 @@ bool TDistribuicaoDFe::TratarResposta() {
         [this](const std::string& Linha) { RegistrarLog(Linha); }, FListaArqs, arquivos.SalvarEvento);
     Msg = FretDistDFeInt->xMotivo;
     return DistribuicaoRespondida(*FretDistDFeInt);
-}
-
-std::string TDistribuicaoDFe::MontarTextoLog() { return TextoLogDistribuicao(*FretDistDFeInt); }
-
-std::string TDistribuicaoDFe::MontarTextoErro(const std::exception& /*E*/) {
-    return "WebService Distribuição de DFe:\r\n- Inativo ou Inoperante tente novamente.";
 }
 
 }  // namespace nfe

@@ -14,50 +14,29 @@
 // Arquivos.EmissaoPathNFe is on, else today. A document whose identifier cannot make its name is logged and
 // neither written nor listed. Files "<yyyymmddhhnnss>-con-dist-dfe.xml" and "-dist-dfe.xml".
 
-#include <memory>
 #include <string>
 
+#include "fiscal/dfe/DistribuicaoDFe.h"
 #include "fiscal/nfe/ROZuNFeWebServices.h"
-#include "platform/rtl/StringList.h"
-
-class TRetDistDFeInt;
 
 namespace nfe {
 
-class TDistribuicaoDFe : public TNFeWebService {
+class TDistribuicaoDFe : public TServicoDistribuicao<TNFeWebService> {
 public:
     explicit TDistribuicaoDFe(TROZuNFe& AOwner);
     ~TDistribuicaoDFe() override;
 
-    std::string ClassName() const override { return "TDistribuicaoDFe"; }
     // Empties the reply, NomeArq and ListaArqs; the query fields stay.
     void Clear() override;
 
-    int cUFAutor = 0;     // state code of the interested party
-    std::string CNPJCPF;  // the interested party
-    std::string ultNSU;
-    std::string NSU;
+    int cUFAutor = 0;  // state code of the interested party
     std::string chNFe;
-
-    // The name, without folder, given to the last docZip of the reply; empty when that one got none.
-    const std::string& NomeArq() const { return FNomeArq; }
-    // The names, without folder, of the documents and events of the last reply that got one, in reply order.
-    const TStringList& ListaArqs() const { return FListaArqs; }
-    // The last reply with its unpacked documents; each written one holds its file's full name in NomeArq.
-    const TRetDistDFeInt& retDistDFeInt() const { return *FretDistDFeInt; }
 
 protected:
     void DefinirURL() override;
     void DefinirServicoEAction() override;
     void DefinirDadosMsg() override;
     bool TratarResposta() override;
-    std::string MontarTextoLog() override;
-    std::string MontarTextoErro(const std::exception& E) override;
-
-private:
-    std::string FNomeArq;
-    TStringList FListaArqs;
-    std::unique_ptr<TRetDistDFeInt> FretDistDFeInt;
 };
 
 }  // namespace nfe

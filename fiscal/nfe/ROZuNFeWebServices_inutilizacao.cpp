@@ -64,24 +64,8 @@ void TNFeInutilizacao::DefinirServicoEAction() {
 }
 
 void TNFeInutilizacao::DefinirDadosMsg() {
-    const TWebServicesConf& ws = FPConfiguracoesNFe.WebServices();
-    TinutNFe pedido;
-    ConfigurarOpcoesGerador(pedido.Gerador.Opcoes);
-    pedido.tpAmb = ws.Ambiente;
-    pedido.cUF = ws.UFCodigo();
-    pedido.ano = Ano;
-    pedido.CNPJ = CNPJ;
-    pedido.modelo = Modelo;
-    pedido.serie = Serie;
-    pedido.nNFIni = NumeroInicial;
-    pedido.nNFFin = NumeroFinal;
-    pedido.xJust = FJustificativa;
-    pedido.Versao = VersaoServico;
-    // The writer's alerts do not hold the request back: the authority's schema check answers them.
-    pedido.GerarXML();
-    AssinarDadosMsg(pedido.Gerador.ArquivoFormatoXML, "inutNFe", "infInut",
-                    "Falha ao assinar Inutilização Nota Fiscal Eletrônica");
-    FID = pedido.ID;
+    MontarPedidoInutilizacao(&TinutNFe::nNFIni, &TinutNFe::nNFFin, "inutNFe",
+                             "Falha ao assinar Inutilização Nota Fiscal Eletrônica");
 }
 
 bool TNFeInutilizacao::TratarResposta() {
@@ -103,19 +87,7 @@ bool TWebServices::Inutiliza(const std::string& CNPJ, const std::string& AJustif
     const std::string digitos = SomenteDigitos(CNPJ);
     if (!CNPJouCPFValido(digitos)) throw EROZuNFeException("CNPJ: " + digitos + ", inválido.");
 
-    TNFeInutilizacao& inutilizacao = *FInutilizacao;
-    inutilizacao.CNPJ = digitos;
-    inutilizacao.Modelo = Modelo;
-    inutilizacao.Serie = Serie;
-    inutilizacao.Ano = Ano;
-    inutilizacao.NumeroInicial = NumeroInicial;
-    inutilizacao.NumeroFinal = NumeroFinal;
-    // A refusal the log hook handled must not send the justification of an earlier request.
-    if (!inutilizacao.SetJustificativa(AJustificativa)) return false;
-
-    if (inutilizacao.Executar()) return true;
-    FOwner.GerarException(inutilizacao.Msg);
-    return false;
+    return FInutilizacao->Inutilizar(digitos, AJustificativa, Ano, Modelo, Serie, NumeroInicial, NumeroFinal);
 }
 
 bool TROZuNFe::Inutilizar(const std::string& ACNPJ, const std::string& AJustificativa, int AAno, int ASerie,

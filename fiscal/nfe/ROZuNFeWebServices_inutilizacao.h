@@ -25,7 +25,7 @@ public:
 
     // Stores the trimmed text and returns true. An empty one, or one shorter than 15 characters, goes through
     // the component's error exit and the old value stays: raised, or false when the log hook handled it.
-    bool SetJustificativa(const std::string& Valor);
+    bool SetJustificativa(const std::string& Valor) override;
 
     const std::string& XML_ProcInutNFe() const { return FXMLProcessado; }
 

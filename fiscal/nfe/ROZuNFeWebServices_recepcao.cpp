@@ -4,6 +4,7 @@
 #include "fiscal/dfe/LeituraRetorno.h"
 
 #include <filesystem>
+#include <initializer_list>
 
 #include "fiscal/dfe/ConsultaRecibo.h"
 #include "fiscal/dfe/pcnRetConsReciDFe.h"
@@ -24,7 +25,6 @@ namespace nfe {
 namespace {
 
 constexpr size_t TamanhoMaximoDados = 500 * 1024;  // characters
-constexpr int LoteRecebido = 103;
 constexpr int LoteProcessado = 104;
 constexpr const char* DeclaracaoUTF8 = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
 
@@ -152,7 +152,7 @@ void TNFeLoteWebService::SalvarNFeProcessada(NotaFiscal& Nota) {
 // --- Reception ---
 
 TNFeRecepcao::TNFeRecepcao(TROZuNFe& AOwner, TNotasFiscais& ANotasFiscais)
-    : TNFeLoteWebService(AOwner, ANotasFiscais, LayNfeAutorizacao, LayNfeRecepcao) {
+    : TRecepcaoDFe(AOwner, ANotasFiscais, LayNfeAutorizacao, LayNfeRecepcao) {
     TNFeRecepcao::Clear();
 }
 
@@ -165,19 +165,7 @@ void TNFeRecepcao::Clear() {
     ArqEnv = "env-lot";
     ArqResp = "rec";
 
-    const TWebServicesConf& ws = FPConfiguracoesNFe.WebServices();
-    Fversao.clear();
-    FTpAmb = ws.Ambiente;
-    FverAplic.clear();
-    FcStat = 0;
-    FcUF = ws.UFCodigo();
-    FxMotivo.clear();
-    FdhRecbto = 0;
-    FTMed = 0;
-    FRecibo.clear();
-    FProtocolo.clear();
-    FNFeRetorno = std::make_unique<TretEnvNFe>();
-    FNFeRetornoSincrono = std::make_unique<TRetConsSitNFe>();
+    LimparRecepcao();
 }
 
 bool TNFeRecepcao::Executar() {
@@ -192,9 +180,6 @@ void TNFeRecepcao::Recusar(const std::string& Texto) {
     GerarExcecao(Texto);
     throw TPedidoRecusado{};
 }
-
-std::string TNFeRecepcao::Lote() const { return Trim(FLote); }
-std::string TNFeRecepcao::Recibo() const { return Trim(FRecibo); }
 
 bool TNFeRecepcao::RespostaSincrona() const {
     return Sincrono && (FPConfiguracoesNFe.Geral().ModeloDF() == moNFCe || FVersaoDF >= ve310);
@@ -232,86 +217,33 @@ void TNFeRecepcao::DefinirDadosMsg() {
 bool TNFeRecepcao::TratarResposta() {
     LerRetorno({"nfeAutorizacaoLoteResult", "nfeAutorizacaoResult", "nfeAutorizacaoLoteZipResult", "nfeResultMsg",
                 "nfeResultMsgZip", "nfeRecepcaoLote2Result"});
-    return RespostaSincrona() ? LerRetornoSincrono() : LerRetornoLote();
-}
-
-bool TNFeRecepcao::LerRetornoLote() {
-    TretEnvNFe& retorno = *FNFeRetorno;
-    retorno.Leitor.Arquivo = RetWS;
-    retorno.LerXml();
-    ExigirRetornoLido(retorno.ErroLeitura);
-    Fversao = retorno.versao;
-    FTpAmb = retorno.tpAmb;
-    FverAplic = retorno.verAplic;
-    FcStat = retorno.cStat;
-    FxMotivo = retorno.xMotivo;
-    FcUF = retorno.cUF;
-    FdhRecbto = retorno.infRec.dhRecbto;
-    FTMed = retorno.infRec.tMed;
-    FRecibo = retorno.infRec.nRec;
-    Msg = FxMotivo;
-    return FcStat == LoteRecebido;
+    return RespostaSincrona() ? LerRetornoNota() : LerRetornoLote();
 }
 
 // The synchronous reply is read as a situation-query reply, whose root it takes.
-bool TNFeRecepcao::LerRetornoSincrono() {
-    std::string texto = RetWS;
-    for (const char* raiz : {"retEnviNFe", "retConsReciNFe"})
-        if (ContainsText(texto, raiz)) {
-            texto = StringReplace(texto, raiz, "retConsSitNFe", true, true);
-            break;
-        }
-    TRetConsSitNFe& retorno = *FNFeRetornoSincrono;
-    retorno.Leitor.Arquivo = texto;
-    retorno.LerXml();
-    ExigirRetornoLido(retorno.ErroLeitura);
-
+bool TNFeRecepcao::LerRetornoNota() {
+    const TRetConsSitNFe& retorno = LerRetornoSincrono(
+        ComRaizRenomeada(RetWS, std::initializer_list<const char*>{"retEnviNFe", "retConsReciNFe"}, "retConsSitNFe"),
+        &TRetConsSitNFe::protNFe);
     const TProcNFe& protocolo = retorno.protNFe;
-    Fversao = retorno.versao;
-    FTpAmb = retorno.tpAmb;
-    FverAplic = retorno.verAplic;
-    FcUF = retorno.cUF;
     FRecibo = retorno.nRec;
-    FcStat = protocolo.cStat > 0 ? protocolo.cStat : retorno.cStat;
-    FxMotivo = !protocolo.xMotivo.empty() ? protocolo.xMotivo : retorno.xMotivo;
-    Msg = FxMotivo;
     if (retorno.cStat != LoteProcessado || !TROZuNFe::CstatProcessado(protocolo.cStat)) return false;
 
     FProtocolo = protocolo.nProt;
     if (NotaFiscal* nota = NotaDaChave(protocolo.chNFe)) {
-        TProtDFeCollectionItem recebido;
-        recebido.tpAmb = retorno.tpAmb;
-        recebido.verAplic = retorno.verAplic;
-        recebido.chDFe = protocolo.chNFe;
-        recebido.dhRecbto = protocolo.dhRecbto;
-        recebido.nProt = protocolo.nProt;
-        recebido.digVal = protocolo.digVal;
-        recebido.cStat = protocolo.cStat;
-        recebido.xMotivo = protocolo.xMotivo;
+        TProtDFeCollectionItem recebido = ProtocoloRecebido(retorno, protocolo, protocolo.chNFe, retorno.XMLprotNFe);
         recebido.cMSg = protocolo.cMsg;
         recebido.xMsg = protocolo.xMsg;
-        recebido.XMLprotDFe = retorno.XMLprotNFe;
         AplicarProtocolo(*nota, recebido, true);
     }
     return true;
 }
 
 std::string TNFeRecepcao::MontarTextoLog() {
-    if (RespostaSincrona()) {
-        const TRetConsSitNFe& retorno = *FNFeRetornoSincrono;
-        return FormatarTextoLog(
-            "Versão Layout: %s \r\nAmbiente: %s \r\nVersão Aplicativo: %s \r\nStatus Código: %s \r\n"
-            "Status Descrição: %s \r\nUF: %s \r\ndhRecbto: %s \r\nchNFe: %s \r\n",
-            {retorno.versao, TipoAmbienteToStr(retorno.tpAmb), retorno.verAplic, std::to_string(retorno.protNFe.cStat),
-             retorno.protNFe.xMotivo, CodigoUFParaSigla(retorno.cUF), DataHoraLog(retorno.dhRecbto), retorno.chNfe});
-    }
-    const TretEnvNFe& retorno = *FNFeRetorno;
-    return FormatarTextoLog(
-        "Versão Layout: %s \r\nAmbiente: %s \r\nVersão Aplicativo: %s \r\nStatus Código: %s \r\n"
-        "Status Descrição: %s \r\nUF: %s \r\nRecibo: %s \r\nRecebimento: %s \r\nTempo Médio: %s \r\n",
-        {retorno.versao, TipoAmbienteToStr(retorno.tpAmb), retorno.verAplic, std::to_string(retorno.cStat),
-         retorno.xMotivo, CodigoUFParaSigla(retorno.cUF), retorno.infRec.nRec, DataHoraLog(retorno.infRec.dhRecbto),
-         std::to_string(retorno.infRec.tMed)});
+    if (!RespostaSincrona()) return TextoLogDoLote();
+    const TRetConsSitNFe& retorno = *FRetornoSincrono;
+    return TextoLogDoDocumento(retorno.protNFe.cStat, retorno.protNFe.xMotivo, DataHoraLog(retorno.dhRecbto), "chNFe",
+                               retorno.chNfe);
 }
 
 std::string TNFeRecepcao::MontarPrefixoArquivo() {

@@ -21,6 +21,7 @@
 #include <memory>
 #include <string>
 
+#include "fiscal/dfe/RecepcaoDFe.h"
 #include "fiscal/dfe/ReciboDFe.h"
 #include "fiscal/nfe/ROZuNFeWebServices.h"
 
@@ -82,7 +83,7 @@ private:
 // the call before anything is sent (raised, or false when the log hook handled it). Files: "<lot>-env-lot.xml"; the
 // reply "<lot>-rec.xml" (asynchronous),
 // "<receipt>-pro-rec.xml" when a synchronous reply names a 15-digit receipt, else "<lot>-pro-lot.xml".
-class TNFeRecepcao : public TNFeLoteWebService {
+class TNFeRecepcao : public TRecepcaoDFe<TNFeLoteWebService, TretEnvNFe, TRetConsSitNFe> {
 public:
     TNFeRecepcao(TROZuNFe& AOwner, TNotasFiscais& ANotasFiscais);
     ~TNFeRecepcao() override;
@@ -93,23 +94,10 @@ public:
     // The base call; a refused request (batch number, size) whose refusal the log hook handled gives false.
     bool Executar() override;
 
-    std::string Lote() const;
-    void SetLote(const std::string& Valor) { FLote = Valor; }
-    bool Sincrono = false;
     bool Zipado = false;
 
-    std::string Recibo() const;
-    const std::string& versao() const { return Fversao; }
-    TpcnTipoAmbiente TpAmb() const { return FTpAmb; }
-    const std::string& verAplic() const { return FverAplic; }
-    int cStat() const { return FcStat; }
-    int cUF() const { return FcUF; }
-    const std::string& xMotivo() const { return FxMotivo; }
-    TDateTime dhRecbto() const { return FdhRecbto; }
-    int TMed() const { return FTMed; }  // seconds
-    const std::string& Protocolo() const { return FProtocolo; }
-    const TretEnvNFe& NFeRetorno() const { return *FNFeRetorno; }
-    const TRetConsSitNFe& NFeRetornoSincrono() const { return *FNFeRetornoSincrono; }
+    const TretEnvNFe& NFeRetorno() const { return *FRetornoLote; }
+    const TRetConsSitNFe& NFeRetornoSincrono() const { return *FRetornoSincrono; }
 
 protected:
     void DefinirServicoEAction() override;
@@ -126,22 +114,7 @@ private:
     bool RespostaSincrona() const;
     // Texto through the error exit; when the log hook handled it, the call ends without sending.
     [[noreturn]] void Recusar(const std::string& Texto);
-    bool LerRetornoLote();
-    bool LerRetornoSincrono();
-
-    std::string FLote;
-    std::string FRecibo;
-    std::string Fversao;
-    TpcnTipoAmbiente FTpAmb = taProducao;
-    std::string FverAplic;
-    int FcStat = 0;
-    int FcUF = 0;
-    std::string FxMotivo;
-    TDateTime FdhRecbto = 0;
-    int FTMed = 0;
-    std::string FProtocolo;
-    std::unique_ptr<TretEnvNFe> FNFeRetorno;
-    std::unique_ptr<TRetConsSitNFe> FNFeRetornoSincrono;
+    bool LerRetornoNota();
 };
 
 // The receipt query shared by the polling and the single query: consReciNFe with the configured environment and
@@ -171,7 +144,7 @@ protected:
 // line per such NF-e. A digest that does not match raises EROZuNFeException and leaves the later NF-e untouched.
 // Clear first withdraws from the NF-e the protocols of the previous reply. Files "<receipt>-ped-rec.xml" and
 // "-pro-rec.xml" when the receipt is the authority's 15 digits, date-time prefixed otherwise.
-class TNFeRetRecepcao : public TNFeReciboWebService {
+class TNFeRetRecepcao : public TRetRecepcaoDFe<TNFeReciboWebService> {
 public:
     TNFeRetRecepcao(TROZuNFe& AOwner, TNotasFiscais& ANotasFiscais);
 
@@ -180,34 +153,23 @@ public:
     bool Executar() override;
 
     // Of the first protocol of a processed batch.
-    const std::string& Protocolo() const { return FProtocolo; }
-    const std::string& ChaveNFe() const { return FChaveNFe; }
+    const std::string& ChaveNFe() const { return FChave; }
 
 protected:
-    bool TratarResposta() override;
     void EncerrarServico() override;
-    std::string MontarTextoLog() override;
-    std::string MontarPrefixoArquivo() override;
 
 private:
     bool AplicarProtocolos();
-
-    std::string FProtocolo;
-    std::string FChaveNFe;
 };
 
 // One receipt query, without waiting, repeating or touching the NF-e: true for 104. Files are date-time
 // prefixed.
-class TNFeRecibo : public TNFeReciboWebService {
+class TNFeRecibo : public TReciboUnicoDFe<TNFeReciboWebService> {
 public:
     TNFeRecibo(TROZuNFe& AOwner, TNotasFiscais& ANotasFiscais);
 
     std::string ClassName() const override { return "TNFeRecibo"; }
     void Clear() override;
-
-protected:
-    bool TratarResposta() override;
-    std::string MontarTextoLog() override;
 };
 
 }  // namespace nfe

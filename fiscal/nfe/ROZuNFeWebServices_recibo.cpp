@@ -36,7 +36,7 @@ void TNFeReciboWebService::LerRetornoRecibo() {
 // --- Polling ---
 
 TNFeRetRecepcao::TNFeRetRecepcao(TROZuNFe& AOwner, TNotasFiscais& ANotasFiscais)
-    : TNFeReciboWebService(AOwner, ANotasFiscais) {
+    : TRetRecepcaoDFe(AOwner, ANotasFiscais) {
     TNFeRetRecepcao::Clear();
 }
 
@@ -59,16 +59,11 @@ void TNFeRetRecepcao::Clear() {
     TNFeReciboWebService::Clear();
     FStatus = stNFeRetRecepcao;
     FProtocolo.clear();
-    FChaveNFe.clear();
+    FChave.clear();
 }
 
 bool TNFeRetRecepcao::Executar() {
     return ConsultarAteProcessar(FPROZuNFe, stNFeRetRecepcao, stIdle) && AplicarProtocolos();
-}
-
-bool TNFeRetRecepcao::TratarResposta() {
-    LerRetornoRecibo();
-    return FcStat == LoteEmProcessamento;
 }
 
 // The status of the whole poll is the component's for as long as it lasts, so each query leaves it as it is.
@@ -82,16 +77,12 @@ bool TNFeRetRecepcao::AplicarProtocolos() {
                 AplicarProtocolo(*nota, Protocolo, TROZuNFe::CstatProcessado(Protocolo.cStat));
         },
         [](const NotaFiscal& N) { return N.Confirmada(); }, [](const NotaFiscal& N) { return N.NFe.Ide.nNF; },
-        {"Nota(s) não confirmadas:\r\n", false}, FChaveNFe, FProtocolo);
+        {"Nota(s) não confirmadas:\r\n", false}, FChave, FProtocolo);
 }
-
-std::string TNFeRetRecepcao::MontarTextoLog() { return TextoLogDoRecibo(true); }
-
-std::string TNFeRetRecepcao::MontarPrefixoArquivo() { return PrefixoDoRecibo(); }
 
 // --- The single query ---
 
-TNFeRecibo::TNFeRecibo(TROZuNFe& AOwner, TNotasFiscais& ANotasFiscais) : TNFeReciboWebService(AOwner, ANotasFiscais) {
+TNFeRecibo::TNFeRecibo(TROZuNFe& AOwner, TNotasFiscais& ANotasFiscais) : TReciboUnicoDFe(AOwner, ANotasFiscais) {
     TNFeRecibo::Clear();
 }
 
@@ -99,12 +90,5 @@ void TNFeRecibo::Clear() {
     TNFeReciboWebService::Clear();
     FStatus = stNFeRecibo;
 }
-
-bool TNFeRecibo::TratarResposta() {
-    LerRetornoRecibo();
-    return FcStat == LoteProcessado;
-}
-
-std::string TNFeRecibo::MontarTextoLog() { return TextoLogDoRecibo(false); }
 
 }  // namespace nfe

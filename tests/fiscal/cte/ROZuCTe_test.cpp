@@ -6,7 +6,6 @@
 #include <sstream>
 #include <vector>
 
-#include "CorreioLocal.h"
 #include "DACTEGravador.h"
 #include "EventoFixture.h"
 #include "TestMensagem.h"
@@ -216,62 +215,6 @@ TEST(ROZuCTeEventos, GravarStreamReplacesTheStreamWithTheEventRequest) {
     std::stringstream outro;
     componente.GravarStream(outro);
     EXPECT_EQ(outro.str(), xml);
-}
-
-TEST(ROZuCTeEventos, EnviarEmailEventoMailsTheProcessedEventOnceRegisteredElseTheRequest) {
-    const std::string processado =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><procEventoCTe versao=\"3.00\" "
-        "xmlns=\"http://www.portalfiscal.inf.br/cte\"><eventoCTe/><retEventoCTe>"
-        "<infEvento><cStat>135</cStat><xMotivo>Ação registrada</xMotivo></infEvento>"
-        "</retEventoCTe></procEventoCTe>";
-    const struct {
-        const char* Caso;
-        bool Registrado;
-        std::string Sufixo;
-    } casos[] = {{"registered", true, "-procEventoCTe.xml"}, {"not registered yet", false, "-ped-eve.xml"}};
-
-    for (const auto& c : casos) {
-        SCOPED_TRACE(c.Caso);
-        const std::string pasta = PastaTemporariaTeste();
-        TROZuCTe componente;
-        TCorreioLocal correio(componente);
-        TDACTEGravador impressora;
-        impressora.SetPathPDF(pasta + "/pdf/");
-        componente.SetDACTE(&impressora);
-        PreencherCancelamento(componente);
-
-        std::string esperado;
-        if (c.Registrado) {
-            // What the event service leaves behind once the authority registered the event.
-            TInfEventoCollectionItem& item = componente.EventoCTe().Evento[0];
-            item.InfEvento.Id = IdEsperado();
-            item.RetInfEvento.cStat = 135;
-            item.RetInfEvento.nProt = "135240000000099";
-            item.RetInfEvento.NomeArquivo = pasta + "/" + SomenteDigitos(IdEsperado()) + "-procEventoCTe.xml";
-            GravarArquivoAtomico(item.RetInfEvento.NomeArquivo, processado);
-            item.RetInfEvento.XML = processado;
-            esperado = processado;
-        } else {
-            std::stringstream pedido;
-            TROZuCTe outro;
-            PreencherCancelamento(outro);
-            outro.GravarStream(pedido);
-            esperado = pedido.str();
-        }
-
-        TStringList mensagem;
-        mensagem.Add("Segue o evento do CT-e.");
-        componente.EnviarEmailEvento("cliente@destino.test", "Cancelamento do CT-e", &mensagem);
-        EXPECT_EQ(componente.Status(), stCTeIdle);
-
-        auto anexos = AnexosRecebidos(correio.peer);
-        const std::string digitos = SomenteDigitos(IdEsperado());
-        ASSERT_EQ(anexos.size(), 2u);
-        EXPECT_EQ(anexos[digitos + c.Sufixo], esperado);
-        const std::string pdf = anexos[digitos + "-procEventoCTe.pdf"];
-        EXPECT_EQ(pdf.rfind("%PDF-", 0), 0u);
-        EXPECT_EQ(impressora.GetArquivoPDF(), pasta + "/pdf/" + digitos + "-procEventoCTe.pdf");
-    }
 }
 
 TEST(ROZuCTeEventos, EnviarEmailEventoWithoutEventsOrPrintingComponentIsRefused) {

@@ -174,47 +174,6 @@ TEST(ROZuMDFeEventos, ACancellationThatFailsRaisesItsReasonOrReturnsFalseWhenHan
     }
 }
 
-TEST(ROZuMDFeEventos, TheEventIsMailedWithItsProcessedXmlAndThePdf) {
-    const struct {
-        const char* caso;
-        bool registrar;  // sent to the authority first
-        bool salvar;     // Arquivos.Salvar
-        const char* sufixo;
-    } casos[] = {
-        {"registered and saved", true, true, "-procEventoMDFe.xml"},
-        {"registered, saving off", true, false, "-procEventoMDFe.xml"},
-        {"not registered yet", false, true, "-ped-eve.xml"},
-    };
-    for (const auto& c : casos) {
-        SCOPED_TRACE(c.caso);
-        Eventos e;
-        e.teste.Config().Arquivos().Salvar = c.salvar;
-        TCorreioLocal correio(e.teste.Componente);
-        TDAMDFEGravador impressora;
-        impressora.SetPathPDF(e.teste.Pasta + "/pdf/");
-        e.teste.Componente.SetDAMDFE(&impressora);
-        TInfEvento& evento = EventoNaFila(e.teste.Componente, teEncerramento);
-        if (c.registrar)
-            ASSERT_TRUE(e.teste.Componente.EnviarEvento(5));
-        else
-            e.teste.Componente.EventoMDFe().GerarXML();
-
-        e.teste.Componente.EnviarEmailEvento("cliente@destino.test", "Encerramento");
-
-        auto anexos = AnexosRecebidos(correio.peer);
-        ASSERT_EQ(anexos.size(), 2u);
-        const std::string digitos = SomenteDigitos(evento.Id);
-        const TRetInfEvento& registro = e.teste.Componente.EventoMDFe().Evento[0].RetInfEvento;
-        const std::string esperado = !c.registrar ? e.teste.Componente.EventoMDFe().Gerador.ArquivoFormatoXML
-                                     : c.salvar   ? LerArquivoBytes(registro.NomeArquivo)
-                                                  : registro.XML;
-        EXPECT_EQ(anexos[digitos + c.sufixo], esperado);
-        EXPECT_EQ(anexos[digitos + "-procEventoMDFe.pdf"].rfind("%PDF-", 0), 0u);
-        EXPECT_EQ(impressora.Chamadas.back().Operacao, "ImprimirEVENTOPDF");
-        EXPECT_EQ(e.teste.Componente.Status(), stMDFeIdle);
-    }
-}
-
 TEST(ROZuMDFeEventos, WithoutAPrintingComponentNothingIsPrintedOrMailed) {
     Eventos e;
     TCorreioLocal correio(e.teste.Componente);

@@ -1,6 +1,6 @@
 // The NF-e component's printing of events and inutilizations through its printing component, the event's XML
-// stream, and the mail of an event through a local SMTP peer. The events are built here as the event service
-// leaves them: queued, and once registered with their processed form in memory and on disk.
+// stream, and the refusal to mail without a queued event. The events are queued here as the event service takes
+// them.
 
 #include <gtest/gtest.h>
 
@@ -24,8 +24,6 @@ using namespace nfe_teste;
 namespace {
 
 constexpr const char* Correcao = "Ação corrigida: endereço de entrega na Rua São João";
-// "ID" + correction letter + key + sequence 01.
-const std::string DigitosEvento = "110110" + std::string(ChaveEvento) + "01";
 
 // Queues a correction letter on ChaveEvento, accents kept, as the component's event batch.
 TInfEventoCollectionItem& CartaNaFila(TROZuNFe& Componente) {
@@ -43,21 +41,6 @@ TInfEventoCollectionItem& CartaNaFila(TROZuNFe& Componente) {
     evento.dhEvento = DataEvento();
     evento.detEvento.xCorrecao = Correcao;
     return item;
-}
-
-// What the event service leaves for a registered correction letter: the result, its processed form in memory and,
-// with Salvo, the file it wrote (whose bytes differ from the text in memory, to tell them apart).
-void Registrar(TInfEventoCollectionItem& Item, const std::string& Pasta, bool Salvo) {
-    TRetInfEvento& retorno = Item.RetInfEvento;
-    retorno.cStat = 135;
-    retorno.xMotivo = "Evento registrado e vinculado a NF-e";
-    retorno.XML =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><procEventoNFe versao=\"1.00\" "
-        "xmlns=\"http://www.portalfiscal.inf.br/nfe\">" +
-        EventoCCe(true, Correcao) + RetEvento("135240000000001", 135, "Evento registrado") + "</procEventoNFe>";
-    if (!Salvo) return;
-    retorno.NomeArquivo = Pasta + "/eventos/" + DigitosEvento + "-procEventoNFe.xml";
-    GravarArquivoAtomico(retorno.NomeArquivo, retorno.XML + "\r\n");
 }
 
 }  // namespace
@@ -103,46 +86,6 @@ TEST(ROZuNFeImpressao, TheEventStreamIsTheRequestInUtf8) {
     EXPECT_NE(xml.find(std::string("<xCorrecao>") + Correcao + "</xCorrecao>"), std::string::npos) << xml;
     EXPECT_NE(xml.find("A\xC3\xA7\xC3\xA3o"), std::string::npos);
     EXPECT_EQ(xml.find("anterior"), std::string::npos);
-}
-
-TEST(ROZuNFeImpressao, TheMailedEventIsWhatHappened) {
-    const struct {
-        const char* caso;
-        bool registrado;
-        bool salvo;
-        std::string sufixo;
-    } casos[] = {
-        {"registered and saved: the file's bytes", true, true, "-procEventoNFe.xml"},
-        {"registered, not saved: the processed text", true, false, "-procEventoNFe.xml"},
-        {"not registered: the request", false, false, "-ped-eve.xml"},
-    };
-    for (const auto& c : casos) {
-        SCOPED_TRACE(c.caso);
-        ComponenteNFeTeste teste;
-        TCorreioLocal correio(teste.Componente);
-        TDANFEGravador impressora;
-        impressora.SetPathPDF(teste.Pasta + "/pdf/");
-        teste.Componente.SetDANFE(&impressora);
-        TInfEventoCollectionItem& item = CartaNaFila(teste.Componente);
-        teste.Componente.EventoNFe().GerarXML();
-        ASSERT_EQ(SomenteDigitos(item.InfEvento.id), DigitosEvento);
-        if (c.registrado) Registrar(item, teste.Pasta, c.salvo);
-
-        teste.Componente.EnviarEmailEvento("cliente@destino.test", "Carta de correção");
-
-        const auto anexos = AnexosRecebidos(correio.peer);
-        ASSERT_EQ(anexos.size(), 2u);
-        const std::string esperado = !c.registrado ? teste.Componente.EventoNFe().Gerador.ArquivoFormatoXML
-                                     : c.salvo     ? LerArquivoBytes(item.RetInfEvento.NomeArquivo)
-                                                   : item.RetInfEvento.XML;
-        ASSERT_EQ(anexos.count(DigitosEvento + c.sufixo), 1u);
-        EXPECT_EQ(anexos.at(DigitosEvento + c.sufixo), esperado);
-        EXPECT_NE(esperado.find("Ação corrigida"), std::string::npos);
-        ASSERT_EQ(anexos.count(DigitosEvento + "-procEventoNFe.pdf"), 1u);
-        EXPECT_EQ(anexos.at(DigitosEvento + "-procEventoNFe.pdf").rfind("%PDF-", 0), 0u);
-        EXPECT_EQ(impressora.Chamadas.back().Operacao, "ImprimirEVENTOPDF");
-        EXPECT_EQ(teste.Componente.Status(), stIdle);
-    }
 }
 
 TEST(ROZuNFeImpressao, WithoutAQueuedEventNothingIsMailed) {

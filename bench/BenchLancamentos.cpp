@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/JanelasTeste.h"
-#include "app/backoffice/RelatorioLancamentos.h"
+#include "app/backoffice/financeiro/RelatorioLancamentos.h"
 #include "bench/PisoPdf.h"
 #include "platform/report/FiltroPDF.h"
 #include "platform/report/Relatorio.h"

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <string>
 
-#include "app/backoffice/RelacaoCtesMdfe.h"
-#include "app/backoffice/RelatoriosNotas.h"
+#include "app/backoffice/relatorios/RelacaoCtesMdfe.h"
+#include "app/backoffice/relatorios/RelatoriosNotas.h"
 #include "app/mdfe/ManifestRelatorio.h"
 #include "bench/Medida.h"
 #include "bench/PisoPdf.h"

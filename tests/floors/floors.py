@@ -19,6 +19,11 @@ from typing import Callable
 SOURCE_ROOTS = ("platform", "fiscal", "app")
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".cxx", ".inc")
 
+# The back office's families of windows: none includes another; what two of them need lives in
+# app/backoffice/comum, below them.
+BACKOFFICE_FAMILIES = tuple(f"app/backoffice/{family}"
+                            for family in ("sintegra", "financeiro", "relatorios", "seletores", "fimdemes"))
+
 # Floors, bottom up. A file includes headers of its own folder and of lower floors only: never of a higher floor,
 # nor of another folder on its own floor. A folder's subfolders belong to it (platform/report/printer is part of
 # platform/report) unless they are listed themselves (fiscal/print/base is not part of fiscal/print).
@@ -33,6 +38,8 @@ FLOORS = (
     ("app/dados",),
     ("app/base",),
     ("app/manutencao",),
+    ("app/backoffice/comum",),
+    BACKOFFICE_FAMILIES,
     ("app/cte", "app/mdfe", "app/registries", "app/backoffice"),
     ("app",),
 )
@@ -40,6 +47,8 @@ FLOORS = (
 # Folders that only the folders named may include, whatever their floor allows.
 INCLUDED_ONLY_BY = {
     "fiscal/lookup": ("app",),  # the zip-code and localities lookups serve the windows; fiscal/ never calls them
+    # the back office's rooms are reached only from the back office, which registers their windows
+    **{folder: ("app/backoffice",) for folder in BACKOFFICE_FAMILIES + ("app/backoffice/comum",)},
 }
 
 # Headers that only the files named may include (patterns whose "*" stays inside one folder): the main window

@@ -39,7 +39,16 @@ CASES = (
     ("app/Programa.cpp", '#include "app/mdfe/Manifesto.h"', None),
     # The window families meet only through app/base.
     ("app/mdfe/Manifesto.cpp", '#include "app/registries/Cadastro.h"', "a folder on its own floor"),
-    ("app/cte/notaEditor.cpp", '#include "app/backoffice/Financeiro.h"', "a folder on its own floor"),
+    ("app/cte/notaEditor.cpp", '#include "app/backoffice/JanelasRetaguarda.h"', "a folder on its own floor"),
+    # The back office's families meet only through its shared folder; only the back office reaches them.
+    ("app/backoffice/sintegra/SINTEGRA.cpp", '#include "app/backoffice/financeiro/LANCA1.h"',
+     "app/backoffice/sintegra may not include app/backoffice/financeiro, a folder on its own floor"),
+    ("app/backoffice/relatorios/RELNOTAS.cpp", '#include "app/backoffice/comum/FCalculadora.h"', None),
+    ("app/backoffice/comum/FCalculadora.cpp", '#include "app/backoffice/seletores/Paises.h"', "a higher floor"),
+    ("app/backoffice/JanelasRetaguarda.cpp", '#include "app/backoffice/financeiro/LANCA1.h"', None),
+    ("app/cte/notaEditor.cpp", '#include "app/backoffice/financeiro/LANCA1.h"',
+     "app/backoffice/financeiro may be included only by app/backoffice"),
+    ("app/mdfe/Manifesto.cpp", '#include "app/backoffice/comum/MoedaRetaguarda.h"', "may be included only by"),
     # The main window's header: its own files and the program's start-up only.
     ("app/cte/notaEditor.cpp", '#include "app/cte/nota.h"', None),
     ("app/Programa.cpp", '#include "app/cte/nota.h"', None),

@@ -1,4 +1,4 @@
-#include "app/backoffice/BuscaDigitada.h"
+#include "app/backoffice/comum/BuscaDigitada.h"
 
 #include <QLineEdit>
 

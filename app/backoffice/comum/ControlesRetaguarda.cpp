@@ -1,4 +1,4 @@
-#include "app/backoffice/ControlesRetaguarda.h"
+#include "app/backoffice/comum/ControlesRetaguarda.h"
 
 #include <QGroupBox>
 #include <QHeaderView>

@@ -1,4 +1,4 @@
-#include "app/backoffice/FCalculadora.h"
+#include "app/backoffice/comum/FCalculadora.h"
 
 #include <cmath>
 #include <stdexcept>

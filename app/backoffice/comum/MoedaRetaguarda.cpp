@@ -1,4 +1,4 @@
-#include "app/backoffice/MoedaRetaguarda.h"
+#include "app/backoffice/comum/MoedaRetaguarda.h"
 
 #include "platform/rtl/ConfiguracaoFormato.h"
 

@@ -1,4 +1,4 @@
-#include "app/backoffice/OrdemNotas.h"
+#include "app/backoffice/comum/OrdemNotas.h"
 
 #include <vector>
 

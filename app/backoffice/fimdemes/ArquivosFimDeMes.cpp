@@ -1,4 +1,4 @@
-#include "app/backoffice/ArquivosFimDeMes.h"
+#include "app/backoffice/fimdemes/ArquivosFimDeMes.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -8,7 +8,7 @@
 #include <QDir>
 #include <QString>
 
-#include "app/backoffice/TextoRetaguarda.h"
+#include "app/backoffice/comum/TextoRetaguarda.h"
 #include "app/base/ListasArquivos.h"
 #include "app/base/RotinasGerais.h"
 #include "app/base/TextoQt.h"

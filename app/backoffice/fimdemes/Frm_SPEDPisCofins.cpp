@@ -1,4 +1,4 @@
-#include "app/backoffice/Frm_SPEDPisCofins.h"
+#include "app/backoffice/fimdemes/Frm_SPEDPisCofins.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -12,7 +12,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "app/backoffice/ArquivosFimDeMes.h"
+#include "app/backoffice/fimdemes/ArquivosFimDeMes.h"
 #include "app/base/FabricaControles.h"
 #include "app/base/NavegadorSistema.h"
 #include "app/base/PastasEmpresa.h"

@@ -1,4 +1,4 @@
-#include "app/backoffice/BAIXA.h"
+#include "app/backoffice/financeiro/BAIXA.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -9,8 +9,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "app/backoffice/BaixasDuplicatas.h"
-#include "app/backoffice/MoedaRetaguarda.h"
+#include "app/backoffice/comum/MoedaRetaguarda.h"
+#include "app/backoffice/financeiro/BaixasDuplicatas.h"
 #include "app/base/ControlesDados.h"
 #include "app/base/FabricaControles.h"
 #include "app/base/GradeDados.h"

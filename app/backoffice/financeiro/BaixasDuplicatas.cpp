@@ -1,8 +1,8 @@
-#include "app/backoffice/BaixasDuplicatas.h"
+#include "app/backoffice/financeiro/BaixasDuplicatas.h"
 
 #include <optional>
 
-#include "app/backoffice/TransacaoFinanceira.h"
+#include "app/backoffice/financeiro/TransacaoFinanceira.h"
 #include "app/base/CamposDataSet.h"
 #include "app/base/Prompter.h"
 #include "app/base/RotinasGerais.h"

@@ -1,4 +1,4 @@
-#include "app/backoffice/CANCELAMENTO.h"
+#include "app/backoffice/financeiro/CANCELAMENTO.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -8,8 +8,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "app/backoffice/BaixasDuplicatas.h"
-#include "app/backoffice/MoedaRetaguarda.h"
+#include "app/backoffice/comum/MoedaRetaguarda.h"
+#include "app/backoffice/financeiro/BaixasDuplicatas.h"
 #include "app/base/ControlesDados.h"
 #include "app/base/FabricaControles.h"
 #include "app/base/GradeDados.h"

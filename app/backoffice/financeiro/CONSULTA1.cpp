@@ -1,7 +1,7 @@
 // The payables and receivables window: its layout, showing and closing. The queries, totals, printouts and row
 // operations are in CONSULTA1Acoes.cpp.
 
-#include "app/backoffice/CONSULTA1.h"
+#include "app/backoffice/financeiro/CONSULTA1.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -16,8 +16,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "app/backoffice/ConsultasLancamento.h"
-#include "app/backoffice/MoedaRetaguarda.h"
+#include "app/backoffice/comum/MoedaRetaguarda.h"
+#include "app/backoffice/financeiro/ConsultasLancamento.h"
 #include "app/base/ComTitulo.h"
 #include "app/base/ControlesDados.h"
 #include "app/base/FabricaControles.h"

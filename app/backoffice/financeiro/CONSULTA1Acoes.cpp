@@ -5,10 +5,10 @@
 #include <QImage>
 #include <QLineEdit>
 
-#include "app/backoffice/CONSULTA1.h"
-#include "app/backoffice/ConsultasLancamento.h"
-#include "app/backoffice/ReciboMensalidade.h"
-#include "app/backoffice/RelatorioLancamentos.h"
+#include "app/backoffice/financeiro/CONSULTA1.h"
+#include "app/backoffice/financeiro/ConsultasLancamento.h"
+#include "app/backoffice/financeiro/ReciboMensalidade.h"
+#include "app/backoffice/financeiro/RelatorioLancamentos.h"
 #include "app/base/Prompter.h"
 #include "app/dados/module.h"
 #include "platform/db/ConexaoBanco.h"

@@ -1,4 +1,4 @@
-#include "app/backoffice/ConsultasLancamento.h"
+#include "app/backoffice/financeiro/ConsultasLancamento.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -1,12 +1,12 @@
-#include "app/backoffice/DATA.h"
+#include "app/backoffice/financeiro/DATA.h"
 
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "app/backoffice/BaixasDuplicatas.h"
-#include "app/backoffice/TextoParcela.h"
+#include "app/backoffice/financeiro/BaixasDuplicatas.h"
+#include "app/backoffice/financeiro/TextoParcela.h"
 #include "app/base/ControlesDados.h"
 #include "app/base/FabricaControles.h"
 #include "app/base/NavegacaoEnter.h"

@@ -1,4 +1,4 @@
-#include "app/backoffice/dupli.h"
+#include "app/backoffice/financeiro/DuplicatasDoCte.h"
 
 #include <string>
 #include <vector>
@@ -13,7 +13,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/backoffice/TransacaoFinanceira.h"
+#include "app/backoffice/financeiro/TransacaoFinanceira.h"
 #include "app/base/ArquivosEstacao.h"
 #include "app/base/Arredondamento.h"
 #include "app/base/CamposDataSet.h"

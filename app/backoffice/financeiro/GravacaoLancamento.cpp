@@ -7,8 +7,8 @@
 #include <QComboBox>
 #include <QLabel>
 
-#include "app/backoffice/LANCA1.h"
-#include "app/backoffice/TransacaoFinanceira.h"
+#include "app/backoffice/financeiro/LANCA1.h"
+#include "app/backoffice/financeiro/TransacaoFinanceira.h"
 #include "app/base/Arredondamento.h"
 #include "app/base/CamposDataSet.h"
 #include "app/base/CodigoSequencial.h"

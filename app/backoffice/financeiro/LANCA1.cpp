@@ -1,8 +1,8 @@
 // The finance entry window: its layout, showing, keyboard and the openings of the other windows. The handlers
 // that write movements and instalments are in LANCA1Movimentos.cpp.
 
-#include "app/backoffice/LANCA1.h"
-#include "app/backoffice/ControlesRetaguarda.h"
+#include "app/backoffice/financeiro/LANCA1.h"
+#include "app/backoffice/comum/ControlesRetaguarda.h"
 
 #include <algorithm>
 
@@ -19,8 +19,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "app/backoffice/ListasLancamento.h"
-#include "app/backoffice/MoedaRetaguarda.h"
+#include "app/backoffice/comum/MoedaRetaguarda.h"
+#include "app/backoffice/financeiro/ListasLancamento.h"
 #include "app/base/ControlesDados.h"
 #include "app/base/FabricaControles.h"
 #include "app/base/GradeDados.h"

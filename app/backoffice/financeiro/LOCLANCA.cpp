@@ -1,5 +1,5 @@
-#include "app/backoffice/LOCLANCA.h"
-#include "app/backoffice/ControlesRetaguarda.h"
+#include "app/backoffice/financeiro/LOCLANCA.h"
+#include "app/backoffice/comum/ControlesRetaguarda.h"
 
 #include <stdexcept>
 
@@ -14,8 +14,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "app/backoffice/ListasLancamento.h"
-#include "app/backoffice/MoedaRetaguarda.h"
+#include "app/backoffice/comum/MoedaRetaguarda.h"
+#include "app/backoffice/financeiro/ListasLancamento.h"
 #include "app/base/FabricaControles.h"
 #include "app/base/GradeDados.h"
 #include "app/base/NavegacaoEnter.h"

@@ -1,4 +1,4 @@
-#include "app/backoffice/ListasLancamento.h"
+#include "app/backoffice/financeiro/ListasLancamento.h"
 
 namespace {
 

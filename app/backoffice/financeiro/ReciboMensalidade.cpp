@@ -1,6 +1,6 @@
-#include "app/backoffice/ReciboMensalidade.h"
+#include "app/backoffice/financeiro/ReciboMensalidade.h"
 
-#include "app/backoffice/RelatorioLancamentos.h"
+#include "app/backoffice/financeiro/RelatorioLancamentos.h"
 #include "platform/report/DocumentoPreparado.h"
 #include "platform/report/Relatorio.h"
 #include "platform/report/TabelaMemoria.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/backoffice/ConsultasLancamento.h"
+#include "app/backoffice/financeiro/ConsultasLancamento.h"
 
 class TDataSet;
 class TRelatorio;

@@ -1,4 +1,4 @@
-#include "app/backoffice/TextoParcela.h"
+#include "app/backoffice/financeiro/TextoParcela.h"
 
 #include "app/base/ControlesDados.h"
 #include "platform/db/DataSet.h"

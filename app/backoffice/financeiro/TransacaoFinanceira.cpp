@@ -1,4 +1,4 @@
-#include "app/backoffice/TransacaoFinanceira.h"
+#include "app/backoffice/financeiro/TransacaoFinanceira.h"
 
 #include "app/base/RotinasGerais.h"
 #include "app/dados/module.h"

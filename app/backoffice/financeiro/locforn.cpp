@@ -1,4 +1,4 @@
-#include "app/backoffice/locforn.h"
+#include "app/backoffice/financeiro/locforn.h"
 
 #include <QAction>
 #include <QHBoxLayout>

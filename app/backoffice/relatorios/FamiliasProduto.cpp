@@ -1,4 +1,4 @@
-#include "app/backoffice/FamiliasProduto.h"
+#include "app/backoffice/relatorios/FamiliasProduto.h"
 
 #include <vector>
 

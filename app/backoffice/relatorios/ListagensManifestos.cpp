@@ -1,7 +1,7 @@
 // The listings of the MDF-e reports window: the manifests of the period and their documents read by number, the
 // CT-e collected into the report rows, the totals and the preview.
 
-#include "app/backoffice/relctes.h"
+#include "app/backoffice/relatorios/relctes.h"
 
 #include <span>
 #include <string_view>
@@ -10,7 +10,7 @@
 #include <QDate>
 #include <QDateEdit>
 
-#include "app/backoffice/RelacaoCtesMdfe.h"
+#include "app/backoffice/relatorios/RelacaoCtesMdfe.h"
 #include "app/base/CamposDataSet.h"
 #include "app/base/Prompter.h"
 #include "app/dados/module.h"

@@ -2,8 +2,8 @@
 // per-contact PDFs, the contacts list, the references and the stock are in RELNOTASContatos.cpp, the sales by
 // family in RELNOTASVendas.cpp.
 
-#include "app/backoffice/RELNOTAS.h"
-#include "app/backoffice/ControlesRetaguarda.h"
+#include "app/backoffice/relatorios/RELNOTAS.h"
+#include "app/backoffice/comum/ControlesRetaguarda.h"
 #include "app/base/CamposDataSet.h"
 #include "app/base/SeletorData.h"
 
@@ -22,10 +22,10 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "app/backoffice/FCalculadora.h"
-#include "app/backoffice/MoedaRetaguarda.h"
-#include "app/backoffice/OrdemNotas.h"
-#include "app/backoffice/RelatoriosNotas.h"
+#include "app/backoffice/comum/FCalculadora.h"
+#include "app/backoffice/comum/MoedaRetaguarda.h"
+#include "app/backoffice/comum/OrdemNotas.h"
+#include "app/backoffice/relatorios/RelatoriosNotas.h"
 #include "app/base/FabricaControles.h"
 #include "app/base/GradeDados.h"
 #include "app/base/NavegacaoEnter.h"

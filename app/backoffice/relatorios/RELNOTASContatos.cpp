@@ -6,8 +6,8 @@
 #include <QLineEdit>
 #include <QProgressBar>
 
-#include "app/backoffice/RELNOTAS.h"
-#include "app/backoffice/RelatoriosNotas.h"
+#include "app/backoffice/relatorios/RELNOTAS.h"
+#include "app/backoffice/relatorios/RelatoriosNotas.h"
 #include "app/base/CamposDataSet.h"
 #include "app/base/Prompter.h"
 #include "app/dados/module.h"

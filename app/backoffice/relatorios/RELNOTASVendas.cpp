@@ -4,9 +4,9 @@
 #include <QLineEdit>
 #include <QProgressBar>
 
-#include "app/backoffice/FamiliasProduto.h"
-#include "app/backoffice/RELNOTAS.h"
-#include "app/backoffice/RelatoriosNotas.h"
+#include "app/backoffice/relatorios/FamiliasProduto.h"
+#include "app/backoffice/relatorios/RELNOTAS.h"
+#include "app/backoffice/relatorios/RelatoriosNotas.h"
 #include "app/base/Prompter.h"
 #include "app/dados/module.h"
 #include "platform/report/TabelaMemoria.h"

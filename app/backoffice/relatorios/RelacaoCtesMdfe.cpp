@@ -1,9 +1,9 @@
-#include "app/backoffice/RelacaoCtesMdfe.h"
+#include "app/backoffice/relatorios/RelacaoCtesMdfe.h"
 
 #include <QDate>
 
-#include "app/backoffice/MoedaRetaguarda.h"
-#include "app/backoffice/TextoRetaguarda.h"
+#include "app/backoffice/comum/MoedaRetaguarda.h"
+#include "app/backoffice/comum/TextoRetaguarda.h"
 #include "app/base/ModeloRelatorio.h"
 #include "platform/report/DocumentoPreparado.h"
 #include "platform/report/Relatorio.h"

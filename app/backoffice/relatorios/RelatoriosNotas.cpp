@@ -1,8 +1,8 @@
-#include "app/backoffice/RelatoriosNotas.h"
+#include "app/backoffice/relatorios/RelatoriosNotas.h"
 
 #include <vector>
 
-#include "app/backoffice/MoedaRetaguarda.h"
+#include "app/backoffice/comum/MoedaRetaguarda.h"
 #include "app/base/ModeloRelatorio.h"
 #include "platform/report/DocumentoPreparado.h"
 #include "platform/report/Relatorio.h"

@@ -1,6 +1,6 @@
 // The MDF-e reports window: its layout, showing, and the drivers list. The listings are in relctesListagens.cpp.
 
-#include "app/backoffice/relctes.h"
+#include "app/backoffice/relatorios/relctes.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -14,7 +14,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "app/backoffice/ControlesRetaguarda.h"
+#include "app/backoffice/comum/ControlesRetaguarda.h"
 #include "app/base/FabricaControles.h"
 #include "app/base/GradeDados.h"
 #include "app/base/Prompter.h"

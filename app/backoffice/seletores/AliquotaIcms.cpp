@@ -1,4 +1,4 @@
-#include "app/backoffice/AliquotaIcms.h"
+#include "app/backoffice/seletores/AliquotaIcms.h"
 
 #include "app/base/Prompter.h"
 #include "platform/db/DataSet.h"

@@ -1,4 +1,4 @@
-#include "app/backoffice/ClientesCte.h"
+#include "app/backoffice/seletores/ClientesCte.h"
 
 #include <QAction>
 #include <QGridLayout>
@@ -10,8 +10,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "app/backoffice/BuscaDigitada.h"
-#include "app/backoffice/ControlesRetaguarda.h"
+#include "app/backoffice/comum/BuscaDigitada.h"
+#include "app/backoffice/comum/ControlesRetaguarda.h"
 #include "app/base/CamposDataSet.h"
 #include "app/base/ComTitulo.h"
 #include "app/base/ControlesDados.h"

@@ -1,8 +1,8 @@
-#include "app/backoffice/ImportacaoPedido.h"
+#include "app/backoffice/seletores/ImportacaoPedido.h"
 
 #include <cmath>
 
-#include "app/backoffice/AliquotaIcms.h"
+#include "app/backoffice/seletores/AliquotaIcms.h"
 #include "app/base/ArquivosEstacao.h"
 #include "app/base/CamposDataSet.h"
 #include "app/base/EstadoEmpresa.h"

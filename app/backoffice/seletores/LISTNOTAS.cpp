@@ -1,4 +1,4 @@
-#include "app/backoffice/LISTNOTAS.h"
+#include "app/backoffice/seletores/LISTNOTAS.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -9,8 +9,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "app/backoffice/BuscaDigitada.h"
-#include "app/backoffice/ControlesRetaguarda.h"
+#include "app/backoffice/comum/BuscaDigitada.h"
+#include "app/backoffice/comum/ControlesRetaguarda.h"
 #include "app/base/CamposDataSet.h"
 #include "app/base/ComTitulo.h"
 #include "app/base/FabricaControles.h"

@@ -1,14 +1,14 @@
-#include "app/backoffice/LOCPED.h"
+#include "app/backoffice/seletores/LOCPED.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "app/backoffice/BuscaDigitada.h"
-#include "app/backoffice/ControlesRetaguarda.h"
-#include "app/backoffice/ImportacaoPedido.h"
-#include "app/backoffice/MoedaRetaguarda.h"
+#include "app/backoffice/comum/BuscaDigitada.h"
+#include "app/backoffice/comum/ControlesRetaguarda.h"
+#include "app/backoffice/comum/MoedaRetaguarda.h"
+#include "app/backoffice/seletores/ImportacaoPedido.h"
 #include "app/base/ComTitulo.h"
 #include "app/base/FabricaControles.h"
 #include "app/base/GradeDados.h"

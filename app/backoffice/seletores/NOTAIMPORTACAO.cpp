@@ -1,4 +1,4 @@
-#include "app/backoffice/NOTAIMPORTACAO.h"
+#include "app/backoffice/seletores/NOTAIMPORTACAO.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/backoffice/Paises.h"
+#include "app/backoffice/seletores/Paises.h"
 #include "app/base/ControlesDados.h"
 #include "app/base/FabricaControles.h"
 #include "app/base/NavegacaoEnter.h"

@@ -1,4 +1,4 @@
-#include "app/backoffice/Paises.h"
+#include "app/backoffice/seletores/Paises.h"
 
 #include <algorithm>
 

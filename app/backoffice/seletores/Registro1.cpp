@@ -1,4 +1,4 @@
-#include "app/backoffice/Registro1.h"
+#include "app/backoffice/seletores/Registro1.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

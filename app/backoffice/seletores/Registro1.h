@@ -4,7 +4,7 @@
 
 #include <QPointer>
 
-#include "app/backoffice/ClientesCte.h"
+#include "app/backoffice/seletores/ClientesCte.h"
 
 // "frmregistro1", the client picker of the "SIMPLES" regime (ClientesCte.h). Its mode itensnota says what a pick
 // does: "CLI" makes the client the CT-e's sender (the record's party columns, Recebedor and emailcli its e-mail,

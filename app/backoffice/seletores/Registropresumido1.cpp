@@ -1,4 +1,4 @@
-#include "app/backoffice/Registropresumido1.h"
+#include "app/backoffice/seletores/Registropresumido1.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -6,9 +6,9 @@
 #include <QLineEdit>
 #include <QTableView>
 
-#include "app/backoffice/AliquotaIcms.h"
-#include "app/backoffice/ControlesRetaguarda.h"
-#include "app/backoffice/paisexportacao.h"
+#include "app/backoffice/comum/ControlesRetaguarda.h"
+#include "app/backoffice/seletores/AliquotaIcms.h"
+#include "app/backoffice/seletores/paisexportacao.h"
 #include "app/base/CamposDataSet.h"
 #include "app/base/EstadoEmpresa.h"
 #include "app/base/FabricaControles.h"

@@ -2,7 +2,7 @@
 
 #include <QPointer>
 
-#include "app/backoffice/ClientesCte.h"
+#include "app/backoffice/seletores/ClientesCte.h"
 
 // "frmregistropresumido1", the client picker of the "PRESUMIDO" regime (ClientesCte.h), with the ICMS rates by
 // state ("CADASTRAR ALIQUOTAS" on icms, "ICMS TRANSPORTE" on icmst) typed in place. A pick, refused with a message

@@ -1,9 +1,9 @@
-#include "app/backoffice/vales.h"
+#include "app/backoffice/seletores/ValesDoCte.h"
 
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/backoffice/ValesFrete.h"
+#include "app/backoffice/seletores/ValesFrete.h"
 #include "app/base/FabricaControles.h"
 #include "app/base/Prompter.h"
 #include "app/dados/module.h"

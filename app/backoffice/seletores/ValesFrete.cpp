@@ -1,4 +1,4 @@
-#include "app/backoffice/ValesFrete.h"
+#include "app/backoffice/seletores/ValesFrete.h"
 
 #include <algorithm>
 #include <utility>

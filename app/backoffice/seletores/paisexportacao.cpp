@@ -1,10 +1,10 @@
-#include "app/backoffice/paisexportacao.h"
+#include "app/backoffice/seletores/paisexportacao.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/backoffice/Paises.h"
+#include "app/backoffice/seletores/Paises.h"
 #include "app/base/FabricaControles.h"
 #include "app/base/Prompter.h"
 

@@ -1,4 +1,4 @@
-#include "app/backoffice/CamposImportacao.h"
+#include "app/backoffice/sintegra/CamposImportacao.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "app/backoffice/NFeSintegra.h"
+#include "app/backoffice/sintegra/NFeSintegra.h"
 
 #include <algorithm>
 #include <string_view>

@@ -2,8 +2,8 @@
 // SINTEGRAExportacao.cpp, the monthly report in SINTEGRARelatorio.cpp, the maintenance buttons in
 // SINTEGRAManutencao.cpp, the XML imports in SINTEGRAImportacao*.cpp.
 
-#include "app/backoffice/SINTEGRA.h"
-#include "app/backoffice/ControlesRetaguarda.h"
+#include "app/backoffice/sintegra/SINTEGRA.h"
+#include "app/backoffice/comum/ControlesRetaguarda.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -19,8 +19,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "app/backoffice/FCalculadora.h"
-#include "app/backoffice/OrdemNotas.h"
+#include "app/backoffice/comum/FCalculadora.h"
+#include "app/backoffice/comum/OrdemNotas.h"
 #include "app/base/ControlesDados.h"
 #include "app/base/FabricaControles.h"
 #include "app/base/GradeDados.h"

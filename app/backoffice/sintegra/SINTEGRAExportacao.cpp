@@ -10,9 +10,9 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 
-#include "app/backoffice/RegistrosSintegra.h"
-#include "app/backoffice/SINTEGRA.h"
-#include "app/backoffice/TextoRetaguarda.h"
+#include "app/backoffice/comum/TextoRetaguarda.h"
+#include "app/backoffice/sintegra/RegistrosSintegra.h"
+#include "app/backoffice/sintegra/SINTEGRA.h"
 #include "app/base/GradeDados.h"
 #include "app/base/PastasEmpresa.h"
 #include "app/base/Prompter.h"

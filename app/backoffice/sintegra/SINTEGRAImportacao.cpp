@@ -1,6 +1,6 @@
 // What the SINTEGRA window's XML imports share: the issuers' regime, the NF-e file and the import's transaction.
 
-#include "app/backoffice/SINTEGRA.h"
+#include "app/backoffice/sintegra/SINTEGRA.h"
 
 #include "app/base/Prompter.h"
 #include "app/base/RotinasGerais.h"

@@ -7,8 +7,8 @@
 
 #include <QProgressBar>
 
-#include "app/backoffice/CamposImportacao.h"
-#include "app/backoffice/SINTEGRA.h"
+#include "app/backoffice/sintegra/CamposImportacao.h"
+#include "app/backoffice/sintegra/SINTEGRA.h"
 #include "app/base/CamposDataSet.h"
 #include "app/base/ClientesNFe.h"
 #include "app/base/EstadoEmpresa.h"

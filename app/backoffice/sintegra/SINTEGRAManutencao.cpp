@@ -3,7 +3,7 @@
 
 #include <QPlainTextEdit>
 
-#include "app/backoffice/SINTEGRA.h"
+#include "app/backoffice/sintegra/SINTEGRA.h"
 #include "app/base/Prompter.h"
 #include "app/dados/module.h"
 #include "platform/db/ConexaoBanco.h"

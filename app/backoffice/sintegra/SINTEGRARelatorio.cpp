@@ -4,8 +4,8 @@
 #include <QDateEdit>
 #include <QPlainTextEdit>
 
-#include "app/backoffice/SINTEGRA.h"
-#include "app/backoffice/TextoRetaguarda.h"
+#include "app/backoffice/comum/TextoRetaguarda.h"
+#include "app/backoffice/sintegra/SINTEGRA.h"
 #include "platform/db/DataSet.h"
 #include "platform/rtl/ConfiguracaoFormato.h"
 

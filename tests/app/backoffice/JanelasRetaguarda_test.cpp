@@ -10,10 +10,10 @@
 #include <gtest/gtest.h>
 
 #include "EditorCteFixture.h"
-#include "app/backoffice/LOCPED.h"
-#include "app/backoffice/Registro1.h"
-#include "app/backoffice/paisexportacao.h"
-#include "app/backoffice/vales.h"
+#include "app/backoffice/seletores/LOCPED.h"
+#include "app/backoffice/seletores/Registro1.h"
+#include "app/backoffice/seletores/ValesDoCte.h"
+#include "app/backoffice/seletores/paisexportacao.h"
 #include "app/base/JanelasVizinhas.h"
 #include "app/base/SeletoresCte.h"
 #include "app/cte/nota.h"

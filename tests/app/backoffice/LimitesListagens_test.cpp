@@ -9,12 +9,12 @@
 #include <string>
 
 #include "RelogioFixo.h"
-#include "app/backoffice/ConsultasLancamento.h"
-#include "app/backoffice/ReciboMensalidade.h"
-#include "app/backoffice/RelacaoCtesMdfe.h"
-#include "app/backoffice/RelatorioLancamentos.h"
-#include "app/backoffice/RelatoriosNotas.h"
-#include "app/backoffice/ValesFrete.h"
+#include "app/backoffice/financeiro/ConsultasLancamento.h"
+#include "app/backoffice/financeiro/ReciboMensalidade.h"
+#include "app/backoffice/financeiro/RelatorioLancamentos.h"
+#include "app/backoffice/relatorios/RelacaoCtesMdfe.h"
+#include "app/backoffice/relatorios/RelatoriosNotas.h"
+#include "app/backoffice/seletores/ValesFrete.h"
 #include "platform/report/FiltroPDF.h"
 #include "platform/report/Relatorio.h"
 #include "platform/report/TabelaMemoria.h"

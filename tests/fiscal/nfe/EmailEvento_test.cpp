@@ -52,7 +52,9 @@ struct PilhaMDFe {
     static void Ligar(Componente& C, Impressora& I) { C.SetDAMDFE(&I); }
     static auto& Lote(Componente& C) { return C.EventoMDFe(); }
     static std::string Id(const mdfe::TInfEvento& E) { return E.Id; }
-    static void Enfileirar(Componente& C) { mdfe_teste::PreencherEvento(C.EventoMDFe().Evento.New().InfEvento, teEncerramento); }
+    static void Enfileirar(Componente& C) {
+        mdfe_teste::PreencherEvento(C.EventoMDFe().Evento.New().InfEvento, teEncerramento);
+    }
 };
 
 struct PilhaNFe {
@@ -109,7 +111,8 @@ TYPED_TEST(EmailEvento, MailsWhatTheEventServiceLeftWithThePdf) {
         ASSERT_EQ(digitos.size(), 52u);
 
         std::string esperado = lote.Gerador.ArquivoFormatoXML;
-        const std::string processado = std::string("<procEvento>Ação registrada ") + Pilha::Processado + "</procEvento>";
+        const std::string processado =
+            std::string("<procEvento>Ação registrada ") + Pilha::Processado + "</procEvento>";
         if (c.registrado) {
             // What the event service leaves once the authority registered the event; the saved file's bytes
             // differ from the text in memory, to tell them apart.

@@ -1,4 +1,4 @@
-#include "app/backoffice/TextoRetaguarda.h"
+#include "app/backoffice/comum/TextoRetaguarda.h"
 
 #include <filesystem>
 

@@ -1,4 +1,4 @@
-#include "app/backoffice/Frm_SPEDPisCofins.h"
+#include "app/backoffice/fimdemes/Frm_SPEDPisCofins.h"
 
 #include <filesystem>
 
@@ -15,7 +15,7 @@
 #include "ArquivosTeste.h"
 #include "CteAtualFixture.h"
 #include "TestPaths.h"
-#include "app/backoffice/ArquivosFimDeMes.h"
+#include "app/backoffice/fimdemes/ArquivosFimDeMes.h"
 #include "app/base/NavegadorSistema.h"
 #include "app/dados/module.h"
 #include "platform/rtl/Arquivos.h"

@@ -1,4 +1,4 @@
-#include "app/backoffice/BaixasDuplicatas.h"
+#include "app/backoffice/financeiro/BaixasDuplicatas.h"
 
 #include <string>
 #include <vector>
@@ -11,10 +11,10 @@
 #include <gtest/gtest.h>
 
 #include "CteAtualFixture.h"
-#include "app/backoffice/ALTERAVALOR.h"
-#include "app/backoffice/BAIXA.h"
-#include "app/backoffice/CANCELAMENTO.h"
-#include "app/backoffice/DATA.h"
+#include "app/backoffice/financeiro/ALTERAVALOR.h"
+#include "app/backoffice/financeiro/BAIXA.h"
+#include "app/backoffice/financeiro/CANCELAMENTO.h"
+#include "app/backoffice/financeiro/DATA.h"
 
 namespace {
 

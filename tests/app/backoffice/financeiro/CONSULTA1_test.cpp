@@ -1,4 +1,4 @@
-#include "app/backoffice/CONSULTA1.h"
+#include "app/backoffice/financeiro/CONSULTA1.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "app/backoffice/dupli.h"
+#include "app/backoffice/financeiro/DuplicatasDoCte.h"
 
 #include <filesystem>
 #include <string>

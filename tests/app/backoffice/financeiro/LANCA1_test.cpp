@@ -1,4 +1,4 @@
-#include "app/backoffice/LANCA1.h"
+#include "app/backoffice/financeiro/LANCA1.h"
 
 #include <cmath>
 #include <fstream>
@@ -17,8 +17,8 @@
 #include <gtest/gtest.h>
 
 #include "CteAtualFixture.h"
-#include "app/backoffice/LOCLANCA.h"
-#include "app/backoffice/locforn.h"
+#include "app/backoffice/financeiro/LOCLANCA.h"
+#include "app/backoffice/financeiro/locforn.h"
 #include "app/base/NavegadorDados.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "app/backoffice/RelatorioLancamentos.h"
+#include "app/backoffice/financeiro/RelatorioLancamentos.h"
 
 #include <string>
 #include <vector>

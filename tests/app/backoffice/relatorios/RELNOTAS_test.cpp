@@ -1,4 +1,4 @@
-#include "app/backoffice/RELNOTAS.h"
+#include "app/backoffice/relatorios/RELNOTAS.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -16,8 +16,8 @@
 #include <gtest/gtest.h>
 
 #include "CteAtualFixture.h"
-#include "app/backoffice/FamiliasProduto.h"
-#include "app/backoffice/RelatoriosNotas.h"
+#include "app/backoffice/relatorios/FamiliasProduto.h"
+#include "app/backoffice/relatorios/RelatoriosNotas.h"
 #include "app/dados/module.h"
 #include "platform/report/FiltroPDF.h"
 #include "platform/report/Relatorio.h"

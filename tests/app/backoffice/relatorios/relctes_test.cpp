@@ -1,4 +1,4 @@
-#include "app/backoffice/relctes.h"
+#include "app/backoffice/relatorios/relctes.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "CteAtualFixture.h"
-#include "app/backoffice/RelacaoCtesMdfe.h"
+#include "app/backoffice/relatorios/RelacaoCtesMdfe.h"
 #include "app/dados/module.h"
 #include "platform/report/FiltroPDF.h"
 #include "platform/report/Relatorio.h"

@@ -14,8 +14,8 @@
 #include <gtest/gtest.h>
 
 #include "RegistroCTeFixture.h"
-#include "app/backoffice/Registro1.h"
-#include "app/backoffice/Registropresumido1.h"
+#include "app/backoffice/seletores/Registro1.h"
+#include "app/backoffice/seletores/Registropresumido1.h"
 #include "app/base/SeletoresCte.h"
 
 namespace {

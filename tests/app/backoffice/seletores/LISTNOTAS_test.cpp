@@ -1,4 +1,4 @@
-#include "app/backoffice/LISTNOTAS.h"
+#include "app/backoffice/seletores/LISTNOTAS.h"
 
 #include <optional>
 #include <string>

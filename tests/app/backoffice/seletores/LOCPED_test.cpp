@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "RegistroCTeFixture.h"
-#include "app/backoffice/LOCPED.h"
+#include "app/backoffice/seletores/LOCPED.h"
 #include "app/base/ArquivosEstacao.h"
 
 namespace {

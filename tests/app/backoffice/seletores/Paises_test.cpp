@@ -1,4 +1,4 @@
-#include "app/backoffice/Paises.h"
+#include "app/backoffice/seletores/Paises.h"
 
 #include <optional>
 #include <string>
@@ -13,8 +13,8 @@
 #include <gtest/gtest.h>
 
 #include "RegistroCTeFixture.h"
-#include "app/backoffice/NOTAIMPORTACAO.h"
-#include "app/backoffice/paisexportacao.h"
+#include "app/backoffice/seletores/NOTAIMPORTACAO.h"
+#include "app/backoffice/seletores/paisexportacao.h"
 
 namespace {
 

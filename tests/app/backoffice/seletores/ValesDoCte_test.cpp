@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "RegistroCTeFixture.h"
-#include "app/backoffice/vales.h"
+#include "app/backoffice/seletores/ValesDoCte.h"
 #include "platform/report/FiltroPDF.h"
 #include "print/FerramentasPdf.h"
 

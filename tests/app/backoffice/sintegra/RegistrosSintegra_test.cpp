@@ -1,4 +1,4 @@
-#include "app/backoffice/RegistrosSintegra.h"
+#include "app/backoffice/sintegra/RegistrosSintegra.h"
 
 #include <functional>
 #include <initializer_list>

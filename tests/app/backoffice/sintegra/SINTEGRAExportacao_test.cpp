@@ -15,7 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "CteAtualFixture.h"
-#include "app/backoffice/SINTEGRA.h"
+#include "app/backoffice/sintegra/SINTEGRA.h"
 #include "app/base/GradeDados.h"
 #include "app/dados/module.h"
 #include "platform/rtl/Arquivos.h"

@@ -14,7 +14,7 @@
 #include "CteAtualFixture.h"
 #include "TestPaths.h"
 #include "app/NFeArquivoFixture.h"
-#include "app/backoffice/SINTEGRA.h"
+#include "app/backoffice/sintegra/SINTEGRA.h"
 #include "app/dados/module.h"
 #include "fiscal/cte/ROZuCTe.h"
 #include "platform/db/ConexaoBanco.h"

@@ -1,4 +1,4 @@
-#include "app/backoffice/SINTEGRA.h"
+#include "app/backoffice/sintegra/SINTEGRA.h"
 
 #include <filesystem>
 #include <string>

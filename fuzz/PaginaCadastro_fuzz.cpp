@@ -18,10 +18,9 @@ const TIndiceCidades Cidades({{"35", "SAO PAULO", "3550308"},
 void Ler(const std::vector<std::string>& Linhas, std::string_view Origem, const std::string& UF) {
     std::string origem(Origem);
     SemFalhaInesperada([&] {
-        const TRegistroContribuinte lido =
-            LerPaginaCadastro(Linhas, origem, UF, UF, [](const auto& Codest, const std::string& Cidade) {
-                return Cidades.Buscar(Codest, Cidade);
-            });
+        const TRegistroContribuinte lido = LerPaginaCadastro(
+            Linhas, origem, UF, UF,
+            [](const auto& Codest, const std::string& Cidade) { return Cidades.Buscar(Codest, Cidade); });
         FalhaDosDocumentosLidos(lido);
     });
 }

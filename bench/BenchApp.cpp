@@ -5,7 +5,8 @@
 // floor of the same statement read through a bare QSqlQuery) and the phone list of 2,000 clients made into a PDF
 // (per page); the payables and receivables general list of 1,000 and 8,000 instalments as a PDF, against the
 // same pages painted straight with QPainter; then the back-office listings (BenchListagens.h) and the reading of the
-// manifestation window's NF-e summaries (BenchResumos.h).
+// manifestation window's NF-e summaries (BenchResumos.h). First, without the server, the registry page reader and
+// the month-end copy at two sizes (BenchTrabalhoJanelas.h).
 // A throwaway MariaDB server is started for the run (as the tests start theirs) and the workstation and company
 // databases are made as the window tests make them. The cases run in interleaved rounds, so that load on the
 // machine hurts each alike; each line gives the median and its ratio to the smaller size of the same case.
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -38,6 +40,7 @@
 #include "bench/BenchLancamentos.h"
 #include "bench/BenchListagens.h"
 #include "bench/BenchResumos.h"
+#include "bench/BenchTrabalhoJanelas.h"
 #include "bench/Medida.h"
 #include "fiscal/cte/ROZuCTe.h"
 #include "platform/report/FiltroPDF.h"
@@ -225,6 +228,11 @@ double Mediana(std::vector<double> Tempos) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const std::string rascunho = std::string(TALVI_BINARY_DIR) + "/bench-janelas";
+    std::filesystem::remove_all(rascunho);
+    std::filesystem::create_directories(rascunho);
+    MedirTrabalhoJanelas(std::string(TALVI_SOURCE_DIR) + "/tests/data/registries/SP.txt", rascunho);
+    std::filesystem::remove_all(rascunho);
     PrepararAmbienteQt();
     const int rodadas = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     std::printf("carga média no início: %s\n", CargaMedia().c_str());

@@ -94,6 +94,10 @@ public:
                                      const std::string& ABairro);
     // The class name the messages show.
     virtual std::string NomeClasse() const { return "TROZuCEPWSClass"; }
+    // Reads a reply of the service into the owner's addresses as the search that received it does (with the zip
+    // code and the kind of this client's last search). The base client ignores it, as do the services whose
+    // replies are not read.
+    virtual void ProcessarResposta(const std::string& Resposta);
     // The service's base address as the owner's settings give it now; "" when they give nothing usable.
     std::string URL() const;
 
@@ -140,11 +144,11 @@ public:
                              const std::string& ALogradouro, const std::string& AUF,
                              const std::string& ABairro) override;
     std::string NomeClasse() const override { return "TROZuWSRepublicaVirtual"; }
+    void ProcessarResposta(const std::string& Resposta) override;
 
 protected:
     // For a service that answers in the same form, reached over Esquema.
     TROZuWSRepublicaVirtual(TROZuCEP& AOwner, std::string ChaveHost, std::string Esquema);
-    void ProcessarResposta(const std::string& Resposta);
     std::string FCEPAtual;
 };
 
@@ -172,9 +176,7 @@ public:
                              const std::string& ALogradouro, const std::string& AUF,
                              const std::string& ABairro) override;
     std::string NomeClasse() const override { return "TROZuWSBuscarCEP"; }
-
-private:
-    void ProcessarResposta(const std::string& Resposta);
+    void ProcessarResposta(const std::string& Resposta) override;
 };
 
 // CepLivre: CSV records, the zip code in the ninth field. Needs the key.
@@ -188,9 +190,7 @@ public:
                              const std::string& ALogradouro, const std::string& AUF,
                              const std::string& ABairro) override;
     std::string NomeClasse() const override { return "TROZuWSCEPLivre"; }
-
-private:
-    void ProcessarResposta(const std::string& Resposta);
+    void ProcessarResposta(const std::string& Resposta) override;
 };
 
 // Bases4you: a SOAP request with the trimmed key; the reply is not read (no address, no event). By zip code only.
@@ -214,6 +214,7 @@ public:
                              const std::string& ALogradouro, const std::string& AUF,
                              const std::string& ABairro) override;
     std::string NomeClasse() const override { return "TROZuWSRNSolucoes"; }
+    void ProcessarResposta(const std::string& Resposta) override;
 
 private:
     void Consultar(const std::string& Consulta);
@@ -230,9 +231,9 @@ public:
                              const std::string& ALogradouro, const std::string& AUF,
                              const std::string& ABairro) override;
     std::string NomeClasse() const override { return "TROZuWSByJG"; }
+    void ProcessarResposta(const std::string& Resposta) override;
 
 private:
-    void ProcessarResposta(const std::string& Resposta);
     void LerRegistroCEP(const std::vector<std::string>& Partes);
     void LerRegistrosLogradouro(const std::vector<std::string>& Partes);
     std::string FCEPAtual;
@@ -250,9 +251,9 @@ public:
                              const std::string& ALogradouro, const std::string& AUF,
                              const std::string& ABairro) override;
     std::string NomeClasse() const override { return "TROZuWSDevMedia"; }
+    void ProcessarResposta(const std::string& Resposta) override;
 
 private:
-    void ProcessarResposta(const std::string& Resposta);
     std::string FCEPAtual;
 };
 
@@ -267,9 +268,9 @@ public:
                              const std::string& ALogradouro, const std::string& AUF,
                              const std::string& ABairro) override;
     std::string NomeClasse() const override { return "TROZuWSViaCEP"; }
+    void ProcessarResposta(const std::string& Resposta) override;
 
 private:
-    void ProcessarResposta(const std::string& Resposta);
     std::string FCEPAtual;
 };
 
@@ -286,9 +287,9 @@ public:
     ~TROZuWSCorreiosSIGEP() override;
     void BuscarPorCEP(const std::string& ACEP) override;
     std::string NomeClasse() const override { return "TROZuWSCorreiosSIGEP"; }
+    void ProcessarResposta(const std::string& Resposta) override;
 
 private:
-    void ProcessarResposta(const std::string& Resposta);
     std::unique_ptr<TROZuIBGE> FIBGE;
 };
 
@@ -303,11 +304,11 @@ public:
                              const std::string& ALogradouro, const std::string& AUF,
                              const std::string& ABairro) override;
     std::string NomeClasse() const override { return "TROZuWSCEPAberto"; }
+    void ProcessarResposta(const std::string& Resposta) override;
 
 private:
     void TestarChaveCEPAberto() const;
     void Consultar(const std::string& Endereco);
-    void ProcessarResposta(const std::string& Resposta);
 };
 
 // WSCep: XML reply whose root element is cep; the key and the zip code go into the base address. By zip code only.
@@ -318,9 +319,7 @@ public:
     explicit TROZuWSWSCEP(TROZuCEP& AOwner);
     void BuscarPorCEP(const std::string& ACEP) override;
     std::string NomeClasse() const override { return "TROZuWSWSCEP"; }
-
-private:
-    void ProcessarResposta(const std::string& Resposta);
+    void ProcessarResposta(const std::string& Resposta) override;
 };
 
 // The lookup component. It owns its address list and its current client; searches block the calling thread.

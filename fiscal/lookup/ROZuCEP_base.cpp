@@ -17,6 +17,8 @@ void TROZuCEPWSClass::BuscarPorLogradouro(const std::string&, const std::string&
     NaoImplementado("BuscarPorLogradouro");
 }
 
+void TROZuCEPWSClass::ProcessarResposta(const std::string&) {}
+
 void TROZuCEPWSClass::NaoImplementado(const std::string& Metodo) const {
     throw EROZuCEPException("WebService " + NomeClasse() + " não implementa o método: " + Metodo);
 }

@@ -67,10 +67,14 @@ void TROZuWSRNSolucoes::Consultar(const std::string& Consulta) {
     ComFalhaExplicada("Ocorreu o seguinte erro ao consumir o webService RNSolucoes:", [&] {
         FOwner.HTTPSend.Clear();
         FOwner.HTTPPost(endereco + "&userkey=" + Trim(FOwner.ChaveAcesso) + Consulta);
-        for (const std::string& registro : RegistrosXML(FOwner.RespHTTP.Text(), "dados", "dado"))
-            NovoEnderecoXML(registro, CamposRNSolucoes);
+        ProcessarResposta(FOwner.RespHTTP.Text());
     });
     BuscaEfetuada();
+}
+
+void TROZuWSRNSolucoes::ProcessarResposta(const std::string& Resposta) {
+    for (const std::string& registro : RegistrosXML(Resposta, "dados", "dado"))
+        NovoEnderecoXML(registro, CamposRNSolucoes);
 }
 
 // ---- DevMedia

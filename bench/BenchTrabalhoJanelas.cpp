@@ -1,0 +1,83 @@
+#include "bench/BenchTrabalhoJanelas.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/backoffice/ArquivosFimDeMes.h"
+#include "app/registries/CONSSIN_leitor.h"
+#include "bench/Medida.h"
+#include "platform/rtl/Arquivos.h"
+
+namespace {
+
+using TTrabalho = std::function<void()>;
+
+constexpr int Municipios = 5571;
+
+std::vector<TCidadeTabela> TabelaCidades() {
+    std::vector<TCidadeTabela> linhas;
+    for (int i = 0; i < Municipios; ++i)
+        linhas.push_back({std::to_string(11 + i % 43), "CIDADE " + std::to_string(i), std::to_string(1100000 + i)});
+    return linhas;
+}
+
+// The state page with Linhas more lines after its own: each line is followed by a city lookup.
+std::function<TTrabalho()> Pagina(const std::string& PaginaEstado, int Linhas) {
+    return [&PaginaEstado, Linhas]() -> TTrabalho {
+        auto linhas = std::make_shared<std::vector<std::string>>(LinhasDaPagina(LerArquivoTexto(PaginaEstado)));
+        for (int i = 0; i < Linhas; ++i) linhas->push_back("Observação " + std::to_string(i));
+        auto tabela = std::make_shared<std::vector<TCidadeTabela>>(TabelaCidades());
+        return [linhas, tabela] {
+            const TIndiceCidades indice(*tabela);
+            std::string origem(OrigemSintegra);
+            LerPaginaCadastro(*linhas, origem, "SP", "SP", [&](const auto& Codest, const std::string& Cidade) {
+                return indice.Buscar(Codest, Cidade);
+            });
+        };
+    };
+}
+
+std::string Chave(int Numero) {
+    const std::string n = std::to_string(Numero);
+    return std::string(44 - n.size(), '3') + n;
+}
+
+// Documentos CT-e of a company whose CT-e folder holds 100 files for each: theirs and those of other periods.
+std::function<TTrabalho()> FimDeMes(const std::string& Pasta, int Documentos) {
+    return [&Pasta, Documentos]() -> TTrabalho {
+        const std::string empresa = Pasta + "/fim-de-mes-" + std::to_string(Documentos) + "/";
+        std::filesystem::remove_all(empresa);
+        auto pedido = std::make_shared<TPedidoFimDeMes>(
+            TPedidoFimDeMes{.Empresa = empresa, .Ano = "2026", .Mes = "NOVEMBRO", .Captura = TCapturaFimDeMes::Xml});
+        for (int i = 1; i <= Documentos * 100; ++i) {
+            GravarArquivoTexto(empresa + "cte/" + Chave(i) + "-cte.XML", "<cteProc/>");
+            if (i <= Documentos) pedido->Ctes.push_back({std::to_string(i), Chave(i)});
+        }
+        return [pedido] { CopiarArquivosFimDeMes(*pedido, [](const std::string&) {}); };
+    };
+}
+
+}  // namespace
+
+void MedirTrabalhoJanelas(const std::string& PaginaEstado, const std::string& Pasta) {
+    const struct {
+        const char* Caso;
+        std::function<TTrabalho()> Preparar;
+    } casos[] = {
+        {"página do cadastro, 10.000 linhas", Pagina(PaginaEstado, 10'000)},
+        {"página do cadastro, 100.000 linhas", Pagina(PaginaEstado, 100'000)},
+        {"fim de mês, 40 CT-e em 4.000 arquivos", FimDeMes(Pasta, 40)},
+        {"fim de mês, 400 CT-e em 40.000 arquivos", FimDeMes(Pasta, 400)},
+    };
+    std::printf(
+        "\ntrabalho das janelas, cada caso num processo próprio (tempo do trabalho; pico de memória do processo)\n");
+    for (const auto& c : casos) {
+        const TMedidaProcesso m = MedirNumProcesso(c.Preparar);
+        std::printf("  %-40s %10.1f ms %8.1f MB\n", c.Caso, m.Micros / 1000, m.PicoKB / 1024.0);
+    }
+    std::fflush(stdout);
+}

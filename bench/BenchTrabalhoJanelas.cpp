@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/backoffice/ArquivosFimDeMes.h"
+#include "app/backoffice/fimdemes/ArquivosFimDeMes.h"
 #include "app/registries/CONSSIN_leitor.h"
 #include "bench/Medida.h"
 #include "platform/rtl/Arquivos.h"

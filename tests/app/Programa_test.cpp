@@ -15,14 +15,22 @@
 #include <gtest/gtest.h>
 
 #include "ConfigFiscalFixture.h"
+#include "FakeAuthority.h"
 #include "InicioFixture.h"
+#include "Schemas.h"
+#include "ServicosCTeTeste.h"
 #include "TestCertificates.h"
 #include "app/CliqueMouse.h"
+#include "app/NFeArquivoFixture.h"
 #include "app/backoffice/JanelasRetaguarda.h"
 #include "app/base/AplicacaoProtegida.h"
 #include "app/base/ArquivosEstacao.h"
 #include "app/base/JanelasVizinhas.h"
+#include "app/base/PastasEmpresa.h"
+#include "app/base/PrompterQt.h"
+#include "app/base/RadioGroup.h"
 #include "app/base/SelecionarCertificado.h"
+#include "app/base/TarefaFiscal.h"
 #include "app/cte/nota.h"
 #include "app/cte/notaLancamentos.h"
 #include "app/dados/module.h"
@@ -32,10 +40,13 @@
 #include "app/registries/LOCREPPED.h"
 #include "app/registries/clientes.h"
 #include "app/registries/constransibge.h"
+#include "fiscal/cte/ROZuCTe.h"
 #include "platform/certstore/PastaCertificados.h"
 #include "platform/rtl/Arquivos.h"
 #include "platform/rtl/CodePage.h"
+#include "platform/rtl/DateTime.h"
 #include "platform/rtl/Excecoes.h"
+#include "print/FerramentasPdf.h"
 
 namespace {
 
@@ -172,8 +183,11 @@ TEST_F(InicioPrograma, JanelasDosCadastrosNaPartida) {
 // The program on a fresh company with the makers of every window family registered, as main() starts it.
 class ProgramaCompleto : public InicioPrograma {
 protected:
-    std::unique_ptr<TPrograma> IniciarComAsFamilias() {
-        ConfigurarEstacao(NovaEmpresa("_a"));
+    // Preparar sees the fresh company's name before the start.
+    std::unique_ptr<TPrograma> IniciarComAsFamilias(const std::function<void(const std::string&)>& Preparar = {}) {
+        const std::string empresa = NovaEmpresa("_a");
+        if (Preparar) Preparar(empresa);
+        ConfigurarEstacao(empresa);
         RegistrarJanelasCadastros();
         RegistrarJanelasMdfe();
         RegistrarJanelasRetaguarda();
@@ -345,6 +359,87 @@ TEST_F(ProgramaCompleto, PercursoDoBalconistaNosCadastros) {
         janela->close();
     }
     EXPECT_EQ(ColunaEmpresa(empresa, "Cnae"), "NORMAL");
+}
+
+// The clerk's next step: a CT-e recorded from the main window ("&Incluir CTE", the NF-e loaded through
+// "Carregar Xmls", "&Gravar"), the settings pointed at the fake authority, and "GERAR CTE": the authority
+// authorizes it, and the record shows it sent under the authority's key and protocol, with the recipient as
+// typed in the NF-e. The main window is grabbed at 1366x768 for a look.
+TEST_F(ProgramaCompleto, PercursoDoBalconistaNoCTe) {
+    if (PastaSchemasCTe().empty()) GTEST_SKIP() << "The official CT-e schema package is missing.";
+    LigarComponentesAJanela();
+    TComServicoGravador impressao;
+    auto programa = IniciarComAsFamilias([&](const std::string& Empresa) {
+        const std::pair<const char*, const char*> colunas[] = {{"AIDF", "12345678"},
+                                                               {"InscEstadual", "0623079040081"},
+                                                               {"Fantasia", "Transportes Ação"},
+                                                               {"Endereco", "Rua Ação"},
+                                                               {"Num", "100"},
+                                                               {"Bairro", "Centro"},
+                                                               {"Codcidade", "3106200"},
+                                                               {"Cidade", "Belo Horizonte"},
+                                                               {"Cep", "30130000"}};
+        for (const auto& [coluna, valor] : colunas) DefinirEmpresa(Empresa, coluna, valor);
+    });
+    GravarNota(chave::SERIE, "1");
+    GravarNota(chave::NATOP, "5353 Prestação de serviço de transporte");
+    Tfrmnota& principal = programa->Principal();
+    principal.showNormal();
+    principal.resize(1366, 768);
+    principal.PageControl->setCurrentIndex(1);
+
+    ClicarComMouse(principal.BitBtn4);
+    TNFeTeste nf;
+    nf.Processada = true;
+    nf.DestNome = "Comércio de Peças Ação Ltda";
+    prompter_.EsperarArquivo("Selecione a NFE", GravarNFeTeste(nf, estacao_.Base() + "/entrada", "nfe.xml"));
+    ClicarComMouse(principal.BitBtn7);
+    ClicarComMouse(principal.BitBtn12);
+    const std::string numero = programa->Modulo().DataSet("tblnota").FieldByName("NotaFiscal").AsString();
+    ASSERT_FALSE(numero.empty());
+
+    TFakeAuthority autoridade;
+    principal.edtCaminho->setText(QString::fromStdString(CertificadoTeste("a1.pfx")));
+    principal.edtSenha->setText(SenhaCertificadoTeste);
+    principal.edtNumSerie->clear();
+    principal.cbCryptLib->setCurrentIndex(cryOpenSSL);
+    principal.cbXmlSignLib->setCurrentIndex(xsLibXml2);
+    principal.cbHttpLib->setCurrentIndex(httpWinHttp);
+    principal.rgTipoAmb->SetItemIndex(1);
+    principal.edtArquivosCA->setText(QString::fromStdString(CertificadoTeste("ca.pem")));
+    cte::TConfiguracoesCTe& config = principal.ROZuCTe1().Configuracoes();
+    config.Arquivos().SetIniServicos(GravarServicosCTeTeste(estacao_.Base() + "/servicos", autoridade.Url("")));
+    config.Arquivos().SetPathSchemas(PastaSchemasCTe());
+    // The test certificates are made for today.
+    DefinirRelogio({});
+    int a, m, d, h, n, seg, ms;
+    DecodeDateTime(Now(), a, m, d, h, n, seg, ms);
+    const TDateTime agora = EncodeDateTime(a, m, d, h, n, seg);
+    DefinirRelogio([agora] { return agora; });
+
+    // Without the client mail switched on, the issue ends by saying where it is switched on.
+    prompter_.EsperarMensagem("Necessario configurar CONFIG.INI  emailativo=S");
+    ClicarComMouse(principal.BitBtn8);
+    while (principal.ExecutorFiscal().Ocupado()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+    QCoreApplication::processEvents();
+    GravarImagem(&principal, "percurso-3-cte");
+
+    const auto linha = bancos_.back()->Conexao().Consultar(
+        "SELECT `Enviada`, `Cancelada`, `Chave_acesso`, `Protocolo` FROM `notassai` WHERE `NotaFiscal` = ?",
+        {QString::fromStdString(numero)});
+    ASSERT_EQ(linha.size(), 1u);
+    EXPECT_EQ(linha[0][0].toString().toStdString(), "1");
+    EXPECT_EQ(linha[0][1].toString().toStdString(), "0");
+    const std::string chave = linha[0][2].toString().toStdString();
+    ASSERT_EQ(chave.size(), 44u);
+    EXPECT_EQ(linha[0][3].toString().toStdString().size(), 15u);
+    EXPECT_NE(LerArquivoBytes(PastasEmpresa(bancos_.back()->Nome()).CTe + "/" + chave + "-cte.xml").find("<cteProc"),
+              std::string::npos);
+    const auto destinatario = bancos_.back()->Conexao().Consultar(
+        "SELECT `Descprod` FROM `itensnota` WHERE `NumNota` = ?", {QString::fromStdString(numero)});
+    ASSERT_EQ(destinatario.size(), 1u);
+    EXPECT_EQ(destinatario[0][0].toString().toStdString(), nf.DestNome);
+    EXPECT_EQ(impressao->Pedidos.size(), 1u);
 }
 
 // Every window the program makes at start or opens from the main window's buttons fits a 1366x768 screen with

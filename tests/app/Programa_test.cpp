@@ -440,6 +440,18 @@ TEST_F(ProgramaCompleto, PercursoDoBalconistaNoCTe) {
     ASSERT_EQ(destinatario.size(), 1u);
     EXPECT_EQ(destinatario[0][0].toString().toStdString(), nf.DestNome);
     EXPECT_EQ(impressao->Pedidos.size(), 1u);
+
+    // "GERAR MDFE" opens the MDF-e desk over the main window.
+    std::string mesa;
+    NoDialogo([&](QWidget* Janela) {
+        mesa = Janela->objectName().toStdString();
+        Janela->showNormal();
+        Janela->resize(1366, 768);
+        GravarImagem(Janela, "percurso-4-mesa-mdfe");
+        Janela->close();
+    });
+    ClicarComMouse(principal.findChild<QPushButton*>("btnMdfe"));
+    EXPECT_EQ(mesa, "TFRMMDFENEW");
 }
 
 // Every window the program makes at start or opens from the main window's buttons fits a 1366x768 screen with

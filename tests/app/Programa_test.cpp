@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStackedWidget>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
 
@@ -35,6 +37,7 @@
 #include "app/cte/notaLancamentos.h"
 #include "app/dados/module.h"
 #include "app/mdfe/JanelasMdfe.h"
+#include "app/mdfe/locnotas.h"
 #include "app/registries/CONSSIN.h"
 #include "app/registries/JanelasCadastros.h"
 #include "app/registries/LOCREPPED.h"
@@ -361,6 +364,13 @@ TEST_F(ProgramaCompleto, PercursoDoBalconistaNosCadastros) {
     EXPECT_EQ(ColunaEmpresa(empresa, "Cnae"), "NORMAL");
 }
 
+// Every tab holding the control made current, as the clerk opens them to reach it.
+void TrazerAVista(QWidget* Controle) {
+    for (QWidget* w = Controle; w->parentWidget(); w = w->parentWidget())
+        if (auto* pilha = qobject_cast<QStackedWidget*>(w->parentWidget()))
+            if (auto* abas = qobject_cast<QTabWidget*>(pilha->parentWidget())) abas->setCurrentWidget(w);
+}
+
 // The clerk's next step: a CT-e recorded from the main window ("&Incluir CTE", the NF-e loaded through
 // "Carregar Xmls", "&Gravar"), the settings pointed at the fake authority, and "GERAR CTE": the authority
 // authorizes it, and the record shows it sent under the authority's key and protocol, with the recipient as
@@ -387,6 +397,12 @@ TEST_F(ProgramaCompleto, PercursoDoBalconistaNoCTe) {
     principal.showNormal();
     principal.resize(1366, 768);
     principal.PageControl->setCurrentIndex(1);
+    // The test certificates are made for today: the clerk works at the present second.
+    DefinirRelogio({});
+    int a, m, d, h, n, seg, ms;
+    DecodeDateTime(Now(), a, m, d, h, n, seg, ms);
+    const TDateTime agora = EncodeDateTime(a, m, d, h, n, seg);
+    DefinirRelogio([agora] { return agora; });
 
     ClicarComMouse(principal.BitBtn4);
     TNFeTeste nf;
@@ -410,12 +426,6 @@ TEST_F(ProgramaCompleto, PercursoDoBalconistaNoCTe) {
     cte::TConfiguracoesCTe& config = principal.ROZuCTe1().Configuracoes();
     config.Arquivos().SetIniServicos(GravarServicosCTeTeste(estacao_.Base() + "/servicos", autoridade.Url("")));
     config.Arquivos().SetPathSchemas(PastaSchemasCTe());
-    // The test certificates are made for today.
-    DefinirRelogio({});
-    int a, m, d, h, n, seg, ms;
-    DecodeDateTime(Now(), a, m, d, h, n, seg, ms);
-    const TDateTime agora = EncodeDateTime(a, m, d, h, n, seg);
-    DefinirRelogio([agora] { return agora; });
 
     // Without the client mail switched on, the issue ends by saying where it is switched on.
     prompter_.EsperarMensagem("Necessario configurar CONFIG.INI  emailativo=S");
@@ -441,17 +451,44 @@ TEST_F(ProgramaCompleto, PercursoDoBalconistaNoCTe) {
     EXPECT_EQ(destinatario[0][0].toString().toStdString(), nf.DestNome);
     EXPECT_EQ(impressao->Pedidos.size(), 1u);
 
-    // "GERAR MDFE" opens the MDF-e desk over the main window.
+    // The company issues CT-e, so its manifests are a carrier's: told on the settings tab.
+    TrazerAVista(principal.edtipoemissor);
+    ClicarComMouse(principal.btnCarregarConfig);
+    Digitar(principal.edtipoemissor, "CTE");
+    GravarImagem(&principal, "percurso-4-configuracao");
+    ClicarComMouse(principal.btnGravarConfig);
+    EXPECT_EQ(LerConfig(chave::tipoemissor), "CTE");
+
+    // "GERAR MDFE" opens the MDF-e desk over the main window; "Novo MDFE" starts a manifest and "Selecionar
+    // CTE/NF" offers the CT-e's invoice line; a double click puts it in the manifest.
     std::string mesa;
+    int oferecidas = -1;
     NoDialogo([&](QWidget* Janela) {
         mesa = Janela->objectName().toStdString();
         Janela->showNormal();
         Janela->resize(1366, 768);
-        GravarImagem(Janela, "percurso-4-mesa-mdfe");
+        ClicarComMouse(Janela->findChild<QPushButton*>("btnNovo"));
+        GravarImagem(Janela, "percurso-5-mesa-mdfe");
+        QTimer::singleShot(0, [&] {
+            auto* escolha = dynamic_cast<Tfrmlocnotas*>(QApplication::activeModalWidget());
+            ASSERT_NE(escolha, nullptr);
+            escolha->resize(1366, 768);
+            GravarImagem(escolha, "percurso-6-escolha-cte");
+            oferecidas = escolha->DBGrid1->model()->rowCount();
+            const QModelIndex linha = escolha->DBGrid1->model()->index(0, 0);
+            escolha->DBGrid1->setCurrentIndex(linha);
+            Q_EMIT escolha->DBGrid1->doubleClicked(linha);
+        });
+        ClicarComMouse(Janela->findChild<QPushButton*>("btnSelecionar"));
+        GravarImagem(Janela, "percurso-7-mdfe-com-cte");
         Janela->close();
     });
     ClicarComMouse(principal.findChild<QPushButton*>("btnMdfe"));
     EXPECT_EQ(mesa, "TFRMMDFENEW");
+    EXPECT_EQ(oferecidas, 1);
+    const auto carregado = bancos_.back()->Conexao().Consultar("SELECT `chave` FROM `mdfe_nfs`");
+    ASSERT_EQ(carregado.size(), 1u);
+    EXPECT_EQ(carregado[0][0].toString().toStdString(), chave);
 }
 
 // Every window the program makes at start or opens from the main window's buttons fits a 1366x768 screen with

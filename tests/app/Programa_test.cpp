@@ -28,6 +28,7 @@
 #include "app/CliqueMouse.h"
 #include "app/NFeArquivoFixture.h"
 #include "app/backoffice/JanelasRetaguarda.h"
+#include "app/backoffice/financeiro/DuplicatasDoCte.h"
 #include "app/base/AplicacaoProtegida.h"
 #include "app/base/ArquivosEstacao.h"
 #include "app/base/JanelasVizinhas.h"
@@ -210,7 +211,8 @@ protected:
     // A CT-e of the NF-e recorded from the main window ("&Incluir CTE", the NF-e loaded through "Carregar Xmls",
     // "&Gravar"), the settings pointed at the certificate, and "GERAR CTE" (image percurso-3-cte); then the company
     // told on the settings tab that it issues CT-e (percurso-4-configuracao). Returns the record's number.
-    std::string EmitirCte(TPrograma& Programa, const TNFeTeste& NF);
+    // AntesDeEmitir runs on the saved record before "GERAR CTE".
+    std::string EmitirCte(TPrograma& Programa, const TNFeTeste& NF, const std::function<void()>& AntesDeEmitir = {});
     // "GERAR MDFE" on the main window: Na runs on the desk it opens, shown at 1366x768, which is closed after.
     void NaMesaMdfe(Tfrmnota& Principal, const std::function<void(TFRMMDFENEW&)>& Na);
     // "Novo MDFE", then "Selecionar CTE/NF" and a double click on the first line offered (images Passo-novo-mdfe,
@@ -438,13 +440,15 @@ void EscolherNaLista(QComboBox* Lista, const char* Item) {
     Q_EMIT Lista->activated(indice);
 }
 
-std::string ProgramaCompleto::EmitirCte(TPrograma& Programa, const TNFeTeste& NF) {
+std::string ProgramaCompleto::EmitirCte(TPrograma& Programa, const TNFeTeste& NF,
+                                        const std::function<void()>& AntesDeEmitir) {
     Tfrmnota& Principal = Programa.Principal();
     ClicarComMouse(Principal.BitBtn4);
     prompter_.EsperarArquivo("Selecione a NFE", GravarNFeTeste(NF, estacao_.Base() + "/entrada", "nfe.xml"));
     ClicarComMouse(Principal.BitBtn7);
     ClicarComMouse(Principal.BitBtn12);
     const std::string numero = Programa.Modulo().DataSet("tblnota").FieldByName("NotaFiscal").AsString();
+    if (AntesDeEmitir) AntesDeEmitir();
 
     Principal.edtCaminho->setText(QString::fromStdString(CertificadoTeste("a1.pfx")));
     Principal.edtSenha->setText(SenhaCertificadoTeste);
@@ -638,7 +642,7 @@ std::string ElementoXml(const std::string& Xml, const std::string& Tag, const st
 // The road goes on at the MDF-e desk with the CT-e of an NF-e for Curitiba: a manifest typed (vehicle, driver,
 // route through SP) and issued against the fake authority, then cancelled with the justification typed; a second
 // manifest with the same CT-e issued and closed from the list of manifests not closed; and the CT-e cancelled from
-// the main window. Every value typed comes back as typed from the database and the
+// the main window, its open instalments removed. Every value typed comes back as typed from the database and the
 // XML sent; each step is grabbed at 1366x768.
 TEST_F(ProgramaCompleto, PercursoDoBalconistaNoMDFe) {
     if (PastaSchemasCTe().empty() || PastaSchemasMDFe().empty())
@@ -656,7 +660,21 @@ TEST_F(ProgramaCompleto, PercursoDoBalconistaNoMDFe) {
     nf.DestMun = "Curitiba";
     nf.DestUF = "PR";
     nf.DestCEP = "80010000";
-    const std::string numeroCte = EmitirCte(*programa, nf);
+    // Billed in two instalments: "A PRAZO" as the form of payment opens the instalments window, where "2 vezes"
+    // and "Gerar Financeiro" write them (the finance of CT-e switched on in Tipo.ini); the record saved again.
+    TIniEstacao(TArquivoEstacao::Tipo).Gravar(chave::FINANCEIRO, "NF");
+    const std::string numeroCte = EmitirCte(*programa, nf, [&] {
+        TrazerAVista(principal.DBComboBox1);
+        EscolherNaLista(principal.DBComboBox1, "A PRAZO");
+        SairDoControle(principal.DBComboBox1);
+        auto* duplicatas = dynamic_cast<Tfrmdupli*>(JanelaAberta("Tfrmdupli"));
+        ASSERT_NE(duplicatas, nullptr);
+        EscolherNaLista(duplicatas->cbForma, "2 vezes");
+        ClicarComMouse(duplicatas->btnGerar);
+        GravarImagem(duplicatas, "percurso-3-duplicatas");
+        duplicatas->close();
+        ClicarComMouse(principal.BitBtn12);
+    });
     const std::string chaveCte = LinhaDoCte(banco, numeroCte, "`Chave_acesso`").at(0).toString().toStdString();
     ASSERT_EQ(chaveCte.size(), 44u);
 
@@ -763,7 +781,14 @@ TEST_F(ProgramaCompleto, PercursoDoBalconistaNoMDFe) {
         EXPECT_EQ(marcas(), (std::vector<std::string>{"1", "", "0"}));
     });
 
-    // The CT-e cancelled from the main window's CTES tab.
+    // The CT-e cancelled from the main window's CTES tab: its open instalments go with it.
+    const auto abertas = [&] {
+        return banco.Conexao()
+            .Consultar("SELECT COUNT(*) FROM `lancpag` WHERE `QUITADO` = 'A RECEBER' AND `Numnota` = ?",
+                       {LinhaDoCte(banco, numeroCte, "`movimento`").at(0)})[0][0]
+            .toInt();
+    };
+    EXPECT_EQ(abertas(), 2);
     TrazerAVista(principal.btnCancNF);
     prompter_.EsperarConfirmacao("Tem Certeza Que VAI CANCELAR ESTE CTE " + numeroCte + " ?", true);
     prompter_.EsperarArquivo("Selecione a CTe", pastas.CTe + "/" + chaveCte + "-cte.xml");
@@ -778,6 +803,7 @@ TEST_F(ProgramaCompleto, PercursoDoBalconistaNoMDFe) {
     GravarImagem(&principal, "percurso-10-cte-cancelado");
     EXPECT_EQ(LinhaDoCte(banco, numeroCte, "`Cancelada`").at(0).toInt(), 1);
     EXPECT_EQ(ElementoXml(autoridade.Requisicoes().back().Corpo, "xJust"), "Frete desfeito a pedido do cliente");
+    EXPECT_EQ(abertas(), 0);
 }
 
 // Every window the program makes at start or opens from the main window's buttons fits a 1366x768 screen with

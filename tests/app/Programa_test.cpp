@@ -473,11 +473,6 @@ std::string ProgramaCompleto::EmitirCte(TPrograma& Programa, const TNFeTeste& NF
     GravarImagem(&Principal, "percurso-4-configuracao");
     ClicarComMouse(Principal.btnGravarConfig);
     EXPECT_EQ(LerConfig(chave::tipoemissor), "CTE");
-    // The services tables list the layout 3.00 alone: the events of a fresh installation's 2.00 would find no
-    // address. Chosen on the components' settings and saved.
-    TrazerAVista(Principal.cbVersaoDF);
-    EscolherNaLista(Principal.cbVersaoDF, "ve300");
-    ClicarComMouse(Principal.BitBtn10);
     return numero;
 }
 

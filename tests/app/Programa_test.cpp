@@ -302,6 +302,14 @@ std::string ColunasDe(const std::vector<TDigitado>& Valores) {
     return colunas;
 }
 
+// An item of a list chosen as the clerk does.
+void EscolherNaLista(QComboBox* Lista, const char* Item) {
+    const int indice = Lista->findText(Item);
+    ASSERT_GE(indice, 0) << Item;
+    Lista->setCurrentIndex(indice);
+    Q_EMIT Lista->activated(indice);
+}
+
 // A window the main window's button opened: the visible top-level window of that class.
 QWidget* JanelaAberta(const char* Classe) {
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -372,10 +380,7 @@ TEST_F(ProgramaCompleto, PercursoDoBalconistaNosCadastros) {
         ClicarComMouse(janela->findChild<QPushButton*>(p.comeco));
         DigitarTodos(janela, p.valores);
         // The companies window stores nothing before the kind of operation is chosen.
-        if (auto* modalidade = janela->findChild<QComboBox*>("cbModalidade")) {
-            modalidade->setCurrentIndex(modalidade->findText("NORMAL"));
-            modalidade->activated(modalidade->currentIndex());
-        }
+        if (auto* modalidade = janela->findChild<QComboBox*>("cbModalidade")) EscolherNaLista(modalidade, "NORMAL");
         ClicarComMouse(janela->findChild<QPushButton*>("btnGravar"));
         ClicarComMouse(janela->findChild<QPushButton*>("btnAtualizar"));
         GravarImagem(janela, p.imagem);
@@ -430,14 +435,6 @@ void TrazerAVista(QWidget* Controle) {
 void EsperarExecutor(const TExecutorFiscal& Executor) {
     while (Executor.Ocupado()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
     QCoreApplication::processEvents();
-}
-
-// An item of a list chosen as the clerk does.
-void EscolherNaLista(QComboBox* Lista, const char* Item) {
-    const int indice = Lista->findText(Item);
-    ASSERT_GE(indice, 0) << Item;
-    Lista->setCurrentIndex(indice);
-    Q_EMIT Lista->activated(indice);
 }
 
 std::string ProgramaCompleto::EmitirCte(TPrograma& Programa, const TNFeTeste& NF,
@@ -706,7 +703,7 @@ TEST_F(ProgramaCompleto, PercursoDoBalconistaNoMDFe) {
     };
 
     NaMesaMdfe(principal, [&](TFRMMDFENEW& Mesa) {
-        const std::string primeiro = emitir(Mesa, "percurso-5");
+        const std::string primeiro = emitir(Mesa, "percurso-6");
         const auto linha = manifesto(primeiro);
         ASSERT_EQ(linha.size(), 1u);
         const std::string chave = linha[0][0].toString().toStdString();
@@ -749,13 +746,13 @@ TEST_F(ProgramaCompleto, PercursoDoBalconistaNoMDFe) {
         prompter_.EsperarPergunta("WebServices Cancelamento", "Justificativa", "", "Veículo trocado antes da saída");
         ClicarComMouse(Mesa.btnCancelarMdfe);
         EsperarExecutor(Mesa.ExecutorFiscal());
-        GravarImagem(&Mesa, "percurso-6-mdfe-cancelado");
+        GravarImagem(&Mesa, "percurso-7-mdfe-cancelado");
         EXPECT_EQ(manifesto(primeiro).at(0)[4].toInt(), 1);
         EXPECT_EQ(marcas(), (std::vector<std::string>{"1", "", "0"}));
         EXPECT_EQ(ElementoXml(autoridade.Requisicoes().back().Corpo, "xJust"),
                   "Justificativa: Veiculo trocado antes da saida");  // "Retirar Acentos"
 
-        const std::string segundo = emitir(Mesa, "percurso-7");
+        const std::string segundo = emitir(Mesa, "percurso-8");
         ASSERT_NE(segundo, primeiro);
         const std::string chave2 = manifesto(segundo).at(0)[0].toString().toStdString();
         ASSERT_EQ(chave2.size(), 44u);
@@ -763,7 +760,7 @@ TEST_F(ProgramaCompleto, PercursoDoBalconistaNoMDFe) {
         // Closed from the list of the manifests not closed: a double click on its row, confirmed.
         ClicarComMouse(Mesa.btnNaoEncerrados);
         EsperarExecutor(Mesa.ExecutorFiscal());
-        GravarImagem(&Mesa, "percurso-8-nao-encerrados");
+        GravarImagem(&Mesa, "percurso-9-nao-encerrados");
         QAbstractItemModel* lista = Mesa.gradeEncerrados->model();
         ASSERT_EQ(lista->rowCount(), 1);
         EXPECT_EQ(lista->index(0, 0).data().toString().toStdString(), chave2);
@@ -771,7 +768,7 @@ TEST_F(ProgramaCompleto, PercursoDoBalconistaNoMDFe) {
         prompter_.EsperarMensagemIniciada("");
         ClicarNaCelula(Mesa.gradeEncerrados, lista->index(0, 0), true);
         EsperarExecutor(Mesa.ExecutorFiscal());
-        GravarImagem(&Mesa, "percurso-9-mdfe-encerrado");
+        GravarImagem(&Mesa, "percurso-10-mdfe-encerrado");
         EXPECT_EQ(manifesto(segundo).at(0)[3].toInt(), 1);
         EXPECT_EQ(marcas(), (std::vector<std::string>{"1", "", "0"}));
     });
@@ -795,7 +792,7 @@ TEST_F(ProgramaCompleto, PercursoDoBalconistaNoMDFe) {
     prompter_.EsperarMensagem("CTE " + numeroCte + " CANCELADA COM SUCESSO.");
     ClicarComMouse(principal.btnCancNF);
     EsperarExecutor(principal.ExecutorFiscal());
-    GravarImagem(&principal, "percurso-10-cte-cancelado");
+    GravarImagem(&principal, "percurso-11-cte-cancelado");
     EXPECT_EQ(LinhaDoCte(banco, numeroCte, "`Cancelada`").at(0).toInt(), 1);
     EXPECT_EQ(ElementoXml(autoridade.Requisicoes().back().Corpo, "xJust"), "Frete desfeito a pedido do cliente");
     EXPECT_EQ(abertas(), 0);

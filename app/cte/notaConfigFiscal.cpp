@@ -12,6 +12,7 @@
 #include "app/cte/nota.h"
 #include "app/dados/BancoEmpresa.h"
 #include "app/dados/module.h"
+#include "fiscal/cte/pcteConversaoCTe.h"
 #include "fiscal/dfe/BibliotecasDisponiveis.h"
 #include "platform/ini/IniFiles.h"
 #include "platform/rtl/Arquivos.h"
@@ -68,7 +69,8 @@ std::vector<TChaveIni> ChavesIni() {
         {"Geral", "FormatoAlerta", Texto, &Tfrmnota::edtFormatoAlerta, TGeralConf::FormatoAlertaPadrao},
         {"Geral", "FormaEmissao", Inteiro, &Tfrmnota::cbFormaEmissao, "0"},
         {"Geral", "ModeloDF", Inteiro, &Tfrmnota::cbModeloDF, "0"},
-        {"Geral", "VersaoDF", Inteiro, &Tfrmnota::cbVersaoDF, "0"},
+        // The services tables list the layout 3.00 alone: at 2.00 the events would find no address.
+        {"Geral", "VersaoDF", Inteiro, &Tfrmnota::cbVersaoDF, std::to_string(cte::ve300)},
         {"Geral", "RetirarAcentos", Logico, &Tfrmnota::cbxRetirarAcentos, "1"},
         {"Geral", "Salvar", Logico, &Tfrmnota::ckSalvar, "1"},
         {"Geral", "PathSalvar", Texto, &Tfrmnota::edtPathLogs, PastaDoPrograma() + "Logs"},

@@ -5,8 +5,10 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -21,10 +23,12 @@
 #include "InicioFixture.h"
 #include "Schemas.h"
 #include "ServicosCTeTeste.h"
+#include "ServicosMDFeTeste.h"
 #include "TestCertificates.h"
 #include "app/CliqueMouse.h"
 #include "app/NFeArquivoFixture.h"
 #include "app/backoffice/JanelasRetaguarda.h"
+#include "app/backoffice/financeiro/DuplicatasDoCte.h"
 #include "app/base/AplicacaoProtegida.h"
 #include "app/base/ArquivosEstacao.h"
 #include "app/base/JanelasVizinhas.h"
@@ -37,6 +41,7 @@
 #include "app/cte/notaLancamentos.h"
 #include "app/dados/module.h"
 #include "app/mdfe/JanelasMdfe.h"
+#include "app/mdfe/MDFENEW.h"
 #include "app/mdfe/locnotas.h"
 #include "app/registries/CONSSIN.h"
 #include "app/registries/JanelasCadastros.h"
@@ -52,6 +57,8 @@
 #include "print/FerramentasPdf.h"
 
 namespace {
+
+QString Q(const std::string& Texto) { return QString::fromStdString(Texto); }
 
 std::vector<std::string> ClassesIniciais() {
     std::vector<std::string> classes;
@@ -196,6 +203,22 @@ protected:
         RegistrarJanelasRetaguarda();
         return Iniciar();
     }
+
+    // The clerk's road. The program on a company of the test certificate's CNPJ, the installation's services
+    // tables pointing at Autoridade, the main window at 1366x768 on its CT-e tab, the clock at the present second
+    // (the certificates are made for today).
+    std::unique_ptr<TPrograma> IniciarNaEmpresaDoCertificado(const TFakeAuthority& Autoridade);
+    // A CT-e of the NF-e recorded from the main window ("&Incluir CTE", the NF-e loaded through "Carregar Xmls",
+    // "&Gravar"), the settings pointed at the certificate, and "GERAR CTE" (image percurso-3-cte); then the company
+    // told on the settings tab that it issues CT-e (percurso-4-configuracao). Returns the record's number.
+    // AntesDeEmitir runs on the saved record before "GERAR CTE".
+    std::string EmitirCte(TPrograma& Programa, const TNFeTeste& NF, const std::function<void()>& AntesDeEmitir = {});
+    // "GERAR MDFE" on the main window: Na runs on the desk it opens, shown at 1366x768, which is closed after.
+    void NaMesaMdfe(Tfrmnota& Principal, const std::function<void(TFRMMDFENEW&)>& Na);
+    // "Novo MDFE", then "Selecionar CTE/NF" and a double click on the first line offered (images Passo-novo-mdfe,
+    // Passo-escolha-cte and Passo-mdfe-com-cte). Returns the number of lines offered.
+    int NovoManifestoComCte(TFRMMDFENEW& Mesa, const std::string& Passo);
+
     ~ProgramaCompleto() override {
         for (const TJanelaInicial& j : JanelasIniciais()) RegistrarJanela(j.Classe, {});
     }
@@ -279,6 +302,14 @@ std::string ColunasDe(const std::vector<TDigitado>& Valores) {
     return colunas;
 }
 
+// An item of a list chosen as the clerk does.
+void EscolherNaLista(QComboBox* Lista, const char* Item) {
+    const int indice = Lista->findText(Item);
+    ASSERT_GE(indice, 0) << Item;
+    Lista->setCurrentIndex(indice);
+    Q_EMIT Lista->activated(indice);
+}
+
 // A window the main window's button opened: the visible top-level window of that class.
 QWidget* JanelaAberta(const char* Classe) {
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -349,10 +380,7 @@ TEST_F(ProgramaCompleto, PercursoDoBalconistaNosCadastros) {
         ClicarComMouse(janela->findChild<QPushButton*>(p.comeco));
         DigitarTodos(janela, p.valores);
         // The companies window stores nothing before the kind of operation is chosen.
-        if (auto* modalidade = janela->findChild<QComboBox*>("cbModalidade")) {
-            modalidade->setCurrentIndex(modalidade->findText("NORMAL"));
-            modalidade->activated(modalidade->currentIndex());
-        }
+        if (auto* modalidade = janela->findChild<QComboBox*>("cbModalidade")) EscolherNaLista(modalidade, "NORMAL");
         ClicarComMouse(janela->findChild<QPushButton*>("btnGravar"));
         ClicarComMouse(janela->findChild<QPushButton*>("btnAtualizar"));
         GravarImagem(janela, p.imagem);
@@ -364,21 +392,10 @@ TEST_F(ProgramaCompleto, PercursoDoBalconistaNosCadastros) {
     EXPECT_EQ(ColunaEmpresa(empresa, "Cnae"), "NORMAL");
 }
 
-// Every tab holding the control made current, as the clerk opens them to reach it.
-void TrazerAVista(QWidget* Controle) {
-    for (QWidget* w = Controle; w->parentWidget(); w = w->parentWidget())
-        if (auto* pilha = qobject_cast<QStackedWidget*>(w->parentWidget()))
-            if (auto* abas = qobject_cast<QTabWidget*>(pilha->parentWidget())) abas->setCurrentWidget(w);
-}
-
-// The clerk's next step: a CT-e recorded from the main window ("&Incluir CTE", the NF-e loaded through
-// "Carregar Xmls", "&Gravar"), the settings pointed at the fake authority, and "GERAR CTE": the authority
-// authorizes it, and the record shows it sent under the authority's key and protocol, with the recipient as
-// typed in the NF-e. The main window is grabbed at 1366x768 for a look.
-TEST_F(ProgramaCompleto, PercursoDoBalconistaNoCTe) {
-    if (PastaSchemasCTe().empty()) GTEST_SKIP() << "The official CT-e schema package is missing.";
-    LigarComponentesAJanela();
-    TComServicoGravador impressao;
+std::unique_ptr<TPrograma> ProgramaCompleto::IniciarNaEmpresaDoCertificado(const TFakeAuthority& Autoridade) {
+    // The installation's services tables point at the fake authority.
+    GravarArquivoTexto(estacao_.Programa() + "/ROZuCTeServicos.ini", TextoServicosCTeTeste(Autoridade.Url("")));
+    GravarArquivoTexto(estacao_.Programa() + "/ROZuMDFeServicos.ini", TextoServicosMDFeTeste(Autoridade.Url("")));
     auto programa = IniciarComAsFamilias([&](const std::string& Empresa) {
         const std::pair<const char*, const char*> colunas[] = {{"AIDF", "12345678"},
                                                                {"InscEstadual", "0623079040081"},
@@ -388,6 +405,8 @@ TEST_F(ProgramaCompleto, PercursoDoBalconistaNoCTe) {
                                                                {"Bairro", "Centro"},
                                                                {"Codcidade", "3106200"},
                                                                {"Cidade", "Belo Horizonte"},
+                                                               {"Estado", "MG"},
+                                                               {"Codest", "31"},
                                                                {"Cep", "30130000"}};
         for (const auto& [coluna, valor] : colunas) DefinirEmpresa(Empresa, coluna, valor);
     });
@@ -397,52 +416,143 @@ TEST_F(ProgramaCompleto, PercursoDoBalconistaNoCTe) {
     principal.showNormal();
     principal.resize(1366, 768);
     principal.PageControl->setCurrentIndex(1);
-    // The test certificates are made for today: the clerk works at the present second.
     DefinirRelogio({});
     int a, m, d, h, n, seg, ms;
     DecodeDateTime(Now(), a, m, d, h, n, seg, ms);
     const TDateTime agora = EncodeDateTime(a, m, d, h, n, seg);
     DefinirRelogio([agora] { return agora; });
+    return programa;
+}
 
-    ClicarComMouse(principal.BitBtn4);
-    TNFeTeste nf;
-    nf.Processada = true;
-    nf.DestNome = "Comércio de Peças Ação Ltda";
-    prompter_.EsperarArquivo("Selecione a NFE", GravarNFeTeste(nf, estacao_.Base() + "/entrada", "nfe.xml"));
-    ClicarComMouse(principal.BitBtn7);
-    ClicarComMouse(principal.BitBtn12);
-    const std::string numero = programa->Modulo().DataSet("tblnota").FieldByName("NotaFiscal").AsString();
-    ASSERT_FALSE(numero.empty());
+// Every tab holding the control made current, as the clerk opens them to reach it.
+void TrazerAVista(QWidget* Controle) {
+    for (QWidget* w = Controle; w->parentWidget(); w = w->parentWidget())
+        if (auto* pilha = qobject_cast<QStackedWidget*>(w->parentWidget()))
+            if (auto* abas = qobject_cast<QTabWidget*>(pilha->parentWidget())) abas->setCurrentWidget(w);
+}
 
-    TFakeAuthority autoridade;
-    principal.edtCaminho->setText(QString::fromStdString(CertificadoTeste("a1.pfx")));
-    principal.edtSenha->setText(SenhaCertificadoTeste);
-    principal.edtNumSerie->clear();
-    principal.cbCryptLib->setCurrentIndex(cryOpenSSL);
-    principal.cbXmlSignLib->setCurrentIndex(xsLibXml2);
-    principal.cbHttpLib->setCurrentIndex(httpWinHttp);
-    principal.rgTipoAmb->SetItemIndex(1);
-    principal.edtArquivosCA->setText(QString::fromStdString(CertificadoTeste("ca.pem")));
-    cte::TConfiguracoesCTe& config = principal.ROZuCTe1().Configuracoes();
-    config.Arquivos().SetIniServicos(GravarServicosCTeTeste(estacao_.Base() + "/servicos", autoridade.Url("")));
-    config.Arquivos().SetPathSchemas(PastaSchemasCTe());
+// Until the window's fiscal runner is done, the events processed as the clerk waits.
+void EsperarExecutor(const TExecutorFiscal& Executor) {
+    while (Executor.Ocupado()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+    QCoreApplication::processEvents();
+}
+
+std::string ProgramaCompleto::EmitirCte(TPrograma& Programa, const TNFeTeste& NF,
+                                        const std::function<void()>& AntesDeEmitir) {
+    Tfrmnota& Principal = Programa.Principal();
+    ClicarComMouse(Principal.BitBtn4);
+    prompter_.EsperarArquivo("Selecione a NFE", GravarNFeTeste(NF, estacao_.Base() + "/entrada", "nfe.xml"));
+    ClicarComMouse(Principal.BitBtn7);
+    ClicarComMouse(Principal.BitBtn12);
+    const std::string numero = Programa.Modulo().DataSet("tblnota").FieldByName("NotaFiscal").AsString();
+    if (AntesDeEmitir) AntesDeEmitir();
+
+    Principal.edtCaminho->setText(QString::fromStdString(CertificadoTeste("a1.pfx")));
+    Principal.edtSenha->setText(SenhaCertificadoTeste);
+    Principal.edtNumSerie->clear();
+    Principal.cbCryptLib->setCurrentIndex(cryOpenSSL);
+    Principal.cbXmlSignLib->setCurrentIndex(xsLibXml2);
+    Principal.cbHttpLib->setCurrentIndex(httpWinHttp);
+    Principal.rgTipoAmb->SetItemIndex(1);
+    Principal.edtArquivosCA->setText(QString::fromStdString(CertificadoTeste("ca.pem")));
+    Principal.ROZuCTe1().Configuracoes().Arquivos().SetPathSchemas(PastaSchemasCTe());
 
     // Without the client mail switched on, the issue ends by saying where it is switched on.
     prompter_.EsperarMensagem("Necessario configurar CONFIG.INI  emailativo=S");
-    ClicarComMouse(principal.BitBtn8);
-    while (principal.ExecutorFiscal().Ocupado()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
-    QCoreApplication::processEvents();
-    GravarImagem(&principal, "percurso-3-cte");
+    ClicarComMouse(Principal.BitBtn8);
+    EsperarExecutor(Principal.ExecutorFiscal());
+    GravarImagem(&Principal, "percurso-3-cte");
 
-    const auto linha = bancos_.back()->Conexao().Consultar(
-        "SELECT `Enviada`, `Cancelada`, `Chave_acesso`, `Protocolo` FROM `notassai` WHERE `NotaFiscal` = ?",
-        {QString::fromStdString(numero)});
-    ASSERT_EQ(linha.size(), 1u);
-    EXPECT_EQ(linha[0][0].toString().toStdString(), "1");
-    EXPECT_EQ(linha[0][1].toString().toStdString(), "0");
-    const std::string chave = linha[0][2].toString().toStdString();
+    // The company issues CT-e, so its manifests are a carrier's: told on the settings tab.
+    TrazerAVista(Principal.edtipoemissor);
+    ClicarComMouse(Principal.btnCarregarConfig);
+    Digitar(Principal.edtipoemissor, "CTE");
+    GravarImagem(&Principal, "percurso-4-configuracao");
+    ClicarComMouse(Principal.btnGravarConfig);
+    EXPECT_EQ(LerConfig(chave::tipoemissor), "CTE");
+    return numero;
+}
+
+void ProgramaCompleto::NaMesaMdfe(Tfrmnota& Principal, const std::function<void(TFRMMDFENEW&)>& Na) {
+    bool aberta = false;
+    NoDialogo([&](QWidget* Janela) {
+        auto* mesa = dynamic_cast<TFRMMDFENEW*>(Janela);
+        ASSERT_NE(mesa, nullptr) << Janela->objectName().toStdString();
+        aberta = true;
+        mesa->showNormal();
+        mesa->resize(1366, 768);
+        Na(*mesa);
+        mesa->close();
+    });
+    ClicarComMouse(Principal.findChild<QPushButton*>("btnMdfe"));
+    EXPECT_TRUE(aberta);
+}
+
+// A click (or a double click) on the grid's cell, as the mouse gives it.
+void ClicarNaCelula(QTableView* Grade, const QModelIndex& Celula, bool Duplo = false) {
+    Grade->scrollTo(Celula);
+    QWidget* area = Grade->viewport();
+    const QPointF ponto = QRectF(Grade->visualRect(Celula)).center();
+    std::vector<QEvent::Type> tipos = {QEvent::MouseButtonPress, QEvent::MouseButtonRelease};
+    if (Duplo) tipos.insert(tipos.end(), {QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease});
+    for (const QEvent::Type tipo : tipos) {
+        QMouseEvent evento(tipo, ponto, area->mapToGlobal(ponto), Qt::LeftButton,
+                           tipo == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(area, &evento);
+    }
+}
+
+int ProgramaCompleto::NovoManifestoComCte(TFRMMDFENEW& Mesa, const std::string& Passo) {
+    ClicarComMouse(Mesa.btnNovo);
+    GravarImagem(&Mesa, Passo + "-novo-mdfe");
+    int oferecidas = -1;
+    QTimer::singleShot(0, [&] {
+        auto* escolha = dynamic_cast<Tfrmlocnotas*>(QApplication::activeModalWidget());
+        ASSERT_NE(escolha, nullptr);
+        escolha->resize(1366, 768);
+        GravarImagem(escolha, Passo + "-escolha-cte");
+        oferecidas = escolha->DBGrid1->model()->rowCount();
+        if (oferecidas > 0)
+            ClicarNaCelula(escolha->DBGrid1, escolha->DBGrid1->model()->index(0, 0), true);
+        else
+            escolha->close();
+    });
+    ClicarComMouse(Mesa.btnSelecionar);
+    GravarImagem(&Mesa, Passo + "-mdfe-com-cte");
+    return oferecidas;
+}
+
+// The record's columns, by its number.
+std::vector<QVariant> LinhaDoCte(TBancoTemporario& Banco, const std::string& Numero, const std::string& Colunas) {
+    const auto linhas =
+        Banco.Conexao().Consultar("SELECT " + Colunas + " FROM `notassai` WHERE `NotaFiscal` = ?", {Q(Numero)});
+    return linhas.empty() ? std::vector<QVariant>{} : linhas[0];
+}
+
+// The clerk's next step: a CT-e recorded and issued from the main window: the authority authorizes it, and the
+// record shows it sent under the authority's key and protocol, with the recipient as typed in the NF-e. "GERAR
+// MDFE" opens the MDF-e desk over the main window; "Novo MDFE" starts a manifest and "Selecionar CTE/NF" offers
+// the CT-e's invoice line; a double click puts it in the manifest.
+TEST_F(ProgramaCompleto, PercursoDoBalconistaNoCTe) {
+    if (PastaSchemasCTe().empty()) GTEST_SKIP() << "The official CT-e schema package is missing.";
+    LigarComponentesAJanela();
+    TComServicoGravador impressao;
+    TFakeAuthority autoridade;
+    auto programa = IniciarNaEmpresaDoCertificado(autoridade);
+    Tfrmnota& principal = programa->Principal();
+    TNFeTeste nf;
+    nf.Processada = true;
+    nf.DestNome = "Comércio de Peças Ação Ltda";
+    const std::string numero = EmitirCte(*programa, nf);
+    ASSERT_FALSE(numero.empty());
+
+    const auto linha = LinhaDoCte(*bancos_.back(), numero, "`Enviada`, `Cancelada`, `Chave_acesso`, `Protocolo`");
+    ASSERT_EQ(linha.size(), 4u);
+    EXPECT_EQ(linha[0].toString().toStdString(), "1");
+    EXPECT_EQ(linha[1].toString().toStdString(), "0");
+    const std::string chave = linha[2].toString().toStdString();
     ASSERT_EQ(chave.size(), 44u);
-    EXPECT_EQ(linha[0][3].toString().toStdString().size(), 15u);
+    EXPECT_EQ(linha[3].toString().toStdString().size(), 15u);
     EXPECT_NE(LerArquivoBytes(PastasEmpresa(bancos_.back()->Nome()).CTe + "/" + chave + "-cte.xml").find("<cteProc"),
               std::string::npos);
     const auto destinatario = bancos_.back()->Conexao().Consultar(
@@ -451,44 +561,241 @@ TEST_F(ProgramaCompleto, PercursoDoBalconistaNoCTe) {
     EXPECT_EQ(destinatario[0][0].toString().toStdString(), nf.DestNome);
     EXPECT_EQ(impressao->Pedidos.size(), 1u);
 
-    // The company issues CT-e, so its manifests are a carrier's: told on the settings tab.
-    TrazerAVista(principal.edtipoemissor);
-    ClicarComMouse(principal.btnCarregarConfig);
-    Digitar(principal.edtipoemissor, "CTE");
-    GravarImagem(&principal, "percurso-4-configuracao");
-    ClicarComMouse(principal.btnGravarConfig);
-    EXPECT_EQ(LerConfig(chave::tipoemissor), "CTE");
-
-    // "GERAR MDFE" opens the MDF-e desk over the main window; "Novo MDFE" starts a manifest and "Selecionar
-    // CTE/NF" offers the CT-e's invoice line; a double click puts it in the manifest.
-    std::string mesa;
-    int oferecidas = -1;
-    NoDialogo([&](QWidget* Janela) {
-        mesa = Janela->objectName().toStdString();
-        Janela->showNormal();
-        Janela->resize(1366, 768);
-        ClicarComMouse(Janela->findChild<QPushButton*>("btnNovo"));
-        GravarImagem(Janela, "percurso-5-mesa-mdfe");
-        QTimer::singleShot(0, [&] {
-            auto* escolha = dynamic_cast<Tfrmlocnotas*>(QApplication::activeModalWidget());
-            ASSERT_NE(escolha, nullptr);
-            escolha->resize(1366, 768);
-            GravarImagem(escolha, "percurso-6-escolha-cte");
-            oferecidas = escolha->DBGrid1->model()->rowCount();
-            const QModelIndex linha = escolha->DBGrid1->model()->index(0, 0);
-            escolha->DBGrid1->setCurrentIndex(linha);
-            Q_EMIT escolha->DBGrid1->doubleClicked(linha);
-        });
-        ClicarComMouse(Janela->findChild<QPushButton*>("btnSelecionar"));
-        GravarImagem(Janela, "percurso-7-mdfe-com-cte");
-        Janela->close();
-    });
-    ClicarComMouse(principal.findChild<QPushButton*>("btnMdfe"));
-    EXPECT_EQ(mesa, "TFRMMDFENEW");
-    EXPECT_EQ(oferecidas, 1);
+    NaMesaMdfe(principal, [&](TFRMMDFENEW& Mesa) { EXPECT_EQ(NovoManifestoComCte(Mesa, "percurso-5"), 1); });
     const auto carregado = bancos_.back()->Conexao().Consultar("SELECT `chave` FROM `mdfe_nfs`");
     ASSERT_EQ(carregado.size(), 1u);
     EXPECT_EQ(carregado[0][0].toString().toStdString(), chave);
+}
+
+// Types into the cell of the grid's current row under the column titled Titulo as the clerk does: a double click
+// opens the cell's editor, the text typed, Enter stores it.
+void DigitarNaCelula(QTableView* Grade, const char* Titulo, const std::string& Texto) {
+    const QAbstractItemModel* modelo = Grade->model();
+    int coluna = -1;
+    for (int c = 0; c < modelo->columnCount(); ++c)
+        if (modelo->headerData(c, Qt::Horizontal).toString() == Titulo) coluna = c;
+    ASSERT_GE(coluna, 0) << Titulo;
+    const int linha = std::max(Grade->currentIndex().row(), 0);
+    // The editors of the cells typed before are deleted later: the new one is the editor.
+    const QList<QLineEdit*> antes = Grade->viewport()->findChildren<QLineEdit*>();
+    ClicarNaCelula(Grade, modelo->index(linha, coluna), true);
+    QLineEdit* editor = nullptr;
+    for (auto* e : Grade->viewport()->findChildren<QLineEdit*>())
+        if (!antes.contains(e)) editor = e;
+    ASSERT_NE(editor, nullptr) << Titulo;
+    Digitar(editor, Texto);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(editor, &enter);
+    QCoreApplication::processEvents();  // the editor's text is stored after the key is handled
+}
+
+// What the clerk types for a manifest's vehicle and trip.
+struct TViagem {
+    const char* Placa = "QWE4R56";
+    const char* UfVeiculo = "MG";
+    const char* Rntrc = "87654321";
+    const char* Condutor = "José da Conceição";
+    const char* CpfCondutor = "52998224725";
+    const char* Rodado = "trCavaloMecanico";
+    const char* Carroceria = "tcFechada";
+    std::vector<TDigitado> Medidas = {{"edtcapkg", "25000", "capacidadekg", "25000"},
+                                      {"edtcapm3", "80", "capacidadem3", "80"},
+                                      {"edttara", "9500", "tara", "9500"}};
+    const char* UfPercurso = "SP";
+};
+
+// The vehicle, the driver and the route typed on the desk, the unloading city chosen in its list, and "Gravar".
+void DigitarViagem(TFRMMDFENEW& Mesa, const TViagem& V) {
+    const std::pair<const char*, const char*> celulas[] = {{"Placa", V.Placa},
+                                                           {"UF", V.UfVeiculo},
+                                                           {"RNTRC", V.Rntrc},
+                                                           {"Condutor", V.Condutor},
+                                                           {"CPF Condutor", V.CpfCondutor}};
+    for (const auto& [titulo, texto] : celulas) DigitarNaCelula(Mesa.gradeVeiculo, titulo, texto);
+    EscolherNaLista(Mesa.cbrodado, V.Rodado);
+    EscolherNaLista(Mesa.cbcarroceria, V.Carroceria);
+    DigitarTodos(&Mesa, V.Medidas);
+    EscolherNaLista(Mesa.cbUF, V.UfPercurso);
+    ClicarComMouse(Mesa.findChild<QPushButton*>("btnAdicionarUf"));
+    ClicarNaCelula(Mesa.listaDescarga, Mesa.listaDescarga->model()->index(0, 0));
+    ClicarComMouse(Mesa.btnGravar);
+}
+
+// The text of the first element <Tag> of the XML that follows the opening of Grupo.
+std::string ElementoXml(const std::string& Xml, const std::string& Tag, const std::string& Grupo = "") {
+    const size_t grupo = Grupo.empty() ? 0 : Xml.find("<" + Grupo + ">");
+    if (grupo == std::string::npos) return "";
+    const size_t inicio = Xml.find("<" + Tag + ">", grupo);
+    if (inicio == std::string::npos) return "";
+    const size_t valor = inicio + Tag.size() + 2;
+    return Xml.substr(valor, Xml.find('<', valor) - valor);
+}
+
+// The road goes on at the MDF-e desk with the CT-e of an NF-e for Curitiba: a manifest typed (vehicle, driver,
+// route through SP) and issued against the fake authority, then cancelled with the justification typed; a second
+// manifest with the same CT-e issued and closed from the list of manifests not closed; and the CT-e cancelled from
+// the main window, its open instalments removed. Every value typed comes back as typed from the database and the
+// XML sent; each step is grabbed at 1366x768.
+TEST_F(ProgramaCompleto, PercursoDoBalconistaNoMDFe) {
+    if (PastaSchemasCTe().empty() || PastaSchemasMDFe().empty())
+        GTEST_SKIP() << "The official CT-e or MDF-e schema package is missing.";
+    LigarComponentesAJanela();
+    TComServicoGravador impressao;
+    TFakeAuthority autoridade;
+    auto programa = IniciarNaEmpresaDoCertificado(autoridade);
+    Tfrmnota& principal = programa->Principal();
+    TBancoTemporario& banco = *bancos_.back();
+    const TPastasEmpresa pastas = PastasEmpresa(banco.Nome());
+    TNFeTeste nf;
+    nf.Processada = true;
+    nf.DestCMun = "4106902";
+    nf.DestMun = "Curitiba";
+    nf.DestUF = "PR";
+    nf.DestCEP = "80010000";
+    // Billed in two instalments: "A PRAZO" as the form of payment opens the instalments window, where "2 vezes"
+    // and "Gerar Financeiro" write them (the finance of CT-e switched on in Tipo.ini); the record saved again.
+    TIniEstacao(TArquivoEstacao::Tipo).Gravar(chave::FINANCEIRO, "NF");
+    const std::string numeroCte = EmitirCte(*programa, nf, [&] {
+        TrazerAVista(principal.DBComboBox1);
+        EscolherNaLista(principal.DBComboBox1, "A PRAZO");
+        SairDoControle(principal.DBComboBox1);
+        auto* duplicatas = dynamic_cast<Tfrmdupli*>(JanelaAberta("Tfrmdupli"));
+        ASSERT_NE(duplicatas, nullptr);
+        EscolherNaLista(duplicatas->cbForma, "2 vezes");
+        ClicarComMouse(duplicatas->btnGerar);
+        GravarImagem(duplicatas, "percurso-3-duplicatas");
+        duplicatas->close();
+        ClicarComMouse(principal.BitBtn12);
+    });
+    const std::string chaveCte = LinhaDoCte(banco, numeroCte, "`Chave_acesso`").at(0).toString().toStdString();
+    ASSERT_EQ(chaveCte.size(), 44u);
+
+    // The company's schema folder holds the MDF-e schema package.
+    std::filesystem::create_directories(pastas.SchemasMDFe);
+    for (const auto& esquema : std::filesystem::directory_iterator(PastaSchemasMDFe()))
+        std::filesystem::copy_file(esquema.path(), pastas.SchemasMDFe + "/" + esquema.path().filename().string());
+
+    const TViagem viagem;
+    // What the CT-e record shows of the manifests: free for one ("1") or in one, the manifest's number, sent.
+    const auto marcas = [&] {
+        std::vector<std::string> m;
+        for (const QVariant& v :
+             LinhaDoCte(banco, numeroCte, "`TipoDocFisc`, COALESCE(`ClasFisc_A`, ''), `mdfeenviado`"))
+            m.push_back(v.toString().toStdString());
+        return m;
+    };
+    const auto manifesto = [&](const std::string& Numero) {
+        return banco.Conexao().Consultar(
+            "SELECT `chave_acesso`, `protocolo`, `enviado`, `encerrado`, `cancelado` FROM `mdfe` WHERE `nummdfe` = ?",
+            {Q(Numero)});
+    };
+    // Types and issues a manifest with the CT-e; returns its number, or empty.
+    const auto emitir = [&](TFRMMDFENEW& Mesa, const std::string& Passo) -> std::string {
+        EXPECT_EQ(NovoManifestoComCte(Mesa, Passo), 1);
+        const std::string numero = Mesa.edtnummdfe->text().toStdString();
+        DigitarViagem(Mesa, viagem);
+        GravarImagem(&Mesa, Passo + "-mdfe-digitado");
+        prompter_.EsperarMensagem("Necessario configurar CONFIG.INI  emailativo=S");
+        ClicarComMouse(Mesa.btnGerarMdfe);
+        EsperarExecutor(Mesa.ExecutorFiscal());
+        GravarImagem(&Mesa, Passo + "-mdfe-autorizado");
+        return numero;
+    };
+
+    NaMesaMdfe(principal, [&](TFRMMDFENEW& Mesa) {
+        const std::string primeiro = emitir(Mesa, "percurso-6");
+        const auto linha = manifesto(primeiro);
+        ASSERT_EQ(linha.size(), 1u);
+        const std::string chave = linha[0][0].toString().toStdString();
+        ASSERT_EQ(chave.size(), 44u);
+        EXPECT_EQ(linha[0][1].toString().size(), 15);
+        EXPECT_EQ(linha[0][2].toInt(), 1);
+        const auto veiculo = banco.Conexao().Consultar(
+            "SELECT `placa`, `uf`, `rntrc`, `nomecondutor`, `cpfcondutor`, `tiporodado`, `tipocarroc`, "
+            "`capacidadekg`, `capacidadem3`, `tara` FROM `mdfe_veiculo` WHERE `num_mdfe` = ?",
+            {Q(primeiro)});
+        ASSERT_EQ(veiculo.size(), 1u);
+        const std::vector<std::string> tipados = {
+            viagem.Placa,      viagem.UfVeiculo, viagem.Rntrc, viagem.Condutor, viagem.CpfCondutor, viagem.Rodado,
+            viagem.Carroceria, "25000",          "80",         "9500"};
+        for (size_t i = 0; i < tipados.size(); ++i) EXPECT_EQ(veiculo[0][i].toString().toStdString(), tipados[i]) << i;
+        const std::string xml = LerArquivoBytes(pastas.MDFe + "/" + chave + "-mdfe.xml");
+        EXPECT_NE(xml.find("<mdfeProc"), std::string::npos);
+        const struct {
+            const char *Grupo, *Tag;
+            std::string Valor;
+        } enviados[] = {{"veicTracao", "placa", viagem.Placa},
+                        {"veicTracao", "UF", viagem.UfVeiculo},
+                        {"veicTracao", "tara", "9500"},
+                        {"veicTracao", "capKG", "25000"},
+                        {"veicTracao", "capM3", "80"},
+                        {"veicTracao", "tpRod", "03"},
+                        {"veicTracao", "tpCar", "02"},
+                        {"infANTT", "RNTRC", viagem.Rntrc},
+                        {"condutor", "xNome", "Jose da Conceicao"},  // "Retirar Acentos", on by default
+                        {"condutor", "CPF", viagem.CpfCondutor},
+                        {"infPercurso", "UFPer", viagem.UfPercurso},
+                        {"infMunCarrega", "xMunCarrega", "Belo Horizonte"},
+                        {"infMunDescarga", "xMunDescarga", "Curitiba"},
+                        {"infCTe", "chCTe", chaveCte}};
+        for (const auto& e : enviados) EXPECT_EQ(ElementoXml(xml, e.Tag, e.Grupo), e.Valor) << e.Grupo << "/" << e.Tag;
+        EXPECT_EQ(marcas(), (std::vector<std::string>{"0", primeiro, "1"}));
+
+        // Cancelled: the manifest's file chosen, the justification typed.
+        prompter_.EsperarArquivo("Selecione o MDFe", pastas.MDFe + "/" + chave + "-mdfe.xml");
+        prompter_.EsperarPergunta("WebServices Cancelamento", "Justificativa", "", "Veículo trocado antes da saída");
+        ClicarComMouse(Mesa.btnCancelarMdfe);
+        EsperarExecutor(Mesa.ExecutorFiscal());
+        GravarImagem(&Mesa, "percurso-7-mdfe-cancelado");
+        EXPECT_EQ(manifesto(primeiro).at(0)[4].toInt(), 1);
+        EXPECT_EQ(marcas(), (std::vector<std::string>{"1", "", "0"}));
+        EXPECT_EQ(ElementoXml(autoridade.Requisicoes().back().Corpo, "xJust"),
+                  "Justificativa: Veiculo trocado antes da saida");  // "Retirar Acentos"
+
+        const std::string segundo = emitir(Mesa, "percurso-8");
+        ASSERT_NE(segundo, primeiro);
+        const std::string chave2 = manifesto(segundo).at(0)[0].toString().toStdString();
+        ASSERT_EQ(chave2.size(), 44u);
+
+        // Closed from the list of the manifests not closed: a double click on its row, confirmed.
+        ClicarComMouse(Mesa.btnNaoEncerrados);
+        EsperarExecutor(Mesa.ExecutorFiscal());
+        GravarImagem(&Mesa, "percurso-9-nao-encerrados");
+        QAbstractItemModel* lista = Mesa.gradeEncerrados->model();
+        ASSERT_EQ(lista->rowCount(), 1);
+        EXPECT_EQ(lista->index(0, 0).data().toString().toStdString(), chave2);
+        prompter_.EsperarConfirmacao("Deseja realmente encerrar este MDFE?", true);
+        prompter_.EsperarMensagemIniciada("");
+        ClicarNaCelula(Mesa.gradeEncerrados, lista->index(0, 0), true);
+        EsperarExecutor(Mesa.ExecutorFiscal());
+        GravarImagem(&Mesa, "percurso-10-mdfe-encerrado");
+        EXPECT_EQ(manifesto(segundo).at(0)[3].toInt(), 1);
+        EXPECT_EQ(marcas(), (std::vector<std::string>{"1", "", "0"}));
+    });
+
+    // The CT-e cancelled from the main window's CTES tab: its open instalments go with it.
+    const auto abertas = [&] {
+        return banco.Conexao()
+            .Consultar("SELECT COUNT(*) FROM `lancpag` WHERE `QUITADO` = 'A RECEBER' AND `Numnota` = ?",
+                       {LinhaDoCte(banco, numeroCte, "`movimento`").at(0)})[0][0]
+            .toInt();
+    };
+    EXPECT_EQ(abertas(), 2);
+    TrazerAVista(principal.btnCancNF);
+    prompter_.EsperarConfirmacao("Tem Certeza Que VAI CANCELAR ESTE CTE " + numeroCte + " ?", true);
+    prompter_.EsperarArquivo("Selecione a CTe", pastas.CTe + "/" + chaveCte + "-cte.xml");
+    prompter_.EsperarPergunta("WebServices Eventos: Cancelamento",
+                              "Identificador de controle do Lote de envio do Evento", "1", "1");
+    prompter_.EsperarPergunta("WebServices Eventos: Cancelamento", "Justificativa", "",
+                              "Frete desfeito a pedido do cliente");
+    prompter_.EsperarMensagemIniciada("135");
+    prompter_.EsperarMensagem("CTE " + numeroCte + " CANCELADA COM SUCESSO.");
+    ClicarComMouse(principal.btnCancNF);
+    EsperarExecutor(principal.ExecutorFiscal());
+    GravarImagem(&principal, "percurso-11-cte-cancelado");
+    EXPECT_EQ(LinhaDoCte(banco, numeroCte, "`Cancelada`").at(0).toInt(), 1);
+    EXPECT_EQ(ElementoXml(autoridade.Requisicoes().back().Corpo, "xJust"), "Frete desfeito a pedido do cliente");
+    EXPECT_EQ(abertas(), 0);
 }
 
 // Every window the program makes at start or opens from the main window's buttons fits a 1366x768 screen with

@@ -54,7 +54,7 @@ TEST_F(Configuracao, SemArquivoPadroesEColunasDaEmpresa) {
         {"edtFormatoAlerta", "TAG:%TAGNIVEL% ID:%ID%/%TAG%(%DESCRICAO%) - %MSG%."},
         {"cbFormaEmissao", "0"},
         {"cbModeloDF", "0"},
-        {"cbVersaoDF", "0"},
+        {"cbVersaoDF", "1"},  // the layout of the services tables
         {"cbxRetirarAcentos", "1"},
         {"ckSalvar", "1"},
         {"edtPathLogs", estacao_.Programa() + "/Logs"},

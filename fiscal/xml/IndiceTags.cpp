@@ -57,12 +57,14 @@ void TIndiceTags::Construir(std::string_view Texto) {
     texto_ = Texto;
     chaves_.clear();
     tabela_.assign(64, 0);
-    // First pass: each tag's key, counted. Second pass: the positions of each key
-    // side by side (a counting sort keeps text order), each tag's key looked up
-    // again rather than kept, so that building costs no more than the index.
+    // First pass: each tag's key, counted and noted. Second pass: the positions of each key side by side (a
+    // counting sort keeps text order), each tag's key taken from the note instead of being looked up again.
+    std::vector<uint32_t> chaveDaTag;
     ParaCadaTag(Texto, [&](uint32_t Posicao, std::string_view Nome, Tipo tipo, char Fim) {
         const uint32_t posicaoDoNome = Posicao + (tipo == Tipo::Fechamento ? 2u : 1u);
-        ++chaves_[Numero(Hash(Nome, tipo, Fim), Nome, tipo, Fim, posicaoDoNome)].quantidade;
+        const size_t numero = Numero(Hash(Nome, tipo, Fim), Nome, tipo, Fim, posicaoDoNome);
+        ++chaves_[numero].quantidade;
+        chaveDaTag.push_back(static_cast<uint32_t>(numero));
     });
     uint32_t soma = 0;
     for (Chave& c : chaves_) {
@@ -71,8 +73,9 @@ void TIndiceTags::Construir(std::string_view Texto) {
         c.quantidade = 0;
     }
     posicoes_.assign(soma, 0);
-    ParaCadaTag(Texto, [&](uint32_t Posicao, std::string_view Nome, Tipo tipo, char Fim) {
-        Chave& c = chaves_[tabela_[Vaga(Hash(Nome, tipo, Fim), Nome, tipo, Fim)] - 1];
+    size_t tag = 0;
+    ParaCadaTag(Texto, [&](uint32_t Posicao, std::string_view, Tipo, char) {
+        Chave& c = chaves_[chaveDaTag[tag++]];
         posicoes_[c.inicio + c.quantidade++] = Posicao;
     });
 }

@@ -11,8 +11,9 @@
 // a position" by a hash look-up and a binary search, instead of a search
 // through the text. The text reader builds one per document, so that cutting a
 // group or reading a field no longer scans the document. It keeps four bytes
-// per tag and a few per distinct name, and building it takes no more (a tag is
-// at least three characters, so at most 1.4 times the text).
+// per tag and a few per distinct name (a tag is at least three characters, so
+// at most 1.4 times the text), and building it takes as much again for a
+// moment, each tag's name being looked up once.
 //
 // The text is not copied: it must outlive the index and stay unchanged until
 // the next Construir.

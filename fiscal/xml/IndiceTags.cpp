@@ -9,14 +9,22 @@ bool TerminaNome(char c) { return c == '>' || c == ':' || c == '/' || c == '<' |
 
 char Maiuscula(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
-// FNV-1a over the upper-cased name, then the kind and the end character.
-uint64_t Hash(std::string_view Nome, TIndiceTags::Tipo Tipo, char Fim) {
+// FNV-1a over the upper-cased name, then (HashCompleto) the kind and the end character.
+constexpr uint64_t PrimoFNV = 1099511628211ull;
+
+uint64_t HashDoNome(std::string_view Nome) {
     uint64_t h = 1469598103934665603ull;
-    const auto mais = [&h](unsigned char c) { h = (h ^ c) * 1099511628211ull; };
-    for (char c : Nome) mais(static_cast<unsigned char>(Maiuscula(c)));
-    mais(static_cast<unsigned char>(Tipo));
-    mais(static_cast<unsigned char>(Fim));
+    for (char c : Nome) h = (h ^ static_cast<unsigned char>(Maiuscula(c))) * PrimoFNV;
     return h;
+}
+
+uint64_t HashCompleto(uint64_t HashDoNome, TIndiceTags::Tipo Tipo, char Fim) {
+    const uint64_t h = (HashDoNome ^ static_cast<unsigned char>(Tipo)) * PrimoFNV;
+    return (h ^ static_cast<unsigned char>(Fim)) * PrimoFNV;
+}
+
+uint64_t Hash(std::string_view Nome, TIndiceTags::Tipo Tipo, char Fim) {
+    return HashCompleto(HashDoNome(Nome), Tipo, Fim);
 }
 
 bool MesmoNomeSemCaixa(std::string_view A, std::string_view B) {
@@ -112,9 +120,14 @@ void TIndiceTags::Crescer() {
     }
 }
 
-size_t TIndiceTags::Buscar(Tipo tipo, std::string_view Nome, char Fim, size_t De, size_t Ate, bool IgnorarCaixa) const {
+TIndiceTags::TNome::TNome(std::string_view Nome)
+    : texto_(Nome), hash_(HashDoNome(Nome)), indexavel_(NomeIndexavel(Nome)) {}
+
+size_t TIndiceTags::Buscar(Tipo tipo, const TNome& Procurado, char Fim, size_t De, size_t Ate,
+                           bool IgnorarCaixa) const {
     if (tabela_.empty()) return npos;
-    const uint32_t numero = tabela_[Vaga(Hash(Nome, tipo, Fim), Nome, tipo, Fim)];
+    const std::string_view Nome = Procurado.texto_;
+    const uint32_t numero = tabela_[Vaga(HashCompleto(Procurado.hash_, tipo, Fim), Nome, tipo, Fim)];
     if (numero == 0) return npos;
     const Chave& c = chaves_[numero - 1];
     const uint32_t* ultima = posicoes_.data() + c.inicio + c.quantidade;

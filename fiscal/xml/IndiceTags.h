@@ -29,11 +29,27 @@ public:
     // name).
     static bool NomeIndexavel(std::string_view Nome);
 
+    // A name to look up, with what its look-ups of every kind and end character
+    // share, worked out once: a reader looks one name up several times in a row.
+    // The text is not copied.
+    class TNome {
+    public:
+        explicit TNome(std::string_view Nome);
+        std::string_view Texto() const { return texto_; }
+        bool Indexavel() const { return indexavel_; }
+
+    private:
+        friend class TIndiceTags;
+        std::string_view texto_;
+        uint64_t hash_ = 0;
+        bool indexavel_ = false;
+    };
+
     // The first position p >= De of "<" + Nome + Fim (Abertura) or "</" + Nome +
     // Fim (Fechamento) whose last character lies before Ate; npos when there is
     // none. Fim is one of the characters that end a name. With IgnorarCaixa the
     // name matches in any ASCII case; otherwise byte for byte.
-    size_t Buscar(Tipo tipo, std::string_view Nome, char Fim, size_t De, size_t Ate, bool IgnorarCaixa) const;
+    size_t Buscar(Tipo tipo, const TNome& Nome, char Fim, size_t De, size_t Ate, bool IgnorarCaixa) const;
 
 private:
     // A name, kind and end character, with where its first tag's name lies in the

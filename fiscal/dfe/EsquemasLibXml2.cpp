@@ -1,5 +1,6 @@
 #include "fiscal/dfe/EsquemasLibXml2.h"
 
+#include <algorithm>
 #include <mutex>
 #include <shared_mutex>
 #include <unordered_map>
@@ -81,9 +82,13 @@ std::shared_ptr<const Compilado> Compilar(const std::string& Arquivo, std::strin
         return nullptr;
     }
     abertos.insert(abertos.begin(), Arquivo);
+    // Each file once, however many schemas of the set include or import it: every use looks at them all again.
     for (const std::string& nome : abertos) {
         Marca m;
-        if (MarcaDe(Caminho(nome), m)) c->arquivos.push_back(std::move(m));
+        const std::string caminho = Caminho(nome);
+        const auto visto = [&](const Marca& outra) { return outra.caminho == caminho; };
+        if (std::none_of(c->arquivos.begin(), c->arquivos.end(), visto) && MarcaDe(caminho, m))
+            c->arquivos.push_back(std::move(m));
     }
     return c;
 }

@@ -9,14 +9,22 @@ bool TerminaNome(char c) { return c == '>' || c == ':' || c == '/' || c == '<' |
 
 char Maiuscula(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
-// FNV-1a over the upper-cased name, then the kind and the end character.
-uint64_t Hash(std::string_view Nome, TIndiceTags::Tipo Tipo, char Fim) {
+// FNV-1a over the upper-cased name, then (HashCompleto) the kind and the end character.
+constexpr uint64_t PrimoFNV = 1099511628211ull;
+
+uint64_t HashDoNome(std::string_view Nome) {
     uint64_t h = 1469598103934665603ull;
-    const auto mais = [&h](unsigned char c) { h = (h ^ c) * 1099511628211ull; };
-    for (char c : Nome) mais(static_cast<unsigned char>(Maiuscula(c)));
-    mais(static_cast<unsigned char>(Tipo));
-    mais(static_cast<unsigned char>(Fim));
+    for (char c : Nome) h = (h ^ static_cast<unsigned char>(Maiuscula(c))) * PrimoFNV;
     return h;
+}
+
+uint64_t HashCompleto(uint64_t HashDoNome, TIndiceTags::Tipo Tipo, char Fim) {
+    const uint64_t h = (HashDoNome ^ static_cast<unsigned char>(Tipo)) * PrimoFNV;
+    return (h ^ static_cast<unsigned char>(Fim)) * PrimoFNV;
+}
+
+uint64_t Hash(std::string_view Nome, TIndiceTags::Tipo Tipo, char Fim) {
+    return HashCompleto(HashDoNome(Nome), Tipo, Fim);
 }
 
 bool MesmoNomeSemCaixa(std::string_view A, std::string_view B) {
@@ -57,12 +65,14 @@ void TIndiceTags::Construir(std::string_view Texto) {
     texto_ = Texto;
     chaves_.clear();
     tabela_.assign(64, 0);
-    // First pass: each tag's key, counted. Second pass: the positions of each key
-    // side by side (a counting sort keeps text order), each tag's key looked up
-    // again rather than kept, so that building costs no more than the index.
+    // First pass: each tag's key, counted and noted. Second pass: the positions of each key side by side (a
+    // counting sort keeps text order), each tag's key taken from the note instead of being looked up again.
+    std::vector<uint32_t> chaveDaTag;
     ParaCadaTag(Texto, [&](uint32_t Posicao, std::string_view Nome, Tipo tipo, char Fim) {
         const uint32_t posicaoDoNome = Posicao + (tipo == Tipo::Fechamento ? 2u : 1u);
-        ++chaves_[Numero(Hash(Nome, tipo, Fim), Nome, tipo, Fim, posicaoDoNome)].quantidade;
+        const size_t numero = Numero(Hash(Nome, tipo, Fim), Nome, tipo, Fim, posicaoDoNome);
+        ++chaves_[numero].quantidade;
+        chaveDaTag.push_back(static_cast<uint32_t>(numero));
     });
     uint32_t soma = 0;
     for (Chave& c : chaves_) {
@@ -71,8 +81,9 @@ void TIndiceTags::Construir(std::string_view Texto) {
         c.quantidade = 0;
     }
     posicoes_.assign(soma, 0);
-    ParaCadaTag(Texto, [&](uint32_t Posicao, std::string_view Nome, Tipo tipo, char Fim) {
-        Chave& c = chaves_[tabela_[Vaga(Hash(Nome, tipo, Fim), Nome, tipo, Fim)] - 1];
+    size_t tag = 0;
+    ParaCadaTag(Texto, [&](uint32_t Posicao, std::string_view, Tipo, char) {
+        Chave& c = chaves_[chaveDaTag[tag++]];
         posicoes_[c.inicio + c.quantidade++] = Posicao;
     });
 }
@@ -109,9 +120,14 @@ void TIndiceTags::Crescer() {
     }
 }
 
-size_t TIndiceTags::Buscar(Tipo tipo, std::string_view Nome, char Fim, size_t De, size_t Ate, bool IgnorarCaixa) const {
+TIndiceTags::TNome::TNome(std::string_view Nome)
+    : texto_(Nome), hash_(HashDoNome(Nome)), indexavel_(NomeIndexavel(Nome)) {}
+
+size_t TIndiceTags::Buscar(Tipo tipo, const TNome& Procurado, char Fim, size_t De, size_t Ate,
+                           bool IgnorarCaixa) const {
     if (tabela_.empty()) return npos;
-    const uint32_t numero = tabela_[Vaga(Hash(Nome, tipo, Fim), Nome, tipo, Fim)];
+    const std::string_view Nome = Procurado.texto_;
+    const uint32_t numero = tabela_[Vaga(HashCompleto(Procurado.hash_, tipo, Fim), Nome, tipo, Fim)];
     if (numero == 0) return npos;
     const Chave& c = chaves_[numero - 1];
     const uint32_t* ultima = posicoes_.data() + c.inicio + c.quantidade;

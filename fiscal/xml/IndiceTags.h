@@ -11,8 +11,9 @@
 // a position" by a hash look-up and a binary search, instead of a search
 // through the text. The text reader builds one per document, so that cutting a
 // group or reading a field no longer scans the document. It keeps four bytes
-// per tag and a few per distinct name, and building it takes no more (a tag is
-// at least three characters, so at most 1.4 times the text).
+// per tag and a few per distinct name (a tag is at least three characters, so
+// at most 1.4 times the text), and building it takes as much again for a
+// moment, each tag's name being looked up once.
 //
 // The text is not copied: it must outlive the index and stay unchanged until
 // the next Construir.
@@ -28,11 +29,27 @@ public:
     // name).
     static bool NomeIndexavel(std::string_view Nome);
 
+    // A name to look up, with what its look-ups of every kind and end character
+    // share, worked out once: a reader looks one name up several times in a row.
+    // The text is not copied.
+    class TNome {
+    public:
+        explicit TNome(std::string_view Nome);
+        std::string_view Texto() const { return texto_; }
+        bool Indexavel() const { return indexavel_; }
+
+    private:
+        friend class TIndiceTags;
+        std::string_view texto_;
+        uint64_t hash_ = 0;
+        bool indexavel_ = false;
+    };
+
     // The first position p >= De of "<" + Nome + Fim (Abertura) or "</" + Nome +
     // Fim (Fechamento) whose last character lies before Ate; npos when there is
     // none. Fim is one of the characters that end a name. With IgnorarCaixa the
     // name matches in any ASCII case; otherwise byte for byte.
-    size_t Buscar(Tipo tipo, std::string_view Nome, char Fim, size_t De, size_t Ate, bool IgnorarCaixa) const;
+    size_t Buscar(Tipo tipo, const TNome& Nome, char Fim, size_t De, size_t Ate, bool IgnorarCaixa) const;
 
 private:
     // A name, kind and end character, with where its first tag's name lies in the

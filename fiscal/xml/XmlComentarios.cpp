@@ -43,6 +43,9 @@ enum class Trecho { Conteudo, Cdata, Retirado };
 
 // The kind of construct starting at the "<" at Pos, and where it ends.
 Trecho Classificar(std::string_view Texto, size_t Pos, size_t& Fim) {
+    Fim = Pos + 1;
+    // Every construct taken out starts "<!" or "<?"; an element's tag is told by its second character alone.
+    if (Fim >= Texto.size() || (Texto[Fim] != '!' && Texto[Fim] != '?')) return Trecho::Conteudo;
     if (Comeca(Texto, Pos, "<!--")) {
         Fim = Apos(Texto, Pos + 4, "-->");
         return Trecho::Retirado;
@@ -59,7 +62,6 @@ Trecho Classificar(std::string_view Texto, size_t Pos, size_t& Fim) {
         Fim = AposDeclaracaoDeTipo(Texto, Pos);
         return Trecho::Retirado;
     }
-    Fim = Pos + 1;
     return Trecho::Conteudo;
 }
 

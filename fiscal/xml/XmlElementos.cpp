@@ -1,5 +1,7 @@
 #include "fiscal/xml/XmlElementos.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "fiscal/xml/ROZuException.h"
@@ -69,11 +71,17 @@ std::optional<std::string> AtributoDoElemento(std::string_view XML, std::string_
 void RecusarElementosRepetidos(std::string_view XML, std::span<const char* const> Elementos) {
     std::vector<std::string_view> nomes(Elementos.begin(), Elementos.end());
     std::vector<size_t> vistos(nomes.size(), 0);
+    // The lengths the names have (bit n: some name has n characters; the last bit stands for every longer one), so
+    // that most tags are passed over without a comparison.
+    constexpr size_t ultimoBit = 63;
+    uint64_t tamanhos = 0;
+    for (std::string_view n : nomes) tamanhos |= uint64_t{1} << std::min(n.size(), ultimoBit);
     for (size_t lt = XML.find('<'); lt != std::string_view::npos; lt = XML.find('<', lt + 1)) {
         size_t fim = lt + 1;
         while (fim < XML.size() && !EhBranco(XML[fim]) && XML[fim] != '>' && XML[fim] != '/') ++fim;
         if (fim >= XML.size()) break;
         const std::string_view nome = XML.substr(lt + 1, fim - lt - 1);
+        if ((tamanhos >> std::min(nome.size(), ultimoBit) & 1) == 0) continue;
         for (size_t i = 0; i < nomes.size(); ++i)
             if (nome == nomes[i]) ++vistos[i];
     }

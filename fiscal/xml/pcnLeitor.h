@@ -119,8 +119,9 @@ private:
     bool Cortar(int nivel, const std::string& TagInicio, const std::string& TagFim, int item);
     std::string_view Documento() const { return Documento_ ? std::string_view(*Documento_) : std::string_view(); }
     const TIndiceTags& Indice();
-    size_t BuscarTag(const TFonte& F, TIndiceTags::Tipo Tipo, const std::string& Nome, char Fim, size_t De, size_t Ate);
-    size_t InicioDoItem(int nivel, const TFonte& F, const std::string& T0, const std::string& T1, int item);
+    size_t BuscarTag(const TFonte& F, TIndiceTags::Tipo Tipo, const TIndiceTags::TNome& Nome, char Fim, size_t De,
+                     size_t Ate);
+    size_t InicioDoItem(int nivel, const TFonte& F, const std::string& T0, const TIndiceTags::TNome& T1, int item);
     // Grupo without comments, and the same folded to upper case (ASCII, so positions agree).
     std::string_view GrupoPesquisavel();
     std::string_view GrupoMaiusculo();

@@ -22,8 +22,8 @@ size_t Buscar(std::string_view Texto, std::string_view Agulha, size_t De = 0) {
     return p ? static_cast<size_t>(static_cast<const char*>(p) - Texto.data()) : npos;
 }
 
-std::string Padrao(Tipo Tipo, const std::string& Nome, char Fim) {
-    return (Tipo == Tipo::Fechamento ? "</" : "<") + Nome + Fim;
+std::string Padrao(Tipo Tipo, std::string_view Nome, char Fim) {
+    return (Tipo == Tipo::Fechamento ? "</" : "<") + std::string(Nome) + Fim;
 }
 
 bool Branco(char c) { return static_cast<unsigned char>(c) <= 32; }
@@ -81,33 +81,35 @@ const TIndiceTags& TLeitor::Indice() {
     return Indice_;
 }
 
-size_t TLeitor::BuscarTag(const TFonte& F, Tipo Tipo, const std::string& Nome, char Fim, size_t De, size_t Ate) {
+size_t TLeitor::BuscarTag(const TFonte& F, Tipo Tipo, const TIndiceTags::TNome& Nome, char Fim, size_t De, size_t Ate) {
     Ate = std::min(Ate, F.Texto().size());
     if (De > Ate) return npos;
-    if (F.Origem != npos && TIndiceTags::NomeIndexavel(Nome)) {
+    if (F.Origem != npos && Nome.Indexavel()) {
         const size_t p = Indice().Buscar(Tipo, Nome, Fim, F.Origem + De, F.Origem + Ate, false);
         return p == npos ? npos : p - F.Origem;
     }
-    return Buscar(F.Texto().substr(0, Ate), Padrao(Tipo, Nome, Fim), De);
+    return Buscar(F.Texto().substr(0, Ate), Padrao(Tipo, Nome.Texto(), Fim), De);
 }
 
 // Where item `item` starts: each item before it is skipped up to just past the next "</T1>" (or, with none
 // left, by the tag's length plus two). The walk goes on from the previous item when it is the next one on the
 // same source, so items 1 to n cost one pass.
-size_t TLeitor::InicioDoItem(int nivel, const TFonte& F, const std::string& T0, const std::string& T1, int item) {
+size_t TLeitor::InicioDoItem(int nivel, const TFonte& F, const std::string& T0, const TIndiceTags::TNome& T1,
+                             int item) {
     TCursor& c = Cursores_[nivel];
     const bool continua = item > 1 && c.Item > 0 && c.Item <= item && c.Geracao == F.Geracao &&
                           c.Dados == F.Texto().data() && c.Tamanho == F.Texto().size() && c.TagInicio == T0 &&
-                          c.TagFim == T1;
+                          c.TagFim == T1.Texto();
     int atual = continua ? c.Item : 1;
     size_t pos = continua ? c.Posicao : 0;
     size_t conhecido = continua ? c.Fecha : npos;
     for (; atual < item && pos < F.Texto().size(); ++atual) {
         const size_t p = conhecido != npos ? conhecido : BuscarTag(F, Tipo::Fechamento, T1, '>', pos, F.Texto().size());
         conhecido = npos;
-        pos = p != npos ? p + T1.size() + 3 : std::min(F.Texto().size(), pos + T1.size() + 2);
+        pos = p != npos ? p + T1.Texto().size() + 3 : std::min(F.Texto().size(), pos + T1.Texto().size() + 2);
     }
-    c = {T0, T1, F.Geracao, F.Texto().data(), F.Texto().size(), item, pos, atual == item ? conhecido : npos};
+    c = {T0,  std::string(T1.Texto()),         F.Geracao, F.Texto().data(), F.Texto().size(), item,
+         pos, atual == item ? conhecido : npos};
     return pos;
 }
 
@@ -121,27 +123,28 @@ bool TLeitor::Cortar(int nivel, const std::string& TagInicio, const std::string&
     const TFonte F = Fonte(nivel - 1);
     const std::string_view texto = F.Texto();
     const size_t tamanho = texto.size();
-    const size_t inicio = InicioDoItem(nivel, F, T0, T1, std::max(item, 1));
+    const TIndiceTags::TNome nome0(T0), nome1(T1);
+    const size_t inicio = InicioDoItem(nivel, F, T0, nome1, std::max(item, 1));
 
     // Only the text up to the first closing tag (and one character beyond) can hold the group's start.
-    size_t fecha = BuscarTag(F, Tipo::Fechamento, T1, '>', inicio, tamanho);
+    size_t fecha = BuscarTag(F, Tipo::Fechamento, nome1, '>', inicio, tamanho);
     Cursores_[nivel].Fecha = fecha;  // where the next item's walk goes on
-    if (fecha == npos) fecha = BuscarTag(F, Tipo::Fechamento, T1, ':', inicio, tamanho);
+    if (fecha == npos) fecha = BuscarTag(F, Tipo::Fechamento, nome1, ':', inicio, tamanho);
     const size_t janela = std::min(tamanho, fecha != npos ? fecha + T1.size() + 4 : inicio + T1.size() + 3);
 
     size_t abre = npos;
     for (char fim : {'>', ' ', ':'}) {
-        abre = BuscarTag(F, Tipo::Abertura, T0, fim, inicio, janela);
+        abre = BuscarTag(F, Tipo::Abertura, nome0, fim, inicio, janela);
         if (abre != npos) break;
     }
     if (abre == npos) return false;
 
-    size_t final = BuscarTag(F, Tipo::Fechamento, T1, '>', abre, janela);
+    size_t final = BuscarTag(F, Tipo::Fechamento, nome1, '>', abre, janela);
     if (final != npos) {
         final += T1.size() + 3;
     } else {
         // A prefixed closing tag ends at its ">"; a start with no closing tag at all is no group.
-        final = BuscarTag(F, Tipo::Fechamento, T1, ':', abre, janela);
+        final = BuscarTag(F, Tipo::Fechamento, nome1, ':', abre, janela);
         if (final != npos) final = texto.substr(0, janela).find('>', final);
         if (final == npos) return false;
         ++final;
@@ -233,21 +236,21 @@ std::string TLeitor::TextoDoCampo(const std::string& T, const std::string& TAGpa
     const std::string parada = UpperCase(Trim(TAGparada));
     // Names are compared without case (ASCII only, so positions hold): through the document's index when the
     // group is a part of it, else in the group folded to upper case.
-    const bool indexado =
-        GrupoOrigem_ != npos && TIndiceTags::NomeIndexavel(T) && (parada.empty() || TIndiceTags::NomeIndexavel(parada));
+    const TIndiceTags::TNome nome(T), nomeParada(parada);
+    const bool indexado = GrupoOrigem_ != npos && nome.Indexavel() && (parada.empty() || nomeParada.Indexavel());
     const std::string_view G = indexado ? grupo : GrupoMaiusculo();
-    const auto buscar = [&](Tipo Tipo, const std::string& Nome) -> size_t {
-        if (!indexado) return Buscar(G, Padrao(Tipo, Nome, '>'));
+    const auto buscar = [&](Tipo Tipo, const TIndiceTags::TNome& Nome) -> size_t {
+        if (!indexado) return Buscar(G, Padrao(Tipo, Nome.Texto(), '>'));
         const size_t p = Indice().Buscar(Tipo, Nome, '>', GrupoOrigem_, GrupoOrigem_ + grupo.size(), true);
         return p == npos ? npos : p - GrupoOrigem_;
     };
 
-    const size_t a = buscar(Tipo::Abertura, T);
+    const size_t a = buscar(Tipo::Abertura, nome);
     const size_t A = a == npos ? 0 : a + 1;  // 1-based, 0 when absent
-    const size_t fim = buscar(Tipo::Fechamento, T);
+    const size_t fim = buscar(Tipo::Fechamento, nome);
     size_t L;
     if (!parada.empty()) {
-        const size_t p = buscar(Tipo::Abertura, parada);
+        const size_t p = buscar(Tipo::Abertura, nomeParada);
         L = p == npos ? A : p + 1;
     } else {
         L = fim == npos ? 0 : fim + 1;

@@ -14,7 +14,9 @@ struct TPFX {
 };
 
 // Reads PFX bytes with their password. False, with nothing filled, when the bytes are no PKCS#12 structure, the
-// password does not open them or they hold no certificate; the OpenSSL error queue is left empty.
+// password does not open them or they hold no certificate; the OpenSSL error queue is left empty. The same bytes
+// opened again with the same password give further references to the certificate and key read the first time
+// (the last few opened are kept, by a digest of password and bytes), without the key derivation again.
 bool LerPFX(std::string_view Dados, std::string_view Senha, TPFX& PFX);
 
 // Whether the bytes are a PKCS#12 structure (whatever its password).

@@ -55,7 +55,7 @@ TEST(IndiceTags, AgreesWithAPlainSearch) {
                     for (bool caixa : {false, true})
                         for (size_t de = 0; de <= texto.size(); de += 7)
                             for (size_t ate : {texto.size(), de + 12, de + 30}) {
-                                ASSERT_EQ(indice.Buscar(tipo, nome, fim, de, ate, caixa),
+                                ASSERT_EQ(indice.Buscar(tipo, TIndiceTags::TNome(nome), fim, de, ate, caixa),
                                           BuscaDireta(texto, tipo, nome, fim, de, ate, caixa))
                                     << nome << " " << static_cast<int>(tipo) << " '" << fim << "' " << caixa << " "
                                     << de << ".." << ate;

@@ -36,6 +36,7 @@ class TLinhaQuebravel;
 class TContextoTarefa;
 class TDFeWebService;
 struct TDadosEmailCTe;
+struct TLeiturasGravacaoCTe;
 struct TOpcoesEmailsEmissao;
 struct TPastasEmpresa;
 struct TServidorEmail;
@@ -206,6 +207,8 @@ public:
     // The line is written in Windows-1252 followed by CR LF. A failure to create a missing log raises
     // EInOutError; a failure to append is ignored.
     void Loglocal(const std::string& Linha);
+    // The same into the log file named (ArquivoLog() read before).
+    void GravarNoLog(const std::string& Arquivo, const std::string& Linha);
     void AvisarNumerosRepetidos(const std::vector<std::string>& Avisos);
     std::string ArquivoLog();
     // The log line's tail: " User " + user + " " + short date + " " + long time (blanks as the callers write).
@@ -382,8 +385,12 @@ public:
     // the company's carrier and the observation text, and with Tipo.ini's FINANCEIRO "NF" writes its finance
     // movement and instalments, all in one transaction on the company connection, then logs "CTE Gravado". Any
     // failure rolls it all back, reads the datasets again, puts back the edits pending before and reaches the
-    // caller. The gauge "Gauge1", when the window has one, shows the steps.
+    // caller. The gauge "Gauge1" shows the steps.
     void GravarCTe();
+    // The same save on settings read before (LerParaGravacaoCTe), for the records of one import batch.
+    void GravarCTe(const TLeiturasGravacaoCTe& Lidas);
+    // Reads what a save reads besides the record, the carriers in qtransp included (for a company with a CNPJ).
+    TLeiturasGravacaoCTe LerParaGravacaoCTe();
     // Issuing a CT-e, the model (notaEmissao.cpp). The freight guard, the settings applied, the company folders,
     // ROZuCTe1's list cleared with one new document, the contingency question and the document filled from the
     // record (payer written into its FretePorConta, the record left in edit state), its lines and the company

@@ -6,6 +6,7 @@
 #include "app/base/FinanceiroCTe.h"
 #include "app/base/RotinasGerais.h"
 #include "app/cte/nota.h"
+#include "app/cte/notaGravacao.h"
 #include "app/cte/registro/TotaisCTe.h"
 #include "app/dados/module.h"
 
@@ -38,16 +39,19 @@ private:
     std::vector<QVariant> valores_;
 };
 
-// The carrier whose CNPJ is the issuing company's fills the carrier and vehicle; without one, a carrier chosen
-// earlier stays.
-void PreencherTransportador(TDataSet& Nota, TDataSet& Transp, const std::string& CnpjEmpresa) {
-    if (CnpjEmpresa.empty()) return;
-    // Read again, so that a carrier registered since the start counts, unless changes of the carriers window wait
-    // in it.
+// The carriers read again, so that a carrier registered since the start counts, unless changes of the carriers
+// window wait in them.
+void RelerTransportadoras(TDataSet& Transp) {
     if (Transp.Active() && Transp.State() == TDataSetState::dsBrowse && !Transp.UpdatesPending())
         Transp.Refresh();
     else
         Transp.Open();
+}
+
+// The carrier whose CNPJ is the issuing company's fills the carrier and vehicle; without one, a carrier chosen
+// earlier stays.
+void PreencherTransportador(TDataSet& Nota, TDataSet& Transp, const std::string& CnpjEmpresa) {
+    if (CnpjEmpresa.empty()) return;
     if (!Transp.Locate("CNPJ", {QString::fromStdString(CnpjEmpresa)})) return;
     const std::pair<const char*, const char*> colunas[] = {{"Cnpj/CpfTRANSP", "CNPJ"},
                                                            {"Transportador", "Nome"},
@@ -71,16 +75,20 @@ void AcrescentarPlaca(TDataSet& Nota) {
 
 void Tfrmnota::BitBtn12Click() { Executar("GRAVAR CTE", &Tfrmnota::GravarCTe); }
 
-void Tfrmnota::GravarCTe() {
+TLeiturasGravacaoCTe Tfrmnota::LerParaGravacaoCTe() {
+    if (!CampoEmpresa("CNPJ").empty()) RelerTransportadoras(modulo_.DataSet("qtransp"));
+    return {TIniEstacao(TArquivoEstacao::Nota), TIniEstacao(TArquivoEstacao::Tipo), ArquivoLog()};
+}
+
+void Tfrmnota::GravarCTe() { GravarCTe(LerParaGravacaoCTe()); }
+
+void Tfrmnota::GravarCTe(const TLeiturasGravacaoCTe& Lidas) {
     TDataSet& nota = modulo_.DataSet("tblnota");
     TDataSet& itens = modulo_.DataSet("tblitensnota");
     const TDataSetsFinanceiro financeiro{modulo_.DataSet("tbllancamento"), modulo_.DataSet("tblduplicli"),
                                          modulo_.DataSet("TBLQUITADOS")};
     TConexaoBanco& conexao = modulo_.zconection_talvi;
-    QProgressBar* gauge = findChild<QProgressBar*>("Gauge1");
-    const auto progresso = [gauge](int Valor) {
-        if (gauge) gauge->setValue(Valor);
-    };
+    const auto progresso = [this](int Valor) { Gauge1->setValue(Valor); };
 
     progresso(1);
     nota.Open();
@@ -94,15 +102,14 @@ void Tfrmnota::GravarCTe() {
         Texto(nota, "Saida", "X");
         Texto(nota, "Entrada", "");
         progresso(2);
-        const TIniEstacao notaIni(TArquivoEstacao::Nota);
-        regime = notaIni.Ler(chave::TIPONOTA, regime);
+        regime = Lidas.Nota.Ler(chave::TIPONOTA, regime);
         codmunnormal = cMunIni1 = nota.FieldByName("Codcidade").AsString();
         cidadenormal = xmun1 = nota.FieldByName("Municipio").AsString();
         ufnormal = ufmun1 = nota.FieldByName("Uf").AsString();
         codestnormal = nota.FieldByName("Codest").AsString();
         progresso(20);
 
-        CalcularTotaisCTe(nota, itens, regime, notaIni, progresso);
+        CalcularTotaisCTe(nota, itens, regime, Lidas.Nota, progresso);
         PreencherTransportador(nota, modulo_.DataSet("qtransp"), CampoEmpresa("CNPJ"));
         Texto(nota, "TipoDocFisc", "1");
         Texto(nota, "mdfeenviado", "0");
@@ -111,8 +118,7 @@ void Tfrmnota::GravarCTe() {
 
         nota.Edit();
         AcrescentarPlaca(nota);
-        if (TIniEstacao(TArquivoEstacao::Tipo).Ler(chave::FINANCEIRO) == "NF")
-            GravarFinanceiroCTe(nota, financeiro, progresso);
+        if (Lidas.Tipo.Ler(chave::FINANCEIRO) == "NF") GravarFinanceiroCTe(nota, financeiro, progresso);
 
         itens.CheckBrowseMode();
         Texto(nota, "TipoDocFisc", "1");
@@ -135,7 +141,7 @@ void Tfrmnota::GravarCTe() {
     }
 
     const std::string numero = nota.FieldByName("NotaFiscal").AsString();
-    Loglocal("CTE Gravado " + numero + CarimboUsuario());
+    GravarNoLog(Lidas.ArquivoLog, "CTE Gravado " + numero + CarimboUsuario());
     memousers->appendPlainText(QString::fromStdString("CTE Gravado " + numero + " " + usuario));
     progresso(100);
 }

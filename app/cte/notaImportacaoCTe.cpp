@@ -16,6 +16,7 @@
 #include "app/base/RotinasGerais.h"
 #include "app/cte/importacao/ImportacaoCTe.h"
 #include "app/cte/nota.h"
+#include "app/cte/notaGravacao.h"
 #include "app/dados/module.h"
 #include "fiscal/cte/ROZuCTe.h"
 #include "fiscal/dfe/ListaDocumentos.h"
@@ -136,15 +137,16 @@ private:
 };
 
 // The re-save pass after a batch: the record save runs on each record the batch wrote, once, so that totals,
-// taxes and finance entries come out as for a record saved by hand. Records the batch did not write are not
-// touched. tblnota is left on the last of them.
+// taxes and finance entries come out as for a record saved by hand; the settings and carriers it reads are read
+// once for the pass. Records the batch did not write are not touched. tblnota is left on the last of them.
 void RegravarCTesImportados(Tfrmnota& Janela, const std::vector<QVariant>& Indices) {
     TDataSet& nota = Janela.Modulo().DataSet("tblnota");
+    const TLeiturasGravacaoCTe lidas = Janela.LerParaGravacaoCTe();
     std::vector<QVariant> feitos;
     for (const QVariant& indice : Indices) {
         if (std::find(feitos.begin(), feitos.end(), indice) != feitos.end()) continue;
         feitos.push_back(indice);
-        if (nota.Locate("INDEX", {indice})) Janela.GravarCTe();
+        if (nota.Locate("INDEX", {indice})) Janela.GravarCTe(lidas);
     }
 }
 

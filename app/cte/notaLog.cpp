@@ -16,17 +16,18 @@ std::string Tfrmnota::ArquivoLog() {
     return pasta + "Numnf.log";
 }
 
+void Tfrmnota::Loglocal(const std::string& Linha) { GravarNoLog(ArquivoLog(), Linha); }
+
 // A missing log is created with the line in it (the line of the call that creates the file is kept); only that
 // creation may fail towards the caller, as a missing transfer folder must be noticed.
-void Tfrmnota::Loglocal(const std::string& Linha) {
-    const std::string arquivo = ArquivoLog();
+void Tfrmnota::GravarNoLog(const std::string& Arquivo, const std::string& Linha) {
     const std::string bytes = Utf8ParaAnsi(Linha);
-    if (!ArquivoExiste(arquivo)) {
-        GravarArquivoTexto(arquivo, bytes, false, true, false);
+    if (!ArquivoExiste(Arquivo)) {
+        GravarArquivoTexto(Arquivo, bytes, false, true, false);
         return;
     }
     try {
-        GravarArquivoTexto(arquivo, bytes, true, true, false);
+        GravarArquivoTexto(Arquivo, bytes, true, true, false);
     } catch (const std::exception&) {
     }
 }

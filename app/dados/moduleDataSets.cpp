@@ -41,7 +41,7 @@ const std::vector<TDefinicaoDataSet>& DefinicoesDataSets() {
         {.Nome = "tblestoque", .Tipo = Tab, .Banco = Emp, .TabelaOuSql = "estoque", .FonteDados = "dtsestoque", .AbertoPor = CriacaoTroca},
         {.Nome = "tblrep", .Tipo = Tab, .Banco = Emp, .TabelaOuSql = "cadvendedor", .FonteDados = "dtsrep", .AbertoPor = CriacaoTroca},
         {.Nome = "tblnota", .Tipo = Tab, .Banco = Emp, .TabelaOuSql = "notassai", .FonteDados = "dtsnota", .AbertoPor = CriacaoTroca},
-        {.Nome = "tblitensnota", .Tipo = Tab, .Banco = Emp, .TabelaOuSql = "itensnota", .Mestre = "tblnota", .CampoDetalhe = "NumNota", .CampoMestre = "NotaFiscal", .FonteDados = "dtsitensnota", .AbertoPor = CriacaoTroca},
+        {.Nome = "tblitensnota", .Tipo = Tab, .Banco = Emp, .TabelaOuSql = "itensnota", .Mestre = "tblnota", .CampoDetalhe = "NumNota", .CampoMestre = "NotaFiscal", .Opcoes = odMantidoNoPostDoMestre, .FonteDados = "dtsitensnota", .AbertoPor = CriacaoTroca},
         {.Nome = "tblmatforn", .Tipo = Tab, .Banco = Emp, .TabelaOuSql = "matforn", .FonteDados = "dtsmatforn", .AbertoPor = CriacaoTroca},
         {.Nome = "tblempresa", .Tipo = Tab, .Banco = Emps, .TabelaOuSql = "empresa", .FonteDados = "DTSEMPRESA", .AbertoPor = apCriacao},
         {.Nome = "qduplicli", .Tipo = Sql, .Banco = Emp, .TabelaOuSql = "SELECT * FROM LANCPAG", .TabelaCampos = "lancpag", .FonteDados = "DTSQDUPLICLI", .AbertoPor = CriacaoTroca},

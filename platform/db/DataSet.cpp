@@ -21,15 +21,14 @@ std::vector<std::string> NomesDosCampos(std::string_view Campos) {
 // A text longer than its declared column would be cut by the server (or refused, by its mode): it is refused here,
 // naming the field, before anything is written. Only values the edit changed are measured, so that a row read
 // with an older, longer value still posts its other changes. Characters are counted as the server counts them.
-void ConferirTamanho(const TFieldDef& Campo, const QVariant& Valor, const QVariant& Original,
-                     const std::string& DataSet, const std::string* Rotulo) {
+void ConferirTamanho(const TFieldDef& Campo, const QVariant& Valor, const QVariant& Original, const TDataSet& D) {
     if (Campo.Tipo != TTipoCampo::ftString || Campo.Tamanho <= 0 || Valor.isNull() || Valor == Original) return;
     const qsizetype caracteres = Valor.toString().toUcs4().size();
     if (caracteres <= Campo.Tamanho) return;
     const std::string limite = " aceita no máximo " + std::to_string(Campo.Tamanho) + " caracteres (recebeu " +
                                std::to_string(caracteres) + ")";
-    const std::string tecnico = DataSet + ": o campo " + Campo.Nome + limite;
-    if (Rotulo) throw EBancoDados("\"" + *Rotulo + "\"" + limite, tecnico);
+    const std::string tecnico = D.Name() + ": o campo " + Campo.Nome + limite;
+    if (const std::string* rotulo = D.Rotulo(Campo.Nome)) throw EBancoDados("\"" + *rotulo + "\"" + limite, tecnico);
     throw EBancoDados(tecnico);
 }
 
@@ -108,12 +107,12 @@ const TDataSet::TLinha& TDataSet::LinhaAtual() const {
     return linhas_[visiveis_[posicao_]];
 }
 
-// Every move ends here: the details follow the row now current, then the observers show it.
-void TDataSet::Posicionar(int Posicao) {
+// Every move and post ends here: the details follow the row now current, then the observers show it.
+void TDataSet::Posicionar(int Posicao, bool Gravou) {
     if (Posicao >= Conhecidas()) Contar();
     posicao_ = visiveis_.empty() ? -1 : std::clamp(Posicao, 0, Conhecidas() - 1);
     if (posicao_ >= 0) Garantir(visiveis_[posicao_]);
-    AvisarDetalhes();
+    AvisarDetalhes(Gravou);
     Avisar(TMudancaDataSet::Dados);
 }
 
@@ -269,7 +268,7 @@ void TDataSet::Post() {
     ConferirObrigatorios(linha);
     for (size_t i = 0; i < campos_.size(); ++i) {
         const QVariant original = i < linha.Originais.size() ? linha.Originais[i] : QVariant();
-        ConferirTamanho(campos_[i], linha.Valores[i], original, nome_, Rotulo(campos_[i].Nome));
+        ConferirTamanho(campos_[i], linha.Valores[i], original, *this);
     }
     const size_t indice = visiveis_[posicao_];
     if (cache_) {
@@ -282,7 +281,7 @@ void TDataSet::Post() {
     estado_ = TDataSetState::dsBrowse;
     copiaEdicao_.clear();
     AtualizarVisiveis(static_cast<int>(indice));
-    Posicionar(posicao_);
+    Posicionar(posicao_, true);
 }
 
 void TDataSet::Cancel() {

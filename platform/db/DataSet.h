@@ -203,9 +203,13 @@ public:
     const std::vector<TOrdem>& Ordem() const { return ordem_; }
 
     // Master/detail: only rows whose CampoDetalhe equals the master's CampoMestre in the master's current row, read
-    // again as the master moves; a new row takes the master's value. A null Mestre detaches the dataset.
+    // again as the master moves or posts; a new row takes the master's value. A null Mestre detaches the dataset.
     void SetMaster(TDataSet* Mestre, std::string CampoDetalhe = "", std::string CampoMestre = "");
     TDataSet* Master() const { return mestre_; }
+    // For a detail whose table only it changes while the master posts (a record's own lines): a post of the master
+    // still returns it to its first row, but reads its rows again only when the post changed the master's value
+    // from the one they were read for.
+    void SetMantidoNoPostDoMestre(bool Mantido) { mantidoNoPostDoMestre_ = Mantido; }
 
     void SetReadOnly(bool SomenteLeitura) { somenteLeitura_ = SomenteLeitura; }
     bool ReadOnly() const { return somenteLeitura_; }
@@ -272,8 +276,8 @@ private:
     void DescobrirChave();
     void AtualizarVisiveis(int LinhaAtual);
     bool Passa(const TLinha& Linha) const;
-    void MestreMoveu();
-    void AvisarDetalhes();
+    void MestreMoveu(bool MestreGravou);
+    void AvisarDetalhes(bool MestreGravou = false);
     bool PassaVinculo(const TLinha& Linha) const;
     QVariant ValorMestre() const;
 
@@ -307,7 +311,7 @@ private:
     void ExigirEdicao() const;
     TLinha& LinhaAtual();
     const TLinha& LinhaAtual() const;
-    void Posicionar(int Posicao);
+    void Posicionar(int Posicao, bool Gravou = false);
     void NovaLinha(bool NoFim);
     void Avisar(TMudancaDataSet Mudanca, int Campo = -1);
 
@@ -337,6 +341,8 @@ private:
     std::vector<TOrdem> ordem_;
     TDataSet* mestre_ = nullptr;
     std::string campoDetalhe_, campoMestre_;
+    std::optional<QVariant> vinculoLido_;  // the master's value the rows were last read for
+    bool mantidoNoPostDoMestre_ = false;
     std::vector<TDataSet*> detalhes_;
     bool somenteLeitura_ = false;
     bool cache_ = false;

@@ -6,6 +6,7 @@
 #include "platform/rtl/TextUtil.h"
 
 void TDataSet::LerLinhas() {
+    vinculoLido_ = mestre_ ? std::optional<QVariant>(ValorMestre()) : std::nullopt;
     const TLeituraSimples simples = LeituraSimples();
     tabelaJanelas_ = simples.Tabela;
     ordemJanelas_ = simples.Ordem;
@@ -164,12 +165,15 @@ void TDataSet::SetMaster(TDataSet* Mestre, std::string CampoDetalhe, std::string
     }
 }
 
-void TDataSet::MestreMoveu() {
+void TDataSet::MestreMoveu(bool MestreGravou) {
     if (!Active()) return;
     CheckBrowseMode();
     if (VinculoNoServidor()) {
         if (cache_ && UpdatesPending()) Falhar("há alterações pendentes; o mestre não pode mudar de registro");
-        LerLinhas();
+        // A post leaves the master on its row: rows read for the value it still holds are that value's rows.
+        const bool mantidas =
+            MestreGravou && mantidoNoPostDoMestre_ && vinculoLido_ && ValoresIguais(*vinculoLido_, ValorMestre());
+        if (!mantidas) LerLinhas();
     }
     posicao_ = 0;
     AtualizarVisiveis(-1);
@@ -178,8 +182,8 @@ void TDataSet::MestreMoveu() {
     eof_ = IsEmpty();
 }
 
-void TDataSet::AvisarDetalhes() {
-    for (TDataSet* d : detalhes_) d->MestreMoveu();
+void TDataSet::AvisarDetalhes(bool MestreGravou) {
+    for (TDataSet* d : detalhes_) d->MestreMoveu(MestreGravou);
 }
 
 TTable::TTable(std::string Nome, TConexaoBanco& Conexao, std::string Tabela)

@@ -150,6 +150,27 @@ TEST_F(ImportacaoLote, RegravacaoSoDosRegistrosDoLote) {
     EXPECT_EQ(Texto("101", "movimento").empty(), false);  // the save wrote the imported record's finance
 }
 
+// The settings the re-save reads are read for each batch: a change made between two batches counts in the second.
+TEST_F(ImportacaoLote, AjustesMudadosEntreDoisLotes) {
+    TIniEstacao nota(TArquivoEstacao::Nota);
+    nota.Gravar(chave::TIPONOTA, "SIMPLES");
+    nota.Gravar(chave::DADOSSIMPLES, "Primeiro lote");
+    TresArquivos();
+    J().BitBtn64Click();
+    EXPECT_EQ(Texto("101", "OPCIONAL").rfind("Primeiro lote", 0), 0u) << Texto("101", "OPCIONAL");
+
+    nota.Gravar(chave::DADOSSIMPLES, "Segundo lote");
+    TIniEstacao(TArquivoEstacao::Tipo).Gravar(chave::FINANCEIRO, "NF");
+    Executar("UPDATE `notassai` SET `CondicaoPag` = 'A VISTA'");  // a record with finance to write
+    Reler();
+    J().BitBtn64Click();
+    for (const char* numero : {"101", "102", "103"}) {
+        SCOPED_TRACE(numero);
+        EXPECT_EQ(Texto(numero, "OPCIONAL").rfind("Segundo lote", 0), 0u) << Texto(numero, "OPCIONAL");
+        EXPECT_FALSE(ColunaNota(numero, "movimento").isNull());
+    }
+}
+
 // A document that fails stops the batch naming its file: the records before it stay, and nothing of it remains.
 TEST_F(ImportacaoLote, ArquivoSemNFeParaOLoteNomeandoO) {
     GravarCTe("001-cte.xml", 101);

@@ -458,6 +458,77 @@ TEST_F(DataSetTeste, ObservadoresSabemDeCadaMudanca) {
     EXPECT_TRUE(avisos.empty());
 }
 
+// A post of the master returns the detail to its first row, with the rows of the value the master holds after it:
+// a line pending in the detail is posted first, and a post that changed the value (or a new master row) brings
+// that value's rows, for a detail kept on such posts as for any other.
+TEST_F(DataSetTeste, DetalheDepoisDoPostDoMestre) {
+    c().Executar(
+        "CREATE TABLE `itens` (`n` int NOT NULL AUTO_INCREMENT PRIMARY KEY, `cidade` varchar(40), "
+        "`desc` varchar(20))");
+    c().Executar("INSERT INTO `itens` (`cidade`, `desc`) VALUES ('Lins', 'l1'), ('Lins', 'l2'), ('Bauru', 'b1')");
+    struct Caso {
+        const char* nome;
+        std::function<void(TDataSet&)> edicao;
+        std::vector<std::string> linhas;
+    };
+    const Caso casos[] = {
+        {"outro campo",
+         [](TDataSet& m) {
+             m.Edit();
+             m.FieldByName("nome").SetAsString("Ana Maria");
+         },
+         {"l1", "l2x"}},
+        {"o vínculo",
+         [](TDataSet& m) {
+             m.Edit();
+             m.FieldByName("cidade").SetAsString("Bauru");
+         },
+         {"b1"}},
+        {"registro novo",
+         [](TDataSet& m) {
+             m.Append();
+             m.FieldByName("nome").SetAsString("Davi");
+             m.FieldByName("cidade").SetAsString("Bauru");
+         },
+         {"b1"}},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        c().Executar("UPDATE `cli` SET `nome` = 'Ana', `cidade` = 'Lins' WHERE `id` = 1");
+        c().Executar("UPDATE `itens` SET `desc` = 'l2' WHERE `n` = 2");
+        c().Executar("DELETE FROM `cli` WHERE `id` > 4");
+        TTable mestre("tblcli", c(), "cli");
+        TTable detalhe("tblitens", c(), "itens");
+        detalhe.SetMaster(&mestre, "cidade", "cidade");
+        detalhe.SetMantidoNoPostDoMestre(true);
+        mestre.Open();
+        detalhe.Open();
+        detalhe.Next();
+        detalhe.Edit();
+        detalhe.FieldByName("desc").SetAsString("l2x");
+        caso.edicao(mestre);
+        mestre.Post();
+        EXPECT_EQ(detalhe.State(), TDataSetState::dsBrowse);
+        EXPECT_EQ(detalhe.RecNo(), 1);
+        std::vector<std::string> linhas;
+        for (detalhe.First(); !detalhe.Eof(); detalhe.Next()) linhas.push_back(detalhe.FieldByName("desc").AsString());
+        EXPECT_EQ(linhas, caso.linhas);
+        EXPECT_EQ(Texto(Outra("SELECT `desc` FROM `itens` WHERE `n` = 2")[0][0]), "l2x");
+    }
+
+    // Any other detail reads its rows again on every post of the master.
+    TTable mestre("tblcli", c(), "cli");
+    TTable detalhe("tblitens", c(), "itens");
+    detalhe.SetMaster(&mestre, "cidade", "cidade");
+    mestre.Open();
+    detalhe.Open();
+    c().Executar("INSERT INTO `itens` (`cidade`, `desc`) VALUES ('Lins', 'l3')");
+    mestre.Edit();
+    mestre.FieldByName("nome").SetAsString("Ana");
+    mestre.Post();
+    EXPECT_EQ(detalhe.RecordCount(), 3);
+}
+
 // With the controls off, observers hear only the requests before posts (what they hold is still written); the
 // details follow the master all the same, and turning the controls back on (the last of nested calls) tells the
 // observers once.

@@ -5,7 +5,7 @@
 namespace esquema {
 namespace {
 
-const TLinhaEsquema Linhas[] = {
+const TLinhaEsquema TabelasAuxiliares[] = {
     {"itensnotasped", "ITEM", Inteiro, Req | Auto},
     {"itensnotasped", "NumNota", Texto(20), Req},
     {"itensnotasped", "CodBarra", Texto(50)},
@@ -403,6 +403,6 @@ const TLinhaEsquema Linhas[] = {
 
 }  // namespace
 
-std::span<const TLinhaEsquema> LinhasAuxiliares() { return Linhas; }
+std::span<const TLinhaEsquema> LinhasAuxiliares() { return TabelasAuxiliares; }
 
 }  // namespace esquema

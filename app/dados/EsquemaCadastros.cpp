@@ -6,7 +6,7 @@
 namespace esquema {
 namespace {
 
-const TLinhaEsquema Linhas[] = {
+const TLinhaEsquema TabelasCadastros[] = {
     {"clientes", "Index", Inteiro, Req | Auto},
     {"clientes", "CNPJ", Texto(18), Req},
     {"clientes", "Codigo1", Real},
@@ -276,6 +276,6 @@ const TLinhaEsquema Linhas[] = {
 
 }  // namespace
 
-std::span<const TLinhaEsquema> LinhasCadastros() { return Linhas; }
+std::span<const TLinhaEsquema> LinhasCadastros() { return TabelasCadastros; }
 
 }  // namespace esquema

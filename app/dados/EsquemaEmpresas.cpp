@@ -6,7 +6,7 @@
 namespace esquema {
 namespace {
 
-const TLinhaEsquema Linhas[] = {
+const TLinhaEsquema TabelasEmpresas[] = {
     {"empresa", "Codigo", Inteiro, Req | Auto},
     {"empresa", "CNPJ", Texto(20), Req},
     {"empresa", "InscEstadual", Texto(18)},
@@ -80,6 +80,6 @@ const TLinhaEsquema Linhas[] = {
 
 }  // namespace
 
-std::span<const TLinhaEsquema> LinhasEmpresas() { return Linhas; }
+std::span<const TLinhaEsquema> LinhasEmpresas() { return TabelasEmpresas; }
 
 }  // namespace esquema

@@ -5,7 +5,7 @@
 namespace esquema {
 namespace {
 
-const TLinhaEsquema Linhas[] = {
+const TLinhaEsquema TabelasEstoque[] = {
     {"estoque", "ITENSCOMPOSICAO", Inteiro, Req | Auto},
     {"estoque", "CodBarra", Texto(50), Req},
     {"estoque", "CodFornec", Texto(50)},
@@ -384,6 +384,6 @@ const TLinhaEsquema Linhas[] = {
 
 }  // namespace
 
-std::span<const TLinhaEsquema> LinhasEstoque() { return Linhas; }
+std::span<const TLinhaEsquema> LinhasEstoque() { return TabelasEstoque; }
 
 }  // namespace esquema

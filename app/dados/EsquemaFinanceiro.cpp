@@ -6,7 +6,7 @@
 namespace esquema {
 namespace {
 
-const TLinhaEsquema Linhas[] = {
+const TLinhaEsquema TabelasFinanceiro[] = {
     {"lancbanco", "Movimento", Real, Req | Pk},
     {"lancbanco", "NotaFiscal", Real, Req},
     {"lancbanco", "EspecieNota", Texto(5)},
@@ -193,6 +193,6 @@ const TLinhaEsquema Linhas[] = {
 
 }  // namespace
 
-std::span<const TLinhaEsquema> LinhasFinanceiro() { return Linhas; }
+std::span<const TLinhaEsquema> LinhasFinanceiro() { return TabelasFinanceiro; }
 
 }  // namespace esquema

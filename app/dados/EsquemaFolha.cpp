@@ -5,7 +5,7 @@
 namespace esquema {
 namespace {
 
-const TLinhaEsquema Linhas[] = {
+const TLinhaEsquema TabelasFolha[] = {
     {"fcadast", "Numero", Inteiro, Req | Auto},
     {"fcadast", "Nome", Texto(50)},
     {"fcadast", "Pai", Texto(50)},
@@ -190,6 +190,6 @@ const TLinhaEsquema Linhas[] = {
 
 }  // namespace
 
-std::span<const TLinhaEsquema> LinhasFolha() { return Linhas; }
+std::span<const TLinhaEsquema> LinhasFolha() { return TabelasFolha; }
 
 }  // namespace esquema

@@ -7,7 +7,7 @@
 namespace esquema {
 namespace {
 
-const TLinhaEsquema Linhas[] = {
+const TLinhaEsquema TabelasMdfe[] = {
     {"mdfe", "id", Sql("int(11)"), Req | Auto},
     {"mdfe", "nummdfe", Sql("varchar(20)"), 0, "NULL"},
     {"mdfe", "modelo", Sql("varchar(2)"), 0, "NULL"},
@@ -180,6 +180,6 @@ const TLinhaEsquema Linhas[] = {
 
 }  // namespace
 
-std::span<const TLinhaEsquema> LinhasMdfe() { return Linhas; }
+std::span<const TLinhaEsquema> LinhasMdfe() { return TabelasMdfe; }
 
 }  // namespace esquema

@@ -6,7 +6,7 @@
 namespace esquema {
 namespace {
 
-const TLinhaEsquema Linhas[] = {
+const TLinhaEsquema TabelasNotas[] = {
     {"notassai", "INDEX", Sql("int(11)"), Req | Auto},
     {"notassai", "NotaFiscal", Sql("varchar(20)"), Req, "''"},
     {"notassai", "Entrada", Sql("varchar(2)"), 0, "NULL"},
@@ -250,6 +250,6 @@ const TLinhaEsquema Linhas[] = {
 
 }  // namespace
 
-std::span<const TLinhaEsquema> LinhasNotas() { return Linhas; }
+std::span<const TLinhaEsquema> LinhasNotas() { return TabelasNotas; }
 
 }  // namespace esquema

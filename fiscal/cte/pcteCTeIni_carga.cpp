@@ -6,13 +6,11 @@ namespace cte::ini {
 
 namespace {
 
-constexpr TUso Leitura = TUso::Leitura;
-
 TLista<TLacreCollectionItem> ListaLacres(const std::string& Prefixo) {
     return {.Prefixo = Prefixo,
             .ChaveParada = "nLacre",
             .Campos = {Texto("nLacre", &TLacreCollectionItem::nLacre)},
-            .Uso = Leitura};
+            .Uso = TUso::Leitura};
 }
 
 // Cargo units, of a transport unit or of a document, each with its seals.
@@ -23,7 +21,7 @@ TLista<TinfUnidCargaCollectionItem> ListaUnidCarga() {
             .Campos = {Codigo("tpUnidCarga", &U::tpUnidCarga, TPar<TpcnUnidCarga>{UnidCargaToStr, StrToUnidCarga}, "1"),
                        Texto("idUnidCarga", &U::idUnidCarga), Real("qtdRat", &U::qtdRat)},
             .Filhas = {Filha(&U::lacUnidCarga, ListaLacres("lacUnidCarga"))},
-            .Uso = Leitura};
+            .Uso = TUso::Leitura};
 }
 
 // Transport units: their seals, then their cargo units.
@@ -36,7 +34,7 @@ TLista<TinfUnidTranspCollectionItem> ListaUnidTransp() {
                           "1"),
                    Texto("idUnidTransp", &T::idUnidTransp), Real("qtdRat", &T::qtdRat)},
         .Filhas = {Filha(&T::lacUnidTransp, ListaLacres("lacUnidTransp")), Filha(&T::infUnidCarga, ListaUnidCarga())},
-        .Uso = Leitura};
+        .Uso = TUso::Leitura};
 }
 
 // The units of any kind of document: the section names carry positions only, so the first NF, the first NF-e
@@ -87,7 +85,7 @@ TLista<TInfNFCollectionItem> ListaInfNF() {
                    Texto("serie", &N::serie), Texto("nDoc", &N::nDoc), Data("dEmi", &N::dEmi), Decimal("vBC", &N::vBC),
                    Decimal("vICMS", &N::vICMS), Decimal("vBCST", &N::vBCST), Decimal("vST", &N::vST),
                    Decimal("vProd", &N::vProd), Decimal("vNF", &N::vNF), Inteiro("nCFOP", &N::nCFOP),
-                   Decimal("nPeso", &N::nPeso), Texto("PIN", &N::PIN), Data("dPrev", &N::dPrev, Leitura)},
+                   Decimal("nPeso", &N::nPeso), Texto("PIN", &N::PIN), Data("dPrev", &N::dPrev, TUso::Leitura)},
         .Filhas = UnidadesDoDocumento<N>()};
 }
 
@@ -95,7 +93,7 @@ TLista<TInfNFeCollectionItem> ListaInfNFe() {
     using N = TInfNFeCollectionItem;
     return {.Prefixo = "infNFe",
             .ChaveParada = "chave",
-            .Campos = {Texto("chave", &N::chave), Texto("PIN", &N::PIN), Data("dPrev", &N::dPrev, Leitura)},
+            .Campos = {Texto("chave", &N::chave), Texto("PIN", &N::PIN), Data("dPrev", &N::dPrev, TUso::Leitura)},
             .Filhas = UnidadesDoDocumento<N>()};
 }
 
@@ -108,7 +106,7 @@ TLista<TInfOutrosCollectionItem> ListaInfOutros() {
                        Texto("descOutros", &O::descOutros), Texto("nDoc", &O::nDoc), Data("dEmi", &O::dEmi),
                        Decimal("vDocFisc", &O::vDocFisc), Data("dPrev", &O::dPrev)},
             .Filhas = UnidadesDoDocumento<O>(),
-            .Uso = Leitura};
+            .Uso = TUso::Leitura};
 }
 
 TLista<TEmiDocAntCollectionItem> ListaEmiDocAnt() {
@@ -123,19 +121,19 @@ TLista<TEmiDocAntCollectionItem> ListaEmiDocAnt() {
                                             ""),
                                      Texto("serie", &P::serie), Texto("subser", &P::subser), Texto("nDoc", &P::nDoc),
                                      Data("dEmi", &P::dEmi)},
-                          .Uso = Leitura,
+                          .Uso = TUso::Leitura,
                           .SecaoLida = SenaoSecao("idDocAnt")};
     const TLista<TIdDocAntEleCollectionItem> Eletronicos{.Prefixo = "idDocAntEle",
                                                          .ChaveParada = "chCTe",
                                                          .Campos = {Texto("chCTe", &TIdDocAntEleCollectionItem::chCTe)},
-                                                         .Uso = Leitura};
+                                                         .Uso = TUso::Leitura};
     return {
         .Prefixo = "emiDocAnt",
         .ChaveParada = "xNome",
         .Campos = {Texto("CNPJCPF", &E::CNPJCPF), Texto("IE", &E::IE), Texto("UF", &E::UF), Texto("xNome", &E::xNome)},
         .Filhas = {FilhaEmItemNovo(&E::idDocAnt, &Id::idDocAntPap, Papel),
                    FilhaEmItemNovo(&E::idDocAnt, &Id::idDocAntEle, Eletronicos)},
-        .Uso = Leitura,
+        .Uso = TUso::Leitura,
         .SecaoLida = SenaoSecao("DocAnt")};
 }
 

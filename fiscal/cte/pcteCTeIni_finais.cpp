@@ -7,9 +7,6 @@ namespace cte::ini {
 
 namespace {
 
-constexpr TUso Leitura = TUso::Leitura;
-constexpr TUso Escrita = TUso::Escrita;
-
 const TPar<TpcteRspSeg> ParRspSeg{RspSegCTeToStr, StrToRspSegCTe};
 
 }  // namespace
@@ -76,7 +73,7 @@ TCampos<TInfCteSub> CamposInfCteSub() {
                                 Inteiro("nro", &R::nro),     Decimal("valor", &R::valor),
                                 Data("dEmi", &R::dEmi)};
     // The annulment key of a payer who does not pay ICMS is also the group's own.
-    const TCampo<S> refCteAnu{"refCteAnu", Leitura, {}, [](S& s, const TMemIniFile& Ini, const std::string& Sec) {
+    const TCampo<S> refCteAnu{"refCteAnu", TUso::Leitura, {}, [](S& s, const TMemIniFile& Ini, const std::string& Sec) {
                                   s.tomaNaoICMS.refCteAnu = Ini.ReadString(Sec, "refCteAnu", "");
                                   s.refCteAnu = s.tomaNaoICMS.refCteAnu;
                               }};
@@ -90,7 +87,7 @@ TCampos<TInfCteSub> CamposInfCteSub() {
 }
 
 TCampos<TInfCteComp> CamposInfCteComp() {
-    return {{"chCte", Leitura, {}, [](TInfCteComp& c, const TMemIniFile& Ini, const std::string& Sec) {
+    return {{"chCte", TUso::Leitura, {}, [](TInfCteComp& c, const TMemIniFile& Ini, const std::string& Sec) {
                  const std::string Chave = Ini.ReadString(Sec, "chCte", Ini.ReadString(Sec, "chave", ""));
                  if (!Chave.empty()) c.chave = Chave;
              }}};
@@ -102,14 +99,14 @@ TCampos<TInfCteAnu> CamposInfCteAnu() {
 
 TCampos<TProcCTe> CamposProcCTe() {
     using P = TProcCTe;
-    return {Codigo("tpAmb", &P::tpAmb, TPar<TpcnTipoAmbiente>{TipoAmbienteToStr, StrToTipoAmbiente}, "", Escrita),
-            Texto("verAplic", &P::verAplic, "", Escrita),
-            Texto("chCTe", &P::chCTe, "", Escrita),
-            DataHora("dhRecbto", &P::dhRecbto, Escrita),
-            Texto("nProt", &P::nProt, "", Escrita),
-            Texto("digVal", &P::digVal, "", Escrita),
-            Inteiro("cStat", &P::cStat, 0, Escrita),
-            Texto("xMotivo", &P::xMotivo, "", Escrita)};
+    return {Codigo("tpAmb", &P::tpAmb, TPar<TpcnTipoAmbiente>{TipoAmbienteToStr, StrToTipoAmbiente}, "", TUso::Escrita),
+            Texto("verAplic", &P::verAplic, "", TUso::Escrita),
+            Texto("chCTe", &P::chCTe, "", TUso::Escrita),
+            DataHora("dhRecbto", &P::dhRecbto, TUso::Escrita),
+            Texto("nProt", &P::nProt, "", TUso::Escrita),
+            Texto("digVal", &P::digVal, "", TUso::Escrita),
+            Inteiro("cStat", &P::cStat, 0, TUso::Escrita),
+            Texto("xMotivo", &P::xMotivo, "", TUso::Escrita)};
 }
 
 }  // namespace cte::ini

@@ -8,8 +8,6 @@ namespace cte::ini {
 
 namespace {
 
-constexpr TUso Leitura = TUso::Leitura;
-
 const TPar<TpcteProp> ParProp{TpPropToStr, StrToTpProp};
 
 // A vehicle of the road group, read only; its owner's state and type fall back to the vehicle's own keys.
@@ -31,21 +29,22 @@ TLista<TVeicCollectionItem> ListaVeic() {
                         TCampos<P>{Texto("CNPJ", &P::CNPJCPF), Texto("RNTRC", &P::RNTRC), Texto("xNome", &P::xNome),
                                    Texto("IE", &P::IE), Texto("PropUF", &P::UF, TOutraChave{"UF"}),
                                    Codigo("ProptpProp", &P::tpProp, ParProp, TOutraChave{"tpProp"})})}),
-            .Uso = Leitura};
+            .Uso = TUso::Leitura};
 }
 
 // The one vehicle of a CT-e OS; ProptpProp, read after tpProp, decides the owner's type.
 TLista<TVeicOS> ListaVeicOS() {
     using V = TVeicOS;
     using P = TPropOS;
-    return {"veic", "placa",
-            Juntar<V>({{Texto("placa", &V::placa), Texto("RENAVAM", &V::RENAVAM), Texto("UF", &V::UF)},
-                       Dentro(&V::prop,
-                              TCampos<P>{Texto("CNPJCPF", &P::CNPJCPF), Texto("TAF", &P::TAF),
-                                         Texto("NroRegEstadual", &P::NroRegEstadual), Texto("xNome", &P::xNome),
-                                         Texto("IE", &P::IE), Texto("propUF", &P::UF),
-                                         Codigo("tpProp", &P::tpProp, ParProp, ""),
-                                         Codigo("ProptpProp", &P::tpProp, ParProp, TOutraChave{"tpProp"}, Leitura)})})};
+    return {
+        "veic", "placa",
+        Juntar<V>(
+            {{Texto("placa", &V::placa), Texto("RENAVAM", &V::RENAVAM), Texto("UF", &V::UF)},
+             Dentro(&V::prop,
+                    TCampos<P>{Texto("CNPJCPF", &P::CNPJCPF), Texto("TAF", &P::TAF),
+                               Texto("NroRegEstadual", &P::NroRegEstadual), Texto("xNome", &P::xNome),
+                               Texto("IE", &P::IE), Texto("propUF", &P::UF), Codigo("tpProp", &P::tpProp, ParProp, ""),
+                               Codigo("ProptpProp", &P::tpProp, ParProp, TOutraChave{"tpProp"}, TUso::Leitura)})})};
 }
 
 TCampos<TinfFretamento> CamposInfFretamento() {
@@ -56,7 +55,7 @@ TCampos<TinfFretamento> CamposInfFretamento() {
 
 // The handling codes of the air group: keys cInfManu001, cInfManu002, ... of the section itself.
 TCampo<TNatCarga> CodigosManuseio() {
-    return {"cInfManu", Leitura, {}, [](TNatCarga& n, const TMemIniFile& Ini, const std::string& Sec) {
+    return {"cInfManu", TUso::Leitura, {}, [](TNatCarga& n, const TMemIniFile& Ini, const std::string& Sec) {
                 for (int i = 1; i <= MaximoItens(3); ++i) {
                     const auto Codigo = LerMarcadorIni(Ini, Sec, SecaoNumerada("cInfManu", i));
                     if (!Codigo) break;
@@ -68,7 +67,7 @@ TCampo<TNatCarga> CodigosManuseio() {
 
 // A wagon's number is taken as a plain integer: a value that is none stops the reading with a conversion error.
 TCampo<TDetVagCollectionItem> NumeroVagao() {
-    return {"nVag", Leitura, {}, [](TDetVagCollectionItem& v, const TMemIniFile& Ini, const std::string& Sec) {
+    return {"nVag", TUso::Leitura, {}, [](TDetVagCollectionItem& v, const TMemIniFile& Ini, const std::string& Sec) {
                 v.nVag = leitura::TextoParaInteiro(Ini.ReadString(Sec, "nVag", ""));
             }};
 }
@@ -79,7 +78,7 @@ TCampos<TRodo> CamposRodo() {
     using R = TRodo;
     return {Texto("RNTRC", &R::RNTRC), Data("dPrev", &R::dPrev),
             Codigo("lota", &R::lota, TPar<TpcteLotacao>{LotacaoCTeToStr, StrToLotacaoCTe}, ""),
-            Texto("CIOT", &R::CIOT, "", Leitura)};
+            Texto("CIOT", &R::CIOT, "", TUso::Leitura)};
 }
 
 TLista<TOccCollectionItem> ListaOcc() {
@@ -101,16 +100,16 @@ TSubListas<TRodo> ListasRodo() {
                                 .ChaveParada = "CNPJForn",
                                 .Campos = {Texto("CNPJForn", &P::CNPJForn), Texto("nCompra", &P::nCompra),
                                            Texto("CNPJPg", &P::CNPJPg)},
-                                .Uso = Leitura}),
+                                .Uso = TUso::Leitura}),
             Filha(&R::veic, ListaVeic()),
             Filha(&R::lacRodo, {.Prefixo = "lacre",
                                 .ChaveParada = "nLacre",
                                 .Campos = {Texto("nLacre", &TLacreCollectionItem::nLacre)},
-                                .Uso = Leitura}),
+                                .Uso = TUso::Leitura}),
             Filha(&R::moto, {.Prefixo = "moto",
                              .ChaveParada = "xNome",
                              .Campos = {Texto("xNome", &M::xNome), Texto("CPF", &M::CPF)},
-                             .Uso = Leitura})};
+                             .Uso = TUso::Leitura})};
 }
 
 void GravarRodoOS(TMemIniFile& Ini, const TRodoOS& RodoOS) {
@@ -154,7 +153,7 @@ TSubListas<TAquav> ListasAquav() {
     return {Filha(&TAquav::balsa, {.Prefixo = "balsa",
                                    .ChaveParada = "xBalsa",
                                    .Campos = {Texto("xBalsa", &TBalsaCollectionItem::xBalsa)},
-                                   .Uso = Leitura})};
+                                   .Uso = TUso::Leitura})};
 }
 
 TCampos<TFerrov> CamposFerrov(const TContexto& Contexto) {
@@ -185,14 +184,14 @@ TSubListas<TFerrov> ListasFerrov(const TContexto& Contexto) {
                                                                 Texto("xCpl", &A::xCpl), Texto("xBairro", &A::xBairro),
                                                                 Inteiro("cMun", &A::cMun), Texto("xMun", &A::xMun),
                                                                 Inteiro("CEP", &A::CEP), Texto("UF", &A::UF)})}),
-         .Uso = Leitura})};
+         .Uso = TUso::Leitura})};
     if (Contexto.Versao == ve200)
         Listas.push_back(
             Filha(&TFerrov::detVag, {.Prefixo = "detVag",
                                      .ChaveParada = "nVag",
                                      .Campos = {NumeroVagao(), Decimal("cap", &V::cap), Texto("tpVag", &V::tpVag),
                                                 Decimal("pesoR", &V::pesoR), Decimal("pesoBC", &V::pesoBC)},
-                                     .Uso = Leitura}));
+                                     .Uso = TUso::Leitura}));
     return Listas;
 }
 
@@ -208,7 +207,7 @@ TLista<TPeriCollectionItem> ListaPeri() {
             .Campos = {Texto("nONU", &P::nONU), Texto("xNomeAE", &P::xNomeAE), Texto("xClaRisco", &P::xClaRisco),
                        Texto("grEmb", &P::grEmb), Texto("qTotProd", &P::qTotProd), Texto("qVolTipo", &P::qVolTipo),
                        Texto("pontoFulgor", &P::pontoFulgor)},
-            .Uso = Leitura};
+            .Uso = TUso::Leitura};
 }
 
 TLista<TVeicNovosCollectionItem> ListaVeicNovos() {
@@ -217,7 +216,7 @@ TLista<TVeicNovosCollectionItem> ListaVeicNovos() {
             .ChaveParada = "chassi",
             .Campos = {Texto("chassi", &V::chassi), Texto("cCor", &V::cCor), Texto("xCor", &V::xCor),
                        Texto("cMod", &V::cMod), Decimal("vUnit", &V::vUnit), Decimal("vFrete", &V::vFrete)},
-            .Uso = Leitura};
+            .Uso = TUso::Leitura};
 }
 
 }  // namespace cte::ini

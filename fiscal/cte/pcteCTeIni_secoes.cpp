@@ -6,9 +6,6 @@ namespace cte::ini {
 
 namespace {
 
-constexpr TUso Leitura = TUso::Leitura;
-constexpr TUso Escrita = TUso::Escrita;
-
 // Address of a payer or party; PaisPadrao and xPaisPadrao are the defaults of a missing country.
 TCampos<TEndereco> CamposEndereco(int32_t PaisPadrao, const std::string& xPaisPadrao) {
     using E = TEndereco;
@@ -35,22 +32,22 @@ TCampos<TEnderEmit> CamposEnderEmit() {
 // Pick-up and delivery places, read only.
 template <class L>
 TCampos<L> CamposLocal() {
-    return {Texto("CNPJCPF", &L::CNPJCPF, "", Leitura),
-            Texto("xNome", &L::xNome, "", Leitura),
-            Texto("xLgr", &L::xLgr, "", Leitura),
-            Texto("nro", &L::nro, "", Leitura),
-            Texto("xCpl", &L::xCpl, "", Leitura),
-            Texto("xBairro", &L::xBairro, "", Leitura),
-            Inteiro("cMun", &L::cMun, 0, Leitura),
-            Texto("xMun", &L::xMun, "", Leitura),
-            Texto("UF", &L::UF, "", Leitura)};
+    return {Texto("CNPJCPF", &L::CNPJCPF, "", TUso::Leitura),
+            Texto("xNome", &L::xNome, "", TUso::Leitura),
+            Texto("xLgr", &L::xLgr, "", TUso::Leitura),
+            Texto("nro", &L::nro, "", TUso::Leitura),
+            Texto("xCpl", &L::xCpl, "", TUso::Leitura),
+            Texto("xBairro", &L::xBairro, "", TUso::Leitura),
+            Inteiro("cMun", &L::cMun, 0, TUso::Leitura),
+            Texto("xMun", &L::xMun, "", TUso::Leitura),
+            Texto("UF", &L::UF, "", TUso::Leitura)};
 }
 
 // Dispatcher, receiver and recipient: the e-mail is read, never written.
 template <class P>
 TCampos<P> CamposParte(TEndereco P::*Endereco) {
     return Juntar<P>({{Texto("CNPJCPF", &P::CNPJCPF), Texto("IE", &P::IE), Texto("xNome", &P::xNome),
-                       Texto("fone", &P::fone), Texto("email", &P::email, "", Leitura)},
+                       Texto("fone", &P::fone), Texto("email", &P::email, "", TUso::Leitura)},
                       Dentro(Endereco, CamposEndereco(1058, "BRASIL"))});
 }
 
@@ -58,7 +55,7 @@ TCampos<P> CamposParte(TEndereco P::*Endereco) {
 
 TCampos<TIde> CamposIde(const TContexto& Contexto) {
     using I = TIde;
-    const TUso GTVe = Contexto.Modelo == moGTVe ? TUso::Ambos : Leitura;
+    const TUso GTVe = Contexto.Modelo == moGTVe ? TUso::Ambos : TUso::Leitura;
     return {
         Inteiro("cCT", &I::cCT),
         Inteiro("CFOP", &I::CFOP),
@@ -96,7 +93,7 @@ TCampos<TIde> CamposIde(const TContexto& Contexto) {
         Data("dhSaidaOrig", &I::dhSaidaOrig, GTVe),
         Data("dhChegadaDest", &I::dhChegadaDest, GTVe),
         Codigo("tpAmb", &I::tpAmb, TPar<TpcnTipoAmbiente>{TipoAmbienteToStr, StrToTipoAmbiente}, Contexto.tpAmbPadrao,
-               Leitura),
+               TUso::Leitura),
     };
 }
 
@@ -105,16 +102,17 @@ TCampos<TToma03> CamposToma3() {
 }
 
 TLista<TinfPercursoCollectionItem> ListaInfPercurso() {
-    return {"infPercurso", "UFPer", {Texto("UFPer", &TinfPercursoCollectionItem::UFPer, "", Leitura)}, true};
+    return {"infPercurso", "UFPer", {Texto("UFPer", &TinfPercursoCollectionItem::UFPer, "", TUso::Leitura)}, true};
 }
 
 TCampos<TToma4> CamposToma4() {
     using T = TToma4;
-    return Juntar<T>({{Codigo("toma", &T::toma, TPar<TpcteTomador>{TomadorCTeToStr, StrToTomadorCTe}, "0", Leitura),
-                       Texto("CNPJCPF", &T::CNPJCPF), Texto("IE", &T::IE), Texto("xNome", &T::xNome),
-                       Texto("xFant", &T::xFant), Texto("fone", &T::fone)},
-                      Dentro(&T::enderToma, CamposEndereco(0, "")),
-                      {Texto("email", &T::email)}});
+    return Juntar<T>(
+        {{Codigo("toma", &T::toma, TPar<TpcteTomador>{TomadorCTeToStr, StrToTomadorCTe}, "0", TUso::Leitura),
+          Texto("CNPJCPF", &T::CNPJCPF), Texto("IE", &T::IE), Texto("xNome", &T::xNome), Texto("xFant", &T::xFant),
+          Texto("fone", &T::fone)},
+         Dentro(&T::enderToma, CamposEndereco(0, "")),
+         {Texto("email", &T::email)}});
 }
 
 TCampos<TToma> CamposToma() {
@@ -122,19 +120,20 @@ TCampos<TToma> CamposToma() {
     return Juntar<T>({{Texto("CNPJCPF", &T::CNPJCPF), Texto("IE", &T::IE), Texto("xNome", &T::xNome),
                        Texto("xFant", &T::xFant), Texto("fone", &T::fone)},
                       Dentro(&T::enderToma, CamposEndereco(1058, "")),
-                      {Texto("email", &T::email, "", Leitura)}});
+                      {Texto("email", &T::email, "", TUso::Leitura)}});
 }
 
 TCampos<TCompl> CamposCompl() {
     using C = TCompl;
     // The writer gives the two codes of the schedule, never its kinds, dates or times.
-    TCampo<C> tpPer{"tpPer", Escrita, [](const C& c) { return TipoDataPeriodoCTeToStr(c.Entrega.TipoData); }, {}};
-    TCampo<C> tpHor{"tpHor", Escrita, [](const C& c) { return TipoHorarioIntervaloCTeToStr(c.Entrega.TipoHora); }, {}};
+    TCampo<C> tpPer{"tpPer", TUso::Escrita, [](const C& c) { return TipoDataPeriodoCTeToStr(c.Entrega.TipoData); }, {}};
+    TCampo<C> tpHor{
+        "tpHor", TUso::Escrita, [](const C& c) { return TipoHorarioIntervaloCTeToStr(c.Entrega.TipoHora); }, {}};
     return Juntar<C>(
         {{Texto("xCaracAd", &C::xCaracAd), Texto("xCaracSer", &C::xCaracSer), Texto("xEmi", &C::xEmi)},
-         Dentro(&C::fluxo, TCampos<TFluxo>{Texto("xOrig", &TFluxo::xOrig, "", Leitura),
-                                           Texto("xDest", &TFluxo::xDest, "", Leitura),
-                                           Texto("xRota", &TFluxo::xRota, "", Leitura)}),
+         Dentro(&C::fluxo, TCampos<TFluxo>{Texto("xOrig", &TFluxo::xOrig, "", TUso::Leitura),
+                                           Texto("xDest", &TFluxo::xDest, "", TUso::Leitura),
+                                           Texto("xRota", &TFluxo::xRota, "", TUso::Leitura)}),
          {tpPer, tpHor, Texto("origCalc", &C::origCalc), Texto("destCalc", &C::destCalc), Texto("xObs", &C::xObs)}});
 }
 
@@ -185,15 +184,15 @@ void LerEntrega(const TMemIniFile& Ini, TEntrega& Entrega) {
 }
 
 TLista<TPassCollectionItem> ListaPass() {
-    return {"PASS", "xPass", {Texto("xPass", &TPassCollectionItem::xPass, "", Leitura)}, true};
+    return {"PASS", "xPass", {Texto("xPass", &TPassCollectionItem::xPass, "", TUso::Leitura)}, true};
 }
 
 TLista<TObsContCollectionItem> ListaObservacoes(const std::string& Prefixo) {
     using O = TObsContCollectionItem;
     return {.Prefixo = Prefixo,
             .ChaveParada = "Campo",
-            .Campos = {Texto("Campo", &O::xCampo, TOutraChave{"xCampo"}, Leitura),
-                       Texto("Texto", &O::xTexto, TOutraChave{"xTexto"}, Leitura)},
+            .Campos = {Texto("Campo", &O::xCampo, TOutraChave{"xCampo"}, TUso::Leitura),
+                       Texto("Texto", &O::xTexto, TOutraChave{"xTexto"}, TUso::Leitura)},
             .ParaNoVazio = true,
             .ChaveParadaSenao = "xCampo"};
 }
@@ -219,7 +218,7 @@ TCampos<TExped> CamposExped() { return CamposParte(&TExped::enderExped); }
 TCampos<TReceb> CamposReceb() { return CamposParte(&TReceb::enderReceb); }
 
 TCampos<TDest> CamposDest() {
-    return Juntar<TDest>({CamposParte(&TDest::enderDest), {Texto("ISUF", &TDest::ISUF, "", Leitura)}});
+    return Juntar<TDest>({CamposParte(&TDest::enderDest), {Texto("ISUF", &TDest::ISUF, "", TUso::Leitura)}});
 }
 
 TCampos<TEnderEmit> CamposOrigemDestino() { return CamposEnderEmit(); }

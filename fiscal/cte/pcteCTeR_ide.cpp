@@ -9,52 +9,53 @@ using namespace linhas;
 
 namespace {
 
-namespace L = layout::ide;
+namespace LIde = layout::ide;
 
 // In the order of the layout: when cCT, CFOP or mod cannot be read, the rows above them are already stored.
 const Campo<TIde> CamposIde[] = {
-    Int(L::cUF, &TIde::cUF),
-    TxtInt(L::cCT, &TIde::cCT),
-    TxtInt(L::CFOP, &TIde::CFOP),
-    Txt(L::natOp, &TIde::natOp),
+    Int(LIde::cUF, &TIde::cUF),
+    TxtInt(LIde::cCT, &TIde::cCT),
+    TxtInt(LIde::CFOP, &TIde::CFOP),
+    Txt(LIde::natOp, &TIde::natOp),
     Cod<TIde>(
-        L::forPag, [](TIde& g, const std::string& s) { g.forPag = Codigo(StrToFormaPagamentoCTe, s); },
+        LIde::forPag, [](TIde& g, const std::string& s) { g.forPag = Codigo(StrToFormaPagamentoCTe, s); },
         Quando::Abaixo300),
-    TxtInt(L::mod, &TIde::modelo),
-    Int(L::serie, &TIde::serie),
-    Int(L::nCT, &TIde::nCT),
-    DtH(L::dhEmi, &TIde::dhEmi),
-    Cod<TIde>(L::tpImp, [](TIde& g, const std::string& s) { g.tpImp = Codigo(StrToTipoImpressao, s); }),
-    Cod<TIde>(L::tpEmis, [](TIde& g, const std::string& s) { g.tpEmis = Codigo(StrToTipoEmissao, s); }),
-    Int(L::cDV, &TIde::cDV),
-    Cod<TIde>(L::tpAmb, [](TIde& g, const std::string& s) { g.tpAmb = Codigo(StrToTipoAmbiente, s); }),
-    Cod<TIde>(L::tpCTe, [](TIde& g, const std::string& s) { g.tpCTe = Codigo(StrToTipoCTe, s); }),
-    Cod<TIde>(L::procEmi, [](TIde& g, const std::string& s) { g.procEmi = Codigo(StrToProcessoEmissao, s); }),
-    Txt(L::verProc, &TIde::verProc),
+    TxtInt(LIde::mod, &TIde::modelo),
+    Int(LIde::serie, &TIde::serie),
+    Int(LIde::nCT, &TIde::nCT),
+    DtH(LIde::dhEmi, &TIde::dhEmi),
+    Cod<TIde>(LIde::tpImp, [](TIde& g, const std::string& s) { g.tpImp = Codigo(StrToTipoImpressao, s); }),
+    Cod<TIde>(LIde::tpEmis, [](TIde& g, const std::string& s) { g.tpEmis = Codigo(StrToTipoEmissao, s); }),
+    Int(LIde::cDV, &TIde::cDV),
+    Cod<TIde>(LIde::tpAmb, [](TIde& g, const std::string& s) { g.tpAmb = Codigo(StrToTipoAmbiente, s); }),
+    Cod<TIde>(LIde::tpCTe, [](TIde& g, const std::string& s) { g.tpCTe = Codigo(StrToTipoCTe, s); }),
+    Cod<TIde>(LIde::procEmi, [](TIde& g, const std::string& s) { g.procEmi = Codigo(StrToProcessoEmissao, s); }),
+    Txt(LIde::verProc, &TIde::verProc),
     // Only "1" marks a globalized CT-e; an absent tag means it is not one.
     Cod<TIde>(
-        L::indGlobalizado, [](TIde& g, const std::string& s) { g.indGlobalizado = s == "1" ? tiSim : tiNao; },
+        LIde::indGlobalizado, [](TIde& g, const std::string& s) { g.indGlobalizado = s == "1" ? tiSim : tiNao; },
         Quando::Desde300),
-    Txt(L::refCTE, &TIde::refCTe),
-    Int(L::cMunEnv, &TIde::cMunEnv),
-    Txt(L::xMunEnv, &TIde::xMunEnv),
-    Txt(L::UFEnv, &TIde::UFEnv),
-    Cod<TIde>(L::modal, [](TIde& g, const std::string& s) { g.modal = Codigo(StrToModal, s); }),
-    Cod<TIde>(L::tpServ, [](TIde& g, const std::string& s) { g.tpServ = Codigo(StrToTipoServicoCTe, s); }),
-    Int(L::cMunIni, &TIde::cMunIni),
-    Txt(L::xMunIni, &TIde::xMunIni),
-    Txt(L::UFIni, &TIde::UFIni),
-    Int(L::cMunFim, &TIde::cMunFim),
-    Txt(L::xMunFim, &TIde::xMunFim),
-    Txt(L::UFFim, &TIde::UFFim),
-    Cod<TIde>(L::retira, [](TIde& g, const std::string& s) { g.retira = Codigo(StrToRetiraCTe, s); }),
-    Txt(L::xDetRetira, &TIde::xDetRetira),
-    DtH(L::dhCont, &TIde::dhCont),
-    Txt(L::xJust, &TIde::xJust),
+    Txt(LIde::refCTE, &TIde::refCTe),
+    Int(LIde::cMunEnv, &TIde::cMunEnv),
+    Txt(LIde::xMunEnv, &TIde::xMunEnv),
+    Txt(LIde::UFEnv, &TIde::UFEnv),
+    Cod<TIde>(LIde::modal, [](TIde& g, const std::string& s) { g.modal = Codigo(StrToModal, s); }),
+    Cod<TIde>(LIde::tpServ, [](TIde& g, const std::string& s) { g.tpServ = Codigo(StrToTipoServicoCTe, s); }),
+    Int(LIde::cMunIni, &TIde::cMunIni),
+    Txt(LIde::xMunIni, &TIde::xMunIni),
+    Txt(LIde::UFIni, &TIde::UFIni),
+    Int(LIde::cMunFim, &TIde::cMunFim),
+    Txt(LIde::xMunFim, &TIde::xMunFim),
+    Txt(LIde::UFFim, &TIde::UFFim),
+    Cod<TIde>(LIde::retira, [](TIde& g, const std::string& s) { g.retira = Codigo(StrToRetiraCTe, s); }),
+    Txt(LIde::xDetRetira, &TIde::xDetRetira),
+    DtH(LIde::dhCont, &TIde::dhCont),
+    Txt(LIde::xJust, &TIde::xJust),
     Cod<TIde>(
-        L::indIEToma, [](TIde& g, const std::string& s) { g.indIEToma = Codigo(StrToIndIEDest, s); }, Quando::Desde300),
-    DtH(L::dhSaidaOrig, &TIde::dhSaidaOrig),
-    DtH(L::dhChegadaDest, &TIde::dhChegadaDest),
+        LIde::indIEToma, [](TIde& g, const std::string& s) { g.indIEToma = Codigo(StrToIndIEDest, s); },
+        Quando::Desde300),
+    DtH(LIde::dhSaidaOrig, &TIde::dhSaidaOrig),
+    DtH(LIde::dhChegadaDest, &TIde::dhChegadaDest),
 };
 
 constexpr const layout::TCamposParte& T4 = layout::toma4;
@@ -79,7 +80,7 @@ std::string CodigoTomaGTVe(const std::string& Grupo) {
 }  // namespace
 
 void TCTeR::LerIde() {
-    if (Leitor.rExtrai(1, L::Grupo).empty()) return;
+    if (Leitor.rExtrai(1, LIde::Grupo).empty()) return;
     LerCampos(Leitor, CTe.ide, CamposIde, CTe.infCTe.versao);
     namespace P = layout::infPercurso;
     LerLista(Leitor, 2, P::Lista, CTe.ide.infPercurso,
@@ -89,7 +90,7 @@ void TCTeR::LerIde() {
 // The payer group goes under its name of any version or model: toma03, toma3, or toma inside ide.
 void TCTeR::LerToma03() {
     namespace T = layout::toma03;
-    if (Leitor.rExtrai(1, L::Grupo).empty()) return;
+    if (Leitor.rExtrai(1, LIde::Grupo).empty()) return;
     std::string codigo;
     if (!Leitor.rExtrai(2, T::GrupoV200).empty() || !Leitor.rExtrai(2, T::Grupo).empty())
         codigo = Texto(Leitor, T::toma);
@@ -102,7 +103,7 @@ void TCTeR::LerToma03() {
 
 // The other-party payer also sets the payer indicator, so both hold its code afterwards.
 void TCTeR::LerToma4() {
-    if (Leitor.rExtrai(1, L::Grupo).empty()) return;
+    if (Leitor.rExtrai(1, LIde::Grupo).empty()) return;
     if (Leitor.rExtrai(2, T4.Grupo).empty() && Leitor.rExtrai(2, layout::tomaTerceiro).empty()) return;
     TToma4& toma4 = CTe.ide.toma4;
     toma4.toma = Codigo(StrToTomadorCTe, Texto(Leitor, layout::toma4_toma));

@@ -20,8 +20,6 @@ namespace {
 
 const std::string MsgInvalido = "Conteúdo inválido";
 
-constexpr int32_t CodigoPaisBrasil = 1058;
-
 // Values taken from the authority's reply are outside input: escaped, so they cannot break the document.
 std::string Escapar(const std::string& Valor) { return PrepararTextoXML(false, Valor, false, false); }
 

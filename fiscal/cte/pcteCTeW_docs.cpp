@@ -2,6 +2,7 @@
 // units) and the previous transport documents, for the CT-e writer's infCTeNorm.
 #include "fiscal/cte/pcteCTeCampos_norm.h"
 #include "fiscal/cte/pcteCTeW.h"
+#include "fiscal/cte/pcteCTeW_modais.h"
 #include "fiscal/cte/pcteConversaoCTe.h"
 #include "fiscal/xml/GeradorLayout.h"
 #include "fiscal/xml/ROZuValidador.h"
@@ -11,8 +12,6 @@
 namespace cte {
 
 namespace {
-
-const std::string Isento = "ISENTO";
 
 void GerarLacres(TGerador& Gerador, const TGrupoLayout& Grupo, const TCampoLayout& nLacre,
                  const TLacreCollection& Lacres) {
@@ -128,7 +127,7 @@ void TCTeW::GerarDocAnt() {
     wLista(Gerador, L::emiDocAnt, CTe.infCTeNorm.docAnt.emiDocAnt, [&](const auto& emissor) {
         Gerador.wCampoCNPJCPF(L::CNPJ.ID, L::CPF.ID, emissor.CNPJCPF, true, true);
         // Blanks around the word still mean exempt here; the writer trims what it writes.
-        if (Trim(emissor.IE) == Isento)
+        if (Trim(emissor.IE) == modais::Isento)
             Gerador.wCampo(L::IEIsento, emissor.IE);
         else
             Gerador.wCampo(L::IE, SomenteDigitos(emissor.IE));

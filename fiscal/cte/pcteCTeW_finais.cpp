@@ -16,8 +16,6 @@ namespace cte {
 
 namespace {
 
-constexpr int32_t CodigoPaisBrasil = 1058;
-
 // Who a CNPJ or CPF names: its digits, so that "11.222.333/0001-81" and "11222333000181" are one person; a
 // text without digits stands for itself (an empty document equals an empty one).
 std::string Identidade(const std::string& Documento) {

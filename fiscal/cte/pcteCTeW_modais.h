@@ -17,7 +17,6 @@ namespace cte::modais {
 
 inline const std::string Isento = "ISENTO";
 inline const std::string MsgInvalido = "Conteúdo inválido";
-inline constexpr int32_t CodigoPaisBrasil = 1058;
 
 // After a UF element: the alert names the field's ID, the tag UF and "Sigla da UF", whatever the field says.
 inline void VerificarUF(TGerador& G, const TCampoLayout& Campo, const std::string& UF) {

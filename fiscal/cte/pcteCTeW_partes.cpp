@@ -1,6 +1,7 @@
 // The issuer and the parties of the CT-e writer, with the party rules they share: country, document, state
 // registration, address adjustment and the party address group.
 #include "fiscal/cte/pcteCTeW.h"
+#include "fiscal/cte/pcteCTeW_modais.h"
 
 #include "fiscal/cte/pcteConversaoCTe.h"
 #include "fiscal/xml/GeradorLayout.h"
@@ -11,9 +12,6 @@
 namespace cte {
 
 namespace {
-
-constexpr int32_t CodigoPaisBrasil = 1058;
-const std::string Isento = "ISENTO";
 
 bool ComTag(const TCampoLayout& Campo) { return Campo.TAG != nullptr; }
 
@@ -137,10 +135,10 @@ void TCTeW::GerarCorpoParte(const layout::TCamposParte& Campos, const TDadosPart
 }
 
 void TCTeW::GerarIEParte(const TCampoLayout& Campo, const std::string& IE, const std::string& UF) {
-    if (Trim(IE) == Isento) {
+    if (Trim(IE) == modais::Isento) {
         TCampoLayout obrigatorio = Campo;
         obrigatorio.ocorrencias = 1;
-        Gerador.wCampo(obrigatorio, Isento);
+        Gerador.wCampo(obrigatorio, modais::Isento);
     } else {
         Gerador.wCampo(Campo, SomenteDigitos(IE));
     }

@@ -12,8 +12,6 @@ namespace cte {
 
 namespace {
 
-constexpr int32_t CodigoPaisBrasil = 1058;
-
 // The ICMS group of one tax situation: its CST (none for the simplified regime before layout 3.00), then its
 // numeric rows in writing order with their values. No group: ICMS is written empty.
 struct TLinhaICMS {

@@ -17,7 +17,7 @@
 
 namespace {
 
-std::string SoDigitos(const std::string& Texto) {
+std::string DigitosDoNumero(const std::string& Texto) {
     std::string saida;
     for (char c : Texto)
         if (std::isdigit(static_cast<unsigned char>(c))) saida += c;
@@ -45,7 +45,7 @@ void TDadosCertificado::SetSubjectName(const std::string& Valor) {
     if (cn == std::string::npos) return;
     const size_t doisPontos = Valor.find(':', cn + 3);
     if (doisPontos == std::string::npos) return;
-    const std::string numero = SoDigitos(Valor.substr(doisPontos + 1, 14));
+    const std::string numero = DigitosDoNumero(Valor.substr(doisPontos + 1, 14));
     if (CNPJValido(numero) || CPFValido(numero)) CNPJ = numero;
 }
 

@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr const char* NamespaceDSig = "http://www.w3.org/2000/09/xmldsig#";
+constexpr const char* NamespaceDSigSelecao = "http://www.w3.org/2000/09/xmldsig#";
 
 constexpr const char* ErroInterpretar = "Erro: Falha ao interpretar o XML \"xmlParseDoc\"";
 constexpr const char* ErroRaiz = "Erro: Falha ao localizar o nó Raiz";
@@ -271,7 +271,7 @@ void TDFeSSLXmlSignLibXml2::InicializarLibXml2() {
 
 void TDFeSSLXmlSignLibXml2::DefinirValoresPadrao(std::string& SignatureNode, std::string& SelectionNamespaces) {
     SignatureNode = "Signature";
-    SelectionNamespaces = NamespaceDSig;
+    SelectionNamespaces = NamespaceDSigSelecao;
 }
 
 std::string TDFeSSLXmlSignLibXml2::Assinar(const std::string& ConteudoXML, const std::string& docElement,

@@ -11,7 +11,7 @@ std::string Juntar(const TStringList& Lista, const std::string& Separador) {
     return saida;
 }
 
-std::string NomeSemPasta(const std::string& Caminho) {
+std::string NomeDoAnexo(const std::string& Caminho) {
     size_t barra = Caminho.find_last_of("/\\");
     return barra == std::string::npos ? Caminho : Caminho.substr(barra + 1);
 }
@@ -73,7 +73,7 @@ void TROZuMail::BuildMimeMess() {
         parte.Disposition = anexo.Disposition == adInline ? "inline" : "attachment";
         if (IsHTML && htmlMinusculo.find(":" + LowerCase(anexo.Description)) != std::string::npos)
             parte.ContentID = anexo.Description;
-        parte.FileName = NomeSemPasta(anexo.FileName);
+        parte.FileName = NomeDoAnexo(anexo.FileName);
         parte.MimeTypeFromFileName(parte.FileName);
         // The bytes go as they are, so no character set is claimed for them.
         parte.Charset = IDECharset;

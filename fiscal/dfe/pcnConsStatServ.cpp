@@ -7,9 +7,9 @@
 
 namespace {
 
-constexpr TCampoLayout CampoTpAmb{"FP03", "tpAmb", tcStr, 1, 1, 1, "Identificação do Ambiente"};
+constexpr TCampoLayout CampoTpAmbStatus{"FP03", "tpAmb", tcStr, 1, 1, 1, "Identificação do Ambiente"};
 constexpr TCampoLayout CampoCUF{"FP04", "cUF", tcInt, 2, 2, 1, "Código do UF (Unidade da Federação)"};
-constexpr TCampoLayout CampoXServ{"FP05", "xServ", tcStr, 6, 6, 1, "Descrição do serviço"};
+constexpr TCampoLayout CampoXServStatus{"FP05", "xServ", tcStr, 6, 6, 1, "Descrição do serviço"};
 
 }  // namespace
 
@@ -22,9 +22,9 @@ TConsStatServ::TConsStatServ(std::string AVersao, std::string ANameSpace, std::s
 bool TConsStatServ::GerarXML() {
     ReiniciarGerador(Gerador);
     Gerador.wGrupo("consStatServ" + FtagGrupoMsg + " " + FNameSpace + " versao=\"" + FVersao + "\"");
-    Gerador.wCampo(CampoTpAmb, TipoAmbienteToStr(tpAmb));
+    Gerador.wCampo(CampoTpAmbStatus, TipoAmbienteToStr(tpAmb));
     if (FGerarcUF) Gerador.wCampo(CampoCUF, cUF);
-    Gerador.wCampo(CampoXServ, "STATUS");
+    Gerador.wCampo(CampoXServStatus, "STATUS");
     Gerador.wGrupo("/consStatServ" + FtagGrupoMsg);
     return Gerador.ListaDeAlertas.Empty();
 }

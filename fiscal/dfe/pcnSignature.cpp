@@ -6,7 +6,7 @@
 
 namespace {
 
-const std::string NamespaceDSig = "http://www.w3.org/2000/09/xmldsig#";
+const std::string NamespaceDSigGrupo = "http://www.w3.org/2000/09/xmldsig#";
 const std::string C14N10 = "http://www.w3.org/TR/2001/REC-xml-c14n-20010315";
 const std::string RSASHA1 = "http://www.w3.org/2000/09/xmldsig#rsa-sha1";
 const std::string Envelopada = "http://www.w3.org/2000/09/xmldsig#enveloped-signature";
@@ -96,7 +96,7 @@ bool TSignature::GerarXML() {
 
     // The Base64 values skip the text filter, which would turn the line breaks some certificates carry into ";".
     const std::string declaracao = Prefixo.empty() ? "xmlns" : "xmlns:" + Prefixo;
-    Gerador.wGrupo("Signature " + declaracao + "=\"" + NamespaceDSig + "\"", "XS01");
+    Gerador.wGrupo("Signature " + declaracao + "=\"" + NamespaceDSigGrupo + "\"", "XS01");
     Gerador.wGrupo("SignedInfo", "XS02");
     Gerador.wGrupo(Algoritmo("CanonicalizationMethod", C14N10), "XS03");
     Gerador.wGrupo(Algoritmo("SignatureMethod", RSASHA1), "XS05");

@@ -28,7 +28,7 @@ std::string DoisDigitos(int Codigo) {
     return texto;
 }
 
-std::vector<std::string> Linhas(const std::string& Texto) {
+std::vector<std::string> LinhasDoTexto(const std::string& Texto) {
     std::vector<std::string> linhas;
     size_t inicio = 0;
     while (inicio < Texto.size()) {
@@ -229,7 +229,7 @@ void TROZuIBGE::CarregarCache() {
             if (CacheDiasValidade > 0 && idade > CacheDiasValidade)
                 std::remove(arquivo.c_str());
             else
-                linhas = Linhas(AnsiParaUtf8(LerArquivoBytes(arquivo)));
+                linhas = LinhasDoTexto(AnsiParaUtf8(LerArquivoBytes(arquivo)));
         }
     }
     if (linhas.empty()) return;

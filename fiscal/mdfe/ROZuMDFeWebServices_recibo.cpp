@@ -8,7 +8,7 @@ namespace mdfe {
 
 namespace {
 
-constexpr int Autorizado = 100;
+constexpr int CodigoAutorizado = 100;
 
 }  // namespace
 
@@ -75,7 +75,7 @@ bool TMDFeRetRecepcao::AplicarProtocolos() {
         FManifestos,
         [this](const TProtDFeCollectionItem& Protocolo) {
             if (Manifesto* documento = ManifestoDaChave(FManifestos, Protocolo.chDFe))
-                AplicarProtocolo(*documento, Protocolo, Protocolo.cStat == Autorizado, false);
+                AplicarProtocolo(*documento, Protocolo, Protocolo.cStat == CodigoAutorizado, false);
         },
         [](const Manifesto& M) { return M.Confirmado(); }, [](const Manifesto& M) { return M.MDFe.Ide.nMDF; },
         {"Manifesto(s) não confirmado(s):\r\n", true}, FChave, FProtocolo);

@@ -10,18 +10,18 @@
 
 namespace mdfe {
 
-namespace L = layout::consNaoEnc;
+namespace LConsNaoEnc = layout::consNaoEnc;
 
 bool TConsMDFeNaoEnc::GerarXML() {
     ReiniciarGerador(Gerador);
-    AbrirMensagem(Gerador, L::Grupo, NAME_SPACE_MDFE, Versao);
-    Gerador.wCampo(L::tpAmb, TipoAmbienteToStr(tpAmb));
+    AbrirMensagem(Gerador, LConsNaoEnc::Grupo, NAME_SPACE_MDFE, Versao);
+    Gerador.wCampo(LConsNaoEnc::tpAmb, TipoAmbienteToStr(tpAmb));
     // The schema fixes the service text with its accent: it is never folded, whatever the options say.
     const bool retirarAcentos = std::exchange(Gerador.Opcoes.RetirarAcentos, false);
-    Gerador.wCampo(L::xServ, L::Servico);
+    Gerador.wCampo(LConsNaoEnc::xServ, LConsNaoEnc::Servico);
     Gerador.Opcoes.RetirarAcentos = retirarAcentos;
-    wCampoCNPJCPFAlfanumerico(Gerador, L::IdCNPJ, L::IdCPF, CNPJCPF);
-    Fechar(Gerador, L::Grupo);
+    wCampoCNPJCPFAlfanumerico(Gerador, LConsNaoEnc::IdCNPJ, LConsNaoEnc::IdCPF, CNPJCPF);
+    Fechar(Gerador, LConsNaoEnc::Grupo);
     return Gerador.ListaDeAlertas.Empty();
 }
 

@@ -8,16 +8,17 @@
 
 namespace mdfe {
 
-namespace L = layout::consSit;
+namespace LConsSit = layout::consSit;
 
 bool TConsSitMDFe::GerarXML() {
     ReiniciarGerador(Gerador);
-    AbrirMensagem(Gerador, L::Grupo, NAME_SPACE_MDFE, Versao);
-    Gerador.wCampo(L::tpAmb, TipoAmbienteToStr(tpAmb));
-    Gerador.wCampo(L::xServ, L::Servico);
-    Gerador.wCampo(L::chMDFe, chMDFe);
-    if (!ChaveAcessoCorreta(chMDFe)) Gerador.wAlerta(L::chMDFe.ID, L::chMDFe.TAG, "", L::AlertaChave);
-    Fechar(Gerador, L::Grupo);
+    AbrirMensagem(Gerador, LConsSit::Grupo, NAME_SPACE_MDFE, Versao);
+    Gerador.wCampo(LConsSit::tpAmb, TipoAmbienteToStr(tpAmb));
+    Gerador.wCampo(LConsSit::xServ, LConsSit::Servico);
+    Gerador.wCampo(LConsSit::chMDFe, chMDFe);
+    if (!ChaveAcessoCorreta(chMDFe))
+        Gerador.wAlerta(LConsSit::chMDFe.ID, LConsSit::chMDFe.TAG, "", LConsSit::AlertaChave);
+    Fechar(Gerador, LConsSit::Grupo);
     return Gerador.ListaDeAlertas.Empty();
 }
 

@@ -18,7 +18,7 @@ namespace mdfe {
 
 namespace {
 
-namespace L = layout::evento;
+namespace LEvento = layout::evento;
 
 // The description written in descEvento and the printed title of the kinds of this document alone (or with a
 // title of its own); the others are the shared rows (DescricoesEventoComuns).
@@ -39,9 +39,9 @@ bool SeriePessoaFisica(const std::string& Chave) {
 
 void wPagamentos(TGerador& G, const TinfPagCollection& Pagamentos, int Quantos) {
     for (int i = 0; i < Quantos && i < Pagamentos.Count(); ++i) {
-        Abrir(G, L::infPag);
+        Abrir(G, LEvento::infPag);
         wPagamento(G, Pagamentos.Items(i), false);
-        Fechar(G, L::infPag);
+        Fechar(G, LEvento::infPag);
     }
 }
 
@@ -56,55 +56,55 @@ void GerarDetalhe(TGerador& G, const TInfEvento& Ev) {
     };
     switch (Ev.tpEvento) {
         case teCancelamento:
-            grupo(L::evCancMDFe, L::descCanc, [&] {
-                G.wCampo(L::nProt, D.nProt);
-                G.wCampo(L::xJust, D.xJust);
+            grupo(LEvento::evCancMDFe, LEvento::descCanc, [&] {
+                G.wCampo(LEvento::nProt, D.nProt);
+                G.wCampo(LEvento::xJust, D.xJust);
             });
             break;
         case teEncerramento:
-            grupo(L::evEncMDFe, L::descEnc, [&] {
-                G.wCampo(L::nProt, D.nProt);
-                G.wCampo(L::dtEnc, D.dtEnc);
-                G.wCampo(L::cUF, D.cUF);
-                G.wCampo(L::cMun, D.cMun);
+            grupo(LEvento::evEncMDFe, LEvento::descEnc, [&] {
+                G.wCampo(LEvento::nProt, D.nProt);
+                G.wCampo(LEvento::dtEnc, D.dtEnc);
+                G.wCampo(LEvento::cUF, D.cUF);
+                G.wCampo(LEvento::cMun, D.cMun);
             });
             break;
         case teInclusaoCondutor:
-            grupo(L::evIncCondutorMDFe, L::descCondutor, [&] {
-                Abrir(G, L::condutor);
-                G.wCampo(L::xNome, D.xNome);
-                G.wCampo(L::CPFCondutor, D.CPF);
-                Fechar(G, L::condutor);
+            grupo(LEvento::evIncCondutorMDFe, LEvento::descCondutor, [&] {
+                Abrir(G, LEvento::condutor);
+                G.wCampo(LEvento::xNome, D.xNome);
+                G.wCampo(LEvento::CPFCondutor, D.CPF);
+                Fechar(G, LEvento::condutor);
             });
             break;
         case teInclusaoDFe:
-            grupo(L::evIncDFeMDFe, L::descDFe, [&] {
-                G.wCampo(L::nProt, D.nProt);
-                G.wCampo(L::cMunCarrega, D.cMunCarrega);
-                G.wCampo(L::xMunCarrega, D.xMunCarrega);
-                wGrupos(G, L::infDoc, D.infDoc, [&](const TInfDocCollectionItem& i) {
-                    G.wCampo(L::cMunDescarga, i.cMunDescarga);
-                    G.wCampo(L::xMunDescarga, i.xMunDescarga);
-                    G.wCampo(L::chNFe, i.chNFe);
+            grupo(LEvento::evIncDFeMDFe, LEvento::descDFe, [&] {
+                G.wCampo(LEvento::nProt, D.nProt);
+                G.wCampo(LEvento::cMunCarrega, D.cMunCarrega);
+                G.wCampo(LEvento::xMunCarrega, D.xMunCarrega);
+                wGrupos(G, LEvento::infDoc, D.infDoc, [&](const TInfDocCollectionItem& i) {
+                    G.wCampo(LEvento::cMunDescarga, i.cMunDescarga);
+                    G.wCampo(LEvento::xMunDescarga, i.xMunDescarga);
+                    G.wCampo(LEvento::chNFe, i.chNFe);
                 });
             });
             break;
         case tePagamentoOperacao:
-            grupo(L::evPagtoOperMDFe, L::descPagto, [&] {
-                G.wCampo(L::nProt, D.nProt);
-                Abrir(G, L::infViagens);
-                G.wCampo(L::qtdViagens, D.infViagens.qtdViagens);
-                G.wCampo(L::nroViagem, D.infViagens.nroViagem);
-                Fechar(G, L::infViagens);
+            grupo(LEvento::evPagtoOperMDFe, LEvento::descPagto, [&] {
+                G.wCampo(LEvento::nProt, D.nProt);
+                Abrir(G, LEvento::infViagens);
+                G.wCampo(LEvento::qtdViagens, D.infViagens.qtdViagens);
+                G.wCampo(LEvento::nroViagem, D.infViagens.nroViagem);
+                Fechar(G, LEvento::infViagens);
                 wPagamentos(G, D.infPag, D.infPag.Count());
             });
             break;
         case teConfirmaServMDFe:
-            grupo(L::evConfirmaServMDFe, L::descConfirma, [&] { G.wCampo(L::nProt, D.nProt); });
+            grupo(LEvento::evConfirmaServMDFe, LEvento::descConfirma, [&] { G.wCampo(LEvento::nProt, D.nProt); });
             break;
         case teAlteracaoPagtoServMDFe:
-            grupo(L::evAlteracaoPagtoServMDFe, L::descAlteracao, [&] {
-                G.wCampo(L::nProt, D.nProt);
+            grupo(LEvento::evAlteracaoPagtoServMDFe, LEvento::descAlteracao, [&] {
+                G.wCampo(LEvento::nProt, D.nProt);
                 wPagamentos(G, D.infPag, 1);
             });
             break;
@@ -141,34 +141,35 @@ bool TEventoMDFe::GerarXML() {
         return false;
     }
 
-    AbrirMensagem(Gerador, L::eventoMDFe, NAME_SPACE_MDFE, Versao);
+    AbrirMensagem(Gerador, LEvento::eventoMDFe, NAME_SPACE_MDFE, Versao);
     Ev.Id = IdDoEvento(Ev.TipoEvento(), Ev.chMDFe, Ev.nSeqEvento);
-    Gerador.wGrupo(std::string(L::infEvento.TAG) + " Id=\"" + Ev.Id + "\"");
-    if (Ev.Id.size() < 54) Gerador.wAlerta(L::Id.ID, L::Id.TAG, "", "ID de Evento inválido");
+    Gerador.wGrupo(std::string(LEvento::infEvento.TAG) + " Id=\"" + Ev.Id + "\"");
+    if (Ev.Id.size() < 54) Gerador.wAlerta(LEvento::Id.ID, LEvento::Id.TAG, "", "ID de Evento inválido");
 
     const int32_t cOrgao = Ev.cOrgao();
-    Gerador.wCampo(L::cOrgao, cOrgao);
-    Gerador.wCampo(L::tpAmb, TipoAmbienteToStr(Ev.tpAmb));
+    Gerador.wCampo(LEvento::cOrgao, cOrgao);
+    Gerador.wCampo(LEvento::tpAmb, TipoAmbienteToStr(Ev.tpAmb));
     std::string Autor = Ev.CNPJCPF;
     if (SomenteDigitos(Autor).size() == 14 && SeriePessoaFisica(Ev.chMDFe)) Autor = SomenteDigitos(Autor).substr(3);
-    wAutorEvento(Gerador, L::CNPJ, L::CPF, Autor, true);
-    Gerador.wCampo(L::chMDFe, Ev.chMDFe);
-    if (!ChaveAcessoCorreta(Ev.chMDFe)) Gerador.wAlerta(L::chMDFe.ID, L::chMDFe.TAG, "", "Chave de MDFe inválida");
+    wAutorEvento(Gerador, LEvento::CNPJ, LEvento::CPF, Autor, true);
+    Gerador.wCampo(LEvento::chMDFe, Ev.chMDFe);
+    if (!ChaveAcessoCorreta(Ev.chMDFe))
+        Gerador.wAlerta(LEvento::chMDFe.ID, LEvento::chMDFe.TAG, "", "Chave de MDFe inválida");
     // The offset only at layout 3.00, of the authority's state.
-    Gerador.wCampo(L::dhEvento, Versao == "3.00"
-                                    ? DataHoraComFusoUF(Ev.dhEvento, CodigoUFParaSigla(cOrgao),
-                                                        Gerador.Opcoes.FusoHorario, Ev.Fusos, L::dhEvento.TAG)
+    Gerador.wCampo(LEvento::dhEvento,
+                   Versao == "3.00" ? DataHoraComFusoUF(Ev.dhEvento, CodigoUFParaSigla(cOrgao),
+                                                        Gerador.Opcoes.FusoHorario, Ev.Fusos, LEvento::dhEvento.TAG)
                                     : FormatDateTime("yyyy-mm-dd'T'hh:nn:ss", Ev.dhEvento));
     int32_t Codigo = 0;
     TentarTextoParaInteiro(Ev.TipoEvento(), Codigo);
-    Gerador.wCampo(L::tpEvento, Codigo);
-    Gerador.wCampo(L::nSeqEvento, Ev.nSeqEvento);
-    Gerador.wGrupo(std::string(L::detEvento.TAG) + " versaoEvento=\"" + Versao + "\"");
+    Gerador.wCampo(LEvento::tpEvento, Codigo);
+    Gerador.wCampo(LEvento::nSeqEvento, Ev.nSeqEvento);
+    Gerador.wGrupo(std::string(LEvento::detEvento.TAG) + " versaoEvento=\"" + Versao + "\"");
     GerarDetalhe(Gerador, Ev);
-    Fechar(Gerador, L::detEvento);
-    Fechar(Gerador, L::infEvento);
+    Fechar(Gerador, LEvento::detEvento);
+    Fechar(Gerador, LEvento::infEvento);
     Item.signature.EscreverEm(Gerador);
-    Fechar(Gerador, L::eventoMDFe);
+    Fechar(Gerador, LEvento::eventoMDFe);
     return Gerador.ListaDeAlertas.Empty();
 }
 

@@ -6,9 +6,6 @@ namespace mdfe::ini {
 
 namespace {
 
-constexpr TUso Leitura = TUso::Leitura;
-constexpr TUso Escrita = TUso::Escrita;
-
 const TPar<TIndicador> ParIndicador{IndicadorToStr, StrToIndicador};
 
 TCampos<TenderEmit> CamposEnderEmit() {
@@ -23,7 +20,7 @@ TCampos<TenderEmit> CamposEnderEmit() {
 TCampos<TIde> CamposIde(const std::string& tpEmisPadrao) {
     using I = TIde;
     return {
-        Inteiro("cUF", &I::cUF, 0, Escrita),
+        Inteiro("cUF", &I::cUF, 0, TUso::Escrita),
         Codigo("tpEmit", &I::tpEmit, TPar<TTpEmitenteMDFe>{TpEmitenteMDFeToStr, StrToTpEmitenteMDFe}, "1"),
         Codigo("tpTransp", &I::tpTransp, TPar<TTransportadorMDFe>{TransportadorMDFeToStr, StrToTransportadorMDFe}, "1"),
         Texto("mod", &I::modelo, "58"),
@@ -62,10 +59,10 @@ TLista<TinfPercursoCollectionItem> ListaPercurso() {
 
 TCampos<Temit> CamposEmit() {
     using E = Temit;
-    return Juntar<E>(
-        {{Texto("CNPJ", &E::CNPJCPF, "", Escrita), Texto("CNPJCPF", &E::CNPJCPF, TOutraChave{"CNPJ"}, Leitura),
-          Texto("IE", &E::IE), Texto("xNome", &E::xNome), Texto("xFant", &E::xFant)},
-         Dentro(&E::enderEmit, CamposEnderEmit())});
+    return Juntar<E>({{Texto("CNPJ", &E::CNPJCPF, "", TUso::Escrita),
+                       Texto("CNPJCPF", &E::CNPJCPF, TOutraChave{"CNPJ"}, TUso::Leitura), Texto("IE", &E::IE),
+                       Texto("xNome", &E::xNome), Texto("xFant", &E::xFant)},
+                      Dentro(&E::enderEmit, CamposEnderEmit())});
 }
 
 TLista<TSegCollectionItem> ListaSeg() {
@@ -102,8 +99,8 @@ TCampos<Ttot> CamposTot() {
             Decimal("vCarga", &T::vCarga),
             Decimal("qCarga", &T::qCarga),
             Codigo("cUnid", &T::cUnid, TPar<TUnidMed>{UnidMedToStr, StrToUnidMed}, "01"),
-            Inteiro("qCT", &T::qCT, 0, Leitura),
-            Inteiro("qNF", &T::qNF, 0, Leitura)};
+            Inteiro("qCT", &T::qCT, 0, TUso::Leitura),
+            Inteiro("qNF", &T::qNF, 0, TUso::Leitura)};
 }
 
 TLista<TlacresCollectionItem> ListaLacres(const std::string& Prefixo) {

@@ -13,15 +13,15 @@ using namespace ::leitura;
 
 namespace {
 
-namespace L = layout::infDoc;
+namespace LInfDoc = layout::infDoc;
 
 // The transport unit's own qtdRat follows its cargo units, which have one of the same name: it is the last
 // qtdRat of the unit's group when that stands after the last cargo unit; otherwise (the last is a cargo unit's)
 // 0. The number is kept to four places.
 double QtdRatDaUnidade(const std::string& Grupo) {
-    const std::string Abre = std::string("<") + L::qtdRatUnidTransp.TAG + ">";
-    const std::string Fecha = std::string("</") + L::qtdRatUnidTransp.TAG + ">";
-    const size_t fimCarga = Grupo.rfind(std::string("</") + L::infUnidCarga.TAG + ">");
+    const std::string Abre = std::string("<") + LInfDoc::qtdRatUnidTransp.TAG + ">";
+    const std::string Fecha = std::string("</") + LInfDoc::qtdRatUnidTransp.TAG + ">";
+    const size_t fimCarga = Grupo.rfind(std::string("</") + LInfDoc::infUnidCarga.TAG + ">");
     const size_t abre = Grupo.rfind(Abre), fecha = Grupo.rfind(Fecha);
     if (abre == std::string::npos || fecha == std::string::npos || fecha < abre) return 0;
     if (fimCarga != std::string::npos && fimCarga > fecha) return 0;
@@ -32,51 +32,51 @@ double QtdRatDaUnidade(const std::string& Grupo) {
 }  // namespace
 
 void TMDFeR::LerInfDoc() {
-    if (Leitor.rExtrai(1, L::Grupo).empty()) return;
+    if (Leitor.rExtrai(1, LInfDoc::Grupo).empty()) return;
     const bool v300 = Versao300();
-    LerLista(Leitor, 2, L::infMunDescarga, MDFe.infDoc.infMunDescarga, [&](TinfMunDescargaCollectionItem& mun) {
-        mun.cMunDescarga = Inteiro(Leitor, L::cMunDescarga);
-        mun.xMunDescarga = Texto(Leitor, L::xMunDescarga);
-        LerLista(Leitor, 3, L::infCTe, mun.infCTe, [&](TinfCTeCollectionItem& i) {
-            i.chCTe = Texto(Leitor, L::chCTe);
-            i.SegCodBarra = Texto(Leitor, L::SegCodBarra);
-            if (v300) i.indReentrega = Texto(Leitor, L::indReentrega);
+    LerLista(Leitor, 2, LInfDoc::infMunDescarga, MDFe.infDoc.infMunDescarga, [&](TinfMunDescargaCollectionItem& mun) {
+        mun.cMunDescarga = Inteiro(Leitor, LInfDoc::cMunDescarga);
+        mun.xMunDescarga = Texto(Leitor, LInfDoc::xMunDescarga);
+        LerLista(Leitor, 3, LInfDoc::infCTe, mun.infCTe, [&](TinfCTeCollectionItem& i) {
+            i.chCTe = Texto(Leitor, LInfDoc::chCTe);
+            i.SegCodBarra = Texto(Leitor, LInfDoc::SegCodBarra);
+            if (v300) i.indReentrega = Texto(Leitor, LInfDoc::indReentrega);
             LerUnidades(4, i.infUnidTransp);
             LerPeri(4, i.peri);
-            if (v300 && !Leitor.rExtrai(4, L::infEntregaParcial).empty()) {
-                i.infEntregaParcial.qtdTotal = Moeda(Leitor, L::qtdTotal);
-                i.infEntregaParcial.qtdParcial = Moeda(Leitor, L::qtdParcial);
+            if (v300 && !Leitor.rExtrai(4, LInfDoc::infEntregaParcial).empty()) {
+                i.infEntregaParcial.qtdTotal = Moeda(Leitor, LInfDoc::qtdTotal);
+                i.infEntregaParcial.qtdParcial = Moeda(Leitor, LInfDoc::qtdParcial);
             }
         });
-        LerLista(Leitor, 3, L::infCT, mun.infCT, [&](TinfCTCollectionItem& i) {
-            i.nCT = Texto(Leitor, L::nCT);
-            i.serie = Inteiro(Leitor, L::serieCT);
-            i.subser = Inteiro(Leitor, L::subser);
-            i.dEmi = Data(Leitor, L::dEmiCT);
-            i.vCarga = Moeda(Leitor, L::vCarga);
+        LerLista(Leitor, 3, LInfDoc::infCT, mun.infCT, [&](TinfCTCollectionItem& i) {
+            i.nCT = Texto(Leitor, LInfDoc::nCT);
+            i.serie = Inteiro(Leitor, LInfDoc::serieCT);
+            i.subser = Inteiro(Leitor, LInfDoc::subser);
+            i.dEmi = Data(Leitor, LInfDoc::dEmiCT);
+            i.vCarga = Moeda(Leitor, LInfDoc::vCarga);
             LerUnidades(4, i.infUnidTransp);
         });
-        LerLista(Leitor, 3, L::infNFe, mun.infNFe, [&](TinfNFeCollectionItem& i) {
-            i.chNFe = Texto(Leitor, L::chNFe);
-            i.SegCodBarra = Texto(Leitor, L::SegCodBarraNFe);
-            if (v300) i.indReentrega = Texto(Leitor, L::indReentrega);
+        LerLista(Leitor, 3, LInfDoc::infNFe, mun.infNFe, [&](TinfNFeCollectionItem& i) {
+            i.chNFe = Texto(Leitor, LInfDoc::chNFe);
+            i.SegCodBarra = Texto(Leitor, LInfDoc::SegCodBarraNFe);
+            if (v300) i.indReentrega = Texto(Leitor, LInfDoc::indReentrega);
             LerUnidades(4, i.infUnidTransp);
             LerPeri(4, i.peri);
         });
-        LerLista(Leitor, 3, L::infNF, mun.infNF, [&](TinfNFCollectionItem& i) {
+        LerLista(Leitor, 3, LInfDoc::infNF, mun.infNF, [&](TinfNFCollectionItem& i) {
             i.CNPJ = Leitor.rCampo(tcStr, "CNPJ").ToString();
-            i.UF = Texto(Leitor, L::UFNF);
+            i.UF = Texto(Leitor, LInfDoc::UFNF);
             // Written as text; a number that is none reads as 0.
-            if (!TentarTextoParaInteiro(Texto(Leitor, L::nNF), i.nNF)) i.nNF = 0;
-            i.serie = Inteiro(Leitor, L::serieNF);
-            i.dEmi = Data(Leitor, L::dEmiNF);
-            i.vNF = Moeda(Leitor, L::vNF);
-            i.PIN = Inteiro(Leitor, L::PIN);
+            if (!TentarTextoParaInteiro(Texto(Leitor, LInfDoc::nNF), i.nNF)) i.nNF = 0;
+            i.serie = Inteiro(Leitor, LInfDoc::serieNF);
+            i.dEmi = Data(Leitor, LInfDoc::dEmiNF);
+            i.vNF = Moeda(Leitor, LInfDoc::vNF);
+            i.PIN = Inteiro(Leitor, LInfDoc::PIN);
             LerUnidades(4, i.infUnidTransp);
         });
-        LerLista(Leitor, 3, L::infMDFeTransp, mun.infMDFeTransp, [&](TinfMDFeTranspCollectionItem& i) {
-            i.chMDFe = Texto(Leitor, L::chMDFe);
-            if (v300) i.indReentrega = Texto(Leitor, L::indReentrega);
+        LerLista(Leitor, 3, LInfDoc::infMDFeTransp, mun.infMDFeTransp, [&](TinfMDFeTranspCollectionItem& i) {
+            i.chMDFe = Texto(Leitor, LInfDoc::chMDFe);
+            if (v300) i.indReentrega = Texto(Leitor, LInfDoc::indReentrega);
             LerUnidades(4, i.infUnidTransp);
             LerPeri(4, i.peri);
         });
@@ -84,31 +84,31 @@ void TMDFeR::LerInfDoc() {
 }
 
 void TMDFeR::LerUnidades(int Nivel, TinfUnidTranspCTeCollection& Unidades) {
-    LerLista(Leitor, Nivel, L::infUnidTransp, Unidades, [&](TinfUnidTranspCollectionItem& u) {
-        u.tpUnidTransp = Codigo(StrToUnidTransp, Texto(Leitor, L::tpUnidTransp));
-        u.idUnidTransp = Texto(Leitor, L::idUnidTransp);
+    LerLista(Leitor, Nivel, LInfDoc::infUnidTransp, Unidades, [&](TinfUnidTranspCollectionItem& u) {
+        u.tpUnidTransp = Codigo(StrToUnidTransp, Texto(Leitor, LInfDoc::tpUnidTransp));
+        u.idUnidTransp = Texto(Leitor, LInfDoc::idUnidTransp);
         u.qtdRat = QtdRatDaUnidade(Leitor.Grupo);
-        LerLista(Leitor, Nivel + 1, L::lacUnidTransp, u.lacUnidTransp,
-                 [&](TlacresCollectionItem& l) { l.nLacre = Texto(Leitor, L::nLacreUnidTransp); });
-        LerLista(Leitor, Nivel + 1, L::infUnidCarga, u.infUnidCarga, [&](TinfUnidCargaCollectionItem& c) {
-            c.tpUnidCarga = Codigo(StrToUnidCarga, Texto(Leitor, L::tpUnidCarga));
-            c.idUnidCarga = Texto(Leitor, L::idUnidCarga);
-            c.qtdRat = Moeda(Leitor, L::qtdRatUnidCarga);
-            LerLista(Leitor, Nivel + 2, L::lacUnidCarga, c.lacUnidCarga,
-                     [&](TlacresCollectionItem& l) { l.nLacre = Texto(Leitor, L::nLacreUnidCarga); });
+        LerLista(Leitor, Nivel + 1, LInfDoc::lacUnidTransp, u.lacUnidTransp,
+                 [&](TlacresCollectionItem& l) { l.nLacre = Texto(Leitor, LInfDoc::nLacreUnidTransp); });
+        LerLista(Leitor, Nivel + 1, LInfDoc::infUnidCarga, u.infUnidCarga, [&](TinfUnidCargaCollectionItem& c) {
+            c.tpUnidCarga = Codigo(StrToUnidCarga, Texto(Leitor, LInfDoc::tpUnidCarga));
+            c.idUnidCarga = Texto(Leitor, LInfDoc::idUnidCarga);
+            c.qtdRat = Moeda(Leitor, LInfDoc::qtdRatUnidCarga);
+            LerLista(Leitor, Nivel + 2, LInfDoc::lacUnidCarga, c.lacUnidCarga,
+                     [&](TlacresCollectionItem& l) { l.nLacre = Texto(Leitor, LInfDoc::nLacreUnidCarga); });
         });
     });
 }
 
 void TMDFeR::LerPeri(int Nivel, TPeriCTeCollection& Peri) {
     if (!Versao300()) return;
-    LerLista(Leitor, Nivel, L::periCTe, Peri, [&](TPeriCollectionItem& p) {
-        p.nONU = Texto(Leitor, L::nONU);
-        p.xNomeAE = Texto(Leitor, L::xNomeAE);
-        p.xClaRisco = Texto(Leitor, L::xClaRisco);
-        p.grEmb = Texto(Leitor, L::grEmb);
-        p.qTotProd = Texto(Leitor, L::qTotProd);
-        p.qVolTipo = Texto(Leitor, L::qVolTipo);
+    LerLista(Leitor, Nivel, LInfDoc::periCTe, Peri, [&](TPeriCollectionItem& p) {
+        p.nONU = Texto(Leitor, LInfDoc::nONU);
+        p.xNomeAE = Texto(Leitor, LInfDoc::xNomeAE);
+        p.xClaRisco = Texto(Leitor, LInfDoc::xClaRisco);
+        p.grEmb = Texto(Leitor, LInfDoc::grEmb);
+        p.qTotProd = Texto(Leitor, LInfDoc::qTotProd);
+        p.qVolTipo = Texto(Leitor, LInfDoc::qVolTipo);
     });
 }
 

@@ -14,94 +14,95 @@
 
 namespace mdfe {
 
-namespace L = layout::infDoc;
+namespace LInfDoc = layout::infDoc;
 
 void TMDFeW::GerarInfDoc() {
-    Abrir(Gerador, L::Grupo);
-    wLista(Gerador, L::infMunDescarga, MDFe.infDoc.infMunDescarga, [&](const auto& item) {
-        Gerador.wCampo(L::cMunDescarga, item.cMunDescarga);
+    Abrir(Gerador, LInfDoc::Grupo);
+    wLista(Gerador, LInfDoc::infMunDescarga, MDFe.infDoc.infMunDescarga, [&](const auto& item) {
+        Gerador.wCampo(LInfDoc::cMunDescarga, item.cMunDescarga);
         if (!MunicipioValido(item.cMunDescarga))
-            wInvalido(L::infMunDescarga.Grupo.ID, L::cMunDescarga.TAG, L::cMunDescarga.Descricao);
-        Gerador.wCampo(L::xMunDescarga, item.xMunDescarga);
+            wInvalido(LInfDoc::infMunDescarga.Grupo.ID, LInfDoc::cMunDescarga.TAG, LInfDoc::cMunDescarga.Descricao);
+        Gerador.wCampo(LInfDoc::xMunDescarga, item.xMunDescarga);
         GerarDocumentos(item);
     });
-    Fechar(Gerador, L::Grupo);
+    Fechar(Gerador, LInfDoc::Grupo);
 }
 
 void TMDFeW::GerarDocumentos(const TinfMunDescargaCollectionItem& Municipio) {
     if (MDFe.Ide.tpEmit == teTransportadora) {
         // A carrier's manifest lists CT-e: NF-e it holds are left out, and the clerk is told, for the totals.
         if (Municipio.infNFe.Count() > 0)
-            Gerador.wAlerta(L::infNFe.Grupo.ID, L::infNFe.Grupo.TAG, "NF-e do município " + Municipio.xMunDescarga,
+            Gerador.wAlerta(LInfDoc::infNFe.Grupo.ID, LInfDoc::infNFe.Grupo.TAG,
+                            "NF-e do município " + Municipio.xMunDescarga,
                             std::to_string(Municipio.infNFe.Count()) +
                                 " NF-e não escrita(s): o MDF-e de transportador (tpEmit 1) relaciona CT-e");
-        wLista(Gerador, L::infCTe, Municipio.infCTe, [&](const auto& item) {
-            wChave(L::chCTe, item.chCTe);
-            Gerador.wCampo(L::SegCodBarra, item.SegCodBarra);
-            if (Layout300()) Gerador.wCampo(L::indReentrega, item.indReentrega);
+        wLista(Gerador, LInfDoc::infCTe, Municipio.infCTe, [&](const auto& item) {
+            wChave(LInfDoc::chCTe, item.chCTe);
+            Gerador.wCampo(LInfDoc::SegCodBarra, item.SegCodBarra);
+            if (Layout300()) Gerador.wCampo(LInfDoc::indReentrega, item.indReentrega);
             GerarUnidades(item.infUnidTransp);
-            GerarPeri(L::periCTe, item.peri);
+            GerarPeri(LInfDoc::periCTe, item.peri);
             // A partial delivery is told of air cargo only.
             const TinfEntregaParcial& parcial = item.infEntregaParcial;
             if (Layout300() && MDFe.Ide.modal == moAereo && (parcial.qtdTotal != 0 || parcial.qtdParcial != 0)) {
-                Abrir(Gerador, L::infEntregaParcial);
-                Gerador.wCampo(L::qtdTotal, parcial.qtdTotal);
-                Gerador.wCampo(L::qtdParcial, parcial.qtdParcial);
-                Fechar(Gerador, L::infEntregaParcial);
+                Abrir(Gerador, LInfDoc::infEntregaParcial);
+                Gerador.wCampo(LInfDoc::qtdTotal, parcial.qtdTotal);
+                Gerador.wCampo(LInfDoc::qtdParcial, parcial.qtdParcial);
+                Fechar(Gerador, LInfDoc::infEntregaParcial);
             }
         });
-        wLista(Gerador, L::infCT, Municipio.infCT, [&](const auto& item) {
-            Gerador.wCampo(L::nCT, item.nCT);
-            Gerador.wCampo(L::serieCT, item.serie);
-            Gerador.wCampo(L::subser, item.subser);
-            Gerador.wCampo(L::dEmiCT, item.dEmi);
-            Gerador.wCampo(L::vCarga, item.vCarga);
+        wLista(Gerador, LInfDoc::infCT, Municipio.infCT, [&](const auto& item) {
+            Gerador.wCampo(LInfDoc::nCT, item.nCT);
+            Gerador.wCampo(LInfDoc::serieCT, item.serie);
+            Gerador.wCampo(LInfDoc::subser, item.subser);
+            Gerador.wCampo(LInfDoc::dEmiCT, item.dEmi);
+            Gerador.wCampo(LInfDoc::vCarga, item.vCarga);
             GerarUnidades(item.infUnidTransp);
         });
     } else {
-        wLista(Gerador, L::infNFe, Municipio.infNFe, [&](const auto& item) {
-            wChave(L::chNFe, item.chNFe);
-            Gerador.wCampo(L::SegCodBarraNFe, item.SegCodBarra);
-            if (Layout300()) Gerador.wCampo(L::indReentrega, item.indReentrega);
+        wLista(Gerador, LInfDoc::infNFe, Municipio.infNFe, [&](const auto& item) {
+            wChave(LInfDoc::chNFe, item.chNFe);
+            Gerador.wCampo(LInfDoc::SegCodBarraNFe, item.SegCodBarra);
+            if (Layout300()) Gerador.wCampo(LInfDoc::indReentrega, item.indReentrega);
             GerarUnidades(item.infUnidTransp);
-            GerarPeri(L::periOutros, item.peri);
+            GerarPeri(LInfDoc::periOutros, item.peri);
         });
-        wLista(Gerador, L::infNF, Municipio.infNF, [&](const auto& item) {
-            wCampoCNPJAlfanumerico(Gerador, L::IdCNPJNF, item.CNPJ, 1058, true);
-            Gerador.wCampo(L::UFNF, item.UF);
-            Gerador.wCampo(L::nNF, std::to_string(item.nNF));
-            Gerador.wCampo(L::serieNF, item.serie);
-            Gerador.wCampo(L::dEmiNF, item.dEmi);
-            Gerador.wCampo(L::vNF, item.vNF);
-            Gerador.wCampo(L::PIN, item.PIN);
+        wLista(Gerador, LInfDoc::infNF, Municipio.infNF, [&](const auto& item) {
+            wCampoCNPJAlfanumerico(Gerador, LInfDoc::IdCNPJNF, item.CNPJ, 1058, true);
+            Gerador.wCampo(LInfDoc::UFNF, item.UF);
+            Gerador.wCampo(LInfDoc::nNF, std::to_string(item.nNF));
+            Gerador.wCampo(LInfDoc::serieNF, item.serie);
+            Gerador.wCampo(LInfDoc::dEmiNF, item.dEmi);
+            Gerador.wCampo(LInfDoc::vNF, item.vNF);
+            Gerador.wCampo(LInfDoc::PIN, item.PIN);
             GerarUnidades(item.infUnidTransp);
         });
     }
     // Manifests carried on a vessel, whoever issues this one.
     if (MDFe.Ide.modal != moAquaviario) return;
-    wLista(Gerador, L::infMDFeTransp, Municipio.infMDFeTransp, [&](const auto& item) {
-        wChave(L::chMDFe, item.chMDFe);
-        if (Layout300()) Gerador.wCampo(L::indReentrega, item.indReentrega);
+    wLista(Gerador, LInfDoc::infMDFeTransp, Municipio.infMDFeTransp, [&](const auto& item) {
+        wChave(LInfDoc::chMDFe, item.chMDFe);
+        if (Layout300()) Gerador.wCampo(LInfDoc::indReentrega, item.indReentrega);
         GerarUnidades(item.infUnidTransp);
-        GerarPeri(L::periOutros, item.peri);
+        GerarPeri(LInfDoc::periOutros, item.peri);
     });
 }
 
 // Transport units with their seals and the cargo units inside them; these lists have no cap.
 void TMDFeW::GerarUnidades(const TinfUnidTranspCTeCollection& Unidades) {
-    wGrupos(Gerador, L::infUnidTransp, Unidades, [&](const TinfUnidTranspCollectionItem& unidade) {
-        Gerador.wCampo(L::tpUnidTransp, UnidTranspToStr(unidade.tpUnidTransp));
-        Gerador.wCampo(L::idUnidTransp, unidade.idUnidTransp);
-        wGrupos(Gerador, L::lacUnidTransp, unidade.lacUnidTransp,
-                [&](const auto& lacre) { Gerador.wCampo(L::nLacreUnidTransp, lacre.nLacre); });
-        wGrupos(Gerador, L::infUnidCarga, unidade.infUnidCarga, [&](const auto& carga) {
-            Gerador.wCampo(L::tpUnidCarga, UnidCargaToStr(carga.tpUnidCarga));
-            Gerador.wCampo(L::idUnidCarga, carga.idUnidCarga);
-            wGrupos(Gerador, L::lacUnidCarga, carga.lacUnidCarga,
-                    [&](const auto& lacre) { Gerador.wCampo(L::nLacreUnidCarga, lacre.nLacre); });
-            Gerador.wCampo(L::qtdRatUnidCarga, carga.qtdRat);
+    wGrupos(Gerador, LInfDoc::infUnidTransp, Unidades, [&](const TinfUnidTranspCollectionItem& unidade) {
+        Gerador.wCampo(LInfDoc::tpUnidTransp, UnidTranspToStr(unidade.tpUnidTransp));
+        Gerador.wCampo(LInfDoc::idUnidTransp, unidade.idUnidTransp);
+        wGrupos(Gerador, LInfDoc::lacUnidTransp, unidade.lacUnidTransp,
+                [&](const auto& lacre) { Gerador.wCampo(LInfDoc::nLacreUnidTransp, lacre.nLacre); });
+        wGrupos(Gerador, LInfDoc::infUnidCarga, unidade.infUnidCarga, [&](const auto& carga) {
+            Gerador.wCampo(LInfDoc::tpUnidCarga, UnidCargaToStr(carga.tpUnidCarga));
+            Gerador.wCampo(LInfDoc::idUnidCarga, carga.idUnidCarga);
+            wGrupos(Gerador, LInfDoc::lacUnidCarga, carga.lacUnidCarga,
+                    [&](const auto& lacre) { Gerador.wCampo(LInfDoc::nLacreUnidCarga, lacre.nLacre); });
+            Gerador.wCampo(LInfDoc::qtdRatUnidCarga, carga.qtdRat);
         });
-        Gerador.wCampo(L::qtdRatUnidTransp, unidade.qtdRat);
+        Gerador.wCampo(LInfDoc::qtdRatUnidTransp, unidade.qtdRat);
     });
 }
 
@@ -109,12 +110,12 @@ void TMDFeW::GerarUnidades(const TinfUnidTranspCTeCollection& Unidades) {
 void TMDFeW::GerarPeri(const TListaLayout& Lista, const TPeriCTeCollection& Peri) {
     if (!Layout300()) return;
     wLista(Gerador, Lista, Peri, [&](const auto& item) {
-        Gerador.wCampo(L::nONU, item.nONU);
-        Gerador.wCampo(L::xNomeAE, item.xNomeAE);
-        Gerador.wCampo(L::xClaRisco, item.xClaRisco);
-        Gerador.wCampo(L::grEmb, item.grEmb);
-        Gerador.wCampo(L::qTotProd, item.qTotProd);
-        Gerador.wCampo(L::qVolTipo, item.qVolTipo);
+        Gerador.wCampo(LInfDoc::nONU, item.nONU);
+        Gerador.wCampo(LInfDoc::xNomeAE, item.xNomeAE);
+        Gerador.wCampo(LInfDoc::xClaRisco, item.xClaRisco);
+        Gerador.wCampo(LInfDoc::grEmb, item.grEmb);
+        Gerador.wCampo(LInfDoc::qTotProd, item.qTotProd);
+        Gerador.wCampo(LInfDoc::qVolTipo, item.qVolTipo);
     });
 }
 

@@ -12,7 +12,7 @@
 
 namespace mdfe {
 
-namespace L = layout::rodo;
+namespace LRodo = layout::rodo;
 
 namespace {
 
@@ -53,20 +53,21 @@ void TMDFeW::GerarInfModal() {
 
 void TMDFeW::GerarRodo() {
     const Trodo& rodo = MDFe.rodo;
-    Abrir(Gerador, L::Grupo);
+    Abrir(Gerador, LRodo::Grupo);
     if (Layout300()) {
         GerarInfANTT();
     } else {
-        Gerador.wCampo(L::RNTRC, SomenteDigitos(rodo.RNTRC));
-        Gerador.wCampo(L::CIOT, rodo.CIOT);
+        Gerador.wCampo(LRodo::RNTRC, SomenteDigitos(rodo.RNTRC));
+        Gerador.wCampo(LRodo::CIOT, rodo.CIOT);
     }
     GerarVeicTracao();
     GerarVeicReboque();
     if (!Layout300()) GerarValePed(rodo.valePed);
-    Gerador.wCampo(L::codAgPorto, rodo.codAgPorto);
+    Gerador.wCampo(LRodo::codAgPorto, rodo.codAgPorto);
     if (Layout300())
-        wLista(Gerador, L::lacRodo, rodo.lacRodo, [&](const auto& item) { Gerador.wCampo(L::nLacre, item.nLacre); });
-    Fechar(Gerador, L::Grupo);
+        wLista(Gerador, LRodo::lacRodo, rodo.lacRodo,
+               [&](const auto& item) { Gerador.wCampo(LRodo::nLacre, item.nLacre); });
+    Fechar(Gerador, LRodo::Grupo);
 }
 
 void TMDFeW::GerarInfANTT() {
@@ -74,87 +75,89 @@ void TMDFeW::GerarInfANTT() {
     if (antt.RNTRC.empty() && antt.infCIOT.Empty() && antt.valePed.disp.Empty() && antt.infContratante.Empty() &&
         antt.infPag.Empty())
         return;
-    Abrir(Gerador, L::infANTT);
-    Gerador.wCampo(L::RNTRC, SomenteDigitos(antt.RNTRC));
-    wLista(Gerador, L::infCIOT, antt.infCIOT, [&](const auto& item) {
-        Gerador.wCampo(L::CIOTItem, item.CIOT);
-        wCampoCNPJCPFAlfanumerico(Gerador, L::IdCNPJCIOT, L::IdCPFCIOT, item.CNPJCPF, true, true);
+    Abrir(Gerador, LRodo::infANTT);
+    Gerador.wCampo(LRodo::RNTRC, SomenteDigitos(antt.RNTRC));
+    wLista(Gerador, LRodo::infCIOT, antt.infCIOT, [&](const auto& item) {
+        Gerador.wCampo(LRodo::CIOTItem, item.CIOT);
+        wCampoCNPJCPFAlfanumerico(Gerador, LRodo::IdCNPJCIOT, LRodo::IdCPFCIOT, item.CNPJCPF, true, true);
     });
     GerarValePed(antt.valePed);
     GerarInfContratante();
     GerarInfPag();
-    Fechar(Gerador, L::infANTT);
+    Fechar(Gerador, LRodo::infANTT);
 }
 
 void TMDFeW::GerarValePed(const TvalePed& ValePed) {
     if (ValePed.disp.Empty()) return;
-    Abrir(Gerador, L::valePed);
-    wLista(Gerador, L::disp, ValePed.disp, [&](const auto& item) {
-        Gerador.wCampo(L::CNPJForn, item.CNPJForn);
+    Abrir(Gerador, LRodo::valePed);
+    wLista(Gerador, LRodo::disp, ValePed.disp, [&](const auto& item) {
+        Gerador.wCampo(LRodo::CNPJForn, item.CNPJForn);
         // At 3.00 a payer that is no company is written as a CPF.
         if (!Layout300() || item.CNPJPg.size() == 14)
-            Gerador.wCampo(L::CNPJPg, item.CNPJPg);
+            Gerador.wCampo(LRodo::CNPJPg, item.CNPJPg);
         else
-            Gerador.wCampo(L::CPFPg, item.CNPJPg);
-        Gerador.wCampo(L::nCompra, item.nCompra);
+            Gerador.wCampo(LRodo::CPFPg, item.CNPJPg);
+        Gerador.wCampo(LRodo::nCompra, item.nCompra);
         if (!Layout300()) return;
-        Gerador.wCampo(L::vValePed, item.vValePed);
-        Gerador.wCampo(L::tpValePed, TpValePedToStr(item.tpValePed));
+        Gerador.wCampo(LRodo::vValePed, item.vValePed);
+        Gerador.wCampo(LRodo::tpValePed, TpValePedToStr(item.tpValePed));
     });
-    if (Layout300()) Gerador.wCampo(L::categCombVeic, CategCombVeicToStr(ValePed.categCombVeic));
-    Fechar(Gerador, L::valePed);
+    if (Layout300()) Gerador.wCampo(LRodo::categCombVeic, CategCombVeicToStr(ValePed.categCombVeic));
+    Fechar(Gerador, LRodo::valePed);
 }
 
 void TMDFeW::GerarInfContratante() {
-    wLista(Gerador, L::infContratante, MDFe.rodo.infANTT.infContratante, [&](const auto& item) {
-        Gerador.wCampo(L::xNomeContratante, item.xNome);
-        wDocumentoOuEstrangeiro(Gerador, L::idEstrangeiroContratante, L::IdCNPJContratante, L::IdCPFContratante, item);
+    wLista(Gerador, LRodo::infContratante, MDFe.rodo.infANTT.infContratante, [&](const auto& item) {
+        Gerador.wCampo(LRodo::xNomeContratante, item.xNome);
+        wDocumentoOuEstrangeiro(Gerador, LRodo::idEstrangeiroContratante, LRodo::IdCNPJContratante,
+                                LRodo::IdCPFContratante, item);
         const TinfContrato& contrato = item.infContrato;
         if (contrato.NroContrato.empty() || contrato.vContratoGlobal == 0) return;
-        Abrir(Gerador, L::infContrato);
-        Gerador.wCampo(L::NroContrato, contrato.NroContrato);
-        Gerador.wCampo(L::vContratoGlobal, contrato.vContratoGlobal);
-        Fechar(Gerador, L::infContrato);
+        Abrir(Gerador, LRodo::infContrato);
+        Gerador.wCampo(LRodo::NroContrato, contrato.NroContrato);
+        Gerador.wCampo(LRodo::vContratoGlobal, contrato.vContratoGlobal);
+        Fechar(Gerador, LRodo::infContrato);
     });
 }
 
 void TMDFeW::GerarInfPag() {
-    wLista(Gerador, L::infPag, MDFe.rodo.infANTT.infPag, [&](const auto& item) { wPagamento(Gerador, item, true); });
+    wLista(Gerador, LRodo::infPag, MDFe.rodo.infANTT.infPag,
+           [&](const auto& item) { wPagamento(Gerador, item, true); });
 }
 
 void TMDFeW::GerarVeicTracao() {
     const TveicTracao& veic = MDFe.rodo.veicTracao;
-    Abrir(Gerador, L::veicTracao);
-    Gerador.wCampo(L::cInt, veic.cInt);
-    Gerador.wCampo(L::placa, veic.placa);
-    Gerador.wCampo(L::RENAVAM, veic.RENAVAM);
-    Gerador.wCampo(L::tara, veic.tara);
-    Gerador.wCampo(L::capKG, veic.capKG);
-    Gerador.wCampo(L::capM3, veic.capM3);
-    GerarProp(L::propTracao, veic.prop);
-    wLista(Gerador, L::condutor, veic.condutor, [&](const auto& item) {
-        Gerador.wCampo(L::xNomeCondutor, item.xNome);
-        Gerador.wCampo(L::CPFCondutor, item.CPF);
+    Abrir(Gerador, LRodo::veicTracao);
+    Gerador.wCampo(LRodo::cInt, veic.cInt);
+    Gerador.wCampo(LRodo::placa, veic.placa);
+    Gerador.wCampo(LRodo::RENAVAM, veic.RENAVAM);
+    Gerador.wCampo(LRodo::tara, veic.tara);
+    Gerador.wCampo(LRodo::capKG, veic.capKG);
+    Gerador.wCampo(LRodo::capM3, veic.capM3);
+    GerarProp(LRodo::propTracao, veic.prop);
+    wLista(Gerador, LRodo::condutor, veic.condutor, [&](const auto& item) {
+        Gerador.wCampo(LRodo::xNomeCondutor, item.xNome);
+        Gerador.wCampo(LRodo::CPFCondutor, item.CPF);
     });
-    Gerador.wCampo(L::tpRod, TipoRodadoToStr(veic.tpRod));
-    Gerador.wCampo(L::tpCar, TipoCarroceriaToStr(veic.tpCar));
-    Gerador.wCampo(L::UF, veic.UF);
-    if (!veic.UF.empty() && !UFValida(veic.UF)) wInvalido(L::UF.ID, "UF", "Sigla da UF");
-    Fechar(Gerador, L::veicTracao);
+    Gerador.wCampo(LRodo::tpRod, TipoRodadoToStr(veic.tpRod));
+    Gerador.wCampo(LRodo::tpCar, TipoCarroceriaToStr(veic.tpCar));
+    Gerador.wCampo(LRodo::UF, veic.UF);
+    if (!veic.UF.empty() && !UFValida(veic.UF)) wInvalido(LRodo::UF.ID, "UF", "Sigla da UF");
+    Fechar(Gerador, LRodo::veicTracao);
 }
 
 void TMDFeW::GerarVeicReboque() {
-    wLista(Gerador, L::veicReboque, MDFe.rodo.veicReboque, [&](const auto& item) {
-        Gerador.wCampo(L::cIntReboque, item.cInt);
-        Gerador.wCampo(L::placaReboque, item.placa);
-        Gerador.wCampo(L::RENAVAMReboque, item.RENAVAM);
-        Gerador.wCampo(L::taraReboque, item.tara);
-        Gerador.wCampo(L::capKGReboque, item.capKG);
-        Gerador.wCampo(L::capM3Reboque, item.capM3);
-        GerarProp(L::propReboque, item.prop);
-        Gerador.wCampo(L::tpCarReboque, TipoCarroceriaToStr(item.tpCar));
-        Gerador.wCampo(L::UFReboque, item.UF);
-        if (!item.UF.empty() && !UFValida(item.UF)) wInvalido(L::UFReboque.ID, "UF", "Sigla da UF");
+    wLista(Gerador, LRodo::veicReboque, MDFe.rodo.veicReboque, [&](const auto& item) {
+        Gerador.wCampo(LRodo::cIntReboque, item.cInt);
+        Gerador.wCampo(LRodo::placaReboque, item.placa);
+        Gerador.wCampo(LRodo::RENAVAMReboque, item.RENAVAM);
+        Gerador.wCampo(LRodo::taraReboque, item.tara);
+        Gerador.wCampo(LRodo::capKGReboque, item.capKG);
+        Gerador.wCampo(LRodo::capM3Reboque, item.capM3);
+        GerarProp(LRodo::propReboque, item.prop);
+        Gerador.wCampo(LRodo::tpCarReboque, TipoCarroceriaToStr(item.tpCar));
+        Gerador.wCampo(LRodo::UFReboque, item.UF);
+        if (!item.UF.empty() && !UFValida(item.UF)) wInvalido(LRodo::UFReboque.ID, "UF", "Sigla da UF");
     });
 }
 

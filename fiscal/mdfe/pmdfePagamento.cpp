@@ -9,7 +9,7 @@
 
 namespace mdfe {
 
-namespace L = layout::rodo;
+namespace LRodo = layout::rodo;
 
 namespace {
 
@@ -21,79 +21,79 @@ void LerAntecipa(TinfPagCollectionItem& g, const std::string& s) {
 }
 
 const Campo<TinfPagCollectionItem> CamposPag[] = {
-    Txt(L::xNomePag, &TinfPagCollectionItem::xNome),
-    Txt(L::idEstrangeiroPag, &TinfPagCollectionItem::idEstrangeiro),
-    Moe(L::vContrato, &TinfPagCollectionItem::vContrato),
-    Enu<&TinfPagCollectionItem::indAltoDesemp, StrToIndAltoDesemp>(L::indAltoDesemp),
-    Enu<&TinfPagCollectionItem::indPag, StrToIndPag>(L::indPag),
-    Moe(L::vAdiant, &TinfPagCollectionItem::vAdiant),
-    Cod<TinfPagCollectionItem>(L::indAntecipaAdiant, LerAntecipa),
-    Enu<&TinfPagCollectionItem::tpAntecip, StrToTpAntecip>(L::tpAntecip),
+    Txt(LRodo::xNomePag, &TinfPagCollectionItem::xNome),
+    Txt(LRodo::idEstrangeiroPag, &TinfPagCollectionItem::idEstrangeiro),
+    Moe(LRodo::vContrato, &TinfPagCollectionItem::vContrato),
+    Enu<&TinfPagCollectionItem::indAltoDesemp, StrToIndAltoDesemp>(LRodo::indAltoDesemp),
+    Enu<&TinfPagCollectionItem::indPag, StrToIndPag>(LRodo::indPag),
+    Moe(LRodo::vAdiant, &TinfPagCollectionItem::vAdiant),
+    Cod<TinfPagCollectionItem>(LRodo::indAntecipaAdiant, LerAntecipa),
+    Enu<&TinfPagCollectionItem::tpAntecip, StrToTpAntecip>(LRodo::tpAntecip),
 };
 
 }  // namespace
 
 void wPagamento(TGerador& Gerador, const TinfPagCollectionItem& Pagamento, bool ComAltoDesempenho) {
     const TinfPagCollectionItem& item = Pagamento;
-    Gerador.wCampo(L::xNomePag, item.xNome);
+    Gerador.wCampo(LRodo::xNomePag, item.xNome);
     if (!item.idEstrangeiro.empty())
-        Gerador.wCampo(L::idEstrangeiroPag, item.idEstrangeiro);
+        Gerador.wCampo(LRodo::idEstrangeiroPag, item.idEstrangeiro);
     else
-        wCampoCNPJCPFAlfanumerico(Gerador, L::IdCNPJCPFPag, L::IdCNPJCPFPag, item.CNPJCPF, true, true);
-    wLista(Gerador, L::Comp, item.Comp, [&](const auto& comp) {
-        Gerador.wCampo(L::tpComp, CompMDFeToStr(comp.tpComp));
-        Gerador.wCampo(L::vComp, comp.vComp);
-        Gerador.wCampo(L::xComp, comp.xComp);
+        wCampoCNPJCPFAlfanumerico(Gerador, LRodo::IdCNPJCPFPag, LRodo::IdCNPJCPFPag, item.CNPJCPF, true, true);
+    wLista(Gerador, LRodo::Comp, item.Comp, [&](const auto& comp) {
+        Gerador.wCampo(LRodo::tpComp, CompMDFeToStr(comp.tpComp));
+        Gerador.wCampo(LRodo::vComp, comp.vComp);
+        Gerador.wCampo(LRodo::xComp, comp.xComp);
     });
-    Gerador.wCampo(L::vContrato, item.vContrato);
-    if (ComAltoDesempenho) Gerador.wCampo(L::indAltoDesemp, IndAltoDesempToStr(item.indAltoDesemp));
-    Gerador.wCampo(L::indPag, IndPagToStr(item.indPag));
-    Gerador.wCampo(L::vAdiant, item.vAdiant);
-    if (item.indAntecipaAdiant == tiSim) Gerador.wCampo(L::indAntecipaAdiant, "1");
+    Gerador.wCampo(LRodo::vContrato, item.vContrato);
+    if (ComAltoDesempenho) Gerador.wCampo(LRodo::indAltoDesemp, IndAltoDesempToStr(item.indAltoDesemp));
+    Gerador.wCampo(LRodo::indPag, IndPagToStr(item.indPag));
+    Gerador.wCampo(LRodo::vAdiant, item.vAdiant);
+    if (item.indAntecipaAdiant == tiSim) Gerador.wCampo(LRodo::indAntecipaAdiant, "1");
     // Instalments belong to a payment in instalments only; a cash payment's list is passed over.
     if (item.indPag == ipPrazo)
-        wLista(Gerador, L::infPrazo, item.infPrazo, [&](const auto& prazo) {
-            Gerador.wCampo(L::nParcela, NumeroComZeros(prazo.nParcela, 3));
-            Gerador.wCampo(L::dVenc, prazo.dVenc);
-            Gerador.wCampo(L::vParcela, prazo.vParcela);
+        wLista(Gerador, LRodo::infPrazo, item.infPrazo, [&](const auto& prazo) {
+            Gerador.wCampo(LRodo::nParcela, NumeroComZeros(prazo.nParcela, 3));
+            Gerador.wCampo(LRodo::dVenc, prazo.dVenc);
+            Gerador.wCampo(LRodo::vParcela, prazo.vParcela);
         });
-    Gerador.wCampo(L::tpAntecip, TpAntecipToStr(item.tpAntecip));
+    Gerador.wCampo(LRodo::tpAntecip, TpAntecipToStr(item.tpAntecip));
 
     const TinfBanc& Banco = item.infBanc;
-    Abrir(Gerador, L::infBanc);
+    Abrir(Gerador, LRodo::infBanc);
     if (!Banco.PIX.empty()) {
-        Gerador.wCampo(L::PIX, Banco.PIX);
+        Gerador.wCampo(LRodo::PIX, Banco.PIX);
     } else if (!Banco.CNPJIPEF.empty()) {
-        Gerador.wCampo(L::CNPJIPEF, Banco.CNPJIPEF);
+        Gerador.wCampo(LRodo::CNPJIPEF, Banco.CNPJIPEF);
     } else {
-        Gerador.wCampo(L::codBanco, Banco.codBanco);
-        Gerador.wCampo(L::codAgencia, Banco.codAgencia);
+        Gerador.wCampo(LRodo::codBanco, Banco.codBanco);
+        Gerador.wCampo(LRodo::codAgencia, Banco.codAgencia);
     }
-    Fechar(Gerador, L::infBanc);
+    Fechar(Gerador, LRodo::infBanc);
 }
 
 void LerPagamentos(TLeitor& Leitor, int Nivel, TinfPagCollection& Pagamentos) {
-    LerLista(Leitor, Nivel, L::infPag, Pagamentos, [&](TinfPagCollectionItem& i) {
+    LerLista(Leitor, Nivel, LRodo::infPag, Pagamentos, [&](TinfPagCollectionItem& i) {
         LerCampos(Leitor, i, CamposPag);
         if (i.idEstrangeiro.empty()) i.CNPJCPF = Leitor.rCampoCNPJCPF();
-        LerLista(Leitor, Nivel + 1, L::Comp, i.Comp, [&](TCompCollectionItem& c) {
-            c.tpComp = Codigo(StrToCompMDFe, Texto(Leitor, L::tpComp));
-            c.vComp = Moeda(Leitor, L::vComp);
-            c.xComp = Texto(Leitor, L::xComp);
+        LerLista(Leitor, Nivel + 1, LRodo::Comp, i.Comp, [&](TCompCollectionItem& c) {
+            c.tpComp = Codigo(StrToCompMDFe, Texto(Leitor, LRodo::tpComp));
+            c.vComp = Moeda(Leitor, LRodo::vComp);
+            c.xComp = Texto(Leitor, LRodo::xComp);
         });
         if (i.indPag == ipPrazo)
-            LerLista(Leitor, Nivel + 1, L::infPrazo, i.infPrazo, [&](TInfPrazoCollectionItem& p) {
-                p.nParcela = Inteiro(Leitor, L::nParcela);
-                p.dVenc = Data(Leitor, L::dVenc);
-                p.vParcela = Moeda(Leitor, L::vParcela);
+            LerLista(Leitor, Nivel + 1, LRodo::infPrazo, i.infPrazo, [&](TInfPrazoCollectionItem& p) {
+                p.nParcela = Inteiro(Leitor, LRodo::nParcela);
+                p.dVenc = Data(Leitor, LRodo::dVenc);
+                p.vParcela = Moeda(Leitor, LRodo::vParcela);
             });
-        if (Leitor.rExtrai(Nivel + 1, L::infBanc).empty()) return;
+        if (Leitor.rExtrai(Nivel + 1, LRodo::infBanc).empty()) return;
         TinfBanc& banco = i.infBanc;
-        banco.PIX = Texto(Leitor, L::PIX);
-        if (banco.PIX.empty()) banco.CNPJIPEF = Texto(Leitor, L::CNPJIPEF);
+        banco.PIX = Texto(Leitor, LRodo::PIX);
+        if (banco.PIX.empty()) banco.CNPJIPEF = Texto(Leitor, LRodo::CNPJIPEF);
         if (!banco.PIX.empty() || !banco.CNPJIPEF.empty()) return;
-        banco.codBanco = Texto(Leitor, L::codBanco);
-        banco.codAgencia = Texto(Leitor, L::codAgencia);
+        banco.codBanco = Texto(Leitor, LRodo::codBanco);
+        banco.codAgencia = Texto(Leitor, LRodo::codAgencia);
     });
 }
 

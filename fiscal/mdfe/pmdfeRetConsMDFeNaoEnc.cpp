@@ -11,7 +11,7 @@ namespace mdfe {
 namespace {
 
 using namespace leitura;
-namespace L = layout::consNaoEnc;
+namespace LConsNaoEnc = layout::consNaoEnc;
 namespace R = layout::retorno;
 
 const Campo<TRetConsMDFeNaoEnc> CamposCabecalho[] = {
@@ -33,11 +33,11 @@ bool TRetConsMDFeNaoEnc::LerXml() {
     ErroLeitura.clear();
     try {
         PrepararRetorno(Leitor);
-        if (Leitor.rExtrai(1, L::retConsMDFeNaoEnc).empty()) return false;
+        if (Leitor.rExtrai(1, LConsNaoEnc::retConsMDFeNaoEnc).empty()) return false;
         InfMDFe.Clear();
-        versao = Leitor.rAtributo("versao", L::retConsMDFeNaoEnc.TAG).ToString();
+        versao = Leitor.rAtributo("versao", LConsNaoEnc::retConsMDFeNaoEnc.TAG).ToString();
         LerCampos(Leitor, *this, CamposCabecalho);
-        LerLista(Leitor, 2, L::infMDFe, InfMDFe,
+        LerLista(Leitor, 2, LConsNaoEnc::infMDFe, InfMDFe,
                  [this](TRetInfMDFeCollectionItem& Item) { LerCampos(Leitor, Item, CamposItem); });
         return true;
     } catch (const std::exception& E) {

@@ -14,7 +14,7 @@ namespace mdfe {
 namespace {
 
 using namespace leitura;
-namespace L = layout::consSit;
+namespace LConsSit = layout::consSit;
 namespace R = layout::retorno;
 
 // The reply's header, after its versao attribute.
@@ -36,7 +36,7 @@ bool TRetConsSitMDFe::LerXml() {
     ErroLeitura.clear();
     try {
         PrepararRetorno(Leitor);
-        if (Leitor.rExtrai(1, L::retConsSitMDFe).empty()) return false;
+        if (Leitor.rExtrai(1, LConsSit::retConsSitMDFe).empty()) return false;
 
         // A reply without a protocol must not keep the previous reply's: it would be taken for this manifest's.
         protMDFe = TProcMDFe();
@@ -44,7 +44,7 @@ bool TRetConsSitMDFe::LerXml() {
         chMDFe.clear();
         procEventoMDFe.Clear();
 
-        versao = Leitor.rAtributo("versao", L::retConsSitMDFe.TAG).ToString();
+        versao = Leitor.rAtributo("versao", LConsSit::retConsSitMDFe.TAG).ToString();
         LerCampos(Leitor, *this, CamposCabecalho);
         if (ComProtocolo(cStat)) {
             const std::string protocolo = Leitor.rExtrai(1, layout::protMDFe::Grupo);
@@ -56,7 +56,7 @@ bool TRetConsSitMDFe::LerXml() {
                 }
             }
         }
-        for (const std::string& Grupo : GruposRepetidos(Leitor.Arquivo, L::procEventoMDFe.TAG)) {
+        for (const std::string& Grupo : GruposRepetidos(Leitor.Arquivo, LConsSit::procEventoMDFe.TAG)) {
             TRetEventoMDFe& Evento = procEventoMDFe.New().RetEventoMDFe;
             Evento.Leitor.Arquivo = Grupo;
             Evento.XML = Grupo;

@@ -16,64 +16,64 @@ using namespace ::leitura;
 
 namespace {
 
-namespace L = layout::evento;
+namespace LEvento = layout::evento;
 
 void LerPedido(TLeitor& Leitor, TInfEvento& Ev, TSignature& Assinatura) {
-    if (!Leitor.rExtrai(2, L::infEvento).empty()) {
-        Ev.Id = Leitor.rAtributo("Id=", L::infEvento.TAG).ToString();
-        Ev.SetcOrgao(Inteiro(Leitor, L::cOrgao));
-        Ev.tpAmb = Codigo(StrToTipoAmbiente, Texto(Leitor, L::tpAmb));
+    if (!Leitor.rExtrai(2, LEvento::infEvento).empty()) {
+        Ev.Id = Leitor.rAtributo("Id=", LEvento::infEvento.TAG).ToString();
+        Ev.SetcOrgao(Inteiro(Leitor, LEvento::cOrgao));
+        Ev.tpAmb = Codigo(StrToTipoAmbiente, Texto(Leitor, LEvento::tpAmb));
         Ev.CNPJCPF = Leitor.rCampoCNPJCPF();
-        Ev.chMDFe = Texto(Leitor, L::chMDFe);
-        Ev.dhEvento = DataHora(Leitor, L::dhEvento);
-        Ev.tpEvento = Codigo(StrToTpEventoMDFe, Texto(Leitor, L::tpEvento));
-        Ev.nSeqEvento = Inteiro(Leitor, L::nSeqEvento);
+        Ev.chMDFe = Texto(Leitor, LEvento::chMDFe);
+        Ev.dhEvento = DataHora(Leitor, LEvento::dhEvento);
+        Ev.tpEvento = Codigo(StrToTpEventoMDFe, Texto(Leitor, LEvento::tpEvento));
+        Ev.nSeqEvento = Inteiro(Leitor, LEvento::nSeqEvento);
         Ev.Fusos = Leitor.Fusos;
     }
-    if (!Leitor.rExtrai(3, L::detEvento).empty()) {
+    if (!Leitor.rExtrai(3, LEvento::detEvento).empty()) {
         TDetEvento& D = Ev.detEvento;
-        Ev.versaoEvento = Leitor.rAtributo("versaoEvento=", L::detEvento.TAG).ToString();
-        D.descEvento = Texto(Leitor, L::descCanc);
-        D.nProt = Texto(Leitor, L::nProt);
-        D.dtEnc = Data(Leitor, L::dtEnc);
-        D.cUF = Inteiro(Leitor, L::cUF);
-        D.cMun = Inteiro(Leitor, L::cMun);
-        D.xJust = Texto(Leitor, L::xJust);
-        D.xNome = Texto(Leitor, L::xNome);
-        D.CPF = Texto(Leitor, L::CPFCondutor);
-        D.cMunCarrega = Inteiro(Leitor, L::cMunCarrega);
-        D.xMunCarrega = Texto(Leitor, L::xMunCarrega);
-        if (!Leitor.rExtrai(4, L::infViagens).empty())
-            D.infViagens = {Inteiro(Leitor, L::qtdViagens), Inteiro(Leitor, L::nroViagem)};
-        LerLista(Leitor, 4, L::infDoc, D.infDoc, [&](TInfDocCollectionItem& i) {
-            i.cMunDescarga = Inteiro(Leitor, L::cMunDescarga);
-            i.xMunDescarga = Texto(Leitor, L::xMunDescarga);
-            i.chNFe = Texto(Leitor, L::chNFe);
+        Ev.versaoEvento = Leitor.rAtributo("versaoEvento=", LEvento::detEvento.TAG).ToString();
+        D.descEvento = Texto(Leitor, LEvento::descCanc);
+        D.nProt = Texto(Leitor, LEvento::nProt);
+        D.dtEnc = Data(Leitor, LEvento::dtEnc);
+        D.cUF = Inteiro(Leitor, LEvento::cUF);
+        D.cMun = Inteiro(Leitor, LEvento::cMun);
+        D.xJust = Texto(Leitor, LEvento::xJust);
+        D.xNome = Texto(Leitor, LEvento::xNome);
+        D.CPF = Texto(Leitor, LEvento::CPFCondutor);
+        D.cMunCarrega = Inteiro(Leitor, LEvento::cMunCarrega);
+        D.xMunCarrega = Texto(Leitor, LEvento::xMunCarrega);
+        if (!Leitor.rExtrai(4, LEvento::infViagens).empty())
+            D.infViagens = {Inteiro(Leitor, LEvento::qtdViagens), Inteiro(Leitor, LEvento::nroViagem)};
+        LerLista(Leitor, 4, LEvento::infDoc, D.infDoc, [&](TInfDocCollectionItem& i) {
+            i.cMunDescarga = Inteiro(Leitor, LEvento::cMunDescarga);
+            i.xMunDescarga = Texto(Leitor, LEvento::xMunDescarga);
+            i.chNFe = Texto(Leitor, LEvento::chNFe);
         });
         LerPagamentos(Leitor, 4, D.infPag);
     }
-    Leitor.rExtrai(1, L::eventoMDFe);
+    Leitor.rExtrai(1, LEvento::eventoMDFe);
     Assinatura.Ler(Leitor);
 }
 
 void LerResposta(TLeitor& Leitor, TRetEventoMDFe& Ret) {
     for (int i = 1;; ++i) {
-        const std::string Grupo = Leitor.rExtrai(2, L::infEvento, i);
+        const std::string Grupo = Leitor.rExtrai(2, LEvento::infEvento, i);
         if (Grupo.empty()) break;
         TRetInfEvento& R = Ret.retEvento.New().RetInfEvento;
         R.XML = Grupo;
-        R.Id = Leitor.rAtributo("Id=", L::infEvento.TAG).ToString();
-        R.tpAmb = Codigo(StrToTipoAmbiente, Texto(Leitor, L::tpAmb));
-        R.verAplic = Texto(Leitor, L::verAplic);
-        R.cOrgao = Inteiro(Leitor, L::cOrgao);
-        R.cStat = Inteiro(Leitor, L::cStat);
-        R.xMotivo = Texto(Leitor, L::xMotivo);
-        R.chMDFe = Texto(Leitor, L::chMDFe);
-        R.tpEvento = Codigo(StrToTpEventoMDFe, Texto(Leitor, L::tpEvento));
-        R.xEvento = Texto(Leitor, L::xEvento);
-        R.nSeqEvento = Inteiro(Leitor, L::nSeqEvento);
-        R.dhRegEvento = DataHora(Leitor, L::dhRegEvento);
-        R.nProt = Texto(Leitor, L::nProt);
+        R.Id = Leitor.rAtributo("Id=", LEvento::infEvento.TAG).ToString();
+        R.tpAmb = Codigo(StrToTipoAmbiente, Texto(Leitor, LEvento::tpAmb));
+        R.verAplic = Texto(Leitor, LEvento::verAplic);
+        R.cOrgao = Inteiro(Leitor, LEvento::cOrgao);
+        R.cStat = Inteiro(Leitor, LEvento::cStat);
+        R.xMotivo = Texto(Leitor, LEvento::xMotivo);
+        R.chMDFe = Texto(Leitor, LEvento::chMDFe);
+        R.tpEvento = Codigo(StrToTpEventoMDFe, Texto(Leitor, LEvento::tpEvento));
+        R.xEvento = Texto(Leitor, LEvento::xEvento);
+        R.nSeqEvento = Inteiro(Leitor, LEvento::nSeqEvento);
+        R.dhRegEvento = DataHora(Leitor, LEvento::dhRegEvento);
+        R.nProt = Texto(Leitor, LEvento::nProt);
         Ret.tpAmb = R.tpAmb;
         Ret.cStat = R.cStat;
         Ret.xMotivo = R.xMotivo;
@@ -89,12 +89,12 @@ bool TRetEventoMDFe::LerXml() {
     try {
         Leitor.Arquivo = ConteudoXMLExterno(Leitor.Arquivo, "evento de MDF-e");
         Leitor.Fusos.Limpar();
-        if (!Leitor.rExtrai(1, L::eventoMDFe).empty()) {
+        if (!Leitor.rExtrai(1, LEvento::eventoMDFe).empty()) {
             LerPedido(Leitor, InfEvento, signature);
             Resultado = true;
         }
-        std::string Resposta = Leitor.rExtrai(1, L::retEnvEvento);
-        if (Resposta.empty()) Resposta = Leitor.rExtrai(1, L::retEventoMDFe);
+        std::string Resposta = Leitor.rExtrai(1, LEvento::retEnvEvento);
+        if (Resposta.empty()) Resposta = Leitor.rExtrai(1, LEvento::retEventoMDFe);
         if (Resposta.empty()) return Resultado;
         versao = Leitor.rAtributo("versao=", "").ToString();
         LerResposta(Leitor, *this);
@@ -133,16 +133,16 @@ std::string MontarProcEventoMDFe(const std::string& PedidoAssinado, const std::s
                                  const std::string& Versao) {
     TLeitor Pedido;
     Pedido.Arquivo = PedidoAssinado;
-    const std::string InfEvento = Pedido.rExtrai(1, L::infEvento, k);
+    const std::string InfEvento = Pedido.rExtrai(1, LEvento::infEvento, k);
     if (InfEvento.empty()) return "";
-    const std::string Chave = Texto(Pedido, L::chMDFe);
+    const std::string Chave = Texto(Pedido, LEvento::chMDFe);
     const std::string Assinatura = Pedido.rExtrai(1, "Signature", "", k);
     TLeitor Ret;
     Ret.Arquivo = Resposta;
     for (int i = 1;; ++i) {
-        const std::string Resultado = Ret.rExtrai(1, L::infEvento, i);
+        const std::string Resultado = Ret.rExtrai(1, LEvento::infEvento, i);
         if (Resultado.empty()) return "";
-        if (Texto(Ret, L::chMDFe) != Chave) continue;
+        if (Texto(Ret, LEvento::chMDFe) != Chave) continue;
         return MontarEventoProcessado({"procEventoMDFe", "eventoMDFe", "retEventoMDFe"}, NAME_SPACE_MDFE, Versao,
                                       InfEvento, Assinatura, Resultado);
     }

@@ -22,8 +22,8 @@ namespace nfe {
 
 namespace {
 
-constexpr const char* InicioEvento = "<evento ";
-constexpr const char* FimEvento = "</evento>";
+constexpr const char* AberturaEvento = "<evento ";
+constexpr const char* FechamentoEvento = "</evento>";
 constexpr int LoteProcessado = 128;
 
 // Where each kind of event goes and which schema checks its detail.
@@ -148,15 +148,15 @@ std::vector<std::string> TNFeEnvEvento::GerarLote(std::string& Cabecalho) {
         FEvento.Evento[indice].InfEvento.id = lote.Evento[indice].InfEvento.id;
 
     const std::string& xml = lote.Gerador.ArquivoFormatoXML;
-    size_t inicio = xml.find(InicioEvento);
+    size_t inicio = xml.find(AberturaEvento);
     Cabecalho = RetirarDeclaracaoXML(xml.substr(0, inicio), true);
     std::vector<std::string> eventos;
     while (inicio != std::string::npos) {
-        const size_t fim = xml.find(FimEvento, inicio);
+        const size_t fim = xml.find(FechamentoEvento, inicio);
         if (fim == std::string::npos) break;
-        const size_t depois = fim + std::string(FimEvento).size();
+        const size_t depois = fim + std::string(FechamentoEvento).size();
         eventos.push_back(xml.substr(inicio, depois - inicio));
-        inicio = xml.find(InicioEvento, depois);
+        inicio = xml.find(AberturaEvento, depois);
     }
     return eventos;
 }

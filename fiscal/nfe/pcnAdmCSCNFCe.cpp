@@ -14,7 +14,7 @@ namespace nfe {
 
 namespace {
 
-namespace L = layout::admCsc;
+namespace LAdmCsc = layout::admCsc;
 
 constexpr size_t DigitosIdCsc = 6;
 
@@ -41,18 +41,18 @@ void wCampoSigiloso(TGerador& Gerador, const TCampoLayout& Campo, const std::str
 
 bool TAdmCSCNFCe::GerarXML() {
     ReiniciarGerador(Gerador);
-    AbrirMensagem(Gerador, L::Grupo, NAME_SPACE_NFE, Versao);
-    Gerador.wCampo(L::tpAmb, TipoAmbienteToStr(tpAmb));
-    Gerador.wCampo(L::indOp, IndOperacaoToStr(indOP));
-    Gerador.wCampo(L::raizCNPJ, raizCNPJ);
+    AbrirMensagem(Gerador, LAdmCsc::Grupo, NAME_SPACE_NFE, Versao);
+    Gerador.wCampo(LAdmCsc::tpAmb, TipoAmbienteToStr(tpAmb));
+    Gerador.wCampo(LAdmCsc::indOp, IndOperacaoToStr(indOP));
+    Gerador.wCampo(LAdmCsc::raizCNPJ, raizCNPJ);
     if (indOP == ioRevogaCSC) {
-        Abrir(Gerador, L::dadosCsc);
+        Abrir(Gerador, LAdmCsc::dadosCsc);
         // Never cut: an identifier of more digits is alerted rather than turned into another code's.
-        Gerador.wCampo(L::idCsc, PadLeft(std::to_string(idCsc), DigitosIdCsc));
-        wCampoSigiloso(Gerador, L::codigoCsc, codigoCsc);
-        Fechar(Gerador, L::dadosCsc);
+        Gerador.wCampo(LAdmCsc::idCsc, PadLeft(std::to_string(idCsc), DigitosIdCsc));
+        wCampoSigiloso(Gerador, LAdmCsc::codigoCsc, codigoCsc);
+        Fechar(Gerador, LAdmCsc::dadosCsc);
     }
-    Fechar(Gerador, L::Grupo);
+    Fechar(Gerador, LAdmCsc::Grupo);
     return Gerador.ListaDeAlertas.Empty();
 }
 

@@ -8,15 +8,15 @@
 
 namespace nfe {
 
-namespace L = layout::consSit;
+namespace LConsSit = layout::consSit;
 
 bool TConsSitNFe::GerarXML() {
     ReiniciarGerador(Gerador);
-    AbrirMensagem(Gerador, L::Grupo, NAME_SPACE_NFE, Versao);
-    Gerador.wCampo(L::tpAmb, TipoAmbienteToStr(tpAmb));
-    Gerador.wCampo(L::xServ, L::Servico);
-    Gerador.wCampo(L::chNFe, chNFe);
-    Fechar(Gerador, L::Grupo);
+    AbrirMensagem(Gerador, LConsSit::Grupo, NAME_SPACE_NFE, Versao);
+    Gerador.wCampo(LConsSit::tpAmb, TipoAmbienteToStr(tpAmb));
+    Gerador.wCampo(LConsSit::xServ, LConsSit::Servico);
+    Gerador.wCampo(LConsSit::chNFe, chNFe);
+    Fechar(Gerador, LConsSit::Grupo);
     return Gerador.ListaDeAlertas.Empty();
 }
 

@@ -15,7 +15,7 @@ namespace nfe {
 
 namespace {
 
-namespace L = layout::evento;
+namespace LEvento = layout::evento;
 
 // "ID", a six-digit code, a 44-digit key and a two-digit sequence.
 constexpr size_t TamanhoId = 54;
@@ -35,10 +35,10 @@ bool TEventoNFe::GerarXML() {
     // Each run reports only its own alerts: a batch corrected after a failed run must be able to pass.
     ReiniciarGerador(Gerador);
 
-    AbrirMensagem(Gerador, L::envEvento, NAME_SPACE_NFE, Versao);
-    Gerador.wCampo(L::idLote, idLote);
+    AbrirMensagem(Gerador, LEvento::envEvento, NAME_SPACE_NFE, Versao);
+    Gerador.wCampo(LEvento::idLote, idLote);
     for (TInfEventoCollectionItem& Item : Evento) GerarEvento(Item);
-    Fechar(Gerador, L::envEvento);
+    Fechar(Gerador, LEvento::envEvento);
     return Gerador.ListaDeAlertas.Empty();
 }
 
@@ -54,35 +54,36 @@ void TEventoNFe::GerarEvento(TInfEventoCollectionItem& Item) {
     if (Sequencia.size() < 2) Sequencia = PadLeft(Sequencia, 2);
     Ev.id = "ID" + Ev.TipoEvento() + SomenteDigitos(Ev.chNFe) + Sequencia;
 
-    AbrirMensagem(Gerador, L::evento, NAME_SPACE_NFE, Versao);
-    Gerador.wGrupo(std::string(L::infEvento.TAG) + " Id=\"" + Ev.id + "\"");
+    AbrirMensagem(Gerador, LEvento::evento, NAME_SPACE_NFE, Versao);
+    Gerador.wGrupo(std::string(LEvento::infEvento.TAG) + " Id=\"" + Ev.id + "\"");
     if (Ev.id.size() < TamanhoId) Gerador.wAlerta("HP07", "ID", "", "ID de Evento inválido");
 
     const int32_t cOrgao = Ev.cOrgao();
-    Gerador.wCampo(L::cOrgao, cOrgao);
-    Gerador.wCampo(L::tpAmb, TipoAmbienteToStr(Ev.tpAmb));
+    Gerador.wCampo(LEvento::cOrgao, cOrgao);
+    Gerador.wCampo(LEvento::tpAmb, TipoAmbienteToStr(Ev.tpAmb));
     GerarDocumentoAutor(Ev);
-    Gerador.wCampo(L::chNFe, Ev.chNFe);
+    Gerador.wCampo(LEvento::chNFe, Ev.chNFe);
     if (!ChaveAcessoCorreta(Ev.chNFe)) Gerador.wAlerta("HP12", "chNFe", "", "Chave de NFe inválida");
-    Gerador.wCampo(L::dhEvento, DataHoraComFuso(Ev, L::dhEvento, Ev.dhEvento, cOrgao));
-    Gerador.wCampo(L::tpEvento, Ev.TipoEvento());
-    Gerador.wCampo(L::nSeqEvento, Ev.nSeqEvento);
-    Gerador.wCampo(L::verEvento, Versao);
+    Gerador.wCampo(LEvento::dhEvento, DataHoraComFuso(Ev, LEvento::dhEvento, Ev.dhEvento, cOrgao));
+    Gerador.wCampo(LEvento::tpEvento, Ev.TipoEvento());
+    Gerador.wCampo(LEvento::nSeqEvento, Ev.nSeqEvento);
+    Gerador.wCampo(LEvento::verEvento, Versao);
 
-    Gerador.wGrupo(std::string(L::detEvento.TAG) + " versao=\"" + Versao + "\"");
+    Gerador.wGrupo(std::string(LEvento::detEvento.TAG) + " versao=\"" + Versao + "\"");
     // An event read keeps the description it was written with (the layout knows it with and without accents).
     const std::string& lida = Ev.detEvento.descEvento;
-    Gerador.wCampo(L::descEvento, lida.empty() ? Ev.DescEvento() : lida);
+    Gerador.wCampo(LEvento::descEvento, lida.empty() ? Ev.DescEvento() : lida);
     GerarDetalhe(Ev);
-    Fechar(Gerador, L::detEvento);
-    Fechar(Gerador, L::infEvento);
+    Fechar(Gerador, LEvento::detEvento);
+    Fechar(Gerador, LEvento::infEvento);
 
     Item.signature.EscreverEm(Gerador);
-    Fechar(Gerador, L::evento);
+    Fechar(Gerador, LEvento::evento);
 }
 
 void TEventoNFe::GerarDocumentoAutor(const TInfEvento& Ev) {
-    if (wCampoCNPJComLetras(Gerador, L::CNPJ.ID, L::CNPJ.TAG, Ev.CNPJ, 1, L::CNPJ.Descricao, false)) return;
+    if (wCampoCNPJComLetras(Gerador, LEvento::CNPJ.ID, LEvento::CNPJ.TAG, Ev.CNPJ, 1, LEvento::CNPJ.Descricao, false))
+        return;
     std::string Documento = SomenteDigitos(Ev.CNPJ);
     if (Documento.empty()) Documento = DocumentoEmitenteDaChave(Ev.chNFe);
     if (Documento.size() == 14 && SerieDeCPF(SerieDaChave(Ev.chNFe)) && !Manifestacao(Ev.tpEvento))
@@ -90,11 +91,13 @@ void TEventoNFe::GerarDocumentoAutor(const TInfEvento& Ev) {
 
     // Neither element for a document of any other length: the authority answers that itself.
     if (Documento.size() == 11) {
-        Gerador.wCampo(L::CPF, Documento);
-        if (!CPFValido(Documento)) Gerador.wAlerta(L::CPF.ID, L::CPF.TAG, L::CPF.Descricao, "Conteúdo inválido");
+        Gerador.wCampo(LEvento::CPF, Documento);
+        if (!CPFValido(Documento))
+            Gerador.wAlerta(LEvento::CPF.ID, LEvento::CPF.TAG, LEvento::CPF.Descricao, "Conteúdo inválido");
     } else if (Documento.size() == 14) {
-        Gerador.wCampo(L::CNPJ, Documento);
-        if (!CNPJValido(Documento)) Gerador.wAlerta(L::CNPJ.ID, L::CNPJ.TAG, L::CNPJ.Descricao, "Conteúdo inválido");
+        Gerador.wCampo(LEvento::CNPJ, Documento);
+        if (!CNPJValido(Documento))
+            Gerador.wAlerta(LEvento::CNPJ.ID, LEvento::CNPJ.TAG, LEvento::CNPJ.Descricao, "Conteúdo inválido");
     }
 }
 

@@ -11,7 +11,7 @@ namespace nfe {
 
 namespace {
 
-namespace L = layout::evento;
+namespace LEvento = layout::evento;
 
 // The document model inside the key: characters 21 and 22 of its digits.
 std::string ModeloDosDigitos(const std::string& Chave) {
@@ -27,11 +27,11 @@ void TEventoNFe::GerarDetalhe(const TInfEvento& Evento) {
         case teCCe:
             return GerarCCe(Det);
         case teCancelamento:
-            Gerador.wCampo(L::canc::nProt, Det.nProt);
-            wTextoDigitado(Gerador, L::canc::xJust, Det.xJust);
+            Gerador.wCampo(LEvento::canc::nProt, Det.nProt);
+            wTextoDigitado(Gerador, LEvento::canc::xJust, Det.xJust);
             return;
         case teManifDestOperNaoRealizada:
-            wTextoDigitado(Gerador, L::canc::xJust, Det.xJust);
+            wTextoDigitado(Gerador, LEvento::canc::xJust, Det.xJust);
             return;
         case teEPECNFe:
             return GerarEPEC(Evento);
@@ -40,8 +40,8 @@ void TEventoNFe::GerarDetalhe(const TInfEvento& Evento) {
             return GerarProrrogacao(Det);
         case teCanPedProrrog1:
         case teCanPedProrrog2:
-            Gerador.wCampo(L::prorrog::idPedidoCancelado, Det.idPedidoCancelado);
-            Gerador.wCampo(L::prorrog::nProtCanc, Det.nProt);
+            Gerador.wCampo(LEvento::prorrog::idPedidoCancelado, Det.idPedidoCancelado);
+            Gerador.wCampo(LEvento::prorrog::nProtCanc, Det.nProt);
             return;
         case teCancSubst:
             return GerarCancSubst(Det);
@@ -49,7 +49,7 @@ void TEventoNFe::GerarDetalhe(const TInfEvento& Evento) {
             return GerarComprEntrega(Evento);
         case teCancComprEntregaNFe:
             GerarBlocoAutor(Det);
-            Gerador.wCampo(L::entrega::nProtEvento, Det.nProtEvento);
+            Gerador.wCampo(LEvento::entrega::nProtEvento, Det.nProtEvento);
             return;
         case teAtorInteressadoNFe:
             return GerarAtorInteressado(Det);
@@ -59,40 +59,42 @@ void TEventoNFe::GerarDetalhe(const TInfEvento& Evento) {
 }
 
 void TEventoNFe::GerarCCe(const TDetEvento& Det) {
-    wTextoDigitado(Gerador, L::cce::xCorrecao, Det.xCorrecao);
+    wTextoDigitado(Gerador, LEvento::cce::xCorrecao, Det.xCorrecao);
     // Fixed text of the layout, which knows it with its accents and without: it goes out as held, never folded.
-    Gerador.wCampo(L::cce::xCondUso, EscaparXML(Det.xCondUso()), false);
+    Gerador.wCampo(LEvento::cce::xCondUso, EscaparXML(Det.xCondUso()), false);
 }
 
 void TEventoNFe::GerarCancSubst(const TDetEvento& Det) {
-    Gerador.wCampo(L::subst::cOrgaoAutor, Det.cOrgaoAutor);
+    Gerador.wCampo(LEvento::subst::cOrgaoAutor, Det.cOrgaoAutor);
     // Only the issuer cancels by substitution, whoever the details name.
-    Gerador.wCampo(L::subst::tpAutor, 1);
-    Gerador.wCampo(L::subst::verAplic, Det.verAplic);
-    Gerador.wCampo(L::subst::nProt, Det.nProt);
-    wTextoDigitado(Gerador, L::subst::xJust, Det.xJust);
-    Gerador.wCampo(L::subst::chNFeRef, Det.chNFeRef);
+    Gerador.wCampo(LEvento::subst::tpAutor, 1);
+    Gerador.wCampo(LEvento::subst::verAplic, Det.verAplic);
+    Gerador.wCampo(LEvento::subst::nProt, Det.nProt);
+    wTextoDigitado(Gerador, LEvento::subst::xJust, Det.xJust);
+    Gerador.wCampo(LEvento::subst::chNFeRef, Det.chNFeRef);
     if (!ChaveAcessoCorreta(Det.chNFeRef))
-        Gerador.wAlerta(L::subst::chNFeRef.ID, L::subst::chNFeRef.TAG, "", "Chave de NFe Refenciada inválida");
+        Gerador.wAlerta(LEvento::subst::chNFeRef.ID, LEvento::subst::chNFeRef.TAG, "",
+                        "Chave de NFe Refenciada inválida");
 }
 
 void TEventoNFe::GerarProrrogacao(const TDetEvento& Det) {
-    Gerador.wCampo(L::prorrog::nProt, Det.nProt);
+    Gerador.wCampo(LEvento::prorrog::nProt, Det.nProt);
     for (const auto& Item : Det.itemPedido) {
-        Gerador.wGrupo(std::string(L::prorrog::itemPedido.TAG) + " numItem=\"" + std::to_string(Item.numItem) + "\"");
-        Gerador.wCampo(L::prorrog::qtdeItem, Item.qtdeItem);
-        Fechar(Gerador, L::prorrog::itemPedido);
+        Gerador.wGrupo(std::string(LEvento::prorrog::itemPedido.TAG) + " numItem=\"" + std::to_string(Item.numItem) +
+                       "\"");
+        Gerador.wCampo(LEvento::prorrog::qtdeItem, Item.qtdeItem);
+        Fechar(Gerador, LEvento::prorrog::itemPedido);
     }
 }
 
 void TEventoNFe::GerarBlocoAutor(const TDetEvento& Det) {
-    Gerador.wCampo(L::autor::cOrgaoAutor, Det.cOrgaoAutor);
-    Gerador.wCampo(L::autor::tpAutor, TipoAutorToStr(Det.tpAutor));
-    Gerador.wCampo(L::autor::verAplic, Det.verAplic);
+    Gerador.wCampo(LEvento::autor::cOrgaoAutor, Det.cOrgaoAutor);
+    Gerador.wCampo(LEvento::autor::tpAutor, TipoAutorToStr(Det.tpAutor));
+    Gerador.wCampo(LEvento::autor::verAplic, Det.verAplic);
 }
 
 void TEventoNFe::GerarEPEC(const TInfEvento& Evento) {
-    namespace E = L::epec;
+    namespace E = LEvento::epec;
     const TDetEvento& Det = Evento.detEvento;
     GerarBlocoAutor(Det);
     Gerador.wCampo(E::dhEmi, DataHoraComFuso(Evento, E::dhEmi, Det.dhEmi, Det.cOrgaoAutor));
@@ -120,7 +122,7 @@ void TEventoNFe::GerarEPEC(const TInfEvento& Evento) {
 }
 
 void TEventoNFe::GerarDestinatarioEPEC(const TDestinatario& Dest) {
-    namespace E = L::epec;
+    namespace E = LEvento::epec;
     Gerador.wCampo(E::UF, Dest.UF);
     if (!Dest.idEstrangeiro.empty() || Dest.UF == "EX") {
         Gerador.wCampo(E::idEstrangeiro, Dest.idEstrangeiro);
@@ -137,7 +139,7 @@ void TEventoNFe::GerarDestinatarioEPEC(const TDestinatario& Dest) {
 }
 
 void TEventoNFe::GerarComprEntrega(const TInfEvento& Evento) {
-    namespace E = L::entrega;
+    namespace E = LEvento::entrega;
     const TDetEvento& Det = Evento.detEvento;
     GerarBlocoAutor(Det);
     Gerador.wCampo(E::dhEntrega, DataHoraComFuso(Evento, E::dhEntrega, Det.dhEntrega, Det.cOrgaoAutor));
@@ -151,7 +153,7 @@ void TEventoNFe::GerarComprEntrega(const TInfEvento& Evento) {
 }
 
 void TEventoNFe::GerarAtorInteressado(const TDetEvento& Det) {
-    namespace A = L::ator;
+    namespace A = LEvento::ator;
     GerarBlocoAutor(Det);
     wLista(Gerador, A::autXML, Det.autXML, [this](const TautXMLCollectionItem& Parte) {
         Gerador.wCampoCNPJCPF(A::IdCNPJ, A::IdCPF, Parte.CNPJCPF, true, true);

@@ -17,7 +17,7 @@ namespace nfe {
 namespace {
 
 using namespace leitura;
-namespace L = layout::inut;
+namespace LInut = layout::inut;
 
 // "ID" followed by 41 digits when the issuer's document has 14.
 constexpr size_t TamanhoID = 43;
@@ -30,13 +30,13 @@ void AlertaInvalido(TGerador& Gerador, const TCampoLayout& Campo) {
 
 // The request's fields around the issuer's document.
 const Campo<TinutNFe> CamposAntes[] = {
-    Enu<&TinutNFe::tpAmb, StrToTipoAmbiente>(L::tpAmb),
-    Int(L::cUF, &TinutNFe::cUF),
-    Int(L::ano, &TinutNFe::ano),
+    Enu<&TinutNFe::tpAmb, StrToTipoAmbiente>(LInut::tpAmb),
+    Int(LInut::cUF, &TinutNFe::cUF),
+    Int(LInut::ano, &TinutNFe::ano),
 };
 const Campo<TinutNFe> CamposDepois[] = {
-    Int(L::mod, &TinutNFe::modelo),    Int(L::serie, &TinutNFe::serie), Int(L::nNFIni, &TinutNFe::nNFIni),
-    Int(L::nNFFin, &TinutNFe::nNFFin), Txt(L::xJust, &TinutNFe::xJust),
+    Int(LInut::mod, &TinutNFe::modelo),    Int(LInut::serie, &TinutNFe::serie), Int(LInut::nNFIni, &TinutNFe::nNFIni),
+    Int(LInut::nNFFin, &TinutNFe::nNFFin), Txt(LInut::xJust, &TinutNFe::xJust),
 };
 
 }  // namespace
@@ -44,7 +44,7 @@ const Campo<TinutNFe> CamposDepois[] = {
 void TinutNFe::CalcularID() {
     std::string Documento = SomenteDigitos(CNPJ);
     // A CPF stands zero-filled to fourteen digits in the Id.
-    if (cUF == L::UFComCPF && Documento.size() == DigitosCPF) Documento = "000" + Documento;
+    if (cUF == LInut::UFComCPF && Documento.size() == DigitosCPF) Documento = "000" + Documento;
     // The year's last two digits whether it is given with four or two: 2023 and 23 both give "23".
     ID = "ID" + InteiroFixoDigitos(cUF, 2) + InteiroFixoDigitos(ano, 4).substr(2) + Documento +
          InteiroFixoDigitos(modelo, 2) + InteiroFixoDigitos(serie, 3) + InteiroFixoDigitos(nNFIni, 9) +
@@ -54,41 +54,41 @@ void TinutNFe::CalcularID() {
 bool TinutNFe::GerarXML() {
     CalcularID();
     ReiniciarGerador(Gerador);
-    AbrirMensagem(Gerador, L::Grupo, NAME_SPACE_NFE, Versao);
-    Gerador.wGrupo(std::string(L::infInut.TAG) + " Id=\"" + ID + "\"", L::infInut.ID);
-    if (ID.size() < TamanhoID) Gerador.wAlerta(L::IdID, "ID", "", "ID de inutilização inválido");
+    AbrirMensagem(Gerador, LInut::Grupo, NAME_SPACE_NFE, Versao);
+    Gerador.wGrupo(std::string(LInut::infInut.TAG) + " Id=\"" + ID + "\"", LInut::infInut.ID);
+    if (ID.size() < TamanhoID) Gerador.wAlerta(LInut::IdID, "ID", "", "ID de inutilização inválido");
 
-    Gerador.wCampo(L::tpAmb, TipoAmbienteToStr(tpAmb));
-    Gerador.wCampo(L::xServ, L::Servico);
-    Gerador.wCampo(L::cUF, cUF);
-    if (!CodigoUFValido(cUF)) AlertaInvalido(Gerador, L::cUF);
+    Gerador.wCampo(LInut::tpAmb, TipoAmbienteToStr(tpAmb));
+    Gerador.wCampo(LInut::xServ, LInut::Servico);
+    Gerador.wCampo(LInut::cUF, cUF);
+    if (!CodigoUFValido(cUF)) AlertaInvalido(Gerador, LInut::cUF);
     if (ano > AnoBase) ano -= AnoBase;
-    Gerador.wCampo(L::ano, ano);
+    Gerador.wCampo(LInut::ano, ano);
     GerarDocumento();
-    Gerador.wCampo(L::mod, modelo);
-    Gerador.wCampo(L::serie, serie);
-    Gerador.wCampo(L::nNFIni, nNFIni);
-    Gerador.wCampo(L::nNFFin, nNFFin);
+    Gerador.wCampo(LInut::mod, modelo);
+    Gerador.wCampo(LInut::serie, serie);
+    Gerador.wCampo(LInut::nNFIni, nNFIni);
+    Gerador.wCampo(LInut::nNFFin, nNFFin);
     if (nNFFin < nNFIni)
-        Gerador.wAlerta(L::nNFFin.ID, L::nNFFin.TAG, L::nNFFin.Descricao,
+        Gerador.wAlerta(LInut::nNFFin.ID, LInut::nNFFin.TAG, LInut::nNFFin.Descricao,
                         "O numero final não pode ser menor que o inicial");
-    Gerador.wCampo(L::xJust,
+    Gerador.wCampo(LInut::xJust,
                    JustificativaFiltrada(xJust, Gerador.Opcoes.RetirarEspacos, Gerador.Opcoes.RetirarAcentos));
-    Fechar(Gerador, L::infInut);
+    Fechar(Gerador, LInut::infInut);
 
     signature.EscreverEm(Gerador);
-    Fechar(Gerador, L::Grupo);
+    Fechar(Gerador, LInut::Grupo);
     return Gerador.ListaDeAlertas.Empty();
 }
 
 void TinutNFe::GerarDocumento() {
     const std::string Documento = SomenteDigitos(CNPJ);
-    if (cUF == L::UFComCPF) {
-        Gerador.wCampoCNPJCPF(L::CNPJ.ID, L::CPF.ID, Documento);
+    if (cUF == LInut::UFComCPF) {
+        Gerador.wCampoCNPJCPF(LInut::CNPJ.ID, LInut::CPF.ID, Documento);
         return;
     }
-    Gerador.wCampo(L::CNPJ, Documento);
-    if (!CNPJValido(CNPJ)) AlertaInvalido(Gerador, L::CNPJ);
+    Gerador.wCampo(LInut::CNPJ, Documento);
+    if (!CNPJValido(CNPJ)) AlertaInvalido(Gerador, LInut::CNPJ);
 }
 
 std::string TinutNFe::ObterNomeArquivo() const { return SomenteDigitos(ID) + "-ped-inu.xml"; }
@@ -122,10 +122,10 @@ bool TinutNFe::LerXMLFromString(const std::string& AXML) {
 void TinutNFe::LerPedido(const std::string& AXML) {
     // The version is an attribute of the root; infInut carries none.
     const std::string VersaoRaiz =
-        Leitor.rExtrai(1, L::Grupo).empty() ? "" : Leitor.rAtributo("versao", L::Grupo.TAG).ToString();
-    if (Leitor.rExtrai(1, L::infInut).empty()) return;
+        Leitor.rExtrai(1, LInut::Grupo).empty() ? "" : Leitor.rAtributo("versao", LInut::Grupo.TAG).ToString();
+    if (Leitor.rExtrai(1, LInut::infInut).empty()) return;
     XML = AXML;
-    ID = Leitor.rAtributo("Id", L::infInut.TAG).ToString();
+    ID = Leitor.rAtributo("Id", LInut::infInut.TAG).ToString();
     Versao = VersaoRaiz;
     LerCampos(Leitor, *this, CamposAntes);
     CNPJ = LerDocumentoInutilizacao(Leitor, cUF);

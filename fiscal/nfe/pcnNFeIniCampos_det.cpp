@@ -11,8 +11,6 @@ namespace nfe::ini {
 namespace {
 
 using D = TDetCollectionItem;
-constexpr TUso Leitura = TUso::Leitura;
-constexpr TUso Escrita = TUso::Escrita;
 
 // A value read where another field of the group, as just read, is the default.
 template <class G, class V>
@@ -191,8 +189,8 @@ TSubLista<D> Veiculo() {
 // From layout 4 on a medicine goes out with its ANVISA code, below it with its batch.
 TLista<TmedCollectionItem> ListaMedicamentos(double Versao) {
     using M = TmedCollectionItem;
-    const TUso Atual = Versao >= 4 ? TUso::Ambos : Leitura;
-    const TUso Antiga = Versao >= 4 ? Leitura : TUso::Ambos;
+    const TUso Atual = Versao >= 4 ? TUso::Ambos : TUso::Leitura;
+    const TUso Antiga = Versao >= 4 ? TUso::Leitura : TUso::Ambos;
     return {.Prefixo = "Medicamento",
             .ChaveParada = "cProdANVISA",
             .Campos = {Texto("cProdANVISA", &M::cProdANVISA, "", Atual),
@@ -308,7 +306,7 @@ TSubListas<D> FilhasDoItem(double Versao) {
 TLista<TDetCollectionItem> ListaItens(double Versao) {
     return {.Prefixo = "Produto",
             .ChaveParada = "Codigo",
-            .Campos = Juntar<D>({Dentro(&D::Prod, TCampos<TProd>{Inteiro("nItem", &TProd::nItem, 0, Escrita)}),
+            .Campos = Juntar<D>({Dentro(&D::Prod, TCampos<TProd>{Inteiro("nItem", &TProd::nItem, 0, TUso::Escrita)}),
                                  {Texto("infAdProd", &D::infAdProd)},
                                  Dentro(&D::Prod, CamposProduto()),
                                  {Decimal("pDevol", &D::pDevol), Decimal("vIPIDevol", &D::vIPIDevol)},

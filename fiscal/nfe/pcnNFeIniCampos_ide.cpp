@@ -9,9 +9,6 @@ namespace nfe::ini {
 
 namespace {
 
-constexpr TUso Leitura = TUso::Leitura;
-constexpr TUso Escrita = TUso::Escrita;
-
 const TChave CNPJCPF{"CNPJCPF", {"CNPJ", "CNPJCPF", "CPF"}};
 
 // The issuer's and the recipient's address; the number and complement keep the group's own where no key holds
@@ -56,8 +53,8 @@ TCampos<TRefNFP> CamposRefNFP() {
 TCampos<TRefECF> CamposRefECF() {
     using R = TRefECF;
     const TPar<TpcnECFModRef> Par{ECFModRefToStr, StrToECFModRef};
-    return {Codigo("modelo", &R::modelo, Par, "", Escrita),
-            Codigo({"mod", {"mod", "ModECF"}}, &R::modelo, Par, "", Leitura), Texto("nECF", &R::nECF),
+    return {Codigo("modelo", &R::modelo, Par, "", TUso::Escrita),
+            Codigo({"mod", {"mod", "ModECF"}}, &R::modelo, Par, "", TUso::Leitura), Texto("nECF", &R::nECF),
             Texto("nCOO", &R::nCOO)};
 }
 
@@ -131,7 +128,7 @@ TSecaoLida AntesSecao(const std::string& Prefixo) {
 }
 
 TCampos<TNFe> CamposInfNFe(const TContexto& Contexto) {
-    return {{"ID", Escrita, [](const TNFe& n) { return n.infNFe.ID; }, nullptr},
+    return {{"ID", TUso::Escrita, [](const TNFe& n) { return n.infNFe.ID; }, nullptr},
             {"Versao", TUso::Ambos, [](const TNFe& n) { return RealIni(n.infNFe.GetVersao()); },
              [Padrao = Contexto.Versao](TNFe& n, const TMemIniFile& Ini, const std::string& Sec) {
                  n.infNFe.Versao = TextoParaDecimalDef(Ini.ReadString(Sec, "Versao", Padrao), 0);
@@ -141,7 +138,7 @@ TCampos<TNFe> CamposInfNFe(const TContexto& Contexto) {
 TCampos<TIde> CamposIde(const TContexto& Contexto) {
     using I = TIde;
     return {
-        Inteiro("cUF", &I::cUF, 0, Escrita),
+        Inteiro("cUF", &I::cUF, 0, TUso::Escrita),
         Inteiro({"cNF", {"cNF", "Codigo"}}, &I::cNF),
         Texto({"natOp", {"natOp", "NaturezaOperacao"}}, &I::natOp),
         Codigo({"indPag", {"indPag", "FormaPag"}}, &I::indPag,
@@ -167,7 +164,7 @@ TCampos<TIde> CamposIde(const TContexto& Contexto) {
         Texto("verProc", &I::verProc, "ROZuNFe"),
         Data("dhCont", &I::dhCont),
         Texto("xJust", &I::xJust),
-        DataHora("hSaiEnt", &I::hSaiEnt, Leitura)};
+        DataHora("hSaiEnt", &I::hSaiEnt, TUso::Leitura)};
 }
 
 void GravarReferencias(TMemIniFile& Ini, const TNFrefCollection& Referencias) {
@@ -222,13 +219,13 @@ TCampos<TAvulsa> CamposAvulsa() {
 
 TCampos<TDest> CamposDest() {
     using D = TDest;
-    return Juntar<D>(
-        {GravadasSe<D>([](const D& d) { return !d.idEstrangeiro.empty(); },
-                       {Texto("idEstrangeiro", &D::idEstrangeiro)}),
-         {Texto(CNPJCPF, &D::CNPJCPF), Texto({"xNome", {"xNome", "NomeRazao"}}, &D::xNome),
-          Codigo("indIEDest", &D::indIEDest, TPar<TpcnindIEDest>{IndIEDestToStr, StrToIndIEDest}, "1"),
-          Texto("IE", &D::IE), Texto("ISUF", &D::ISUF), Texto("IM", &D::IM, "", Escrita), Texto("Email", &D::Email)},
-         Dentro(&D::EnderDest, CamposEndereco())});
+    return Juntar<D>({GravadasSe<D>([](const D& d) { return !d.idEstrangeiro.empty(); },
+                                    {Texto("idEstrangeiro", &D::idEstrangeiro)}),
+                      {Texto(CNPJCPF, &D::CNPJCPF), Texto({"xNome", {"xNome", "NomeRazao"}}, &D::xNome),
+                       Codigo("indIEDest", &D::indIEDest, TPar<TpcnindIEDest>{IndIEDestToStr, StrToIndIEDest}, "1"),
+                       Texto("IE", &D::IE), Texto("ISUF", &D::ISUF), Texto("IM", &D::IM, "", TUso::Escrita),
+                       Texto("Email", &D::Email)},
+                      Dentro(&D::EnderDest, CamposEndereco())});
 }
 
 TCampos<TRetirada> CamposLocal() {

@@ -13,8 +13,6 @@ namespace nfe {
 
 namespace {
 
-constexpr int32_t CodigoPaisBrasil = 1058;
-
 // An element of the protocol fragment. Its values come from the authority's reply: escaped, so that they
 // cannot break the document.
 std::string Elemento(const TCampoLayout& Campo, const std::string& Valor) {

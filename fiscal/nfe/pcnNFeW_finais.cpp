@@ -11,11 +11,7 @@
 
 namespace nfe {
 
-namespace {
-
-constexpr int32_t CodigoPaisBrasil = 1058;
-
-}  // namespace
+namespace {}  // namespace
 
 // Below layout 4.00 each payment is a pag of its own; from 4.00 one pag holds a detPag per payment and then the
 // change, and is written even without payments. Every payment is written; the cap only alerts, last of all.

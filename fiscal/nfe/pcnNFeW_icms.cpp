@@ -13,7 +13,7 @@ namespace nfe {
 
 namespace {
 
-namespace L = layout::ICMS;
+namespace LIcms = layout::ICMS;
 
 enum class Ocorrencia : uint8_t { Opcional, Obrigatoria, Forcada };  // Forcada: required when the option forces
 // How a field's value calls the step it belongs to, in a step written only when called.
@@ -96,71 +96,71 @@ constexpr auto Zero = Ocorrencia::Opcional;
 constexpr auto Forcada = Ocorrencia::Forcada;
 
 // --- Fields, with the ID and occurrence most groups give them ---
-constexpr TCampoICMS orig = Texto(L::orig, Origem, "N11");
-constexpr TCampoICMS situacaoCST = Texto(L::CST, CodigoCST, "N12");
-constexpr TCampoICMS situacaoCSOSN = Texto(L::CSOSN, CodigoCSOSN, "N12a");
-constexpr TCampoICMS modBC = Texto(L::modBC, ModBC, "N13");
-constexpr TCampoICMS pRedBC = Valor(L::pRedBC, &TICMS::pRedBC, "N14");
-constexpr TCampoICMS vBC = Valor(L::vBC, &TICMS::vBC, "N15").Chamando();
-constexpr TCampoICMS pICMS = Valor(L::pICMS, &TICMS::pICMS, "N16");
-constexpr TCampoICMS vICMSOp = Valor(L::vICMSOp, &TICMS::vICMSOp, "N16a");
-constexpr TCampoICMS pDif = Valor(L::pDif, &TICMS::pDif, "N16b");
-constexpr TCampoICMS vICMSDif = Valor(L::vICMSDif, &TICMS::vICMSDif, "N16c");
-constexpr TCampoICMS vICMS = Valor(L::vICMS, &TICMS::vICMS, "N17").Chamando();
-constexpr TCampoICMS modBCST = Texto(L::modBCST, ModBCST, "N18");
-constexpr TCampoICMS pMVAST = Valor(L::pMVAST, &TICMS::pMVAST, "N19", Zero);
-constexpr TCampoICMS pRedBCST = Valor(L::pRedBCST, &TICMS::pRedBCST, "N20", Zero);
-constexpr TCampoICMS vBCST = Valor(L::vBCST, &TICMS::vBCST, "N21").Chamando();
-constexpr TCampoICMS pICMSST = Valor(L::pICMSST, &TICMS::pICMSST, "N22");
-constexpr TCampoICMS vICMSST = Valor(L::vICMSST, &TICMS::vICMSST, "N23").Chamando();
-constexpr TCampoICMS vICMSDeson = Valor(L::vICMSDeson, &TICMS::vICMSDeson, "N27a").Chamando();
-constexpr TCampoICMS motDesICMS = Texto(L::motDesICMS, MotDesICMS, "N28");
-constexpr TCampoICMS vBCSTRet = Valor(L::vBCSTRet, &TICMS::vBCSTRet, "N26").Chamando();
-constexpr TCampoICMS pST = Valor(L::pST, &TICMS::pST, "N26a").Chamando().APartirDe(4.0);
+constexpr TCampoICMS orig = Texto(LIcms::orig, Origem, "N11");
+constexpr TCampoICMS situacaoCST = Texto(LIcms::CST, CodigoCST, "N12");
+constexpr TCampoICMS situacaoCSOSN = Texto(LIcms::CSOSN, CodigoCSOSN, "N12a");
+constexpr TCampoICMS modBC = Texto(LIcms::modBC, ModBC, "N13");
+constexpr TCampoICMS pRedBC = Valor(LIcms::pRedBC, &TICMS::pRedBC, "N14");
+constexpr TCampoICMS vBC = Valor(LIcms::vBC, &TICMS::vBC, "N15").Chamando();
+constexpr TCampoICMS pICMS = Valor(LIcms::pICMS, &TICMS::pICMS, "N16");
+constexpr TCampoICMS vICMSOp = Valor(LIcms::vICMSOp, &TICMS::vICMSOp, "N16a");
+constexpr TCampoICMS pDif = Valor(LIcms::pDif, &TICMS::pDif, "N16b");
+constexpr TCampoICMS vICMSDif = Valor(LIcms::vICMSDif, &TICMS::vICMSDif, "N16c");
+constexpr TCampoICMS vICMS = Valor(LIcms::vICMS, &TICMS::vICMS, "N17").Chamando();
+constexpr TCampoICMS modBCST = Texto(LIcms::modBCST, ModBCST, "N18");
+constexpr TCampoICMS pMVAST = Valor(LIcms::pMVAST, &TICMS::pMVAST, "N19", Zero);
+constexpr TCampoICMS pRedBCST = Valor(LIcms::pRedBCST, &TICMS::pRedBCST, "N20", Zero);
+constexpr TCampoICMS vBCST = Valor(LIcms::vBCST, &TICMS::vBCST, "N21").Chamando();
+constexpr TCampoICMS pICMSST = Valor(LIcms::pICMSST, &TICMS::pICMSST, "N22");
+constexpr TCampoICMS vICMSST = Valor(LIcms::vICMSST, &TICMS::vICMSST, "N23").Chamando();
+constexpr TCampoICMS vICMSDeson = Valor(LIcms::vICMSDeson, &TICMS::vICMSDeson, "N27a").Chamando();
+constexpr TCampoICMS motDesICMS = Texto(LIcms::motDesICMS, MotDesICMS, "N28");
+constexpr TCampoICMS vBCSTRet = Valor(LIcms::vBCSTRet, &TICMS::vBCSTRet, "N26").Chamando();
+constexpr TCampoICMS pST = Valor(LIcms::pST, &TICMS::pST, "N26a").Chamando().APartirDe(4.0);
 constexpr TCampoICMS vICMSSubstituto =
-    Valor(L::vICMSSubstituto, &TICMS::vICMSSubstituto, "N26b", Forcada).Chamando().APartirDe(4.0);
-constexpr TCampoICMS vICMSSTRet = Valor(L::vICMSSTRet, &TICMS::vICMSSTRet, "N27").Chamando();
-constexpr TCampoICMS vBCFCPSTRet = Valor(L::vBCFCPSTRet, &TICMS::vBCFCPSTRet, "N27a").Chamando();
-constexpr TCampoICMS pFCPSTRet = Valor(L::pFCPSTRet, &TICMS::pFCPSTRet, "N27b").Chamando();
-constexpr TCampoICMS vFCPSTRet = Valor(L::vFCPSTRet, &TICMS::vFCPSTRet, "N27d").Chamando();
+    Valor(LIcms::vICMSSubstituto, &TICMS::vICMSSubstituto, "N26b", Forcada).Chamando().APartirDe(4.0);
+constexpr TCampoICMS vICMSSTRet = Valor(LIcms::vICMSSTRet, &TICMS::vICMSSTRet, "N27").Chamando();
+constexpr TCampoICMS vBCFCPSTRet = Valor(LIcms::vBCFCPSTRet, &TICMS::vBCFCPSTRet, "N27a").Chamando();
+constexpr TCampoICMS pFCPSTRet = Valor(LIcms::pFCPSTRet, &TICMS::pFCPSTRet, "N27b").Chamando();
+constexpr TCampoICMS vFCPSTRet = Valor(LIcms::vFCPSTRet, &TICMS::vFCPSTRet, "N27d").Chamando();
 
 // --- Shared blocks ---
 constexpr TCampoICMS FCP[] = {
-    Valor(L::vBCFCP, &TICMS::vBCFCP, "N17a").Chamando(),
-    Valor(L::pFCP, &TICMS::pFCP, "N17b").Chamando(),
-    Valor(L::vFCP, &TICMS::vFCP, "N17c").Chamando(),
+    Valor(LIcms::vBCFCP, &TICMS::vBCFCP, "N17a").Chamando(),
+    Valor(LIcms::pFCP, &TICMS::pFCP, "N17b").Chamando(),
+    Valor(LIcms::vFCP, &TICMS::vFCP, "N17c").Chamando(),
 };
 constexpr TCampoICMS ST[] = {modBCST, pMVAST, pRedBCST, vBCST, pICMSST, vICMSST};
 constexpr TCampoICMS STMargemDe2[] = {
-    modBCST, Valor(L::pMVASTDe2, &TICMS::pMVAST, "N19", Zero), pRedBCST, vBCST, pICMSST, vICMSST};
+    modBCST, Valor(LIcms::pMVASTDe2, &TICMS::pMVAST, "N19", Zero), pRedBCST, vBCST, pICMSST, vICMSST};
 constexpr TCampoICMS FCPST[] = {
-    Valor(L::vBCFCPST, &TICMS::vBCFCPST, "N23a").Chamando(),
-    Valor(L::pFCPST, &TICMS::pFCPST, "N23b").Chamando(),
-    Valor(L::vFCPST, &TICMS::vFCPST, "N23d").Chamando(),
+    Valor(LIcms::vBCFCPST, &TICMS::vBCFCPST, "N23a").Chamando(),
+    Valor(LIcms::pFCPST, &TICMS::pFCPST, "N23b").Chamando(),
+    Valor(LIcms::vFCPST, &TICMS::vFCPST, "N23d").Chamando(),
 };
 constexpr TCampoICMS DESON[] = {vICMSDeson, motDesICMS};
 constexpr TCampoICMS STDESON[] = {
-    Valor(L::vICMSSTDeson, &TICMS::vICMSSTDeson, "N33a").Chamando(),
-    Texto(L::motDesICMSST, MotDesICMSST, "N33b"),
+    Valor(LIcms::vICMSSTDeson, &TICMS::vICMSSTDeson, "N33a").Chamando(),
+    Texto(LIcms::motDesICMSST, MotDesICMSST, "N33b"),
 };
 constexpr TCampoICMS RET[] = {vBCSTRet, pST, vICMSSubstituto, vICMSSTRet};
 constexpr TCampoICMS RETSN500[] = {vBCSTRet, pST.ComID("N26.1"), vICMSSubstituto, vICMSSTRet};
 constexpr TCampoICMS FCPSTRET60[] = {vBCFCPSTRet.ComID("N23a"), pFCPSTRet, vFCPSTRet};
 constexpr TCampoICMS FCPSTRETSN500[] = {vBCFCPSTRet, pFCPSTRet, vFCPSTRet};
 constexpr TCampoICMS EFET[] = {
-    Valor(L::pRedBCEfet, &TICMS::pRedBCEfet, "N34").Chamando(),
-    Valor(L::vBCEfet, &TICMS::vBCEfet, "N35").Chamando(),
-    Valor(L::pICMSEfet, &TICMS::pICMSEfet, "N36").Chamando(),
-    Valor(L::vICMSEfet, &TICMS::vICMSEfet, "N37").Chamando(),
+    Valor(LIcms::pRedBCEfet, &TICMS::pRedBCEfet, "N34").Chamando(),
+    Valor(LIcms::vBCEfet, &TICMS::vBCEfet, "N35").Chamando(),
+    Valor(LIcms::pICMSEfet, &TICMS::pICMSEfet, "N36").Chamando(),
+    Valor(LIcms::vICMSEfet, &TICMS::vICMSEfet, "N37").Chamando(),
 };
 constexpr TCampoICMS PART[] = {
-    Valor(L::pBCOp, &TICMS::pBCOp, "N25").Chamando(Chamada::Preenchido),
-    Texto(L::UFST, UFST, "N24").Chamando(Chamada::Preenchido),
+    Valor(LIcms::pBCOp, &TICMS::pBCOp, "N25").Chamando(Chamada::Preenchido),
+    Texto(LIcms::UFST, UFST, "N24").Chamando(Chamada::Preenchido),
 };
 // Only the rate calls the credit where it is optional.
 constexpr TCampoICMS CRED[] = {
-    Valor(L::pCredSN, &TICMS::pCredSN, "N29").Chamando(),
-    Valor(L::vCredICMSSN, &TICMS::vCredICMSSN, "N30"),
+    Valor(LIcms::pCredSN, &TICMS::pCredSN, "N29").Chamando(),
+    Valor(LIcms::vCredICMSSN, &TICMS::vCredICMSSN, "N30"),
 };
 
 constexpr TPassoICMS BlocoFCP = TPassoICMS{FCP}.SeChamado().APartirDe(4.0);
@@ -174,35 +174,35 @@ constexpr TPassoICMS BlocoPART = TPassoICMS{PART}.SeChamado().So(Alcance::Partil
 // --- Fields of the groups' own ---
 constexpr TCampoICMS Base00[] = {modBC, vBC, pICMS, vICMS};
 constexpr TCampoICMS FCP00[] = {FCP[1], FCP[2]};
-constexpr TCampoICMS Base10[] = {modBC, vBC, Valor(L::pRedBCDe2, &TICMS::pRedBC, "N14", Zero).So(Alcance::Partilha),
+constexpr TCampoICMS Base10[] = {modBC, vBC, Valor(LIcms::pRedBCDe2, &TICMS::pRedBC, "N14", Zero).So(Alcance::Partilha),
                                  pICMS, vICMS};
 constexpr TCampoICMS Base20[] = {modBC, pRedBC, vBC, pICMS, vICMS};
-constexpr TCampoICMS Deson40Anterior[] = {vICMS.Ocorrendo(Zero), Texto(L::motDesICMS1, MotDesICMS, "N28", Zero)};
+constexpr TCampoICMS Deson40Anterior[] = {vICMS.Ocorrendo(Zero), Texto(LIcms::motDesICMS1, MotDesICMS, "N28", Zero)};
 constexpr TCampoICMS Deson40[] = {vICMSDeson.ComID("N13a"), motDesICMS.ComID("N13b")};
 constexpr TCampoICMS ModBC51[] = {modBC.Chamando(Chamada::Preenchido)};
 constexpr TCampoICMS Base51[] = {pRedBC, vBC, pICMS, vICMSOp, pDif, vICMSDif, vICMS};
 constexpr TCampoICMS FCPDif[] = {
-    Valor(L::pFCPDif, &TICMS::pFCPDif, "N17d").Chamando(),
-    Valor(L::vFCPDif, &TICMS::vFCPDif, "N17e").Chamando(),
-    Valor(L::vFCPEfet, &TICMS::vFCPEfet, "N17f", Zero).Chamando(),
+    Valor(LIcms::pFCPDif, &TICMS::pFCPDif, "N17d").Chamando(),
+    Valor(LIcms::vFCPDif, &TICMS::vFCPDif, "N17e").Chamando(),
+    Valor(LIcms::vFCPEfet, &TICMS::vFCPEfet, "N17f", Zero).Chamando(),
 };
 constexpr TCampoICMS ST60Anterior[] = {vBCST, vICMSST};
 // Called by vBC or vICMS alone.
 constexpr TCampoICMS Base90[] = {modBC, vBC, pRedBC.Ocorrendo(Zero), pICMS, vICMS};
 constexpr TCampoICMS RetidoRepasse[] = {
-    Valor(L::repasse::vBCSTRet, &TICMS::vBCSTRet, "N26"),
+    Valor(LIcms::repasse::vBCSTRet, &TICMS::vBCSTRet, "N26"),
     pST.Ocorrendo(Forcada),
     vICMSSubstituto,
     vICMSSTRet,
 };
 constexpr TCampoICMS FCPSTRETRepasse[] = {
-    Valor(L::repasse::vBCFCPSTRet, &TICMS::vBCFCPSTRet, "N27a", Zero).Chamando(),
-    Valor(L::repasse::pFCPSTRet, &TICMS::pFCPSTRet, "N27b", Zero).Chamando(),
-    Valor(L::repasse::vFCPSTRet, &TICMS::vFCPSTRet, "N27c", Zero).Chamando(),
+    Valor(LIcms::repasse::vBCFCPSTRet, &TICMS::vBCFCPSTRet, "N27a", Zero).Chamando(),
+    Valor(LIcms::repasse::pFCPSTRet, &TICMS::pFCPSTRet, "N27b", Zero).Chamando(),
+    Valor(LIcms::repasse::vFCPSTRet, &TICMS::vFCPSTRet, "N27c", Zero).Chamando(),
 };
 constexpr TCampoICMS DestinoRepasse[] = {
-    Valor(L::vBCSTDest, &TICMS::vBCSTDest, "N31"),
-    Valor(L::vICMSSTDest, &TICMS::vICMSSTDest, "N32"),
+    Valor(LIcms::vBCSTDest, &TICMS::vBCSTDest, "N31"),
+    Valor(LIcms::vICMSSTDest, &TICMS::vICMSSTDest, "N32"),
 };
 
 // --- Normal-regime groups ---
@@ -344,7 +344,7 @@ void TNFeW::GerarICMS(int Index) {
     const TICMS& icms = NFe.Det[Index].Imposto.ICMS;
     const bool partilha = icms.CST == cstPart10 || icms.CST == cstPart90;
     const TEscritorICMS escritor(Gerador, icms, VersaoLayout(), Usar_tcDe4, ExigeTagRejeicao938(), partilha);
-    Abrir(Gerador, L::Grupo);
+    Abrir(Gerador, LIcms::Grupo);
     if (NFe.Emit.CRT == crtSimplesNacional) {
         const std::string sufixo = CSOSNIcmsToGrupoSN(icms.CSOSN);
         const std::string grupo = "ICMSSN" + sufixo;
@@ -361,7 +361,7 @@ void TNFeW::GerarICMS(int Index) {
         if (const TGrupoCST* g = GrupoDoCST(icms.CST)) escritor.Escrever(g->Passos);
         Gerador.wGrupo("/" + grupo);
     }
-    Fechar(Gerador, L::Grupo);
+    Fechar(Gerador, LIcms::Grupo);
 }
 
 // Before layout 4.00 the repasse of CST 60 was written under the name of ICMS60.

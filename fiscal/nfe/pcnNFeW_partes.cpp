@@ -9,11 +9,7 @@
 
 namespace nfe {
 
-namespace {
-
-constexpr int32_t CodigoPaisBrasil = 1058;
-
-}  // namespace
+namespace {}  // namespace
 
 void TNFeW::GerarEmit() {
     namespace L = layout::emit;

@@ -14,7 +14,7 @@ namespace nfe {
 namespace {
 
 using namespace leitura;
-namespace L = layout::consSit;
+namespace LConsSit = layout::consSit;
 namespace R = layout::retorno;
 
 // Statuses whose reply carries the authorization protocol, and those that also carry a cancellation record.
@@ -35,7 +35,7 @@ const Campo<TRetConsSitNFe> CamposCabecalho[] = {
     Txt(R::xMotivo, &TRetConsSitNFe::xMotivo),
     Int(R::cUF, &TRetConsSitNFe::cUF),
     DtH(R::dhRecbto, &TRetConsSitNFe::dhRecbto),
-    Txt(L::chNFeRetorno, &TRetConsSitNFe::chNfe),
+    Txt(LConsSit::chNFeRetorno, &TRetConsSitNFe::chNfe),
 };
 
 const Campo<TRetCancNFe> CamposCancelamento[] = {
@@ -44,7 +44,7 @@ const Campo<TRetCancNFe> CamposCancelamento[] = {
     Int(R::cStat, &TRetCancNFe::cStat),
     Txt(R::xMotivo, &TRetCancNFe::xMotivo),
     Int(R::cUF, &TRetCancNFe::cUF),
-    Txt(L::chNFeRetorno, &TRetCancNFe::chNFE),
+    Txt(LConsSit::chNFeRetorno, &TRetCancNFe::chNFE),
     DtH(R::dhRecbto, &TRetCancNFe::dhRecbto),
     Txt(R::nProt, &TRetCancNFe::nProt),
 };
@@ -55,7 +55,7 @@ bool TRetConsSitNFe::LerXml() {
     ErroLeitura.clear();
     try {
         PrepararRetorno(Leitor);
-        if (Leitor.rExtrai(1, L::retConsSitNFe).empty()) return false;
+        if (Leitor.rExtrai(1, LConsSit::retConsSitNFe).empty()) return false;
 
         // A reply without a protocol must not keep the previous reply's: it would be taken for this NF-e's.
         protNFe = TProcNFe();
@@ -63,7 +63,7 @@ bool TRetConsSitNFe::LerXml() {
         retCancNFe = TRetCancNFe();
         procEventoNFe.Clear();
 
-        versao = Leitor.rAtributo("versao", L::retConsSitNFe.TAG).ToString();
+        versao = Leitor.rAtributo("versao", LConsSit::retConsSitNFe.TAG).ToString();
         LerCampos(Leitor, *this, CamposCabecalho);
         if (Contem(ComProtocolo, cStat)) LerProtocolo();
         if (Contem(ComCancelamento, cStat)) LerCancelamento();
@@ -78,18 +78,18 @@ bool TRetConsSitNFe::LerXml() {
 // The protocol and the cancellation record are searched in the whole text, as the renamed submission replies
 // hold them.
 void TRetConsSitNFe::LerProtocolo() {
-    const std::string Protocolo = Leitor.rExtrai(1, L::protNFe);
+    const std::string Protocolo = Leitor.rExtrai(1, LConsSit::protNFe);
     if (Protocolo.empty()) return;
     XMLprotNFe = Protocolo;
-    if (!Leitor.rExtrai(2, L::infProt).empty()) LerProtocoloNFe(Leitor, protNFe);
+    if (!Leitor.rExtrai(2, LConsSit::infProt).empty()) LerProtocoloNFe(Leitor, protNFe);
 }
 
 void TRetConsSitNFe::LerCancelamento() {
-    if (!Leitor.rExtrai(1, L::infCanc).empty()) LerCampos(Leitor, retCancNFe, CamposCancelamento);
+    if (!Leitor.rExtrai(1, LConsSit::infCanc).empty()) LerCampos(Leitor, retCancNFe, CamposCancelamento);
 }
 
 void TRetConsSitNFe::LerEventos() {
-    for (const std::string& Grupo : GruposRepetidos(Leitor.Arquivo, L::procEventoNFe.TAG)) {
+    for (const std::string& Grupo : GruposRepetidos(Leitor.Arquivo, LConsSit::procEventoNFe.TAG)) {
         TRetEventoNFe& Evento = procEventoNFe.New().RetEventoNFe;
         Evento.Leitor.Arquivo = Grupo;
         Evento.XML = Grupo;

@@ -12,7 +12,7 @@ namespace nfe {
 
 namespace {
 
-namespace L = layout::evento;
+namespace LEvento = layout::evento;
 using namespace leitura;
 
 template <class G, auto Membro, auto StrTo>
@@ -22,65 +22,65 @@ void Converter(G& Grupo, const std::string& Texto) {
 
 // infEvento of the event, after its Id, cOrgao, tpAmb and the author's document.
 constexpr Campo<TInfEvento> CamposEvento[] = {
-    Txt(L::chNFe, &TInfEvento::chNFe),
-    DtH(L::dhEvento, &TInfEvento::dhEvento),
-    Cod<TInfEvento>(L::tpEvento, Converter<TInfEvento, &TInfEvento::tpEvento, StrToTpEventoNFe>),
-    Int(L::nSeqEvento, &TInfEvento::nSeqEvento),
+    Txt(LEvento::chNFe, &TInfEvento::chNFe),
+    DtH(LEvento::dhEvento, &TInfEvento::dhEvento),
+    Cod<TInfEvento>(LEvento::tpEvento, Converter<TInfEvento, &TInfEvento::tpEvento, StrToTpEventoNFe>),
+    Int(LEvento::nSeqEvento, &TInfEvento::nSeqEvento),
 };
 
 void GuardarCondUso(TDetEvento& Det, const std::string& Texto) { Det.SetxCondUso(Texto); }
 
 // detEvento, every kind's fields, each the first of its tag anywhere in the group.
 constexpr Campo<TDetEvento> CamposDetalhe[] = {
-    Txt(L::descEvento, &TDetEvento::descEvento),
-    Txt(L::cce::xCorrecao, &TDetEvento::xCorrecao),
-    Cod<TDetEvento>(L::cce::xCondUso, GuardarCondUso),
-    Txt(L::canc::nProt, &TDetEvento::nProt),
-    Txt(L::canc::xJust, &TDetEvento::xJust),
-    Int(L::autor::cOrgaoAutor, &TDetEvento::cOrgaoAutor),
-    Cod<TDetEvento>(L::autor::tpAutor, Converter<TDetEvento, &TDetEvento::tpAutor, StrToTipoAutor>),
-    Txt(L::autor::verAplic, &TDetEvento::verAplic),
-    DtH(L::epec::dhEmi, &TDetEvento::dhEmi),
-    Cod<TDetEvento>(L::epec::tpNF, Converter<TDetEvento, &TDetEvento::tpNF, StrToTipoNFe>),
-    Txt(L::epec::IE, &TDetEvento::IE),
-    DtH(L::entrega::dhEntrega, &TDetEvento::dhEntrega),
-    Txt(L::entrega::nDoc, &TDetEvento::nDoc),
-    Txt(L::entrega::xNome, &TDetEvento::xNome),
-    Dbl(L::entrega::latGPS, &TDetEvento::latGPS),
-    Dbl(L::entrega::longGPS, &TDetEvento::longGPS),
-    Txt(L::entrega::hashComprovante, &TDetEvento::hashComprovante),
-    DtH(L::entrega::dhHashComprovante, &TDetEvento::dhHashComprovante),
-    Txt(L::entrega::nProtEvento, &TDetEvento::nProtEvento),
-    Cod<TDetEvento>(L::ator::tpAutorizacao, Converter<TDetEvento, &TDetEvento::tpAutorizacao, StrToAutorizacao>),
+    Txt(LEvento::descEvento, &TDetEvento::descEvento),
+    Txt(LEvento::cce::xCorrecao, &TDetEvento::xCorrecao),
+    Cod<TDetEvento>(LEvento::cce::xCondUso, GuardarCondUso),
+    Txt(LEvento::canc::nProt, &TDetEvento::nProt),
+    Txt(LEvento::canc::xJust, &TDetEvento::xJust),
+    Int(LEvento::autor::cOrgaoAutor, &TDetEvento::cOrgaoAutor),
+    Cod<TDetEvento>(LEvento::autor::tpAutor, Converter<TDetEvento, &TDetEvento::tpAutor, StrToTipoAutor>),
+    Txt(LEvento::autor::verAplic, &TDetEvento::verAplic),
+    DtH(LEvento::epec::dhEmi, &TDetEvento::dhEmi),
+    Cod<TDetEvento>(LEvento::epec::tpNF, Converter<TDetEvento, &TDetEvento::tpNF, StrToTipoNFe>),
+    Txt(LEvento::epec::IE, &TDetEvento::IE),
+    DtH(LEvento::entrega::dhEntrega, &TDetEvento::dhEntrega),
+    Txt(LEvento::entrega::nDoc, &TDetEvento::nDoc),
+    Txt(LEvento::entrega::xNome, &TDetEvento::xNome),
+    Dbl(LEvento::entrega::latGPS, &TDetEvento::latGPS),
+    Dbl(LEvento::entrega::longGPS, &TDetEvento::longGPS),
+    Txt(LEvento::entrega::hashComprovante, &TDetEvento::hashComprovante),
+    DtH(LEvento::entrega::dhHashComprovante, &TDetEvento::dhHashComprovante),
+    Txt(LEvento::entrega::nProtEvento, &TDetEvento::nProtEvento),
+    Cod<TDetEvento>(LEvento::ator::tpAutorizacao, Converter<TDetEvento, &TDetEvento::tpAutorizacao, StrToAutorizacao>),
     // An NF-e's EPEC holds its values inside dest, an NFC-e's directly in detEvento: the first anywhere.
-    Moe(L::epec::vNF, &TDetEvento::vNF),
-    Moe(L::epec::vICMS, &TDetEvento::vICMS),
-    Moe(L::epec::vST, &TDetEvento::vST),
+    Moe(LEvento::epec::vNF, &TDetEvento::vNF),
+    Moe(LEvento::epec::vICMS, &TDetEvento::vICMS),
+    Moe(LEvento::epec::vST, &TDetEvento::vST),
 };
 
 constexpr Campo<TDestinatario> CamposDestinatario[] = {
-    Txt(L::epec::UF, &TDestinatario::UF),
+    Txt(LEvento::epec::UF, &TDestinatario::UF),
     Doc(&TDestinatario::CNPJCPF),
-    Txt(L::epec::idEstrangeiro, &TDestinatario::idEstrangeiro),
-    Txt(L::epec::IEDest, &TDestinatario::IE),
+    Txt(LEvento::epec::idEstrangeiro, &TDestinatario::idEstrangeiro),
+    Txt(LEvento::epec::IEDest, &TDestinatario::IE),
 };
 
 // infEvento of one result, after its Id.
 constexpr Campo<TRetInfEvento> CamposResultado[] = {
-    Cod<TRetInfEvento>(L::tpAmb, Converter<TRetInfEvento, &TRetInfEvento::tpAmb, StrToTipoAmbiente>),
-    Txt(L::ret::verAplic, &TRetInfEvento::verAplic),
-    Int(L::cOrgao, &TRetInfEvento::cOrgao),
-    Int(L::ret::cStat, &TRetInfEvento::cStat),
-    Txt(L::ret::xMotivo, &TRetInfEvento::xMotivo),
-    Txt(L::chNFe, &TRetInfEvento::chNFe),
-    Cod<TRetInfEvento>(L::tpEvento, Converter<TRetInfEvento, &TRetInfEvento::tpEvento, StrToTpEventoNFe>),
-    Txt(L::ret::xEvento, &TRetInfEvento::xEvento),
-    Int(L::nSeqEvento, &TRetInfEvento::nSeqEvento),
-    Txt(L::ret::CNPJDest, &TRetInfEvento::CNPJDest),
-    Txt(L::ret::emailDest, &TRetInfEvento::emailDest),
-    Int(L::ret::cOrgaoAutor, &TRetInfEvento::cOrgaoAutor),
-    DtH(L::ret::dhRegEvento, &TRetInfEvento::dhRegEvento),
-    Txt(L::ret::nProt, &TRetInfEvento::nProt),
+    Cod<TRetInfEvento>(LEvento::tpAmb, Converter<TRetInfEvento, &TRetInfEvento::tpAmb, StrToTipoAmbiente>),
+    Txt(LEvento::ret::verAplic, &TRetInfEvento::verAplic),
+    Int(LEvento::cOrgao, &TRetInfEvento::cOrgao),
+    Int(LEvento::ret::cStat, &TRetInfEvento::cStat),
+    Txt(LEvento::ret::xMotivo, &TRetInfEvento::xMotivo),
+    Txt(LEvento::chNFe, &TRetInfEvento::chNFe),
+    Cod<TRetInfEvento>(LEvento::tpEvento, Converter<TRetInfEvento, &TRetInfEvento::tpEvento, StrToTpEventoNFe>),
+    Txt(LEvento::ret::xEvento, &TRetInfEvento::xEvento),
+    Int(LEvento::nSeqEvento, &TRetInfEvento::nSeqEvento),
+    Txt(LEvento::ret::CNPJDest, &TRetInfEvento::CNPJDest),
+    Txt(LEvento::ret::emailDest, &TRetInfEvento::emailDest),
+    Int(LEvento::ret::cOrgaoAutor, &TRetInfEvento::cOrgaoAutor),
+    DtH(LEvento::ret::dhRegEvento, &TRetInfEvento::dhRegEvento),
+    Txt(LEvento::ret::nProt, &TRetInfEvento::nProt),
 };
 
 }  // namespace
@@ -89,9 +89,9 @@ bool TRetEventoNFe::LerXml() {
     ErroLeitura.clear();
     try {
         PrepararRetorno(Leitor);
-        const bool Evento = !Leitor.rExtrai(1, L::evento).empty();
+        const bool Evento = !Leitor.rExtrai(1, LEvento::evento).empty();
         if (Evento) LerEvento();
-        for (const TGrupoLayout* Grupo : {&L::ret::retEnvEvento, &L::ret::retEvento}) {
+        for (const TGrupoLayout* Grupo : {&LEvento::ret::retEnvEvento, &LEvento::ret::retEvento}) {
             if (Leitor.rExtrai(1, *Grupo).empty()) continue;
             LerRetorno(Grupo->TAG);
             return true;
@@ -105,15 +105,15 @@ bool TRetEventoNFe::LerXml() {
 
 void TRetEventoNFe::LerEvento() {
     Leitor.Fusos.Limpar();
-    if (!Leitor.rExtrai(2, L::infEvento).empty()) {
-        InfEvento.id = Leitor.rAtributo("Id", L::infEvento.TAG).ToString();
-        InfEvento.SetcOrgao(Inteiro(Leitor, L::cOrgao));
-        InfEvento.tpAmb = Codigo(StrToTipoAmbiente, Texto(Leitor, L::tpAmb));
+    if (!Leitor.rExtrai(2, LEvento::infEvento).empty()) {
+        InfEvento.id = Leitor.rAtributo("Id", LEvento::infEvento.TAG).ToString();
+        InfEvento.SetcOrgao(Inteiro(Leitor, LEvento::cOrgao));
+        InfEvento.tpAmb = Codigo(StrToTipoAmbiente, Texto(Leitor, LEvento::tpAmb));
         LerDocumentoAutor();
         LerCampos(Leitor, InfEvento, CamposEvento);
         // "1.00" is kept as the number's shortest text, "1".
-        InfEvento.versaoEvento = DecimalParaTexto(Leitor.rCampo(tcDe2, L::verEvento.TAG).ToDouble());
-        if (!Leitor.rExtrai(3, L::detEvento).empty()) LerDetalhe();
+        InfEvento.versaoEvento = DecimalParaTexto(Leitor.rCampo(tcDe2, LEvento::verEvento.TAG).ToDouble());
+        if (!Leitor.rExtrai(3, LEvento::detEvento).empty()) LerDetalhe();
         InfEvento.Fusos = Leitor.Fusos;
     }
     // The event's own signature, with a namespace prefix or without.
@@ -125,7 +125,7 @@ void TRetEventoNFe::LerEvento() {
 // which must not pass for the author when the author has a CPF.
 void TRetEventoNFe::LerDocumentoAutor() {
     const std::string Grupo = Leitor.Grupo;
-    Leitor.Grupo = Grupo.substr(0, Grupo.find("<" + std::string(L::detEvento.TAG)));
+    Leitor.Grupo = Grupo.substr(0, Grupo.find("<" + std::string(LEvento::detEvento.TAG)));
     InfEvento.CNPJ = Leitor.rCampoCNPJCPF();
     Leitor.Grupo = Grupo;
 }
@@ -135,8 +135,8 @@ void TRetEventoNFe::LerDetalhe() {
     LerCampos(Leitor, Det, CamposDetalhe);
 
     const std::string Detalhe = Leitor.Nivel[3];
-    if (!Leitor.rExtrai(4, L::epec::dest).empty()) LerCampos(Leitor, Det.dest, CamposDestinatario);
-    for (const std::string& Parte : GruposRepetidos(Detalhe, L::ator::autXML.Grupo.TAG)) {
+    if (!Leitor.rExtrai(4, LEvento::epec::dest).empty()) LerCampos(Leitor, Det.dest, CamposDestinatario);
+    for (const std::string& Parte : GruposRepetidos(Detalhe, LEvento::ator::autXML.Grupo.TAG)) {
         Leitor.Grupo = Parte;
         Det.autXML.New().CNPJCPF = Leitor.rCampoCNPJCPF();
     }
@@ -144,23 +144,23 @@ void TRetEventoNFe::LerDetalhe() {
 
 void TRetEventoNFe::LerRetorno(const std::string& Grupo) {
     versao = Leitor.rAtributo("versao", Grupo).ToString();
-    idLote = Leitor.rCampo(L::idLote).ToInt64();
-    tpAmb = Codigo(StrToTipoAmbiente, Texto(Leitor, L::tpAmb));
-    verAplic = Texto(Leitor, L::ret::verAplic);
-    cOrgao = Inteiro(Leitor, L::cOrgao);
-    cStat = Inteiro(Leitor, L::ret::cStat);
-    xMotivo = Texto(Leitor, L::ret::xMotivo);
+    idLote = Leitor.rCampo(LEvento::idLote).ToInt64();
+    tpAmb = Codigo(StrToTipoAmbiente, Texto(Leitor, LEvento::tpAmb));
+    verAplic = Texto(Leitor, LEvento::ret::verAplic);
+    cOrgao = Inteiro(Leitor, LEvento::cOrgao);
+    cStat = Inteiro(Leitor, LEvento::ret::cStat);
+    xMotivo = Texto(Leitor, LEvento::ret::xMotivo);
 
-    for (const std::string& Resultado : GruposRepetidos(Leitor.Nivel[1], L::infEvento.TAG)) {
+    for (const std::string& Resultado : GruposRepetidos(Leitor.Nivel[1], LEvento::infEvento.TAG)) {
         Leitor.Grupo = Resultado;
         TRetInfEvento& Ret = retEvento.New().RetInfEvento;
         Ret.XML = GarantirXMLUTF8(Resultado);
-        Ret.Id = Leitor.rAtributo("Id", L::infEvento.TAG).ToString();
+        Ret.Id = Leitor.rAtributo("Id", LEvento::infEvento.TAG).ToString();
         LerCampos(Leitor, Ret, CamposResultado);
-        if (Ret.CNPJDest.empty()) Ret.CNPJDest = Texto(Leitor, L::ret::CPFDest);
-        for (const std::string& Pendente : GruposRepetidos(Resultado, L::ret::chNFePend.TAG)) {
+        if (Ret.CNPJDest.empty()) Ret.CNPJDest = Texto(Leitor, LEvento::ret::CPFDest);
+        for (const std::string& Pendente : GruposRepetidos(Resultado, LEvento::ret::chNFePend.TAG)) {
             Leitor.Grupo = Pendente;
-            Ret.chNFePend.New().ChavePend = Texto(Leitor, L::ret::chNFePend);
+            Ret.chNFePend.New().ChavePend = Texto(Leitor, LEvento::ret::chNFePend);
         }
     }
 }

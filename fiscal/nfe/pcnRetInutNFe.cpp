@@ -11,7 +11,7 @@ namespace nfe {
 namespace {
 
 using namespace leitura;
-namespace L = layout::inut;
+namespace LInut = layout::inut;
 namespace R = layout::retorno;
 
 // The reply's fields before the issuer's document, and after it.
@@ -20,27 +20,27 @@ const Campo<TRetInutNFe> CamposAntes[] = {
     Txt(R::verAplic, &TRetInutNFe::verAplic),
     Int(R::cStat, &TRetInutNFe::cStat),
     Txt(R::xMotivo, &TRetInutNFe::xMotivo),
-    Int(L::cUF, &TRetInutNFe::cUF),
-    Int(L::ano, &TRetInutNFe::ano),
+    Int(LInut::cUF, &TRetInutNFe::cUF),
+    Int(LInut::ano, &TRetInutNFe::ano),
 };
 const Campo<TRetInutNFe> CamposDepois[] = {
-    Int(L::mod, &TRetInutNFe::Modelo),        Int(L::serie, &TRetInutNFe::Serie),
-    Int(L::nNFIni, &TRetInutNFe::nNFIni),     Int(L::nNFFin, &TRetInutNFe::nNFFin),
+    Int(LInut::mod, &TRetInutNFe::Modelo),    Int(LInut::serie, &TRetInutNFe::Serie),
+    Int(LInut::nNFIni, &TRetInutNFe::nNFIni), Int(LInut::nNFFin, &TRetInutNFe::nNFFin),
     DtH(R::dhRecbto, &TRetInutNFe::dhRecbto), Txt(R::nProt, &TRetInutNFe::nProt),
 };
 
 }  // namespace
 
 std::string LerDocumentoInutilizacao(TLeitor& Leitor, int32_t cUF) {
-    return cUF == L::UFComCPF ? Leitor.rCampoCNPJCPF() : Texto(Leitor, L::CNPJ);
+    return cUF == LInut::UFComCPF ? Leitor.rCampoCNPJCPF() : Texto(Leitor, LInut::CNPJ);
 }
 
 bool TRetInutNFe::LerXml() {
     ErroLeitura.clear();
     try {
         PrepararRetorno(Leitor);
-        if (!Leitor.rExtrai(1, L::Grupo).empty()) Id = Leitor.rAtributo("Id", L::infInut.TAG).ToString();
-        if (Leitor.rExtrai(1, L::retInutNFe).empty() && Leitor.rExtrai(1, L::infInut).empty()) return false;
+        if (!Leitor.rExtrai(1, LInut::Grupo).empty()) Id = Leitor.rAtributo("Id", LInut::infInut.TAG).ToString();
+        if (Leitor.rExtrai(1, LInut::retInutNFe).empty() && Leitor.rExtrai(1, LInut::infInut).empty()) return false;
 
         versao = Leitor.rAtributo("versao").ToString();
         LerCampos(Leitor, *this, CamposAntes);
@@ -48,7 +48,7 @@ bool TRetInutNFe::LerXml() {
         LerCampos(Leitor, *this, CamposDepois);
 
         // In a processed inutilization the first infInut is the request's: its justification is the one kept.
-        if (!Leitor.rExtrai(1, L::infInut).empty()) xJust = Texto(Leitor, L::xJust);
+        if (!Leitor.rExtrai(1, LInut::infInut).empty()) xJust = Texto(Leitor, LInut::xJust);
         return true;
     } catch (const std::exception& E) {
         ErroLeitura = E.what();

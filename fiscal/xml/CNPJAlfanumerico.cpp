@@ -2,11 +2,10 @@
 
 #include <algorithm>
 
+#include "fiscal/xml/pcnAuxiliar.h"
 #include "fiscal/xml/pcnGerador.h"
 
 namespace {
-
-constexpr int CodigoPaisBrasil = 1058;
 
 bool Algarismo(char c) { return c >= '0' && c <= '9'; }
 bool Maiuscula(char c) { return c >= 'A' && c <= 'Z'; }

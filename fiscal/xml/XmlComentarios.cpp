@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr size_t npos = std::string_view::npos;
+constexpr size_t NaoEncontrado = std::string_view::npos;
 
 bool Comeca(std::string_view Texto, size_t Pos, std::string_view Marca) {
     return Texto.substr(Pos, Marca.size()) == Marca;
@@ -14,7 +14,7 @@ bool Comeca(std::string_view Texto, size_t Pos, std::string_view Marca) {
 // Just past Fim, searched from De; the end of the text when Fim never comes.
 size_t Apos(std::string_view Texto, size_t De, std::string_view Fim) {
     const size_t p = Texto.find(Fim, De);
-    return p == npos ? Texto.size() : p + Fim.size();
+    return p == NaoEncontrado ? Texto.size() : p + Fim.size();
 }
 
 // Just past the document type declaration that starts at De: its ">" outside quotes and outside the internal
@@ -70,7 +70,7 @@ Trecho Classificar(std::string_view Texto, size_t Pos, size_t& Fim) {
 template <class F>
 void Percorrer(std::string_view Texto, F Parte) {
     size_t copiado = 0;
-    for (size_t lt = Texto.find('<'); lt != npos; lt = Texto.find('<', lt)) {
+    for (size_t lt = Texto.find('<'); lt != NaoEncontrado; lt = Texto.find('<', lt)) {
         size_t fim = 0;
         const Trecho t = Classificar(Texto, lt, fim);
         if (t != Trecho::Conteudo) {

@@ -23,6 +23,9 @@ int SiglaParaCodigoUF(const std::string& UF);
 
 // --- Other codes ---
 
+// The central bank's code of Brazil, the country of an address in Brazil.
+inline constexpr int CodigoPaisBrasil = 1058;
+
 // 1 when the code (as four digits) is one of the central bank's country codes accepted as they are;
 // otherwise 0 when its fourth digit is the check digit of the first three, -1 when it is not (or the code
 // does not fit in four digits).

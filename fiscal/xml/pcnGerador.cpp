@@ -8,14 +8,13 @@
 #include "fiscal/xml/CasasDecimais.h"
 #include "fiscal/xml/ROZuCalcDigito.h"
 #include "fiscal/xml/XmlEntidades.h"
+#include "fiscal/xml/pcnAuxiliar.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Decimal.h"
 #include "platform/rtl/Excecoes.h"
 #include "platform/rtl/TextUtil.h"
 
 namespace {
-
-constexpr int CodigoPaisBrasil = 1058;
 
 // Days from the zero date to 1 January of year 1 and to 31 December 9999, the range the formats can hold.
 constexpr double MenorData = -693593.0;

@@ -11,15 +11,15 @@
 
 namespace {
 
-constexpr size_t npos = std::string_view::npos;
+constexpr size_t SemPosicao = std::string_view::npos;
 using Tipo = TIndiceTags::Tipo;
 
-// First Agulha in Texto at or after De; npos when none.
+// First Agulha in Texto at or after De; SemPosicao when none.
 size_t Buscar(std::string_view Texto, std::string_view Agulha, size_t De = 0) {
-    if (De > Texto.size() || Agulha.size() > Texto.size() - De) return npos;
+    if (De > Texto.size() || Agulha.size() > Texto.size() - De) return SemPosicao;
     if (Agulha.empty()) return De;
     const void* p = ::memmem(Texto.data() + De, Texto.size() - De, Agulha.data(), Agulha.size());
-    return p ? static_cast<size_t>(static_cast<const char*>(p) - Texto.data()) : npos;
+    return p ? static_cast<size_t>(static_cast<const char*>(p) - Texto.data()) : SemPosicao;
 }
 
 std::string Padrao(Tipo Tipo, std::string_view Nome, char Fim) {
@@ -83,10 +83,10 @@ const TIndiceTags& TLeitor::Indice() {
 
 size_t TLeitor::BuscarTag(const TFonte& F, Tipo Tipo, const TIndiceTags::TNome& Nome, char Fim, size_t De, size_t Ate) {
     Ate = std::min(Ate, F.Texto().size());
-    if (De > Ate) return npos;
-    if (F.Origem != npos && Nome.Indexavel()) {
+    if (De > Ate) return SemPosicao;
+    if (F.Origem != SemPosicao && Nome.Indexavel()) {
         const size_t p = Indice().Buscar(Tipo, Nome, Fim, F.Origem + De, F.Origem + Ate, false);
-        return p == npos ? npos : p - F.Origem;
+        return p == SemPosicao ? SemPosicao : p - F.Origem;
     }
     return Buscar(F.Texto().substr(0, Ate), Padrao(Tipo, Nome.Texto(), Fim), De);
 }
@@ -102,14 +102,21 @@ size_t TLeitor::InicioDoItem(int nivel, const TFonte& F, const std::string& T0, 
                           c.TagFim == T1.Texto();
     int atual = continua ? c.Item : 1;
     size_t pos = continua ? c.Posicao : 0;
-    size_t conhecido = continua ? c.Fecha : npos;
+    size_t conhecido = continua ? c.Fecha : SemPosicao;
     for (; atual < item && pos < F.Texto().size(); ++atual) {
-        const size_t p = conhecido != npos ? conhecido : BuscarTag(F, Tipo::Fechamento, T1, '>', pos, F.Texto().size());
-        conhecido = npos;
-        pos = p != npos ? p + T1.Texto().size() + 3 : std::min(F.Texto().size(), pos + T1.Texto().size() + 2);
+        const size_t p =
+            conhecido != SemPosicao ? conhecido : BuscarTag(F, Tipo::Fechamento, T1, '>', pos, F.Texto().size());
+        conhecido = SemPosicao;
+        pos = p != SemPosicao ? p + T1.Texto().size() + 3 : std::min(F.Texto().size(), pos + T1.Texto().size() + 2);
     }
-    c = {T0,  std::string(T1.Texto()),         F.Geracao, F.Texto().data(), F.Texto().size(), item,
-         pos, atual == item ? conhecido : npos};
+    c = {T0,
+         std::string(T1.Texto()),
+         F.Geracao,
+         F.Texto().data(),
+         F.Texto().size(),
+         item,
+         pos,
+         atual == item ? conhecido : SemPosicao};
     return pos;
 }
 
@@ -129,28 +136,28 @@ bool TLeitor::Cortar(int nivel, const std::string& TagInicio, const std::string&
     // Only the text up to the first closing tag (and one character beyond) can hold the group's start.
     size_t fecha = BuscarTag(F, Tipo::Fechamento, nome1, '>', inicio, tamanho);
     Cursores_[nivel].Fecha = fecha;  // where the next item's walk goes on
-    if (fecha == npos) fecha = BuscarTag(F, Tipo::Fechamento, nome1, ':', inicio, tamanho);
-    const size_t janela = std::min(tamanho, fecha != npos ? fecha + T1.size() + 4 : inicio + T1.size() + 3);
+    if (fecha == SemPosicao) fecha = BuscarTag(F, Tipo::Fechamento, nome1, ':', inicio, tamanho);
+    const size_t janela = std::min(tamanho, fecha != SemPosicao ? fecha + T1.size() + 4 : inicio + T1.size() + 3);
 
-    size_t abre = npos;
+    size_t abre = SemPosicao;
     for (char fim : {'>', ' ', ':'}) {
         abre = BuscarTag(F, Tipo::Abertura, nome0, fim, inicio, janela);
-        if (abre != npos) break;
+        if (abre != SemPosicao) break;
     }
-    if (abre == npos) return false;
+    if (abre == SemPosicao) return false;
 
     size_t final = BuscarTag(F, Tipo::Fechamento, nome1, '>', abre, janela);
-    if (final != npos) {
+    if (final != SemPosicao) {
         final += T1.size() + 3;
     } else {
         // A prefixed closing tag ends at its ">"; a start with no closing tag at all is no group.
         final = BuscarTag(F, Tipo::Fechamento, nome1, ':', abre, janela);
-        if (final != npos) final = texto.substr(0, janela).find('>', final);
-        if (final == npos) return false;
+        if (final != SemPosicao) final = texto.substr(0, janela).find('>', final);
+        if (final == SemPosicao) return false;
         ++final;
     }
     const std::string_view resultado = SemBrancosNoFim(texto.substr(abre, final - abre));
-    const size_t origem = F.Origem == npos ? npos : F.Origem + abre;
+    const size_t origem = F.Origem == SemPosicao ? SemPosicao : F.Origem + abre;
     GrupoNoLugar_ = Nivel.Trechos_[nivel] = {F.Dono, nullptr, F.Inicio + abre, resultado.size(), origem, ++Geracoes_};
     // A group cut from the document is known by where it lies there.
     GrupoOrigem_ = origem;
@@ -169,7 +176,7 @@ const std::string& TLeitor::rExtrai(int nivel, const std::string& TagInicio, con
     if (!Cortar(nivel, TagInicio, TagFim, item)) return Grupo;
     Grupo.assign(GrupoNoLugar_.Texto());
     // Any other group is kept as a copy, to tell whether the caller has changed it.
-    if (GrupoOrigem_ == npos) GrupoVisto_ = Grupo;
+    if (GrupoOrigem_ == SemPosicao) GrupoVisto_ = Grupo;
     return Grupo;
 }
 
@@ -189,21 +196,21 @@ std::string_view TLeitor::GrupoPesquisavel() {
         // The caller gave Grupo a text (or another document was taken): the cut is no longer the group.
         LerNoLugar_ = false;
         GrupoConhecido_ = false;
-        GrupoOrigem_ = npos;
+        GrupoOrigem_ = SemPosicao;
     }
     // Compared whole, with the document where it lies there: the caller may have put any text into Grupo since.
     bool inalterado;
-    if (GrupoOrigem_ != npos && GrupoGeracao_ == GeracaoArquivo_)
+    if (GrupoOrigem_ != SemPosicao && GrupoGeracao_ == GeracaoArquivo_)
         inalterado =
             GrupoEhArquivo_ ? Grupo == *ArquivoVisto_ : Grupo == Documento().substr(GrupoOrigem_, GrupoTamanho_);
     else
-        inalterado = GrupoConhecido_ && GrupoOrigem_ == npos && Grupo == GrupoVisto_;
+        inalterado = GrupoConhecido_ && GrupoOrigem_ == SemPosicao && Grupo == GrupoVisto_;
     if (!inalterado) {
         GrupoConhecido_ = true;
         MaiusculoPronto_ = false;
         GrupoComComentarios_ = false;
         GrupoEhArquivo_ = false;
-        GrupoOrigem_ = npos;
+        GrupoOrigem_ = SemPosicao;
         // Readers often search the whole document as a group: it is the document already searched.
         if ((!DocumentoAssumido_ || !Arquivo.empty()) && Grupo.size() == Arquivo.size() && Grupo == Arquivo) {
             Fonte(0);
@@ -217,7 +224,7 @@ std::string_view TLeitor::GrupoPesquisavel() {
             GrupoLimpo_ = GrupoComComentarios_ ? RetirarComentariosXML(GrupoVisto_) : std::string();
         }
     }
-    if (GrupoOrigem_ != npos) return Documento().substr(GrupoOrigem_, GrupoTamanho_);
+    if (GrupoOrigem_ != SemPosicao) return Documento().substr(GrupoOrigem_, GrupoTamanho_);
     return GrupoComComentarios_ ? GrupoLimpo_ : GrupoVisto_;
 }
 
@@ -237,23 +244,23 @@ std::string TLeitor::TextoDoCampo(const std::string& T, const std::string& TAGpa
     // Names are compared without case (ASCII only, so positions hold): through the document's index when the
     // group is a part of it, else in the group folded to upper case.
     const TIndiceTags::TNome nome(T), nomeParada(parada);
-    const bool indexado = GrupoOrigem_ != npos && nome.Indexavel() && (parada.empty() || nomeParada.Indexavel());
+    const bool indexado = GrupoOrigem_ != SemPosicao && nome.Indexavel() && (parada.empty() || nomeParada.Indexavel());
     const std::string_view G = indexado ? grupo : GrupoMaiusculo();
     const auto buscar = [&](Tipo Tipo, const TIndiceTags::TNome& Nome) -> size_t {
         if (!indexado) return Buscar(G, Padrao(Tipo, Nome.Texto(), '>'));
         const size_t p = Indice().Buscar(Tipo, Nome, '>', GrupoOrigem_, GrupoOrigem_ + grupo.size(), true);
-        return p == npos ? npos : p - GrupoOrigem_;
+        return p == SemPosicao ? SemPosicao : p - GrupoOrigem_;
     };
 
     const size_t a = buscar(Tipo::Abertura, nome);
-    const size_t A = a == npos ? 0 : a + 1;  // 1-based, 0 when absent
+    const size_t A = a == SemPosicao ? 0 : a + 1;  // 1-based, 0 when absent
     const size_t fim = buscar(Tipo::Fechamento, nome);
     size_t L;
     if (!parada.empty()) {
         const size_t p = buscar(Tipo::Abertura, nomeParada);
-        L = p == npos ? A : p + 1;
+        L = p == SemPosicao ? A : p + 1;
     } else {
-        L = fim == npos ? 0 : fim + 1;
+        L = fim == SemPosicao ? 0 : fim + 1;
     }
     if (L < A) return "";
 
@@ -262,9 +269,9 @@ std::string TLeitor::TextoDoCampo(const std::string& T, const std::string& TAGpa
         inicio = a + T.size() + 2;
     } else {
         // An opening tag with attributes: the text starts after the last ">" before the limit.
-        const size_t ultimo = L > 1 ? G.rfind('>', L - 2) : npos;
-        inicio = ultimo == npos ? 0 : ultimo + 1;
+        const size_t ultimo = L > 1 ? G.rfind('>', L - 2) : SemPosicao;
+        inicio = ultimo == SemPosicao ? 0 : ultimo + 1;
     }
-    if (fim == npos || fim < inicio) return "";
+    if (fim == SemPosicao || fim < inicio) return "";
     return std::string(SemBrancos(grupo.substr(inicio, fim - inicio)));
 }

@@ -33,7 +33,7 @@ std::string_view SemBrancosNoFim(std::string_view Texto) {
     return Texto;
 }
 
-std::string_view SemBrancos(std::string_view Texto) {
+std::string_view SemBrancosNasPontas(std::string_view Texto) {
     while (!Texto.empty() && Branco(Texto.front())) Texto.remove_prefix(1);
     return SemBrancosNoFim(Texto);
 }
@@ -273,5 +273,5 @@ std::string TLeitor::TextoDoCampo(const std::string& T, const std::string& TAGpa
         inicio = ultimo == SemPosicao ? 0 : ultimo + 1;
     }
     if (fim == SemPosicao || fim < inicio) return "";
-    return std::string(SemBrancos(grupo.substr(inicio, fim - inicio)));
+    return std::string(SemBrancosNasPontas(grupo.substr(inicio, fim - inicio)));
 }

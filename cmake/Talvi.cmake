@@ -40,9 +40,10 @@ endfunction()
 # share (Qt, GoogleTest, the fiscal models) are read, and their inline code generated, once a batch instead of once
 # a source. Within such a target a name of internal linkage (an unnamed namespace's, a static's) must be unique,
 # and a test fixture in an unnamed namespace keeps its tests in that namespace too.
-# A source that opens a namespace for the whole file (a "using namespace" line) is compiled alone, since it would
-# open it for the sources after it in its batch too. -DTALVI_UNITY=OFF compiles each source alone (a quicker
-# rebuild of the one file being worked on).
+# A source that opens namespaces for its whole body does so inside a namespace of its own: a "namespace name {" line
+# followed by its "using namespace" lines, so that they do not reach the sources after it in its batch. A source with
+# a "using namespace" line anywhere else at the start of a line is compiled alone. -DTALVI_UNITY=OFF compiles each
+# source alone (a quicker rebuild of the one file being worked on).
 function(talvi_unity)
     if(NOT TALVI_UNITY)
         return()
@@ -51,11 +52,22 @@ function(talvi_unity)
         set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TALVI_UNITY_BATCH})
         get_target_property(folder ${target} SOURCE_DIR)
         get_target_property(sources ${target} SOURCES)
+        set(own_namespaces)
         foreach(source ${sources})
             get_filename_component(path "${source}" ABSOLUTE BASE_DIR "${folder}")
             if(EXISTS "${path}")
-                file(STRINGS "${path}" directives REGEX "^using namespace ")
-                if(directives)
+                file(READ "${path}" text)
+                string(REGEX MATCHALL "\nnamespace [A-Za-z0-9_]+ {\nusing namespace " openings "\n${text}")
+                foreach(opening ${openings})
+                    string(REGEX REPLACE "\nnamespace ([A-Za-z0-9_]+) .*" "\\1" name "${opening}")
+                    if(name IN_LIST own_namespaces)
+                        message(FATAL_ERROR "${path}: the namespace ${name} opens namespaces in another source of "
+                                            "${target} too; give each source a namespace of its own")
+                    endif()
+                    list(APPEND own_namespaces ${name})
+                endforeach()
+                string(REGEX REPLACE "\nnamespace [A-Za-z0-9_]+ {\n(using namespace [^;\n]+;\n)+" "\n" text "\n${text}")
+                if(text MATCHES "\nusing namespace ")
                     set_source_files_properties("${path}" DIRECTORY "${folder}" PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
                 endif()
             endif()

@@ -41,9 +41,10 @@ endfunction()
 # a source. Within such a target a name of internal linkage (an unnamed namespace's, a static's) must be unique,
 # and a test fixture in an unnamed namespace keeps its tests in that namespace too.
 # A source that opens namespaces for its whole body does so inside a namespace of its own: a "namespace name {" line
-# followed by its "using namespace" lines, so that they do not reach the sources after it in its batch. A source with
-# a "using namespace" line anywhere else at the start of a line is compiled alone. -DTALVI_UNITY=OFF compiles each
-# source alone (a quicker rebuild of the one file being worked on).
+# followed by its "using namespace" lines, so that they do not reach the sources after it in its batch. Sources that
+# share such a namespace (a test fixture's, say) open the same namespaces in it. A source with a "using namespace"
+# line anywhere else at the start of a line is compiled alone. -DTALVI_UNITY=OFF compiles each source alone (a
+# quicker rebuild of the one file being worked on).
 function(talvi_unity)
     if(NOT TALVI_UNITY)
         return()
@@ -57,16 +58,18 @@ function(talvi_unity)
             get_filename_component(path "${source}" ABSOLUTE BASE_DIR "${folder}")
             if(EXISTS "${path}")
                 file(READ "${path}" text)
-                string(REGEX MATCHALL "\nnamespace [A-Za-z0-9_]+ {\nusing namespace " openings "\n${text}")
+                set(opening_pattern "\nnamespace [A-Za-z0-9_]+ {\n(using namespace [^;\n]+;\n)+")
+                string(REGEX MATCHALL "${opening_pattern}" openings "\n${text}")
                 foreach(opening ${openings})
                     string(REGEX REPLACE "\nnamespace ([A-Za-z0-9_]+) .*" "\\1" name "${opening}")
-                    if(name IN_LIST own_namespaces)
-                        message(FATAL_ERROR "${path}: the namespace ${name} opens namespaces in another source of "
-                                            "${target} too; give each source a namespace of its own")
+                    if(name IN_LIST own_namespaces AND NOT opening STREQUAL "${opening_${name}}")
+                        message(FATAL_ERROR "${path}: the namespace ${name} opens other namespaces in another source "
+                                            "of ${target}; give each source a namespace of its own")
                     endif()
                     list(APPEND own_namespaces ${name})
+                    set(opening_${name} "${opening}")
                 endforeach()
-                string(REGEX REPLACE "\nnamespace [A-Za-z0-9_]+ {\n(using namespace [^;\n]+;\n)+" "\n" text "\n${text}")
+                string(REGEX REPLACE "${opening_pattern}" "\n" text "\n${text}")
                 if(text MATCHES "\nusing namespace ")
                     set_source_files_properties("${path}" DIRECTORY "${folder}" PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
                 endif()

@@ -11,9 +11,8 @@
 #include "fiscal/xml/ROZuChaveAcesso.h"
 #include "platform/rtl/DateTime.h"
 
-using namespace cte;
-
 namespace cte_teste {
+using namespace cte;
 
 namespace {
 

@@ -6,9 +6,8 @@
 #include "TestPaths.h"
 #include "platform/rtl/DateTime.h"
 
-using namespace cte;
-
 namespace cte_teste {
+using namespace cte;
 
 void PreencherModal(TCTe& CTe, TpcteModal Modal) {
     CTe.ide.modal = Modal;

@@ -1,8 +1,7 @@
 #include "CTeFixture.h"
 
-using namespace cte;
-
 namespace cte_teste {
+using namespace cte;
 
 namespace {
 

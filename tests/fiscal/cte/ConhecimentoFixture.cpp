@@ -8,9 +8,8 @@
 #include "TestCertificates.h"
 #include "TestPaths.h"
 
-using namespace cte;
-
 namespace cte_teste {
+using namespace cte;
 
 ComponenteCTeTeste::ComponenteCTeTeste(TModeloCTe Modelo, const std::string& PastaPropria)
     : Pasta(PastaPropria.empty() ? PastaTemporariaTeste() : PastaPropria) {

@@ -5,9 +5,8 @@
 #include "EventoFixture.h"
 #include "fiscal/xml/XmlTags.h"
 
-using namespace cte;
-
 namespace cte_teste {
+using namespace cte;
 
 Conhecimento& DocumentoAutorizado(ComponenteServicosTeste& Teste, int nCT, int cUF) {
     Conhecimento& documento = Teste.NovoDocumentoDoAmbiente(nCT);

@@ -2,9 +2,8 @@
 
 #include "TestCertificates.h"
 
-using namespace cte;
-
 namespace cte_teste {
+using namespace cte;
 
 ComponenteServicosTeste::ComponenteServicosTeste(const std::string& UrlBase, const TOpcoesServicosCTe& Opcoes,
                                                  TModeloCTe Modelo)

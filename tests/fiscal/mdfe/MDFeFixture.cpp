@@ -7,7 +7,6 @@
 #include "platform/rtl/DateTime.h"
 
 namespace mdfe_teste {
-
 using namespace mdfe;
 
 namespace {

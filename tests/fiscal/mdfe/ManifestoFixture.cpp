@@ -8,9 +8,8 @@
 #include "TestCertificates.h"
 #include "TestPaths.h"
 
-using namespace mdfe;
-
 namespace mdfe_teste {
+using namespace mdfe;
 
 ComponenteMDFeTeste::ComponenteMDFeTeste() : Pasta(PastaTemporariaTeste()) {
     for (const char* pasta : {"/docs", "/mdfe"}) std::filesystem::remove_all(Pasta + pasta);

@@ -4,9 +4,8 @@
 #include "ManifestoFixture.h"
 #include "platform/rtl/DateTime.h"
 
-using namespace mdfe;
-
 namespace mdfe_teste {
+using namespace mdfe;
 
 namespace {
 

@@ -8,9 +8,8 @@
 #include "fiscal/xml/XmlTags.h"
 #include "platform/rtl/DateTime.h"
 
-using namespace mdfe;
-
 namespace mdfe_teste {
+using namespace mdfe;
 
 ComponenteServicosTeste::ComponenteServicosTeste(const std::string& UrlBase) {
     TConfiguracoesMDFe& config = Config();

@@ -4,9 +4,8 @@
 
 #include "fiscal/xml/XmlTags.h"
 
-using namespace nfe;
-
 namespace nfe_teste {
+using namespace nfe;
 
 ServicosHttps::ServicosHttps() {
     Teste.Conectar(Autoridade);

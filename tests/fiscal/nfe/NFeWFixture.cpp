@@ -7,7 +7,6 @@
 #include "platform/rtl/DateTime.h"
 
 namespace nfe_teste {
-
 using namespace nfe;
 
 void PreencherNFe(TNFe& NFe, double Versao) {

@@ -4,7 +4,6 @@
 #include "platform/rtl/DateTime.h"
 
 namespace nfe_teste {
-
 using namespace nfe;
 
 namespace {

@@ -8,7 +8,6 @@
 #include "platform/rtl/DateTime.h"
 
 namespace nfe_teste {
-
 using namespace nfe;
 
 namespace {

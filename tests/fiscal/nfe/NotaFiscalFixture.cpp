@@ -10,9 +10,8 @@
 #include "TestPaths.h"
 #include "platform/rtl/Arquivos.h"
 
-using namespace nfe;
-
 namespace nfe_teste {
+using namespace nfe;
 
 std::string TextoServicosNFCe(const std::string& QRCode) {
     TOpcoesServicosNFe opcoes;

@@ -8,9 +8,8 @@
 #include "fiscal/dfe/ROZuDFe.h"
 #include "fiscal/xml/ROZuChaveAcesso.h"
 
-using namespace nfe;
-
 namespace nfe_teste {
+using namespace nfe;
 
 TDateTime MomentoRegras() { return EncodeDateTime(2024, 3, 5, 13, 0, 0); }
 

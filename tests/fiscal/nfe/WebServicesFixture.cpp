@@ -4,9 +4,8 @@
 #include "fiscal/dfe/ROZuDFeSSL.h"
 #include "fiscal/xml/XmlTags.h"
 
-using namespace nfe;
-
 namespace nfe_teste {
+using namespace nfe;
 
 ComponenteServicosTeste::ComponenteServicosTeste(TpcnModeloDF Modelo) : ComponenteNFeTeste(Modelo) {
     TConfiguracoesNFe& config = Config();

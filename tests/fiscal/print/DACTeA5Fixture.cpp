@@ -2,9 +2,8 @@
 
 #include "fiscal/print/ROZuCTeDACTeRLRetratoA5.h"
 
-using namespace cte;
-
 namespace dacte_teste {
+using namespace cte;
 
 void DACTeA5Teste::SetUp() {
     DACTeTeste::SetUp();

@@ -13,9 +13,8 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/TextUtil.h"
 
-using namespace cte;
-
 namespace dacte_teste {
+using namespace cte;
 
 TCTe DocumentoDACTe(int Modelo, const std::function<void(TCTe&)>& Ajuste) {
     TCTe c;

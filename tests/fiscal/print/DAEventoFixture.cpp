@@ -10,9 +10,8 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/TextUtil.h"
 
-using namespace cte;
-
 namespace evento_teste {
+using namespace cte;
 
 namespace {
 

@@ -10,9 +10,8 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/TextUtil.h"
 
-using namespace mdfe;
-
 namespace damdfe_teste {
+using namespace mdfe;
 
 TMDFe DocumentoDAMDFe(int nMDF, const std::function<void(TMDFe&)>& Ajuste) {
     TMDFe m;

@@ -14,6 +14,8 @@
 #include "app/mdfe/locmdfe.h"
 #include "app/mdfe/regtransp.h"
 
+namespace janelas_busca_mdfe_test {
+
 namespace {
 
 using Buscas = BuscasMdfe;
@@ -190,3 +192,5 @@ TEST_F(Buscas, EnterAvanca) {
 }
 
 }  // namespace
+
+}  // namespace janelas_busca_mdfe_test

@@ -19,6 +19,8 @@
 #include "app/dados/module.h"
 #include "platform/rtl/Arquivos.h"
 
+namespace mdfenew_arquivos_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -234,3 +236,5 @@ TEST_F(ArquivosMdfe, VisaoDasTags) {
 }
 
 }  // namespace
+
+}  // namespace mdfenew_arquivos_test

@@ -41,6 +41,8 @@
 #include "platform/rtl/DateTime.h"
 #include "print/FerramentasPdf.h"
 
+namespace mdfenew_emissao_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -331,3 +333,5 @@ TEST_F(EmissaoMdfe, SemCidadeDescargaEscolhida) {
 }
 
 }  // namespace
+
+}  // namespace mdfenew_emissao_test

@@ -23,6 +23,8 @@
 #include "app/dados/module.h"
 #include "platform/rtl/DateTime.h"
 
+namespace mdfenew_eventos_test {
+
 namespace {
 
 using json = nlohmann::json;
@@ -260,3 +262,5 @@ TEST_F(EventosMdfe, CancelamentoSemJustificativa) {
 }
 
 }  // namespace
+
+}  // namespace mdfenew_eventos_test

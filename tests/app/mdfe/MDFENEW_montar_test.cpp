@@ -12,9 +12,10 @@
 #include "fiscal/mdfe/ROZuMDFe.h"
 #include "platform/rtl/Excecoes.h"
 
-namespace {
-
+namespace mdfenew_montar_test {
 using namespace mdfe;
+
+namespace {
 
 const std::string Zeros40(40, '0');
 
@@ -215,3 +216,5 @@ TEST_F(Montar, ConversaoNomeiaOCampo) {
 }
 
 }  // namespace
+
+}  // namespace mdfenew_montar_test

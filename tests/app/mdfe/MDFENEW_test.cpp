@@ -23,6 +23,8 @@
 #include "app/dados/InstrucoesEsquema.h"
 #include "app/mdfe/JanelasMdfe.h"
 
+namespace mdfenew_test {
+
 namespace {
 
 using Mdfe = MesaMdfe;
@@ -469,3 +471,5 @@ TEST_F(Mdfe, AbertaPelaJanelaPrincipal) {
 }
 
 }  // namespace
+
+}  // namespace mdfenew_test

@@ -14,6 +14,8 @@
 #include "platform/db/DataSet.h"
 #include "platform/rtl/Arquivos.h"
 
+namespace manifest_operacoes_test {
+
 using nlohmann::json;
 
 namespace {
@@ -331,3 +333,5 @@ TEST_F(OperacoesManifestacao, AKeyThatIsNot44DigitsIsNotDownloaded) {
 }
 
 }  // namespace
+
+}  // namespace manifest_operacoes_test

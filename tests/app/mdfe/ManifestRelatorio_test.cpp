@@ -9,6 +9,8 @@
 #include "platform/db/DataSet.h"
 #include "platform/report/FiltroPDF.h"
 
+namespace manifest_relatorio_test {
+
 namespace {
 
 class ListagensManifestacao : public Manifestacao {
@@ -109,3 +111,5 @@ TEST(TotalListagemManifest, TwoPlacesWithADecimalComma) {
 }
 
 }  // namespace
+
+}  // namespace manifest_relatorio_test

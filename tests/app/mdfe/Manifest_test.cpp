@@ -33,6 +33,8 @@
 #include "fiscal/nfe/ROZuNFe.h"
 #include "print/FerramentasPdf.h"
 
+namespace manifest_test {
+
 using nlohmann::json;
 
 namespace {
@@ -71,8 +73,6 @@ std::vector<std::string> Chaves(const std::vector<std::vector<std::string>>& Lin
 }
 
 class Manifest : public JanelaManifest {};
-
-}  // namespace
 
 TEST_F(Manifest, TheRegistryMakesTheWindowAndMakingItOpensNothing) {
     RegistrarJanelasMdfe();
@@ -410,3 +410,7 @@ TEST_F(Manifest, EveryTabFitsASmallScreen) {
         GravarImagem(&M(), std::string("manifest-") + nomes[i]);
     }
 }
+
+}  // namespace
+
+}  // namespace manifest_test

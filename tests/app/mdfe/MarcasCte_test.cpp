@@ -2,6 +2,8 @@
 
 #include "MesaMdfeFixture.h"
 
+namespace marcas_cte_test {
+
 namespace {
 
 using MarcasCteMesa = MesaMdfe;
@@ -46,3 +48,5 @@ TEST_F(MarcasCteMesa, PorNumero) {
 }
 
 }  // namespace
+
+}  // namespace marcas_cte_test

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace resumos_nfe_test {
+
 TEST(RemoverZerosEsquerda, DropsLeadingZerosAndTrailingBlanksKeepingTheLastCharacter) {
     const struct {
         std::string Entrada, Saida;
@@ -12,3 +14,5 @@ TEST(RemoverZerosEsquerda, DropsLeadingZerosAndTrailingBlanksKeepingTheLastChara
     };
     for (const auto& c : casos) EXPECT_EQ(RemoverZerosEsquerda(c.Entrada), c.Saida) << '"' << c.Entrada << '"';
 }
+
+}  // namespace resumos_nfe_test

@@ -17,6 +17,8 @@
 #include "app/JanelasTeste.h"
 #include "app/cte/nota.h"
 
+namespace locnotas_test {
+
 namespace {
 
 using Notas = BuscasMdfe;
@@ -286,3 +288,5 @@ TEST_F(Notas, Imagem) {
 }
 
 }  // namespace
+
+}  // namespace locnotas_test

@@ -7,6 +7,7 @@
 #include "fiscal/cte/ROZuCTe.h"
 #include "platform/ini/IniFiles.h"
 
+namespace rozu_cte_configuracoes_test {
 using namespace cte;
 
 namespace {
@@ -148,3 +149,5 @@ TEST(ROZuCTeConfiguracoes, EventFoldersWithoutTheLiteralSwitchHaveNoKindLevel) {
     config.Arquivos().PathEvento = pasta + "/ev";
     EXPECT_EQ(config.Arquivos().GetPathEvento(teCCe), pasta + "/ev");
 }
+
+}  // namespace rozu_cte_configuracoes_test

@@ -12,6 +12,7 @@
 #include "fiscal/cte/ROZuCTe.h"
 #include "platform/rtl/DateTime.h"
 
+namespace rozu_cte_conhecimentos_ini_docs_test {
 using namespace cte;
 using namespace cte_teste;
 
@@ -513,3 +514,5 @@ TEST_P(CTeIniDocumentos, TheReaderStopsWhereTheNumberingEnds) {
                            EXPECT_EQ(c.vPrest.Comp[998].xNome, "C999");
                        }}});
 }
+
+}  // namespace rozu_cte_conhecimentos_ini_docs_test

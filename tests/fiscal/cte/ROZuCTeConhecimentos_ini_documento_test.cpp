@@ -17,6 +17,7 @@
 #include "fiscal/xml/ROZuDFeUtil.h"
 #include "platform/rtl/DateTime.h"
 
+namespace rozu_cte_conhecimentos_ini_documento_test {
 using namespace cte;
 using namespace cte_teste;
 
@@ -166,3 +167,5 @@ TEST_P(CTeIniDocumento, AnINIFileGivesADocumentThatSignsAndValidates) {
             "");
     }
 }
+
+}  // namespace rozu_cte_conhecimentos_ini_documento_test

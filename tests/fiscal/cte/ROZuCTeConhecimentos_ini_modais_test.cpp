@@ -14,6 +14,7 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Excecoes.h"
 
+namespace rozu_cte_conhecimentos_ini_modais_test {
 using namespace cte;
 using namespace cte_teste;
 
@@ -287,3 +288,5 @@ TEST_P(CTeIniModais, AWagonNumberThatIsNoIntegerStopsTheRead) {
     EXPECT_TRUE(doc.XMLOriginal().empty());
     EXPECT_EQ(t.Config().Geral().VersaoDF, ve300);
 }
+
+}  // namespace rozu_cte_conhecimentos_ini_modais_test

@@ -14,6 +14,7 @@
 #include "platform/rtl/Arquivos.h"
 #include "platform/rtl/TextUtil.h"
 
+namespace rozu_cte_conhecimentos_ini_test {
 using namespace cte;
 using namespace cte_teste;
 
@@ -321,3 +322,5 @@ TEST_P(CTeIni, InputThatIsNeitherTextNorAFileIsRefused) {
         EXPECT_EQ(t.Componente.Conhecimentos().Count(), 0);
     }
 }
+
+}  // namespace rozu_cte_conhecimentos_ini_test

@@ -12,6 +12,7 @@
 #include "platform/rtl/Arquivos.h"
 #include "platform/rtl/TextUtil.h"
 
+namespace rozu_cte_conhecimentos_lista_test {
 using namespace cte;
 using namespace cte_teste;
 
@@ -45,3 +46,5 @@ TEST(ConhecimentosCarga, CTeCTeOSAndGTVeOfOneTextEachBecomeAnItemOfTheirModel) {
     EXPECT_EQ(modelos, (std::vector<int>{57, 67, 57, 64}));
     EXPECT_EQ(numeros, (std::vector<int>{1234, 124, 1235, 125}));
 }
+
+}  // namespace rozu_cte_conhecimentos_lista_test

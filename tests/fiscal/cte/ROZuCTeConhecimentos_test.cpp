@@ -18,6 +18,7 @@
 #include "platform/rtl/Arquivos.h"
 #include "platform/rtl/TextUtil.h"
 
+namespace rozu_cte_conhecimentos_test {
 using namespace cte;
 using namespace cte_teste;
 
@@ -94,3 +95,5 @@ TEST_F(ConhecimentoTest, ABrokenModalFailsFirstExceptForAComplementDocument) {
         }
     }
 }
+
+}  // namespace rozu_cte_conhecimentos_test

@@ -11,6 +11,7 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Excecoes.h"
 
+namespace rozu_cte_dacteclass_test {
 using namespace cte;
 
 TEST(ROZuCTeDACTEClass, InitialSettings) {
@@ -113,3 +114,5 @@ TEST(ROZuCTeDACTEClass, DatedPdfFoldersTakeTheEmissionDateWhenAsked) {
         EXPECT_EQ(impressora.GetPathPDF(), pasta + c.Final);
     }
 }
+
+}  // namespace rozu_cte_dacteclass_test

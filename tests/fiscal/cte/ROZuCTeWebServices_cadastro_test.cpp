@@ -17,8 +17,10 @@
 #include "platform/rtl/Arquivos.h"
 #include "platform/rtl/TextUtil.h"
 
+namespace rozu_cte_web_services_cadastro_test {
 using namespace cte;
 using namespace cte_teste;
+
 using nlohmann::json;
 
 namespace {
@@ -263,3 +265,5 @@ TEST(ROZuCTeConsultaCadastroHttps, AStateWithoutRegistryAddressSendsNothing) {
     EXPECT_TRUE(autoridade.Requisicoes().empty());
     EXPECT_TRUE(teste.Mudancas.empty());
 }
+
+}  // namespace rozu_cte_web_services_cadastro_test

@@ -23,8 +23,10 @@
 #include "fiscal/xml/XmlTags.h"
 #include "platform/rtl/Arquivos.h"
 
+namespace rozu_cte_web_services_consulta_test {
 using namespace cte;
 using namespace cte_teste;
+
 using nlohmann::json;
 
 namespace {
@@ -313,3 +315,5 @@ TEST(ROZuCTeConsultaHttps, AForeignEventIdentifierNamesNoFile) {
     for (const std::string& arquivo : ArquivosAbaixo(teste.Pasta))
         EXPECT_EQ(std::filesystem::path(arquivo).filename().string().find("x-procEventoCTe"), std::string::npos);
 }
+
+}  // namespace rozu_cte_web_services_consulta_test

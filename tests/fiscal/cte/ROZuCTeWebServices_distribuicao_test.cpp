@@ -20,8 +20,10 @@
 #include "platform/rtl/Arquivos.h"
 #include "platform/rtl/TextUtil.h"
 
+namespace rozu_cte_web_services_distribuicao_test {
 using namespace cte;
 using namespace cte_teste;
+
 using nlohmann::json;
 
 namespace {
@@ -315,3 +317,5 @@ TEST(ROZuCTeDistribuicaoHttps, AHandledRefusalReturnsFalse) {
     EXPECT_FALSE(teste.Componente.DistribuicaoDFePorUltNSU(35, CNPJEmitente, "0"));
     EXPECT_TRUE(Contem(teste.Log, "ERRO: Rejeição: CNPJ"));
 }
+
+}  // namespace rozu_cte_web_services_distribuicao_test

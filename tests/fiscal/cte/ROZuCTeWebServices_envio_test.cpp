@@ -11,8 +11,10 @@
 #include "fiscal/cte/ROZuCTeWebServices_envio.h"
 #include "fiscal/xml/XmlTags.h"
 
+namespace rozu_cte_web_services_envio_test {
 using namespace cte;
 using namespace cte_teste;
+
 using nlohmann::json;
 
 namespace {
@@ -122,3 +124,5 @@ TEST(ROZuCTeEnvioHttps, WithoutAddressOrActionNothingIsSentAndAFailureNamesTheAc
         EXPECT_EQ(teste.Componente.Status(), stCTeIdle);
     }
 }
+
+}  // namespace rozu_cte_web_services_envio_test

@@ -23,8 +23,10 @@
 #include "platform/rtl/Arquivos.h"
 #include "platform/rtl/TextUtil.h"
 
+namespace rozu_cte_web_services_evento_test {
 using namespace cte;
 using namespace cte_teste;
+
 using nlohmann::json;
 
 namespace {
@@ -373,3 +375,5 @@ TEST(ROZuCTeEventoHttps, ARefusedCancellationRaisesItsReasonOrGivesFalseWhenHand
         EXPECT_EQ(teste.Componente.Status(), stCTeIdle);
     }
 }
+
+}  // namespace rozu_cte_web_services_evento_test

@@ -14,6 +14,7 @@
 #include "fiscal/cte/ROZuCTe.h"
 #include "fiscal/xml/XmlTags.h"
 
+namespace rozu_cte_web_services_https_test {
 using namespace cte;
 using namespace cte_teste;
 
@@ -145,3 +146,5 @@ TEST(ROZuCTeWebServicesHttps, FailuresOfTheAuthorityLeaveTheComponentIdle) {
         EXPECT_EQ(teste.Mudancas, (std::vector<TStatusROZuCTe>{stCTeStatusServico, stCTeIdle}));
     }
 }
+
+}  // namespace rozu_cte_web_services_https_test

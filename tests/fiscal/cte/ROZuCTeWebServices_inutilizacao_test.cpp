@@ -19,8 +19,10 @@
 #include "fiscal/xml/XmlTags.h"
 #include "platform/rtl/Arquivos.h"
 
+namespace rozu_cte_web_services_inutilizacao_test {
 using namespace cte;
 using namespace cte_teste;
+
 using nlohmann::json;
 
 namespace {
@@ -290,3 +292,5 @@ TEST(ROZuCTeInutilizacaoHttps, ARequestThatCannotBeSignedIsNeverSent) {
         EXPECT_EQ(teste.Componente.Status(), stCTeIdle);
     }
 }
+
+}  // namespace rozu_cte_web_services_inutilizacao_test

@@ -22,8 +22,10 @@
 #include "platform/rtl/Codificacao.h"
 #include "platform/rtl/TextUtil.h"
 
+namespace rozu_cte_web_services_recepcao_test {
 using namespace cte;
 using namespace cte_teste;
+
 using nlohmann::json;
 
 namespace {
@@ -421,3 +423,5 @@ TEST(ROZuCTeRecepcaoHttps, OnlyConfirmedDocumentsArePrinted) {
         }
     }
 }
+
+}  // namespace rozu_cte_web_services_recepcao_test

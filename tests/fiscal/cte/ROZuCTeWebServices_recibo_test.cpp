@@ -13,8 +13,10 @@
 #include "fiscal/dfe/pcnRetConsReciDFe.h"
 #include "platform/rtl/TextUtil.h"
 
+namespace rozu_cte_web_services_recibo_test {
 using namespace cte;
 using namespace cte_teste;
+
 using nlohmann::json;
 
 namespace {
@@ -297,3 +299,5 @@ TEST(ROZuCTeRetRecepcaoHttps, OnlyAFifteenDigitReceiptNamesTheReceiptFiles) {
         }
     }
 }
+
+}  // namespace rozu_cte_web_services_recibo_test

@@ -14,6 +14,7 @@
 #include "platform/rtl/Arquivos.h"
 #include "platform/rtl/DateTime.h"
 
+namespace rozu_cte_web_services_test {
 using namespace cte;
 using namespace cte_teste;
 
@@ -353,3 +354,5 @@ TEST(ROZuCTeWebServices, ProcessedDocumentIsWrittenOverItsFileAndUnderItsKey) {
         }
     }
 }
+
+}  // namespace rozu_cte_web_services_test

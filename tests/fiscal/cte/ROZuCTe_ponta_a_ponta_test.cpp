@@ -24,6 +24,7 @@
 #include "platform/rtl/Arquivos.h"
 #include "platform/rtl/TextUtil.h"
 
+namespace rozu_cte_ponta_a_ponta_test {
 using namespace cte;
 using namespace cte_teste;
 
@@ -189,3 +190,5 @@ TEST(ROZuCTePontaAPonta, EveryOperationAgainstTheAuthorityKeepsItsFilesInTheConf
     EXPECT_EQ(ArquivosAbaixo(fs::current_path().string()), std::vector<std::string>{});
     EXPECT_EQ(componente.Status(), stCTeIdle);
 }
+
+}  // namespace rozu_cte_ponta_a_ponta_test

@@ -15,6 +15,7 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/TextUtil.h"
 
+namespace rozu_cte_suporte_test {
 using namespace cte;
 
 namespace {
@@ -428,3 +429,5 @@ TEST(ROZuCTeSuporte, ContingencyKeyOfTheTaker) {
         EXPECT_EQ(componente.GerarChaveContingencia(cte), esperado);
     }
 }
+
+}  // namespace rozu_cte_suporte_test

@@ -14,6 +14,7 @@
 #include "platform/rtl/Arquivos.h"
 #include "platform/rtl/TextUtil.h"
 
+namespace rozu_cte_test {
 using namespace cte;
 
 namespace {
@@ -227,3 +228,5 @@ TEST(ROZuCTeEventos, EnviarEmailEventoWithoutEventsOrPrintingComponentIsRefused)
     EXPECT_EQ(MensagemDe<EROZuCTeException>([&] { componente.EnviarEmailEvento("cliente@destino.test", "Evento"); }),
               "Componente DACTE não associado.");
 }
+
+}  // namespace rozu_cte_test

@@ -17,6 +17,7 @@
 #include "platform/rtl/Excecoes.h"
 #include "platform/rtl/TextUtil.h"
 
+namespace pcte_cte_r_externos_test {
 using namespace cte;
 using namespace cte_teste;
 
@@ -125,3 +126,5 @@ TEST_F(CTeExterno, ALayoutTheWriterDoesNotKnowIsRefused) {
         EXPECT_STREQ(e.what(), "Versão 4.00 do leiaute do CT-e não é suportada pelo gerador (versões 2.00 e 3.00)");
     }
 }
+
+}  // namespace pcte_cte_r_externos_test

@@ -20,6 +20,7 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Excecoes.h"
 
+namespace pcte_cte_r_idavolta_test {
 using namespace cte;
 using namespace cte_teste;
 
@@ -478,3 +479,5 @@ TEST_F(CTeRIdaEVolta, BadValuesInTheContentFailNamingTheText) {
         EXPECT_EQ(cte.emit.xNome, origem.emit.xNome) << "the groups before the failing field stay read";
     }
 }
+
+}  // namespace pcte_cte_r_idavolta_test

@@ -16,6 +16,7 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Excecoes.h"
 
+namespace pcte_cte_r_norm_test {
 using namespace cte;
 
 namespace {
@@ -778,3 +779,5 @@ TEST(TCTeRNorm_Amostras, SampleDocumentsReadTheirContent) {
 }
 
 }  // namespace
+
+}  // namespace pcte_cte_r_norm_test

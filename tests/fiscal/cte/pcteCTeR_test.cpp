@@ -12,6 +12,7 @@
 #include "fiscal/xml/ROZuException.h"
 #include "platform/rtl/DateTime.h"
 
+namespace pcte_cte_r_test {
 using namespace cte;
 
 namespace {
@@ -867,3 +868,5 @@ TEST(TCTeR_Documentos, DocumentoTruncadoNaoQuebra) {
 }
 
 }  // namespace
+
+}  // namespace pcte_cte_r_test

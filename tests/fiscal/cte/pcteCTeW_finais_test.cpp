@@ -14,6 +14,7 @@
 #include "fiscal/xml/ROZuChaveAcesso.h"
 #include "platform/rtl/DateTime.h"
 
+namespace pcte_cte_w_finais_test {
 using namespace cte;
 using namespace cte_teste;
 
@@ -344,3 +345,5 @@ TEST_F(CTeWFinaisTest, TheCodeNeverAppearsInTheDocumentOrItsAlerts) {
     EXPECT_NE(salvo.find("<hashCSRT>"), std::string::npos);
     EXPECT_EQ(salvo.find(csrt), std::string::npos);
 }
+
+}  // namespace pcte_cte_w_finais_test

@@ -7,6 +7,7 @@
 #include "CTeFixture.h"
 #include "fiscal/cte/pcteCTeW.h"
 
+namespace pcte_cte_w_gtve_test {
 using namespace cte;
 using namespace cte_teste;
 
@@ -156,3 +157,5 @@ TEST_F(CTeWGTVeTest, ListsAboveTheirCapAreWrittenWholeWithOneAlert) {
         }
     }
 }
+
+}  // namespace pcte_cte_w_gtve_test

@@ -28,6 +28,7 @@ public:
 
 }  // namespace cte
 
+namespace pcte_cte_w_modais_test {
 using namespace cte;
 using namespace cte_teste;
 
@@ -607,3 +608,5 @@ TEST_F(CTeWModaisTest, MultimodalInsuranceOnlyFrom300WithAnInsurerName) {
     Gerar();
     EXPECT_EQ(F("//c:multimodal"), "COTM indNegociavel");
 }
+
+}  // namespace pcte_cte_w_modais_test

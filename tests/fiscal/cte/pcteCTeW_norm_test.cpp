@@ -9,6 +9,7 @@
 #include "fiscal/xml/ROZuChaveAcesso.h"
 #include "platform/rtl/DateTime.h"
 
+namespace pcte_cte_w_norm_test {
 using namespace cte;
 using namespace cte_teste;
 
@@ -733,3 +734,5 @@ TEST_F(CTeWNormTest, GlobalNoteAndLinkedMultimodalCTeFrom300) {
     EXPECT_EQ(Contar(xml.get(), "//c:infGlobalizado"), 0);
     EXPECT_EQ(Contar(xml.get(), "//c:infServVinc"), 0);
 }
+
+}  // namespace pcte_cte_w_norm_test

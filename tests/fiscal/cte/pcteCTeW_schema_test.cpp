@@ -14,6 +14,7 @@
 #include "fiscal/cte/pcteConversaoCTe.h"
 #include "fiscal/dfe/ROZuDFeSSL.h"
 
+namespace pcte_cte_w_schema_test {
 using namespace cte;
 using namespace cte_teste;
 
@@ -147,3 +148,5 @@ TEST_F(CTeWSchemaTest, UnsignedDocumentIsRefusedForItsMissingSignature) {
     EXPECT_NE(erros.find("Missing child element(s)"), std::string::npos) << erros;
     EXPECT_NE(erros.find("{http://www.w3.org/2000/09/xmldsig#}Signature"), std::string::npos) << erros;
 }
+
+}  // namespace pcte_cte_w_schema_test

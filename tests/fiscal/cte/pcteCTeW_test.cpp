@@ -12,6 +12,7 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Excecoes.h"
 
+namespace pcte_cte_w_test {
 using namespace cte;
 using namespace cte_teste;
 
@@ -885,3 +886,5 @@ TEST(CTeWLayout, PartyRowsFollowTheirGroupsIDs) {
         EXPECT_LE(c->min, c->max) << c->TAG;
     }
 }
+
+}  // namespace pcte_cte_w_test

@@ -7,6 +7,7 @@
 #include "CTeFixture.h"
 #include "fiscal/cte/pcteCTeW.h"
 
+namespace pcte_cte_w_valores_test {
 using namespace cte;
 using namespace cte_teste;
 
@@ -320,3 +321,5 @@ TEST_F(CTeWValoresTest, FederalTaxesOnlyForTheCTeOSFromLayout300) {
     EXPECT_EQ(Trecho(W.Gerador.ArquivoFormatoXML, "infTribFed"), "<infTribFed><vINSS>0.00</vINSS></infTribFed>");
     EXPECT_TRUE(W.Gerador.ListaDeAlertas.Empty()) << Alertas(W);
 }
+
+}  // namespace pcte_cte_w_valores_test

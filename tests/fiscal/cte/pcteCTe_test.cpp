@@ -9,6 +9,7 @@
 #include "LocaleBrasileiro.h"
 #include "platform/rtl/Decimal.h"
 
+namespace pcte_cte_test {
 using namespace cte;
 
 namespace {
@@ -337,3 +338,5 @@ TEST(pcteConversaoCTe, OrdinalsFollowTheLayoutTables) {
     };
     for (const auto& c : casos) EXPECT_EQ(c.ordinal, c.esperado) << c.nome;
 }
+
+}  // namespace pcte_cte_test

@@ -6,6 +6,7 @@
 
 #include "EsquemaFixture.h"
 
+namespace pcte_cons_sit_cte_test {
 using namespace cte;
 
 namespace {
@@ -78,3 +79,5 @@ TEST(TConsSitCTe, EveryGenerationStartsWithAnEmptyAlertList) {
     EXPECT_EQ(cons.Gerador.ListaDeAlertas.Count(), 0);
     EXPECT_EQ(cons.Gerador.ArquivoFormatoXML, Consulta("1", Chave));
 }
+
+}  // namespace pcte_cons_sit_cte_test

@@ -9,6 +9,7 @@
 
 #include "fiscal/xml/ConversaoTeste.h"
 
+namespace pcte_conversao_cte_test {
 using namespace cte;
 
 // ---- Document codes ----
@@ -386,3 +387,5 @@ TEST(ConversaoCTe, TextsWithoutRowGiveTheFirstRowWithOkFalse) {
     EXPECT_EQ(FretamentoCTeToStr(tfNenhum), "");
     EXPECT_EQ(CRTCTeToStr(crtNenhum), "");
 }
+
+}  // namespace pcte_conversao_cte_test

@@ -12,6 +12,7 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Excecoes.h"
 
+namespace pcte_env_evento_cte_ini_test {
 using namespace cte;
 
 TEST(TEventoCTeIni, TwoEventsUntilTheFirstMissingNumber) {
@@ -266,3 +267,5 @@ TEST_F(TEventoCTeLeitura, EventFilesAreAppendedAndOnlyTheFirstIsWritten) {
     EXPECT_EQ(e.Evento.Count(), 3);
     EXPECT_EQ(e.Evento[2].InfEvento.chCTe, "");
 }
+
+}  // namespace pcte_env_evento_cte_ini_test

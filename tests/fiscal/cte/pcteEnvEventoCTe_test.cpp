@@ -11,6 +11,7 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/TextUtil.h"
 
+namespace pcte_env_evento_cte_test {
 using namespace cte;
 
 namespace {
@@ -439,3 +440,5 @@ TEST(TEventoCTe, FileNames) {
     e.Evento[0].InfEvento.chCTe = "../" + chave.substr(0, 20) + "/" + chave.substr(20);
     EXPECT_EQ(e.ObterNomeArquivo(teEPEC), chave + "-ped-epec.xml");
 }
+
+}  // namespace pcte_env_evento_cte_test

@@ -6,6 +6,7 @@
 
 #include "platform/rtl/TextUtil.h"
 
+namespace pcte_evento_cte_test {
 using namespace cte;
 
 TEST(TInfEvento, AuthorityCodeByKindAndKey) {
@@ -99,3 +100,5 @@ TEST(TDetEvento, CopiesOwnTheirLists) {
     ASSERT_EQ(b.infCorrecao.Count(), 1);
     EXPECT_EQ(b.infCorrecao[0].grupoAlterado, "ide");
 }
+
+}  // namespace pcte_evento_cte_test

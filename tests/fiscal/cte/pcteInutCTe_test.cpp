@@ -11,6 +11,7 @@
 #include "TestPaths.h"
 #include "platform/rtl/DateTime.h"
 
+namespace pcte_inut_cte_test {
 using namespace cte;
 using namespace inut_teste;
 
@@ -277,3 +278,5 @@ TEST(TinutCTe, ReadsAFileAndRefusesWhatHoldsNoInutilization) {
     EXPECT_EQ(vazio.ID, "");
     EXPECT_FALSE(vazio.LerXML(PastaTemporariaTeste() + "/nao-existe.xml"));
 }
+
+}  // namespace pcte_inut_cte_test

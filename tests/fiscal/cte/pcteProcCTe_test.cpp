@@ -15,6 +15,7 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/TextUtil.h"
 
+namespace pcte_proc_cte_test {
 using namespace cte;
 
 namespace {
@@ -431,3 +432,5 @@ TEST_F(ProcCTeArquivos, BothReplyPathsReadNeitherAndWriteNothing) {
     EXPECT_EQ(Proc.XML_prot, "");
     EXPECT_EQ(Proc.Gerador.ArquivoFormatoXML, "");
 }
+
+}  // namespace pcte_proc_cte_test

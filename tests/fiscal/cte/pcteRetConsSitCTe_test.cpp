@@ -7,6 +7,7 @@
 #include "EsquemaFixture.h"
 #include "platform/rtl/DateTime.h"
 
+namespace pcte_ret_cons_sit_cte_test {
 using namespace cte;
 
 namespace {
@@ -245,3 +246,5 @@ TEST(TRetConsSitCTe, EveryReadStartsFromStatusZero) {
     EXPECT_EQ(ret.protCTe.cStat, 0);
     EXPECT_EQ(ret.retCancCTe.cStat, 0);
 }
+
+}  // namespace pcte_ret_cons_sit_cte_test

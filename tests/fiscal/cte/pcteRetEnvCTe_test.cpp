@@ -7,6 +7,7 @@
 #include "EsquemaFixture.h"
 #include "platform/rtl/DateTime.h"
 
+namespace pcte_ret_env_cte_test {
 using namespace cte;
 
 namespace {
@@ -60,3 +61,5 @@ TEST(TretEnvCTe, UnreadableDateGivesFalseKeepingWhatWasRead) {
     EXPECT_EQ(ret.infRec.dhRecbto, 0);
     EXPECT_EQ(ret.infRec.tMed, 0);
 }
+
+}  // namespace pcte_ret_env_cte_test

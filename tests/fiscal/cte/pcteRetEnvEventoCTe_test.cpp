@@ -9,6 +9,7 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/TextUtil.h"
 
+namespace pcte_ret_env_evento_cte_test {
 using namespace cte;
 
 namespace {
@@ -281,3 +282,5 @@ TEST(TRetEventoCTe, GTVAndCorrectionListsAndEPECFields) {
     EXPECT_EQ(d.UFFim, "MG");
     EXPECT_EQ(d.dhEmi, 0);  // not read
 }
+
+}  // namespace pcte_ret_env_evento_cte_test

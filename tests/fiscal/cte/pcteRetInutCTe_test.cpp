@@ -8,6 +8,7 @@
 #include "InutCTeFixture.h"
 #include "platform/rtl/DateTime.h"
 
+namespace pcte_ret_inut_cte_test {
 using namespace cte;
 using namespace inut_teste;
 
@@ -93,3 +94,5 @@ TEST(TRetInutCTe, UnreadableDateGivesFalseKeepingWhatWasRead) {
     EXPECT_EQ(ret.nCTFin, 20);
     EXPECT_EQ(ret.nProt, "");
 }
+
+}  // namespace pcte_ret_inut_cte_test

@@ -4,6 +4,8 @@
 
 #include "fiscal/dfe/ROZuDFeSSL.h"
 
+namespace bibliotecas_disponiveis_test {
+
 // Only the OpenSSL kinds (and the send kind that runs over the same transport) with libxml2 signing are
 // accepted; every other kind is refused naming itself and the working kind of its list.
 TEST(BibliotecasDisponiveis, RefusesTheKindsThatCannotWorkHereNamingTheOneThatWorks) {
@@ -45,3 +47,5 @@ TEST(BibliotecasDisponiveis, TheWorkingKindsAreTheFacadesOpenSSLBackEnds) {
     EXPECT_EQ(ssl.SSLXmlSignClass().ClassName(), "TDFeSSLXmlSignLibXml2");
     EXPECT_EQ(BibliotecaPadrao, libOpenSSL);
 }
+
+}  // namespace bibliotecas_disponiveis_test

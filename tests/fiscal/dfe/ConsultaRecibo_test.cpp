@@ -6,6 +6,8 @@
 
 #include "fiscal/dfe/pcnRetConsReciDFe.h"
 
+namespace consulta_recibo_test {
+
 namespace {
 
 TEST(ConsultaRecibo, OnlyTheAuthoritysFifteenDigitsNameFiles) {
@@ -39,3 +41,5 @@ TEST(ConsultaRecibo, LogLinesOfAReceiptReply) {
 }
 
 }  // namespace
+
+}  // namespace consulta_recibo_test

@@ -8,6 +8,8 @@
 #include "fiscal/xml/pcnGerador.h"
 #include "fiscal/xml/pcnLeitor.h"
 
+namespace mensagens_dfe_test {
+
 namespace {
 
 // The groups as the reader's item-by-item cut finds them, the reference for the linear walk.
@@ -77,3 +79,5 @@ TEST(ReiniciarGerador, ClearsTextAlertsAndPathButKeepsOptions) {
     EXPECT_TRUE(g.Opcoes.IdentarXML);
     EXPECT_EQ(g.Opcoes.NivelIdentacao, 0);
 }
+
+}  // namespace mensagens_dfe_test

@@ -4,6 +4,8 @@
 
 #include "FonteAleatoriaFixa.h"
 
+namespace mime_mensagem_test {
+
 namespace {
 
 // A message with a text body and an attachment inside an alternative part: two multiparts, two boundaries.
@@ -47,3 +49,5 @@ TEST(TMimeMensagem, BoundariesComeFromTheSystemsRandomSourceNumberedPerMessage) 
     // The cryptographic generator makes every message's boundaries its own.
     EXPECT_NE(MensagemCodificada(), MensagemCodificada());
 }
+
+}  // namespace mime_mensagem_test

@@ -9,6 +9,8 @@
 #include "HttpFixture.h"
 #include "fiscal/dfe/ROZuDFeSSL.h"
 
+namespace prazo_envio_test {
+
 TEST(PrazoEnvio, CadaTransporteCortaATrocaNoPrazo) {
     TFakeAuthority autoridade;
     autoridade.DefinirRegras(nlohmann::json::array({{{"body", std::string(200, 'x')}, {"drip", 0.25}}}));
@@ -23,3 +25,5 @@ TEST(PrazoEnvio, CadaTransporteCortaATrocaNoPrazo) {
     }
     EXPECT_EQ(autoridade.Requisicoes().size(), 4u);
 }
+
+}  // namespace prazo_envio_test

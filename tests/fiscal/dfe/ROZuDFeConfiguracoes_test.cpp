@@ -18,6 +18,8 @@
 #include "platform/rtl/Codificacao.h"
 #include "platform/rtl/Excecoes.h"
 
+namespace rozu_dfe_configuracoes_test {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -675,3 +677,5 @@ TEST_F(ConfiguracoesTest, ServicesTextComesFromTheFileElseTheBuiltInTable) {
     EXPECT_EQ(MensagemDe([&] { dfe.Configuracoes().LerParams(base_ + "/nao-existe.ini"); }),
               "Arquivo de Parâmetro não encontrado: " + base_ + "/nao-existe.ini");
 }
+
+}  // namespace rozu_dfe_configuracoes_test

@@ -10,9 +10,10 @@
 #include "fiscal/dfe/ROZuDFeSSL.h"
 #include "platform/rtl/Excecoes.h"
 
-namespace {
-
+namespace rozu_dfe_http_curl_test {
 using namespace std::chrono_literals;
+
+namespace {
 
 const std::string Acao = "http://www.portalfiscal.inf.br/cte/wsdl/CteStatusServico/cteStatusServicoCT";
 const std::string Envelope =
@@ -161,3 +162,5 @@ TEST(TDFeHttpCurl, AbortarFromAnotherThreadEndsABlockedRequest) {
         EXPECT_EQ(ssl.Enviar("<env/>", autoridade.Url("/rapido"), Acao), "<ok/>");
     }
 }
+
+}  // namespace rozu_dfe_http_curl_test

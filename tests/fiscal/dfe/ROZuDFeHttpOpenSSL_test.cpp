@@ -10,6 +10,8 @@
 #include "fiscal/dfe/ROZuDFeSSL.h"
 #include "platform/rtl/Excecoes.h"
 
+namespace rozu_dfe_http_open_ssl_test {
+
 // The OpenSSL kind reports the transport's error number and cause, and raises the "Erro Interno" text itself;
 // the SOAP-client kind reports the WinINet codes.
 TEST(TDFeHttpOpenSSL, FailedExchangesNameTheirCause) {
@@ -66,3 +68,5 @@ TEST(TDFeHttpOpenSSL, WithoutTheCertificateSwitchNoClientCertificateIsPresented)
     EXPECT_NE(MensagemDe<EROZuException>([&] { ssl.Enviar("<env/>", exigente.Url("/"), "acao"); }), "(sem exceção)");
     EXPECT_EQ(exigente.Requisicoes().size(), 0u);
 }
+
+}  // namespace rozu_dfe_http_open_ssl_test

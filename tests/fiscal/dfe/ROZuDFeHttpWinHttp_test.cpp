@@ -11,6 +11,8 @@
 #include "fiscal/dfe/ROZuDFeSSL.h"
 #include "platform/rtl/Excecoes.h"
 
+namespace rozu_dfe_http_win_http_test {
+
 TEST(GetWinInetError, CodeTextAndCause) {
     struct {
         int codigo;
@@ -116,3 +118,5 @@ TEST(TDFeHttpWinHttp, ProtocolChoice) {
         }
     }
 }
+
+}  // namespace rozu_dfe_http_win_http_test

@@ -21,6 +21,8 @@
 #include "platform/rtl/Codificacao.h"
 #include "platform/rtl/Excecoes.h"
 
+namespace rozu_dfe_open_sslstore_test {
+
 namespace {
 
 const std::string SenhaDistinta = "Senha-Única-Ação-9876";
@@ -337,3 +339,5 @@ TEST_F(TDFeOpenSSLStoreA3, AMissingTokenOrModuleIsNamed) {
     EXPECT_FALSE(ssl.CertificadoLido());
     EXPECT_THROW(ssl.LerCertificadosStore(), VIVOvOVaRuruvizir);
 }
+
+}  // namespace rozu_dfe_open_sslstore_test

@@ -15,6 +15,8 @@
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/TextUtil.h"
 
+namespace rozu_dfe_open_ssl_test {
+
 namespace {
 
 // openssl's view of the CNPJ other-name: the subjectAltName bytes parsed again as their own ASN.1 structure.
@@ -335,3 +337,5 @@ TEST(TDFeOpenSSLVersao, ReportsTheLibrary) {
     EXPECT_TRUE(StartsStr("OpenSSL 3", ssl.SSLCryptClass().Versao()));
     EXPECT_FALSE(openssl.OpenSSLOldVersion());
 }
+
+}  // namespace rozu_dfe_open_ssl_test

@@ -18,6 +18,8 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Excecoes.h"
 
+namespace rozu_dfe_sslcrypt_test {
+
 namespace {
 
 // The certificate download from an address with its local copy, against the fake authority (which serves the
@@ -168,3 +170,5 @@ TEST_F(CertificadoDeURL, RefusedDownloadsKeepTheCopy) {
     }
     EXPECT_EQ(autoridade.Requisicoes().size(), std::size(casos));
 }
+
+}  // namespace rozu_dfe_sslcrypt_test

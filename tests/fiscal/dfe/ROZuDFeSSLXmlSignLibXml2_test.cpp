@@ -16,6 +16,8 @@
 #include "platform/rtl/Arquivos.h"
 #include "platform/rtl/TextUtil.h"
 
+namespace rozu_dfe_sslxml_sign_lib_xml2_test {
+
 namespace {
 
 const std::string Declaracao = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
@@ -408,3 +410,5 @@ TEST(TDFeSSLXmlSignLibXml2, EightThreadsGiveWhatOneThreadGives) {
     for (std::thread& t : threads) t.join();
     for (size_t i = 0; i < resultados.size(); ++i) EXPECT_EQ(resultados[i], sozinho) << "thread " << i;
 }
+
+}  // namespace rozu_dfe_sslxml_sign_lib_xml2_test

@@ -8,6 +8,8 @@
 #include "fiscal/xml/ROZuDFeUtil.h"
 #include "fiscal/xml/ROZuException.h"
 
+namespace rozu_dfe_sslxml_sign_test {
+
 namespace {
 
 const std::string URI = std::string("CTe") + ChaveCTeTeste;
@@ -106,3 +108,5 @@ TEST(TDFeSSLXmlSignClass, DigestOfTheSignatureMethod) {
         EXPECT_EQ(MensagemDe<VIVOvOVaRuruvizir>([&] { TDFeSSLXmlSignClass::DigestDoXMLAssinado(i.XML); }), i.Mensagem)
             << i.XML;
 }
+
+}  // namespace rozu_dfe_sslxml_sign_test

@@ -10,6 +10,8 @@
 #include "TestPaths.h"
 #include "platform/rtl/Excecoes.h"
 
+namespace rozu_dfe_ssl_test {
+
 namespace {
 
 TDFeSSL& ComCertificado(TDFeSSL& ssl, const char* arquivo = "a1.pfx") {
@@ -245,3 +247,5 @@ TEST(TDFeSSL, SendWithoutATransportFailsWithStatusZero) {
     EXPECT_EQ(MensagemDe([&] { ssl.Enviar("<env/>", "https://sefaz/ws", "acao"); }),
               "DadosPFX, ArquivoPFX, URLPFX ou NumeroSerie não especificados !");
 }
+
+}  // namespace rozu_dfe_ssl_test

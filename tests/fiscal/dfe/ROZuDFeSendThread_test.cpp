@@ -11,9 +11,10 @@
 #include "fiscal/dfe/ROZuDFeSSL.h"
 #include "platform/rtl/Excecoes.h"
 
-namespace {
-
+namespace rozu_dfe_send_thread_test {
 using namespace std::chrono_literals;
+
+namespace {
 
 const char* TextoTimeout = "Timeout - Não foi possível obter a resposta do servidor";
 
@@ -174,3 +175,5 @@ TEST(TDFeSendThread, AbortAndDestructionEndTheWorker) {
     EXPECT_TRUE(secao.try_lock());
     secao.unlock();
 }
+
+}  // namespace rozu_dfe_send_thread_test

@@ -28,6 +28,8 @@
 #include "platform/rtl/Codificacao.h"
 #include "platform/rtl/DateTime.h"
 
+namespace rozu_dfe_web_service_test {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -686,3 +688,5 @@ TEST_F(WebServiceTest, StatusOfTheFakeAuthorityIsReadByTheSharedStatusReply) {
     EXPECT_EQ(Conteudo(arquivos[2]), status.RetornoWS);
     EXPECT_EQ(Conteudo(arquivos[3]), Declaracao + status.RetWS);
 }
+
+}  // namespace rozu_dfe_web_service_test

@@ -19,6 +19,8 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Excecoes.h"
 
+namespace rozu_dfe_test {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -466,3 +468,5 @@ TEST_F(DFeTest, DateTimeInTheConfiguredZone) {
         setenv("TZ", salvo.c_str(), 1);
     tzset();
 }
+
+}  // namespace rozu_dfe_test

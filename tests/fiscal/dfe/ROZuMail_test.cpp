@@ -20,6 +20,8 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Excecoes.h"
 
+namespace rozu_mail_test {
+
 using nlohmann::json;
 
 namespace {
@@ -861,3 +863,5 @@ TEST(FilaPrincipal, TasksFromOtherThreadsRunWhenTheMainThreadPumps) {
     SincronizarPrincipal([&] { feitos.push_back("aqui"); });  // on the main thread it runs at once
     EXPECT_EQ(feitos.back(), "aqui");
 }
+
+}  // namespace rozu_mail_test

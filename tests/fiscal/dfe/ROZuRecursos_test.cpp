@@ -9,6 +9,8 @@
 #include "platform/ini/IniFiles.h"
 #include "platform/rtl/TextUtil.h"
 
+namespace rozu_recursos_test {
+
 TEST(ROZuRecursos, CarriesTheCTeServicesTable) {
     ASSERT_TRUE(ExisteRecurso("rozuCTeServicos"));
     TMemIniFile tabela;
@@ -64,3 +66,5 @@ TEST(ROZuRecursos, CarriesTheMDFeServicesTable) {
         EXPECT_TRUE(StartsText("https://mdfe", tabela.ReadString(nacional, "MDFeStatusServico_3.00", "")));
     }
 }
+
+}  // namespace rozu_recursos_test

@@ -8,6 +8,8 @@
 #include "TestMensagem.h"
 #include "platform/rtl/Excecoes.h"
 
+namespace xml_externo_test {
+
 namespace {
 
 std::string Falha(const std::string& xml) {
@@ -139,3 +141,5 @@ TEST(XmlExterno, ReadersGetTheElementsOnly) {
               "NF-e: XML grande demais (12 bytes; o limite é 11)");
     EXPECT_EQ(ConteudoXMLExterno("<lote><!--x--><a>1</a>", "NF-e"), "<lote><a>1</a>");
 }
+
+}  // namespace xml_externo_test

@@ -6,6 +6,8 @@
 
 #include "EsquemaFixture.h"
 
+namespace pcn_cons_cad_test {
+
 namespace {
 
 const std::string Esquema = "PL_009k_NT2023_001_v110a/consCad_v2.00.xsd";
@@ -88,3 +90,5 @@ TEST(TConsCad, MissingStateIsAnAlert) {
     EXPECT_TRUE(cons.GerarXML());
     EXPECT_EQ(cons.Gerador.ArquivoFormatoXML, Pedido("SP", "<CNPJ>11222333000181</CNPJ>"));
 }
+
+}  // namespace pcn_cons_cad_test

@@ -4,6 +4,8 @@
 
 #include "EsquemaFixture.h"
 
+namespace pcn_cons_reci_dfe_test {
+
 TEST(TConsReciDFe, BuildsTheReceiptRequest) {
     struct {
         const char* caso;
@@ -73,3 +75,5 @@ TEST(TConsReciDFe, FileNameKeepsOnlyTheReceiptDigits) {
         EXPECT_EQ(cons.ObterNomeArquivo(), c.esperado) << c.nRec;
     }
 }
+
+}  // namespace pcn_cons_reci_dfe_test

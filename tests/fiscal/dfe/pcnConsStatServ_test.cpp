@@ -5,6 +5,8 @@
 #include "EsquemaFixture.h"
 #include "platform/rtl/DateTime.h"
 
+namespace pcn_cons_stat_serv_test {
+
 TEST(TConsStatServ, BuildsTheStatusRequestOfEachDocumentKind) {
     struct {
         const char* caso;
@@ -62,3 +64,5 @@ TEST(TConsStatServ, FileNameCarriesTheCurrentTime) {
     EXPECT_EQ(cons.ObterNomeArquivo(), "20240105090307-ped-sta.xml");
     DefinirRelogio({});
 }
+
+}  // namespace pcn_cons_stat_serv_test

@@ -8,6 +8,8 @@
 #include "fiscal/xml/ROZuChaveAcesso.h"
 #include "platform/rtl/DateTime.h"
 
+namespace pcn_dist_dfe_int_test {
+
 namespace {
 
 constexpr const char* NsCTe = "xmlns=\"http://www.portalfiscal.inf.br/cte\"";
@@ -158,3 +160,5 @@ TEST(TDistDFeInt, FileNameCarriesTheTime) {
     EXPECT_EQ(PedidoCTe().ObterNomeArquivo(), "20240102030405-con-dist-dfe.xml");
     DefinirRelogio(nullptr);
 }
+
+}  // namespace pcn_dist_dfe_int_test

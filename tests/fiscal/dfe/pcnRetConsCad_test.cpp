@@ -7,6 +7,8 @@
 #include "EsquemaFixture.h"
 #include "platform/rtl/DateTime.h"
 
+namespace pcn_ret_cons_cad_test {
+
 namespace {
 
 std::string Resposta(const std::string& identificador, const std::string& registros) {
@@ -159,3 +161,5 @@ TEST(TRetConsCad, ReplyThatCannotBeReadGivesFalse) {
         EXPECT_EQ(ret.cStat, c.cStatDepois) << c.caso;
     }
 }
+
+}  // namespace pcn_ret_cons_cad_test

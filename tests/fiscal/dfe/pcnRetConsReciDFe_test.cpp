@@ -8,6 +8,8 @@
 #include "EsquemaFixture.h"
 #include "platform/rtl/DateTime.h"
 
+namespace pcn_ret_cons_reci_dfe_test {
+
 namespace {
 
 struct Protocolo {
@@ -187,3 +189,5 @@ TEST(TRetConsReciDFe, ReplyThatCannotBeReadGivesFalse) {
         EXPECT_EQ(ret.ProtDFe[0].nProt, c.nProtDepois) << c.caso;
     }
 }
+
+}  // namespace pcn_ret_cons_reci_dfe_test

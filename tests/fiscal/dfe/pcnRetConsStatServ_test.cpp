@@ -8,6 +8,8 @@
 #include "fiscal/dfe/MensagensDFe.h"
 #include "platform/rtl/DateTime.h"
 
+namespace pcn_ret_cons_stat_serv_test {
+
 namespace {
 
 const std::string RespostaCTe =
@@ -121,3 +123,5 @@ TEST(TRetConsStatServ, AReplyWithADocumentTypeIsRefused) {
     EXPECT_EQ(ret.cStat, 0);
     EXPECT_EQ(ret.xMotivo, "");
 }
+
+}  // namespace pcn_ret_cons_stat_serv_test

@@ -11,6 +11,8 @@
 #include "platform/rtl/Excecoes.h"
 #include "platform/rtl/TextUtil.h"
 
+namespace pcn_ret_dist_dfe_int_test {
+
 namespace {
 
 constexpr const char* ChCTe = "35240512345678000195570010000001231818376105";
@@ -465,3 +467,5 @@ TEST_F(TRetDistDFeIntTeste, ReadsFromAFileAndStartsAfreshEachTime) {
     EXPECT_EQ(r.docZip.Items(0).resDFe.cSitDFe, snCancelado);
     EXPECT_EQ(r.ultNSU, "000000000000125");
 }
+
+}  // namespace pcn_ret_dist_dfe_int_test

@@ -6,6 +6,8 @@
 
 #include "EsquemaFixture.h"
 
+namespace pcn_signature_test {
+
 namespace {
 
 const std::string EsquemaDSig = "PL_CTe_300a_NT2022.001/xmldsig-core-schema_v1.01.xsd";
@@ -168,3 +170,5 @@ TEST(TSignature, AssignCopiesTheValuesOnly) {
     ASSERT_TRUE(destino.GerarXML());
     EXPECT_EQ(destino.Gerador.ArquivoFormatoXML, Bloco("", "", "", ""));
 }
+
+}  // namespace pcn_signature_test

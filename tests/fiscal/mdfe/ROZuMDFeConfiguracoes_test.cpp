@@ -12,6 +12,7 @@
 #include "fiscal/mdfe/ROZuMDFe.h"
 #include "platform/ini/IniFiles.h"
 
+namespace rozu_mdfe_configuracoes_test {
 using namespace mdfe;
 
 namespace {
@@ -141,3 +142,5 @@ TEST(ROZuMDFeConfiguracoes, EventFoldersWithoutTheLiteralSwitchHaveNoKindLevel) 
     config.Arquivos().PathEvento = pasta + "/ev";
     EXPECT_EQ(config.Arquivos().GetPathEvento(teEncerramento), pasta + "/ev");
 }
+
+}  // namespace rozu_mdfe_configuracoes_test

@@ -12,6 +12,7 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Excecoes.h"
 
+namespace rozu_mdfe_damdfe_class_test {
 using namespace mdfe;
 
 TEST(ROZuMDFeDAMDFeClass, InitialSettings) {
@@ -124,3 +125,5 @@ TEST(ROZuMDFeDAMDFeClass, ALayoutComponentPrintsTheLinkedComponentsManifests) {
     ASSERT_EQ(impressora.Chamadas.size(), 1u);
     EXPECT_EQ(impressora.Chamadas[0].Operacao, "ImprimirDAMDFePDF");
 }
+
+}  // namespace rozu_mdfe_damdfe_class_test

@@ -18,6 +18,7 @@
 #include "platform/rtl/Arquivos.h"
 #include "platform/rtl/TextUtil.h"
 
+namespace rozu_mdfe_manifestos_assinatura_test {
 using namespace mdfe;
 using namespace mdfe_teste;
 
@@ -33,8 +34,6 @@ protected:
 };
 
 std::string Esquema(const std::string& Arquivo) { return std::string(EsquemasMDFe) + Arquivo; }
-
-}  // namespace
 
 // ---------------------------------------------------------------------------------------------------------------
 // Signing
@@ -145,3 +144,7 @@ TEST(ManifestoGeracao, EachRunTakesTheComponentsTimeZoneAndTechnicalResponsibleC
         EXPECT_EQ(xml.find("<idCSRT>") != std::string::npos, c.ComCSRT);
     }
 }
+
+}  // namespace
+
+}  // namespace rozu_mdfe_manifestos_assinatura_test

@@ -14,6 +14,7 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/TextUtil.h"
 
+namespace rozu_mdfe_manifestos_ini_listas_test {
 using namespace mdfe;
 using namespace mdfe_teste;
 
@@ -47,8 +48,6 @@ std::string Itens(const std::string& Prefixo, int Quantidade, int Digitos, const
 }
 
 const std::string ANTT = "[infANTT]\r\nRNTRC=12345678\r\n";
-
-}  // namespace
 
 INSTANTIATE_TEST_SUITE_P(Separadores, MDFeIniListas, ::testing::Values(',', '.'));
 
@@ -334,3 +333,7 @@ TEST_P(MDFeIniListas, TheFormatsLossesAreTheListedOnes) {
     EXPECT_EQ(outro.Componente.Manifestos().Items(0).MDFe.rodo.infANTT.infPag.Count(), 0);
     EXPECT_EQ(outro.Componente.Manifestos().Items(0).MDFe.rodo.infANTT.valePed.disp.Count(), 0);
 }
+
+}  // namespace
+
+}  // namespace rozu_mdfe_manifestos_ini_listas_test

@@ -17,6 +17,7 @@
 #include "platform/rtl/Excecoes.h"
 #include "platform/rtl/TextUtil.h"
 
+namespace rozu_mdfe_manifestos_ini_test {
 using namespace mdfe;
 using namespace mdfe_teste;
 
@@ -30,8 +31,6 @@ Manifesto& Gerado(ComponenteMDFeTeste& t, TModalMDFe Modal = moRodoviario) {
     m.GerarXML();
     return m;
 }
-
-}  // namespace
 
 INSTANTIATE_TEST_SUITE_P(Separadores, MDFeIni, ::testing::Values(',', '.'));
 
@@ -258,3 +257,7 @@ TEST_P(MDFeIni, AFileIsReadAsUtf8WhenItsBytesAreElseAsWindows1252) {
         EXPECT_EQ(t.Componente.Manifestos().Items(0).MDFe.Ide.nMDF, 7);
     }
 }
+
+}  // namespace
+
+}  // namespace rozu_mdfe_manifestos_ini_test

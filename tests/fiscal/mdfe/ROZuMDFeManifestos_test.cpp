@@ -6,6 +6,7 @@
 #include "fiscal/mdfe/ROZuMDFe.h"
 #include "fiscal/mdfe/ROZuMDFeDAMDFeClass.h"
 
+namespace rozu_mdfe_manifestos_test {
 using namespace mdfe;
 
 TEST(ROZuMDFeManifestos, ANewManifestTakesTheComponentsSettings) {
@@ -60,3 +61,5 @@ TEST(ROZuMDFeManifestos, OnlyAnMDFeComponentCanOwnTheList) {
                   "AOwner deve ser do tipo TROZuMDFe");
     }
 }
+
+}  // namespace rozu_mdfe_manifestos_test

@@ -23,8 +23,10 @@
 #include "fiscal/xml/XmlTags.h"
 #include "platform/rtl/Arquivos.h"
 
+namespace rozu_mdfe_web_services_consulta_test {
 using namespace mdfe;
 using namespace mdfe_teste;
+
 using nlohmann::json;
 
 namespace {
@@ -258,3 +260,5 @@ TEST(ROZuMDFeConsulta, AConsultByKeyGivesTrueOnceAnswered) {
         EXPECT_EQ(teste.Componente.WebServices().Consulta().cStat(), k.cStat);
     }
 }
+
+}  // namespace rozu_mdfe_web_services_consulta_test

@@ -20,8 +20,10 @@
 #include "platform/rtl/Arquivos.h"
 #include "platform/rtl/TextUtil.h"
 
+namespace rozu_mdfe_web_services_distribuicao_test {
 using namespace mdfe;
 using namespace mdfe_teste;
+
 using nlohmann::json;
 
 namespace {
@@ -217,3 +219,5 @@ TEST(ROZuMDFeDistribuicaoHttps, TheAuthorityHandsOutTheManifestsItAuthorizedAndT
                              std::string(EsquemasMDFe) + "procEventoMDFe_v3.00.xsd"),
               "");
 }
+
+}  // namespace rozu_mdfe_web_services_distribuicao_test

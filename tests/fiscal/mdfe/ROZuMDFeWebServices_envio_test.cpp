@@ -13,8 +13,10 @@
 #include "fiscal/mdfe/ROZuMDFe.h"
 #include "fiscal/xml/XmlTags.h"
 
+namespace rozu_mdfe_web_services_envio_test {
 using namespace mdfe;
 using namespace mdfe_teste;
+
 using nlohmann::json;
 
 namespace {
@@ -119,3 +121,5 @@ TEST(ROZuMDFeEnvioHttps, WithoutAddressNothingIsSentAndAFailureNamesTheAction) {
         EXPECT_EQ(teste.Componente.Status(), stMDFeIdle);
     }
 }
+
+}  // namespace rozu_mdfe_web_services_envio_test

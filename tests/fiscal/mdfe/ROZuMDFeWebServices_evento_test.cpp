@@ -24,8 +24,10 @@
 #include "platform/rtl/Arquivos.h"
 #include "platform/rtl/TextUtil.h"
 
+namespace rozu_mdfe_web_services_evento_test {
 using namespace mdfe;
 using namespace mdfe_teste;
+
 using nlohmann::json;
 
 namespace {
@@ -216,3 +218,5 @@ TEST(ROZuMDFeEventoHttps, AnEventThatCannotGoIsRefusedBeforeSending) {
         EXPECT_EQ(e.teste.Componente.Status(), stMDFeIdle);
     }
 }
+
+}  // namespace rozu_mdfe_web_services_evento_test

@@ -13,8 +13,10 @@
 #include "fiscal/mdfe/pmdfeRetConsMDFeNaoEnc.h"
 #include "fiscal/xml/ROZuChaveAcesso.h"
 
+namespace rozu_mdfe_web_services_naoenc_test {
 using namespace mdfe;
 using namespace mdfe_teste;
+
 using nlohmann::json;
 
 namespace {
@@ -104,3 +106,5 @@ TEST(ROZuMDFeNaoEncerrados, RepliesAndFailures) {
         EXPECT_EQ(teste.Componente.Status(), stMDFeIdle);
     }
 }
+
+}  // namespace rozu_mdfe_web_services_naoenc_test

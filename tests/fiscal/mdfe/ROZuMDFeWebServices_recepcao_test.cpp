@@ -25,8 +25,10 @@
 #include "platform/rtl/Arquivos.h"
 #include "platform/rtl/TextUtil.h"
 
+namespace rozu_mdfe_web_services_recepcao_test {
 using namespace mdfe;
 using namespace mdfe_teste;
+
 using nlohmann::json;
 
 namespace {
@@ -377,3 +379,5 @@ TEST(ROZuMDFeRecepcao, TheConfirmedManifestIsPrinted) {
         e.teste.Componente.SetDAMDFE(nullptr);
     }
 }
+
+}  // namespace rozu_mdfe_web_services_recepcao_test

@@ -18,8 +18,10 @@
 #include "fiscal/mdfe/ROZuMDFe.h"
 #include "platform/rtl/Arquivos.h"
 
+namespace rozu_mdfe_web_services_test {
 using namespace mdfe;
 using namespace mdfe_teste;
+
 using nlohmann::json;
 
 namespace {
@@ -162,3 +164,5 @@ TEST(ROZuMDFeWebServices, FailuresOfTheAuthorityLeaveTheComponentIdle) {
         EXPECT_EQ(teste.Mudancas, (std::vector<TStatusROZuMDFe>{stMDFeStatusServico, stMDFeIdle}));
     }
 }
+
+}  // namespace rozu_mdfe_web_services_test

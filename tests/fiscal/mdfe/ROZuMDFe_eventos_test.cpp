@@ -23,8 +23,10 @@
 #include "platform/rtl/Excecoes.h"
 #include "platform/rtl/TextUtil.h"
 
+namespace rozu_mdfe_eventos_test {
 using namespace mdfe;
 using namespace mdfe_teste;
+
 using nlohmann::json;
 
 namespace {
@@ -192,3 +194,5 @@ TEST(ROZuMDFeEventos, WithoutAPrintingComponentNothingIsPrintedOrMailed) {
     EXPECT_EQ(fluxo.str(), e.teste.Componente.EventoMDFe().Gerador.ArquivoFormatoXML);
     EXPECT_NE(fluxo.str().find("<descEvento>Encerramento</descEvento>"), std::string::npos);
 }
+
+}  // namespace rozu_mdfe_eventos_test

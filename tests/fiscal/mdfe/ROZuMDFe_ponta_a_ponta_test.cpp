@@ -29,6 +29,7 @@
 #include "platform/rtl/TextUtil.h"
 #include "print/FerramentasPdf.h"
 
+namespace rozu_mdfe_ponta_a_ponta_test {
 using namespace mdfe;
 using namespace mdfe_teste;
 
@@ -207,3 +208,5 @@ TEST(ROZuMDFePontaAPonta, EveryServiceAgainstTheAuthorityKeepsItsFilesInTheConfi
     EXPECT_EQ(ArquivosAbaixo(fs::current_path().string()), std::vector<std::string>{});
     EXPECT_EQ(componente.Status(), stMDFeIdle);
 }
+
+}  // namespace rozu_mdfe_ponta_a_ponta_test

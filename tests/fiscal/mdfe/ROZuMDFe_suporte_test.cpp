@@ -15,6 +15,7 @@
 #include "platform/rtl/Codificacao.h"
 #include "platform/rtl/TextUtil.h"
 
+namespace rozu_mdfe_suporte_test {
 using namespace mdfe;
 
 namespace {
@@ -291,3 +292,5 @@ TEST(ROZuMDFeSuporte, TheBuiltInTableGivesTheNationalPortalToEveryState) {
         EXPECT_EQ(componente.GetURLConsulta(31, c.Ambiente), "https://dfe-portal.svrs.rs.gov.br/MDFe/consulta");
     }
 }
+
+}  // namespace rozu_mdfe_suporte_test

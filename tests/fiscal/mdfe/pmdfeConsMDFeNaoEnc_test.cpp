@@ -8,6 +8,7 @@
 #include "fiscal/mdfe/pmdfeRetConsMDFeNaoEnc.h"
 #include "fiscal/xml/XmlTags.h"
 
+namespace pmdfe_cons_mdfe_nao_enc_test {
 using namespace mdfe;
 
 TEST(ConsMDFeNaoEnc, TheIssuerGoesAsCNPJOrCPF) {
@@ -57,3 +58,5 @@ TEST(RetConsMDFeNaoEnc, ItemsInReplyOrderAndReadAnew) {
     retorno.Leitor.Arquivo = "texto qualquer";
     EXPECT_FALSE(retorno.LerXml());
 }
+
+}  // namespace pmdfe_cons_mdfe_nao_enc_test

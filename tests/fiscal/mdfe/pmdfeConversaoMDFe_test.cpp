@@ -10,6 +10,7 @@
 #include "fiscal/startup/Inicializacao.h"
 #include "fiscal/xml/ConversaoTeste.h"
 
+namespace pmdfe_conversao_mdfe_test {
 using namespace mdfe;
 
 namespace {
@@ -206,3 +207,5 @@ TEST(ConversaoMDFe, TheLowerLayersStandInAgreesWithTheDecoder) {
         EXPECT_TRUE(ok);
     }
 }
+
+}  // namespace pmdfe_conversao_mdfe_test

@@ -21,6 +21,7 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/TextUtil.h"
 
+namespace pmdfe_evento_mdfe_test {
 using namespace mdfe;
 using namespace mdfe_teste;
 
@@ -425,3 +426,5 @@ TEST(EventoMDFeIni, TextsThatAreNoIniAreRefused) {
         }
     }
 }
+
+}  // namespace pmdfe_evento_mdfe_test

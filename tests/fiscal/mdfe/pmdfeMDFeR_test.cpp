@@ -13,6 +13,7 @@
 #include "platform/rtl/Excecoes.h"
 #include "platform/rtl/TextUtil.h"
 
+namespace pmdfe_mdfe_r_test {
 using namespace mdfe;
 using namespace mdfe_teste;
 
@@ -231,7 +232,9 @@ TEST(MDFeR, OnlyAnUnsignedManifestIsGivenANewKeyAndAlwaysWithAnAlert) {
         } else {
             EXPECT_EQ(Alertas.find("Chave de acesso"), std::string::npos) << Alertas;
         }
-        if (c.forma == Forma::Assinada) EXPECT_NE(Xml.find("<Reference URI=\"#" + IdLido + "\">"), std::string::npos);
+        if (c.forma == Forma::Assinada) {
+            EXPECT_NE(Xml.find("<Reference URI=\"#" + IdLido + "\">"), std::string::npos);
+        }
     }
 }
 
@@ -282,3 +285,5 @@ TEST(MDFeR, OffsetsReadAreWrittenBackAndOlderLayoutsReadOnlyTheirGroups) {
     EXPECT_EQ(V1.infDoc.infMunDescarga.Items(0).infCTe.Items(0).indReentrega, "");
     EXPECT_EQ(V1.infDoc.infMunDescarga.Items(0).infCTe.Items(0).peri.Count(), 0);
 }
+
+}  // namespace pmdfe_mdfe_r_test

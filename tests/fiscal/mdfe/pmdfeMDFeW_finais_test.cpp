@@ -10,6 +10,7 @@
 #include "TextoTeste.h"
 #include "fiscal/mdfe/pmdfeMDFeW.h"
 
+namespace pmdfe_mdfe_w_finais_test {
 using namespace mdfe;
 using namespace mdfe_teste;
 
@@ -163,3 +164,5 @@ TEST(MDFeWFinais, TheResponsiblesCodeGivesOnlyItsHash) {
     EXPECT_FALSE(W.Gerador.ListaDeAlertas.Text().empty());
     EXPECT_FALSE(Contem(W.Gerador.ListaDeAlertas.Text(), "CSRT0123"));
 }
+
+}  // namespace pmdfe_mdfe_w_finais_test

@@ -21,6 +21,7 @@
 #include "platform/rtl/Excecoes.h"
 #include "platform/rtl/TextUtil.h"
 
+namespace pmdfe_mdfe_w_test {
 using namespace mdfe;
 using namespace mdfe_teste;
 
@@ -385,7 +386,9 @@ TEST(MDFeW, CountsAndSizesAlertButEverythingIsWritten) {
         const std::string XmlQ = EQ.Xml();
         EXPECT_TRUE(Contem(XmlQ, "<infMDFeSupl><qrCodMDFe><![CDATA[" + Q.infMDFeSupl.qrCodMDFe + "]]></qrCodMDFe>"));
         EXPECT_EQ(Contem(EQ.Alertas(), "Tamanho"), c.Alerta != nullptr);
-        if (c.Alerta) EXPECT_TRUE(Contem(EQ.Alertas(), c.Alerta));
+        if (c.Alerta) {
+            EXPECT_TRUE(Contem(EQ.Alertas(), c.Alerta));
+        }
     }
     TMDFe Q;
     PreencherMDFe(Q, moRodoviario, 3.0);
@@ -455,3 +458,5 @@ TEST(MDFeW, ARoadManifestOfLayout100Exactly) {
         "<qCTe>1</qCTe><vCarga>1800.00</vCarga><cUnid>01</cUnid><qCarga>1000.0000</qCarga></tot></infMDFe></MDFe>");
     EXPECT_TRUE(E.Ok) << E.Alertas();
 }
+
+}  // namespace pmdfe_mdfe_w_test

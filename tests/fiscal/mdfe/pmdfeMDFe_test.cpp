@@ -8,6 +8,7 @@
 
 #include "LocaleBrasileiro.h"
 
+namespace pmdfe_mdfe_test {
 using namespace mdfe;
 
 TEST(ModeloMDFe, ANewManifestHasItsDefaultsAndEmptyLists) {
@@ -131,3 +132,5 @@ TEST(ModeloMDFe, TheVersionAttributeIgnoresTheLocale) {
         EXPECT_EQ(Inf.VersaoStr(), c.Texto) << c.versao;
     }
 }
+
+}  // namespace pmdfe_mdfe_test

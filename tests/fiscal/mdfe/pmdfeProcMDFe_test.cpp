@@ -13,6 +13,7 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/TextUtil.h"
 
+namespace pmdfe_proc_mdfe_test {
 using namespace mdfe;
 
 namespace {
@@ -283,3 +284,5 @@ TEST_F(ProcMDFeArquivos, WithoutReplyTheProtocolComesFromTheFieldsEscaped) {
                   Declaracao + Raiz + ElementoMDFe(P.XML_MDFe) + P.XML_Prot + "</mdfeProc>");
     }
 }
+
+}  // namespace pmdfe_proc_mdfe_test

@@ -8,6 +8,7 @@
 #include "MDFeFixture.h"
 #include "fiscal/mdfe/pmdfeConsSitMDFe.h"
 
+namespace pmdfe_ret_cons_sit_mdfe_test {
 using namespace mdfe;
 using namespace mdfe_teste;
 
@@ -104,3 +105,5 @@ TEST(ConsSitMDFe, AKeyThatFailsItsCheckIsWrittenWithAnAlert) {
     EXPECT_NE(pedido.Gerador.ListaDeAlertas.Text().find("Chave do MDFe inválida"), std::string::npos)
         << pedido.Gerador.ListaDeAlertas.Text();
 }
+
+}  // namespace pmdfe_ret_cons_sit_mdfe_test

@@ -12,6 +12,7 @@
 #include "platform/rtl/Arquivos.h"
 #include "platform/rtl/TextUtil.h"
 
+namespace assinatura_documentos_test {
 using namespace pilhas_teste;
 
 namespace {
@@ -185,3 +186,5 @@ TYPED_TEST(AssinaturaDocumentos, ASignedFileLoadedFromOutsideHasItsSignatureChec
 }
 
 }  // namespace
+
+}  // namespace assinatura_documentos_test

@@ -19,6 +19,8 @@
 #include "fiscal/nfe/ROZuNFe.h"
 #include "platform/rtl/Excecoes.h"
 
+namespace componente_documento_test {
+
 namespace {
 
 struct PilhaCTe {
@@ -262,3 +264,5 @@ TYPED_TEST(ComponenteDocumento, FolderOfEachKindWithTheLiteralSwitchOn) {
 }
 
 }  // namespace
+
+}  // namespace componente_documento_test

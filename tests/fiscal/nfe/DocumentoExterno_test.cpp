@@ -21,6 +21,7 @@
 #include "platform/rtl/Excecoes.h"
 #include "platform/rtl/TextUtil.h"
 
+namespace documento_externo_test {
 using namespace externo;
 
 namespace {
@@ -143,8 +144,6 @@ std::string AssinadoComPrefixo() {
                              Pilha::ElementoId, pasta + "/modelo.xml"});
 }
 
-}  // namespace
-
 // What the signature covers is what is read: the signature still verifies (here and by xmlsec1), and the reader
 // gives back the signed values, never the added ones.
 TYPED_TEST(DocumentoExterno, ReadsWhatTheSignatureCovers) {
@@ -206,3 +205,7 @@ TYPED_TEST(DocumentoExterno, TheProtocolIdAndAPrefixedSignatureComeBack) {
         << escrito;
     EXPECT_TRUE(Xmlsec1Aceita(escrito, PastaTemporariaTeste(), Pilha::ElementoId)) << escrito;
 }
+
+}  // namespace
+
+}  // namespace documento_externo_test

@@ -20,6 +20,8 @@
 #include "platform/rtl/Arquivos.h"
 #include "platform/rtl/TextUtil.h"
 
+namespace email_evento_test {
+
 namespace {
 
 struct PilhaCTe {
@@ -143,3 +145,5 @@ TYPED_TEST(EmailEvento, MailsWhatTheEventServiceLeftWithThePdf) {
 }
 
 }  // namespace
+
+}  // namespace email_evento_test

@@ -13,6 +13,8 @@
 #include "fiscal/nfe/ROZuNFe.h"
 #include "fiscal/nfe/ROZuNFeWebServices_envio.h"
 
+namespace envio_bruto_test {
+
 namespace {
 
 constexpr const char* Url = "https://servico.teste/bruto";
@@ -91,3 +93,5 @@ TYPED_TEST(EnvioBruto, WithoutAddressOrBodyTheSendFails) {
 }
 
 }  // namespace
+
+}  // namespace envio_bruto_test

@@ -10,6 +10,7 @@
 #include "PilhasDocumentos.h"
 #include "platform/rtl/Excecoes.h"
 
+namespace ini_numeros_fora_do_intervalo_test {
 using namespace pilhas_teste;
 
 namespace {
@@ -106,3 +107,5 @@ TYPED_TEST(IniNumerosForaDoIntervalo, TheLargestNumberIsReadAsWritten) {
 }
 
 }  // namespace
+
+}  // namespace ini_numeros_fora_do_intervalo_test

@@ -19,6 +19,7 @@
 #include "fiscal/xml/XmlDeclaracao.h"
 #include "platform/rtl/Excecoes.h"
 
+namespace leitura_assinada_test {
 using namespace externo;
 
 namespace {
@@ -74,8 +75,6 @@ Escrito LidoEEscrito(const std::string& Xml) {
     W.GerarXml();
     return {W.Gerador.ArquivoFormatoXML, W.Gerador.ListaDeAlertas.Text()};
 }
-
-}  // namespace
 
 // A fake group, document or issuer beside the signed one: the reader refuses the text, naming the element, instead
 // of reading the first.
@@ -209,3 +208,7 @@ TYPED_TEST(LeituraAssinada, AlphanumericCNPJsAreWrittenAsReadAndRefusedWhereTheL
         EXPECT_EQ(Ocorrencias(escrito.Alertas, "/CNPJ(CNPJ"), campos) << escrito.Alertas;
     }
 }
+
+}  // namespace
+
+}  // namespace leitura_assinada_test

@@ -16,6 +16,7 @@
 #include "fiscal/xml/XmlTags.h"
 #include "platform/rtl/Arquivos.h"
 
+namespace leitura_escrita_test {
 using namespace externo;
 
 namespace {
@@ -133,3 +134,5 @@ TEST(LeituraEscrita, NothingMovesNothingIsInvented) {
         }
     }
 }
+
+}  // namespace leitura_escrita_test

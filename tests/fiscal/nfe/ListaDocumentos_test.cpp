@@ -16,6 +16,7 @@
 #include "platform/rtl/Arquivos.h"
 #include "platform/rtl/TextUtil.h"
 
+namespace lista_documentos_test {
 using namespace pilhas_teste;
 
 namespace {
@@ -310,3 +311,5 @@ TYPED_TEST(ListaDocumentos, WithoutAMailOrPrintingComponentTheDocumentIsRefused)
 }
 
 }  // namespace
+
+}  // namespace lista_documentos_test

@@ -14,6 +14,7 @@
 #include "platform/rtl/Arquivos.h"
 #include "platform/rtl/DateTime.h"
 
+namespace rozu_dfe_danfe_report_test {
 using namespace nfe;
 
 namespace {
@@ -257,3 +258,5 @@ TEST(ROZuDFeDANFeReport, ThePdfFolderFollowsTheFirstInvoice) {
         }
     }
 }
+
+}  // namespace rozu_dfe_danfe_report_test

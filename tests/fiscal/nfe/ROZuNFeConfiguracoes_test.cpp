@@ -9,6 +9,7 @@
 #include "platform/ini/IniFiles.h"
 #include "platform/rtl/Codificacao.h"
 
+namespace rozu_nfe_configuracoes_test {
 using namespace nfe;
 
 namespace {
@@ -188,3 +189,5 @@ TEST(ROZuNFeConfiguracoes, WithoutALiteralTheModelFolderIsTheComponentsModel) {
     EXPECT_EQ(a.GetPathNFe(0, "", "", 57), pasta + "/xml/NFCe");
     EXPECT_EQ(a.GetPathNFe(0, "", "", 55), pasta + "/xml/NFe");
 }
+
+}  // namespace rozu_nfe_configuracoes_test

@@ -12,6 +12,7 @@
 #include "fiscal/nfe/ROZuNFe.h"
 #include "platform/rtl/Arquivos.h"
 
+namespace rozu_nfe_notas_fiscais_ini_documento_test {
 using namespace nfe;
 using namespace nfe_teste;
 
@@ -25,8 +26,6 @@ protected:
         return std::regex_replace(Texto, Numero, "$1" + Dec(",").substr(0, 1) + "$2");
     }
 };
-
-}  // namespace
 
 INSTANTIATE_TEST_SUITE_P(Separadores, NFeIniDocumento, ::testing::Values(',', '.'));
 
@@ -52,3 +51,7 @@ TEST_P(NFeIniDocumento, AWholeDocumentGoesThroughItsSignedXMLBackToTheSameText) 
         EXPECT_EQ(outro.Componente.NotasFiscais().GerarIni(), ComSeparadorEmUso(LerArquivoTexto(arquivo)));
     }
 }
+
+}  // namespace
+
+}  // namespace rozu_nfe_notas_fiscais_ini_documento_test

@@ -12,16 +12,16 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Excecoes.h"
 
+namespace rozu_nfe_notas_fiscais_ini_finais_test {
 using namespace nfe;
 using namespace nfe_teste;
+
 using ini_teste::LinhasDaSecao;
 using ini_teste::TemSecao;
 
 namespace {
 
 class NFeIniFinais : public ini_teste::SeparadorDecimal {};
-
-}  // namespace
 
 INSTANTIATE_TEST_SUITE_P(Separadores, NFeIniFinais, ::testing::Values(',', '.'));
 
@@ -271,3 +271,7 @@ TEST_P(NFeIniFinais, APaymentListLongerThanTheNumberingIsRefused) {
     EXPECT_EQ(MensagemDe<EROZuNFeException>([&] { nota.GerarNFeIni(); }),
               "A lista Duplicata tem 1000 itens; o formato INI comporta no máximo 999.");
 }
+
+}  // namespace
+
+}  // namespace rozu_nfe_notas_fiscais_ini_finais_test

@@ -11,8 +11,10 @@
 #include "fiscal/nfe/ROZuNFe.h"
 #include "platform/rtl/Excecoes.h"
 
+namespace rozu_nfe_notas_fiscais_ini_impostos_test {
 using namespace nfe;
 using namespace nfe_teste;
+
 using ini_teste::LinhasDaSecao;
 using ini_teste::TemSecao;
 
@@ -24,8 +26,6 @@ class NFeIniImpostos : public ini_teste::SeparadorDecimal {};
 std::string ComItem(const std::string& Secoes) { return IniVersao4 + "[Produto001]\r\ncProd=1\r\n" + Secoes; }
 
 const TImposto& ImpostoLido(const TNFe& n) { return n.Det[0].Imposto; }
-
-}  // namespace
 
 INSTANTIATE_TEST_SUITE_P(Separadores, NFeIniImpostos, ::testing::Values(',', '.'));
 
@@ -219,3 +219,7 @@ TEST_P(NFeIniImpostos, TaxesReadBackAsWritten) {
     EXPECT_EQ(lido.ISSQN, imposto.ISSQN);
     EXPECT_EQ(outro.Componente.NotasFiscais().GerarIni(), texto);
 }
+
+}  // namespace
+
+}  // namespace rozu_nfe_notas_fiscais_ini_impostos_test

@@ -16,16 +16,16 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/TextUtil.h"
 
+namespace rozu_nfe_notas_fiscais_ini_test {
 using namespace nfe;
 using namespace nfe_teste;
+
 using ini_teste::LinhasDaSecao;
 using ini_teste::Secoes;
 
 namespace {
 
 class NFeIni : public ini_teste::SeparadorDecimal {};
-
-}  // namespace
 
 INSTANTIATE_TEST_SUITE_P(Separadores, NFeIni, ::testing::Values(',', '.'));
 
@@ -434,3 +434,7 @@ TEST_P(NFeIni, AFileWithTheOlderNamesIsWrittenBackWithTheCurrentOnes) {
               "Tipo=NFP\r\ncUF=35\r\nAAMM=2403\r\nCNPJ=12345678909\r\nIE=123\r\nModelo=04\r\nSerie=1\r\nnNF=77\r\n");
     EXPECT_EQ(LinhasDaSecao(texto, "autXML01"), "CNPJCPF=11222333000181\r\n");
 }
+
+}  // namespace
+
+}  // namespace rozu_nfe_notas_fiscais_ini_test

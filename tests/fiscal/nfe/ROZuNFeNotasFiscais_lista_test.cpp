@@ -18,6 +18,7 @@
 #include "platform/rtl/Excecoes.h"
 #include "platform/rtl/TextUtil.h"
 
+namespace rozu_nfe_notas_fiscais_lista_test {
 using namespace nfe;
 using namespace nfe_teste;
 
@@ -203,3 +204,5 @@ TEST_F(ListaNFe, TheTxtLayoutOfEveryInvoiceGoesIntoOneFile) {
 }
 
 }  // namespace
+
+}  // namespace rozu_nfe_notas_fiscais_lista_test

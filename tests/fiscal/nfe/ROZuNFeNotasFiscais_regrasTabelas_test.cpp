@@ -8,6 +8,7 @@
 #include "NFeWFixtureItens.h"
 #include "RegrasNegocioFixture.h"
 
+namespace rozu_nfe_notas_fiscais_regras_tabelas_test {
 using namespace nfe;
 using namespace nfe_teste;
 
@@ -698,3 +699,5 @@ TEST(RegrasNegocioTabelas, TotalRules) {
 }
 
 }  // namespace
+
+}  // namespace rozu_nfe_notas_fiscais_regras_tabelas_test

@@ -10,6 +10,7 @@
 #include "NFeWFixtureItens.h"
 #include "RegrasNegocioFixture.h"
 
+namespace rozu_nfe_notas_fiscais_regras_test {
 using namespace nfe;
 using namespace nfe_teste;
 
@@ -338,3 +339,5 @@ TEST(RegrasNegocio, TheKeyMustHoldEachFieldOfTheDocument) {
 }
 
 }  // namespace
+
+}  // namespace rozu_nfe_notas_fiscais_regras_test

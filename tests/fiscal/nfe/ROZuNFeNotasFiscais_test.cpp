@@ -15,6 +15,7 @@
 #include "platform/rtl/Arquivos.h"
 #include "platform/rtl/TextUtil.h"
 
+namespace rozu_nfe_notas_fiscais_test {
 using namespace nfe;
 using namespace nfe_teste;
 
@@ -155,3 +156,5 @@ TEST(NotaFiscalImpressao, WithoutAPrintingComponentEachModelNamesItsOwnPrint) {
 }
 
 }  // namespace
+
+}  // namespace rozu_nfe_notas_fiscais_test

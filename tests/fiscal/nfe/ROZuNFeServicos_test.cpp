@@ -15,6 +15,7 @@
 #include "platform/ini/IniFiles.h"
 #include "platform/rtl/Arquivos.h"
 
+namespace rozu_nfe_servicos_test {
 using namespace nfe;
 using namespace nfe_teste;
 
@@ -110,3 +111,5 @@ TEST(ROZuNFeServicos, GeneratorReproducesTheTablesAndRunsTheSameTwice) {
         }
     }
 }
+
+}  // namespace rozu_nfe_servicos_test

@@ -13,8 +13,10 @@
 #include "WebServicesFixture.h"
 #include "fiscal/nfe/ROZuNFe.h"
 
+namespace rozu_nfe_web_services_cadastro_test {
 using namespace nfe;
 using namespace nfe_teste;
+
 using nlohmann::json;
 
 namespace {
@@ -198,3 +200,5 @@ TEST(ROZuNFeConsultaCadastroHttps, EachQueryStartsWithAnEmptyReply) {
     EXPECT_EQ(cadastro.RetConsCad().InfCad[0].IE, "");
     EXPECT_EQ(autoridade.Requisicoes().size(), 2u);
 }
+
+}  // namespace rozu_nfe_web_services_cadastro_test

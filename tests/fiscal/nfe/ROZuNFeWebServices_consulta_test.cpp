@@ -23,8 +23,10 @@
 #include "fiscal/xml/XmlTags.h"
 #include "platform/rtl/Arquivos.h"
 
+namespace rozu_nfe_web_services_consulta_test {
 using namespace nfe;
 using namespace nfe_teste;
+
 using nlohmann::json;
 
 namespace {
@@ -258,3 +260,5 @@ TEST(ROZuNFeConsultaHttps, AnUnknownKeyIsAnsweredAndTouchesNothing) {
     EXPECT_EQ(consulta.Msg, "Rejeição: NF-e não consta na base de dados da SEFAZ");
     EXPECT_EQ(ErrosDeEsquema(consulta.RetWS, Esquema("retConsSitNFe_v4.00.xsd")), "");
 }
+
+}  // namespace rozu_nfe_web_services_consulta_test

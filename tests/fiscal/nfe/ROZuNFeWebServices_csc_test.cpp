@@ -18,8 +18,10 @@
 #include "platform/rtl/Arquivos.h"
 #include "platform/rtl/TextUtil.h"
 
+namespace rozu_nfe_web_services_csc_test {
 using namespace nfe;
 using namespace nfe_teste;
+
 using nlohmann::json;
 
 namespace {
@@ -128,3 +130,5 @@ TEST(ROZuNFeAdministrarCSC, TheCodesAreMaskedInMarkupAndInEscapedText) {
     EXPECT_EQ(OcultarCodigosCsc("&lt;codigoCsc&gt;Z3&lt;/codigoCsc&gt;"), "&lt;codigoCsc&gt;****&lt;/codigoCsc&gt;");
     EXPECT_EQ(OcultarCodigosCsc("<idCsc>1</idCsc>"), "<idCsc>1</idCsc>");
 }
+
+}  // namespace rozu_nfe_web_services_csc_test

@@ -23,8 +23,10 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/TextUtil.h"
 
+namespace rozu_nfe_web_services_distribuicao_test {
 using namespace nfe;
 using namespace nfe_teste;
+
 using nlohmann::json;
 
 namespace {
@@ -338,3 +340,5 @@ TEST(ROZuNFeDistribuicao, TheBuiltInTableHasTheNationalService) {
         EXPECT_EQ(url, "https://hom1.nfe.fazenda.gov.br/NFeDistribuicaoDFe/NFeDistribuicaoDFe.asmx");
     }
 }
+
+}  // namespace rozu_nfe_web_services_distribuicao_test

@@ -13,8 +13,10 @@
 #include "fiscal/nfe/ROZuNFe.h"
 #include "fiscal/xml/XmlTags.h"
 
+namespace rozu_nfe_web_services_envio_test {
 using namespace nfe;
 using namespace nfe_teste;
+
 using nlohmann::json;
 
 namespace {
@@ -75,3 +77,5 @@ TEST(ROZuNFeEnvioHttps, AFailedCallNamesTheAction) {
     EXPECT_EQ(autoridade.Requisicoes().size(), 1u);
     EXPECT_EQ(teste.Componente.Status(), stIdle);
 }
+
+}  // namespace rozu_nfe_web_services_envio_test

@@ -30,8 +30,10 @@
 #include "platform/rtl/Arquivos.h"
 #include "platform/rtl/TextUtil.h"
 
+namespace rozu_nfe_web_services_evento_test {
 using namespace nfe;
 using namespace nfe_teste;
+
 using nlohmann::json;
 
 namespace {
@@ -297,3 +299,5 @@ TEST(ROZuNFeEventoHttps, ARegisteredCorrectionLetterIsMailedAsItWasSaved) {
     EXPECT_EQ(anexos.at(nome), LerArquivoBytes(item.RetInfEvento.NomeArquivo));
     EXPECT_NE(anexos.at(nome).find("Entrega em Ação, no depósito"), std::string::npos);
 }
+
+}  // namespace rozu_nfe_web_services_evento_test

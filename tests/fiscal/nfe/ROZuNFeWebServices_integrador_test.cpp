@@ -27,8 +27,10 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Decimal.h"
 
+namespace rozu_nfe_web_services_integrador_test {
 using namespace nfe;
 using namespace nfe_teste;
+
 using nlohmann::json;
 
 namespace {
@@ -199,3 +201,5 @@ TEST(ROZuNFeIntegrador, EachServiceNamesItsMethod) {
     EXPECT_EQ(integrador.Enviados.Values("DataHoraNFCeGerado"), FormatDateTime("yyyymmddhhnnss", nota.NFe.Ide.dEmi));
     EXPECT_EQ(integrador.Enviados.Values("ValorNFCe"), FormatarDecimal(nota.NFe.Total.ICMSTot.vNF, 2, '.'));
 }
+
+}  // namespace rozu_nfe_web_services_integrador_test

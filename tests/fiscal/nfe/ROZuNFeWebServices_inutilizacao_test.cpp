@@ -22,8 +22,10 @@
 #include "fiscal/xml/XmlTags.h"
 #include "platform/rtl/Arquivos.h"
 
+namespace rozu_nfe_web_services_inutilizacao_test {
 using namespace nfe;
 using namespace nfe_teste;
+
 using nlohmann::json;
 
 namespace {
@@ -286,3 +288,5 @@ TEST(ROZuNFeInutilizacaoHttps, ARequestThatCannotBeSignedIsNeverSent) {
     EXPECT_TRUE(i.autoridade.Requisicoes().empty());
     EXPECT_EQ(i.teste.Componente.Status(), stIdle);
 }
+
+}  // namespace rozu_nfe_web_services_inutilizacao_test

@@ -23,8 +23,10 @@
 #include "platform/rtl/Arquivos.h"
 #include "platform/rtl/TextUtil.h"
 
+namespace rozu_nfe_web_services_recepcao_test {
 using namespace nfe;
 using namespace nfe_teste;
+
 using nlohmann::json;
 
 namespace {
@@ -524,3 +526,5 @@ TEST(ROZuNFeRecepcao, AProcessedFileThatCannotBeBuiltKeepsTheSignedText) {
     EXPECT_EQ(nota.XMLOriginal(), antes);
     EXPECT_EQ(teste.Componente.Status(), stIdle);
 }
+
+}  // namespace rozu_nfe_web_services_recepcao_test

@@ -20,8 +20,10 @@
 #include "fiscal/dfe/ROZuDFeSSL.h"
 #include "fiscal/nfe/ROZuNFe.h"
 
+namespace rozu_nfe_web_services_test {
 using namespace nfe;
 using namespace nfe_teste;
+
 using nlohmann::json;
 
 namespace {
@@ -321,3 +323,5 @@ TEST(ROZuNFeWebServices, ModelOfAnAccessKey) {
         EXPECT_EQ(teste.Componente.WebServices().StatusServico().ModeloDFDaChave(c.chave), c.esperado);
     }
 }
+
+}  // namespace rozu_nfe_web_services_test

@@ -18,6 +18,7 @@
 #include "platform/rtl/Arquivos.h"
 #include "platform/rtl/TextUtil.h"
 
+namespace rozu_nfe_impressao_test {
 using namespace nfe;
 using namespace nfe_teste;
 
@@ -100,3 +101,5 @@ TEST(ROZuNFeImpressao, WithoutAQueuedEventNothingIsMailed) {
     EXPECT_TRUE(impressora.Chamadas.empty());
     EXPECT_EQ(teste.Componente.Status(), stIdle);
 }
+
+}  // namespace rozu_nfe_impressao_test

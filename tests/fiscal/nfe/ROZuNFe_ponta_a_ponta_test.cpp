@@ -26,6 +26,7 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/TextUtil.h"
 
+namespace rozu_nfe_ponta_a_ponta_test {
 using namespace nfe;
 using namespace nfe_teste;
 
@@ -193,3 +194,5 @@ TEST(ROZuNFePontaAPonta, EveryOperationAgainstTheAuthorityKeepsItsFilesInTheConf
     EXPECT_EQ(ArquivosAbaixo(fs::current_path().string()), std::vector<std::string>{});
     EXPECT_EQ(componente.Status(), stIdle);
 }
+
+}  // namespace rozu_nfe_ponta_a_ponta_test

@@ -11,6 +11,7 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/TextUtil.h"
 
+namespace rozu_nfe_qrcode_test {
 using namespace nfe;
 using namespace nfe_teste;
 
@@ -130,3 +131,5 @@ TEST(ChaveContingencia, TheKeyTakesTheRecipientTheValuesAndTheDay) {
 }
 
 }  // namespace
+
+}  // namespace rozu_nfe_qrcode_test

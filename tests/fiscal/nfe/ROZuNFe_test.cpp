@@ -9,6 +9,7 @@
 #include "Schemas.h"
 #include "fiscal/nfe/ROZuDFeDANFeReport.h"
 
+namespace rozu_nfe_test {
 using namespace nfe;
 
 TEST(ROZuNFe, ANewComponentOwnsItsNFeConfigurationAndEmptyParts) {
@@ -141,3 +142,5 @@ TEST(ROZuNFe, SchemaFilesAreNamedFromTheSchemasFolder) {
         EXPECT_EQ(componente.GerarNomeArqSchemaEvento(e.Schema, e.Versao), e.Esperado);
     }
 }
+
+}  // namespace rozu_nfe_test

@@ -10,6 +10,7 @@
 #include "PilhasDocumentos.h"
 #include "platform/rtl/DateTime.h"
 
+namespace regras_documentos_test {
 using namespace pilhas_teste;
 
 namespace {
@@ -182,3 +183,5 @@ TYPED_TEST(RegrasDocumentos, EachRuleFailsAloneAndAllComeInRuleOrder) {
 }
 
 }  // namespace
+
+}  // namespace regras_documentos_test

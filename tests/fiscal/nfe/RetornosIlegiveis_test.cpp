@@ -17,6 +17,8 @@
 #include "fiscal/nfe/pcnRetConsSitNFe.h"
 #include "fiscal/nfe/pcnRetEnvEventoNFe.h"
 
+namespace retornos_ilegiveis_test {
+
 namespace {
 
 constexpr const char* Ilegivel = "2024-13-45T99:77:00-03:00";
@@ -152,3 +154,5 @@ TEST(RetornosIlegiveis, LeituraParaComAMensagemDoLeitor) {
 }
 
 }  // namespace
+
+}  // namespace retornos_ilegiveis_test

@@ -9,6 +9,7 @@
 #include "TestMensagem.h"
 #include "platform/rtl/TextUtil.h"
 
+namespace validacao_documentos_test {
 using namespace pilhas_teste;
 
 namespace {
@@ -54,3 +55,5 @@ TYPED_TEST(ValidacaoDocumentos, ATextWithoutTheDocumentElementFails) {
 }
 
 }  // namespace
+
+}  // namespace validacao_documentos_test

@@ -6,6 +6,7 @@
 
 #include "platform/rtl/DateTime.h"
 
+namespace pcn_adm_cscnfce_test {
 using namespace nfe;
 
 namespace {
@@ -102,3 +103,5 @@ TEST(TAdmCSCNFCe, TheFileIsNamedAfterTheClock) {
 }
 
 }  // namespace
+
+}  // namespace pcn_adm_cscnfce_test

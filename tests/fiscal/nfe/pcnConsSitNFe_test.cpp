@@ -7,6 +7,7 @@
 #include "EsquemaFixture.h"
 #include "EventoNFeFixture.h"
 
+namespace pcn_cons_sit_nfe_test {
 using namespace nfe;
 
 namespace {
@@ -57,3 +58,5 @@ TEST(TConsSitNFe, AKeyThatIsNotFortyFourDigitsIsAlertedAndWrittenAllTheSame) {
 }
 
 }  // namespace
+
+}  // namespace pcn_cons_sit_nfe_test

@@ -11,6 +11,7 @@
 #include "fiscal/startup/Inicializacao.h"
 #include "fiscal/xml/ConversaoTeste.h"
 
+namespace pcn_conversao_nfe_test {
 using namespace nfe;
 
 namespace {
@@ -300,3 +301,5 @@ TEST(ConversaoNFe, TheLowerLayersStandInAgreesWithTheDecoder) {
         EXPECT_STREQ(StandIn[i].Texto, EventosNFe[i].second);
     }
 }
+
+}  // namespace pcn_conversao_nfe_test

@@ -11,6 +11,7 @@
 #include "platform/rtl/Excecoes.h"
 #include "platform/rtl/TextUtil.h"
 
+namespace pcn_env_evento_nfe_ini_test {
 using namespace nfe;
 
 namespace {
@@ -234,3 +235,5 @@ TEST(TEventoNFeXml, ReadsAFile) {
 }
 
 }  // namespace
+
+}  // namespace pcn_env_evento_nfe_ini_test

@@ -18,6 +18,7 @@
 #include "platform/rtl/Arquivos.h"
 #include "platform/rtl/TextUtil.h"
 
+namespace pcn_env_evento_nfe_schema_test {
 using namespace nfe;
 
 namespace {
@@ -193,3 +194,5 @@ TEST(TEventoNFeEsquema, ACorrectionLetterReadKeepsItsOfficialTextAndItsSignature
         EXPECT_TRUE(Xmlsec1Aceita(assinado));
     }
 }
+
+}  // namespace pcn_env_evento_nfe_schema_test

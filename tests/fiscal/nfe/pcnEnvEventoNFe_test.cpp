@@ -10,6 +10,7 @@
 #include "fiscal/nfe/pcnEventoNFeCampos.h"
 #include "platform/rtl/TextUtil.h"
 
+namespace pcn_env_evento_nfe_test {
 using namespace nfe;
 
 namespace {
@@ -352,3 +353,5 @@ TEST(TEventoNFe, ExceptionIsAGeneralRuntimeFailure) {
 }
 
 }  // namespace
+
+}  // namespace pcn_env_evento_nfe_test

@@ -4,6 +4,7 @@
 
 #include <string>
 
+namespace pcn_evento_nfe_test {
 using namespace nfe;
 
 namespace {
@@ -68,3 +69,5 @@ TEST(TDetEventoNFe, CopiesAreDeep) {
 }
 
 }  // namespace
+
+}  // namespace pcn_evento_nfe_test

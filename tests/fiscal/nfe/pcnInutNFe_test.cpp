@@ -15,6 +15,7 @@
 #include "platform/rtl/Excecoes.h"
 #include "platform/rtl/TextUtil.h"
 
+namespace pcn_inut_nfe_test {
 using namespace nfe;
 using namespace inut_nfe;
 
@@ -242,3 +243,5 @@ TEST(TinutNFe, ATextWithoutInutilizationGivesFalseAndAMissingFileRaises) {
 }
 
 }  // namespace
+
+}  // namespace pcn_inut_nfe_test

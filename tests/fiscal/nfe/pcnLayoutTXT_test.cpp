@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+namespace pcn_layout_txt_test {
 using namespace nfe;
 
 namespace {
@@ -188,3 +189,5 @@ TEST(LayoutTXT, OwnLinesOfOlderVersionsStandBesideTheirNeighbours) {
         }
     }
 }
+
+}  // namespace pcn_layout_txt_test

@@ -9,6 +9,7 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Excecoes.h"
 
+namespace pcn_nfe_r_regras_test {
 using namespace nfe;
 
 namespace {
@@ -318,3 +319,5 @@ TEST(TNFeRRegras, TextoSemInfNFeLeOProtocolo) {
 }
 
 }  // namespace
+
+}  // namespace pcn_nfe_r_regras_test

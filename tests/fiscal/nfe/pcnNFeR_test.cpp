@@ -12,6 +12,7 @@
 #include "platform/rtl/Excecoes.h"
 #include "platform/rtl/TextUtil.h"
 
+namespace pcn_nfe_r_test {
 using namespace nfe;
 
 namespace {
@@ -451,3 +452,5 @@ TEST(TNFeR, TextoQuebradoLeOuFalhaComAsFalhasDoLeitor) {
 }
 
 }  // namespace
+
+}  // namespace pcn_nfe_r_test

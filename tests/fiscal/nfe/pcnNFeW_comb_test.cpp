@@ -7,6 +7,7 @@
 #include "fiscal/nfe/pcnNFeW.h"
 #include "platform/rtl/DateTime.h"
 
+namespace pcn_nfe_w_comb_test {
 using namespace nfe;
 using namespace nfe_teste;
 
@@ -103,3 +104,5 @@ TEST(NFeWComb, ByLayoutVersion) {
     };
     for (const CasoItem& c : casos) VerificarItem(c);
 }
+
+}  // namespace pcn_nfe_w_comb_test

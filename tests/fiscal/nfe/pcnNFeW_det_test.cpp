@@ -10,6 +10,7 @@
 #include "fiscal/nfe/pcnNFeW.h"
 #include "fiscal/xml/ROZuValidador.h"
 
+namespace pcn_nfe_w_det_test {
 using namespace nfe;
 using namespace nfe_teste;
 
@@ -186,3 +187,5 @@ TEST(NFeWDet, TaxFrameOfServiceAndGoodsItems) {
     };
     for (const CasoItem& c : casos) VerificarItem(c);
 }
+
+}  // namespace pcn_nfe_w_det_test

@@ -22,6 +22,7 @@
 #include "fiscal/nfe/pcnNFeW.h"
 #include "platform/rtl/DateTime.h"
 
+namespace pcn_nfe_w_esquema_test {
 using namespace nfe;
 using namespace nfe_teste;
 
@@ -219,8 +220,6 @@ void Autorizar(TNFe& NFe) {
     proc.xMotivo = "Autorizado o uso da NF-e";
 }
 
-}  // namespace
-
 TEST_F(NFeWEsquema, WholeDocumentsAreValidSignedAndWrittenAgainAsRead) {
     for (const Fixture& f : Fixtures) {
         SCOPED_TRACE(f.nome);
@@ -243,3 +242,7 @@ TEST_F(NFeWEsquema, WholeDocumentsAreValidSignedAndWrittenAgainAsRead) {
         EXPECT_EQ(Reescrever(processado), processado);
     }
 }
+
+}  // namespace
+
+}  // namespace pcn_nfe_w_esquema_test

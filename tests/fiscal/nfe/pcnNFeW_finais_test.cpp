@@ -8,6 +8,7 @@
 #include "fiscal/nfe/pcnNFeR.h"
 #include "fiscal/nfe/pcnNFeW.h"
 
+namespace pcn_nfe_w_finais_test {
 using namespace nfe;
 using namespace nfe_teste;
 
@@ -479,3 +480,5 @@ TEST(NFeWFinais, WriteReadWriteGivesTheSameBytes) {
         EXPECT_EQ(GerarVerificado(W2), primeiro);
     }
 }
+
+}  // namespace pcn_nfe_w_finais_test

@@ -10,6 +10,7 @@
 #include "NFeWFixtureItens.h"
 #include "fiscal/nfe/pcnNFeW.h"
 
+namespace pcn_nfe_w_icms_test {
 using namespace nfe;
 using namespace nfe_teste;
 
@@ -419,3 +420,5 @@ TEST(NFeWICMS, FieldIdsOfTheGroup) {
         EXPECT_NE(alertas.find("Tamanho maior que o máximo permitido"), std::string::npos) << alertas;
     }
 }
+
+}  // namespace pcn_nfe_w_icms_test

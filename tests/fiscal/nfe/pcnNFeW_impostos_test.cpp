@@ -10,6 +10,7 @@
 #include "NFeWFixtureItens.h"
 #include "fiscal/nfe/pcnNFeW.h"
 
+namespace pcn_nfe_w_impostos_test {
 using namespace nfe;
 using namespace nfe_teste;
 
@@ -573,3 +574,5 @@ TEST(NFeWImpostos, ReturnedTaxAndItemNotes) {
     };
     for (const CasoItem& c : casos) VerificarItem(c);
 }
+
+}  // namespace pcn_nfe_w_impostos_test

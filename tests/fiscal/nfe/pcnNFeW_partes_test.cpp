@@ -9,6 +9,7 @@
 #include "fiscal/nfe/pcnNFeW.h"
 #include "fiscal/xml/ConsultaIBGE.h"
 
+namespace pcn_nfe_w_partes_test {
 using namespace nfe;
 using namespace nfe_teste;
 
@@ -243,3 +244,5 @@ TEST(NFeWPartes, MunicipalityLookupIsNotCalledAbroadOrWithTheOptionOff) {
             << ender;
     }
 }
+
+}  // namespace pcn_nfe_w_partes_test

@@ -9,6 +9,7 @@
 #include "fiscal/nfe/pcnNFeW.h"
 #include "platform/rtl/DateTime.h"
 
+namespace pcn_nfe_w_prod_test {
 using namespace nfe;
 using namespace nfe_teste;
 
@@ -301,3 +302,5 @@ TEST(NFeWProd, ListLimits) {
     };
     for (const CasoItem& c : casos) VerificarItem(c);
 }
+
+}  // namespace pcn_nfe_w_prod_test

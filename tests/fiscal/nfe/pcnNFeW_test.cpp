@@ -13,6 +13,7 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/TextUtil.h"
 
+namespace pcn_nfe_w_test {
 using namespace nfe;
 using namespace nfe_teste;
 
@@ -37,8 +38,6 @@ class NFeWTest : public ::testing::Test {
 protected:
     TNFe NFe;
 };
-
-}  // namespace
 
 // --- Identification across the layout versions ---
 
@@ -399,3 +398,7 @@ TEST_F(NFeWTest, WriteReadWriteGivesTheSameBytes) {
         EXPECT_EQ(Gerar(W2), primeiro);
     }
 }
+
+}  // namespace
+
+}  // namespace pcn_nfe_w_test

@@ -10,6 +10,7 @@
 #include "fiscal/nfe/pcnNFeW.h"
 #include "platform/rtl/DateTime.h"
 
+namespace pcn_nfe_w_total_test {
 using namespace nfe;
 using namespace nfe_teste;
 
@@ -187,3 +188,5 @@ TEST(NFeWTotal, ServiceAndWithheldTotals) {
         EXPECT_EQ(Alertas(W), c.alertas);
     }
 }
+
+}  // namespace pcn_nfe_w_total_test

@@ -7,6 +7,7 @@
 #include "fiscal/nfe/pcnNFeW.h"
 #include "platform/rtl/DateTime.h"
 
+namespace pcn_nfe_w_transp_test {
 using namespace nfe;
 using namespace nfe_teste;
 
@@ -183,3 +184,5 @@ TEST(NFeWCobr, AllInstalmentsAreWrittenThenOneCapAlert) {
               std::string::npos);
     EXPECT_EQ(Alertas(W), "TAG:<cobr> ID:Y07/dup(Numero do item) - " + Maximo + "120.\n");
 }
+
+}  // namespace pcn_nfe_w_transp_test

@@ -16,6 +16,7 @@
 #include "TestCertificates.h"
 #include "fiscal/dfe/ROZuDFeSSL.h"
 
+namespace pcn_nfe_w_txt_test {
 using namespace nfe;
 using namespace nfe_teste;
 
@@ -72,8 +73,6 @@ protected:
     TNFeW W{NFe};
     std::vector<std::string> registros;
 };
-
-}  // namespace
 
 TEST_F(NFeWTXT, StartsWithTheARecordAndTheIdentification) {
     ASSERT_GE(registros.size(), 2u);
@@ -407,3 +406,7 @@ TEST(NFeWTXTRendering, TheXmlWrittenWithTheTxtValidatesOnceSigned) {
     ASSERT_NE(assinado.find("<SignatureValue>"), std::string::npos) << assinado;
     EXPECT_EQ(ErrosDeEsquema(assinado, std::string(EsquemasNFe) + "nfe_v4.00.xsd"), "") << assinado;
 }
+
+}  // namespace
+
+}  // namespace pcn_nfe_w_txt_test

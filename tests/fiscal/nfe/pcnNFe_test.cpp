@@ -8,6 +8,7 @@
 
 #include "platform/rtl/DateTime.h"
 
+namespace pcn_nfe_test {
 using namespace nfe;
 
 namespace {
@@ -398,3 +399,5 @@ TEST(NFe, AFullyFilledTreeIsFreedWhole) {
         EXPECT_EQ(Copia.Transp.Vol.Count(), 2);
     }
 }
+
+}  // namespace pcn_nfe_test

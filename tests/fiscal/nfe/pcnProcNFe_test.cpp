@@ -12,6 +12,7 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/TextUtil.h"
 
+namespace pcn_proc_nfe_test {
 using namespace nfe;
 
 namespace {
@@ -37,8 +38,6 @@ std::vector<std::string> Alertas(const TProcNFe& Proc) { return Proc.Gerador.Lis
 std::string ErrosProcNFe(const std::string& Xml) {
     return ErrosDeEsquema(Xml, std::string(EsquemasNFe) + "procNFe_v4.00.xsd");
 }
-
-}  // namespace
 
 // ---- Document and protocol given (how the web services call it) ----
 
@@ -173,8 +172,6 @@ TEST(ProcNFe, AssignCopiesTheValuesButNotTheWriter) {
 
 // ---- Loading from files ----
 
-namespace {
-
 class ProcNFeArquivos : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -208,8 +205,6 @@ std::string Recibo(const std::string& Protocolos) {
 
 const std::string Outra1 = "35181212345678000195550010000001241123456792";
 const std::string Outra2 = "35181212345678000195550010000001251123456706";
-
-}  // namespace
 
 TEST_F(ProcNFeArquivos, FieldsComposeTheProtocolWithTheOffsetOfTheAuthoritysState) {
     struct {
@@ -481,3 +476,7 @@ TEST_F(ProcNFeArquivos, MissingFilesAndValuesGiveAlertsAndLeaveTheOutputAlone) {
         EXPECT_EQ(P.Gerador.ArquivoFormatoXML, "anterior");
     }
 }
+
+}  // namespace
+
+}  // namespace pcn_proc_nfe_test

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+namespace pcn_ret_adm_cscnfce_test {
 using namespace nfe;
 
 namespace {
@@ -71,3 +72,5 @@ TEST(TRetAdmCSCNFCe, ATextWithoutTheReplyGivesFalseAndFillsNothing) {
 }
 
 }  // namespace
+
+}  // namespace pcn_ret_adm_cscnfce_test

@@ -8,6 +8,7 @@
 #include "EventoNFeFixture.h"
 #include "platform/rtl/TextUtil.h"
 
+namespace pcn_ret_cons_sit_nfe_test {
 using namespace nfe;
 
 namespace {
@@ -205,3 +206,5 @@ TEST(TRetConsSitNFe, AValueThatCannotBeReadGivesFalseKeepingWhatWasRead) {
 }
 
 }  // namespace
+
+}  // namespace pcn_ret_cons_sit_nfe_test

@@ -8,6 +8,7 @@
 #include "fiscal/nfe/pcnEnvEventoNFe.h"
 #include "platform/rtl/TextUtil.h"
 
+namespace pcn_ret_env_evento_nfe_test {
 using namespace nfe;
 
 namespace {
@@ -169,3 +170,5 @@ TEST(TRetEventoNFe, AnUnreadableDateEndsTheReadingKeepingWhatWasRead) {
 }
 
 }  // namespace
+
+}  // namespace pcn_ret_env_evento_nfe_test

@@ -7,6 +7,7 @@
 #include "EsquemaFixture.h"
 #include "NFeFixture.h"
 
+namespace pcn_ret_env_nfe_test {
 using namespace nfe;
 
 namespace {
@@ -64,3 +65,5 @@ TEST(TretEnvNFe, ATextWithoutTheReplyGivesFalse) {
 }
 
 }  // namespace
+
+}  // namespace pcn_ret_env_nfe_test

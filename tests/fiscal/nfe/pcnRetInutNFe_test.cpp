@@ -9,6 +9,7 @@
 #include "NFeFixture.h"
 #include "platform/rtl/TextUtil.h"
 
+namespace pcn_ret_inut_nfe_test {
 using namespace nfe;
 using namespace inut_nfe;
 
@@ -87,3 +88,5 @@ TEST(TRetInutNFe, ATextWithNeitherAnswerNorRequestOrAnUnreadableValueGivesFalse)
 }
 
 }  // namespace
+
+}  // namespace pcn_ret_inut_nfe_test

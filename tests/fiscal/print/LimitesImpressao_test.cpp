@@ -18,8 +18,10 @@
 #include "platform/rtl/TextUtil.h"
 #include "print/LimitesImpressao.h"
 
+namespace limites_impressao_test {
 using namespace mdfe;
 using namespace damdfe_teste;
+
 using cte::TCTe;
 
 namespace {
@@ -44,8 +46,8 @@ std::string TextoLongo(size_t Tamanho) {
 std::string NotasLongas(size_t Tamanho) {
     std::string texto;
     for (int i = 1; texto.size() < Tamanho; ++i)
-        texto += "CT-e " + ChaveCTe(i) + " APOLICE 1000" + std::to_string(i) + " AVERBACAO 0620" + std::to_string(i) +
-                 (i % 3 ? ";" : " ");
+        texto += "CT-e " + damdfe_teste::ChaveCTe(i) + " APOLICE 1000" + std::to_string(i) + " AVERBACAO 0620" +
+                 std::to_string(i) + (i % 3 ? ";" : " ");
     return texto.substr(0, Tamanho);
 }
 
@@ -75,7 +77,7 @@ void Extremo(TMDFe& m) {
     for (int i = 0; i < 3; ++i) {
         TinfMunDescargaCollectionItem& municipio = m.infDoc.infMunDescarga.New();
         municipio.xMunDescarga = TextoLongo(60);
-        municipio.infNFe.New().chNFe = ChaveCTe(900 + i);
+        municipio.infNFe.New().chNFe = damdfe_teste::ChaveCTe(900 + i);
     }
 }
 
@@ -144,7 +146,7 @@ TEST_P(LimitesDAMDFe, OEventoExtremoCabeNaPagina) {
                 d.xMunCarrega = TextoLongo(60);
                 for (int i = 0; i < 60; ++i) {
                     TInfDocCollectionItem& doc = d.infDoc.New();
-                    doc.chNFe = ChaveCTe(i);
+                    doc.chNFe = damdfe_teste::ChaveCTe(i);
                     doc.xMunDescarga = TextoLongo(60);
                 }
                 evento.RetInfEvento.xMotivo = TextoLongo(255);
@@ -246,3 +248,5 @@ TEST_P(LimitesDACTe, OEventoEAInutilizacaoCabemNaPagina) {
 INSTANTIATE_TEST_SUITE_P(Margens, LimitesDACTe, ::testing::ValuesIn(Margens), NomeMargens);
 
 }  // namespace
+
+}  // namespace limites_impressao_test

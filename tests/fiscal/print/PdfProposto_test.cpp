@@ -11,6 +11,8 @@
 #include "platform/report/ServicoImpressao.h"
 #include "platform/rtl/TextUtil.h"
 
+namespace pdf_proposto_test {
+
 namespace {
 
 struct Documento {
@@ -62,3 +64,5 @@ TEST(PdfProposto, PreviewProposesTheStoredNameInThePdfFolder) {
                       pasta + (semChave ? d.numero : chave) + d.final);
         }
 }
+
+}  // namespace pdf_proposto_test

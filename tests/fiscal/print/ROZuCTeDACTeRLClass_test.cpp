@@ -14,6 +14,7 @@
 #include "platform/rtl/Excecoes.h"
 #include "platform/rtl/TextUtil.h"
 
+namespace rozu_cte_dacte_rlclass_test {
 using namespace cte;
 using namespace dacte_teste;
 using namespace evento_teste;
@@ -269,3 +270,5 @@ TEST_F(DAEventoComponente, WithoutLinkedComponentEventsAndInutilizationRefuse) {
     EXPECT_TRUE(servico->Pedidos.empty());
     EXPECT_FALSE(std::filesystem::exists(pasta + "/pdf"));
 }
+
+}  // namespace rozu_cte_dacte_rlclass_test

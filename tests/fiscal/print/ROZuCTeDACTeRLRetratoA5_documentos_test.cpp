@@ -12,6 +12,7 @@
 #include "fiscal/xml/ROZuChaveAcesso.h"
 #include "platform/rtl/TextUtil.h"
 
+namespace rozu_cte_dacte_rlretrato_a5_documentos_test {
 using namespace cte;
 using namespace dacte_teste;
 
@@ -160,3 +161,5 @@ TEST_F(DACTeA5Documentos, FourRowsToAPageAndNoPageOfHeadersAlone) {
             for (int p = 1; p <= paginas; ++p) RenderizarPagina(pdf, p, 110, "dacte-a5-2paginas-p" + std::to_string(p));
     }
 }
+
+}  // namespace rozu_cte_dacte_rlretrato_a5_documentos_test

@@ -16,6 +16,7 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/TextUtil.h"
 
+namespace rozu_cte_dacte_rlretrato_a5_test {
 using namespace cte;
 using namespace dacte_teste;
 
@@ -356,3 +357,5 @@ TEST_F(DACTeA5, ExpandedLogoReplacesTheIssuerTexts) {
             EXPECT_EQ(texto.find(emitente) != std::string::npos, !expande) << texto;
     }
 }
+
+}  // namespace rozu_cte_dacte_rlretrato_a5_test

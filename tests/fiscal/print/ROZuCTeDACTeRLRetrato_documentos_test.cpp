@@ -12,6 +12,7 @@
 #include "fiscal/xml/ROZuChaveAcesso.h"
 #include "platform/rtl/TextUtil.h"
 
+namespace rozu_cte_dacte_rlretrato_documentos_test {
 using namespace cte;
 using namespace dacte_teste;
 
@@ -313,3 +314,5 @@ TEST_F(DACTeDocumentos, EveryDocumentOnceOverContinuationPages) {
         }
     }
 }
+
+}  // namespace rozu_cte_dacte_rlretrato_documentos_test

@@ -14,6 +14,7 @@
 #include "fiscal/xml/ROZuChaveAcesso.h"
 #include "platform/rtl/TextUtil.h"
 
+namespace rozu_cte_dacte_rlretrato_especiais_test {
 using namespace cte;
 using namespace dacte_teste;
 
@@ -185,3 +186,5 @@ TEST_F(DACTeEspeciais, ListBandsPrintOneLinePerItem) {
         if (n == 4) RenderizarPagina(pdf, 1, 100, "dacte-a4-aereo");
     }
 }
+
+}  // namespace rozu_cte_dacte_rlretrato_especiais_test

@@ -13,6 +13,7 @@
 #include "fiscal/print/ROZuCTeDACTeRLRetrato.h"
 #include "platform/rtl/DateTime.h"
 
+namespace rozu_cte_dacte_rlretrato_modais_test {
 using namespace cte;
 using namespace dacte_teste;
 
@@ -235,3 +236,5 @@ TEST_F(DACTeModais, EachModalBandByLayoutAndModel) {
             RenderizarPagina(pdf, 1, 100, artefatos[n - 1]);
     }
 }
+
+}  // namespace rozu_cte_dacte_rlretrato_modais_test

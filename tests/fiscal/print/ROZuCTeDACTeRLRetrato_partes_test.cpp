@@ -11,6 +11,7 @@
 #include "fiscal/print/ROZuCTeDACTeRLRetrato.h"
 #include "fiscal/xml/pcnConversao.h"
 
+namespace rozu_cte_dacte_rlretrato_partes_test {
 using namespace cte;
 using namespace dacte_teste;
 
@@ -394,3 +395,5 @@ TEST_F(DACTePartes, ArtefactPagesOfBothLayouts) {
         RenderizarPagina(pdf, 1, 110, caso.Nome);
     }
 }
+
+}  // namespace rozu_cte_dacte_rlretrato_partes_test

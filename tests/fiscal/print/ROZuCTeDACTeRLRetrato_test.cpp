@@ -12,6 +12,7 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/TextUtil.h"
 
+namespace rozu_cte_dacte_rlretrato_test {
 using namespace cte;
 using namespace dacte_teste;
 
@@ -357,3 +358,5 @@ TEST_F(DACTeRetrato, ArtefactPagesOfTheMainKinds) {
         EXPECT_NE(LerCodigos(png).find(TextoQRCode), std::string::npos);
     }
 }
+
+}  // namespace rozu_cte_dacte_rlretrato_test

@@ -7,6 +7,7 @@
 #include "fiscal/print/ROZuCTeDACTeRLRetrato.h"
 #include "platform/rtl/Excecoes.h"
 
+namespace rozu_cte_dacte_rl_test {
 using namespace cte;
 using namespace dacte_teste;
 
@@ -119,3 +120,5 @@ TEST_F(DACTeForm, DocumentsTableAndReceiptSummary) {
                                                  caso.Tomador + " - VALOR A RECEBER: R$ 1.500,00");
     }
 }
+
+}  // namespace rozu_cte_dacte_rl_test

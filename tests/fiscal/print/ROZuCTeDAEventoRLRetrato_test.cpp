@@ -18,6 +18,7 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/TextUtil.h"
 
+namespace rozu_cte_daevento_rlretrato_test {
 using namespace cte;
 using namespace dacte_teste;
 using namespace evento_teste;
@@ -440,3 +441,5 @@ TEST_F(DAEvento, UnregisteredEventLeavesItsRegistrationBlank) {
     EXPECT_FALSE(Contem(texto, "1899")) << texto;
     EXPECT_TRUE(Contem(texto, "DATA E HORA DE EMISSÃO DO EVENTO")) << texto;
 }
+
+}  // namespace rozu_cte_daevento_rlretrato_test

@@ -13,6 +13,7 @@
 #include "RelogioFixo.h"
 #include "platform/rtl/DateTime.h"
 
+namespace rozu_cte_dainut_rlretrato_test {
 using namespace cte;
 using namespace dacte_teste;
 using namespace evento_teste;
@@ -153,3 +154,5 @@ TEST_F(DAInutilizacao, PdfWithCTeIsTitledAfterItAndFramesArePenWidthOne) {
         }
     EXPECT_GT(formas, 10);
 }
+
+}  // namespace rozu_cte_dainut_rlretrato_test

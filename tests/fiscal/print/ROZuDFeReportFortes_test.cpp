@@ -17,6 +17,8 @@
 #include "platform/rtl/Excecoes.h"
 #include "print/FerramentasPdf.h"
 
+namespace rozu_dfe_report_fortes_test {
+
 namespace {
 
 std::string BytesDaImagem(const char* formato, QSize tamanho = QSize(8, 4)) {
@@ -264,3 +266,5 @@ TEST_F(ROZuDFeReportFortes, EspacejarTextoGraficoWidensTheMarks) {
     EXPECT_GE(LarguraTexto(fonte, umMais), 200);
     EXPECT_EQ(TDFeReportFortes::EspacejarTextoGrafico(texto, 0, fonte), DistribuirEspacos(texto, 7, "|"));
 }
+
+}  // namespace rozu_dfe_report_fortes_test

@@ -6,8 +6,10 @@
 #include "DAMDFeFixture.h"
 #include "MDFeFixture.h"
 
+namespace rozu_mdfe_daevento_rlretrato_test {
 using namespace mdfe;
 using namespace damdfe_teste;
+
 using dacte_teste::Compacto;
 
 class DAMDFeEvento : public DAMDFeTeste {
@@ -97,3 +99,5 @@ TEST_F(DAMDFeEvento, ValueTooWideForItsBoxShrinksThenIsCut) {
     }
     EXPECT_TRUE(achou);
 }
+
+}  // namespace rozu_mdfe_daevento_rlretrato_test

@@ -18,8 +18,10 @@
 #include "platform/rtl/TextUtil.h"
 #include "print/LimitesImpressao.h"
 
+namespace rozu_mdfe_damdfe_rlretrato_test {
 using namespace mdfe;
 using namespace damdfe_teste;
+
 using dacte_teste::Compacto;
 
 class DAMDFeLayout : public DAMDFeTeste {
@@ -475,3 +477,5 @@ TEST_F(DAMDFeLayout, SecondMarkIsCentredOnItsBox) {
     EXPECT_NEAR(marca.Caixa.center().x(), esquerda + 322 + 104 / 2.0, 0.5);
     EXPECT_GT(marca.Caixa.width(), 104);
 }
+
+}  // namespace rozu_mdfe_damdfe_rlretrato_test

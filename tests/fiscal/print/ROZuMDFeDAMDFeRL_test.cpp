@@ -14,8 +14,10 @@
 #include "platform/rtl/Excecoes.h"
 #include "platform/rtl/TextUtil.h"
 
+namespace rozu_mdfe_damdfe_rl_test {
 using namespace mdfe;
 using namespace damdfe_teste;
+
 using dacte_teste::Compacto;
 
 namespace {
@@ -152,3 +154,5 @@ TEST_F(DAMDFeComponente, ConsultationAddressFollowsTheCaptionWhenTheTableHasIt) 
     EXPECT_NE(semComponente.find("Consulte em: "), std::string::npos);
     EXPECT_EQ(semComponente.find(URLConsultaEmbutida), std::string::npos);
 }
+
+}  // namespace rozu_mdfe_damdfe_rl_test

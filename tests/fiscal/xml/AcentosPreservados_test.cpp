@@ -17,6 +17,8 @@
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/TextUtil.h"
 
+namespace acentos_preservados_test {
+
 TEST(AcentosPreservados, AcaoSurvivesEveryHelper) {
     const std::string acao = "Ação";
     const std::string pasta = PastaTemporariaTeste();
@@ -72,3 +74,5 @@ TEST(AcentosPreservados, AcaoSurvivesEveryHelper) {
     };
     for (const auto& c : casos) EXPECT_EQ(c.via(acao), acao) << c.nome;
 }
+
+}  // namespace acentos_preservados_test

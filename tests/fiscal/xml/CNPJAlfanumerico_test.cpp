@@ -7,6 +7,8 @@
 
 #include "fiscal/xml/pcnGerador.h"
 
+namespace cnpjalfanumerico_test {
+
 TEST(CNPJAlfanumerico, ChecksTheLettersInBothDigits) {
     struct {
         const char* cnpj;
@@ -67,3 +69,5 @@ TEST(CNPJAlfanumerico, WrittenAsGivenWhereTheLayoutAdmitsIt) {
     EXPECT_EQ(parte.ArquivoFormatoXML, "<CNPJ>12ABC34501DE35</CNPJ><CNPJ/><CNPJ>12345678000195</CNPJ>");
     EXPECT_TRUE(parte.ListaDeAlertas.Empty());
 }
+
+}  // namespace cnpjalfanumerico_test

@@ -5,6 +5,8 @@
 #include "fiscal/xml/pcnLeitor.h"
 #include "platform/rtl/DateTime.h"
 
+namespace fusos_lidos_test {
+
 // A date-time read keeps the local time written and its offset; written back with the same value under the same
 // tag it takes that offset, while a value the program set since takes the configured one.
 TEST(FusosLidos, TheOffsetReadGoesWithTheValueRead) {
@@ -35,3 +37,5 @@ TEST(FusosLidos, TheOffsetReadGoesWithTheValueRead) {
     for (const auto& c : casos)
         EXPECT_EQ(DataHoraComFusoUF(c.valor, "SP", manual, leitor.Fusos, c.tag), c.esperado) << c.caso;
 }
+
+}  // namespace fusos_lidos_test

@@ -7,6 +7,8 @@
 
 #include "platform/rtl/VERIdOrovizIdoz.h"
 
+namespace gerador_layout_test {
+
 namespace {
 
 struct TItem {
@@ -89,3 +91,5 @@ TEST(GeradorLayout, ListWritesEveryItemAndAlertsAboveItsCap) {
         EXPECT_EQ(G.ListaDeAlertas.Linhas(), c.alertas);
     }
 }
+
+}  // namespace gerador_layout_test

@@ -7,6 +7,8 @@
 
 #include "platform/rtl/TextUtil.h"
 
+namespace indice_tags_test {
+
 namespace {
 
 using Tipo = TIndiceTags::Tipo;
@@ -69,3 +71,5 @@ TEST(IndiceTags, NamesThatCannotBeIndexed) {
         EXPECT_FALSE(TIndiceTags::NomeIndexavel(nome)) << nome;
     for (const char* nome : {"a", "infCte", "Ação", "x-y.z"}) EXPECT_TRUE(TIndiceTags::NomeIndexavel(nome)) << nome;
 }
+
+}  // namespace indice_tags_test

@@ -8,6 +8,7 @@
 #include "platform/rtl/Excecoes.h"
 #include "platform/rtl/VERIdOrovizIdoz.h"
 
+namespace leitor_layout_test {
 using namespace leitura;
 
 namespace {
@@ -151,3 +152,5 @@ TEST(LeitorLayout, TimesOfDay) {
         }
     }
 }
+
+}  // namespace leitor_layout_test

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace rozu_calc_digito_test {
+
 TEST(ROZuCalcDigito, ChecksCpfAndCnpjWithTheirMessages) {
     struct {
         const char* numero;
@@ -82,3 +84,5 @@ TEST(ROZuCalcDigito, FormulasAndMultiplierCycle) {
     c.Calcular();
     EXPECT_EQ(c.DigitoFinal, 9);
 }
+
+}  // namespace rozu_calc_digito_test

@@ -6,6 +6,8 @@
 #include "RelogioFixo.h"
 #include "platform/rtl/Excecoes.h"
 
+namespace rozu_chave_acesso_test {
+
 namespace {
 
 const TDateTime Marco2023 = EncodeDateTime(2023, 3, 9, 14, 5, 0);
@@ -274,3 +276,5 @@ TEST(ROZuChaveAcesso, BuildsAndReadsKeysOfAnAlphanumericCNPJ) {
     // Digits alone keep their key: the same check digit as the plain modulo 11.
     EXPECT_EQ(MontarChaveAcesso(35, Marco2023, "12.345.678/0001-95", 1, 123, 1, 81837610, 57, -1), ChaveCTe);
 }
+
+}  // namespace rozu_chave_acesso_test

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace rozu_dfe_ssltipos_test {
+
 namespace {
 
 // Each kind's value names in declaration order; a value outside gives its ordinal.
@@ -31,3 +33,5 @@ TEST(ROZuDFeSSLTipos, NomesDosValores) {
 }
 
 }  // namespace
+
+}  // namespace rozu_dfe_ssltipos_test

@@ -10,6 +10,8 @@
 #include "fiscal/xml/ConsultaIBGE.h"
 #include "platform/rtl/Arquivos.h"
 
+namespace rozu_dfe_util_test {
+
 namespace {
 
 std::string Fixture() {
@@ -211,3 +213,5 @@ TEST(ROZuDFeUtil, MunicipalityLookupsGoThroughTheRegisteredLookup) {
     ObterConsultaIBGE("/tmp/x/");
     EXPECT_EQ(registro.criada->cache, "/tmp/x/cidades.json");
 }
+
+}  // namespace rozu_dfe_util_test

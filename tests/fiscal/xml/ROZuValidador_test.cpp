@@ -7,6 +7,8 @@
 
 #include "fiscal/xml/ROZuException.h"
 
+namespace rozu_validador_test {
+
 namespace {
 
 struct Caso {
@@ -436,3 +438,5 @@ TEST(ROZuValidador, EveryKindAnswersForAnyText) {
     EXPECT_EQ(MascararCNPJouCPF("12.ABC.345/01DE-35"), "12.ABC.345/01DE-35");
     EXPECT_EQ(MascararCNPJouCPF("12345678000195"), "12.345.678/0001-95");
 }
+
+}  // namespace rozu_validador_test

@@ -6,6 +6,8 @@
 #include "TestCertificates.h"
 #include "TestPaths.h"
 
+namespace test_support_test {
+
 TEST(TestSupport, MakesTheTestCertificatesOnce) {
     EXPECT_TRUE(std::filesystem::exists(CertificadoTeste("a1.pfx")));
     EXPECT_TRUE(std::filesystem::exists(CertificadoTeste("server.pem")));
@@ -17,3 +19,5 @@ TEST(TestSupport, FakeAuthorityStartsAndStops) {
     EXPECT_GT(autoridade.Porta(), 0);
     EXPECT_TRUE(autoridade.Requisicoes().empty());
 }
+
+}  // namespace test_support_test

@@ -5,6 +5,8 @@
 #include "fiscal/xml/XmlTags.h"
 #include "fiscal/xml/pcnLeitor.h"
 
+namespace xml_comentarios_test {
+
 TEST(XmlComentarios, TakesOutWhatIsNoContent) {
     struct Caso {
         const char* nome;
@@ -70,3 +72,5 @@ TEST(XmlComentarios, ReadersSearchContentOnly) {
 
     EXPECT_EQ(LerConteudoTag(xml, "g", true), "<g x=\"1\"><v>1</v></g>");
 }
+
+}  // namespace xml_comentarios_test

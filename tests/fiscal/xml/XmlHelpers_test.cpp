@@ -12,6 +12,8 @@
 
 #include <zlib.h>
 
+namespace xml_helpers_test {
+
 TEST(XmlEntidades, TratarEntidadesXML) {
     struct Caso {
         std::string texto;
@@ -275,3 +277,5 @@ TEST(XmlTags, DocumentoAssinado) {
         EXPECT_EQ(erro, c.erro);
     }
 }
+
+}  // namespace xml_helpers_test

@@ -8,6 +8,8 @@
 
 #include "fiscal/xml/ROZuException.h"
 
+namespace pcn_auxiliar_test {
+
 namespace {
 
 // Pins the process's time zone for one test, restoring it.
@@ -290,3 +292,5 @@ TEST(pcnAuxiliar, TimeZoneSettingModesAndCopies) {
     EXPECT_EQ(FusoHorarioUF("AC", EncodeDate(2023, 3, 9), copia), "-03:00");
     EXPECT_EQ(FusoHorarioUF("AC", EncodeDate(2023, 3, 9), conf), "-05:00");
 }
+
+}  // namespace pcn_auxiliar_test

@@ -5,14 +5,14 @@
 #include "DecodificadoresTeste.h"
 #include "fiscal/xml/pcnConversao.h"
 
+namespace pcn_conversao_registro_test {
+
 namespace {
 
 class RegistroEventos : public ::testing::Test {
 protected:
     void SetUp() override { RegistrarDecodificadoresDeTeste(); }
 };
-
-}  // namespace
 
 TEST_F(RegistroEventos, SameCodeMeansWhatTheDocumentKindSays) {
     struct {
@@ -94,3 +94,7 @@ TEST_F(RegistroEventos, FirstRegistrationOfAKindWins) {
     EXPECT_EQ(StrToTpEventoPorDFe(ok, "1", "AçãO"), teEPEC);
     EXPECT_TRUE(ok);
 }
+
+}  // namespace
+
+}  // namespace pcn_conversao_registro_test

@@ -4,6 +4,8 @@
 
 #include "fiscal/xml/ConversaoTeste.h"
 
+namespace pcn_conversao_nfe_test {
+
 TEST(ConversaoNFe, EveryTableMatchesTheLayout) {
     ConfereTabela<TpcnTipoNFe>("TipoNFe", TipoNFeToStr, StrToTipoNFe, {{tnEntrada, "0"}, {tnSaida, "1"}});
     ConfereTabela<TpcnIndicadorPagamento>("IndicadorPagamento", IndicadorPagamentoToStr, StrToIndicadorPagamento,
@@ -136,3 +138,5 @@ TEST(ConversaoNFe, ProcessDescriptions) {
     };
     for (const auto& c : Casos) EXPECT_EQ(IndicadorProcessoToDescricao(c.Valor), c.Descricao);
 }
+
+}  // namespace pcn_conversao_nfe_test

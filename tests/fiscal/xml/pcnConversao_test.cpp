@@ -7,6 +7,8 @@
 #include "fiscal/xml/ConversaoTeste.h"
 #include "platform/rtl/Excecoes.h"
 
+namespace pcn_conversao_test {
+
 namespace {
 
 enum TTeste : uint8_t { tA, tB, tC };
@@ -324,3 +326,5 @@ TEST(ConversaoSchema, UnknownSchemaRaisesWithThePrefixedName) {
         }
     }
 }
+
+}  // namespace pcn_conversao_test

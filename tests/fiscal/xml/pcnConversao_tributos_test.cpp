@@ -4,6 +4,8 @@
 
 #include "fiscal/xml/ConversaoTeste.h"
 
+namespace pcn_conversao_tributos_test {
+
 namespace {
 constexpr auto Vazio = OrdinalVazio;
 }
@@ -236,3 +238,5 @@ TEST(ConversaoTributos, EdgeCasesOfTheTaxTables) {
     EXPECT_EQ(CSOSNIcmsToGrupoSN(csosn400), "102");
     EXPECT_EQ(CSOSNIcmsToIdLayout(csosn203), "10f");
 }
+
+}  // namespace pcn_conversao_tributos_test

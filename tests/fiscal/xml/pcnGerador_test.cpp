@@ -12,6 +12,8 @@
 #include "fiscal/xml/ROZuException.h"
 #include "platform/rtl/DateTime.h"
 
+namespace pcn_gerador_test {
+
 namespace {
 
 using Ajuste = std::function<void(TGeradorOpcoes&)>;
@@ -676,3 +678,5 @@ TEST(TGerador, SavesTheOutputInTheCodePage) {
 
     EXPECT_THROW(g.SalvarArquivo(pasta + "/falta/doc.xml", fgXML), VIVOvOVaRuruvizir);
 }
+
+}  // namespace pcn_gerador_test

@@ -8,6 +8,8 @@
 #include "fiscal/xml/pcnLeitor.h"
 #include "platform/rtl/Excecoes.h"
 
+namespace pcn_leitor_robustez_test {
+
 namespace {
 
 // Walks the document as a CT-e reader does, reading every kind of field.
@@ -112,3 +114,5 @@ TEST(TLeitorRobustez, RandomByteFlipsReadWithoutFault) {
         LerComoCTe(danificado);
     }
 }
+
+}  // namespace pcn_leitor_robustez_test

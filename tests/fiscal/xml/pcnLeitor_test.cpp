@@ -13,6 +13,8 @@
 #include "platform/rtl/Excecoes.h"
 #include "platform/rtl/TextUtil.h"
 
+namespace pcn_leitor_test {
+
 namespace {
 
 std::string Fixture() {
@@ -481,3 +483,5 @@ TEST(TLeitor, DocumentsTakenAndGroupsReadInPlace) {
     l.Grupo = l.Arquivo;
     EXPECT_EQ(l.rCampo(tcStr, "b").ToString(), "novo");
 }
+
+}  // namespace pcn_leitor_test

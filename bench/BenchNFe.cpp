@@ -11,8 +11,8 @@
 
 namespace {
 
-void Configurar(nfe::TROZuNFe& Componente, const std::string& Esquema, const std::string& PFX,
-                const std::string& Senha) {
+void ConfigurarNFe(nfe::TROZuNFe& Componente, const std::string& Esquema, const std::string& PFX,
+                   const std::string& Senha) {
     nfe::TConfiguracoesNFe& config = Componente.Configuracoes();
     config.Geral().SetSSLCryptLib(cryOpenSSL);
     config.Geral().SetSSLXmlSignLib(xsLibXml2);
@@ -28,7 +28,7 @@ void Configurar(nfe::TROZuNFe& Componente, const std::string& Esquema, const std
 void MedirListaNFe(const std::string& Arquivo, const std::string& Esquema, const std::string& PFX,
                    const std::string& Senha, const std::string& Pasta) {
     nfe::TROZuNFe componente;
-    Configurar(componente, Esquema, PFX, Senha);
+    ConfigurarNFe(componente, Esquema, PFX, Senha);
     nfe::TNotasFiscais& lista = componente.NotasFiscais();
     lista.LoadFromString(LerArquivoBytes(Arquivo));
     nfe::NotaFiscal& nota = lista.Items(0);

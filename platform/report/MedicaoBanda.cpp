@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr double Folga = 1e-6;
 constexpr double MenorFonteRotulo = 5;  // points
 constexpr const char* MarcaDeCorte = "…";
 

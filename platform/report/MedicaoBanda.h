@@ -8,6 +8,10 @@
 // One band's controls turned into drawing items, in band coordinates (the band's top-left corner is 0,0) with
 // the layout factor applied. Internal to the report layer.
 
+// How far apart two design-pixel positions may be and still count as one: the sums of a band's heights and cuts
+// gather rounding error.
+constexpr double Folga = 1e-6;
+
 struct TItemMedido {
     TItemPreparado Item;
     bool Divisivel = false;     // frames, filled boxes and vertical lines are cut in two when the band splits

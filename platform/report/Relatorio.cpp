@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr double Folga = 1e-6;
 // A report whose steps keep asking for pages stops here instead of filling the disk.
 constexpr int MaximoPaginas = 10000;
 // How far a layout may reach into the margins and still be drawn at its size, in design pixels: the fiscal

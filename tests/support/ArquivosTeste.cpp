@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 std::vector<std::string> ArquivosAbaixo(const std::string& Pasta) {
     std::vector<std::string> arquivos;
@@ -18,4 +20,9 @@ std::set<std::string> NomesNaPasta(const std::string& Pasta) {
     for (const auto& entrada : std::filesystem::directory_iterator(Pasta))
         if (entrada.is_regular_file()) nomes.insert(entrada.path().filename().string());
     return nomes;
+}
+
+std::string ConteudoArquivo(const std::string& Arquivo) {
+    std::ifstream f(Arquivo, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
 }

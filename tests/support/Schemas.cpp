@@ -3,22 +3,12 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 
+#include "ArquivosTeste.h"
 #include "TestPaths.h"
 
 namespace fs = std::filesystem;
-
-namespace {
-
-std::string Ler(const fs::path& Arquivo) {
-    std::ifstream f(Arquivo, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-}
-
-}  // namespace
 
 std::string PastaSchemas(const std::string& Nome, const std::vector<std::string>& Pacotes,
                          const std::string& Preferido) {
@@ -43,7 +33,7 @@ std::string PastaSchemas(const std::string& Nome, const std::vector<std::string>
         for (const fs::path& arquivo : arquivos) {
             const fs::path link = obra / arquivo.filename();
             if (fs::exists(link)) {
-                if (Ler(link) == Ler(arquivo)) continue;
+                if (ConteudoArquivo(link) == ConteudoArquivo(arquivo)) continue;
                 const fs::path preferido = schemas / Preferido / arquivo.filename();
                 if (Preferido.empty() || !fs::is_regular_file(preferido))
                     throw std::runtime_error("arquivos diferentes com o nome " + link.filename().string());

@@ -5,9 +5,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
+#include "ArquivosTeste.h"
 #include "Programa.h"
 #include "TestCertificates.h"
 #include "TestPaths.h"
@@ -15,11 +14,6 @@
 namespace {
 
 constexpr const char* ModuloSoftHSM = "/usr/lib/softhsm/libsofthsm2.so";
-
-std::string Ler(const std::string& Arquivo) {
-    std::ifstream f(Arquivo, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-}
 
 }  // namespace
 
@@ -43,8 +37,8 @@ TTokenTeste::~TTokenTeste() {
 std::string TTokenTeste::Modulo() const { return TALVI_PKCS11_CONTADOR; }
 
 int TTokenTeste::Logins() const {
-    const std::string linhas = Ler(pasta_ + "/logins");
+    const std::string linhas = ConteudoArquivo(pasta_ + "/logins");
     return static_cast<int>(std::count(linhas.begin(), linhas.end(), '\n'));
 }
 
-std::string TTokenTeste::CertificadoPEM() const { return Ler(pasta_ + "/a3.pem"); }
+std::string TTokenTeste::CertificadoPEM() const { return ConteudoArquivo(pasta_ + "/a3.pem"); }

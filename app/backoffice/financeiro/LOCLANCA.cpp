@@ -27,9 +27,9 @@
 
 namespace {
 
-constexpr const char* Todos = "SELECT * FROM lancbanco";
+constexpr const char* TodosLancamentos = "SELECT * FROM lancbanco";
 
-const std::vector<TColunaGrade> ColunasParcelas = {
+const std::vector<TColunaGrade> ColunasLancamentos = {
     {"DataEmissao", ""}, {"DataVencimento", ""}, {"Valor", "", MascaraMoeda},
     {"Entrada", ""},     {"Saida", ""},          {"Quitado", ""}};
 
@@ -108,7 +108,7 @@ void TFRMLOCLANCA::Montar() {
         auto* grupo = new QGroupBox(grades[i].first, parcelamento);
         auto* dentro = new QVBoxLayout(grupo);
         *grades[i].second = Grade(i == 0 ? "grdQuitados" : "grdAbertos", grupo);
-        LigarGrade(*grades[i].second, ColunasParcelas, modulo_.DataSource(fontes[i]));
+        LigarGrade(*grades[i].second, ColunasLancamentos, modulo_.DataSource(fontes[i]));
         dentro->addWidget(*grades[i].second);
         linha->addWidget(grupo);
     }
@@ -152,8 +152,9 @@ void TFRMLOCLANCA::Buscar(const std::string& Sql, std::vector<QVariant> Valores)
 }
 
 void TFRMLOCLANCA::BuscarContendo(const char* Coluna, const QString& Texto) {
-    ExecutarMostrandoErro(
-        [&] { Buscar(std::string(Todos) + " WHERE " + Coluna + " LIKE ?", {ParametroContem(Texto.toStdString())}); });
+    ExecutarMostrandoErro([&] {
+        Buscar(std::string(TodosLancamentos) + " WHERE " + Coluna + " LIKE ?", {ParametroContem(Texto.toStdString())});
+    });
 }
 
 void TFRMLOCLANCA::BuscarPorData() {
@@ -162,20 +163,20 @@ void TFRMLOCLANCA::BuscarPorData() {
         if (!dia.isValid())
             throw std::runtime_error("\"" + edtDataEmissao->text().toStdString() +
                                      "\" não é uma data válida. Use dd/mm/aaaa.");
-        Buscar(std::string(Todos) + " WHERE DataEmissao = ?", {ParaData(dia)});
+        Buscar(std::string(TodosLancamentos) + " WHERE DataEmissao = ?", {ParaData(dia)});
     });
 }
 
 void TFRMLOCLANCA::Filtrar() {
     ExecutarMostrandoErro([this] {
-        Buscar(std::string(Todos) + " WHERE DataEmissao >= ? AND DataEmissao <= ?",
+        Buscar(std::string(TodosLancamentos) + " WHERE DataEmissao >= ? AND DataEmissao <= ?",
                {ParaData(dtInicio->date()), ParaData(dtFinal->date())});
     });
 }
 
 void TFRMLOCLANCA::MostrarTodos() {
     ExecutarMostrandoErro([this] {
-        Buscar(Todos, {});
+        Buscar(TodosLancamentos, {});
         modulo_.DataSet("QLANCAMENTO").Last();
     });
 }

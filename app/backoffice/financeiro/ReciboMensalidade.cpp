@@ -47,21 +47,19 @@ constexpr double AlturaCopia = 135;  // each copy's frame
 constexpr double TopoCopias[] = {2, 2 + AlturaCopia + 12};
 constexpr const char* Rotulos[] = {"Pagamos", "Recebemos"};
 
-double Px(double Milimetros) { return MilimetrosParaPixels(Milimetros); }
-
 TControle Caixa(TTipoControle Tipo, std::string Nome, double Esquerda, double Topo, double Largura, double Altura) {
     TControle c;
     c.Tipo = Tipo;
     c.Nome = std::move(Nome);
-    c.Esquerda = Px(Esquerda);
-    c.Topo = Px(Topo);
-    c.Largura = Px(Largura);
-    c.Altura = Px(Altura);
+    c.Esquerda = MilimetrosParaPixels(Esquerda);
+    c.Topo = MilimetrosParaPixels(Topo);
+    c.Largura = MilimetrosParaPixels(Largura);
+    c.Altura = MilimetrosParaPixels(Altura);
     return c;
 }
 
-TControle Texto(std::string Nome, double Esquerda, double Topo, double Largura, std::string Conteudo, double Pontos,
-                bool Negrito) {
+TControle RotuloRecibo(std::string Nome, double Esquerda, double Topo, double Largura, std::string Conteudo,
+                       double Pontos, bool Negrito) {
     TControle c = Caixa(TTipoControle::Rotulo, std::move(Nome), Esquerda, Topo, Largura, 6);
     c.Texto = std::move(Conteudo);
     c.Fonte.SetTamanho(Pontos);
@@ -81,12 +79,12 @@ void MontarCopia(TBanda& Banda, int Copia, const TEmpresaRecibo& Empresa, const 
         logo.Centralizar = true;
         Banda.Adicionar(std::move(logo));
     }
-    TControle rotulo = Texto(NaCopia(Copia, "lblVia"), 160, topo + 6, 40, Rotulos[Copia], 12, true);
+    TControle rotulo = RotuloRecibo(NaCopia(Copia, "lblVia"), 160, topo + 6, 40, Rotulos[Copia], 12, true);
     rotulo.Alinhamento = TAlinhamento::Direita;
     Banda.Adicionar(std::move(rotulo));
     for (const TTextoCopia& t : TextosCopia)
-        Banda.Adicionar(
-            Texto(NaCopia(Copia, t.Nome), t.Esquerda, topo + t.Topo, t.Largura, t.Texto(Empresa), t.Pontos, t.Negrito));
+        Banda.Adicionar(RotuloRecibo(NaCopia(Copia, t.Nome), t.Esquerda, topo + t.Topo, t.Largura, t.Texto(Empresa),
+                                     t.Pontos, t.Negrito));
     Banda.Adicionar(Caixa(TTipoControle::Linha, NaCopia(Copia, "linAssinatura"), 90, topo + 110, 100, 0));
 }
 
@@ -101,10 +99,12 @@ void MontarReciboMensalidade(TRelatorio& Relatorio, TTabelaMemoria& Linhas, cons
     Relatorio.MargemSuperior = Relatorio.MargemInferior = Relatorio.MargemEsquerda = Relatorio.MargemDireita = 1;
     Relatorio.Tabela = &Linhas;
 
-    TBanda& recibo = Relatorio.AdicionarBanda(TTipoBanda::Detalhe, "Recibo", Px(TopoCopias[1] + AlturaCopia + 2));
+    TBanda& recibo =
+        Relatorio.AdicionarBanda(TTipoBanda::Detalhe, "Recibo", MilimetrosParaPixels(TopoCopias[1] + AlturaCopia + 2));
     for (int copia = 0; copia < 2; ++copia) MontarCopia(recibo, copia, Empresa, Logo);
     // The layer draws solid lines only: the cut line is a row of dashes.
-    recibo.Adicionar(Texto("lblCorte", 2, TopoCopias[0] + AlturaCopia + 3, 204, std::string(178, '-'), 10, false));
+    recibo.Adicionar(
+        RotuloRecibo("lblCorte", 2, TopoCopias[0] + AlturaCopia + 3, 204, std::string(178, '-'), 10, false));
     recibo.AntesImprimir = [&Linhas](TBanda& Banda, bool&) {
         for (int copia = 0; copia < 2; ++copia)
             for (const TTextoCopia& t : TextosCopia) {

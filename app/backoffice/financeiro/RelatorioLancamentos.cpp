@@ -62,16 +62,14 @@ const TLinhaResumo LinhasResumo[] = {
     {"VALOR", "Saldo Disponivel:", nullptr, G},
 };
 
-double Px(double Milimetros) { return MilimetrosParaPixels(Milimetros); }
-
-TControle Texto(std::string Nome, double Esquerda, double Topo, double Largura, std::string Texto, double Pontos,
-                bool Negrito, TAlinhamento Alinhamento = TAlinhamento::Esquerda) {
+TControle RotuloLancamento(std::string Nome, double Esquerda, double Topo, double Largura, std::string Texto,
+                           double Pontos, bool Negrito, TAlinhamento Alinhamento = TAlinhamento::Esquerda) {
     TControle c;
     c.Nome = std::move(Nome);
-    c.Esquerda = Px(Esquerda);
-    c.Topo = Px(Topo);
-    c.Largura = Px(Largura);
-    c.Altura = Px(5);
+    c.Esquerda = MilimetrosParaPixels(Esquerda);
+    c.Topo = MilimetrosParaPixels(Topo);
+    c.Largura = MilimetrosParaPixels(Largura);
+    c.Altura = MilimetrosParaPixels(5);
     c.Texto = std::move(Texto);
     c.Fonte.SetTamanho(Pontos);
     c.Fonte.Negrito = Negrito;
@@ -83,9 +81,9 @@ TControle Regua(const char* Nome, double Topo) {
     TControle c;
     c.Tipo = TTipoControle::Linha;
     c.Nome = Nome;
-    c.Esquerda = Px(1);
-    c.Topo = Px(Topo);
-    c.Largura = Px(206);
+    c.Esquerda = MilimetrosParaPixels(1);
+    c.Topo = MilimetrosParaPixels(Topo);
+    c.Largura = MilimetrosParaPixels(206);
     return c;
 }
 
@@ -131,21 +129,21 @@ void MontarRelatorioLancamentos(TRelatorio& Relatorio, TTabelaMemoria& Linhas, T
     Relatorio.MargemSuperior = Relatorio.MargemInferior = Relatorio.MargemEsquerda = Relatorio.MargemDireita = 1;
     Relatorio.Tabela = &Linhas;
 
-    TBanda& cabecalho = Relatorio.AdicionarBanda(TTipoBanda::Titulo, "Cabecalho", Px(14));
-    cabecalho.Adicionar({Texto("lblTitulo", 2, 3, 130, titulo, 14, true),
-                         Texto("lblData", 140, 4, 30, DataCurtaSistema(Date()), 9, false),
-                         Texto("lblPagina", 176, 4, 30, "Pag. {pagina}", 9, false, TAlinhamento::Direita)});
+    TBanda& cabecalho = Relatorio.AdicionarBanda(TTipoBanda::Titulo, "Cabecalho", MilimetrosParaPixels(14));
+    cabecalho.Adicionar({RotuloLancamento("lblTitulo", 2, 3, 130, titulo, 14, true),
+                         RotuloLancamento("lblData", 140, 4, 30, DataCurtaSistema(Date()), 9, false),
+                         RotuloLancamento("lblPagina", 176, 4, 30, "Pag. {pagina}", 9, false, TAlinhamento::Direita)});
     TControle& pagina = cabecalho.Controle("lblPagina");
     pagina.Tipo = TTipoControle::NumeroPagina;
     pagina.DigitosPagina = 1;
 
-    TBanda& parcela = Relatorio.AdicionarBanda(TTipoBanda::Detalhe, "Parcela", Px(AlturaParcela));
+    TBanda& parcela = Relatorio.AdicionarBanda(TTipoBanda::Detalhe, "Parcela", MilimetrosParaPixels(AlturaParcela));
     // The rules lie on the band's edges, so that two instalments share one.
     parcela.Adicionar({Regua("linTopo", 0), Regua("linBase", AlturaParcela)});
     for (const TPecaParcela& p : PecasParcela)
         if (p.Listas & lista)
-            parcela.Adicionar(
-                Texto(p.Nome, p.Esquerda, p.Topo, p.Largura, p.Texto, p.Coluna ? 9 : 8, !p.Coluna, p.Alinhamento));
+            parcela.Adicionar(RotuloLancamento(p.Nome, p.Esquerda, p.Topo, p.Largura, p.Texto, p.Coluna ? 9 : 8,
+                                               !p.Coluna, p.Alinhamento));
     parcela.AntesImprimir = [&Linhas, lista](TBanda& Banda, bool&) {
         for (const TPecaParcela& p : PecasParcela) {
             if (!p.Coluna || !(p.Listas & lista)) continue;
@@ -154,14 +152,14 @@ void MontarRelatorioLancamentos(TRelatorio& Relatorio, TTabelaMemoria& Linhas, T
         }
     };
 
-    TBanda& resumo = Relatorio.AdicionarBanda(TTipoBanda::Resumo, "Resumo", Px(20));
+    TBanda& resumo = Relatorio.AdicionarBanda(TTipoBanda::Resumo, "Resumo", MilimetrosParaPixels(20));
     double topo = 3;
     for (const TLinhaResumo& l : LinhasResumo) {
         if (!(l.Listas & lista)) continue;
         const double valor = l.Campo ? Totais.*l.Campo : Totais.Valor();
-        resumo.Adicionar({Texto(std::string("lbl") + l.Nome, 110, topo, 40, l.Texto, 10, true),
-                          Texto(l.Nome, 150, topo, 56, FormatarNumeroSistema("#,###,##0.00", valor), 10, true,
-                                TAlinhamento::Direita)});
+        resumo.Adicionar({RotuloLancamento(std::string("lbl") + l.Nome, 110, topo, 40, l.Texto, 10, true),
+                          RotuloLancamento(l.Nome, 150, topo, 56, FormatarNumeroSistema("#,###,##0.00", valor), 10,
+                                           true, TAlinhamento::Direita)});
         topo += 5.5;
     }
 }

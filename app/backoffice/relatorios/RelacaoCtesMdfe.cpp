@@ -25,7 +25,7 @@ constexpr const char* TituloRelacao = "RELAÇÃO DE CTEs";
 constexpr struct {
     const char* Nome;
     int Caracteres;
-} Colunas[] = {
+} ColunasRelacao[] = {
     {"NotaFiscal", 20}, {"Nfe", 50},         {"Remetente", 60}, {"CnpjRemetente", 20}, {"Destinatario", 200},
     {"CnpjDest", 18},   {"DataEmissao", 10}, {"Frete", 30},     {"Carga", 30},         {"PesoBruto", 10},
     {"Volumes", 6},     {"Destino", 40},     {"Uf", 5},
@@ -100,7 +100,7 @@ const std::vector<TBandaModelo>& Bandas() {
     return bandas;
 }
 
-std::string TextoFixo(std::string Texto, const TTotaisRelacaoCtes& T) {
+std::string TextoFixoRelacao(std::string Texto, const TTotaisRelacaoCtes& T) {
     int ano, mes, dia;
     DecodeDate(Date(), ano, mes, dia);
     for (const auto& [marca, valor] : {std::pair<const char*, std::string>{"{motorista}", T.Motorista},
@@ -124,7 +124,7 @@ std::string DataPorExtenso(int Ano, int Mes, int Dia) {
 }
 
 void ColunasRelacaoCtes(TTabelaMemoria& Linhas) {
-    for (const auto& c : Colunas) Linhas.AdicionarColuna(c.Nome, c.Caracteres);
+    for (const auto& c : ColunasRelacao) Linhas.AdicionarColuna(c.Nome, c.Caracteres);
 }
 
 void IncluirCteRelacionado(TTabelaMemoria& Linhas, const TCteRelacionado& C) {
@@ -157,6 +157,6 @@ void MontarRelacaoCtes(TRelatorio& Relatorio, TTabelaMemoria& Linhas, const TTot
     Relatorio.MargemInferior = MargemInferior;
     Relatorio.Tabela = &Linhas;
     const double largura = MilimetrosParaPixels(210 - MargemEsquerda - MargemDireita);
-    const auto fixo = [&Totais](const std::string& Texto) { return TextoFixo(Texto, Totais); };
+    const auto fixo = [&Totais](const std::string& Texto) { return TextoFixoRelacao(Texto, Totais); };
     for (const TBandaModelo& b : Bandas()) modelo::MontarBanda(Relatorio, b, largura, Linhas, fixo);
 }

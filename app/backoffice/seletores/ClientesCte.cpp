@@ -32,7 +32,7 @@ struct TBuscaCliente {
     bool Maiusculas;
     bool SoComEstado;
 };
-constexpr TBuscaCliente Buscas[] = {
+constexpr TBuscaCliente BuscasClientes[] = {
     {&TJanelaClientesCte::Edit1, "Edit1", "CNPJ", "cnpj", false, false},
     {&TJanelaClientesCte::Edit3, "Edit3", "CLIENTE", "nome", true, false},
     {&TJanelaClientesCte::Edit5, "Edit5", "CODIGO", "codigo", false, false},
@@ -64,7 +64,7 @@ TJanelaClientesCte::TJanelaClientesCte(Tfrmmodule& Modulo, QWidget* Dono, std::v
     layout->setMenuBar(menu);
 
     auto* buscas = new QHBoxLayout;
-    for (const TBuscaCliente& b : Buscas) {
+    for (const TBuscaCliente& b : BuscasClientes) {
         if (b.SoComEstado && Tipo != TBuscas::ComEstado) continue;
         QLineEdit* edit = controles::Edit(b.Nome, "", this);
         this->*b.Edit = edit;

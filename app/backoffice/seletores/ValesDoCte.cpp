@@ -20,7 +20,7 @@ struct TBotaoVale {
     const char* Texto;
     TVale Vale;
 };
-constexpr TBotaoVale Botoes[] = {
+constexpr TBotaoVale BotoesVales[] = {
     {&Tfrmvales::btnMiniBranco, "btnMiniBranco", "Imprimir Mini Vale em brnaco", TVale::ComprovantesEmBranco},
     {&Tfrmvales::btnMiniNormal, "btnMiniNormal", "Imprimir Mini Vale Normal", TVale::Comprovantes},
     {&Tfrmvales::btnMaiorBranco, "btnMaiorBranco", "Imprimir vale Maior em Branco", TVale::RecibosEmBranco},
@@ -58,7 +58,7 @@ Tfrmvales::Tfrmvales(Tfrmmodule& Modulo, QWidget* Dono) : QDialog(Dono), modulo_
     setObjectName("Tfrmvales");
     setWindowTitle("Vales");
     auto* layout = new QVBoxLayout(this);
-    for (const TBotaoVale& b : Botoes) {
+    for (const TBotaoVale& b : BotoesVales) {
         QPushButton* botao = controles::Botao(b.Nome, b.Texto, this);
         botao->setMinimumHeight(36);
         this->*b.Botao = botao;

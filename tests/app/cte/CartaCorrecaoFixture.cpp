@@ -13,23 +13,21 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/TextUtil.h"
 
-using namespace cte;
-
 CartaCorrecaoTeste::CartaCorrecaoTeste() {
     DefinirRelogio({});
     std::string chave;
     const std::string escrito = GravarCTe(
-        "cte8.xml", 8, [](TCTe& c) { c.ide.tpAmb = taHomologacao; }, true, &chave);
+        "cte8.xml", 8, [](cte::TCTe& c) { c.ide.tpAmb = taHomologacao; }, true, &chave);
     chave_ = chave;
     std::filesystem::rename(escrito, ArquivoCTe());
     NovoRegistro(
         "8", {{"Chave_acesso", QString::fromStdString(chave_)}, {"OPCIONAL", QString::fromUtf8(TextoCorrecao)}}, {{}});
 
-    TConfiguracoesCTe& config = J().ROZuCTe1().Configuracoes();
+    cte::TConfiguracoesCTe& config = J().ROZuCTe1().Configuracoes();
     config.Geral().SetSSLCryptLib(cryOpenSSL);
     config.Geral().SetSSLXmlSignLib(xsLibXml2);
     config.Geral().SetSSLHttpLib(httpWinHttp);
-    config.Geral().VersaoDF = ve300;
+    config.Geral().VersaoDF = cte::ve300;
     config.Geral().RetirarAcentos = false;
     config.Certificados().SetArquivoPFX(CertificadoTeste("a1.pfx"));
     config.Certificados().SetSenha(SenhaCertificadoTeste);

@@ -9,10 +9,8 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/TextUtil.h"
 
-using namespace cte;
-
 // The component keeps its files apart from the workstation's folders.
-ImportacaoCTeTeste::ImportacaoCTeTeste() : emissor_(moCTe, estacao_.Base() + "/emissor") {
+ImportacaoCTeTeste::ImportacaoCTeTeste() : emissor_(cte::moCTe, estacao_.Base() + "/emissor") {
     std::filesystem::create_directories(PastaCTe());
     Itens().Open();
     MostrarAba();
@@ -29,18 +27,19 @@ std::string ImportacaoCTeTeste::ChaveNFe12345() {
 
 std::string ImportacaoCTeTeste::ProtocoloDe(int nCT) { return "1352300000000" + PadLeft(std::to_string(nCT % 100), 2); }
 
-std::string ImportacaoCTeTeste::GravarCTe(const std::string& Nome, int nCT, const std::function<void(TCTe&)>& Ajuste,
-                                          bool Protocolo, std::string* Chave, const std::string& Pasta) {
+std::string ImportacaoCTeTeste::GravarCTe(const std::string& Nome, int nCT,
+                                          const std::function<void(cte::TCTe&)>& Ajuste, bool Protocolo,
+                                          std::string* Chave, const std::string& Pasta) {
     emissor_.Componente.Conhecimentos().Clear();
-    Conhecimento& documento = emissor_.NovoDocumento(nCT);
-    TCTe& c = documento.CTe;
+    cte::Conhecimento& documento = emissor_.NovoDocumento(nCT);
+    cte::TCTe& c = documento.CTe;
     c.rem.xNome = "Remetente Ação Ltda";
     c.rem.enderReme.CEP = 1310100;
     c.rem.enderReme.nro = "0012";
     c.rem.enderReme.xMun = "São Paulo";
     c.dest.IE = "ISENTO";
     c.dest.enderDest.CEP = 4538132;
-    TInfQCollectionItem& volumes = c.infCTeNorm.infCarga.infQ.New();
+    cte::TInfQCollectionItem& volumes = c.infCTeNorm.infCarga.infQ.New();
     volumes.cUnid = uUNIDADE;
     volumes.tpMed = "VOLUMES";
     volumes.qCarga = 12;
@@ -48,7 +47,7 @@ std::string ImportacaoCTeTeste::GravarCTe(const std::string& Nome, int nCT, cons
     if (Ajuste) Ajuste(c);
     documento.Assinar();
     if (Protocolo) {
-        TProcCTe& proc = c.procCTe;
+        cte::TProcCTe& proc = c.procCTe;
         proc.tpAmb = taProducao;
         proc.verAplic = "SP-CTe-2023";
         proc.chCTe = documento.NumID();

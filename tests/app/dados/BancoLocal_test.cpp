@@ -207,8 +207,6 @@ TEST(BancoLocalExterno, UsuarioComCaracteresProibidosRecusado) {
     EXPECT_THROW(PrepararBancoLocal(preparo), EROZuException);
 }
 
-}  // namespace
-
 // A row written straight into the companies table (anyone with the program's password can) naming a database of
 // the server itself, the program's own or one the program did not make gives the account nothing at the next
 // start: its rights stay as they were, and each such row is reported.
@@ -284,3 +282,5 @@ TEST_F(BancoLocal, BancosAnterioresAoRegistroAdotados) {
     EXPECT_NO_THROW(programa.Consultar("SELECT COUNT(*) FROM `notassai`"));
     banco_.Conexao().ExecutarProtegido("DROP DATABASE IF EXISTS " + Identificador(alheio));
 }
+
+}  // namespace

@@ -4,29 +4,20 @@
 #include <sys/stat.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
+#include "ArquivosTeste.h"
 #include "TestCertificates.h"
 #include "TestPaths.h"
 #include "platform/rtl/Excecoes.h"
-
-namespace {
-
-std::string Ler(const std::string& arquivo) {
-    std::ifstream f(arquivo, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-}
-
-}  // namespace
 
 TEST(TPastaCertificados, AddsFindsAndRemovesBySerialNumber) {
     const std::string base = PastaTemporariaTeste();
     TPastaCertificados pasta(base + "/certificados", TROZuSegredo(base + "/config"));
     EXPECT_TRUE(pasta.ArquivosPFX().empty());  // no folder yet: an empty store
 
-    const std::string serieOutra = pasta.Adicionar(Ler(CertificadoTeste("a1-outra.pfx")), SenhaCertificadoTeste);
-    const std::string serieA1 = pasta.Adicionar(Ler(CertificadoTeste("a1.pfx")), SenhaCertificadoTeste);
+    const std::string serieOutra =
+        pasta.Adicionar(ConteudoArquivo(CertificadoTeste("a1-outra.pfx")), SenhaCertificadoTeste);
+    const std::string serieA1 = pasta.Adicionar(ConteudoArquivo(CertificadoTeste("a1.pfx")), SenhaCertificadoTeste);
     EXPECT_EQ(serieA1, "1004");
     EXPECT_EQ(serieOutra, "1007");
     const std::vector<std::string> esperados{base + "/certificados/1004.pfx", base + "/certificados/1007.pfx"};
@@ -35,7 +26,7 @@ TEST(TPastaCertificados, AddsFindsAndRemovesBySerialNumber) {
     struct stat info {};
     ASSERT_EQ(stat((esperados[0] + ".senha").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
-    EXPECT_EQ(Ler(esperados[0] + ".senha").find(SenhaCertificadoTeste), std::string::npos);
+    EXPECT_EQ(ConteudoArquivo(esperados[0] + ".senha").find(SenhaCertificadoTeste), std::string::npos);
 
     struct {
         const char* serie;
@@ -53,8 +44,8 @@ TEST(TPastaCertificados, AddsFindsAndRemovesBySerialNumber) {
         const char* senha;
         const char* mensagem;
     } recusas[] = {
-        {Ler(CertificadoTeste("a1-oid.pfx")), "errada", TPastaCertificados::MensagemSenhaPFXErrada},
-        {Ler(CertificadoTeste("a1.pem")), SenhaCertificadoTeste, TPastaCertificados::MensagemNaoEhPFX},
+        {ConteudoArquivo(CertificadoTeste("a1-oid.pfx")), "errada", TPastaCertificados::MensagemSenhaPFXErrada},
+        {ConteudoArquivo(CertificadoTeste("a1.pem")), SenhaCertificadoTeste, TPastaCertificados::MensagemNaoEhPFX},
         {"", SenhaCertificadoTeste, TPastaCertificados::MensagemNaoEhPFX},
     };
     for (const auto& r : recusas) {

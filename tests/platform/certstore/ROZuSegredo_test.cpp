@@ -4,22 +4,12 @@
 #include <sys/stat.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
+#include "ArquivosTeste.h"
 #include "FonteAleatoriaFixa.h"
 #include "TestPaths.h"
 #include "platform/rtl/Codificacao.h"
 #include "platform/rtl/Excecoes.h"
-
-namespace {
-
-std::string Ler(const std::string& arquivo) {
-    std::ifstream f(arquivo, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-}
-
-}  // namespace
 
 TEST(ROZuSegredo, InstallationKeyIsMadeOnceAndReadableOnlyByItsOwner) {
     const std::string pasta = PastaTemporariaTeste() + "/config";
@@ -32,7 +22,7 @@ TEST(ROZuSegredo, InstallationKeyIsMadeOnceAndReadableOnlyByItsOwner) {
     ASSERT_EQ(stat(arquivo.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
     EXPECT_EQ(std::filesystem::file_size(arquivo), 32u);
-    const std::string chave = Ler(arquivo);
+    const std::string chave = ConteudoArquivo(arquivo);
 
     EXPECT_TRUE(TROZuSegredo::Cifrado(cifrada));
     EXPECT_EQ(cifrada.find(senha), std::string::npos);
@@ -40,7 +30,7 @@ TEST(ROZuSegredo, InstallationKeyIsMadeOnceAndReadableOnlyByItsOwner) {
     EXPECT_NE(segredo.Cifrar(senha), cifrada);  // a fresh nonce each time
     EXPECT_EQ(segredo.Decifrar(cifrada), senha);
     EXPECT_EQ(TROZuSegredo(pasta).Decifrar(cifrada), senha);
-    EXPECT_EQ(Ler(arquivo), chave);
+    EXPECT_EQ(ConteudoArquivo(arquivo), chave);
     EXPECT_EQ(segredo.Decifrar(segredo.Cifrar("")), "");
 
     // Another installation's key, a configured key, or a changed byte do not open it.
@@ -129,7 +119,7 @@ TEST(ROZuSegredo, KeyAndNonceComeFromTheSystemsRandomSource) {
         cifrada = segredo.Cifrar("Ação");
         EXPECT_EQ(fonte.Restantes(), 0u);
     }
-    EXPECT_EQ(Ler(pasta + "/" + TROZuSegredo::NomeArquivoChave), bytes({0, 1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(ConteudoArquivo(pasta + "/" + TROZuSegredo::NomeArquivoChave), bytes({0, 1, 2, 3, 4, 5, 6, 7}));
     const std::string selado = DecodificarBase64(cifrada.substr(cifrada.rfind('$') + 1));
     EXPECT_EQ(selado.substr(0, 12), bytes({0xA1A2A3A4, 0xB1B2B3B4, 0xC1C2C3C4}));
     EXPECT_EQ(segredo.Decifrar(cifrada), "Ação");

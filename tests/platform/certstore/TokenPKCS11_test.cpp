@@ -42,8 +42,6 @@ bool AssinaEConfere(EVP_PKEY* Chave, const X509& Certificado) {
                             reinterpret_cast<const unsigned char*>(dados.data()), dados.size()) == 1;
 }
 
-}  // namespace
-
 TEST_F(TokenPKCS11, ListsTheTokensCertificates) {
     const std::vector<X509Ptr> certificados = CertificadosDosTokens();
     ASSERT_EQ(certificados.size(), 1u);
@@ -84,3 +82,5 @@ TEST_F(TokenPKCS11, AModuleThatDoesNotLoadIsNamed) {
     DefinirModuloPKCS11("");
     EXPECT_EQ(ModuloPKCS11(), ModuloPKCS11Padrao());
 }
+
+}  // namespace

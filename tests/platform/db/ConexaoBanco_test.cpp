@@ -3,10 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "BancoTeste.h"
+#include "ValoresTeste.h"
 
 namespace {
-
-std::string Texto(const QVariant& v) { return v.toString().toStdString(); }
 
 TEST(ConexaoBanco, SessaoComOsAjustesDoServidor) {
     TConexaoBanco conexao(ParametrosServidorTeste());

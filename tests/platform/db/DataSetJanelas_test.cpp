@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "BancoTeste.h"
+#include "ValoresTeste.h"
 #include "platform/db/DataSet.h"
 
 namespace {
 
 constexpr int Linhas = 20000;
-
-QVariant Q(const std::string& Texto) { return QString::fromStdString(Texto); }
 
 // A table of 20,000 rows: id 1..20000, nome "nome<id>", saida "X" on odd ids and "x" on even ones.
 class DataSetJanelas : public ::testing::Test {

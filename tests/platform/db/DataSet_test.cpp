@@ -5,12 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "BancoTeste.h"
+#include "ValoresTeste.h"
 
 namespace {
-
-QVariant Q(const char* Texto) { return QString::fromUtf8(Texto); }
-
-std::string Texto(const QVariant& v) { return v.toString().toStdString(); }
 
 class DataSetTeste : public ::testing::Test {
 protected:
@@ -398,8 +395,6 @@ TEST_F(DataSetTeste, SomenteLeitura) {
     EXPECT_THROW(juntas.Edit(), EBancoDados);  // no single table to write to
 }
 
-}  // namespace
-
 // What data-aware controls rely on: every move, read, post and cancel is told as Dados, a field's value as Campo
 // with its index, the start of editing as Estado; a post first asks for what the controls hold, and a value set
 // then is written. Details tell their own observers when the master moves. Rows are readable without moving.
@@ -561,3 +556,5 @@ TEST_F(DataSetTeste, ControlesDesligados) {
     EXPECT_FALSE(avisosItens.empty());  // the details' own controls are on
     EXPECT_EQ(Texto(Outra("SELECT `cidade` FROM `cli` WHERE `id` = 2")[0][0]), "Recife");
 }
+
+}  // namespace

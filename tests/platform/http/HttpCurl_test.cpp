@@ -13,9 +13,10 @@
 #include "platform/certstore/PFX.h"
 #include "platform/rtl/Arquivos.h"
 
-namespace {
-
+namespace http_curl_test {
 using namespace std::chrono_literals;
+
+namespace {
 
 TPFX ClienteTeste(const char* arquivo = "a1.pfx") {
     TPFX pfx;
@@ -286,3 +287,5 @@ TEST(THttpCurl, HeaderLinesWithLineBreaksAreRefused) {
         EXPECT_EQ(http.TextoErro, "cabeçalho com quebra de linha recusado: authorization");
     }
 }
+
+}  // namespace http_curl_test

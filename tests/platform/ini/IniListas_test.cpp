@@ -7,6 +7,7 @@
 #include "platform/ini/IniCampos.h"
 #include "platform/rtl/VERIdOrovizIdoz.h"
 
+namespace ini_listas_test {
 using namespace ini;
 
 namespace {
@@ -120,3 +121,5 @@ TEST(IniListas, RowsWrittenOnlyWhereTheirConditionHolds) {
     EXPECT_EQ(lido.Numero, 3);
     EXPECT_EQ(lido.Guardado, "guardado");  // written only
 }
+
+}  // namespace ini_listas_test

@@ -70,8 +70,6 @@ TEST_F(ArquivoZip, FalhaNomeiaOArquivoEPreservaOAnterior) {
     EXPECT_EQ(arquivos, 5u);  // the archive, a.sql, b.sql, texto.zip and c.sql
 }
 
-}  // namespace
-
 // Archives made by Info-ZIP's zip, read back from memory.
 TEST_F(ArquivoZip, LePrimeiraEntradaDaMemoriaDentroDoLimite) {
     const std::string grande(3 * 1024 * 1024, '0');
@@ -99,3 +97,5 @@ TEST_F(ArquivoZip, LePrimeiraEntradaDaMemoriaDentroDoLimite) {
         EXPECT_EQ(mensagem.rfind("Não foi possível ler o arquivo compactado: ", 0), 0u) << mensagem;
     }
 }
+
+}  // namespace

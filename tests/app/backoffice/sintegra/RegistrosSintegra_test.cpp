@@ -1,24 +1,15 @@
 #include "app/backoffice/sintegra/RegistrosSintegra.h"
 
 #include <functional>
-#include <initializer_list>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "CamposSintegraTeste.h"
 #include "platform/rtl/TextUtil.h"
 
 namespace {
-
-std::string B(size_t Quantos) { return std::string(Quantos, ' '); }
-std::string Z(size_t Quantos) { return std::string(Quantos, '0'); }
-// The fields of a record, joined.
-std::string Juntar(std::initializer_list<std::string> Campos) {
-    std::string r;
-    for (const std::string& c : Campos) r += c;
-    return r;
-}
 
 TEmpresaSintegra Empresa() {
     return {.Nome = "AÇÃO TRANSPORTES E LOGÍSTICA DO BRASIL LTDA",

@@ -1,5 +1,4 @@
 #include <filesystem>
-#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -14,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "CamposSintegraTeste.h"
 #include "CteAtualFixture.h"
 #include "app/backoffice/sintegra/SINTEGRA.h"
 #include "app/base/GradeDados.h"
@@ -26,13 +26,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string B(size_t Quantos) { return std::string(Quantos, ' '); }
-std::string Z(size_t Quantos) { return std::string(Quantos, '0'); }
-std::string Juntar(std::initializer_list<std::string> Campos) {
-    std::string r;
-    for (const std::string& c : Campos) r += c;
-    return r;
-}
 // The lines as the back-office text files hold them: 8-bit code page, CR LF after each.
 std::string Arquivo(const std::vector<std::string>& Linhas) {
     std::string texto;

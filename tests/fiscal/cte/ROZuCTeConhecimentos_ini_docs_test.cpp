@@ -55,8 +55,6 @@ void ConferirIdasEVoltas(const std::vector<CasoIdaEVolta>& Casos) {
 
 const std::string ChaveNFe2 = "35230311444777000161550010000043221000000107";
 
-}  // namespace
-
 INSTANTIATE_TEST_SUITE_P(Separadores, CTeIniDocumentos, ::testing::Values(',', '.'));
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -514,5 +512,7 @@ TEST_P(CTeIniDocumentos, TheReaderStopsWhereTheNumberingEnds) {
                            EXPECT_EQ(c.vPrest.Comp[998].xNome, "C999");
                        }}});
 }
+
+}  // namespace
 
 }  // namespace rozu_cte_conhecimentos_ini_docs_test

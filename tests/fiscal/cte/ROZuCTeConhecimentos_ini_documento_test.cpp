@@ -92,8 +92,6 @@ void GTVeCompleto(TCTe& c) {
     c.detGTV.infVeiculo.New() = {"XYZ9K87", "PR", "87654321"};
 }
 
-}  // namespace
-
 INSTANTIATE_TEST_SUITE_P(Separadores, CTeIniDocumento, ::testing::Values(',', '.'));
 
 TEST_P(CTeIniDocumento, AWholeDocumentReadBackGivesTheSameXML) {
@@ -167,5 +165,7 @@ TEST_P(CTeIniDocumento, AnINIFileGivesADocumentThatSignsAndValidates) {
             "");
     }
 }
+
+}  // namespace
 
 }  // namespace rozu_cte_conhecimentos_ini_documento_test

@@ -28,8 +28,6 @@ int Posicao(const std::vector<std::string>& Secoes, const std::string& Secao) {
     return it == Secoes.end() ? -1 : static_cast<int>(it - Secoes.begin());
 }
 
-}  // namespace
-
 INSTANTIATE_TEST_SUITE_P(Separadores, CTeIniModais, ::testing::Values(',', '.'));
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -288,5 +286,7 @@ TEST_P(CTeIniModais, AWagonNumberThatIsNoIntegerStopsTheRead) {
     EXPECT_TRUE(doc.XMLOriginal().empty());
     EXPECT_EQ(t.Config().Geral().VersaoDF, ve300);
 }
+
+}  // namespace
 
 }  // namespace rozu_cte_conhecimentos_ini_modais_test

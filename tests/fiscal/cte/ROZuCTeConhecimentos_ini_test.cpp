@@ -34,8 +34,6 @@ Conhecimento& DocumentoGerado(ComponenteCTeTeste& t) {
     return doc;
 }
 
-}  // namespace
-
 INSTANTIATE_TEST_SUITE_P(Separadores, CTeIni, ::testing::Values(',', '.'));
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -322,5 +320,7 @@ TEST_P(CTeIni, InputThatIsNeitherTextNorAFileIsRefused) {
         EXPECT_EQ(t.Componente.Conhecimentos().Count(), 0);
     }
 }
+
+}  // namespace
 
 }  // namespace rozu_cte_conhecimentos_ini_test

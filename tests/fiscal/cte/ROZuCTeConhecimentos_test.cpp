@@ -38,8 +38,6 @@ std::string Documento(const std::string& Xml, const std::string& Elemento) {
     return ExtrairDocumentoXML(Xml, Elemento, NAME_SPACE_CTE);
 }
 
-}  // namespace
-
 // ---------------------------------------------------------------------------------------------------------------
 // Signing
 
@@ -95,5 +93,7 @@ TEST_F(ConhecimentoTest, ABrokenModalFailsFirstExceptForAComplementDocument) {
         }
     }
 }
+
+}  // namespace
 
 }  // namespace rozu_cte_conhecimentos_test

@@ -278,7 +278,8 @@ TEST(THttpCurl, ConnectionFailuresAreClassified) {
 // A header line that holds a line break is refused before anything is sent: it would end there and add a header
 // of its own text.
 TEST(THttpCurl, HeaderLinesWithLineBreaksAreRefused) {
-    for (const std::string quebra : {std::string("\r\n"), std::string("\n"), std::string("\r"), std::string(1, '\0')}) {
+    for (const std::string& quebra :
+         {std::string("\r\n"), std::string("\n"), std::string("\r"), std::string(1, '\0')}) {
         THttpCurl http;
         http.Url = "https://127.0.0.1:1/";
         http.Cabecalhos = {"Authorization: Token token=abc" + quebra + "X-Injetado: 1"};

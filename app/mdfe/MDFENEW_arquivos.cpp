@@ -16,6 +16,7 @@
 #include "app/base/PortaisConsulta.h"
 #include "app/base/Prompter.h"
 #include "app/base/RotinasGerais.h"
+#include "app/base/TextoQt.h"
 #include "app/dados/module.h"
 #include "app/mdfe/ArquivosMdfe.h"
 #include "app/mdfe/MDFENEW.h"
@@ -34,11 +35,6 @@ namespace {
 
 constexpr const char* FiltroManifestos =
     "Arquivos MDFE (*-mdfe.xml)|*-mdfe.XML|Arquivos XML (*.XML)|*.XML|Todos os Arquivos (*.*)|*.*";
-
-QString Q(const std::string& Texto) { return QString::fromStdString(Texto); }
-
-// The manifest number inside a document key: its characters 26 to 34.
-QString NumeroDaChave(const std::string& Chave) { return Q(Chave.size() > 25 ? Chave.substr(25, 9) : ""); }
 
 // The key is a CT-e file name only as its 44 digits, the number only as digits.
 bool NomeiaArquivos(const std::string& Chave, const std::string& Nf) {
@@ -97,10 +93,10 @@ void GravarManifestoCarregado(TConexaoBanco& Conexao, const TMDFe& M) {
             "`PESOB`) VALUES (?, ?, ?, ?, ?, '0')";
         for (int n = 0; n < cidade.infNFe.Count(); ++n)
             Conexao.Executar(linha, {numero, nome, Q(M.Ide.UFFim), Q(cidade.infNFe[n].chNFe),
-                                     NumeroDaChave(cidade.infNFe[n].chNFe)});
+                                     Q(NumeroDaChave(cidade.infNFe[n].chNFe))});
         for (int c = 0; c < cidade.infCTe.Count(); ++c)
             Conexao.Executar(
-                linha, {numero, nome, QVariant(), Q(cidade.infCTe[c].chCTe), NumeroDaChave(cidade.infCTe[c].chCTe)});
+                linha, {numero, nome, QVariant(), Q(cidade.infCTe[c].chCTe), Q(NumeroDaChave(cidade.infCTe[c].chCTe))});
     }
     if (M.Ide.infMunCarrega.Count() > 0)
         Conexao.Executar(

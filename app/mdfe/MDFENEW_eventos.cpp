@@ -15,6 +15,7 @@
 #include "app/base/ConferenciaChave.h"
 #include "app/base/Prompter.h"
 #include "app/base/TarefaFiscal.h"
+#include "app/base/TextoQt.h"
 #include "app/dados/module.h"
 #include "app/mdfe/ArquivosMdfe.h"
 #include "app/mdfe/MDFENEW.h"
@@ -33,11 +34,6 @@ namespace {
 
 constexpr const char* NaoEncerrado = "Não Encerrado";
 constexpr const char* Encerrado = "Encerrado";
-
-QString Q(const std::string& Texto) { return QString::fromStdString(Texto); }
-
-// The manifest number inside an access key: its characters 26 to 34.
-std::string NumeroDaChave(const std::string& Chave) { return Chave.size() > 25 ? Chave.substr(25, 9) : ""; }
 
 // The date-time of a row as the list shows it: the day, and the time when there is one.
 std::string DataDaLista(const QVariant& Valor) {

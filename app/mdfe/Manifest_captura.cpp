@@ -19,6 +19,7 @@
 #include "app/base/RadioGroup.h"
 #include "app/base/SeletorData.h"
 #include "app/base/TarefaFiscal.h"
+#include "app/base/TextoQt.h"
 #include "app/dados/module.h"
 #include "app/mdfe/Manifest.h"
 #include "app/mdfe/ResumosNFe.h"
@@ -32,8 +33,6 @@ using namespace nfe;
 namespace {
 
 constexpr const char* TituloConsulta = "Distribuição DF-e por último NSU";
-
-QString Q(const std::string& Texto) { return QString::fromStdString(Texto); }
 
 // An NSU as a number (0 for a text that is none).
 long long Numero(const std::string& Nsu) {

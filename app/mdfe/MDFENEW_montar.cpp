@@ -52,24 +52,24 @@ struct TNomeValor {
     const char* Nome;
     T Valor;
 };
-constexpr TNomeValor<TpcteTipoRodado> Rodados[] = {{"trNaoAplicavel", trNaoAplicavel},
-                                                   {"trTruck", trTruck},
-                                                   {"trToco", trToco},
-                                                   {"trCavaloMecanico", trCavaloMecanico},
-                                                   {"trVAN", trVAN},
-                                                   {"trUtilitario", trUtilitario},
-                                                   {"trOutros", trOutros}};
-constexpr TNomeValor<TpcteTipoCarroceria> Carrocerias[] = {{"tcNaoAplicavel", tcNaoAplicavel},
-                                                           {"tcAberta", tcAberta},
-                                                           {"tcFechada", tcFechada},
-                                                           {"tcGraneleira", tcGraneleira},
-                                                           {"tcPortaContainer", tcPortaContainer},
-                                                           {"tcSider", tcSider}};
-constexpr TNomeValor<TModalMDFe> Modais[] = {{"moRodoviario", moRodoviario},
-                                             {"moAereo", moAereo},
-                                             {"moAquaviario", moAquaviario},
-                                             {"moFerroviario", moFerroviario}};
-constexpr TNomeValor<TpcnTipoEmissao> FormasEmissao[] = {
+constexpr TNomeValor<TpcteTipoRodado> RodadosPorNome[] = {{"trNaoAplicavel", trNaoAplicavel},
+                                                          {"trTruck", trTruck},
+                                                          {"trToco", trToco},
+                                                          {"trCavaloMecanico", trCavaloMecanico},
+                                                          {"trVAN", trVAN},
+                                                          {"trUtilitario", trUtilitario},
+                                                          {"trOutros", trOutros}};
+constexpr TNomeValor<TpcteTipoCarroceria> CarroceriasPorNome[] = {{"tcNaoAplicavel", tcNaoAplicavel},
+                                                                  {"tcAberta", tcAberta},
+                                                                  {"tcFechada", tcFechada},
+                                                                  {"tcGraneleira", tcGraneleira},
+                                                                  {"tcPortaContainer", tcPortaContainer},
+                                                                  {"tcSider", tcSider}};
+constexpr TNomeValor<TModalMDFe> ModaisPorNome[] = {{"moRodoviario", moRodoviario},
+                                                    {"moAereo", moAereo},
+                                                    {"moAquaviario", moAquaviario},
+                                                    {"moFerroviario", moFerroviario}};
+constexpr TNomeValor<TpcnTipoEmissao> FormasEmissaoPorNome[] = {
     {"Normal", teNormal}, {"Contingencia", teContingencia}, {"SCAN", teSCAN}, {"DPEC", teDPEC}, {"FSDA", teFSDA}};
 
 // Another name leaves the value as it was.
@@ -120,9 +120,9 @@ bool TFRMMDFENEW::MontarManifesto(const std::string& Numero) {
     int32_t numero = 0;
     m.Ide.nMDF = TentarTextoParaInteiro(Numero, numero) ? numero : 0;
     // cMDF stays 0: the writer draws the key's code, which must differ from the manifest's number.
-    PeloNome(Modais, Texto(mdfe, "modalidade"), m.Ide.modal);
+    PeloNome(ModaisPorNome, Texto(mdfe, "modalidade"), m.Ide.modal);
     m.Ide.dhEmi = Now();
-    PeloNome(FormasEmissao, Texto(mdfe, "formaemissao"), m.Ide.tpEmis);
+    PeloNome(FormasEmissaoPorNome, Texto(mdfe, "formaemissao"), m.Ide.tpEmis);
     m.Ide.procEmi = peAplicativoContribuinte;
     m.Ide.verProc = "3.0.18";
     m.Ide.UFIni = Texto(mdfe, "ufcarga");
@@ -170,8 +170,8 @@ bool TFRMMDFENEW::MontarManifesto(const std::string& Numero) {
     // 16-23. The traction vehicle, its owner and driver.
     Trodo& rodo = m.rodo;
     TveicTracao& tracao = rodo.veicTracao;
-    PeloNome(Rodados, Texto(veiculo, "tiporodado"), tracao.tpRod);
-    PeloNome(Carrocerias, Texto(veiculo, "tipocarroc"), tracao.tpCar);
+    PeloNome(RodadosPorNome, Texto(veiculo, "tiporodado"), tracao.tpRod);
+    PeloNome(CarroceriasPorNome, Texto(veiculo, "tipocarroc"), tracao.tpCar);
     rodo.infANTT.RNTRC = Texto(veiculo, "rntrc");
     rodo.RNTRC = Texto(veiculo, "rntrc");
     if (transportadora) rodo.infANTT.infContratante.New().CNPJCPF = SomenteDigitos(Texto(empresa, "CNPJ"));
@@ -249,7 +249,7 @@ bool TFRMMDFENEW::MontarManifesto(const std::string& Numero) {
         r.tara = Inteiro(reboque, "tara", "Tara do reboque");
         r.capKG = Inteiro(reboque, "capacidadekg", "Capacidade em kg do reboque");
         r.capM3 = Inteiro(reboque, "capacidadem3", "Capacidade em m³ do reboque");
-        PeloNome(Carrocerias, Texto(reboque, "tiporodado"), r.tpCar);
+        PeloNome(CarroceriasPorNome, Texto(reboque, "tiporodado"), r.tpCar);
         r.UF = Texto(reboque, "uf");
     }
     progresso(55);

@@ -28,8 +28,6 @@
 #include "fiscal/nfe/ROZuNFeWebServices_distribuicao.h"
 #include "platform/rtl/TextUtil.h"
 
-using namespace nfe;
-
 namespace {
 
 constexpr const char* TituloConsulta = "Distribuição DF-e por último NSU";
@@ -49,9 +47,9 @@ struct TRespostaDistribuicao {
     int Documentos = 0;
 };
 
-TRespostaDistribuicao Consultar(TROZuNFe& NFe, int Codest, const std::string& Cnpj, const std::string& Nsu) {
+TRespostaDistribuicao Consultar(nfe::TROZuNFe& NFe, int Codest, const std::string& Cnpj, const std::string& Nsu) {
     NFe.DistribuicaoDFePorUltNSU(Codest, Cnpj, Nsu);
-    const TDistribuicaoDFe& servico = NFe.WebServices().DistribuicaoDFe();
+    const nfe::TDistribuicaoDFe& servico = NFe.WebServices().DistribuicaoDFe();
     const TRetDistDFeInt& r = servico.retDistDFeInt();
     return {r.cStat, r.ultNSU, r.maxNSU, servico.RetWS, servico.RetornoWS, r.docZip.Count()};
 }
@@ -128,7 +126,7 @@ void TFRMMANIFEST::CapturarNotas() {
 
 // The passes of the capture; each ends the capture with the reload, but a failed query, which ends it at once.
 void TFRMMANIFEST::Capturar(TContextoTarefa& C, int Codest, const std::string& Cnpj) {
-    TROZuNFe& nfe = ROZuNFe1();
+    nfe::TROZuNFe& nfe = ROZuNFe1();
     const auto logar = [&](std::initializer_list<std::string> Linhas) {
         C.NaJanela([&] {
             for (const std::string& l : Linhas) Logar(l);

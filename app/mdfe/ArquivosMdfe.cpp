@@ -7,11 +7,9 @@
 #include "platform/rtl/Excecoes.h"
 #include "platform/rtl/TextUtil.h"
 
-using namespace mdfe;
-
-Manifesto& CarregarArquivoMdfe(TROZuMDFe& Componente, const std::string& Arquivo) {
+mdfe::Manifesto& CarregarArquivoMdfe(mdfe::TROZuMDFe& Componente, const std::string& Arquivo) {
     VerificarXMLExterno(LerArquivoTexto(Arquivo), Arquivo);
-    TManifestos& lista = Componente.Manifestos();
+    mdfe::TManifestos& lista = Componente.Manifestos();
     lista.Clear();
     lista.LoadFromFile(Arquivo, false);
     if (lista.Count() == 0) throw EROZuException("O arquivo " + Arquivo + " não contém um MDF-e.");
@@ -19,7 +17,7 @@ Manifesto& CarregarArquivoMdfe(TROZuMDFe& Componente, const std::string& Arquivo
     return lista.Items(0);
 }
 
-std::string ChaveDoManifesto(const Manifesto& Documento) {
+std::string ChaveDoManifesto(const mdfe::Manifesto& Documento) {
     const std::string& id = Documento.MDFe.infMDFe.Id;
     const std::string chave = id.size() > 4 ? id.substr(4, 44) : "";
     if (chave.size() != 44 || SomenteDigitos(chave) != chave)
@@ -27,3 +25,5 @@ std::string ChaveDoManifesto(const Manifesto& Documento) {
                              "\"). Nada foi feito.");
     return chave;
 }
+
+std::string NumeroDaChave(const std::string& Chave) { return Chave.size() > 25 ? Chave.substr(25, 9) : ""; }

@@ -16,3 +16,6 @@ mdfe::Manifesto& CarregarArquivoMdfe(mdfe::TROZuMDFe& Componente, const std::str
 // The access key in the manifest's Id (its characters 5 to 48). Raises EROZuException when that is not 44
 // digits: such a key never names a file or an event.
 std::string ChaveDoManifesto(const mdfe::Manifesto& Documento);
+
+// The document number inside an access key: its characters 26 to 34; empty for a shorter text.
+std::string NumeroDaChave(const std::string& Chave);

@@ -16,6 +16,7 @@
 #include "app/base/PortaisConsulta.h"
 #include "app/base/Prompter.h"
 #include "app/base/RotinasGerais.h"
+#include "app/base/TextoQt.h"
 #include "app/dados/module.h"
 #include "app/mdfe/ArquivosMdfe.h"
 #include "app/mdfe/MDFENEW.h"
@@ -28,17 +29,10 @@
 #include "platform/rtl/Excecoes.h"
 #include "platform/rtl/TextUtil.h"
 
-using namespace mdfe;
-
 namespace {
 
 constexpr const char* FiltroManifestos =
     "Arquivos MDFE (*-mdfe.xml)|*-mdfe.XML|Arquivos XML (*.XML)|*.XML|Todos os Arquivos (*.*)|*.*";
-
-QString Q(const std::string& Texto) { return QString::fromStdString(Texto); }
-
-// The manifest number inside a document key: its characters 26 to 34.
-QString NumeroDaChave(const std::string& Chave) { return Q(Chave.size() > 25 ? Chave.substr(25, 9) : ""); }
 
 // The key is a CT-e file name only as its 44 digits, the number only as digits.
 bool NomeiaArquivos(const std::string& Chave, const std::string& Nf) {
@@ -58,7 +52,7 @@ constexpr const char* Tags[] = {"cUF",         "tpAmb", "tpEmi", "mod",   "serie
 // The header row of the manifest's number (a new one when there is none), then its route, loading and unloading
 // cities, document lines and vehicle replaced by the file's. Every statement runs through Conexao, inside the
 // caller's transaction.
-void GravarManifestoCarregado(TConexaoBanco& Conexao, const TMDFe& M) {
+void GravarManifestoCarregado(TConexaoBanco& Conexao, const mdfe::TMDFe& M) {
     const QString numero = Q(std::to_string(M.Ide.nMDF));
     const auto achado =
         Conexao.Consultar("SELECT `id` FROM `mdfe` WHERE `nummdfe` = ? ORDER BY `id` LIMIT 1", {numero});
@@ -75,7 +69,7 @@ void GravarManifestoCarregado(TConexaoBanco& Conexao, const TMDFe& M) {
         "UPDATE `mdfe` SET `enviado` = 1, `tipoemitente` = ?, `modelo` = ?, `serie` = ?, `nummdfe` = ?, "
         "`modalidade` = 'moRodoviario', `formaemissao` = 'Normal', `ufcarga` = ?, `ufdescarga` = ?, "
         "`chave_acesso` = ?, `protocolo` = ?, `pesobruto` = ?, `nf1a` = ? WHERE `id` = ?",
-        {M.Ide.tpEmit == teTransportadora ? "Transportadora" : "TranspCargaPropria", Q(M.Ide.modelo),
+        {M.Ide.tpEmit == mdfe::teTransportadora ? "Transportadora" : "TranspCargaPropria", Q(M.Ide.modelo),
          Q(std::to_string(M.Ide.serie)), numero, Q(M.Ide.UFIni), Q(M.Ide.UFFim), Q(M.procMDFe.chMDFe),
          Q(M.procMDFe.nProt), Q(DecimalParaTexto(M.tot.qCarga, ',')), QVariant::fromValue(valor), id});
 
@@ -88,7 +82,7 @@ void GravarManifestoCarregado(TConexaoBanco& Conexao, const TMDFe& M) {
     for (const char* tabela : {"mdfe_nfs", "mdfe_mun_descarga", "mdfe_localcarga"})
         Conexao.Executar("DELETE FROM `" + std::string(tabela) + "` WHERE `nummdfe` = ?", {numero});
     for (int i = 0; i < M.infDoc.infMunDescarga.Count(); ++i) {
-        const TinfMunDescargaCollectionItem& cidade = M.infDoc.infMunDescarga[i];
+        const mdfe::TinfMunDescargaCollectionItem& cidade = M.infDoc.infMunDescarga[i];
         const QString nome = Q(cidade.xMunDescarga);
         Conexao.Executar("INSERT INTO `mdfe_mun_descarga` (`nummdfe`, `CODMUN`, `municipio`) VALUES (?, ?, ?)",
                          {numero, Q(std::to_string(cidade.cMunDescarga)), nome});
@@ -97,10 +91,10 @@ void GravarManifestoCarregado(TConexaoBanco& Conexao, const TMDFe& M) {
             "`PESOB`) VALUES (?, ?, ?, ?, ?, '0')";
         for (int n = 0; n < cidade.infNFe.Count(); ++n)
             Conexao.Executar(linha, {numero, nome, Q(M.Ide.UFFim), Q(cidade.infNFe[n].chNFe),
-                                     NumeroDaChave(cidade.infNFe[n].chNFe)});
+                                     Q(NumeroDaChave(cidade.infNFe[n].chNFe))});
         for (int c = 0; c < cidade.infCTe.Count(); ++c)
             Conexao.Executar(
-                linha, {numero, nome, QVariant(), Q(cidade.infCTe[c].chCTe), NumeroDaChave(cidade.infCTe[c].chCTe)});
+                linha, {numero, nome, QVariant(), Q(cidade.infCTe[c].chCTe), Q(NumeroDaChave(cidade.infCTe[c].chCTe))});
     }
     if (M.Ide.infMunCarrega.Count() > 0)
         Conexao.Executar(
@@ -108,7 +102,7 @@ void GravarManifestoCarregado(TConexaoBanco& Conexao, const TMDFe& M) {
             {numero, Q(std::to_string(M.Ide.infMunCarrega[0].cMunCarrega)), Q(M.Ide.infMunCarrega[0].xMunCarrega)});
 
     // The vehicle: the manifest's first row, or a new one.
-    const TveicTracao& veiculo = M.rodo.veicTracao;
+    const mdfe::TveicTracao& veiculo = M.rodo.veicTracao;
     const auto existente =
         Conexao.Consultar("SELECT `id` FROM `mdfe_veiculo` WHERE `num_mdfe` = ? ORDER BY `id` LIMIT 1", {numero});
     if (existente.empty()) Conexao.Executar("INSERT INTO `mdfe_veiculo` (`num_mdfe`) VALUES (?)", {numero});
@@ -128,7 +122,7 @@ void GravarManifestoCarregado(TConexaoBanco& Conexao, const TMDFe& M) {
 void TFRMMDFENEW::CarregarManifesto() {
     const auto arquivo = Prompter().AbrirArquivo("Selecione a NFE", sessao_.Pastas().MDFe, FiltroManifestos, "");
     if (!arquivo) return;
-    const Manifesto& manifesto = CarregarArquivoMdfe(ROZuMDFe1(), *arquivo);
+    const mdfe::Manifesto& manifesto = CarregarArquivoMdfe(ROZuMDFe1(), *arquivo);
     DescartarIniciadas();
     EmTransacaoMdfe([&] { GravarManifestoCarregado(sessao_.Modulo.zconection_talvi, manifesto.MDFe); });
     Reler();
@@ -143,15 +137,15 @@ void TFRMMDFENEW::ReimprimirMdfe() {
     if (Prompter().Confirmar("Fazer download do xml ?")) BaixarNoPortal();
     AplicarConfiguracao();
     const TPastasEmpresa pastas = sessao_.Pastas();
-    TROZuMDFeDAMDFeClass& damdfe = ROZuMDFe1().DAMDFEAssociado();
+    mdfe::TROZuMDFeDAMDFeClass& damdfe = ROZuMDFe1().DAMDFEAssociado();
     damdfe.SetPathPDF(pastas.MDFe);
     const auto arquivo = Prompter().AbrirArquivo(
         "Selecione o MDFe", pastas.MDFe,
         "Arquivos MDFe (*.xml)|*.xml|Arquivos XML (*.xml)|*.xml|Todos os Arquivos (*.*)|*.*", "xml");
     if (!arquivo) return;
-    Manifesto& manifesto = CarregarArquivoMdfe(ROZuMDFe1(), *arquivo);
+    mdfe::Manifesto& manifesto = CarregarArquivoMdfe(ROZuMDFe1(), *arquivo);
     const std::string chave = ChaveDoManifesto(manifesto);
-    TManifestos& manifestos = ROZuMDFe1().Manifestos();
+    mdfe::TManifestos& manifestos = ROZuMDFe1().Manifestos();
     manifestos.Imprimir();
     Prompter().Mensagem(chave);
     manifestos.ImprimirPDF();

@@ -21,13 +21,11 @@
 // The desk's making, its fiscal components with their settings, the progress popup, the status service and the closing
 // rule while the runner works.
 
-using namespace mdfe;
-
 // The two components as placed on the desk; the settings below are those AplicarConfiguracao leaves alone or
 // overwrites.
 struct TFRMMDFENEW::TComponentes {
     TComponentes() {
-        TConfiguracoesMDFe& conf = ROZuMDFe1.Configuracoes();
+        mdfe::TConfiguracoesMDFe& conf = ROZuMDFe1.Configuracoes();
         conf.Geral().SetSSLLib(libWinCrypt);
         conf.Geral().SetFormatoAlerta(TGeralConf::FormatoAlertaPadrao);
         conf.WebServices().SetUF("SP");
@@ -38,7 +36,7 @@ struct TFRMMDFENEW::TComponentes {
         ROZuMDFe1.SSL().SSLType = LT_TLSv1_2;
         ROZuMDFe1.SetDAMDFE(&ROZuMDFeDAMDFeRL1);
 
-        TROZuMDFeDAMDFeRL& d = ROZuMDFeDAMDFeRL1;
+        mdfe::TROZuMDFeDAMDFeRL& d = ROZuMDFeDAMDFeRL1;
         d.MostraStatus = false;
         d.MargemInferior = 8;
         d.MargemSuperior = 8;
@@ -59,13 +57,13 @@ struct TFRMMDFENEW::TComponentes {
         d.TamanhoPapel = tpA4;
         d.Cancelada = false;
         d.Encerrado = false;
-        d.ImprimeDadosExtras = {deValorTotal, deRelacaoDFe};
+        d.ImprimeDadosExtras = {mdfe::deValorTotal, mdfe::deRelacaoDFe};
         d.ExibirMunicipioDescarregamento = false;
         d.PrintDialog = true;
     }
 
-    TROZuMDFe ROZuMDFe1;
-    TROZuMDFeDAMDFeRL ROZuMDFeDAMDFeRL1;
+    mdfe::TROZuMDFe ROZuMDFe1;
+    mdfe::TROZuMDFeDAMDFeRL ROZuMDFeDAMDFeRL1;
 };
 
 TFRMMDFENEW::TFRMMDFENEW(const TSessaoFiscal& Sessao, QWidget* Dono) : QDialog(Dono), sessao_(Sessao) {
@@ -83,8 +81,8 @@ TFRMMDFENEW::TFRMMDFENEW(const TSessaoFiscal& Sessao, QWidget* Dono) : QDialog(D
 // The runner goes first (its declaration comes last), waiting for its worker, then the components.
 TFRMMDFENEW::~TFRMMDFENEW() = default;
 
-TROZuMDFe& TFRMMDFENEW::ROZuMDFe1() const { return componentes_->ROZuMDFe1; }
-TROZuMDFeDAMDFeRL& TFRMMDFENEW::ROZuMDFeDAMDFeRL1() const { return componentes_->ROZuMDFeDAMDFeRL1; }
+mdfe::TROZuMDFe& TFRMMDFENEW::ROZuMDFe1() const { return componentes_->ROZuMDFe1; }
+mdfe::TROZuMDFeDAMDFeRL& TFRMMDFENEW::ROZuMDFeDAMDFeRL1() const { return componentes_->ROZuMDFeDAMDFeRL1; }
 
 // The component reports its status from the runner's worker: the popup follows on the GUI thread.
 void TFRMMDFENEW::LigarComponentes() {
@@ -94,7 +92,7 @@ void TFRMMDFENEW::LigarComponentes() {
     for (QPushButton* b : findChildren<QPushButton*>()) executor_->AdicionarBotao(b);
     QPointer<TFRMMDFENEW> mesa(this);
     ROZuMDFe1().OnStatusChange = [mesa](TROZuComponent& Componente) {
-        const int status = static_cast<TROZuMDFe&>(Componente).Status();
+        const int status = static_cast<mdfe::TROZuMDFe&>(Componente).Status();
         const auto mostrar = [mesa, status] {
             if (mesa) mesa->MostrarStatus(status);
         };
@@ -132,14 +130,14 @@ TAjustesFiscaisJanela TFRMMDFENEW::AjustesFiscais() const {
 void TFRMMDFENEW::AplicarConfiguracao() {
     const TAjustesFiscaisJanela a = AjustesFiscais();
     const TPastasEmpresa pastas = sessao_.Pastas();
-    TConfiguracoesMDFe& conf = ROZuMDFe1().Configuracoes();
+    mdfe::TConfiguracoesMDFe& conf = ROZuMDFe1().Configuracoes();
     bool ok = false;
 
     AplicarCertificadoEBibliotecas(a, conf, ROZuMDFe1().SSL());
     conf.Certificados().VerificarValidade = true;
 
     // The manifests, their replies and PDF all go into the company's MDF-e folder, without sub-folders.
-    TArquivosConfMDFe& arquivos = conf.Arquivos();
+    mdfe::TArquivosConfMDFe& arquivos = conf.Arquivos();
     arquivos.AdicionarLiteral = false;
     arquivos.EmissaoPathMDFe = true;
     arquivos.SetSepararPorMes(false);
@@ -147,10 +145,10 @@ void TFRMMDFENEW::AplicarConfiguracao() {
     arquivos.Salvar = true;
     arquivos.SetPathSchemas(pastas.SchemasMDFe);
 
-    TGeralConfMDFe& geral = conf.Geral();
+    mdfe::TGeralConfMDFe& geral = conf.Geral();
     if (a.FormaEmissao >= 0) geral.FormaEmissao = StrToTipoEmissao(ok, std::to_string(a.FormaEmissao + 1));
     geral.Salvar = a.Salvar;
-    geral.VersaoDF = ve300;
+    geral.VersaoDF = mdfe::ve300;
 
     arquivos.SetPathSalvar(pastas.MDFe);
     ROZuMDFeDAMDFeRL1().SetPathPDF(pastas.MDFe);
@@ -167,7 +165,7 @@ void TFRMMDFENEW::AplicarConfiguracao() {
 
     if (a.SSLTypeMDFe >= 0) ROZuMDFe1().SSL().SSLType = static_cast<TSSLType>(a.SSLTypeMDFe);
 
-    if (TROZuMDFeDAMDFeClass* damdfe = ROZuMDFe1().DAMDFE()) {
+    if (mdfe::TROZuMDFeDAMDFeClass* damdfe = ROZuMDFe1().DAMDFE()) {
         damdfe->SetPathPDF(pastas.MDFe);
         damdfe->TipoDAMDFe = StrToTipoImpressao(ok, "1");
     }
@@ -182,7 +180,7 @@ void TFRMMDFENEW::ExibirXML(QPlainTextEdit* Memo, QPlainTextEdit* Navegador) {
 void TFRMMDFENEW::StatusServico() {
     AplicarConfiguracao();
     auto mensagem = std::make_shared<std::string>();
-    TROZuMDFe& componente = ROZuMDFe1();
+    mdfe::TROZuMDFe& componente = ROZuMDFe1();
     IniciarOuAvisar(
         *executor_,
         [&componente, mensagem](TContextoTarefa&) {

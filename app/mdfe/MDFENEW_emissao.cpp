@@ -32,8 +32,6 @@
 #include "platform/rtl/Excecoes.h"
 #include "platform/rtl/TextUtil.h"
 
-using namespace mdfe;
-
 namespace {
 
 // The key as it may name a file: its 44 digits, else reduced to a safe name.
@@ -62,7 +60,7 @@ public:
     void Iniciar();
 
 private:
-    TMDFeRetRecepcao& Retorno() { return M.ROZuMDFe1().WebServices().Retorno(); }
+    mdfe::TMDFeRetRecepcao& Retorno() { return M.ROZuMDFe1().WebServices().Retorno(); }
     void ConcluirEnvio();
     void GravarAutorizacao();
     void MostrarRetorno();
@@ -76,7 +74,7 @@ private:
 
 void TEmissaoMdfe::Iniciar() {
     auto eu = shared_from_this();
-    TROZuMDFe& componente = M.ROZuMDFe1();
+    mdfe::TROZuMDFe& componente = M.ROZuMDFe1();
     auto enviado = std::make_shared<bool>(false);
     M.ExecutorFiscal().Iniciar(
         [&componente, enviado](TContextoTarefa& C) {
@@ -93,7 +91,7 @@ void TEmissaoMdfe::Iniciar() {
 }
 
 void TEmissaoMdfe::ConcluirEnvio() {
-    Manifesto& manifesto = M.ROZuMDFe1().Manifestos().Items(0);
+    mdfe::Manifesto& manifesto = M.ROZuMDFe1().Manifestos().Items(0);
     chave_ = manifesto.NumID();
     const TRetConsReciDFe& recibo = Retorno().MDFeRetorno();
     protocolo_ = recibo.ProtDFe.Count() > 0 ? recibo.ProtDFe[0].nProt : manifesto.MDFe.procMDFe.nProt;
@@ -145,7 +143,7 @@ void TEmissaoMdfe::GravarAutorizacao() {
 
 // The summary gives the receipt reply's own values (the batch's status, not the manifest's).
 void TEmissaoMdfe::MostrarRetorno() {
-    TMDFeRetRecepcao& r = Retorno();
+    mdfe::TMDFeRetRecepcao& r = Retorno();
     const TRetConsReciDFe& recibo = r.MDFeRetorno();
     M.MemoResp->setPlainText(QString::fromStdString(r.RetWS));
     M.ExibirXML(M.MemoResp, M.WBResposta);
@@ -160,7 +158,7 @@ void TEmissaoMdfe::MostrarRetorno() {
 
 // Printed through the print dialog, then written as PDF and kept under the manifest's number.
 void TEmissaoMdfe::ImprimirDAMDFE() {
-    TManifestos& manifestos = M.ROZuMDFe1().Manifestos();
+    mdfe::TManifestos& manifestos = M.ROZuMDFe1().Manifestos();
     manifestos.Imprimir();
     manifestos.ImprimirPDF();
     NomearPDFPeloNumero(M.ROZuMDFeDAMDFeRL1().GetArquivoPDF(), pastas_.MDFe, numero_);

@@ -15,6 +15,7 @@
 #include "app/base/ConferenciaChave.h"
 #include "app/base/Prompter.h"
 #include "app/base/TarefaFiscal.h"
+#include "app/base/TextoQt.h"
 #include "app/dados/module.h"
 #include "app/mdfe/ArquivosMdfe.h"
 #include "app/mdfe/MDFENEW.h"
@@ -27,17 +28,10 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/TextUtil.h"
 
-using namespace mdfe;
-
 namespace {
 
 constexpr const char* NaoEncerrado = "Não Encerrado";
 constexpr const char* Encerrado = "Encerrado";
-
-QString Q(const std::string& Texto) { return QString::fromStdString(Texto); }
-
-// The manifest number inside an access key: its characters 26 to 34.
-std::string NumeroDaChave(const std::string& Chave) { return Chave.size() > 25 ? Chave.substr(25, 9) : ""; }
 
 // The date-time of a row as the list shows it: the day, and the time when there is one.
 std::string DataDaLista(const QVariant& Valor) {
@@ -78,9 +72,10 @@ void MarcarDocumentos(TConexaoBanco& Conexao, const std::string& Numero, TAcaoMa
 }
 
 // The one event of the request, emptied first.
-TInfEvento& NovoEvento(TROZuMDFe& Componente, const std::string& Chave, const std::string& Cnpj, TpcnTpEvento Tipo) {
+mdfe::TInfEvento& NovoEvento(mdfe::TROZuMDFe& Componente, const std::string& Chave, const std::string& Cnpj,
+                             TpcnTpEvento Tipo) {
     Componente.EventoMDFe().Evento.Clear();
-    TInfEvento& e = Componente.EventoMDFe().Evento.New().InfEvento;
+    mdfe::TInfEvento& e = Componente.EventoMDFe().Evento.New().InfEvento;
     e.chMDFe = Chave;
     e.CNPJCPF = SomenteDigitos(Cnpj);
     e.dhEvento = Now();
@@ -115,16 +110,16 @@ void TFRMMDFENEW::ConsultarNaoEncerrados() {
     PanelEncerrados->setVisible(!PanelEncerrados->isVisible());
     AplicarConfiguracao();
     const std::string cnpj = SomenteDigitos(Aberto("tblempresa").FieldByName("CNPJ").AsString());
-    TROZuMDFe& componente = ROZuMDFe1();
+    mdfe::TROZuMDFe& componente = ROZuMDFe1();
     componente.Manifestos().Clear();
     IniciarOuAvisar(
         *executor_, [&componente, cnpj](TContextoTarefa&) { componente.ConsultarMDFeNaoEnc(cnpj); },
         [this, &componente](std::exception_ptr Erro) {
             ExecutarMostrandoErro([&] {
-                TMDFeConsultaMDFeNaoEnc& servico = componente.WebServices().ConsMDFeNaoEnc();
+                mdfe::TMDFeConsultaMDFeNaoEnc& servico = componente.WebServices().ConsMDFeNaoEnc();
                 MostrarResposta(servico, Erro, MemoResp, memoRespWS);
                 if (Erro) std::rethrow_exception(Erro);
-                std::vector<TRetInfMDFeCollectionItem> lista;
+                std::vector<mdfe::TRetInfMDFeCollectionItem> lista;
                 for (int i = 0; i < servico.InfMDFe().Count(); ++i) lista.push_back(servico.InfMDFe()[i]);
                 GravarNaoEncerrados(lista);
                 ExibirXML(MemoResp, WBResposta);
@@ -133,11 +128,11 @@ void TFRMMDFENEW::ConsultarNaoEncerrados() {
 }
 
 // The list replaced by the reply; a local manifest on it is sent and still open, with the listed protocol.
-void TFRMMDFENEW::GravarNaoEncerrados(const std::vector<TRetInfMDFeCollectionItem>& Lista) {
+void TFRMMDFENEW::GravarNaoEncerrados(const std::vector<mdfe::TRetInfMDFeCollectionItem>& Lista) {
     TConexaoBanco& conexao = sessao_.Modulo.zconection_talvi;
     EmTransacaoMdfe([&] {
         conexao.Executar("DELETE FROM `mdfeencerrados`");
-        for (const TRetInfMDFeCollectionItem& item : Lista) {
+        for (const mdfe::TRetInfMDFeCollectionItem& item : Lista) {
             TManifestoLocal local;
             const bool achou = LocalizarManifesto(conexao, item.chMDFe, local);
             conexao.Executar(
@@ -185,9 +180,9 @@ void TFRMMDFENEW::EncerrarMdfe() {
     const std::string protocolo = lista.FieldByName("protocolo").AsString();
     TDataSet& empresa = Aberto("tblempresa");
     AplicarConfiguracao();
-    TROZuMDFe& componente = ROZuMDFe1();
+    mdfe::TROZuMDFe& componente = ROZuMDFe1();
     componente.Manifestos().Clear();
-    TInfEvento& evento = NovoEvento(componente, chave, empresa.FieldByName("CNPJ").AsString(), teEncerramento);
+    mdfe::TInfEvento& evento = NovoEvento(componente, chave, empresa.FieldByName("CNPJ").AsString(), teEncerramento);
     evento.detEvento.nProt = protocolo;
     evento.detEvento.dtEnc = Date();
     evento.detEvento.cUF = SiglaUFToCUF(empresa.FieldByName("Estado").AsString());
@@ -218,12 +213,12 @@ void TFRMMDFENEW::EncerrarMdfe() {
 void TFRMMDFENEW::CancelarMdfe() {
     if (!ExecutorLivre(executor_.get())) return;
     AplicarConfiguracao();
-    TROZuMDFe& componente = ROZuMDFe1();
+    mdfe::TROZuMDFe& componente = ROZuMDFe1();
     const auto arquivo = Prompter().AbrirArquivo(
         "Selecione o MDFe", componente.Configuracoes().Arquivos().PathSalvar(),
         "Arquivos MDFe (*-MDFe.xml)|*-MDFe.xml|Arquivos XML (*.xml)|*.xml|Todos os Arquivos (*.*)|*.*", "xml");
     if (!arquivo) return;
-    const Manifesto& manifesto = CarregarArquivoMdfe(componente, *arquivo);
+    const mdfe::Manifesto& manifesto = CarregarArquivoMdfe(componente, *arquivo);
     const std::string chave = ChaveDoManifesto(manifesto);
     TDataSet& mdfe = Aberto("tblmdfe");
     if (mdfe.IsEmpty()) throw EROZuException("Nenhum MDF-e atual para cancelar.");
@@ -238,7 +233,7 @@ void TFRMMDFENEW::CancelarMdfe() {
     }
     const auto justificativa = Prompter().PerguntarTexto("WebServices Cancelamento", "Justificativa", "");
     if (!justificativa) return;
-    TInfEvento& evento =
+    mdfe::TInfEvento& evento =
         NovoEvento(componente, chave, Aberto("tblempresa").FieldByName("CNPJ").AsString(), teCancelamento);
     evento.detEvento.nProt = manifesto.MDFe.procMDFe.nProt;
     evento.detEvento.xJust = "Justificativa: " + Trim(*justificativa);
@@ -257,7 +252,7 @@ void TFRMMDFENEW::CancelarMdfe() {
 // The queued event sent on the runner; its reply shown whatever came of it, and Registrado run on the GUI thread
 // only when the authority registered the event.
 void TFRMMDFENEW::EnviarEventoMdfe(std::function<void()> Registrado) {
-    TROZuMDFe& componente = ROZuMDFe1();
+    mdfe::TROZuMDFe& componente = ROZuMDFe1();
     auto registrado = std::make_shared<bool>(false);
     IniciarOuAvisar(
         *executor_, [&componente, registrado](TContextoTarefa&) { *registrado = componente.EnviarEvento(1); },

@@ -20,8 +20,6 @@
 // vehicle with its owner and driver, the unloading cities with their documents, the trailers, the insurance, the
 // predominant product and the totals.
 
-using namespace mdfe;
-
 namespace {
 
 std::string Texto(TDataSet& DataSet, const char* Coluna) { return DataSet.FieldByName(Coluna).AsString(); }
@@ -52,24 +50,24 @@ struct TNomeValor {
     const char* Nome;
     T Valor;
 };
-constexpr TNomeValor<TpcteTipoRodado> Rodados[] = {{"trNaoAplicavel", trNaoAplicavel},
-                                                   {"trTruck", trTruck},
-                                                   {"trToco", trToco},
-                                                   {"trCavaloMecanico", trCavaloMecanico},
-                                                   {"trVAN", trVAN},
-                                                   {"trUtilitario", trUtilitario},
-                                                   {"trOutros", trOutros}};
-constexpr TNomeValor<TpcteTipoCarroceria> Carrocerias[] = {{"tcNaoAplicavel", tcNaoAplicavel},
-                                                           {"tcAberta", tcAberta},
-                                                           {"tcFechada", tcFechada},
-                                                           {"tcGraneleira", tcGraneleira},
-                                                           {"tcPortaContainer", tcPortaContainer},
-                                                           {"tcSider", tcSider}};
-constexpr TNomeValor<TModalMDFe> Modais[] = {{"moRodoviario", moRodoviario},
-                                             {"moAereo", moAereo},
-                                             {"moAquaviario", moAquaviario},
-                                             {"moFerroviario", moFerroviario}};
-constexpr TNomeValor<TpcnTipoEmissao> FormasEmissao[] = {
+constexpr TNomeValor<TpcteTipoRodado> RodadosPorNome[] = {{"trNaoAplicavel", trNaoAplicavel},
+                                                          {"trTruck", trTruck},
+                                                          {"trToco", trToco},
+                                                          {"trCavaloMecanico", trCavaloMecanico},
+                                                          {"trVAN", trVAN},
+                                                          {"trUtilitario", trUtilitario},
+                                                          {"trOutros", trOutros}};
+constexpr TNomeValor<TpcteTipoCarroceria> CarroceriasPorNome[] = {{"tcNaoAplicavel", tcNaoAplicavel},
+                                                                  {"tcAberta", tcAberta},
+                                                                  {"tcFechada", tcFechada},
+                                                                  {"tcGraneleira", tcGraneleira},
+                                                                  {"tcPortaContainer", tcPortaContainer},
+                                                                  {"tcSider", tcSider}};
+constexpr TNomeValor<mdfe::TModalMDFe> ModaisPorNome[] = {{"moRodoviario", mdfe::moRodoviario},
+                                                          {"moAereo", mdfe::moAereo},
+                                                          {"moAquaviario", mdfe::moAquaviario},
+                                                          {"moFerroviario", mdfe::moFerroviario}};
+constexpr TNomeValor<TpcnTipoEmissao> FormasEmissaoPorNome[] = {
     {"Normal", teNormal}, {"Contingencia", teContingencia}, {"SCAN", teSCAN}, {"DPEC", teDPEC}, {"FSDA", teFSDA}};
 
 // Another name leaves the value as it was.
@@ -112,17 +110,17 @@ bool TFRMMDFENEW::MontarManifesto(const std::string& Numero) {
     const std::string tipoEmitente = Texto(mdfe, "tipoemitente");
     const bool transportadora = tipoEmitente == "Transportadora";
     const bool cargaPropria = tipoEmitente == "TranspCargaPropria";
-    TMDFe& m = ROZuMDFe1().Manifestos().Add().MDFe;
+    mdfe::TMDFe& m = ROZuMDFe1().Manifestos().Add().MDFe;
     m.Ide.cUF = Inteiro(empresa, "Codest", "Código da UF da empresa");
-    m.Ide.tpEmit = transportadora ? teTransportadora : teTranspCargaPropria;
+    m.Ide.tpEmit = transportadora ? mdfe::teTransportadora : mdfe::teTranspCargaPropria;
     m.Ide.modelo = Texto(mdfe, "modelo");
     m.Ide.serie = Inteiro(mdfe, "serie", "Série do MDF-e");
     int32_t numero = 0;
     m.Ide.nMDF = TentarTextoParaInteiro(Numero, numero) ? numero : 0;
     // cMDF stays 0: the writer draws the key's code, which must differ from the manifest's number.
-    PeloNome(Modais, Texto(mdfe, "modalidade"), m.Ide.modal);
+    PeloNome(ModaisPorNome, Texto(mdfe, "modalidade"), m.Ide.modal);
     m.Ide.dhEmi = Now();
-    PeloNome(FormasEmissao, Texto(mdfe, "formaemissao"), m.Ide.tpEmis);
+    PeloNome(FormasEmissaoPorNome, Texto(mdfe, "formaemissao"), m.Ide.tpEmis);
     m.Ide.procEmi = peAplicativoContribuinte;
     m.Ide.verProc = "3.0.18";
     m.Ide.UFIni = Texto(mdfe, "ufcarga");
@@ -147,7 +145,7 @@ bool TFRMMDFENEW::MontarManifesto(const std::string& Numero) {
     m.emit.IE = NumeroGuardado(TNumeroCadastro::InscricaoEstadual, Texto(empresa, "InscEstadual"));
     m.emit.xNome = Texto(empresa, "Nome");
     m.emit.xFant = Texto(empresa, "Fantasia");
-    TenderEmit& endereco = m.emit.enderEmit;
+    mdfe::TenderEmit& endereco = m.emit.enderEmit;
     endereco.fone = NumeroGuardado(TNumeroCadastro::Telefone, Texto(empresa, "Telefone"));
     endereco.CEP = Inteiro(empresa, "Cep", "CEP da empresa");
     endereco.xLgr = Texto(empresa, "Endereco");
@@ -162,16 +160,16 @@ bool TFRMMDFENEW::MontarManifesto(const std::string& Numero) {
 
     // 15. The loading city: the current row only.
     TDataSet& carga = Aberto("tblmdfe_localcarga");
-    TinfMunCarregaCollectionItem& carrega = m.Ide.infMunCarrega.New();
+    mdfe::TinfMunCarregaCollectionItem& carrega = m.Ide.infMunCarrega.New();
     carrega.cMunCarrega = Inteiro(carga, "CODMUN", "Código do município de carregamento");
     carrega.xMunCarrega = Texto(carga, "municipio");
     progresso(25);
 
     // 16-23. The traction vehicle, its owner and driver.
-    Trodo& rodo = m.rodo;
-    TveicTracao& tracao = rodo.veicTracao;
-    PeloNome(Rodados, Texto(veiculo, "tiporodado"), tracao.tpRod);
-    PeloNome(Carrocerias, Texto(veiculo, "tipocarroc"), tracao.tpCar);
+    mdfe::Trodo& rodo = m.rodo;
+    mdfe::TveicTracao& tracao = rodo.veicTracao;
+    PeloNome(RodadosPorNome, Texto(veiculo, "tiporodado"), tracao.tpRod);
+    PeloNome(CarroceriasPorNome, Texto(veiculo, "tipocarroc"), tracao.tpCar);
     rodo.infANTT.RNTRC = Texto(veiculo, "rntrc");
     rodo.RNTRC = Texto(veiculo, "rntrc");
     if (transportadora) rodo.infANTT.infContratante.New().CNPJCPF = SomenteDigitos(Texto(empresa, "CNPJ"));
@@ -193,9 +191,9 @@ bool TFRMMDFENEW::MontarManifesto(const std::string& Numero) {
         prop.UF = Texto(veiculo, "uf propriet");
         prop.xNome = Texto(veiculo, "nome");
         prop.tpProp = tpTACAgregado;
-        m.Ide.tpTransp = ttTAC;
+        m.Ide.tpTransp = mdfe::ttTAC;
     }
-    TcondutorCollectionItem& condutor = tracao.condutor.New();
+    mdfe::TcondutorCollectionItem& condutor = tracao.condutor.New();
     condutor.xNome = Texto(veiculo, "nomecondutor");
     condutor.CPF = NumeroGuardado(TNumeroCadastro::CnpjCpf, Texto(veiculo, "cpfcondutor"));
     rodo.valePed.disp.New();
@@ -204,7 +202,7 @@ bool TFRMMDFENEW::MontarManifesto(const std::string& Numero) {
     // 24. Each unloading city with the documents of its lines.
     TQuery& linhas = sessao_.Modulo.Query("qtblmdfe_nfs");
     for (descarga.First(); !descarga.Eof(); descarga.Next()) {
-        TinfMunDescargaCollectionItem& municipio = m.infDoc.infMunDescarga.New();
+        mdfe::TinfMunDescargaCollectionItem& municipio = m.infDoc.infMunDescarga.New();
         municipio.cMunDescarga = Inteiro(descarga, "CODMUN", "Código do município de descarregamento");
         municipio.xMunDescarga = Texto(descarga, "municipio");
         linhas.Close();
@@ -214,7 +212,7 @@ bool TFRMMDFENEW::MontarManifesto(const std::string& Numero) {
         linhas.Open();
         for (linhas.First(); !linhas.Eof(); linhas.Next()) {
             if (transportadora) {
-                TinfCTeCollectionItem& cte = municipio.infCTe.New();
+                mdfe::TinfCTeCollectionItem& cte = municipio.infCTe.New();
                 cte.chCTe = Texto(linhas, "chave");
                 TinfUnidTranspCollectionItem& unidade = cte.infUnidTransp.New();
                 unidade.tpUnidTransp = utRodoTracao;
@@ -242,24 +240,24 @@ bool TFRMMDFENEW::MontarManifesto(const std::string& Numero) {
         else
             reboque.Next();
     for (reboque.First(); !reboque.Eof(); reboque.Next()) {
-        TveicReboqueCollectionItem& r = rodo.veicReboque.New();
+        mdfe::TveicReboqueCollectionItem& r = rodo.veicReboque.New();
         r.cInt = "001";
         r.placa = Texto(reboque, "op1");
         r.RENAVAM = Texto(reboque, "renavam");
         r.tara = Inteiro(reboque, "tara", "Tara do reboque");
         r.capKG = Inteiro(reboque, "capacidadekg", "Capacidade em kg do reboque");
         r.capM3 = Inteiro(reboque, "capacidadem3", "Capacidade em m³ do reboque");
-        PeloNome(Carrocerias, Texto(reboque, "tiporodado"), r.tpCar);
+        PeloNome(CarroceriasPorNome, Texto(reboque, "tiporodado"), r.tpCar);
         r.UF = Texto(reboque, "uf");
     }
     progresso(55);
 
     // 26. The insurance of a carrier's manifest: the company's insurer, or the service taker without one.
-    if (m.Ide.tpEmit == teTransportadora) {
-        TSegCollectionItem& seg = m.seg.New();
+    if (m.Ide.tpEmit == mdfe::teTransportadora) {
+        mdfe::TSegCollectionItem& seg = m.seg.New();
         const std::string seguradora = Texto(empresa, "xseg");
-        seg.respSeg = seguradora.empty() ? rsTomadorServico : rsEmitente;
-        if (seg.respSeg == rsTomadorServico) {
+        seg.respSeg = seguradora.empty() ? mdfe::rsTomadorServico : mdfe::rsEmitente;
+        if (seg.respSeg == mdfe::rsTomadorServico) {
             seg.CNPJCPF = SomenteDigitos(Texto(empresa, "CNPJ"));
             seg.xSeg = "EMITENTE";
             seg.CNPJ = seg.CNPJCPF;
@@ -282,7 +280,7 @@ bool TFRMMDFENEW::MontarManifesto(const std::string& Numero) {
         const TIniEstacao config(TArquivoEstacao::ConfigCte);
         const std::string tipo = Trim(config.Ler(chave::tpCargaPred, TipoCargaPadrao));
         bool ok = false;
-        m.prodPred.tpCarga = StrToCarga(ok, tipo);
+        m.prodPred.tpCarga = mdfe::StrToCarga(ok, tipo);
         if (!ok) throw EROZuException("Tipo de carga predominante: \"" + tipo + "\" não é um código válido (01 a 11)");
         m.prodPred.xProd = config.Ler(chave::xProdPred, ProdutoPredominantePadrao);
         m.prodPred.infLocalCarrega.CEP = Inteiro(empresa, "Cep", "CEP da empresa");

@@ -23,12 +23,10 @@
 // The window's making, its NF-e component with its settings, the company it works for and the closing rule while
 // the runner works.
 
-using namespace nfe;
-
 // The component as placed on the window; AplicarConfiguracao overwrites the certificate, back-ends and folders.
 struct TFRMMANIFEST::TComponentes {
     TComponentes() {
-        TConfiguracoesNFe& conf = ROZuNFe1.Configuracoes();
+        nfe::TConfiguracoesNFe& conf = ROZuNFe1.Configuracoes();
         conf.Geral().SetSSLLib(libWinCrypt);
         conf.Geral().SetFormatoAlerta(TGeralConf::FormatoAlertaPadrao);
         conf.Geral().AtualizarXMLCancelado = true;
@@ -43,7 +41,7 @@ struct TFRMMANIFEST::TComponentes {
         ws.QuebradeLinha = "|";
     }
 
-    TROZuNFe ROZuNFe1;
+    nfe::TROZuNFe ROZuNFe1;
 };
 
 TFRMMANIFEST::TFRMMANIFEST(const TSessaoFiscal& Sessao, QWidget* Dono) : QDialog(Dono), sessao_(Sessao) {
@@ -68,7 +66,7 @@ TFRMMANIFEST::TFRMMANIFEST(const TSessaoFiscal& Sessao, QWidget* Dono) : QDialog
 // The runner goes first (its declaration comes last), waiting for its worker, then the component.
 TFRMMANIFEST::~TFRMMANIFEST() = default;
 
-TROZuNFe& TFRMMANIFEST::ROZuNFe1() const { return componentes_->ROZuNFe1; }
+nfe::TROZuNFe& TFRMMANIFEST::ROZuNFe1() const { return componentes_->ROZuNFe1; }
 TDataSet& TFRMMANIFEST::TBLMANIFEST() const { return sessao_.Modulo.DataSet("TBLMANIFEST"); }
 TQuery& TFRMMANIFEST::qmanifest() const { return sessao_.Modulo.Query("qmanifest"); }
 TDataSource& TFRMMANIFEST::DTSMANIFEST() const { return sessao_.Modulo.DataSource("DTSMANIFEST"); }
@@ -88,7 +86,7 @@ int TFRMMANIFEST::Codest() const {
 
 void TFRMMANIFEST::AplicarConfiguracao() {
     const TAjustesFiscaisJanela a = sessao_.AjustesFiscais ? sessao_.AjustesFiscais() : TAjustesFiscaisJanela{};
-    TConfiguracoesNFe& conf = ROZuNFe1().Configuracoes();
+    nfe::TConfiguracoesNFe& conf = ROZuNFe1().Configuracoes();
     bool ok = false;
 
     AplicarCertificadoEBibliotecas(a, conf, ROZuNFe1().SSL());

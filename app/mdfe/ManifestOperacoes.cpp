@@ -11,6 +11,7 @@
 #include "app/base/ListasArquivos.h"
 #include "app/base/Prompter.h"
 #include "app/base/TarefaFiscal.h"
+#include "app/base/TextoQt.h"
 #include "fiscal/dfe/pcnRetDistDFeInt.h"
 #include "fiscal/nfe/ROZuNFe.h"
 #include "fiscal/nfe/ROZuNFeWebServices_distribuicao.h"
@@ -42,8 +43,6 @@ constexpr TOperacao Operacoes[] = {
 
 // Registered, linked to the NF-e or not, or a cancellation out of term.
 bool Registrado(int cStat) { return cStat == 135 || cStat == 136 || cStat == 155; }
-
-QString Q(const std::string& Texto) { return QString::fromStdString(Texto); }
 
 // The component's event list emptied and given the one event to send.
 void PrepararEvento(nfe::TROZuNFe& Componente, const std::string& Chave, const std::string& Autor, TpcnTpEvento Tipo,

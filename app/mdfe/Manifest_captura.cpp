@@ -19,6 +19,7 @@
 #include "app/base/RadioGroup.h"
 #include "app/base/SeletorData.h"
 #include "app/base/TarefaFiscal.h"
+#include "app/base/TextoQt.h"
 #include "app/dados/module.h"
 #include "app/mdfe/Manifest.h"
 #include "app/mdfe/ResumosNFe.h"
@@ -27,13 +28,9 @@
 #include "fiscal/nfe/ROZuNFeWebServices_distribuicao.h"
 #include "platform/rtl/TextUtil.h"
 
-using namespace nfe;
-
 namespace {
 
 constexpr const char* TituloConsulta = "Distribuição DF-e por último NSU";
-
-QString Q(const std::string& Texto) { return QString::fromStdString(Texto); }
 
 // An NSU as a number (0 for a text that is none).
 long long Numero(const std::string& Nsu) {
@@ -50,9 +47,9 @@ struct TRespostaDistribuicao {
     int Documentos = 0;
 };
 
-TRespostaDistribuicao Consultar(TROZuNFe& NFe, int Codest, const std::string& Cnpj, const std::string& Nsu) {
+TRespostaDistribuicao Consultar(nfe::TROZuNFe& NFe, int Codest, const std::string& Cnpj, const std::string& Nsu) {
     NFe.DistribuicaoDFePorUltNSU(Codest, Cnpj, Nsu);
-    const TDistribuicaoDFe& servico = NFe.WebServices().DistribuicaoDFe();
+    const nfe::TDistribuicaoDFe& servico = NFe.WebServices().DistribuicaoDFe();
     const TRetDistDFeInt& r = servico.retDistDFeInt();
     return {r.cStat, r.ultNSU, r.maxNSU, servico.RetWS, servico.RetornoWS, r.docZip.Count()};
 }
@@ -129,7 +126,7 @@ void TFRMMANIFEST::CapturarNotas() {
 
 // The passes of the capture; each ends the capture with the reload, but a failed query, which ends it at once.
 void TFRMMANIFEST::Capturar(TContextoTarefa& C, int Codest, const std::string& Cnpj) {
-    TROZuNFe& nfe = ROZuNFe1();
+    nfe::TROZuNFe& nfe = ROZuNFe1();
     const auto logar = [&](std::initializer_list<std::string> Linhas) {
         C.NaJanela([&] {
             for (const std::string& l : Linhas) Logar(l);

@@ -1,5 +1,6 @@
 #include "app/mdfe/MarcasCte.h"
 
+#include "app/base/TextoQt.h"
 #include "platform/db/ConexaoBanco.h"
 #include "platform/rtl/Excecoes.h"
 
@@ -13,8 +14,6 @@ constexpr TMarcaCte Marcas[] = {
     {ExcluirMdfe, "1", false, "0", "0", "0", "0"},      {Cancelamento, "1", false, "0", "0", "0", "0"},
     {Encerramento, "1", false, "0", "1", "0", "1"},     {Liberacao, "1", false, "0", "0", "0", "1"},
 };
-
-QVariant Q(const char* Texto) { return QString::fromUtf8(Texto); }
 
 }  // namespace
 

@@ -12,13 +12,12 @@
 #include "app/base/NavegacaoEnter.h"
 #include "app/base/NavegadorDados.h"
 #include "app/base/Prompter.h"
+#include "app/base/TextoQt.h"
 #include "app/dados/module.h"
 #include "app/mdfe/ConsultasMdfe.h"
 #include "app/mdfe/MarcasCte.h"
 
 namespace {
-
-QVariant V(const char* Texto) { return QString::fromUtf8(Texto); }
 
 constexpr const char* Reiniciar = "ENCERRE O PROGRAMA E ABRA NOVAMENTE";
 
@@ -153,11 +152,11 @@ void Tfrmlocmdfe::MarcarTodos() {
     TConexaoBanco& conexao = sessao_.Modulo.zconection_talvi;
     Remarcar([&] {
         conexao.Executar("UPDATE `notassai` SET `TipoDocFisc` = ?, `ClasFisc_A` = ?, `mdfeenviado` = ?",
-                         {V(m.TipoDocFisc), numero, V(m.MdfeEnviadoNota)});
+                         {Q(m.TipoDocFisc), numero, Q(m.MdfeEnviadoNota)});
         conexao.Executar(
             "UPDATE `itensnota` SET `incluidomdfe` = ?, `mdfeenviado` = ?, `cteenviado` = ? "
             "WHERE `NumNota` IN (SELECT `NotaFiscal` FROM `notassai`)",
-            {V(m.IncluidoMdfe), V(m.MdfeEnviadoItem), V(m.CteEnviado)});
+            {Q(m.IncluidoMdfe), Q(m.MdfeEnviadoItem), Q(m.CteEnviado)});
     });
     Prompter().Mensagem(Reiniciar);
 }
@@ -172,11 +171,11 @@ void Tfrmlocmdfe::LiberarDesdeData() {
         conexao.Executar(std::string("UPDATE `itensnota` SET `incluidomdfe` = ?, `mdfeenviado` = ?, `cteenviado` = ? "
                                      "WHERE `NumNota` IN (SELECT `NotaFiscal` FROM `notassai` WHERE ") +
                              periodo + ")",
-                         {V(m.IncluidoMdfe), V(m.MdfeEnviadoItem), V(m.CteEnviado), desde});
+                         {Q(m.IncluidoMdfe), Q(m.MdfeEnviadoItem), Q(m.CteEnviado), desde});
         conexao.Executar(std::string("UPDATE `notassai` SET `TipoDocFisc` = ?, `ClasFisc_A` = NULL, `mdfeenviado` = ? "
                                      "WHERE ") +
                              periodo,
-                         {V(m.TipoDocFisc), V(m.MdfeEnviadoNota), desde});
+                         {Q(m.TipoDocFisc), Q(m.MdfeEnviadoNota), desde});
     });
     Prompter().Mensagem(Reiniciar);
 }

@@ -25,8 +25,6 @@
 
 namespace {
 
-QVariant V(const std::string& Texto) { return QString::fromStdString(Texto); }
-
 std::vector<TColunaGrade> ColunasEscolha() {
     return {{"NumNota", "CTE"},
             {"LocalEstoque", "Num NF"},
@@ -179,11 +177,11 @@ void Tfrmlocnotas::FormShow() {
     const std::string uf = edtUf->text().toStdString();
     const bool data = ckFiltroData->isChecked();
     if (data && !uf.empty())
-        Lista("select * from itensnota where mdfeenviado=0 and MODBC like ? and IPI = ?", {V(uf), V(Data())});
+        Lista("select * from itensnota where mdfeenviado=0 and MODBC like ? and IPI = ?", {Q(uf), Q(Data())});
     else if (data)
-        Lista("select * from itensnota where mdfeenviado=0 and IPI = ?", {V(Data())});
+        Lista("select * from itensnota where mdfeenviado=0 and IPI = ?", {Q(Data())});
     else if (!uf.empty())
-        Lista("select * from itensnota where mdfeenviado=0 and MODBC like ?", {V(uf)});
+        Lista("select * from itensnota where mdfeenviado=0 and MODBC like ?", {Q(uf)});
     else {
         TDataSet& nota = sessao_.Modulo.DataSet("tblnota");
         if (!nota.Active()) nota.Open();
@@ -197,30 +195,30 @@ void Tfrmlocnotas::FiltrarCte() {
     const std::string texto = edtCte->text().toStdString();
     if (ckFiltroData->isChecked())
         Lista("select * from itensnota where NUMNOTA like ? and mdfeenviado=0 and IPI = ?",
-              {V(texto + "%"), V(Data())});
+              {Q(texto + "%"), Q(Data())});
     else
-        Lista("select * from itensnota where mdfeenviado=0 and NUMNOTA like ?", {V(texto)});
+        Lista("select * from itensnota where mdfeenviado=0 and NUMNOTA like ?", {Q(texto)});
 }
 
 void Tfrmlocnotas::FiltrarUf() {
     const std::string texto = edtUf->text().toStdString();
     if (ckFiltroData->isChecked())
-        Lista("select * from itensnota where MODBC like ? and mdfeenviado=0 and IPI = ?", {V(texto), V(Data())});
+        Lista("select * from itensnota where MODBC like ? and mdfeenviado=0 and IPI = ?", {Q(texto), Q(Data())});
     else
-        Lista("select * from itensnota where mdfeenviado=0 and MODBC like ?", {V(texto)});
+        Lista("select * from itensnota where mdfeenviado=0 and MODBC like ?", {Q(texto)});
 }
 
 void Tfrmlocnotas::FiltrarCliente() {
-    const QVariant inicio = V(edtCliente->text().toStdString() + "%");
+    const QVariant inicio = Q(edtCliente->text().toStdString() + "%");
     if (ManifestoDoTransportador() && ckFiltroData->isChecked())
-        Lista("select * from itensnota where DESCPROD like ? and mdfeenviado=0 and IPI = ?", {inicio, V(Data())});
+        Lista("select * from itensnota where DESCPROD like ? and mdfeenviado=0 and IPI = ?", {inicio, Q(Data())});
     else
         Lista("select * from itensnota where mdfeenviado=0 and DESCPROD like ?", {inicio});
 }
 
 void Tfrmlocnotas::FiltrarNumeroNota() {
     Lista("select * from itensnota where localestoque like ? and incluidomdfe=0",
-          {V(edtNumeroNota->text().toStdString() + "%")});
+          {Q(edtNumeroNota->text().toStdString() + "%")});
 }
 
 // Only the CT-e list follows the carrier's name.
@@ -233,27 +231,27 @@ void Tfrmlocnotas::FiltrarTransporte() {
 void Tfrmlocnotas::BuscarChaveCte() {
     const std::string chave = edtChaveCte->text().toStdString();
     if (chave.empty()) return;
-    Ctes("select * from NOTASSAI where Chave_acesso like ?", {V(chave)});
+    Ctes("select * from NOTASSAI where Chave_acesso like ?", {Q(chave)});
     TDataSet& ctes = sessao_.Modulo.DataSet("qnotassai");
     const std::string numero = ctes.IsEmpty() ? std::string() : ctes.FieldByName("NotaFiscal").AsString();
-    Lista("select * from itensnota where NUMNOTA like ?", {V(numero)});
+    Lista("select * from itensnota where NUMNOTA like ?", {Q(numero)});
     Ok();
 }
 
 void Tfrmlocnotas::BuscarChaveNfe() {
     const std::string chave = edtChaveNfe->text().toStdString();
     if (chave.empty()) return;
-    Lista("select * from itensnota where cor like ?", {V(chave)});
+    Lista("select * from itensnota where cor like ?", {Q(chave)});
     TDataSet& lista = sessao_.Modulo.DataSet("tblqitensnotassai");
     lista.First();
     const std::string numero = lista.IsEmpty() ? std::string() : lista.FieldByName("NumNota").AsString();
-    Ctes("select * from NOTASSAI where notafiscal like ?", {V(numero)});
+    Ctes("select * from NOTASSAI where notafiscal like ?", {Q(numero)});
     Ok();
 }
 
 void Tfrmlocnotas::UsarFiltroData() {
     if (ckFiltroData->isChecked()) {
-        Lista("select * from itensnota where IPI = ?", {V(Data())});
+        Lista("select * from itensnota where IPI = ?", {Q(Data())});
         return;
     }
     TDataSet& ctes = sessao_.Modulo.DataSet("qnotassai");
@@ -268,7 +266,7 @@ void Tfrmlocnotas::Ok() {
 
 void Tfrmlocnotas::TotalNfes() {
     const std::string por = cbPor->currentText().toStdString();
-    const QVariant inicio = V(edtUf->text().toStdString() + "%");
+    const QVariant inicio = Q(edtUf->text().toStdString() + "%");
     if (por == "Todos")
         Lista("select * from itensnota where incluidomdfe=0 and mdfeenviado<>1");
     else if (por == "Estado") {
@@ -290,6 +288,6 @@ void Tfrmlocnotas::PegarChaveXml() {
 void Tfrmlocnotas::CliqueLista() {
     TDataSet& lista = sessao_.Modulo.DataSet("tblqitensnotassai");
     if (!lista.Active() || lista.IsEmpty()) return;
-    Ctes("select * from NOTASSAI where NotaFiscal like ?", {V(lista.FieldByName("NumNota").AsString())});
+    Ctes("select * from NOTASSAI where NotaFiscal like ?", {Q(lista.FieldByName("NumNota").AsString())});
     lista.Refresh();
 }

@@ -7,6 +7,7 @@
 #include <QProgressBar>
 
 #include "app/base/Prompter.h"
+#include "app/base/TextoQt.h"
 #include "app/dados/module.h"
 #include "app/mdfe/MarcasCte.h"
 #include "app/mdfe/locnotas.h"
@@ -16,9 +17,6 @@
 // The pick of an invoice line into the current manifest.
 
 namespace {
-
-QVariant V(const std::string& Texto) { return QString::fromStdString(Texto); }
-QVariant Q(const char* Texto) { return QString::fromUtf8(Texto); }
 
 constexpr const char* CepVazio = "99999999";
 constexpr const char* FalhaLinha = "PROBLEMAS NO MDFE_NFS";
@@ -58,7 +56,7 @@ std::string Tfrmlocnotas::Recusa(const std::string& NotaFiscal, const std::strin
         return !conexao
                     .Consultar(
                         "SELECT 1 FROM `mdfe_nfs` WHERE `nummdfe` = ? AND `" + std::string(Coluna) + "` = ? LIMIT 1",
-                        {numero, V(Valor)})
+                        {numero, Q(Valor)})
                     .empty();
     };
     if (ha("nf", NotaFiscal)) return "NF ja esta incluida no MDFE";
@@ -84,15 +82,15 @@ void Tfrmlocnotas::Selecionar() {
     edtChaveCte->clear();
     edtChaveNfe->clear();
     const std::string numNota = Campo(lista, "NumNota");
-    Ctes("select * from NOTASSAI where NotaFiscal like ?", {V(numNota)});
+    Ctes("select * from NOTASSAI where NotaFiscal like ?", {Q(numNota)});
     Gauge1->setValue(1);
     TDataSet& nota = m.DataSet("tblnota");
     if (!nota.Active()) nota.Open();
-    bool achou = nota.Locate("NotaFiscal", {V(numNota)});
+    bool achou = nota.Locate("NotaFiscal", {Q(numNota)});
     if (!achou) {  // a record stored since the editor read its list
         nota.CheckBrowseMode();
         nota.Refresh();
-        achou = nota.Locate("NotaFiscal", {V(numNota)});
+        achou = nota.Locate("NotaFiscal", {Q(numNota)});
     }
     const std::string recusa = Recusa(numNota, achou ? Campo(nota, "Chave_acesso") : std::string(),
                                       achou && nota.FieldByName("Enviada").AsInteger() == 1);
@@ -148,19 +146,19 @@ void Tfrmlocnotas::Selecionar() {
 
 void Tfrmlocnotas::Gravar(const TEscolha& E) {
     TConexaoBanco& conexao = sessao_.Modulo.zconection_talvi;
-    const QVariant numero = V(E.NumMdfe);
+    const QVariant numero = Q(E.NumMdfe);
     const TMarcaCte& marca = MarcaCte(TAcaoMarca::Selecao);
     conexao.Executar(
         "UPDATE `itensnota` SET `incluidomdfe` = ?, `mdfeenviado` = ?, `cteenviado` = ?, `ICMSSN500` = ? "
         "WHERE `ITEM` = ?",
-        {Q(marca.IncluidoMdfe), Q(marca.MdfeEnviadoItem), Q(marca.CteEnviado), V(E.Cep), E.Item});
+        {Q(marca.IncluidoMdfe), Q(marca.MdfeEnviadoItem), Q(marca.CteEnviado), Q(E.Cep), E.Item});
     Gauge1->setValue(5);
     try {
         conexao.Executar(
             "INSERT INTO `mdfe_nfs` (`nummdfe`, `nf`, `averbacao`, `chave`, `PESOL`, `DESCARGA`, `UFDESCARGA`, "
             "`PESOB`, `VALORNF`, `UNID`) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-            {numero, V(E.NotaFiscal), V(E.Averbacao), V(E.Chave), V(E.NumeroNf), V(E.Cidade), V(E.Uf),
-             V(PesoInteiro(E.Peso)), E.Valor, V(E.CodigoCidade)});
+            {numero, Q(E.NotaFiscal), Q(E.Averbacao), Q(E.Chave), Q(E.NumeroNf), Q(E.Cidade), Q(E.Uf),
+             Q(PesoInteiro(E.Peso)), E.Valor, Q(E.CodigoCidade)});
     } catch (const std::exception&) {
         throw EFalhaLinha();
     }
@@ -170,7 +168,7 @@ void Tfrmlocnotas::Gravar(const TEscolha& E) {
         conexao.Executar(
             "INSERT INTO `mdfe_veiculo` (`num_mdfe`, `nomecondutor`, `cpfcondutor`, `rntrc`, `placa`, `uf`) "
             "VALUES (?, ?, ?, ?, ?, ?)",
-            {numero, V(E.Transportador), V(E.CnpjTransp), V(E.Rntrc), V(E.Placa), V(E.UfVeiculo)});
+            {numero, Q(E.Transportador), Q(E.CnpjTransp), Q(E.Rntrc), Q(E.Placa), Q(E.UfVeiculo)});
     Gauge1->setValue(40);
     conexao.Executar("UPDATE `notassai` SET `TipoDocFisc` = ?, `ClasFisc_A` = ?, `mdfeenviado` = ? WHERE `INDEX` = ?",
                      {Q(marca.TipoDocFisc), numero, Q(marca.MdfeEnviadoNota), E.Indice});
@@ -185,7 +183,7 @@ void Tfrmlocnotas::Gravar(const TEscolha& E) {
         conexao.Executar(
             "INSERT INTO `mdfe_mun_descarga` (`nummdfe`, `municipio`, `uf`, `CODMUN`, `CHAVENF`, `OP1`) "
             "VALUES (?, ?, ?, ?, ?, ?)",
-            {numero, l[1], l[2], l[0], l[3], V(E.CepDescarga)});
+            {numero, l[1], l[2], l[0], l[3], Q(E.CepDescarga)});
     }
 }
 

@@ -15,6 +15,8 @@ namespace impresso {
 // The heights a layout's captions and values take unless it names others, in pixels.
 inline constexpr double AlturaLegenda = 7;
 inline constexpr double AlturaValor = 9;
+// The page margins of the printed documents, in millimetres.
+inline constexpr double MargemPadraoMM = 7;
 // The width of a band on an A4 page.
 inline constexpr double LarguraBanda = 742;
 

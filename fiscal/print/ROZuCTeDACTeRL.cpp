@@ -16,8 +16,6 @@ namespace cte {
 
 namespace {
 
-constexpr double MargemPadraoMM = 7;
-
 // The originating documents, two to a row: kind, issuer's document or access key, series and number.
 constexpr std::pair<const char*, int> ColunasDocumentos[] = {
     {"TIPO_1", 15}, {"CNPJCPF_1", 70}, {"DOCUMENTO_1", 43}, {"TIPO_2", 15}, {"CNPJCPF_2", 70}, {"DOCUMENTO_2", 43},
@@ -49,7 +47,7 @@ TfrmDACTeRL::TfrmDACTeRL() {
     for (const auto& [nome, largura] : ColunasDocumentos) cdsDocumentos.AdicionarColuna(nome, largura);
     RLCTe.LarguraPaginaMM = 210;
     RLCTe.AlturaPaginaMM = 297;
-    RLCTe.MargemSuperior = RLCTe.MargemInferior = RLCTe.MargemEsquerda = RLCTe.MargemDireita = MargemPadraoMM;
+    RLCTe.MargemSuperior = RLCTe.MargemInferior = RLCTe.MargemEsquerda = RLCTe.MargemDireita = impresso::MargemPadraoMM;
     RLCTe.LarguraLayout = impresso::LarguraBanda;
     RLCTe.MostrarProgresso = false;
     RLCTe.Tabela = &cdsDocumentos;

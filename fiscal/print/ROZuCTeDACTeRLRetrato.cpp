@@ -8,8 +8,6 @@ namespace cte {
 
 namespace {
 
-using namespace dacte;
-
 bool Sempre(const TCTe&, const TROZuCTeDACTeRL&) { return true; }
 bool NormalOuComplemento(const TCTe& c) { return c.ide.tpCTe == tcNormal || c.ide.tpCTe == tcComplemento; }
 bool Modelo67(const TCTe& c) { return c.ide.modelo == 67; }
@@ -25,62 +23,64 @@ const std::vector<TfrmDACTeRLRetrato::TLinhaBanda>& TfrmDACTeRLRetrato::Bandas()
          [](const TCTe& c, D d) {
              return NormalOuComplemento(c) && c.ide.modal != mdAereo && d.PosCanhoto == prCabecalho;
          },
-         MontarRecibo, &F::rlb_01_ReciboBeforePrint},
+         dacte::MontarRecibo, &F::rlb_01_ReciboBeforePrint},
         {"rlb_01_Recibo_Aereo", 124, true,
-         [](const TCTe& c, D) { return c.ide.modal == mdAereo && NormalOuComplemento(c); }, MontarReciboAereo, nullptr},
-        {"rlb_02_Cabecalho", 184, false, Sempre, MontarCabecalho, &F::rlb_02_CabecalhoBeforePrint},
-        {"rlb_03_DadosDACTe", 202, true, [](const TCTe& c, D) { return !Modelo67(c); }, MontarDadosDACTe,
+         [](const TCTe& c, D) { return c.ide.modal == mdAereo && NormalOuComplemento(c); }, dacte::MontarReciboAereo,
+         nullptr},
+        {"rlb_02_Cabecalho", 184, false, Sempre, dacte::MontarCabecalho, &F::rlb_02_CabecalhoBeforePrint},
+        {"rlb_03_DadosDACTe", 202, true, [](const TCTe& c, D) { return !Modelo67(c); }, dacte::MontarDadosDACTe,
          &F::rlb_03_DadosDACTeBeforePrint},
-        {"rlb_03_DadosDACTe_OS", 69, true, [](const TCTe& c, D) { return Modelo67(c); }, MontarDadosDACTeOS,
+        {"rlb_03_DadosDACTe_OS", 69, true, [](const TCTe& c, D) { return Modelo67(c); }, dacte::MontarDadosDACTeOS,
          &F::rlb_03_DadosDACTe_OSBeforePrint},
         {"rlb_04_DadosNotaFiscal", 90, true,
          [](const TCTe& c, D) { return (c.ide.tpCTe == tcNormal || c.ide.tpCTe == tcSubstituto) && !Modelo67(c); },
-         MontarDadosNotaFiscal, &F::rlb_04_DadosNotaFiscalBeforePrint},
+         dacte::MontarDadosNotaFiscal, &F::rlb_04_DadosNotaFiscalBeforePrint},
         {"rlb_05_Complemento", 81, true, [](const TCTe& c, D) { return c.ide.tpCTe == tcComplemento; },
-         MontarComplemento, &F::rlb_05_ComplementoBeforePrint},
+         dacte::MontarComplemento, &F::rlb_05_ComplementoBeforePrint},
         {"rlb_06_ProdutosPerigosos", 83, true, [](const TCTe& c, D) { return c.infCTeNorm.peri.Count() > 0; },
-         MontarProdutosPerigosos, &F::rlb_06_ProdutosPerigososBeforePrint},
-        {"rlb_CTeOS_PrestacaoServico", 77, false, [](const TCTe& c, D) { return Modelo67(c); }, MontarPrestacaoServico,
-         &F::rlb_CTeOS_PrestacaoServicoBeforePrint},
-        {"rlb_06_ValorPrestacao", 117, true, Sempre, MontarValorPrestacao, &F::rlb_06_ValorPrestacaoBeforePrint},
+         dacte::MontarProdutosPerigosos, &F::rlb_06_ProdutosPerigososBeforePrint},
+        {"rlb_CTeOS_PrestacaoServico", 77, false, [](const TCTe& c, D) { return Modelo67(c); },
+         dacte::MontarPrestacaoServico, &F::rlb_CTeOS_PrestacaoServicoBeforePrint},
+        {"rlb_06_ValorPrestacao", 117, true, Sempre, dacte::MontarValorPrestacao, &F::rlb_06_ValorPrestacaoBeforePrint},
         {"rlb_07_HeaderItens", 81, false,
          [](const TCTe& c, D) { return (NormalOuComplemento(c) || c.ide.tpCTe == tcSubstituto) && !Modelo67(c); },
-         MontarDocumentos, &F::rlb_07_HeaderItensBeforePrint, &F::rlb_07_HeaderItensAfterPrint},
+         dacte::MontarDocumentos, &F::rlb_07_HeaderItensBeforePrint, &F::rlb_07_HeaderItensAfterPrint},
         {"rlb_Cte_Anulado_Substituido", 81, false,
          [](const TCTe& c, D) { return c.ide.tpCTe == tcAnulacao || c.ide.tpCTe == tcSubstituto; },
-         MontarAnuladoSubstituido, &F::rlb_Cte_Anulado_SubstituidoBeforePrint},
+         dacte::MontarAnuladoSubstituido, &F::rlb_Cte_Anulado_SubstituidoBeforePrint},
         {"rlb_Fluxo_Carga", 44, true,
          [](const TCTe& c, D) { return c.infCTe.versao >= 3 && !Modelo67(c) && c.ide.modal == mdAereo; },
-         MontarFluxoCarga, &F::rlb_Fluxo_CargaBeforePrint},
-        {"rlb_09_Obs", 68, true, Sempre, MontarObs, &F::rlb_09_ObsBeforePrint},
+         dacte::MontarFluxoCarga, &F::rlb_Fluxo_CargaBeforePrint},
+        {"rlb_09_Obs", 68, true, Sempre, dacte::MontarObs, &F::rlb_09_ObsBeforePrint},
         {"rlb_06_VeiculosNovos", 63, true, [](const TCTe& c, D) { return c.infCTeNorm.veicNovos.Count() > 0; },
-         MontarVeiculosNovos, &F::rlb_06_VeiculosNovosBeforePrint},
+         dacte::MontarVeiculosNovos, &F::rlb_06_VeiculosNovosBeforePrint},
         {"rlb_Dados_Seguradora", 44, false, [](const TCTe& c, D) { return Modelo67(c) || c.ide.modal == mdMultimodal; },
-         MontarDadosSeguradora, &F::rlb_Dados_SeguradoraBeforePrint},
+         dacte::MontarDadosSeguradora, &F::rlb_Dados_SeguradoraBeforePrint},
         {"rlb_10_ModRodFracionado", 44, true, [](const TCTe& c, D) { return NormalNoModal(c, mdRodoviario); },
-         MontarModalRodoviario, &F::rlb_10_ModRodFracionadoBeforePrint},
+         dacte::MontarModalRodoviario, &F::rlb_10_ModRodFracionadoBeforePrint},
         // Switched on by the road band only: a normal CT-e of a layout before 3.00 carried by full load.
         {"rlb_11_ModRodLot104", 107, true,
          [](const TCTe& c, D) {
              return NormalNoModal(c, mdRodoviario) && c.infCTeNorm.rodo.lota == ltSim && c.infCTe.versao < 3;
          },
-         MontarModalRodoviarioLotacao, &F::rlb_11_ModRodLot104BeforePrint},
-        {"rlb_12_ModAereo", 97, true, [](const TCTe& c, D) { return NormalNoModal(c, mdAereo); }, MontarModalAereo,
-         &F::rlb_12_ModAereoBeforePrint},
+         dacte::MontarModalRodoviarioLotacao, &F::rlb_11_ModRodLot104BeforePrint},
+        {"rlb_12_ModAereo", 97, true, [](const TCTe& c, D) { return NormalNoModal(c, mdAereo); },
+         dacte::MontarModalAereo, &F::rlb_12_ModAereoBeforePrint},
         {"rlb_13_ModAquaviario", 92, true, [](const TCTe& c, D) { return NormalNoModal(c, mdAquaviario); },
-         MontarModalAquaviario, &F::rlb_13_ModAquaviarioBeforePrint},
+         dacte::MontarModalAquaviario, &F::rlb_13_ModAquaviarioBeforePrint},
         // Rail and pipeline carry no content: their height stays 0.
         {"rlb_14_ModFerroviario", 0, true, [](const TCTe& c, D) { return NormalNoModal(c, mdFerroviario); }, nullptr,
          nullptr},
         {"rlb_15_ModDutoviario", 0, true, [](const TCTe& c, D) { return NormalNoModal(c, mdDutoviario); }, nullptr,
          nullptr},
-        {"rlb_16_DadosExcEmitente", 69, true, Sempre, MontarDadosExcEmitente, &F::rlb_16_DadosExcEmitenteBeforePrint},
-        {"rlb_17_Sistema", 16, true, Sempre, MontarSistema, &F::rlb_17_SistemaBeforePrint},
+        {"rlb_16_DadosExcEmitente", 69, true, Sempre, dacte::MontarDadosExcEmitente,
+         &F::rlb_16_DadosExcEmitenteBeforePrint},
+        {"rlb_17_Sistema", 16, true, Sempre, dacte::MontarSistema, &F::rlb_17_SistemaBeforePrint},
         {"rlb_18_Recibo", 97, true,
          [](const TCTe& c, D d) {
              return NormalOuComplemento(c) && c.ide.modal != mdAereo && d.PosCanhoto == prRodape;
          },
-         MontarReciboRodape, &F::rlb_18_ReciboBeforePrint},
+         dacte::MontarReciboRodape, &F::rlb_18_ReciboBeforePrint},
     };
     return bandas;
 }

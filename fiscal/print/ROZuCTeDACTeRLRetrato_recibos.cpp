@@ -10,13 +10,11 @@ namespace cte {
 
 namespace {
 
-using namespace dacte;
-
-constexpr TGeometriaCanhoto GeometriaCanhoto{64, 8, 32, 50, Valor, TAlinhamento::Centro};
-constexpr TGeometriaReciboAereo GeometriaAereo{40, 24, 28};
+constexpr dacte::TGeometriaCanhoto GeometriaCanhoto{64, 8, 32, 50, dacte::Valor, TAlinhamento::Centro};
+constexpr dacte::TGeometriaReciboAereo GeometriaAereo{40, 24, 28};
 
 void PreencherCanhotoA4(TBanda& b, const TCTe& CTe, const std::string& TipoDocumento) {
-    PreencherCanhoto(b, TipoDocumento, "N. " + NumeroCTeFormatado(CTe.ide.nCT), std::to_string(CTe.ide.serie));
+    dacte::PreencherCanhoto(b, TipoDocumento, "N. " + NumeroCTeFormatado(CTe.ide.nCT), std::to_string(CTe.ide.serie));
 }
 
 }  // namespace

@@ -11,21 +11,19 @@ namespace cte {
 
 namespace {
 
-constexpr double MargemPadraoMM = 7;
-
 // The documents table the layout's item band names; nothing fills it.
-constexpr std::pair<const char*, int> ColunasDocumentos[] = {
+constexpr std::pair<const char*, int> ColunasDocumentosEvento[] = {
     {"TIPO_1", 14}, {"CNPJCPF_1", 70}, {"DOCUMENTO_1", 33}, {"TIPO_2", 14}, {"CNPJCPF_2", 70}, {"DOCUMENTO_2", 33},
 };
 
 }  // namespace
 
 TfrmCTeDAEventoRL::TfrmCTeDAEventoRL() {
-    for (const auto& [nome, largura] : ColunasDocumentos) cdsDocumentos.AdicionarColuna(nome, largura);
+    for (const auto& [nome, largura] : ColunasDocumentosEvento) cdsDocumentos.AdicionarColuna(nome, largura);
     RLCTeEvento.LarguraPaginaMM = 210;
     RLCTeEvento.AlturaPaginaMM = 297;
-    RLCTeEvento.MargemSuperior = RLCTeEvento.MargemInferior = MargemPadraoMM;
-    RLCTeEvento.MargemEsquerda = RLCTeEvento.MargemDireita = MargemPadraoMM;
+    RLCTeEvento.MargemSuperior = RLCTeEvento.MargemInferior = impresso::MargemPadraoMM;
+    RLCTeEvento.MargemEsquerda = RLCTeEvento.MargemDireita = impresso::MargemPadraoMM;
     RLCTeEvento.LarguraLayout = impresso::LarguraBanda;
     RLCTeEvento.Titulo = "DACTe CC";
 }

@@ -7,12 +7,6 @@
 
 namespace cte {
 
-namespace {
-
-constexpr double MargemPadraoMM = 7;
-
-}  // namespace
-
 TfrmCTeDAInutRL::TfrmCTeDAInutRL() {
     cdsItens.AdicionarColuna("CODIGO", 60);
     cdsItens.Append();
@@ -21,8 +15,8 @@ TfrmCTeDAInutRL::TfrmCTeDAInutRL() {
     RLCTeInut.Tabela = &cdsItens;
     RLCTeInut.LarguraPaginaMM = 210;
     RLCTeInut.AlturaPaginaMM = 297;
-    RLCTeInut.MargemSuperior = RLCTeInut.MargemInferior = MargemPadraoMM;
-    RLCTeInut.MargemEsquerda = RLCTeInut.MargemDireita = MargemPadraoMM;
+    RLCTeInut.MargemSuperior = RLCTeInut.MargemInferior = impresso::MargemPadraoMM;
+    RLCTeInut.MargemEsquerda = RLCTeInut.MargemDireita = impresso::MargemPadraoMM;
     RLCTeInut.LarguraLayout = impresso::LarguraBanda;
     RLPDFFilter1.Criador = "Projeto ROZu (Componente CT-e)";
 }

@@ -10,8 +10,6 @@ namespace mdfe {
 
 namespace {
 
-constexpr double MargemPadraoMM = 7;
-
 // The documents table the layout's item band names; nothing fills it.
 constexpr const char* ColunasDocumentos[] = {"TIPO_1", "CNPJCPF_1", "DOCUMENTO_1",
                                              "TIPO_2", "CNPJCPF_2", "DOCUMENTO_2"};
@@ -22,8 +20,8 @@ TfrmMDFeDAEventoRL::TfrmMDFeDAEventoRL() {
     for (const char* coluna : ColunasDocumentos) Datasource1.AdicionarColuna(coluna, 70);
     RLMDFeEvento.LarguraPaginaMM = 210;
     RLMDFeEvento.AlturaPaginaMM = 297;
-    RLMDFeEvento.MargemSuperior = RLMDFeEvento.MargemInferior = MargemPadraoMM;
-    RLMDFeEvento.MargemEsquerda = RLMDFeEvento.MargemDireita = MargemPadraoMM;
+    RLMDFeEvento.MargemSuperior = RLMDFeEvento.MargemInferior = impresso::MargemPadraoMM;
+    RLMDFeEvento.MargemEsquerda = RLMDFeEvento.MargemDireita = impresso::MargemPadraoMM;
     RLMDFeEvento.LarguraLayout = impresso::LarguraBanda;
 }
 

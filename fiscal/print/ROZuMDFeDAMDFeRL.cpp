@@ -11,19 +11,14 @@
 
 namespace mdfe {
 
-namespace {
-
-constexpr double MargemPadraoMM = 7;
-
-}  // namespace
-
 std::string NumeroMDFeFormatado(int nMDF) { return FormatarNumeroSistema("000,000,000", nMDF); }
 
 TfrlDAMDFeRL::TfrlDAMDFeRL() {
     cdsMunicipios.AdicionarColuna("INDICE", 10);
     RLMDFe.LarguraPaginaMM = 210;
     RLMDFe.AlturaPaginaMM = 297;
-    RLMDFe.MargemSuperior = RLMDFe.MargemInferior = RLMDFe.MargemEsquerda = RLMDFe.MargemDireita = MargemPadraoMM;
+    RLMDFe.MargemSuperior = RLMDFe.MargemInferior = RLMDFe.MargemEsquerda = RLMDFe.MargemDireita =
+        impresso::MargemPadraoMM;
     RLMDFe.LarguraLayout = impresso::LarguraBanda;
     RLMDFe.Tabela = &cdsMunicipios;
 }

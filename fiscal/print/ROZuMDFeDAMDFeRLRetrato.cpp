@@ -15,7 +15,6 @@ namespace mdfe {
 
 namespace {
 
-using namespace damdfe;
 using F = TfrlDAMDFeRLRetrato;
 using D = const TROZuMDFeDAMDFeRL&;
 
@@ -113,24 +112,25 @@ void MontarDadosManifesto(TBanda& b) {
 
 std::span<const F::TLinhaBanda> F::Bandas() {
     static const TLinhaBanda bandas[] = {
-        {"rlb_1_DadosManifesto", TTipoBanda::CabecalhoPagina, 187, false, Sempre, MontarDadosManifesto,
+        {"rlb_1_DadosManifesto", TTipoBanda::CabecalhoPagina, 187, false, Sempre, damdfe::MontarDadosManifesto,
          &F::rlb_1_DadosManifestoBeforePrint},
-        {"rlb_2", TTipoBanda::CabecalhoPagina, 128, true, Sempre, MontarTotais, &F::rlb_2BeforePrint},
-        {"rlb_2_Rodo", TTipoBanda::CabecalhoPagina, AlturaVeiculos, true, Rodoviario, MontarVeiculos,
+        {"rlb_2", TTipoBanda::CabecalhoPagina, 128, true, Sempre, damdfe::MontarTotais, &F::rlb_2BeforePrint},
+        {"rlb_2_Rodo", TTipoBanda::CabecalhoPagina, damdfe::AlturaVeiculos, true, Rodoviario, damdfe::MontarVeiculos,
          &F::rlb_2_RodoBeforePrint},
-        {"rlb_2_RodoVales", TTipoBanda::CabecalhoPagina, AlturaVales, true, Rodoviario, MontarVales,
+        {"rlb_2_RodoVales", TTipoBanda::CabecalhoPagina, damdfe::AlturaVales, true, Rodoviario, damdfe::MontarVales,
          &F::rlb_2_RodoValesBeforePrint},
         // The air and rail blocks have no content.
         {"rlb_3_Aereo", TTipoBanda::CabecalhoPagina, 54, false, Nunca, nullptr, nullptr},
         {"rlb_4_Aquav", TTipoBanda::CabecalhoPagina, 121, false,
-         [](const TMDFe& m, D) { return m.Ide.modal == moAquaviario; }, MontarAquav, &F::rlb_4_AquavBeforePrint},
+         [](const TMDFe& m, D) { return m.Ide.modal == moAquaviario; }, damdfe::MontarAquav,
+         &F::rlb_4_AquavBeforePrint},
         {"rlb_5_Ferrov", TTipoBanda::CabecalhoPagina, 60, false, Nunca, nullptr, nullptr},
-        {"rlb_7_Documentos_Titulos", TTipoBanda::CabecalhoPagina, 46, false, ComDocumentos, MontarTitulosDocumentos,
-         nullptr},
-        {"rlbItens", TTipoBanda::Detalhe, 38, false, ComDocumentos, MontarItens, &F::rlbItensBeforePrint},
-        {"rlb_6_ObservacaoContinua", TTipoBanda::Resumo, 0, false, Sempre, MontarObservacaoContinua,
+        {"rlb_7_Documentos_Titulos", TTipoBanda::CabecalhoPagina, 46, false, ComDocumentos,
+         damdfe::MontarTitulosDocumentos, nullptr},
+        {"rlbItens", TTipoBanda::Detalhe, 38, false, ComDocumentos, damdfe::MontarItens, &F::rlbItensBeforePrint},
+        {"rlb_6_ObservacaoContinua", TTipoBanda::Resumo, 0, false, Sempre, damdfe::MontarObservacaoContinua,
          &F::rlb_6_ObservacaoContinuaBeforePrint},
-        {"rlb_6_Observacao", TTipoBanda::RodapePagina, 152, true, Sempre, MontarObservacao,
+        {"rlb_6_Observacao", TTipoBanda::RodapePagina, 152, true, Sempre, damdfe::MontarObservacao,
          &F::rlb_6_ObservacaoBeforePrint},
     };
     return bandas;

@@ -12,8 +12,6 @@ namespace mdfe {
 
 namespace {
 
-using namespace damdfe;
-
 constexpr double MeioLista = 376;  // left edge of the right column
 constexpr struct {
     const char* Texto;
@@ -46,7 +44,7 @@ constexpr int MenorFonteMarca = 8;
 constexpr int MenorFonteImpressao = 5;
 
 void Legenda(TBanda& b, const std::string& Titulo) {
-    b.Adicionar(TextoPt("", Titulo, 4, 4, 300, 8, true));
+    b.Adicionar(damdfe::TextoPt("", Titulo, 4, 4, 300, 8, true));
     TControle regra = impresso::LinhaHorizontal("", 0, 16, impresso::LarguraBanda);
     regra.Espessura = 2;
     b.Adicionar(regra);
@@ -105,7 +103,7 @@ void TfrlDAMDFeRLRetrato::rlbItensBeforePrint(TBanda& b) {
     const TinfMunDescargaCollectionItem& municipio =
         fpMDFe->infDoc.infMunDescarga.Items(std::stoi(cdsMunicipios.FieldByName("INDICE")));
     std::vector<std::string> colunas[2];
-    const std::vector<std::string> linhas = LinhasDocumentos(municipio, *fpMDFe);
+    const std::vector<std::string> linhas = damdfe::LinhasDocumentos(municipio, *fpMDFe);
     for (size_t i = 0; i < linhas.size(); ++i) colunas[i % 2].push_back(linhas[i]);
 
     TControle& titulo = b.Controle("rlbMunicipio");
@@ -116,7 +114,7 @@ void TfrlDAMDFeRLRetrato::rlbItensBeforePrint(TBanda& b) {
     for (int j = 0; j < 2; ++j) {
         TControle& memo = b.Controle(j == 0 ? "rlmChave1" : "rlmChave2");
         memo.Topo = topo;
-        memo.Texto = Juntar(colunas[j]);
+        memo.Texto = damdfe::Juntar(colunas[j]);
         memo.Altura = impresso::AlturaDoTexto(memo);
         fim = std::max(fim, topo + memo.Altura);
     }
@@ -134,15 +132,15 @@ void TfrlDAMDFeRLRetrato::rlb_6_ObservacaoContinuaBeforePrint(TBanda& b) {
 // document list. Runs at the report's start too, so that page 1 keeps the room the band takes.
 void TfrlDAMDFeRLRetrato::rlb_6_ObservacaoBeforePrint(TBanda& b) {
     TControle& notas = b.Controle("rlmObservacao");
-    notas.Texto = Observacoes(*fpMDFe);
+    notas.Texto = damdfe::Observacoes(*fpMDFe);
     notas.Altura = MaximoNotas;
     const std::vector<std::string> resto = impresso::CaberNaCaixa(notas, static_cast<int>(notas.Fonte.Tamanho()));
     notas.Altura = std::max(AlturaNotas, impresso::AlturaDoTexto(notas));
     TBanda& continua = RLMDFe.Banda("rlb_6_ObservacaoContinua");
-    continua.Controle("rlmObservacaoContinua").Texto = Juntar(resto);
+    continua.Controle("rlmObservacaoContinua").Texto = damdfe::Juntar(resto);
     continua.Altura = resto.empty() ? 0 : TopoNotas;
 
-    const TMarcas marcas = Marcas(*fpMDFe, *fpDAMDFe);
+    const damdfe::TMarcas marcas = damdfe::Marcas(*fpMDFe, *fpDAMDFe);
     TControle& primeira = b.Controle("rllMsg1");
     TControle& segunda = b.Controle("rllMsg2");
     primeira.Texto = marcas.Primeira;

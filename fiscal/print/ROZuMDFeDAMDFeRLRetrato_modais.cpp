@@ -11,8 +11,6 @@ namespace mdfe {
 
 namespace {
 
-using namespace damdfe;
-
 // The road block: the vehicles and their drivers over the toll vouchers and the insurance, two bands whose lists
 // grow with their entries (a band taller than the room left goes on on the next page).
 constexpr double AlturaLista = 52;  // the lists' designed height: the bands grow by what they need beyond it
@@ -71,11 +69,13 @@ constexpr TMemoLista MemosAquav[] = {
 };
 
 void Legendas(TBanda& b, std::span<const TLegenda> Legendas) {
-    for (const TLegenda& l : Legendas) b.Adicionar(TextoPt("", l.Texto, l.Esquerda, l.Topo, 200, l.Pontos, l.Negrito));
+    for (const TLegenda& l : Legendas)
+        b.Adicionar(damdfe::TextoPt("", l.Texto, l.Esquerda, l.Topo, 200, l.Pontos, l.Negrito));
 }
 
 void Memos(TBanda& b, std::span<const TMemoLista> Memos, double Altura) {
-    for (const TMemoLista& m : Memos) b.Adicionar(MemoPt(m.Nome, m.Esquerda, m.Topo, m.Largura, Altura, m.Pontos));
+    for (const TMemoLista& m : Memos)
+        b.Adicionar(damdfe::MemoPt(m.Nome, m.Esquerda, m.Topo, m.Largura, Altura, m.Pontos));
 }
 
 // A water block list longer than its box shrinks to this many points, then is cut with a mark.
@@ -108,7 +108,7 @@ template <typename TLista, typename TFuncao>
 std::string Linhas(const TLista& Lista, TFuncao Texto) {
     std::vector<std::string> linhas;
     for (int i = 0; i < Lista.Count(); ++i) linhas.push_back(Texto(Lista.Items(i)));
-    return Juntar(linhas);
+    return damdfe::Juntar(linhas);
 }
 
 }  // namespace
@@ -143,12 +143,12 @@ void MontarAquav(TBanda& b) {
 
 void TfrlDAMDFeRLRetrato::rlb_2_RodoBeforePrint(TBanda& b) {
     const TMDFe& m = *fpMDFe;
-    b.Controle("rlmPlaca").Texto = Juntar(Placas(m));
-    b.Controle("rlmRNTRC").Texto = Juntar(RNTRCs(m));
+    b.Controle("rlmPlaca").Texto = damdfe::Juntar(damdfe::Placas(m));
+    b.Controle("rlmRNTRC").Texto = damdfe::Juntar(damdfe::RNTRCs(m));
     const TcondutorCollection& condutores = m.rodo.veicTracao.condutor;
     b.Controle("rlmCPF").Texto = Linhas(condutores, [](const auto& c) { return MascararCPF(c.CPF); });
     b.Controle("rlmCondutor").Texto = Linhas(condutores, [](const auto& c) { return c.xNome; });
-    CrescerListas(b, MemosVeiculos, AlturaVeiculos);
+    CrescerListas(b, MemosVeiculos, damdfe::AlturaVeiculos);
 }
 
 void TfrlDAMDFeRLRetrato::rlb_2_RodoValesBeforePrint(TBanda& b) {
@@ -162,7 +162,7 @@ void TfrlDAMDFeRLRetrato::rlb_2_RodoValesBeforePrint(TBanda& b) {
     b.Controle("rlmRespSeguro").Texto = m.seg.Count() > 0 ? RspSegMDFeToDescricao(m.seg.Items(0).respSeg) : "";
     b.Controle("rlmRespSeguradora").Texto = Linhas(m.seg, [](const auto& s) { return s.xSeg; });
     b.Controle("rlmRespApolice").Texto = Linhas(m.seg, [](const auto& s) { return s.nApol; });
-    CrescerListas(b, MemosVales, AlturaVales);
+    CrescerListas(b, MemosVales, damdfe::AlturaVales);
 }
 
 void TfrlDAMDFeRLRetrato::rlb_4_AquavBeforePrint(TBanda& b) {

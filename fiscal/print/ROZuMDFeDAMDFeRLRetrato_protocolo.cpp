@@ -13,8 +13,6 @@ namespace mdfe {
 
 namespace {
 
-using namespace damdfe;
-
 constexpr unsigned FundoClaro = 0xF0F0F0;  // the totals' boxes
 constexpr unsigned CinzaClaro = 0xD3D3D3;  // the contingency notice on its black panel
 constexpr double TopoTotais = 20;
@@ -75,7 +73,7 @@ void TfrlDAMDFeRLRetrato::rlb_2BeforePrint(TBanda& b) {
     b.Controle("rllTituloPesoTotal").Texto = m.tot.cUnid == uTON ? "PESO TOTAL (Ton)" : "PESO TOTAL (Kg)";
     b.Controle("rllPesoTotal").Texto = FormatarDecimalBR(",#0.0000", m.tot.qCarga);
 
-    const TLinhaProtocolo protocolo = LinhaProtocolo(m, *fpDAMDFe);
+    const damdfe::TLinhaProtocolo protocolo = damdfe::LinhaProtocolo(m, *fpDAMDFe);
     b.Controle("RLPanel_Contingencia").Visivel = protocolo.Contingencia;
     TControle& linha = b.Controle("rllProtocolo");
     linha.Texto = protocolo.Texto;

@@ -54,8 +54,6 @@ std::string IdaEVolta(const std::string& Xml, std::string* Alertas = nullptr,
 
 class CTeExterno : public ::testing::Test {};
 
-}  // namespace
-
 TEST_F(CTeExterno, ObservationFieldNamesComeBackUnchanged) {
     const char* nomes[] = {"Cpo&", "<a> & \"b\" 'c'", "Ação nº 1", "&amp;"};
     for (const char* nome : nomes) {
@@ -126,5 +124,7 @@ TEST_F(CTeExterno, ALayoutTheWriterDoesNotKnowIsRefused) {
         EXPECT_STREQ(e.what(), "Versão 4.00 do leiaute do CT-e não é suportada pelo gerador (versões 2.00 e 3.00)");
     }
 }
+
+}  // namespace
 
 }  // namespace pcte_cte_r_externos_test

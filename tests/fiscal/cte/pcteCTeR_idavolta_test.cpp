@@ -348,8 +348,6 @@ void Ler(TCTe& CTe, const std::string& Xml) {
 
 class CTeRIdaEVolta : public ::testing::Test {};
 
-}  // namespace
-
 TEST_F(CTeRIdaEVolta, EveryFixtureIsWrittenAgainByteForByte) {
     for (size_t i = 0; i < std::size(Fixtures); ++i) {
         const Fixture& f = Fixtures[i];
@@ -479,5 +477,7 @@ TEST_F(CTeRIdaEVolta, BadValuesInTheContentFailNamingTheText) {
         EXPECT_EQ(cte.emit.xNome, origem.emit.xNome) << "the groups before the failing field stay read";
     }
 }
+
+}  // namespace
 
 }  // namespace pcte_cte_r_idavolta_test

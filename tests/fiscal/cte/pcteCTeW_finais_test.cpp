@@ -74,8 +74,6 @@ protected:
     TCTe CTe;
 };
 
-}  // namespace
-
 // --- Complemented and annulled CT-e ---
 
 TEST_F(CTeWFinaisTest, ComplementWritesTheKeyUnderTheTagOfItsLayout) {
@@ -345,5 +343,7 @@ TEST_F(CTeWFinaisTest, TheCodeNeverAppearsInTheDocumentOrItsAlerts) {
     EXPECT_NE(salvo.find("<hashCSRT>"), std::string::npos);
     EXPECT_EQ(salvo.find(csrt), std::string::npos);
 }
+
+}  // namespace
 
 }  // namespace pcte_cte_w_finais_test

@@ -18,8 +18,6 @@ protected:
     TCTe CTe;
 };
 
-}  // namespace
-
 TEST_F(CTeWGTVeTest, GTVeWritesItsGroupsAndNoValuesTaxesOrNormalContent) {
     PreencherCTe(CTe, 64);
     // Values, taxes and a normal-content item held by the model are not GTV-e content.
@@ -157,5 +155,7 @@ TEST_F(CTeWGTVeTest, ListsAboveTheirCapAreWrittenWholeWithOneAlert) {
         }
     }
 }
+
+}  // namespace
 
 }  // namespace pcte_cte_w_gtve_test

@@ -70,8 +70,6 @@ private:
     std::unique_ptr<TCTeW> W_;
 };
 
-}  // namespace
-
 // --- The wrapper ---
 
 TEST_F(CTeWModaisTest, WrapperCarriesTheLayoutVersionAndOneModalGroupPerModal) {
@@ -608,5 +606,7 @@ TEST_F(CTeWModaisTest, MultimodalInsuranceOnlyFrom300WithAnInsurerName) {
     Gerar();
     EXPECT_EQ(F("//c:multimodal"), "COTM indNegociavel");
 }
+
+}  // namespace
 
 }  // namespace pcte_cte_w_modais_test

@@ -60,8 +60,6 @@ protected:
     TCTe CTe;
 };
 
-}  // namespace
-
 // --- Where the normal content is written ---
 
 TEST_F(CTeWNormTest, OnlyNormalAndSubstituteDocumentsHaveNormalContent) {
@@ -734,5 +732,7 @@ TEST_F(CTeWNormTest, GlobalNoteAndLinkedMultimodalCTeFrom300) {
     EXPECT_EQ(Contar(xml.get(), "//c:infGlobalizado"), 0);
     EXPECT_EQ(Contar(xml.get(), "//c:infServVinc"), 0);
 }
+
+}  // namespace
 
 }  // namespace pcte_cte_w_norm_test

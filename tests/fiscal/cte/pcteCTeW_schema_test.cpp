@@ -75,8 +75,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(CTeWSchemaTest, EveryFixtureValidatesWholeAndInItsModal) {
     for (const Documento& d : Fixtures) {
         SCOPED_TRACE(d.Nome);
@@ -148,5 +146,7 @@ TEST_F(CTeWSchemaTest, UnsignedDocumentIsRefusedForItsMissingSignature) {
     EXPECT_NE(erros.find("Missing child element(s)"), std::string::npos) << erros;
     EXPECT_NE(erros.find("{http://www.w3.org/2000/09/xmldsig#}Signature"), std::string::npos) << erros;
 }
+
+}  // namespace
 
 }  // namespace pcte_cte_w_schema_test

@@ -50,8 +50,6 @@ protected:
     TCTe CTe;
 };
 
-}  // namespace
-
 // --- Frame: key, root, wrapper ---
 
 TEST_F(CTeWTest, Model57At300WritesRootInfCteAndKeyBackIntoTheModel) {
@@ -886,5 +884,7 @@ TEST(CTeWLayout, PartyRowsFollowTheirGroupsIDs) {
         EXPECT_LE(c->min, c->max) << c->TAG;
     }
 }
+
+}  // namespace
 
 }  // namespace pcte_cte_w_test

@@ -37,8 +37,6 @@ protected:
     TCTe CTe;
 };
 
-}  // namespace
-
 TEST_F(CTeWValoresTest, FilledDocumentWritesValuesAndTaxesWithoutAlerts) {
     for (int modelo : {57, 67}) {
         SCOPED_TRACE(modelo);
@@ -321,5 +319,7 @@ TEST_F(CTeWValoresTest, FederalTaxesOnlyForTheCTeOSFromLayout300) {
     EXPECT_EQ(Trecho(W.Gerador.ArquivoFormatoXML, "infTribFed"), "<infTribFed><vINSS>0.00</vINSS></infTribFed>");
     EXPECT_TRUE(W.Gerador.ListaDeAlertas.Empty()) << Alertas(W);
 }
+
+}  // namespace
 
 }  // namespace pcte_cte_w_valores_test

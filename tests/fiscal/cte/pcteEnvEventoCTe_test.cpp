@@ -113,8 +113,6 @@ void PreencherComprEntrega(TInfEvento& ev) {
 
 class TEventoCTeTest : public ::testing::Test {};
 
-}  // namespace
-
 TEST_F(TEventoCTeTest, CorrectionLetterIsWrittenExactly) {
     TEventoCTe e;
     TInfEvento& ev = NovoEvento(e, teCCe);
@@ -440,5 +438,7 @@ TEST(TEventoCTe, FileNames) {
     e.Evento[0].InfEvento.chCTe = "../" + chave.substr(0, 20) + "/" + chave.substr(20);
     EXPECT_EQ(e.ObterNomeArquivo(teEPEC), chave + "-ped-epec.xml");
 }
+
+}  // namespace
 
 }  // namespace pcte_env_evento_cte_test

@@ -54,8 +54,6 @@ std::string ProtocoloAutoridade(const std::string& Chave, const std::string& nPr
 
 std::vector<std::string> Alertas(const TProcCTe& Proc) { return Proc.Gerador.ListaDeAlertas.Linhas(); }
 
-}  // namespace
-
 // ---- Document and protocol given (how the web services call it) ----
 
 TEST(ProcCTe, JoinsEachModelUnderItsOwnRootAndValidates) {
@@ -185,8 +183,6 @@ TEST(ProcCTe, IndentedOutputStillCarriesTheDocumentUnchanged) {
 
 // ---- Loading from files ----
 
-namespace {
-
 class ProcCTeArquivos : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -209,8 +205,6 @@ std::string ReciboCom(const std::string& Protocolos) {
            "<xMotivo>Lote processado</xMotivo><cUF>35</cUF>" +
            Protocolos + "</retConsReciCTe>";
 }
-
-}  // namespace
 
 TEST_F(ProcCTeArquivos, ReceiptReplyPicksTheDocumentsProtocol) {
     const std::string Outro1 = "35230312345678000195570010000001241818376101";
@@ -432,5 +426,7 @@ TEST_F(ProcCTeArquivos, BothReplyPathsReadNeitherAndWriteNothing) {
     EXPECT_EQ(Proc.XML_prot, "");
     EXPECT_EQ(Proc.Gerador.ArquivoFormatoXML, "");
 }
+
+}  // namespace
 
 }  // namespace pcte_proc_cte_test

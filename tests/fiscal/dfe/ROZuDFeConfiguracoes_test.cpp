@@ -70,8 +70,6 @@ protected:
     std::unique_ptr<TGeralConf> InstanciarGeral() override { return std::make_unique<TGeralConfTeste>(*this); }
 };
 
-}  // namespace
-
 TEST_F(ConfiguracoesTest, FreshConfigurationHoldsTheDefaults) {
     TConfiguracoes c;
     EXPECT_EQ(c.Geral().SSLLib(), libNone);
@@ -287,8 +285,6 @@ TEST_F(ConfiguracoesTest, FoldersDefaultUnderTheInstallation) {
     EXPECT_EQ(arq.PathSalvar(), "/dados/xml/");
 }
 
-namespace {
-
 // Gives every setting a value other than its default.
 void PreencherTudo(TConfiguracoes& c) {
     c.Geral().SetSSLLib(libOpenSSL);
@@ -410,8 +406,6 @@ void ConferirTudo(const TConfiguracoes& c) {
     EXPECT_EQ(c.RespTec().IdCSRT, 2);
     EXPECT_EQ(c.RespTec().CSRT, "G8063VRTNDMO886SFNK5LDUDEI24XJ22YIPO");
 }
-
-}  // namespace
 
 TEST_F(ConfiguracoesTest, IniRoundTripRestoresEveryValue) {
     for (const char* chave : {"", "Chave-Configurada"}) {
@@ -677,5 +671,7 @@ TEST_F(ConfiguracoesTest, ServicesTextComesFromTheFileElseTheBuiltInTable) {
     EXPECT_EQ(MensagemDe([&] { dfe.Configuracoes().LerParams(base_ + "/nao-existe.ini"); }),
               "Arquivo de Parâmetro não encontrado: " + base_ + "/nao-existe.ini");
 }
+
+}  // namespace
 
 }  // namespace rozu_dfe_configuracoes_test

@@ -58,8 +58,6 @@ protected:
     std::string base_;
 };
 
-}  // namespace
-
 TEST_F(TDFeOpenSSLStoreTest, ListsTheStoreInAStableOrder) {
     TDFeSSL ssl;
     ssl.SetSSLCryptLib(cryWinCrypt);
@@ -167,8 +165,6 @@ TEST_F(TDFeOpenSSLStoreTest, PasswordsNeverInTheClearOnDiskOrInMessages) {
     EXPECT_EQ(mensagem.find("outra senha"), std::string::npos);
 }
 
-namespace {
-
 // The A3 certificate on a throwaway token (one for the whole program: making it generates a key pair on it),
 // reached through the counting module; the store folder is empty.
 class TDFeOpenSSLStoreA3 : public FusoSaoPaulo {
@@ -206,8 +202,6 @@ std::string MDFeSemAssinatura() {
     const size_t fim = xml.find("</infMDFe>") + std::string("</infMDFe>").size();
     return xml.substr(inicio, fim - inicio) + "</MDFe>";
 }
-
-}  // namespace
 
 TEST_F(TDFeOpenSSLStoreA3, LoadsTheTokensCertificateAsA3AndListsItBesideTheFolder) {
     TDFeSSL ssl;
@@ -339,5 +333,7 @@ TEST_F(TDFeOpenSSLStoreA3, AMissingTokenOrModuleIsNamed) {
     EXPECT_FALSE(ssl.CertificadoLido());
     EXPECT_THROW(ssl.LerCertificadosStore(), VIVOvOVaRuruvizir);
 }
+
+}  // namespace
 
 }  // namespace rozu_dfe_open_sslstore_test

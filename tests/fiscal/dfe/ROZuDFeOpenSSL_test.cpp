@@ -58,8 +58,6 @@ std::string VencimentoLocal(const std::string& Iso) {
 
 class TDFeOpenSSLTest : public FusoSaoPaulo {};
 
-}  // namespace
-
 TEST_F(TDFeOpenSSLTest, CertificateDataMatchesTheOpenSSLCommandLine) {
     struct {
         const char* arquivo;
@@ -337,5 +335,7 @@ TEST(TDFeOpenSSLVersao, ReportsTheLibrary) {
     EXPECT_TRUE(StartsStr("OpenSSL 3", ssl.SSLCryptClass().Versao()));
     EXPECT_FALSE(openssl.OpenSSLOldVersion());
 }
+
+}  // namespace
 
 }  // namespace rozu_dfe_open_ssl_test

@@ -73,8 +73,6 @@ protected:
 
 const std::string BytesA1() { return LerArquivoBytes(CertificadoTeste("a1.pfx")); }
 
-}  // namespace
-
 TEST_F(CertificadoDeURL, WithMoreThan15DaysLeftTheCopyServesAndNothingIsAsked) {
     TFakeAuthority autoridade({"server.pem", false, 60});
     GravarArquivoAtomico(local_, BytesA1());
@@ -170,5 +168,7 @@ TEST_F(CertificadoDeURL, RefusedDownloadsKeepTheCopy) {
     }
     EXPECT_EQ(autoridade.Requisicoes().size(), std::size(casos));
 }
+
+}  // namespace
 
 }  // namespace rozu_dfe_sslcrypt_test

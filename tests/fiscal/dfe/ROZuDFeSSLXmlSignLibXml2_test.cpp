@@ -73,8 +73,6 @@ const CasoAssinatura CasosAssinatura[] = {
 
 class AssinaturaCTe : public ::testing::TestWithParam<CasoAssinatura> {};
 
-}  // namespace
-
 TEST_P(AssinaturaCTe, SignatureIsTheLastChildAndVerifies) {
     const CasoAssinatura& c = GetParam();
     TDFeSSL ssl;
@@ -331,8 +329,6 @@ TEST(TDFeSSL, MsXmlSettingSignsWithLibXml2) {
     }
 }
 
-namespace {
-
 // A schema whose element "a" takes texts up to Maximo characters, its type in an included file.
 std::string SchemaPrincipal() {
     return "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\"><xs:include schemaLocation=\"tipos.xsd\"/>"
@@ -343,8 +339,6 @@ std::string SchemaDoTipo(int Maximo) {
            "<xs:restriction base=\"xs:string\"><xs:maxLength value=\"" +
            std::to_string(Maximo) + "\"/></xs:restriction></xs:simpleType></xs:schema>";
 }
-
-}  // namespace
 
 // A compiled schema serves until its file or one it includes changes on disk: the new rule applies at once.
 TEST(TDFeSSLXmlSignLibXml2, SchemaChangedOnDiskIsCompiledAgain) {
@@ -410,5 +404,7 @@ TEST(TDFeSSLXmlSignLibXml2, EightThreadsGiveWhatOneThreadGives) {
     for (std::thread& t : threads) t.join();
     for (size_t i = 0; i < resultados.size(); ++i) EXPECT_EQ(resultados[i], sozinho) << "thread " << i;
 }
+
+}  // namespace
 
 }  // namespace rozu_dfe_sslxml_sign_lib_xml2_test

@@ -229,8 +229,6 @@ protected:
     std::unique_ptr<TComponenteCTe> dfe_;
 };
 
-}  // namespace
-
 TEST_F(WebServiceTest, EnvelopeIsBuiltByteForByteAndDeclaredOnlyWhenUnsigned) {
     const std::string assinado =
         "<consStatServCte><Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\">"
@@ -688,5 +686,7 @@ TEST_F(WebServiceTest, StatusOfTheFakeAuthorityIsReadByTheSharedStatusReply) {
     EXPECT_EQ(Conteudo(arquivos[2]), status.RetornoWS);
     EXPECT_EQ(Conteudo(arquivos[3]), Declaracao + status.RetWS);
 }
+
+}  // namespace
 
 }  // namespace rozu_dfe_web_service_test

@@ -68,8 +68,6 @@ protected:
     std::string base_, talviDir_;
 };
 
-}  // namespace
-
 TEST_F(DFeTest, ServicesLookupFollowsRedirectionAndPicksTheVersion) {
     auto dfe = ComTabela(Dados("servicos-redirecao.ini"));
     struct {
@@ -395,15 +393,11 @@ TEST_F(DFeTest, MailHookFillsTheSender) {
         EXPECT_NE(construida.find(parte), std::string::npos) << parte << "\n" << construida;
 }
 
-namespace {
-
 class TIntegradorTeste : public TIntegradorDFe {
 public:
     void Clear() override { Parametros.Clear(); }
     std::string Enviar(bool) override { return ""; }
 };
-
-}  // namespace
 
 TEST_F(DFeTest, AttachedComponentsAreClearedWhenDestroyed) {
     TROZuDFe dfe;
@@ -468,5 +462,7 @@ TEST_F(DFeTest, DateTimeInTheConfiguredZone) {
         setenv("TZ", salvo.c_str(), 1);
     tzset();
 }
+
+}  // namespace
 
 }  // namespace rozu_dfe_test

@@ -159,8 +159,6 @@ bool ProcEventoVazio(const TprocEvento& p) {
     return p.Id.empty() && p.chDFe.empty() && p.tpEvento == teNaoMapeado && p.RetinfEvento.cStat == 0;
 }
 
-}  // namespace
-
 TEST_F(TRetDistDFeIntTeste, ReplyWithoutPacketsGivesTheNSUs) {
     const std::string resposta = RespostaDistribuicao("000000000000123", "987654321012345", {});
     TRetDistDFeInt& r = Ler("CTe", resposta);
@@ -467,5 +465,7 @@ TEST_F(TRetDistDFeIntTeste, ReadsFromAFileAndStartsAfreshEachTime) {
     EXPECT_EQ(r.docZip.Items(0).resDFe.cSitDFe, snCancelado);
     EXPECT_EQ(r.ultNSU, "000000000000125");
 }
+
+}  // namespace
 
 }  // namespace pcn_ret_dist_dfe_int_test

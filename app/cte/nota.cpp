@@ -24,6 +24,7 @@
 #include "app/cte/notaLancamentos.h"
 #include "app/dados/module.h"
 #include "app/manutencao/Atualizador.h"
+#include "fiscal/dfe/ROZuDFeOpenSSLStore.h"
 #include "platform/rtl/Excecoes.h"
 
 using controles::Botao;
@@ -71,6 +72,9 @@ Tfrmnota::Tfrmnota(Tfrmmodule& Modulo, QWidget* Pai)
     LigarEventosEmail();
     resize(1024, 700);
     LigarSessaoJanela(*this, [this] { return Sessao(); });  // for the windows of the other families
+    // A card may refuse the PIN on a worker thread: the window forgets it on its own.
+    avisoPIN_ = std::make_unique<TAvisoPINRecusado>(
+        [this](const std::string& PIN) { QMetaObject::invokeMethod(this, [this, PIN] { EsquecerPINRecusado(PIN); }); });
     Agendador().Agendar(this, AtrasoNovaAtualizacaoMs, [this] { VerificarNovaAtualizacao(); });
 }
 

@@ -25,6 +25,7 @@ class QSpinBox;
 class QTabWidget;
 class QTableView;
 class QToolButton;
+class TAvisoPINRecusado;
 class TExecutorFiscal;
 class TNavegacaoEnter;
 class TfrmSelecionarCertificado;
@@ -333,6 +334,9 @@ public:
     // the chooser edtNumSerie shows the company's own.
     void OferecerCertificado();
     bool certificadoOferecido_ = false;
+    // A PIN a card refused leaves edtSenha and the settings file where they hold it.
+    void EsquecerPINRecusado(const std::string& PIN);
+    std::unique_ptr<TAvisoPINRecusado> avisoPIN_;
     // Writes the text as "temp.xml" beside the program (with the UTF-8 declaration when it lacks one), shows
     // the file in the viewer and, with a CT-e loaded, adds "Empresa: " + its issuer's name to MemoResp.
     void ExibirXML(const std::string& Texto, QPlainTextEdit* Navegador);

@@ -5,12 +5,14 @@
 #include "app/base/SelecionarCertificado.h"
 #include "app/cte/nota.h"
 #include "app/dados/module.h"
+#include "fiscal/dfe/ROZuDFeOpenSSLStore.h"
 #include "platform/certstore/PastaCertificados.h"
 #include "platform/certstore/TokenPKCS11.h"
+#include "platform/ini/IniFiles.h"
 #include "platform/rtl/Arquivos.h"
 
 // The certificate choices of the settings tab (the facade's own chooser, the store list window, a PFX file, a PFX
-// imported into the store), the chooser of the start and the logo file.
+// imported into the store), the chooser of the start, the PIN a card refused and the logo file.
 
 namespace {
 
@@ -43,19 +45,32 @@ void Tfrmnota::sbtnCaminhoCertClick() {
                     "pfx");
 }
 
-// The PFX is checked with its password before anything is written; the store keeps it with the password
-// encrypted, and the serial number goes into edtNumSerie for the next save.
+// The PFX is checked with its password before anything is written (only a small regular file is read, and one
+// that asks for too many rounds is refused before any is run); the store keeps it with the password encrypted, and
+// the serial number goes into edtNumSerie for the next save.
 void Tfrmnota::btnImportarPFXClick() {
     const char* titulo = "Importar Certificado PFX";
     const auto arquivo = Prompter().AbrirArquivo(titulo, PastaDoPrograma(), FiltroPFX, "pfx");
     if (!arquivo) return;
+    const std::string dados = LerArquivoPFX(*arquivo);  // a pipe or a large file is refused before the password
     const auto senha = Prompter().PerguntarSenha(titulo, "Senha do certificado");
     if (!senha) return;
     TPastaCertificados pasta(ROZuCTe1().SSL().PastaCertificados);
-    const std::string serie = pasta.Adicionar(LerArquivoBinario(*arquivo), *senha);
+    const std::string serie = pasta.Adicionar(dados, *senha);
     edtNumSerie->setText(QString::fromStdString(serie));
     Prompter().Mensagem("Certificado importado para a pasta de certificados, número de série " + serie +
                         ". Clique em \"Salvar Configurações\" para usá-lo.");
+}
+
+// The PIN leaves the box and the settings file only where they still hold that PIN, so that no later start
+// offers it to the card again; the box then waits for the right one.
+void Tfrmnota::EsquecerPINRecusado(const std::string& PIN) {
+    if (edtSenha->text().toStdString() == PIN) edtSenha->clear();
+    TIniFile ini(ArquivoConfiguracao());
+    const TConfiguracoes& conf = ROZuCTe1().Configuracoes();
+    if (conf.DecifrarSenhaIni(ini.ReadString("Certificado", "Senha", ""), "") != PIN) return;
+    ini.MarcarSigiloso();  // it keeps the passwords, encrypted
+    ini.WriteString("Certificado", "Senha", conf.CifrarSenhaIni(""));
 }
 
 void Tfrmnota::OferecerCertificado() {

@@ -250,7 +250,17 @@ void TDFeOpenSSL::CarregarPFX(const std::string& Dados, const std::string& Senha
     FPrivKey.reset();
     FCert.reset();
     TPFX pfx;
-    if (!LerPFX(Dados, Senha, pfx)) throw VIVOvOVaRuruvizir(ErroSenha);
+    // A file that is no PFX or a wrong password keep the library's old text; what a PFX lacks, or a PFX that
+    // would take too long to open, is said as it is.
+    switch (const TAberturaPFX abertura = AbrirPFX(Dados, Senha, pfx)) {
+        case TAberturaPFX::Aberto:
+            break;
+        case TAberturaPFX::NaoEhPFX:
+        case TAberturaPFX::SenhaErrada:
+            throw VIVOvOVaRuruvizir(ErroSenha);
+        default:
+            throw VIVOvOVaRuruvizir(MensagemPFX(abertura));
+    }
     FCert = std::move(pfx.Certificado);
     FPrivKey = std::move(pfx.ChavePrivada);
     LerDadosCertificadoOpenSSL(*FCert, FpDadosCertificado);

@@ -53,6 +53,16 @@ std::string ResumoPIN(const std::string& Serie, const std::string& PIN) {
     return std::string(reinterpret_cast<const char*>(resumo), tamanho);
 }
 
+std::mutex& TravaAvisos() {
+    static std::mutex trava;
+    return trava;
+}
+
+std::set<const TAvisoPINRecusado*>& Avisos() {
+    static std::set<const TAvisoPINRecusado*> avisos;
+    return avisos;
+}
+
 const char* const ErroPINErrado = "O cartão não pode ser acessado porque o PIN errado foi apresentado.";
 const char* const ErroPINBloqueado =
     "O cartão não pode ser acessado porque o número máximo de tentativas de entrada de PIN foi atingido";
@@ -75,6 +85,22 @@ void ListarTokens(TListaCertificados& Lista) {
 
 }  // namespace
 
+TAvisoPINRecusado::TAvisoPINRecusado(std::function<void(const std::string& PIN)> Aviso) : aviso_(std::move(Aviso)) {
+    std::lock_guard<std::mutex> trava(TravaAvisos());
+    Avisos().insert(this);
+}
+
+TAvisoPINRecusado::~TAvisoPINRecusado() {
+    std::lock_guard<std::mutex> trava(TravaAvisos());
+    Avisos().erase(this);
+}
+
+// Under the lock, so that a listener is never called after its end.
+void AvisarPINRecusado(const std::string& PIN) {
+    std::lock_guard<std::mutex> trava(TravaAvisos());
+    for (const TAvisoPINRecusado* aviso : Avisos()) aviso->aviso_(PIN);
+}
+
 void DefinirSeletorCertificado(TSeletorCertificado Seletor) {
     std::lock_guard<std::mutex> trava(TravaSeletor());
     SeletorAtual() = std::move(Seletor);
@@ -87,7 +113,7 @@ TDFeOpenSSLStore::~TDFeOpenSSLStore() { TDFeOpenSSLStore::DescarregarCertificado
 void TDFeOpenSSLStore::CarregarCertificadoDeNumeroSerie() {
     TPastaCertificados pasta(FpDFeSSL.PastaCertificados);
     const std::string arquivo = pasta.LocalizarPorNumeroSerie(FpDFeSSL.NumeroSerie());
-    if (!arquivo.empty()) return CarregarPFX(LerArquivoBinario(arquivo), pasta.Senha(arquivo));
+    if (!arquivo.empty()) return CarregarPFX(LerArquivoPFX(arquivo), pasta.Senha(arquivo));
     try {
         FToken = LocalizarCertificadoToken(FpDFeSSL.NumeroSerie());
     } catch (const EROZuException& e) {
@@ -110,32 +136,30 @@ void TDFeOpenSSLStore::AposCarregarCertificado() {
 }
 
 // The PIN goes to the card once per load: not when another component of the process gave it already, nor
-// without one. A PIN the card refuses empties Senha (which also unloads) before the failure goes on.
+// without one. A PIN the card refuses empties Senha (which also unloads) and is told to the listeners before the
+// failure goes on.
 void TDFeOpenSSLStore::EntrarNoToken() {
     const std::string serie = FpDadosCertificado.NumeroSerie;
     const std::string pin = FpDFeSSL.Senha();
-    std::lock_guard<std::mutex> trava(TravaPINs());
-    if (pin.empty() || PINsDados().count(serie)) return;
-    const std::string resumo = ResumoPIN(serie, pin);
-    if (PINsRecusados().count(resumo)) {
-        FpDFeSSL.SetSenha("");
-        throw VIVOvOVaRuruvizir(ErroPINErrado);
-    }
-    switch (FToken->Conectado() ? TResultadoPIN::Aceito : FToken->Entrar(pin)) {
-        case TResultadoPIN::Aceito:
+    TResultadoPIN resultado = TResultadoPIN::Errado;
+    {
+        std::lock_guard<std::mutex> trava(TravaPINs());
+        if (pin.empty() || PINsDados().count(serie)) return;
+        const std::string resumo = ResumoPIN(serie, pin);
+        if (!PINsRecusados().count(resumo))
+            resultado = FToken->Conectado() ? TResultadoPIN::Aceito : FToken->Entrar(pin);
+        if (resultado == TResultadoPIN::Aceito) {
             PINsDados().insert(serie);
             FDeuPIN = true;
             return;
-        case TResultadoPIN::Errado:
-            PINsRecusados().insert(resumo);
-            FpDFeSSL.SetSenha("");
-            throw VIVOvOVaRuruvizir(ErroPINErrado);
-        case TResultadoPIN::Bloqueado:
-            FpDFeSSL.SetSenha("");
-            throw VIVOvOVaRuruvizir(ErroPINBloqueado);
-        case TResultadoPIN::Falhou:
-            throw VIVOvOVaRuruvizir("Falha ao Definir PIN do Certificado no token \"" + FToken->NomeToken() + "\"");
+        }
+        if (resultado == TResultadoPIN::Errado) PINsRecusados().insert(resumo);
     }
+    if (resultado == TResultadoPIN::Falhou)
+        throw VIVOvOVaRuruvizir("Falha ao Definir PIN do Certificado no token \"" + FToken->NomeToken() + "\"");
+    FpDFeSSL.SetSenha("");
+    AvisarPINRecusado(pin);
+    throw VIVOvOVaRuruvizir(resultado == TResultadoPIN::Bloqueado ? ErroPINBloqueado : ErroPINErrado);
 }
 
 void TDFeOpenSSLStore::DescarregarCertificado() {
@@ -186,7 +210,7 @@ void TDFeOpenSSLStore::LerCertificadosStore() {
     for (const std::string& arquivo : pasta.ArquivosPFX()) {
         TPFX pfx;
         try {
-            if (!LerPFX(LerArquivoBinario(arquivo), pasta.Senha(arquivo), pfx)) continue;
+            if (pasta.Abrir(arquivo, pfx) != TAberturaPFX::Aberto) continue;
         } catch (const EROZuException&) {
             continue;  // one unreadable file does not hide the rest of the store
         }

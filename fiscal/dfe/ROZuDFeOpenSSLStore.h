@@ -15,8 +15,9 @@ class TCertificadoToken;
 //
 // An A3 key stays on its token: signing and the TLS client key run there. The facade's Senha is the card's PIN,
 // given once per load; the serial numbers of the cards that took a PIN form one list shared by the process, so
-// that two components loading one card give it once. A PIN the card refuses empties Senha, and is never offered to
-// that card again, also when it is set once more (a card locks after a few wrong PINs). The PFX bytes it gives out
+// that two components loading one card give it once. A PIN the card refuses empties Senha, is told to the
+// TAvisoPINRecusado listeners, and is never offered to that card again by this process, also when it is set once
+// more (a card locks after a few wrong PINs). The PFX bytes it gives out
 // (CertPFXData) are the loaded A1 key and certificate exported under the facade's Senha; an A3 key is never exported.
 class TDFeOpenSSLStore : public TDFeOpenSSL {
 public:
@@ -53,3 +54,18 @@ private:
 // without one, SelecionarCertificado raises. An empty function removes it.
 using TSeletorCertificado = std::function<std::string(const TListaCertificados& Certificados)>;
 void DefinirSeletorCertificado(TSeletorCertificado Seletor);
+
+// While it lives, told of each PIN a card refused (a wrong PIN, or a blocked card) on the thread that loaded the
+// certificate, after the facade's Senha was emptied: the program empties the copies of the PIN it keeps, so that
+// no later start offers it to the card again. Not called after its end; a listener must not load certificates.
+class TAvisoPINRecusado {
+public:
+    explicit TAvisoPINRecusado(std::function<void(const std::string& PIN)> Aviso);
+    ~TAvisoPINRecusado();
+    TAvisoPINRecusado(const TAvisoPINRecusado&) = delete;
+    TAvisoPINRecusado& operator=(const TAvisoPINRecusado&) = delete;
+
+private:
+    friend void AvisarPINRecusado(const std::string& PIN);
+    std::function<void(const std::string& PIN)> aviso_;
+};

@@ -10,7 +10,7 @@
 #include "fiscal/dfe/ROZuDFeSSL.h"
 #include "fiscal/xml/ROZuCalcDigito.h"
 #include "fiscal/xml/ROZuException.h"
-#include "platform/certstore/PastaCertificados.h"
+#include "platform/certstore/PFX.h"
 #include "platform/rtl/Arquivos.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/TextUtil.h"
@@ -161,7 +161,11 @@ void TDFeSSLCryptClass::CarregarCertificadoDeArquivoPFX() {
     const std::string arquivo = FpDFeSSL.ArquivoPFX();
     std::error_code ec;
     if (!std::filesystem::exists(arquivo, ec)) throw VIVOvOVaRuruvizir("Arquivo: " + arquivo + " não encontrado");
-    FpDFeSSL.SetDadosPFX(LerArquivoBinario(arquivo));
+    try {
+        FpDFeSSL.SetDadosPFX(LerArquivoPFX(arquivo));
+    } catch (const EROZuException& e) {
+        throw VIVOvOVaRuruvizir(e.what());
+    }
     CarregarCertificadoDeDadosPFX();
 }
 

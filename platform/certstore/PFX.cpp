@@ -1,6 +1,12 @@
 #include "platform/certstore/PFX.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <array>
+#include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <deque>
@@ -8,6 +14,7 @@
 
 #include <openssl/err.h>
 
+#include "platform/rtl/Excecoes.h"
 #include "platform/rtl/TextUtil.h"
 
 namespace {
@@ -71,36 +78,152 @@ TPFXAbertos& PFXAbertos() {
     return abertos;
 }
 
+// The rounds of one password-based algorithm: the PKCS#12 and PKCS#5 v1 schemes (PBEPARAM) and PBES2 with
+// PBKDF2. Other key functions (scrypt) are bounded by the library's own memory limit and count nothing here. A
+// count past the bound counts as the bound plus one, so that sums cannot overflow.
+int64_t Rodadas(const ASN1_INTEGER* Iteracoes) {
+    if (!Iteracoes) return 1;  // the default count
+    int64_t n = 0;
+    if (ASN1_INTEGER_get_int64(&n, Iteracoes) != 1) return MaximoRodadasPFX + 1;
+    return std::clamp<int64_t>(n, 1, MaximoRodadasPFX + 1);
+}
+
+int64_t Rodadas(const X509_ALGOR* Algoritmo) {
+    if (!Algoritmo) return 0;
+    if (OBJ_obj2nid(Algoritmo->algorithm) != NID_pbes2) {
+        const TPonteiroC<PBEPARAM, PBEPARAM_free> pbe(
+            static_cast<PBEPARAM*>(ASN1_TYPE_unpack_sequence(ASN1_ITEM_rptr(PBEPARAM), Algoritmo->parameter)));
+        return pbe ? Rodadas(pbe->iter) : 0;
+    }
+    const TPonteiroC<PBE2PARAM, PBE2PARAM_free> pbe2(
+        static_cast<PBE2PARAM*>(ASN1_TYPE_unpack_sequence(ASN1_ITEM_rptr(PBE2PARAM), Algoritmo->parameter)));
+    if (!pbe2 || !pbe2->keyfunc || OBJ_obj2nid(pbe2->keyfunc->algorithm) != NID_id_pbkdf2) return 0;
+    const TPonteiroC<PBKDF2PARAM, PBKDF2PARAM_free> kdf(
+        static_cast<PBKDF2PARAM*>(ASN1_TYPE_unpack_sequence(ASN1_ITEM_rptr(PBKDF2PARAM), pbe2->keyfunc->parameter)));
+    return kdf ? Rodadas(kdf->iter) : 0;
+}
+
+struct TDescritor {
+    int fd;
+    ~TDescritor() { close(fd); }
+};
+
+using TBolsas = STACK_OF(PKCS12_SAFEBAG);
+void LiberarBolsas(TBolsas* Bolsas) { sk_PKCS12_SAFEBAG_pop_free(Bolsas, PKCS12_SAFEBAG_free); }
+using TBolsasPtr = TPonteiroC<TBolsas, LiberarBolsas>;
+void LiberarPartes(STACK_OF(PKCS7) * Partes) { sk_PKCS7_pop_free(Partes, PKCS7_free); }
+using TPartesPtr = TPonteiroC<STACK_OF(PKCS7), LiberarPartes>;
+
+// The rounds of the encrypted private keys among the bags, nested bags included.
+int64_t RodadasDasBolsas(const TBolsas* Bolsas) {
+    int64_t total = 0;
+    for (int i = 0; i < sk_PKCS12_SAFEBAG_num(Bolsas); ++i) {
+        const PKCS12_SAFEBAG* bolsa = sk_PKCS12_SAFEBAG_value(Bolsas, i);
+        switch (PKCS12_SAFEBAG_get_nid(bolsa)) {
+            case NID_pkcs8ShroudedKeyBag: {
+                const X509_ALGOR* algoritmo = nullptr;
+                X509_SIG_get0(PKCS12_SAFEBAG_get0_pkcs8(bolsa), &algoritmo, nullptr);
+                total += Rodadas(algoritmo);
+                break;
+            }
+            case NID_safeContentsBag:
+                total += RodadasDasBolsas(PKCS12_SAFEBAG_get0_safes(bolsa));
+                break;
+            default:
+                break;
+        }
+    }
+    return total;
+}
+
+// Whether opening the PFX with that password stays within MaximoRodadasPFX rounds. What can be read without the
+// password comes first (the password check, the encryption of each encrypted part, the keys in the open parts);
+// only when that is within the bound are the encrypted parts decrypted, to see the keys inside them.
+bool RodadasAceitas(const PKCS12& P12, const std::string& Senha) {
+    const ASN1_INTEGER* iteracoesMAC = nullptr;
+    PKCS12_get0_mac(nullptr, nullptr, nullptr, &iteracoesMAC, &P12);
+    int64_t total = PKCS12_mac_present(&P12) ? Rodadas(iteracoesMAC) : 0;
+    const TPartesPtr partes(PKCS12_unpack_authsafes(&P12));
+    if (!partes) return true;  // the library refuses it on its own, without deriving anything
+    for (int i = 0; i < sk_PKCS7_num(partes.get()); ++i) {
+        PKCS7* parte = sk_PKCS7_value(partes.get(), i);
+        if (PKCS7_type_is_data(parte)) {
+            const TBolsasPtr bolsas(PKCS12_unpack_p7data(parte));
+            if (bolsas) total += RodadasDasBolsas(bolsas.get());
+        } else if (PKCS7_type_is_encrypted(parte) && parte->d.encrypted && parte->d.encrypted->enc_data) {
+            total += Rodadas(parte->d.encrypted->enc_data->algorithm);
+        }
+    }
+    if (total > MaximoRodadasPFX) return false;
+    for (int i = 0; i < sk_PKCS7_num(partes.get()); ++i) {
+        PKCS7* parte = sk_PKCS7_value(partes.get(), i);
+        if (!PKCS7_type_is_encrypted(parte)) continue;
+        // An empty password may stand for no password at all, as the library's reading takes it.
+        TBolsasPtr bolsas(PKCS12_unpack_p7encdata(parte, Senha.c_str(), static_cast<int>(Senha.size())));
+        if (!bolsas && Senha.empty()) bolsas.reset(PKCS12_unpack_p7encdata(parte, nullptr, 0));
+        if (bolsas) total += RodadasDasBolsas(bolsas.get());
+        if (total > MaximoRodadasPFX) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
-bool LerPFX(std::string_view Dados, std::string_view Senha, TPFX& PFX) {
+TAberturaPFX AbrirPFX(std::string_view Dados, std::string_view Senha, TPFX& PFX) {
     PFX = TPFX{};
-    if (Dados.empty() || Dados.size() > INT_MAX) return false;
+    if (Dados.empty() || Dados.size() > INT_MAX) return TAberturaPFX::NaoEhPFX;
     TMarcaPFX marca{};
     const bool marcado = MarcaPFX(Dados, Senha, marca);
     ERR_clear_error();
-    if (marcado && PFXAbertos().Buscar(marca, PFX)) return true;
+    if (marcado && PFXAbertos().Buscar(marca, PFX)) return TAberturaPFX::Aberto;
     BIOPtr canal(BIO_new_mem_buf(Dados.data(), static_cast<int>(Dados.size())));
-    if (!canal) return false;
-    PKCS12Ptr p12(d2i_PKCS12_bio(canal.get(), nullptr));
+    PKCS12Ptr p12(canal ? d2i_PKCS12_bio(canal.get(), nullptr) : nullptr);
+    ERR_clear_error();
+    if (!p12) return TAberturaPFX::NaoEhPFX;
     // PKCS12_parse takes a C string: a password with a zero byte cannot be passed on, and none opens a PFX.
     const std::string senha(Senha);
-    bool ok = false;
-    if (p12 && senha.find('\0') == std::string::npos) {
-        EVP_PKEY* chave = nullptr;
-        X509* certificado = nullptr;
-        STACK_OF(X509)* cadeia = nullptr;
-        if (PKCS12_parse(p12.get(), senha.c_str(), &chave, &certificado, &cadeia) == 1) {
-            PilhaX509Ptr cadeiaDona(cadeia);
-            PFX.Certificado.reset(certificado);
-            PFX.ChavePrivada.reset(chave);
-            ok = PFX.Certificado != nullptr;
-        }
-    }
+    if (senha.find('\0') != std::string::npos || senha.size() > INT_MAX) return TAberturaPFX::SenhaErrada;
+    const bool aceito = RodadasAceitas(*p12, senha);
     ERR_clear_error();
-    if (!ok) PFX = TPFX{};
-    if (ok && marcado) PFXAbertos().Guardar(marca, PFX);
-    return ok;
+    if (!aceito) return TAberturaPFX::Custoso;
+    EVP_PKEY* chave = nullptr;
+    X509* certificado = nullptr;
+    STACK_OF(X509)* cadeia = nullptr;
+    const bool aberto = PKCS12_parse(p12.get(), senha.c_str(), &chave, &certificado, &cadeia) == 1;
+    ERR_clear_error();
+    if (!aberto) return TAberturaPFX::SenhaErrada;
+    const PilhaX509Ptr cadeiaDona(cadeia);
+    PFX.Certificado.reset(certificado);
+    PFX.ChavePrivada.reset(chave);
+    // The library names a certificate the end one only when it matches the key.
+    const TAberturaPFX abertura = !PFX.ChavePrivada  ? TAberturaPFX::SemChave
+                                  : !PFX.Certificado ? TAberturaPFX::SemCertificado
+                                                     : TAberturaPFX::Aberto;
+    if (abertura != TAberturaPFX::Aberto) PFX = TPFX{};
+    if (abertura == TAberturaPFX::Aberto && marcado) PFXAbertos().Guardar(marca, PFX);
+    return abertura;
+}
+
+std::string MensagemPFX(TAberturaPFX Abertura) {
+    switch (Abertura) {
+        case TAberturaPFX::Aberto:
+            return "";
+        case TAberturaPFX::NaoEhPFX:
+            return "O arquivo escolhido não é um certificado digital A1 (arquivo PFX ou P12).";
+        case TAberturaPFX::Custoso:
+            return "O arquivo PFX pede mais de " + std::to_string(MaximoRodadasPFX / 1'000'000) +
+                   " milhões de rodadas para conferir a senha, muito além dos certificados emitidos pelas "
+                   "autoridades certificadoras: não foi aberto.";
+        case TAberturaPFX::SenhaErrada:
+            return "A senha informada não abre o certificado: confira a senha do arquivo PFX.";
+        case TAberturaPFX::SemChave:
+            return "O arquivo PFX não contém a chave privada do certificado: exporte o certificado novamente "
+                   "incluindo a chave privada.";
+        case TAberturaPFX::SemCertificado:
+            return "O arquivo PFX contém apenas a chave privada, sem o certificado dela: exporte o certificado "
+                   "novamente incluindo o certificado.";
+    }
+    return "";
 }
 
 bool EhPKCS12(std::string_view Dados) {
@@ -116,4 +239,45 @@ std::string NumeroSerieX509(const X509& Certificado) {
     if (!serial) return "";
     const auto* bytes = reinterpret_cast<const char*>(ASN1_STRING_get0_data(serial));
     return TextoParaHex(std::string_view(bytes, static_cast<size_t>(ASN1_STRING_length(serial))));
+}
+
+std::string TitularX509(const X509& Certificado) {
+    const auto nomeComum = [](const X509_NAME* Nome) -> std::string {
+        const int posicao = X509_NAME_get_index_by_NID(Nome, NID_commonName, -1);
+        const ASN1_STRING* texto = X509_NAME_ENTRY_get_data(X509_NAME_get_entry(Nome, posicao));
+        unsigned char* utf8 = nullptr;
+        const int tamanho = posicao >= 0 && texto ? ASN1_STRING_to_UTF8(&utf8, texto) : -1;
+        if (tamanho < 0) return "?";
+        std::string nome(reinterpret_cast<const char*>(utf8), static_cast<size_t>(tamanho));
+        OPENSSL_free(utf8);
+        return nome;
+    };
+    return nomeComum(X509_get_subject_name(&Certificado)) + " (emitido por " +
+           nomeComum(X509_get_issuer_name(&Certificado)) + ")";
+}
+
+std::string LerArquivoPFX(const std::string& Arquivo) {
+    // Opened without waiting: a pipe or a device named like a PFX is then told apart instead of blocking.
+    const int descritor = open(Arquivo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descritor < 0) throw EROZuException("Não foi possível ler o arquivo " + Arquivo);
+    const TDescritor dono{descritor};
+    struct stat info {};
+    if (fstat(descritor, &info) != 0) throw EROZuException("Não foi possível ler o arquivo " + Arquivo);
+    if (!S_ISREG(info.st_mode))
+        throw EROZuException("\"" + Arquivo + "\" não é um arquivo comum: um certificado PFX é um arquivo.");
+    const std::string grandeDemais = "O arquivo \"" + Arquivo + "\" é grande demais para um certificado PFX (mais de " +
+                                     std::to_string(TamanhoMaximoArquivoPFX / 1024) + " KB).";
+    if (static_cast<uintmax_t>(info.st_size) > TamanhoMaximoArquivoPFX) throw EROZuException(grandeDemais);
+    std::string dados(TamanhoMaximoArquivoPFX + 1, '\0');
+    size_t lidos = 0;
+    while (lidos < dados.size()) {
+        const ssize_t n = read(descritor, dados.data() + lidos, dados.size() - lidos);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) throw EROZuException("Não foi possível ler o arquivo " + Arquivo);
+        if (n == 0) break;
+        lidos += static_cast<size_t>(n);
+    }
+    if (lidos > TamanhoMaximoArquivoPFX) throw EROZuException(grandeDemais);  // it grew while read
+    dados.resize(lidos);
+    return dados;
 }

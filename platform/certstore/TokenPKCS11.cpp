@@ -1,5 +1,7 @@
 #include "platform/certstore/TokenPKCS11.h"
 
+#include <sys/stat.h>
+
 #include <map>
 #include <mutex>
 
@@ -38,11 +40,18 @@ unsigned long UltimoCodigoPKCS11() {
     return codigo;
 }
 
+// A module named by its path must be a regular file: loading a pipe or a device would wait for ever. A bare name
+// is looked up by the loader in the system's library folders.
+bool ArquivoDeModulo(const std::string& Caminho) {
+    struct stat info {};
+    return Caminho.find('/') == std::string::npos || (stat(Caminho.c_str(), &info) == 0 && S_ISREG(info.st_mode));
+}
+
 }  // namespace
 
 struct TCertificadoToken::TModulo {
     explicit TModulo(const std::string& Caminho) : Caminho(Caminho), Contexto(PKCS11_CTX_new()) {
-        if (!Contexto || PKCS11_CTX_load(Contexto, Caminho.c_str()) != 0) {
+        if (!Contexto || !ArquivoDeModulo(Caminho) || PKCS11_CTX_load(Contexto, Caminho.c_str()) != 0) {
             if (Contexto) PKCS11_CTX_free(Contexto);
             ERR_clear_error();
             throw EROZuException("Não foi possível carregar o módulo PKCS#11 \"" + Caminho +

@@ -13,7 +13,8 @@
 // A module is loaded once per process and path and kept while anything found through it lives; it is loaded
 // again (to see cards inserted or removed since) only when nothing holds it. Only tokens that ask for a login
 // count: the system's trust lists, which some modules show as tokens, hold no company certificate. Calls are
-// serialized process-wide. Failures to load a module raise EROZuException naming it.
+// serialized process-wide. Failures to load a module raise EROZuException naming it; a module named by a path
+// loads only from a regular file (a pipe or a device is refused, not waited on).
 
 // The module of the machine: the p11-kit proxy, which reaches every module registered with p11-kit.
 std::string ModuloPKCS11Padrao();

@@ -10,13 +10,18 @@
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "ConfigFiscalFixture.h"
+#include "PFXGerado.h"
 #include "TestCertificates.h"
+#include "TestMensagem.h"
+#include "TokenTeste.h"
 #include "app/base/ComponentesFiscais.h"
 #include "app/base/PrompterQt.h"
 #include "app/base/SelecionarCertificado.h"
 #include "platform/certstore/PastaCertificados.h"
+#include "platform/certstore/TokenPKCS11.h"
 #include "platform/rtl/Arquivos.h"
 #include "platform/rtl/DateTime.h"
 
@@ -157,25 +162,31 @@ TEST_F(Certificados, DialogoDeEscolha) {
 }
 
 // "Importar PFX..." checks the file with its password, then keeps it in the store, where the listings find it
-// with its data; a wrong password and a file that is no certificate are refused and nothing is written; a
-// cancelled file or password box ends it.
+// with its data; a wrong password, a file that is no certificate, one that asks for too many rounds and a pipe
+// are refused and nothing is written; a cancelled file or password box ends it.
 TEST_F(Certificados, ImportarPFX) {
     const char* titulo = "Importar Certificado PFX";
     const std::string pasta = loja_.Pasta();
     const auto arquivosAntes = std::distance(std::filesystem::directory_iterator(pasta), {});
+    // A PFX asking for 2^31 rounds to check its password, and a pipe named like a PFX: neither holds the window.
+    const std::string custoso = estacao_.Programa() + "/custoso.pfx", fifo = estacao_.Programa() + "/x.pfx";
+    GravarArquivoAtomico(custoso, GerarPFX({.Serie = "2001", .RodadasMAC = int64_t{1} << 31}));
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     const struct {
         std::string arquivo;
         std::optional<std::string> senha;
         std::string erro;
     } recusas[] = {
-        {CertificadoTeste("a1-outra.pfx"), "errada", TPastaCertificados::MensagemSenhaPFXErrada},
-        {CertificadoTeste("a1.pem"), SenhaCertificadoTeste, TPastaCertificados::MensagemNaoEhPFX},
+        {CertificadoTeste("a1-outra.pfx"), "errada", MensagemPFX(TAberturaPFX::SenhaErrada)},
+        {CertificadoTeste("a1.pem"), SenhaCertificadoTeste, MensagemPFX(TAberturaPFX::NaoEhPFX)},
+        {custoso, SenhaCertificadoTeste, MensagemPFX(TAberturaPFX::Custoso)},
         {CertificadoTeste("a1-outra.pfx"), std::nullopt, ""},
+        {fifo, std::nullopt, "\"" + fifo + "\" não é um arquivo comum: um certificado PFX é um arquivo."},
     };
     for (const auto& r : recusas) {
         SCOPED_TRACE(r.erro);
         prompter_.EsperarArquivo(titulo, r.arquivo);
-        prompter_.EsperarPergunta(titulo, "Senha do certificado", "", r.senha);
+        if (r.arquivo != fifo) prompter_.EsperarPergunta(titulo, "Senha do certificado", "", r.senha);
         if (!r.erro.empty()) prompter_.EsperarErro("Certificado: " + r.erro);
         J().btnImportarPFX->click();
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(pasta), {}), arquivosAntes);
@@ -198,6 +209,31 @@ TEST_F(Certificados, ImportarPFX) {
     EXPECT_EQ(importado.RazaoSocial, "OUTRA EMPRESA SA");
     EXPECT_EQ(importado.CNPJ, "11222333000181");
     EXPECT_EQ(importado.Tipo, tpcA1);
+}
+
+// A PIN the card refused leaves the "Senha" box and the settings file: the next start reads no PIN, so the card
+// sees that PIN once, and the certificate's data still loads without its key.
+TEST_F(JanelaConfiguracao, PINRecusadoPeloCartaoSaiDaCaixaEDasConfiguracoes) {
+    TTokenTeste token;
+    J().LerConfiguracao();  // a new installation's libraries
+    J().edtModuloPKCS11->setText(QString::fromStdString(token.Modulo()));
+    J().edtNumSerie->setText(TTokenTeste::Serie);
+    J().edtSenha->setText("9999");
+    J().GravarConfiguracao();
+    const int antes = token.Logins();
+    EXPECT_EQ(MensagemDe([&] { J().ROZuCTe1().SSL().CarregarCertificado(); }),
+              "O cartão não pode ser acessado porque o PIN errado foi apresentado.");
+    EXPECT_EQ(token.Logins(), antes + 1);
+    EXPECT_EQ(J().edtSenha->text(), "");
+
+    Tfrmnota& reiniciada = NovaJanela();
+    reiniciada.LerConfiguracao();
+    EXPECT_EQ(reiniciada.edtSenha->text(), "");
+    EXPECT_EQ(reiniciada.edtNumSerie->text(), TTokenTeste::Serie);
+    EXPECT_EQ(MensagemDe([&] { reiniciada.ROZuCTe1().SSL().CarregarCertificado(); }), "(sem exceção)");
+    EXPECT_EQ(reiniciada.ROZuCTe1().SSL().CertTipo(), tpcA3);
+    EXPECT_EQ(token.Logins(), antes + 1);
+    DefinirModuloPKCS11("");
 }
 
 // The PFX file and the logo are picked in the open-file dialog, starting beside the program; a cancel keeps

@@ -1,15 +1,18 @@
 #include "fiscal/dfe/ROZuDFeOpenSSL.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <ctime>
 #include <sstream>
 
 #include "CertFixture.h"
+#include "PFXGerado.h"
 #include "TestCertificates.h"
 #include "TestMensagem.h"
 #include "TestPaths.h"
 #include "fiscal/dfe/ROZuDFeSSL.h"
+#include "platform/certstore/PFX.h"
 #include "platform/rtl/Codificacao.h"
 #include "platform/rtl/Excecoes.h"
 #include "platform/rtl/StringList.h"
@@ -136,6 +139,38 @@ TEST_F(TDFeOpenSSLTest, WrongPasswordLoadsNothing) {
     outro.SetDadosPFX("isto não é um PFX");
     EXPECT_EQ(MensagemDe([&] { outro.CarregarCertificado(); }),
               "Erro ao ler informações do Certificado.\r\nProvavelmente a senha está errada");
+}
+
+// A PFX file that lacks its key or its certificate, or asks for too many rounds, says so; a pipe named as the
+// PFX file is refused instead of waited on. Nothing is loaded.
+TEST_F(TDFeOpenSSLTest, APFXThatCannotServeSaysWhy) {
+    const std::string pasta = PastaTemporariaTeste();
+    const std::string fifo = pasta + "/x.pfx";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const struct {
+        std::string dados;
+        std::string arquivo;
+        std::string mensagem;
+    } casos[] = {
+        {GerarPFX({.ComChave = false}), "", MensagemPFX(TAberturaPFX::SemChave)},
+        {GerarPFX({.ComCertificado = false}), "", MensagemPFX(TAberturaPFX::SemCertificado)},
+        {GerarPFX({.RodadasChave = 16'777'216}), "", MensagemPFX(TAberturaPFX::Custoso)},
+        {"", fifo, "\"" + fifo + "\" não é um arquivo comum: um certificado PFX é um arquivo."},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.mensagem);
+        TDFeSSL ssl;
+        ssl.SetSSLCryptLib(cryOpenSSL);
+        if (c.arquivo.empty()) {
+            GravarArquivo(pasta + "/gerado.pfx", c.dados);
+            ssl.SetArquivoPFX(pasta + "/gerado.pfx");
+        } else {
+            ssl.SetArquivoPFX(c.arquivo);
+        }
+        ssl.SetSenha(SenhaCertificadoTeste);
+        EXPECT_EQ(MensagemDe([&] { ssl.CarregarCertificado(); }), c.mensagem);
+        EXPECT_FALSE(ssl.CertificadoLido());
+    }
 }
 
 TEST_F(TDFeOpenSSLTest, SourcesThatAreMissingOrNotSupported) {

@@ -2,11 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 #include <vector>
 
+#include "PFXGerado.h"
 #include "TestCertificates.h"
+#include "TestPaths.h"
 #include "platform/rtl/Arquivos.h"
+#include "platform/rtl/Excecoes.h"
 
 namespace {
 
@@ -48,4 +57,85 @@ TEST(LerPFX, OpenedAgainGivesTheSameCertificateAndKeyAndStillRefusesAWrongPasswo
         });
     for (std::thread& t : threads) t.join();
     for (size_t i = 0; i < series.size(); ++i) EXPECT_EQ(series[i], i % 2 ? "1007" : "1004") << i;
+}
+
+// Every round count a PFX asks for (the password check, each encrypted part, each encrypted key, also one inside
+// an encrypted part) is read before it is derived: past the bound, added up, the file is refused at once whatever
+// the password. A PFX the password opens says what it lacks.
+TEST(AbrirPFX, RoundsPastTheBoundAreRefusedBeforeAnyDerivationAndWhatIsMissingIsNamed) {
+    constexpr int64_t milhoes16 = 16'777'216;
+    const struct {
+        const char* caso;
+        TPFXGerado pfx;
+        std::string senha;
+        TAberturaPFX esperado;
+    } casos[] = {
+        {"comum", {}, SenhaCertificadoTeste, TAberturaPFX::Aberto},
+        {"comum, senha errada", {}, "errada", TAberturaPFX::SenhaErrada},
+        {"chave PKCS#12",
+         {.CifraChave = NID_pbe_WithSHA1And3_Key_TripleDES_CBC},
+         SenhaCertificadoTeste,
+         TAberturaPFX::Aberto},
+        {"MAC 2^31", {.RodadasMAC = int64_t{1} << 31}, SenhaCertificadoTeste, TAberturaPFX::Custoso},
+        {"MAC 2^31, senha errada", {.RodadasMAC = int64_t{1} << 31}, "errada", TAberturaPFX::Custoso},
+        {"MAC de 2^63", {.RodadasMAC = INT64_MAX}, SenhaCertificadoTeste, TAberturaPFX::Custoso},
+        {"chave PBES2", {.RodadasChave = milhoes16}, SenhaCertificadoTeste, TAberturaPFX::Custoso},
+        {"chave PKCS#12 16M",
+         {.CifraChave = NID_pbe_WithSHA1And3_Key_TripleDES_CBC, .RodadasChave = milhoes16},
+         "errada",
+         TAberturaPFX::Custoso},
+        {"parte cifrada", {.RodadasParteCifrada = milhoes16}, SenhaCertificadoTeste, TAberturaPFX::Custoso},
+        {"chave na parte cifrada",
+         {.ChaveNaParteCifrada = true, .RodadasChave = milhoes16},
+         SenhaCertificadoTeste,
+         TAberturaPFX::Custoso},
+        {"soma",
+         {.RodadasMAC = 4'000'000, .RodadasChave = 4'000'000, .RodadasParteCifrada = 4'000'000},
+         SenhaCertificadoTeste,
+         TAberturaPFX::Custoso},
+        {"só o certificado", {.ComChave = false}, SenhaCertificadoTeste, TAberturaPFX::SemChave},
+        {"só a chave", {.ComCertificado = false}, SenhaCertificadoTeste, TAberturaPFX::SemCertificado},
+        {"chave na parte cifrada", {.ChaveNaParteCifrada = true}, SenhaCertificadoTeste, TAberturaPFX::Aberto},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        TPFX pfx;
+        EXPECT_EQ(AbrirPFX(GerarPFX(c.pfx), c.senha, pfx), c.esperado);
+        EXPECT_EQ(pfx.Certificado != nullptr, c.esperado == TAberturaPFX::Aberto);
+        EXPECT_EQ(pfx.ChavePrivada != nullptr, c.esperado == TAberturaPFX::Aberto);
+        if (c.esperado == TAberturaPFX::Aberto) {
+            EXPECT_EQ(Serie(pfx), "1004");
+        }
+    }
+    EXPECT_EQ(MensagemPFX(TAberturaPFX::Custoso),
+              "O arquivo PFX pede mais de 10 milhões de rodadas para conferir a senha, muito além dos certificados "
+              "emitidos pelas autoridades certificadoras: não foi aberto.");
+}
+
+// Only a regular file of a PFX's size is read: a pipe named like a PFX is refused instead of waited on, and so
+// is a folder; a large file is refused before it is read.
+TEST(LerArquivoPFX, OnlyASmallRegularFileIsRead) {
+    const std::string pasta = PastaTemporariaTeste();
+    const std::string fifo = pasta + "/x.pfx", grande = pasta + "/grande.pfx", ausente = pasta + "/ausente.pfx";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::ofstream(grande).close();
+    std::filesystem::resize_file(grande, 1024L * 1024 * 1024);  // sparse: nothing written
+    const struct {
+        std::string arquivo;
+        std::string erro;
+    } recusas[] = {
+        {fifo, "\"" + fifo + "\" não é um arquivo comum: um certificado PFX é um arquivo."},
+        {pasta, "\"" + pasta + "\" não é um arquivo comum: um certificado PFX é um arquivo."},
+        {grande, "O arquivo \"" + grande + "\" é grande demais para um certificado PFX (mais de 1024 KB)."},
+        {ausente, "Não foi possível ler o arquivo " + ausente},
+    };
+    for (const auto& r : recusas) {
+        try {
+            LerArquivoPFX(r.arquivo);
+            ADD_FAILURE() << "sem exceção: " << r.arquivo;
+        } catch (const EROZuException& e) {
+            EXPECT_EQ(e.what(), r.erro);
+        }
+    }
+    EXPECT_EQ(LerArquivoPFX(CertificadoTeste("a1.pfx")), LerArquivoBytes(CertificadoTeste("a1.pfx")));
 }

@@ -1,9 +1,11 @@
 #include "platform/certstore/TokenPKCS11.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <openssl/evp.h>
 
+#include "TestPaths.h"
 #include "TokenTeste.h"
 #include "platform/certstore/PFX.h"
 #include "platform/rtl/Excecoes.h"
@@ -70,14 +72,19 @@ TEST_F(TokenPKCS11, TheKeyStaysOnTheTokenAndSignsAfterThePIN) {
     EXPECT_TRUE(AssinaEConfere(chave.get(), certificado->Certificado()));
 }
 
+// A module that is missing, or is no regular file (a pipe would keep the listing waiting for ever), is named.
 TEST_F(TokenPKCS11, AModuleThatDoesNotLoadIsNamed) {
-    DefinirModuloPKCS11("/nao/existe/modulo-pkcs11.so");
-    try {
-        CertificadosDosTokens();
-        ADD_FAILURE() << "sem exceção";
-    } catch (const EROZuException& e) {
-        EXPECT_NE(std::string(e.what()).find("\"/nao/existe/modulo-pkcs11.so\""), std::string::npos) << e.what();
-        EXPECT_EQ(std::string(e.what()).rfind("Não foi possível carregar o módulo PKCS#11", 0), 0u) << e.what();
+    const std::string fifo = PastaTemporariaTeste() + "/modulo-pkcs11.so";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& modulo : {std::string("/nao/existe/modulo-pkcs11.so"), fifo}) {
+        DefinirModuloPKCS11(modulo);
+        try {
+            CertificadosDosTokens();
+            ADD_FAILURE() << "sem exceção: " << modulo;
+        } catch (const EROZuException& e) {
+            EXPECT_NE(std::string(e.what()).find("\"" + modulo + "\""), std::string::npos) << e.what();
+            EXPECT_EQ(std::string(e.what()).rfind("Não foi possível carregar o módulo PKCS#11", 0), 0u) << e.what();
+        }
     }
     DefinirModuloPKCS11("");
     EXPECT_EQ(ModuloPKCS11(), ModuloPKCS11Padrao());

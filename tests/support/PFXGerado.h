@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include <openssl/obj_mac.h>
+
+// A PFX made for one test from a fresh self-signed certificate and EC key, with the password
+// SenhaCertificadoTeste. Round counts above 2048 are written into the structure after it was made, so that a file
+// asking for millions of rounds is made without deriving them: such a file only serves to test the bound (the
+// password does not open it).
+struct TPFXGerado {
+    std::string Serie = "1004";  // hexadecimal
+    std::string Titular = "EMPRESA GERADA LTDA:12345678000195";
+    std::string Emissor = "AC GERADA";
+    bool ComChave = true;
+    bool ComCertificado = true;
+    bool ChaveNaParteCifrada = false;  // the key beside the certificate, in the encrypted part
+    int CifraChave = NID_aes_256_cbc;  // PBES2; a PKCS#12 scheme (NID_pbe_...) gives its own parameters
+    int64_t RodadasMAC = 2048;
+    int64_t RodadasChave = 2048;
+    int64_t RodadasParteCifrada = 2048;
+};
+
+// The PFX bytes.
+std::string GerarPFX(const TPFXGerado& Opcoes);

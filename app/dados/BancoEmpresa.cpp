@@ -1,5 +1,6 @@
 #include "app/dados/BancoEmpresa.h"
 
+#include "app/dados/BancosDoPrograma.h"
 #include "app/dados/EsquemaBanco.h"
 #include "platform/db/ConexaoBanco.h"
 #include "platform/db/DataSet.h"
@@ -24,6 +25,10 @@ void FixarBancoEmpresa(TDataSet& Empresas) {
     if (!Empresas.FieldByName(ColunaBancoEmpresa).AsString().empty()) return;
     const std::string nome = Empresas.FieldByName("Nome").AsString();
     if (nome.empty()) return;
+    if (const std::string motivo = MotivoNomeBancoRecusado(nome); !motivo.empty())
+        throw EROZuException("O nome da empresa \"" + NomeBancoMostrado(nome) +
+                             "\" não serve para o seu banco de dados: " + motivo +
+                             ". Corrija o nome no cadastro de empresas.");
     // Database names compare without regard to case on this server, and so does the table's collation.
     const bool ocupado = !Empresas.Conexao()
                               .Consultar(

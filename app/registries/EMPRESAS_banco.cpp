@@ -4,6 +4,7 @@
 
 #include "app/base/PastasEmpresa.h"
 #include "app/dados/BancosDoPrograma.h"
+#include "app/dados/CidadesIBGE.h"
 #include "app/dados/CriacaoBanco.h"
 #include "platform/db/ConexaoBanco.h"
 #include "platform/db/EscritorDDL.h"
@@ -37,6 +38,7 @@ TCriacaoBanco CriarBancoEmpresa(TConexaoBanco& Conexao, const std::string& Nome)
     if (BancoExiste(Conexao, Nome)) return TCriacaoBanco::Existente;
     try {
         CriarBancoDoEsquema(Conexao, TBancoEsquema::Empresa, Nome);
+        PreencherCidadesIBGE(Conexao, Nome);
     } catch (...) {
         Conexao.ExecutarProtegido("DROP DATABASE IF EXISTS " + Identificador(Nome));
         throw;

@@ -25,10 +25,7 @@ void FixarBancoEmpresa(TDataSet& Empresas) {
     if (!Empresas.FieldByName(ColunaBancoEmpresa).AsString().empty()) return;
     const std::string nome = Empresas.FieldByName("Nome").AsString();
     if (nome.empty()) return;
-    if (const std::string motivo = MotivoNomeBancoRecusado(nome); !motivo.empty())
-        throw EROZuException("O nome da empresa \"" + NomeBancoMostrado(nome) +
-                             "\" não serve para o seu banco de dados: " + motivo +
-                             ". Corrija o nome no cadastro de empresas.");
+    if (const std::string recusa = MensagemNomeBancoRecusado(nome); !recusa.empty()) throw EROZuException(recusa);
     // Database names compare without regard to case on this server, and so does the table's collation.
     const bool ocupado = !Empresas.Conexao()
                               .Consultar(

@@ -56,6 +56,12 @@ std::string MotivoNomeBancoRecusado(const std::string& Nome) {
     return {};
 }
 
+std::string MensagemNomeBancoRecusado(const std::string& Nome) {
+    const std::string motivo = MotivoNomeBancoRecusado(Nome);
+    if (motivo.empty()) return {};
+    return "O nome \"" + NomeBancoMostrado(Nome) + "\" não serve para um banco de dados: " + motivo + ".";
+}
+
 std::string NomeBancoMostrado(const std::string& Nome) {
     std::string texto;
     for (const char c : Nome) {

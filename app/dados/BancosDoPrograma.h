@@ -18,6 +18,9 @@ inline constexpr const char* NomeBancoControle = "talviadm";
 // Unicode's basic plane). The companies window and the grants at start-up both ask it.
 std::string MotivoNomeBancoRecusado(const std::string& Nome);
 
+// The message that refuses Nome for a company's database, naming the reason; empty when Nome can be one.
+std::string MensagemNomeBancoRecusado(const std::string& Nome);
+
 // Nome as a message shows it: control characters (the null one included) written as "\xNN".
 std::string NomeBancoMostrado(const std::string& Nome);
 

@@ -20,8 +20,7 @@ void ValidarNomeBanco(const std::string& Nome) {
     } catch (const ENomeEmpresaInvalido& e) {
         throw ENomeBancoInvalido(e.what());
     }
-    if (const std::string motivo = MotivoNomeBancoRecusado(Nome); !motivo.empty())
-        throw ENomeBancoInvalido("O nome \"" + Nome + "\" não serve para um banco de dados: " + motivo + ".");
+    if (const std::string recusa = MensagemNomeBancoRecusado(Nome); !recusa.empty()) throw ENomeBancoInvalido(recusa);
 }
 
 bool BancoExiste(TConexaoBanco& Conexao, const std::string& Nome) {

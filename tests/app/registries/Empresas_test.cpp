@@ -264,7 +264,7 @@ TEST_F(Empresas, ListaDeCertificados) {
     EXPECT_EQ(Empresa().FieldByName("numeroserie").AsString(), "");
 }
 
-// The company database is made with every table of the schema; asked again, an existing one is left as it is.
+// The company database is made with every table of the schema and the IBGE cities; asked again, an existing one is left as it is.
 TEST_F(Empresas, CriarBancoDeDados) {
     const auto apagar = [this] { Banco().Executar("DROP DATABASE IF EXISTS " + Identificador(NomeBanco)); };
     apagar();
@@ -275,6 +275,7 @@ TEST_F(Empresas, CriarBancoDeDados) {
     prompter_.EsperarMensagem("Banco de dados criado com sucesso.");
     Clicar("btnCriarBanco");
     ASSERT_TRUE(BancoExiste(NomeBanco));
+    EXPECT_EQ(ValorNoBanco("SELECT COUNT(*) FROM " + Identificador(NomeBanco) + ".ibge"), "5571");  // the cities
     for (const TTabelaEsquema& tabela : TabelasBanco(TBancoEsquema::Empresa)) {
         SCOPED_TRACE(tabela.Nome);
         EXPECT_EQ(ColunasNoServidor(Banco(), NomeBanco, tabela.Nome), ColunasEsperadas(tabela));

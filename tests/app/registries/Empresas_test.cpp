@@ -264,8 +264,8 @@ TEST_F(Empresas, ListaDeCertificados) {
     EXPECT_EQ(Empresa().FieldByName("numeroserie").AsString(), "");
 }
 
-// The company database is made with every table of the schema and the IBGE cities; asked again, an existing one is left
-// as it is.
+// The company database is made with every table of the schema and the IBGE cities; asked again, an existing one is
+// left as it is.
 TEST_F(Empresas, CriarBancoDeDados) {
     const auto apagar = [this] { Banco().Executar("DROP DATABASE IF EXISTS " + Identificador(NomeBanco)); };
     apagar();

@@ -114,7 +114,8 @@ public:
 
 private:
     struct TPreparadas;
-    // A read may run again after a lost session; a write only when it never reached the server.
+    // A read may run again after a lost session, and so may a statement that leaves nothing behind (starting or
+    // rolling back a transaction); a write only when it never reached the server.
     enum class TTipoInstrucao { Leitura, Escrita };
     // The statement run with Valores bound: prepared once per text, or sent as it is when there are no values.
     QSqlQuery& Rodar(const std::string& Sql, const std::vector<QVariant>& Valores, TTipoInstrucao Tipo);

@@ -1,5 +1,6 @@
 #include "app/dados/BancoEmpresa.h"
 
+#include "app/dados/BancosDoPrograma.h"
 #include "app/dados/EsquemaBanco.h"
 #include "platform/db/ConexaoBanco.h"
 #include "platform/db/DataSet.h"
@@ -24,6 +25,7 @@ void FixarBancoEmpresa(TDataSet& Empresas) {
     if (!Empresas.FieldByName(ColunaBancoEmpresa).AsString().empty()) return;
     const std::string nome = Empresas.FieldByName("Nome").AsString();
     if (nome.empty()) return;
+    if (const std::string recusa = MensagemNomeBancoRecusado(nome); !recusa.empty()) throw EROZuException(recusa);
     // Database names compare without regard to case on this server, and so does the table's collation.
     const bool ocupado = !Empresas.Conexao()
                               .Consultar(

@@ -21,5 +21,6 @@ std::vector<std::string> InstrucoesBancoEmpresa(const std::string& Tabela);
 std::string BancoDaEmpresa(TDataSet& Empresas);
 
 // Before a post of Empresas (in edit or insert state): a company without a database name takes its Nome as that
-// name for good. Raises EROZuException, changing nothing, when another company already has that database.
+// name for good. Raises EROZuException, changing nothing, when the server would refuse that name for a database
+// (MotivoNomeBancoRecusado) or another company already has that database.
 void FixarBancoEmpresa(TDataSet& Empresas);

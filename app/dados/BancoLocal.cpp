@@ -7,6 +7,7 @@
 
 #include "app/dados/BancoEmpresa.h"
 #include "app/dados/BancosDoPrograma.h"
+#include "app/dados/CidadesIBGE.h"
 #include "app/dados/CriacaoBanco.h"
 #include "platform/certstore/ROZuSegredo.h"
 #include "platform/db/EscritorDDL.h"
@@ -88,17 +89,50 @@ std::vector<std::string> BancosDasEmpresas(TConexaoBanco& Admin, const std::stri
 }
 
 // The program's account may do everything on the companies database and on the databases in Bancos, and nothing
-// else: no other database, no file of the server's machine, no account.
-void ConcederAcesso(TConexaoBanco& Admin, const std::string& Usuario, const std::vector<std::string>& Bancos) {
-    for (const char* host : {"127.0.0.1", "localhost"}) {
+// else: no other database, no file of the server's machine, no account. A database the server refuses to grant is
+// left out with a line naming it (returned), so that one bad company row never stops the start nor the others.
+std::vector<std::string> ConcederAcesso(TConexaoBanco& Admin, const std::string& Usuario,
+                                        const std::vector<std::string>& Bancos) {
+    const char* Hosts[] = {"127.0.0.1", "localhost"};
+    for (const char* host : Hosts) {
         const std::string conta = Conta(Usuario, host);
         try {
             Admin.Executar("REVOKE ALL PRIVILEGES, GRANT OPTION FROM " + conta);
-            for (const std::string& banco : Bancos)
-                Admin.Executar("GRANT ALL PRIVILEGES ON " + BancoLiteral(banco) + ".* TO " + conta);
         } catch (const EBancoDados& e) {
-            throw EBancoDados("Não foi possível dar à conta " + conta +
-                              " acesso aos bancos de dados da empresa: " + e.TextoServidor());
+            throw EBancoDados("Não foi possível tirar da conta " + conta +
+                              " os direitos que ela tinha: " + e.TextoServidor());
+        }
+    }
+    std::vector<std::string> recusas;
+    for (const std::string& banco : Bancos) {
+        try {
+            for (const char* host : Hosts)
+                Admin.Executar("GRANT ALL PRIVILEGES ON " + BancoLiteral(banco) + ".* TO " + Conta(Usuario, host));
+        } catch (const EBancoDados& e) {
+            recusas.push_back("O banco de dados \"" + NomeBancoMostrado(banco) +
+                              "\" não será usado pelo programa: o servidor recusou o acesso a ele (" +
+                              e.TextoServidor() + ").");
+        }
+    }
+    return recusas;
+}
+
+// Each company database among Bancos that exists with an empty city table gets the IBGE list; one that fails is
+// reported in Avisos and the others go on.
+void PreencherCidades(TConexaoBanco& Admin, const std::vector<std::string>& Bancos, std::vector<std::string>& Avisos) {
+    for (const std::string& banco : Bancos) {
+        try {
+            const bool temTabela =
+                !Admin
+                     .Consultar(
+                         "SELECT 1 FROM information_schema.TABLES WHERE LOWER(TABLE_SCHEMA) = LOWER(?) "
+                         "AND TABLE_NAME = 'ibge'",
+                         {QString::fromStdString(banco)})
+                     .empty();
+            if (temTabela) PreencherCidadesIBGE(Admin, banco);
+        } catch (const std::exception& e) {
+            Avisos.push_back("A tabela de cidades do banco de dados \"" + NomeBancoMostrado(banco) +
+                             "\" não foi preenchida: " + e.what());
         }
     }
 }
@@ -164,7 +198,8 @@ std::vector<std::string> PrepararBancoLocal(const TPreparoBancoLocal& Preparo) {
         else
             recusas.push_back(recusa);
     }
-    ConcederAcesso(admin, Preparo.Usuario, bancos);
+    for (std::string& recusa : ConcederAcesso(admin, Preparo.Usuario, bancos)) recusas.push_back(std::move(recusa));
+    PreencherCidades(admin, {bancos.begin() + 1, bancos.end()}, recusas);
 
     Gravar(ini, "zhost", Preparo.Host);
     Gravar(ini, "zport", std::to_string(Preparo.Porta));

@@ -12,9 +12,17 @@ class TConexaoBanco;
 
 inline constexpr const char* NomeBancoControle = "talviadm";
 
-// Why Nome can never be a company's database (a database of the server itself, the companies database, the
-// register's, the server's rules: at most 64 characters, no blank at the end), or empty when it can.
+// Why Nome can never be a company's database, or empty when it can: a database of the server itself, the companies
+// database or the register's, or a name the server refuses (more than 64 characters as a grant writes it, where
+// "_", "%" and "\" count two; a blank at the end; the null character; text that is not UTF-8; characters outside
+// Unicode's basic plane). The companies window and the grants at start-up both ask it.
 std::string MotivoNomeBancoRecusado(const std::string& Nome);
+
+// The message that refuses Nome for a company's database, naming the reason; empty when Nome can be one.
+std::string MensagemNomeBancoRecusado(const std::string& Nome);
+
+// Nome as a message shows it: control characters (the null one included) written as "\xNN".
+std::string NomeBancoMostrado(const std::string& Nome);
 
 // Whether Nome is a database of the server itself or one the program keeps for itself (case ignored).
 bool BancoReservado(const std::string& Nome);

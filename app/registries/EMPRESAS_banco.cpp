@@ -4,6 +4,7 @@
 
 #include "app/base/PastasEmpresa.h"
 #include "app/dados/BancosDoPrograma.h"
+#include "app/dados/CidadesIBGE.h"
 #include "app/dados/CriacaoBanco.h"
 #include "platform/db/ConexaoBanco.h"
 #include "platform/db/EscritorDDL.h"
@@ -19,8 +20,7 @@ void ValidarNomeBanco(const std::string& Nome) {
     } catch (const ENomeEmpresaInvalido& e) {
         throw ENomeBancoInvalido(e.what());
     }
-    if (const std::string motivo = MotivoNomeBancoRecusado(Nome); !motivo.empty())
-        throw ENomeBancoInvalido("O nome \"" + Nome + "\" não serve para um banco de dados: " + motivo + ".");
+    if (const std::string recusa = MensagemNomeBancoRecusado(Nome); !recusa.empty()) throw ENomeBancoInvalido(recusa);
 }
 
 bool BancoExiste(TConexaoBanco& Conexao, const std::string& Nome) {
@@ -37,6 +37,7 @@ TCriacaoBanco CriarBancoEmpresa(TConexaoBanco& Conexao, const std::string& Nome)
     if (BancoExiste(Conexao, Nome)) return TCriacaoBanco::Existente;
     try {
         CriarBancoDoEsquema(Conexao, TBancoEsquema::Empresa, Nome);
+        PreencherCidadesIBGE(Conexao, Nome);
     } catch (...) {
         Conexao.ExecutarProtegido("DROP DATABASE IF EXISTS " + Identificador(Nome));
         throw;

@@ -24,20 +24,32 @@ std::string TextoDoErro(const QSqlError& Erro) {
     return (banco.isEmpty() ? Erro.text() : banco).toStdString();
 }
 
-// Raised inside this unit when the server has lost the session: the caller connects again.
+// Raised inside this unit when the server has lost the session: the caller connects again. TalvezExecutada: the
+// statement may have reached the server and run there before the loss.
 struct TSessaoPerdida {
     std::string Texto;
+    bool TalvezExecutada = false;
 };
 
-// The client's "server has gone away" and "lost connection", the server's "connection killed" and its idle
-// time-out.
+// The client's "server has gone away" (the statement could not be sent) and the server's idle time-out.
+bool SessaoPerdidaAntesDoEnvio(int Codigo) { return Codigo == 2006 || Codigo == 4031; }
+
+// The client's "lost connection" (plain and with the system's error) and the server's "connection killed": the
+// statement was sent, and whether it ran is unknown.
+bool SessaoPerdidaDepoisDoEnvio(int Codigo) { return Codigo == 2013 || Codigo == 2055 || Codigo == 1927; }
+
 bool SessaoPerdida(const QSqlError& Erro) {
     const int codigo = Erro.nativeErrorCode().toInt();
-    return codigo == 2006 || codigo == 2013 || codigo == 1927 || codigo == 4031;
+    return SessaoPerdidaAntesDoEnvio(codigo) || SessaoPerdidaDepoisDoEnvio(codigo);
 }
 
-[[noreturn]] void FalharNoSql(const QSqlError& Erro, const std::string& Sql) {
-    if (SessaoPerdida(Erro)) throw TSessaoPerdida{TextoDoErro(Erro)};
+// Preparing a statement runs nothing, so a loss then leaves nothing done whatever its code.
+enum class TPasso { Preparo, Execucao };
+
+[[noreturn]] void FalharNoSql(const QSqlError& Erro, const std::string& Sql, TPasso Passo) {
+    if (SessaoPerdida(Erro))
+        throw TSessaoPerdida{TextoDoErro(Erro),
+                             Passo == TPasso::Execucao && SessaoPerdidaDepoisDoEnvio(Erro.nativeErrorCode().toInt())};
     const std::string texto = TextoDoErro(Erro);
     const std::string inicio = Sql.size() <= InicioNaMensagem ? Sql : Sql.substr(0, InicioNaMensagem) + "...";
     throw EBancoDados(texto + " [" + inicio + "]", texto);
@@ -127,20 +139,20 @@ void TConexaoBanco::DefinirParametros(TParametrosConexao Parametros) {
 
 void TConexaoBanco::StartTransaction() {
     if (emTransacao_) throw EBancoDados("Já há uma transação aberta nesta conexão");
-    Rodar("START TRANSACTION", {});
+    Rodar("START TRANSACTION", {}, TTipoInstrucao::Leitura);
     emTransacao_ = true;
 }
 
 void TConexaoBanco::Commit() {
     if (!emTransacao_) throw EBancoDados("Não há transação aberta nesta conexão");
-    Rodar("COMMIT", {});
+    Rodar("COMMIT", {}, TTipoInstrucao::Escrita);
     emTransacao_ = false;
 }
 
 void TConexaoBanco::Rollback() {
     if (!emTransacao_) throw EBancoDados("Não há transação aberta nesta conexão");
     emTransacao_ = false;
-    Rodar("ROLLBACK", {});  // a lost session took its transaction with it
+    Rodar("ROLLBACK", {}, TTipoInstrucao::Leitura);  // a lost session took its transaction with it
 }
 
 void TConexaoBanco::Desconectar() {
@@ -174,11 +186,18 @@ void TConexaoBanco::Reconectar(const std::string& Sql, const std::string& TextoS
             "ela fez foi gravado. A conexão foi refeita: tente novamente.");
 }
 
-QSqlQuery& TConexaoBanco::Rodar(const std::string& Sql, const std::vector<QVariant>& Valores) {
+QSqlQuery& TConexaoBanco::Rodar(const std::string& Sql, const std::vector<QVariant>& Valores, TTipoInstrucao Tipo) {
     try {
         return RodarNoServidor(Sql, Valores);
     } catch (const TSessaoPerdida& Perda) {
         Reconectar(Sql, Perda.Texto);
+        // Run again, a write that reached the server would be done twice (a second row, a second row deleted).
+        if (Tipo == TTipoInstrucao::Escrita && Perda.TalvezExecutada)
+            throw EResultadoIncerto("A conexão com o servidor de banco de dados " + parametros_.Servidor() +
+                                        " caiu depois que a gravação foi enviada: não se sabe se ela foi feita. A "
+                                        "conexão foi refeita e a gravação não foi repetida; confira os dados antes de "
+                                        "gravar de novo.",
+                                    Perda.Texto);
     }
     try {
         return RodarNoServidor(Sql, Valores);
@@ -195,7 +214,7 @@ QSqlQuery& TConexaoBanco::RodarNoServidor(const std::string& Sql, const std::vec
         // Without values the text goes as it is: the server's prepared-statement protocol refuses some statements.
         QSqlQuery& consulta = preparadas_->Avulsa = QSqlQuery(Banco());
         consulta.setForwardOnly(true);
-        if (!consulta.exec(QString::fromStdString(Sql))) FalharNoSql(consulta.lastError(), Sql);
+        if (!consulta.exec(QString::fromStdString(Sql))) FalharNoSql(consulta.lastError(), Sql, TPasso::Execucao);
         return consulta;
     }
     auto& porTexto = preparadas_->PorTexto;
@@ -203,7 +222,7 @@ QSqlQuery& TConexaoBanco::RodarNoServidor(const std::string& Sql, const std::vec
         if (porTexto.size() >= MaximoPreparadas) porTexto.clear();
         QSqlQuery consulta(Banco());
         consulta.setForwardOnly(true);
-        if (!consulta.prepare(QString::fromStdString(Sql))) FalharNoSql(consulta.lastError(), Sql);
+        if (!consulta.prepare(QString::fromStdString(Sql))) FalharNoSql(consulta.lastError(), Sql, TPasso::Preparo);
         return porTexto.emplace(Sql, std::move(consulta)).first;
     };
     const auto rodar = [&](QSqlQuery& Consulta) {
@@ -215,22 +234,23 @@ QSqlQuery& TConexaoBanco::RodarNoServidor(const std::string& Sql, const std::vec
         if (rodar(achada->second)) return achada->second;
         // A table changed since the statement was prepared (by this connection or another) can make its columns
         // differ from the ones it was prepared with: the client library refuses it (an error of the 2000s, not the
-        // server's), and it is prepared and run once more. The server's own refusals are not run again.
+        // server's), and it is prepared and run once more. The server's own refusals are not run again, and
+        // neither is a statement whose session was lost.
         const QSqlError erro = achada->second.lastError();
         porTexto.erase(achada);  // closed before the next statement, which the server would refuse meanwhile
-        if (!ErroDoCliente(erro)) FalharNoSql(erro, Sql);
+        if (SessaoPerdida(erro) || !ErroDoCliente(erro)) FalharNoSql(erro, Sql, TPasso::Execucao);
     }
     achada = preparar();
     if (!rodar(achada->second)) {
         const QSqlError erro = achada->second.lastError();
         porTexto.erase(achada);
-        FalharNoSql(erro, Sql);
+        FalharNoSql(erro, Sql, TPasso::Execucao);
     }
     return achada->second;
 }
 
 int64_t TConexaoBanco::Executar(const std::string& Sql, const std::vector<QVariant>& Valores) {
-    QSqlQuery& consulta = Rodar(Sql, Valores);
+    QSqlQuery& consulta = Rodar(Sql, Valores, TTipoInstrucao::Escrita);
     const int64_t linhas = consulta.numRowsAffected();
     if (const QVariant id = consulta.lastInsertId(); id.isValid()) ultimoId_ = id.toLongLong();
     consulta.finish();
@@ -238,7 +258,7 @@ int64_t TConexaoBanco::Executar(const std::string& Sql, const std::vector<QVaria
 }
 
 TResultadoConsulta TConexaoBanco::Ler(const std::string& Sql, const std::vector<QVariant>& Valores) {
-    QSqlQuery& consulta = Rodar(Sql, Valores);
+    QSqlQuery& consulta = Rodar(Sql, Valores, TTipoInstrucao::Leitura);
     TResultadoConsulta resultado;
     const QSqlRecord registro = consulta.record();
     for (int i = 0; i < registro.count(); ++i) {

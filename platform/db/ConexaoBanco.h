@@ -26,6 +26,13 @@ private:
     std::string textoServidor_;
 };
 
+// A write whose session the server lost after the statement was sent: whether it was done is unknown. The
+// connection was made again; the statement was not run again.
+class EResultadoIncerto : public EBancoDados {
+public:
+    using EBancoDados::EBancoDados;
+};
+
 // Where and as whom a connection logs in.
 struct TParametrosConexao {
     std::string Host = "127.0.0.1";
@@ -52,11 +59,12 @@ struct TResultadoConsulta {
 // parameters; a statement with values is prepared on the server once and kept, by its text, for the next runs.
 // Owns its Qt connection (a unique name per object) and removes it when destroyed; used from the thread that made
 // it, as Qt SQL demands.
-// A connection the server lost (it restarted, the link dropped, the session was killed) is made again at once.
-// Outside a transaction the statement then runs once more and the reconnection goes to Registro; inside one, what
-// the transaction did is gone with the lost session: the statement fails with a message in Portuguese and the
-// transaction counts as rolled back. The statement a lost connection cut off goes to Registro only, never into
-// the message.
+// A connection the server lost (it restarted, the link dropped, the session was killed) is made again at once,
+// and the reconnection goes to Registro. Outside a transaction a read (Ler, Consultar) then runs once more, and so
+// does a write (Executar) that never reached the server; a write that was sent before the loss is not run again
+// (it might be done twice) and fails with EResultadoIncerto. Inside a transaction, what the transaction did is
+// gone with the lost session: the statement fails with a message in Portuguese and the transaction counts as
+// rolled back. The statement a lost connection cut off goes to Registro only, never into the message.
 class TConexaoBanco {
 public:
     explicit TConexaoBanco(TParametrosConexao Parametros);
@@ -81,7 +89,7 @@ public:
 
     // Runs one statement with Valores bound to its "?" marks in order and returns the rows it matched (found, even
     // when an UPDATE leaves them as they were). Raises EBancoDados with the server's message and the start of the
-    // statement.
+    // statement, and EResultadoIncerto when the session was lost after the statement was sent.
     int64_t Executar(const std::string& Sql, const std::vector<QVariant>& Valores = {});
     // The number the server gave an AUTO_INCREMENT column in the last INSERT that Executar ran.
     int64_t UltimoIdInserido() const { return ultimoId_; }
@@ -106,8 +114,11 @@ public:
 
 private:
     struct TPreparadas;
+    // A read may run again after a lost session, and so may a statement that leaves nothing behind (starting or
+    // rolling back a transaction); a write only when it never reached the server.
+    enum class TTipoInstrucao { Leitura, Escrita };
     // The statement run with Valores bound: prepared once per text, or sent as it is when there are no values.
-    QSqlQuery& Rodar(const std::string& Sql, const std::vector<QVariant>& Valores);
+    QSqlQuery& Rodar(const std::string& Sql, const std::vector<QVariant>& Valores, TTipoInstrucao Tipo);
     QSqlQuery& RodarNoServidor(const std::string& Sql, const std::vector<QVariant>& Valores);
     // Connects again after the server lost the session that ran Sql (its text goes to Registro); raises EBancoDados
     // in Portuguese when the session held a transaction, or when connecting fails.

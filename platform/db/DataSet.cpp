@@ -274,7 +274,12 @@ void TDataSet::Post() {
     if (cache_) {
         if (linha.Situacao == TSituacaoLinha::Lida) linha.Situacao = TSituacaoLinha::Alterada;
     } else {
-        GravarLinha(linha);
+        try {
+            GravarLinha(linha);
+        } catch (const EResultadoIncerto&) {
+            RelerAposIncerteza();
+            throw;
+        }
         linha.Originais = linha.Valores;
         linha.Situacao = TSituacaoLinha::Lida;
     }
@@ -306,6 +311,16 @@ void TDataSet::CheckBrowseMode() {
     if (estado_ == TDataSetState::dsEdit || estado_ == TDataSetState::dsInsert) Post();
 }
 
+// A write the lost connection left undecided: the edit is dropped and the rows are read again, so that what the
+// window shows is what the server holds; the failure itself goes on to the window.
+void TDataSet::RelerAposIncerteza() {
+    Cancel();
+    try {
+        Reler();
+    } catch (const std::exception&) {
+    }
+}
+
 void TDataSet::Delete() {
     if (estado_ == TDataSetState::dsInsert) return Cancel();
     ExigirGravavel("Delete");
@@ -314,7 +329,12 @@ void TDataSet::Delete() {
     const size_t indice = visiveis_[posicao_];
     TLinha& linha = linhas_[indice];
     if (!cache_) {
-        ApagarLinha(linha);
+        try {
+            ApagarLinha(linha);
+        } catch (const EResultadoIncerto&) {
+            RelerAposIncerteza();
+            throw;
+        }
     } else if (linha.Situacao != TSituacaoLinha::Inserida) {
         apagadas_.push_back(linha);
     }

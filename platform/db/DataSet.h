@@ -154,6 +154,8 @@ public:
 
     // Editing. Edit on an empty dataset inserts. Post checks the fields that demand a value (a null or empty
     // text fails naming the field) and writes the row, unless updates are cached. Delete removes the current row.
+    // When the connection is lost after a write was sent (EResultadoIncerto), the edit is dropped and the rows are
+    // read again before the failure goes on.
     void Edit();
     void Append();
     void Insert();
@@ -294,6 +296,7 @@ private:
     int Conhecidas() const { return static_cast<int>(visiveis_.size()); }
     void LerPendentes();
     void Reler();
+    void RelerAposIncerteza();
     void Reordenar();
     bool BuscaNoServidor(const std::vector<int>& Indices) const;
     int Procurar(const std::vector<int>& Indices, const std::vector<QVariant>& Procurados);

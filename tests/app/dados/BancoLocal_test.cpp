@@ -1,12 +1,16 @@
 #include "app/dados/BancoLocal.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include <gtest/gtest.h>
 
 #include "BancoTeste.h"
+#include "app/dados/BancosDoPrograma.h"
+#include "app/dados/CriacaoBanco.h"
 #include "platform/certstore/ROZuSegredo.h"
 #include "platform/db/EscritorDDL.h"
 #include "platform/ini/IniFiles.h"
@@ -281,6 +285,76 @@ TEST_F(BancoLocal, BancosAnterioresAoRegistroAdotados) {
     programa.Conectar();
     EXPECT_NO_THROW(programa.Consultar("SELECT COUNT(*) FROM `notassai`"));
     banco_.Conexao().ExecutarProtegido("DROP DATABASE IF EXISTS " + Identificador(alheio));
+}
+
+// A company row naming a database the server would refuse (its grant name over 64 characters, a null character, a
+// character outside Unicode's basic plane) is left out with a line naming it; the start goes on and the rows after
+// it get their databases.
+TEST_F(BancoLocal, NomesQueOServidorRecusaNaoParamAPartida) {
+    // 64 characters as a grant writes it ("_" counting two), in the 50 of the companies table's name.
+    std::string limite = banco_.Nome().substr(0, 20);
+    const auto naConcessao = [](const std::string& Nome) {
+        return Nome.size() + std::count(Nome.begin(), Nome.end(), '_');
+    };
+    if (naConcessao(limite) % 2) limite += 'x';
+    while (naConcessao(limite) < 64) limite += '_';
+    const struct {
+        std::string Nome;
+        bool Aceito;
+    } casos[] = {
+        {std::string(50, '_'), false},
+        {std::string("EMPRESA\0NULA", 12), false},
+        {"EMPRESA \xF0\x9F\x9A\x9A", false},
+        {limite + "x", false},
+        {banco_.Nome().substr(0, 20) + "_ação", true},
+        {limite, true},
+    };
+    PrepararBancoLocal(preparo_);
+    for (const auto& c : casos) LinhaEmpresa(c.Nome);
+
+    std::vector<std::string> recusas;
+    ASSERT_NO_THROW(recusas = PrepararBancoLocal(preparo_));
+
+    TConexaoBanco programa = ConexaoDoPrograma();
+    programa.Conectar();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(NomeBancoMostrado(c.Nome));
+        const std::string linha =
+            "O banco de dados \"" + NomeBancoMostrado(c.Nome) + "\" não será usado pelo programa: ";
+        const bool recusado =
+            std::any_of(recusas.begin(), recusas.end(), [&](const std::string& r) { return r.rfind(linha, 0) == 0; });
+        EXPECT_EQ(recusado, !c.Aceito);
+        if (!c.Aceito) continue;
+        EXPECT_NO_THROW(programa.Executar("CREATE DATABASE " + Identificador(c.Nome)));
+        banco_.Conexao().ExecutarProtegido("DROP DATABASE IF EXISTS " + Identificador(c.Nome));
+    }
+    EXPECT_EQ(recusas.size(), 4u);
+}
+
+// At every start each company database with an empty city table gets the IBGE list, the first company's from its
+// making on; a city table with rows is left as it is.
+TEST_F(BancoLocal, CidadesPreenchidasNaPartida) {
+    const std::string outra = banco_.Nome().substr(0, 40) + "_cidades";
+    const std::shared_ptr<void> depois(
+        nullptr, [&](void*) { banco_.Conexao().ExecutarProtegido("DROP DATABASE IF EXISTS " + Identificador(outra)); });
+    const auto cidades = [&](const std::string& Banco) {
+        return banco_.Conexao().Consultar("SELECT COUNT(*) FROM " + Identificador(Banco) + ".`ibge`")[0][0].toInt();
+    };
+    PrepararBancoLocal(preparo_);
+    EXPECT_EQ(cidades(preparo_.Empresa), 5571);
+    LinhaEmpresa(outra);
+    PrepararBancoLocal(preparo_);  // the company's database is the program's to make
+
+    CriarBancoDoEsquema(banco_.Conexao(), TBancoEsquema::Empresa, outra);  // made later, with an empty city table
+    const std::string ibge = Identificador(preparo_.Empresa) + ".`ibge`";
+    banco_.Conexao().Executar("DELETE FROM " + ibge);
+    banco_.Conexao().Executar("INSERT INTO " + ibge +
+                              " (Codest, CODCIDADE, Estado, DESCCIDADE) VALUES ('31', '3106200', 'MG', 'BH')");
+    EXPECT_TRUE(PrepararBancoLocal(preparo_).empty());
+
+    EXPECT_EQ(cidades(outra), 5571);
+    EXPECT_EQ(banco_.Conexao().Consultar("SELECT DESCCIDADE FROM " + ibge),
+              (std::vector<std::vector<QVariant>>{{"BH"}}));
 }
 
 }  // namespace

@@ -144,6 +144,36 @@ TEST_F(Empresas, GravarRecusaNomesReservados) {
     }
 }
 
+// A name the server would refuse for the company's database is refused on the first save, with the reason, and
+// nothing is stored: 64 characters at most as a grant writes it ("_" counting two), no null character, no
+// character outside Unicode's basic plane.
+TEST_F(Empresas, GravarRecusaNomesQueOServidorRecusa) {
+    const std::string banco = "\" não serve para um banco de dados: ";
+    const std::string limite = "TRANSPORTES_AÇÃO_" + std::string(22, '_') + "X";  // 64 as a grant writes it
+    const struct {
+        std::string Nome;
+        std::string Mensagem;  // its start; none when the name is taken
+    } casos[] = {
+        {std::string(50, '_'), "O nome \"" + std::string(50, '_') + banco + "um banco de dados tem até 64"},
+        {std::string("EMPRESA\0NULA", 12), "O nome da empresa \"EMPRESA"},
+        {"EMPRESA \xF0\x9F\x9A\x9A", "O nome \"EMPRESA \xF0\x9F\x9A\x9A" + banco + "contém caracteres"},
+        {limite + "X", "O nome \"" + limite + "X" + banco + "um banco de dados tem até 64"},
+        {limite, ""},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Nome);
+        Empresa().Edit();
+        Empresa().FieldByName("Nome").SetAsString(c.Nome);
+        Empresa().FieldByName("Cnae").SetAsString("NORMAL");
+        Empresa().FieldByName("TipoCadastro").SetAsString("DC");
+        if (!c.Mensagem.empty()) prompter_.EsperarMensagemIniciada(c.Mensagem);
+        Clicar("btnGravar");
+        EXPECT_EQ(NaTabela("Nome"), c.Mensagem.empty() ? c.Nome : NomeBanco);
+        EXPECT_EQ(NaTabela("Banco"), c.Mensagem.empty() ? c.Nome : "");
+        if (Empresa().Editando()) Empresa().Cancel();
+    }
+}
+
 // The first save fixes the company's database name to its legal name of then; a corrected legal name later is
 // stored as it is, the database keeping the first. A new company may not take a name
 // that is already another's database, in any letter case.
@@ -234,7 +264,8 @@ TEST_F(Empresas, ListaDeCertificados) {
     EXPECT_EQ(Empresa().FieldByName("numeroserie").AsString(), "");
 }
 
-// The company database is made with every table of the schema; asked again, an existing one is left as it is.
+// The company database is made with every table of the schema and the IBGE cities; asked again, an existing one is
+// left as it is.
 TEST_F(Empresas, CriarBancoDeDados) {
     const auto apagar = [this] { Banco().Executar("DROP DATABASE IF EXISTS " + Identificador(NomeBanco)); };
     apagar();
@@ -245,6 +276,7 @@ TEST_F(Empresas, CriarBancoDeDados) {
     prompter_.EsperarMensagem("Banco de dados criado com sucesso.");
     Clicar("btnCriarBanco");
     ASSERT_TRUE(BancoExiste(NomeBanco));
+    EXPECT_EQ(ValorNoBanco("SELECT COUNT(*) FROM " + Identificador(NomeBanco) + ".ibge"), "5571");  // the cities
     for (const TTabelaEsquema& tabela : TabelasBanco(TBancoEsquema::Empresa)) {
         SCOPED_TRACE(tabela.Nome);
         EXPECT_EQ(ColunasNoServidor(Banco(), NomeBanco, tabela.Nome), ColunasEsperadas(tabela));

@@ -1,9 +1,16 @@
 #include "platform/db/ConexaoBanco.h"
 
+#include <cstdio>
+#include <functional>
+#include <stdexcept>
+
 #include <gtest/gtest.h>
 
 #include "BancoTeste.h"
+#include "ProcessoPython.h"
+#include "TestPaths.h"
 #include "ValoresTeste.h"
+#include "platform/db/DataSet.h"
 
 namespace {
 
@@ -203,4 +210,97 @@ TEST(ConexaoBanco, SessaoPerdidaNaTransacaoDesfazEAvisa) {
     EXPECT_NE(registro[0].find(segunda), std::string::npos) << registro[0];
     EmTransacao(c, [&] { c.Executar(segunda, {3}); });
     EXPECT_EQ(c.Consultar("SELECT COUNT(*) FROM `t`")[0][0].toInt(), 1);
+}
+
+namespace {
+
+// tests/peers/db_relay.py between a connection and the test server: the first statement holding Marca runs on the
+// server, and its reply is lost with the connection; everything else passes.
+class TRetransmissor {
+public:
+    explicit TRetransmissor(const std::string& Marca)
+        : processo_({PastaPeers() + "/db_relay.py", "--upstream-port", std::to_string(ParametrosServidorTeste().Porta),
+                     "--marker", Marca, "--lifetime", "120"}) {
+        if (std::sscanf(processo_.PrimeiraLinha().c_str(), "PORT %d", &porta_) != 1)
+            throw std::runtime_error("o retransmissor de teste não informou a porta");
+    }
+    // Parametros, reaching the server through the relay.
+    TParametrosConexao Atraves(TParametrosConexao Parametros) const {
+        Parametros.Host = "127.0.0.1";
+        Parametros.Porta = porta_;
+        return Parametros;
+    }
+
+private:
+    TProcessoPython processo_;
+    int porta_ = 0;
+};
+
+int LinhasDeT(TConexaoBanco& C) { return C.Consultar("SELECT COUNT(*) FROM `t`")[0][0].toInt(); }
+
+}  // namespace
+
+// A write whose reply the network lost may have been done: it is not run again (that would store a second row or
+// delete a second one) but fails saying so, and a window's dataset reads its rows again. A read runs again.
+TEST(ConexaoBanco, GravacaoSemRespostaNaoRepete) {
+    struct Caso {
+        const char* Descricao;
+        const char* Marca;  // the statement whose reply is lost
+        int LinhasAntes;
+        std::function<void(TConexaoBanco&)> Passo;
+        bool Incerto;
+        int LinhasDepois;
+    };
+    const Caso casos[] = {
+        {"a window's new row posted", "INSERT INTO `t`", 0,
+         [](TConexaoBanco& C) {
+             TTable tabela("tblt", C, "t");
+             tabela.Open();
+             tabela.Append();
+             tabela.FieldByName("a").SetAsString("novo");
+             try {
+                 tabela.Post();
+             } catch (const EResultadoIncerto&) {
+                 EXPECT_EQ(tabela.State(), TDataSetState::dsBrowse);
+                 EXPECT_EQ(tabela.RecordCount(), 1) << "the rows read again show the stored row";
+                 throw;
+             }
+         },
+         true, 1},
+        {"an INSERT with values", "INSERT INTO `t`", 0,
+         [](TConexaoBanco& C) { C.Executar("INSERT INTO `t` (`a`) VALUES (?)", {"x"}); }, true, 1},
+        {"an INSERT without values", "INSERT INTO `t`", 0,
+         [](TConexaoBanco& C) { C.Executar("INSERT INTO `t` (`a`) VALUES ('x')"); }, true, 1},
+        {"a DELETE of one row", "DELETE FROM `t`", 2,
+         [](TConexaoBanco& C) { C.Executar("DELETE FROM `t` WHERE `a` = ? LIMIT 1", {"velho"}); }, true, 1},
+        {"a read", "SELECT COUNT", 2,
+         [](TConexaoBanco& C) {
+             EXPECT_EQ(C.Consultar("SELECT COUNT(*) FROM `t` WHERE `a` = ?", {"velho"})[0][0].toInt(), 2);
+         },
+         false, 2},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.Descricao);
+        TBancoTemporario banco;
+        banco.Conexao().Executar("CREATE TABLE `t` (`id` int NOT NULL AUTO_INCREMENT PRIMARY KEY, `a` varchar(10))");
+        for (int i = 0; i < c.LinhasAntes; ++i) banco.Conexao().Executar("INSERT INTO `t` (`a`) VALUES ('velho')");
+        TRetransmissor retransmissor(c.Marca);
+        TParametrosConexao p = retransmissor.Atraves(banco.Conexao().Parametros());
+        TConexaoBanco conexao(p);
+        std::vector<std::string> registro;
+        conexao.Registro = [&](const std::string& Linha) { registro.push_back(Linha); };
+        conexao.Conectar();
+        bool incerto = false;
+        try {
+            c.Passo(conexao);
+        } catch (const EResultadoIncerto& e) {
+            incerto = true;
+            EXPECT_NE(std::string(e.what()).find("não se sabe se ela foi feita"), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(incerto, c.Incerto);
+        EXPECT_EQ(LinhasDeT(banco.Conexao()), c.LinhasDepois);
+        EXPECT_EQ(registro.size(), 2u) << "the connection was lost and made again";
+        if (!registro.empty()) EXPECT_NE(registro.back().find("refeita"), std::string::npos) << registro.back();
+        EXPECT_EQ(LinhasDeT(conexao), c.LinhasDepois) << "the connection works again";
+    }
 }

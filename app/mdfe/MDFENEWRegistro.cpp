@@ -172,9 +172,11 @@ void TFRMMDFENEW::NovoMdfe() {
     mdfe.Refresh();
     PrepararContadores(sessao_.Modulo.zconection_talvi);
     EmTransacaoMdfe([&] {
-        // Never a number given before, even after a deletion, nor one another workstation takes meanwhile.
-        const std::string numero =
-            std::to_string(AlocarNumero(sessao_.Modulo.zconection_talvi, TDocumentoProprio::MDFe, SerieMdfe));
+        // Never a number given before, even after a deletion, nor one another workstation takes meanwhile. Every
+        // manifest in the table is the company's, so no number is ever passed over.
+        const std::string numero = std::to_string(AlocarNumero(sessao_.Modulo.zconection_talvi, TDocumentoProprio::MDFe,
+                                                               SerieMdfe, empresa.FieldByName("CNPJ").AsString())
+                                                      .Numero);
         mdfe.Append();
         Definir(mdfe, "nummdfe", numero);
         mdfe.FieldByName("cod_carga").SetAsInteger(1);

@@ -46,12 +46,14 @@ void Tfrmnota::BitBtn4Click() {
             const TIniEstacao ini(TArquivoEstacao::Nota);
             const std::string serie = ini.Ler(chave::SERIE, DBEdit3->text().toStdString());
             // Taken with the counter locked until the record is stored: another workstation waits for it.
-            const std::string numero =
-                std::to_string(AlocarNumero(modulo_.zconection_talvi, TDocumentoProprio::CTe, serie));
+            const TNumeroAlocado alocado =
+                AlocarNumero(modulo_.zconection_talvi, TDocumentoProprio::CTe, serie, CampoEmpresa("CNPJ"));
+            const std::string numero = std::to_string(alocado.Numero);
             // Defaults from the settings and the company row are cut to what each field holds, as a bound
             // control cuts what is typed or chosen.
             const auto campo = [&](const char* Nome, const std::string& Valor) { TextoCabivel(nota, Nome, Valor); };
             campo("NotaFiscal", numero);
+            for (const std::string& pulado : alocado.Pulados) RegistrarAcao(pulado, "");
             RegistrarAcao("CTE Incluido ", numero);
             campo("Campo5", CampoEmpresa("Nome"));
             campo("Campo2", CampoEmpresa("AIDF"));

@@ -1,6 +1,8 @@
 #include "app/dados/NumeracaoDocumentos.h"
 
 #include <algorithm>
+#include <cctype>
+#include <optional>
 
 #include "platform/db/ConexaoBanco.h"
 #include "platform/db/EscritorDDL.h"
@@ -12,19 +14,50 @@ constexpr const char* TabelaContadores = "numeracao";
 // One kind of the company's own documents: where they are stored and what tells them from the other rows there.
 struct TNumeracao {
     const char* Modelo;
+    const char* Documento;  // the name the clerk knows, in the lines about numbers passed over
     const char* Tabela;
     const char* Numero;
-    const char* Proprios;     // the condition of the company's own rows
+    const char* Proprios;     // the condition of the company's own rows, their issuer aside
     const char* Serie;        // the series column; null when every series shares the numbers
     const char* ColunaChave;  // a generated column the key is made on; null: the key is on Numero itself
     const char* Chave;        // the unique key's name
+    const char* Emitente;     // a row's issuer, letters and digits only; null when every row is the company's
+    // What names a row holding a number: its key, model and name columns.
+    const char* Registro;
+    const char* ColunaModelo;
+    const char* Nome;
 };
 
-// The company's CT-e are its outgoing rows of model 57; imported outgoing NF-e, incoming notes and other carriers'
-// CT-e are not.
-constexpr TNumeracao CTe{"57",    "notassai",       "NotaFiscal",    "`Saida` = 'X' AND `OP4` = '57'",
-                         "Serie", "numero_proprio", "numero_proprio"};
-constexpr TNumeracao MDFe{"58", "mdfe", "nummdfe", "`nummdfe` IS NOT NULL", nullptr, nullptr, "nummdfe_unico"};
+// The company's CT-e are its outgoing rows of model 57 that it issued; imported outgoing NF-e, incoming notes and
+// other carriers' CT-e are not. The issuer is read from the access key when the row has one, else from the carrier
+// columns that an imported CT-e fills with its issuer.
+constexpr TNumeracao CTe{.Modelo = "57",
+                         .Documento = "CTE",
+                         .Tabela = "notassai",
+                         .Numero = "NotaFiscal",
+                         .Proprios = "`Saida` = 'X' AND `OP4` = '57'",
+                         .Serie = "Serie",
+                         .ColunaChave = "numero_proprio",
+                         .Chave = "numero_proprio",
+                         .Emitente =
+                             "UPPER(REGEXP_REPLACE(IF(CHAR_LENGTH(TRIM(COALESCE(`Chave_acesso`, ''))) = 44, "
+                             "SUBSTRING(TRIM(`Chave_acesso`), 7, 14), COALESCE(`Cnpj/CpfTRANSP`, '')), "
+                             "'[^0-9A-Za-z]', ''))",
+                         .Registro = "INDEX",
+                         .ColunaModelo = "OP4",
+                         .Nome = "RazaoSocial"};
+constexpr TNumeracao MDFe{.Modelo = "58",
+                          .Documento = "MDFE",
+                          .Tabela = "mdfe",
+                          .Numero = "nummdfe",
+                          .Proprios = "`nummdfe` IS NOT NULL",
+                          .Serie = nullptr,
+                          .ColunaChave = nullptr,
+                          .Chave = "nummdfe_unico",
+                          .Emitente = nullptr,
+                          .Registro = "id",
+                          .ColunaModelo = "modelo",
+                          .Nome = nullptr};
 constexpr const TNumeracao* Numeracoes[] = {&CTe, &MDFe};
 
 const TNumeracao& Numeracao(TDocumentoProprio Documento) { return Documento == TDocumentoProprio::CTe ? CTe : MDFe; }
@@ -89,6 +122,57 @@ int64_t NumeroSerie(const std::string& Serie) {
     return n;
 }
 
+// The same in SQL, for a series column.
+std::string SerieSql(const char* Coluna) {
+    return "CAST(CONCAT('0', REGEXP_REPLACE(COALESCE(" + Identificador(Coluna) + ", ''), '[^0-9]', '')) AS UNSIGNED)";
+}
+
+std::string SoLetrasEDigitos(const std::string& Texto) {
+    std::string limpo;
+    for (const char c : Texto)
+        if (std::isalnum(static_cast<unsigned char>(c))) limpo += static_cast<char>(std::toupper(c));
+    return limpo;
+}
+
+// The largest whole number among the company's own documents of the series.
+int64_t MaiorProprio(TConexaoBanco& Conexao, const TNumeracao& N, int64_t Serie, const std::string& CnpjEmpresa) {
+    const std::string numero = "TRIM(" + Identificador(N.Numero) + ")";
+    std::string sql = "SELECT MAX(CAST(" + numero + " AS UNSIGNED)) FROM " + Identificador(N.Tabela) + " WHERE " +
+                      N.Proprios + " AND " + numero + " REGEXP '^[0-9]{1,18}$'";
+    std::vector<QVariant> valores;
+    if (N.Serie) {
+        sql += " AND " + SerieSql(N.Serie) + " = ?";
+        valores.push_back(QVariant::fromValue<qlonglong>(Serie));
+    }
+    const std::string cnpj = SoLetrasEDigitos(CnpjEmpresa);
+    if (N.Emitente && !cnpj.empty()) {
+        sql += std::string(" AND ") + N.Emitente + " IN ('', ?)";
+        valores.push_back(QString::fromStdString(cnpj));
+    }
+    const auto linhas = Conexao.Consultar(sql, valores);
+    return linhas.empty() || linhas[0][0].isNull() ? 0 : linhas[0][0].toLongLong();
+}
+
+// The line about a number that a row of the table already holds; nothing when no row holds it.
+std::optional<std::string> Ocupante(TConexaoBanco& Conexao, const TNumeracao& N, int64_t Numero) {
+    const auto coluna = [](const char* Nome) { return Nome ? Identificador(Nome) : std::string("''"); };
+    const std::string emitente = N.Emitente ? N.Emitente : "''";
+    const auto linhas =
+        Conexao.Consultar("SELECT " + coluna(N.Registro) + ", " + coluna(N.ColunaModelo) + ", " + coluna(N.Serie) +
+                              ", " + emitente + ", " + coluna(N.Nome) + " FROM " + Identificador(N.Tabela) + " WHERE " +
+                              Identificador(N.Numero) + " = ? LIMIT 1",
+                          {QString::number(Numero)});
+    if (linhas.empty()) return std::nullopt;
+    const auto texto = [&](int Coluna) { return linhas[0][Coluna].toString().trimmed().toStdString(); };
+    std::string detalhes;
+    const std::pair<const char*, std::string> partes[] = {
+        {"modelo ", texto(1)}, {"série ", texto(2)}, {"CNPJ ", texto(3)}, {"", texto(4)}};
+    for (const auto& [rotulo, valor] : partes)
+        if (!valor.empty()) detalhes += (detalhes.empty() ? "" : ", ") + std::string(rotulo) + valor;
+    return std::string(N.Documento) + " " + std::to_string(Numero) + " pulado: o número já é do registro " + texto(0) +
+           " da tabela " + N.Tabela + (detalhes.empty() ? "" : " (" + detalhes + ")");
+}
+
 }  // namespace
 
 void PrepararContadores(TConexaoBanco& Conexao) {
@@ -107,7 +191,8 @@ std::vector<std::string> AtualizarNumeracao(TConexaoBanco& Conexao) {
     return avisos;
 }
 
-int64_t AlocarNumero(TConexaoBanco& Conexao, TDocumentoProprio Documento, const std::string& Serie) {
+TNumeroAlocado AlocarNumero(TConexaoBanco& Conexao, TDocumentoProprio Documento, const std::string& Serie,
+                            const std::string& CnpjEmpresa) {
     if (!Conexao.EmTransacao()) throw EBancoDados("O número de um documento só é reservado dentro de uma transação.");
     const TNumeracao& n = Numeracao(Documento);
     const int64_t serie = n.Serie ? NumeroSerie(Serie) : 0;
@@ -120,13 +205,14 @@ int64_t AlocarNumero(TConexaoBanco& Conexao, TDocumentoProprio Documento, const 
                      contador);
     const auto linhas = Conexao.Consultar(
         "SELECT `ultimo` FROM " + contadores + " WHERE `modelo` = ? AND `serie` = ? FOR UPDATE", contador);
-    int64_t maior = linhas.empty() ? 0 : linhas[0][0].toLongLong();
-    // Every stored number counts, the company's own or not, of any series: a number in use is never given again.
-    const std::string numero = "TRIM(" + Identificador(n.Numero) + ")";
-    const auto guardados = Conexao.Consultar("SELECT MAX(CAST(" + numero + " AS UNSIGNED)) FROM " +
-                                             Identificador(n.Tabela) + " WHERE " + numero + " REGEXP '^[0-9]{1,18}$'");
-    if (!guardados.empty() && !guardados[0][0].isNull()) maior = std::max<int64_t>(maior, guardados[0][0].toLongLong());
+    const int64_t ultimo = linhas.empty() ? 0 : linhas[0][0].toLongLong();
+    TNumeroAlocado alocado;
+    alocado.Numero = std::max(ultimo, MaiorProprio(Conexao, n, serie, CnpjEmpresa)) + 1;
+    while (std::optional<std::string> ocupante = Ocupante(Conexao, n, alocado.Numero)) {
+        alocado.Pulados.push_back(std::move(*ocupante));
+        ++alocado.Numero;
+    }
     Conexao.Executar("UPDATE " + contadores + " SET `ultimo` = ? WHERE `modelo` = ? AND `serie` = ?",
-                     {QVariant::fromValue<qlonglong>(maior + 1), contador[0], contador[1]});
-    return maior + 1;
+                     {QVariant::fromValue<qlonglong>(alocado.Numero), contador[0], contador[1]});
+    return alocado;
 }

@@ -22,9 +22,20 @@ void PrepararContadores(TConexaoBanco& Conexao);
 // (the numbers are still taken from the counters). Never inside a transaction.
 std::vector<std::string> AtualizarNumeracao(TConexaoBanco& Conexao);
 
+// A number taken, and a line for each number passed over because a row of another kind already holds it.
+struct TNumeroAlocado {
+    int64_t Numero = 0;
+    std::vector<std::string> Pulados;
+};
+
 // The next number of the company's own documents of that kind in series Serie (its decimal digits; the manifests
-// of every series share one sequence, since their child rows refer to the number alone): above the counter and
-// above every whole number stored in the documents' table (any row, any series: a number in use is never given
-// again), after PrepararContadores. Must run inside the transaction that stores the document; raises
-// EBancoDados otherwise or on the server's failure.
-int64_t AlocarNumero(TConexaoBanco& Conexao, TDocumentoProprio Documento, const std::string& Serie);
+// of every series share one sequence, since their child rows refer to the number alone), after PrepararContadores:
+// above the counter and above the company's own documents of that series stored in the table. The company's own
+// CT-e are its outgoing rows of model 57 whose issuer (the CNPJ inside the access key, else the carrier's CNPJ) is
+// empty or CnpjEmpresa (an empty CnpjEmpresa makes every issuer the company); entry invoices, other models and other
+// issuers' CT-e never move the number. Every row of the manifests' table is the company's own. A number another row
+// of the table holds (of another kind or series: the child rows link by number alone) is passed over with a line in
+// Portuguese naming that row. Must run inside the transaction that stores the document; raises EBancoDados
+// otherwise or on the server's failure.
+TNumeroAlocado AlocarNumero(TConexaoBanco& Conexao, TDocumentoProprio Documento, const std::string& Serie,
+                            const std::string& CnpjEmpresa);

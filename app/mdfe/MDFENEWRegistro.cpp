@@ -1,4 +1,5 @@
 #include <exception>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,9 +14,9 @@
 #include "app/dados/module.h"
 #include "app/mdfe/MDFENEW.h"
 #include "app/mdfe/MarcasCte.h"
+#include "app/mdfe/PesoCarga.h"
 #include "platform/db/EscritorDDL.h"
 #include "platform/rtl/DateTime.h"
-#include "platform/rtl/Decimal.h"
 #include "platform/rtl/Excecoes.h"
 
 // The manifest's record work: creating, saving and deleting a manifest with its child rows and the CT-e marks,
@@ -172,9 +173,11 @@ void TFRMMDFENEW::NovoMdfe() {
     mdfe.Refresh();
     PrepararContadores(sessao_.Modulo.zconection_talvi);
     EmTransacaoMdfe([&] {
-        // Never a number given before, even after a deletion, nor one another workstation takes meanwhile.
-        const std::string numero =
-            std::to_string(AlocarNumero(sessao_.Modulo.zconection_talvi, TDocumentoProprio::MDFe, SerieMdfe));
+        // Never a number given before, even after a deletion, nor one another workstation takes meanwhile. Every
+        // manifest in the table is the company's, so no number is ever passed over.
+        const std::string numero = std::to_string(AlocarNumero(sessao_.Modulo.zconection_talvi, TDocumentoProprio::MDFe,
+                                                               SerieMdfe, empresa.FieldByName("CNPJ").AsString())
+                                                      .Numero);
         mdfe.Append();
         Definir(mdfe, "nummdfe", numero);
         mdfe.FieldByName("cod_carga").SetAsInteger(1);
@@ -209,20 +212,20 @@ void TFRMMDFENEW::Gravar() {
     if (mdfe.IsEmpty()) return;
     TDataSet& nfs = Aberto("tblmdfe_nfs");
     if (nfs.Editando()) nfs.Post();
-    // The totals come first: a weight that is not a whole number stops the save before anything is written.
+    // The totals come first: a weight that is no number stops the save before anything is written.
     double valorTotal = 0;  // the goods carried, with their cents
-    long long pesoTotal = 0;
+    double pesoTotal = 0;   // with the decimals the manifest declares
     std::vector<std::string> chaves;
     for (nfs.First(); !nfs.Eof(); nfs.Next()) {
         valorTotal = ArredondaR2(valorTotal + ArredondaR2(nfs.FieldByName("VALORNF").AsFloat()));
         const std::string peso = nfs.FieldByName("PESOB").AsString();
-        int32_t p = 0;
-        if (!TentarTextoParaInteiro(peso, p)) {
+        const std::optional<double> p = LerPeso(peso);
+        if (!p) {
             Prompter().Mensagem("O peso bruto '" + peso + "' do CTE " + nfs.FieldByName("nf").AsString() +
-                                " não é um número inteiro válido. Corrija-o: nada foi gravado.");
+                                " não é um número válido. Corrija-o: nada foi gravado.");
             return;
         }
-        pesoTotal += p;
+        pesoTotal += *p;
         chaves.push_back(nfs.FieldByName("chave").AsString());
     }
     nfs.First();
@@ -232,7 +235,7 @@ void TFRMMDFENEW::Gravar() {
             MarcarCte(sessao_.Modulo.zconection_talvi, chave, numero, TAcaoMarca::Gravar);
         mdfe.Edit();
         mdfe.FieldByName("nf1a").SetAsFloat(valorTotal);
-        Definir(mdfe, "pesobruto", std::to_string(pesoTotal));
+        Definir(mdfe, "pesobruto", TextoPeso(pesoTotal));
         for (const TTabelaFilha& f : Filhas) {
             TDataSet& ds = Aberto(f.DataSet);
             if (ds.State() == TDataSetState::dsInsert && SomenteVinculo(ds, f.Vinculo))

@@ -10,6 +10,7 @@
 #include "app/base/TextoQt.h"
 #include "app/dados/module.h"
 #include "app/mdfe/MarcasCte.h"
+#include "app/mdfe/PesoCarga.h"
 #include "app/mdfe/locnotas.h"
 #include "platform/rtl/Decimal.h"
 #include "platform/rtl/Excecoes.h"
@@ -26,11 +27,11 @@ struct EFalhaLinha : EROZuException {
     EFalhaLinha() : EROZuException(FalhaLinha) {}
 };
 
-// The gross weight as a whole number: halves go to the even neighbour ("2,5" 2, "3,5" 4).
-std::string PesoInteiro(const std::string& Texto) {
+// The invoice line's gross weight, as typed on the workstation, with the decimals the manifest declares ("0,47").
+std::string PesoDaLinha(const std::string& Texto) {
     const double valor = TextoParaDecimalDef(Texto, std::numeric_limits<double>::quiet_NaN());
     if (std::isnan(valor)) throw EROZuException("'" + Texto + "' não é um peso válido");
-    return std::to_string(std::llrint(std::nearbyint(valor)));
+    return TextoPeso(valor);
 }
 
 std::string Campo(TDataSet& DataSet, const char* Nome) { return DataSet.FieldByName(Nome).AsString(); }
@@ -158,7 +159,7 @@ void Tfrmlocnotas::Gravar(const TEscolha& E) {
             "INSERT INTO `mdfe_nfs` (`nummdfe`, `nf`, `averbacao`, `chave`, `PESOL`, `DESCARGA`, `UFDESCARGA`, "
             "`PESOB`, `VALORNF`, `UNID`) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
             {numero, Q(E.NotaFiscal), Q(E.Averbacao), Q(E.Chave), Q(E.NumeroNf), Q(E.Cidade), Q(E.Uf),
-             Q(PesoInteiro(E.Peso)), E.Valor, Q(E.CodigoCidade)});
+             Q(PesoDaLinha(E.Peso)), E.Valor, Q(E.CodigoCidade)});
     } catch (const std::exception&) {
         throw EFalhaLinha();
     }

@@ -15,14 +15,23 @@ struct TSomas {
     double Frete = 0, Pis = 0, Cofins = 0, Carga = 0;
 };
 
-void SomarPesos(TDataSet& Itens, TSomas& Somas, bool ZerarMdfe) {
+// A line a manifest holds (mdfeenviado "1") keeps its marks: saving its CT-e again never offers it to a second
+// manifest. The others are offered to the manifests: "SIMPLES" clears both marks, and in every regime a mark still
+// empty (a line added since the last save) becomes the "0" the MDF-e desk's list asks for.
+void MarcarParaMdfe(TDataSet& Itens, bool Simples) {
+    const auto aMarcar = [&](const char* Marca) { return Simples || Itens.FieldByName(Marca).IsNull(); };
     for (Itens.First(); !Itens.Eof(); Itens.Next()) {
-        if (ZerarMdfe) {
-            Itens.Edit();
-            Itens.FieldByName("mdfeenviado").SetAsString("0");
-            Itens.FieldByName("incluidomdfe").SetAsString("0");
-            Itens.Post();
-        }
+        if (Itens.FieldByName("mdfeenviado").AsString() == "1") continue;
+        if (!aMarcar("mdfeenviado") && !aMarcar("incluidomdfe")) continue;
+        Itens.Edit();
+        for (const char* marca : {"mdfeenviado", "incluidomdfe"})
+            if (aMarcar(marca)) Itens.FieldByName(marca).SetAsString("0");
+        Itens.Post();
+    }
+}
+
+void SomarPesos(TDataSet& Itens, TSomas& Somas) {
+    for (Itens.First(); !Itens.Eof(); Itens.Next()) {
         Somas.Volumes += Itens.FieldByName("Qte").AsInteger();
         Somas.PesoBruto += TextoParaDecimalSistema(Itens.FieldByName("QteComprada").AsString());
         Somas.PesoLiquido += TextoParaDecimalSistema(Itens.FieldByName("QteVendida").AsString());
@@ -87,8 +96,9 @@ void CalcularSimples(TDataSet& Nota, TDataSet& Itens, const TIniEstacao& NotaIni
     Progresso(25);
     ApagarLinhasSemChave(Itens);
     Progresso(30);
+    MarcarParaMdfe(Itens, true);
     TSomas somas;
-    SomarPesos(Itens, somas, true);
+    SomarPesos(Itens, somas);
     Progresso(35);
     SomarValores(Itens, somas);
     Progresso(40);
@@ -101,7 +111,7 @@ void CalcularSimples(TDataSet& Nota, TDataSet& Itens, const TIniEstacao& NotaIni
 void CalcularPresumido(TDataSet& Nota, TDataSet& Itens, const TIniEstacao& NotaIni,
                        const std::function<void(int)>& Progresso) {
     TSomas somas;
-    SomarPesos(Itens, somas, false);
+    SomarPesos(Itens, somas);
     Progresso(45);
     Progresso(50);
     SomarValores(Itens, somas);
@@ -120,9 +130,12 @@ void CalcularPresumido(TDataSet& Nota, TDataSet& Itens, const TIniEstacao& NotaI
 
 void CalcularTotaisCTe(TDataSet& Nota, TDataSet& Itens, const std::string& Regime, const TIniEstacao& NotaIni,
                        const std::function<void(int)>& Progresso) {
-    if (Regime == "SIMPLES")
+    if (Regime == "SIMPLES") {
         CalcularSimples(Nota, Itens, NotaIni, Progresso);
-    else if (Regime == "PRESUMIDO")
+        return;
+    }
+    MarcarParaMdfe(Itens, false);
+    if (Regime == "PRESUMIDO")
         CalcularPresumido(Nota, Itens, NotaIni, Progresso);
     else
         Progresso(45);

@@ -49,10 +49,17 @@ std::string EditorCte::Coluna(const std::string& NotaFiscal, const std::string& 
     return linhas[0][0].isNull() ? "" : linhas[0][0].toString().toStdString();
 }
 
-std::string EditorCte::UltimaLinhaLog() {
+std::vector<std::string> EditorCte::LinhasLog() {
+    const std::string arquivo = PastaDoPrograma() + "Numnf.log";
+    if (!ArquivoExiste(arquivo)) return {};
     TStringList linhas;
-    linhas.SetText(AnsiParaUtf8(LerArquivoBytes(PastaDoPrograma() + "Numnf.log")));
-    return linhas.Count() ? linhas[linhas.Count() - 1] : "";
+    linhas.SetText(AnsiParaUtf8(LerArquivoBytes(arquivo)));
+    return linhas.Linhas();
+}
+
+std::string EditorCte::UltimaLinhaLog() {
+    const std::vector<std::string> linhas = LinhasLog();
+    return linhas.empty() ? "" : linhas.back();
 }
 
 std::string EditorCte::UltimaLinhaMemo() {

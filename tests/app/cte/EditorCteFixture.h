@@ -32,7 +32,8 @@ protected:
     std::string Coluna(const std::string& NotaFiscal, const std::string& Campo);
     std::vector<std::vector<QVariant>> Consultar(const std::string& Sql);
     std::string Contar(const std::string& Sql);  // the first column of the first row, as text
-    // The action log's last line and memousers' last line.
+    // The action log's lines, its last line and memousers' last line.
+    std::vector<std::string> LinhasLog();
     std::string UltimaLinhaLog();
     std::string UltimaLinhaMemo();
     // The text of a column of the grid's line (0-based), found by its title.

@@ -48,10 +48,11 @@ TEST_F(TotaisCTe, PorRegime) {
         const char *volumes, *pesoBruto, *pesoLiquido, *opcional;
     };
     const Caso casos[] = {
-        // The two adjacent lines without a key go; three lines of 0.004 add up to nothing.
+        // The two adjacent lines without a key go; three lines of 0.004 add up to nothing. The lines a manifest
+        // holds keep their flags.
         {"SIMPLES",
          "20",
-         {"001 00", "004 00", "005 00"},
+         {"001 11", "004 11", "005 11"},
          0,
          0,
          0,
@@ -117,6 +118,39 @@ TEST_F(TotaisCTe, PorRegime) {
             Consultar("SELECT `ValorTotalNOTA` FROM `lancbanco` WHERE `NotaFiscal` = ?", {QString(c.numero)});
         ASSERT_EQ(movimento.size(), 1u);
         EXPECT_DOUBLE_EQ(movimento[0][0].toDouble(), c.total);
+    }
+}
+
+// Whatever the regime, a line no manifest holds is listed by the MDF-e desk after the save (a flag still empty
+// becomes "0"), and a line a manifest holds keeps its flags and stays out of the list, "SIMPLES" included. Lines:
+// flags empty; held by a manifest; "0" and "1" (its manifest closed); "0" and empty.
+TEST_F(TotaisCTe, MarcasMdfePorRegime) {
+    const std::vector<TColunas> linhas = {{{"mdfeenviado", QVariant()}, {"incluidomdfe", QVariant()}},
+                                          {},
+                                          {{"mdfeenviado", "0"}, {"incluidomdfe", "1"}},
+                                          {{"mdfeenviado", "0"}, {"incluidomdfe", QVariant()}}};
+    const struct {
+        const char *regime, *numero;
+        std::vector<std::string> linhas;
+    } casos[] = {
+        {"SIMPLES", "40", {"001 00", "002 11", "003 00", "004 00"}},
+        {"PRESUMIDO", "41", {"001 00", "002 11", "003 01", "004 00"}},
+        {"SIMPLES EX LIMITE", "42", {"001 00", "002 11", "003 01", "004 00"}},
+        {"NORMAL", "43", {"001 00", "002 11", "003 01", "004 00"}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.regime);
+        GravarNota(chave::TIPONOTA, c.regime);
+        NovoRegistro(c.numero, {}, linhas);
+        J().GravarCTe();
+        EXPECT_EQ(Linhas(c.numero), c.linhas);
+        // The MDF-e desk's list of the lines not yet in a manifest.
+        std::vector<std::string> listadas;
+        for (const auto& l : Consultar("SELECT `Cor` FROM `itensnota` WHERE `mdfeenviado`=0 AND `NumNota` = ? "
+                                       "ORDER BY `ITEM`",
+                                       {QString(c.numero)}))
+            listadas.push_back(l[0].toString().right(3).toStdString());
+        EXPECT_EQ(listadas, (std::vector<std::string>{"001", "003", "004"}));
     }
 }
 

@@ -20,7 +20,9 @@ namespace {
 // from nota.ini is cut to the 50 characters its field holds, as the bound combo cuts a chosen one.
 TEST_F(EditorCte, IncluirGravaONovoRegistroComPadroes) {
     const std::string natureza = Utf8Prefixo(NaturezaTeste, 50);
-    Executar("INSERT INTO notassai (NotaFiscal, Saida) VALUES ('7', 'X'), ('1', 'X'), ('2', 'X')");
+    Executar(
+        "INSERT INTO notassai (NotaFiscal, Saida, OP4, Serie) VALUES ('7', 'X', '57', '1'), ('1', 'X', '57', '1'), "
+        "('2', 'X', '57', '1')");
     Abrir();
     J().BitBtn4->click();
     const std::pair<const char*, std::string> colunas[] = {
@@ -61,24 +63,55 @@ TEST_F(EditorCte, IncluirGravaONovoRegistroComPadroes) {
     EXPECT_FALSE(J().Modulo().zconection_talvi.EmTransacao());
 }
 
-// The next number is above every whole number stored in any record (an entry invoice too, blanks around it
-// allowed) and never goes back, even when the records are deleted; an empty table starts at 1.
+// The next number follows the company's own CT-e of the series, those loaded from their XML too, and never goes
+// back, even when the records are deleted; an empty table starts at 1. Entry invoices, other series and other
+// issuers' CT-e never move it; a number one of them holds is passed over with a line naming the row.
 TEST_F(EditorCte, ProximoNumero) {
     Abrir();
-    const std::pair<const char*, std::string> casos[] = {
-        {"", "1"},
-        {"('7', 'X'), ('1', 'X'), ('2', 'X')", "8"},
-        {"('12', ''), ('3', 'X')", "13"},
-        {"('A35', 'X'), (' 19 ', 'X'), ('4', 'X')", "20"},
-        {"", "21"},
+    // Keys of CT-e 90 and 92 (the company's own and another carrier's) and of the supplier's invoice 47671.
+    const std::string chaveCTe90 = "31300912345678000195570010000000901000000900";
+    const std::string chaveOutro = "31300999888777000166570010000000921000000920";
+    const std::string chaveEntrada = "31300911222333000181550010000476711000476710";
+    const std::string proprio1 = "(101, '1', 'X', NULL, '57', '1', NULL, NULL, 'Cliente Ação')";
+    const std::string proprioSerie2 = "(102, '300', 'X', NULL, '57', '2', NULL, '12345678000195', 'Cliente')";
+    const std::string entrada = "(103, '47671', '', 'N', '55', '1', '" + chaveEntrada + "', NULL, 'Fornecedor')";
+    const std::string outro = "(104, '5000', 'X', '', '57', '1', NULL, '99.888.777/0001-66', 'Remetente')";
+    const std::string outroEntrada = "(105, '6000', NULL, 'C', '57', '1', '" + chaveOutro + "', NULL, 'Remetente')";
+    const std::string xml90 = "(106, '90', 'X', '', '57', '1', '" + chaveCTe90 + "', '12345678000195', 'Cliente')";
+    const std::string outro92 = "(107, '92', 'X', '', '57', '1', '" + chaveOutro + "', '99888777000166', 'Remetente')";
+    const std::string entrada93 = "(108, '93', '', 'N', '55', '1', '" + chaveEntrada + "', NULL, 'Fornecedor')";
+    const struct {
+        std::vector<std::string> linhas;
+        std::string esperado;
+        std::vector<std::string> pulados;
+    } casos[] = {
+        {{}, "1", {}},
+        {{proprio1, proprioSerie2, entrada, outro, outroEntrada}, "2", {}},
+        {{proprio1, entrada, outro, outroEntrada, xml90}, "91", {}},
+        {{proprio1, outro92, entrada93},
+         "94",
+         {"CTE 92 pulado: o número já é do registro 107 da tabela notassai (modelo 57, série 1, CNPJ "
+          "99888777000166, Remetente)",
+          "CTE 93 pulado: o número já é do registro 108 da tabela notassai (modelo 55, série 1, CNPJ "
+          "11222333000181, Fornecedor)"}},
+        {{}, "95", {}},
     };
-    for (const auto& [valores, esperado] : casos) {
-        SCOPED_TRACE(valores);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.esperado);
         Executar("DELETE FROM notassai");
-        if (*valores) Executar(std::string("INSERT INTO notassai (NotaFiscal, Saida) VALUES ") + valores);
+        for (const std::string& linha : c.linhas)
+            Executar(
+                "INSERT INTO notassai (`INDEX`, NotaFiscal, Saida, Entrada, OP4, Serie, Chave_acesso, "
+                "`Cnpj/CpfTRANSP`, RazaoSocial) VALUES " +
+                linha);
+        const size_t antes = LinhasLog().size();
         J().BitBtn4->click();
-        EXPECT_EQ(Coluna(esperado, "PRedBC"), "AGUARDANDO");
-        EXPECT_EQ(UltimaLinhaLog(), "CTE Incluido " + esperado + " User u 01/10/2030 14:05:09");
+        EXPECT_EQ(Coluna(c.esperado, "PRedBC"), "AGUARDANDO");
+        std::vector<std::string> esperadas;
+        for (const std::string& pulado : c.pulados) esperadas.push_back(pulado + " User u 01/10/2030 14:05:09");
+        esperadas.push_back("CTE Incluido " + c.esperado + " User u 01/10/2030 14:05:09");
+        const std::vector<std::string> linhas = LinhasLog();
+        EXPECT_EQ(std::vector<std::string>(linhas.begin() + std::min(antes, linhas.size()), linhas.end()), esperadas);
     }
 }
 

@@ -1,5 +1,6 @@
-// The numbers of the company's own CT-e and manifests: taken atomically by every workstation at once, and backed by
-// a unique key that an upgrade adds without touching rows that already repeat a number.
+// The numbers of the company's own CT-e and manifests: taken atomically by every workstation at once, passing over
+// the numbers rows of another kind hold, and backed by a unique key that an upgrade adds without touching rows that
+// already repeat a number.
 #include "app/dados/NumeracaoDocumentos.h"
 
 #include <ostream>
@@ -49,10 +50,14 @@ protected:
     TBancoTemporario banco_;
 };
 
+constexpr const char* CnpjEmpresa = "12.345.678/0001-95";
+
 // Two workstations making documents at once, each on its own connection with the program's statements, never
-// take the same number.
+// take the same number, nor one a row of another kind holds.
 TEST_P(Numeracao, DuasConexoesNuncaTomamOMesmoNumero) {
     ASSERT_TRUE(AtualizarNumeracao(C()).empty());
+    const std::set<int64_t> alheios = GetParam().Alheio ? std::set<int64_t>{10, 11, 25} : std::set<int64_t>{};
+    for (const int64_t n : alheios) Inserir(GetParam().Alheio, std::to_string(n));
     constexpr int PorConexao = 30;
     std::vector<int64_t> tomados[2];
     std::string falhas[2];
@@ -64,7 +69,7 @@ TEST_P(Numeracao, DuasConexoesNuncaTomamOMesmoNumero) {
             conexao.Conectar();
             for (int i = 0; i < PorConexao; ++i)
                 EmTransacao(conexao, [&] {
-                    const int64_t numero = AlocarNumero(conexao, GetParam().Documento, "1");
+                    const int64_t numero = AlocarNumero(conexao, GetParam().Documento, "1", CnpjEmpresa).Numero;
                     conexao.Executar(GetParam().Proprio, {QString::number(numero)});
                     tomados[Indice].push_back(numero);
                 });
@@ -79,27 +84,29 @@ TEST_P(Numeracao, DuasConexoesNuncaTomamOMesmoNumero) {
     EXPECT_EQ(falhas[1], "");
     std::set<int64_t> todos(tomados[0].begin(), tomados[0].end());
     todos.insert(tomados[1].begin(), tomados[1].end());
-    EXPECT_EQ(todos.size(), 2u * PorConexao);
-    EXPECT_EQ(*todos.begin(), 1);
-    EXPECT_EQ(*todos.rbegin(), 2 * PorConexao);
-    EXPECT_EQ(Contar(), 2 * PorConexao);
+    std::set<int64_t> esperados;
+    for (int64_t n = 1; esperados.size() < 2u * PorConexao; ++n)
+        if (!alheios.count(n)) esperados.insert(n);
+    EXPECT_EQ(todos, esperados);
+    EXPECT_EQ(tomados[0].size() + tomados[1].size(), 2u * PorConexao);
+    EXPECT_EQ(Contar(), 2 * PorConexao + static_cast<int>(alheios.size()));
 }
 
-// The next number is above every whole number stored (blanks around it allowed) and never goes back, even after a
-// deletion; it is taken only inside a transaction.
+// The next number is above every whole number the company's own documents hold (blanks around it allowed) and
+// never goes back, even after a deletion; it is taken only inside a transaction.
 TEST_P(Numeracao, AcimaDoQueEstaGuardadoENuncaVolta) {
     PrepararContadores(C());
     Inserir(GetParam().Proprio, " 41 ");
     Inserir(GetParam().Proprio, "A99");
     const auto tomar = [&] {
         int64_t n = 0;
-        EmTransacao(C(), [&] { n = AlocarNumero(C(), GetParam().Documento, "1"); });
+        EmTransacao(C(), [&] { n = AlocarNumero(C(), GetParam().Documento, "1", CnpjEmpresa).Numero; });
         return n;
     };
     EXPECT_EQ(tomar(), 42);
     C().Executar("DELETE FROM " + Identificador(GetParam().Tabela));
     EXPECT_EQ(tomar(), 43);
-    EXPECT_THROW(AlocarNumero(C(), GetParam().Documento, "1"), EBancoDados);
+    EXPECT_THROW(AlocarNumero(C(), GetParam().Documento, "1", CnpjEmpresa), EBancoDados);
 }
 
 // Rows that already repeat a number are reported and kept, and the key waits for them to be mended; then a second

@@ -1,6 +1,7 @@
 // The manifest document built from the desk's tables: each case changes the ready manifest of the fixture, builds
 // it and checks the model (and the XML the list generated).
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -179,6 +180,26 @@ TEST_F(Montar, DocumentoPelasTabelas) {
     EXPECT_EQ(Linhas("mdfe_reboque", "num_mdfe", "1"), 0);
 }
 
+// The cargo's gross weight is declared with its decimals, up to four; a whole weight as it always was.
+TEST_F(Montar, PesoDaCargaComDecimais) {
+    const struct {
+        const char *peso, *qCarga;
+    } casos[] = {{"0,47", "<qCarga>0.4700</qCarga>"},
+                 {"1200", "<qCarga>1200.0000</qCarga>"},
+                 {"8.000,125", "<qCarga>8000.1250</qCarga>"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.peso);
+        Limpar();
+        Preparar();
+        Atualizar(std::string("UPDATE `mdfe` SET `pesobruto` = '") + c.peso + "'");
+        Escolher();
+        ASSERT_NE(Construir(), nullptr);
+        const std::string xml = M().ROZuMDFe1().Manifestos().Items(0).XML();
+        const size_t inicio = std::min(xml.find("<qCarga>"), xml.size());
+        EXPECT_EQ(xml.substr(inicio, xml.find("</qCarga>", inicio) + 9 - inicio), c.qCarga);
+    }
+}
+
 // With the insurer's mails on, a count of endorsements that differs is asked about; "No" stops quietly.
 TEST_F(Montar, AverbacoesDiferentesENao) {
     TIniEstacao(TArquivoEstacao::ConfigCte).Gravar(chave::xseg, "S");
@@ -199,6 +220,7 @@ TEST_F(Montar, ConversaoNomeiaOCampo) {
         {"UPDATE `mdfe_veiculo` SET `tara` = 'abc'", "Tara do veículo: \"abc\" não é um número inteiro válido"},
         {"UPDATE `mdfe_mun_descarga` SET `OP1` = 'centro' WHERE `CODMUN` = '3509502'",
          "CEP do local de descarregamento: \"centro\" não é um número inteiro válido"},
+        {"UPDATE `mdfe` SET `pesobruto` = 'muito'", "Peso bruto da carga: \"muito\" não é um número válido"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.Sql);

@@ -143,17 +143,31 @@ TEST_F(MdfeGravar, CapacidadeEmBrancoDepoisDeGravar) {
     EXPECT_EQ(Consultar("SELECT `nf1a` FROM `mdfe` WHERE `nummdfe` = '5'")[0][0], "21.75");
 }
 
-// A weight that is not a whole number stops the save before any mark or total.
-TEST_F(MdfeGravar, PesoQueNaoEhInteiro) {
-    banco_.Conexao().Executar("UPDATE `mdfe_nfs` SET `PESOB` = '1,5' WHERE `nf` = '102'");
-    NovaMesa();
-    IrPara("5");
-    prompter_.EsperarMensagem(
-        "O peso bruto '1,5' do CTE 102 não é um número inteiro válido. Corrija-o: nada foi gravado.");
-    M().Gravar();
-    EXPECT_EQ(Consultar("SELECT COALESCE(`nf1a`, ''), COALESCE(`pesobruto`, '') FROM `mdfe`"),
-              (std::vector<std::vector<std::string>>{{"", ""}}));
-    EXPECT_EQ(Marcas("CHAVE-A"), (std::vector<std::string>{"1", "", "", "", "", ""}));
+// The weights keep their decimals, up to the four the manifest declares, in the total; a weight that is no number
+// stops the save before any mark or total.
+TEST_F(MdfeGravar, PesosComDecimais) {
+    const struct {
+        const char *peso, *total, *mensagem;
+    } casos[] = {
+        {"abc", "", "O peso bruto 'abc' do CTE 102 não é um número válido. Corrija-o: nada foi gravado."},
+        {"0,47", "100,47", nullptr},
+        {"1.234,56789", "1334,5679", nullptr},
+        {"250", "350", nullptr},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.peso);
+        banco_.Conexao().Executar("UPDATE `mdfe` SET `nf1a` = NULL, `pesobruto` = NULL");
+        banco_.Conexao().Executar("UPDATE `mdfe_nfs` SET `PESOB` = ? WHERE `nf` = '102'", {QString(c.peso)});
+        NovaMesa();
+        IrPara("5");
+        M().edtcodmundescarga->setText("3550308");
+        M().edtmundescarga->setText("SAO PAULO");
+        if (c.mensagem) prompter_.EsperarMensagem(c.mensagem);
+        M().Gravar();
+        EXPECT_EQ(Consultar("SELECT COALESCE(`pesobruto`, '') FROM `mdfe`"),
+                  (std::vector<std::vector<std::string>>{{c.total}}));
+        EXPECT_EQ(Marcas("CHAVE-A")[0], c.mensagem ? "1" : "0");
+    }
 }
 
 // The marks each writer leaves on the CT-e records of its lines (taken into manifest 5 before).

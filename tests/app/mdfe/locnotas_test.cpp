@@ -56,21 +56,22 @@ TEST_F(Notas, EscolhasRecusadas) {
     }
 }
 
-// A pick writes the document line from the CT-e and its invoice line (its value the goods carried, not the freight),
-// the six marks and the zip code; the first CT-e gives the vehicle, a later one of another carrier leaves it.
+// A pick writes the document line from the CT-e and its invoice line (its value the goods carried, not the freight;
+// its weight with the decimals the manifest declares), the six marks and the zip code; the first CT-e gives the
+// vehicle, a later one of another carrier leaves it.
 TEST_F(Notas, EscolhaGravaALinha) {
     Cte("20", "K20", {},
-        {{{"QteComprada", "2,5"}, {"ICMSSN500", ""}, {"ValorUnit", 123.45}, {"ValorTotal", 25000.55}}});
+        {{{"QteComprada", "0,47"}, {"ICMSSN500", ""}, {"ValorUnit", 123.45}, {"ValorTotal", 25000.55}}});
     Cte("21", "K21",
         {{"Transportador", "OUTRO"}, {"Cnpj/CpfTRANSP", "999"}, {"PlacaVeiculo", "XYZ9Z99"}, {"UFveiculo", "RJ"}},
-        {{{"QteComprada", "3,5"}}});
+        {{{"QteComprada", "1200"}}});
     Escolher("20");
     EXPECT_EQ(L().Gauge1->value(), 70);
     Escolher("21");
     EXPECT_EQ(Consultar("SELECT `nf`, `chave`, `averbacao`, `PESOL`, `DESCARGA`, `UFDESCARGA`, `PESOB`, "
                         "CAST(`VALORNF` AS CHAR), `UNID` FROM `mdfe_nfs` WHERE `nummdfe` = '5' ORDER BY `id`"),
-              (TTabela{{"20", "K20", "AV-20", "NF20-1", "BELO HORIZONTE", "MG", "2", "25000.55", "3106200"},
-                       {"21", "K21", "AV-21", "NF21-1", "BELO HORIZONTE", "MG", "4", "2500", "3106200"}}));
+              (TTabela{{"20", "K20", "AV-20", "NF20-1", "BELO HORIZONTE", "MG", "0,47", "25000.55", "3106200"},
+                       {"21", "K21", "AV-21", "NF21-1", "BELO HORIZONTE", "MG", "1200", "2500", "3106200"}}));
     for (const char* chave : {"K20", "K21"})
         EXPECT_EQ(Marcas(chave), (std::vector<std::string>{"0", "5", "1", "1", "1", "1"})) << chave;
     EXPECT_EQ(Consultar("SELECT `ICMSSN500` FROM `itensnota` WHERE `NumNota` IN ('20', '21') ORDER BY `ITEM`"),

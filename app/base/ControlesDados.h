@@ -72,7 +72,8 @@ inline constexpr const char* MascaraMoeda = "#,##0.00";
 // one, thousands separators allowed.
 TCampoDados* LigarEdit(QLineEdit* Edit, TDataSource& Fonte, std::string Campo, std::string Mascara = {});
 // A number of the registries (zip code, CNPJ/CPF, phone, state registration): the field takes what is typed as the
-// registries store it (NumeroGuardado: its digits), and the edit shows the stored number with its mask.
+// registries store it (NumeroGuardado: its digits, an alphanumeric CNPJ whole), and the edit shows the stored number
+// with its mask.
 TCampoDados* LigarNumeroCadastro(QLineEdit* Edit, TDataSource& Fonte, std::string Campo, TNumeroCadastro Numero);
 // A read-only edit: shows the field, by the mask if one is given, and never writes.
 TCampoDados* LigarSomenteLeitura(QLineEdit* Edit, TDataSource& Fonte, std::string Campo, std::string Mascara = {});

@@ -5,15 +5,16 @@
 #include <string_view>
 
 #include "app/base/RotinasGerais.h"
+#include "fiscal/xml/CNPJAlfanumerico.h"
 #include "platform/rtl/TextUtil.h"
 
 namespace {
 
-// The digits laid into a mask whose '#' each take one digit; the mask fits the digits' count exactly.
-std::string Mascarar(std::string_view Mascara, const std::string& Digitos) {
+// The characters laid into a mask whose '#' each take one; the mask fits the characters' count exactly.
+std::string Mascarar(std::string_view Mascara, const std::string& Numero) {
     std::string texto;
     size_t i = 0;
-    for (const char c : Mascara) texto += c == '#' ? Digitos[i++] : c;
+    for (const char c : Mascara) texto += c == '#' ? Numero[i++] : c;
     return texto;
 }
 
@@ -37,13 +38,16 @@ bool SoDigitos(const std::string& Texto) {
 }  // namespace
 
 std::string NumeroGuardado(TNumeroCadastro Tipo, const std::string& Texto) {
+    if (Tipo == TNumeroCadastro::CnpjCpf) return CNPJCPFLimpo(Texto);
     const std::string digitos = ApenasNumeros(Texto);
     if (Tipo == TNumeroCadastro::InscricaoEstadual && digitos.empty()) return Maiusculas(Trim(Texto));
     return digitos;
 }
 
 std::string NumeroExibido(TNumeroCadastro Tipo, const std::string& Guardado) {
-    if (!SoDigitos(Guardado)) return Guardado;
+    const bool mascaravel =
+        SoDigitos(Guardado) || (Tipo == TNumeroCadastro::CnpjCpf && FormaCNPJAlfanumerico(Guardado));
+    if (!mascaravel) return Guardado;
     for (const TMascara& m : Mascaras)
         if (m.Tipo == Tipo && m.Digitos == Guardado.size()) return Mascarar(m.Mascara, Guardado);
     return Guardado;

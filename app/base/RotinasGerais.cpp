@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include "fiscal/xml/CNPJAlfanumerico.h"
 #include "fiscal/xml/ROZuCalcDigito.h"
 #include "platform/rtl/ConfiguracaoFormato.h"
 #include "platform/rtl/Excecoes.h"
@@ -102,7 +103,7 @@ std::string TrocaPor0020(const std::string& Texto, const std::string& De, const 
 }
 
 bool ValidaCPF(const std::string& Numero) {
-    const std::string digitos = ApenasNumeros(Numero);
+    const std::string digitos = CNPJCPFLimpo(Numero);
     if (digitos.size() != 11) return false;
     const std::string base = digitos.substr(0, 9);
     const std::string primeiro = Modulo11(base, 2, 11);
@@ -110,11 +111,12 @@ bool ValidaCPF(const std::string& Numero) {
 }
 
 bool ValidaCNPJ(const std::string& Numero) {
-    const std::string digitos = ApenasNumeros(Numero);
-    if (digitos.size() != 14) return false;
-    const std::string base = digitos.substr(0, 12);
+    const std::string numero = CNPJCPFLimpo(Numero);
+    if (FormaCNPJAlfanumerico(numero)) return CNPJAlfanumericoValido(numero);
+    if (numero.size() != 14) return false;
+    const std::string base = numero.substr(0, 12);
     const std::string primeiro = Modulo11(base, 2, 9);
-    return primeiro + Modulo11(base + primeiro, 2, 9) == digitos.substr(12);
+    return primeiro + Modulo11(base + primeiro, 2, 9) == numero.substr(12);
 }
 
 void ListaPastas(const std::string& Pasta, std::vector<std::string>& Lista) {

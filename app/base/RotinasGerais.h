@@ -58,11 +58,12 @@ std::string Maiusculas(const std::string& Texto);
 
 inline std::string ApenasNumeros(const std::string& Texto) { return SomenteDigitos(Texto); }
 
-// The two check digits of a CPF over its digits; anything that does not reduce to 11 digits is false. Numbers of
-// eleven equal digits pass.
+// The two check digits of a CPF over its digits; anything that CNPJCPFLimpo does not reduce to 11 digits (an
+// alphanumeric CNPJ among them) is false. Numbers of eleven equal digits pass.
 bool ValidaCPF(const std::string& Numero);
-// The two check digits of a CNPJ over its digits, weights 2 to 9 from the right; anything that does not reduce to
-// 14 digits is false. Numbers of fourteen equal digits pass when their digits compute.
+// The two check digits of a CNPJ, weights 2 to 9 from the right: over its digits, or an alphanumeric CNPJ's by
+// CNPJAlfanumericoValido (the mask's signs and blanks left out, small letters taken as capitals); anything else
+// that does not reduce to 14 digits is false. Numbers of fourteen equal digits pass when their digits compute.
 bool ValidaCNPJ(const std::string& Numero);
 
 // Appends the names of the subfolders of Pasta, "." and ".." included, as the system lists them; a folder that

@@ -24,6 +24,7 @@
 #include "fiscal/mdfe/ROZuMDFe.h"
 #include "fiscal/mdfe/ROZuMDFeWebServices_evento.h"
 #include "fiscal/mdfe/pmdfeRetConsMDFeNaoEnc.h"
+#include "fiscal/xml/CNPJAlfanumerico.h"
 #include "fiscal/xml/pcnConversao.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/TextUtil.h"
@@ -77,7 +78,7 @@ mdfe::TInfEvento& NovoEvento(mdfe::TROZuMDFe& Componente, const std::string& Cha
     Componente.EventoMDFe().Evento.Clear();
     mdfe::TInfEvento& e = Componente.EventoMDFe().Evento.New().InfEvento;
     e.chMDFe = Chave;
-    e.CNPJCPF = SomenteDigitos(Cnpj);
+    e.CNPJCPF = CNPJCPFLimpo(Cnpj);
     e.dhEvento = Now();
     e.tpEvento = Tipo;
     e.nSeqEvento = 1;
@@ -109,7 +110,7 @@ void TFRMMDFENEW::ConsultarNaoEncerrados() {
     MemoDados->clear();
     PanelEncerrados->setVisible(!PanelEncerrados->isVisible());
     AplicarConfiguracao();
-    const std::string cnpj = SomenteDigitos(Aberto("tblempresa").FieldByName("CNPJ").AsString());
+    const std::string cnpj = CNPJCPFLimpo(Aberto("tblempresa").FieldByName("CNPJ").AsString());
     mdfe::TROZuMDFe& componente = ROZuMDFe1();
     componente.Manifestos().Clear();
     IniciarOuAvisar(

@@ -181,7 +181,8 @@ bool TFRMMDFENEW::MontarManifesto(const std::string& Numero) {
     PeloNome(CarroceriasPorNome, Texto(veiculo, "tipocarroc"), tracao.tpCar);
     rodo.infANTT.RNTRC = Texto(veiculo, "rntrc");
     rodo.RNTRC = Texto(veiculo, "rntrc");
-    if (transportadora) rodo.infANTT.infContratante.New().CNPJCPF = SomenteDigitos(Texto(empresa, "CNPJ"));
+    if (transportadora)
+        rodo.infANTT.infContratante.New().CNPJCPF = NumeroGuardado(TNumeroCadastro::CnpjCpf, Texto(empresa, "CNPJ"));
     progresso(30);
     rodo.CIOT = "000000000000";
     tracao.cInt = "001";
@@ -267,13 +268,13 @@ bool TFRMMDFENEW::MontarManifesto(const std::string& Numero) {
         const std::string seguradora = Texto(empresa, "xseg");
         seg.respSeg = seguradora.empty() ? mdfe::rsTomadorServico : mdfe::rsEmitente;
         if (seg.respSeg == mdfe::rsTomadorServico) {
-            seg.CNPJCPF = SomenteDigitos(Texto(empresa, "CNPJ"));
+            seg.CNPJCPF = NumeroGuardado(TNumeroCadastro::CnpjCpf, Texto(empresa, "CNPJ"));
             seg.xSeg = "EMITENTE";
             seg.CNPJ = seg.CNPJCPF;
             seg.nApol = ZerosApolice;
             seg.aver.New().nAver = ZerosAverbacao;
         } else {
-            seg.CNPJCPF = SomenteDigitos(Texto(empresa, "cnpjseg"));
+            seg.CNPJCPF = NumeroGuardado(TNumeroCadastro::CnpjCpf, Texto(empresa, "cnpjseg"));
             seg.xSeg = seguradora;
             seg.CNPJ = seg.CNPJCPF;
             seg.nApol = Texto(empresa, "apol");
@@ -312,7 +313,7 @@ bool TFRMMDFENEW::MontarManifesto(const std::string& Numero) {
     progresso(80);
     m.lacres.New().nLacre = "0";
     progresso(85);
-    m.autXML.New().CNPJCPF = Trim(SomenteDigitos(Texto(empresa, "CNPJ")));
+    m.autXML.New().CNPJCPF = NumeroGuardado(TNumeroCadastro::CnpjCpf, Texto(empresa, "CNPJ"));
     progresso(86);
     m.infAdic.infCpl.clear();
     m.infAdic.infAdFisco.clear();

@@ -29,6 +29,7 @@
 #include "app/registries/CONSSIN_leitor.h"
 #include "app/registries/NavegadorEmbutido.h"
 #include "fiscal/cte/ROZuCTe.h"
+#include "fiscal/xml/CNPJAlfanumerico.h"
 #include "platform/http/EnderecoServico.h"
 #include "platform/rtl/Excecoes.h"
 
@@ -282,7 +283,7 @@ void TFRMCONSSINt::BitBtn3Click() {
     if (!documento || !ExecutorLivre(&sessao_.Executor)) return;
     try {
         TRespostaCadastro resposta;
-        const std::string doc = DocumentoDigitado(*documento);
+        const std::string doc = CNPJCPFLimpo(*documento);
         if (ConsultarCancelavel(this, "Consultando o cadastro de " + doc + " na UF " + UpperCase(*uf) + "...",
                                 [&] { resposta = consulta_(*uf, doc); }))
             ConcluirConsulta(resposta);

@@ -3,8 +3,6 @@
 #include "app/base/ClientesNFe.h"
 #include "platform/rtl/TextUtil.h"
 
-std::string DocumentoDigitado(const std::string& Texto) { return Trim(SomenteDigitos(Texto)); }
-
 bool RegistroPreenchido(const TInfCadCollectionItem& Registro) {
     return !Registro.CNPJ.empty() || !Registro.CPF.empty() || !Registro.IE.empty() || !Registro.xNome.empty();
 }

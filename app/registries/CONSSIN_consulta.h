@@ -17,18 +17,15 @@ struct TRespostaCadastro {
     TInfCadCollectionItem Registro;  // the reply's first record when Encontrado
 };
 
-// Asks the registry of UF about Documento (digits); runs on a worker thread, touching no widget or
+// Asks the registry of UF about Documento (as CNPJCPFLimpo cleans it); runs on a worker thread, touching no widget or
 // dataset. A failure of the call (transport, certificate, unknown service) is raised.
 using TConsultaCadastro = std::function<TRespostaCadastro(const std::string& UF, const std::string& Documento)>;
-
-// The digits of a typed document.
-std::string DocumentoDigitado(const std::string& Texto);
 
 // Whether the reply record holds a taxpayer: the reader leaves one empty record when the reply has none.
 bool RegistroPreenchido(const TInfCadCollectionItem& Registro);
 
 // The query through a component's registry service (ConsultaCadastro of the CT-e or NF-e component): UF in
-// capitals; more than 11 digits are a CNPJ, any other a CPF.
+// capitals; more than 11 characters are a CNPJ, any other a CPF.
 template <typename TServico>
 TRespostaCadastro ConsultarCadastro(TServico& Servico, const std::string& UF, const std::string& Documento) {
     Servico.SetUF(UpperCase(UF));

@@ -2,6 +2,7 @@
 
 #include "app/base/RotinasGerais.h"
 #include "app/registries/CONSSIN_regras.h"
+#include "fiscal/xml/CNPJAlfanumerico.h"
 #include "fiscal/xml/ROZuValidador.h"
 #include "platform/rtl/TextUtil.h"
 
@@ -220,7 +221,7 @@ std::string FalhaDosDocumentosLidos(const TRegistroContribuinte& Registro) {
         return Nome + " da página (" + Valor + ") não confere: " + motivo + " Nada foi gravado.";
     };
     const std::string documento = Trim(Registro.CNPJLido);
-    const bool cpf = SomenteDigitos(documento).size() == 11;
+    const bool cpf = CNPJCPFLimpo(documento).size() == 11;
     std::string r = falha(cpf ? docCPF : docCNPJ, documento, "", cpf ? "O CPF lido" : "O CNPJ lido");
     if (r.empty() && !Trim(Registro.IE).empty())
         r = falha(docInscEst, Trim(Registro.IE), Registro.Estado, "A Inscrição Estadual lida");

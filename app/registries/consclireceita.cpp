@@ -18,6 +18,7 @@
 #include "app/dados/module.h"
 #include "app/registries/LinhaCadastro.h"
 #include "app/registries/NavegadorEmbutido.h"
+#include "fiscal/xml/CNPJAlfanumerico.h"
 #include "platform/http/EnderecoServico.h"
 #include "platform/rtl/TextUtil.h"
 
@@ -158,25 +159,25 @@ std::string Tfrmconsclireceita::Texto(const char* Edit) const {
 }
 
 // The whole client table, whatever statement a search left in query1.
-bool Tfrmconsclireceita::ClienteCadastrado(const std::string& Digitos) {
-    if (Digitos.empty()) return false;
+bool Tfrmconsclireceita::ClienteCadastrado(const std::string& Documento) {
+    if (Documento.empty()) return false;
     for (const auto& linha : modulo_.DataSet("query1").Conexao().Consultar("SELECT CNPJ, CPF FROM clientes"))
         for (const QVariant& valor : linha)
-            if (SomenteDigitos(valor.toString().toStdString()) == Digitos) return true;
+            if (CNPJCPFLimpo(valor.toString().toStdString()) == Documento) return true;
     return false;
 }
 
 void Tfrmconsclireceita::Button_IncluirCNPJClick() {
     for (const char* nome : EditsEsvaziados) findChild<QLineEdit*>(nome)->clear();
-    const std::string digitos = SomenteDigitos(Edit_CNPJ->text().toStdString());
+    const std::string documento = CNPJCPFLimpo(Edit_CNPJ->text().toStdString());
     try {
-        if (ClienteCadastrado(digitos)) return Prompter().Mensagem("cliente ja cadastrado");
+        if (ClienteCadastrado(documento)) return Prompter().Mensagem("cliente ja cadastrado");
     } catch (const std::exception& e) {
         return Prompter().Erro(e.what());
     }
     for (const TNavegadorEmbutido::TElemento& e : WebBrowser1->ElementosFormularios()) {
         Memo_Dados->appendPlainText(QString::fromStdString(e.Nome + " >> " + e.Valor));
-        if (e.Nome == "cnpj") WebBrowser1->DefinirValor(e.Nome, digitos);
+        if (e.Nome == "cnpj") WebBrowser1->DefinirValor(e.Nome, documento);
         if (e.Nome == "submit1") WebBrowser1->Clicar(e.Nome);
     }
 }

@@ -17,8 +17,9 @@ class TNavegadorEmbutido;
 // "Consulta de CNPJ na Receita": the federal CNPJ registry page in the embedded browser, made at start; shown
 // maximized and hidden when closed. The page's host is "ReceitaCNPJ" in the settings file's section "Enderecos",
 // the RJ state registry's "RJ" (PortaisConsulta.h), both http.
-// "Incluir CNPJ na Pesquisa" types the digits of Edit_CNPJ into the page's "cnpj" field and clicks "submit1",
-// listing the page's form elements in Memo_Dados, unless a client (CNPJ or CPF) already has those digits.
+// "Incluir CNPJ na Pesquisa" types Edit_CNPJ, cleaned by CNPJCPFLimpo (its digits, an alphanumeric CNPJ whole),
+// into the page's "cnpj" field and clicks "submit1", listing the page's form elements in Memo_Dados, unless a
+// client (CNPJ or CPF) already has that number.
 // Reading the page fills the hidden edits: a line of the page equal (both trimmed) to an edit's hint is its
 // label, the next line its value. "Incluir no Cadastro" reads the page and saves by Modo: "CLIENTES" into the
 // current row of tblclientes, "TRANSPORTADORAS" into the current row of qtransp unless qtransp holds that CNPJ
@@ -45,7 +46,8 @@ protected:
 
 private:
     void Abrir(const char* Chave, const char* Caminho);
-    bool ClienteCadastrado(const std::string& Digitos);
+    // Whether a client's CNPJ or CPF, cleaned by CNPJCPFLimpo, is Documento (cleaned the same way).
+    bool ClienteCadastrado(const std::string& Documento);
     void LerPagina();
     void Gravar();
     std::string CodigoMunicipio();

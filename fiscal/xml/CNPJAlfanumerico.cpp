@@ -4,6 +4,7 @@
 
 #include "fiscal/xml/pcnAuxiliar.h"
 #include "fiscal/xml/pcnGerador.h"
+#include "platform/rtl/TextUtil.h"
 
 namespace {
 
@@ -42,6 +43,8 @@ std::string CaracteresCNPJ(const std::string& Documento) {
     }
     return FormaCNPJAlfanumerico(r) ? r : digitos;
 }
+
+std::string CNPJCPFLimpo(const std::string& Documento) { return CaracteresCNPJ(UpperCase(Documento)); }
 
 std::string CaracteresDaChave(std::string_view Chave) {
     std::string r;

@@ -23,6 +23,9 @@ bool CNPJAlfanumericoValido(std::string_view CNPJ);
 // The characters of a CNPJ or CPF as a key or a mask holds them: an alphanumeric CNPJ's (separators and blanks
 // dropped), letters kept; of any other number, its digits.
 std::string CaracteresCNPJ(const std::string& Documento);
+// A CNPJ or CPF as typed, read or imported, cleaned for keeping: CaracteresCNPJ of it with its letters in capitals,
+// so that "12.abc.345/01de-35" keeps its fourteen characters as "12ABC34501DE35" and any other number its digits.
+std::string CNPJCPFLimpo(const std::string& Documento);
 // The characters of a key: its digits and the capital letters an alphanumeric CNPJ brings, from its first digit
 // (the state's code) on; separators and a prefix such as "CTe" are dropped.
 std::string CaracteresDaChave(std::string_view Chave);

@@ -79,6 +79,14 @@ TEST(RotinasGerais, Casos) {
         {"ValidaCNPJ", [] { return Booleano(ValidaCNPJ("11.222.333/0001-80")); }, "false"},
         {"ValidaCNPJ", [] { return Booleano(ValidaCNPJ("1122233300018")); }, "false"},
         {"ValidaCNPJ", [] { return Booleano(ValidaCNPJ("00000000000000")); }, "true"},
+        // An alphanumeric CNPJ by its own rule, small letters as capitals; it is never a CPF.
+        {"ValidaCNPJ", [] { return Booleano(ValidaCNPJ("12ABC34501DE35")); }, "true"},
+        {"ValidaCNPJ", [] { return Booleano(ValidaCNPJ("12.abc.345/01de-35")); }, "true"},
+        {"ValidaCNPJ", [] { return Booleano(ValidaCNPJ("ABC12345678923")); }, "true"},
+        {"ValidaCNPJ", [] { return Booleano(ValidaCNPJ("12ABC34501DE36")); }, "false"},
+        {"ValidaCPF", [] { return Booleano(ValidaCPF("ABC12345678923")); }, "false"},
+        {"ValidaCPF", [] { return Booleano(ValidaCPF("10ABC000000280")); }, "false"},  // its digits make a CPF
+        {"ValidaCNPJ", [] { return Booleano(ValidaCNPJ("10ABC000000280")); }, "true"},
         {"ValidaCPF", [] { return Booleano(ValidaCPF("00000000000")); }, "true"},
         {"ValidaCPF", [] { return Booleano(ValidaCPF("529.982.247-25")); }, "true"},
         {"ValidaCPF", [] { return Booleano(ValidaCPF("")); }, "false"},

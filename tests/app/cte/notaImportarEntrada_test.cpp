@@ -278,6 +278,29 @@ TEST_F(EntradaNFe, MesmaDescricaoMesmoItem) {
     EXPECT_EQ(Contar("clientes"), 2);
 }
 
+// Suppliers with alphanumeric CNPJs are registered whole: two companies whose CNPJs share their digits are two
+// suppliers, each found again by its own CNPJ.
+TEST_F(EntradaNFe, FornecedoresComCNPJAlfanumerico) {
+    const int antes = Contar("clientes");
+    const struct {
+        int Numero;
+        const char *Cnpj, *Nome;
+    } notas[] = {{310, "12AAA34501FA35", "Alfa Peças Ltda"}, {311, "12ABC34501DE35", "Beta Peças Ltda"}};
+    for (const auto& n : notas) {
+        SCOPED_TRACE(n.Cnpj);
+        TNFeTeste nf = Entrada(n.Numero, {Produto("Rebite")});
+        nf.EmitCNPJ = n.Cnpj;
+        nf.EmitNome = n.Nome;
+        ImportarEntrada(Arquivo(nf, std::to_string(n.Numero) + ".xml"));
+    }
+    EXPECT_EQ(Contar("clientes"), antes + 2);
+    for (const auto& n : notas) {
+        SCOPED_TRACE(n.Cnpj);
+        ConferirColunasEntrada(Linha("clientes", std::string("`CNPJ` = '") + n.Cnpj + "'", {}),
+                               {{"Nome", n.Nome}, {"Fornecedor", "1"}});
+    }
+}
+
 // The same NF-e again is refused before anything is written; an entry numbered like a CT-e gets a "0" in front,
 // one numbered like an earlier entry does not.
 TEST_F(EntradaNFe, NumeroRepetido) {

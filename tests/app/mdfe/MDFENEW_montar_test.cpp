@@ -200,6 +200,30 @@ TEST_F(Montar, PesoDaCargaComDecimais) {
     }
 }
 
+// The registries' alphanumeric CNPJs reach the manifest whole, with their letters in capitals: the issuer (and so
+// the access key), the contractor, the insurer, the authorized download and the owner; the driver's CPF keeps its
+// digits.
+TEST_F(Montar, CNPJAlfanumericoInteiroNoDocumentoENaChave) {
+    Empresa("CNPJ", "12.abc.345/01de-35");
+    Empresa("cnpjseg", "12.AAA.345/01FA-35");
+    Preparar();
+    Atualizar(
+        "UPDATE `mdfe_veiculo` SET `cnpjcpf` = '12aaa34501fa35', `nome` = 'DONO', `uf propriet` = 'MG', "
+        "`cpfcondutor` = '123.456.789-09'");
+    Escolher();
+    const TMDFe* m = Construir();
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->emit.CNPJCPF, "12ABC34501DE35");
+    EXPECT_EQ(m->infMDFe.Id.substr(10, 14), "12ABC34501DE35");
+    EXPECT_EQ(m->rodo.infANTT.infContratante.Items(0).CNPJCPF, "12ABC34501DE35");
+    EXPECT_EQ(m->seg.Items(0).CNPJ, "12AAA34501FA35");
+    EXPECT_EQ(m->autXML.Items(0).CNPJCPF, "12ABC34501DE35");
+    EXPECT_EQ(m->rodo.veicTracao.prop.CNPJCPF, "12AAA34501FA35");
+    EXPECT_EQ(m->rodo.veicTracao.condutor.Items(0).CPF, "12345678909");
+    const std::string xml = M().ROZuMDFe1().Manifestos().Items(0).XML();
+    EXPECT_NE(xml.find("<emit><CNPJ>12ABC34501DE35</CNPJ>"), std::string::npos) << xml;
+}
+
 // With the insurer's mails on, a count of endorsements that differs is asked about; "No" stops quietly.
 TEST_F(Montar, AverbacoesDiferentesENao) {
     TIniEstacao(TArquivoEstacao::ConfigCte).Gravar(chave::xseg, "S");

@@ -71,4 +71,42 @@ TEST_F(GravacaoContribuinte, DocumentoComMascaraAchaALinha) {
     t.Cancel();
 }
 
+// Alphanumeric CNPJs are compared whole: another company whose CNPJ has the same digits is no match (a new row is
+// started, keeping the letters), while the row of the same CNPJ is found from its masked form in small letters.
+TEST_F(GravacaoContribuinte, CNPJAlfanumericoComparadoInteiro) {
+    const struct {
+        std::string_view Modo;
+        const char *Tabela, *DataSet;
+        TBancoTemporario& Banco;
+    } destinos[] = {
+        {ModoClientes, "clientes", "tblclientes", empresa_},
+        {ModoTransportadoras, "transp", "qtransp", empresa_},
+        {ModoMatriz, "empresa", "tblempresa", empresas_},
+    };
+    for (const TVarianteCadastro variante : {TVarianteCadastro::Pagina, TVarianteCadastro::Consulta})
+        for (const auto& d : destinos) {
+            SCOPED_TRACE(std::string(d.Modo) + (variante == TVarianteCadastro::Pagina ? " page" : ""));
+            TConexaoBanco& banco = d.Banco.Conexao();
+            banco.Executar(std::string("INSERT INTO ") + d.Tabela + " (CNPJ, Nome) VALUES ('12AAA34501FA35', 'OUTRA')");
+            TDataSet& t = DataSet(d.DataSet);
+            t.Close();
+            t.Open();
+            TRegistroContribuinte r = Contribuinte("isento");
+            r.CNPJ = r.CNPJLido = "12.abc.345/01de-35";
+            EXPECT_EQ(GravarContribuinte(modulo_, d.Modo, variante, r), TResultadoGravacao::Novo);
+            EXPECT_EQ(t.State(), TDataSetState::dsInsert);
+            EXPECT_EQ(t.FieldByName("CNPJ").AsString(), "12ABC34501DE35");
+            t.Cancel();
+
+            banco.Executar(std::string("INSERT INTO ") + d.Tabela + " (CNPJ, Nome) VALUES ('12ABC34501DE35', 'MESMA')");
+            t.Close();
+            t.Open();
+            EXPECT_EQ(GravarContribuinte(modulo_, d.Modo, variante, r), TResultadoGravacao::Existente);
+            EXPECT_EQ(t.FieldByName("CNPJ").AsString(), "12ABC34501DE35");
+            t.Cancel();
+            EXPECT_EQ(t.FieldByName("Nome").AsString(), "MESMA");
+            banco.Executar(std::string("DELETE FROM ") + d.Tabela + " WHERE CNPJ LIKE '12A%'");
+        }
+}
+
 }  // namespace

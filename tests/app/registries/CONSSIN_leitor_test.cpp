@@ -621,6 +621,10 @@ TEST(LeitorCadastro, DocumentosLidosConferidos) {
         {"12345678000195", "110.042.490.114", "SP", ""},
         {"12345678000195", "ISENTO", "SP", ""},
         {"123.456.789-09", "", "MG", ""},
+        {"12.ABC.345/01DE-35", "", "SP", ""},
+        {"ABC12345678923", "", "SP", ""},  // an alphanumeric CNPJ, never a CPF of its digits
+        {"12.ABC.345/01DE-36", "", "SP",
+         "O CNPJ lido da página (12.ABC.345/01DE-36) não confere: CNPJ inválido. Nada foi gravado."},
         {"12.345.678/0001-96", "", "SP",
          "O CNPJ lido da página (12.345.678/0001-96) não confere: CNPJ inválido. Nada foi gravado."},
         {"123.456.789-00", "", "MG",

@@ -42,7 +42,8 @@ protected:
     TFRMclientes* janela_;
 };
 
-// The number is checked when the edit is left; it stays, stored as its digits, and shows with its mask.
+// The number is checked when the edit is left; it stays, stored as its digits (an alphanumeric CNPJ as its
+// characters), and shows with its mask.
 TEST_F(ClientesCadastro, CpfOuCnpjConferidoAoSair) {
     const struct {
         const char *numero, *guardado;
@@ -51,7 +52,13 @@ TEST_F(ClientesCadastro, CpfOuCnpjConferidoAoSair) {
                  {"123.456.789-09", "12345678909", true},
                  {"00000000000", "00000000000", true},
                  {"11.222.333/0001-80", "11222333000180", false},
-                 {"1122233300018", "1122233300018", false}};
+                 {"1122233300018", "1122233300018", false},
+                 // An alphanumeric CNPJ keeps its letters, in capitals, and is checked by its own rule.
+                 {"12.ABC.345/01DE-35", "12ABC34501DE35", true},
+                 {"12abc34501de35", "12ABC34501DE35", true},
+                 {"ABC12345678923", "ABC12345678923", true},
+                 {"10ABC000000280", "10ABC000000280", true},
+                 {"12ABC34501DE36", "12ABC34501DE36", false}};
     Clicar("btnAlterar");
     for (const auto& c : casos) {
         SCOPED_TRACE(c.numero);

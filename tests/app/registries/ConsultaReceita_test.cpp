@@ -101,6 +101,24 @@ TEST_F(ConsultaReceita, AClientWithTheseDigitsStopsTheFill) {
     EXPECT_TRUE(RequisicoesEm(peer_, "/resultado").empty());
 }
 
+// An alphanumeric CNPJ is compared and submitted whole: another company whose CNPJ has the same digits does not
+// stop the fill, while the same CNPJ, typed with its mask and small letters, does.
+TEST_F(ConsultaReceita, AnAlphanumericCnpjIsComparedAndSubmittedWhole) {
+    Banco().Executar("INSERT INTO clientes (CNPJ, Nome) VALUES ('12AAA34501FA35', 'OUTRA')");
+    Mostrar();
+    janela_->findChild<QLineEdit*>("Edit_CNPJ")->setText("12.abc.345/01de-35");
+    janela_->Button_IncluirCNPJClick();
+    ASSERT_TRUE(EsperarAte([this] { return !RequisicoesEm(peer_, "/resultado").empty(); }));
+    EXPECT_EQ(RequisicoesEm(peer_, "/resultado").front().Corpo, "cnpj=12ABC34501DE35&origem=balcao&submit1=Consultar");
+
+    Banco().Executar("UPDATE clientes SET CNPJ = '12ABC34501DE35' WHERE Nome = 'OUTRA'");
+    Mostrar();
+    janela_->findChild<QLineEdit*>("Edit_CNPJ")->setText("12.abc.345/01de-35");
+    prompter_.EsperarMensagem("cliente ja cadastrado");
+    janela_->Button_IncluirCNPJClick();
+    EXPECT_EQ(Memo().size(), 1);
+}
+
 TEST_F(ConsultaReceita, ReadingTakesTheLineUnderAnExactLabel) {
     const struct {
         const char* pagina;

@@ -34,6 +34,27 @@ TEST(CNPJAlfanumerico, ChecksTheLettersInBothDigits) {
     EXPECT_EQ(CaracteresDaChave("MDFe"), "");
 }
 
+// Cleaned for keeping: an alphanumeric CNPJ keeps its fourteen characters in capitals, with or without its mask;
+// any other number keeps its digits, as before alphanumeric CNPJs.
+TEST(CNPJAlfanumerico, CleanedKeepsTheLettersOfAnAlphanumericCNPJ) {
+    struct {
+        const char *digitado, *limpo;
+    } casos[] = {
+        {"12ABC34501DE35", "12ABC34501DE35"},
+        {"12.ABC.345/01DE-35", "12ABC34501DE35"},
+        {" 12.abc.345/01de-35 ", "12ABC34501DE35"},
+        {"12AAA34501FA35", "12AAA34501FA35"},
+        {"ABC12345678923", "ABC12345678923"},
+        {"12ABC34501DE36", "12ABC34501DE36"},  // wrong check digits: kept, for the check to refuse
+        {"12.345.678/0001-95", "12345678000195"},
+        {"123.456.789-09", "12345678909"},
+        {"CNPJ: 12.345.678/0001-95", "12345678000195"},
+        {"12ABC34501DE3", "12345013"},  // no alphanumeric CNPJ: its digits
+        {"", ""},
+    };
+    for (const auto& c : casos) EXPECT_EQ(CNPJCPFLimpo(c.digitado), c.limpo) << c.digitado;
+}
+
 // In a layout that admits alphanumeric CNPJs a CNPJ with letters is kept as given and checked by its rule; any
 // other number is written as the writer's own members write it.
 TEST(CNPJAlfanumerico, WrittenAsGivenWhereTheLayoutAdmitsIt) {

@@ -14,6 +14,7 @@
 namespace {
 
 constexpr const char* FalhaDesconhecida = "Falha inesperada: a operação foi interrompida.";
+constexpr size_t TamanhoMaximoFalhas = 1u << 20;
 
 // The class name of the window the object belongs to; the object's own when it is no widget.
 std::string NomeDaJanela(const QObject* Destino) {
@@ -26,10 +27,11 @@ std::string NomeDaJanela(const QObject* Destino) {
 void Registrar(const QObject* Destino, const std::string& Texto) {
     try {
         const TDateTime agora = Now();
-        GravarArquivoTexto(ArquivoFalhasJanelas(),
-                           DataCurtaSistema(agora) + " " + FormatarDataSistema(ConfiguracaoFormato().HoraLonga, agora) +
-                               " " + NomeDaJanela(Destino) + ": " + Texto,
-                           true, true, true);
+        AcrescentarAoRegistro(ArquivoFalhasJanelas(),
+                              DataCurtaSistema(agora) + " " +
+                                  FormatarDataSistema(ConfiguracaoFormato().HoraLonga, agora) + " " +
+                                  NomeDaJanela(Destino) + ": " + Texto,
+                              TamanhoMaximoFalhas);
     } catch (const std::exception&) {
     }
 }

@@ -14,8 +14,9 @@ public:
     bool notify(QObject* Destino, QEvent* Evento) override;
 };
 
-// The failures log: "falhas.log" in the installation folder, one line a failure: the short date, the long time,
-// the window (its class name) and the failure's text.
+// The failures log: "falhas.log" in the installation folder, readable by its owner only, one line a failure: the
+// short date, the long time, the window (its class name) and the failure's text, its line breaks written as "\r"
+// and "\n". Past 1 MB the oldest lines go (AcrescentarAoRegistro).
 std::string ArquivoFalhasJanelas();
 
 // What the guard does with a failure that escaped a handler of Destino's window: logged, then shown.

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "fiscal/cte/pcteEnvEventoCTe.h"
+#include "fiscal/xml/pcnGruposComunsIni.h"
 #include "platform/ini/IniFiles.h"
 #include "platform/ini/IniTexto.h"
 #include "platform/ini/IniValores.h"
@@ -47,7 +48,7 @@ void LerCorrecoes(const TMemIniFile& Ini, TDetEvento& Det) {
         Item.grupoAlterado = Grupo;
         Item.campoAlterado = Ini.ReadString(Sec, "campoAlterado", "");
         Item.valorAlterado = Ini.ReadString(Sec, "valorAlterado", "");
-        Item.nroItemAlterado = Ini.ReadInteger(Sec, "nroItemAlterado", 0);
+        Item.nroItemAlterado = LerInteiroIni(Ini, Sec, "nroItemAlterado", 0);
     }
 }
 
@@ -70,7 +71,7 @@ void LerGTVs(const TMemIniFile& Ini, TDetEvento& Det) {
         GTV.serie = Ini.ReadString(Sec, "serie", "");
         GTV.subserie = Ini.ReadString(Sec, "subserie", "");
         GTV.dEmi = LerDataHoraIni(Ini, Sec, "dEmi");
-        GTV.nDV = Ini.ReadInteger(Sec, "nDV", 0);
+        GTV.nDV = LerInteiroIni(Ini, Sec, "nDV", 0);
         GTV.qCarga = LerDecimalIni(Ini, Sec, "qCarga");
         GTV.placa = Ini.ReadString(Sec, "placa", "");
         GTV.UF = Ini.ReadString(Sec, "UF", "");
@@ -172,11 +173,11 @@ bool TEventoCTe::LerFromIni(const std::string& AIniString, bool /*CCe*/) {
         TInfEvento& Ev = Evento.New().InfEvento;
         bool ok = false;
         Ev.chCTe = chCTe;
-        Ev.SetcOrgao(Ini.ReadInteger(Sec, "cOrgao", 0));
+        Ev.SetcOrgao(LerInteiroIni(Ini, Sec, "cOrgao", 0, FaixaCodigoOrgao));
         Ev.CNPJ = Ini.ReadString(Sec, "CNPJ", "");
         Ev.dhEvento = LerDataHoraIni(Ini, Sec, "dhEvento");
         Ev.tpEvento = StrToTpEventoCTe(ok, Ini.ReadString(Sec, "tpEvento", ""));
-        Ev.nSeqEvento = Ini.ReadInteger(Sec, "nSeqEvento", 1);
+        Ev.nSeqEvento = LerInteiroIni(Ini, Sec, "nSeqEvento", 1, FaixaSequenciaEvento);
         Ev.detEvento.xJust = Ini.ReadString(Sec, "xJust", "");
         Ev.detEvento.nProt = Ini.ReadString(Sec, "nProt", "");
         Ev.detEvento.nProtCE = Ini.ReadString(Sec, "nProtCE", "");

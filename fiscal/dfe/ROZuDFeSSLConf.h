@@ -34,7 +34,7 @@ public:
     // Authorities trusted for the servers' certificates beside the system's: PEM files or hashed folders (the
     // tax authorities chain to a root the system store lacks). The server is always verified.
     std::vector<std::string> ArquivosCA;
-    int TimeOut = 5000;  // milliseconds: the transports' limit for the whole exchange, connecting included
+    int TimeOut = 5000;  // milliseconds: the transports' time-out (THttpCurl::TimeOutMs), also the watchdog's limit
     // Each send runs on a worker thread that is cut TimeOut milliseconds after the call.
     bool TimeOutPorThread = false;
     std::string NameSpaceURI;

@@ -25,7 +25,7 @@ void LerDocumentos(const TMemIniFile& Ini, TInfDocCollection& Docs) {
         const std::string chNFe = Ini.ReadString(Sec, "chNFe", "");
         if (chNFe.empty()) break;
         auto& Doc = Docs.New();
-        Doc.cMunDescarga = Ini.ReadInteger(Sec, "cMunDescarga", 0);
+        Doc.cMunDescarga = LerInteiroIni(Ini, Sec, "cMunDescarga", 0);
         Doc.xMunDescarga = Ini.ReadString(Sec, "xMunDescarga", "");
         Doc.chNFe = chNFe;
     }
@@ -55,7 +55,7 @@ void LerPagamento(const TMemIniFile& Ini, int k, TinfPagCollectionItem& P) {
             const std::string S = SecaoNumerada("infPrazo" + Pag, c, 3);
             if (!Ini.ValueExists(S, "vParcela")) break;
             auto& Prazo = P.infPrazo.New();
-            Prazo.nParcela = Ini.ReadInteger(S, "nParcela", 1);
+            Prazo.nParcela = LerInteiroIni(Ini, S, "nParcela", 1);
             Prazo.dVenc = LerDataHoraIni(Ini, S, "dVenc");
             Prazo.vParcela = LerDecimalIni(Ini, S, "vParcela");
         }
@@ -93,8 +93,8 @@ bool TEventoMDFe::LerFromIni(const std::string& AIniString) {
     TDetEvento Compartilhado;
     LerDocumentos(Ini, Compartilhado.infDoc);
     if (Ini.SectionExists("infViagens"))
-        Compartilhado.infViagens = {Ini.ReadInteger("infViagens", "qtdViagens", 0),
-                                    Ini.ReadInteger("infViagens", "nroViagem", 0)};
+        Compartilhado.infViagens = {LerInteiroIni(Ini, "infViagens", "qtdViagens", 0),
+                                    LerInteiroIni(Ini, "infViagens", "nroViagem", 0)};
     LerPagamentos(Ini, Compartilhado.infPag);
     const bool HaCompartilhados = Compartilhado.infDoc.Count() > 0 || Compartilhado.infPag.Count() > 0;
     for (int n = 1;; ++n) {
@@ -107,20 +107,20 @@ bool TEventoMDFe::LerFromIni(const std::string& AIniString) {
                 "um evento só: informe um evento por texto.");
         TInfEvento& Ev = Evento.New().InfEvento;
         Ev.chMDFe = chMDFe;
-        Ev.SetcOrgao(Ini.ReadInteger(Sec, "cOrgao", 0));
+        Ev.SetcOrgao(LerInteiroIni(Ini, Sec, "cOrgao", 0, FaixaCodigoOrgao));
         Ev.CNPJCPF = Ini.ReadString(Sec, "CNPJCPF", "");
         Ev.dhEvento = LerDataHoraIni(Ini, Sec, "dhEvento");
         Ev.tpEvento = Codigo(StrToTpEventoMDFe, Ini.ReadString(Sec, "tpEvento", ""));
-        Ev.nSeqEvento = Ini.ReadInteger(Sec, "nSeqEvento", 1);
+        Ev.nSeqEvento = LerInteiroIni(Ini, Sec, "nSeqEvento", 1, FaixaSequenciaEvento);
         TDetEvento& D = Ev.detEvento;
         D.xJust = Ini.ReadString(Sec, "xJust", "");
         D.nProt = Ini.ReadString(Sec, "nProt", "");
         D.dtEnc = LerDataHoraIni(Ini, Sec, "dtEnc");
         D.cUF = LerInteiroIni(Ini, Sec, "cUF", 0, FaixaCodigoUF);
-        D.cMun = Ini.ReadInteger(Sec, "cMun", 0);
+        D.cMun = LerInteiroIni(Ini, Sec, "cMun", 0);
         D.xNome = Ini.ReadString(Sec, "xNome", "");
         D.CPF = Ini.ReadString(Sec, "CPF", "");
-        D.cMunCarrega = Ini.ReadInteger(Sec, "cMunCarrega", 0);
+        D.cMunCarrega = LerInteiroIni(Ini, Sec, "cMunCarrega", 0);
         D.xMunCarrega = Ini.ReadString(Sec, "xMunCarrega", "");
         D.infDoc = Compartilhado.infDoc;
         D.infViagens = Compartilhado.infViagens;

@@ -3,8 +3,10 @@
 // first number whose marker key is missing, empty or "FIM".
 
 #include "fiscal/nfe/pcnEnvEventoNFe.h"
+#include "fiscal/xml/pcnGruposComunsIni.h"
 #include "platform/ini/IniFiles.h"
 #include "platform/ini/IniTexto.h"
+#include "platform/ini/IniValores.h"
 #include "platform/rtl/Decimal.h"
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/TextUtil.h"
@@ -25,8 +27,9 @@ public:
     std::string Texto(const std::string& Chave, const std::string& Padrao = "") const {
         return FIni.ReadString(FNome, Chave, Padrao);
     }
-    int32_t Inteiro(const std::string& Chave, int32_t Padrao = 0) const {
-        return FIni.ReadInteger(FNome, Chave, Padrao);
+    // Padrao for a missing key or a value that is no whole number; one outside Faixa raises EConvertError.
+    int32_t Inteiro(const std::string& Chave, TFaixaInteira Faixa, int32_t Padrao = 0) const {
+        return LerInteiroIni(FIni, FNome, Chave, Padrao, Faixa);
     }
     // "." and "," alike as decimal mark; 0 for an empty text or one that is no number.
     double Decimal(const std::string& Chave) const { return TextoParaDecimalDef(Texto(Chave), 0); }
@@ -45,7 +48,7 @@ private:
 };
 
 void LerBlocoAutor(const TSecaoIni& Sec, TDetEvento& Det) {
-    Det.cOrgaoAutor = Sec.Inteiro("cOrgaoAutor");
+    Det.cOrgaoAutor = Sec.Inteiro("cOrgaoAutor", FaixaCodigoOrgao);
     Det.tpAutor = Sec.Codigo(StrToTipoAutor, "tpAutor", "1");
     Det.verAplic = Sec.Texto("verAplic", "1.0");
 }
@@ -69,7 +72,7 @@ void LerDemais(const TSecaoIni& Sec, TDetEvento& Det) {
     Det.SetxCondUso(Sec.Texto("xCondUso"));
     Det.nProt = Sec.Texto("nProt");
     Det.xJust = Sec.Texto("xJust");
-    Det.cOrgaoAutor = Sec.Inteiro("cOrgaoAutor");
+    Det.cOrgaoAutor = Sec.Inteiro("cOrgaoAutor", FaixaCodigoOrgao);
     Det.verAplic = Sec.Texto("verAplic", "1.0");
     Det.chNFeRef = Sec.Texto("chNFeRef");
     Det.nProtEvento = Sec.Texto("nProtEvento");
@@ -127,7 +130,7 @@ bool TEventoNFe::LerFromIni(const std::string& AIniString, bool CCe) {
     TMemIniFile Ini;
     Ini.SetText(Linhas.Text());
 
-    idLote = Ini.ReadInteger("EVENTO", "idLote", Ini.ReadInteger("CCE", "idLote", 0));
+    idLote = LerInt64Ini(Ini, InteiroEscritoIni(Ini, "EVENTO", "idLote") ? "EVENTO" : "CCE", "idLote");
     for (int i = 1;; ++i) {
         const TSecaoIni Sec(Ini, Secao("EVENTO", i, 3));
         const std::string chNFe = Sec.Texto("chNFe", "FIM");
@@ -135,11 +138,11 @@ bool TEventoNFe::LerFromIni(const std::string& AIniString, bool CCe) {
 
         TInfEvento& Ev = Evento.New().InfEvento;
         Ev.chNFe = chNFe;
-        Ev.SetcOrgao(Sec.Inteiro("cOrgao"));
+        Ev.SetcOrgao(Sec.Inteiro("cOrgao", FaixaCodigoOrgao));
         Ev.CNPJ = Sec.Texto("CNPJ");
         Ev.dhEvento = Sec.DataHora("dhEvento");
         Ev.tpEvento = CCe ? teCCe : Sec.Codigo(StrToTpEventoNFe, "tpEvento", "");
-        Ev.nSeqEvento = Sec.Inteiro("nSeqEvento", 1);
+        Ev.nSeqEvento = Sec.Inteiro("nSeqEvento", FaixaSequenciaEvento, 1);
         Ev.versaoEvento = Sec.Texto("versaoEvento", "1.00");
         LerDetalhe(Ini, Sec, Ev.tpEvento, Ev.detEvento);
     }

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 
 #include <openssl/crypto.h>
@@ -25,6 +26,9 @@
 namespace {
 
 constexpr size_t TamanhoMaximoLinha = 64 * 1024;
+// However steadily a server answers, one exchange (the greeting, a command and its reply) ends after this many
+// time-outs.
+constexpr int FatorLimiteTroca = 10;
 
 std::string TextoErrno(int Erro) { return std::strerror(Erro); }
 
@@ -96,8 +100,34 @@ struct TConexaoSmtp::Impl {
     SSLPtr ssl;
     std::string recebido;
     int timeoutMs = 300000;
+    std::chrono::steady_clock::time_point limiteTroca;
     int erro = 0;
     std::string erroTexto;
+
+    void IniciarTroca() {
+        limiteTroca = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs) * FatorLimiteTroca;
+    }
+
+    long long RestaDaTroca() const {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(limiteTroca - std::chrono::steady_clock::now())
+            .count();
+    }
+
+    bool FalhaLimiteTroca() {
+        return Falha(ETIMEDOUT, "Connection timed out: the exchange did not end within " +
+                                    std::to_string(static_cast<long long>(timeoutMs) * FatorLimiteTroca) + " ms");
+    }
+
+    // Before each read or write: its wait is the time-out, shortened to what is left of the exchange's limit.
+    bool PrepararEspera(int Opcao) {
+        const long long resta = RestaDaTroca();
+        if (resta <= 0) return FalhaLimiteTroca();
+        const long long ms = std::min<long long>(timeoutMs, resta + 1);  // ends just past the limit
+        timeval tv{static_cast<time_t>(ms / 1000), static_cast<suseconds_t>((ms % 1000) * 1000)};
+        // A failure here only leaves the wait as it was; the dialogue still works.
+        setsockopt(fd, SOL_SOCKET, Opcao, &tv, sizeof tv);
+        return true;
+    }
 
     bool Falha(int Codigo, std::string Texto) {
         erro = Codigo;
@@ -116,6 +146,7 @@ struct TConexaoSmtp::Impl {
     // Error of a failed read or write, as errno or the TLS layer reports it.
     bool FalhaEs(int Retorno, const char* Operacao) {
         int e = errno;
+        if ((e == EAGAIN || e == EWOULDBLOCK) && RestaDaTroca() <= 0) return FalhaLimiteTroca();
         if (ssl) {
             int tipo = SSL_get_error(ssl.get(), Retorno);
             if (tipo == SSL_ERROR_ZERO_RETURN) return Falha(ECONNRESET, "Connection closed by the server");
@@ -155,6 +186,7 @@ bool TConexaoSmtp::Conectar(const std::string& Host, const std::string& Porta, i
         if (e == 0) {
             impl_->fd = fd;
             impl_->AplicarTimeout();
+            impl_->IniciarTroca();
             return true;
         }
         ultimo = e;
@@ -191,6 +223,9 @@ bool TConexaoSmtp::IniciarTls(const std::string& Host, const std::vector<std::st
     }
     // Whatever arrived in clear before the handshake cannot be trusted as part of the protected session.
     c.recebido.clear();
+    // The handshake, and a greeting read after it, are an exchange of their own.
+    c.AplicarTimeout();
+    c.IniciarTroca();
 
     SemSigpipe semSigpipe;
     int r = SSL_connect(c.ssl.get());
@@ -213,8 +248,10 @@ bool TConexaoSmtp::IniciarTls(const std::string& Host, const std::vector<std::st
 bool TConexaoSmtp::Enviar(std::string_view Dados) {
     Impl& c = *impl_;
     if (c.fd < 0) return c.Falha(ENOTCONN, TextoErrno(ENOTCONN));
+    c.IniciarTroca();
     SemSigpipe semSigpipe;
     while (!Dados.empty()) {
+        if (!c.PrepararEspera(SO_SNDTIMEO)) return false;
         int parte = static_cast<int>(std::min<size_t>(Dados.size(), 1 << 20));
         ERR_clear_error();
         errno = 0;
@@ -240,6 +277,7 @@ bool TConexaoSmtp::LerLinha(std::string& Linha) {
             return true;
         }
         if (c.recebido.size() > TamanhoMaximoLinha) return c.Falha(EMSGSIZE, "Reply line too long");
+        if (!c.PrepararEspera(SO_RCVTIMEO)) return false;
         char buffer[4096];
         ERR_clear_error();
         errno = 0;
@@ -268,6 +306,7 @@ void TConexaoSmtp::Fechar() {
 void TConexaoSmtp::DefinirTimeout(int Ms) {
     impl_->timeoutMs = Ms > 0 ? Ms : 300000;
     impl_->AplicarTimeout();
+    impl_->IniciarTroca();
 }
 bool TConexaoSmtp::Conectada() const { return impl_->fd >= 0; }
 bool TConexaoSmtp::EmTls() const { return impl_->ssl != nullptr; }

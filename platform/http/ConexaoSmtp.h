@@ -30,7 +30,9 @@ public:
     bool LerLinha(std::string& Linha);
     void Fechar();
 
-    // Time-out of each read and write once connected.
+    // Time-out of each read and write once connected. One exchange (the greeting read after this call or after
+    // IniciarTls, or what Enviar sends and the reply read after it) fails once ten time-outs have passed since it
+    // began, however steadily the server keeps sending.
     void DefinirTimeout(int Ms);
     bool Conectada() const;
     bool EmTls() const;

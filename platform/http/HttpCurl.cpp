@@ -24,6 +24,11 @@ using TextoCurlPtr = TPonteiroC<char, curl_free>;
 
 constexpr const char* TextoAbortada = "Conexão foi abortada";
 
+// Under a time-out, an exchange that moves fewer bytes than this a second over the time-out is stalled, and one
+// still running after this many time-outs is cut whatever its pace.
+constexpr long long TaxaMinimaBytesPorSegundo = 1;
+constexpr long long FatorLimiteTotal = 10;
+
 // The cancel installed on this thread, if any; its exchanges look at it this often while they wait.
 thread_local TSinalCancelamento sinalDaThread;
 constexpr int IntervaloCancelamentoMs = 50;
@@ -150,6 +155,7 @@ struct THttpCurl::Transferencia {
     CURLcode Configurar();
     TParada Conduzir();
     bool Concluir(const TParada& Parada);
+    long long BytesMovidos() const;
 
 private:
     void OpcoesDaRequisicao(TOpcoesCurl& Definir);
@@ -310,10 +316,23 @@ void THttpCurl::Transferencia::OpcoesDeRetorno(TOpcoesCurl& Definir) {
     Definir(CURLOPT_NOPROGRESS, 0L);
 }
 
-// The exchange runs here, so that Abortar (through the multi handle's wake-up) and the deadline take effect at
-// once rather than at the library's next progress call: the whole exchange (connecting, sending, the whole
-// reply), however the server paces it, ends within TimeOutMs of its start. The multi handle is reachable by
-// Abortar meanwhile.
+// The bytes sent and received so far: the request's and the reply's headers and bodies.
+long long THttpCurl::Transferencia::BytesMovidos() const {
+    curl_off_t enviados = 0, recebidos = 0;
+    long cabecalhosEnviados = 0, cabecalhosRecebidos = 0;
+    curl_easy_getinfo(Easy.get(), CURLINFO_SIZE_UPLOAD_T, &enviados);
+    curl_easy_getinfo(Easy.get(), CURLINFO_SIZE_DOWNLOAD_T, &recebidos);
+    curl_easy_getinfo(Easy.get(), CURLINFO_REQUEST_SIZE, &cabecalhosEnviados);
+    curl_easy_getinfo(Easy.get(), CURLINFO_HEADER_SIZE, &cabecalhosRecebidos);
+    return static_cast<long long>(enviados) + static_cast<long long>(recebidos) + cabecalhosEnviados +
+           cabecalhosRecebidos;
+}
+
+// The exchange runs here, so that Abortar (through the multi handle's wake-up) and the limits take effect at once
+// rather than at the library's next progress call. Under a time-out an exchange ends when it stalls (fewer than
+// TaxaMinimaBytesPorSegundo a second moved over TimeOutMs) and, however steadily it flows, FatorLimiteTotal
+// time-outs after its start: a long reply on a slow link completes, a server that drips bytes is still cut. The
+// multi handle is reachable by Abortar meanwhile.
 TParada THttpCurl::Transferencia::Conduzir() {
     THttpCurl& r = Requisicao;
     struct Registro {
@@ -328,7 +347,12 @@ TParada THttpCurl::Transferencia::Conduzir() {
         }
     } registro(r, Multi.get());
 
-    const auto prazo = Relogio::now() + std::chrono::milliseconds(r.TimeOutMs);
+    const std::chrono::milliseconds prazo(r.TimeOutMs);
+    const Relogio::time_point limite = Relogio::now() + std::chrono::milliseconds(r.TimeOutMs * FatorLimiteTotal);
+    const long long minimoNoPrazo = std::max(1LL, TaxaMinimaBytesPorSegundo * r.TimeOutMs / 1000);
+    // The last moment the exchange had moved minimoNoPrazo bytes since the one before, and its count then.
+    auto marco = Relogio::now();
+    long long movidosNoMarco = 0;
     for (;;) {
         if (r.abortado_ || CanceladoNaThread()) return {TFalhaHttp::Abortada, CURLE_ABORTED_BY_CALLBACK, TextoAbortada};
         int ativos = 0;
@@ -336,12 +360,21 @@ TParada THttpCurl::Transferencia::Conduzir() {
         if (ativos == 0) return {};
         int espera = sinalDaThread ? IntervaloCancelamentoMs : 1000;
         if (r.TimeOutMs > 0) {
-            const long long resta =
-                std::chrono::duration_cast<std::chrono::milliseconds>(prazo - Relogio::now()).count();
-            if (resta <= 0)
+            const auto agora = Relogio::now();
+            if (const long long movidos = BytesMovidos(); movidos - movidosNoMarco >= minimoNoPrazo) {
+                marco = agora;
+                movidosNoMarco = movidos;
+            }
+            if (agora >= limite)
+                return {
+                    TFalhaHttp::TempoEsgotado, CURLE_OPERATION_TIMEDOUT,
+                    "a troca com o servidor não terminou em " + std::to_string(r.TimeOutMs * FatorLimiteTotal) + " ms"};
+            if (agora - marco >= prazo)
                 return {TFalhaHttp::TempoEsgotado, CURLE_OPERATION_TIMEDOUT,
-                        "a troca com o servidor não terminou em " + std::to_string(r.TimeOutMs) + " ms"};
-            espera = static_cast<int>(std::min<long long>(espera, resta));
+                        "o servidor ficou " + std::to_string(r.TimeOutMs) + " ms sem enviar nem receber dados"};
+            const auto proximo = std::min(limite, marco + prazo);
+            espera = static_cast<int>(std::clamp<long long>(
+                std::chrono::duration_cast<std::chrono::milliseconds>(proximo - agora).count() + 1, 1, espera));
         }
         if (const CURLMcode m = curl_multi_poll(Multi.get(), nullptr, 0, espera, nullptr); m != CURLM_OK)
             return FalhaDoMulti(m);
@@ -382,6 +415,10 @@ bool THttpCurl::Transferencia::Concluir(const TParada& Parada) {
         return r.Falhar(TFalhaHttp::Outra, resultado,
                         "resposta maior que " + std::to_string(r.TamanhoMaximoResposta) + " bytes");
     if (resultado == CURLE_ABORTED_BY_CALLBACK) return r.Falhar(TFalhaHttp::Abortada, resultado, TextoAbortada);
+    // The library's own limit is only the connection's; the others are Conduzir's.
+    if (resultado == CURLE_OPERATION_TIMEDOUT)
+        return r.Falhar(TFalhaHttp::TempoEsgotado, resultado,
+                        "a conexão com o servidor não se completou em " + std::to_string(r.TimeOutMs) + " ms");
     const std::string texto = TextoDaFalha(resultado);
     return r.Falhar(Classificar(resultado, verificacao, texto), resultado, texto);
 }

@@ -17,7 +17,7 @@ struct evp_pkey_st;
 enum class TFalhaHttp {
     Nenhuma,
     Abortada,                     // Abortar from another thread, or before the exchange began
-    TempoEsgotado,                // the exchange, connecting included, not over within TimeOutMs
+    TempoEsgotado,                // no connection, or no progress, within TimeOutMs; or not over within the cap
     NomeNaoResolvido,             // the host (or the proxy) name did not resolve
     ConexaoFalhou,                // the TCP connection could not be made
     ConexaoEncerrada,             // the peer closed or reset the connection, or sent nothing
@@ -50,8 +50,9 @@ public:
     std::vector<std::string> Cabecalhos;  // "Name: value" lines, replacing the library's header of that name
     std::string UserAgent;                // empty: no User-Agent header
     bool HostSemPorta = false;            // the Host header names the host alone, also on another port
-    // Limit for the whole exchange: connecting (TLS included), sending and the whole reply, whatever the server's
-    // pace; 0: none.
+    // Time-out: the connection (TLS included) must be up within it, and the exchange fails once it has moved less
+    // than a byte a second over that long; whatever its pace, it is cut ten time-outs after its start, so that a
+    // long reply over a slow link completes while a server dripping bytes is still cut. 0: none of these limits.
     int TimeOutMs = 0;
     std::string Proxy;      // "host[:port]"; empty: the environment's proxy settings, unless SemProxy
     bool SemProxy = false;  // with Proxy empty: no proxy at all, whatever the environment says

@@ -41,7 +41,8 @@ public:
     std::string ProxyHost;
     std::string ProxyPort = "8080";
     std::string ProxyUser, ProxyPass;
-    int TimeOut = 90000;                  // ms for the whole exchange, connecting included; 0 or less: none
+    int TimeOut = 90000;                  // ms: THttpCurl::TimeOutMs (stall and connection; ten of them cap the
+                                          // exchange); 0 or less: none
     std::vector<std::string> ArquivosCA;  // extra trusted authorities: PEM files or hashed folders
     bool ParseText = false;               // kept for the clients that set it; the requests do not depend on it
     // Called before each request with its address, which it may change.

@@ -83,6 +83,32 @@ std::string Motivo(const std::error_code& Erro) {
     return Erro.message();
 }
 
+// The entry as one line of a log: line breaks and the other control characters written out, then cut at Limite
+// bytes without splitting a character.
+std::string LinhaDoRegistro(const std::string& Entrada, size_t Limite) {
+    std::string linha;
+    for (const unsigned char c : Entrada) {
+        if (c == '\r') {
+            linha += "\\r";
+        } else if (c == '\n') {
+            linha += "\\n";
+        } else if ((c < 0x20 && c != '\t') || c == 0x7F) {
+            char hexa[5];
+            std::snprintf(hexa, sizeof hexa, "\\x%02X", c);
+            linha += hexa;
+        } else {
+            linha += static_cast<char>(c);
+        }
+    }
+    if (linha.size() > Limite) {
+        size_t fim = Limite;
+        while (fim > 0 && (static_cast<unsigned char>(linha[fim]) & 0xC0) == 0x80) --fim;
+        linha.resize(fim);
+        linha += "...";
+    }
+    return linha + "\r\n";
+}
+
 }  // namespace
 
 std::string CaminhoComBarra(const std::string& Caminho) {
@@ -149,6 +175,31 @@ void GravarArquivoTexto(const std::string& Arquivo, const std::string& Dados, bo
     }
 
     GravarArquivoAtomico(Arquivo, conteudo, false);
+}
+
+void AcrescentarAoRegistro(const std::string& Arquivo, const std::string& Entrada, size_t TamanhoMaximo) {
+    const std::string linha = LinhaDoRegistro(Entrada, TamanhoMaximo / 4);
+    const fs::path caminho(Arquivo);
+    if (caminho.has_parent_path()) {
+        std::error_code ec;
+        fs::create_directories(caminho.parent_path(), ec);
+    }
+    {
+        Descritor d{::open(Arquivo.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600)};
+        if (d.fd < 0) ErroArquivo("abrir", Arquivo, errno);
+        struct stat atual;
+        if (::fstat(d.fd, &atual) != 0 || ((atual.st_mode & 077) != 0 && ::fchmod(d.fd, 0600) != 0))
+            ErroArquivo("gravar", Arquivo, errno);
+        if (static_cast<size_t>(atual.st_size) + linha.size() <= TamanhoMaximo) {
+            if (!EscreverTudo(d.fd, linha)) ErroArquivo("gravar", Arquivo, errno);
+            return;
+        }
+    }
+    // Trimmed to three quarters, so that the next entries append again for a while.
+    const std::string conteudo = LerArquivoBytes(Arquivo) + linha;
+    const size_t alvo = TamanhoMaximo / 4 * 3;
+    const size_t inicio = conteudo.size() <= alvo ? 0 : conteudo.find('\n', conteudo.size() - alvo - 1) + 1;
+    GravarArquivoAtomico(Arquivo, conteudo.substr(inicio), false, TAcessoArquivo::SomenteDono);
 }
 
 std::string LerArquivoBytes(const std::string& Arquivo) {

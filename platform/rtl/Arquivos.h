@@ -37,6 +37,13 @@ std::string NomeArquivoSeguro(const std::string& Nome);
 void GravarArquivoTexto(const std::string& Arquivo, const std::string& Dados, bool Acrescentar = false,
                         bool QuebraLinha = false, bool CriarPasta = true);
 
+// Appends one entry to a log only its owner may read (0600, an older file included), as one line ending in CR LF:
+// a line break inside the entry is written as "\r" or "\n" and any other control character as "\xNN", so no text
+// can pass for another entry; an entry past a quarter of TamanhoMaximo is cut there. When the file would grow past
+// TamanhoMaximo it is rewritten through a temporary file with only the newest whole lines that fit in three
+// quarters of it. Creates the folder when missing; raises EInOutError when the file cannot be written.
+void AcrescentarAoRegistro(const std::string& Arquivo, const std::string& Entrada, size_t TamanhoMaximo);
+
 // Who may read a file the system writes. SomenteDono (mode 0600) is for every file that holds a secret or a key.
 enum class TAcessoArquivo { Comum, SomenteDono };
 

@@ -7,10 +7,11 @@ rules file, re-read on every request, a JSON list of rules:
 
     {"match": {"path": "...", "action": "...", "body": "...", "method": "GET"},  # all given must match
      "status": 200, "body": "...", "body_file": "/path", "content_type": "...", "delay": 0.0, "drip": 0.0,
-     "times": N}
+     "drip_bytes": 1, "times": N}
 
 ("path", "action" and "body" are substrings, "method" is exact; "body_file" answers with that file's bytes;
-"drip" sends the body one byte at a time, that many seconds apart, until the client leaves.)
+"drip" sends the body "drip_bytes" bytes (one by default) at a time, that many seconds apart, until the client
+leaves.)
 A rule with "fields" instead of a body has the built-in service answer, with those fields of its reply chosen by
 the test (the fields of each service are listed in fake_authority_cte.py, fake_authority_mdfe.py and
 fake_authority_nfe.py).
@@ -94,12 +95,17 @@ class State(Estado):
         self.nfe = {}
 
 
+def gotejamento(rule):
+    """The seconds between the pieces of a dripped body and the bytes of each."""
+    return rule.get("drip", 0), rule.get("drip_bytes", 1)
+
+
 class Handler(ManipuladorBase):
     def handle_any(self):
         cert = self.connection.getpeercert() or {}
         subject = ", ".join("=".join(pair) for rdn in cert.get("subject", ()) for pair in rdn)
         number, record = self.ler_pedido(client_subject=subject)
-        status, reply, ctype, delay, drip = self.answer(record)
+        status, reply, ctype, delay, (drip, piece) = self.answer(record)
         # Recorded before any delay, so that a test sees the request while its reply is held back.
         self.gravar_pedido(number, record)
 
@@ -111,7 +117,7 @@ class Handler(ManipuladorBase):
             self.send_header("Content-Type", ctype)
             self.send_header("Content-Length", str(len(data)))
             self.end_headers()
-            self.escrever_corpo(data, drip)
+            self.escrever_corpo(data, drip, piece)
         except (BrokenPipeError, ConnectionResetError, ssl.SSLError):
             pass
 
@@ -134,18 +140,18 @@ class Handler(ManipuladorBase):
                 service = servico_do_pedido(record)
                 if service:
                     status, answer = self.run_service(service, record, rule["fields"])
-                    return rule.get("status", status), answer, SOAP_TYPE, rule.get("delay", 0), rule.get("drip", 0)
+                    return rule.get("status", status), answer, SOAP_TYPE, rule.get("delay", 0), gotejamento(rule)
             body = rule.get("body", "")
             if "body_file" in rule:
                 with open(rule["body_file"], "rb") as f:
                     body = f.read()
             return (rule.get("status", 200), body,
-                    rule.get("content_type", SOAP_TYPE), rule.get("delay", 0), rule.get("drip", 0))
+                    rule.get("content_type", SOAP_TYPE), rule.get("delay", 0), gotejamento(rule))
         service = servico_do_pedido(record)
         if service:
             status, answer = self.run_service(service, record, {})
-            return status, answer, SOAP_TYPE, 0, 0
-        return 500, falha("Servico desconhecido"), SOAP_TYPE, 0, 0
+            return status, answer, SOAP_TYPE, 0, (0, 1)
+        return 500, falha("Servico desconhecido"), SOAP_TYPE, 0, (0, 1)
 
     def run_service(self, service, record, fields):
         """The HTTP status and the envelope of a built-in service's answer; 500 naming what it could not read."""

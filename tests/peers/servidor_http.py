@@ -98,12 +98,13 @@ class ManipuladorBase(http.server.BaseHTTPRequestHandler):
             state.used[index] = used + 1
         return True
 
-    def escrever_corpo(self, data, drip):
-        """Sends the body whole, or with drip one byte at a time that many seconds apart until the client leaves."""
+    def escrever_corpo(self, data, drip, piece=1):
+        """Sends the body whole, or with drip piece bytes at a time that many seconds apart until the client
+        leaves."""
         if not drip:
             self.wfile.write(data)
-        for i in range(len(data) if drip else 0):
-            self.wfile.write(data[i:i + 1])
+        for i in range(0, len(data) if drip else 0, piece):
+            self.wfile.write(data[i:i + piece])
             self.wfile.flush()
             time.sleep(drip)
 

@@ -93,6 +93,16 @@ class Session(socketserver.BaseRequestHandler):
         lines.append("8BITMIME")
         return lines
 
+    def drip_greeting(self):
+        """A greeting that never ends: continuation lines, one byte every --drip ms, until the client leaves."""
+        try:
+            while True:
+                for byte in b"220-aguarde\r\n":
+                    self.sock.sendall(bytes([byte]))
+                    time.sleep(args.drip / 1000.0)
+        except OSError:
+            pass
+
     def refuse_auth(self):
         self.send(args.refuse_text.replace("{n}", str(self.n)))
 
@@ -101,6 +111,9 @@ class Session(socketserver.BaseRequestHandler):
             return
         if args.delay:
             time.sleep(args.delay / 1000.0)
+        if args.drip:
+            self.drip_greeting()
+            return
         self.send("220 localhost ESMTP test peer")
         mail_from, rcpts = None, []
         while True:
@@ -200,6 +213,7 @@ def main():
     parser.add_argument("--dsn", action="store_true")
     parser.add_argument("--size", action="store_true")
     parser.add_argument("--delay", type=int, default=0, help="ms before the greeting")
+    parser.add_argument("--drip", type=int, default=0, help="ms between the bytes of an endless greeting")
     parser.add_argument("--record", required=True)
     parser.add_argument("--lifetime", type=float, default=60.0)
     args = parser.parse_args()

@@ -1,5 +1,7 @@
 #include "app/base/AplicacaoProtegida.h"
 
+#include <sys/stat.h>
+
 #include <QApplication>
 #include <QPushButton>
 
@@ -37,10 +39,16 @@ TEST_F(GuardaDeEventos, FalhaDoManipuladorVaiParaACaixaEOLog) {
         const char* Caso;
         std::function<void()> Passo;
         const char* Mostrado;  // null: nothing shown nor logged
+        const char* Registrado;
     } Casos[] = {
-        {"falha do sistema", [] { throw EROZuException("CEP deve ser informado"); }, "CEP deve ser informado"},
-        {"cancelado", [] { throw EAbort(); }, nullptr},
-        {"desconhecida", [] { throw TErroProprio(); }, "Falha inesperada: a operação foi interrompida."},
+        {"falha do sistema", [] { throw EROZuException("CEP deve ser informado"); }, "CEP deve ser informado",
+         "CEP deve ser informado"},
+        {"cancelado", [] { throw EAbort(); }, nullptr, nullptr},
+        {"desconhecida", [] { throw TErroProprio(); }, "Falha inesperada: a operação foi interrompida.",
+         "Falha inesperada: a operação foi interrompida."},
+        // A text with a line break stays one entry: it cannot write a line that reads as another failure.
+        {"duas linhas", [] { throw EROZuException("Falhou\r\n01/10/2030 14:05:09 TFRMoutra: forjada"); },
+         "Falhou\r\n01/10/2030 14:05:09 TFRMoutra: forjada", "Falhou\\r\\n01/10/2030 14:05:09 TFRMoutra: forjada"},
     };
     std::vector<std::string> registro;
     for (const auto& Caso : Casos) {
@@ -53,7 +61,7 @@ TEST_F(GuardaDeEventos, FalhaDoManipuladorVaiParaACaixaEOLog) {
             };
             if (Caso.Mostrado) {
                 prompter_.EsperarErro(Caso.Mostrado);
-                registro.push_back("01/10/2030 14:05:09 TFRMteste: " + std::string(Caso.Mostrado));
+                registro.push_back("01/10/2030 14:05:09 TFRMteste: " + std::string(Caso.Registrado));
             }
             if (clique) {
                 const auto ligacao = QObject::connect(botao, &QPushButton::clicked, passo);
@@ -73,6 +81,9 @@ TEST_F(GuardaDeEventos, FalhaDoManipuladorVaiParaACaixaEOLog) {
         for (const std::string& l : registro) s += l + "\r\n";
         return s;
     }());
+    struct stat info {};
+    ASSERT_EQ(::stat(ArquivoFalhasJanelas().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
 }
 
 }  // namespace

@@ -578,6 +578,24 @@ TEST(ROZuMailSmtp, ARefusedConnectionQuotesTheSocketError) {
     close(fd);
 }
 
+// A server that drips an endless greeting, never silent for the time-out, is still cut at ten time-outs.
+TEST(ROZuMailSmtp, ADrippingServerIsCutAtTenTimeOuts) {
+    TPeerSmtp peer({"--drip", "100"});
+    TROZuMail mail;
+    Configurar(mail, peer);
+    mail.TimeOut = 500;
+    mail.SetAttempts(1);
+    mail.AddAddress("cliente@destino.test");
+    try {
+        mail.Send(false);
+        ADD_FAILURE();
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(),
+                     "SMTP Error: Unable to Login.\r\n110 - Connection timed out: the exchange did not end within "
+                     "5000 ms");
+    }
+}
+
 TEST(ROZuMailSmtp, DeliveryStatusNotificationIsCheckedBeforeMailFromAndRequested) {
     {
         TPeerSmtp peer({"--auth", "none"});

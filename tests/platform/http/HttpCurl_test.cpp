@@ -157,17 +157,32 @@ TEST(THttpCurl, TlsBelowTheChosenVersionIsRefused) {
     }
 }
 
-// A server that keeps silent, and one that sends a byte now and then, never pausing for long, both run into the
-// deadline of the whole exchange.
-TEST(THttpCurl, AStallingOrDrippingServerRunsIntoTheDeadline) {
+// Under a time-out a reply that keeps flowing completes however long it takes, a server that keeps silent for the
+// time-out is cut as stalled, and one that drips bytes, never silent for long, is cut at ten time-outs.
+TEST(THttpCurl, AFlowingReplyCompletesAStalledOrDrippingServerIsCut) {
+    const std::string grande(2u << 20, 'x');
     const struct {
         const char* caso;
         nlohmann::json regra;
         int prazoMs;
-        double maximo;
+        const char* falha;  // null: the whole reply arrives
+        double minimo;      // seconds the exchange lasts at least
     } casos[] = {
-        {"parado", {{"status", 200}, {"body", "tarde"}, {"delay", 5}}, 1000, 4.0},
-        {"gota a gota", {{"status", 200}, {"body", std::string(100, 'x')}, {"drip", 0.25}}, 2000, 3.0},
+        {"2 MB a 100 KB/s",
+         {{"status", 200}, {"body", grande}, {"drip", 0.1}, {"drip_bytes", 10240}},
+         8000,
+         nullptr,
+         16.0},
+        {"parado",
+         {{"status", 200}, {"body", "tarde"}, {"delay", 5}},
+         1000,
+         "o servidor ficou 1000 ms sem enviar nem receber dados",
+         1.0},
+        {"gota a gota",
+         {{"status", 200}, {"body", std::string(4000, 'x')}, {"drip", 0.5}, {"drip_bytes", 40}},
+         1000,
+         "a troca com o servidor não terminou em 10000 ms",
+         10.0},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
@@ -178,11 +193,17 @@ TEST(THttpCurl, AStallingOrDrippingServerRunsIntoTheDeadline) {
         Preparar(http, cliente, autoridade.Url("/"));
         http.TimeOutMs = c.prazoMs;
         const auto inicio = std::chrono::steady_clock::now();
-        EXPECT_FALSE(http.Executar());
+        const bool ok = http.Executar();
+        EXPECT_GE(Desde(inicio), c.minimo - 0.01);
+        if (!c.falha) {
+            EXPECT_TRUE(ok) << http.TextoErro;
+            EXPECT_EQ(http.Status, 200);
+            EXPECT_EQ(http.Resposta.size(), grande.size());
+            continue;
+        }
+        EXPECT_FALSE(ok);
         EXPECT_EQ(http.Falha, TFalhaHttp::TempoEsgotado);
-        EXPECT_EQ(http.TextoErro, "a troca com o servidor não terminou em " + std::to_string(c.prazoMs) + " ms");
-        EXPECT_GE(Desde(inicio), c.prazoMs / 1000.0 - 0.01);
-        EXPECT_LT(Desde(inicio), c.maximo);
+        EXPECT_EQ(http.TextoErro, c.falha);
     }
 }
 

@@ -194,3 +194,50 @@ TEST(Arquivos, CopiarArquivoKeepsTimeAndReplacesWhole) {
     for (const auto& e : fs::recursive_directory_iterator(pasta))
         EXPECT_EQ(e.path().string().find(".talvi-copia"), std::string::npos) << e.path();
 }
+
+// A log entry is one line whatever its text holds, the log is owner-only (an older readable one too), and past its
+// cap it keeps only the newest whole lines, rewritten through a temporary file.
+TEST(Arquivos, AcrescentarAoRegistroOneLineOwnerOnlyAndCapped) {
+    namespace fs = std::filesystem;
+    const std::string pasta = PastaTemporariaTeste();
+    const std::string registro = pasta + "/logs/falhas.log";
+    constexpr size_t Maximo = 400;
+
+    GravarArquivoTexto(registro, "antiga\r\n");
+    ASSERT_EQ(::chmod(registro.c_str(), 0644), 0);
+    const struct {
+        const char* Entrada;
+        const char* Linha;
+    } Casos[] = {
+        {"Ação", "Ação"},
+        {"falhou\r\n01/10/2030 14:05:09 TFRMteste: forjada", "falhou\\r\\n01/10/2030 14:05:09 TFRMteste: forjada"},
+        {"só\nLF, tab\te \x01\x1b\x7f", "só\\nLF, tab\te \\x01\\x1B\\x7F"},
+    };
+    std::string esperado = "antiga\r\n";
+    for (const auto& c : Casos) {
+        SCOPED_TRACE(c.Entrada);
+        AcrescentarAoRegistro(registro, c.Entrada, Maximo);
+        esperado += std::string(c.Linha) + "\r\n";
+        EXPECT_EQ(LerArquivoBytes(registro), esperado);
+        EXPECT_EQ(Modo(registro), 0600u);
+    }
+
+    // An entry past a quarter of the cap is cut whole characters short of it.
+    AcrescentarAoRegistro(registro, std::string(99, 'x') + "ção", Maximo);
+    esperado += std::string(99, 'x') + "...\r\n";
+    EXPECT_EQ(LerArquivoBytes(registro), esperado);
+
+    // Entries of 20 bytes a line: past 400 bytes the log keeps the newest lines within 300, whole.
+    for (int i = 1; i <= 100; ++i) {
+        char entrada[19];
+        std::snprintf(entrada, sizeof entrada, "entrada numero %03d", i);
+        AcrescentarAoRegistro(registro, entrada, Maximo);
+        EXPECT_LE(fs::file_size(registro), Maximo);
+    }
+    const std::string restante = LerArquivoBytes(registro);
+    EXPECT_EQ(restante.substr(restante.size() - 20), "entrada numero 100\r\n");
+    EXPECT_EQ(restante.size() % 20, 0u) << restante;
+    EXPECT_EQ(restante.substr(0, 8), "entrada ");
+    EXPECT_EQ(Modo(registro), 0600u);
+    for (const auto& e : fs::directory_iterator(pasta + "/logs")) EXPECT_EQ(e.path().filename(), "falhas.log");
+}

@@ -5,8 +5,8 @@
 // floor of the same statement read through a bare QSqlQuery) and the phone list of 2,000 clients made into a PDF
 // (per page); the payables and receivables general list of 1,000 and 8,000 instalments as a PDF, against the
 // same pages painted straight with QPainter; then the back-office listings (BenchListagens.h) and the reading of the
-// manifestation window's NF-e summaries (BenchResumos.h). First, without the server, the registry page reader and
-// the month-end copy at two sizes (BenchTrabalhoJanelas.h).
+// manifestation window's NF-e summaries (BenchResumos.h). First, without the server, the registry page reader, the
+// month-end copy and the SINTEGRA window's NF-e file read at two sizes (BenchTrabalhoJanelas.h).
 // A throwaway MariaDB server is started for the run (as the tests start theirs) and the workstation and company
 // databases are made as the window tests make them. The cases run in interleaved rounds, so that load on the
 // machine hurts each alike; each line gives the median and its ratio to the smaller size of the same case.

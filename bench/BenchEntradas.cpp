@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/LoteNFe.h"
 #include "bench/Medida.h"
 #include "fiscal/dfe/pcnRetDistDFeInt.h"
 #include "fiscal/mdfe/pmdfeEventoMDFe.h"
@@ -30,19 +31,6 @@ std::string TextoIni(int Chaves) {
     std::string t = "[CTe]\r\n";
     for (int i = 0; i < Chaves; ++i) t += "chave" + std::to_string(i) + "=" + std::to_string(i) + "\r\n";
     return t;
-}
-
-// A lot of Documentos small NF-e under one root, as one import file.
-std::string ArquivoLote(const std::string& Pasta, int Documentos) {
-    std::string t = "<enviNFe versao=\"4.00\"><idLote>1</idLote>";
-    for (int i = 0; i < Documentos; ++i)
-        t += "<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"><infNFe versao=\"4.00\" "
-             "Id=\"NFe3523031122233300018155001" +
-             std::to_string(100000000 + i).substr(1) + "1000000010\"><ide><nNF>" + std::to_string(i + 1) +
-             "</nNF></ide></infNFe></NFe>";
-    const std::string arquivo = Pasta + "/lote-" + std::to_string(Documentos) + ".xml";
-    GravarArquivoTexto(arquivo, t + "</enviNFe>");
-    return arquivo;
 }
 
 // One MDF-e inclusion event with Documentos shared [infDoc] groups.
@@ -94,7 +82,7 @@ void MedirEntradasGrandes(const std::string& ArquivoNFe, const std::string& Past
     };
     const auto lote = [&Pasta](int Documentos) {
         return [&Pasta, Documentos]() -> TTrabalho {
-            const std::string arquivo = ArquivoLote(Pasta, Documentos);
+            const std::string arquivo = ArquivoLoteNFe(Pasta, Documentos);
             return [arquivo] {
                 nfe::TROZuNFe componente;
                 componente.NotasFiscais().LoadFromFile(arquivo);
@@ -104,7 +92,7 @@ void MedirEntradasGrandes(const std::string& ArquivoNFe, const std::string& Past
     // The import's way: the file's first NF-e alone is read into a model.
     const auto primeira = [&Pasta](int Documentos) {
         return [&Pasta, Documentos]() -> TTrabalho {
-            const std::string arquivo = ArquivoLote(Pasta, Documentos);
+            const std::string arquivo = ArquivoLoteNFe(Pasta, Documentos);
             return [arquivo] {
                 nfe::TROZuNFe componente;
                 componente.NotasFiscais().LoadFromFile(arquivo, false, 1);

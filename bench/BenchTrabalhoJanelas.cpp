@@ -8,8 +8,11 @@
 #include <vector>
 
 #include "app/backoffice/fimdemes/ArquivosFimDeMes.h"
+#include "app/backoffice/sintegra/LeituraNFe.h"
 #include "app/registries/CONSSIN_leitor.h"
+#include "bench/LoteNFe.h"
 #include "bench/Medida.h"
+#include "fiscal/nfe/ROZuNFe.h"
 #include "platform/rtl/Arquivos.h"
 
 namespace {
@@ -61,6 +64,17 @@ std::function<TTrabalho()> FimDeMes(const std::string& Pasta, int Documentos) {
     };
 }
 
+// The SINTEGRA window's NF-e imports reading their file: a lot of Documentos NF-e, of which they take the first.
+std::function<TTrabalho()> NFeSintegra(const std::string& Pasta, int Documentos) {
+    return [&Pasta, Documentos]() -> TTrabalho {
+        const std::string arquivo = ArquivoLoteNFe(Pasta, Documentos);
+        return [arquivo] {
+            nfe::TROZuNFe componente;
+            LerNFeImportada(componente.NotasFiscais(), arquivo);
+        };
+    };
+}
+
 }  // namespace
 
 void MedirTrabalhoJanelas(const std::string& PaginaEstado, const std::string& Pasta) {
@@ -72,6 +86,8 @@ void MedirTrabalhoJanelas(const std::string& PaginaEstado, const std::string& Pa
         {"página do cadastro, 100.000 linhas", Pagina(PaginaEstado, 100'000)},
         {"fim de mês, 40 CT-e em 4.000 arquivos", FimDeMes(Pasta, 40)},
         {"fim de mês, 400 CT-e em 40.000 arquivos", FimDeMes(Pasta, 400)},
+        {"SINTEGRA: NF-e de um arquivo de 10.000", NFeSintegra(Pasta, 10'000)},
+        {"SINTEGRA: NF-e de um arquivo de 190.000", NFeSintegra(Pasta, 190'000)},
     };
     std::printf(
         "\ntrabalho das janelas, cada caso num processo próprio (tempo do trabalho; pico de memória do processo)\n");

@@ -1,5 +1,6 @@
 #include "app/base/GradeDados.h"
 
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QTableView>
@@ -114,7 +115,11 @@ bool TModeloDataSet::setData(const QModelIndex& Indice, const QVariant& Valor, i
         gravando_ = false;
     } catch (const std::exception& e) {
         gravando_ = false;
-        Prompter().Erro(e.what());
+        // The view is still inside its commit of the cell's editor: a modal box here would run the events that
+        // close and delete that editor under the commit. The refusal is shown once the edit has ended.
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [texto = std::string(e.what())] { Prompter().Erro(texto); },
+            Qt::QueuedConnection);
         return false;
     }
     dataChanged(Indice, Indice);

@@ -22,9 +22,10 @@ struct TColunaGrade {
 // The rows of a data source's dataset as a table model: one line per visible row, the given columns in their
 // order (a column whose field the dataset lacks shows nothing). Values show as the data-aware controls show them.
 // A cell typed into moves the dataset to that row, puts it into editing (unless the data source's automatic
-// editing is off) and sets the field; a value that cannot be read is refused with the dataset's message. A change
-// of the dataset resets the model only when the number of lines changed; otherwise the lines are told they changed. The
-// data source and its dataset must outlive the model, or the model be pointed elsewhere first.
+// editing is off) and sets the field; a value that cannot be read is refused: the cell keeps its value and the
+// dataset's message is shown from the event loop, once the edit has ended. A change of the dataset resets the
+// model only when the number of lines changed; otherwise the lines are told they changed. The data source and its
+// dataset must outlive the model, or the model be pointed elsewhere first.
 class TModeloDataSet : public QAbstractTableModel {
 public:
     TModeloDataSet(std::vector<TColunaGrade> Colunas, TDataSource& Fonte, QObject* Pai);

@@ -259,6 +259,10 @@ void Tfrmnota::MontarCtes(QWidget* Pagina) {
     auto* rodape = new QHBoxLayout;
     painelBotoesFiscais = new TLinhaQuebravel;
     rodape->addLayout(painelBotoesFiscais);
+    // The invoice lines' load stays in view at any height, among the row's loads and ahead of the entry import,
+    // which records a purchase instead.
+    BitBtn7 = controles::Botao("BitBtn7", "Carregar Xmls", Pagina);
+    painelBotoesFiscais->addWidget(BitBtn7);
     MontarBotoesReimpressao();  // reprint, mail again and the NF-e portal
     rodape->addStretch();
     btnSairCtes = controles::Botao("btnSairCtes", "&Sair", Pagina);
@@ -401,7 +405,7 @@ QWidget* Tfrmnota::MontarMdfeVale(QWidget* Pai) {
     return grupo;
 }
 
-// The observation memo and the grid of the carried invoices with the buttons of their import.
+// The observation memo and the grid of the carried invoices with the buttons on their lines.
 QWidget* Tfrmnota::MontarItens(QWidget* Pai) {
     auto* caixa = new QWidget(Pai);
     auto* coluna = new QVBoxLayout(caixa);
@@ -428,10 +432,9 @@ QWidget* Tfrmnota::MontarItens(QWidget* Pai) {
     modeloItens = LigarGrade(dbgriditens, ColunasItensNota(), modulo_.DataSource("dtsitensnota"));
     colunaNotas->addWidget(dbgriditens, 1);
     auto* botoes = new QHBoxLayout;
-    BitBtn7 = controles::Botao("BitBtn7", "Carregar Xmls", notas);
     btniten2 = controles::Botao("btniten2", "Excluir NFE selecionada", notas);
     BitBtn55 = controles::Botao("BitBtn55", "Buscar Destinatario Manual", notas);
-    for (QPushButton* b : {BitBtn7, btniten2, BitBtn55}) botoes->addWidget(b);
+    for (QPushButton* b : {btniten2, BitBtn55}) botoes->addWidget(b);
     botoes->addStretch();
     colunaNotas->addLayout(botoes);
     coluna->addWidget(notas, 1);

@@ -67,7 +67,7 @@ void Tfrmnota::LigarEmissao() {
 
 void Tfrmnota::OrdenarBotoesFiscais() {
     QWidget* const ordem[] = {BitBtn8,  BitBtn37, BitBtn14, bitbtn11, BitBtn16, btnCancNF,
-                              BitBtn41, BitBtn43, BitBtn9,  BitBtn42, Label38};
+                              BitBtn41, BitBtn43, BitBtn7,  BitBtn9,  BitBtn42, Label38};
     int posicao = 0;
     for (QWidget* controle : ordem) {
         painelBotoesFiscais->removeWidget(controle);

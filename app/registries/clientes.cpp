@@ -253,6 +253,9 @@ void TFRMclientes::btnGravarClick() {
     const std::string formPag = texto("FormPag");
     if (formPag.size() < 3 || formPag[2] != '/')
         c.FieldByName("FormPag").SetAsString(DataCurtaSistema(c.FieldByName("Data de Cadastro").AsDateTime()));
+    // COD ESTADO follows the fiscal one; a fiscal code left empty takes COD ESTADO first, so that a state code
+    // typed or filled from the zip code is never emptied.
+    if (texto("CDFISCAL").empty()) c.FieldByName("CDFISCAL").SetAsString(texto("UF_IBGE"));
     c.FieldByName("UF_IBGE").SetAsString(texto("CDFISCAL"));
     c.FieldByName("COD_CIDADE_IBGE").SetAsString(texto("Area"));
     c.Post();

@@ -83,7 +83,7 @@ public:
     void BitBtn42Click();
     // "Carregar xml saidas" and "Carregar XML de NF Ent": an NF-e the company issued, or one it received, with its
     // lines, its party and, for a received one, its products (SINTEGRAImportacaoNFe.cpp and
-    // SINTEGRAImportacaoEntrada.cpp). The file is read into the main window's NF-e list.
+    // SINTEGRAImportacaoEntrada.cpp). The file's first NF-e is read into the main window's NF-e list.
     void BitBtn45Click();
     void BitBtn26Click();
     // The window's CT-e component, which reads the CT-e files and makes the import's pauses.
@@ -126,7 +126,8 @@ private:
     // query2 on the rows of that name, then the CT-e component's pause of three seconds.
     void ListarEmitente(const std::string& Nome);
     void RegistrarTransportador(const cte::TCTe& CTe);
-    // The NF-e file chosen with that dialog filter, read into the main window's NF-e list; null when cancelled.
+    // The first NF-e of the file chosen with that dialog filter, read into the main window's NF-e list
+    // (LerNFeImportada); null when cancelled.
     const nfe::TNFe* CarregarNFe(const std::string& Filtro);
     // Runs an import's writing in one transaction of the company connection; on failure the datasets drop their
     // changes and read their tables again before the error passes on.

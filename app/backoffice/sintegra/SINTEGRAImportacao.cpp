@@ -2,11 +2,11 @@
 
 #include "app/backoffice/sintegra/SINTEGRA.h"
 
+#include "app/backoffice/sintegra/LeituraNFe.h"
 #include "app/base/Prompter.h"
 #include "app/base/RotinasGerais.h"
 #include "app/base/SessaoFiscal.h"
 #include "app/dados/module.h"
-#include "fiscal/nfe/ROZuNFeNotasFiscais.h"
 #include "platform/db/ConexaoBanco.h"
 #include "platform/db/DataSet.h"
 #include "platform/rtl/Excecoes.h"
@@ -21,9 +21,7 @@ const nfe::TNFe* TFRMSINTEGRA::CarregarNFe(const std::string& Filtro) {
     if (!arquivo) return nullptr;
     nfe::TNotasFiscais* notas = SessaoDaJanela(this).NotasFiscais;
     if (!notas) throw EROZuException("A lista de NF-e da janela principal não está disponível.");
-    notas->Clear();
-    if (!notas->LoadFromFile(*arquivo)) throw EROZuException("Nenhuma NFE encontrada no arquivo " + *arquivo);
-    return &notas->Items(0).NFe;
+    return &LerNFeImportada(*notas, *arquivo);
 }
 
 void TFRMSINTEGRA::EmTransacaoImportacao(const std::function<void()>& Passos) {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <utility>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -251,6 +252,7 @@ TEST_F(ControlesDados, GradeSegueODataSet) {
     EXPECT_EQ(Gravado("valor", 2), "7.25");
     prompter_.EsperarErro("tblt: \"x\" não é um valor válido para o campo valor");
     EXPECT_FALSE(modelo->setData(modelo->index(1, 1), "x"));
+    QApplication::processEvents();  // the refusal shows once the edit has ended
 
     TDataSource vazio{"dtsvazio", nullptr, true};
     modelo->DefinirFonte(vazio);

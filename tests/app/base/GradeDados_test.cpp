@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QTableView>
 
@@ -17,10 +18,11 @@ class GradeDados : public ::testing::Test {
 protected:
     GradeDados() {
         banco_.Conexao().Executar(
-            "CREATE TABLE `t` (`id` int NOT NULL AUTO_INCREMENT PRIMARY KEY, `nome` varchar(60))");
-        banco_.Conexao().Executar("INSERT INTO `t` (`nome`) VALUES ('a'), ('uma chave de quarenta e quatro'), ('c')");
+            "CREATE TABLE `t` (`id` int NOT NULL AUTO_INCREMENT PRIMARY KEY, `nome` varchar(60), `qtd` int)");
+        banco_.Conexao().Executar(
+            "INSERT INTO `t` (`nome`, `qtd`) VALUES ('a', 1), ('uma chave de quarenta e quatro', 5), ('c', 3)");
         ds_.Open();
-        modelo_ = LigarGrade(&grade_, {{"id", ""}, {"nome", "Nome"}}, fonte_);
+        modelo_ = LigarGrade(&grade_, {{"id", ""}, {"nome", "Nome"}, {"qtd", "Qtd"}}, fonte_);
     }
     TAplicacaoJanelas aplicacao_;
     TBancoTemporario banco_;
@@ -80,6 +82,35 @@ TEST_F(GradeDados, LargurasMedidasUmaVez) {
     EXPECT_EQ(grade_.columnWidth(1), nome);
     AjustarColunas(&grade_);  // as a double click on the column's edge asks
     EXPECT_GT(grade_.columnWidth(1), nome);
+}
+
+// A value the integer field refuses, confirmed with Enter under the real error box (closed by a timer): the box
+// shows after the edit has ended, not inside it; the cell keeps its value and the grid goes on taking values.
+TEST_F(GradeDados, ValorRecusadoMostradoDepoisDaEdicao) {
+    const QModelIndex qtd = modelo_->index(1, 2);
+    TCaixasReais caixas;
+    bool editando = false;
+    caixas.AoMostrar = [&] { editando = editando || grade_.indexWidget(qtd) != nullptr; };
+    grade_.show();
+    grade_.activateWindow();
+    QApplication::processEvents();
+    // The view commits an Enter from the event loop, and what the commit posts runs on the loop's next pass.
+    const auto confirmar = [&](const char* Texto) {
+        DigitarNaCelula(&grade_, qtd, Texto);
+        QApplication::processEvents();
+        QApplication::processEvents();
+    };
+    confirmar("1/1");
+    EXPECT_EQ(caixas.Textos, std::vector<std::string>{"tbl: \"1/1\" não é um valor válido para o campo qtd"});
+    EXPECT_FALSE(editando) << "the box showed while the cell's editor was still open";
+    EXPECT_EQ(grade_.indexWidget(qtd), nullptr);
+    EXPECT_EQ(qtd.data().toString(), "5");
+    EXPECT_EQ(ds_.FieldByName("qtd").AsInteger(), 5);
+
+    confirmar("7");
+    EXPECT_EQ(caixas.Textos.size(), 1u);
+    ds_.Post();
+    EXPECT_EQ(banco_.Conexao().Ler("SELECT `qtd` FROM `t` WHERE `id` = 2").Linhas.at(0).at(0).toInt(), 7);
 }
 
 }  // namespace

@@ -121,6 +121,25 @@ TEST_F(JanelaPrincipal, CabeNumaTelaDe1366x768) {
     }
 }
 
+// On that screen the CTES tab shows the CT-e's own NF-e load whole without scrolling, ahead of the entry import
+// (which records a purchase) in reading order.
+TEST_F(JanelaPrincipal, CarregarXmlsAVistaAntesDaEntrada) {
+    Tfrmnota janela(modulo_);
+    janela.resize(1366, 700);
+    janela.show();
+    janela.PageControl->setCurrentIndex(1);
+    QApplication::processEvents();
+    GravarImagem(&janela, "aba-ctes-1366x700");
+    const QPoint carregar = janela.BitBtn7->mapTo(&janela, QPoint(0, 0));
+    const QPoint entrada = janela.BitBtn9->mapTo(&janela, QPoint(0, 0));
+    EXPECT_TRUE(janela.BitBtn7->isVisible());
+    EXPECT_EQ(janela.BitBtn7->visibleRegion().boundingRect(), janela.BitBtn7->rect());
+    EXPECT_TRUE(QRect(QPoint(0, 0), janela.size()).contains(QRect(carregar, janela.BitBtn7->size())));
+    EXPECT_TRUE(carregar.y() < entrada.y() || (carregar.y() == entrada.y() && carregar.x() < entrada.x()))
+        << "Carregar Xmls at " << carregar.x() << "," << carregar.y() << ", the entry import at " << entrada.x() << ","
+        << entrada.y();
+}
+
 // The fiscal components' messages reach the window prompter, and a task queued on another thread runs from the
 // Qt event loop.
 TEST_F(JanelaPrincipal, ComponentesFiscaisLigadosAJanela) {

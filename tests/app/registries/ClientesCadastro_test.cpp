@@ -173,6 +173,8 @@ TEST_F(ClientesCadastro, EnderecoPorCepCanceladoNaoTravaNemAplica) {
     EXPECT_EQ(peer.Requisicoes().size(), 1u);
 }
 
+// "&Gravar" fills the registration date and the IBGE copies: COD ESTADO follows the fiscal state code, and a
+// fiscal code left empty takes COD ESTADO (typed, or filled from the zip code) instead of emptying it.
 TEST_F(ClientesCadastro, GravarCompletaDataEIbge) {
     RelogioFixo relogio(EncodeDate(2026, 12, 13));
     const struct {
@@ -180,20 +182,25 @@ TEST_F(ClientesCadastro, GravarCompletaDataEIbge) {
         const char* Cnpj;  // as stored
         const char* FormPag;
         const char* FormPagGravado;
-    } casos[] = {{"11.444.777/0001-61", "11444777000161", "A VISTA", "13/12/2026"},
-                 {"45.723.174/0001-10", "45723174000110", "01/02/2025", "01/02/2025"}};
+        const char *UfIbge, *CdFiscal;  // typed; empty: left as it was
+        const char* Estado;             // both stored
+    } casos[] = {{"11.444.777/0001-61", "11444777000161", "A VISTA", "13/12/2026", "", "31", "31"},
+                 {"45.723.174/0001-10", "45723174000110", "01/02/2025", "01/02/2025", "35", "", "35"},
+                 {"12.345.678/0001-95", "12345678000195", "A VISTA", "13/12/2026", "35", "31", "31"}};
     for (const auto& c : casos) {
         SCOPED_TRACE(c.Cnpj);
         Clicar("btnIncluir");
         Digitar(Edit("edtCnpj"), c.Digitado);
         Digitar(Edit("edtArea"), "3106200");
-        Digitar(Edit("edtCdFiscal"), "31");
+        if (*c.UfIbge) Digitar(Edit("edtUfIbge"), c.UfIbge);
+        if (*c.CdFiscal) Digitar(Edit("edtCdFiscal"), c.CdFiscal);
         Clientes().FieldByName("FormPag").SetAsString(c.FormPag);
         Clicar("btnGravar");
         EXPECT_EQ(Clientes().State(), TDataSetState::dsBrowse);
         EXPECT_EQ(Coluna("Data de Cadastro", c.Cnpj), "2026-12-13");
         EXPECT_EQ(Coluna("FormPag", c.Cnpj), c.FormPagGravado);
-        EXPECT_EQ(Coluna("UF_IBGE", c.Cnpj), "31");
+        EXPECT_EQ(Coluna("UF_IBGE", c.Cnpj), c.Estado);
+        EXPECT_EQ(Coluna("CDFISCAL", c.Cnpj), c.Estado);
         EXPECT_EQ(Coluna("COD_CIDADE_IBGE", c.Cnpj), "3106200");
     }
 }

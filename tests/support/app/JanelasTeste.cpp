@@ -7,20 +7,25 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMessageBox>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QTableView>
 #include <QTimer>
 #include <QWidget>
 
 #include "TestPaths.h"
 #include "app/base/AplicacaoProtegida.h"
+#include "app/base/Prompter.h"
 #include "platform/rtl/ConfiguracaoFormato.h"
 
 namespace {
@@ -61,6 +66,25 @@ void NoDialogo(std::function<void(QWidget*)> Acao) {
         if (dialogo) Acao(dialogo);
     });
 }
+
+TCaixasReais::TCaixasReais(TPrompter* Anterior) : anterior_(Anterior), timer_(std::make_unique<QTimer>()) {
+    DefinirPrompter(nullptr);
+    timer_->setInterval(10);
+    QObject::connect(timer_.get(), &QTimer::timeout, [this] {
+        QWidget* caixa = QApplication::activeModalWidget();
+        if (caixa && AoMostrar) AoMostrar();
+        if (auto* mensagem = qobject_cast<QMessageBox*>(caixa); mensagem && !mensagem->buttons().isEmpty()) {
+            Textos.push_back(mensagem->text().toStdString());
+            mensagem->buttons().first()->click();
+        } else if (auto* dialogo = qobject_cast<QDialog*>(caixa)) {
+            Textos.push_back(dialogo->windowTitle().toStdString());
+            dialogo->reject();
+        }
+    });
+    timer_->start();
+}
+
+TCaixasReais::~TCaixasReais() { DefinirPrompter(anterior_); }
 
 TAgendadorFalso::TAgendadorFalso() { DefinirAgendador(this); }
 TAgendadorFalso::~TAgendadorFalso() { DefinirAgendador(nullptr); }
@@ -145,6 +169,16 @@ void Digitar(QWidget* Controle, const std::string& Texto) {
     }
     QKeyEvent tecla(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, texto);
     QApplication::sendEvent(Controle, &tecla);
+}
+
+void DigitarNaCelula(QTableView* Grade, const QModelIndex& Celula, const std::string& Texto) {
+    Grade->setCurrentIndex(Celula);
+    Grade->edit(Celula);
+    QWidget* editor = Grade->indexWidget(Celula);
+    ASSERT_NE(editor, nullptr) << "no editor on the cell";
+    Digitar(editor, Texto);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(editor, &enter);
 }
 
 void SairDoControle(QWidget* Controle) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,7 +10,11 @@
 
 #include "app/base/Agendador.h"
 
+class QModelIndex;
+class QTableView;
+class QTimer;
 class QWidget;
+class TPrompter;
 
 // Support of the window tests: the QApplication under the offscreen platform with the Brazilian settings pinned
 // (Qt's locale pt_BR, dd/MM/yyyy, decimal comma), a fake timer service, and grabbing widgets to PNG files.
@@ -43,9 +48,30 @@ private:
 
 // Runs Acao on the modal dialog that the next event loop shows (a failure of the test when there is none).
 void NoDialogo(std::function<void(QWidget*)> Acao);
+// The program's own Qt dialogs shown for real while it lives: each modal box is closed by a timer of the event loop
+// it runs, as soon as it shows (a message box by its first button, as a click on "OK"), and its text recorded. The
+// prompter set before (Anterior, the Qt dialogs when null) comes back after.
+class TCaixasReais {
+public:
+    explicit TCaixasReais(TPrompter* Anterior = nullptr);
+    ~TCaixasReais();
+    TCaixasReais(const TCaixasReais&) = delete;
+    TCaixasReais& operator=(const TCaixasReais&) = delete;
+
+    std::vector<std::string> Textos;
+    // Runs as each box shows, before it is closed.
+    std::function<void()> AoMostrar;
+
+private:
+    TPrompter* anterior_;
+    std::unique_ptr<QTimer> timer_;
+};
+
 // Replaces what an edit, an editable list or a memo holds as typing does (select all, then the text as one key;
 // into a memo, as inserted text), so that the control's own "edited" signals fire; it need not have the focus.
 void Digitar(QWidget* Controle, const std::string& Texto);
+// Text typed into the editor of a grid's cell, then Enter, as a clerk confirms a cell.
+void DigitarNaCelula(QTableView* Grade, const QModelIndex& Celula, const std::string& Texto);
 // The focus leaves the control for another control of the window.
 void SairDoControle(QWidget* Controle);
 

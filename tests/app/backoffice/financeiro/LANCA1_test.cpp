@@ -13,6 +13,8 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTableView>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -275,6 +277,27 @@ TEST_F(Financeiro, LancaIni) {
         EXPECT_TRUE(janela_->navQuitadas->isVisible());
         janela_->hide();
     }
+}
+
+// "+" on the open instalments and a document number the integer column refuses, confirmed with Enter under the
+// real error box (closed by a timer): the box shows after the edit, the cell stays empty and the window goes on.
+TEST_F(Financeiro, DocumentoRecusadoNaGradeDeAbertas) {
+    Movimento(15);
+    Mostrar(15);
+    janela_->activateWindow();
+    QApplication::processEvents();
+    TCaixasReais caixas(&prompter_);
+    janela_->findChild<QToolButton*>("navAbertasIncluir")->click();
+    ASSERT_EQ(DS("tblduplicli").State(), TDataSetState::dsInsert);
+    const QModelIndex documento = janela_->grdAbertas->model()->index(DS("tblduplicli").RecNo() - 1, 1);
+    DigitarNaCelula(janela_->grdAbertas, documento, "1/1");
+    QApplication::processEvents();
+    EXPECT_EQ(caixas.Textos,
+              std::vector<std::string>{"tblduplicli: \"1/1\" não é um valor válido para o campo Documento"});
+    EXPECT_EQ(documento.data().toString(), "");
+    EXPECT_TRUE(DS("tblduplicli").FieldByName("Documento").IsNull());
+    EXPECT_TRUE(janela_->isVisible());
+    EXPECT_EQ(janela_->grdAbertas->indexWidget(documento), nullptr);
 }
 
 // Enter moves on and a typed "." is the decimal comma in the movement's fields.

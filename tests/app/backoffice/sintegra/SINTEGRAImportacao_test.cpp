@@ -363,6 +363,25 @@ TEST_F(ImportacaoSintegra, NFeDeSaida) {
     EXPECT_EQ(Contar("estoque"), 2);
 }
 
+// A file of several documents: the imports take its first NF-e and read no other, so a second one that could not
+// be read stops nothing.
+TEST_F(ImportacaoSintegra, NFeSoAPrimeiraDoArquivoLida) {
+    TNFeTeste nf, ilegivel;
+    nf.nNF = "330";
+    ilegivel.dhEmi = "ontem";
+    const auto documento = [](const TNFeTeste& N) {
+        const std::string xml = N.Xml();
+        return xml.substr(xml.find("?>") + 2);
+    };
+    const std::string arquivo = pasta_ + "/lote-nfe.xml";
+    GravarArquivoTexto(arquivo, "<lote>" + documento(nf) + documento(ilegivel) + "</lote>");
+    prompter_.EsperarArquivo("Selecione a NFE", arquivo);
+    prompter_.EsperarMensagem("NOVO CLIENTE CADASTRADO.");
+    Clicar("BitBtn45");
+    Conferir(Nota("330"), {{"Saida", "X"}, {"Chave_acesso", nf.Chave}});
+    EXPECT_EQ(Contar("notassai"), 1);
+}
+
 // A supplier's NF-e ("Fornecedor Teste Ltda"): the entry row and CFOP, the stock units, the box message, a new
 // product asked for its code (again while the code is taken) and type and registered in the three stock tables, a
 // known one updated.

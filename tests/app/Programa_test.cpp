@@ -42,6 +42,7 @@
 #include "app/dados/module.h"
 #include "app/mdfe/JanelasMdfe.h"
 #include "app/mdfe/MDFENEW.h"
+#include "app/mdfe/ibgemdf.h"
 #include "app/mdfe/locnotas.h"
 #include "app/registries/CONSSIN.h"
 #include "app/registries/JanelasCadastros.h"
@@ -207,7 +208,9 @@ protected:
     // The clerk's road. The program on a company of the test certificate's CNPJ, the installation's services
     // tables pointing at Autoridade, the main window at 1366x768 on its CT-e tab, the clock at the present second
     // (the certificates are made for today).
-    std::unique_ptr<TPrograma> IniciarNaEmpresaDoCertificado(const TFakeAuthority& Autoridade);
+    // Regime is the company's stored tax regime ("SN"); empty, the first start asks for it.
+    std::unique_ptr<TPrograma> IniciarNaEmpresaDoCertificado(const TFakeAuthority& Autoridade,
+                                                             const std::string& Regime = "SN");
     // A CT-e of the NF-e recorded from the main window ("&Incluir CTE", the NF-e loaded through "Carregar Xmls",
     // "&Gravar"), the settings pointed at the certificate, and "GERAR CTE" (image percurso-3-cte); then the company
     // told on the settings tab that it issues CT-e (percurso-4-configuracao). Returns the record's number.
@@ -392,7 +395,8 @@ TEST_F(ProgramaCompleto, PercursoDoBalconistaNosCadastros) {
     EXPECT_EQ(ColunaEmpresa(empresa, "Cnae"), "NORMAL");
 }
 
-std::unique_ptr<TPrograma> ProgramaCompleto::IniciarNaEmpresaDoCertificado(const TFakeAuthority& Autoridade) {
+std::unique_ptr<TPrograma> ProgramaCompleto::IniciarNaEmpresaDoCertificado(const TFakeAuthority& Autoridade,
+                                                                             const std::string& Regime) {
     // The installation's services tables point at the fake authority.
     GravarArquivoTexto(estacao_.Programa() + "/ROZuCTeServicos.ini", TextoServicosCTeTeste(Autoridade.Url("")));
     GravarArquivoTexto(estacao_.Programa() + "/ROZuMDFeServicos.ini", TextoServicosMDFeTeste(Autoridade.Url("")));
@@ -409,6 +413,7 @@ std::unique_ptr<TPrograma> ProgramaCompleto::IniciarNaEmpresaDoCertificado(const
                                                                {"Codest", "31"},
                                                                {"Cep", "30130000"}};
         for (const auto& [coluna, valor] : colunas) DefinirEmpresa(Empresa, coluna, valor);
+        DefinirEmpresa(Empresa, "TipoCadastro", Regime);
     });
     GravarNota(chave::SERIE, "1");
     GravarNota(chave::NATOP, "5353 Prestação de serviço de transporte");
@@ -796,6 +801,94 @@ TEST_F(ProgramaCompleto, PercursoDoBalconistaNoMDFe) {
     EXPECT_EQ(LinhaDoCte(banco, numeroCte, "`Cancelada`").at(0).toInt(), 1);
     EXPECT_EQ(ElementoXml(autoridade.Requisicoes().back().Corpo, "xJust"), "Frete desfeito a pedido do cliente");
     EXPECT_EQ(abertas(), 0);
+}
+
+// The road of a carrier outside the Simples regime, from a first start answered "DC": a CT-e of an NF-e issued;
+// at the MDF-e desk its line is offered, "Trocar" lists the cities and the CT-e's origin, picked there, is the
+// loading city of the manifest the authority authorizes; a supplier's NF-e taken in through "Carregar XML de NF
+// Ent" leaves the CT-e numbering alone; a Documento the finance grid refuses is told and the program goes on.
+TEST_F(ProgramaCompleto, PercursoDoBalconistaForaDoSimples) {
+    if (PastaSchemasCTe().empty() || PastaSchemasMDFe().empty())
+        GTEST_SKIP() << "The official CT-e or MDF-e schema package is missing.";
+    LigarComponentesAJanela();
+    TComServicoGravador impressao;
+    TFakeAuthority autoridade;
+    prompter_.EsperarPergunta("Escolha regime", Tfrmnota::RotuloRegime, "", "DC");
+    auto programa = IniciarNaEmpresaDoCertificado(autoridade, "");
+    Tfrmnota& principal = programa->Principal();
+    TBancoTemporario& banco = *bancos_.back();
+    const TPastasEmpresa pastas = PastasEmpresa(banco.Nome());
+    EXPECT_EQ(principal.combotiponota->currentText(), "PRESUMIDO");
+    TIniEstacao(TArquivoEstacao::Tipo).Gravar(chave::FINANCEIRO, "NF");
+
+    TNFeTeste nf;
+    nf.Processada = true;
+    nf.DestCMun = "4106902";
+    nf.DestMun = "Curitiba";
+    nf.DestUF = "PR";
+    nf.DestCEP = "80010000";
+    const std::string numeroCte = EmitirCte(*programa, nf);
+    const std::string chaveCte = LinhaDoCte(banco, numeroCte, "`Chave_acesso`").at(0).toString().toStdString();
+    ASSERT_EQ(chaveCte.size(), 44u);
+    const std::string xmlCte = LerArquivoBytes(pastas.CTe + "/" + chaveCte + "-cte.xml");
+    const std::string codigoOrigem = ElementoXml(xmlCte, "cMunIni"), origem = ElementoXml(xmlCte, "xMunIni");
+    ASSERT_EQ(codigoOrigem.size(), 7u);
+
+    std::filesystem::create_directories(pastas.SchemasMDFe);
+    for (const auto& esquema : std::filesystem::directory_iterator(PastaSchemasMDFe()))
+        std::filesystem::copy_file(esquema.path(), pastas.SchemasMDFe + "/" + esquema.path().filename().string());
+
+    NaMesaMdfe(principal, [&](TFRMMDFENEW& Mesa) {
+        ASSERT_EQ(NovoManifestoComCte(Mesa, "fora-do-simples-1"), 1);
+        const std::string numero = Mesa.edtnummdfe->text().toStdString();
+
+        // "Trocar": the cities whose name holds the typed text; the CT-e's origin clicked.
+        ClicarComMouse(Mesa.btnTrocar);
+        auto* cidades = dynamic_cast<Tfrmibgemdf*>(JanelaAberta("Tfrmibgemdf"));
+        ASSERT_NE(cidades, nullptr);
+        Digitar(cidades->edtFiltro, origem.substr(0, 5));
+        QAbstractItemModel* lista = cidades->DBGrid1->model();
+        GravarImagem(cidades, "fora-do-simples-2-cidades");
+        int linhaOrigem = -1;
+        for (int l = 0; l < lista->rowCount(); ++l)
+            if (lista->index(l, 1).data().toString().toStdString() == codigoOrigem) linhaOrigem = l;
+        ASSERT_GE(linhaOrigem, 0) << origem;
+        ClicarNaCelula(cidades->DBGrid1, lista->index(linhaOrigem, 1));
+
+        TViagem viagem;
+        viagem.UfPercurso = "SP";
+        DigitarViagem(Mesa, viagem);
+        GravarImagem(&Mesa, "fora-do-simples-3-mdfe-digitado");
+        prompter_.EsperarMensagem("Necessario configurar CONFIG.INI  emailativo=S");
+        ClicarComMouse(Mesa.btnGerarMdfe);
+        EsperarExecutor(Mesa.ExecutorFiscal());
+        GravarImagem(&Mesa, "fora-do-simples-4-mdfe-autorizado");
+
+        const auto manifesto = banco.Conexao().Consultar(
+            "SELECT `chave_acesso`, `enviado` FROM `mdfe` WHERE `nummdfe` = ?", {Q(numero)});
+        ASSERT_EQ(manifesto.size(), 1u);
+        EXPECT_EQ(manifesto[0][1].toInt(), 1);
+        const std::string xml =
+            LerArquivoBytes(pastas.MDFe + "/" + manifesto[0][0].toString().toStdString() + "-mdfe.xml");
+        EXPECT_NE(xml.find("<mdfeProc"), std::string::npos);
+        EXPECT_EQ(ElementoXml(xml, "cMunCarrega", "infMunCarrega"), codigoOrigem);
+        EXPECT_EQ(ElementoXml(xml, "chCTe", "infCTe"), chaveCte);
+    });
+
+    // A supplier's invoice 47671 taken in as an entry: the next CT-e follows the company's own.
+    TNFeTeste entrada;
+    entrada.Chave = "35300998765432000198550010000476711476710009";
+    entrada.nNF = "47671";
+    entrada.EmitCNPJ = "98765432000198";
+    entrada.EmitNome = "Fornecedor de Peças Ação Ltda";
+    entrada.Processada = true;
+    prompter_.EsperarArquivo("Selecione a NFE", GravarNFeTeste(entrada, estacao_.Base() + "/entrada", "entrada.xml"));
+    TrazerAVista(principal.BitBtn9);
+    ClicarComMouse(principal.BitBtn9);
+    GravarImagem(&principal, "fora-do-simples-5-entrada");
+    EXPECT_EQ(LinhaDoCte(banco, "47671", "`Saida`").size(), 1u);
+    const std::string segundo = EmitirCte(*programa, nf);
+    EXPECT_EQ(segundo, std::to_string(std::stoi(numeroCte) + 1));
 }
 
 // Every window the program makes at start or opens from the main window's buttons fits a 1366x768 screen with

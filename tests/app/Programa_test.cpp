@@ -15,6 +15,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -29,6 +30,7 @@
 #include "app/NFeArquivoFixture.h"
 #include "app/backoffice/JanelasRetaguarda.h"
 #include "app/backoffice/financeiro/DuplicatasDoCte.h"
+#include "app/backoffice/financeiro/LANCA1.h"
 #include "app/base/AplicacaoProtegida.h"
 #include "app/base/ArquivosEstacao.h"
 #include "app/base/JanelasVizinhas.h"
@@ -39,6 +41,7 @@
 #include "app/base/TarefaFiscal.h"
 #include "app/cte/nota.h"
 #include "app/cte/notaLancamentos.h"
+#include "app/dados/CidadesIBGE.h"
 #include "app/dados/module.h"
 #include "app/mdfe/JanelasMdfe.h"
 #include "app/mdfe/MDFENEW.h"
@@ -820,6 +823,8 @@ TEST_F(ProgramaCompleto, PercursoDoBalconistaForaDoSimples) {
     const TPastasEmpresa pastas = PastasEmpresa(banco.Nome());
     EXPECT_EQ(principal.combotiponota->currentText(), "PRESUMIDO");
     TIniEstacao(TArquivoEstacao::Tipo).Gravar(chave::FINANCEIRO, "NF");
+    // The city list, as the local server's start gives every company database.
+    PreencherCidadesIBGE(banco.Conexao());
 
     TNFeTeste nf;
     nf.Processada = true;
@@ -877,7 +882,7 @@ TEST_F(ProgramaCompleto, PercursoDoBalconistaForaDoSimples) {
 
     // A supplier's invoice 47671 taken in as an entry: the next CT-e follows the company's own.
     TNFeTeste entrada;
-    entrada.Chave = "35300998765432000198550010000476711476710009";
+    entrada.Chave = "35300998765432000198550010000476711476710008";
     entrada.nNF = "47671";
     entrada.EmitCNPJ = "98765432000198";
     entrada.EmitNome = "Fornecedor de Peças Ação Ltda";
@@ -887,8 +892,34 @@ TEST_F(ProgramaCompleto, PercursoDoBalconistaForaDoSimples) {
     ClicarComMouse(principal.BitBtn9);
     GravarImagem(&principal, "fora-do-simples-5-entrada");
     EXPECT_EQ(LinhaDoCte(banco, "47671", "`Saida`").size(), 1u);
-    const std::string segundo = EmitirCte(*programa, nf);
+    TNFeTeste outra = nf;
+    outra.Chave = "35300912345678000195550010000001241123456789";
+    outra.nNF = "124";
+    const std::string segundo = EmitirCte(*programa, outra);
     EXPECT_EQ(segundo, std::to_string(std::stoi(numeroCte) + 1));
+
+    // Controle Financeiro, EM ABERTO, "+": a Documento the field refuses is told once the edit has ended, under a
+    // real message box, and the program goes on.
+    ClicarComMouse(principal.findChild<QPushButton*>("btnFinanceiro"));
+    auto* financeiro = dynamic_cast<Tfrmlanca1*>(JanelaAberta("Tfrmlanca1"));
+    ASSERT_NE(financeiro, nullptr);
+    financeiro->resize(1366, 768);
+    financeiro->activateWindow();
+    QApplication::processEvents();
+    {
+        TCaixasReais caixas(&prompter_);
+        financeiro->findChild<QToolButton*>("navAbertasIncluir")->click();
+        const QModelIndex documento =
+            financeiro->grdAbertas->model()->index(programa->Modulo().DataSet("tblduplicli").RecNo() - 1, 1);
+        DigitarNaCelula(financeiro->grdAbertas, documento, "1/1");
+        QApplication::processEvents();
+        GravarImagem(financeiro, "fora-do-simples-6-financeiro");
+        EXPECT_EQ(caixas.Textos,
+                  std::vector<std::string>{"tblduplicli: \"1/1\" não é um valor válido para o campo Documento"});
+    }
+    EXPECT_TRUE(financeiro->isVisible());
+    EXPECT_TRUE(principal.isVisible());
+    financeiro->close();
 }
 
 // Every window the program makes at start or opens from the main window's buttons fits a 1366x768 screen with

@@ -399,7 +399,7 @@ TEST_F(ProgramaCompleto, PercursoDoBalconistaNosCadastros) {
 }
 
 std::unique_ptr<TPrograma> ProgramaCompleto::IniciarNaEmpresaDoCertificado(const TFakeAuthority& Autoridade,
-                                                                             const std::string& Regime) {
+                                                                           const std::string& Regime) {
     // The installation's services tables point at the fake authority.
     GravarArquivoTexto(estacao_.Programa() + "/ROZuCTeServicos.ini", TextoServicosCTeTeste(Autoridade.Url("")));
     GravarArquivoTexto(estacao_.Programa() + "/ROZuMDFeServicos.ini", TextoServicosMDFeTeste(Autoridade.Url("")));
@@ -869,8 +869,8 @@ TEST_F(ProgramaCompleto, PercursoDoBalconistaForaDoSimples) {
         EsperarExecutor(Mesa.ExecutorFiscal());
         GravarImagem(&Mesa, "fora-do-simples-4-mdfe-autorizado");
 
-        const auto manifesto = banco.Conexao().Consultar(
-            "SELECT `chave_acesso`, `enviado` FROM `mdfe` WHERE `nummdfe` = ?", {Q(numero)});
+        const auto manifesto =
+            banco.Conexao().Consultar("SELECT `chave_acesso`, `enviado` FROM `mdfe` WHERE `nummdfe` = ?", {Q(numero)});
         ASSERT_EQ(manifesto.size(), 1u);
         EXPECT_EQ(manifesto[0][1].toInt(), 1);
         const std::string xml =

@@ -199,6 +199,20 @@ DocPtr LerSobAsRegras(ContextoLeituraPtr& Guardado, void (*Prepara)(xmlSAXHandle
     return documento;
 }
 
+// The layouts require UTF-8. A text in UTF-16 shows it by its byte-order mark, by the zero byte beside its first
+// "<", or, when a file was turned into UTF-8 on loading, by the encoding its declaration still names: it is refused
+// by name instead of being read as a document without any field.
+void RecusarUTF16(std::string_view XML, const std::string& Origem) {
+    bool utf16 = XML.starts_with("\xFF\xFE") || XML.starts_with("\xFE\xFF") ||
+                 (XML.size() >= 2 && (XML[0] == '\0' || XML[1] == '\0'));
+    if (!utf16 && XML.starts_with("<?xml")) {
+        const std::string declaracao = LowerCase(std::string(XML.substr(0, XML.find("?>"))));
+        const size_t codificacao = declaracao.find("encoding");
+        utf16 = codificacao != std::string::npos && declaracao.find("utf-16", codificacao) != std::string::npos;
+    }
+    if (utf16) throw EROZuException(Origem + ": o documento está em UTF-16, e os leiautes exigem UTF-8");
+}
+
 thread_local std::vector<std::string>* ArquivosAbertos = nullptr;
 
 xmlParserInputPtr CarregarSemRede(const char* URL, const char* ID, xmlParserCtxtPtr Contexto) {
@@ -229,10 +243,12 @@ DocPtr LerXmlSeguro(std::string_view XML, const std::string& Origem, size_t Limi
 }
 
 void VerificarXMLExterno(const std::string& XML, const std::string& Origem, size_t Limite) {
+    RecusarUTF16(XML, Origem);
     LerSobAsRegras(ContextoSemArvore, HandlersSemArvore, XML, Origem, Limite, nullptr);
 }
 
 std::string ConteudoXMLExterno(const std::string& XML, const std::string& Origem, size_t Limite) {
+    RecusarUTF16(XML, Origem);
     LerSobAsRegras(ContextoSemArvore, HandlersSemArvore, XML, Origem, Limite, nullptr, false);
     return RetirarComentariosXML(XML);
 }

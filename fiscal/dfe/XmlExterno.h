@@ -11,8 +11,8 @@ inline constexpr size_t TamanhoMaximoXMLExterno = 32u * 1024u * 1024u;
 // alone expanded), no external entity or DTD loading, no network access, libxml2's limit on nesting depth, and
 // no text node longer than libxml2's XML_MAX_TEXT_LENGTH. No tree is built: time and memory follow the text's
 // size, however many elements it holds.
-// Throws EROZuException "<Origem>: <reason>" when the text is too long, carries a DTD, holds an oversized text
-// node, nests its elements deeper than the library's limit or is not well-formed XML.
+// Throws EROZuException "<Origem>: <reason>" when the text is in UTF-16 (the layouts require UTF-8), too long, carries
+// a DTD, holds an oversized text node, nests its elements deeper than the library's limit or is not well-formed XML.
 void VerificarXMLExterno(const std::string& XML, const std::string& Origem, size_t Limite = TamanhoMaximoXMLExterno);
 
 // The one entry of outside XML into the text readers: VerificarXMLExterno's checks, then the text as the readers

@@ -15,7 +15,7 @@ bool TConsSitMDFe::GerarXML() {
     AbrirMensagem(Gerador, LConsSit::Grupo, NAME_SPACE_MDFE, Versao);
     Gerador.wCampo(LConsSit::tpAmb, TipoAmbienteToStr(tpAmb));
     Gerador.wCampo(LConsSit::xServ, LConsSit::Servico);
-    Gerador.wCampo(LConsSit::chMDFe, chMDFe);
+    Gerador.wCampoChave(LConsSit::chMDFe, chMDFe);
     if (!ChaveAcessoCorreta(chMDFe))
         Gerador.wAlerta(LConsSit::chMDFe.ID, LConsSit::chMDFe.TAG, "", LConsSit::AlertaChave);
     Fechar(Gerador, LConsSit::Grupo);

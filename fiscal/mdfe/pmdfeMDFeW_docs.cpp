@@ -125,7 +125,7 @@ void TMDFeW::wChave(const TCampoLayout& Campo, const std::string& Chave) {
     std::string Digitos;
     std::copy_if(Chave.begin(), Chave.end(), std::back_inserter(Digitos),
                  [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z'); });
-    Gerador.wCampo(Campo, Digitos);
+    Gerador.wCampoChave(Campo, Digitos);
     if (!Digitos.empty() && !ChaveAcessoCorreta(Chave)) wInvalido(Campo);
 }
 

@@ -77,8 +77,8 @@ bool Presente(TLeitor& Leitor, const TGrupoLayout& Grupo) {
 
 size_t ContarItens(std::string_view Documento, size_t Limite) {
     size_t itens = 0;
-    for (size_t p = Documento.find("<det nItem="); p != std::string_view::npos && itens <= Limite;
-         p = Documento.find("<det nItem=", p + 1))
+    for (size_t p = InicioDoElemento(Documento, "det"); p != std::string_view::npos && itens <= Limite;
+         p = InicioDoElemento(Documento, "det", p + 1))
         ++itens;
     return itens;
 }
@@ -109,15 +109,13 @@ bool TNFeR::LerXml() {
     RecusarElementosRepetidos(Leitor.Arquivo, ElementosUnicos);
     Leitor.Fusos.Limpar();
     LerEntrada();
-    // Item numbers are cut at the quote character the document writes its version with.
-    const char Aspas = Leitor.Arquivo.find("versao=\"") != std::string::npos ? '"' : '\'';
     LerIde();
     LerEmit();
     LerAvulsa();
     LerDest();
     LerLocais();
     LerAutXML();
-    LerItens(Aspas);
+    LerItens();
     LerTotal();
     LerTransp();
     LerCobr();
@@ -156,7 +154,7 @@ void TNFeR::LerIde() {
 void TNFeR::LerNFref() {
     Leitor.rExtrai(1, I::Grupo);
     LerLista(Leitor, 2, R::Lista, NFe.Ide.NFref, [this](TNFrefCollectionItem& Ref) {
-        Ref.refNFe = Bruto(Leitor, R::refNFe);
+        Ref.refNFe = Texto(Leitor, R::refNFe);
         if (Presente(Leitor, RNF::Grupo)) LerCampos(Leitor, Ref.RefNF, CamposRefNF);
         if (Presente(Leitor, RNFP::Grupo)) {
             LerCampos(Leitor, Ref.RefNFP, CamposRefNFP);
@@ -164,7 +162,7 @@ void TNFeR::LerNFref() {
             Ref.RefNFP.modelo = std::to_string(Inteiro(Leitor, RNFP::mod));
             LerCampos(Leitor, Ref.RefNFP, CamposRefNFPNumero);
         }
-        Ref.refCTe = Bruto(Leitor, R::refCTe);
+        Ref.refCTe = Texto(Leitor, R::refCTe);
         LerCampos(Leitor, Ref.RefECF, CamposRefECF);
     });
 }

@@ -59,7 +59,7 @@ private:
     void LerLocais();
     void LerAutXML();
     // Items (pcnNFeR_det.cpp) and their taxes (pcnNFeR_impostos.cpp).
-    void LerItens(char Aspas);
+    void LerItens();
     void LerItem(TDetCollectionItem& Item);
     void LerProd(TProd& Prod);
     void LerComb(TComb& Comb);

@@ -5,6 +5,7 @@
 
 #include "fiscal/nfe/pcnNFeCampos_det.h"
 #include "fiscal/xml/LeitorLayout.h"
+#include "fiscal/xml/XmlElementos.h"
 
 namespace nfe {
 
@@ -13,7 +14,6 @@ using namespace ::leitura;
 namespace {
 
 constexpr size_t npos = std::string::npos;
-constexpr const char* InicioItem = "<det nItem=";
 constexpr const char* FimItem = "</det>";
 
 namespace P = layout::prod;
@@ -178,7 +178,7 @@ const Campo<TICMSCons> CamposICMSCons[] = {
 // The item that starts at or after Pos, from its start tag through its first end tag (the rest of the text when it
 // has none); Pos moves past it. Empty when no item starts there.
 std::string ProximoItem(const std::string& Itens, size_t& Pos) {
-    const size_t inicio = Itens.find(InicioItem, Pos);
+    const size_t inicio = InicioDoElemento(Itens, layout::det::Grupo.TAG, Pos);
     if (inicio == npos) return "";
     const size_t fim = Itens.find(FimItem, inicio);
     Pos = fim == npos ? Itens.size() : fim + std::string_view(FimItem).size();
@@ -187,7 +187,7 @@ std::string ProximoItem(const std::string& Itens, size_t& Pos) {
 
 // The text between the first item and the totals, without CR LF pairs; empty when either is missing.
 std::string TextoDosItens(const std::string& Documento) {
-    const size_t inicio = Documento.find(InicioItem);
+    const size_t inicio = InicioDoElemento(Documento, layout::det::Grupo.TAG);
     const size_t total = Documento.find("<total");
     if (inicio == npos || total == npos || total <= inicio) return "";
     std::string itens;
@@ -201,29 +201,27 @@ std::string TextoDosItens(const std::string& Documento) {
     return itens;
 }
 
-// The number of nItem, up to the quote character of the document; EConvertError when it is no whole number.
-int32_t NumeroDoItem(const std::string& Item, char Aspas) {
-    const size_t atributo = Item.find("nItem=");
-    const std::string resto = atributo == npos || atributo + 7 > Item.size() ? "" : Item.substr(atributo + 7);
-    const size_t fim = resto.find(Aspas);
-    return TextoParaInteiro(fim == npos ? "" : resto.substr(0, fim));
+// The item's nItem, in either quote character; empty when its start tag has none.
+std::string NumeroEscrito(const std::string& Item) {
+    return AtributoDoElemento(Item, "nItem", layout::det::Grupo.TAG).value_or("");
 }
 
 }  // namespace
 
 // Each item is read from its own text, which becomes the whole text for a while, so no search of an item runs
 // over the rest of the document, and the items are walked once. The document's text is put back afterwards.
-void TNFeR::LerItens(char Aspas) {
+void TNFeR::LerItens() {
     const std::string documento = Leitor.Arquivo;
     const std::string itens = TextoDosItens(documento);
     NFe.Det.Clear();
     size_t pos = 0;
     for (std::string item = ProximoItem(itens, pos); !item.empty(); item = ProximoItem(itens, pos)) {
         Leitor.Arquivo = item;
-        const int32_t numero = NumeroDoItem(item, Aspas);
-        const std::string aspas(1, Aspas);
-        // An item whose start tag is not written as read back (nItem="01") is still appended, with empty fields.
-        if (Leitor.rExtrai(1, "det nItem=" + aspas + std::to_string(numero) + aspas, layout::det::Grupo.TAG).empty())
+        // EConvertError when the number is no whole number.
+        const std::string escrito = NumeroEscrito(item);
+        const int32_t numero = TextoParaInteiro(escrito);
+        // An item whose number is not written as read back (nItem="01") is still appended, with empty fields.
+        if (escrito != std::to_string(numero) || Leitor.rExtrai(1, layout::det::Grupo).empty())
             Leitor.Nivel.Definir(1, "");
         TDetCollectionItem& Item = NFe.Det.New();
         Item.Prod.nItem = numero;

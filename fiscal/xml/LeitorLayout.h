@@ -27,8 +27,7 @@
 namespace leitura {
 
 enum class Tipo : uint8_t {
-    Texto,         // tcStr: entities decoded
-    Bruto,         // tcEsp: as it stands
+    Texto,         // tcStr, and the digits-only texts of tcEsp: references decoded
     Inteiro,       // tcInt: the digits, 0 when none
     TextoInteiro,  // the whole text as a whole number; EConvertError when empty or not one
     CNPJCPF,       // CNPJ, else CPF, into one text
@@ -102,9 +101,10 @@ template <class G>
 consteval Campo<G> Txt(const TCampoLayout& L, std::string G::*c, const TGrupoLayout& Parada) {
     return {.Layout = &L, .tipo = Tipo::Texto, .texto = c, .Parada = &Parada};
 }
+// A digits-only text: decoded as any text, so that a character reference reads as the digit it stands for.
 template <class G>
 consteval Campo<G> Esp(const TCampoLayout& L, std::string G::*c) {
-    return {.Layout = &L, .tipo = Tipo::Bruto, .texto = c};
+    return {.Layout = &L, .tipo = Tipo::Texto, .texto = c};
 }
 template <class G>
 consteval Campo<G> Doc(std::string G::*c) {
@@ -188,6 +188,7 @@ constexpr Campo<G> Em(Quando quando, Campo<G> c) {
 
 // Field readers on Leitor.Grupo, by the row's tag.
 std::string Texto(TLeitor& Leitor, const TCampoLayout& Campo, const TGrupoLayout* Parada = nullptr);
+// The element's text as written, references and all.
 std::string Bruto(TLeitor& Leitor, const TCampoLayout& Campo);
 int32_t Inteiro(TLeitor& Leitor, const TCampoLayout& Campo);
 // The trimmed text as a whole number; EConvertError naming the tag and the text when it is not one.
@@ -213,9 +214,6 @@ void LerCampo(TLeitor& Leitor, G& Grupo, const Campo<G>& c) {
     switch (c.tipo) {
         case Tipo::Texto:
             Grupo.*c.texto = Texto(Leitor, *c.Layout, c.Parada);
-            break;
-        case Tipo::Bruto:
-            Grupo.*c.texto = Bruto(Leitor, *c.Layout);
             break;
         case Tipo::CNPJCPF:
             Grupo.*c.texto = Leitor.rCampoCNPJCPF(c.Parada ? c.Parada->TAG : "");

@@ -44,13 +44,19 @@ std::optional<std::string> AtributoNaAbertura(std::string_view XML, size_t De, s
 
 }  // namespace
 
-size_t ContarElementos(std::string_view XML, std::string_view Nome) {
+size_t InicioDoElemento(std::string_view XML, std::string_view Nome, size_t De) {
     const std::string abre = "<" + std::string(Nome);
-    size_t n = 0;
-    for (size_t p = XML.find(abre); p != std::string::npos; p = XML.find(abre, p + 1)) {
+    for (size_t p = XML.find(abre, De); p != std::string::npos; p = XML.find(abre, p + 1)) {
         const size_t depois = p + abre.size();
-        if (depois < XML.size() && (EhBranco(XML[depois]) || XML[depois] == '>' || XML[depois] == '/')) ++n;
+        if (depois < XML.size() && (EhBranco(XML[depois]) || XML[depois] == '>' || XML[depois] == '/')) return p;
     }
+    return std::string_view::npos;
+}
+
+size_t ContarElementos(std::string_view XML, std::string_view Nome) {
+    size_t n = 0;
+    for (size_t p = InicioDoElemento(XML, Nome); p != std::string_view::npos; p = InicioDoElemento(XML, Nome, p + 1))
+        ++n;
     return n;
 }
 

@@ -11,7 +11,11 @@
 #include <string>
 #include <string_view>
 
-// How many start tags of the element Nome ("<Nome" followed by a blank, "/" or ">") the text holds.
+// Where the first start tag of the element Nome ("<Nome" followed by a blank, "/" or ">") at or after De stands;
+// npos when there is none.
+size_t InicioDoElemento(std::string_view XML, std::string_view Nome, size_t De = 0);
+
+// How many start tags of the element Nome the text holds.
 size_t ContarElementos(std::string_view XML, std::string_view Nome);
 
 // The value of attribute Nome, between its quotes as written, in the start tag of the first element named Elemento

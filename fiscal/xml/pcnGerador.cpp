@@ -245,6 +245,11 @@ void TGerador::wCampo(const TCampoLayout& campo, const TVariant& valor, bool Par
                   campo.Descricao, ParseTextoXML, {});
 }
 
+void TGerador::wCampoChave(const TCampoLayout& campo, const std::string& Chave) {
+    EscreverCampo(*this, campo.Tipo == tcEsp ? tcStr : campo.Tipo, Vista(campo.ID), Vista(campo.TAG), campo.min,
+                  campo.max, campo.ocorrencias, Chave, campo.Descricao, true, {});
+}
+
 void TGerador::wGrupo(const std::string& TAG, const std::string& ID, bool Identar) {
     const bool fecha = !TAG.empty() && TAG[0] == '/';
     const std::string nome = fecha ? "/" + Prefixo + TAG.substr(1) : Prefixo + TAG;

@@ -79,6 +79,9 @@ public:
                 bool ParseTextoXML = true, const std::string& Atributo = "");
     // The same from a layout row.
     void wCampo(const TCampoLayout& campo, const TVariant& valor, bool ParseTextoXML = true);
+    // An access key from a layout row, with its sizes and occurrence but without the digits-only test of tcEsp: a
+    // key may hold an alphanumeric CNPJ's capital letters, and it is judged by the key check alone, the caller's.
+    void wCampoChave(const TCampoLayout& campo, const std::string& Chave);
 
     // Opens a group ("infCte versao=\"3.00\"") or, with a leading "/", closes it. ID feeds the TXT layout.
     void wGrupo(const std::string& TAG, const std::string& ID = "", bool Identar = true);

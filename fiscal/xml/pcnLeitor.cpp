@@ -125,12 +125,14 @@ bool TLeitor::CarregarArquivo(std::istream& Stream) {
 
 TVariant TLeitor::rCampo(TpcnTipoCampo Tipo, const std::string& TAG, const std::string& TAGparada) {
     const std::string T = UpperCase(Trim(TAG));
-    std::string texto = TextoDoCampo(T, TAGparada);
+    const std::string escrito = TextoDoCampo(T, TAGparada);
+    if (Tipo == tcEsp) return escrito;
+    // Numbers, codes and dates are decoded as texts are before they are converted: "&#51;" in a value is the digit
+    // the signature covers.
+    const std::string texto = DecodificarTextoXML(escrito);
 
     switch (Tipo) {
         case tcStr:
-            return DecodificarTextoXML(texto);
-        case tcEsp:
             return texto;
         case tcInt:
             return static_cast<int64_t>(LerInteiro<int32_t>(T, texto));

@@ -71,7 +71,8 @@ public:
     bool CarregarArquivo(std::istream& Stream);
 
     // Cuts the item-th group TagInicio .. TagFim (TagFim empty: TagInicio) from the text of level nivel - 1 into
-    // level nivel (1 to 10) and Grupo; '' (Grupo emptied, the slot unchanged) when not found. Tags match with case.
+    // level nivel (1 to 10) and Grupo; '' (Grupo emptied, the slot unchanged) when not found. Tags match with case;
+    // a start tag's name may be followed by any XML white space.
     // Returns Grupo itself: a copy is the caller's to make.
     const std::string& rExtrai(int nivel, const std::string& TagInicio, const std::string& TagFim = "", int item = 1);
     // The same for a group of a layout, by its tag.
@@ -84,7 +85,8 @@ public:
     // one text. Giving Arquivo a text makes that the document again.
     void AssumirDocumento(std::shared_ptr<const std::string> Texto);
     // The typed value of field TAG of Grupo (names without case); with TAGparada, a field found only after the
-    // start tag of TAGparada reads as absent.
+    // start tag of TAGparada reads as absent. The text is decoded once, as DecodificarTextoXML decodes a text, before
+    // it is converted; tcEsp gives it as written.
     TVariant rCampo(TpcnTipoCampo Tipo, const std::string& TAG, const std::string& TAGparada = "");
     // The same for a field of a layout: its tag, read as its type.
     TVariant rCampo(const TCampoLayout& Campo, const std::string& TAGparada = "");

@@ -139,9 +139,11 @@ bool TLeitor::Cortar(int nivel, const std::string& TagInicio, const std::string&
     if (fecha == SemPosicao) fecha = BuscarTag(F, Tipo::Fechamento, nome1, ':', inicio, tamanho);
     const size_t janela = std::min(tamanho, fecha != SemPosicao ? fecha + T1.size() + 4 : inicio + T1.size() + 3);
 
+    // A start tag without attributes first, then one whose name ends at any XML white space, then at a ":".
+    static constexpr std::string_view Fins[] = {">", " \t\n\r", ":"};
     size_t abre = SemPosicao;
-    for (char fim : {'>', ' ', ':'}) {
-        abre = BuscarTag(F, Tipo::Abertura, nome0, fim, inicio, janela);
+    for (std::string_view fins : Fins) {
+        for (char fim : fins) abre = std::min(abre, BuscarTag(F, Tipo::Abertura, nome0, fim, inicio, janela));
         if (abre != SemPosicao) break;
     }
     if (abre == SemPosicao) return false;

@@ -87,6 +87,16 @@ TEST(TLeitor, rExtraiStartWithoutClosingTagIsNoGroup) {
     }
 }
 
+// Any XML white space may stand between a start tag's name and its attributes.
+TEST(TLeitor, rExtraiStartTagsWithWhiteSpaceBeforeTheirAttributes) {
+    for (const char* branco : {" ", "\n", "\t", "\r\n"}) {
+        TLeitor l;
+        l.Arquivo = std::string("<e><infEvento") + branco + "Id=\"ID1\"><n>1</n></infEvento></e>";
+        EXPECT_EQ(l.rExtrai(1, "infEvento"), std::string("<infEvento") + branco + "Id=\"ID1\"><n>1</n></infEvento>");
+        EXPECT_EQ(l.rAtributo("Id", "infEvento").ToString(), "ID1");
+    }
+}
+
 TEST(TLeitor, rCampoTextFields) {
     struct Caso {
         const char* grupo;
@@ -150,6 +160,11 @@ TEST(TLeitor, rCampoNumbers) {
         {tcDe2, "abc", 0},
         {tcDe3, "-0.125", -0.125},
         {tcDe10, "0.0000000001", 1e-10},
+        // decoded as a text before the conversion
+        {tcInt, "&#52;118402", 4118402},
+        {tcInt64, "&#x31;", 1},
+        {tcDe2, "&#51;334.32", 3334.32},
+        {tcDe4, "<![CDATA[27110.8864]]>", 27110.8864},
     };
     for (const auto& c : casos) {
         TLeitor l;

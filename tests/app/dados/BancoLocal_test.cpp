@@ -68,6 +68,7 @@ protected:
             for (const auto& linha :
                  banco_.Conexao().Consultar("SHOW GRANTS FOR '" + preparo_.Usuario + "'@'" + host + "'"))
                 direitos.push_back(linha[0].toString().toStdString());
+        std::sort(direitos.begin(), direitos.end());  // the server lists a user's grants in no set order
         return direitos;
     }
     void LinhaEmpresa(const std::string& Nome) {

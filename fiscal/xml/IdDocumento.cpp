@@ -36,7 +36,7 @@ bool ConferirChaveDoProtocolo(TGerador& Gerador, const TIdDocumento& Nomes, cons
                               const std::string& ChaveProtocolo) {
     if (Id == Nomes.Prefixo + ChaveProtocolo && !ChaveProtocolo.empty()) return true;
     AlertaId(Gerador, Nomes,
-             "O Id " + Id + " " + DoDocumento(Nomes) + " não é a chave do protocolo de autorização (" +
-                 Nomes.TagChave + " \"" + ChaveProtocolo + "\"): o protocolo é de outro documento");
+             "O Id " + Id + " " + DoDocumento(Nomes) + " não é a chave do protocolo de autorização (" + Nomes.TagChave +
+                 " \"" + ChaveProtocolo + "\"): o protocolo é de outro documento");
     return false;
 }

@@ -164,8 +164,7 @@ TYPED_TEST(ChaveDoDocumento, AProtocolOfAnotherKeyIsAnAlertAndNothingIsWrapped) 
                                  "\" xmlns=\"" + Namespace<Pilha>() + "\">" + c.documento +
                                  ProtocoloDe<Pilha>(c.chaveProtocolo) + "</" + Pilha::RaizProcessada + ">";
         const Escrito escrito = LidoEEscrito<Pilha>(lido);
-        EXPECT_EQ(escrito.Alertas.find("não é a chave do protocolo") == std::string::npos, c.junta)
-            << escrito.Alertas;
+        EXPECT_EQ(escrito.Alertas.find("não é a chave do protocolo") == std::string::npos, c.junta) << escrito.Alertas;
     }
 }
 

@@ -5,12 +5,15 @@
 // used in alert texts. Where a field changes its type or occurrence with the model or version, a second row
 // (suffix V200, or the writer's adjusted copy) says so. The parties' rows are in pcteCTeCampos_partes.h.
 
+#include "fiscal/xml/IdDocumento.h"
 #include "fiscal/xml/pcnTipoCampo.h"
 
 namespace cte::layout {
 
 // The document's information group; it carries the version and the Id with the access key.
 inline constexpr TGrupoLayout infCte{"", "infCte"};
+// The key in infCte's Id and in the authority's protocol (every model: CT-e, CT-e OS, GTV-e).
+inline constexpr TIdDocumento IdCTe{infCte, "CTe", "CT-e", false, "chCTe"};
 
 namespace ide {
 inline constexpr TGrupoLayout Grupo{"#004", "ide"};

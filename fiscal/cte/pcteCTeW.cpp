@@ -95,10 +95,13 @@ void TCTeW::MontarChave() {
     TIde& ide = CTe.ide;
     FChaveAcesso = MontarChaveAcesso(ide.cUF, ide.dhEmi, CTe.emit.CNPJ, ide.serie, ide.nCT,
                                      DigitoTipoEmissao(ide.tpEmis), ide.cCT, ide.modelo, -1);
-    CTe.infCTe.Id = "CTe" + FChaveAcesso;
-    ide.cDV = DigitoDaChave(CTe.infCTe.Id);
-    // Keeping the drawn code makes a second generation of the same model give the same key.
-    ide.cCT = CodigoNumericoDaChave(CTe.infCTe.Id);
+    if (DefinirIdDocumento(Gerador, layout::IdCTe, CTe.infCTe.Id, FChaveAcesso, CTe.signature.Lida, ide.cCT)) {
+        ide.cDV = DigitoDaChave(CTe.infCTe.Id);
+        // Keeping the drawn code makes a second generation of the same model give the same key.
+        ide.cCT = CodigoNumericoDaChave(CTe.infCTe.Id);
+    }
+    if (Preenchido(CTe.procCTe.nProt))
+        ConferirChaveDoProtocolo(Gerador, layout::IdCTe, CTe.infCTe.Id, CTe.procCTe.chCTe);
 }
 
 void TCTeW::GerarInfCTe() {

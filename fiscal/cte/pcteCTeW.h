@@ -2,7 +2,9 @@
 
 // The CT-e writer: turns one TCTe (CT-e 57, CT-e OS 67 or GTV-e 64, layout 2.00 or 3.00) into the XML text of
 // the national layout through its own TGerador. Each generation builds the 44-digit access key and writes it
-// back into the model (infCTe.Id, ide.cDV, ide.cCT; a numeric code of 0 is drawn once and kept), sets a party
+// back into the model (infCTe.Id, ide.cDV, ide.cCT; a numeric code of 0 is drawn once and kept) by the Id rule of
+// IdDocumento.h (a signed document read keeps its Id; every change of an Id is an alert; for an authorized one,
+// an alert when the protocol's key is another), sets a party
 // address's country code 0 to 1058, writes the groups in the order of the document's model, the QR-code
 // supplement and, for an authorized document, the processed wrapper with its protocol. A document read with its
 // signature (signature.Lida) is written as signed: its texts unfolded, its parties' names and countries as read,

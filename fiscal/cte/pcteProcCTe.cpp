@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "fiscal/cte/pcteCTeCampos.h"
 #include "fiscal/cte/pcteCTeCampos_finais.h"
 #include "fiscal/xml/DocumentoProcessado.h"
 #include "fiscal/xml/ROZuChaveAcesso.h"
@@ -121,8 +122,8 @@ void MontarProcessado(TProcCTe& Proc) {
     // Cut from the content only: a commented copy of the document is neither wrapped nor kept, and a text with a
     // second document beside the signed one is refused rather than guessed at. Without its document element the
     // key and the text disagree: wrapping nothing would store a broken file.
-    const std::string Documento =
-        DocumentoComProtocolo(Proc.Gerador, Proc.XML_CTe, Linha.Documento, Documentos, Linha.Documento, Proc.XML_prot);
+    const std::string Documento = DocumentoComProtocolo(Proc.Gerador, Proc.XML_CTe, Linha.Documento, Documentos,
+                                                        Linha.Documento, Proc.XML_prot, layout::IdCTe);
     if (!Documento.empty())
         EscreverProcessado(Proc.Gerador, Linha.Raiz, Proc.Versao, NAME_SPACE_CTE, Documento, Proc.XML_prot);
 }

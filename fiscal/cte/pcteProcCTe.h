@@ -19,7 +19,8 @@
 //   composed from the fields below with every value escaped for XML. Give at most one reply path.
 // The key's model (57 when it is no number) names the document element; a text without that element, with a
 // second document element of any kind, or whose signature references another Id than the document's gives the
-// alert XR01 with the element's name ("CTe", "CTeOS", "GTVe"), its message saying which, and nothing is written.
+// alert XR01 with the element's name ("CTe", "CTeOS", "GTVe"), its message saying which, and nothing is written;
+// so does a document whose Id is not "CTe" + the protocol's chCTe, with an alert naming both (IdDocumento.h).
 // chCTe is always overwritten with the document's key; the loading also overwrites XML_CTe and XML_prot, and
 // the receipt search nProt.
 

@@ -34,14 +34,32 @@ inline constexpr const char* DocumentoNaoAssinado = "documento não assinado";
 // one in a comment or a CDATA section is none.
 bool DocumentoComAssinatura(const std::string& XML);
 
+// Whether the text holds, found as DocumentoComAssinatura finds a signature, what only the authority adds to a
+// document: an authorization protocol (infProt, protCTe, protNFe, protMDFe...), an event's registration, or the
+// wrapper of a processed document or event (cteProc, nfeProc, mdfeProc, procEventoCTe...).
+bool DocumentoComMarcaDaAutoridade(const std::string& XML);
+
+// What the load refuses a processed document without a signature with, after the signature check's own text.
+inline constexpr const char* ProcessadoSemAssinatura =
+    ": o arquivo traz o protocolo da autoridade (ou o envelope de documento processado), e um documento processado "
+    "sem assinatura não é aceito";
+
 // For a file picked from outside (imported, reloaded, reprinted): the signature of every item whose text carries
 // one is checked before anything of it is used; the first that fails raises EROZuException with the item's
-// ErroValidacao. Items without a signature pass, as a document never signed claims no authorship.
+// ErroValidacao. An item that carries what only the authority adds (its protocol, a processed wrapper) and no
+// signature is refused the same way, its text followed by ProcessadoSemAssinatura: the authority never processes an
+// unsigned document, so such a file was changed after it left the authority. A bare item without a signature
+// passes, as a document never signed claims no authorship.
 template <class TLista>
 void ConferirAssinaturasCarregadas(TLista& Lista) {
-    for (auto& item : Lista)
-        if (DocumentoComAssinatura(item.XMLOriginal()) && !item.VerificarAssinatura())
-            throw EROZuException(item.ErroValidacao());
+    for (auto& item : Lista) {
+        const std::string& texto = item.XMLOriginal();
+        const bool processado = DocumentoComMarcaDaAutoridade(texto);
+        if (!processado && !DocumentoComAssinatura(texto)) continue;
+        if (item.VerificarAssinatura()) continue;
+        const bool semAssinatura = item.ErroValidacao().ends_with(DocumentoNaoAssinado);
+        throw EROZuException(item.ErroValidacao() + (processado && semAssinatura ? ProcessadoSemAssinatura : ""));
+    }
 }
 
 // The whole file's text (a byte-order mark would stand before the first declaration and leave the first piece

@@ -5,6 +5,7 @@
 // the description used in alert texts. Where a field changes its type with the layout, a second row (suffix V100)
 // says so. The modal groups' rows are in pmdfeMDFeCampos_modais.h.
 
+#include "fiscal/xml/IdDocumento.h"
 #include "fiscal/xml/pcnTipoCampo.h"
 
 namespace mdfe::layout {
@@ -12,6 +13,8 @@ namespace mdfe::layout {
 inline constexpr TGrupoLayout mdfeProc{"", "mdfeProc"};
 inline constexpr TGrupoLayout MDFe{"", "MDFe"};
 inline constexpr TGrupoLayout infMDFe{"", "infMDFe"};
+// The key in infMDFe's Id and in the authority's protocol.
+inline constexpr TIdDocumento IdMDFe{infMDFe, "MDFe", "MDF-e", false, "chMDFe"};
 
 namespace ide {
 inline constexpr TGrupoLayout Grupo{"#004", "ide"};

@@ -12,6 +12,7 @@
 #include "fiscal/xml/FusosLidos.h"
 #include "fiscal/xml/GeradorDocumento.h"
 #include "fiscal/xml/GeradorLayout.h"
+#include "fiscal/xml/IdDocumento.h"
 #include "fiscal/xml/ROZuChaveAcesso.h"
 #include "fiscal/xml/pcnAuxiliar.h"
 #include "platform/rtl/Decimal.h"
@@ -60,29 +61,17 @@ bool TMDFeW::GerarXml() {
     return Gerador.ListaDeAlertas.Count() == 0;
 }
 
-// A manifest that already holds an Id (read, or written before) keeps it while its fields make the same key. When
-// they make another one (a code of 0 draws a new code, or the Id disagrees with its fields), a signed manifest read
-// keeps its signed Id and any other takes the new key; either way with an alert the clerk sees.
 void TMDFeW::MontarChave() {
     TIde& ide = MDFe.Ide;
-    const std::string anterior = MDFe.infMDFe.Id;
     FChaveMDFe = MontarChaveAcesso(ide.cUF, ide.dhEmi, MDFe.emit.CNPJCPF, ide.serie, ide.nMDF,
                                    DigitoTipoEmissao(ide.tpEmis), ide.cMDF, TextoParaInteiro(ide.modelo), -1);
-    if (anterior.size() > 4 && anterior != "MDFe" + FChaveMDFe) {
-        const bool assinado = MDFe.signature.Lida;
-        Gerador.wAlerta(layout::infMDFe.ID, "Id", "Chave de acesso",
-                        "O Id " + anterior + " não confere com os campos do MDF-e (chave " + FChaveMDFe +
-                            ", código numérico " + std::to_string(ide.cMDF) + "); " +
-                            (assinado ? "o Id assinado foi mantido" : "o MDF-e recebeu a nova chave"));
-        if (assinado) {
-            FChaveMDFe = anterior.substr(4);
-            return;
-        }
+    if (DefinirIdDocumento(Gerador, layout::IdMDFe, MDFe.infMDFe.Id, FChaveMDFe, MDFe.signature.Lida, ide.cMDF)) {
+        ide.cDV = DigitoDaChave(FChaveMDFe);
+        // Keeping the drawn code makes a second generation of the same model give the same key.
+        ide.cMDF = CodigoNumericoDaChave(FChaveMDFe);
     }
-    MDFe.infMDFe.Id = "MDFe" + FChaveMDFe;
-    ide.cDV = DigitoDaChave(FChaveMDFe);
-    // Keeping the drawn code makes a second generation of the same model give the same key.
-    ide.cMDF = CodigoNumericoDaChave(FChaveMDFe);
+    if (Preenchido(MDFe.procMDFe.nProt))
+        ConferirChaveDoProtocolo(Gerador, layout::IdMDFe, MDFe.infMDFe.Id, MDFe.procMDFe.chMDFe);
 }
 
 void TMDFeW::GerarInfMDFe() {

@@ -2,7 +2,9 @@
 
 // The MDF-e writer: turns one TMDFe (model 58, layout 1.00 or 3.00) into the XML text of the national layout
 // through its own TGerador. Each generation builds the 44-digit access key and writes it back into the model
-// (infMDFe.Id, ide.cDV, ide.cMDF; a numeric code of 0 or -1 is drawn once and kept), writes the groups in the
+// (infMDFe.Id, ide.cDV, ide.cMDF; a numeric code of 0 or -1 is drawn once and kept) by the Id rule of
+// IdDocumento.h (a signed manifest read keeps its Id; every change of an Id is an alert; for an authorized one, an
+// alert when the protocol's key is another), writes the groups in the
 // layout's order, the QR-code supplement, the signature block and, for an authorized manifest, the processed
 // wrapper with its protocol.
 // Bad content never raises: every broken rule is one line in Gerador.ListaDeAlertas and the element is written

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "fiscal/mdfe/pmdfeConversaoMDFe.h"
+#include "fiscal/mdfe/pmdfeMDFeCampos.h"
 #include "fiscal/xml/DocumentoProcessado.h"
 #include "platform/rtl/TextUtil.h"
 
@@ -70,7 +71,8 @@ bool TProcMDFe::GerarXML() {
     if (XML_MDFe.empty() && XML_Prot.empty()) CarregarEntradas(*this);
     if (Gerador.ListaDeAlertas.Count() > 0) return false;
     // Either text alone would store a processed file without its document or without its protocol.
-    const std::string Documento = DocumentoComProtocolo(Gerador, XML_MDFe, "MDFe", Documentos, "MDFe", XML_Prot);
+    const std::string Documento =
+        DocumentoComProtocolo(Gerador, XML_MDFe, "MDFe", Documentos, "MDFe", XML_Prot, layout::IdMDFe);
     if (!Documento.empty()) EscreverProcessado(Gerador, "mdfeProc", Versao, NAME_SPACE_MDFE, Documento, XML_Prot);
     return Gerador.ListaDeAlertas.Count() == 0;
 }

@@ -12,7 +12,8 @@
 // - XML_MDFe and XML_Prot given (how the web services call it): nothing is loaded. The MDFe element (the one
 //   that declares its namespace, whatever the order of its attributes, to its "</MDFe>") is copied byte for byte
 //   but for comments, which no signature covers, so its signature stays valid, whatever surrounds it; XML_Prot
-//   is copied as it stands. Only one of them given, or an XML_MDFe without that element: an XR01 alert.
+//   is copied as it stands. Only one of them given, or an XML_MDFe without that element: an XR01 alert. A
+//   manifest whose Id is not "MDFe" + the protocol's chMDFe: an alert naming both (IdDocumento.h).
 // - Both empty: the document is read from PathMDFe (chMDFe becomes its key) and the protocol taken from the saved
 //   receipt reply (PathRetConsReciMDFe: the protMDFe whose chMDFe is the document's, copied verbatim), or composed
 //   from the saved consult reply (PathRetConsSitMDFe: the reply's own tags copied verbatim, the receipt time and

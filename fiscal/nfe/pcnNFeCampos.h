@@ -11,6 +11,7 @@
 // Rows made with Linha carry no item ID, sizes, occurrence or description yet: the reader needs only tag and
 // type, and their writer groups complete them as they land.
 
+#include "fiscal/xml/IdDocumento.h"
 #include "fiscal/xml/pcnTipoCampo.h"
 
 namespace nfe::layout {
@@ -48,6 +49,8 @@ constexpr TCampoLayout Percentual(const TCampoLayout& Campo, bool Usar_tcDe4) {
 }
 
 inline constexpr TGrupoLayout infNFe{"A01", "infNFe"};
+// The key in infNFe's Id and in the authority's protocol.
+inline constexpr TIdDocumento IdNFe{infNFe, "NFe", "NF-e", true, "chNFe"};
 
 namespace ide {
 inline constexpr TGrupoLayout Grupo{"B01", "ide"};

@@ -71,10 +71,12 @@ void TNFeW::MontarChave() {
     const std::string& emitente = NFe.Avulsa.CNPJ.empty() ? NFe.Emit.CNPJCPF : NFe.Avulsa.CNPJ;
     ChaveNFe = MontarChaveAcesso(ide.cUF, ide.dEmi, emitente, ide.serie, ide.nNF, DigitoTipoEmissao(ide.tpEmis),
                                  ide.cNF, ide.modelo, -1);
-    NFe.infNFe.ID = "NFe" + ChaveNFe;
-    ide.cDV = DigitoDaChave(NFe.infNFe.ID);
-    // Keeping the drawn code makes the next generation of the same model give the same key.
-    ide.cNF = CodigoNumericoDaChave(NFe.infNFe.ID);
+    if (DefinirIdDocumento(Gerador, layout::IdNFe, NFe.infNFe.ID, ChaveNFe, NFe.signature.Lida, ide.cNF)) {
+        ide.cDV = DigitoDaChave(NFe.infNFe.ID);
+        // Keeping the drawn code makes the next generation of the same model give the same key.
+        ide.cNF = CodigoNumericoDaChave(NFe.infNFe.ID);
+    }
+    if (!NFe.procNFe.nProt.empty()) ConferirChaveDoProtocolo(Gerador, layout::IdNFe, NFe.infNFe.ID, NFe.procNFe.chNFe);
 }
 
 void TNFeW::GerarInfNFe() {

@@ -2,7 +2,9 @@
 
 // The NF-e writer: turns one TNFe (NF-e 55 or NFC-e 65, layout 2.00, 3.10 or 4.00) into the XML text of the
 // national layout through its own TGerador. Each generation rebuilds the 44-digit access key from the model and
-// writes it back (infNFe.ID, Ide.cDV, Ide.cNF; a numeric code of 0 is drawn once and kept), writes the groups
+// writes it back (infNFe.ID, Ide.cDV, Ide.cNF; a numeric code of 0 is drawn once and kept) by the Id rule of
+// IdDocumento.h (a signed document read keeps its Id; every change of an Id is an alert; for an authorized one,
+// an alert when the protocol's key is another), writes the groups
 // in layout order, the NFC-e supplement, the signature block and, for a document with a protocol number, the
 // nfeProc wrapper with its protocol. The output has no XML declaration.
 // Bad content never raises: every broken rule is one line in Gerador.ListaDeAlertas and the element is written

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "fiscal/nfe/pcnConversaoNFe.h"
+#include "fiscal/nfe/pcnNFeCampos.h"
 #include "fiscal/xml/DocumentoProcessado.h"
 #include "fiscal/xml/XmlEntidades.h"
 #include "fiscal/xml/pcnAuxiliar.h"
@@ -115,7 +116,8 @@ bool TProcNFe::GerarXML() {
     Gerador.ListaDeAlertas.Clear();
     if (XML_NFe.empty() && XML_prot.empty()) CarregarEntradas(*this);
     if (Gerador.ListaDeAlertas.Count() > 0) return false;
-    const std::string Documento = DocumentoComProtocolo(Gerador, XML_NFe, "NFe", Documentos, "NFE", XML_prot);
+    const std::string Documento =
+        DocumentoComProtocolo(Gerador, XML_NFe, "NFe", Documentos, "NFE", XML_prot, layout::IdNFe);
     if (!Documento.empty()) EscreverProcessado(Gerador, "nfeProc", Versao, NAME_SPACE_NFE, Documento, XML_prot);
     return Gerador.ListaDeAlertas.Count() == 0;
 }

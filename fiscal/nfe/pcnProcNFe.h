@@ -13,7 +13,8 @@
 //   declares its namespace, whatever the order of its attributes, to its "</NFe>") is copied byte for byte but
 //   for comments, which no signature covers, so its signature stays valid, whatever surrounds it; XML_prot is
 //   copied as it stands. Only one of them given, an XML_NFe without that element, with a second NFe element or
-//   whose signature references another Id than the document's: an alert (XR01, its message saying which).
+//   whose signature references another Id than the document's: an alert (XR01, its message saying which). A
+//   document whose Id is not "NFe" + the protocol's chNFe: an alert naming both (IdDocumento.h).
 // - Both empty: the document is read from PathNFe (chNFe becomes its key) and the protocol taken from the saved
 //   receipt-query reply (PathRetConsReciNFe: the protNFe whose chNFe is the document's, copied verbatim), or
 //   composed from the saved protocol-query reply (PathRetConsSitNFe: the reply's own tags copied verbatim), or,

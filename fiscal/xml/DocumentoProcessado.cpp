@@ -2,6 +2,7 @@
 
 #include "fiscal/xml/GeradorLayout.h"
 #include "fiscal/xml/XmlComentarios.h"
+#include "fiscal/xml/XmlElementos.h"
 #include "fiscal/xml/XmlTags.h"
 #include "fiscal/xml/pcnLeitor.h"
 #include "platform/rtl/Arquivos.h"
@@ -96,13 +97,16 @@ std::string ComporProtocolo(const std::string& Grupo, const std::string& Versao,
 
 std::string DocumentoComProtocolo(TGerador& Gerador, const std::string& Xml, const std::string& Nome,
                                   std::span<const char* const> Documentos, const char* AlertaDocumento,
-                                  const std::string& Protocolo) {
+                                  const std::string& Protocolo, const TIdDocumento& Id) {
     std::string Erro;
     const std::string Documento = DocumentoAssinado(Xml, Nome, Documentos, Erro);
     if (Documento.empty())
         Gerador.wAlerta("XR01", AlertaDocumento, AlertaDocumento, Erro.empty() ? "Nenhum valor informado" : Erro);
     if (Protocolo.empty()) Gerador.wAlerta("XR01", "PROTOCOLO", "PROTOCOLO", "Nenhum valor informado");
-    return Protocolo.empty() ? "" : Documento;
+    if (Documento.empty() || Protocolo.empty()) return "";
+    const std::string IdLido = AtributoDoElemento(Documento, "Id", Id.Grupo.TAG).value_or("");
+    const std::string Chave = Trim(ConteudoDaTag(Id.TagChave, RetirarComentariosXML(Protocolo)));
+    return ConferirChaveDoProtocolo(Gerador, Id, IdLido, Chave) ? Documento : "";
 }
 
 void EscreverProcessado(TGerador& Gerador, const std::string& Raiz, const std::string& Versao, const char* Namespace,

@@ -12,6 +12,7 @@
 #include <string>
 #include <utility>
 
+#include "fiscal/xml/IdDocumento.h"
 #include "fiscal/xml/pcnGerador.h"
 
 // The names a stack gives the alerts and searches of its builder.
@@ -67,12 +68,14 @@ std::string ComporProtocolo(const std::string& Grupo, const std::string& Versao,
                             const std::string& InfFisco = "");
 
 // The signed document Nome of Xml, cut as DocumentoAssinado cuts it (Documentos: the kinds that could stand
-// there), when there is one and a protocol is given. Otherwise empty, with an XR01 alert for each that is missing
-// (tags AlertaDocumento and "PROTOCOLO"): either alone would store a processed file without its document or
-// without its protocol.
+// there), when there is one, a protocol is given and the document's Id is the protocol's key (IdDocumento.h's
+// ConferirChaveDoProtocolo, Id naming the stack's key). Otherwise empty, with an XR01 alert for each that is
+// missing (tags AlertaDocumento and "PROTOCOLO") or the key's alert: either alone would store a processed file
+// without its document or without its protocol, and a protocol of another key would authorize what the authority
+// never saw.
 std::string DocumentoComProtocolo(TGerador& Gerador, const std::string& Xml, const std::string& Nome,
                                   std::span<const char* const> Documentos, const char* AlertaDocumento,
-                                  const std::string& Protocolo);
+                                  const std::string& Protocolo, const TIdDocumento& Id);
 
 // Writes the processed file into Gerador.ArquivoFormatoXML in place of what it held: the declaration, then
 // <Raiz versao="Versao" xmlns="Namespace"> with the document and the protocol as they stand.

@@ -4,6 +4,7 @@
 #include <libxml/xmlerror.h>
 
 #include <memory>
+#include <stdexcept>
 
 DocumentoXml LerXml(const std::string& Xml, std::string* Erro) {
     DocumentoXml doc(xmlReadMemory(Xml.data(), static_cast<int>(Xml.size()), "teste.xml", "UTF-8",
@@ -39,5 +40,21 @@ std::string ElementosVaziosCurtosNaAssinatura(std::string Texto) {
         if (Texto.compare(abre + 1, nome.size(), nome) == 0 && (depois == ' ' || depois == '>'))
             Texto.replace(p, fimNome + 1 - p, "/>");
     }
+    return Texto;
+}
+
+std::string SemAssinaturaComOutroEmitente(std::string Texto, const std::string& Emitente) {
+    const std::string fim = "</Signature>";
+    if (Texto.find("<Signature") == std::string::npos) throw std::logic_error("texto sem assinatura");
+    for (size_t p = Texto.find("<Signature"); p != std::string::npos; p = Texto.find("<Signature", p)) {
+        const size_t f = Texto.find(fim, p);
+        if (f == std::string::npos) throw std::logic_error("assinatura sem fim");
+        Texto.erase(p, f + fim.size() - p);
+    }
+    const size_t emit = Texto.find("<emit>");
+    const size_t nome = emit == std::string::npos ? emit : Texto.find("<xNome>", emit);
+    if (nome == std::string::npos) throw std::logic_error("texto sem emitente");
+    const size_t valor = nome + std::string("<xNome>").size();
+    Texto.replace(valor, Texto.find("</xNome>", valor) - valor, Emitente);
     return Texto;
 }

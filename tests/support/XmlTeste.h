@@ -22,3 +22,8 @@ std::string TextoDoElemento(xmlNode* No, const std::string& Nome);
 // elements with an end tag (<Transform ...></Transform>), the block writer in their short form (<Transform .../>).
 // Both are the same XML, and canonicalization makes them the same bytes for the digest and the signature.
 std::string ElementosVaziosCurtosNaAssinatura(std::string Texto);
+
+// A signed file changed after signing, as a forger would: every Signature element taken out, and the first issuer's
+// name (the xNome after the first "<emit>") replaced by Emitente. std::logic_error when the text has no signature or
+// no issuer name.
+std::string SemAssinaturaComOutroEmitente(std::string Texto, const std::string& Emitente = "FAKE ISSUER LTDA");

@@ -11,11 +11,14 @@
 #include <QPushButton>
 
 #include "ImportacaoCTeFixture.h"
+#include "XmlTeste.h"
 #include "app/base/ArquivosEstacao.h"
 #include "app/cte/importacao/ImportacaoCTe.h"
 #include "app/dados/NumeracaoDocumentos.h"
 #include "fiscal/cte/ROZuCTe.h"
 #include "fiscal/cte/pcteCTe.h"
+#include "fiscal/dfe/ListaDocumentos.h"
+#include "fiscal/xml/XmlTags.h"
 #include "platform/rtl/Arquivos.h"
 
 using namespace cte;
@@ -214,6 +217,29 @@ TEST_F(ImportacaoLote, FalhasDeArquivo) {
         EXPECT_EQ(Contar("notassai"), 0);
         EXPECT_EQ(Contar("itensnota"), 0);
     }
+}
+
+// A processed CT-e whose signature was taken out and issuer renamed still carries the authority's protocol: the
+// import refuses it, saying so, and stores nothing. The same CT-e bare, without the protocol, claims nothing and is
+// imported.
+TEST_F(ImportacaoLote, ProcessadoSemAssinaturaRecusado) {
+    const std::string caminho = GravarCTe("001-cte.xml", 101);
+    const std::string forjado = SemAssinaturaComOutroEmitente(LerArquivoBytes(caminho));
+    GravarArquivoAtomico(caminho, forjado);
+    MostrarAba();
+    prompter_.EsperarErro(
+        "Carregar sem consulta: Arquivo 001-cte.xml: Falha na validação da assinatura do "
+        "Conhecimento: 101\r\n" +
+        std::string(DocumentoNaoAssinado) + ProcessadoSemAssinatura);
+    J().BitBtn67->click();
+    EXPECT_EQ(Contar("notassai"), 0);
+    EXPECT_EQ(Contar("itensnota"), 0);
+
+    GravarArquivoAtomico(caminho, ElementoComNamespace(forjado, "CTe"));
+    MostrarAba();
+    J().BitBtn67->click();
+    EXPECT_EQ(Contar("notassai"), 1);
+    EXPECT_EQ(Texto("101", "Protocolo"), "");
 }
 
 // Without the authorization protocol the record is imported but not marked as sent, and gets no key.

@@ -5,10 +5,15 @@
 #include <gtest/gtest.h>
 
 #include "ImportacaoNFeFixture.h"
+#include "TestMensagem.h"
+#include "XmlTeste.h"
 #include "app/base/TextoQt.h"
 #include "app/cte/nota.h"
 #include "app/dados/module.h"
+#include "fiscal/dfe/ListaDocumentos.h"
+#include "fiscal/xml/XmlTags.h"
 #include "platform/db/DataSet.h"
+#include "platform/rtl/Arquivos.h"
 #include "platform/rtl/Excecoes.h"
 
 namespace {
@@ -359,6 +364,27 @@ TEST_F(EntradaNFe, RegimeDaEmpresaEDoEmitente) {
                                                                            {"ALIQICMS", "0"},
                                                                            {"ValorICMS", "0"},
                                                                            {"Cod Tribut", "101"}});
+}
+
+// A processed NF-e whose signature was taken out and issuer renamed still carries the authority's protocol: the
+// entry refuses it, saying so, before anything is written. The same NF-e bare, without the protocol, claims nothing
+// and is entered.
+TEST_F(EntradaNFe, ProcessadaSemAssinaturaRecusada) {
+    TNFeTeste nf = Entrada(650, {Produto("Serrote")});
+    nf.Processada = true;
+    const std::string forjada = SemAssinaturaComOutroEmitente(nf.Xml());
+    const std::string arquivo = PastaEntrada() + "/forjada.xml";
+    GravarArquivoTexto(arquivo, forjada);
+    const std::vector<int> antes = Contagens();
+    prompter_.EsperarArquivo("Selecione a NFE", arquivo);
+    EXPECT_EQ(MensagemDe<EROZuException>([&] { J().BitBtn9Click(); }),
+              "Falha na validação da assinatura da nota: 650\r\n" + std::string(DocumentoNaoAssinado) +
+                  ProcessadoSemAssinatura);
+    EXPECT_EQ(Contagens(), antes);
+
+    GravarArquivoTexto(arquivo, ElementoComNamespace(forjada, "NFe"));
+    ImportarEntrada(arquivo);
+    EXPECT_EQ(Consultar("SELECT COUNT(*) FROM notassai WHERE NotaFiscal = '650'").at(0).at(0).toInt(), 1);
 }
 
 // An NF-e without a payment group fails after the entry, its lines, the supplier and the stock were written:

@@ -6,10 +6,14 @@
 #include <gtest/gtest.h>
 
 #include "ImportacaoNFeFixture.h"
+#include "TestMensagem.h"
+#include "XmlTeste.h"
 #include "app/base/TextoQt.h"
 #include "app/cte/nota.h"
 #include "app/dados/module.h"
+#include "fiscal/dfe/ListaDocumentos.h"
 #include "fiscal/nfe/ROZuNFe.h"
+#include "fiscal/xml/XmlTags.h"
 #include "platform/db/DataSet.h"
 #include "platform/rtl/Arquivos.h"
 #include "platform/rtl/Excecoes.h"
@@ -368,6 +372,30 @@ TEST_F(ImportacaoNFe, ArquivoLidoGuardado) {
     Importar(segundo);
     EXPECT_TRUE(std::filesystem::exists(segundo));
     EXPECT_EQ(LerArquivoBytes(PastaXmlNFe() + "/ocupado.xml"), "anterior");
+}
+
+// A processed NF-e whose signature was taken out and issuer renamed still carries the authority's protocol: the
+// import refuses it, saying so, before anything is written or kept. The same NF-e bare, without the protocol,
+// claims nothing and is imported.
+TEST_F(ImportacaoNFe, ProcessadaSemAssinaturaRecusada) {
+    TNFeTeste nf;
+    nf.Processada = true;
+    IrPara("8");
+    const std::string forjada = SemAssinaturaComOutroEmitente(nf.Xml());
+    const std::string arquivo = PastaEntrada() + "/forjada.xml";
+    GravarArquivoTexto(arquivo, forjada);
+    prompter_.EsperarArquivo("Selecione a NFE", arquivo);
+    EXPECT_EQ(MensagemDe<EROZuException>([&] { J().BitBtn7Click(); }),
+              "Falha na validação da assinatura da nota: 123\r\n" + std::string(DocumentoNaoAssinado) +
+                  ProcessadoSemAssinatura);
+    EXPECT_TRUE(std::filesystem::exists(arquivo));
+    EXPECT_FALSE(std::filesystem::exists(PastaXmlNFe() + "/forjada.xml"));
+    EXPECT_EQ(Contar("itensnota"), 0);
+    EXPECT_EQ(Contar("clientes"), 0);
+
+    GravarArquivoTexto(arquivo, ElementoComNamespace(forjada, "NFe"));
+    Importar(arquivo);
+    EXPECT_EQ(DataSet("tblitensnota").State(), TDataSetState::dsInsert);
 }
 
 // A file without an NF-e, or one that is no XML, ends the import before anything is written; so does a window

@@ -13,10 +13,13 @@
 
 #include "ServicosFiscaisFixture.h"
 #include "SmtpPeerFixture.h"
+#include "XmlTeste.h"
 #include "app/base/ArquivosEstacao.h"
 #include "app/base/ComponentesFiscais.h"
 #include "app/base/LimpezaArquivos.h"
 #include "app/base/TarefaFiscal.h"
+#include "fiscal/dfe/ListaDocumentos.h"
+#include "fiscal/xml/XmlTags.h"
 #include "platform/rtl/Arquivos.h"
 #include "print/FerramentasPdf.h"
 
@@ -126,6 +129,35 @@ TEST_F(Reimpressao, ConsultaImprimeERegistra) {
         EXPECT_EQ(ArquivoExiste(copia), c.Averbar);
         std::filesystem::remove(PastaCTe() + "8.PDF");
     }
+}
+
+// A processed CT-e whose signature was taken out and issuer renamed still carries the authority's protocol: the
+// reprint refuses it before the query, saying so, and nothing is asked, printed or stored. The same CT-e bare,
+// without the protocol, claims nothing: it is queried and printed.
+TEST_F(Reimpressao, ProcessadoSemAssinaturaRecusado) {
+    const std::string forjado = SemAssinaturaComOutroEmitente(LerArquivoBytes(arquivo_));
+    GravarArquivoTexto(arquivo_, forjado);
+    const QString vazio = QString::fromStdString("");
+    NovoRegistro("8", {{"Chave_acesso", vazio}, {"Recibo", vazio}, {"Protocolo", vazio}}, {});
+    const size_t pedidos = autoridade_.Requisicoes().size();
+    prompter_.EsperarArquivo("Selecione a CTE", arquivo_);
+    prompter_.EsperarErroIniciado("");
+    Clicar(J().BitBtn14);
+    const std::string recusa = "Falha na validação da assinatura do Conhecimento: 8\r\n" +
+                               std::string(DocumentoNaoAssinado) + ProcessadoSemAssinatura;
+    ASSERT_FALSE(prompter_.Registro.empty());
+    EXPECT_TRUE(prompter_.Registro.back().ends_with(recusa)) << prompter_.Registro.back();
+    EXPECT_EQ(autoridade_.Requisicoes().size(), pedidos);
+    EXPECT_TRUE(impressao_->Pedidos.empty());
+    EXPECT_EQ(TextoDoValor(ColunaNota("8", "Chave_acesso")), "");
+
+    GravarArquivoTexto(arquivo_, ElementoComNamespace(forjado, "CTe"));
+    prompter_.EsperarArquivo("Selecione a CTE", arquivo_);
+    prompter_.EsperarConfirmacao("DESEJA REENVIAR XML PARA AVERBACAO?", false);
+    Clicar(J().BitBtn14);
+    EXPECT_EQ(autoridade_.Requisicoes().size(), pedidos + 1);
+    EXPECT_EQ(impressao_->Pedidos.size(), 1u);
+    EXPECT_EQ(TextoDoValor(ColunaNota("8", "Chave_acesso")), chave_);
 }
 
 // The visible cleanup shows its message; the hidden twin of the reprint is not shown.

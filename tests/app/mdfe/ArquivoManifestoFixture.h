@@ -4,7 +4,8 @@
 #include <vector>
 
 // An authorized manifest's file (mdfeProc) of the company of MontarManifesto, as the authority's portal gives it:
-// a carrier's road manifest loaded in MG (BELO HORIZONTE), route RJ, unloaded in SP.
+// a carrier's road manifest loaded in MG (BELO HORIZONTE), route RJ, unloaded in SP, signed with the test
+// certificate (unless Id is given).
 struct TArquivoManifesto {
     int Numero = 5;
     std::string Id;  // empty: "MDFe" + Chave()

@@ -13,10 +13,13 @@
 
 #include "ArquivoManifestoFixture.h"
 #include "EmissaoMdfeFixture.h"
+#include "XmlTeste.h"
 #include "app/base/LimpezaArquivos.h"
 #include "app/base/NavegadorSistema.h"
 #include "app/base/PastasEmpresa.h"
 #include "app/dados/module.h"
+#include "fiscal/dfe/ListaDocumentos.h"
+#include "fiscal/xml/XmlTags.h"
 #include "platform/rtl/Arquivos.h"
 
 namespace mdfenew_arquivos_test {
@@ -151,6 +154,43 @@ TEST_F(ArquivosMdfe, ReimpressaoComIdInvalido) {
         EXPECT_EQ(Arquivos(PastaMdfe()), antes);
         EXPECT_EQ(Arquivos(PastasEmpresa("ALFA BETA").Empresa), acima);
     }
+}
+
+// A processed manifest whose signature was taken out and issuer renamed still carries the authority's protocol: the
+// reprint and the reload refuse it, saying so, and nothing is printed or stored. The same manifest bare, without
+// the protocol, claims nothing: it prints.
+TEST_F(ArquivosMdfe, ProcessadoSemAssinaturaRecusado) {
+    TArquivoManifesto m;
+    m.Numero = 12;
+    m.Descargas = {{"CAMPINAS", {ChaveCTe(201)}}};
+    const std::string forjado = SemAssinaturaComOutroEmitente(m.Xml());
+    const std::string arquivo = PastaMdfe() + m.Chave() + "-mdfe.xml";
+    Escrever(arquivo, forjado);
+    const std::string recusa = "Falha na validação da assinatura do Manifesto: 12\r\n" +
+                               std::string(DocumentoNaoAssinado) + ProcessadoSemAssinatura;
+    const auto Reimprimir = [&] {
+        prompter_.EsperarMensagem(
+            "Para reimprimir o Manifesto é necessario fazer download do xml no site do MDFE e baixar nos downloads");
+        prompter_.EsperarConfirmacao("Fazer download do xml ?", false);
+        prompter_.EsperarArquivo("Selecione o MDFe", arquivo);
+    };
+
+    Reimprimir();
+    prompter_.EsperarErroIniciado("");
+    M().btnReimprimir->click();
+    ASSERT_FALSE(prompter_.Registro.empty());
+    EXPECT_TRUE(prompter_.Registro.back().ends_with(recusa)) << prompter_.Registro.back();
+    EXPECT_FALSE(fs::exists(PastaMdfe() + "MDFE 12.PDF"));
+
+    Carregar(arquivo, true);
+    EXPECT_TRUE(prompter_.Registro.back().ends_with(recusa)) << prompter_.Registro.back();
+    EXPECT_EQ(Linhas("mdfe", "nummdfe", "12"), 0);
+
+    Escrever(arquivo, ElementoComNamespace(forjado, "MDFe"));
+    Reimprimir();
+    prompter_.EsperarMensagem(m.Chave());
+    M().btnReimprimir->click();
+    EXPECT_TRUE(fs::exists(PastaMdfe() + "MDFE 12.PDF"));
 }
 
 // Existing copies are kept; a line whose key is no key is skipped and listed.

@@ -44,7 +44,7 @@ void Autorizar(TCTe& CTe) {
     proc.Id = "CTe135230000000123";
     proc.tpAmb = taProducao;
     proc.verAplic = "SP-CTe-2023";
-    proc.chCTe = "35230311222333000181570010000012341102030406";
+    proc.chCTe = "35230311222333000181570010000012341102030403";
     proc.dhRecbto = EncodeDateTime(2023, 3, 9, 10, 16, 30);
     proc.nProt = "135230000000123";
     proc.digVal = "a2V5IGRpZ2VzdA==";
@@ -53,7 +53,7 @@ void Autorizar(TCTe& CTe) {
     proc.cMsg = 200;
     proc.xMsg = "Mensagem do Fisco & cia";
     CTe.infCTeSupl.qrCodCTe =
-        "https://nfe.fazenda.sp.gov.br/CTeConsulta/qrCode?chCTe=35230311222333000181570010000012341102030406&tpAmb=1";
+        "https://nfe.fazenda.sp.gov.br/CTeConsulta/qrCode?chCTe=35230311222333000181570010000012341102030403&tpAmb=1";
 }
 
 // Everything a road CT-e can carry in infCTeNorm besides the fixture's cargo: paper invoices and other documents

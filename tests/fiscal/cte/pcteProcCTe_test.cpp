@@ -96,22 +96,25 @@ TEST(ProcCTe, JoinsEachModelUnderItsOwnRootAndValidates) {
 }
 
 TEST(ProcCTe, KeyModelChoosesTheWrapper) {
-    const std::string Protocolo = ProtocoloAutoridade(Chave57);
     struct {
         std::string Texto;
+        std::string Chave;   // the protocol's key: the document's own
         std::string Raiz;    // root written, or empty when nothing may be written
         std::string Alerta;  // the one alert expected, or empty
     } Casos[] = {
-        // A text without the infCte Id has an empty key, read as model 57.
-        {"<CTe xmlns=\"x\"><infCte versao=\"3.00\"></infCte></CTe>", "cteProc", ""},
-        // A model that is no number is read as 57 as well.
-        {"<CTe xmlns=\"x\"><infCte Id=\"CTe35230312345678000195XX\"/></CTe>", "cteProc", ""},
+        // A model that is no number is read as 57.
+        {"<CTe xmlns=\"x\"><infCte Id=\"CTe35230312345678000195XX\"/></CTe>", "35230312345678000195XX", "cteProc", ""},
         // Any other number than 57 and 64 wraps a CT-e OS.
-        {"<CTeOS xmlns=\"x\"><infCte Id=\"CTe35230312345678000195990\"/></CTeOS>", "cteOSProc", ""},
+        {"<CTeOS xmlns=\"x\"><infCte Id=\"CTe35230312345678000195990\"/></CTeOS>", "35230312345678000195990",
+         "cteOSProc", ""},
+        // A text without the infCte Id has an empty key, read as model 57: no protocol is of that document.
+        {"<CTe xmlns=\"x\"><infCte versao=\"3.00\"></infCte></CTe>", "", "",
+         "TAG: ID:/Id(Chave de acesso) - O Id  do CT-e não é a chave do protocolo de autorização (chCTe \"\"): o "
+         "protocolo é de outro documento."},
         // The key and the document element disagree: there is nothing to wrap.
-        {"<CTe xmlns=\"x\"><infCte Id=\"CTe" + Chave67 + "\"/></CTe>", "",
+        {"<CTe xmlns=\"x\"><infCte Id=\"CTe" + Chave67 + "\"/></CTe>", Chave67, "",
          "TAG: ID:XR01/CTeOS(CTeOS) - Nenhum valor informado."},
-        {"<CTeOS xmlns=\"x\"><infCte Id=\"CTe" + Chave64 + "\"/></CTeOS>", "",
+        {"<CTeOS xmlns=\"x\"><infCte Id=\"CTe" + Chave64 + "\"/></CTeOS>", Chave64, "",
          "TAG: ID:XR01/GTVe(GTVe) - Nenhum valor informado."},
     };
     for (const auto& c : Casos) {
@@ -119,7 +122,7 @@ TEST(ProcCTe, KeyModelChoosesTheWrapper) {
         TProcCTe Proc;
         Proc.Versao = "3.00";
         Proc.XML_CTe = c.Texto;
-        Proc.XML_prot = Protocolo;
+        Proc.XML_prot = ProtocoloAutoridade(c.Chave);
         EXPECT_EQ(Proc.GerarXML(), c.Alerta.empty());
         if (c.Alerta.empty()) {
             EXPECT_TRUE(Alertas(Proc).empty());

@@ -7,8 +7,10 @@
 
 #include "PilhasDocumentos.h"
 #include "TestMensagem.h"
+#include "XmlTeste.h"
 #include "fiscal/dfe/ListaDocumentos.h"
 #include "fiscal/xml/ROZuDFeUtil.h"
+#include "fiscal/xml/XmlTags.h"
 #include "platform/rtl/Arquivos.h"
 #include "platform/rtl/TextUtil.h"
 
@@ -183,6 +185,42 @@ TYPED_TEST(AssinaturaDocumentos, ASignedFileLoadedFromOutsideHasItsSignatureChec
 
     EXPECT_TRUE(DocumentoComAssinatura("<a><ds:Signature xmlns:ds=\"x\"/></a>"));
     EXPECT_FALSE(DocumentoComAssinatura("<a><!--<Signature/>--><![CDATA[<Signature/>]]><SignatureValue/></a>"));
+}
+
+// A processed document whose signature was taken out, its issuer renamed, still carries the authority's protocol:
+// loading refuses it, saying so, whether the wrapper is there or only the protocol inside the document. The same
+// document bare, without the authority's marks, claims nothing and loads.
+TYPED_TEST(AssinaturaDocumentos, AProcessedDocumentWithoutItsSignatureIsRefusedOnLoad) {
+    using P = TypeParam;
+    typename P::Teste t;
+    const std::string forjado = SemAssinaturaComOutroEmitente(P::Processado());
+    const std::string documento = ElementoComNamespace(forjado, P::Raiz);
+    ASSERT_FALSE(documento.empty());
+    const std::string raiz = "</" + std::string(P::Raiz) + ">";
+    const std::string protocolo = TextoEntreMarcas(forjado, raiz, "</" + std::string(P::RaizProcessada) + ">");
+    ASSERT_NE(protocolo.find("<infProt"), std::string::npos) << protocolo;
+    const std::string recusa = P::FalhaDeAssinatura + std::to_string(P::NumeroProcessado) + CRLF +
+                               DocumentoNaoAssinado + ProcessadoSemAssinatura;
+    const struct {
+        const char* nome;
+        std::string xml;
+        bool recusado;
+    } casos[] = {
+        {"the processed file", forjado, true},
+        {"the protocol inside the document", StringReplace(documento, raiz, protocolo + raiz), true},
+        {"the bare document", documento, false},
+    };
+    auto& lista = P::Lista(t.Componente);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        lista.Clear();
+        ASSERT_TRUE(lista.LoadFromString(c.xml));
+        ASSERT_EQ(P::Emitente(lista.Items(0)), "FAKE ISSUER LTDA");
+        if (c.recusado)
+            EXPECT_EQ(MensagemDe<EROZuException>([&] { ConferirAssinaturasCarregadas(lista); }), recusa);
+        else
+            EXPECT_NO_THROW(ConferirAssinaturasCarregadas(lista));
+    }
 }
 
 }  // namespace

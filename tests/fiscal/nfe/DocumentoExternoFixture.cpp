@@ -60,11 +60,27 @@ std::map<std::string, std::string> Folhas(const std::string& Xml) {
     return folhas;
 }
 
+// The text without its first signature block.
+std::string SemAssinatura(std::string Texto) {
+    const std::string fim = "</Signature>";
+    const size_t inicio = Texto.find("<Signature ");
+    return Texto.erase(inicio, Texto.find(fim) + fim.size() - inicio);
+}
+
 }  // namespace
 
+template <class Pilha>
+std::string Assinar(const std::string& Xml) {
+    return AssinadorNFe().Assinar(Xml, Pilha::Raiz, Pilha::Grupo);
+}
+template std::string Assinar<PilhaCTe>(const std::string&);
+template std::string Assinar<PilhaNFe>(const std::string&);
+template std::string Assinar<PilhaMDFe>(const std::string&);
+
+std::string PilhaCTe::Original() { return SemAssinatura(LerArquivoBytes(ArquivoDadosTeste("cte/cte57.xml"))); }
+
 const std::string& PilhaCTe::Assinado() {
-    static const std::string assinado =
-        AssinadorNFe().Assinar(LerArquivoBytes(ArquivoDadosTeste("cte/cte57.xml")), Raiz, Grupo);
+    static const std::string assinado = Assinar<PilhaCTe>(Original());
     return assinado;
 }
 
@@ -76,12 +92,14 @@ std::string PilhaCTe::Resumo(const Modelo& M) {
 
 // The fixture is indented, and the blanks between its elements would be signed: it is signed as the writer writes
 // it, on one line.
+std::string PilhaNFe::Original() {
+    Modelo lido;
+    Ler<PilhaNFe>(lido, LerDadoNFe("nfe55.xml"));
+    return Escrever<PilhaNFe>(lido, TTimeZoneConf());
+}
+
 const std::string& PilhaNFe::Assinado() {
-    static const std::string assinado = [] {
-        Modelo lido;
-        Ler<PilhaNFe>(lido, LerDadoNFe("nfe55.xml"));
-        return AssinadorNFe().Assinar(Escrever<PilhaNFe>(lido, TTimeZoneConf()), Raiz, Grupo);
-    }();
+    static const std::string assinado = Assinar<PilhaNFe>(Original());
     return assinado;
 }
 
@@ -92,14 +110,12 @@ std::string PilhaNFe::Resumo(const Modelo& M) {
     return r;
 }
 
+std::string PilhaMDFe::Original() {
+    return SemAssinatura(ElementoComNamespace(LerArquivoBytes(ArquivoDadosTeste("mdfe/mdfe-rodoviario.xml")), Raiz));
+}
+
 const std::string& PilhaMDFe::Assinado() {
-    static const std::string assinado = [] {
-        std::string manifesto =
-            ElementoComNamespace(LerArquivoBytes(ArquivoDadosTeste("mdfe/mdfe-rodoviario.xml")), Raiz);
-        const size_t inicio = manifesto.find("<Signature ");
-        manifesto.erase(inicio, manifesto.find("</Signature>") + std::string("</Signature>").size() - inicio);
-        return AssinadorNFe().Assinar(manifesto, Raiz, Grupo);
-    }();
+    static const std::string assinado = Assinar<PilhaMDFe>(Original());
     return assinado;
 }
 

@@ -11,14 +11,17 @@
 #include "fiscal/cte/pcteCTeR.h"
 #include "fiscal/cte/pcteCTeW.h"
 #include "fiscal/cte/pcteEnvEventoCTe.h"
+#include "fiscal/cte/pcteProcCTe.h"
 #include "fiscal/mdfe/pmdfeEventoMDFe.h"
 #include "fiscal/mdfe/pmdfeMDFe.h"
 #include "fiscal/mdfe/pmdfeMDFeR.h"
 #include "fiscal/mdfe/pmdfeMDFeW.h"
+#include "fiscal/mdfe/pmdfeProcMDFe.h"
 #include "fiscal/nfe/pcnEnvEventoNFe.h"
 #include "fiscal/nfe/pcnNFe.h"
 #include "fiscal/nfe/pcnNFeR.h"
 #include "fiscal/nfe/pcnNFeW.h"
+#include "fiscal/nfe/pcnProcNFe.h"
 #include "fiscal/xml/pcnAuxiliar.h"
 
 namespace externo {
@@ -46,7 +49,21 @@ struct PilhaCTe {
     static const std::string& Id(const Modelo& M) { return M.infCTe.Id; }
     static const std::string& Emitente(const Modelo& M) { return M.emit.xNome; }
 
-    // tests/data/cte/cte57.xml signed over infCte, once per program.
+    // The processed-file builder, its protocol element and the key in it, the version of both, and the texts it
+    // joins.
+    using Processador = cte::TProcCTe;
+    static constexpr const char* Protocolo = "protCTe";
+    static constexpr const char* TagChave = "chCTe";
+    static constexpr const char* VersaoProcessado = "3.00";
+    static void Juntar(Processador& P, const std::string& Documento, const std::string& Protocolo) {
+        P.Versao = VersaoProcessado;
+        P.XML_CTe = Documento;
+        P.XML_prot = Protocolo;
+    }
+
+    // tests/data/cte/cte57.xml without its signature block.
+    static std::string Original();
+    // Original() signed over infCte, once per program.
     static const std::string& Assinado();
     // Number, issuer, total and documents, as one line to compare.
     static std::string Resumo(const Modelo& M);
@@ -74,7 +91,19 @@ struct PilhaNFe {
     static const std::string& Id(const Modelo& M) { return M.infNFe.ID; }
     static const std::string& Emitente(const Modelo& M) { return M.Emit.xNome; }
 
-    // tests/data/nfe/nfe55.xml as the writer writes it, signed over infNFe, once per program.
+    using Processador = nfe::TProcNFe;
+    static constexpr const char* Protocolo = "protNFe";
+    static constexpr const char* TagChave = "chNFe";
+    static constexpr const char* VersaoProcessado = "4.00";
+    static void Juntar(Processador& P, const std::string& Documento, const std::string& Protocolo) {
+        P.Versao = VersaoProcessado;
+        P.XML_NFe = Documento;
+        P.XML_prot = Protocolo;
+    }
+
+    // tests/data/nfe/nfe55.xml as the writer writes it, unsigned.
+    static std::string Original();
+    // Original() signed over infNFe, once per program.
     static const std::string& Assinado();
     // Number, issuer, total and items (code and description of each), as one line to compare.
     static std::string Resumo(const Modelo& M);
@@ -100,7 +129,19 @@ struct PilhaMDFe {
     static const std::string& Id(const Modelo& M) { return M.infMDFe.Id; }
     static const std::string& Emitente(const Modelo& M) { return M.emit.xNome; }
 
-    // The manifest of tests/data/mdfe/mdfe-rodoviario.xml signed again over infMDFe, once per program.
+    using Processador = mdfe::TProcMDFe;
+    static constexpr const char* Protocolo = "protMDFe";
+    static constexpr const char* TagChave = "chMDFe";
+    static constexpr const char* VersaoProcessado = "3.00";
+    static void Juntar(Processador& P, const std::string& Documento, const std::string& Protocolo) {
+        P.Versao = VersaoProcessado;
+        P.XML_MDFe = Documento;
+        P.XML_Prot = Protocolo;
+    }
+
+    // The manifest of tests/data/mdfe/mdfe-rodoviario.xml without its signature.
+    static std::string Original();
+    // Original() signed again over infMDFe, once per program.
     static const std::string& Assinado();
     // Number, issuer, plate and documents, as one line to compare.
     static std::string Resumo(const Modelo& M);
@@ -113,6 +154,10 @@ struct NomesDasPilhas {
         return Pilha::Raiz;
     }
 };
+
+// The text signed over the stack's signed group with the test certificate.
+template <class Pilha>
+std::string Assinar(const std::string& Xml);
 
 // The text read into the model by the stack's reader.
 template <class Pilha>

@@ -68,17 +68,15 @@ const Fixture Fixtures[] = {
     {"cte/cte57.xml", Documento<PilhaCTe>, {}},
     {"cte/cte57_exterior.xml", Documento<PilhaCTe>, {}},
     {"cte/cteProc_fusos.xml", Documento<PilhaCTe>, {}},
-    // Its key's check digit is wrong and its wrapper carries a version of its own: the writer computes both; an
-    // interstate payer without registration gets the end state's group.
+    // Its wrapper carries a version of its own, which the writer computes; its key's check digit is wrong, but it is
+    // signed, and the signed Id stays (with an alert); an interstate payer without registration gets the end state's
+    // group.
     {"cte/cteProc_rodoviario.xml",
      Documento<PilhaCTe>,
-     {"cteProc/@versao=3.00",
-      "cteProc/CTe/Signature/SignedInfo/Reference/@URI=#CTe35230312345678000199570010000000011000000019",
-      "cteProc/CTe/infCte/@Id=CTe35230312345678000199570010000000011000000019", "cteProc/CTe/infCte/ide/cDV=9",
-      "cteProc/CTe/infCte/imp/ICMSUFFim/pFCPUFFim=0.00", "cteProc/CTe/infCte/imp/ICMSUFFim/pICMSInter=0.00",
-      "cteProc/CTe/infCte/imp/ICMSUFFim/pICMSUFFim=0.00", "cteProc/CTe/infCte/imp/ICMSUFFim/vBCUFFim=0.00",
-      "cteProc/CTe/infCte/imp/ICMSUFFim/vFCPUFFim=0.00", "cteProc/CTe/infCte/imp/ICMSUFFim/vICMSUFFim=0.00",
-      "cteProc/CTe/infCte/imp/ICMSUFFim/vICMSUFIni=0.00"}},
+     {"cteProc/@versao=3.00", "cteProc/CTe/infCte/imp/ICMSUFFim/pFCPUFFim=0.00",
+      "cteProc/CTe/infCte/imp/ICMSUFFim/pICMSInter=0.00", "cteProc/CTe/infCte/imp/ICMSUFFim/pICMSUFFim=0.00",
+      "cteProc/CTe/infCte/imp/ICMSUFFim/vBCUFFim=0.00", "cteProc/CTe/infCte/imp/ICMSUFFim/vFCPUFFim=0.00",
+      "cteProc/CTe/infCte/imp/ICMSUFFim/vICMSUFFim=0.00", "cteProc/CTe/infCte/imp/ICMSUFFim/vICMSUFIni=0.00"}},
     // A company's passenger transport owes INSS; the modal's version is a required attribute the text lacks; a
     // carrier without chartering authorization is named by its state registration.
     {"cte/cteos67.xml",

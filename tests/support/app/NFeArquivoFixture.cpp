@@ -4,6 +4,10 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "AssinadorTeste.h"
+#include "fiscal/dfe/ROZuDFeSSL.h"
+#include "fiscal/xml/XmlDeclaracao.h"
+
 namespace {
 
 // <Tag>Valor</Tag>, or nothing for an empty value when Opcional.
@@ -101,7 +105,9 @@ std::string Documento(const TNFeTeste& N) {
 std::string TNFeTeste::Xml() const {
     const std::string declaracao = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
     if (!Processada) return declaracao + Documento(*this);
-    return declaracao + "<nfeProc xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\">" + Documento(*this) +
+    // A processed document is a signed one: signed here with the test certificate.
+    const std::string assinado = RetirarDeclaracaoXML(AssinadorTeste().Assinar(Documento(*this), "NFe", "infNFe"));
+    return declaracao + "<nfeProc xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\">" + assinado +
            "<protNFe versao=\"4.00\"><infProt><tpAmb>2</tpAmb><verAplic>SP_NFE_PL009_V4</verAplic><chNFe>" + Chave +
            "</chNFe><dhRecbto>2030-09-28T09:31:15-03:00</dhRecbto><nProt>135300000012345</nProt>"
            "<cStat>100</cStat><xMotivo>Autorizado o uso da NF-e</xMotivo></infProt></protNFe></nfeProc>";

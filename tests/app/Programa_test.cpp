@@ -639,6 +639,24 @@ std::string ElementoXml(const std::string& Xml, const std::string& Tag, const st
     return Xml.substr(valor, Xml.find('<', valor) - valor);
 }
 
+// An NF-e the authority processed, for a recipient in Curitiba.
+TNFeTeste NFeParaCuritiba() {
+    TNFeTeste nf;
+    nf.Processada = true;
+    nf.DestCMun = "4106902";
+    nf.DestMun = "Curitiba";
+    nf.DestUF = "PR";
+    nf.DestCEP = "80010000";
+    return nf;
+}
+
+// The company's schema folder given the MDF-e schema package.
+void CopiarSchemasMDFe(const TPastasEmpresa& Pastas) {
+    std::filesystem::create_directories(Pastas.SchemasMDFe);
+    for (const auto& esquema : std::filesystem::directory_iterator(PastaSchemasMDFe()))
+        std::filesystem::copy_file(esquema.path(), Pastas.SchemasMDFe + "/" + esquema.path().filename().string());
+}
+
 // The road goes on at the MDF-e desk with the CT-e of an NF-e for Curitiba: a manifest typed (vehicle, driver,
 // route through SP) and issued against the fake authority, then cancelled with the justification typed; a second
 // manifest with the same CT-e issued and closed from the list of manifests not closed; and the CT-e cancelled from
@@ -654,12 +672,7 @@ TEST_F(ProgramaCompleto, PercursoDoBalconistaNoMDFe) {
     Tfrmnota& principal = programa->Principal();
     TBancoTemporario& banco = *bancos_.back();
     const TPastasEmpresa pastas = PastasEmpresa(banco.Nome());
-    TNFeTeste nf;
-    nf.Processada = true;
-    nf.DestCMun = "4106902";
-    nf.DestMun = "Curitiba";
-    nf.DestUF = "PR";
-    nf.DestCEP = "80010000";
+    const TNFeTeste nf = NFeParaCuritiba();
     // Billed in two instalments: "A PRAZO" as the form of payment opens the instalments window, where "2 vezes"
     // and "Gerar Financeiro" write them (the finance of CT-e switched on in Tipo.ini); the record saved again.
     TIniEstacao(TArquivoEstacao::Tipo).Gravar(chave::FINANCEIRO, "NF");
@@ -678,10 +691,7 @@ TEST_F(ProgramaCompleto, PercursoDoBalconistaNoMDFe) {
     const std::string chaveCte = LinhaDoCte(banco, numeroCte, "`Chave_acesso`").at(0).toString().toStdString();
     ASSERT_EQ(chaveCte.size(), 44u);
 
-    // The company's schema folder holds the MDF-e schema package.
-    std::filesystem::create_directories(pastas.SchemasMDFe);
-    for (const auto& esquema : std::filesystem::directory_iterator(PastaSchemasMDFe()))
-        std::filesystem::copy_file(esquema.path(), pastas.SchemasMDFe + "/" + esquema.path().filename().string());
+    CopiarSchemasMDFe(pastas);
 
     const TViagem viagem;
     // What the CT-e record shows of the manifests: free for one ("1") or in one, the manifest's number, sent.
@@ -826,12 +836,7 @@ TEST_F(ProgramaCompleto, PercursoDoBalconistaForaDoSimples) {
     // The city list, as the local server's start gives every company database.
     PreencherCidadesIBGE(banco.Conexao());
 
-    TNFeTeste nf;
-    nf.Processada = true;
-    nf.DestCMun = "4106902";
-    nf.DestMun = "Curitiba";
-    nf.DestUF = "PR";
-    nf.DestCEP = "80010000";
+    const TNFeTeste nf = NFeParaCuritiba();
     const std::string numeroCte = EmitirCte(*programa, nf);
     const std::string chaveCte = LinhaDoCte(banco, numeroCte, "`Chave_acesso`").at(0).toString().toStdString();
     ASSERT_EQ(chaveCte.size(), 44u);
@@ -839,9 +844,7 @@ TEST_F(ProgramaCompleto, PercursoDoBalconistaForaDoSimples) {
     const std::string codigoOrigem = ElementoXml(xmlCte, "cMunIni"), origem = ElementoXml(xmlCte, "xMunIni");
     ASSERT_EQ(codigoOrigem.size(), 7u);
 
-    std::filesystem::create_directories(pastas.SchemasMDFe);
-    for (const auto& esquema : std::filesystem::directory_iterator(PastaSchemasMDFe()))
-        std::filesystem::copy_file(esquema.path(), pastas.SchemasMDFe + "/" + esquema.path().filename().string());
+    CopiarSchemasMDFe(pastas);
 
     NaMesaMdfe(principal, [&](TFRMMDFENEW& Mesa) {
         ASSERT_EQ(NovoManifestoComCte(Mesa, "fora-do-simples-1"), 1);

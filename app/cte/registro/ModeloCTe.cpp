@@ -9,6 +9,7 @@
 #include "fiscal/cte/ROZuCTe.h"
 #include "fiscal/cte/ROZuCTeDACTEClass.h"
 #include "fiscal/cte/pcteCTe.h"
+#include "fiscal/xml/CNPJAlfanumerico.h"
 #include "fiscal/xml/ROZuChaveAcesso.h"
 #include "fiscal/xml/pcnConversao.h"
 #include "platform/db/DataSet.h"
@@ -36,6 +37,8 @@ constexpr TNumeroCTe CepDestinatario{"CEP do destinatário", "a nota fiscal tran
 
 std::string Aparado(TDataSet& D, const char* Coluna) { return Trim(Campo(D, Coluna)); }
 std::string Digitos(TDataSet& D, const char* Coluna) { return ApenasNumeros(Campo(D, Coluna)); }
+// A CNPJ or CPF as the registries keep it: an alphanumeric CNPJ whole, any other number its digits.
+std::string Documento(TDataSet& D, const char* Coluna) { return CNPJCPFLimpo(Campo(D, Coluna)); }
 
 double Numero(TDataSet& D, const char* Coluna, const char* Legenda, bool VazioEZero = false) {
     return TextoNumero(Campo(D, Coluna), Legenda, VazioEZero);
@@ -141,7 +144,7 @@ void PreencherCompl(TCTe& CTe, TDataSet& Nota) {
 
 void PreencherEmit(TCTe& CTe, TDataSet& Empresa) {
     TEmit& e = CTe.emit;
-    e.CNPJ = ApenasNumeros(Aparado(Empresa, "CNPJ"));
+    e.CNPJ = Documento(Empresa, "CNPJ");
     e.IE = ApenasNumeros(Aparado(Empresa, "InscEstadual"));
     e.xNome = Aparado(Empresa, "Nome");
     e.xFant = Aparado(Empresa, "Fantasia");
@@ -158,7 +161,7 @@ void PreencherEmit(TCTe& CTe, TDataSet& Empresa) {
 
 void PreencherRem(TCTe& CTe, TDataSet& Nota, const TJanelaCTe& J) {
     TRem& r = CTe.rem;
-    r.CNPJCPF = Digitos(Nota, "Cnpj/Cpf");
+    r.CNPJCPF = Documento(Nota, "Cnpj/Cpf");
     r.IE = Digitos(Nota, "InscEstadual");
     r.xNome = Campo(Nota, "RazaoSocial");
     r.enderReme.xLgr = Campo(Nota, "Endereco");
@@ -177,7 +180,7 @@ void PreencherRem(TCTe& CTe, TDataSet& Nota, const TJanelaCTe& J) {
 bool PreencherDest(TCTe& CTe, TDataSet& Itens) {
     Itens.First();
     TDest& d = CTe.dest;
-    d.CNPJCPF = Digitos(Itens, "XPED");
+    d.CNPJCPF = Documento(Itens, "XPED");
     d.IE = Digitos(Itens, "NITEMPED");
     d.xNome = Campo(Itens, "Descprod");
     d.fone.clear();

@@ -343,6 +343,17 @@ TEST_F(EmissaoCTe, ValoresComoOsCadastrosGuardam) {
     }
 }
 
+// The company's, the sender's and the recipient's alphanumeric CNPJ reach the model whole, letters in capitals.
+TEST_F(EmissaoCTe, CNPJAlfanumericoInteiroNoModelo) {
+    empresas_.Conexao().Executar("UPDATE `empresa` SET `CNPJ` = '12.abc.345/01de-35'");
+    modulo_.DataSet("tblempresa").Refresh();
+    NovoRegistroEmissao({{"Cnpj/Cpf", "12.AAA.345/01FA-35"}}, {Linha("12abc34501de35", "0623079040081", "3118601")});
+    ASSERT_TRUE(J().GerarModeloCTe());
+    EXPECT_EQ(Modelo().emit.CNPJ, "12ABC34501DE35");
+    EXPECT_EQ(Modelo().rem.CNPJCPF, "12AAA34501FA35");
+    EXPECT_EQ(Modelo().dest.CNPJCPF, "12ABC34501DE35");
+}
+
 // "VISUALIZAR CTE", among the fiscal buttons, hands the one document to the printing component, the gauge passing
 // the steps; the payer's FretePorConta stays pending.
 TEST_F(EmissaoCTe, VisualizarImprimeUmDocumento) {

@@ -68,6 +68,13 @@ protected:
         return s;
     }
     TDataSet& Empresa() { return DataSet("tblempresa"); }
+    // The company row in editing under Nome, with the operation kind and the regime a save asks for.
+    void EditarComNome(const std::string& Nome) {
+        if (!Empresa().Editando()) Empresa().Edit();
+        Empresa().FieldByName("Nome").SetAsString(Nome);
+        Empresa().FieldByName("Cnae").SetAsString("NORMAL");
+        Empresa().FieldByName("TipoCadastro").SetAsString("DC");
+    }
     void Clicar(const char* Botao) {
         auto* b = janela_->findChild<QAbstractButton*>(Botao);
         ASSERT_NE(b, nullptr) << Botao;
@@ -132,10 +139,7 @@ TEST_F(Empresas, GravarRecusaNomesReservados) {
                  {"talviemp", banco}, {"DOCS", pasta}, {"Integrador", pasta},         {"dados0", pasta}};
     for (const auto& c : casos) {
         SCOPED_TRACE(c.Nome);
-        Empresa().Edit();
-        Empresa().FieldByName("Nome").SetAsString(c.Nome);
-        Empresa().FieldByName("Cnae").SetAsString("NORMAL");
-        Empresa().FieldByName("TipoCadastro").SetAsString("DC");
+        EditarComNome(c.Nome);
         prompter_.EsperarMensagem("O nome da empresa \"" + std::string(c.Nome) + "\" não pode ser usado como pasta: " +
                                   c.Motivo + ". Corrija o nome no cadastro de empresas.");
         Clicar("btnGravar");
@@ -162,10 +166,7 @@ TEST_F(Empresas, GravarRecusaNomesQueOServidorRecusa) {
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.Nome);
-        Empresa().Edit();
-        Empresa().FieldByName("Nome").SetAsString(c.Nome);
-        Empresa().FieldByName("Cnae").SetAsString("NORMAL");
-        Empresa().FieldByName("TipoCadastro").SetAsString("DC");
+        EditarComNome(c.Nome);
         if (!c.Mensagem.empty()) prompter_.EsperarMensagemIniciada(c.Mensagem);
         Clicar("btnGravar");
         EXPECT_EQ(NaTabela("Nome"), c.Mensagem.empty() ? c.Nome : NomeBanco);
@@ -179,10 +180,7 @@ TEST_F(Empresas, GravarRecusaNomesQueOServidorRecusa) {
 // that is already another's database, in any letter case.
 TEST_F(Empresas, RazaoSocialCorrigidaMantemOBanco) {
     const auto gravar = [&](const std::string& Nome) {
-        if (!Empresa().Editando()) Empresa().Edit();
-        Empresa().FieldByName("Nome").SetAsString(Nome);
-        Empresa().FieldByName("Cnae").SetAsString("NORMAL");
-        Empresa().FieldByName("TipoCadastro").SetAsString("DC");
+        EditarComNome(Nome);
         Clicar("btnGravar");
     };
     gravar(NomeBanco);

@@ -41,7 +41,7 @@
 #include "app/base/TarefaFiscal.h"
 #include "app/cte/nota.h"
 #include "app/cte/notaLancamentos.h"
-#include "app/dados/CidadesIBGE.h"
+#include "app/dados/TabelasIniciais.h"
 #include "app/dados/module.h"
 #include "app/mdfe/JanelasMdfe.h"
 #include "app/mdfe/MDFENEW.h"
@@ -834,7 +834,7 @@ TEST_F(ProgramaCompleto, PercursoDoBalconistaForaDoSimples) {
     EXPECT_EQ(principal.combotiponota->currentText(), "PRESUMIDO");
     TIniEstacao(TArquivoEstacao::Tipo).Gravar(chave::FINANCEIRO, "NF");
     // The city list, as the local server's start gives every company database.
-    PreencherCidadesIBGE(banco.Conexao());
+    PreencherTabelaInicial(banco.Conexao(), TTabelaInicial::Cidades);
 
     const TNFeTeste nf = NFeParaCuritiba();
     const std::string numeroCte = EmitirCte(*programa, nf);

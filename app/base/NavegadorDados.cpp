@@ -59,11 +59,12 @@ TNavegadorDados::TNavegadorDados(const char* Nome, TDataSource& Fonte, QWidget* 
         acionador->setText(QString::fromUtf8(b.Texto));
         acionador->setToolTip(QString::fromUtf8(b.Dica));
         acionador->setFocusPolicy(Qt::NoFocus);
-        connect(acionador, &QToolButton::clicked, this, [&Fonte, acao = b.Acao] {
-            ExecutarMostrandoErro([&Fonte, acao] {
+        connect(acionador, &QToolButton::clicked, this, [this, &Fonte, botao, acao = b.Acao] {
+            ExecutarMostrandoErro([&] {
                 if (!Fonte.DataSet) return;
                 if (!Fonte.DataSet->Active()) Fonte.DataSet->Open();
                 acao(*Fonte.DataSet);
+                if (botao == TBotaoNavegador::Incluir && AoIncluir) AoIncluir(*Fonte.DataSet);
             });
         });
         layout->addWidget(acionador);

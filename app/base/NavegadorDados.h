@@ -1,9 +1,11 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include <QWidget>
 
+class TDataSet;
 struct TDataSource;
 
 // The buttons a navigator may offer: the moves, then the editing of the current row, then the cached updates of
@@ -33,4 +35,8 @@ public:
                                                                   TBotaoNavegador::Proximo, TBotaoNavegador::Ultimo,
                                                                   TBotaoNavegador::Incluir, TBotaoNavegador::Excluir,
                                                                   TBotaoNavegador::Gravar, TBotaoNavegador::Cancelar});
+
+    // Runs once "+" has put the dataset in insert state, to give the new row the values it starts with; it may
+    // cancel the insert.
+    std::function<void(TDataSet&)> AoIncluir;
 };

@@ -7,8 +7,8 @@
 
 #include "app/dados/BancoEmpresa.h"
 #include "app/dados/BancosDoPrograma.h"
-#include "app/dados/CidadesIBGE.h"
 #include "app/dados/CriacaoBanco.h"
+#include "app/dados/TabelasIniciais.h"
 #include "platform/certstore/ROZuSegredo.h"
 #include "platform/db/EscritorDDL.h"
 #include "platform/ini/IniFiles.h"
@@ -117,24 +117,11 @@ std::vector<std::string> ConcederAcesso(TConexaoBanco& Admin, const std::string&
     return recusas;
 }
 
-// Each company database among Bancos that exists with an empty city table gets the IBGE list; one that fails is
-// reported in Avisos and the others go on.
-void PreencherCidades(TConexaoBanco& Admin, const std::vector<std::string>& Bancos, std::vector<std::string>& Avisos) {
-    for (const std::string& banco : Bancos) {
-        try {
-            const bool temTabela =
-                !Admin
-                     .Consultar(
-                         "SELECT 1 FROM information_schema.TABLES WHERE LOWER(TABLE_SCHEMA) = LOWER(?) "
-                         "AND TABLE_NAME = 'ibge'",
-                         {QString::fromStdString(banco)})
-                     .empty();
-            if (temTabela) PreencherCidadesIBGE(Admin, banco);
-        } catch (const std::exception& e) {
-            Avisos.push_back("A tabela de cidades do banco de dados \"" + NomeBancoMostrado(banco) +
-                             "\" não foi preenchida: " + e.what());
-        }
-    }
+// Each company database among Bancos gets the rows its tables start with (PreencherTabelasIniciais); a table that
+// fails is reported in Avisos and the others go on.
+void PreencherTabelas(TConexaoBanco& Admin, const std::vector<std::string>& Bancos, std::vector<std::string>& Avisos) {
+    for (const std::string& banco : Bancos)
+        for (std::string& falha : PreencherTabelasIniciais(Admin, banco)) Avisos.push_back(std::move(falha));
 }
 
 void CriarEmpresa(TConexaoBanco& Admin, const std::string& BancoEmpresas, const std::string& Nome) {
@@ -199,7 +186,7 @@ std::vector<std::string> PrepararBancoLocal(const TPreparoBancoLocal& Preparo) {
             recusas.push_back(recusa);
     }
     for (std::string& recusa : ConcederAcesso(admin, Preparo.Usuario, bancos)) recusas.push_back(std::move(recusa));
-    PreencherCidades(admin, {bancos.begin() + 1, bancos.end()}, recusas);
+    PreencherTabelas(admin, {bancos.begin() + 1, bancos.end()}, recusas);
 
     Gravar(ini, "zhost", Preparo.Host);
     Gravar(ini, "zport", std::to_string(Preparo.Porta));

@@ -27,11 +27,11 @@ struct TPreparoBancoLocal {
 // Permitir and Contabilidade), and writes zhost, zport, zdatabase, zroot and zsenha to configcte.ini. The account
 // may use the companies database and each company's database that the program made or may still make (see
 // TRegistroBancos; those of the empresa rows and the first company) and nothing else: its earlier rights are
-// taken back first. Each of those company databases whose city table is empty gets the IBGE list
-// (PreencherCidadesIBGE). Returns the lines to report: the empresa rows whose database the account may not use
-// (their names refused, or the server refusing the grant) and the city tables that could not be filled; none of
-// them stops the preparation. Raises EBancoDados or EROZuException (also when the first company's database may not
-// be used).
+// taken back first. Each of those company databases gets the rows its empty tables start with (the IBGE cities,
+// the payment forms: PreencherTabelasIniciais). Returns the lines to report: the empresa rows whose database the
+// account may not use (their names refused, or the server refusing the grant) and the tables that could not be
+// filled; none of them stops the preparation. Raises EBancoDados or EROZuException (also when the first company's
+// database may not be used).
 std::vector<std::string> PrepararBancoLocal(const TPreparoBancoLocal& Preparo);
 
 // Whether configcte.ini in PastaConfiguracao names a server other than the private one on 127.0.0.1:PortaLocal

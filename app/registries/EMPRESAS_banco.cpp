@@ -4,8 +4,8 @@
 
 #include "app/base/PastasEmpresa.h"
 #include "app/dados/BancosDoPrograma.h"
-#include "app/dados/CidadesIBGE.h"
 #include "app/dados/CriacaoBanco.h"
+#include "app/dados/TabelasIniciais.h"
 #include "platform/db/ConexaoBanco.h"
 #include "platform/db/EscritorDDL.h"
 #include "platform/rtl/Arquivos.h"
@@ -37,7 +37,8 @@ TCriacaoBanco CriarBancoEmpresa(TConexaoBanco& Conexao, const std::string& Nome)
     if (BancoExiste(Conexao, Nome)) return TCriacaoBanco::Existente;
     try {
         CriarBancoDoEsquema(Conexao, TBancoEsquema::Empresa, Nome);
-        PreencherCidadesIBGE(Conexao, Nome);
+        if (const auto falhas = PreencherTabelasIniciais(Conexao, Nome); !falhas.empty())
+            throw EBancoDados(falhas.front());
     } catch (...) {
         Conexao.ExecutarProtegido("DROP DATABASE IF EXISTS " + Identificador(Nome));
         throw;

@@ -16,10 +16,11 @@ public:
 
 enum class TCriacaoBanco { Criado, Existente };
 
-// Makes the company database Nome on Conexao's server with every table of the company schema, the city table
-// filled with the IBGE list. A name that fails ValidarNomeEmpresa or the server's rules (MotivoNomeBancoRecusado)
-// raises ENomeBancoInvalido before anything is asked. An existing database is left untouched (Existente). When the
-// making fails part-way, the new database is dropped and the server's error raised.
+// Makes the company database Nome on Conexao's server with every table of the company schema, those that start
+// with rows filled (TabelasIniciais.h: the IBGE cities, the payment forms). A name that fails ValidarNomeEmpresa or
+// the server's rules (MotivoNomeBancoRecusado) raises ENomeBancoInvalido before anything is asked. An existing
+// database is left untouched (Existente). When the making fails part-way, the new database is dropped and the
+// failure raised (EBancoDados).
 TCriacaoBanco CriarBancoEmpresa(TConexaoBanco& Conexao, const std::string& Nome);
 
 // Copies the files of the template folder Instalacao/dados0 into a new Instalacao/dados<n>, n the lowest number

@@ -29,6 +29,7 @@
 #include "app/CliqueMouse.h"
 #include "app/NFeArquivoFixture.h"
 #include "app/backoffice/JanelasRetaguarda.h"
+#include "app/backoffice/financeiro/BAIXA.h"
 #include "app/backoffice/financeiro/DuplicatasDoCte.h"
 #include "app/backoffice/financeiro/LANCA1.h"
 #include "app/base/AplicacaoProtegida.h"
@@ -41,7 +42,7 @@
 #include "app/base/TarefaFiscal.h"
 #include "app/cte/nota.h"
 #include "app/cte/notaLancamentos.h"
-#include "app/dados/CidadesIBGE.h"
+#include "app/dados/TabelasIniciais.h"
 #include "app/dados/module.h"
 #include "app/mdfe/JanelasMdfe.h"
 #include "app/mdfe/MDFENEW.h"
@@ -834,7 +835,7 @@ TEST_F(ProgramaCompleto, PercursoDoBalconistaForaDoSimples) {
     EXPECT_EQ(principal.combotiponota->currentText(), "PRESUMIDO");
     TIniEstacao(TArquivoEstacao::Tipo).Gravar(chave::FINANCEIRO, "NF");
     // The city list, as the local server's start gives every company database.
-    PreencherCidadesIBGE(banco.Conexao());
+    PreencherTabelaInicial(banco.Conexao(), TTabelaInicial::Cidades);
 
     const TNFeTeste nf = NFeParaCuritiba();
     const std::string numeroCte = EmitirCte(*programa, nf);
@@ -923,6 +924,83 @@ TEST_F(ProgramaCompleto, PercursoDoBalconistaForaDoSimples) {
     EXPECT_TRUE(financeiro->isVisible());
     EXPECT_TRUE(principal.isVisible());
     financeiro->close();
+}
+
+// The clerk's cash book on a fresh installation, from the main window's "Controle Financeiro": a receivable of
+// 900,00 in "30/60", one of the forms every new company database starts with, generates its two instalments; one
+// added by hand with "+" shows under EM ABERTO beside them; "Baixar Duplicatas" lists the open ones and settles
+// each in turn. Each step is grabbed at 1366x768 (caixa-*).
+TEST_F(ProgramaCompleto, PercursoDoBalconistaNoCaixa) {
+    auto programa = IniciarComAsFamilias([this](const std::string& Empresa) {
+        // What the local server's start gives every company database.
+        EXPECT_TRUE(PreencherTabelasIniciais(bancos_.back()->Conexao(), Empresa).empty());
+    });
+    Tfrmnota& principal = programa->Principal();
+    principal.show();
+    TBancoTemporario& banco = *bancos_.back();
+    const auto parcelas = [&] {
+        std::vector<std::vector<std::string>> linhas;
+        for (const auto& l : banco.Conexao().Consultar(
+                 "SELECT DATE_FORMAT(DataVencimento, '%d/%m/%Y'), Valor, Quitado, Nome FROM lancpag "
+                 "ORDER BY DataVencimento"))
+            linhas.push_back({l[0].toString().toStdString(), l[1].toString().toStdString(),
+                              l[2].toString().toStdString(), l[3].toString().toStdString()});
+        return linhas;
+    };
+    const std::string cliente = "TRANSPORTES SERRA LTDA";
+
+    ClicarComMouse(principal.findChild<QPushButton*>("btnFinanceiro"));
+    auto* caixa = dynamic_cast<Tfrmlanca1*>(JanelaAberta("Tfrmlanca1"));
+    ASSERT_NE(caixa, nullptr);
+    caixa->resize(1366, 768);
+    GravarImagem(caixa, "caixa-1-aberto");
+
+    // "&Incluir", "CONTAS A RECEBER", the client, the total and "30/60" chosen in the list and left.
+    ClicarComMouse(caixa->btnIncluir);
+    ClicarComMouse(caixa->edtReceber);
+    Digitar(caixa->edtNome, cliente);
+    Digitar(caixa->edtValorTotal, "900,00");
+    SairDoControle(caixa->edtValorTotal);
+    EscolherNaLista(caixa->cbFormaPag, "30/60");
+    SairDoControle(caixa->cbFormaPag);
+    GravarImagem(caixa, "caixa-2-trinta-sessenta");
+    EXPECT_EQ(parcelas(), (std::vector<std::vector<std::string>>{{"31/10/2030", "450", "A RECEBER", cliente},
+                                                                 {"30/11/2030", "450", "A RECEBER", cliente}}));
+    EXPECT_EQ(caixa->grdAbertas->model()->rowCount(), 2);
+
+    // "+" under EM ABERTO, a document, a due date and a value typed into the cells, "✓".
+    ClicarComMouse(caixa->findChild<QToolButton*>("navAbertasIncluir"));
+    DigitarNaCelula(caixa->grdAbertas, "Documento", "100");
+    DigitarNaCelula(caixa->grdAbertas, "DataVencimento", "15/12/2030");
+    DigitarNaCelula(caixa->grdAbertas, "Valor", "120,00");
+    ClicarComMouse(caixa->findChild<QToolButton*>("navAbertasGravar"));
+    GravarImagem(caixa, "caixa-3-parcela-digitada");
+    EXPECT_EQ(parcelas().size(), 3u);
+    EXPECT_EQ(parcelas().back(), (std::vector<std::string>{"15/12/2030", "120", "A RECEBER", cliente}));
+    EXPECT_EQ(caixa->grdAbertas->model()->rowCount(), 3);
+
+    // "Baixar Duplicatas" lists what is open; the first line chosen, "&Baixar Duplicata".
+    for (int abertas = 3, passo = 4; abertas > 0; --abertas, ++passo) {
+        SCOPED_TRACE(abertas);
+        int listadas = -1;
+        NoDialogo([&](QWidget* Dialogo) {
+            auto* baixa = dynamic_cast<TFRMBAIXA*>(Dialogo);
+            ASSERT_NE(baixa, nullptr);
+            baixa->resize(1366, 768);
+            QCoreApplication::processEvents();  // the grid measures its columns once the window shows
+            listadas = baixa->grdAbertas->model()->rowCount();
+            ClicarNaCelula(baixa->grdAbertas, baixa->grdAbertas->model()->index(0, 0));
+            GravarImagem(baixa, "caixa-" + std::to_string(passo) + "-baixa");
+            ClicarComMouse(baixa->btnBaixar);
+        });
+        ClicarComMouse(caixa->btnBaixar);
+        EXPECT_EQ(listadas, abertas);
+        EXPECT_EQ(caixa->grdAbertas->model()->rowCount(), abertas - 1);
+        EXPECT_EQ(caixa->grdQuitadas->model()->rowCount(), 4 - abertas);
+    }
+    GravarImagem(caixa, "caixa-7-quitadas");
+    for (const auto& parcela : parcelas()) EXPECT_EQ(parcela[2], "RECEBIDA") << parcela[0];
+    caixa->close();
 }
 
 // Every window the program makes at start or opens from the main window's buttons fits a 1366x768 screen with

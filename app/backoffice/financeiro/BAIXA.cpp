@@ -28,8 +28,6 @@ TFRMBAIXA::TFRMBAIXA(Tfrmmodule& Modulo, QWidget* Dono) : QDialog(Dono), modulo_
     grdAbertas->setObjectName("grdAbertas");
     grdAbertas->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdAbertas->verticalHeader()->setDefaultSectionSize(22);
-    // Every column as wide as its title and values; the name takes what is left.
-    grdAbertas->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     LigarGrade(grdAbertas,
                {{"Documento", ""},
                 {"DataVencimento", ""},
@@ -38,6 +36,7 @@ TFRMBAIXA::TFRMBAIXA(Tfrmmodule& Modulo, QWidget* Dono) : QDialog(Dono), modulo_
                 {"Quitado", ""},
                 {"CentroCusto", "DataPag."}},
                abertas);
+    // Every column as wide as its title and values (measured as the window shows); the name takes what is left.
     grdAbertas->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Stretch);
     layout->addWidget(grdAbertas, 1);
 
@@ -72,6 +71,11 @@ TFRMBAIXA::TFRMBAIXA(Tfrmmodule& Modulo, QWidget* Dono) : QDialog(Dono), modulo_
     navegacao->TrocarPontoPorVirgula(true);
     navegacao->Instalar(this);
     resize(660, 337);
+}
+
+void TFRMBAIXA::showEvent(QShowEvent* Evento) {
+    QDialog::showEvent(Evento);
+    AjustarColunas(grdAbertas);
 }
 
 void TFRMBAIXA::Baixar() {

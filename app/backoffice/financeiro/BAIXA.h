@@ -22,6 +22,10 @@ public:
     QLineEdit *edtTotal, *edtDataPagamento;
     QPushButton *btnReparcelar, *btnAlterar, *btnBaixar, *btnSair;
 
+protected:
+    // The columns measured again on what the grid now lists: the window stays made while the instalments change.
+    void showEvent(QShowEvent* Evento) override;
+
 private:
     void MostrarJanela(const char* Classe);
 

@@ -171,26 +171,44 @@ void Tfrmlanca1::EscolherParte() {
     MostrarJanela("TfrmlocFORN", true);
 }
 
-// A new open instalment of the current movement, on its side, with its party, account and history.
-void Tfrmlanca1::NovaParcela(const std::string& Formpag, double Valor, double Vencimento, double Emissao) {
+// The current movement's number, party, account, history and side, with the open state, on an instalment being
+// written.
+void Tfrmlanca1::DadosDoMovimento(TDataSet& Parcela) {
     TDataSet& mov = Movimentos();
+    Parcela.FieldByName("Numnota").SetValue(mov.FieldByName("Movimento").Value());
+    Texto(Parcela, "Plano Contas", Campo(mov, "CodFornCC"));
+    Texto(Parcela, "Descricao", Campo(mov, "DescFornCC"));
+    Texto(Parcela, "CNPJ", Campo(mov, "Cnpj"));
+    Texto(Parcela, "Nome", Campo(mov, "Nome"));
+    Texto(Parcela, "Operador", Campo(mov, "Recebedor"));
+    Texto(Parcela, "Historico", Campo(mov, "DescHist"));
+    const bool receber = Lado("Entrada");
+    Parcela.FieldByName(receber ? "Entrada" : "Saida").SetAsInteger(1);
+    Texto(Parcela, "Quitado", receber ? "A RECEBER" : "A PAGAR");
+}
+
+void Tfrmlanca1::NovaParcela(const std::string& Formpag, double Valor, double Vencimento, double Emissao) {
     TDataSet& p = Abertas();
     p.Append();
-    p.FieldByName("Numnota").SetValue(mov.FieldByName("Movimento").Value());
+    DadosDoMovimento(p);
     p.FieldByName("DataEmissao").SetAsDateTime(Emissao);
     p.FieldByName("DataVencimento").SetAsDateTime(Vencimento);
     ValorMonetario(p, "Valor", Valor);
-    Texto(p, "Plano Contas", Campo(mov, "CodFornCC"));
-    Texto(p, "Descricao", Campo(mov, "DescFornCC"));
-    Texto(p, "CNPJ", Campo(mov, "Cnpj"));
-    Texto(p, "Nome", Campo(mov, "Nome"));
-    Texto(p, "Operador", Campo(mov, "Recebedor"));
     Texto(p, "Formpag", Formpag);
-    Texto(p, "Historico", Campo(mov, "DescHist"));
-    const bool receber = Lado("Entrada");
-    p.FieldByName(receber ? "Entrada" : "Saida").SetAsInteger(1);
-    Texto(p, "Quitado", receber ? "A RECEBER" : "A PAGAR");
     p.Post();
+}
+
+void Tfrmlanca1::ParcelaIncluida(TDataSet& Parcela) {
+    TDataSet& mov = Movimentos();
+    const bool receber = mov.Active() && !mov.IsEmpty() && Lado("Entrada");
+    const bool pagar = mov.Active() && !mov.IsEmpty() && Lado("Saida");
+    if (receber == pagar) {
+        Parcela.Cancel();
+        Prompter().Mensagem(receber ? AmbosOsLados : NenhumLado);
+        return;
+    }
+    DadosDoMovimento(Parcela);
+    Parcela.FieldByName("DataEmissao").SetAsDateTime(Date());
 }
 
 void Tfrmlanca1::GerarParcelas() {

@@ -242,6 +242,7 @@ QWidget* Tfrmlanca1::MontarParcelas() {
         dentro->addWidget(*g.Navegador);
         layout->addWidget(grupo, 0, coluna++);
     }
+    navAbertas->AoIncluir = [this](TDataSet& Parcela) { ParcelaIncluida(Parcela); };
     TDataSource& quitadas = modulo_.DataSource("DTSQUITADOS");
     auto* pagamento = new QWidget(painel);
     auto* linha = new QHBoxLayout(pagamento);

@@ -18,7 +18,8 @@ class Tfrmmodule;
 // lancbanco (tbllancamento, DTSLANCAMENTO) and generates their instalments in lancpag from a payment form
 // (tblformpag, DTSFORMPAG); the grids show the movement's open (dtsdupliCLI) and settled (DTSQUITADOS) instalments.
 // A movement is a receivable when "CONTAS A RECEBER" (Entrada) holds "X" and a payable when "CONTAS A PAGAR"
-// (Saida) does; its instalments take that side: Entrada 1 and "A RECEBER", or Saida 1 and "A PAGAR".
+// (Saida) does; its instalments take that side: Entrada 1 and "A RECEBER", or Saida 1 and "A PAGAR", those
+// generated and those added with "+" under EM ABERTO alike, so that every one shows there and can be settled.
 //
 // Made at start-up and resident: closing only hides it. Every handler that writes finance rows runs in one
 // transaction on the company's connection: a failure rolls it back, shows the error and reads the datasets
@@ -87,7 +88,12 @@ private:
     void Salvar();
     void Status(const char* Texto, bool Credito);
     void StatusDoMovimento();
+    void DadosDoMovimento(TDataSet& Parcela);
+    // A new open instalment of the current movement, posted.
     void NovaParcela(const std::string& Formpag, double Valor, double Vencimento, double Emissao);
+    // "+" under EM ABERTO: the new row takes the movement's side, open state, party, account and history and
+    // today's emission date; a movement marked on neither side or on both gets its message and no row.
+    void ParcelaIncluida(TDataSet& Parcela);
     // A window the main window made at start-up, shown modally or not.
     void MostrarJanela(const char* Classe, bool Modal);
 

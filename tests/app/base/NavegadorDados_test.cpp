@@ -68,6 +68,28 @@ TEST_F(NavegadorDados, FalhaVaiParaACaixaDeErro) {
     EXPECT_EQ(ds_.State(), TDataSetState::dsInsert);
 }
 
+// "+" hands the new row to AoIncluir, which gives it its first values or cancels it; the other buttons do not.
+TEST_F(NavegadorDados, AoIncluirDaValoresOuCancela) {
+    std::vector<TDataSetState> estados;
+    bool cancelar = false;
+    navegador_.AoIncluir = [&](TDataSet& D) {
+        estados.push_back(D.State());
+        if (cancelar)
+            D.Cancel();
+        else
+            D.FieldByName("nome").SetAsString("inicial");
+    };
+    Clicar("Incluir");
+    Clicar("Gravar");
+    EXPECT_EQ(banco_.Conexao().Consultar("SELECT COUNT(*) FROM `t` WHERE `nome` = 'inicial'")[0][0].toInt(), 1);
+    cancelar = true;
+    Clicar("Incluir");
+    EXPECT_EQ(ds_.State(), TDataSetState::dsBrowse);
+    Clicar("Primeiro");
+    EXPECT_EQ(estados, (std::vector<TDataSetState>{TDataSetState::dsInsert, TDataSetState::dsInsert}));
+    EXPECT_EQ(banco_.Conexao().Consultar("SELECT COUNT(*) FROM `t`")[0][0].toInt(), 4);
+}
+
 // On cached updates: a deletion waits in memory, "Desfazer" drops it and "Aplicar" stores it; "Editar" and
 // "Atualizar" act on the dataset too. Only the buttons asked for are made.
 TEST_F(NavegadorDados, AlteracoesGuardadas) {

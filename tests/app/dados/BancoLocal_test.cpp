@@ -332,30 +332,38 @@ TEST_F(BancoLocal, NomesQueOServidorRecusaNaoParamAPartida) {
     EXPECT_EQ(recusas.size(), 4u);
 }
 
-// At every start each company database with an empty city table gets the IBGE list, the first company's from its
-// making on; a city table with rows is left as it is.
-TEST_F(BancoLocal, CidadesPreenchidasNaPartida) {
+// At every start each company database with an empty city table gets the IBGE list, and one with an empty
+// payment-form table the usual forms, the first company's from its making on; a table with rows is left as it is.
+TEST_F(BancoLocal, TabelasIniciaisPreenchidasNaPartida) {
     const std::string outra = banco_.Nome().substr(0, 40) + "_cidades";
     const std::shared_ptr<void> depois(
         nullptr, [&](void*) { banco_.Conexao().ExecutarProtegido("DROP DATABASE IF EXISTS " + Identificador(outra)); });
-    const auto cidades = [&](const std::string& Banco) {
-        return banco_.Conexao().Consultar("SELECT COUNT(*) FROM " + Identificador(Banco) + ".`ibge`")[0][0].toInt();
+    const auto linhas = [&](const std::string& Banco, const char* Tabela) {
+        return banco_.Conexao()
+            .Consultar("SELECT COUNT(*) FROM " + Identificador(Banco) + "." + Identificador(Tabela))[0][0]
+            .toInt();
     };
     PrepararBancoLocal(preparo_);
-    EXPECT_EQ(cidades(preparo_.Empresa), 5571);
+    EXPECT_EQ(linhas(preparo_.Empresa, "ibge"), 5571);
+    EXPECT_EQ(linhas(preparo_.Empresa, "formapag"), 5);
     LinhaEmpresa(outra);
     PrepararBancoLocal(preparo_);  // the company's database is the program's to make
 
-    CriarBancoDoEsquema(banco_.Conexao(), TBancoEsquema::Empresa, outra);  // made later, with an empty city table
+    CriarBancoDoEsquema(banco_.Conexao(), TBancoEsquema::Empresa, outra);  // made later, with empty tables
     const std::string ibge = Identificador(preparo_.Empresa) + ".`ibge`";
     banco_.Conexao().Executar("DELETE FROM " + ibge);
     banco_.Conexao().Executar("INSERT INTO " + ibge +
                               " (Codest, CODCIDADE, Estado, DESCCIDADE) VALUES ('31', '3106200', 'MG', 'BH')");
+    const std::string formas = Identificador(preparo_.Empresa) + ".`formapag`";
+    banco_.Conexao().Executar("DELETE FROM " + formas + " WHERE Descricao <> '30/60'");
     EXPECT_TRUE(PrepararBancoLocal(preparo_).empty());
 
-    EXPECT_EQ(cidades(outra), 5571);
+    EXPECT_EQ(linhas(outra, "ibge"), 5571);
+    EXPECT_EQ(linhas(outra, "formapag"), 5);
     EXPECT_EQ(banco_.Conexao().Consultar("SELECT DESCCIDADE FROM " + ibge),
               (std::vector<std::vector<QVariant>>{{"BH"}}));
+    EXPECT_EQ(banco_.Conexao().Consultar("SELECT Descricao FROM " + formas),
+              (std::vector<std::vector<QVariant>>{{"30/60"}}));
 }
 
 }  // namespace

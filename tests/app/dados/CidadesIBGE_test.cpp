@@ -9,6 +9,7 @@
 #include "BancoTeste.h"
 #include "TestPaths.h"
 #include "app/dados/CriacaoBanco.h"
+#include "app/dados/TabelasIniciais.h"
 #include "platform/db/DataSet.h"
 
 namespace {
@@ -67,7 +68,7 @@ TEST(CidadesIBGE, BancoNovoPreenchido) {
     TBancoTemporario banco;
     CriarBancoDoEsquema(banco.Conexao(), TBancoEsquema::Empresa, banco.Nome());
 
-    EXPECT_EQ(PreencherCidadesIBGE(banco.Conexao()), 5571u);
+    EXPECT_EQ(PreencherTabelaInicial(banco.Conexao(), TTabelaInicial::Cidades), 5571u);
 
     TTable ibge("tblibge", banco.Conexao(), "ibge");
     ibge.Open();
@@ -87,7 +88,7 @@ TEST(CidadesIBGE, BancoNovoPreenchido) {
     ASSERT_EQ(filtro.RecordCount(), 1);
     EXPECT_EQ(Codigo(filtro), "3106200");
 
-    EXPECT_EQ(PreencherCidadesIBGE(banco.Conexao()), 0u) << "a second start adds nothing";
+    EXPECT_EQ(PreencherTabelaInicial(banco.Conexao(), TTabelaInicial::Cidades), 0u) << "a second start adds nothing";
     EXPECT_EQ(banco.Conexao().Consultar("SELECT COUNT(*) FROM ibge")[0][0].toInt(), 5571);
 }
 
@@ -101,7 +102,7 @@ TEST(CidadesIBGE, TabelaComLinhasIntocada) {
 
     TConexaoBanco servidor(ParametrosServidorTeste());
     servidor.Conectar();
-    EXPECT_EQ(PreencherCidadesIBGE(servidor, banco.Nome()), 0u);
+    EXPECT_EQ(PreencherTabelaInicial(servidor, TTabelaInicial::Cidades, banco.Nome()), 0u);
 
     const auto linhas = banco.Conexao().Consultar("SELECT Codest, CODCIDADE, Estado, DESCCIDADE FROM ibge");
     ASSERT_EQ(linhas.size(), 1u);

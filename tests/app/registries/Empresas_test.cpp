@@ -262,8 +262,8 @@ TEST_F(Empresas, ListaDeCertificados) {
     EXPECT_EQ(Empresa().FieldByName("numeroserie").AsString(), "");
 }
 
-// The company database is made with every table of the schema and the IBGE cities; asked again, an existing one is
-// left as it is.
+// The company database is made with every table of the schema, the IBGE cities and the payment forms; asked again,
+// an existing one is left as it is.
 TEST_F(Empresas, CriarBancoDeDados) {
     const auto apagar = [this] { Banco().Executar("DROP DATABASE IF EXISTS " + Identificador(NomeBanco)); };
     apagar();
@@ -275,6 +275,9 @@ TEST_F(Empresas, CriarBancoDeDados) {
     Clicar("btnCriarBanco");
     ASSERT_TRUE(BancoExiste(NomeBanco));
     EXPECT_EQ(ValorNoBanco("SELECT COUNT(*) FROM " + Identificador(NomeBanco) + ".ibge"), "5571");  // the cities
+    EXPECT_EQ(ValorNoBanco("SELECT GROUP_CONCAT(Descricao ORDER BY Codigo SEPARATOR ';') FROM " +
+                           Identificador(NomeBanco) + ".formapag"),
+              "A VISTA;SEM DATA;30 DIAS;30/60;30/60/90");
     for (const TTabelaEsquema& tabela : TabelasBanco(TBancoEsquema::Empresa)) {
         SCOPED_TRACE(tabela.Nome);
         EXPECT_EQ(ColunasNoServidor(Banco(), NomeBanco, tabela.Nome), ColunasEsperadas(tabela));

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTableView>
 
 #include <gtest/gtest.h>
 
@@ -277,6 +278,33 @@ TEST_F(Baixas, SemParcelaOuSemLado) {
     prompter_.EsperarMensagem("MARQUE CONTAS A RECEBER OU CONTAS A PAGAR NO MOVIMENTO ANTES DE ALTERAR AS DUPLICATAS.");
     baixa_->Baixar();
     EXPECT_EQ(Parcelas()[0][0], "A RECEBER");
+}
+
+// Instalments written while the window stays made, each appended empty and then filled as the finance window
+// writes them: shown, the window's columns are as wide as the values they list.
+TEST_F(Baixas, ColunasMedidasAoMostrar) {
+    Movimento(true);
+    Abrir();
+    baixa_->show();
+    baixa_->hide();
+    TDataSet& abertas = DS("tblduplicli");
+    for (const double valor : {450.0, 1234.56}) {
+        abertas.Append();
+        abertas.FieldByName("Valor").SetAsFloat(valor);
+        abertas.FieldByName("DataVencimento").SetAsDateTime(EncodeDate(2023, 4, 9));
+        abertas.FieldByName("Quitado").SetAsString("A RECEBER");
+        abertas.Post();
+    }
+    baixa_->show();
+    const QTableView* grade = baixa_->grdAbertas;
+    ASSERT_EQ(grade->model()->rowCount(), 2);
+    for (const int coluna : {1, 2, 4}) {
+        for (int linha = 0; linha < 2; ++linha) {
+            const QString texto = grade->model()->index(linha, coluna).data().toString();
+            SCOPED_TRACE(texto.toStdString());
+            EXPECT_GT(grade->columnWidth(coluna), grade->fontMetrics().horizontalAdvance(texto));
+        }
+    }
 }
 
 // The four windows as the user sees them.

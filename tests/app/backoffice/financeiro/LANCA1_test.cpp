@@ -19,9 +19,11 @@
 #include <gtest/gtest.h>
 
 #include "CteAtualFixture.h"
+#include "app/backoffice/financeiro/BAIXA.h"
 #include "app/backoffice/financeiro/LOCLANCA.h"
 #include "app/backoffice/financeiro/locforn.h"
 #include "app/base/NavegadorDados.h"
+#include "app/dados/TabelasIniciais.h"
 
 namespace {
 
@@ -282,7 +284,7 @@ TEST_F(Financeiro, LancaIni) {
 // "+" on the open instalments and a document number the integer column refuses, confirmed with Enter under the
 // real error box (closed by a timer): the box shows after the edit, the cell stays empty and the window goes on.
 TEST_F(Financeiro, DocumentoRecusadoNaGradeDeAbertas) {
-    Movimento(15);
+    Movimento(15, {{"Entrada", "X"}});
     Mostrar(15);
     janela_->activateWindow();
     QApplication::processEvents();
@@ -298,6 +300,138 @@ TEST_F(Financeiro, DocumentoRecusadoNaGradeDeAbertas) {
     EXPECT_TRUE(DS("tblduplicli").FieldByName("Documento").IsNull());
     EXPECT_TRUE(janela_->isVisible());
     EXPECT_EQ(janela_->grdAbertas->indexWidget(documento), nullptr);
+}
+
+// Types into the cell of the open instalments' current row under the column of that field.
+void DigitarNaAberta(Tfrmlanca1& Janela, TDataSet& Abertas, int Coluna, const std::string& Texto) {
+    DigitarNaCelula(Janela.grdAbertas, Janela.grdAbertas->model()->index(Abertas.RecNo() - 1, Coluna), Texto);
+    QApplication::processEvents();  // the editor closes after the key is handled
+}
+
+// "+" under EM ABERTO, a Documento, a due date and a value typed into the cells, "✓": on either side the row takes
+// the movement's side, open state and party, emitted today; it shows at once and after "At&ualizar", and "Baixar
+// Duplicatas" lists it and settles it.
+TEST_F(Financeiro, ParcelaIncluidaNaGradeDeAbertas) {
+    const struct {
+        const char* Lado;
+        const char* Aberta;
+        const char* Quitada;
+    } casos[] = {{"Entrada", "A RECEBER", "RECEBIDA"}, {"Saida", "A PAGAR", "PAGA"}};
+    QPointer<TFRMBAIXA> baixa = new TFRMBAIXA(modulo_, &J());
+    J().GuardarJanela("TFRMBAIXA", baixa);
+    TDataSet& abertas = DS("tblduplicli");
+    int numero = 60;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Lado);
+        Movimento(numero, {{c.Lado, "X"}, {"Nome", "TRANSPORTES SERRA LTDA"}, {"DescHist", "FRETE AVULSO"}});
+        Mostrar(numero);
+        janela_->findChild<QToolButton*>("navAbertasIncluir")->click();
+        ASSERT_EQ(abertas.State(), TDataSetState::dsInsert);
+        const std::string documento = std::to_string(numero * 10);
+        DigitarNaAberta(*janela_, abertas, 1, documento);
+        DigitarNaAberta(*janela_, abertas, 2, "10/04/2023");
+        DigitarNaAberta(*janela_, abertas, 3, "150,50");
+        janela_->findChild<QToolButton*>("navAbertasGravar")->click();
+
+        const std::string consulta =
+            "SELECT Documento, DATE_FORMAT(DataEmissao, '%Y-%m-%d'), DATE_FORMAT(DataVencimento, '%Y-%m-%d'), "
+            "Valor, COALESCE(Entrada, 0), COALESCE(Saida, 0), Quitado, Nome, Historico FROM lancpag WHERE Numnota = " +
+            std::to_string(numero);
+        const bool receber = std::string(c.Lado) == "Entrada";
+        EXPECT_EQ(Consultar(consulta),
+                  (TLinhas{{documento, "2023-03-09", "2023-04-10", "150.5", receber ? "1" : "0", receber ? "0" : "1",
+                            c.Aberta, "TRANSPORTES SERRA LTDA", "FRETE AVULSO"}}));
+        for (const bool atualizado : {false, true}) {
+            SCOPED_TRACE(atualizado ? "after At&ualizar" : "at once");
+            if (atualizado) {
+                janela_->btnAtualizar->click();
+                ASSERT_TRUE(DS("tbllancamento").Locate("Movimento", {numero}));
+            }
+            const QAbstractItemModel* grade = janela_->grdAbertas->model();
+            ASSERT_EQ(grade->rowCount(), 1);
+            EXPECT_EQ(grade->index(0, 1).data().toString().toStdString(), documento);
+            EXPECT_EQ(grade->index(0, 5).data().toString().toStdString(), c.Aberta);
+        }
+
+        int listadas = -1;
+        NoDialogo([&](QWidget* Dialogo) {
+            auto* janelaBaixa = dynamic_cast<TFRMBAIXA*>(Dialogo);
+            ASSERT_NE(janelaBaixa, nullptr);
+            listadas = janelaBaixa->grdAbertas->model()->rowCount();
+            EXPECT_EQ(janelaBaixa->grdAbertas->model()->index(0, 0).data().toString().toStdString(), documento);
+            janelaBaixa->btnBaixar->click();
+        });
+        janela_->btnBaixar->click();
+        EXPECT_EQ(listadas, 1);
+        EXPECT_EQ(Consultar("SELECT Quitado FROM lancpag WHERE Numnota = " + std::to_string(numero)),
+                  (TLinhas{{c.Quitada}}));
+        EXPECT_EQ(janela_->grdAbertas->model()->rowCount(), 0);
+        EXPECT_EQ(janela_->grdQuitadas->model()->rowCount(), 1);
+        janela_->hide();
+        ++numero;
+    }
+    delete baixa.data();
+}
+
+// "+" on a movement marked on neither side or on both: its message, and no row.
+TEST_F(Financeiro, ParcelaIncluidaExigeUmLado) {
+    const struct {
+        TColunas Lados;
+        const char* Mensagem;
+    } casos[] = {{{}, "SELECIONE SE CONTAS A PAGAR OU A RECEBER PRIMEIRO."},
+                 {{{"Entrada", "X"}, {"Saida", "X"}}, "SELECIONE APENAS UM TIPO DE CONTA ANTES DE GRAVAR."}};
+    int numero = 70;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Mensagem);
+        Movimento(numero, c.Lados);
+        Mostrar(numero);
+        prompter_.EsperarMensagem(c.Mensagem);
+        janela_->findChild<QToolButton*>("navAbertasIncluir")->click();
+        EXPECT_EQ(DS("tblduplicli").State(), TDataSetState::dsBrowse);
+        janela_->findChild<QToolButton*>("navAbertasGravar")->click();
+        EXPECT_TRUE(Parcelas(numero).empty());
+        janela_->hide();
+        ++numero;
+    }
+}
+
+// The payment forms a new company database starts with, chosen in the list and left, generate what their names
+// say from the emission date.
+TEST_F(Financeiro, FormasIniciaisGeramOQueDizem) {
+    PreencherTabelaInicial(banco_.Conexao(), TTabelaInicial::FormasPagamento);
+    const struct {
+        const char* Forma;
+        std::vector<std::string> Vencimentos;
+        const char* Valor;
+    } casos[] = {
+        {"A VISTA", {"2023-03-01"}, "900"},
+        {"SEM DATA", {"2023-03-01"}, "900"},
+        {"30 DIAS", {"2023-03-31"}, "900"},
+        {"30/60", {"2023-03-31", "2023-04-30"}, "450"},
+        {"30/60/90", {"2023-03-31", "2023-04-30", "2023-05-30"}, "300"},
+    };
+    int numero = 80;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Forma);
+        Movimento(numero, {{"ValorTotalNOTA", 900.0}, {"DataEmissao", QDate(2023, 3, 1)}, {"Entrada", "X"}});
+        Mostrar(numero);
+        QComboBox* formas = janela_->cbFormaPag;
+        const int item = formas->findText(c.Forma);
+        ASSERT_GE(item, 0);
+        formas->setCurrentIndex(item);
+        formas->activated(item);
+        janela_->GerarParcelas();
+        const TLinhas parcelas = Parcelas(numero);
+        ASSERT_EQ(parcelas.size(), c.Vencimentos.size());
+        for (size_t i = 0; i < parcelas.size(); ++i) {
+            EXPECT_EQ(parcelas[i][0], c.Vencimentos[i]);
+            EXPECT_EQ(parcelas[i][1], c.Valor);
+            EXPECT_EQ(parcelas[i][4], "A RECEBER");
+            EXPECT_EQ(parcelas[i][5], c.Forma);
+        }
+        janela_->hide();
+        ++numero;
+    }
 }
 
 // Enter moves on and a typed "." is the decimal comma in the movement's fields.

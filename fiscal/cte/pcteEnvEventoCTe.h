@@ -62,7 +62,8 @@ public:
     bool GerarXML();
     // Reads the file as text and calls LerXMLFromString.
     bool LerXML(const std::string& CaminhoArquivo);
-    // Appends one item filled from an event, reply or processed-event text; the result is the reader's.
+    // Appends one item filled from an event, reply or processed-event text; the result is the reader's. The
+    // request's versao, when the item is the first, becomes Versao.
     bool LerXMLFromString(const std::string& AXML);
     // "<idLote>-cce.xml", "<key>-can-eve.xml" or "<key>-ped-epec.xml". The name is made of the first event's
     // key digits only: a key that is not 44 digits, an empty list and any other kind raise EventoCTeException.

@@ -26,6 +26,8 @@ bool TEventoCTe::LerXMLFromString(const std::string& AXML) {
     Item.InfEvento.detEvento.SetxCondUso("");
     Item.signature.Assign(Leitura.signature);
     if (Leitura.retEvento.Count() > 0) Item.RetInfEvento = Leitura.retEvento[0].RetInfEvento;
+    // The first event is the one written: with the version it was signed under.
+    if (Evento.Count() == 1 && !Leitura.versaoPedido.empty()) Versao = Leitura.versaoPedido;
     return Resultado;
 }
 

@@ -65,6 +65,8 @@ bool TRetEventoCTe::LerXml() {
 }
 
 void TRetEventoCTe::LerPedido() {
+    // The request's own start tag opens the cut: its versao comes before any other.
+    versaoPedido = Leitor.rAtributo("versao").ToString();
     Leitor.Fusos.Limpar();
     if (!Leitor.rExtrai(2, "infEvento").empty()) {
         bool ok = false;

@@ -26,6 +26,7 @@ public:
     TLeitor Leitor;
     int64_t idLote = 0;
     std::string versao;                   // of the reply group
+    std::string versaoPedido;             // of the request (eventoCTe), as signed; empty without one
     TpcnTipoAmbiente tpAmb = taProducao;  // tpAmb, cStat and xMotivo of the last result read
     std::string verAplic;
     int32_t cOrgao = 0;

@@ -205,11 +205,9 @@ void TRetDistDFeInt::LerDocumentoProcessado(TLeitor& Doc, TdocZipCollectionItem&
     TresDFe& r = Item.resDFe;
 
     // The key is the Id attribute of the document group without its kind prefix.
-    const std::string_view inf =
-        Doc.rExtraiNoLugar(2, FtpDFe == "CTe" ? "infCte" : "inf" + FtpDFe) ? Doc.Nivel.Vista(2) : "";
-    const std::string marca = "Id=\"" + FtpDFe;
-    const size_t pos = inf.find(marca);
-    r.chDFe = pos == std::string::npos ? "" : std::string(inf.substr(pos + marca.size(), 44));
+    const std::string grupo = FtpDFe == "CTe" ? "infCte" : "inf" + FtpDFe;
+    const std::string Id = Doc.rExtraiNoLugar(2, grupo) ? Doc.rAtributo("Id", grupo).ToString() : "";
+    r.chDFe = StartsStr(FtpDFe, Id) ? Id.substr(FtpDFe.size(), 44) : "";
 
     Doc.rExtrai(1, "emit");
     r.CNPJCPF = Doc.rCampoCNPJCPF();

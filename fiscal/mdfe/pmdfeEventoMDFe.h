@@ -119,6 +119,7 @@ public:
     // Appends one event read from a saved request, answer or processed event (TRetEventoMDFe): the request's
     // fields, details and signature values (a later GerarXML writes the signature again) and the first answer's
     // result, even when the text holds no event; the reading's result. A refused text raises and appends nothing.
+    // The request's versao, when the event is the first, becomes Versao.
     bool LerXMLFromString(const std::string& Xml);
     // The same for a saved file, loaded as text (its byte-order mark honoured); the loading's errors pass.
     bool LerXML(const std::string& CaminhoArquivo);

@@ -90,6 +90,7 @@ bool TRetEventoMDFe::LerXml() {
         Leitor.Arquivo = ConteudoXMLExterno(Leitor.Arquivo, "evento de MDF-e");
         Leitor.Fusos.Limpar();
         if (!Leitor.rExtrai(1, LEvento::eventoMDFe).empty()) {
+            versaoPedido = Leitor.rAtributo("versao", LEvento::eventoMDFe.TAG).ToString();
             LerPedido(Leitor, InfEvento, signature);
             Resultado = true;
         }
@@ -115,6 +116,8 @@ bool TEventoMDFe::LerXMLFromString(const std::string& Xml) {
     Item.InfEvento = Ret.InfEvento;
     Item.InfEvento.SetcOrgao(Ret.InfEvento.cOrgao());
     Item.signature.Assign(Ret.signature);
+    // The first event is the one written: with the version it was signed under.
+    if (Evento.Count() == 1 && !Ret.versaoPedido.empty()) Versao = Ret.versaoPedido;
     if (!Ret.retEvento.Empty()) {
         const std::string Nome = Item.RetInfEvento.NomeArquivo;
         Item.RetInfEvento = Ret.retEvento.Items(0).RetInfEvento;

@@ -21,9 +21,10 @@ class TRetInfEventoCollection : public VERIdOrovizIdoz<TRetInfEventoCollectionIt
 
 class TRetEventoMDFe {
 public:
-    TLeitor Leitor;      // the caller puts the whole text into Leitor.Arquivo
-    int64_t idLote = 0;  // not read
-    std::string versao;
+    TLeitor Leitor;                       // the caller puts the whole text into Leitor.Arquivo
+    int64_t idLote = 0;                   // not read
+    std::string versao;                   // of the answer
+    std::string versaoPedido;             // of the request (eventoMDFe), as signed; empty without one
     TpcnTipoAmbiente tpAmb = taProducao;  // the last answer item's
     std::string verAplic;                 // not read
     int32_t cOrgao = 0;                   // not read

@@ -54,7 +54,7 @@ public:
     // Reads the file as text and returns LerXMLFromString's result for it.
     bool LerXML(const std::string& CaminhoArquivo);
     // Appends one event read from an evento or procEventoNFe text (even when nothing could be read); the result
-    // is the reply reader's.
+    // is the reply reader's. The request's versao, when the event is the first, becomes Versao.
     bool LerXMLFromString(const std::string& AXML);
     // Replaces the events with those of an INI text or INI file. CCe makes every event a correction letter.
     // Raises EROZuException for a text that is neither INI text nor an existing file's name, and EConvertError

@@ -27,6 +27,8 @@ bool TEventoNFe::LerXMLFromString(const std::string& AXML) {
     Det.SetxCondUso(Leitura.InfEvento.detEvento.xCondUso());
     while (Det.autXML.Count() > 1) Det.autXML.Delete(Det.autXML.Count() - 1);
     Item.signature.Assign(Leitura.signature);
+    // The first event is the one written: with the version it was signed under.
+    if (Evento.Count() == 1 && !Leitura.versaoPedido.empty()) Versao = Leitura.versaoPedido;
     if (!Leitura.retEvento.Empty()) {
         Item.RetInfEvento = Leitura.retEvento[0].RetInfEvento;
         Item.RetInfEvento.chNFePend.Clear();

@@ -201,7 +201,7 @@ std::string TextoDosItens(const std::string& Documento) {
     return itens;
 }
 
-// The item's nItem, in either quote character; empty when its start tag has none.
+// The item's nItem as signed, in either quote character; empty when its start tag has none.
 std::string NumeroEscrito(const std::string& Item) {
     return AtributoDoElemento(Item, "nItem", layout::det::Grupo.TAG).value_or("");
 }

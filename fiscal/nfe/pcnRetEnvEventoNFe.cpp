@@ -104,6 +104,7 @@ bool TRetEventoNFe::LerXml() {
 }
 
 void TRetEventoNFe::LerEvento() {
+    versaoPedido = Leitor.rAtributo("versao", LEvento::evento.TAG).ToString();
     Leitor.Fusos.Limpar();
     if (!Leitor.rExtrai(2, LEvento::infEvento).empty()) {
         InfEvento.id = Leitor.rAtributo("Id", LEvento::infEvento.TAG).ToString();

@@ -24,7 +24,8 @@ class TRetInfEventoCollection : public VERIdOrovizIdoz<TRetInfEventoCollectionIt
 class TRetEventoNFe {
 public:
     int64_t idLote = 0;
-    std::string versao;
+    std::string versao;        // of the reply
+    std::string versaoPedido;  // of the request (evento), as signed; empty without one
     TpcnTipoAmbiente tpAmb = taProducao;
     std::string verAplic;
     TLeitor Leitor;

@@ -42,7 +42,8 @@ std::string ProtocoloDaSituacao(TGerador& Gerador, const std::string& Caminho, c
 }  // namespace
 
 std::string ChaveDoId(const std::string& Documento, const char* PrefixoId) {
-    return TextoEntreMarcas(RetirarComentariosXML(Documento), std::string("Id=\"") + PrefixoId, "\"");
+    const std::string Id = AtributoDoElemento(SoMarcacaoXML(Documento), "Id", "").value_or("");
+    return StartsStr(PrefixoId, Id) ? Id.substr(std::char_traits<char>::length(PrefixoId)) : "";
 }
 
 std::string TextoDoArquivoXml(const std::string& Caminho) {

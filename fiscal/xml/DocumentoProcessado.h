@@ -50,7 +50,8 @@ std::pair<std::string, std::string> CarregarProcessado(TGerador& Gerador, const 
                                                        const TCaminhosProcessado& Caminhos, std::string& Chave,
                                                        std::string& nProt, const TFontesProtocolo& Fontes);
 
-// The key in the document's Id attribute (after Id=" and the prefix), comments left out; empty when absent.
+// The key in the document's Id (the first Id attribute of its markup, as AtributoDoElemento reads it) after the
+// prefix; empty when there is none or it lacks the prefix.
 std::string ChaveDoId(const std::string& Documento, const char* PrefixoId);
 
 // The file as the reader loads it: decoded by its byte-order mark and joined in CR LF lines.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "fiscal/xml/ROZuException.h"
+#include "fiscal/xml/XmlEntidades.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ std::optional<std::string> AtributoNaAbertura(std::string_view XML, size_t De, s
         if (aspas >= XML.size() || (XML[aspas] != '"' && XML[aspas] != '\'')) return std::nullopt;
         const size_t fecha = XML.find(XML[aspas], aspas + 1);
         if (fecha == std::string_view::npos) return std::nullopt;
-        if (nome == Nome) return std::string(XML.substr(aspas + 1, fecha - aspas - 1));
+        if (nome == Nome) return DecodificarTextoXML(std::string(XML.substr(aspas + 1, fecha - aspas - 1)));
         p = SaltarBrancos(XML, fecha + 1);
     }
     return std::nullopt;

@@ -18,9 +18,10 @@ size_t InicioDoElemento(std::string_view XML, std::string_view Nome, size_t De =
 // How many start tags of the element Nome the text holds.
 size_t ContarElementos(std::string_view XML, std::string_view Nome);
 
-// The value of attribute Nome, between its quotes as written, in the start tag of the first element named Elemento
-// (with or without a namespace prefix); with Elemento empty, in the first start tag that carries it. nullopt when
-// the element or its attribute is absent.
+// The value of attribute Nome in the start tag of the first element named Elemento (with or without a namespace
+// prefix); with Elemento empty, in the first start tag that carries it. The value is what its signature covers: the
+// text between its quotes decoded as an element's text is (DecodificarTextoXML of XmlEntidades.h). nullopt when the
+// element or its attribute is absent.
 std::optional<std::string> AtributoDoElemento(std::string_view XML, std::string_view Nome, std::string_view Elemento);
 
 // Refuses a text that holds more than one start tag of any of Elementos, the elements its layout allows once:

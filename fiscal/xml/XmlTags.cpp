@@ -108,22 +108,6 @@ std::string ElementoComNamespace(const std::string& Texto, const std::string& No
     return "";
 }
 
-namespace {
-
-// The value of the first attribute Nome (double or single quotes) in the text; '' when none.
-std::string Atributo(const std::string& Texto, const std::string& Nome) {
-    for (size_t p = Texto.find(Nome + "="); p != std::string::npos; p = Texto.find(Nome + "=", p + 1)) {
-        if (p == 0 || !EhBranco(Texto[p - 1])) continue;
-        const size_t aspas = p + Nome.size() + 1;
-        if (aspas >= Texto.size() || (Texto[aspas] != '"' && Texto[aspas] != '\'')) continue;
-        const size_t fim = Texto.find(Texto[aspas], aspas + 1);
-        return fim == std::string::npos ? "" : Texto.substr(aspas + 1, fim - aspas - 1);
-    }
-    return "";
-}
-
-}  // namespace
-
 std::string DocumentoAssinado(const std::string& Texto, const std::string& Nome,
                               std::span<const char* const> Documentos, std::string& Erro) {
     Erro.clear();
@@ -141,8 +125,10 @@ std::string DocumentoAssinado(const std::string& Texto, const std::string& Nome,
     }
     const std::string documento = ElementoComNamespace(Texto, Nome);
     // The reference names the signed group by its Id ("#CTe3523..."); an empty one covers the whole document.
-    const std::string referencia = Atributo(documento, "URI");
-    if (!referencia.empty() && (referencia[0] != '#' || Atributo(documento, "Id") != referencia.substr(1))) {
+    const std::string marcacao = SoMarcacaoXML(documento);
+    const std::string referencia = AtributoDoElemento(marcacao, "URI", "Reference").value_or("");
+    if (!referencia.empty() &&
+        (referencia[0] != '#' || AtributoDoElemento(marcacao, "Id", "").value_or("") != referencia.substr(1))) {
         Erro = "A assinatura do documento " + Nome + " se refere a \"" + referencia + "\", que não é o Id do documento";
         return "";
     }

@@ -201,7 +201,7 @@ TVariant TLeitor::rAtributo(const std::string& Atributo, const std::string& Tag)
     const std::string_view grupo = GrupoPesquisavel();
     auto valor = AtributoDoElemento(grupo, atributo, tag);
     if (!valor && !tag.empty() && ContarElementos(grupo, tag) == 0) valor = AtributoDoElemento(grupo, atributo, "");
-    return valor ? DecodificarTextoXML(TrimLeft(*valor)) : std::string();
+    return valor.value_or("");
 }
 
 int TLeitor::PosLast(const std::string& SubStr, const std::string& S) {

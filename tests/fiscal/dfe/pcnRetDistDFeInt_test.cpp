@@ -248,6 +248,17 @@ TEST_F(TRetDistDFeIntTeste, CancelledCTeTakesItsValueFromTheService) {
     EXPECT_TRUE(ProcEventoVazio(d.procEvento));
 }
 
+// The key is that of the Id as signed: an Id written with character references gives the same key.
+TEST_F(TRetDistDFeIntTeste, AnIdWrittenWithCharacterReferencesGivesItsKey) {
+    const std::string processado = StringReplace(CteProcCancelado, "Id=\"CTe3", "Id=\"&#x43;Te&#51;");
+    ASSERT_NE(processado, CteProcCancelado);
+    TRetDistDFeInt& r =
+        Ler("CTe", RespostaDistribuicao("000000000000127", "000000000000127",
+                                        {{"000000000000127", "procCTe_v3.00.xsd", Empacotar(processado)}}));
+    ASSERT_EQ(r.docZip.Count(), 1);
+    EXPECT_EQ(r.docZip.Items(0).resDFe.chDFe, ChCTe);
+}
+
 // A packet holding a comment and a CDATA section is read as one without them is: a group in the comment is no
 // group, and the document kept is the one read, its CDATA as written.
 TEST_F(TRetDistDFeIntTeste, CommentsAndCDATAInAPacketAreNoGroups) {

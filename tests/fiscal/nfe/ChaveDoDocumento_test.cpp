@@ -66,16 +66,6 @@ std::string Namespace() {
     return elemento.substr(0, elemento.rfind(':'));
 }
 
-template <class Pilha>
-std::string ProtocoloDe(const std::string& Chave) {
-    const std::string grupo = Pilha::Protocolo, tag = Pilha::TagChave;
-    return "<" + grupo + " versao=\"" + Pilha::VersaoProcessado +
-           "\"><infProt><tpAmb>2</tpAmb><verAplic>SVRS</verAplic><" + tag + ">" + Chave + "</" + tag +
-           "><dhRecbto>2024-03-01T10:01:00-03:00</dhRecbto><nProt>931000000000777</nProt><cStat>100</cStat>"
-           "<xMotivo>Autorizado o uso</xMotivo></infProt></" +
-           grupo + ">";
-}
-
 // A document read and written again: signed or not, its Id agreeing with its fields or not (the number changed
 // before signing, so that the signature of each signed variant verifies).
 TYPED_TEST(ChaveDoDocumento, ASignedDocumentKeepsItsIdAndAnUnsignedOneIsReKeyedAlwaysWithAnAlert) {

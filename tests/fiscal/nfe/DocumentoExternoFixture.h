@@ -178,6 +178,17 @@ std::string Escrever(typename Pilha::Modelo& M, const TTimeZoneConf& Fuso) {
     return W.Gerador.ArquivoFormatoXML;
 }
 
+// An authorization protocol of the stack for the key Chave, as the authority writes it.
+template <class Pilha>
+std::string ProtocoloDe(const std::string& Chave) {
+    const std::string grupo = Pilha::Protocolo, tag = Pilha::TagChave;
+    return "<" + grupo + " versao=\"" + Pilha::VersaoProcessado +
+           "\"><infProt><tpAmb>2</tpAmb><verAplic>SVRS</verAplic><" + tag + ">" + Chave + "</" + tag +
+           "><dhRecbto>2024-03-01T10:01:00-03:00</dhRecbto><nProt>931000000000777</nProt><cStat>100</cStat>"
+           "<xMotivo>Autorizado o uso</xMotivo></infProt></" +
+           grupo + ">";
+}
+
 // The time-zone settings a writer may run under: the computer's, the state rules, an offset typed by the user.
 std::vector<TTimeZoneConf> FusosDoEscritor();
 

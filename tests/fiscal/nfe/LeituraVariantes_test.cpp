@@ -1,7 +1,7 @@
 // Documents and events written elsewhere in another spelling of the same signed text, in the three stacks: a
-// character reference in a number, a start tag with line breaks or tabs between its name and attributes, single
-// quotes or blanks around "=". Each variant still verifies with xmlsec1 (canonical XML makes it the signed
-// text), and each reads as the plain text reads; a text the readers cannot take is refused by name.
+// character reference in a number or in an attribute value, a start tag with line breaks or tabs between its name
+// and attributes, single quotes or blanks around "=". Each variant still verifies with xmlsec1 (canonical XML makes
+// it the signed text), and each reads as the plain text reads; a text the readers cannot take is refused by name.
 
 #include <gtest/gtest.h>
 
@@ -17,6 +17,7 @@
 #include "fiscal/dfe/ROZuDFeSSL.h"
 #include "fiscal/xml/ROZuChaveAcesso.h"
 #include "fiscal/xml/XmlDeclaracao.h"
+#include "fiscal/xml/XmlTags.h"
 #include "platform/rtl/Arquivos.h"
 #include "platform/rtl/Excecoes.h"
 
@@ -39,9 +40,17 @@ struct Variantes<PilhaCTe> {
                 {"<dhEmi>2023-03-09T14:05", "<dhEmi>&#x32;023-03-09T14:05"}};
     }
     static constexpr const char* GrupoComAtributo = "<infModal versaoModal";
+    static Trocas Atributos() {
+        return {{"<infCte versao=\"3.00\" Id=\"CTe", "<infCte versao=\"&#x33;.00\" Id=\"&#x43;Te"},
+                {"<infModal versaoModal=\"3.00\"", "<infModal versaoModal=\"&#51;.00\""}};
+    }
     static constexpr const char* Evento = "cte/eventoCTe_entrega.xml";
     static constexpr const char* ElementoEvento = "http://www.portalfiscal.inf.br/cte:infEvento";
     static Trocas NumerosDoEvento() { return {{"<latitude>-23.550520<", "<latitude>&#45;23.550520<"}}; }
+    static Trocas AtributosDoEvento() {
+        return {{"versao=\"3.00\"><infEvento", "versao=\"&#x33;.00\"><infEvento"},
+                {"versaoEvento=\"3.00\"", "versaoEvento=\"&#51;.00\""}};
+    }
     static std::string Resumo(const cte::TEventoCTe& E) {
         const cte::TInfEvento& I = E.Evento[0].InfEvento;
         return I.Id + " " + I.TipoEvento() + " " + I.chCTe + " seq=" + std::to_string(I.nSeqEvento) +
@@ -57,9 +66,17 @@ struct Variantes<PilhaNFe> {
                 {"<dhEmi>2018-12-14T09:30", "<dhEmi>&#50;018-12-14T09:30"}};
     }
     static constexpr const char* GrupoComAtributo = "<det nItem";
+    static Trocas Atributos() {
+        return {{"<infNFe versao=\"4.00\" Id=\"NFe", "<infNFe versao=\"&#x34;.00\" Id=\"&#x4E;Fe"},
+                {"<det nItem=\"1\"", "<det nItem=\"&#x31;\""}};
+    }
     static constexpr const char* Evento = "nfe/evento110110_cce.xml";
     static constexpr const char* ElementoEvento = "http://www.portalfiscal.inf.br/nfe:infEvento";
     static Trocas NumerosDoEvento() { return {{"<nSeqEvento>1<", "<nSeqEvento>&#49;<"}}; }
+    static Trocas AtributosDoEvento() {
+        return {{"versao=\"1.00\"><infEvento", "versao=\"&#x31;.00\"><infEvento"},
+                {"<detEvento versao=\"1.00\"", "<detEvento versao=\"&#49;.00\""}};
+    }
     static std::string Resumo(const nfe::TEventoNFe& E) {
         const nfe::TInfEvento& I = E.Evento[0].InfEvento;
         return I.id + " " + I.TipoEvento() + " " + I.chNFe + " seq=" + std::to_string(I.nSeqEvento) +
@@ -75,9 +92,17 @@ struct Variantes<PilhaMDFe> {
                 {"<dVenc>2024-04-09<", "<dVenc>&#50;024-04-09<"}};
     }
     static constexpr const char* GrupoComAtributo = "<infModal versaoModal";
+    static Trocas Atributos() {
+        return {{"<infMDFe versao=\"3.00\" Id=\"MDFe", "<infMDFe versao=\"&#x33;.00\" Id=\"&#x4D;DFe"},
+                {"<infModal versaoModal=\"3.00\"", "<infModal versaoModal=\"&#51;.00\""}};
+    }
     static constexpr const char* Evento = "mdfe/eventoMDFe_encerramento.xml";
     static constexpr const char* ElementoEvento = "http://www.portalfiscal.inf.br/mdfe:infEvento";
     static Trocas NumerosDoEvento() { return {{"<cMun>4118402<", "<cMun>&#52;118402<"}}; }
+    static Trocas AtributosDoEvento() {
+        return {{"versao=\"3.00\"><infEvento", "versao=\"&#x33;.00\"><infEvento"},
+                {"versaoEvento=\"3.00\"", "versaoEvento=\"&#51;.00\""}};
+    }
     static std::string Resumo(const mdfe::TEventoMDFe& E) {
         const mdfe::TInfEvento& I = E.Evento[0].InfEvento;
         return I.Id + " " + I.TipoEvento() + " " + I.chMDFe + " seq=" + std::to_string(I.nSeqEvento) +
@@ -179,6 +204,46 @@ TYPED_TEST(LeituraVariantes, NumbersCodesAndDatesAreDecodedBeforeTheyAreConverte
     {
         SCOPED_TRACE("event");
         EsperarEventoLidoComoAssinado<Pilha>(Trocado(EventoAssinado<Pilha>(), Variantes<Pilha>::NumerosDoEvento()));
+    }
+}
+
+// The event read from Xml and written again by its stack's writer, left with the version it read: the event element
+// alone (the NF-e writer puts it inside a batch).
+template <class Pilha>
+std::string EventoLidoEEscrito(const std::string& Xml) {
+    typename Pilha::Evento evento;
+    evento.LerXMLFromString(Xml);
+    evento.GerarXML();
+    return LerConteudoTag(evento.Gerador.ArquivoFormatoXML, Pilha::Pedido, true, false, false);
+}
+
+// Versions, item numbers and Ids written as character references are decoded as element text is: the document, the
+// processed file that joins it with its protocol and the event read as the signed text, and written as signed.
+TYPED_TEST(LeituraVariantes, AttributeValuesAreDecodedAsElementTextIs) {
+    using Pilha = TypeParam;
+    const std::string documento = Trocado(Pilha::Assinado(), Variantes<Pilha>::Atributos());
+    {
+        SCOPED_TRACE("document");
+        EsperarLidoComoAssinado<Pilha>(documento);
+        EXPECT_TRUE(Xmlsec1Aceita(LidoEEscrito<Pilha>(documento), PastaTemporariaTeste(), Pilha::ElementoId));
+    }
+    {
+        SCOPED_TRACE("processed file");
+        typename Pilha::Modelo assinado;
+        Ler<Pilha>(assinado, Pilha::Assinado());
+        typename Pilha::Processador processado;
+        Pilha::Juntar(processado, RetirarDeclaracaoXML(documento),
+                      ProtocoloDe<Pilha>(Pilha::Id(assinado).substr(std::string(Pilha::Raiz).size())));
+        EXPECT_TRUE(processado.GerarXML()) << processado.Gerador.ListaDeAlertas.Text();
+        EXPECT_TRUE(Xmlsec1Aceita(processado.Gerador.ArquivoFormatoXML, PastaTemporariaTeste(), Pilha::ElementoId));
+    }
+    {
+        SCOPED_TRACE("event");
+        const std::string evento = Trocado(EventoAssinado<Pilha>(), Variantes<Pilha>::AtributosDoEvento());
+        EsperarEventoLidoComoAssinado<Pilha>(evento);
+        const std::string escrito = EventoLidoEEscrito<Pilha>(evento);
+        EXPECT_EQ(Inventados(EventoAssinado<Pilha>(), escrito), std::vector<std::string>{});
+        EXPECT_TRUE(Xmlsec1Aceita(escrito, PastaTemporariaTeste(), Variantes<Pilha>::ElementoEvento)) << escrito;
     }
 }
 

@@ -249,6 +249,9 @@ TEST(XmlTags, DocumentoAssinado) {
     static constexpr const char* Documentos[] = {"CTe", "CTeOS", "GTVe"};
     const std::string assinatura = "<Signature><SignedInfo><Reference URI=\"#CTe1\"/></SignedInfo></Signature>";
     const std::string documento = "<CTe xmlns=\"n\"><infCte Id=\"CTe1\">Ação</infCte>" + assinatura + "</CTe>";
+    const std::string referencias =
+        "<CTe xmlns=\"n\"><infCte Id=\"&#x43;Te1\"/><Signature><SignedInfo>"
+        "<Reference URI=\"#CT&#101;1\"/></SignedInfo></Signature></CTe>";
     const std::string dois =
         "O texto tem 2 documentos (CTe, CTeOS, GTVe): não se sabe qual é o assinado, e nenhum "
         "é processado";
@@ -266,6 +269,7 @@ TEST(XmlTags, DocumentoAssinado) {
          dois},
         {"a fake of another kind before it", "<r><CTeOS xmlns=\"n\"><infCte Id=\"CTe9\"/></CTeOS>" + documento + "</r>",
          "", dois},
+        {"an Id and a reference spelled with character references", referencias, referencias, ""},
         {"a signature of another Id", "<CTe xmlns=\"n\"><infCte Id=\"CTe9\">Ação</infCte>" + assinatura + "</CTe>", "",
          "A assinatura do documento CTe se refere a \"#CTe1\", que não é o Id do documento"},
         {"none", "<NFe xmlns=\"n\"/>", "", ""},

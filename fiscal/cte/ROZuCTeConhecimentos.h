@@ -45,6 +45,8 @@ public:
     bool Cancelado() const;
     int cStat() const { return CTe.procCTe.cStat; }
     const std::string& Msg() const { return CTe.procCTe.xMotivo; }
+    // The protocol's digest of the text the authority authorized.
+    const std::string& DigestAutorizado() const { return CTe.procCTe.digVal; }
     // The digits of infCTe.Id: the access key.
     std::string NumID() const;
 

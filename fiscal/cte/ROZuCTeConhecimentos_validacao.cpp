@@ -133,13 +133,14 @@ bool Conhecimento::VerificarAssinatura() {
     const std::string documento =
         ExtrairDocumentoXML(FXMLAssinado.empty() ? FXMLOriginal : FXMLAssinado, elemento, NAME_SPACE_CTE);
     std::string mensagem;
-    bool valida = false;
+    FDigestVerificado.clear();
     if (documento.empty())
         mensagem = elemento + " não encontrada no XML";
     else if (!DocumentoComAssinatura(documento))
         mensagem = DocumentoNaoAssinado;
     else
-        valida = Componente().SSL().VerificarAssinatura(documento, mensagem, "infCte");
+        FDigestVerificado = Componente().SSL().DigestDaAssinaturaValida(documento, mensagem, "infCte");
+    const bool valida = !FDigestVerificado.empty();
     if (!valida)
         FErroValidacao =
             "Falha na validação da assinatura do Conhecimento: " + std::to_string(CTe.ide.nCT) + CRLF + mensagem;

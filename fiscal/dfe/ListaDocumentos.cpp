@@ -44,3 +44,10 @@ bool DocumentoComMarcaDaAutoridade(const std::string& XML) {
         if (ElementoNaMarcacao(marcacao, nome)) return true;
     return false;
 }
+
+std::string AutorizacaoDeOutroTexto(const std::string& Chave, const std::string& digVal,
+                                    const std::string& DigestValue) {
+    return "A autorização de uso do documento " + Chave + " pertence a outro texto: o protocolo traz o digVal " +
+           digVal + ", e a assinatura do documento, o DigestValue " + DigestValue +
+           ". O documento foi alterado depois de autorizado e não é aceito.";
+}

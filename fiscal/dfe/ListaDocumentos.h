@@ -44,21 +44,34 @@ inline constexpr const char* ProcessadoSemAssinatura =
     ": o arquivo traz o protocolo da autoridade (ou o envelope de documento processado), e um documento processado "
     "sem assinatura não é aceito";
 
+// What the load refuses a processed document with when its protocol's digVal (the digest of the text the authority
+// authorized) is not the DigestValue of its signature: the text was changed and signed again after the
+// authorization. Chave is the document's access key.
+std::string AutorizacaoDeOutroTexto(const std::string& Chave, const std::string& digVal,
+                                    const std::string& DigestValue);
+
 // For a file picked from outside (imported, reloaded, reprinted): the signature of every item whose text carries
 // one is checked before anything of it is used; the first that fails raises EROZuException with the item's
 // ErroValidacao. An item that carries what only the authority adds (its protocol, a processed wrapper) and no
 // signature is refused the same way, its text followed by ProcessadoSemAssinatura: the authority never processes an
-// unsigned document, so such a file was changed after it left the authority. A bare item without a signature
-// passes, as a document never signed claims no authorship.
+// unsigned document, so such a file was changed after it left the authority. An item whose protocol carries a
+// digVal is refused with AutorizacaoDeOutroTexto unless the signature found valid carries that digest: any key signs
+// a changed text validly, only the authority's digest tells the text it authorized. A bare item without a signature
+// passes, as a document never signed claims no authorship. The items give NumID and DigestAutorizado (the
+// protocol's digVal).
 template <class TLista>
 void ConferirAssinaturasCarregadas(TLista& Lista) {
     for (auto& item : Lista) {
         const std::string& texto = item.XMLOriginal();
         const bool processado = DocumentoComMarcaDaAutoridade(texto);
         if (!processado && !DocumentoComAssinatura(texto)) continue;
-        if (item.VerificarAssinatura()) continue;
-        const bool semAssinatura = item.ErroValidacao().ends_with(DocumentoNaoAssinado);
-        throw EROZuException(item.ErroValidacao() + (processado && semAssinatura ? ProcessadoSemAssinatura : ""));
+        if (!item.VerificarAssinatura()) {
+            const bool semAssinatura = item.ErroValidacao().ends_with(DocumentoNaoAssinado);
+            throw EROZuException(item.ErroValidacao() + (processado && semAssinatura ? ProcessadoSemAssinatura : ""));
+        }
+        const std::string& autorizado = item.DigestAutorizado();
+        if (!autorizado.empty() && autorizado != item.DigestVerificado())
+            throw EROZuException(AutorizacaoDeOutroTexto(item.NumID(), autorizado, item.DigestVerificado()));
     }
 }
 

@@ -48,6 +48,9 @@ public:
     const std::string& ErroValidacao() const { return FErroValidacao; }
     const std::string& ErroValidacaoCompleto() const { return FErroValidacaoCompleto; }
     const std::string& ErroRegrasdeNegocios() const { return FErroRegrasdeNegocios; }
+    // The digest value the signature carries that the last VerificarAssinatura found valid; empty after a failed
+    // or an unsigned check.
+    const std::string& DigestVerificado() const { return FDigestVerificado; }
 
 protected:
     explicit TDocumentoComponente(TLista& AColecao) : FColecao(AColecao) {}
@@ -60,6 +63,7 @@ protected:
     std::string FErroValidacao;
     std::string FErroValidacaoCompleto;
     std::string FErroRegrasdeNegocios;
+    std::string FDigestVerificado;
 };
 
 template <class TLista, class TItem, class TComponente>

@@ -237,8 +237,17 @@ bool TDFeSSL::VerificarAssinatura(const std::string& ConteudoXML, std::string& M
                                   const std::string& SignatureNode, const std::string& SelectionNamespaces,
                                   const std::string& IdSignature, const std::string& IdAttr) {
     MsgErro.clear();
-    return FSSLXmlSignClass->VerificarAssinatura(ConteudoXML, MsgErro, infElement, SignatureNode, SelectionNamespaces,
-                                                 IdSignature, IdAttr);
+    std::string digest;
+    return FSSLXmlSignClass->VerificarAssinatura(ConteudoXML, MsgErro, digest, infElement, SignatureNode,
+                                                 SelectionNamespaces, IdSignature, IdAttr);
+}
+
+std::string TDFeSSL::DigestDaAssinaturaValida(const std::string& ConteudoXML, std::string& MsgErro,
+                                              const std::string& infElement) {
+    MsgErro.clear();
+    std::string digest;
+    FSSLXmlSignClass->VerificarAssinatura(ConteudoXML, MsgErro, digest, infElement, "", "", "", "");
+    return digest;
 }
 
 std::string TDFeSSL::Enviar(const std::string& ConteudoXML, const std::string& AURL, const std::string& ASoapAction,

@@ -72,6 +72,11 @@ public:
     bool VerificarAssinatura(const std::string& ConteudoXML, std::string& MsgErro, const std::string& infElement = "",
                              const std::string& SignatureNode = "", const std::string& SelectionNamespaces = "",
                              const std::string& IdSignature = "", const std::string& IdAttr = "");
+    // The digest value (its Base64 text as written) of the signature of infElement when VerificarAssinatura finds
+    // it valid; empty, with the reason in MsgErro, when it does not. Of several signatures only the one checked
+    // tells the digest of the text that was verified.
+    std::string DigestDaAssinaturaValida(const std::string& ConteudoXML, std::string& MsgErro,
+                                         const std::string& infElement);
 
     // POST of ConteudoXML (GET when empty) through the HTTP back-end; the reply body. With UseCertificateHTTP
     // the certificate is loaded first and presented; an empty MIME type is "application/soap+xml;

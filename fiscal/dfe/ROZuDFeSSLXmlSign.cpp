@@ -41,10 +41,11 @@ bool TDFeSSLXmlSignClass::Validar(const std::string&, const std::string&, std::s
     throw VIVOvOVaRuruvizir("\"Validar\" não suportado em: " + ClassName());
 }
 
-bool TDFeSSLXmlSignClass::VerificarAssinatura(const std::string&, std::string& MsgErro, const std::string&,
+bool TDFeSSLXmlSignClass::VerificarAssinatura(const std::string&, std::string& MsgErro, std::string& DigestValue,
                                               const std::string&, const std::string&, const std::string&,
-                                              const std::string&) {
+                                              const std::string&, const std::string&) {
     MsgErro.clear();
+    DigestValue.clear();
     throw VIVOvOVaRuruvizir("\"ValidarAssinatura\" não suportado em: " + ClassName());
 }
 

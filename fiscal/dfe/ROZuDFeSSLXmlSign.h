@@ -27,7 +27,9 @@ public:
                                 const std::string& SelectionNamespaces, const std::string& IdSignature,
                                 const std::string& IdAttr);
     virtual bool Validar(const std::string& ConteudoXML, const std::string& ArqSchema, std::string& MsgErro);
-    virtual bool VerificarAssinatura(const std::string& ConteudoXML, std::string& MsgErro,
+    // True when the signature holds; DigestValue then receives the digest value it carries (its Base64 text as
+    // written), else it is emptied.
+    virtual bool VerificarAssinatura(const std::string& ConteudoXML, std::string& MsgErro, std::string& DigestValue,
                                      const std::string& infElement, const std::string& SignatureNode,
                                      const std::string& SelectionNamespaces, const std::string& IdSignature,
                                      const std::string& IdAttr);

@@ -337,14 +337,16 @@ bool TDFeSSLXmlSignLibXml2::Validar(const std::string& ConteudoXML, const std::s
 }
 
 bool TDFeSSLXmlSignLibXml2::VerificarAssinatura(const std::string& ConteudoXML, std::string& MsgErro,
-                                                const std::string& infElement, const std::string& SignatureNode,
+                                                std::string& DigestValue, const std::string& infElement,
+                                                const std::string& SignatureNode,
                                                 const std::string& SelectionNamespaces, const std::string&,
                                                 const std::string&) {
     MsgErro.clear();
+    DigestValue.clear();
     InicializarLibXml2();
 
     TSSLDgst digest = dgstSHA1;
-    std::string C, C2, digestValue, signatureValue, certificado;
+    std::string C, C2, digestTexto, digestValue, signatureValue, certificado;
     try {
         const DocPtr doc = Interpretar(ConteudoXML, "Verificação da assinatura");
         std::string nome = SignatureNode, ns = SelectionNamespaces;
@@ -356,7 +358,8 @@ bool TDFeSSLXmlSignLibXml2::VerificarAssinatura(const std::string& ConteudoXML, 
         std::string URI;
         if (xmlNode* referencia = Encontrar(S, "Reference"))
             if (XmlCharPtr uri{xmlGetProp(referencia, Xml("URI"))}) URI = Texto(uri.get());
-        digestValue = DecodificarOuVazio(Conteudo(Encontrar(S, "DigestValue")));
+        digestTexto = Conteudo(Encontrar(S, "DigestValue"));
+        digestValue = DecodificarOuVazio(digestTexto);
         signatureValue = DecodificarOuVazio(Conteudo(Encontrar(S, "SignatureValue")));
         certificado = Conteudo(Encontrar(S, "X509Certificate"));
 
@@ -374,5 +377,7 @@ bool TDFeSSLXmlSignLibXml2::VerificarAssinatura(const std::string& ConteudoXML, 
     // A signature that cannot be checked is no valid signature; the reason stays empty as for a wrong one. The
     // document's certificate is its own object: the company's stays loaded for the next signing.
     if (C2.empty() || signatureValue.empty() || certificado.empty()) return false;
-    return FpDFeSSL.ValidarAssinaturaComCertificado(C2, digest, signatureValue, certificado);
+    if (!FpDFeSSL.ValidarAssinaturaComCertificado(C2, digest, signatureValue, certificado)) return false;
+    DigestValue = digestTexto;
+    return true;
 }

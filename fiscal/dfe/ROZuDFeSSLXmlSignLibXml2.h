@@ -29,9 +29,10 @@ public:
                         const std::string& SignatureNode, const std::string& SelectionNamespaces,
                         const std::string& IdSignature, const std::string& IdAttr) override;
     bool Validar(const std::string& ConteudoXML, const std::string& ArqSchema, std::string& MsgErro) override;
-    bool VerificarAssinatura(const std::string& ConteudoXML, std::string& MsgErro, const std::string& infElement,
-                             const std::string& SignatureNode, const std::string& SelectionNamespaces,
-                             const std::string& IdSignature, const std::string& IdAttr) override;
+    bool VerificarAssinatura(const std::string& ConteudoXML, std::string& MsgErro, std::string& DigestValue,
+                             const std::string& infElement, const std::string& SignatureNode,
+                             const std::string& SelectionNamespaces, const std::string& IdSignature,
+                             const std::string& IdAttr) override;
 
     // This back-end always looks for the element "Signature" of the XML-DSig namespace.
     virtual void DefinirValoresPadrao(std::string& SignatureNode, std::string& SelectionNamespaces);

@@ -47,6 +47,8 @@ public:
     bool Cancelado() const;
     int cStat() const { return MDFe.procMDFe.cStat; }
     const std::string& Msg() const { return MDFe.procMDFe.xMotivo; }
+    // The protocol's digest of the text the authority authorized.
+    const std::string& DigestAutorizado() const { return MDFe.procMDFe.digVal; }
     // The access key in infMDFe.Id: its digits and an alphanumeric CNPJ's letters.
     std::string NumID() const;
 

@@ -98,13 +98,14 @@ bool Manifesto::VerificarAssinatura() {
     const std::string documento =
         ExtrairDocumentoXML(FXMLAssinado.empty() ? FXMLOriginal : FXMLAssinado, "MDFe", NAME_SPACE_MDFE);
     std::string mensagem;
-    bool valida = false;
+    FDigestVerificado.clear();
     if (documento.empty())
         mensagem = "MDFe não encontrada no XML";
     else if (!DocumentoComAssinatura(documento))
         mensagem = DocumentoNaoAssinado;
     else
-        valida = Componente().SSL().VerificarAssinatura(documento, mensagem, "infMDFe");
+        FDigestVerificado = Componente().SSL().DigestDaAssinaturaValida(documento, mensagem, "infMDFe");
+    const bool valida = !FDigestVerificado.empty();
     if (!valida)
         FErroValidacao =
             "Falha na validação da assinatura do Manifesto: " + std::to_string(MDFe.Ide.nMDF) + CRLF + mensagem;

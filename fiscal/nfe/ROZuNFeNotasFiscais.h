@@ -46,6 +46,8 @@ public:
     bool Cancelada() const;
     int cStat() const { return NFe.procNFe.cStat; }
     const std::string& Msg() const { return NFe.procNFe.xMotivo; }
+    // The protocol's digest of the text the authority authorized.
+    const std::string& DigestAutorizado() const { return NFe.procNFe.digVal; }
     // The digits of infNFe.Id: the access key.
     std::string NumID() const;
 

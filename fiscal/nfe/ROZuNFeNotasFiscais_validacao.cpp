@@ -47,7 +47,9 @@ bool NotaFiscal::VerificarAssinatura() {
     std::string mensagem;
     const std::string documento = DocumentoVerificado(mensagem);
     if (!documento.empty() && !DocumentoComAssinatura(documento)) mensagem = DocumentoNaoAssinado;
-    const bool valida = mensagem.empty() && Componente().SSL().VerificarAssinatura(documento, mensagem, "infNFe");
+    FDigestVerificado =
+        mensagem.empty() ? Componente().SSL().DigestDaAssinaturaValida(documento, mensagem, "infNFe") : "";
+    const bool valida = !FDigestVerificado.empty();
     if (!valida)
         FErroValidacao = "Falha na validação da assinatura da nota: " + std::to_string(NFe.Ide.nNF) + CRLF + mensagem;
     return valida;

@@ -53,6 +53,7 @@ std::string ImportacaoCTeTeste::GravarCTe(const std::string& Nome, int nCT,
         proc.chCTe = documento.NumID();
         proc.dhRecbto = EncodeDateTime(2023, 3, 9, 10, 20, 30);
         proc.nProt = ProtocoloDe(nCT);
+        proc.digVal = c.signature.DigestValue;
         proc.cStat = 100;
         proc.xMotivo = "Autorizado o uso do CT-e";
         documento.GerarXML();

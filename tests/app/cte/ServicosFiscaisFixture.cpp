@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QSpinBox>
 
+#include "AssinadorTeste.h"
 #include "ConhecimentoFixture.h"
 #include "Schemas.h"
 #include "ServicosCTeTeste.h"
@@ -107,8 +108,9 @@ std::string ServicosFiscais::GravarCTe(const std::string& Arquivo, int nCT, cons
             "xmlns=\"http://www.portalfiscal.inf.br/cte\">" +
             RetirarDeclaracaoXML(xml) + "<protCTe versao=\"3.00\"><infProt Id=\"CTe" + Protocolo +
             "\"><tpAmb>2</tpAmb><verAplic>MG-CTe</verAplic><chCTe>" + chave +
-            "</chCTe><dhRecbto>2030-09-30T10:00:00-03:00</dhRecbto><nProt>" + Protocolo +
-            "</nProt><cStat>100</cStat><xMotivo>Autorizado o uso do CT-e</xMotivo></infProt></protCTe></cteProc>";
+            "</chCTe><dhRecbto>2030-09-30T10:00:00-03:00</dhRecbto><nProt>" + Protocolo + "</nProt>" +
+            DigValDoAssinado(xml) +
+            "<cStat>100</cStat><xMotivo>Autorizado o uso do CT-e</xMotivo></infProt></protCTe></cteProc>";
     GravarArquivoTexto(Arquivo, xml);
     return chave;
 }

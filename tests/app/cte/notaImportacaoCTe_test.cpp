@@ -10,6 +10,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include "AssinadorTeste.h"
 #include "ImportacaoCTeFixture.h"
 #include "XmlTeste.h"
 #include "app/base/ArquivosEstacao.h"
@@ -240,6 +241,29 @@ TEST_F(ImportacaoLote, ProcessadoSemAssinaturaRecusado) {
     J().BitBtn67->click();
     EXPECT_EQ(Contar("notassai"), 1);
     EXPECT_EQ(Texto("101", "Protocolo"), "");
+}
+
+// A processed CT-e whose issuer was renamed after the authorization and signed again with another key carries a
+// valid signature, but not the digest its protocol authorized: the import refuses it, naming both digests, and
+// stores nothing. The authorized file is imported with its protocol.
+TEST_F(ImportacaoLote, ProcessadoDeOutroTextoRecusado) {
+    std::string chave;
+    const std::string caminho = GravarCTe("001-cte.xml", 101, {}, true, &chave);
+    const std::string autorizado = LerArquivoBytes(caminho);
+    const std::string forjado = AssinadoDeNovoComOutroEmitente(autorizado, "CTe", "infCte");
+    GravarArquivoAtomico(caminho, forjado);
+    MostrarAba();
+    prompter_.EsperarErro("Carregar sem consulta: Arquivo 001-cte.xml: " +
+                          RecusaDeOutroTexto(autorizado, forjado, chave));
+    J().BitBtn67->click();
+    EXPECT_EQ(Contar("notassai"), 0);
+    EXPECT_EQ(Contar("itensnota"), 0);
+
+    GravarArquivoAtomico(caminho, autorizado);
+    MostrarAba();
+    J().BitBtn67->click();
+    EXPECT_EQ(Contar("notassai"), 1);
+    EXPECT_EQ(Texto("101", "Protocolo"), ProtocoloDe(101));
 }
 
 // Without the authorization protocol the record is imported but not marked as sent, and gets no key.

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "AssinadorTeste.h"
 #include "ImportacaoNFeFixture.h"
 #include "TestMensagem.h"
 #include "XmlTeste.h"
@@ -383,6 +384,27 @@ TEST_F(EntradaNFe, ProcessadaSemAssinaturaRecusada) {
     EXPECT_EQ(Contagens(), antes);
 
     GravarArquivoTexto(arquivo, ElementoComNamespace(forjada, "NFe"));
+    ImportarEntrada(arquivo);
+    EXPECT_EQ(Consultar("SELECT COUNT(*) FROM notassai WHERE NotaFiscal = '650'").at(0).at(0).toInt(), 1);
+}
+
+// A processed NF-e whose issuer was renamed after the authorization and signed again with another key carries a
+// valid signature, but not the digest its protocol authorized: the entry refuses it, naming both digests, before
+// anything is written. The authorized file is entered.
+TEST_F(EntradaNFe, ProcessadaDeOutroTextoRecusada) {
+    TNFeTeste nf = Entrada(650, {Produto("Serrote")});
+    nf.Processada = true;
+    const std::string autorizada = nf.Xml();
+    const std::string forjada = AssinadoDeNovoComOutroEmitente(autorizada, "NFe", "infNFe");
+    const std::string arquivo = PastaEntrada() + "/forjada.xml";
+    GravarArquivoTexto(arquivo, forjada);
+    const std::vector<int> antes = Contagens();
+    prompter_.EsperarArquivo("Selecione a NFE", arquivo);
+    EXPECT_EQ(MensagemDe<EROZuException>([&] { J().BitBtn9Click(); }),
+              RecusaDeOutroTexto(autorizada, forjada, nf.Chave));
+    EXPECT_EQ(Contagens(), antes);
+
+    GravarArquivoTexto(arquivo, autorizada);
     ImportarEntrada(arquivo);
     EXPECT_EQ(Consultar("SELECT COUNT(*) FROM notassai WHERE NotaFiscal = '650'").at(0).at(0).toInt(), 1);
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "AssinadorTeste.h"
 #include "ImportacaoNFeFixture.h"
 #include "TestMensagem.h"
 #include "XmlTeste.h"
@@ -394,6 +395,30 @@ TEST_F(ImportacaoNFe, ProcessadaSemAssinaturaRecusada) {
     EXPECT_EQ(Contar("clientes"), 0);
 
     GravarArquivoTexto(arquivo, ElementoComNamespace(forjada, "NFe"));
+    Importar(arquivo);
+    EXPECT_EQ(DataSet("tblitensnota").State(), TDataSetState::dsInsert);
+}
+
+// A processed NF-e whose issuer was renamed after the authorization and signed again with another key carries a
+// valid signature, but not the digest its protocol authorized: the import refuses it, naming both digests, before
+// anything is written or kept. The authorized file is imported.
+TEST_F(ImportacaoNFe, ProcessadaDeOutroTextoRecusada) {
+    TNFeTeste nf;
+    nf.Processada = true;
+    IrPara("8");
+    const std::string autorizada = nf.Xml();
+    const std::string forjada = AssinadoDeNovoComOutroEmitente(autorizada, "NFe", "infNFe");
+    const std::string arquivo = PastaEntrada() + "/forjada.xml";
+    GravarArquivoTexto(arquivo, forjada);
+    prompter_.EsperarArquivo("Selecione a NFE", arquivo);
+    EXPECT_EQ(MensagemDe<EROZuException>([&] { J().BitBtn7Click(); }),
+              RecusaDeOutroTexto(autorizada, forjada, nf.Chave));
+    EXPECT_TRUE(std::filesystem::exists(arquivo));
+    EXPECT_FALSE(std::filesystem::exists(PastaXmlNFe() + "/forjada.xml"));
+    EXPECT_EQ(Contar("itensnota"), 0);
+    EXPECT_EQ(Contar("clientes"), 0);
+
+    GravarArquivoTexto(arquivo, autorizada);
     Importar(arquivo);
     EXPECT_EQ(DataSet("tblitensnota").State(), TDataSetState::dsInsert);
 }

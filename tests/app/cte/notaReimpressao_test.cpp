@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "AssinadorTeste.h"
 #include "ServicosFiscaisFixture.h"
 #include "SmtpPeerFixture.h"
 #include "XmlTeste.h"
@@ -152,6 +153,35 @@ TEST_F(Reimpressao, ProcessadoSemAssinaturaRecusado) {
     EXPECT_EQ(TextoDoValor(ColunaNota("8", "Chave_acesso")), "");
 
     GravarArquivoTexto(arquivo_, ElementoComNamespace(forjado, "CTe"));
+    prompter_.EsperarArquivo("Selecione a CTE", arquivo_);
+    prompter_.EsperarConfirmacao("DESEJA REENVIAR XML PARA AVERBACAO?", false);
+    Clicar(J().BitBtn14);
+    EXPECT_EQ(autoridade_.Requisicoes().size(), pedidos + 1);
+    EXPECT_EQ(impressao_->Pedidos.size(), 1u);
+    EXPECT_EQ(TextoDoValor(ColunaNota("8", "Chave_acesso")), chave_);
+}
+
+// A processed CT-e whose issuer was renamed after the authorization and signed again with another key carries a
+// valid signature, but not the digest its protocol authorized: the reprint refuses it before the query, naming both
+// digests, and nothing is asked, printed or stored. The authorized file is queried and printed.
+TEST_F(Reimpressao, ProcessadoDeOutroTextoRecusado) {
+    const std::string autorizado = LerArquivoBytes(arquivo_);
+    const std::string forjado = AssinadoDeNovoComOutroEmitente(autorizado, "CTe", "infCte");
+    GravarArquivoTexto(arquivo_, forjado);
+    const QString vazio = QString::fromStdString("");
+    NovoRegistro("8", {{"Chave_acesso", vazio}, {"Recibo", vazio}, {"Protocolo", vazio}}, {});
+    const size_t pedidos = autoridade_.Requisicoes().size();
+    prompter_.EsperarArquivo("Selecione a CTE", arquivo_);
+    prompter_.EsperarErroIniciado("");
+    Clicar(J().BitBtn14);
+    ASSERT_FALSE(prompter_.Registro.empty());
+    EXPECT_TRUE(prompter_.Registro.back().ends_with(RecusaDeOutroTexto(autorizado, forjado, chave_)))
+        << prompter_.Registro.back();
+    EXPECT_EQ(autoridade_.Requisicoes().size(), pedidos);
+    EXPECT_TRUE(impressao_->Pedidos.empty());
+    EXPECT_EQ(TextoDoValor(ColunaNota("8", "Chave_acesso")), "");
+
+    GravarArquivoTexto(arquivo_, autorizado);
     prompter_.EsperarArquivo("Selecione a CTE", arquivo_);
     prompter_.EsperarConfirmacao("DESEJA REENVIAR XML PARA AVERBACAO?", false);
     Clicar(J().BitBtn14);

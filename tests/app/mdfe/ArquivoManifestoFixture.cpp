@@ -53,8 +53,9 @@ std::string TArquivoManifesto::Xml() const {
            assinado +
            "<protMDFe versao=\"3.00\"><infProt><tpAmb>2</tpAmb>"
            "<verAplic>SVRS</verAplic><chMDFe>" +
-           chave + "</chMDFe><dhRecbto>2024-03-01T10:01:00-03:00</dhRecbto><nProt>" + Protocolo +
-           "</nProt><cStat>100</cStat><xMotivo>Autorizado o uso do MDF-e</xMotivo></infProt></protMDFe></mdfeProc>";
+           chave + "</chMDFe><dhRecbto>2024-03-01T10:01:00-03:00</dhRecbto><nProt>" + Protocolo + "</nProt>" +
+           DigValDoAssinado(assinado) +
+           "<cStat>100</cStat><xMotivo>Autorizado o uso do MDF-e</xMotivo></infProt></protMDFe></mdfeProc>";
 }
 
 void TArquivoManifesto::Gravar(const std::string& Arquivo) const {

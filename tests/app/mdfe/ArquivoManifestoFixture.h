@@ -5,7 +5,7 @@
 
 // An authorized manifest's file (mdfeProc) of the company of MontarManifesto, as the authority's portal gives it:
 // a carrier's road manifest loaded in MG (BELO HORIZONTE), route RJ, unloaded in SP, signed with the test
-// certificate (unless Id is given).
+// certificate (unless Id is given), its protocol carrying the signature's digest.
 struct TArquivoManifesto {
     int Numero = 5;
     std::string Id;  // empty: "MDFe" + Chave()

@@ -12,6 +12,7 @@
 #include <QPushButton>
 
 #include "ArquivoManifestoFixture.h"
+#include "AssinadorTeste.h"
 #include "EmissaoMdfeFixture.h"
 #include "XmlTeste.h"
 #include "app/base/LimpezaArquivos.h"
@@ -187,6 +188,43 @@ TEST_F(ArquivosMdfe, ProcessadoSemAssinaturaRecusado) {
     EXPECT_EQ(Linhas("mdfe", "nummdfe", "12"), 0);
 
     Escrever(arquivo, ElementoComNamespace(forjado, "MDFe"));
+    Reimprimir();
+    prompter_.EsperarMensagem(m.Chave());
+    M().btnReimprimir->click();
+    EXPECT_TRUE(fs::exists(PastaMdfe() + "MDFE 12.PDF"));
+}
+
+// A processed manifest whose issuer was renamed after the authorization and signed again with another key carries a
+// valid signature, but not the digest its protocol authorized: the reprint and the reload refuse it, naming both
+// digests, and nothing is printed or stored. The authorized file prints.
+TEST_F(ArquivosMdfe, ProcessadoDeOutroTextoRecusado) {
+    TArquivoManifesto m;
+    m.Numero = 12;
+    m.Descargas = {{"CAMPINAS", {ChaveCTe(201)}}};
+    const std::string autorizado = m.Xml();
+    const std::string forjado = AssinadoDeNovoComOutroEmitente(autorizado, "MDFe", "infMDFe");
+    const std::string arquivo = PastaMdfe() + m.Chave() + "-mdfe.xml";
+    Escrever(arquivo, forjado);
+    const std::string recusa = RecusaDeOutroTexto(autorizado, forjado, m.Chave());
+    const auto Reimprimir = [&] {
+        prompter_.EsperarMensagem(
+            "Para reimprimir o Manifesto é necessario fazer download do xml no site do MDFE e baixar nos downloads");
+        prompter_.EsperarConfirmacao("Fazer download do xml ?", false);
+        prompter_.EsperarArquivo("Selecione o MDFe", arquivo);
+    };
+
+    Reimprimir();
+    prompter_.EsperarErroIniciado("");
+    M().btnReimprimir->click();
+    ASSERT_FALSE(prompter_.Registro.empty());
+    EXPECT_TRUE(prompter_.Registro.back().ends_with(recusa)) << prompter_.Registro.back();
+    EXPECT_FALSE(fs::exists(PastaMdfe() + "MDFE 12.PDF"));
+
+    Carregar(arquivo, true);
+    EXPECT_TRUE(prompter_.Registro.back().ends_with(recusa)) << prompter_.Registro.back();
+    EXPECT_EQ(Linhas("mdfe", "nummdfe", "12"), 0);
+
+    Escrever(arquivo, autorizado);
     Reimprimir();
     prompter_.EsperarMensagem(m.Chave());
     M().btnReimprimir->click();

@@ -14,13 +14,17 @@
 #include <nlohmann/json.hpp>
 
 #include "ArquivoManifestoFixture.h"
+#include "AssinadorTeste.h"
 #include "EmissaoMdfeFixture.h"
 #include "EsquemaFixture.h"
 #include "FakeAuthority.h"
 #include "Schemas.h"
+#include "TestMensagem.h"
 #include "app/JanelasTeste.h"
 #include "app/base/ConferenciaChave.h"
 #include "app/dados/module.h"
+#include "fiscal/xml/ROZuException.h"
+#include "platform/rtl/Arquivos.h"
 #include "platform/rtl/DateTime.h"
 
 namespace mdfenew_eventos_test {
@@ -91,14 +95,20 @@ protected:
         EsperarExecutor();
     }
 
+    // Manifest 5's authorized file, as the portal gives it.
+    std::string ArquivoK1() { return PastaMdfe() + K1 + "-mdfe.xml"; }
+    static TArquivoManifesto ManifestoK1() {
+        TArquivoManifesto manifesto;
+        manifesto.Descargas = {{"CAMPINAS", {ChaveCTe(101)}}};
+        return manifesto;
+    }
+
     // Cancels manifest 5's file from the current row, the justification answered with Justificativa.
     // Recusa: the message expected instead of the justification prompt.
     void Cancelar(const std::optional<std::string>& Justificativa,
                   const std::optional<std::string>& Recusa = std::nullopt) {
-        const std::string arquivo = PastaMdfe() + K1 + "-mdfe.xml";
-        TArquivoManifesto manifesto;
-        manifesto.Descargas = {{"CAMPINAS", {ChaveCTe(101)}}};
-        manifesto.Gravar(arquivo);
+        const std::string arquivo = ArquivoK1();
+        ManifestoK1().Gravar(arquivo);
         prompter_.EsperarArquivo("Selecione o MDFe", arquivo);
         if (Recusa)
             prompter_.EsperarMensagem(*Recusa);
@@ -251,6 +261,21 @@ TEST_F(EventosMdfe, CancelamentoDaLinhaSemChave) {
     const auto linha = Linha("5");
     EXPECT_EQ(linha[2], "1");
     EXPECT_EQ(linha[4], K1);
+}
+
+// Manifest 5's file whose issuer was renamed after the authorization and signed again with another key carries a
+// valid signature, but not the digest its protocol authorized: the cancellation refuses it before asking anything,
+// naming both digests, and nothing is sent or changed.
+TEST_F(EventosMdfe, CancelamentoDeOutroTextoRecusado) {
+    Regras(json::array());
+    IrPara("5");
+    const std::string autorizado = ManifestoK1().Xml();
+    const std::string forjado = AssinadoDeNovoComOutroEmitente(autorizado, "MDFe", "infMDFe");
+    GravarArquivoTexto(ArquivoK1(), forjado);
+    prompter_.EsperarArquivo("Selecione o MDFe", ArquivoK1());
+    EXPECT_EQ(MensagemDe<EROZuException>([&] { M().CancelarMdfe(); }), RecusaDeOutroTexto(autorizado, forjado, K1));
+    EXPECT_TRUE(Eventos().empty());
+    EXPECT_EQ(Linha("5")[2], "0");
 }
 
 TEST_F(EventosMdfe, CancelamentoSemJustificativa) {

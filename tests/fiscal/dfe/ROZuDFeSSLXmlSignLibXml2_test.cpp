@@ -153,39 +153,56 @@ TEST(TDFeSSLXmlSignLibXml2, SigningFailures) {
             << c.Caso;
 }
 
+// The check, and the digest value it gives of the signature it found valid: of two signatures, the later one is
+// checked.
 TEST(TDFeSSLXmlSignLibXml2, SignatureCheck) {
     TDFeSSL ssl;
     ConfigurarAssinatura(ssl);
     const std::string assinado = ssl.Assinar(CTeTeste(), "CTe", "infCte");
+    const std::string digest = TextoEntreMarcas(assinado, "<DigestValue>", "</DigestValue>");
     const size_t valor = assinado.find("<SignatureValue>") + 16;
     const std::string outraAssinatura =
         assinado.substr(0, valor) + (assinado[valor] == 'A' ? 'B' : 'A') + assinado.substr(valor + 1);
+    TDFeSSL outra;
+    ConfigurarAssinatura(outra);
+    outra.SetArquivoPFX(CertificadoTeste("a1-outra.pfx"));
+    const std::string deNovo =
+        outra.Assinar(Trocar(CTeTeste(), "<vTPrest>1500.00</vTPrest>", "<vTPrest>1600.00</vTPrest>"), "CTe", "infCte");
+    const std::string digestDeNovo = TextoEntreMarcas(deNovo, "<DigestValue>", "</DigestValue>");
+    ASSERT_NE(digestDeNovo, digest);
 
     const struct {
         const char* Caso;
         std::string XML;
         bool Resultado;
         std::string Mensagem;
+        std::string Digest;
     } casos[] = {
-        {"inalterado", assinado, true, ""},
+        {"inalterado", assinado, true, "", digest},
         {"valor do grupo assinado alterado",
-         Trocar(assinado, "<vTPrest>1500.00</vTPrest>", "<vTPrest>1600.00</vTPrest>"), false, DigestAlterado},
-        {"texto acentuado alterado", Trocar(assinado, "RUA DAS ACÁCIAS", "RUA DAS ACACIAS"), false, DigestAlterado},
-        {"assinatura alterada", outraAssinatura, false, ""},
+         Trocar(assinado, "<vTPrest>1500.00</vTPrest>", "<vTPrest>1600.00</vTPrest>"), false, DigestAlterado, ""},
+        {"texto acentuado alterado", Trocar(assinado, "RUA DAS ACÁCIAS", "RUA DAS ACACIAS"), false, DigestAlterado, ""},
+        {"assinatura alterada", outraAssinatura, false, "", ""},
         // The supplement lies outside the signed group.
-        {"suplemento alterado", Trocar(assinado, "tpAmb=2]]>", "tpAmb=1]]>"), true, ""},
-        {"sem assinatura", CTeTeste(), false, "Erro: Falha ao localizar o nó de Assinatura"},
+        {"suplemento alterado", Trocar(assinado, "tpAmb=2]]>", "tpAmb=1]]>"), true, "", digest},
+        {"assinado de novo, a assinatura original antes",
+         Trocar(deNovo, "<Signature ", TextoEntreMarcas(assinado, "<Signature ", "</Signature>", true) + "<Signature "),
+         true, "", digestDeNovo},
+        {"sem assinatura", CTeTeste(), false, "Erro: Falha ao localizar o nó de Assinatura", ""},
         {"não é XML", "<CTe>", false,
-         "Verificação da assinatura: XML mal formado (linha 1): Premature end of data in tag CTe line 1"},
+         "Verificação da assinatura: XML mal formado (linha 1): Premature end of data in tag CTe line 1", ""},
         {"método sem namespace conhecido", Trocar(assinado, RsaSha1, "urn:rsa-sha1"), false,
-         "Não foi possivel recuperar o \"Digest Algorithm\" do XML"},
+         "Não foi possivel recuperar o \"Digest Algorithm\" do XML", ""},
         {"método não suportado", Trocar(assinado, RsaSha1, "http://www.w3.org/2001/04/xmldsig-more#rsa-sha384"), false,
-         "Digest Algorithm, \"rsa-sha384\" não suportado"},
+         "Digest Algorithm, \"rsa-sha384\" não suportado", ""},
     };
     const std::string serie = ssl.CertNumeroSerie();
     for (const auto& c : casos) {
         std::string msg = "antes";
         EXPECT_EQ(ssl.VerificarAssinatura(c.XML, msg, "infCte"), c.Resultado) << c.Caso;
+        EXPECT_EQ(msg, c.Mensagem) << c.Caso;
+        msg = "antes";
+        EXPECT_EQ(ssl.DigestDaAssinaturaValida(c.XML, msg, "infCte"), c.Digest) << c.Caso;
         EXPECT_EQ(msg, c.Mensagem) << c.Caso;
         // The check has a certificate of its own: the company's stays loaded.
         EXPECT_TRUE(ssl.CertificadoLido()) << c.Caso;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "AssinadorTeste.h"
 #include "PilhasDocumentos.h"
 #include "TestMensagem.h"
 #include "XmlTeste.h"
@@ -12,6 +13,7 @@
 #include "fiscal/xml/ROZuDFeUtil.h"
 #include "fiscal/xml/XmlTags.h"
 #include "platform/rtl/Arquivos.h"
+#include "platform/rtl/DateTime.h"
 #include "platform/rtl/TextUtil.h"
 
 namespace assinatura_documentos_test {
@@ -24,6 +26,22 @@ constexpr const char* CRLF = "\r\n";
 template <class P>
 class AssinaturaDocumentos : public TestePilha<P> {};
 TYPED_TEST_SUITE(AssinaturaDocumentos, Pilhas, NomesDasPilhas);
+
+// A document of the stack signed with the test certificate and authorized, as the authority returns it: the
+// processed file whose protocol carries its key, a number and the digest of its signature.
+template <class P>
+std::string Autorizado(typename P::Teste& T) {
+    auto& doc = P::Novo(T, 1);
+    doc.Assinar();
+    auto& protocolo = P::Proc(doc);
+    protocolo.*P::ChaveDoProtocolo = doc.NumID();
+    protocolo.dhRecbto = EncodeDateTime(2024, 3, 9, 10, 0, 0);
+    protocolo.nProt = "135240000000123";
+    protocolo.digVal = P::Assinatura(doc).DigestValue;
+    protocolo.cStat = 100;
+    protocolo.xMotivo = "Autorizado o uso";
+    return doc.GerarXML();
+}
 
 // The signed text is the original one, verifies and validates; its signature values, and the QR code made from
 // the key after signing, stay in the model and in the text, the signature after the supplement.
@@ -216,6 +234,65 @@ TYPED_TEST(AssinaturaDocumentos, AProcessedDocumentWithoutItsSignatureIsRefusedO
         lista.Clear();
         ASSERT_TRUE(lista.LoadFromString(c.xml));
         ASSERT_EQ(P::Emitente(lista.Items(0)), "FAKE ISSUER LTDA");
+        if (c.recusado)
+            EXPECT_EQ(MensagemDe<EROZuException>([&] { ConferirAssinaturasCarregadas(lista); }), recusa);
+        else
+            EXPECT_NO_THROW(ConferirAssinaturasCarregadas(lista));
+    }
+}
+
+// A processed document whose issuer was renamed after the authorization and whose text was signed again with
+// another key carries a valid signature, but the protocol's digVal (the digest of the text the authority
+// authorized) is no longer its DigestValue: loading refuses it, naming both. So it does when the authorized
+// signature is kept in the file beside the new one, before it inside the document or before the document: the
+// digest compared is that of the signature found valid (xmlsec1, which checks the first signature, refuses those
+// two files as well). The authorized file loads, and so does the changed one whose protocol carries no digVal: there
+// is nothing to hold its signature against.
+TYPED_TEST(AssinaturaDocumentos, AProcessedDocumentSignedAgainAfterItsAuthorizationIsRefusedOnLoad) {
+    using P = TypeParam;
+    typename P::Teste t;
+    const std::string autorizado = Autorizado<P>(t);
+    const std::string chave = P::Lista(t.Componente).Items(0).NumID();
+    const std::string emitente = P::Emitente(P::Lista(t.Componente).Items(0));
+    const std::string forjado = AssinadoDeNovoComOutroEmitente(autorizado, P::Raiz, P::InfElemento);
+    const std::string digVal = TextoEntreMarcas(autorizado, "<digVal>", "</digVal>");
+    const std::string digestForjado = TextoEntreMarcas(forjado, "<DigestValue>", "</DigestValue>");
+    ASSERT_FALSE(digVal.empty());
+    ASSERT_NE(digestForjado, digVal);
+    const std::string assinaturaAutorizada = TextoEntreMarcas(autorizado, "<Signature", "</Signature>", true);
+    const auto comAssinaturaAutorizadaAntes = [&](const std::string& Marca) {
+        std::string texto = forjado;
+        return texto.insert(texto.find(Marca), assinaturaAutorizada);
+    };
+    const std::string recusa = "A autorização de uso do documento " + chave +
+                               " pertence a outro texto: o protocolo traz o digVal " + digVal +
+                               ", e a assinatura do documento, o DigestValue " + digestForjado +
+                               ". O documento foi alterado depois de autorizado e não é aceito.";
+    const std::string forjador = "FAKE ISSUER LTDA";
+    const struct {
+        const char* nome;
+        std::string xml;
+        std::string emitente;
+        bool recusado;
+        bool xmlsec1;
+    } casos[] = {
+        {"the authorized file", autorizado, emitente, false, true},
+        {"the file changed and signed again", forjado, forjador, true, true},
+        {"the same without digVal", StringReplace(forjado, "<digVal>" + digVal + "</digVal>", ""), forjador, false,
+         true},
+        {"the authorized signature kept in the document", comAssinaturaAutorizadaAntes("<Signature"), forjador, true,
+         false},
+        {"the authorized signature kept before the document",
+         comAssinaturaAutorizadaAntes("<" + std::string(P::Raiz) + " "), forjador, true, false},
+    };
+    auto& lista = P::Lista(t.Componente);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        EXPECT_EQ(Xmlsec1Aceita(c.xml, t.Pasta, P::ElementoAssinado), c.xmlsec1);
+        lista.Clear();
+        ASSERT_TRUE(lista.LoadFromString(c.xml));
+        ASSERT_EQ(P::Emitente(lista.Items(0)), c.emitente);
+        EXPECT_EQ(P::Protocolo(lista.Items(0)), "135240000000123");
         if (c.recusado)
             EXPECT_EQ(MensagemDe<EROZuException>([&] { ConferirAssinaturasCarregadas(lista); }), recusa);
         else

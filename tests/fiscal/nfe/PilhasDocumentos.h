@@ -35,6 +35,7 @@ struct PilhaCTe {
     static constexpr const char* Raiz = "CTe";
     static constexpr const char* RaizProcessada = "cteProc";
     static constexpr const char* ElementoAssinado = InfCteXmlsec1;
+    static constexpr const char* InfElemento = "infCte";
     static constexpr const char* PastaDoMes = "/cte/202303/";
     static constexpr const char* SemImpressao = "Componente DACTE não associado.";
     static constexpr const char* SemImpressaoDoDocumento = "Componente DACTE não associado.";
@@ -54,6 +55,8 @@ struct PilhaCTe {
     static int& Numero(Documento& D) { return D.CTe.ide.nCT; }
     static std::string& Emitente(Documento& D) { return D.CTe.emit.xNome; }
     static const std::string& Protocolo(const Documento& D) { return D.CTe.procCTe.nProt; }
+    static cte::TProcCTe& Proc(Documento& D) { return D.CTe.procCTe; }
+    static constexpr auto ChaveDoProtocolo = &cte::TProcCTe::chCTe;
     static const void* Impresso(const Documento& D) { return &D.CTe; }
     static const void* Impresso(const Impressora::Chamada& C) { return C.CTe; }
     static void SalvarPorEmissao(Teste& T) { T.Config().Arquivos().EmissaoPathCTe = true; }
@@ -100,6 +103,7 @@ struct PilhaNFe {
     static constexpr const char* Raiz = "NFe";
     static constexpr const char* RaizProcessada = "nfeProc";
     static constexpr const char* ElementoAssinado = "http://www.portalfiscal.inf.br/nfe:infNFe";
+    static constexpr const char* InfElemento = "infNFe";
     static constexpr const char* PastaDoMes = "/nfe/202403/";
     static constexpr const char* SemImpressao = "Componente DANFE não associado.";
     static constexpr const char* SemImpressaoDoDocumento = "Componente DANFe não associado.";
@@ -119,6 +123,8 @@ struct PilhaNFe {
     static int& Numero(Documento& D) { return D.NFe.Ide.nNF; }
     static std::string& Emitente(Documento& D) { return D.NFe.Emit.xNome; }
     static const std::string& Protocolo(const Documento& D) { return D.NFe.procNFe.nProt; }
+    static nfe::TProcNFe& Proc(Documento& D) { return D.NFe.procNFe; }
+    static constexpr auto ChaveDoProtocolo = &nfe::TProcNFe::chNFe;
     static const void* Impresso(const Documento& D) { return &D.NFe; }
     static const void* Impresso(const Impressora::Chamada& C) { return C.NFe; }
     static void SalvarPorEmissao(Teste& T) { T.Config().Arquivos().EmissaoPathNFe = true; }
@@ -152,6 +158,7 @@ struct PilhaMDFe {
     static constexpr const char* Raiz = "MDFe";
     static constexpr const char* RaizProcessada = "mdfeProc";
     static constexpr const char* ElementoAssinado = InfMDFeXmlsec1;
+    static constexpr const char* InfElemento = "infMDFe";
     static constexpr const char* PastaDoMes = "/mdfe/202403/";
     static constexpr const char* SemImpressao = "Componente DAMDFE não associado.";
     static constexpr const char* SemImpressaoDoDocumento = "Componente DAMDFE não associado.";
@@ -171,6 +178,8 @@ struct PilhaMDFe {
     static int& Numero(Documento& D) { return D.MDFe.Ide.nMDF; }
     static std::string& Emitente(Documento& D) { return D.MDFe.emit.xNome; }
     static const std::string& Protocolo(const Documento& D) { return D.MDFe.procMDFe.nProt; }
+    static mdfe::TProcMDFe& Proc(Documento& D) { return D.MDFe.procMDFe; }
+    static constexpr auto ChaveDoProtocolo = &mdfe::TProcMDFe::chMDFe;
     static const void* Impresso(const Documento& D) { return &D.MDFe; }
     static const void* Impresso(const Impressora::Chamada& C) { return C.MDFe; }
     static void SalvarPorEmissao(Teste& T) { T.Config().Arquivos().EmissaoPathMDFe = true; }

@@ -109,7 +109,8 @@ std::string TNFeTeste::Xml() const {
     const std::string assinado = RetirarDeclaracaoXML(AssinadorTeste().Assinar(Documento(*this), "NFe", "infNFe"));
     return declaracao + "<nfeProc xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\">" + assinado +
            "<protNFe versao=\"4.00\"><infProt><tpAmb>2</tpAmb><verAplic>SP_NFE_PL009_V4</verAplic><chNFe>" + Chave +
-           "</chNFe><dhRecbto>2030-09-28T09:31:15-03:00</dhRecbto><nProt>135300000012345</nProt>"
+           "</chNFe><dhRecbto>2030-09-28T09:31:15-03:00</dhRecbto><nProt>135300000012345</nProt>" +
+           DigValDoAssinado(assinado) +
            "<cStat>100</cStat><xMotivo>Autorizado o uso da NF-e</xMotivo></infProt></protNFe></nfeProc>";
 }
 

@@ -90,7 +90,7 @@ struct TNFeTeste {
     std::string indPag = "0", tPag = "01", vPag = "300.00";
 
     std::string infCpl = "Observação de teste";
-    bool Processada = false;  // signed with the test certificate, inside nfeProc with its protocol
+    bool Processada = false;  // signed with the test certificate, inside nfeProc with its protocol and digest
 
     std::string Xml() const;
 };

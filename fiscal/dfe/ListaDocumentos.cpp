@@ -1,5 +1,6 @@
 #include "fiscal/dfe/ListaDocumentos.h"
 
+#include <cctype>
 #include <string_view>
 
 #include "fiscal/xml/XmlElementos.h"
@@ -50,4 +51,14 @@ std::string AutorizacaoDeOutroTexto(const std::string& Chave, const std::string&
     return "A autorização de uso do documento " + Chave + " pertence a outro texto: o protocolo traz o digVal " +
            digVal + ", e a assinatura do documento, o DigestValue " + DigestValue +
            ". O documento foi alterado depois de autorizado e não é aceito.";
+}
+
+bool MesmoDigest(std::string_view A, std::string_view B) {
+    auto semBrancos = [](std::string_view T) {
+        std::string r;
+        for (char c : T)
+            if (!std::isspace(static_cast<unsigned char>(c))) r += c;
+        return r;
+    };
+    return semBrancos(A) == semBrancos(B);
 }

@@ -7,6 +7,7 @@
 #include <istream>
 #include <iterator>
 #include <string>
+#include <string_view>
 
 #include "fiscal/xml/ROZuException.h"
 #include "platform/rtl/Arquivos.h"
@@ -50,6 +51,9 @@ inline constexpr const char* ProcessadoSemAssinatura =
 std::string AutorizacaoDeOutroTexto(const std::string& Chave, const std::string& digVal,
                                     const std::string& DigestValue);
 
+// Whether two Base64 digests are the same: Base64 may be broken by white space anywhere, which says nothing.
+bool MesmoDigest(std::string_view A, std::string_view B);
+
 // For a file picked from outside (imported, reloaded, reprinted): the signature of every item whose text carries
 // one is checked before anything of it is used; the first that fails raises EROZuException with the item's
 // ErroValidacao. An item that carries what only the authority adds (its protocol, a processed wrapper) and no
@@ -70,7 +74,7 @@ void ConferirAssinaturasCarregadas(TLista& Lista) {
             throw EROZuException(item.ErroValidacao() + (processado && semAssinatura ? ProcessadoSemAssinatura : ""));
         }
         const std::string& autorizado = item.DigestAutorizado();
-        if (!autorizado.empty() && autorizado != item.DigestVerificado())
+        if (!autorizado.empty() && !MesmoDigest(autorizado, item.DigestVerificado()))
             throw EROZuException(AutorizacaoDeOutroTexto(item.NumID(), autorizado, item.DigestVerificado()));
     }
 }

@@ -277,6 +277,9 @@ TYPED_TEST(AssinaturaDocumentos, AProcessedDocumentSignedAgainAfterItsAuthorizat
         bool xmlsec1;
     } casos[] = {
         {"the authorized file", autorizado, emitente, false, true},
+        {"the authorized file, its digVal broken across lines",
+         StringReplace(autorizado, "<digVal>" + digVal, "<digVal>" + digVal.substr(0, 12) + "\r\n" + digVal.substr(12)),
+         emitente, false, true},
         {"the file changed and signed again", forjado, forjador, true, true},
         {"the same without digVal", StringReplace(forjado, "<digVal>" + digVal + "</digVal>", ""), forjador, false,
          true},

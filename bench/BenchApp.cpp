@@ -6,7 +6,8 @@
 // (per page); the payables and receivables general list of 1,000 and 8,000 instalments as a PDF, against the
 // same pages painted straight with QPainter; then the back-office listings (BenchListagens.h) and the reading of the
 // manifestation window's NF-e summaries (BenchResumos.h). First, without the server, the registry page reader, the
-// month-end copy and the SINTEGRA window's NF-e file read at two sizes (BenchTrabalhoJanelas.h).
+// month-end copy, the SINTEGRA window's NF-e file read and the CT-e windows' file read at two sizes
+// (BenchTrabalhoJanelas.h).
 // A throwaway MariaDB server is started for the run (as the tests start theirs) and the workstation and company
 // databases are made as the window tests make them. The cases run in interleaved rounds, so that load on the
 // machine hurts each alike; each line gives the median and its ratio to the smaller size of the same case.
@@ -231,7 +232,8 @@ int main(int argc, char** argv) {
     const std::string rascunho = std::string(TALVI_BINARY_DIR) + "/bench-janelas";
     std::filesystem::remove_all(rascunho);
     std::filesystem::create_directories(rascunho);
-    MedirTrabalhoJanelas(std::string(TALVI_SOURCE_DIR) + "/tests/data/registries/SP.txt", rascunho);
+    MedirTrabalhoJanelas(std::string(TALVI_SOURCE_DIR) + "/tests/data/registries/SP.txt",
+                         std::string(TALVI_SOURCE_DIR) + "/tests/data/cte/cteProc_rodoviario.xml", rascunho);
     std::filesystem::remove_all(rascunho);
     PrepararAmbienteQt();
     const int rodadas = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;

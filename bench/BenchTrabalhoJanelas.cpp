@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -12,7 +13,9 @@
 #include "app/registries/CONSSIN_leitor.h"
 #include "bench/LoteNFe.h"
 #include "bench/Medida.h"
+#include "fiscal/cte/ROZuCTe.h"
 #include "fiscal/nfe/ROZuNFe.h"
+#include "fiscal/xml/XmlDeclaracao.h"
 #include "platform/rtl/Arquivos.h"
 
 namespace {
@@ -75,9 +78,24 @@ std::function<TTrabalho()> NFeSintegra(const std::string& Pasta, int Documentos)
     };
 }
 
+// The CT-e windows reading their file (SINTEGRA's and the CT-e import, events, reprint, correction letters, the
+// processed-key lookup): Documentos processed CT-e one after another, of which they take the first.
+std::function<TTrabalho()> CTeDeArquivo(const std::string& ArquivoCTe, const std::string& Pasta, int Documentos) {
+    return [&ArquivoCTe, &Pasta, Documentos]() -> TTrabalho {
+        const std::string documento = RetirarDeclaracaoXML(LerArquivoBytes(ArquivoCTe));
+        const std::string arquivo = Pasta + "/lote-" + std::to_string(Documentos) + "-cte.xml";
+        std::ofstream saida(arquivo, std::ios::binary);  // written piece by piece: the peak is the reading's
+        for (int i = 0; i < Documentos; ++i) saida << documento;
+        return [arquivo] {
+            cte::TROZuCTe componente;
+            componente.Conhecimentos().LoadFromFile(arquivo, false, 1);
+        };
+    };
+}
+
 }  // namespace
 
-void MedirTrabalhoJanelas(const std::string& PaginaEstado, const std::string& Pasta) {
+void MedirTrabalhoJanelas(const std::string& PaginaEstado, const std::string& ArquivoCTe, const std::string& Pasta) {
     const struct {
         const char* Caso;
         std::function<TTrabalho()> Preparar;
@@ -88,6 +106,8 @@ void MedirTrabalhoJanelas(const std::string& PaginaEstado, const std::string& Pa
         {"fim de mês, 400 CT-e em 40.000 arquivos", FimDeMes(Pasta, 400)},
         {"SINTEGRA: NF-e de um arquivo de 10.000", NFeSintegra(Pasta, 10'000)},
         {"SINTEGRA: NF-e de um arquivo de 190.000", NFeSintegra(Pasta, 190'000)},
+        {"CT-e de um arquivo de 2.000", CTeDeArquivo(ArquivoCTe, Pasta, 2'000)},
+        {"CT-e de um arquivo de 20.000", CTeDeArquivo(ArquivoCTe, Pasta, 20'000)},
     };
     std::printf(
         "\ntrabalho das janelas, cada caso num processo próprio (tempo do trabalho; pico de memória do processo)\n");

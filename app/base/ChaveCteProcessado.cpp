@@ -24,7 +24,7 @@ void LerChaveCteProcessado(const TSessaoFiscal& Sessao, const std::function<void
 
     cte::TConhecimentos& lista = Sessao.CTe.Conhecimentos();
     lista.Clear();
-    if (!lista.LoadFromFile(*arquivo, false)) throw EROZuException("Nenhum CT-e foi lido de " + *arquivo);
+    if (!lista.LoadFromFile(*arquivo, false, 1)) throw EROZuException("Nenhum CT-e foi lido de " + *arquivo);
     Progresso(3);
     const auto& lido = lista.Items(0).CTe;
     const std::string chave = lido.procCTe.chCTe;

@@ -59,7 +59,7 @@ std::optional<std::string> CarregarCTeEscolhido(Tfrmnota& J, const std::string& 
     if (!arquivo) return std::nullopt;
     cte::TConhecimentos& lista = J.ROZuCTe1().Conhecimentos();
     lista.Clear();
-    if (!lista.LoadFromFile(*arquivo, false)) throw EROZuException("Nenhum CT-e encontrado no arquivo " + *arquivo);
+    if (!lista.LoadFromFile(*arquivo, false, 1)) throw EROZuException("Nenhum CT-e encontrado no arquivo " + *arquivo);
     return arquivo;
 }
 

@@ -18,8 +18,9 @@ namespace eventos_cte {
 // The CT-e component's PathSalvar and PathEvento become Pasta, created when missing; they stay so afterwards.
 void UsarPastaEventos(Tfrmnota& J, const std::string& Pasta);
 
-// Asks for a CT-e file and loads it alone into ROZuCTe1's list, as read (not generated again). Nothing when the
-// dialog is cancelled. A file that holds no CT-e raises EROZuException naming it.
+// Asks for a CT-e file and loads its first CT-e alone into ROZuCTe1's list, as read (not generated again); the
+// file's other documents are not read. Nothing when the dialog is cancelled. A file that holds no CT-e raises
+// EROZuException naming it.
 std::optional<std::string> CarregarCTeEscolhido(Tfrmnota& J, const std::string& Titulo, const std::string& Pasta,
                                                 const std::string& Filtro, const std::string& Extensao);
 // The access key of the loaded document (its infCTe.Id without "CTe").

@@ -47,11 +47,11 @@ public:
         itens_.CheckBrowseMode();
     }
 
-    // Reads the file into the CT-e component's document list, emptied first, and returns its first document.
+    // Reads the file's first document alone into the CT-e component's document list, emptied first, and returns it.
     const TCTe& Ler(const std::string& Caminho) {
         cte::TConhecimentos& lista = janela_.ROZuCTe1().Conhecimentos();
         lista.Clear();
-        lista.LoadFromFile(Caminho);
+        lista.LoadFromFile(Caminho, false, 1);
         if (lista.Count() == 0) throw EImportacaoCTe("Nenhum CT-e encontrado no arquivo.");
         ConferirAssinaturasCarregadas(lista);
         return lista.Items(0).CTe;

@@ -62,14 +62,15 @@ void Tfrmnota::MontarBotoesReimpressao() {
     painelBotoesFiscais->addWidget(Label38);
 }
 
-// The query runs on the fiscal runner; printing, the record and the questions follow on the GUI thread.
+// The file's first CT-e alone is read and reprinted. The query runs on the fiscal runner; printing, the record and
+// the questions follow on the GUI thread.
 void Tfrmnota::BitBtn14Click() {
     const TPastasEmpresa pastas = PastasEmpresa(BancoEmpresa());
     const std::optional<std::string> arquivo = Prompter().AbrirArquivo("Selecione a CTE", pastas.Empresa, "", "");
     if (!arquivo) return;
     cte::TConhecimentos& lista = ROZuCTe1().Conhecimentos();
     lista.Clear();
-    if (!lista.LoadFromFile(*arquivo, false)) throw EROZuException("Nenhum CT-e foi lido de " + *arquivo);
+    if (!lista.LoadFromFile(*arquivo, false, 1)) throw EROZuException("Nenhum CT-e foi lido de " + *arquivo);
     ConferirAssinaturasCarregadas(lista);
     ExecutarTarefaFiscal(
         "REIMPRIMIR", [this](TContextoTarefa&) { ROZuCTe1().Consultar("", false); },

@@ -11,6 +11,7 @@
 // certificate); Validar raises EROZuCTeException; VerificarAssinatura and ValidarRegrasdeNegocios only return
 // false and leave their texts; saving goes through TROZuDFe::Gravar; reader failures pass to the caller.
 
+#include <cstdint>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -140,8 +141,10 @@ public:
     // and mixture); with AGerarCTe each is generated again after reading. True when the list is not empty
     // afterwards. A reader failure passes to the caller; the items added before it stay.
     bool LoadFromString(const std::string& AXMLString, bool AGerarCTe = false);
-    // The whole file's bytes through LoadFromString; the file's name becomes NomeArq of the items it added.
-    bool LoadFromFile(const std::string& CaminhoArquivo, bool AGerarCTe = false);
+    // The whole file's bytes read as LoadFromString reads a text; the file's name becomes NomeArq of the items it
+    // added. Only the first MaximoDocumentos documents are read: a caller that takes the first one alone holds no
+    // model of the others, however many the file has.
+    bool LoadFromFile(const std::string& CaminhoArquivo, bool AGerarCTe = false, size_t MaximoDocumentos = SIZE_MAX);
     // The whole stream from its start through LoadFromString.
     bool LoadFromStream(std::istream& AStream, bool AGerarCTe = false);
     // How many documents LoadFromString finds in the text.

@@ -57,12 +57,7 @@ void TConhecimentos::ImprimirPDF() {
 // --- Loading ---
 
 bool TConhecimentos::LoadFromString(const std::string& AXMLString, bool AGerarCTe) {
-    for (const std::string& peca : PecasDocumentos(AXMLString, TiposDocumento)) {
-        Conhecimento& item = Add();
-        item.LerXML(peca);
-        if (AGerarCTe) item.GerarXML();
-    }
-    return !Empty();
+    return CarregarTextoNaLista(*this, AXMLString, TiposDocumento, AGerarCTe);
 }
 
 bool TConhecimentos::ArquivoComVariosDocumentos(const std::string& Arquivo) {
@@ -73,8 +68,8 @@ int TConhecimentos::ContarDocumentos(const std::string& Texto) {
     return static_cast<int>(PecasDocumentos(Texto, TiposDocumento).size());
 }
 
-bool TConhecimentos::LoadFromFile(const std::string& CaminhoArquivo, bool AGerarCTe) {
-    return CarregarArquivoNaLista(*this, CaminhoArquivo, AGerarCTe);
+bool TConhecimentos::LoadFromFile(const std::string& CaminhoArquivo, bool AGerarCTe, size_t MaximoDocumentos) {
+    return CarregarArquivoNaLista(*this, CaminhoArquivo, TiposDocumento, AGerarCTe, MaximoDocumentos);
 }
 
 bool TConhecimentos::LoadFromStream(std::istream& AStream, bool AGerarCTe) {

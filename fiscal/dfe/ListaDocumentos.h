@@ -1,14 +1,17 @@
 #pragma once
 
 // The steps every document list (CT-e, MDF-e) takes the same way over its items: gathering the texts of a check,
-// loading a file or a stream, and saving to a folder or one file. TLista is a TDocumentosComponente whose items
-// have NomeArq and GravarXML, and which has LoadFromString.
+// loading a text, a file or a stream, and saving to a folder or one file. TLista is a TDocumentosComponente whose
+// items have LerXML, GerarXML, NomeArq and GravarXML, and which has LoadFromString.
 
+#include <cstdint>
 #include <istream>
 #include <iterator>
+#include <span>
 #include <string>
 #include <string_view>
 
+#include "fiscal/xml/PecasDocumentos.h"
 #include "fiscal/xml/ROZuException.h"
 #include "platform/rtl/Arquivos.h"
 
@@ -79,13 +82,29 @@ void ConferirAssinaturasCarregadas(TLista& Lista) {
     }
 }
 
-// The whole file's text (a byte-order mark would stand before the first declaration and leave the first piece
-// unreadable) through LoadFromString; the file's name becomes NomeArq of the items it added.
+// Adds one item per document of the kinds found in the text (PecasDocumentos), read and, with Gerar, generated
+// again; at most Maximo, the first ones, so that a caller that takes the first document alone holds no model of
+// the others. True when the list is not empty afterwards. A reader failure passes to the caller; the items added
+// before it stay.
 template <class TLista>
-bool CarregarArquivoNaLista(TLista& Lista, const std::string& CaminhoArquivo, bool Gerar) {
+bool CarregarTextoNaLista(TLista& Lista, const std::string& Texto, std::span<const TTipoDocumentoXML> Tipos, bool Gerar,
+                          size_t Maximo = SIZE_MAX) {
+    for (const std::string& peca : PecasDocumentos(Texto, Tipos, Maximo)) {
+        auto& item = Lista.Add();
+        item.LerXML(peca);
+        if (Gerar) item.GerarXML();
+    }
+    return !Lista.Empty();
+}
+
+// The whole file's text (a byte-order mark would stand before the first declaration and leave the first piece
+// unreadable) through CarregarTextoNaLista; the file's name becomes NomeArq of the items it added.
+template <class TLista>
+bool CarregarArquivoNaLista(TLista& Lista, const std::string& CaminhoArquivo, std::span<const TTipoDocumentoXML> Tipos,
+                            bool Gerar, size_t Maximo = SIZE_MAX) {
     const std::string conteudo = LerArquivoTexto(CaminhoArquivo);
     const int antes = Lista.Count();
-    const bool carregou = Lista.LoadFromString(conteudo, Gerar);
+    const bool carregou = CarregarTextoNaLista(Lista, conteudo, Tipos, Gerar, Maximo);
     if (carregou)
         for (int i = antes; i < Lista.Count(); ++i) Lista.Items(i).NomeArq = CaminhoArquivo;
     return carregou;

@@ -57,16 +57,11 @@ void TManifestos::ImprimirPDF() { Owner().DAMDFEAssociado().ImprimirDAMDFePDF(nu
 // --- Loading and saving ---
 
 bool TManifestos::LoadFromString(const std::string& AXMLString, bool AGerarMDFe) {
-    for (const std::string& peca : PecasDocumentos(AXMLString, TiposDocumento)) {
-        Manifesto& item = Add();
-        item.LerXML(peca);
-        if (AGerarMDFe) item.GerarXML();
-    }
-    return !Empty();
+    return CarregarTextoNaLista(*this, AXMLString, TiposDocumento, AGerarMDFe);
 }
 
 bool TManifestos::LoadFromFile(const std::string& CaminhoArquivo, bool AGerarMDFe) {
-    return CarregarArquivoNaLista(*this, CaminhoArquivo, AGerarMDFe);
+    return CarregarArquivoNaLista(*this, CaminhoArquivo, TiposDocumento, AGerarMDFe);
 }
 
 bool TManifestos::LoadFromStream(std::istream& AStream, bool AGerarMDFe) {

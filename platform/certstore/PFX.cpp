@@ -78,9 +78,22 @@ TPFXAbertos& PFXAbertos() {
     return abertos;
 }
 
-// The rounds of one password-based algorithm: the PKCS#12 and PKCS#5 v1 schemes (PBEPARAM) and PBES2 with
-// PBKDF2. Other key functions (scrypt) are bounded by the library's own memory limit and count nothing here. A
-// count past the bound counts as the bound plus one, so that sums cannot overflow.
+// What deriving the keys of a PFX asks for: the rounds of the PKCS#12 and PKCS#5 v1 schemes (PBEPARAM) and of
+// PBES2 with PBKDF2, added up, and whether some part asks for another key derivation (scrypt), which no
+// authority's A1 uses and whose cost grows with parameters no round count shows.
+struct TCustoPFX {
+    int64_t Rodadas = 0;
+    bool OutraDerivacao = false;
+
+    TCustoPFX& operator+=(const TCustoPFX& Outro) {
+        Rodadas += Outro.Rodadas;
+        OutraDerivacao = OutraDerivacao || Outro.OutraDerivacao;
+        return *this;
+    }
+    bool Recusado() const { return OutraDerivacao || Rodadas > MaximoRodadasPFX; }
+};
+
+// A count past the bound counts as the bound plus one, so that sums cannot overflow.
 int64_t Rodadas(const ASN1_INTEGER* Iteracoes) {
     if (!Iteracoes) return 1;  // the default count
     int64_t n = 0;
@@ -88,19 +101,22 @@ int64_t Rodadas(const ASN1_INTEGER* Iteracoes) {
     return std::clamp<int64_t>(n, 1, MaximoRodadasPFX + 1);
 }
 
-int64_t Rodadas(const X509_ALGOR* Algoritmo) {
-    if (!Algoritmo) return 0;
+// What one algorithm asks for. Parameters that cannot be read count nothing: the library refuses them on its own,
+// without deriving anything.
+TCustoPFX Custo(const X509_ALGOR* Algoritmo) {
+    if (!Algoritmo) return {};
     if (OBJ_obj2nid(Algoritmo->algorithm) != NID_pbes2) {
         const TPonteiroC<PBEPARAM, PBEPARAM_free> pbe(
             static_cast<PBEPARAM*>(ASN1_TYPE_unpack_sequence(ASN1_ITEM_rptr(PBEPARAM), Algoritmo->parameter)));
-        return pbe ? Rodadas(pbe->iter) : 0;
+        return {pbe ? Rodadas(pbe->iter) : 0};
     }
     const TPonteiroC<PBE2PARAM, PBE2PARAM_free> pbe2(
         static_cast<PBE2PARAM*>(ASN1_TYPE_unpack_sequence(ASN1_ITEM_rptr(PBE2PARAM), Algoritmo->parameter)));
-    if (!pbe2 || !pbe2->keyfunc || OBJ_obj2nid(pbe2->keyfunc->algorithm) != NID_id_pbkdf2) return 0;
+    if (!pbe2 || !pbe2->keyfunc) return {};
+    if (OBJ_obj2nid(pbe2->keyfunc->algorithm) != NID_id_pbkdf2) return {.OutraDerivacao = true};
     const TPonteiroC<PBKDF2PARAM, PBKDF2PARAM_free> kdf(
         static_cast<PBKDF2PARAM*>(ASN1_TYPE_unpack_sequence(ASN1_ITEM_rptr(PBKDF2PARAM), pbe2->keyfunc->parameter)));
-    return kdf ? Rodadas(kdf->iter) : 0;
+    return {kdf ? Rodadas(kdf->iter) : 0};
 }
 
 struct TDescritor {
@@ -114,20 +130,20 @@ using TBolsasPtr = TPonteiroC<TBolsas, LiberarBolsas>;
 void LiberarPartes(STACK_OF(PKCS7) * Partes) { sk_PKCS7_pop_free(Partes, PKCS7_free); }
 using TPartesPtr = TPonteiroC<STACK_OF(PKCS7), LiberarPartes>;
 
-// The rounds of the encrypted private keys among the bags, nested bags included.
-int64_t RodadasDasBolsas(const TBolsas* Bolsas) {
-    int64_t total = 0;
+// What the encrypted private keys among the bags ask for, nested bags included.
+TCustoPFX CustoDasBolsas(const TBolsas* Bolsas) {
+    TCustoPFX total;
     for (int i = 0; i < sk_PKCS12_SAFEBAG_num(Bolsas); ++i) {
         const PKCS12_SAFEBAG* bolsa = sk_PKCS12_SAFEBAG_value(Bolsas, i);
         switch (PKCS12_SAFEBAG_get_nid(bolsa)) {
             case NID_pkcs8ShroudedKeyBag: {
                 const X509_ALGOR* algoritmo = nullptr;
                 X509_SIG_get0(PKCS12_SAFEBAG_get0_pkcs8(bolsa), &algoritmo, nullptr);
-                total += Rodadas(algoritmo);
+                total += Custo(algoritmo);
                 break;
             }
             case NID_safeContentsBag:
-                total += RodadasDasBolsas(PKCS12_SAFEBAG_get0_safes(bolsa));
+                total += CustoDasBolsas(PKCS12_SAFEBAG_get0_safes(bolsa));
                 break;
             default:
                 break;
@@ -136,35 +152,33 @@ int64_t RodadasDasBolsas(const TBolsas* Bolsas) {
     return total;
 }
 
-// Whether opening the PFX with that password stays within MaximoRodadasPFX rounds. What can be read without the
+// What opening the PFX with that password asks for, as far as needed to refuse it. What can be read without the
 // password comes first (the password check, the encryption of each encrypted part, the keys in the open parts);
-// only when that is within the bound are the encrypted parts decrypted, to see the keys inside them.
-bool RodadasAceitas(const PKCS12& P12, const std::string& Senha) {
+// only when that is acceptable are the encrypted parts decrypted, to see the keys inside them.
+TCustoPFX CustoPFX(const PKCS12& P12, const std::string& Senha) {
     const ASN1_INTEGER* iteracoesMAC = nullptr;
     PKCS12_get0_mac(nullptr, nullptr, nullptr, &iteracoesMAC, &P12);
-    int64_t total = PKCS12_mac_present(&P12) ? Rodadas(iteracoesMAC) : 0;
+    TCustoPFX total{PKCS12_mac_present(&P12) ? Rodadas(iteracoesMAC) : 0};
     const TPartesPtr partes(PKCS12_unpack_authsafes(&P12));
-    if (!partes) return true;  // the library refuses it on its own, without deriving anything
+    if (!partes) return total;  // the library refuses it on its own, without deriving anything
     for (int i = 0; i < sk_PKCS7_num(partes.get()); ++i) {
         PKCS7* parte = sk_PKCS7_value(partes.get(), i);
         if (PKCS7_type_is_data(parte)) {
             const TBolsasPtr bolsas(PKCS12_unpack_p7data(parte));
-            if (bolsas) total += RodadasDasBolsas(bolsas.get());
+            if (bolsas) total += CustoDasBolsas(bolsas.get());
         } else if (PKCS7_type_is_encrypted(parte) && parte->d.encrypted && parte->d.encrypted->enc_data) {
-            total += Rodadas(parte->d.encrypted->enc_data->algorithm);
+            total += Custo(parte->d.encrypted->enc_data->algorithm);
         }
     }
-    if (total > MaximoRodadasPFX) return false;
-    for (int i = 0; i < sk_PKCS7_num(partes.get()); ++i) {
+    for (int i = 0; i < sk_PKCS7_num(partes.get()) && !total.Recusado(); ++i) {
         PKCS7* parte = sk_PKCS7_value(partes.get(), i);
         if (!PKCS7_type_is_encrypted(parte)) continue;
         // An empty password may stand for no password at all, as the library's reading takes it.
         TBolsasPtr bolsas(PKCS12_unpack_p7encdata(parte, Senha.c_str(), static_cast<int>(Senha.size())));
         if (!bolsas && Senha.empty()) bolsas.reset(PKCS12_unpack_p7encdata(parte, nullptr, 0));
-        if (bolsas) total += RodadasDasBolsas(bolsas.get());
-        if (total > MaximoRodadasPFX) return false;
+        if (bolsas) total += CustoDasBolsas(bolsas.get());
     }
-    return true;
+    return total;
 }
 
 }  // namespace
@@ -183,9 +197,10 @@ TAberturaPFX AbrirPFX(std::string_view Dados, std::string_view Senha, TPFX& PFX)
     // PKCS12_parse takes a C string: a password with a zero byte cannot be passed on, and none opens a PFX.
     const std::string senha(Senha);
     if (senha.find('\0') != std::string::npos || senha.size() > INT_MAX) return TAberturaPFX::SenhaErrada;
-    const bool aceito = RodadasAceitas(*p12, senha);
+    const TCustoPFX custo = CustoPFX(*p12, senha);
     ERR_clear_error();
-    if (!aceito) return TAberturaPFX::Custoso;
+    if (custo.OutraDerivacao) return TAberturaPFX::OutraDerivacao;
+    if (custo.Rodadas > MaximoRodadasPFX) return TAberturaPFX::Custoso;
     EVP_PKEY* chave = nullptr;
     X509* certificado = nullptr;
     STACK_OF(X509)* cadeia = nullptr;
@@ -214,6 +229,9 @@ std::string MensagemPFX(TAberturaPFX Abertura) {
             return "O arquivo PFX pede mais de " + std::to_string(MaximoRodadasPFX / 1'000'000) +
                    " milhões de rodadas para conferir a senha, muito além dos certificados emitidos pelas "
                    "autoridades certificadoras: não foi aberto.";
+        case TAberturaPFX::OutraDerivacao:
+            return "O arquivo PFX protege a chave com uma derivação de senha diferente da PBKDF2 (como a scrypt), que "
+                   "os certificados emitidos pelas autoridades certificadoras não usam: não foi aberto.";
         case TAberturaPFX::SenhaErrada:
             return "A senha informada não abre o certificado: confira a senha do arquivo PFX.";
         case TAberturaPFX::SemChave:

@@ -28,6 +28,7 @@ enum class TAberturaPFX {
     Aberto,          // the end certificate and its private key
     NaoEhPFX,        // the bytes are no PKCS#12 structure
     Custoso,         // more than MaximoRodadasPFX rounds asked for: refused before any key derivation
+    OutraDerivacao,  // a key derived otherwise than by PBKDF2 (scrypt): refused before that derivation
     SenhaErrada,     // the password does not open it
     SemChave,        // opened, but there is no private key in it
     SemCertificado,  // opened, with a private key but not the certificate of that key

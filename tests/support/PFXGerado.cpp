@@ -5,6 +5,7 @@
 
 #include <openssl/ec.h>
 #include <openssl/err.h>
+#include <openssl/evp.h>
 #include <openssl/pkcs12.h>
 #include <openssl/x509.h>
 
@@ -49,6 +50,15 @@ void TrocarRodadas(X509_ALGOR& Algoritmo, int64_t Rodadas) {
     Reempacotar(ASN1_ITEM_rptr(PBE2PARAM), pbe2, Algoritmo.parameter);
     PBKDF2PARAM_free(kdf);
     PBE2PARAM_free(pbe2);
+}
+
+// Puts PBES2 with scrypt in place of the algorithm, deriving nothing.
+void TrocarPorScrypt(X509_ALGOR& Algoritmo, uint64_t P) {
+    if (P == 0) return;
+    X509_ALGOR* scrypt = PKCS5_pbe2_set_scrypt(EVP_aes_256_cbc(), nullptr, 0, nullptr, 16384, 8, P);
+    const bool trocado = scrypt && X509_ALGOR_copy(&Algoritmo, scrypt) == 1;
+    X509_ALGOR_free(scrypt);
+    Exigir(trocado, "scrypt");
 }
 
 X509Ptr Certificado(const TPFXGerado& Opcoes, EVP_PKEY* Chave) {
@@ -101,6 +111,7 @@ std::string GerarPFX(const TPFXGerado& Opcoes) {
         X509_ALGOR* algoritmo = nullptr;
         X509_SIG_getm(const_cast<X509_SIG*>(PKCS12_SAFEBAG_get0_pkcs8(bolsa)), &algoritmo, nullptr);
         TrocarRodadas(*algoritmo, Opcoes.RodadasChave);
+        TrocarPorScrypt(*algoritmo, Opcoes.ScryptChave);
     }
     STACK_OF(PKCS7)* partes = nullptr;
     if (cifradas) {
@@ -109,6 +120,7 @@ std::string GerarPFX(const TPFXGerado& Opcoes) {
                "parte cifrada");
         PKCS7* parte = sk_PKCS7_value(partes, sk_PKCS7_num(partes) - 1);
         TrocarRodadas(*parte->d.encrypted->enc_data->algorithm, Opcoes.RodadasParteCifrada);
+        TrocarPorScrypt(*parte->d.encrypted->enc_data->algorithm, Opcoes.ScryptParteCifrada);
     }
     if (abertas) Exigir(PKCS12_add_safe(&partes, abertas, -1, 0, nullptr) == 1, "parte aberta");
     LiberarBolsas(cifradas);

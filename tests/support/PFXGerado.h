@@ -20,6 +20,10 @@ struct TPFXGerado {
     int64_t RodadasMAC = 2048;
     int64_t RodadasChave = 2048;
     int64_t RodadasParteCifrada = 2048;
+    // Above 0: the key's, or the encrypted part's, PBES2 derives by scrypt with N 16384, r 8 and this p, written in
+    // after it was made (the password does not open it).
+    uint64_t ScryptChave = 0;
+    uint64_t ScryptParteCifrada = 0;
 };
 
 // The PFX bytes.

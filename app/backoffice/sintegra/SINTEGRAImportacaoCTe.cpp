@@ -109,7 +109,7 @@ void TFRMSINTEGRA::BitBtn42Click() {
     if (!arquivo) return;
     cte::TConhecimentos& lista = ROZuCTe1().Conhecimentos();
     lista.Clear();
-    if (!lista.LoadFromFile(*arquivo)) throw EROZuException("Nenhum CT-e encontrado no arquivo " + *arquivo);
+    if (!lista.LoadFromFile(*arquivo, false, 1)) throw EROZuException("Nenhum CT-e encontrado no arquivo " + *arquivo);
     const cte::TCTe& c = lista.Items(0).CTe;
     const std::string numero = std::to_string(c.ide.nCT);
     const QDate emissao = DiaDe(c.ide.dhEmi);

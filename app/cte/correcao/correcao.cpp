@@ -178,7 +178,7 @@ void Tfrmcorrecao::FormShow() {
     }
     const std::string arquivo = ArquivoCTeDaChave(pastas.CTe, chave);
     if (arquivo.empty()) throw EInOutError("Arquivo do CT-e não encontrado: " + pastas.CTe + "/" + chave + "-CTE.xml");
-    componente.Conhecimentos().LoadFromFile(arquivo);
+    componente.Conhecimentos().LoadFromFile(arquivo, false, 1);
     executor_.Iniciar([&componente](TContextoTarefa&) { componente.Consultar(); },
                       [](std::exception_ptr Erro) {
                           if (Erro) MostrarFalha("Consulta do CT-e", Erro);

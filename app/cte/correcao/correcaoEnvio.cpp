@@ -62,7 +62,7 @@ void Tfrmcorrecao::EnviarCarta() {
     if (!arquivo) return;
     cte::TConhecimentos& lista = componente.Conhecimentos();
     lista.Clear();
-    lista.LoadFromFile(*arquivo);
+    lista.LoadFromFile(*arquivo, false, 1);
     if (lista.Count() == 0) throw EROZuException("Nenhum CT-e no arquivo " + *arquivo);
     const std::string idCTe = lista.Items(0).CTe.infCTe.Id;
     // The letter goes for the file and the record counts it: both must be the same CT-e.

@@ -44,7 +44,7 @@ void Tfrmcorrecao::Reimprimir() {
     // The chosen file is the event: the letter prints with its CT-e when that file is in the company's folder.
     const std::string chave = SomenteDigitos(evento.Evento.Items(0).InfEvento.chCTe);
     const std::string documento = chave.empty() ? "" : ArquivoCTeDaChave(pastas.CTe, chave);
-    if (!documento.empty()) componente.Conhecimentos().LoadFromFile(documento);
+    if (!documento.empty()) componente.Conhecimentos().LoadFromFile(documento, false, 1);
     ImprimirCarta(false);
     Prompter().Mensagem(*arquivo);
 }

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "CTeIlegivel.h"
 #include "CartaCorrecaoFixture.h"
 #include "app/JanelasTeste.h"
 #include "app/cte/correcao/correcao.h"
@@ -379,6 +380,36 @@ TEST_F(JanelaCorrecao, ReimpressaoDaCartaGuardada) {
     EXPECT_EQ(prompter_.Registro.at(prompter_.Registro.size() - 2),
               "arquivo: Selecione a CCe | " + estacao_.Instalacao() + " | *.XML|*.XML | xml");
     EXPECT_TRUE(janela->isVisible());
+}
+
+// The CT-e file holding further documents after the record's CT-e: showing the window, sending the letter and
+// reprinting it take that first CT-e and read no other, so a second one that could not be read stops nothing.
+TEST_F(JanelaCorrecao, ArquivoDeVariosCTeSoOPrimeiroLido) {
+    GravarArquivoTexto(ArquivoCTe(), ComCTeIlegivelDepois(LerArquivoBytes(ArquivoCTe())));
+    QPointer<Tfrmcorrecao> janela = Abrir();
+    ASSERT_TRUE(janela);
+    ASSERT_EQ(J().ROZuCTe1().Conhecimentos().Count(), 1);
+    EXPECT_EQ(J().ROZuCTe1().Conhecimentos().Items(0).NumID(), Chave());
+    prompter_.EsperarArquivo(TituloEscolha, ArquivoCTe());
+    EsperarCorrecao("", "moto", "", "xNome", TextoCorrecao, "JOSÉ AÇÃO", "");
+    EsperarRegistro();
+    janela->BitBtn6->click();
+    Aguardar(janela);
+    const std::vector<std::string> eventos = EventosRecebidos();
+    ASSERT_EQ(eventos.size(), 1u);
+    EXPECT_EQ(Elemento(eventos[0], "chCTe"), Chave());
+    fs::remove(PdfCarta());
+
+    janela = Abrir();
+    ASSERT_TRUE(janela);
+    prompter_.EsperarMensagem("Depois de enviada localize na pasta " + PastaEmpresa("CCE") +
+                              "/ a carta referente a esta CTE.");
+    prompter_.EsperarArquivo("Selecione a CCe", XmlCarta());
+    prompter_.EsperarMensagem(XmlCarta());
+    janela->BitBtn7->click();
+    ASSERT_EQ(J().ROZuCTe1().Conhecimentos().Count(), 1);
+    ASSERT_TRUE(ArquivoExiste(PdfCarta()));
+    EXPECT_NE(TextoPdf(PdfCarta()).find(PrimeiroProtocolo), std::string::npos);
 }
 
 TEST_F(JanelaCorrecao, LimparTextoEsvaziaOMemoEORegistro) {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "CTeIlegivel.h"
 #include "EventosCTeFixture.h"
 #include "Schemas.h"
 #include "app/JanelasTeste.h"
@@ -44,7 +45,8 @@ protected:
 };
 
 // The movement of the record and its open instalments go; a paid one and another record's entries stay. A record
-// without a movement is cancelled all the same.
+// without a movement is cancelled all the same, and so is one whose file holds further CT-e after its own (they
+// are not read).
 TEST_F(CancelamentoCTe, RegistradoMarcaRenomeiaRegistraERemoveOFinanceiro) {
     Inserir("lancbanco", {{"Movimento", 5.0}, {"NotaFiscal", 8.0}, {"EspecieNota", "NF"}});
     Inserir("lancbanco", {{"Movimento", 6.0}, {"NotaFiscal", 7.0}, {"EspecieNota", "NF"}});
@@ -55,15 +57,18 @@ TEST_F(CancelamentoCTe, RegistradoMarcaRenomeiaRegistraERemoveOFinanceiro) {
         int nCT;
         TColunas Colunas;
         std::string FinanceiroDepois;
+        bool VariosDocumentos = false;
     } Casos[] = {
         {8, {{"movimento", 5.0}}, "6|7|"},
         {9, {}, "6|7|"},
+        {10, {}, "6|7|", true},
     };
     for (const auto& Caso : Casos) {
         const std::string numero = std::to_string(Caso.nCT);
         SCOPED_TRACE(numero);
         const std::string chave = NovoCTeEmitido(Caso.nCT, Caso.Colunas);
         const std::string arquivo = PastaCTe() + chave + "-cte.xml";
+        if (Caso.VariosDocumentos) GravarArquivoTexto(arquivo, ComCTeIlegivelDepois(LerArquivoBytes(arquivo)));
         const int eventosAntes = static_cast<int>(Eventos().size());
         const int impressoesAntes = Impressoes("visualizar");
         Pedir(numero, arquivo);

@@ -162,15 +162,18 @@ TEST_F(Certificados, DialogoDeEscolha) {
 }
 
 // "Importar PFX..." checks the file with its password, then keeps it in the store, where the listings find it
-// with its data; a wrong password, a file that is no certificate, one that asks for too many rounds and a pipe
-// are refused and nothing is written; a cancelled file or password box ends it.
+// with its data; a wrong password, a file that is no certificate, one that asks for too many rounds or for scrypt
+// and a pipe are refused and nothing is written; a cancelled file or password box ends it.
 TEST_F(Certificados, ImportarPFX) {
     const char* titulo = "Importar Certificado PFX";
     const std::string pasta = loja_.Pasta();
     const auto arquivosAntes = std::distance(std::filesystem::directory_iterator(pasta), {});
-    // A PFX asking for 2^31 rounds to check its password, and a pipe named like a PFX: neither holds the window.
+    // A PFX asking for 2^31 rounds to check its password, one whose key asks for scrypt with p 4000, and a pipe
+    // named like a PFX: none holds the window.
     const std::string custoso = estacao_.Programa() + "/custoso.pfx", fifo = estacao_.Programa() + "/x.pfx";
+    const std::string scrypt = estacao_.Programa() + "/scrypt.pfx";
     GravarArquivoAtomico(custoso, GerarPFX({.Serie = "2001", .RodadasMAC = int64_t{1} << 31}));
+    GravarArquivoAtomico(scrypt, GerarPFX({.Serie = "2002", .ScryptChave = 4000}));
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     const struct {
         std::string arquivo;
@@ -180,6 +183,7 @@ TEST_F(Certificados, ImportarPFX) {
         {CertificadoTeste("a1-outra.pfx"), "errada", MensagemPFX(TAberturaPFX::SenhaErrada)},
         {CertificadoTeste("a1.pem"), SenhaCertificadoTeste, MensagemPFX(TAberturaPFX::NaoEhPFX)},
         {custoso, SenhaCertificadoTeste, MensagemPFX(TAberturaPFX::Custoso)},
+        {scrypt, SenhaCertificadoTeste, MensagemPFX(TAberturaPFX::OutraDerivacao)},
         {CertificadoTeste("a1-outra.pfx"), std::nullopt, ""},
         {fifo, std::nullopt, "\"" + fifo + "\" não é um arquivo comum: um certificado PFX é um arquivo."},
     };

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "CTeIlegivel.h"
 #include "EditorCteFixture.h"
 #include "TestPaths.h"
 #include "app/base/ArquivosEstacao.h"
@@ -19,6 +20,7 @@
 #include "app/cte/nota.h"
 #include "app/dados/module.h"
 #include "fiscal/cte/ROZuCTe.h"
+#include "platform/rtl/Arquivos.h"
 #include "platform/rtl/TextUtil.h"
 
 namespace {
@@ -334,6 +336,18 @@ TEST_F(CamposEditor, CarregarCteProcessado) {
     prompter_.EsperarArquivo("Selecione a CTE", std::nullopt);
     J().BitBtn48->click();
     EXPECT_EQ(Nota().State(), TDataSetState::dsBrowse);
+}
+
+// A file of several CT-e: its first one gives the key and the protocol, and no other is read.
+TEST_F(CamposEditor, CarregarCteProcessadoDeArquivoDeVarios) {
+    Abrir();
+    const std::string arquivo = PastaTemporariaTeste() + "/varios-cte.xml";
+    GravarArquivoTexto(arquivo, ComCTeIlegivelDepois(LerArquivoBytes(ArquivoDadosTeste("cte/cteProc_rodoviario.xml"))));
+    prompter_.EsperarArquivo("Selecione a CTE", arquivo);
+    J().BitBtn48->click();
+    EXPECT_EQ(Coluna("1", "Chave_acesso"), "35230312345678000199570010000000011000000010");
+    EXPECT_EQ(Coluna("1", "Protocolo"), "135230000000001");
+    EXPECT_EQ(Coluna("1", "Enviada"), "1");
 }
 
 // Each help panel's "?" and its closing button are the same toggle between its top and the parked -1400.

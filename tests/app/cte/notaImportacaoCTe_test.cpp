@@ -11,6 +11,7 @@
 #include <QPushButton>
 
 #include "AssinadorTeste.h"
+#include "CTeIlegivel.h"
 #include "ImportacaoCTeFixture.h"
 #include "XmlTeste.h"
 #include "app/base/ArquivosEstacao.h"
@@ -264,6 +265,20 @@ TEST_F(ImportacaoLote, ProcessadoDeOutroTextoRecusado) {
     J().BitBtn67->click();
     EXPECT_EQ(Contar("notassai"), 1);
     EXPECT_EQ(Texto("101", "Protocolo"), ProtocoloDe(101));
+}
+
+// A file of several CT-e: the import takes its first one and reads no other, so a second one that could not be
+// read stops nothing.
+TEST_F(ImportacaoLote, SoOPrimeiroCTeDoArquivoLido) {
+    std::string chave;
+    const std::string caminho = GravarCTe("001-cte.xml", 101, {}, true, &chave);
+    GravarArquivoAtomico(caminho, ComCTeIlegivelDepois(LerArquivoBytes(caminho)));
+    MostrarAba();
+    J().BitBtn64Click();
+    ASSERT_EQ(Contar("notassai"), 1);
+    EXPECT_EQ(Texto("101", "Chave_acesso"), chave);
+    EXPECT_EQ(Texto("101", "Protocolo"), ProtocoloDe(101));
+    EXPECT_EQ(Linhas("101").size(), 1u);
 }
 
 // Without the authorization protocol the record is imported but not marked as sent, and gets no key.

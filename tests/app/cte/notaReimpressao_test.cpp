@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "AssinadorTeste.h"
+#include "CTeIlegivel.h"
 #include "ServicosFiscaisFixture.h"
 #include "SmtpPeerFixture.h"
 #include "XmlTeste.h"
@@ -69,15 +70,20 @@ protected:
 // A record without key, receipt and protocol takes the reprinted document's (the protocol of the query, the
 // receipt of the saved reply that authorized it) and stores them; answered "No", the insurance copy and the
 // cleanup do not run. A record that has them keeps them; answered "Yes", the XML is copied and the folder
-// cleaned. Both leave Enviada 1 and Inutilizada 0 and the PDF under the number.
+// cleaned. Both leave Enviada 1 and Inutilizada 0 and the PDF under the number. A file of several CT-e is its
+// first one alone: the others are not read.
 TEST_F(Reimpressao, ConsultaImprimeERegistra) {
     struct Caso {
         const char* Nome;
         std::string Chave, Recibo, Protocolo;
         bool Averbar;
+        bool VariosDocumentos = false;
     };
     const Caso casos[] = {{"registro vazio", "", "", "", false},
+                          {"registro vazio, arquivo de vários CT-e", "", "", "", false, true},
                           {"registro preenchido", chave_, "REC-1", "PROT-1", true}};
+    const std::string varios = PastaCTe() + "varios-cte.xml";
+    GravarArquivoTexto(varios, ComCTeIlegivelDepois(LerArquivoBytes(arquivo_)));
     const std::string transferencia = estacao_.Base() + "/transferencia/";
     std::filesystem::create_directories(transferencia);
     GravarNota(chave::CAMINHOTRANSFXML, transferencia);
@@ -93,7 +99,7 @@ TEST_F(Reimpressao, ConsultaImprimeERegistra) {
                       {"Inutilizada", 1}},
                      {});
         const size_t pedidos = autoridade_.Requisicoes().size();
-        prompter_.EsperarArquivo("Selecione a CTE", arquivo_);
+        prompter_.EsperarArquivo("Selecione a CTE", c.VariosDocumentos ? varios : arquivo_);
         prompter_.EsperarConfirmacao("DESEJA REENVIAR XML PARA AVERBACAO?", c.Averbar);
 
         Clicar(J().BitBtn14);

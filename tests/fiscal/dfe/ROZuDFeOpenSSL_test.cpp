@@ -141,8 +141,8 @@ TEST_F(TDFeOpenSSLTest, WrongPasswordLoadsNothing) {
               "Erro ao ler informações do Certificado.\r\nProvavelmente a senha está errada");
 }
 
-// A PFX file that lacks its key or its certificate, or asks for too many rounds, says so; a pipe named as the
-// PFX file is refused instead of waited on. Nothing is loaded.
+// A PFX file that lacks its key or its certificate, or asks for too many rounds or for scrypt, says so; a pipe named as
+// the PFX file is refused instead of waited on. Nothing is loaded.
 TEST_F(TDFeOpenSSLTest, APFXThatCannotServeSaysWhy) {
     const std::string pasta = PastaTemporariaTeste();
     const std::string fifo = pasta + "/x.pfx";
@@ -155,6 +155,7 @@ TEST_F(TDFeOpenSSLTest, APFXThatCannotServeSaysWhy) {
         {GerarPFX({.ComChave = false}), "", MensagemPFX(TAberturaPFX::SemChave)},
         {GerarPFX({.ComCertificado = false}), "", MensagemPFX(TAberturaPFX::SemCertificado)},
         {GerarPFX({.RodadasChave = 16'777'216}), "", MensagemPFX(TAberturaPFX::Custoso)},
+        {GerarPFX({.ScryptChave = 4000}), "", MensagemPFX(TAberturaPFX::OutraDerivacao)},
         {"", fifo, "\"" + fifo + "\" não é um arquivo comum: um certificado PFX é um arquivo."},
     };
     for (const auto& c : casos) {

@@ -112,6 +112,32 @@ TEST(AbrirPFX, RoundsPastTheBoundAreRefusedBeforeAnyDerivationAndWhatIsMissingIs
               "emitidos pelas autoridades certificadoras: não foi aberto.");
 }
 
+// A key derived otherwise than by PBKDF2 (scrypt) is refused whatever its cost and the password, before it is
+// derived: with N 16384, r 8 and p 4000 that derivation would hold the reader for minutes.
+TEST(AbrirPFX, AKeyDerivationOtherThanPBKDF2IsRefusedBeforeItIsRun) {
+    const struct {
+        const char* caso;
+        TPFXGerado pfx;
+        std::string senha;
+    } casos[] = {
+        {"chave, p 1", {.ScryptChave = 1}, SenhaCertificadoTeste},
+        {"chave, p 4000", {.ScryptChave = 4000}, SenhaCertificadoTeste},
+        {"chave, p 4000, senha errada", {.ScryptChave = 4000}, "errada"},
+        {"parte cifrada, p 4000", {.ScryptParteCifrada = 4000}, SenhaCertificadoTeste},
+        {"chave na parte cifrada, p 4000", {.ChaveNaParteCifrada = true, .ScryptChave = 4000}, SenhaCertificadoTeste},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        TPFX pfx;
+        EXPECT_EQ(AbrirPFX(GerarPFX(c.pfx), c.senha, pfx), TAberturaPFX::OutraDerivacao);
+        EXPECT_FALSE(pfx.Certificado);
+        EXPECT_FALSE(pfx.ChavePrivada);
+    }
+    EXPECT_EQ(MensagemPFX(TAberturaPFX::OutraDerivacao),
+              "O arquivo PFX protege a chave com uma derivação de senha diferente da PBKDF2 (como a scrypt), que os "
+              "certificados emitidos pelas autoridades certificadoras não usam: não foi aberto.");
+}
+
 // Only a regular file of a PFX's size is read: a pipe named like a PFX is refused instead of waited on, and so
 // is a folder; a large file is refused before it is read.
 TEST(LerArquivoPFX, OnlyASmallRegularFileIsRead) {

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "CTeIlegivel.h"
 #include "CteAtualFixture.h"
 #include "TestPaths.h"
 #include "app/NFeArquivoFixture.h"
@@ -286,6 +287,19 @@ TEST_F(ImportacaoSintegra, DialogoCancelado) {
             "Arquivos (*.*)|*.* | ",
             "arquivo: Selecione a NFE |  | Todos os Arquivos (*.*)|*.* | ",
         }));
+}
+
+// A file of several CT-e: the import takes its first one and reads no other, so a second one that could not be
+// read stops nothing.
+TEST_F(ImportacaoSintegra, CTeSoOPrimeiroDoArquivoLido) {
+    const std::string arquivo = Arquivo(CTe(458));
+    GravarArquivoTexto(arquivo, ComCTeIlegivelDepois(LerArquivoBytes(arquivo)));
+    prompter_.EsperarArquivo("Selecione a CTe", arquivo);
+    prompter_.EsperarPergunta("Informe regime", "Regime", "", "sn");
+    Clicar("BitBtn42");
+    Conferir(Nota("458"),
+             {{"Entrada", "C"}, {"OP4", "57"}, {"Chave_acesso", "35230311222333000181570010000004561000004568"}});
+    EXPECT_EQ(Contar("notassai"), 1);
 }
 
 // A CT-e numbered like the company's own CT-e: the message naming it, the CT-e and its line untouched.

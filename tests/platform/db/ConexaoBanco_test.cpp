@@ -1,14 +1,11 @@
 #include "platform/db/ConexaoBanco.h"
 
-#include <cstdio>
 #include <functional>
-#include <stdexcept>
 
 #include <gtest/gtest.h>
 
 #include "BancoTeste.h"
-#include "ProcessoPython.h"
-#include "TestPaths.h"
+#include "RetransmissorBanco.h"
 #include "ValoresTeste.h"
 #include "platform/db/DataSet.h"
 
@@ -214,28 +211,6 @@ TEST(ConexaoBanco, SessaoPerdidaNaTransacaoDesfazEAvisa) {
 
 namespace {
 
-// tests/peers/db_relay.py between a connection and the test server: the first statement holding Marca runs on the
-// server, and its reply is lost with the connection; everything else passes.
-class TRetransmissor {
-public:
-    explicit TRetransmissor(const std::string& Marca)
-        : processo_({PastaPeers() + "/db_relay.py", "--upstream-port", std::to_string(ParametrosServidorTeste().Porta),
-                     "--marker", Marca, "--lifetime", "120"}) {
-        if (std::sscanf(processo_.PrimeiraLinha().c_str(), "PORT %d", &porta_) != 1)
-            throw std::runtime_error("o retransmissor de teste não informou a porta");
-    }
-    // Parametros, reaching the server through the relay.
-    TParametrosConexao Atraves(TParametrosConexao Parametros) const {
-        Parametros.Host = "127.0.0.1";
-        Parametros.Porta = porta_;
-        return Parametros;
-    }
-
-private:
-    TProcessoPython processo_;
-    int porta_ = 0;
-};
-
 int LinhasDeT(TConexaoBanco& C) { return C.Consultar("SELECT COUNT(*) FROM `t`")[0][0].toInt(); }
 
 }  // namespace
@@ -245,14 +220,16 @@ int LinhasDeT(TConexaoBanco& C) { return C.Consultar("SELECT COUNT(*) FROM `t`")
 TEST(ConexaoBanco, GravacaoSemRespostaNaoRepete) {
     struct Caso {
         const char* Descricao;
-        const char* Marca;  // the statement whose reply is lost
+        TFalhaEnlace Falha;  // the statement whose reply is lost
         int LinhasAntes;
         std::function<void(TConexaoBanco&)> Passo;
         bool Incerto;
         int LinhasDepois;
     };
     const Caso casos[] = {
-        {"a window's new row posted", "INSERT INTO `t`", 0,
+        {"a window's new row posted",
+         {.Marca = "INSERT INTO `t`"},
+         0,
          [](TConexaoBanco& C) {
              TTable tabela("tblt", C, "t");
              tabela.Open();
@@ -266,25 +243,41 @@ TEST(ConexaoBanco, GravacaoSemRespostaNaoRepete) {
                  throw;
              }
          },
-         true, 1},
-        {"an INSERT with values", "INSERT INTO `t`", 0,
-         [](TConexaoBanco& C) { C.Executar("INSERT INTO `t` (`a`) VALUES (?)", {"x"}); }, true, 1},
-        {"an INSERT without values", "INSERT INTO `t`", 0,
-         [](TConexaoBanco& C) { C.Executar("INSERT INTO `t` (`a`) VALUES ('x')"); }, true, 1},
-        {"a DELETE of one row", "DELETE FROM `t`", 2,
-         [](TConexaoBanco& C) { C.Executar("DELETE FROM `t` WHERE `a` = ? LIMIT 1", {"velho"}); }, true, 1},
-        {"a read", "SELECT COUNT", 2,
+         true,
+         1},
+        {"an INSERT with values",
+         {.Marca = "INSERT INTO `t`"},
+         0,
+         [](TConexaoBanco& C) { C.Executar("INSERT INTO `t` (`a`) VALUES (?)", {"x"}); },
+         true,
+         1},
+        {"an INSERT without values",
+         {.Marca = "INSERT INTO `t`"},
+         0,
+         [](TConexaoBanco& C) { C.Executar("INSERT INTO `t` (`a`) VALUES ('x')"); },
+         true,
+         1},
+        {"a DELETE of one row",
+         {.Marca = "DELETE FROM `t`"},
+         2,
+         [](TConexaoBanco& C) { C.Executar("DELETE FROM `t` WHERE `a` = ? LIMIT 1", {"velho"}); },
+         true,
+         1},
+        {"a read",
+         {.Marca = "SELECT COUNT"},
+         2,
          [](TConexaoBanco& C) {
              EXPECT_EQ(C.Consultar("SELECT COUNT(*) FROM `t` WHERE `a` = ?", {"velho"})[0][0].toInt(), 2);
          },
-         false, 2},
+         false,
+         2},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.Descricao);
         TBancoTemporario banco;
         banco.Conexao().Executar("CREATE TABLE `t` (`id` int NOT NULL AUTO_INCREMENT PRIMARY KEY, `a` varchar(10))");
         for (int i = 0; i < c.LinhasAntes; ++i) banco.Conexao().Executar("INSERT INTO `t` (`a`) VALUES ('velho')");
-        TRetransmissor retransmissor(c.Marca);
+        TRetransmissor retransmissor(c.Falha);
         TParametrosConexao p = retransmissor.Atraves(banco.Conexao().Parametros());
         TConexaoBanco conexao(p);
         std::vector<std::string> registro;

@@ -180,33 +180,46 @@ TEST(ConexaoBanco, SessaoPerdidaForaDeTransacaoReconecta) {
 }
 
 // Inside a transaction the step fails in Portuguese, without the statement; nothing of the transaction stays, and
-// the connection works again.
+// the connection works again. A session lost while the transaction waited is found before its COMMIT goes, and
+// told the same way.
 TEST(ConexaoBanco, SessaoPerdidaNaTransacaoDesfazEAvisa) {
-    TBancoTemporario banco;
-    auto& c = banco.Conexao();
-    std::vector<std::string> registro;
-    c.Registro = [&](const std::string& Linha) { registro.push_back(Linha); };
-    c.Executar("CREATE TABLE `t` (`a` int) ENGINE=InnoDB");
     const std::string segunda = "INSERT INTO `t` (`a`) VALUES (?)";
-    try {
-        EmTransacao(c, [&] {
-            c.Executar("INSERT INTO `t` (`a`) VALUES (1)");
-            DerrubarSessao(c);
-            c.Executar(segunda, {2});
-        });
-        FAIL() << "went on";
-    } catch (const EBancoDados& e) {
-        const std::string msg = e.what();
-        EXPECT_EQ(msg,
-                  "A conexão com o servidor de banco de dados foi perdida no meio da operação; nada do que ela fez foi "
-                  "gravado. A conexão foi refeita: tente novamente.");
+    struct Caso {
+        const char* Descricao;
+        std::function<void(TConexaoBanco&)> DepoisDaPerda;
+        std::string Cortada;  // the statement the log names, when the step runs one
+    };
+    const Caso casos[] = {
+        {"the next statement", [&](TConexaoBanco& C) { C.Executar(segunda, {2}); }, segunda},
+        {"the COMMIT", [](TConexaoBanco&) {}, ""},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.Descricao);
+        TBancoTemporario banco;
+        auto& c = banco.Conexao();
+        std::vector<std::string> registro;
+        c.Registro = [&](const std::string& Linha) { registro.push_back(Linha); };
+        c.Executar("CREATE TABLE `t` (`a` int) ENGINE=InnoDB");
+        try {
+            EmTransacao(c, [&] {
+                c.Executar("INSERT INTO `t` (`a`) VALUES (1)");
+                DerrubarSessao(c);
+                caso.DepoisDaPerda(c);
+            });
+            ADD_FAILURE() << "went on";
+        } catch (const EBancoDados& e) {
+            const std::string msg = e.what();
+            EXPECT_EQ(msg,
+                      "A conexão com o servidor de banco de dados foi perdida no meio da operação; nada do que ela fez "
+                      "foi gravado. A conexão foi refeita: tente novamente.");
+        }
+        EXPECT_FALSE(c.EmTransacao());
+        EXPECT_EQ(c.Consultar("SELECT COUNT(*) FROM `t`")[0][0].toInt(), 0);
+        ASSERT_FALSE(registro.empty());
+        EXPECT_NE(registro[0].find(caso.Cortada), std::string::npos) << registro[0];
+        EmTransacao(c, [&] { c.Executar(segunda, {3}); });
+        EXPECT_EQ(c.Consultar("SELECT COUNT(*) FROM `t`")[0][0].toInt(), 1);
     }
-    EXPECT_FALSE(c.EmTransacao());
-    EXPECT_EQ(c.Consultar("SELECT COUNT(*) FROM `t`")[0][0].toInt(), 0);
-    ASSERT_FALSE(registro.empty());
-    EXPECT_NE(registro[0].find(segunda), std::string::npos) << registro[0];
-    EmTransacao(c, [&] { c.Executar(segunda, {3}); });
-    EXPECT_EQ(c.Consultar("SELECT COUNT(*) FROM `t`")[0][0].toInt(), 1);
 }
 
 namespace {
@@ -216,7 +229,9 @@ int LinhasDeT(TConexaoBanco& C) { return C.Consultar("SELECT COUNT(*) FROM `t`")
 }  // namespace
 
 // A write whose reply the network lost may have been done: it is not run again (that would store a second row or
-// delete a second one) but fails saying so, and a window's dataset reads its rows again. A read runs again.
+// delete a second one) but fails saying so, and a window's dataset reads its rows again. So does a transaction
+// whose COMMIT was sent: a cached dataset keeps no changes pending, and saving it again stores nothing twice. A
+// read runs again.
 TEST(ConexaoBanco, GravacaoSemRespostaNaoRepete) {
     struct Caso {
         const char* Descricao;
@@ -263,6 +278,35 @@ TEST(ConexaoBanco, GravacaoSemRespostaNaoRepete) {
          [](TConexaoBanco& C) { C.Executar("DELETE FROM `t` WHERE `a` = ? LIMIT 1", {"velho"}); },
          true,
          1},
+        {"an INSERT in a transaction",
+         {.Marca = "COMMIT", .Inteira = true},
+         0,
+         [](TConexaoBanco& C) { EmTransacao(C, [&] { C.Executar("INSERT INTO `t` (`a`) VALUES (?)", {"x"}); }); },
+         true,
+         1},
+        {"a cached dataset's rows, saved again after the message",
+         {.Marca = "COMMIT", .Inteira = true},
+         0,
+         [](TConexaoBanco& C) {
+             TTable tabela("tblt", C, "t");
+             tabela.SetCachedUpdates(true);
+             tabela.Open();
+             for (const char* a : {"um", "dois"}) {
+                 tabela.Append();
+                 tabela.FieldByName("a").SetAsString(a);
+                 tabela.Post();
+             }
+             try {
+                 tabela.ApplyUpdates();
+             } catch (const EBancoDados&) {
+                 EXPECT_FALSE(tabela.UpdatesPending());
+                 EXPECT_EQ(tabela.RecordCount(), 2) << "the rows read again show the stored rows";
+                 tabela.ApplyUpdates();
+                 throw;
+             }
+         },
+         true,
+         2},
         {"a read",
          {.Marca = "SELECT COUNT"},
          2,
@@ -289,6 +333,8 @@ TEST(ConexaoBanco, GravacaoSemRespostaNaoRepete) {
         } catch (const EResultadoIncerto& e) {
             incerto = true;
             EXPECT_NE(std::string(e.what()).find("não se sabe se ela foi feita"), std::string::npos) << e.what();
+        } catch (const EBancoDados& e) {
+            ADD_FAILURE() << e.what();
         }
         EXPECT_EQ(incerto, c.Incerto);
         EXPECT_EQ(LinhasDeT(banco.Conexao()), c.LinhasDepois);

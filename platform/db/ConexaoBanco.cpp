@@ -123,11 +123,29 @@ void TConexaoBanco::Conectar() {
                                   "cadastro de empresas; um banco copiado de outro servidor precisa ser restaurado "
                                   "antes.",
                               TextoDoErro(erro));
-        throw EBancoDados("Não foi possível conectar ao servidor de banco de dados " + parametros_.Servidor() +
-                          " como \"" + parametros_.Usuario + "\": " + TextoDoErro(erro));
+        throw EBancoDados(SemConexao(TextoDoErro(erro)));
     }
     emTransacao_ = false;
-    if (parametros_.LeituraConfirmada) Executar("SET SESSION TRANSACTION ISOLATION LEVEL READ COMMITTED");
+    if (parametros_.LeituraConfirmada) AjustarSessao("SET SESSION TRANSACTION ISOLATION LEVEL READ COMMITTED");
+}
+
+// Run once, never through a reconnection (which would set the new session up in turn, without end while the link
+// drops every session at this point): a failure leaves the connection closed and the login failed.
+void TConexaoBanco::AjustarSessao(const std::string& Sql) {
+    try {
+        RodarNoServidor(Sql, {}).finish();
+    } catch (const TSessaoPerdida& Perda) {
+        Desconectar();
+        throw EBancoDados(SemConexao(Perda.Texto));
+    } catch (...) {
+        Desconectar();
+        throw;
+    }
+}
+
+std::string TConexaoBanco::SemConexao(const std::string& TextoServidor) const {
+    return "Não foi possível conectar ao servidor de banco de dados " + parametros_.Servidor() + " como \"" +
+           parametros_.Usuario + "\": " + TextoServidor;
 }
 
 void TConexaoBanco::DefinirParametros(TParametrosConexao Parametros) {

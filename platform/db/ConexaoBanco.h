@@ -65,7 +65,8 @@ struct TResultadoConsulta {
 // (it might be done twice) and fails with EResultadoIncerto. Inside a transaction, what the transaction did is
 // gone with the lost session: the statement fails with a message in Portuguese and the transaction counts as
 // rolled back; but once its COMMIT was sent, the server may have stored it all, and the COMMIT fails with
-// EResultadoIncerto. The statement a lost connection cut off goes to Registro only, never into the message.
+// EResultadoIncerto. A statement connects again at most once, and setting a new session up never does: a session
+// lost then fails the login. The statement a lost connection cut off goes to Registro only, never into the message.
 class TConexaoBanco {
 public:
     explicit TConexaoBanco(TParametrosConexao Parametros);
@@ -125,6 +126,10 @@ private:
     // Connects again after the server lost the session that ran Sql (its text goes to Registro); raises EBancoDados
     // in Portuguese when connecting fails.
     void Reconectar(const std::string& Sql, const std::string& TextoServidor);
+    // Runs a statement that sets up a new session.
+    void AjustarSessao(const std::string& Sql);
+    // The message of a failed login.
+    std::string SemConexao(const std::string& TextoServidor) const;
     void Registrar(const std::string& Linha) const;
 
     TParametrosConexao parametros_;

@@ -343,3 +343,40 @@ TEST(ConexaoBanco, GravacaoSemRespostaNaoRepete) {
         EXPECT_EQ(LinhasDeT(conexao), c.LinhasDepois) << "the connection works again";
     }
 }
+
+// A link that fails every new login while its session is being set up: the statement that lost its session logs
+// in once more, the set-up is not run again, and the call ends with the connection message. Nothing logs in
+// without end (the relay would refuse the logins after the twentieth).
+TEST(ConexaoBanco, AjusteDaSessaoPerdidoNaoReconectaSemFim) {
+    struct Caso {
+        const char* Descricao;
+        const char* Marca;  // the read whose session is lost first; empty: the first login is already closed
+        std::function<void(TConexaoBanco&)> Passo;
+        int Sessoes;
+    };
+    const Caso casos[] = {
+        {"a read, then every new login", "SELECT COUNT", [](TConexaoBanco& C) { LinhasDeT(C); }, 2},
+        {"the first login", "", [](TConexaoBanco&) {}, 1},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.Descricao);
+        TBancoTemporario banco;
+        banco.Conexao().Executar("CREATE TABLE `t` (`a` int)");
+        TRetransmissor retransmissor({.Marca = c.Marca, .FecharEm = "ISOLATION LEVEL", .MaximoSessoes = 20});
+        TParametrosConexao p = retransmissor.Atraves(banco.Conexao().Parametros());
+        p.LeituraConfirmada = true;
+        TConexaoBanco conexao(p);
+        conexao.Registro = [](const std::string&) {};
+        try {
+            conexao.Conectar();
+            c.Passo(conexao);
+            ADD_FAILURE() << "went on";
+        } catch (const EBancoDados& e) {
+            const std::string inicio =
+                "Não foi possível conectar ao servidor de banco de dados " + p.Servidor() + " como \"" + p.Usuario;
+            EXPECT_EQ(std::string(e.what()).rfind(inicio, 0), 0u) << e.what();
+        }
+        EXPECT_FALSE(conexao.Conectado());
+        EXPECT_EQ(retransmissor.Sessoes(), c.Sessoes);
+    }
+}

@@ -4,12 +4,13 @@ made after it (127.0.0.1 only, Python standard library only), as a network fault
 server does.
 
 Prints "PORT n" once it listens, then passes every connection on to --upstream-port and back, byte for byte, until
---lifetime seconds pass. The first statement whose text holds --marker (is it, with --whole: "COMMIT" and not
-"READ COMMITTED") reaches the server, whether as a text query or as the execution of a statement prepared from such
-a text; the relay waits for the server's reply, drops it and closes that connection, so that the client cannot tell
-whether the statement ran. Every later statement passes, except that with --close-at every session begun after that
-loss (every session, without --marker) is closed as soon as it sends a statement holding that text, which never
-reaches the server: a link that fails each new login while it is being set up.
+--lifetime seconds pass. The first statement whose text holds --marker reaches the server, whether as a text query
+or as the execution of a statement prepared from such a text; the relay waits for the server's reply, drops it and
+closes that connection, so that the client cannot tell whether the statement ran. Every later statement passes,
+except that with --close-at every session begun after that loss (every session, without --marker) is closed as soon
+as it sends a statement holding that text, which never reaches the server: a link that fails each new login while
+it is being set up, or that fails before the server runs the statement. With --whole, the statements are those
+texts themselves ("COMMIT", and not "SET ... READ COMMITTED").
 
 With --sessions-file, a line is added to that file for every session a client opens; with --max-sessions, the
 sessions after that many are closed at once, so that a client that logs in without end soon stops.
@@ -80,7 +81,7 @@ class Connection:
         return False
 
     def closed_at(self, payload):
-        return self.late and args.close_at is not None and holds(payload, args.close_at)
+        return self.late and args.close_at is not None and holds(payload, args.close_at, args.whole)
 
     def run(self):
         selector = selectors.DefaultSelector()

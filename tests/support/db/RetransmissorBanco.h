@@ -7,13 +7,14 @@
 
 // What the faulty link between a connection and the test server loses.
 struct TFalhaEnlace {
-    // The first statement holding Marca (being it, with Inteira) runs on the server and its reply is lost with the
-    // connection; empty: no reply is lost.
+    // The first statement holding Marca runs on the server and its reply is lost with the connection; empty: no
+    // reply is lost.
     std::string Marca;
-    bool Inteira = false;
     // Every session begun after that loss (every session, without Marca) is closed when it sends a statement
     // holding FecharEm, before the statement reaches the server; empty: none is.
     std::string FecharEm;
+    // The statements are Marca and FecharEm themselves ("COMMIT", and not "SET ... READ COMMITTED").
+    bool Inteira = false;
     // Sessions after this many are closed at once (0: no bound), so that a client logging in without end stops.
     int MaximoSessoes = 0;
 };

@@ -558,6 +558,8 @@ private:
     QWidget* MontarItens(QWidget* Pai);
     QWidget* MontarBotoesCte(QWidget* Pai);
     void MontarPaineisAjuda(QWidget* Pagina);
+    // "&Incluir CTE"'s transaction: the new record numbered, filled with its defaults and stored (notaEditor.cpp).
+    void IncluirNota();
     void LigarEventosEditor();
     void AlternarPainel(QWidget* Painel, int TopoVisivel);
     void MontarConfiguracoes(QWidget* Pagina);

@@ -7,6 +7,7 @@
 #include "app/base/CamposDataSet.h"
 #include "app/base/GradeDados.h"
 #include "app/base/Prompter.h"
+#include "app/base/RotinasGerais.h"
 #include "app/base/SeletoresCte.h"
 #include "app/base/TextoQt.h"
 #include "app/cte/nota.h"
@@ -20,7 +21,8 @@
 
 // The grid is detached while the record is made and attached again however the operation ends. The new row is
 // posted at once, so that the number is taken; a failure after the transaction began drops the row and rolls
-// the transaction back.
+// the transaction back. When the link fails at the COMMIT, whether the record was stored is unknown: the records
+// are read again, so that the window shows the one the server holds and never one it does not.
 void Tfrmnota::BitBtn4Click() {
     TDataSet& nota = modulo_.DataSet("tblnota");
     TDataSet& itens = modulo_.DataSet("tblitensnota");
@@ -40,6 +42,21 @@ void Tfrmnota::BitBtn4Click() {
     nota.SetFiltered(false);
     PrepararContadores(modulo_.zconection_talvi);
 
+    try {
+        IncluirNota();
+    } catch (const EResultadoIncerto&) {
+        Tentar([&] {
+            nota.Refresh();
+            EditNotaFiscalChange();
+            itens.Open();
+        });
+        throw;
+    }
+    itens.Open();
+}
+
+void Tfrmnota::IncluirNota() {
+    TDataSet& nota = modulo_.DataSet("tblnota");
     EmTransacao(modulo_.zconection_talvi, [&] {
         try {
             nota.Append();
@@ -83,7 +100,6 @@ void Tfrmnota::BitBtn4Click() {
             throw;
         }
     });
-    itens.Open();
 }
 
 void Tfrmnota::BtIncluirClick() {

@@ -123,11 +123,29 @@ void TConexaoBanco::Conectar() {
                                   "cadastro de empresas; um banco copiado de outro servidor precisa ser restaurado "
                                   "antes.",
                               TextoDoErro(erro));
-        throw EBancoDados("Não foi possível conectar ao servidor de banco de dados " + parametros_.Servidor() +
-                          " como \"" + parametros_.Usuario + "\": " + TextoDoErro(erro));
+        throw EBancoDados(SemConexao(TextoDoErro(erro)));
     }
     emTransacao_ = false;
-    if (parametros_.LeituraConfirmada) Executar("SET SESSION TRANSACTION ISOLATION LEVEL READ COMMITTED");
+    if (parametros_.LeituraConfirmada) AjustarSessao("SET SESSION TRANSACTION ISOLATION LEVEL READ COMMITTED");
+}
+
+// Run once, never through a reconnection (which would set the new session up in turn, without end while the link
+// drops every session at this point): a failure leaves the connection closed and the login failed.
+void TConexaoBanco::AjustarSessao(const std::string& Sql) {
+    try {
+        RodarNoServidor(Sql, {}).finish();
+    } catch (const TSessaoPerdida& Perda) {
+        Desconectar();
+        throw EBancoDados(SemConexao(Perda.Texto));
+    } catch (...) {
+        Desconectar();
+        throw;
+    }
+}
+
+std::string TConexaoBanco::SemConexao(const std::string& TextoServidor) const {
+    return "Não foi possível conectar ao servidor de banco de dados " + parametros_.Servidor() + " como \"" +
+           parametros_.Usuario + "\": " + TextoServidor;
 }
 
 void TConexaoBanco::DefinirParametros(TParametrosConexao Parametros) {
@@ -145,7 +163,10 @@ void TConexaoBanco::StartTransaction() {
 
 void TConexaoBanco::Commit() {
     if (!emTransacao_) throw EBancoDados("Não há transação aberta nesta conexão");
-    Rodar("COMMIT", {}, TTipoInstrucao::Escrita);
+    // A session lost while the transaction waited (the server restarted or ended it) is found before the COMMIT
+    // goes: nothing of the transaction is then stored, for certain.
+    Rodar("DO 0", {}, TTipoInstrucao::Leitura);
+    Rodar("COMMIT", {}, TTipoInstrucao::Confirmacao);
     emTransacao_ = false;
 }
 
@@ -174,30 +195,33 @@ void TConexaoBanco::Registrar(const std::string& Linha) const {
 }
 
 void TConexaoBanco::Reconectar(const std::string& Sql, const std::string& TextoServidor) {
-    const bool emTransacao = emTransacao_;
     Registrar("Conexão com o servidor de banco de dados " + parametros_.Servidor() + " perdida (" + TextoServidor +
               ") ao executar: " + Sql);
     Desconectar();
     Conectar();
     Registrar("Conexão com o servidor de banco de dados " + parametros_.Servidor() + " refeita.");
-    if (emTransacao)
-        throw EBancoDados(
-            "A conexão com o servidor de banco de dados foi perdida no meio da operação; nada do que "
-            "ela fez foi gravado. A conexão foi refeita: tente novamente.");
 }
 
 QSqlQuery& TConexaoBanco::Rodar(const std::string& Sql, const std::vector<QVariant>& Valores, TTipoInstrucao Tipo) {
     try {
         return RodarNoServidor(Sql, Valores);
     } catch (const TSessaoPerdida& Perda) {
+        const bool emTransacao = emTransacao_;
         Reconectar(Sql, Perda.Texto);
-        // Run again, a write that reached the server would be done twice (a second row, a second row deleted).
-        if (Tipo == TTipoInstrucao::Escrita && Perda.TalvezExecutada)
+        // What a lost session may have left done: a write outside a transaction, or all a transaction did once its
+        // COMMIT was sent. Run again, it would be done twice (a second row, a second row deleted).
+        const bool talvezGravada =
+            Tipo == TTipoInstrucao::Confirmacao || (Tipo == TTipoInstrucao::Escrita && !emTransacao);
+        if (talvezGravada && Perda.TalvezExecutada)
             throw EResultadoIncerto("A conexão com o servidor de banco de dados " + parametros_.Servidor() +
                                         " caiu depois que a gravação foi enviada: não se sabe se ela foi feita. A "
                                         "conexão foi refeita e a gravação não foi repetida; confira os dados antes de "
                                         "gravar de novo.",
                                     Perda.Texto);
+        if (emTransacao)
+            throw EBancoDados(
+                "A conexão com o servidor de banco de dados foi perdida no meio da operação; nada do que "
+                "ela fez foi gravado. A conexão foi refeita: tente novamente.");
     }
     try {
         return RodarNoServidor(Sql, Valores);

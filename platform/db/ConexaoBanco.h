@@ -26,8 +26,8 @@ private:
     std::string textoServidor_;
 };
 
-// A write whose session the server lost after the statement was sent: whether it was done is unknown. The
-// connection was made again; the statement was not run again.
+// A write, or the COMMIT of a transaction, whose session the server lost after the statement was sent: whether it
+// was done is unknown. The connection was made again; the statement was not run again.
 class EResultadoIncerto : public EBancoDados {
 public:
     using EBancoDados::EBancoDados;
@@ -64,7 +64,9 @@ struct TResultadoConsulta {
 // does a write (Executar) that never reached the server; a write that was sent before the loss is not run again
 // (it might be done twice) and fails with EResultadoIncerto. Inside a transaction, what the transaction did is
 // gone with the lost session: the statement fails with a message in Portuguese and the transaction counts as
-// rolled back. The statement a lost connection cut off goes to Registro only, never into the message.
+// rolled back; but once its COMMIT was sent, the server may have stored it all, and the COMMIT fails with
+// EResultadoIncerto. A statement connects again at most once, and setting a new session up never does: a session
+// lost then fails the login. The statement a lost connection cut off goes to Registro only, never into the message.
 class TConexaoBanco {
 public:
     explicit TConexaoBanco(TParametrosConexao Parametros);
@@ -115,14 +117,19 @@ public:
 private:
     struct TPreparadas;
     // A read may run again after a lost session, and so may a statement that leaves nothing behind (starting or
-    // rolling back a transaction); a write only when it never reached the server.
-    enum class TTipoInstrucao { Leitura, Escrita };
+    // rolling back a transaction); a write only when it never reached the server. A COMMIT that reached it may
+    // have stored everything its transaction did.
+    enum class TTipoInstrucao { Leitura, Escrita, Confirmacao };
     // The statement run with Valores bound: prepared once per text, or sent as it is when there are no values.
     QSqlQuery& Rodar(const std::string& Sql, const std::vector<QVariant>& Valores, TTipoInstrucao Tipo);
     QSqlQuery& RodarNoServidor(const std::string& Sql, const std::vector<QVariant>& Valores);
     // Connects again after the server lost the session that ran Sql (its text goes to Registro); raises EBancoDados
-    // in Portuguese when the session held a transaction, or when connecting fails.
+    // in Portuguese when connecting fails.
     void Reconectar(const std::string& Sql, const std::string& TextoServidor);
+    // Runs a statement that sets up a new session.
+    void AjustarSessao(const std::string& Sql);
+    // The message of a failed login.
+    std::string SemConexao(const std::string& TextoServidor) const;
     void Registrar(const std::string& Linha) const;
 
     TParametrosConexao parametros_;

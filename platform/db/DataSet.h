@@ -217,7 +217,8 @@ public:
     bool ReadOnly() const { return somenteLeitura_; }
 
     // Cached updates: posts and deletes stay in memory until ApplyUpdates writes them in order (inside a
-    // transaction when the connection has none open) or CancelUpdates drops them.
+    // transaction when the connection has none open) or CancelUpdates drops them. When the reply to that
+    // transaction's COMMIT is lost (EResultadoIncerto), they are dropped and the rows read again.
     void SetCachedUpdates(bool Cache);
     bool CachedUpdates() const { return cache_; }
     bool UpdatesPending() const;

@@ -95,6 +95,11 @@ void TDataSet::ApplyUpdates() {
         for (TLinha& l : gravadas)
             if (l.Situacao != TSituacaoLinha::Lida) GravarLinha(l);
         if (transacaoPropria) conexao_->Commit();
+    } catch (const EResultadoIncerto&) {
+        // The COMMIT was sent and its reply lost: the changes are not kept pending, which would store them twice,
+        // and the rows are read again as the server holds them.
+        RelerAposIncerteza();
+        throw;
     } catch (...) {
         if (transacaoPropria && conexao_->EmTransacao()) conexao_->Rollback();
         throw;

@@ -1,11 +1,19 @@
 #!/usr/bin/env python3
-"""Relay between a database client and the tests' MariaDB server that loses one reply (127.0.0.1 only, Python
-standard library only), as a network fault between a workstation and its server does.
+"""Relay between a database client and the tests' MariaDB server that loses one reply and can drop the sessions
+made after it (127.0.0.1 only, Python standard library only), as a network fault between a workstation and its
+server does.
 
 Prints "PORT n" once it listens, then passes every connection on to --upstream-port and back, byte for byte, until
---lifetime seconds pass. The first statement whose text holds --marker (a text query, or the execution of a
-statement prepared from such a text) reaches the server; the relay waits for the server's reply, drops it and
-closes that connection, so that the client cannot tell whether the statement ran. Every later statement passes.
+--lifetime seconds pass. The first statement whose text holds --marker reaches the server, whether as a text query
+or as the execution of a statement prepared from such a text; the relay waits for the server's reply, drops it and
+closes that connection, so that the client cannot tell whether the statement ran. Every later statement passes,
+except that with --close-at every session begun after that loss (every session, without --marker) is closed as soon
+as it sends a statement holding that text, which never reaches the server: a link that fails each new login while
+it is being set up, or that fails before the server runs the statement. With --whole, the statements are those
+texts themselves ("COMMIT", and not "SET ... READ COMMITTED").
+
+With --sessions-file, a line is added to that file for every session a client opens; with --max-sessions, the
+sessions after that many are closed at once, so that a client that logs in without end soon stops.
 """
 import argparse
 import selectors
@@ -32,6 +40,14 @@ def take_drop():
         return True
 
 
+def holds(payload, text, whole=False):
+    """Whether a text query or a statement to prepare (command byte, then its text) is or holds the text."""
+    if payload[0] not in (COM_QUERY, COM_STMT_PREPARE):
+        return False
+    statement = payload[1:]
+    return statement == text if whole else text in statement
+
+
 class Connection:
     def __init__(self, client):
         self.client = client
@@ -39,6 +55,7 @@ class Connection:
         self.pending = b""  # the client's bytes not yet split into packets
         self.armed = False  # a statement holding the marker was prepared on this connection
         self.dropping = False
+        self.late = dropped[0]  # begun after the lost reply
 
     def client_packets(self, data):
         """The complete packets of the client's stream: 3 bytes of length, 1 of sequence, then the payload."""
@@ -52,18 +69,19 @@ class Connection:
             self.pending = self.pending[4 + size :]
         return packets
 
-    def marked(self, packet):
-        payload = packet[4:]
-        if not payload or dropped[0]:
+    def marked(self, payload):
+        if dropped[0]:
             return False
-        command = payload[0]
-        if command == COM_STMT_PREPARE and args.marker in payload:
+        if payload[0] == COM_STMT_PREPARE and holds(payload, args.marker, args.whole):
             self.armed = True
-        if command == COM_QUERY and args.marker in payload:
+        if payload[0] == COM_QUERY and holds(payload, args.marker, args.whole):
             return take_drop()
-        if command == COM_STMT_EXECUTE and self.armed:
+        if payload[0] == COM_STMT_EXECUTE and self.armed:
             return take_drop()
         return False
+
+    def closed_at(self, payload):
+        return self.late and args.close_at is not None and holds(payload, args.close_at, args.whole)
 
     def run(self):
         selector = selectors.DefaultSelector()
@@ -81,7 +99,10 @@ class Connection:
                         self.client.sendall(data)
                         continue
                     for packet in self.client_packets(data):
-                        self.dropping = self.dropping or self.marked(packet)
+                        payload = packet[4:]
+                        if payload and self.closed_at(payload):
+                            return
+                        self.dropping = self.dropping or (bool(payload) and self.marked(payload))
                         self.server.sendall(packet)
         finally:
             selector.close()
@@ -96,24 +117,46 @@ def serve(client):
         client.close()
 
 
+def count_session(sessions):
+    """Notes one more session; whether it may go on."""
+    if args.sessions_file:
+        with open(args.sessions_file, "a") as notes:
+            notes.write("session\n")
+    return args.max_sessions is None or sessions <= args.max_sessions
+
+
 def main():
     global args, deadline
     parser = argparse.ArgumentParser()
     parser.add_argument("--upstream-port", type=int, required=True)
-    parser.add_argument("--marker", required=True)
+    parser.add_argument("--marker")
+    parser.add_argument("--whole", action="store_true")
+    parser.add_argument("--close-at")
+    parser.add_argument("--sessions-file")
+    parser.add_argument("--max-sessions", type=int)
     parser.add_argument("--lifetime", type=float, default=60)
     args = parser.parse_args()
-    args.marker = args.marker.encode("utf-8")
+    if args.marker is None:
+        dropped[0] = True  # no reply to lose: every session counts as begun after the loss
+    else:
+        args.marker = args.marker.encode("utf-8")
+    if args.close_at is not None:
+        args.close_at = args.close_at.encode("utf-8")
     deadline = time.time() + args.lifetime
     listener = socket.socket()
     listener.bind(("127.0.0.1", 0))
     listener.listen()
     listener.settimeout(0.5)
     print("PORT %d" % listener.getsockname()[1], flush=True)
+    sessions = 0
     while time.time() < deadline:
         try:
             client, _ = listener.accept()
         except socket.timeout:
+            continue
+        sessions += 1
+        if not count_session(sessions):
+            client.close()
             continue
         threading.Thread(target=serve, args=(client,), daemon=True).start()
     listener.close()

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "EditorCteFixture.h"
+#include "RetransmissorBanco.h"
 #include "app/base/ArquivosEstacao.h"
 #include "app/base/GradeDados.h"
 #include "app/base/SeletoresCte.h"
@@ -136,6 +137,52 @@ TEST_F(EditorCte, IncluirQueFalhaDesfazTudo) {
     EXPECT_EQ(Nota().RecordCount(), 1);
     EXPECT_FALSE(J().Modulo().zconection_talvi.EmTransacao());
     EXPECT_EQ(J().modeloItens->Fonte().Name, "dtsitensnota");
+}
+
+// The link fails at the new record's COMMIT, in turn: after the server stored it (its reply lost), and before the
+// server ran it. Either way the clerk is told that it is not known whether the record was stored, and the window
+// reads the records again and shows the one the server holds: the new one when it was stored, never one that was
+// not. No second record is made for it.
+TEST_F(EditorCte, IncluirComOCommitSemResposta) {
+    struct Caso {
+        const char* Descricao;
+        TFalhaEnlace Falha;
+        std::string Numero;     // the new record's number
+        std::string Guardados;  // records of that number on the server
+        std::string Mostrado;   // the record the window shows
+    };
+    const Caso casos[] = {
+        {"stored, its reply lost", {.Marca = "COMMIT", .Inteira = true}, "8", "1", "8"},
+        {"never run", {.FecharEm = "COMMIT", .Inteira = true}, "9", "0", "8"},
+    };
+    Executar("INSERT INTO notassai (NotaFiscal, Saida, OP4, Serie) VALUES ('7', 'X', '57', '1')");
+    Abrir();
+    TConexaoBanco& conexao = J().Modulo().zconection_talvi;
+    const TParametrosConexao direta = conexao.Parametros();
+    const auto ligar = [&](const TParametrosConexao& Parametros) {
+        conexao.Desconectar();
+        conexao.DefinirParametros(Parametros);
+        conexao.Conectar();
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.Descricao);
+        TRetransmissor retransmissor(c.Falha);
+        ligar(retransmissor.Atraves(direta));
+        prompter_.EsperarErro("Incluir CTE: A conexão com o servidor de banco de dados " +
+                              conexao.Parametros().Servidor() +
+                              " caiu depois que a gravação foi enviada: não se sabe se ela foi feita. A conexão foi "
+                              "refeita e a gravação não foi repetida; confira os dados antes de gravar de novo.");
+        J().BitBtn4->click();
+        EXPECT_EQ(Contar("SELECT COUNT(*) FROM notassai WHERE NotaFiscal = '" + c.Numero + "'"), c.Guardados);
+        EXPECT_EQ(Contar("SELECT COUNT(*) FROM notassai"), "2");
+        EXPECT_EQ(Nota().RecordCount(), 2);
+        EXPECT_EQ(Nota().FieldByName("NotaFiscal").AsString(), c.Mostrado);
+        EXPECT_EQ(J().Edit1->text().toStdString(), c.Mostrado);
+        EXPECT_EQ(Nota().State(), TDataSetState::dsBrowse);
+        EXPECT_FALSE(conexao.EmTransacao());
+        EXPECT_EQ(J().modeloItens->Fonte().Name, "dtsitensnota");
+    }
+    ligar(direta);
 }
 
 // Typing puts the record into editing and the move stores it (seen on another connection); the grid shows the

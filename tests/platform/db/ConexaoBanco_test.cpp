@@ -1,14 +1,11 @@
 #include "platform/db/ConexaoBanco.h"
 
-#include <cstdio>
 #include <functional>
-#include <stdexcept>
 
 #include <gtest/gtest.h>
 
 #include "BancoTeste.h"
-#include "ProcessoPython.h"
-#include "TestPaths.h"
+#include "RetransmissorBanco.h"
 #include "ValoresTeste.h"
 #include "platform/db/DataSet.h"
 
@@ -183,76 +180,71 @@ TEST(ConexaoBanco, SessaoPerdidaForaDeTransacaoReconecta) {
 }
 
 // Inside a transaction the step fails in Portuguese, without the statement; nothing of the transaction stays, and
-// the connection works again.
+// the connection works again. A session lost while the transaction waited is found before its COMMIT goes, and
+// told the same way.
 TEST(ConexaoBanco, SessaoPerdidaNaTransacaoDesfazEAvisa) {
-    TBancoTemporario banco;
-    auto& c = banco.Conexao();
-    std::vector<std::string> registro;
-    c.Registro = [&](const std::string& Linha) { registro.push_back(Linha); };
-    c.Executar("CREATE TABLE `t` (`a` int) ENGINE=InnoDB");
     const std::string segunda = "INSERT INTO `t` (`a`) VALUES (?)";
-    try {
-        EmTransacao(c, [&] {
-            c.Executar("INSERT INTO `t` (`a`) VALUES (1)");
-            DerrubarSessao(c);
-            c.Executar(segunda, {2});
-        });
-        FAIL() << "went on";
-    } catch (const EBancoDados& e) {
-        const std::string msg = e.what();
-        EXPECT_EQ(msg,
-                  "A conexão com o servidor de banco de dados foi perdida no meio da operação; nada do que ela fez foi "
-                  "gravado. A conexão foi refeita: tente novamente.");
+    struct Caso {
+        const char* Descricao;
+        std::function<void(TConexaoBanco&)> DepoisDaPerda;
+        std::string Cortada;  // the statement the log names, when the step runs one
+    };
+    const Caso casos[] = {
+        {"the next statement", [&](TConexaoBanco& C) { C.Executar(segunda, {2}); }, segunda},
+        {"the COMMIT", [](TConexaoBanco&) {}, ""},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.Descricao);
+        TBancoTemporario banco;
+        auto& c = banco.Conexao();
+        std::vector<std::string> registro;
+        c.Registro = [&](const std::string& Linha) { registro.push_back(Linha); };
+        c.Executar("CREATE TABLE `t` (`a` int) ENGINE=InnoDB");
+        try {
+            EmTransacao(c, [&] {
+                c.Executar("INSERT INTO `t` (`a`) VALUES (1)");
+                DerrubarSessao(c);
+                caso.DepoisDaPerda(c);
+            });
+            ADD_FAILURE() << "went on";
+        } catch (const EBancoDados& e) {
+            const std::string msg = e.what();
+            EXPECT_EQ(msg,
+                      "A conexão com o servidor de banco de dados foi perdida no meio da operação; nada do que ela fez "
+                      "foi gravado. A conexão foi refeita: tente novamente.");
+        }
+        EXPECT_FALSE(c.EmTransacao());
+        EXPECT_EQ(c.Consultar("SELECT COUNT(*) FROM `t`")[0][0].toInt(), 0);
+        ASSERT_FALSE(registro.empty());
+        EXPECT_NE(registro[0].find(caso.Cortada), std::string::npos) << registro[0];
+        EmTransacao(c, [&] { c.Executar(segunda, {3}); });
+        EXPECT_EQ(c.Consultar("SELECT COUNT(*) FROM `t`")[0][0].toInt(), 1);
     }
-    EXPECT_FALSE(c.EmTransacao());
-    EXPECT_EQ(c.Consultar("SELECT COUNT(*) FROM `t`")[0][0].toInt(), 0);
-    ASSERT_FALSE(registro.empty());
-    EXPECT_NE(registro[0].find(segunda), std::string::npos) << registro[0];
-    EmTransacao(c, [&] { c.Executar(segunda, {3}); });
-    EXPECT_EQ(c.Consultar("SELECT COUNT(*) FROM `t`")[0][0].toInt(), 1);
 }
 
 namespace {
-
-// tests/peers/db_relay.py between a connection and the test server: the first statement holding Marca runs on the
-// server, and its reply is lost with the connection; everything else passes.
-class TRetransmissor {
-public:
-    explicit TRetransmissor(const std::string& Marca)
-        : processo_({PastaPeers() + "/db_relay.py", "--upstream-port", std::to_string(ParametrosServidorTeste().Porta),
-                     "--marker", Marca, "--lifetime", "120"}) {
-        if (std::sscanf(processo_.PrimeiraLinha().c_str(), "PORT %d", &porta_) != 1)
-            throw std::runtime_error("o retransmissor de teste não informou a porta");
-    }
-    // Parametros, reaching the server through the relay.
-    TParametrosConexao Atraves(TParametrosConexao Parametros) const {
-        Parametros.Host = "127.0.0.1";
-        Parametros.Porta = porta_;
-        return Parametros;
-    }
-
-private:
-    TProcessoPython processo_;
-    int porta_ = 0;
-};
 
 int LinhasDeT(TConexaoBanco& C) { return C.Consultar("SELECT COUNT(*) FROM `t`")[0][0].toInt(); }
 
 }  // namespace
 
 // A write whose reply the network lost may have been done: it is not run again (that would store a second row or
-// delete a second one) but fails saying so, and a window's dataset reads its rows again. A read runs again.
+// delete a second one) but fails saying so, and a window's dataset reads its rows again. So does a transaction
+// whose COMMIT was sent: a cached dataset keeps no changes pending, and saving it again stores nothing twice. A
+// read runs again.
 TEST(ConexaoBanco, GravacaoSemRespostaNaoRepete) {
     struct Caso {
         const char* Descricao;
-        const char* Marca;  // the statement whose reply is lost
+        TFalhaEnlace Falha;  // the statement whose reply is lost
         int LinhasAntes;
         std::function<void(TConexaoBanco&)> Passo;
         bool Incerto;
         int LinhasDepois;
     };
     const Caso casos[] = {
-        {"a window's new row posted", "INSERT INTO `t`", 0,
+        {"a window's new row posted",
+         {.Marca = "INSERT INTO `t`"},
+         0,
          [](TConexaoBanco& C) {
              TTable tabela("tblt", C, "t");
              tabela.Open();
@@ -266,25 +258,70 @@ TEST(ConexaoBanco, GravacaoSemRespostaNaoRepete) {
                  throw;
              }
          },
-         true, 1},
-        {"an INSERT with values", "INSERT INTO `t`", 0,
-         [](TConexaoBanco& C) { C.Executar("INSERT INTO `t` (`a`) VALUES (?)", {"x"}); }, true, 1},
-        {"an INSERT without values", "INSERT INTO `t`", 0,
-         [](TConexaoBanco& C) { C.Executar("INSERT INTO `t` (`a`) VALUES ('x')"); }, true, 1},
-        {"a DELETE of one row", "DELETE FROM `t`", 2,
-         [](TConexaoBanco& C) { C.Executar("DELETE FROM `t` WHERE `a` = ? LIMIT 1", {"velho"}); }, true, 1},
-        {"a read", "SELECT COUNT", 2,
+         true,
+         1},
+        {"an INSERT with values",
+         {.Marca = "INSERT INTO `t`"},
+         0,
+         [](TConexaoBanco& C) { C.Executar("INSERT INTO `t` (`a`) VALUES (?)", {"x"}); },
+         true,
+         1},
+        {"an INSERT without values",
+         {.Marca = "INSERT INTO `t`"},
+         0,
+         [](TConexaoBanco& C) { C.Executar("INSERT INTO `t` (`a`) VALUES ('x')"); },
+         true,
+         1},
+        {"a DELETE of one row",
+         {.Marca = "DELETE FROM `t`"},
+         2,
+         [](TConexaoBanco& C) { C.Executar("DELETE FROM `t` WHERE `a` = ? LIMIT 1", {"velho"}); },
+         true,
+         1},
+        {"an INSERT in a transaction",
+         {.Marca = "COMMIT", .Inteira = true},
+         0,
+         [](TConexaoBanco& C) { EmTransacao(C, [&] { C.Executar("INSERT INTO `t` (`a`) VALUES (?)", {"x"}); }); },
+         true,
+         1},
+        {"a cached dataset's rows, saved again after the message",
+         {.Marca = "COMMIT", .Inteira = true},
+         0,
+         [](TConexaoBanco& C) {
+             TTable tabela("tblt", C, "t");
+             tabela.SetCachedUpdates(true);
+             tabela.Open();
+             for (const char* a : {"um", "dois"}) {
+                 tabela.Append();
+                 tabela.FieldByName("a").SetAsString(a);
+                 tabela.Post();
+             }
+             try {
+                 tabela.ApplyUpdates();
+             } catch (const EBancoDados&) {
+                 EXPECT_FALSE(tabela.UpdatesPending());
+                 EXPECT_EQ(tabela.RecordCount(), 2) << "the rows read again show the stored rows";
+                 tabela.ApplyUpdates();
+                 throw;
+             }
+         },
+         true,
+         2},
+        {"a read",
+         {.Marca = "SELECT COUNT"},
+         2,
          [](TConexaoBanco& C) {
              EXPECT_EQ(C.Consultar("SELECT COUNT(*) FROM `t` WHERE `a` = ?", {"velho"})[0][0].toInt(), 2);
          },
-         false, 2},
+         false,
+         2},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.Descricao);
         TBancoTemporario banco;
         banco.Conexao().Executar("CREATE TABLE `t` (`id` int NOT NULL AUTO_INCREMENT PRIMARY KEY, `a` varchar(10))");
         for (int i = 0; i < c.LinhasAntes; ++i) banco.Conexao().Executar("INSERT INTO `t` (`a`) VALUES ('velho')");
-        TRetransmissor retransmissor(c.Marca);
+        TRetransmissor retransmissor(c.Falha);
         TParametrosConexao p = retransmissor.Atraves(banco.Conexao().Parametros());
         TConexaoBanco conexao(p);
         std::vector<std::string> registro;
@@ -296,11 +333,50 @@ TEST(ConexaoBanco, GravacaoSemRespostaNaoRepete) {
         } catch (const EResultadoIncerto& e) {
             incerto = true;
             EXPECT_NE(std::string(e.what()).find("não se sabe se ela foi feita"), std::string::npos) << e.what();
+        } catch (const EBancoDados& e) {
+            ADD_FAILURE() << e.what();
         }
         EXPECT_EQ(incerto, c.Incerto);
         EXPECT_EQ(LinhasDeT(banco.Conexao()), c.LinhasDepois);
         EXPECT_EQ(registro.size(), 2u) << "the connection was lost and made again";
         if (!registro.empty()) EXPECT_NE(registro.back().find("refeita"), std::string::npos) << registro.back();
         EXPECT_EQ(LinhasDeT(conexao), c.LinhasDepois) << "the connection works again";
+    }
+}
+
+// A link that fails every new login while its session is being set up: the statement that lost its session logs
+// in once more, the set-up is not run again, and the call ends with the connection message. Nothing logs in
+// without end (the relay would refuse the logins after the twentieth).
+TEST(ConexaoBanco, AjusteDaSessaoPerdidoNaoReconectaSemFim) {
+    struct Caso {
+        const char* Descricao;
+        const char* Marca;  // the read whose session is lost first; empty: the first login is already closed
+        std::function<void(TConexaoBanco&)> Passo;
+        int Sessoes;
+    };
+    const Caso casos[] = {
+        {"a read, then every new login", "SELECT COUNT", [](TConexaoBanco& C) { LinhasDeT(C); }, 2},
+        {"the first login", "", [](TConexaoBanco&) {}, 1},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.Descricao);
+        TBancoTemporario banco;
+        banco.Conexao().Executar("CREATE TABLE `t` (`a` int)");
+        TRetransmissor retransmissor({.Marca = c.Marca, .FecharEm = "ISOLATION LEVEL", .MaximoSessoes = 20});
+        TParametrosConexao p = retransmissor.Atraves(banco.Conexao().Parametros());
+        p.LeituraConfirmada = true;
+        TConexaoBanco conexao(p);
+        conexao.Registro = [](const std::string&) {};
+        try {
+            conexao.Conectar();
+            c.Passo(conexao);
+            ADD_FAILURE() << "went on";
+        } catch (const EBancoDados& e) {
+            const std::string inicio =
+                "Não foi possível conectar ao servidor de banco de dados " + p.Servidor() + " como \"" + p.Usuario;
+            EXPECT_EQ(std::string(e.what()).rfind(inicio, 0), 0u) << e.what();
+        }
+        EXPECT_FALSE(conexao.Conectado());
+        EXPECT_EQ(retransmissor.Sessoes(), c.Sessoes);
     }
 }

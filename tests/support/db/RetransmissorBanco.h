@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+
+#include "ProcessoPython.h"
+#include "platform/db/ConexaoBanco.h"
+
+// What the faulty link between a connection and the test server loses.
+struct TFalhaEnlace {
+    // The first statement holding Marca runs on the server and its reply is lost with the connection; empty: no
+    // reply is lost.
+    std::string Marca;
+    // Every session begun after that loss (every session, without Marca) is closed when it sends a statement
+    // holding FecharEm, before the statement reaches the server; empty: none is.
+    std::string FecharEm;
+    // The statements are Marca and FecharEm themselves ("COMMIT", and not "SET ... READ COMMITTED").
+    bool Inteira = false;
+    // Sessions after this many are closed at once (0: no bound), so that a client logging in without end stops.
+    int MaximoSessoes = 0;
+};
+
+// tests/peers/db_relay.py between connections and the test server, losing what Falha says; everything else passes.
+class TRetransmissor {
+public:
+    explicit TRetransmissor(const TFalhaEnlace& Falha);
+    // Parametros, reaching the server through the relay.
+    TParametrosConexao Atraves(TParametrosConexao Parametros) const;
+    // The sessions (logins) the clients opened through the relay so far.
+    int Sessoes() const;
+
+private:
+    std::string arquivoSessoes_;
+    TProcessoPython processo_;
+    int porta_ = 0;
+};

@@ -57,12 +57,7 @@ void TConhecimentos::ImprimirPDF() {
 // --- Loading ---
 
 bool TConhecimentos::LoadFromString(const std::string& AXMLString, bool AGerarCTe) {
-    for (const std::string& peca : PecasDocumentos(AXMLString, TiposDocumento)) {
-        Conhecimento& item = Add();
-        item.LerXML(peca);
-        if (AGerarCTe) item.GerarXML();
-    }
-    return !Empty();
+    return CarregarTextoNaLista(*this, AXMLString, TiposDocumento, "CT-e", AGerarCTe);
 }
 
 bool TConhecimentos::ArquivoComVariosDocumentos(const std::string& Arquivo) {

@@ -1,13 +1,16 @@
 #pragma once
 
 // The steps every document list (CT-e, MDF-e) takes the same way over its items: gathering the texts of a check,
-// loading a file or a stream, and saving to a folder or one file. TLista is a TDocumentosComponente whose items
+// loading a text, a file or a stream, and saving to a folder or one file. TLista is a TDocumentosComponente whose items
 // have NomeArq and GravarXML, and which has LoadFromString.
 
 #include <istream>
 #include <iterator>
+#include <span>
 #include <string>
 
+#include "fiscal/dfe/XmlExterno.h"
+#include "fiscal/xml/PecasDocumentos.h"
 #include "fiscal/xml/ROZuException.h"
 #include "platform/rtl/Arquivos.h"
 
@@ -62,11 +65,27 @@ void ConferirAssinaturasCarregadas(TLista& Lista) {
     }
 }
 
-// The whole file's text (a byte-order mark would stand before the first declaration and leave the first piece
-// unreadable) through LoadFromString; the file's name becomes NomeArq of the items it added.
+// The documents of an outside text, as PecasDocumentos cuts it, read into new items of the list (each generated
+// again when Gerar), after the whole text passed VerificarTextoExterno under the name Origem. True when the list
+// holds any item.
+template <class TLista>
+bool CarregarTextoNaLista(TLista& Lista, const std::string& Texto, std::span<const TTipoDocumentoXML> Tipos,
+                          const std::string& Origem, bool Gerar) {
+    VerificarTextoExterno(Texto, Origem);
+    for (const std::string& peca : PecasDocumentos(Texto, Tipos)) {
+        auto& item = Lista.Add();
+        item.LerXML(peca);
+        if (Gerar) item.GerarXML();
+    }
+    return !Lista.Empty();
+}
+
+// The whole file's text (LerArquivoXMLExterno: UTF-16 refused naming the file, a UTF-8 byte-order mark, which would
+// stand before the first declaration and leave the first piece unreadable, dropped) through LoadFromString; the
+// file's name becomes NomeArq of the items it added.
 template <class TLista>
 bool CarregarArquivoNaLista(TLista& Lista, const std::string& CaminhoArquivo, bool Gerar) {
-    const std::string conteudo = LerArquivoTexto(CaminhoArquivo);
+    const std::string conteudo = LerArquivoXMLExterno(CaminhoArquivo);
     const int antes = Lista.Count();
     const bool carregou = Lista.LoadFromString(conteudo, Gerar);
     if (carregou)

@@ -57,12 +57,7 @@ void TManifestos::ImprimirPDF() { Owner().DAMDFEAssociado().ImprimirDAMDFePDF(nu
 // --- Loading and saving ---
 
 bool TManifestos::LoadFromString(const std::string& AXMLString, bool AGerarMDFe) {
-    for (const std::string& peca : PecasDocumentos(AXMLString, TiposDocumento)) {
-        Manifesto& item = Add();
-        item.LerXML(peca);
-        if (AGerarMDFe) item.GerarXML();
-    }
-    return !Empty();
+    return CarregarTextoNaLista(*this, AXMLString, TiposDocumento, "MDF-e", AGerarMDFe);
 }
 
 bool TManifestos::LoadFromFile(const std::string& CaminhoArquivo, bool AGerarMDFe) {

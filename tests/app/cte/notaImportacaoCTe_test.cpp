@@ -10,6 +10,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include "FormasUTF16.h"
 #include "ImportacaoCTeFixture.h"
 #include "XmlTeste.h"
 #include "app/base/ArquivosEstacao.h"
@@ -18,6 +19,7 @@
 #include "fiscal/cte/ROZuCTe.h"
 #include "fiscal/cte/pcteCTe.h"
 #include "fiscal/dfe/ListaDocumentos.h"
+#include "fiscal/xml/XmlDeclaracao.h"
 #include "fiscal/xml/XmlTags.h"
 #include "platform/rtl/Arquivos.h"
 
@@ -240,6 +242,22 @@ TEST_F(ImportacaoLote, ProcessadoSemAssinaturaRecusado) {
     J().BitBtn67->click();
     EXPECT_EQ(Contar("notassai"), 1);
     EXPECT_EQ(Texto("101", "Protocolo"), "");
+}
+
+// A CT-e file in UTF-16, in any form, is refused by the import naming the file, before anything converts it, and
+// nothing is stored.
+TEST_F(ImportacaoLote, ArquivoEmUTF16Recusado) {
+    const std::string caminho = GravarCTe("001-cte.xml", 101);
+    const std::string xml = RetirarDeclaracaoXML(LerArquivoBytes(caminho));
+    for (const auto& [forma, bytes] : FormasUTF16(xml)) {
+        SCOPED_TRACE(forma);
+        GravarArquivoAtomico(caminho, bytes);
+        MostrarAba();
+        prompter_.EsperarErro("Carregar sem consulta: Arquivo 001-cte.xml: " + caminho +
+                              ": o documento está em UTF-16, e os leiautes exigem UTF-8");
+        J().BitBtn67->click();
+        EXPECT_EQ(Contar("notassai"), 0);
+    }
 }
 
 // Without the authorization protocol the record is imported but not marked as sent, and gets no key.

@@ -13,12 +13,14 @@
 
 #include "ArquivoManifestoFixture.h"
 #include "EmissaoMdfeFixture.h"
+#include "FormasUTF16.h"
 #include "XmlTeste.h"
 #include "app/base/LimpezaArquivos.h"
 #include "app/base/NavegadorSistema.h"
 #include "app/base/PastasEmpresa.h"
 #include "app/dados/module.h"
 #include "fiscal/dfe/ListaDocumentos.h"
+#include "fiscal/xml/XmlDeclaracao.h"
 #include "fiscal/xml/XmlTags.h"
 #include "platform/rtl/Arquivos.h"
 
@@ -191,6 +193,22 @@ TEST_F(ArquivosMdfe, ProcessadoSemAssinaturaRecusado) {
     prompter_.EsperarMensagem(m.Chave());
     M().btnReimprimir->click();
     EXPECT_TRUE(fs::exists(PastaMdfe() + "MDFE 12.PDF"));
+}
+
+// A manifest file in UTF-16, in any form, is refused by the reload naming the file, before anything converts it, and
+// nothing is stored.
+TEST_F(ArquivosMdfe, ArquivoEmUTF16Recusado) {
+    const std::string arquivo = PastaMdfe() + "carga-mdfe.xml";
+    Carga().Gravar(arquivo);
+    const std::string xml = RetirarDeclaracaoXML(LerArquivoBytes(arquivo));
+    for (const auto& [forma, bytes] : FormasUTF16(xml)) {
+        SCOPED_TRACE(forma);
+        Escrever(arquivo, bytes);
+        Carregar(arquivo, true);
+        EXPECT_EQ(prompter_.Registro.back(),
+                  "erro: " + arquivo + ": o documento está em UTF-16, e os leiautes exigem UTF-8");
+        EXPECT_EQ(Linhas("mdfe", "nummdfe", "20"), 0);
+    }
 }
 
 // Existing copies are kept; a line whose key is no key is skipped and listed.

@@ -10,11 +10,9 @@
 #include <vector>
 
 #include "DocumentoExternoFixture.h"
-#include "NFeFixture.h"
 #include "TestMensagem.h"
 #include "TestPaths.h"
 #include "Xmlsec1.h"
-#include "fiscal/dfe/ROZuDFeSSL.h"
 #include "fiscal/xml/ROZuChaveAcesso.h"
 #include "fiscal/xml/XmlDeclaracao.h"
 #include "platform/rtl/Arquivos.h"
@@ -24,8 +22,6 @@ namespace leitura_variantes_test {
 using namespace externo;
 
 namespace {
-
-using Trocas = std::vector<std::pair<std::string, std::string>>;
 
 // What a variant of each stack's signed document and event changes, and how an event read is compared.
 template <class Pilha>
@@ -39,8 +35,6 @@ struct Variantes<PilhaCTe> {
                 {"<dhEmi>2023-03-09T14:05", "<dhEmi>&#x32;023-03-09T14:05"}};
     }
     static constexpr const char* GrupoComAtributo = "<infModal versaoModal";
-    static constexpr const char* Evento = "cte/eventoCTe_entrega.xml";
-    static constexpr const char* ElementoEvento = "http://www.portalfiscal.inf.br/cte:infEvento";
     static Trocas NumerosDoEvento() { return {{"<latitude>-23.550520<", "<latitude>&#45;23.550520<"}}; }
     static std::string Resumo(const cte::TEventoCTe& E) {
         const cte::TInfEvento& I = E.Evento[0].InfEvento;
@@ -57,8 +51,6 @@ struct Variantes<PilhaNFe> {
                 {"<dhEmi>2018-12-14T09:30", "<dhEmi>&#50;018-12-14T09:30"}};
     }
     static constexpr const char* GrupoComAtributo = "<det nItem";
-    static constexpr const char* Evento = "nfe/evento110110_cce.xml";
-    static constexpr const char* ElementoEvento = "http://www.portalfiscal.inf.br/nfe:infEvento";
     static Trocas NumerosDoEvento() { return {{"<nSeqEvento>1<", "<nSeqEvento>&#49;<"}}; }
     static std::string Resumo(const nfe::TEventoNFe& E) {
         const nfe::TInfEvento& I = E.Evento[0].InfEvento;
@@ -75,8 +67,6 @@ struct Variantes<PilhaMDFe> {
                 {"<dVenc>2024-04-09<", "<dVenc>&#50;024-04-09<"}};
     }
     static constexpr const char* GrupoComAtributo = "<infModal versaoModal";
-    static constexpr const char* Evento = "mdfe/eventoMDFe_encerramento.xml";
-    static constexpr const char* ElementoEvento = "http://www.portalfiscal.inf.br/mdfe:infEvento";
     static Trocas NumerosDoEvento() { return {{"<cMun>4118402<", "<cMun>&#52;118402<"}}; }
     static std::string Resumo(const mdfe::TEventoMDFe& E) {
         const mdfe::TInfEvento& I = E.Evento[0].InfEvento;
@@ -94,15 +84,6 @@ struct Caso {
     const char* nome;
     Trocas trocas;
 };
-
-std::string Trocado(std::string Texto, const Trocas& T) {
-    for (const auto& [de, para] : T) {
-        const size_t p = Texto.find(de);
-        if (p == std::string::npos) throw std::logic_error("marca ausente: " + de);
-        Texto.replace(p, de.size(), para);
-    }
-    return Texto;
-}
 
 // The start tag of the document's group, from its "<" through its ">".
 template <class Pilha>
@@ -144,14 +125,6 @@ void EsperarLidoComoAssinado(const std::string& Variante) {
     EXPECT_EQ(LidoEEscrito<Pilha>(Variante), LidoEEscrito<Pilha>(Pilha::Assinado()));
 }
 
-// The stack's event file, signed over infEvento, once per program.
-template <class Pilha>
-const std::string& EventoAssinado() {
-    static const std::string assinado = AssinadorNFe().Assinar(
-        LerArquivoBytes(ArquivoDadosTeste(Variantes<Pilha>::Evento)), Pilha::Pedido, "infEvento");
-    return assinado;
-}
-
 template <class Pilha>
 std::string EventoLido(const std::string& Xml) {
     typename Pilha::Evento evento;
@@ -162,7 +135,7 @@ std::string EventoLido(const std::string& Xml) {
 
 template <class Pilha>
 void EsperarEventoLidoComoAssinado(const std::string& Variante) {
-    ASSERT_TRUE(Xmlsec1Aceita(Variante, PastaTemporariaTeste(), Variantes<Pilha>::ElementoEvento)) << Variante;
+    ASSERT_TRUE(Xmlsec1Aceita(Variante, PastaTemporariaTeste(), Pilha::ElementoEvento)) << Variante;
     const std::string assinado = EventoLido<Pilha>(EventoAssinado<Pilha>());
     ASSERT_EQ(assinado.rfind("ID", 0), 0u) << assinado;
     EXPECT_EQ(EventoLido<Pilha>(Variante), assinado);

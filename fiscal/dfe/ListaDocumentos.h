@@ -13,6 +13,7 @@
 #include "fiscal/xml/PecasDocumentos.h"
 #include "fiscal/xml/ROZuException.h"
 #include "platform/rtl/Arquivos.h"
+#include "platform/rtl/TextUtil.h"
 
 // Runs the check on every item (no early stop); each failing item adds its text and CR LF to Erros, which
 // starts empty (with UmaVezCadaTexto, only a text Erros does not hold yet). True when all passed.
@@ -50,9 +51,9 @@ inline constexpr const char* ProcessadoSemAssinatura =
 // For a file picked from outside (imported, reloaded, reprinted): the signature of every item whose text carries
 // one is checked before anything of it is used; the first that fails raises EROZuException with the item's
 // ErroValidacao. An item that carries what only the authority adds (its protocol, a processed wrapper) and no
-// signature is refused the same way, its text followed by ProcessadoSemAssinatura: the authority never processes an
-// unsigned document, so such a file was changed after it left the authority. A bare item without a signature
-// passes, as a document never signed claims no authorship.
+// signature is refused in one line, its text with the line break as one blank and followed by
+// ProcessadoSemAssinatura: the authority never processes an unsigned document, so such a file was changed after it
+// left the authority. A bare item without a signature passes, as a document never signed claims no authorship.
 template <class TLista>
 void ConferirAssinaturasCarregadas(TLista& Lista) {
     for (auto& item : Lista) {
@@ -60,8 +61,9 @@ void ConferirAssinaturasCarregadas(TLista& Lista) {
         const bool processado = DocumentoComMarcaDaAutoridade(texto);
         if (!processado && !DocumentoComAssinatura(texto)) continue;
         if (item.VerificarAssinatura()) continue;
-        const bool semAssinatura = item.ErroValidacao().ends_with(DocumentoNaoAssinado);
-        throw EROZuException(item.ErroValidacao() + (processado && semAssinatura ? ProcessadoSemAssinatura : ""));
+        if (processado && item.ErroValidacao().ends_with(DocumentoNaoAssinado))
+            throw EROZuException(StringReplace(item.ErroValidacao(), "\r\n", " ") + ProcessadoSemAssinatura);
+        throw EROZuException(item.ErroValidacao());
     }
 }
 

@@ -231,7 +231,7 @@ TEST_F(ImportacaoLote, ProcessadoSemAssinaturaRecusado) {
     MostrarAba();
     prompter_.EsperarErro(
         "Carregar sem consulta: Arquivo 001-cte.xml: Falha na validação da assinatura do "
-        "Conhecimento: 101\r\n" +
+        "Conhecimento: 101 " +
         std::string(DocumentoNaoAssinado) + ProcessadoSemAssinatura);
     J().BitBtn67->click();
     EXPECT_EQ(Contar("notassai"), 0);

@@ -168,7 +168,7 @@ TEST_F(ArquivosMdfe, ProcessadoSemAssinaturaRecusado) {
     const std::string forjado = SemAssinaturaComOutroEmitente(m.Xml());
     const std::string arquivo = PastaMdfe() + m.Chave() + "-mdfe.xml";
     Escrever(arquivo, forjado);
-    const std::string recusa = "Falha na validação da assinatura do Manifesto: 12\r\n" +
+    const std::string recusa = "Falha na validação da assinatura do Manifesto: 12 " +
                                std::string(DocumentoNaoAssinado) + ProcessadoSemAssinatura;
     const auto Reimprimir = [&] {
         prompter_.EsperarMensagem(

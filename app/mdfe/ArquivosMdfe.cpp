@@ -3,12 +3,11 @@
 #include "fiscal/dfe/ListaDocumentos.h"
 #include "fiscal/dfe/XmlExterno.h"
 #include "fiscal/mdfe/ROZuMDFe.h"
-#include "platform/rtl/Arquivos.h"
 #include "platform/rtl/Excecoes.h"
 #include "platform/rtl/TextUtil.h"
 
 mdfe::Manifesto& CarregarArquivoMdfe(mdfe::TROZuMDFe& Componente, const std::string& Arquivo) {
-    VerificarXMLExterno(LerArquivoTexto(Arquivo), Arquivo);
+    VerificarXMLExterno(LerArquivoXMLExterno(Arquivo), Arquivo);
     mdfe::TManifestos& lista = Componente.Manifestos();
     lista.Clear();
     lista.LoadFromFile(Arquivo, false);

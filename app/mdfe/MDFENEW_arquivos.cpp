@@ -190,7 +190,7 @@ void TFRMMDFENEW::BaixarNoPortal() {
 void TFRMMDFENEW::MostrarTags() {
     const auto arquivo = Prompter().AbrirArquivo("Selecione a NFE", sessao_.Pastas().MDFe, FiltroManifestos, "");
     if (!arquivo) return;
-    const std::string xml = LerArquivoTexto(*arquivo);
+    const std::string xml = LerArquivoXMLExterno(*arquivo);
     VerificarXMLExterno(xml, *arquivo);
     MemoTags->appendPlainText(Q(xml + "\n\n"));
     const std::string texto = MemoTags->toPlainText().toStdString();

@@ -91,7 +91,7 @@ TLeituraResumos LerResumosNFe(const std::string& Pasta, const std::function<void
     for (size_t n = 0; n < nomes.size(); ++n) {
         std::string chave, nome;
         try {
-            const TResumoNFe resumo = LerResumoNFe(LerArquivoTexto(pasta + nomes[n]), nomes[n], chave, nome);
+            const TResumoNFe resumo = LerResumoNFe(LerArquivoXMLExterno(pasta + nomes[n]), nomes[n], chave, nome);
             leitura.Log.push_back(std::to_string(n) + " " + resumo.Chave);
             leitura.Resumos.push_back(resumo);
         } catch (const std::exception&) {

@@ -57,7 +57,7 @@ void TConhecimentos::ImprimirPDF() {
 // --- Loading ---
 
 bool TConhecimentos::LoadFromString(const std::string& AXMLString, bool AGerarCTe) {
-    return CarregarTextoNaLista(*this, AXMLString, TiposDocumento, AGerarCTe);
+    return CarregarTextoNaLista(*this, AXMLString, TiposDocumento, "CT-e", AGerarCTe);
 }
 
 bool TConhecimentos::ArquivoComVariosDocumentos(const std::string& Arquivo) {
@@ -69,7 +69,7 @@ int TConhecimentos::ContarDocumentos(const std::string& Texto) {
 }
 
 bool TConhecimentos::LoadFromFile(const std::string& CaminhoArquivo, bool AGerarCTe, size_t MaximoDocumentos) {
-    return CarregarArquivoNaLista(*this, CaminhoArquivo, TiposDocumento, AGerarCTe, MaximoDocumentos);
+    return CarregarArquivoNaLista(*this, CaminhoArquivo, TiposDocumento, "CT-e", AGerarCTe, MaximoDocumentos);
 }
 
 bool TConhecimentos::LoadFromStream(std::istream& AStream, bool AGerarCTe) {

@@ -3,12 +3,14 @@
 #include "fiscal/cte/pcteEnvEventoCTe.h"
 #include "fiscal/cte/pcteRetEnvEventoCTe.h"
 #include "fiscal/dfe/EventoExterno.h"
+#include "fiscal/dfe/XmlExterno.h"
 #include "fiscal/xml/ROZuChaveAcesso.h"
-#include "platform/rtl/Arquivos.h"
 
 namespace cte {
 
-bool TEventoCTe::LerXML(const std::string& CaminhoArquivo) { return LerXMLFromString(LerArquivoTexto(CaminhoArquivo)); }
+bool TEventoCTe::LerXML(const std::string& CaminhoArquivo) {
+    return LerXMLFromString(LerArquivoXMLExterno(CaminhoArquivo));
+}
 
 bool TEventoCTe::LerXMLFromString(const std::string& AXML) {
     static constexpr const char* Pedidos[] = {"eventoCTe", "evento"};

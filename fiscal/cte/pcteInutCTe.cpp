@@ -4,9 +4,9 @@
 
 #include "fiscal/cte/pcteProcCTe.h"
 #include "fiscal/dfe/MensagensDFe.h"
+#include "fiscal/dfe/XmlExterno.h"
 #include "fiscal/xml/ROZuCalcDigito.h"
 #include "fiscal/xml/pcnAuxiliar.h"
-#include "platform/rtl/Arquivos.h"
 #include "platform/rtl/TextUtil.h"
 
 namespace cte {
@@ -69,7 +69,7 @@ bool TinutCTe::GerarXML() {
 
 bool TinutCTe::LerXML(const std::string& CaminhoArquivo) {
     try {
-        return LerXMLFromString(LerArquivoTexto(CaminhoArquivo));
+        return LerXMLFromString(LerArquivoXMLExterno(CaminhoArquivo));
     } catch (const std::exception&) {
         return false;
     }

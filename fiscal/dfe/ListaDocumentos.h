@@ -11,9 +11,11 @@
 #include <string>
 #include <string_view>
 
+#include "fiscal/dfe/XmlExterno.h"
 #include "fiscal/xml/PecasDocumentos.h"
 #include "fiscal/xml/ROZuException.h"
 #include "platform/rtl/Arquivos.h"
+#include "platform/rtl/TextUtil.h"
 
 // Runs the check on every item (no early stop); each failing item adds its text and CR LF to Erros, which
 // starts empty (with UmaVezCadaTexto, only a text Erros does not hold yet). True when all passed.
@@ -60,12 +62,12 @@ bool MesmoDigest(std::string_view A, std::string_view B);
 // For a file picked from outside (imported, reloaded, reprinted): the signature of every item whose text carries
 // one is checked before anything of it is used; the first that fails raises EROZuException with the item's
 // ErroValidacao. An item that carries what only the authority adds (its protocol, a processed wrapper) and no
-// signature is refused the same way, its text followed by ProcessadoSemAssinatura: the authority never processes an
-// unsigned document, so such a file was changed after it left the authority. An item whose protocol carries a
-// digVal is refused with AutorizacaoDeOutroTexto unless the signature found valid carries that digest: any key signs
-// a changed text validly, only the authority's digest tells the text it authorized. A bare item without a signature
-// passes, as a document never signed claims no authorship. The items give NumID and DigestAutorizado (the
-// protocol's digVal).
+// signature is refused in one line, its text with the line break as one blank and followed by
+// ProcessadoSemAssinatura: the authority never processes an unsigned document, so such a file was changed after it
+// left the authority. An item whose protocol carries a digVal is refused with AutorizacaoDeOutroTexto unless the
+// signature found valid carries that digest: any key signs a changed text validly, only the authority's digest tells
+// the text it authorized. A bare item without a signature passes, as a document never signed claims no authorship.
+// The items give NumID and DigestAutorizado (the protocol's digVal).
 template <class TLista>
 void ConferirAssinaturasCarregadas(TLista& Lista) {
     for (auto& item : Lista) {
@@ -73,8 +75,9 @@ void ConferirAssinaturasCarregadas(TLista& Lista) {
         const bool processado = DocumentoComMarcaDaAutoridade(texto);
         if (!processado && !DocumentoComAssinatura(texto)) continue;
         if (!item.VerificarAssinatura()) {
-            const bool semAssinatura = item.ErroValidacao().ends_with(DocumentoNaoAssinado);
-            throw EROZuException(item.ErroValidacao() + (processado && semAssinatura ? ProcessadoSemAssinatura : ""));
+            if (processado && item.ErroValidacao().ends_with(DocumentoNaoAssinado))
+                throw EROZuException(StringReplace(item.ErroValidacao(), "\r\n", " ") + ProcessadoSemAssinatura);
+            throw EROZuException(item.ErroValidacao());
         }
         const std::string& autorizado = item.DigestAutorizado();
         if (!autorizado.empty() && !MesmoDigest(autorizado, item.DigestVerificado()))
@@ -82,13 +85,14 @@ void ConferirAssinaturasCarregadas(TLista& Lista) {
     }
 }
 
-// Adds one item per document of the kinds found in the text (PecasDocumentos), read and, with Gerar, generated
-// again; at most Maximo, the first ones, so that a caller that takes the first document alone holds no model of
-// the others. True when the list is not empty afterwards. A reader failure passes to the caller; the items added
-// before it stay.
+// The documents of an outside text, as PecasDocumentos cuts it, read into new items of the list (each generated
+// again when Gerar), after the whole text passed VerificarTextoExterno under the name Origem; at most Maximo, the
+// first ones, so that a caller that takes the first document alone holds no model of the others. True when the list
+// holds any item. A reader failure passes to the caller; the items added before it stay.
 template <class TLista>
-bool CarregarTextoNaLista(TLista& Lista, const std::string& Texto, std::span<const TTipoDocumentoXML> Tipos, bool Gerar,
-                          size_t Maximo = SIZE_MAX) {
+bool CarregarTextoNaLista(TLista& Lista, const std::string& Texto, std::span<const TTipoDocumentoXML> Tipos,
+                          const std::string& Origem, bool Gerar, size_t Maximo = SIZE_MAX) {
+    VerificarTextoExterno(Texto, Origem);
     for (const std::string& peca : PecasDocumentos(Texto, Tipos, Maximo)) {
         auto& item = Lista.Add();
         item.LerXML(peca);
@@ -97,14 +101,15 @@ bool CarregarTextoNaLista(TLista& Lista, const std::string& Texto, std::span<con
     return !Lista.Empty();
 }
 
-// The whole file's text (a byte-order mark would stand before the first declaration and leave the first piece
-// unreadable) through CarregarTextoNaLista; the file's name becomes NomeArq of the items it added.
+// The whole file's text (LerArquivoXMLExterno: UTF-16 refused naming the file, a UTF-8 byte-order mark, which would
+// stand before the first declaration and leave the first piece unreadable, dropped) through CarregarTextoNaLista;
+// the file's name becomes NomeArq of the items it added.
 template <class TLista>
 bool CarregarArquivoNaLista(TLista& Lista, const std::string& CaminhoArquivo, std::span<const TTipoDocumentoXML> Tipos,
-                            bool Gerar, size_t Maximo = SIZE_MAX) {
-    const std::string conteudo = LerArquivoTexto(CaminhoArquivo);
+                            const std::string& Origem, bool Gerar, size_t Maximo = SIZE_MAX) {
+    const std::string conteudo = LerArquivoXMLExterno(CaminhoArquivo);
     const int antes = Lista.Count();
-    const bool carregou = CarregarTextoNaLista(Lista, conteudo, Tipos, Gerar, Maximo);
+    const bool carregou = CarregarTextoNaLista(Lista, conteudo, Tipos, Origem, Gerar, Maximo);
     if (carregou)
         for (int i = antes; i < Lista.Count(); ++i) Lista.Items(i).NomeArq = CaminhoArquivo;
     return carregou;

@@ -13,6 +13,7 @@
 
 #include "fiscal/dfe/XmlExterno_libxml2.h"
 #include "fiscal/xml/XmlComentarios.h"
+#include "platform/rtl/Arquivos.h"
 #include "platform/rtl/Excecoes.h"
 #include "platform/rtl/TextUtil.h"
 
@@ -33,6 +34,7 @@ struct Leitura {
     size_t tamanhoDoTexto = 0;
     bool textoGrandeDemais = false;
     bool declaracaoDeTipo = false;
+    std::string prefixado;  // the first element of a layout written with a prefix, as written ("p:infCte")
 };
 
 Leitura& EstadoDa(void* Contexto) { return *static_cast<Leitura*>(static_cast<xmlParserCtxt*>(Contexto)->_private); }
@@ -90,9 +92,24 @@ void CdataSemArvore(void* Contexto, const xmlChar*, int Tamanho) {
     if (CabeNoTexto(Contexto, nullptr, Tamanho)) EstadoDa(Contexto).noDeTexto = nullptr;
 }
 
-void InicioSemArvore(void* Contexto, const xmlChar*, const xmlChar*, const xmlChar*, int, const xmlChar**, int, int,
-                     const xmlChar**) {
-    EstadoDa(Contexto).noDeTexto = nullptr;
+// The layouts' own namespaces, one level below the portal's address ("http://www.portalfiscal.inf.br/cte"); the
+// web services' wrappers live further down ("http://www.portalfiscal.inf.br/cte/wsdl/...") and are no layout.
+bool NamespaceDeLeiaute(const xmlChar* URI) {
+    constexpr std::string_view portal = "http://www.portalfiscal.inf.br/";
+    const std::string_view uri = URI ? reinterpret_cast<const char*>(URI) : "";
+    return uri.size() > portal.size() && uri.starts_with(portal) && uri.find('/', portal.size()) == uri.npos;
+}
+
+// The readers find the layouts' elements by their plain names: one written with a prefix would be read as absent.
+// A prefix that names no namespace may stand for a layout's too. The signature's elements have a namespace of their
+// own and may carry one.
+void InicioSemArvore(void* Contexto, const xmlChar* Nome, const xmlChar* Prefixo, const xmlChar* URI, int,
+                     const xmlChar**, int, int, const xmlChar**) {
+    Leitura& l = EstadoDa(Contexto);
+    l.noDeTexto = nullptr;
+    if (!Prefixo || (URI && !NamespaceDeLeiaute(URI))) return;
+    l.prefixado = std::string(reinterpret_cast<const char*>(Prefixo)) + ":" + reinterpret_cast<const char*>(Nome);
+    xmlStopParser(static_cast<xmlParserCtxt*>(Contexto));
 }
 
 void FimSemArvore(void* Contexto, const xmlChar*, const xmlChar*, const xmlChar*) {
@@ -188,6 +205,9 @@ DocPtr LerSobAsRegras(ContextoLeituraPtr& Guardado, void (*Prepara)(xmlSAXHandle
     DocPtr documento = Ler(contexto, estado, XML, Codificacao);
 
     if (estado.declaracaoDeTipo) throw recusar(declaracao);
+    if (!estado.prefixado.empty())
+        throw recusar("o elemento " + estado.prefixado +
+                      " está escrito com prefixo de namespace, e os leiautes exigem os elementos sem prefixo");
     if (estado.textoGrandeDemais)
         throw recusar("texto de um elemento passa de " + std::to_string(XML_MAX_TEXT_LENGTH) + " caracteres");
     if (estado.fundoDemais)
@@ -199,20 +219,6 @@ DocPtr LerSobAsRegras(ContextoLeituraPtr& Guardado, void (*Prepara)(xmlSAXHandle
     return documento;
 }
 
-// The layouts require UTF-8. A text in UTF-16 shows it by its byte-order mark, by the zero byte beside its first
-// "<", or, when a file was turned into UTF-8 on loading, by the encoding its declaration still names: it is refused
-// by name instead of being read as a document without any field.
-void RecusarUTF16(std::string_view XML, const std::string& Origem) {
-    bool utf16 = XML.starts_with("\xFF\xFE") || XML.starts_with("\xFE\xFF") ||
-                 (XML.size() >= 2 && (XML[0] == '\0' || XML[1] == '\0'));
-    if (!utf16 && XML.starts_with("<?xml")) {
-        const std::string declaracao = LowerCase(std::string(XML.substr(0, XML.find("?>"))));
-        const size_t codificacao = declaracao.find("encoding");
-        utf16 = codificacao != std::string::npos && declaracao.find("utf-16", codificacao) != std::string::npos;
-    }
-    if (utf16) throw EROZuException(Origem + ": o documento está em UTF-16, e os leiautes exigem UTF-8");
-}
-
 thread_local std::vector<std::string>* ArquivosAbertos = nullptr;
 
 xmlParserInputPtr CarregarSemRede(const char* URL, const char* ID, xmlParserCtxtPtr Contexto) {
@@ -221,6 +227,27 @@ xmlParserInputPtr CarregarSemRede(const char* URL, const char* ID, xmlParserCtxt
 }
 
 }  // namespace
+
+// A text in UTF-16 shows it by its byte-order mark, by a zero byte beside its first character, or, when a file was
+// turned into UTF-8 on loading, by the encoding its declaration still names.
+void RecusarUTF16(std::string_view XML, const std::string& Origem) {
+    bool utf16 = XML.starts_with("\xFF\xFE") || XML.starts_with("\xFE\xFF") ||
+                 (XML.size() >= 2 && (XML[0] == '\0' || XML[1] == '\0'));
+    if (XML.starts_with("\xEF\xBB\xBF")) XML.remove_prefix(3);
+    if (!utf16 && XML.starts_with("<?xml")) {
+        const std::string declaracao = LowerCase(std::string(XML.substr(0, XML.find("?>"))));
+        const size_t codificacao = declaracao.find("encoding");
+        utf16 = codificacao != std::string::npos && declaracao.find("utf-16", codificacao) != std::string::npos;
+    }
+    if (utf16) throw EROZuException(Origem + ": o documento está em UTF-16, e os leiautes exigem UTF-8");
+}
+
+std::string LerArquivoXMLExterno(const std::string& Arquivo) {
+    std::string bytes = LerArquivoBytes(Arquivo);
+    RecusarUTF16(bytes, Arquivo);
+    if (bytes.starts_with("\xEF\xBB\xBF")) bytes.erase(0, 3);
+    return bytes;
+}
 
 TArquivosAbertosXml::TArquivosAbertosXml(std::vector<std::string>& Arquivos) : anterior_(ArquivosAbertos) {
     ArquivosAbertos = &Arquivos;
@@ -247,8 +274,12 @@ void VerificarXMLExterno(const std::string& XML, const std::string& Origem, size
     LerSobAsRegras(ContextoSemArvore, HandlersSemArvore, XML, Origem, Limite, nullptr);
 }
 
-std::string ConteudoXMLExterno(const std::string& XML, const std::string& Origem, size_t Limite) {
+void VerificarTextoExterno(const std::string& XML, const std::string& Origem, size_t Limite) {
     RecusarUTF16(XML, Origem);
     LerSobAsRegras(ContextoSemArvore, HandlersSemArvore, XML, Origem, Limite, nullptr, false);
+}
+
+std::string ConteudoXMLExterno(const std::string& XML, const std::string& Origem, size_t Limite) {
+    VerificarTextoExterno(XML, Origem, Limite);
     return RetirarComentariosXML(XML);
 }

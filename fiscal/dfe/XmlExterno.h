@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 // The largest outside text VerificarXMLExterno takes unless told otherwise.
 inline constexpr size_t TamanhoMaximoXMLExterno = 32u * 1024u * 1024u;
@@ -11,14 +12,30 @@ inline constexpr size_t TamanhoMaximoXMLExterno = 32u * 1024u * 1024u;
 // alone expanded), no external entity or DTD loading, no network access, libxml2's limit on nesting depth, and
 // no text node longer than libxml2's XML_MAX_TEXT_LENGTH. No tree is built: time and memory follow the text's
 // size, however many elements it holds.
-// Throws EROZuException "<Origem>: <reason>" when the text is in UTF-16 (the layouts require UTF-8), too long, carries
-// a DTD, holds an oversized text node, nests its elements deeper than the library's limit or is not well-formed XML.
+// Throws EROZuException "<Origem>: <reason>" when the text is in UTF-16 (RecusarUTF16), too long, carries a DTD,
+// holds an oversized text node, nests its elements deeper than the library's limit, writes an element of a layout's
+// namespace (http://www.portalfiscal.inf.br/cte, /nfe, /mdfe) or of no declared one with a prefix (the readers
+// would find it absent; the signature's elements, in their own namespace, may carry one) or is not well-formed XML.
 void VerificarXMLExterno(const std::string& XML, const std::string& Origem, size_t Limite = TamanhoMaximoXMLExterno);
+
+// Throws EROZuException "<Origem>: o documento está em UTF-16, e os leiautes exigem UTF-8" for a text in UTF-16 in
+// any form: with its byte-order mark or without, with a declaration or without, or turned into UTF-8 with its
+// declaration still naming UTF-16. Every load of outside text passes it before anything converts the text.
+void RecusarUTF16(std::string_view XML, const std::string& Origem);
+
+// The file's bytes as the entry of outside XML takes them: a file in UTF-16 is refused naming the file
+// (RecusarUTF16) before any conversion could hide it, and a UTF-8 byte-order mark is dropped.
+std::string LerArquivoXMLExterno(const std::string& Arquivo);
 
 // The one entry of outside XML into the text readers: VerificarXMLExterno's checks, then the text as the readers
 // search it (RetirarComentariosXML of fiscal/xml/XmlComentarios.h: no comment, processing instruction or
 // declaration), so that a reader, whatever it searches, finds only the elements a signature covers. Throws as
-// VerificarXMLExterno, but for a text that is merely no well-formed XML: that one is handed on, for the readers
-// search text and read what a broken one holds, and the lists hand them the pieces of a file they split.
+// VerificarXMLExterno, but for a text that is merely no well-formed XML: that one is handed on (a prefixed element
+// before its first fault still refused), for the readers search text and read what a broken one holds, and the lists
+// hand them the pieces of a file they split.
 std::string ConteudoXMLExterno(const std::string& XML, const std::string& Origem,
                                size_t Limite = TamanhoMaximoXMLExterno);
+
+// ConteudoXMLExterno's checks alone, for a text cut into documents before any reader sees one (a file of several):
+// what a cut would hide from the readers (UTF-16 without its mark, a prefixed document element) is refused by name.
+void VerificarTextoExterno(const std::string& XML, const std::string& Origem, size_t Limite = TamanhoMaximoXMLExterno);

@@ -73,7 +73,7 @@ TSituacaoDFe SituacaoDoStatus(int cStat, TSituacaoDFe Atual) {
 TRetDistDFeInt::TRetDistDFeInt(std::string AtpDFe) : FtpDFe(std::move(AtpDFe)) {}
 
 bool TRetDistDFeInt::LerXMLFromFile(const std::string& CaminhoArquivo) {
-    Leitor.CarregarArquivo(CaminhoArquivo);
+    Leitor.Arquivo = LerArquivoXMLExterno(CaminhoArquivo);
     return LerXml();
 }
 

@@ -162,7 +162,7 @@ public:
     size_t LimiteDescompactacaoRetorno = 32u * 1024u * 1024u;
 
     bool LerXml();
-    // Loads the file into Leitor.Arquivo and reads it.
+    // Loads the file into Leitor.Arquivo (LerArquivoXMLExterno of XmlExterno.h: UTF-16 refused) and reads it.
     bool LerXMLFromFile(const std::string& CaminhoArquivo);
 
 private:

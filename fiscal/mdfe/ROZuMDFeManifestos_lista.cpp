@@ -57,11 +57,11 @@ void TManifestos::ImprimirPDF() { Owner().DAMDFEAssociado().ImprimirDAMDFePDF(nu
 // --- Loading and saving ---
 
 bool TManifestos::LoadFromString(const std::string& AXMLString, bool AGerarMDFe) {
-    return CarregarTextoNaLista(*this, AXMLString, TiposDocumento, AGerarMDFe);
+    return CarregarTextoNaLista(*this, AXMLString, TiposDocumento, "MDF-e", AGerarMDFe);
 }
 
 bool TManifestos::LoadFromFile(const std::string& CaminhoArquivo, bool AGerarMDFe) {
-    return CarregarArquivoNaLista(*this, CaminhoArquivo, TiposDocumento, AGerarMDFe);
+    return CarregarArquivoNaLista(*this, CaminhoArquivo, TiposDocumento, "MDF-e", AGerarMDFe);
 }
 
 bool TManifestos::LoadFromStream(std::istream& AStream, bool AGerarMDFe) {

@@ -127,9 +127,7 @@ bool TEventoMDFe::LerXMLFromString(const std::string& Xml) {
 }
 
 bool TEventoMDFe::LerXML(const std::string& CaminhoArquivo) {
-    TLeitor Arquivo;
-    Arquivo.CarregarArquivo(CaminhoArquivo);
-    return LerXMLFromString(Arquivo.Arquivo);
+    return LerXMLFromString(LerArquivoXMLExterno(CaminhoArquivo));
 }
 
 std::string MontarProcEventoMDFe(const std::string& PedidoAssinado, const std::string& Resposta, int k,

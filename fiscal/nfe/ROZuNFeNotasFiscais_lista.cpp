@@ -24,9 +24,11 @@ namespace {
 
 constexpr TTipoDocumentoXML TiposNFe[] = {{"NFe", {"nfeProc", "procNFe"}}};
 
-// The documents of the text, each from its opening tag to its closing one. Bytes that are not valid UTF-8 are
-// taken as Windows-1252; the declarations, which may name the code page the bytes were in, stay behind.
-std::vector<std::string> Documentos(const std::string& Texto, size_t Maximo = SIZE_MAX) {
+// The documents of the text, each from its opening tag to its closing one, after the whole text passed
+// VerificarTextoExterno under the name Origem (UTF-16 is refused before any conversion). Bytes that are not valid
+// UTF-8 are taken as Windows-1252; the declarations, which may name the code page the bytes were in, stay behind.
+std::vector<std::string> Documentos(const std::string& Texto, const std::string& Origem, size_t Maximo = SIZE_MAX) {
+    VerificarTextoExterno(Texto, Origem);
     std::vector<std::string> documentos =
         PecasDocumentos(Utf8Valido(Texto) ? Texto : AnsiParaUtf8(Texto), TiposNFe, Maximo);
     for (std::string& documento : documentos) documento.erase(0, InicioDocumento(documento, TiposNFe));
@@ -39,15 +41,13 @@ void RecusarSeGrandeDemais(size_t Tamanho, const std::string& Origem) {
                              std::to_string(TamanhoMaximoXMLExterno) + ")");
 }
 
-// The documents of an outside text, every one checked before any is read: no DTD anywhere (not even before a
-// document, where the check of the document would not see it), and each well-formed within the limits. At most
-// Maximo documents, the first ones.
+// The documents of an outside text, every one checked before any is read: the whole text (no DTD anywhere, not
+// even before a document, where the check of the document would not see it), and each document well-formed within
+// the limits. At most Maximo documents, the first ones.
 std::vector<std::string> DocumentosExternos(const std::string& Texto, const std::string& Origem,
                                             size_t Maximo = SIZE_MAX) {
     RecusarSeGrandeDemais(Texto.size(), Origem);
-    if (Texto.find("<!DOCTYPE") != std::string::npos)
-        throw EROZuException(Origem + ": declaração de tipo de documento (DTD) não é aceita");
-    std::vector<std::string> documentos = Documentos(Texto, Maximo);
+    std::vector<std::string> documentos = Documentos(Texto, Origem, Maximo);
     for (const std::string& documento : documentos) VerificarXMLExterno(documento, Origem);
     return documentos;
 }
@@ -115,7 +115,7 @@ bool TNotasFiscais::Carregar(const std::vector<std::string>& Documentos, bool AG
 }
 
 bool TNotasFiscais::LoadFromString(const std::string& AXMLString, bool AGerarNFe) {
-    return Carregar(Documentos(AXMLString), AGerarNFe);
+    return Carregar(Documentos(AXMLString, "NF-e"), AGerarNFe);
 }
 
 bool TNotasFiscais::LoadFromFile(const std::string& CaminhoArquivo, bool AGerarNFe, size_t MaximoDocumentos) {
@@ -123,9 +123,9 @@ bool TNotasFiscais::LoadFromFile(const std::string& CaminhoArquivo, bool AGerarN
     std::error_code erro;
     const auto tamanho = std::filesystem::file_size(CaminhoArquivo, erro);
     if (!erro) RecusarSeGrandeDemais(tamanho, CaminhoArquivo);
-    // A byte-order mark would stand before the first declaration: LerArquivoTexto drops it.
+    // A UTF-8 byte-order mark would stand before the first declaration: LerArquivoXMLExterno drops it.
     const std::vector<std::string> documentos =
-        DocumentosExternos(LerArquivoTexto(CaminhoArquivo), CaminhoArquivo, MaximoDocumentos);
+        DocumentosExternos(LerArquivoXMLExterno(CaminhoArquivo), CaminhoArquivo, MaximoDocumentos);
     const int antes = Count();
     const bool carregou = Carregar(documentos, AGerarNFe);
     if (carregou)

@@ -1,14 +1,16 @@
 // Reading a stored event back into the batch, and the names a batch is saved under.
 
 #include "fiscal/dfe/EventoExterno.h"
+#include "fiscal/dfe/XmlExterno.h"
 #include "fiscal/nfe/pcnEnvEventoNFe.h"
 #include "fiscal/nfe/pcnRetEnvEventoNFe.h"
 #include "fiscal/xml/ROZuChaveAcesso.h"
-#include "platform/rtl/Arquivos.h"
 
 namespace nfe {
 
-bool TEventoNFe::LerXML(const std::string& CaminhoArquivo) { return LerXMLFromString(LerArquivoTexto(CaminhoArquivo)); }
+bool TEventoNFe::LerXML(const std::string& CaminhoArquivo) {
+    return LerXMLFromString(LerArquivoXMLExterno(CaminhoArquivo));
+}
 
 bool TEventoNFe::LerXMLFromString(const std::string& AXML) {
     static constexpr const char* Pedidos[] = {"evento"};

@@ -3,13 +3,13 @@
 #include <exception>
 
 #include "fiscal/dfe/MensagensDFe.h"
+#include "fiscal/dfe/XmlExterno.h"
 #include "fiscal/nfe/pcnConversaoNFe.h"
 #include "fiscal/nfe/pcnMensagensNFeCampos.h"
 #include "fiscal/xml/GeradorLayout.h"
 #include "fiscal/xml/LeitorLayout.h"
 #include "fiscal/xml/ROZuCalcDigito.h"
 #include "fiscal/xml/pcnAuxiliar.h"
-#include "platform/rtl/Arquivos.h"
 #include "platform/rtl/TextUtil.h"
 
 namespace nfe {
@@ -93,7 +93,9 @@ void TinutNFe::GerarDocumento() {
 
 std::string TinutNFe::ObterNomeArquivo() const { return SomenteDigitos(ID) + "-ped-inu.xml"; }
 
-bool TinutNFe::LerXML(const std::string& CaminhoArquivo) { return LerXMLFromString(LerArquivoTexto(CaminhoArquivo)); }
+bool TinutNFe::LerXML(const std::string& CaminhoArquivo) {
+    return LerXMLFromString(LerArquivoXMLExterno(CaminhoArquivo));
+}
 
 // The text is UTF-8 already: it is read as it was given.
 bool TinutNFe::LerXMLFromString(const std::string& AXML) {

@@ -57,7 +57,8 @@ public:
 
     void Assign(const TNFe& Source);
     // Reads an NF-e text into this model through a reader of its own (see pcnNFeR.h for what it reads and
-    // raises). Text that is not valid UTF-8 is taken as Windows-1252.
+    // raises). Text in UTF-16 is refused (RecusarUTF16 of fiscal/dfe/XmlExterno.h); text that is not valid UTF-8
+    // is taken as Windows-1252.
     void SetXMLString(const std::string& XML);
 };
 

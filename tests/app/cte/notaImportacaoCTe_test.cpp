@@ -12,6 +12,7 @@
 
 #include "AssinadorTeste.h"
 #include "CTeIlegivel.h"
+#include "FormasUTF16.h"
 #include "ImportacaoCTeFixture.h"
 #include "XmlTeste.h"
 #include "app/base/ArquivosEstacao.h"
@@ -20,6 +21,7 @@
 #include "fiscal/cte/ROZuCTe.h"
 #include "fiscal/cte/pcteCTe.h"
 #include "fiscal/dfe/ListaDocumentos.h"
+#include "fiscal/xml/XmlDeclaracao.h"
 #include "fiscal/xml/XmlTags.h"
 #include "platform/rtl/Arquivos.h"
 
@@ -231,7 +233,7 @@ TEST_F(ImportacaoLote, ProcessadoSemAssinaturaRecusado) {
     MostrarAba();
     prompter_.EsperarErro(
         "Carregar sem consulta: Arquivo 001-cte.xml: Falha na validação da assinatura do "
-        "Conhecimento: 101\r\n" +
+        "Conhecimento: 101 " +
         std::string(DocumentoNaoAssinado) + ProcessadoSemAssinatura);
     J().BitBtn67->click();
     EXPECT_EQ(Contar("notassai"), 0);
@@ -279,6 +281,22 @@ TEST_F(ImportacaoLote, SoOPrimeiroCTeDoArquivoLido) {
     EXPECT_EQ(Texto("101", "Chave_acesso"), chave);
     EXPECT_EQ(Texto("101", "Protocolo"), ProtocoloDe(101));
     EXPECT_EQ(Linhas("101").size(), 1u);
+}
+
+// A CT-e file in UTF-16, in any form, is refused by the import naming the file, before anything converts it, and
+// nothing is stored.
+TEST_F(ImportacaoLote, ArquivoEmUTF16Recusado) {
+    const std::string caminho = GravarCTe("001-cte.xml", 101);
+    const std::string xml = RetirarDeclaracaoXML(LerArquivoBytes(caminho));
+    for (const auto& [forma, bytes] : FormasUTF16(xml)) {
+        SCOPED_TRACE(forma);
+        GravarArquivoAtomico(caminho, bytes);
+        MostrarAba();
+        prompter_.EsperarErro("Carregar sem consulta: Arquivo 001-cte.xml: " + caminho +
+                              ": o documento está em UTF-16, e os leiautes exigem UTF-8");
+        J().BitBtn67->click();
+        EXPECT_EQ(Contar("notassai"), 0);
+    }
 }
 
 // Without the authorization protocol the record is imported but not marked as sent, and gets no key.

@@ -378,9 +378,9 @@ TEST_F(EntradaNFe, ProcessadaSemAssinaturaRecusada) {
     GravarArquivoTexto(arquivo, forjada);
     const std::vector<int> antes = Contagens();
     prompter_.EsperarArquivo("Selecione a NFE", arquivo);
-    EXPECT_EQ(MensagemDe<EROZuException>([&] { J().BitBtn9Click(); }),
-              "Falha na validação da assinatura da nota: 650\r\n" + std::string(DocumentoNaoAssinado) +
-                  ProcessadoSemAssinatura);
+    EXPECT_EQ(
+        MensagemDe<EROZuException>([&] { J().BitBtn9Click(); }),
+        "Falha na validação da assinatura da nota: 650 " + std::string(DocumentoNaoAssinado) + ProcessadoSemAssinatura);
     EXPECT_EQ(Contagens(), antes);
 
     GravarArquivoTexto(arquivo, ElementoComNamespace(forjada, "NFe"));

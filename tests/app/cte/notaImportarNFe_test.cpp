@@ -386,9 +386,9 @@ TEST_F(ImportacaoNFe, ProcessadaSemAssinaturaRecusada) {
     const std::string arquivo = PastaEntrada() + "/forjada.xml";
     GravarArquivoTexto(arquivo, forjada);
     prompter_.EsperarArquivo("Selecione a NFE", arquivo);
-    EXPECT_EQ(MensagemDe<EROZuException>([&] { J().BitBtn7Click(); }),
-              "Falha na validação da assinatura da nota: 123\r\n" + std::string(DocumentoNaoAssinado) +
-                  ProcessadoSemAssinatura);
+    EXPECT_EQ(
+        MensagemDe<EROZuException>([&] { J().BitBtn7Click(); }),
+        "Falha na validação da assinatura da nota: 123 " + std::string(DocumentoNaoAssinado) + ProcessadoSemAssinatura);
     EXPECT_TRUE(std::filesystem::exists(arquivo));
     EXPECT_FALSE(std::filesystem::exists(PastaXmlNFe() + "/forjada.xml"));
     EXPECT_EQ(Contar("itensnota"), 0);

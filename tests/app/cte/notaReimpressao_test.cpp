@@ -150,7 +150,7 @@ TEST_F(Reimpressao, ProcessadoSemAssinaturaRecusado) {
     prompter_.EsperarArquivo("Selecione a CTE", arquivo_);
     prompter_.EsperarErroIniciado("");
     Clicar(J().BitBtn14);
-    const std::string recusa = "Falha na validação da assinatura do Conhecimento: 8\r\n" +
+    const std::string recusa = "Falha na validação da assinatura do Conhecimento: 8 " +
                                std::string(DocumentoNaoAssinado) + ProcessadoSemAssinatura;
     ASSERT_FALSE(prompter_.Registro.empty());
     EXPECT_TRUE(prompter_.Registro.back().ends_with(recusa)) << prompter_.Registro.back();

@@ -14,12 +14,14 @@
 #include "ArquivoManifestoFixture.h"
 #include "AssinadorTeste.h"
 #include "EmissaoMdfeFixture.h"
+#include "FormasUTF16.h"
 #include "XmlTeste.h"
 #include "app/base/LimpezaArquivos.h"
 #include "app/base/NavegadorSistema.h"
 #include "app/base/PastasEmpresa.h"
 #include "app/dados/module.h"
 #include "fiscal/dfe/ListaDocumentos.h"
+#include "fiscal/xml/XmlDeclaracao.h"
 #include "fiscal/xml/XmlTags.h"
 #include "platform/rtl/Arquivos.h"
 
@@ -167,7 +169,7 @@ TEST_F(ArquivosMdfe, ProcessadoSemAssinaturaRecusado) {
     const std::string forjado = SemAssinaturaComOutroEmitente(m.Xml());
     const std::string arquivo = PastaMdfe() + m.Chave() + "-mdfe.xml";
     Escrever(arquivo, forjado);
-    const std::string recusa = "Falha na validação da assinatura do Manifesto: 12\r\n" +
+    const std::string recusa = "Falha na validação da assinatura do Manifesto: 12 " +
                                std::string(DocumentoNaoAssinado) + ProcessadoSemAssinatura;
     const auto Reimprimir = [&] {
         prompter_.EsperarMensagem(
@@ -229,6 +231,22 @@ TEST_F(ArquivosMdfe, ProcessadoDeOutroTextoRecusado) {
     prompter_.EsperarMensagem(m.Chave());
     M().btnReimprimir->click();
     EXPECT_TRUE(fs::exists(PastaMdfe() + "MDFE 12.PDF"));
+}
+
+// A manifest file in UTF-16, in any form, is refused by the reload naming the file, before anything converts it, and
+// nothing is stored.
+TEST_F(ArquivosMdfe, ArquivoEmUTF16Recusado) {
+    const std::string arquivo = PastaMdfe() + "carga-mdfe.xml";
+    Carga().Gravar(arquivo);
+    const std::string xml = RetirarDeclaracaoXML(LerArquivoBytes(arquivo));
+    for (const auto& [forma, bytes] : FormasUTF16(xml)) {
+        SCOPED_TRACE(forma);
+        Escrever(arquivo, bytes);
+        Carregar(arquivo, true);
+        EXPECT_EQ(prompter_.Registro.back(),
+                  "erro: " + arquivo + ": o documento está em UTF-16, e os leiautes exigem UTF-8");
+        EXPECT_EQ(Linhas("mdfe", "nummdfe", "20"), 0);
+    }
 }
 
 // Existing copies are kept; a line whose key is no key is skipped and listed.

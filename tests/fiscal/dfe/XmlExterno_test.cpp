@@ -5,7 +5,10 @@
 
 #include "fiscal/dfe/XmlExterno_libxml2.h"
 
+#include "FormasUTF16.h"
 #include "TestMensagem.h"
+#include "TestPaths.h"
+#include "platform/rtl/Arquivos.h"
 #include "platform/rtl/Excecoes.h"
 
 namespace xml_externo_test {
@@ -140,6 +143,66 @@ TEST(XmlExterno, ReadersGetTheElementsOnly) {
     EXPECT_EQ(MensagemDe<EROZuException>([] { ConteudoXMLExterno("<a>12345</a>", "NF-e", 11); }),
               "NF-e: XML grande demais (12 bytes; o limite é 11)");
     EXPECT_EQ(ConteudoXMLExterno("<lote><!--x--><a>1</a>", "NF-e"), "<lote><a>1</a>");
+}
+
+// The readers find a layout's elements by their plain names: one of a layout's namespace, or of a prefix that names
+// none, written with a prefix is refused naming it, by the check and by the readers' entry, in a broken text too.
+// The signature's elements, the web services' wrappers and other namespaces keep their prefixes.
+TEST(XmlExterno, RefusesLayoutElementsWrittenWithAPrefix) {
+    const std::string cte = "http://www.portalfiscal.inf.br/cte", nfe = "http://www.portalfiscal.inf.br/nfe";
+    const struct {
+        const char* nome;
+        std::string xml;
+        std::string prefixado;  // "" when accepted
+    } casos[] = {
+        {"a group", "<CTe xmlns=\"" + cte + "\"><c:infCte xmlns:c=\"" + cte + "\"/></CTe>", "c:infCte"},
+        {"the document element", "<c:CTe xmlns:c=\"" + cte + "\"><infCte/></c:CTe>", "c:CTe"},
+        {"a value, the prefix declared above it",
+         "<NFe xmlns=\"" + nfe + "\" xmlns:n=\"" + nfe + "\"><total><n:vNF>1.00</n:vNF></total></NFe>", "n:vNF"},
+        {"a prefix that names no namespace", "<CTe><x:vTPrest>1</x:vTPrest></CTe>", "x:vTPrest"},
+        {"in a broken text", "<lote><m:MDFe xmlns:m=\"http://www.portalfiscal.inf.br/mdfe\"><ide>", "m:MDFe"},
+        {"the signature's elements",
+         "<NFe xmlns=\"" + nfe +
+             "\"><ds:Signature xmlns:ds=\"http://www.w3.org/2000/09/xmldsig#\"><ds:SignedInfo/>"
+             "</ds:Signature></NFe>",
+         ""},
+        {"a web service's wrapper",
+         "<ns2:cteRecepcaoLoteResult xmlns:ns2=\"" + cte + "/wsdl/CteRecepcao\"><retEnviCte xmlns=\"" + cte +
+             "\"/></ns2:cteRecepcaoLoteResult>",
+         ""},
+        {"another namespace", "<a xmlns:x=\"urn:x\"><x:b/></a>", ""},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const std::string recusa =
+            c.prefixado.empty() ? "(sem exceção)"
+                                : "pacote: o elemento " + c.prefixado +
+                                      " está escrito com prefixo de namespace, e os leiautes exigem os elementos sem "
+                                      "prefixo";
+        EXPECT_EQ(MensagemDe<EROZuException>([&] { ConteudoXMLExterno(c.xml, "pacote"); }), recusa);
+        EXPECT_EQ(Falha(c.xml), c.prefixado.empty() ? "" : recusa);
+    }
+}
+
+// UTF-16 is refused by name in every form, by every check of outside text, before any parser sees it; a file is read
+// as its bytes, so that no conversion hides the form, and loses only a UTF-8 byte-order mark.
+TEST(XmlExterno, RefusesUtf16InEveryForm) {
+    const std::string recusa = "pacote: o documento está em UTF-16, e os leiautes exigem UTF-8";
+    auto formas = FormasUTF16("<a>Ação</a>");
+    formas.push_back({"a UTF-8 mark before a declaration naming UTF-16",
+                      "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-16\"?><a/>"});
+    const std::string arquivo = PastaTemporariaTeste() + "/pacote.xml";
+    for (const auto& [forma, xml] : formas) {
+        SCOPED_TRACE(forma);
+        EXPECT_EQ(Falha(xml), recusa);
+        EXPECT_EQ(MensagemDe<EROZuException>([&] { ConteudoXMLExterno(xml, "pacote"); }), recusa);
+        EXPECT_EQ(MensagemDe<EROZuException>([&] { VerificarTextoExterno(xml, "pacote"); }), recusa);
+        GravarArquivoAtomico(arquivo, xml);
+        EXPECT_EQ(MensagemDe<EROZuException>([&] { LerArquivoXMLExterno(arquivo); }),
+                  arquivo + ": o documento está em UTF-16, e os leiautes exigem UTF-8");
+    }
+    GravarArquivoAtomico(arquivo, "\xEF\xBB\xBF<a>Ação</a>");
+    EXPECT_EQ(LerArquivoXMLExterno(arquivo), "<a>Ação</a>");
 }
 
 }  // namespace xml_externo_test

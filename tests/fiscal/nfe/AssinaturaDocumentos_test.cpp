@@ -206,8 +206,8 @@ TYPED_TEST(AssinaturaDocumentos, ASignedFileLoadedFromOutsideHasItsSignatureChec
 }
 
 // A processed document whose signature was taken out, its issuer renamed, still carries the authority's protocol:
-// loading refuses it, saying so, whether the wrapper is there or only the protocol inside the document. The same
-// document bare, without the authority's marks, claims nothing and loads.
+// loading refuses it, saying so in one line with single blanks, whether the wrapper is there or only the protocol
+// inside the document. The same document bare, without the authority's marks, claims nothing and loads.
 TYPED_TEST(AssinaturaDocumentos, AProcessedDocumentWithoutItsSignatureIsRefusedOnLoad) {
     using P = TypeParam;
     typename P::Teste t;
@@ -217,8 +217,8 @@ TYPED_TEST(AssinaturaDocumentos, AProcessedDocumentWithoutItsSignatureIsRefusedO
     const std::string raiz = "</" + std::string(P::Raiz) + ">";
     const std::string protocolo = TextoEntreMarcas(forjado, raiz, "</" + std::string(P::RaizProcessada) + ">");
     ASSERT_NE(protocolo.find("<infProt"), std::string::npos) << protocolo;
-    const std::string recusa = P::FalhaDeAssinatura + std::to_string(P::NumeroProcessado) + CRLF +
-                               DocumentoNaoAssinado + ProcessadoSemAssinatura;
+    const std::string recusa = P::FalhaDeAssinatura + std::to_string(P::NumeroProcessado) + " " + DocumentoNaoAssinado +
+                               ProcessadoSemAssinatura;
     const struct {
         const char* nome;
         std::string xml;

@@ -77,6 +77,16 @@ template std::string Assinar<PilhaCTe>(const std::string&);
 template std::string Assinar<PilhaNFe>(const std::string&);
 template std::string Assinar<PilhaMDFe>(const std::string&);
 
+template <class Pilha>
+const std::string& EventoAssinado() {
+    static const std::string assinado =
+        AssinadorNFe().Assinar(LerArquivoBytes(ArquivoDadosTeste(Pilha::ArquivoEvento)), Pilha::Pedido, "infEvento");
+    return assinado;
+}
+template const std::string& EventoAssinado<PilhaCTe>();
+template const std::string& EventoAssinado<PilhaNFe>();
+template const std::string& EventoAssinado<PilhaMDFe>();
+
 std::string PilhaCTe::Original() { return SemAssinatura(LerArquivoBytes(ArquivoDadosTeste("cte/cte57.xml"))); }
 
 const std::string& PilhaCTe::Assinado() {
@@ -139,6 +149,15 @@ std::string Inserir(std::string Texto, const std::string& Marca, const std::stri
     const size_t p = Texto.find(Marca);
     if (p == std::string::npos) throw std::logic_error("marca ausente: " + Marca);
     return Texto.insert(Depois ? p + Marca.size() : p, Trecho);
+}
+
+std::string Trocado(std::string Texto, const Trocas& T) {
+    for (const auto& [de, para] : T) {
+        const size_t p = Texto.find(de);
+        if (p == std::string::npos) throw std::logic_error("marca ausente: " + de);
+        Texto.replace(p, de.size(), para);
+    }
+    return Texto;
 }
 
 std::vector<std::string> Inventados(const std::string& Original, const std::string& Escrito) {

@@ -5,6 +5,7 @@
 // text read and written again with the text it came from.
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fiscal/cte/pcteCTe.h"
@@ -46,6 +47,8 @@ struct PilhaCTe {
     using Evento = cte::TEventoCTe;
     static constexpr const char* RaizProcessada = "cteProc";
     static constexpr const char* Pedido = "eventoCTe";
+    static constexpr const char* ArquivoEvento = "cte/eventoCTe_entrega.xml";
+    static constexpr const char* ElementoEvento = "http://www.portalfiscal.inf.br/cte:infEvento";
     static const std::string& Id(const Modelo& M) { return M.infCTe.Id; }
     static const std::string& Emitente(const Modelo& M) { return M.emit.xNome; }
 
@@ -88,6 +91,8 @@ struct PilhaNFe {
     using Evento = nfe::TEventoNFe;
     static constexpr const char* RaizProcessada = "nfeProc";
     static constexpr const char* Pedido = "evento";
+    static constexpr const char* ArquivoEvento = "nfe/evento110110_cce.xml";
+    static constexpr const char* ElementoEvento = "http://www.portalfiscal.inf.br/nfe:infEvento";
     static const std::string& Id(const Modelo& M) { return M.infNFe.ID; }
     static const std::string& Emitente(const Modelo& M) { return M.Emit.xNome; }
 
@@ -126,6 +131,8 @@ struct PilhaMDFe {
     using Evento = mdfe::TEventoMDFe;
     static constexpr const char* RaizProcessada = "mdfeProc";
     static constexpr const char* Pedido = "eventoMDFe";
+    static constexpr const char* ArquivoEvento = "mdfe/eventoMDFe_encerramento.xml";
+    static constexpr const char* ElementoEvento = "http://www.portalfiscal.inf.br/mdfe:infEvento";
     static const std::string& Id(const Modelo& M) { return M.infMDFe.Id; }
     static const std::string& Emitente(const Modelo& M) { return M.emit.xNome; }
 
@@ -158,6 +165,10 @@ struct NomesDasPilhas {
 // The text signed over the stack's signed group with the test certificate.
 template <class Pilha>
 std::string Assinar(const std::string& Xml);
+
+// The stack's event file (ArquivoEvento), signed over infEvento with the test certificate, once per program.
+template <class Pilha>
+const std::string& EventoAssinado();
 
 // The text read into the model by the stack's reader.
 template <class Pilha>
@@ -195,6 +206,11 @@ std::vector<TTimeZoneConf> FusosDoEscritor();
 // The text with Trecho put in at the first Marca (before it, or just after it when Depois); std::logic_error
 // when the text has no Marca.
 std::string Inserir(std::string Texto, const std::string& Marca, const std::string& Trecho, bool Depois = false);
+
+// The text with the first occurrence of each pair's first text replaced by its second, in order; std::logic_error
+// when one is missing.
+using Trocas = std::vector<std::pair<std::string, std::string>>;
+std::string Trocado(std::string Texto, const Trocas& T);
 
 // Each element with a text and each attribute of Escrito that Original does not hold at the same place (the
 // same path, counting repeated siblings), as "path=value": what a writer invented or replaced. Numbers that

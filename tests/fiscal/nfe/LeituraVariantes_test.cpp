@@ -10,11 +10,9 @@
 #include <vector>
 
 #include "DocumentoExternoFixture.h"
-#include "NFeFixture.h"
 #include "TestMensagem.h"
 #include "TestPaths.h"
 #include "Xmlsec1.h"
-#include "fiscal/dfe/ROZuDFeSSL.h"
 #include "fiscal/xml/ROZuChaveAcesso.h"
 #include "fiscal/xml/XmlDeclaracao.h"
 #include "fiscal/xml/XmlTags.h"
@@ -25,8 +23,6 @@ namespace leitura_variantes_test {
 using namespace externo;
 
 namespace {
-
-using Trocas = std::vector<std::pair<std::string, std::string>>;
 
 // What a variant of each stack's signed document and event changes, and how an event read is compared.
 template <class Pilha>
@@ -44,8 +40,6 @@ struct Variantes<PilhaCTe> {
         return {{"<infCte versao=\"3.00\" Id=\"CTe", "<infCte versao=\"&#x33;.00\" Id=\"&#x43;Te"},
                 {"<infModal versaoModal=\"3.00\"", "<infModal versaoModal=\"&#51;.00\""}};
     }
-    static constexpr const char* Evento = "cte/eventoCTe_entrega.xml";
-    static constexpr const char* ElementoEvento = "http://www.portalfiscal.inf.br/cte:infEvento";
     static Trocas NumerosDoEvento() { return {{"<latitude>-23.550520<", "<latitude>&#45;23.550520<"}}; }
     static Trocas AtributosDoEvento() {
         return {{"versao=\"3.00\"><infEvento", "versao=\"&#x33;.00\"><infEvento"},
@@ -70,8 +64,6 @@ struct Variantes<PilhaNFe> {
         return {{"<infNFe versao=\"4.00\" Id=\"NFe", "<infNFe versao=\"&#x34;.00\" Id=\"&#x4E;Fe"},
                 {"<det nItem=\"1\"", "<det nItem=\"&#x31;\""}};
     }
-    static constexpr const char* Evento = "nfe/evento110110_cce.xml";
-    static constexpr const char* ElementoEvento = "http://www.portalfiscal.inf.br/nfe:infEvento";
     static Trocas NumerosDoEvento() { return {{"<nSeqEvento>1<", "<nSeqEvento>&#49;<"}}; }
     static Trocas AtributosDoEvento() {
         return {{"versao=\"1.00\"><infEvento", "versao=\"&#x31;.00\"><infEvento"},
@@ -96,8 +88,6 @@ struct Variantes<PilhaMDFe> {
         return {{"<infMDFe versao=\"3.00\" Id=\"MDFe", "<infMDFe versao=\"&#x33;.00\" Id=\"&#x4D;DFe"},
                 {"<infModal versaoModal=\"3.00\"", "<infModal versaoModal=\"&#51;.00\""}};
     }
-    static constexpr const char* Evento = "mdfe/eventoMDFe_encerramento.xml";
-    static constexpr const char* ElementoEvento = "http://www.portalfiscal.inf.br/mdfe:infEvento";
     static Trocas NumerosDoEvento() { return {{"<cMun>4118402<", "<cMun>&#52;118402<"}}; }
     static Trocas AtributosDoEvento() {
         return {{"versao=\"3.00\"><infEvento", "versao=\"&#x33;.00\"><infEvento"},
@@ -119,15 +109,6 @@ struct Caso {
     const char* nome;
     Trocas trocas;
 };
-
-std::string Trocado(std::string Texto, const Trocas& T) {
-    for (const auto& [de, para] : T) {
-        const size_t p = Texto.find(de);
-        if (p == std::string::npos) throw std::logic_error("marca ausente: " + de);
-        Texto.replace(p, de.size(), para);
-    }
-    return Texto;
-}
 
 // The start tag of the document's group, from its "<" through its ">".
 template <class Pilha>
@@ -169,14 +150,6 @@ void EsperarLidoComoAssinado(const std::string& Variante) {
     EXPECT_EQ(LidoEEscrito<Pilha>(Variante), LidoEEscrito<Pilha>(Pilha::Assinado()));
 }
 
-// The stack's event file, signed over infEvento, once per program.
-template <class Pilha>
-const std::string& EventoAssinado() {
-    static const std::string assinado = AssinadorNFe().Assinar(
-        LerArquivoBytes(ArquivoDadosTeste(Variantes<Pilha>::Evento)), Pilha::Pedido, "infEvento");
-    return assinado;
-}
-
 template <class Pilha>
 std::string EventoLido(const std::string& Xml) {
     typename Pilha::Evento evento;
@@ -187,7 +160,7 @@ std::string EventoLido(const std::string& Xml) {
 
 template <class Pilha>
 void EsperarEventoLidoComoAssinado(const std::string& Variante) {
-    ASSERT_TRUE(Xmlsec1Aceita(Variante, PastaTemporariaTeste(), Variantes<Pilha>::ElementoEvento)) << Variante;
+    ASSERT_TRUE(Xmlsec1Aceita(Variante, PastaTemporariaTeste(), Pilha::ElementoEvento)) << Variante;
     const std::string assinado = EventoLido<Pilha>(EventoAssinado<Pilha>());
     ASSERT_EQ(assinado.rfind("ID", 0), 0u) << assinado;
     EXPECT_EQ(EventoLido<Pilha>(Variante), assinado);
@@ -243,7 +216,7 @@ TYPED_TEST(LeituraVariantes, AttributeValuesAreDecodedAsElementTextIs) {
         EsperarEventoLidoComoAssinado<Pilha>(evento);
         const std::string escrito = EventoLidoEEscrito<Pilha>(evento);
         EXPECT_EQ(Inventados(EventoAssinado<Pilha>(), escrito), std::vector<std::string>{});
-        EXPECT_TRUE(Xmlsec1Aceita(escrito, PastaTemporariaTeste(), Variantes<Pilha>::ElementoEvento)) << escrito;
+        EXPECT_TRUE(Xmlsec1Aceita(escrito, PastaTemporariaTeste(), Pilha::ElementoEvento)) << escrito;
     }
 }
 

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -79,7 +80,8 @@ std::function<TTrabalho()> NFeSintegra(const std::string& Pasta, int Documentos)
 }
 
 // The CT-e windows reading their file (SINTEGRA's and the CT-e import, events, reprint, correction letters, the
-// processed-key lookup): Documentos processed CT-e one after another, of which they take the first.
+// processed-key lookup): Documentos processed CT-e one after another, of which they take the first. The larger file
+// stays under the 32 MB an outside text may have.
 std::function<TTrabalho()> CTeDeArquivo(const std::string& ArquivoCTe, const std::string& Pasta, int Documentos) {
     return [&ArquivoCTe, &Pasta, Documentos]() -> TTrabalho {
         const std::string documento = RetirarDeclaracaoXML(LerArquivoBytes(ArquivoCTe));
@@ -88,7 +90,8 @@ std::function<TTrabalho()> CTeDeArquivo(const std::string& ArquivoCTe, const std
         for (int i = 0; i < Documentos; ++i) saida << documento;
         return [arquivo] {
             cte::TROZuCTe componente;
-            componente.Conhecimentos().LoadFromFile(arquivo, false, 1);
+            if (!componente.Conhecimentos().LoadFromFile(arquivo, false, 1) || componente.Conhecimentos().Count() != 1)
+                throw std::runtime_error("CT-e de " + arquivo + " não lido");
         };
     };
 }
@@ -106,8 +109,8 @@ void MedirTrabalhoJanelas(const std::string& PaginaEstado, const std::string& Ar
         {"fim de mês, 400 CT-e em 40.000 arquivos", FimDeMes(Pasta, 400)},
         {"SINTEGRA: NF-e de um arquivo de 10.000", NFeSintegra(Pasta, 10'000)},
         {"SINTEGRA: NF-e de um arquivo de 190.000", NFeSintegra(Pasta, 190'000)},
-        {"CT-e de um arquivo de 2.000", CTeDeArquivo(ArquivoCTe, Pasta, 2'000)},
-        {"CT-e de um arquivo de 20.000", CTeDeArquivo(ArquivoCTe, Pasta, 20'000)},
+        {"CT-e de um arquivo de 1.000", CTeDeArquivo(ArquivoCTe, Pasta, 1'000)},
+        {"CT-e de um arquivo de 6.000", CTeDeArquivo(ArquivoCTe, Pasta, 6'000)},
     };
     std::printf(
         "\ntrabalho das janelas, cada caso num processo próprio (tempo do trabalho; pico de memória do processo)\n");

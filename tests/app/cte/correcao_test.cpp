@@ -37,6 +37,17 @@ protected:
         banco_.Conexao().Executar("UPDATE `notassai` SET `OP2` = ? WHERE `NotaFiscal` = '8'", {Valor});
         IrPara("8");
     }
+    // Opens the window and reprints the first letter kept, picked where the window points; the window.
+    QPointer<Tfrmcorrecao> ReimprimirCarta() {
+        QPointer<Tfrmcorrecao> janela = Abrir();
+        if (!janela) return janela;
+        prompter_.EsperarMensagem("Depois de enviada localize na pasta " + PastaEmpresa("CCE") +
+                                  "/ a carta referente a esta CTE.");
+        prompter_.EsperarArquivo("Selecione a CCe", XmlCarta());
+        prompter_.EsperarMensagem(XmlCarta());
+        janela->BitBtn7->click();
+        return janela;
+    }
     // A send answered as the authority registers it: the n-th letter of this test.
     void EsperarRegistro(int Ordem = 1) {
         prompter_.EsperarMensagem("135");
@@ -366,13 +377,8 @@ TEST_F(JanelaCorrecao, ReimpressaoDaCartaGuardada) {
     ASSERT_TRUE(ArquivoExiste(XmlCarta()));
     fs::remove(PdfCarta());
 
-    janela = Abrir();
+    janela = ReimprimirCarta();
     ASSERT_TRUE(janela);
-    prompter_.EsperarMensagem("Depois de enviada localize na pasta " + PastaEmpresa("CCE") +
-                              "/ a carta referente a esta CTE.");
-    prompter_.EsperarArquivo("Selecione a CCe", XmlCarta());
-    prompter_.EsperarMensagem(XmlCarta());
-    janela->BitBtn7->click();
     ASSERT_TRUE(ArquivoExiste(PdfCarta()));
     const std::string texto = TextoPdf(PdfCarta());
     EXPECT_NE(texto.find(PrimeiroProtocolo), std::string::npos) << texto;
@@ -400,13 +406,8 @@ TEST_F(JanelaCorrecao, ArquivoDeVariosCTeSoOPrimeiroLido) {
     EXPECT_EQ(Elemento(eventos[0], "chCTe"), Chave());
     fs::remove(PdfCarta());
 
-    janela = Abrir();
+    janela = ReimprimirCarta();
     ASSERT_TRUE(janela);
-    prompter_.EsperarMensagem("Depois de enviada localize na pasta " + PastaEmpresa("CCE") +
-                              "/ a carta referente a esta CTE.");
-    prompter_.EsperarArquivo("Selecione a CCe", XmlCarta());
-    prompter_.EsperarMensagem(XmlCarta());
-    janela->BitBtn7->click();
     ASSERT_EQ(J().ROZuCTe1().Conhecimentos().Count(), 1);
     ASSERT_TRUE(ArquivoExiste(PdfCarta()));
     EXPECT_NE(TextoPdf(PdfCarta()).find(PrimeiroProtocolo), std::string::npos);

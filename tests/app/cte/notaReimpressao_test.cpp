@@ -65,6 +65,31 @@ protected:
 
     std::string arquivo_, chave_;
     TComServicoGravador impressao_;
+
+    // The reprint of the file holding Recusado refuses it before the query with a message ending in Recusa, and nothing
+    // is asked, printed or stored; with Impresso in the file, the CT-e is queried and printed.
+    void RecusaEDepoisImprime(const std::string& Recusado, const std::string& Recusa, const std::string& Impresso) {
+        GravarArquivoTexto(arquivo_, Recusado);
+        const QString vazio = QString::fromStdString("");
+        NovoRegistro("8", {{"Chave_acesso", vazio}, {"Recibo", vazio}, {"Protocolo", vazio}}, {});
+        const size_t pedidos = autoridade_.Requisicoes().size();
+        prompter_.EsperarArquivo("Selecione a CTE", arquivo_);
+        prompter_.EsperarErroIniciado("");
+        Clicar(J().BitBtn14);
+        ASSERT_FALSE(prompter_.Registro.empty());
+        EXPECT_TRUE(prompter_.Registro.back().ends_with(Recusa)) << prompter_.Registro.back();
+        EXPECT_EQ(autoridade_.Requisicoes().size(), pedidos);
+        EXPECT_TRUE(impressao_->Pedidos.empty());
+        EXPECT_EQ(TextoDoValor(ColunaNota("8", "Chave_acesso")), "");
+
+        GravarArquivoTexto(arquivo_, Impresso);
+        prompter_.EsperarArquivo("Selecione a CTE", arquivo_);
+        prompter_.EsperarConfirmacao("DESEJA REENVIAR XML PARA AVERBACAO?", false);
+        Clicar(J().BitBtn14);
+        EXPECT_EQ(autoridade_.Requisicoes().size(), pedidos + 1);
+        EXPECT_EQ(impressao_->Pedidos.size(), 1u);
+        EXPECT_EQ(TextoDoValor(ColunaNota("8", "Chave_acesso")), chave_);
+    }
 };
 
 // A record without key, receipt and protocol takes the reprinted document's (the protocol of the query, the
@@ -139,61 +164,22 @@ TEST_F(Reimpressao, ConsultaImprimeERegistra) {
 }
 
 // A processed CT-e whose signature was taken out and issuer renamed still carries the authority's protocol: the
-// reprint refuses it before the query, saying so, and nothing is asked, printed or stored. The same CT-e bare,
-// without the protocol, claims nothing: it is queried and printed.
+// reprint refuses it, saying so. The same CT-e bare, without the protocol, claims nothing: it is printed.
 TEST_F(Reimpressao, ProcessadoSemAssinaturaRecusado) {
     const std::string forjado = SemAssinaturaComOutroEmitente(LerArquivoBytes(arquivo_));
-    GravarArquivoTexto(arquivo_, forjado);
-    const QString vazio = QString::fromStdString("");
-    NovoRegistro("8", {{"Chave_acesso", vazio}, {"Recibo", vazio}, {"Protocolo", vazio}}, {});
-    const size_t pedidos = autoridade_.Requisicoes().size();
-    prompter_.EsperarArquivo("Selecione a CTE", arquivo_);
-    prompter_.EsperarErroIniciado("");
-    Clicar(J().BitBtn14);
-    const std::string recusa = "Falha na validação da assinatura do Conhecimento: 8 " +
-                               std::string(DocumentoNaoAssinado) + ProcessadoSemAssinatura;
-    ASSERT_FALSE(prompter_.Registro.empty());
-    EXPECT_TRUE(prompter_.Registro.back().ends_with(recusa)) << prompter_.Registro.back();
-    EXPECT_EQ(autoridade_.Requisicoes().size(), pedidos);
-    EXPECT_TRUE(impressao_->Pedidos.empty());
-    EXPECT_EQ(TextoDoValor(ColunaNota("8", "Chave_acesso")), "");
-
-    GravarArquivoTexto(arquivo_, ElementoComNamespace(forjado, "CTe"));
-    prompter_.EsperarArquivo("Selecione a CTE", arquivo_);
-    prompter_.EsperarConfirmacao("DESEJA REENVIAR XML PARA AVERBACAO?", false);
-    Clicar(J().BitBtn14);
-    EXPECT_EQ(autoridade_.Requisicoes().size(), pedidos + 1);
-    EXPECT_EQ(impressao_->Pedidos.size(), 1u);
-    EXPECT_EQ(TextoDoValor(ColunaNota("8", "Chave_acesso")), chave_);
+    RecusaEDepoisImprime(forjado,
+                         "Falha na validação da assinatura do Conhecimento: 8 " + std::string(DocumentoNaoAssinado) +
+                             ProcessadoSemAssinatura,
+                         ElementoComNamespace(forjado, "CTe"));
 }
 
 // A processed CT-e whose issuer was renamed after the authorization and signed again with another key carries a
-// valid signature, but not the digest its protocol authorized: the reprint refuses it before the query, naming both
-// digests, and nothing is asked, printed or stored. The authorized file is queried and printed.
+// valid signature, but not the digest its protocol authorized: the reprint refuses it, naming both digests. The
+// authorized file is printed.
 TEST_F(Reimpressao, ProcessadoDeOutroTextoRecusado) {
     const std::string autorizado = LerArquivoBytes(arquivo_);
     const std::string forjado = AssinadoDeNovoComOutroEmitente(autorizado, "CTe", "infCte");
-    GravarArquivoTexto(arquivo_, forjado);
-    const QString vazio = QString::fromStdString("");
-    NovoRegistro("8", {{"Chave_acesso", vazio}, {"Recibo", vazio}, {"Protocolo", vazio}}, {});
-    const size_t pedidos = autoridade_.Requisicoes().size();
-    prompter_.EsperarArquivo("Selecione a CTE", arquivo_);
-    prompter_.EsperarErroIniciado("");
-    Clicar(J().BitBtn14);
-    ASSERT_FALSE(prompter_.Registro.empty());
-    EXPECT_TRUE(prompter_.Registro.back().ends_with(RecusaDeOutroTexto(autorizado, forjado, chave_)))
-        << prompter_.Registro.back();
-    EXPECT_EQ(autoridade_.Requisicoes().size(), pedidos);
-    EXPECT_TRUE(impressao_->Pedidos.empty());
-    EXPECT_EQ(TextoDoValor(ColunaNota("8", "Chave_acesso")), "");
-
-    GravarArquivoTexto(arquivo_, autorizado);
-    prompter_.EsperarArquivo("Selecione a CTE", arquivo_);
-    prompter_.EsperarConfirmacao("DESEJA REENVIAR XML PARA AVERBACAO?", false);
-    Clicar(J().BitBtn14);
-    EXPECT_EQ(autoridade_.Requisicoes().size(), pedidos + 1);
-    EXPECT_EQ(impressao_->Pedidos.size(), 1u);
-    EXPECT_EQ(TextoDoValor(ColunaNota("8", "Chave_acesso")), chave_);
+    RecusaEDepoisImprime(forjado, RecusaDeOutroTexto(autorizado, forjado, chave_), autorizado);
 }
 
 // The visible cleanup shows its message; the hidden twin of the reprint is not shown.

@@ -159,78 +159,55 @@ TEST_F(ArquivosMdfe, ReimpressaoComIdInvalido) {
     }
 }
 
-// A processed manifest whose signature was taken out and issuer renamed still carries the authority's protocol: the
-// reprint and the reload refuse it, saying so, and nothing is printed or stored. The same manifest bare, without
-// the protocol, claims nothing: it prints.
-TEST_F(ArquivosMdfe, ProcessadoSemAssinaturaRecusado) {
-    TArquivoManifesto m;
-    m.Numero = 12;
-    m.Descargas = {{"CAMPINAS", {ChaveCTe(201)}}};
-    const std::string forjado = SemAssinaturaComOutroEmitente(m.Xml());
-    const std::string arquivo = PastaMdfe() + m.Chave() + "-mdfe.xml";
-    Escrever(arquivo, forjado);
-    const std::string recusa = "Falha na validação da assinatura do Manifesto: 12 " +
-                               std::string(DocumentoNaoAssinado) + ProcessadoSemAssinatura;
-    const auto Reimprimir = [&] {
-        prompter_.EsperarMensagem(
-            "Para reimprimir o Manifesto é necessario fazer download do xml no site do MDFE e baixar nos downloads");
-        prompter_.EsperarConfirmacao("Fazer download do xml ?", false);
-        prompter_.EsperarArquivo("Selecione o MDFe", arquivo);
-    };
-
-    Reimprimir();
-    prompter_.EsperarErroIniciado("");
-    M().btnReimprimir->click();
-    ASSERT_FALSE(prompter_.Registro.empty());
-    EXPECT_TRUE(prompter_.Registro.back().ends_with(recusa)) << prompter_.Registro.back();
-    EXPECT_FALSE(fs::exists(PastaMdfe() + "MDFE 12.PDF"));
-
-    Carregar(arquivo, true);
-    EXPECT_TRUE(prompter_.Registro.back().ends_with(recusa)) << prompter_.Registro.back();
-    EXPECT_EQ(Linhas("mdfe", "nummdfe", "12"), 0);
-
-    Escrever(arquivo, ElementoComNamespace(forjado, "MDFe"));
-    Reimprimir();
-    prompter_.EsperarMensagem(m.Chave());
-    M().btnReimprimir->click();
-    EXPECT_TRUE(fs::exists(PastaMdfe() + "MDFE 12.PDF"));
-}
-
-// A processed manifest whose issuer was renamed after the authorization and signed again with another key carries a
-// valid signature, but not the digest its protocol authorized: the reprint and the reload refuse it, naming both
-// digests, and nothing is printed or stored. The authorized file prints.
-TEST_F(ArquivosMdfe, ProcessadoDeOutroTextoRecusado) {
+// A processed manifest changed after its authorization still carries the authority's protocol: with its signature
+// taken out, or its issuer renamed and signed again with another key (a valid signature, but not the digest the
+// protocol authorized), the reprint and the reload refuse it, saying why, and nothing is printed or stored. What
+// prints: the unsigned one bare, without the protocol (it claims nothing), and the authorized file.
+TEST_F(ArquivosMdfe, ProcessadoAlteradoRecusado) {
     TArquivoManifesto m;
     m.Numero = 12;
     m.Descargas = {{"CAMPINAS", {ChaveCTe(201)}}};
     const std::string autorizado = m.Xml();
-    const std::string forjado = AssinadoDeNovoComOutroEmitente(autorizado, "MDFe", "infMDFe");
+    const std::string semAssinatura = SemAssinaturaComOutroEmitente(autorizado);
+    const std::string assinadoDeNovo = AssinadoDeNovoComOutroEmitente(autorizado, "MDFe", "infMDFe");
+    const struct {
+        const char* nome;
+        std::string recusado, recusa, impresso;
+    } casos[] = {
+        {"signature taken out", semAssinatura,
+         "Falha na validação da assinatura do Manifesto: 12 " + std::string(DocumentoNaoAssinado) +
+             ProcessadoSemAssinatura,
+         ElementoComNamespace(semAssinatura, "MDFe")},
+        {"signed again", assinadoDeNovo, RecusaDeOutroTexto(autorizado, assinadoDeNovo, m.Chave()), autorizado},
+    };
     const std::string arquivo = PastaMdfe() + m.Chave() + "-mdfe.xml";
-    Escrever(arquivo, forjado);
-    const std::string recusa = RecusaDeOutroTexto(autorizado, forjado, m.Chave());
     const auto Reimprimir = [&] {
         prompter_.EsperarMensagem(
             "Para reimprimir o Manifesto é necessario fazer download do xml no site do MDFE e baixar nos downloads");
         prompter_.EsperarConfirmacao("Fazer download do xml ?", false);
         prompter_.EsperarArquivo("Selecione o MDFe", arquivo);
     };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        fs::remove(PastaMdfe() + "MDFE 12.PDF");
+        Escrever(arquivo, c.recusado);
+        Reimprimir();
+        prompter_.EsperarErroIniciado("");
+        M().btnReimprimir->click();
+        ASSERT_FALSE(prompter_.Registro.empty());
+        EXPECT_TRUE(prompter_.Registro.back().ends_with(c.recusa)) << prompter_.Registro.back();
+        EXPECT_FALSE(fs::exists(PastaMdfe() + "MDFE 12.PDF"));
 
-    Reimprimir();
-    prompter_.EsperarErroIniciado("");
-    M().btnReimprimir->click();
-    ASSERT_FALSE(prompter_.Registro.empty());
-    EXPECT_TRUE(prompter_.Registro.back().ends_with(recusa)) << prompter_.Registro.back();
-    EXPECT_FALSE(fs::exists(PastaMdfe() + "MDFE 12.PDF"));
+        Carregar(arquivo, true);
+        EXPECT_TRUE(prompter_.Registro.back().ends_with(c.recusa)) << prompter_.Registro.back();
+        EXPECT_EQ(Linhas("mdfe", "nummdfe", "12"), 0);
 
-    Carregar(arquivo, true);
-    EXPECT_TRUE(prompter_.Registro.back().ends_with(recusa)) << prompter_.Registro.back();
-    EXPECT_EQ(Linhas("mdfe", "nummdfe", "12"), 0);
-
-    Escrever(arquivo, autorizado);
-    Reimprimir();
-    prompter_.EsperarMensagem(m.Chave());
-    M().btnReimprimir->click();
-    EXPECT_TRUE(fs::exists(PastaMdfe() + "MDFE 12.PDF"));
+        Escrever(arquivo, c.impresso);
+        Reimprimir();
+        prompter_.EsperarMensagem(m.Chave());
+        M().btnReimprimir->click();
+        EXPECT_TRUE(fs::exists(PastaMdfe() + "MDFE 12.PDF"));
+    }
 }
 
 // A manifest file in UTF-16, in any form, is refused by the reload naming the file, before anything converts it, and

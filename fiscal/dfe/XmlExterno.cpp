@@ -1,7 +1,9 @@
 #include "fiscal/dfe/XmlExterno.h"
 
 #include <climits>
+#include <filesystem>
 #include <mutex>
+#include <system_error>
 #include <utility>
 
 #include <libxml/SAX2.h>
@@ -242,7 +244,16 @@ void RecusarUTF16(std::string_view XML, const std::string& Origem) {
     if (utf16) throw EROZuException(Origem + ": o documento está em UTF-16, e os leiautes exigem UTF-8");
 }
 
+void RecusarSeGrandeDemais(size_t Tamanho, const std::string& Origem) {
+    if (Tamanho > TamanhoMaximoXMLExterno)
+        throw EROZuException(Origem + ": arquivo grande demais (" + std::to_string(Tamanho) + " bytes; o limite é " +
+                             std::to_string(TamanhoMaximoXMLExterno) + ")");
+}
+
 std::string LerArquivoXMLExterno(const std::string& Arquivo) {
+    std::error_code erro;
+    const auto tamanho = std::filesystem::file_size(Arquivo, erro);
+    if (!erro) RecusarSeGrandeDemais(tamanho, Arquivo);
     std::string bytes = LerArquivoBytes(Arquivo);
     RecusarUTF16(bytes, Arquivo);
     if (bytes.starts_with("\xEF\xBB\xBF")) bytes.erase(0, 3);

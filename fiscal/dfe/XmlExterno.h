@@ -23,8 +23,12 @@ void VerificarXMLExterno(const std::string& XML, const std::string& Origem, size
 // declaration still naming UTF-16. Every load of outside text passes it before anything converts the text.
 void RecusarUTF16(std::string_view XML, const std::string& Origem);
 
-// The file's bytes as the entry of outside XML takes them: a file in UTF-16 is refused naming the file
-// (RecusarUTF16) before any conversion could hide it, and a UTF-8 byte-order mark is dropped.
+// Throws EROZuException "<Origem>: arquivo grande demais ..." for a size over TamanhoMaximoXMLExterno.
+void RecusarSeGrandeDemais(size_t Tamanho, const std::string& Origem);
+
+// The file's bytes as the entry of outside XML takes them: a file over TamanhoMaximoXMLExterno is refused before it
+// is read (RecusarSeGrandeDemais), a file in UTF-16 naming the file (RecusarUTF16) before any conversion could hide
+// it, and a UTF-8 byte-order mark is dropped.
 std::string LerArquivoXMLExterno(const std::string& Arquivo);
 
 // The one entry of outside XML into the text readers: VerificarXMLExterno's checks, then the text as the readers

@@ -1,11 +1,9 @@
 // The NF-e list: operations over every item, the loading of texts and files that hold several documents, and
 // the saving of all of them.
 
-#include <filesystem>
 #include <istream>
 #include <iterator>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "fiscal/dfe/ListaDocumentos.h"
@@ -33,12 +31,6 @@ std::vector<std::string> Documentos(const std::string& Texto, const std::string&
         PecasDocumentos(Utf8Valido(Texto) ? Texto : AnsiParaUtf8(Texto), TiposNFe, Maximo);
     for (std::string& documento : documentos) documento.erase(0, InicioDocumento(documento, TiposNFe));
     return documentos;
-}
-
-void RecusarSeGrandeDemais(size_t Tamanho, const std::string& Origem) {
-    if (Tamanho > TamanhoMaximoXMLExterno)
-        throw EROZuException(Origem + ": arquivo grande demais (" + std::to_string(Tamanho) + " bytes; o limite é " +
-                             std::to_string(TamanhoMaximoXMLExterno) + ")");
 }
 
 // The documents of an outside text, every one checked before any is read: the whole text (no DTD anywhere, not
@@ -119,11 +111,8 @@ bool TNotasFiscais::LoadFromString(const std::string& AXMLString, bool AGerarNFe
 }
 
 bool TNotasFiscais::LoadFromFile(const std::string& CaminhoArquivo, bool AGerarNFe, size_t MaximoDocumentos) {
-    // The size is refused before the file is read.
-    std::error_code erro;
-    const auto tamanho = std::filesystem::file_size(CaminhoArquivo, erro);
-    if (!erro) RecusarSeGrandeDemais(tamanho, CaminhoArquivo);
-    // A UTF-8 byte-order mark would stand before the first declaration: LerArquivoXMLExterno drops it.
+    // LerArquivoXMLExterno refuses the size before the file is read, and drops a UTF-8 byte-order mark, which would
+    // stand before the first declaration.
     const std::vector<std::string> documentos =
         DocumentosExternos(LerArquivoXMLExterno(CaminhoArquivo), CaminhoArquivo, MaximoDocumentos);
     const int antes = Count();

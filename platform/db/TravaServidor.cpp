@@ -2,8 +2,7 @@
 
 #include "platform/db/ConexaoBanco.h"
 
-TTravaServidor::TTravaServidor(TConexaoBanco& Conexao, std::string Nome, int EsperaSegundos,
-                               const std::string& Ocupada)
+TTravaServidor::TTravaServidor(TConexaoBanco& Conexao, std::string Nome, int EsperaSegundos, const std::string& Ocupada)
     : conexao_(Conexao), nome_(std::move(Nome)) {
     // 1 when held; 0 when the wait ended, NULL on an error of the server (the session killed while waiting).
     const auto travada = conexao_.Consultar("SELECT GET_LOCK(?, ?)", {QString::fromStdString(nome_), EsperaSegundos});

@@ -11,12 +11,16 @@
 #include "app/dados/TabelasIniciais.h"
 #include "platform/certstore/ROZuSegredo.h"
 #include "platform/db/EscritorDDL.h"
+#include "platform/db/TravaServidor.h"
 #include "platform/ini/IniFiles.h"
 #include "platform/rtl/TextUtil.h"
 
 namespace {
 
 constexpr int TamanhoSenha = 32;
+// Held while a start prepares the server: the server's named lock, per server.
+constexpr const char* TravaPreparo = "talvi.preparo_banco_local";
+constexpr int EsperaTravaSegundos = 60;
 constexpr const char* PermitirInicial = "SIM";
 constexpr const char* ContabilidadeInicial = "NAO INFORMADA";
 // empresa.CNPJ is demanded by its declared field; the companies window replaces this with the real one.
@@ -148,6 +152,14 @@ bool ServidorExternoConfigurado(const std::string& PastaConfiguracao, int PortaL
 
 std::vector<std::string> PrepararBancoLocal(const TPreparoBancoLocal& Preparo) {
     ValidarUsuario(Preparo.Usuario);
+    TConexaoBanco admin(Preparo.Administrador);
+    admin.Conectar();
+    // Starts at once (a launcher opened twice, two scripts/run) take turns from here until configcte.ini is written:
+    // each finds what the one before made and kept, so the company row is made once, and the password kept is the
+    // one the account last got.
+    const TTravaServidor trava(admin, TravaPreparo, EsperaTravaSegundos,
+                               "Outra inicialização do programa está preparando o banco de dados local há mais de " +
+                                   std::to_string(EsperaTravaSegundos) + " segundos; tente novamente.");
     TIniFile ini(ArquivoConfigCte(Preparo.PastaConfiguracao));
     ini.MarcarSigiloso();  // it keeps the database password
     const TROZuSegredo segredo(Preparo.PastaConfiguracao);
@@ -157,8 +169,6 @@ std::vector<std::string> PrepararBancoLocal(const TPreparoBancoLocal& Preparo) {
         senha = segredo.Decifrar(Ler(ini, "zsenha"));
     const bool senhaValida = !senha.empty() && EntraCom(Preparo, senha);
 
-    TConexaoBanco admin(Preparo.Administrador);
-    admin.Conectar();
     if (!senhaValida) {
         senha = SenhaGerada();
         DefinirConta(admin, Preparo.Usuario, senha);

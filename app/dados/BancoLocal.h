@@ -30,8 +30,9 @@ struct TPreparoBancoLocal {
 // taken back first. Each of those company databases gets the rows its empty tables start with (the IBGE cities,
 // the payment forms: PreencherTabelasIniciais). Returns the lines to report: the empresa rows whose database the
 // account may not use (their names refused, or the server refusing the grant) and the tables that could not be
-// filled; none of them stops the preparation. Raises EBancoDados or EROZuException (also when the first company's
-// database may not be used).
+// filled; none of them stops the preparation. Preparations of one server at once take turns (a lock of the
+// server), each waiting up to a minute for its turn. Raises EBancoDados (also when the turn does not come within
+// that minute) or EROZuException (also when the first company's database may not be used).
 std::vector<std::string> PrepararBancoLocal(const TPreparoBancoLocal& Preparo);
 
 // Whether configcte.ini in PastaConfiguracao names a server other than the private one on 127.0.0.1:PortaLocal

@@ -6,6 +6,7 @@
 #include "app/dados/CidadesIBGE.h"
 #include "platform/db/ConexaoBanco.h"
 #include "platform/db/EscritorDDL.h"
+#include "platform/db/TravaServidor.h"
 
 namespace {
 
@@ -93,27 +94,16 @@ size_t PreencherTabelaInicial(TConexaoBanco& Conexao, TTabelaInicial Tabela, con
     const TDescricaoTabela& d = Descricao(Tabela);
     const TLinhas linhas = d.Linhas();
     const std::string tabela = (Banco.empty() ? "" : Identificador(Banco) + ".") + Identificador(d.Tabela);
-    const QVariant trava = QString::fromLatin1(TravaPreenchimento);
-    const auto travada = Conexao.Consultar("SELECT GET_LOCK(?, ?)", {trava, EsperaTravaSegundos});
-    if (travada.at(0).at(0).toInt() != 1)
-        throw EBancoDados(std::string("A tabela ") + d.Nome +
-                          " está sendo preenchida por outra estação; tente novamente.");
-    const auto liberar = [&] {
-        Conexao.ExecutarProtegido("DO RELEASE_LOCK('" + std::string(TravaPreenchimento) + "')");
-    };
+    const TTravaServidor trava(
+        Conexao, TravaPreenchimento, EsperaTravaSegundos,
+        std::string("A tabela ") + d.Nome + " está sendo preenchida por outra estação; tente novamente.");
     size_t inseridas = 0;
-    try {
-        // The check reads after the lock is held, so that a table another connection has just filled counts.
-        EmTransacao(Conexao, [&] {
-            if (!Conexao.Consultar("SELECT 1 FROM " + tabela + " LIMIT 1").empty()) return;
-            Inserir(Conexao, tabela, d.Colunas, linhas);
-            inseridas = linhas.size();
-        });
-    } catch (...) {
-        liberar();
-        throw;
-    }
-    liberar();
+    // The check reads after the lock is held, so that a table another connection has just filled counts.
+    EmTransacao(Conexao, [&] {
+        if (!Conexao.Consultar("SELECT 1 FROM " + tabela + " LIMIT 1").empty()) return;
+        Inserir(Conexao, tabela, d.Colunas, linhas);
+        inseridas = linhas.size();
+    });
     return inseridas;
 }
 

@@ -250,8 +250,8 @@ void TDFeOpenSSL::CarregarPFX(const std::string& Dados, const std::string& Senha
     FPrivKey.reset();
     FCert.reset();
     TPFX pfx;
-    // A file that is no PFX or a wrong password keep the library's old text; what a PFX lacks, or a PFX that
-    // would take too long to open, is said as it is.
+    // A file that is no PFX or a wrong password keep the library's old text; what a PFX lacks, a protection that
+    // cannot be read, a damaged PFX or one that would take too long to open is said as it is.
     switch (const TAberturaPFX abertura = AbrirPFX(Dados, Senha, pfx)) {
         case TAberturaPFX::Aberto:
             break;

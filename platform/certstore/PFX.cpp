@@ -13,6 +13,7 @@
 #include <mutex>
 
 #include <openssl/err.h>
+#include <openssl/provider.h>
 
 #include "platform/rtl/Excecoes.h"
 #include "platform/rtl/TextUtil.h"
@@ -181,6 +182,54 @@ TCustoPFX CustoPFX(const PKCS12& P12, const std::string& Senha) {
     return total;
 }
 
+// The library context certificate files are read in: the default provider and the legacy one, which holds the
+// ciphers that certificate authorities and Windows exports still protect A1 files with (RC2-40 over the
+// certificates). Kept apart from the rest of the program, whose digests and connections get the default algorithms
+// only; a key read here signs there all the same. Without the legacy provider such files are refused as of a
+// protection not supported. Null (the default context) when not even the default provider loads.
+OSSL_LIB_CTX* ContextoPFX() {
+    static OSSL_LIB_CTX* const contexto = [] {
+        OSSL_LIB_CTX* c = OSSL_LIB_CTX_new();
+        if (c && !OSSL_PROVIDER_load(c, "default")) {
+            OSSL_LIB_CTX_free(c);
+            c = nullptr;
+        }
+        if (c) OSSL_PROVIDER_load(c, "legacy");
+        ERR_clear_error();
+        return c;
+    }();
+    return contexto;
+}
+
+// The PKCS#12 structure of the bytes, read into ContextoPFX; null when they are none.
+PKCS12Ptr LerPKCS12(std::string_view Dados) {
+    PKCS12* p12 = PKCS12_init_ex(NID_pkcs7_data, ContextoPFX(), nullptr);
+    const auto* cursor = reinterpret_cast<const unsigned char*>(Dados.data());
+    // A structure that fails to decode is freed by the decoder, which nulls p12.
+    if (p12 && !d2i_PKCS12(&p12, &cursor, static_cast<long>(Dados.size()))) return nullptr;
+    return PKCS12Ptr(p12);
+}
+
+// Why the library's reading failed, from its error queue, which is left empty: an algorithm it lacks, else a
+// password refused by the MAC or by a decryption (padding or content left unreadable), else a structure it could
+// not read.
+TAberturaPFX MotivoDaFalha() {
+    bool senha = false, naoSuportada = false;
+    while (const unsigned long erro = ERR_get_error()) {
+        const int biblioteca = ERR_GET_LIB(erro), motivo = ERR_GET_REASON(erro);
+        naoSuportada = naoSuportada || motivo == ERR_R_UNSUPPORTED ||
+                       (biblioteca == ERR_LIB_EVP &&
+                        (motivo == EVP_R_UNKNOWN_PBE_ALGORITHM || motivo == EVP_R_UNSUPPORTED_CIPHER ||
+                         motivo == EVP_R_UNSUPPORTED_KEY_DERIVATION_FUNCTION || motivo == EVP_R_UNSUPPORTED_PRF));
+        senha = senha || (biblioteca == ERR_LIB_PKCS12 &&
+                          (motivo == PKCS12_R_MAC_VERIFY_FAILURE || motivo == PKCS12_R_PKCS12_CIPHERFINAL_ERROR ||
+                           motivo == PKCS12_R_DECODE_ERROR));
+    }
+    return naoSuportada ? TAberturaPFX::ProtecaoNaoSuportada
+           : senha      ? TAberturaPFX::SenhaErrada
+                        : TAberturaPFX::Danificado;
+}
+
 }  // namespace
 
 TAberturaPFX AbrirPFX(std::string_view Dados, std::string_view Senha, TPFX& PFX) {
@@ -190,8 +239,7 @@ TAberturaPFX AbrirPFX(std::string_view Dados, std::string_view Senha, TPFX& PFX)
     const bool marcado = MarcaPFX(Dados, Senha, marca);
     ERR_clear_error();
     if (marcado && PFXAbertos().Buscar(marca, PFX)) return TAberturaPFX::Aberto;
-    BIOPtr canal(BIO_new_mem_buf(Dados.data(), static_cast<int>(Dados.size())));
-    PKCS12Ptr p12(canal ? d2i_PKCS12_bio(canal.get(), nullptr) : nullptr);
+    const PKCS12Ptr p12 = LerPKCS12(Dados);
     ERR_clear_error();
     if (!p12) return TAberturaPFX::NaoEhPFX;
     // PKCS12_parse takes a C string: a password with a zero byte cannot be passed on, and none opens a PFX.
@@ -201,12 +249,16 @@ TAberturaPFX AbrirPFX(std::string_view Dados, std::string_view Senha, TPFX& PFX)
     ERR_clear_error();
     if (custo.OutraDerivacao) return TAberturaPFX::OutraDerivacao;
     if (custo.Rodadas > MaximoRodadasPFX) return TAberturaPFX::Custoso;
+    // The library's reading demands a MAC whenever a password is given: a file exported without one gets one made
+    // here with that password, so that its parts are decrypted with it (a wrong one still fails there).
+    if (!PKCS12_mac_present(p12.get()) && !senha.empty() &&
+        PKCS12_set_mac(p12.get(), senha.c_str(), -1, nullptr, 0, 1, nullptr) != 1)
+        return MotivoDaFalha();
     EVP_PKEY* chave = nullptr;
     X509* certificado = nullptr;
     STACK_OF(X509)* cadeia = nullptr;
-    const bool aberto = PKCS12_parse(p12.get(), senha.c_str(), &chave, &certificado, &cadeia) == 1;
+    if (PKCS12_parse(p12.get(), senha.c_str(), &chave, &certificado, &cadeia) != 1) return MotivoDaFalha();
     ERR_clear_error();
-    if (!aberto) return TAberturaPFX::SenhaErrada;
     const PilhaX509Ptr cadeiaDona(cadeia);
     PFX.Certificado.reset(certificado);
     PFX.ChavePrivada.reset(chave);
@@ -234,6 +286,12 @@ std::string MensagemPFX(TAberturaPFX Abertura) {
                    "os certificados emitidos pelas autoridades certificadoras não usam: não foi aberto.";
         case TAberturaPFX::SenhaErrada:
             return "A senha informada não abre o certificado: confira a senha do arquivo PFX.";
+        case TAberturaPFX::ProtecaoNaoSuportada:
+            return "O arquivo PFX está protegido com um algoritmo que o programa não consegue usar: exporte o "
+                   "certificado novamente com outra proteção (como AES-256).";
+        case TAberturaPFX::Danificado:
+            return "O arquivo PFX está danificado: partes do certificado não puderam ser lidas. Obtenha uma nova cópia "
+                   "do arquivo ou exporte o certificado novamente.";
         case TAberturaPFX::SemChave:
             return "O arquivo PFX não contém a chave privada do certificado: exporte o certificado novamente "
                    "incluindo a chave privada.";

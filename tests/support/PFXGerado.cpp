@@ -9,7 +9,9 @@
 #include <openssl/pkcs12.h>
 #include <openssl/x509.h>
 
+#include "Programa.h"
 #include "TestCertificates.h"
+#include "platform/rtl/Arquivos.h"
 #include "platform/rtl/OpenSSL.h"
 
 namespace {
@@ -140,4 +142,15 @@ std::string GerarPFX(const TPFXGerado& Opcoes) {
     std::string pfx(reinterpret_cast<const char*>(bytes), static_cast<size_t>(tamanho));
     OPENSSL_free(bytes);
     return pfx;
+}
+
+std::string ExportarPFXPeloOpenSSL(const std::string& Pasta, const std::vector<std::string>& Opcoes) {
+    const std::string senha = Pasta + "/senha.txt", pfx = Pasta + "/exportado.pfx";
+    GravarArquivoAtomico(senha, SenhaCertificadoTeste);
+    std::vector<std::string> argumentos = {
+        "openssl",  "pkcs12",        "-export", "-in", CertificadoTeste("a1.pem"), "-inkey", CertificadoTeste("a1.key"),
+        "-passout", "file:" + senha, "-out",    pfx};
+    argumentos.insert(argumentos.end(), Opcoes.begin(), Opcoes.end());
+    ExecutarPrograma(argumentos);
+    return LerArquivoBytes(pfx);
 }

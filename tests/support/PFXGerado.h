@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include <openssl/obj_mac.h>
 
@@ -28,3 +29,8 @@ struct TPFXGerado {
 
 // The PFX bytes.
 std::string GerarPFX(const TPFXGerado& Opcoes);
+
+// The A1 test certificate and its key (serial 1004) exported by the openssl tool with the password
+// SenhaCertificadoTeste and the export options given ("-legacy": certificates under RC2-40, key under 3DES, SHA-1
+// MAC; "-nomac": no MAC), through files in Pasta. The PFX bytes.
+std::string ExportarPFXPeloOpenSSL(const std::string& Pasta, const std::vector<std::string>& Opcoes);

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <latch>
 #include <memory>
 #include <sstream>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -161,6 +163,32 @@ TEST_F(BancoLocal, SegundaPreparacaoReaproveitaTudo) {
     EXPECT_EQ(programa.Consultar("SELECT COUNT(*) FROM " + Identificador(preparo_.BancoEmpresas) + ".`empresa`")[0][0]
                   .toInt(),
               1);
+}
+
+// Starts at once (a launcher opened twice, two scripts/run) take turns: four first preparations started together
+// all succeed, the company gets one row and the password configcte.ini keeps logs in.
+TEST_F(BancoLocal, PartidasJuntasFazemUmaEmpresa) {
+    std::vector<std::string> erros(4);
+    std::latch largada(static_cast<std::ptrdiff_t>(erros.size()));
+    std::vector<std::thread> partidas;
+    for (std::string& erro : erros)
+        partidas.emplace_back([&] {
+            largada.arrive_and_wait();
+            try {
+                PrepararBancoLocal(preparo_);
+            } catch (const std::exception& e) {
+                erro = e.what();
+            }
+        });
+    for (std::thread& partida : partidas) partida.join();
+
+    for (const std::string& erro : erros) EXPECT_EQ(erro, "");
+    EXPECT_EQ(banco_.Conexao()
+                  .Consultar("SELECT COUNT(*) FROM " + Identificador(preparo_.BancoEmpresas) + ".`empresa`")[0][0]
+                  .toInt(),
+              1);
+    TConexaoBanco programa = ConexaoDoPrograma();
+    EXPECT_NO_THROW(programa.Conectar());
 }
 
 TEST_F(BancoLocal, SenhaQueNaoEntraMaisEhRefeita) {

@@ -283,6 +283,20 @@ TEST_F(TDFeOpenSSLTest, HashSignatureAndHmacAgreeWithOpenSSL) {
         }
 }
 
+// A PFX as older exports still make it (certificates under RC2-40, key under 3DES, SHA-1 MAC) loads and signs as
+// any other: the same signature as openssl's with the same key.
+TEST_F(TDFeOpenSSLTest, AnOlderExportLoadsAndSigns) {
+    const std::string pasta = PastaTemporariaTeste();
+    TDFeSSL ssl;
+    ssl.SetSSLCryptLib(cryOpenSSL);
+    ssl.SetDadosPFX(ExportarPFXPeloOpenSSL(pasta, {"-legacy"}));
+    ssl.SetSenha(SenhaCertificadoTeste);
+    GravarArquivo(pasta + "/dados.bin", "Ação");
+    EXPECT_EQ(ssl.CalcHash(std::string("Ação"), dgstSHA256, outBinary, true),
+              OpenSSL({"dgst", "-sha256", "-sign", CertificadoTeste("a1.key"), "-binary", pasta + "/dados.bin"}));
+    EXPECT_EQ(ssl.CertCNPJ(), "12345678000195");
+}
+
 TEST_F(TDFeOpenSSLTest, HashOutputsAndInputErrors) {
     TDFeSSL ssl;
     ssl.SetSSLCryptLib(cryOpenSSL);

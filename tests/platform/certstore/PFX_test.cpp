@@ -8,10 +8,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
 #include "PFXGerado.h"
+#include "Programa.h"
 #include "TestCertificates.h"
 #include "TestPaths.h"
 #include "platform/rtl/Arquivos.h"
@@ -20,6 +22,14 @@
 namespace {
 
 std::string Serie(const TPFX& PFX) { return PFX.Certificado ? NumeroSerieX509(*PFX.Certificado) : ""; }
+
+// The bytes with the byte at Deslocamento from the start of Trecho (found in them) replaced by Byte.
+std::string Alterado(std::string Dados, const std::string& Trecho, size_t Deslocamento, char Byte) {
+    const size_t posicao = Dados.find(Trecho);
+    if (posicao == std::string::npos) throw std::runtime_error("trecho ausente");
+    Dados[posicao + Deslocamento] = Byte;
+    return Dados;
+}
 
 }  // namespace
 
@@ -57,6 +67,52 @@ TEST(LerPFX, OpenedAgainGivesTheSameCertificateAndKeyAndStillRefusesAWrongPasswo
         });
     for (std::thread& t : threads) t.join();
     for (size_t i = 0; i < series.size(); ++i) EXPECT_EQ(series[i], i % 2 ? "1007" : "1004") << i;
+}
+
+// The formats that certificate authorities and Windows still export (certificates under RC2-40, key under 3DES,
+// SHA-1 MAC; or no MAC at all) open with their password and refuse another. A file that fails for a reason other
+// than the password says that reason: a protection the library lacks, a structure that cannot be read.
+TEST(AbrirPFX, OlderExportFormatsOpenAndOtherFailuresAreNotAWrongPassword) {
+    const std::string pasta = PastaTemporariaTeste();
+    const std::string legado = ExportarPFXPeloOpenSSL(pasta, {"-legacy"});
+    const std::string semMAC = ExportarPFXPeloOpenSSL(pasta, {"-nomac"});
+    const std::string legadoSemMAC = ExportarPFXPeloOpenSSL(pasta, {"-legacy", "-nomac"});
+    // The open certificate of a file without MAC, its to-be-signed part tagged a SET instead of a SEQUENCE.
+    const std::string certificado =
+        ExecutarPrograma({"openssl", "x509", "-in", CertificadoTeste("a1.pem"), "-outform", "DER"});
+    const std::string danificado = Alterado(semMAC, certificado, 4, '\x31');
+    // The key's pbeWithSHA1And3-KeyTripleDES-CBC (1.2.840.113549.1.12.1.3) made 1.2.840.113549.1.12.1.9, a
+    // scheme no library knows.
+    const std::string cifraTripleDES("\x2a\x86\x48\x86\xf7\x0d\x01\x0c\x01\x03", 10);
+    const std::string desconhecida = Alterado(legadoSemMAC, cifraTripleDES, 9, '\x09');
+    const struct {
+        const char* caso;
+        const std::string& pfx;
+        std::string senha;
+        TAberturaPFX esperado;
+    } casos[] = {
+        {"-legacy", legado, SenhaCertificadoTeste, TAberturaPFX::Aberto},
+        {"-legacy, senha errada", legado, "errada", TAberturaPFX::SenhaErrada},
+        {"-nomac", semMAC, SenhaCertificadoTeste, TAberturaPFX::Aberto},
+        {"-nomac, senha errada", semMAC, "errada", TAberturaPFX::SenhaErrada},
+        {"-legacy -nomac", legadoSemMAC, SenhaCertificadoTeste, TAberturaPFX::Aberto},
+        {"-legacy -nomac, senha errada", legadoSemMAC, "errada", TAberturaPFX::SenhaErrada},
+        {"certificado danificado", danificado, SenhaCertificadoTeste, TAberturaPFX::Danificado},
+        {"cifra desconhecida", desconhecida, SenhaCertificadoTeste, TAberturaPFX::ProtecaoNaoSuportada},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        TPFX pfx;
+        EXPECT_EQ(AbrirPFX(c.pfx, c.senha, pfx), c.esperado);
+        EXPECT_EQ(Serie(pfx), c.esperado == TAberturaPFX::Aberto ? "1004" : "");
+        EXPECT_EQ(pfx.ChavePrivada != nullptr, c.esperado == TAberturaPFX::Aberto);
+    }
+    EXPECT_EQ(MensagemPFX(TAberturaPFX::ProtecaoNaoSuportada),
+              "O arquivo PFX está protegido com um algoritmo que o programa não consegue usar: exporte o certificado "
+              "novamente com outra proteção (como AES-256).");
+    EXPECT_EQ(MensagemPFX(TAberturaPFX::Danificado),
+              "O arquivo PFX está danificado: partes do certificado não puderam ser lidas. Obtenha uma nova cópia do "
+              "arquivo ou exporte o certificado novamente.");
 }
 
 // Every round count a PFX asks for (the password check, each encrypted part, each encrypted key, also one inside

@@ -77,6 +77,15 @@ TEST(TPastaCertificados, AddsFindsAndRemovesBySerialNumber) {
     EXPECT_EQ(pasta.ArquivosPFX(), std::vector<std::string>{esperados[0]});
 }
 
+// A PFX as older exports still make it (certificates under RC2-40, key under 3DES, SHA-1 MAC) joins the store and
+// is found by its serial number.
+TEST(TPastaCertificados, AnOlderExportIsAddedAndFound) {
+    const std::string base = PastaTemporariaTeste();
+    TPastaCertificados pasta(base + "/certificados", TROZuSegredo(base + "/config"));
+    EXPECT_EQ(pasta.Adicionar(ExportarPFXPeloOpenSSL(base, {"-legacy"}), SenhaCertificadoTeste), "1004");
+    EXPECT_EQ(pasta.LocalizarPorNumeroSerie("1004"), base + "/certificados/1004.pfx");
+}
+
 // The serial number names the file: a lookup opens that file alone, so a file named after another serial is
 // neither found by its content nor taken for the serial it is named after; a text that is no serial number
 // reaches no file.

@@ -433,40 +433,59 @@ TEST(ConexaoBanco, EnlaceSilenciosoTerminaNoTempoLimite) {
 }
 
 // The server out of reach for a while after a COMMIT's reply was lost: the COMMIT is told as of unknown outcome
-// although connecting again failed, a statement while the server is away says it cannot be reached, and the first
-// statement after the server is back connects and runs.
+// although connecting again failed, and a cached dataset keeps none of its changes pending; a statement while the
+// server is away says that it cannot be reached, and the first statement after the server is back connects and
+// runs. Saving the dataset again then stores nothing twice.
 TEST(ConexaoBanco, ReconexaoRecusadaTentaDeNovo) {
     constexpr int Recusa = 3;
-    TBancoTemporario banco;
-    banco.Conexao().Executar("CREATE TABLE `t` (`a` int) ENGINE=InnoDB");
-    TRetransmissor retransmissor({.Marca = "COMMIT", .Inteira = true, .RecusaSegundos = Recusa});
-    const TParametrosConexao p = retransmissor.Atraves(banco.Conexao().Parametros());
-    TConexaoBanco conexao(p);
-    conexao.Registro = [](const std::string&) {};
-    conexao.Conectar();
-    try {
-        EmTransacao(conexao, [&] { conexao.Executar("INSERT INTO `t` (`a`) VALUES (?)", {1}); });
-        ADD_FAILURE() << "went on";
-    } catch (const EResultadoIncerto& e) {
-        EXPECT_EQ(std::string(e.what()),
-                  "A conexão com o servidor de banco de dados " + p.Servidor() +
-                      " caiu depois que a gravação foi enviada: não se sabe se ela foi feita. A conexão não pôde ser "
-                      "refeita e a gravação não foi repetida; quando o servidor voltar a responder, confira os dados "
-                      "antes de gravar de novo.");
-    } catch (const EBancoDados& e) {
-        ADD_FAILURE() << e.what();
+    for (const bool cache : {false, true}) {
+        SCOPED_TRACE(cache ? "a cached dataset" : "a transaction");
+        TBancoTemporario banco;
+        banco.Conexao().Executar("CREATE TABLE `t` (`id` int NOT NULL AUTO_INCREMENT PRIMARY KEY, `a` varchar(10))");
+        TRetransmissor retransmissor({.Marca = "COMMIT", .Inteira = true, .RecusaSegundos = Recusa});
+        const TParametrosConexao p = retransmissor.Atraves(banco.Conexao().Parametros());
+        TConexaoBanco conexao(p);
+        conexao.Registro = [](const std::string&) {};
+        conexao.Conectar();
+        TTable tabela("tblt", conexao, "t");
+        tabela.SetCachedUpdates(true);
+        tabela.Open();
+        const int gravadas = cache ? 2 : 1;
+        try {
+            if (cache) {
+                for (const char* a : {"um", "dois"}) {
+                    tabela.Append();
+                    tabela.FieldByName("a").SetAsString(a);
+                    tabela.Post();
+                }
+                tabela.ApplyUpdates();
+            } else {
+                EmTransacao(conexao, [&] { conexao.Executar("INSERT INTO `t` (`a`) VALUES (?)", {"um"}); });
+            }
+            ADD_FAILURE() << "went on";
+        } catch (const EResultadoIncerto& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      "A conexão com o servidor de banco de dados " + p.Servidor() +
+                          " caiu depois que a gravação foi enviada: não se sabe se ela foi feita. A conexão não pôde "
+                          "ser refeita e a gravação não foi repetida; quando o servidor voltar a responder, confira "
+                          "os dados antes de gravar de novo.");
+        } catch (const EBancoDados& e) {
+            ADD_FAILURE() << e.what();
+        }
+        EXPECT_FALSE(conexao.EmTransacao());
+        EXPECT_FALSE(tabela.UpdatesPending());
+        try {
+            LinhasDeT(conexao);
+            ADD_FAILURE() << "read while the server is out of reach";
+        } catch (const EBancoDados& e) {
+            const std::string inicio = "Não foi possível conectar ao servidor de banco de dados " + p.Servidor() +
+                                       " como \"" + p.Usuario + "\": ";
+            EXPECT_EQ(std::string(e.what()).rfind(inicio, 0), 0u) << e.what();
+        }
+        std::this_thread::sleep_for(std::chrono::seconds(Recusa));
+        EXPECT_EQ(LinhasDeT(conexao), gravadas);
+        tabela.ApplyUpdates();
+        EmTransacao(conexao, [&] { conexao.Executar("INSERT INTO `t` (`a`) VALUES (?)", {"tres"}); });
+        EXPECT_EQ(LinhasDeT(banco.Conexao()), gravadas + 1);
     }
-    EXPECT_FALSE(conexao.EmTransacao());
-    try {
-        LinhasDeT(conexao);
-        ADD_FAILURE() << "read while the server is out of reach";
-    } catch (const EBancoDados& e) {
-        const std::string inicio =
-            "Não foi possível conectar ao servidor de banco de dados " + p.Servidor() + " como \"" + p.Usuario + "\": ";
-        EXPECT_EQ(std::string(e.what()).rfind(inicio, 0), 0u) << e.what();
-    }
-    std::this_thread::sleep_for(std::chrono::seconds(Recusa));
-    EXPECT_EQ(LinhasDeT(conexao), 1);
-    EmTransacao(conexao, [&] { conexao.Executar("INSERT INTO `t` (`a`) VALUES (?)", {2}); });
-    EXPECT_EQ(LinhasDeT(banco.Conexao()), 2);
 }

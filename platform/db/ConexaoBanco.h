@@ -68,10 +68,11 @@ struct TResultadoConsulta {
 // (it might be done twice) and fails with EResultadoIncerto. Inside a transaction, what the transaction did is
 // gone with the lost session: the statement fails with a message in Portuguese and the transaction counts as
 // rolled back; but once its COMMIT was sent, the server may have stored it all, and the COMMIT fails with
-// EResultadoIncerto. A statement connects again at most once, and setting a new session up never does: a session
-// lost then fails the login. When connecting again fails, the next statement first connects once more; a COMMIT or
-// write sent before the loss is still told as of unknown outcome. A link that goes silent counts as lost after
-// EsperaMaximaSegundos. The statement a lost connection cut off goes to Registro only, never into the message.
+// EResultadoIncerto. A statement connects again at most once after losing its session, and setting a new session
+// up never does: a session lost then fails the login. When connecting again fails, a COMMIT or write sent before
+// the loss is still told as of unknown outcome, and the next statement first tries once to connect (its failure is
+// the login's). A link that goes silent counts as lost after EsperaMaximaSegundos. The statement a lost connection cut
+// off goes to Registro only, never into the message.
 class TConexaoBanco {
 public:
     explicit TConexaoBanco(TParametrosConexao Parametros);

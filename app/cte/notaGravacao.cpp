@@ -126,7 +126,7 @@ void Tfrmnota::GravarCTe(const TLeiturasGravacaoCTe& Lidas) {
         nota.Post();
         conexao.Commit();
         progresso(86);
-    } catch (const std::exception&) {
+    } catch (const std::exception& Falha) {
         Tentar([&] { conexao.Rollback(); });
         // Back to what the database holds: no dataset may post its half-done row, then every row is read again.
         for (TDataSet* d : {&itens, &nota, &financeiro.Abertas, &financeiro.Quitadas, &financeiro.Movimentos})
@@ -135,8 +135,13 @@ void Tfrmnota::GravarCTe(const TLeiturasGravacaoCTe& Lidas) {
             Tentar([&] {
                 if (d->Active()) d->Refresh();
             });
-        Tentar([&] { notaPendente.Restaurar(); });
-        Tentar([&] { linhaPendente.Restaurar(); });
+        // A COMMIT whose reply was lost may have stored the typing with the rest: put back, it would be stored a
+        // second time by the next save (a line again, a movement without the record's link). The window shows
+        // what the server holds.
+        if (!dynamic_cast<const EResultadoIncerto*>(&Falha)) {
+            Tentar([&] { notaPendente.Restaurar(); });
+            Tentar([&] { linhaPendente.Restaurar(); });
+        }
         throw;
     }
 

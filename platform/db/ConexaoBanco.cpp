@@ -101,8 +101,12 @@ void TConexaoBanco::Conectar() {
     QSqlDatabase banco = QSqlDatabase::database(nomeQt_, false);
     if (banco.isOpen()) return;
     // CLIENT_FOUND_ROWS: an UPDATE reports the rows it matched, so that writing a row back with unchanged values
-    // is told apart from a row that is no longer there.
-    QString opcoes = QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=10;CLIENT_FOUND_ROWS");
+    // is told apart from a row that is no longer there. The read and write time-outs end the wait on a link gone
+    // silent (the client library then reports the session lost).
+    QString opcoes = QStringLiteral(
+                         "MYSQL_OPT_CONNECT_TIMEOUT=10;CLIENT_FOUND_ROWS;MYSQL_OPT_READ_TIMEOUT=%1;"
+                         "MYSQL_OPT_WRITE_TIMEOUT=%1")
+                         .arg(parametros_.EsperaMaximaSegundos);
     if (!parametros_.Socket.empty()) {
         opcoes += QStringLiteral(";UNIX_SOCKET=") + QString::fromStdString(parametros_.Socket);
         banco.setHostName(QStringLiteral("localhost"));
@@ -127,6 +131,7 @@ void TConexaoBanco::Conectar() {
     }
     emTransacao_ = false;
     if (parametros_.LeituraConfirmada) AjustarSessao("SET SESSION TRANSACTION ISOLATION LEVEL READ COMMITTED");
+    sessaoPerdida_ = false;
 }
 
 // Run once, never through a reconnection (which would set the new session up in turn, without end while the link
@@ -135,10 +140,10 @@ void TConexaoBanco::AjustarSessao(const std::string& Sql) {
     try {
         RodarNoServidor(Sql, {}).finish();
     } catch (const TSessaoPerdida& Perda) {
-        Desconectar();
+        Fechar();
         throw EBancoDados(SemConexao(Perda.Texto));
     } catch (...) {
-        Desconectar();
+        Fechar();
         throw;
     }
 }
@@ -177,6 +182,11 @@ void TConexaoBanco::Rollback() {
 }
 
 void TConexaoBanco::Desconectar() {
+    Fechar();
+    sessaoPerdida_ = false;
+}
+
+void TConexaoBanco::Fechar() {
     *preparadas_ = {};
     QSqlDatabase banco = QSqlDatabase::database(nomeQt_, false);
     banco.close();
@@ -197,26 +207,44 @@ void TConexaoBanco::Registrar(const std::string& Linha) const {
 void TConexaoBanco::Reconectar(const std::string& Sql, const std::string& TextoServidor) {
     Registrar("Conexão com o servidor de banco de dados " + parametros_.Servidor() + " perdida (" + TextoServidor +
               ") ao executar: " + Sql);
-    Desconectar();
+    Fechar();
+    sessaoPerdida_ = true;
+    ConectarDeNovo();
+}
+
+void TConexaoBanco::ConectarDeNovo() {
     Conectar();
     Registrar("Conexão com o servidor de banco de dados " + parametros_.Servidor() + " refeita.");
 }
 
 QSqlQuery& TConexaoBanco::Rodar(const std::string& Sql, const std::vector<QVariant>& Valores, TTipoInstrucao Tipo) {
+    // The link may be back since connecting again failed: one more try, whose failure ends the statement.
+    if (sessaoPerdida_) ConectarDeNovo();
     try {
         return RodarNoServidor(Sql, Valores);
     } catch (const TSessaoPerdida& Perda) {
         const bool emTransacao = emTransacao_;
-        Reconectar(Sql, Perda.Texto);
         // What a lost session may have left done: a write outside a transaction, or all a transaction did once its
         // COMMIT was sent. Run again, it would be done twice (a second row, a second row deleted).
-        const bool talvezGravada =
-            Tipo == TTipoInstrucao::Confirmacao || (Tipo == TTipoInstrucao::Escrita && !emTransacao);
-        if (talvezGravada && Perda.TalvezExecutada)
-            throw EResultadoIncerto("A conexão com o servidor de banco de dados " + parametros_.Servidor() +
-                                        " caiu depois que a gravação foi enviada: não se sabe se ela foi feita. A "
-                                        "conexão foi refeita e a gravação não foi repetida; confira os dados antes de "
-                                        "gravar de novo.",
+        const bool talvezGravada = Perda.TalvezExecutada && (Tipo == TTipoInstrucao::Confirmacao ||
+                                                             (Tipo == TTipoInstrucao::Escrita && !emTransacao));
+        const std::string incerto = "A conexão com o servidor de banco de dados " + parametros_.Servidor() +
+                                    " caiu depois que a gravação foi enviada: não se sabe se ela foi feita. ";
+        try {
+            Reconectar(Sql, Perda.Texto);
+        } catch (const EBancoDados&) {
+            // Whether the write was done stays the news the clerk needs, whatever became of the connection.
+            if (talvezGravada)
+                throw EResultadoIncerto(incerto +
+                                            "A conexão não pôde ser refeita e a gravação não foi repetida; quando o "
+                                            "servidor voltar a responder, confira os dados antes de gravar de novo.",
+                                        Perda.Texto);
+            throw;
+        }
+        if (talvezGravada)
+            throw EResultadoIncerto(incerto +
+                                        "A conexão foi refeita e a gravação não foi repetida; confira os dados antes "
+                                        "de gravar de novo.",
                                     Perda.Texto);
         if (emTransacao)
             throw EBancoDados(
@@ -227,7 +255,8 @@ QSqlQuery& TConexaoBanco::Rodar(const std::string& Sql, const std::vector<QVaria
         return RodarNoServidor(Sql, Valores);
     } catch (const TSessaoPerdida& Perda) {
         Registrar("Conexão perdida de novo (" + Perda.Texto + ") ao executar: " + Sql);
-        Desconectar();
+        Fechar();
+        sessaoPerdida_ = true;
         throw EBancoDados("A conexão com o servidor de banco de dados " + parametros_.Servidor() +
                           " foi perdida e não se manteve ao ser refeita. Tente novamente.");
     }

@@ -42,6 +42,9 @@ struct TParametrosConexao {
     std::string Usuario;
     std::string Senha;               // held in memory only
     bool LeituraConfirmada = false;  // the session runs at READ COMMITTED isolation
+    // Seconds a statement's reply (or its sending) may take before the session counts as lost, as if the link had
+    // dropped: no statement of the program comes near it in normal work.
+    int EsperaMaximaSegundos = 60;
 
     // "host:port" or the socket path, for messages.
     std::string Servidor() const;
@@ -65,8 +68,11 @@ struct TResultadoConsulta {
 // (it might be done twice) and fails with EResultadoIncerto. Inside a transaction, what the transaction did is
 // gone with the lost session: the statement fails with a message in Portuguese and the transaction counts as
 // rolled back; but once its COMMIT was sent, the server may have stored it all, and the COMMIT fails with
-// EResultadoIncerto. A statement connects again at most once, and setting a new session up never does: a session
-// lost then fails the login. The statement a lost connection cut off goes to Registro only, never into the message.
+// EResultadoIncerto. A statement connects again at most once after losing its session, and setting a new session
+// up never does: a session lost then fails the login. When connecting again fails, a COMMIT or write sent before
+// the loss is still told as of unknown outcome, and the next statement first tries once to connect (its failure is
+// the login's). A link that goes silent counts as lost after EsperaMaximaSegundos. The statement a lost connection cut
+// off goes to Registro only, never into the message.
 class TConexaoBanco {
 public:
     explicit TConexaoBanco(TParametrosConexao Parametros);
@@ -124,8 +130,12 @@ private:
     QSqlQuery& Rodar(const std::string& Sql, const std::vector<QVariant>& Valores, TTipoInstrucao Tipo);
     QSqlQuery& RodarNoServidor(const std::string& Sql, const std::vector<QVariant>& Valores);
     // Connects again after the server lost the session that ran Sql (its text goes to Registro); raises EBancoDados
-    // in Portuguese when connecting fails.
+    // in Portuguese when connecting fails, and the next statement then tries once more.
     void Reconectar(const std::string& Sql, const std::string& TextoServidor);
+    // Connects a connection whose session was lost, and reports it to Registro.
+    void ConectarDeNovo();
+    // Closes the connection; the explicit Desconectar also forgets a session lost before.
+    void Fechar();
     // Runs a statement that sets up a new session.
     void AjustarSessao(const std::string& Sql);
     // The message of a failed login.
@@ -135,6 +145,7 @@ private:
     TParametrosConexao parametros_;
     QString nomeQt_;
     bool emTransacao_ = false;
+    bool sessaoPerdida_ = false;  // lost, and not connected again yet
     int64_t linhasLidas_ = 0;
     int64_t ultimoId_ = 0;
     std::unique_ptr<TPreparadas> preparadas_;

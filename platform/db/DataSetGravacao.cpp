@@ -97,7 +97,8 @@ void TDataSet::ApplyUpdates() {
         if (transacaoPropria) conexao_->Commit();
     } catch (const EResultadoIncerto&) {
         // The COMMIT was sent and its reply lost: the changes are not kept pending, which would store them twice,
-        // and the rows are read again as the server holds them.
+        // even when the rows cannot be read again as the server holds them (the server out of reach).
+        CancelUpdates();
         RelerAposIncerteza();
         throw;
     } catch (...) {

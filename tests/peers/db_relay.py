@@ -12,6 +12,11 @@ as it sends a statement holding that text, which never reaches the server: a lin
 it is being set up, or that fails before the server runs the statement. With --whole, the statements are those
 texts themselves ("COMMIT", and not "SET ... READ COMMITTED").
 
+With --hold, the lost reply is not followed by a close: the relay keeps that connection open and silent for that
+many seconds (a link gone quiet, as a dropped VPN or Wi-Fi leaves it), or until the client closes it. With
+--refuse-for, every session begun within that many seconds after the loss is closed at once, before the server
+greets it: a server out of reach for a while.
+
 With --sessions-file, a line is added to that file for every session a client opens; with --max-sessions, the
 sessions after that many are closed at once, so that a client that logs in without end soon stops.
 """
@@ -29,6 +34,7 @@ COM_STMT_EXECUTE = 0x17
 args = None
 lock = threading.Lock()
 dropped = [False]
+dropped_at = [0.0]  # when the reply was lost
 
 
 def take_drop():
@@ -37,7 +43,13 @@ def take_drop():
         if dropped[0]:
             return False
         dropped[0] = True
+        dropped_at[0] = time.time()
         return True
+
+
+def refused_now():
+    """Whether a session begun now is refused (the server out of reach since the loss)."""
+    return args.refuse_for is not None and dropped[0] and time.time() < dropped_at[0] + args.refuse_for
 
 
 def holds(payload, text, whole=False):
@@ -87,16 +99,23 @@ class Connection:
         selector = selectors.DefaultSelector()
         selector.register(self.client, selectors.EVENT_READ, "client")
         selector.register(self.server, selectors.EVENT_READ, "server")
+        silent_until = None
         try:
-            while time.time() < deadline:
+            while time.time() < deadline and (silent_until is None or time.time() < silent_until):
                 for key, _ in selector.select(timeout=0.5):
                     data = key.fileobj.recv(65536)
                     if not data:
                         return
                     if key.data == "server":
-                        if self.dropping:
+                        if self.dropping and args.hold is None:
                             return  # the reply is lost with the connection
+                        if self.dropping:
+                            # the reply is lost, the connection stays open and says nothing more
+                            silent_until = silent_until or time.time() + args.hold
+                            continue
                         self.client.sendall(data)
+                        continue
+                    if silent_until is not None:
                         continue
                     for packet in self.client_packets(data):
                         payload = packet[4:]
@@ -134,6 +153,8 @@ def main():
     parser.add_argument("--close-at")
     parser.add_argument("--sessions-file")
     parser.add_argument("--max-sessions", type=int)
+    parser.add_argument("--hold", type=float)
+    parser.add_argument("--refuse-for", type=float)
     parser.add_argument("--lifetime", type=float, default=60)
     args = parser.parse_args()
     if args.marker is None:
@@ -155,7 +176,7 @@ def main():
         except socket.timeout:
             continue
         sessions += 1
-        if not count_session(sessions):
+        if not count_session(sessions) or refused_now():
             client.close()
             continue
         threading.Thread(target=serve, args=(client,), daemon=True).start()

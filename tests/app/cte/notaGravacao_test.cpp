@@ -1,8 +1,15 @@
+#include <QDate>
+#include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
 
 #include <gtest/gtest.h>
 
 #include "RegistroCTeFixture.h"
+#include "RetransmissorBanco.h"
+#include "app/CliqueMouse.h"
+#include "app/NFeArquivoFixture.h"
 #include "app/base/ArquivosEstacao.h"
 
 namespace {
@@ -177,6 +184,92 @@ TEST_F(GravacaoCTe, BotaoMostraAFalha) {
     prompter_.EsperarErro("GRAVAR CTE: '1,2x' não é um valor de ponto flutuante válido");
     J().BitBtn12Click();
     EXPECT_TRUE(LinhasLog().empty());
+}
+
+// The reply of a first "GRAVAR"'s COMMIT is lost after the server stored it all: the clerk is told that it is not
+// known whether it was stored, and the window shows what the server holds, never the typing of before the save. A
+// second "GRAVAR" then stores nothing twice: one movement, its instalments once, each line once, the record's
+// totals those of the lines stored. The record was typed into before the save; in the last case an NF-e was also
+// loaded into a new line not yet posted.
+TEST_F(GravacaoCTe, CommitSemRespostaNaoGravaDuasVezes) {
+    GravarTipo(chave::FINANCEIRO, "NF");
+    struct Caso {
+        const char* Descricao;
+        const char* Numero;
+        TColunas Registro;
+        double Frete;                       // of the record's one stored line
+        bool ComNFe;                        // an NF-e of freight 150 loaded before the save
+        int Linhas;                         // stored in the end, each with its own key
+        double Total;                       // the record's ValorTotalNOTA
+        std::vector<std::string> Parcelas;  // value and state of each instalment of the record's movements
+    };
+    const Caso casos[] = {
+        {"A VISTA", "8", {}, 350, false, 1, 350, {"350 RECEBIDA"}},
+        {"A PRAZO",
+         "9",
+         {{"CondicaoPag", "A PRAZO"},
+          {"BOLETO1", "001"},
+          {"BOLETO2", "002"},
+          {"VENC1", QDate(2030, 10, 30)},
+          {"VENC2", QDate(2030, 11, 29)},
+          {"VALOR1", 450.0},
+          {"VALOR2", 450.0}},
+         900,
+         false,
+         1,
+         900,
+         {"450 A RECEBER", "450 A RECEBER"}},
+        {"a new line pending", "10", {}, 350, true, 2, 500, {"500 RECEBIDA"}},
+    };
+    TConexaoBanco& conexao = modulo_.zconection_talvi;
+    const TParametrosConexao direta = conexao.Parametros();
+    const auto ligar = [&](const TParametrosConexao& Parametros) {
+        conexao.Desconectar();
+        conexao.DefinirParametros(Parametros);
+        conexao.Conectar();
+    };
+    J().PageControl->setCurrentIndex(1);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.Descricao);
+        const QString numero = QString::fromLatin1(c.Numero);
+        NovoRegistro(c.Numero, c.Registro, {{{"ValorUnit", c.Frete}}});
+        TRetransmissor retransmissor({.Marca = "COMMIT", .Inteira = true});
+        ligar(retransmissor.Atraves(direta));
+        Digitar(J().EditRazaoSocial, "Ação Cliente S/A");
+        if (c.ComNFe) {
+            TNFeTeste nf;
+            nf.vServ = "150.00";
+            prompter_.EsperarArquivo("Selecione a NFE", GravarNFeTeste(nf, estacao_.Base() + "/entrada", "nfe.xml"));
+            ClicarComMouse(J().BitBtn7);
+        }
+        prompter_.EsperarErro("GRAVAR CTE: A conexão com o servidor de banco de dados " +
+                              conexao.Parametros().Servidor() +
+                              " caiu depois que a gravação foi enviada: não se sabe se ela foi feita. A conexão foi "
+                              "refeita e a gravação não foi repetida; confira os dados antes de gravar de novo.");
+        ClicarComMouse(J().BitBtn12);
+        EXPECT_EQ(Nota().State(), TDataSetState::dsBrowse);
+        EXPECT_EQ(Itens().State(), TDataSetState::dsBrowse);
+        EXPECT_EQ(Itens().RecordCount(), c.Linhas) << "the lines as stored";
+        EXPECT_EQ(J().EditRazaoSocial->text().toStdString(),
+                  ColunaNota(c.Numero, "RazaoSocial").toString().toStdString());
+
+        ClicarComMouse(J().BitBtn12);
+        EXPECT_EQ(Consultar("SELECT COUNT(*) FROM `lancbanco` WHERE `NotaFiscal` = ?", {numero})[0][0].toInt(), 1);
+        EXPECT_EQ(ColunaNota(c.Numero, "movimento"),
+                  Consultar("SELECT `Movimento` FROM `lancbanco` WHERE `NotaFiscal` = ?", {numero})[0][0]);
+        std::vector<std::string> parcelas;
+        for (const auto& p : Consultar("SELECT `Valor`, `Quitado` FROM `lancpag` WHERE `Numnota` IN (SELECT "
+                                       "`Movimento` FROM `lancbanco` WHERE `NotaFiscal` = ?) ORDER BY `Historico`",
+                                       {numero}))
+            parcelas.push_back(p[0].toString().toStdString() + " " + p[1].toString().toStdString());
+        EXPECT_EQ(parcelas, c.Parcelas);
+        const auto linhas =
+            Consultar("SELECT COUNT(*), COUNT(DISTINCT `Cor`) FROM `itensnota` WHERE `NumNota` = ?", {numero});
+        EXPECT_EQ(linhas[0][0].toInt(), c.Linhas);
+        EXPECT_EQ(linhas[0][1].toInt(), c.Linhas);
+        EXPECT_DOUBLE_EQ(ColunaNota(c.Numero, "ValorTotalNOTA").toDouble(), c.Total);
+        ligar(direta);
+    }
 }
 
 }  // namespace

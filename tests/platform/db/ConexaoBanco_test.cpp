@@ -1,6 +1,8 @@
 #include "platform/db/ConexaoBanco.h"
 
+#include <chrono>
 #include <functional>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -378,5 +380,112 @@ TEST(ConexaoBanco, AjusteDaSessaoPerdidoNaoReconectaSemFim) {
         }
         EXPECT_FALSE(conexao.Conectado());
         EXPECT_EQ(retransmissor.Sessoes(), c.Sessoes);
+    }
+}
+
+// A link gone silent after the statement reached the server (its reply never comes, the connection stays open)
+// ends at the time-out as a lost session: the COMMIT of unknown outcome, told so and stored once; a read run again.
+// The bound below is on hanging only: the relay keeps the link silent far longer.
+TEST(ConexaoBanco, EnlaceSilenciosoTerminaNoTempoLimite) {
+    constexpr int Espera = 2;
+    struct Caso {
+        const char* Descricao;
+        TFalhaEnlace Falha;
+        std::function<void(TConexaoBanco&)> Passo;
+        bool Incerto;
+    };
+    const Caso casos[] = {
+        {"a COMMIT",
+         {.Marca = "COMMIT", .Inteira = true, .SilencioSegundos = 40},
+         [](TConexaoBanco& C) { EmTransacao(C, [&] { C.Executar("INSERT INTO `t` (`a`) VALUES (?)", {7}); }); },
+         true},
+        {"a read",
+         {.Marca = "SELECT COUNT", .SilencioSegundos = 40},
+         [](TConexaoBanco& C) { EXPECT_EQ(LinhasDeT(C), 1); },
+         false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.Descricao);
+        TBancoTemporario banco;
+        banco.Conexao().Executar("CREATE TABLE `t` (`a` int) ENGINE=InnoDB");
+        if (!c.Incerto) banco.Conexao().Executar("INSERT INTO `t` VALUES (1)");
+        TRetransmissor retransmissor(c.Falha);
+        TParametrosConexao p = retransmissor.Atraves(banco.Conexao().Parametros());
+        p.EsperaMaximaSegundos = Espera;
+        TConexaoBanco conexao(p);
+        conexao.Registro = [](const std::string&) {};
+        conexao.Conectar();
+        const auto inicio = std::chrono::steady_clock::now();
+        bool incerto = false;
+        try {
+            c.Passo(conexao);
+        } catch (const EResultadoIncerto& e) {
+            incerto = true;
+            EXPECT_NE(std::string(e.what()).find("não se sabe se ela foi feita"), std::string::npos) << e.what();
+        }
+        const auto segundos =
+            std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - inicio).count();
+        EXPECT_LT(segundos, Espera + 10) << "the call waited on the silent link";
+        EXPECT_EQ(incerto, c.Incerto);
+        EXPECT_EQ(LinhasDeT(banco.Conexao()), 1);
+        EXPECT_EQ(LinhasDeT(conexao), 1) << "the connection works again";
+    }
+}
+
+// The server out of reach for a while after a COMMIT's reply was lost: the COMMIT is told as of unknown outcome
+// although connecting again failed, and a cached dataset keeps none of its changes pending; a statement while the
+// server is away says that it cannot be reached, and the first statement after the server is back connects and
+// runs. Saving the dataset again then stores nothing twice.
+TEST(ConexaoBanco, ReconexaoRecusadaTentaDeNovo) {
+    constexpr int Recusa = 3;
+    for (const bool cache : {false, true}) {
+        SCOPED_TRACE(cache ? "a cached dataset" : "a transaction");
+        TBancoTemporario banco;
+        banco.Conexao().Executar("CREATE TABLE `t` (`id` int NOT NULL AUTO_INCREMENT PRIMARY KEY, `a` varchar(10))");
+        TRetransmissor retransmissor({.Marca = "COMMIT", .Inteira = true, .RecusaSegundos = Recusa});
+        const TParametrosConexao p = retransmissor.Atraves(banco.Conexao().Parametros());
+        TConexaoBanco conexao(p);
+        conexao.Registro = [](const std::string&) {};
+        conexao.Conectar();
+        TTable tabela("tblt", conexao, "t");
+        tabela.SetCachedUpdates(true);
+        tabela.Open();
+        const int gravadas = cache ? 2 : 1;
+        try {
+            if (cache) {
+                for (const char* a : {"um", "dois"}) {
+                    tabela.Append();
+                    tabela.FieldByName("a").SetAsString(a);
+                    tabela.Post();
+                }
+                tabela.ApplyUpdates();
+            } else {
+                EmTransacao(conexao, [&] { conexao.Executar("INSERT INTO `t` (`a`) VALUES (?)", {"um"}); });
+            }
+            ADD_FAILURE() << "went on";
+        } catch (const EResultadoIncerto& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      "A conexão com o servidor de banco de dados " + p.Servidor() +
+                          " caiu depois que a gravação foi enviada: não se sabe se ela foi feita. A conexão não pôde "
+                          "ser refeita e a gravação não foi repetida; quando o servidor voltar a responder, confira "
+                          "os dados antes de gravar de novo.");
+        } catch (const EBancoDados& e) {
+            ADD_FAILURE() << e.what();
+        }
+        EXPECT_FALSE(conexao.EmTransacao());
+        EXPECT_FALSE(tabela.UpdatesPending());
+        try {
+            LinhasDeT(conexao);
+            ADD_FAILURE() << "read while the server is out of reach";
+        } catch (const EBancoDados& e) {
+            const std::string inicio = "Não foi possível conectar ao servidor de banco de dados " + p.Servidor() +
+                                       " como \"" + p.Usuario + "\": ";
+            EXPECT_EQ(std::string(e.what()).rfind(inicio, 0), 0u) << e.what();
+        }
+        std::this_thread::sleep_for(std::chrono::seconds(Recusa));
+        EXPECT_EQ(LinhasDeT(conexao), gravadas);
+        tabela.ApplyUpdates();
+        EmTransacao(conexao, [&] { conexao.Executar("INSERT INTO `t` (`a`) VALUES (?)", {"tres"}); });
+        EXPECT_EQ(LinhasDeT(banco.Conexao()), gravadas + 1);
     }
 }

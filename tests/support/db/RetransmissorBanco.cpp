@@ -30,6 +30,8 @@ std::vector<std::string> Argumentos(const TFalhaEnlace& Falha, const std::string
     if (Falha.Inteira) a.push_back("--whole");
     if (!Falha.FecharEm.empty()) a.insert(a.end(), {"--close-at", Falha.FecharEm});
     if (Falha.MaximoSessoes > 0) a.insert(a.end(), {"--max-sessions", std::to_string(Falha.MaximoSessoes)});
+    if (Falha.SilencioSegundos > 0) a.insert(a.end(), {"--hold", std::to_string(Falha.SilencioSegundos)});
+    if (Falha.RecusaSegundos > 0) a.insert(a.end(), {"--refuse-for", std::to_string(Falha.RecusaSegundos)});
     return a;
 }
 

@@ -17,6 +17,12 @@ struct TFalhaEnlace {
     bool Inteira = false;
     // Sessions after this many are closed at once (0: no bound), so that a client logging in without end stops.
     int MaximoSessoes = 0;
+    // The connection whose reply is lost is not closed but kept open and silent this many seconds (0: closed at
+    // once), as a link gone quiet.
+    int SilencioSegundos = 0;
+    // Every session begun within this many seconds after the loss is closed at once (0: none is): a server out of
+    // reach for a while.
+    int RecusaSegundos = 0;
 };
 
 // tests/peers/db_relay.py between connections and the test server, losing what Falha says; everything else passes.

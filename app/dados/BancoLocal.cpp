@@ -20,7 +20,6 @@ namespace {
 constexpr int TamanhoSenha = 32;
 // Held while a start prepares the server: the server's named lock, per server.
 constexpr const char* TravaPreparo = "talvi.preparo_banco_local";
-constexpr int EsperaTravaSegundos = 60;
 constexpr const char* PermitirInicial = "SIM";
 constexpr const char* ContabilidadeInicial = "NAO INFORMADA";
 // empresa.CNPJ is demanded by its declared field; the companies window replaces this with the real one.

@@ -31,8 +31,8 @@ struct TPreparoBancoLocal {
 // the payment forms: PreencherTabelasIniciais). Returns the lines to report: the empresa rows whose database the
 // account may not use (their names refused, or the server refusing the grant) and the tables that could not be
 // filled; none of them stops the preparation. Preparations of one server at once take turns (a lock of the
-// server), each waiting up to a minute for its turn. Raises EBancoDados (also when the turn does not come within
-// that minute) or EROZuException (also when the first company's database may not be used).
+// server), each waiting up to EsperaTravaSegundos for its turn. Raises EBancoDados (also when the turn does not
+// come by then) or EROZuException (also when the first company's database may not be used).
 std::vector<std::string> PrepararBancoLocal(const TPreparoBancoLocal& Preparo);
 
 // Whether configcte.ini in PastaConfiguracao names a server other than the private one on 127.0.0.1:PortaLocal

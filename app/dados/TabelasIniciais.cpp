@@ -15,7 +15,6 @@ using TLinhas = std::vector<std::vector<QVariant>>;
 constexpr size_t LinhasPorInstrucao = 500;
 // Held while a connection checks and fills a table: the server's named lock, per server.
 constexpr const char* TravaPreenchimento = "talvi.tabelas_iniciais";
-constexpr int EsperaTravaSegundos = 60;
 
 struct TFormaInicial {
     const char* Descricao;

@@ -4,6 +4,10 @@
 
 class TConexaoBanco;
 
+// How long the program's work waits for a lock another session holds: well inside a connection's read time-out, so
+// that a long wait is never taken for a link gone silent.
+inline constexpr int EsperaTravaSegundos = 30;
+
 // A named lock of the database server (GET_LOCK), held by one connection's session for as long as this object
 // lives: work that must not run twice at once on one server (by two stations or two starts of the program) runs
 // while it is held. Another session asking for the same name waits until it is released or its wait ends. The

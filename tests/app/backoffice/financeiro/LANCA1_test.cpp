@@ -20,6 +20,7 @@
 #include <QStyle>
 #include <QTableView>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include <QTest>
 
@@ -29,6 +30,7 @@
 #include "app/backoffice/financeiro/BAIXA.h"
 #include "app/backoffice/financeiro/LOCLANCA.h"
 #include "app/backoffice/financeiro/locforn.h"
+#include "app/base/JanelasVizinhas.h"
 #include "app/base/NavegadorDados.h"
 #include "app/dados/TabelasIniciais.h"
 
@@ -803,6 +805,82 @@ TEST_F(Financeiro, ColunasMostramTudo) {
         }
     }
     GravarImagem(janela_, "Tfrmlanca1_1366x768");
+}
+
+// A registry standing in for the client registry: a name typed and "Gravar" store a client through the registry's
+// dataset; "Fechar" closes it.
+class TCadastroTeste : public QDialog {
+public:
+    TCadastroTeste(Tfrmmodule& Modulo, QWidget* Dono) : QDialog(Dono) {
+        auto* layout = new QVBoxLayout(this);
+        Nome = new QLineEdit(this);
+        Gravar = new QPushButton("Gravar", this);
+        Fechar = new QPushButton("Fechar", this);
+        for (QWidget* w : {static_cast<QWidget*>(Nome), static_cast<QWidget*>(Gravar), static_cast<QWidget*>(Fechar)})
+            layout->addWidget(w);
+        connect(Gravar, &QPushButton::clicked, this, [this, &Modulo] {
+            TDataSet& clientes = Modulo.DataSet("tblclientes");
+            clientes.Open();
+            clientes.Append();
+            clientes.FieldByName("CNPJ").SetAsString("55666777000188");
+            clientes.FieldByName("Nome").SetAsString(Nome->text().toStdString());
+            clientes.Post();
+        });
+        connect(Fechar, &QPushButton::clicked, this, [this] { close(); });
+    }
+    QLineEdit* Nome;
+    QPushButton *Gravar, *Fechar;
+};
+
+// A click as the window system delivers it to the control's window: a window blocked by a modal one gets nothing.
+void ClicarNaJanela(QWidget* Controle) {
+    QWidget* janela = Controle->window();
+    QTest::mouseClick(janela->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                      Controle->mapTo(janela, Controle->rect().center()));
+}
+
+// "Cadastrar Clientes" in the modal party pick opens the client registry over it, taking clicks and keys; once it
+// closes, the pick lists the client just registered, which a click copies into the movement.
+TEST_F(Financeiro, CadastroPeloSeletorDeParte) {
+    RegistrarJanela("TFRMclientes", [this](QWidget* Dono) -> QWidget* { return new TCadastroTeste(modulo_, Dono); });
+    Inserir("clientes", {{"CNPJ", "11222333000181"}, {"Nome", "ANTIGO"}});
+    Movimento(150, {{"Entrada", "X"}});
+    MostrarAtiva(150);
+    bool cadastrou = false;
+    const auto cadastrar = [&] {
+        Digitar(locForn_->edtNome, "ANT");
+        NoDialogo([&](QWidget* Dialogo) {
+            auto* cadastro = dynamic_cast<TCadastroTeste*>(Dialogo);
+            ASSERT_NE(cadastro, nullptr);
+            ClicarNaJanela(cadastro->Nome);
+            QTest::keyClicks(cadastro->Nome, "NOVA TRANSPORTADORA");
+            ClicarNaJanela(cadastro->Gravar);
+            ClicarNaJanela(cadastro->Fechar);
+            cadastrou = !cadastro->isVisible();
+        });
+        ClicarNaJanela(locForn_->btnCadastrar);
+        EXPECT_TRUE(cadastrou);
+        EXPECT_EQ(locForn_->edtNome->text(), "");
+        const QAbstractItemModel* lista = locForn_->grdClientes->model();
+        ASSERT_EQ(lista->rowCount(), 2);
+        EXPECT_EQ(DS("query1").FieldByName("Nome").AsString(), "NOVA TRANSPORTADORA");
+        const QModelIndex linha = lista->index(DS("query1").RecNo() - 1, 1);
+        EXPECT_EQ(linha.data().toString(), "NOVA TRANSPORTADORA");
+        QTest::mouseClick(locForn_->grdClientes->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          locForn_->grdClientes->visualRect(linha).center());
+    };
+    NoDialogo([&](QWidget* Seletor) {
+        ASSERT_EQ(Seletor, locForn_.data());
+        cadastrar();
+        if (locForn_->isVisible()) locForn_->reject();  // a failed step leaves it open
+    });
+    QTest::mouseClick(janela_->btnParte, Qt::LeftButton);
+    EXPECT_TRUE(cadastrou);
+    EXPECT_FALSE(locForn_->isVisible());
+    EXPECT_EQ(DS("tbllancamento").FieldByName("Nome").AsString(), "NOVA TRANSPORTADORA");
+    EXPECT_EQ(Consultar("SELECT Nome FROM clientes WHERE CNPJ = '55666777000188'"), (TLinhas{{"NOVA TRANSPORTADORA"}}));
+    DS("tbllancamento").Cancel();
+    RegistrarJanela("TFRMclientes", {});
 }
 
 }  // namespace

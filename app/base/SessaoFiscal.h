@@ -42,6 +42,8 @@ struct TSessaoFiscal {
     nfe::TROZuNFe* NFe = nullptr;
     // The CT-e the main window's editor holds (SeletoresCte.h; null for none).
     std::function<TEdicaoCte()> Edicao = {};
+    // The window a launch button of that caption opens, made as the button makes it but not shown (null for none).
+    std::function<QWidget*(const std::string& Botao)> JanelaDoBotao = {};
 
     // The folders of the company open in the data module (tblempresa's Nome); ENomeEmpresaInvalido for a name
     // that cannot be a folder.

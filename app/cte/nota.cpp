@@ -106,7 +106,8 @@ TSessaoFiscal Tfrmnota::Sessao() {
             &NotasFiscais(),
             [this] { return AjustesFiscaisJanela(); },
             &ROZuNFe1(),
-            [this] { return EdicaoCte(); }};
+            [this] { return EdicaoCte(); },
+            [this](const std::string& Botao) { return JanelaDoBotao(Botao); }};
 }
 cte::TROZuCTeDACTeRL& Tfrmnota::ROZuCTeDACTeRL1() const { return componentes_->ROZuCTeDACTeRL1; }
 nfe::TROZuNFe& Tfrmnota::ROZuNFe1() const { return componentes_->ROZuNFe1; }

@@ -241,6 +241,8 @@ public:
     void VerificarNovaAtualizacao();
     // Opens the window of that class as the launch button of that caption does; returns it (null for none).
     QWidget* Lancar(const std::string& Botao);
+    // The window the launch button of that caption opens, made as the button makes it but not shown (null for none).
+    QWidget* JanelaDoBotao(const std::string& Botao);
     // The newest window of that class the shell created or showed, or null.
     QWidget* Janela(const std::string& Classe) const;
     // Enter moves the focus forward (wrapping) in Raiz and every control inside it; elsewhere in the window only

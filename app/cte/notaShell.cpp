@@ -19,9 +19,11 @@
 
 namespace {
 
+// The launch of that button's caption, null for none or for a button that opens nothing.
 const TLancamentoJanela* AcharLancamento(const std::string& Botao) {
+    if (Botao == "Tfrmnoticias") return &LancamentoNoticias;
     for (const auto& l : LancamentosJanelas())
-        if (Botao == l.Botao) return &l;
+        if (Botao == l.Botao) return l.Modo == TModoLancamento::Nenhum ? nullptr : &l;
     return nullptr;
 }
 
@@ -34,18 +36,23 @@ QWidget* Tfrmnota::Janela(const std::string& Classe) const {
 
 void Tfrmnota::GuardarJanela(const std::string& Classe, QWidget* Janela) { janelas_[Classe] = Janela; }
 
-QWidget* Tfrmnota::Lancar(const std::string& Botao) {
-    const TLancamentoJanela* l = Botao == "Tfrmnoticias" ? &LancamentoNoticias : AcharLancamento(Botao);
-    if (!l || l->Modo == TModoLancamento::Nenhum) return nullptr;
-    if (l->Classe == std::string("TFRMSINTEGRA")) GerarSintegra();
-
+QWidget* Tfrmnota::JanelaDoBotao(const std::string& Botao) {
+    const TLancamentoJanela* l = AcharLancamento(Botao);
+    if (!l) return nullptr;
     QPointer<QWidget>& referencia = janelas_[l->Classe];
     if (l->Modo != TModoLancamento::MostrarExistente || !referencia) {
         referencia = CriarJanela(l->Classe, l->Titulo, this);
         referencia->setWindowFlag(Qt::Window);
         if (l->Modo != TModoLancamento::MostrarExistente) referencia->setAttribute(Qt::WA_DeleteOnClose);
     }
-    QWidget* janela = referencia;
+    return referencia;
+}
+
+QWidget* Tfrmnota::Lancar(const std::string& Botao) {
+    const TLancamentoJanela* l = AcharLancamento(Botao);
+    if (!l) return nullptr;
+    if (l->Classe == std::string("TFRMSINTEGRA")) GerarSintegra();
+    QWidget* janela = JanelaDoBotao(Botao);
     auto* dialogo = qobject_cast<QDialog*>(janela);
     if (l->Modo == TModoLancamento::CriarModal && dialogo)
         dialogo->exec();

@@ -7,6 +7,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "app/base/JanelaNaFrente.h"
 #include "app/base/JanelasVizinhas.h"
 #include "app/base/NavegacaoEnter.h"
 #include "app/base/Prompter.h"
@@ -134,13 +135,14 @@ void Tfrmregtransp::NoVeiculo() {
     motorista.assign(1, ' ');  // neither mode
 }
 
-// The carrier registry, owned by this window so that it takes input while this one is modal.
+// The carrier registry, owned by this window and shown over it; once it closes, every carrier is listed, the one
+// just registered among them.
 void Tfrmregtransp::Cadastrar() {
-    TrocarConsulta(sessao_.Modulo.Query("qtransp"), "SELECT * FROM TRANSP");
     QWidget* registro = CriarJanela("TFRMTRANSPORTADORAS", "TRANSPORTADORAS", this);
     registro->setWindowFlag(Qt::Window);
     registro->setAttribute(Qt::WA_DeleteOnClose);
-    registro->show();
+    MostrarCadastroSobre(registro, this,
+                         [this] { TrocarConsulta(sessao_.Modulo.Query("qtransp"), "SELECT * FROM TRANSP"); });
 }
 
 TSeletorTransportadorMdfe::TSeletorTransportadorMdfe(Tfrmregtransp& Janela) : janela_(&Janela) {}

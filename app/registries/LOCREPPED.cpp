@@ -1,9 +1,11 @@
 #include "app/registries/LOCREPPED.h"
 
 #include <QBoxLayout>
+#include <QLineEdit>
 #include <QPushButton>
 
 #include "app/base/FabricaControles.h"
+#include "app/base/JanelaNaFrente.h"
 #include "app/base/JanelasVizinhas.h"
 #include "app/dados/module.h"
 
@@ -46,7 +48,10 @@ void TFRMLOCREPPED::BitBtn1Click() {
         contatos = CriarJanela("TFRMREP", "CONTATO", this);
         contatos->setWindowFlag(Qt::Window);
     }
-    contatos->show();
+    MostrarCadastroSobre(contatos, this, [this] {
+        for (QLineEdit* busca : findChildren<QLineEdit*>()) busca->clear();
+        TrocarSql("SELECT * FROM cadvendedor");
+    });
 }
 
 void TSeletorContatoCadastro::Mostrar(const TEdicaoCte&) {

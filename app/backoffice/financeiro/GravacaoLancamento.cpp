@@ -24,6 +24,10 @@ constexpr const char* NenhumLado = "SELECIONE SE CONTAS A PAGAR OU A RECEBER PRI
 constexpr const char* FormaSemParcelas =
     "A FORMA DE PAGAMENTO ESCOLHIDA NÃO TEM PARCELAS. Corrija a quantidade de parcelas e escolha-a de novo.";
 
+std::string FormaDesconhecida(const std::string& Nome) {
+    return "NÃO HÁ FORMA DE PAGAMENTO \"" + Nome + "\" CADASTRADA. Escolha uma das formas da lista.";
+}
+
 void ApagarTodas(TDataSet& Parcelas) {
     Parcelas.First();
     while (!Parcelas.IsEmpty()) Parcelas.Delete();
@@ -215,11 +219,19 @@ void Tfrmlanca1::GerarParcelas() {
     ExecutarMostrandoErro([this] {
         TDataSet& mov = Movimentos();
         TDataSet& formas = Formas();
-        if (!mov.Active() || mov.IsEmpty() || !formas.Active() || formas.IsEmpty()) return;
+        const QString nome = cbFormaPag->currentText().trimmed();
+        if (!mov.Active() || mov.IsEmpty() || nome.isEmpty()) return;
         if (!Lado("Entrada") && !Lado("Saida")) {
             Prompter().Mensagem(NenhumLado);
             return;
         }
+        const int linha = LinhaDaForma(nome);
+        if (linha == 0) {
+            Prompter().Mensagem(FormaDesconhecida(nome.toStdString()));
+            return;
+        }
+        if (formas.RecNo() != linha) formas.SetRecNo(linha);
+        const std::string formpag = Campo(formas, "Descricao");
         const int64_t parcelas = formas.FieldByName("QtdParcelas").AsInteger();
         if (parcelas <= 0) {
             Prompter().Mensagem(FormaSemParcelas);
@@ -233,14 +245,14 @@ void Tfrmlanca1::GerarParcelas() {
             const double emissao = mov.FieldByName("DataEmissao").AsDateTime();
             mov.FieldByName("DataSaidaEntrada").SetAsDateTime(emissao + static_cast<double>(intervalo));
             Texto(mov, "CondicaoPag", std::to_string(parcelas));
-            const std::string formpag = Campo(mov, "Formpag");
+            Texto(mov, "Formpag", formpag);
             mov.Post();
             ApagarTodas(Abertas());
             const std::vector<double> valores = Parcelas(total, static_cast<int>(parcelas));
             for (int64_t k = 0; k < parcelas; ++k)
                 NovaParcela(formpag, valores[k], emissao + static_cast<double>((inicio + k) * intervalo), emissao);
         });
-        AjustarGrades();
+        GuardarBase();
     });
 }
 

@@ -83,7 +83,12 @@ Tfrmlanca1::Tfrmlanca1(Tfrmmodule& Modulo, QWidget* Dono) : QWidget(Dono, Qt::Wi
     Montar();
     LigarTeclado();
     resize(900, 550);
+    observador_ = Movimentos().Observar([this](TMudancaDataSet Mudanca, int) {
+        if (Mudanca == TMudancaDataSet::Dados || Mudanca == TMudancaDataSet::Campo) MovimentoMudou();
+    });
 }
+
+Tfrmlanca1::~Tfrmlanca1() { Movimentos().DeixarDeObservar(observador_); }
 
 TDataSet& Tfrmlanca1::Movimentos() const { return modulo_.DataSet("tbllancamento"); }
 TDataSet& Tfrmlanca1::Abertas() const { return modulo_.DataSet("tblduplicli"); }
@@ -112,8 +117,15 @@ void Tfrmlanca1::Montar() {
     layout->addWidget(MontarParcelas(), 1);
     layout->addWidget(MontarBotoes());
 
-    connect(btnBaixar, &QPushButton::clicked, this, [this] { MostrarJanela("TFRMBAIXA", true); });
-    connect(btnCancelarBaixas, &QPushButton::clicked, this, [this] { MostrarJanela("TFRMCANCELAMENTO", true); });
+    // What the settlement windows write into the movement is not the clerk's change of its form or total.
+    connect(btnBaixar, &QPushButton::clicked, this, [this] {
+        MostrarJanela("TFRMBAIXA", true);
+        GuardarBase();
+    });
+    connect(btnCancelarBaixas, &QPushButton::clicked, this, [this] {
+        MostrarJanela("TFRMCANCELAMENTO", true);
+        GuardarBase();
+    });
     connect(btnRelatorios, &QPushButton::clicked, this, [this] { MostrarJanela("TFRMCONSULTA1", false); });
     connect(btnLocalizar, &QPushButton::clicked, this, [this] { MostrarJanela("TFRMLOCLANCA", true); });
     connect(btnParte, &QPushButton::clicked, this, [this] { EscolherParte(); });
@@ -125,15 +137,10 @@ void Tfrmlanca1::Montar() {
     };
     for (const auto& [botao, acao] : acoes)
         connect(botao, &QPushButton::clicked, this, [this, acao] { (this->*acao)(); });
-    controles::AoSair(edtValorTotal, [this] {
-        if (Formas().Active()) Formas().First();
-        cbFormaPag->setFocus();
-    });
-    controles::AoSair(cbFormaPag, [this] { GerarParcelas(); });
+    controles::AoSair(edtValorTotal, [this] { cbFormaPag->setFocus(); });
+    controles::AoSair(cbFormaPag, [this] { FormaDeixada(); });
     controles::AoSair(edtVencimento, [this] { ParcelaUnica(); });
-    connect(cbFormaPag, &QComboBox::activated, this, [this](int Item) {
-        ExecutarMostrandoErro([&] { Formas().Locate("Descricao", {cbFormaPag->itemText(Item)}); });
-    });
+    connect(cbFormaPag, &QComboBox::editTextChanged, this, [this] { SeguirForma(); });
 }
 
 QWidget* Tfrmlanca1::MontarMovimento() {
@@ -178,7 +185,7 @@ QWidget* Tfrmlanca1::MontarMovimento() {
     const std::pair<QComboBox*, const char*> listas[] = {
         {cbTipoDoc, "EspecieNota"}, {cbPlano, "DescFornCC"}, {cbHistorico, "DescHist"}, {cbFormaPag, "Formpag"}};
     for (const auto& [lista, campo] : listas) LigarCombo(lista, mov, campo);
-    LigarEdit(edtParcelas, modulo_.DataSource("DTSFORMPAG"), "QtdParcelas");
+    parcelasDaForma_ = LigarEdit(edtParcelas, modulo_.DataSource("DTSFORMPAG"), "QtdParcelas");
 
     auto* lados = new QWidget(painel);
     auto* linhaLados = new QHBoxLayout(lados);
@@ -233,8 +240,14 @@ QWidget* Tfrmlanca1::MontarParcelas() {
         auto* dentro = new QVBoxLayout(grupo);
         dentro->setContentsMargins(4, 4, 4, 4);
         TDataSource& fonte = modulo_.DataSource(g.Fonte);
-        *g.Grade = Grade(g.Nome, grupo);
-        LigarGrade(*g.Grade, ColunasParcelas, fonte);
+        QTableView* grade = *g.Grade = Grade(g.Nome, grupo);
+        TModeloDataSet* modelo = LigarGrade(grade, ColunasParcelas, fonte);
+        // A movement has few instalments: the columns are measured again each time the grid is read again (another
+        // movement, instalments generated, added or settled), so that amounts and states show whole.
+        modelo->AoRecarregar = [seguir = modelo->AoRecarregar, grade] {
+            seguir();
+            AjustarColunas(grade);
+        };
         const std::string navegador = std::string("nav") + (g.Nome + 3);
         *g.Navegador = new TNavegadorDados(navegador.c_str(), fonte, grupo, BotoesNavegador);
         (*g.Navegador)->setObjectName(QString::fromStdString(navegador));
@@ -319,10 +332,7 @@ void Tfrmlanca1::PreencherFormas() {
     cbFormaPag->clear();
     for (const std::string& nome : nomes) cbFormaPag->addItem(QString::fromStdString(nome));
     cbFormaPag->setCurrentText(atual);
-}
-
-void Tfrmlanca1::AjustarGrades() {
-    for (QTableView* grade : {grdAbertas, grdQuitadas}) AjustarColunas(grade);
+    SeguirForma();
 }
 
 void Tfrmlanca1::Atualizar() {
@@ -337,7 +347,6 @@ void Tfrmlanca1::Atualizar() {
             d->Refresh();
         }
         PreencherFormas();
-        AjustarGrades();
     });
 }
 

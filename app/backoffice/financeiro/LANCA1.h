@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include <QVariant>
 #include <QWidget>
 
 class QComboBox;
@@ -10,6 +11,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableView;
+class TCampoDados;
 class TDataSet;
 class TNavegadorDados;
 class Tfrmmodule;
@@ -28,6 +30,7 @@ class Tfrmmodule;
 class Tfrmlanca1 : public QWidget {
 public:
     Tfrmlanca1(Tfrmmodule& Modulo, QWidget* Dono);
+    ~Tfrmlanca1() override;
 
     // The switches of LANCA.ini beside the program: "N" hides the captions "Historico" (HIST) and "Plano Contas"
     // (PLANO) and the navigators of the open (ABERTO) and settled (QUITADOS) instalments; hidden stays hidden.
@@ -50,7 +53,9 @@ public:
     void MarcarLado(bool Receber);
     // "===": the party pick, once a side is marked.
     void EscolherParte();
-    // Leaving "Forma de Pagamento": the open instalments replaced by those of the current payment form.
+    // The open instalments replaced by those of the payment form whose name "Forma de Pagamento" shows (without
+    // regard to case; the movement then holds the form's own name). An empty box generates nothing; a name no form
+    // has gives a message naming it and generates nothing.
     void GerarParcelas();
     // Leaving "DataVencimento": for "SEM DATA" and "A VISTA" one open instalment of the whole total; then saves.
     void ParcelaUnica();
@@ -75,8 +80,21 @@ private:
     QWidget* MontarBotoes();
     void LigarTeclado();
     void PreencherFormas();
-    // The instalment grids' columns as wide as what they now show.
-    void AjustarGrades();
+
+    // The payment-form list (tblformpag, which "Qte de PArcelas" shows) on the form the box names, typed or picked;
+    // "Qte de PArcelas" empty and shut while the box names none.
+    void SeguirForma();
+    // The row (1-based) of tblformpag whose name is Nome without regard to case; 0 for none.
+    int LinhaDaForma(const QString& Nome) const;
+    // Leaving "Forma de Pagamento": generates when the movement has no instalment, or when the form in the box or
+    // "Valor Total" changed since its open instalments were made (since the movement became current or they were
+    // last generated); a movement with settled or hand-added instalments asks first.
+    void FormaDeixada();
+    bool TemParcelasQuitadasOuAMao() const;
+    // What the open instalments are taken to have been made from: the current movement's form and total, kept
+    // when the movement becomes current, after a generation and after the settlement windows.
+    void GuardarBase();
+    void MovimentoMudou();
 
     TDataSet& Movimentos() const;
     TDataSet& Abertas() const;
@@ -98,4 +116,11 @@ private:
     void MostrarJanela(const char* Classe, bool Modal);
 
     Tfrmmodule& modulo_;
+    TCampoDados* parcelasDaForma_ = nullptr;
+    struct TBaseParcelas {
+        QVariant Movimento;
+        QString Forma;
+        double Total = 0;
+    } base_;
+    int observador_ = 0;
 };

@@ -10,12 +10,12 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "app/backoffice/comum/CadastroClientes.h"
 #include "app/base/CamposDataSet.h"
 #include "app/base/FabricaControles.h"
 #include "app/base/GradeDados.h"
 #include "app/base/NavegacaoEnter.h"
 #include "app/base/Prompter.h"
-#include "app/base/SessaoFiscal.h"
 #include "app/dados/module.h"
 #include "platform/db/DataSet.h"
 #include "platform/rtl/TextUtil.h"
@@ -91,8 +91,8 @@ TfrmlocFORN::TfrmlocFORN(Tfrmmodule& Modulo, QWidget* Dono) : QDialog(Dono), mod
     connect(btnFechar, &QPushButton::clicked, this, [this] { reject(); });
     connect(btnCadastrar, &QPushButton::clicked, this, [this] {
         ExecutarMostrandoErro([this] {
-            const TSessaoFiscal sessao = SessaoDaJanela(this);
-            if (sessao.Lancar) sessao.Lancar("CADASTRO DE CLIENTES/FORNECEDORES");
+            CadastrarClientes(this, modulo_);
+            for (QLineEdit* busca : {edtCnpj, edtNome}) busca->clear();
         });
     });
     (new TNavegacaoEnter(this))->Instalar(this);

@@ -15,7 +15,8 @@ class Tfrmmodule;
 // The party pick "Fornecedores": lists the client registry in the data module's shared client list query1 by
 // CNPJ or name and copies the chosen client or supplier into the current movement of tbllancamento, which it
 // leaves in editing for the finance entry window to save. The typed texts are bound as "contains" values. Made
-// at start-up and resident: closing only hides it.
+// at start-up and resident: closing only hides it. "Cadastrar Clientes" opens the client registry over it
+// (CadastrarClientes); once the registry closes, every client is listed, on the one just registered.
 class TfrmlocFORN : public QDialog {
 public:
     TfrmlocFORN(Tfrmmodule& Modulo, QWidget* Dono);

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "app/backoffice/comum/BuscaDigitada.h"
+#include "app/backoffice/comum/CadastroClientes.h"
 #include "app/backoffice/comum/ControlesRetaguarda.h"
 #include "app/base/CamposDataSet.h"
 #include "app/base/ComTitulo.h"
@@ -18,7 +19,6 @@
 #include "app/base/FabricaControles.h"
 #include "app/base/NavegacaoEnter.h"
 #include "app/base/Prompter.h"
-#include "app/base/SessaoFiscal.h"
 #include "app/dados/module.h"
 
 namespace {
@@ -99,8 +99,9 @@ TJanelaClientesCte::TJanelaClientesCte(Tfrmmodule& Modulo, QWidget* Dono, std::v
     connect(btnExcluir, &QPushButton::clicked, this, [this] { ExcluirCliente(); });
     connect(btnCadastrar, &QPushButton::clicked, this, [this] {
         ExecutarMostrandoErro([this] {
-            const TSessaoFiscal sessao = SessaoDaJanela(this);
-            if (sessao.Lancar) sessao.Lancar("CADASTRO DE CLIENTES/FORNECEDORES");
+            CadastrarClientes(this, modulo_);
+            for (const TBuscaCliente& b : BuscasClientes)
+                if (QLineEdit* busca = this->*b.Edit) busca->clear();
         });
     });
     auto* navegacao = new TNavegacaoEnter(this);

@@ -19,7 +19,8 @@ class Tfrmmodule;
 
 // What the two client pickers of the CT-e record share: the data module's client list query1 in the grid DBGrid1
 // (a click on a line is the pick), the search boxes, the menus "Fornecedores" (F1) and "Clientes",
-// "CADASTRAR CLIENTE/FORNECEDOR" (the client registry), "EXCLUIR CLIENTES" (the current client deleted at once),
+// "CADASTRAR CLIENTE/FORNECEDOR" (the client registry over the picker, then every client listed, on the one just
+// registered: CadastrarClientes), "EXCLUIR CLIENTES" (the current client deleted at once),
 // the name of the current client, Enter moving on and "." typed as ",". Each search replaces query1's statement,
 // which stays for the list's next user; showing the window reads query1 again with the statement it has. Made at
 // start-up and resident: closing or picking hides it. Handlers show their failures in the error box.

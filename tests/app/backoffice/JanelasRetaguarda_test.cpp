@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTableView>
 
 #include <gtest/gtest.h>
 
@@ -121,11 +122,16 @@ TEST_F(Retaguarda, ControleFinanceiroMostraAJanelaDeLancamentos) {
     });
     financeiro->findChild<QPushButton*>("btnBaixar")->click();
     EXPECT_EQ(baixa, J().Janela("TFRMBAIXA"));
-    // The party pick's "Cadastrar Clientes" opens the client registry as its launch button does.
+    // The party pick's "Cadastrar Clientes" opens the client registry its launch button opens, modally over it.
+    QWidget* cadastro = nullptr;
+    NoDialogo([&](QWidget* Dialogo) {
+        cadastro = Dialogo;
+        Dialogo->close();
+    });
     J().Janela("TfrmlocFORN")->findChild<QPushButton*>("btnCadastrar")->click();
     ASSERT_NE(J().Janela("TFRMclientes"), nullptr);
-    EXPECT_TRUE(J().Janela("TFRMclientes")->isVisible());
-    J().Janela("TFRMclientes")->close();
+    EXPECT_EQ(cadastro, J().Janela("TFRMclientes"));
+    EXPECT_FALSE(J().Janela("TFRMclientes")->isVisible());
     // "Relatorios" shows the payables and receivables window made at start-up, not modally; closing hides it.
     financeiro->findChild<QPushButton*>("btnRelatorios")->click();
     QWidget* consulta = J().Janela("TFRMCONSULTA1");
@@ -198,11 +204,20 @@ TEST_F(Retaguarda, SeletoresDoEditorSaoAsJanelasReais) {
     EXPECT_EQ(cli->PIS->text(), "0,65");
     EXPECT_EQ(cli->CONFINS->text(), "3");
     GravarImagem(cli, "Tfrmregistro1");
-    // "CADASTRAR CLIENTE/FORNECEDOR" opens the client registry.
+    // "CADASTRAR CLIENTE/FORNECEDOR" opens the client registry, modally over the pick; once it closes, the pick
+    // lists every client again.
+    Digitar(cli->Edit3, "XYZ");
+    ASSERT_EQ(cli->DBGrid1->model()->rowCount(), 0);
+    QWidget* cadastro = nullptr;
+    NoDialogo([&](QWidget* Dialogo) {
+        cadastro = Dialogo;
+        Dialogo->close();
+    });
     cli->btnCadastrar->click();
     ASSERT_NE(J().Janela("TFRMclientes"), nullptr);
-    EXPECT_TRUE(J().Janela("TFRMclientes")->isVisible());
-    J().Janela("TFRMclientes")->close();
+    EXPECT_EQ(cadastro, J().Janela("TFRMclientes"));
+    EXPECT_EQ(cli->DBGrid1->model()->rowCount(), 1);
+    EXPECT_EQ(cli->Edit3->text(), "");
     cli->hide();
     J().BtIncluir->click();
     QWidget* lista = J().Janela("TFRMLISTNOTAS");

@@ -118,11 +118,18 @@ TEST_F(Buscas, JanelaDeTransportadoras) {
     for (const auto& [campo, valor] : campos) EXPECT_EQ(nota.FieldByName(campo).AsString(), valor) << campo;
     nota.Cancel();
 
-    // The carrier registry opens owned by the carrier window, on every carrier.
+    // The carrier registry opens owned by the carrier window, modally over it; once it closes, every carrier is
+    // listed.
+    transp->edtNome->setText("CENTRAL");
+    ASSERT_EQ(DS("qtransp").RecordCount(), 1);
+    bool registro = false;
+    NoDialogo([&](QWidget* Dialogo) {
+        registro = Dialogo->objectName() == "TFRMTRANSPORTADORAS" && Dialogo->parentWidget() == transp;
+        Dialogo->close();
+    });
     transp->btnCadastrar->click();
-    QWidget* registro = transp->findChild<QWidget*>("TFRMTRANSPORTADORAS", Qt::FindDirectChildrenOnly);
-    ASSERT_TRUE(registro);
-    EXPECT_TRUE(registro->isVisible());
+    EXPECT_TRUE(registro);
+    EXPECT_EQ(transp->findChild<QWidget*>("TFRMTRANSPORTADORAS", Qt::FindDirectChildrenOnly), nullptr);
     EXPECT_EQ(DS("qtransp").RecordCount(), 2);
     delete feita.data();
 }

@@ -129,15 +129,26 @@ TEST_F(EscolhasCadastros, ContatoNoCteERepresentanteNoCliente) {
     EXPECT_EQ(nota.FieldByName("nomecliente").AsString(), "DORA");
     EXPECT_EQ(nota.FieldByName("Campo3").AsString(), "11988887777");
 
+    // "Cadastrar  novo Contato": the contacts window made beside it, modally over it; once it closes, the pick lists
+    // every contact again.
     escolha->show();
-    escolha->findChild<QPushButton*>("BitBtn1")->click();
-    ASSERT_TRUE(contatos->isVisible());  // the one made beside it
-    EXPECT_EQ(contatos->Grade()->model()->rowCount(), 2);
-    GravarImagem(contatos, "TFRMREP");
+    Digitar(escolha->findChild<QLineEdit*>("edtNome"), "DOR");
+    ASSERT_EQ(escolha->Grade()->model()->rowCount(), 1);
     TDataSet& clientes = DataSet("tblclientes");
     clientes.Open();
-    DuploClique(contatos->Grade(), 0);
+    bool mostrada = false;
+    NoDialogo([&](QWidget* Dialogo) {
+        mostrada = Dialogo == contatos;
+        EXPECT_EQ(contatos->Grade()->model()->rowCount(), 2);
+        GravarImagem(contatos, "TFRMREP");
+        DuploClique(contatos->Grade(), 0);
+        if (contatos->isVisible()) contatos->close();
+    });
+    escolha->findChild<QPushButton*>("BitBtn1")->click();
+    EXPECT_TRUE(mostrada);
     EXPECT_FALSE(contatos->isVisible());
+    EXPECT_EQ(escolha->Grade()->model()->rowCount(), 2);
+    EXPECT_EQ(escolha->findChild<QLineEdit*>("edtNome")->text(), "");
     EXPECT_EQ(clientes.State(), TDataSetState::dsEdit);
     EXPECT_EQ(clientes.FieldByName("REPRESENTANTE").AsString(), "CARLOS");
 

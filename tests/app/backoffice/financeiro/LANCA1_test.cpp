@@ -2,19 +2,27 @@
 
 #include <cmath>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDialog>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableView>
 #include <QToolButton>
+#include <QVBoxLayout>
+
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -22,6 +30,7 @@
 #include "app/backoffice/financeiro/BAIXA.h"
 #include "app/backoffice/financeiro/LOCLANCA.h"
 #include "app/backoffice/financeiro/locforn.h"
+#include "app/base/JanelasVizinhas.h"
 #include "app/base/NavegadorDados.h"
 #include "app/dados/TabelasIniciais.h"
 
@@ -79,6 +88,48 @@ protected:
         return l.empty() ? "(nenhum)" : l[0][0];
     }
 
+    // Every instalment of the movement as stored, its number included, in the order stored.
+    TLinhas Linhas(int Movimento) {
+        return Consultar(
+            "SELECT Documento, DATE_FORMAT(DataVencimento, '%Y-%m-%d'), Valor, Quitado, Formpag "
+            "FROM lancpag WHERE Numnota = " +
+            std::to_string(Movimento) + " ORDER BY Documento");
+    }
+    void Parcela(int Movimento, const char* Quitado, double Valor, const char* Formpag) {
+        Inserir("lancpag", {{"Numnota", Movimento},
+                            {"Quitado", Quitado},
+                            {"Valor", Valor},
+                            {"Formpag", Formpag},
+                            {"Entrada", 1},
+                            {"DataVencimento", QDate(2023, 4, 1)}});
+    }
+    // The window shown active at the clerk's screen size, on that movement; when it shows already, "At&ualizar"
+    // brings the movement last stored.
+    void MostrarAtiva(int Numero) {
+        if (janela_->isVisible()) {
+            QTest::mouseClick(janela_->btnAtualizar, Qt::LeftButton);
+            ASSERT_EQ(janela_->edtMovimento->text().toStdString(), std::to_string(Numero));
+            return;
+        }
+        janela_->resize(1366, 768);
+        Mostrar(Numero);
+        janela_->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(janela_));
+    }
+    // A click into "Forma de Pagamento", the text typed over what it holds, and a click on "Nº do Documento".
+    void TrocarForma(const std::string& Texto) {
+        QLineEdit* caixa = janela_->cbFormaPag->lineEdit();
+        QTest::mouseClick(caixa, Qt::LeftButton);
+        ASSERT_TRUE(caixa->hasFocus());
+        QTest::keyClick(caixa, Qt::Key_A, Qt::ControlModifier);
+        if (Texto.empty())
+            QTest::keyClick(caixa, Qt::Key_Delete);
+        else
+            QTest::keyClicks(caixa, QString::fromStdString(Texto));
+        QTest::mouseClick(janela_->edtDocumento, Qt::LeftButton);
+        ASSERT_TRUE(janela_->edtDocumento->hasFocus());
+    }
+
     QPointer<Tfrmlanca1> janela_;
     QPointer<TFRMLOCLANCA> locLanca_;
     QPointer<TfrmlocFORN> locForn_;
@@ -118,7 +169,10 @@ TEST_F(Financeiro, GeracaoPelaFormaDePagamento) {
         Sql("DELETE FROM lancpag");
         Sql("DELETE FROM lancbanco");
         Forma("30/60/90", 3, 30, c.Primeira);
-        Movimento(7, {{"ValorTotalNOTA", 1000.0}, {"DataEmissao", QDate(2023, 3, 1)}, {"Entrada", "X"}});
+        Movimento(7, {{"ValorTotalNOTA", 1000.0},
+                      {"DataEmissao", QDate(2023, 3, 1)},
+                      {"Entrada", "X"},
+                      {"Formpag", "30/60/90"}});
         Mostrar(7);
         janela_->GerarParcelas();
         const TLinhas parcelas = Parcelas(7);
@@ -159,7 +213,7 @@ TEST_F(Financeiro, FormaEscolhidaGravadaInteira) {
 // Regenerating replaces only the open instalments; a form without instalments changes nothing.
 TEST_F(Financeiro, RegeneracaoGuardaQuitadasEFormaSemParcelasNada) {
     Forma("DUAS", 2, 10, 1);
-    Movimento(8, {{"ValorTotalNOTA", 100.0}, {"DataEmissao", QDate(2023, 3, 1)}, {"Saida", "X"}});
+    Movimento(8, {{"ValorTotalNOTA", 100.0}, {"DataEmissao", QDate(2023, 3, 1)}, {"Saida", "X"}, {"Formpag", "DUAS"}});
     Parcela(8, "PAGA", 60);
     Parcela(8, "A PAGAR", 40);
     Mostrar(8);
@@ -185,8 +239,11 @@ TEST_F(Financeiro, FalhaNaGeracaoDesfazTudo) {
         "IF (SELECT COUNT(*) FROM lancpag WHERE Numnota = NEW.Numnota) >= 2 THEN "
         "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'parcela recusada'; END IF");
     Forma("TRES", 3, 30, 1);
-    Movimento(9,
-              {{"ValorTotalNOTA", 90.0}, {"DataEmissao", QDate(2023, 3, 1)}, {"Entrada", "X"}, {"CondicaoPag", "1"}});
+    Movimento(9, {{"ValorTotalNOTA", 90.0},
+                  {"DataEmissao", QDate(2023, 3, 1)},
+                  {"Entrada", "X"},
+                  {"CondicaoPag", "1"},
+                  {"Formpag", "TRES"}});
     Parcela(9, "A RECEBER", 90);
     const TLinhas antes = Parcelas(9);
     Mostrar(9);
@@ -202,7 +259,7 @@ TEST_F(Financeiro, FalhaNaGeracaoDesfazTudo) {
 // Without a side nothing is generated.
 TEST_F(Financeiro, GeracaoSemLadoRecusada) {
     Forma("TRES", 3, 30, 1);
-    Movimento(10, {{"ValorTotalNOTA", 90.0}, {"DataEmissao", QDate(2023, 3, 1)}});
+    Movimento(10, {{"ValorTotalNOTA", 90.0}, {"DataEmissao", QDate(2023, 3, 1)}, {"Formpag", "TRES"}});
     Mostrar(10);
     prompter_.EsperarMensagem("SELECIONE SE CONTAS A PAGAR OU A RECEBER PRIMEIRO.");
     janela_->GerarParcelas();
@@ -574,6 +631,256 @@ TEST_F(Financeiro, Imagens) {
     GravarImagem(locForn_, "TfrmlocFORN");
     locLanca_->hide();
     locForn_->hide();
+}
+
+// The payment form typed into the box, in any case, is the one the plan follows; a name no form has, or an empty
+// box, generates nothing.
+TEST_F(Financeiro, FormaDigitadaGeraAsSuasParcelas) {
+    PreencherTabelaInicial(banco_.Conexao(), TTabelaInicial::FormasPagamento);
+    const struct {
+        const char* Digitado;
+        TLinhas Parcelas;  // due date, value, form
+        const char* Quantidade;
+        const char* Mensagem;
+    } casos[] = {
+        {"30/60", {{"2023-03-31", "300", "30/60"}, {"2023-04-30", "300", "30/60"}}, "2", nullptr},
+        {"a vista", {{"2023-03-01", "600", "A VISTA"}}, "1", nullptr},
+        {"30 Dias", {{"2023-03-31", "600", "30 DIAS"}}, "1", nullptr},
+        {"45 DIAS", {}, "", "NÃO HÁ FORMA DE PAGAMENTO \"45 DIAS\" CADASTRADA. Escolha uma das formas da lista."},
+        {"", {}, "", nullptr},
+    };
+    int numero = 100;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Digitado);
+        Movimento(numero, {{"ValorTotalNOTA", 600.0}, {"DataEmissao", QDate(2023, 3, 1)}, {"Entrada", "X"}});
+        MostrarAtiva(numero);
+        if (c.Mensagem) prompter_.EsperarMensagem(c.Mensagem);
+        TrocarForma(c.Digitado);
+        TLinhas parcelas;
+        for (const auto& p : Parcelas(numero)) parcelas.push_back({p[0], p[1], p[5]});
+        EXPECT_EQ(parcelas, c.Parcelas);
+        EXPECT_EQ(janela_->edtParcelas->text().toStdString(), c.Quantidade);
+        if (!c.Parcelas.empty()) EXPECT_EQ(ColunaMov(numero, "Formpag"), c.Parcelas[0][2]);
+        ++numero;
+    }
+}
+
+// "Qte de PArcelas" and the plan follow the form each movement shows, as the clerk moves between movements and
+// leaves "Valor Total".
+TEST_F(Financeiro, FormaMostradaSegueOMovimento) {
+    PreencherTabelaInicial(banco_.Conexao(), TTabelaInicial::FormasPagamento);
+    const TColunas comuns = {{"ValorTotalNOTA", 900.0}, {"DataEmissao", QDate(2023, 3, 1)}, {"Entrada", "X"}};
+    TColunas a = comuns, b = comuns;
+    a.emplace_back("Formpag", "30/60/90");
+    b.emplace_back("Formpag", "30 DIAS");
+    Movimento(110, a);
+    for (int i = 0; i < 3; ++i) Parcela(110, "A RECEBER", 300, "30/60/90");
+    Movimento(111, b);
+    MostrarAtiva(111);
+    EXPECT_EQ(janela_->cbFormaPag->currentText(), "30 DIAS");
+    EXPECT_EQ(janela_->edtParcelas->text(), "1");
+    QTest::mouseClick(janela_->btnAnterior, Qt::LeftButton);
+    EXPECT_EQ(janela_->cbFormaPag->currentText(), "30/60/90");
+    EXPECT_EQ(janela_->edtParcelas->text(), "3");
+    QTest::mouseClick(janela_->btnProximo, Qt::LeftButton);
+    EXPECT_EQ(janela_->edtParcelas->text(), "1");
+    QTest::mouseClick(janela_->btnAnterior, Qt::LeftButton);
+
+    // A new total typed and left: the box keeps its form, and leaving the box plans with it.
+    QTest::mouseClick(janela_->edtValorTotal, Qt::LeftButton);
+    QTest::keyClick(janela_->edtValorTotal, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(janela_->edtValorTotal, "1200");
+    QTest::keyClick(janela_->edtValorTotal, Qt::Key_Tab);
+    ASSERT_TRUE(janela_->cbFormaPag->hasFocus());
+    EXPECT_EQ(janela_->cbFormaPag->currentText(), "30/60/90");
+    EXPECT_EQ(janela_->edtParcelas->text(), "3");
+    QTest::mouseClick(janela_->edtDocumento, Qt::LeftButton);
+    TLinhas parcelas;
+    for (const auto& p : Parcelas(110)) parcelas.push_back({p[0], p[1], p[5]});
+    EXPECT_EQ(parcelas, (TLinhas{{"2023-03-31", "400", "30/60/90"},
+                                 {"2023-04-30", "400", "30/60/90"},
+                                 {"2023-05-30", "400", "30/60/90"}}));
+}
+
+// A look at the box (opening its list, Esc, a click elsewhere) changes no instalment: neither hand-added ones
+// beside a plan, nor a movement already received in full.
+TEST_F(Financeiro, OlharAFormaNaoMudaNada) {
+    PreencherTabelaInicial(banco_.Conexao(), TTabelaInicial::FormasPagamento);
+    Movimento(120, {{"ValorTotalNOTA", 900.0}, {"Entrada", "X"}, {"Formpag", "30/60"}});
+    Parcela(120, "A RECEBER", 450, "30/60");
+    Parcela(120, "A RECEBER", 450, "30/60");
+    Parcela(120, "A RECEBER", 75, nullptr);
+    Movimento(121, {{"ValorTotalNOTA", 900.0}, {"Entrada", "X"}, {"Formpag", "A VISTA"}});
+    Parcela(121, "RECEBIDA", 1080, "A VISTA");
+    for (const int numero : {120, 121}) {
+        SCOPED_TRACE(numero);
+        const TLinhas antes = Linhas(numero);
+        MostrarAtiva(numero);
+        QLineEdit* caixa = janela_->cbFormaPag->lineEdit();
+        QTest::mouseClick(caixa, Qt::LeftButton);
+        QTest::keyClick(caixa, Qt::Key_F4);
+        ASSERT_TRUE(janela_->cbFormaPag->view()->isVisible());
+        QTest::keyClick(janela_->cbFormaPag->view(), Qt::Key_Escape);
+        EXPECT_FALSE(janela_->cbFormaPag->view()->isVisible());
+        QTest::mouseClick(janela_->edtDocumento, Qt::LeftButton);
+        ASSERT_TRUE(janela_->edtDocumento->hasFocus());
+        EXPECT_EQ(Linhas(numero), antes);
+    }
+}
+
+// Another form typed replaces the open plan at once; with a settled or a hand-added instalment the clerk is asked
+// first, and "No" leaves every row as it was.
+TEST_F(Financeiro, FormaTrocadaRegenera) {
+    PreencherTabelaInicial(banco_.Conexao(), TTabelaInicial::FormasPagamento);
+    const std::string pergunta =
+        "ESTE MOVIMENTO TEM PARCELAS QUITADAS OU INCLUÍDAS À MÃO. Substituir as parcelas em aberto pelas da forma "
+        "de pagamento \"30/60/90\"? As quitadas ficam como estão.";
+    const struct {
+        const char* Caso;
+        const char* Outra;       // beside the open 450: a settled or hand-added row, none for nullptr
+        const char* OutraForma;  // its form
+        std::optional<bool> Resposta;
+    } casos[] = {
+        {"plano só", nullptr, nullptr, std::nullopt},
+        {"quitada, não", "RECEBIDA", "A VISTA", false},
+        {"quitada, sim", "RECEBIDA", "A VISTA", true},
+        {"à mão, sim", "A RECEBER", nullptr, true},
+    };
+    int numero = 130;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Caso);
+        Movimento(
+            numero,
+            {{"ValorTotalNOTA", 900.0}, {"DataEmissao", QDate(2023, 3, 1)}, {"Entrada", "X"}, {"Formpag", "30/60"}});
+        Parcela(numero, "A RECEBER", 450, "30/60");
+        if (c.Outra) Parcela(numero, c.Outra, 450, c.OutraForma);
+        const TLinhas antes = Linhas(numero);
+        MostrarAtiva(numero);
+        if (c.Resposta) prompter_.EsperarConfirmacao(pergunta, *c.Resposta);
+        TrocarForma("30/60/90");
+        const TLinhas depois = Linhas(numero);
+        if (c.Resposta == false) {
+            EXPECT_EQ(depois, antes);
+        } else {
+            TLinhas esperadas;
+            if (c.Outra && std::string(c.Outra) == "RECEBIDA") esperadas.push_back(antes[1]);
+            for (const char* vencimento : {"2023-03-31", "2023-04-30", "2023-05-30"})
+                esperadas.push_back({"", vencimento, "300", "A RECEBER", "30/60/90"});
+            TLinhas semNumero = depois;
+            for (size_t i = 0; i < semNumero.size(); ++i)
+                if (semNumero[i][3] != "RECEBIDA") semNumero[i][0] = "";
+            EXPECT_EQ(semNumero, esperadas);
+        }
+        ++numero;
+    }
+}
+
+// At the clerk's screen size, each column of both grids is as wide as its title and its longest value, also after
+// moving from a movement of short values to one of long ones.
+TEST_F(Financeiro, ColunasMostramTudo) {
+    Movimento(140, {{"Entrada", "X"}});
+    Inserir("lancpag", {{"Numnota", 140},
+                        {"Quitado", "A RECEBER"},
+                        {"Valor", 12345.67},
+                        {"Vrjuros", 12400.5},
+                        {"Entrada", 1},
+                        {"DataVencimento", QDate(2023, 4, 30)}});
+    Inserir("lancpag", {{"Numnota", 140}, {"Quitado", "RECEBIDA"}, {"Valor", 333.33}, {"Entrada", 1}});
+    Movimento(141, {{"Saida", "X"}});
+    Inserir("lancpag", {{"Numnota", 141}, {"Quitado", "A PAGAR"}, {"Valor", 1.0}, {"Saida", 1}});
+    Inserir("lancpag", {{"Numnota", 141}, {"Quitado", "PAGA"}, {"Valor", 1.0}, {"Saida", 1}});
+    MostrarAtiva(141);
+    QTest::mouseClick(janela_->btnAnterior, Qt::LeftButton);
+    ASSERT_EQ(janela_->edtMovimento->text(), "140");
+    for (QTableView* grade : {janela_->grdAbertas, janela_->grdQuitadas}) {
+        SCOPED_TRACE(grade->objectName().toStdString());
+        ASSERT_EQ(grade->model()->rowCount(), 1);
+        // A cell's text is drawn inside the style's margin on either side.
+        const int margens = 2 * (grade->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grade) + 1);
+        for (int c = 0; c < grade->model()->columnCount(); ++c) {
+            const int texto = grade->fontMetrics().horizontalAdvance(grade->model()->index(0, c).data().toString());
+            EXPECT_GE(grade->columnWidth(c), std::max(texto + margens, grade->horizontalHeader()->sectionSizeHint(c)))
+                << grade->model()->headerData(c, Qt::Horizontal).toString().toStdString() << ": "
+                << grade->model()->index(0, c).data().toString().toStdString();
+        }
+    }
+    GravarImagem(janela_, "Tfrmlanca1_1366x768");
+}
+
+// A registry standing in for the client registry: a name typed and "Gravar" store a client through the registry's
+// dataset; "Fechar" closes it.
+class TCadastroTeste : public QDialog {
+public:
+    TCadastroTeste(Tfrmmodule& Modulo, QWidget* Dono) : QDialog(Dono) {
+        auto* layout = new QVBoxLayout(this);
+        Nome = new QLineEdit(this);
+        Gravar = new QPushButton("Gravar", this);
+        Fechar = new QPushButton("Fechar", this);
+        for (QWidget* w : {static_cast<QWidget*>(Nome), static_cast<QWidget*>(Gravar), static_cast<QWidget*>(Fechar)})
+            layout->addWidget(w);
+        connect(Gravar, &QPushButton::clicked, this, [this, &Modulo] {
+            TDataSet& clientes = Modulo.DataSet("tblclientes");
+            clientes.Open();
+            clientes.Append();
+            clientes.FieldByName("CNPJ").SetAsString("55666777000188");
+            clientes.FieldByName("Nome").SetAsString(Nome->text().toStdString());
+            clientes.Post();
+        });
+        connect(Fechar, &QPushButton::clicked, this, [this] { close(); });
+    }
+    QLineEdit* Nome;
+    QPushButton *Gravar, *Fechar;
+};
+
+// A click as the window system delivers it to the control's window: a window blocked by a modal one gets nothing.
+void ClicarNaJanela(QWidget* Controle) {
+    QWidget* janela = Controle->window();
+    QTest::mouseClick(janela->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                      Controle->mapTo(janela, Controle->rect().center()));
+}
+
+// "Cadastrar Clientes" in the modal party pick opens the client registry over it, taking clicks and keys; once it
+// closes, the pick lists the client just registered, which a click copies into the movement.
+TEST_F(Financeiro, CadastroPeloSeletorDeParte) {
+    RegistrarJanela("TFRMclientes", [this](QWidget* Dono) -> QWidget* { return new TCadastroTeste(modulo_, Dono); });
+    Inserir("clientes", {{"CNPJ", "11222333000181"}, {"Nome", "ANTIGO"}});
+    Movimento(150, {{"Entrada", "X"}});
+    MostrarAtiva(150);
+    bool cadastrou = false;
+    const auto cadastrar = [&] {
+        Digitar(locForn_->edtNome, "ANT");
+        NoDialogo([&](QWidget* Dialogo) {
+            auto* cadastro = dynamic_cast<TCadastroTeste*>(Dialogo);
+            ASSERT_NE(cadastro, nullptr);
+            ClicarNaJanela(cadastro->Nome);
+            QTest::keyClicks(cadastro->Nome, "NOVA TRANSPORTADORA");
+            ClicarNaJanela(cadastro->Gravar);
+            ClicarNaJanela(cadastro->Fechar);
+            cadastrou = !cadastro->isVisible();
+        });
+        ClicarNaJanela(locForn_->btnCadastrar);
+        EXPECT_TRUE(cadastrou);
+        EXPECT_EQ(locForn_->edtNome->text(), "");
+        const QAbstractItemModel* lista = locForn_->grdClientes->model();
+        ASSERT_EQ(lista->rowCount(), 2);
+        EXPECT_EQ(DS("query1").FieldByName("Nome").AsString(), "NOVA TRANSPORTADORA");
+        const QModelIndex linha = lista->index(DS("query1").RecNo() - 1, 1);
+        EXPECT_EQ(linha.data().toString(), "NOVA TRANSPORTADORA");
+        QTest::mouseClick(locForn_->grdClientes->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          locForn_->grdClientes->visualRect(linha).center());
+    };
+    NoDialogo([&](QWidget* Seletor) {
+        ASSERT_EQ(Seletor, locForn_.data());
+        cadastrar();
+        if (locForn_->isVisible()) locForn_->reject();  // a failed step leaves it open
+    });
+    QTest::mouseClick(janela_->btnParte, Qt::LeftButton);
+    EXPECT_TRUE(cadastrou);
+    EXPECT_FALSE(locForn_->isVisible());
+    EXPECT_EQ(DS("tbllancamento").FieldByName("Nome").AsString(), "NOVA TRANSPORTADORA");
+    EXPECT_EQ(Consultar("SELECT Nome FROM clientes WHERE CNPJ = '55666777000188'"), (TLinhas{{"NOVA TRANSPORTADORA"}}));
+    DS("tbllancamento").Cancel();
+    RegistrarJanela("TFRMclientes", {});
 }
 
 }  // namespace

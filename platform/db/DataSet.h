@@ -162,7 +162,8 @@ public:
     void Post();
     void Cancel();
     void Delete();
-    // Posts a pending edit or insert; does nothing in browse state.
+    // Hands over what bound controls hold (EntregarPendentes), then posts a pending edit or insert; posts nothing in
+    // browse state.
     void CheckBrowseMode();
 
     // Moves to the visible row of that 1-based number (clamped to the rows there are), as navigation does.
@@ -175,6 +176,14 @@ public:
     // DeixarDeObservar takes; an observer removed while others are being told is not called any more.
     int Observar(TObservadorDataSet Observador);
     void DeixarDeObservar(int Numero);
+    // A bound control that can hold typed text without having handed it to the dataset (a grid's open cell editor)
+    // registers how to hand it over: into the row it was typed into, which may put the dataset into editing or move it
+    // there; a text the field refuses throws, and the action that asked does nothing. Every post, move, read again
+    // and apply runs these first, also with the controls off; one that runs while they are running is not asked
+    // again. AoEntregar returns the number that DeixarDeEntregar takes.
+    int AoEntregar(std::function<void()> Entregar);
+    void DeixarDeEntregar(int Numero);
+    void EntregarPendentes();
     // While the controls are off (the calls nest), observers are told only before posts; the details still follow
     // the master. Turning them back on tells the observers once that everything changed. For long runs of moves
     // and posts by code, such as an import.
@@ -354,6 +363,8 @@ private:
     std::string tabelaGravacao_;
     std::vector<int> chave_;  // indices of the key fields; empty: rows are found by every field
     std::vector<std::pair<int, TObservadorDataSet>> observadores_;
+    std::vector<std::pair<int, std::function<void()>>> entregas_;
+    bool entregando_ = false;
     int proximoObservador_ = 1;
     int controlesDesligados_ = 0;
 };

@@ -167,13 +167,14 @@ void TDataSet::SetMaster(TDataSet* Mestre, std::string CampoDetalhe, std::string
 
 void TDataSet::MestreMoveu(bool MestreGravou) {
     if (!Active()) return;
+    // A post leaves the master on its row: rows read for the value it still holds are that value's rows, and a row
+    // begun under it stays as it is, being typed, where it is.
+    const bool mesmoVinculo = MestreGravou && vinculoLido_ && ValoresIguais(*vinculoLido_, ValorMestre());
+    if (mesmoVinculo && estado_ == TDataSetState::dsInsert) return;
     CheckBrowseMode();
     if (VinculoNoServidor()) {
         if (cache_ && UpdatesPending()) Falhar("há alterações pendentes; o mestre não pode mudar de registro");
-        // A post leaves the master on its row: rows read for the value it still holds are that value's rows.
-        const bool mantidas =
-            MestreGravou && mantidoNoPostDoMestre_ && vinculoLido_ && ValoresIguais(*vinculoLido_, ValorMestre());
-        if (!mantidas) LerLinhas();
+        if (!(mesmoVinculo && mantidoNoPostDoMestre_)) LerLinhas();
     }
     posicao_ = 0;
     AtualizarVisiveis(-1);

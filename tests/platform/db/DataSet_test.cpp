@@ -1,6 +1,8 @@
 #include "platform/db/DataSet.h"
 
 #include <functional>
+#include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -555,6 +557,105 @@ TEST_F(DataSetTeste, ControlesDesligados) {
     EXPECT_EQ(avisos, (std::vector<TMudancaDataSet>{TMudancaDataSet::AntesGravar, TMudancaDataSet::Dados}));
     EXPECT_FALSE(avisosItens.empty());  // the details' own controls are on
     EXPECT_EQ(Texto(Outra("SELECT `cidade` FROM `cli` WHERE `id` = 2")[0][0]), "Recife");
+}
+
+// What a bound control holds without having handed it over reaches the row before every post, move, read again
+// and apply, also from browse state; a refusal stops the action; a hand-over that itself posts or moves is not asked
+// again; one removed is asked no more.
+TEST_F(DataSetTeste, PendentesEntreguesAntesDeCadaAcao) {
+    TTable t("tblcli", c(), "cli");
+    t.Open();
+    std::string digitado;
+    bool recusar = false;
+    int vezes = 0;
+    const int numero = t.AoEntregar([&] {
+        ++vezes;
+        if (recusar) throw EBancoDados("\"valor\" recusado");
+        if (digitado.empty()) return;
+        t.Edit();
+        t.FieldByName("nome").SetAsString(std::exchange(digitado, ""));
+        t.CheckBrowseMode();  // a hand-over may post by itself
+    });
+    const std::pair<const char*, std::function<void()>> acoes[] = {
+        {"Next", [&] { t.Next(); }},          {"Prior", [&] { t.Prior(); }},
+        {"First", [&] { t.First(); }},        {"Last", [&] { t.Last(); }},
+        {"SetRecNo", [&] { t.SetRecNo(2); }}, {"Locate", [&] { t.Locate("cidade", {"Lins"}); }},
+        {"Refresh", [&] { t.Refresh(); }},    {"CheckBrowseMode", [&] { t.CheckBrowseMode(); }},
+        {"Append", [&] { t.Append(); }},
+    };
+    for (const auto& [nome, acao] : acoes) {
+        SCOPED_TRACE(nome);
+        const int linha = t.RecNo();
+        const int id = t.FieldByName("id").AsInteger();
+        digitado = std::string("Nome ") + nome;
+        vezes = 0;
+        acao();
+        EXPECT_EQ(vezes, 1);
+        EXPECT_EQ(Texto(Outra("SELECT `nome` FROM `cli` WHERE `id` = " + std::to_string(id))[0][0]),
+                  std::string("Nome ") + nome)
+            << "from row " << linha;
+        if (t.State() == TDataSetState::dsInsert) t.Cancel();
+    }
+    t.Edit();
+    t.FieldByName("cidade").SetAsString("Olinda");
+    vezes = 0;
+    t.Post();
+    EXPECT_EQ(vezes, 1);
+
+    t.First();
+    t.Edit();
+    t.FieldByName("cidade").SetAsString("Recife");
+    recusar = true;
+    EXPECT_THROW(t.Post(), EBancoDados);
+    EXPECT_EQ(t.State(), TDataSetState::dsEdit);
+    EXPECT_THROW(t.Next(), EBancoDados);
+    EXPECT_EQ(t.RecNo(), 1);
+    EXPECT_NE(Texto(Outra("SELECT `cidade` FROM `cli` WHERE `id` = 1")[0][0]), "Recife");
+    t.Cancel();  // a cancel drops what is pending: nothing is asked
+
+    recusar = false;
+    t.SetCachedUpdates(true);
+    t.Edit();
+    t.FieldByName("cidade").SetAsString("Natal");
+    digitado = "Nome aplicado";
+    vezes = 0;
+    t.ApplyUpdates();
+    EXPECT_EQ(vezes, 1);
+    EXPECT_EQ(Texto(Outra("SELECT `nome` FROM `cli` WHERE `id` = 1")[0][0]), "Nome aplicado");
+
+    t.DeixarDeEntregar(numero);
+    vezes = 0;
+    t.Next();
+    EXPECT_EQ(vezes, 0);
+}
+
+// A post of the master that keeps the value a detail was read for leaves a row begun in the detail as it is:
+// not posted, still current, still being typed; a move of the master posts it as before.
+TEST_F(DataSetTeste, LinhaIniciadaNoDetalheFicaNoPostDoMestre) {
+    c().Executar("CREATE TABLE `itens` (`n` int NOT NULL AUTO_INCREMENT PRIMARY KEY, `cli` int, `desc` varchar(20))");
+    c().Executar("INSERT INTO `itens` (`cli`, `desc`) VALUES (1, 'a1'), (1, 'a2'), (2, 'b1')");
+    for (const bool mantido : {false, true}) {
+        SCOPED_TRACE(mantido ? "mantido no post do mestre" : "relido no post do mestre");
+        c().Executar("DELETE FROM `itens` WHERE `desc` = 'a3'");
+        TTable mestre("tblcli", c(), "cli");
+        TTable itens("tblitens", c(), "itens");
+        itens.SetMaster(&mestre, "cli", "id");
+        itens.SetMantidoNoPostDoMestre(mantido);
+        mestre.Open();
+        itens.Open();
+        itens.Next();
+        itens.Insert();
+        const int linha = itens.RecNo();
+        mestre.Edit();
+        mestre.FieldByName("nome").SetAsString("Ana Maria");
+        mestre.Post();
+        EXPECT_EQ(itens.State(), TDataSetState::dsInsert);
+        EXPECT_EQ(itens.RecNo(), linha);
+        EXPECT_EQ(Outra("SELECT COUNT(*) FROM `itens`")[0][0].toInt(), 3);
+        itens.FieldByName("desc").SetAsString("a3");
+        mestre.Next();
+        EXPECT_EQ(Outra("SELECT COUNT(*) FROM `itens` WHERE `cli` = 1 AND `desc` = 'a3'")[0][0].toInt(), 1);
+    }
 }
 
 }  // namespace

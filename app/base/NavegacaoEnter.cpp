@@ -1,5 +1,6 @@
 #include "app/base/NavegacaoEnter.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QWidget>
@@ -22,8 +23,18 @@ bool TNavegacaoEnter::eventFilter(QObject* Objeto, QEvent* Evento) {
         return true;
     }
     if (tecla->key() != Qt::Key_Return && tecla->key() != Qt::Key_Enter) return QObject::eventFilter(Objeto, Evento);
-    Avancar();
+    if (!EditandoCelula()) Avancar();
     return true;
+}
+
+// An Enter typed into a grid's cell editor confirms the cell: its delegate commits and closes the editor from the
+// event loop. Moving the focus away now would close it first, and the delegate's commit would then reach the view
+// with an editor it no longer holds.
+bool TNavegacaoEnter::EditandoCelula() {
+    for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
+        if (auto* grade = qobject_cast<QAbstractItemView*>(w))
+            return grade->indexWidget(grade->currentIndex()) != nullptr;
+    return false;
 }
 
 // The next control of the focus chain that takes the focus by Tab inside this window, as Tab would choose it.

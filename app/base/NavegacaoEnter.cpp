@@ -23,13 +23,17 @@ bool TNavegacaoEnter::eventFilter(QObject* Objeto, QEvent* Evento) {
         return true;
     }
     if (tecla->key() != Qt::Key_Return && tecla->key() != Qt::Key_Enter) return QObject::eventFilter(Objeto, Evento);
-    if (!EditandoCelula()) Avancar();
+    // In a grid's cell editor the delegate has queued its commit of the cell on this key: the focus moves after it.
+    // Moving it now would close the editor first, and the delegate's commit would then reach the view with an
+    // editor it no longer holds.
+    if (EditandoCelula())
+        QMetaObject::invokeMethod(
+            this, [this] { Avancar(); }, Qt::QueuedConnection);
+    else
+        Avancar();
     return true;
 }
 
-// An Enter typed into a grid's cell editor confirms the cell: its delegate commits and closes the editor from the
-// event loop. Moving the focus away now would close it first, and the delegate's commit would then reach the view
-// with an editor it no longer holds.
 bool TNavegacaoEnter::EditandoCelula() {
     for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
         if (auto* grade = qobject_cast<QAbstractItemView*>(w))

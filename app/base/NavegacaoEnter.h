@@ -10,7 +10,7 @@ class QWidget;
 // on, while a memo outside them keeps the key for its new lines.
 // The key is taken on every control it is installed on, buttons included: a push button does not act on Enter,
 // and a key left to go on would come back through the parents' filters and move the focus twice. In a grid's cell
-// editor Enter confirms the cell and the focus stays in the grid.
+// editor the focus moves from the event loop, once the grid has taken the cell's text.
 class TNavegacaoEnter : public QObject {
 public:
     // A child of Janela, whose controls it moves through.

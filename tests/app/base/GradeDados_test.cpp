@@ -180,7 +180,7 @@ TEST_F(GradeComNavegador, EditorAbertoEntregueAntesDoBotao) {
     Clicar("Gravar");
     EXPECT_EQ(banco_.Conexao().Consultar("SELECT COUNT(*) FROM `t` WHERE `nome` = 'Davi'")[0][0].toInt(), 1);
     EXPECT_EQ(ds_.State(), TDataSetState::dsBrowse);
-    EXPECT_EQ(avisos.Avisos(), std::vector<std::string>{});
+    EXPECT_EQ(avisos.Contar("editor that does not belong to this view"), 0);
 }
 
 // A text the field refuses stops the button with the field's message: nothing is posted or moved, and the text

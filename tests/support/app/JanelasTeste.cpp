@@ -218,7 +218,10 @@ TAvisosQt::TAvisosQt() {
 
 TAvisosQt::~TAvisosQt() { qInstallMessageHandler(anteriorAvisosQt); }
 
-const std::vector<std::string>& TAvisosQt::Avisos() { return avisosQt; }
+int TAvisosQt::Contar(const std::string& Trecho) {
+    return static_cast<int>(std::count_if(avisosQt.begin(), avisosQt.end(),
+                                          [&](const std::string& a) { return a.find(Trecho) != std::string::npos; }));
+}
 
 void SairDoControle(QWidget* Controle) {
     QFocusEvent saida(QEvent::FocusOut, Qt::TabFocusReason);

@@ -86,7 +86,8 @@ public:
     ~TAvisosQt();
     TAvisosQt(const TAvisosQt&) = delete;
     TAvisosQt& operator=(const TAvisosQt&) = delete;
-    static const std::vector<std::string>& Avisos();
+    // The warnings that hold Trecho.
+    static int Contar(const std::string& Trecho);
 };
 
 // build/artefacts/app/, created.

@@ -35,6 +35,8 @@
 
 namespace {
 
+constexpr const char* ParcelaSemDados = "INFORME O VENCIMENTO OU O VALOR DA PARCELA.";
+
 const std::vector<TColunaGrade> ColunasParcelas = {
     {"Numnota", "Mov"},
     {"Documento", ""},
@@ -89,6 +91,8 @@ TDataSet& Tfrmlanca1::Movimentos() const { return modulo_.DataSet("tbllancamento
 TDataSet& Tfrmlanca1::Abertas() const { return modulo_.DataSet("tblduplicli"); }
 TDataSet& Tfrmlanca1::Quitadas() const { return modulo_.DataSet("TBLQUITADOS"); }
 TDataSet& Tfrmlanca1::Formas() const { return modulo_.DataSet("tblformpag"); }
+
+Tfrmlanca1::~Tfrmlanca1() { Abertas().DeixarDeObservar(observadorAbertas_); }
 
 void Tfrmlanca1::Montar() {
     auto* layout = new QVBoxLayout(this);
@@ -243,6 +247,9 @@ QWidget* Tfrmlanca1::MontarParcelas() {
         layout->addWidget(grupo, 0, coluna++);
     }
     navAbertas->AoIncluir = [this](TDataSet& Parcela) { ParcelaIncluida(Parcela); };
+    observadorAbertas_ = Abertas().Observar([this](TMudancaDataSet Mudanca, int) {
+        if (Mudanca == TMudancaDataSet::AntesGravar && ParcelaVazia(Abertas())) throw EBancoDados(ParcelaSemDados);
+    });
     TDataSource& quitadas = modulo_.DataSource("DTSQUITADOS");
     auto* pagamento = new QWidget(painel);
     auto* linha = new QHBoxLayout(pagamento);

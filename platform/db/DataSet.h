@@ -214,12 +214,14 @@ public:
     const std::vector<TOrdem>& Ordem() const { return ordem_; }
 
     // Master/detail: only rows whose CampoDetalhe equals the master's CampoMestre in the master's current row, read
-    // again as the master moves or posts; a new row takes the master's value. A null Mestre detaches the dataset.
+    // again as the master moves or posts; a new row takes the master's value. A move of the master posts a pending
+    // edit or insert of the detail and brings it to its first row. A post that keeps the master's value leaves a row
+    // being inserted in the detail as it is, unposted, and otherwise posts the detail's edit and keeps it on the same
+    // row (by its key) after reading it again. A null Mestre detaches the dataset.
     void SetMaster(TDataSet* Mestre, std::string CampoDetalhe = "", std::string CampoMestre = "");
     TDataSet* Master() const { return mestre_; }
     // For a detail whose table only it changes while the master posts (a record's own lines): a post of the master
-    // still returns it to its first row, but reads its rows again only when the post changed the master's value
-    // from the one they were read for.
+    // reads its rows again only when the post changed the master's value from the one they were read for.
     void SetMantidoNoPostDoMestre(bool Mantido) { mantidoNoPostDoMestre_ = Mantido; }
 
     void SetReadOnly(bool SomenteLeitura) { somenteLeitura_ = SomenteLeitura; }

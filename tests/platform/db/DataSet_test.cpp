@@ -455,9 +455,10 @@ TEST_F(DataSetTeste, ObservadoresSabemDeCadaMudanca) {
     EXPECT_TRUE(avisos.empty());
 }
 
-// A post of the master returns the detail to its first row, with the rows of the value the master holds after it:
-// a line pending in the detail is posted first, and a post that changed the value (or a new master row) brings
-// that value's rows, for a detail kept on such posts as for any other.
+// A post of the master leaves the detail on the same row (by its key) when the value it was read for stays, else on
+// the first row of the value the master holds after it: a line pending in the detail is posted first, and a post
+// that changed the value (or a new master row) brings that value's rows, for a detail kept on such posts as for any
+// other.
 TEST_F(DataSetTeste, DetalheDepoisDoPostDoMestre) {
     c().Executar(
         "CREATE TABLE `itens` (`n` int NOT NULL AUTO_INCREMENT PRIMARY KEY, `cidade` varchar(40), "
@@ -467,6 +468,7 @@ TEST_F(DataSetTeste, DetalheDepoisDoPostDoMestre) {
         const char* nome;
         std::function<void(TDataSet&)> edicao;
         std::vector<std::string> linhas;
+        int linha;
     };
     const Caso casos[] = {
         {"outro campo",
@@ -474,20 +476,23 @@ TEST_F(DataSetTeste, DetalheDepoisDoPostDoMestre) {
              m.Edit();
              m.FieldByName("nome").SetAsString("Ana Maria");
          },
-         {"l1", "l2x"}},
+         {"l1", "l2x"},
+         2},
         {"o vínculo",
          [](TDataSet& m) {
              m.Edit();
              m.FieldByName("cidade").SetAsString("Bauru");
          },
-         {"b1"}},
+         {"b1"},
+         1},
         {"registro novo",
          [](TDataSet& m) {
              m.Append();
              m.FieldByName("nome").SetAsString("Davi");
              m.FieldByName("cidade").SetAsString("Bauru");
          },
-         {"b1"}},
+         {"b1"},
+         1},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nome);
@@ -506,24 +511,27 @@ TEST_F(DataSetTeste, DetalheDepoisDoPostDoMestre) {
         caso.edicao(mestre);
         mestre.Post();
         EXPECT_EQ(detalhe.State(), TDataSetState::dsBrowse);
-        EXPECT_EQ(detalhe.RecNo(), 1);
+        EXPECT_EQ(detalhe.RecNo(), caso.linha);
         std::vector<std::string> linhas;
         for (detalhe.First(); !detalhe.Eof(); detalhe.Next()) linhas.push_back(detalhe.FieldByName("desc").AsString());
         EXPECT_EQ(linhas, caso.linhas);
         EXPECT_EQ(Texto(Outra("SELECT `desc` FROM `itens` WHERE `n` = 2")[0][0]), "l2x");
     }
 
-    // Any other detail reads its rows again on every post of the master.
+    // Any other detail reads its rows again on every post of the master, and stays on its row.
     TTable mestre("tblcli", c(), "cli");
     TTable detalhe("tblitens", c(), "itens");
     detalhe.SetMaster(&mestre, "cidade", "cidade");
     mestre.Open();
     detalhe.Open();
-    c().Executar("INSERT INTO `itens` (`cidade`, `desc`) VALUES ('Lins', 'l3')");
+    detalhe.Next();
+    c().Executar("INSERT INTO `itens` (`n`, `cidade`, `desc`) VALUES (-1, 'Lins', 'l0')");
     mestre.Edit();
     mestre.FieldByName("nome").SetAsString("Ana");
     mestre.Post();
     EXPECT_EQ(detalhe.RecordCount(), 3);
+    EXPECT_EQ(detalhe.FieldByName("desc").AsString(), "l2x");
+    EXPECT_EQ(detalhe.RecNo(), 3);
 }
 
 // With the controls off, observers hear only the requests before posts (what they hold is still written); the

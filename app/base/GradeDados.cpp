@@ -1,12 +1,16 @@
 #include "app/base/GradeDados.h"
 
+#include <QAbstractItemDelegate>
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QMetaProperty>
+#include <QScopeGuard>
 #include <QTableView>
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 #include "app/base/ControlesDados.h"
 #include "app/base/Prompter.h"
@@ -18,20 +22,60 @@ TModeloDataSet::TModeloDataSet(std::vector<TColunaGrade> Colunas, TDataSource& F
     linhasMostradas_ = rowCount();
 }
 
-TModeloDataSet::~TModeloDataSet() {
-    if (observado_) observado_->DeixarDeObservar(observador_);
-}
+TModeloDataSet::~TModeloDataSet() { DeixarDeObservar(); }
 
 void TModeloDataSet::Observar() {
     observado_ = fonte_->DataSet;
     if (!observado_) return;
     observador_ = observado_->Observar([this](TMudancaDataSet Mudanca, int) { Mudou(Mudanca); });
+    entrega_ = observado_->AoEntregar([this] { EntregarEditor(); });
+}
+
+void TModeloDataSet::DeixarDeObservar() {
+    if (!observado_) return;
+    observado_->DeixarDeObservar(observador_);
+    observado_->DeixarDeEntregar(entrega_);
+    observado_ = nullptr;
+}
+
+QAbstractItemView* TModeloDataSet::Grade() const { return qobject_cast<QAbstractItemView*>(QObject::parent()); }
+
+// A cell's editor is opened on the view's current cell.
+QWidget* TModeloDataSet::EditorAberto() const {
+    const QAbstractItemView* grade = Grade();
+    return grade ? grade->indexWidget(grade->currentIndex()) : nullptr;
+}
+
+// The view's own commit is not repeated from inside it. An editor whose text was not changed only closes, leaving
+// its row as it was; one refused stays open, for the clerk to mend.
+void TModeloDataSet::EntregarEditor() {
+    QWidget* editor = recebendo_ ? nullptr : EditorAberto();
+    if (!editor) return;
+    QAbstractItemView* grade = Grade();
+    const QModelIndex celula = grade->currentIndex();
+    const QMetaProperty valor = editor->metaObject()->userProperty();
+    if (!valor.isValid() || valor.read(editor).toString() != data(celula, Qt::EditRole).toString()) {
+        entregando_ = true;
+        grade->itemDelegateForIndex(celula)->setModelData(editor, this, celula);
+        entregando_ = false;
+        if (recusa_) std::rethrow_exception(std::exchange(recusa_, nullptr));
+    }
+    FecharEditor(editor);
+}
+
+// Through the view's own slot, which stops watching the editor before it hides it: the editor's loss of focus then
+// commits nothing more.
+void TModeloDataSet::FecharEditor(QWidget* Editor) {
+    QMetaObject::invokeMethod(Grade(), "closeEditor", Qt::DirectConnection, Q_ARG(QWidget*, Editor),
+                              Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
 }
 
 // Only a change in the number of lines resets the model; otherwise the lines are told they changed (the view
 // repaints what it shows, nothing is measured again), and one field typed changes one line.
 void TModeloDataSet::Mudou(TMudancaDataSet Mudanca) {
     if (gravando_ || Mudanca == TMudancaDataSet::Estado || Mudanca == TMudancaDataSet::AntesGravar) return;
+    if (Mudanca == TMudancaDataSet::Dados && !recebendo_)
+        if (QWidget* editor = EditorAberto()) FecharEditor(editor);
     const int linhas = rowCount();
     const int ultimaColuna = columnCount() - 1;
     if (Mudanca == TMudancaDataSet::Campo) {
@@ -51,7 +95,7 @@ void TModeloDataSet::Mudou(TMudancaDataSet Mudanca) {
 
 void TModeloDataSet::DefinirFonte(TDataSource& Fonte) {
     beginResetModel();
-    if (observado_) observado_->DeixarDeObservar(observador_);
+    DeixarDeObservar();
     fonte_ = &Fonte;
     Observar();
     linhasMostradas_ = rowCount();
@@ -104,6 +148,8 @@ bool TModeloDataSet::setData(const QModelIndex& Indice, const QVariant& Valor, i
     if (!Indice.isValid() || Papel != Qt::EditRole || !ds || !ds->Active()) return false;
     const int campo = ds->IndiceCampo(colunas_[Indice.column()].Campo);
     if (campo < 0) return false;
+    const bool recebendo = std::exchange(recebendo_, true);
+    const auto fim = qScopeGuard([&] { recebendo_ = recebendo; });
     try {
         if (ds->RecNo() != Indice.row() + 1) ds->SetRecNo(Indice.row() + 1);
         if (ds->State() == TDataSetState::dsBrowse) {
@@ -115,6 +161,10 @@ bool TModeloDataSet::setData(const QModelIndex& Indice, const QVariant& Valor, i
         gravando_ = false;
     } catch (const std::exception& e) {
         gravando_ = false;
+        if (entregando_) {
+            recusa_ = std::current_exception();
+            return false;
+        }
         // The view is still inside its commit of the cell's editor: a modal box here would run the events that
         // close and delete that editor under the commit. The refusal is shown once the edit has ended.
         QMetaObject::invokeMethod(

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <exception>
 #include <functional>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 
 #include "platform/db/DataSet.h"
 
+class QAbstractItemView;
 class QTableView;
 
 // One column of a data-aware grid: the field it shows, its title (the field's name when empty) and, for a number
@@ -23,7 +25,11 @@ struct TColunaGrade {
 // order (a column whose field the dataset lacks shows nothing). Values show as the data-aware controls show them.
 // A cell typed into moves the dataset to that row, puts it into editing (unless the data source's automatic
 // editing is off) and sets the field; a value that cannot be read is refused: the cell keeps its value and the
-// dataset's message is shown from the event loop, once the edit has ended. A change of the dataset resets the
+// dataset's message is shown from the event loop, once the edit has ended. The text of a cell's editor still open
+// when the dataset is about to post, move, read again or apply is handed to its row first (a refused one stops that
+// action with the dataset's message and stays in its editor); an editor still open when the dataset shows its row
+// anew without that (a cancel, a delete, a close) is closed, its text dropped with the row's change. The view is the
+// model's parent, as LigarGrade makes it. A change of the dataset resets the
 // model only when the number of lines changed; otherwise the lines are told they changed. The data source and its
 // dataset must outlive the model, or the model be pointed elsewhere first.
 class TModeloDataSet : public QAbstractTableModel {
@@ -48,14 +54,23 @@ public:
 
 private:
     void Observar();
+    void DeixarDeObservar();
     void Mudou(TMudancaDataSet Mudanca);
+    QAbstractItemView* Grade() const;
+    QWidget* EditorAberto() const;
+    void EntregarEditor();
+    void FecharEditor(QWidget* Editor);
     TDataSet* DataSet() const { return fonte_->DataSet; }
 
     std::vector<TColunaGrade> colunas_;
     TDataSource* fonte_;
     TDataSet* observado_ = nullptr;
     int observador_ = 0;
+    int entrega_ = 0;
     bool gravando_ = false;
+    bool recebendo_ = false;   // inside setData: the view is handing its editor over itself
+    bool entregando_ = false;  // an editor's text handed over for the dataset: a refusal is thrown, not shown
+    std::exception_ptr recusa_;
     int linhasMostradas_ = 0;
 };
 

@@ -1,5 +1,6 @@
 #include "app/base/NavegacaoEnter.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QWidget>
@@ -22,8 +23,22 @@ bool TNavegacaoEnter::eventFilter(QObject* Objeto, QEvent* Evento) {
         return true;
     }
     if (tecla->key() != Qt::Key_Return && tecla->key() != Qt::Key_Enter) return QObject::eventFilter(Objeto, Evento);
-    Avancar();
+    // In a grid's cell editor the delegate has queued its commit of the cell on this key: the focus moves after it.
+    // Moving it now would close the editor first, and the delegate's commit would then reach the view with an
+    // editor it no longer holds.
+    if (EditandoCelula())
+        QMetaObject::invokeMethod(
+            this, [this] { Avancar(); }, Qt::QueuedConnection);
+    else
+        Avancar();
     return true;
+}
+
+bool TNavegacaoEnter::EditandoCelula() {
+    for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
+        if (auto* grade = qobject_cast<QAbstractItemView*>(w))
+            return grade->indexWidget(grade->currentIndex()) != nullptr;
+    return false;
 }
 
 // The next control of the focus chain that takes the focus by Tab inside this window, as Tab would choose it.

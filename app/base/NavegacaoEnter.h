@@ -9,7 +9,8 @@ class QWidget;
 // take Enter this way: an Enter that a control outside them leaves unhandled reaches the window and still moves
 // on, while a memo outside them keeps the key for its new lines.
 // The key is taken on every control it is installed on, buttons included: a push button does not act on Enter,
-// and a key left to go on would come back through the parents' filters and move the focus twice.
+// and a key left to go on would come back through the parents' filters and move the focus twice. In a grid's cell
+// editor the focus moves from the event loop, once the grid has taken the cell's text.
 class TNavegacaoEnter : public QObject {
 public:
     // A child of Janela, whose controls it moves through.
@@ -25,6 +26,7 @@ protected:
 
 private:
     void Avancar();
+    static bool EditandoCelula();
 
     QWidget* janela_;
     bool virgula_ = false;

@@ -32,10 +32,7 @@ constexpr TAcaoNavegador Acoes[] = {
      [](TDataSet& D) {
          if (!D.IsEmpty()) D.Edit();
      }},
-    {"Gravar", "\u2713", "Gravar alterações",
-     [](TDataSet& D) {
-         if (D.Editando()) D.Post();
-     }},
+    {"Gravar", "\u2713", "Gravar alterações", [](TDataSet& D) { D.CheckBrowseMode(); }},
     {"Cancelar", "\u2717", "Cancelar alterações", [](TDataSet& D) { D.Cancel(); }},
     {"Atualizar", "\u21bb", "Ler os registros de novo", [](TDataSet& D) { D.Refresh(); }},
     {"Aplicar", "Aplicar", "Gravar na tabela as alterações guardadas", [](TDataSet& D) { D.ApplyUpdates(); }},

@@ -30,12 +30,16 @@ constexpr TCopia ParaCte[] = {{"Cnpj/CpfTRANSP", "CNPJ"},
                               {"PlacaVeiculo", "Usuario"},
                               {"UFveiculo", "Ultacesso"},
                               {"Campo2", "Contato"}};
-constexpr TCopia ParaVeiculo[] = {
-    {"nomecondutor", "Nome"}, {"cpfcondutor", "CNPJ"}, {"rntrc", "Contato"}, {"uf", "Ultacesso"}, {"placa", "Usuario"}};
+constexpr TCopia MotoristaDoVeiculo[] = {{"nomecondutor", "Nome"}, {"cpfcondutor", "CNPJ"}};
+// What the clerk may have typed into the vehicle's row already: the carrier's value only fills an empty one.
+constexpr TCopia DadosDoVeiculo[] = {{"rntrc", "Contato"}, {"uf", "Ultacesso"}, {"placa", "Usuario"}};
 
 template <size_t N>
-void Copiar(TDataSet& Destino, TDataSet& Origem, const TCopia (&Campos)[N]) {
-    for (const TCopia& c : Campos) Destino.FieldByName(c.Destino).SetAsString(Origem.FieldByName(c.Origem).AsString());
+void Copiar(TDataSet& Destino, TDataSet& Origem, const TCopia (&Campos)[N], bool SoVazios = false) {
+    for (const TCopia& c : Campos) {
+        TField destino = Destino.FieldByName(c.Destino);
+        if (!SoVazios || destino.AsString().empty()) destino.SetAsString(Origem.FieldByName(c.Origem).AsString());
+    }
 }
 
 }  // namespace
@@ -127,9 +131,12 @@ void Tfrmregtransp::NoVeiculo() {
     if (!mdfe.Active()) mdfe.Open();
     if (mdfe.IsEmpty()) return;
     TDataSet& veiculo = sessao_.Modulo.DataSet("tblmdfe_veiculo");
+    veiculo.EntregarPendentes();  // the row's typed values first, the driver picked over them
     EditarOuIniciar(veiculo);
     veiculo.FieldByName("num_mdfe").SetAsString(mdfe.FieldByName("nummdfe").AsString());
-    Copiar(veiculo, sessao_.Modulo.DataSet("qtransp"), ParaVeiculo);
+    TDataSet& transp = sessao_.Modulo.DataSet("qtransp");
+    Copiar(veiculo, transp, MotoristaDoVeiculo);
+    Copiar(veiculo, transp, DadosDoVeiculo, true);
     veiculo.Post();
     veiculo.Refresh();
     motorista.assign(1, ' ');  // neither mode

@@ -16,7 +16,9 @@ class QTableView;
 // CNPJ or state registration. A click on a carrier applies it by the mode motorista, which the caller sets before
 // showing: empty, into the main window's current CT-e record, left in editing for the editor; "MDFE", into the
 // current manifest's vehicle row, stored, and the mode becomes " " so that further clicks do nothing until a caller
-// sets it again. Either closes the window. Made at start-up, owned by the main window, hidden when closed.
+// sets it again. The vehicle row first takes what the clerk typed into it; the carrier then gives the driver, and the
+// plate, state and RNTRC only where the row has none. Either closes the window. Made at start-up, owned by the main
+// window, hidden when closed.
 class Tfrmregtransp : public QDialog {
 public:
     Tfrmregtransp(const TSessaoFiscal& Sessao, QWidget* Dono);

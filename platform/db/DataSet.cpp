@@ -140,6 +140,31 @@ void TDataSet::DeixarDeObservar(int Numero) {
     std::erase_if(observadores_, [&](const auto& o) { return o.first == Numero; });
 }
 
+int TDataSet::AoEntregar(std::function<void()> Entregar) {
+    entregas_.emplace_back(proximoObservador_, std::move(Entregar));
+    return proximoObservador_++;
+}
+
+void TDataSet::DeixarDeEntregar(int Numero) {
+    std::erase_if(entregas_, [&](const auto& e) { return e.first == Numero; });
+}
+
+// A hand-over may post or move the dataset, which asks for the hand-overs again: those are not run twice.
+void TDataSet::EntregarPendentes() {
+    if (entregando_ || !Active()) return;
+    entregando_ = true;
+    try {
+        const auto entregas = entregas_;
+        for (const auto& e : entregas)
+            if (std::any_of(entregas_.begin(), entregas_.end(), [&](const auto& x) { return x.first == e.first; }))
+                e.second();
+    } catch (...) {
+        entregando_ = false;
+        throw;
+    }
+    entregando_ = false;
+}
+
 void TDataSet::EnableControls() {
     if (controlesDesligados_ > 0 && --controlesDesligados_ == 0) Avisar(TMudancaDataSet::Dados);
 }
@@ -262,6 +287,8 @@ void TDataSet::ConferirObrigatorios(const TLinha& Linha) const {
 
 void TDataSet::Post() {
     ExigirEdicao();
+    EntregarPendentes();
+    ExigirEdicao();
     Avisar(TMudancaDataSet::AntesGravar);
     ExigirEdicao();
     TLinha& linha = LinhaAtual();
@@ -308,6 +335,7 @@ void TDataSet::Cancel() {
 }
 
 void TDataSet::CheckBrowseMode() {
+    EntregarPendentes();
     if (estado_ == TDataSetState::dsEdit || estado_ == TDataSetState::dsInsert) Post();
 }
 

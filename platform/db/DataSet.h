@@ -162,7 +162,8 @@ public:
     void Post();
     void Cancel();
     void Delete();
-    // Posts a pending edit or insert; does nothing in browse state.
+    // Hands over what bound controls hold (EntregarPendentes), then posts a pending edit or insert; posts nothing in
+    // browse state.
     void CheckBrowseMode();
 
     // Moves to the visible row of that 1-based number (clamped to the rows there are), as navigation does.
@@ -175,6 +176,14 @@ public:
     // DeixarDeObservar takes; an observer removed while others are being told is not called any more.
     int Observar(TObservadorDataSet Observador);
     void DeixarDeObservar(int Numero);
+    // A bound control that can hold typed text without having handed it to the dataset (a grid's open cell editor)
+    // registers how to hand it over: into the row it was typed into, which may put the dataset into editing or move it
+    // there; a text the field refuses throws, and the action that asked does nothing. Every post, move, read again
+    // and apply runs these first, also with the controls off; one that runs while they are running is not asked
+    // again. AoEntregar returns the number that DeixarDeEntregar takes.
+    int AoEntregar(std::function<void()> Entregar);
+    void DeixarDeEntregar(int Numero);
+    void EntregarPendentes();
     // While the controls are off (the calls nest), observers are told only before posts; the details still follow
     // the master. Turning them back on tells the observers once that everything changed. For long runs of moves
     // and posts by code, such as an import.
@@ -205,12 +214,14 @@ public:
     const std::vector<TOrdem>& Ordem() const { return ordem_; }
 
     // Master/detail: only rows whose CampoDetalhe equals the master's CampoMestre in the master's current row, read
-    // again as the master moves or posts; a new row takes the master's value. A null Mestre detaches the dataset.
+    // again as the master moves or posts; a new row takes the master's value. A move of the master posts a pending
+    // edit or insert of the detail and brings it to its first row. A post that keeps the master's value leaves a row
+    // being inserted in the detail as it is, unposted, and otherwise posts the detail's edit and keeps it on the same
+    // row (by its key) after reading it again. A null Mestre detaches the dataset.
     void SetMaster(TDataSet* Mestre, std::string CampoDetalhe = "", std::string CampoMestre = "");
     TDataSet* Master() const { return mestre_; }
     // For a detail whose table only it changes while the master posts (a record's own lines): a post of the master
-    // still returns it to its first row, but reads its rows again only when the post changed the master's value
-    // from the one they were read for.
+    // reads its rows again only when the post changed the master's value from the one they were read for.
     void SetMantidoNoPostDoMestre(bool Mantido) { mantidoNoPostDoMestre_ = Mantido; }
 
     void SetReadOnly(bool SomenteLeitura) { somenteLeitura_ = SomenteLeitura; }
@@ -354,6 +365,8 @@ private:
     std::string tabelaGravacao_;
     std::vector<int> chave_;  // indices of the key fields; empty: rows are found by every field
     std::vector<std::pair<int, TObservadorDataSet>> observadores_;
+    std::vector<std::pair<int, std::function<void()>>> entregas_;
+    bool entregando_ = false;
     int proximoObservador_ = 1;
     int controlesDesligados_ = 0;
 };

@@ -167,18 +167,24 @@ void TDataSet::SetMaster(TDataSet* Mestre, std::string CampoDetalhe, std::string
 
 void TDataSet::MestreMoveu(bool MestreGravou) {
     if (!Active()) return;
+    // A post leaves the master on its row: rows read for the value it still holds are that value's rows, a row
+    // begun under it stays as it is, being typed, where it is, and the row shown stays shown (by its key).
+    const bool mesmoVinculo = MestreGravou && vinculoLido_ && ValoresIguais(*vinculoLido_, ValorMestre());
+    if (mesmoVinculo && estado_ == TDataSetState::dsInsert) return;
     CheckBrowseMode();
+    std::vector<QVariant> chave;
+    if (mesmoVinculo && !IsEmpty())
+        for (int i : chave_) chave.push_back(LinhaAtual().Valores[i]);
+    const std::vector<int> indicesChave = chave_;
     if (VinculoNoServidor()) {
         if (cache_ && UpdatesPending()) Falhar("há alterações pendentes; o mestre não pode mudar de registro");
-        // A post leaves the master on its row: rows read for the value it still holds are that value's rows.
-        const bool mantidas =
-            MestreGravou && mantidoNoPostDoMestre_ && vinculoLido_ && ValoresIguais(*vinculoLido_, ValorMestre());
-        if (!mantidas) LerLinhas();
+        if (!(mesmoVinculo && mantidoNoPostDoMestre_)) LerLinhas();
     }
     posicao_ = 0;
     AtualizarVisiveis(-1);
-    Posicionar(0);
-    bof_ = true;
+    if (!chave.empty() && indicesChave == chave_) posicao_ = std::max(Procurar(chave_, chave), 0);
+    Posicionar(posicao_);
+    bof_ = posicao_ <= 0;
     eof_ = IsEmpty();
 }
 

@@ -28,7 +28,9 @@ std::string FormaDesconhecida(const std::string& Nome) {
     return "NÃO HÁ FORMA DE PAGAMENTO \"" + Nome + "\" CADASTRADA. Escolha uma das formas da lista.";
 }
 
+// A pending edit of a row about to go is dropped, not stored first.
 void ApagarTodas(TDataSet& Parcelas) {
+    Parcelas.Cancel();
     Parcelas.First();
     while (!Parcelas.IsEmpty()) Parcelas.Delete();
 }
@@ -53,9 +55,19 @@ bool Tfrmlanca1::Lado(const char* Campo) const { return Movimentos().FieldByName
 
 void Tfrmlanca1::EmTransacao(const std::function<void()>& Passos) { EmTransacaoFinanceira(modulo_, Passos); }
 
+bool Tfrmlanca1::ParcelaVazia(TDataSet& Parcelas) {
+    return Parcelas.State() == TDataSetState::dsInsert && Parcelas.FieldByName("DataVencimento").IsNull() &&
+           Parcelas.FieldByName("Valor").IsNull();
+}
+
 // The instalments' pending edits, then the movement's.
-void Tfrmlanca1::Salvar() {
-    Abertas().CheckBrowseMode();
+void Tfrmlanca1::Salvar(bool ComParcelaIniciada) {
+    TDataSet& abertas = Abertas();
+    if (ComParcelaIniciada || abertas.State() != TDataSetState::dsInsert) {
+        abertas.EntregarPendentes();
+        if (ParcelaVazia(abertas)) abertas.Cancel();
+        abertas.CheckBrowseMode();
+    }
     Quitadas().CheckBrowseMode();
     Movimentos().CheckBrowseMode();
 }
@@ -275,7 +287,7 @@ void Tfrmlanca1::ParcelaUnica() {
                             mov.FieldByName("ValorTotalNOTA").AsFloat(),
                             mov.FieldByName("DataSaidaEntrada").AsDateTime(), Date());
             }
-            Salvar();
+            Salvar(unica);
         });
     });
 }

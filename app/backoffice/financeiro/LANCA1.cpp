@@ -35,6 +35,8 @@
 
 namespace {
 
+constexpr const char* ParcelaSemDados = "INFORME O VENCIMENTO OU O VALOR DA PARCELA.";
+
 const std::vector<TColunaGrade> ColunasParcelas = {
     {"Numnota", "Mov"},
     {"Documento", ""},
@@ -88,7 +90,10 @@ Tfrmlanca1::Tfrmlanca1(Tfrmmodule& Modulo, QWidget* Dono) : QWidget(Dono, Qt::Wi
     });
 }
 
-Tfrmlanca1::~Tfrmlanca1() { Movimentos().DeixarDeObservar(observador_); }
+Tfrmlanca1::~Tfrmlanca1() {
+    Movimentos().DeixarDeObservar(observador_);
+    Abertas().DeixarDeObservar(observadorAbertas_);
+}
 
 TDataSet& Tfrmlanca1::Movimentos() const { return modulo_.DataSet("tbllancamento"); }
 TDataSet& Tfrmlanca1::Abertas() const { return modulo_.DataSet("tblduplicli"); }
@@ -256,6 +261,9 @@ QWidget* Tfrmlanca1::MontarParcelas() {
         layout->addWidget(grupo, 0, coluna++);
     }
     navAbertas->AoIncluir = [this](TDataSet& Parcela) { ParcelaIncluida(Parcela); };
+    observadorAbertas_ = Abertas().Observar([this](TMudancaDataSet Mudanca, int) {
+        if (Mudanca == TMudancaDataSet::AntesGravar && ParcelaVazia(Abertas())) throw EBancoDados(ParcelaSemDados);
+    });
     TDataSource& quitadas = modulo_.DataSource("DTSQUITADOS");
     auto* pagamento = new QWidget(painel);
     auto* linha = new QHBoxLayout(pagamento);

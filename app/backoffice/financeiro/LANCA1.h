@@ -25,7 +25,8 @@ class Tfrmmodule;
 //
 // Made at start-up and resident: closing only hides it. Every handler that writes finance rows runs in one
 // transaction on the company's connection: a failure rolls it back, shows the error and reads the datasets
-// again. The handlers show their failures in the error box; none escapes into the event loop. Enter moves on, and
+// again. The handlers show their failures in the error box; none escapes into the event loop. "✓" under EM ABERTO
+// refuses a begun instalment with neither due date nor value. Enter moves on, and
 // a typed "." becomes ",", in the movement's fields, the grids and the buttons.
 class Tfrmlanca1 : public QWidget {
 public:
@@ -103,7 +104,12 @@ private:
     bool Lado(const char* Campo) const;
     // Runs the steps in one transaction; a failure reads the datasets again before it goes on to the caller.
     void EmTransacao(const std::function<void()>& Passos);
-    void Salvar();
+    // Stores the instalments' pending edits (a begun open one with neither due date nor value is dropped), then the
+    // movement's. Without ComParcelaIniciada, as on leaving a field of the movement, an open instalment the clerk
+    // began with "+" is left being typed, on its row: only the clerk stores it.
+    void Salvar(bool ComParcelaIniciada = true);
+    // An open instalment begun with "+" that has neither due date nor value: no instalment.
+    static bool ParcelaVazia(TDataSet& Parcelas);
     void Status(const char* Texto, bool Credito);
     void StatusDoMovimento();
     void DadosDoMovimento(TDataSet& Parcela);
@@ -123,4 +129,5 @@ private:
         double Total = 0;
     } base_;
     int observador_ = 0;
+    int observadorAbertas_ = 0;
 };

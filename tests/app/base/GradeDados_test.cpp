@@ -1,15 +1,21 @@
 #include "app/base/GradeDados.h"
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include <QApplication>
 #include <QHeaderView>
 #include <QTableView>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
 #include "BancoTeste.h"
+#include "app/CliqueMouse.h"
 #include "app/JanelasTeste.h"
+#include "app/PrompterRoteiro.h"
+#include "app/base/NavegadorDados.h"
 
 namespace {
 
@@ -111,6 +117,89 @@ TEST_F(GradeDados, ValorRecusadoMostradoDepoisDaEdicao) {
     EXPECT_EQ(caixas.Textos.size(), 1u);
     ds_.Post();
     EXPECT_EQ(banco_.Conexao().Ler("SELECT `qtd` FROM `t` WHERE `id` = 2").Linhas.at(0).at(0).toInt(), 7);
+}
+
+// The grid shown with its navigator, whose buttons are clicked with a cell's editor still open.
+class GradeComNavegador : public GradeDados {
+protected:
+    GradeComNavegador() {
+        grade_.resize(500, 200);
+        grade_.show();
+        navegador_.show();
+        grade_.activateWindow();
+        QApplication::processEvents();
+    }
+    void Clicar(const char* Botao) {
+        auto* b = navegador_.findChild<QToolButton*>(QString("nav") + Botao);
+        ASSERT_NE(b, nullptr) << Botao;
+        ClicarComMouse(b);
+        QApplication::processEvents();
+    }
+    std::string Gravado(int Id, const char* Coluna) {
+        const auto linhas =
+            banco_.Conexao().Consultar(std::string("SELECT `") + Coluna + "` FROM `t` WHERE `id` = ?", {Id});
+        return linhas.empty() ? "(nenhuma)" : linhas[0][0].toString().toStdString();
+    }
+
+    TPrompterRoteiro prompter_;
+    TNavegadorDados navegador_{"nav", fonte_, nullptr};
+};
+
+// What a clerk typed into a cell and left open goes into that cell's row when a navigator button stores or moves:
+// never dropped, never into another row, and the view is never handed an editor it does not hold.
+TEST_F(GradeComNavegador, EditorAbertoEntregueAntesDoBotao) {
+    struct Caso {
+        const char* botao;
+        int linha;  // 0-based; the rows are ids 1 to 3
+        int coluna;
+        const char* texto;
+        int id;
+        const char* campo;
+        int linhaDepois;  // the dataset's row after the button, 1-based
+    };
+    const Caso casos[] = {
+        {"Gravar", 1, 2, "7", 2, "qtd", 2},
+        {"Proximo", 0, 1, "Ana", 1, "nome", 2},
+        {"Ultimo", 0, 2, "9", 1, "qtd", 3},
+        {"Anterior", 2, 1, "Caio", 3, "nome", 2},
+    };
+    const TAvisosQt avisos;
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.botao);
+        DigitarSemConfirmar(&grade_, modelo_->index(caso.linha, caso.coluna), caso.texto);
+        Clicar(caso.botao);
+        EXPECT_EQ(Gravado(caso.id, caso.campo), caso.texto);
+        EXPECT_EQ(ds_.State(), TDataSetState::dsBrowse);
+        EXPECT_EQ(ds_.RecNo(), caso.linhaDepois);
+        EXPECT_EQ(grade_.indexWidget(modelo_->index(caso.linha, caso.coluna)), nullptr) << "the editor stayed open";
+    }
+    // A row begun with "+": its typed name goes with it.
+    Clicar("Incluir");
+    const int nova = ds_.RecNo() - 1;
+    DigitarSemConfirmar(&grade_, modelo_->index(nova, 1), "Davi");
+    Clicar("Gravar");
+    EXPECT_EQ(banco_.Conexao().Consultar("SELECT COUNT(*) FROM `t` WHERE `nome` = 'Davi'")[0][0].toInt(), 1);
+    EXPECT_EQ(ds_.State(), TDataSetState::dsBrowse);
+    EXPECT_EQ(avisos.Contar("editor that does not belong to this view"), 0);
+}
+
+// A text the field refuses stops the button with the field's message: nothing is posted or moved, and the text
+// stays in its editor to be mended; "✗" then drops it with the row's change.
+TEST_F(GradeComNavegador, EditorRecusadoNaoGravaNemMove) {
+    const QModelIndex qtd = modelo_->index(1, 2);
+    DigitarSemConfirmar(&grade_, qtd, "1/1");
+    prompter_.EsperarErro("tbl: \"1/1\" não é um valor válido para o campo qtd");
+    Clicar("Proximo");
+    EXPECT_EQ(ds_.RecNo(), 2);
+    EXPECT_EQ(Gravado(2, "qtd"), "5");
+    QWidget* editor = grade_.indexWidget(qtd);
+    ASSERT_NE(editor, nullptr) << "the refused text left its editor";
+    Clicar("Cancelar");
+    EXPECT_EQ(grade_.indexWidget(qtd), nullptr);
+    EXPECT_EQ(ds_.State(), TDataSetState::dsBrowse);
+    Clicar("Proximo");
+    EXPECT_EQ(Gravado(2, "qtd"), "5");
+    EXPECT_EQ(ds_.RecNo(), 3);
 }
 
 }  // namespace

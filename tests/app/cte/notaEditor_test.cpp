@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -7,6 +8,8 @@
 
 #include "EditorCteFixture.h"
 #include "RetransmissorBanco.h"
+#include "app/CliqueMouse.h"
+#include "app/JanelasTeste.h"
 #include "app/base/ArquivosEstacao.h"
 #include "app/base/GradeDados.h"
 #include "app/base/SeletoresCte.h"
@@ -213,6 +216,41 @@ TEST_F(EditorCte, NavegarGravaOQueFoiDigitado) {
     J().BitBtn3->click();
     EXPECT_EQ(J().EditNotaFiscal->text(), "2");
     EXPECT_EQ(UltimaLinhaLog(), "Usando CTE 2 User u 01/10/2030 14:05:09");
+}
+
+// A line's "Num NF" typed into its cell and left open, then "&CTE Anterior" or "&Proxima CTE": the number is stored
+// in that line, no other; Qt is never handed an editor its view does not hold.
+TEST_F(EditorCte, LinhaDigitadaSemEnterGravadaPorCadaBotao) {
+    Executar("INSERT INTO notassai (NotaFiscal, Saida) VALUES ('1', 'X'), ('2', 'X')");
+    Executar(
+        "INSERT INTO itensnota (NumNota, LocalEstoque) VALUES ('1', '101'), ('2', '201'), ('2', '202'), "
+        "('1', '102')");
+    Abrir();
+    J().activateWindow();
+    QApplication::processEvents();
+    const QAbstractItemModel* modelo = J().dbgriditens->model();
+    int coluna = -1;
+    for (int c = 0; c < modelo->columnCount(); ++c)
+        if (modelo->headerData(c, Qt::Horizontal).toString() == "Num NF") coluna = c;
+    ASSERT_GE(coluna, 0);
+    const struct {
+        QPushButton* Botao;
+        const char* Digitado;
+        const char* Antes;
+    } casos[] = {{J().BitBtn5, "2020", "202"}, {J().BitBtn3, "1010", "102"}, {J().BitBtn5, "2021", "2020"}};
+    const TAvisosQt avisos;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Botao->objectName().toStdString());
+        const int linha = 1;
+        ASSERT_EQ(CelulaGrade(linha, "Num NF"), c.Antes);
+        DigitarSemConfirmar(J().dbgriditens, modelo->index(linha, coluna), c.Digitado);
+        ClicarComMouse(c.Botao);
+        QApplication::processEvents();
+        EXPECT_EQ(Contar("SELECT COUNT(*) FROM itensnota WHERE LocalEstoque = '" + std::string(c.Digitado) + "'"), "1");
+        EXPECT_EQ(Contar("SELECT COUNT(*) FROM itensnota WHERE LocalEstoque = '" + std::string(c.Antes) + "'"), "0");
+        EXPECT_EQ(Contar("SELECT COUNT(*) FROM itensnota"), "4");
+    }
+    EXPECT_EQ(avisos.Contar("editor that does not belong to this view"), 0);
 }
 
 // A sent CT-e is not deleted; the refusal is logged.

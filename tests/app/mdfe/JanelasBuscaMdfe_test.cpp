@@ -1,11 +1,14 @@
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDateEdit>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTimer>
 
 #include "BuscasMdfeFixture.h"
+#include "app/CliqueMouse.h"
 #include "app/JanelasTeste.h"
 #include "app/base/JanelasVizinhas.h"
 #include "app/base/SeletoresCte.h"
@@ -132,6 +135,78 @@ TEST_F(Buscas, JanelaDeTransportadoras) {
     EXPECT_EQ(transp->findChild<QWidget*>("TFRMTRANSPORTADORAS", Qt::FindDirectChildrenOnly), nullptr);
     EXPECT_EQ(DS("qtransp").RecordCount(), 2);
     delete feita.data();
+}
+
+// The vehicle grid of the desk shown, a row begun with "+" and typed into: the plate with Enter, the state and the
+// RNTRC typed and left open in their cells.
+class VeiculoDigitado : public Buscas {
+protected:
+    VeiculoDigitado() {
+        Transportadora("11222333000181", "TRANSPORTES D'OESTE LTDA", "GHI4J56");
+        M().resize(1366, 768);
+        M().show();
+        M().activateWindow();
+        QApplication::processEvents();
+    }
+    void Clicar(const char* Nome) {
+        auto* botao = M().findChild<QAbstractButton*>(Nome);
+        ASSERT_NE(botao, nullptr) << Nome;
+        ClicarComMouse(botao);
+        QApplication::processEvents();
+    }
+    // The picker of "Alterar Motorista", modal, chooses the carrier.
+    void EscolherTransportadoraAoAbrir() {
+        QTimer::singleShot(0, [this] {
+            auto* transp = dynamic_cast<Tfrmregtransp*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(transp);
+            transp->edtNome->setText("d'oeste");
+            transp->Escolher();
+        });
+    }
+    void Digitar() {
+        QTableView* grade = M().gradeVeiculo;
+        Clicar("navVeiculoIncluir");
+        ASSERT_EQ(DS("tblmdfe_veiculo").State(), TDataSetState::dsInsert);
+        const int linha = DS("tblmdfe_veiculo").RecNo() - 1;
+        DigitarNaCelula(grade, grade->model()->index(linha, 0), "ABC1D23");
+        QApplication::processEvents();
+        DigitarSemConfirmar(grade, grade->model()->index(linha, 2), "MG");
+        DigitarSemConfirmar(grade, grade->model()->index(linha, 3), "12345678");
+    }
+    TTabela Veiculo() {
+        return Consultar("SELECT `num_mdfe`, `placa`, `uf`, `rntrc`, `nomecondutor` FROM `mdfe_veiculo`");
+    }
+};
+
+// "✓", ">" and "Alterar Motorista" each with the RNTRC's editor still open: what was typed is stored in the row.
+TEST_F(VeiculoDigitado, ValoresDigitadosGravadosPorCadaBotao) {
+    const TAvisosQt avisos;
+    for (const char* botao : {"navVeiculoGravar", "navVeiculoProximo", "btnAlterarMotorista"}) {
+        SCOPED_TRACE(botao);
+        banco_.Conexao().Executar("DELETE FROM `mdfe_veiculo`");
+        DS("tblmdfe_veiculo").Refresh();
+        Digitar();
+        const bool picker = std::string(botao) == "btnAlterarMotorista";
+        if (picker) EscolherTransportadoraAoAbrir();
+        Clicar(botao);
+        ASSERT_EQ(Veiculo().size(), 1u);
+        EXPECT_EQ(Veiculo()[0][1], "ABC1D23");
+        EXPECT_EQ(Veiculo()[0][2], "MG");
+        EXPECT_EQ(Veiculo()[0][3], "12345678");
+        EXPECT_EQ(DS("tblmdfe_veiculo").State(), TDataSetState::dsBrowse);
+    }
+    EXPECT_EQ(avisos.Contar("editor that does not belong to this view"), 0);
+}
+
+// "Alterar Motorista" writes the driver picked after the row's typed values are stored: the plate, state and RNTRC
+// typed stay, those the clerk left empty take the carrier's.
+TEST_F(VeiculoDigitado, MotoristaGravadoDepoisDoDigitado) {
+    Digitar();
+    EscolherTransportadoraAoAbrir();
+    Clicar("btnAlterarMotorista");
+    EXPECT_EQ(Veiculo(), (TTabela{{"5", "ABC1D23", "MG", "12345678", "TRANSPORTES D'OESTE LTDA"}}));
+    EXPECT_EQ(M().gradeVeiculo->model()->index(0, 0).data().toString().toStdString(), "ABC1D23");
+    EXPECT_EQ(M().gradeVeiculo->model()->index(0, 5).data().toString().toStdString(), "TRANSPORTES D'OESTE LTDA");
 }
 
 // "Localizar MDFE": the number box, a click that moves the desk, and the three re-marking buttons.

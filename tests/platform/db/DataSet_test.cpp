@@ -1,6 +1,8 @@
 #include "platform/db/DataSet.h"
 
 #include <functional>
+#include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -453,9 +455,10 @@ TEST_F(DataSetTeste, ObservadoresSabemDeCadaMudanca) {
     EXPECT_TRUE(avisos.empty());
 }
 
-// A post of the master returns the detail to its first row, with the rows of the value the master holds after it:
-// a line pending in the detail is posted first, and a post that changed the value (or a new master row) brings
-// that value's rows, for a detail kept on such posts as for any other.
+// A post of the master leaves the detail on the same row (by its key) when the value it was read for stays, else on
+// the first row of the value the master holds after it: a line pending in the detail is posted first, and a post
+// that changed the value (or a new master row) brings that value's rows, for a detail kept on such posts as for any
+// other.
 TEST_F(DataSetTeste, DetalheDepoisDoPostDoMestre) {
     c().Executar(
         "CREATE TABLE `itens` (`n` int NOT NULL AUTO_INCREMENT PRIMARY KEY, `cidade` varchar(40), "
@@ -465,6 +468,7 @@ TEST_F(DataSetTeste, DetalheDepoisDoPostDoMestre) {
         const char* nome;
         std::function<void(TDataSet&)> edicao;
         std::vector<std::string> linhas;
+        int linha;
     };
     const Caso casos[] = {
         {"outro campo",
@@ -472,20 +476,23 @@ TEST_F(DataSetTeste, DetalheDepoisDoPostDoMestre) {
              m.Edit();
              m.FieldByName("nome").SetAsString("Ana Maria");
          },
-         {"l1", "l2x"}},
+         {"l1", "l2x"},
+         2},
         {"o vínculo",
          [](TDataSet& m) {
              m.Edit();
              m.FieldByName("cidade").SetAsString("Bauru");
          },
-         {"b1"}},
+         {"b1"},
+         1},
         {"registro novo",
          [](TDataSet& m) {
              m.Append();
              m.FieldByName("nome").SetAsString("Davi");
              m.FieldByName("cidade").SetAsString("Bauru");
          },
-         {"b1"}},
+         {"b1"},
+         1},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nome);
@@ -504,24 +511,27 @@ TEST_F(DataSetTeste, DetalheDepoisDoPostDoMestre) {
         caso.edicao(mestre);
         mestre.Post();
         EXPECT_EQ(detalhe.State(), TDataSetState::dsBrowse);
-        EXPECT_EQ(detalhe.RecNo(), 1);
+        EXPECT_EQ(detalhe.RecNo(), caso.linha);
         std::vector<std::string> linhas;
         for (detalhe.First(); !detalhe.Eof(); detalhe.Next()) linhas.push_back(detalhe.FieldByName("desc").AsString());
         EXPECT_EQ(linhas, caso.linhas);
         EXPECT_EQ(Texto(Outra("SELECT `desc` FROM `itens` WHERE `n` = 2")[0][0]), "l2x");
     }
 
-    // Any other detail reads its rows again on every post of the master.
+    // Any other detail reads its rows again on every post of the master, and stays on its row.
     TTable mestre("tblcli", c(), "cli");
     TTable detalhe("tblitens", c(), "itens");
     detalhe.SetMaster(&mestre, "cidade", "cidade");
     mestre.Open();
     detalhe.Open();
-    c().Executar("INSERT INTO `itens` (`cidade`, `desc`) VALUES ('Lins', 'l3')");
+    detalhe.Next();
+    c().Executar("INSERT INTO `itens` (`n`, `cidade`, `desc`) VALUES (-1, 'Lins', 'l0')");
     mestre.Edit();
     mestre.FieldByName("nome").SetAsString("Ana");
     mestre.Post();
     EXPECT_EQ(detalhe.RecordCount(), 3);
+    EXPECT_EQ(detalhe.FieldByName("desc").AsString(), "l2x");
+    EXPECT_EQ(detalhe.RecNo(), 3);
 }
 
 // With the controls off, observers hear only the requests before posts (what they hold is still written); the
@@ -555,6 +565,105 @@ TEST_F(DataSetTeste, ControlesDesligados) {
     EXPECT_EQ(avisos, (std::vector<TMudancaDataSet>{TMudancaDataSet::AntesGravar, TMudancaDataSet::Dados}));
     EXPECT_FALSE(avisosItens.empty());  // the details' own controls are on
     EXPECT_EQ(Texto(Outra("SELECT `cidade` FROM `cli` WHERE `id` = 2")[0][0]), "Recife");
+}
+
+// What a bound control holds without having handed it over reaches the row before every post, move, read again
+// and apply, also from browse state; a refusal stops the action; a hand-over that itself posts or moves is not asked
+// again; one removed is asked no more.
+TEST_F(DataSetTeste, PendentesEntreguesAntesDeCadaAcao) {
+    TTable t("tblcli", c(), "cli");
+    t.Open();
+    std::string digitado;
+    bool recusar = false;
+    int vezes = 0;
+    const int numero = t.AoEntregar([&] {
+        ++vezes;
+        if (recusar) throw EBancoDados("\"valor\" recusado");
+        if (digitado.empty()) return;
+        t.Edit();
+        t.FieldByName("nome").SetAsString(std::exchange(digitado, ""));
+        t.CheckBrowseMode();  // a hand-over may post by itself
+    });
+    const std::pair<const char*, std::function<void()>> acoes[] = {
+        {"Next", [&] { t.Next(); }},          {"Prior", [&] { t.Prior(); }},
+        {"First", [&] { t.First(); }},        {"Last", [&] { t.Last(); }},
+        {"SetRecNo", [&] { t.SetRecNo(2); }}, {"Locate", [&] { t.Locate("cidade", {"Lins"}); }},
+        {"Refresh", [&] { t.Refresh(); }},    {"CheckBrowseMode", [&] { t.CheckBrowseMode(); }},
+        {"Append", [&] { t.Append(); }},
+    };
+    for (const auto& [nome, acao] : acoes) {
+        SCOPED_TRACE(nome);
+        const int linha = t.RecNo();
+        const int id = t.FieldByName("id").AsInteger();
+        digitado = std::string("Nome ") + nome;
+        vezes = 0;
+        acao();
+        EXPECT_EQ(vezes, 1);
+        EXPECT_EQ(Texto(Outra("SELECT `nome` FROM `cli` WHERE `id` = " + std::to_string(id))[0][0]),
+                  std::string("Nome ") + nome)
+            << "from row " << linha;
+        if (t.State() == TDataSetState::dsInsert) t.Cancel();
+    }
+    t.Edit();
+    t.FieldByName("cidade").SetAsString("Olinda");
+    vezes = 0;
+    t.Post();
+    EXPECT_EQ(vezes, 1);
+
+    t.First();
+    t.Edit();
+    t.FieldByName("cidade").SetAsString("Recife");
+    recusar = true;
+    EXPECT_THROW(t.Post(), EBancoDados);
+    EXPECT_EQ(t.State(), TDataSetState::dsEdit);
+    EXPECT_THROW(t.Next(), EBancoDados);
+    EXPECT_EQ(t.RecNo(), 1);
+    EXPECT_NE(Texto(Outra("SELECT `cidade` FROM `cli` WHERE `id` = 1")[0][0]), "Recife");
+    t.Cancel();  // a cancel drops what is pending: nothing is asked
+
+    recusar = false;
+    t.SetCachedUpdates(true);
+    t.Edit();
+    t.FieldByName("cidade").SetAsString("Natal");
+    digitado = "Nome aplicado";
+    vezes = 0;
+    t.ApplyUpdates();
+    EXPECT_EQ(vezes, 1);
+    EXPECT_EQ(Texto(Outra("SELECT `nome` FROM `cli` WHERE `id` = 1")[0][0]), "Nome aplicado");
+
+    t.DeixarDeEntregar(numero);
+    vezes = 0;
+    t.Next();
+    EXPECT_EQ(vezes, 0);
+}
+
+// A post of the master that keeps the value a detail was read for leaves a row begun in the detail as it is:
+// not posted, still current, still being typed; a move of the master posts it as before.
+TEST_F(DataSetTeste, LinhaIniciadaNoDetalheFicaNoPostDoMestre) {
+    c().Executar("CREATE TABLE `itens` (`n` int NOT NULL AUTO_INCREMENT PRIMARY KEY, `cli` int, `desc` varchar(20))");
+    c().Executar("INSERT INTO `itens` (`cli`, `desc`) VALUES (1, 'a1'), (1, 'a2'), (2, 'b1')");
+    for (const bool mantido : {false, true}) {
+        SCOPED_TRACE(mantido ? "mantido no post do mestre" : "relido no post do mestre");
+        c().Executar("DELETE FROM `itens` WHERE `desc` = 'a3'");
+        TTable mestre("tblcli", c(), "cli");
+        TTable itens("tblitens", c(), "itens");
+        itens.SetMaster(&mestre, "cli", "id");
+        itens.SetMantidoNoPostDoMestre(mantido);
+        mestre.Open();
+        itens.Open();
+        itens.Next();
+        itens.Insert();
+        const int linha = itens.RecNo();
+        mestre.Edit();
+        mestre.FieldByName("nome").SetAsString("Ana Maria");
+        mestre.Post();
+        EXPECT_EQ(itens.State(), TDataSetState::dsInsert);
+        EXPECT_EQ(itens.RecNo(), linha);
+        EXPECT_EQ(Outra("SELECT COUNT(*) FROM `itens`")[0][0].toInt(), 3);
+        itens.FieldByName("desc").SetAsString("a3");
+        mestre.Next();
+        EXPECT_EQ(Outra("SELECT COUNT(*) FROM `itens` WHERE `cli` = 1 AND `desc` = 'a3'")[0][0].toInt(), 1);
+    }
 }
 
 }  // namespace

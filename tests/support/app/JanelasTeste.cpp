@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -179,6 +180,47 @@ void DigitarNaCelula(QTableView* Grade, const QModelIndex& Celula, const std::st
     Digitar(editor, Texto);
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QApplication::sendEvent(editor, &enter);
+}
+
+void DigitarSemConfirmar(QTableView* Grade, const QModelIndex& Celula, const std::string& Texto) {
+    Grade->scrollTo(Celula);
+    const QPointF centro = QRectF(Grade->visualRect(Celula)).center();
+    QWidget* area = Grade->viewport();
+    const auto mouse = [&](QEvent::Type Tipo, Qt::MouseButtons Botoes) {
+        QMouseEvent evento(Tipo, centro, area->mapToGlobal(centro), Qt::LeftButton, Botoes, Qt::NoModifier);
+        QApplication::sendEvent(area, &evento);
+    };
+    Grade->setFocus(Qt::MouseFocusReason);
+    mouse(QEvent::MouseButtonPress, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, Qt::NoButton);
+    mouse(QEvent::MouseButtonDblClick, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, Qt::NoButton);
+    QWidget* editor = Grade->indexWidget(Celula);
+    ASSERT_NE(editor, nullptr) << "no editor on the cell";
+    Digitar(editor, Texto);
+}
+
+namespace {
+
+std::vector<std::string> avisosQt;
+QtMessageHandler anteriorAvisosQt = nullptr;
+
+void GuardarAvisoQt(QtMsgType Tipo, const QMessageLogContext&, const QString& Texto) {
+    if (Tipo == QtWarningMsg) avisosQt.push_back(Texto.toStdString());
+}
+
+}  // namespace
+
+TAvisosQt::TAvisosQt() {
+    avisosQt.clear();
+    anteriorAvisosQt = qInstallMessageHandler(&GuardarAvisoQt);
+}
+
+TAvisosQt::~TAvisosQt() { qInstallMessageHandler(anteriorAvisosQt); }
+
+int TAvisosQt::Contar(const std::string& Trecho) {
+    return static_cast<int>(std::count_if(avisosQt.begin(), avisosQt.end(),
+                                          [&](const std::string& a) { return a.find(Trecho) != std::string::npos; }));
 }
 
 void SairDoControle(QWidget* Controle) {

@@ -72,8 +72,23 @@ private:
 void Digitar(QWidget* Controle, const std::string& Texto);
 // Text typed into the editor of a grid's cell, then Enter, as a clerk confirms a cell.
 void DigitarNaCelula(QTableView* Grade, const QModelIndex& Celula, const std::string& Texto);
+// A click on the cell (which gives the grid the focus, as the window system does) and a double click open its editor,
+// the text is typed into it over what it held, and the editor is left open, as a clerk who types and goes on without
+// Enter. The grid must be shown in the active window.
+void DigitarSemConfirmar(QTableView* Grade, const QModelIndex& Celula, const std::string& Texto);
 // The focus leaves the control for another control of the window.
 void SairDoControle(QWidget* Controle);
+
+// The warnings Qt writes while it lives, kept instead of written.
+class TAvisosQt {
+public:
+    TAvisosQt();
+    ~TAvisosQt();
+    TAvisosQt(const TAvisosQt&) = delete;
+    TAvisosQt& operator=(const TAvisosQt&) = delete;
+    // The warnings that hold Trecho.
+    static int Contar(const std::string& Trecho);
+};
 
 // build/artefacts/app/, created.
 std::string PastaArtefatosJanelas();

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
@@ -27,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include "CteAtualFixture.h"
+#include "app/CliqueMouse.h"
 #include "app/backoffice/financeiro/BAIXA.h"
 #include "app/backoffice/financeiro/LOCLANCA.h"
 #include "app/backoffice/financeiro/locforn.h"
@@ -350,6 +352,8 @@ TEST_F(Financeiro, DocumentoRecusadoNaGradeDeAbertas) {
     ASSERT_EQ(DS("tblduplicli").State(), TDataSetState::dsInsert);
     const QModelIndex documento = janela_->grdAbertas->model()->index(DS("tblduplicli").RecNo() - 1, 1);
     DigitarNaCelula(janela_->grdAbertas, documento, "1/1");
+    // The view commits an Enter from the event loop, and what the commit posts runs on the loop's next pass.
+    QApplication::processEvents();
     QApplication::processEvents();
     EXPECT_EQ(caixas.Textos,
               std::vector<std::string>{"tblduplicli: \"1/1\" não é um valor válido para o campo Documento"});
@@ -428,6 +432,115 @@ TEST_F(Financeiro, ParcelaIncluidaNaGradeDeAbertas) {
         ++numero;
     }
     delete baixa.data();
+}
+
+// Clicks a button of the window as the clerk does.
+void Clicar(QWidget& Janela, const char* Nome) {
+    auto* botao = Janela.findChild<QAbstractButton*>(Nome);
+    ASSERT_NE(botao, nullptr) << Nome;
+    ClicarComMouse(botao);
+    QApplication::processEvents();
+}
+
+// "+" under EM ABERTO, a due date typed into its cell and confirmed with Enter, a value typed and left open in the
+// next one, then "✓", ">" or "&Gravar": the value is stored with the date in the
+// row begun, on either side; Qt is never handed an editor its view does not hold.
+TEST_F(Financeiro, ValorDigitadoSemEnterGravadoPorCadaBotao) {
+    const char* botoes[] = {"navAbertasGravar", "navAbertasProximo", "btnGravar"};
+    const char* lados[] = {"Entrada", "Saida"};
+    TDataSet& abertas = DS("tblduplicli");
+    const TAvisosQt avisos;
+    int numero = 90;
+    for (const char* botao : botoes) {
+        for (const char* lado : lados) {
+            SCOPED_TRACE(std::string(botao) + " " + lado);
+            Movimento(numero, {{lado, "X"}});
+            Mostrar(numero);
+            janela_->activateWindow();
+            QApplication::processEvents();
+            Clicar(*janela_, "navAbertasIncluir");
+            ASSERT_EQ(abertas.State(), TDataSetState::dsInsert);
+            const int linha = abertas.RecNo() - 1;
+            const QModelIndex vencimento = janela_->grdAbertas->model()->index(linha, 2);
+            DigitarSemConfirmar(janela_->grdAbertas, vencimento, "20/03/2027");
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(janela_->grdAbertas->indexWidget(vencimento), &enter);
+            QApplication::processEvents();
+            EXPECT_EQ(janela_->grdAbertas->indexWidget(vencimento), nullptr);
+            EXPECT_EQ(vencimento.data().toString(), "20/03/2027");
+            DigitarSemConfirmar(janela_->grdAbertas, janela_->grdAbertas->model()->index(linha, 3), "180");
+            Clicar(*janela_, botao);
+            EXPECT_EQ(Consultar("SELECT DATE_FORMAT(DataVencimento, '%Y-%m-%d'), Valor FROM lancpag WHERE Numnota = " +
+                                std::to_string(numero)),
+                      (TLinhas{{"2027-03-20", "180"}}));
+            EXPECT_EQ(abertas.State(), TDataSetState::dsBrowse);
+            janela_->hide();
+            ++numero;
+        }
+    }
+    EXPECT_EQ(avisos.Contar("editor that does not belong to this view"), 0);
+}
+
+// Right after the instalments were generated, with the focus still in "DataVencimento", "+" under EM ABERTO and a
+// click into the grid: the save made on leaving "DataVencimento" stores nothing of the row begun and leaves the grid
+// on it, so what the clerk types there goes into it and the generated instalments stay as they were; "✓" on a row
+// with neither due date nor value refuses it and "&Gravar" drops it. On either side.
+TEST_F(Financeiro, SaidaDoVencimentoNaoGravaParcelaIniciada) {
+    const struct {
+        const char* Lado;
+        const char* Aberta;
+    } casos[] = {{"Entrada", "A RECEBER"}, {"Saida", "A PAGAR"}};
+    Forma("30/60", 2, 30, 1);
+    TDataSet& abertas = DS("tblduplicli");
+    int numero = 95;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Lado);
+        Movimento(numero, {{c.Lado, "X"},
+                           {"ValorTotalNOTA", 900.0},
+                           {"DataEmissao", QDate(2027, 2, 13)},
+                           {"DataSaidaEntrada", QDate(2027, 3, 15)},
+                           {"Formpag", "30/60"}});
+        for (const QDate& vencimento : {QDate(2027, 3, 15), QDate(2027, 4, 14)})
+            Inserir("lancpag", {{"Numnota", numero},
+                                {"DataVencimento", vencimento},
+                                {"Valor", 450.0},
+                                {c.Lado, 1},
+                                {"Quitado", c.Aberta},
+                                {"Formpag", "30/60"}});
+        const TLinhas geradas = Parcelas(numero);
+        Mostrar(numero);
+        janela_->activateWindow();
+        janela_->edtVencimento->setFocus(Qt::MouseFocusReason);
+        QApplication::processEvents();
+        Clicar(*janela_, "navAbertasIncluir");
+        ASSERT_EQ(abertas.State(), TDataSetState::dsInsert);
+        const int linha = abertas.RecNo() - 1;
+        QTableView* grade = janela_->grdAbertas;
+        DigitarSemConfirmar(grade, grade->model()->index(linha, 2), "30/04/2027");
+        EXPECT_EQ(abertas.State(), TDataSetState::dsInsert) << "leaving DataVencimento stored the row begun";
+        EXPECT_EQ(abertas.RecNo() - 1, linha);
+        EXPECT_EQ(Parcelas(numero), geradas);
+        DigitarSemConfirmar(grade, grade->model()->index(linha, 3), "250,00");
+        Clicar(*janela_, "navAbertasGravar");
+        const TLinhas gravadas = Parcelas(numero);
+        ASSERT_EQ(gravadas.size(), 3u);
+        EXPECT_EQ(gravadas[0], geradas[0]);
+        EXPECT_EQ(gravadas[1], geradas[1]);
+        EXPECT_EQ(gravadas[2][0], "2027-04-30");
+        EXPECT_EQ(gravadas[2][1], "250");
+        EXPECT_EQ(gravadas[2][4], c.Aberta);
+
+        // A row with nothing typed: "✓" refuses it, "&Gravar" drops it.
+        Clicar(*janela_, "navAbertasIncluir");
+        prompter_.EsperarErro("INFORME O VENCIMENTO OU O VALOR DA PARCELA.");
+        Clicar(*janela_, "navAbertasGravar");
+        EXPECT_EQ(abertas.State(), TDataSetState::dsInsert);
+        Clicar(*janela_, "btnGravar");
+        EXPECT_EQ(abertas.State(), TDataSetState::dsBrowse);
+        EXPECT_EQ(Parcelas(numero).size(), 3u);
+        janela_->hide();
+        ++numero;
+    }
 }
 
 // "+" on a movement marked on neither side or on both: its message, and no row.

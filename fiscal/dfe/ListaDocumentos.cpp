@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "fiscal/dfe/XmlExterno.h"
-#include "fiscal/xml/XmlDeclaracao.h"
 #include "fiscal/xml/XmlElementos.h"
+#include "platform/rtl/CodePage.h"
 #include "platform/rtl/TextUtil.h"
 
 namespace {
@@ -55,7 +55,8 @@ bool DocumentoComMarcaDaAutoridade(const std::string& XML) {
 std::vector<std::string> DocumentosDoTextoExterno(const std::string& Texto, std::span<const TTipoDocumentoXML> Tipos,
                                                   const std::string& Origem, size_t Maximo) {
     const std::string malFormado = RecusaDeMalFormado(Texto, Origem);
-    std::vector<std::string> documentos = PecasDocumentos(CodificarUTF8(Texto), Tipos, Maximo);
+    std::vector<std::string> documentos =
+        Utf8Valido(Texto) ? PecasDocumentos(Texto, Tipos, Maximo) : PecasDocumentos(AnsiParaUtf8(Texto), Tipos, Maximo);
     const auto bemFormado = [&](std::string_view Documento) {
         return RecusaDeMalFormado(std::string(Documento), Origem).empty();
     };

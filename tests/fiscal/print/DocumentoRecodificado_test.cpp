@@ -70,8 +70,8 @@ TYPED_TEST(DocumentoRecodificado, TheNameIsPrintedAsSigned) {
     for (const std::string codificacao : {"ISO-8859-1", "windows-1252"}) {
         SCOPED_TRACE(codificacao);
         const std::string arquivo = t.Pasta + "/recodificado.xml", pdf = t.Pasta + "/recodificado.pdf";
-        GravarArquivoAtomico(arquivo, "<?xml version=\"1.0\" encoding=\"" + codificacao + "\"?>" +
-                                          Utf8ParaAnsi(assinado));
+        GravarArquivoAtomico(arquivo,
+                             "<?xml version=\"1.0\" encoding=\"" + codificacao + "\"?>" + Utf8ParaAnsi(assinado));
         lista.Clear();
         ASSERT_TRUE(lista.LoadFromFile(arquivo));
         ConferirAssinaturasCarregadas(lista);

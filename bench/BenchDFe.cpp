@@ -213,7 +213,7 @@ int main(int argc, char** argv) {
     if (!opcoes.nfe.empty()) {
         const std::filesystem::path pasta = std::filesystem::temp_directory_path() / "talvi-bench-entradas";
         std::filesystem::create_directories(pasta);
-        MedirEntradasGrandes(opcoes.nfe, pasta.string());
+        MedirEntradasGrandes(opcoes.nfe, opcoes.cte, pasta.string());
         MedirListaNFe(opcoes.nfe, opcoes.schemaNFe, opcoes.pfx, opcoes.senha, pasta.string());
         std::filesystem::remove_all(pasta);
     }

@@ -7,6 +7,8 @@
 
 #include "bench/LoteNFe.h"
 #include "bench/Medida.h"
+#include "fiscal/cte/ROZuCTe.h"
+#include "fiscal/dfe/ListaDocumentos.h"
 #include "fiscal/dfe/pcnRetDistDFeInt.h"
 #include "fiscal/mdfe/pmdfeEventoMDFe.h"
 #include "fiscal/nfe/ROZuNFe.h"
@@ -61,6 +63,22 @@ std::string RespostaComPacote(size_t Bytes) {
            CodificarBase64(CompactarGZip(pacote)) + "</docZip></loteDistDFeInt></retDistDFeInt>";
 }
 
+// The document with "a:signature " repeated to about Bytes at the start of its first name: a bare text whose load
+// looks for a signature after every ":".
+std::string ComNomesDeAssinatura(std::string Documento, size_t Bytes) {
+    std::string repeticao;
+    while (repeticao.size() < Bytes) repeticao += "a:signature ";
+    return Documento.insert(Documento.find("<xNome>") + 7, repeticao);
+}
+
+// Loads the text into the component's list and checks what it carries, as the clerk's loads do.
+template <class TComponente, class TLista>
+void CarregarConferido(const std::string& Texto, TLista& (TComponente::*Lista)()) {
+    TComponente componente;
+    (componente.*Lista)().LoadFromString(Texto);
+    ConferirAssinaturasCarregadas((componente.*Lista)());
+}
+
 void LerResposta(const std::string& Texto) {
     TRetDistDFeInt r("CTe");
     r.Leitor.Arquivo = Texto;
@@ -72,7 +90,7 @@ void LerResposta(const std::string& Texto) {
 
 }  // namespace
 
-void MedirEntradasGrandes(const std::string& ArquivoNFe, const std::string& Pasta) {
+void MedirEntradasGrandes(const std::string& ArquivoNFe, const std::string& ArquivoCTe, const std::string& Pasta) {
     using TTrabalho = std::function<void()>;
     const auto ini = [](int Chaves) {
         return [Chaves]() -> TTrabalho {
@@ -126,6 +144,14 @@ void MedirEntradasGrandes(const std::string& ArquivoNFe, const std::string& Past
             return [texto] { LerResposta(*texto); };
         };
     };
+    const auto nomesDeAssinatura = [](const std::string& Arquivo, size_t Bytes, auto Carregar) {
+        return [&Arquivo, Bytes, Carregar]() -> TTrabalho {
+            auto texto = std::make_shared<std::string>(ComNomesDeAssinatura(LerArquivoBytes(Arquivo), Bytes));
+            return [texto, Carregar] { Carregar(*texto); };
+        };
+    };
+    const auto nfe = [](const std::string& Texto) { CarregarConferido(Texto, &nfe::TROZuNFe::NotasFiscais); };
+    const auto cte = [](const std::string& Texto) { CarregarConferido(Texto, &cte::TROZuCTe::Conhecimentos); };
     const struct {
         const char* Caso;
         std::function<TTrabalho()> Preparar;
@@ -142,6 +168,10 @@ void MedirEntradasGrandes(const std::string& ArquivoNFe, const std::string& Past
         {"NF-e com 20.000 itens, recusada", itens(20'000)},
         {"distribuição: pacote de 4 MB", distribuicao(4'000'000)},
         {"distribuição: pacote de 31 MB", distribuicao(31'000'000)},
+        {"NF-e, nome com 0,5 MB de a:signature", nomesDeAssinatura(ArquivoNFe, 512 * 1024, nfe)},
+        {"NF-e, nome com 8 MB de a:signature", nomesDeAssinatura(ArquivoNFe, 8 * 1024 * 1024, nfe)},
+        {"CT-e, nome com 0,5 MB de a:signature", nomesDeAssinatura(ArquivoCTe, 512 * 1024, cte)},
+        {"CT-e, nome com 8 MB de a:signature", nomesDeAssinatura(ArquivoCTe, 8 * 1024 * 1024, cte)},
     };
     std::printf(
         "\nentradas grandes, cada caso num processo próprio (tempo do trabalho; pico de memória do processo, "

@@ -96,7 +96,7 @@ bool Conhecimento::LerXML(const std::string& AXML) {
     SetXMLOriginal(AXML);
     // The reader decodes each field's references itself: decoding the whole text first would decode them twice
     // and could turn a field's text into markup.
-    FCTeR.Leitor.Arquivo = AXML;
+    FCTeR.Leitor.Arquivo = FXMLOriginal;
     FCTeR.LerXml();
     return true;
 }

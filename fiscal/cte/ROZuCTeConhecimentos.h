@@ -139,8 +139,9 @@ public:
 
     // Adds one item per document found in the text (CT-e, CT-e OS or GTV-e, alone or processed, in any order
     // and mixture); with AGerarCTe each is generated again after reading. True when the list is not empty
-    // afterwards. The whole text passes the outside-text check first (VerificarTextoExterno of
-    // fiscal/dfe/XmlExterno.h, named "CT-e"). A reader failure passes to the caller; the items added before it stay.
+    // afterwards. The whole text passes the outside-text check first, well-formedness included, and each item
+    // reads the UTF-8 text it keeps (DocumentosDoTextoExterno of fiscal/dfe/ListaDocumentos.h, named "CT-e"). A
+    // reader failure passes to the caller; the items added before it stay.
     bool LoadFromString(const std::string& AXMLString, bool AGerarCTe = false);
     // The whole file's bytes (LerArquivoXMLExterno: UTF-16 refused naming the file) read as LoadFromString reads a
     // text; the file's name becomes NomeArq of the items it added. Only the first MaximoDocumentos documents are

@@ -69,7 +69,7 @@ int TConhecimentos::ContarDocumentos(const std::string& Texto) {
 }
 
 bool TConhecimentos::LoadFromFile(const std::string& CaminhoArquivo, bool AGerarCTe, size_t MaximoDocumentos) {
-    return CarregarArquivoNaLista(*this, CaminhoArquivo, TiposDocumento, "CT-e", AGerarCTe, MaximoDocumentos);
+    return CarregarArquivoNaLista(*this, CaminhoArquivo, TiposDocumento, AGerarCTe, MaximoDocumentos);
 }
 
 bool TConhecimentos::LoadFromStream(std::istream& AStream, bool AGerarCTe) {

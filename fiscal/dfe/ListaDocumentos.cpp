@@ -1,9 +1,13 @@
 #include "fiscal/dfe/ListaDocumentos.h"
 
+#include <algorithm>
 #include <cctype>
+#include <iterator>
 #include <string_view>
 
+#include "fiscal/dfe/XmlExterno.h"
 #include "fiscal/xml/XmlElementos.h"
+#include "platform/rtl/CodePage.h"
 #include "platform/rtl/TextUtil.h"
 
 namespace {
@@ -17,18 +21,21 @@ constexpr std::string_view MarcasDoProcessamento[] = {
     "proceventomdfe", "reteventocte", "retevento", "reteventomdfe",
 };
 
-// Whether the markup (in lower case) holds a start tag of the element Nome, with or without a namespace prefix.
-bool ElementoNaMarcacao(const std::string& Marcacao, std::string_view Nome) {
-    for (size_t p = Marcacao.find(Nome); p != std::string::npos; p = Marcacao.find(Nome, p + 1)) {
-        const size_t fim = p + Nome.size();
-        const bool fimDoNome = fim < Marcacao.size() && (Marcacao[fim] == '>' || Marcacao[fim] == '/' ||
-                                                         static_cast<unsigned char>(Marcacao[fim]) <= 32);
-        if (p == 0 || !fimDoNome) continue;
-        if (Marcacao[p - 1] == '<') return true;
-        // A prefixed name ("<ds:signature"): the prefix runs back to a "<" with no blank, ">" or "/" between.
-        const size_t lt = Marcacao.rfind('<', p);
-        if (Marcacao[p - 1] == ':' && lt != std::string::npos && Marcacao.find_first_of(" \t\r\n>/", lt) > p)
-            return true;
+bool FimDoNome(char C) { return C == '>' || C == '/' || C == '<' || static_cast<unsigned char>(C) <= 32; }
+
+// Whether the markup (in lower case) holds a start tag whose name, with or without a namespace prefix, is one
+// Procurado accepts. One pass over the text: each character is looked at once, whatever the text repeats.
+template <class TProcurado>
+bool ElementoNaMarcacao(std::string_view Marcacao, TProcurado Procurado) {
+    for (size_t lt = Marcacao.find('<'); lt != std::string_view::npos; lt = Marcacao.find('<', lt + 1)) {
+        size_t fim = lt + 1;
+        while (fim < Marcacao.size() && !FimDoNome(Marcacao[fim])) ++fim;
+        if (fim == Marcacao.size()) return false;
+        std::string_view nome = Marcacao.substr(lt + 1, fim - lt - 1);
+        if (const size_t doisPontos = nome.rfind(':'); doisPontos != std::string_view::npos)
+            nome.remove_prefix(doisPontos + 1);
+        if (Marcacao[fim] != '<' && !nome.empty() && Procurado(nome)) return true;
+        lt = fim - 1;
     }
     return false;
 }
@@ -36,14 +43,27 @@ bool ElementoNaMarcacao(const std::string& Marcacao, std::string_view Nome) {
 }  // namespace
 
 bool DocumentoComAssinatura(const std::string& XML) {
-    return ElementoNaMarcacao(LowerCase(SoMarcacaoXML(XML)), "signature");
+    return ElementoNaMarcacao(LowerCase(SoMarcacaoXML(XML)), [](std::string_view Nome) { return Nome == "signature"; });
 }
 
 bool DocumentoComMarcaDaAutoridade(const std::string& XML) {
-    const std::string marcacao = LowerCase(SoMarcacaoXML(XML));
-    for (std::string_view nome : MarcasDoProcessamento)
-        if (ElementoNaMarcacao(marcacao, nome)) return true;
-    return false;
+    return ElementoNaMarcacao(LowerCase(SoMarcacaoXML(XML)), [](std::string_view Nome) {
+        return std::ranges::find(MarcasDoProcessamento, Nome) != std::end(MarcasDoProcessamento);
+    });
+}
+
+std::vector<std::string> DocumentosDoTextoExterno(const std::string& Texto, std::span<const TTipoDocumentoXML> Tipos,
+                                                  const std::string& Origem, size_t Maximo) {
+    const std::string malFormado = RecusaDeMalFormado(Texto, Origem);
+    std::vector<std::string> documentos =
+        Utf8Valido(Texto) ? PecasDocumentos(Texto, Tipos, Maximo) : PecasDocumentos(AnsiParaUtf8(Texto), Tipos, Maximo);
+    const auto bemFormado = [&](std::string_view Documento) {
+        return RecusaDeMalFormado(std::string(Documento), Origem).empty();
+    };
+    if (!malFormado.empty() && !documentos.empty() && !DocumentosUmAposOutro(Texto, Tipos, bemFormado))
+        throw EROZuException(malFormado);
+    for (std::string& documento : documentos) documento.erase(0, InicioDocumento(documento, Tipos));
+    return documentos;
 }
 
 std::string AutorizacaoDeOutroTexto(const std::string& Chave, const std::string& digVal,

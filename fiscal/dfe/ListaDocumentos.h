@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "fiscal/dfe/XmlExterno.h"
 #include "fiscal/xml/PecasDocumentos.h"
@@ -85,31 +86,40 @@ void ConferirAssinaturasCarregadas(TLista& Lista) {
     }
 }
 
-// The documents of an outside text, as PecasDocumentos cuts it, read into new items of the list (each generated
-// again when Gerar), after the whole text passed VerificarTextoExterno under the name Origem; at most Maximo, the
-// first ones, so that a caller that takes the first document alone holds no model of the others. True when the list
-// holds any item. A reader failure passes to the caller; the items added before it stay.
+// The documents of an outside text as the lists read them, at most Maximo, the first ones. None is handed on before
+// the whole text passed VerificarXMLExterno's checks under the name Origem, well-formedness included: a text of
+// several documents one after another passes when each of them does (DocumentosUmAposOutro), any other text that is
+// no well-formed XML is refused with the parser's message (EROZuException), unless no document is found in it at all
+// (none is then read). Each document is the one text its item keeps, checks the signature of and reads: in UTF-8
+// (bytes that are not valid UTF-8 taken as Windows-1252, the code page a declaration names), without what stands
+// before it (a declaration, a lot's root).
+std::vector<std::string> DocumentosDoTextoExterno(const std::string& Texto, std::span<const TTipoDocumentoXML> Tipos,
+                                                  const std::string& Origem, size_t Maximo = SIZE_MAX);
+
+// The documents of an outside text (DocumentosDoTextoExterno) read into new items of the list (each generated again
+// when Gerar); at most Maximo, the first ones, so that a caller that takes the first document alone holds no model
+// of the others. True when the list holds any item. A reader failure passes to the caller; the items added before it
+// stay.
 template <class TLista>
 bool CarregarTextoNaLista(TLista& Lista, const std::string& Texto, std::span<const TTipoDocumentoXML> Tipos,
                           const std::string& Origem, bool Gerar, size_t Maximo = SIZE_MAX) {
-    VerificarTextoExterno(Texto, Origem);
-    for (const std::string& peca : PecasDocumentos(Texto, Tipos, Maximo)) {
+    for (const std::string& documento : DocumentosDoTextoExterno(Texto, Tipos, Origem, Maximo)) {
         auto& item = Lista.Add();
-        item.LerXML(peca);
+        item.LerXML(documento);
         if (Gerar) item.GerarXML();
     }
     return !Lista.Empty();
 }
 
 // The whole file's text (LerArquivoXMLExterno: UTF-16 refused naming the file, a UTF-8 byte-order mark, which would
-// stand before the first declaration and leave the first piece unreadable, dropped) through CarregarTextoNaLista;
-// the file's name becomes NomeArq of the items it added.
+// stand before the first declaration and leave the first piece unreadable, dropped) through CarregarTextoNaLista
+// under the file's name; that name becomes NomeArq of the items it added.
 template <class TLista>
 bool CarregarArquivoNaLista(TLista& Lista, const std::string& CaminhoArquivo, std::span<const TTipoDocumentoXML> Tipos,
-                            const std::string& Origem, bool Gerar, size_t Maximo = SIZE_MAX) {
+                            bool Gerar, size_t Maximo = SIZE_MAX) {
     const std::string conteudo = LerArquivoXMLExterno(CaminhoArquivo);
     const int antes = Lista.Count();
-    const bool carregou = CarregarTextoNaLista(Lista, conteudo, Tipos, Origem, Gerar, Maximo);
+    const bool carregou = CarregarTextoNaLista(Lista, conteudo, Tipos, CaminhoArquivo, Gerar, Maximo);
     if (carregou)
         for (int i = antes; i < Lista.Count(); ++i) Lista.Items(i).NomeArq = CaminhoArquivo;
     return carregou;

@@ -1,9 +1,7 @@
 #include "fiscal/dfe/XmlExterno.h"
 
 #include <climits>
-#include <filesystem>
 #include <mutex>
-#include <system_error>
 #include <utility>
 
 #include <libxml/SAX2.h>
@@ -184,10 +182,11 @@ thread_local ContextoLeituraPtr ContextoArvore;
 thread_local ContextoLeituraPtr ContextoSemArvore;
 
 // Reads the text with this thread's context of the kind (Prepara sets a new one's handlers) under the rules of
-// outside XML; EROZuException "<Origem>: <reason>" for a text the rules refuse, one that is no well-formed XML
-// only when BemFormado. The document built, when the handlers build one.
+// outside XML; EROZuException "<Origem>: <reason>" for a text the rules refuse. For one that is no well-formed XML,
+// the refusal goes into MalFormado instead when it is given. The document built, when the handlers build one.
 DocPtr LerSobAsRegras(ContextoLeituraPtr& Guardado, void (*Prepara)(xmlSAXHandler&), std::string_view XML,
-                      const std::string& Origem, size_t Limite, const char* Codificacao, bool BemFormado = true) {
+                      const std::string& Origem, size_t Limite, const char* Codificacao,
+                      std::string* MalFormado = nullptr) {
     const auto recusar = [&](const std::string& Motivo) { return EROZuException(Origem + ": " + Motivo); };
     const std::string declaracao = "declaração de tipo de documento (DTD) não é aceita";
     // Refused before parsing, so that no declaration in the text is ever looked at by the parser.
@@ -215,9 +214,12 @@ DocPtr LerSobAsRegras(ContextoLeituraPtr& Guardado, void (*Prepara)(xmlSAXHandle
     if (estado.fundoDemais)
         throw recusar("elementos aninhados em mais de " + std::to_string(xmlParserMaxDepth) + " níveis (linha " +
                       std::to_string(estado.linha) + ")");
-    if (BemFormado && !contexto->wellFormed)
-        throw recusar("XML mal formado (linha " + std::to_string(estado.linha) +
-                      "): " + (estado.mensagem.empty() ? "XML ilegível" : estado.mensagem));
+    if (!contexto->wellFormed) {
+        const EROZuException recusa = recusar("XML mal formado (linha " + std::to_string(estado.linha) +
+                                              "): " + (estado.mensagem.empty() ? "XML ilegível" : estado.mensagem));
+        if (!MalFormado) throw recusa;
+        *MalFormado = recusa.what();
+    }
     return documento;
 }
 
@@ -251,10 +253,11 @@ void RecusarSeGrandeDemais(size_t Tamanho, const std::string& Origem) {
 }
 
 std::string LerArquivoXMLExterno(const std::string& Arquivo) {
-    std::error_code erro;
-    const auto tamanho = std::filesystem::file_size(Arquivo, erro);
-    if (!erro) RecusarSeGrandeDemais(tamanho, Arquivo);
-    std::string bytes = LerArquivoBytes(Arquivo);
+    TArquivoLimitado arquivo = LerArquivoLimitado(Arquivo, TamanhoMaximoXMLExterno);
+    if (arquivo.Leitura == TLeituraLimitada::NaoEhArquivoComum)
+        throw EROZuException(Arquivo + ": não é um arquivo comum, e um documento XML só é lido de um arquivo");
+    if (arquivo.Leitura == TLeituraLimitada::GrandeDemais) RecusarSeGrandeDemais(arquivo.Tamanho, Arquivo);
+    std::string bytes = std::move(arquivo.Bytes);
     RecusarUTF16(bytes, Arquivo);
     if (bytes.starts_with("\xEF\xBB\xBF")) bytes.erase(0, 3);
     return bytes;
@@ -285,9 +288,15 @@ void VerificarXMLExterno(const std::string& XML, const std::string& Origem, size
     LerSobAsRegras(ContextoSemArvore, HandlersSemArvore, XML, Origem, Limite, nullptr);
 }
 
-void VerificarTextoExterno(const std::string& XML, const std::string& Origem, size_t Limite) {
+std::string RecusaDeMalFormado(const std::string& XML, const std::string& Origem, size_t Limite) {
     RecusarUTF16(XML, Origem);
-    LerSobAsRegras(ContextoSemArvore, HandlersSemArvore, XML, Origem, Limite, nullptr, false);
+    std::string recusa;
+    LerSobAsRegras(ContextoSemArvore, HandlersSemArvore, XML, Origem, Limite, nullptr, &recusa);
+    return recusa;
+}
+
+void VerificarTextoExterno(const std::string& XML, const std::string& Origem, size_t Limite) {
+    RecusaDeMalFormado(XML, Origem, Limite);
 }
 
 std::string ConteudoXMLExterno(const std::string& XML, const std::string& Origem, size_t Limite) {

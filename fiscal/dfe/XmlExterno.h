@@ -26,9 +26,11 @@ void RecusarUTF16(std::string_view XML, const std::string& Origem);
 // Throws EROZuException "<Origem>: arquivo grande demais ..." for a size over TamanhoMaximoXMLExterno.
 void RecusarSeGrandeDemais(size_t Tamanho, const std::string& Origem);
 
-// The file's bytes as the entry of outside XML takes them: a file over TamanhoMaximoXMLExterno is refused before it
-// is read (RecusarSeGrandeDemais), a file in UTF-16 naming the file (RecusarUTF16) before any conversion could hide
-// it, and a UTF-8 byte-order mark is dropped.
+// The file's bytes as the entry of outside XML takes them (LerArquivoLimitado of platform/rtl/Arquivos.h): anything
+// but a regular file is refused at once naming it ("<Arquivo>: não é um arquivo comum ..."), a file over
+// TamanhoMaximoXMLExterno before it is read or as soon as the read passes the limit (RecusarSeGrandeDemais), a file in
+// UTF-16 naming the file (RecusarUTF16) before any conversion could hide it, and a UTF-8 byte-order mark is dropped.
+// EInOutError naming the file when it cannot be opened or read.
 std::string LerArquivoXMLExterno(const std::string& Arquivo);
 
 // The one entry of outside XML into the text readers: VerificarXMLExterno's checks, then the text as the readers
@@ -40,6 +42,11 @@ std::string LerArquivoXMLExterno(const std::string& Arquivo);
 std::string ConteudoXMLExterno(const std::string& XML, const std::string& Origem,
                                size_t Limite = TamanhoMaximoXMLExterno);
 
-// ConteudoXMLExterno's checks alone, for a text cut into documents before any reader sees one (a file of several):
-// what a cut would hide from the readers (UTF-16 without its mark, a prefixed document element) is refused by name.
+// ConteudoXMLExterno's checks alone.
 void VerificarTextoExterno(const std::string& XML, const std::string& Origem, size_t Limite = TamanhoMaximoXMLExterno);
+
+// VerificarTextoExterno's checks, with what VerificarXMLExterno would raise for a text that is merely no well-formed
+// XML ("<Origem>: XML mal formado (linha N): <the parser's message>") returned instead; empty for a well-formed
+// text. For a text of several documents, which the lists judge as a whole and document by document.
+std::string RecusaDeMalFormado(const std::string& XML, const std::string& Origem,
+                               size_t Limite = TamanhoMaximoXMLExterno);

@@ -93,7 +93,7 @@ bool Manifesto::LerXML(const std::string& AXML) {
     SetXMLOriginal(AXML);
     // The reader decodes each field's references itself: decoding the whole text first would decode them twice
     // and could turn a field's text into markup.
-    FMDFeR.Leitor.Arquivo = AXML;
+    FMDFeR.Leitor.Arquivo = FXMLOriginal;
     FMDFeR.LerXml();
     return true;
 }

@@ -143,8 +143,9 @@ public:
 
     // Adds one item per manifest found in the text (alone or processed, in any order and mixture); with
     // AGerarMDFe each is generated again after reading. True when the list is not empty afterwards. The whole text
-    // passes the outside-text check first (VerificarTextoExterno of fiscal/dfe/XmlExterno.h, named "MDF-e"). A
-    // reader failure passes to the caller; the items added before it stay.
+    // passes the outside-text check first, well-formedness included, and each item reads the UTF-8 text it keeps
+    // (DocumentosDoTextoExterno of fiscal/dfe/ListaDocumentos.h, named "MDF-e"). A reader failure passes to the
+    // caller; the items added before it stay.
     bool LoadFromString(const std::string& AXMLString, bool AGerarMDFe = false);
     // The whole file's bytes (LerArquivoXMLExterno: UTF-16 refused naming the file, no UTF-8 byte-order mark)
     // through LoadFromString; the file's name becomes NomeArq of the items it added.

@@ -61,7 +61,7 @@ bool TManifestos::LoadFromString(const std::string& AXMLString, bool AGerarMDFe)
 }
 
 bool TManifestos::LoadFromFile(const std::string& CaminhoArquivo, bool AGerarMDFe) {
-    return CarregarArquivoNaLista(*this, CaminhoArquivo, TiposDocumento, "MDF-e", AGerarMDFe);
+    return CarregarArquivoNaLista(*this, CaminhoArquivo, TiposDocumento, AGerarMDFe);
 }
 
 bool TManifestos::LoadFromStream(std::istream& AStream, bool AGerarMDFe) {

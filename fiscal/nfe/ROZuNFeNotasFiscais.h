@@ -162,9 +162,10 @@ public:
     // Adds one item per NF-e found in the text (bare, processed or in the portal's wrapper, in any order, one
     // after another or several under one root such as a lot); with AGerarNFe each is generated again after
     // reading. Each item holds its document from its opening tag on. True when the list is not empty
-    // afterwards. The whole text passes the outside-text check first (VerificarTextoExterno of
-    // fiscal/dfe/XmlExterno.h, named "NF-e"), so UTF-16 is refused before bytes that are not UTF-8 are read as
-    // Windows-1252. A reader failure passes to the caller: the items added before it stay, the failing one goes.
+    // afterwards. The whole text passes the outside-text check first, well-formedness included
+    // (DocumentosDoTextoExterno of fiscal/dfe/ListaDocumentos.h, named "NF-e"), so UTF-16 is refused before bytes
+    // that are not UTF-8 are read as Windows-1252. A reader failure passes to the caller: the items added before it
+    // stay, the failing one goes.
     bool LoadFromString(const std::string& AXMLString, bool AGerarNFe = false);
     // Outside files: at most TamanhoMaximoXMLExterno bytes, the whole text checked as in LoadFromString, bytes
     // that are not UTF-8 read as Windows-1252, and every document well-formed (VerificarXMLExterno) before any is

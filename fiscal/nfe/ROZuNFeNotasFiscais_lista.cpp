@@ -13,7 +13,6 @@
 #include "fiscal/nfe/ROZuNFeNotasFiscais.h"
 #include "fiscal/xml/PecasDocumentos.h"
 #include "platform/rtl/Arquivos.h"
-#include "platform/rtl/CodePage.h"
 #include "platform/rtl/TextUtil.h"
 
 namespace nfe {
@@ -22,24 +21,13 @@ namespace {
 
 constexpr TTipoDocumentoXML TiposNFe[] = {{"NFe", {"nfeProc", "procNFe"}}};
 
-// The documents of the text, each from its opening tag to its closing one, after the whole text passed
-// VerificarTextoExterno under the name Origem (UTF-16 is refused before any conversion). Bytes that are not valid
-// UTF-8 are taken as Windows-1252; the declarations, which may name the code page the bytes were in, stay behind.
-std::vector<std::string> Documentos(const std::string& Texto, const std::string& Origem, size_t Maximo = SIZE_MAX) {
-    VerificarTextoExterno(Texto, Origem);
-    std::vector<std::string> documentos =
-        PecasDocumentos(Utf8Valido(Texto) ? Texto : AnsiParaUtf8(Texto), TiposNFe, Maximo);
-    for (std::string& documento : documentos) documento.erase(0, InicioDocumento(documento, TiposNFe));
-    return documentos;
-}
-
 // The documents of an outside text, every one checked before any is read: the whole text (no DTD anywhere, not
 // even before a document, where the check of the document would not see it), and each document well-formed within
 // the limits. At most Maximo documents, the first ones.
 std::vector<std::string> DocumentosExternos(const std::string& Texto, const std::string& Origem,
                                             size_t Maximo = SIZE_MAX) {
     RecusarSeGrandeDemais(Texto.size(), Origem);
-    std::vector<std::string> documentos = Documentos(Texto, Origem, Maximo);
+    std::vector<std::string> documentos = DocumentosDoTextoExterno(Texto, TiposNFe, Origem, Maximo);
     for (const std::string& documento : documentos) VerificarXMLExterno(documento, Origem);
     return documentos;
 }
@@ -107,7 +95,7 @@ bool TNotasFiscais::Carregar(const std::vector<std::string>& Documentos, bool AG
 }
 
 bool TNotasFiscais::LoadFromString(const std::string& AXMLString, bool AGerarNFe) {
-    return Carregar(Documentos(AXMLString, "NF-e"), AGerarNFe);
+    return Carregar(DocumentosDoTextoExterno(AXMLString, TiposNFe, "NF-e"), AGerarNFe);
 }
 
 bool TNotasFiscais::LoadFromFile(const std::string& CaminhoArquivo, bool AGerarNFe, size_t MaximoDocumentos) {

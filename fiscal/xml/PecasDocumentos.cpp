@@ -94,6 +94,20 @@ std::vector<std::string> PecasDocumentos(const std::string& Texto, std::span<con
     return pecas;
 }
 
+bool DocumentosUmAposOutro(const std::string& Texto, std::span<const TTipoDocumentoXML> Tipos,
+                           const std::function<bool(std::string_view)>& BemFormado) {
+    const std::string marcacao = SoMarcacaoXML(Texto);
+    TCortador cortador(marcacao, Tipos);
+    size_t inicio = 0;
+    bool algum = false;
+    for (size_t fim = cortador.FimDaPeca(inicio); fim != Nenhum; fim = cortador.FimDaPeca(inicio)) {
+        if (!BemFormado(std::string_view(Texto).substr(inicio, fim - inicio))) return false;
+        inicio = SemBrancos(marcacao, fim);
+        algum = true;
+    }
+    return algum && inicio == marcacao.size();
+}
+
 bool ArquivoComVariosDocumentos(const std::string& Arquivo, std::span<const TTipoDocumentoXML> Tipos) {
     std::error_code erro;
     return !Arquivo.empty() && std::filesystem::is_regular_file(Arquivo, erro) &&

@@ -5,8 +5,10 @@
 // texts. Free functions without state; nothing raises.
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // A document kind: its element, and the wrappers of its processed form.
@@ -23,6 +25,13 @@ struct TTipoDocumentoXML {
 // first ones: the rest of the text is not cut.
 std::vector<std::string> PecasDocumentos(const std::string& Texto, std::span<const TTipoDocumentoXML> Tipos,
                                          size_t Maximo = SIZE_MAX);
+
+// Whether the text is nothing but documents one after another, as a file of several is: every piece PecasDocumentos
+// cuts, taken as it stands in Texto (with its declaration and whatever else stands before its document), passes
+// BemFormado, and only blanks, comments and processing instructions follow the last one. False for a text without a
+// whole document.
+bool DocumentosUmAposOutro(const std::string& Texto, std::span<const TTipoDocumentoXML> Tipos,
+                           const std::function<bool(std::string_view)>& BemFormado);
 
 // Whether Arquivo is a file that holds more than one document of the kinds (a file of several, as the lists
 // load them): such a file is never written over by one of its documents.

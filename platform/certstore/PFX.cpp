@@ -1,20 +1,17 @@
 #include "platform/certstore/PFX.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <deque>
 #include <mutex>
+#include <utility>
 
 #include <openssl/err.h>
 #include <openssl/provider.h>
 
+#include "platform/rtl/Arquivos.h"
 #include "platform/rtl/Excecoes.h"
 #include "platform/rtl/TextUtil.h"
 
@@ -119,11 +116,6 @@ TCustoPFX Custo(const X509_ALGOR* Algoritmo) {
         static_cast<PBKDF2PARAM*>(ASN1_TYPE_unpack_sequence(ASN1_ITEM_rptr(PBKDF2PARAM), pbe2->keyfunc->parameter)));
     return {kdf ? Rodadas(kdf->iter) : 0};
 }
-
-struct TDescritor {
-    int fd;
-    ~TDescritor() { close(fd); }
-};
 
 using TBolsas = STACK_OF(PKCS12_SAFEBAG);
 void LiberarBolsas(TBolsas* Bolsas) { sk_PKCS12_SAFEBAG_pop_free(Bolsas, PKCS12_SAFEBAG_free); }
@@ -333,27 +325,20 @@ std::string TitularX509(const X509& Certificado) {
 }
 
 std::string LerArquivoPFX(const std::string& Arquivo) {
-    // Opened without waiting: a pipe or a device named like a PFX is then told apart instead of blocking.
-    const int descritor = open(Arquivo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (descritor < 0) throw EROZuException("Não foi possível ler o arquivo " + Arquivo);
-    const TDescritor dono{descritor};
-    struct stat info {};
-    if (fstat(descritor, &info) != 0) throw EROZuException("Não foi possível ler o arquivo " + Arquivo);
-    if (!S_ISREG(info.st_mode))
-        throw EROZuException("\"" + Arquivo + "\" não é um arquivo comum: um certificado PFX é um arquivo.");
-    const std::string grandeDemais = "O arquivo \"" + Arquivo + "\" é grande demais para um certificado PFX (mais de " +
-                                     std::to_string(TamanhoMaximoArquivoPFX / 1024) + " KB).";
-    if (static_cast<uintmax_t>(info.st_size) > TamanhoMaximoArquivoPFX) throw EROZuException(grandeDemais);
-    std::string dados(TamanhoMaximoArquivoPFX + 1, '\0');
-    size_t lidos = 0;
-    while (lidos < dados.size()) {
-        const ssize_t n = read(descritor, dados.data() + lidos, dados.size() - lidos);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) throw EROZuException("Não foi possível ler o arquivo " + Arquivo);
-        if (n == 0) break;
-        lidos += static_cast<size_t>(n);
+    TArquivoLimitado arquivo;
+    try {
+        arquivo = LerArquivoLimitado(Arquivo, TamanhoMaximoArquivoPFX);
+    } catch (const EInOutError&) {
+        throw EROZuException("Não foi possível ler o arquivo " + Arquivo);
     }
-    if (lidos > TamanhoMaximoArquivoPFX) throw EROZuException(grandeDemais);  // it grew while read
-    dados.resize(lidos);
-    return dados;
+    switch (arquivo.Leitura) {
+        case TLeituraLimitada::Lido:
+            break;
+        case TLeituraLimitada::NaoEhArquivoComum:
+            throw EROZuException("\"" + Arquivo + "\" não é um arquivo comum: um certificado PFX é um arquivo.");
+        case TLeituraLimitada::GrandeDemais:
+            throw EROZuException("O arquivo \"" + Arquivo + "\" é grande demais para um certificado PFX (mais de " +
+                                 std::to_string(TamanhoMaximoArquivoPFX / 1024) + " KB).");
+    }
+    return std::move(arquivo.Bytes);
 }

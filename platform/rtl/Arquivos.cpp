@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -214,6 +215,42 @@ std::string LerArquivoBytes(const std::string& Arquivo) {
         ErroArquivo("ler", Arquivo, errno ? errno : EIO);
     }
     if (f.bad()) ErroArquivo("ler", Arquivo, errno);
+    return r;
+}
+
+TArquivoLimitado LerArquivoLimitado(const std::string& Arquivo, size_t Limite) {
+    Descritor d{::open(Arquivo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
+    if (d.fd < 0) ErroArquivo("abrir", Arquivo, errno);
+    struct stat info {};
+    if (::fstat(d.fd, &info) != 0) ErroArquivo("ler", Arquivo, errno);
+    TArquivoLimitado r;
+    r.Tamanho = static_cast<uintmax_t>(info.st_size);
+    if (!S_ISREG(info.st_mode))
+        r.Leitura = TLeituraLimitada::NaoEhArquivoComum;
+    else if (r.Tamanho > Limite)
+        r.Leitura = TLeituraLimitada::GrandeDemais;
+    if (r.Leitura != TLeituraLimitada::Lido) return r;
+    // One byte past the limit tells a file that holds more than its size said.
+    const size_t maximo = Limite + 1;
+    r.Bytes.resize(std::min<size_t>(static_cast<size_t>(r.Tamanho) + 1, maximo));
+    size_t lidos = 0;
+    for (;;) {
+        if (lidos == r.Bytes.size()) {
+            if (lidos == maximo) break;
+            r.Bytes.resize(lidos > maximo / 2 ? maximo : 2 * lidos);
+        }
+        const ssize_t n = ::read(d.fd, r.Bytes.data() + lidos, r.Bytes.size() - lidos);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) ErroArquivo("ler", Arquivo, errno);
+        if (n == 0) break;
+        lidos += static_cast<size_t>(n);
+    }
+    r.Bytes.resize(lidos);
+    if (lidos > Limite) {
+        r.Leitura = TLeituraLimitada::GrandeDemais;
+        r.Tamanho = std::max<uintmax_t>(lidos, ::fstat(d.fd, &info) == 0 ? info.st_size : 0);
+        r.Bytes.clear();
+    }
     return r;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "platform/rtl/DateTime.h"
@@ -66,6 +68,26 @@ bool ArquivoExiste(const std::string& Caminho);
 
 // The file's last write in local time; 0 when the file cannot be examined.
 TDateTime DataModificacaoArquivo(const std::string& Arquivo);
+
+// What LerArquivoLimitado found.
+enum class TLeituraLimitada {
+    Lido,               // Bytes holds the whole file
+    NaoEhArquivoComum,  // a pipe, a device, a folder...: not read
+    GrandeDemais,       // more than the limit, by the size the system gave or by what the read met
+};
+
+struct TArquivoLimitado {
+    TLeituraLimitada Leitura = TLeituraLimitada::Lido;
+    std::string Bytes;      // empty unless Lido
+    uintmax_t Tamanho = 0;  // the file's size as far as known: for GrandeDemais, more than the limit
+};
+
+// A file from outside (picked in a dialog, named in a setting) read only when it is a regular file of at most Limite
+// bytes. It is opened without waiting, so that a pipe or a device named like a file is told apart instead of
+// blocking, and whatever stands behind a symbolic link is judged, not the link. The read stops past Limite whatever
+// size the system gave (a file that grows while read, a file of the system whose size says 0). Raises EInOutError
+// naming the file when it cannot be opened or read.
+TArquivoLimitado LerArquivoLimitado(const std::string& Arquivo, size_t Limite);
 
 // The whole file as bytes.
 std::string LerArquivoBytes(const std::string& Arquivo);

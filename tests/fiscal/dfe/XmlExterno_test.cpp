@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 #include <libxml/parserInternals.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
 
 #include "fiscal/dfe/XmlExterno_libxml2.h"
 
@@ -203,6 +207,30 @@ TEST(XmlExterno, RefusesUtf16InEveryForm) {
     }
     GravarArquivoAtomico(arquivo, "\xEF\xBB\xBF<a>Ação</a>");
     EXPECT_EQ(LerArquivoXMLExterno(arquivo), "<a>Ação</a>");
+}
+
+// An outside XML file is read only when it is a regular file: a pipe with no writer, a link to a device that never
+// ends and a device are refused at once naming the file, before anything is read. A file at the size limit is read
+// whole, one a byte past it refused by its size.
+TEST(XmlExterno, AFileThatIsNoRegularFileIsRefusedAtOnceNamingIt) {
+    const std::string pasta = PastaTemporariaTeste();
+    const std::string fifo = pasta + "/fifo.xml", zero = pasta + "/zero.xml";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", zero);
+    for (const std::string& arquivo : {fifo, zero, std::string("/dev/null")}) {
+        SCOPED_TRACE(arquivo);
+        EXPECT_EQ(MensagemDe<EROZuException>([&] { LerArquivoXMLExterno(arquivo); }),
+                  arquivo + ": não é um arquivo comum, e um documento XML só é lido de um arquivo");
+    }
+
+    const std::string limite = pasta + "/limite.xml";
+    GravarArquivoAtomico(limite, "<a/>");
+    std::filesystem::resize_file(limite, TamanhoMaximoXMLExterno);
+    EXPECT_EQ(LerArquivoXMLExterno(limite).size(), TamanhoMaximoXMLExterno);
+    std::filesystem::resize_file(limite, TamanhoMaximoXMLExterno + 1);
+    EXPECT_EQ(MensagemDe<EROZuException>([&] { LerArquivoXMLExterno(limite); }),
+              limite + ": arquivo grande demais (" + std::to_string(TamanhoMaximoXMLExterno + 1) +
+                  " bytes; o limite é " + std::to_string(TamanhoMaximoXMLExterno) + ")");
 }
 
 }  // namespace xml_externo_test

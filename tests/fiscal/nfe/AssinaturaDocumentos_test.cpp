@@ -11,8 +11,10 @@
 #include "XmlTeste.h"
 #include "fiscal/dfe/ListaDocumentos.h"
 #include "fiscal/xml/ROZuDFeUtil.h"
+#include "fiscal/xml/XmlDeclaracao.h"
 #include "fiscal/xml/XmlTags.h"
 #include "platform/rtl/Arquivos.h"
+#include "platform/rtl/CodePage.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/TextUtil.h"
 
@@ -300,6 +302,61 @@ TYPED_TEST(AssinaturaDocumentos, AProcessedDocumentSignedAgainAfterItsAuthorizat
             EXPECT_EQ(MensagemDe<EROZuException>([&] { ConferirAssinaturasCarregadas(lista); }), recusa);
         else
             EXPECT_NO_THROW(ConferirAssinaturasCarregadas(lista));
+    }
+}
+
+// Whether a text holds a signature or the authority's marks is found in one pass over it, whatever it repeats: a bare
+// document whose issuer's name repeats the names of a signature and of a protocol after a prefix ("a:signature
+// a:infprot ..."), generated at two sizes, loads as the unsigned document it is, its name read whole; with a signature
+// element under a prefix after that name, the text is found signed.
+TYPED_TEST(AssinaturaDocumentos, NamesOfASignatureRepeatedInATextAreNoSignatureAtAnySize) {
+    using P = TypeParam;
+    for (const size_t tamanho : {size_t{64} * 1024, size_t{8} * 1024 * 1024}) {
+        SCOPED_TRACE(tamanho);
+        std::string repeticao;
+        while (repeticao.size() < tamanho) repeticao += "a:signature a:infprot ";
+        typename P::Teste t;
+        std::string texto = P::Novo(t, 1).GerarXML();
+        texto.insert(texto.find("<xNome>") + 7, repeticao);
+        auto& lista = P::Lista(t.Componente);
+        lista.Clear();
+        ASSERT_TRUE(lista.LoadFromString(texto));
+        EXPECT_EQ(P::Emitente(lista.Items(0)).substr(0, repeticao.size()), repeticao);
+        EXPECT_FALSE(DocumentoComAssinatura(texto));
+        EXPECT_FALSE(DocumentoComMarcaDaAutoridade(texto));
+        EXPECT_NO_THROW(ConferirAssinaturasCarregadas(lista));
+
+        const std::string fim = "</" + std::string(P::Raiz) + ">";
+        texto.insert(texto.rfind(fim), "<ds:Signature xmlns:ds=\"http://www.w3.org/2000/09/xmldsig#\"/>");
+        EXPECT_TRUE(DocumentoComAssinatura(texto));
+    }
+}
+
+// A signed document re-encoded in an 8-bit code page, its declaration naming it, loads with its signature checked,
+// and every reader reads the text the check verified: the issuer's accented name comes back as signed, and the
+// document written again is the signed text in UTF-8, which xmlsec1 verifies.
+TYPED_TEST(AssinaturaDocumentos, ASignedDocumentInAn8BitCodePageIsReadAndWrittenAgainAsSigned) {
+    using P = TypeParam;
+    const std::string nome = "TRANSPORTES SÃO JOÃO AÇÚCAR LTDA";
+    typename P::Teste t;
+    auto& doc = P::Novo(t, 1);
+    P::Emitente(doc) = nome;
+    doc.Assinar();
+    const std::string assinado = doc.XMLAssinado();
+    ASSERT_NE(assinado.find("<xNome>" + nome + "</xNome>"), std::string::npos);
+    auto& lista = P::Lista(t.Componente);
+    for (const std::string codificacao : {"ISO-8859-1", "windows-1252"}) {
+        SCOPED_TRACE(codificacao);
+        const std::string arquivo = t.Pasta + "/recodificado.xml", regravado = t.Pasta + "/regravado.xml";
+        GravarArquivoAtomico(arquivo, "<?xml version=\"1.0\" encoding=\"" + codificacao + "\"?>" +
+                                          Utf8ParaAnsi(RetirarDeclaracaoXML(assinado)));
+        lista.Clear();
+        ASSERT_TRUE(lista.LoadFromFile(arquivo));
+        EXPECT_NO_THROW(ConferirAssinaturasCarregadas(lista));
+        EXPECT_EQ(P::Emitente(lista.Items(0)), nome);
+        ASSERT_TRUE(lista.Items(0).GravarXML(regravado));
+        EXPECT_EQ(LerArquivoBytes(regravado), assinado);
+        EXPECT_TRUE(Xmlsec1Aceita(LerArquivoBytes(regravado), t.Pasta, P::ElementoAssinado));
     }
 }
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <functional>
 #include <sstream>
 #include <stdexcept>
@@ -78,17 +80,11 @@ class TextosRecusados : public ::testing::Test {};
 using Pilhas = ::testing::Types<PilhaCTe, PilhaNFe, PilhaMDFe>;
 TYPED_TEST_SUITE(TextosRecusados, Pilhas, NomesDasPilhas);
 
-// The steps that take a text: the document reader, the list's text and stream loads, the event reader, and the
-// readers of the stack's own.
+// The lists' loads of a text: as a text and as a stream.
 template <class Pilha>
-std::vector<Passo> PassosDeTexto() {
+std::vector<Passo> PassosDeCarga() {
     using R = Recusas<Pilha>;
-    std::vector<Passo> passos = {
-        {"the document reader",
-         [](const std::string& Xml) {
-             typename Pilha::Modelo modelo;
-             Ler<Pilha>(modelo, Xml);
-         }},
+    return {
         {"the list's text load",
          [](const std::string& Xml) {
              typename R::Componente componente;
@@ -101,7 +97,21 @@ std::vector<Passo> PassosDeTexto() {
              R::Lista(componente).LoadFromStream(fluxo);
          }},
     };
-    for (Passo& passo : R::PassosProprios()) passos.push_back(std::move(passo));
+}
+
+// The steps that take a text: the document reader, the list's text and stream loads, and the readers of the stack's
+// own.
+template <class Pilha>
+std::vector<Passo> PassosDeTexto() {
+    std::vector<Passo> passos = {
+        {"the document reader",
+         [](const std::string& Xml) {
+             typename Pilha::Modelo modelo;
+             Ler<Pilha>(modelo, Xml);
+         }},
+    };
+    for (Passo& passo : PassosDeCarga<Pilha>()) passos.push_back(std::move(passo));
+    for (Passo& passo : Recusas<Pilha>::PassosProprios()) passos.push_back(std::move(passo));
     return passos;
 }
 
@@ -186,6 +196,54 @@ TYPED_TEST(TextosRecusados, EveryFormOfUtf16IsRefusedAlikeByEveryReaderAndLoadSt
         EXPECT_EQ(MensagemDe<EROZuException>([&] { evento.LerXMLFromString(xml); }), EmUTF16(R::OrigemEvento));
         EXPECT_EQ(MensagemDe<EROZuException>([&] { evento.LerXML(Gravado(xml)); }), EmUTF16(arquivo));
         EXPECT_EQ(evento.Evento.Count(), 0);
+    }
+}
+
+// The line of the text a position is on.
+std::string Linha(const std::string& Xml, size_t Posicao) {
+    return std::to_string(std::count(Xml.begin(), Xml.begin() + static_cast<std::ptrdiff_t>(Posicao), '\n') + 1);
+}
+
+// What a refusal of a text that is no well-formed XML says: the origin, the line and the parser's own message.
+std::string MalFormado(const std::string& Origem, const std::string& Xml, size_t Falha, const std::string& Mensagem) {
+    return Origem + ": XML mal formado (linha " + Linha(Xml, Falha) + "): " + Mensagem;
+}
+
+// A text that is no well-formed XML is refused by every load of the lists, given as text, as a stream or as a file,
+// with the parser's message and before anything is read from it: an attribute repeated in the document's start tag
+// (followed by an element of the layout written with a prefix, which the readers would read as absent), an element
+// left open, a second root after the document. Nothing is loaded.
+TYPED_TEST(TextosRecusados, ATextThatIsNoWellFormedXmlIsRefusedByEveryLoadWithTheParsersMessage) {
+    using Pilha = TypeParam;
+    using R = Recusas<Pilha>;
+    const std::string assinado = RetirarDeclaracaoXML(Pilha::Assinado());
+    const std::string raiz = std::string("<") + Pilha::Raiz + " ";
+    const std::string repetido = Inserir(ComPrefixo<Pilha>(assinado, R::Valor), raiz, "a=\"1\" a=\"2\" ", true);
+    const std::string aberto = Inserir(assinado, "<xNome>", "<x>", true);
+    const struct {
+        const char* nome;
+        std::string xml;
+        size_t falha;
+        std::string mensagem;
+    } casos[] = {
+        {"an attribute repeated", repetido, repetido.find("a=\"2\""), "Attribute a redefined"},
+        {"an element left open", aberto, aberto.find("</xNome>"),
+         "Opening and ending tag mismatch: x line " + Linha(aberto, aberto.find("<x>")) + " and xNome"},
+        {"a second root", assinado + "<outro/>", assinado.size(), "Extra content at the end of the document"},
+    };
+    const std::string arquivo = PastaTemporariaTeste() + "/malformado.xml";
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        for (const Passo& passo : PassosDeCarga<Pilha>()) {
+            SCOPED_TRACE(passo.nome);
+            EXPECT_EQ(MensagemDe<EROZuException>([&] { passo.chamada(c.xml); }),
+                      MalFormado(Pilha::Nome, c.xml, c.falha, c.mensagem));
+        }
+        typename R::Componente componente;
+        GravarArquivoAtomico(arquivo, c.xml);
+        EXPECT_EQ(MensagemDe<EROZuException>([&] { R::Lista(componente).LoadFromFile(arquivo); }),
+                  MalFormado(arquivo, c.xml, c.falha, c.mensagem));
+        EXPECT_EQ(R::Lista(componente).Count(), 0);
     }
 }
 

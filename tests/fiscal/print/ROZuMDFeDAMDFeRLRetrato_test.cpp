@@ -36,8 +36,8 @@ protected:
     static std::vector<std::string> EntradasDeNotas() {
         std::vector<std::string> entradas;
         for (size_t tamanho = 0; tamanho < 2048; tamanho += entradas.back().size() + 1)
-            entradas.push_back("CT-e " + ChaveCTe(static_cast<int>(entradas.size()) + 1) + " APOLICE 1000" +
-                               std::to_string(entradas.size() + 1));
+            entradas.push_back("CT-e " + damdfe_teste::ChaveCTe(static_cast<int>(entradas.size()) + 1) +
+                               " APOLICE 1000" + std::to_string(entradas.size() + 1));
         return entradas;
     }
     static std::string Juntar(const std::vector<std::string>& Partes, const std::string& Separador) {
@@ -195,7 +195,7 @@ TEST_F(DAMDFeLayout, DocumentsAlternateBetweenTheColumnsWithTheirKindPadded) {
     std::map<double, int> colunas;
     for (int i = 1; i <= 5; ++i) {
         const std::vector<TItemPreparado> itens =
-            ItensComTexto(documento, 1, "CT-e          " + ChaveEmGrupos(ChaveCTe(i)));
+            ItensComTexto(documento, 1, "CT-e          " + ChaveEmGrupos(damdfe_teste::ChaveCTe(i)));
         ASSERT_EQ(itens.size(), 1u) << i;
         ++colunas[itens[0].Caixa.left()];
         EXPECT_EQ(itens[0].Caixa.left() < 300, i % 2 == 1) << i;

@@ -241,3 +241,48 @@ TEST(Arquivos, AcrescentarAoRegistroOneLineOwnerOnlyAndCapped) {
     EXPECT_EQ(Modo(registro), 0600u);
     for (const auto& e : fs::directory_iterator(pasta + "/logs")) EXPECT_EQ(e.path().filename(), "falhas.log");
 }
+
+// Only a regular file within the limit is read, and never waited on: a pipe with no writer, a link to a device that
+// never ends, a device and a folder are told apart at once. The limit holds whatever size the system gives: a file
+// of the system whose size says 0 is cut one byte past it. A file that cannot be opened is a file error naming it.
+TEST(Arquivos, LerArquivoLimitadoReadsOnlyARegularFileWithinTheLimit) {
+    const std::string pasta = PastaTemporariaTeste();
+    const std::string fifo = pasta + "/fifo.xml", zero = pasta + "/zero.xml", limite = pasta + "/limite.xml",
+                      alem = pasta + "/alem.xml";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", zero);
+    GravarArquivoAtomico(limite, std::string(100, 'a'));
+    GravarArquivoAtomico(alem, std::string(101, 'a'));
+    const struct {
+        std::string arquivo;
+        TLeituraLimitada leitura;
+        size_t bytes;
+    } casos[] = {
+        {fifo, TLeituraLimitada::NaoEhArquivoComum, 0},
+        {zero, TLeituraLimitada::NaoEhArquivoComum, 0},
+        {"/dev/null", TLeituraLimitada::NaoEhArquivoComum, 0},
+        {pasta, TLeituraLimitada::NaoEhArquivoComum, 0},
+        {limite, TLeituraLimitada::Lido, 100},
+        {alem, TLeituraLimitada::GrandeDemais, 0},
+        {"/proc/self/status", TLeituraLimitada::GrandeDemais, 0},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.arquivo);
+        const TArquivoLimitado lido = LerArquivoLimitado(c.arquivo, 100);
+        EXPECT_EQ(lido.Leitura, c.leitura);
+        EXPECT_EQ(lido.Bytes.size(), c.bytes);
+        if (c.leitura == TLeituraLimitada::GrandeDemais) EXPECT_GT(lido.Tamanho, 100u);
+    }
+    const TArquivoLimitado status = LerArquivoLimitado("/proc/self/status", 1 << 20);
+    ASSERT_EQ(status.Leitura, TLeituraLimitada::Lido);
+    EXPECT_TRUE(status.Bytes.starts_with("Name:")) << status.Bytes.substr(0, 40);
+
+    const std::string ausente = pasta + "/ausente.xml";
+    try {
+        LerArquivoLimitado(ausente, 100);
+        ADD_FAILURE() << "sem exceção";
+    } catch (const EInOutError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "Não foi possível abrir o arquivo \"" + ausente + "\": No such file or directory");
+    }
+}

@@ -268,24 +268,32 @@ TEST_F(Financeiro, GeracaoSemLadoRecusada) {
     EXPECT_TRUE(Parcelas(10).empty());
 }
 
-// "SEM DATA": one instalment of the whole total, its form text the movement's number.
+// "SEM DATA": one instalment of the whole total, its form text the movement's number; the form typed in any case.
 TEST_F(Financeiro, ParcelaUnicaSemData) {
-    Movimento(57, {{"ValorTotalNOTA", 250.0},
-                   {"DataEmissao", QDate(2023, 3, 1)},
-                   {"DataSaidaEntrada", QDate(2023, 3, 20)},
-                   {"Entrada", "X"},
-                   {"CodFornCC", "1.1.01"},
-                   {"DescFornCC", "CAIXA GERAL"}});
-    Mostrar(57);
-    Digitar(janela_->cbFormaPag, "SEM DATA");
-    janela_->ParcelaUnica();
-    const TLinhas parcelas = Parcelas(57);
-    ASSERT_EQ(parcelas.size(), 1u);
-    EXPECT_EQ(parcelas[0][0], "2023-03-20");
-    EXPECT_EQ(parcelas[0][1], "250");
-    EXPECT_EQ(parcelas[0][4], "A RECEBER");
-    EXPECT_EQ(parcelas[0][5], "57-1/1");
-    EXPECT_EQ(parcelas[0][6], "CAIXA GERAL");
+    const struct {
+        int Movimento;
+        const char* Digitada;
+    } casos[] = {{57, "SEM DATA"}, {58, "sem Data"}};
+    for (const auto& c : casos)
+        Movimento(c.Movimento, {{"ValorTotalNOTA", 250.0},
+                                {"DataEmissao", QDate(2023, 3, 1)},
+                                {"DataSaidaEntrada", QDate(2023, 3, 20)},
+                                {"Entrada", "X"},
+                                {"CodFornCC", "1.1.01"},
+                                {"DescFornCC", "CAIXA GERAL"}});
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Digitada);
+        Mostrar(c.Movimento);
+        Digitar(janela_->cbFormaPag, c.Digitada);
+        janela_->ParcelaUnica();
+        const TLinhas parcelas = Parcelas(c.Movimento);
+        ASSERT_EQ(parcelas.size(), 1u);
+        EXPECT_EQ(parcelas[0][0], "2023-03-20");
+        EXPECT_EQ(parcelas[0][1], "250");
+        EXPECT_EQ(parcelas[0][4], "A RECEBER");
+        EXPECT_EQ(parcelas[0][5], std::to_string(c.Movimento) + "-1/1");
+        EXPECT_EQ(parcelas[0][6], "CAIXA GERAL");
+    }
     EXPECT_EQ(ColunaMov(57, "Formpag"), "SEM DATA");
 }
 

@@ -6,6 +6,7 @@
 #include <QItemSelectionModel>
 #include <QMetaProperty>
 #include <QScopeGuard>
+#include <QScrollBar>
 #include <QTableView>
 
 #include <algorithm>
@@ -187,6 +188,13 @@ void AjustarColunas(QTableView* Grade, int Amostra) {
             largura = std::max(largura, letras.horizontalAdvance(modelo->index(l, c).data().toString()));
         Grade->setColumnWidth(c, largura + 2 * letras.averageCharWidth() + 6);
     }
+}
+
+void PedirLarguraDasColunas(QTableView* Grade) {
+    const int cabecalho = Grade->verticalHeader()->isVisible() ? Grade->verticalHeader()->sizeHint().width() : 0;
+    // Room for the vertical scroll bar too, which comes with more lines than the grid shows.
+    Grade->setMinimumWidth(cabecalho + Grade->horizontalHeader()->length() + 2 * Grade->frameWidth() +
+                           Grade->verticalScrollBar()->sizeHint().width());
 }
 
 TModeloDataSet* LigarGrade(QTableView* Grade, std::vector<TColunaGrade> Colunas, TDataSource& Fonte) {

@@ -76,6 +76,9 @@ private:
 
 // Column widths from the titles and the first Amostra lines: measured once, never on every change.
 void AjustarColunas(QTableView* Grade, int Amostra = 50);
+// Asks the layout for the width the grid's columns take, so that its window opens wide enough to show every column
+// without scrolling sideways (a window smaller than that grows to it).
+void PedirLarguraDasColunas(QTableView* Grade);
 
 // Binds a table view to a data source through a TModeloDataSet (a child of the view): the current row of the
 // dataset is the view's current line, and choosing a line in the view moves the dataset there. The columns are as

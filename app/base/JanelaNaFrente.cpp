@@ -1,7 +1,10 @@
 #include "app/base/JanelaNaFrente.h"
 
 #include <QDialog>
+#include <QTableView>
 #include <QWidget>
+
+#include "app/base/GradeDados.h"
 
 void MostrarNaFrente(QWidget* Janela) {
     Janela->show();
@@ -17,6 +20,8 @@ void MostrarCadastroSobre(QWidget* Janela, QWidget* Seletor, const std::function
     if (dialogo->isVisible()) dialogo->hide();
     dialogo->exec();
     Relistar();
+    // The picker's grids may have been measured on a blank row the registry began in a dataset they share.
+    for (QTableView* grade : Seletor->window()->findChildren<QTableView*>()) AjustarColunas(grade);
     Seletor->window()->raise();
     Seletor->window()->activateWindow();
 }

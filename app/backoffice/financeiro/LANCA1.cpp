@@ -248,10 +248,12 @@ QWidget* Tfrmlanca1::MontarParcelas() {
         QTableView* grade = *g.Grade = Grade(g.Nome, grupo);
         TModeloDataSet* modelo = LigarGrade(grade, ColunasParcelas, fonte);
         // A movement has few instalments: the columns are measured again each time the grid is read again (another
-        // movement, instalments generated, added or settled), so that amounts and states show whole.
+        // movement, instalments generated, added or settled), so that amounts and states show whole, and the
+        // window widens to show every column.
         modelo->AoRecarregar = [seguir = modelo->AoRecarregar, grade] {
             seguir();
             AjustarColunas(grade);
+            PedirLarguraDasColunas(grade);
         };
         const std::string navegador = std::string("nav") + (g.Nome + 3);
         *g.Navegador = new TNavegadorDados(navegador.c_str(), fonte, grupo, BotoesNavegador);

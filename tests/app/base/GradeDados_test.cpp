@@ -5,8 +5,10 @@
 #include <vector>
 
 #include <QApplication>
+#include <QDialog>
 #include <QHeaderView>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -15,6 +17,7 @@
 #include "app/CliqueMouse.h"
 #include "app/JanelasTeste.h"
 #include "app/PrompterRoteiro.h"
+#include "app/base/JanelaNaFrente.h"
 #include "app/base/NavegadorDados.h"
 
 namespace {
@@ -88,6 +91,23 @@ TEST_F(GradeDados, LargurasMedidasUmaVez) {
     EXPECT_EQ(grade_.columnWidth(1), nome);
     AjustarColunas(&grade_);  // as a double click on the column's edge asks
     EXPECT_GT(grade_.columnWidth(1), nome);
+}
+
+// A registry opened over a picker, in which the picker's grid saw only a blank row begun: once the registry closes
+// and the picker lists again, the grid's columns are measured again on what it lists.
+TEST_F(GradeDados, SeletorMedidoDeNovoDepoisDoCadastro) {
+    QWidget seletor;
+    grade_.setParent(&seletor);
+    const QString longo = QString::fromStdString(std::string(50, 'W'));
+    QDialog cadastro;
+    QTimer::singleShot(0, &cadastro, &QDialog::accept);
+    MostrarCadastroSobre(&cadastro, &seletor, [&] {
+        ds_.Edit();
+        ds_.FieldByName("nome").SetAsString(longo.toStdString());
+        ds_.Post();
+    });
+    EXPECT_GT(grade_.columnWidth(1), grade_.fontMetrics().horizontalAdvance(longo));
+    grade_.setParent(nullptr);
 }
 
 // A value the integer field refuses, confirmed with Enter under the real error box (closed by a timer): the box

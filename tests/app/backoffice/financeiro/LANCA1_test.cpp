@@ -928,6 +928,28 @@ TEST_F(Financeiro, ColunasMostramTudo) {
     GravarImagem(janela_, "Tfrmlanca1_1366x768");
 }
 
+// At the size the window opens with, each grid shows every column whole, without scrolling sideways, and the
+// window still fits a 1366x768 screen.
+TEST_F(Financeiro, GradesCabemNaJanela) {
+    Movimento(142, {{"Entrada", "X"}});
+    Inserir("lancpag", {{"Numnota", 142},
+                        {"Documento", 12},
+                        {"Quitado", "A RECEBER"},
+                        {"Valor", 12345.67},
+                        {"Vrjuros", 12400.5},
+                        {"Entrada", 1},
+                        {"DataVencimento", QDate(2023, 4, 30)}});
+    Inserir("lancpag", {{"Numnota", 142}, {"Quitado", "RECEBIDA"}, {"Valor", 12333.33}, {"Entrada", 1}});
+    Mostrar(142);
+    QApplication::processEvents();
+    EXPECT_LE(janela_->frameGeometry().width(), 1366);
+    for (QTableView* grade : {janela_->grdAbertas, janela_->grdQuitadas}) {
+        SCOPED_TRACE(grade->objectName().toStdString());
+        ASSERT_EQ(grade->model()->rowCount(), 1);
+        EXPECT_LE(grade->horizontalHeader()->length(), grade->viewport()->width());
+    }
+}
+
 // A registry standing in for the client registry: a name typed and "Gravar" store a client through the registry's
 // dataset; "Fechar" closes it.
 class TCadastroTeste : public QDialog {

@@ -44,6 +44,7 @@ Tfrmmodule::Tfrmmodule() : zconection_talvi(TParametrosConexao{}), zconection_ta
         ds->SetCachedUpdates(d.Opcoes & odCacheAtualizacoes);
         ds->SetWhereAll(d.Opcoes & odTodasColunas);
         ds->SetMantidoNoPostDoMestre(d.Opcoes & odMantidoNoPostDoMestre);
+        ds->SetInclusaoMantidaNoPostDoMestre(d.Opcoes & odInclusaoMantidaNoPostDoMestre);
         dataSets_.push_back(std::move(ds));
         if (d.FonteDados) fontes_.push_back({d.FonteDados, dataSets_.back().get(), true});
     }

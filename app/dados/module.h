@@ -21,9 +21,10 @@ enum class TTipoDataSet { Tabela, Consulta };
 enum TOpcaoDataSet : unsigned {
     odSomenteLeitura = 1,
     odCacheAtualizacoes = 2,
-    odTodasColunas = 4,            // rows are written back by every column (LIMIT 1), not by key
-    odFiltrado = 8,                // filtering on from the start
-    odMantidoNoPostDoMestre = 16,  // a detail not read again by a post that keeps its master's value
+    odTodasColunas = 4,                    // rows are written back by every column (LIMIT 1), not by key
+    odFiltrado = 8,                        // filtering on from the start
+    odMantidoNoPostDoMestre = 16,          // a detail not read again by a post that keeps its master's value
+    odInclusaoMantidaNoPostDoMestre = 32,  // a row begun in the detail left unposted by such a post
 };
 
 enum TAbertoPor : unsigned { apCriacao = 1, apTroca = 2 };

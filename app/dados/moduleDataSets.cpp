@@ -37,7 +37,7 @@ const std::vector<TDefinicaoDataSet>& DefinicoesDataSets() {
         {.Nome = "tblprod", .Tipo = Tab, .Banco = Emp, .TabelaOuSql = "materia", .FonteDados = "dtsprod", .AbertoPor = CriacaoTroca},
         {.Nome = "tblnotaref", .Tipo = Tab, .Banco = Emp, .TabelaOuSql = "notassai", .FonteDados = "dtsnotaref", .AbertoPor = CriacaoTroca},
         {.Nome = "tblsaldo", .Tipo = Tab, .Banco = Emp, .TabelaOuSql = "saldo", .FonteDados = "dtssaldo", .AbertoPor = CriacaoTroca},
-        {.Nome = "tblduplicli", .Tipo = Tab, .Banco = Emp, .TabelaOuSql = "lancpag", .Mestre = "tbllancamento", .CampoDetalhe = "Numnota", .CampoMestre = "Movimento", .Filtro = FiltroDuplicatasEmAberto, .Opcoes = odFiltrado, .FonteDados = "dtsdupliCLI", .AbertoPor = CriacaoTroca},
+        {.Nome = "tblduplicli", .Tipo = Tab, .Banco = Emp, .TabelaOuSql = "lancpag", .Mestre = "tbllancamento", .CampoDetalhe = "Numnota", .CampoMestre = "Movimento", .Filtro = FiltroDuplicatasEmAberto, .Opcoes = odFiltrado | odInclusaoMantidaNoPostDoMestre, .FonteDados = "dtsdupliCLI", .AbertoPor = CriacaoTroca},
         {.Nome = "tblestoque", .Tipo = Tab, .Banco = Emp, .TabelaOuSql = "estoque", .FonteDados = "dtsestoque", .AbertoPor = CriacaoTroca},
         {.Nome = "tblrep", .Tipo = Tab, .Banco = Emp, .TabelaOuSql = "cadvendedor", .FonteDados = "dtsrep", .AbertoPor = CriacaoTroca},
         {.Nome = "tblnota", .Tipo = Tab, .Banco = Emp, .TabelaOuSql = "notassai", .FonteDados = "dtsnota", .AbertoPor = CriacaoTroca},

@@ -215,14 +215,18 @@ public:
 
     // Master/detail: only rows whose CampoDetalhe equals the master's CampoMestre in the master's current row, read
     // again as the master moves or posts; a new row takes the master's value. A move of the master posts a pending
-    // edit or insert of the detail and brings it to its first row. A post that keeps the master's value leaves a row
-    // being inserted in the detail as it is, unposted, and otherwise posts the detail's edit and keeps it on the same
-    // row (by its key) after reading it again. A null Mestre detaches the dataset.
+    // edit or insert of the detail and brings it to its first row. A post that keeps the master's value posts the
+    // detail's edit or insert and keeps it on the same row (by its key) after reading it again, or, where
+    // SetInclusaoMantidaNoPostDoMestre asks, leaves a row being inserted as it is, unposted. A null Mestre detaches
+    // the dataset.
     void SetMaster(TDataSet* Mestre, std::string CampoDetalhe = "", std::string CampoMestre = "");
     TDataSet* Master() const { return mestre_; }
     // For a detail whose table only it changes while the master posts (a record's own lines): a post of the master
     // reads its rows again only when the post changed the master's value from the one they were read for.
     void SetMantidoNoPostDoMestre(bool Mantido) { mantidoNoPostDoMestre_ = Mantido; }
+    // For a detail whose rows the clerk begins in a grid while other controls save the master (a movement's
+    // instalments): a post of the master that keeps its value leaves a row being inserted unposted and current.
+    void SetInclusaoMantidaNoPostDoMestre(bool Mantida) { inclusaoMantidaNoPostDoMestre_ = Mantida; }
 
     void SetReadOnly(bool SomenteLeitura) { somenteLeitura_ = SomenteLeitura; }
     bool ReadOnly() const { return somenteLeitura_; }
@@ -358,6 +362,7 @@ private:
     std::string campoDetalhe_, campoMestre_;
     std::optional<QVariant> vinculoLido_;  // the master's value the rows were last read for
     bool mantidoNoPostDoMestre_ = false;
+    bool inclusaoMantidaNoPostDoMestre_ = false;
     std::vector<TDataSet*> detalhes_;
     bool somenteLeitura_ = false;
     bool cache_ = false;

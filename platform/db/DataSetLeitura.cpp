@@ -168,9 +168,9 @@ void TDataSet::SetMaster(TDataSet* Mestre, std::string CampoDetalhe, std::string
 void TDataSet::MestreMoveu(bool MestreGravou) {
     if (!Active()) return;
     // A post leaves the master on its row: rows read for the value it still holds are that value's rows, a row
-    // begun under it stays as it is, being typed, where it is, and the row shown stays shown (by its key).
+    // begun under it may stay as it is, being typed, where it is, and the row shown stays shown (by its key).
     const bool mesmoVinculo = MestreGravou && vinculoLido_ && ValoresIguais(*vinculoLido_, ValorMestre());
-    if (mesmoVinculo && estado_ == TDataSetState::dsInsert) return;
+    if (mesmoVinculo && inclusaoMantidaNoPostDoMestre_ && estado_ == TDataSetState::dsInsert) return;
     CheckBrowseMode();
     std::vector<QVariant> chave;
     if (mesmoVinculo && !IsEmpty())

@@ -916,7 +916,8 @@ TEST_F(ProgramaCompleto, PercursoDoBalconistaForaDoSimples) {
         const QModelIndex documento =
             financeiro->grdAbertas->model()->index(programa->Modulo().DataSet("tblduplicli").RecNo() - 1, 1);
         DigitarNaCelula(financeiro->grdAbertas, documento, "1/1");
-        QApplication::processEvents();
+        QApplication::processEvents();  // Enter moves on once the cell has been taken,
+        QApplication::processEvents();  // then the refusal is shown
         GravarImagem(financeiro, "fora-do-simples-6-financeiro");
         EXPECT_EQ(caixas.Textos,
                   std::vector<std::string>{"tblduplicli: \"1/1\" não é um valor válido para o campo Documento"});

@@ -637,8 +637,8 @@ TEST_F(DataSetTeste, PendentesEntreguesAntesDeCadaAcao) {
     EXPECT_EQ(vezes, 0);
 }
 
-// A post of the master that keeps the value a detail was read for leaves a row begun in the detail as it is:
-// not posted, still current, still being typed; a move of the master posts it as before.
+// A post of the master that keeps the value a detail was read for posts a row begun in the detail, unless the detail
+// keeps such rows: then not posted, still current, still being typed; a move of the master posts it as before.
 TEST_F(DataSetTeste, LinhaIniciadaNoDetalheFicaNoPostDoMestre) {
     c().Executar("CREATE TABLE `itens` (`n` int NOT NULL AUTO_INCREMENT PRIMARY KEY, `cli` int, `desc` varchar(20))");
     c().Executar("INSERT INTO `itens` (`cli`, `desc`) VALUES (1, 'a1'), (1, 'a2'), (2, 'b1')");
@@ -651,6 +651,17 @@ TEST_F(DataSetTeste, LinhaIniciadaNoDetalheFicaNoPostDoMestre) {
         itens.SetMantidoNoPostDoMestre(mantido);
         mestre.Open();
         itens.Open();
+        itens.Next();
+        itens.Insert();
+        itens.FieldByName("desc").SetAsString("a4");
+        mestre.Edit();
+        mestre.FieldByName("nome").SetAsString("Ana");
+        mestre.Post();
+        EXPECT_EQ(itens.State(), TDataSetState::dsBrowse) << "not kept: posted with the master";
+        EXPECT_EQ(Outra("SELECT COUNT(*) FROM `itens` WHERE `desc` = 'a4'")[0][0].toInt(), 1);
+        c().Executar("DELETE FROM `itens` WHERE `desc` = 'a4'");
+        itens.Refresh();
+        itens.SetInclusaoMantidaNoPostDoMestre(true);
         itens.Next();
         itens.Insert();
         const int linha = itens.RecNo();

@@ -93,6 +93,10 @@ void Tfrmnota::GravarCTe(const TLeiturasGravacaoCTe& Lidas) {
     progresso(1);
     nota.Open();
     itens.Open();
+    // What a grid still holds typed goes into its row first: it is then among the pending changes a failed save puts
+    // back, and a text its field refuses stops the save before it begins, left in its editor.
+    nota.EntregarPendentes();
+    itens.EntregarPendentes();
     TAlteracaoPendente notaPendente(nota, "INDEX"), linhaPendente(itens, "ITEM");
     conexao.StartTransaction();
     try {

@@ -1,6 +1,7 @@
 #include "EditorCteFixture.h"
 
 #include <QAbstractItemModel>
+#include <QApplication>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTableView>
@@ -67,11 +68,21 @@ std::string EditorCte::UltimaLinhaMemo() {
     return linhas.back().toStdString();
 }
 
-std::string EditorCte::CelulaGrade(int Linha, const std::string& Titulo) {
+int EditorCte::ColunaGrade(const std::string& Titulo) {
     const QAbstractItemModel* modelo = J().dbgriditens->model();
     for (int c = 0; c < modelo->columnCount(); ++c)
-        if (modelo->headerData(c, Qt::Horizontal).toString().toStdString() == Titulo)
-            return modelo->data(modelo->index(Linha, c)).toString().toStdString();
+        if (modelo->headerData(c, Qt::Horizontal).toString().toStdString() == Titulo) return c;
     ADD_FAILURE() << "no column " << Titulo;
-    return "";
+    return 0;
+}
+
+std::string EditorCte::CelulaGrade(int Linha, const std::string& Titulo) {
+    const QAbstractItemModel* modelo = J().dbgriditens->model();
+    return modelo->data(modelo->index(Linha, ColunaGrade(Titulo))).toString().toStdString();
+}
+
+void EditorCte::DigitarNaGrade(int Linha, const std::string& Titulo, const std::string& Texto) {
+    J().activateWindow();
+    QApplication::processEvents();
+    DigitarSemConfirmar(J().dbgriditens, J().dbgriditens->model()->index(Linha, ColunaGrade(Titulo)), Texto);
 }

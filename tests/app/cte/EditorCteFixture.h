@@ -36,8 +36,12 @@ protected:
     std::vector<std::string> LinhasLog();
     std::string UltimaLinhaLog();
     std::string UltimaLinhaMemo();
+    // The grid's column under that title; 0, with a failure, when there is none.
+    int ColunaGrade(const std::string& Titulo);
     // The text of a column of the grid's line (0-based), found by its title.
     std::string CelulaGrade(int Linha, const std::string& Titulo);
+    // Text typed into that cell of the grid, its editor left open (DigitarSemConfirmar, the window made active).
+    void DigitarNaGrade(int Linha, const std::string& Titulo, const std::string& Texto);
 
     std::string empresa_;
     std::unique_ptr<TPrograma> programa_;

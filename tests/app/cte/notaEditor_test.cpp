@@ -218,39 +218,83 @@ TEST_F(EditorCte, NavegarGravaOQueFoiDigitado) {
     EXPECT_EQ(UltimaLinhaLog(), "Usando CTE 2 User u 01/10/2030 14:05:09");
 }
 
-// A line's "Num NF" typed into its cell and left open, then "&CTE Anterior" or "&Proxima CTE": the number is stored
-// in that line, no other; Qt is never handed an editor its view does not hold.
+// A line's "Num NF" typed into its cell and left open, then "&CTE Anterior", "&Proxima CTE" or "&Gravar": the number
+// is stored in that line, and every other line stays as it was; Qt is never handed an editor its view does not hold.
+// The lines have their NF-e key and weights, as a save keeps and adds up only such lines.
 TEST_F(EditorCte, LinhaDigitadaSemEnterGravadaPorCadaBotao) {
     Executar("INSERT INTO notassai (NotaFiscal, Saida) VALUES ('1', 'X'), ('2', 'X')");
     Executar(
-        "INSERT INTO itensnota (NumNota, LocalEstoque) VALUES ('1', '101'), ('2', '201'), ('2', '202'), "
-        "('1', '102')");
+        "INSERT INTO itensnota (NumNota, LocalEstoque, Cor, QteComprada, QteVendida) VALUES ('1', '101', 'K1', '1', "
+        "'1'), ('2', '201', 'K2', '1', '1'), ('2', '202', 'K3', '1', '1'), ('1', '102', 'K4', '1', '1')");
     Abrir();
-    J().activateWindow();
-    QApplication::processEvents();
-    const QAbstractItemModel* modelo = J().dbgriditens->model();
-    int coluna = -1;
-    for (int c = 0; c < modelo->columnCount(); ++c)
-        if (modelo->headerData(c, Qt::Horizontal).toString() == "Num NF") coluna = c;
-    ASSERT_GE(coluna, 0);
     const struct {
         QPushButton* Botao;
         const char* Digitado;
         const char* Antes;
-    } casos[] = {{J().BitBtn5, "2020", "202"}, {J().BitBtn3, "1010", "102"}, {J().BitBtn5, "2021", "2020"}};
+        const char* Linhas;  // each line's record, number and key as stored, in the order they were added
+    } casos[] = {
+        {J().BitBtn5, "2020", "202", "1 101 K1,2 201 K2,2 2020 K3,1 102 K4"},
+        {J().BitBtn3, "1010", "102", "1 101 K1,2 201 K2,2 2020 K3,1 1010 K4"},
+        {J().BitBtn5, "2021", "2020", "1 101 K1,2 201 K2,2 2021 K3,1 1010 K4"},
+        {J().BitBtn12, "1011", "1010", "1 101 K1,2 201 K2,2 2021 K3,1 1011 K4"},
+        {J().BitBtn3, "1012", "1011", "1 101 K1,2 201 K2,2 2021 K3,1 1012 K4"},
+    };
     const TAvisosQt avisos;
     for (const auto& c : casos) {
-        SCOPED_TRACE(c.Botao->objectName().toStdString());
+        SCOPED_TRACE(c.Digitado);
         const int linha = 1;
         ASSERT_EQ(CelulaGrade(linha, "Num NF"), c.Antes);
-        DigitarSemConfirmar(J().dbgriditens, modelo->index(linha, coluna), c.Digitado);
+        DigitarNaGrade(linha, "Num NF", c.Digitado);
         ClicarComMouse(c.Botao);
         QApplication::processEvents();
-        EXPECT_EQ(Contar("SELECT COUNT(*) FROM itensnota WHERE LocalEstoque = '" + std::string(c.Digitado) + "'"), "1");
-        EXPECT_EQ(Contar("SELECT COUNT(*) FROM itensnota WHERE LocalEstoque = '" + std::string(c.Antes) + "'"), "0");
-        EXPECT_EQ(Contar("SELECT COUNT(*) FROM itensnota"), "4");
+        EXPECT_EQ(
+            Contar("SELECT GROUP_CONCAT(CONCAT_WS(' ', NumNota, LocalEstoque, Cor) ORDER BY ITEM) FROM itensnota"),
+            c.Linhas);
     }
     EXPECT_EQ(avisos.Contar("editor that does not belong to this view"), 0);
+}
+
+// A line's "Num NF" typed and left open, then "&Gravar", which another line's weight makes fail: nothing is stored,
+// and the number waits in its line. The weight mended the same way, a second "&Gravar" stores both.
+TEST_F(EditorCte, LinhaDigitadaSemEnterFicaQuandoAGravacaoFalha) {
+    Executar("INSERT INTO notassai (NotaFiscal, Saida) VALUES ('2', 'X')");
+    Executar(
+        "INSERT INTO itensnota (NumNota, LocalEstoque, Cor, QteComprada, QteVendida) VALUES ('2', '201', 'K2', "
+        "'1,2x', '1'), ('2', '202', 'K3', '1', '1')");
+    Abrir();
+    const auto linhas = [this] {
+        return Contar("SELECT GROUP_CONCAT(CONCAT_WS(' ', LocalEstoque, QteComprada) ORDER BY ITEM) FROM itensnota");
+    };
+    DigitarNaGrade(1, "Num NF", "2020");
+    prompter_.EsperarErro("GRAVAR CTE: '1,2x' não é um valor de ponto flutuante válido");
+    ClicarComMouse(J().BitBtn12);
+    EXPECT_EQ(linhas(), "201 1,2x,202 1");
+    EXPECT_EQ(CelulaGrade(1, "Num NF"), "2020");
+
+    DigitarNaGrade(0, "Peso B", "1,2");
+    ClicarComMouse(J().BitBtn12);
+    EXPECT_EQ(linhas(), "201 1,2,2020 1");
+    EXPECT_EQ(UltimaLinhaLog(), "CTE Gravado 2 User u 01/10/2030 14:05:09");
+}
+
+// A "Vol" the field refuses, typed into a line's cell and left open, then "&Gravar": the clerk reads why, nothing is
+// stored, and the text stays in its open editor, to be mended.
+TEST_F(EditorCte, LinhaRecusadaSemEnterFicaNoEditor) {
+    Executar("INSERT INTO notassai (NotaFiscal, Saida) VALUES ('2', 'X')");
+    Executar(
+        "INSERT INTO itensnota (NumNota, LocalEstoque, Cor, QteComprada, QteVendida, Qte) VALUES ('2', '201', 'K2', "
+        "'1', '1', 3)");
+    Abrir();
+    DigitarNaGrade(0, "Vol", "três");
+    const std::vector<std::string> log = LinhasLog();
+    prompter_.EsperarErro("GRAVAR CTE: tblitensnota: \"três\" não é um valor válido para o campo Qte");
+    ClicarComMouse(J().BitBtn12);
+    EXPECT_EQ(Contar("SELECT Qte FROM itensnota"), "3");
+    const auto* editor = qobject_cast<const QLineEdit*>(
+        J().dbgriditens->indexWidget(J().dbgriditens->model()->index(0, ColunaGrade("Vol"))));
+    ASSERT_NE(editor, nullptr) << "the editor was closed";
+    EXPECT_EQ(editor->text().toStdString(), "três");
+    EXPECT_EQ(LinhasLog(), log);
 }
 
 // A sent CT-e is not deleted; the refusal is logged.

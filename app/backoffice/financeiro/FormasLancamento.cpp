@@ -22,11 +22,11 @@ std::string Substituir(const QString& Forma) {
            Forma.toStdString() + "\"? As quitadas ficam como estão.";
 }
 
-bool MesmaForma(const QString& A, const QString& B) {
+}  // namespace
+
+bool Tfrmlanca1::MesmaForma(const QString& A, const QString& B) {
     return A.trimmed().compare(B.trimmed(), Qt::CaseInsensitive) == 0;
 }
-
-}  // namespace
 
 int Tfrmlanca1::LinhaDaForma(const QString& Nome) const {
     TDataSet& formas = Formas();

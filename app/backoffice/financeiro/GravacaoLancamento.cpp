@@ -272,9 +272,8 @@ void Tfrmlanca1::ParcelaUnica() {
     ExecutarMostrandoErro([this] {
         TDataSet& mov = Movimentos();
         if (!mov.Active() || mov.IsEmpty()) return;
-        // The form as the box shows it, typed or picked, in whatever case.
-        const QString forma = cbFormaPag->currentText().trimmed().toUpper();
-        const bool unica = forma == "SEM DATA" || forma == "A VISTA";
+        const QString forma = cbFormaPag->currentText();
+        const bool unica = MesmaForma(forma, "SEM DATA") || MesmaForma(forma, "A VISTA");
         if (unica && !Lado("Entrada") && !Lado("Saida")) {
             Prompter().Mensagem(NenhumLado);
             return;

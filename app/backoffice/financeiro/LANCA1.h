@@ -85,7 +85,9 @@ private:
     // The payment-form list (tblformpag, which "Qte de PArcelas" shows) on the form the box names, typed or picked;
     // "Qte de PArcelas" empty and shut while the box names none.
     void SeguirForma();
-    // The row (1-based) of tblformpag whose name is Nome without regard to case; 0 for none.
+    // Whether two payment-form names are one, without regard to case or surrounding blanks.
+    static bool MesmaForma(const QString& A, const QString& B);
+    // The row (1-based) of tblformpag whose name is Nome (MesmaForma); 0 for none.
     int LinhaDaForma(const QString& Nome) const;
     // Leaving "Forma de Pagamento": generates when the movement has no instalment, or when the form in the box or
     // "Valor Total" changed since its open instalments were made (since the movement became current or they were

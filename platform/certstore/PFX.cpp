@@ -301,23 +301,23 @@ public:
     // A part or key that fails does not keep the others from being tried.
     TTentativaPFX Ler(const TFormaSenha& Forma, TPFX& PFX) {
         TConteudoPFX conteudo;
-        std::vector<TBolsasPtr> partes;
+        std::vector<TBolsasPtr> bolsasDasPartes;
         for (int i = 0; i < sk_PKCS7_num(&partes_); ++i) {
             PKCS7* parte = sk_PKCS7_value(&partes_, i);
             ERR_clear_error();
             if (PKCS7_type_is_data(parte)) {
-                partes.emplace_back(PKCS12_unpack_p7data(parte));
-                if (!partes.back()) conteudo.Falhou(TAberturaPFX::Danificado);
+                bolsasDasPartes.emplace_back(PKCS12_unpack_p7data(parte));
+                if (!bolsasDasPartes.back()) conteudo.Falhou(TAberturaPFX::Danificado);
             } else if (const X509_ALGOR* algoritmo = AlgoritmoDaParte(parte)) {
                 if (!Gastar(Custo(algoritmo).Rodadas)) return {TAberturaPFX::Custoso, conteudo.Decifrou};
-                partes.emplace_back(PKCS12_unpack_p7encdata(parte, Forma.Ponteiro(), Forma.Tamanho()));
-                if (partes.back())
+                bolsasDasPartes.emplace_back(PKCS12_unpack_p7encdata(parte, Forma.Ponteiro(), Forma.Tamanho()));
+                if (bolsasDasPartes.back())
                     conteudo.Decifrou = true;
                 else
                     conteudo.Falhou(MotivoDaFalha());
             }
         }
-        for (const TBolsasPtr& bolsas : partes)
+        for (const TBolsasPtr& bolsas : bolsasDasPartes)
             if (bolsas)
                 if (const auto recusa = LerBolsas(bolsas.get(), Forma, conteudo)) return {*recusa, conteudo.Decifrou};
         return {Concluir(conteudo, PFX), conteudo.Decifrou};

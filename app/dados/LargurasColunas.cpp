@@ -25,7 +25,10 @@ const TColunasAlargadas Alargadas[] = {
     {"notatemp",
      {"Endereco", "Num", "Bairro/Distrito", "Municipio", "Transportador", "MunicipioTRANSP", "Especie", "Marca",
       "Recebedor", "Cod Tribut"}},
-    {"itensnota", {"Unid", "CodBarra", "INDTOT", "FCI", "OP1"}},
+    {"itensnota", {"Unid", "CodBarra", "INDTOT", "FCI", "OP1", "OP2", "INFO_FCI"}},
+    {"estoque", {"Unidade", "Fornecedor", "Referencia"}},
+    {"materia", {"Unidade", "Fornecedor"}},
+    {"matforn", {"Codprod", "Referencia", "Descprod"}},
     {"lancbanco", {"Formpag", "CODRED"}},
     {"mdfe", {"nf1a"}},
 };

@@ -4,9 +4,12 @@
 #include <array>
 #include <climits>
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <utility>
+#include <vector>
 
 #include <openssl/err.h>
 #include <openssl/provider.h>
@@ -111,10 +114,24 @@ TCustoPFX Custo(const X509_ALGOR* Algoritmo) {
     const TPonteiroC<PBE2PARAM, PBE2PARAM_free> pbe2(
         static_cast<PBE2PARAM*>(ASN1_TYPE_unpack_sequence(ASN1_ITEM_rptr(PBE2PARAM), Algoritmo->parameter)));
     if (!pbe2 || !pbe2->keyfunc) return {};
-    if (OBJ_obj2nid(pbe2->keyfunc->algorithm) != NID_id_pbkdf2) return {.OutraDerivacao = true};
+    const int derivacao = OBJ_obj2nid(pbe2->keyfunc->algorithm);
+    if (derivacao == NID_id_scrypt) return {.OutraDerivacao = true};
+    if (derivacao != NID_id_pbkdf2) return {};  // none the library knows: it refuses it without deriving
     const TPonteiroC<PBKDF2PARAM, PBKDF2PARAM_free> kdf(
         static_cast<PBKDF2PARAM*>(ASN1_TYPE_unpack_sequence(ASN1_ITEM_rptr(PBKDF2PARAM), pbe2->keyfunc->parameter)));
     return {kdf ? Rodadas(kdf->iter) : 0};
+}
+
+int64_t RodadasMAC(const PKCS12& P12) {
+    const ASN1_INTEGER* iteracoes = nullptr;
+    PKCS12_get0_mac(nullptr, nullptr, nullptr, &iteracoes, &P12);
+    return Rodadas(iteracoes);
+}
+
+// The encryption of an encrypted part; null for another part.
+const X509_ALGOR* AlgoritmoDaParte(const PKCS7* Parte) {
+    if (!PKCS7_type_is_encrypted(Parte) || !Parte->d.encrypted || !Parte->d.encrypted->enc_data) return nullptr;
+    return Parte->d.encrypted->enc_data->algorithm;
 }
 
 using TBolsas = STACK_OF(PKCS12_SAFEBAG);
@@ -145,40 +162,29 @@ TCustoPFX CustoDasBolsas(const TBolsas* Bolsas) {
     return total;
 }
 
-// What opening the PFX with that password asks for, as far as needed to refuse it. What can be read without the
-// password comes first (the password check, the encryption of each encrypted part, the keys in the open parts);
-// only when that is acceptable are the encrypted parts decrypted, to see the keys inside them.
-TCustoPFX CustoPFX(const PKCS12& P12, const std::string& Senha) {
-    const ASN1_INTEGER* iteracoesMAC = nullptr;
-    PKCS12_get0_mac(nullptr, nullptr, nullptr, &iteracoesMAC, &P12);
-    TCustoPFX total{PKCS12_mac_present(&P12) ? Rodadas(iteracoesMAC) : 0};
-    const TPartesPtr partes(PKCS12_unpack_authsafes(&P12));
-    if (!partes) return total;  // the library refuses it on its own, without deriving anything
-    for (int i = 0; i < sk_PKCS7_num(partes.get()); ++i) {
-        PKCS7* parte = sk_PKCS7_value(partes.get(), i);
+// What the parts of the PFX ask for before any password is tried: the password check, the encryption of each
+// encrypted part and the keys in the open parts. The keys inside encrypted parts are seen only once a part is
+// decrypted; TLeituraPFX counts them then.
+TCustoPFX CustoVisivel(const PKCS12& P12, const STACK_OF(PKCS7) * Partes) {
+    TCustoPFX total{PKCS12_mac_present(&P12) ? RodadasMAC(P12) : 0};
+    for (int i = 0; i < sk_PKCS7_num(Partes); ++i) {
+        PKCS7* parte = sk_PKCS7_value(Partes, i);
         if (PKCS7_type_is_data(parte)) {
             const TBolsasPtr bolsas(PKCS12_unpack_p7data(parte));
             if (bolsas) total += CustoDasBolsas(bolsas.get());
-        } else if (PKCS7_type_is_encrypted(parte) && parte->d.encrypted && parte->d.encrypted->enc_data) {
-            total += Custo(parte->d.encrypted->enc_data->algorithm);
+        } else if (const X509_ALGOR* algoritmo = AlgoritmoDaParte(parte)) {
+            total += Custo(algoritmo);
         }
-    }
-    for (int i = 0; i < sk_PKCS7_num(partes.get()) && !total.Recusado(); ++i) {
-        PKCS7* parte = sk_PKCS7_value(partes.get(), i);
-        if (!PKCS7_type_is_encrypted(parte)) continue;
-        // An empty password may stand for no password at all, as the library's reading takes it.
-        TBolsasPtr bolsas(PKCS12_unpack_p7encdata(parte, Senha.c_str(), static_cast<int>(Senha.size())));
-        if (!bolsas && Senha.empty()) bolsas.reset(PKCS12_unpack_p7encdata(parte, nullptr, 0));
-        if (bolsas) total += CustoDasBolsas(bolsas.get());
     }
     return total;
 }
 
 // The library context certificate files are read in: the default provider and the legacy one, which holds the
 // ciphers that certificate authorities and Windows exports still protect A1 files with (RC2-40 over the
-// certificates). Kept apart from the rest of the program, whose digests and connections get the default algorithms
-// only; a key read here signs there all the same. Without the legacy provider such files are refused as of a
-// protection not supported. Null (the default context) when not even the default provider loads.
+// certificates, in some over the key too). Kept apart from the rest of the program, whose digests and connections
+// get the default algorithms only; the keys decrypted here are made keys of the default context. Without the legacy
+// provider such files are refused as of a protection not supported. Null (the default context) when not even the
+// default provider loads.
 OSSL_LIB_CTX* ContextoPFX() {
     static OSSL_LIB_CTX* const contexto = [] {
         OSSL_LIB_CTX* c = OSSL_LIB_CTX_new();
@@ -222,6 +228,203 @@ TAberturaPFX MotivoDaFalha() {
                         : TAberturaPFX::Danificado;
 }
 
+// One form in which a typed password is given to the library; Nula: no password at all.
+struct TFormaSenha {
+    std::string Texto;
+    bool Nula = false;
+
+    const char* Ponteiro() const { return Nula ? nullptr : Texto.c_str(); }
+    int Tamanho() const { return static_cast<int>(Texto.size()); }
+};
+
+// The forms a typed password is tried in, in this order. As typed, in UTF-8, from which PKCS#12 derives through
+// BMPString. An empty one also as no password at all: PKCS#12 derives otherwise from each (an empty BMPString
+// still holds its closing zero), and exporters write either. One with bytes past ASCII also as the tools of the
+// OpenSSL 1.0 era wrote it, each byte of its UTF-8 taken as one character: handed over as the UTF-8 of those
+// characters, it derives the keys they derived.
+std::vector<TFormaSenha> FormasDaSenha(const std::string& Senha) {
+    std::vector<TFormaSenha> formas{{Senha}};
+    if (Senha.empty()) formas.push_back({"", true});
+    if (std::none_of(Senha.begin(), Senha.end(), [](unsigned char c) { return c >= 0x80; })) return formas;
+    int tamanho = 0;
+    unsigned char* bmp = OPENSSL_asc2uni(Senha.c_str(), static_cast<int>(Senha.size()), nullptr, &tamanho);
+    char* antiga = bmp ? OPENSSL_uni2utf8(bmp, tamanho) : nullptr;
+    if (antiga) formas.push_back({antiga});
+    OPENSSL_clear_free(bmp, static_cast<size_t>(std::max(tamanho, 0)));
+    if (antiga) OPENSSL_clear_free(antiga, std::strlen(antiga));
+    return formas;
+}
+
+// What the bags of one try held, and how it went.
+struct TConteudoPFX {
+    std::vector<X509Ptr> Certificados;
+    EVP_PKEYPtr Chave;                  // the first key
+    std::optional<TAberturaPFX> Falha;  // why the first part, bag or key that could not be read was not
+    bool Decifrou = false;              // some encrypted part or key decrypted: the password, in that form, is right
+
+    void Falhou(TAberturaPFX Motivo) {
+        if (!Falha) Falha = Motivo;
+    }
+    void GuardarChave(const PKCS8_PRIV_KEY_INFO* P8) {
+        Chave.reset(P8 ? EVP_PKCS82PKEY(P8) : nullptr);
+        if (!Chave) Falhou(TAberturaPFX::Danificado);
+    }
+};
+
+struct TTentativaPFX {
+    TAberturaPFX Abertura;
+    bool Decifrou;
+};
+
+// The reading of one PKCS#12 structure in the forms of a password: its MAC checked, its parts and keys decrypted.
+// Every key derivation, whatever the form it tries, counts against one budget of MaximoRodadasPFX rounds, and none
+// is started that would pass it. Keys are decrypted in ContextoPFX, whose legacy provider holds RC2-40, and made
+// keys of the default context, as the rest of the program uses them.
+class TLeituraPFX {
+public:
+    TLeituraPFX(PKCS12& P12, const STACK_OF(PKCS7) & Partes) : p12_(P12), partes_(Partes) {}
+
+    // The first form the MAC accepts; null when none does or the rounds ran out. NaoSuportada tells whether the
+    // MAC was refused for an algorithm the library lacks.
+    const TFormaSenha* FormaDoMAC(const std::vector<TFormaSenha>& Formas, bool& NaoSuportada) {
+        const int64_t rodadas = RodadasMAC(p12_);
+        for (const TFormaSenha& forma : Formas) {
+            if (!Gastar(rodadas)) break;
+            ERR_clear_error();
+            if (PKCS12_verify_mac(&p12_, forma.Ponteiro(), forma.Tamanho()) == 1) return &forma;
+            NaoSuportada = NaoSuportada || MotivoDaFalha() == TAberturaPFX::ProtecaoNaoSuportada;
+        }
+        return nullptr;
+    }
+
+    // Every part and key read with the password in that form; PFX gets the certificate and key only when Aberto.
+    // A part or key that fails does not keep the others from being tried.
+    TTentativaPFX Ler(const TFormaSenha& Forma, TPFX& PFX) {
+        TConteudoPFX conteudo;
+        std::vector<TBolsasPtr> bolsasDasPartes;
+        for (int i = 0; i < sk_PKCS7_num(&partes_); ++i) {
+            PKCS7* parte = sk_PKCS7_value(&partes_, i);
+            ERR_clear_error();
+            if (PKCS7_type_is_data(parte)) {
+                bolsasDasPartes.emplace_back(PKCS12_unpack_p7data(parte));
+                if (!bolsasDasPartes.back()) conteudo.Falhou(TAberturaPFX::Danificado);
+            } else if (const X509_ALGOR* algoritmo = AlgoritmoDaParte(parte)) {
+                if (!Gastar(Custo(algoritmo).Rodadas)) return {TAberturaPFX::Custoso, conteudo.Decifrou};
+                bolsasDasPartes.emplace_back(PKCS12_unpack_p7encdata(parte, Forma.Ponteiro(), Forma.Tamanho()));
+                if (bolsasDasPartes.back())
+                    conteudo.Decifrou = true;
+                else
+                    conteudo.Falhou(MotivoDaFalha());
+            }
+        }
+        for (const TBolsasPtr& bolsas : bolsasDasPartes)
+            if (bolsas)
+                if (const auto recusa = LerBolsas(bolsas.get(), Forma, conteudo)) return {*recusa, conteudo.Decifrou};
+        return {Concluir(conteudo, PFX), conteudo.Decifrou};
+    }
+
+private:
+    bool Gastar(int64_t Rodadas) {
+        if (Rodadas > restantes_) return false;
+        restantes_ -= Rodadas;
+        return true;
+    }
+
+    // The certificates and the first key among the bags, nested bags included. Returns what refuses the whole
+    // file before a key derivation (Custoso, OutraDerivacao); a bag that cannot be read is noted in Conteudo.
+    std::optional<TAberturaPFX> LerBolsas(const TBolsas* Bolsas, const TFormaSenha& Forma, TConteudoPFX& Conteudo) {
+        for (int i = 0; i < sk_PKCS12_SAFEBAG_num(Bolsas); ++i) {
+            const PKCS12_SAFEBAG* bolsa = sk_PKCS12_SAFEBAG_value(Bolsas, i);
+            ERR_clear_error();
+            switch (PKCS12_SAFEBAG_get_nid(bolsa)) {
+                case NID_keyBag:
+                    if (!Conteudo.Chave) Conteudo.GuardarChave(PKCS12_SAFEBAG_get0_p8inf(bolsa));
+                    break;
+                case NID_pkcs8ShroudedKeyBag: {
+                    if (Conteudo.Chave) break;
+                    const X509_ALGOR* algoritmo = nullptr;
+                    X509_SIG_get0(PKCS12_SAFEBAG_get0_pkcs8(bolsa), &algoritmo, nullptr);
+                    const TCustoPFX custo = Custo(algoritmo);
+                    if (custo.OutraDerivacao) return TAberturaPFX::OutraDerivacao;
+                    if (!Gastar(custo.Rodadas)) return TAberturaPFX::Custoso;
+                    const TPonteiroC<PKCS8_PRIV_KEY_INFO, PKCS8_PRIV_KEY_INFO_free> p8(
+                        PKCS12_decrypt_skey_ex(bolsa, Forma.Ponteiro(), Forma.Tamanho(), ContextoPFX(), nullptr));
+                    if (!p8) {
+                        Conteudo.Falhou(MotivoDaFalha());
+                        break;
+                    }
+                    Conteudo.Decifrou = true;
+                    Conteudo.GuardarChave(p8.get());
+                    break;
+                }
+                case NID_certBag:
+                    if (PKCS12_SAFEBAG_get_bag_nid(bolsa) != NID_x509Certificate) break;
+                    if (X509* certificado = PKCS12_SAFEBAG_get1_cert(bolsa))
+                        Conteudo.Certificados.emplace_back(certificado);
+                    else
+                        Conteudo.Falhou(TAberturaPFX::Danificado);
+                    break;
+                case NID_safeContentsBag:
+                    if (const auto recusa = LerBolsas(PKCS12_SAFEBAG_get0_safes(bolsa), Forma, Conteudo)) return recusa;
+                    break;
+                default:
+                    break;
+            }
+        }
+        return std::nullopt;
+    }
+
+    // The end certificate is the one whose public key is that of the private key: a key that matches none is
+    // never given out with a certificate.
+    static TAberturaPFX Concluir(TConteudoPFX& Conteudo, TPFX& PFX) {
+        if (Conteudo.Falha) return *Conteudo.Falha;
+        if (!Conteudo.Chave) return TAberturaPFX::SemChave;
+        for (X509Ptr& certificado : Conteudo.Certificados)
+            if (X509_check_private_key(certificado.get(), Conteudo.Chave.get()) == 1) {
+                PFX.Certificado = std::move(certificado);
+                PFX.ChavePrivada = std::move(Conteudo.Chave);
+                return TAberturaPFX::Aberto;
+            }
+        return TAberturaPFX::SemCertificado;
+    }
+
+    PKCS12& p12_;
+    const STACK_OF(PKCS7) & partes_;
+    int64_t restantes_ = MaximoRodadasPFX;
+};
+
+// Opens the structure with the password, in the forms it may have been written with.
+TAberturaPFX AbrirPKCS12(PKCS12& P12, const std::string& Senha, TPFX& PFX) {
+    const TPartesPtr partes(PKCS12_unpack_authsafes(&P12));
+    if (!partes) return TAberturaPFX::Danificado;
+    const TCustoPFX custo = CustoVisivel(P12, partes.get());
+    if (custo.OutraDerivacao) return TAberturaPFX::OutraDerivacao;
+    if (custo.Rodadas > MaximoRodadasPFX) return TAberturaPFX::Custoso;
+    TLeituraPFX leitura(P12, *partes);
+    const std::vector<TFormaSenha> formas = FormasDaSenha(Senha);
+    if (!PKCS12_mac_present(&P12)) {
+        // Only the decryption tells a wrong password: the forms are tried until one opens the file, and the first
+        // one's failure is told otherwise.
+        std::optional<TAberturaPFX> primeira;
+        for (const TFormaSenha& forma : formas) {
+            const TAberturaPFX abertura = leitura.Ler(forma, PFX).Abertura;
+            if (abertura == TAberturaPFX::Aberto) return abertura;
+            if (!primeira) primeira = abertura;
+        }
+        return *primeira;
+    }
+    bool naoSuportada = false;
+    if (const TFormaSenha* forma = leitura.FormaDoMAC(formas, naoSuportada)) return leitura.Ler(*forma, PFX).Abertura;
+    if (naoSuportada) return TAberturaPFX::ProtecaoNaoSuportada;
+    // No form passes the MAC: a wrong password, or bytes changed after the MAC was made. A part or key that still
+    // decrypts shows the password right, so the file is damaged; nothing of it is opened.
+    for (const TFormaSenha& forma : formas) {
+        TPFX descartado;
+        if (leitura.Ler(forma, descartado).Decifrou) return TAberturaPFX::Danificado;
+    }
+    return TAberturaPFX::SenhaErrada;
+}
+
 }  // namespace
 
 TAberturaPFX AbrirPFX(std::string_view Dados, std::string_view Senha, TPFX& PFX) {
@@ -234,30 +437,11 @@ TAberturaPFX AbrirPFX(std::string_view Dados, std::string_view Senha, TPFX& PFX)
     const PKCS12Ptr p12 = LerPKCS12(Dados);
     ERR_clear_error();
     if (!p12) return TAberturaPFX::NaoEhPFX;
-    // PKCS12_parse takes a C string: a password with a zero byte cannot be passed on, and none opens a PFX.
+    // The library takes passwords as C strings: one with a zero byte cannot be passed on, and none opens a PFX.
     const std::string senha(Senha);
-    if (senha.find('\0') != std::string::npos || senha.size() > INT_MAX) return TAberturaPFX::SenhaErrada;
-    const TCustoPFX custo = CustoPFX(*p12, senha);
+    if (senha.find('\0') != std::string::npos || senha.size() > INT_MAX / 2) return TAberturaPFX::SenhaErrada;
+    const TAberturaPFX abertura = AbrirPKCS12(*p12, senha, PFX);
     ERR_clear_error();
-    if (custo.OutraDerivacao) return TAberturaPFX::OutraDerivacao;
-    if (custo.Rodadas > MaximoRodadasPFX) return TAberturaPFX::Custoso;
-    // The library's reading demands a MAC whenever a password is given: a file exported without one gets one made
-    // here with that password, so that its parts are decrypted with it (a wrong one still fails there).
-    if (!PKCS12_mac_present(p12.get()) && !senha.empty() &&
-        PKCS12_set_mac(p12.get(), senha.c_str(), -1, nullptr, 0, 1, nullptr) != 1)
-        return MotivoDaFalha();
-    EVP_PKEY* chave = nullptr;
-    X509* certificado = nullptr;
-    STACK_OF(X509)* cadeia = nullptr;
-    if (PKCS12_parse(p12.get(), senha.c_str(), &chave, &certificado, &cadeia) != 1) return MotivoDaFalha();
-    ERR_clear_error();
-    const PilhaX509Ptr cadeiaDona(cadeia);
-    PFX.Certificado.reset(certificado);
-    PFX.ChavePrivada.reset(chave);
-    // The library names a certificate the end one only when it matches the key.
-    const TAberturaPFX abertura = !PFX.ChavePrivada  ? TAberturaPFX::SemChave
-                                  : !PFX.Certificado ? TAberturaPFX::SemCertificado
-                                                     : TAberturaPFX::Aberto;
     if (abertura != TAberturaPFX::Aberto) PFX = TPFX{};
     if (abertura == TAberturaPFX::Aberto && marcado) PFXAbertos().Guardar(marca, PFX);
     return abertura;

@@ -25,19 +25,21 @@ inline constexpr int64_t MaximoRodadasPFX = 10'000'000;
 
 // What opening PFX bytes with a password came to.
 enum class TAberturaPFX {
-    Aberto,                // the end certificate and its private key
+    Aberto,                // the end certificate and its private key, whose public key the certificate holds
     NaoEhPFX,              // the bytes are no PKCS#12 structure
     Custoso,               // more than MaximoRodadasPFX rounds asked for: refused before any key derivation
     OutraDerivacao,        // a key derived otherwise than by PBKDF2 (scrypt): refused before that derivation
     SenhaErrada,           // the password does not open it
     ProtecaoNaoSuportada,  // protected by an algorithm the library lacks
-    Danificado,            // a PKCS#12 structure whose parts cannot be read, whatever the password
+    Danificado,            // parts that cannot be read, or a MAC that fails where the password decrypts the parts
     SemChave,              // opened, but there is no private key in it
     SemCertificado,        // opened, with a private key but not the certificate of that key
 };
 
-// Opens PFX bytes with their password, the protections of older exports included (RC2-40 certificates, 3DES keys,
-// SHA-1 MAC, no MAC at all). Anything but Aberto leaves PFX empty; the OpenSSL error queue is left empty. The same
+// Opens PFX bytes with their password, the protections of older exports included (RC2-40 certificates or keys,
+// 3DES keys, SHA-1 MAC, no MAC at all), and the password as older tools took it (an empty one also as none, one
+// past ASCII also byte by byte); every try counts against MaximoRodadasPFX. Anything but Aberto leaves PFX empty;
+// the OpenSSL error queue is left empty. The same
 // bytes opened again with the same password give further references to the certificate and key read the first
 // time (the last few opened are kept, by a digest of password and bytes), without the key derivation again.
 TAberturaPFX AbrirPFX(std::string_view Dados, std::string_view Senha, TPFX& PFX);

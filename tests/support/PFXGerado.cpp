@@ -99,7 +99,8 @@ void LiberarPartes(STACK_OF(PKCS7) * Partes) { sk_PKCS7_pop_free(Partes, PKCS7_f
 std::string GerarPFX(const TPFXGerado& Opcoes) {
     const EVP_PKEYPtr chave(EVP_EC_gen("P-256"));
     Exigir(chave != nullptr, "chave");
-    const X509Ptr certificado = Certificado(Opcoes, chave.get());
+    const EVP_PKEYPtr outra(Opcoes.CertificadoDeOutraChave ? EVP_EC_gen("P-256") : nullptr);
+    const X509Ptr certificado = Certificado(Opcoes, outra ? outra.get() : chave.get());
     const char* senha = SenhaCertificadoTeste;
 
     STACK_OF(PKCS12_SAFEBAG)* cifradas = nullptr;  // the encrypted part's bags
@@ -144,9 +145,10 @@ std::string GerarPFX(const TPFXGerado& Opcoes) {
     return pfx;
 }
 
-std::string ExportarPFXPeloOpenSSL(const std::string& Pasta, const std::vector<std::string>& Opcoes) {
+std::string ExportarPFXPeloOpenSSL(const std::string& Pasta, const std::vector<std::string>& Opcoes,
+                                   const std::string& Senha) {
     const std::string senha = Pasta + "/senha.txt", pfx = Pasta + "/exportado.pfx";
-    GravarArquivoAtomico(senha, SenhaCertificadoTeste);
+    GravarArquivoAtomico(senha, Senha + "\n");  // the tool reads the first line, which may be empty
     std::vector<std::string> argumentos = {
         "openssl",  "pkcs12",        "-export", "-in", CertificadoTeste("a1.pem"), "-inkey", CertificadoTeste("a1.key"),
         "-passout", "file:" + senha, "-out",    pfx};

@@ -16,6 +16,7 @@
 #include "platform/db/DataSet.h"
 #include "platform/rtl/Arquivos.h"
 #include "platform/rtl/Excecoes.h"
+#include "platform/rtl/TextUtil.h"
 
 namespace {
 
@@ -36,6 +37,13 @@ TProdutoTeste Produto(const std::string& Descricao, const std::string& UCom = "U
     p.uCom = UCom;
     p.CFOP = Cfop;
     return p;
+}
+
+// A text of exactly Caracteres characters, Trecho repeated and a full stop at the end.
+std::string Repetido(const std::string& Trecho, size_t Caracteres) {
+    std::string texto;
+    while (Utf8Length(texto) < Caracteres) texto += Trecho;
+    return Utf8Prefixo(texto, Caracteres - 1) + ".";
 }
 
 // A supplier's NF-e numbered Numero, its key differing by that number too.
@@ -443,6 +451,61 @@ TEST_F(EntradaNFe, Duplicatas) {
                                       {"BOLETO4", "004"},
                                       {"VENC4", "2031-01-15"},
                                       {"VALOR4", "54"}});
+}
+
+// Every text the entry copies from an NF-e at the most characters its layout allows (a product name of 120, the
+// issuer's name and address, the carrier's and the volumes' texts of 60, a unit of 6, an order of 15, the
+// product's additional text of 500, the notes to the tax office and the complementary ones of 2,000 and 5,000):
+// the purchase is recorded whole, each text in its columns as the document has it, and no line tells of a cut.
+TEST_F(EntradaNFe, TextosNoTamanhoMaximoDoLeiaute) {
+    const std::string produto = Repetido("BISCOITO DE GRANOLA COM AÇÚCAR MASCAVO ", 120);
+    TProdutoTeste p = Produto(produto, "PACOTE");
+    p.xPed = Repetido("PEDIDO ", 15);
+    p.nFCI = "B01F70AF-10BF-4B1F-848C-65FF57F616FE";
+    p.infAdProd = Repetido("Lote de produção ", 500);
+    TNFeTeste nf = Entrada(800, {p});
+    nf.EmitNome = Repetido("Comércio de Alimentos São João ", 60);
+    nf.EmitLgr = Repetido("Avenida Presidente Getúlio ", 60);
+    nf.EmitNro = Repetido("Quadra 12 ", 60);
+    nf.EmitBairro = Repetido("Jardim das Acácias ", 60);
+    nf.EmitMun = Repetido("SÃO JOÃO DO ", 60);  // in capitals, as the supplier's city is kept
+    nf.TranspNome = Repetido("Transportes Ação ", 60);
+    nf.TranspEnder = Repetido("Rodovia Fernão Dias ", 60);
+    nf.TranspMun = Repetido("Pouso Alegre ", 60);
+    nf.esp = Repetido("CAIXA ", 60);
+    nf.marca = Repetido("AÇÃO ", 60);
+    nf.infAdFisco = Repetido("Observação ao fisco ", 2000);
+    nf.infCpl = Repetido("Observação complementar ", 5000);
+    ImportarEntrada(Arquivo(nf, "maximos.xml"));
+
+    ConferirColunasEntrada(Linha("notassai", "`NotaFiscal` = '800'", {}), {{"RazaoSocial", nf.EmitNome},
+                                                                           {"Endereco", nf.EmitLgr},
+                                                                           {"Num", nf.EmitNro},
+                                                                           {"Bairro/Distrito", nf.EmitBairro},
+                                                                           {"Municipio", nf.EmitMun},
+                                                                           {"Transportador", nf.TranspNome},
+                                                                           {"EnderecoTRANSP", nf.TranspEnder},
+                                                                           {"MunicipioTRANSP", nf.TranspMun},
+                                                                           {"Especie", nf.esp},
+                                                                           {"Marca", nf.marca},
+                                                                           {"OP1", p.xPed},
+                                                                           {"OPCIONAL", nf.infAdFisco},
+                                                                           {"Infcomplementar", nf.infCpl}});
+    ConferirColunasEntrada(Linha("clientes", "`CNPJ` = '12345678000195'", {}), {{"Nome", nf.EmitNome},
+                                                                                {"Endereco", nf.EmitLgr},
+                                                                                {"NUM", nf.EmitNro},
+                                                                                {"Bairro", nf.EmitBairro},
+                                                                                {"Cidade", nf.EmitMun}});
+    const TColunasEntrada item = {
+        {"Descricao", produto}, {"Referencia", produto}, {"Fornecedor", nf.EmitNome}, {"Unidade", "PACOTE"}};
+    ConferirColunasEntrada(Linha("estoque", "`CodBarra` = '1'", {}), item);
+    ConferirColunasEntrada(Linha("materia", "`CodBarra` = '1'", {}), item);
+    ConferirColunasEntrada(Linha("matforn", "`CodBarra` = '1'", {}), {{"Referencia", produto}, {"Unid", "PACOTE"}});
+    ConferirColunasEntrada(
+        Linha("itensnota", "`NumNota` = '800'", {}),
+        {{"OP2", produto}, {"Descprod", produto}, {"FCI", p.nFCI}, {"INFO_FCI", p.infAdProd}, {"Unid", "PACOTE"}});
+    EXPECT_EQ(MemoResp().find("cortado"), std::string::npos) << MemoResp();
+    EXPECT_TRUE(MemoResp().ends_with("NOTA IMPORTADA COM SUCESSO")) << MemoResp();
 }
 
 // Description columns narrower than the import writes: the message, the size, the widening statements, and

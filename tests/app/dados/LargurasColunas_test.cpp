@@ -57,6 +57,17 @@ const TColunaAntiga Antigas[] = {
     {"itensnota", "INDTOT", "varchar(10)", "00012"},
     {"itensnota", "FCI", "varchar(50)", "Sao Joao da Boa Vist"},
     {"itensnota", "OP1", "varchar(50)", "SAPATOS"},
+    // what the entry of a supplier's NF-e copies into its lines and the stock tables
+    {"itensnota", "OP2", "varchar(50)", "PARAFUSO SEXTAVADO DE AÇO"},
+    {"itensnota", "INFO_FCI", "varchar(250)", "Lote de produção 12"},
+    {"estoque", "Unidade", "varchar(3)", "PCT"},
+    {"estoque", "Fornecedor", "varchar(50)", "Comércio de Peças Ação Ltda"},
+    {"estoque", "Referencia", "varchar(50)", "PARAFUSO SEXTAVADO DE AÇO"},
+    {"materia", "Unidade", "varchar(3)", "UN"},
+    {"materia", "Fornecedor", "varchar(50)", "Comércio de Peças Ação Ltda"},
+    {"matforn", "Codprod", "varchar(50)", "P-0012"},
+    {"matforn", "Referencia", "varchar(100)", "PARAFUSO SEXTAVADO DE AÇO"},
+    {"matforn", "Descprod", "varchar(30)", "PARAFUSO SEXTAVADO"},
     // the manifest's cargo value, in whole reais (a decimal now, which takes cents)
     {"mdfe", "nf1a", "int(10)", "25000"},
 };
@@ -110,7 +121,8 @@ TEST(LargurasColunas, BancoAntigoGanhaAsLargurasSemPerderValores) {
               "Sao Joao da Boa Vista");
 }
 
-// The columns of the documents' parties hold the 60 characters of the fiscal layouts; a product description 120.
+// The columns of the documents' parties hold the 60 characters of the fiscal layouts; a product description or
+// name 120, a product code 60, a unit 6 and a product's additional text 500.
 TEST(LargurasColunas, ColunasDasPartesGuardamOsTamanhosDosDocumentos) {
     const struct {
         const char* tabela;
@@ -133,6 +145,16 @@ TEST(LargurasColunas, ColunasDasPartesGuardamOsTamanhosDosDocumentos) {
         {"itensnota", "FCI", 60},
         {"itensnota", "CodBarra", 60},
         {"itensnota", "OP1", 120},
+        {"itensnota", "OP2", 120},
+        {"itensnota", "INFO_FCI", 500},
+        {"estoque", "Referencia", 120},
+        {"estoque", "Fornecedor", 60},
+        {"estoque", "Unidade", 6},
+        {"materia", "Fornecedor", 60},
+        {"materia", "Unidade", 6},
+        {"matforn", "Codprod", 60},
+        {"matforn", "Referencia", 120},
+        {"matforn", "Descprod", 120},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(std::string(c.tabela) + "." + c.coluna);

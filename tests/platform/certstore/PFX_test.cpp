@@ -115,6 +115,81 @@ TEST(AbrirPFX, OlderExportFormatsOpenAndOtherFailuresAreNotAWrongPassword) {
               "arquivo ou exporte o certificado novamente.");
 }
 
+// One byte changed inside a default or -legacy export, past its headers and before its MAC: the MAC fails whatever
+// the password, but the right one still decrypts the other parts, so the file is damaged, never opened and never
+// a wrong password; another password is still a wrong one.
+TEST(AbrirPFX, AByteChangedUnderTheMACIsADamagedFileNotAWrongPassword) {
+    const std::string pasta = PastaTemporariaTeste();
+    const struct {
+        const char* caso;
+        std::string pfx;
+    } exportacoes[] = {
+        {"padrão", ExportarPFXPeloOpenSSL(pasta, {})},
+        {"-legacy", ExportarPFXPeloOpenSSL(pasta, {"-legacy"})},
+    };
+    for (const auto& e : exportacoes)
+        for (const size_t porcento : {30, 45, 60, 75, 90}) {
+            SCOPED_TRACE(std::string(e.caso) + ", byte em " + std::to_string(porcento) + "%");
+            std::string danificado = e.pfx;
+            danificado[danificado.size() * porcento / 100] ^= 0x5a;
+            TPFX pfx;
+            EXPECT_EQ(AbrirPFX(danificado, SenhaCertificadoTeste, pfx), TAberturaPFX::Danificado);
+            EXPECT_FALSE(pfx.Certificado);
+            EXPECT_FALSE(pfx.ChavePrivada);
+            EXPECT_EQ(AbrirPFX(danificado, "errada", pfx), TAberturaPFX::SenhaErrada);
+        }
+}
+
+// What the openssl tool opens with the password typed opens with it here: a key under RC2-40 whatever protects
+// the certificates; a password past ASCII as the tools of the OpenSSL 1.0 era wrote it, each byte of its UTF-8
+// taken as one character; no password at all, with a MAC or without (where "" and none derive apart). Another
+// password is still refused.
+TEST(AbrirPFX, FilesTheToolOpensOpenWithThePasswordTyped) {
+    const std::string pasta = PastaTemporariaTeste();
+    const std::string acentuada = "Ação é já";
+    // The tool of today derives as those tools did from the UTF-8 of the characters they took.
+    std::string comoAntes;
+    for (const unsigned char c : acentuada)
+        comoAntes += c < 0x80 ? std::string(1, static_cast<char>(c))
+                              : std::string{static_cast<char>(0xC0 | c >> 6), static_cast<char>(0x80 | (c & 0x3F))};
+    const std::vector<std::string> chaveRC2 = {"-legacy", "-keypbe", "PBE-SHA1-RC2-40"};
+    const auto com = [](std::vector<std::string> Opcoes, const std::vector<std::string>& Mais) {
+        Opcoes.insert(Opcoes.end(), Mais.begin(), Mais.end());
+        return Opcoes;
+    };
+    const struct {
+        const char* caso;
+        std::vector<std::string> opcoes;
+        std::string senhaDoArquivo, senhaDigitada, outraSenha;
+    } casos[] = {
+        {"chave RC2-40, certificados RC2-40", chaveRC2, SenhaCertificadoTeste, SenhaCertificadoTeste, "errada"},
+        {"chave RC2-40, certificados AES-256", com(chaveRC2, {"-certpbe", "AES-256-CBC"}), SenhaCertificadoTeste,
+         SenhaCertificadoTeste, "errada"},
+        {"chave RC2-40, certificados 3DES", com(chaveRC2, {"-certpbe", "PBE-SHA1-3DES"}), SenhaCertificadoTeste,
+         SenhaCertificadoTeste, "errada"},
+        {"chave RC2-40, certificados abertos", com(chaveRC2, {"-certpbe", "NONE"}), SenhaCertificadoTeste,
+         SenhaCertificadoTeste, "errada"},
+        {"chave RC2-40, sem MAC", com(chaveRC2, {"-nomac"}), SenhaCertificadoTeste, SenhaCertificadoTeste, "errada"},
+        {"senha acentuada antiga, -legacy", {"-legacy"}, comoAntes, acentuada, "Ação é ja"},
+        {"senha acentuada antiga, -legacy -nomac", {"-legacy", "-nomac"}, comoAntes, acentuada, "Ação é ja"},
+        {"senha acentuada antiga, padrão", {}, comoAntes, acentuada, "Ação é ja"},
+        {"senha acentuada, -legacy", {"-legacy"}, acentuada, acentuada, comoAntes.substr(1)},
+        {"sem senha, -legacy -nomac", {"-legacy", "-nomac"}, "", "", "errada"},
+        {"sem senha, -legacy", {"-legacy"}, "", "", "errada"},
+        {"sem senha, -nomac", {"-nomac"}, "", "", "errada"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const std::string arquivo = ExportarPFXPeloOpenSSL(pasta, c.opcoes, c.senhaDoArquivo);
+        TPFX pfx;
+        EXPECT_EQ(AbrirPFX(arquivo, c.senhaDigitada, pfx), TAberturaPFX::Aberto);
+        EXPECT_EQ(Serie(pfx), "1004");
+        EXPECT_EQ(EVP_PKEY_get_bits(pfx.ChavePrivada.get()), 2048);
+        EXPECT_EQ(AbrirPFX(arquivo, c.outraSenha, pfx), TAberturaPFX::SenhaErrada);
+        EXPECT_FALSE(pfx.ChavePrivada);
+    }
+}
+
 // Every round count a PFX asks for (the password check, each encrypted part, each encrypted key, also one inside
 // an encrypted part) is read before it is derived: past the bound, added up, the file is refused at once whatever
 // the password. A PFX the password opens says what it lacks.

@@ -86,6 +86,33 @@ TEST(TPastaCertificados, AnOlderExportIsAddedAndFound) {
     EXPECT_EQ(pasta.LocalizarPorNumeroSerie("1004"), base + "/certificados/1004.pfx");
 }
 
+// A file one byte of which changed, given its right password, and a key beside the certificate of another key are
+// refused, each saying why; nothing is stored.
+TEST(TPastaCertificados, ADamagedFileOrAKeyOfAnotherCertificateIsNotStored) {
+    const std::string base = PastaTemporariaTeste();
+    TPastaCertificados pasta(base + "/certificados", TROZuSegredo(base + "/config"));
+    std::string danificado = ExportarPFXPeloOpenSSL(base, {"-legacy"});
+    danificado[danificado.size() / 2] ^= 0x5a;
+    const struct {
+        const char* caso;
+        std::string pfx;
+        TAberturaPFX abertura;
+    } casos[] = {
+        {"byte trocado", danificado, TAberturaPFX::Danificado},
+        {"chave de outro certificado", GerarPFX({.CertificadoDeOutraChave = true}), TAberturaPFX::SemCertificado},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        try {
+            pasta.Adicionar(c.pfx, SenhaCertificadoTeste);
+            ADD_FAILURE() << "sem exceção";
+        } catch (const EROZuException& e) {
+            EXPECT_EQ(e.what(), MensagemPFX(c.abertura));
+        }
+        EXPECT_FALSE(std::filesystem::exists(base + "/certificados"));
+    }
+}
+
 // The serial number names the file: a lookup opens that file alone, so a file named after another serial is
 // neither found by its content nor taken for the serial it is named after; a text that is no serial number
 // reaches no file.

@@ -43,9 +43,8 @@ std::string Produto(const TProdutoTeste& P, size_t Numero) {
 std::string Transporte(const TNFeTeste& N) {
     std::string t = "<transp>" + T("modFrete", N.modFrete);
     if (N.ComTransportadora)
-        t += "<transporta><CNPJ>11444777000161</CNPJ><xNome>Transportadora Ação Rodoviária Ltda</xNome>"
-             "<IE>222333444555</IE><xEnder>Rodovia Anhanguera, km 20</xEnder><xMun>São Paulo</xMun><UF>SP</UF>"
-             "</transporta>";
+        t += "<transporta><CNPJ>11444777000161</CNPJ>" + T("xNome", N.TranspNome) + "<IE>222333444555</IE>" +
+             T("xEnder", N.TranspEnder) + T("xMun", N.TranspMun) + "<UF>SP</UF></transporta>";
     if (N.ComRetencao)
         t += "<retTransp>" + T("vServ", N.vServ) + T("vBCRet", N.vBCRet) + T("pICMSRet", N.pICMSRet) +
              T("vICMSRet", N.vICMSRet) + T("CFOP", "5353") + T("cMunFG", "3550308") + "</retTransp>";
@@ -96,7 +95,7 @@ std::string Documento(const TNFeTeste& N) {
     x += Transporte(N) + Cobranca(N);
     if (N.ComPagamento)
         x += "<pag><detPag>" + T("indPag", N.indPag) + T("tPag", N.tPag) + T("vPag", N.vPag) + "</detPag></pag>";
-    x += "<infAdic>" + T("infCpl", N.infCpl) + "</infAdic></infNFe></NFe>";
+    x += "<infAdic>" + T("infAdFisco", N.infAdFisco, true) + T("infCpl", N.infCpl) + "</infAdic></infNFe></NFe>";
     return x;
 }
 

@@ -79,6 +79,8 @@ struct TNFeTeste {
     // Transport.
     std::string modFrete = "1";
     bool ComTransportadora = true;
+    std::string TranspNome = "Transportadora Ação Rodoviária Ltda", TranspEnder = "Rodovia Anhanguera, km 20",
+                TranspMun = "São Paulo";
     bool ComRetencao = true;  // retTransp
     std::string vServ = "45.50", vBCRet = "45.50", pICMSRet = "12.00", vICMSRet = "5.46";
     bool ComVolume = true;
@@ -89,6 +91,7 @@ struct TNFeTeste {
     bool ComPagamento = true;
     std::string indPag = "0", tPag = "01", vPag = "300.00";
 
+    std::string infAdFisco;  // left out when empty
     std::string infCpl = "Observação de teste";
     bool Processada = false;  // signed with the test certificate, inside nfeProc with its protocol and digest
 

@@ -2,14 +2,13 @@
 
 #include <cmath>
 #include <string>
-#include <vector>
 
 #include <QComboBox>
 #include <QLabel>
 
 #include "app/backoffice/financeiro/LANCA1.h"
+#include "app/backoffice/financeiro/PlanoParcelas.h"
 #include "app/backoffice/financeiro/TransacaoFinanceira.h"
-#include "app/base/Arredondamento.h"
 #include "app/base/CamposDataSet.h"
 #include "app/base/CodigoSequencial.h"
 #include "app/base/Prompter.h"
@@ -26,13 +25,6 @@ constexpr const char* FormaSemParcelas =
 
 std::string FormaDesconhecida(const std::string& Nome) {
     return "NÃO HÁ FORMA DE PAGAMENTO \"" + Nome + "\" CADASTRADA. Escolha uma das formas da lista.";
-}
-
-// A pending edit of a row about to go is dropped, not stored first.
-void ApagarTodas(TDataSet& Parcelas) {
-    Parcelas.Cancel();
-    Parcelas.First();
-    while (!Parcelas.IsEmpty()) Parcelas.Delete();
 }
 
 std::string Inteiro(double Numero) { return std::to_string(static_cast<long long>(std::trunc(Numero))); }
@@ -124,7 +116,7 @@ void Tfrmlanca1::Incluir() {
                 }
             }
             Abertas().Open();
-            ApagarTodas(Abertas());
+            ApagarParcelas(Abertas());
         });
         mov.Refresh();
         mov.Locate("Movimento", {numero});
@@ -139,8 +131,8 @@ void Tfrmlanca1::Excluir() {
             mov.Cancel();
         } else {
             EmTransacao([&] {
-                ApagarTodas(Abertas());
-                ApagarTodas(Quitadas());
+                ApagarParcelas(Abertas());
+                ApagarParcelas(Quitadas());
                 mov.Delete();
             });
         }
@@ -187,33 +179,6 @@ void Tfrmlanca1::EscolherParte() {
     MostrarJanela("TfrmlocFORN", true);
 }
 
-// The current movement's number, party, account, history and side, with the open state, on an instalment being
-// written.
-void Tfrmlanca1::DadosDoMovimento(TDataSet& Parcela) {
-    TDataSet& mov = Movimentos();
-    Parcela.FieldByName("Numnota").SetValue(mov.FieldByName("Movimento").Value());
-    Texto(Parcela, "Plano Contas", Campo(mov, "CodFornCC"));
-    Texto(Parcela, "Descricao", Campo(mov, "DescFornCC"));
-    Texto(Parcela, "CNPJ", Campo(mov, "Cnpj"));
-    Texto(Parcela, "Nome", Campo(mov, "Nome"));
-    Texto(Parcela, "Operador", Campo(mov, "Recebedor"));
-    Texto(Parcela, "Historico", Campo(mov, "DescHist"));
-    const bool receber = Lado("Entrada");
-    Parcela.FieldByName(receber ? "Entrada" : "Saida").SetAsInteger(1);
-    Texto(Parcela, "Quitado", receber ? "A RECEBER" : "A PAGAR");
-}
-
-void Tfrmlanca1::NovaParcela(const std::string& Formpag, double Valor, double Vencimento, double Emissao) {
-    TDataSet& p = Abertas();
-    p.Append();
-    DadosDoMovimento(p);
-    p.FieldByName("DataEmissao").SetAsDateTime(Emissao);
-    p.FieldByName("DataVencimento").SetAsDateTime(Vencimento);
-    ValorMonetario(p, "Valor", Valor);
-    Texto(p, "Formpag", Formpag);
-    p.Post();
-}
-
 void Tfrmlanca1::ParcelaIncluida(TDataSet& Parcela) {
     TDataSet& mov = Movimentos();
     const bool receber = mov.Active() && !mov.IsEmpty() && Lado("Entrada");
@@ -223,7 +188,7 @@ void Tfrmlanca1::ParcelaIncluida(TDataSet& Parcela) {
         Prompter().Mensagem(receber ? AmbosOsLados : NenhumLado);
         return;
     }
-    DadosDoMovimento(Parcela);
+    ParcelaDoMovimento(mov, Parcela);
     Parcela.FieldByName("DataEmissao").SetAsDateTime(Date());
 }
 
@@ -249,21 +214,9 @@ void Tfrmlanca1::GerarParcelas() {
             Prompter().Mensagem(FormaSemParcelas);
             return;
         }
-        const int64_t intervalo = formas.FieldByName("IntervaloDias").AsInteger();
-        const int64_t inicio = formas.FieldByName("PrimVenc").AsInteger() == 0 ? 0 : 1;
-        EmTransacao([&] {
-            mov.Edit();
-            const double total = mov.FieldByName("ValorTotalNOTA").AsFloat();
-            const double emissao = mov.FieldByName("DataEmissao").AsDateTime();
-            mov.FieldByName("DataSaidaEntrada").SetAsDateTime(emissao + static_cast<double>(intervalo));
-            Texto(mov, "CondicaoPag", std::to_string(parcelas));
-            Texto(mov, "Formpag", formpag);
-            mov.Post();
-            ApagarTodas(Abertas());
-            const std::vector<double> valores = Parcelas(total, static_cast<int>(parcelas));
-            for (int64_t k = 0; k < parcelas; ++k)
-                NovaParcela(formpag, valores[k], emissao + static_cast<double>((inicio + k) * intervalo), emissao);
-        });
+        const TPlanoParcelas plano{formpag, parcelas, formas.FieldByName("IntervaloDias").AsInteger(),
+                                   formas.FieldByName("PrimVenc").AsInteger() == 0};
+        EmTransacao([&] { GravarPlano(modulo_, plano); });
         GuardarBase();
     });
 }
@@ -282,8 +235,8 @@ void Tfrmlanca1::ParcelaUnica() {
             if (unica) {
                 mov.CheckBrowseMode();
                 TDataSet& p = Abertas();
-                ApagarTodas(p);
-                NovaParcela(Inteiro(mov.FieldByName("Movimento").AsFloat()) + "-1/1",
+                ApagarParcelas(p);
+                NovaParcela(modulo_, Inteiro(mov.FieldByName("Movimento").AsFloat()) + "-1/1",
                             mov.FieldByName("ValorTotalNOTA").AsFloat(),
                             mov.FieldByName("DataSaidaEntrada").AsDateTime(), Date());
             }

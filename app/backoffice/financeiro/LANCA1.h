@@ -114,9 +114,6 @@ private:
     static bool ParcelaVazia(TDataSet& Parcelas);
     void Status(const char* Texto, bool Credito);
     void StatusDoMovimento();
-    void DadosDoMovimento(TDataSet& Parcela);
-    // A new open instalment of the current movement, posted.
-    void NovaParcela(const std::string& Formpag, double Valor, double Vencimento, double Emissao);
     // "+" under EM ABERTO: the new row takes the movement's side, open state, party, account and history and
     // today's emission date; a movement marked on neither side or on both gets its message and no row.
     void ParcelaIncluida(TDataSet& Parcela);

@@ -1,9 +1,12 @@
 #include "app/backoffice/financeiro/LANCA1.h"
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <QAbstractButton>
@@ -31,9 +34,12 @@
 #include "app/CliqueMouse.h"
 #include "app/backoffice/financeiro/BAIXA.h"
 #include "app/backoffice/financeiro/LOCLANCA.h"
+#include "app/backoffice/financeiro/PlanoParcelas.h"
+#include "app/backoffice/financeiro/TransacaoFinanceira.h"
 #include "app/backoffice/financeiro/locforn.h"
 #include "app/base/JanelasVizinhas.h"
 #include "app/base/NavegadorDados.h"
+#include "app/dados/ConfiguracaoBanco.h"
 #include "app/dados/TabelasIniciais.h"
 
 namespace {
@@ -1024,6 +1030,81 @@ TEST_F(Financeiro, CadastroPeloSeletorDeParte) {
     EXPECT_EQ(Consultar("SELECT Nome FROM clientes WHERE CNPJ = '55666777000188'"), (TLinhas{{"NOVA TRANSPORTADORA"}}));
     DS("tbllancamento").Cancel();
     RegistrarJanela("TFRMclientes", {});
+}
+
+// Every instalment of the movement as stored, in the order stored, without its number: due date, value, state, form.
+TLinhas SemNumero(const TLinhas& Linhas) {
+    TLinhas sem;
+    for (const auto& l : Linhas) sem.push_back({l[1], l[2], l[3], l[4]});
+    return sem;
+}
+
+// Station A: a data module of its own on the test's databases, made and used on the calling thread, plans 30/60 on
+// the movement in one transaction. Dentro is set as its first instalment is about to be stored; with Demorar its
+// transaction then stays open a while, so that the other station's generation meets it.
+std::string PlanejarNaOutraEstacao(const TConfiguracaoBanco& Config, int Movimento, std::atomic<bool>& Dentro,
+                                   bool Demorar) {
+    try {
+        Tfrmmodule modulo;
+        modulo.ConfigurarConexoes(Config);
+        modulo.zconection_talvi.Conectar();
+        for (const char* nome : {"tbllancamento", "tblduplicli", "TBLQUITADOS"}) modulo.DataSet(nome).Open();
+        if (!modulo.DataSet("tbllancamento").Locate("Movimento", {Movimento})) return "movimento não encontrado";
+        modulo.DataSet("tblduplicli").Observar([&](TMudancaDataSet Mudanca, int) {
+            if (Mudanca != TMudancaDataSet::AntesGravar || Dentro.exchange(true)) return;
+            if (Demorar) std::this_thread::sleep_for(std::chrono::milliseconds(800));
+        });
+        EmTransacaoFinanceira(modulo, [&] { GravarPlano(modulo, {"30/60", 2, 30, false}); });
+        modulo.FecharConexao(TBancoEsquema::Empresa);
+        return "";
+    } catch (const std::exception& e) {
+        Dentro = true;
+        return e.what();
+    }
+}
+
+// Two stations read a movement of 900 "30 DIAS"; station A plans 30/60, this window "A VISTA" from its copy, after
+// A stored or while A's transaction is open. The movement's form, count and due date are those of the plan whose
+// instalments it holds, and no money is doubled.
+TEST_F(Financeiro, PlanosDeDuasEstacoesConcordam) {
+    PreencherTabelaInicial(banco_.Conexao(), TTabelaInicial::FormasPagamento);
+    TConfiguracaoBanco config{ParametrosServidorTeste(), ParametrosServidorTeste()};
+    config.Empresa.Banco = banco_.Nome();
+    config.Empresas.Banco = empresas_.Nome();
+    int numero = 200;
+    for (const bool aoMesmoTempo : {false, true}) {
+        SCOPED_TRACE(aoMesmoTempo ? "ao mesmo tempo" : "uma depois da outra");
+        Movimento(numero, {{"ValorTotalNOTA", 900.0},
+                           {"DataEmissao", QDate(2023, 3, 1)},
+                           {"DataSaidaEntrada", QDate(2023, 3, 31)},
+                           {"Entrada", "X"},
+                           {"Formpag", "30 DIAS"},
+                           {"CondicaoPag", "1"}});
+        Inserir("lancpag", {{"Numnota", numero},
+                            {"DataVencimento", QDate(2023, 3, 31)},
+                            {"Valor", 900.0},
+                            {"Entrada", 1},
+                            {"Quitado", "A RECEBER"},
+                            {"Formpag", "30 DIAS"}});
+        MostrarAtiva(numero);
+        std::atomic<bool> dentro = false;
+        std::string erro;
+        std::thread estacaoA([&] { erro = PlanejarNaOutraEstacao(config, numero, dentro, aoMesmoTempo); });
+        if (aoMesmoTempo) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return dentro.load(); }, 10000));
+        } else {
+            estacaoA.join();
+        }
+        TrocarForma("A VISTA");
+        if (estacaoA.joinable()) estacaoA.join();
+        EXPECT_EQ(erro, "");
+        EXPECT_EQ(Consultar("SELECT Formpag, CondicaoPag, DATE_FORMAT(DataSaidaEntrada, '%Y-%m-%d') FROM lancbanco "
+                            "WHERE Movimento = " +
+                            std::to_string(numero)),
+                  (TLinhas{{"A VISTA", "1", "2023-03-01"}}));
+        EXPECT_EQ(SemNumero(Linhas(numero)), (TLinhas{{"2023-03-01", "900", "A RECEBER", "A VISTA"}}));
+        ++numero;
+    }
 }
 
 }  // namespace

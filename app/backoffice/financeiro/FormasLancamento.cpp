@@ -54,7 +54,14 @@ void Tfrmlanca1::GuardarBase() {
         return;
     }
     base_ = {mov.FieldByName("Movimento").Value(), QString::fromStdString(Campo(mov, "Formpag")),
-             mov.FieldByName("ValorTotalNOTA").AsFloat()};
+             mov.FieldByName("ValorTotalNOTA").AsFloat(), mov.FieldByName("DataSaidaEntrada").AsDateTime()};
+}
+
+bool Tfrmlanca1::MudouDesdeBase(bool ComVencimento) const {
+    TDataSet& mov = Movimentos();
+    return !MesmaForma(cbFormaPag->currentText(), base_.Forma) ||
+           std::abs(mov.FieldByName("ValorTotalNOTA").AsFloat() - base_.Total) >= 0.005 ||
+           (ComVencimento && mov.FieldByName("DataSaidaEntrada").AsDateTime() != base_.Vencimento);
 }
 
 void Tfrmlanca1::MovimentoMudou() {
@@ -74,18 +81,16 @@ bool Tfrmlanca1::TemParcelasQuitadasOuAMao() const {
     return false;
 }
 
+bool Tfrmlanca1::SubstituirAbertas(const QString& Forma) { return Prompter().Confirmar(Substituir(Forma)); }
+
 void Tfrmlanca1::FormaDeixada() {
     ExecutarMostrandoErro([this] {
         TDataSet& mov = Movimentos();
         if (!mov.Active() || mov.IsEmpty()) return;
         const QString forma = cbFormaPag->currentText().trimmed();
         const bool semParcelas = Abertas().IsEmpty() && Quitadas().IsEmpty();
-        const bool mudou = !MesmaForma(forma, base_.Forma) ||
-                           std::abs(mov.FieldByName("ValorTotalNOTA").AsFloat() - base_.Total) >= 0.005;
-        if (!semParcelas && !mudou) return;
-        if (!semParcelas && LinhaDaForma(forma) != 0 && TemParcelasQuitadasOuAMao() &&
-            !Prompter().Confirmar(Substituir(forma)))
-            return;
-        GerarParcelas();
+        if (!semParcelas && !MudouDesdeBase(false)) return;
+        if (semParcelas || LinhaDaForma(forma) == 0 || !TemParcelasQuitadasOuAMao() || SubstituirAbertas(forma))
+            GerarParcelas();
     });
 }

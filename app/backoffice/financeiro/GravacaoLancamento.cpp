@@ -27,6 +27,20 @@ std::string FormaDesconhecida(const std::string& Nome) {
     return "NÃO HÁ FORMA DE PAGAMENTO \"" + Nome + "\" CADASTRADA. Escolha uma das formas da lista.";
 }
 
+enum class TUnica { Nenhuma, Seguir, Substituir };
+
+// What was paid or received of the movement (a cancelled instalment pays nothing).
+double ValorQuitado(TDataSet& Quitadas) {
+    if (!Quitadas.Active()) return 0;
+    const int valor = Quitadas.IndiceCampo("Valor");
+    const int estado = Quitadas.IndiceCampo("Quitado");
+    double soma = 0;
+    for (int i = 0; i < Quitadas.RecordCount(); ++i)
+        if (Quitadas.ValorNaLinha(i, estado).toString() != "CANCELADA")
+            soma += Quitadas.ValorNaLinha(i, valor).toDouble();
+    return soma;
+}
+
 std::string Inteiro(double Numero) { return std::to_string(static_cast<long long>(std::trunc(Numero))); }
 
 void Numerar(TDataSet& Mov, double Numero) {
@@ -221,26 +235,66 @@ void Tfrmlanca1::GerarParcelas() {
     });
 }
 
+// The single instalment never undoes what was settled or typed by hand: a movement without instalments gets it, the
+// one this road made follows the due date and the total, and anything else is replaced only when the clerk says so.
 void Tfrmlanca1::ParcelaUnica() {
     ExecutarMostrandoErro([this] {
         TDataSet& mov = Movimentos();
         if (!mov.Active() || mov.IsEmpty()) return;
-        const QString forma = cbFormaPag->currentText();
-        const bool unica = MesmaForma(forma, "SEM DATA") || MesmaForma(forma, "A VISTA");
+        const QString forma = cbFormaPag->currentText().trimmed();
+        const bool unica = FormaDeParcelaUnica(forma);
         if (unica && !Lado("Entrada") && !Lado("Saida")) {
             Prompter().Mensagem(NenhumLado);
             return;
         }
+        // A row begun with "+" is the clerk's to store; the road waits for a later pass.
+        const bool iniciada = Abertas().State() == TDataSetState::dsInsert;
+        mov.EntregarPendentes();
+        TUnica acao = TUnica::Nenhuma;
+        if (unica && !iniciada) {
+            if (Abertas().IsEmpty() && Quitadas().IsEmpty())
+                acao = TUnica::Substituir;
+            else if (MudouDesdeBase(true))
+                acao = AbertaEhAUnica() ? TUnica::Seguir : SubstituirAbertas(forma) ? TUnica::Substituir : acao;
+        }
         EmTransacao([&] {
-            if (unica) {
-                mov.CheckBrowseMode();
-                TDataSet& p = Abertas();
-                ApagarParcelas(p);
-                NovaParcela(modulo_, Inteiro(mov.FieldByName("Movimento").AsFloat()) + "-1/1",
-                            mov.FieldByName("ValorTotalNOTA").AsFloat(),
-                            mov.FieldByName("DataSaidaEntrada").AsDateTime(), Date());
-            }
-            Salvar(unica);
+            mov.CheckBrowseMode();
+            if (acao != TUnica::Nenhuma) LancarUnica(acao == TUnica::Seguir);
+            Salvar(false);
         });
+        if (!iniciada) GuardarBase();
     });
+}
+
+bool Tfrmlanca1::FormaDeParcelaUnica(const QString& Forma) {
+    return MesmaForma(Forma, "SEM DATA") || MesmaForma(Forma, "A VISTA");
+}
+
+std::string Tfrmlanca1::FormaDaUnica() const {
+    return Inteiro(Movimentos().FieldByName("Movimento").AsFloat()) + "-1/1";
+}
+
+// Made by this road, by the plan of a single-instalment form, or reopened by "Cancelar Baixas" ("SEM DATA").
+bool Tfrmlanca1::AbertaEhAUnica() const {
+    TDataSet& abertas = Abertas();
+    if (abertas.RecordCount() != 1) return false;
+    const QString forma = abertas.ValorNaLinha(0, abertas.IndiceCampo("Formpag")).toString();
+    return forma == QString::fromStdString(FormaDaUnica()) || FormaDeParcelaUnica(forma);
+}
+
+void Tfrmlanca1::LancarUnica(bool NaPropria) {
+    TDataSet& mov = Movimentos();
+    TDataSet& p = Abertas();
+    const double valor = mov.FieldByName("ValorTotalNOTA").AsFloat() - ValorQuitado(Quitadas());
+    const double vencimento = mov.FieldByName("DataSaidaEntrada").AsDateTime();
+    if (NaPropria && valor >= 0.005) {
+        p.First();
+        p.Edit();
+        p.FieldByName("DataVencimento").SetAsDateTime(vencimento);
+        ValorMonetario(p, "Valor", valor);
+        p.Post();
+        return;
+    }
+    ApagarParcelas(p);
+    if (valor >= 0.005) NovaParcela(modulo_, FormaDaUnica(), valor, vencimento, Date());
 }

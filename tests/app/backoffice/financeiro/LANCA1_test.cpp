@@ -1039,6 +1039,164 @@ TLinhas SemNumero(const TLinhas& Linhas) {
     return sem;
 }
 
+// A click into "DataVencimento", the date typed over what it holds (none: nothing typed), and the focus taken away
+// by Tab or by a click on the open instalments' grid.
+void PassarPeloVencimento(Tfrmlanca1& Janela, const std::string& Data, bool ComTab) {
+    QTest::mouseClick(Janela.edtVencimento, Qt::LeftButton);
+    ASSERT_TRUE(Janela.edtVencimento->hasFocus());
+    if (!Data.empty()) {
+        QTest::keyClick(Janela.edtVencimento, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(Janela.edtVencimento, QString::fromStdString(Data));
+    }
+    if (ComTab) {
+        QTest::keyClick(Janela.edtVencimento, Qt::Key_Tab);
+    } else {
+        QTableView* grade = Janela.grdAbertas;
+        const QModelIndex celula = grade->model()->index(0, 1);
+        QTest::mouseClick(grade->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          celula.isValid() ? grade->visualRect(celula).center() : QPoint(10, 10));
+    }
+    EXPECT_FALSE(Janela.edtVencimento->hasFocus());
+}
+
+// "&Baixar Duplicatas", a click on the first open instalment in the settlement window and its "&Baixar Duplicata",
+// then the entry window in front again.
+void BaixarAPrimeira(Tfrmlanca1& Janela) {
+    bool baixou = false;
+    NoDialogo([&](QWidget* Dialogo) {
+        auto* baixa = dynamic_cast<TFRMBAIXA*>(Dialogo);
+        ASSERT_NE(baixa, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(baixa));
+        QTableView* grade = baixa->grdAbertas;
+        QTest::mouseClick(grade->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          grade->visualRect(grade->model()->index(0, 0)).center());
+        QTest::mouseClick(baixa->btnBaixar, Qt::LeftButton);
+        baixou = !baixa->isVisible();
+        if (!baixou) baixa->reject();
+    });
+    QTest::mouseClick(Janela.btnBaixar, Qt::LeftButton);
+    EXPECT_TRUE(baixou);
+    // back to the front once the settlement window closes
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &Janela; }));
+}
+
+// Leaving "DataVencimento" under "A VISTA" books the single instalment only where it undoes nothing. 30/60 on 600
+// with the first received through "Baixar Duplicatas" (which makes the movement "A VISTA"): a pass through the date
+// keeps the open 300; a new date asks first, and replaces the open 300 only on "Sim", by one of what is still due.
+TEST_F(Financeiro, VencimentoDeixadoAposBaixaNaoRefazParcelas) {
+    PreencherTabelaInicial(banco_.Conexao(), TTabelaInicial::FormasPagamento);
+    QPointer<TFRMBAIXA> baixa = new TFRMBAIXA(modulo_, &J());
+    J().GuardarJanela("TFRMBAIXA", baixa);
+    const TLinhas recebida = {{"2023-03-31", "300", "RECEBIDA", "A VISTA"}};
+    const struct {
+        const char* Caso;
+        const char* Data;
+        std::optional<bool> Resposta;
+        std::vector<std::string> Aberta;  // due date, value, state, form ("#" the single one's)
+    } casos[] = {
+        {"atravessado", "", std::nullopt, {"2023-04-30", "300", "A RECEBER", "30/60"}},
+        {"nova data, não", "15/05/2023", false, {"2023-04-30", "300", "A RECEBER", "30/60"}},
+        {"nova data, sim", "15/05/2023", true, {"2023-05-15", "300", "A RECEBER", "#"}},
+    };
+    int numero = 160;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Caso);
+        Movimento(numero, {{"ValorTotalNOTA", 600.0}, {"DataEmissao", QDate(2023, 3, 1)}, {"Entrada", "X"}});
+        MostrarAtiva(numero);
+        TrocarForma("30/60");
+        BaixarAPrimeira(*janela_);
+        ASSERT_EQ(janela_->cbFormaPag->currentText(), "A VISTA");
+        if (c.Resposta)
+            prompter_.EsperarConfirmacao(
+                "ESTE MOVIMENTO TEM PARCELAS QUITADAS OU INCLUÍDAS À MÃO. Substituir as parcelas em aberto pelas da "
+                "forma de pagamento \"A VISTA\"? As quitadas ficam como estão.",
+                *c.Resposta);
+        PassarPeloVencimento(*janela_, c.Data, false);
+        TLinhas esperadas = recebida;
+        esperadas.push_back(c.Aberta);
+        if (esperadas[1][3] == "#") esperadas[1][3] = std::to_string(numero) + "-1/1";
+        EXPECT_EQ(SemNumero(Linhas(numero)), esperadas);
+        EXPECT_EQ(janela_->grdAbertas->model()->rowCount(), 1);
+        ++numero;
+    }
+    delete baixa.data();
+}
+
+// Under "A VISTA": two open rows typed by hand stay as they are through a Tab through the date; a movement without
+// instalments gets the single one of its total on a pass, and that one follows a new date.
+TEST_F(Financeiro, VencimentoDeixadoLancaSoAUnica) {
+    PreencherTabelaInicial(banco_.Conexao(), TTabelaInicial::FormasPagamento);
+    const TColunas movimento = {{"ValorTotalNOTA", 900.0},
+                                {"DataEmissao", QDate(2023, 3, 1)},
+                                {"DataSaidaEntrada", QDate(2023, 3, 1)},
+                                {"Entrada", "X"},
+                                {"Formpag", "A VISTA"}};
+    Movimento(170, movimento);
+    Parcela(170, "A RECEBER", 451, nullptr);
+    Parcela(170, "A RECEBER", 452, nullptr);
+    const TLinhas aMao = Linhas(170);
+    MostrarAtiva(170);
+    PassarPeloVencimento(*janela_, "", true);
+    EXPECT_EQ(Linhas(170), aMao);
+
+    Movimento(171, movimento);
+    MostrarAtiva(171);
+    PassarPeloVencimento(*janela_, "", false);
+    const TLinhas unica = Linhas(171);
+    EXPECT_EQ(SemNumero(unica), (TLinhas{{"2023-03-01", "900", "A RECEBER", "171-1/1"}}));
+    PassarPeloVencimento(*janela_, "20/03/2023", true);
+    ASSERT_EQ(unica.size(), 1u);
+    EXPECT_EQ(Linhas(171), (TLinhas{{unica[0][0], "2023-03-20", "900", "A RECEBER", "171-1/1"}}));
+    EXPECT_EQ(ColunaMov(171, "DataSaidaEntrada"), "2023-03-20");
+}
+
+// "+" right after the form typed and left with Tab (the focus in "DataVencimento"), a click into the new row's due
+// date, the date and a value typed and "✓": the generated plan stays as it was and the row begun holds what was
+// typed, under "a vista" as under "30/60", on either side.
+TEST_F(Financeiro, MaisAposAFormaGuardaALinhaIniciada) {
+    PreencherTabelaInicial(banco_.Conexao(), TTabelaInicial::FormasPagamento);
+    const struct {
+        const char* Forma;
+        const char* Lado;
+        const char* Aberta;
+    } casos[] = {{"a vista", "Saida", "A PAGAR"},
+                 {"a vista", "Entrada", "A RECEBER"},
+                 {"30/60", "Saida", "A PAGAR"},
+                 {"30/60", "Entrada", "A RECEBER"}};
+    TDataSet& abertas = DS("tblduplicli");
+    int numero = 180;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.Forma) + " " + c.Lado);
+        Movimento(numero, {{c.Lado, "X"}, {"ValorTotalNOTA", 1000.0}, {"DataEmissao", QDate(2027, 2, 13)}});
+        MostrarAtiva(numero);
+        QLineEdit* caixa = janela_->cbFormaPag->lineEdit();
+        QTest::mouseClick(caixa, Qt::LeftButton);
+        QTest::keyClick(caixa, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(caixa, c.Forma);
+        QTest::keyClick(caixa, Qt::Key_Tab);
+        ASSERT_TRUE(janela_->edtVencimento->hasFocus());
+        const TLinhas geradas = Linhas(numero);
+        ASSERT_FALSE(geradas.empty());
+
+        Clicar(*janela_, "navAbertasIncluir");
+        ASSERT_EQ(abertas.State(), TDataSetState::dsInsert);
+        const int linha = abertas.RecNo() - 1;
+        QTableView* grade = janela_->grdAbertas;
+        DigitarSemConfirmar(grade, grade->model()->index(linha, 2), "30/04/2027");
+        EXPECT_FALSE(janela_->edtVencimento->hasFocus());
+        EXPECT_EQ(abertas.State(), TDataSetState::dsInsert) << "the row begun was dropped or stored";
+        EXPECT_EQ(abertas.RecNo() - 1, linha);
+        EXPECT_EQ(Linhas(numero), geradas);
+        DigitarSemConfirmar(grade, grade->model()->index(linha, 3), "250,00");
+        Clicar(*janela_, "navAbertasGravar");
+        TLinhas esperadas = SemNumero(geradas);
+        esperadas.push_back({"2027-04-30", "250", c.Aberta, ""});
+        EXPECT_EQ(SemNumero(Linhas(numero)), esperadas);
+        EXPECT_EQ(Linhas(numero)[0], geradas[0]);
+        ++numero;
+    }
+}
+
 // Station A: a data module of its own on the test's databases, made and used on the calling thread, plans 30/60 on
 // the movement in one transaction. Dentro is set as its first instalment is about to be stored; with Demorar its
 // transaction then stays open a while, so that the other station's generation meets it.

@@ -83,6 +83,34 @@ bool Tfrmlanca1::TemParcelasQuitadasOuAMao() const {
 
 bool Tfrmlanca1::SubstituirAbertas(const QString& Forma) { return Prompter().Confirmar(Substituir(Forma)); }
 
+// The one registered form every open instalment carries (a settlement may have given the movement another), else
+// the movement's own.
+QString Tfrmlanca1::FormaDasAbertas() const {
+    TDataSet& abertas = Abertas();
+    const int campo = abertas.IndiceCampo("Formpag");
+    QString forma;
+    for (int i = 0; i < abertas.RecordCount(); ++i) {
+        const QString daLinha = abertas.ValorNaLinha(i, campo).toString();
+        if (i > 0 && !MesmaForma(daLinha, forma)) return base_.Forma;
+        forma = daLinha;
+    }
+    const int linha = LinhaDaForma(forma);
+    return linha == 0 ? base_.Forma : Formas().ValorNaLinha(linha - 1, Formas().IndiceCampo("Descricao")).toString();
+}
+
+void Tfrmlanca1::VoltarForma() {
+    TDataSet& mov = Movimentos();
+    const QString forma = FormaDasAbertas();
+    if (!mov.Active() || mov.IsEmpty() || MesmaForma(cbFormaPag->currentText(), forma)) return;
+    mov.Edit();
+    if (forma.isEmpty())
+        mov.FieldByName("Formpag").Clear();
+    else
+        Texto(mov, "Formpag", forma.toStdString());
+    base_.Forma = forma;
+    SeguirForma();
+}
+
 void Tfrmlanca1::FormaDeixada() {
     ExecutarMostrandoErro([this] {
         TDataSet& mov = Movimentos();
@@ -92,5 +120,7 @@ void Tfrmlanca1::FormaDeixada() {
         if (!semParcelas && !MudouDesdeBase(false)) return;
         if (semParcelas || LinhaDaForma(forma) == 0 || !TemParcelasQuitadasOuAMao() || SubstituirAbertas(forma))
             GerarParcelas();
+        // Declined or refused: a generation that stored the form made it the base.
+        VoltarForma();
     });
 }

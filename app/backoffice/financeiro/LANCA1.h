@@ -102,6 +102,10 @@ private:
     static bool SubstituirAbertas(const QString& Forma);
     // Whether the movement's form, total or (ComVencimento) due date differ from what GuardarBase kept.
     bool MudouDesdeBase(bool ComVencimento) const;
+    // After "Não" or a form generation refused: the box shows again the form the open instalments were made with,
+    // so that the movement never stores one they were not made with.
+    void VoltarForma();
+    QString FormaDasAbertas() const;
     static bool FormaDeParcelaUnica(const QString& Forma);
     // The form text of the single instalment: the movement's number and "-1/1".
     std::string FormaDaUnica() const;

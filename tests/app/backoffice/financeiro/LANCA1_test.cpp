@@ -1197,6 +1197,48 @@ TEST_F(Financeiro, MaisAposAFormaGuardaALinhaIniciada) {
     }
 }
 
+// On 30/60 of 1800 with the first received: another form declined ("Não") or a name no form has leaves the box and
+// "Qte de PArcelas" on the form the open instalment was made with, and the next save ("&Incluir" saves first,
+// "&Gravar") stores that form with its count beside the instalments as they were.
+TEST_F(Financeiro, FormaNegadaOuDesconhecidaNaoEGravada) {
+    PreencherTabelaInicial(banco_.Conexao(), TTabelaInicial::FormasPagamento);
+    QPointer<TFRMBAIXA> baixa = new TFRMBAIXA(modulo_, &J());
+    J().GuardarJanela("TFRMBAIXA", baixa);
+    const struct {
+        const char* Digitada;
+        bool Pergunta;  // else the message of an unknown form
+        QPushButton* Tfrmlanca1::*Gravar;
+    } casos[] = {{"30/60/90", true, &Tfrmlanca1::btnIncluir}, {"45 DIAS", false, &Tfrmlanca1::btnGravar}};
+    int numero = 190;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Digitada);
+        Movimento(numero, {{"ValorTotalNOTA", 1800.0}, {"DataEmissao", QDate(2023, 3, 1)}, {"Entrada", "X"}});
+        MostrarAtiva(numero);
+        TrocarForma("30/60");
+        BaixarAPrimeira(*janela_);
+        const TLinhas antes = Linhas(numero);
+        ASSERT_EQ(SemNumero(antes),
+                  (TLinhas{{"2023-03-31", "900", "RECEBIDA", "A VISTA"}, {"2023-04-30", "900", "A RECEBER", "30/60"}}));
+        if (c.Pergunta)
+            prompter_.EsperarConfirmacao(
+                "ESTE MOVIMENTO TEM PARCELAS QUITADAS OU INCLUÍDAS À MÃO. Substituir as parcelas em aberto pelas da "
+                "forma de pagamento \"30/60/90\"? As quitadas ficam como estão.",
+                false);
+        else
+            prompter_.EsperarMensagem(
+                "NÃO HÁ FORMA DE PAGAMENTO \"45 DIAS\" CADASTRADA. Escolha uma das formas da lista.");
+        TrocarForma(c.Digitada);
+        EXPECT_EQ(janela_->cbFormaPag->currentText(), "30/60");
+        EXPECT_EQ(janela_->edtParcelas->text(), "2");
+        QTest::mouseClick(janela_.data()->*c.Gravar, Qt::LeftButton);
+        EXPECT_EQ(ColunaMov(numero, "Formpag"), "30/60");
+        EXPECT_EQ(ColunaMov(numero, "CondicaoPag"), "2");
+        EXPECT_EQ(Linhas(numero), antes);
+        numero += 10;
+    }
+    delete baixa.data();
+}
+
 // Station A: a data module of its own on the test's databases, made and used on the calling thread, plans 30/60 on
 // the movement in one transaction. Dentro is set as its first instalment is about to be stored; with Demorar its
 // transaction then stays open a while, so that the other station's generation meets it.

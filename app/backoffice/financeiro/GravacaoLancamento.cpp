@@ -254,8 +254,12 @@ void Tfrmlanca1::ParcelaUnica() {
         if (unica && !iniciada) {
             if (Abertas().IsEmpty() && Quitadas().IsEmpty())
                 acao = TUnica::Substituir;
-            else if (MudouDesdeBase(true))
-                acao = AbertaEhAUnica() ? TUnica::Seguir : SubstituirAbertas(forma) ? TUnica::Substituir : acao;
+            else if (!MudouDesdeBase(true))
+                acao = TUnica::Nenhuma;
+            else if (AbertaEhAUnica())
+                acao = TUnica::Seguir;
+            else if (SubstituirAbertas(forma))
+                acao = TUnica::Substituir;
         }
         EmTransacao([&] {
             mov.CheckBrowseMode();

@@ -105,6 +105,7 @@ private:
     // After "Não" or a form generation refused: the box shows again the form the open instalments were made with,
     // so that the movement never stores one they were not made with.
     void VoltarForma();
+    // The one registered form every open instalment carries, else the movement's (GuardarBase).
     QString FormaDasAbertas() const;
     static bool FormaDeParcelaUnica(const QString& Forma);
     // The form text of the single instalment: the movement's number and "-1/1".

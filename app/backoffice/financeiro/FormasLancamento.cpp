@@ -54,7 +54,14 @@ void Tfrmlanca1::GuardarBase() {
         return;
     }
     base_ = {mov.FieldByName("Movimento").Value(), QString::fromStdString(Campo(mov, "Formpag")),
-             mov.FieldByName("ValorTotalNOTA").AsFloat()};
+             mov.FieldByName("ValorTotalNOTA").AsFloat(), mov.FieldByName("DataSaidaEntrada").AsDateTime()};
+}
+
+bool Tfrmlanca1::MudouDesdeBase(bool ComVencimento) const {
+    TDataSet& mov = Movimentos();
+    return !MesmaForma(cbFormaPag->currentText(), base_.Forma) ||
+           std::abs(mov.FieldByName("ValorTotalNOTA").AsFloat() - base_.Total) >= 0.005 ||
+           (ComVencimento && mov.FieldByName("DataSaidaEntrada").AsDateTime() != base_.Vencimento);
 }
 
 void Tfrmlanca1::MovimentoMudou() {
@@ -74,18 +81,46 @@ bool Tfrmlanca1::TemParcelasQuitadasOuAMao() const {
     return false;
 }
 
+bool Tfrmlanca1::SubstituirAbertas(const QString& Forma) { return Prompter().Confirmar(Substituir(Forma)); }
+
+// The one registered form every open instalment carries (a settlement may have given the movement another), else
+// the movement's own.
+QString Tfrmlanca1::FormaDasAbertas() const {
+    TDataSet& abertas = Abertas();
+    const int campo = abertas.IndiceCampo("Formpag");
+    QString forma;
+    for (int i = 0; i < abertas.RecordCount(); ++i) {
+        const QString daLinha = abertas.ValorNaLinha(i, campo).toString();
+        if (i > 0 && !MesmaForma(daLinha, forma)) return base_.Forma;
+        forma = daLinha;
+    }
+    const int linha = LinhaDaForma(forma);
+    return linha == 0 ? base_.Forma : Formas().ValorNaLinha(linha - 1, Formas().IndiceCampo("Descricao")).toString();
+}
+
+void Tfrmlanca1::VoltarForma() {
+    TDataSet& mov = Movimentos();
+    const QString forma = FormaDasAbertas();
+    if (!mov.Active() || mov.IsEmpty() || MesmaForma(cbFormaPag->currentText(), forma)) return;
+    mov.Edit();
+    if (forma.isEmpty())
+        mov.FieldByName("Formpag").Clear();
+    else
+        Texto(mov, "Formpag", forma.toStdString());
+    base_.Forma = forma;
+    SeguirForma();
+}
+
 void Tfrmlanca1::FormaDeixada() {
     ExecutarMostrandoErro([this] {
         TDataSet& mov = Movimentos();
         if (!mov.Active() || mov.IsEmpty()) return;
         const QString forma = cbFormaPag->currentText().trimmed();
         const bool semParcelas = Abertas().IsEmpty() && Quitadas().IsEmpty();
-        const bool mudou = !MesmaForma(forma, base_.Forma) ||
-                           std::abs(mov.FieldByName("ValorTotalNOTA").AsFloat() - base_.Total) >= 0.005;
-        if (!semParcelas && !mudou) return;
-        if (!semParcelas && LinhaDaForma(forma) != 0 && TemParcelasQuitadasOuAMao() &&
-            !Prompter().Confirmar(Substituir(forma)))
-            return;
-        GerarParcelas();
+        if (!semParcelas && !MudouDesdeBase(false)) return;
+        if (semParcelas || LinhaDaForma(forma) == 0 || !TemParcelasQuitadasOuAMao() || SubstituirAbertas(forma))
+            GerarParcelas();
+        // Declined or refused: a generation that stored the form made it the base.
+        VoltarForma();
     });
 }

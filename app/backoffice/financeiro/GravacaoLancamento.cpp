@@ -2,14 +2,13 @@
 
 #include <cmath>
 #include <string>
-#include <vector>
 
 #include <QComboBox>
 #include <QLabel>
 
 #include "app/backoffice/financeiro/LANCA1.h"
+#include "app/backoffice/financeiro/PlanoParcelas.h"
 #include "app/backoffice/financeiro/TransacaoFinanceira.h"
-#include "app/base/Arredondamento.h"
 #include "app/base/CamposDataSet.h"
 #include "app/base/CodigoSequencial.h"
 #include "app/base/Prompter.h"
@@ -28,11 +27,18 @@ std::string FormaDesconhecida(const std::string& Nome) {
     return "NÃO HÁ FORMA DE PAGAMENTO \"" + Nome + "\" CADASTRADA. Escolha uma das formas da lista.";
 }
 
-// A pending edit of a row about to go is dropped, not stored first.
-void ApagarTodas(TDataSet& Parcelas) {
-    Parcelas.Cancel();
-    Parcelas.First();
-    while (!Parcelas.IsEmpty()) Parcelas.Delete();
+enum class TUnica { Nenhuma, Seguir, Substituir };
+
+// What was paid or received of the movement (a cancelled instalment pays nothing).
+double ValorQuitado(TDataSet& Quitadas) {
+    if (!Quitadas.Active()) return 0;
+    const int valor = Quitadas.IndiceCampo("Valor");
+    const int estado = Quitadas.IndiceCampo("Quitado");
+    double soma = 0;
+    for (int i = 0; i < Quitadas.RecordCount(); ++i)
+        if (Quitadas.ValorNaLinha(i, estado).toString() != "CANCELADA")
+            soma += Quitadas.ValorNaLinha(i, valor).toDouble();
+    return soma;
 }
 
 std::string Inteiro(double Numero) { return std::to_string(static_cast<long long>(std::trunc(Numero))); }
@@ -124,7 +130,7 @@ void Tfrmlanca1::Incluir() {
                 }
             }
             Abertas().Open();
-            ApagarTodas(Abertas());
+            ApagarParcelas(Abertas());
         });
         mov.Refresh();
         mov.Locate("Movimento", {numero});
@@ -139,8 +145,8 @@ void Tfrmlanca1::Excluir() {
             mov.Cancel();
         } else {
             EmTransacao([&] {
-                ApagarTodas(Abertas());
-                ApagarTodas(Quitadas());
+                ApagarParcelas(Abertas());
+                ApagarParcelas(Quitadas());
                 mov.Delete();
             });
         }
@@ -187,33 +193,6 @@ void Tfrmlanca1::EscolherParte() {
     MostrarJanela("TfrmlocFORN", true);
 }
 
-// The current movement's number, party, account, history and side, with the open state, on an instalment being
-// written.
-void Tfrmlanca1::DadosDoMovimento(TDataSet& Parcela) {
-    TDataSet& mov = Movimentos();
-    Parcela.FieldByName("Numnota").SetValue(mov.FieldByName("Movimento").Value());
-    Texto(Parcela, "Plano Contas", Campo(mov, "CodFornCC"));
-    Texto(Parcela, "Descricao", Campo(mov, "DescFornCC"));
-    Texto(Parcela, "CNPJ", Campo(mov, "Cnpj"));
-    Texto(Parcela, "Nome", Campo(mov, "Nome"));
-    Texto(Parcela, "Operador", Campo(mov, "Recebedor"));
-    Texto(Parcela, "Historico", Campo(mov, "DescHist"));
-    const bool receber = Lado("Entrada");
-    Parcela.FieldByName(receber ? "Entrada" : "Saida").SetAsInteger(1);
-    Texto(Parcela, "Quitado", receber ? "A RECEBER" : "A PAGAR");
-}
-
-void Tfrmlanca1::NovaParcela(const std::string& Formpag, double Valor, double Vencimento, double Emissao) {
-    TDataSet& p = Abertas();
-    p.Append();
-    DadosDoMovimento(p);
-    p.FieldByName("DataEmissao").SetAsDateTime(Emissao);
-    p.FieldByName("DataVencimento").SetAsDateTime(Vencimento);
-    ValorMonetario(p, "Valor", Valor);
-    Texto(p, "Formpag", Formpag);
-    p.Post();
-}
-
 void Tfrmlanca1::ParcelaIncluida(TDataSet& Parcela) {
     TDataSet& mov = Movimentos();
     const bool receber = mov.Active() && !mov.IsEmpty() && Lado("Entrada");
@@ -223,7 +202,7 @@ void Tfrmlanca1::ParcelaIncluida(TDataSet& Parcela) {
         Prompter().Mensagem(receber ? AmbosOsLados : NenhumLado);
         return;
     }
-    DadosDoMovimento(Parcela);
+    ParcelaDoMovimento(mov, Parcela);
     Parcela.FieldByName("DataEmissao").SetAsDateTime(Date());
 }
 
@@ -249,45 +228,77 @@ void Tfrmlanca1::GerarParcelas() {
             Prompter().Mensagem(FormaSemParcelas);
             return;
         }
-        const int64_t intervalo = formas.FieldByName("IntervaloDias").AsInteger();
-        const int64_t inicio = formas.FieldByName("PrimVenc").AsInteger() == 0 ? 0 : 1;
-        EmTransacao([&] {
-            mov.Edit();
-            const double total = mov.FieldByName("ValorTotalNOTA").AsFloat();
-            const double emissao = mov.FieldByName("DataEmissao").AsDateTime();
-            mov.FieldByName("DataSaidaEntrada").SetAsDateTime(emissao + static_cast<double>(intervalo));
-            Texto(mov, "CondicaoPag", std::to_string(parcelas));
-            Texto(mov, "Formpag", formpag);
-            mov.Post();
-            ApagarTodas(Abertas());
-            const std::vector<double> valores = Parcelas(total, static_cast<int>(parcelas));
-            for (int64_t k = 0; k < parcelas; ++k)
-                NovaParcela(formpag, valores[k], emissao + static_cast<double>((inicio + k) * intervalo), emissao);
-        });
+        const TPlanoParcelas plano{formpag, parcelas, formas.FieldByName("IntervaloDias").AsInteger(),
+                                   formas.FieldByName("PrimVenc").AsInteger() == 0};
+        EmTransacao([&] { GravarPlano(modulo_, plano); });
         GuardarBase();
     });
 }
 
+// The single instalment never undoes what was settled or typed by hand: a movement without instalments gets it, the
+// one this road made follows the due date and the total, and anything else is replaced only when the clerk says so.
 void Tfrmlanca1::ParcelaUnica() {
     ExecutarMostrandoErro([this] {
         TDataSet& mov = Movimentos();
         if (!mov.Active() || mov.IsEmpty()) return;
-        const QString forma = cbFormaPag->currentText();
-        const bool unica = MesmaForma(forma, "SEM DATA") || MesmaForma(forma, "A VISTA");
+        const QString forma = cbFormaPag->currentText().trimmed();
+        const bool unica = FormaDeParcelaUnica(forma);
         if (unica && !Lado("Entrada") && !Lado("Saida")) {
             Prompter().Mensagem(NenhumLado);
             return;
         }
+        // A row begun with "+" is the clerk's to store; the road waits for a later pass.
+        const bool iniciada = Abertas().State() == TDataSetState::dsInsert;
+        mov.EntregarPendentes();
+        TUnica acao = TUnica::Nenhuma;
+        if (unica && !iniciada) {
+            if (Abertas().IsEmpty() && Quitadas().IsEmpty())
+                acao = TUnica::Substituir;
+            else if (!MudouDesdeBase(true))
+                acao = TUnica::Nenhuma;
+            else if (AbertaEhAUnica())
+                acao = TUnica::Seguir;
+            else if (SubstituirAbertas(forma))
+                acao = TUnica::Substituir;
+        }
         EmTransacao([&] {
-            if (unica) {
-                mov.CheckBrowseMode();
-                TDataSet& p = Abertas();
-                ApagarTodas(p);
-                NovaParcela(Inteiro(mov.FieldByName("Movimento").AsFloat()) + "-1/1",
-                            mov.FieldByName("ValorTotalNOTA").AsFloat(),
-                            mov.FieldByName("DataSaidaEntrada").AsDateTime(), Date());
-            }
-            Salvar(unica);
+            mov.CheckBrowseMode();
+            if (acao != TUnica::Nenhuma) LancarUnica(acao == TUnica::Seguir);
+            Salvar(false);
         });
+        if (!iniciada) GuardarBase();
     });
+}
+
+bool Tfrmlanca1::FormaDeParcelaUnica(const QString& Forma) {
+    return MesmaForma(Forma, "SEM DATA") || MesmaForma(Forma, "A VISTA");
+}
+
+std::string Tfrmlanca1::FormaDaUnica() const {
+    return Inteiro(Movimentos().FieldByName("Movimento").AsFloat()) + "-1/1";
+}
+
+// Made by this road, by the plan of a single-instalment form, or reopened by "Cancelar Baixas" ("SEM DATA").
+bool Tfrmlanca1::AbertaEhAUnica() const {
+    TDataSet& abertas = Abertas();
+    if (abertas.RecordCount() != 1) return false;
+    const QString forma = abertas.ValorNaLinha(0, abertas.IndiceCampo("Formpag")).toString();
+    return forma == QString::fromStdString(FormaDaUnica()) || FormaDeParcelaUnica(forma);
+}
+
+void Tfrmlanca1::LancarUnica(bool NaPropria) {
+    TDataSet& mov = Movimentos();
+    TDataSet& p = Abertas();
+    const double valor = mov.FieldByName("ValorTotalNOTA").AsFloat() - ValorQuitado(Quitadas());
+    const double vencimento = mov.FieldByName("DataSaidaEntrada").AsDateTime();
+    if (NaPropria && valor >= 0.005) {
+        p.First();
+        p.Edit();
+        p.FieldByName("DataVencimento").SetAsDateTime(vencimento);
+        ValorMonetario(p, "Valor", valor);
+        p.Post();
+        return;
+    }
+    ApagarParcelas(p);
+    if (valor >= 0.005) NovaParcela(modulo_, FormaDaUnica(), valor, vencimento, Date());
 }

@@ -58,7 +58,11 @@ public:
     // regard to case; the movement then holds the form's own name). An empty box generates nothing; a name no form
     // has gives a message naming it and generates nothing.
     void GerarParcelas();
-    // Leaving "DataVencimento": for "SEM DATA" and "A VISTA" one open instalment of the whole total; then saves.
+    // Leaving "DataVencimento" under "SEM DATA" or "A VISTA": one open instalment of the total less what was settled,
+    // due on that date, booked when the movement has none; the one it booked follows a changed date or total; other
+    // open instalments beside settled, hand-added or several are replaced only when the clerk confirms it, as on
+    // leaving "Forma de Pagamento". Nothing changed since the movement became current, nothing booked. A row begun
+    // with "+" stays being typed and stops the road for this pass. Then saves.
     void ParcelaUnica();
 
     QLineEdit *edtReceber, *edtPagar, *edtMovimento, *edtEmissao, *edtDocumento, *edtCliForn, *edtNome, *edtContato;
@@ -94,6 +98,22 @@ private:
     // last generated); a movement with settled or hand-added instalments asks first.
     void FormaDeixada();
     bool TemParcelasQuitadasOuAMao() const;
+    // The question of replacing the open instalments by those of Forma.
+    static bool SubstituirAbertas(const QString& Forma);
+    // Whether the movement's form, total or (ComVencimento) due date differ from what GuardarBase kept.
+    bool MudouDesdeBase(bool ComVencimento) const;
+    // After "Não" or a form generation refused: the box shows again the form the open instalments were made with,
+    // so that the movement never stores one they were not made with.
+    void VoltarForma();
+    // The one registered form every open instalment carries, else the movement's (GuardarBase).
+    QString FormaDasAbertas() const;
+    static bool FormaDeParcelaUnica(const QString& Forma);
+    // The form text of the single instalment: the movement's number and "-1/1".
+    std::string FormaDaUnica() const;
+    // Whether the movement's one open instalment is the single one.
+    bool AbertaEhAUnica() const;
+    // Inside the transaction: the single instalment written into the one open (NaPropria), or replacing them all.
+    void LancarUnica(bool NaPropria);
     // What the open instalments are taken to have been made from: the current movement's form and total, kept
     // when the movement becomes current, after a generation and after the settlement windows.
     void GuardarBase();
@@ -114,9 +134,6 @@ private:
     static bool ParcelaVazia(TDataSet& Parcelas);
     void Status(const char* Texto, bool Credito);
     void StatusDoMovimento();
-    void DadosDoMovimento(TDataSet& Parcela);
-    // A new open instalment of the current movement, posted.
-    void NovaParcela(const std::string& Formpag, double Valor, double Vencimento, double Emissao);
     // "+" under EM ABERTO: the new row takes the movement's side, open state, party, account and history and
     // today's emission date; a movement marked on neither side or on both gets its message and no row.
     void ParcelaIncluida(TDataSet& Parcela);
@@ -129,6 +146,7 @@ private:
         QVariant Movimento;
         QString Forma;
         double Total = 0;
+        double Vencimento = 0;
     } base_;
     int observador_ = 0;
     int observadorAbertas_ = 0;

@@ -1,9 +1,12 @@
 #include "app/backoffice/financeiro/LANCA1.h"
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <QAbstractButton>
@@ -31,9 +34,12 @@
 #include "app/CliqueMouse.h"
 #include "app/backoffice/financeiro/BAIXA.h"
 #include "app/backoffice/financeiro/LOCLANCA.h"
+#include "app/backoffice/financeiro/PlanoParcelas.h"
+#include "app/backoffice/financeiro/TransacaoFinanceira.h"
 #include "app/backoffice/financeiro/locforn.h"
 #include "app/base/JanelasVizinhas.h"
 #include "app/base/NavegadorDados.h"
+#include "app/dados/ConfiguracaoBanco.h"
 #include "app/dados/TabelasIniciais.h"
 
 namespace {
@@ -1024,6 +1030,281 @@ TEST_F(Financeiro, CadastroPeloSeletorDeParte) {
     EXPECT_EQ(Consultar("SELECT Nome FROM clientes WHERE CNPJ = '55666777000188'"), (TLinhas{{"NOVA TRANSPORTADORA"}}));
     DS("tbllancamento").Cancel();
     RegistrarJanela("TFRMclientes", {});
+}
+
+// Every instalment of the movement as stored, in the order stored, without its number: due date, value, state, form.
+TLinhas SemNumero(const TLinhas& Linhas) {
+    TLinhas sem;
+    for (const auto& l : Linhas) sem.push_back({l[1], l[2], l[3], l[4]});
+    return sem;
+}
+
+// A click into "DataVencimento", the date typed over what it holds (none: nothing typed), and the focus taken away
+// by Tab or by a click on the open instalments' grid.
+void PassarPeloVencimento(Tfrmlanca1& Janela, const std::string& Data, bool ComTab) {
+    QTest::mouseClick(Janela.edtVencimento, Qt::LeftButton);
+    ASSERT_TRUE(Janela.edtVencimento->hasFocus());
+    if (!Data.empty()) {
+        QTest::keyClick(Janela.edtVencimento, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(Janela.edtVencimento, QString::fromStdString(Data));
+    }
+    if (ComTab) {
+        QTest::keyClick(Janela.edtVencimento, Qt::Key_Tab);
+    } else {
+        QTableView* grade = Janela.grdAbertas;
+        const QModelIndex celula = grade->model()->index(0, 1);
+        QTest::mouseClick(grade->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          celula.isValid() ? grade->visualRect(celula).center() : QPoint(10, 10));
+    }
+    EXPECT_FALSE(Janela.edtVencimento->hasFocus());
+}
+
+// "&Baixar Duplicatas", a click on the first open instalment in the settlement window and its "&Baixar Duplicata",
+// then the entry window in front again.
+void BaixarAPrimeira(Tfrmlanca1& Janela) {
+    bool baixou = false;
+    NoDialogo([&](QWidget* Dialogo) {
+        auto* baixa = dynamic_cast<TFRMBAIXA*>(Dialogo);
+        ASSERT_NE(baixa, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(baixa));
+        QTableView* grade = baixa->grdAbertas;
+        QTest::mouseClick(grade->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          grade->visualRect(grade->model()->index(0, 0)).center());
+        QTest::mouseClick(baixa->btnBaixar, Qt::LeftButton);
+        baixou = !baixa->isVisible();
+        if (!baixou) baixa->reject();
+    });
+    QTest::mouseClick(Janela.btnBaixar, Qt::LeftButton);
+    EXPECT_TRUE(baixou);
+    // back to the front once the settlement window closes
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &Janela; }));
+}
+
+// Leaving "DataVencimento" under "A VISTA" books the single instalment only where it undoes nothing. 30/60 on 600
+// with the first received through "Baixar Duplicatas" (which makes the movement "A VISTA"): a pass through the date
+// keeps the open 300; a new date asks first, and replaces the open 300 only on "Sim", by one of what is still due.
+TEST_F(Financeiro, VencimentoDeixadoAposBaixaNaoRefazParcelas) {
+    PreencherTabelaInicial(banco_.Conexao(), TTabelaInicial::FormasPagamento);
+    QPointer<TFRMBAIXA> baixa = new TFRMBAIXA(modulo_, &J());
+    J().GuardarJanela("TFRMBAIXA", baixa);
+    const TLinhas recebida = {{"2023-03-31", "300", "RECEBIDA", "A VISTA"}};
+    const struct {
+        const char* Caso;
+        const char* Data;
+        std::optional<bool> Resposta;
+        std::vector<std::string> Aberta;  // due date, value, state, form ("#" the single one's)
+    } casos[] = {
+        {"atravessado", "", std::nullopt, {"2023-04-30", "300", "A RECEBER", "30/60"}},
+        {"nova data, não", "15/05/2023", false, {"2023-04-30", "300", "A RECEBER", "30/60"}},
+        {"nova data, sim", "15/05/2023", true, {"2023-05-15", "300", "A RECEBER", "#"}},
+    };
+    int numero = 160;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Caso);
+        Movimento(numero, {{"ValorTotalNOTA", 600.0}, {"DataEmissao", QDate(2023, 3, 1)}, {"Entrada", "X"}});
+        MostrarAtiva(numero);
+        TrocarForma("30/60");
+        BaixarAPrimeira(*janela_);
+        ASSERT_EQ(janela_->cbFormaPag->currentText(), "A VISTA");
+        if (c.Resposta)
+            prompter_.EsperarConfirmacao(
+                "ESTE MOVIMENTO TEM PARCELAS QUITADAS OU INCLUÍDAS À MÃO. Substituir as parcelas em aberto pelas da "
+                "forma de pagamento \"A VISTA\"? As quitadas ficam como estão.",
+                *c.Resposta);
+        PassarPeloVencimento(*janela_, c.Data, false);
+        TLinhas esperadas = recebida;
+        esperadas.push_back(c.Aberta);
+        if (esperadas[1][3] == "#") esperadas[1][3] = std::to_string(numero) + "-1/1";
+        EXPECT_EQ(SemNumero(Linhas(numero)), esperadas);
+        EXPECT_EQ(janela_->grdAbertas->model()->rowCount(), 1);
+        ++numero;
+    }
+    delete baixa.data();
+}
+
+// Under "A VISTA": two open rows typed by hand stay as they are through a Tab through the date; a movement without
+// instalments gets the single one of its total on a pass, and that one follows a new date.
+TEST_F(Financeiro, VencimentoDeixadoLancaSoAUnica) {
+    PreencherTabelaInicial(banco_.Conexao(), TTabelaInicial::FormasPagamento);
+    const TColunas movimento = {{"ValorTotalNOTA", 900.0},
+                                {"DataEmissao", QDate(2023, 3, 1)},
+                                {"DataSaidaEntrada", QDate(2023, 3, 1)},
+                                {"Entrada", "X"},
+                                {"Formpag", "A VISTA"}};
+    Movimento(170, movimento);
+    Parcela(170, "A RECEBER", 451, nullptr);
+    Parcela(170, "A RECEBER", 452, nullptr);
+    const TLinhas aMao = Linhas(170);
+    MostrarAtiva(170);
+    PassarPeloVencimento(*janela_, "", true);
+    EXPECT_EQ(Linhas(170), aMao);
+
+    Movimento(171, movimento);
+    MostrarAtiva(171);
+    PassarPeloVencimento(*janela_, "", false);
+    const TLinhas unica = Linhas(171);
+    EXPECT_EQ(SemNumero(unica), (TLinhas{{"2023-03-01", "900", "A RECEBER", "171-1/1"}}));
+    PassarPeloVencimento(*janela_, "20/03/2023", true);
+    ASSERT_EQ(unica.size(), 1u);
+    EXPECT_EQ(Linhas(171), (TLinhas{{unica[0][0], "2023-03-20", "900", "A RECEBER", "171-1/1"}}));
+    EXPECT_EQ(ColunaMov(171, "DataSaidaEntrada"), "2023-03-20");
+}
+
+// "+" right after the form typed and left with Tab (the focus in "DataVencimento"), a click into the new row's due
+// date, the date and a value typed and "✓": the generated plan stays as it was and the row begun holds what was
+// typed, under "a vista" as under "30/60", on either side.
+TEST_F(Financeiro, MaisAposAFormaGuardaALinhaIniciada) {
+    PreencherTabelaInicial(banco_.Conexao(), TTabelaInicial::FormasPagamento);
+    const struct {
+        const char* Forma;
+        const char* Lado;
+        const char* Aberta;
+    } casos[] = {{"a vista", "Saida", "A PAGAR"},
+                 {"a vista", "Entrada", "A RECEBER"},
+                 {"30/60", "Saida", "A PAGAR"},
+                 {"30/60", "Entrada", "A RECEBER"}};
+    TDataSet& abertas = DS("tblduplicli");
+    int numero = 180;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.Forma) + " " + c.Lado);
+        Movimento(numero, {{c.Lado, "X"}, {"ValorTotalNOTA", 1000.0}, {"DataEmissao", QDate(2027, 2, 13)}});
+        MostrarAtiva(numero);
+        QLineEdit* caixa = janela_->cbFormaPag->lineEdit();
+        QTest::mouseClick(caixa, Qt::LeftButton);
+        QTest::keyClick(caixa, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(caixa, c.Forma);
+        QTest::keyClick(caixa, Qt::Key_Tab);
+        ASSERT_TRUE(janela_->edtVencimento->hasFocus());
+        const TLinhas geradas = Linhas(numero);
+        ASSERT_FALSE(geradas.empty());
+
+        Clicar(*janela_, "navAbertasIncluir");
+        ASSERT_EQ(abertas.State(), TDataSetState::dsInsert);
+        const int linha = abertas.RecNo() - 1;
+        QTableView* grade = janela_->grdAbertas;
+        DigitarSemConfirmar(grade, grade->model()->index(linha, 2), "30/04/2027");
+        EXPECT_FALSE(janela_->edtVencimento->hasFocus());
+        EXPECT_EQ(abertas.State(), TDataSetState::dsInsert) << "the row begun was dropped or stored";
+        EXPECT_EQ(abertas.RecNo() - 1, linha);
+        EXPECT_EQ(Linhas(numero), geradas);
+        DigitarSemConfirmar(grade, grade->model()->index(linha, 3), "250,00");
+        Clicar(*janela_, "navAbertasGravar");
+        TLinhas esperadas = SemNumero(geradas);
+        esperadas.push_back({"2027-04-30", "250", c.Aberta, ""});
+        EXPECT_EQ(SemNumero(Linhas(numero)), esperadas);
+        EXPECT_EQ(Linhas(numero)[0], geradas[0]);
+        ++numero;
+    }
+}
+
+// On 30/60 of 1800 with the first received: another form declined ("Não") or a name no form has leaves the box and
+// "Qte de PArcelas" on the form the open instalment was made with, and the next save ("&Incluir" saves first,
+// "&Gravar") stores that form with its count beside the instalments as they were.
+TEST_F(Financeiro, FormaNegadaOuDesconhecidaNaoEGravada) {
+    PreencherTabelaInicial(banco_.Conexao(), TTabelaInicial::FormasPagamento);
+    QPointer<TFRMBAIXA> baixa = new TFRMBAIXA(modulo_, &J());
+    J().GuardarJanela("TFRMBAIXA", baixa);
+    const struct {
+        const char* Digitada;
+        bool Pergunta;  // else the message of an unknown form
+        QPushButton* Tfrmlanca1::*Gravar;
+    } casos[] = {{"30/60/90", true, &Tfrmlanca1::btnIncluir}, {"45 DIAS", false, &Tfrmlanca1::btnGravar}};
+    int numero = 190;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Digitada);
+        Movimento(numero, {{"ValorTotalNOTA", 1800.0}, {"DataEmissao", QDate(2023, 3, 1)}, {"Entrada", "X"}});
+        MostrarAtiva(numero);
+        TrocarForma("30/60");
+        BaixarAPrimeira(*janela_);
+        const TLinhas antes = Linhas(numero);
+        ASSERT_EQ(SemNumero(antes),
+                  (TLinhas{{"2023-03-31", "900", "RECEBIDA", "A VISTA"}, {"2023-04-30", "900", "A RECEBER", "30/60"}}));
+        if (c.Pergunta)
+            prompter_.EsperarConfirmacao(
+                "ESTE MOVIMENTO TEM PARCELAS QUITADAS OU INCLUÍDAS À MÃO. Substituir as parcelas em aberto pelas da "
+                "forma de pagamento \"30/60/90\"? As quitadas ficam como estão.",
+                false);
+        else
+            prompter_.EsperarMensagem(
+                "NÃO HÁ FORMA DE PAGAMENTO \"45 DIAS\" CADASTRADA. Escolha uma das formas da lista.");
+        TrocarForma(c.Digitada);
+        EXPECT_EQ(janela_->cbFormaPag->currentText(), "30/60");
+        EXPECT_EQ(janela_->edtParcelas->text(), "2");
+        QTest::mouseClick(janela_.data()->*c.Gravar, Qt::LeftButton);
+        EXPECT_EQ(ColunaMov(numero, "Formpag"), "30/60");
+        EXPECT_EQ(ColunaMov(numero, "CondicaoPag"), "2");
+        EXPECT_EQ(Linhas(numero), antes);
+        numero += 10;
+    }
+    delete baixa.data();
+}
+
+// Station A: a data module of its own on the test's databases, made and used on the calling thread, plans 30/60 on
+// the movement in one transaction. Dentro is set as its first instalment is about to be stored; with Demorar its
+// transaction then stays open a while, so that the other station's generation meets it.
+std::string PlanejarNaOutraEstacao(const TConfiguracaoBanco& Config, int Movimento, std::atomic<bool>& Dentro,
+                                   bool Demorar) {
+    try {
+        Tfrmmodule modulo;
+        modulo.ConfigurarConexoes(Config);
+        modulo.zconection_talvi.Conectar();
+        for (const char* nome : {"tbllancamento", "tblduplicli", "TBLQUITADOS"}) modulo.DataSet(nome).Open();
+        if (!modulo.DataSet("tbllancamento").Locate("Movimento", {Movimento})) return "movimento não encontrado";
+        modulo.DataSet("tblduplicli").Observar([&](TMudancaDataSet Mudanca, int) {
+            if (Mudanca != TMudancaDataSet::AntesGravar || Dentro.exchange(true)) return;
+            if (Demorar) std::this_thread::sleep_for(std::chrono::milliseconds(800));
+        });
+        EmTransacaoFinanceira(modulo, [&] { GravarPlano(modulo, {"30/60", 2, 30, false}); });
+        modulo.FecharConexao(TBancoEsquema::Empresa);
+        return "";
+    } catch (const std::exception& e) {
+        Dentro = true;
+        return e.what();
+    }
+}
+
+// Two stations read a movement of 900 "30 DIAS"; station A plans 30/60, this window "A VISTA" from its copy, after
+// A stored or while A's transaction is open. The movement's form, count and due date are those of the plan whose
+// instalments it holds, and no money is doubled.
+TEST_F(Financeiro, PlanosDeDuasEstacoesConcordam) {
+    PreencherTabelaInicial(banco_.Conexao(), TTabelaInicial::FormasPagamento);
+    TConfiguracaoBanco config{ParametrosServidorTeste(), ParametrosServidorTeste()};
+    config.Empresa.Banco = banco_.Nome();
+    config.Empresas.Banco = empresas_.Nome();
+    int numero = 200;
+    for (const bool aoMesmoTempo : {false, true}) {
+        SCOPED_TRACE(aoMesmoTempo ? "ao mesmo tempo" : "uma depois da outra");
+        Movimento(numero, {{"ValorTotalNOTA", 900.0},
+                           {"DataEmissao", QDate(2023, 3, 1)},
+                           {"DataSaidaEntrada", QDate(2023, 3, 31)},
+                           {"Entrada", "X"},
+                           {"Formpag", "30 DIAS"},
+                           {"CondicaoPag", "1"}});
+        Inserir("lancpag", {{"Numnota", numero},
+                            {"DataVencimento", QDate(2023, 3, 31)},
+                            {"Valor", 900.0},
+                            {"Entrada", 1},
+                            {"Quitado", "A RECEBER"},
+                            {"Formpag", "30 DIAS"}});
+        MostrarAtiva(numero);
+        std::atomic<bool> dentro = false;
+        std::string erro;
+        std::thread estacaoA([&] { erro = PlanejarNaOutraEstacao(config, numero, dentro, aoMesmoTempo); });
+        if (aoMesmoTempo) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return dentro.load(); }, 10000));
+        } else {
+            estacaoA.join();
+        }
+        TrocarForma("A VISTA");
+        if (estacaoA.joinable()) estacaoA.join();
+        EXPECT_EQ(erro, "");
+        EXPECT_EQ(Consultar("SELECT Formpag, CondicaoPag, DATE_FORMAT(DataSaidaEntrada, '%Y-%m-%d') FROM lancbanco "
+                            "WHERE Movimento = " +
+                            std::to_string(numero)),
+                  (TLinhas{{"A VISTA", "1", "2023-03-01"}}));
+        EXPECT_EQ(SemNumero(Linhas(numero)), (TLinhas{{"2023-03-01", "900", "A RECEBER", "A VISTA"}}));
+        ++numero;
+    }
 }
 
 }  // namespace

@@ -1,0 +1,67 @@
+#include "app/backoffice/financeiro/PlanoParcelas.h"
+
+#include <vector>
+
+#include "app/base/Arredondamento.h"
+#include "app/base/CamposDataSet.h"
+#include "app/dados/module.h"
+#include "platform/db/DataSet.h"
+
+void ParcelaDoMovimento(TDataSet& Mov, TDataSet& Parcela) {
+    Parcela.FieldByName("Numnota").SetValue(Mov.FieldByName("Movimento").Value());
+    Texto(Parcela, "Plano Contas", Campo(Mov, "CodFornCC"));
+    Texto(Parcela, "Descricao", Campo(Mov, "DescFornCC"));
+    Texto(Parcela, "CNPJ", Campo(Mov, "Cnpj"));
+    Texto(Parcela, "Nome", Campo(Mov, "Nome"));
+    Texto(Parcela, "Operador", Campo(Mov, "Recebedor"));
+    Texto(Parcela, "Historico", Campo(Mov, "DescHist"));
+    const bool receber = Campo(Mov, "Entrada") == "X";
+    Parcela.FieldByName(receber ? "Entrada" : "Saida").SetAsInteger(1);
+    Texto(Parcela, "Quitado", receber ? "A RECEBER" : "A PAGAR");
+}
+
+void NovaParcela(Tfrmmodule& M, const std::string& Formpag, double Valor, double Vencimento, double Emissao) {
+    TDataSet& p = M.DataSet("tblduplicli");
+    p.Append();
+    ParcelaDoMovimento(M.DataSet("tbllancamento"), p);
+    p.FieldByName("DataEmissao").SetAsDateTime(Emissao);
+    p.FieldByName("DataVencimento").SetAsDateTime(Vencimento);
+    ValorMonetario(p, "Valor", Valor);
+    Texto(p, "Formpag", Formpag);
+    p.Post();
+}
+
+void ApagarParcelas(TDataSet& Parcelas) {
+    Parcelas.Cancel();
+    Parcelas.First();
+    while (!Parcelas.IsEmpty()) Parcelas.Delete();
+}
+
+void GravarPlano(Tfrmmodule& M, const TPlanoParcelas& Plano) {
+    TDataSet& mov = M.DataSet("tbllancamento");
+    TDataSet& abertas = M.DataSet("tblduplicli");
+    const QVariant numero = mov.FieldByName("Movimento").Value();
+    // First in the transaction, so that what is read after it is what the other station committed.
+    mov.Conexao().Consultar("SELECT Movimento FROM lancbanco WHERE Movimento = ? FOR UPDATE", {numero});
+    mov.Edit();
+    const double total = mov.FieldByName("ValorTotalNOTA").AsFloat();
+    const double emissao = mov.FieldByName("DataEmissao").AsDateTime();
+    mov.FieldByName("DataSaidaEntrada").SetAsDateTime(emissao + static_cast<double>(Plano.IntervaloDias));
+    Texto(mov, "CondicaoPag", std::to_string(Plano.Parcelas));
+    Texto(mov, "Formpag", Plano.Formpag);
+    mov.Post();
+    // The post writes only the fields changed against this station's copy, which another station may have made
+    // stale: the plan's own fields are written whatever the copy held.
+    mov.Conexao().Executar(
+        "UPDATE lancbanco SET DataSaidaEntrada = ?, CondicaoPag = ?, Formpag = ? WHERE Movimento = ?",
+        {mov.FieldByName("DataSaidaEntrada").Value(), mov.FieldByName("CondicaoPag").Value(),
+         mov.FieldByName("Formpag").Value(), numero});
+    abertas.Cancel();
+    abertas.Refresh();
+    ApagarParcelas(abertas);
+    const std::vector<double> valores = Parcelas(total, static_cast<int>(Plano.Parcelas));
+    const int64_t inicio = Plano.PrimeiraNaEmissao ? 0 : 1;
+    for (int64_t k = 0; k < Plano.Parcelas; ++k)
+        NovaParcela(M, Plano.Formpag, valores[k], emissao + static_cast<double>((inicio + k) * Plano.IntervaloDias),
+                    emissao);
+}

@@ -67,7 +67,7 @@ void TDataSet::Close() {
     copiaEdicao_.clear();
     posicao_ = -1;
     bof_ = eof_ = true;
-    janelas_ = semContagem_ = false;
+    janelas_ = semContagem_ = naoRelido_ = false;
     tabelaChave_.clear();
     AvisarDetalhes();
     Avisar(TMudancaDataSet::Dados);
@@ -291,6 +291,8 @@ void TDataSet::Post() {
     ExigirEdicao();
     Avisar(TMudancaDataSet::AntesGravar);
     ExigirEdicao();
+    RelerSeNaoRelido();
+    if (!Editando()) return;  // the row being inserted was stored by the save that failed
     TLinha& linha = LinhaAtual();
     ConferirObrigatorios(linha);
     for (size_t i = 0; i < campos_.size(); ++i) {
@@ -301,11 +303,16 @@ void TDataSet::Post() {
     if (cache_) {
         if (linha.Situacao == TSituacaoLinha::Lida) linha.Situacao = TSituacaoLinha::Alterada;
     } else {
+        const bool inclusao = linha.Situacao == TSituacaoLinha::Inserida || linha.Originais.empty();
         try {
             GravarLinha(linha);
         } catch (const EResultadoIncerto&) {
             RelerAposIncerteza();
             throw;
+        }
+        if (inclusao && !chaveDaInclusao_ && !chave_.empty()) {
+            chaveDaInclusao_.emplace();
+            for (int i : chave_) chaveDaInclusao_->push_back(linha.Valores[i]);
         }
         linha.Originais = linha.Valores;
         linha.Situacao = TSituacaoLinha::Lida;
@@ -353,6 +360,13 @@ void TDataSet::Delete() {
     if (estado_ == TDataSetState::dsInsert) return Cancel();
     ExigirGravavel("Delete");
     if (estado_ == TDataSetState::dsEdit) Cancel();
+    if (naoRelido_ && !IsEmpty()) {
+        // The row shown is deleted only if the rows read again still hold it as shown.
+        const std::vector<QVariant> mostrada = LinhaAtual().Valores;
+        RelerSeNaoRelido();
+        if (IsEmpty() || LinhaAtual().Valores != mostrada)
+            Falhar("o registro a apagar foi alterado ou apagado por outro usuário; confira-o");
+    }
     if (IsEmpty()) Falhar("não há registro para apagar");
     const size_t indice = visiveis_[posicao_];
     TLinha& linha = linhas_[indice];

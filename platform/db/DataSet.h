@@ -240,6 +240,21 @@ public:
     void ApplyUpdates();
     void CancelUpdates();
 
+    // A save whose transaction failed leaves the rows in memory unlike the server's, and a lost link may keep them
+    // from being read again at once. GuardarMemoria, taken before the save, holds the rows in memory, the current
+    // row and what is being typed in it; VoltarSemReler puts them back after the failed save when they could not be
+    // read again, and marks the dataset as not read again (NaoRelido): the controls show the rows as they were
+    // before the save, the typing pending, and the details are not read. RelerSeNaoRelido, which every post and
+    // delete runs first, then reads the rows again while keeping what is typed: a row being inserted comes back as
+    // typed (unless the failed save stored it after all: the server holds the key that save gave it), a row being
+    // edited takes the fields changed in it over the row as now stored. When that read fails, so does the write,
+    // and nothing is written; reading the rows (Open, Refresh) or closing ends the mark.
+    class TMemoria;
+    TMemoria GuardarMemoria();
+    void VoltarSemReler(TMemoria Memoria);
+    bool NaoRelido() const { return naoRelido_; }
+    void RelerSeNaoRelido();
+
     // Rows are written back by the table's primary key; with this on, or on a table without one, by every field
     // with LIMIT 1.
     void SetWhereAll(bool TodasColunas) { todasColunas_ = TodasColunas; }
@@ -285,8 +300,9 @@ private:
         bool Pendente = false;  // not read from the server yet: its window is read when the row is reached
     };
 
-    // Reading (DataSetLeitura.cpp).
+    // Reading (DataSetLeitura.cpp). Rows read from the server are read again: the mark of NaoRelido ends.
     void LerLinhas();
+    void LerLinhasDoServidor();
     void DefinirTabelaGravacao(const TResultadoConsulta& Resultado);
     void MontarCampos(const TResultadoConsulta& Resultado, std::vector<int>& Mapa);
     std::vector<int> MapaColunas(const TResultadoConsulta& Resultado) const;
@@ -374,6 +390,21 @@ private:
     bool entregando_ = false;
     int proximoObservador_ = 1;
     int controlesDesligados_ = 0;
+    bool naoRelido_ = false;
+    std::optional<std::vector<QVariant>> chaveDaInclusao_;  // the key the first insert since GuardarMemoria got
+    std::optional<std::vector<QVariant>> chaveEnviada_;     // that key, of the row being inserted put back
+};
+
+class TDataSet::TMemoria {
+    friend class TDataSet;
+    std::vector<TLinha> linhas_, apagadas_;
+    std::vector<size_t> visiveis_;
+    bool semContagem_ = false, janelas_ = false, bof_ = true, eof_ = true;
+    int posicao_ = -1;
+    TDataSetState estado_ = TDataSetState::dsInactive;
+    std::vector<QVariant> copiaEdicao_;
+    std::optional<QVariant> vinculoLido_;
+    std::optional<std::vector<QVariant>> chaveEnviada_;
 };
 
 // The controls of a dataset off for the life of the object.

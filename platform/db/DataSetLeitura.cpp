@@ -6,6 +6,12 @@
 #include "platform/rtl/TextUtil.h"
 
 void TDataSet::LerLinhas() {
+    LerLinhasDoServidor();
+    naoRelido_ = false;
+    chaveEnviada_.reset();
+}
+
+void TDataSet::LerLinhasDoServidor() {
     vinculoLido_ = mestre_ ? std::optional<QVariant>(ValorMestre()) : std::nullopt;
     const TLeituraSimples simples = LeituraSimples();
     tabelaJanelas_ = simples.Tabela;

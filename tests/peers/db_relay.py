@@ -12,6 +12,9 @@ as it sends a statement holding that text, which never reaches the server: a lin
 it is being set up, or that fails before the server runs the statement. With --whole, the statements are those
 texts themselves ("COMMIT", and not "SET ... READ COMMITTED").
 
+With --lose-request, it is the statement that is lost instead of its reply: the relay closes that connection as
+the statement arrives, before it reaches the server (a COMMIT never delivered); --refuse-for counts from then.
+
 With --hold, the lost reply is not followed by a close: the relay keeps that connection open and silent for that
 many seconds (a link gone quiet, as a dropped VPN or Wi-Fi leaves it), or until the client closes it. With
 --refuse-for, every session begun within that many seconds after the loss is closed at once, before the server
@@ -122,6 +125,8 @@ class Connection:
                         if payload and self.closed_at(payload):
                             return
                         self.dropping = self.dropping or (bool(payload) and self.marked(payload))
+                        if self.dropping and args.lose_request:
+                            return  # the statement is lost with the connection
                         self.server.sendall(packet)
         finally:
             selector.close()
@@ -153,6 +158,7 @@ def main():
     parser.add_argument("--close-at")
     parser.add_argument("--sessions-file")
     parser.add_argument("--max-sessions", type=int)
+    parser.add_argument("--lose-request", action="store_true")
     parser.add_argument("--hold", type=float)
     parser.add_argument("--refuse-for", type=float)
     parser.add_argument("--lifetime", type=float, default=60)

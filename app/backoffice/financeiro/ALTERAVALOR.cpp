@@ -52,4 +52,6 @@ void TFRMALTERAVALOR::Concluir() {
                                edtProximaParcela->text().toStdString()))
             close();
     });
+    // Refused or failed, the instalments were read again: the value the rest is taken from is the one now shown.
+    if (isVisible()) edtValorAnterior->setText(TextoDaParcela(modulo_.DataSet("tblduplicli"), "Valor"));
 }

@@ -9,7 +9,9 @@ class Tfrmmodule;
 // "ALTERACAO DE VALORES", shown by "BAIXA DE DUPLICATAS" over it: settles part of the current open instalment and
 // carries the rest into a new one (baixas::Reparcelar). Showing it fills "INFORME VALOR RECEBIDO" and the hidden
 // edit with the instalment's value and "DATA DA PROXIMA PARCELA" with its due date. Made at start-up and
-// resident; failures go to the error box and leave it open. Enter moves on and a typed "." becomes ",".
+// resident; failures go to the error box and leave it open, the hidden edit then holding the value of the
+// instalment now current (the rows are read again after a failure; what was typed stays). Enter moves on and a typed
+// "." becomes ",".
 class TFRMALTERAVALOR : public QDialog {
 public:
     TFRMALTERAVALOR(Tfrmmodule& Modulo, QWidget* Dono);

@@ -1,7 +1,9 @@
 #include "app/backoffice/financeiro/BaixasDuplicatas.h"
 
+#include <cmath>
 #include <optional>
 
+#include "app/backoffice/comum/MoedaRetaguarda.h"
 #include "app/backoffice/financeiro/TransacaoFinanceira.h"
 #include "app/base/CamposDataSet.h"
 #include "app/base/Prompter.h"
@@ -57,6 +59,29 @@ void DadosDoMovimento(TDataSet& Mov, TDataSet& P) {
     Texto(P, "Operador", Campo(Mov, "Recebedor"));
 }
 
+std::string Situacao(const std::string& Quitado, double Valor) { return Quitado + " de " + TextoMoeda(Valor); }
+
+// The instalment the window shows read again from the server and locked until the transaction ends, so that no
+// other station settles or changes it meanwhile. When another station did so since it was read (it is no longer
+// in that situation or of the value the window shows), raises naming what changed: the transaction writes nothing
+// and the instalments are read again. An instalment not stored yet has nothing to compare.
+void ConferirNoServidor(Tfrmmodule& M, TDataSet& P, double ValorMostrado) {
+    const QVariant documento = P.FieldByName("Documento").Value();
+    if (documento.isNull()) return;
+    const std::string quitado = Campo(P, "Quitado");
+    const auto lida =
+        M.zconection_talvi.Consultar("SELECT Quitado, Valor FROM lancpag WHERE Documento = ? FOR UPDATE", {documento});
+    const std::string numero = "A DUPLICATA " + documento.toString().toStdString();
+    const std::string conferir = " As duplicatas foram lidas de novo: confira-as antes de baixar.";
+    if (lida.empty()) throw EROZuException(numero + " FOI EXCLUÍDA EM OUTRA ESTAÇÃO." + conferir);
+    const std::string quitadoAgora = lida[0][0].toString().toStdString();
+    const double valorAgora = lida[0][1].toDouble();
+    if (quitadoAgora == quitado && std::abs(valorAgora - ValorMostrado) < 0.005) return;
+    throw EROZuException(numero + " MUDOU EM OUTRA ESTAÇÃO: esta janela a mostrava " +
+                         Situacao(quitado, ValorMostrado) + " e agora ela está " + Situacao(quitadoAgora, valorAgora) +
+                         "." + conferir);
+}
+
 void Reabrir(Tfrmmodule& M) {
     for (TDataSet* d : {&Abertas(M), &Quitadas(M)}) d->Refresh();
 }
@@ -69,6 +94,7 @@ bool Baixar(Tfrmmodule& M) {
     if (!lado) return false;
     EmTransacaoFinanceira(M, [&] {
         TDataSet& mov = Movimentos(M);
+        ConferirNoServidor(M, p, p.FieldByName("Valor").AsFloat());
         p.Edit();
         Texto(p, "ContaBanco", "Caixa");
         DataPagamentoSeVazia(p);
@@ -89,10 +115,12 @@ bool Reparcelar(Tfrmmodule& M, const std::string& Recebido, const std::string& V
     const auto lado = Conferir(M, p, SemAberta);
     if (!lado) return false;
     const double recebido = TextoParaDecimalSistema(Recebido);
-    const double resto = TextoParaDecimalSistema(ValorAnterior) - recebido;
+    const double anterior = TextoParaDecimalSistema(ValorAnterior);
+    const double resto = anterior - recebido;
     const TDateTime vencimento = DataDigitada(Vencimento);
     EmTransacaoFinanceira(M, [&] {
         TDataSet& mov = Movimentos(M);
+        ConferirNoServidor(M, p, anterior);
         const QVariant numnota = p.FieldByName("Numnota").Value();
         p.Edit();
         p.FieldByName("DataEmissao").SetAsDateTime(Date());

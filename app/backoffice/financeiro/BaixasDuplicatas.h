@@ -14,12 +14,17 @@ class Tfrmmodule;
 // goes on to the caller. Each returns false, after a message and without writing, when there is no instalment to
 // act on or the movement is not marked on exactly one side; true when it was done. Dates are typed and written
 // in the short date format; amounts typed with the workstation's decimal separator.
+//
+// Several stations act on the same instalments: the settlements read the open instalment again inside their
+// transaction, locking it, and when it is no longer, on the server, in the situation and of the value the window
+// shows (another station settled, split or changed it), raise EROZuException naming both, writing nothing; the
+// window's rows are then read again.
 namespace baixas {
 
 // Settles the open instalment: "RECEBIDA" / "PAGA", ContaBanco "Caixa", Formpag "A VISTA", CentroCusto the payment
 // date (today when empty); the movement's Formpag "A VISTA".
 bool Baixar(Tfrmmodule& Modulo);
-// Settles Recebido of the open instalment worth ValorAnterior: the row "RECEBIDA" / "PAGA" with Valor Recebido
+// Settles Recebido of the open instalment shown worth ValorAnterior: the row "RECEBIDA" / "PAGA" with Valor Recebido
 // and emitted today (a receivable's empty payment date becomes today); a new open row of the rest due on
 // Vencimento, with the movement's party, account and contact.
 bool Reparcelar(Tfrmmodule& Modulo, const std::string& Recebido, const std::string& ValorAnterior,

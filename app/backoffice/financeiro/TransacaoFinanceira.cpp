@@ -1,30 +1,57 @@
 #include "app/backoffice/financeiro/TransacaoFinanceira.h"
 
-#include "app/base/RotinasGerais.h"
+#include <array>
+#include <vector>
+
 #include "app/dados/module.h"
 #include "platform/db/ConexaoBanco.h"
 #include "platform/db/DataSet.h"
 
 namespace {
 
+constexpr const char* NaoRelidos =
+    " Não foi possível ler de novo o que o servidor guarda: a janela continua com o que foi digitado, que é "
+    "conferido com o servidor antes de gravar de novo.";
+
+std::array<TDataSet*, 3> DataSets(Tfrmmodule& Modulo) {
+    return {&Modulo.DataSet("tblduplicli"), &Modulo.DataSet("TBLQUITADOS"), &Modulo.DataSet("tbllancamento")};
+}
+
 // After a rollback the rows in memory are no longer those stored: edits are dropped and everything read again.
-void Reler(Tfrmmodule& Modulo) {
-    for (const char* nome : {"tblduplicli", "TBLQUITADOS", "tbllancamento"}) {
-        TDataSet& d = Modulo.DataSet(nome);
-        Tentar([&] {
-            if (d.Editando()) d.Cancel();
-            if (d.Active()) d.Refresh();
-        });
+// Whether every dataset was read.
+bool Reler(Tfrmmodule& Modulo) {
+    bool relidos = true;
+    for (TDataSet* d : DataSets(Modulo)) {
+        try {
+            if (d->Editando()) d->Cancel();
+            if (d->Active()) d->Refresh();
+        } catch (const std::exception&) {
+            relidos = false;
+        }
     }
+    return relidos;
 }
 
 }  // namespace
 
 void EmTransacaoFinanceira(Tfrmmodule& Modulo, const std::function<void()>& Passos) {
+    // What a grid still holds typed goes into its row first, so that it is kept when the run fails.
+    std::vector<TDataSet::TMemoria> antes;
+    for (TDataSet* d : DataSets(Modulo)) {
+        if (d->Active()) d->EntregarPendentes();
+        antes.push_back(d->GuardarMemoria());
+    }
     try {
-        EmTransacao(Modulo.zconection_talvi, Passos);
-    } catch (...) {
-        Reler(Modulo);
-        throw;
+        EmTransacao(Modulo.zconection_talvi, [&] {
+            for (TDataSet* d : DataSets(Modulo)) d->RelerSeNaoRelido();
+            Passos();
+        });
+    } catch (const std::exception& Falha) {
+        if (Reler(Modulo)) throw;
+        // The server out of reach: the window keeps what it showed and what was typed, marked as not read again.
+        for (size_t i = 0; i < antes.size(); ++i) DataSets(Modulo)[i]->VoltarSemReler(std::move(antes[i]));
+        if (dynamic_cast<const EResultadoIncerto*>(&Falha))
+            throw EResultadoIncerto(Falha.what() + std::string(NaoRelidos));
+        throw EBancoDados(Falha.what() + std::string(NaoRelidos));
     }
 }

@@ -4,7 +4,10 @@
 
 class Tfrmmodule;
 
-// Runs the steps of a finance window in one transaction on the company's connection. When they fail it rolls back,
-// drops the pending edits of the movements and their open and settled instalments (tbllancamento, tblduplicli,
-// TBLQUITADOS), reads them again, and raises the failure on to the caller.
+// Runs the steps of a finance window in one transaction on the company's connection, over the movements and their
+// open and settled instalments (tbllancamento, tblduplicli, TBLQUITADOS). Those a failed run left not read again
+// are read first, inside the transaction, keeping what was typed. When the steps fail it rolls back, drops the
+// pending edits, reads the three again and raises the failure on to the caller; when they cannot be read (the
+// server out of reach), they go back to what they held before the run, the typing included, marked as not read
+// again (TDataSet::VoltarSemReler), and the failure says so.
 void EmTransacaoFinanceira(Tfrmmodule& Modulo, const std::function<void()>& Passos);

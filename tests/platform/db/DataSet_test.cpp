@@ -677,4 +677,58 @@ TEST_F(DataSetTeste, LinhaIniciadaNoDetalheFicaNoPostDoMestre) {
     }
 }
 
+// A save that failed and whose rows could not be read again puts them back as they were before it, the typing
+// pending, marked as not read again; the next post reads them first and writes what was typed once: a row being
+// inserted once whether or not the failed save stored it, a row being edited with only the fields typed in it, over
+// what another station stored meanwhile. While the rows cannot be read, the post fails and writes nothing.
+TEST_F(DataSetTeste, NaoRelidoLidoAntesDaGravacaoSeguinte) {
+    const struct {
+        const char* Descricao;
+        bool Inclusao;
+        bool GuardadaPelaFalha;  // the failed save's COMMIT reached the server
+    } casos[] = {{"insert lost", true, false}, {"insert stored", true, true}, {"edit lost", false, false}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Descricao);
+        this->c().Executar("DELETE FROM `cli` WHERE `id` > 4");
+        this->c().Executar("UPDATE `cli` SET `nome` = 'Bruno', `cidade` = 'Bauru' WHERE `id` = 2");
+        TTable t("tblcli", this->c(), "cli");
+        t.Open();
+        if (c.Inclusao) {
+            t.Append();
+        } else {
+            ASSERT_TRUE(t.Locate("id", {2}));
+            t.Edit();
+        }
+        t.FieldByName("nome").SetAsString("Ação");
+        TDataSet::TMemoria antes = t.GuardarMemoria();
+        this->c().StartTransaction();
+        t.Post();
+        if (c.GuardadaPelaFalha)
+            this->c().Commit();
+        else
+            this->c().Rollback();
+        t.VoltarSemReler(std::move(antes));
+        EXPECT_TRUE(t.NaoRelido());
+        EXPECT_EQ(t.State(), c.Inclusao ? TDataSetState::dsInsert : TDataSetState::dsEdit);
+        EXPECT_EQ(t.FieldByName("nome").AsString(), "Ação");
+        EXPECT_EQ(t.RecordCount(), c.Inclusao ? 5 : 4);
+
+        this->c().Executar("UPDATE `cli` SET `cidade` = 'Marília' WHERE `id` = 2");  // another station
+        this->c().Executar("RENAME TABLE `cli` TO `cli_fora`");
+        EXPECT_THROW(t.Post(), EBancoDados);
+        this->c().Executar("RENAME TABLE `cli_fora` TO `cli`");
+        EXPECT_TRUE(t.NaoRelido());
+        EXPECT_EQ(t.FieldByName("nome").AsString(), "Ação");
+
+        t.Post();
+        EXPECT_FALSE(t.NaoRelido());
+        EXPECT_EQ(t.State(), TDataSetState::dsBrowse);
+        EXPECT_EQ(Outra("SELECT COUNT(*) FROM `cli` WHERE `nome` = 'Ação'")[0][0].toInt(), 1);
+        EXPECT_EQ(Outra("SELECT COUNT(*) FROM `cli`")[0][0].toInt(), c.Inclusao ? 5 : 4);
+        EXPECT_EQ(Texto(Outra("SELECT `cidade` FROM `cli` WHERE `id` = 2")[0][0]), "Marília");
+        EXPECT_EQ(t.FieldByName("nome").AsString(), "Ação");
+        EXPECT_EQ(t.RecordCount(), c.Inclusao ? 5 : 4);
+    }
+}
+
 }  // namespace

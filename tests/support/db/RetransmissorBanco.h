@@ -17,6 +17,9 @@ struct TFalhaEnlace {
     bool Inteira = false;
     // Sessions after this many are closed at once (0: no bound), so that a client logging in without end stops.
     int MaximoSessoes = 0;
+    // The statement holding Marca is lost instead of its reply: the connection is closed as it is sent, before it
+    // reaches the server (a COMMIT never delivered).
+    bool PerderPedido = false;
     // The connection whose reply is lost is not closed but kept open and silent this many seconds (0: closed at
     // once), as a link gone quiet.
     int SilencioSegundos = 0;

@@ -1,6 +1,8 @@
 #include "app/backoffice/financeiro/BaixasDuplicatas.h"
 
+#include <latch>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <QDate>
@@ -12,10 +14,12 @@
 #include <gtest/gtest.h>
 
 #include "CteAtualFixture.h"
+#include "app/CliqueMouse.h"
 #include "app/backoffice/financeiro/ALTERAVALOR.h"
 #include "app/backoffice/financeiro/BAIXA.h"
 #include "app/backoffice/financeiro/CANCELAMENTO.h"
 #include "app/backoffice/financeiro/DATA.h"
+#include "app/dados/ConfiguracaoBanco.h"
 
 namespace {
 
@@ -63,11 +67,32 @@ protected:
         colunas.insert(colunas.end(), Outras.begin(), Outras.end());
         Inserir("lancpag", colunas);
     }
-    void Abrir() {
-        for (const char* nome : {"tbllancamento", "tblduplicli", "TBLQUITADOS"}) DS(nome).Open();
-        DS("tbllancamento").Refresh();
-        ASSERT_TRUE(DS("tbllancamento").Locate("Movimento", {7}));
+    void Abrir() { AbrirEm(modulo_); }
+    // The finance datasets of a station's data module on movement 7.
+    static void AbrirEm(Tfrmmodule& M) {
+        for (const char* nome : {"tbllancamento", "tblduplicli", "TBLQUITADOS"}) M.DataSet(nome).Open();
+        M.DataSet("tbllancamento").Refresh();
+        ASSERT_TRUE(M.DataSet("tbllancamento").Locate("Movimento", {7}));
     }
+    // Another station: its own data module, logged in on its own connection to the company's database.
+    void Conectar(Tfrmmodule& M) {
+        TConfiguracaoBanco config{ParametrosServidorTeste(), ParametrosServidorTeste()};
+        config.Empresa.Banco = banco_.Nome();
+        config.Empresas.Banco = empresas_.Nome();
+        M.ConfigurarConexoes(config);
+        M.zconection_talvi.Conectar();
+    }
+    // A receivable of 900 in 2 x 450, instalments 1 and 2.
+    void Novecentos() {
+        Sql("DELETE FROM lancbanco");
+        Sql("DELETE FROM lancpag");
+        Movimento(true);
+        Sql("UPDATE lancbanco SET ValorTotalNOTA = 900");
+        Parcela("A RECEBER", 450, {{"Documento", 1}});
+        Parcela("A RECEBER", 450, {{"Documento", 2}});
+    }
+    // Each instalment's state and value, in the order stored.
+    TLinhas Situacoes() { return Consultar("SELECT Quitado, Valor FROM lancpag WHERE Numnota = 7 ORDER BY Documento"); }
     TLinhas Parcelas() {
         return Consultar(
             "SELECT Quitado, Valor, DATE_FORMAT(DataEmissao, '%d/%m/%Y'), DATE_FORMAT(DataVencimento, '%d/%m/%Y'), "
@@ -278,6 +303,126 @@ TEST_F(Baixas, SemParcelaOuSemLado) {
     prompter_.EsperarMensagem("MARQUE CONTAS A RECEBER OU CONTAS A PAGAR NO MOVIMENTO ANTES DE ALTERAR AS DUPLICATAS.");
     baixa_->Baixar();
     EXPECT_EQ(Parcelas()[0][0], "A RECEBER");
+}
+
+// Two stations on instalment 1 of a receivable of 900 in 2 x 450, both windows showing it open at 450: A settles
+// part of it or the whole, then B, whose windows still show 450, settles part of it or the whole. B is refused with
+// what changed and writes nothing: A's receipt stays and the instalments still add up to 900. B's windows then show
+// the server's rows, the amount B typed kept.
+TEST_F(Baixas, OutraEstacaoBaixouAntes) {
+    const struct {
+        const char* RecebidoA;  // empty: the whole instalment, with "&Baixar Duplicata"
+        const char* RecebidoB;
+        const char* Agora;
+        TLinhas Guardadas;
+    } casos[] = {
+        {"100", "200", "RECEBIDA de R$ 100,00", {{"RECEBIDA", "100"}, {"A RECEBER", "450"}, {"A RECEBER", "350"}}},
+        {"100", "", "RECEBIDA de R$ 100,00", {{"RECEBIDA", "100"}, {"A RECEBER", "450"}, {"A RECEBER", "350"}}},
+        {"", "200", "RECEBIDA de R$ 450,00", {{"RECEBIDA", "450"}, {"A RECEBER", "450"}}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.RecebidoA) + " then " + c.RecebidoB);
+        Novecentos();
+        Abrir();
+        Tfrmmodule outra;
+        Conectar(outra);
+        AbrirEm(outra);
+        QPointer<TFRMBAIXA> baixaB = new TFRMBAIXA(outra, &J());
+        QPointer<TFRMALTERAVALOR> reparcelarB = new TFRMALTERAVALOR(outra, &J());
+
+        baixa_->show();
+        if (*c.RecebidoA) {
+            ClicarComMouse(baixa_->btnReparcelar);
+            ASSERT_TRUE(reparcelar_->isVisible());
+            Digitar(reparcelar_->edtRecebido, c.RecebidoA);
+            ClicarComMouse(reparcelar_->btnConcluir);
+            EXPECT_FALSE(reparcelar_->isVisible());
+            baixa_->hide();
+        } else {
+            ClicarComMouse(baixa_->btnBaixar);
+        }
+        EXPECT_FALSE(baixa_->isVisible());
+        ASSERT_EQ(Situacoes(), c.Guardadas);
+
+        prompter_.EsperarErro(
+            "A DUPLICATA 1 MUDOU EM OUTRA ESTAÇÃO: esta janela a mostrava A RECEBER de R$ 450,00 e "
+            "agora ela está " +
+            std::string(c.Agora) + ". As duplicatas foram lidas de novo: confira-as antes de baixar.");
+        if (*c.RecebidoB) {
+            reparcelarB->show();
+            EXPECT_EQ(reparcelarB->edtValorAnterior->text(), "450");
+            Digitar(reparcelarB->edtRecebido, c.RecebidoB);
+            ClicarComMouse(reparcelarB->btnConcluir);
+            EXPECT_TRUE(reparcelarB->isVisible());
+            EXPECT_EQ(reparcelarB->edtRecebido->text().toStdString(), c.RecebidoB);
+        } else {
+            baixaB->show();
+            EXPECT_EQ(baixaB->edtTotal->text(), "450");
+            ClicarComMouse(baixaB->btnBaixar);
+            EXPECT_TRUE(baixaB->isVisible());
+        }
+        EXPECT_EQ(Situacoes(), c.Guardadas);
+        EXPECT_EQ(Consultar("SELECT SUM(Valor) FROM lancpag WHERE Numnota = 7")[0][0], "900");
+
+        TDataSet& abertasB = outra.DataSet("tblduplicli");
+        EXPECT_EQ(abertasB.State(), TDataSetState::dsBrowse);
+        EXPECT_EQ(abertasB.RecordCount(), static_cast<int>(c.Guardadas.size()) - 1);
+        EXPECT_NE(abertasB.FieldByName("Documento").AsInteger(), 1);
+        EXPECT_EQ(outra.DataSet("TBLQUITADOS").RecordCount(), 1);
+        if (*c.RecebidoB) {
+            EXPECT_EQ(reparcelarB->edtValorAnterior->text().toStdString(), abertasB.FieldByName("Valor").AsString());
+        }
+        delete baixaB.data();
+        delete reparcelarB.data();
+    }
+}
+
+// Two stations settle instalment 1 at the same moment, each on its own data module and connection, both having
+// read it open at 450: one is done, the other refused and writes nothing. The receipt done is the one stored and
+// the instalments add up to 900, whichever station the server takes first.
+TEST_F(Baixas, DuasEstacoesAoMesmoTempo) {
+    const struct {
+        const char* Descricao;
+        const char* RecebidoB;  // empty: the whole instalment
+    } casos[] = {{"part and part", "200"}, {"part and whole", ""}};
+    for (const auto& c : casos) {
+        for (int rodada = 0; rodada < 3; ++rodada) {
+            SCOPED_TRACE(std::string(c.Descricao) + " " + std::to_string(rodada));
+            Novecentos();
+            std::latch prontas(2);
+            bool feitas[2] = {false, false};
+            std::string falhas[2];
+            const auto estacao = [&](int Indice) {
+                Tfrmmodule m;
+                Conectar(m);
+                AbrirEm(m);
+                prontas.arrive_and_wait();
+                try {
+                    if (Indice == 0)
+                        feitas[0] = baixas::Reparcelar(m, "100", "450", "09/05/2023");
+                    else if (*c.RecebidoB)
+                        feitas[1] = baixas::Reparcelar(m, c.RecebidoB, "450", "09/05/2023");
+                    else
+                        feitas[1] = baixas::Baixar(m);
+                } catch (const std::exception& e) {
+                    falhas[Indice] = e.what();
+                }
+            };
+            std::thread a(estacao, 0), b(estacao, 1);
+            a.join();
+            b.join();
+            ASSERT_NE(feitas[0], feitas[1]) << falhas[0] << " / " << falhas[1];
+            const int recusada = feitas[0] ? 1 : 0;
+            EXPECT_EQ(falhas[recusada].rfind("A DUPLICATA 1 MUDOU EM OUTRA ESTAÇÃO: ", 0), 0u) << falhas[recusada];
+            EXPECT_EQ(falhas[1 - recusada], "");
+            const std::string recebido = feitas[0] ? "100" : (*c.RecebidoB ? c.RecebidoB : "450");
+            EXPECT_EQ(Consultar("SELECT Quitado, Valor FROM lancpag WHERE Documento = 1"),
+                      (TLinhas{{"RECEBIDA", recebido}}));
+            EXPECT_EQ(Consultar("SELECT COUNT(*), SUM(Valor) FROM lancpag WHERE Numnota = 7 AND Quitado = 'RECEBIDA'"),
+                      (TLinhas{{"1", recebido}}));
+            EXPECT_EQ(Consultar("SELECT SUM(Valor) FROM lancpag WHERE Numnota = 7")[0][0], "900");
+        }
+    }
 }
 
 // Instalments written while the window stays made, each appended empty and then filled as the finance window

@@ -31,6 +31,7 @@
 #include <gtest/gtest.h>
 
 #include "CteAtualFixture.h"
+#include "RetransmissorBanco.h"
 #include "app/CliqueMouse.h"
 #include "app/backoffice/financeiro/BAIXA.h"
 #include "app/backoffice/financeiro/LOCLANCA.h"
@@ -553,6 +554,81 @@ TEST_F(Financeiro, SaidaDoVencimentoNaoGravaParcelaIniciada) {
         EXPECT_EQ(abertas.State(), TDataSetState::dsBrowse);
         EXPECT_EQ(Parcelas(numero).size(), 3u);
         janela_->hide();
+        ++numero;
+    }
+}
+
+// A receivable of 900 in 2 x 450; "+" under EM ABERTO, a due date and 120 typed, the party's name typed, then
+// "&Gravar" while the link dies and stays down a few seconds, new logins refused: the COMMIT never delivered, a
+// statement lost in the middle of the save, or the COMMIT stored and its reply lost. The save says that the window
+// could not be read again, and nothing shows as stored: the window keeps what was typed, the instalment begun still
+// being typed and the name in the movement being edited. With the link back, "&Gravar" again stores the movement
+// and its instalments, the 120 once.
+TEST_F(Financeiro, GravarSemServidorGuardaODigitado) {
+    const struct {
+        const char* Descricao;
+        TFalhaEnlace Falha;
+    } casos[] = {
+        {"COMMIT never delivered", {.Marca = "COMMIT", .Inteira = true, .PerderPedido = true, .RecusaSegundos = 3}},
+        {"a statement lost in the middle", {.Marca = "INSERT INTO `lancpag`", .RecusaSegundos = 3}},
+        {"COMMIT stored, its reply lost", {.Marca = "COMMIT", .Inteira = true, .RecusaSegundos = 3}},
+    };
+    TConexaoBanco& conexao = modulo_.zconection_talvi;
+    const TParametrosConexao direta = conexao.Parametros();
+    const auto ligar = [&](const TParametrosConexao& Parametros) {
+        conexao.Desconectar();
+        conexao.DefinirParametros(Parametros);
+        conexao.Conectar();
+    };
+    TDataSet& abertas = DS("tblduplicli");
+    int numero = 110;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Descricao);
+        Movimento(numero, {{"Entrada", "X"}, {"ValorTotalNOTA", 900.0}, {"Formpag", "30/60"}});
+        for (const QDate& vencimento : {QDate(2027, 3, 15), QDate(2027, 4, 14)})
+            Inserir("lancpag", {{"Numnota", numero},
+                                {"DataVencimento", vencimento},
+                                {"Valor", 450.0},
+                                {"Entrada", 1},
+                                {"Quitado", "A RECEBER"},
+                                {"Formpag", "30/60"}});
+        MostrarAtiva(numero);
+        const TRetransmissor retransmissor(c.Falha);
+        ligar(retransmissor.Atraves(direta));
+
+        Digitar(janela_->edtNome, "TRANSPORTES AÇÃO LTDA");
+        Clicar(*janela_, "navAbertasIncluir");
+        ASSERT_EQ(abertas.State(), TDataSetState::dsInsert);
+        const int linha = abertas.RecNo() - 1;
+        QTableView* grade = janela_->grdAbertas;
+        DigitarNaCelula(grade, grade->model()->index(linha, 2), "30/05/2027");
+        QApplication::processEvents();
+        DigitarSemConfirmar(grade, grade->model()->index(linha, 3), "120");
+        prompter_.EsperarErroIniciado("");
+        Clicar(*janela_, "btnGravar");
+        ASSERT_FALSE(prompter_.Registro.empty());
+        const std::string falha = prompter_.Registro.back();
+        EXPECT_NE(falha.find("Não foi possível ler de novo o que o servidor guarda: a janela continua com o que foi "
+                             "digitado, que é conferido com o servidor antes de gravar de novo."),
+                  std::string::npos)
+            << falha;
+        EXPECT_EQ(abertas.State(), TDataSetState::dsInsert);
+        EXPECT_EQ(DS("tbllancamento").State(), TDataSetState::dsEdit);
+        EXPECT_EQ(janela_->edtNome->text().toStdString(), "TRANSPORTES AÇÃO LTDA");
+        ASSERT_EQ(grade->model()->rowCount(), 3);
+        EXPECT_EQ(grade->model()->index(linha, 2).data().toString().toStdString(), "30/05/2027");
+        EXPECT_EQ(grade->model()->index(linha, 3).data().toString().toStdString(), "120,00");
+
+        std::this_thread::sleep_for(std::chrono::seconds(c.Falha.RecusaSegundos) + std::chrono::milliseconds(500));
+        Clicar(*janela_, "btnGravar");
+        EXPECT_EQ(Parcelas(numero), (TLinhas{{"2027-03-15", "450", "1", "0", "A RECEBER", "30/60", ""},
+                                             {"2027-04-14", "450", "1", "0", "A RECEBER", "30/60", ""},
+                                             {"2027-05-30", "120", "1", "0", "A RECEBER", "", ""}}));
+        EXPECT_EQ(ColunaMov(numero, "Nome"), "TRANSPORTES AÇÃO LTDA");
+        EXPECT_EQ(abertas.State(), TDataSetState::dsBrowse);
+        EXPECT_EQ(DS("tbllancamento").State(), TDataSetState::dsBrowse);
+        EXPECT_EQ(grade->model()->rowCount(), 3);
+        ligar(direta);
         ++numero;
     }
 }

@@ -1,0 +1,80 @@
+// The rows of a failed save put back when they cannot be read again, and read again before the next write.
+
+#include <algorithm>
+
+#include "platform/db/DataSet.h"
+#include "platform/db/DataSetValores.h"
+
+TDataSet::TMemoria TDataSet::GuardarMemoria() {
+    chaveDaInclusao_.reset();
+    TMemoria m;
+    m.linhas_ = linhas_;
+    m.apagadas_ = apagadas_;
+    m.visiveis_ = visiveis_;
+    m.semContagem_ = semContagem_;
+    m.janelas_ = janelas_;
+    m.bof_ = bof_;
+    m.eof_ = eof_;
+    m.posicao_ = posicao_;
+    m.estado_ = estado_;
+    m.copiaEdicao_ = copiaEdicao_;
+    m.vinculoLido_ = vinculoLido_;
+    m.chaveEnviada_ = chaveEnviada_;
+    return m;
+}
+
+void TDataSet::VoltarSemReler(TMemoria Memoria) {
+    if (Memoria.estado_ == TDataSetState::dsInactive || !Active()) return;
+    linhas_ = std::move(Memoria.linhas_);
+    apagadas_ = std::move(Memoria.apagadas_);
+    visiveis_ = std::move(Memoria.visiveis_);
+    semContagem_ = Memoria.semContagem_;
+    janelas_ = Memoria.janelas_;
+    bof_ = Memoria.bof_;
+    eof_ = Memoria.eof_;
+    posicao_ = Memoria.posicao_;
+    estado_ = Memoria.estado_;
+    copiaEdicao_ = std::move(Memoria.copiaEdicao_);
+    vinculoLido_ = std::move(Memoria.vinculoLido_);
+    // The row being inserted may have been stored by the failed save, when its COMMIT reached the server.
+    chaveEnviada_ = Memoria.chaveEnviada_ ? Memoria.chaveEnviada_ : chaveDaInclusao_;
+    if (estado_ != TDataSetState::dsInsert) chaveEnviada_.reset();
+    naoRelido_ = true;
+    Avisar(TMudancaDataSet::Dados);
+}
+
+void TDataSet::RelerSeNaoRelido() {
+    if (!naoRelido_ || !Active()) return;
+    const TDataSetState estado = estado_;
+    if (estado == TDataSetState::dsBrowse) return Reler();
+    const std::vector<QVariant> digitada = LinhaAtual().Valores;
+    const std::vector<QVariant> antes = copiaEdicao_;
+    std::vector<QVariant> chave;
+    if (estado == TDataSetState::dsEdit)
+        for (int i : chave_) chave.push_back(antes[i]);
+    const std::optional<std::vector<QVariant>> enviada = chaveEnviada_;
+    LerLinhas();  // a failure leaves the rows, the state and the mark as they are
+    estado_ = TDataSetState::dsBrowse;
+    copiaEdicao_.clear();
+    posicao_ = 0;
+    AtualizarVisiveis(-1);
+    if (estado == TDataSetState::dsInsert) {
+        const int guardada = enviada && !chave_.empty() ? Procurar(chave_, *enviada) : -1;
+        if (guardada >= 0) return Posicionar(guardada);
+        Posicionar(0);
+        NovaLinha(true);
+        LinhaAtual().Valores = digitada;
+        Avisar(TMudancaDataSet::Dados);
+        return;
+    }
+    const int achada = chave.empty() ? -1 : Procurar(chave_, chave);
+    Posicionar(std::max(achada, 0));
+    if (achada < 0)
+        Falhar("o registro que estava sendo alterado não está mais na tabela " + tabelaGravacao_ +
+               " (foi apagado por outro usuário)");
+    Edit();
+    std::vector<QVariant>& valores = LinhaAtual().Valores;
+    for (size_t i = 0; i < valores.size() && i < digitada.size(); ++i)
+        if (!ValoresIguais(digitada[i], antes[i])) valores[i] = digitada[i];
+    Avisar(TMudancaDataSet::Dados);
+}

@@ -201,6 +201,7 @@ private:
     // does not store them empty.
     void DescartarIniciadas();
     std::string NumeroAtual() const;
+    std::vector<TDataSet*> DataSetsManifesto() const;  // tblmdfe and its child tables' datasets
     // The window of that class made at start-up for the main window, else one owned by the desk that frees itself
     // when closed.
     template <class T>

@@ -8,6 +8,7 @@
 
 #include "app/base/ArquivosEstacao.h"
 #include "app/base/Arredondamento.h"
+#include "app/base/EdicoesPendentes.h"
 #include "app/base/Prompter.h"
 #include "app/dados/InstrucoesEsquema.h"
 #include "app/dados/NumeracaoDocumentos.h"
@@ -108,6 +109,13 @@ std::vector<TDataSet*> TFRMMDFENEW::DataSetsManifesto() const {
     std::vector<TDataSet*> dataSets{&DS("tblmdfe")};
     for (const TTabelaFilha& f : Filhas) dataSets.push_back(&DS(f.DataSet));
     return dataSets;
+}
+
+void TFRMMDFENEW::RegistrarEdicoesMdfe() {
+    RegistrarEdicoes(sessao_.Janela, windowTitle().toStdString(), DataSetsManifesto(), [sessao = sessao_] {
+        TFRMMDFENEW mesa(sessao, nullptr);
+        mesa.Gravar();
+    });
 }
 
 void TFRMMDFENEW::DescartarIniciadas() {

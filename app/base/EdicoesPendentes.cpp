@@ -142,8 +142,8 @@ bool ResolverEdicoesPendentes(TMomentoPendencias Momento) {
         case 0:
             for (const TJanelaEdicoes& j : pendentes)
                 if (!Gravar(j)) {
-                    Prompter().Mensagem("Os valores digitados em \"" + j.Titulo + "\" não foram gravados: " +
-                                        textos.NaoGravado);
+                    Prompter().Mensagem("Os valores digitados em \"" + j.Titulo +
+                                        "\" não foram gravados: " + textos.NaoGravado);
                     return false;
                 }
             return true;

@@ -622,6 +622,37 @@ TEST_F(EdicoesNaoGravadas, TrocaDeEmpresaPerguntaAntes) {
     EXPECT_EQ(Fax(), "");
 }
 
+// The MDF-e desk, freed when closed, leaves a document's endorsement typed into its cell, unconfirmed: "Gravar e
+// sair" stores it through the desk's own "Gravar" (whose closing reminder still shows).
+TEST_F(ProgramaCompleto, SairGravaODigitadoNaMesaMdfeFechada) {
+    auto programa = IniciarComAsFamilias([&](const std::string& Empresa) {
+        ExecutarNaEmpresa(Empresa, "INSERT INTO mdfe (nummdfe, ufcarga, uf) VALUES ('5', 'MG', 'MG')");
+        ExecutarNaEmpresa(Empresa,
+                          "INSERT INTO mdfe_nfs (nummdfe, nf, chave, VALORNF, PESOB) "
+                          "VALUES ('5', '101', 'CHAVE-A', 10, '100')");
+        ExecutarNaEmpresa(Empresa,
+                          "INSERT INTO mdfe_veiculo (num_mdfe, capacidadekg, capacidadem3, tara) "
+                          "VALUES ('5', '1000', '30', '500')");
+    });
+    Tfrmnota& principal = programa->Principal();
+    principal.show();
+    NaMesaMdfe(principal, [&](TFRMMDFENEW& Mesa) {
+        Mesa.activateWindow();
+        QApplication::processEvents();
+        DigitarSemConfirmar(Mesa.gradeDocumentos, Mesa.gradeDocumentos->model()->index(0, 7), "AV-123");
+    });
+    prompter_.EsperarEscolha(
+        "Há valores digitados e não gravados em:\n\n"
+        "- MDF-e - Manifesto Eletrônico de Documentos Fiscais\n\n"
+        "O que deseja fazer antes de sair do programa?",
+        {"Gravar e sair", "Descartar e sair", "Não sair"}, 0);
+    prompter_.EsperarMensagem("Escolha a cidade p/ Descarga.");
+    ClicarComMouse(principal.btnSair);
+    EXPECT_EQ(bancos_.back()->Conexao().Consultar("SELECT averbacao FROM mdfe_nfs")[0][0].toString().toStdString(),
+              "AV-123");
+    EXPECT_FALSE(principal.isVisible());
+}
+
 // The record's columns, by its number.
 std::vector<QVariant> LinhaDoCte(TBancoTemporario& Banco, const std::string& Numero, const std::string& Colunas) {
     const auto linhas =

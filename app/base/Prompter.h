@@ -30,8 +30,9 @@ public:
                                                     const std::string& Filtro, const std::string& ExtensaoPadrao) = 0;
     virtual void Erro(const std::string& Texto) = 0;
     // A question answered with one of Botoes (at least one): the index of the button chosen. Closing the box
-    // without choosing answers the last one, which is to be the answer that changes nothing.
-    virtual size_t Escolher(const std::string& Texto, const std::vector<std::string>& Botoes) = 0;
+    // without choosing answers the last one, which is to be the answer that changes nothing; a prompter that shows
+    // no such box answers so.
+    virtual size_t Escolher(const std::string&, const std::vector<std::string>& Botoes) { return Botoes.size() - 1; }
     // The short warning sound of a refused key.
     virtual void Bipe() = 0;
 

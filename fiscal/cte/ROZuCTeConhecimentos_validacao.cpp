@@ -119,8 +119,8 @@ void Conhecimento::Validar() {
         (ide.tpCTe == tcNormal || ide.tpCTe == tcSubstituto) &&
         (ide.modelo == 57 || (ide.modelo == 67 && ide.modal == mdRodoviario && ide.tpServ != tsTranspValores));
     std::string mensagem;
-    if (comModal && !ssl.Validar(TextoModal(componente, texto),
-                                 componente.GerarNomeArqSchemaModal(texto, CTe.infCTe.versao), mensagem))
+    if (comModal && !ssl.Validar(TextoModal(componente, documento),
+                                 componente.GerarNomeArqSchemaModal(documento, CTe.infCTe.versao), mensagem))
         FalharValidacao("Falha na validação do Modal do Conhecimento: " + numero + CRLF + FAlertas, mensagem);
 
     const std::string schema = componente.GerarNomeArqSchema(LayoutDoElemento(elemento), CTe.infCTe.versao);

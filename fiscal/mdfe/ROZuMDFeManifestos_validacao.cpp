@@ -84,8 +84,8 @@ void Manifesto::Validar() {
     if (documento.empty()) FalharValidacao(falhaDados, "MDFe não encontrada no XML");
 
     std::string mensagem;
-    if (!ssl.Validar(TextoModal(componente, texto), componente.GerarNomeArqSchemaModal(texto, MDFe.infMDFe.versao),
-                     mensagem))
+    if (!ssl.Validar(TextoModal(componente, documento),
+                     componente.GerarNomeArqSchemaModal(documento, MDFe.infMDFe.versao), mensagem))
         FalharValidacao("Falha na validação do Modal do Manifesto: " + numero + CRLF + FAlertas, mensagem);
 
     mensagem.clear();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "fiscal/xml/ROZuException.h"
@@ -94,4 +95,13 @@ void RecusarElementosRepetidos(std::string_view XML, std::span<const char* const
     }
     for (size_t i = 0; i < nomes.size(); ++i)
         if (vistos[i] > 1) throw EROZuException("mais de um elemento " + std::string(nomes[i]) + " no arquivo");
+}
+
+TFechamentoXml FechamentoDoElemento(std::string_view XML, std::string_view Nome, size_t De) {
+    const std::string marca = "</" + std::string(Nome);
+    for (size_t p = XML.find(marca, De); p != std::string_view::npos; p = XML.find(marca, p + 1)) {
+        const size_t fim = SaltarBrancos(XML, p + marca.size());
+        if (fim < XML.size() && XML[fim] == '>') return {p, fim + 1};
+    }
+    return {};
 }

@@ -24,6 +24,14 @@ size_t ContarElementos(std::string_view XML, std::string_view Nome);
 // element or its attribute is absent.
 std::optional<std::string> AtributoDoElemento(std::string_view XML, std::string_view Nome, std::string_view Elemento);
 
+// An end tag of the element Nome ("</Nome", the blanks XML allows, ">") at or after De: where it starts and just past
+// its ">"; both npos when there is none.
+struct TFechamentoXml {
+    size_t Inicio = std::string_view::npos;
+    size_t Fim = std::string_view::npos;
+};
+TFechamentoXml FechamentoDoElemento(std::string_view XML, std::string_view Nome, size_t De = 0);
+
 // Refuses a text that holds more than one start tag of any of Elementos, the elements its layout allows once:
 // EROZuException "mais de um elemento <name> no arquivo". A reader that took the first of two would read what
 // nobody signed.
@@ -31,5 +39,6 @@ void RecusarElementosRepetidos(std::string_view XML, std::span<const char* const
 
 // The text with every character of its comments, processing instructions, document type declaration and CDATA
 // sections turned into a blank (any text, not only one the readers search): as long as Texto, so that a search for
-// tags in it finds only elements, at the positions they hold in Texto.
+// tags in it finds only elements, at the positions they hold in Texto. End tags stay as written, blanks before their
+// ">" included (FechamentoDoElemento finds them).
 std::string SoMarcacaoXML(std::string_view Texto);

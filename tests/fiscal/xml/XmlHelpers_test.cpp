@@ -244,6 +244,36 @@ TEST(PecasDocumentos, OnlyMarkupIsADocument) {
     }
 }
 
+// A document or its processed wrapper closed by an end tag with blanks before its ">" is a piece all the same.
+TEST(PecasDocumentos, EndTagsWithBlanksCloseTheirPieces) {
+    static constexpr TTipoDocumentoXML Tipos[] = {{"NFe", {"nfeProc", "procNFe"}}};
+    const std::string documento = "<NFe xmlns=\"n\"><nNF>1</nNF></NFe\r\n>";
+    const std::string processado = "<nfeProc>" + documento + "<protNFe/></nfeProc >";
+    EXPECT_EQ(PecasDocumentos(documento + " " + documento, Tipos), (std::vector<std::string>{documento, documento}));
+    EXPECT_EQ(PecasDocumentos(processado + documento, Tipos), (std::vector<std::string>{processado, documento}));
+}
+
+// An end tag is "</", the name, the blanks XML allows and ">": a longer name or another character is none.
+TEST(XmlElementos, FechamentoDoElemento) {
+    const struct {
+        const char* texto;
+        size_t inicio, fim;
+    } casos[] = {
+        {"<a>1</a>", 4, 8},
+        {"<a>1</a \t\r\n>", 4, 12},
+        {"<a>1</ab></a>", 9, 13},
+        {"<a>1</a x></a >", 10, 15},
+        {"<a>1</a", std::string::npos, std::string::npos},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.texto);
+        const TFechamentoXml f = FechamentoDoElemento(c.texto, "a");
+        EXPECT_EQ(f.Inicio, c.inicio);
+        EXPECT_EQ(f.Fim, c.fim);
+    }
+    EXPECT_EQ(FechamentoDoElemento("</a></a >", "a", 1).Inicio, 4u);
+}
+
 // The signed document of a text is its only document element, and its signature references its own Id.
 TEST(XmlTags, DocumentoAssinado) {
     static constexpr const char* Documentos[] = {"CTe", "CTeOS", "GTVe"};

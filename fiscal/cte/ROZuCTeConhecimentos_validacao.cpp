@@ -131,7 +131,7 @@ bool Conhecimento::VerificarAssinatura() {
     const std::string elemento = ElementoDocumento();
     // Checking never signs: a text without a signature is reported as such.
     const std::string documento =
-        ExtrairDocumentoXML(FXMLAssinado.empty() ? FXMLOriginal : FXMLAssinado, elemento, NAME_SPACE_CTE);
+        ExtrairDocumentoXML(FXMLAssinado.empty() ? FXMLOriginal : FXMLAssinado, elemento, NAME_SPACE_CTE, true);
     std::string mensagem;
     FDigestVerificado.clear();
     if (documento.empty())

@@ -96,7 +96,7 @@ void Manifesto::Validar() {
 bool Manifesto::VerificarAssinatura() {
     // Checking never signs: a text without a signature is reported as such.
     const std::string documento =
-        ExtrairDocumentoXML(FXMLAssinado.empty() ? FXMLOriginal : FXMLAssinado, "MDFe", NAME_SPACE_MDFE);
+        ExtrairDocumentoXML(FXMLAssinado.empty() ? FXMLOriginal : FXMLAssinado, "MDFe", NAME_SPACE_MDFE, true);
     std::string mensagem;
     FDigestVerificado.clear();
     if (documento.empty())

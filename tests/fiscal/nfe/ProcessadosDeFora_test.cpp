@@ -201,6 +201,34 @@ TYPED_TEST(ProcessadosDeFora, ADocumentSignedAgainIsRefusedHoweverItsDigestIsClo
     }
 }
 
+// Canonical XML carries the xml: attributes of the signed group's ancestors into it: xml:space put on the root of
+// the processed file, outside the signed document, changes what was signed. xmlsec1 refuses the file, and so does
+// every load; on the document element itself the same holds.
+TYPED_TEST(ProcessadosDeFora, AnXmlAttributeAroundTheSignedDocumentIsRefusedAsXmlsec1RefusesIt) {
+    using Pilha = TypeParam;
+    const std::string autorizado = Autorizado<Pilha>();
+    ASSERT_TRUE(Xmlsec1Aceita(autorizado, PastaTemporariaTeste(), Pilha::ElementoId));
+    const std::string inicio = Carga<Pilha>::Pilhas::FalhaDeAssinatura;
+    const std::string fim = std::string("DigestValue não confere. Conteúdo de \"") + Pilha::Grupo + "\" foi alterado";
+    const std::string espaco = " xml:space=\"preserve\"";
+    const struct {
+        const char* nome;
+        std::string xml;
+    } casos[] = {
+        {"on the processed file's root", Inserir(autorizado, std::string("<") + Pilha::RaizProcessada, espaco, true)},
+        {"on the document element", Inserir(autorizado, std::string("<") + Pilha::Raiz + " ", espaco + " ", true)},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        EXPECT_FALSE(Xmlsec1Aceita(c.xml, PastaTemporariaTeste(), Pilha::ElementoId));
+        for (const Via& via : Cargas<Pilha>()) {
+            SCOPED_TRACE(via.nome);
+            const std::string mensagem = MensagemDe<EROZuException>([&] { via.ler(c.xml); });
+            EXPECT_TRUE(mensagem.starts_with(inicio) && mensagem.ends_with(fim)) << mensagem;
+        }
+    }
+}
+
 }  // namespace
 
 }  // namespace processados_de_fora_test

@@ -274,6 +274,28 @@ TEST(XmlElementos, FechamentoDoElemento) {
     EXPECT_EQ(FechamentoDoElemento("</a></a >", "a", 1).Inicio, 4u);
 }
 
+// What the element at a position inherits of the xml namespace: the nearest occurrence of each attribute among the
+// elements still open there, none it carries itself, nothing from closed or empty elements.
+TEST(XmlElementos, AtributosXmlHerdados) {
+    const struct {
+        const char* caso;
+        std::string texto;
+        std::string esperado;
+    } casos[] = {
+        {"none", "<r a=\"1\"><NFe/></r>", ""},
+        {"from the root", "<r xml:space=\"preserve\" v=\"1\"><NFe/></r>", " xml:space=\"preserve\""},
+        {"the nearest, in single quotes", "<r xml:lang='pt'><p xml:lang=\"en\" xml:space='default'><NFe/></p></r>",
+         " xml:lang=\"en\" xml:space='default'"},
+        {"not those the element carries", "<r xml:space=\"preserve\"><NFe xml:space=\"default\"/></r>", ""},
+        {"not from closed or empty elements", "<r><s xml:space=\"preserve\"></s ><t xml:lang=\"pt\"/><NFe/></r>", ""},
+        {"across lines", "<r\nxml:space\n=\n\"preserve\"\n>\n<NFe/></r>", " xml:space\n=\n\"preserve\""},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        EXPECT_EQ(AtributosXmlHerdados(c.texto, c.texto.find("<NFe")), c.esperado);
+    }
+}
+
 // The signed document of a text is its only document element, and its signature references its own Id.
 TEST(XmlTags, DocumentoAssinado) {
     static constexpr const char* Documentos[] = {"CTe", "CTeOS", "GTVe"};

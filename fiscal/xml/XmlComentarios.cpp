@@ -1,5 +1,7 @@
 #include "fiscal/xml/XmlComentarios.h"
 
+#include <string>
+
 #include "fiscal/xml/XmlElementos.h"
 #include "platform/rtl/TextUtil.h"
 
@@ -166,6 +168,34 @@ std::string SoMarcacaoXML(std::string_view Texto) {
         return true;
     });
     return r;
+}
+
+std::optional<TAtributosDemais> ElementoComAtributosDemais(std::string_view Texto, size_t Maximo) {
+    std::optional<TAtributosDemais> achado;
+    // A start tag lies whole in the markup between the constructs taken out: a "<" is no character of any of them.
+    Percorrer(Texto, [&](size_t De, size_t Ate, Trecho t) {
+        if (t != Trecho::Conteudo) return true;
+        const std::string_view parte = Texto.substr(De, Ate - De);
+        for (size_t lt = parte.find('<'); lt != NaoEncontrado && !achado; lt = parte.find('<', lt)) {
+            size_t p = ++lt;
+            while (p < parte.size() && !BrancoXML(parte[p]) && parte[p] != '>' && parte[p] != '/' && parte[p] != '<')
+                ++p;
+            const std::string_view nome = parte.substr(lt, p - lt);
+            // Each attribute has one "=" outside the quotes of the values.
+            size_t atributos = 0;
+            for (; p < parte.size() && parte[p] != '>' && parte[p] != '<'; ++p) {
+                if (parte[p] == '=') ++atributos;
+                if (parte[p] != '"' && parte[p] != '\'') continue;
+                const size_t fecha = parte.find(parte[p], p + 1);
+                if (fecha == NaoEncontrado) break;
+                p = fecha;
+            }
+            if (atributos > Maximo) achado = TAtributosDemais{std::string(nome), atributos};
+            lt = p;
+        }
+        return !achado;
+    });
+    return achado;
 }
 
 bool TemComentariosXML(std::string_view Texto) {

@@ -43,6 +43,15 @@ std::string AtributosXmlHerdados(std::string_view Marcacao, size_t Posicao);
 // nobody signed.
 void RecusarElementosRepetidos(std::string_view XML, std::span<const char* const> Elementos);
 
+// The element of the first start tag that carries more than Maximo attributes, namespace declarations included (the
+// parser compares each with those before it), and how many it carries; nullopt when none does. Comments, processing
+// instructions and CDATA sections hold no tag. One pass over the text, however the attributes are spread.
+struct TAtributosDemais {
+    std::string Elemento;
+    size_t Atributos = 0;
+};
+std::optional<TAtributosDemais> ElementoComAtributosDemais(std::string_view Texto, size_t Maximo);
+
 // The text with every character of its comments, processing instructions, document type declaration and CDATA
 // sections turned into a blank (any text, not only one the readers search): as long as Texto, so that a search for
 // tags in it finds only elements, at the positions they hold in Texto. End tags stay as written, blanks before their

@@ -296,6 +296,31 @@ TEST(XmlElementos, AtributosXmlHerdados) {
     }
 }
 
+// The first start tag of more attributes than the limit, namespace declarations counted; an "=" inside a quoted
+// value, a comment, an instruction or a CDATA section counts for nothing.
+TEST(XmlElementos, ElementoComAtributosDemais) {
+    const struct {
+        const char* caso;
+        std::string texto;
+        std::string elemento;
+        size_t atributos;
+    } casos[] = {
+        {"at the limit", "<r a=\"1\" b='2' xmlns:p=\"x\"><s c=\"1\"/></r>", "", 0},
+        {"over it", "<r a=\"1\"><s a=\"1\" b=\"2\" xmlns=\"x\" c=\"3\"/></r>", "s", 4},
+        {"the first of two", "<r><p:s a=\"1\" b=\"2\" c=\"3\" d=\"4\"></p:s><t a=\"\" b=\"\" c=\"\" d=\"\"/></r>",
+         "p:s", 4},
+        {"signs in values", "<r a=\"=\" b='==='>=</r>", "", 0},
+        {"outside markup",
+         "<r><!-- <s a=\"\" b=\"\" c=\"\" d=\"\"/> --><![CDATA[<s a= b= c= d=>]]><?p a= b= c= d=?></r>", "", 0},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const auto achado = ElementoComAtributosDemais(c.texto, 3);
+        EXPECT_EQ(achado ? achado->Elemento : "", c.elemento);
+        EXPECT_EQ(achado ? achado->Atributos : 0, c.atributos);
+    }
+}
+
 // The signed document of a text is its only document element, and its signature references its own Id.
 TEST(XmlTags, DocumentoAssinado) {
     static constexpr const char* Documentos[] = {"CTe", "CTeOS", "GTVe"};

@@ -622,6 +622,69 @@ TEST_F(EdicoesNaoGravadas, TrocaDeEmpresaPerguntaAntes) {
     EXPECT_EQ(Fax(), "");
 }
 
+// An invoice line's "Num NF" typed into the CT-e tab's grid and left open, then "GERAR MDFE": the desk, which reads
+// the CT-e records and their lines again, opens only after the question names the CT-e window. "Não abrir" keeps it
+// closed and the typing in its cell; "Gravar e abrir" stores the line through the window's "Gravar"; "Descartar e
+// abrir" puts the cell back as stored.
+TEST_F(ProgramaCompleto, MesaMdfePerguntaPeloDigitadoNoCte) {
+    auto programa = IniciarComAsFamilias([&](const std::string& Empresa) {
+        ExecutarNaEmpresa(Empresa, "INSERT INTO notassai (NotaFiscal, Saida) VALUES ('2', 'X')");
+        ExecutarNaEmpresa(Empresa,
+                          "INSERT INTO itensnota (NumNota, LocalEstoque, Cor, QteComprada, QteVendida) "
+                          "VALUES ('2', '201', 'K2', '1', '1')");
+    });
+    Tfrmnota& principal = programa->Principal();
+    principal.resize(1366, 768);
+    principal.show();
+    TrazerAVista(principal.dbgriditens);
+    QAbstractItemModel* modelo = principal.dbgriditens->model();
+    int coluna = 0;
+    while (coluna < modelo->columnCount() && modelo->headerData(coluna, Qt::Horizontal).toString() != "Num NF")
+        ++coluna;
+    ASSERT_LT(coluna, modelo->columnCount());
+    const QModelIndex celula = modelo->index(0, coluna);
+    const auto digitar = [&](const std::string& Texto) {
+        principal.activateWindow();
+        QApplication::processEvents();
+        DigitarSemConfirmar(principal.dbgriditens, celula, Texto);
+    };
+    const auto perguntar = [&](size_t Resposta) {
+        prompter_.EsperarEscolha(
+            "Há valores digitados e não gravados em:\n\n- CT-e em edição (aba CTES)\n\n"
+            "O que deseja fazer antes de abrir a janela \"MDF-e\"?",
+            {"Gravar e abrir", "Descartar e abrir", "Não abrir"}, Resposta);
+    };
+    const auto noServidor = [&] {
+        return bancos_.back()->Conexao().Consultar("SELECT LocalEstoque FROM itensnota")[0][0].toString().toStdString();
+    };
+
+    digitar("2020");
+    perguntar(2);
+    bool aberta = false;
+    QTimer::singleShot(0, [&] {  // a desk opened all the same is closed, not left waiting
+        if (QWidget* mesa = QApplication::activeModalWidget()) {
+            aberta = true;
+            mesa->close();
+        }
+    });
+    ClicarComMouse(principal.findChild<QPushButton*>("btnMdfe"));
+    QApplication::processEvents();
+    EXPECT_FALSE(aberta);
+    EXPECT_EQ(modelo->data(celula).toString().toStdString(), "2020");
+    EXPECT_EQ(noServidor(), "201");
+
+    perguntar(0);
+    NaMesaMdfe(principal, [](TFRMMDFENEW&) {});
+    EXPECT_EQ(noServidor(), "2020");
+    EXPECT_FALSE(programa->Modulo().DataSet("tblitensnota").Alterado());
+
+    digitar("3030");
+    perguntar(1);
+    NaMesaMdfe(principal, [](TFRMMDFENEW&) {});
+    EXPECT_EQ(modelo->data(celula).toString().toStdString(), "2020");
+    EXPECT_EQ(noServidor(), "2020");
+}
+
 // The MDF-e desk, freed when closed, leaves a document's endorsement typed into its cell, unconfirmed: "Gravar e
 // sair" stores it through the desk's own "Gravar" (whose closing reminder still shows).
 TEST_F(ProgramaCompleto, SairGravaODigitadoNaMesaMdfeFechada) {

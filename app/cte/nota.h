@@ -553,7 +553,6 @@ private:
     void AbrirDataSetsTroca();
     void ReconectarEmpresa(const TParametrosConexao& Anterior);
     void PreencherListaEmpresas();
-    void EscolherEmpresa(int Indice);
     QWidget* MontarEmpresa(QWidget* Pai);
     void MontarPrincipal(QWidget* Pagina);
     void MontarCtes(QWidget* Pagina);

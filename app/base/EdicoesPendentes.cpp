@@ -29,10 +29,15 @@ bool Pendente(const TJanelaEdicoes& Janela) {
                        [](const TDataSet* d) { return d->Active() && d->Alterado(); });
 }
 
-// Copies: a save may register windows anew meanwhile.
-std::vector<TJanelaEdicoes> Pendentes() {
+bool Usa(const TJanelaEdicoes& Janela, const std::vector<TDataSet*>& DataSets) {
+    return std::ranges::any_of(DataSets, [&](const TDataSet* d) { return std::ranges::count(Janela.DataSets, d) > 0; });
+}
+
+// Copies: a save may register windows anew meanwhile. Every window, or those using one of Entre when given.
+std::vector<TJanelaEdicoes> Pendentes(const std::vector<TDataSet*>& Entre = {}) {
     std::vector<TJanelaEdicoes> pendentes;
     for (const TJanelaEdicoes& j : Registradas()) {
+        if (!Entre.empty() && !Usa(j, Entre)) continue;
         for (TDataSet* d : j.DataSets) d->EntregarPendentes();
         if (Pendente(j)) pendentes.push_back(j);
     }
@@ -94,23 +99,15 @@ void Descartar(const TJanelaEdicoes& Janela) {
     }
 }
 
-struct TTextosMomento {
-    const char* Pergunta;
-    std::vector<std::string> Botoes;  // store, discard, stay
-    const char* NaoGravado;
-};
-
-const TTextosMomento& Textos(TMomentoPendencias Momento) {
-    static const TTextosMomento fim{"O que deseja fazer antes de sair do programa?",
-                                    {"Gravar e sair", "Descartar e sair", "Não sair"},
-                                    "o programa continua aberto."};
-    static const TTextosMomento troca{"O que deseja fazer antes de trocar de empresa?",
-                                      {"Gravar e trocar", "Descartar e trocar", "Não trocar"},
-                                      "a empresa não foi trocada."};
-    return Momento == TMomentoPendencias::FimDoPrograma ? fim : troca;
-}
-
 }  // namespace
+
+const TMomentoPendencias TMomentoPendencias::FimDoPrograma{"sair do programa", "sair", "o programa continua aberto."};
+const TMomentoPendencias TMomentoPendencias::TrocaDeEmpresa{"trocar de empresa", "trocar",
+                                                            "a empresa não foi trocada."};
+
+TMomentoPendencias TMomentoPendencias::AberturaDe(const std::string& Janela) {
+    return {"abrir a janela \"" + Janela + "\"", "abrir", "a janela \"" + Janela + "\" não foi aberta."};
+}
 
 void RegistrarEdicoes(QObject& Dono, std::string Titulo, std::vector<TDataSet*> DataSets,
                       std::function<void()> Gravar) {
@@ -125,25 +122,26 @@ std::vector<std::string> JanelasComEdicoesPendentes() {
     return titulos;
 }
 
-bool ResolverEdicoesPendentes(TMomentoPendencias Momento) {
+bool ResolverEdicoesPendentes(const TMomentoPendencias& Momento, const std::vector<TDataSet*>& DataSets) {
     std::vector<TJanelaEdicoes> pendentes;
     try {
-        pendentes = Pendentes();
+        pendentes = Pendentes(DataSets);
     } catch (const std::exception& e) {
         Prompter().Erro(e.what());  // a typed text the field refuses stays in its editor, to be mended
         return false;
     }
     if (pendentes.empty()) return true;
-    const TTextosMomento& textos = Textos(Momento);
     std::string pergunta = "Há valores digitados e não gravados em:\n";
     for (const TJanelaEdicoes& j : pendentes) pergunta += "\n- " + j.Titulo;
-    pergunta += std::string("\n\n") + textos.Pergunta;
-    switch (Prompter().Escolher(pergunta, textos.Botoes)) {
+    pergunta += "\n\nO que deseja fazer antes de " + Momento.Antes + "?";
+    const std::vector<std::string> botoes{"Gravar e " + Momento.Verbo, "Descartar e " + Momento.Verbo,
+                                          "Não " + Momento.Verbo};
+    switch (Prompter().Escolher(pergunta, botoes)) {
         case 0:
             for (const TJanelaEdicoes& j : pendentes)
                 if (!Gravar(j)) {
                     Prompter().Mensagem("Os valores digitados em \"" + j.Titulo +
-                                        "\" não foram gravados: " + textos.NaoGravado);
+                                        "\" não foram gravados: " + Momento.NaoFeito);
                     return false;
                 }
             return true;

@@ -21,11 +21,23 @@ void RegistrarEdicoes(QObject& Dono, std::string Titulo, std::vector<TDataSet*> 
 // of registration. What their grids' editors hold is handed over first: a text refused there throws.
 std::vector<std::string> JanelasComEdicoesPendentes();
 
-// What the clerk is about to do when asked.
-enum class TMomentoPendencias { FimDoPrograma, TrocaDeEmpresa };
+// What the clerk is about to do when asked, in the question's words: "O que deseja fazer antes de <Antes>?" with
+// the buttons "Gravar e <Verbo>", "Descartar e <Verbo>" and "Não <Verbo>"; NaoFeito ends the line that says a save
+// did not store everything.
+struct TMomentoPendencias {
+    std::string Antes;
+    std::string Verbo;
+    std::string NaoFeito;
+
+    static const TMomentoPendencias FimDoPrograma;
+    static const TMomentoPendencias TrocaDeEmpresa;
+    // Opening the window of that title, which reads again or writes the datasets asked about.
+    static TMomentoPendencias AberturaDe(const std::string& Janela);
+};
 
 // Names the windows holding values not stored and lets the clerk store them (each window's save, in turn),
-// discard them or stay. True when the program may go on to end or change company: nothing was pending, all was
-// stored or all discarded. False when the clerk stays, when a typed text is refused, or when a save did not store
-// everything (its own message says why, and a line after it that the program goes on as it was).
-bool ResolverEdicoesPendentes(TMomentoPendencias Momento);
+// discard them or stay. Only the windows registered with one of DataSets are asked about, when some are given.
+// True when the program may go on (to end, change company, open a window): nothing was pending, all was stored or
+// all discarded. False when the clerk stays, when a typed text is refused, or when a save did not store everything
+// (its own message says why, and a line after it that the program goes on as it was).
+bool ResolverEdicoesPendentes(const TMomentoPendencias& Momento, const std::vector<TDataSet*>& DataSets = {});

@@ -243,7 +243,8 @@ public:
     void Sair();
     void MostrarHistorico();
     void VerificarNovaAtualizacao();
-    // Opens the window of that class as the launch button of that caption does; returns it (null for none).
+    // Opens the window of that class as the launch button of that caption does; returns it (null for none, or when
+    // the clerk keeps closed a window that reads the CT-e records, asked about the values typed into them).
     QWidget* Lancar(const std::string& Botao);
     // The window the launch button of that caption opens, made as the button makes it but not shown (null for none).
     QWidget* JanelaDoBotao(const std::string& Botao);
@@ -552,7 +553,6 @@ private:
     void AbrirDataSetsTroca();
     void ReconectarEmpresa(const TParametrosConexao& Anterior);
     void PreencherListaEmpresas();
-    void EscolherEmpresa(int Indice);
     QWidget* MontarEmpresa(QWidget* Pai);
     void MontarPrincipal(QWidget* Pagina);
     void MontarCtes(QWidget* Pagina);

@@ -56,7 +56,10 @@ QWidget* Tfrmnota::MontarEmpresa(QWidget* Pai) {
     grade->addWidget(new QLabel("Pasta:", grupo), 1, 0);
     grade->addWidget(edtPastaEmpresa, 1, 1, 1, 3);
     grade->setColumnStretch(2, 1);
-    connect(cbEmpresas, &QComboBox::activated, this, [this](int Indice) { EscolherEmpresa(Indice); });
+    // A pick only names the company: tblempresa, whose row the companies window edits, moves at "Alterar", after
+    // the question about values typed and not stored, so that a pick neither stores nor drops that typing.
+    connect(cbEmpresas, &QComboBox::activated, this,
+            [this](int Indice) { edtEmpresa->setText(cbEmpresas->itemText(Indice)); });
     connect(btnAlterarEmpresa, &QPushButton::clicked, this, [this] { AlterarEmpresa(); });
     return grupo;
 }
@@ -77,16 +80,6 @@ void Tfrmnota::PreencherListaEmpresas() {
     cbEmpresas->setCurrentIndex(cbEmpresas->findData(Q(BancoEmpresa())));
 }
 
-void Tfrmnota::EscolherEmpresa(int Indice) {
-    try {
-        if (Indice >= 0 && EmpresaAberta())
-            modulo_.DataSet("tblempresa").Locate(ColunaBancoEmpresa, {cbEmpresas->itemData(Indice)});
-    } catch (const std::exception& e) {
-        Prompter().Erro(e.what());
-    }
-    edtEmpresa->setText(Q(CampoEmpresa("Nome")));
-}
-
 // The new company's database is opened before the workstation's configuration names it; when it cannot be
 // opened, the server's message is shown and the window goes back to the company it was on.
 void Tfrmnota::AlterarEmpresa() {
@@ -101,7 +94,8 @@ void Tfrmnota::AlterarEmpresa() {
         modulo_.FecharConexao(TBancoEsquema::Empresa);
 
         LerValoresConexao();
-        const std::string empresa = BancoEmpresa();
+        const std::string empresa =
+            cbEmpresas->currentIndex() >= 0 ? cbEmpresas->currentData().toString().toStdString() : BancoEmpresa();
         if (!GarantirUsuario()) return;
         lblUsuario->setText(Q("USUARIO => " + usuario));
         modulo_.DataSet("tblempresa").Locate(ColunaBancoEmpresa, {Q(empresa)});

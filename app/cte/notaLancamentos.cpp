@@ -12,7 +12,7 @@ constexpr TLancamentoJanela Lancamentos[] = {
     {"GERAR SINTEGRA", "btnSintegra", Principal, "TFRMSINTEGRA", "Arquivo SINTEGRA", CriarMostrar},
     {"ARQUIVOS FIM DE MES /SPEED", "btnFimDeMes", Principal, "TFrmSPEDPisCofins", "Arquivos de Fim de Mês",
      CriarMostrar},
-    {"GERAR MDFE", "btnMdfe", Principal, "TFRMMDFENEW", "MDF-e", CriarModal},
+    {"GERAR MDFE", "btnMdfe", Principal, "TFRMMDFENEW", "MDF-e", CriarModal, true},
     {"MANIFEST DESTINATARIO", "btnManifest", Principal, "TFRMMANIFEST", "MANIFESTAÇÃO DESTINATARIO MDe ver 4.78",
      CriarMostrar},
     {"CONTROLE FINANCEIRO", "btnFinanceiro", Principal, "Tfrmlanca1", "Controle Financeiro", MostrarExistente},

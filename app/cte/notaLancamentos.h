@@ -20,6 +20,9 @@ struct TLancamentoJanela {
     const char* Classe;  // the window's class; null for none
     const char* Titulo;  // the window's caption
     TModoLancamento Modo;
+    // The window reads again and marks the CT-e records and their invoice lines: the values typed into them and not
+    // stored are asked about before it opens, and the clerk may keep it closed.
+    bool LeCtes = false;
 };
 
 std::span<const TLancamentoJanela> LancamentosJanelas();

@@ -52,6 +52,9 @@ QWidget* Tfrmnota::JanelaDoBotao(const std::string& Botao) {
 QWidget* Tfrmnota::Lancar(const std::string& Botao) {
     const TLancamentoJanela* l = AcharLancamento(Botao);
     if (!l) return nullptr;
+    if (l->LeCtes && !ResolverEdicoesPendentes(TMomentoPendencias::AberturaDe(l->Titulo),
+                                               {&modulo_.DataSet("tblnota"), &modulo_.DataSet("tblitensnota")}))
+        return nullptr;
     if (l->Classe == std::string("TFRMSINTEGRA")) GerarSintegra();
     QWidget* janela = JanelaDoBotao(Botao);
     auto* dialogo = qobject_cast<QDialog*>(janela);

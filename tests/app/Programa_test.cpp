@@ -14,6 +14,7 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
@@ -536,13 +537,15 @@ int ProgramaCompleto::NovoManifestoComCte(TFRMMDFENEW& Mesa, const std::string& 
 class EdicoesNaoGravadas : public ProgramaCompleto {
 protected:
     // Cnae empty leaves the companies window's save to refuse the company ("DEFINA A MODALIDADE ...").
-    void Iniciar(const std::string& Cnae = "NORMAL") {
+    // OutraEmpresa, when given, is the suffix of a second company (outra_), made after the first.
+    void Iniciar(const std::string& Cnae = "NORMAL", const std::string& OutraEmpresa = "") {
         programa_ = IniciarComAsFamilias([&](const std::string& Empresa) {
             empresa_ = Empresa;
             DefinirEmpresa(Empresa, "Cnae", Cnae);
             ExecutarNaEmpresa(Empresa,
                               "INSERT INTO clientes (CNPJ, Nome, Bairro, Area) VALUES "
                               "('11444777000161', 'Peças Ação Ltda', 'Centro', '3106200')");
+            if (!OutraEmpresa.empty()) outra_ = NovaEmpresa(OutraEmpresa);
         });
         programa_->Principal().show();
         DigitarEFechar("btnEmpresas", "TFRMEMPRESAS", "edtFax", "(31) 3222-9999");
@@ -581,11 +584,11 @@ protected:
 
     std::string Fax() { return ColunaEmpresa(empresa_, "Fax"); }
     std::string Bairro() {
-        return bancos_.back()->Conexao().Consultar("SELECT Bairro FROM clientes")[0][0].toString().toStdString();
+        return bancos_.front()->Conexao().Consultar("SELECT Bairro FROM clientes")[0][0].toString().toStdString();
     }
 
     std::unique_ptr<TPrograma> programa_;
-    std::string empresa_;
+    std::string empresa_, outra_;
 };
 
 // "&Sair" names both windows. Storing runs each window's own save and ends the program; discarding cancels the
@@ -620,6 +623,91 @@ TEST_F(EdicoesNaoGravadas, TrocaDeEmpresaPerguntaAntes) {
     EXPECT_TRUE(programa_->Modulo().DataSet("tblempresa").Alterado());
     EXPECT_TRUE(programa_->Modulo().DataSet("tblclientes").Alterado());
     EXPECT_EQ(Fax(), "");
+}
+
+// Another company picked in the PRINCIPAL tab's list with the keyboard stores nothing: the fax typed stays pending
+// until "Alterar" asks, and is stored when the clerk says so, the company then changed.
+TEST_F(EdicoesNaoGravadas, EscolhaNaListaNaoGravaAntesDeAlterar) {
+    Iniciar("NORMAL", "_b");
+    Tfrmnota& principal = programa_->Principal();
+    TrazerAVista(principal.cbEmpresas);
+    ASSERT_EQ(principal.cbEmpresas->currentText().toStdString(), empresa_);
+    QTest::keyClick(principal.cbEmpresas, Qt::Key_Down);
+    ASSERT_EQ(principal.cbEmpresas->currentText().toStdString(), outra_);
+    EXPECT_EQ(principal.edtEmpresa->text().toStdString(), outra_);
+    EXPECT_EQ(Fax(), "");
+    EXPECT_TRUE(programa_->Modulo().DataSet("tblempresa").Alterado());
+
+    Perguntar("trocar de empresa", {"Gravar e trocar", "Descartar e trocar", "Não trocar"}, 0);
+    prompter_.EsperarMensagem("Empresa Atual " + outra_);
+    ClicarComMouse(principal.btnAlterarEmpresa);
+    EXPECT_EQ(Fax(), "3132229999");
+    EXPECT_EQ(ColunaEmpresa(outra_, "Fax"), "");
+    EXPECT_EQ(Bairro(), "Savassi");
+    EXPECT_EQ(LerConfig(chave::zdatabase), outra_);
+}
+
+// An invoice line's "Num NF" typed into the CT-e tab's grid and left open, then "GERAR MDFE": the desk, which reads
+// the CT-e records and their lines again, opens only after the question names the CT-e window. "Não abrir" keeps it
+// closed and the typing in its cell; "Gravar e abrir" stores the line through the window's "Gravar"; "Descartar e
+// abrir" puts the cell back as stored.
+TEST_F(ProgramaCompleto, MesaMdfePerguntaPeloDigitadoNoCte) {
+    auto programa = IniciarComAsFamilias([&](const std::string& Empresa) {
+        ExecutarNaEmpresa(Empresa, "INSERT INTO notassai (NotaFiscal, Saida) VALUES ('2', 'X')");
+        ExecutarNaEmpresa(Empresa,
+                          "INSERT INTO itensnota (NumNota, LocalEstoque, Cor, QteComprada, QteVendida) "
+                          "VALUES ('2', '201', 'K2', '1', '1')");
+    });
+    Tfrmnota& principal = programa->Principal();
+    principal.resize(1366, 768);
+    principal.show();
+    TrazerAVista(principal.dbgriditens);
+    QAbstractItemModel* modelo = principal.dbgriditens->model();
+    int coluna = 0;
+    while (coluna < modelo->columnCount() && modelo->headerData(coluna, Qt::Horizontal).toString() != "Num NF")
+        ++coluna;
+    ASSERT_LT(coluna, modelo->columnCount());
+    const QModelIndex celula = modelo->index(0, coluna);
+    const auto digitar = [&](const std::string& Texto) {
+        principal.activateWindow();
+        QApplication::processEvents();
+        DigitarSemConfirmar(principal.dbgriditens, celula, Texto);
+    };
+    const auto perguntar = [&](size_t Resposta) {
+        prompter_.EsperarEscolha(
+            "Há valores digitados e não gravados em:\n\n- CT-e em edição (aba CTES)\n\n"
+            "O que deseja fazer antes de abrir a janela \"MDF-e\"?",
+            {"Gravar e abrir", "Descartar e abrir", "Não abrir"}, Resposta);
+    };
+    const auto noServidor = [&] {
+        return bancos_.back()->Conexao().Consultar("SELECT LocalEstoque FROM itensnota")[0][0].toString().toStdString();
+    };
+
+    digitar("2020");
+    perguntar(2);
+    bool aberta = false;
+    QTimer::singleShot(0, [&] {  // a desk opened all the same is closed, not left waiting
+        if (QWidget* mesa = QApplication::activeModalWidget()) {
+            aberta = true;
+            mesa->close();
+        }
+    });
+    ClicarComMouse(principal.findChild<QPushButton*>("btnMdfe"));
+    QApplication::processEvents();
+    EXPECT_FALSE(aberta);
+    EXPECT_EQ(modelo->data(celula).toString().toStdString(), "2020");
+    EXPECT_EQ(noServidor(), "201");
+
+    perguntar(0);
+    NaMesaMdfe(principal, [](TFRMMDFENEW&) {});
+    EXPECT_EQ(noServidor(), "2020");
+    EXPECT_FALSE(programa->Modulo().DataSet("tblitensnota").Alterado());
+
+    digitar("3030");
+    perguntar(1);
+    NaMesaMdfe(principal, [](TFRMMDFENEW&) {});
+    EXPECT_EQ(modelo->data(celula).toString().toStdString(), "2020");
+    EXPECT_EQ(noServidor(), "2020");
 }
 
 // The MDF-e desk, freed when closed, leaves a document's endorsement typed into its cell, unconfirmed: "Gravar e

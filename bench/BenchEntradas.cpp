@@ -1,5 +1,6 @@
 #include "bench/BenchEntradas.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -72,11 +73,11 @@ std::string ComNomesDeAssinatura(std::string Documento, size_t Bytes) {
 }
 
 // The document with about Bytes of attributes (a0="1" a1="1" ...) on its issuer's start tag or, UmPorElemento, the
-// same attributes one per empty element inside the issuer.
-std::string ComAtributos(std::string Documento, size_t Bytes, bool UmPorElemento) {
+// same attributes one per empty element inside the issuer, their names starting again at a0 after Nomes of them.
+std::string ComAtributos(std::string Documento, size_t Bytes, bool UmPorElemento, size_t Nomes) {
     std::string atributos;
     for (size_t n = 0; atributos.size() < Bytes; ++n) {
-        const std::string atributo = " a" + std::to_string(n) + "=\"1\"";
+        const std::string atributo = " a" + std::to_string(n % Nomes) + "=\"1\"";
         atributos += UmPorElemento ? "<x" + atributo + "/>" : atributo;
     }
     return UmPorElemento ? Documento.insert(Documento.find("</emit>"), atributos)
@@ -162,18 +163,21 @@ void MedirEntradasGrandes(const std::string& ArquivoNFe, const std::string& Arqu
             return [texto, Carregar] { Carregar(*texto); };
         };
     };
-    const auto atributos = [&ArquivoNFe](size_t Bytes, bool UmPorElemento) {
-        return [&ArquivoNFe, Bytes, UmPorElemento]() -> TTrabalho {
-            auto texto = std::make_shared<std::string>(ComAtributos(LerArquivoBytes(ArquivoNFe), Bytes, UmPorElemento));
-            return [texto] {
-                try {
-                    CarregarConferido(*texto, &nfe::TROZuNFe::NotasFiscais);
-                } catch (const std::exception&) {
-                }
-            };
+    const auto nfe = [](const std::string& Texto) { CarregarConferido(Texto, &nfe::TROZuNFe::NotasFiscais); };
+    const auto recusada = [](const std::string& Texto) {
+        try {
+            CarregarConferido(Texto, &nfe::TROZuNFe::NotasFiscais);
+        } catch (const std::exception&) {
+        }
+    };
+    const auto atributos = [&ArquivoNFe](size_t Bytes, bool UmPorElemento, size_t Nomes, auto Carregar) {
+        return [&ArquivoNFe, Bytes, UmPorElemento, Nomes, Carregar]() -> TTrabalho {
+            auto texto =
+                std::make_shared<std::string>(ComAtributos(LerArquivoBytes(ArquivoNFe), Bytes, UmPorElemento, Nomes));
+            return [texto, Carregar] { Carregar(*texto); };
         };
     };
-    const auto nfe = [](const std::string& Texto) { CarregarConferido(Texto, &nfe::TROZuNFe::NotasFiscais); };
+    const size_t semRepetir = SIZE_MAX;
     const auto cte = [](const std::string& Texto) { CarregarConferido(Texto, &cte::TROZuCTe::Conhecimentos); };
     const struct {
         const char* Caso;
@@ -195,10 +199,11 @@ void MedirEntradasGrandes(const std::string& ArquivoNFe, const std::string& Arqu
         {"NF-e, nome com 8 MB de a:signature", nomesDeAssinatura(ArquivoNFe, 8 * 1024 * 1024, nfe)},
         {"CT-e, nome com 0,5 MB de a:signature", nomesDeAssinatura(ArquivoCTe, 512 * 1024, cte)},
         {"CT-e, nome com 8 MB de a:signature", nomesDeAssinatura(ArquivoCTe, 8 * 1024 * 1024, cte)},
-        {"NF-e, 1 MB de atributos numa marca", atributos(1024 * 1024, false)},
-        {"NF-e, 8 MB de atributos numa marca", atributos(8 * 1024 * 1024, false)},
-        {"NF-e, 1 MB de atributos, um por elemento", atributos(1024 * 1024, true)},
-        {"NF-e, 8 MB de atributos, um por elemento", atributos(8 * 1024 * 1024, true)},
+        {"NF-e, 1 MB de atributos numa marca", atributos(1024 * 1024, false, semRepetir, recusada)},
+        {"NF-e, 8 MB de atributos numa marca", atributos(8 * 1024 * 1024, false, semRepetir, recusada)},
+        {"NF-e, 1 MB de atributos, um por elemento", atributos(1024 * 1024, true, semRepetir, recusada)},
+        {"NF-e, 8 MB de atributos, um por elemento", atributos(8 * 1024 * 1024, true, semRepetir, recusada)},
+        {"NF-e, 8 MB de atributos de 100 nomes, lida", atributos(8 * 1024 * 1024, true, 100, nfe)},
     };
     std::printf(
         "\nentradas grandes, cada caso num processo próprio (tempo do trabalho; pico de memória do processo, "

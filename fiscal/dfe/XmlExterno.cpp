@@ -195,11 +195,17 @@ DocPtr LerSobAsRegras(ContextoLeituraPtr& Guardado, void (*Prepara)(xmlSAXHandle
     if (XML.size() > Limite || XML.size() > static_cast<size_t>(INT_MAX))
         throw recusar("XML grande demais (" + std::to_string(XML.size()) + " bytes; o limite é " +
                       std::to_string(Limite) + ")");
-    // The parser compares each attribute of a start tag with every one before it: a tag of thousands would hold the
-    // read for minutes. No layout comes near the limit.
-    if (const auto demais = ElementoComAtributosDemais(XML, MaximoDeAtributos))
-        throw recusar("o elemento " + demais->Elemento + " traz " + std::to_string(demais->Atributos) +
-                      " atributos numa só marca, e o limite é " + std::to_string(MaximoDeAtributos));
+    // The parser compares each attribute of a start tag with every one before it, and each new name with those in a
+    // chain of its dictionary that grows with their number: a tag of thousands of attributes, or a text of hundreds
+    // of thousands of names, would hold the read for minutes. No layout comes near either limit.
+    if (const auto demais = MarcacaoDemais(XML, MaximoDeAtributos, MaximoDeNomes)) {
+        if (demais->Atributos > 0)
+            throw recusar("o elemento " + demais->Nome + " traz " + std::to_string(demais->Atributos) +
+                          " atributos numa só marca, e o limite é " + std::to_string(MaximoDeAtributos));
+        throw recusar("o texto usa mais de " + std::to_string(MaximoDeNomes) +
+                      " nomes diferentes de elementos, atributos e namespaces (o primeiro além do limite é " +
+                      demais->Nome + ")");
+    }
 
     xmlParserCtxt* contexto = ContextoDaThread(Guardado, Prepara);
     if (!contexto) throw recusar("falha ao criar o leitor de XML (libxml2)");

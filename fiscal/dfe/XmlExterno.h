@@ -11,13 +11,20 @@ inline constexpr size_t TamanhoMaximoXMLExterno = 32u * 1024u * 1024u;
 // elements carry at most four, with a few namespace declarations.
 inline constexpr size_t MaximoDeAtributos = 64;
 
+// The most distinct names of elements and attributes (a prefixed name counted as one) and namespaces declared that
+// outside text may use: libxml2 keeps each in a dictionary whose table stops growing at 4,608 buckets, so that past
+// a few thousand names every new one walks a longer chain and the parse turns quadratic. The three layouts together
+// use about 350; even a text whose every name splits into a prefix and a local name stays under the table's size.
+inline constexpr size_t MaximoDeNomes = 2000;
+
 // Checks a text received from outside (a packet of a reply, an imported file) as XML before any reader of ours
 // looks at it. The rules: at most Limite bytes, no document type declaration (so no entity can be declared, let
 // alone expanded), no external entity or DTD loading, no network access, libxml2's limit on nesting depth, and
 // no text node longer than libxml2's XML_MAX_TEXT_LENGTH. No tree is built: time and memory follow the text's
 // size, however many elements it holds.
 // Throws EROZuException "<Origem>: <reason>" when the text is in UTF-16 (RecusarUTF16), too long, carries a DTD,
-// has a start tag with more than MaximoDeAtributos attributes (checked before the parse, in one pass),
+// has a start tag with more than MaximoDeAtributos attributes or uses more than MaximoDeNomes distinct names (checked
+// before the parse, in one pass),
 // holds an oversized text node, nests its elements deeper than the library's limit, writes an element of a layout's
 // namespace (http://www.portalfiscal.inf.br/cte, /nfe, /mdfe) or of no declared one with a prefix (the readers
 // would find it absent; the signature's elements, in their own namespace, may carry one) or is not well-formed XML.

@@ -1,6 +1,7 @@
 #include "fiscal/xml/XmlComentarios.h"
 
 #include <string>
+#include <unordered_set>
 
 #include "fiscal/xml/XmlElementos.h"
 #include "platform/rtl/TextUtil.h"
@@ -170,8 +171,13 @@ std::string SoMarcacaoXML(std::string_view Texto) {
     return r;
 }
 
-std::optional<TAtributosDemais> ElementoComAtributosDemais(std::string_view Texto, size_t Maximo) {
-    std::optional<TAtributosDemais> achado;
+std::optional<TMarcacaoDemais> MarcacaoDemais(std::string_view Texto, size_t MaximoDeAtributos, size_t MaximoDeNomes) {
+    std::optional<TMarcacaoDemais> achado;
+    std::unordered_set<std::string_view> nomes;
+    const auto contar = [&](std::string_view Nome) {
+        if (!achado && !Nome.empty() && nomes.insert(Nome).second && nomes.size() > MaximoDeNomes)
+            achado = TMarcacaoDemais{std::string(Nome), 0};
+    };
     // A start tag lies whole in the markup between the constructs taken out: a "<" is no character of any of them.
     Percorrer(Texto, [&](size_t De, size_t Ate, Trecho t) {
         if (t != Trecho::Conteudo) return true;
@@ -180,17 +186,33 @@ std::optional<TAtributosDemais> ElementoComAtributosDemais(std::string_view Text
             size_t p = ++lt;
             while (p < parte.size() && !BrancoXML(parte[p]) && parte[p] != '>' && parte[p] != '/' && parte[p] != '<')
                 ++p;
+            // An end tag's name is empty here, and its start tag's counted.
             const std::string_view nome = parte.substr(lt, p - lt);
-            // Each attribute has one "=" outside the quotes of the values.
-            size_t atributos = 0;
+            contar(nome);
+            // Each attribute has one "=" outside the quotes of the values, its name the word before it (XML allows
+            // blanks around the "="); a namespace declaration's value is a name too.
+            size_t atributos = 0, palavra = p, fimDaPalavra = p;
+            std::string_view atributo;
             for (; p < parte.size() && parte[p] != '>' && parte[p] != '<'; ++p) {
-                if (parte[p] == '=') ++atributos;
-                if (parte[p] != '"' && parte[p] != '\'') continue;
-                const size_t fecha = parte.find(parte[p], p + 1);
-                if (fecha == NaoEncontrado) break;
-                p = fecha;
+                const char c = parte[p];
+                if (c == '=') {
+                    ++atributos;
+                    atributo = parte.substr(palavra, fimDaPalavra - palavra);
+                    contar(atributo);
+                } else if (c == '"' || c == '\'') {
+                    const size_t fecha = parte.find(c, p + 1);
+                    if (fecha == NaoEncontrado) break;
+                    if (atributo == "xmlns" || atributo.starts_with("xmlns:"))
+                        contar(parte.substr(p + 1, fecha - p - 1));
+                    atributo = {};
+                    p = fecha;
+                } else if (!BrancoXML(c)) {
+                    if (fimDaPalavra != p) palavra = p;
+                    fimDaPalavra = p + 1;
+                }
             }
-            if (atributos > Maximo) achado = TAtributosDemais{std::string(nome), atributos};
+            // A tag of too many attributes is named for them, though its names passed the other limit first.
+            if (atributos > MaximoDeAtributos) achado = TMarcacaoDemais{std::string(nome), atributos};
             lt = p;
         }
         return !achado;

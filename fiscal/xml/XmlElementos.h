@@ -43,14 +43,17 @@ std::string AtributosXmlHerdados(std::string_view Marcacao, size_t Posicao);
 // nobody signed.
 void RecusarElementosRepetidos(std::string_view XML, std::span<const char* const> Elementos);
 
-// The element of the first start tag that carries more than Maximo attributes, namespace declarations included (the
-// parser compares each with those before it), and how many it carries; nullopt when none does. Comments, processing
-// instructions and CDATA sections hold no tag. One pass over the text, however the attributes are spread.
-struct TAtributosDemais {
-    std::string Elemento;
+// The first excess of the text's markup, in one pass however the attributes and names are spread (comments,
+// processing instructions and CDATA sections hold no tag): the element of the first start tag that carries more than
+// MaximoDeAtributos attributes, namespace declarations included (the parser compares each with those before it), and
+// how many it carries; or, with Atributos 0, the first name past MaximoDeNomes distinct names of elements and
+// attributes as written (a prefixed name is one) and namespaces declared (the parser keeps each in a table whose
+// lookups slow as it fills). nullopt when the text passes neither limit.
+struct TMarcacaoDemais {
+    std::string Nome;
     size_t Atributos = 0;
 };
-std::optional<TAtributosDemais> ElementoComAtributosDemais(std::string_view Texto, size_t Maximo);
+std::optional<TMarcacaoDemais> MarcacaoDemais(std::string_view Texto, size_t MaximoDeAtributos, size_t MaximoDeNomes);
 
 // The text with every character of its comments, processing instructions, document type declaration and CDATA
 // sections turned into a blank (any text, not only one the readers search): as long as Texto, so that a search for

@@ -68,13 +68,14 @@ TEST(XmlExterno, LimitsTheTextItsDepthAndItsTextNodes) {
     std::string elementos = "<r>";
     for (int i = 0; i < 2 * 1024 * 1024; ++i) elementos += "<a/>";
     elementos += "</r>";
-    // One megabyte of attributes on one start tag, and the same one per element.
-    std::string atributos, umPorElemento;
+    // One megabyte of attributes on one start tag, the same one per element, and as many spread over 100 names.
+    std::string atributos, umPorElemento, poucosNomes;
     size_t quantos = 0;
     for (; atributos.size() < 1024 * 1024; ++quantos) {
         const std::string atributo = " a" + std::to_string(quantos) + "=\"1\"";
         atributos += atributo;
         umPorElemento += "<b" + atributo + "/>";
+        poucosNomes += "<b a" + std::to_string(quantos % 100) + "=\"1\"/>";
     }
 
     struct Caso {
@@ -96,7 +97,14 @@ TEST(XmlExterno, LimitsTheTextItsDepthAndItsTextNodes) {
         {"8 MB of tiny elements", elementos, TamanhoMaximoXMLExterno, ""},
         {"a start tag of more attributes than any layout uses", "<r><b" + atributos + "/></r>", TamanhoMaximoXMLExterno,
          "pacote: o elemento b traz " + std::to_string(quantos) + " atributos numa só marca, e o limite é 64"},
-        {"the same attributes one per element", "<r>" + umPorElemento + "</r>", TamanhoMaximoXMLExterno, ""},
+        {"the same attributes one per element, each of its own name", "<r>" + umPorElemento + "</r>",
+         TamanhoMaximoXMLExterno,
+         "pacote: o texto usa mais de 2000 nomes diferentes de elementos, atributos e namespaces (o primeiro além do "
+         "limite é a1998)"},
+        {"2000 names, r and b among them", "<r>" + umPorElemento.substr(0, umPorElemento.find("<b a1998=")) + "</r>",
+         TamanhoMaximoXMLExterno, ""},
+        {"as many attributes one per element over 100 names", "<r>" + poucosNomes + "</r>", TamanhoMaximoXMLExterno,
+         ""},
         {"64 attributes, namespace declarations among them",
          "<r xmlns=\"n\" xmlns:p=\"m\"" + atributos.substr(0, atributos.find(" a62=")) + "/>", TamanhoMaximoXMLExterno,
          ""},
@@ -127,10 +135,11 @@ TEST(XmlExterno, SafeTreeReadRefusesWhatTheCheckRefuses) {
     };
     const std::string textoLongo = "<a>" + std::string(XML_MAX_TEXT_LENGTH + 1, 'x') + "</a>";
     const std::string cdataLongo = "<a><![CDATA[" + std::string(XML_MAX_TEXT_LENGTH + 1, 'x') + "]]></a>";
-    std::string atributos = "<a";
+    std::string atributos = "<a", nomes = "<a>";
     for (int i = 0; i < 65; ++i) atributos += " a" + std::to_string(i) + "=\"\"";
+    for (int i = 0; i < 2000; ++i) nomes += "<b" + std::to_string(i) + "/>";
     for (const std::string& xml : {textoLongo, cdataLongo, std::string("<!DOCTYPE a [<!ENTITY e \"x\">]><a>&e;</a>"),
-                                   std::string("<a><b></a>"), atributos + "/>"}) {
+                                   std::string("<a><b></a>"), atributos + "/>", nomes + "</a>"}) {
         SCOPED_TRACE(xml.substr(0, 40));
         EXPECT_EQ(Recusa(xml), Falha(xml));
         EXPECT_NE(Recusa(xml), "");

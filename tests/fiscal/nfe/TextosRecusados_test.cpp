@@ -1,7 +1,7 @@
 // Outside texts every reader and load step of the three stacks refuses by name before reading anything: a document
 // or event that writes an element of its layout's namespace with a prefix (legal XML, and signed again it verifies
 // with xmlsec1, but the readers would read the element as absent), a text in UTF-16 in any of its forms, a start tag
-// of more attributes than any layout uses.
+// of more attributes, or a text of more distinct names, than any layout uses.
 
 #include <gtest/gtest.h>
 
@@ -248,40 +248,58 @@ TYPED_TEST(TextosRecusados, ATextThatIsNoWellFormedXmlIsRefusedByEveryLoadWithTh
     }
 }
 
-// The parser compares each attribute of a start tag with every one before it, so that one tag of many attributes
-// would hold a load for minutes. A start tag with more attributes than any layout uses is refused naming its element
-// by every reader and load, at any size, before the parse; the same attributes one per element load.
+// The parser compares each attribute of a start tag with every one before it, and looks each new name up in a chain
+// of its dictionary that grows with their number, so that one tag of many attributes, or a text of many names, would
+// hold a load for minutes. A start tag with more attributes than any layout uses is refused naming its element, and a
+// text of more distinct names than any layout uses naming the first past the limit, by every reader and load, at any
+// size, before the parse; the same attributes one per element, over a few names, load.
 TYPED_TEST(TextosRecusados, AStartTagWithMoreAttributesThanAnyLayoutUsesIsRefusedNamingIt) {
     using Pilha = TypeParam;
     using R = Recusas<Pilha>;
     const std::string original = RetirarDeclaracaoXML(Pilha::Original());
     const std::string arquivo = PastaTemporariaTeste() + "/atributos.xml";
+    const std::string nomesDemais =
+        ": o texto usa mais de 2000 nomes diferentes de elementos, atributos e namespaces (o primeiro além do limite é "
+        "a";
+    // The refusal of a text, by every reader and by the list's file load, which keeps nothing; only its beginning
+    // when Inicio (the number of the first name past the limit goes on, and the fixture's own names decide it).
+    const auto recusado = [&](const std::string& Texto, const std::string& Recusa, bool Inicio) {
+        const auto confere = [&](const std::string& Mensagem, const std::string& Origem) {
+            if (Inicio)
+                EXPECT_TRUE(Mensagem.starts_with(Origem + Recusa) && Mensagem.ends_with(")")) << Mensagem;
+            else
+                EXPECT_EQ(Mensagem, Origem + Recusa);
+        };
+        for (const Passo& passo : PassosDeTexto<Pilha>()) {
+            SCOPED_TRACE(passo.nome);
+            confere(MensagemDe<EROZuException>([&] { passo.chamada(Texto); }), Pilha::Nome);
+        }
+        typename R::Componente componente;
+        GravarArquivoAtomico(arquivo, Texto);
+        confere(MensagemDe<EROZuException>([&] { R::Lista(componente).LoadFromFile(arquivo); }), arquivo);
+        EXPECT_EQ(R::Lista(componente).Count(), 0);
+    };
     for (const size_t tamanho : {size_t{64} * 1024, size_t{1024} * 1024}) {
         SCOPED_TRACE(tamanho);
-        std::string atributos, elementos;
+        std::string atributos, elementos, poucosNomes;
         size_t quantos = 0;
         while (atributos.size() < tamanho) {
+            poucosNomes += "<x a" + std::to_string(quantos % 100) + "=\"1\"/>";
             const std::string atributo = " a" + std::to_string(quantos++) + "=\"1\"";
             atributos += atributo;
             elementos += "<x" + atributo + "/>";
         }
-        const std::string juntos = Inserir(original, "<emit", atributos, true);
-        const std::string recusa =
-            ": o elemento emit traz " + std::to_string(quantos) + " atributos numa só marca, e o limite é 64";
-        for (const Passo& passo : PassosDeTexto<Pilha>()) {
-            SCOPED_TRACE(passo.nome);
-            EXPECT_EQ(MensagemDe<EROZuException>([&] { passo.chamada(juntos); }), Pilha::Nome + recusa);
-        }
-        typename R::Componente componente;
-        GravarArquivoAtomico(arquivo, juntos);
-        EXPECT_EQ(MensagemDe<EROZuException>([&] { R::Lista(componente).LoadFromFile(arquivo); }), arquivo + recusa);
-        EXPECT_EQ(R::Lista(componente).Count(), 0);
+        recusado(Inserir(original, "<emit", atributos, true),
+                 ": o elemento emit traz " + std::to_string(quantos) + " atributos numa só marca, e o limite é 64",
+                 false);
+        recusado(Inserir(original, "</emit>", elementos), nomesDemais, true);
 
-        const std::string separados = Inserir(original, "</emit>", elementos);
+        const std::string separados = Inserir(original, "</emit>", poucosNomes);
         for (const Passo& passo : PassosDeTexto<Pilha>()) {
             SCOPED_TRACE(passo.nome);
             EXPECT_EQ(MensagemDe<EROZuException>([&] { passo.chamada(separados); }), "(sem exceção)");
         }
+        typename R::Componente componente;
         GravarArquivoAtomico(arquivo, separados);
         EXPECT_TRUE(R::Lista(componente).LoadFromFile(arquivo));
     }

@@ -297,12 +297,14 @@ TEST(XmlElementos, AtributosXmlHerdados) {
 }
 
 // The first start tag of more attributes than the limit, namespace declarations counted; an "=" inside a quoted
-// value, a comment, an instruction or a CDATA section counts for nothing.
-TEST(XmlElementos, ElementoComAtributosDemais) {
+// value, a comment, an instruction or a CDATA section counts for nothing. Or the first name past the limit of
+// distinct names: elements and attributes as written (a prefixed name is one, an end tag adds none) and namespaces
+// declared; the limits are 3 attributes and 8 names.
+TEST(XmlElementos, MarcacaoDemais) {
     const struct {
         const char* caso;
         std::string texto;
-        std::string elemento;
+        std::string nome;
         size_t atributos;
     } casos[] = {
         {"at the limit", "<r a=\"1\" b='2' xmlns:p=\"x\"><s c=\"1\"/></r>", "", 0},
@@ -312,11 +314,19 @@ TEST(XmlElementos, ElementoComAtributosDemais) {
         {"signs in values", "<r a=\"=\" b='==='>=</r>", "", 0},
         {"outside markup",
          "<r><!-- <s a=\"\" b=\"\" c=\"\" d=\"\"/> --><![CDATA[<s a= b= c= d=>]]><?p a= b= c= d=?></r>", "", 0},
+        {"eight names, repeated", "<r a=\"1\"><s b='1' a=\"2\"/><t c=\"1\"/><s b=\"\"/><u d=\"\"/></r>", "", 0},
+        {"a ninth name", "<r a=\"1\"><s b='1'/><t c=\"1\"/><u d=\"\"/><v/></r>", "v", 0},
+        {"blanks around the sign", "<r a = \"1\"><s b\n=\t'1'/><t c=\"1\"/><u d =\"\"/><v e= \"\"/></r>", "v", 0},
+        {"a prefix makes a name", "<r a=\"1\"><s b='1'/><t c=\"1\"/><u d=\"\"/><p:r/></r>", "p:r", 0},
+        {"namespaces declared", "<r xmlns=\"x\"><s xmlns:p='y'/><p:s/><t/><u/></r>", "u", 0},
+        {"a tag of too many names and attributes",
+         "<r a=\"\" b=\"\" c=\"\" d=\"\" e=\"\" f=\"\" g=\"\" h=\"\" i=\"\"/>", "r", 9},
+        {"end tags and values add none", "<r a=\"b c d e f\"><s>t u v</s><s></s></r>", "", 0},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
-        const auto achado = ElementoComAtributosDemais(c.texto, 3);
-        EXPECT_EQ(achado ? achado->Elemento : "", c.elemento);
+        const auto achado = MarcacaoDemais(c.texto, 3, 8);
+        EXPECT_EQ(achado ? achado->Nome : "", c.nome);
         EXPECT_EQ(achado ? achado->Atributos : 0, c.atributos);
     }
 }

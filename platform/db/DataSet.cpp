@@ -61,6 +61,7 @@ void TDataSet::Open() {
 void TDataSet::Close() {
     if (!Active()) return;
     estado_ = TDataSetState::dsInactive;
+    naoRelido_ = false;
     linhas_.clear();
     apagadas_.clear();
     visiveis_.clear();
@@ -82,6 +83,49 @@ void TDataSet::Refresh() {
 
 void TDataSet::ExigirAtivo() const {
     if (!Active()) Falhar("o conjunto de dados está fechado");
+}
+
+void TDataSet::ExigirRelido() const {
+    if (naoRelido_)
+        Falhar(
+            "os dados mostrados não foram relidos do servidor depois de uma gravação que falhou; nada foi "
+            "gravado. Leia-os de novo antes de gravar");
+}
+
+TDataSet::TEstado TDataSet::Estado() const {
+    TEstado e;
+    e.Estado = estado_;
+    e.Campos = campos_.size();
+    e.Linhas = linhas_;
+    e.Apagadas = apagadas_;
+    e.Visiveis = visiveis_;
+    e.SemContagem = semContagem_;
+    e.Janelas = janelas_;
+    e.Posicao = posicao_;
+    e.Bof = bof_;
+    e.Eof = eof_;
+    e.CopiaEdicao = copiaEdicao_;
+    e.VinculoLido = vinculoLido_;
+    return e;
+}
+
+// The details are left as they are: each is put back from its own state.
+void TDataSet::Voltar(const TEstado& E) {
+    if (E.Estado == TDataSetState::dsInactive) return Close();
+    if (!Active() || E.Campos != campos_.size()) Falhar("o estado guardado não é o deste conjunto de dados");
+    estado_ = E.Estado;
+    linhas_ = E.Linhas;
+    apagadas_ = E.Apagadas;
+    visiveis_ = E.Visiveis;
+    semContagem_ = E.SemContagem;
+    janelas_ = E.Janelas;
+    posicao_ = E.Posicao;
+    bof_ = E.Bof;
+    eof_ = E.Eof;
+    copiaEdicao_ = E.CopiaEdicao;
+    vinculoLido_ = E.VinculoLido;
+    naoRelido_ = true;
+    Avisar(TMudancaDataSet::Dados);
 }
 
 void TDataSet::ExigirEdicao() const {
@@ -301,6 +345,7 @@ void TDataSet::Post() {
     if (cache_) {
         if (linha.Situacao == TSituacaoLinha::Lida) linha.Situacao = TSituacaoLinha::Alterada;
     } else {
+        ExigirRelido();
         try {
             GravarLinha(linha);
         } catch (const EResultadoIncerto&) {
@@ -357,6 +402,7 @@ void TDataSet::Delete() {
     const size_t indice = visiveis_[posicao_];
     TLinha& linha = linhas_[indice];
     if (!cache_) {
+        ExigirRelido();
         try {
             ApagarLinha(linha);
         } catch (const EResultadoIncerto&) {

@@ -57,6 +57,8 @@ public:
     const std::string& FieldName() const { return Def().Nome; }
 
     QVariant Value() const;
+    // The value the row held when its edit began; in an insert, null; otherwise the value.
+    QVariant OldValue() const;
     void SetValue(const QVariant& Valor);
     bool IsNull() const;
     void Clear() { SetValue(QVariant()); }
@@ -240,6 +242,19 @@ public:
     void ApplyUpdates();
     void CancelUpdates();
 
+    // What the dataset shows: its rows as read or posted, the current row, and an edit or insert in progress with
+    // what was typed into it. Taken before a transaction that writes through the dataset: when the transaction fails
+    // and the rows cannot be read again (the server out of reach), Voltar shows again what was shown before it,
+    // rather than rows posted by the transaction the rollback undid.
+    class TEstado;
+    TEstado Estado() const;
+    // Puts back the rows and the edit or insert of Estado (taken from this dataset with the same fields) and marks
+    // the dataset not read again: its rows may not be the server's, which may even hold what the transaction wrote
+    // when its outcome is unknown. Until they are read again (Refresh, Open after Close, the master moving), Post,
+    // Delete and ApplyUpdates raise EBancoDados and write nothing.
+    void Voltar(const TEstado& Estado);
+    bool NaoRelido() const { return naoRelido_; }
+
     // Rows are written back by the table's primary key; with this on, or on a table without one, by every field
     // with LIMIT 1.
     void SetWhereAll(bool TodasColunas) { todasColunas_ = TodasColunas; }
@@ -328,6 +343,7 @@ private:
 
     void ExigirAtivo() const;
     void ExigirEdicao() const;
+    void ExigirRelido() const;
     TLinha& LinhaAtual();
     const TLinha& LinhaAtual() const;
     void Posicionar(int Posicao, bool Gravou = false);
@@ -349,6 +365,7 @@ private:
     int posicao_ = -1;                      // index into visiveis_
     bool bof_ = true, eof_ = true;
     std::vector<QVariant> copiaEdicao_;  // the row's values when Edit began
+    bool naoRelido_ = false;             // put back by Voltar and not read again since
 
     TFiltroRegistro filtro_;
     std::optional<TFiltroIgual> filtroIgual_;  // the filter's server form, when it has one
@@ -374,6 +391,21 @@ private:
     bool entregando_ = false;
     int proximoObservador_ = 1;
     int controlesDesligados_ = 0;
+
+public:
+    class TEstado {
+    private:
+        friend class TDataSet;
+        TDataSetState Estado = TDataSetState::dsInactive;
+        size_t Campos = 0;
+        std::vector<TLinha> Linhas, Apagadas;
+        std::vector<size_t> Visiveis;
+        bool SemContagem = false, Janelas = false;
+        int Posicao = -1;
+        bool Bof = true, Eof = true;
+        std::vector<QVariant> CopiaEdicao;
+        std::optional<QVariant> VinculoLido;
+    };
 };
 
 // The controls of a dataset off for the life of the object.

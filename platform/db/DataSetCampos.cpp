@@ -52,6 +52,17 @@ QVariant TField::Value() const {
     return dataSet_->LinhaAtual().Valores.at(indice_);
 }
 
+QVariant TField::OldValue() const {
+    switch (dataSet_->State()) {
+        case TDataSetState::dsEdit:
+            return dataSet_->copiaEdicao_.at(indice_);
+        case TDataSetState::dsInsert:
+            return {};
+        default:
+            return Value();
+    }
+}
+
 void TField::SetValue(const QVariant& Valor) {
     dataSet_->ExigirEdicao();
     try {

@@ -86,6 +86,7 @@ void TDataSet::ApplyUpdates() {
     ExigirAtivo();
     CheckBrowseMode();
     if (!UpdatesPending()) return;
+    ExigirRelido();
     const bool transacaoPropria = !conexao_->EmTransacao();
     if (transacaoPropria) conexao_->StartTransaction();
     // Keys numbered by the server go into a copy, so that a failure leaves the cache as it was.

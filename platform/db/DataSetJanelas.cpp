@@ -103,6 +103,7 @@ void TDataSet::AbrirJanelas() {
     semContagem_ = static_cast<int>(resultado.Linhas.size()) == TamanhoJanela;
     DefinirTabelaGravacao(resultado);
     DescobrirChave();
+    naoRelido_ = false;
 }
 
 // Reads Quantas rows from the server position Inicio into the pending rows there. A row of that stretch read

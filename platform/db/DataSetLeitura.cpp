@@ -30,6 +30,7 @@ void TDataSet::LerLinhas() {
     for (const auto& lida : resultado.Linhas) linhas_.push_back(LinhaLida(lida, mapa));
     DefinirTabelaGravacao(resultado);
     DescobrirChave();
+    naoRelido_ = false;
 }
 
 TDataSet::TLinha TDataSet::LinhaLida(const std::vector<QVariant>& Lida, const std::vector<int>& Mapa) const {

@@ -79,6 +79,44 @@ TEST_F(DataSetTeste, EdicaoGravadaAoMoverCanceladaOuDesfeita) {
     EXPECT_EQ(Outra("SELECT `valor` FROM `cli` WHERE `id` = 2")[0][0].toDouble(), 2.0);
 }
 
+// A transaction rolled back whose rows cannot be read again: the dataset shows again what it showed before it, the
+// edit in progress and its typing included, never the rows the transaction posted; until it is read again, no post
+// or delete writes anything. Read again, the edit goes on.
+TEST_F(DataSetTeste, VoltarAoEstadoAnteriorSemReler) {
+    TTable t("tblcli", c(), "cli");
+    t.Open();
+    t.Edit();
+    t.FieldByName("nome").SetAsString("Ana Digitada");
+    const TDataSet::TEstado antes = t.Estado();
+    c().StartTransaction();
+    t.FieldByName("valor").SetAsFloat(99);
+    t.Post();
+    t.Append();
+    t.FieldByName("nome").SetAsString("Postada na transação");
+    t.Post();
+    c().Rollback();
+
+    t.Voltar(antes);
+    EXPECT_TRUE(t.NaoRelido());
+    EXPECT_EQ(t.State(), TDataSetState::dsEdit);
+    EXPECT_EQ(t.RecordCount(), 4);
+    EXPECT_EQ(t.FieldByName("nome").AsString(), "Ana Digitada");
+    EXPECT_EQ(t.FieldByName("nome").OldValue().toString().toStdString(), "Ana");
+    EXPECT_DOUBLE_EQ(t.FieldByName("valor").AsFloat(), 1.5);
+    EXPECT_THROW(t.Post(), EBancoDados);
+    EXPECT_EQ(t.State(), TDataSetState::dsEdit);
+    t.Cancel();
+    EXPECT_THROW(t.Delete(), EBancoDados);
+    EXPECT_EQ(Outra("SELECT COUNT(*) FROM `cli`")[0][0].toInt(), 4);
+
+    t.Refresh();
+    EXPECT_FALSE(t.NaoRelido());
+    t.Edit();
+    t.FieldByName("nome").SetAsString("Ana Gravada");
+    t.Post();
+    EXPECT_EQ(Texto(Outra("SELECT `nome` FROM `cli` WHERE `id` = 1")[0][0]), "Ana Gravada");
+}
+
 TEST_F(DataSetTeste, InclusaoRecebeONumeroDaChaveEExclusao) {
     TTable t("tblcli", c(), "cli");
     t.Open();

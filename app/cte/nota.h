@@ -391,7 +391,9 @@ public:
     // the company's carrier and the observation text, and with Tipo.ini's FINANCEIRO "NF" writes its finance
     // movement and instalments, all in one transaction on the company connection, then logs "CTE Gravado". Any
     // failure rolls it all back, reads the datasets again, puts back the edits pending before and reaches the
-    // caller. The gauge "Gauge1" shows the steps.
+    // caller; when they cannot be read again, they show what they showed before the save, typing included, and the
+    // next save reads them again before it writes anything (or refuses while it cannot). A supplier's invoice
+    // recorded by the entry import is refused untouched. The gauge "Gauge1" shows the steps.
     void GravarCTe();
     // The same save on settings read before (LerParaGravacaoCTe), for the records of one import batch.
     void GravarCTe(const TLeiturasGravacaoCTe& Lidas);
@@ -587,6 +589,13 @@ private:
     QWidget* MontarManutencao(QWidget* Pai);  // maintenance tools
     void Executar(const char* Nome, void (Tfrmnota::*Handler)());
     void MontarCartaCorrecao();  // the correction letter's button (notaCorrecao.cpp)
+
+    // A save that failed with the server out of reach leaves the record's datasets as they were before it, not read
+    // again (TDataSet::Voltar); the next save reads them again first (notaGravacao.cpp). Until then this holds the
+    // key a line typed before that save took when the save posted it, where its COMMIT went unanswered: a record read
+    // again holding that line has it stored, and it is not added a second time.
+    void RelerCTeNaoRelido();
+    QVariant linhaTalvezGravada_;
 
     // Reprint, cleanup, service buttons and portals; LigarServicosFiscais hands their buttons to the runner.
     void MontarBotoesReimpressao();

@@ -12,6 +12,9 @@ as it sends a statement holding that text, which never reaches the server: a lin
 it is being set up, or that fails before the server runs the statement. With --whole, the statements are those
 texts themselves ("COMMIT", and not "SET ... READ COMMITTED").
 
+With --swallow, that first statement never reaches the server: the relay drops it and closes the connection, so
+that a COMMIT is lost unrun and the server rolls its transaction back, while the client cannot tell.
+
 With --hold, the lost reply is not followed by a close: the relay keeps that connection open and silent for that
 many seconds (a link gone quiet, as a dropped VPN or Wi-Fi leaves it), or until the client closes it. With
 --refuse-for, every session begun within that many seconds after the loss is closed at once, before the server
@@ -121,7 +124,10 @@ class Connection:
                         payload = packet[4:]
                         if payload and self.closed_at(payload):
                             return
-                        self.dropping = self.dropping or (bool(payload) and self.marked(payload))
+                        marked = not self.dropping and bool(payload) and self.marked(payload)
+                        self.dropping = self.dropping or marked
+                        if marked and args.swallow:
+                            return  # the statement is lost with the connection, unrun
                         self.server.sendall(packet)
         finally:
             selector.close()
@@ -150,6 +156,7 @@ def main():
     parser.add_argument("--upstream-port", type=int, required=True)
     parser.add_argument("--marker")
     parser.add_argument("--whole", action="store_true")
+    parser.add_argument("--swallow", action="store_true")
     parser.add_argument("--close-at")
     parser.add_argument("--sessions-file")
     parser.add_argument("--max-sessions", type=int)

@@ -28,6 +28,7 @@ std::vector<std::string> Argumentos(const TFalhaEnlace& Falha, const std::string
                                   "120"};
     if (!Falha.Marca.empty()) a.insert(a.end(), {"--marker", Falha.Marca});
     if (Falha.Inteira) a.push_back("--whole");
+    if (Falha.Engolir) a.push_back("--swallow");
     if (!Falha.FecharEm.empty()) a.insert(a.end(), {"--close-at", Falha.FecharEm});
     if (Falha.MaximoSessoes > 0) a.insert(a.end(), {"--max-sessions", std::to_string(Falha.MaximoSessoes)});
     if (Falha.SilencioSegundos > 0) a.insert(a.end(), {"--hold", std::to_string(Falha.SilencioSegundos)});

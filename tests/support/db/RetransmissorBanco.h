@@ -15,6 +15,9 @@ struct TFalhaEnlace {
     std::string FecharEm;
     // The statements are Marca and FecharEm themselves ("COMMIT", and not "SET ... READ COMMITTED").
     bool Inteira = false;
+    // The statement holding Marca never reaches the server: it is lost with the connection, unrun (a COMMIT lost on
+    // its way, the transaction then rolled back by the server).
+    bool Engolir = false;
     // Sessions after this many are closed at once (0: no bound), so that a client logging in without end stops.
     int MaximoSessoes = 0;
     // The connection whose reply is lost is not closed but kept open and silent this many seconds (0: closed at

@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 // The dialogs every window uses: message, yes/no question, input box, password box, open-file dialog and error box, and
 // the warning beep. Windows reach them through Prompter(), so that tests replace them with a scripted fake and run
@@ -28,6 +29,10 @@ public:
     virtual std::optional<std::string> AbrirArquivo(const std::string& Titulo, const std::string& Pasta,
                                                     const std::string& Filtro, const std::string& ExtensaoPadrao) = 0;
     virtual void Erro(const std::string& Texto) = 0;
+    // A question answered with one of Botoes (at least one): the index of the button chosen. Closing the box
+    // without choosing answers the last one, which is to be the answer that changes nothing; a prompter that shows
+    // no such box answers so.
+    virtual size_t Escolher(const std::string&, const std::vector<std::string>& Botoes) { return Botoes.size() - 1; }
     // The short warning sound of a refused key.
     virtual void Bipe() = 0;
 

@@ -1,5 +1,7 @@
 #include "app/base/PrompterQt.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -43,6 +45,18 @@ bool TPrompterQt::Confirmar(const std::string& Texto) {
     caixa.setDefaultButton(caixa.addButton(QStringLiteral("Não"), QMessageBox::NoRole));
     caixa.exec();
     return caixa.clickedButton() == sim;
+}
+
+size_t TPrompterQt::Escolher(const std::string& Texto, const std::vector<std::string>& Botoes) {
+    QMessageBox caixa(QMessageBox::Question, TituloAplicacao(), Q(Texto), QMessageBox::NoButton,
+                      QApplication::activeWindow());
+    std::vector<QPushButton*> botoes;
+    for (const std::string& b : Botoes) botoes.push_back(caixa.addButton(Q(b), QMessageBox::ActionRole));
+    caixa.setEscapeButton(botoes.back());
+    caixa.setDefaultButton(botoes.back());
+    caixa.exec();
+    const auto escolhido = std::find(botoes.begin(), botoes.end(), caixa.clickedButton());
+    return escolhido == botoes.end() ? botoes.size() - 1 : static_cast<size_t>(escolhido - botoes.begin());
 }
 
 namespace {

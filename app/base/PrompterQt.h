@@ -14,6 +14,7 @@ public:
     std::optional<std::string> AbrirArquivo(const std::string& Titulo, const std::string& Pasta,
                                             const std::string& Filtro, const std::string& ExtensaoPadrao) override;
     void Erro(const std::string& Texto) override;
+    size_t Escolher(const std::string& Texto, const std::vector<std::string>& Botoes) override;
     void Bipe() override;
 };
 

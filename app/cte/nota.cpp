@@ -15,6 +15,7 @@
 #include "app/base/Agendador.h"
 #include "app/base/AjustesFiscaisJanela.h"
 #include "app/base/ComponentesFiscais.h"
+#include "app/base/EdicoesPendentes.h"
 #include "app/base/FabricaControles.h"
 #include "app/base/Prompter.h"
 #include "app/base/RotinasGerais.h"
@@ -72,6 +73,8 @@ Tfrmnota::Tfrmnota(Tfrmmodule& Modulo, QWidget* Pai)
     LigarEventosEmail();
     resize(1024, 700);
     LigarSessaoJanela(*this, [this] { return Sessao(); });  // for the windows of the other families
+    RegistrarEdicoes(*this, TituloEdicaoCte, {&modulo_.DataSet("tblnota"), &modulo_.DataSet("tblitensnota")},
+                     [this] { BitBtn12Click(); });
     // A card may refuse the PIN on a worker thread: the window forgets it on its own.
     avisoPIN_ = std::make_unique<TAvisoPINRecusado>(
         [this](const std::string& PIN) { QMetaObject::invokeMethod(this, [this, PIN] { EsquecerPINRecusado(PIN); }); });

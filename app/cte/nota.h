@@ -59,6 +59,9 @@ class TNotasFiscais;
 class TROZuNFe;
 }  // namespace nfe
 
+// The CT-e record and its invoice lines as the question about values not stored names them.
+inline constexpr const char* TituloEdicaoCte = "CT-e em edição (aba CTES)";
+
 // The main window "CTE v5.08": its tabs PRINCIPAL, CTES, CONFIGURAÇÕES, IMPORTAR CTE and REDE, its creation step
 // (FormCreate: user, connections, schema upgrades, datasets, certificate date, settings, company folders, regime
 // and tax defaults), the company switch, the values it holds for the run (connection, user, transfer folder,
@@ -235,7 +238,8 @@ public:
     void CarregarConfig();  // "Carregar Config"
     void GravarConfig();    // "Gravar config"
 
-    // Shell.
+    // Shell. The exit, like closing the window and "Alterar", first asks about the values typed into the program's
+    // windows and not stored (EdicoesPendentes.h); the clerk may stay.
     void Sair();
     void MostrarHistorico();
     void VerificarNovaAtualizacao();
@@ -602,6 +606,7 @@ private:
 
     Tfrmmodule& modulo_;
     bool terminoPedido_ = false;
+    bool saindo_ = false;  // "&Sair" asked about the values typed and not stored: closing asks no more
     std::map<std::string, QPointer<QWidget>> janelas_;
     TNavegacaoEnter* navegacaoEnter_ = nullptr;  // a child of the window
     std::unique_ptr<TComponentesFiscais> componentes_;

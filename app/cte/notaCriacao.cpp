@@ -11,6 +11,7 @@
 
 #include "app/base/ArquivosEstacao.h"
 #include "app/base/ComponentesFiscais.h"
+#include "app/base/EdicoesPendentes.h"
 #include "app/base/JanelaPreparo.h"
 #include "app/base/PastasEmpresa.h"
 #include "app/base/Prompter.h"
@@ -311,6 +312,7 @@ void Tfrmnota::showEvent(QShowEvent* Evento) {
 }
 
 void Tfrmnota::closeEvent(QCloseEvent* Evento) {
+    if (!saindo_ && !ResolverEdicoesPendentes(TMomentoPendencias::FimDoPrograma)) return Evento->ignore();
     QMainWindow::closeEvent(Evento);
     if (Evento->isAccepted() && EncerrarPrograma) EncerrarPrograma();
 }

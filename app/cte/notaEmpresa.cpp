@@ -7,6 +7,7 @@
 
 #include "app/base/ArquivosEstacao.h"
 #include "app/base/ComponentesFiscais.h"
+#include "app/base/EdicoesPendentes.h"
 #include "app/base/FabricaControles.h"
 #include "app/base/Prompter.h"
 #include "app/base/TextoQt.h"
@@ -89,6 +90,7 @@ void Tfrmnota::EscolherEmpresa(int Indice) {
 // The new company's database is opened before the workstation's configuration names it; when it cannot be
 // opened, the server's message is shown and the window goes back to the company it was on.
 void Tfrmnota::AlterarEmpresa() {
+    if (!ResolverEdicoesPendentes(TMomentoPendencias::TrocaDeEmpresa)) return;
     try {
         if (!EmpresaAberta()) throw EROZuException("Nenhuma empresa escolhida: a lista de empresas não está aberta.");
         TConexaoBanco& conexao = modulo_.zconection_talvi;

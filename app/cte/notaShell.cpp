@@ -7,6 +7,7 @@
 #include <QScreen>
 
 #include "app/base/ArquivosEstacao.h"
+#include "app/base/EdicoesPendentes.h"
 #include "app/base/JanelaNaFrente.h"
 #include "app/base/JanelasVizinhas.h"
 #include "app/base/NavegacaoEnter.h"
@@ -79,9 +80,12 @@ void Tfrmnota::GerarSintegra() {
     }
 }
 
-// Exit never stops on a failure: the database steps run in guards, a failed one rolls the transaction back, and
-// the log line is written and the window closed whatever happened.
+// Values typed and not stored are asked about first; the clerk may stay. Then exit never stops on a failure: the
+// database steps run in guards, a failed one rolls the transaction back, and the log line is written and the window
+// closed whatever happened.
 void Tfrmnota::Sair() {
+    if (!ResolverEdicoesPendentes(TMomentoPendencias::FimDoPrograma)) return;
+    saindo_ = true;
     TConexaoBanco& conexao = modulo_.zconection_talvi;
     try {
         conexao.StartTransaction();

@@ -48,7 +48,7 @@ inline constexpr const char* TipoCargaPadrao = "01";
 // The desk owns its MDF-e component and DAMDFE printing component, linked both ways, and its own fiscal task
 // runner on its gauge: signing, sending, polling and mailing run on the runner's worker, with the fiscal and
 // record buttons disabled; every dataset and widget stays on the GUI thread. While a task runs the desk does not
-// close.
+// close. What was typed and not stored stays in the datasets when the desk is closed (RegistrarEdicoesMdfe).
 class TFRMMDFENEW : public QDialog {
 public:
     TFRMMDFENEW(const TSessaoFiscal& Sessao, QWidget* Dono);
@@ -201,6 +201,10 @@ private:
     // does not store them empty.
     void DescartarIniciadas();
     std::string NumeroAtual() const;
+    std::vector<TDataSet*> DataSetsManifesto() const;  // tblmdfe and its child tables' datasets
+    // The manifest's datasets, whose values typed and not stored outlive the desk, named to the clerk at the
+    // program's end and before a company change; "Gravar" of a desk made for it, never shown, stores them.
+    void RegistrarEdicoesMdfe();
     // The window of that class made at start-up for the main window, else one owned by the desk that frees itself
     // when closed.
     template <class T>

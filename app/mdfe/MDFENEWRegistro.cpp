@@ -8,6 +8,7 @@
 
 #include "app/base/ArquivosEstacao.h"
 #include "app/base/Arredondamento.h"
+#include "app/base/EdicoesPendentes.h"
 #include "app/base/Prompter.h"
 #include "app/dados/InstrucoesEsquema.h"
 #include "app/dados/NumeracaoDocumentos.h"
@@ -104,6 +105,19 @@ void Definir(TDataSet& DataSet, const char* Campo, const std::string& Valor) {
 
 std::string TFRMMDFENEW::NumeroAtual() const { return DS("tblmdfe").FieldByName("nummdfe").AsString(); }
 
+std::vector<TDataSet*> TFRMMDFENEW::DataSetsManifesto() const {
+    std::vector<TDataSet*> dataSets{&DS("tblmdfe")};
+    for (const TTabelaFilha& f : Filhas) dataSets.push_back(&DS(f.DataSet));
+    return dataSets;
+}
+
+void TFRMMDFENEW::RegistrarEdicoesMdfe() {
+    RegistrarEdicoes(sessao_.Janela, windowTitle().toStdString(), DataSetsManifesto(), [sessao = sessao_] {
+        TFRMMDFENEW mesa(sessao, nullptr);
+        mesa.Gravar();
+    });
+}
+
 void TFRMMDFENEW::DescartarIniciadas() {
     for (const TTabelaFilha& f : Filhas) {
         TDataSet& ds = DS(f.DataSet);
@@ -120,12 +134,14 @@ void TFRMMDFENEW::EditarOuIniciar(TDataSet& DataSet) {
 }
 
 // The main window's pending edit of a CT-e record or invoice line is stored first: the marks written here would
-// otherwise be taken back by that edit's later post, and the window could not show them.
+// otherwise be taken back by that edit's later post, and the window could not show them. The desk's own typed
+// values are checked before anything is written, so that a refused one is not dropped by the rollback's reading.
 void TFRMMDFENEW::EmTransacaoMdfe(const std::function<void()>& Passos) {
     for (const char* nome : {"tblnota", "tblitensnota"}) {
         TDataSet& ds = DS(nome);
         if (ds.Active()) ds.CheckBrowseMode();
     }
+    ConferirAlterados(DataSetsManifesto());
     try {
         EmTransacao(sessao_.Modulo.zconection_talvi, Passos);
     } catch (...) {

@@ -73,6 +73,7 @@ TFRMMDFENEW::TFRMMDFENEW(const TSessaoFiscal& Sessao, QWidget* Dono) : QDialog(D
     setWindowFlag(Qt::WindowMaximizeButtonHint);
     Montar();
     LigarComponentes();
+    RegistrarEdicoesMdfe();
     (new TNavegacaoEnter(this))->Instalar(this);
     resize(1280, 700);
     setWindowState(windowState() | Qt::WindowMaximized);

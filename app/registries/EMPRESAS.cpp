@@ -15,6 +15,7 @@
 
 #include "app/base/CamposDataSet.h"
 #include "app/base/ControlesDados.h"
+#include "app/base/EdicoesPendentes.h"
 #include "app/base/FabricaControles.h"
 #include "app/base/NavegacaoEnter.h"
 #include "app/base/PastasEmpresa.h"
@@ -133,6 +134,22 @@ bool FixarBanco(TDataSet& Empresa) {
     }
 }
 
+// "&Gravar", which needs nothing of the window: the values typed wait in tblempresa after it is gone.
+void GravarEmpresa(TDataSet& Empresa) {
+    AbrirEmpresas(Empresa);
+    if (!Empresa.Editando()) Empresa.Edit();
+    if (Empresa.FieldByName("Cnae").AsString().empty())
+        return Prompter().Mensagem("DEFINA A MODALIDADE DA EMPRESA CASO SEJA DEBITO/CREDITO SE ENQUADRA NA RET");
+    if (Empresa.FieldByName("TipoCadastro").AsString().empty())
+        return Prompter().Mensagem("DEFINA o regime da empresa SN DC");
+    if (!FixarBanco(Empresa)) return;
+    for (const auto& [campo, valor] : Obrigatorios)
+        if (Empresa.FieldByName(campo).AsString().empty()) Empresa.FieldByName(campo).SetAsString(valor);
+    Empresa.Post();
+    Empresa.ApplyUpdates();
+    AbrirEmpresas(Empresa);
+}
+
 }  // namespace
 
 TFRMEMPRESAS::TFRMEMPRESAS(const TSessaoFiscal& Sessao, QWidget* Dono) : QDialog(Dono), sessao_(Sessao) {
@@ -158,6 +175,8 @@ TFRMEMPRESAS::TFRMEMPRESAS(const TSessaoFiscal& Sessao, QWidget* Dono) : QDialog
     }
     corpo->addLayout(botoes);
     (new TNavegacaoEnter(this))->Instalar(this);
+    RegistrarEdicoes(sessao_.Janela, TituloEdicaoEmpresas, {&Empresas()},
+                     [&Empresa = Empresas()] { GravarEmpresa(Empresa); });
 }
 
 QWidget* TFRMEMPRESAS::CriarDados() {
@@ -254,21 +273,7 @@ void TFRMEMPRESAS::btnIncluirClick() {
     e.FieldByName("FILIAL1").SetAsInteger(0);
 }
 
-void TFRMEMPRESAS::btnGravarClick() {
-    TDataSet& e = Empresas();
-    AbrirEmpresas(e);
-    if (!e.Editando()) e.Edit();
-    if (e.FieldByName("Cnae").AsString().empty())
-        return Prompter().Mensagem("DEFINA A MODALIDADE DA EMPRESA CASO SEJA DEBITO/CREDITO SE ENQUADRA NA RET");
-    if (e.FieldByName("TipoCadastro").AsString().empty())
-        return Prompter().Mensagem("DEFINA o regime da empresa SN DC");
-    if (!FixarBanco(e)) return;
-    for (const auto& [campo, valor] : Obrigatorios)
-        if (e.FieldByName(campo).AsString().empty()) e.FieldByName(campo).SetAsString(valor);
-    e.Post();
-    e.ApplyUpdates();
-    AbrirEmpresas(e);
-}
+void TFRMEMPRESAS::btnGravarClick() { GravarEmpresa(Empresas()); }
 
 void TFRMEMPRESAS::btnExcluirClick() {
     if (Prompter().Confirmar("Confirma a Exclusao deste ")) Empresas().Delete();

@@ -10,8 +10,13 @@ class QLineEdit;
 class TDataSet;
 class TDFeSSL;
 
+// The window as the question about values not stored names it: the caption of the button that opens it, as the
+// window itself is gone by then.
+inline constexpr const char* TituloEdicaoEmpresas = "EMPRESA MATRIZ/FILIAL";
+
 // "EMPRESAS": the issuing companies of table empresa (companies database), edited through the data module's
-// tblempresa. Made by its opener each time; hiding it closes it and closing frees it. A company's signing
+// tblempresa. Made by its opener each time; hiding it closes it and closing frees it, what was typed and not stored
+// staying in tblempresa to be asked about at the program's end (EdicoesPendentes.h). A company's signing
 // certificate is chosen through the certificate facade of the main window's NF-e component, into the main
 // window's edtNumSerie and the row's numeroserie. "Criar Banco de dados" makes the company's own database, named
 // after Banco (the legal name Nome had when the company was first saved, fixed from then on), on the configured server

@@ -13,6 +13,7 @@
 
 #include "app/base/CodigoSequencial.h"
 #include "app/base/ControlesDados.h"
+#include "app/base/EdicoesPendentes.h"
 #include "app/base/FabricaControles.h"
 #include "app/base/GradeDados.h"
 #include "app/base/JanelaComModo.h"
@@ -117,6 +118,7 @@ TFRMclientes::TFRMclientes(Tfrmmodule& Modulo, cte::TROZuCTe& CTe, std::string A
     Tentar([this] { AbrirDataSets(); });
     (new TNavegacaoEnter(this))->Instalar(this);
     resize(900, 560);
+    RegistrarEdicoes(*this, windowTitle().toStdString(), {&Clientes()}, [this] { btnGravarClick(); });
 }
 
 QWidget* TFRMclientes::CriarPrincipal() {

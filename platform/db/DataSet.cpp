@@ -285,6 +285,40 @@ void TDataSet::ConferirObrigatorios(const TLinha& Linha) const {
     }
 }
 
+void TDataSet::ConferirLinha(const TLinha& Linha) const {
+    ConferirObrigatorios(Linha);
+    for (size_t i = 0; i < campos_.size(); ++i) {
+        const QVariant original = i < Linha.Originais.size() ? Linha.Originais[i] : QVariant();
+        ConferirTamanho(campos_[i], Linha.Valores[i], original, *this);
+    }
+}
+
+void TDataSet::Conferir() {
+    EntregarPendentes();
+    if (!Editando()) return;
+    Avisar(TMudancaDataSet::AntesGravar);
+    if (Editando()) ConferirLinha(LinhaAtual());
+}
+
+bool TDataSet::Alterado() const {
+    if (cache_ && UpdatesPending()) return true;
+    if (estado_ == TDataSetState::dsEdit) return LinhaAtual().Valores != copiaEdicao_;
+    if (estado_ != TDataSetState::dsInsert) return false;
+    const int vinculo = mestre_ && !campoDetalhe_.empty() ? IndiceCampo(campoDetalhe_) : -1;
+    const std::vector<QVariant>& valores = LinhaAtual().Valores;
+    for (int i = 0; i < static_cast<int>(valores.size()); ++i)
+        if (i != vinculo && !valores[i].isNull()) return true;
+    return false;
+}
+
+void ConferirAlterados(const std::vector<TDataSet*>& DataSets) {
+    for (TDataSet* d : DataSets) {
+        if (!d->Active()) continue;
+        d->EntregarPendentes();
+        if (d->Alterado()) d->Conferir();
+    }
+}
+
 void TDataSet::Post() {
     ExigirEdicao();
     EntregarPendentes();
@@ -294,11 +328,7 @@ void TDataSet::Post() {
     RelerSeNaoRelido();
     if (!Editando()) return;  // the row being inserted was stored by the save that failed
     TLinha& linha = LinhaAtual();
-    ConferirObrigatorios(linha);
-    for (size_t i = 0; i < campos_.size(); ++i) {
-        const QVariant original = i < linha.Originais.size() ? linha.Originais[i] : QVariant();
-        ConferirTamanho(campos_[i], linha.Valores[i], original, *this);
-    }
+    ConferirLinha(linha);
     const size_t indice = visiveis_[posicao_];
     if (cache_) {
         if (linha.Situacao == TSituacaoLinha::Lida) linha.Situacao = TSituacaoLinha::Alterada;

@@ -165,6 +165,14 @@ public:
     // Hands over what bound controls hold (EntregarPendentes), then posts a pending edit or insert; posts nothing in
     // browse state.
     void CheckBrowseMode();
+    // Hands over what bound controls hold and checks a pending edit or insert as a post would (values demanded,
+    // texts within their columns), throwing the same refusal; writes nothing and leaves the row as it is. A save
+    // that posts several datasets checks them all first, so that a refusal stops it before anything is written.
+    void Conferir();
+    // Whether the dataset holds values not stored: a row being edited with a value other than it had when editing
+    // began, a row being inserted with a value besides its link to the master, or cached updates not applied.
+    // What bound controls hold and have not handed over is not seen (EntregarPendentes first).
+    bool Alterado() const;
 
     // Moves to the visible row of that 1-based number (clamped to the rows there are), as navigation does.
     void SetRecNo(int Numero);
@@ -341,6 +349,7 @@ private:
     std::string CondicaoLinha(const TLinha& Linha, std::vector<QVariant>& Valores) const;
     void ExigirGravavel(const char* Operacao) const;
     void ConferirObrigatorios(const TLinha& Linha) const;
+    void ConferirLinha(const TLinha& Linha) const;
 
     void ExigirAtivo() const;
     void ExigirEdicao() const;
@@ -418,6 +427,12 @@ public:
 private:
     TDataSet& dataSet_;
 };
+
+// For a save of several datasets in one transaction, before it starts: the rows of DataSets holding values not
+// stored (what bound controls hold handed over first) are checked as their posts will check them (Conferir), so
+// that a value refused stops the save before anything is written and before a failure's rollback drops the edits,
+// every row and editor left as they were for the clerk to mend. Closed datasets are passed over.
+void ConferirAlterados(const std::vector<TDataSet*>& DataSets);
 
 // A dataset on one table: SELECT * FROM `table`.
 class TTable : public TDataSet {

@@ -531,6 +531,128 @@ int ProgramaCompleto::NovoManifestoComCte(TFRMMDFENEW& Mesa, const std::string& 
     return oferecidas;
 }
 
+// Two windows left with values typed: the companies window ("&Alterar", the fax typed) and the client registry
+// ("&Alterar", the district typed), each closed with its title bar, as a clerk does before ending the day.
+class EdicoesNaoGravadas : public ProgramaCompleto {
+protected:
+    // Cnae empty leaves the companies window's save to refuse the company ("DEFINA A MODALIDADE ...").
+    void Iniciar(const std::string& Cnae = "NORMAL") {
+        programa_ = IniciarComAsFamilias([&](const std::string& Empresa) {
+            empresa_ = Empresa;
+            DefinirEmpresa(Empresa, "Cnae", Cnae);
+            ExecutarNaEmpresa(Empresa,
+                              "INSERT INTO clientes (CNPJ, Nome, Bairro, Area) VALUES "
+                              "('11444777000161', 'Peças Ação Ltda', 'Centro', '3106200')");
+        });
+        programa_->Principal().show();
+        DigitarEFechar("btnEmpresas", "TFRMEMPRESAS", "edtFax", "(31) 3222-9999");
+        DigitarEFechar("btnClientes", "TFRMclientes", "edtBairro", "Savassi");
+    }
+    void DigitarEFechar(const char* Botao, const char* Classe, const char* Edit, const char* Texto) {
+        ClicarComMouse(programa_->Principal().findChild<QPushButton*>(Botao));
+        QWidget* janela = JanelaAberta(Classe);
+        ASSERT_NE(janela, nullptr) << Classe;
+        ClicarComMouse(janela->findChild<QPushButton*>("btnAlterar"));
+        auto* edit = janela->findChild<QLineEdit*>(Edit);
+        ASSERT_NE(edit, nullptr) << Edit;
+        Digitar(edit, Texto);
+        SairDoControle(edit);
+        janela->close();
+    }
+    void Perguntar(const std::string& Antes, const std::vector<std::string>& Botoes, size_t Resposta) {
+        prompter_.EsperarEscolha(
+            "Há valores digitados e não gravados em:\n\n- Clientes e Fornecedores\n"
+            "- EMPRESA MATRIZ/FILIAL\n\nO que deseja fazer antes de " +
+                Antes + "?",
+            Botoes, Resposta);
+    }
+    // "&Sair" answered with Resposta: the server then holds Fax and Bairro, and the program ended or not.
+    void SairRespondendo(size_t Resposta, const std::string& Fax_, const std::string& Bairro_, bool Encerrado) {
+        Iniciar();
+        Tfrmnota& principal = programa_->Principal();
+        Perguntar("sair do programa", {"Gravar e sair", "Descartar e sair", "Não sair"}, Resposta);
+        ClicarComMouse(principal.btnSair);
+        EXPECT_EQ(Fax(), Fax_);
+        EXPECT_EQ(Bairro(), Bairro_);
+        EXPECT_EQ(principal.isVisible(), !Encerrado);
+        EXPECT_EQ(programa_->Modulo().DataSet("tblempresa").Alterado(), !Encerrado);
+        EXPECT_EQ(programa_->Modulo().DataSet("tblclientes").Alterado(), !Encerrado);
+    }
+
+    std::string Fax() { return ColunaEmpresa(empresa_, "Fax"); }
+    std::string Bairro() {
+        return bancos_.back()->Conexao().Consultar("SELECT Bairro FROM clientes")[0][0].toString().toStdString();
+    }
+
+    std::unique_ptr<TPrograma> programa_;
+    std::string empresa_;
+};
+
+// "&Sair" names both windows. Storing runs each window's own save and ends the program; discarding cancels the
+// typing and ends it; staying changes nothing and keeps the typed values pending.
+TEST_F(EdicoesNaoGravadas, SairGravando) { SairRespondendo(0, "3132229999", "Savassi", true); }
+TEST_F(EdicoesNaoGravadas, SairDescartando) { SairRespondendo(1, "", "Centro", true); }
+TEST_F(EdicoesNaoGravadas, SairFicando) { SairRespondendo(2, "", "Centro", false); }
+
+// The main window closed with its title bar asks as "&Sair" does; a save that refuses keeps the program open and
+// says so after the window's own message.
+TEST_F(EdicoesNaoGravadas, GravacaoRecusadaNaoEncerra) {
+    Iniciar("");
+    Tfrmnota& principal = programa_->Principal();
+    Perguntar("sair do programa", {"Gravar e sair", "Descartar e sair", "Não sair"}, 0);
+    prompter_.EsperarMensagem("DEFINA A MODALIDADE DA EMPRESA CASO SEJA DEBITO/CREDITO SE ENQUADRA NA RET");
+    prompter_.EsperarMensagem(
+        "Os valores digitados em \"EMPRESA MATRIZ/FILIAL\" não foram gravados: o programa continua aberto.");
+    principal.close();
+    EXPECT_TRUE(principal.isVisible());
+    EXPECT_EQ(Bairro(), "Savassi");
+    EXPECT_EQ(Fax(), "");
+    EXPECT_TRUE(programa_->Modulo().DataSet("tblempresa").Alterado());
+}
+
+// "Alterar" on the PRINCIPAL tab asks before the company changes: staying keeps the company and the typing.
+TEST_F(EdicoesNaoGravadas, TrocaDeEmpresaPerguntaAntes) {
+    Iniciar();
+    Tfrmnota& principal = programa_->Principal();
+    Perguntar("trocar de empresa", {"Gravar e trocar", "Descartar e trocar", "Não trocar"}, 2);
+    ClicarComMouse(principal.btnAlterarEmpresa);
+    EXPECT_EQ(LerConfig(chave::zdatabase), empresa_);
+    EXPECT_TRUE(programa_->Modulo().DataSet("tblempresa").Alterado());
+    EXPECT_TRUE(programa_->Modulo().DataSet("tblclientes").Alterado());
+    EXPECT_EQ(Fax(), "");
+}
+
+// The MDF-e desk, freed when closed, leaves a document's endorsement typed into its cell, unconfirmed: "Gravar e
+// sair" stores it through the desk's own "Gravar" (whose closing reminder still shows).
+TEST_F(ProgramaCompleto, SairGravaODigitadoNaMesaMdfeFechada) {
+    auto programa = IniciarComAsFamilias([&](const std::string& Empresa) {
+        ExecutarNaEmpresa(Empresa, "INSERT INTO mdfe (nummdfe, ufcarga, uf) VALUES ('5', 'MG', 'MG')");
+        ExecutarNaEmpresa(Empresa,
+                          "INSERT INTO mdfe_nfs (nummdfe, nf, chave, VALORNF, PESOB) "
+                          "VALUES ('5', '101', 'CHAVE-A', 10, '100')");
+        ExecutarNaEmpresa(Empresa,
+                          "INSERT INTO mdfe_veiculo (num_mdfe, capacidadekg, capacidadem3, tara) "
+                          "VALUES ('5', '1000', '30', '500')");
+    });
+    Tfrmnota& principal = programa->Principal();
+    principal.show();
+    NaMesaMdfe(principal, [&](TFRMMDFENEW& Mesa) {
+        Mesa.activateWindow();
+        QApplication::processEvents();
+        DigitarSemConfirmar(Mesa.gradeDocumentos, Mesa.gradeDocumentos->model()->index(0, 7), "AV-123");
+    });
+    prompter_.EsperarEscolha(
+        "Há valores digitados e não gravados em:\n\n"
+        "- MDF-e - Manifesto Eletrônico de Documentos Fiscais\n\n"
+        "O que deseja fazer antes de sair do programa?",
+        {"Gravar e sair", "Descartar e sair", "Não sair"}, 0);
+    prompter_.EsperarMensagem("Escolha a cidade p/ Descarga.");
+    ClicarComMouse(principal.btnSair);
+    EXPECT_EQ(bancos_.back()->Conexao().Consultar("SELECT averbacao FROM mdfe_nfs")[0][0].toString().toStdString(),
+              "AV-123");
+    EXPECT_FALSE(principal.isVisible());
+}
+
 // The record's columns, by its number.
 std::vector<QVariant> LinhaDoCte(TBancoTemporario& Banco, const std::string& Numero, const std::string& Colunas) {
     const auto linhas =

@@ -22,6 +22,7 @@
 #include "app/backoffice/comum/MoedaRetaguarda.h"
 #include "app/backoffice/financeiro/ListasLancamento.h"
 #include "app/base/ControlesDados.h"
+#include "app/base/EdicoesPendentes.h"
 #include "app/base/FabricaControles.h"
 #include "app/base/GradeDados.h"
 #include "app/base/JanelaNaFrente.h"
@@ -88,6 +89,8 @@ Tfrmlanca1::Tfrmlanca1(Tfrmmodule& Modulo, QWidget* Dono) : QWidget(Dono, Qt::Wi
     observador_ = Movimentos().Observar([this](TMudancaDataSet Mudanca, int) {
         if (Mudanca == TMudancaDataSet::Dados || Mudanca == TMudancaDataSet::Campo) MovimentoMudou();
     });
+    RegistrarEdicoes(*this, windowTitle().toStdString(), {&Movimentos(), &Abertas(), &Quitadas()},
+                     [this] { Gravar(); });
 }
 
 Tfrmlanca1::~Tfrmlanca1() {

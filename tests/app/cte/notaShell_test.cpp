@@ -56,7 +56,7 @@ TEST_F(Shell, SairSemServidor) {
     EXPECT_EQ(janela.memousers->toPlainText().toStdString(), "Saiu do Programa u");
 }
 
-// Both exit buttons run the same exit: pending edits of the CT-e record are stored and committed.
+// Both exit buttons run the same exit: pending edits of the CT-e record are named, and stored as the clerk chooses.
 TEST_F(Shell, SairGravaOCteEmEdicao) {
     TBancoTemporario banco("_s");
     CriarBancoDoEsquema(banco.Conexao(), TBancoEsquema::Empresa, banco.Nome());
@@ -71,12 +71,18 @@ TEST_F(Shell, SairGravaOCteEmEdicao) {
     janela.usuario = "Ana";
     modulo_.DataSet("tblnota").Edit();
     modulo_.DataSet("tblnota").FieldByName("RazaoSocial").SetAsString("Ação Ltda");
+    prompter_.EsperarEscolha(
+        "Há valores digitados e não gravados em:\n\n- CT-e em edição (aba CTES)\n\n"
+        "O que deseja fazer antes de sair do programa?",
+        {"Gravar e sair", "Descartar e sair", "Não sair"}, 0);
     janela.btnSairCtes->click();
     EXPECT_FALSE(modulo_.DataSet("tblitensnota").Active());
     EXPECT_FALSE(modulo_.zconection_talvi.EmTransacao());
     EXPECT_EQ(banco.Conexao().Consultar("SELECT RazaoSocial FROM notassai")[0][0].toString().toStdString(),
               "Ação Ltda");
-    EXPECT_EQ(LerArquivoBytes(LogPrograma()), "Saiu do Programa  User Ana 01/10/2030 14:05:09\r\n");
+    EXPECT_EQ(LerArquivoBytes(LogPrograma()),
+              "CTE Gravado 7 User Ana 01/10/2030 14:05:09\r\n"
+              "Saiu do Programa  User Ana 01/10/2030 14:05:09\r\n");
 }
 
 // "GERAR SINTEGRA" stores pending edits first and leaves the CT-e record in editing.

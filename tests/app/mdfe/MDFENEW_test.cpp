@@ -15,8 +15,10 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QTableView>
 
 #include "MesaMdfeFixture.h"
+#include "app/CliqueMouse.h"
 #include "app/base/ArquivosEstacao.h"
 #include "app/base/JanelasVizinhas.h"
 #include "app/base/TarefaFiscal.h"
@@ -257,6 +259,38 @@ TEST_F(Mdfe, UfsDePercurso) {
               (std::vector<std::vector<std::string>>{{"SP"}, {"SP"}}));
     M().ExcluirUf();
     EXPECT_EQ(Linhas("mdfe_uf_percurso", "num_mdfe", "8"), 1);
+}
+
+// "Gravar" with a route state typed too long into its cell: the field's message, nothing stored, and the text the
+// clerk typed still in the cell to be mended; mended, the next "Gravar" stores it.
+TEST_F(Mdfe, GravarRecusaUfDigitadaSemPerderOTexto) {
+    Manifesto("8", 0, {});
+    Inserir("mdfe_uf_percurso", {{"num_mdfe", "8"}, {"uf", "MG"}});
+    Inserir("mdfe_veiculo", {{"num_mdfe", "8"}, {"capacidadekg", "1000"}, {"capacidadem3", "30"}, {"tara", "500"}});
+    NovaMesa();
+    IrPara("8");
+    M().edtcodmundescarga->setText("3550308");
+    M().edtmundescarga->setText("SAO PAULO");
+    M().resize(1366, 768);
+    M().show();
+    M().activateWindow();
+    QApplication::processEvents();
+    QTableView* grade = M().gradePercurso;
+    const QModelIndex uf = grade->model()->index(0, 0);
+    DigitarSemConfirmar(grade, uf, "OBSPERC");
+    prompter_.EsperarErroIniciado("tblmdfe_uf_percurso: o campo uf aceita no máximo 2 caracteres (recebeu 7)");
+    ClicarComMouse(M().btnGravar);
+    QApplication::processEvents();
+    EXPECT_EQ(grade->model()->data(uf).toString().toStdString(), "OBSPERC");
+    EXPECT_TRUE(DS("tblmdfe_uf_percurso").Editando());
+    EXPECT_EQ(Consultar("SELECT `uf` FROM `mdfe_uf_percurso` WHERE `num_mdfe` = '8'"),
+              (std::vector<std::vector<std::string>>{{"MG"}}));
+
+    DigitarSemConfirmar(grade, uf, "SP");
+    ClicarComMouse(M().btnGravar);
+    QApplication::processEvents();
+    EXPECT_EQ(Consultar("SELECT `uf` FROM `mdfe_uf_percurso` WHERE `num_mdfe` = '8'"),
+              (std::vector<std::vector<std::string>>{{"SP"}}));
 }
 
 TEST_F(Mdfe, CriarTabelas) {

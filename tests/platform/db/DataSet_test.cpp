@@ -257,6 +257,52 @@ TEST_F(DataSetTeste, TextoMaiorQueOCampoRecusado) {
     EXPECT_EQ(Texto(Outra("SELECT `cidade` FROM `cli` WHERE `nome` = 'Carol'")[0][0]), "São José do Rio Preto");
 }
 
+// What counts as values not stored: a changed field of a row being edited, a begun row holding more than its link to
+// the master, cached updates not applied; and ConferirAlterados refuses what a post would refuse before anything is
+// written, leaving the rows as they were.
+TEST_F(DataSetTeste, AlteradoEConferidoAntesDeGravar) {
+    c().Executar("CREATE TABLE `itens` (`n` int NOT NULL AUTO_INCREMENT PRIMARY KEY, `cli` int, `desc` varchar(3))");
+    TTable mestre("tblcli", c(), "cli");
+    TTable detalhe("tblitens", c(), "itens");
+    detalhe.DefinirCampos({{"n", TTipoCampo::ftInteger, 0, true, true},
+                           {"cli", TTipoCampo::ftInteger},
+                           {"desc", TTipoCampo::ftString, 3}});
+    detalhe.SetMaster(&mestre, "cli", "id");
+    mestre.Open();
+    detalhe.Open();
+    EXPECT_FALSE(mestre.Alterado());
+    mestre.Edit();
+    EXPECT_FALSE(mestre.Alterado());  // editing alone changes nothing
+    mestre.FieldByName("nome").SetAsString("Ana");
+    EXPECT_FALSE(mestre.Alterado());  // the value it had
+    mestre.FieldByName("nome").SetAsString("Ana Maria");
+    EXPECT_TRUE(mestre.Alterado());
+    detalhe.Append();
+    EXPECT_FALSE(detalhe.Alterado());  // its link to the master only
+    detalhe.FieldByName("desc").SetAsString("longo");
+    EXPECT_TRUE(detalhe.Alterado());
+
+    EXPECT_THROW(ConferirAlterados({&mestre, &detalhe}), EBancoDados);
+    EXPECT_EQ(mestre.State(), TDataSetState::dsEdit);
+    EXPECT_EQ(detalhe.FieldByName("desc").AsString(), "longo");
+    EXPECT_EQ(Texto(Outra("SELECT `nome` FROM `cli` WHERE `id` = 1")[0][0]), "Ana");
+    detalhe.FieldByName("desc").SetAsString("a1");
+    EXPECT_NO_THROW(ConferirAlterados({&mestre, &detalhe}));
+    EXPECT_EQ(Texto(Outra("SELECT `nome` FROM `cli` WHERE `id` = 1")[0][0]), "Ana");
+    detalhe.Cancel();
+    mestre.Cancel();
+
+    TTable cache("tblcache", c(), "cli");
+    cache.SetCachedUpdates(true);
+    cache.Open();
+    cache.Edit();
+    cache.FieldByName("cidade").SetAsString("Marília");
+    cache.Post();
+    EXPECT_TRUE(cache.Alterado());
+    cache.CancelUpdates();
+    EXPECT_FALSE(cache.Alterado());
+}
+
 // A required column with a default is left to the server on insert and read back from it, so the row posts
 // again later; a read row still needs its value.
 TEST_F(DataSetTeste, ObrigatorioComPadraoDoServidor) {

@@ -24,6 +24,19 @@ void TPrompterRoteiro::EsperarPergunta(std::string Titulo, std::string Rotulo, s
                                        std::optional<std::string> Resposta) {
     passos_.push_back({"pergunta: " + Titulo + " | " + Rotulo + " | " + Inicial, std::move(Resposta), false});
 }
+namespace {
+
+std::string DescricaoEscolha(const std::string& Texto, const std::vector<std::string>& Botoes) {
+    std::string d = "escolha: " + Texto;
+    for (const std::string& b : Botoes) d += " | " + b;
+    return d;
+}
+
+}  // namespace
+
+void TPrompterRoteiro::EsperarEscolha(std::string Texto, const std::vector<std::string>& Botoes, size_t Resposta) {
+    passos_.push_back({DescricaoEscolha(Texto, Botoes), {}, false, false, Resposta});
+}
 void TPrompterRoteiro::EsperarBipe() { passos_.push_back({"bipe", {}, false}); }
 void TPrompterRoteiro::EsperarArquivo(std::string Titulo, std::optional<std::string> Resposta) {
     passos_.push_back({"arquivo: " + Titulo, std::move(Resposta), false});
@@ -55,6 +68,12 @@ void TPrompterRoteiro::Bipe() { Proximo("bipe"); }
 bool TPrompterRoteiro::Confirmar(const std::string& Texto) {
     const TPasso* p = Proximo("confirmacao: " + Texto);
     return p && p->Sim;
+}
+
+// An unexpected choice answers as the box closed without one.
+size_t TPrompterRoteiro::Escolher(const std::string& Texto, const std::vector<std::string>& Botoes) {
+    const TPasso* p = Proximo(DescricaoEscolha(Texto, Botoes));
+    return p ? p->Escolha : Botoes.size() - 1;
 }
 
 std::optional<std::string> TPrompterRoteiro::PerguntarTexto(const std::string& Titulo, const std::string& Rotulo,

@@ -27,9 +27,12 @@ public:
                          std::optional<std::string> Resposta);
     void EsperarArquivo(std::string Titulo, std::optional<std::string> Resposta);
     void EsperarBipe();
+    // Botoes are checked with the text; Resposta is the index of the button chosen.
+    void EsperarEscolha(std::string Texto, const std::vector<std::string>& Botoes, size_t Resposta);
 
     // "mensagem: text", "erro: text", "confirmacao: text", "pergunta: title | label | prefilled",
-    // "arquivo: title | folder | filter | extension" and "bipe", in the order shown.
+    // "arquivo: title | folder | filter | extension", "escolha: text | button | button..." and "bipe", in the
+    // order shown.
     std::vector<std::string> Registro;
 
     void Mensagem(const std::string& Texto) override;
@@ -40,6 +43,7 @@ public:
                                             const std::string& Filtro, const std::string& ExtensaoPadrao) override;
     void Erro(const std::string& Texto) override;
     void Bipe() override;
+    size_t Escolher(const std::string& Texto, const std::vector<std::string>& Botoes) override;
 
 private:
     struct TPasso {
@@ -47,6 +51,7 @@ private:
         std::optional<std::string> Resposta;
         bool Sim = false;
         bool Prefixo = false;  // Descricao need only begin the record line
+        size_t Escolha = 0;    // the button a choice answers
     };
     const TPasso* Proximo(const std::string& Descricao);
 

@@ -1,0 +1,156 @@
+#include "app/base/EdicoesPendentes.h"
+
+#include <algorithm>
+#include <exception>
+
+#include <QObject>
+#include <QPointer>
+
+#include "app/base/Prompter.h"
+#include "platform/db/DataSet.h"
+
+namespace {
+
+struct TJanelaEdicoes {
+    QPointer<QObject> Dono;
+    std::string Titulo;
+    std::vector<TDataSet*> DataSets;
+    std::function<void()> Gravar;
+};
+
+std::vector<TJanelaEdicoes>& Registradas() {
+    static std::vector<TJanelaEdicoes> janelas;
+    std::erase_if(janelas, [](const TJanelaEdicoes& j) { return j.Dono.isNull(); });
+    return janelas;
+}
+
+bool Pendente(const TJanelaEdicoes& Janela) {
+    return std::any_of(Janela.DataSets.begin(), Janela.DataSets.end(),
+                       [](const TDataSet* d) { return d->Active() && d->Alterado(); });
+}
+
+// Copies: a save may register windows anew meanwhile.
+std::vector<TJanelaEdicoes> Pendentes() {
+    std::vector<TJanelaEdicoes> pendentes;
+    for (const TJanelaEdicoes& j : Registradas()) {
+        for (TDataSet* d : j.DataSets) d->EntregarPendentes();
+        if (Pendente(j)) pendentes.push_back(j);
+    }
+    return pendentes;
+}
+
+// Passes every box on to the prompter in use, noting whether an error was shown: a save that shows its failure
+// and goes on (the windows' handlers catch their own) did not store.
+class TPrompterVigiado : public TPrompter {
+public:
+    TPrompterVigiado() : real_(Prompter()) { DefinirPrompter(this); }
+    ~TPrompterVigiado() override { DefinirPrompter(&real_); }
+    TPrompterVigiado(const TPrompterVigiado&) = delete;
+    TPrompterVigiado& operator=(const TPrompterVigiado&) = delete;
+
+    bool Falhou = false;
+
+    void Mensagem(const std::string& Texto) override { real_.Mensagem(Texto); }
+    bool Confirmar(const std::string& Texto) override { return real_.Confirmar(Texto); }
+    std::optional<std::string> PerguntarTexto(const std::string& Titulo, const std::string& Rotulo,
+                                              const std::string& Inicial) override {
+        return real_.PerguntarTexto(Titulo, Rotulo, Inicial);
+    }
+    std::optional<std::string> PerguntarSenha(const std::string& Titulo, const std::string& Rotulo) override {
+        return real_.PerguntarSenha(Titulo, Rotulo);
+    }
+    std::optional<std::string> AbrirArquivo(const std::string& Titulo, const std::string& Pasta,
+                                            const std::string& Filtro, const std::string& ExtensaoPadrao) override {
+        return real_.AbrirArquivo(Titulo, Pasta, Filtro, ExtensaoPadrao);
+    }
+    void Erro(const std::string& Texto) override {
+        Falhou = true;
+        real_.Erro(Texto);
+    }
+    void Bipe() override { real_.Bipe(); }
+    size_t Escolher(const std::string& Texto, const std::vector<std::string>& Botoes) override {
+        return real_.Escolher(Texto, Botoes);
+    }
+
+private:
+    TPrompter& real_;
+};
+
+bool Gravar(const TJanelaEdicoes& Janela) {
+    TPrompterVigiado vigiado;
+    try {
+        Janela.Gravar();
+    } catch (const std::exception& e) {
+        vigiado.Erro(e.what());
+    }
+    return !vigiado.Falhou && !Pendente(Janela);
+}
+
+void Descartar(const TJanelaEdicoes& Janela) {
+    for (TDataSet* d : Janela.DataSets) {
+        if (!d->Active()) continue;
+        if (d->Editando()) d->Cancel();
+        if (d->CachedUpdates() && d->UpdatesPending()) d->CancelUpdates();
+    }
+}
+
+struct TTextosMomento {
+    const char* Pergunta;
+    std::vector<std::string> Botoes;  // store, discard, stay
+    const char* NaoGravado;
+};
+
+const TTextosMomento& Textos(TMomentoPendencias Momento) {
+    static const TTextosMomento fim{"O que deseja fazer antes de sair do programa?",
+                                    {"Gravar e sair", "Descartar e sair", "Não sair"},
+                                    "o programa continua aberto."};
+    static const TTextosMomento troca{"O que deseja fazer antes de trocar de empresa?",
+                                      {"Gravar e trocar", "Descartar e trocar", "Não trocar"},
+                                      "a empresa não foi trocada."};
+    return Momento == TMomentoPendencias::FimDoPrograma ? fim : troca;
+}
+
+}  // namespace
+
+void RegistrarEdicoes(QObject& Dono, std::string Titulo, std::vector<TDataSet*> DataSets,
+                      std::function<void()> Gravar) {
+    auto& janelas = Registradas();
+    std::erase_if(janelas, [&](const TJanelaEdicoes& j) { return j.Titulo == Titulo; });
+    janelas.push_back({&Dono, std::move(Titulo), std::move(DataSets), std::move(Gravar)});
+}
+
+std::vector<std::string> JanelasComEdicoesPendentes() {
+    std::vector<std::string> titulos;
+    for (const TJanelaEdicoes& j : Pendentes()) titulos.push_back(j.Titulo);
+    return titulos;
+}
+
+bool ResolverEdicoesPendentes(TMomentoPendencias Momento) {
+    std::vector<TJanelaEdicoes> pendentes;
+    try {
+        pendentes = Pendentes();
+    } catch (const std::exception& e) {
+        Prompter().Erro(e.what());  // a typed text the field refuses stays in its editor, to be mended
+        return false;
+    }
+    if (pendentes.empty()) return true;
+    const TTextosMomento& textos = Textos(Momento);
+    std::string pergunta = "Há valores digitados e não gravados em:\n";
+    for (const TJanelaEdicoes& j : pendentes) pergunta += "\n- " + j.Titulo;
+    pergunta += std::string("\n\n") + textos.Pergunta;
+    switch (Prompter().Escolher(pergunta, textos.Botoes)) {
+        case 0:
+            for (const TJanelaEdicoes& j : pendentes)
+                if (!Gravar(j)) {
+                    Prompter().Mensagem("Os valores digitados em \"" + j.Titulo +
+                                        "\" não foram gravados: " + textos.NaoGravado);
+                    return false;
+                }
+            return true;
+        case 1:
+            for (const TJanelaEdicoes& j : pendentes) Descartar(j);
+            return true;
+        default:
+            return false;
+    }
+}

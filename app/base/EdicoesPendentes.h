@@ -1,0 +1,31 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class QObject;
+class TDataSet;
+
+// The windows whose typed values wait in the data module's datasets between showings (a window closed keeps its
+// rows being edited), so that nothing typed is dropped or stored unasked when the program ends or the company
+// changes. Each window registers its datasets under the title the clerk knows it by, with its own save (what its
+// "Gravar" runs, with every check and transaction of it). GUI thread only.
+
+// Registers, or replaces the registration of that title: it lasts while Dono lives (the window itself, or the
+// main window for a window freed when closed, whose save then must not need it). The datasets must outlive Dono.
+// Gravar may show its refusals and failures in the prompter's boxes or throw them.
+void RegistrarEdicoes(QObject& Dono, std::string Titulo, std::vector<TDataSet*> DataSets, std::function<void()> Gravar);
+
+// The titles of the registered windows whose datasets hold values not stored (TDataSet::Alterado), in the order
+// of registration. What their grids' editors hold is handed over first: a text refused there throws.
+std::vector<std::string> JanelasComEdicoesPendentes();
+
+// What the clerk is about to do when asked.
+enum class TMomentoPendencias { FimDoPrograma, TrocaDeEmpresa };
+
+// Names the windows holding values not stored and lets the clerk store them (each window's save, in turn),
+// discard them or stay. True when the program may go on to end or change company: nothing was pending, all was
+// stored or all discarded. False when the clerk stays, when a typed text is refused, or when a save did not store
+// everything (its own message says why, and a line after it that the program goes on as it was).
+bool ResolverEdicoesPendentes(TMomentoPendencias Momento);

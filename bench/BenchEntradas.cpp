@@ -71,6 +71,18 @@ std::string ComNomesDeAssinatura(std::string Documento, size_t Bytes) {
     return Documento.insert(Documento.find("<xNome>") + 7, repeticao);
 }
 
+// The document with about Bytes of attributes (a0="1" a1="1" ...) on its issuer's start tag or, UmPorElemento, the
+// same attributes one per empty element inside the issuer.
+std::string ComAtributos(std::string Documento, size_t Bytes, bool UmPorElemento) {
+    std::string atributos;
+    for (size_t n = 0; atributos.size() < Bytes; ++n) {
+        const std::string atributo = " a" + std::to_string(n) + "=\"1\"";
+        atributos += UmPorElemento ? "<x" + atributo + "/>" : atributo;
+    }
+    return UmPorElemento ? Documento.insert(Documento.find("</emit>"), atributos)
+                         : Documento.insert(Documento.find("<emit") + 5, atributos);
+}
+
 // Loads the text into the component's list and checks what it carries, as the clerk's loads do.
 template <class TComponente, class TLista>
 void CarregarConferido(const std::string& Texto, TLista& (TComponente::*Lista)()) {
@@ -150,6 +162,17 @@ void MedirEntradasGrandes(const std::string& ArquivoNFe, const std::string& Arqu
             return [texto, Carregar] { Carregar(*texto); };
         };
     };
+    const auto atributos = [&ArquivoNFe](size_t Bytes, bool UmPorElemento) {
+        return [&ArquivoNFe, Bytes, UmPorElemento]() -> TTrabalho {
+            auto texto = std::make_shared<std::string>(ComAtributos(LerArquivoBytes(ArquivoNFe), Bytes, UmPorElemento));
+            return [texto] {
+                try {
+                    CarregarConferido(*texto, &nfe::TROZuNFe::NotasFiscais);
+                } catch (const std::exception&) {
+                }
+            };
+        };
+    };
     const auto nfe = [](const std::string& Texto) { CarregarConferido(Texto, &nfe::TROZuNFe::NotasFiscais); };
     const auto cte = [](const std::string& Texto) { CarregarConferido(Texto, &cte::TROZuCTe::Conhecimentos); };
     const struct {
@@ -172,12 +195,16 @@ void MedirEntradasGrandes(const std::string& ArquivoNFe, const std::string& Arqu
         {"NF-e, nome com 8 MB de a:signature", nomesDeAssinatura(ArquivoNFe, 8 * 1024 * 1024, nfe)},
         {"CT-e, nome com 0,5 MB de a:signature", nomesDeAssinatura(ArquivoCTe, 512 * 1024, cte)},
         {"CT-e, nome com 8 MB de a:signature", nomesDeAssinatura(ArquivoCTe, 8 * 1024 * 1024, cte)},
+        {"NF-e, 1 MB de atributos numa marca", atributos(1024 * 1024, false)},
+        {"NF-e, 8 MB de atributos numa marca", atributos(8 * 1024 * 1024, false)},
+        {"NF-e, 1 MB de atributos, um por elemento", atributos(1024 * 1024, true)},
+        {"NF-e, 8 MB de atributos, um por elemento", atributos(8 * 1024 * 1024, true)},
     };
     std::printf(
         "\nentradas grandes, cada caso num processo próprio (tempo do trabalho; pico de memória do processo, "
         "a entrada incluída)\n");
     for (const auto& c : casos) {
         const TMedidaProcesso m = MedirNumProcesso(c.Preparar);
-        std::printf("  %-36s %10.1f ms %8.1f MB\n", c.Caso, m.Micros / 1000, m.PicoKB / 1024.0);
+        std::printf("  %-44s %10.1f ms %8.1f MB\n", c.Caso, m.Micros / 1000, m.PicoKB / 1024.0);
     }
 }

@@ -23,6 +23,7 @@
 #include "fiscal/dfe/XmlExterno.h"
 #include "fiscal/mdfe/ROZuMDFe.h"
 #include "fiscal/mdfe/ROZuMDFeDAMDFeClass.h"
+#include "fiscal/xml/XmlComentarios.h"
 #include "platform/ini/IniFiles.h"
 #include "platform/rtl/Arquivos.h"
 #include "platform/rtl/Decimal.h"
@@ -193,7 +194,8 @@ void TFRMMDFENEW::MostrarTags() {
     const std::string xml = LerArquivoXMLExterno(*arquivo);
     VerificarXMLExterno(xml, *arquivo);
     MemoTags->appendPlainText(Q(xml + "\n\n"));
-    const std::string texto = MemoTags->toPlainText().toStdString();
+    // Searched as the readers search it: end tags with blanks before their ">" found, comments passed over.
+    const std::string texto = RetirarComentariosXML(MemoTags->toPlainText().toStdString());
     const std::string traco(48, '-');
     const auto linha = [&](const std::string& Inicio, const std::string& Fim) {
         MemoTags->appendPlainText(Q(TextoEntre(texto, Inicio, Fim)));

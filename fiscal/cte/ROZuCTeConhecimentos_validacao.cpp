@@ -119,8 +119,8 @@ void Conhecimento::Validar() {
         (ide.tpCTe == tcNormal || ide.tpCTe == tcSubstituto) &&
         (ide.modelo == 57 || (ide.modelo == 67 && ide.modal == mdRodoviario && ide.tpServ != tsTranspValores));
     std::string mensagem;
-    if (comModal && !ssl.Validar(TextoModal(componente, texto),
-                                 componente.GerarNomeArqSchemaModal(texto, CTe.infCTe.versao), mensagem))
+    if (comModal && !ssl.Validar(TextoModal(componente, documento),
+                                 componente.GerarNomeArqSchemaModal(documento, CTe.infCTe.versao), mensagem))
         FalharValidacao("Falha na validação do Modal do Conhecimento: " + numero + CRLF + FAlertas, mensagem);
 
     const std::string schema = componente.GerarNomeArqSchema(LayoutDoElemento(elemento), CTe.infCTe.versao);
@@ -131,7 +131,7 @@ bool Conhecimento::VerificarAssinatura() {
     const std::string elemento = ElementoDocumento();
     // Checking never signs: a text without a signature is reported as such.
     const std::string documento =
-        ExtrairDocumentoXML(FXMLAssinado.empty() ? FXMLOriginal : FXMLAssinado, elemento, NAME_SPACE_CTE);
+        ExtrairDocumentoXML(FXMLAssinado.empty() ? FXMLOriginal : FXMLAssinado, elemento, NAME_SPACE_CTE, true);
     std::string mensagem;
     FDigestVerificado.clear();
     if (documento.empty())

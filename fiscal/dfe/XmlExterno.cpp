@@ -13,6 +13,7 @@
 
 #include "fiscal/dfe/XmlExterno_libxml2.h"
 #include "fiscal/xml/XmlComentarios.h"
+#include "fiscal/xml/XmlElementos.h"
 #include "platform/rtl/Arquivos.h"
 #include "platform/rtl/Excecoes.h"
 #include "platform/rtl/TextUtil.h"
@@ -194,6 +195,11 @@ DocPtr LerSobAsRegras(ContextoLeituraPtr& Guardado, void (*Prepara)(xmlSAXHandle
     if (XML.size() > Limite || XML.size() > static_cast<size_t>(INT_MAX))
         throw recusar("XML grande demais (" + std::to_string(XML.size()) + " bytes; o limite é " +
                       std::to_string(Limite) + ")");
+    // The parser compares each attribute of a start tag with every one before it: a tag of thousands would hold the
+    // read for minutes. No layout comes near the limit.
+    if (const auto demais = ElementoComAtributosDemais(XML, MaximoDeAtributos))
+        throw recusar("o elemento " + demais->Elemento + " traz " + std::to_string(demais->Atributos) +
+                      " atributos numa só marca, e o limite é " + std::to_string(MaximoDeAtributos));
 
     xmlParserCtxt* contexto = ContextoDaThread(Guardado, Prepara);
     if (!contexto) throw recusar("falha ao criar o leitor de XML (libxml2)");

@@ -7,12 +7,17 @@
 // The largest outside text VerificarXMLExterno takes unless told otherwise.
 inline constexpr size_t TamanhoMaximoXMLExterno = 32u * 1024u * 1024u;
 
+// The most attributes, namespace declarations included, that one start tag of outside text may carry: the layouts'
+// elements carry at most four, with a few namespace declarations.
+inline constexpr size_t MaximoDeAtributos = 64;
+
 // Checks a text received from outside (a packet of a reply, an imported file) as XML before any reader of ours
 // looks at it. The rules: at most Limite bytes, no document type declaration (so no entity can be declared, let
 // alone expanded), no external entity or DTD loading, no network access, libxml2's limit on nesting depth, and
 // no text node longer than libxml2's XML_MAX_TEXT_LENGTH. No tree is built: time and memory follow the text's
 // size, however many elements it holds.
 // Throws EROZuException "<Origem>: <reason>" when the text is in UTF-16 (RecusarUTF16), too long, carries a DTD,
+// has a start tag with more than MaximoDeAtributos attributes (checked before the parse, in one pass),
 // holds an oversized text node, nests its elements deeper than the library's limit, writes an element of a layout's
 // namespace (http://www.portalfiscal.inf.br/cte, /nfe, /mdfe) or of no declared one with a prefix (the readers
 // would find it absent; the signature's elements, in their own namespace, may carry one) or is not well-formed XML.

@@ -84,8 +84,8 @@ void Manifesto::Validar() {
     if (documento.empty()) FalharValidacao(falhaDados, "MDFe não encontrada no XML");
 
     std::string mensagem;
-    if (!ssl.Validar(TextoModal(componente, texto), componente.GerarNomeArqSchemaModal(texto, MDFe.infMDFe.versao),
-                     mensagem))
+    if (!ssl.Validar(TextoModal(componente, documento),
+                     componente.GerarNomeArqSchemaModal(documento, MDFe.infMDFe.versao), mensagem))
         FalharValidacao("Falha na validação do Modal do Manifesto: " + numero + CRLF + FAlertas, mensagem);
 
     mensagem.clear();
@@ -96,7 +96,7 @@ void Manifesto::Validar() {
 bool Manifesto::VerificarAssinatura() {
     // Checking never signs: a text without a signature is reported as such.
     const std::string documento =
-        ExtrairDocumentoXML(FXMLAssinado.empty() ? FXMLOriginal : FXMLAssinado, "MDFe", NAME_SPACE_MDFE);
+        ExtrairDocumentoXML(FXMLAssinado.empty() ? FXMLOriginal : FXMLAssinado, "MDFe", NAME_SPACE_MDFE, true);
     std::string mensagem;
     FDigestVerificado.clear();
     if (documento.empty())

@@ -121,8 +121,9 @@ private:
     void Gerar(bool ComTXT);
     // The printing component, or EROZuNFeException naming the configured model's print.
     TROZuDFeDANFeReport& DANFE() const;
-    // The text checked: the signed one, else the original; its NFe element, or '' with the reason in Erro.
-    std::string DocumentoVerificado(std::string& Erro) const;
+    // The text checked: the signed one, else the original; its NFe element, or '' with the reason in Erro. For a
+    // signature check (ParaAssinatura), with the xml: attributes the element inherits (ExtrairDocumentoXML).
+    std::string DocumentoVerificado(std::string& Erro, bool ParaAssinatura = false) const;
     // Keeps both texts and raises with the full or the short one, as ExibirErroSchema says.
     [[noreturn]] void FalharValidacao(const std::string& MensagemValidador);
 

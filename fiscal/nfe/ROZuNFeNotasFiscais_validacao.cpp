@@ -15,9 +15,9 @@ constexpr const char* CRLF = "\r\n";
 
 }  // namespace
 
-std::string NotaFiscal::DocumentoVerificado(std::string& Erro) const {
+std::string NotaFiscal::DocumentoVerificado(std::string& Erro, bool ParaAssinatura) const {
     const std::string& texto = FXMLAssinado.empty() ? FXMLOriginal : FXMLAssinado;
-    const std::string documento = ExtrairDocumentoXML(texto, "NFe", NAME_SPACE_NFE);
+    const std::string documento = ExtrairDocumentoXML(texto, "NFe", NAME_SPACE_NFE, ParaAssinatura);
     Erro = documento.empty() ? "NFe não encontrada no XML" : "";
     return documento;
 }
@@ -45,7 +45,7 @@ void NotaFiscal::Validar() {
 // Checking never signs: a text without a signature is reported as such.
 bool NotaFiscal::VerificarAssinatura() {
     std::string mensagem;
-    const std::string documento = DocumentoVerificado(mensagem);
+    const std::string documento = DocumentoVerificado(mensagem, true);
     if (!documento.empty() && !DocumentoComAssinatura(documento)) mensagem = DocumentoNaoAssinado;
     FDigestVerificado =
         mensagem.empty() ? Componente().SSL().DigestDaAssinaturaValida(documento, mensagem, "infNFe") : "";

@@ -21,7 +21,7 @@ namespace nfe {
 namespace {
 
 constexpr const char* InicioEvento = "<procEventoNFe";
-constexpr const char* FimEvento = "</procEventoNFe>";
+constexpr const char* FimEvento = "</procEventoNFe";
 
 bool Cancelamento(TpcnTpEvento Tipo) { return Tipo == teCancelamento || Tipo == teCancSubst; }
 
@@ -189,9 +189,11 @@ void TNFeConsulta::AtualizarNota(NotaFiscal& Nota, const TRetConsSitNFe& Retorno
 
 std::string TNFeConsulta::TextoEventos() const {
     const size_t inicio = RetWS.find(InicioEvento);
+    // The last event's end tag, blanks before its ">" included.
     const size_t fim = RetWS.rfind(FimEvento);
-    if (inicio == std::string::npos || fim == std::string::npos || fim < inicio) return "";
-    return RetWS.substr(inicio, fim + std::string(FimEvento).size() - inicio);
+    const size_t depois = fim == std::string::npos ? fim : RetWS.find('>', fim);
+    if (inicio == std::string::npos || depois == std::string::npos || fim < inicio) return "";
+    return RetWS.substr(inicio, depois + 1 - inicio);
 }
 
 // Each file holds the reply's own procEventoNFe with the namespace it inherited declared on it, so it stands

@@ -12,8 +12,6 @@ namespace {
 
 constexpr size_t Nenhum = std::string::npos;
 
-std::string Fechamento(const std::string& Elemento) { return "</" + Elemento + ">"; }
-
 // The first opening tag of Elemento in Texto ("<name" followed by a blank, "/" or ">") from De and before Ate,
 // npos when none.
 size_t Abertura(std::string_view Texto, const std::string& Elemento, size_t De = 0, size_t Ate = Nenhum) {
@@ -35,17 +33,17 @@ size_t Abertura(std::string_view Texto, const std::string& Elemento, size_t De =
 class TCortador {
 public:
     TCortador(const std::string& Texto, std::span<const TTipoDocumentoXML> Tipos) : FTexto(Texto), FTipos(Tipos) {
-        for (const TTipoDocumentoXML& tipo : Tipos) FFechamentos.push_back(Texto.find(Fechamento(tipo.Elemento)));
+        for (const TTipoDocumentoXML& tipo : Tipos) FFechamentos.push_back(FechamentoDoElemento(Texto, tipo.Elemento));
     }
 
     // The end of the piece that starts at Inicio, npos when no document closes after it.
     size_t FimDaPeca(size_t Inicio) {
-        size_t fimDocumento = Nenhum;
+        TFechamentoXml fimDocumento;
         const TTipoDocumentoXML* tipo = nullptr;
         for (size_t i = 0; i < FTipos.size(); ++i) {
-            if (FFechamentos[i] != Nenhum && FFechamentos[i] < Inicio)
-                FFechamentos[i] = FTexto.find(Fechamento(FTipos[i].Elemento), Inicio);
-            if (FFechamentos[i] < fimDocumento) {
+            if (FFechamentos[i].Inicio != Nenhum && FFechamentos[i].Inicio < Inicio)
+                FFechamentos[i] = FechamentoDoElemento(FTexto, FTipos[i].Elemento, Inicio);
+            if (FFechamentos[i].Inicio < fimDocumento.Inicio) {
                 fimDocumento = FFechamentos[i];
                 tipo = &FTipos[i];
             }
@@ -55,24 +53,23 @@ public:
         size_t aberturaProcessado = Nenhum;
         const char* processado = nullptr;
         for (const char* wrapper : tipo->Processados) {
-            const size_t p = Abertura(FTexto, wrapper, Inicio, fimDocumento);
+            const size_t p = Abertura(FTexto, wrapper, Inicio, fimDocumento.Inicio);
             if (p < aberturaProcessado) {
                 aberturaProcessado = p;
                 processado = wrapper;
             }
         }
         if (processado) {
-            const std::string fecha = Fechamento(processado);
-            const size_t p = FTexto.find(fecha, fimDocumento);
-            if (p != Nenhum) return p + fecha.size();
+            const size_t fim = FechamentoDoElemento(FTexto, processado, fimDocumento.Inicio).Fim;
+            if (fim != Nenhum) return fim;
         }
-        return fimDocumento + Fechamento(tipo->Elemento).size();
+        return fimDocumento.Fim;
     }
 
 private:
     const std::string& FTexto;
     std::span<const TTipoDocumentoXML> FTipos;
-    std::vector<size_t> FFechamentos;  // each kind's next closing tag
+    std::vector<TFechamentoXml> FFechamentos;  // each kind's next closing tag
 };
 
 size_t SemBrancos(const std::string& Texto, size_t De) {

@@ -7,6 +7,7 @@
 
 #include "fiscal/xml/ConsultaIBGE.h"
 #include "fiscal/xml/XmlComentarios.h"
+#include "fiscal/xml/XmlElementos.h"
 #include "fiscal/xml/XmlTags.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Codificacao.h"
@@ -96,7 +97,8 @@ std::string HashArquivoComChave(const std::string& Arquivo, const std::string& P
     return HashDadosComChave(f, Prefixo);
 }
 
-std::string ExtrairDocumentoXML(const std::string& XML, const std::string& Tag, const std::string& Namespace) {
+std::string ExtrairDocumentoXML(const std::string& XML, const std::string& Tag, const std::string& Namespace,
+                                bool ComAtributosXmlHerdados) {
     std::string declaracao;
     size_t d1 = XML.find("<?");
     if (d1 != std::string::npos) {
@@ -109,11 +111,10 @@ std::string ExtrairDocumentoXML(const std::string& XML, const std::string& Tag, 
     // no document. It is copied as it stands, its CDATA sections included.
     const TXmlParaCopia xml = XmlParaCopia(XML);
     std::string resultado;
-    const std::string abertura = "<" + Tag + " xmlns", fechamento = "</" + Tag + ">";
-    size_t a = xml.Busca.find(abertura);
-    size_t f = a == std::string::npos ? a : xml.Busca.find(fechamento, a + abertura.size());
-    if (f != std::string::npos) {
-        resultado = xml.Texto.substr(a, f + fechamento.size() - a);
+    const auto [inicio, fim] = LugarDoElementoComNamespace(xml.Busca, Tag);
+    if (inicio != std::string::npos) {
+        resultado = xml.Texto.substr(inicio, fim - inicio);
+        if (ComAtributosXmlHerdados) resultado.insert(1 + Tag.size(), AtributosXmlHerdados(xml.Busca, inicio));
     } else {
         std::string conteudo = LerConteudoTag(XML, Tag, false, false, true);
         if (conteudo.empty()) conteudo = LerConteudoTag(XML, Tag, false, true, true);

@@ -34,11 +34,17 @@ std::string HashDadosComChave(std::istream& Dados, const std::string& Prefixo);
 // "Arquivo:  <name>não encontrado".
 std::string HashArquivoComChave(const std::string& Arquivo, const std::string& Prefixo);
 
-// The element Tag cut out of a larger text (a CT-e out of its processed form): from "<Tag xmlns" to the next
-// "</Tag>"; else the content of the first element Tag (names compared without case, a namespace prefix accepted)
-// wrapped as <Tag xmlns="Namespace">...</Tag>. The source's XML declaration, when it has one, goes in front.
-// Comments and processing instructions are neither searched nor copied. '' when the element is absent.
-std::string ExtrairDocumentoXML(const std::string& XML, const std::string& Tag, const std::string& Namespace);
+// The element Tag cut out of a larger text (a CT-e out of its processed form): the first whose start tag declares a
+// namespace, wherever among its attributes, to the next "</Tag>" (ElementoComNamespace of XmlTags.h); else the content
+// of the first element Tag (names compared without case, a namespace prefix accepted) wrapped as <Tag
+// xmlns="Namespace">...</Tag>. The source's XML declaration, when it has one, goes in front. Comments and processing
+// instructions are neither searched nor copied. '' when the element is absent. ComAtributosXmlHerdados is for a
+// signature check: the element cut out carries in its start tag the attributes of the xml namespace it inherits from
+// the elements around it (AtributosXmlHerdados of XmlElementos.h), for the canonical form a signature covers carries
+// them into the signed group (xml:space on a processed file's root changes what was signed). A schema would refuse them
+// on the element.
+std::string ExtrairDocumentoXML(const std::string& XML, const std::string& Tag, const std::string& Namespace,
+                                bool ComAtributosXmlHerdados = false);
 
 // Municipality lookups through the registered IBGE lookup (ConsultaIBGE.h), whose cache lives in PastaCache
 // or the program's folder. The lookup's own failures pass to the caller.

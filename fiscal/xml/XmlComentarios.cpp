@@ -1,5 +1,7 @@
 #include "fiscal/xml/XmlComentarios.h"
 
+#include <string>
+
 #include "fiscal/xml/XmlElementos.h"
 #include "platform/rtl/TextUtil.h"
 
@@ -39,11 +41,29 @@ size_t AposDeclaracaoDeTipo(std::string_view Texto, size_t De) {
     return Texto.size();
 }
 
-enum class Trecho { Conteudo, Cdata, Retirado };
+enum class Trecho { Conteudo, Cdata, Retirado, FimComBrancos };
+
+bool BrancoXML(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// Just past the end tag that starts at Pos when blanks stand between its name and its ">" ("</vNF >", as XML
+// allows); npos for any other tag.
+size_t FimDaMarcaComBrancos(std::string_view Texto, size_t Pos) {
+    size_t p = Pos + 2;
+    while (p < Texto.size() && !BrancoXML(Texto[p]) && Texto[p] != '>' && Texto[p] != '<') ++p;
+    if (p == Pos + 2 || p >= Texto.size() || !BrancoXML(Texto[p])) return NaoEncontrado;
+    while (p < Texto.size() && BrancoXML(Texto[p])) ++p;
+    return p < Texto.size() && Texto[p] == '>' ? p + 1 : NaoEncontrado;
+}
 
 // The kind of construct starting at the "<" at Pos, and where it ends.
 Trecho Classificar(std::string_view Texto, size_t Pos, size_t& Fim) {
     Fim = Pos + 1;
+    if (Fim < Texto.size() && Texto[Fim] == '/') {
+        const size_t fim = FimDaMarcaComBrancos(Texto, Pos);
+        if (fim == NaoEncontrado) return Trecho::Conteudo;
+        Fim = fim;
+        return Trecho::FimComBrancos;
+    }
     // Every construct taken out starts "<!" or "<?"; an element's tag is told by its second character alone.
     if (Fim >= Texto.size() || (Texto[Fim] != '!' && Texto[Fim] != '?')) return Trecho::Conteudo;
     if (Comeca(Texto, Pos, "<!--")) {
@@ -90,6 +110,13 @@ void AcrescentarCdata(std::string& r, std::string_view Secao) {
     r += EscaparXML(Secao);
 }
 
+// An end tag with blanks before its ">" as the canonical form writes it: "</name>".
+void AcrescentarFim(std::string& r, std::string_view Marca) {
+    size_t nome = 2;
+    while (!BrancoXML(Marca[nome])) ++nome;
+    r.append(Marca.substr(0, nome)).append(1, '>');
+}
+
 }  // namespace
 
 std::string RetirarComentariosXML(std::string_view Texto) {
@@ -98,6 +125,7 @@ std::string RetirarComentariosXML(std::string_view Texto) {
     Percorrer(Texto, [&](size_t De, size_t Ate, Trecho t) {
         if (t == Trecho::Conteudo) r.append(Texto.substr(De, Ate - De));
         if (t == Trecho::Cdata) AcrescentarCdata(r, Texto.substr(De, Ate - De));
+        if (t == Trecho::FimComBrancos) AcrescentarFim(r, Texto.substr(De, Ate - De));
         return true;
     });
     return r;
@@ -110,6 +138,11 @@ TXmlParaCopia XmlParaCopia(std::string_view Texto) {
     Percorrer(Texto, [&](size_t De, size_t Ate, Trecho t) {
         if (t == Trecho::Retirado) return true;
         const std::string_view parte = Texto.substr(De, Ate - De);
+        if (t == Trecho::FimComBrancos) {
+            AcrescentarFim(r.Texto, parte);
+            AcrescentarFim(r.Busca, parte);
+            return true;
+        }
         r.Texto.append(parte);
         if (t == Trecho::Conteudo) {
             r.Busca.append(parte);
@@ -128,13 +161,41 @@ std::string SoMarcacaoXML(std::string_view Texto) {
     std::string r;
     r.reserve(Texto.size());
     Percorrer(Texto, [&](size_t De, size_t Ate, Trecho t) {
-        if (t == Trecho::Conteudo)
+        if (t == Trecho::Conteudo || t == Trecho::FimComBrancos)
             r.append(Texto.substr(De, Ate - De));
         else
             r.append(Ate - De, ' ');
         return true;
     });
     return r;
+}
+
+std::optional<TAtributosDemais> ElementoComAtributosDemais(std::string_view Texto, size_t Maximo) {
+    std::optional<TAtributosDemais> achado;
+    // A start tag lies whole in the markup between the constructs taken out: a "<" is no character of any of them.
+    Percorrer(Texto, [&](size_t De, size_t Ate, Trecho t) {
+        if (t != Trecho::Conteudo) return true;
+        const std::string_view parte = Texto.substr(De, Ate - De);
+        for (size_t lt = parte.find('<'); lt != NaoEncontrado && !achado; lt = parte.find('<', lt)) {
+            size_t p = ++lt;
+            while (p < parte.size() && !BrancoXML(parte[p]) && parte[p] != '>' && parte[p] != '/' && parte[p] != '<')
+                ++p;
+            const std::string_view nome = parte.substr(lt, p - lt);
+            // Each attribute has one "=" outside the quotes of the values.
+            size_t atributos = 0;
+            for (; p < parte.size() && parte[p] != '>' && parte[p] != '<'; ++p) {
+                if (parte[p] == '=') ++atributos;
+                if (parte[p] != '"' && parte[p] != '\'') continue;
+                const size_t fecha = parte.find(parte[p], p + 1);
+                if (fecha == NaoEncontrado) break;
+                p = fecha;
+            }
+            if (atributos > Maximo) achado = TAtributosDemais{std::string(nome), atributos};
+            lt = p;
+        }
+        return !achado;
+    });
+    return achado;
 }
 
 bool TemComentariosXML(std::string_view Texto) {

@@ -10,14 +10,16 @@
 // something nobody signed. These routines make the text plain elements before any search.
 
 // The text without its comments ("<!--" to "-->"), processing instructions ("<?" to "?>", the XML declaration
-// included) and document type declaration ("<!DOCTYPE" with its internal subset), and with each CDATA section's
-// characters escaped ("<", ">" and "&" as entities), as the canonical form writes them. A construct that never
-// ends runs to the end of the text, so nothing of it is read as markup.
+// included) and document type declaration ("<!DOCTYPE" with its internal subset), with each CDATA section's
+// characters escaped ("<", ">" and "&" as entities) and each end tag written without the blanks XML allows before
+// its ">" ("</vNF >" as "</vNF>"), as the canonical form writes them: a reader that looks for "</vNF>" finds every
+// end tag the signature covers. A construct that never ends runs to the end of the text, so nothing of it is read as
+// markup.
 std::string RetirarComentariosXML(std::string_view Texto);
 
 // For copying a part of outside text as it stands: Texto is RetirarComentariosXML's text with each CDATA section
-// kept as written, and Busca the same text with the characters inside each section blanked. A search in Busca finds
-// no markup a section holds, and its positions are those of Texto.
+// kept as written (end tags written as RetirarComentariosXML writes them), and Busca the same text with the characters
+// inside each section blanked. A search in Busca finds no markup a section holds, and its positions are those of Texto.
 struct TXmlParaCopia {
     std::string Texto;
     std::string Busca;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "fiscal/xml/ROZuException.h"
@@ -24,24 +26,42 @@ bool NomeDoElemento(std::string_view Nome, std::string_view Elemento) {
                                 Nome[Nome.size() - Elemento.size() - 1] == ':');
 }
 
-// The attributes of the start tag whose name ends at De: the value of Nome, or nullopt when the tag ends without
-// it or stops being well formed.
-std::optional<std::string> AtributoNaAbertura(std::string_view XML, size_t De, std::string_view Nome) {
-    for (size_t p = SaltarBrancos(XML, De); p < XML.size() && XML[p] != '>' && XML[p] != '/';) {
+// Calls Atributo(name, the attribute as written: name="value") for each attribute of the start tag whose name ends
+// at De, until it returns true. Where the tag's attributes end (at its "/" or ">"), or npos when the tag stops being
+// well formed or Atributo stopped the walk.
+template <class F>
+size_t ParaCadaAtributo(std::string_view XML, size_t De, F Atributo) {
+    size_t p = SaltarBrancos(XML, De);
+    while (p < XML.size() && XML[p] != '>' && XML[p] != '/') {
         size_t fimNome = p;
         while (fimNome < XML.size() && !FimDeNome(XML[fimNome])) ++fimNome;
         const std::string_view nome = XML.substr(p, fimNome - p);
         size_t igual = SaltarBrancos(XML, fimNome);
-        if (nome.empty() || igual >= XML.size() || XML[igual] != '=') return std::nullopt;
+        if (nome.empty() || igual >= XML.size() || XML[igual] != '=') return std::string_view::npos;
         const size_t aspas = SaltarBrancos(XML, igual + 1);
-        if (aspas >= XML.size() || (XML[aspas] != '"' && XML[aspas] != '\'')) return std::nullopt;
+        if (aspas >= XML.size() || (XML[aspas] != '"' && XML[aspas] != '\'')) return std::string_view::npos;
         const size_t fecha = XML.find(XML[aspas], aspas + 1);
-        if (fecha == std::string_view::npos) return std::nullopt;
-        if (nome == Nome) return DecodificarTextoXML(std::string(XML.substr(aspas + 1, fecha - aspas - 1)));
+        if (fecha == std::string_view::npos) return std::string_view::npos;
+        if (Atributo(nome, XML.substr(p, fecha + 1 - p))) return std::string_view::npos;
         p = SaltarBrancos(XML, fecha + 1);
     }
-    return std::nullopt;
+    return p < XML.size() ? p : std::string_view::npos;
 }
+
+// The attributes of the start tag whose name ends at De: the value of Nome, or nullopt when the tag ends without
+// it or stops being well formed.
+std::optional<std::string> AtributoNaAbertura(std::string_view XML, size_t De, std::string_view Nome) {
+    std::optional<std::string> valor;
+    ParaCadaAtributo(XML, De, [&](std::string_view nome, std::string_view Escrito) {
+        if (nome != Nome) return false;
+        const size_t aspas = Escrito.find_first_of("\"'");
+        valor = DecodificarTextoXML(std::string(Escrito.substr(aspas + 1, Escrito.size() - aspas - 2)));
+        return true;
+    });
+    return valor;
+}
+
+bool AtributoXml(std::string_view Nome) { return Nome.starts_with("xml:"); }
 
 }  // namespace
 
@@ -94,4 +114,49 @@ void RecusarElementosRepetidos(std::string_view XML, std::span<const char* const
     }
     for (size_t i = 0; i < nomes.size(); ++i)
         if (vistos[i] > 1) throw EROZuException("mais de um elemento " + std::string(nomes[i]) + " no arquivo");
+}
+
+std::string AtributosXmlHerdados(std::string_view Marcacao, size_t Posicao) {
+    // The xml: attributes of each element still open at Posicao, outermost first.
+    std::vector<std::vector<std::pair<std::string_view, std::string_view>>> abertos;
+    for (size_t lt = Marcacao.find('<'); lt < Posicao; lt = Marcacao.find('<', lt + 1)) {
+        if (lt + 1 < Marcacao.size() && Marcacao[lt + 1] == '/') {
+            if (!abertos.empty()) abertos.pop_back();
+            continue;
+        }
+        size_t fimNome = lt + 1;
+        while (fimNome < Marcacao.size() && !FimDeNome(Marcacao[fimNome]) && Marcacao[fimNome] != '<') ++fimNome;
+        if (fimNome == lt + 1) continue;
+        std::vector<std::pair<std::string_view, std::string_view>> xml;
+        const size_t fim = ParaCadaAtributo(Marcacao, fimNome, [&](std::string_view Nome, std::string_view Escrito) {
+            if (AtributoXml(Nome)) xml.emplace_back(Nome, Escrito);
+            return false;
+        });
+        if (fim != std::string_view::npos && Marcacao[fim] == '>') abertos.push_back(std::move(xml));
+    }
+    // The nearest occurrence of each, unless the element itself carries it.
+    std::vector<std::string_view> vistos;
+    size_t fimNome = Posicao + 1;
+    while (fimNome < Marcacao.size() && !FimDeNome(Marcacao[fimNome])) ++fimNome;
+    ParaCadaAtributo(Marcacao, fimNome, [&](std::string_view Nome, std::string_view) {
+        if (AtributoXml(Nome)) vistos.push_back(Nome);
+        return false;
+    });
+    std::string herdados;
+    for (auto nivel = abertos.rbegin(); nivel != abertos.rend(); ++nivel)
+        for (const auto& [nome, escrito] : *nivel) {
+            if (std::ranges::find(vistos, nome) != vistos.end()) continue;
+            vistos.push_back(nome);
+            herdados.append(" ").append(escrito);
+        }
+    return herdados;
+}
+
+TFechamentoXml FechamentoDoElemento(std::string_view XML, std::string_view Nome, size_t De) {
+    const std::string marca = "</" + std::string(Nome);
+    for (size_t p = XML.find(marca, De); p != std::string_view::npos; p = XML.find(marca, p + 1)) {
+        const size_t fim = SaltarBrancos(XML, p + marca.size());
+        if (fim < XML.size() && XML[fim] == '>') return {p, fim + 1};
+    }
+    return {};
 }

@@ -24,12 +24,36 @@ size_t ContarElementos(std::string_view XML, std::string_view Nome);
 // element or its attribute is absent.
 std::optional<std::string> AtributoDoElemento(std::string_view XML, std::string_view Nome, std::string_view Elemento);
 
+// An end tag of the element Nome ("</Nome", the blanks XML allows, ">") at or after De: where it starts and just past
+// its ">"; both npos when there is none.
+struct TFechamentoXml {
+    size_t Inicio = std::string_view::npos;
+    size_t Fim = std::string_view::npos;
+};
+TFechamentoXml FechamentoDoElemento(std::string_view XML, std::string_view Nome, size_t De = 0);
+
+// The attributes of the xml namespace (xml:space, xml:lang ...) that the element whose start tag stands at Posicao
+// inherits from the elements still open there, as written (" xml:space=\"preserve\""), each from the nearest
+// element that carries it, and none the element carries itself: what Canonical XML 1.0 writes into the start tag
+// of an element taken without its ancestors. Marcacao is a text searched for tags (SoMarcacaoXML).
+std::string AtributosXmlHerdados(std::string_view Marcacao, size_t Posicao);
+
 // Refuses a text that holds more than one start tag of any of Elementos, the elements its layout allows once:
 // EROZuException "mais de um elemento <name> no arquivo". A reader that took the first of two would read what
 // nobody signed.
 void RecusarElementosRepetidos(std::string_view XML, std::span<const char* const> Elementos);
 
+// The element of the first start tag that carries more than Maximo attributes, namespace declarations included (the
+// parser compares each with those before it), and how many it carries; nullopt when none does. Comments, processing
+// instructions and CDATA sections hold no tag. One pass over the text, however the attributes are spread.
+struct TAtributosDemais {
+    std::string Elemento;
+    size_t Atributos = 0;
+};
+std::optional<TAtributosDemais> ElementoComAtributosDemais(std::string_view Texto, size_t Maximo);
+
 // The text with every character of its comments, processing instructions, document type declaration and CDATA
 // sections turned into a blank (any text, not only one the readers search): as long as Texto, so that a search for
-// tags in it finds only elements, at the positions they hold in Texto.
+// tags in it finds only elements, at the positions they hold in Texto. End tags stay as written, blanks before their
+// ">" included (FechamentoDoElemento finds them).
 std::string SoMarcacaoXML(std::string_view Texto);

@@ -88,24 +88,29 @@ std::string_view ElementoNoLugar(const std::string& XML, const std::string& Tag)
     return inicio == std::string::npos ? std::string_view() : std::string_view(XML).substr(inicio, fim - inicio);
 }
 
-std::string ElementoComNamespace(const std::string& Texto, const std::string& Nome) {
-    const TVistaParaCopia copia(Texto);
-    const std::string_view XML = copia.Busca;
+std::pair<size_t, size_t> LugarDoElementoComNamespace(std::string_view XML, const std::string& Nome) {
+    constexpr std::pair<size_t, size_t> nenhum{std::string::npos, std::string::npos};
     const std::string abre = "<" + Nome, fecha = "</" + Nome + ">";
     for (size_t p = XML.find(abre); p != std::string::npos; p = XML.find(abre, p + 1)) {
         const size_t depois = p + abre.size();
         if (depois >= XML.size() || !EhBranco(XML[depois])) continue;
         const size_t fimAbertura = XML.find('>', depois);
-        if (fimAbertura == std::string::npos) return "";
+        if (fimAbertura == std::string::npos) return nenhum;
         bool declara = false;
         for (size_t x = XML.find("xmlns=", depois); x != std::string::npos && x < fimAbertura && !declara;
              x = XML.find("xmlns=", x + 1))
             declara = EhBranco(XML[x - 1]);
         if (!declara) continue;
         const size_t fim = XML.find(fecha, fimAbertura);
-        return fim == std::string::npos ? "" : std::string(copia.Texto.substr(p, fim + fecha.size() - p));
+        return fim == std::string::npos ? nenhum : std::pair{p, fim + fecha.size()};
     }
-    return "";
+    return nenhum;
+}
+
+std::string ElementoComNamespace(const std::string& Texto, const std::string& Nome) {
+    const TVistaParaCopia copia(Texto);
+    const auto [inicio, fim] = LugarDoElementoComNamespace(copia.Busca, Nome);
+    return inicio == std::string::npos ? "" : std::string(copia.Texto.substr(inicio, fim - inicio));
 }
 
 std::string DocumentoAssinado(const std::string& Texto, const std::string& Nome,

@@ -3,6 +3,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // Cutting one element out of an XML text by plain search (no parsing), as the web-service replies are read.
@@ -24,6 +25,9 @@ std::string_view ElementoNoLugar(const std::string& XML, const std::string& Tag)
 // Comments and processing instructions are neither searched nor returned; CDATA sections are returned as written
 // but never searched. Empty when there is none.
 std::string ElementoComNamespace(const std::string& XML, const std::string& Nome);
+// Where ElementoComNamespace finds the element in Busca, the text to search of XmlParaCopia (XmlComentarios.h):
+// [first, second), both npos when nowhere.
+std::pair<size_t, size_t> LugarDoElementoComNamespace(std::string_view Busca, const std::string& Nome);
 
 // The signed document Nome of a text, cut as ElementoComNamespace cuts it, when the text (comments left out)
 // holds exactly one element named after any of Documentos (the document kinds that could be signed there: "CTe",

@@ -72,7 +72,7 @@ void ConferirNoServidor(Tfrmmodule& M, TDataSet& P, double ValorMostrado) {
     const auto lida =
         M.zconection_talvi.Consultar("SELECT Quitado, Valor FROM lancpag WHERE Documento = ? FOR UPDATE", {documento});
     const std::string numero = "A DUPLICATA " + documento.toString().toStdString();
-    const std::string conferir = " As duplicatas foram lidas de novo: confira-as antes de baixar.";
+    const std::string conferir = " As duplicatas foram lidas de novo: confira-as antes de alterá-las.";
     if (lida.empty()) throw EROZuException(numero + " FOI EXCLUÍDA EM OUTRA ESTAÇÃO." + conferir);
     const std::string quitadoAgora = lida[0][0].toString().toStdString();
     const double valorAgora = lida[0][1].toDouble();
@@ -152,6 +152,7 @@ bool AlterarValorEData(Tfrmmodule& M, const std::string& NovoValor, const std::s
     const TDateTime vencimento = DataDigitada(Vencimento);
     EmTransacaoFinanceira(M, [&] {
         TDataSet& mov = Movimentos(M);
+        ConferirNoServidor(M, p, p.FieldByName("Valor").AsFloat());
         p.Edit();
         ValorMonetario(p, "Valor", valor);
         p.FieldByName("DataVencimento").SetAsDateTime(vencimento);
@@ -175,6 +176,7 @@ bool CancelarBaixa(Tfrmmodule& M) {
     if (!lado) return false;
     EmTransacaoFinanceira(M, [&] {
         TDataSet& mov = Movimentos(M);
+        ConferirNoServidor(M, q, q.FieldByName("Valor").AsFloat());
         q.Edit();
         Texto(q, "Quitado", lado->Aberta());
         Texto(q, "Formpag", "SEM DATA");

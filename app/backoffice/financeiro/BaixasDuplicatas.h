@@ -15,10 +15,10 @@ class Tfrmmodule;
 // act on or the movement is not marked on exactly one side; true when it was done. Dates are typed and written
 // in the short date format; amounts typed with the workstation's decimal separator.
 //
-// Several stations act on the same instalments: the settlements read the open instalment again inside their
+// Several stations act on the same instalments: each operation reads the instalment it acts on again inside its
 // transaction, locking it, and when it is no longer, on the server, in the situation and of the value the window
-// shows (another station settled, split or changed it), raise EROZuException naming both, writing nothing; the
-// window's rows are then read again.
+// shows (another station settled, split, changed or reopened it), raises EROZuException naming both, writing
+// nothing; the window's rows are then read again.
 namespace baixas {
 
 // Settles the open instalment: "RECEBIDA" / "PAGA", ContaBanco "Caixa", Formpag "A VISTA", CentroCusto the payment

@@ -61,11 +61,6 @@ bool Tfrmlanca1::Lado(const char* Campo) const { return Movimentos().FieldByName
 
 void Tfrmlanca1::EmTransacao(const std::function<void()>& Passos) { EmTransacaoFinanceira(modulo_, Passos); }
 
-bool Tfrmlanca1::ParcelaVazia(TDataSet& Parcelas) {
-    return Parcelas.State() == TDataSetState::dsInsert && Parcelas.FieldByName("DataVencimento").IsNull() &&
-           Parcelas.FieldByName("Valor").IsNull();
-}
-
 // The instalments' pending edits, then the movement's.
 void Tfrmlanca1::Salvar(bool ComParcelaIniciada) {
     TDataSet& abertas = Abertas();

@@ -21,6 +21,7 @@
 
 #include "app/backoffice/comum/MoedaRetaguarda.h"
 #include "app/backoffice/financeiro/ListasLancamento.h"
+#include "app/backoffice/financeiro/TransacaoFinanceira.h"
 #include "app/base/ControlesDados.h"
 #include "app/base/EdicoesPendentes.h"
 #include "app/base/FabricaControles.h"

@@ -130,8 +130,6 @@ private:
     // movement's. Without ComParcelaIniciada, as on leaving a field of the movement, an open instalment the clerk
     // began with "+" is left being typed, on its row: only the clerk stores it.
     void Salvar(bool ComParcelaIniciada = true);
-    // An open instalment begun with "+" that has neither due date nor value: no instalment.
-    static bool ParcelaVazia(TDataSet& Parcelas);
     void Status(const char* Texto, bool Credito);
     void StatusDoMovimento();
     // "+" under EM ABERTO: the new row takes the movement's side, open state, party, account and history and

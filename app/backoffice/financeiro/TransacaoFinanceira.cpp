@@ -34,13 +34,22 @@ bool Reler(Tfrmmodule& Modulo) {
 
 }  // namespace
 
+bool ParcelaVazia(TDataSet& Parcelas) {
+    return Parcelas.State() == TDataSetState::dsInsert && Parcelas.FieldByName("DataVencimento").IsNull() &&
+           Parcelas.FieldByName("Valor").IsNull();
+}
+
 void EmTransacaoFinanceira(Tfrmmodule& Modulo, const std::function<void()>& Passos) {
-    // What a grid still holds typed goes into its row first, so that it is kept when the run fails.
+    // What a grid still holds typed goes into its row first, so that it is kept when the run fails; a value refused
+    // is refused here, before the rollback's reading could drop it.
     std::vector<TDataSet::TMemoria> antes;
+    std::vector<TDataSet*> conferir;
     for (TDataSet* d : DataSets(Modulo)) {
         if (d->Active()) d->EntregarPendentes();
         antes.push_back(d->GuardarMemoria());
+        if (d != &Modulo.DataSet("tblduplicli") || !ParcelaVazia(*d)) conferir.push_back(d);
     }
+    ConferirAlterados(conferir);
     try {
         EmTransacao(Modulo.zconection_talvi, [&] {
             for (TDataSet* d : DataSets(Modulo)) d->RelerSeNaoRelido();

@@ -2,12 +2,19 @@
 
 #include <functional>
 
+class TDataSet;
 class Tfrmmodule;
 
 // Runs the steps of a finance window in one transaction on the company's connection, over the movements and their
-// open and settled instalments (tbllancamento, tblduplicli, TBLQUITADOS). Those a failed run left not read again
-// are read first, inside the transaction, keeping what was typed. When the steps fail it rolls back, drops the
+// open and settled instalments (tbllancamento, tblduplicli, TBLQUITADOS). Before it starts, their rows holding typed
+// values (what the controls hold handed over first) are checked as their posts will check them, but for a begun open
+// instalment with nothing typed (ParcelaVazia), which the steps keep or drop: a value refused stops the run before
+// anything is written, rows and editors left as they were for the clerk to mend. Those a failed run left not read
+// again are read first, inside the transaction, keeping what was typed. When the steps fail it rolls back, drops the
 // pending edits, reads the three again and raises the failure on to the caller; when they cannot be read (the
 // server out of reach), they go back to what they held before the run, the typing included, marked as not read
 // again (TDataSet::VoltarSemReler), and the failure says so.
 void EmTransacaoFinanceira(Tfrmmodule& Modulo, const std::function<void()>& Passos);
+
+// An open instalment begun with "+" that has neither due date nor value: no instalment.
+bool ParcelaVazia(TDataSet& Parcelas);

@@ -68,6 +68,14 @@ TEST(XmlExterno, LimitsTheTextItsDepthAndItsTextNodes) {
     std::string elementos = "<r>";
     for (int i = 0; i < 2 * 1024 * 1024; ++i) elementos += "<a/>";
     elementos += "</r>";
+    // One megabyte of attributes on one start tag, and the same one per element.
+    std::string atributos, umPorElemento;
+    size_t quantos = 0;
+    for (; atributos.size() < 1024 * 1024; ++quantos) {
+        const std::string atributo = " a" + std::to_string(quantos) + "=\"1\"";
+        atributos += atributo;
+        umPorElemento += "<b" + atributo + "/>";
+    }
 
     struct Caso {
         const char* nome;
@@ -86,6 +94,12 @@ TEST(XmlExterno, LimitsTheTextItsDepthAndItsTextNodes) {
         {"nesting past the library's depth", fundo, TamanhoMaximoXMLExterno,
          "pacote: elementos aninhados em mais de 256 níveis (linha 1)"},
         {"8 MB of tiny elements", elementos, TamanhoMaximoXMLExterno, ""},
+        {"a start tag of more attributes than any layout uses", "<r><b" + atributos + "/></r>", TamanhoMaximoXMLExterno,
+         "pacote: o elemento b traz " + std::to_string(quantos) + " atributos numa só marca, e o limite é 64"},
+        {"the same attributes one per element", "<r>" + umPorElemento + "</r>", TamanhoMaximoXMLExterno, ""},
+        {"64 attributes, namespace declarations among them",
+         "<r xmlns=\"n\" xmlns:p=\"m\"" + atributos.substr(0, atributos.find(" a62=")) + "/>", TamanhoMaximoXMLExterno,
+         ""},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -113,8 +127,10 @@ TEST(XmlExterno, SafeTreeReadRefusesWhatTheCheckRefuses) {
     };
     const std::string textoLongo = "<a>" + std::string(XML_MAX_TEXT_LENGTH + 1, 'x') + "</a>";
     const std::string cdataLongo = "<a><![CDATA[" + std::string(XML_MAX_TEXT_LENGTH + 1, 'x') + "]]></a>";
+    std::string atributos = "<a";
+    for (int i = 0; i < 65; ++i) atributos += " a" + std::to_string(i) + "=\"\"";
     for (const std::string& xml : {textoLongo, cdataLongo, std::string("<!DOCTYPE a [<!ENTITY e \"x\">]><a>&e;</a>"),
-                                   std::string("<a><b></a>")}) {
+                                   std::string("<a><b></a>"), atributos + "/>"}) {
         SCOPED_TRACE(xml.substr(0, 40));
         EXPECT_EQ(Recusa(xml), Falha(xml));
         EXPECT_NE(Recusa(xml), "");

@@ -1,6 +1,7 @@
 // Outside texts every reader and load step of the three stacks refuses by name before reading anything: a document
 // or event that writes an element of its layout's namespace with a prefix (legal XML, and signed again it verifies
-// with xmlsec1, but the readers would read the element as absent), and a text in UTF-16 in any of its forms.
+// with xmlsec1, but the readers would read the element as absent), a text in UTF-16 in any of its forms, a start tag
+// of more attributes than any layout uses.
 
 #include <gtest/gtest.h>
 
@@ -244,6 +245,45 @@ TYPED_TEST(TextosRecusados, ATextThatIsNoWellFormedXmlIsRefusedByEveryLoadWithTh
         EXPECT_EQ(MensagemDe<EROZuException>([&] { R::Lista(componente).LoadFromFile(arquivo); }),
                   MalFormado(arquivo, c.xml, c.falha, c.mensagem));
         EXPECT_EQ(R::Lista(componente).Count(), 0);
+    }
+}
+
+// The parser compares each attribute of a start tag with every one before it, so that one tag of many attributes
+// would hold a load for minutes. A start tag with more attributes than any layout uses is refused naming its element
+// by every reader and load, at any size, before the parse; the same attributes one per element load.
+TYPED_TEST(TextosRecusados, AStartTagWithMoreAttributesThanAnyLayoutUsesIsRefusedNamingIt) {
+    using Pilha = TypeParam;
+    using R = Recusas<Pilha>;
+    const std::string original = RetirarDeclaracaoXML(Pilha::Original());
+    const std::string arquivo = PastaTemporariaTeste() + "/atributos.xml";
+    for (const size_t tamanho : {size_t{64} * 1024, size_t{1024} * 1024}) {
+        SCOPED_TRACE(tamanho);
+        std::string atributos, elementos;
+        size_t quantos = 0;
+        while (atributos.size() < tamanho) {
+            const std::string atributo = " a" + std::to_string(quantos++) + "=\"1\"";
+            atributos += atributo;
+            elementos += "<x" + atributo + "/>";
+        }
+        const std::string juntos = Inserir(original, "<emit", atributos, true);
+        const std::string recusa =
+            ": o elemento emit traz " + std::to_string(quantos) + " atributos numa só marca, e o limite é 64";
+        for (const Passo& passo : PassosDeTexto<Pilha>()) {
+            SCOPED_TRACE(passo.nome);
+            EXPECT_EQ(MensagemDe<EROZuException>([&] { passo.chamada(juntos); }), Pilha::Nome + recusa);
+        }
+        typename R::Componente componente;
+        GravarArquivoAtomico(arquivo, juntos);
+        EXPECT_EQ(MensagemDe<EROZuException>([&] { R::Lista(componente).LoadFromFile(arquivo); }), arquivo + recusa);
+        EXPECT_EQ(R::Lista(componente).Count(), 0);
+
+        const std::string separados = Inserir(original, "</emit>", elementos);
+        for (const Passo& passo : PassosDeTexto<Pilha>()) {
+            SCOPED_TRACE(passo.nome);
+            EXPECT_EQ(MensagemDe<EROZuException>([&] { passo.chamada(separados); }), "(sem exceção)");
+        }
+        GravarArquivoAtomico(arquivo, separados);
+        EXPECT_TRUE(R::Lista(componente).LoadFromFile(arquivo));
     }
 }
 

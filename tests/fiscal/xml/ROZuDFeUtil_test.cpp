@@ -142,8 +142,19 @@ TEST(ROZuDFeUtil, ExtrairDocumentoXML) {
         {"<cteProc><MDFe/></cteProc>", ""},
         {"<cteProc><CTe xmlns=\"urn:y\"><a>1</a>", ""},
         {"", ""},
+        // the namespace declared after other attributes, an end tag with blanks: cut as written
+        {"<cteProc><CTe xml:space=\"preserve\"\txmlns=\"urn:y\"><a>1</a ></CTe\n></cteProc>",
+         "<CTe xml:space=\"preserve\"\txmlns=\"urn:y\"><a>1</a></CTe>"},
     };
     for (const auto& c : casos) EXPECT_EQ(ExtrairDocumentoXML(c.xml, "CTe", "urn:x"), c.esperado) << c.xml;
+
+    // For a signature check, with the xml: attributes the element inherits.
+    const std::string processado =
+        "<cteProc xml:space=\"preserve\" xml:lang=\"pt\"><CTe xml:lang=\"en\" "
+        "xmlns=\"urn:y\"><a>1</a></CTe></cteProc>";
+    EXPECT_EQ(ExtrairDocumentoXML(processado, "CTe", "urn:x", true),
+              "<CTe xml:space=\"preserve\" xml:lang=\"en\" xmlns=\"urn:y\"><a>1</a></CTe>");
+    EXPECT_EQ(ExtrairDocumentoXML(processado, "CTe", "urn:x"), "<CTe xml:lang=\"en\" xmlns=\"urn:y\"><a>1</a></CTe>");
 }
 
 namespace {

@@ -30,6 +30,10 @@ TEST(XmlComentarios, TakesOutWhatIsNoContent) {
         {"unterminated CDATA", "<a><![CDATA[<b>1</b>", "<a>&lt;b&gt;1&lt;/b&gt;"},
         {"lone markers", "<a>1 < 2 <! <?", "<a>1 < 2 <! "},
         {"empty", "", ""},
+        // end tags as the canonical form writes them: XML allows blanks (space, tab, CR, LF) before the ">"
+        {"end tags with blanks", "<a><b>1</b ></a\t\r\n >", "<a><b>1</b></a>"},
+        {"an end tag with blanks in CDATA", "<a><![CDATA[</b >]]></a >", "<a>&lt;/b &gt;</a>"},
+        {"no end tag to write again", "<a>1</a x></ ></a", "<a>1</a x></ ></a"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -50,6 +54,9 @@ TEST(XmlComentarios, CopiesKeepCdataAsWritten) {
                                std::string(6, ' ') + "]]></q></CTe></r>");
     EXPECT_EQ(ElementoComNamespace(xml, "CTe"), "<CTe xmlns=\"x\"><q><![CDATA[a&b<c>]]></q></CTe>");
     EXPECT_EQ(XmlParaCopia("<a><![CDATA[<b>").Busca, "<a><![CDATA[   ");
+    const TXmlParaCopia fins = XmlParaCopia("<a><b><![CDATA[</b >]]></b\n></a >");
+    EXPECT_EQ(fins.Texto, "<a><b><![CDATA[</b >]]></b></a>");
+    EXPECT_EQ(fins.Busca, "<a><b><![CDATA[" + std::string(5, ' ') + "]]></b></a>");
 }
 
 // Every search of the text readers looks past comments and instructions.
@@ -71,6 +78,25 @@ TEST(XmlComentarios, ReadersSearchContentOnly) {
     EXPECT_EQ(l.rCampo(tcStr, "w").ToString(), "<v>9</v>");
 
     EXPECT_EQ(LerConteudoTag(xml, "g", true), "<g x=\"1\"><v>1</v></g>");
+}
+
+// An end tag with blanks before its ">" ends its element for every search of the readers: a value, a group, an
+// item of a list.
+TEST(XmlComentarios, ReadersFindEndTagsWithBlanks) {
+    const std::string xml = "<r><g><v>1</v ></g\t><g><v>2</v\r\n></g\n ><h><v>3</v></h></r >";
+    TLeitor l;
+    l.Arquivo = xml;
+    EXPECT_EQ(l.rExtrai(1, "g"), "<g><v>1</v></g>");
+    EXPECT_EQ(l.rCampo(tcStr, "v").ToString(), "1");
+    EXPECT_EQ(l.rExtrai(1, "g", "", 2), "<g><v>2</v></g>");
+    EXPECT_EQ(l.rCampo(tcStr, "v").ToString(), "2");
+    EXPECT_EQ(l.rExtrai(1, "g", "", 3), "");
+    l.Grupo = "<g><v>4</v\t></g>";
+    EXPECT_EQ(l.rCampo(tcStr, "v").ToString(), "4");
+
+    EXPECT_EQ(LerConteudoTag(xml, "g", true), "<g><v>1</v></g>");
+    EXPECT_EQ(LerConteudoTag(xml, "v"), "1");
+    EXPECT_EQ(LerConteudoTag(xml, "r"), "<g><v>1</v></g><g><v>2</v></g><h><v>3</v></h>");
 }
 
 }  // namespace xml_comentarios_test

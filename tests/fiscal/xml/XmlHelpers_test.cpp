@@ -244,6 +244,83 @@ TEST(PecasDocumentos, OnlyMarkupIsADocument) {
     }
 }
 
+// A document or its processed wrapper closed by an end tag with blanks before its ">" is a piece all the same.
+TEST(PecasDocumentos, EndTagsWithBlanksCloseTheirPieces) {
+    static constexpr TTipoDocumentoXML Tipos[] = {{"NFe", {"nfeProc", "procNFe"}}};
+    const std::string documento = "<NFe xmlns=\"n\"><nNF>1</nNF></NFe\r\n>";
+    const std::string processado = "<nfeProc>" + documento + "<protNFe/></nfeProc >";
+    EXPECT_EQ(PecasDocumentos(documento + " " + documento, Tipos), (std::vector<std::string>{documento, documento}));
+    EXPECT_EQ(PecasDocumentos(processado + documento, Tipos), (std::vector<std::string>{processado, documento}));
+}
+
+// An end tag is "</", the name, the blanks XML allows and ">": a longer name or another character is none.
+TEST(XmlElementos, FechamentoDoElemento) {
+    const struct {
+        const char* texto;
+        size_t inicio, fim;
+    } casos[] = {
+        {"<a>1</a>", 4, 8},
+        {"<a>1</a \t\r\n>", 4, 12},
+        {"<a>1</ab></a>", 9, 13},
+        {"<a>1</a x></a >", 10, 15},
+        {"<a>1</a", std::string::npos, std::string::npos},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.texto);
+        const TFechamentoXml f = FechamentoDoElemento(c.texto, "a");
+        EXPECT_EQ(f.Inicio, c.inicio);
+        EXPECT_EQ(f.Fim, c.fim);
+    }
+    EXPECT_EQ(FechamentoDoElemento("</a></a >", "a", 1).Inicio, 4u);
+}
+
+// What the element at a position inherits of the xml namespace: the nearest occurrence of each attribute among the
+// elements still open there, none it carries itself, nothing from closed or empty elements.
+TEST(XmlElementos, AtributosXmlHerdados) {
+    const struct {
+        const char* caso;
+        std::string texto;
+        std::string esperado;
+    } casos[] = {
+        {"none", "<r a=\"1\"><NFe/></r>", ""},
+        {"from the root", "<r xml:space=\"preserve\" v=\"1\"><NFe/></r>", " xml:space=\"preserve\""},
+        {"the nearest, in single quotes", "<r xml:lang='pt'><p xml:lang=\"en\" xml:space='default'><NFe/></p></r>",
+         " xml:lang=\"en\" xml:space='default'"},
+        {"not those the element carries", "<r xml:space=\"preserve\"><NFe xml:space=\"default\"/></r>", ""},
+        {"not from closed or empty elements", "<r><s xml:space=\"preserve\"></s ><t xml:lang=\"pt\"/><NFe/></r>", ""},
+        {"across lines", "<r\nxml:space\n=\n\"preserve\"\n>\n<NFe/></r>", " xml:space\n=\n\"preserve\""},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        EXPECT_EQ(AtributosXmlHerdados(c.texto, c.texto.find("<NFe")), c.esperado);
+    }
+}
+
+// The first start tag of more attributes than the limit, namespace declarations counted; an "=" inside a quoted
+// value, a comment, an instruction or a CDATA section counts for nothing.
+TEST(XmlElementos, ElementoComAtributosDemais) {
+    const struct {
+        const char* caso;
+        std::string texto;
+        std::string elemento;
+        size_t atributos;
+    } casos[] = {
+        {"at the limit", "<r a=\"1\" b='2' xmlns:p=\"x\"><s c=\"1\"/></r>", "", 0},
+        {"over it", "<r a=\"1\"><s a=\"1\" b=\"2\" xmlns=\"x\" c=\"3\"/></r>", "s", 4},
+        {"the first of two", "<r><p:s a=\"1\" b=\"2\" c=\"3\" d=\"4\"></p:s><t a=\"\" b=\"\" c=\"\" d=\"\"/></r>",
+         "p:s", 4},
+        {"signs in values", "<r a=\"=\" b='==='>=</r>", "", 0},
+        {"outside markup",
+         "<r><!-- <s a=\"\" b=\"\" c=\"\" d=\"\"/> --><![CDATA[<s a= b= c= d=>]]><?p a= b= c= d=?></r>", "", 0},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const auto achado = ElementoComAtributosDemais(c.texto, 3);
+        EXPECT_EQ(achado ? achado->Elemento : "", c.elemento);
+        EXPECT_EQ(achado ? achado->Atributos : 0, c.atributos);
+    }
+}
+
 // The signed document of a text is its only document element, and its signature references its own Id.
 TEST(XmlTags, DocumentoAssinado) {
     static constexpr const char* Documentos[] = {"CTe", "CTeOS", "GTVe"};

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -305,62 +306,149 @@ TEST_F(Baixas, SemParcelaOuSemLado) {
     EXPECT_EQ(Parcelas()[0][0], "A RECEBER");
 }
 
-// Two stations on instalment 1 of a receivable of 900 in 2 x 450, both windows showing it open at 450: A settles
-// part of it or the whole, then B, whose windows still show 450, settles part of it or the whole. B is refused with
-// what changed and writes nothing: A's receipt stays and the instalments still add up to 900. B's windows then show
-// the server's rows, the amount B typed kept.
+// A station's four settlement windows. The main window keeps only the first station's, which its list's buttons
+// open; the other's are shown by themselves.
+struct TEstacao {
+    TFRMBAIXA* Baixa;
+    TFRMALTERAVALOR* Reparcelar;
+    TFRMDATA* ValorEData;
+    TFRMCANCELAMENTO* Cancelamento;
+    bool PelosBotoes;
+};
+
+// What the clerk does to instalment 1, and the amount typed: "ALTERACAO DE VALORES" (the amount received),
+// "&Baixar Duplicata", "VALOR E DATA" (the new value) or "&Cancelar Baixa".
+enum class TAcao { Reparcelar, Baixar, ValorEData, Cancelar };
+struct TPasso {
+    TAcao Acao;
+    const char* Valor = "";
+};
+
+// The window that acted, the instalment's value it showed before, and the control typed into (none when nothing
+// is typed).
+struct TFeito {
+    QDialog* Janela;
+    std::string Mostrado;
+    QLineEdit* Digitado;
+};
+
+// A click on instalment 1 in a settlement window's list, when it lists it, as the clerk picks it.
+void EscolherDuplicata1(QTableView* Grade) {
+    const QAbstractItemModel* linhas = Grade->model();
+    for (int l = 0; l < linhas->rowCount(); ++l) {
+        const QModelIndex documento = linhas->index(l, 0);
+        if (documento.data().toString() == "1")
+            QTest::mouseClick(Grade->viewport(), Qt::LeftButton, Qt::NoModifier, Grade->visualRect(documento).center());
+    }
+}
+
+// The clerk's step at a station: instalment 1 picked in the list, the window opened, the amount typed and the
+// window's button clicked. The list stays open unless the step was done.
+TFeito Fazer(const TEstacao& E, const TPasso& P) {
+    if (P.Acao == TAcao::Cancelar) {
+        E.Cancelamento->show();
+        EscolherDuplicata1(E.Cancelamento->grdQuitadas);
+        const std::string mostrado = E.Cancelamento->edtTotal->text().toStdString();
+        ClicarComMouse(E.Cancelamento->btnCancelar);
+        return {E.Cancelamento, mostrado, nullptr};
+    }
+    E.Baixa->show();
+    EscolherDuplicata1(E.Baixa->grdAbertas);
+    if (P.Acao == TAcao::Baixar) {
+        const std::string mostrado = E.Baixa->edtTotal->text().toStdString();
+        ClicarComMouse(E.Baixa->btnBaixar);
+        return {E.Baixa, mostrado, nullptr};
+    }
+    const bool reparcelar = P.Acao == TAcao::Reparcelar;
+    QDialog* janela = reparcelar ? static_cast<QDialog*>(E.Reparcelar) : E.ValorEData;
+    if (E.PelosBotoes)
+        ClicarComMouse(reparcelar ? E.Baixa->btnReparcelar : E.Baixa->btnAlterar);
+    else
+        janela->show();
+    EXPECT_TRUE(janela->isVisible());
+    QLineEdit* digitado = reparcelar ? E.Reparcelar->edtRecebido : E.ValorEData->edtValor;
+    const std::string mostrado =
+        (reparcelar ? E.Reparcelar->edtValorAnterior : E.ValorEData->edtValor)->text().toStdString();
+    Digitar(digitado, P.Valor);
+    ClicarComMouse(reparcelar ? E.Reparcelar->btnConcluir : E.ValorEData->btnConcluir);
+    if (!janela->isVisible()) E.Baixa->hide();
+    return {janela, mostrado, digitado};
+}
+
+// Two stations on instalment 1 of a receivable of 900 in 2 x 450 (instalment 1 already received, for the reopening),
+// both windows showing it as read: A settles, splits or reopens and settles it again, then B, whose windows still
+// show it as it was, settles it, changes its value or reopens it. B is refused with what changed and writes nothing:
+// A's receipt stays and the instalments still add up to 900. B's windows then show the server's rows, the amount B
+// typed kept.
 TEST_F(Baixas, OutraEstacaoBaixouAntes) {
     const struct {
-        const char* RecebidoA;  // empty: the whole instalment, with "&Baixar Duplicata"
-        const char* RecebidoB;
+        bool Recebida;  // instalment 1 received before both stations read it
+        std::vector<TPasso> PassosA;
+        TPasso PassoB;
+        const char* Mostrava;
         const char* Agora;
         TLinhas Guardadas;
     } casos[] = {
-        {"100", "200", "RECEBIDA de R$ 100,00", {{"RECEBIDA", "100"}, {"A RECEBER", "450"}, {"A RECEBER", "350"}}},
-        {"100", "", "RECEBIDA de R$ 100,00", {{"RECEBIDA", "100"}, {"A RECEBER", "450"}, {"A RECEBER", "350"}}},
-        {"", "200", "RECEBIDA de R$ 450,00", {{"RECEBIDA", "450"}, {"A RECEBER", "450"}}},
+        {false,
+         {{TAcao::Reparcelar, "100"}},
+         {TAcao::Reparcelar, "200"},
+         "A RECEBER de R$ 450,00",
+         "RECEBIDA de R$ 100,00",
+         {{"RECEBIDA", "100"}, {"A RECEBER", "450"}, {"A RECEBER", "350"}}},
+        {false,
+         {{TAcao::Reparcelar, "100"}},
+         {TAcao::Baixar},
+         "A RECEBER de R$ 450,00",
+         "RECEBIDA de R$ 100,00",
+         {{"RECEBIDA", "100"}, {"A RECEBER", "450"}, {"A RECEBER", "350"}}},
+        {false,
+         {{TAcao::Baixar}},
+         {TAcao::Reparcelar, "200"},
+         "A RECEBER de R$ 450,00",
+         "RECEBIDA de R$ 450,00",
+         {{"RECEBIDA", "450"}, {"A RECEBER", "450"}}},
+        {false,
+         {{TAcao::Baixar}},
+         {TAcao::ValorEData, "500"},
+         "A RECEBER de R$ 450,00",
+         "RECEBIDA de R$ 450,00",
+         {{"RECEBIDA", "450"}, {"A RECEBER", "450"}}},
+        {false,
+         {{TAcao::Reparcelar, "100"}},
+         {TAcao::ValorEData, "500"},
+         "A RECEBER de R$ 450,00",
+         "RECEBIDA de R$ 100,00",
+         {{"RECEBIDA", "100"}, {"A RECEBER", "450"}, {"A RECEBER", "350"}}},
+        {true,
+         {{TAcao::Cancelar}, {TAcao::Reparcelar, "100"}},
+         {TAcao::Cancelar},
+         "RECEBIDA de R$ 450,00",
+         "RECEBIDA de R$ 100,00",
+         {{"RECEBIDA", "100"}, {"A RECEBER", "450"}, {"A RECEBER", "350"}}},
     };
+    const TEstacao a{baixa_, reparcelar_, valorData_, cancelamento_, true};
     for (const auto& c : casos) {
-        SCOPED_TRACE(std::string(c.RecebidoA) + " then " + c.RecebidoB);
+        SCOPED_TRACE(std::string(c.Mostrava) + " then " + c.Agora + ", B typing \"" + c.PassoB.Valor + "\"");
         Novecentos();
+        if (c.Recebida) Sql("UPDATE lancpag SET Quitado = 'RECEBIDA' WHERE Documento = 1");
         Abrir();
         Tfrmmodule outra;
         Conectar(outra);
         AbrirEm(outra);
-        QPointer<TFRMBAIXA> baixaB = new TFRMBAIXA(outra, &J());
-        QPointer<TFRMALTERAVALOR> reparcelarB = new TFRMALTERAVALOR(outra, &J());
+        const TEstacao b{new TFRMBAIXA(outra, &J()), new TFRMALTERAVALOR(outra, &J()), new TFRMDATA(outra, &J()),
+                         new TFRMCANCELAMENTO(outra, &J()), false};
 
-        baixa_->show();
-        if (*c.RecebidoA) {
-            ClicarComMouse(baixa_->btnReparcelar);
-            ASSERT_TRUE(reparcelar_->isVisible());
-            Digitar(reparcelar_->edtRecebido, c.RecebidoA);
-            ClicarComMouse(reparcelar_->btnConcluir);
-            EXPECT_FALSE(reparcelar_->isVisible());
-            baixa_->hide();
-        } else {
-            ClicarComMouse(baixa_->btnBaixar);
-        }
+        for (const TPasso& passo : c.PassosA) EXPECT_FALSE(Fazer(a, passo).Janela->isVisible());
         EXPECT_FALSE(baixa_->isVisible());
         ASSERT_EQ(Situacoes(), c.Guardadas);
 
-        prompter_.EsperarErro(
-            "A DUPLICATA 1 MUDOU EM OUTRA ESTAÇÃO: esta janela a mostrava A RECEBER de R$ 450,00 e "
-            "agora ela está " +
-            std::string(c.Agora) + ". As duplicatas foram lidas de novo: confira-as antes de baixar.");
-        if (*c.RecebidoB) {
-            reparcelarB->show();
-            EXPECT_EQ(reparcelarB->edtValorAnterior->text(), "450");
-            Digitar(reparcelarB->edtRecebido, c.RecebidoB);
-            ClicarComMouse(reparcelarB->btnConcluir);
-            EXPECT_TRUE(reparcelarB->isVisible());
-            EXPECT_EQ(reparcelarB->edtRecebido->text().toStdString(), c.RecebidoB);
-        } else {
-            baixaB->show();
-            EXPECT_EQ(baixaB->edtTotal->text(), "450");
-            ClicarComMouse(baixaB->btnBaixar);
-            EXPECT_TRUE(baixaB->isVisible());
-        }
+        prompter_.EsperarErro("A DUPLICATA 1 MUDOU EM OUTRA ESTAÇÃO: esta janela a mostrava " +
+                              std::string(c.Mostrava) + " e agora ela está " + c.Agora +
+                              ". As duplicatas foram lidas de novo: confira-as antes de alterá-las.");
+        const TFeito feito = Fazer(b, c.PassoB);
+        EXPECT_EQ(feito.Mostrado, "450");
+        EXPECT_TRUE(feito.Janela->isVisible());
+        if (feito.Digitado) EXPECT_EQ(feito.Digitado->text().toStdString(), c.PassoB.Valor);
         EXPECT_EQ(Situacoes(), c.Guardadas);
         EXPECT_EQ(Consultar("SELECT SUM(Valor) FROM lancpag WHERE Numnota = 7")[0][0], "900");
 
@@ -369,11 +457,11 @@ TEST_F(Baixas, OutraEstacaoBaixouAntes) {
         EXPECT_EQ(abertasB.RecordCount(), static_cast<int>(c.Guardadas.size()) - 1);
         EXPECT_NE(abertasB.FieldByName("Documento").AsInteger(), 1);
         EXPECT_EQ(outra.DataSet("TBLQUITADOS").RecordCount(), 1);
-        if (*c.RecebidoB) {
-            EXPECT_EQ(reparcelarB->edtValorAnterior->text().toStdString(), abertasB.FieldByName("Valor").AsString());
+        if (c.PassoB.Acao == TAcao::Reparcelar) {
+            EXPECT_EQ(b.Reparcelar->edtValorAnterior->text().toStdString(), abertasB.FieldByName("Valor").AsString());
         }
-        delete baixaB.data();
-        delete reparcelarB.data();
+        for (QWidget* w : std::initializer_list<QWidget*>{b.Baixa, b.Reparcelar, b.ValorEData, b.Cancelamento})
+            delete w;
     }
 }
 

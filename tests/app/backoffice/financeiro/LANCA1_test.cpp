@@ -633,6 +633,54 @@ TEST_F(Financeiro, GravarSemServidorGuardaODigitado) {
     }
 }
 
+// A state longer than its column typed into an open instalment's cell and left in the editor, the party's name
+// typed too, then "&Gravar" or "Sair": the field's message, nothing stored, the window open with the text still in
+// the cell for the clerk to mend; mended, "&Gravar" stores it and the name. A row begun with "+" and nothing typed
+// in it is no refusal: "&Gravar" drops it and stores the rest.
+TEST_F(Financeiro, TextoRecusadoFicaNaCelula) {
+    const char* botoes[] = {"btnGravar", "btnSair"};
+    const std::string longo = "A RECEBER NO DIA 30 DE ABRIL";
+    TDataSet& abertas = DS("tblduplicli");
+    int numero = 130;
+    for (const char* botao : botoes) {
+        SCOPED_TRACE(botao);
+        Movimento(numero, {{"Entrada", "X"}, {"ValorTotalNOTA", 900.0}, {"Nome", "TRANSPORTES SERRA LTDA"}});
+        Parcela(numero, "A RECEBER", 450, "30/60");
+        Parcela(numero, "A RECEBER", 450, "30/60");
+        const TLinhas antes = Linhas(numero);
+        MostrarAtiva(numero);
+        QTableView* grade = janela_->grdAbertas;
+        const QModelIndex quitado = grade->model()->index(0, 5);
+        Digitar(janela_->edtNome, "TRANSPORTES AÇÃO LTDA");
+        DigitarSemConfirmar(grade, quitado, longo);
+        prompter_.EsperarErroIniciado("tblduplicli: o campo Quitado aceita no máximo 20 caracteres (recebeu 28)");
+        Clicar(*janela_, botao);
+        EXPECT_TRUE(janela_->isVisible());
+        EXPECT_EQ(quitado.data().toString().toStdString(), longo);
+        EXPECT_TRUE(abertas.Editando());
+        EXPECT_EQ(Linhas(numero), antes);
+        EXPECT_EQ(ColunaMov(numero, "Nome"), "TRANSPORTES SERRA LTDA");
+        EXPECT_EQ(janela_->edtNome->text().toStdString(), "TRANSPORTES AÇÃO LTDA");
+
+        DigitarSemConfirmar(grade, quitado, "A RECEBER DIA 30");
+        Clicar(*janela_, "btnGravar");
+        EXPECT_EQ(
+            Consultar("SELECT Quitado FROM lancpag WHERE Numnota = " + std::to_string(numero) + " ORDER BY Documento"),
+            (TLinhas{{"A RECEBER DIA 30"}, {"A RECEBER"}}));
+        EXPECT_EQ(ColunaMov(numero, "Nome"), "TRANSPORTES AÇÃO LTDA");
+
+        Digitar(janela_->edtNome, "TRANSPORTES SERRA LTDA");
+        Clicar(*janela_, "navAbertasIncluir");
+        ASSERT_EQ(abertas.State(), TDataSetState::dsInsert);
+        Clicar(*janela_, "btnGravar");
+        EXPECT_EQ(abertas.State(), TDataSetState::dsBrowse);
+        EXPECT_EQ(Linhas(numero).size(), 2u);
+        EXPECT_EQ(ColunaMov(numero, "Nome"), "TRANSPORTES SERRA LTDA");
+        janela_->hide();
+        ++numero;
+    }
+}
+
 // "+" on a movement marked on neither side or on both: its message, and no row.
 TEST_F(Financeiro, ParcelaIncluidaExigeUmLado) {
     const struct {

@@ -1,0 +1,234 @@
+// Processed documents written elsewhere, in the three stacks, taken by the document reader and by every load of the
+// lists (a text, a stream, a file): a spelling XML allows and the canonical form drops reads as the signed text,
+// and what the canonical form carries into the signed group is checked as xmlsec1 checks it.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "AssinadorTeste.h"
+#include "DocumentoExternoFixture.h"
+#include "PilhasDocumentos.h"
+#include "TestMensagem.h"
+#include "TestPaths.h"
+#include "Xmlsec1.h"
+#include "fiscal/dfe/ListaDocumentos.h"
+#include "fiscal/xml/XmlDeclaracao.h"
+#include "platform/rtl/Arquivos.h"
+#include "platform/rtl/Excecoes.h"
+#include "platform/rtl/TextUtil.h"
+
+namespace processados_de_fora_test {
+using namespace externo;
+
+namespace {
+
+// What each stack adds to the shared fixture: its configured test component, the model of a list item and the
+// protocol's digest in it, and a value, a group and a list item of its signed document.
+template <class Pilha>
+struct Carga;
+
+template <>
+struct Carga<PilhaCTe> {
+    using Pilhas = pilhas_teste::PilhaCTe;
+    static const cte::TCTe& Modelo(const cte::Conhecimento& D) { return D.CTe; }
+    static const std::string& DigVal(const cte::TCTe& M) { return M.procCTe.digVal; }
+    static constexpr const char* Elementos[] = {"vTPrest", "emit", "infNFe"};
+};
+
+template <>
+struct Carga<PilhaNFe> {
+    using Pilhas = pilhas_teste::PilhaNFe;
+    static const nfe::TNFe& Modelo(const nfe::NotaFiscal& D) { return D.NFe; }
+    static const std::string& DigVal(const nfe::TNFe& M) { return M.procNFe.digVal; }
+    static constexpr const char* Elementos[] = {"vNF", "emit", "det"};
+};
+
+template <>
+struct Carga<PilhaMDFe> {
+    using Pilhas = pilhas_teste::PilhaMDFe;
+    static const mdfe::TMDFe& Modelo(const mdfe::Manifesto& D) { return D.MDFe; }
+    static const std::string& DigVal(const mdfe::TMDFe& M) { return M.procMDFe.digVal; }
+    static constexpr const char* Elementos[] = {"placa", "emit", "infCTe"};
+};
+
+template <class Pilha>
+class ProcessadosDeFora : public ::testing::Test {};
+using Pilhas = ::testing::Types<PilhaCTe, PilhaNFe, PilhaMDFe>;
+TYPED_TEST_SUITE(ProcessadosDeFora, Pilhas, NomesDasPilhas);
+
+// The stack's signed document joined with an authorization protocol of its key that carries its digest.
+template <class Pilha>
+std::string Autorizado() {
+    typename Pilha::Modelo assinado;
+    Ler<Pilha>(assinado, Pilha::Assinado());
+    const std::string chave = Pilha::Id(assinado).substr(std::string(Pilha::Raiz).size());
+    typename Pilha::Processador processado;
+    Pilha::Juntar(processado, RetirarDeclaracaoXML(Pilha::Assinado()),
+                  Inserir(ProtocoloDe<Pilha>(chave), "<cStat>", DigValDoAssinado(Pilha::Assinado())));
+    if (!processado.GerarXML()) throw std::logic_error(processado.Gerador.ListaDeAlertas.Text());
+    return processado.Gerador.ArquivoFormatoXML;
+}
+
+template <class Pilha>
+std::string Chave(const std::string& Xml) {
+    typename Pilha::Modelo lido;
+    Ler<Pilha>(lido, Xml);
+    return Pilha::Id(lido).substr(std::string(Pilha::Raiz).size());
+}
+
+// A way into a model: its name and the call that takes the text and says what was read.
+struct Via {
+    const char* nome;
+    std::function<std::string(const std::string&)> ler;
+};
+
+template <class Pilha>
+std::string Lido(const typename Pilha::Modelo& M) {
+    return Pilha::Resumo(M) + " digVal=" + Carga<Pilha>::DigVal(M);
+}
+
+// What the list of a configured component loaded by Carregar holds, once the signatures of what it loaded were
+// checked as a clerk's load checks them (ConferirAssinaturasCarregadas, which raises).
+template <class Pilha, class F>
+std::string LidoPelaLista(F Carregar) {
+    using P = typename Carga<Pilha>::Pilhas;
+    typename P::Teste t;
+    auto& lista = P::Lista(t.Componente);
+    lista.Clear();
+    Carregar(lista);
+    ConferirAssinaturasCarregadas(lista);
+    if (lista.Count() != 1) return "documentos carregados: " + std::to_string(lista.Count());
+    return Lido<Pilha>(Carga<Pilha>::Modelo(lista.Items(0)));
+}
+
+// The lists' loads: a text, a stream, a file.
+template <class Pilha>
+std::vector<Via> Cargas() {
+    return {
+        {"the list's text load",
+         [](const std::string& Xml) { return LidoPelaLista<Pilha>([&](auto& L) { L.LoadFromString(Xml); }); }},
+        {"the list's stream load",
+         [](const std::string& Xml) {
+             return LidoPelaLista<Pilha>([&](auto& L) {
+                 std::istringstream fluxo(Xml);
+                 L.LoadFromStream(fluxo);
+             });
+         }},
+        {"the list's file load",
+         [](const std::string& Xml) {
+             // Written once the test component has made its folder afresh.
+             return LidoPelaLista<Pilha>([&](auto& L) {
+                 const std::string arquivo = PastaTemporariaTeste() + "/processado.xml";
+                 GravarArquivoAtomico(arquivo, Xml);
+                 L.LoadFromFile(arquivo);
+             });
+         }},
+    };
+}
+
+template <class Pilha>
+std::vector<Via> Vias() {
+    std::vector<Via> vias = {{"the document reader", [](const std::string& Xml) {
+                                  typename Pilha::Modelo modelo;
+                                  Ler<Pilha>(modelo, Xml);
+                                  return Lido<Pilha>(modelo);
+                              }}};
+    for (Via& via : Cargas<Pilha>()) vias.push_back(std::move(via));
+    return vias;
+}
+
+// The text with every end tag of Elemento written with Brancos before its ">".
+std::string ComBrancosNoFim(const std::string& Xml, const std::string& Elemento, const std::string& Brancos) {
+    return StringReplace(Xml, "</" + Elemento + ">", "</" + Elemento + Brancos + ">");
+}
+
+// XML allows blanks between an end tag's name and its ">" (the canonical form drops them, so the signatures stay
+// valid): a value, a group, a list item and the protocol's digest closed so read as the text without them, on every
+// way in.
+TYPED_TEST(ProcessadosDeFora, EndTagsWithBlanksBeforeTheirCloseReadAsTheSignedText) {
+    using Pilha = TypeParam;
+    const std::string autorizado = Autorizado<Pilha>();
+    const auto& elementos = Carga<Pilha>::Elementos;
+    std::string todos = ComBrancosNoFim(autorizado, "digVal", " ");
+    for (const char* elemento : elementos) todos = ComBrancosNoFim(todos, elemento, "\r\n\t ");
+    const struct {
+        const char* nome;
+        std::string xml;
+    } casos[] = {
+        {"a value", ComBrancosNoFim(autorizado, elementos[0], " ")},
+        {"a group", ComBrancosNoFim(autorizado, elementos[1], "\t")},
+        {"a list item", ComBrancosNoFim(autorizado, elementos[2], "\r\n ")},
+        {"the protocol's digest", ComBrancosNoFim(autorizado, "digVal", " ")},
+        {"all of them", todos},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        ASSERT_NE(c.xml, autorizado);
+        EXPECT_TRUE(Xmlsec1Aceita(c.xml, PastaTemporariaTeste(), Pilha::ElementoId));
+    }
+    for (const Via& via : Vias<Pilha>()) {
+        SCOPED_TRACE(via.nome);
+        const std::string esperado = via.ler(autorizado);
+        ASSERT_NE(esperado.find("digVal=" + TextoEntreMarcas(autorizado, "<digVal>", "</digVal>")), std::string::npos)
+            << esperado;
+        for (const auto& c : casos) {
+            SCOPED_TRACE(c.nome);
+            EXPECT_EQ(via.ler(c.xml), esperado);
+        }
+    }
+}
+
+// A document changed after its authorization and signed again with another key is refused on every load, however
+// its protocol's digest element is closed.
+TYPED_TEST(ProcessadosDeFora, ADocumentSignedAgainIsRefusedHoweverItsDigestIsClosed) {
+    using Pilha = TypeParam;
+    const std::string autorizado = Autorizado<Pilha>();
+    const std::string forjado = AssinadoDeNovoComOutroEmitente(autorizado, Pilha::Raiz, Pilha::Grupo);
+    const std::string recusa = RecusaDeOutroTexto(autorizado, forjado, Chave<Pilha>(autorizado));
+    for (const char* brancos : {"", " ", "\r\n"}) {
+        SCOPED_TRACE(testing::PrintToString(std::string(brancos)));
+        const std::string xml = ComBrancosNoFim(forjado, "digVal", brancos);
+        EXPECT_TRUE(Xmlsec1Aceita(xml, PastaTemporariaTeste(), Pilha::ElementoId));
+        for (const Via& via : Cargas<Pilha>()) {
+            SCOPED_TRACE(via.nome);
+            EXPECT_EQ(MensagemDe<EROZuException>([&] { via.ler(xml); }), recusa);
+        }
+    }
+}
+
+// Canonical XML carries the xml: attributes of the signed group's ancestors into it: xml:space put on the root of
+// the processed file, outside the signed document, changes what was signed. xmlsec1 refuses the file, and so does
+// every load; on the document element itself the same holds.
+TYPED_TEST(ProcessadosDeFora, AnXmlAttributeAroundTheSignedDocumentIsRefusedAsXmlsec1RefusesIt) {
+    using Pilha = TypeParam;
+    const std::string autorizado = Autorizado<Pilha>();
+    ASSERT_TRUE(Xmlsec1Aceita(autorizado, PastaTemporariaTeste(), Pilha::ElementoId));
+    const std::string inicio = Carga<Pilha>::Pilhas::FalhaDeAssinatura;
+    const std::string fim = std::string("DigestValue não confere. Conteúdo de \"") + Pilha::Grupo + "\" foi alterado";
+    const std::string espaco = " xml:space=\"preserve\"";
+    const struct {
+        const char* nome;
+        std::string xml;
+    } casos[] = {
+        {"on the processed file's root", Inserir(autorizado, std::string("<") + Pilha::RaizProcessada, espaco, true)},
+        {"on the document element", Inserir(autorizado, std::string("<") + Pilha::Raiz + " ", espaco + " ", true)},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        EXPECT_FALSE(Xmlsec1Aceita(c.xml, PastaTemporariaTeste(), Pilha::ElementoId));
+        for (const Via& via : Cargas<Pilha>()) {
+            SCOPED_TRACE(via.nome);
+            const std::string mensagem = MensagemDe<EROZuException>([&] { via.ler(c.xml); });
+            EXPECT_TRUE(mensagem.starts_with(inicio) && mensagem.ends_with(fim)) << mensagem;
+        }
+    }
+}
+
+}  // namespace
+
+}  // namespace processados_de_fora_test

@@ -61,6 +61,17 @@ void GravarMovimento(TDataSet& Nota, TDataSet& Mov, const std::string& Formpag, 
     Copiar(Mov, "Movimento", Nota, "movimento");
 }
 
+// The movement the stored record links to, read with the record's row locked until the transaction ends: another
+// workstation may have saved the record since this window read it and made its movement, which the window's copy
+// does not name. A record not stored yet, or stored without a movement, keeps the window's link.
+void LerMovimentoGravado(TDataSet& Nota) {
+    const QVariant indice = Nota.FieldByName("INDEX").Value();
+    if (indice.isNull()) return;
+    const auto linhas =
+        Nota.Conexao().Consultar("SELECT `movimento` FROM `notassai` WHERE `INDEX` = ? FOR UPDATE", {indice});
+    if (!linhas.empty() && !linhas[0][0].isNull()) Nota.FieldByName("movimento").SetValue(linhas[0][0]);
+}
+
 // Read again: the finance window and other workstations change these tables too.
 void Reler(const TDataSetsFinanceiro& F) {
     for (TDataSet* d : {&F.Movimentos, &F.Abertas, &F.Quitadas}) d->Open();
@@ -155,6 +166,7 @@ void GravarFinanceiroCTe(TDataSet& Nota, const TDataSetsFinanceiro& F, const std
     const std::string condicao = Nota.FieldByName("CondicaoPag").AsString();
     if (condicao != AVista && condicao != APrazo) return;
     Progresso(70);
+    LerMovimentoGravado(Nota);
     Reler(F);
     TPrazo prazo;
     if (condicao == APrazo) {
@@ -176,6 +188,7 @@ void GravarFinanceiroCTe(TDataSet& Nota, const TDataSetsFinanceiro& F, const std
 
 void GravarParcelasCTe(TDataSet& Nota, const TDataSetsFinanceiro& F, const TPrazo& Prazo) {
     if (Prazo.Parcelas == 0) return;
+    LerMovimentoGravado(Nota);
     Reler(F);
     const TLadoFinanceiro lado = LadoDaNota(Campo(Nota, "Entrada"), Campo(Nota, "Saida"));
     GravarMovimento(Nota, F.Movimentos, Prazo.Texto, lado);

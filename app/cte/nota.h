@@ -396,7 +396,10 @@ public:
     // the company's carrier and the observation text, and with Tipo.ini's FINANCEIRO "NF" writes its finance
     // movement and instalments, all in one transaction on the company connection, then logs "CTE Gravado". Any
     // failure rolls it all back, reads the datasets again, puts back the edits pending before and reaches the
-    // caller. The gauge "Gauge1" shows the steps.
+    // caller; when they cannot be read again, they show what they showed before the save, typing included, marked
+    // as not read again (TDataSet::VoltarSemReler), and the next save reads them first, keeping the typing, before
+    // it writes anything (or refuses while it cannot). A supplier's invoice recorded by the entry import is refused
+    // untouched. The gauge "Gauge1" shows the steps.
     void GravarCTe();
     // The same save on settings read before (LerParaGravacaoCTe), for the records of one import batch.
     void GravarCTe(const TLeiturasGravacaoCTe& Lidas);

@@ -1,3 +1,6 @@
+#include <utility>
+#include <vector>
+
 #include <QPlainTextEdit>
 #include <QProgressBar>
 
@@ -9,6 +12,7 @@
 #include "app/cte/notaGravacao.h"
 #include "app/cte/registro/TotaisCTe.h"
 #include "app/dados/module.h"
+#include "platform/rtl/Excecoes.h"
 
 namespace {
 
@@ -38,6 +42,23 @@ private:
     TDataSetState estado_;
     std::vector<QVariant> valores_;
 };
+
+// The datasets a CT-e save writes through, lines and instalments before their masters.
+std::vector<TDataSet*> DataSetsGravados(TDataSet& Nota, TDataSet& Itens, const TDataSetsFinanceiro& F) {
+    return {&Itens, &Nota, &F.Abertas, &F.Quitadas, &F.Movimentos};
+}
+
+// The failure of a save whose datasets could not be read again, saying what the window shows meanwhile.
+[[noreturn]] void FalharSemReler(const std::exception& Falha) {
+    const std::string texto =
+        std::string(Falha.what()) +
+        " O CT-e não pôde ser relido do servidor: a tela mostra o que havia antes desta gravação, "
+        "com o que foi digitado, e ele será relido antes da próxima gravação.";
+    if (const auto* incerto = dynamic_cast<const EResultadoIncerto*>(&Falha))
+        throw EResultadoIncerto(texto, incerto->TextoServidor());
+    if (const auto* banco = dynamic_cast<const EBancoDados*>(&Falha)) throw EBancoDados(texto, banco->TextoServidor());
+    throw EROZuException(texto);
+}
 
 // The carriers read again, so that a carrier registered since the start counts, unless changes of the carriers
 // window wait in them.
@@ -71,6 +92,23 @@ void AcrescentarPlaca(TDataSet& Nota) {
     if (observacao.find(texto) == std::string::npos) Texto(Nota, "OPCIONAL", observacao + texto);
 }
 
+// A supplier's invoice recorded by "Carregar XML de NF Ent" (Entrada "N") shares the records table and can be
+// reached from the editor; the CT-e save would turn it outgoing and rewrite its taxes. The stored mark is read,
+// with the record's row locked until the save ends, so that no other workstation changes it meanwhile; a record not
+// stored yet has only the window's.
+void RecusarNotaDeEntrada(TDataSet& Nota) {
+    QVariant entrada = Nota.FieldByName("Entrada").Value();
+    if (const QVariant indice = Nota.FieldByName("INDEX").Value(); !indice.isNull()) {
+        const auto linhas =
+            Nota.Conexao().Consultar("SELECT `Entrada` FROM `notassai` WHERE `INDEX` = ? FOR UPDATE", {indice});
+        if (!linhas.empty()) entrada = linhas[0][0];
+    }
+    if (entrada.toString() != "N") return;
+    throw EROZuException("O registro " + Nota.FieldByName("NotaFiscal").AsString() +
+                         " é uma nota fiscal de entrada (compra de fornecedor) gravada por \"Carregar XML de NF Ent\", "
+                         "não um CT-e: ele não foi alterado.");
+}
+
 }  // namespace
 
 void Tfrmnota::BitBtn12Click() { Executar("GRAVAR CTE", &Tfrmnota::GravarCTe); }
@@ -98,8 +136,15 @@ void Tfrmnota::GravarCTe(const TLeiturasGravacaoCTe& Lidas) {
     nota.EntregarPendentes();
     itens.EntregarPendentes();
     TAlteracaoPendente notaPendente(nota, "INDEX"), linhaPendente(itens, "ITEM");
+    const std::vector<TDataSet*> gravados = DataSetsGravados(nota, itens, financeiro);
+    std::vector<TDataSet::TMemoria> antes;
+    for (TDataSet* d : gravados) antes.push_back(d->GuardarMemoria());
     conexao.StartTransaction();
     try {
+        // Rows a failed save left not read again are read first, keeping what was typed; the line before the
+        // record, whose read posts it.
+        for (TDataSet* d : gravados) d->RelerSeNaoRelido();
+        RecusarNotaDeEntrada(nota);
         // A pending line is stored with the record; a record without lines gets no empty one.
         itens.CheckBrowseMode();
         nota.Edit();
@@ -133,16 +178,26 @@ void Tfrmnota::GravarCTe(const TLeiturasGravacaoCTe& Lidas) {
     } catch (const std::exception& Falha) {
         Tentar([&] { conexao.Rollback(); });
         // Back to what the database holds: no dataset may post its half-done row, then every row is read again.
-        for (TDataSet* d : {&itens, &nota, &financeiro.Abertas, &financeiro.Quitadas, &financeiro.Movimentos})
-            Tentar([&] { d->Cancel(); });
-        for (TDataSet* d : {&nota, &financeiro.Movimentos})
-            Tentar([&] {
+        for (TDataSet* d : gravados) Tentar([&] { d->Cancel(); });
+        bool relidos = true;
+        for (TDataSet* d : {&nota, &financeiro.Movimentos}) {
+            try {
                 if (d->Active()) d->Refresh();
-            });
+            } catch (const std::exception&) {
+                relidos = false;
+            }
+        }
+        const bool incerto = dynamic_cast<const EResultadoIncerto*>(&Falha) != nullptr;
+        // Rows the rollback undid are not left shown as stored: the window goes back to what it showed before.
+        if (!relidos) {
+            for (size_t i = 0; i < gravados.size(); ++i)
+                Tentar([&] { gravados[i]->VoltarSemReler(std::move(antes[i])); });
+            FalharSemReler(Falha);
+        }
         // A COMMIT whose reply was lost may have stored the typing with the rest: put back, it would be stored a
         // second time by the next save (a line again, a movement without the record's link). The window shows
         // what the server holds.
-        if (!dynamic_cast<const EResultadoIncerto*>(&Falha)) {
+        if (!incerto) {
             Tentar([&] { notaPendente.Restaurar(); });
             Tentar([&] { linhaPendente.Restaurar(); });
         }

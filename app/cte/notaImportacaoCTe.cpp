@@ -90,12 +90,13 @@ public:
     }
 
     // Writes the document as Carregador does: into the record shown (RegistroAtual), into the record of the same
-    // number or else a new one (LoteComConsulta), or into a new record; then its new invoice line. Returns the
-    // record's key and adds its number to ListBox1.
+    // number or else a new one (LoteComConsulta), or into a new record; then its new invoice line, unless the record
+    // found by its number holds a line of the document's NF-e already (a batch loaded again after a run cut short):
+    // that one is counted in JaPresentes. Returns the record's key and adds its number to ListBox1.
     QVariant Gravar(const TCTe& CTe, TCarregadorCTe Carregador) {
-        if (Carregador == TCarregadorCTe::RegistroAtual ||
-            (Carregador == TCarregadorCTe::LoteComConsulta &&
-             nota_.Locate("NotaFiscal", {QString::fromStdString(NumeroCTe(CTe))})))
+        const bool existente = Carregador == TCarregadorCTe::LoteComConsulta &&
+                               nota_.Locate("NotaFiscal", {QString::fromStdString(NumeroCTe(CTe))});
+        if (Carregador == TCarregadorCTe::RegistroAtual || existente)
             nota_.Edit();
         else
             nota_.Append();
@@ -103,9 +104,13 @@ public:
         Progresso(20);
         nota_.Post();
         const std::string numero = nota_.FieldByName("NotaFiscal").AsString();
-        itens_.Append();
-        EscreverLinhaCTe(itens_, CTe, Carregador, numero, Telefone());
-        itens_.Post();
+        if (existente && TemLinhaDaNFe(numero, ChaveNFeCTe(CTe))) {
+            ++jaPresentes_;
+        } else {
+            itens_.Append();
+            EscreverLinhaCTe(itens_, CTe, Carregador, numero, Telefone());
+            itens_.Post();
+        }
         Progresso(40);
         janela_.ListBox1->addItem(QString::fromStdString(numero));
         return nota_.FieldByName("INDEX").Value();
@@ -126,15 +131,34 @@ public:
 
     void Progresso(int Valor) { janela_.Gauge1->setValue(Valor); }
 
+    // The lines the loader found stored already and did not add again.
+    int JaPresentes() const { return jaPresentes_; }
+
     TConexaoBanco& Conexao() { return conexao_; }
 
 private:
+    // Asked of the server inside the document's transaction, whatever lines the dataset shows.
+    bool TemLinhaDaNFe(const std::string& Numero, const std::string& Chave) {
+        return !conexao_
+                    .Consultar("SELECT 1 FROM `itensnota` WHERE `NumNota` = ? AND `Cor` = ? LIMIT 1",
+                               {QString::fromStdString(Numero), QString::fromStdString(Chave)})
+                    .empty();
+    }
+
     Tfrmnota& janela_;
     TDataSet& nota_;
     TDataSet& itens_;
     TConexaoBanco& conexao_;
     std::map<std::string, std::string> telefones_;
+    int jaPresentes_ = 0;
 };
+
+// The batch's list ends with the lines it found in their records already.
+std::string JaPresentes(const TImportacao& Importacao) {
+    const int n = Importacao.JaPresentes();
+    return n == 1 ? "1 NF-e já estava no seu CT-e e não foi incluída de novo"
+                  : std::to_string(n) + " NF-e já estavam nos seus CT-e e não foram incluídas de novo";
+}
 
 // The re-save pass after a batch: the record save runs on each record the batch wrote, once, so that totals,
 // taxes and finance entries come out as for a record saved by hand; the settings and carriers it reads are read
@@ -160,6 +184,7 @@ void CarregarLote(Tfrmnota& Janela, TCarregadorCTe Carregador) {
     importacao.Nota().Refresh();
     std::vector<QVariant> gravados;
     importacao.CadaArquivo([&](const TCTe& CTe) { gravados.push_back(importacao.Gravar(CTe, Carregador)); });
+    if (importacao.JaPresentes() > 0) Janela.ListBox1->addItem(QString::fromStdString(JaPresentes(importacao)));
     RegravarCTesImportados(Janela, gravados);
     importacao.Progresso(100);
 }

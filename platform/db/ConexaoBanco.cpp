@@ -43,6 +43,10 @@ bool SessaoPerdida(const QSqlError& Erro) {
     return SessaoPerdidaAntesDoEnvio(codigo) || SessaoPerdidaDepoisDoEnvio(codigo);
 }
 
+// The server gave up waiting for a row another session holds locked (ER_LOCK_WAIT_TIMEOUT): the statement did
+// nothing.
+constexpr int ErroEsperaBloqueio = 1205;
+
 // Preparing a statement runs nothing, so a loss then leaves nothing done whatever its code.
 enum class TPasso { Preparo, Execucao };
 
@@ -52,6 +56,11 @@ enum class TPasso { Preparo, Execucao };
                              Passo == TPasso::Execucao && SessaoPerdidaDepoisDoEnvio(Erro.nativeErrorCode().toInt())};
     const std::string texto = TextoDoErro(Erro);
     const std::string inicio = Sql.size() <= InicioNaMensagem ? Sql : Sql.substr(0, InicioNaMensagem) + "...";
+    if (Erro.nativeErrorCode().toInt() == ErroEsperaBloqueio)
+        throw EBancoDados(
+            "Os dados estão sendo gravados por outra estação e o servidor desistiu de esperar por eles; nada foi "
+            "gravado. Tente de novo em instantes.",
+            texto + " [" + inicio + "]");
     throw EBancoDados(texto + " [" + inicio + "]", texto);
 }
 

@@ -252,11 +252,11 @@ public:
     // from being read again at once. GuardarMemoria, taken before the save, holds the rows in memory, the current
     // row and what is being typed in it; VoltarSemReler puts them back after the failed save when they could not be
     // read again, and marks the dataset as not read again (NaoRelido): the controls show the rows as they were
-    // before the save, the typing pending, and the details are not read. RelerSeNaoRelido, which every post and
-    // delete runs first, then reads the rows again while keeping what is typed: a row being inserted comes back as
-    // typed (unless the failed save stored it after all: the server holds the key that save gave it), a row being
-    // edited takes the fields changed in it over the row as now stored. When that read fails, so does the write,
-    // and nothing is written; reading the rows (Open, Refresh) or closing ends the mark.
+    // before the save, the typing pending, and the details are not read; a dataset closed then is closed again.
+    // RelerSeNaoRelido, which every post and delete runs first, then reads the rows again while keeping what is typed:
+    // a row being inserted comes back as typed (unless the failed save stored it after all: the server holds the key
+    // that save gave it), a row being edited takes the fields changed in it over the row as now stored. When that read
+    // fails, so does the write, and nothing is written; reading the rows (Open, Refresh) or closing ends the mark.
     class TMemoria;
     TMemoria GuardarMemoria();
     void VoltarSemReler(TMemoria Memoria);

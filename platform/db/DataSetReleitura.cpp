@@ -24,7 +24,9 @@ TDataSet::TMemoria TDataSet::GuardarMemoria() {
 }
 
 void TDataSet::VoltarSemReler(TMemoria Memoria) {
-    if (Memoria.estado_ == TDataSetState::dsInactive || !Active()) return;
+    // Closed before the save, it shows nothing of what the save read.
+    if (Memoria.estado_ == TDataSetState::dsInactive) return Close();
+    if (!Active()) return;
     linhas_ = std::move(Memoria.linhas_);
     apagadas_ = std::move(Memoria.apagadas_);
     visiveis_ = std::move(Memoria.visiveis_);

@@ -251,6 +251,8 @@ bool CTeAutorizado(const TCTe& CTe) { return !CTe.procCTe.nProt.empty(); }
 
 std::string NumeroCTe(const TCTe& CTe) { return std::to_string(CTe.ide.nCT); }
 
+const std::string& ChaveNFeCTe(const TCTe& CTe) { return ChaveNFe(CTe); }
+
 void EscreverRegistroCTe(TDataSet& Nota, const TCTe& CTe, TCarregadorCTe Carregador, const TTelefoneCliente& Telefone) {
     Escrever(Nota, ColunasRegistro, CTe, Carregador, Telefone);
 }

@@ -50,3 +50,7 @@ bool CTeAutorizado(const cte::TCTe& CTe);
 
 // The record's number: the decimal text of ide.nCT.
 std::string NumeroCTe(const cte::TCTe& CTe);
+
+// The key of the first NF-e the document carries, which its invoice line holds in Cor; a document without NF-e
+// raises EImportacaoCTe.
+const std::string& ChaveNFeCTe(const cte::TCTe& CTe);

@@ -35,19 +35,23 @@ RegistroCTe::RegistroCTe() : relogio_(EncodeDateTime(2030, 10, 1, 14, 5, 9)), em
         "INSERT INTO `empresa` (`CNPJ`, `Nome`, `Estado`, `Permitir`, `Contabilidade`, `TipoCadastro`, "
         "`numeroserie`) VALUES (?, 'EMPRESA', 'MG', 'SIM', 'X', 'SN', '1004')",
         {QString(CnpjEmpresa)});
+    Preparar(modulo_, janela_);
+}
+
+void RegistroCTe::Preparar(Tfrmmodule& Modulo, std::unique_ptr<Tfrmnota>& Janela) {
     TConfiguracaoBanco config{ParametrosServidorTeste(), ParametrosServidorTeste()};
     config.Empresa.Banco = banco_.Nome();
     config.Empresas.Banco = empresas_.Nome();
-    modulo_.ConfigurarConexoes(config);
-    modulo_.zconection_talviemp.Conectar();
-    modulo_.zconection_talvi.Conectar();
-    janela_ = std::make_unique<Tfrmnota>(modulo_);
-    janela_->usuario = "u";
-    TDataSet& empresa = modulo_.DataSet("tblempresa");
+    Modulo.ConfigurarConexoes(config);
+    Modulo.zconection_talviemp.Conectar();
+    Modulo.zconection_talvi.Conectar();
+    Janela = std::make_unique<Tfrmnota>(Modulo);
+    Janela->usuario = "u";
+    TDataSet& empresa = Modulo.DataSet("tblempresa");
     empresa.Open();
     EXPECT_TRUE(empresa.Locate("Nome", {QVariant("EMPRESA")}));
-    for (const char* nome : {"tbllancamento", "tblduplicli", "qtransp"}) modulo_.DataSet(nome).Open();
-    janela_->show();
+    for (const char* nome : {"tbllancamento", "tblduplicli", "qtransp"}) Modulo.DataSet(nome).Open();
+    Janela->show();
 }
 
 // The sessions leave the databases before they are dropped.
@@ -55,6 +59,21 @@ RegistroCTe::~RegistroCTe() {
     janela_.reset();
     modulo_.FecharConexao(TBancoEsquema::Empresa);
     modulo_.FecharConexao(TBancoEsquema::Empresas);
+}
+
+TEstacaoCTe::~TEstacaoCTe() {
+    Janela.reset();
+    Modulo.FecharConexao(TBancoEsquema::Empresa);
+    Modulo.FecharConexao(TBancoEsquema::Empresas);
+}
+
+std::unique_ptr<TEstacaoCTe> RegistroCTe::OutraEstacao(const std::string& Numero) {
+    auto estacao = std::make_unique<TEstacaoCTe>();
+    Preparar(estacao->Modulo, estacao->Janela);
+    TDataSet& nota = estacao->Modulo.DataSet("tblnota");
+    nota.Open();
+    EXPECT_TRUE(nota.Locate("NotaFiscal", {QString::fromStdString(Numero)})) << Numero;
+    return estacao;
 }
 
 void RegistroCTe::Inserir(const std::string& Tabela, const TColunas& Colunas) {

@@ -23,6 +23,14 @@ using TColunas = std::vector<std::pair<std::string, QVariant>>;
 // them after its creation: tblempresa on the company "EMPRESA" (CNPJ 12345678000195, state "MG"), the record,
 // line, finance and carrier datasets open; user "u", the clock fixed at 01/10/2030 14:05:09, a scripted prompter,
 // fresh installation and program folders. Rows are written and read back on the test's own connection.
+// Another workstation on the same databases: its own data module, with its own connections, and its own main
+// window, set up and shown as the fixture's.
+struct TEstacaoCTe {
+    Tfrmmodule Modulo;
+    std::unique_ptr<Tfrmnota> Janela;
+    ~TEstacaoCTe();
+};
+
 class RegistroCTe : public ::testing::Test {
 protected:
     static constexpr const char* CnpjEmpresa = "12345678000195";
@@ -44,6 +52,8 @@ protected:
     void NovoRegistro(const std::string& Numero, const TColunas& Colunas, const std::vector<TColunas>& Linhas);
     // Reads tblnota and its lines again and moves to the record Numero.
     void IrPara(const std::string& Numero);
+    // A second workstation, standing on the record Numero.
+    std::unique_ptr<TEstacaoCTe> OutraEstacao(const std::string& Numero);
 
     // Runs a query on the test's own connection.
     std::vector<std::vector<QVariant>> Consultar(const std::string& Sql, const std::vector<QVariant>& Valores = {});
@@ -72,4 +82,7 @@ protected:
     Tfrmmodule modulo_;
     std::unique_ptr<Tfrmnota> janela_;
     std::vector<int> passosGauge_;
+
+private:
+    void Preparar(Tfrmmodule& Modulo, std::unique_ptr<Tfrmnota>& Janela);
 };

@@ -1,8 +1,11 @@
+#include <cstring>
+
 #include <QDate>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -269,6 +272,148 @@ TEST_F(GravacaoCTe, CommitSemRespostaNaoGravaDuasVezes) {
         EXPECT_EQ(linhas[0][1].toInt(), c.Linhas);
         EXPECT_DOUBLE_EQ(ColunaNota(c.Numero, "ValorTotalNOTA").toDouble(), c.Total);
         ligar(direta);
+    }
+}
+
+// A "GRAVAR" whose transaction dies while the server stays out of reach for a few seconds: its COMMIT lost unrun,
+// run with its reply lost, or a statement of the middle of the save lost. The window then shows what it showed
+// before the save, what was typed included (a name and a new NF-e line), never the totals, movement or line of the
+// transaction as stored; a "GRAVAR" while the server is still out of reach is refused and writes nothing; once it
+// answers, a "GRAVAR" stores the record with its totals, one movement and its lines, each once.
+TEST_F(GravacaoCTe, FalhaComServidorForaDeAlcanceGuardaADigitacao) {
+    GravarTipo(chave::FINANCEIRO, "NF");
+    constexpr int Recusa = 3;  // seconds the server refuses new sessions after the loss
+    struct Caso {
+        const char* Descricao;
+        const char* Numero;
+        TFalhaEnlace Falha;
+        bool Gravou;  // the first save stored on the server
+    };
+    const Caso casos[] = {
+        {"COMMIT lost unrun",
+         "8",
+         {.Marca = "COMMIT", .Inteira = true, .PerderPedido = true, .RecusaSegundos = Recusa},
+         false},
+        {"COMMIT run, its reply lost", "9", {.Marca = "COMMIT", .Inteira = true, .RecusaSegundos = Recusa}, true},
+        {"a statement of the middle lost", "10", {.Marca = "INSERT INTO `lancbanco`", .RecusaSegundos = Recusa}, false},
+    };
+    const std::string semReler =
+        " O CT-e não pôde ser relido do servidor: a tela mostra o que havia antes desta gravação, com o que foi "
+        "digitado, e ele será relido antes da próxima gravação.";
+    TConexaoBanco& conexao = modulo_.zconection_talvi;
+    const TParametrosConexao direta = conexao.Parametros();
+    const auto ligar = [&](const TParametrosConexao& Parametros) {
+        conexao.Desconectar();
+        conexao.DefinirParametros(Parametros);
+        conexao.Conectar();
+    };
+    const auto movimentos = [&](const QString& Numero) {
+        return Consultar("SELECT COUNT(*) FROM `lancbanco` WHERE `NotaFiscal` = ?", {Numero})[0][0].toInt();
+    };
+    J().PageControl->setCurrentIndex(1);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.Descricao);
+        const QString numero = QString::fromLatin1(c.Numero);
+        NovoRegistro(c.Numero, {}, {{{"ValorUnit", 350.0}}});
+        TRetransmissor retransmissor(c.Falha);
+        ligar(retransmissor.Atraves(direta));
+        TNFeTeste nf;
+        nf.vServ = "150.00";
+        nf.Chave =
+            "353009123456780001955500100000" + std::string(4 - std::strlen(c.Numero), '0') + c.Numero + "1123456787";
+        prompter_.EsperarArquivo("Selecione a NFE", GravarNFeTeste(nf, estacao_.Base() + "/entrada", "nfe.xml"));
+        ClicarComMouse(J().BitBtn7);
+        Digitar(J().EditRazaoSocial, "Ação Cliente S/A");
+        const std::string antes = Banco();
+
+        prompter_.EsperarErroIniciado("GRAVAR CTE: ");
+        ClicarComMouse(J().BitBtn12);
+        ASSERT_FALSE(prompter_.Registro.empty());
+        EXPECT_TRUE(prompter_.Registro.back().ends_with(semReler)) << prompter_.Registro.back();
+        EXPECT_EQ(movimentos(numero), c.Gravou ? 1 : 0);
+        if (!c.Gravou) EXPECT_EQ(Banco(), antes);
+        EXPECT_EQ(J().EditRazaoSocial->text().toStdString(), "Ação Cliente S/A");
+        EXPECT_EQ(Nota().State(), TDataSetState::dsEdit);
+        EXPECT_TRUE(Nota().FieldByName("movimento").IsNull());
+        EXPECT_TRUE(Nota().FieldByName("ValorTotalNOTA").IsNull());
+        EXPECT_EQ(Itens().State(), TDataSetState::dsInsert) << "the NF-e's line, still to be stored";
+        EXPECT_EQ(Itens().RecordCount(), 2);
+
+        // Still out of reach: refused, nothing written, the typing kept.
+        prompter_.EsperarErroIniciado("GRAVAR CTE: ");
+        ClicarComMouse(J().BitBtn12);
+        EXPECT_EQ(movimentos(numero), c.Gravou ? 1 : 0);
+        EXPECT_EQ(J().EditRazaoSocial->text().toStdString(), "Ação Cliente S/A");
+        EXPECT_EQ(Itens().State(), TDataSetState::dsInsert);
+
+        QTest::qWait(Recusa * 1000 + 500);
+        ClicarComMouse(J().BitBtn12);
+        EXPECT_EQ(movimentos(numero), 1);
+        EXPECT_EQ(ColunaNota(c.Numero, "movimento"),
+                  Consultar("SELECT `Movimento` FROM `lancbanco` WHERE `NotaFiscal` = ?", {numero})[0][0]);
+        const auto parcelas = Consultar(
+            "SELECT `Valor`, `Quitado` FROM `lancpag` WHERE `Numnota` IN (SELECT `Movimento` FROM `lancbanco` WHERE "
+            "`NotaFiscal` = ?)",
+            {numero});
+        ASSERT_EQ(parcelas.size(), 1u);
+        EXPECT_EQ(parcelas[0][0].toDouble(), 500);
+        EXPECT_EQ(parcelas[0][1].toString().toStdString(), "RECEBIDA");
+        const auto linhas =
+            Consultar("SELECT COUNT(*), COUNT(DISTINCT `Cor`) FROM `itensnota` WHERE `NumNota` = ?", {numero});
+        EXPECT_EQ(linhas[0][0].toInt(), 2);
+        EXPECT_EQ(linhas[0][1].toInt(), 2);
+        EXPECT_DOUBLE_EQ(ColunaNota(c.Numero, "ValorTotalNOTA").toDouble(), 500);
+        EXPECT_EQ(Texto(c.Numero, "RazaoSocial"), "Ação Cliente S/A");
+        EXPECT_EQ(Nota().State(), TDataSetState::dsBrowse);
+        ligar(direta);
+    }
+}
+
+// Two workstations stand on record 8, never saved, "A VISTA": both save it, one after the other, or the second
+// while the first's save is under way (its transaction open). One movement of 350 stands for the record whatever
+// their windows showed, linked from the record; the name the second typed is the one stored.
+TEST_F(GravacaoCTe, DuasEstacoesUmMovimento) {
+    GravarTipo(chave::FINANCEIRO, "NF");
+    struct Caso {
+        const char* Descricao;
+        const char* Numero;
+        bool DuranteAPrimeira;
+    };
+    for (const Caso& c : {Caso{"one after the other", "8", false}, Caso{"at once", "9", true}}) {
+        SCOPED_TRACE(c.Descricao);
+        const QString numero = QString::fromLatin1(c.Numero);
+        NovoRegistro(c.Numero, {}, {{{"ValorUnit", 350.0}}});
+        const std::unique_ptr<TEstacaoCTe> b = OutraEstacao(c.Numero);
+        b->Janela->PageControl->setCurrentIndex(1);
+        J().PageControl->setCurrentIndex(1);
+        Digitar(b->Janela->EditRazaoSocial, "Cliente da Estação B");
+        QMetaObject::Connection durante;
+        if (c.DuranteAPrimeira) {
+            // B's session waits on A's open transaction one second at most: B is refused, and saves again after A.
+            b->Modulo.zconection_talvi.Executar("SET SESSION innodb_lock_wait_timeout = 1");
+            prompter_.EsperarErro(
+                "GRAVAR CTE: Os dados estão sendo gravados por outra estação e o servidor desistiu de esperar por "
+                "eles; nada foi gravado. Tente de novo em instantes.");
+            durante = QObject::connect(J().Gauge1, &QProgressBar::valueChanged, [&](int Valor) {
+                if (Valor == 2) ClicarComMouse(b->Janela->BitBtn12);
+            });
+        }
+
+        ClicarComMouse(J().BitBtn12);
+        QObject::disconnect(durante);
+        ClicarComMouse(b->Janela->BitBtn12);
+
+        const auto movimentos =
+            Consultar("SELECT `Movimento` FROM `lancbanco` WHERE `NotaFiscal` = ? AND `EspecieNota` = 'NF'", {numero});
+        ASSERT_EQ(movimentos.size(), 1u);
+        EXPECT_EQ(ColunaNota(c.Numero, "movimento"), movimentos[0][0]);
+        const auto parcelas =
+            Consultar("SELECT `Valor`, `Quitado` FROM `lancpag` WHERE `Numnota` = ?", {movimentos[0][0]});
+        ASSERT_EQ(parcelas.size(), 1u);
+        EXPECT_EQ(parcelas[0][0].toDouble(), 350);
+        EXPECT_EQ(parcelas[0][1].toString().toStdString(), "RECEBIDA");
+        EXPECT_EQ(Texto(c.Numero, "RazaoSocial"), "Cliente da Estação B");
+        EXPECT_EQ(b->Janela->EditRazaoSocial->text().toStdString(), "Cliente da Estação B");
     }
 }
 

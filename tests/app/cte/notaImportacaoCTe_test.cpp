@@ -21,6 +21,7 @@
 #include "fiscal/cte/ROZuCTe.h"
 #include "fiscal/cte/pcteCTe.h"
 #include "fiscal/dfe/ListaDocumentos.h"
+#include "fiscal/xml/ROZuChaveAcesso.h"
 #include "fiscal/xml/XmlDeclaracao.h"
 #include "fiscal/xml/XmlTags.h"
 #include "platform/rtl/Arquivos.h"
@@ -71,7 +72,10 @@ protected:
     std::vector<std::string> chaves_;
 };
 
-TEST_F(ImportacaoLote, ComConsultaGravaEDepoisAcrescentaLinhas) {
+// The records the batch writes; a second run over the same files (a batch cut short, run again) adds no line a
+// record holds already: each keeps its one line and its totals, and the list says how many NF-e were there. A file
+// of the same CT-e carrying another NF-e adds that NF-e's line.
+TEST_F(ImportacaoLote, ComConsultaGravaESegundaCargaNaoRepeteLinhas) {
     TresArquivos();
     J().BitBtn64Click();
     ASSERT_EQ(Contar("notassai"), 3);
@@ -89,16 +93,36 @@ TEST_F(ImportacaoLote, ComConsultaGravaEDepoisAcrescentaLinhas) {
         EXPECT_EQ(ColunaNota(numero, "DataEmissao").toDate(), QDate(2023, 3, 9));
         EXPECT_EQ(Linhas(numero).size(), 1u);
     }
+    const std::string depoisDaPrimeira = Listagem(
+        "SELECT `NotaFiscal`, `ValorTotalNOTA`, `ValorTotalProdutos`, `VL_NT` FROM `notassai` ORDER BY `NotaFiscal`");
 
     J().BitBtn64Click();
     EXPECT_EQ(Contar("notassai"), 3);
+    EXPECT_EQ(Lista(), (std::vector<std::string>{"101", "102", "103",
+                                                 "3 NF-e já estavam nos seus CT-e e não foram incluídas de novo"}));
     for (int i = 0; i < 3; ++i) {
         const std::string numero = std::to_string(101 + i);
         SCOPED_TRACE(numero);
-        const auto linhas = Linhas(numero);
-        ASSERT_EQ(linhas.size(), 2u);
-        EXPECT_EQ(linhas[0], linhas[1]);
+        EXPECT_EQ(Linhas(numero).size(), 1u);
     }
+    EXPECT_EQ(Listagem("SELECT `NotaFiscal`, `ValorTotalNOTA`, `ValorTotalProdutos`, `VL_NT` FROM `notassai` ORDER BY "
+                       "`NotaFiscal`"),
+              depoisDaPrimeira);
+    EXPECT_NE(ColunaNota("101", "ValorTotalNOTA").toDouble(), 0);
+
+    LimparPastaCTe();
+    const std::string inicio = "3123031144477700016155001000067890100000009";
+    int digito = 0;
+    DigitoChaveAcesso(digito, inicio);
+    GravarCTe("001-cte.xml", 101,
+              [&](TCTe& c) { c.infCTeNorm.infDoc.infNFe.Items(0).chave = inicio + std::to_string(digito); });
+    MostrarAba();
+    J().BitBtn64Click();
+    EXPECT_EQ(Lista(), std::vector<std::string>{"101"});
+    const auto linhas = Consultar("SELECT `Cor` FROM `itensnota` WHERE `NumNota` = '101' ORDER BY `ITEM`");
+    ASSERT_EQ(linhas.size(), 2u);
+    EXPECT_EQ(linhas[0][0].toString().toStdString(), ChaveNFe12345());
+    EXPECT_EQ(linhas[1][0].toString().toStdString(), inicio + std::to_string(digito));
 }
 
 // Each file makes a new record; a second load of the same documents is refused by the key that keeps the numbers

@@ -1,6 +1,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QTabWidget>
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,8 @@
 #include "ImportacaoNFeFixture.h"
 #include "TestMensagem.h"
 #include "XmlTeste.h"
+#include "app/CliqueMouse.h"
+#include "app/base/ArquivosEstacao.h"
 #include "app/base/TextoQt.h"
 #include "app/cte/nota.h"
 #include "app/dados/module.h"
@@ -531,6 +534,35 @@ TEST_F(EntradaNFe, DescricaoEstreita) {
         EXPECT_EQ(tamanho.at(0).at(0).toInt(), 200);
         EXPECT_EQ(Contar("itensnota"), 0);
     }
+}
+
+// "GRAVAR" on the CT-e tab while the editor stands on a purchase the entry import recorded, under "SIMPLES" (whose
+// CT-e save drops the lines without an NF-e key and zeroes the ICMS): refused, saying what the record is; the
+// purchase and its lines stay as they were.
+TEST_F(EntradaNFe, GravarCTeRecusaACompra) {
+    Regime("DC");
+    TIniEstacao(TArquivoEstacao::Nota).Gravar(chave::TIPONOTA, "SIMPLES");
+    ImportarEntrada(Arquivo(Entrada(47671, {Produto("Peça de reposição"), Produto("Óleo lubrificante")}), "nf.xml"));
+    const auto conteudo = [this] {
+        std::string texto;
+        for (const char* tabela : {"notassai", "itensnota"})
+            for (const auto& linha : Consultar(std::string("SELECT * FROM `") + tabela + "` ORDER BY 1")) {
+                for (const QVariant& v : linha) texto += (v.isNull() ? Nulo : v.toString().toStdString()) + "|";
+                texto += "\n";
+            }
+        return texto;
+    };
+    const std::string antes = conteudo();
+    ASSERT_EQ(DataSet("tblnota").FieldByName("NotaFiscal").AsString(), "47671");
+    ASSERT_EQ(Contar("itensnota"), 2);
+
+    J().PageControl->setCurrentIndex(1);
+    prompter_.EsperarErro(
+        "GRAVAR CTE: O registro 47671 é uma nota fiscal de entrada (compra de fornecedor) gravada por \"Carregar XML "
+        "de NF Ent\", não um CT-e: ele não foi alterado.");
+    ClicarComMouse(J().BitBtn12);
+    EXPECT_EQ(conteudo(), antes);
+    EXPECT_EQ(DataSet("tblnota").FieldByName("NotaFiscal").AsString(), "47671");
 }
 
 }  // namespace

@@ -726,7 +726,8 @@ TEST_F(DataSetTeste, LinhaIniciadaNoDetalheFicaNoPostDoMestre) {
 // A save that failed and whose rows could not be read again puts them back as they were before it, the typing
 // pending, marked as not read again; the next post reads them first and writes what was typed once: a row being
 // inserted once whether or not the failed save stored it, a row being edited with only the fields typed in it, over
-// what another station stored meanwhile. While the rows cannot be read, the post fails and writes nothing.
+// what another station stored meanwhile. While the rows cannot be read, the post fails and writes nothing. A
+// dataset closed before the save and opened by it is closed again, showing nothing the save read.
 TEST_F(DataSetTeste, NaoRelidoLidoAntesDaGravacaoSeguinte) {
     const struct {
         const char* Descricao;
@@ -747,13 +748,23 @@ TEST_F(DataSetTeste, NaoRelidoLidoAntesDaGravacaoSeguinte) {
         }
         t.FieldByName("nome").SetAsString("Ação");
         TDataSet::TMemoria antes = t.GuardarMemoria();
+        TTable fechada("tblfechada", this->c(), "cli");
+        TDataSet::TMemoria fechadaAntes = fechada.GuardarMemoria();
         this->c().StartTransaction();
         t.Post();
-        if (c.GuardadaPelaFalha)
+        fechada.Open();
+        fechada.Append();
+        fechada.FieldByName("nome").SetAsString("Postada na transação");
+        fechada.Post();
+        if (c.GuardadaPelaFalha) {
+            fechada.Delete();
             this->c().Commit();
-        else
+        } else {
             this->c().Rollback();
+        }
         t.VoltarSemReler(std::move(antes));
+        fechada.VoltarSemReler(std::move(fechadaAntes));
+        EXPECT_FALSE(fechada.Active());
         EXPECT_TRUE(t.NaoRelido());
         EXPECT_EQ(t.State(), c.Inclusao ? TDataSetState::dsInsert : TDataSetState::dsEdit);
         EXPECT_EQ(t.FieldByName("nome").AsString(), "Ação");

@@ -162,15 +162,10 @@ TEST_F(EditorCte, IncluirComOCommitSemResposta) {
     Abrir();
     TConexaoBanco& conexao = J().Modulo().zconection_talvi;
     const TParametrosConexao direta = conexao.Parametros();
-    const auto ligar = [&](const TParametrosConexao& Parametros) {
-        conexao.Desconectar();
-        conexao.DefinirParametros(Parametros);
-        conexao.Conectar();
-    };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.Descricao);
         TRetransmissor retransmissor(c.Falha);
-        ligar(retransmissor.Atraves(direta));
+        Religar(conexao, retransmissor.Atraves(direta));
         prompter_.EsperarErro("Incluir CTE: A conexão com o servidor de banco de dados " +
                               conexao.Parametros().Servidor() +
                               " caiu depois que a gravação foi enviada: não se sabe se ela foi feita. A conexão foi "
@@ -185,7 +180,7 @@ TEST_F(EditorCte, IncluirComOCommitSemResposta) {
         EXPECT_FALSE(conexao.EmTransacao());
         EXPECT_EQ(J().modeloItens->Fonte().Name, "dtsitensnota");
     }
-    ligar(direta);
+    Religar(conexao, direta);
 }
 
 // Typing puts the record into editing and the move stores it (seen on another connection); the grid shows the

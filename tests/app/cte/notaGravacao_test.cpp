@@ -226,18 +226,13 @@ TEST_F(GravacaoCTe, CommitSemRespostaNaoGravaDuasVezes) {
     };
     TConexaoBanco& conexao = modulo_.zconection_talvi;
     const TParametrosConexao direta = conexao.Parametros();
-    const auto ligar = [&](const TParametrosConexao& Parametros) {
-        conexao.Desconectar();
-        conexao.DefinirParametros(Parametros);
-        conexao.Conectar();
-    };
     J().PageControl->setCurrentIndex(1);
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.Descricao);
         const QString numero = QString::fromLatin1(c.Numero);
         NovoRegistro(c.Numero, c.Registro, {{{"ValorUnit", c.Frete}}});
         TRetransmissor retransmissor({.Marca = "COMMIT", .Inteira = true});
-        ligar(retransmissor.Atraves(direta));
+        Religar(conexao, retransmissor.Atraves(direta));
         Digitar(J().EditRazaoSocial, "Ação Cliente S/A");
         if (c.ComNFe) {
             TNFeTeste nf;
@@ -271,7 +266,7 @@ TEST_F(GravacaoCTe, CommitSemRespostaNaoGravaDuasVezes) {
         EXPECT_EQ(linhas[0][0].toInt(), c.Linhas);
         EXPECT_EQ(linhas[0][1].toInt(), c.Linhas);
         EXPECT_DOUBLE_EQ(ColunaNota(c.Numero, "ValorTotalNOTA").toDouble(), c.Total);
-        ligar(direta);
+        Religar(conexao, direta);
     }
 }
 
@@ -302,11 +297,6 @@ TEST_F(GravacaoCTe, FalhaComServidorForaDeAlcanceGuardaADigitacao) {
         "digitado, e ele será relido antes da próxima gravação.";
     TConexaoBanco& conexao = modulo_.zconection_talvi;
     const TParametrosConexao direta = conexao.Parametros();
-    const auto ligar = [&](const TParametrosConexao& Parametros) {
-        conexao.Desconectar();
-        conexao.DefinirParametros(Parametros);
-        conexao.Conectar();
-    };
     const auto movimentos = [&](const QString& Numero) {
         return Consultar("SELECT COUNT(*) FROM `lancbanco` WHERE `NotaFiscal` = ?", {Numero})[0][0].toInt();
     };
@@ -316,7 +306,7 @@ TEST_F(GravacaoCTe, FalhaComServidorForaDeAlcanceGuardaADigitacao) {
         const QString numero = QString::fromLatin1(c.Numero);
         NovoRegistro(c.Numero, {}, {{{"ValorUnit", 350.0}}});
         TRetransmissor retransmissor(c.Falha);
-        ligar(retransmissor.Atraves(direta));
+        Religar(conexao, retransmissor.Atraves(direta));
         TNFeTeste nf;
         nf.vServ = "150.00";
         nf.Chave =
@@ -365,7 +355,7 @@ TEST_F(GravacaoCTe, FalhaComServidorForaDeAlcanceGuardaADigitacao) {
         EXPECT_DOUBLE_EQ(ColunaNota(c.Numero, "ValorTotalNOTA").toDouble(), 500);
         EXPECT_EQ(Texto(c.Numero, "RazaoSocial"), "Ação Cliente S/A");
         EXPECT_EQ(Nota().State(), TDataSetState::dsBrowse);
-        ligar(direta);
+        Religar(conexao, direta);
     }
 }
 

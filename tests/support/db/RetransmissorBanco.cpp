@@ -56,3 +56,9 @@ int TRetransmissor::Sessoes() const {
     for (std::string linha; std::getline(arquivo, linha);) ++sessoes;
     return sessoes;
 }
+
+void Religar(TConexaoBanco& Conexao, const TParametrosConexao& Parametros) {
+    Conexao.Desconectar();
+    Conexao.DefinirParametros(Parametros);
+    Conexao.Conectar();
+}

@@ -42,3 +42,6 @@ private:
     TProcessoPython processo_;
     int porta_ = 0;
 };
+
+// Connects Conexao again with Parametros: the direct ones, or those through a relay.
+void Religar(TConexaoBanco& Conexao, const TParametrosConexao& Parametros);

@@ -575,11 +575,6 @@ TEST_F(Financeiro, GravarSemServidorGuardaODigitado) {
     };
     TConexaoBanco& conexao = modulo_.zconection_talvi;
     const TParametrosConexao direta = conexao.Parametros();
-    const auto ligar = [&](const TParametrosConexao& Parametros) {
-        conexao.Desconectar();
-        conexao.DefinirParametros(Parametros);
-        conexao.Conectar();
-    };
     TDataSet& abertas = DS("tblduplicli");
     int numero = 110;
     for (const auto& c : casos) {
@@ -594,7 +589,7 @@ TEST_F(Financeiro, GravarSemServidorGuardaODigitado) {
                                 {"Formpag", "30/60"}});
         MostrarAtiva(numero);
         const TRetransmissor retransmissor(c.Falha);
-        ligar(retransmissor.Atraves(direta));
+        Religar(conexao, retransmissor.Atraves(direta));
 
         Digitar(janela_->edtNome, "TRANSPORTES AÇÃO LTDA");
         Clicar(*janela_, "navAbertasIncluir");
@@ -628,7 +623,7 @@ TEST_F(Financeiro, GravarSemServidorGuardaODigitado) {
         EXPECT_EQ(abertas.State(), TDataSetState::dsBrowse);
         EXPECT_EQ(DS("tbllancamento").State(), TDataSetState::dsBrowse);
         EXPECT_EQ(grade->model()->rowCount(), 3);
-        ligar(direta);
+        Religar(conexao, direta);
         ++numero;
     }
 }

@@ -48,17 +48,10 @@ std::vector<TDataSet*> DataSetsGravados(TDataSet& Nota, TDataSet& Itens, const T
     return {&Itens, &Nota, &F.Abertas, &F.Quitadas, &F.Movimentos};
 }
 
-// The failure of a save whose datasets could not be read again, saying what the window shows meanwhile.
-[[noreturn]] void FalharSemReler(const std::exception& Falha) {
-    const std::string texto =
-        std::string(Falha.what()) +
-        " O CT-e não pôde ser relido do servidor: a tela mostra o que havia antes desta gravação, "
-        "com o que foi digitado, e ele será relido antes da próxima gravação.";
-    if (const auto* incerto = dynamic_cast<const EResultadoIncerto*>(&Falha))
-        throw EResultadoIncerto(texto, incerto->TextoServidor());
-    if (const auto* banco = dynamic_cast<const EBancoDados*>(&Falha)) throw EBancoDados(texto, banco->TextoServidor());
-    throw EROZuException(texto);
-}
+// Added to the failure of a save whose datasets could not be read again, saying what the window shows meanwhile.
+constexpr const char* NaoRelido =
+    " O CT-e não pôde ser relido do servidor: a tela mostra o que havia antes desta gravação, com o que foi "
+    "digitado, e ele será relido antes da próxima gravação.";
 
 // The carriers read again, so that a carrier registered since the start counts, unless changes of the carriers
 // window wait in them.
@@ -192,7 +185,7 @@ void Tfrmnota::GravarCTe(const TLeiturasGravacaoCTe& Lidas) {
         if (!relidos) {
             for (size_t i = 0; i < gravados.size(); ++i)
                 Tentar([&] { gravados[i]->VoltarSemReler(std::move(antes[i])); });
-            FalharSemReler(Falha);
+            RelancarAcrescido(Falha, NaoRelido);
         }
         // A COMMIT whose reply was lost may have stored the typing with the rest: put back, it would be stored a
         // second time by the next save (a line again, a movement without the record's link). The window shows

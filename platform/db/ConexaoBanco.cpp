@@ -352,3 +352,11 @@ bool TConexaoBanco::ExecutarProtegido(const std::string& Sql, std::string* Erro)
         return false;
     }
 }
+
+void RelancarAcrescido(const std::exception& Falha, const std::string& Acrescimo) {
+    const std::string texto = Falha.what() + Acrescimo;
+    if (const auto* incerto = dynamic_cast<const EResultadoIncerto*>(&Falha))
+        throw EResultadoIncerto(texto, incerto->TextoServidor());
+    if (const auto* banco = dynamic_cast<const EBancoDados*>(&Falha)) throw EBancoDados(texto, banco->TextoServidor());
+    throw EROZuException(texto);
+}

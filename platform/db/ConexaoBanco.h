@@ -33,6 +33,10 @@ public:
     using EBancoDados::EBancoDados;
 };
 
+// Raises Falha again with Acrescimo added to its text, as a failure of the same kind: an outcome not known stays
+// so, and the server's own text is kept.
+[[noreturn]] void RelancarAcrescido(const std::exception& Falha, const std::string& Acrescimo);
+
 // Where and as whom a connection logs in.
 struct TParametrosConexao {
     std::string Host = "127.0.0.1";

@@ -59,8 +59,6 @@ void EmTransacaoFinanceira(Tfrmmodule& Modulo, const std::function<void()>& Pass
         if (Reler(Modulo)) throw;
         // The server out of reach: the window keeps what it showed and what was typed, marked as not read again.
         for (size_t i = 0; i < antes.size(); ++i) DataSets(Modulo)[i]->VoltarSemReler(std::move(antes[i]));
-        if (dynamic_cast<const EResultadoIncerto*>(&Falha))
-            throw EResultadoIncerto(Falha.what() + std::string(NaoRelidos));
-        throw EBancoDados(Falha.what() + std::string(NaoRelidos));
+        RelancarAcrescido(Falha, NaoRelidos);
     }
 }

@@ -553,8 +553,10 @@ private:
     void DefinirPastasEmpresa();
     bool RegimeEPadroes();
     void PreencherPadroesFiscais();
-    void AbrirDataSetsTroca();
-    void ReconectarEmpresa(const TParametrosConexao& Anterior);
+    // The datasets named (Tfrmmodule::DataSetsDaTroca, taken before the switch closed them) opened on the company's
+    // database now connected.
+    void AbrirDataSetsTroca(const std::vector<std::string>& Nomes);
+    void ReconectarEmpresa(const TParametrosConexao& Anterior, const std::vector<std::string>& Abertos);
     void PreencherListaEmpresas();
     QWidget* MontarEmpresa(QWidget* Pai);
     void MontarPrincipal(QWidget* Pagina);

@@ -11,6 +11,7 @@
 #include "app/base/FabricaControles.h"
 #include "app/base/Prompter.h"
 #include "app/base/TextoQt.h"
+#include "app/base/TrocaDeEmpresa.h"
 #include "app/cte/nota.h"
 #include "app/dados/BancoEmpresa.h"
 #include "app/dados/ConfiguracaoBanco.h"
@@ -18,25 +19,6 @@
 #include "platform/rtl/Excecoes.h"
 
 // The company choice of the PRINCIPAL tab and the company switch ("Alterar").
-
-namespace {
-
-// The datasets the switch opens, in this order.
-// clang-format off
-constexpr const char* DataSetsTroca[] = {
-    "tblnota",       "tblitensnota",   "QENTSAI",        "qnotassai",      "tblqitensnotassai", "tblitensnotasped",
-    "tblsys",        "query2",         "qibge",          "query1",         "qduplicli",         "qcadvendedor",
-    "qclientes",     "qlistanotas",    "qpedidos",       "qtransp",        "QNOTASENT",         "tblclientes",
-    "tblibge",       "tblnotaref",     "tblsaldo",       "tbllancamento",  "tblduplicli",       "tblitensped",
-    "tbllistaitensnota", "TBLITENSENT", "table1",        "tblitensprod",   "tblformpag",        "tblregiao",
-    "tbltransp",     "tblrep",         "tblicmst",       "tblicms",        "TBLITENSNOTAS1",    "TBLITENSTRANSP",
-    "qmateriasped",  "tblmateriasped", "qitenssai",      "tblestoque",     "tblprodutos",       "qestoque",
-    "QMATERIA",      "tblmatforn",     "tblprod",        "tblunidade",     "qinventario",       "tblitenssintegra",
-    "qempresamatriz",
-};
-// clang-format on
-
-}  // namespace
 
 QWidget* Tfrmnota::MontarEmpresa(QWidget* Pai) {
     using namespace controles;
@@ -89,6 +71,8 @@ void Tfrmnota::AlterarEmpresa() {
         TConexaoBanco& conexao = modulo_.zconection_talvi;
         const TParametrosConexao anterior = conexao.Parametros();
         const bool estavaConectada = conexao.Conectado();
+        const std::vector<std::string> abertos = modulo_.DataSetsDaTroca();
+        AvisarInicioDaTroca();
         tblnotacont.Close();
         tblnotacont1.Close();
         modulo_.FecharConexao(TBancoEsquema::Empresa);
@@ -105,14 +89,14 @@ void Tfrmnota::AlterarEmpresa() {
         } catch (const std::exception& e) {
             lblStatus->setText("Desconectado");
             Prompter().Erro(e.what());
-            if (estavaConectada) ReconectarEmpresa(anterior);
+            if (estavaConectada) ReconectarEmpresa(anterior, abertos);
             return;
         }
         TIniEstacao(TArquivoEstacao::ConfigCte).Gravar(chave::zdatabase, empresa);
         database = empresa;
         MostrarConexao(database);
         lblStatus->setText("Conectado");
-        AbrirDataSetsTroca();
+        AbrirDataSetsTroca(abertos);
         PreencherListaEmpresas();
 
         try {
@@ -129,10 +113,11 @@ void Tfrmnota::AlterarEmpresa() {
     }
 }
 
-// A failure of the first pass opens the whole list once more; that pass stops silently at its first failure.
-void Tfrmnota::AbrirDataSetsTroca() {
+// A failure of the first pass opens the whole list once more; that pass stops silently at its first failure. Then
+// the windows shown are told, to show the rows of the company now open.
+void Tfrmnota::AbrirDataSetsTroca(const std::vector<std::string>& Nomes) {
     const auto abrirTodos = [&] {
-        for (const char* nome : DataSetsTroca) modulo_.DataSet(nome).Open();
+        for (const std::string& nome : Nomes) modulo_.DataSet(nome).Open();
     };
     try {
         abrirTodos();
@@ -142,16 +127,17 @@ void Tfrmnota::AbrirDataSetsTroca() {
         } catch (const std::exception&) {
         }
     }
+    AvisarFimDaTroca();
 }
 
 // Back on the company the window was on: its database, its row, its datasets. A failure reaches the caller.
-void Tfrmnota::ReconectarEmpresa(const TParametrosConexao& Anterior) {
+void Tfrmnota::ReconectarEmpresa(const TParametrosConexao& Anterior, const std::vector<std::string>& Abertos) {
     TConexaoBanco& conexao = modulo_.zconection_talvi;
     conexao.DefinirParametros(Anterior);
     conexao.Conectar();
     lblStatus->setText("Conectado");
     modulo_.DataSet("tblempresa").Locate(ColunaBancoEmpresa, {Q(database)});
     MostrarConexao(database);
-    AbrirDataSetsTroca();
+    AbrirDataSetsTroca(Abertos);
     PreencherListaEmpresas();
 }

@@ -1,5 +1,7 @@
 #include "app/dados/module.h"
 
+#include <algorithm>
+
 #include "app/dados/InstrucoesEsquema.h"
 #include "platform/rtl/TextUtil.h"
 
@@ -117,6 +119,23 @@ std::vector<std::string> Tfrmmodule::DataSetsAbertosPor(TAbertoPor Momento) cons
     for (const auto& d : DefinicoesDataSets())
         if (d.AbertoPor & Momento) nomes.emplace_back(d.Nome);
     return nomes;
+}
+
+// Masters before their details, so that each detail is read once for its master's row.
+std::vector<std::string> Tfrmmodule::DataSetsDaTroca() const {
+    std::vector<std::pair<int, std::string>> nomes;  // the number of masters above it, the name
+    const auto& definicoes = DefinicoesDataSets();
+    for (size_t i = 0; i < definicoes.size(); ++i) {
+        const bool aberto = definicoes[i].Banco == TBancoEsquema::Empresa && dataSets_[i]->Active();
+        if (!aberto && !(definicoes[i].AbertoPor & apTroca)) continue;
+        int mestres = 0;
+        for (const char* m = definicoes[i].Mestre; m; m = Definicao(m).Mestre) ++mestres;
+        nomes.emplace_back(mestres, definicoes[i].Nome);
+    }
+    std::ranges::stable_sort(nomes, {}, &std::pair<int, std::string>::first);
+    std::vector<std::string> ordem;
+    for (auto& [mestres, nome] : nomes) ordem.push_back(std::move(nome));
+    return ordem;
 }
 
 bool Tfrmmodule::ExecutarInstrucao(std::string_view Nome, std::string* Erro) {

@@ -80,6 +80,9 @@ public:
 
     // The datasets the main window's creation, or the company switch, opens, in the data module's order.
     std::vector<std::string> DataSetsAbertosPor(TAbertoPor Momento) const;
+    // What the company switch opens again on the new company's database: every dataset open on the company's
+    // connection now and those the switch always opens, masters before their details, else in the module's order.
+    std::vector<std::string> DataSetsDaTroca() const;
 
     // Runs a schema statement by name on its connection inside a guard; returns whether it ran.
     bool ExecutarInstrucao(std::string_view Nome, std::string* Erro = nullptr);

@@ -29,18 +29,6 @@ std::string FormaDesconhecida(const std::string& Nome) {
 
 enum class TUnica { Nenhuma, Seguir, Substituir };
 
-// What was paid or received of the movement (a cancelled instalment pays nothing).
-double ValorQuitado(TDataSet& Quitadas) {
-    if (!Quitadas.Active()) return 0;
-    const int valor = Quitadas.IndiceCampo("Valor");
-    const int estado = Quitadas.IndiceCampo("Quitado");
-    double soma = 0;
-    for (int i = 0; i < Quitadas.RecordCount(); ++i)
-        if (Quitadas.ValorNaLinha(i, estado).toString() != "CANCELADA")
-            soma += Quitadas.ValorNaLinha(i, valor).toDouble();
-    return soma;
-}
-
 std::string Inteiro(double Numero) { return std::to_string(static_cast<long long>(std::trunc(Numero))); }
 
 void Numerar(TDataSet& Mov, double Numero) {
@@ -124,7 +112,6 @@ void Tfrmlanca1::Incluir() {
                     ++numero;  // another workstation stored it meanwhile
                 }
             }
-            Abertas().Open();
             ApagarParcelas(Abertas());
         });
         mov.Refresh();
@@ -140,6 +127,7 @@ void Tfrmlanca1::Excluir() {
             mov.Cancel();
         } else {
             EmTransacao([&] {
+                TravarMovimento(modulo_);
                 ApagarParcelas(Abertas());
                 ApagarParcelas(Quitadas());
                 mov.Delete();
@@ -284,7 +272,8 @@ bool Tfrmlanca1::AbertaEhAUnica() const {
 void Tfrmlanca1::LancarUnica(bool NaPropria) {
     TDataSet& mov = Movimentos();
     TDataSet& p = Abertas();
-    const double valor = mov.FieldByName("ValorTotalNOTA").AsFloat() - ValorQuitado(Quitadas());
+    TravarMovimento(modulo_);
+    const double valor = mov.FieldByName("ValorTotalNOTA").AsFloat() - QuitadoNoServidor(modulo_);
     const double vencimento = mov.FieldByName("DataSaidaEntrada").AsDateTime();
     if (NaPropria && valor >= 0.005) {
         p.First();

@@ -31,6 +31,7 @@
 #include "app/base/NavegadorDados.h"
 #include "app/base/Prompter.h"
 #include "app/base/SessaoFiscal.h"
+#include "app/base/TrocaDeEmpresa.h"
 #include "app/dados/module.h"
 #include "platform/ini/IniFiles.h"
 #include "platform/rtl/Arquivos.h"
@@ -92,6 +93,8 @@ Tfrmlanca1::Tfrmlanca1(Tfrmmodule& Modulo, QWidget* Dono) : QWidget(Dono, Qt::Wi
     });
     RegistrarEdicoes(*this, windowTitle().toStdString(), {&Movimentos(), &Abertas(), &Quitadas()},
                      [this] { Gravar(); });
+    AoTrocarDeEmpresa(
+        *this, [this] { movimentoAntesDaTroca_ = base_.Movimento; }, [this] { EmpresaTrocada(); });
 }
 
 Tfrmlanca1::~Tfrmlanca1() {
@@ -361,6 +364,18 @@ void Tfrmlanca1::Atualizar() {
             d->Refresh();
         }
         PreencherFormas();
+    });
+}
+
+// Shown, the window goes back to the movement of the number it showed when the database now open holds one, else to
+// the last, with its instalments, the payment forms and the caption of that movement.
+void Tfrmlanca1::EmpresaTrocada() {
+    if (!isVisible()) return;
+    ExecutarMostrandoErro([this] {
+        Atualizar();
+        if (movimentoAntesDaTroca_.isValid()) Movimentos().Locate("Movimento", {movimentoAntesDaTroca_});
+        StatusDoMovimento();
+        GuardarBase();
     });
 }
 

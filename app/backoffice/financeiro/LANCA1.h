@@ -23,7 +23,8 @@ class Tfrmmodule;
 // (Saida) does; its instalments take that side: Entrada 1 and "A RECEBER", or Saida 1 and "A PAGAR", those
 // generated and those added with "+" under EM ABERTO alike, so that every one shows there and can be settled.
 //
-// Made at start-up and resident: closing only hides it. Every handler that writes finance rows runs in one
+// Made at start-up and resident: closing only hides it. Shown across a company change, it shows the movement of the
+// same number of the company then open, else its last. Every handler that writes finance rows runs in one
 // transaction on the company's connection: a failure rolls it back, shows the error and reads the datasets
 // again. The handlers show their failures in the error box; none escapes into the event loop. "✓" under EM ABERTO
 // refuses a begun instalment with neither due date nor value. Enter moves on, and
@@ -118,6 +119,8 @@ private:
     // when the movement becomes current, after a generation and after the settlement windows.
     void GuardarBase();
     void MovimentoMudou();
+    // Once a company change ends (TrocaDeEmpresa.h).
+    void EmpresaTrocada();
 
     TDataSet& Movimentos() const;
     TDataSet& Abertas() const;
@@ -146,6 +149,7 @@ private:
         double Total = 0;
         double Vencimento = 0;
     } base_;
+    QVariant movimentoAntesDaTroca_;  // the movement shown as a company change began
     int observador_ = 0;
     int observadorAbertas_ = 0;
 };

@@ -33,8 +33,28 @@ void NovaParcela(Tfrmmodule& M, const std::string& Formpag, double Valor, double
 
 void ApagarParcelas(TDataSet& Parcelas) {
     Parcelas.Cancel();
-    Parcelas.First();
+    if (Parcelas.Active())
+        Parcelas.Refresh();
+    else
+        Parcelas.Open();
     while (!Parcelas.IsEmpty()) Parcelas.Delete();
+}
+
+void TravarMovimento(Tfrmmodule& M) {
+    TDataSet& mov = M.DataSet("tbllancamento");
+    mov.Conexao().Consultar("SELECT Movimento FROM lancbanco WHERE Movimento = ? FOR UPDATE",
+                            {mov.FieldByName("Movimento").Value()});
+}
+
+double QuitadoNoServidor(Tfrmmodule& M) {
+    TDataSet& mov = M.DataSet("tbllancamento");
+    double soma = 0;
+    for (const auto& linha : mov.Conexao().Consultar("SELECT Valor, Quitado FROM lancpag WHERE Numnota = ? FOR UPDATE",
+                                                     {mov.FieldByName("Movimento").Value()})) {
+        const QString quitado = linha[1].toString();
+        if (quitado == "PAGA" || quitado == "RECEBIDA") soma += linha[0].toDouble();
+    }
+    return soma;
 }
 
 void GravarPlano(Tfrmmodule& M, const TPlanoParcelas& Plano) {
@@ -42,7 +62,7 @@ void GravarPlano(Tfrmmodule& M, const TPlanoParcelas& Plano) {
     TDataSet& abertas = M.DataSet("tblduplicli");
     const QVariant numero = mov.FieldByName("Movimento").Value();
     // First in the transaction, so that what is read after it is what the other station committed.
-    mov.Conexao().Consultar("SELECT Movimento FROM lancbanco WHERE Movimento = ? FOR UPDATE", {numero});
+    TravarMovimento(M);
     mov.Edit();
     const double total = mov.FieldByName("ValorTotalNOTA").AsFloat();
     const double emissao = mov.FieldByName("DataEmissao").AsDateTime();
@@ -56,10 +76,10 @@ void GravarPlano(Tfrmmodule& M, const TPlanoParcelas& Plano) {
         "UPDATE lancbanco SET DataSaidaEntrada = ?, CondicaoPag = ?, Formpag = ? WHERE Movimento = ?",
         {mov.FieldByName("DataSaidaEntrada").Value(), mov.FieldByName("CondicaoPag").Value(),
          mov.FieldByName("Formpag").Value(), numero});
-    abertas.Cancel();
-    abertas.Refresh();
     ApagarParcelas(abertas);
-    const std::vector<double> valores = Parcelas(total, static_cast<int>(Plano.Parcelas));
+    const double devido = total - QuitadoNoServidor(M);
+    if (devido < 0.005) return;
+    const std::vector<double> valores = Parcelas(devido, static_cast<int>(Plano.Parcelas));
     const int64_t inicio = Plano.PrimeiraNaEmissao ? 0 : 1;
     for (int64_t k = 0; k < Plano.Parcelas; ++k)
         NovaParcela(M, Plano.Formpag, valores[k], emissao + static_cast<double>((inicio + k) * Plano.IntervaloDias),

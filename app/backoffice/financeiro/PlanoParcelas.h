@@ -21,12 +21,20 @@ struct TPlanoParcelas {
 void ParcelaDoMovimento(TDataSet& Mov, TDataSet& Parcela);
 // A new open instalment of the current movement, posted.
 void NovaParcela(Tfrmmodule& M, const std::string& Formpag, double Valor, double Vencimento, double Emissao);
-// Deletes every row of the view; a pending edit of a row about to go is dropped, not stored first.
+// Deletes every row of the view as the server holds it (read again first, opened when closed); a pending edit of a
+// row about to go is dropped, not stored first.
 void ApagarParcelas(TDataSet& Parcelas);
 
-// Inside the caller's transaction, on a movement marked on one side: locks its row, so that a second station
-// replacing the same instalments waits for this one and then sees what it stored; posts the movement's pending
-// edits; stores the plan's due date, count and form whatever the station's copy of the movement held; and replaces
-// every open instalment the server holds for it by the plan's, the total divided to the cent. Settled instalments
-// stay. Raises the data layer's failure.
+// Inside the caller's transaction, before the current movement's instalments are read or written: locks its row,
+// so that a second station writing them waits for this one and then sees what it stored.
+void TravarMovimento(Tfrmmodule& M);
+// What was paid or received of the current movement as the server holds it, its instalments locked until the
+// transaction ends (a cancelled instalment pays nothing): whatever the settled view shows, or whether it is open.
+double QuitadoNoServidor(Tfrmmodule& M);
+
+// Inside the caller's transaction, on a movement marked on one side: locks its row (TravarMovimento); posts the
+// movement's pending edits; stores the plan's due date, count and form whatever the station's copy of the movement
+// held; and replaces every open instalment the server holds for it by the plan's: what is still due (the total less
+// what the server holds settled) divided to the cent, none when nothing is. Settled instalments stay. Raises the
+// data layer's failure.
 void GravarPlano(Tfrmmodule& M, const TPlanoParcelas& Plano);

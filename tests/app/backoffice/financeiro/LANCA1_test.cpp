@@ -35,6 +35,7 @@
 #include "app/CliqueMouse.h"
 #include "app/backoffice/financeiro/BAIXA.h"
 #include "app/backoffice/financeiro/LOCLANCA.h"
+#include "app/backoffice/financeiro/PassosLancamento.h"
 #include "app/backoffice/financeiro/PlanoParcelas.h"
 #include "app/backoffice/financeiro/TransacaoFinanceira.h"
 #include "app/backoffice/financeiro/locforn.h"
@@ -125,20 +126,6 @@ protected:
         janela_->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(janela_));
     }
-    // A click into "Forma de Pagamento", the text typed over what it holds, and a click on "Nº do Documento".
-    void TrocarForma(const std::string& Texto) {
-        QLineEdit* caixa = janela_->cbFormaPag->lineEdit();
-        QTest::mouseClick(caixa, Qt::LeftButton);
-        ASSERT_TRUE(caixa->hasFocus());
-        QTest::keyClick(caixa, Qt::Key_A, Qt::ControlModifier);
-        if (Texto.empty())
-            QTest::keyClick(caixa, Qt::Key_Delete);
-        else
-            QTest::keyClicks(caixa, QString::fromStdString(Texto));
-        QTest::mouseClick(janela_->edtDocumento, Qt::LeftButton);
-        ASSERT_TRUE(janela_->edtDocumento->hasFocus());
-    }
-
     QPointer<Tfrmlanca1> janela_;
     QPointer<TFRMLOCLANCA> locLanca_;
     QPointer<TfrmlocFORN> locForn_;
@@ -219,7 +206,8 @@ TEST_F(Financeiro, FormaEscolhidaGravadaInteira) {
     EXPECT_EQ(parcelas[2][5], "30/60/90 DIAS");
 }
 
-// Regenerating replaces only the open instalments; a form without instalments changes nothing.
+// Regenerating replaces only the open instalments, by what is still due beside the settled ones; a form without
+// instalments changes nothing.
 TEST_F(Financeiro, RegeneracaoGuardaQuitadasEFormaSemParcelasNada) {
     Forma("DUAS", 2, 10, 1);
     Movimento(8, {{"ValorTotalNOTA", 100.0}, {"DataEmissao", QDate(2023, 3, 1)}, {"Saida", "X"}, {"Formpag", "DUAS"}});
@@ -231,7 +219,7 @@ TEST_F(Financeiro, RegeneracaoGuardaQuitadasEFormaSemParcelasNada) {
     ASSERT_EQ(parcelas.size(), 3u);
     EXPECT_EQ(parcelas[0][4], "PAGA");
     EXPECT_EQ(parcelas[1][4], "A PAGAR");
-    EXPECT_EQ(parcelas[1][1], "50");
+    EXPECT_EQ(parcelas[1][1], "20");
     EXPECT_EQ(parcelas[1][3], "1");
 
     Sql("UPDATE formapag SET QtdParcelas = 0");
@@ -901,7 +889,7 @@ TEST_F(Financeiro, FormaDigitadaGeraAsSuasParcelas) {
         Movimento(numero, {{"ValorTotalNOTA", 600.0}, {"DataEmissao", QDate(2023, 3, 1)}, {"Entrada", "X"}});
         MostrarAtiva(numero);
         if (c.Mensagem) prompter_.EsperarMensagem(c.Mensagem);
-        TrocarForma(c.Digitado);
+        TrocarForma(*janela_, c.Digitado);
         TLinhas parcelas;
         for (const auto& p : Parcelas(numero)) parcelas.push_back({p[0], p[1], p[5]});
         EXPECT_EQ(parcelas, c.Parcelas);
@@ -975,7 +963,7 @@ TEST_F(Financeiro, OlharAFormaNaoMudaNada) {
 }
 
 // Another form typed replaces the open plan at once; with a settled or a hand-added instalment the clerk is asked
-// first, and "No" leaves every row as it was.
+// first, and "No" leaves every row as it was; "Yes" plans what is still due, the settled instalment staying.
 TEST_F(Financeiro, FormaTrocadaRegenera) {
     PreencherTabelaInicial(banco_.Conexao(), TTabelaInicial::FormasPagamento);
     const std::string pergunta =
@@ -986,11 +974,12 @@ TEST_F(Financeiro, FormaTrocadaRegenera) {
         const char* Outra;       // beside the open 450: a settled or hand-added row, none for nullptr
         const char* OutraForma;  // its form
         std::optional<bool> Resposta;
+        const char* Parcela;  // each instalment of the new plan
     } casos[] = {
-        {"plano só", nullptr, nullptr, std::nullopt},
-        {"quitada, não", "RECEBIDA", "A VISTA", false},
-        {"quitada, sim", "RECEBIDA", "A VISTA", true},
-        {"à mão, sim", "A RECEBER", nullptr, true},
+        {"plano só", nullptr, nullptr, std::nullopt, "300"},
+        {"quitada, não", "RECEBIDA", "A VISTA", false, ""},
+        {"quitada, sim", "RECEBIDA", "A VISTA", true, "150"},
+        {"à mão, sim", "A RECEBER", nullptr, true, "300"},
     };
     int numero = 130;
     for (const auto& c : casos) {
@@ -1003,7 +992,7 @@ TEST_F(Financeiro, FormaTrocadaRegenera) {
         const TLinhas antes = Linhas(numero);
         MostrarAtiva(numero);
         if (c.Resposta) prompter_.EsperarConfirmacao(pergunta, *c.Resposta);
-        TrocarForma("30/60/90");
+        TrocarForma(*janela_, "30/60/90");
         const TLinhas depois = Linhas(numero);
         if (c.Resposta == false) {
             EXPECT_EQ(depois, antes);
@@ -1011,7 +1000,7 @@ TEST_F(Financeiro, FormaTrocadaRegenera) {
             TLinhas esperadas;
             if (c.Outra && std::string(c.Outra) == "RECEBIDA") esperadas.push_back(antes[1]);
             for (const char* vencimento : {"2023-03-31", "2023-04-30", "2023-05-30"})
-                esperadas.push_back({"", vencimento, "300", "A RECEBER", "30/60/90"});
+                esperadas.push_back({"", vencimento, c.Parcela, "A RECEBER", "30/60/90"});
             TLinhas semNumero = depois;
             for (size_t i = 0; i < semNumero.size(); ++i)
                 if (semNumero[i][3] != "RECEBIDA") semNumero[i][0] = "";
@@ -1158,47 +1147,6 @@ TLinhas SemNumero(const TLinhas& Linhas) {
     return sem;
 }
 
-// A click into "DataVencimento", the date typed over what it holds (none: nothing typed), and the focus taken away
-// by Tab or by a click on the open instalments' grid.
-void PassarPeloVencimento(Tfrmlanca1& Janela, const std::string& Data, bool ComTab) {
-    QTest::mouseClick(Janela.edtVencimento, Qt::LeftButton);
-    ASSERT_TRUE(Janela.edtVencimento->hasFocus());
-    if (!Data.empty()) {
-        QTest::keyClick(Janela.edtVencimento, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(Janela.edtVencimento, QString::fromStdString(Data));
-    }
-    if (ComTab) {
-        QTest::keyClick(Janela.edtVencimento, Qt::Key_Tab);
-    } else {
-        QTableView* grade = Janela.grdAbertas;
-        const QModelIndex celula = grade->model()->index(0, 1);
-        QTest::mouseClick(grade->viewport(), Qt::LeftButton, Qt::NoModifier,
-                          celula.isValid() ? grade->visualRect(celula).center() : QPoint(10, 10));
-    }
-    EXPECT_FALSE(Janela.edtVencimento->hasFocus());
-}
-
-// "&Baixar Duplicatas", a click on the first open instalment in the settlement window and its "&Baixar Duplicata",
-// then the entry window in front again.
-void BaixarAPrimeira(Tfrmlanca1& Janela) {
-    bool baixou = false;
-    NoDialogo([&](QWidget* Dialogo) {
-        auto* baixa = dynamic_cast<TFRMBAIXA*>(Dialogo);
-        ASSERT_NE(baixa, nullptr);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(baixa));
-        QTableView* grade = baixa->grdAbertas;
-        QTest::mouseClick(grade->viewport(), Qt::LeftButton, Qt::NoModifier,
-                          grade->visualRect(grade->model()->index(0, 0)).center());
-        QTest::mouseClick(baixa->btnBaixar, Qt::LeftButton);
-        baixou = !baixa->isVisible();
-        if (!baixou) baixa->reject();
-    });
-    QTest::mouseClick(Janela.btnBaixar, Qt::LeftButton);
-    EXPECT_TRUE(baixou);
-    // back to the front once the settlement window closes
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &Janela; }));
-}
-
 // Leaving "DataVencimento" under "A VISTA" books the single instalment only where it undoes nothing. 30/60 on 600
 // with the first received through "Baixar Duplicatas" (which makes the movement "A VISTA"): a pass through the date
 // keeps the open 300; a new date asks first, and replaces the open 300 only on "Sim", by one of what is still due.
@@ -1222,7 +1170,7 @@ TEST_F(Financeiro, VencimentoDeixadoAposBaixaNaoRefazParcelas) {
         SCOPED_TRACE(c.Caso);
         Movimento(numero, {{"ValorTotalNOTA", 600.0}, {"DataEmissao", QDate(2023, 3, 1)}, {"Entrada", "X"}});
         MostrarAtiva(numero);
-        TrocarForma("30/60");
+        TrocarForma(*janela_, "30/60");
         BaixarAPrimeira(*janela_);
         ASSERT_EQ(janela_->cbFormaPag->currentText(), "A VISTA");
         if (c.Resposta)
@@ -1333,7 +1281,7 @@ TEST_F(Financeiro, FormaNegadaOuDesconhecidaNaoEGravada) {
         SCOPED_TRACE(c.Digitada);
         Movimento(numero, {{"ValorTotalNOTA", 1800.0}, {"DataEmissao", QDate(2023, 3, 1)}, {"Entrada", "X"}});
         MostrarAtiva(numero);
-        TrocarForma("30/60");
+        TrocarForma(*janela_, "30/60");
         BaixarAPrimeira(*janela_);
         const TLinhas antes = Linhas(numero);
         ASSERT_EQ(SemNumero(antes),
@@ -1346,7 +1294,7 @@ TEST_F(Financeiro, FormaNegadaOuDesconhecidaNaoEGravada) {
         else
             prompter_.EsperarMensagem(
                 "NÃO HÁ FORMA DE PAGAMENTO \"45 DIAS\" CADASTRADA. Escolha uma das formas da lista.");
-        TrocarForma(c.Digitada);
+        TrocarForma(*janela_, c.Digitada);
         EXPECT_EQ(janela_->cbFormaPag->currentText(), "30/60");
         EXPECT_EQ(janela_->edtParcelas->text(), "2");
         QTest::mouseClick(janela_.data()->*c.Gravar, Qt::LeftButton);
@@ -1414,7 +1362,7 @@ TEST_F(Financeiro, PlanosDeDuasEstacoesConcordam) {
         } else {
             estacaoA.join();
         }
-        TrocarForma("A VISTA");
+        TrocarForma(*janela_, "A VISTA");
         if (estacaoA.joinable()) estacaoA.join();
         EXPECT_EQ(erro, "");
         EXPECT_EQ(Consultar("SELECT Formpag, CondicaoPag, DATE_FORMAT(DataSaidaEntrada, '%Y-%m-%d') FROM lancbanco "

@@ -109,6 +109,20 @@ TMomentoPendencias TMomentoPendencias::AberturaDe(const std::string& Janela) {
     return {"abrir a janela \"" + Janela + "\"", "abrir", "a janela \"" + Janela + "\" não foi aberta."};
 }
 
+TMomentoPendencias TMomentoPendencias::FechamentoDe(const std::string& Janela) {
+    return {"fechar a janela \"" + Janela + "\"", "fechar", "a janela \"" + Janela + "\" continua aberta."};
+}
+
+std::function<void()> GravarDataSets(std::vector<TDataSet*> DataSets) {
+    return [DataSets = std::move(DataSets)] {
+        for (TDataSet* d : DataSets) {
+            if (!d->Active()) continue;
+            d->CheckBrowseMode();
+            if (d->CachedUpdates() && d->UpdatesPending()) d->ApplyUpdates();
+        }
+    };
+}
+
 void RegistrarEdicoes(QObject& Dono, std::string Titulo, std::vector<TDataSet*> DataSets,
                       std::function<void()> Gravar) {
     auto& janelas = Registradas();

@@ -13,7 +13,9 @@ class TDataSet;
 // "Gravar" runs, with every check and transaction of it). GUI thread only.
 
 // Registers, or replaces the registration of that title: it lasts while Dono lives (the window itself, or the
-// main window for a window freed when closed, whose save then must not need it). The datasets must outlive Dono.
+// main window for a window freed when closed that keeps its typing for later, whose save then must not need it; one
+// that asks before it closes, TMomentoPendencias::FechamentoDe, leaves nothing behind). The datasets must outlive
+// Dono.
 // Gravar may show its refusals and failures in the prompter's boxes or throw them.
 void RegistrarEdicoes(QObject& Dono, std::string Titulo, std::vector<TDataSet*> DataSets, std::function<void()> Gravar);
 
@@ -33,7 +35,13 @@ struct TMomentoPendencias {
     static const TMomentoPendencias TrocaDeEmpresa;
     // Opening the window of that title, which reads again or writes the datasets asked about.
     static TMomentoPendencias AberturaDe(const std::string& Janela);
+    // Closing the window of that title, which is freed then, and with it what its controls hold.
+    static TMomentoPendencias FechamentoDe(const std::string& Janela);
 };
+
+// The save of a window whose "Gravar" only stores what its datasets hold typed: each one's pending edit posted and its
+// cached updates applied, in the order given.
+std::function<void()> GravarDataSets(std::vector<TDataSet*> DataSets);
 
 // Names the windows holding values not stored and lets the clerk store them (each window's save, in turn),
 // discard them or stay. Only the windows registered with one of DataSets are asked about, when some are given.

@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QTableView>
 
+#include "app/base/EdicoesPendentes.h"
 #include "app/base/FabricaControles.h"
 #include "app/base/Prompter.h"
 #include "app/dados/module.h"
@@ -42,6 +43,7 @@ TFRMREP::TFRMREP(Tfrmmodule& Modulo, QWidget* Dono) : TJanelaBusca(Modulo, Conta
     Grade()->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     resize(560, 400);
     LigarEnter();
+    RegistrarEdicoes(*this, windowTitle().toStdString(), {&Consulta()}, GravarDataSets({&Consulta()}));
 }
 
 void TFRMREP::showEvent(QShowEvent* Evento) {

@@ -13,6 +13,7 @@
 #include "app/base/CamposDataSet.h"
 #include "app/base/CodigoSequencial.h"
 #include "app/base/ControlesDados.h"
+#include "app/base/EdicoesPendentes.h"
 #include "app/base/FabricaControles.h"
 #include "app/base/GradeDados.h"
 #include "app/base/NavegacaoEnter.h"
@@ -92,6 +93,15 @@ void AbrirTransportadoras(TDataSet& Ds) {
     if (!Ds.Active()) Ds.Open();
 }
 
+// "&Gravar": the registration date stays as stored; only a carrier without one takes today's.
+void GravarTransportadora(TDataSet& T) {
+    if (!T.Editando()) T.Edit();
+    if (T.FieldByName("Data de Cadastro").IsNull()) T.FieldByName("Data de Cadastro").SetAsDateTime(Date());
+    T.Post();
+    T.ApplyUpdates();
+    AbrirTransportadoras(T);
+}
+
 }  // namespace
 
 TFRMTRANSPORTADORAS::TFRMTRANSPORTADORAS(const TSessaoFiscal& Sessao, QWidget* Dono) : QDialog(Dono), sessao_(Sessao) {
@@ -108,6 +118,11 @@ TFRMTRANSPORTADORAS::TFRMTRANSPORTADORAS(const TSessaoFiscal& Sessao, QWidget* D
     Tentar([this] { AbrirTransportadoras(Transportadoras()); });
     (new TNavegacaoEnter(this))->Instalar(this);
     resize(880, 560);
+    // Under the main window: a window hidden by its owner is closed without a question, its typing kept.
+    RegistrarEdicoes(sessao_.Janela, windowTitle().toStdString(), DataSetsEditados(), [&Modulo = sessao_.Modulo] {
+        GravarTransportadora(Modulo.DataSet("qtransp"));
+        Modulo.DataSet("TBLITENSTRANSP").CheckBrowseMode();
+    });
 }
 
 QWidget* TFRMTRANSPORTADORAS::CriarPrincipal() {
@@ -182,6 +197,10 @@ QWidget* TFRMTRANSPORTADORAS::CriarOutros() {
 
 TDataSet& TFRMTRANSPORTADORAS::Transportadoras() const { return sessao_.Modulo.DataSet("qtransp"); }
 
+std::vector<TDataSet*> TFRMTRANSPORTADORAS::DataSetsEditados() const {
+    return {&Transportadoras(), &sessao_.Modulo.DataSet("TBLITENSTRANSP")};
+}
+
 void TFRMTRANSPORTADORAS::showEvent(QShowEvent* Evento) {
     for (const char* nome : {"tblsaldo", "TBLITENSTRANSP", "qtransp"})
         Tentar([&] { AbrirTransportadoras(sessao_.Modulo.DataSet(nome)); });
@@ -192,6 +211,12 @@ void TFRMTRANSPORTADORAS::showEvent(QShowEvent* Evento) {
 void TFRMTRANSPORTADORAS::hideEvent(QHideEvent* Evento) {
     QDialog::hideEvent(Evento);
     if (!Evento->spontaneous()) close();
+}
+
+void TFRMTRANSPORTADORAS::done(int Resultado) {
+    if (!ResolverEdicoesPendentes(TMomentoPendencias::FechamentoDe(windowTitle().toStdString()), DataSetsEditados()))
+        return;
+    QDialog::done(Resultado);
 }
 
 void TFRMTRANSPORTADORAS::btnIncluirClick() {
@@ -205,15 +230,7 @@ void TFRMTRANSPORTADORAS::btnIncluirClick() {
     t.FieldByName("Data de Cadastro").SetAsDateTime(Date());
 }
 
-// The registration date stays as stored; only a carrier without one takes today's.
-void TFRMTRANSPORTADORAS::btnGravarClick() {
-    TDataSet& t = Transportadoras();
-    if (!t.Editando()) t.Edit();
-    if (t.FieldByName("Data de Cadastro").IsNull()) t.FieldByName("Data de Cadastro").SetAsDateTime(Date());
-    t.Post();
-    t.ApplyUpdates();
-    AbrirTransportadoras(t);
-}
+void TFRMTRANSPORTADORAS::btnGravarClick() { GravarTransportadora(Transportadoras()); }
 
 void TFRMTRANSPORTADORAS::btnAtualizarClick() {
     TDataSet& t = Transportadoras();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include <QDialog>
 
 #include "app/base/SessaoFiscal.h"
@@ -13,7 +15,9 @@ class TDataSet;
 // take from a carrier. Each opener makes its own instance; hiding the window closes it and closing frees it. The
 // address comes from a zip code (ROZuCEP1, set up as the client registry's), the rest from the taxpayer-registry
 // and federal CNPJ windows in mode "TRANSPORTADORAS". The page "Outros" lists the freight rows of the data
-// module's current carrier (TBLITENSTRANSP) and totals them into tblsaldo.
+// module's current carrier (TBLITENSTRANSP) and totals them into tblsaldo. What was typed and not stored is asked
+// about before the window closes (by its title bar, Esc or "&Sair": the list of carriers reads qtransp again then),
+// at a company change and at the program's end (EdicoesPendentes.h).
 class TFRMTRANSPORTADORAS : public QDialog {
 public:
     TFRMTRANSPORTADORAS(const TSessaoFiscal& Sessao, QWidget* Dono);
@@ -34,9 +38,13 @@ public:
 protected:
     void showEvent(QShowEvent* Evento) override;
     void hideEvent(QHideEvent* Evento) override;
+    // Closing asks about the typing first; "Não fechar" keeps the window open.
+    void done(int Resultado) override;
 
 private:
     TDataSet& Transportadoras() const;
+    // The datasets the window types into.
+    std::vector<TDataSet*> DataSetsEditados() const;
     void MostrarEnderecos();
     QWidget* CriarPrincipal();
     QWidget* CriarOutros();

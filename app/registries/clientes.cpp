@@ -118,7 +118,11 @@ TFRMclientes::TFRMclientes(Tfrmmodule& Modulo, cte::TROZuCTe& CTe, std::string A
     Tentar([this] { AbrirDataSets(); });
     (new TNavegacaoEnter(this))->Instalar(this);
     resize(900, 560);
-    RegistrarEdicoes(*this, windowTitle().toStdString(), {&Clientes()}, [this] { btnGravarClick(); });
+    // The products grid of the page "Controle" types into the client's product list.
+    RegistrarEdicoes(*this, windowTitle().toStdString(), {&Clientes(), &modulo_.DataSet("tblitensprod")}, [this] {
+        btnGravarClick();
+        modulo_.DataSet("tblitensprod").CheckBrowseMode();
+    });
 }
 
 QWidget* TFRMclientes::CriarPrincipal() {

@@ -1,5 +1,6 @@
 #include "app/Programa.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 
@@ -33,8 +34,10 @@
 #include "app/backoffice/financeiro/BAIXA.h"
 #include "app/backoffice/financeiro/DuplicatasDoCte.h"
 #include "app/backoffice/financeiro/LANCA1.h"
+#include "app/backoffice/financeiro/PassosLancamento.h"
 #include "app/base/AplicacaoProtegida.h"
 #include "app/base/ArquivosEstacao.h"
+#include "app/base/JanelaNaFrente.h"
 #include "app/base/JanelasVizinhas.h"
 #include "app/base/PastasEmpresa.h"
 #include "app/base/PrompterQt.h"
@@ -199,9 +202,10 @@ TEST_F(InicioPrograma, JanelasDosCadastrosNaPartida) {
 // The program on a fresh company with the makers of every window family registered, as main() starts it.
 class ProgramaCompleto : public InicioPrograma {
 protected:
-    // Preparar sees the fresh company's name before the start.
-    std::unique_ptr<TPrograma> IniciarComAsFamilias(const std::function<void(const std::string&)>& Preparar = {}) {
-        const std::string empresa = NovaEmpresa("_a");
+    // Preparar sees the fresh company's name before the start; each start of a test takes a suffix of its own.
+    std::unique_ptr<TPrograma> IniciarComAsFamilias(const std::function<void(const std::string&)>& Preparar = {},
+                                                    const std::string& Sufixo = "_a") {
+        const std::string empresa = NovaEmpresa(Sufixo);
         if (Preparar) Preparar(empresa);
         ConfigurarEstacao(empresa);
         RegistrarJanelasCadastros();
@@ -1285,6 +1289,283 @@ TEST_F(InicioPrograma, PrimeiraExecucao) {
     EXPECT_TRUE(nota.Active());
     EXPECT_TRUE(nota.Filtered());
     EXPECT_TRUE(nota.IsEmpty());
+}
+
+// One receivable movement of each company, of the same number: Total, of which Recebida received and the rest open
+// under "A VISTA".
+struct TRecebivel {
+    double Total;
+    double Recebida;
+};
+
+// The finance window shown on a receivable across "Alterar" on the PRINCIPAL tab, to the same company or to another
+// holding a movement of that number: the window shows the company then open (the movement, its settled list, the
+// caption of a receivable), and what the clerk does next there (a new due date and Tab, another form and "Sim",
+// "&Excluir", "&Baixar Duplicatas") keeps the instalments stored within the movement's total.
+TEST_F(ProgramaCompleto, FinanceiroMostradoAtravessaATrocaDeEmpresa) {
+    const TRecebivel recebiveis[] = {{700, 300}, {900, 200}};
+    std::string empresas[2];
+    auto programa = IniciarComAsFamilias([&](const std::string& Empresa) {
+        empresas[0] = Empresa;
+        empresas[1] = NovaEmpresa("_b");
+        for (const std::string& e : empresas)
+            ExecutarNaEmpresa(e,
+                              "INSERT INTO formapag (Descricao, QtdParcelas, IntervaloDias, PrimVenc) VALUES "
+                              "('30/60', 2, 30, 1)");
+    });
+    Tfrmnota& principal = programa->Principal();
+    principal.show();
+    ClicarComMouse(principal.findChild<QPushButton*>("btnFinanceiro"));
+    auto* financeiro = dynamic_cast<Tfrmlanca1*>(principal.Janela("Tfrmlanca1"));
+    ASSERT_NE(financeiro, nullptr);
+    ASSERT_TRUE(financeiro->isVisible());
+    financeiro->resize(1366, 768);
+
+    using TParcelas = std::vector<std::pair<double, std::string>>;  // value and state, in that order
+    const auto parcelas = [&](int Empresa, int Movimento) {
+        TParcelas lidas;
+        for (const auto& l : bancos_[Empresa]->Conexao().Consultar(
+                 "SELECT Valor, Quitado FROM lancpag WHERE Numnota = ? ORDER BY Quitado DESC, Valor", {Movimento}))
+            lidas.emplace_back(l[0].toDouble(), l[1].toString().toStdString());
+        return lidas;
+    };
+    const auto ativar = [&] {
+        financeiro->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(financeiro));
+    };
+    const struct {
+        const char* Caminho;
+        int Destino;  // the company "Alterar" goes to
+        std::function<void()> Fazer;
+        std::function<TParcelas(const TRecebivel&)> Esperadas;
+    } casos[] = {
+        {"nova data e Tab", 0, [&] { PassarPeloVencimento(*financeiro, "15/11/2030", true); },
+         [](const TRecebivel& R) {
+             return TParcelas{{R.Recebida, "RECEBIDA"}, {R.Total - R.Recebida, "A RECEBER"}};
+         }},
+        {"outra forma e Sim", 1,
+         [&] {
+             prompter_.EsperarConfirmacao(
+                 "ESTE MOVIMENTO TEM PARCELAS QUITADAS OU INCLUÍDAS À MÃO. Substituir as parcelas em aberto pelas da "
+                 "forma de pagamento \"30/60\"? As quitadas ficam como estão.",
+                 true);
+             TrocarForma(*financeiro, "30/60");
+         },
+         [](const TRecebivel& R) {
+             const double metade = (R.Total - R.Recebida) / 2;
+             return TParcelas{{R.Recebida, "RECEBIDA"}, {metade, "A RECEBER"}, {metade, "A RECEBER"}};
+         }},
+        {"Excluir", 1, [&] { ClicarComMouse(financeiro->btnExcluir); }, [](const TRecebivel&) { return TParcelas{}; }},
+        {"Baixar Duplicatas", 0, [&] { BaixarAPrimeira(*financeiro); },
+         [](const TRecebivel& R) {
+             return TParcelas{{R.Recebida, "RECEBIDA"}, {R.Total - R.Recebida, "RECEBIDA"}};
+         }},
+    };
+    int movimento = 40;
+    int atual = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Caminho);
+        for (int e = 0; e < 2; ++e) {
+            const TRecebivel& r = recebiveis[e];
+            const std::string n = std::to_string(movimento);
+            ExecutarNaEmpresa(empresas[e],
+                              "INSERT INTO lancbanco (Movimento, NotaFiscal, Entrada, Formpag, ValorTotalNOTA, "
+                              "DataEmissao, DataSaidaEntrada) VALUES (" +
+                                  n + ", " + n + ", 'X', 'A VISTA', " + std::to_string(r.Total) +
+                                  ", '2030-09-01', '2030-10-01')");
+            ExecutarNaEmpresa(
+                empresas[e],
+                "INSERT INTO lancpag (Numnota, Valor, Quitado, Formpag, Entrada, DataVencimento) VALUES (" + n + ", " +
+                    std::to_string(r.Recebida) + ", 'RECEBIDA', 'A VISTA', 1, '2030-09-15'), (" + n + ", " +
+                    std::to_string(r.Total - r.Recebida) + ", 'A RECEBER', 'A VISTA', 1, '2030-10-01')");
+        }
+        ativar();
+        ClicarComMouse(financeiro->btnAtualizar);
+        ASSERT_EQ(Texto(financeiro->edtMovimento), std::to_string(movimento));
+
+        // "Alterar" on the PRINCIPAL tab, the destination picked in the list with the keyboard.
+        principal.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&principal));
+        TrazerAVista(principal.cbEmpresas);
+        for (int passo = 0; passo < 2 && principal.cbEmpresas->currentText().toStdString() != empresas[c.Destino];
+             ++passo)
+            QTest::keyClick(principal.cbEmpresas, c.Destino == 1 ? Qt::Key_Down : Qt::Key_Up);
+        prompter_.EsperarMensagem("Empresa Atual " + empresas[c.Destino]);
+        ClicarComMouse(principal.btnAlterarEmpresa);
+        ASSERT_EQ(LerConfig(chave::zdatabase), empresas[c.Destino]);
+        atual = c.Destino;
+
+        const TRecebivel& r = recebiveis[atual];
+        EXPECT_EQ(Texto(financeiro->edtMovimento), std::to_string(movimento));
+        EXPECT_EQ(Texto(financeiro->lblStatus), "CREDITO");
+        const QAbstractItemModel* quitadas = financeiro->grdQuitadas->model();
+        ASSERT_EQ(quitadas->rowCount(), 1);
+        EXPECT_EQ(quitadas->data(quitadas->index(0, 3)).toString(),
+                  QString::number(r.Recebida, 'f', 2).replace('.', ','));
+        GravarImagem(financeiro, std::string("troca-financeiro-") + c.Caminho);
+
+        ativar();
+        c.Fazer();
+        const TParcelas gravadas = parcelas(atual, movimento);
+        EXPECT_EQ(gravadas, c.Esperadas(r));
+        double soma = 0;
+        for (const auto& [valor, estado] : gravadas) soma += valor;
+        EXPECT_LE(soma, r.Total + 0.005);
+        const TParcelas mostradas = parcelas(atual, std::stoi(Texto(financeiro->edtMovimento)));
+        EXPECT_EQ(quitadas->rowCount(), std::count_if(mostradas.begin(), mostradas.end(),
+                                                      [](const auto& p) { return p.second == "RECEBIDA"; }));
+        ++movimento;
+    }
+}
+
+// A window the clerk types into, with the cell of a grid left with its editor open: how it opens over the started
+// program (the grid returned, shown in the active window), the column typed into on the first line and the text typed
+// (as the server then gives it back), the rows it needs, where the value is stored, and whether the window, freed when
+// closed, asks then.
+struct TJanelaDigitada {
+    const char* Titulo;
+    std::function<QTableView*(Tfrmnota&)> Abrir;
+    int Coluna;
+    const char* Texto;
+    std::vector<std::string> Preparo;
+    const char* Gravado;
+    bool PerguntaAoFechar;
+};
+
+QTableView* GradeDaJanela(QWidget* Janela, const char* Grade) {
+    if (!Janela) return nullptr;
+    MostrarNaFrente(Janela);
+    auto* grade = Janela->findChild<QTableView*>(Grade);
+    if (grade) TrazerAVista(grade);
+    return grade;
+}
+
+QTableView* GradeDoBotao(Tfrmnota& Principal, const char* Botao, const char* Classe, const char* Grade) {
+    ClicarComMouse(Principal.findChild<QPushButton*>(Botao));
+    return GradeDaJanela(JanelaAberta(Classe), Grade);
+}
+
+const TJanelaDigitada JanelasDigitadas[] = {
+    {"Controle Financeiro",
+     [](Tfrmnota& P) { return GradeDoBotao(P, "btnFinanceiro", "Tfrmlanca1", "grdAbertas"); },
+     3,
+     "25",
+     {"INSERT INTO lancbanco (Movimento, NotaFiscal, Entrada) VALUES (1, 1, 'X')",
+      "INSERT INTO lancpag (Numnota, Valor, Quitado, Entrada) VALUES (1, 10, 'A RECEBER', 1)"},
+     "SELECT Valor FROM lancpag",
+     false},
+    {"Clientes e Fornecedores",
+     [](Tfrmnota& P) { return GradeDoBotao(P, "btnClientes", "TFRMclientes", "DBGrid1"); },
+     1,
+     "NOVO",
+     {"INSERT INTO clientes (CNPJ, Nome, Area) VALUES ('11444777000161', 'Peças Ação Ltda', '3106200')",
+      "INSERT INTO itensproddb (Codcli, Descricao) VALUES ('11444777000161', 'ANTIGO')"},
+     "SELECT Descricao FROM itensproddb",
+     false},
+    {"TRANSPORTADORAS",
+     [](Tfrmnota& P) {
+         QWidget* janela = CriarJanela("TFRMTRANSPORTADORAS", "TRANSPORTADORAS", &P);
+         janela->setWindowFlag(Qt::Window);
+         return GradeDaJanela(janela, "TBLITENSTRANSP");
+     },
+     3,
+     "NOVO",
+     {"INSERT INTO transp (CNPJ, Nome) VALUES ('11444777000161', 'Rodas Ltda')",
+      "INSERT INTO itenstransp (COD, ESPECIE) VALUES ('11444777000161', 'ANTIGO')"},
+     "SELECT ESPECIE FROM itenstransp",
+     true},
+    {"FRMSINTEGRA CTE v 1.6",
+     [](Tfrmnota& P) { return GradeDoBotao(P, "btnSintegra", "TFRMSINTEGRA", "DBGrid4"); },
+     3,
+     "NOVO",
+     {"INSERT INTO itenssintegra (ITEM, NumNota, Descprod) VALUES (1, 7, 'ANTIGO')"},
+     "SELECT Descprod FROM itenssintegra",
+     true},
+    {"Lista de CT-e",
+     [](Tfrmnota& P) { return GradeDaJanela(P.Janela("TFRMLISTNOTAS"), "DBGrid1"); },
+     3,
+     "NOVO",
+     {"INSERT INTO notassai (NotaFiscal, Saida, RazaoSocial) VALUES ('3', 'X', 'ANTIGO')"},
+     "SELECT RazaoSocial FROM notassai",
+     false},
+    {"frmregistropresumido1",
+     [](Tfrmnota& P) { return GradeDaJanela(P.Janela("Tfrmregistropresumido1"), "gradeIcms"); },
+     1,
+     "18",
+     {"INSERT INTO icms (EST, VAL) VALUES ('MG', 12)"},
+     "SELECT VAL FROM icms",
+     false},
+};
+
+// The question about values typed and not stored, naming one window, answered with Resposta.
+void PerguntaSobre(TPrompterRoteiro& Prompter, const std::string& Titulo, const std::string& Antes,
+                   const std::string& Verbo, size_t Resposta) {
+    Prompter.EsperarEscolha(
+        "Há valores digitados e não gravados em:\n\n- " + Titulo + "\n\nO que deseja fazer antes de " + Antes + "?",
+        {"Gravar e " + Verbo, "Descartar e " + Verbo, "Não " + Verbo}, Resposta);
+}
+
+class JanelasComDigitacao : public ProgramaCompleto {
+protected:
+    // For each window, a program of its own: the window opened, its text typed into its cell and the editor left
+    // open, then Passo; the text stored as "Gravar e ..." stored it, and the program ended.
+    void ParaCadaJanela(const std::function<void(Tfrmnota&, const TJanelaDigitada&, QTableView*)>& Passo) {
+        int n = 0;
+        for (const TJanelaDigitada& j : JanelasDigitadas) {
+            SCOPED_TRACE(j.Titulo);
+            auto programa = IniciarComAsFamilias(
+                [&](const std::string& Empresa) {
+                    for (const std::string& sql : j.Preparo) ExecutarNaEmpresa(Empresa, sql);
+                },
+                "_j" + std::to_string(n++));
+            Tfrmnota& principal = programa->Principal();
+            principal.resize(1366, 768);
+            principal.show();
+            QTableView* grade = j.Abrir(principal);
+            ASSERT_NE(grade, nullptr);
+            grade->window()->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(grade->window()));
+            const QModelIndex celula = grade->model()->index(0, j.Coluna);
+            ASSERT_TRUE(celula.isValid());
+            DigitarSemConfirmar(grade, celula, j.Texto);
+            Passo(principal, j, grade);
+            EXPECT_EQ(Gravado(j), j.Texto);
+            EXPECT_FALSE(principal.isVisible());
+        }
+    }
+    std::string Gravado(const TJanelaDigitada& J) {
+        return bancos_.back()->Conexao().Consultar(J.Gravado)[0][0].toString().toStdString();
+    }
+    void SairGravando(Tfrmnota& Principal, const std::string& Titulo) {
+        PerguntaSobre(prompter_, Titulo, "sair do programa", "sair", 0);
+        ClicarComMouse(Principal.btnSair);
+    }
+};
+
+// "&Sair" with the cell's editor still open asks, naming the window; "Gravar e sair" stores the text typed.
+TEST_F(JanelasComDigitacao, SairComEditorAberto) {
+    ParaCadaJanela(
+        [&](Tfrmnota& Principal, const TJanelaDigitada& J, QTableView*) { SairGravando(Principal, J.Titulo); });
+}
+
+// Closed by its title bar with the cell's editor open, a window freed then asks before it goes, and "Gravar e
+// fechar" stores the text; a resident window keeps it, unstored, for the question at the program's end.
+TEST_F(JanelasComDigitacao, FechadaPelaBarraDeTitulo) {
+    ParaCadaJanela([&](Tfrmnota& Principal, const TJanelaDigitada& J, QTableView* Grade) {
+        QPointer<QWidget> janela = Grade->window();
+        if (J.PerguntaAoFechar)
+            PerguntaSobre(prompter_, J.Titulo, "fechar a janela \"" + std::string(J.Titulo) + "\"", "fechar", 0);
+        janela->close();
+        QApplication::processEvents();
+        EXPECT_TRUE(janela.isNull() || !janela->isVisible());
+        if (J.PerguntaAoFechar) {
+            EXPECT_EQ(Gravado(J), J.Texto);
+            Principal.close();
+            return;
+        }
+        EXPECT_NE(Gravado(J), J.Texto);
+        SairGravando(Principal, J.Titulo);
+    });
 }
 
 }  // namespace

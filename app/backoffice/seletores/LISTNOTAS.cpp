@@ -13,6 +13,7 @@
 #include "app/backoffice/comum/ControlesRetaguarda.h"
 #include "app/base/CamposDataSet.h"
 #include "app/base/ComTitulo.h"
+#include "app/base/EdicoesPendentes.h"
 #include "app/base/FabricaControles.h"
 #include "app/base/GradeDados.h"
 #include "app/base/NavegadorDados.h"
@@ -216,6 +217,8 @@ TFRMLISTNOTAS::TFRMLISTNOTAS(Tfrmmodule& Modulo, QWidget* Dono) : QWidget(Dono, 
     connect(DBGrid1, &QTableView::doubleClicked, this, [this](const QModelIndex& I) { EscolherRegistro(I.row()); });
     connect(S, &QTableView::clicked, this, [this](const QModelIndex& I) { ClicarLinha(I.row()); });
     resize(1100, 680);
+    const std::vector<TDataSet*> editados{&modulo_.DataSet("qnotassai"), &modulo_.DataSet("tblqitensnotassai")};
+    RegistrarEdicoes(*this, "Lista de CT-e", editados, GravarDataSets(editados));
 }
 
 QWidget* TFRMLISTNOTAS::MontarBuscas() {

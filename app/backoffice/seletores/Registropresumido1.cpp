@@ -10,6 +10,7 @@
 #include "app/backoffice/seletores/AliquotaIcms.h"
 #include "app/backoffice/seletores/paisexportacao.h"
 #include "app/base/CamposDataSet.h"
+#include "app/base/EdicoesPendentes.h"
 #include "app/base/EstadoEmpresa.h"
 #include "app/base/FabricaControles.h"
 #include "app/base/Prompter.h"
@@ -87,6 +88,8 @@ Tfrmregistropresumido1::Tfrmregistropresumido1(Tfrmmodule& Modulo, QWidget* Dono
     Rodape()->addWidget(Grupo("CADASTRAR ALIQUOTAS", gradeIcms, this));
     Rodape()->addWidget(Grupo("ICMS TRANSPORTE", gradeIcmsTransporte, this));
     resize(820, 520);
+    const std::vector<TDataSet*> aliquotasDigitadas{&modulo_.DataSet("tblicms"), &modulo_.DataSet("tblicmst")};
+    RegistrarEdicoes(*this, windowTitle().toStdString(), aliquotasDigitadas, GravarDataSets(aliquotasDigitadas));
 }
 
 void Tfrmregistropresumido1::Preparar(const TEdicaoCte& Edicao, const TTaxasCliente& Taxas) {

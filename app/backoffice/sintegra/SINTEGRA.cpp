@@ -5,6 +5,7 @@
 #include "app/backoffice/sintegra/SINTEGRA.h"
 #include "app/backoffice/comum/ControlesRetaguarda.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
@@ -22,6 +23,7 @@
 #include "app/backoffice/comum/FCalculadora.h"
 #include "app/backoffice/comum/OrdemNotas.h"
 #include "app/base/ControlesDados.h"
+#include "app/base/EdicoesPendentes.h"
 #include "app/base/FabricaControles.h"
 #include "app/base/GradeDados.h"
 #include "app/base/NavegacaoEnter.h"
@@ -79,6 +81,7 @@ TFRMSINTEGRA::TFRMSINTEGRA(Tfrmmodule& Modulo, QWidget* Dono)
     DesligarOrdemNotas(Notas());
     Montar();
     (new TNavegacaoEnter(this))->Instalar(this);
+    RegistrarEdicoes(*this, windowTitle().toStdString(), DataSetsEditados(), GravarDataSets(DataSetsEditados()));
 }
 
 // The selection stays; only the module's order of the rows comes back.
@@ -86,6 +89,10 @@ TFRMSINTEGRA::~TFRMSINTEGRA() { RestaurarOrdemNotas(Notas()); }
 
 TDataSet& TFRMSINTEGRA::DS(const char* Nome) const { return modulo_.DataSet(Nome); }
 TDataSet& TFRMSINTEGRA::Notas() const { return DS("qnotassai"); }
+
+std::vector<TDataSet*> TFRMSINTEGRA::DataSetsEditados() const {
+    return {&Notas(), &DS("tblqitensnotassai"), &DS("tblitenssintegra")};
+}
 
 void TFRMSINTEGRA::Montar() {
     auto* layout = new QVBoxLayout(this);
@@ -325,6 +332,12 @@ void TFRMSINTEGRA::showEvent(QShowEvent* Evento) {
     });
     D1->setDate(Hoje());
     D2->setDate(Hoje());
+}
+
+void TFRMSINTEGRA::closeEvent(QCloseEvent* Evento) {
+    if (!ResolverEdicoesPendentes(TMomentoPendencias::FechamentoDe(windowTitle().toStdString()), DataSetsEditados()))
+        return Evento->ignore();
+    QWidget::closeEvent(Evento);
 }
 
 void TFRMSINTEGRA::Executar(void (TFRMSINTEGRA::*Acao)()) {

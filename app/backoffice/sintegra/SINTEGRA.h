@@ -37,7 +37,9 @@ class TNFe;
 // While one lives, qnotassai shows its rows in the order of the selection's ORDER BY: the module's own order of
 // qnotassai is off, and comes back when the last of these windows goes; the selection itself stays. Dates are bound by
 // their day and the company's name as a value. Enter moves the focus to the next control. The handlers show their
-// failures in the error box; none escapes into the event loop.
+// failures in the error box; none escapes into the event loop. What was typed into the grids and not stored (an open
+// cell editor's text too) is asked about before the window closes, at a company change and at the program's end
+// (EdicoesPendentes.h).
 class TFRMSINTEGRA : public QWidget {
 public:
     TFRMSINTEGRA(Tfrmmodule& Modulo, QWidget* Dono);
@@ -100,6 +102,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* Evento) override;
+    // Asks about the typing first; "Não fechar" keeps the window open.
+    void closeEvent(QCloseEvent* Evento) override;
 
 private:
     friend class TExportacaoSintegra;
@@ -135,6 +139,8 @@ private:
 
     TDataSet& Notas() const;
     TDataSet& DS(const char* Nome) const;
+    // The datasets its grids type into: the rows, their lines and the item list.
+    std::vector<TDataSet*> DataSetsEditados() const;
 
     Tfrmmodule& modulo_;
     TModeloDataSet *modeloNotas_, *modeloLinhas_, *modeloItens_;

@@ -92,10 +92,15 @@ protected:
         prompter_.EsperarErro(GetParam().Erro);
     }
 
-    // What the server holds: the supplier's Fax, CT-e 9's name and the purchases.
-    std::string Fax() { return Linha("clientes", "`CNPJ` = '12345678000195'", {}).at("FAX"); }
-    std::string Razao() { return Linha("notassai", "`NotaFiscal` = '9'", {}).at("RazaoSocial"); }
-    int Compras() { return Consultar("SELECT COUNT(*) FROM notassai WHERE Entrada = 'N'").at(0).at(0).toInt(); }
+    // What the server holds (the supplier's Fax, CT-e 9's name, the first purchase alone), and whether typing
+    // waits in both windows' datasets.
+    void Conferir(const std::string& Fax, const std::string& Razao, bool Pendente) {
+        EXPECT_EQ(Linha("clientes", "`CNPJ` = '12345678000195'", {}).at("FAX"), Fax);
+        EXPECT_EQ(Linha("notassai", "`NotaFiscal` = '9'", {}).at("RazaoSocial"), Razao);
+        EXPECT_EQ(Consultar("SELECT COUNT(*) FROM notassai WHERE Entrada = 'N'").at(0).at(0).toInt(), 1);
+        EXPECT_EQ(DataSet("tblclientes").Alterado(), Pendente);
+        EXPECT_EQ(DataSet("tblnota").Alterado(), Pendente);
+    }
 };
 
 // The question names both windows. "Não importar" reads no file and keeps the typing pending in both; "Descartar e
@@ -105,32 +110,20 @@ TEST_P(EntradaComDigitado, PerguntaAntesEFalhaNaoTocaODigitado) {
     DigitarNasJanelas("(31) 3222-9999", "Cliente Digitado Ltda");
     Perguntar(2);
     ClicarComMouse(J().BitBtn9);
-    EXPECT_EQ(Fax(), Nulo);
-    EXPECT_EQ(Razao(), Nulo);
-    EXPECT_EQ(Compras(), 1);
-    EXPECT_TRUE(DataSet("tblclientes").Alterado());
-    EXPECT_TRUE(DataSet("tblnota").Alterado());
+    Conferir(Nulo, Nulo, true);
     EXPECT_EQ(Texto(J().EditRazaoSocial), "Cliente Digitado Ltda");
 
     Perguntar(1);
     ImportarComFalha();
     ClicarComMouse(J().BitBtn9);
-    EXPECT_EQ(Fax(), Nulo);
-    EXPECT_EQ(Razao(), Nulo);
-    EXPECT_EQ(Compras(), 1);
-    EXPECT_FALSE(DataSet("tblclientes").Alterado());
-    EXPECT_FALSE(DataSet("tblnota").Alterado());
+    Conferir(Nulo, Nulo, false);
 
     ClicarComMouse(J().BitBtn5);  // the failure left the editor on the last record
     DigitarNasJanelas("(31) 3222-8888", "Cliente Gravado Ltda");
     Perguntar(0);
     ImportarComFalha();
     ClicarComMouse(J().BitBtn9);
-    EXPECT_EQ(Fax(), "3132228888");
-    EXPECT_EQ(Razao(), "Cliente Gravado Ltda");
-    EXPECT_EQ(Compras(), 1);
-    EXPECT_FALSE(DataSet("tblclientes").Alterado());
-    EXPECT_FALSE(DataSet("tblnota").Alterado());
+    Conferir("3132228888", "Cliente Gravado Ltda", false);
 }
 
 const TFalhaEntrada FalhasEntrada[] = {

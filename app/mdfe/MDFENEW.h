@@ -190,9 +190,11 @@ private:
 
     TDataSet& DS(const char* Nome) const;
     TDataSet& Aberto(const char* Nome) const;  // opened when it is not
-    // Runs Passos in one transaction; a failure is rolled back, the datasets are read again and it goes on.
-    void EmTransacaoMdfe(const std::function<void()>& Passos);
-    // The desk's datasets read again (pending edits dropped), and tblnota and tblitensnota on the editor's row.
+    // Runs Passos in one transaction, with the manifest shown locked first when the steps write its rows;
+    // a failure is rolled back and the desk goes back to what it showed before, what was typed included, to be
+    // read again before its next write; the failure goes on with a line saying so.
+    void EmTransacaoMdfe(const std::function<void()>& Passos, bool NoManifestoAtual = false);
+    // The desk's datasets read again (pending edits dropped).
     void Reler();
     void RelerCtes();
     // Puts the dataset into editing: its current row, or a new one linked to the manifest when it is empty.

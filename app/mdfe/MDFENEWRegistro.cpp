@@ -58,11 +58,6 @@ constexpr const char* AjustesTabelas[] = {"ZQencerrados", "qalterareboque1", "qa
 
 constexpr const char* SerieMdfe = "1";
 
-// Added to the failure of an action of the desk, which goes back to what it showed before.
-constexpr const char* NaoGravado =
-    " A mesa mostra o que havia antes desta ação, com o que foi digitado; o MDF-e será lido de novo do servidor "
-    "antes da próxima gravação.";
-
 // The vehicle's fields that "Gravar" wants filled, each with its message.
 struct TCampoVeiculo {
     const char* Campo;
@@ -139,39 +134,18 @@ void TFRMMDFENEW::EditarOuIniciar(TDataSet& DataSet) {
 
 // The main window's pending edit of a CT-e record or invoice line is stored first: the marks written here would
 // otherwise be taken back by that edit's later post, and the window could not show them. The desk's own typed
-// values are checked before anything is written, so that a refused one stays to be mended. An action on the
-// manifest shown locks its row first; what a failed action left not read again is then read, keeping what was
-// typed, a vehicle begun here going onto the one another workstation stored meanwhile. Whatever the failure, the
-// desk goes back to what it showed before, with what was typed, marked to be read again before the next write: a
-// COMMIT whose outcome is not known may have stored the typing, which that reading then finds stored.
+// values are checked before anything is written, so that a refused one stays to be mended.
 void TFRMMDFENEW::EmTransacaoMdfe(const std::function<void()>& Passos, bool NoManifestoAtual) {
     for (const char* nome : {"tblnota", "tblitensnota"}) {
         TDataSet& ds = DS(nome);
         if (ds.Active()) ds.CheckBrowseMode();
     }
-    const std::vector<TDataSet*> dataSets = DataSetsManifesto();
-    ConferirAlterados(dataSets);
-    std::vector<TDataSet::TMemoria> antes;
-    for (TDataSet* d : dataSets) antes.push_back(d->GuardarMemoria());
-    TConexaoBanco& conexao = sessao_.Modulo.zconection_talvi;
-    TDataSet& mdfe = DS("tblmdfe");
+    ConferirAlterados(DataSetsManifesto());
     try {
-        EmTransacao(conexao, [&] {
-            if (NoManifestoAtual && mdfe.Active() && !mdfe.IsEmpty() && mdfe.State() != TDataSetState::dsInsert) {
-                TravarManifesto(conexao, mdfe.FieldByName("id").Value(), NumeroAtual());
-                UnirAoVeiculoGuardado(DS("tblmdfe_veiculo"), NumeroAtual());
-            }
-            // The children before the manifest, whose reading posts them.
-            for (auto d = dataSets.rbegin(); d != dataSets.rend(); ++d) (*d)->RelerSeNaoRelido();
-            Passos();
-        });
-    } catch (const std::exception& Falha) {
-        for (TDataSet* d : dataSets) Tentar([&] { d->Cancel(); });
-        for (size_t i = 0; i < dataSets.size(); ++i) Tentar([&] { dataSets[i]->VoltarSemReler(std::move(antes[i])); });
+        EmTransacaoManifesto(sessao_.Modulo, DataSetsManifesto(), NoManifestoAtual, Passos);
+    } catch (const std::exception&) {
         Tentar([&] { RelerCtes(); });
-        // A refusal of the data read under the lock leaves the typing to be mended, as the checks before do.
-        if (dynamic_cast<const EPesoDaLinha*>(&Falha)) throw;
-        RelancarAcrescido(Falha, NaoGravado);
+        throw;
     }
 }
 

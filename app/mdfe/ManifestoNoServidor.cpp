@@ -4,10 +4,21 @@
 #include <utility>
 
 #include "app/base/Arredondamento.h"
+#include "app/base/RotinasGerais.h"
 #include "app/base/TextoQt.h"
+#include "app/dados/module.h"
 #include "app/mdfe/PesoCarga.h"
 #include "platform/db/ConexaoBanco.h"
 #include "platform/db/DataSet.h"
+
+namespace {
+
+// Added to the failure of a write of the manifest, whose datasets go back to what they showed before.
+constexpr const char* NaoGravado =
+    " A mesa mostra o que havia antes desta ação, com o que foi digitado; o MDF-e será lido de novo do servidor "
+    "antes da próxima gravação.";
+
+}  // namespace
 
 void TravarManifesto(TConexaoBanco& Conexao, const QVariant& Id, const std::string& Numero) {
     const auto linhas = Conexao.Consultar("SELECT `nummdfe` FROM `mdfe` WHERE `id` = ? FOR UPDATE", {Id});
@@ -19,8 +30,9 @@ void TravarManifesto(TConexaoBanco& Conexao, const QVariant& Id, const std::stri
 
 TCargaGuardada CargaGuardada(TConexaoBanco& Conexao, const std::string& Numero) {
     TCargaGuardada carga;
-    for (const auto& l : Conexao.Consultar(
-             "SELECT `nf`, `chave`, `VALORNF`, `PESOB` FROM `mdfe_nfs` WHERE `nummdfe` = ? ORDER BY `id`", {Q(Numero)})) {
+    for (const auto& l :
+         Conexao.Consultar("SELECT `nf`, `chave`, `VALORNF`, `PESOB` FROM `mdfe_nfs` WHERE `nummdfe` = ? ORDER BY `id`",
+                           {Q(Numero)})) {
         carga.Valor = ArredondaR2(carga.Valor + ArredondaR2(l[2].toDouble()));
         const std::string peso = l[3].toString().toStdString();
         const std::optional<double> p = LerPeso(peso);
@@ -53,7 +65,35 @@ void UnirAoVeiculoGuardado(TDataSet& Veiculo, const std::string& Numero) {
     if (digitados.empty()) return;
     Veiculo.Refresh();
     if (!Veiculo.Locate("id", {guardado[0][0]}))
-        throw EROZuException("O veículo do MDF-e " + Numero + " gravado no servidor não pôde ser lido; nada foi gravado.");
+        throw EROZuException("O veículo do MDF-e " + Numero +
+                             " gravado no servidor não pôde ser lido; nada foi gravado.");
     Veiculo.Edit();
     for (const auto& [i, valor] : digitados) Veiculo.Fields(i).SetValue(valor);
+}
+
+void EmTransacaoManifesto(Tfrmmodule& Modulo, const std::vector<TDataSet*>& DataSets, bool NoManifestoAtual,
+                          const std::function<void()>& Passos) {
+    std::vector<TDataSet::TMemoria> antes;
+    for (TDataSet* d : DataSets) antes.push_back(d->GuardarMemoria());
+    TConexaoBanco& conexao = Modulo.zconection_talvi;
+    TDataSet& mdfe = Modulo.DataSet("tblmdfe");
+    try {
+        EmTransacao(conexao, [&] {
+            if (NoManifestoAtual && mdfe.Active() && !mdfe.IsEmpty() && mdfe.State() != TDataSetState::dsInsert) {
+                const std::string numero = mdfe.FieldByName("nummdfe").AsString();
+                TravarManifesto(conexao, mdfe.FieldByName("id").Value(), numero);
+                UnirAoVeiculoGuardado(Modulo.DataSet("tblmdfe_veiculo"), numero);
+            }
+            for (TDataSet* d : DataSets)
+                if (d != &mdfe) d->RelerSeNaoRelido();
+            mdfe.RelerSeNaoRelido();
+            Passos();
+        });
+    } catch (const std::exception& Falha) {
+        for (TDataSet* d : DataSets) Tentar([&] { d->Cancel(); });
+        for (size_t i = 0; i < DataSets.size(); ++i) Tentar([&] { DataSets[i]->VoltarSemReler(std::move(antes[i])); });
+        // A refusal of the data read under the lock leaves the typing to be mended, as the checks before do.
+        if (dynamic_cast<const EPesoDaLinha*>(&Falha)) throw;
+        RelancarAcrescido(Falha, NaoGravado);
+    }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 
 class TConexaoBanco;
 class TDataSet;
+class Tfrmmodule;
 
 // A manifest as the server holds it, for the writes of several workstations. Every write of a manifest's rows
 // (its header, document lines and vehicle) first locks the manifest's row inside its transaction; what is read
@@ -44,3 +46,14 @@ void GravarTotaisCarga(TConexaoBanco& Conexao, const QVariant& Id, const TCargaG
 // outcome was not known), the typed values go onto that stored row, which Veiculo then edits. Inside a transaction
 // that locked the manifest.
 void UnirAoVeiculoGuardado(TDataSet& Veiculo, const std::string& Numero);
+
+// Runs Passos in one transaction of the company's connection over DataSets, the manifest's datasets of Modulo
+// (tblmdfe among them). With NoManifestoAtual, the manifest tblmdfe shows is locked first and a vehicle begun on
+// it goes onto the one the server holds (UnirAoVeiculoGuardado). What a failed run left not read again is read
+// next, keeping what was typed, the children before the manifest (whose reading posts them). A failure is rolled
+// back and the datasets go back to what they showed before, what was typed included, marked to be read again
+// before their next write (TDataSet::VoltarSemReler): a COMMIT whose outcome is not known may have stored the
+// typing, which that reading then finds stored. The failure goes on, of the same kind, with a line saying so; an
+// EPesoDaLinha goes on as it is.
+void EmTransacaoManifesto(Tfrmmodule& Modulo, const std::vector<TDataSet*>& DataSets, bool NoManifestoAtual,
+                          const std::function<void()>& Passos);

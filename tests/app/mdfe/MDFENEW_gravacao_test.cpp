@@ -121,6 +121,26 @@ TEST_F(DuasMesas, TotaisDasLinhasGuardadasEUmVeiculo) {
     }
 }
 
+// Two workstations on a manifest without vehicle each open the owner panel, type an owner and click its "Salvar",
+// one after the other: the manifest has one vehicle, with the owner typed last.
+TEST_F(MesaMdfe, SalvarProprietarioEmDuasEstacoesUmVeiculo) {
+    Manifesto("5", 0, {});
+    IrPara("5");
+    const std::unique_ptr<TOutraMesa> b = OutraMesa("5");
+    for (TFRMMDFENEW* mesa : {&M(), b->Mesa.data()}) {
+        mesa->resize(1366, 768);
+        mesa->show();
+        ClicarComMouse(mesa->findChild<QPushButton*>("btnInformarProprietario"));
+    }
+    Digitar(M().edtpropnome, "Dono de A");
+    Digitar(b->Mesa->edtpropnome, "Dono de B");
+    ClicarComMouse(M().findChild<QPushButton*>("btnSalvarProprietario"));
+    ClicarComMouse(b->Mesa->findChild<QPushButton*>("btnSalvarProprietario"));
+    EXPECT_EQ(Consultar("SELECT `nome` FROM `mdfe_veiculo` WHERE `num_mdfe` = '5'"),
+              (std::vector<std::vector<std::string>>{{"Dono de B"}}));
+    EXPECT_EQ(b->Mesa->edtpropnome->text().toStdString(), "Dono de B");
+}
+
 // Manifest 5 with two lines (1000 and 350, 500 and 100 kg), an unloading city and neither vehicle nor totals.
 class GravarSemEnlace : public MesaMdfe {
 protected:

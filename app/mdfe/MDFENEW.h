@@ -41,9 +41,10 @@ inline constexpr const char* TipoCargaPadrao = "01";
 // and trailers, and marks the CT-e records a manifest holds (MarcasCte.h).
 //
 // A dialog owned by the main window, maximized, deleted when closed. Enter moves to the next control. Each action
-// that writes several rows runs in one transaction of the company's connection: a failure rolls it all back,
-// reads the desk's datasets again and shows the step's message or the error. Handlers show their failures in the
-// error box; none escapes into the event loop.
+// that writes several rows runs in one transaction of the company's connection, under the lock of the manifest it
+// writes (ManifestoNoServidor.h): a failure rolls it all back, the desk shows what it showed before with what was
+// typed, and the step's message or the error says so. "Gravar" stores the totals of the document lines the server
+// holds. Handlers show their failures in the error box; none escapes into the event loop.
 //
 // The desk owns its MDF-e component and DAMDFE printing component, linked both ways, and its own fiscal task
 // runner on its gauge: signing, sending, polling and mailing run on the runner's worker, with the fiscal and

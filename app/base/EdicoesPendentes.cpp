@@ -113,6 +113,10 @@ TMomentoPendencias TMomentoPendencias::FechamentoDe(const std::string& Janela) {
     return {"fechar a janela \"" + Janela + "\"", "fechar", "a janela \"" + Janela + "\" continua aberta."};
 }
 
+TMomentoPendencias TMomentoPendencias::ImportacaoPor(const std::string& Botao) {
+    return {"importar por \"" + Botao + "\"", "importar", "nada foi importado."};
+}
+
 std::function<void()> GravarDataSets(std::vector<TDataSet*> DataSets) {
     return [DataSets = std::move(DataSets)] {
         for (TDataSet* d : DataSets) {

@@ -37,6 +37,8 @@ struct TMomentoPendencias {
     static TMomentoPendencias AberturaDe(const std::string& Janela);
     // Closing the window of that title, which is freed then, and with it what its controls hold.
     static TMomentoPendencias FechamentoDe(const std::string& Janela);
+    // Running the import of the button of that caption, which writes or reads again the datasets asked about.
+    static TMomentoPendencias ImportacaoPor(const std::string& Botao);
 };
 
 // The save of a window whose "Gravar" only stores what its datasets hold typed: each one's pending edit posted and its

@@ -8,6 +8,8 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "AssinadorTeste.h"
@@ -61,15 +63,15 @@ class ProcessadosDeFora : public ::testing::Test {};
 using Pilhas = ::testing::Types<PilhaCTe, PilhaNFe, PilhaMDFe>;
 TYPED_TEST_SUITE(ProcessadosDeFora, Pilhas, NomesDasPilhas);
 
-// The stack's signed document joined with an authorization protocol of its key that carries its digest.
+// The stack's signed document (or Assinado) joined with an authorization protocol of its key that carries its digest.
 template <class Pilha>
-std::string Autorizado() {
+std::string Autorizado(const std::string& Assinado = Pilha::Assinado()) {
     typename Pilha::Modelo assinado;
-    Ler<Pilha>(assinado, Pilha::Assinado());
+    Ler<Pilha>(assinado, Assinado);
     const std::string chave = Pilha::Id(assinado).substr(std::string(Pilha::Raiz).size());
     typename Pilha::Processador processado;
-    Pilha::Juntar(processado, RetirarDeclaracaoXML(Pilha::Assinado()),
-                  Inserir(ProtocoloDe<Pilha>(chave), "<cStat>", DigValDoAssinado(Pilha::Assinado())));
+    Pilha::Juntar(processado, RetirarDeclaracaoXML(Assinado),
+                  Inserir(ProtocoloDe<Pilha>(chave), "<cStat>", DigValDoAssinado(Assinado)));
     if (!processado.GerarXML()) throw std::logic_error(processado.Gerador.ListaDeAlertas.Text());
     return processado.Gerador.ArquivoFormatoXML;
 }
@@ -92,10 +94,14 @@ std::string Lido(const typename Pilha::Modelo& M) {
     return Pilha::Resumo(M) + " digVal=" + Carga<Pilha>::DigVal(M);
 }
 
+// What a way in says of the model it read.
+template <class Pilha>
+using Resumir = std::function<std::string(const typename Pilha::Modelo&)>;
+
 // What the list of a configured component loaded by Carregar holds, once the signatures of what it loaded were
 // checked as a clerk's load checks them (ConferirAssinaturasCarregadas, which raises).
 template <class Pilha, class F>
-std::string LidoPelaLista(F Carregar) {
+std::string LidoPelaLista(F Carregar, const Resumir<Pilha>& R) {
     using P = typename Carga<Pilha>::Pilhas;
     typename P::Teste t;
     auto& lista = P::Lista(t.Componente);
@@ -103,42 +109,46 @@ std::string LidoPelaLista(F Carregar) {
     Carregar(lista);
     ConferirAssinaturasCarregadas(lista);
     if (lista.Count() != 1) return "documentos carregados: " + std::to_string(lista.Count());
-    return Lido<Pilha>(Carga<Pilha>::Modelo(lista.Items(0)));
+    return R(Carga<Pilha>::Modelo(lista.Items(0)));
 }
 
 // The lists' loads: a text, a stream, a file.
 template <class Pilha>
-std::vector<Via> Cargas() {
+std::vector<Via> Cargas(const Resumir<Pilha>& R = Lido<Pilha>) {
     return {
         {"the list's text load",
-         [](const std::string& Xml) { return LidoPelaLista<Pilha>([&](auto& L) { L.LoadFromString(Xml); }); }},
+         [R](const std::string& Xml) { return LidoPelaLista<Pilha>([&](auto& L) { L.LoadFromString(Xml); }, R); }},
         {"the list's stream load",
-         [](const std::string& Xml) {
-             return LidoPelaLista<Pilha>([&](auto& L) {
-                 std::istringstream fluxo(Xml);
-                 L.LoadFromStream(fluxo);
-             });
+         [R](const std::string& Xml) {
+             return LidoPelaLista<Pilha>(
+                 [&](auto& L) {
+                     std::istringstream fluxo(Xml);
+                     L.LoadFromStream(fluxo);
+                 },
+                 R);
          }},
         {"the list's file load",
-         [](const std::string& Xml) {
+         [R](const std::string& Xml) {
              // Written once the test component has made its folder afresh.
-             return LidoPelaLista<Pilha>([&](auto& L) {
-                 const std::string arquivo = PastaTemporariaTeste() + "/processado.xml";
-                 GravarArquivoAtomico(arquivo, Xml);
-                 L.LoadFromFile(arquivo);
-             });
+             return LidoPelaLista<Pilha>(
+                 [&](auto& L) {
+                     const std::string arquivo = PastaTemporariaTeste() + "/processado.xml";
+                     GravarArquivoAtomico(arquivo, Xml);
+                     L.LoadFromFile(arquivo);
+                 },
+                 R);
          }},
     };
 }
 
 template <class Pilha>
-std::vector<Via> Vias() {
-    std::vector<Via> vias = {{"the document reader", [](const std::string& Xml) {
+std::vector<Via> Vias(const Resumir<Pilha>& R = Lido<Pilha>) {
+    std::vector<Via> vias = {{"the document reader", [R](const std::string& Xml) {
                                   typename Pilha::Modelo modelo;
                                   Ler<Pilha>(modelo, Xml);
-                                  return Lido<Pilha>(modelo);
+                                  return R(modelo);
                               }}};
-    for (Via& via : Cargas<Pilha>()) vias.push_back(std::move(via));
+    for (Via& via : Cargas<Pilha>(R)) vias.push_back(std::move(via));
     return vias;
 }
 
@@ -225,6 +235,169 @@ TYPED_TEST(ProcessadosDeFora, AnXmlAttributeAroundTheSignedDocumentIsRefusedAsXm
             SCOPED_TRACE(via.nome);
             const std::string mensagem = MensagemDe<EROZuException>([&] { via.ler(c.xml); });
             EXPECT_TRUE(mensagem.starts_with(inicio) && mensagem.ends_with(fim)) << mensagem;
+        }
+    }
+}
+
+// The text signed with each "|" a line end: the program's signer takes line ends out of the texts it signs, and
+// xmlsec1 signs its signature again over the text with them.
+template <class Pilha>
+std::string ComLinhas(const std::string& Xml) {
+    return AssinadoPeloXmlsec1(StringReplace(Assinar<Pilha>(Xml), "|", "\n"), PastaTemporariaTeste(),
+                               Pilha::ElementoId);
+}
+
+// A way of writing tags that XML reads as the writer's: Antes goes before each ">" (of a start or an end tag), Entre
+// before each attribute and Igual between its name and its value (instead of one space and "="), Aspas quotes the
+// values; with Referencias every digit of a text or a value is written as its character reference, and with
+// LinhasCRLF every line end as CR LF. Comments, the declaration and CDATA sections stay as written.
+struct Grafia {
+    const char* nome;
+    std::string Antes, Entre = " ", Igual = "=";
+    char Aspas = '"';
+    bool Referencias = false, LinhasCRLF = false;
+};
+
+// The text with each digit outside the references written as its character reference.
+std::string ComReferencias(std::string_view Texto) {
+    std::string r;
+    for (size_t i = 0; i < Texto.size(); ++i) {
+        const char c = Texto[i];
+        if (c == '&') {
+            const size_t fim = Texto.find(';', i);
+            r += Texto.substr(i, fim + 1 - i);
+            i = fim;
+        } else {
+            r += c >= '0' && c <= '9' ? "&#" + std::to_string(static_cast<int>(c)) + ";" : std::string(1, c);
+        }
+    }
+    return r;
+}
+
+// The writer's text (single spaces, double quotes, no blank before a ">") written as G says.
+std::string Regrafado(const std::string& Xml, const Grafia& G) {
+    std::string r;
+    const auto texto = [&](std::string_view T) { r += G.Referencias ? ComReferencias(T) : std::string(T); };
+    size_t i = 0;
+    for (size_t lt = Xml.find('<'); lt != std::string::npos; lt = Xml.find('<', i)) {
+        texto(std::string_view(Xml).substr(i, lt - i));
+        if (Xml[lt + 1] == '!' || Xml[lt + 1] == '?') {
+            const std::string fim = Xml.compare(lt, 9, "<![CDATA[") == 0 ? "]]>" : Xml[lt + 1] == '?' ? "?>" : "-->";
+            i = Xml.find(fim, lt) + fim.size();
+            r += Xml.substr(lt, i - lt);
+            continue;
+        }
+        const size_t gt = Xml.find('>', lt);
+        std::string_view marca = std::string_view(Xml).substr(lt + 1, gt - lt - 1);
+        const bool vazio = marca.ends_with('/');
+        if (vazio) marca.remove_suffix(1);
+        size_t p = marca.find(' ');
+        r += "<" + std::string(marca.substr(0, p));
+        while (p != std::string::npos) {
+            const size_t igual = marca.find("=\"", p), fecha = marca.find('"', igual + 2);
+            r += G.Entre + std::string(marca.substr(p + 1, igual - p - 1)) + G.Igual + G.Aspas;
+            texto(marca.substr(igual + 2, fecha - igual - 2));
+            r += G.Aspas;
+            p = fecha + 1 < marca.size() ? fecha + 1 : std::string::npos;
+        }
+        r += G.Antes + (vazio ? "/>" : ">");
+        i = gt + 1;
+    }
+    texto(std::string_view(Xml).substr(i));
+    return G.LinhasCRLF ? StringReplace(r, "\n", "\r\n") : r;
+}
+
+// Every start and end tag of the authorized document written again in each way XML allows (the signature stays
+// valid): the document the program writes from what it read is the one it writes from the text as signed, on every
+// way in. The issuer's name holds a line end.
+TYPED_TEST(ProcessadosDeFora, EveryTagRespelledAsXmlAllowsReadsAsSigned) {
+    using Pilha = TypeParam;
+    const std::string base =
+        Autorizado<Pilha>(ComLinhas<Pilha>(Inserir(Pilha::Original(), "</xNome>", "|SEGUNDA LINHA")));
+    const Grafia grafias[] = {
+        {.nome = "a blank before each \">\"", .Antes = " "},
+        {.nome = "a tab before each \">\"", .Antes = "\t"},
+        {.nome = "an LF before each \">\"", .Antes = "\n"},
+        {.nome = "a CR LF before each \">\"", .Antes = "\r\n"},
+        {.nome = "blanks between the attributes", .Entre = "\r\n\t ", .Igual = " = "},
+        {.nome = "single quotes", .Aspas = '\''},
+        {.nome = "character references", .Referencias = true},
+        {.nome = "CR LF line ends", .LinhasCRLF = true},
+        {.nome = "all of them",
+         .Antes = "\r\n ",
+         .Entre = "\t\r\n",
+         .Igual = "= ",
+         .Aspas = '\'',
+         .Referencias = true,
+         .LinhasCRLF = true},
+    };
+    std::vector<std::pair<const char*, std::string>> casos;
+    for (const Grafia& g : grafias) {
+        casos.emplace_back(g.nome, Regrafado(base, g));
+        SCOPED_TRACE(g.nome);
+        ASSERT_NE(casos.back().second, base);
+        EXPECT_TRUE(Xmlsec1Aceita(casos.back().second, PastaTemporariaTeste(), Pilha::ElementoId));
+    }
+    const Resumir<Pilha> escrito = [](const typename Pilha::Modelo& M) {
+        typename Pilha::Modelo modelo = M;
+        return Escrever<Pilha>(modelo, TTimeZoneConf());
+    };
+    for (const Via& via : Vias<Pilha>(escrito)) {
+        SCOPED_TRACE(via.nome);
+        const std::string esperado = via.ler(base);
+        ASSERT_NE(esperado.find("SEGUNDA LINHA"), std::string::npos) << esperado;
+        for (const auto& [nome, xml] : casos) {
+            SCOPED_TRACE(nome);
+            EXPECT_EQ(via.ler(xml), esperado);
+        }
+    }
+}
+
+// The signed NF-e of three items, each description of two lines.
+std::string NFeDeTresItens() {
+    const std::string original = PilhaNFe::Original(), fim = "</det>";
+    const size_t inicio = original.find("<det nItem=\"1\">");
+    const size_t depois = original.find(fim, inicio) + fim.size();
+    std::string itens;
+    for (const std::string n : {"1", "2", "3"})
+        itens += Inserir(StringReplace(original.substr(inicio, depois - inicio), "nItem=\"1\"", "nItem=\"" + n + "\""),
+                         "</xProd>", "|LINHA " + n);
+    return ComLinhas<PilhaNFe>(original.substr(0, inicio) + itens + original.substr(depois));
+}
+
+// XML reads a CR LF between an item's name and its number as a blank, and a CR LF or a lone CR in a text as LF (the
+// signature stays valid): every item is read, with its description as signed, on every way in.
+TEST(ProcessadosDeForaNFe, ItemsReadWhateverLineEndsTheirTagsAndTextsHold) {
+    const std::string autorizado = Autorizado<PilhaNFe>(NFeDeTresItens());
+    const Resumir<PilhaNFe> itens = [](const nfe::TNFe& M) {
+        std::string r = "itens=" + std::to_string(M.Det.Count());
+        for (const auto& item : M.Det) r += " [" + std::to_string(item.Prod.nItem) + " " + item.Prod.xProd + "]";
+        return r;
+    };
+    std::string esperado = "itens=3";
+    for (const std::string n : {"1", "2", "3"})
+        esperado += " [" + n + " Peça de reposição para caminhão\nLINHA " + n + "]";
+    const std::string numeros = StringReplace(autorizado, "<det nItem=", "<det\r\nnItem=");
+    const struct {
+        const char* nome;
+        std::string xml;
+    } casos[] = {
+        {"a CR LF before each item's number", numeros},
+        {"CR LF line ends in the items' texts", StringReplace(autorizado, "\nLINHA", "\r\nLINHA")},
+        {"a lone CR in the items' texts", StringReplace(autorizado, "\nLINHA", "\rLINHA")},
+        {"all of them", StringReplace(numeros, "\nLINHA", "\r\nLINHA")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        ASSERT_NE(c.xml, autorizado);
+        EXPECT_TRUE(Xmlsec1Aceita(c.xml, PastaTemporariaTeste(), PilhaNFe::ElementoId));
+    }
+    for (const Via& via : Vias<PilhaNFe>(itens)) {
+        SCOPED_TRACE(via.nome);
+        EXPECT_EQ(via.ler(autorizado), esperado);
+        for (const auto& c : casos) {
+            SCOPED_TRACE(c.nome);
+            EXPECT_EQ(via.ler(c.xml), esperado);
         }
     }
 }

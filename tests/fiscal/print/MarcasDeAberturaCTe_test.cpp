@@ -94,8 +94,7 @@ TEST_F(MarcasDeAberturaCTe, PartiesReadAndPrintAsSigned) {
     const std::string assinado = RetirarDeclaracaoXML(doc.XMLAssinado());
     for (const char* dentro : Dentros) {
         SCOPED_TRACE(testing::PrintToString(std::string(dentro)));
-        const std::string xml =
-            NoGrupo(NoGrupo(assinado, "rem", "<xNome>", dentro), "dest", "<CNPJ>", dentro);
+        const std::string xml = NoGrupo(NoGrupo(assinado, "rem", "<xNome>", dentro), "dest", "<CNPJ>", dentro);
         for (const Via& via : Vias()) {
             SCOPED_TRACE(via.nome);
             const cte::TCTe lido = via.ler(t, xml);

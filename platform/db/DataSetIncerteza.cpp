@@ -36,8 +36,8 @@ void TDataSet::RelancarIncerto(const EResultadoIncerto& Falha, const std::option
 std::optional<TDataSet::TCacheEnviado> TDataSet::TestemunhaCache(const std::vector<TLinha>& Gravadas) const {
     TCacheEnviado testemunha;
     const auto exigir = [&](int Campo, const QVariant& Valor) {
-        testemunha.Condicao += (testemunha.Condicao.empty() ? "" : " AND ") + Identificador(campos_[Campo].Nome) +
-                               " <=> ?";
+        testemunha.Condicao +=
+            (testemunha.Condicao.empty() ? "" : " AND ") + Identificador(campos_[Campo].Nome) + " <=> ?";
         testemunha.Valores.push_back(Valor);
     };
     const bool porChave = !todasColunas_ && !chave_.empty();
@@ -46,7 +46,8 @@ std::optional<TDataSet::TCacheEnviado> TDataSet::TestemunhaCache(const std::vect
             if (l.Situacao != situacao) continue;
             for (int i = 0; i < FieldCount(); ++i) {
                 const bool chave = std::find(chave_.begin(), chave_.end(), i) != chave_.end();
-                const bool alterado = situacao == TSituacaoLinha::Alterada && !ValoresIguais(l.Valores[i], l.Originais[i]);
+                const bool alterado =
+                    situacao == TSituacaoLinha::Alterada && !ValoresIguais(l.Valores[i], l.Originais[i]);
                 if (!porChave || chave || alterado) exigir(i, l.Valores[i]);
             }
             return testemunha;

@@ -653,11 +653,13 @@ TEST_F(EdicoesNaoGravadas, EscolhaNaListaNaoGravaAntesDeAlterar) {
 // few seconds (new logins refused), or answering again at once. The clerk reads that it is not known whether the
 // client was stored, then that the values may have been stored and what the window shows: the client as the server
 // holds it once read again (the program then ends without a question when it was stored), or else the typing, still
-// in the window. The next "Sair" asks again; once the server answers, "Gravar e sair" stores the client once.
+// in the window. The next "Sair" asks again; once the server answers, "Gravar e sair" stores the client once. The
+// link dying at the INSERT, before the COMMIT, stores nothing, and says so, the typing kept the same way.
 class GravarESairSemEnlace : public ProgramaCompleto {
 protected:
     struct TCaso {
         TFalhaEnlace Falha;
+        bool Incerto;  // lost after the COMMIT was sent
         bool Gravado;  // the COMMIT ran
         bool Relido;   // the server answers again at once
     };
@@ -692,18 +694,26 @@ protected:
                 "O que deseja fazer antes de sair do programa?",
                 {"Gravar e sair", "Descartar e sair", "Não sair"}, Resposta);
         };
+        const std::string servidor = conexao.Parametros().Servidor();
         perguntar(0);
-        prompter_.EsperarErroIniciado("A conexão com o servidor de banco de dados " + conexao.Parametros().Servidor() +
-                                      " caiu depois que a gravação foi enviada: não se sabe se ela foi feita.");
-        prompter_.EsperarMensagem("Os valores digitados em " + janelas + " podem ter sido gravados: " +
-                                  (Caso.Relido ? "a janela mostra o que o servidor guarda; "
-                                               : "a janela continua com eles, que são conferidos com o servidor antes "
-                                                 "de gravar de novo; ") +
-                                  "o programa continua aberto.");
+        if (!Caso.Incerto) {
+            prompter_.EsperarErroIniciado("Não foi possível conectar ao servidor de banco de dados " + servidor);
+            prompter_.EsperarMensagem("Os valores digitados em " + janelas +
+                                      " não foram gravados: o programa continua aberto.");
+        } else {
+            prompter_.EsperarErroIniciado("A conexão com o servidor de banco de dados " + servidor +
+                                          " caiu depois que a gravação foi enviada: não se sabe se ela foi feita.");
+            prompter_.EsperarMensagem("Os valores digitados em " + janelas + " podem ter sido gravados: " +
+                                      (Caso.Relido ? "a janela mostra o que o servidor guarda; "
+                                                   : "a janela continua com eles, que são conferidos com o servidor "
+                                                     "antes de gravar de novo; ") +
+                                      "o programa continua aberto.");
+        }
         ClicarComMouse(principal.btnSair);
         ASSERT_GE(prompter_.Registro.size(), 2u);
         const std::string falha = prompter_.Registro[prompter_.Registro.size() - 2];
-        const std::string mostra = !Caso.Relido ? TextoNaoRelido
+        const std::string mostra = !Caso.Incerto  ? ""
+                                   : !Caso.Relido ? TextoNaoRelido
                                    : Caso.Gravado
                                        ? " O que o servidor guarda foi lido de novo: a gravação foi feita, e a janela "
                                          "mostra o que ele guarda."
@@ -739,16 +749,19 @@ protected:
 };
 
 TEST_F(GravarESairSemEnlace, CommitGravadoSemResposta) {
-    Sair({{.Marca = "COMMIT", .Inteira = true, .RecusaSegundos = Recusa}, true, false});
+    Sair({{.Marca = "COMMIT", .Inteira = true, .RecusaSegundos = Recusa}, true, true, false});
 }
 TEST_F(GravarESairSemEnlace, CommitNuncaEntregue) {
-    Sair({{.Marca = "COMMIT", .Inteira = true, .PerderPedido = true, .RecusaSegundos = Recusa}, false, false});
+    Sair({{.Marca = "COMMIT", .Inteira = true, .PerderPedido = true, .RecusaSegundos = Recusa}, true, false, false});
 }
 TEST_F(GravarESairSemEnlace, CommitGravadoSemRespostaServidorDeVolta) {
-    Sair({{.Marca = "COMMIT", .Inteira = true}, true, true});
+    Sair({{.Marca = "COMMIT", .Inteira = true}, true, true, true});
 }
 TEST_F(GravarESairSemEnlace, CommitNuncaEntregueServidorDeVolta) {
-    Sair({{.Marca = "COMMIT", .Inteira = true, .PerderPedido = true}, false, true});
+    Sair({{.Marca = "COMMIT", .Inteira = true, .PerderPedido = true}, true, false, true});
+}
+TEST_F(GravarESairSemEnlace, InsercaoSemResposta) {
+    Sair({{.Marca = "INSERT INTO `clientes`", .RecusaSegundos = Recusa}, false, false, false});
 }
 
 // An invoice line's "Num NF" typed into the CT-e tab's grid and left open, then "GERAR MDFE": the desk, which reads

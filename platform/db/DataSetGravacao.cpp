@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSetValores.h"
 #include "platform/db/EscritorDDL.h"
@@ -54,9 +56,11 @@ void TDataSet::GravarLinha(TLinha& Linha) {
 
 // Outside a transaction of the caller the row is written in one of its own: a lost link then leaves only its COMMIT
 // undecided, with the key the server gave a new row known, by which the rows read again tell whether it was stored.
-// A failed write leaves the row as typed, without what the server numbered or filled in.
+// A failed write leaves the row as typed, without what the server numbered or filled in. A row left as read writes
+// nothing and opens no transaction.
 void TDataSet::GravarNoServidor(TLinha& Linha) {
     const bool inclusao = Linha.Situacao == TSituacaoLinha::Inserida || Linha.Originais.empty();
+    if (!inclusao && std::ranges::equal(Linha.Valores, Linha.Originais, ValoresIguais)) return;
     const std::vector<QVariant> digitados = Linha.Valores;
     const bool propria = !conexao_->EmTransacao();
     std::optional<std::vector<QVariant>> chave;

@@ -20,11 +20,13 @@ std::string RetirarComentariosXML(std::string_view Texto);
 // For copying a part of outside text as it stands: Texto is RetirarComentariosXML's text with each CDATA section
 // kept as written (end tags written as RetirarComentariosXML writes them), and Busca the same text with the characters
 // inside each section blanked. A search in Busca finds no markup a section holds, and its positions are those of Texto.
+// ComInstrucoes keeps the processing instructions in Texto as written (blanked in Busca), as the canonical form a
+// signature covers keeps them.
 struct TXmlParaCopia {
     std::string Texto;
     std::string Busca;
 };
-TXmlParaCopia XmlParaCopia(std::string_view Texto);
+TXmlParaCopia XmlParaCopia(std::string_view Texto, bool ComInstrucoes = false);
 
 // Whether RetirarComentariosXML would change the text (a quick test that spares the copy).
 bool TemComentariosXML(std::string_view Texto);

@@ -229,6 +229,70 @@ TYPED_TEST(ProcessadosDeFora, AnXmlAttributeAroundTheSignedDocumentIsRefusedAsXm
     }
 }
 
+// The processed text with its document signed again where it stands by the test certificate, whatever is declared
+// around it and put inside it, and its protocol carrying the new digest.
+template <class Pilha>
+std::string AssinadoNoLugar(const std::string& Xml) {
+    const std::string assinado = Assinar<Pilha>(Xml);
+    return StringReplace(assinado, DigValDoAssinado(Xml), DigValDoAssinado(assinado));
+}
+
+// Canonical XML 1.0, which the signatures' transforms name, carries every namespace declared around the signed group
+// into it and keeps the processing instructions inside it. Put there after the signing, either changes what was
+// signed: xmlsec1 refuses the file, and so does every load. Signed with them in place (a declaration made again
+// inside, as the canonical form drops it, included), the file is taken as xmlsec1 takes it. The same holds for a
+// document element that declares no namespace and is in the one its processed file's root declares.
+TYPED_TEST(ProcessadosDeFora, NamespacesAroundAndInstructionsInsideGetXmlsec1sVerdict) {
+    using Pilha = TypeParam;
+    const std::string autorizado = Autorizado<Pilha>();
+    const auto naRaiz = [&](const std::string& Declaracao) {
+        return Inserir(autorizado, std::string("<") + Pilha::RaizProcessada, " " + Declaracao, true);
+    };
+    const std::string prefixo = "xmlns:p=\"urn:x\"", xsi = "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"";
+    const std::string instrucao = Inserir(autorizado, "<emit>", "<?talvi conferido?>", true);
+    const std::string assinadoComPrefixo = AssinadoNoLugar<Pilha>(naRaiz(prefixo));
+    // The document element in the namespace it inherits from the processed file's root.
+    const auto SemDeclaracaoPropria = [](const std::string& Xml) {
+        const std::string raiz = std::string("<") + Pilha::Raiz;
+        return Trocado(Xml, {{raiz + " xmlns=\"" + TextoEntreMarcas(Xml, raiz + " xmlns=\"", "\"") + "\"", raiz}});
+    };
+    const struct {
+        const char* nome;
+        std::string xml;
+        bool aceito;
+    } casos[] = {
+        {"a prefix declared on the processed file's root after the signing", naRaiz(prefixo), false},
+        {"xsi declared on the processed file's root after the signing", naRaiz(xsi), false},
+        {"an instruction put inside the signed group after the signing", instrucao, false},
+        {"a prefix declared on the processed file's root before the signing", assinadoComPrefixo, true},
+        {"xsi declared on the processed file's root before the signing", AssinadoNoLugar<Pilha>(naRaiz(xsi)), true},
+        {"the prefix declared again inside", Inserir(assinadoComPrefixo, "<emit", " " + prefixo, true), true},
+        {"an instruction inside the signed group before the signing", AssinadoNoLugar<Pilha>(instrucao), true},
+        {"a prefix declared on the root after the signing, the document declaring no namespace of its own",
+         SemDeclaracaoPropria(naRaiz(prefixo)), false},
+        {"a prefix declared on the root before the signing, the document declaring no namespace of its own",
+         AssinadoNoLugar<Pilha>(SemDeclaracaoPropria(naRaiz(prefixo))), true},
+    };
+    const std::string inicio = Carga<Pilha>::Pilhas::FalhaDeAssinatura;
+    const std::string fim = std::string("DigestValue não confere. Conteúdo de \"") + Pilha::Grupo + "\" foi alterado";
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        EXPECT_EQ(Xmlsec1Aceita(c.xml, PastaTemporariaTeste(), Pilha::ElementoId), c.aceito);
+        const std::string lido = Vias<Pilha>()[0].ler(c.xml);
+        ASSERT_NE(lido.find("digVal=" + TextoEntreMarcas(c.xml, "<digVal>", "</digVal>")), std::string::npos) << lido;
+        for (const Via& via : Cargas<Pilha>()) {
+            SCOPED_TRACE(via.nome);
+            std::string carregado;
+            const std::string mensagem = MensagemDe<EROZuException>([&] { carregado = via.ler(c.xml); });
+            if (c.aceito) {
+                EXPECT_EQ(carregado, lido) << mensagem;
+                continue;
+            }
+            EXPECT_TRUE(mensagem.starts_with(inicio) && mensagem.ends_with(fim)) << mensagem;
+        }
+    }
+}
+
 }  // namespace
 
 }  // namespace processados_de_fora_test

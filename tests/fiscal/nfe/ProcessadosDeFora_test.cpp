@@ -41,6 +41,11 @@ struct Carga<PilhaCTe> {
 };
 
 template <>
+struct Carga<PilhaCTeOS> : Carga<PilhaCTe> {
+    static constexpr const char* Elementos[] = {"vTPrest", "emit", "xDescServ"};
+};
+
+template <>
 struct Carga<PilhaNFe> {
     using Pilhas = pilhas_teste::PilhaNFe;
     static const nfe::TNFe& Modelo(const nfe::NotaFiscal& D) { return D.NFe; }
@@ -58,7 +63,7 @@ struct Carga<PilhaMDFe> {
 
 template <class Pilha>
 class ProcessadosDeFora : public ::testing::Test {};
-using Pilhas = ::testing::Types<PilhaCTe, PilhaNFe, PilhaMDFe>;
+using Pilhas = ::testing::Types<PilhaCTe, PilhaCTeOS, PilhaNFe, PilhaMDFe>;
 TYPED_TEST_SUITE(ProcessadosDeFora, Pilhas, NomesDasPilhas);
 
 // The stack's signed document joined with an authorization protocol of its key that carries its digest.
@@ -66,7 +71,7 @@ template <class Pilha>
 std::string Autorizado() {
     typename Pilha::Modelo assinado;
     Ler<Pilha>(assinado, Pilha::Assinado());
-    const std::string chave = Pilha::Id(assinado).substr(std::string(Pilha::Raiz).size());
+    const std::string chave = SomenteDigitos(Pilha::Id(assinado));
     typename Pilha::Processador processado;
     Pilha::Juntar(processado, RetirarDeclaracaoXML(Pilha::Assinado()),
                   Inserir(ProtocoloDe<Pilha>(chave), "<cStat>", DigValDoAssinado(Pilha::Assinado())));
@@ -78,7 +83,7 @@ template <class Pilha>
 std::string Chave(const std::string& Xml) {
     typename Pilha::Modelo lido;
     Ler<Pilha>(lido, Xml);
-    return Pilha::Id(lido).substr(std::string(Pilha::Raiz).size());
+    return SomenteDigitos(Pilha::Id(lido));
 }
 
 // A way into a model: its name and the call that takes the text and says what was read.

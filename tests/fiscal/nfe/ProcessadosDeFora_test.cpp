@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -261,39 +262,45 @@ TYPED_TEST(ProcessadosDeFora, NamespacesAroundAndInstructionsInsideGetXmlsec1sVe
         const std::string raiz = std::string("<") + Pilha::Raiz;
         return Trocado(Xml, {{raiz + " xmlns=\"" + TextoEntreMarcas(Xml, raiz + " xmlns=\"", "\"") + "\"", raiz}});
     };
+    // What a refusal ends with: the digest's failure, or nothing for a signature whose value does not match.
+    const std::string digest =
+        std::string("DigestValue não confere. Conteúdo de \"") + Pilha::Grupo + "\" foi alterado";
+    const std::string valor = "\r\n";
     const struct {
         const char* nome;
         std::string xml;
-        bool aceito;
+        std::optional<std::string> recusa;
     } casos[] = {
-        {"a prefix declared on the processed file's root after the signing", naRaiz(prefixo), false},
-        {"xsi declared on the processed file's root after the signing", naRaiz(xsi), false},
-        {"an instruction put inside the signed group after the signing", instrucao, false},
-        {"a prefix declared on the processed file's root before the signing", assinadoComPrefixo, true},
-        {"xsi declared on the processed file's root before the signing", AssinadoNoLugar<Pilha>(naRaiz(xsi)), true},
-        {"the prefix declared again inside", Inserir(assinadoComPrefixo, "<emit", " " + prefixo, true), true},
-        {"an instruction inside the signed group before the signing", AssinadoNoLugar<Pilha>(instrucao), true},
+        {"a prefix declared on the processed file's root after the signing", naRaiz(prefixo), digest},
+        {"xsi declared on the processed file's root after the signing", naRaiz(xsi), digest},
+        {"an instruction put inside the signed group after the signing", instrucao, digest},
+        {"an instruction put inside the signed information after the signing",
+         Inserir(autorizado, "<SignedInfo>", "<?talvi conferido?>", true), valor},
+        {"a prefix declared on the processed file's root before the signing", assinadoComPrefixo, std::nullopt},
+        {"xsi declared on the processed file's root before the signing", AssinadoNoLugar<Pilha>(naRaiz(xsi)),
+         std::nullopt},
+        {"the prefix declared again inside", Inserir(assinadoComPrefixo, "<emit", " " + prefixo, true), std::nullopt},
+        {"an instruction inside the signed group before the signing", AssinadoNoLugar<Pilha>(instrucao), std::nullopt},
         {"a prefix declared on the root after the signing, the document declaring no namespace of its own",
-         SemDeclaracaoPropria(naRaiz(prefixo)), false},
+         SemDeclaracaoPropria(naRaiz(prefixo)), digest},
         {"a prefix declared on the root before the signing, the document declaring no namespace of its own",
-         AssinadoNoLugar<Pilha>(SemDeclaracaoPropria(naRaiz(prefixo))), true},
+         AssinadoNoLugar<Pilha>(SemDeclaracaoPropria(naRaiz(prefixo))), std::nullopt},
     };
     const std::string inicio = Carga<Pilha>::Pilhas::FalhaDeAssinatura;
-    const std::string fim = std::string("DigestValue não confere. Conteúdo de \"") + Pilha::Grupo + "\" foi alterado";
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
-        EXPECT_EQ(Xmlsec1Aceita(c.xml, PastaTemporariaTeste(), Pilha::ElementoId), c.aceito);
+        EXPECT_EQ(Xmlsec1Aceita(c.xml, PastaTemporariaTeste(), Pilha::ElementoId), !c.recusa);
         const std::string lido = Vias<Pilha>()[0].ler(c.xml);
         ASSERT_NE(lido.find("digVal=" + TextoEntreMarcas(c.xml, "<digVal>", "</digVal>")), std::string::npos) << lido;
         for (const Via& via : Cargas<Pilha>()) {
             SCOPED_TRACE(via.nome);
             std::string carregado;
             const std::string mensagem = MensagemDe<EROZuException>([&] { carregado = via.ler(c.xml); });
-            if (c.aceito) {
+            if (!c.recusa) {
                 EXPECT_EQ(carregado, lido) << mensagem;
                 continue;
             }
-            EXPECT_TRUE(mensagem.starts_with(inicio) && mensagem.ends_with(fim)) << mensagem;
+            EXPECT_TRUE(mensagem.starts_with(inicio) && mensagem.ends_with(*c.recusa)) << mensagem;
         }
     }
 }

@@ -257,6 +257,11 @@ TYPED_TEST(ProcessadosDeFora, NamespacesAroundAndInstructionsInsideGetXmlsec1sVe
     const std::string prefixo = "xmlns:p=\"urn:x\"", xsi = "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"";
     const std::string instrucao = Inserir(autorizado, "<emit>", "<?talvi conferido?>", true);
     const std::string assinadoComPrefixo = AssinadoNoLugar<Pilha>(naRaiz(prefixo));
+    // The processed file's root with another default namespace: the document element declares its own.
+    const std::string padrao = "xmlns=\"" + TextoEntreMarcas(autorizado, "xmlns=\"", "\"") + "\"";
+    const auto ComPadraoNaRaiz = [&](const std::string& Namespace) {
+        return Trocado(autorizado, {{padrao, "xmlns=\"" + Namespace + "\""}});
+    };
     // The document element in the namespace it inherits from the processed file's root.
     const auto SemDeclaracaoPropria = [](const std::string& Xml) {
         const std::string raiz = std::string("<") + Pilha::Raiz;
@@ -281,6 +286,8 @@ TYPED_TEST(ProcessadosDeFora, NamespacesAroundAndInstructionsInsideGetXmlsec1sVe
          std::nullopt},
         {"the prefix declared again inside", Inserir(assinadoComPrefixo, "<emit", " " + prefixo, true), std::nullopt},
         {"an instruction inside the signed group before the signing", AssinadoNoLugar<Pilha>(instrucao), std::nullopt},
+        {"the processed file's root in another namespace", ComPadraoNaRaiz("urn:x"), std::nullopt},
+        {"the processed file's root in none", ComPadraoNaRaiz(""), std::nullopt},
         {"a prefix declared on the root after the signing, the document declaring no namespace of its own",
          SemDeclaracaoPropria(naRaiz(prefixo)), digest},
         {"a prefix declared on the root before the signing, the document declaring no namespace of its own",

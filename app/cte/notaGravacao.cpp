@@ -142,11 +142,15 @@ void Tfrmnota::GravarCTe(const TLeiturasGravacaoCTe& Lidas) {
     const std::vector<TDataSet*> gravados = DataSetsGravados(nota, itens, financeiro);
     std::vector<TDataSet::TMemoria> antes;
     for (TDataSet* d : gravados) antes.push_back(d->GuardarMemoria());
+    const std::string mostrado = nota.IsEmpty() ? "" : nota.FieldByName("NotaFiscal").AsString();
     conexao.StartTransaction();
     try {
         // Rows a failed save left not read again are read first, keeping what was typed; the line before the
-        // record, whose read posts it.
-        for (TDataSet* d : gravados) d->RelerSeNaoRelido();
+        // record, whose read posts it. The save is for the record shown, never for another.
+        for (TDataSet* d : gravados)
+            if (!d->RelerSeNaoRelido() && d == &nota)
+                throw EROZuException("O CT-e " + mostrado +
+                                     " foi excluído do servidor depois da gravação que falhou: nada foi gravado.");
         RecusarNotaDeEntrada(nota, digitado);
         // A pending line is stored with the record; a record without lines gets no empty one.
         itens.CheckBrowseMode();

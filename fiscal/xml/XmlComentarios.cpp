@@ -43,8 +43,9 @@ size_t AposDeclaracaoDeTipo(std::string_view Texto, size_t De) {
 }
 
 // Conteudo: character data and the end tags written as the canonical form writes them (with whatever is no markup
-// at all). Abertura: a start tag, from its "<" to its ">", however written.
-enum class Trecho { Conteudo, Cdata, Retirado, FimComBrancos, Abertura };
+// at all). Abertura: a start tag, from its "<" to its ">", however written. Instrucao: a processing instruction, taken
+// out like a comment but where a copy asks to keep it.
+enum class Trecho { Conteudo, Cdata, Retirado, Instrucao, FimComBrancos, Abertura };
 
 bool BrancoXML(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
@@ -197,7 +198,7 @@ Trecho Classificar(std::string_view Texto, size_t Pos, size_t& Fim) {
     }
     if (Comeca(Texto, Pos, "<?")) {
         Fim = Apos(Texto, Pos + 2, "?>");
-        return Trecho::Retirado;
+        return Trecho::Instrucao;
     }
     if (Comeca(Texto, Pos, "<![CDATA[")) {
         Fim = Apos(Texto, Pos + 9, "]]>");
@@ -261,12 +262,12 @@ std::string RetirarComentariosXML(std::string_view Texto) {
     return r;
 }
 
-TXmlParaCopia XmlParaCopia(std::string_view Texto) {
+TXmlParaCopia XmlParaCopia(std::string_view Texto, bool ComInstrucoes) {
     TXmlParaCopia r;
     r.Texto.reserve(Texto.size());
     r.Busca.reserve(Texto.size());
     Percorrer(Texto, [&](size_t De, size_t Ate, Trecho t) {
-        if (t == Trecho::Retirado) return true;
+        if (t == Trecho::Retirado || (t == Trecho::Instrucao && !ComInstrucoes)) return true;
         const std::string_view parte = Texto.substr(De, Ate - De);
         if (t == Trecho::FimComBrancos) {
             AcrescentarFim(r.Texto, parte);
@@ -276,6 +277,8 @@ TXmlParaCopia XmlParaCopia(std::string_view Texto) {
         r.Texto.append(parte);
         if (t == Trecho::Conteudo || t == Trecho::Abertura) {
             r.Busca.append(parte);
+        } else if (t == Trecho::Instrucao) {
+            r.Busca.append(parte.size(), ' ');
         } else {
             const size_t fim = parte.ends_with("]]>") ? 3 : 0;
             r.Busca.append(parte.substr(0, 9))

@@ -25,11 +25,13 @@ std::string RetirarComentariosXML(std::string_view Texto);
 // with each CDATA section, start tag, text and line end kept as written (end tags written as RetirarComentariosXML
 // writes them), and Busca the same text with the characters
 // inside each section blanked. A search in Busca finds no markup a section holds, and its positions are those of Texto.
+// ComInstrucoes keeps the processing instructions in Texto as written (blanked in Busca), as the canonical form a
+// signature covers keeps them.
 struct TXmlParaCopia {
     std::string Texto;
     std::string Busca;
 };
-TXmlParaCopia XmlParaCopia(std::string_view Texto);
+TXmlParaCopia XmlParaCopia(std::string_view Texto, bool ComInstrucoes = false);
 
 // Whether the text holds what XmlParaCopia takes out or writes anew (a quick test that spares the copy).
 bool TemComentariosXML(std::string_view Texto);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -43,6 +44,11 @@ struct Carga<PilhaCTe> {
 };
 
 template <>
+struct Carga<PilhaCTeOS> : Carga<PilhaCTe> {
+    static constexpr const char* Elementos[] = {"vTPrest", "emit", "xDescServ"};
+};
+
+template <>
 struct Carga<PilhaNFe> {
     using Pilhas = pilhas_teste::PilhaNFe;
     static const nfe::TNFe& Modelo(const nfe::NotaFiscal& D) { return D.NFe; }
@@ -60,7 +66,7 @@ struct Carga<PilhaMDFe> {
 
 template <class Pilha>
 class ProcessadosDeFora : public ::testing::Test {};
-using Pilhas = ::testing::Types<PilhaCTe, PilhaNFe, PilhaMDFe>;
+using Pilhas = ::testing::Types<PilhaCTe, PilhaCTeOS, PilhaNFe, PilhaMDFe>;
 TYPED_TEST_SUITE(ProcessadosDeFora, Pilhas, NomesDasPilhas);
 
 // The stack's signed document (or Assinado) joined with an authorization protocol of its key that carries its digest.
@@ -68,7 +74,7 @@ template <class Pilha>
 std::string Autorizado(const std::string& Assinado = Pilha::Assinado()) {
     typename Pilha::Modelo assinado;
     Ler<Pilha>(assinado, Assinado);
-    const std::string chave = Pilha::Id(assinado).substr(std::string(Pilha::Raiz).size());
+    const std::string chave = SomenteDigitos(Pilha::Id(assinado));
     typename Pilha::Processador processado;
     Pilha::Juntar(processado, RetirarDeclaracaoXML(Assinado),
                   Inserir(ProtocoloDe<Pilha>(chave), "<cStat>", DigValDoAssinado(Assinado)));
@@ -80,7 +86,7 @@ template <class Pilha>
 std::string Chave(const std::string& Xml) {
     typename Pilha::Modelo lido;
     Ler<Pilha>(lido, Xml);
-    return Pilha::Id(lido).substr(std::string(Pilha::Raiz).size());
+    return SomenteDigitos(Pilha::Id(lido));
 }
 
 // A way into a model: its name and the call that takes the text and says what was read.
@@ -398,6 +404,83 @@ TEST(ProcessadosDeForaNFe, ItemsReadWhateverLineEndsTheirTagsAndTextsHold) {
         for (const auto& c : casos) {
             SCOPED_TRACE(c.nome);
             EXPECT_EQ(via.ler(c.xml), esperado);
+        }
+    }
+}
+
+// The processed text with its document signed again where it stands by the test certificate, whatever is declared
+// around it and put inside it, and its protocol carrying the new digest.
+template <class Pilha>
+std::string AssinadoNoLugar(const std::string& Xml) {
+    const std::string assinado = Assinar<Pilha>(Xml);
+    return StringReplace(assinado, DigValDoAssinado(Xml), DigValDoAssinado(assinado));
+}
+
+// Canonical XML 1.0, which the signatures' transforms name, carries every namespace declared around the signed group
+// into it and keeps the processing instructions inside it. Put there after the signing, either changes what was
+// signed: xmlsec1 refuses the file, and so does every load. Signed with them in place (a declaration made again
+// inside, as the canonical form drops it, included), the file is taken as xmlsec1 takes it. The same holds for a
+// document element that declares no namespace and is in the one its processed file's root declares.
+TYPED_TEST(ProcessadosDeFora, NamespacesAroundAndInstructionsInsideGetXmlsec1sVerdict) {
+    using Pilha = TypeParam;
+    const std::string autorizado = Autorizado<Pilha>();
+    const auto naRaiz = [&](const std::string& Declaracao) {
+        return Inserir(autorizado, std::string("<") + Pilha::RaizProcessada, " " + Declaracao, true);
+    };
+    const std::string prefixo = "xmlns:p=\"urn:x\"", xsi = "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"";
+    const std::string instrucao = Inserir(autorizado, "<emit>", "<?talvi conferido?>", true);
+    const std::string assinadoComPrefixo = AssinadoNoLugar<Pilha>(naRaiz(prefixo));
+    // The processed file's root with another default namespace: the document element declares its own.
+    const std::string padrao = "xmlns=\"" + TextoEntreMarcas(autorizado, "xmlns=\"", "\"") + "\"";
+    const auto ComPadraoNaRaiz = [&](const std::string& Namespace) {
+        return Trocado(autorizado, {{padrao, "xmlns=\"" + Namespace + "\""}});
+    };
+    // The document element in the namespace it inherits from the processed file's root.
+    const auto SemDeclaracaoPropria = [](const std::string& Xml) {
+        const std::string raiz = std::string("<") + Pilha::Raiz;
+        return Trocado(Xml, {{raiz + " xmlns=\"" + TextoEntreMarcas(Xml, raiz + " xmlns=\"", "\"") + "\"", raiz}});
+    };
+    // What a refusal ends with: the digest's failure, or nothing for a signature whose value does not match.
+    const std::string digest =
+        std::string("DigestValue não confere. Conteúdo de \"") + Pilha::Grupo + "\" foi alterado";
+    const std::string valor = "\r\n";
+    const struct {
+        const char* nome;
+        std::string xml;
+        std::optional<std::string> recusa;
+    } casos[] = {
+        {"a prefix declared on the processed file's root after the signing", naRaiz(prefixo), digest},
+        {"xsi declared on the processed file's root after the signing", naRaiz(xsi), digest},
+        {"an instruction put inside the signed group after the signing", instrucao, digest},
+        {"an instruction put inside the signed information after the signing",
+         Inserir(autorizado, "<SignedInfo>", "<?talvi conferido?>", true), valor},
+        {"a prefix declared on the processed file's root before the signing", assinadoComPrefixo, std::nullopt},
+        {"xsi declared on the processed file's root before the signing", AssinadoNoLugar<Pilha>(naRaiz(xsi)),
+         std::nullopt},
+        {"the prefix declared again inside", Inserir(assinadoComPrefixo, "<emit", " " + prefixo, true), std::nullopt},
+        {"an instruction inside the signed group before the signing", AssinadoNoLugar<Pilha>(instrucao), std::nullopt},
+        {"the processed file's root in another namespace", ComPadraoNaRaiz("urn:x"), std::nullopt},
+        {"the processed file's root in none", ComPadraoNaRaiz(""), std::nullopt},
+        {"a prefix declared on the root after the signing, the document declaring no namespace of its own",
+         SemDeclaracaoPropria(naRaiz(prefixo)), digest},
+        {"a prefix declared on the root before the signing, the document declaring no namespace of its own",
+         AssinadoNoLugar<Pilha>(SemDeclaracaoPropria(naRaiz(prefixo))), std::nullopt},
+    };
+    const std::string inicio = Carga<Pilha>::Pilhas::FalhaDeAssinatura;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        EXPECT_EQ(Xmlsec1Aceita(c.xml, PastaTemporariaTeste(), Pilha::ElementoId), !c.recusa);
+        const std::string lido = Vias<Pilha>()[0].ler(c.xml);
+        ASSERT_NE(lido.find("digVal=" + TextoEntreMarcas(c.xml, "<digVal>", "</digVal>")), std::string::npos) << lido;
+        for (const Via& via : Cargas<Pilha>()) {
+            SCOPED_TRACE(via.nome);
+            std::string carregado;
+            const std::string mensagem = MensagemDe<EROZuException>([&] { carregado = via.ler(c.xml); });
+            if (!c.recusa) {
+                EXPECT_EQ(carregado, lido) << mensagem;
+                continue;
+            }
+            EXPECT_TRUE(mensagem.starts_with(inicio) && mensagem.ends_with(*c.recusa)) << mensagem;
         }
     }
 }

@@ -231,8 +231,6 @@ TEST_F(GravacaoCTe, CommitSemRespostaNaoGravaDuasVezes) {
         SCOPED_TRACE(c.Descricao);
         const QString numero = QString::fromLatin1(c.Numero);
         NovoRegistro(c.Numero, c.Registro, {{{"ValorUnit", c.Frete}}});
-        TRetransmissor retransmissor({.Marca = "COMMIT", .Inteira = true});
-        Religar(conexao, retransmissor.Atraves(direta));
         Digitar(J().EditRazaoSocial, "Ação Cliente S/A");
         if (c.ComNFe) {
             TNFeTeste nf;
@@ -240,6 +238,9 @@ TEST_F(GravacaoCTe, CommitSemRespostaNaoGravaDuasVezes) {
             prompter_.EsperarArquivo("Selecione a NFE", GravarNFeTeste(nf, estacao_.Base() + "/entrada", "nfe.xml"));
             ClicarComMouse(J().BitBtn7);
         }
+        // Once the NF-e is loaded, whose posts commit on their own: the save's COMMIT is the first after it.
+        TRetransmissor retransmissor({.Marca = "COMMIT", .Inteira = true});
+        Religar(conexao, retransmissor.Atraves(direta));
         prompter_.EsperarErro("GRAVAR CTE: A conexão com o servidor de banco de dados " +
                               conexao.Parametros().Servidor() +
                               " caiu depois que a gravação foi enviada: não se sabe se ela foi feita. A conexão foi "
@@ -305,8 +306,6 @@ TEST_F(GravacaoCTe, FalhaComServidorForaDeAlcanceGuardaADigitacao) {
         SCOPED_TRACE(c.Descricao);
         const QString numero = QString::fromLatin1(c.Numero);
         NovoRegistro(c.Numero, {}, {{{"ValorUnit", 350.0}}});
-        TRetransmissor retransmissor(c.Falha);
-        Religar(conexao, retransmissor.Atraves(direta));
         TNFeTeste nf;
         nf.vServ = "150.00";
         nf.Chave =
@@ -314,6 +313,9 @@ TEST_F(GravacaoCTe, FalhaComServidorForaDeAlcanceGuardaADigitacao) {
         prompter_.EsperarArquivo("Selecione a NFE", GravarNFeTeste(nf, estacao_.Base() + "/entrada", "nfe.xml"));
         ClicarComMouse(J().BitBtn7);
         Digitar(J().EditRazaoSocial, "Ação Cliente S/A");
+        // Once the NF-e is loaded, whose posts commit on their own: the save's COMMIT is the first after it.
+        TRetransmissor retransmissor(c.Falha);
+        Religar(conexao, retransmissor.Atraves(direta));
         const std::string antes = Banco();
 
         prompter_.EsperarErroIniciado("GRAVAR CTE: ");

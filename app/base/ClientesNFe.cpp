@@ -46,7 +46,7 @@ bool LocalizarCliente(TDataSet& Clientes, const std::string& CNPJ) {
 
 bool RegistrarClienteNFe(TDataSet& Clientes, const TClienteNFe& Parte, TCortes* Cortes) {
     if (LocalizarCliente(Clientes, Parte.CNPJ)) return false;
-    const int64_t codigo = ProximoCodigo(Clientes, "Codigo1");
+    const int64_t codigo = CodigoNovo(Clientes, "Codigo1");
     Clientes.Append();
     try {
         Clientes.FieldByName("Codigo1").SetAsInteger(codigo);

@@ -14,7 +14,10 @@ class TConexaoBanco;
 
 enum class TDocumentoProprio { CTe, MDFe };
 
-// Makes the counters' table when missing (a schema statement: never inside a transaction).
+// The statements that make the counters' tables when missing, in the database Banco (empty: the connection's):
+// the documents' numbers and the codes of new rows (AlocarCodigo). Schema statements: never inside a transaction.
+std::vector<std::string> InstrucoesContadores(const std::string& Banco);
+// Runs them on the connection's database.
 void PrepararContadores(TConexaoBanco& Conexao);
 
 // PrepararContadores, then adds the unique keys where they are missing. A table whose rows
@@ -39,3 +42,11 @@ struct TNumeroAlocado {
 // otherwise or on the server's failure.
 TNumeroAlocado AlocarNumero(TConexaoBanco& Conexao, TDocumentoProprio Documento, const std::string& Serie,
                             const std::string& CnpjEmpresa);
+
+// The code of a new row of Tabela, taken the same way: above the table's counter for Coluna and above Maior (a
+// query giving the highest code the table holds; empty: the highest Coluna), the counter row locked until the
+// caller's transaction ends, so that a second station waits for the first one's save and then takes the next code.
+// Needs the counters' tables (PrepararContadores); must run inside the transaction that stores the row, and raises
+// EBancoDados otherwise or on the server's failure.
+int64_t AlocarCodigo(TConexaoBanco& Conexao, const std::string& Tabela, const std::string& Coluna,
+                     const std::string& Maior = "");

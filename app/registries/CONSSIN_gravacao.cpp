@@ -138,9 +138,9 @@ void GravarBibliotecas(TDataSet& Empresa) {
     for (const TBibliotecaEmpresa& b : BibliotecasEmpresa) Texto(Empresa, b.Coluna, std::to_string(b.Indice));
 }
 
-// The new number comes from the table itself, not from the last row shown.
+// The new number is taken from the table's counter, not from the last row shown.
 void NovaEmpresa(TDataSet& Empresa) {
-    const int64_t numero = ProximoCodigo(Empresa, "CodEmp");
+    const int64_t numero = CodigoNovo(Empresa, "CodEmp");
     if (Empresa.State() != TDataSetState::dsInsert) Empresa.Append();
     Valor(Empresa, "CodEmp", static_cast<double>(numero));
     Empresa.FieldByName("Codigo1").SetAsInteger(numero);

@@ -210,8 +210,7 @@ void TFRMTRANSPORTADORAS::btnGravarClick() {
     TDataSet& t = Transportadoras();
     if (!t.Editando()) t.Edit();
     if (t.FieldByName("Data de Cadastro").IsNull()) t.FieldByName("Data de Cadastro").SetAsDateTime(Date());
-    t.Post();
-    t.ApplyUpdates();
+    GravarComCodigoNovo(t, "CodEmp");
     AbrirTransportadoras(t);
 }
 

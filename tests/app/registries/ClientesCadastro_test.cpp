@@ -10,6 +10,7 @@
 #include "RelogioFixo.h"
 #include "app/ConsultaCancelada.h"
 #include "app/base/JanelaComModo.h"
+#include "app/dados/ConfiguracaoBanco.h"
 #include "app/registries/clientes.h"
 #include "platform/rtl/CodePage.h"
 
@@ -105,6 +106,39 @@ TEST_F(ClientesCadastro, IncluirNumeraPeloMaiorCodigo) {
     Clicar("btnIncluir");
     EXPECT_EQ(Clientes().FieldByName("Codigo1").AsString(), "1");
     GravarImagem(janela_, "TFRMclientes");
+}
+
+// Two stations click "&Incluir" at the same moment, both shown 8, and each stores its client: the second one
+// stored takes the next code instead of repeating the first one's.
+TEST_F(ClientesCadastro, DuasEstacoesIncluemAoMesmoTempo) {
+    Tfrmmodule moduloB;
+    TConfiguracaoBanco config{ParametrosServidorTeste(), ParametrosServidorTeste()};
+    config.Empresa.Banco = empresa_.Nome();
+    config.Empresa.LeituraConfirmada = true;
+    config.Empresas.Banco = empresas_.Nome();
+    moduloB.ConfigurarConexoes(config);
+    moduloB.zconection_talvi.Conectar();
+    TFRMclientes janelaB(moduloB, cte_, configuracao_, &principal_);
+    janelaB.setWindowFlag(Qt::Window);
+    janelaB.show();
+    const auto clicarB = [&](const char* Botao) { janelaB.findChild<QPushButton*>(Botao)->click(); };
+
+    Clicar("btnIncluir");
+    clicarB("btnIncluir");
+    EXPECT_EQ(Clientes().FieldByName("Codigo1").AsString(), "8");
+    EXPECT_EQ(moduloB.DataSet("tblclientes").FieldByName("Codigo1").AsString(), "8");
+    Digitar(Edit("edtCnpj"), "11.444.777/0001-61");
+    Digitar(Edit("edtArea"), "3106200");
+    Digitar(janelaB.findChild<QLineEdit*>("edtCnpj"), "45.723.174/0001-10");
+    Digitar(janelaB.findChild<QLineEdit*>("edtArea"), "3550308");
+    Clicar("btnGravar");
+    clicarB("btnGravar");
+
+    EXPECT_EQ(Coluna("Codigo1", "11444777000161"), "8");
+    EXPECT_EQ(Coluna("Codigo1", "45723174000110"), "9");
+    EXPECT_EQ(moduloB.DataSet("tblclientes").State(), TDataSetState::dsBrowse);
+    EXPECT_EQ(janelaB.findChild<QLineEdit*>("edtCodigo")->text().toStdString(), "9");
+    janelaB.close();
 }
 
 TEST_F(ClientesCadastro, SairLogoAposIncluirDescartaALinhaVazia) {

@@ -5,46 +5,36 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/EscritorDDL.h"
 
-namespace {
-
-// Runs Passos in the connection's open transaction, or in one of its own.
-template <class F>
-void NaTransacao(TConexaoBanco& Conexao, F&& Passos) {
-    if (Conexao.EmTransacao())
-        Passos();
-    else
-        EmTransacao(Conexao, Passos);
-}
-
-int64_t Alocar(TDataSet& Tabela, const std::string& Coluna, const std::string& Maior) {
-    int64_t codigo = 0;
-    NaTransacao(Tabela.Conexao(),
-                [&] { codigo = AlocarCodigo(Tabela.Conexao(), Tabela.UpdateTable(), Coluna, Maior); });
-    return codigo;
-}
-
-}  // namespace
-
 int64_t ProximoCodigo(TDataSet& Tabela, const std::string& Coluna) {
     const auto linhas = Tabela.Conexao().Consultar("SELECT MAX(" + Identificador(Coluna) + ") FROM " +
                                                    Identificador(Tabela.UpdateTable()));
     return linhas.empty() || linhas[0][0].isNull() ? 1 : static_cast<int64_t>(linhas[0][0].toDouble()) + 1;
 }
 
-int64_t CodigoNovo(TDataSet& Tabela, const std::string& Coluna) { return Alocar(Tabela, Coluna, ""); }
-
-int64_t CodigoNovoEstoque(TDataSet& Estoque) {
-    return Alocar(Estoque, "ITENSCOMPOSICAO",
-                  "SELECT GREATEST(COALESCE(MAX(`ITENSCOMPOSICAO`), 0), COALESCE(MAX(CASE WHEN `CodBarra` REGEXP "
-                  "'^[0-9]{1,18}$' THEN CAST(`CodBarra` AS UNSIGNED) END), 0)) FROM " +
-                      Identificador(Estoque.UpdateTable()));
+int64_t CodigoNovo(TDataSet& Tabela, const std::string& Coluna) {
+    return AlocarCodigo(Tabela.Conexao(), Tabela.UpdateTable(), Coluna);
 }
 
-void GravarComCodigoNovo(TDataSet& Tabela, const std::string& Coluna) {
-    NaTransacao(Tabela.Conexao(), [&] {
-        if (Tabela.State() == TDataSetState::dsInsert)
-            Tabela.FieldByName(Coluna).SetAsInteger(CodigoNovo(Tabela, Coluna));
+int64_t CodigoNovoEstoque(TDataSet& Estoque) {
+    const std::string tabela = Estoque.UpdateTable();
+    return AlocarCodigo(Estoque.Conexao(), tabela, "ITENSCOMPOSICAO",
+                        "SELECT GREATEST(COALESCE(MAX(`ITENSCOMPOSICAO`), 0), COALESCE(MAX(CASE WHEN `CodBarra` "
+                        "REGEXP '^[0-9]{1,18}$' THEN CAST(`CodBarra` AS UNSIGNED) END), 0)) FROM " +
+                            Identificador(tabela));
+}
+
+void GravarComCodigoNovo(TDataSet& Tabela, const std::string& Coluna, const std::vector<std::string>& Copias) {
+    const auto gravar = [&] {
+        if (Tabela.State() == TDataSetState::dsInsert) {
+            const int64_t codigo = CodigoNovo(Tabela, Coluna);
+            Tabela.FieldByName(Coluna).SetAsInteger(codigo);
+            for (const std::string& copia : Copias) Tabela.FieldByName(copia).SetAsInteger(codigo);
+        }
         if (Tabela.Editando()) Tabela.Post();
         if (Tabela.CachedUpdates()) Tabela.ApplyUpdates();
-    });
+    };
+    if (Tabela.Conexao().EmTransacao())
+        gravar();
+    else
+        EmTransacao(Tabela.Conexao(), gravar);
 }

@@ -254,12 +254,11 @@ int64_t AlocarCodigo(TConexaoBanco& Conexao, const std::string& Tabela, const st
                      const std::string& Maior) {
     const TContador contador{TabelaCodigos, "tabela", "coluna", QString::fromStdString(Tabela),
                              QString::fromStdString(Coluna)};
-    const int64_t ultimo = TravarContador(Conexao, contador);
+    TravarContador(Conexao, contador);
     const std::string maior =
         Maior.empty() ? "SELECT MAX(" + Identificador(Coluna) + ") FROM " + Identificador(Tabela) : Maior;
     const auto linhas = Conexao.Consultar(maior);
     const int64_t gravado = linhas.empty() || linhas[0][0].isNull() ? 0 : static_cast<int64_t>(linhas[0][0].toDouble());
-    const int64_t numero = std::max(ultimo, gravado) + 1;
-    AvancarContador(Conexao, contador, numero);
-    return numero;
+    AvancarContador(Conexao, contador, gravado + 1);
+    return gravado + 1;
 }

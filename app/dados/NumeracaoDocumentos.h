@@ -43,10 +43,12 @@ struct TNumeroAlocado {
 TNumeroAlocado AlocarNumero(TConexaoBanco& Conexao, TDocumentoProprio Documento, const std::string& Serie,
                             const std::string& CnpjEmpresa);
 
-// The code of a new row of Tabela, taken the same way: above the table's counter for Coluna and above Maior (a
-// query giving the highest code the table holds; empty: the highest Coluna), the counter row locked until the
-// caller's transaction ends, so that a second station waits for the first one's save and then takes the next code.
-// Needs the counters' tables (PrepararContadores); must run inside the transaction that stores the row, and raises
-// EBancoDados otherwise or on the server's failure.
+// The code of a new row of Tabela: the highest code the table holds + 1 (Maior, a query giving that code; empty:
+// the highest Coluna), read with the table's counter row for Coluna locked until the caller's transaction ends, so
+// that a second station taking a code waits for the first one's save and then reads its row (at READ COMMITTED,
+// as the program's sessions on the company database run). The counter keeps the last code taken; a code freed by
+// a deleted row is taken again, as the highest + 1 always did. Needs the counters' tables (PrepararContadores);
+// must run inside the transaction that stores the row, and raises EBancoDados otherwise or on the server's
+// failure.
 int64_t AlocarCodigo(TConexaoBanco& Conexao, const std::string& Tabela, const std::string& Coluna,
                      const std::string& Maior = "");

@@ -138,9 +138,10 @@ void GravarBibliotecas(TDataSet& Empresa) {
     for (const TBibliotecaEmpresa& b : BibliotecasEmpresa) Texto(Empresa, b.Coluna, std::to_string(b.Indice));
 }
 
-// The new number is taken from the table's counter, not from the last row shown.
+// The new number comes from the table itself, not from the last row shown; the save takes it again (the companies
+// window's "&Gravar"), as another station may have taken it meanwhile.
 void NovaEmpresa(TDataSet& Empresa) {
-    const int64_t numero = CodigoNovo(Empresa, "CodEmp");
+    const int64_t numero = ProximoCodigo(Empresa, "CodEmp");
     if (Empresa.State() != TDataSetState::dsInsert) Empresa.Append();
     Valor(Empresa, "CodEmp", static_cast<double>(numero));
     Empresa.FieldByName("Codigo1").SetAsInteger(numero);

@@ -10,7 +10,6 @@
 
 #include "RegistroCTeFixture.h"
 #include "app/base/ArquivosEstacao.h"
-#include "app/dados/ConfiguracaoBanco.h"
 
 namespace {
 
@@ -157,12 +156,7 @@ TEST_F(FinanceiroCTe, DuasEstacoesNumeramMovimentosAoMesmoTempo) {
     std::string falhas[2];
     const auto estacao = [&](int Indice) {
         Tfrmmodule m;
-        TConfiguracaoBanco config{ParametrosServidorTeste(), ParametrosServidorTeste()};
-        config.Empresa.Banco = banco_.Nome();
-        config.Empresa.LeituraConfirmada = true;
-        config.Empresas.Banco = empresas_.Nome();
-        m.ConfigurarConexoes(config);
-        m.zconection_talvi.Conectar();
+        Conectar(m, true);
         TDataSet& nota = m.DataSet("tblnota");
         for (const char* nome : {"tblnota", "tbllancamento", "tblduplicli", "TBLQUITADOS"}) m.DataSet(nome).Open();
         const TDataSetsFinanceiro financeiro{m.DataSet("tbllancamento"), m.DataSet("tblduplicli"),

@@ -231,15 +231,15 @@ TEST_F(GravacaoCTe, CommitSemRespostaNaoGravaDuasVezes) {
         SCOPED_TRACE(c.Descricao);
         const QString numero = QString::fromLatin1(c.Numero);
         NovoRegistro(c.Numero, c.Registro, {{{"ValorUnit", c.Frete}}});
-        TRetransmissor retransmissor({.Marca = "COMMIT", .Inteira = true});
-        Religar(conexao, retransmissor.Atraves(direta));
         Digitar(J().EditRazaoSocial, "Ação Cliente S/A");
         if (c.ComNFe) {
             TNFeTeste nf;
             nf.vServ = "150.00";
             prompter_.EsperarArquivo("Selecione a NFE", GravarNFeTeste(nf, estacao_.Base() + "/entrada", "nfe.xml"));
-            ClicarComMouse(J().BitBtn7);
+            ClicarComMouse(J().BitBtn7);  // its new clients are committed as it loads
         }
+        TRetransmissor retransmissor({.Marca = "COMMIT", .Inteira = true});
+        Religar(conexao, retransmissor.Atraves(direta));
         prompter_.EsperarErro("GRAVAR CTE: A conexão com o servidor de banco de dados " +
                               conexao.Parametros().Servidor() +
                               " caiu depois que a gravação foi enviada: não se sabe se ela foi feita. A conexão foi "
@@ -305,14 +305,14 @@ TEST_F(GravacaoCTe, FalhaComServidorForaDeAlcanceGuardaADigitacao) {
         SCOPED_TRACE(c.Descricao);
         const QString numero = QString::fromLatin1(c.Numero);
         NovoRegistro(c.Numero, {}, {{{"ValorUnit", 350.0}}});
-        TRetransmissor retransmissor(c.Falha);
-        Religar(conexao, retransmissor.Atraves(direta));
         TNFeTeste nf;
         nf.vServ = "150.00";
         nf.Chave =
             "353009123456780001955500100000" + std::string(4 - std::strlen(c.Numero), '0') + c.Numero + "1123456787";
         prompter_.EsperarArquivo("Selecione a NFE", GravarNFeTeste(nf, estacao_.Base() + "/entrada", "nfe.xml"));
-        ClicarComMouse(J().BitBtn7);
+        ClicarComMouse(J().BitBtn7);  // its new clients are committed as it loads
+        TRetransmissor retransmissor(c.Falha);
+        Religar(conexao, retransmissor.Atraves(direta));
         Digitar(J().EditRazaoSocial, "Ação Cliente S/A");
         const std::string antes = Banco();
 

@@ -10,7 +10,6 @@
 #include "RelogioFixo.h"
 #include "app/ConsultaCancelada.h"
 #include "app/base/JanelaComModo.h"
-#include "app/dados/ConfiguracaoBanco.h"
 #include "app/registries/clientes.h"
 #include "platform/rtl/CodePage.h"
 
@@ -112,12 +111,7 @@ TEST_F(ClientesCadastro, IncluirNumeraPeloMaiorCodigo) {
 // stored takes the next code instead of repeating the first one's.
 TEST_F(ClientesCadastro, DuasEstacoesIncluemAoMesmoTempo) {
     Tfrmmodule moduloB;
-    TConfiguracaoBanco config{ParametrosServidorTeste(), ParametrosServidorTeste()};
-    config.Empresa.Banco = empresa_.Nome();
-    config.Empresa.LeituraConfirmada = true;
-    config.Empresas.Banco = empresas_.Nome();
-    moduloB.ConfigurarConexoes(config);
-    moduloB.zconection_talvi.Conectar();
+    Conectar(moduloB);
     TFRMclientes janelaB(moduloB, cte_, configuracao_, &principal_);
     janelaB.setWindowFlag(Qt::Window);
     janelaB.show();

@@ -16,7 +16,6 @@
 #include "app/CliqueMouse.h"
 #include "app/backoffice/financeiro/BaixasDuplicatas.h"
 #include "app/base/ArquivosEstacao.h"
-#include "app/dados/ConfiguracaoBanco.h"
 
 namespace {
 
@@ -44,9 +43,8 @@ protected:
 
     TLinhas Parcelas() {
         TLinhas linhas;
-        for (const auto& linha :
-             Consultar("SELECT Historico, Quitado, Valor FROM lancpag WHERE Numnota = ? ORDER BY Historico",
-                       {movimento_})) {
+        for (const auto& linha : Consultar(
+                 "SELECT Historico, Quitado, Valor FROM lancpag WHERE Numnota = ? ORDER BY Historico", {movimento_})) {
             linhas.emplace_back();
             for (const QVariant& v : linha) linhas.back().push_back(v.toString().toStdString());
         }
@@ -57,12 +55,7 @@ protected:
     // (open, 450): what it was told, empty when it was done.
     std::string BaixarNaEstacaoB() {
         Tfrmmodule m;
-        TConfiguracaoBanco config{ParametrosServidorTeste(), ParametrosServidorTeste()};
-        config.Empresa.Banco = banco_.Nome();
-        config.Empresas.Banco = empresas_.Nome();
-        config.Empresa.LeituraConfirmada = true;
-        m.ConfigurarConexoes(config);
-        m.zconection_talvi.Conectar();
+        Conectar(m, true);
         for (const char* nome : {"tbllancamento", "tblduplicli", "TBLQUITADOS"}) m.DataSet(nome).Open();
         m.DataSet("tbllancamento").Refresh();
         if (!m.DataSet("tbllancamento").Locate("Movimento", {movimento_})) return "movement not found";
@@ -89,8 +82,8 @@ void MostrarAba(QTabWidget* Abas, QWidget* Controle) {
 TEST_F(GravacaoCTeEBaixa, BaixaDeOutraEstacaoDuranteAGravacao) {
     struct Caso {
         const char* Descricao;
-        bool Nome;       // the name is typed too: the movement is written by A's save
-        bool Durante;    // B settles while A's save is under way
+        bool Nome;     // the name is typed too: the movement is written by A's save
+        bool Durante;  // B settles while A's save is under way
     };
     const Caso casos[] = {
         {"observation, B before", false, false},

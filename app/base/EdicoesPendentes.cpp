@@ -109,6 +109,10 @@ TMomentoPendencias TMomentoPendencias::AberturaDe(const std::string& Janela) {
     return {"abrir a janela \"" + Janela + "\"", "abrir", "a janela \"" + Janela + "\" não foi aberta."};
 }
 
+TMomentoPendencias TMomentoPendencias::ImportacaoPor(const std::string& Botao) {
+    return {"importar por \"" + Botao + "\"", "importar", "nada foi importado."};
+}
+
 void RegistrarEdicoes(QObject& Dono, std::string Titulo, std::vector<TDataSet*> DataSets,
                       std::function<void()> Gravar) {
     auto& janelas = Registradas();

@@ -33,6 +33,8 @@ struct TMomentoPendencias {
     static const TMomentoPendencias TrocaDeEmpresa;
     // Opening the window of that title, which reads again or writes the datasets asked about.
     static TMomentoPendencias AberturaDe(const std::string& Janela);
+    // Running the import of the button of that caption, which writes or reads again the datasets asked about.
+    static TMomentoPendencias ImportacaoPor(const std::string& Botao);
 };
 
 // Names the windows holding values not stored and lets the clerk store them (each window's save, in turn),

@@ -85,11 +85,18 @@ void AcrescentarPlaca(TDataSet& Nota) {
     if (observacao.find(texto) == std::string::npos) Texto(Nota, "OPCIONAL", observacao + texto);
 }
 
+// The refusal of a purchase, after which what was typed on it is not put back.
+class ECompraRecusada : public EROZuException {
+public:
+    using EROZuException::EROZuException;
+};
+
 // A supplier's invoice recorded by "Carregar XML de NF Ent" (Entrada "N") shares the records table and can be
 // reached from the editor; the CT-e save would turn it outgoing and rewrite its taxes. The stored mark is read,
 // with the record's row locked until the save ends, so that no other workstation changes it meanwhile; a record not
-// stored yet has only the window's.
-void RecusarNotaDeEntrada(TDataSet& Nota) {
+// stored yet has only the window's. Digitado: values were typed on the record or its lines, which the refusal drops,
+// so that no later move of the editor nor any other save stores them.
+void RecusarNotaDeEntrada(TDataSet& Nota, bool Digitado) {
     QVariant entrada = Nota.FieldByName("Entrada").Value();
     if (const QVariant indice = Nota.FieldByName("INDEX").Value(); !indice.isNull()) {
         const auto linhas =
@@ -97,9 +104,11 @@ void RecusarNotaDeEntrada(TDataSet& Nota) {
         if (!linhas.empty()) entrada = linhas[0][0];
     }
     if (entrada.toString() != "N") return;
-    throw EROZuException("O registro " + Nota.FieldByName("NotaFiscal").AsString() +
-                         " é uma nota fiscal de entrada (compra de fornecedor) gravada por \"Carregar XML de NF Ent\", "
-                         "não um CT-e: ele não foi alterado.");
+    throw ECompraRecusada(
+        "O registro " + Nota.FieldByName("NotaFiscal").AsString() +
+        " é uma nota fiscal de entrada (compra de fornecedor) gravada por \"Carregar XML de NF Ent\", "
+        "não um CT-e: ele não foi alterado" +
+        (Digitado ? " e o que foi digitado nele foi descartado." : "."));
 }
 
 }  // namespace
@@ -129,15 +138,20 @@ void Tfrmnota::GravarCTe(const TLeiturasGravacaoCTe& Lidas) {
     nota.EntregarPendentes();
     itens.EntregarPendentes();
     TAlteracaoPendente notaPendente(nota, "INDEX"), linhaPendente(itens, "ITEM");
+    const bool digitado = nota.Alterado() || itens.Alterado();
     const std::vector<TDataSet*> gravados = DataSetsGravados(nota, itens, financeiro);
     std::vector<TDataSet::TMemoria> antes;
     for (TDataSet* d : gravados) antes.push_back(d->GuardarMemoria());
+    const std::string mostrado = nota.IsEmpty() ? "" : nota.FieldByName("NotaFiscal").AsString();
     conexao.StartTransaction();
     try {
         // Rows a failed save left not read again are read first, keeping what was typed; the line before the
-        // record, whose read posts it.
-        for (TDataSet* d : gravados) d->RelerSeNaoRelido();
-        RecusarNotaDeEntrada(nota);
+        // record, whose read posts it. The save is for the record shown, never for another.
+        for (TDataSet* d : gravados)
+            if (!d->RelerSeNaoRelido() && d == &nota)
+                throw EROZuException("O CT-e " + mostrado +
+                                     " foi excluído do servidor depois da gravação que falhou: nada foi gravado.");
+        RecusarNotaDeEntrada(nota, digitado);
         // A pending line is stored with the record; a record without lines gets no empty one.
         itens.CheckBrowseMode();
         nota.Edit();
@@ -181,16 +195,19 @@ void Tfrmnota::GravarCTe(const TLeiturasGravacaoCTe& Lidas) {
             }
         }
         const bool incerto = dynamic_cast<const EResultadoIncerto*>(&Falha) != nullptr;
+        const bool compra = dynamic_cast<const ECompraRecusada*>(&Falha) != nullptr;
         // Rows the rollback undid are not left shown as stored: the window goes back to what it showed before.
         if (!relidos) {
             for (size_t i = 0; i < gravados.size(); ++i)
                 Tentar([&] { gravados[i]->VoltarSemReler(std::move(antes[i])); });
-            RelancarAcrescido(Falha, NaoRelido);
+            if (!compra) RelancarAcrescido(Falha, NaoRelido);
         }
-        // A COMMIT whose reply was lost may have stored the typing with the rest: put back, it would be stored a
-        // second time by the next save (a line again, a movement without the record's link). The window shows
-        // what the server holds.
-        if (!incerto) {
+        // A refused purchase keeps nothing typed, as its refusal says. A COMMIT whose reply was lost may have stored
+        // the typing with the rest: put back, it would be stored a second time by the next save (a line again, a
+        // movement without the record's link). The window shows what the server holds.
+        if (compra) {
+            for (TDataSet* d : {&itens, &nota}) Tentar([&] { d->Cancel(); });
+        } else if (!incerto) {
             Tentar([&] { notaPendente.Restaurar(); });
             Tentar([&] { linhaPendente.Restaurar(); });
         }

@@ -10,7 +10,9 @@
 #include <QDate>
 #include <QListWidget>
 #include <QProgressBar>
+#include <QPushButton>
 
+#include "app/base/EdicoesPendentes.h"
 #include "app/base/ListasArquivos.h"
 #include "app/base/Prompter.h"
 #include "app/base/RotinasGerais.h"
@@ -153,6 +155,13 @@ private:
     int jaPresentes_ = 0;
 };
 
+// Values typed on the CT-e shown and not stored are asked about before an operation that reads files into the
+// records: its moves and a failure's rollback neither store nor drop them unasked. False when the clerk stays.
+bool ResolverAntes(Tfrmnota& Janela, const QPushButton* Botao) {
+    return ResolverEdicoesPendentes(TMomentoPendencias::ImportacaoPor(Botao->text().toStdString()),
+                                    {&Janela.Modulo().DataSet("tblnota"), &Janela.Modulo().DataSet("tblitensnota")});
+}
+
 // The batch's list ends with the lines it found in their records already.
 std::string JaPresentes(const TImportacao& Importacao) {
     const int n = Importacao.JaPresentes();
@@ -176,7 +185,8 @@ void RegravarCTesImportados(Tfrmnota& Janela, const std::vector<QVariant>& Indic
 
 // The two batch loaders: every file of the list, then the re-save of the records they wrote. The record and line
 // controls show the outcome once, at the end.
-void CarregarLote(Tfrmnota& Janela, TCarregadorCTe Carregador) {
+void CarregarLote(Tfrmnota& Janela, const QPushButton* Botao, TCarregadorCTe Carregador) {
+    if (!ResolverAntes(Janela, Botao)) return;
     TImportacao importacao(Janela);
     const TControlesDesligados registros(importacao.Nota()), linhas(importacao.Itens());
     Janela.ListBox1->clear();
@@ -190,7 +200,8 @@ void CarregarLote(Tfrmnota& Janela, TCarregadorCTe Carregador) {
 }
 
 // The one-file loaders; a cancelled dialog writes nothing.
-void CarregarArquivo(Tfrmnota& Janela, TCarregadorCTe Carregador) {
+void CarregarArquivo(Tfrmnota& Janela, const QPushButton* Botao, TCarregadorCTe Carregador) {
+    if (!ResolverAntes(Janela, Botao)) return;
     TImportacao importacao(Janela);
     const std::optional<std::string> arquivo = importacao.Escolher();
     if (!arquivo) return;
@@ -202,17 +213,18 @@ void CarregarArquivo(Tfrmnota& Janela, TCarregadorCTe Carregador) {
 
 }  // namespace
 
-void Tfrmnota::BitBtn64Click() { CarregarLote(*this, TCarregadorCTe::LoteComConsulta); }
+void Tfrmnota::BitBtn64Click() { CarregarLote(*this, BitBtn64, TCarregadorCTe::LoteComConsulta); }
 
-void Tfrmnota::BitBtn67Click() { CarregarLote(*this, TCarregadorCTe::LoteSemConsulta); }
+void Tfrmnota::BitBtn67Click() { CarregarLote(*this, BitBtn67, TCarregadorCTe::LoteSemConsulta); }
 
-void Tfrmnota::BitBtn51Click() { CarregarArquivo(*this, TCarregadorCTe::UmArquivo); }
+void Tfrmnota::BitBtn51Click() { CarregarArquivo(*this, BitBtn51, TCarregadorCTe::UmArquivo); }
 
-void Tfrmnota::BitBtn42Click() { CarregarArquivo(*this, TCarregadorCTe::RegistroAtual); }
+void Tfrmnota::BitBtn42Click() { CarregarArquivo(*this, BitBtn42, TCarregadorCTe::RegistroAtual); }
 
 // Only a document with its protocol has a key and protocol to give; the record must carry the document's number
 // and the date of its emission (the date column holds no time of day).
 void Tfrmnota::BitBtn54Click() {
+    if (!ResolverAntes(*this, BitBtn54)) return;
     TImportacao importacao(*this);
     TDataSet& nota = importacao.Nota();
     nota.SetFiltered(false);
@@ -233,6 +245,7 @@ void Tfrmnota::BitBtn54Click() {
 }
 
 void Tfrmnota::BitBtn13Click() {
+    if (!ResolverAntes(*this, BitBtn13)) return;
     TImportacao importacao(*this);
     TDataSet& nota = importacao.Nota();
     TDataSet& itens = importacao.Itens();

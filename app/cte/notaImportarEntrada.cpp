@@ -1,6 +1,8 @@
 // "Carregar XML de NF Ent": a supplier's NF-e recorded as an entry invoice with its goods lines and stock, in
 // one transaction; and the IMPORTAR CTE tab's stock memo the import reports into.
 
+#include <vector>
+
 #include <QDate>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -9,6 +11,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/base/EdicoesPendentes.h"
 #include "app/base/FabricaControles.h"
 #include "app/base/LinhaQuebravel.h"
 #include "app/base/Prompter.h"
@@ -45,10 +48,16 @@ int TamanhoColuna(TConexaoBanco& Conexao, const char* Tabela, const char* Coluna
     return linhas.empty() || linhas[0][0].isNull() ? 0 : linhas[0][0].toInt();
 }
 
-// What the datasets hold after a rollback: their unsaved rows dropped and the tables read again.
-// A failure here must not hide the import's own.
+constexpr const char* TituloImportacao = "Carregar XML de NF Ent";
+
+// The datasets the import writes through and reads again when it fails, lines before their records.
+constexpr const char* DataSetsImportacao[] = {"tblitensnota", "tblnota",    "tblestoque",
+                                              "tblprod",      "tblmatforn", "tblclientes"};
+
+// What the datasets hold after a rollback: the import's unsaved rows dropped and the tables read again (the
+// clerk's typing was stored or discarded before the import began). A failure here must not hide the import's own.
 void DescartarAlteracoes(Tfrmmodule& Modulo) {
-    for (const char* nome : {"tblitensnota", "tblnota", "tblestoque", "tblprod", "tblmatforn", "tblclientes"}) {
+    for (const char* nome : DataSetsImportacao) {
         TDataSet& ds = Modulo.DataSet(nome);
         if (!ds.Active()) continue;
         try {
@@ -70,11 +79,16 @@ QWidget* Tfrmnota::MontarEstoqueEntrada(QWidget* Pai) {
     Memo6->setReadOnly(true);
     layout->addWidget(Memo6);
     painelBotoesFiscais->addWidget(
-        MontarBotao({&Tfrmnota::BitBtn9, "BitBtn9", "Carregar XML de NF Ent", &Tfrmnota::BitBtn9Click}, paginaCtes));
+        MontarBotao({&Tfrmnota::BitBtn9, "BitBtn9", TituloImportacao, &Tfrmnota::BitBtn9Click}, paginaCtes));
     return caixa;
 }
 
+// Values typed and not stored in the datasets the import writes or reads again are asked about first: neither its
+// moves nor a failure's rollback store or drop them unasked.
 void Tfrmnota::BitBtn9Click() {
+    std::vector<TDataSet*> dataSets;
+    for (const char* nome : DataSetsImportacao) dataSets.push_back(&modulo_.DataSet(nome));
+    if (!ResolverEdicoesPendentes(TMomentoPendencias::ImportacaoPor(TituloImportacao), dataSets)) return;
     MemoResp->clear();
     TDataSet& itens = modulo_.DataSet("tblitensnota");
     itens.Open();

@@ -93,7 +93,7 @@ void TFRMMDFENEW::InformarProprietario() {
 void TFRMMDFENEW::SalvarProprietario() {
     TDataSet& veiculo = Aberto("tblmdfe_veiculo");
     EditarOuIniciar(veiculo);
-    veiculo.Post();
+    EmTransacaoMdfe([&] { veiculo.CheckBrowseMode(); }, true);
     veiculo.Refresh();
 }
 

@@ -41,9 +41,10 @@ inline constexpr const char* TipoCargaPadrao = "01";
 // and trailers, and marks the CT-e records a manifest holds (MarcasCte.h).
 //
 // A dialog owned by the main window, maximized, deleted when closed. Enter moves to the next control. Each action
-// that writes several rows runs in one transaction of the company's connection: a failure rolls it all back,
-// reads the desk's datasets again and shows the step's message or the error. Handlers show their failures in the
-// error box; none escapes into the event loop.
+// that writes several rows runs in one transaction of the company's connection, under the lock of the manifest it
+// writes (ManifestoNoServidor.h): a failure rolls it all back, the desk shows what it showed before with what was
+// typed, and the step's message or the error says so. "Gravar" stores the totals of the document lines the server
+// holds. Handlers show their failures in the error box; none escapes into the event loop.
 //
 // The desk owns its MDF-e component and DAMDFE printing component, linked both ways, and its own fiscal task
 // runner on its gauge: signing, sending, polling and mailing run on the runner's worker, with the fiscal and
@@ -190,9 +191,11 @@ private:
 
     TDataSet& DS(const char* Nome) const;
     TDataSet& Aberto(const char* Nome) const;  // opened when it is not
-    // Runs Passos in one transaction; a failure is rolled back, the datasets are read again and it goes on.
-    void EmTransacaoMdfe(const std::function<void()>& Passos);
-    // The desk's datasets read again (pending edits dropped), and tblnota and tblitensnota on the editor's row.
+    // Runs Passos in one transaction, with the manifest shown locked first when the steps write its rows;
+    // a failure is rolled back and the desk goes back to what it showed before, what was typed included, to be
+    // read again before its next write; the failure goes on with a line saying so.
+    void EmTransacaoMdfe(const std::function<void()>& Passos, bool NoManifestoAtual = false);
+    // The desk's datasets read again (pending edits dropped).
     void Reler();
     void RelerCtes();
     // Puts the dataset into editing: its current row, or a new one linked to the manifest when it is empty.

@@ -1,5 +1,4 @@
 #include <exception>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -7,15 +6,15 @@
 #include <QLineEdit>
 
 #include "app/base/ArquivosEstacao.h"
-#include "app/base/Arredondamento.h"
 #include "app/base/EdicoesPendentes.h"
 #include "app/base/Prompter.h"
+#include "app/base/RotinasGerais.h"
 #include "app/dados/InstrucoesEsquema.h"
 #include "app/dados/NumeracaoDocumentos.h"
 #include "app/dados/module.h"
 #include "app/mdfe/MDFENEW.h"
+#include "app/mdfe/ManifestoNoServidor.h"
 #include "app/mdfe/MarcasCte.h"
-#include "app/mdfe/PesoCarga.h"
 #include "platform/db/EscritorDDL.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Excecoes.h"
@@ -135,27 +134,22 @@ void TFRMMDFENEW::EditarOuIniciar(TDataSet& DataSet) {
 
 // The main window's pending edit of a CT-e record or invoice line is stored first: the marks written here would
 // otherwise be taken back by that edit's later post, and the window could not show them. The desk's own typed
-// values are checked before anything is written, so that a refused one is not dropped by the rollback's reading.
-void TFRMMDFENEW::EmTransacaoMdfe(const std::function<void()>& Passos) {
+// values are checked before anything is written, so that a refused one stays to be mended.
+void TFRMMDFENEW::EmTransacaoMdfe(const std::function<void()>& Passos, bool NoManifestoAtual) {
     for (const char* nome : {"tblnota", "tblitensnota"}) {
         TDataSet& ds = DS(nome);
         if (ds.Active()) ds.CheckBrowseMode();
     }
     ConferirAlterados(DataSetsManifesto());
     try {
-        EmTransacao(sessao_.Modulo.zconection_talvi, Passos);
-    } catch (...) {
-        try {
-            Reler();
-            RelerCtes();
-        } catch (const std::exception&) {
-            // The failure that ended the action is the one to show.
-        }
+        EmTransacaoManifesto(sessao_.Modulo, DataSetsManifesto(), NoManifestoAtual, Passos);
+    } catch (const std::exception&) {
+        Tentar([&] { RelerCtes(); });
         throw;
     }
 }
 
-// What was rolled back is dropped from the datasets too: the children first, then the manifests read again.
+// What was stored elsewhere, or by a failed save after all, is read again: the children first, then the manifests.
 void TFRMMDFENEW::Reler() {
     for (auto f = std::rbegin(Filhas); f != std::rend(Filhas); ++f) {
         TDataSet& ds = DS(f->DataSet);
@@ -226,41 +220,34 @@ void TFRMMDFENEW::NovoMdfe() {
 void TFRMMDFENEW::Gravar() {
     TDataSet& mdfe = Aberto("tblmdfe");
     if (mdfe.IsEmpty()) return;
-    TDataSet& nfs = Aberto("tblmdfe_nfs");
-    if (nfs.Editando()) nfs.Post();
-    // The totals come first: a weight that is no number stops the save before anything is written.
-    double valorTotal = 0;  // the goods carried, with their cents
-    double pesoTotal = 0;   // with the decimals the manifest declares
-    std::vector<std::string> chaves;
-    for (nfs.First(); !nfs.Eof(); nfs.Next()) {
-        valorTotal = ArredondaR2(valorTotal + ArredondaR2(nfs.FieldByName("VALORNF").AsFloat()));
-        const std::string peso = nfs.FieldByName("PESOB").AsString();
-        const std::optional<double> p = LerPeso(peso);
-        if (!p) {
-            Prompter().Mensagem("O peso bruto '" + peso + "' do CTE " + nfs.FieldByName("nf").AsString() +
-                                " não é um número válido. Corrija-o: nada foi gravado.");
-            return;
-        }
-        pesoTotal += *p;
-        chaves.push_back(nfs.FieldByName("chave").AsString());
-    }
-    nfs.First();
+    for (const TTabelaFilha& f : Filhas) Aberto(f.DataSet);
     const std::string numero = NumeroAtual();
-    EmTransacaoMdfe([&] {
-        for (const std::string& chave : chaves)
-            MarcarCte(sessao_.Modulo.zconection_talvi, chave, numero, TAcaoMarca::Gravar);
-        mdfe.Edit();
-        mdfe.FieldByName("nf1a").SetAsFloat(valorTotal);
-        Definir(mdfe, "pesobruto", TextoPeso(pesoTotal));
-        for (const TTabelaFilha& f : Filhas) {
-            TDataSet& ds = Aberto(f.DataSet);
-            if (ds.State() == TDataSetState::dsInsert && SomenteVinculo(ds, f.Vinculo))
-                ds.Cancel();
-            else if (ds.Editando())
-                ds.Post();
-        }
-        mdfe.Post();
-    });
+    const QVariant id = mdfe.FieldByName("id").Value();
+    TConexaoBanco& conexao = sessao_.Modulo.zconection_talvi;
+    try {
+        EmTransacaoMdfe(
+            [&] {
+                for (const TTabelaFilha& f : Filhas) {
+                    TDataSet& ds = DS(f.DataSet);
+                    if (ds.State() == TDataSetState::dsInsert && SomenteVinculo(ds, f.Vinculo))
+                        ds.Cancel();
+                    else if (ds.Editando())
+                        ds.Post();
+                }
+                if (mdfe.Editando()) mdfe.Post();
+                // The totals of the lines the server holds under the lock, whatever this desk shows of them; a weight
+                // that is no number stops the save before any mark or total.
+                const TCargaGuardada carga = CargaGuardada(conexao, numero);
+                for (const std::string& chave : carga.Chaves) MarcarCte(conexao, chave, numero, TAcaoMarca::Gravar);
+                GravarTotaisCarga(conexao, id, carga);
+            },
+            true);
+    } catch (const EPesoDaLinha& e) {
+        Prompter().Mensagem(std::string(e.what()) + " Corrija-o: nada foi gravado.");
+        return;
+    }
+    // What the server holds now: the totals, and lines or a vehicle another workstation stored.
+    Reler();
     RelerCtes();
     // The vehicle and the trailer are typed in: a manifest without them has a row started for the user.
     for (const char* nome : {"tblmdfe_veiculo", "TBLMDFE_REBOQUE"}) {
@@ -302,17 +289,19 @@ void TFRMMDFENEW::ExcluirMdfe() {
     const QVariant id = mdfe.FieldByName("id").Value();
     TConexaoBanco& conexao = sessao_.Modulo.zconection_talvi;
     const QVariant n = QString::fromStdString(numero);
-    EmTransacaoMdfe([&] {
-        for (const TTabelaFilha& f : Filhas)
-            Passo(f.Falha, [&] {
-                if (std::string(f.Tabela) == "mdfe_nfs")
-                    for (const std::string& chave : ChavesDasLinhas(conexao, numero))
-                        MarcarCte(conexao, chave, numero, TAcaoMarca::ExcluirMdfe);
-                conexao.Executar(
-                    "DELETE FROM " + Identificador(f.Tabela) + " WHERE " + Identificador(f.Vinculo) + " = ?", {n});
-            });
-        Passo("PROBLEMAS EXCLUINDO MDFE", [&] { conexao.Executar("DELETE FROM `mdfe` WHERE `id` = ?", {id}); });
-    });
+    EmTransacaoMdfe(
+        [&] {
+            for (const TTabelaFilha& f : Filhas)
+                Passo(f.Falha, [&] {
+                    if (std::string(f.Tabela) == "mdfe_nfs")
+                        for (const std::string& chave : ChavesDasLinhas(conexao, numero))
+                            MarcarCte(conexao, chave, numero, TAcaoMarca::ExcluirMdfe);
+                    conexao.Executar(
+                        "DELETE FROM " + Identificador(f.Tabela) + " WHERE " + Identificador(f.Vinculo) + " = ?", {n});
+                });
+            Passo("PROBLEMAS EXCLUINDO MDFE", [&] { conexao.Executar("DELETE FROM `mdfe` WHERE `id` = ?", {id}); });
+        },
+        true);
     Reler();
     RelerCtes();
 }
@@ -323,10 +312,12 @@ void TFRMMDFENEW::ExcluirDocumento() {
     if (nfs.IsEmpty()) return;
     if (!Prompter().Confirmar("Tem Certeza Que Deseja Excluir esse Documento?")) return;
     const std::string chave = nfs.FieldByName("chave").AsString();
-    EmTransacaoMdfe([&] {
-        MarcarCte(sessao_.Modulo.zconection_talvi, chave, NumeroAtual(), TAcaoMarca::ExcluirDocumento);
-        nfs.Delete();
-    });
+    EmTransacaoMdfe(
+        [&] {
+            MarcarCte(sessao_.Modulo.zconection_talvi, chave, NumeroAtual(), TAcaoMarca::ExcluirDocumento);
+            nfs.Delete();
+        },
+        true);
     RelerCtes();
 }
 
@@ -335,11 +326,13 @@ void TFRMMDFENEW::VoltarNfs() {
     if (mdfe.IsEmpty()) return;
     const std::string numero = NumeroAtual();
     TConexaoBanco& conexao = sessao_.Modulo.zconection_talvi;
-    EmTransacaoMdfe([&] {
-        for (const std::string& chave : ChavesDasLinhas(conexao, numero))
-            MarcarCte(conexao, chave, numero, TAcaoMarca::VoltarNfs);
-        if (mdfe.Editando()) mdfe.Post();
-    });
+    EmTransacaoMdfe(
+        [&] {
+            for (const std::string& chave : ChavesDasLinhas(conexao, numero))
+                MarcarCte(conexao, chave, numero, TAcaoMarca::VoltarNfs);
+            if (mdfe.Editando()) mdfe.Post();
+        },
+        true);
     RelerCtes();
 }
 

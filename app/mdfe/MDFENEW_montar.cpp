@@ -1,4 +1,3 @@
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,7 +9,7 @@
 #include "app/base/Prompter.h"
 #include "app/dados/module.h"
 #include "app/mdfe/MDFENEW.h"
-#include "app/mdfe/PesoCarga.h"
+#include "app/mdfe/ManifestoNoServidor.h"
 #include "fiscal/mdfe/ROZuMDFe.h"
 #include "fiscal/mdfe/pmdfeConversaoMDFe.h"
 #include "platform/rtl/DateTime.h"
@@ -44,13 +43,6 @@ int32_t Inteiro(const std::string& Valor, const char* Legenda) {
 }
 int32_t Inteiro(TDataSet& DataSet, const char* Coluna, const char* Legenda) {
     return Inteiro(Texto(DataSet, Coluna), Legenda);
-}
-
-// A weight with its decimals ("0,47", "8.000"); one that is no number is refused as a whole number is.
-double Peso(const std::string& Valor, const char* Legenda) {
-    const std::optional<double> peso = LerPeso(Valor);
-    if (!peso) throw EROZuException(std::string(Legenda) + ": \"" + Valor + "\" não é um número válido");
-    return *peso;
 }
 
 // The names the tables keep for the wheel and body types, with their values.
@@ -307,9 +299,11 @@ bool TFRMMDFENEW::MontarManifesto(const std::string& Numero) {
         m.tot.qCTe = 0;
         m.tot.qNFe = total;
     }
-    m.tot.vCarga = mdfe.FieldByName("nf1a").AsFloat();
+    // The cargo as the lines stored now give it, whatever totals the manifest row or this desk hold.
+    const TCargaGuardada guardada = CargaGuardada(sessao_.Modulo.zconection_talvi, Numero);
+    m.tot.vCarga = guardada.Valor;
     m.tot.cUnid = uKG;
-    m.tot.qCarga = Peso(Texto(mdfe, "pesobruto"), "Peso bruto da carga");
+    m.tot.qCarga = guardada.Peso;
     progresso(80);
     m.lacres.New().nLacre = "0";
     progresso(85);

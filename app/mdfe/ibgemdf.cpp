@@ -9,6 +9,7 @@
 #include "app/base/Prompter.h"
 #include "app/dados/module.h"
 #include "app/mdfe/ConsultasMdfe.h"
+#include "app/mdfe/ManifestoNoServidor.h"
 
 Tfrmibgemdf::Tfrmibgemdf(const TSessaoFiscal& Sessao, std::string& bibge, QWidget* Dono)
     : QDialog(Dono), sessao_(Sessao), bibge_(bibge) {
@@ -59,26 +60,18 @@ void Tfrmibgemdf::CidadeCarga() {
     if (!mdfe.Active()) mdfe.Open();
     if (mdfe.IsEmpty()) return;
     TDataSet& carga = sessao_.Modulo.DataSet("tblmdfe_localcarga");
-    try {
-        EmTransacao(sessao_.Modulo.zconection_talvi, [&] {
-            EditarOuIniciar(carga);
-            carga.FieldByName("nummdfe").SetAsString(mdfe.FieldByName("nummdfe").AsString());
-            carga.FieldByName("CODMUN").SetAsString(codigo);
-            carga.FieldByName("municipio").SetAsString(nome);
-            carga.FieldByName("uf").SetAsString(uf);
-            carga.Post();
-            mdfe.Edit();
-            mdfe.FieldByName("localcarga").SetAsString(nome);
-            mdfe.FieldByName("ufcarga").SetAsString(uf);
-            mdfe.Post();
-        });
-    } catch (...) {
-        for (TDataSet* ds : {&carga, &mdfe})
-            if (ds->State() != TDataSetState::dsBrowse) ds->Cancel();
-        mdfe.Refresh();
-        carga.Refresh();
-        throw;
-    }
+    EmTransacaoManifesto(sessao_.Modulo, {&mdfe, &carga}, true, [&] {
+        EditarOuIniciar(carga);
+        carga.FieldByName("nummdfe").SetAsString(mdfe.FieldByName("nummdfe").AsString());
+        carga.FieldByName("CODMUN").SetAsString(codigo);
+        carga.FieldByName("municipio").SetAsString(nome);
+        carga.FieldByName("uf").SetAsString(uf);
+        carga.Post();
+        mdfe.Edit();
+        mdfe.FieldByName("localcarga").SetAsString(nome);
+        mdfe.FieldByName("ufcarga").SetAsString(uf);
+        mdfe.Post();
+    });
     carga.Refresh();
 }
 

@@ -9,6 +9,7 @@
 #include "app/base/Prompter.h"
 #include "app/base/TextoQt.h"
 #include "app/dados/module.h"
+#include "app/mdfe/ManifestoNoServidor.h"
 #include "app/mdfe/MarcasCte.h"
 #include "app/mdfe/PesoCarga.h"
 #include "app/mdfe/locnotas.h"
@@ -40,6 +41,7 @@ std::string Campo(TDataSet& DataSet, const char* Nome) { return DataSet.FieldByN
 
 // What the pick takes of the CT-e record and of the picked line.
 struct Tfrmlocnotas::TEscolha {
+    QVariant IdMdfe;  // mdfe.id
     std::string NumMdfe;
     QVariant Indice;  // notassai.INDEX
     std::string NotaFiscal, Chave, Averbacao, Transportador, CnpjTransp, Rntrc, Placa, UfVeiculo;
@@ -109,7 +111,8 @@ void Tfrmlocnotas::Selecionar() {
     TDataSet& itens = m.DataSet("tblitensnota");
     const std::string cepEditor = itens.Active() && !itens.IsEmpty() ? Campo(itens, "ICMSSN500") : std::string();
     const std::string cep = Campo(lista, "ICMSSN500");
-    const TEscolha e{Campo(mdfe, "nummdfe"),
+    const TEscolha e{mdfe.FieldByName("id").Value(),
+                     Campo(mdfe, "nummdfe"),
                      nota.FieldByName("INDEX").Value(),
                      Campo(nota, "NotaFiscal"),
                      Campo(nota, "Chave_acesso"),
@@ -149,6 +152,8 @@ void Tfrmlocnotas::Gravar(const TEscolha& E) {
     TConexaoBanco& conexao = sessao_.Modulo.zconection_talvi;
     const QVariant numero = Q(E.NumMdfe);
     const TMarcaCte& marca = MarcaCte(TAcaoMarca::Selecao);
+    // The manifest's lines and vehicle are read and written under its lock, as its save reads them.
+    TravarManifesto(conexao, E.IdMdfe, E.NumMdfe);
     conexao.Executar(
         "UPDATE `itensnota` SET `incluidomdfe` = ?, `mdfeenviado` = ?, `cteenviado` = ?, `ICMSSN500` = ? "
         "WHERE `ITEM` = ?",

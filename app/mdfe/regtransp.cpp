@@ -13,6 +13,7 @@
 #include "app/base/Prompter.h"
 #include "app/dados/module.h"
 #include "app/mdfe/ConsultasMdfe.h"
+#include "app/mdfe/ManifestoNoServidor.h"
 
 namespace {
 
@@ -137,7 +138,7 @@ void Tfrmregtransp::NoVeiculo() {
     TDataSet& transp = sessao_.Modulo.DataSet("qtransp");
     Copiar(veiculo, transp, MotoristaDoVeiculo);
     Copiar(veiculo, transp, DadosDoVeiculo, true);
-    veiculo.Post();
+    EmTransacaoManifesto(sessao_.Modulo, {&mdfe, &veiculo}, true, [&] { veiculo.CheckBrowseMode(); });
     veiculo.Refresh();
     motorista.assign(1, ' ');  // neither mode
 }

@@ -257,11 +257,15 @@ public:
     // a row being inserted comes back as typed (unless the failed save stored it after all: the server holds the key
     // that save gave it), a row being edited takes the fields changed in it over the row as now stored. When that read
     // fails, so does the write, and nothing is written; reading the rows (Open, Refresh) or closing ends the mark.
+    // The rows read again stand on the row the dataset stood on, found by its key (by every field without one). A
+    // row being edited that is no longer among them is refused; for a row merely shown it returns false, the dataset
+    // then standing where a Refresh leaves it, and the caller refuses the write meant for that row: it never falls on
+    // another.
     class TMemoria;
     TMemoria GuardarMemoria();
     void VoltarSemReler(TMemoria Memoria);
     bool NaoRelido() const { return naoRelido_; }
-    void RelerSeNaoRelido();
+    bool RelerSeNaoRelido();
 
     // Rows are written back by the table's primary key; with this on, or on a table without one, by every field
     // with LIMIT 1.
@@ -341,6 +345,7 @@ private:
     bool BuscaNoServidor(const std::vector<int>& Indices) const;
     int Procurar(const std::vector<int>& Indices, const std::vector<QVariant>& Procurados);
     int ProcurarNoServidor(const std::vector<int>& Indices, const std::vector<QVariant>& Procurados, int Limite);
+    std::vector<QVariant> IdentidadeAtual() const;
 
     // Writing (DataSetGravacao.cpp).
     void GravarLinha(TLinha& Linha);

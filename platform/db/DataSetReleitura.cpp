@@ -45,10 +45,24 @@ void TDataSet::VoltarSemReler(TMemoria Memoria) {
     Avisar(TMudancaDataSet::Dados);
 }
 
-void TDataSet::RelerSeNaoRelido() {
-    if (!naoRelido_ || !Active()) return;
+// What finds the current row again among rows read anew: its key, or every field of a table without one.
+std::vector<QVariant> TDataSet::IdentidadeAtual() const {
+    const TLinha& linha = LinhaAtual();
+    if (chave_.empty()) return linha.Valores;
+    std::vector<QVariant> chave;
+    for (int i : chave_) chave.push_back(linha.Valores[i]);
+    return chave;
+}
+
+bool TDataSet::RelerSeNaoRelido() {
+    if (!naoRelido_ || !Active()) return true;
     const TDataSetState estado = estado_;
-    if (estado == TDataSetState::dsBrowse) return Reler();
+    if (estado == TDataSetState::dsBrowse) {
+        const std::optional<std::vector<QVariant>> mostrada =
+            IsEmpty() ? std::nullopt : std::optional(IdentidadeAtual());
+        Reler();
+        return !mostrada || (!IsEmpty() && std::ranges::equal(IdentidadeAtual(), *mostrada, ValoresIguais));
+    }
     const std::vector<QVariant> digitada = LinhaAtual().Valores;
     const std::vector<QVariant> antes = copiaEdicao_;
     std::vector<QVariant> chave;
@@ -62,12 +76,12 @@ void TDataSet::RelerSeNaoRelido() {
     AtualizarVisiveis(-1);
     if (estado == TDataSetState::dsInsert) {
         const int guardada = enviada && !chave_.empty() ? Procurar(chave_, *enviada) : -1;
-        if (guardada >= 0) return Posicionar(guardada);
-        Posicionar(0);
+        Posicionar(std::max(guardada, 0));
+        if (guardada >= 0) return true;
         NovaLinha(true);
         LinhaAtual().Valores = digitada;
         Avisar(TMudancaDataSet::Dados);
-        return;
+        return true;
     }
     const int achada = chave.empty() ? -1 : Procurar(chave_, chave);
     Posicionar(std::max(achada, 0));
@@ -79,4 +93,5 @@ void TDataSet::RelerSeNaoRelido() {
     for (size_t i = 0; i < valores.size() && i < digitada.size(); ++i)
         if (!ValoresIguais(digitada[i], antes[i])) valores[i] = digitada[i];
     Avisar(TMudancaDataSet::Dados);
+    return true;
 }

@@ -1,6 +1,7 @@
 #include "app/backoffice/financeiro/BaixasDuplicatas.h"
 
 #include <cmath>
+#include <functional>
 #include <optional>
 
 #include "app/backoffice/comum/MoedaRetaguarda.h"
@@ -61,25 +62,49 @@ void DadosDoMovimento(TDataSet& Mov, TDataSet& P) {
 
 std::string Situacao(const std::string& Quitado, double Valor) { return Quitado + " de " + TextoMoeda(Valor); }
 
-// The instalment the window shows read again from the server and locked until the transaction ends, so that no
-// other station settles or changes it meanwhile. When another station did so since it was read (it is no longer
-// in that situation or of the value the window shows), raises naming what changed: the transaction writes nothing
-// and the instalments are read again. An instalment not stored yet has nothing to compare.
-void ConferirNoServidor(Tfrmmodule& M, TDataSet& P, double ValorMostrado) {
-    const QVariant documento = P.FieldByName("Documento").Value();
-    if (documento.isNull()) return;
-    const std::string quitado = Campo(P, "Quitado");
-    const auto lida =
-        M.zconection_talvi.Consultar("SELECT Quitado, Valor FROM lancpag WHERE Documento = ? FOR UPDATE", {documento});
-    const std::string numero = "A DUPLICATA " + documento.toString().toStdString();
-    const std::string conferir = " As duplicatas foram lidas de novo: confira-as antes de alterá-las.";
-    if (lida.empty()) throw EROZuException(numero + " FOI EXCLUÍDA EM OUTRA ESTAÇÃO." + conferir);
+// The instalment the clerk stands on as the window shows it, taken before the rows may be read again.
+struct TMostrada {
+    QVariant Documento;
+    std::string Quitado;
+    double Valor;
+    bool NaoRelida;  // shown as a failed run left it, not read again
+};
+
+constexpr const char* LidasDeNovo = " As duplicatas foram lidas de novo: confira-as antes de alterá-las.";
+
+std::string Numero(const TMostrada& Mostrada) { return "A DUPLICATA " + Mostrada.Documento.toString().toStdString(); }
+
+// The instalment shown read from the server and locked until the transaction ends, so that no other station settles
+// or changes it meanwhile. When it is no longer in the situation and of the value the window shows (another station,
+// or the failed run the window still shows, settled, split, changed or reopened it), raises naming both: the
+// transaction writes nothing and the instalments are read again. An instalment not stored yet has nothing to compare.
+void ConferirNoServidor(Tfrmmodule& M, const TMostrada& Mostrada) {
+    if (Mostrada.Documento.isNull()) return;
+    const auto lida = M.zconection_talvi.Consultar("SELECT Quitado, Valor FROM lancpag WHERE Documento = ? FOR UPDATE",
+                                                   {Mostrada.Documento});
+    const std::string onde = OndeMudou(Mostrada.NaoRelida);
+    if (lida.empty()) throw EROZuException(Numero(Mostrada) + " FOI EXCLUÍDA" + onde + "." + LidasDeNovo);
     const std::string quitadoAgora = lida[0][0].toString().toStdString();
     const double valorAgora = lida[0][1].toDouble();
-    if (quitadoAgora == quitado && std::abs(valorAgora - ValorMostrado) < 0.005) return;
-    throw EROZuException(numero + " MUDOU EM OUTRA ESTAÇÃO: esta janela a mostrava " +
-                         Situacao(quitado, ValorMostrado) + " e agora ela está " + Situacao(quitadoAgora, valorAgora) +
-                         "." + conferir);
+    if (quitadoAgora == Mostrada.Quitado && std::abs(valorAgora - Mostrada.Valor) < 0.005) return;
+    throw EROZuException(Numero(Mostrada) + " MUDOU" + onde + ": esta janela a mostrava " +
+                         Situacao(Mostrada.Quitado, Mostrada.Valor) + " e agora ela está " +
+                         Situacao(quitadoAgora, valorAgora) + "." + LidasDeNovo);
+}
+
+// Runs the steps on the instalment the clerk stands on in P, shown worth Valor: checked on the server before the
+// rows are read again, and stood on again by its key after, so that they never fall on another instalment.
+void NaMostrada(Tfrmmodule& M, TDataSet& P, double Valor, const std::function<void()>& Passos) {
+    const TMostrada mostrada{P.FieldByName("Documento").Value(), Campo(P, "Quitado"), Valor, P.NaoRelido()};
+    EmTransacaoFinanceira(
+        M,
+        [&] {
+            const bool sobre = mostrada.Documento.isNull() || P.FieldByName("Documento").Value() == mostrada.Documento;
+            if (!sobre && !P.Locate("Documento", {mostrada.Documento}))
+                throw EROZuException(Numero(mostrada) + " NÃO ESTÁ MAIS ENTRE AS DESTE MOVIMENTO." + LidasDeNovo);
+            Passos();
+        },
+        [&] { ConferirNoServidor(M, mostrada); });
 }
 
 void Reabrir(Tfrmmodule& M) {
@@ -92,9 +117,8 @@ bool Baixar(Tfrmmodule& M) {
     TDataSet& p = Abertas(M);
     const auto lado = Conferir(M, p, SemAberta);
     if (!lado) return false;
-    EmTransacaoFinanceira(M, [&] {
+    NaMostrada(M, p, p.FieldByName("Valor").AsFloat(), [&] {
         TDataSet& mov = Movimentos(M);
-        ConferirNoServidor(M, p, p.FieldByName("Valor").AsFloat());
         p.Edit();
         Texto(p, "ContaBanco", "Caixa");
         DataPagamentoSeVazia(p);
@@ -118,9 +142,8 @@ bool Reparcelar(Tfrmmodule& M, const std::string& Recebido, const std::string& V
     const double anterior = TextoParaDecimalSistema(ValorAnterior);
     const double resto = anterior - recebido;
     const TDateTime vencimento = DataDigitada(Vencimento);
-    EmTransacaoFinanceira(M, [&] {
+    NaMostrada(M, p, anterior, [&] {
         TDataSet& mov = Movimentos(M);
-        ConferirNoServidor(M, p, anterior);
         const QVariant numnota = p.FieldByName("Numnota").Value();
         p.Edit();
         p.FieldByName("DataEmissao").SetAsDateTime(Date());
@@ -150,9 +173,8 @@ bool AlterarValorEData(Tfrmmodule& M, const std::string& NovoValor, const std::s
     if (!lado) return false;
     const double valor = TextoParaDecimalSistema(NovoValor);
     const TDateTime vencimento = DataDigitada(Vencimento);
-    EmTransacaoFinanceira(M, [&] {
+    NaMostrada(M, p, p.FieldByName("Valor").AsFloat(), [&] {
         TDataSet& mov = Movimentos(M);
-        ConferirNoServidor(M, p, p.FieldByName("Valor").AsFloat());
         p.Edit();
         ValorMonetario(p, "Valor", valor);
         p.FieldByName("DataVencimento").SetAsDateTime(vencimento);
@@ -174,9 +196,8 @@ bool CancelarBaixa(Tfrmmodule& M) {
     TDataSet& q = Quitadas(M);
     const auto lado = Conferir(M, q, SemQuitada);
     if (!lado) return false;
-    EmTransacaoFinanceira(M, [&] {
+    NaMostrada(M, q, q.FieldByName("Valor").AsFloat(), [&] {
         TDataSet& mov = Movimentos(M);
-        ConferirNoServidor(M, q, q.FieldByName("Valor").AsFloat());
         q.Edit();
         Texto(q, "Quitado", lado->Aberta());
         Texto(q, "Formpag", "SEM DATA");

@@ -17,8 +17,10 @@ class Tfrmmodule;
 //
 // Several stations act on the same instalments: each operation reads the instalment it acts on again inside its
 // transaction, locking it, and when it is no longer, on the server, in the situation and of the value the window
-// shows (another station settled, split, changed or reopened it), raises EROZuException naming both, writing
-// nothing; the window's rows are then read again.
+// shows (another station settled, split, changed or reopened it, or a failed operation whose outcome is not known
+// did), raises EROZuException naming both, writing nothing; the window's rows are then read again. An operation
+// acts only on the instalment the clerk stands on, found by its key when the rows are read again first, never on
+// another.
 namespace baixas {
 
 // Settles the open instalment: "RECEBIDA" / "PAGA", ContaBanco "Caixa", Formpag "A VISTA", CentroCusto the payment

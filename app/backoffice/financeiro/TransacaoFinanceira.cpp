@@ -6,6 +6,7 @@
 #include "app/dados/module.h"
 #include "platform/db/ConexaoBanco.h"
 #include "platform/db/DataSet.h"
+#include "platform/rtl/Excecoes.h"
 
 namespace {
 
@@ -39,7 +40,12 @@ bool ParcelaVazia(TDataSet& Parcelas) {
            Parcelas.FieldByName("Valor").IsNull();
 }
 
-void EmTransacaoFinanceira(Tfrmmodule& Modulo, const std::function<void()>& Passos) {
+std::string OndeMudou(bool NaoRelido) {
+    return NaoRelido ? " NO SERVIDOR, TALVEZ PELA OPERAÇÃO ANTERIOR, QUE FICOU SEM RESPOSTA" : " EM OUTRA ESTAÇÃO";
+}
+
+void EmTransacaoFinanceira(Tfrmmodule& Modulo, const std::function<void()>& Passos,
+                           const std::function<void()>& Conferir) {
     // What a grid still holds typed goes into its row first, so that it is kept when the run fails; a value refused
     // is refused here, before the rollback's reading could drop it.
     std::vector<TDataSet::TMemoria> antes;
@@ -50,9 +56,15 @@ void EmTransacaoFinanceira(Tfrmmodule& Modulo, const std::function<void()>& Pass
         if (d != &Modulo.DataSet("tblduplicli") || !ParcelaVazia(*d)) conferir.push_back(d);
     }
     ConferirAlterados(conferir);
+    TDataSet& mov = Modulo.DataSet("tbllancamento");
+    const std::string movimento = mov.Active() && !mov.IsEmpty() ? mov.FieldByName("Movimento").AsString() : "";
     try {
         EmTransacao(Modulo.zconection_talvi, [&] {
-            for (TDataSet* d : DataSets(Modulo)) d->RelerSeNaoRelido();
+            if (Conferir) Conferir();
+            for (TDataSet* d : DataSets(Modulo))
+                if (!d->RelerSeNaoRelido() && d == &mov)
+                    throw EROZuException("O MOVIMENTO " + movimento + " FOI EXCLUÍDO" + OndeMudou(true) +
+                                         ". Os movimentos foram lidos de novo: confira-os antes de alterá-los.");
             Passos();
         });
     } catch (const std::exception& Falha) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 class TDataSet;
 class Tfrmmodule;
@@ -14,7 +15,17 @@ class Tfrmmodule;
 // pending edits, reads the three again and raises the failure on to the caller; when they cannot be read (the
 // server out of reach), they go back to what they held before the run, the typing included, marked as not read
 // again (TDataSet::VoltarSemReler), and the failure says so.
-void EmTransacaoFinanceira(Tfrmmodule& Modulo, const std::function<void()>& Passos);
+//
+// The steps act on the movement the window shows: when reading the rows again finds it no longer stored (the failed
+// run that left them, or another station, deleted it), the run is refused naming it, nothing written, and never
+// falls on another movement. Conferir, when given, runs first in the transaction, before any row is read again, to
+// check on the server what the window showed of the row the steps act on.
+void EmTransacaoFinanceira(Tfrmmodule& Modulo, const std::function<void()>& Passos,
+                           const std::function<void()>& Conferir = {});
+
+// Where a row a finance window showed changed or went, for its message: at another station, or, when the window
+// showed rows a failed run left not read again, perhaps by that run, whose outcome is not known.
+std::string OndeMudou(bool NaoRelido);
 
 // An open instalment begun with "+" that has neither due date nor value: no instalment.
 bool ParcelaVazia(TDataSet& Parcelas);

@@ -12,7 +12,6 @@
 #include "fiscal/xml/CNPJAlfanumerico.h"
 #include "platform/db/DataSet.h"
 #include "platform/rtl/ConfiguracaoFormato.h"
-#include "platform/rtl/Decimal.h"
 #include "platform/rtl/Excecoes.h"
 #include "platform/rtl/TextUtil.h"
 
@@ -206,6 +205,8 @@ void TImportacaoEntrada::Transporte() {
     for (const std::string& linha : cortes) Resposta(linha);
 }
 
+// The first payment's form and condition. What it says was paid is no total of the invoice (nothing for a form
+// "sem pagamento", more with change given, a part with several payments): the record keeps the invoice's own.
 void TImportacaoEntrada::Pagamento() {
     if (nf_.pag.Empty()) throw EROZuException("A NFE não tem grupo de pagamento (pag): nada foi importado.");
     const nfe::TpagCollectionItem& pag = nf_.pag.Items(0);
@@ -213,7 +214,6 @@ void TImportacaoEntrada::Pagamento() {
     if (pag.indPag == ipPrazo) Texto(nota_, "CondicaoPag", "A PRAZO");
     const int item = ItemTipoPagamento(pag.tPag);
     if (item >= 0) Texto(nota_, "tipopag", ItensTipoPagamento[item]);
-    Valor(nota_, "ValorTotalNOTA", TextoParaDecimalDef(FormatFloat("#####0.000", pag.vPag), 0));
     if (pag.indPag != ipPrazo) return;
     for (int k = 0; k < std::min(4, nf_.Cobr.Dup.Count()); ++k) {
         const nfe::TDupCollectionItem& dup = nf_.Cobr.Dup.Items(k);

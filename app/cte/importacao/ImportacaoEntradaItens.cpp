@@ -36,6 +36,8 @@ void TImportacaoEntrada::ImportarProduto(int Numero, const nfe::TDetCollectionIt
     Texto(nota_, "NaturezaOp", "COMPRA DE MATERIA PRIMA");
     const bool devolucao = NaturezaDevolucao(nf_.Ide.natOp);
     if (devolucao) {
+        if (nf_.Ide.NFref.Empty())
+            throw EROZuException("A NFE é uma devolução sem a NF referenciada (NFref): nada foi importado.");
         Texto(nota_, "NaturezaOp", "DEVOLUCAO DE VENDA");
         Texto(nota_, "Redespacho", std::to_string(nf_.Ide.NFref.Items(0).RefNF.nNF));
         Prompter().Mensagem("DEVERA HAVER TEXTO NA DESCRICAO DE COMPLEMENTO P/ SAIR NO C113 DO SPED E N° DA NF REF");

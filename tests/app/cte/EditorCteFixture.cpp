@@ -68,21 +68,31 @@ std::string EditorCte::UltimaLinhaMemo() {
     return linhas.back().toStdString();
 }
 
-int EditorCte::ColunaGrade(const std::string& Titulo) {
-    const QAbstractItemModel* modelo = J().dbgriditens->model();
+int EditorCte::ColunaGrade(const std::string& Titulo) { return ColunaGradeItens(J(), Titulo); }
+
+std::string EditorCte::CelulaGrade(int Linha, const std::string& Titulo) {
+    return CelulaGradeItens(J(), Linha, Titulo);
+}
+
+void EditorCte::DigitarNaGrade(int Linha, const std::string& Titulo, const std::string& Texto) {
+    DigitarNaGradeItens(J(), Linha, Titulo, Texto);
+}
+
+int ColunaGradeItens(Tfrmnota& J, const std::string& Titulo) {
+    const QAbstractItemModel* modelo = J.dbgriditens->model();
     for (int c = 0; c < modelo->columnCount(); ++c)
         if (modelo->headerData(c, Qt::Horizontal).toString().toStdString() == Titulo) return c;
     ADD_FAILURE() << "no column " << Titulo;
     return 0;
 }
 
-std::string EditorCte::CelulaGrade(int Linha, const std::string& Titulo) {
-    const QAbstractItemModel* modelo = J().dbgriditens->model();
-    return modelo->data(modelo->index(Linha, ColunaGrade(Titulo))).toString().toStdString();
+std::string CelulaGradeItens(Tfrmnota& J, int Linha, const std::string& Titulo) {
+    const QAbstractItemModel* modelo = J.dbgriditens->model();
+    return modelo->data(modelo->index(Linha, ColunaGradeItens(J, Titulo))).toString().toStdString();
 }
 
-void EditorCte::DigitarNaGrade(int Linha, const std::string& Titulo, const std::string& Texto) {
-    J().activateWindow();
+void DigitarNaGradeItens(Tfrmnota& J, int Linha, const std::string& Titulo, const std::string& Texto) {
+    J.activateWindow();
     QApplication::processEvents();
-    DigitarSemConfirmar(J().dbgriditens, J().dbgriditens->model()->index(Linha, ColunaGrade(Titulo)), Texto);
+    DigitarSemConfirmar(J.dbgriditens, J.dbgriditens->model()->index(Linha, ColunaGradeItens(J, Titulo)), Texto);
 }

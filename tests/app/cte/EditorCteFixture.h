@@ -36,13 +36,18 @@ protected:
     std::vector<std::string> LinhasLog();
     std::string UltimaLinhaLog();
     std::string UltimaLinhaMemo();
-    // The grid's column under that title; 0, with a failure, when there is none.
+    // The line grid's helpers below, on this window.
     int ColunaGrade(const std::string& Titulo);
-    // The text of a column of the grid's line (0-based), found by its title.
     std::string CelulaGrade(int Linha, const std::string& Titulo);
-    // Text typed into that cell of the grid, its editor left open (DigitarSemConfirmar, the window made active).
     void DigitarNaGrade(int Linha, const std::string& Titulo, const std::string& Texto);
 
     std::string empresa_;
     std::unique_ptr<TPrograma> programa_;
 };
+
+// The CT-e tab's line grid, its columns found by their titles (0, with a failure, for a title it lacks): the column,
+// the text of a line's cell (0-based), and text typed into that cell, its editor left open (DigitarSemConfirmar, the
+// window made active).
+int ColunaGradeItens(Tfrmnota& J, const std::string& Titulo);
+std::string CelulaGradeItens(Tfrmnota& J, int Linha, const std::string& Titulo);
+void DigitarNaGradeItens(Tfrmnota& J, int Linha, const std::string& Titulo, const std::string& Texto);

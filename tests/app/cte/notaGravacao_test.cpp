@@ -359,6 +359,41 @@ TEST_F(GravacaoCTe, FalhaComServidorForaDeAlcanceGuardaADigitacao) {
     }
 }
 
+// A "GRAVAR" of record 9, nothing typed, whose COMMIT runs with its reply lost or never arrives, new logins refused
+// for a few seconds: the window keeps showing record 9. Another station then deletes it; once the server answers, a
+// "GRAVAR" is refused naming it, and record 10, shown beside it, is not saved in its place: nothing is written.
+TEST_F(GravacaoCTe, RegistroExcluidoAposFalhaNaoGravaOutro) {
+    constexpr int Recusa = 2;  // seconds the server refuses new sessions after the loss
+    TConexaoBanco& conexao = modulo_.zconection_talvi;
+    const TParametrosConexao direta = conexao.Parametros();
+    J().PageControl->setCurrentIndex(1);
+    for (const TCommitPerdido& c : CommitsPerdidos(Recusa)) {
+        SCOPED_TRACE(c.Descricao);
+        Executar("DELETE FROM `notassai`");
+        Executar("DELETE FROM `itensnota`");
+        NovoRegistro("10", {}, {{{"ValorUnit", 200.0}}});
+        NovoRegistro("9", {}, {{{"ValorUnit", 350.0}}});
+        const TRetransmissor retransmissor(c.Falha);
+        Religar(conexao, retransmissor.Atraves(direta));
+
+        prompter_.EsperarErroIniciado("GRAVAR CTE: ");
+        ClicarComMouse(J().BitBtn12);
+        ASSERT_EQ(Nota().State(), TDataSetState::dsBrowse);
+        ASSERT_EQ(Nota().FieldByName("NotaFiscal").AsString(), "9");
+        Executar("DELETE FROM `itensnota` WHERE `NumNota` = 9");  // another station
+        Executar("DELETE FROM `notassai` WHERE `NotaFiscal` = 9");
+        const std::string antes = Banco();
+
+        QTest::qWait(Recusa * 1000 + 500);
+        prompter_.EsperarErro(
+            "GRAVAR CTE: O CT-e 9 foi excluído do servidor depois da gravação que falhou: nada foi "
+            "gravado.");
+        ClicarComMouse(J().BitBtn12);
+        EXPECT_EQ(Banco(), antes);
+        Religar(conexao, direta);
+    }
+}
+
 // Two workstations stand on record 8, never saved, "A VISTA": both save it, one after the other, or the second
 // while the first's save is under way (its transaction open). One movement of 350 stands for the record whatever
 // their windows showed, linked from the record; the name the second typed is the one stored.

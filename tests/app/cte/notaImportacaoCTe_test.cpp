@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <QDate>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
@@ -15,6 +16,7 @@
 #include "FormasUTF16.h"
 #include "ImportacaoCTeFixture.h"
 #include "XmlTeste.h"
+#include "app/CliqueMouse.h"
 #include "app/base/ArquivosEstacao.h"
 #include "app/cte/importacao/ImportacaoCTe.h"
 #include "app/dados/NumeracaoDocumentos.h"
@@ -71,6 +73,39 @@ protected:
 
     std::vector<std::string> chaves_;
 };
+
+// Values typed on the CT-e shown, then a loader or a repair that reads CT-e files into the records: each asks first
+// about the CT-e window; "Não importar" reads nothing and keeps the typing. "Descartar e importar" drops it before
+// the batch writes.
+TEST_F(ImportacaoLote, PerguntaPeloDigitadoAntesDeLer) {
+    NovoRegistro("50", {}, {{}});
+    TresArquivos();
+    const std::string antes = Conteudo("notassai") + Conteudo("itensnota");
+    const auto perguntar = [&](const std::string& Botao, size_t Resposta) {
+        prompter_.EsperarEscolha(
+            "Há valores digitados e não gravados em:\n\n- CT-e em edição (aba CTES)\n\nO que deseja "
+            "fazer antes de importar por \"" +
+                Botao + "\"?",
+            {"Gravar e importar", "Descartar e importar", "Não importar"}, Resposta);
+    };
+    const std::pair<const char*, QPushButton * Tfrmnota::*> botoes[] = {
+        {"Carregar CTE em lote", &Tfrmnota::BitBtn64}, {"Carregar sem consulta", &Tfrmnota::BitBtn67},
+        {"Carregar um CTE", &Tfrmnota::BitBtn51},      {"Carregar CT-eletronico", &Tfrmnota::BitBtn42},
+        {"Recarregar as chaves", &Tfrmnota::BitBtn54}, {"Nfs por CTE", &Tfrmnota::BitBtn13},
+    };
+    Digitar(J().EditRazaoSocial, "Digitado Antes");
+    for (const auto& [titulo, botao] : botoes) {
+        SCOPED_TRACE(titulo);
+        perguntar(titulo, 2);
+        ClicarComMouse(J().*botao);
+        EXPECT_EQ(Conteudo("notassai") + Conteudo("itensnota"), antes);
+        EXPECT_EQ(J().EditRazaoSocial->text().toStdString(), "Digitado Antes");
+    }
+    perguntar("Carregar CTE em lote", 1);
+    ClicarComMouse(J().BitBtn64);
+    EXPECT_EQ(Texto("50", "RazaoSocial"), "Ação Cliente Ltda");
+    EXPECT_EQ(Contar("notassai"), 4);
+}
 
 // The records the batch writes; a second run over the same files (a batch cut short, run again) adds no line a
 // record holds already: each keeps its one line and its totals, and the list says how many NF-e were there. A file

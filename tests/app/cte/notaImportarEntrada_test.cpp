@@ -1,3 +1,5 @@
+#include <functional>
+
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -6,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "AssinadorTeste.h"
+#include "EditorCteFixture.h"
 #include "ImportacaoNFeFixture.h"
 #include "TestMensagem.h"
 #include "XmlTeste.h"
@@ -67,6 +70,16 @@ protected:
         for (const char* t : {"notassai", "itensnota", "clientes", "estoque", "materia", "matforn"})
             c.push_back(Contar(t));
         return c;
+    }
+    // Every row of the records and their lines, as stored.
+    std::string Registros() {
+        std::string texto;
+        for (const char* tabela : {"notassai", "itensnota"})
+            for (const auto& linha : Consultar(std::string("SELECT * FROM `") + tabela + "` ORDER BY 1")) {
+                for (const QVariant& v : linha) texto += (v.isNull() ? Nulo : v.toString().toStdString()) + "|";
+                texto += "\n";
+            }
+        return texto;
     }
     std::vector<std::vector<QVariant>> Linhas(const std::string& Numero) {
         return Consultar(
@@ -427,7 +440,7 @@ TEST_F(EntradaNFe, SemPagamentoNadaFica) {
     const std::vector<int> antes = Contagens();
     TNFeTeste nf = Entrada(601, {Produto("Chave de fenda"), Produto("Alicate")});
     nf.EmitCNPJ = "98765432000198";
-    nf.ComPagamento = false;
+    nf.Pagamentos.clear();
     prompter_.EsperarArquivo("Selecione a NFE", Arquivo(nf, "sem-pagamento.xml"));
     EXPECT_THROW(J().BitBtn9Click(), EROZuException);
     EXPECT_EQ(Contagens(), antes);
@@ -440,8 +453,7 @@ TEST_F(EntradaNFe, SemPagamentoNadaFica) {
 // Instalments: the first four duplicates of an NF-e paid in instalments, the fifth ignored.
 TEST_F(EntradaNFe, Duplicatas) {
     TNFeTeste nf = Entrada(700, {Produto("Torno")});
-    nf.indPag = "1";
-    nf.tPag = "15";
+    nf.Pagamentos = {{"1", "15", "300.00"}};
     const char* vencimentos[] = {"2030-10-15", "2030-11-15", "2030-12-15", "2031-01-15", "2031-02-15"};
     for (int k = 1; k <= 5; ++k)
         nf.Duplicatas.push_back({"00" + std::to_string(k), vencimentos[k - 1], std::to_string(50 + k) + ".00"});
@@ -543,16 +555,7 @@ TEST_F(EntradaNFe, GravarCTeRecusaACompra) {
     Regime("DC");
     TIniEstacao(TArquivoEstacao::Nota).Gravar(chave::TIPONOTA, "SIMPLES");
     ImportarEntrada(Arquivo(Entrada(47671, {Produto("Peça de reposição"), Produto("Óleo lubrificante")}), "nf.xml"));
-    const auto conteudo = [this] {
-        std::string texto;
-        for (const char* tabela : {"notassai", "itensnota"})
-            for (const auto& linha : Consultar(std::string("SELECT * FROM `") + tabela + "` ORDER BY 1")) {
-                for (const QVariant& v : linha) texto += (v.isNull() ? Nulo : v.toString().toStdString()) + "|";
-                texto += "\n";
-            }
-        return texto;
-    };
-    const std::string antes = conteudo();
+    const std::string antes = Registros();
     ASSERT_EQ(DataSet("tblnota").FieldByName("NotaFiscal").AsString(), "47671");
     ASSERT_EQ(Contar("itensnota"), 2);
 
@@ -561,8 +564,101 @@ TEST_F(EntradaNFe, GravarCTeRecusaACompra) {
         "GRAVAR CTE: O registro 47671 é uma nota fiscal de entrada (compra de fornecedor) gravada por \"Carregar XML "
         "de NF Ent\", não um CT-e: ele não foi alterado.");
     ClicarComMouse(J().BitBtn12);
-    EXPECT_EQ(conteudo(), antes);
+    EXPECT_EQ(Registros(), antes);
     EXPECT_EQ(DataSet("tblnota").FieldByName("NotaFiscal").AsString(), "47671");
+}
+
+// A line's "Especie" typed on a purchase shown under "SIMPLES", its cell editor left open: the refusal of "&Gravar",
+// and of "Gravar e sair" at the program's end, drops the typing and says so. After it "&Proxima CTE" stores nothing
+// on the purchase and "&Sair" asks nothing.
+TEST_F(EntradaNFe, CompraRecusadaDescartaODigitado) {
+    Regime("DC");
+    TIniEstacao(TArquivoEstacao::Nota).Gravar(chave::TIPONOTA, "SIMPLES");
+    J().resize(1366, 768);
+    J().show();
+    J().PageControl->setCurrentIndex(1);
+    prompter_.EsperarArquivo("Selecione a NFE", Arquivo(Entrada(47671, {Produto("Peça de reposição")}), "nf.xml"));
+    ClicarComMouse(J().BitBtn9);
+    const std::string antes = Registros();
+    ASSERT_EQ(CelulaGradeItens(J(), 0, "Especie"), "87");
+
+    const std::string recusa =
+        "GRAVAR CTE: O registro 47671 é uma nota fiscal de entrada (compra de fornecedor) gravada por \"Carregar XML "
+        "de NF Ent\", não um CT-e: ele não foi alterado e o que foi digitado nele foi descartado.";
+    const struct {
+        const char* Caminho;
+        std::function<void()> Recusar;
+    } caminhos[] = {
+        {"&Gravar",
+         [&] {
+             prompter_.EsperarErro(recusa);
+             ClicarComMouse(J().BitBtn12);
+         }},
+        {"Gravar e sair",
+         [&] {
+             prompter_.EsperarEscolha(
+                 "Há valores digitados e não gravados em:\n\n- CT-e em edição (aba CTES)\n\nO que deseja fazer antes "
+                 "de sair do programa?",
+                 {"Gravar e sair", "Descartar e sair", "Não sair"}, 0);
+             prompter_.EsperarErro(recusa);
+             prompter_.EsperarMensagem(
+                 "Os valores digitados em \"CT-e em edição (aba CTES)\" não foram gravados: o programa continua "
+                 "aberto.");
+             ClicarComMouse(J().btnSair);
+         }},
+    };
+    for (const auto& c : caminhos) {
+        SCOPED_TRACE(c.Caminho);
+        DigitarNaGradeItens(J(), 0, "Especie", "ZZ");
+        c.Recusar();
+        EXPECT_TRUE(J().isVisible());
+        EXPECT_EQ(CelulaGradeItens(J(), 0, "Especie"), "87");
+        ClicarComMouse(J().BitBtn3);
+        EXPECT_EQ(Registros(), antes);
+        EXPECT_EQ(DataSet("tblnota").FieldByName("NotaFiscal").AsString(), "47671");
+    }
+    ClicarComMouse(J().btnSair);
+    EXPECT_FALSE(J().isVisible());
+    EXPECT_EQ(Registros(), antes);
+}
+
+// The payment group gives a purchase its form and condition, never its total: an NF-e "sem pagamento" (tPag 90,
+// nothing paid and no indicator, as suppliers send it), one paid with change given and one paid in two ways are
+// each recorded with the invoice's vNF.
+TEST_F(EntradaNFe, TotalDaNotaNaoDoPagamento) {
+    struct Caso {
+        const char* Nome;
+        std::vector<TPagamentoTeste> Pagamentos;
+        std::string vTroco, Condicao, Forma;
+    };
+    const Caso casos[] = {
+        {"sem pagamento", {{"", "90", "0.00"}}, "", Nulo, "SemPagamento"},
+        {"com troco", {{"0", "01", "100000.00"}}, "4299.32", "A VISTA", "Dinheiro"},
+        {"dois pagamentos", {{"1", "15", "700.68"}, {"0", "03", "95000.00"}}, "", "A PRAZO", "BoletoBancario"},
+    };
+    int numero = 26662;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.Nome);
+        TProdutoTeste p = Produto("Bobina de aço " + std::to_string(++numero));
+        p.qCom = "1.0000";
+        p.vUnCom = "95700.6800000000";
+        p.vProd = "95700.68";
+        p.ICMS =
+            "<ICMS00><orig>0</orig><CST>00</CST><modBC>3</modBC><vBC>95700.68</vBC><pICMS>12.0000</pICMS>"
+            "<vICMS>11484.08</vICMS></ICMS00>";
+        TNFeTeste nf = Entrada(numero, {p});
+        nf.vBC = nf.vProd = nf.vNF = "95700.68";
+        nf.vICMS = "11484.08";
+        nf.Pagamentos = c.Pagamentos;
+        nf.vTroco = c.vTroco;
+        prompter_.EsperarArquivo("Selecione a NFE", Arquivo(nf, "pagamento.xml"));
+        ClicarComMouse(J().BitBtn9);
+        ConferirColunasEntrada(Linha("notassai", "`NotaFiscal` = ?", {Q(std::to_string(numero))}),
+                               {{"ValorTotalNOTA", "95700.68"},
+                                {"ValorTotalProdutos", "95700.68"},
+                                {"CondicaoPag", c.Condicao},
+                                {"tipopag", c.Forma}});
+    }
 }
 
 }  // namespace

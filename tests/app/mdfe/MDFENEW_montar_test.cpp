@@ -79,7 +79,7 @@ TEST_F(Montar, DocumentoPelasTabelas) {
              EXPECT_EQ(m.prodPred.infLocalDescarrega.CEP, 13010000);
              EXPECT_EQ(m.tot.qCTe, 2);
              EXPECT_EQ(m.tot.qCarga, 1200);
-             EXPECT_DOUBLE_EQ(m.tot.vCarga, 25000.55);  // the goods carried, with their cents
+             EXPECT_DOUBLE_EQ(m.tot.vCarga, 1500);  // the stored lines' goods, not the row's stale total
              ASSERT_EQ(m.seg.Count(), 1);
              EXPECT_EQ(m.seg.Items(0).respSeg, rsEmitente);
              EXPECT_EQ(m.seg.Items(0).CNPJ, "11222333000181");
@@ -191,7 +191,8 @@ TEST_F(Montar, PesoDaCargaComDecimais) {
         SCOPED_TRACE(c.peso);
         Limpar();
         Preparar();
-        Atualizar(std::string("UPDATE `mdfe` SET `pesobruto` = '") + c.peso + "'");
+        Atualizar("UPDATE `mdfe_nfs` SET `PESOB` = '0' WHERE `nf` = '11'");
+        Atualizar(std::string("UPDATE `mdfe_nfs` SET `PESOB` = '") + c.peso + "' WHERE `nf` = '12'");
         Escolher();
         ASSERT_NE(Construir(), nullptr);
         const std::string xml = M().ROZuMDFe1().Manifestos().Items(0).XML();
@@ -244,7 +245,8 @@ TEST_F(Montar, ConversaoNomeiaOCampo) {
         {"UPDATE `mdfe_veiculo` SET `tara` = 'abc'", "Tara do veículo: \"abc\" não é um número inteiro válido"},
         {"UPDATE `mdfe_mun_descarga` SET `OP1` = 'centro' WHERE `CODMUN` = '3509502'",
          "CEP do local de descarregamento: \"centro\" não é um número inteiro válido"},
-        {"UPDATE `mdfe` SET `pesobruto` = 'muito'", "Peso bruto da carga: \"muito\" não é um número válido"},
+        {"UPDATE `mdfe_nfs` SET `PESOB` = 'muito' WHERE `nf` = '11'",
+         "O peso bruto 'muito' do CTE 11 não é um número válido."},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.Sql);

@@ -1,5 +1,7 @@
 #include "MesaMdfeFixture.h"
 
+#include "app/dados/ConfiguracaoBanco.h"
+
 MesaMdfe::MesaMdfe() {
     empresas_.Conexao().Executar(
         "UPDATE `empresa` SET `Cidade` = 'BELO HORIZONTE', `Codcidade` = '3106200' WHERE `Nome` = 'ALFA BETA'");
@@ -59,4 +61,30 @@ std::vector<std::string> MesaMdfe::Marcas(const std::string& Chave) {
 int MesaMdfe::Linhas(const std::string& Tabela, const std::string& Vinculo, const std::string& Numero) {
     return std::stoi(
         Consultar("SELECT COUNT(*) FROM `" + Tabela + "` WHERE `" + Vinculo + "` = '" + Numero + "'")[0][0]);
+}
+
+TOutraMesa::~TOutraMesa() {
+    delete Mesa.data();
+    Janela.reset();
+    Modulo.FecharConexao(TBancoEsquema::Empresa);
+    Modulo.FecharConexao(TBancoEsquema::Empresas);
+}
+
+std::unique_ptr<TOutraMesa> MesaMdfe::OutraMesa(const std::string& Numero) {
+    auto outra = std::make_unique<TOutraMesa>();
+    TConfiguracaoBanco config{ParametrosServidorTeste(), ParametrosServidorTeste()};
+    config.Empresa.Banco = banco_.Nome();
+    config.Empresas.Banco = empresas_.Nome();
+    outra->Modulo.ConfigurarConexoes(config);
+    outra->Modulo.zconection_talvi.Conectar();
+    outra->Modulo.zconection_talviemp.Conectar();
+    outra->Modulo.DataSet("tblempresa").Open();
+    for (const char* nome : {"tblnota", "tblitensnota"}) outra->Modulo.DataSet(nome).Open();
+    outra->Janela = std::make_unique<Tfrmnota>(outra->Modulo);
+    outra->Janela->bancoEmpresas = empresas_.Nome();
+    outra->Mesa = new TFRMMDFENEW(outra->Janela->Sessao(), outra->Janela.get());
+    outra->Mesa->setAttribute(Qt::WA_DeleteOnClose, false);
+    outra->Mesa->FormShow();
+    EXPECT_TRUE(outra->Modulo.DataSet("tblmdfe").Locate("nummdfe", {QString::fromStdString(Numero)})) << Numero;
+    return outra;
 }

@@ -9,6 +9,15 @@
 #include "CteAtualFixture.h"
 #include "app/mdfe/MDFENEW.h"
 
+// Another workstation on the same databases: its own data module with its own connections, its own main window and
+// its own desk, shown as the fixture's.
+struct TOutraMesa {
+    Tfrmmodule Modulo;
+    std::unique_ptr<Tfrmnota> Janela;
+    QPointer<TFRMMDFENEW> Mesa;
+    ~TOutraMesa();
+};
+
 // The MDF-e desk on the main window of JanelaCteAtual: the company in Belo Horizonte (3106200), MG, the desk made
 // as the registry makes it and its datasets opened as showing it opens them.
 class MesaMdfe : public JanelaCteAtual {
@@ -31,6 +40,8 @@ protected:
     void Manifesto(const std::string& Numero, int Enviado, const std::vector<TLinhaDoc>& Linhas);
     // The desk's datasets read again and the manifest Numero made current.
     void IrPara(const std::string& Numero);
+    // A second workstation whose desk stands on the manifest Numero.
+    std::unique_ptr<TOutraMesa> OutraMesa(const std::string& Numero);
     // The six marks of the CT-e with that key: TipoDocFisc, ClasFisc_A, mdfeenviado, then its invoice line's
     // incluidomdfe, mdfeenviado, cteenviado.
     std::vector<std::string> Marcas(const std::string& Chave);

@@ -788,4 +788,34 @@ TEST_F(DataSetTeste, NaoRelidoLidoAntesDaGravacaoSeguinte) {
     }
 }
 
+// Rows a failed save left not read again, standing on Bruno's row: read again before the next write, they stand on
+// that row, found by its key (by all its values in a table without one), when the server still holds it, and say
+// so; when it holds it no more, they say that instead, so that the write meant for that row falls on no other.
+TEST_F(DataSetTeste, RelidoFicaNaLinhaMostrada) {
+    c().Executar("CREATE TABLE `semchave` SELECT `nome`, `cidade` FROM `cli`");
+    const struct {
+        const char* Tabela;
+        const char* OutraEstacao;
+        bool NaLinha;
+    } casos[] = {
+        {"cli", "UPDATE `cli` SET `cidade` = 'Marília' WHERE `nome` = 'Bruno'", true},
+        {"cli", "DELETE FROM `cli` WHERE `nome` = 'Bruno'", false},
+        {"semchave", "UPDATE `semchave` SET `nome` = 'Bia' WHERE `nome` = 'Ana'", true},
+        {"semchave", "UPDATE `semchave` SET `cidade` = 'Marília' WHERE `nome` = 'Bruno'", false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.OutraEstacao);
+        TTable t("tbl", this->c(), c.Tabela);
+        t.Open();
+        ASSERT_TRUE(t.Locate("nome", {"Bruno"}));
+        TDataSet::TMemoria antes = t.GuardarMemoria();
+        t.VoltarSemReler(std::move(antes));
+        ASSERT_TRUE(t.NaoRelido());
+        this->c().Executar(c.OutraEstacao);
+        EXPECT_EQ(t.RelerSeNaoRelido(), c.NaLinha);
+        EXPECT_FALSE(t.NaoRelido());
+        if (c.NaLinha) EXPECT_EQ(t.FieldByName("nome").AsString(), "Bruno");
+    }
+}
+
 }  // namespace

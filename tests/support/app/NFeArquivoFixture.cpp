@@ -93,8 +93,12 @@ std::string Documento(const TNFeTeste& N) {
          T("vIPIDevol", "0.00") + T("vPIS", "4.95") + T("vCOFINS", "22.80") + T("vOutro", N.vOutro) + T("vNF", N.vNF) +
          "</ICMSTot></total>";
     x += Transporte(N) + Cobranca(N);
-    if (N.ComPagamento)
-        x += "<pag><detPag>" + T("indPag", N.indPag) + T("tPag", N.tPag) + T("vPag", N.vPag) + "</detPag></pag>";
+    if (!N.Pagamentos.empty()) {
+        x += "<pag>";
+        for (const TPagamentoTeste& p : N.Pagamentos)
+            x += "<detPag>" + T("indPag", p.indPag, true) + T("tPag", p.tPag) + T("vPag", p.vPag) + "</detPag>";
+        x += T("vTroco", N.vTroco, true) + "</pag>";
+    }
     x += "<infAdic>" + T("infAdFisco", N.infAdFisco, true) + T("infCpl", N.infCpl) + "</infAdic></infNFe></NFe>";
     return x;
 }

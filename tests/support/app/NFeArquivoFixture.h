@@ -35,6 +35,11 @@ struct TDuplicataTeste {
     std::string nDup, dVenc, vDup;
 };
 
+// One means of payment (detPag); an empty indPag is left out, as many issuers do.
+struct TPagamentoTeste {
+    std::string indPag, tPag, vPag;
+};
+
 struct TNFeTeste {
     std::string Chave = "35300912345678000195550010000001231123456787";
     std::string natOp = "Venda de mercadoria";
@@ -88,8 +93,8 @@ struct TNFeTeste {
 
     // Billing and payment.
     std::vector<TDuplicataTeste> Duplicatas;
-    bool ComPagamento = true;
-    std::string indPag = "0", tPag = "01", vPag = "300.00";
+    std::vector<TPagamentoTeste> Pagamentos{{"0", "01", "300.00"}};  // no payment group when empty
+    std::string vTroco;                                              // the change given; left out when empty
 
     std::string infAdFisco;  // left out when empty
     std::string infCpl = "Observação de teste";

@@ -57,6 +57,14 @@ int TRetransmissor::Sessoes() const {
     return sessoes;
 }
 
+std::vector<TCommitPerdido> CommitsPerdidos(int RecusaSegundos) {
+    return {
+        {"COMMIT run, its reply lost", {.Marca = "COMMIT", .Inteira = true, .RecusaSegundos = RecusaSegundos}, true},
+        {"COMMIT never delivered",
+         {.Marca = "COMMIT", .Inteira = true, .PerderPedido = true, .RecusaSegundos = RecusaSegundos},
+         false}};
+}
+
 void Religar(TConexaoBanco& Conexao, const TParametrosConexao& Parametros) {
     Conexao.Desconectar();
     Conexao.DefinirParametros(Parametros);

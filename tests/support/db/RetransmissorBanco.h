@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "ProcessoPython.h"
 #include "platform/db/ConexaoBanco.h"
@@ -27,6 +28,15 @@ struct TFalhaEnlace {
     // reach for a while.
     int RecusaSegundos = 0;
 };
+
+// A COMMIT lost with the link, every new session refused for RecusaSegundos after: run on the server with its reply
+// lost (Gravou), or never delivered.
+struct TCommitPerdido {
+    const char* Descricao;
+    TFalhaEnlace Falha;
+    bool Gravou;
+};
+std::vector<TCommitPerdido> CommitsPerdidos(int RecusaSegundos);
 
 // tests/peers/db_relay.py between connections and the test server, losing what Falha says; everything else passes.
 class TRetransmissor {

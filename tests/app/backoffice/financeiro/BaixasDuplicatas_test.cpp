@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "CteAtualFixture.h"
+#include "RetransmissorBanco.h"
 #include "app/CliqueMouse.h"
 #include "app/backoffice/financeiro/ALTERAVALOR.h"
 #include "app/backoffice/financeiro/BAIXA.h"
@@ -316,12 +317,13 @@ struct TEstacao {
     bool PelosBotoes;
 };
 
-// What the clerk does to instalment 1, and the amount typed: "ALTERACAO DE VALORES" (the amount received),
-// "&Baixar Duplicata", "VALOR E DATA" (the new value) or "&Cancelar Baixa".
+// What the clerk does to an instalment (the first unless said), and the amount typed: "ALTERACAO DE VALORES" (the
+// amount received), "&Baixar Duplicata", "VALOR E DATA" (the new value) or "&Cancelar Baixa".
 enum class TAcao { Reparcelar, Baixar, ValorEData, Cancelar };
 struct TPasso {
     TAcao Acao;
     const char* Valor = "";
+    const char* Documento = "1";
 };
 
 // The window that acted, the instalment's value it showed before, and the control typed into (none when nothing
@@ -332,28 +334,39 @@ struct TFeito {
     QLineEdit* Digitado;
 };
 
-// A click on instalment 1 in a settlement window's list, when it lists it, as the clerk picks it.
-void EscolherDuplicata1(QTableView* Grade) {
+// A click on the instalment in a settlement window's list, when it lists it, as the clerk picks it.
+void EscolherDuplicata(QTableView* Grade, const char* Numero) {
     const QAbstractItemModel* linhas = Grade->model();
     for (int l = 0; l < linhas->rowCount(); ++l) {
         const QModelIndex documento = linhas->index(l, 0);
-        if (documento.data().toString() == "1")
+        if (documento.data().toString() == Numero)
             QTest::mouseClick(Grade->viewport(), Qt::LeftButton, Qt::NoModifier, Grade->visualRect(documento).center());
     }
 }
 
-// The clerk's step at a station: instalment 1 picked in the list, the window opened, the amount typed and the
+// The instalments a settlement window's list shows: number, value and state.
+TLinhas Listadas(QTableView* Grade) {
+    const QAbstractItemModel* m = Grade->model();
+    TLinhas linhas;
+    for (int l = 0; l < m->rowCount(); ++l)
+        linhas.push_back({m->index(l, 0).data().toString().toStdString(),
+                          m->index(l, 2).data().toString().toStdString(),
+                          m->index(l, 4).data().toString().toStdString()});
+    return linhas;
+}
+
+// The clerk's step at a station: the instalment picked in the list, the window opened, the amount typed and the
 // window's button clicked. The list stays open unless the step was done.
 TFeito Fazer(const TEstacao& E, const TPasso& P) {
     if (P.Acao == TAcao::Cancelar) {
         E.Cancelamento->show();
-        EscolherDuplicata1(E.Cancelamento->grdQuitadas);
+        EscolherDuplicata(E.Cancelamento->grdQuitadas, P.Documento);
         const std::string mostrado = E.Cancelamento->edtTotal->text().toStdString();
         ClicarComMouse(E.Cancelamento->btnCancelar);
         return {E.Cancelamento, mostrado, nullptr};
     }
     E.Baixa->show();
-    EscolherDuplicata1(E.Baixa->grdAbertas);
+    EscolherDuplicata(E.Baixa->grdAbertas, P.Documento);
     if (P.Acao == TAcao::Baixar) {
         const std::string mostrado = E.Baixa->edtTotal->text().toStdString();
         ClicarComMouse(E.Baixa->btnBaixar);
@@ -462,6 +475,98 @@ TEST_F(Baixas, OutraEstacaoBaixouAntes) {
         }
         for (QWidget* w : std::initializer_list<QWidget*>{b.Baixa, b.Reparcelar, b.ValorEData, b.Cancelamento})
             delete w;
+    }
+}
+
+// A settlement whose link dies as it commits, new logins refused for a few seconds: its COMMIT run with the reply
+// lost, or never delivered. The window keeps showing instalment 3 as before; once the server answers, the clerk does
+// the same again on instalment 3 as shown. Stored the first time, the second is refused naming what the server holds
+// and the lists show the server's rows; never delivered, the second is done, on instalment 3. Either way instalment 3
+// alone changed, once: no other instalment is touched.
+TEST_F(Baixas, DeNovoAposFalhaDoEnlace) {
+    constexpr int Recusa = 2;  // seconds the server refuses new sessions after the loss
+    const struct {
+        TPasso Passo;
+        TLinhas Guardadas;     // state and value of instalments 1 to 4 (and the new one) once done
+        const char* Recebido;  // the sum of the received instalments once done
+        const char* Mostrava;
+        const char* Agora;
+    } acoes[] = {
+        {{TAcao::Baixar, "", "3"},
+         {{"A RECEBER", "450"}, {"A RECEBER", "450"}, {"RECEBIDA", "450"}, {"A RECEBER", "450"}},
+         "450",
+         "A RECEBER de R$ 450,00",
+         "RECEBIDA de R$ 450,00"},
+        {{TAcao::Reparcelar, "100", "3"},
+         {{"A RECEBER", "450"}, {"A RECEBER", "450"}, {"RECEBIDA", "100"}, {"A RECEBER", "450"}, {"A RECEBER", "350"}},
+         "100",
+         "A RECEBER de R$ 450,00",
+         "RECEBIDA de R$ 100,00"},
+        {{TAcao::ValorEData, "500", "3"},
+         {{"A RECEBER", "450"}, {"A RECEBER", "450"}, {"A RECEBER", "500"}, {"A RECEBER", "450"}},
+         "0",
+         "A RECEBER de R$ 450,00",
+         "A RECEBER de R$ 500,00"},
+        {{TAcao::Cancelar, "", "3"},
+         {{"A RECEBER", "450"}, {"A RECEBER", "450"}, {"A RECEBER", "450"}, {"RECEBIDA", "450"}},
+         "450",
+         "RECEBIDA de R$ 450,00",
+         "A RECEBER de R$ 450,00"},
+    };
+    TConexaoBanco& conexao = modulo_.zconection_talvi;
+    const TParametrosConexao direta = conexao.Parametros();
+    const TEstacao a{baixa_, reparcelar_, valorData_, cancelamento_, true};
+    for (const TCommitPerdido& f : CommitsPerdidos(Recusa)) {
+        for (const auto& c : acoes) {
+            SCOPED_TRACE(std::string(f.Descricao) + ", " + c.Mostrava + " then " + c.Agora);
+            Sql("DELETE FROM lancbanco");
+            Sql("DELETE FROM lancpag");
+            Movimento(true);
+            Sql("UPDATE lancbanco SET ValorTotalNOTA = 1800");
+            const bool cancelar = c.Passo.Acao == TAcao::Cancelar;
+            for (int d = 1; d <= 4; ++d)
+                Parcela(cancelar && d >= 3 ? "RECEBIDA" : "A RECEBER", 450, {{"Documento", d}});
+            const TLinhas antes = Situacoes();
+            const auto recebido = [this] {
+                return Consultar("SELECT COALESCE(SUM(Valor), 0) FROM lancpag WHERE Quitado = 'RECEBIDA'")[0][0];
+            };
+            Abrir();
+            const TRetransmissor retransmissor(f.Falha);
+            Religar(conexao, retransmissor.Atraves(direta));
+            QTableView* lista = cancelar ? cancelamento_->grdQuitadas : baixa_->grdAbertas;
+            const TLinhas lidas = Listadas(lista);
+
+            prompter_.EsperarErroIniciado("");
+            const TFeito primeiro = Fazer(a, c.Passo);
+            ASSERT_FALSE(prompter_.Registro.empty());
+            EXPECT_NE(prompter_.Registro.back().find("Não foi possível ler de novo o que o servidor guarda"),
+                      std::string::npos)
+                << prompter_.Registro.back();
+            EXPECT_TRUE(primeiro.Janela->isVisible());
+            EXPECT_EQ(Situacoes(), f.Gravou ? c.Guardadas : antes);
+            EXPECT_EQ(Listadas(lista), lidas) << "as before the settlement";
+
+            QTest::qWait(Recusa * 1000 + 500);
+            if (f.Gravou)
+                prompter_.EsperarErro(
+                    "A DUPLICATA 3 MUDOU NO SERVIDOR, TALVEZ PELA OPERAÇÃO ANTERIOR, QUE FICOU SEM "
+                    "RESPOSTA: esta janela a mostrava " +
+                    std::string(c.Mostrava) + " e agora ela está " + c.Agora +
+                    ". As duplicatas foram lidas de novo: confira-as antes de alterá-las.");
+            const TFeito segundo = Fazer(a, c.Passo);
+            EXPECT_EQ(Situacoes(), c.Guardadas);
+            EXPECT_EQ(recebido(), c.Recebido);
+            if (f.Gravou) {
+                EXPECT_TRUE(segundo.Janela->isVisible());
+                EXPECT_NE(Listadas(lista), lidas) << "the server's rows";
+                EXPECT_EQ(Listadas(lista).size(),
+                          std::stoul(Consultar(std::string("SELECT COUNT(*) FROM lancpag WHERE Quitado ") +
+                                               (cancelar ? "=" : "<>") + " 'RECEBIDA'")[0][0]));
+            }
+            for (QWidget* w : std::initializer_list<QWidget*>{baixa_, reparcelar_, valorData_, cancelamento_})
+                w->hide();
+            Religar(conexao, direta);
+        }
     }
 }
 

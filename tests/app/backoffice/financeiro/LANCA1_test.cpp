@@ -628,6 +628,50 @@ TEST_F(Financeiro, GravarSemServidorGuardaODigitado) {
     }
 }
 
+// "&Excluir" whose COMMIT runs with its reply lost, or never arrives, new logins refused for a few seconds: the
+// window keeps showing the movement. "&Excluir" again once the server answers: stored the first time, it is refused
+// naming the movement, and the movement shown next keeps itself and its instalments; never delivered, it deletes
+// the movement shown, once.
+TEST_F(Financeiro, ExcluirDeNovoAposFalhaDoEnlace) {
+    constexpr int Recusa = 2;  // seconds the server refuses new sessions after the loss
+    TConexaoBanco& conexao = modulo_.zconection_talvi;
+    const TParametrosConexao direta = conexao.Parametros();
+    int numero = 150;
+    for (const TCommitPerdido& c : CommitsPerdidos(Recusa)) {
+        SCOPED_TRACE(c.Descricao);
+        for (const int n : {numero, numero + 1}) {
+            Movimento(n, {{"Entrada", "X"}, {"ValorTotalNOTA", 450.0}});
+            Parcela(n, "A RECEBER", 450, "A VISTA");
+        }
+        MostrarAtiva(numero);
+        const TRetransmissor retransmissor(c.Falha);
+        Religar(conexao, retransmissor.Atraves(direta));
+
+        prompter_.EsperarErroIniciado("");
+        Clicar(*janela_, "btnExcluir");
+        ASSERT_FALSE(prompter_.Registro.empty());
+        EXPECT_NE(prompter_.Registro.back().find("Não foi possível ler de novo o que o servidor guarda"),
+                  std::string::npos)
+            << prompter_.Registro.back();
+        EXPECT_EQ(ColunaMov(numero, "Movimento"), c.Gravou ? "(nenhum)" : std::to_string(numero));
+        EXPECT_EQ(janela_->edtMovimento->text().toStdString(), std::to_string(numero));
+
+        QTest::qWait(Recusa * 1000 + 500);
+        if (c.Gravou)
+            prompter_.EsperarErro("O MOVIMENTO " + std::to_string(numero) +
+                                  " FOI EXCLUÍDO NO SERVIDOR, TALVEZ PELA OPERAÇÃO ANTERIOR, QUE FICOU SEM RESPOSTA. "
+                                  "Os movimentos foram lidos de novo: confira-os antes de alterá-los.");
+        Clicar(*janela_, "btnExcluir");
+        EXPECT_EQ(ColunaMov(numero, "Movimento"), "(nenhum)");
+        EXPECT_TRUE(Parcelas(numero).empty());
+        EXPECT_EQ(ColunaMov(numero + 1, "Movimento"), std::to_string(numero + 1));
+        EXPECT_EQ(Parcelas(numero + 1).size(), 1u);
+        janela_->hide();
+        Religar(conexao, direta);
+        numero += 2;
+    }
+}
+
 // A state longer than its column typed into an open instalment's cell and left in the editor, the party's name
 // typed too, then "&Gravar" or "Sair": the field's message, nothing stored, the window open with the text still in
 // the cell for the clerk to mend; mended, "&Gravar" stores it and the name. A row begun with "+" and nothing typed

@@ -345,7 +345,7 @@ TEST_F(ImportacaoSintegra, NFeDeSaida) {
                    Produto("Fita", "mts",
                            "<ICMSSN101><orig>0</orig><CSOSN>101</CSOSN><pCredSN>2.5000</pCredSN>"
                            "<vCredICMSSN>7.50</vCredICMSSN></ICMSSN101>")};
-    nf.indPag = "1";
+    nf.Pagamentos[0].indPag = "1";
     nf.ComVolume = false;
     for (int i = 1; i <= 5; ++i)
         nf.Duplicatas.push_back({"00" + std::to_string(i), "2030-0" + std::to_string(i) + "-01", "60.00"});

@@ -9,6 +9,7 @@
 #include "PeerConsulta.h"
 #include "RelogioFixo.h"
 #include "app/ConsultaCancelada.h"
+#include "app/base/CodigoSequencial.h"
 #include "app/base/JanelaComModo.h"
 #include "app/registries/clientes.h"
 #include "platform/rtl/CodePage.h"
@@ -107,32 +108,30 @@ TEST_F(ClientesCadastro, IncluirNumeraPeloMaiorCodigo) {
     GravarImagem(janela_, "TFRMclientes");
 }
 
-// Two stations click "&Incluir" at the same moment, both shown 8, and each stores its client: the second one
-// stored takes the next code instead of repeating the first one's.
+// Two stations include a client at the same moment, both shown code 8: this window, and another station whose
+// save stores its client first (its own data module, saving as the window's "&Gravar" does). The window's client
+// is stored with the next code instead of repeating the other one's, and the window shows it.
 TEST_F(ClientesCadastro, DuasEstacoesIncluemAoMesmoTempo) {
     Tfrmmodule moduloB;
     Conectar(moduloB);
-    TFRMclientes janelaB(moduloB, cte_, configuracao_, &principal_);
-    janelaB.setWindowFlag(Qt::Window);
-    janelaB.show();
-    const auto clicarB = [&](const char* Botao) { janelaB.findChild<QPushButton*>(Botao)->click(); };
+    TDataSet& clientesB = moduloB.DataSet("tblclientes");
+    clientesB.Open();
+    clientesB.Append();
+    clientesB.FieldByName("Codigo1").SetAsInteger(ProximoCodigo(clientesB, "Codigo1"));
+    clientesB.FieldByName("CNPJ").SetAsString("45723174000110");
 
     Clicar("btnIncluir");
-    clicarB("btnIncluir");
     EXPECT_EQ(Clientes().FieldByName("Codigo1").AsString(), "8");
-    EXPECT_EQ(moduloB.DataSet("tblclientes").FieldByName("Codigo1").AsString(), "8");
+    EXPECT_EQ(clientesB.FieldByName("Codigo1").AsString(), "8");
     Digitar(Edit("edtCnpj"), "11.444.777/0001-61");
     Digitar(Edit("edtArea"), "3106200");
-    Digitar(janelaB.findChild<QLineEdit*>("edtCnpj"), "45.723.174/0001-10");
-    Digitar(janelaB.findChild<QLineEdit*>("edtArea"), "3550308");
+    GravarComCodigoNovo(clientesB, "Codigo1");
     Clicar("btnGravar");
-    clicarB("btnGravar");
 
-    EXPECT_EQ(Coluna("Codigo1", "11444777000161"), "8");
-    EXPECT_EQ(Coluna("Codigo1", "45723174000110"), "9");
-    EXPECT_EQ(moduloB.DataSet("tblclientes").State(), TDataSetState::dsBrowse);
-    EXPECT_EQ(janelaB.findChild<QLineEdit*>("edtCodigo")->text().toStdString(), "9");
-    janelaB.close();
+    EXPECT_EQ(Coluna("Codigo1", "45723174000110"), "8");
+    EXPECT_EQ(Coluna("Codigo1", "11444777000161"), "9");
+    EXPECT_EQ(Clientes().State(), TDataSetState::dsBrowse);
+    EXPECT_EQ(Edit("edtCodigo")->text().toStdString(), "9");
 }
 
 TEST_F(ClientesCadastro, SairLogoAposIncluirDescartaALinhaVazia) {

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <exception>
+#include <set>
 
 #include <QObject>
 #include <QPointer>
 
 #include "app/base/Prompter.h"
+#include "platform/db/ConexaoBanco.h"
 #include "platform/db/DataSet.h"
 
 namespace {
@@ -81,14 +83,39 @@ private:
     TPrompter& real_;
 };
 
-bool Gravar(const TJanelaEdicoes& Janela) {
+// A save that did not store everything may have stored it all the same: its COMMIT's reply lost with the link.
+enum class TGravacao { Feita, NaoFeita, Incerta };
+
+// The outcomes the connections of the window's datasets have left unknown so far.
+int Incertezas(const TJanelaEdicoes& Janela) {
+    std::set<const TConexaoBanco*> conexoes;
+    for (const TDataSet* d : Janela.DataSets) conexoes.insert(&d->Conexao());
+    int incertezas = 0;
+    for (const TConexaoBanco* c : conexoes) incertezas += c->ResultadosIncertos();
+    return incertezas;
+}
+
+TGravacao Gravar(const TJanelaEdicoes& Janela) {
+    const int incertezas = Incertezas(Janela);
     TPrompterVigiado vigiado;
     try {
         Janela.Gravar();
     } catch (const std::exception& e) {
         vigiado.Erro(e.what());
     }
-    return !vigiado.Falhou && !Pendente(Janela);
+    if (!vigiado.Falhou && !Pendente(Janela)) return TGravacao::Feita;
+    return Incertezas(Janela) > incertezas ? TGravacao::Incerta : TGravacao::NaoFeita;
+}
+
+// The line after a save's own message, by what became of the typing.
+std::string NaoGravados(const TJanelaEdicoes& Janela, TGravacao Gravacao, const TMomentoPendencias& Momento) {
+    const std::string valores = "Os valores digitados em \"" + Janela.Titulo + "\" ";
+    if (Gravacao == TGravacao::NaoFeita) return valores + "não foram gravados: " + Momento.NaoFeito;
+    const bool relidos = std::ranges::none_of(Janela.DataSets, [](const TDataSet* d) { return d->NaoRelido(); });
+    return valores + "podem ter sido gravados: " +
+           (relidos ? "a janela mostra o que o servidor guarda; "
+                    : "a janela continua com eles, que são conferidos com o servidor antes de gravar de novo; ") +
+           Momento.NaoFeito;
 }
 
 void Descartar(const TJanelaEdicoes& Janela) {
@@ -143,9 +170,8 @@ bool ResolverEdicoesPendentes(const TMomentoPendencias& Momento, const std::vect
     switch (Prompter().Escolher(pergunta, botoes)) {
         case 0:
             for (const TJanelaEdicoes& j : pendentes)
-                if (!Gravar(j)) {
-                    Prompter().Mensagem("Os valores digitados em \"" + j.Titulo +
-                                        "\" não foram gravados: " + Momento.NaoFeito);
+                if (const TGravacao gravacao = Gravar(j); gravacao != TGravacao::Feita) {
+                    Prompter().Mensagem(NaoGravados(j, gravacao, Momento));
                     return false;
                 }
             return true;

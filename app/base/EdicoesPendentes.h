@@ -41,5 +41,7 @@ struct TMomentoPendencias {
 // discard them or stay. Only the windows registered with one of DataSets are asked about, when some are given.
 // True when the program may go on (to end, change company, open a window): nothing was pending, all was stored or
 // all discarded. False when the clerk stays, when a typed text is refused, or when a save did not store everything
-// (its own message says why, and a line after it that the program goes on as it was).
+// (its own message says why, and a line after it that the program goes on as it was: that the values were not
+// stored or, when the link was lost after the save's COMMIT was sent, that they may have been, and what the window
+// shows).
 bool ResolverEdicoesPendentes(const TMomentoPendencias& Momento, const std::vector<TDataSet*>& DataSets = {});

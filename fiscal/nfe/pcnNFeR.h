@@ -24,8 +24,8 @@ namespace nfe {
 // import and the NF-e list rely on them:
 // - cNF 0 (or absent) is stored as -2; a document without dest sets Dest.indIEDest to inNaoContribuinte;
 // - the issuer's and the recipient's address get 1058 and "BRASIL" when they have no country;
-// - items are taken only from the text between the first "<det nItem=" and the first "<total", with CR LF pairs
-//   removed, and their numbers are cut at the quote character of the document's versao attribute;
+// - items are taken only from the text between the first start tag of det and the first of total, however XML
+//   allowed either to be written, their line ends read as XML reads them (nothing else removed);
 // - the IPI situation is preset from the document's direction before IPITrib/IPINT are read: ipi53 on an
 //   entry, ipi03 on an exit;
 // - fat and dup are searched in the whole document once cobr is there.

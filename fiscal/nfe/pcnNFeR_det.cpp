@@ -185,20 +185,13 @@ std::string ProximoItem(const std::string& Itens, size_t& Pos) {
     return Itens.substr(inicio, Pos - inicio);
 }
 
-// The text between the first item and the totals, without CR LF pairs; empty when either is missing.
+// The text between the first item and the totals, as the document's text is searched (its line ends already as XML
+// reads them); empty when either is missing.
 std::string TextoDosItens(const std::string& Documento) {
     const size_t inicio = InicioDoElemento(Documento, layout::det::Grupo.TAG);
-    const size_t total = Documento.find("<total");
+    const size_t total = InicioDoElemento(Documento, "total");
     if (inicio == npos || total == npos || total <= inicio) return "";
-    std::string itens;
-    itens.reserve(total - inicio);
-    for (size_t i = inicio; i < total; ++i) {
-        if (Documento[i] == '\r' && i + 1 < total && Documento[i + 1] == '\n')
-            ++i;
-        else
-            itens += Documento[i];
-    }
-    return itens;
+    return Documento.substr(inicio, total - inicio);
 }
 
 // The item's nItem as signed, in either quote character; empty when its start tag has none.

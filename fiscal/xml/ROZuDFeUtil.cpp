@@ -4,6 +4,7 @@
 #include <fstream>
 #include <istream>
 #include <iterator>
+#include <tuple>
 
 #include "fiscal/xml/ConsultaIBGE.h"
 #include "fiscal/xml/XmlComentarios.h"
@@ -98,23 +99,32 @@ std::string HashArquivoComChave(const std::string& Arquivo, const std::string& P
 }
 
 std::string ExtrairDocumentoXML(const std::string& XML, const std::string& Tag, const std::string& Namespace,
-                                bool ComAtributosXmlHerdados) {
+                                bool ParaAssinatura) {
+    // The declaration is the first processing instruction, when it is named xml: any other belongs to the content.
     std::string declaracao;
-    size_t d1 = XML.find("<?");
-    if (d1 != std::string::npos) {
-        size_t d2 = XML.find("?>", d1 + 2);
+    const size_t d1 = XML.find("<?");
+    if (d1 != std::string::npos && XML.compare(d1, 5, "<?xml") == 0 && d1 + 5 < XML.size() &&
+        static_cast<unsigned char>(XML[d1 + 5]) <= 32) {
+        const size_t d2 = XML.find("?>", d1 + 2);
         if (d2 != std::string::npos) declaracao = XML.substr(d1, d2 + 2 - d1);
     }
     if (Tag.empty()) return "";
 
     // The document element is looked for in the content only: a copy in a comment or a CDATA section before it is
     // no document. It is copied as it stands, its CDATA sections included.
-    const TXmlParaCopia xml = XmlParaCopia(XML);
+    const TXmlParaCopia xml = XmlParaCopia(XML, ParaAssinatura);
     std::string resultado;
-    const auto [inicio, fim] = LugarDoElementoComNamespace(xml.Busca, Tag);
+    auto [inicio, fim] = LugarDoElementoComNamespace(xml.Busca, Tag);
+    // A signature covers the element as it stands, in the namespaces it is in, wherever they are declared: the
+    // element without a declaration of its own is cut as it stands too.
+    if (ParaAssinatura && inicio == std::string::npos)
+        std::tie(inicio, fim) = LugarDoElemento(xml.Busca, Tag, false, true);
+    if (ParaAssinatura && inicio == std::string::npos)
+        std::tie(inicio, fim) = LugarDoElemento(xml.Busca, Tag, true, true);
     if (inicio != std::string::npos) {
         resultado = xml.Texto.substr(inicio, fim - inicio);
-        if (ComAtributosXmlHerdados) resultado.insert(1 + Tag.size(), AtributosXmlHerdados(xml.Busca, inicio));
+        if (ParaAssinatura)
+            resultado.insert(resultado.find_first_of(" \t\r\n/>"), AtributosHerdados(xml.Busca, inicio));
     } else {
         std::string conteudo = LerConteudoTag(XML, Tag, false, false, true);
         if (conteudo.empty()) conteudo = LerConteudoTag(XML, Tag, false, true, true);

@@ -38,13 +38,15 @@ std::string HashArquivoComChave(const std::string& Arquivo, const std::string& P
 // namespace, wherever among its attributes, to the next "</Tag>" (ElementoComNamespace of XmlTags.h); else the content
 // of the first element Tag (names compared without case, a namespace prefix accepted) wrapped as <Tag
 // xmlns="Namespace">...</Tag>. The source's XML declaration, when it has one, goes in front. Comments and processing
-// instructions are neither searched nor copied. '' when the element is absent. ComAtributosXmlHerdados is for a
-// signature check: the element cut out carries in its start tag the attributes of the xml namespace it inherits from
-// the elements around it (AtributosXmlHerdados of XmlElementos.h), for the canonical form a signature covers carries
-// them into the signed group (xml:space on a processed file's root changes what was signed). A schema would refuse them
-// on the element.
+// instructions are neither searched nor copied. '' when the element is absent. ParaAssinatura is for a signature
+// check, which must see what the canonical form a signature covers sees: the element is cut as it stands even when
+// it declares no namespace (the first named Tag, as the wrapping above finds it), carries in its start tag the
+// attributes of the xml namespace and the namespace declarations it inherits from the elements around it
+// (AtributosHerdados of XmlElementos.h), and keeps the processing instructions it holds (xml:space or a namespace
+// declared on a processed file's root, or an instruction put inside, changes what was signed). A schema would refuse
+// the attributes on the element.
 std::string ExtrairDocumentoXML(const std::string& XML, const std::string& Tag, const std::string& Namespace,
-                                bool ComAtributosXmlHerdados = false);
+                                bool ParaAssinatura = false);
 
 // Municipality lookups through the registered IBGE lookup (ConsultaIBGE.h), whose cache lives in PastaCache
 // or the program's folder. The lookup's own failures pass to the caller.

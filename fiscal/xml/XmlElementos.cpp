@@ -61,7 +61,10 @@ std::optional<std::string> AtributoNaAbertura(std::string_view XML, size_t De, s
     return valor;
 }
 
-bool AtributoXml(std::string_view Nome) { return Nome.starts_with("xml:"); }
+// An attribute of the xml namespace or a namespace declaration: what an element inherits in the canonical form.
+bool AtributoHerdavel(std::string_view Nome) {
+    return Nome.starts_with("xml:") || Nome == "xmlns" || Nome.starts_with("xmlns:");
+}
 
 }  // namespace
 
@@ -116,8 +119,8 @@ void RecusarElementosRepetidos(std::string_view XML, std::span<const char* const
         if (vistos[i] > 1) throw EROZuException("mais de um elemento " + std::string(nomes[i]) + " no arquivo");
 }
 
-std::string AtributosXmlHerdados(std::string_view Marcacao, size_t Posicao) {
-    // The xml: attributes of each element still open at Posicao, outermost first.
+std::string AtributosHerdados(std::string_view Marcacao, size_t Posicao) {
+    // The inheritable attributes of each element still open at Posicao, outermost first.
     std::vector<std::vector<std::pair<std::string_view, std::string_view>>> abertos;
     for (size_t lt = Marcacao.find('<'); lt < Posicao; lt = Marcacao.find('<', lt + 1)) {
         if (lt + 1 < Marcacao.size() && Marcacao[lt + 1] == '/') {
@@ -127,19 +130,19 @@ std::string AtributosXmlHerdados(std::string_view Marcacao, size_t Posicao) {
         size_t fimNome = lt + 1;
         while (fimNome < Marcacao.size() && !FimDeNome(Marcacao[fimNome]) && Marcacao[fimNome] != '<') ++fimNome;
         if (fimNome == lt + 1) continue;
-        std::vector<std::pair<std::string_view, std::string_view>> xml;
+        std::vector<std::pair<std::string_view, std::string_view>> herdaveis;
         const size_t fim = ParaCadaAtributo(Marcacao, fimNome, [&](std::string_view Nome, std::string_view Escrito) {
-            if (AtributoXml(Nome)) xml.emplace_back(Nome, Escrito);
+            if (AtributoHerdavel(Nome)) herdaveis.emplace_back(Nome, Escrito);
             return false;
         });
-        if (fim != std::string_view::npos && Marcacao[fim] == '>') abertos.push_back(std::move(xml));
+        if (fim != std::string_view::npos && Marcacao[fim] == '>') abertos.push_back(std::move(herdaveis));
     }
     // The nearest occurrence of each, unless the element itself carries it.
     std::vector<std::string_view> vistos;
     size_t fimNome = Posicao + 1;
     while (fimNome < Marcacao.size() && !FimDeNome(Marcacao[fimNome])) ++fimNome;
     ParaCadaAtributo(Marcacao, fimNome, [&](std::string_view Nome, std::string_view) {
-        if (AtributoXml(Nome)) vistos.push_back(Nome);
+        if (AtributoHerdavel(Nome)) vistos.push_back(Nome);
         return false;
     });
     std::string herdados;

@@ -32,11 +32,12 @@ struct TFechamentoXml {
 };
 TFechamentoXml FechamentoDoElemento(std::string_view XML, std::string_view Nome, size_t De = 0);
 
-// The attributes of the xml namespace (xml:space, xml:lang ...) that the element whose start tag stands at Posicao
-// inherits from the elements still open there, as written (" xml:space=\"preserve\""), each from the nearest
-// element that carries it, and none the element carries itself: what Canonical XML 1.0 writes into the start tag
-// of an element taken without its ancestors. Marcacao is a text searched for tags (SoMarcacaoXML).
-std::string AtributosXmlHerdados(std::string_view Marcacao, size_t Posicao);
+// The attributes of the xml namespace (xml:space, xml:lang ...) and the namespace declarations (xmlns, xmlns:p) that
+// the element whose start tag stands at Posicao inherits from the elements still open there, as written
+// (" xml:space=\"preserve\""), each from the nearest element that carries it, and none the element carries itself:
+// what Canonical XML 1.0 writes into the start tag of an element taken without its ancestors. Marcacao is a text
+// searched for tags (SoMarcacaoXML).
+std::string AtributosHerdados(std::string_view Marcacao, size_t Posicao);
 
 // Refuses a text that holds more than one start tag of any of Elementos, the elements its layout allows once:
 // EROZuException "mais de um elemento <name> no arquivo". A reader that took the first of two would read what

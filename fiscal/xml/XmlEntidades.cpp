@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/TextUtil.h"
@@ -50,6 +51,33 @@ bool LerCodigo(std::string_view digitos, int base, unsigned long& codigo) {
     return true;
 }
 
+enum class Lida { Nenhuma, Ilegivel, Texto };
+
+// The reference named Nome (what stands between "&" and ";"): Troca is the text it stands for, or for an unreadable
+// numeric one its digits as written.
+Lida LerReferencia(std::string_view Nome, bool comAcentuadas, std::string& Troca) {
+    for (const auto& e : Basicas)
+        if (Nome == e.nome) return Troca = e.texto, Lida::Texto;
+    if (comAcentuadas)
+        for (const auto& e : Acentuadas)
+            if (Nome == e.nome) return Troca = e.texto, Lida::Texto;
+    if (Nome.size() < 2 || Nome[0] != '#') return Lida::Nenhuma;
+    const bool hexa = Nome[1] == 'x' || Nome[1] == 'X';
+    const std::string_view digitos = Nome.substr(hexa ? 2 : 1);
+    unsigned long codigo = 0;
+    Troca = LerCodigo(digitos, hexa ? 16 : 10, codigo) ? CodepointParaUtf8(codigo) : "";
+    if (!Troca.empty()) return Lida::Texto;
+    Troca = std::string(digitos);
+    return Lida::Ilegivel;
+}
+
+// Where the reference whose "&" stands at Amp ends (its ";"), npos when no ";" ends it close by: references are
+// short, and a far semicolon belongs to other text.
+size_t FimDaReferencia(std::string_view s, size_t Amp) {
+    const size_t fim = s.find(';', Amp + 1);
+    return fim == std::string_view::npos || fim - Amp > 12 ? std::string_view::npos : fim;
+}
+
 // One left-to-right pass, in place: each reference found is replaced, and scanning goes on after it in the
 // source. No reference is shorter than the text it stands for, so what is written never passes what is read.
 void Decodificar(std::string& s, bool comAcentuadas) {
@@ -62,31 +90,11 @@ void Decodificar(std::string& s, bool comAcentuadas) {
         size_t amp = s.find('&', i);
         if (amp == std::string::npos) break;
         escrever(s.data() + i, amp - i);
-        size_t fim = s.find(';', amp + 1);
-        // References are short; a far semicolon belongs to other text.
-        if (fim == std::string::npos || fim - amp > 12) {
-            s[w++] = '&';
-            i = amp + 1;
-            continue;
-        }
-        std::string_view nome(s.data() + amp + 1, fim - amp - 1);
+        const size_t fim = FimDaReferencia(s, amp);
         std::string troca;
-        bool achou = false;
-        for (const auto& e : Basicas)
-            if (nome == e.nome) troca = e.texto, achou = true;
-        if (!achou && comAcentuadas)
-            for (const auto& e : Acentuadas)
-                if (nome == e.nome) troca = e.texto, achou = true;
-        if (!achou && nome.size() > 1 && nome[0] == '#') {
-            const bool hexa = nome[1] == 'x' || nome[1] == 'X';
-            std::string_view digitos = nome.substr(hexa ? 2 : 1);
-            unsigned long codigo = 0;
-            troca = LerCodigo(digitos, hexa ? 16 : 10, codigo) ? CodepointParaUtf8(codigo) : "";
+        if (fim != std::string::npos &&
+            LerReferencia(std::string_view(s).substr(amp + 1, fim - amp - 1), comAcentuadas, troca) != Lida::Nenhuma) {
             // An unreadable reference leaves its digits as they were written.
-            if (troca.empty()) troca = std::string(digitos);
-            achou = true;
-        }
-        if (achou) {
             escrever(troca.data(), troca.size());
             i = fim + 1;
         } else {
@@ -133,6 +141,15 @@ std::string DecodificarTextoXML(const std::string& Texto) {
     std::string r = Texto;
     Decodificar(r, false);
     return Trim(r);
+}
+
+std::optional<TReferenciaXML> ReferenciaXML(std::string_view Texto, size_t Pos) {
+    const size_t fim = FimDaReferencia(Texto, Pos);
+    std::string troca;
+    if (fim == std::string_view::npos ||
+        LerReferencia(Texto.substr(Pos + 1, fim - Pos - 1), false, troca) != Lida::Texto)
+        return std::nullopt;
+    return TReferenciaXML{std::move(troca), fim + 1};
 }
 
 std::string TratarEntidadesXML(std::string Texto, bool Decodificar_, bool TextoUTF8) {

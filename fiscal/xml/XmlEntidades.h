@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,6 +15,14 @@
 // decoded: "&amp;", "&lt;", "&gt;", "&quot;", "&apos;" and the numeric ones, decimal ("&#233;") and hexadecimal
 // ("&#xE9;"). The result is trimmed.
 std::string DecodificarTextoXML(const std::string& Texto);
+
+// The reference of XML whose "&" stands at Pos ("&amp;", "&#233;", "&#xE9;" ...): the character it stands for and
+// where the text goes on after its ";". nullopt when none starts there or it is unreadable.
+struct TReferenciaXML {
+    std::string Texto;
+    size_t Fim = 0;
+};
+std::optional<TReferenciaXML> ReferenciaXML(std::string_view Texto, size_t Pos);
 
 // With Decodificar: the bytes taken as UTF-8 when TextoUTF8 is set and they are valid UTF-8, else as the 8-bit
 // code page; then "&amp;", "&lt;", "&gt;", "&quot;", "&apos;", the named references of the accented letters and

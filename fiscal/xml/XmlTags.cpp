@@ -40,13 +40,12 @@ private:
 
 namespace {
 
-// Where LerConteudoTag finds what it returns, in the text to copy from: [first, second), npos when nowhere.
-std::pair<size_t, size_t> LugarDoConteudo(const TVistaParaCopia& Copia, const std::string& Tag, bool ElementoInteiro,
+// Where LerConteudoTag finds what it returns, in the text to search: [first, second), npos when nowhere.
+std::pair<size_t, size_t> LugarDoConteudo(std::string_view XML, const std::string& Tag, bool ElementoInteiro,
                                           bool AceitarPrefixo, bool IgnorarCaixa) {
     constexpr std::pair<size_t, size_t> nenhum{std::string::npos, std::string::npos};
     const std::string tag = Trim(Tag);
     if (tag.empty()) return nenhum;
-    const std::string_view XML = Copia.Busca;
     std::string maiusculo;
     if (IgnorarCaixa) maiusculo = UpperCase(XML);
     const std::string_view busca = IgnorarCaixa ? std::string_view(maiusculo) : XML;
@@ -77,15 +76,20 @@ std::pair<size_t, size_t> LugarDoConteudo(const TVistaParaCopia& Copia, const st
 std::string LerConteudoTag(const std::string& Texto, const std::string& Tag, bool ElementoInteiro, bool AceitarPrefixo,
                            bool IgnorarCaixa) {
     const TVistaParaCopia copia(Texto);
-    const auto [inicio, fim] = LugarDoConteudo(copia, Tag, ElementoInteiro, AceitarPrefixo, IgnorarCaixa);
+    const auto [inicio, fim] = LugarDoConteudo(copia.Busca, Tag, ElementoInteiro, AceitarPrefixo, IgnorarCaixa);
     return inicio == std::string::npos ? "" : std::string(copia.Texto.substr(inicio, fim - inicio));
 }
 
 std::string_view ElementoNoLugar(const std::string& XML, const std::string& Tag) {
     if (TemComentariosXML(XML)) return {};
     const TVistaParaCopia copia(XML);
-    const auto [inicio, fim] = LugarDoConteudo(copia, Tag, true, false, false);
+    const auto [inicio, fim] = LugarDoConteudo(copia.Busca, Tag, true, false, false);
     return inicio == std::string::npos ? std::string_view() : std::string_view(XML).substr(inicio, fim - inicio);
+}
+
+std::pair<size_t, size_t> LugarDoElemento(std::string_view Busca, const std::string& Tag, bool AceitarPrefixo,
+                                          bool IgnorarCaixa) {
+    return LugarDoConteudo(Busca, Tag, true, AceitarPrefixo, IgnorarCaixa);
 }
 
 std::pair<size_t, size_t> LugarDoElementoComNamespace(std::string_view XML, const std::string& Nome) {

@@ -25,6 +25,10 @@ std::string_view ElementoNoLugar(const std::string& XML, const std::string& Tag)
 // Comments and processing instructions are neither searched nor returned; CDATA sections are returned as written
 // but never searched. Empty when there is none.
 std::string ElementoComNamespace(const std::string& XML, const std::string& Nome);
+// Where LerConteudoTag finds the whole element Tag in Busca, the text to search of XmlParaCopia (XmlComentarios.h):
+// [first, second), both npos when nowhere.
+std::pair<size_t, size_t> LugarDoElemento(std::string_view Busca, const std::string& Tag, bool AceitarPrefixo,
+                                          bool IgnorarCaixa);
 // Where ElementoComNamespace finds the element in Busca, the text to search of XmlParaCopia (XmlComentarios.h):
 // [first, second), both npos when nowhere.
 std::pair<size_t, size_t> LugarDoElementoComNamespace(std::string_view Busca, const std::string& Nome);

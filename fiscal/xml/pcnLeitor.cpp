@@ -102,7 +102,7 @@ void TNiveisLeitor::Definir(int Nivel, std::string Texto) {
     TTrecho& t = Trechos_[Nivel];
     t = {};
     auto escrito = std::make_shared<const std::string>(std::move(Texto));
-    if (TemComentariosXML(*escrito)) {
+    if (!TextoCanonicoXML(*escrito)) {
         t.Dono = std::make_shared<const std::string>(RetirarComentariosXML(*escrito));
         t.Escrito = std::move(escrito);
     } else {

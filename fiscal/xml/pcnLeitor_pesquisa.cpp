@@ -65,7 +65,7 @@ void TLeitor::AssumirDocumento(std::shared_ptr<const std::string> Texto) {
 
 void TLeitor::NovoDocumento(std::shared_ptr<const std::string> Texto) {
     ArquivoVisto_ = std::move(Texto);
-    Documento_ = TemComentariosXML(*ArquivoVisto_)
+    Documento_ = !TextoCanonicoXML(*ArquivoVisto_)
                      ? std::make_shared<const std::string>(RetirarComentariosXML(*ArquivoVisto_))
                      : ArquivoVisto_;
     GeracaoArquivo_ = ++Geracoes_;
@@ -222,7 +222,7 @@ std::string_view TLeitor::GrupoPesquisavel() {
             GrupoGeracao_ = GeracaoArquivo_;
         } else {
             GrupoVisto_ = Grupo;
-            GrupoComComentarios_ = TemComentariosXML(GrupoVisto_);
+            GrupoComComentarios_ = !TextoCanonicoXML(GrupoVisto_);
             GrupoLimpo_ = GrupoComComentarios_ ? RetirarComentariosXML(GrupoVisto_) : std::string();
         }
     }
@@ -248,32 +248,24 @@ std::string TLeitor::TextoDoCampo(const std::string& T, const std::string& TAGpa
     const TIndiceTags::TNome nome(T), nomeParada(parada);
     const bool indexado = GrupoOrigem_ != SemPosicao && nome.Indexavel() && (parada.empty() || nomeParada.Indexavel());
     const std::string_view G = indexado ? grupo : GrupoMaiusculo();
-    const auto buscar = [&](Tipo Tipo, const TIndiceTags::TNome& Nome) -> size_t {
-        if (!indexado) return Buscar(G, Padrao(Tipo, Nome.Texto(), '>'));
-        const size_t p = Indice().Buscar(Tipo, Nome, '>', GrupoOrigem_, GrupoOrigem_ + grupo.size(), true);
+    const auto buscar = [&](Tipo Tipo, const TIndiceTags::TNome& Nome, char Fim, size_t De) -> size_t {
+        if (!indexado) return Buscar(G, Padrao(Tipo, Nome.Texto(), Fim), De);
+        const size_t p = Indice().Buscar(Tipo, Nome, Fim, GrupoOrigem_ + De, GrupoOrigem_ + grupo.size(), true);
         return p == SemPosicao ? SemPosicao : p - GrupoOrigem_;
     };
+    // The text searched writes a start tag as "<NAME>", "<NAME/>" or, with attributes, "<NAME " (XmlComentarios.h).
+    const auto abertura = [&](const TIndiceTags::TNome& Nome) {
+        return std::min({buscar(Tipo::Abertura, Nome, '>', 0), buscar(Tipo::Abertura, Nome, '/', 0),
+                         buscar(Tipo::Abertura, Nome, ' ', 0)});
+    };
 
-    const size_t a = buscar(Tipo::Abertura, nome);
-    const size_t A = a == SemPosicao ? 0 : a + 1;  // 1-based, 0 when absent
-    const size_t fim = buscar(Tipo::Fechamento, nome);
-    size_t L;
-    if (!parada.empty()) {
-        const size_t p = buscar(Tipo::Abertura, nomeParada);
-        L = p == SemPosicao ? A : p + 1;
-    } else {
-        L = fim == SemPosicao ? 0 : fim + 1;
-    }
-    if (L < A) return "";
-
-    size_t inicio;  // 0-based
-    if (A > 0) {
-        inicio = a + T.size() + 2;
-    } else {
-        // An opening tag with attributes: the text starts after the last ">" before the limit.
-        const size_t ultimo = L > 1 ? G.rfind('>', L - 2) : SemPosicao;
-        inicio = ultimo == SemPosicao ? 0 : ultimo + 1;
-    }
-    if (fim == SemPosicao || fim < inicio) return "";
-    return std::string(SemBrancosNasPontas(grupo.substr(inicio, fim - inicio)));
+    const size_t a = abertura(nome);
+    if (a == SemPosicao) return "";
+    if (!parada.empty() && abertura(nomeParada) < a) return "";
+    // No ">" stands inside a start tag of the text searched: the first one after the name ends it.
+    const size_t fimDaAbertura = grupo.find('>', a);
+    if (fimDaAbertura == SemPosicao || grupo[fimDaAbertura - 1] == '/') return "";
+    const size_t fim = buscar(Tipo::Fechamento, nome, '>', fimDaAbertura + 1);
+    if (fim == SemPosicao) return "";
+    return std::string(SemBrancosNasPontas(grupo.substr(fimDaAbertura + 1, fim - fimDaAbertura - 1)));
 }

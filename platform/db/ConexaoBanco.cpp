@@ -263,6 +263,7 @@ QSqlQuery& TConexaoBanco::Rodar(const std::string& Sql, const std::vector<QVaria
                                                              (Tipo == TTipoInstrucao::Escrita && !emTransacao));
         const std::string incerto = "A conexão com o servidor de banco de dados " + parametros_.Servidor() +
                                     " caiu depois que a gravação foi enviada: não se sabe se ela foi feita. ";
+        if (talvezGravada) ++incertos_;
         try {
             Reconectar(Sql, Perda.Texto);
         } catch (const EBancoDados&) {

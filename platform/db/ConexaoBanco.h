@@ -122,6 +122,9 @@ public:
     // default the standard error.
     std::function<void(const std::string&)> Registro;
 
+    // Writes and COMMITs of this connection whose outcome a lost session left unknown (EResultadoIncerto) so far.
+    int ResultadosIncertos() const { return incertos_; }
+
     // Rows the queries of this connection have returned so far.
     int64_t LinhasLidas() const { return linhasLidas_; }
 
@@ -156,6 +159,7 @@ private:
     bool emTransacao_ = false;
     bool sessaoPerdida_ = false;  // lost, and not connected again yet
     int64_t linhasLidas_ = 0;
+    int incertos_ = 0;
     int64_t ultimoId_ = 0;
     std::unique_ptr<TPreparadas> preparadas_;
 };

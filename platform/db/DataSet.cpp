@@ -68,6 +68,7 @@ void TDataSet::Close() {
     posicao_ = -1;
     bof_ = eof_ = true;
     janelas_ = semContagem_ = naoRelido_ = false;
+    cacheEnviado_.reset();
     tabelaChave_.clear();
     AvisarDetalhes();
     Avisar(TMudancaDataSet::Dados);
@@ -333,17 +334,7 @@ void TDataSet::Post() {
     if (cache_) {
         if (linha.Situacao == TSituacaoLinha::Lida) linha.Situacao = TSituacaoLinha::Alterada;
     } else {
-        const bool inclusao = linha.Situacao == TSituacaoLinha::Inserida || linha.Originais.empty();
-        try {
-            GravarLinha(linha);
-        } catch (const EResultadoIncerto&) {
-            RelerAposIncerteza();
-            throw;
-        }
-        if (inclusao && !chaveDaInclusao_ && !chave_.empty()) {
-            chaveDaInclusao_.emplace();
-            for (int i : chave_) chaveDaInclusao_->push_back(linha.Valores[i]);
-        }
+        GravarNoServidor(linha);
         linha.Originais = linha.Valores;
         linha.Situacao = TSituacaoLinha::Lida;
     }

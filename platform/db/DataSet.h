@@ -154,8 +154,11 @@ public:
 
     // Editing. Edit on an empty dataset inserts. Post checks the fields that demand a value (a null or empty
     // text fails naming the field) and writes the row, unless updates are cached. Delete removes the current row.
-    // When the connection is lost after a write was sent (EResultadoIncerto), the edit is dropped and the rows are
-    // read again before the failure goes on.
+    // Outside a transaction of the caller, a post writes in a transaction of its own. A failed post leaves the row
+    // as typed. When the link is lost after its COMMIT was sent (EResultadoIncerto), the rows are read again keeping
+    // what is typed, as RelerSeNaoRelido reads them (a new row found stored is shown as stored), or, the server out of
+    // reach, stay as they were, marked as not read again; the failure goes on saying which. A delete whose outcome
+    // the lost link left unknown drops the edit and reads the rows again.
     void Edit();
     void Append();
     void Insert();
@@ -241,7 +244,9 @@ public:
 
     // Cached updates: posts and deletes stay in memory until ApplyUpdates writes them in order (inside a
     // transaction when the connection has none open) or CancelUpdates drops them. When the reply to that
-    // transaction's COMMIT is lost (EResultadoIncerto), they are dropped and the rows read again.
+    // transaction's COMMIT is lost (EResultadoIncerto), a row it wrote is looked for on the server: stored, the
+    // changes are dropped and the rows read again; not stored, they stay pending; the server out of reach, they stay
+    // as typed (NaoRelido) and the next ApplyUpdates looks first, writing nothing when they were stored.
     void SetCachedUpdates(bool Cache);
     bool CachedUpdates() const { return cache_; }
     bool UpdatesPending() const;
@@ -264,7 +269,7 @@ public:
     class TMemoria;
     TMemoria GuardarMemoria();
     void VoltarSemReler(TMemoria Memoria);
-    bool NaoRelido() const { return naoRelido_; }
+    bool NaoRelido() const { return naoRelido_ || cacheEnviado_; }
     bool RelerSeNaoRelido();
 
     // Rows are written back by the table's primary key; with this on, or on a table without one, by every field
@@ -341,6 +346,28 @@ private:
     void LerPendentes();
     void Reler();
     void RelerAposIncerteza();
+    // After a write whose COMMIT the lost link left undecided (Enviada: the key a new row was sent with): the rows
+    // stay as they were, what is typed included, marked as not read again, and are read again at once as
+    // RelerSeNaoRelido reads them; when that fails (the server out of reach, or a detail that cannot follow), they
+    // are put back as they were (VoltarSemReler). Raises Falha on with what the window now shows.
+    [[noreturn]] void RelancarIncerto(const EResultadoIncerto& Falha,
+                                      const std::optional<std::vector<QVariant>>& Enviada);
+    TMemoria Memoria() const;
+    // The same for cached updates, which stay pending: a row the undecided transaction wrote (the copy Gravadas,
+    // with the keys the server gave), looked for on the server, tells whether it stored them all; until it is read
+    // they stay as typed, decided before the next apply writes anything.
+    struct TCacheEnviado {
+        std::string Condicao;
+        std::vector<QVariant> Valores;
+        bool GravadoSeAchado = true;
+    };
+    [[noreturn]] void RelancarCacheIncerto(const EResultadoIncerto& Falha, std::vector<TLinha> Gravadas);
+    std::optional<TCacheEnviado> TestemunhaCache(const std::vector<TLinha>& Gravadas) const;
+    // Whether the undecided transaction was stored: the changes are then taken as stored (as Gravadas, when given,
+    // or dropped) and the rows read again.
+    bool DecidirCacheEnviado(std::vector<TLinha>* Gravadas = nullptr);
+    // The rows an apply wrote (with the keys the server gave) become the rows as read.
+    void AceitarGravadas(std::vector<TLinha> Gravadas);
     void Reordenar();
     bool BuscaNoServidor(const std::vector<int>& Indices) const;
     int Procurar(const std::vector<int>& Indices, const std::vector<QVariant>& Procurados);
@@ -348,6 +375,7 @@ private:
     std::vector<QVariant> IdentidadeAtual() const;
 
     // Writing (DataSetGravacao.cpp).
+    void GravarNoServidor(TLinha& Linha);
     void GravarLinha(TLinha& Linha);
     void LerPadroesServidor(TLinha& Linha);
     void ApagarLinha(const TLinha& Linha);
@@ -407,7 +435,13 @@ private:
     bool naoRelido_ = false;
     std::optional<std::vector<QVariant>> chaveDaInclusao_;  // the key the first insert since GuardarMemoria got
     std::optional<std::vector<QVariant>> chaveEnviada_;     // that key, of the row being inserted put back
+    std::optional<TCacheEnviado> cacheEnviado_;             // an apply left undecided, not decided yet
 };
+
+// What a failed save adds to its message when the rows could not be read again (TDataSet::VoltarSemReler).
+inline constexpr const char* TextoNaoRelido =
+    " Não foi possível ler de novo o que o servidor guarda: a janela continua com o que foi digitado, que é "
+    "conferido com o servidor antes de gravar de novo.";
 
 class TDataSet::TMemoria {
     friend class TDataSet;

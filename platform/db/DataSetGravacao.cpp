@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSetValores.h"
 #include "platform/db/EscritorDDL.h"
@@ -52,6 +54,41 @@ void TDataSet::GravarLinha(TLinha& Linha) {
                " (foi alterado ou apagado por outro usuário)");
 }
 
+// Outside a transaction of the caller the row is written in one of its own: a lost link then leaves only its COMMIT
+// undecided, with the key the server gave a new row known, by which the rows read again tell whether it was stored.
+// A failed write leaves the row as typed, without what the server numbered or filled in. A row left as read writes
+// nothing and opens no transaction.
+void TDataSet::GravarNoServidor(TLinha& Linha) {
+    const bool inclusao = Linha.Situacao == TSituacaoLinha::Inserida || Linha.Originais.empty();
+    if (!inclusao && std::ranges::equal(Linha.Valores, Linha.Originais, ValoresIguais)) return;
+    const std::vector<QVariant> digitados = Linha.Valores;
+    const bool propria = !conexao_->EmTransacao();
+    std::optional<std::vector<QVariant>> chave;
+    try {
+        if (propria) conexao_->StartTransaction();
+        GravarLinha(Linha);
+        if (inclusao && !chave_.empty()) {
+            chave.emplace();
+            for (int i : chave_) chave->push_back(Linha.Valores[i]);
+        }
+        if (propria) conexao_->Commit();
+    } catch (const EResultadoIncerto& Falha) {
+        Linha.Valores = digitados;
+        RelancarIncerto(Falha, chave);
+    } catch (...) {
+        Linha.Valores = digitados;
+        if (propria && conexao_->EmTransacao()) {
+            try {
+                conexao_->Rollback();
+            } catch (const std::exception&) {  // the write's own failure is the one the clerk reads
+            }
+        }
+        throw;
+    }
+    // The caller's COMMIT may fail after this post: VoltarSemReler then knows the new row by its key.
+    if (!propria && chave && !chaveDaInclusao_) chaveDaInclusao_ = chave;
+}
+
 // A row inserted with columns left to their defaults holds them as the server wrote them, so that a later post
 // of the row neither finds them missing nor writes them back empty. Needs the row's key.
 void TDataSet::LerPadroesServidor(TLinha& Linha) {
@@ -86,6 +123,8 @@ void TDataSet::ApplyUpdates() {
     ExigirAtivo();
     CheckBrowseMode();
     if (!UpdatesPending()) return;
+    // An apply whose COMMIT was left undecided is decided first: stored, it is not written again.
+    if (cacheEnviado_ && DecidirCacheEnviado()) return;
     const bool transacaoPropria = !conexao_->EmTransacao();
     if (transacaoPropria) conexao_->StartTransaction();
     // Keys numbered by the server go into a copy, so that a failure leaves the cache as it was.
@@ -95,26 +134,29 @@ void TDataSet::ApplyUpdates() {
         for (TLinha& l : gravadas)
             if (l.Situacao != TSituacaoLinha::Lida) GravarLinha(l);
         if (transacaoPropria) conexao_->Commit();
-    } catch (const EResultadoIncerto&) {
-        // The COMMIT was sent and its reply lost: the changes are not kept pending, which would store them twice,
-        // even when the rows cannot be read again as the server holds them (the server out of reach).
-        CancelUpdates();
-        RelerAposIncerteza();
-        throw;
+    } catch (const EResultadoIncerto& Falha) {
+        // The COMMIT was sent and its reply lost: the changes stay pending until the server tells whether it stored
+        // them, never written a second time.
+        RelancarCacheIncerto(Falha, std::move(gravadas));
     } catch (...) {
         if (transacaoPropria && conexao_->EmTransacao()) conexao_->Rollback();
         throw;
     }
-    for (TLinha& l : gravadas) {
+    AceitarGravadas(std::move(gravadas));
+}
+
+void TDataSet::AceitarGravadas(std::vector<TLinha> Gravadas) {
+    for (TLinha& l : Gravadas) {
         l.Originais = l.Valores;
         l.Situacao = TSituacaoLinha::Lida;
     }
-    linhas_ = std::move(gravadas);
+    linhas_ = std::move(Gravadas);
     apagadas_.clear();
 }
 
 void TDataSet::CancelUpdates() {
     ExigirAtivo();
+    cacheEnviado_.reset();
     if (estado_ != TDataSetState::dsBrowse) Cancel();
     std::erase_if(linhas_, [](const TLinha& l) { return l.Situacao == TSituacaoLinha::Inserida; });
     for (TLinha& l : linhas_) {

@@ -7,6 +7,10 @@
 
 TDataSet::TMemoria TDataSet::GuardarMemoria() {
     chaveDaInclusao_.reset();
+    return Memoria();
+}
+
+TDataSet::TMemoria TDataSet::Memoria() const {
     TMemoria m;
     m.linhas_ = linhas_;
     m.apagadas_ = apagadas_;

@@ -23,6 +23,7 @@
 #include "ConfigFiscalFixture.h"
 #include "FakeAuthority.h"
 #include "InicioFixture.h"
+#include "RetransmissorBanco.h"
 #include "Schemas.h"
 #include "ServicosCTeTeste.h"
 #include "ServicosMDFeTeste.h"
@@ -645,6 +646,122 @@ TEST_F(EdicoesNaoGravadas, EscolhaNaListaNaoGravaAntesDeAlterar) {
     EXPECT_EQ(ColunaEmpresa(outra_, "Fax"), "");
     EXPECT_EQ(Bairro(), "Savassi");
     EXPECT_EQ(LerConfig(chave::zdatabase), outra_);
+}
+
+// "Gravar e sair" with a new client typed into the client registry, its window still open, while the link dies at
+// the save's COMMIT: run on the server with its reply lost, or never delivered; the server then out of reach for a
+// few seconds (new logins refused), or answering again at once. The clerk reads that it is not known whether the
+// client was stored, then that the values may have been stored and what the window shows: the client as the server
+// holds it once read again (the program then ends without a question when it was stored), or else the typing, still
+// in the window. The next "Sair" asks again; once the server answers, "Gravar e sair" stores the client once. The
+// link dying at the INSERT, before the COMMIT, stores nothing, and says so, the typing kept the same way.
+class GravarESairSemEnlace : public ProgramaCompleto {
+protected:
+    struct TCaso {
+        TFalhaEnlace Falha;
+        bool Incerto;  // lost after the COMMIT was sent
+        bool Gravado;  // the COMMIT ran
+        bool Relido;   // the server answers again at once
+    };
+    static constexpr int Recusa = 3;  // seconds the server refuses new logins after the loss
+
+    void Sair(const TCaso& Caso) {
+        auto programa = IniciarComAsFamilias([&](const std::string& Empresa) {
+            ExecutarNaEmpresa(Empresa,
+                              "INSERT INTO clientes (CNPJ, Nome, Area, Codigo1) VALUES "
+                              "('11444777000161', 'Peças Ação Ltda', '3106200', 1)");
+        });
+        Tfrmnota& principal = programa->Principal();
+        principal.show();
+        ClicarComMouse(principal.findChild<QPushButton*>("btnClientes"));
+        QWidget* janela = JanelaAberta("TFRMclientes");
+        ASSERT_NE(janela, nullptr);
+        janela->resize(1366, 768);
+        ClicarComMouse(janela->findChild<QPushButton*>("btnIncluir"));
+        auto* nome = janela->findChild<QLineEdit*>("edtNome");
+        DigitarTodos(janela, {{"edtCnpj", "11.222.333/0001-81", "CNPJ", "11222333000181"},
+                              {"edtNome", "Transportes Ação", "Nome", "Transportes Ação"},
+                              {"edtArea", "3106200", "Area", "3106200"}});
+        TConexaoBanco& conexao = programa->Modulo().zconection_talvi;
+        const TParametrosConexao direta = conexao.Parametros();
+        const TRetransmissor retransmissor(Caso.Falha);
+        Religar(conexao, retransmissor.Atraves(direta));
+
+        const std::string janelas = "\"Clientes e Fornecedores\"";
+        const auto perguntar = [&](size_t Resposta) {
+            prompter_.EsperarEscolha(
+                "Há valores digitados e não gravados em:\n\n- Clientes e Fornecedores\n\n"
+                "O que deseja fazer antes de sair do programa?",
+                {"Gravar e sair", "Descartar e sair", "Não sair"}, Resposta);
+        };
+        const std::string servidor = conexao.Parametros().Servidor();
+        perguntar(0);
+        if (!Caso.Incerto) {
+            prompter_.EsperarErroIniciado("Não foi possível conectar ao servidor de banco de dados " + servidor);
+            prompter_.EsperarMensagem("Os valores digitados em " + janelas +
+                                      " não foram gravados: o programa continua aberto.");
+        } else {
+            prompter_.EsperarErroIniciado("A conexão com o servidor de banco de dados " + servidor +
+                                          " caiu depois que a gravação foi enviada: não se sabe se ela foi feita.");
+            prompter_.EsperarMensagem("Os valores digitados em " + janelas + " podem ter sido gravados: " +
+                                      (Caso.Relido ? "a janela mostra o que o servidor guarda; "
+                                                   : "a janela continua com eles, que são conferidos com o servidor "
+                                                     "antes de gravar de novo; ") +
+                                      "o programa continua aberto.");
+        }
+        ClicarComMouse(principal.btnSair);
+        ASSERT_GE(prompter_.Registro.size(), 2u);
+        const std::string falha = prompter_.Registro[prompter_.Registro.size() - 2];
+        const std::string mostra = !Caso.Incerto  ? ""
+                                   : !Caso.Relido ? TextoNaoRelido
+                                   : Caso.Gravado
+                                       ? " O que o servidor guarda foi lido de novo: a gravação foi feita, e a janela "
+                                         "mostra o que ele guarda."
+                                       : " O que o servidor guarda foi lido de novo: a gravação não foi feita, e a "
+                                         "janela o mostra com o que foi digitado, ainda por gravar.";
+        EXPECT_TRUE(falha.ends_with(mostra)) << falha;
+        EXPECT_TRUE(principal.isVisible());
+        EXPECT_TRUE(janela->isVisible());
+        EXPECT_EQ(Clientes(), Caso.Gravado ? 1 : 0);
+        EXPECT_EQ(Texto(nome), "Transportes Ação");
+        EXPECT_EQ(Texto(janela->findChild<QLineEdit*>("edtCnpj")), "11.222.333/0001-81");
+        GravarImagem(janela, "gravar-e-sair-sem-enlace");
+
+        if (!(Caso.Relido && Caso.Gravado)) {
+            perguntar(2);
+            ClicarComMouse(principal.btnSair);
+            EXPECT_TRUE(principal.isVisible());
+            if (!Caso.Relido) QTest::qWait(Recusa * 1000 + 500);
+            perguntar(0);
+        }
+        ClicarComMouse(principal.btnSair);
+        EXPECT_FALSE(principal.isVisible());
+        EXPECT_EQ(Clientes(), 1);
+        Religar(conexao, direta);
+    }
+    // The clients of the CNPJ typed on the server.
+    int Clientes() {
+        return bancos_.front()
+            ->Conexao()
+            .Consultar("SELECT COUNT(*) FROM clientes WHERE CNPJ = '11222333000181'")[0][0]
+            .toInt();
+    }
+};
+
+TEST_F(GravarESairSemEnlace, CommitGravadoSemResposta) {
+    Sair({{.Marca = "COMMIT", .Inteira = true, .RecusaSegundos = Recusa}, true, true, false});
+}
+TEST_F(GravarESairSemEnlace, CommitNuncaEntregue) {
+    Sair({{.Marca = "COMMIT", .Inteira = true, .PerderPedido = true, .RecusaSegundos = Recusa}, true, false, false});
+}
+TEST_F(GravarESairSemEnlace, CommitGravadoSemRespostaServidorDeVolta) {
+    Sair({{.Marca = "COMMIT", .Inteira = true}, true, true, true});
+}
+TEST_F(GravarESairSemEnlace, CommitNuncaEntregueServidorDeVolta) {
+    Sair({{.Marca = "COMMIT", .Inteira = true, .PerderPedido = true}, true, false, true});
+}
+TEST_F(GravarESairSemEnlace, InsercaoSemResposta) {
+    Sair({{.Marca = "INSERT INTO `clientes`", .RecusaSegundos = Recusa}, false, false, false});
 }
 
 // An invoice line's "Num NF" typed into the CT-e tab's grid and left open, then "GERAR MDFE": the desk, which reads

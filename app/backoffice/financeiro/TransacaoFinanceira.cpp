@@ -10,10 +10,6 @@
 
 namespace {
 
-constexpr const char* NaoRelidos =
-    " Não foi possível ler de novo o que o servidor guarda: a janela continua com o que foi digitado, que é "
-    "conferido com o servidor antes de gravar de novo.";
-
 std::array<TDataSet*, 3> DataSets(Tfrmmodule& Modulo) {
     return {&Modulo.DataSet("tblduplicli"), &Modulo.DataSet("TBLQUITADOS"), &Modulo.DataSet("tbllancamento")};
 }
@@ -71,6 +67,6 @@ void EmTransacaoFinanceira(Tfrmmodule& Modulo, const std::function<void()>& Pass
         if (Reler(Modulo)) throw;
         // The server out of reach: the window keeps what it showed and what was typed, marked as not read again.
         for (size_t i = 0; i < antes.size(); ++i) DataSets(Modulo)[i]->VoltarSemReler(std::move(antes[i]));
-        RelancarAcrescido(Falha, NaoRelidos);
+        RelancarAcrescido(Falha, TextoNaoRelido);
     }
 }

@@ -236,8 +236,9 @@ TEST_F(GravacaoCTe, CommitSemRespostaNaoGravaDuasVezes) {
             TNFeTeste nf;
             nf.vServ = "150.00";
             prompter_.EsperarArquivo("Selecione a NFE", GravarNFeTeste(nf, estacao_.Base() + "/entrada", "nfe.xml"));
-            ClicarComMouse(J().BitBtn7);  // its new clients are committed as it loads
+            ClicarComMouse(J().BitBtn7);
         }
+        // Once the NF-e is loaded, whose posts commit on their own: the save's COMMIT is the first after it.
         TRetransmissor retransmissor({.Marca = "COMMIT", .Inteira = true});
         Religar(conexao, retransmissor.Atraves(direta));
         prompter_.EsperarErro("GRAVAR CTE: A conexão com o servidor de banco de dados " +
@@ -314,6 +315,9 @@ TEST_F(GravacaoCTe, FalhaComServidorForaDeAlcanceGuardaADigitacao) {
         TRetransmissor retransmissor(c.Falha);
         Religar(conexao, retransmissor.Atraves(direta));
         Digitar(J().EditRazaoSocial, "Ação Cliente S/A");
+        // Once the NF-e is loaded, whose posts commit on their own: the save's COMMIT is the first after it.
+        TRetransmissor retransmissor(c.Falha);
+        Religar(conexao, retransmissor.Atraves(direta));
         const std::string antes = Banco();
 
         prompter_.EsperarErroIniciado("GRAVAR CTE: ");

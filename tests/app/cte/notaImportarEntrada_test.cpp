@@ -433,6 +433,30 @@ TEST_F(EntradaNFe, ProcessadaDeOutroTextoRecusada) {
     EXPECT_EQ(Consultar("SELECT COUNT(*) FROM notassai WHERE NotaFiscal = '650'").at(0).at(0).toInt(), 1);
 }
 
+// A supplier's authorized NF-e whose items' start tags break the line between the name and the number (a blank to
+// XML: the signature stays valid) is entered with every line, its stock and its products.
+TEST_F(EntradaNFe, ItensComQuebraDeLinhaNaMarcaTodosGravados) {
+    Regime("DC");
+    TNFeTeste nf = Entrada(651, {Produto("Serrote"), Produto("Alicate"), Produto("Martelo")});
+    nf.Processada = true;
+    const std::string arquivo = PastaEntrada() + "/quebrada.xml";
+    const std::string quebrada = StringReplace(nf.Xml(), "<det nItem=", "<det\r\nnItem=");
+    ASSERT_NE(quebrada, nf.Xml());
+    GravarArquivoTexto(arquivo, quebrada);
+    ImportarEntrada(arquivo);
+    EXPECT_EQ(Consultar("SELECT COUNT(*) FROM notassai WHERE NotaFiscal = '651'").at(0).at(0).toInt(), 1);
+    std::vector<std::string> descricoes;
+    for (const auto& linha : Consultar("SELECT `Descprod` FROM `itensnota` WHERE `NumNota` = '651' ORDER BY `ITEM`"))
+        descricoes.push_back(linha.at(0).toString().toStdString());
+    EXPECT_EQ(descricoes, (std::vector<std::string>{"SERROTE", "ALICATE", "MARTELO"}));
+    for (const char* produto : {"SERROTE", "ALICATE", "MARTELO"}) {
+        SCOPED_TRACE(produto);
+        ConferirColunasEntrada(Linha("estoque", "`Descricao` = ?", {Q(produto)}), {{"QteEstoque", "2"}});
+    }
+    EXPECT_EQ(Contar("materia"), 3);
+    EXPECT_NE(MemoResp().find("QUANTIDADE DE ITENS 3"), std::string::npos) << MemoResp();
+}
+
 // An NF-e without a payment group fails after the entry, its lines, the supplier and the stock were written:
 // every table is as it was before, stock quantities included.
 TEST_F(EntradaNFe, SemPagamentoNadaFica) {

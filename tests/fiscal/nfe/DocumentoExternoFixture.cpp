@@ -74,6 +74,7 @@ std::string Assinar(const std::string& Xml) {
     return AssinadorNFe().Assinar(Xml, Pilha::Raiz, Pilha::Grupo);
 }
 template std::string Assinar<PilhaCTe>(const std::string&);
+template std::string Assinar<PilhaCTeOS>(const std::string&);
 template std::string Assinar<PilhaNFe>(const std::string&);
 template std::string Assinar<PilhaMDFe>(const std::string&);
 
@@ -98,6 +99,13 @@ std::string PilhaCTe::Resumo(const Modelo& M) {
     return "nCT=" + std::to_string(M.ide.nCT) + " emit=" + M.emit.xNome +
            " vTPrest=" + FormatarDecimal(M.vPrest.vTPrest, 2) +
            " documentos=" + std::to_string(M.infCTeNorm.infDoc.infNFe.Count());
+}
+
+std::string PilhaCTeOS::Original() { return SemAssinatura(LerArquivoBytes(ArquivoDadosTeste("cte/cteos67.xml"))); }
+
+const std::string& PilhaCTeOS::Assinado() {
+    static const std::string assinado = Assinar<PilhaCTeOS>(Original());
+    return assinado;
 }
 
 // The fixture is indented, and the blanks between its elements would be signed: it is signed as the writer writes

@@ -72,6 +72,19 @@ struct PilhaCTe {
     static std::string Resumo(const Modelo& M);
 };
 
+// The CT-e OS (model 67), read, written and loaded by the CT-e stack: what differs is its document element, its
+// processed file's root and its fixture.
+struct PilhaCTeOS : PilhaCTe {
+    static constexpr const char* Nome = "CT-e OS";
+    static constexpr const char* Raiz = "CTeOS";
+    static constexpr const char* RaizProcessada = "cteOSProc";
+
+    // tests/data/cte/cteos67.xml without its signature block.
+    static std::string Original();
+    // Original() signed over infCte, once per program.
+    static const std::string& Assinado();
+};
+
 struct PilhaNFe {
     using Modelo = nfe::TNFe;
     using Leitor = nfe::TNFeR;

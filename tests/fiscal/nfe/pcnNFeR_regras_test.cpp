@@ -113,14 +113,14 @@ const Regra Regras[] = {
          EXPECT_EQ(N.Det[1].Prod.nItem, 1);
          EXPECT_EQ(N.Det[1].Prod.cProd, "A");
      }},
-    {"CR LF some de xProd, LF sozinho fica",
+    {"CR LF, LF e CR sozinho em xProd são LF, como o XML lê",
      Documento("4.00", Item(1, "<prod><xProd>Peça\r\nAção</xProd></prod>") +
-                           Item(2, "<prod><xProd>Peça\nAção</xProd></prod>") + "<total/>"),
+                           Item(2, "<prod><xProd>Peça\nAção</xProd></prod>") +
+                           Item(3, "<prod><xProd>Peça\rAção</xProd></prod>") + "<total/>"),
      Nada, false,
      [](const TNFe& N) {
-         ASSERT_EQ(N.Det.Count(), 2);
-         EXPECT_EQ(N.Det[0].Prod.xProd, "PeçaAção");
-         EXPECT_EQ(N.Det[1].Prod.xProd, "Peça\nAção");
+         ASSERT_EQ(N.Det.Count(), 3);
+         for (int i = 0; i < 3; ++i) EXPECT_EQ(N.Det[i].Prod.xProd, "Peça\nAção") << i;
      }},
     {"ICMSPart 90, ICMSST 60 e CSOSN 102",
      Documento("4.00", Item(1, Icms("ICMSPart", "<orig>0</orig><CST>90</CST><UFST>MG</UFST>")) +

@@ -148,13 +148,19 @@ TEST(ROZuDFeUtil, ExtrairDocumentoXML) {
     };
     for (const auto& c : casos) EXPECT_EQ(ExtrairDocumentoXML(c.xml, "CTe", "urn:x"), c.esperado) << c.xml;
 
-    // For a signature check, with the xml: attributes the element inherits.
+    // For a signature check, with the xml: attributes and the namespace declarations the element inherits and the
+    // processing instructions it holds, none of whose text is searched.
     const std::string processado =
-        "<cteProc xml:space=\"preserve\" xml:lang=\"pt\"><CTe xml:lang=\"en\" "
-        "xmlns=\"urn:y\"><a>1</a></CTe></cteProc>";
-    EXPECT_EQ(ExtrairDocumentoXML(processado, "CTe", "urn:x", true),
-              "<CTe xml:space=\"preserve\" xml:lang=\"en\" xmlns=\"urn:y\"><a>1</a></CTe>");
+        "<cteProc xml:space=\"preserve\" xml:lang=\"pt\" xmlns=\"urn:y\" xmlns:p=\"urn:p\"><CTe xml:lang=\"en\" "
+        "xmlns=\"urn:y\"><a>1</a><?p </CTe>?><!-- c --></CTe></cteProc>";
+    EXPECT_EQ(
+        ExtrairDocumentoXML(processado, "CTe", "urn:x", true),
+        "<CTe xml:space=\"preserve\" xmlns:p=\"urn:p\" xml:lang=\"en\" xmlns=\"urn:y\"><a>1</a><?p </CTe>?></CTe>");
     EXPECT_EQ(ExtrairDocumentoXML(processado, "CTe", "urn:x"), "<CTe xml:lang=\"en\" xmlns=\"urn:y\"><a>1</a></CTe>");
+    // The element that declares no namespace, cut as it stands, in the namespaces it inherits.
+    EXPECT_EQ(ExtrairDocumentoXML("<p:cteProc xmlns:p=\"urn:p\" xmlns=\"urn:y\"><CTe><a>1</a></CTe></p:cteProc>", "CTe",
+                                  "urn:x", true),
+              "<CTe xmlns:p=\"urn:p\" xmlns=\"urn:y\"><a>1</a></CTe>");
 }
 
 namespace {

@@ -34,12 +34,27 @@ TEST(XmlComentarios, TakesOutWhatIsNoContent) {
         {"end tags with blanks", "<a><b>1</b ></a\t\r\n >", "<a><b>1</b></a>"},
         {"an end tag with blanks in CDATA", "<a><![CDATA[</b >]]></a >", "<a>&lt;/b &gt;</a>"},
         {"no end tag to write again", "<a>1</a x></ ></a", "<a>1</a x></ ></a"},
+        // start tags as the canonical form writes them: one space before each attribute, double quotes, no blank
+        // before the ">" or "/>"
+        {"start tags with blanks", "<a\r\nb=\"1\"\t c = '2' \n><d\r\n>x</d></a>", "<a b=\"1\" c=\"2\"><d>x</d></a>"},
+        {"empty elements", "<a><b/><c d='1' /></a>", "<a><b/><c d=\"1\"/></a>"},
+        {"a value as XML reads it", "<a b='x\r\ny\tz&#49;&#9;&#10;&#13;&quot;\"&gt;>&apos;&#38;lt;' c=\"'\"/>",
+         "<a b=\"x y z1&#x9;&#xA;&#xD;&quot;&quot;&gt;&gt;'&amp;lt;\" c=\"'\"/>"},
+        {"a start tag in CDATA", "<a><![CDATA[<b c='1' >]]></a>", "<a>&lt;b c='1' &gt;</a>"},
+        {"no start tag to write again", "<a b=1><c d='1><e f=\"", "<a b=1><c d='1><e f=\""},
+        // line ends as XML reads them, and character references as the characters
+        {"line ends", "<a>1\r\n2\r3\n\r\n</a>\r\n<![CDATA[4\r\n5\r]]>", "<a>1\n2\n3\n\n</a>\n4\n5\n"},
+        {"references in a text", "<a>&#65;&#x42;&quot;&apos;&amp;&#38;&#60;&lt;&gt;&#13;&#9;&#;&x;&</a>",
+         "<a>AB\"'&amp;&amp;&lt;&lt;&gt;&#xD;\t&#;&x;&</a>"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
         EXPECT_EQ(RetirarComentariosXML(c.texto), c.esperado);
-        EXPECT_EQ(TemComentariosXML(c.texto), std::string(c.texto) != c.esperado);
+        EXPECT_EQ(TextoCanonicoXML(c.texto), std::string(c.texto) == c.esperado);
+        EXPECT_EQ(RetirarComentariosXML(c.esperado), c.esperado);
     }
+    // A copy keeps the start tags, texts and line ends as written.
+    EXPECT_FALSE(TemComentariosXML("<a\r\nb='1' >&#65;\r\n</a>"));
 }
 
 // A part of the text is found past comments and CDATA sections and copied with its sections as written.
@@ -97,6 +112,36 @@ TEST(XmlComentarios, ReadersFindEndTagsWithBlanks) {
     EXPECT_EQ(LerConteudoTag(xml, "g", true), "<g><v>1</v></g>");
     EXPECT_EQ(LerConteudoTag(xml, "v"), "1");
     EXPECT_EQ(LerConteudoTag(xml, "r"), "<g><v>1</v></g><g><v>2</v></g><h><v>3</v></h>");
+}
+
+// A field, a group and an attribute read the same however XML allows their start tags to be written, a field read up
+// to a stop tag holds no markup, the stop tag present or not, and an empty element's field is empty.
+TEST(XmlComentarios, ReadersFindStartTagsHoweverWritten) {
+    const std::string xml =
+        "<r><g n='1'\r\n><rem><CNPJ >1</CNPJ><xNome\txmlns=\"x\">A\r\nB</xNome\n><end><xNome>C</xNome></end></rem>"
+        "<dest><CNPJ\r\n>2</CNPJ><xNome\n/></dest></g><xNome>3</xNome></r>";
+    for (const bool arquivo : {true, false}) {
+        SCOPED_TRACE(arquivo ? "cut from the document" : "a group given");
+        TLeitor l;
+        l.Arquivo = arquivo ? xml : "";
+        if (!arquivo) l.Grupo = xml;
+        if (arquivo)
+            EXPECT_EQ(l.rExtrai(1, "g"),
+                      "<g n=\"1\"><rem><CNPJ>1</CNPJ><xNome xmlns=\"x\">A\nB</xNome><end>"
+                      "<xNome>C</xNome></end></rem><dest><CNPJ>2</CNPJ><xNome/></dest></g>");
+        EXPECT_EQ(l.rAtributo("n", "g").ToString(), "1");
+        if (arquivo) l.rExtrai(2, "rem");
+        EXPECT_EQ(l.rCampo(tcStr, "xNome", "end").ToString(), "A\nB");
+        EXPECT_EQ(l.rCampo(tcStr, "xNome", "absent").ToString(), "A\nB");
+        EXPECT_EQ(l.rCampo(tcStr, "CNPJ", "xNome").ToString(), "1");
+        EXPECT_EQ(l.rCampo(tcStr, "xNome", "CNPJ").ToString(), "");
+        if (arquivo) {
+            l.rExtrai(2, "dest");
+            EXPECT_EQ(l.rCampo(tcStr, "CNPJ", "absent").ToString(), "2");
+            EXPECT_EQ(l.rCampoCNPJCPF("xNome"), "2");
+            EXPECT_EQ(l.rCampo(tcStr, "xNome").ToString(), "");
+        }
+    }
 }
 
 }  // namespace xml_comentarios_test

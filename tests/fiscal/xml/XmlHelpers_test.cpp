@@ -274,9 +274,10 @@ TEST(XmlElementos, FechamentoDoElemento) {
     EXPECT_EQ(FechamentoDoElemento("</a></a >", "a", 1).Inicio, 4u);
 }
 
-// What the element at a position inherits of the xml namespace: the nearest occurrence of each attribute among the
-// elements still open there, none it carries itself, nothing from closed or empty elements.
-TEST(XmlElementos, AtributosXmlHerdados) {
+// What the element at a position inherits of the xml namespace and of the namespace declarations: the nearest
+// occurrence of each attribute among the elements still open there, none it carries itself, nothing from closed or
+// empty elements.
+TEST(XmlElementos, AtributosHerdados) {
     const struct {
         const char* caso;
         std::string texto;
@@ -289,10 +290,17 @@ TEST(XmlElementos, AtributosXmlHerdados) {
         {"not those the element carries", "<r xml:space=\"preserve\"><NFe xml:space=\"default\"/></r>", ""},
         {"not from closed or empty elements", "<r><s xml:space=\"preserve\"></s ><t xml:lang=\"pt\"/><NFe/></r>", ""},
         {"across lines", "<r\nxml:space\n=\n\"preserve\"\n>\n<NFe/></r>", " xml:space\n=\n\"preserve\""},
+        {"namespaces declared around it", "<r xmlns=\"urn:r\" xmlns:p='urn:x'><s xmlns:xsi=\"urn:i\"><NFe/></s></r>",
+         " xmlns:xsi=\"urn:i\" xmlns=\"urn:r\" xmlns:p='urn:x'"},
+        {"the nearest declaration of a prefix", "<r xmlns:p=\"urn:x\"><s xmlns:p=\"urn:y\"><NFe/></s></r>",
+         " xmlns:p=\"urn:y\""},
+        {"not the declarations the element makes", "<r xmlns=\"urn:r\" xmlns:p=\"urn:x\"><NFe xmlns=\"urn:n\"/></r>",
+         " xmlns:p=\"urn:x\""},
+        {"not a name that only begins alike", "<r xmlnsx=\"1\" xmlx:a=\"2\"><NFe/></r>", ""},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
-        EXPECT_EQ(AtributosXmlHerdados(c.texto, c.texto.find("<NFe")), c.esperado);
+        EXPECT_EQ(AtributosHerdados(c.texto, c.texto.find("<NFe")), c.esperado);
     }
 }
 

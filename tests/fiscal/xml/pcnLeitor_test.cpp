@@ -87,12 +87,13 @@ TEST(TLeitor, rExtraiStartWithoutClosingTagIsNoGroup) {
     }
 }
 
-// Any XML white space may stand between a start tag's name and its attributes.
+// Any XML white space may stand between a start tag's name and its attributes: the group is cut as the canonical
+// form writes it.
 TEST(TLeitor, rExtraiStartTagsWithWhiteSpaceBeforeTheirAttributes) {
     for (const char* branco : {" ", "\n", "\t", "\r\n"}) {
         TLeitor l;
         l.Arquivo = std::string("<e><infEvento") + branco + "Id=\"ID1\"><n>1</n></infEvento></e>";
-        EXPECT_EQ(l.rExtrai(1, "infEvento"), std::string("<infEvento") + branco + "Id=\"ID1\"><n>1</n></infEvento>");
+        EXPECT_EQ(l.rExtrai(1, "infEvento"), "<infEvento Id=\"ID1\"><n>1</n></infEvento>");
         EXPECT_EQ(l.rAtributo("Id", "infEvento").ToString(), "ID1");
     }
 }

@@ -301,9 +301,9 @@ int LinhasDeT(TConexaoBanco& C) { return C.Consultar("SELECT COUNT(*) FROM `t`")
 }  // namespace
 
 // A write whose reply the network lost may have been done: it is not run again (that would store a second row or
-// delete a second one) but fails saying so, and a window's dataset reads its rows again. So does a transaction
-// whose COMMIT was sent: a cached dataset keeps no changes pending, and saving it again stores nothing twice. A
-// read runs again.
+// delete a second one) but fails saying so. So does a transaction whose COMMIT was sent: a window's dataset, which
+// posts in a transaction of its own, reads its rows again and shows the stored row; a cached dataset finds its rows
+// stored and keeps no changes pending, and saving it again stores nothing twice. A read runs again.
 TEST(ConexaoBanco, GravacaoSemRespostaNaoRepete) {
     struct Caso {
         const char* Descricao;
@@ -315,7 +315,7 @@ TEST(ConexaoBanco, GravacaoSemRespostaNaoRepete) {
     };
     const Caso casos[] = {
         {"a window's new row posted",
-         {.Marca = "INSERT INTO `t`"},
+         {.Marca = "COMMIT", .Inteira = true},
          0,
          [](TConexaoBanco& C) {
              TTable tabela("tblt", C, "t");
@@ -503,9 +503,9 @@ TEST(ConexaoBanco, EnlaceSilenciosoTerminaNoTempoLimite) {
 }
 
 // The server out of reach for a while after a COMMIT's reply was lost: the COMMIT is told as of unknown outcome
-// although connecting again failed, and a cached dataset keeps none of its changes pending; a statement while the
-// server is away says that it cannot be reached, and the first statement after the server is back connects and
-// runs. Saving the dataset again then stores nothing twice.
+// although connecting again failed, and a cached dataset keeps its changes pending as typed, saying so; a statement
+// while the server is away says that it cannot be reached, and the first statement after the server is back
+// connects and runs. Saving the dataset again then finds them stored and stores nothing twice.
 TEST(ConexaoBanco, ReconexaoRecusadaTentaDeNovo) {
     constexpr int Recusa = 3;
     for (const bool cache : {false, true}) {
@@ -538,12 +538,13 @@ TEST(ConexaoBanco, ReconexaoRecusadaTentaDeNovo) {
                       "A conexão com o servidor de banco de dados " + p.Servidor() +
                           " caiu depois que a gravação foi enviada: não se sabe se ela foi feita. A conexão não pôde "
                           "ser refeita e a gravação não foi repetida; quando o servidor voltar a responder, confira "
-                          "os dados antes de gravar de novo.");
+                          "os dados antes de gravar de novo." +
+                          (cache ? TextoNaoRelido : ""));
         } catch (const EBancoDados& e) {
             ADD_FAILURE() << e.what();
         }
         EXPECT_FALSE(conexao.EmTransacao());
-        EXPECT_FALSE(tabela.UpdatesPending());
+        EXPECT_EQ(tabela.UpdatesPending(), cache);
         try {
             LinhasDeT(conexao);
             ADD_FAILURE() << "read while the server is out of reach";

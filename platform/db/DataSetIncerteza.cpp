@@ -1,0 +1,88 @@
+// A write whose COMMIT the lost link left undecided: what was typed stays, and the rows the server holds decide.
+
+#include <algorithm>
+
+#include "platform/db/DataSet.h"
+#include "platform/db/DataSetValores.h"
+#include "platform/db/EscritorDDL.h"
+
+namespace {
+
+constexpr const char* Feita =
+    " O que o servidor guarda foi lido de novo: a gravação foi feita, e a janela mostra o que ele guarda.";
+constexpr const char* NaoFeita =
+    " O que o servidor guarda foi lido de novo: a gravação não foi feita, e a janela o mostra com o que foi digitado, "
+    "ainda por gravar.";
+
+}  // namespace
+
+void TDataSet::RelancarIncerto(const EResultadoIncerto& Falha, const std::optional<std::vector<QVariant>>& Enviada) {
+    chaveEnviada_ = chaveDaInclusao_ = Enviada;
+    naoRelido_ = true;
+    TMemoria antes = Memoria();
+    try {
+        RelerSeNaoRelido();
+    } catch (const std::exception&) {
+        // The server out of reach, or a detail that cannot follow: the window keeps what it showed.
+        VoltarSemReler(std::move(antes));
+        RelancarAcrescido(Falha, TextoNaoRelido);
+    }
+    if (estado_ == TDataSetState::dsEdit && !Alterado()) Cancel();  // the server holds the edit as typed
+    RelancarAcrescido(Falha, Editando() ? NaoFeita : Feita);
+}
+
+// The transaction stored all or nothing, so one row tells: a row it inserted, found by the key it got (or by every
+// value, on a table without one); else a row it changed, found with the values written; else a row it deleted, gone.
+std::optional<TDataSet::TCacheEnviado> TDataSet::TestemunhaCache(const std::vector<TLinha>& Gravadas) const {
+    TCacheEnviado testemunha;
+    const auto exigir = [&](int Campo, const QVariant& Valor) {
+        testemunha.Condicao +=
+            (testemunha.Condicao.empty() ? "" : " AND ") + Identificador(campos_[Campo].Nome) + " <=> ?";
+        testemunha.Valores.push_back(Valor);
+    };
+    const bool porChave = !todasColunas_ && !chave_.empty();
+    for (const TSituacaoLinha situacao : {TSituacaoLinha::Inserida, TSituacaoLinha::Alterada})
+        for (const TLinha& l : Gravadas) {
+            if (l.Situacao != situacao) continue;
+            for (int i = 0; i < FieldCount(); ++i) {
+                const bool chave = std::find(chave_.begin(), chave_.end(), i) != chave_.end();
+                const bool alterado =
+                    situacao == TSituacaoLinha::Alterada && !ValoresIguais(l.Valores[i], l.Originais[i]);
+                if (!porChave || chave || alterado) exigir(i, l.Valores[i]);
+            }
+            return testemunha;
+        }
+    if (apagadas_.empty()) return std::nullopt;
+    testemunha.Condicao = CondicaoLinha(apagadas_.front(), testemunha.Valores);
+    testemunha.GravadoSeAchado = false;
+    return testemunha;
+}
+
+bool TDataSet::DecidirCacheEnviado(std::vector<TLinha>* Gravadas) {
+    const TCacheEnviado testemunha = *cacheEnviado_;
+    const bool achado = !conexao_
+                             ->Consultar("SELECT 1 FROM " + Identificador(tabelaGravacao_) + " WHERE " +
+                                             testemunha.Condicao + " LIMIT 1",
+                                         testemunha.Valores)
+                             .empty();
+    cacheEnviado_.reset();
+    if (achado != testemunha.GravadoSeAchado) return false;
+    if (Gravadas)
+        AceitarGravadas(std::move(*Gravadas));
+    else
+        CancelUpdates();
+    Reler();
+    return true;
+}
+
+void TDataSet::RelancarCacheIncerto(const EResultadoIncerto& Falha, std::vector<TLinha> Gravadas) {
+    cacheEnviado_ = TestemunhaCache(Gravadas);
+    if (!cacheEnviado_) throw Falha;
+    bool feita = false;
+    try {
+        feita = DecidirCacheEnviado(&Gravadas);
+    } catch (const std::exception&) {
+        RelancarAcrescido(Falha, TextoNaoRelido);
+    }
+    RelancarAcrescido(Falha, feita ? Feita : NaoFeita);
+}

@@ -1,0 +1,111 @@
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "BancoTeste.h"
+#include "RetransmissorBanco.h"
+#include "platform/db/DataSet.h"
+
+namespace {
+
+constexpr int Recusa = 3;  // seconds the server refuses new sessions after the loss
+
+// A save outside any transaction whose COMMIT the lost link leaves undecided: run on the server with its reply lost,
+// or never delivered; the server out of reach for a few seconds after (new sessions refused), or answering again at
+// once. A new client and an edited one, each with its lines following it as a detail, posted at once or held as
+// cached updates until applied. The failure says that it is not known whether the save was done, never a detail's
+// failure in its place, and what the window shows: the rows read again at once when the server answers (the client
+// shown as stored when it was; what was typed still to be stored when it was not), or, out of reach, the rows as they
+// were with the typing, marked as not read again. Nothing typed is lost, and the next save stores it once.
+TEST(DataSetIncerteza, GravacaoComOCommitIncertoGuardaADigitacao) {
+    struct Caso {
+        const char* Descricao;
+        TFalhaEnlace Falha;
+        bool Inclusao;
+        bool Cache;
+        bool Gravada;  // the COMMIT ran
+        bool Relida;   // the server answers again at once
+    };
+    const TFalhaEnlace resposta{.Marca = "COMMIT", .Inteira = true};
+    const TFalhaEnlace pedido{.Marca = "COMMIT", .Inteira = true, .PerderPedido = true};
+    TFalhaEnlace respostaForaDeAlcance = resposta, pedidoForaDeAlcance = pedido;
+    respostaForaDeAlcance.RecusaSegundos = pedidoForaDeAlcance.RecusaSegundos = Recusa;
+    const Caso casos[] = {
+        {"new, reply lost, server back", resposta, true, false, true, true},
+        {"new, never delivered, server back", pedido, true, false, false, true},
+        {"new, reply lost, out of reach", respostaForaDeAlcance, true, false, true, false},
+        {"new, never delivered, out of reach", pedidoForaDeAlcance, true, false, false, false},
+        {"edit, reply lost, server back", resposta, false, false, true, true},
+        {"edit, never delivered, out of reach", pedidoForaDeAlcance, false, false, false, false},
+        {"cached new, reply lost, server back", resposta, true, true, true, true},
+        {"cached new, never delivered, server back", pedido, true, true, false, true},
+        {"cached new, reply lost, out of reach", respostaForaDeAlcance, true, true, true, false},
+        {"cached edit, never delivered, out of reach", pedidoForaDeAlcance, false, true, false, false},
+    };
+    TBancoTemporario banco;
+    TConexaoBanco& conexao = banco.Conexao();
+    conexao.Executar("CREATE TABLE `cli` (`id` int NOT NULL AUTO_INCREMENT PRIMARY KEY, `nome` varchar(60))");
+    conexao.Executar("CREATE TABLE `itens` (`id` int NOT NULL AUTO_INCREMENT PRIMARY KEY, `cli` int)");
+    const TParametrosConexao direta = conexao.Parametros();
+    const auto gravados = [&] {
+        TConexaoBanco outra(direta);
+        outra.Conectar();
+        return outra.Consultar("SELECT COUNT(*) FROM `cli` WHERE `nome` = 'Ação'")[0][0].toInt();
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.Descricao);
+        conexao.Executar("DELETE FROM `cli`");
+        conexao.Executar("INSERT INTO `cli` (`id`, `nome`) VALUES (1, 'Ana'), (2, 'Bruno')");
+        conexao.Executar("INSERT INTO `itens` (`cli`) VALUES (1), (2)");
+        TTable clientes("tblcli", conexao, "cli");
+        TTable itens("tblitens", conexao, "itens");
+        itens.SetMaster(&clientes, "cli", "id");
+        clientes.SetCachedUpdates(c.Cache);
+        clientes.Open();
+        itens.Open();
+        if (c.Inclusao)
+            clientes.Append();
+        else
+            clientes.Edit();
+        clientes.FieldByName("nome").SetAsString("Ação");
+
+        const TRetransmissor retransmissor(c.Falha);
+        Religar(conexao, retransmissor.Atraves(direta));
+        std::string falha;
+        try {
+            clientes.Post();
+            clientes.ApplyUpdates();
+        } catch (const EResultadoIncerto& e) {
+            falha = e.what();
+        }
+        EXPECT_NE(falha.find("caiu depois que a gravação foi enviada: não se sabe se ela foi feita."),
+                  std::string::npos)
+            << falha;
+        const std::string mostra = !c.Relida ? TextoNaoRelido
+                                   : c.Gravada
+                                       ? " O que o servidor guarda foi lido de novo: a gravação foi feita, e a janela "
+                                         "mostra o que ele guarda."
+                                       : " O que o servidor guarda foi lido de novo: a gravação não foi feita, e a "
+                                         "janela o mostra com o que foi digitado, ainda por gravar.";
+        EXPECT_TRUE(falha.ends_with(mostra)) << falha;
+        EXPECT_EQ(gravados(), c.Gravada ? 1 : 0);
+        EXPECT_EQ(clientes.FieldByName("nome").AsString(), "Ação");
+        EXPECT_EQ(clientes.NaoRelido(), !c.Relida);
+        EXPECT_EQ(clientes.Alterado(), !(c.Relida && c.Gravada));
+        EXPECT_EQ(clientes.RecordCount(), c.Inclusao ? 3 : 2);
+
+        if (!c.Relida) std::this_thread::sleep_for(std::chrono::seconds(Recusa) + std::chrono::milliseconds(500));
+        clientes.CheckBrowseMode();
+        clientes.ApplyUpdates();
+        EXPECT_EQ(gravados(), 1);
+        EXPECT_FALSE(clientes.Alterado());
+        EXPECT_FALSE(clientes.NaoRelido());
+        EXPECT_EQ(clientes.State(), TDataSetState::dsBrowse);
+        EXPECT_EQ(clientes.RecordCount(), c.Inclusao ? 3 : 2);
+        Religar(conexao, direta);
+    }
+}
+
+}  // namespace

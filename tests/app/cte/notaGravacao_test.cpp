@@ -311,9 +311,7 @@ TEST_F(GravacaoCTe, FalhaComServidorForaDeAlcanceGuardaADigitacao) {
         nf.Chave =
             "353009123456780001955500100000" + std::string(4 - std::strlen(c.Numero), '0') + c.Numero + "1123456787";
         prompter_.EsperarArquivo("Selecione a NFE", GravarNFeTeste(nf, estacao_.Base() + "/entrada", "nfe.xml"));
-        ClicarComMouse(J().BitBtn7);  // its new clients are committed as it loads
-        TRetransmissor retransmissor(c.Falha);
-        Religar(conexao, retransmissor.Atraves(direta));
+        ClicarComMouse(J().BitBtn7);
         Digitar(J().EditRazaoSocial, "Ação Cliente S/A");
         // Once the NF-e is loaded, whose posts commit on their own: the save's COMMIT is the first after it.
         TRetransmissor retransmissor(c.Falha);

@@ -46,10 +46,8 @@ bool LocalizarCliente(TDataSet& Clientes, const std::string& CNPJ) {
 
 bool RegistrarClienteNFe(TDataSet& Clientes, const TClienteNFe& Parte, TCortes* Cortes) {
     if (LocalizarCliente(Clientes, Parte.CNPJ)) return false;
-    const int64_t codigo = ProximoCodigo(Clientes, "Codigo1");
     Clientes.Append();
     try {
-        Clientes.FieldByName("Codigo1").SetAsInteger(codigo);
         Clientes.FieldByName("Fornecedor").SetAsInteger(1);
         if (Parte.Cliente) Clientes.FieldByName("Cliente").SetAsInteger(1);
         Clientes.FieldByName("TipoCadastro").SetAsString("F");
@@ -62,7 +60,7 @@ bool RegistrarClienteNFe(TDataSet& Clientes, const TClienteNFe& Parte, TCortes* 
             Clientes.FieldByName("Area").SetAsString(codigoCidade);
             Clientes.FieldByName("COD_CIDADE_IBGE").SetAsString(codigoCidade);
         }
-        Clientes.Post();
+        GravarComCodigoNovo(Clientes, "Codigo1");
     } catch (...) {
         Clientes.Cancel();
         throw;

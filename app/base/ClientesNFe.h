@@ -29,11 +29,11 @@ struct TClienteNFe {
 bool LocalizarCliente(TDataSet& Clientes, const std::string& CNPJ);
 
 // When no client has Parte.CNPJ, appends and posts a row: Codigo1 the highest in the table + 1 (1 for an empty
-// table), Fornecedor 1, Cliente 1 when Parte.Cliente, TipoCadastro "F", the party's columns, Cidade and Estado in
-// capitals, UF_IBGE and CDFISCAL the first two digits of the city code, Area and COD_CIDADE_IBGE the code. The
-// server numbers Index and stamps Campo10. A text longer than its column is cut to it, with a line in Cortes when
-// that is given, so that no document stops on a length. True when a row was added; a database failure raises
-// EBancoDados and cancels the new row.
+// table), taken with the post in one transaction (GravarComCodigoNovo), Fornecedor 1, Cliente 1 when Parte.Cliente,
+// TipoCadastro "F", the party's columns, Cidade and Estado in capitals, UF_IBGE and CDFISCAL the first two digits of
+// the city code, Area and COD_CIDADE_IBGE the code. The server numbers Index and stamps Campo10. A text longer than its
+// column is cut to it, with a line in Cortes when that is given, so that no document stops on a length. True when a row
+// was added; a database failure raises EBancoDados and cancels the new row.
 bool RegistrarClienteNFe(TDataSet& Clientes, const TClienteNFe& Parte, TCortes* Cortes = nullptr);
 
 // The stored Telefone of the client with that CNPJ, or nothing when there is none.

@@ -1,5 +1,7 @@
 #include "app/base/CodigoSequencial.h"
 
+#include "app/dados/NumeracaoDocumentos.h"
+#include "platform/db/ConexaoBanco.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/EscritorDDL.h"
 
@@ -9,11 +11,30 @@ int64_t ProximoCodigo(TDataSet& Tabela, const std::string& Coluna) {
     return linhas.empty() || linhas[0][0].isNull() ? 1 : static_cast<int64_t>(linhas[0][0].toDouble()) + 1;
 }
 
-int64_t ProximoCodigoEstoque(TDataSet& Estoque) {
-    const std::string tabela = Identificador(Estoque.UpdateTable());
-    const auto linhas = Estoque.Conexao().Consultar(
-        "SELECT GREATEST(COALESCE(MAX(`ITENSCOMPOSICAO`), 0), COALESCE(MAX(CASE WHEN `CodBarra` REGEXP '^[0-9]{1,18}$' "
-        "THEN CAST(`CodBarra` AS UNSIGNED) END), 0)) FROM " +
-        tabela);
-    return linhas.at(0).at(0).toLongLong() + 1;
+int64_t CodigoNovo(TDataSet& Tabela, const std::string& Coluna) {
+    return AlocarCodigo(Tabela.Conexao(), Tabela.UpdateTable(), Coluna);
+}
+
+int64_t CodigoNovoEstoque(TDataSet& Estoque) {
+    const std::string tabela = Estoque.UpdateTable();
+    return AlocarCodigo(Estoque.Conexao(), tabela, "ITENSCOMPOSICAO",
+                        "SELECT GREATEST(COALESCE(MAX(`ITENSCOMPOSICAO`), 0), COALESCE(MAX(CASE WHEN `CodBarra` "
+                        "REGEXP '^[0-9]{1,18}$' THEN CAST(`CodBarra` AS UNSIGNED) END), 0)) FROM " +
+                            Identificador(tabela));
+}
+
+void GravarComCodigoNovo(TDataSet& Tabela, const std::string& Coluna, const std::vector<std::string>& Copias) {
+    const auto gravar = [&] {
+        if (Tabela.State() == TDataSetState::dsInsert) {
+            const int64_t codigo = CodigoNovo(Tabela, Coluna);
+            Tabela.FieldByName(Coluna).SetAsInteger(codigo);
+            for (const std::string& copia : Copias) Tabela.FieldByName(copia).SetAsInteger(codigo);
+        }
+        if (Tabela.Editando()) Tabela.Post();
+        if (Tabela.CachedUpdates()) Tabela.ApplyUpdates();
+    };
+    if (Tabela.Conexao().EmTransacao())
+        gravar();
+    else
+        EmTransacao(Tabela.Conexao(), gravar);
 }

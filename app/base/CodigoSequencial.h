@@ -2,12 +2,27 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class TDataSet;
 
-// The code of a new row: the highest Coluna of the dataset's table + 1, or 1 on an empty table, read from the
-// database itself (the last row in the dataset's order need not hold the highest code).
+// The codes of new rows (a movement, a client, a carrier, a company, a stock item): the highest code stored + 1,
+// taken inside the transaction that stores the row with the table's counter row locked (AlocarCodigo), so that two
+// workstations saving new rows at once never take the same one.
+
+// The code a new row is shown with while it is typed: the highest Coluna of the dataset's table + 1, or 1 on an
+// empty table, read from the database itself (the last row in the dataset's order need not hold the highest code).
+// Only shown: the save takes the code with CodigoNovo, which another station's save may have made higher.
 int64_t ProximoCodigo(TDataSet& Tabela, const std::string& Coluna);
-// The code of a new stock item (estoque): above every ITENSCOMPOSICAO and every numeric CodBarra of the table, so
+
+// Takes the code of a new row of the dataset's table, inside the transaction that stores the row (raises
+// EBancoDados without one).
+int64_t CodigoNovo(TDataSet& Tabela, const std::string& Coluna);
+// The same for a new stock item (estoque): above every ITENSCOMPOSICAO and every numeric CodBarra of the table, so
 // that neither repeats.
-int64_t ProximoCodigoEstoque(TDataSet& Estoque);
+int64_t CodigoNovoEstoque(TDataSet& Estoque);
+
+// Posts the dataset's row, and writes its cached updates when it keeps them, in one transaction (the caller's when
+// one is open): a row being inserted first takes its Coluna with CodigoNovo in that transaction, and the columns
+// Copias take the same code. Raises what the post raises, the transaction rolled back.
+void GravarComCodigoNovo(TDataSet& Tabela, const std::string& Coluna, const std::vector<std::string>& Copias = {});

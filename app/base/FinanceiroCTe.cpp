@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <vector>
 
 #include "app/base/CamposDataSet.h"
 #include "app/base/CodigoSequencial.h"
@@ -49,7 +50,7 @@ void GravarMovimento(TDataSet& Nota, TDataSet& Mov, const std::string& Formpag, 
     if (existe) {
         Mov.Edit();
     } else {
-        const double novo = static_cast<double>(ProximoCodigo(Mov, "Movimento"));
+        const double novo = static_cast<double>(CodigoNovo(Mov, "Movimento"));
         Mov.Append();
         Mov.FieldByName("Movimento").SetAsFloat(novo);
         Mov.FieldByName("NotaFiscal").SetValue(numero.Value());
@@ -72,6 +73,16 @@ void LerMovimentoGravado(TDataSet& Nota) {
     if (!linhas.empty() && !linhas[0][0].isNull()) Nota.FieldByName("movimento").SetValue(linhas[0][0]);
 }
 
+// The movement's instalments, locked until the transaction ends before anything of the movement is written, so
+// that the rows read next are the server's and stay so: a settlement at another station waits for this save, or
+// this save for the settlement, which is then seen settled. A settlement locks its instalment and then the
+// movement; this save takes them in the same order, so that neither waits on the other in a circle.
+void TravarParcelas(TDataSet& Nota) {
+    const QVariant movimento = Nota.FieldByName("movimento").Value();
+    if (!movimento.isNull())
+        Nota.Conexao().Consultar("SELECT 1 FROM `lancpag` WHERE `Numnota` = ? FOR UPDATE", {movimento});
+}
+
 // Read again: the finance window and other workstations change these tables too.
 void Reler(const TDataSetsFinanceiro& F) {
     for (TDataSet* d : {&F.Movimentos, &F.Abertas, &F.Quitadas}) d->Open();
@@ -83,14 +94,19 @@ void ApagarTodas(TDataSet& Parcelas) {
     while (!Parcelas.IsEmpty()) Parcelas.Delete();
 }
 
-void NovaParcela(TDataSet& Nota, TDataSet& Parcelas, const TLadoFinanceiro& Lado) {
-    Parcelas.Append();
+// The columns every instalment of the record takes from it, on the current row (in edit state).
+void EscreverParcela(TDataSet& Nota, TDataSet& Parcelas, const TLadoFinanceiro& Lado) {
     Copiar(Nota, "DataEmissao", Parcelas, "DataEmissao");
     if (Lado.ParcelaEntrada) Parcelas.FieldByName("Entrada").SetAsInteger(1);
     if (Lado.ParcelaSaida) Parcelas.FieldByName("Saida").SetAsInteger(1);
     Texto(Parcelas, "Quitado", Lado.Quitado);
     Copiar(Nota, "Cnpj/Cpf", Parcelas, "CNPJ");
     Copiar(Nota, "RazaoSocial", Parcelas, "Nome");
+}
+
+void NovaParcela(TDataSet& Nota, TDataSet& Parcelas, const TLadoFinanceiro& Lado) {
+    Parcelas.Append();
+    EscreverParcela(Nota, Parcelas, Lado);
 }
 
 void ParcelaAVista(TDataSet& Nota, TDataSet& Quitadas) {
@@ -108,27 +124,42 @@ std::string HistoricoParcela(const std::string& Numero, int K) {
     return "DUPLICATA NFe" + Numero + "/" + std::to_string(K) + " DE ";
 }
 
-// Whether instalment k of the record was settled already (its history names the slot).
-bool ParcelaQuitada(TDataSet& Quitadas, const std::string& Numero, int K) {
+// Moves to instalment k of the record (its history names the slot); false when there is none.
+bool IrParaParcela(TDataSet& Parcelas, const std::string& Numero, int K) {
     const std::string inicio = HistoricoParcela(Numero, K);
-    for (Quitadas.First(); !Quitadas.Eof(); Quitadas.Next())
-        if (Quitadas.FieldByName("Historico").AsString().starts_with(inicio)) return true;
+    for (Parcelas.First(); !Parcelas.Eof(); Parcelas.Next())
+        if (Parcelas.FieldByName("Historico").AsString().starts_with(inicio)) return true;
     return false;
 }
 
+// An open instalment of a slot is rewritten in its own row, so that a settlement waiting for this save finds it
+// still there; a slot settled already is not written again, and open rows of no slot written go.
 void ParcelasAPrazo(TDataSet& Nota, const TDataSetsFinanceiro& F, const TPrazo& Prazo, const TLadoFinanceiro& Lado) {
     const std::string numero = Nota.FieldByName("NotaFiscal").AsString();
-    ApagarTodas(F.Abertas);
+    std::vector<QVariant> escritas;
     for (int k = 1; k <= Prazo.Parcelas; ++k) {
-        if (ParcelaQuitada(F.Quitadas, numero, k)) continue;
+        if (IrParaParcela(F.Quitadas, numero, k)) continue;
         const std::string slot = std::to_string(k);
-        NovaParcela(Nota, F.Abertas, Lado);
+        if (IrParaParcela(F.Abertas, numero, k)) {
+            F.Abertas.Edit();
+            EscreverParcela(Nota, F.Abertas, Lado);
+        } else {
+            NovaParcela(Nota, F.Abertas, Lado);
+        }
         Copiar(Nota, ("VENC" + slot).c_str(), F.Abertas, "DataVencimento");
         Texto(F.Abertas, "Especie", "DUPLICATA " + Nota.FieldByName("BOLETO" + slot).AsString());
         Texto(F.Abertas, "Formpag", Prazo.Texto);
         Copiar(Nota, ("VALOR" + slot).c_str(), F.Abertas, "Valor");
         Texto(F.Abertas, "Historico", HistoricoParcela(numero, k) + std::to_string(Prazo.Parcelas));
         F.Abertas.Post();
+        escritas.push_back(F.Abertas.FieldByName("Documento").Value());
+    }
+    F.Abertas.First();
+    while (!F.Abertas.Eof()) {
+        if (std::find(escritas.begin(), escritas.end(), F.Abertas.FieldByName("Documento").Value()) == escritas.end())
+            F.Abertas.Delete();
+        else
+            F.Abertas.Next();
     }
 }
 
@@ -167,6 +198,7 @@ void GravarFinanceiroCTe(TDataSet& Nota, const TDataSetsFinanceiro& F, const std
     if (condicao != AVista && condicao != APrazo) return;
     Progresso(70);
     LerMovimentoGravado(Nota);
+    TravarParcelas(Nota);
     Reler(F);
     TPrazo prazo;
     if (condicao == APrazo) {
@@ -189,6 +221,7 @@ void GravarFinanceiroCTe(TDataSet& Nota, const TDataSetsFinanceiro& F, const std
 void GravarParcelasCTe(TDataSet& Nota, const TDataSetsFinanceiro& F, const TPrazo& Prazo) {
     if (Prazo.Parcelas == 0) return;
     LerMovimentoGravado(Nota);
+    TravarParcelas(Nota);
     Reler(F);
     const TLadoFinanceiro lado = LadoDaNota(Campo(Nota, "Entrada"), Campo(Nota, "Saida"));
     GravarMovimento(Nota, F.Movimentos, Prazo.Texto, lado);

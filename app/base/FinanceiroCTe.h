@@ -44,12 +44,15 @@ TLadoFinanceiro LadoDaNota(const std::string& Entrada, const std::string& Saida)
 
 // Writes the entries of the current record of Nota (in edit state) by its CondicaoPag, always as received; any
 // other condition writes nothing. The record's movement is the one whose Movimento, NotaFiscal and EspecieNota
-// are the record's movimento, NotaFiscal and "NF"; it is rewritten, or made with the highest Movimento + 1 (1 for
-// the first) and linked through the record's movimento. The movimento is the stored record's, read with its row
-// locked until the caller's transaction ends (the window's own when the stored record has none), so that two
-// workstations saving one record make one movement. "A VISTA" replaces every instalment of the movement with
-// one settled "RECEBIDA" instalment; "A PRAZO" replaces the open instalments with the record's BOLETO/VENC/VALOR
-// slots (n from PrazoDosBoletos) and keeps those already settled, not writing their slot again. Raises
+// are the record's movimento, NotaFiscal and "NF"; it is rewritten, or made with a new Movimento (CodigoNovo: the
+// highest + 1, 1 for the first, never one another workstation took) and linked through the record's movimento. The
+// movimento is the stored record's, read with its row locked until the caller's transaction ends (the window's own
+// when the stored record has none), so that two workstations saving one record make one movement; the movement's
+// instalments are then read as the server holds them, their rows locked until that transaction ends, so that a
+// settlement at another workstation is never undone. "A VISTA" replaces every instalment of the movement with one
+// settled "RECEBIDA" instalment; "A PRAZO" writes the record's BOLETO/VENC/VALOR slots (n from PrazoDosBoletos)
+// over the open instalments of those slots, in their own rows, drops the open ones of other slots and keeps those
+// already settled, never writing their slot again. Raises
 // EBancoDados for a failing read or post (a NotaFiscal that is no number included), leaving the work part done
 // for the caller's rollback. Progresso receives the gauge values of the steps.
 void GravarFinanceiroCTe(TDataSet& Nota, const TDataSetsFinanceiro& Financeiro,

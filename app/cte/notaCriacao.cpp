@@ -109,6 +109,7 @@ void Tfrmnota::FormCreate() {
     for (const char* s : {"queryalteraempresa1", "queryalteraempresa2", "queryalteraempresa3"})
         modulo_.ExecutarInstrucao(s);
     for (const std::string& s : InstrucoesBancoEmpresa("`empresa`")) modulo_.zconection_talviemp.ExecutarProtegido(s);
+    Protegido([&] { PrepararContadores(modulo_.zconection_talviemp); });  // the companies' codes
     preparo->Passo("Lendo o cadastro das empresas");
     TDataSet& empresa = modulo_.DataSet("tblempresa");
     empresa.Open();

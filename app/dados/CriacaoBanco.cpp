@@ -1,5 +1,6 @@
 #include "app/dados/CriacaoBanco.h"
 
+#include "app/dados/NumeracaoDocumentos.h"
 #include "platform/db/ConexaoBanco.h"
 #include "platform/db/EscritorDDL.h"
 
@@ -8,4 +9,5 @@ void CriarBancoDoEsquema(TConexaoBanco& Conexao, TBancoEsquema Banco, const std:
     TOpcoesCriacao opcoes;
     opcoes.Banco = Nome;
     for (const auto& tabela : TabelasBanco(Banco)) Conexao.Executar(CriarTabela(tabela, opcoes));
+    for (const std::string& instrucao : InstrucoesContadores(Nome)) Conexao.Executar(instrucao);
 }

@@ -10,6 +10,39 @@
 namespace {
 
 constexpr const char* TabelaContadores = "numeracao";
+constexpr const char* TabelaCodigos = "codigos";
+
+// A counter row: its table and the values of its key (the key's columns are the table's first two).
+struct TContador {
+    const char* Tabela;
+    const char* ColunaA;
+    const char* ColunaB;
+    QVariant A;
+    QVariant B;
+};
+
+// The last number of the counter, its row made when missing and locked until the transaction ends: a second
+// station waits here for the first one's transaction, then reads what the first one took.
+int64_t TravarContador(TConexaoBanco& Conexao, const TContador& C) {
+    if (!Conexao.EmTransacao())
+        throw EBancoDados("O número de um registro novo só é reservado dentro de uma transação.");
+    const std::string tabela = Identificador(C.Tabela);
+    const std::string chave = Identificador(C.ColunaA) + " = ? AND " + Identificador(C.ColunaB) + " = ?";
+    // An insert that finds the row locks it for writing at once (a plain read would take a shared lock first, and
+    // two workstations upgrading theirs would deadlock).
+    Conexao.Executar("INSERT INTO " + tabela + " (" + Identificador(C.ColunaA) + ", " + Identificador(C.ColunaB) +
+                         ", `ultimo`) VALUES (?, ?, 0) ON DUPLICATE KEY UPDATE `ultimo` = `ultimo`",
+                     {C.A, C.B});
+    const auto linhas =
+        Conexao.Consultar("SELECT `ultimo` FROM " + tabela + " WHERE " + chave + " FOR UPDATE", {C.A, C.B});
+    return linhas.empty() ? 0 : linhas[0][0].toLongLong();
+}
+
+void AvancarContador(TConexaoBanco& Conexao, const TContador& C, int64_t Numero) {
+    Conexao.Executar("UPDATE " + Identificador(C.Tabela) + " SET `ultimo` = ? WHERE " + Identificador(C.ColunaA) +
+                         " = ? AND " + Identificador(C.ColunaB) + " = ?",
+                     {QVariant::fromValue<qlonglong>(Numero), C.A, C.B});
+}
 
 // One kind of the company's own documents: where they are stored and what tells them from the other rows there.
 struct TNumeracao {
@@ -175,10 +208,18 @@ std::optional<std::string> Ocupante(TConexaoBanco& Conexao, const TNumeracao& N,
 
 }  // namespace
 
+std::vector<std::string> InstrucoesContadores(const std::string& Banco) {
+    const std::string prefixo = Banco.empty() ? "" : Identificador(Banco) + ".";
+    return {"CREATE TABLE IF NOT EXISTS " + prefixo + Identificador(TabelaContadores) +
+                " (`modelo` VARCHAR(2) NOT NULL, `serie` INT NOT NULL, `ultimo` BIGINT NOT NULL DEFAULT 0,"
+                " PRIMARY KEY (`modelo`, `serie`)) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4",
+            "CREATE TABLE IF NOT EXISTS " + prefixo + Identificador(TabelaCodigos) +
+                " (`tabela` VARCHAR(64) NOT NULL, `coluna` VARCHAR(64) NOT NULL, `ultimo` BIGINT NOT NULL DEFAULT 0,"
+                " PRIMARY KEY (`tabela`, `coluna`)) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4"};
+}
+
 void PrepararContadores(TConexaoBanco& Conexao) {
-    Conexao.Executar(std::string("CREATE TABLE IF NOT EXISTS ") + Identificador(TabelaContadores) +
-                     " (`modelo` VARCHAR(2) NOT NULL, `serie` INT NOT NULL, `ultimo` BIGINT NOT NULL DEFAULT 0,"
-                     " PRIMARY KEY (`modelo`, `serie`)) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4");
+    for (const std::string& instrucao : InstrucoesContadores("")) Conexao.Executar(instrucao);
 }
 
 std::vector<std::string> AtualizarNumeracao(TConexaoBanco& Conexao) {
@@ -196,23 +237,28 @@ TNumeroAlocado AlocarNumero(TConexaoBanco& Conexao, TDocumentoProprio Documento,
     if (!Conexao.EmTransacao()) throw EBancoDados("O número de um documento só é reservado dentro de uma transação.");
     const TNumeracao& n = Numeracao(Documento);
     const int64_t serie = n.Serie ? NumeroSerie(Serie) : 0;
-    const std::vector<QVariant> contador = {QString(n.Modelo), QVariant::fromValue<qlonglong>(serie)};
-    const std::string contadores = Identificador(TabelaContadores);
-    // An insert that finds the row locks it for writing at once (a plain read would take a shared lock first, and
-    // two workstations upgrading theirs would deadlock).
-    Conexao.Executar("INSERT INTO " + contadores +
-                         " (`modelo`, `serie`, `ultimo`) VALUES (?, ?, 0) ON DUPLICATE KEY UPDATE `ultimo` = `ultimo`",
-                     contador);
-    const auto linhas = Conexao.Consultar(
-        "SELECT `ultimo` FROM " + contadores + " WHERE `modelo` = ? AND `serie` = ? FOR UPDATE", contador);
-    const int64_t ultimo = linhas.empty() ? 0 : linhas[0][0].toLongLong();
+    const TContador contador{TabelaContadores, "modelo", "serie", QString(n.Modelo),
+                             QVariant::fromValue<qlonglong>(serie)};
+    const int64_t ultimo = TravarContador(Conexao, contador);
     TNumeroAlocado alocado;
     alocado.Numero = std::max(ultimo, MaiorProprio(Conexao, n, serie, CnpjEmpresa)) + 1;
     while (std::optional<std::string> ocupante = Ocupante(Conexao, n, alocado.Numero)) {
         alocado.Pulados.push_back(std::move(*ocupante));
         ++alocado.Numero;
     }
-    Conexao.Executar("UPDATE " + contadores + " SET `ultimo` = ? WHERE `modelo` = ? AND `serie` = ?",
-                     {QVariant::fromValue<qlonglong>(alocado.Numero), contador[0], contador[1]});
+    AvancarContador(Conexao, contador, alocado.Numero);
     return alocado;
+}
+
+int64_t AlocarCodigo(TConexaoBanco& Conexao, const std::string& Tabela, const std::string& Coluna,
+                     const std::string& Maior) {
+    const TContador contador{TabelaCodigos, "tabela", "coluna", QString::fromStdString(Tabela),
+                             QString::fromStdString(Coluna)};
+    TravarContador(Conexao, contador);
+    const std::string maior =
+        Maior.empty() ? "SELECT MAX(" + Identificador(Coluna) + ") FROM " + Identificador(Tabela) : Maior;
+    const auto linhas = Conexao.Consultar(maior);
+    const int64_t gravado = linhas.empty() || linhas[0][0].isNull() ? 0 : static_cast<int64_t>(linhas[0][0].toDouble());
+    AvancarContador(Conexao, contador, gravado + 1);
+    return gravado + 1;
 }

@@ -14,7 +14,10 @@ class TConexaoBanco;
 
 enum class TDocumentoProprio { CTe, MDFe };
 
-// Makes the counters' table when missing (a schema statement: never inside a transaction).
+// The statements that make the counters' tables when missing, in the database Banco (empty: the connection's):
+// the documents' numbers and the codes of new rows (AlocarCodigo). Schema statements: never inside a transaction.
+std::vector<std::string> InstrucoesContadores(const std::string& Banco);
+// Runs them on the connection's database.
 void PrepararContadores(TConexaoBanco& Conexao);
 
 // PrepararContadores, then adds the unique keys where they are missing. A table whose rows
@@ -39,3 +42,13 @@ struct TNumeroAlocado {
 // otherwise or on the server's failure.
 TNumeroAlocado AlocarNumero(TConexaoBanco& Conexao, TDocumentoProprio Documento, const std::string& Serie,
                             const std::string& CnpjEmpresa);
+
+// The code of a new row of Tabela: the highest code the table holds + 1 (Maior, a query giving that code; empty:
+// the highest Coluna), read with the table's counter row for Coluna locked until the caller's transaction ends, so
+// that a second station taking a code waits for the first one's save and then reads its row (at READ COMMITTED,
+// as the program's sessions on the company database run). The counter keeps the last code taken; a code freed by
+// a deleted row is taken again, as the highest + 1 always did. Needs the counters' tables (PrepararContadores);
+// must run inside the transaction that stores the row, and raises EBancoDados otherwise or on the server's
+// failure.
+int64_t AlocarCodigo(TConexaoBanco& Conexao, const std::string& Tabela, const std::string& Coluna,
+                     const std::string& Maior = "");

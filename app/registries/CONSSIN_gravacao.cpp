@@ -138,7 +138,8 @@ void GravarBibliotecas(TDataSet& Empresa) {
     for (const TBibliotecaEmpresa& b : BibliotecasEmpresa) Texto(Empresa, b.Coluna, std::to_string(b.Indice));
 }
 
-// The new number comes from the table itself, not from the last row shown.
+// The new number comes from the table itself, not from the last row shown; the save takes it again (the companies
+// window's "&Gravar"), as another station may have taken it meanwhile.
 void NovaEmpresa(TDataSet& Empresa) {
     const int64_t numero = ProximoCodigo(Empresa, "CodEmp");
     if (Empresa.State() != TDataSetState::dsInsert) Empresa.Append();

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "app/base/CamposDataSet.h"
+#include "app/base/CodigoSequencial.h"
 #include "app/base/ControlesDados.h"
 #include "app/base/EdicoesPendentes.h"
 #include "app/base/FabricaControles.h"
@@ -145,8 +146,7 @@ void GravarEmpresa(TDataSet& Empresa) {
     if (!FixarBanco(Empresa)) return;
     for (const auto& [campo, valor] : Obrigatorios)
         if (Empresa.FieldByName(campo).AsString().empty()) Empresa.FieldByName(campo).SetAsString(valor);
-    Empresa.Post();
-    Empresa.ApplyUpdates();
+    GravarComCodigoNovo(Empresa, "CodEmp", {"Codigo1"});
     AbrirEmpresas(Empresa);
 }
 

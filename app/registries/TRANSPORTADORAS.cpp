@@ -97,8 +97,7 @@ void AbrirTransportadoras(TDataSet& Ds) {
 void GravarTransportadora(TDataSet& T) {
     if (!T.Editando()) T.Edit();
     if (T.FieldByName("Data de Cadastro").IsNull()) T.FieldByName("Data de Cadastro").SetAsDateTime(Date());
-    T.Post();
-    T.ApplyUpdates();
+    GravarComCodigoNovo(T, "CodEmp");
     AbrirTransportadoras(T);
 }
 

@@ -244,7 +244,7 @@ void TFRMclientes::btnAlterarClick() { Clientes().Edit(); }
 
 // A row at rest has nothing to post: a click after "&Gravar" is no failure.
 void TFRMclientes::btnAtualizarClick() {
-    if (Clientes().Editando()) Clientes().Post();
+    if (Clientes().Editando()) GravarComCodigoNovo(Clientes(), "Codigo1");
 }
 
 void TFRMclientes::btnGravarClick() {
@@ -264,7 +264,7 @@ void TFRMclientes::btnGravarClick() {
     if (texto("CDFISCAL").empty()) c.FieldByName("CDFISCAL").SetAsString(texto("UF_IBGE"));
     c.FieldByName("UF_IBGE").SetAsString(texto("CDFISCAL"));
     c.FieldByName("COD_CIDADE_IBGE").SetAsString(texto("Area"));
-    c.Post();
+    GravarComCodigoNovo(c, "Codigo1");
 }
 
 void TFRMclientes::btnExcluirClick() {

@@ -44,23 +44,45 @@ bool SessaoPerdida(const QSqlError& Erro) {
 }
 
 // The server gave up waiting for a row another session holds locked (ER_LOCK_WAIT_TIMEOUT): the statement did
-// nothing.
+// nothing. Or it found two sessions waiting for each other's rows (ER_LOCK_DEADLOCK) and rolled this one's
+// transaction back.
 constexpr int ErroEsperaBloqueio = 1205;
+constexpr int ErroImpasse = 1213;
 
 // Preparing a statement runs nothing, so a loss then leaves nothing done whatever its code.
 enum class TPasso { Preparo, Execucao };
 
-[[noreturn]] void FalharNoSql(const QSqlError& Erro, const std::string& Sql, TPasso Passo) {
+std::string Duracao(int Segundos) {
+    if (Segundos % 60 == 0) return std::to_string(Segundos / 60) + (Segundos == 60 ? " minuto" : " minutos");
+    return std::to_string(Segundos) + " segundos";
+}
+
+// The holder of the rows may be another station saving them, or a session of this one or another whose link died
+// in the middle of a save, which the server ends after OciosaSegundos.
+std::string TextoBloqueio(int Codigo, int OciosaSegundos) {
+    std::string texto = Codigo == ErroImpasse
+                            ? "Os dados estavam sendo gravados ao mesmo tempo por outra conexão com o servidor, e ele "
+                              "desfez esta gravação"
+                            : "Os dados estão presos por outra conexão com o servidor, e ele desistiu de esperar por "
+                              "eles";
+    texto += "; nada foi gravado. ";
+    if (Codigo == ErroEsperaBloqueio) {
+        texto +=
+            "A outra conexão pode ser de outra estação que os grava agora, ou de uma estação (esta inclusive) "
+            "que perdeu a conexão no meio de uma gravação";
+        texto += OciosaSegundos > 0 ? ": o servidor a encerra em até " + Duracao(OciosaSegundos) + ". " : ". ";
+    }
+    return texto + "Tente de novo em instantes.";
+}
+
+[[noreturn]] void FalharNoSql(const QSqlError& Erro, const std::string& Sql, TPasso Passo, int OciosaSegundos) {
+    const int codigo = Erro.nativeErrorCode().toInt();
     if (SessaoPerdida(Erro))
-        throw TSessaoPerdida{TextoDoErro(Erro),
-                             Passo == TPasso::Execucao && SessaoPerdidaDepoisDoEnvio(Erro.nativeErrorCode().toInt())};
+        throw TSessaoPerdida{TextoDoErro(Erro), Passo == TPasso::Execucao && SessaoPerdidaDepoisDoEnvio(codigo)};
     const std::string texto = TextoDoErro(Erro);
     const std::string inicio = Sql.size() <= InicioNaMensagem ? Sql : Sql.substr(0, InicioNaMensagem) + "...";
-    if (Erro.nativeErrorCode().toInt() == ErroEsperaBloqueio)
-        throw EBancoDados(
-            "Os dados estão sendo gravados por outra estação e o servidor desistiu de esperar por eles; nada foi "
-            "gravado. Tente de novo em instantes.",
-            texto + " [" + inicio + "]");
+    if (codigo == ErroEsperaBloqueio || codigo == ErroImpasse)
+        throw EBancoDados(TextoBloqueio(codigo, OciosaSegundos), texto + " [" + inicio + "]");
     throw EBancoDados(texto + " [" + inicio + "]", texto);
 }
 
@@ -140,6 +162,8 @@ void TConexaoBanco::Conectar() {
     }
     emTransacao_ = false;
     if (parametros_.LeituraConfirmada) AjustarSessao("SET SESSION TRANSACTION ISOLATION LEVEL READ COMMITTED");
+    if (parametros_.TransacaoOciosaSegundos > 0)
+        AjustarSessao("SET SESSION idle_transaction_timeout = " + std::to_string(parametros_.TransacaoOciosaSegundos));
     sessaoPerdida_ = false;
 }
 
@@ -277,7 +301,8 @@ QSqlQuery& TConexaoBanco::RodarNoServidor(const std::string& Sql, const std::vec
         // Without values the text goes as it is: the server's prepared-statement protocol refuses some statements.
         QSqlQuery& consulta = preparadas_->Avulsa = QSqlQuery(Banco());
         consulta.setForwardOnly(true);
-        if (!consulta.exec(QString::fromStdString(Sql))) FalharNoSql(consulta.lastError(), Sql, TPasso::Execucao);
+        if (!consulta.exec(QString::fromStdString(Sql)))
+            FalharNoSql(consulta.lastError(), Sql, TPasso::Execucao, parametros_.TransacaoOciosaSegundos);
         return consulta;
     }
     auto& porTexto = preparadas_->PorTexto;
@@ -285,7 +310,8 @@ QSqlQuery& TConexaoBanco::RodarNoServidor(const std::string& Sql, const std::vec
         if (porTexto.size() >= MaximoPreparadas) porTexto.clear();
         QSqlQuery consulta(Banco());
         consulta.setForwardOnly(true);
-        if (!consulta.prepare(QString::fromStdString(Sql))) FalharNoSql(consulta.lastError(), Sql, TPasso::Preparo);
+        if (!consulta.prepare(QString::fromStdString(Sql)))
+            FalharNoSql(consulta.lastError(), Sql, TPasso::Preparo, parametros_.TransacaoOciosaSegundos);
         return porTexto.emplace(Sql, std::move(consulta)).first;
     };
     const auto rodar = [&](QSqlQuery& Consulta) {
@@ -301,13 +327,14 @@ QSqlQuery& TConexaoBanco::RodarNoServidor(const std::string& Sql, const std::vec
         // neither is a statement whose session was lost.
         const QSqlError erro = achada->second.lastError();
         porTexto.erase(achada);  // closed before the next statement, which the server would refuse meanwhile
-        if (SessaoPerdida(erro) || !ErroDoCliente(erro)) FalharNoSql(erro, Sql, TPasso::Execucao);
+        if (SessaoPerdida(erro) || !ErroDoCliente(erro))
+            FalharNoSql(erro, Sql, TPasso::Execucao, parametros_.TransacaoOciosaSegundos);
     }
     achada = preparar();
     if (!rodar(achada->second)) {
         const QSqlError erro = achada->second.lastError();
         porTexto.erase(achada);
-        FalharNoSql(erro, Sql, TPasso::Execucao);
+        FalharNoSql(erro, Sql, TPasso::Execucao, parametros_.TransacaoOciosaSegundos);
     }
     return achada->second;
 }

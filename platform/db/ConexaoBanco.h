@@ -49,6 +49,11 @@ struct TParametrosConexao {
     // Seconds a statement's reply (or its sending) may take before the session counts as lost, as if the link had
     // dropped: no statement of the program comes near it in normal work.
     int EsperaMaximaSegundos = 60;
+    // Seconds the server lets a transaction of the session stand idle (no statement of it running) before it ends
+    // the session, rolling the transaction back and freeing its rows: a station whose link died in the middle of a
+    // save holds them that long at most, not until the server notices the dead link (hours). Above every pause of
+    // the program inside its own transactions. 0: the server's setting.
+    int TransacaoOciosaSegundos = 180;
 
     // "host:port" or the socket path, for messages.
     std::string Servidor() const;

@@ -16,7 +16,9 @@ With --lose-request, it is the statement that is lost instead of its reply: the 
 the statement arrives, before it reaches the server (a COMMIT never delivered); --refuse-for counts from then.
 
 With --hold, the lost reply is not followed by a close: the relay keeps that connection open and silent for that
-many seconds (a link gone quiet, as a dropped VPN or Wi-Fi leaves it), or until the client closes it. With
+many seconds (a link gone quiet, as a dropped VPN or Wi-Fi leaves it). The client giving up and closing its end
+does not reach the server either: the server's end stays open, the server keeping the session, until the time is
+up or the server ends the session itself. With
 --refuse-for, every session begun within that many seconds after the loss is closed at once, before the server
 greets it: a server out of reach for a while.
 
@@ -107,6 +109,9 @@ class Connection:
             while time.time() < deadline and (silent_until is None or time.time() < silent_until):
                 for key, _ in selector.select(timeout=0.5):
                     data = key.fileobj.recv(65536)
+                    if not data and key.data == "client" and silent_until is not None:
+                        selector.unregister(self.client)  # the close is lost on the dead link too
+                        continue
                     if not data:
                         return
                     if key.data == "server":

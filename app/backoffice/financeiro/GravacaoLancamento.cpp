@@ -37,12 +37,6 @@ void Numerar(TDataSet& Mov, double Numero) {
     Texto(Mov, "Unidade ADM", Inteiro(Numero));
 }
 
-// Whether a movement of that number is stored, committed by any workstation (a locking read sees past the
-// transaction's snapshot).
-bool NumeroOcupado(TDataSet& Mov, double Numero) {
-    return !Mov.Conexao().Consultar("SELECT 1 FROM lancbanco WHERE Movimento = ? FOR UPDATE", {Numero}).empty();
-}
-
 }  // namespace
 
 bool Tfrmlanca1::Lado(const char* Campo) const { return Movimentos().FieldByName(Campo).AsString() == "X"; }
@@ -98,20 +92,12 @@ void Tfrmlanca1::Incluir() {
         if (mov.Editando()) return;  // the movement could not be saved: it stays on screen, as typed
         double numero = 0;
         EmTransacao([&] {
-            numero = static_cast<double>(ProximoCodigo(mov, "Movimento"));
+            numero = static_cast<double>(CodigoNovo(mov, "Movimento"));
             mov.Append();
             Texto(mov, "EspecieNota", "DOC");
             mov.FieldByName("DataEmissao").SetAsDateTime(Date());
-            for (;;) {
-                Numerar(mov, numero);
-                try {
-                    mov.Post();
-                    break;
-                } catch (const EBancoDados&) {
-                    if (!NumeroOcupado(mov, numero)) throw;
-                    ++numero;  // another workstation stored it meanwhile
-                }
-            }
+            Numerar(mov, numero);
+            mov.Post();
             ApagarParcelas(Abertas());
         });
         mov.Refresh();

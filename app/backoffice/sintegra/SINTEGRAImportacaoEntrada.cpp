@@ -119,7 +119,7 @@ private:
     // A new product: its code and type asked, then the stock row, the product row and the supplier's link.
     void Criar(const nfe::TDetCollectionItem& Det, const std::string& Unidade) {
         const nfe::TProd& p = Det.Prod;
-        const int64_t item = ProximoCodigoEstoque(estoque_);
+        const int64_t item = CodigoNovoEstoque(estoque_);
         const std::string sugerido = std::to_string(item);
         const std::string codigo = CodigoNovo(p, sugerido);
         const auto tipo = Prompter().PerguntarTexto("Tipo Mercadoria", p.xProd + TiposMercadoria, "");

@@ -85,7 +85,7 @@ void EscreverLinhaSaida(TDataSet& Itens, TDataSet& Nota, const nfe::TDetCollecti
 void RegistrarProdutoSaida(TDataSet& Estoque, TDataSet& Prod, TDataSet& Itens) {
     const std::string codigo = Campo(Itens, "CodBarra");
     if (Estoque.Locate("CodBarra", {Q(codigo)}) || Estoque.Locate("CodBarra", {Q(Maiusculas(codigo))})) return;
-    const int64_t item = ProximoCodigoEstoque(Estoque);
+    const int64_t item = CodigoNovoEstoque(Estoque);
     for (TDataSet* ds : {&Estoque, &Prod}) {
         TDataSet& d = *ds;
         if (ds == &Prod && Prod.Locate("CodBarra", {Q(codigo)})) continue;

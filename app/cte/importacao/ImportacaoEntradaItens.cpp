@@ -84,7 +84,7 @@ void TImportacaoEntrada::AtualizarItemEstoque(const nfe::TDetCollectionItem& Det
 
 void TImportacaoEntrada::CriarItemEstoque(const nfe::TDetCollectionItem& Det, const std::string& Unidade) {
     const nfe::TProd& p = Det.Prod;
-    const int64_t codigo = ProximoCodigoEstoque(estoque_);
+    const int64_t codigo = CodigoNovoEstoque(estoque_);
     Estoque("ULTIMO ITENSCOMP ENCONTRADO NO BANCO DE DADOS: " + std::to_string(codigo - 1));
     Estoque("total de registros da tabela estoque : " + std::to_string(estoque_.RecordCount()));
     const std::string descricao = Maiusculas(p.xProd);

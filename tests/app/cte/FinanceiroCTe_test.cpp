@@ -1,5 +1,9 @@
 #include "app/base/FinanceiroCTe.h"
 
+#include <latch>
+#include <string>
+#include <thread>
+
 #include <QDate>
 
 #include <gtest/gtest.h>
@@ -134,6 +138,56 @@ TEST_F(FinanceiroCTe, APrazoGuardaParcelasQuitadas) {
         EXPECT_NE(parcelas[i][0], paga);
     }
     EXPECT_EQ(Consultar("SELECT COUNT(*) FROM `lancbanco`")[0][0].toInt(), 3);
+}
+
+// Two stations save new CT-e "A VISTA" at the same moment, each its own records on its own data module and
+// connection, as the record's save does it (one transaction per record): every save is stored, each record linked
+// to a movement of its own, no two of one number.
+TEST_F(FinanceiroCTe, DuasEstacoesNumeramMovimentosAoMesmoTempo) {
+    constexpr int Registros = 60;
+    for (int i = 1; i <= Registros; ++i)
+        Inserir("notassai", {{"NotaFiscal", QString::number(100 + i)},
+                             {"Saida", "X"},
+                             {"DataEmissao", QDate(2030, 9, 30)},
+                             {"RazaoSocial", "Cliente"},
+                             {"CondicaoPag", "A VISTA"},
+                             {"ValorTotalNOTA", 10.0 * i}});
+    std::latch prontas(2);
+    std::string falhas[2];
+    const auto estacao = [&](int Indice) {
+        Tfrmmodule m;
+        Conectar(m, true);
+        TDataSet& nota = m.DataSet("tblnota");
+        for (const char* nome : {"tblnota", "tbllancamento", "tblduplicli", "TBLQUITADOS"}) m.DataSet(nome).Open();
+        const TDataSetsFinanceiro financeiro{m.DataSet("tbllancamento"), m.DataSet("tblduplicli"),
+                                             m.DataSet("TBLQUITADOS")};
+        prontas.arrive_and_wait();
+        for (int i = 1 + Indice; i <= Registros; i += 2) {
+            try {
+                if (!nota.Locate("NotaFiscal", {QString::number(100 + i)})) throw EROZuException("not found");
+                EmTransacao(m.zconection_talvi, [&] {
+                    nota.Edit();
+                    GravarFinanceiroCTe(nota, financeiro, [](int) {});
+                    nota.Post();
+                });
+            } catch (const std::exception& e) {
+                falhas[Indice] += std::to_string(100 + i) + ": " + e.what() + "\n";
+                if (nota.Editando()) nota.Cancel();
+            }
+        }
+    };
+    std::thread a(estacao, 0), b(estacao, 1);
+    a.join();
+    b.join();
+    EXPECT_EQ(falhas[0], "");
+    EXPECT_EQ(falhas[1], "");
+    const auto contagem = Consultar("SELECT COUNT(*), COUNT(DISTINCT `Movimento`) FROM `lancbanco`")[0];
+    EXPECT_EQ(contagem[0].toInt(), Registros);
+    EXPECT_EQ(contagem[1].toInt(), Registros);
+    EXPECT_EQ(Consultar("SELECT COUNT(*) FROM `notassai` n JOIN `lancbanco` m ON m.`Movimento` = n.`movimento` AND "
+                        "m.`NotaFiscal` = n.`NotaFiscal`")[0][0]
+                  .toInt(),
+              Registros);
 }
 
 // Only "NF" exactly writes finance rows; another condition writes none either.

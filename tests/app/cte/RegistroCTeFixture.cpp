@@ -38,13 +38,18 @@ RegistroCTe::RegistroCTe() : relogio_(EncodeDateTime(2030, 10, 1, 14, 5, 9)), em
     Preparar(modulo_, janela_);
 }
 
-void RegistroCTe::Preparar(Tfrmmodule& Modulo, std::unique_ptr<Tfrmnota>& Janela) {
+void RegistroCTe::Conectar(Tfrmmodule& Modulo, bool LeituraConfirmada) {
     TConfiguracaoBanco config{ParametrosServidorTeste(), ParametrosServidorTeste()};
     config.Empresa.Banco = banco_.Nome();
+    config.Empresa.LeituraConfirmada = LeituraConfirmada;
     config.Empresas.Banco = empresas_.Nome();
     Modulo.ConfigurarConexoes(config);
     Modulo.zconection_talviemp.Conectar();
     Modulo.zconection_talvi.Conectar();
+}
+
+void RegistroCTe::Preparar(Tfrmmodule& Modulo, std::unique_ptr<Tfrmnota>& Janela) {
+    Conectar(Modulo);
     Janela = std::make_unique<Tfrmnota>(Modulo);
     Janela->usuario = "u";
     TDataSet& empresa = Modulo.DataSet("tblempresa");

@@ -54,6 +54,9 @@ protected:
     void IrPara(const std::string& Numero);
     // A second workstation, standing on the record Numero.
     std::unique_ptr<TEstacaoCTe> OutraEstacao(const std::string& Numero);
+    // Logs a workstation's data module in to the fixture's databases (the company's at READ COMMITTED when
+    // LeituraConfirmada, as the program does); may run on another thread, which then owns the module.
+    void Conectar(Tfrmmodule& Modulo, bool LeituraConfirmada = false);
 
     // Runs a query on the test's own connection.
     std::vector<std::vector<QVariant>> Consultar(const std::string& Sql, const std::vector<QVariant>& Valores = {});

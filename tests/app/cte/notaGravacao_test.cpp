@@ -418,9 +418,9 @@ TEST_F(GravacaoCTe, DuasEstacoesUmMovimento) {
         if (c.DuranteAPrimeira) {
             // B's session waits on A's open transaction one second at most: B is refused, and saves again after A.
             b->Modulo.zconection_talvi.Executar("SET SESSION innodb_lock_wait_timeout = 1");
-            prompter_.EsperarErro(
-                "GRAVAR CTE: Os dados estão sendo gravados por outra estação e o servidor desistiu de esperar por "
-                "eles; nada foi gravado. Tente de novo em instantes.");
+            prompter_.EsperarErroIniciado(
+                "GRAVAR CTE: Os dados estão presos por outra conexão com o servidor, e ele desistiu de esperar por "
+                "eles; nada foi gravado.");
             durante = QObject::connect(J().Gauge1, &QProgressBar::valueChanged, [&](int Valor) {
                 if (Valor == 2) ClicarComMouse(b->Janela->BitBtn12);
             });
@@ -442,6 +442,51 @@ TEST_F(GravacaoCTe, DuasEstacoesUmMovimento) {
         EXPECT_EQ(Texto(c.Numero, "RazaoSocial"), "Cliente da Estação B");
         EXPECT_EQ(b->Janela->EditRazaoSocial->text().toStdString(), "Cliente da Estação B");
     }
+}
+
+// A "GRAVAR" whose link goes silent once its UPDATE of the record has run, the server keeping the session: the
+// clerk is told that the connection was lost in the middle, and the dead session holds the record's row only until
+// the server ends its idle transaction (a few seconds here, a few minutes in the program). Then a "GRAVAR" of that
+// record at this station, and one at another station, each store what was typed there; neither waits for the dead
+// session nor is told that another station is saving the data.
+TEST_F(GravacaoCTe, SessaoMortaNaoPrendeORegistro) {
+    GravarTipo(chave::FINANCEIRO, "NF");
+    constexpr int Ociosa = 3;  // seconds a transaction of the stations' sessions may stand idle
+    NovoRegistro("8", {}, {{{"ValorUnit", 350.0}}});
+    const std::unique_ptr<TEstacaoCTe> b = OutraEstacao("8");
+    TConexaoBanco& conexaoB = b->Modulo.zconection_talvi;
+    TParametrosConexao parametrosB = conexaoB.Parametros();
+    parametrosB.TransacaoOciosaSegundos = Ociosa;
+    Religar(conexaoB, parametrosB);
+    // B gives up waiting for a row well before the dead session would end by itself.
+    conexaoB.Executar("SET SESSION innodb_lock_wait_timeout = 10");
+    TConexaoBanco& conexao = modulo_.zconection_talvi;
+    const TParametrosConexao direta = conexao.Parametros();
+    TParametrosConexao parametros = direta;
+    parametros.TransacaoOciosaSegundos = Ociosa;
+    parametros.EsperaMaximaSegundos = Ociosa + 2;
+    TRetransmissor retransmissor({.Marca = "UPDATE `notassai`", .SilencioSegundos = 50});
+    Religar(conexao, retransmissor.Atraves(parametros));
+    J().PageControl->setCurrentIndex(1);
+    b->Janela->PageControl->setCurrentIndex(1);
+
+    Digitar(J().EditRazaoSocial, "Ação Cliente S/A");
+    prompter_.EsperarErroIniciado(
+        "GRAVAR CTE: A conexão com o servidor de banco de dados foi perdida no meio da "
+        "operação; nada do que ela fez foi gravado.");
+    ClicarComMouse(J().BitBtn12);
+    EXPECT_EQ(J().EditRazaoSocial->text().toStdString(), "Ação Cliente S/A");
+    EXPECT_EQ(Texto("8", "RazaoSocial"), "Ação Cliente Ltda");
+
+    ClicarComMouse(J().BitBtn12);
+    EXPECT_EQ(Texto("8", "RazaoSocial"), "Ação Cliente S/A");
+    Digitar(b->Janela->EditRazaoSocial, "Cliente da Estação B");
+    ClicarComMouse(b->Janela->BitBtn12);
+    EXPECT_EQ(Texto("8", "RazaoSocial"), "Cliente da Estação B");
+    const auto movimentos = Consultar("SELECT `Movimento` FROM `lancbanco` WHERE `NotaFiscal` = 8");
+    ASSERT_EQ(movimentos.size(), 1u);
+    EXPECT_EQ(Consultar("SELECT COUNT(*) FROM `lancpag` WHERE `Numnota` = ?", {movimentos[0][0]})[0][0].toInt(), 1);
+    Religar(conexao, direta);
 }
 
 }  // namespace

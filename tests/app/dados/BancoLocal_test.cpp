@@ -13,6 +13,7 @@
 #include "BancoTeste.h"
 #include "app/dados/BancosDoPrograma.h"
 #include "app/dados/CriacaoBanco.h"
+#include "app/dados/NumeracaoDocumentos.h"
 #include "platform/certstore/ROZuSegredo.h"
 #include "platform/db/EscritorDDL.h"
 #include "platform/ini/IniFiles.h"
@@ -114,7 +115,8 @@ TEST_F(BancoLocal, PreparaContaBancosEConfiguracao) {
     EXPECT_EQ(empresa[0][4].toString().toStdString(), preparo_.Empresa);  // its database, fixed from now on
     const auto tabelas = programa.Consultar("SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = ?",
                                             {QString::fromStdString(preparo_.Empresa)});
-    EXPECT_EQ(tabelas[0][0].toInt(), static_cast<int>(TabelasBanco(TBancoEsquema::Empresa).size()));
+    EXPECT_EQ(tabelas[0][0].toInt(),
+              static_cast<int>(TabelasBanco(TBancoEsquema::Empresa).size() + InstrucoesContadores("").size()));
 }
 
 // The program's account reaches its own databases only: no other database, no file of the server's machine,

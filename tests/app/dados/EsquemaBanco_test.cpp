@@ -9,6 +9,7 @@
 #include "BancoTeste.h"
 #include "ColunasServidor.h"
 #include "app/dados/CriacaoBanco.h"
+#include "app/dados/NumeracaoDocumentos.h"
 #include "platform/rtl/TextUtil.h"
 
 namespace {
@@ -134,7 +135,7 @@ TEST(EsquemaBanco, ChavesDosRegistros) {
 }
 
 // A database made from the schema has, for every table, exactly the columns of the schema rows: order, type,
-// nullability, default, AUTO_INCREMENT and key; and every table is InnoDB.
+// nullability, default, AUTO_INCREMENT and key; and every table is InnoDB, the counters' tables beside them too.
 TEST(EsquemaBanco, BancosNovosIguaisAoEsquema) {
     struct Caso {
         TBancoEsquema banco;
@@ -149,7 +150,7 @@ TEST(EsquemaBanco, BancosNovosIguaisAoEsquema) {
         const auto motores =
             banco.Conexao().Consultar("SELECT TABLE_NAME, ENGINE FROM information_schema.TABLES WHERE TABLE_SCHEMA = ?",
                                       {QString::fromStdString(banco.Nome())});
-        EXPECT_EQ(motores.size(), tabelas.size());
+        EXPECT_EQ(motores.size(), tabelas.size() + InstrucoesContadores("").size());
         for (const auto& m : motores) EXPECT_EQ(m[1].toString(), "InnoDB") << m[0].toString().toStdString();
         for (const auto& tabela : tabelas) {
             SCOPED_TRACE(tabela.Nome);

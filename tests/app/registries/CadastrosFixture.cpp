@@ -36,13 +36,17 @@ CadastrosTeste::CadastrosTeste() : empresa_("_e"), empresas_("_m") {
     Banco().Executar(
         "INSERT INTO notassai (NotaFiscal, Codcidade, Municipio, Uf, Codest) VALUES "
         "('100', '3550308', 'SAO PAULO', 'SP', '35')");
+    Conectar(modulo_);
+}
+
+void CadastrosTeste::Conectar(Tfrmmodule& Modulo) {
     TConfiguracaoBanco config{ParametrosServidorTeste(), ParametrosServidorTeste()};
     config.Empresa.Banco = empresa_.Nome();
     config.Empresa.LeituraConfirmada = true;
     config.Empresas.Banco = empresas_.Nome();
-    modulo_.ConfigurarConexoes(config);
-    modulo_.zconection_talvi.Conectar();
-    modulo_.zconection_talviemp.Conectar();
+    Modulo.ConfigurarConexoes(config);
+    Modulo.zconection_talvi.Conectar();
+    Modulo.zconection_talviemp.Conectar();
 }
 
 std::vector<std::string> CadastrosTeste::Coluna(TDataSet& Ds, const char* Campo) {

@@ -24,6 +24,8 @@ protected:
     TDataSet& DataSet(const char* Nome) { return modulo_.DataSet(Nome); }
     // The values of one column of a dataset, from its first row.
     static std::vector<std::string> Coluna(TDataSet& Ds, const char* Campo);
+    // Logs a data module in to the fixture's databases, as the fixture's own (another workstation's).
+    void Conectar(Tfrmmodule& Modulo);
     // A second connection's reading of one value.
     std::string ValorNoBanco(const std::string& Sql);
 

@@ -9,6 +9,7 @@
 #include "PeerConsulta.h"
 #include "RelogioFixo.h"
 #include "app/ConsultaCancelada.h"
+#include "app/base/CodigoSequencial.h"
 #include "app/base/JanelaComModo.h"
 #include "app/registries/clientes.h"
 #include "platform/rtl/CodePage.h"
@@ -105,6 +106,32 @@ TEST_F(ClientesCadastro, IncluirNumeraPeloMaiorCodigo) {
     Clicar("btnIncluir");
     EXPECT_EQ(Clientes().FieldByName("Codigo1").AsString(), "1");
     GravarImagem(janela_, "TFRMclientes");
+}
+
+// Two stations include a client at the same moment, both shown code 8: this window, and another station whose
+// save stores its client first (its own data module, saving as the window's "&Gravar" does). The window's client
+// is stored with the next code instead of repeating the other one's, and the window shows it.
+TEST_F(ClientesCadastro, DuasEstacoesIncluemAoMesmoTempo) {
+    Tfrmmodule moduloB;
+    Conectar(moduloB);
+    TDataSet& clientesB = moduloB.DataSet("tblclientes");
+    clientesB.Open();
+    clientesB.Append();
+    clientesB.FieldByName("Codigo1").SetAsInteger(ProximoCodigo(clientesB, "Codigo1"));
+    clientesB.FieldByName("CNPJ").SetAsString("45723174000110");
+
+    Clicar("btnIncluir");
+    EXPECT_EQ(Clientes().FieldByName("Codigo1").AsString(), "8");
+    EXPECT_EQ(clientesB.FieldByName("Codigo1").AsString(), "8");
+    Digitar(Edit("edtCnpj"), "11.444.777/0001-61");
+    Digitar(Edit("edtArea"), "3106200");
+    GravarComCodigoNovo(clientesB, "Codigo1");
+    Clicar("btnGravar");
+
+    EXPECT_EQ(Coluna("Codigo1", "45723174000110"), "8");
+    EXPECT_EQ(Coluna("Codigo1", "11444777000161"), "9");
+    EXPECT_EQ(Clientes().State(), TDataSetState::dsBrowse);
+    EXPECT_EQ(Edit("edtCodigo")->text().toStdString(), "9");
 }
 
 TEST_F(ClientesCadastro, SairLogoAposIncluirDescartaALinhaVazia) {

@@ -1,7 +1,9 @@
 #include "platform/db/ConexaoBanco.h"
 
+#include <atomic>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -19,13 +21,14 @@ TEST(ConexaoBanco, SessaoComOsAjustesDoServidor) {
     ASSERT_TRUE(conexao.Conectado());
     const auto linhas = conexao.Consultar(
         "SELECT @@sql_mode, @@lower_case_table_names, @@character_set_client, @@character_set_results, "
-        "@@default_storage_engine");
+        "@@default_storage_engine, @@idle_transaction_timeout");
     ASSERT_EQ(linhas.size(), 1u);
     EXPECT_EQ(Texto(linhas[0][0]), "NO_ENGINE_SUBSTITUTION");
     EXPECT_EQ(Texto(linhas[0][1]), "1");
     EXPECT_EQ(Texto(linhas[0][2]), "utf8mb4");
     EXPECT_EQ(Texto(linhas[0][3]), "utf8mb4");
     EXPECT_EQ(Texto(linhas[0][4]), "InnoDB");
+    EXPECT_EQ(Texto(linhas[0][5]), "180") << "a transaction left idle ends within minutes";
     conexao.Desconectar();
     EXPECT_FALSE(conexao.Conectado());
 }
@@ -222,6 +225,73 @@ TEST(ConexaoBanco, SessaoPerdidaNaTransacaoDesfazEAvisa) {
         EmTransacao(c, [&] { c.Executar(segunda, {3}); });
         EXPECT_EQ(c.Consultar("SELECT COUNT(*) FROM `t`")[0][0].toInt(), 1);
     }
+}
+
+// Rows another session holds: the server gives up waiting for them, or finds two sessions waiting for each other's
+// rows and undoes one. Either is told in Portuguese, without the statement, and without blaming another station
+// alone: the holder may be this station's own session whose link died, which the server ends within the bound.
+TEST(ConexaoBanco, TravasContadasEmPortugues) {
+    TBancoTemporario banco;
+    banco.Conexao().Executar("CREATE TABLE `t` (`id` int PRIMARY KEY, `a` int) ENGINE=InnoDB");
+    banco.Conexao().Executar("INSERT INTO `t` VALUES (1, 0), (2, 0)");
+    const auto conectar = [&] {
+        TParametrosConexao parametros = banco.Conexao().Parametros();
+        parametros.Banco = banco.Nome();
+        auto c = std::make_unique<TConexaoBanco>(parametros);
+        c->Conectar();
+        c->Executar("SET SESSION innodb_lock_wait_timeout = 2");
+        return c;
+    };
+    std::atomic<bool> terminada = false;  // the second session's work ended
+    struct Caso {
+        const char* Descricao;
+        bool Impasse;  // the second session also holds a row the first one then asks for
+        const char* Texto;
+    };
+    const Caso casos[] = {
+        {"a lock wait given up", false,
+         "Os dados estão presos por outra conexão com o servidor, e ele desistiu de esperar por eles; nada foi "
+         "gravado. A outra conexão pode ser de outra estação que os grava agora, ou de uma estação (esta inclusive) "
+         "que perdeu a conexão no meio de uma gravação: o servidor a encerra em até 3 minutos. Tente de novo em "
+         "instantes."},
+        {"a deadlock", true,
+         "Os dados estavam sendo gravados ao mesmo tempo por outra conexão com o servidor, e ele desfez esta "
+         "gravação; nada foi gravado. Tente de novo em instantes."},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.Descricao);
+        const auto primeira = conectar();
+        std::string falhas[2];
+        terminada = false;
+        primeira->StartTransaction();
+        primeira->Executar("UPDATE `t` SET `a` = 1 WHERE `id` = 1");
+        std::thread segunda([&] {
+            const auto conexao = conectar();
+            try {
+                conexao->StartTransaction();
+                if (c.Impasse) conexao->Executar("UPDATE `t` SET `a` = 2 WHERE `id` = 2");
+                conexao->Executar("UPDATE `t` SET `a` = 2 WHERE `id` = 1");
+            } catch (const EBancoDados& e) {
+                falhas[1] = e.what();
+            }
+            conexao->Rollback();
+            terminada = true;
+        });
+        EsperarSessaoBloqueada(banco.Conexao(), banco.Nome(), [&] { return terminada.load(); });
+        if (c.Impasse) {
+            try {
+                primeira->Executar("UPDATE `t` SET `a` = 1 WHERE `id` = 2");
+            } catch (const EBancoDados& e) {
+                falhas[0] = e.what();
+            }
+        }
+        segunda.join();
+        primeira->Rollback();
+        EXPECT_EQ(falhas[0].empty() + falhas[1].empty(), 1) << falhas[0] << " / " << falhas[1];
+        for (const std::string& falha : falhas)
+            if (!falha.empty()) EXPECT_EQ(falha, c.Texto);
+    }
+    EXPECT_EQ(banco.Conexao().Consultar("SELECT SUM(`a`) FROM `t`")[0][0].toInt(), 0);
 }
 
 namespace {

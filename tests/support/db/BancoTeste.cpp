@@ -3,6 +3,7 @@
 #include <cctype>
 #include <filesystem>
 #include <stdexcept>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -57,4 +58,15 @@ TBancoTemporario::TBancoTemporario(const std::string& Sufixo, size_t Tamanho) : 
 
 TBancoTemporario::~TBancoTemporario() {
     conexao_->ExecutarProtegido("DROP DATABASE IF EXISTS " + Identificador(nome_));
+}
+
+void EsperarSessaoBloqueada(TConexaoBanco& Conexao, const std::string& Banco, const std::function<bool()>& Terminou) {
+    while (!Terminou()) {
+        const auto linhas = Conexao.Consultar(
+            "SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE DB = ? AND ID <> CONNECTION_ID() AND "
+            "COMMAND IN ('Query', 'Execute') AND TIME_MS > 300",
+            {QString::fromStdString(Banco)});
+        if (linhas[0][0].toInt() > 0) return;
+        std::this_thread::yield();
+    }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -31,3 +32,8 @@ private:
     std::string nome_;
     std::unique_ptr<TConexaoBanco> conexao_;
 };
+
+// Waits until another session of the database Banco has run one statement for a while (on the tests' small tables,
+// it is waiting for a row that another session holds), or until Terminou says that the work that would wait ended.
+// Asks through Conexao.
+void EsperarSessaoBloqueada(TConexaoBanco& Conexao, const std::string& Banco, const std::function<bool()>& Terminou);

@@ -24,17 +24,8 @@ int64_t CodigoNovoEstoque(TDataSet& Estoque) {
 }
 
 void GravarComCodigoNovo(TDataSet& Tabela, const std::string& Coluna, const std::vector<std::string>& Copias) {
-    const auto gravar = [&] {
-        if (Tabela.State() == TDataSetState::dsInsert) {
-            const int64_t codigo = CodigoNovo(Tabela, Coluna);
-            Tabela.FieldByName(Coluna).SetAsInteger(codigo);
-            for (const std::string& copia : Copias) Tabela.FieldByName(copia).SetAsInteger(codigo);
-        }
-        if (Tabela.Editando()) Tabela.Post();
-        if (Tabela.CachedUpdates()) Tabela.ApplyUpdates();
-    };
-    if (Tabela.Conexao().EmTransacao())
-        gravar();
-    else
-        EmTransacao(Tabela.Conexao(), gravar);
+    Tabela.SetNumeracao(
+        Coluna, [&Tabela, Coluna] { return CodigoNovo(Tabela, Coluna); }, Copias);
+    if (Tabela.Editando()) Tabela.Post();
+    if (Tabela.CachedUpdates()) Tabela.ApplyUpdates();
 }

@@ -22,7 +22,8 @@ int64_t CodigoNovo(TDataSet& Tabela, const std::string& Coluna);
 // that neither repeats.
 int64_t CodigoNovoEstoque(TDataSet& Estoque);
 
-// Posts the dataset's row, and writes its cached updates when it keeps them, in one transaction (the caller's when
-// one is open): a row being inserted first takes its Coluna with CodigoNovo in that transaction, and the columns
-// Copias take the same code. Raises what the post raises, the transaction rolled back.
+// Posts the dataset's row, and writes its cached updates when it keeps them, each in the caller's transaction or one
+// of its own: a new row takes its Coluna with CodigoNovo inside the transaction that writes it, and the columns Copias
+// take the same code (from then on every new row the dataset writes does). Raises what the post raises, the row
+// left as typed; a lost link leaves the window as the dataset's own post leaves it.
 void GravarComCodigoNovo(TDataSet& Tabela, const std::string& Coluna, const std::vector<std::string>& Copias = {});

@@ -248,6 +248,11 @@ public:
     // changes are dropped and the rows read again; not stored, they stay pending; the server out of reach, they stay
     // as typed (NaoRelido) and the next ApplyUpdates looks first, writing nothing when they were stored.
     void SetCachedUpdates(bool Cache);
+    // A new row takes its Coluna (and the columns Copias) from Numerar when it is written, inside the transaction that
+    // writes it, whatever it showed while typed: a code taken there is one no other station takes. A failed write
+    // leaves the row as typed.
+    void SetNumeracao(const std::string& Coluna, std::function<int64_t()> Numerar,
+                      const std::vector<std::string>& Copias = {});
     bool CachedUpdates() const { return cache_; }
     bool UpdatesPending() const;
     void ApplyUpdates();
@@ -433,6 +438,11 @@ private:
     int proximoObservador_ = 1;
     int controlesDesligados_ = 0;
     bool naoRelido_ = false;
+    struct TNumeracao {
+        std::vector<int> Colunas;
+        std::function<int64_t()> Numerar;
+    };
+    std::optional<TNumeracao> numeracao_;
     std::optional<std::vector<QVariant>> chaveDaInclusao_;  // the key the first insert since GuardarMemoria got
     std::optional<std::vector<QVariant>> chaveEnviada_;     // that key, of the row being inserted put back
     std::optional<TCacheEnviado> cacheEnviado_;             // an apply left undecided, not decided yet

@@ -24,6 +24,10 @@ void TDataSet::GravarLinha(TLinha& Linha) {
     const std::string tabela = Identificador(tabelaGravacao_);
     std::vector<QVariant> valores;
     if (Linha.Situacao == TSituacaoLinha::Inserida || Linha.Originais.empty()) {
+        if (numeracao_) {
+            const QVariant codigo = QVariant::fromValue<qlonglong>(numeracao_->Numerar());
+            for (int i : numeracao_->Colunas) Linha.Valores[i] = NormalizarValor(codigo, campos_[i], nome_);
+        }
         std::string colunas, marcas;
         for (size_t i = 0; i < campos_.size(); ++i) {
             if (Linha.Valores[i].isNull()) continue;  // the column's default
@@ -117,6 +121,19 @@ void TDataSet::ApagarLinha(const TLinha& Linha) {
     std::vector<QVariant> valores;
     const std::string condicao = CondicaoLinha(Linha, valores);
     conexao_->Executar("DELETE FROM " + Identificador(tabelaGravacao_) + " WHERE " + condicao + " LIMIT 1", valores);
+}
+
+void TDataSet::SetNumeracao(const std::string& Coluna, std::function<int64_t()> Numerar,
+                            const std::vector<std::string>& Copias) {
+    TNumeracao n{{}, std::move(Numerar)};
+    std::vector<std::string> colunas = Copias;
+    colunas.insert(colunas.begin(), Coluna);
+    for (const std::string& nome : colunas) {
+        const int indice = IndiceCampo(nome);
+        if (indice < 0) Falhar("a tabela " + tabelaGravacao_ + " não tem o campo " + nome + " para numerar");
+        n.Colunas.push_back(indice);
+    }
+    numeracao_ = std::move(n);
 }
 
 void TDataSet::ApplyUpdates() {

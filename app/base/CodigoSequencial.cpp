@@ -23,9 +23,22 @@ int64_t CodigoNovoEstoque(TDataSet& Estoque) {
                             Identificador(tabela));
 }
 
-void GravarComCodigoNovo(TDataSet& Tabela, const std::string& Coluna, const std::vector<std::string>& Copias) {
+namespace {
+
+void NumerarAoGravar(TDataSet& Tabela, const std::string& Coluna, const std::vector<std::string>& Copias) {
     Tabela.SetNumeracao(
         Coluna, [&Tabela, Coluna] { return CodigoNovo(Tabela, Coluna); }, Copias);
+}
+
+}  // namespace
+
+int64_t NumerarNovasLinhas(TDataSet& Tabela, const std::string& Coluna, const std::vector<std::string>& Copias) {
+    NumerarAoGravar(Tabela, Coluna, Copias);
+    return ProximoCodigo(Tabela, Coluna);
+}
+
+void GravarComCodigoNovo(TDataSet& Tabela, const std::string& Coluna, const std::vector<std::string>& Copias) {
+    NumerarAoGravar(Tabela, Coluna, Copias);
     if (Tabela.Editando()) Tabela.Post();
     if (Tabela.CachedUpdates()) Tabela.ApplyUpdates();
 }

@@ -22,6 +22,11 @@ int64_t CodigoNovo(TDataSet& Tabela, const std::string& Coluna);
 // that neither repeats.
 int64_t CodigoNovoEstoque(TDataSet& Estoque);
 
+// At "Incluir": from then on every new row the dataset writes, by any post or cached apply, takes its Coluna (and
+// the columns Copias) with CodigoNovo inside the transaction that writes it. Gives the code the row is shown with
+// meanwhile (ProximoCodigo).
+int64_t NumerarNovasLinhas(TDataSet& Tabela, const std::string& Coluna, const std::vector<std::string>& Copias = {});
+
 // Posts the dataset's row, and writes its cached updates when it keeps them, each in the caller's transaction or one
 // of its own: a new row takes its Coluna with CodigoNovo inside the transaction that writes it, and the columns Copias
 // take the same code (from then on every new row the dataset writes does). Raises what the post raises, the row

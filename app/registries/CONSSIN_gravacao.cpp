@@ -141,7 +141,7 @@ void GravarBibliotecas(TDataSet& Empresa) {
 // The new number comes from the table itself, not from the last row shown; the save takes it again (the companies
 // window's "&Gravar"), as another station may have taken it meanwhile.
 void NovaEmpresa(TDataSet& Empresa) {
-    const int64_t numero = ProximoCodigo(Empresa, "CodEmp");
+    const int64_t numero = NumerarNovasLinhas(Empresa, "CodEmp", {"Codigo1"});
     if (Empresa.State() != TDataSetState::dsInsert) Empresa.Append();
     Valor(Empresa, "CodEmp", static_cast<double>(numero));
     Empresa.FieldByName("Codigo1").SetAsInteger(numero);

@@ -223,7 +223,7 @@ void TFRMTRANSPORTADORAS::btnIncluirClick() {
     TDataSet& t = Transportadoras();
     AbrirTransportadoras(t);
     t.Last();
-    const int64_t codigo = ProximoCodigo(t, "CodEmp");
+    const int64_t codigo = NumerarNovasLinhas(t, "CodEmp");
     t.Append();
     t.FieldByName("CodEmp").SetAsInteger(codigo);
     t.FieldByName("Data de Cadastro").SetAsDateTime(Date());

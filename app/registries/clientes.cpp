@@ -229,7 +229,7 @@ void TFRMclientes::btnIncluirClick() {
         TDataSet& c = Clientes();
         if (!c.Active()) c.Open();
         c.Last();
-        const int64_t codigo = ProximoCodigo(c, "Codigo1");
+        const int64_t codigo = NumerarNovasLinhas(c, "Codigo1");
         c.Insert();
         c.FieldByName("Codigo1").SetAsInteger(codigo);
         if (c.FieldByName("Cliente").AsString() == "1") c.FieldByName("TipoCadastro").SetAsString("C");

@@ -109,9 +109,12 @@ TEST_F(ClientesCadastro, IncluirNumeraPeloMaiorCodigo) {
 }
 
 // Two stations include a client at the same moment, both shown code 8: this window, and another station whose
-// save stores its client first (its own data module, saving as the window's "&Gravar" does). The window's client
-// is stored with the next code instead of repeating the other one's, and the window shows it.
-TEST_F(ClientesCadastro, DuasEstacoesIncluemAoMesmoTempo) {
+// save stores its client first (its own data module, saving as the window's "&Gravar" does). The window's client,
+// stored by "&Gravar" or by a move, takes the next code instead of repeating the other one's, and the window shows it.
+class ClientesCadastroDuasEstacoes : public ClientesCadastro, public ::testing::WithParamInterface<const char*> {};
+INSTANTIATE_TEST_SUITE_P(GravadoPor, ClientesCadastroDuasEstacoes, ::testing::Values("btnGravar", "btnProximo"));
+
+TEST_P(ClientesCadastroDuasEstacoes, IncluemAoMesmoTempo) {
     Tfrmmodule moduloB;
     Conectar(moduloB);
     TDataSet& clientesB = moduloB.DataSet("tblclientes");
@@ -126,7 +129,7 @@ TEST_F(ClientesCadastro, DuasEstacoesIncluemAoMesmoTempo) {
     Digitar(Edit("edtCnpj"), "11.444.777/0001-61");
     Digitar(Edit("edtArea"), "3106200");
     GravarComCodigoNovo(clientesB, "Codigo1");
-    Clicar("btnGravar");
+    Clicar(GetParam());
 
     EXPECT_EQ(Coluna("Codigo1", "45723174000110"), "8");
     EXPECT_EQ(Coluna("Codigo1", "11444777000161"), "9");

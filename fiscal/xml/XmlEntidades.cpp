@@ -1,5 +1,6 @@
 #include "fiscal/xml/XmlEntidades.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 #include <utility>
@@ -38,7 +39,14 @@ int ValorHexa(char c) {
     return -1;
 }
 
-// Reads the digits of a numeric reference; false when they are no number or the code is not a character.
+// Whether XML 1.0 admits the code as a character (its production Char): a reference to any other is ill-formed.
+bool CaractereXML(unsigned long c) {
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
+           (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+// Reads the digits of a numeric reference; false when they are no number or the code is not a character XML admits.
+// Leading zeros, however many, leave the code at 0; the code is bounded as it grows.
 bool LerCodigo(std::string_view digitos, int base, unsigned long& codigo) {
     if (digitos.empty()) return false;
     codigo = 0;
@@ -48,7 +56,7 @@ bool LerCodigo(std::string_view digitos, int base, unsigned long& codigo) {
         codigo = codigo * base + v;
         if (codigo > 0x10FFFF) return false;
     }
-    return true;
+    return CaractereXML(codigo);
 }
 
 enum class Lida { Nenhuma, Ilegivel, Texto };
@@ -71,11 +79,22 @@ Lida LerReferencia(std::string_view Nome, bool comAcentuadas, std::string& Troca
     return Lida::Ilegivel;
 }
 
-// Where the reference whose "&" stands at Amp ends (its ";"), npos when no ";" ends it close by: references are
-// short, and a far semicolon belongs to other text.
+// How far past its "&" a reference's ";" may stand, not counting the leading zeros of a numeric one: names and
+// significant digits are few, and a far semicolon belongs to other text.
+constexpr size_t AlcanceDaReferencia = 12;
+
+// Where the reference whose "&" stands at Amp ends (its ";"), npos when no ";" ends it close by. XML puts no bound
+// on the leading zeros of a numeric reference ("&#00000000056;" is "8"), so the reach starts after them. Every
+// character is looked at once: a text of zeros costs its length, however many "&#" it holds.
 size_t FimDaReferencia(std::string_view s, size_t Amp) {
-    const size_t fim = s.find(';', Amp + 1);
-    return fim == std::string_view::npos || fim - Amp > 12 ? std::string_view::npos : fim;
+    size_t p = Amp + 1, zeros = 0;
+    if (p < s.size() && s[p] == '#') {
+        p += p + 1 < s.size() && (s[p + 1] == 'x' || s[p + 1] == 'X') ? 2 : 1;
+        const size_t digito = std::min(s.size(), s.find_first_not_of('0', p));
+        zeros = digito - p;
+        p = digito;
+    }
+    return s.substr(0, std::min(s.size(), Amp + AlcanceDaReferencia + zeros + 1)).find(';', p);
 }
 
 // One left-to-right pass, in place: each reference found is replaced, and scanning goes on after it in the

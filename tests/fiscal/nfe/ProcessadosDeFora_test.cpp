@@ -21,7 +21,9 @@
 #include "Xmlsec1.h"
 #include "fiscal/dfe/ListaDocumentos.h"
 #include "fiscal/xml/XmlDeclaracao.h"
+#include "fiscal/xml/pcnConversao.h"
 #include "platform/rtl/Arquivos.h"
+#include "platform/rtl/Decimal.h"
 #include "platform/rtl/Excecoes.h"
 #include "platform/rtl/TextUtil.h"
 
@@ -30,8 +32,16 @@ using namespace externo;
 
 namespace {
 
+// The values that say which document was read, whose authority, in which environment, as one line to compare.
+std::string IdentidadeDe(double Total, const std::string& Id, const std::string& Chave, const std::string& nProt,
+                         TpcnTipoAmbiente tpAmb, const std::string& Nome) {
+    return "total=" + FormatarDecimal(Total, 2) + " Id=" + Id + " chave=" + Chave + " nProt=" + nProt +
+           " tpAmb=" + TipoAmbienteToStr(tpAmb) + " emit=" + Nome;
+}
+
 // What each stack adds to the shared fixture: its configured test component, the model of a list item and the
-// protocol's digest in it, and a value, a group and a list item of its signed document.
+// protocol's digest in it, a value, a group and a list item of its signed document, its total's element and the
+// values that identify what was read (IdentidadeDe).
 template <class Pilha>
 struct Carga;
 
@@ -41,6 +51,10 @@ struct Carga<PilhaCTe> {
     static const cte::TCTe& Modelo(const cte::Conhecimento& D) { return D.CTe; }
     static const std::string& DigVal(const cte::TCTe& M) { return M.procCTe.digVal; }
     static constexpr const char* Elementos[] = {"vTPrest", "emit", "infNFe"};
+    static constexpr const char* Total = "vTPrest";
+    static std::string Identidade(const cte::TCTe& M) {
+        return IdentidadeDe(M.vPrest.vTPrest, M.infCTe.Id, M.procCTe.chCTe, M.procCTe.nProt, M.ide.tpAmb, M.emit.xNome);
+    }
 };
 
 template <>
@@ -54,6 +68,11 @@ struct Carga<PilhaNFe> {
     static const nfe::TNFe& Modelo(const nfe::NotaFiscal& D) { return D.NFe; }
     static const std::string& DigVal(const nfe::TNFe& M) { return M.procNFe.digVal; }
     static constexpr const char* Elementos[] = {"vNF", "emit", "det"};
+    static constexpr const char* Total = "vNF";
+    static std::string Identidade(const nfe::TNFe& M) {
+        return IdentidadeDe(M.Total.ICMSTot.vNF, M.infNFe.ID, M.procNFe.chNFe, M.procNFe.nProt, M.Ide.tpAmb,
+                            M.Emit.xNome);
+    }
 };
 
 template <>
@@ -62,6 +81,10 @@ struct Carga<PilhaMDFe> {
     static const mdfe::TMDFe& Modelo(const mdfe::Manifesto& D) { return D.MDFe; }
     static const std::string& DigVal(const mdfe::TMDFe& M) { return M.procMDFe.digVal; }
     static constexpr const char* Elementos[] = {"placa", "emit", "infCTe"};
+    static constexpr const char* Total = "vCarga";
+    static std::string Identidade(const mdfe::TMDFe& M) {
+        return IdentidadeDe(M.tot.vCarga, M.infMDFe.Id, M.procMDFe.chMDFe, M.procMDFe.nProt, M.Ide.tpAmb, M.emit.xNome);
+    }
 };
 
 template <class Pilha>
@@ -355,6 +378,95 @@ TYPED_TEST(ProcessadosDeFora, EveryTagRespelledAsXmlAllowsReadsAsSigned) {
         for (const auto& [nome, xml] : casos) {
             SCOPED_TRACE(nome);
             EXPECT_EQ(via.ler(xml), esperado);
+        }
+    }
+}
+
+// The character reference of Tamanho characters, from its "&" to its ";", that stands for Codigo: its digits
+// (hexadecimal with Hexa) after as many leading zeros as it takes.
+std::string ReferenciaDe(unsigned long Codigo, bool Hexa, size_t Tamanho) {
+    std::ostringstream digitos;
+    if (Hexa) digitos << std::hex << std::uppercase;
+    digitos << Codigo;
+    const std::string inicio = Hexa ? "&#x" : "&#";
+    return inicio + std::string(Tamanho - inicio.size() - digitos.str().size() - 1, '0') + digitos.str() + ";";
+}
+
+// The text with the character just after the first Marca written as the reference Referencia gives for it.
+std::string ComReferenciaApos(const std::string& Xml, const std::string& Marca,
+                              const std::function<std::string(unsigned long)>& Referencia) {
+    const size_t p = Xml.find(Marca);
+    if (p == std::string::npos) throw std::logic_error("marca ausente: " + Marca);
+    const size_t c = p + Marca.size();
+    return Xml.substr(0, c) + Referencia(static_cast<unsigned char>(Xml[c])) + Xml.substr(c + 1);
+}
+
+// XML allows any number of leading zeros in a character reference, and the canonical form writes the character, so
+// the signature stays valid: the first digit of the total, of the key (in the document's Id and in the protocol), of
+// the protocol's number, the environment code and the issuer's first letter, each written as a decimal or a
+// hexadecimal reference of 11 to 60 characters, read on every way in as the text written plainly. A reference
+// with zeros whose code is above U+10FFFF or a character XML forbids is ill-formed: xmlsec1 and every load refuse
+// it, as they refuse it written without zeros.
+TYPED_TEST(ProcessadosDeFora, ReferencesWithLeadingZerosReadAsTheirCharacters) {
+    using Pilha = TypeParam;
+    const std::string autorizado = Autorizado<Pilha>();
+    typename Pilha::Modelo plano;
+    Ler<Pilha>(plano, autorizado);
+    const std::string id = Pilha::Id(plano);
+    const std::string marcas[] = {std::string("<") + Carga<Pilha>::Total + ">",
+                                  "Id=\"" + id.substr(0, id.find_first_of("0123456789")),
+                                  std::string("<") + Pilha::TagChave + ">",
+                                  "<nProt>",
+                                  "<tpAmb>",
+                                  "<xNome>"};
+    const auto grafado = [&](const std::function<std::string(unsigned long)>& Referencia) {
+        std::string xml = autorizado;
+        for (const std::string& marca : marcas) xml = ComReferenciaApos(xml, marca, Referencia);
+        return xml;
+    };
+    const Resumir<Pilha> identidade = [](const typename Pilha::Modelo& M) { return Carga<Pilha>::Identidade(M); };
+    std::vector<std::pair<std::string, std::string>> casos;
+    for (const bool hexa : {false, true})
+        for (const size_t tamanho : {11, 12, 13, 14, 15, 20, 33, 60}) {
+            casos.emplace_back((hexa ? "hexadecimal of " : "decimal of ") + std::to_string(tamanho),
+                               grafado([=](unsigned long c) { return ReferenciaDe(c, hexa, tamanho); }));
+            SCOPED_TRACE(casos.back().first);
+            ASSERT_NE(casos.back().second.find(ReferenciaDe('2', hexa, tamanho)), std::string::npos);
+            EXPECT_TRUE(Xmlsec1Aceita(casos.back().second, PastaTemporariaTeste(), Pilha::ElementoId));
+        }
+    for (const Via& via : Vias<Pilha>(identidade)) {
+        SCOPED_TRACE(via.nome);
+        const std::string esperado = via.ler(autorizado);
+        ASSERT_EQ(esperado, Carga<Pilha>::Identidade(plano));
+        ASSERT_EQ(esperado.find("total=0.00"), std::string::npos) << esperado;
+        ASSERT_NE(esperado.find("tpAmb=2"), std::string::npos) << esperado;
+        for (const auto& [nome, xml] : casos) {
+            SCOPED_TRACE(nome);
+            EXPECT_EQ(via.ler(xml), esperado);
+        }
+    }
+
+    // Each ill-formed reference with its zeros, and written without them.
+    const std::pair<const char*, const char*> malFormadas[] = {
+        {"&#x00000000110000;", "&#x110000;"},  // above U+10FFFF
+        {"&#00000000000001;", "&#1;"},         // a control character
+        {"&#x0000000000FFFE;", "&#xFFFE;"},    // a code XML excludes
+    };
+    const std::string total = std::string("<") + Carga<Pilha>::Total + ">";
+    for (const auto& [comZeros, semZeros] : malFormadas) {
+        SCOPED_TRACE(comZeros);
+        const std::string xml = ComReferenciaApos(autorizado, total, [&](auto) { return comZeros; });
+        const std::string semZerosXml = ComReferenciaApos(autorizado, total, [&](auto) { return semZeros; });
+        EXPECT_FALSE(Xmlsec1Aceita(xml, PastaTemporariaTeste(), Pilha::ElementoId));
+        for (const Via& via : Cargas<Pilha>(identidade)) {
+            SCOPED_TRACE(via.nome);
+            // The parser's reason may be worded otherwise for the two spellings.
+            const std::string recusa = MensagemDe<EROZuException>([&] { via.ler(semZerosXml); });
+            const std::string inicio = recusa.substr(0, recusa.find("XML mal formado (linha 1): xmlParseCharRef: "));
+            ASSERT_LT(inicio.size(), recusa.size()) << recusa;
+            const std::string mensagem = MensagemDe<EROZuException>([&] { via.ler(xml); });
+            EXPECT_TRUE(mensagem.starts_with(inicio + "XML mal formado (linha 1): ")) << mensagem;
+            EXPECT_NE(mensagem.find("CharRef: "), std::string::npos) << mensagem;
         }
     }
 }

@@ -89,7 +89,10 @@ protected:
         Clicar("BitBtn45");
     }
     void ImportarEntrada(const TNFeTeste& NF, const TDialogos& Dialogos = {}) {
-        prompter_.EsperarArquivo("Selecione a NFE", GravarNFeTeste(NF, pasta_, "entrada-" + NF.nNF + ".xml"));
+        ImportarEntrada(GravarNFeTeste(NF, pasta_, "entrada-" + NF.nNF + ".xml"), Dialogos);
+    }
+    void ImportarEntrada(const std::string& Arquivo, const TDialogos& Dialogos = {}) {
+        prompter_.EsperarArquivo("Selecione a NFE", Arquivo);
         if (Dialogos) Dialogos();
         Clicar("BitBtn26");
     }
@@ -441,6 +444,33 @@ TEST_F(ImportacaoSintegra, NFeDeEntrada) {
     Conferir(Linha("SELECT * FROM matforn WHERE CodBarra = '8'", {}),
              {{"Referencia", "TECIDO"}, {"Codprod", "P1"}, {"Unid", "MET"}});
     EXPECT_EQ(esperas_, std::vector<int>{3000});
+}
+
+// A supplier's authorized NF-e whose total and key start with a character reference padded with zeros, as XML allows
+// (the signature covers the character and stays valid): the entry is recorded with its total and its key.
+TEST_F(ImportacaoSintegra, NFeDeEntradaComReferenciasLongasGravaTotalEChave) {
+    Inserir("estoque", {{"ITENSCOMPOSICAO", 7}, {"CodBarra", "5"}, {"Descricao", "COLA"}, {"QtdDefault", "10"}});
+    Inserir("matforn", {{"NumCLI", 1}, {"CodBarra", "5"}, {"Referencia", "COLA"}});
+    const struct {
+        const char* numero;
+        std::string total, chave;  // the references for "3" of the total and of the key
+    } casos[] = {
+        {"703", "&#00000000051;", "&#x00000000033;"},
+        {"704", "&#x" + std::string(55, '0') + "33;", "&#" + std::string(56, '0') + "51;"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.numero);
+        TNFeTeste nf;
+        nf.nNF = c.numero;
+        nf.EmitCNPJ = "98765432000110";
+        nf.Produtos = {Produto("Cola", "UN")};
+        nf.Processada = true;
+        const std::string arquivo = pasta_ + "/referencias-" + nf.nNF + ".xml";
+        GravarArquivoTexto(arquivo, StringReplace(StringReplace(nf.Xml(), "<vNF>3", "<vNF>" + c.total), "Id=\"NFe3",
+                                                  "Id=\"NFe" + c.chave));
+        ImportarEntrada(arquivo);
+        Conferir(Nota(c.numero), {{"Entrada", "X"}, {"ValorTotalNOTA", "300"}, {"Chave_acesso", nf.Chave}});
+    }
 }
 
 // A returned sale: its nature, the return CFOP and the referenced invoice's number.

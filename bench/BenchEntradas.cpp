@@ -72,6 +72,15 @@ std::string ComNomesDeAssinatura(std::string Documento, size_t Bytes) {
     return Documento.insert(Documento.find("<xNome>") + 7, repeticao);
 }
 
+// The document with the first letter of its first name written as a character reference with about Bytes of
+// leading zeros, as XML allows.
+std::string ComZerosNaReferencia(std::string Documento, size_t Bytes) {
+    const size_t letra = Documento.find("<xNome>") + 7;
+    const std::string codigo = std::to_string(static_cast<unsigned char>(Documento[letra]));
+    const std::string referencia = "&#" + std::string(Bytes, '0') + codigo + ";";
+    return Documento.replace(letra, 1, referencia);
+}
+
 // The document with about Bytes of attributes (a0="1" a1="1" ...) on its issuer's start tag or, UmPorElemento, the
 // same attributes one per empty element inside the issuer, their names starting again at a0 after Nomes of them.
 std::string ComAtributos(std::string Documento, size_t Bytes, bool UmPorElemento, size_t Nomes) {
@@ -170,6 +179,12 @@ void MedirEntradasGrandes(const std::string& ArquivoNFe, const std::string& Arqu
         } catch (const std::exception&) {
         }
     };
+    const auto zeros = [&ArquivoNFe](size_t Bytes) {
+        return [&ArquivoNFe, Bytes]() -> TTrabalho {
+            auto texto = std::make_shared<std::string>(ComZerosNaReferencia(LerArquivoBytes(ArquivoNFe), Bytes));
+            return [texto] { CarregarConferido(*texto, &nfe::TROZuNFe::NotasFiscais); };
+        };
+    };
     const auto atributos = [&ArquivoNFe](size_t Bytes, bool UmPorElemento, size_t Nomes, auto Carregar) {
         return [&ArquivoNFe, Bytes, UmPorElemento, Nomes, Carregar]() -> TTrabalho {
             auto texto =
@@ -204,6 +219,8 @@ void MedirEntradasGrandes(const std::string& ArquivoNFe, const std::string& Arqu
         {"NF-e, 1 MB de atributos, um por elemento", atributos(1024 * 1024, true, semRepetir, recusada)},
         {"NF-e, 8 MB de atributos, um por elemento", atributos(8 * 1024 * 1024, true, semRepetir, recusada)},
         {"NF-e, 8 MB de atributos de 100 nomes, lida", atributos(8 * 1024 * 1024, true, 100, nfe)},
+        {"NF-e, nome com referência de 1 MB de zeros", zeros(1024 * 1024)},
+        {"NF-e, nome com referência de 8 MB de zeros", zeros(8 * 1024 * 1024)},
     };
     std::printf(
         "\nentradas grandes, cada caso num processo próprio (tempo do trabalho; pico de memória do processo, "

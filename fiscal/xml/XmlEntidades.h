@@ -7,8 +7,10 @@
 
 // Turning XML character and entity references back into text. Every reference is decoded once: the text
 // produced by one reference never starts another ("&amp;lt;" gives "&lt;").
-// A numeric reference whose digits cannot be read, or whose code would be NUL, a surrogate or above U+10FFFF,
-// is unreadable: it is replaced by its digits as written, never by invalid text.
+// A numeric reference may carry any number of leading zeros ("&#00000000056;" is "8"), as XML allows; its ";"
+// stands close after them. One whose digits cannot be read, or whose code is above U+10FFFF or no character XML
+// admits (NUL and the other controls but tab, LF and CR, a surrogate, U+FFFE, U+FFFF), is unreadable: it is
+// replaced by its digits as written, never by invalid text. Every decoding takes time in proportion to the text.
 
 // The reader's decoding of field texts and attribute values: when the text holds "<![CDATA[", the first
 // "<![CDATA[" and the first "]]>" are removed and nothing else is decoded; otherwise every reference of XML is

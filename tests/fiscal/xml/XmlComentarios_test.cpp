@@ -46,6 +46,10 @@ TEST(XmlComentarios, TakesOutWhatIsNoContent) {
         {"line ends", "<a>1\r\n2\r3\n\r\n</a>\r\n<![CDATA[4\r\n5\r]]>", "<a>1\n2\n3\n\n</a>\n4\n5\n"},
         {"references in a text", "<a>&#65;&#x42;&quot;&apos;&amp;&#38;&#60;&lt;&gt;&#13;&#9;&#;&x;&</a>",
          "<a>AB\"'&amp;&amp;&lt;&lt;&gt;&#xD;\t&#;&x;&</a>"},
+        {"references with leading zeros",
+         "<a b='&#x0000000000000041;&#000000000000000000009;'>&#00000000056;&#x00000000000000000000000000D;"
+         "&#0000000000000000000038;&#00000000000001;</a>",
+         "<a b=\"A&#x9;\">8&#xD;&amp;&#00000000000001;</a>"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);

@@ -28,6 +28,14 @@ TEST(XmlEntidades, TratarEntidadesXML) {
         {"A\xE7\xE3o", true, "Ação"},  // not UTF-8: taken as the code page
         {"Ação", true, "Ação"},
         {"&#65536;&#x10FFFF;x&amp;&#x41;", true, "\U00010000\U0010FFFFx&A"},  // decoded in place, never longer
+        // leading zeros, as many as written; the significant digits still end close by
+        {"[&#00000000056;][&#x00000000041;][&#X0000000000000000000000e7;]", true, "[8][A][ç]"},
+        {"[&#00000000001114111;][&#x000000000110000;][&#0000000000;]", true,
+         "[\U0010FFFF][000000000110000][0000000000]"},
+        {"[&#0000000000012345678901234;][&#x00ZZ;]", true, "[&#0000000000012345678901234;][00ZZ]"},
+        // codes XML admits as no character
+        {"[&#1;][&#x1F;][&#x0000000000FFFE;][&#65535;][&#9;&#xA;&#13;]", true,
+         "[1][1F][0000000000FFFE][65535][\t\n\r]"},
     };
     for (const auto& c : casos) EXPECT_EQ(TratarEntidadesXML(c.texto, true, c.utf8), c.esperado) << c.texto;
     EXPECT_EQ(TratarEntidadesXML("a &amp; b", false), "a &amp; b");
@@ -42,6 +50,17 @@ TEST(XmlEntidades, DecodificarTextoXML) {
         {"  <![CDATA[&#233;]]>  ", "&#233;"},
     };
     for (const auto& [texto, esperado] : casos) EXPECT_EQ(DecodificarTextoXML(texto), esperado) << texto;
+}
+
+// XML puts no bound on a reference's leading zeros: a reference of a megabyte reads as its character, and a text of
+// zeros that no ";" ends stays as written.
+TEST(XmlEntidades, ReferencesOfAnyLength) {
+    const std::string zeros(1'000'000, '0');
+    EXPECT_EQ(DecodificarTextoXML("&#" + zeros + "56;&#x" + zeros + "41;"), "8A");
+    std::string semFim;
+    for (int i = 0; i < 8; ++i) semFim += "&#" + zeros + "&#x" + zeros + "&&";
+    EXPECT_EQ(DecodificarTextoXML(semFim), semFim);
+    EXPECT_EQ(TratarEntidadesXML(semFim), semFim);
 }
 
 TEST(XmlDeclaracao, DeclarationHandling) {

@@ -457,6 +457,22 @@ TEST_F(EntradaNFe, ItensComQuebraDeLinhaNaMarcaTodosGravados) {
     EXPECT_NE(MemoResp().find("QUANTIDADE DE ITENS 3"), std::string::npos) << MemoResp();
 }
 
+// A supplier's authorized NF-e whose total and key start with character references padded with zeros, as XML allows
+// (the signature covers the characters and stays valid), is entered with its total and its key.
+TEST_F(EntradaNFe, ReferenciasComZerosGravamTotalEChave) {
+    Regime("DC");
+    TNFeTeste nf = Entrada(652, {Produto("Serrote")});
+    nf.Processada = true;
+    const std::string arquivo = PastaEntrada() + "/referencias.xml";
+    // The key's first digit d is the code 0x3d.
+    const std::string chave = "&#x" + std::string(50, '0') + "3" + nf.Chave.substr(0, 1) + ";";
+    GravarArquivoTexto(arquivo, StringReplace(StringReplace(nf.Xml(), "<vNF>3", "<vNF>&#00000000051;", false),
+                                              "Id=\"NFe" + nf.Chave.substr(0, 1), "Id=\"NFe" + chave, false));
+    ImportarEntrada(arquivo);
+    ConferirColunasEntrada(Linha("notassai", "`NotaFiscal` = '652'", {}),
+                           {{"ValorTotalNOTA", "300"}, {"Chave_acesso", nf.Chave}});
+}
+
 // An NF-e without a payment group fails after the entry, its lines, the supplier and the stock were written:
 // every table is as it was before, stock quantities included.
 TEST_F(EntradaNFe, SemPagamentoNadaFica) {

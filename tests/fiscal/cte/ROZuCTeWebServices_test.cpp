@@ -278,6 +278,8 @@ TEST(ROZuCTeWebServices, DocumentOfAnotherStateGoesToItsSectionAndAnotherEnviron
 }
 
 TEST(ROZuCTeWebServices, ReplyElementIsReadPrefixedEscapedOrInAnotherCase) {
+    // "ç" and "ã" as references with leading zeros, as XML allows.
+    const std::string referencias = "A&#x00000000E7;&#" + std::string(50, '0') + "227;o";
     struct {
         const char* caso;
         std::string corpo;
@@ -291,6 +293,8 @@ TEST(ROZuCTeWebServices, ReplyElementIsReadPrefixedEscapedOrInAnotherCase) {
          "</cteRecepcaoLoteResult>"},
         {"other letter case",
          "<CTERecepcaoLoteResult><retEnviCte><xMotivo>Ação</xMotivo></retEnviCte></CTERecepcaoLoteResult>"},
+        {"escaped, with long references", "<cteRecepcaoLoteResult>&lt;retEnviCte&gt;&lt;xMotivo&gt;" + referencias +
+                                              "&lt;/xMotivo&gt;&lt;/retEnviCte&gt;</cteRecepcaoLoteResult>"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);

@@ -4,6 +4,9 @@
 
 #include <fstream>
 #include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "DistDFeFixture.h"
 #include "TestPaths.h"
@@ -248,15 +251,37 @@ TEST_F(TRetDistDFeIntTeste, CancelledCTeTakesItsValueFromTheService) {
     EXPECT_TRUE(ProcEventoVazio(d.procEvento));
 }
 
-// The key is that of the Id as signed: an Id written with character references gives the same key.
+// The key is that of the Id as signed: an Id written with character references gives the same key. So do the total,
+// the protocol's number and the packet's schema (which tells its kind), however many leading zeros the references
+// carry, as XML allows.
 TEST_F(TRetDistDFeIntTeste, AnIdWrittenWithCharacterReferencesGivesItsKey) {
-    const std::string processado = StringReplace(CteProcCancelado, "Id=\"CTe3", "Id=\"&#x43;Te&#51;");
-    ASSERT_NE(processado, CteProcCancelado);
-    TRetDistDFeInt& r =
-        Ler("CTe", RespostaDistribuicao("000000000000127", "000000000000127",
-                                        {{"000000000000127", "procCTe_v3.00.xsd", Empacotar(processado)}}));
-    ASSERT_EQ(r.docZip.Count(), 1);
-    EXPECT_EQ(r.docZip.Items(0).resDFe.chDFe, ChCTe);
+    const std::string longa = "&#x" + std::string(55, '0') + "31;";  // "1" in 60 characters
+    const struct {
+        const char* nome;
+        std::vector<std::pair<std::string, std::string>> trocas;
+        std::string schema;
+    } casos[] = {
+        {"short references", {{"Id=\"CTe3", "Id=\"&#x43;Te&#51;"}}, "procCTe_v3.00.xsd"},
+        {"references with leading zeros",
+         {{"Id=\"CTe3", "Id=\"&#00000000067;Te&#x0000000000033;"},
+          {"<vTPrest>1", "<vTPrest>" + longa},
+          {"<nProt>1", "<nProt>&#0000000000049;"}},
+         "&#x00000000070;rocCTe_v3.00.xsd"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        std::string processado = CteProcCancelado;
+        for (const auto& [de, para] : c.trocas) processado = StringReplace(processado, de, para, false);
+        ASSERT_NE(processado, CteProcCancelado);
+        TRetDistDFeInt& r = Ler("CTe", RespostaDistribuicao("000000000000127", "000000000000127",
+                                                            {{"000000000000127", c.schema, Empacotar(processado)}}));
+        ASSERT_EQ(r.docZip.Count(), 1);
+        const TdocZipCollectionItem& d = r.docZip.Items(0);
+        EXPECT_EQ(d.schema, schprocCTe);
+        EXPECT_EQ(d.resDFe.chDFe, ChCTe);
+        EXPECT_DOUBLE_EQ(d.resDFe.vNF, 1234.56);
+        EXPECT_EQ(d.resDFe.nProt, "135240000000001");
+    }
 }
 
 // A packet holding a comment and a CDATA section is read as one without them is: a group in the comment is no

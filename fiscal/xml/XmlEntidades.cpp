@@ -84,8 +84,8 @@ Lida LerReferencia(std::string_view Nome, bool comAcentuadas, std::string& Troca
 constexpr size_t AlcanceDaReferencia = 12;
 
 // Where the reference whose "&" stands at Amp ends (its ";"), npos when no ";" ends it close by. XML puts no bound
-// on the leading zeros of a numeric reference ("&#00000000056;" is "8"), so the reach starts after them. Every
-// character is looked at once: a text of zeros costs its length, however many "&#" it holds.
+// on the leading zeros of a numeric reference ("&#00000000056;" is "8"), so the reach starts after them. A run of
+// zeros follows one "&#" alone and the reach is bounded: a text of zeros costs its length, however long the run.
 size_t FimDaReferencia(std::string_view s, size_t Amp) {
     size_t p = Amp + 1, zeros = 0;
     if (p < s.size() && s[p] == '#') {

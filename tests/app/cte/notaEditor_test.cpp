@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include "app/base/SeletoresCte.h"
 #include "app/cte/nota.h"
 #include "app/dados/module.h"
+#include "platform/db/DataSet.h"
 #include "platform/rtl/TextUtil.h"
 
 namespace {
@@ -297,7 +299,7 @@ TEST_F(EditorCte, ExcluirEnviadaERecusado) {
     Executar("INSERT INTO notassai (NotaFiscal, Saida, Enviada) VALUES ('8', 'X', 1)");
     Executar("INSERT INTO itensnota (NumNota, LocalEstoque) VALUES ('8', '101')");
     Abrir();
-    prompter_.EsperarConfirmacao("Tem Certeza Que Deseja Excluir esse CTE?", true);
+    prompter_.EsperarConfirmacao("Tem Certeza Que Deseja Excluir o CTE 8?", true);
     prompter_.EsperarMensagem("ESTE CTE JA FOI ENVIADO A RECEITA FEDERAL E NAO PODE SER EXCLUIDO DO BANCO DE DADOS.");
     J().BtExcluir->click();
     EXPECT_EQ(UltimaLinhaLog(), "Tentou excluir CTE  8 User u 01/10/2030 14:05:09");
@@ -305,7 +307,7 @@ TEST_F(EditorCte, ExcluirEnviadaERecusado) {
     EXPECT_EQ(Coluna("8", "Enviada"), "1");
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM itensnota"), "1");
 
-    prompter_.EsperarConfirmacao("Tem Certeza Que Deseja Excluir esse CTE?", false);
+    prompter_.EsperarConfirmacao("Tem Certeza Que Deseja Excluir o CTE 8?", false);
     J().BtExcluir->click();
     EXPECT_EQ(Coluna("8", "Enviada"), "1");
 }
@@ -321,7 +323,7 @@ TEST_F(EditorCte, ExcluirLevaLinhasMovimentoEParcelasEmAberto) {
         "(5, 'A RECEBER', 20), (5, 'PAGA', 30)");
     Abrir();
     ASSERT_EQ(J().EditNotaFiscal->text(), "9");
-    prompter_.EsperarConfirmacao("Tem Certeza Que Deseja Excluir esse CTE?", true);
+    prompter_.EsperarConfirmacao("Tem Certeza Que Deseja Excluir o CTE 9?", true);
     J().BtExcluir->click();
     EXPECT_EQ(Coluna("9", "NotaFiscal"), "(nenhum)");
     EXPECT_EQ(Contar("SELECT GROUP_CONCAT(LocalEstoque ORDER BY LocalEstoque) FROM itensnota"), "801");
@@ -333,6 +335,70 @@ TEST_F(EditorCte, ExcluirLevaLinhasMovimentoEParcelasEmAberto) {
     EXPECT_EQ(J().Edit1->text(), "8");
     EXPECT_FALSE(Nota().Filtered());
     EXPECT_FALSE(J().Modulo().zconection_talvi.EmTransacao());
+}
+
+// The deletes of the CT-e tab, each on the record or line shown (CT-e 10, its line K1), its COMMIT lost in turn as
+// CommitsIncertos loses it: the window keeps showing it; once the server answers, the clerk's next delete is
+// refused naming it when the first was stored, and deletes it when not. Either way only it goes.
+TEST_F(EditorCte, ExcluirDeNovoAposFalhaDoEnlace) {
+    constexpr int Recusa = 2;  // seconds the server refuses new sessions after the loss
+    const struct {
+        const char* Botao;
+        const char* Confirmacao;  // empty: none asked
+        const char* DataSet;      // the dataset and field that show the record or line
+        const char* Campo;
+        const char* Alvo;
+        const char* Restantes;  // records and lines left, as RESTANTES reads them
+        const char* Recusa;
+    } exclusoes[] = {
+        {"BtExcluir", "Tem Certeza Que Deseja Excluir o CTE 10?", "tblnota", "NotaFiscal", "10", "8,9 | K1",
+         "O CTE 10 FOI EXCLUÍDO NO SERVIDOR, TALVEZ PELA OPERAÇÃO ANTERIOR, QUE FICOU SEM RESPOSTA. Os registros "
+         "foram lidos de novo: confira-os antes de excluir."},
+        {"btniten2", "", "tblitensnota", "CodBarra", "K2", "8,9,10 | K1,K3",
+         "A NFE K2 FOI EXCLUÍDA NO SERVIDOR, TALVEZ PELA OPERAÇÃO ANTERIOR, QUE FICOU SEM RESPOSTA. Os registros "
+         "foram lidos de novo: confira-os antes de excluir."},
+    };
+    const std::string restantes =
+        "SELECT CONCAT((SELECT GROUP_CONCAT(NotaFiscal ORDER BY 0 + NotaFiscal) FROM notassai), ' | ', "
+        "(SELECT GROUP_CONCAT(CodBarra ORDER BY CodBarra) FROM itensnota))";
+    for (const auto& e : exclusoes)
+        for (const TCommitPerdido& c : CommitsIncertos(Recusa)) {
+            SCOPED_TRACE(std::string(e.Botao) + ", " + c.Descricao);
+            Executar("DELETE FROM notassai");
+            Executar("DELETE FROM itensnota");
+            Executar("INSERT INTO notassai (NotaFiscal, Saida) VALUES ('8', 'X'), ('9', 'X'), ('10', 'X')");
+            Executar("INSERT INTO itensnota (NumNota, CodBarra) VALUES ('9', 'K1'), ('10', 'K2'), ('10', 'K3')");
+            Abrir();
+            const auto mostrado = [&] { return J().Modulo().DataSet(e.DataSet).FieldByName(e.Campo).AsString(); };
+            ASSERT_EQ(mostrado(), e.Alvo);
+            TConexaoBanco& conexao = J().Modulo().zconection_talvi;
+            const TParametrosConexao direta = conexao.Parametros();
+            const TRetransmissor retransmissor(c.Falha);
+            Religar(conexao, retransmissor.Atraves(direta));
+            auto* botao = J().findChild<QPushButton*>(e.Botao);
+            ASSERT_NE(botao, nullptr);
+
+            if (*e.Confirmacao) prompter_.EsperarConfirmacao(e.Confirmacao, true);
+            prompter_.EsperarErroIniciado("");
+            ClicarComMouse(botao);
+            ASSERT_FALSE(prompter_.Registro.empty());
+            const std::string falha = prompter_.Registro.back();
+            const char* acrescimo = c.Falha.RecusaSegundos ? TextoNaoRelido : TextoExclusaoFeita;
+            EXPECT_NE(falha.find(acrescimo), std::string::npos) << falha;
+            EXPECT_EQ(mostrado(), e.Alvo);
+            EXPECT_EQ(J().Edit1->text().toStdString(), "10");
+
+            if (c.Falha.RecusaSegundos) QTest::qWait(Recusa * 1000 + 500);
+            if (*e.Confirmacao) prompter_.EsperarConfirmacao(e.Confirmacao, true);
+            if (c.Gravou) prompter_.EsperarErroIniciado("");
+            ClicarComMouse(botao);
+            if (c.Gravou) {
+                const std::string recusa = prompter_.Registro.back();
+                EXPECT_NE(recusa.find(e.Recusa), std::string::npos) << recusa;
+            }
+            EXPECT_EQ(Contar(restantes), e.Restantes);
+            Religar(conexao, direta);
+        }
 }
 
 // "EDITAR/ALTERAR" puts the record and its current line into editing and logs; with no line, none is added.

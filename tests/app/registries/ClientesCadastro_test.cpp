@@ -248,7 +248,9 @@ TEST_F(ClientesCadastro, EstrangeiroEExcluirRecusado) {
                                                              {"Telefone", "0000000000"}};
     for (const auto& [campo, valor] : esperados) EXPECT_EQ(Clientes().FieldByName(campo).AsString(), valor) << campo;
     Clientes().Cancel();
-    prompter_.EsperarConfirmacao("Confirma a Exclusao deste Cliente", false);
+    prompter_.EsperarConfirmacao("Confirma a Exclusao do Cliente " + Clientes().FieldByName("Codigo1").AsString() +
+                                     " - " + Clientes().FieldByName("Nome").AsString(),
+                                 false);
     Clicar("btnExcluir");
     EXPECT_EQ(ValorNoBanco("SELECT COUNT(*) FROM clientes"), "4");
     EXPECT_EQ(Clientes().FieldByName("CNPJ").AsString(), cnpj);

@@ -115,7 +115,7 @@ TEST_F(Transportadoras, ExcluirRespondidoNaoAplicaPendentes) {
     Transp().FieldByName("Contato").SetAsString("RNTRC123");
     Transp().Post();
     EXPECT_EQ(ValorNoBanco("SELECT Contato FROM transp WHERE Nome = 'SUL CARGAS'"), "");
-    prompter_.EsperarConfirmacao("Confirma a Exclusao deste Cliente", false);
+    prompter_.EsperarConfirmacao("Confirma a Exclusao da transportadora SUL CARGAS (CNPJ 66.777.888/0001-81)", false);
     Clicar("btnExcluir");
     EXPECT_EQ(ValorNoBanco("SELECT Contato FROM transp WHERE Nome = 'SUL CARGAS'"), "RNTRC123");
     EXPECT_EQ(ValorNoBanco("SELECT COUNT(*) FROM transp"), "2");

@@ -213,4 +213,87 @@ TEST_F(GravarSemEnlace, SegundoGravarGuardaVeiculoETotaisUmaVez) {
 
 }  // namespace
 
+// Manifests 2 (the lines of CT-e 8 and 9, both marked as in it) and 3 (a line of CT-e 7), the desk on 2.
+class ExcluirSemEnlace : public MesaMdfe {
+protected:
+    ExcluirSemEnlace() {
+        CteComChave("8", "CHAVE-8");
+        CteComChave("9", "CHAVE-9");
+    }
+    void Preparar() {
+        for (const char* tabela : {"mdfe", "mdfe_nfs"}) banco_.Conexao().Executar(std::string("DELETE FROM ") + tabela);
+        Manifesto("2", 0, {{"8", "CHAVE-8", 100, "10"}, {"9", "CHAVE-9", 100, "10"}});
+        Manifesto("3", 0, {{"7", "CHAVE-7", 100, "10"}});
+        banco_.Conexao().Executar(
+            "UPDATE `notassai` SET `TipoDocFisc` = '0', `ClasFisc_A` = '2' WHERE `NotaFiscal` IN ('8', '9')");
+        NovaMesa();
+        IrPara("2");
+        DS("tblmdfe_nfs").First();
+    }
+    // The manifests, their lines (manifest:CT-e) and the marks of CT-e 8 and 9 (TipoDocFisc and the manifest).
+    std::string Guardado() {
+        return Consultar(
+            "SELECT CONCAT_WS(' | ', (SELECT GROUP_CONCAT(`nummdfe` ORDER BY 0 + `nummdfe`) FROM `mdfe`), "
+            "(SELECT GROUP_CONCAT(CONCAT(`nummdfe`, ':', `nf`) ORDER BY `nummdfe`, `nf`) FROM `mdfe_nfs`), "
+            "(SELECT GROUP_CONCAT(CONCAT(`NotaFiscal`, ':', `TipoDocFisc`, COALESCE(CAST(`ClasFisc_A` AS CHAR), '')) "
+            "ORDER BY `NotaFiscal`) FROM `notassai` WHERE `NotaFiscal` IN ('8', '9')))")[0][0];
+    }
+};
+
+// "Excluir MDFE Atual" on manifest 2 and "Excluir CTE/NFE" on its line of CT-e 8, the COMMIT lost in turn as
+// CommitsIncertos loses it: the desk keeps showing the manifest and the line; once the server answers, the clerk's
+// next click is refused naming them when the first was stored, and deletes them when not. Either way only they go,
+// and only the CT-e of the line deleted is marked free.
+TEST_F(ExcluirSemEnlace, SegundoExcluirSoNoQueAMesaMostra) {
+    constexpr int Recusa = 2;  // seconds the server refuses new sessions after the loss
+    const struct {
+        const char* Botao;
+        const char* Confirmacao;  // empty: none asked
+        const char* DataSet;      // the dataset and field that show the manifest or line
+        const char* Campo;
+        const char* Alvo;
+        const char* Restantes;
+        const char* Recusa;
+    } exclusoes[] = {
+        {"btnExcluir", "", "tblmdfe", "nummdfe", "2", "3 | 3:7 | 8:1,9:1",
+         "O MDF-E 2 FOI EXCLUÍDO NO SERVIDOR, TALVEZ PELA OPERAÇÃO ANTERIOR, QUE FICOU SEM RESPOSTA. Os registros "
+         "foram lidos de novo: confira-os antes de excluir."},
+        {"btnExcluirDoc", "Tem Certeza Que Deseja Excluir o CTE 8 do MDF-e 2?", "tblmdfe_nfs", "nf", "8",
+         "2,3 | 2:9,3:7 | 8:1,9:02",
+         "O CTE 8 DO MDF-E 2 FOI EXCLUÍDO NO SERVIDOR, TALVEZ PELA OPERAÇÃO ANTERIOR, QUE FICOU SEM RESPOSTA. Os "
+         "registros foram lidos de novo: confira-os antes de excluir."},
+    };
+    TConexaoBanco& conexao = modulo_.zconection_talvi;
+    const TParametrosConexao direta = conexao.Parametros();
+    for (const auto& e : exclusoes)
+        for (const TCommitPerdido& c : CommitsIncertos(Recusa)) {
+            SCOPED_TRACE(std::string(e.Botao) + ", " + c.Descricao);
+            Preparar();
+            ASSERT_EQ(Guardado(), "2,3 | 2:8,2:9,3:7 | 8:02,9:02");
+            const auto mostrado = [&] { return DS(e.DataSet).FieldByName(e.Campo).AsString(); };
+            ASSERT_EQ(mostrado(), e.Alvo);
+            auto* botao = M().findChild<QPushButton*>(e.Botao);
+            ASSERT_NE(botao, nullptr);
+            const TRetransmissor retransmissor(c.Falha);
+            Religar(conexao, retransmissor.Atraves(direta));
+
+            if (*e.Confirmacao) prompter_.EsperarConfirmacao(e.Confirmacao, true);
+            prompter_.EsperarErroIniciado("");
+            ClicarComMouse(botao);
+            EXPECT_EQ(mostrado(), e.Alvo);
+            EXPECT_EQ(M().edtnummdfe->text().toStdString(), "2");
+
+            if (c.Falha.RecusaSegundos) QTest::qWait(Recusa * 1000 + 500);
+            if (*e.Confirmacao) prompter_.EsperarConfirmacao(e.Confirmacao, true);
+            if (c.Gravou) prompter_.EsperarErroIniciado("");
+            ClicarComMouse(botao);
+            if (c.Gravou) {
+                const std::string recusa = prompter_.Registro.back();
+                EXPECT_NE(recusa.find(e.Recusa), std::string::npos) << recusa;
+            }
+            EXPECT_EQ(Guardado(), e.Restantes);
+            Religar(conexao, direta);
+        }
+}
+
 }  // namespace mdfenew_gravacao_test

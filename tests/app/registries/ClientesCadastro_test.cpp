@@ -235,6 +235,25 @@ TEST_F(ClientesCadastro, GravarCompletaDataEIbge) {
     }
 }
 
+// "&Excluir" on ANA, its COMMIT lost: the window keeps her, and the next "&Excluir" never falls on another client.
+TEST_F(ClientesCadastro, ExcluirDeNovoAposFalhaDoEnlace) {
+    ExcluirAposFalhaDoEnlace(
+        {[this] {
+             Banco().Executar("DELETE FROM clientes WHERE Nome = 'ANA'");
+             Banco().Executar(
+                 "INSERT INTO clientes (CNPJ, Codigo1, Nome) VALUES ('11.222.333/0001-81', 3, "
+                 "'ANA')");
+             Clientes().Refresh();
+             ASSERT_TRUE(Clientes().Locate("Nome", {QString("ANA")}));
+         },
+         [this] { return janela_->findChild<QPushButton*>("btnExcluir"); }, "Confirma a Exclusao do Cliente 3 - ANA",
+         [this] { return Clientes().FieldByName("Nome").AsString(); }, "ANA",
+         "SELECT GROUP_CONCAT(Nome ORDER BY Nome) FROM clientes",
+         "ANA,BETA INSUMOS,O'BRIEN TRANSPORTES,ZULU FORNECEDORA", "BETA INSUMOS,O'BRIEN TRANSPORTES,ZULU FORNECEDORA",
+         "O CLIENTE 3 - ANA FOI EXCLUÍDO NO SERVIDOR, TALVEZ PELA OPERAÇÃO ANTERIOR, QUE FICOU SEM "
+         "RESPOSTA."});
+}
+
 TEST_F(ClientesCadastro, EstrangeiroEExcluirRecusado) {
     const std::string cnpj = Clientes().FieldByName("CNPJ").AsString();
     janela_->findChild<QCheckBox*>("CheckBox1")->click();

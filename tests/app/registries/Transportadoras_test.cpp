@@ -108,6 +108,25 @@ TEST_F(Transportadoras, GravarAplicaAsAtualizacoes) {
     EXPECT_EQ(ValorNoBanco("SELECT Usuario FROM transp WHERE CNPJ = '77.888.999/0001-81'"), "ABC1D23");
 }
 
+// "&Excluir" on SUL CARGAS, its COMMIT lost: the window keeps it, and no delete stays pending for the next one.
+TEST_F(Transportadoras, ExcluirDeNovoAposFalhaDoEnlace) {
+    ExcluirAposFalhaDoEnlace({[this] {
+                                  Banco().Executar("DELETE FROM transp");
+                                  Banco().Executar(
+                                      "INSERT INTO transp (CNPJ, Nome) VALUES ('55.666.777/0001-81', 'RAPIDO NORTE'), "
+                                      "('66.777.888/0001-81', 'SUL CARGAS')");
+                                  Clicar("btnAtualizar");
+                                  ASSERT_TRUE(Transp().Locate("Nome", {QString("SUL CARGAS")}));
+                              },
+                              [this] { return janela_->findChild<QPushButton*>("btnExcluir"); },
+                              "Confirma a Exclusao da transportadora SUL CARGAS (CNPJ 66.777.888/0001-81)",
+                              [this] { return Edit("edtNome")->text().toStdString(); }, "SUL CARGAS",
+                              "SELECT GROUP_CONCAT(Nome ORDER BY Nome) FROM transp", "RAPIDO NORTE,SUL CARGAS",
+                              "RAPIDO NORTE",
+                              "A TRANSPORTADORA SUL CARGAS (CNPJ 66.777.888/0001-81) FOI EXCLUÍDA NO SERVIDOR, TALVEZ "
+                              "PELA OPERAÇÃO ANTERIOR, QUE FICOU SEM RESPOSTA."});
+}
+
 // Answered No, "&Excluir" deletes nothing but still applies what was pending and reopens the query.
 TEST_F(Transportadoras, ExcluirRespondidoNaoAplicaPendentes) {
     ASSERT_TRUE(Transp().Locate("Nome", {QString("SUL CARGAS")}));

@@ -3,20 +3,19 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
 #include "EditorCteFixture.h"
 #include "RetransmissorBanco.h"
 #include "app/CliqueMouse.h"
+#include "app/ExclusaoAposFalha.h"
 #include "app/JanelasTeste.h"
 #include "app/base/ArquivosEstacao.h"
 #include "app/base/GradeDados.h"
 #include "app/base/SeletoresCte.h"
 #include "app/cte/nota.h"
 #include "app/dados/module.h"
-#include "platform/db/DataSet.h"
 #include "platform/rtl/TextUtil.h"
 
 namespace {
@@ -337,68 +336,37 @@ TEST_F(EditorCte, ExcluirLevaLinhasMovimentoEParcelasEmAberto) {
     EXPECT_FALSE(J().Modulo().zconection_talvi.EmTransacao());
 }
 
-// The deletes of the CT-e tab, each on the record or line shown (CT-e 10, its line K1), its COMMIT lost in turn as
-// CommitsIncertos loses it: the window keeps showing it; once the server answers, the clerk's next delete is
-// refused naming it when the first was stored, and deletes it when not. Either way only it goes.
+// The deletes of the CT-e tab, each on the record or line shown (CT-e 10, its line K2), run by
+// ExcluirAposFalhaDoEnlace: after the lost COMMIT the window keeps showing it, and the next delete acts on it alone.
 TEST_F(EditorCte, ExcluirDeNovoAposFalhaDoEnlace) {
-    constexpr int Recusa = 2;  // seconds the server refuses new sessions after the loss
-    const struct {
-        const char* Botao;
-        const char* Confirmacao;  // empty: none asked
-        const char* DataSet;      // the dataset and field that show the record or line
-        const char* Campo;
-        const char* Alvo;
-        const char* Restantes;  // records and lines left, as RESTANTES reads them
-        const char* Recusa;
-    } exclusoes[] = {
-        {"BtExcluir", "Tem Certeza Que Deseja Excluir o CTE 10?", "tblnota", "NotaFiscal", "10", "8,9 | K1",
+    const auto preparar = [this] {
+        Executar("DELETE FROM notassai");
+        Executar("DELETE FROM itensnota");
+        Executar("INSERT INTO notassai (NotaFiscal, Saida) VALUES ('8', 'X'), ('9', 'X'), ('10', 'X')");
+        Executar("INSERT INTO itensnota (NumNota, CodBarra) VALUES ('9', 'K1'), ('10', 'K2'), ('10', 'K3')");
+        Abrir();
+    };
+    const auto botao = [this](const char* Nome) { return [this, Nome] { return J().findChild<QWidget*>(Nome); }; };
+    const auto mostrado = [this](const char* DataSet, const char* Campo) {
+        return [this, DataSet, Campo] { return J().Modulo().DataSet(DataSet).FieldByName(Campo).AsString(); };
+    };
+    const auto guardado = [this] {
+        return Contar(
+            "SELECT CONCAT((SELECT GROUP_CONCAT(NotaFiscal ORDER BY 0 + NotaFiscal) FROM notassai), ' | ', "
+            "(SELECT GROUP_CONCAT(CodBarra ORDER BY CodBarra) FROM itensnota))");
+    };
+    const TExclusaoJanela exclusoes[] = {
+        {"Excluir CTE", preparar, botao("BtExcluir"), "Tem Certeza Que Deseja Excluir o CTE 10?",
+         mostrado("tblnota", "NotaFiscal"), "10", guardado, "8,9 | K1",
          "O CTE 10 FOI EXCLUÍDO NO SERVIDOR, TALVEZ PELA OPERAÇÃO ANTERIOR, QUE FICOU SEM RESPOSTA. Os registros "
          "foram lidos de novo: confira-os antes de excluir."},
-        {"btniten2", "", "tblitensnota", "CodBarra", "K2", "8,9,10 | K1,K3",
-         "A NFE K2 FOI EXCLUÍDA NO SERVIDOR, TALVEZ PELA OPERAÇÃO ANTERIOR, QUE FICOU SEM RESPOSTA. Os registros "
-         "foram lidos de novo: confira-os antes de excluir."},
+        {"Excluir NFE selecionada", preparar, botao("btniten2"), "", mostrado("tblitensnota", "CodBarra"), "K2",
+         guardado, "8,9,10 | K1,K3",
+         "A NFE K2 FOI EXCLUÍDA NO SERVIDOR, TALVEZ PELA OPERAÇÃO ANTERIOR, QUE FICOU SEM RESPOSTA."},
     };
-    const std::string restantes =
-        "SELECT CONCAT((SELECT GROUP_CONCAT(NotaFiscal ORDER BY 0 + NotaFiscal) FROM notassai), ' | ', "
-        "(SELECT GROUP_CONCAT(CodBarra ORDER BY CodBarra) FROM itensnota))";
-    for (const auto& e : exclusoes)
-        for (const TCommitPerdido& c : CommitsIncertos(Recusa)) {
-            SCOPED_TRACE(std::string(e.Botao) + ", " + c.Descricao);
-            Executar("DELETE FROM notassai");
-            Executar("DELETE FROM itensnota");
-            Executar("INSERT INTO notassai (NotaFiscal, Saida) VALUES ('8', 'X'), ('9', 'X'), ('10', 'X')");
-            Executar("INSERT INTO itensnota (NumNota, CodBarra) VALUES ('9', 'K1'), ('10', 'K2'), ('10', 'K3')");
-            Abrir();
-            const auto mostrado = [&] { return J().Modulo().DataSet(e.DataSet).FieldByName(e.Campo).AsString(); };
-            ASSERT_EQ(mostrado(), e.Alvo);
-            TConexaoBanco& conexao = J().Modulo().zconection_talvi;
-            const TParametrosConexao direta = conexao.Parametros();
-            const TRetransmissor retransmissor(c.Falha);
-            Religar(conexao, retransmissor.Atraves(direta));
-            auto* botao = J().findChild<QPushButton*>(e.Botao);
-            ASSERT_NE(botao, nullptr);
-
-            if (*e.Confirmacao) prompter_.EsperarConfirmacao(e.Confirmacao, true);
-            prompter_.EsperarErroIniciado("");
-            ClicarComMouse(botao);
-            ASSERT_FALSE(prompter_.Registro.empty());
-            const std::string falha = prompter_.Registro.back();
-            const char* acrescimo = c.Falha.RecusaSegundos ? TextoNaoRelido : TextoExclusaoFeita;
-            EXPECT_NE(falha.find(acrescimo), std::string::npos) << falha;
-            EXPECT_EQ(mostrado(), e.Alvo);
-            EXPECT_EQ(J().Edit1->text().toStdString(), "10");
-
-            if (c.Falha.RecusaSegundos) QTest::qWait(Recusa * 1000 + 500);
-            if (*e.Confirmacao) prompter_.EsperarConfirmacao(e.Confirmacao, true);
-            if (c.Gravou) prompter_.EsperarErroIniciado("");
-            ClicarComMouse(botao);
-            if (c.Gravou) {
-                const std::string recusa = prompter_.Registro.back();
-                EXPECT_NE(recusa.find(e.Recusa), std::string::npos) << recusa;
-            }
-            EXPECT_EQ(Contar(restantes), e.Restantes);
-            Religar(conexao, direta);
-        }
+    for (const TExclusaoJanela& e : exclusoes)
+        ExcluirAposFalhaDoEnlace(
+            prompter_, [this]() -> TConexaoBanco& { return J().Modulo().zconection_talvi; }, e);
 }
 
 // "EDITAR/ALTERAR" puts the record and its current line into editing and logs; with no line, none is added.

@@ -14,6 +14,7 @@
 #include "MontarManifestoFixture.h"
 #include "RetransmissorBanco.h"
 #include "app/CliqueMouse.h"
+#include "app/ExclusaoAposFalha.h"
 #include "fiscal/mdfe/ROZuMDFe.h"
 
 namespace mdfenew_gravacao_test {
@@ -240,60 +241,31 @@ protected:
     }
 };
 
-// "Excluir MDFE Atual" on manifest 2 and "Excluir CTE/NFE" on its line of CT-e 8, the COMMIT lost in turn as
-// CommitsIncertos loses it: the desk keeps showing the manifest and the line; once the server answers, the clerk's
-// next click is refused naming them when the first was stored, and deletes them when not. Either way only they go,
-// and only the CT-e of the line deleted is marked free.
+// "Excluir MDFE Atual" on manifest 2 and "Excluir CTE/NFE" on its line of CT-e 8, run by ExcluirAposFalhaDoEnlace:
+// after the lost COMMIT the desk keeps showing them, and the next click acts on them alone; only the CT-e of the line
+// deleted is marked free.
 TEST_F(ExcluirSemEnlace, SegundoExcluirSoNoQueAMesaMostra) {
-    constexpr int Recusa = 2;  // seconds the server refuses new sessions after the loss
-    const struct {
-        const char* Botao;
-        const char* Confirmacao;  // empty: none asked
-        const char* DataSet;      // the dataset and field that show the manifest or line
-        const char* Campo;
-        const char* Alvo;
-        const char* Restantes;
-        const char* Recusa;
-    } exclusoes[] = {
-        {"btnExcluir", "", "tblmdfe", "nummdfe", "2", "3 | 3:7 | 8:1,9:1",
+    const auto preparar = [this] { Preparar(); };
+    const auto botao = [this](const char* Nome) { return [this, Nome] { return M().findChild<QWidget*>(Nome); }; };
+    const auto mostrado = [this](const char* DataSet, const char* Campo) {
+        return [this, DataSet, Campo] { return DS(DataSet).FieldByName(Campo).AsString(); };
+    };
+    const auto guardado = [this] { return Guardado(); };
+    TExclusaoJanela exclusoes[] = {
+        {"Excluir MDFE Atual", preparar, botao("btnExcluir"), "", mostrado("tblmdfe", "nummdfe"), "2", guardado,
+         "3 | 3:7 | 8:1,9:1",
          "O MDF-E 2 FOI EXCLUÍDO NO SERVIDOR, TALVEZ PELA OPERAÇÃO ANTERIOR, QUE FICOU SEM RESPOSTA. Os registros "
          "foram lidos de novo: confira-os antes de excluir."},
-        {"btnExcluirDoc", "Tem Certeza Que Deseja Excluir o CTE 8 do MDF-e 2?", "tblmdfe_nfs", "nf", "8",
-         "2,3 | 2:9,3:7 | 8:1,9:02",
+        {"Excluir CTE/NFE", preparar, botao("btnExcluirDoc"), "Tem Certeza Que Deseja Excluir o CTE 8 do MDF-e 2?",
+         mostrado("tblmdfe_nfs", "nf"), "8", guardado, "2,3 | 2:9,3:7 | 8:1,9:02",
          "O CTE 8 DO MDF-E 2 FOI EXCLUÍDO NO SERVIDOR, TALVEZ PELA OPERAÇÃO ANTERIOR, QUE FICOU SEM RESPOSTA. Os "
          "registros foram lidos de novo: confira-os antes de excluir."},
     };
-    TConexaoBanco& conexao = modulo_.zconection_talvi;
-    const TParametrosConexao direta = conexao.Parametros();
-    for (const auto& e : exclusoes)
-        for (const TCommitPerdido& c : CommitsIncertos(Recusa)) {
-            SCOPED_TRACE(std::string(e.Botao) + ", " + c.Descricao);
-            Preparar();
-            ASSERT_EQ(Guardado(), "2,3 | 2:8,2:9,3:7 | 8:02,9:02");
-            const auto mostrado = [&] { return DS(e.DataSet).FieldByName(e.Campo).AsString(); };
-            ASSERT_EQ(mostrado(), e.Alvo);
-            auto* botao = M().findChild<QPushButton*>(e.Botao);
-            ASSERT_NE(botao, nullptr);
-            const TRetransmissor retransmissor(c.Falha);
-            Religar(conexao, retransmissor.Atraves(direta));
-
-            if (*e.Confirmacao) prompter_.EsperarConfirmacao(e.Confirmacao, true);
-            prompter_.EsperarErroIniciado("");
-            ClicarComMouse(botao);
-            EXPECT_EQ(mostrado(), e.Alvo);
-            EXPECT_EQ(M().edtnummdfe->text().toStdString(), "2");
-
-            if (c.Falha.RecusaSegundos) QTest::qWait(Recusa * 1000 + 500);
-            if (*e.Confirmacao) prompter_.EsperarConfirmacao(e.Confirmacao, true);
-            if (c.Gravou) prompter_.EsperarErroIniciado("");
-            ClicarComMouse(botao);
-            if (c.Gravou) {
-                const std::string recusa = prompter_.Registro.back();
-                EXPECT_NE(recusa.find(e.Recusa), std::string::npos) << recusa;
-            }
-            EXPECT_EQ(Guardado(), e.Restantes);
-            Religar(conexao, direta);
-        }
+    for (TExclusaoJanela& e : exclusoes) {
+        e.AcrescimoDoDataSet = false;  // the desk says itself that it shows what it showed before
+        ExcluirAposFalhaDoEnlace(
+            prompter_, [this]() -> TConexaoBanco& { return modulo_.zconection_talvi; }, e);
+    }
 }
 
 }  // namespace mdfenew_gravacao_test

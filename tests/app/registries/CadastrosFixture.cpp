@@ -1,12 +1,8 @@
 #include "CadastrosFixture.h"
 
 #include <QTableView>
-#include <QTest>
 
-#include "RetransmissorBanco.h"
-#include "app/CliqueMouse.h"
 #include "app/dados/CriacaoBanco.h"
-#include "platform/db/DataSet.h"
 
 namespace {
 
@@ -74,35 +70,4 @@ void CadastrosTeste::DuploClique(QTableView* Grade, int Linha) {
     const QModelIndex celula = Grade->model()->index(Linha, 0);
     Grade->setCurrentIndex(celula);
     Q_EMIT Grade->doubleClicked(celula);
-}
-
-void CadastrosTeste::ExcluirAposFalhaDoEnlace(const TExclusaoCadastro& E) {
-    constexpr int Recusa = 2;  // seconds the server refuses new sessions after the loss
-    TConexaoBanco& conexao = modulo_.zconection_talvi;
-    const TParametrosConexao direta = conexao.Parametros();
-    for (const TCommitPerdido& c : CommitsIncertos(Recusa)) {
-        SCOPED_TRACE(c.Descricao);
-        E.Preparar();
-        ASSERT_EQ(ValorNoBanco(E.Guardados), E.Antes);
-        ASSERT_EQ(E.Mostrado(), E.Alvo);
-        const TRetransmissor retransmissor(c.Falha);
-        Religar(conexao, retransmissor.Atraves(direta));
-
-        prompter_.EsperarConfirmacao(E.Confirmacao, true);
-        prompter_.EsperarErroIniciado("");
-        ClicarComMouse(E.Botao());
-        ASSERT_FALSE(prompter_.Registro.empty());
-        const std::string falha = prompter_.Registro.back();
-        EXPECT_NE(falha.find(c.Falha.RecusaSegundos ? TextoNaoRelido : TextoExclusaoFeita), std::string::npos) << falha;
-        EXPECT_EQ(E.Mostrado(), E.Alvo);
-
-        if (c.Falha.RecusaSegundos) QTest::qWait(Recusa * 1000 + 500);
-        prompter_.EsperarConfirmacao(E.Confirmacao, true);
-        if (c.Gravou) prompter_.EsperarErroIniciado("");
-        ClicarComMouse(E.Botao());
-        if (c.Gravou)
-            EXPECT_NE(prompter_.Registro.back().find(E.Recusa), std::string::npos) << prompter_.Registro.back();
-        EXPECT_EQ(ValorNoBanco(E.Guardados), E.Depois);
-        Religar(conexao, direta);
-    }
 }

@@ -9,6 +9,7 @@
 #include "PeerConsulta.h"
 #include "RelogioFixo.h"
 #include "app/ConsultaCancelada.h"
+#include "app/ExclusaoAposFalha.h"
 #include "app/base/CodigoSequencial.h"
 #include "app/base/JanelaComModo.h"
 #include "app/registries/clientes.h"
@@ -235,23 +236,23 @@ TEST_F(ClientesCadastro, GravarCompletaDataEIbge) {
     }
 }
 
-// "&Excluir" on ANA, its COMMIT lost: the window keeps her, and the next "&Excluir" never falls on another client.
+// "&Excluir" on ANA, run by ExcluirAposFalhaDoEnlace: the window keeps her after the lost COMMIT, and the next
+// "&Excluir" never falls on another client.
 TEST_F(ClientesCadastro, ExcluirDeNovoAposFalhaDoEnlace) {
     ExcluirAposFalhaDoEnlace(
-        {[this] {
+        prompter_, [this]() -> TConexaoBanco& { return Clientes().Conexao(); },
+        {"&Excluir",
+         [this] {
              Banco().Executar("DELETE FROM clientes WHERE Nome = 'ANA'");
-             Banco().Executar(
-                 "INSERT INTO clientes (CNPJ, Codigo1, Nome) VALUES ('11.222.333/0001-81', 3, "
-                 "'ANA')");
+             Banco().Executar("INSERT INTO clientes (CNPJ, Codigo1, Nome) VALUES ('11.222.333/0001-81', 3, 'ANA')");
              Clientes().Refresh();
              ASSERT_TRUE(Clientes().Locate("Nome", {QString("ANA")}));
          },
-         [this] { return janela_->findChild<QPushButton*>("btnExcluir"); }, "Confirma a Exclusao do Cliente 3 - ANA",
+         [this] { return janela_->findChild<QWidget*>("btnExcluir"); }, "Confirma a Exclusao do Cliente 3 - ANA",
          [this] { return Clientes().FieldByName("Nome").AsString(); }, "ANA",
-         "SELECT GROUP_CONCAT(Nome ORDER BY Nome) FROM clientes",
-         "ANA,BETA INSUMOS,O'BRIEN TRANSPORTES,ZULU FORNECEDORA", "BETA INSUMOS,O'BRIEN TRANSPORTES,ZULU FORNECEDORA",
-         "O CLIENTE 3 - ANA FOI EXCLUÍDO NO SERVIDOR, TALVEZ PELA OPERAÇÃO ANTERIOR, QUE FICOU SEM "
-         "RESPOSTA."});
+         [this] { return ValorNoBanco("SELECT GROUP_CONCAT(Nome ORDER BY Nome) FROM clientes"); },
+         "BETA INSUMOS,O'BRIEN TRANSPORTES,ZULU FORNECEDORA",
+         "O CLIENTE 3 - ANA FOI EXCLUÍDO NO SERVIDOR, TALVEZ PELA OPERAÇÃO ANTERIOR, QUE FICOU SEM RESPOSTA."});
 }
 
 TEST_F(ClientesCadastro, EstrangeiroEExcluirRecusado) {

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "RetransmissorBanco.h"
 #include "app/CliqueMouse.h"
 #include "app/PrompterRoteiro.h"
-#include "RetransmissorBanco.h"
 #include "platform/db/DataSet.h"
 
 void ExcluirAposFalhaDoEnlace(TPrompterRoteiro& Prompter, const std::function<TConexaoBanco&()>& Conexao,

@@ -239,8 +239,8 @@ void TFRMTRANSPORTADORAS::btnAtualizarClick() {
     t.ApplyUpdates();
 }
 
-// The transportadora shown is deleted in a transaction of its own (ExcluirRegistro), what other transportadoras hold
-// typed stored first: after a failure the window stays on it, and no delete stays pending for a later apply to write.
+// The carrier shown is deleted in a transaction of its own (ExcluirRegistro), what other carriers hold typed stored
+// first: after a failure the window stays on it, and no delete stays pending for a later apply to write.
 void TFRMTRANSPORTADORAS::btnExcluirClick() {
     TDataSet& t = Transportadoras();
     AbrirTransportadoras(t);

@@ -352,9 +352,9 @@ void TFRMLISTNOTAS::DeletarCteEItens() {
         TDataSet& registros = Registros();
         if (!registros.Active() || registros.IsEmpty()) return;
         const QVariant numero = registros.FieldByName("NotaFiscal").Value();
-        const std::string cte = "O CTE " + numero.toString().toStdString();
-        if (!Prompter().Confirmar("Tem Certeza Que Deseja Excluir " + cte + "?") || !PodeExcluir()) return;
-        ExcluirRegistro(registros, {cte}, {}, [&] {
+        const std::string cte = numero.toString().toStdString();
+        if (!Prompter().Confirmar("Tem Certeza Que Deseja Excluir o CTE " + cte + "?") || !PodeExcluir()) return;
+        ExcluirRegistro(registros, {"O CTE " + cte}, {}, [&] {
             registros.Conexao().Executar("DELETE FROM itensnota WHERE NumNota = ?", {numero});
             registros.Delete();
         });

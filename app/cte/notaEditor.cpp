@@ -5,6 +5,7 @@
 
 #include "app/base/ArquivosEstacao.h"
 #include "app/base/CamposDataSet.h"
+#include "app/base/ExclusaoRegistro.h"
 #include "app/base/GradeDados.h"
 #include "app/base/Prompter.h"
 #include "app/base/RotinasGerais.h"
@@ -140,14 +141,15 @@ void Tfrmnota::BitBtn5Click() { Navegar(*this, false); }
 void Tfrmnota::BitBtn3Click() { Navegar(*this, true); }
 
 // The lines, the movement and its open instalments go with the record in one transaction; settled instalments
-// stay. After a failure the datasets are read again, so that they show what the database still holds.
+// stay. The record deleted is the one shown, found by its key (ExcluirRegistro); after a failure the window stays on
+// it.
 void Tfrmnota::BtExcluirClick() {
     TDataSet& nota = modulo_.DataSet("tblnota");
     TDataSet& itens = modulo_.DataSet("tblitensnota");
     nota.Open();
     itens.Open();
-    if (!Prompter().Confirmar("Tem Certeza Que Deseja Excluir esse CTE?")) return;
     const std::string numero = nota.FieldByName("NotaFiscal").AsString();
+    if (!Prompter().Confirmar("Tem Certeza Que Deseja Excluir o CTE " + numero + "?")) return;
     if (nota.FieldByName("Enviada").AsInteger() == 1) {
         Prompter().Mensagem("ESTE CTE JA FOI ENVIADO A RECEITA FEDERAL E NAO PODE SER EXCLUIDO DO BANCO DE DADOS.");
         RegistrarAcao("Tentou excluir CTE  ", numero, "Tentou excluir CTE ");
@@ -156,7 +158,7 @@ void Tfrmnota::BtExcluirClick() {
     TDataSet& movimentos = modulo_.DataSet("tbllancamento");
     TDataSet& parcelas = modulo_.DataSet("tblduplicli");
     try {
-        EmTransacao(modulo_.zconection_talvi, [&] {
+        ExcluirRegistro(nota, {"O CTE " + numero}, {&itens, &movimentos, &parcelas}, [&] {
             while (!itens.IsEmpty()) itens.Delete();
             const QVariant movimento = nota.FieldByName("movimento").Value();
             movimentos.Open();
@@ -171,13 +173,7 @@ void Tfrmnota::BtExcluirClick() {
             nota.Delete();
         });
     } catch (...) {
-        for (TDataSet* ds : {&nota, &movimentos}) {
-            try {
-                ds->Close();
-                ds->Open();
-            } catch (const std::exception&) {
-            }
-        }
+        if (nota.Active() && !nota.IsEmpty()) Edit1->setText(Q(nota.FieldByName("NotaFiscal").AsString()));
         throw;
     }
     RegistrarAcao("CTE Apagado ", numero);

@@ -2,6 +2,7 @@
 // hand through the client picker, and keeping the clients' phones in step with the editor.
 
 #include "app/base/ClientesNFe.h"
+#include "app/base/ExclusaoRegistro.h"
 #include "app/base/SeletoresCte.h"
 #include "app/cte/nota.h"
 #include "app/dados/module.h"
@@ -23,7 +24,11 @@ bool GravarEContinuarEditando(TDataSet& Nota) {
 void Tfrmnota::btniten2Click() {
     TDataSet& itens = modulo_.DataSet("tblitensnota");
     itens.Open();
-    itens.Delete();
+    if (itens.IsEmpty()) return;
+    const std::string chave = itens.FieldByName("CodBarra").AsString();
+    const TRegistroMostrado linha{
+        "A NFE " + (chave.empty() ? "DA LINHA " + itens.FieldByName("ITEM").AsString() : chave), true};
+    ExcluirRegistro(itens, linha, {}, [&] { itens.Delete(); });
 }
 
 void Tfrmnota::BitBtn55Click() {

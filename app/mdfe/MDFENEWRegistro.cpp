@@ -7,6 +7,7 @@
 
 #include "app/base/ArquivosEstacao.h"
 #include "app/base/EdicoesPendentes.h"
+#include "app/base/ExclusaoRegistro.h"
 #include "app/base/Prompter.h"
 #include "app/base/RotinasGerais.h"
 #include "app/dados/InstrucoesEsquema.h"
@@ -277,18 +278,26 @@ bool TFRMMDFENEW::ConferirGravacao() {
     return true;
 }
 
+// The manifest shown, found by its key on the server before anything else: gone (perhaps by a delete whose outcome
+// was not known), the desk says so and shows the server's rows; the transaction locks it again (TravarManifesto).
 void TFRMMDFENEW::ExcluirMdfe() {
     TDataSet& mdfe = Aberto("tblmdfe");
     if (mdfe.IsEmpty()) return;
-    Reler();
     const std::string numero = NumeroAtual();
-    if (mdfe.FieldByName("enviado").AsInteger() == 1) {
-        Prompter().Mensagem("MDFE " + numero + " JA FOI ENVIADO E NAO PODE SER EXCLUIDO.");
-        return;
-    }
     const QVariant id = mdfe.FieldByName("id").Value();
     TConexaoBanco& conexao = sessao_.Modulo.zconection_talvi;
     const QVariant n = QString::fromStdString(numero);
+    const bool naoRelido = mdfe.NaoRelido();
+    const auto guardado = conexao.Consultar("SELECT `enviado` FROM `mdfe` WHERE `id` = ? AND `nummdfe` = ?", {id, n});
+    if (guardado.empty()) {
+        Reler();
+        throw ERegistroExcluido(TextoRegistroExcluido({"O MDF-E " + numero}, naoRelido));
+    }
+    if (guardado[0][0].toInt() == 1) {
+        Reler();
+        Prompter().Mensagem("MDFE " + numero + " JA FOI ENVIADO E NAO PODE SER EXCLUIDO.");
+        return;
+    }
     EmTransacaoMdfe(
         [&] {
             for (const TTabelaFilha& f : Filhas)
@@ -306,18 +315,32 @@ void TFRMMDFENEW::ExcluirMdfe() {
     RelerCtes();
 }
 
+// The line deleted is the one shown, found by its key under the manifest's lock, and the CT-e marked free is that
+// line's: gone, nothing is written, and the desk says so and shows the server's lines.
 void TFRMMDFENEW::ExcluirDocumento() {
     Aberto("tblnota");
     TDataSet& nfs = Aberto("tblmdfe_nfs");
     if (nfs.IsEmpty()) return;
-    if (!Prompter().Confirmar("Tem Certeza Que Deseja Excluir esse Documento?")) return;
+    const TRegistroMostrado linha{"O CTE " + nfs.FieldByName("nf").AsString() + " DO MDF-E " + NumeroAtual()};
+    if (!Prompter().Confirmar("Tem Certeza Que Deseja Excluir o CTE " + nfs.FieldByName("nf").AsString() +
+                              " do MDF-e " + NumeroAtual() + "?"))
+        return;
+    const QVariant id = nfs.FieldByName("id").Value();
     const std::string chave = nfs.FieldByName("chave").AsString();
-    EmTransacaoMdfe(
-        [&] {
-            MarcarCte(sessao_.Modulo.zconection_talvi, chave, NumeroAtual(), TAcaoMarca::ExcluirDocumento);
-            nfs.Delete();
-        },
-        true);
+    const bool naoRelido = nfs.NaoRelido();
+    try {
+        EmTransacaoMdfe(
+            [&] {
+                if (nfs.IsEmpty() || nfs.FieldByName("id").AsInteger() != id.toLongLong() || !nfs.TravarAtual())
+                    throw ERegistroExcluido(TextoRegistroExcluido(linha, naoRelido));
+                MarcarCte(sessao_.Modulo.zconection_talvi, chave, NumeroAtual(), TAcaoMarca::ExcluirDocumento);
+                nfs.Delete();
+            },
+            true);
+    } catch (const ERegistroExcluido&) {
+        Tentar([&] { Reler(); });
+        throw;
+    }
     RelerCtes();
 }
 

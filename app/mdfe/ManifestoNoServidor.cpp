@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/base/Arredondamento.h"
+#include "app/base/ExclusaoRegistro.h"
 #include "app/base/RotinasGerais.h"
 #include "app/base/TextoQt.h"
 #include "app/dados/module.h"
@@ -93,7 +94,7 @@ void EmTransacaoManifesto(Tfrmmodule& Modulo, const std::vector<TDataSet*>& Data
         for (TDataSet* d : DataSets) Tentar([&] { d->Cancel(); });
         for (size_t i = 0; i < DataSets.size(); ++i) Tentar([&] { DataSets[i]->VoltarSemReler(std::move(antes[i])); });
         // A refusal of the data read under the lock leaves the typing to be mended, as the checks before do.
-        if (dynamic_cast<const EPesoDaLinha*>(&Falha)) throw;
+        if (dynamic_cast<const EPesoDaLinha*>(&Falha) || dynamic_cast<const ERegistroExcluido*>(&Falha)) throw;
         RelancarAcrescido(Falha, NaoGravado);
     }
 }

@@ -17,6 +17,7 @@
 #include "app/base/CodigoSequencial.h"
 #include "app/base/ControlesDados.h"
 #include "app/base/EdicoesPendentes.h"
+#include "app/base/ExclusaoRegistro.h"
 #include "app/base/FabricaControles.h"
 #include "app/base/NavegacaoEnter.h"
 #include "app/base/PastasEmpresa.h"
@@ -276,7 +277,11 @@ void TFRMEMPRESAS::btnIncluirClick() {
 void TFRMEMPRESAS::btnGravarClick() { GravarEmpresa(Empresas()); }
 
 void TFRMEMPRESAS::btnExcluirClick() {
-    if (Prompter().Confirmar("Confirma a Exclusao deste ")) Empresas().Delete();
+    TDataSet& e = Empresas();
+    if (e.IsEmpty()) return;
+    const std::string empresa = e.FieldByName("Nome").AsString() + " (CNPJ " + e.FieldByName("CNPJ").AsString() + ")";
+    if (Prompter().Confirmar("Confirma a Exclusao da empresa " + empresa))
+        ExcluirRegistro(e, {"A EMPRESA " + empresa, true}, {}, [&] { e.Delete(); });
 }
 
 void TFRMEMPRESAS::btnAtualizarClick() {

@@ -14,6 +14,7 @@
 #include "app/base/CodigoSequencial.h"
 #include "app/base/ControlesDados.h"
 #include "app/base/EdicoesPendentes.h"
+#include "app/base/ExclusaoRegistro.h"
 #include "app/base/FabricaControles.h"
 #include "app/base/GradeDados.h"
 #include "app/base/NavegacaoEnter.h"
@@ -238,11 +239,24 @@ void TFRMTRANSPORTADORAS::btnAtualizarClick() {
     t.ApplyUpdates();
 }
 
+// The carrier shown is deleted in a transaction of its own (ExcluirRegistro), what other carriers hold typed stored
+// first: after a failure the window stays on it, and no delete stays pending for a later apply to write.
 void TFRMTRANSPORTADORAS::btnExcluirClick() {
     TDataSet& t = Transportadoras();
-    if (Prompter().Confirmar("Confirma a Exclusao deste Cliente")) t.Delete();
-    t.ApplyUpdates();
     AbrirTransportadoras(t);
+    const std::string transportadora =
+        t.IsEmpty() ? "" : t.FieldByName("Nome").AsString() + " (CNPJ " + t.FieldByName("CNPJ").AsString() + ")";
+    if (!t.IsEmpty() && Prompter().Confirmar("Confirma a Exclusao da transportadora " + transportadora)) {
+        const bool gravada = t.State() != TDataSetState::dsInsert;
+        t.Cancel();  // the typing of the carrier deleted; a carrier being included is merely dropped
+        t.ApplyUpdates();
+        if (gravada)
+            ExcluirRegistro(t, {"A TRANSPORTADORA " + transportadora, true}, {}, [&] {
+                t.Delete();
+                t.ApplyUpdates();
+            });
+    }
+    t.ApplyUpdates();
 }
 
 void TFRMTRANSPORTADORAS::btnLocalizarClick() { MostrarVizinha(sessao_, this, "Tfrmregistrotransp", "Registros", ""); }

@@ -14,6 +14,7 @@
 #include "app/base/CodigoSequencial.h"
 #include "app/base/ControlesDados.h"
 #include "app/base/EdicoesPendentes.h"
+#include "app/base/ExclusaoRegistro.h"
 #include "app/base/FabricaControles.h"
 #include "app/base/GradeDados.h"
 #include "app/base/JanelaComModo.h"
@@ -269,7 +270,11 @@ void TFRMclientes::btnGravarClick() {
 
 void TFRMclientes::btnExcluirClick() {
     TDataSet& c = Clientes();
-    if (Prompter().Confirmar("Confirma a Exclusao deste Cliente")) c.Delete();
+    if (!c.IsEmpty()) {
+        const std::string cliente = c.FieldByName("Codigo1").AsString() + " - " + c.FieldByName("Nome").AsString();
+        if (Prompter().Confirmar("Confirma a Exclusao do Cliente " + cliente))
+            ExcluirRegistro(c, {"O CLIENTE " + cliente}, {}, [&] { c.Delete(); });
+    }
     if (c.IsEmpty()) return;
     c.Edit();
     c.Post();

@@ -5,6 +5,7 @@
 #include <QHideEvent>
 #include <QPushButton>
 
+#include "app/base/ExclusaoRegistro.h"
 #include "app/base/FabricaControles.h"
 #include "app/base/Prompter.h"
 #include "app/dados/module.h"
@@ -66,8 +67,10 @@ void Tfrmregistro::DuploClique() { close(); }
 void Tfrmregistro::BitBtn1Click() {
     TQuery& resultado = Consulta();
     if (!resultado.Active() || resultado.IsEmpty()) return;
+    const std::string cliente =
+        resultado.FieldByName("Codigo1").AsString() + " - " + resultado.FieldByName("Nome").AsString();
     dialogoProprio_ = true;
-    const bool confirmado = Prompter().Confirmar("Confirma a Exclusao deste Cliente");
+    const bool confirmado = Prompter().Confirmar("Confirma a Exclusao do Cliente " + cliente);
     dialogoProprio_ = false;
-    if (confirmado) resultado.Delete();
+    if (confirmado) ExcluirRegistro(resultado, {"O CLIENTE " + cliente}, {}, [&] { resultado.Delete(); });
 }

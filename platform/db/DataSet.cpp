@@ -367,16 +367,6 @@ void TDataSet::CheckBrowseMode() {
     if (estado_ == TDataSetState::dsEdit || estado_ == TDataSetState::dsInsert) Post();
 }
 
-// A write the lost connection left undecided: the edit is dropped and the rows are read again, so that what the
-// window shows is what the server holds; the failure itself goes on to the window.
-void TDataSet::RelerAposIncerteza() {
-    Cancel();
-    try {
-        Reler();
-    } catch (const std::exception&) {
-    }
-}
-
 void TDataSet::Delete() {
     if (estado_ == TDataSetState::dsInsert) return Cancel();
     ExigirGravavel("Delete");
@@ -384,19 +374,27 @@ void TDataSet::Delete() {
     if (naoRelido_ && !IsEmpty()) {
         // The row shown is deleted only if the rows read again still hold it as shown.
         const std::vector<QVariant> mostrada = LinhaAtual().Valores;
-        RelerSeNaoRelido();
-        if (IsEmpty() || LinhaAtual().Valores != mostrada)
-            Falhar("o registro a apagar foi alterado ou apagado por outro usuário; confira-o");
+        if (!RelerSeNaoRelido())
+            Falhar(
+                "o registro a apagar não está mais no servidor, talvez apagado pela operação anterior, que ficou "
+                "sem resposta; a janela mostra o que o servidor guarda");
+        if (LinhaAtual().Valores != mostrada) Falhar("o registro a apagar foi alterado por outro usuário; confira-o");
     }
     if (IsEmpty()) Falhar("não há registro para apagar");
     const size_t indice = visiveis_[posicao_];
     TLinha& linha = linhas_[indice];
     if (!cache_) {
+        const bool propria = !conexao_->EmTransacao();
+        int64_t apagadas = 0;
         try {
-            ApagarLinha(linha);
-        } catch (const EResultadoIncerto&) {
-            RelerAposIncerteza();
-            throw;
+            apagadas = ApagarLinha(linha);
+        } catch (const EResultadoIncerto& Falha) {
+            RelancarExclusaoIncerta(Falha);
+        }
+        if (propria && apagadas == 0) {
+            Reler();
+            Falhar("o registro a apagar não está mais na tabela " + tabelaGravacao_ +
+                   " (foi apagado por outro usuário); a janela mostra o que o servidor guarda");
         }
     } else if (linha.Situacao != TSituacaoLinha::Inserida) {
         apagadas_.push_back(linha);

@@ -158,7 +158,10 @@ public:
     // as typed. When the link is lost after its COMMIT was sent (EResultadoIncerto), the rows are read again keeping
     // what is typed, as RelerSeNaoRelido reads them (a new row found stored is shown as stored), or, the server out of
     // reach, stay as they were, marked as not read again; the failure goes on saying which. A delete whose outcome
-    // the lost link left unknown drops the edit and reads the rows again.
+    // the lost link left unknown reads the rows again the same way: the row still stored, the dataset stays on it;
+    // gone, or the server out of reach, the rows stay as they were, the row shown, marked as not read again, and the
+    // next delete deletes it only when the rows read again still hold it (by its key) as shown, else refuses.
+    // A delete outside a transaction of the caller that finds the row gone refuses, and reads the rows again.
     void Edit();
     void Append();
     void Insert();
@@ -277,6 +280,11 @@ public:
     bool NaoRelido() const { return naoRelido_ || cacheEnviado_; }
     bool RelerSeNaoRelido();
 
+    // Inside a transaction of the caller: locks the current row on the server by its key (by every field without
+    // one) until the transaction ends, and returns whether the server still holds it; a row being inserted holds
+    // nothing to lock, and counts as held.
+    bool TravarAtual();
+
     // Rows are written back by the table's primary key; with this on, or on a table without one, by every field
     // with LIMIT 1.
     void SetWhereAll(bool TodasColunas) { todasColunas_ = TodasColunas; }
@@ -350,7 +358,12 @@ private:
     int Conhecidas() const { return static_cast<int>(visiveis_.size()); }
     void LerPendentes();
     void Reler();
-    void RelerAposIncerteza();
+    // After a write whose COMMIT the lost link left undecided: the rows are read again as RelerSeNaoRelido reads them
+    // (returning what it returns); when that fails they are put back as they were (VoltarSemReler) and Falha is raised
+    // on saying so.
+    bool RelerAposIncerto(const EResultadoIncerto& Falha);
+    // The same after a delete: the row deleted no longer stored, the rows stay as they were (VoltarSemReler).
+    [[noreturn]] void RelancarExclusaoIncerta(const EResultadoIncerto& Falha);
     // After a write whose COMMIT the lost link left undecided (Enviada: the key a new row was sent with): the rows
     // stay as they were, what is typed included, marked as not read again, and are read again at once as
     // RelerSeNaoRelido reads them; when that fails (the server out of reach, or a detail that cannot follow), they
@@ -383,7 +396,7 @@ private:
     void GravarNoServidor(TLinha& Linha);
     void GravarLinha(TLinha& Linha);
     void LerPadroesServidor(TLinha& Linha);
-    void ApagarLinha(const TLinha& Linha);
+    int64_t ApagarLinha(const TLinha& Linha);  // the rows deleted
     std::string CondicaoLinha(const TLinha& Linha, std::vector<QVariant>& Valores) const;
     void ExigirGravavel(const char* Operacao) const;
     void ConferirObrigatorios(const TLinha& Linha) const;
@@ -452,6 +465,13 @@ private:
 inline constexpr const char* TextoNaoRelido =
     " Não foi possível ler de novo o que o servidor guarda: a janela continua com o que foi digitado, que é "
     "conferido com o servidor antes de gravar de novo.";
+
+// What a delete whose COMMIT was left undecided adds to its message once the rows were read again.
+inline constexpr const char* TextoExclusaoFeita =
+    " O que o servidor guarda foi lido de novo: a exclusão foi feita. A janela continua mostrando o registro "
+    "excluído até ser lida de novo.";
+inline constexpr const char* TextoExclusaoNaoFeita =
+    " O que o servidor guarda foi lido de novo: a exclusão não foi feita, e a janela continua no registro.";
 
 class TDataSet::TMemoria {
     friend class TDataSet;

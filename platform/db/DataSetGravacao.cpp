@@ -117,10 +117,25 @@ void TDataSet::LerPadroesServidor(TLinha& Linha) {
         Linha.Valores[lidos[j]] = NormalizarValor(linhas[0][j], campos_[lidos[j]], nome_);
 }
 
-void TDataSet::ApagarLinha(const TLinha& Linha) {
+int64_t TDataSet::ApagarLinha(const TLinha& Linha) {
     std::vector<QVariant> valores;
     const std::string condicao = CondicaoLinha(Linha, valores);
-    conexao_->Executar("DELETE FROM " + Identificador(tabelaGravacao_) + " WHERE " + condicao + " LIMIT 1", valores);
+    return conexao_->Executar("DELETE FROM " + Identificador(tabelaGravacao_) + " WHERE " + condicao + " LIMIT 1",
+                              valores);
+}
+
+bool TDataSet::TravarAtual() {
+    ExigirAtivo();
+    if (IsEmpty()) return false;
+    const TLinha& linha = LinhaAtual();
+    if (linha.Originais.empty()) return true;  // a row being inserted: nothing stored to lock
+    std::vector<QVariant> valores;
+    const std::string condicao = CondicaoLinha(linha, valores);
+    return !conexao_
+                ->Consultar(
+                    "SELECT 1 FROM " + Identificador(tabelaGravacao_) + " WHERE " + condicao + " LIMIT 1 FOR UPDATE",
+                    valores)
+                .empty();
 }
 
 void TDataSet::SetNumeracao(const std::string& Coluna, std::function<int64_t()> Numerar,

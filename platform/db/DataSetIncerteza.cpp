@@ -16,17 +16,29 @@ constexpr const char* NaoFeita =
 
 }  // namespace
 
-void TDataSet::RelancarIncerto(const EResultadoIncerto& Falha, const std::optional<std::vector<QVariant>>& Enviada) {
-    chaveEnviada_ = chaveDaInclusao_ = Enviada;
+bool TDataSet::RelerAposIncerto(const EResultadoIncerto& Falha) {
     naoRelido_ = true;
     TMemoria antes = Memoria();
     try {
-        RelerSeNaoRelido();
+        return RelerSeNaoRelido();
     } catch (const std::exception&) {
         // The server out of reach, or a detail that cannot follow: the window keeps what it showed.
         VoltarSemReler(std::move(antes));
         RelancarAcrescido(Falha, TextoNaoRelido);
     }
+}
+
+void TDataSet::RelancarExclusaoIncerta(const EResultadoIncerto& Falha) {
+    TMemoria antes = Memoria();
+    const bool guardada = RelerAposIncerto(Falha);
+    // Gone, the row stays shown, so that a second click does not fall on the row after it.
+    if (!guardada) VoltarSemReler(std::move(antes));
+    RelancarAcrescido(Falha, guardada ? TextoExclusaoNaoFeita : TextoExclusaoFeita);
+}
+
+void TDataSet::RelancarIncerto(const EResultadoIncerto& Falha, const std::optional<std::vector<QVariant>>& Enviada) {
+    chaveEnviada_ = chaveDaInclusao_ = Enviada;
+    RelerAposIncerto(Falha);
     if (estado_ == TDataSetState::dsEdit && !Alterado()) Cancel();  // the server holds the edit as typed
     RelancarAcrescido(Falha, Editando() ? NaoFeita : Feita);
 }

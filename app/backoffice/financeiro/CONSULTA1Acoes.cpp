@@ -9,6 +9,7 @@
 #include "app/backoffice/financeiro/ConsultasLancamento.h"
 #include "app/backoffice/financeiro/ReciboMensalidade.h"
 #include "app/backoffice/financeiro/RelatorioLancamentos.h"
+#include "app/base/ExclusaoRegistro.h"
 #include "app/base/Prompter.h"
 #include "app/dados/module.h"
 #include "platform/db/ConexaoBanco.h"
@@ -132,7 +133,9 @@ void TFRMCONSULTA1::Quitar() {
 void TFRMCONSULTA1::Deletar() {
     ExecutarMostrandoErro([this] {
         TDataSet& lista = Lista();
-        if (lista.Active() && !lista.IsEmpty()) lista.Delete();
+        if (lista.Active() && !lista.IsEmpty())
+            ExcluirRegistro(lista, {"A PARCELA " + lista.FieldByName("Documento").AsString(), true}, {},
+                            [&] { lista.Delete(); });
     });
 }
 

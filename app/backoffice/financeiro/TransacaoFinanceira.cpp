@@ -36,10 +36,6 @@ bool ParcelaVazia(TDataSet& Parcelas) {
            Parcelas.FieldByName("Valor").IsNull();
 }
 
-std::string OndeMudou(bool NaoRelido) {
-    return NaoRelido ? " NO SERVIDOR, TALVEZ PELA OPERAÇÃO ANTERIOR, QUE FICOU SEM RESPOSTA" : " EM OUTRA ESTAÇÃO";
-}
-
 void EmTransacaoFinanceira(Tfrmmodule& Modulo, const std::function<void()>& Passos,
                            const std::function<void()>& Conferir) {
     // What a grid still holds typed goes into its row first, so that it is kept when the run fails; a value refused

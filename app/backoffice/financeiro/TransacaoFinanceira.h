@@ -3,6 +3,8 @@
 #include <functional>
 #include <string>
 
+#include "app/base/ExclusaoRegistro.h"  // OndeMudou
+
 class TDataSet;
 class Tfrmmodule;
 
@@ -22,10 +24,6 @@ class Tfrmmodule;
 // check on the server what the window showed of the row the steps act on.
 void EmTransacaoFinanceira(Tfrmmodule& Modulo, const std::function<void()>& Passos,
                            const std::function<void()>& Conferir = {});
-
-// Where a row a finance window showed changed or went, for its message: at another station, or, when the window
-// showed rows a failed run left not read again, perhaps by that run, whose outcome is not known.
-std::string OndeMudou(bool NaoRelido);
 
 // An open instalment begun with "+" that has neither due date nor value: no instalment.
 bool ParcelaVazia(TDataSet& Parcelas);

@@ -16,6 +16,7 @@
 #include "app/base/CamposDataSet.h"
 #include "app/base/ComTitulo.h"
 #include "app/base/ControlesDados.h"
+#include "app/base/ExclusaoRegistro.h"
 #include "app/base/FabricaControles.h"
 #include "app/base/NavegacaoEnter.h"
 #include "app/base/Prompter.h"
@@ -133,7 +134,8 @@ void TJanelaClientesCte::MostrarClientes() { Buscar("select * from clientes wher
 void TJanelaClientesCte::ExcluirCliente() {
     ExecutarMostrandoErro([this] {
         TDataSet& cli = Cliente();
-        if (cli.Active() && !cli.IsEmpty()) cli.Delete();
+        if (cli.Active() && !cli.IsEmpty())
+            ExcluirRegistro(cli, {"O CLIENTE " + cli.FieldByName("Nome").AsString()}, {}, [&] { cli.Delete(); });
     });
 }
 

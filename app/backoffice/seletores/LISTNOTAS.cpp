@@ -14,6 +14,7 @@
 #include "app/base/CamposDataSet.h"
 #include "app/base/ComTitulo.h"
 #include "app/base/EdicoesPendentes.h"
+#include "app/base/ExclusaoRegistro.h"
 #include "app/base/FabricaControles.h"
 #include "app/base/GradeDados.h"
 #include "app/base/NavegadorDados.h"
@@ -348,21 +349,15 @@ bool TFRMLISTNOTAS::PodeExcluir() {
 // The record and every line of its number go together, or nothing does.
 void TFRMLISTNOTAS::DeletarCteEItens() {
     ExecutarMostrandoErro([this] {
-        if (!Prompter().Confirmar("Tem Certeza Que Deseja Excluir essa Nota Fiscal?")) return;
         TDataSet& registros = Registros();
-        if (!registros.Active() || registros.IsEmpty() || !PodeExcluir()) return;
+        if (!registros.Active() || registros.IsEmpty()) return;
         const QVariant numero = registros.FieldByName("NotaFiscal").Value();
-        TConexaoBanco& conexao = modulo_.zconection_talvi;
-        try {
-            EmTransacao(conexao, [&] {
-                conexao.Executar("DELETE FROM itensnota WHERE NumNota = ?", {numero});
-                registros.Delete();
-            });
-        } catch (...) {
-            registros.Close();
-            registros.Open();
-            throw;
-        }
+        const std::string cte = numero.toString().toStdString();
+        if (!Prompter().Confirmar("Tem Certeza Que Deseja Excluir o CTE " + cte + "?") || !PodeExcluir()) return;
+        ExcluirRegistro(registros, {"O CTE " + cte}, {}, [&] {
+            registros.Conexao().Executar("DELETE FROM itensnota WHERE NumNota = ?", {numero});
+            registros.Delete();
+        });
         TDataSet& linhas = Linhas();
         linhas.Close();
         linhas.Open();
@@ -372,14 +367,17 @@ void TFRMLISTNOTAS::DeletarCteEItens() {
 void TFRMLISTNOTAS::DeletarSomenteCte() {
     ExecutarMostrandoErro([this] {
         TDataSet& registros = Registros();
-        if (registros.Active() && !registros.IsEmpty() && PodeExcluir()) registros.Delete();
+        if (registros.Active() && !registros.IsEmpty() && PodeExcluir())
+            ExcluirRegistro(registros, {"O CTE " + registros.FieldByName("NotaFiscal").AsString()}, {},
+                            [&] { registros.Delete(); });
     });
 }
 
 void TFRMLISTNOTAS::ExcluirItem() {
     ExecutarMostrandoErro([this] {
         TDataSet& linhas = Linhas();
-        if (linhas.Active() && !linhas.IsEmpty()) linhas.Delete();
+        if (linhas.Active() && !linhas.IsEmpty())
+            ExcluirRegistro(linhas, {"O ITEM " + linhas.FieldByName("ITEM").AsString()}, {}, [&] { linhas.Delete(); });
     });
 }
 

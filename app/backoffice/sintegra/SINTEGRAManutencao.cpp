@@ -4,6 +4,7 @@
 #include <QPlainTextEdit>
 
 #include "app/backoffice/sintegra/SINTEGRA.h"
+#include "app/base/ExclusaoRegistro.h"
 #include "app/base/Prompter.h"
 #include "app/dados/module.h"
 #include "platform/db/ConexaoBanco.h"
@@ -51,32 +52,31 @@ void TFRMSINTEGRA::VerificarNotasIncorretas() {
 
 void TFRMSINTEGRA::ExcluirApenasNF() {
     TDataSet& notas = Notas();
-    notas.Delete();
-    Aplicar(notas);
+    ExcluirRegistro(notas, {"A NF " + notas.FieldByName("NotaFiscal").AsString(), true}, {}, [&] {
+        notas.Delete();
+        Aplicar(notas);
+    });
 }
 
 // The lines and the record go together or not at all.
 void TFRMSINTEGRA::ExcluirNFComItens() {
     TDataSet& nota = DS("tblnota");
     TDataSet& itens = DS("tblitensnota");
-    try {
-        EmTransacao(modulo_.zconection_talvi, [&] {
-            while (!itens.IsEmpty()) itens.Delete();
-            Aplicar(itens);
-            nota.Delete();
-            Aplicar(nota);
-        });
-    } catch (...) {
-        Reler({&nota, &itens});
-        throw;
-    }
+    ExcluirRegistro(nota, {"A NF " + nota.FieldByName("NotaFiscal").AsString(), true}, {&itens}, [&] {
+        while (!itens.IsEmpty()) itens.Delete();
+        Aplicar(itens);
+        nota.Delete();
+        Aplicar(nota);
+    });
     if (Notas().Active()) Notas().Refresh();
 }
 
 void TFRMSINTEGRA::ExcluirItemNF() {
     TDataSet& itens = DS("tblitensnota");
-    itens.Delete();
-    Aplicar(itens);
+    ExcluirRegistro(itens, {"O ITEM " + itens.FieldByName("ITEM").AsString()}, {}, [&] {
+        itens.Delete();
+        Aplicar(itens);
+    });
 }
 
 void TFRMSINTEGRA::GravarDados() {

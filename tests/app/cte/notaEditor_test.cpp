@@ -9,6 +9,7 @@
 #include "EditorCteFixture.h"
 #include "RetransmissorBanco.h"
 #include "app/CliqueMouse.h"
+#include "app/ExclusaoAposFalha.h"
 #include "app/JanelasTeste.h"
 #include "app/base/ArquivosEstacao.h"
 #include "app/base/GradeDados.h"
@@ -297,7 +298,7 @@ TEST_F(EditorCte, ExcluirEnviadaERecusado) {
     Executar("INSERT INTO notassai (NotaFiscal, Saida, Enviada) VALUES ('8', 'X', 1)");
     Executar("INSERT INTO itensnota (NumNota, LocalEstoque) VALUES ('8', '101')");
     Abrir();
-    prompter_.EsperarConfirmacao("Tem Certeza Que Deseja Excluir esse CTE?", true);
+    prompter_.EsperarConfirmacao("Tem Certeza Que Deseja Excluir o CTE 8?", true);
     prompter_.EsperarMensagem("ESTE CTE JA FOI ENVIADO A RECEITA FEDERAL E NAO PODE SER EXCLUIDO DO BANCO DE DADOS.");
     J().BtExcluir->click();
     EXPECT_EQ(UltimaLinhaLog(), "Tentou excluir CTE  8 User u 01/10/2030 14:05:09");
@@ -305,7 +306,7 @@ TEST_F(EditorCte, ExcluirEnviadaERecusado) {
     EXPECT_EQ(Coluna("8", "Enviada"), "1");
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM itensnota"), "1");
 
-    prompter_.EsperarConfirmacao("Tem Certeza Que Deseja Excluir esse CTE?", false);
+    prompter_.EsperarConfirmacao("Tem Certeza Que Deseja Excluir o CTE 8?", false);
     J().BtExcluir->click();
     EXPECT_EQ(Coluna("8", "Enviada"), "1");
 }
@@ -321,7 +322,7 @@ TEST_F(EditorCte, ExcluirLevaLinhasMovimentoEParcelasEmAberto) {
         "(5, 'A RECEBER', 20), (5, 'PAGA', 30)");
     Abrir();
     ASSERT_EQ(J().EditNotaFiscal->text(), "9");
-    prompter_.EsperarConfirmacao("Tem Certeza Que Deseja Excluir esse CTE?", true);
+    prompter_.EsperarConfirmacao("Tem Certeza Que Deseja Excluir o CTE 9?", true);
     J().BtExcluir->click();
     EXPECT_EQ(Coluna("9", "NotaFiscal"), "(nenhum)");
     EXPECT_EQ(Contar("SELECT GROUP_CONCAT(LocalEstoque ORDER BY LocalEstoque) FROM itensnota"), "801");
@@ -333,6 +334,39 @@ TEST_F(EditorCte, ExcluirLevaLinhasMovimentoEParcelasEmAberto) {
     EXPECT_EQ(J().Edit1->text(), "8");
     EXPECT_FALSE(Nota().Filtered());
     EXPECT_FALSE(J().Modulo().zconection_talvi.EmTransacao());
+}
+
+// The deletes of the CT-e tab, each on the record or line shown (CT-e 10, its line K2), run by
+// ExcluirAposFalhaDoEnlace: after the lost COMMIT the window keeps showing it, and the next delete acts on it alone.
+TEST_F(EditorCte, ExcluirDeNovoAposFalhaDoEnlace) {
+    const auto preparar = [this] {
+        Executar("DELETE FROM notassai");
+        Executar("DELETE FROM itensnota");
+        Executar("INSERT INTO notassai (NotaFiscal, Saida) VALUES ('8', 'X'), ('9', 'X'), ('10', 'X')");
+        Executar("INSERT INTO itensnota (NumNota, CodBarra) VALUES ('9', 'K1'), ('10', 'K2'), ('10', 'K3')");
+        Abrir();
+    };
+    const auto botao = [this](const char* Nome) { return [this, Nome] { return J().findChild<QWidget*>(Nome); }; };
+    const auto mostrado = [this](const char* DataSet, const char* Campo) {
+        return [this, DataSet, Campo] { return J().Modulo().DataSet(DataSet).FieldByName(Campo).AsString(); };
+    };
+    const auto guardado = [this] {
+        return Contar(
+            "SELECT CONCAT((SELECT GROUP_CONCAT(NotaFiscal ORDER BY 0 + NotaFiscal) FROM notassai), ' | ', "
+            "(SELECT GROUP_CONCAT(CodBarra ORDER BY CodBarra) FROM itensnota))");
+    };
+    const TExclusaoJanela exclusoes[] = {
+        {"Excluir CTE", preparar, botao("BtExcluir"), "Tem Certeza Que Deseja Excluir o CTE 10?",
+         mostrado("tblnota", "NotaFiscal"), "10", guardado, "8,9 | K1",
+         "O CTE 10 FOI EXCLUÍDO NO SERVIDOR, TALVEZ PELA OPERAÇÃO ANTERIOR, QUE FICOU SEM RESPOSTA. Os registros "
+         "foram lidos de novo: confira-os antes de excluir."},
+        {"Excluir NFE selecionada", preparar, botao("btniten2"), "", mostrado("tblitensnota", "CodBarra"), "K2",
+         guardado, "8,9,10 | K1,K3",
+         "A NFE K2 FOI EXCLUÍDA NO SERVIDOR, TALVEZ PELA OPERAÇÃO ANTERIOR, QUE FICOU SEM RESPOSTA."},
+    };
+    for (const TExclusaoJanela& e : exclusoes)
+        ExcluirAposFalhaDoEnlace(
+            prompter_, [this]() -> TConexaoBanco& { return J().Modulo().zconection_talvi; }, e);
 }
 
 // "EDITAR/ALTERAR" puts the record and its current line into editing and logs; with no line, none is added.

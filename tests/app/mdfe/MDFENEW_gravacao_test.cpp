@@ -14,6 +14,7 @@
 #include "MontarManifestoFixture.h"
 #include "RetransmissorBanco.h"
 #include "app/CliqueMouse.h"
+#include "app/ExclusaoAposFalha.h"
 #include "fiscal/mdfe/ROZuMDFe.h"
 
 namespace mdfenew_gravacao_test {
@@ -212,5 +213,59 @@ TEST_F(GravarSemEnlace, SegundoGravarGuardaVeiculoETotaisUmaVez) {
 }
 
 }  // namespace
+
+// Manifests 2 (the lines of CT-e 8 and 9, both marked as in it) and 3 (a line of CT-e 7), the desk on 2.
+class ExcluirSemEnlace : public MesaMdfe {
+protected:
+    ExcluirSemEnlace() {
+        CteComChave("8", "CHAVE-8");
+        CteComChave("9", "CHAVE-9");
+    }
+    void Preparar() {
+        for (const char* tabela : {"mdfe", "mdfe_nfs"}) banco_.Conexao().Executar(std::string("DELETE FROM ") + tabela);
+        Manifesto("2", 0, {{"8", "CHAVE-8", 100, "10"}, {"9", "CHAVE-9", 100, "10"}});
+        Manifesto("3", 0, {{"7", "CHAVE-7", 100, "10"}});
+        banco_.Conexao().Executar(
+            "UPDATE `notassai` SET `TipoDocFisc` = '0', `ClasFisc_A` = '2' WHERE `NotaFiscal` IN ('8', '9')");
+        NovaMesa();
+        IrPara("2");
+        DS("tblmdfe_nfs").First();
+    }
+    // The manifests, their lines (manifest:CT-e) and the marks of CT-e 8 and 9 (TipoDocFisc and the manifest).
+    std::string Guardado() {
+        return Consultar(
+            "SELECT CONCAT_WS(' | ', (SELECT GROUP_CONCAT(`nummdfe` ORDER BY 0 + `nummdfe`) FROM `mdfe`), "
+            "(SELECT GROUP_CONCAT(CONCAT(`nummdfe`, ':', `nf`) ORDER BY `nummdfe`, `nf`) FROM `mdfe_nfs`), "
+            "(SELECT GROUP_CONCAT(CONCAT(`NotaFiscal`, ':', `TipoDocFisc`, COALESCE(CAST(`ClasFisc_A` AS CHAR), '')) "
+            "ORDER BY `NotaFiscal`) FROM `notassai` WHERE `NotaFiscal` IN ('8', '9')))")[0][0];
+    }
+};
+
+// "Excluir MDFE Atual" on manifest 2 and "Excluir CTE/NFE" on its line of CT-e 8, run by ExcluirAposFalhaDoEnlace:
+// after the lost COMMIT the desk keeps showing them, and the next click acts on them alone; only the CT-e of the line
+// deleted is marked free.
+TEST_F(ExcluirSemEnlace, SegundoExcluirSoNoQueAMesaMostra) {
+    const auto preparar = [this] { Preparar(); };
+    const auto botao = [this](const char* Nome) { return [this, Nome] { return M().findChild<QWidget*>(Nome); }; };
+    const auto mostrado = [this](const char* DataSet, const char* Campo) {
+        return [this, DataSet, Campo] { return DS(DataSet).FieldByName(Campo).AsString(); };
+    };
+    const auto guardado = [this] { return Guardado(); };
+    TExclusaoJanela exclusoes[] = {
+        {"Excluir MDFE Atual", preparar, botao("btnExcluir"), "", mostrado("tblmdfe", "nummdfe"), "2", guardado,
+         "3 | 3:7 | 8:1,9:1",
+         "O MDF-E 2 FOI EXCLUÍDO NO SERVIDOR, TALVEZ PELA OPERAÇÃO ANTERIOR, QUE FICOU SEM RESPOSTA. Os registros "
+         "foram lidos de novo: confira-os antes de excluir."},
+        {"Excluir CTE/NFE", preparar, botao("btnExcluirDoc"), "Tem Certeza Que Deseja Excluir o CTE 8 do MDF-e 2?",
+         mostrado("tblmdfe_nfs", "nf"), "8", guardado, "2,3 | 2:9,3:7 | 8:1,9:02",
+         "O CTE 8 DO MDF-E 2 FOI EXCLUÍDO NO SERVIDOR, TALVEZ PELA OPERAÇÃO ANTERIOR, QUE FICOU SEM RESPOSTA. Os "
+         "registros foram lidos de novo: confira-os antes de excluir."},
+    };
+    for (TExclusaoJanela& e : exclusoes) {
+        e.AcrescimoDoDataSet = false;  // the desk says itself that it shows what it showed before
+        ExcluirAposFalhaDoEnlace(
+            prompter_, [this]() -> TConexaoBanco& { return modulo_.zconection_talvi; }, e);
+    }
+}
 
 }  // namespace mdfenew_gravacao_test

@@ -206,7 +206,7 @@ TEST_F(MdfeGravar, MarcasPorAcao) {
         M().Gravar();
         DS("tblmdfe_nfs").First();
         if (c.handler == &TFRMMDFENEW::ExcluirDocumento)
-            prompter_.EsperarConfirmacao("Tem Certeza Que Deseja Excluir esse Documento?", true);
+            prompter_.EsperarConfirmacao("Tem Certeza Que Deseja Excluir o CTE 101 do MDF-e 5?", true);
         (M().*c.handler)();
         EXPECT_EQ(Marcas("CHAVE-A"), c.marcasA);
         EXPECT_EQ(Marcas("CHAVE-B"), c.marcasB);
@@ -218,7 +218,7 @@ TEST_F(MdfeGravar, MarcasPorAcao) {
 TEST_F(MdfeGravar, ExcluirDocumentoRespondidoNaoMudaNada) {
     M().Gravar();
     DS("tblmdfe_nfs").First();
-    prompter_.EsperarConfirmacao("Tem Certeza Que Deseja Excluir esse Documento?", false);
+    prompter_.EsperarConfirmacao("Tem Certeza Que Deseja Excluir o CTE 101 do MDF-e 5?", false);
     M().ExcluirDocumento();
     EXPECT_EQ(Linhas("mdfe_nfs", "nummdfe", "5"), 2);
     EXPECT_EQ(Marcas("CHAVE-A"), (std::vector<std::string>{"0", "5", "1", "1", "1", "1"}));

@@ -127,10 +127,10 @@ TEST_F(BuscaCadastros, DeletarClientePerguntaAntes) {
     janela->show();
     Digitar(Caixa(janela, "edtNome"), "ANA");
     GravarImagem(janela, "Tfrmregistro");
-    prompter_.EsperarConfirmacao("Confirma a Exclusao deste Cliente", false);
+    prompter_.EsperarConfirmacao("Confirma a Exclusao do Cliente 3 - ANA", false);
     janela->BitBtn1Click();
     EXPECT_EQ(ValorNoBanco("SELECT COUNT(*) FROM clientes WHERE Nome = 'ANA'"), "1");
-    prompter_.EsperarConfirmacao("Confirma a Exclusao deste Cliente", true);
+    prompter_.EsperarConfirmacao("Confirma a Exclusao do Cliente 3 - ANA", true);
     janela->BitBtn1Click();
     EXPECT_EQ(ValorNoBanco("SELECT COUNT(*) FROM clientes WHERE Nome = 'ANA'"), "0");
     EXPECT_EQ(ValorNoBanco("SELECT COUNT(*) FROM clientes"), "3");

@@ -9,6 +9,7 @@
 #include "PeerConsulta.h"
 #include "RelogioFixo.h"
 #include "app/ConsultaCancelada.h"
+#include "app/ExclusaoAposFalha.h"
 #include "app/base/CodigoSequencial.h"
 #include "app/base/JanelaComModo.h"
 #include "app/registries/clientes.h"
@@ -235,6 +236,25 @@ TEST_F(ClientesCadastro, GravarCompletaDataEIbge) {
     }
 }
 
+// "&Excluir" on ANA, run by ExcluirAposFalhaDoEnlace: the window keeps her after the lost COMMIT, and the next
+// "&Excluir" never falls on another client.
+TEST_F(ClientesCadastro, ExcluirDeNovoAposFalhaDoEnlace) {
+    ExcluirAposFalhaDoEnlace(
+        prompter_, [this]() -> TConexaoBanco& { return Clientes().Conexao(); },
+        {"&Excluir",
+         [this] {
+             Banco().Executar("DELETE FROM clientes WHERE Nome = 'ANA'");
+             Banco().Executar("INSERT INTO clientes (CNPJ, Codigo1, Nome) VALUES ('11.222.333/0001-81', 3, 'ANA')");
+             Clientes().Refresh();
+             ASSERT_TRUE(Clientes().Locate("Nome", {QString("ANA")}));
+         },
+         [this] { return janela_->findChild<QWidget*>("btnExcluir"); }, "Confirma a Exclusao do Cliente 3 - ANA",
+         [this] { return Clientes().FieldByName("Nome").AsString(); }, "ANA",
+         [this] { return ValorNoBanco("SELECT GROUP_CONCAT(Nome ORDER BY Nome) FROM clientes"); },
+         "BETA INSUMOS,O'BRIEN TRANSPORTES,ZULU FORNECEDORA",
+         "O CLIENTE 3 - ANA FOI EXCLUÍDO NO SERVIDOR, TALVEZ PELA OPERAÇÃO ANTERIOR, QUE FICOU SEM RESPOSTA."});
+}
+
 TEST_F(ClientesCadastro, EstrangeiroEExcluirRecusado) {
     const std::string cnpj = Clientes().FieldByName("CNPJ").AsString();
     janela_->findChild<QCheckBox*>("CheckBox1")->click();
@@ -248,7 +268,9 @@ TEST_F(ClientesCadastro, EstrangeiroEExcluirRecusado) {
                                                              {"Telefone", "0000000000"}};
     for (const auto& [campo, valor] : esperados) EXPECT_EQ(Clientes().FieldByName(campo).AsString(), valor) << campo;
     Clientes().Cancel();
-    prompter_.EsperarConfirmacao("Confirma a Exclusao deste Cliente", false);
+    prompter_.EsperarConfirmacao("Confirma a Exclusao do Cliente " + Clientes().FieldByName("Codigo1").AsString() +
+                                     " - " + Clientes().FieldByName("Nome").AsString(),
+                                 false);
     Clicar("btnExcluir");
     EXPECT_EQ(ValorNoBanco("SELECT COUNT(*) FROM clientes"), "4");
     EXPECT_EQ(Clientes().FieldByName("CNPJ").AsString(), cnpj);

@@ -218,10 +218,12 @@ TEST_F(Empresas, GravarCompletaObrigatorios) {
 }
 
 TEST_F(Empresas, ExcluirPergunta) {
-    prompter_.EsperarConfirmacao("Confirma a Exclusao deste ", false);
+    prompter_.EsperarConfirmacao(
+        "Confirma a Exclusao da empresa " + std::string(NomeBanco) + " (CNPJ 12.345.678/0001-95)", false);
     Clicar("btnExcluir");
     EXPECT_EQ(NaTabela("Codigo"), "1");
-    prompter_.EsperarConfirmacao("Confirma a Exclusao deste ", true);
+    prompter_.EsperarConfirmacao(
+        "Confirma a Exclusao da empresa " + std::string(NomeBanco) + " (CNPJ 12.345.678/0001-95)", true);
     Clicar("btnExcluir");
     EXPECT_EQ(NaTabela("Codigo"), "");
 }

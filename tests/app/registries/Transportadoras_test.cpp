@@ -9,6 +9,7 @@
 #include "CadastrosFixture.h"
 #include "PeerConsulta.h"
 #include "RelogioFixo.h"
+#include "app/ExclusaoAposFalha.h"
 #include "app/base/JanelaComModo.h"
 #include "app/base/JanelasVizinhas.h"
 #include "app/base/SeletoresCte.h"
@@ -108,6 +109,28 @@ TEST_F(Transportadoras, GravarAplicaAsAtualizacoes) {
     EXPECT_EQ(ValorNoBanco("SELECT Usuario FROM transp WHERE CNPJ = '77.888.999/0001-81'"), "ABC1D23");
 }
 
+// "&Excluir" on SUL CARGAS, run by ExcluirAposFalhaDoEnlace: the window keeps it after the lost COMMIT, and no delete
+// stays pending to fall with the next one on another carrier.
+TEST_F(Transportadoras, ExcluirDeNovoAposFalhaDoEnlace) {
+    ExcluirAposFalhaDoEnlace(
+        prompter_, [this]() -> TConexaoBanco& { return Transp().Conexao(); },
+        {"&Excluir",
+         [this] {
+             Banco().Executar("DELETE FROM transp");
+             Banco().Executar(
+                 "INSERT INTO transp (CNPJ, Nome) VALUES ('55.666.777/0001-81', 'RAPIDO NORTE'), "
+                 "('66.777.888/0001-81', 'SUL CARGAS')");
+             Clicar("btnAtualizar");
+             ASSERT_TRUE(Transp().Locate("Nome", {QString("SUL CARGAS")}));
+         },
+         [this] { return janela_->findChild<QWidget*>("btnExcluir"); },
+         "Confirma a Exclusao da transportadora SUL CARGAS (CNPJ 66.777.888/0001-81)",
+         [this] { return Edit("edtNome")->text().toStdString(); }, "SUL CARGAS",
+         [this] { return ValorNoBanco("SELECT GROUP_CONCAT(Nome ORDER BY Nome) FROM transp"); }, "RAPIDO NORTE",
+         "A TRANSPORTADORA SUL CARGAS (CNPJ 66.777.888/0001-81) FOI EXCLUÍDA NO SERVIDOR, TALVEZ PELA OPERAÇÃO "
+         "ANTERIOR, QUE FICOU SEM RESPOSTA."});
+}
+
 // Answered No, "&Excluir" deletes nothing but still applies what was pending and reopens the query.
 TEST_F(Transportadoras, ExcluirRespondidoNaoAplicaPendentes) {
     ASSERT_TRUE(Transp().Locate("Nome", {QString("SUL CARGAS")}));
@@ -115,7 +138,7 @@ TEST_F(Transportadoras, ExcluirRespondidoNaoAplicaPendentes) {
     Transp().FieldByName("Contato").SetAsString("RNTRC123");
     Transp().Post();
     EXPECT_EQ(ValorNoBanco("SELECT Contato FROM transp WHERE Nome = 'SUL CARGAS'"), "");
-    prompter_.EsperarConfirmacao("Confirma a Exclusao deste Cliente", false);
+    prompter_.EsperarConfirmacao("Confirma a Exclusao da transportadora SUL CARGAS (CNPJ 66.777.888/0001-81)", false);
     Clicar("btnExcluir");
     EXPECT_EQ(ValorNoBanco("SELECT Contato FROM transp WHERE Nome = 'SUL CARGAS'"), "RNTRC123");
     EXPECT_EQ(ValorNoBanco("SELECT COUNT(*) FROM transp"), "2");

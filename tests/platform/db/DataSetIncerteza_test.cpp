@@ -108,4 +108,65 @@ TEST(DataSetIncerteza, GravacaoComOCommitIncertoGuardaADigitacao) {
     }
 }
 
+// A delete outside any transaction (its own statement) on Bruno whose reply the lost link leaves undecided: run with
+// its reply lost or never delivered, the server out of reach for a few seconds after, or run with its reply lost and
+// the server answering again at once. The dataset keeps showing Bruno; the next delete, once the server answers,
+// deletes him when the first did not, and is refused when it did, the dataset then on the rows the server holds.
+// Neither ever falls on Ana or Carla.
+TEST(DataSetIncerteza, ExclusaoIncertaFicaNoRegistro) {
+    const std::string marca = "DELETE FROM `cli`";
+    const TCommitPerdido casos[] = {
+        {"reply lost, out of reach", {.Marca = marca, .RecusaSegundos = Recusa}, true},
+        {"never delivered, out of reach", {.Marca = marca, .PerderPedido = true, .RecusaSegundos = Recusa}, false},
+        {"reply lost, server back", {.Marca = marca}, true},
+    };
+    TBancoTemporario banco;
+    TConexaoBanco& conexao = banco.Conexao();
+    conexao.Executar("CREATE TABLE `cli` (`id` int NOT NULL PRIMARY KEY, `nome` varchar(60))");
+    const TParametrosConexao direta = conexao.Parametros();
+    const auto guardados = [&] {
+        TConexaoBanco outra(direta);
+        outra.Conectar();
+        return outra.Consultar("SELECT GROUP_CONCAT(`nome` ORDER BY `id`) FROM `cli`")[0][0].toString().toStdString();
+    };
+    for (const TCommitPerdido& c : casos) {
+        SCOPED_TRACE(c.Descricao);
+        conexao.Executar("DELETE FROM `cli`");
+        conexao.Executar("INSERT INTO `cli` (`id`, `nome`) VALUES (1, 'Ana'), (2, 'Bruno'), (3, 'Carla')");
+        TTable clientes("tblcli", conexao, "cli");
+        clientes.Open();
+        ASSERT_TRUE(clientes.Locate("nome", {QString("Bruno")}));
+
+        const TRetransmissor retransmissor(c.Falha);
+        Religar(conexao, retransmissor.Atraves(direta));
+        std::string falha;
+        try {
+            clientes.Delete();
+        } catch (const EResultadoIncerto& e) {
+            falha = e.what();
+        }
+        EXPECT_NE(falha.find(c.Falha.RecusaSegundos ? TextoNaoRelido : TextoExclusaoFeita), std::string::npos) << falha;
+        EXPECT_EQ(clientes.FieldByName("nome").AsString(), "Bruno");
+        EXPECT_EQ(clientes.RecordCount(), 3);
+        EXPECT_EQ(guardados(), c.Gravou ? "Ana,Carla" : "Ana,Bruno,Carla");
+
+        std::this_thread::sleep_for(std::chrono::seconds(c.Falha.RecusaSegundos) + std::chrono::milliseconds(500));
+        if (c.Gravou) {
+            try {
+                clientes.Delete();
+                ADD_FAILURE() << "the second delete was not refused";
+            } catch (const EBancoDados& e) {
+                EXPECT_NE(std::string(e.what()).find("o registro a apagar não está mais no servidor"),
+                          std::string::npos)
+                    << e.what();
+            }
+            EXPECT_EQ(clientes.RecordCount(), 2);
+        } else {
+            clientes.Delete();
+        }
+        EXPECT_EQ(guardados(), "Ana,Carla");
+        Religar(conexao, direta);
+    }
+}
+
 }  // namespace

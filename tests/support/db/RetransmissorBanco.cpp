@@ -65,6 +65,12 @@ std::vector<TCommitPerdido> CommitsPerdidos(int RecusaSegundos) {
          false}};
 }
 
+std::vector<TCommitPerdido> CommitsIncertos(int RecusaSegundos) {
+    std::vector<TCommitPerdido> casos = CommitsPerdidos(RecusaSegundos);
+    casos.push_back({"COMMIT run, its reply lost, the link up", {.Marca = "COMMIT", .Inteira = true}, true});
+    return casos;
+}
+
 void Religar(TConexaoBanco& Conexao, const TParametrosConexao& Parametros) {
     Conexao.Desconectar();
     Conexao.DefinirParametros(Parametros);

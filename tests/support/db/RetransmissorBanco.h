@@ -37,6 +37,8 @@ struct TCommitPerdido {
     bool Gravou;
 };
 std::vector<TCommitPerdido> CommitsPerdidos(int RecusaSegundos);
+// Those two, then the COMMIT run with its reply lost while new sessions are taken at once (the link up again).
+std::vector<TCommitPerdido> CommitsIncertos(int RecusaSegundos);
 
 // tests/peers/db_relay.py between connections and the test server, losing what Falha says; everything else passes.
 class TRetransmissor {

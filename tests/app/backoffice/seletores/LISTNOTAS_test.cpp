@@ -144,7 +144,9 @@ TEST_F(ListaCtes, Exclusoes) {
         janela_->ClicarRegistro(Linha(c.Numero));
         // The lines list stands on another CT-e's line, without district: the whole CT-e goes all the same.
         modulo_.DataSet("tblqitensnotassai").Last();
-        if (c.Resposta) prompter_.EsperarConfirmacao("Tem Certeza Que Deseja Excluir essa Nota Fiscal?", *c.Resposta);
+        if (c.Resposta)
+            prompter_.EsperarConfirmacao(std::string("Tem Certeza Que Deseja Excluir o CTE ") + c.Numero + "?",
+                                         *c.Resposta);
         if (c.Recusada)
             prompter_.EsperarMensagem(
                 "ESTE CTE JA FOI ENVIADO A RECEITA FEDERAL E NAO PODE SER EXCLUIDO DO BANCO DE DADOS.");

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "CteAtualFixture.h"
+#include "app/ExclusaoAposFalha.h"
 #include "app/base/RadioGroup.h"
 #include "app/dados/module.h"
 #include "platform/rtl/Arquivos.h"
@@ -225,6 +226,42 @@ TEST_F(Sintegra, ExcluirLinhaEApenasANota) {
     Clicar("btnExcluirNF");
     EXPECT_TRUE(Consultar("SELECT * FROM notassai").empty());
     EXPECT_EQ(Consultar("SELECT NumNota FROM itensnota"), std::vector<std::vector<std::string>>{{"7"}});
+}
+
+// The window's deletes, each on the row it shows (the main window's CT-e 8 with its lines, CT-e 8 of the selection,
+// the main window's line 81), run by ExcluirAposFalhaDoEnlace: after the lost COMMIT the row stays shown, and the
+// next click acts on it alone.
+TEST_F(Sintegra, ExcluirDeNovoAposFalhaDoEnlace) {
+    const auto preparar = [this] {
+        for (const char* tabela : {"notassai", "itensnota"})
+            modulo_.zconection_talvi.Executar(std::string("DELETE FROM ") + tabela);
+        NovoCte({{"NotaFiscal", "7"}, {"DataEmissao", QDate(2023, 3, 1)}},
+                {{{"LocalEstoque", "71"}}, {{"LocalEstoque", "72"}}});
+        NovoCte({{"NotaFiscal", "8"}, {"DataEmissao", QDate(2023, 3, 2)}},
+                {{{"LocalEstoque", "81"}}, {{"LocalEstoque", "82"}}});
+        Filtrar(3);
+        ASSERT_TRUE(DS("qnotassai").Locate("NotaFiscal", {QString("8")}));
+    };
+    const auto botao = [this](const char* Nome) { return [this, Nome] { return janela_->findChild<QWidget*>(Nome); }; };
+    const auto mostrado = [this](const char* DataSet, const char* Campo) {
+        return [this, DataSet, Campo] { return DS(DataSet).FieldByName(Campo).AsString(); };
+    };
+    const auto guardado = [this] {
+        return Consultar(
+            "SELECT CONCAT_WS(' | ', (SELECT GROUP_CONCAT(NotaFiscal ORDER BY NotaFiscal) FROM notassai), "
+            "(SELECT GROUP_CONCAT(LocalEstoque ORDER BY LocalEstoque) FROM itensnota))")[0][0];
+    };
+    const TExclusaoJanela exclusoes[] = {
+        {"EXCLUIR NF ATUAL C/ ITENS", preparar, botao("btnExcluirNFItens"), "", mostrado("tblnota", "NotaFiscal"), "8",
+         guardado, "7 | 71,72", "A NF 8 FOI EXCLUÍDA NO SERVIDOR, TALVEZ PELA OPERAÇÃO ANTERIOR"},
+        {"Excluir apenas a NF", preparar, botao("btnExcluirNF"), "", mostrado("qnotassai", "NotaFiscal"), "8", guardado,
+         "7 | 71,72,81,82", "A NF 8 FOI EXCLUÍDA NO SERVIDOR, TALVEZ PELA OPERAÇÃO ANTERIOR"},
+        {"EXCLUIR ITEM DA NF", preparar, botao("btnExcluirItem"), "", mostrado("tblitensnota", "LocalEstoque"), "81",
+         guardado, "7,8 | 71,72,82", "FOI EXCLUÍDO NO SERVIDOR, TALVEZ PELA OPERAÇÃO ANTERIOR"},
+    };
+    for (const TExclusaoJanela& e : exclusoes)
+        ExcluirAposFalhaDoEnlace(
+            prompter_, [this]() -> TConexaoBanco& { return modulo_.zconection_talvi; }, e);
 }
 
 TEST_F(Sintegra, GravarDados) {

@@ -5,12 +5,14 @@
 
 #include "app/base/ArquivosEstacao.h"
 #include "app/base/CamposDataSet.h"
+#include "app/base/FinanceiroCTe.h"
 #include "app/base/GradeDados.h"
 #include "app/base/Prompter.h"
 #include "app/base/RotinasGerais.h"
 #include "app/base/SeletoresCte.h"
 #include "app/base/TextoQt.h"
 #include "app/cte/nota.h"
+#include "app/cte/registro/ExclusaoCTe.h"
 #include "app/dados/NumeracaoDocumentos.h"
 #include "app/dados/module.h"
 #include "platform/rtl/DateTime.h"
@@ -139,8 +141,9 @@ void Tfrmnota::BitBtn5Click() { Navegar(*this, false); }
 
 void Tfrmnota::BitBtn3Click() { Navegar(*this, true); }
 
-// The lines, the movement and its open instalments go with the record in one transaction; settled instalments
-// stay. After a failure the datasets are read again, so that they show what the database still holds.
+// The lines, the movement and its open instalments go with the record in one transaction, as the server holds
+// them; settled instalments stay. After a failure the datasets are read again, so that they show what the database
+// still holds.
 void Tfrmnota::BtExcluirClick() {
     TDataSet& nota = modulo_.DataSet("tblnota");
     TDataSet& itens = modulo_.DataSet("tblitensnota");
@@ -154,22 +157,8 @@ void Tfrmnota::BtExcluirClick() {
         return;
     }
     TDataSet& movimentos = modulo_.DataSet("tbllancamento");
-    TDataSet& parcelas = modulo_.DataSet("tblduplicli");
     try {
-        EmTransacao(modulo_.zconection_talvi, [&] {
-            while (!itens.IsEmpty()) itens.Delete();
-            const QVariant movimento = nota.FieldByName("movimento").Value();
-            movimentos.Open();
-            parcelas.Open();
-            // A record without a movement has none to delete (a null would match a movement row without one).
-            if (!movimento.isNull() && movimentos.Locate("movimento;NOTAFISCAL", {movimento, Q(numero)})) {
-                while (!parcelas.IsEmpty()) parcelas.Delete();
-                movimentos.Delete();
-                for (TDataSet* ds : {&parcelas, &movimentos})
-                    if (ds->CachedUpdates()) ds->ApplyUpdates();
-            }
-            nota.Delete();
-        });
+        EmTransacao(modulo_.zconection_talvi, [&] { ApagarRegistroCTe(nota, itens); });
     } catch (...) {
         for (TDataSet* ds : {&nota, &movimentos}) {
             try {
@@ -180,6 +169,7 @@ void Tfrmnota::BtExcluirClick() {
         }
         throw;
     }
+    RelerFinanceiro(DataSetsFinanceiro(modulo_));
     RegistrarAcao("CTE Apagado ", numero);
     nota.SetFiltered(false);
     try {

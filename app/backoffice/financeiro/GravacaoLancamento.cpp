@@ -43,16 +43,19 @@ bool Tfrmlanca1::Lado(const char* Campo) const { return Movimentos().FieldByName
 
 void Tfrmlanca1::EmTransacao(const std::function<void()>& Passos) { EmTransacaoFinanceira(modulo_, Passos); }
 
-// The instalments' pending edits, then the movement's.
+// The instalments' pending edits, then the movement's; the movement's row locked first, as every writer of them
+// does.
 void Tfrmlanca1::Salvar(bool ComParcelaIniciada) {
     TDataSet& abertas = Abertas();
+    TDataSet& mov = Movimentos();
+    if (mov.Active() && !mov.IsEmpty() && mov.State() != TDataSetState::dsInsert) TravarMovimento(modulo_);
     if (ComParcelaIniciada || abertas.State() != TDataSetState::dsInsert) {
         abertas.EntregarPendentes();
         if (ParcelaVazia(abertas)) abertas.Cancel();
         abertas.CheckBrowseMode();
     }
     Quitadas().CheckBrowseMode();
-    Movimentos().CheckBrowseMode();
+    mov.CheckBrowseMode();
 }
 
 void Tfrmlanca1::Status(const char* Texto, bool Credito) {
@@ -112,12 +115,7 @@ void Tfrmlanca1::Excluir() {
         if (mov.State() == TDataSetState::dsInsert) {
             mov.Cancel();
         } else {
-            EmTransacao([&] {
-                TravarMovimento(modulo_);
-                ApagarParcelas(Abertas());
-                ApagarParcelas(Quitadas());
-                mov.Delete();
-            });
+            EmTransacao([this] { ApagarMovimento(modulo_); });
         }
         StatusDoMovimento();
     });

@@ -4,6 +4,7 @@
 
 #include "app/base/Arredondamento.h"
 #include "app/base/CamposDataSet.h"
+#include "app/base/TravasFinanceiro.h"
 #include "app/dados/module.h"
 #include "platform/db/DataSet.h"
 
@@ -40,10 +41,21 @@ void ApagarParcelas(TDataSet& Parcelas) {
     while (!Parcelas.IsEmpty()) Parcelas.Delete();
 }
 
-void TravarMovimento(Tfrmmodule& M) {
+bool TravarMovimento(Tfrmmodule& M) {
     TDataSet& mov = M.DataSet("tbllancamento");
-    mov.Conexao().Consultar("SELECT Movimento FROM lancbanco WHERE Movimento = ? FOR UPDATE",
-                            {mov.FieldByName("Movimento").Value()});
+    return TravarMovimento(mov.Conexao(), mov.FieldByName("Movimento").Value());
+}
+
+void ApagarMovimento(Tfrmmodule& M) {
+    TDataSet& mov = M.DataSet("tbllancamento");
+    // Everything goes as stored: a number typed over the movement's is not the one deleted, and no pending edit of
+    // an instalment about to go is written first.
+    for (const char* nome : {"tbllancamento", "tblduplicli", "TBLQUITADOS"}) M.DataSet(nome).Cancel();
+    const QVariant numero = mov.FieldByName("Movimento").Value();
+    TravarMovimento(M);
+    // Every instalment the server holds, those in neither view included (a state of their own).
+    ApagarParcelasNoServidor(mov.Conexao(), numero, false);
+    mov.Delete();
 }
 
 double QuitadoNoServidor(Tfrmmodule& M) {

@@ -43,12 +43,13 @@ bool Tfrmlanca1::Lado(const char* Campo) const { return Movimentos().FieldByName
 
 void Tfrmlanca1::EmTransacao(const std::function<void()>& Passos) { EmTransacaoFinanceira(modulo_, Passos); }
 
-// The instalments' pending edits, then the movement's; the movement's row locked first, as every writer of them
-// does.
+// The instalments' pending edits, then the movement's. With anything to write, the movement's row is locked first,
+// as every writer of them does, and a movement deleted meanwhile refuses it.
 void Tfrmlanca1::Salvar(bool ComParcelaIniciada) {
     TDataSet& abertas = Abertas();
     TDataSet& mov = Movimentos();
-    if (mov.Active() && !mov.IsEmpty() && mov.State() != TDataSetState::dsInsert) TravarMovimento(modulo_);
+    const bool pendente = abertas.Alterado() || Quitadas().Alterado() || mov.Alterado();
+    if (pendente && mov.Active() && !mov.IsEmpty() && mov.State() != TDataSetState::dsInsert) TravarMovimento(modulo_);
     if (ComParcelaIniciada || abertas.State() != TDataSetState::dsInsert) {
         abertas.EntregarPendentes();
         if (ParcelaVazia(abertas)) abertas.Cancel();

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "app/backoffice/financeiro/TransacaoFinanceira.h"
 #include "app/base/Arredondamento.h"
 #include "app/base/CamposDataSet.h"
 #include "app/base/TravasFinanceiro.h"
@@ -41,9 +42,11 @@ void ApagarParcelas(TDataSet& Parcelas) {
     while (!Parcelas.IsEmpty()) Parcelas.Delete();
 }
 
-bool TravarMovimento(Tfrmmodule& M) {
+void TravarMovimento(Tfrmmodule& M) {
     TDataSet& mov = M.DataSet("tbllancamento");
-    return TravarMovimento(mov.Conexao(), mov.FieldByName("Movimento").Value());
+    const QVariant numero = mov.ValorGravado("Movimento");
+    if (!TravarMovimento(mov.Conexao(), numero))
+        throw EROZuException(MovimentoExcluido(numero.toString().toStdString(), mov.NaoRelido()));
 }
 
 void ApagarMovimento(Tfrmmodule& M) {
@@ -51,8 +54,8 @@ void ApagarMovimento(Tfrmmodule& M) {
     // Everything goes as stored: a number typed over the movement's is not the one deleted, and no pending edit of
     // an instalment about to go is written first.
     for (const char* nome : {"tbllancamento", "tblduplicli", "TBLQUITADOS"}) M.DataSet(nome).Cancel();
-    const QVariant numero = mov.FieldByName("Movimento").Value();
     TravarMovimento(M);
+    const QVariant numero = mov.FieldByName("Movimento").Value();
     // Every instalment the server holds, those in neither view included (a state of their own).
     ApagarParcelasNoServidor(mov.Conexao(), numero, false);
     mov.Delete();

@@ -27,8 +27,10 @@ void ApagarParcelas(TDataSet& Parcelas);
 
 // Inside the caller's transaction, before the current movement's instalments are read or written: locks its row
 // (the first lock of every writer of them: app/base/TravasFinanceiro.h), so that a second station writing them
-// waits for this one and then sees what it stored. Whether the movement is stored.
-bool TravarMovimento(Tfrmmodule& M);
+// waits for this one and then sees what it stored. The row is the one the movement is stored as, whatever number
+// was typed over it; when the server no longer holds it, raises EROZuException saying so (MovimentoExcluido), so
+// that nothing of it is written: no instalment outlives its movement.
+void TravarMovimento(Tfrmmodule& M);
 // Inside the caller's transaction: deletes the current movement, as stored, and every instalment the server holds
 // for it under its lock, whatever their state; pending edits of the movement and of both views are dropped. Raises
 // the data layer's failure.

@@ -26,6 +26,8 @@ void EmTransacaoFinanceira(Tfrmmodule& Modulo, const std::function<void()>& Pass
 // Where a row a finance window showed changed or went, for its message: at another station, or, when the window
 // showed rows a failed run left not read again, perhaps by that run, whose outcome is not known.
 std::string OndeMudou(bool NaoRelido);
+// The refusal of a run on movement Movimento, which the server no longer holds (OndeMudou tells where it went).
+std::string MovimentoExcluido(const std::string& Movimento, bool NaoRelido);
 
 // An open instalment begun with "+" that has neither due date nor value: no instalment.
 bool ParcelaVazia(TDataSet& Parcelas);

@@ -81,12 +81,12 @@ TEST_F(ExclusaoCTe, GravacaoEExclusaoDeOutraEstacao) {
             Executar(std::string("DELETE FROM `") + tabela + "`");
         NovoRegistro("8", {}, {{{"ValorUnit", 350.0}}});
         J().PageControl->setCurrentIndex(1);
-        const bool gravacaoPrimeiro =
-            c.Ordem == TOrdem::GravacaoAntes || c.Ordem == TOrdem::ExclusaoDuranteGravacao;
+        const bool gravacaoPrimeiro = c.Ordem == TOrdem::GravacaoAntes || c.Ordem == TOrdem::ExclusaoDuranteGravacao;
         const auto gravarEmA = [&] {
             if (!gravacaoPrimeiro)
-                prompter_.EsperarErro("GRAVAR CTE: O CT-e 8 foi excluído do servidor enquanto esta tela o mostrava: "
-                                      "nada foi gravado.");
+                prompter_.EsperarErro(
+                    "GRAVAR CTE: O CT-e 8 foi excluído do servidor enquanto esta tela o mostrava: "
+                    "nada foi gravado.");
             ClicarComMouse(J().BitBtn12);
         };
 

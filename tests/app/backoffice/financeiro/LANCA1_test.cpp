@@ -1419,6 +1419,40 @@ TEST_F(Financeiro, PlanosDeDuasEstacoesConcordam) {
     }
 }
 
+// The window shows a movement that another station then deletes, with its instalments: the clerk's "&Gravar" of an
+// instalment begun with "+" and typed, or a payment form chosen, is refused naming the movement, and no instalment
+// is stored for it.
+TEST_F(Financeiro, MovimentoExcluidoEmOutraEstacaoNaoGanhaParcelas) {
+    PreencherTabelaInicial(banco_.Conexao(), TTabelaInicial::FormasPagamento);
+    TDataSet& abertas = DS("tblduplicli");
+    int numero = 90;
+    for (const bool forma : {false, true}) {
+        SCOPED_TRACE(forma ? "payment form chosen" : "instalment typed, then \"&Gravar\"");
+        Movimento(numero, {{"Entrada", "X"}, {"ValorTotalNOTA", 300.0}, {"DataEmissao", QDate(2023, 3, 1)}});
+        Parcela(numero, "A RECEBER", 300, "30 DIAS");
+        MostrarAtiva(numero);
+        if (!forma) {
+            janela_->findChild<QToolButton*>("navAbertasIncluir")->click();
+            ASSERT_EQ(abertas.State(), TDataSetState::dsInsert);
+            DigitarNaAberta(*janela_, abertas, 2, "10/04/2023");
+            DigitarNaAberta(*janela_, abertas, 3, "150,50");
+        }
+        Sql("DELETE FROM lancpag WHERE Numnota = " + std::to_string(numero));  // another station's "&Excluir"
+        Sql("DELETE FROM lancbanco WHERE Movimento = " + std::to_string(numero));
+
+        prompter_.EsperarErro("O MOVIMENTO " + std::to_string(numero) +
+                              " FOI EXCLUÍDO EM OUTRA ESTAÇÃO. Os movimentos foram lidos de novo: confira-os antes "
+                              "de alterá-los.");
+        if (forma)
+            TrocarForma(*janela_, "30/60");
+        else
+            QTest::mouseClick(janela_->btnGravar, Qt::LeftButton);
+        EXPECT_EQ(Linhas(numero), TLinhas{});
+        EXPECT_EQ(ColunaMov(numero, "Movimento"), "(nenhum)");
+        ++numero;
+    }
+}
+
 // Another station settling the open instalment of a movement, on its own data module and connection: it reads the
 // movement and stands on the instalment at once, then, once let go, receives 350 of the 700 shown ("ALTERACAO DE
 // VALORES") when Parcial, else settles it whole. With Segurar, it holds its transaction open as its first row is
@@ -1445,7 +1479,7 @@ void BaixarNaOutraEstacao(TEstacaoParalela& E, TConfiguracaoBanco Config, int Mo
 // "&Excluir" of a receivable (700 open, 200 received) while another station receives part of the open instalment
 // (the rest stays open) or all of it: the settlement before or after the delete, or meeting it with either one's
 // transaction open. No instalment outlives the movement; the second to come sees what the first did: the delete
-// takes the settlement's rows too, or the settlement is refused naming the instalment gone. Nobody meets a deadlock.
+// takes the settlement's rows too, or the settlement is refused naming the movement gone. Nobody meets a deadlock.
 TEST_F(Financeiro, ExcluirEnquantoOutraEstacaoBaixa) {
     enum class TOrdem { BaixaAntes, ExclusaoAntes, BaixaDuranteExclusao, ExclusaoDuranteBaixa };
     const struct {
@@ -1467,9 +1501,6 @@ TEST_F(Financeiro, ExcluirEnquantoOutraEstacaoBaixa) {
             Movimento(numero, {{"Entrada", "X"}, {"ValorTotalNOTA", 900.0}});
             Parcela(numero, "RECEBIDA", 200, "A VISTA");
             Parcela(numero, "A RECEBER", 700, "30 DIAS");
-            const std::string aberta =
-                Consultar("SELECT Documento FROM lancpag WHERE Quitado = 'A RECEBER' AND Numnota = " +
-                          std::to_string(numero))[0][0];
             MostrarAtiva(numero);
             const bool segurar = o.Ordem == TOrdem::ExclusaoDuranteBaixa;
             std::atomic<bool> dentro = false, excluido = false;
@@ -1496,9 +1527,9 @@ TEST_F(Financeiro, ExcluirEnquantoOutraEstacaoBaixa) {
 
             const bool baixaPrimeiro = o.Ordem == TOrdem::BaixaAntes || o.Ordem == TOrdem::ExclusaoDuranteBaixa;
             EXPECT_EQ(b.Falha, baixaPrimeiro ? ""
-                                             : "A DUPLICATA " + aberta +
-                                                   " FOI EXCLUÍDA EM OUTRA ESTAÇÃO. As duplicatas foram lidas de "
-                                                   "novo: confira-as antes de alterá-las.");
+                                             : "O MOVIMENTO " + std::to_string(numero) +
+                                                   " FOI EXCLUÍDO EM OUTRA ESTAÇÃO. Os movimentos foram lidos de "
+                                                   "novo: confira-os antes de alterá-los.");
             EXPECT_EQ(ColunaMov(numero, "Movimento"), "(nenhum)");
             EXPECT_EQ(Linhas(numero), TLinhas{});
             ++numero;

@@ -259,7 +259,7 @@ void ApagarFinanceiroCTe(TDataSet& Nota, bool SoDoTipoNF, const std::string& Efe
     if (!TravarMovimento(conexao, movimento)) return;
     const std::string tipo = SoDoTipoNF ? " AND EspecieNota = 'NF'" : "";
     if (conexao
-            .Consultar("SELECT 1 FROM lancbanco WHERE Movimento = ? AND NotaFiscal = ?" + tipo,
+            .Consultar("SELECT 1 FROM lancbanco WHERE Movimento = ? AND NotaFiscal = ?" + tipo + " FOR UPDATE",
                        {movimento, Nota.FieldByName("NotaFiscal").Value()})
             .empty())
         return;

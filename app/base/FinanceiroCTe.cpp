@@ -6,7 +6,13 @@
 
 #include "app/base/CamposDataSet.h"
 #include "app/base/CodigoSequencial.h"
+#include "app/base/RotinasGerais.h"
+#include "app/base/TravasFinanceiro.h"
+#include "app/dados/module.h"
+#include "platform/db/ConexaoBanco.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/EscritorDDL.h"
+#include "platform/rtl/Excecoes.h"
 
 namespace {
 
@@ -62,25 +68,23 @@ void GravarMovimento(TDataSet& Nota, TDataSet& Mov, const std::string& Formpag, 
     Copiar(Mov, "Movimento", Nota, "movimento");
 }
 
-// The movement the stored record links to, read with the record's row locked until the transaction ends: another
-// workstation may have saved the record since this window read it and made its movement, which the window's copy
-// does not name. A record not stored yet, or stored without a movement, keeps the window's link.
+constexpr const char* NadaGravado = "nada foi gravado.";
+
+// The movement the stored record links to, read with the record's row locked: another workstation may have saved
+// the record since this window read it and made its movement, which the window's copy does not name. A record not
+// stored yet, or stored without a movement, keeps the window's link.
 void LerMovimentoGravado(TDataSet& Nota) {
-    const QVariant indice = Nota.FieldByName("INDEX").Value();
-    if (indice.isNull()) return;
-    const auto linhas =
-        Nota.Conexao().Consultar("SELECT `movimento` FROM `notassai` WHERE `INDEX` = ? FOR UPDATE", {indice});
-    if (!linhas.empty() && !linhas[0][0].isNull()) Nota.FieldByName("movimento").SetValue(linhas[0][0]);
+    const QVariant movimento = TravarNota(Nota, "movimento", NadaGravado);
+    if (!movimento.isNull()) Nota.FieldByName("movimento").SetValue(movimento);
 }
 
-// The movement's instalments, locked until the transaction ends before anything of the movement is written, so
-// that the rows read next are the server's and stay so: a settlement at another station waits for this save, or
-// this save for the settlement, which is then seen settled. A settlement locks its instalment and then the
-// movement; this save takes them in the same order, so that neither waits on the other in a circle.
+// The movement's row and then its instalments, locked until the transaction ends before anything of the movement
+// is written, so that the rows read next are the server's and stay so: a settlement at another station waits for
+// this save, or this save for the settlement, which is then seen settled.
 void TravarParcelas(TDataSet& Nota) {
     const QVariant movimento = Nota.FieldByName("movimento").Value();
-    if (!movimento.isNull())
-        Nota.Conexao().Consultar("SELECT 1 FROM `lancpag` WHERE `Numnota` = ? FOR UPDATE", {movimento});
+    if (!TravarMovimento(Nota.Conexao(), movimento)) return;
+    Nota.Conexao().Consultar("SELECT 1 FROM `lancpag` WHERE `Numnota` = ? FOR UPDATE", {movimento});
 }
 
 // Read again: the finance window and other workstations change these tables too.
@@ -165,6 +169,15 @@ void ParcelasAPrazo(TDataSet& Nota, const TDataSetsFinanceiro& F, const TPrazo& 
 
 }  // namespace
 
+TDataSetsFinanceiro DataSetsFinanceiro(Tfrmmodule& Modulo) {
+    return {Modulo.DataSet("tbllancamento"), Modulo.DataSet("tblduplicli"), Modulo.DataSet("TBLQUITADOS")};
+}
+
+void RelerFinanceiro(const TDataSetsFinanceiro& F) {
+    for (TDataSet* d : {&F.Movimentos, &F.Abertas, &F.Quitadas})
+        if (d->Active()) Tentar([d] { d->Refresh(); });
+}
+
 TPrazo PrazoDosBoletos(const std::string (&Boletos)[4]) {
     TPrazo prazo;
     for (int k = 1; k <= 4; ++k)
@@ -226,4 +239,30 @@ void GravarParcelasCTe(TDataSet& Nota, const TDataSetsFinanceiro& F, const TPraz
     const TLadoFinanceiro lado = LadoDaNota(Campo(Nota, "Entrada"), Campo(Nota, "Saida"));
     GravarMovimento(Nota, F.Movimentos, Prazo.Texto, lado);
     ParcelasAPrazo(Nota, F, Prazo, lado);
+}
+
+QVariant TravarNota(TDataSet& Nota, const std::string& Coluna, const std::string& Efeito) {
+    const QVariant indice = Nota.FieldByName("INDEX").Value();
+    if (indice.isNull()) return Nota.FieldByName(Coluna).Value();
+    const auto linhas = Nota.Conexao().Consultar(
+        "SELECT " + Identificador(Coluna) + " FROM `notassai` WHERE `INDEX` = ? FOR UPDATE", {indice});
+    if (linhas.empty())
+        throw EROZuException("O CT-e " + Nota.FieldByName("NotaFiscal").AsString() +
+                             " foi excluído do servidor enquanto esta tela o mostrava: " + Efeito);
+    return linhas[0][0];
+}
+
+void ApagarFinanceiroCTe(TDataSet& Nota, bool SoDoTipoNF, const std::string& Efeito) {
+    const QVariant movimento = TravarNota(Nota, "movimento", Efeito);
+    TConexaoBanco& conexao = Nota.Conexao();
+    // A record without a movement has none to delete (a null would match a movement row without one).
+    if (!TravarMovimento(conexao, movimento)) return;
+    const std::string tipo = SoDoTipoNF ? " AND EspecieNota = 'NF'" : "";
+    if (conexao
+            .Consultar("SELECT 1 FROM lancbanco WHERE Movimento = ? AND NotaFiscal = ?" + tipo + " FOR UPDATE",
+                       {movimento, Nota.FieldByName("NotaFiscal").Value()})
+            .empty())
+        return;
+    ApagarParcelasNoServidor(conexao, movimento, true);
+    conexao.Executar("DELETE FROM lancbanco WHERE Movimento = ?", {movimento});
 }

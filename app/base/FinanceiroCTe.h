@@ -3,7 +3,10 @@
 #include <functional>
 #include <string>
 
+#include <QVariant>
+
 class TDataSet;
+class Tfrmmodule;
 
 // The finance entries of a CT-e record: one movement of lancbanco (kind "NF") and its instalments in lancpag. The
 // record's save and the instalment window write them through here alike.
@@ -15,6 +18,11 @@ struct TDataSetsFinanceiro {
     TDataSet& Abertas;
     TDataSet& Quitadas;
 };
+// tbllancamento, tblduplicli and TBLQUITADOS of Modulo.
+TDataSetsFinanceiro DataSetsFinanceiro(Tfrmmodule& Modulo);
+// Those of F that are open read again, after a transaction that wrote the entries on the server committed or
+// rolled back; one that cannot be read is left for its next read.
+void RelerFinanceiro(const TDataSetsFinanceiro& F);
 
 // The payment term of an "A PRAZO" record: n instalments and the term "30 dias" ... "30/60/90/120 dias" (n = 0:
 // none, an empty term).
@@ -46,18 +54,33 @@ TLadoFinanceiro LadoDaNota(const std::string& Entrada, const std::string& Saida)
 // other condition writes nothing. The record's movement is the one whose Movimento, NotaFiscal and EspecieNota
 // are the record's movimento, NotaFiscal and "NF"; it is rewritten, or made with a new Movimento (CodigoNovo: the
 // highest + 1, 1 for the first, never one another workstation took) and linked through the record's movimento. The
-// movimento is the stored record's, read with its row locked until the caller's transaction ends (the window's own
-// when the stored record has none), so that two workstations saving one record make one movement; the movement's
-// instalments are then read as the server holds them, their rows locked until that transaction ends, so that a
-// settlement at another workstation is never undone. "A VISTA" replaces every instalment of the movement with one
+// movimento is the stored record's (TravarNota; the window's own when the stored record has none), so that two
+// workstations saving one record make one movement; the movement's row and then its instalments are locked until
+// that transaction ends and read as the server holds them, so that a settlement at another workstation is never
+// undone. "A VISTA" replaces every instalment of the movement with one
 // settled "RECEBIDA" instalment; "A PRAZO" writes the record's BOLETO/VENC/VALOR slots (n from PrazoDosBoletos)
 // over the open instalments of those slots, in their own rows, drops the open ones of other slots and keeps those
 // already settled, never writing their slot again. Raises
-// EBancoDados for a failing read or post (a NotaFiscal that is no number included), leaving the work part done
-// for the caller's rollback. Progresso receives the gauge values of the steps.
+// EBancoDados for a failing read or post (a NotaFiscal that is no number included), and TravarNota's refusal for a
+// record deleted meanwhile, leaving the work part done for the caller's rollback. Progresso receives the gauge values
+// of the steps.
 void GravarFinanceiroCTe(TDataSet& Nota, const TDataSetsFinanceiro& Financeiro,
                          const std::function<void(int)>& Progresso);
 
 // The instalment window's generation: the movement and open instalments of an "A PRAZO" record, as above, with
 // n and the term given and the side of the record (LadoDaNota). n = 0 writes nothing. Raises as above.
 void GravarParcelasCTe(TDataSet& Nota, const TDataSetsFinanceiro& Financeiro, const TPrazo& Prazo);
+
+// The column Coluna of the record current in Nota as the server holds it (notassai, by its key INDEX), the row
+// locked until the caller's transaction ends: the first lock of every writer of a CT-e record and its finance
+// entries (TravasFinanceiro.h), so that of a save and a delete of one record the second waits for the first and
+// reads what it left. A record not stored yet (no INDEX) gives the window's value. Raises EROZuException "O CT-e n
+// foi excluído do servidor enquanto esta tela o mostrava: " followed by Efeito when the stored record is gone.
+QVariant TravarNota(TDataSet& Nota, const std::string& Coluna, const std::string& Efeito);
+
+// Inside the caller's transaction, for the record current in Nota about to be deleted or cancelled: deletes its
+// movement as the server holds it (Movimento the stored record's movimento, read under TravarNota, NotaFiscal the
+// record's, and EspecieNota "NF" when SoDoTipoNF) with that movement's open instalments; settled instalments stay.
+// Locks in the order above; nothing for a record without such a movement. Raises as TravarNota, and EBancoDados.
+// The caller reads the finance datasets again once it commits.
+void ApagarFinanceiroCTe(TDataSet& Nota, bool SoDoTipoNF, const std::string& Efeito);

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/base/FinanceiroCTe.h"
 #include "app/base/PastasEmpresa.h"
 #include "app/base/Prompter.h"
 #include "app/base/RotinasGerais.h"
@@ -68,34 +69,17 @@ void MarcarCancelada(TDataSet& Nota) {
     Nota.Post();
 }
 
-// The record's movement (kind "NF") and its open instalments go in one transaction; settled instalments stay.
-// After a failure the datasets are read again, so that they show what the database still holds.
+// The record's movement (kind "NF") and its open instalments go in one transaction, as the server holds them;
+// settled instalments stay. The finance datasets are read again, so that they show what the database holds.
 void RemoverFinanceiro(Tfrmmodule& Modulo, TDataSet& Nota) {
-    const QVariant movimento = Nota.FieldByName("movimento").Value();
-    // A record without a movement has none to remove (a null would match a movement row without one).
-    if (movimento.isNull()) return;
-    const QVariant numero = Nota.FieldByName("NotaFiscal").Value();
-    TDataSet& movimentos = Modulo.DataSet("tbllancamento");
-    TDataSet& parcelas = Modulo.DataSet("tblduplicli");
     try {
-        EmTransacao(Modulo.zconection_talvi, [&] {
-            movimentos.Open();
-            movimentos.Refresh();
-            if (!movimentos.Locate("movimento;NOTAFISCAL;ESPECIENOTA", {movimento, numero, QString("NF")})) return;
-            parcelas.Open();
-            while (!parcelas.IsEmpty()) parcelas.Delete();
-            movimentos.Delete();
-            for (TDataSet* ds : {&parcelas, &movimentos})
-                if (ds->CachedUpdates()) ds->ApplyUpdates();
-        });
+        EmTransacao(Modulo.zconection_talvi,
+                    [&] { ApagarFinanceiroCTe(Nota, true, "o financeiro não foi excluído."); });
     } catch (...) {
-        for (TDataSet* ds : {&parcelas, &movimentos})
-            Tentar([ds] {
-                ds->Close();
-                ds->Open();
-            });
+        RelerFinanceiro(DataSetsFinanceiro(Modulo));
         throw;
     }
+    RelerFinanceiro(DataSetsFinanceiro(Modulo));
 }
 
 void RegistrarCancelamento(Tfrmnota& J, const TPedidoCancelamento& Pedido, const std::string& PdfEvento) {

@@ -6,12 +6,14 @@
 #include "app/base/ArquivosEstacao.h"
 #include "app/base/CamposDataSet.h"
 #include "app/base/ExclusaoRegistro.h"
+#include "app/base/FinanceiroCTe.h"
 #include "app/base/GradeDados.h"
 #include "app/base/Prompter.h"
 #include "app/base/RotinasGerais.h"
 #include "app/base/SeletoresCte.h"
 #include "app/base/TextoQt.h"
 #include "app/cte/nota.h"
+#include "app/cte/registro/ExclusaoCTe.h"
 #include "app/dados/NumeracaoDocumentos.h"
 #include "app/dados/module.h"
 #include "platform/rtl/DateTime.h"
@@ -140,9 +142,9 @@ void Tfrmnota::BitBtn5Click() { Navegar(*this, false); }
 
 void Tfrmnota::BitBtn3Click() { Navegar(*this, true); }
 
-// The lines, the movement and its open instalments go with the record in one transaction; settled instalments
-// stay. The record deleted is the one shown, found by its key (ExcluirRegistro); after a failure the window stays on
-// it.
+// The lines, the movement and its open instalments go with the record in one transaction, as the server holds
+// them; settled instalments stay. The record deleted is the one shown, found by its key (ExcluirRegistro); after
+// a failure the window stays on it.
 void Tfrmnota::BtExcluirClick() {
     TDataSet& nota = modulo_.DataSet("tblnota");
     TDataSet& itens = modulo_.DataSet("tblitensnota");
@@ -155,27 +157,13 @@ void Tfrmnota::BtExcluirClick() {
         RegistrarAcao("Tentou excluir CTE  ", numero, "Tentou excluir CTE ");
         return;
     }
-    TDataSet& movimentos = modulo_.DataSet("tbllancamento");
-    TDataSet& parcelas = modulo_.DataSet("tblduplicli");
     try {
-        ExcluirRegistro(nota, {"O CTE " + numero}, {&itens, &movimentos, &parcelas}, [&] {
-            while (!itens.IsEmpty()) itens.Delete();
-            const QVariant movimento = nota.FieldByName("movimento").Value();
-            movimentos.Open();
-            parcelas.Open();
-            // A record without a movement has none to delete (a null would match a movement row without one).
-            if (!movimento.isNull() && movimentos.Locate("movimento;NOTAFISCAL", {movimento, Q(numero)})) {
-                while (!parcelas.IsEmpty()) parcelas.Delete();
-                movimentos.Delete();
-                for (TDataSet* ds : {&parcelas, &movimentos})
-                    if (ds->CachedUpdates()) ds->ApplyUpdates();
-            }
-            nota.Delete();
-        });
+        ExcluirRegistro(nota, {"O CTE " + numero}, {&itens}, [&] { ApagarRegistroCTe(nota, itens); });
     } catch (...) {
         if (nota.Active() && !nota.IsEmpty()) Edit1->setText(Q(nota.FieldByName("NotaFiscal").AsString()));
         throw;
     }
+    RelerFinanceiro(DataSetsFinanceiro(modulo_));
     RegistrarAcao("CTE Apagado ", numero);
     nota.SetFiltered(false);
     try {

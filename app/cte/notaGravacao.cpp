@@ -93,17 +93,11 @@ public:
 
 // A supplier's invoice recorded by "Carregar XML de NF Ent" (Entrada "N") shares the records table and can be
 // reached from the editor; the CT-e save would turn it outgoing and rewrite its taxes. The stored mark is read,
-// with the record's row locked until the save ends, so that no other workstation changes it meanwhile; a record not
-// stored yet has only the window's. Digitado: values were typed on the record or its lines, which the refusal drops,
-// so that no later move of the editor nor any other save stores them.
+// with the record's row locked until the save ends (TravarNota: a record deleted meanwhile is refused), so that no
+// other workstation changes it meanwhile. Digitado: values were typed on the record or its lines, which the refusal
+// drops, so that no later move of the editor nor any other save stores them.
 void RecusarNotaDeEntrada(TDataSet& Nota, bool Digitado) {
-    QVariant entrada = Nota.FieldByName("Entrada").Value();
-    if (const QVariant indice = Nota.FieldByName("INDEX").Value(); !indice.isNull()) {
-        const auto linhas =
-            Nota.Conexao().Consultar("SELECT `Entrada` FROM `notassai` WHERE `INDEX` = ? FOR UPDATE", {indice});
-        if (!linhas.empty()) entrada = linhas[0][0];
-    }
-    if (entrada.toString() != "N") return;
+    if (TravarNota(Nota, "Entrada", "nada foi gravado.").toString() != "N") return;
     throw ECompraRecusada(
         "O registro " + Nota.FieldByName("NotaFiscal").AsString() +
         " é uma nota fiscal de entrada (compra de fornecedor) gravada por \"Carregar XML de NF Ent\", "
@@ -125,8 +119,7 @@ void Tfrmnota::GravarCTe() { GravarCTe(LerParaGravacaoCTe()); }
 void Tfrmnota::GravarCTe(const TLeiturasGravacaoCTe& Lidas) {
     TDataSet& nota = modulo_.DataSet("tblnota");
     TDataSet& itens = modulo_.DataSet("tblitensnota");
-    const TDataSetsFinanceiro financeiro{modulo_.DataSet("tbllancamento"), modulo_.DataSet("tblduplicli"),
-                                         modulo_.DataSet("TBLQUITADOS")};
+    const TDataSetsFinanceiro financeiro = DataSetsFinanceiro(modulo_);
     TConexaoBanco& conexao = modulo_.zconection_talvi;
     const auto progresso = [this](int Valor) { Gauge1->setValue(Valor); };
 

@@ -132,6 +132,14 @@ QVariant TDataSet::ValorNaLinha(int Linha, int Campo) const {
     return linhas_[visiveis_[Linha]].Valores[Campo];
 }
 
+QVariant TDataSet::ValorGravado(std::string_view Campo) {
+    const int i = IndiceCampo(Campo);
+    if (i < 0) Falhar("o campo " + std::string(Campo) + " não existe");
+    if (!Active() || IsEmpty()) return {};
+    const TLinha& linha = LinhaAtual();
+    return linha.Originais.empty() ? linha.Valores[i] : linha.Originais[i];
+}
+
 int TDataSet::Observar(TObservadorDataSet Observador) {
     observadores_.emplace_back(proximoObservador_, std::move(Observador));
     return proximoObservador_++;

@@ -184,6 +184,9 @@ public:
     void SetRecNo(int Numero);
     // A value of a visible row (0-based) without moving to it; null outside the rows or fields.
     QVariant ValorNaLinha(int Linha, int Campo) const;
+    // A field of the current row as the table holds it, whatever an edit typed over it since (the key its row is
+    // written back by); the value typed for a row not yet written, null when there is no row.
+    QVariant ValorGravado(std::string_view Campo);
 
     // Observers are told after every change they can show and before every post. An observer may read the
     // dataset and set fields from AntesGravar, but must not close or move it. Observar returns the number that

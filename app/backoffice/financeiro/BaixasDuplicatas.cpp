@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "app/backoffice/comum/MoedaRetaguarda.h"
+#include "app/backoffice/financeiro/PlanoParcelas.h"
 #include "app/backoffice/financeiro/TransacaoFinanceira.h"
 #include "app/base/CamposDataSet.h"
 #include "app/base/Prompter.h"
@@ -104,7 +105,10 @@ void NaMostrada(Tfrmmodule& M, TDataSet& P, double Valor, const std::function<vo
                 throw EROZuException(Numero(mostrada) + " NÃO ESTÁ MAIS ENTRE AS DESTE MOVIMENTO." + LidasDeNovo);
             Passos();
         },
-        [&] { ConferirNoServidor(M, mostrada); });
+        [&] {
+            TravarMovimento(M);
+            ConferirNoServidor(M, mostrada);
+        });
 }
 
 void Reabrir(Tfrmmodule& M) {

@@ -15,8 +15,9 @@ class Tfrmmodule;
 // act on or the movement is not marked on exactly one side; true when it was done. Dates are typed and written
 // in the short date format; amounts typed with the workstation's decimal separator.
 //
-// Several stations act on the same instalments: each operation reads the instalment it acts on again inside its
-// transaction, locking it, and when it is no longer, on the server, in the situation and of the value the window
+// Several stations act on the same instalments: each operation locks the movement's row inside its transaction, as
+// every writer of a movement and its instalments does first, then reads the instalment it acts on again, locking
+// it, and when it is no longer, on the server, in the situation and of the value the window
 // shows (another station settled, split, changed or reopened it, or a failed operation whose outcome is not known
 // did), raises EROZuException naming both, writing nothing; the window's rows are then read again. An operation
 // acts only on the instalment the clerk stands on, found by its key when the rows are read again first, never on

@@ -187,12 +187,7 @@ void Tfrmdupli::GerarFinanceiro() {
         TDataSet& nota = EditarNota();
         const QVariant movimento = nota.FieldByName("movimento").Value();
         try {
-            EmTransacaoFinanceira(modulo_, [&] {
-                GravarParcelasCTe(
-                    nota,
-                    {modulo_.DataSet("tbllancamento"), modulo_.DataSet("tblduplicli"), modulo_.DataSet("TBLQUITADOS")},
-                    prazo);
-            });
+            EmTransacaoFinanceira(modulo_, [&] { GravarParcelasCTe(nota, DataSetsFinanceiro(modulo_), prazo); });
         } catch (...) {
             Tentar([&] { nota.FieldByName("movimento").SetValue(movimento); });
             throw;

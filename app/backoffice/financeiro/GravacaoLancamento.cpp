@@ -43,16 +43,20 @@ bool Tfrmlanca1::Lado(const char* Campo) const { return Movimentos().FieldByName
 
 void Tfrmlanca1::EmTransacao(const std::function<void()>& Passos) { EmTransacaoFinanceira(modulo_, Passos); }
 
-// The instalments' pending edits, then the movement's.
+// The instalments' pending edits, then the movement's. With anything to write, the movement's row is locked first,
+// as every writer of them does, and a movement deleted meanwhile refuses it.
 void Tfrmlanca1::Salvar(bool ComParcelaIniciada) {
     TDataSet& abertas = Abertas();
+    TDataSet& mov = Movimentos();
+    const bool pendente = abertas.Alterado() || Quitadas().Alterado() || mov.Alterado();
+    if (pendente && mov.Active() && !mov.IsEmpty() && mov.State() != TDataSetState::dsInsert) TravarMovimento(modulo_);
     if (ComParcelaIniciada || abertas.State() != TDataSetState::dsInsert) {
         abertas.EntregarPendentes();
         if (ParcelaVazia(abertas)) abertas.Cancel();
         abertas.CheckBrowseMode();
     }
     Quitadas().CheckBrowseMode();
-    Movimentos().CheckBrowseMode();
+    mov.CheckBrowseMode();
 }
 
 void Tfrmlanca1::Status(const char* Texto, bool Credito) {
@@ -112,12 +116,7 @@ void Tfrmlanca1::Excluir() {
         if (mov.State() == TDataSetState::dsInsert) {
             mov.Cancel();
         } else {
-            EmTransacao([&] {
-                TravarMovimento(modulo_);
-                ApagarParcelas(Abertas());
-                ApagarParcelas(Quitadas());
-                mov.Delete();
-            });
+            EmTransacao([this] { ApagarMovimento(modulo_); });
         }
         StatusDoMovimento();
     });

@@ -2,8 +2,10 @@
 
 #include <vector>
 
+#include "app/backoffice/financeiro/TransacaoFinanceira.h"
 #include "app/base/Arredondamento.h"
 #include "app/base/CamposDataSet.h"
+#include "app/base/TravasFinanceiro.h"
 #include "app/dados/module.h"
 #include "platform/db/DataSet.h"
 
@@ -42,8 +44,21 @@ void ApagarParcelas(TDataSet& Parcelas) {
 
 void TravarMovimento(Tfrmmodule& M) {
     TDataSet& mov = M.DataSet("tbllancamento");
-    mov.Conexao().Consultar("SELECT Movimento FROM lancbanco WHERE Movimento = ? FOR UPDATE",
-                            {mov.FieldByName("Movimento").Value()});
+    const QVariant numero = mov.ValorGravado("Movimento");
+    if (!TravarMovimento(mov.Conexao(), numero))
+        throw EROZuException(MovimentoExcluido(numero.toString().toStdString(), mov.NaoRelido()));
+}
+
+void ApagarMovimento(Tfrmmodule& M) {
+    TDataSet& mov = M.DataSet("tbllancamento");
+    // Everything goes as stored: a number typed over the movement's is not the one deleted, and no pending edit of
+    // an instalment about to go is written first.
+    for (const char* nome : {"tbllancamento", "tblduplicli", "TBLQUITADOS"}) M.DataSet(nome).Cancel();
+    TravarMovimento(M);
+    const QVariant numero = mov.FieldByName("Movimento").Value();
+    // Every instalment the server holds, those in neither view included (a state of their own).
+    ApagarParcelasNoServidor(mov.Conexao(), numero, false);
+    mov.Delete();
 }
 
 double QuitadoNoServidor(Tfrmmodule& M) {

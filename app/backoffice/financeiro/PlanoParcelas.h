@@ -25,9 +25,16 @@ void NovaParcela(Tfrmmodule& M, const std::string& Formpag, double Valor, double
 // row about to go is dropped, not stored first.
 void ApagarParcelas(TDataSet& Parcelas);
 
-// Inside the caller's transaction, before the current movement's instalments are read or written: locks its row,
-// so that a second station writing them waits for this one and then sees what it stored.
+// Inside the caller's transaction, before the current movement's instalments are read or written: locks its row
+// (the first lock of every writer of them: app/base/TravasFinanceiro.h), so that a second station writing them
+// waits for this one and then sees what it stored. The row is the one the movement is stored as, whatever number
+// was typed over it; when the server no longer holds it, raises EROZuException saying so (MovimentoExcluido), so
+// that nothing of it is written: no instalment outlives its movement.
 void TravarMovimento(Tfrmmodule& M);
+// Inside the caller's transaction: deletes the current movement, as stored, and every instalment the server holds
+// for it under its lock, whatever their state; pending edits of the movement and of both views are dropped. Raises
+// the data layer's failure.
+void ApagarMovimento(Tfrmmodule& M);
 // What was paid or received of the current movement as the server holds it, its instalments locked until the
 // transaction ends (a cancelled instalment pays nothing): whatever the settled view shows, or whether it is open.
 double QuitadoNoServidor(Tfrmmodule& M);

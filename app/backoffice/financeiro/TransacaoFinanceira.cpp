@@ -36,6 +36,11 @@ bool ParcelaVazia(TDataSet& Parcelas) {
            Parcelas.FieldByName("Valor").IsNull();
 }
 
+std::string MovimentoExcluido(const std::string& Movimento, bool NaoRelido) {
+    return "O MOVIMENTO " + Movimento + " FOI EXCLUÍDO" + OndeMudou(NaoRelido) +
+           ". Os movimentos foram lidos de novo: confira-os antes de alterá-los.";
+}
+
 void EmTransacaoFinanceira(Tfrmmodule& Modulo, const std::function<void()>& Passos,
                            const std::function<void()>& Conferir) {
     // What a grid still holds typed goes into its row first, so that it is kept when the run fails; a value refused
@@ -54,9 +59,7 @@ void EmTransacaoFinanceira(Tfrmmodule& Modulo, const std::function<void()>& Pass
         EmTransacao(Modulo.zconection_talvi, [&] {
             if (Conferir) Conferir();
             for (TDataSet* d : DataSets(Modulo))
-                if (!d->RelerSeNaoRelido() && d == &mov)
-                    throw EROZuException("O MOVIMENTO " + movimento + " FOI EXCLUÍDO" + OndeMudou(true) +
-                                         ". Os movimentos foram lidos de novo: confira-os antes de alterá-los.");
+                if (!d->RelerSeNaoRelido() && d == &mov) throw EROZuException(MovimentoExcluido(movimento, true));
             Passos();
         });
     } catch (const std::exception& Falha) {

@@ -25,5 +25,8 @@ class Tfrmmodule;
 void EmTransacaoFinanceira(Tfrmmodule& Modulo, const std::function<void()>& Passos,
                            const std::function<void()>& Conferir = {});
 
+// The refusal of a run on movement Movimento, which the server no longer holds (OndeMudou tells where it went).
+std::string MovimentoExcluido(const std::string& Movimento, bool NaoRelido);
+
 // An open instalment begun with "+" that has neither due date nor value: no instalment.
 bool ParcelaVazia(TDataSet& Parcelas);

@@ -70,3 +70,26 @@ void EsperarSessaoBloqueada(TConexaoBanco& Conexao, const std::string& Banco, co
         std::this_thread::yield();
     }
 }
+
+TEstacaoParalela::TEstacaoParalela(std::function<void(TEstacaoParalela&)> Trabalho)
+    : thread_([this, Trabalho = std::move(Trabalho)] {
+          try {
+              Trabalho(*this);
+              Falha.clear();
+          } catch (const std::exception& e) {
+              Falha = e.what();
+          }
+          Terminada = true;
+      }) {
+    while (!pronta_ && !Terminada) std::this_thread::yield();
+}
+
+void TEstacaoParalela::Esperar() {
+    pronta_ = true;
+    while (!Vai) std::this_thread::yield();
+}
+
+void TEstacaoParalela::Terminar() {
+    Vai = true;
+    if (thread_.joinable()) thread_.join();
+}

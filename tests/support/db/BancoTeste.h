@@ -1,8 +1,10 @@
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "platform/db/ConexaoBanco.h"
 
@@ -37,3 +39,26 @@ private:
 // it is waiting for a row that another session holds), or until Terminou says that the work that would wait ended.
 // Asks through Conexao.
 void EsperarSessaoBloqueada(TConexaoBanco& Conexao, const std::string& Banco, const std::function<bool()>& Terminou);
+
+// Another station's work on a thread of its own, started at once: Trabalho reads what the station shows, calls
+// Esperar, and does its part once Vai is set (by hand, or by Terminar). The constructor returns once Trabalho waits
+// or ended. Falha: what Trabalho raised, empty when it ended without; Terminada is set when it ended either way.
+class TEstacaoParalela {
+public:
+    explicit TEstacaoParalela(std::function<void(TEstacaoParalela&)> Trabalho);
+    ~TEstacaoParalela() { Terminar(); }
+    TEstacaoParalela(const TEstacaoParalela&) = delete;
+    TEstacaoParalela& operator=(const TEstacaoParalela&) = delete;
+
+    void Esperar();
+    // Sets Vai and waits for Trabalho to end.
+    void Terminar();
+
+    std::atomic<bool> Vai = false;
+    std::atomic<bool> Terminada = false;
+    std::string Falha = "not run";
+
+private:
+    std::atomic<bool> pronta_ = false;
+    std::thread thread_;
+};

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -216,6 +217,20 @@ TEST_F(Duplicatas, FalhaDesfazAGeracao) {
     EXPECT_EQ(ParcelasDoCte(), parcelas);
     EXPECT_EQ(Nota().FieldByName("movimento").AsInteger(), 5);
     EXPECT_EQ(modulo_.DataSet("tblduplicli").RecordCount(), 1);
+}
+
+// The record deleted by another station while the window shows it: "Gerar Financeiro" is refused naming it, and
+// no movement nor instalment is made for it.
+TEST_F(Duplicatas, RegistroExcluidoEmOutraEstacaoNaoGeraFinanceiro) {
+    Cte();
+    janela_->show();
+    Escolher(2);
+    Executar("DELETE FROM itensnota");  // another station's "Excluir CTE"
+    Executar("DELETE FROM notassai WHERE NotaFiscal = '1234'");
+    prompter_.EsperarErro("O CT-e 1234 foi excluído do servidor enquanto esta tela o mostrava: nada foi gravado.");
+    QTest::mouseClick(janela_->btnGerar, Qt::LeftButton);
+    EXPECT_EQ(Textos("SELECT COUNT(*) FROM lancbanco"), (TLinhas{{"0"}}));
+    EXPECT_EQ(ParcelasDoCte(), TLinhas{});
 }
 
 // The window as the user sees it, filled.

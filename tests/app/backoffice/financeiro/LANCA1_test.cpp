@@ -34,6 +34,7 @@
 #include "RetransmissorBanco.h"
 #include "app/CliqueMouse.h"
 #include "app/backoffice/financeiro/BAIXA.h"
+#include "app/backoffice/financeiro/BaixasDuplicatas.h"
 #include "app/backoffice/financeiro/LOCLANCA.h"
 #include "app/backoffice/financeiro/PassosLancamento.h"
 #include "app/backoffice/financeiro/PlanoParcelas.h"
@@ -1418,4 +1419,121 @@ TEST_F(Financeiro, PlanosDeDuasEstacoesConcordam) {
     }
 }
 
+// The window shows a movement that another station then deletes, with its instalments: the clerk's "&Gravar" of an
+// instalment begun with "+" and typed, or a payment form chosen, is refused naming the movement, and no instalment
+// is stored for it.
+TEST_F(Financeiro, MovimentoExcluidoEmOutraEstacaoNaoGanhaParcelas) {
+    PreencherTabelaInicial(banco_.Conexao(), TTabelaInicial::FormasPagamento);
+    TDataSet& abertas = DS("tblduplicli");
+    int numero = 90;
+    for (const bool forma : {false, true}) {
+        SCOPED_TRACE(forma ? "payment form chosen" : "instalment typed, then \"&Gravar\"");
+        Movimento(numero, {{"Entrada", "X"}, {"ValorTotalNOTA", 300.0}, {"DataEmissao", QDate(2023, 3, 1)}});
+        Parcela(numero, "A RECEBER", 300, "30 DIAS");
+        MostrarAtiva(numero);
+        if (!forma) {
+            janela_->findChild<QToolButton*>("navAbertasIncluir")->click();
+            ASSERT_EQ(abertas.State(), TDataSetState::dsInsert);
+            DigitarNaAberta(*janela_, abertas, 2, "10/04/2023");
+            DigitarNaAberta(*janela_, abertas, 3, "150,50");
+        }
+        Sql("DELETE FROM lancpag WHERE Numnota = " + std::to_string(numero));  // another station's "&Excluir"
+        Sql("DELETE FROM lancbanco WHERE Movimento = " + std::to_string(numero));
+
+        prompter_.EsperarErro("O MOVIMENTO " + std::to_string(numero) +
+                              " FOI EXCLUÍDO EM OUTRA ESTAÇÃO. Os movimentos foram lidos de novo: confira-os antes "
+                              "de alterá-los.");
+        if (forma)
+            TrocarForma(*janela_, "30/60");
+        else
+            QTest::mouseClick(janela_->btnGravar, Qt::LeftButton);
+        EXPECT_EQ(Linhas(numero), TLinhas{});
+        EXPECT_EQ(ColunaMov(numero, "Movimento"), "(nenhum)");
+        ++numero;
+    }
+}
+
+// Another station settling the open instalment of a movement, on its own data module and connection: it reads the
+// movement and stands on the instalment at once, then, once let go, receives 350 of the 700 shown ("ALTERACAO DE
+// VALORES") when Parcial, else settles it whole. With Segurar, it holds its transaction open as its first row is
+// about to be written (Dentro set then) until another session waits for a row or Fim is set.
+void BaixarNaOutraEstacao(TEstacaoParalela& E, TConfiguracaoBanco Config, int Movimento, bool Parcial, bool Segurar,
+                          std::atomic<bool>& Dentro, const std::atomic<bool>& Fim) {
+    Config.Empresa.LeituraConfirmada = true;
+    Tfrmmodule m;
+    m.ConfigurarConexoes(Config);
+    m.zconection_talvi.Conectar();
+    for (const char* nome : {"tbllancamento", "tblduplicli", "TBLQUITADOS"}) m.DataSet(nome).Open();
+    if (!m.DataSet("tbllancamento").Locate("Movimento", {Movimento})) throw EROZuException("no movement");
+    if (Segurar)
+        m.DataSet("tblduplicli").Observar([&](TMudancaDataSet Mudanca, int) {
+            if (Mudanca != TMudancaDataSet::AntesGravar || Dentro.exchange(true)) return;
+            EsperarSessaoBloqueada(m.zconection_talvi, Config.Empresa.Banco, [&] { return Fim.load(); });
+        });
+    E.Esperar();
+    const bool feita = Parcial ? baixas::Reparcelar(m, "350", "700", "09/05/2023") : baixas::Baixar(m);
+    m.FecharConexao(TBancoEsquema::Empresa);
+    if (!feita) throw EROZuException("not done");
+}
+
+// "&Excluir" of a receivable (700 open, 200 received) while another station receives part of the open instalment
+// (the rest stays open) or all of it: the settlement before or after the delete, or meeting it with either one's
+// transaction open. No instalment outlives the movement; the second to come sees what the first did: the delete
+// takes the settlement's rows too, or the settlement is refused naming the movement gone. Nobody meets a deadlock.
+TEST_F(Financeiro, ExcluirEnquantoOutraEstacaoBaixa) {
+    enum class TOrdem { BaixaAntes, ExclusaoAntes, BaixaDuranteExclusao, ExclusaoDuranteBaixa };
+    const struct {
+        const char* Descricao;
+        TOrdem Ordem;
+    } ordens[] = {
+        {"settlement, then delete", TOrdem::BaixaAntes},
+        {"delete, then settlement", TOrdem::ExclusaoAntes},
+        {"settlement while the delete's transaction is open", TOrdem::BaixaDuranteExclusao},
+        {"delete while the settlement's transaction is open", TOrdem::ExclusaoDuranteBaixa},
+    };
+    TConfiguracaoBanco config{ParametrosServidorTeste(), ParametrosServidorTeste()};
+    config.Empresa.Banco = banco_.Nome();
+    config.Empresas.Banco = empresas_.Nome();
+    int numero = 7;
+    for (const auto& o : ordens) {
+        for (const bool parcial : {true, false}) {
+            SCOPED_TRACE(std::string(o.Descricao) + (parcial ? ", part received" : ", all received"));
+            Movimento(numero, {{"Entrada", "X"}, {"ValorTotalNOTA", 900.0}});
+            Parcela(numero, "RECEBIDA", 200, "A VISTA");
+            Parcela(numero, "A RECEBER", 700, "30 DIAS");
+            MostrarAtiva(numero);
+            const bool segurar = o.Ordem == TOrdem::ExclusaoDuranteBaixa;
+            std::atomic<bool> dentro = false, excluido = false;
+            TEstacaoParalela b([&](TEstacaoParalela& E) {
+                BaixarNaOutraEstacao(E, config, numero, parcial, segurar, dentro, excluido);
+            });
+            if (o.Ordem == TOrdem::BaixaAntes) b.Terminar();
+            if (segurar) {
+                b.Vai = true;
+                ASSERT_TRUE(QTest::qWaitFor([&] { return dentro || b.Terminada; }, 10000));
+            }
+            int observador = -1;
+            if (o.Ordem == TOrdem::BaixaDuranteExclusao)
+                // The delete has read the movement's instalments, in its transaction: B settles meanwhile.
+                observador = DS("tblduplicli").Observar([&](TMudancaDataSet Mudanca, int) {
+                    if (Mudanca != TMudancaDataSet::Dados || !modulo_.zconection_talvi.EmTransacao() || b.Vai) return;
+                    b.Vai = true;
+                    EsperarSessaoBloqueada(banco_.Conexao(), banco_.Nome(), [&] { return b.Terminada.load(); });
+                });
+            QTest::mouseClick(janela_->btnExcluir, Qt::LeftButton);
+            excluido = true;
+            b.Terminar();
+            if (observador >= 0) DS("tblduplicli").DeixarDeObservar(observador);
+
+            const bool baixaPrimeiro = o.Ordem == TOrdem::BaixaAntes || o.Ordem == TOrdem::ExclusaoDuranteBaixa;
+            EXPECT_EQ(b.Falha, baixaPrimeiro ? ""
+                                             : "O MOVIMENTO " + std::to_string(numero) +
+                                                   " FOI EXCLUÍDO EM OUTRA ESTAÇÃO. Os movimentos foram lidos de "
+                                                   "novo: confira-os antes de alterá-los.");
+            EXPECT_EQ(ColunaMov(numero, "Movimento"), "(nenhum)");
+            EXPECT_EQ(Linhas(numero), TLinhas{});
+            ++numero;
+        }
+    }
+}
 }  // namespace

@@ -1,0 +1,11 @@
+#pragma once
+
+class TDataSet;
+
+// Inside the caller's transaction: deletes the CT-e record current in Nota with what the server holds for it. Its
+// row is locked first and its movement read under that lock (ApagarFinanceiroCTe: the movement and its open
+// instalments go, settled ones stay), then its lines are read again and deleted, then the record: a save of the
+// record at another station either ends before and its movement goes too, or waits and is refused. Raises
+// EROZuException when the record is no longer stored, and the data layer's failures, for the caller's rollback;
+// the finance datasets are read again by the caller once it commits.
+void ApagarRegistroCTe(TDataSet& Nota, TDataSet& Itens);

@@ -93,7 +93,7 @@ TEST_F(ExclusaoCTe, GravacaoEExclusaoDeOutraEstacao) {
         if (c.Ordem == TOrdem::GravacaoAntes || c.Ordem == TOrdem::ExclusaoAntes) {
             const std::unique_ptr<TEstacaoCTe> b = OutraEstacao("8");
             if (gravacaoPrimeiro) gravarEmA();
-            prompter_.EsperarConfirmacao("Tem Certeza Que Deseja Excluir esse CTE?", true);
+            prompter_.EsperarConfirmacao("Tem Certeza Que Deseja Excluir o CTE 8?", true);
             ClicarComMouse(b->Janela->BtExcluir);
             if (!gravacaoPrimeiro) gravarEmA();
         } else {

@@ -116,9 +116,9 @@ void TCampoDados::Alterado() {
     if (ds->State() == TDataSetState::dsBrowse) {
         if (!fonte_->AutoEdit) return Mostrar();
         try {
-            // On an empty dataset this appends a row: the other controls show it, this one keeps what was typed.
+            // On an empty dataset typing begins a row: the other controls show it, this one keeps what was typed.
             TMarca marca(escrevendo_);
-            ds->Edit();
+            EditarOuIniciar(*ds);
         } catch (const std::exception&) {
             return Mostrar();
         }

@@ -98,8 +98,10 @@ public:
     QVariant Gravar(const TCTe& CTe, TCarregadorCTe Carregador) {
         const bool existente = Carregador == TCarregadorCTe::LoteComConsulta &&
                                nota_.Locate("NotaFiscal", {QString::fromStdString(NumeroCTe(CTe))});
-        if (Carregador == TCarregadorCTe::RegistroAtual || existente)
+        if (existente)
             nota_.Edit();
+        else if (Carregador == TCarregadorCTe::RegistroAtual)
+            EditarOuIniciar(nota_);  // a company without records takes the document as its first
         else
             nota_.Append();
         EscreverRegistroCTe(nota_, CTe, Carregador, Telefone());
@@ -255,7 +257,7 @@ void Tfrmnota::BitBtn13Click() {
         if (!nota.Locate("NotaFiscal", {QString::fromStdString(NumeroCTe(CTe))})) return;
         importacao.Progresso(35);
         // The record's current line; a record without lines gets one.
-        itens.Edit();
+        EditarOuIniciar(itens);
         EscreverLinhaCTe(itens, CTe, TCarregadorCTe::NfsPorCte, nota.FieldByName("NotaFiscal").AsString(),
                          importacao.Telefone());
         itens.Post();

@@ -66,19 +66,19 @@ QWidget* Tfrmnota::Lancar(const std::string& Botao) {
 }
 
 // Pending edits of the current CT-e and its invoice lines are stored before the SINTEGRA file reads them; the CT-e
-// record is left in editing, as the file window expects.
+// record shown is left in editing, as the file window expects. A company without records gets no blank one.
 void Tfrmnota::GerarSintegra() {
     for (const char* nome : {"tblitensnota", "tblnota"}) {
         TDataSet& ds = modulo_.DataSet(nome);
         try {
             if (!ds.Active()) ds.Open();
-            ds.Edit();
-            ds.Post();
+            ds.CheckBrowseMode();
         } catch (const std::exception&) {
         }
     }
+    TDataSet& nota = modulo_.DataSet("tblnota");
     try {
-        modulo_.DataSet("tblnota").Edit();
+        if (!nota.IsEmpty()) nota.Edit();
     } catch (const std::exception&) {
     }
 }
@@ -94,9 +94,8 @@ void Tfrmnota::Sair() {
         conexao.StartTransaction();
         modulo_.DataSet("tblitensnota").Close();
         TDataSet& nota = modulo_.DataSet("tblnota");
-        nota.Edit();
         try {
-            nota.Post();
+            nota.CheckBrowseMode();
             tblnotacont.Close();
             nota.ApplyUpdates();
             conexao.Commit();

@@ -41,12 +41,3 @@ QLineEdit* EditMaiusculo(const char* Nome, QWidget* Pai) {
 }
 
 std::string Data(const QDateEdit* Seletor) { return Seletor->date().toString("dd/MM/yyyy").toStdString(); }
-
-void EditarOuIniciar(TDataSet& DataSet) {
-    if (DataSet.Editando()) return;
-    if (!DataSet.Active()) DataSet.Open();
-    if (DataSet.IsEmpty())
-        DataSet.Append();
-    else
-        DataSet.Edit();
-}

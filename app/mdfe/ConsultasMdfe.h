@@ -31,6 +31,3 @@ QLineEdit* EditMaiusculo(const char* Nome, QWidget* Pai);
 
 // Data gives a picker's day (SeletorData) as "dd/MM/yyyy", the text the invoice lines keep in IPI.
 std::string Data(const QDateEdit* Seletor);
-
-// The current row put into editing, or a new one (linked to its master) when the dataset has none.
-void EditarOuIniciar(TDataSet& DataSet);

@@ -198,8 +198,6 @@ private:
     // The desk's datasets read again (pending edits dropped).
     void Reler();
     void RelerCtes();
-    // Puts the dataset into editing: its current row, or a new one linked to the manifest when it is empty.
-    void EditarOuIniciar(TDataSet& DataSet);
     // Child rows started but left with nothing typed are dropped before the manifest changes, so that moving
     // does not store them empty.
     void DescartarIniciadas();

@@ -125,14 +125,6 @@ void TFRMMDFENEW::DescartarIniciadas() {
     }
 }
 
-void TFRMMDFENEW::EditarOuIniciar(TDataSet& DataSet) {
-    if (DataSet.Editando()) return;
-    if (DataSet.IsEmpty())
-        DataSet.Append();
-    else
-        DataSet.Edit();
-}
-
 // The main window's pending edit of a CT-e record or invoice line is stored first: the marks written here would
 // otherwise be taken back by that edit's later post, and the window could not show them. The desk's own typed
 // values are checked before anything is written, so that a refused one stays to be mended.

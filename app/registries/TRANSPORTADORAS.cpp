@@ -269,7 +269,7 @@ void TFRMTRANSPORTADORAS::btnCepClick() {
 // Each address found in turn: the last one wins. A service without the IBGE code leaves CodEmp null.
 void TFRMTRANSPORTADORAS::MostrarEnderecos() {
     TDataSet& t = Transportadoras();
-    if (!t.Editando()) t.Edit();
+    EditarOuIniciar(t);
     const TROZuCEPEnderecos& enderecos = ROZuCEP1.Enderecos();
     for (int i = 0; i < enderecos.Count(); ++i) {
         const TROZuCEPEndereco& e = enderecos.Objects(i);
@@ -301,6 +301,6 @@ void TFRMTRANSPORTADORAS::btnCalculaClick() {
     for (itens.First(); !itens.Eof(); itens.Next()) total += itens.FieldByName("VALORFRETE").AsFloat();
     TDataSet& saldo = sessao_.Modulo.DataSet("tblsaldo");
     AbrirTransportadoras(saldo);
-    saldo.Edit();
+    EditarOuIniciar(saldo);
     ValorMonetario(saldo, "VALOR", total);
 }

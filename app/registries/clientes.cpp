@@ -301,7 +301,7 @@ void TFRMclientes::btnCepClick() {
 // Each address found in turn: the last one wins.
 void TFRMclientes::MostrarEnderecos() {
     TDataSet& c = Clientes();
-    if (c.State() != TDataSetState::dsEdit && c.State() != TDataSetState::dsInsert) c.Edit();
+    EditarOuIniciar(c);
     const TROZuCEPEnderecos& enderecos = ROZuCEP1.Enderecos();
     for (int i = 0; i < enderecos.Count(); ++i) {
         const TROZuCEPEndereco& e = enderecos.Objects(i);
@@ -317,7 +317,7 @@ void TFRMclientes::MostrarEnderecos() {
 
 void TFRMclientes::CheckBox1Click() {
     TDataSet& c = Clientes();
-    c.Edit();
+    EditarOuIniciar(c);
     for (const auto& [campo, valor] : Estrangeiro) c.FieldByName(campo).SetAsString(valor);
 }
 

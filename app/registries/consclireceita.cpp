@@ -228,7 +228,7 @@ void Tfrmconsclireceita::Gravar() {
 
 void Tfrmconsclireceita::GravarCliente(const std::string& Codigo) {
     TDataSet& c = modulo_.DataSet("tblclientes");
-    c.Edit();
+    EditarOuIniciar(c);
     c.FieldByName("Cliente").SetAsInteger(1);
     for (const TCampoPagina& campo : CamposPagina)
         c.FieldByName(campo.Cliente).SetAsString(Guardado(campo, Texto(campo.Edit)));
@@ -241,7 +241,7 @@ void Tfrmconsclireceita::GravarCliente(const std::string& Codigo) {
 void Tfrmconsclireceita::GravarTransportadora(const std::string& Codigo) {
     TDataSet& t = modulo_.DataSet("qtransp");
     if (IrParaLinhaCadastrada(t, "CNPJ", Texto("Edit_Inscricao"))) return;
-    t.Edit();
+    EditarOuIniciar(t);
     for (const TCampoPagina& campo : CamposPagina)
         t.FieldByName(campo.Transportadora).SetAsString(Guardado(campo, Texto(campo.Edit)));
     bool numero = false;

@@ -242,10 +242,19 @@ void TDataSet::ExigirGravavel(const char* Operacao) const {
 void TDataSet::Edit() {
     if (estado_ == TDataSetState::dsEdit || estado_ == TDataSetState::dsInsert) return;
     ExigirGravavel("Edit");
-    if (IsEmpty()) return Append();
+    if (IsEmpty()) throw EBancoDados("Não há registro para alterar", nome_ + ": não há registro para alterar (Edit)");
     copiaEdicao_ = LinhaAtual().Valores;
     estado_ = TDataSetState::dsEdit;
     Avisar(TMudancaDataSet::Estado);
+}
+
+void EditarOuIniciar(TDataSet& DataSet) {
+    if (DataSet.Editando()) return;
+    if (!DataSet.Active()) DataSet.Open();
+    if (DataSet.IsEmpty())
+        DataSet.Append();
+    else
+        DataSet.Edit();
 }
 
 void TDataSet::NovaLinha(bool NoFim) {

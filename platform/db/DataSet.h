@@ -152,8 +152,10 @@ public:
     int RecNo() const { return posicao_ + 1; }  // 1-based; 0 when there is no row
     bool IsEmpty() const { return visiveis_.empty(); }
 
-    // Editing. Edit on an empty dataset inserts. Post checks the fields that demand a value (a null or empty
-    // text fails naming the field) and writes the row, unless updates are cached. Delete removes the current row.
+    // Editing. Edit needs a current row: on an empty dataset it refuses ("Não há registro para alterar") and makes
+    // no row, so that editing never leaves a blank row behind (EditarOuIniciar begins one where a new row is meant).
+    // Post checks the fields that demand a value (a null or empty text fails naming the field) and writes the row,
+    // unless updates are cached. Delete removes the current row.
     // Outside a transaction of the caller, a post writes in a transaction of its own. A failed post leaves the row
     // as typed. When the link is lost after its COMMIT was sent (EResultadoIncerto), the rows are read again keeping
     // what is typed, as RelerSeNaoRelido reads them (a new row found stored is shown as stored), or, the server out of
@@ -505,6 +507,11 @@ private:
 // that a value refused stops the save before anything is written and before a failure's rollback drops the edits,
 // every row and editor left as they were for the clerk to mend. Closed datasets are passed over.
 void ConferirAlterados(const std::vector<TDataSet*>& DataSets);
+
+// Puts the dataset, opened first, into editing: the current row, or a new row when it has none, for a road whose
+// values go into whatever row there is (typing into a bound control, a fill that begins the record). Nothing is done
+// when it is already editing.
+void EditarOuIniciar(TDataSet& DataSet);
 
 // A dataset on one table: SELECT * FROM `table`.
 class TTable : public TDataSet {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <ostream>
+#include <tuple>
 
 #include <QApplication>
 #include <QComboBox>
@@ -22,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include "ConfigFiscalFixture.h"
+#include "ConhecimentoFixture.h"
 #include "FakeAuthority.h"
 #include "InicioFixture.h"
 #include "RetransmissorBanco.h"
@@ -60,6 +63,7 @@
 #include "app/registries/constransibge.h"
 #include "fiscal/cte/ROZuCTe.h"
 #include "platform/certstore/PastaCertificados.h"
+#include "platform/db/DataSet.h"
 #include "platform/rtl/Arquivos.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/DateTime.h"
@@ -1684,5 +1688,180 @@ TEST_F(JanelasComDigitacao, FechadaPelaBarraDeTitulo) {
         SairGravando(Principal, J.Titulo);
     });
 }
+
+// A window the clerk opens from the main window's button before anything else, and closes again.
+struct TPrimeiraJanela {
+    const char* Botao;  // on the main window
+    bool Modal;
+};
+
+const TPrimeiraJanela PrimeirasJanelas[] = {
+    {"btnSintegra", false}, {"btnFinanceiro", false}, {"btnRelatorios", false},
+    {"btnMdfe", true},      {"btnClientes", false},   {"btnEmpresas", false},
+    {"btnFimDeMes", false}, {"btnManifest", false},   {"BtIncluir", false},
+};
+
+class EmpresaSemRegistros;
+
+// A road that adds a record, and the table of the company that holds it afterwards.
+struct TCaminhoInclusao {
+    const char* Nome;
+    void (EmpresaSemRegistros::*Fazer)(Tfrmnota& Principal);
+    const char* Tabela;
+};
+
+void PrintTo(const TCaminhoInclusao& Caminho, std::ostream* Saida) { *Saida << Caminho.Nome; }
+
+// The program on a company without records: started on it, or on a company with a CT-e and its line and then
+// "Alterar" on the PRINCIPAL tab to it (with the parameter true). Each window of PrimeirasJanelas opened and closed
+// first, then a road that adds a record.
+class EmpresaSemRegistros : public ProgramaCompleto,
+                            public ::testing::WithParamInterface<std::tuple<TCaminhoInclusao, bool>> {
+public:
+    void IncluirCte(Tfrmnota& P) { Clicar(P.BitBtn4); }
+    void EntradaPrincipal(Tfrmnota& P) {
+        prompter_.EsperarArquivo("Selecione a NFE", GravarNFeTeste(Fornecida(), estacao_.Base() + "/entrada", "a.xml"));
+        Clicar(P.BitBtn9);
+    }
+    void EntradaSintegra(Tfrmnota& P) {
+        Clicar(P.findChild<QPushButton*>("btnSintegra"));
+        QWidget* sintegra = JanelaAberta("TFRMSINTEGRA");
+        ASSERT_NE(sintegra, nullptr);
+        prompter_.EsperarArquivo("Selecione a NFE", GravarNFeTeste(Fornecida(), estacao_.Base() + "/entrada", "s.xml"));
+        prompter_.EsperarPergunta("informe novo codigo do produto", "P1 Peça de reposição Codigo sugerido: 1", "", "");
+        prompter_.EsperarPergunta("Tipo Mercadoria",
+                                  "Peça de reposição Defina Tipo de Mercadoria: 00-revenda 01-materia 02-embalagem "
+                                  "03-em processo 04-Prod Acab 07-Uso/Cons 99-outros",
+                                  "", "00");
+        ClicarComMouse(sintegra->findChild<QPushButton*>("BitBtn26"));
+        sintegra->close();
+    }
+    void CarregarUmCte(Tfrmnota& P) { CarregarCte(P.BitBtn51); }
+    void CarregarCteNoRegistro(Tfrmnota& P) { CarregarCte(P.BitBtn42); }
+    void NovoMdfe(Tfrmnota& P) {
+        NaMesaMdfe(P, [](TFRMMDFENEW& Mesa) { ClicarComMouse(Mesa.btnNovo); });
+    }
+    void IncluirNoFinanceiro(Tfrmnota& P) {
+        Clicar(P.findChild<QPushButton*>("btnFinanceiro"));
+        auto* financeiro = dynamic_cast<Tfrmlanca1*>(JanelaAberta("Tfrmlanca1"));
+        ASSERT_NE(financeiro, nullptr);
+        ClicarComMouse(financeiro->btnIncluir);
+        financeiro->close();
+    }
+
+protected:
+    // The button clicked as the clerk does, its tab brought to view.
+    static void Clicar(QWidget* Botao) {
+        ASSERT_NE(Botao, nullptr);
+        TrazerAVista(Botao);
+        ClicarComMouse(Botao);
+    }
+    // A supplier's NF-e with one product.
+    static TNFeTeste Fornecida() {
+        TNFeTeste nf;
+        nf.EmitCNPJ = "98765432000110";
+        nf.EmitNome = "Fornecedor Ação Ltda";
+        return nf;
+    }
+    // A signed CT-e file of the test certificate's company, its cargo counted in volumes too, chosen in the
+    // loader's dialog.
+    void CarregarCte(QPushButton* Botao) {
+        cte_teste::ComponenteCTeTeste emissor(cte::moCTe, estacao_.Base() + "/emissor");
+        cte::Conhecimento& documento = emissor.NovoDocumento(77);
+        cte::TInfQCollectionItem& volumes = documento.CTe.infCTeNorm.infCarga.infQ.New();
+        volumes.cUnid = uUNIDADE;
+        volumes.tpMed = "VOLUMES";
+        volumes.qCarga = 12;
+        documento.Assinar();
+        const std::string arquivo = estacao_.Base() + "/entrada-cte.xml";
+        GravarArquivoAtomico(arquivo, documento.XMLOriginal());
+        prompter_.EsperarArquivo("Selecione o CT-e", arquivo);
+        Clicar(Botao);
+    }
+    // The window of the row opened from its button and closed again.
+    void AbrirEFechar(Tfrmnota& Principal, const TPrimeiraJanela& Janela) {
+        auto* botao = Principal.findChild<QPushButton*>(Janela.Botao);
+        if (Janela.Modal) NoDialogo([](QWidget* Dialogo) { Dialogo->close(); });
+        Clicar(botao);
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w != &Principal && w->isVisible()) w->close();
+    }
+    // "Alterar" on the PRINCIPAL tab to the company picked with the keyboard.
+    void TrocarPara(Tfrmnota& Principal, const std::string& Empresa) {
+        TrazerAVista(Principal.cbEmpresas);
+        QTest::keyClick(Principal.cbEmpresas, Qt::Key_Down);
+        ASSERT_EQ(Principal.cbEmpresas->currentText().toStdString(), Empresa);
+        prompter_.EsperarMensagem("Empresa Atual " + Empresa);
+        ClicarComMouse(Principal.btnAlterarEmpresa);
+        ASSERT_EQ(LerConfig(chave::zdatabase), Empresa);
+    }
+    int Contar(const std::string& Sql) { return bancos_.back()->Conexao().Consultar(Sql)[0][0].toInt(); }
+};
+
+// The rows of a dataset whose key column is empty: a row begun and never stored.
+int LinhasSemChave(const TDataSet& DataSet, const char* Chave) {
+    if (!DataSet.Active()) return 0;
+    const int campo = DataSet.IndiceCampo(Chave);
+    int vazias = 0;
+    for (int l = 0; l < DataSet.RecordCount(); ++l) vazias += DataSet.ValorNaLinha(l, campo).toString().isEmpty();
+    return vazias;
+}
+
+// Opening a window adds no row: after each one the CT-e records and lines show none, and none is being edited. The
+// road then stores its record without a failure; no record or line is left begun and blank, in the windows or on
+// the server.
+TEST_P(EmpresaSemRegistros, CaminhoGravaComoNumaEmpresaComRegistros) {
+    const auto& [caminho, trocando] = GetParam();
+    std::string vazia;
+    auto programa = IniciarComAsFamilias([&](const std::string& Empresa) {
+        vazia = Empresa;
+        if (!trocando) return;
+        ExecutarNaEmpresa(Empresa, "INSERT INTO notassai (NotaFiscal, Saida) VALUES ('5', 'X')");
+        ExecutarNaEmpresa(Empresa, "INSERT INTO itensnota (NumNota, Descprod) VALUES ('5', 'Destino Ação')");
+        vazia = NovaEmpresa("_b");
+    });
+    Tfrmnota& principal = programa->Principal();
+    principal.resize(1366, 768);
+    principal.show();
+    if (trocando) TrocarPara(principal, vazia);
+    ASSERT_EQ(bancos_.back()->Nome(), vazia);
+    Tfrmmodule& modulo = programa->Modulo();
+    TDataSet& nota = modulo.DataSet("tblnota");
+    TDataSet& itens = modulo.DataSet("tblitensnota");
+
+    for (const TPrimeiraJanela& janela : PrimeirasJanelas) {
+        SCOPED_TRACE(janela.Botao);
+        AbrirEFechar(principal, janela);
+        EXPECT_TRUE(!nota.Active() || nota.IsEmpty());
+        EXPECT_TRUE(!itens.Active() || itens.IsEmpty());
+        EXPECT_FALSE(nota.Editando());
+        EXPECT_FALSE(itens.Editando());
+        EXPECT_EQ(principal.dbgriditens->model()->rowCount(), 0);
+    }
+
+    (this->*caminho.Fazer)(principal);
+    EXPECT_EQ(Contar(std::string("SELECT COUNT(*) FROM ") + caminho.Tabela), 1);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM notassai WHERE COALESCE(NotaFiscal, '') = ''"), 0);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM itensnota WHERE COALESCE(NumNota, '') = ''"), 0);
+    EXPECT_EQ(LinhasSemChave(nota, "NotaFiscal"), 0);
+    EXPECT_EQ(LinhasSemChave(itens, "NumNota"), 0);
+}
+
+const TCaminhoInclusao CaminhosInclusao[] = {
+    {"IncluirCte", &EmpresaSemRegistros::IncluirCte, "notassai"},
+    {"EntradaPrincipal", &EmpresaSemRegistros::EntradaPrincipal, "notassai"},
+    {"EntradaSintegra", &EmpresaSemRegistros::EntradaSintegra, "notassai"},
+    {"CarregarUmCte", &EmpresaSemRegistros::CarregarUmCte, "notassai"},
+    {"CarregarCteNoRegistro", &EmpresaSemRegistros::CarregarCteNoRegistro, "notassai"},
+    {"NovoMdfe", &EmpresaSemRegistros::NovoMdfe, "mdfe"},
+    {"IncluirNoFinanceiro", &EmpresaSemRegistros::IncluirNoFinanceiro, "lancbanco"},
+};
+
+INSTANTIATE_TEST_SUITE_P(CaminhosDeInclusao, EmpresaSemRegistros,
+                         ::testing::Combine(::testing::ValuesIn(CaminhosInclusao), ::testing::Bool()),
+                         [](const auto& Info) {
+                             return std::string(std::get<0>(Info.param).Nome) +
+                                    (std::get<1>(Info.param) ? "AposAlterar" : "NaPartida");
+                         });
 
 }  // namespace

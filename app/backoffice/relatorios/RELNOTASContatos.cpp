@@ -76,10 +76,7 @@ void TFRMRELNOTAS::RegistrarContatos() {
     TDataSet& contatos = DS("tblrep");
     contatos.First();
     if (contatos.IsEmpty() || contatos.FieldByName("Numero").IsNull()) {
-        if (contatos.IsEmpty())
-            contatos.Append();
-        else
-            contatos.Edit();
+        EditarOuIniciar(contatos);
         contatos.FieldByName("Numero").SetAsFloat(0);
         if (contatos.FieldByName("Nome").IsNull()) contatos.FieldByName("Nome").SetAsString("");
         contatos.Post();

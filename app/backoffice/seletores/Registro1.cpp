@@ -58,12 +58,12 @@ void Tfrmregistro1::Escolher() {
     hide();
 }
 
+// The record first: without one, nothing is begun. A record without lines gets its first.
 void Tfrmregistro1::Destinatario(const TEdicaoCte& E) {
-    E.ItensNota.Open();
-    E.ItensNota.Edit();
-    for (const auto& [coluna, doCliente] : Destino) TextoCabivel(E.ItensNota, coluna, Campo(Cliente(), doCliente));
     E.Nota.Open();
     E.Nota.Edit();
+    EditarOuIniciar(E.ItensNota);
+    for (const auto& [coluna, doCliente] : Destino) TextoCabivel(E.ItensNota, coluna, Campo(Cliente(), doCliente));
     Texto(E.Nota, "ALIQICMS", "0");
     GravarMantendoEdicao(E.Nota);
 }

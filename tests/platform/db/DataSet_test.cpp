@@ -92,6 +92,61 @@ TEST_F(DataSetTeste, InclusaoRecebeONumeroDaChaveEExclusao) {
     EXPECT_EQ(t.RecordCount(), 4);
 }
 
+// Editing needs a row: on a table without rows, on a filter that hides them all and on a detail whose master has
+// none, Edit refuses and makes none, and a post after it writes nothing; EditarOuIniciar begins the row instead
+// (a detail's taking the master's value), which a post writes.
+TEST_F(DataSetTeste, EdicaoSemRegistroNaoCriaLinha) {
+    c().Executar("CREATE TABLE `vazia` (`id` int NOT NULL AUTO_INCREMENT PRIMARY KEY, `nome` varchar(20))");
+    c().Executar("CREATE TABLE `itens` (`n` int NOT NULL AUTO_INCREMENT PRIMARY KEY, `cli` int, `desc` varchar(20))");
+    TTable mestre("tblcli", c(), "cli");
+    mestre.Open();
+    const struct {
+        const char* Caso;
+        const char* Tabela;
+        const char* Campo;
+        std::function<void(TTable&)> Preparar;
+        const char* Gravada;  // what the post of the row begun stores
+    } casos[] = {
+        {"tabela sem linhas", "vazia", "nome", [](TTable&) {}, "SELECT `nome` FROM `vazia`"},
+        {"filtro que esconde todas", "cli", "nome",
+         [](TTable& T) {
+             T.SetFilter([](const TRegistro&) { return false; });
+             T.SetFiltered(true);
+         },
+         "SELECT `nome` FROM `cli` WHERE `id` = 5"},
+        {"detalhe sem linhas do mestre", "itens", "desc", [&](TTable& T) { T.SetMaster(&mestre, "cli", "id"); },
+         "SELECT CONCAT(`cli`, ' ', `desc`) FROM `itens`"},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.Caso);
+        const std::string contar = std::string("SELECT COUNT(*) FROM `") + caso.Tabela + "`";
+        const int antes = Outra(contar)[0][0].toInt();
+        TTable t("tbl", c(), caso.Tabela);
+        caso.Preparar(t);
+        t.Open();
+        ASSERT_TRUE(t.IsEmpty());
+        try {
+            t.Edit();
+            ADD_FAILURE() << "Edit sem registro aceito";
+        } catch (const EBancoDados& e) {
+            EXPECT_STREQ(e.what(), "Não há registro para alterar");
+            EXPECT_EQ(e.TextoServidor(), "tbl: não há registro para alterar (Edit)");
+        }
+        EXPECT_EQ(t.State(), TDataSetState::dsBrowse);
+        EXPECT_TRUE(t.IsEmpty());
+        EXPECT_EQ(t.RecordCount(), 0);
+        EXPECT_THROW(t.Post(), EBancoDados);
+        EXPECT_EQ(Outra(contar)[0][0].toInt(), antes);
+
+        EditarOuIniciar(t);
+        EXPECT_EQ(t.State(), TDataSetState::dsInsert);
+        t.FieldByName(caso.Campo).SetAsString("1");
+        t.Post();
+        EXPECT_EQ(Outra(contar)[0][0].toInt(), antes + 1);
+        EXPECT_EQ(Texto(Outra(caso.Gravada)[0][0]), caso.Tabela == std::string("itens") ? "1 1" : "1");
+    }
+}
+
 TEST_F(DataSetTeste, ValoresDificeisIdaEVolta) {
     const char* valores[] = {"O'Brien", "100%", "C:\\TALVI\\", "Ação", "'; DROP TABLE `cli`; --", "_"};
     TTable t("tblcli", c(), "cli");

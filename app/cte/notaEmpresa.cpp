@@ -98,6 +98,8 @@ void Tfrmnota::AlterarEmpresa() {
         lblStatus->setText("Conectado");
         AbrirDataSetsTroca(abertos);
         PreencherListaEmpresas();
+        // The new company's files go to its own folders from the first one on, as after a start on it.
+        DefinirPastasEmpresa();
 
         try {
             if (!RegimeEPadroes()) return;

@@ -562,6 +562,9 @@ private:
     void AbrirDataSetsTroca(const std::vector<std::string>& Nomes);
     void ReconectarEmpresa(const TParametrosConexao& Anterior, const std::vector<std::string>& Abertos);
     void PreencherListaEmpresas();
+    // The list read again as it opens, the company picked in it kept: a company saved meanwhile (the companies
+    // window) can be picked at once.
+    void AtualizarListaEmpresas();
     QWidget* MontarEmpresa(QWidget* Pai);
     void MontarPrincipal(QWidget* Pagina);
     void MontarCtes(QWidget* Pagina);

@@ -1,6 +1,7 @@
 #include <filesystem>
 #include <set>
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -124,6 +125,28 @@ TEST_F(TrocaDeEmpresa, PastasDaEmpresaEscolhida) {
         ASSERT_NE(J().ROZuCTe1().DACTE(), nullptr);
         EXPECT_EQ(J().ROZuCTe1().DACTE()->GetPathPDF(), pastas.DACTE);
     }
+}
+
+// A company saved after the start (in the companies window, its database made there) is in the list as the clerk
+// opens it, and the switch takes it; what the clerk picked before stays picked.
+TEST_F(TrocaDeEmpresa, EmpresaNovaNaLista) {
+    J().cbEmpresas->setCurrentIndex(J().cbEmpresas->findText(QString::fromStdString(b_)));
+    const std::string nova = NovaEmpresa("_c");
+    DefinirEmpresa(nova, "Banco", nova);  // as the companies window saves a new company
+    Modulo().DataSet("tblempresa").Refresh();
+    ClicarComMouse(J().cbEmpresas);
+    QAbstractItemView* lista = J().cbEmpresas->view();
+    ASSERT_TRUE(lista->isVisible());
+    ASSERT_EQ(J().cbEmpresas->count(), 3);
+    EXPECT_EQ(J().cbEmpresas->currentText().toStdString(), b_);
+    QTest::keyClick(lista, Qt::Key_Down);
+    QTest::keyClick(lista, Qt::Key_Return);
+    EXPECT_FALSE(lista->isVisible());
+    EXPECT_EQ(Texto(J().edtEmpresa), nova);
+    prompter_.EsperarMensagem("Empresa Atual " + nova);
+    ClicarComMouse(J().btnAlterarEmpresa);
+    EXPECT_EQ(LerConfig(chave::zdatabase), nova);
+    EXPECT_EQ(Texto(J().edtPastaEmpresa), PastasEmpresa(nova).Empresa);
 }
 
 // The legal name corrected after the company was made: the next start still finds the company by the database

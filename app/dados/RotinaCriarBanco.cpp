@@ -18,7 +18,9 @@ std::string Literal(const std::string& Texto) {
     return r + "'";
 }
 
-std::string Rotina(const std::string& Controle) { return Identificador(Controle) + "." + Identificador(RotinaCriarBanco); }
+std::string Rotina(const std::string& Controle) {
+    return Identificador(Controle) + "." + Identificador(RotinaCriarBanco);
+}
 
 // The reasons, in the order asked, each a condition on the name asked for and its text. The parameter is "pedido",
 // no column's name: inside a query it would hide that column. The texts are those the program gives for the same
@@ -37,7 +39,8 @@ std::string Motivos(const TRotinaCriarBanco& R) {
            "ELSEIF pedido REGEXP '[[:cntrl:]]' THEN SET motivo = 'contém caractere de controle';\n"
            "ELSEIF pedido REGEXP '[\\\\x{10000}-\\\\x{10FFFF}]' THEN SET motivo = 'contém caracteres que o servidor "
            "não aceita em nomes (fora do plano básico do Unicode, como muitos emojis)';\n"
-           "ELSEIF LOCATE('/', pedido) > 0 OR LOCATE('\\\\', pedido) > 0 THEN SET motivo = 'contém \"/\" ou \"\\\\\"';\n"
+           "ELSEIF LOCATE('/', pedido) > 0 OR LOCATE('\\\\', pedido) > 0 THEN SET motivo = 'contém \"/\" ou "
+           "\"\\\\\"';\n"
            "ELSEIF LOCATE('..', pedido) > 0 THEN SET motivo = 'contém \"..\"';\n"
            "ELSEIF LEFT(pedido, 1) = '.' THEN SET motivo = 'começa com ponto';\n"
            "ELSEIF CHAR_LENGTH(pedido) > " +
@@ -62,8 +65,8 @@ std::string Motivos(const TRotinaCriarBanco& R) {
 std::string Definicao(const TRotinaCriarBanco& R) {
     std::string concessoes;
     for (const char* host : HostsContaPrograma)
-        concessoes += "EXECUTE IMMEDIATE CONCAT('GRANT ALL PRIVILEGES ON ', concedido, '.* TO ''" + R.Usuario + "''@''" +
-                      host + "''');\n";
+        concessoes += "EXECUTE IMMEDIATE CONCAT('GRANT ALL PRIVILEGES ON ', concedido, '.* TO ''" + R.Usuario +
+                      "''@''" + host + "''');\n";
     return "CREATE OR REPLACE DEFINER = CURRENT_USER PROCEDURE " + Rotina(R.Controle) +
            "(IN pedido VARCHAR(255) CHARACTER SET utf8mb4, OUT criado BOOLEAN)\n"
            "MODIFIES SQL DATA SQL SECURITY DEFINER\n"

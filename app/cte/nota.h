@@ -86,7 +86,8 @@ public:
     void FormCreate();
     // Whether the creation or the company switch requested the program's end (no user name given).
     bool TerminoPedido() const { return terminoPedido_; }
-    // "Alterar": makes the company chosen in the company list the current one. Shows its own failures.
+    // "Alterar": makes the company chosen in the company list the current one, its folders those of the CT-e
+    // component and of "Pasta:" (DefinirPastasEmpresa). Shows its own failures.
     void AlterarEmpresa();
     // A window made at start-up becomes the one the shell shows for its class.
     void GuardarJanela(const std::string& Classe, QWidget* Janela);
@@ -550,7 +551,10 @@ private:
     void MostrarConexao(const std::string& Banco);
     TConfiguracaoBanco ConfiguracaoConexoes(const std::string& Banco) const;
     void DataCertificado();
-    void DefinirPastasEmpresa();
+    // The current company's folder made (one level) and shown in "Pasta:", and the CT-e component and its DACTE
+    // pointed at its folders: at the start and at each company switch. Returns false, after saying why, when the
+    // company's name cannot be a folder or the folder cannot be made.
+    bool DefinirPastasEmpresa();
     bool RegimeEPadroes();
     void PreencherPadroesFiscais();
     // The datasets named (Tfrmmodule::DataSetsDaTroca, taken before the switch closed them) opened on the company's
@@ -558,6 +562,9 @@ private:
     void AbrirDataSetsTroca(const std::vector<std::string>& Nomes);
     void ReconectarEmpresa(const TParametrosConexao& Anterior, const std::vector<std::string>& Abertos);
     void PreencherListaEmpresas();
+    // The list read again as it opens, the company picked in it kept: a company saved meanwhile (the companies
+    // window) can be picked at once.
+    void AtualizarListaEmpresas();
     QWidget* MontarEmpresa(QWidget* Pai);
     void MontarPrincipal(QWidget* Pagina);
     void MontarCtes(QWidget* Pagina);

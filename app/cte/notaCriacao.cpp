@@ -162,7 +162,8 @@ void Tfrmnota::FormCreate() {
 
     Protegido("problemas de configuração empresa", [&] { DataCertificado(); });
     Protegido("Erro lendo as configuracoes do certificado", [&] { LerConfiguracao(); });
-    DefinirPastasEmpresa();
+    if (DefinirPastasEmpresa())
+        Protegido("erro gravando as configuracoes do certificado", [&] { GravarConfiguracao(); });
     bool regimeValido = true;
     Protegido("erro carregando com figuracoes nota.ini", [&] { regimeValido = RegimeEPadroes(); });
     if (!regimeValido) return;
@@ -237,7 +238,7 @@ void Tfrmnota::DataCertificado() {
 
 // The company's database name becomes its folder: a name that would leave the installation folder is refused
 // before any folder is made.
-void Tfrmnota::DefinirPastasEmpresa() {
+bool Tfrmnota::DefinirPastasEmpresa() {
     try {
         const TPastasEmpresa pastas = PastasEmpresa(BancoEmpresa());
         const std::filesystem::path pasta(pastas.Empresa);
@@ -250,12 +251,13 @@ void Tfrmnota::DefinirPastasEmpresa() {
         arquivos.PathInu = pastas.Inu;
         arquivos.SetPathSchemas(pastas.Schemas);
         if (cte::TROZuCTeDACTEClass* dacte = ROZuCTe1().DACTE()) dacte->SetPathPDF(pastas.DACTE);
-        GravarConfiguracao();
+        return true;
     } catch (const ENomeEmpresaInvalido& e) {
         Prompter().Erro(e.what());
     } catch (const std::exception&) {
         Prompter().Mensagem("erro gravando as configuracoes do certificado");
     }
+    return false;
 }
 
 // Returns false when the regime asked for is neither "SN" nor "DC". A regime the company row cannot store (a

@@ -1,3 +1,5 @@
+#include <functional>
+
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -20,11 +22,29 @@
 
 // The company choice of the PRINCIPAL tab and the company switch ("Alterar").
 
+namespace {
+
+// A list that runs AoAbrir just before it opens.
+class TListaAoAbrir : public QComboBox {
+public:
+    TListaAoAbrir(QWidget* Pai, std::function<void()> AoAbrir) : QComboBox(Pai), aoAbrir_(std::move(AoAbrir)) {}
+    void showPopup() override {
+        aoAbrir_();
+        QComboBox::showPopup();
+    }
+
+private:
+    std::function<void()> aoAbrir_;
+};
+
+}  // namespace
+
 QWidget* Tfrmnota::MontarEmpresa(QWidget* Pai) {
     using namespace controles;
     auto* grupo = new QGroupBox("Empresa", Pai);
     auto* grade = new QGridLayout(grupo);
-    cbEmpresas = Lista("cbEmpresas", grupo);
+    cbEmpresas = new TListaAoAbrir(grupo, [this] { AtualizarListaEmpresas(); });
+    cbEmpresas->setObjectName("cbEmpresas");
     cbEmpresas->setMinimumWidth(260);
     edtEmpresa = Edit("edtEmpresa", "", grupo);
     edtEmpresa->setReadOnly(true);
@@ -60,6 +80,15 @@ void Tfrmnota::PreencherListaEmpresas() {
         return;
     }
     cbEmpresas->setCurrentIndex(cbEmpresas->findData(Q(BancoEmpresa())));
+}
+
+void Tfrmnota::AtualizarListaEmpresas() {
+    const QVariant escolhida = cbEmpresas->currentData();
+    PreencherListaEmpresas();
+    const int indice = cbEmpresas->findData(escolhida);
+    if (indice < 0) return;
+    cbEmpresas->setCurrentIndex(indice);
+    edtEmpresa->setText(cbEmpresas->itemText(indice));
 }
 
 // The new company's database is opened before the workstation's configuration names it; when it cannot be
@@ -98,6 +127,8 @@ void Tfrmnota::AlterarEmpresa() {
         lblStatus->setText("Conectado");
         AbrirDataSetsTroca(abertos);
         PreencherListaEmpresas();
+        // The new company's files go to its own folders from the first one on, as after a start on it.
+        DefinirPastasEmpresa();
 
         try {
             if (!RegimeEPadroes()) return;

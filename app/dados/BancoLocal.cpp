@@ -8,6 +8,7 @@
 #include "app/dados/BancoEmpresa.h"
 #include "app/dados/BancosDoPrograma.h"
 #include "app/dados/CriacaoBanco.h"
+#include "app/dados/RotinaCriarBanco.h"
 #include "app/dados/TabelasIniciais.h"
 #include "platform/certstore/ROZuSegredo.h"
 #include "platform/db/EscritorDDL.h"
@@ -37,15 +38,6 @@ std::string SenhaGerada() {
     return senha;
 }
 
-// Account names go into the statements as text (the server takes no bound values there): only names of our own
-// settings, and only of these characters, are accepted.
-void ValidarUsuario(const std::string& Usuario) {
-    if (Usuario.empty() || Usuario.size() > 80 ||
-        Usuario.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_") !=
-            std::string::npos)
-        throw EROZuException("Nome de usuário do banco de dados inválido: " + Usuario);
-}
-
 bool EntraCom(const TPreparoBancoLocal& Preparo, const std::string& Senha) {
     TParametrosConexao p{Preparo.Host, Preparo.Porta, "", "", Preparo.Usuario, Senha};
     TConexaoBanco conexao(p);
@@ -62,7 +54,7 @@ std::string Conta(const std::string& Usuario, const char* Host) { return "'" + U
 // The generated password has only letters and digits, so it sits in the quotes as it is. A failure reports the
 // server's text alone, never the statement that holds the password.
 void DefinirConta(TConexaoBanco& Admin, const std::string& Usuario, const std::string& Senha) {
-    for (const char* host : {"127.0.0.1", "localhost"}) {
+    for (const char* host : HostsContaPrograma) {
         const std::string conta = Conta(Usuario, host);
         try {
             Admin.Executar("CREATE USER IF NOT EXISTS " + conta + " IDENTIFIED BY '" + Senha + "'");
@@ -96,8 +88,7 @@ std::vector<std::string> BancosDasEmpresas(TConexaoBanco& Admin, const std::stri
 // left out with a line naming it (returned), so that one bad company row never stops the start nor the others.
 std::vector<std::string> ConcederAcesso(TConexaoBanco& Admin, const std::string& Usuario,
                                         const std::vector<std::string>& Bancos) {
-    const char* Hosts[] = {"127.0.0.1", "localhost"};
-    for (const char* host : Hosts) {
+    for (const char* host : HostsContaPrograma) {
         const std::string conta = Conta(Usuario, host);
         try {
             Admin.Executar("REVOKE ALL PRIVILEGES, GRANT OPTION FROM " + conta);
@@ -109,7 +100,7 @@ std::vector<std::string> ConcederAcesso(TConexaoBanco& Admin, const std::string&
     std::vector<std::string> recusas;
     for (const std::string& banco : Bancos) {
         try {
-            for (const char* host : Hosts)
+            for (const char* host : HostsContaPrograma)
                 Admin.Executar("GRANT ALL PRIVILEGES ON " + BancoLiteral(banco) + ".* TO " + Conta(Usuario, host));
         } catch (const EBancoDados& e) {
             recusas.push_back("O banco de dados \"" + NomeBancoMostrado(banco) +
@@ -150,7 +141,7 @@ bool ServidorExternoConfigurado(const std::string& PastaConfiguracao, int PortaL
 }
 
 std::vector<std::string> PrepararBancoLocal(const TPreparoBancoLocal& Preparo) {
-    ValidarUsuario(Preparo.Usuario);
+    ValidarUsuarioPrograma(Preparo.Usuario);
     TConexaoBanco admin(Preparo.Administrador);
     admin.Conectar();
     // Starts at once (a launcher opened twice, two scripts/run) take turns from here until configcte.ini is written:
@@ -195,6 +186,7 @@ std::vector<std::string> PrepararBancoLocal(const TPreparoBancoLocal& Preparo) {
             recusas.push_back(recusa);
     }
     for (std::string& recusa : ConcederAcesso(admin, Preparo.Usuario, bancos)) recusas.push_back(std::move(recusa));
+    DefinirRotinaCriarBanco(admin, {Preparo.BancoControle, Preparo.BancoEmpresas, Preparo.Usuario});
     PreencherTabelas(admin, {bancos.begin() + 1, bancos.end()}, recusas);
 
     Gravar(ini, "zhost", Preparo.Host);

@@ -26,7 +26,8 @@ struct TPreparoBancoLocal {
 // database and the company's database from the schema, the company's empresa row when missing (with non-empty
 // Permitir and Contabilidade), and writes zhost, zport, zdatabase, zroot and zsenha to configcte.ini. The account
 // may use the companies database and each company's database that the program made or may still make (see
-// TRegistroBancos; those of the empresa rows and the first company) and nothing else: its earlier rights are
+// TRegistroBancos; those of the empresa rows and the first company) and nothing else but executing the routine that
+// makes a later company's database (RotinaCriarBanco.h, defined anew at each preparation): its earlier rights are
 // taken back first. Each of those company databases gets the rows its empty tables start with (the IBGE cities,
 // the payment forms: PreencherTabelasIniciais). Returns the lines to report: the empresa rows whose database the
 // account may not use (their names refused, or the server refusing the grant) and the tables that could not be

@@ -36,6 +36,8 @@ QVariant Q(const std::string& Texto) { return QString::fromStdString(Texto); }
 
 }  // namespace
 
+std::span<const char* const> BancosReservados() { return Reservados; }
+
 bool BancoReservado(const std::string& Nome) {
     for (const char* reservado : Reservados)
         if (SameText(Nome, reservado)) return true;

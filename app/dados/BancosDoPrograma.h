@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,8 @@ std::string NomeBancoMostrado(const std::string& Nome);
 
 // Whether Nome is a database of the server itself or one the program keeps for itself (case ignored).
 bool BancoReservado(const std::string& Nome);
+// Those names, in lower case.
+std::span<const char* const> BancosReservados();
 
 // The register of the databases the program made, in the database Controle, reached as the administrator.
 // Made when missing; when made now, the existing databases of Adotar that hold the company schema are taken in

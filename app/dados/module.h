@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/dados/BancosDoPrograma.h"
 #include "app/dados/ConfiguracaoBanco.h"
 #include "app/dados/EsquemaBanco.h"
 #include "platform/db/ConexaoBanco.h"
@@ -63,6 +64,9 @@ public:
 
     TConexaoBanco zconection_talvi;     // the company's database
     TConexaoBanco zconection_talviemp;  // the companies database "talviemp"
+    // The database where the server's administrator keeps the register of the companies' databases and the routine
+    // that makes one for the program's account (RotinaCriarBanco.h).
+    std::string bancoControle = NomeBancoControle;
 
     // Points both connections at the configured server; both must be closed.
     void ConfigurarConexoes(const TConfiguracaoBanco& Config);

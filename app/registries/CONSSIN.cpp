@@ -284,8 +284,9 @@ void TFRMCONSSINt::BitBtn3Click() {
     try {
         TRespostaCadastro resposta;
         const std::string doc = CNPJCPFLimpo(*documento);
+        const TChamadaCadastro chamada = consulta_(*uf, doc);
         if (ConsultarCancelavel(this, "Consultando o cadastro de " + doc + " na UF " + UpperCase(*uf) + "...",
-                                [&] { resposta = consulta_(*uf, doc); }))
+                                [&] { resposta = chamada(); }))
             ConcluirConsulta(resposta);
     } catch (const EAbort&) {
         // The silent abort ends the query without a message.

@@ -17,9 +17,11 @@ struct TRespostaCadastro {
     TInfCadCollectionItem Registro;  // the reply's first record when Encontrado
 };
 
-// Asks the registry of UF about Documento (as CNPJCPFLimpo cleans it); runs on a worker thread, touching no widget or
-// dataset. A failure of the call (transport, certificate, unknown service) is raised.
-using TConsultaCadastro = std::function<TRespostaCadastro(const std::string& UF, const std::string& Documento)>;
+// The query of the registry of UF about Documento (as CNPJCPFLimpo cleans it), made on the GUI thread, where it takes
+// what it needs of the session (the settings' certificate); the call it returns runs on a worker thread, touching no
+// widget or dataset, and raises a failure of the call (transport, certificate, unknown service).
+using TChamadaCadastro = std::function<TRespostaCadastro()>;
+using TConsultaCadastro = std::function<TChamadaCadastro(const std::string& UF, const std::string& Documento)>;
 
 // Whether the reply record holds a taxpayer: the reader leaves one empty record when the reply has none.
 bool RegistroPreenchido(const TInfCadCollectionItem& Registro);

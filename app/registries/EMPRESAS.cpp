@@ -258,14 +258,14 @@ void TFRMEMPRESAS::hideEvent(QHideEvent* Evento) {
     if (!Evento->spontaneous()) close();
 }
 
-// The registry window starts the company row; its data folder is copied from the template meanwhile.
+// The registry window starts the company row; its data folder is made meanwhile, from the template when there is one.
 void TFRMEMPRESAS::btnIncluirClick() {
     TDataSet& e = Empresas();
     e.Close();
     e.Open();
     MostrarVizinha(sessao_, this, "TFRMCONSSINt", "SINTEGRA", std::string(ModoMatriz));
     try {
-        CopiarPastaDados(PastaInstalacao());
+        CriarPastaDados(PastaInstalacao());
     } catch (const std::exception& Falha) {
         Prompter().Erro(Falha.what());
     }
@@ -335,7 +335,8 @@ void TFRMEMPRESAS::btnCriarBancoClick() {
     if (e.Editando() && !FixarBanco(e)) return;
     const std::string nome = BancoDaEmpresa(e);
     try {
-        if (CriarBancoEmpresa(sessao_.Modulo.zconection_talviemp, nome) == TCriacaoBanco::Existente)
+        if (CriarBancoEmpresa(sessao_.Modulo.zconection_talviemp, nome, sessao_.Modulo.bancoControle) ==
+            TCriacaoBanco::Existente)
             return Prompter().Mensagem("O banco de dados \"" + nome + "\" já existe; nada foi alterado.");
         Prompter().Mensagem("Banco de dados criado com sucesso.");
     } catch (const ENomeBancoInvalido& Falha) {

@@ -20,8 +20,9 @@ inline constexpr const char* TituloEdicaoEmpresas = "EMPRESA MATRIZ/FILIAL";
 // certificate is chosen through the certificate facade of the main window's NF-e component, into the main
 // window's edtNumSerie and the row's numeroserie. "Criar Banco de dados" makes the company's own database, named
 // after Banco (the legal name Nome had when the company was first saved, fixed from then on), on the configured server
-// ("VERSAO DO SERVIDOR": "Antiga" or "Nova", which the taxpayer-registry window sets for a new company); "&Incluir"
-// starts a company from the registry window in mode "MATRIZ" and prepares its data folder from the template dados0.
+// ("VERSAO DO SERVIDOR": "Antiga" or "Nova", which the taxpayer-registry window sets for a new company), through the
+// administrator's routine when the program's account has it (RotinaCriarBanco.h); "&Incluir" starts a company from
+// the registry window in mode "MATRIZ" and makes its data folder (CriarPastaDados).
 class TFRMEMPRESAS : public QDialog, public TJanelaEmpresas {
 public:
     TFRMEMPRESAS(const TSessaoFiscal& Sessao, QWidget* Dono);

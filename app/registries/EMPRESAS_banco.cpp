@@ -5,6 +5,7 @@
 #include "app/base/PastasEmpresa.h"
 #include "app/dados/BancosDoPrograma.h"
 #include "app/dados/CriacaoBanco.h"
+#include "app/dados/RotinaCriarBanco.h"
 #include "app/dados/TabelasIniciais.h"
 #include "platform/db/ConexaoBanco.h"
 #include "platform/db/EscritorDDL.h"
@@ -32,9 +33,12 @@ bool BancoExiste(TConexaoBanco& Conexao, const std::string& Nome) {
 
 }  // namespace
 
-TCriacaoBanco CriarBancoEmpresa(TConexaoBanco& Conexao, const std::string& Nome) {
+TCriacaoBanco CriarBancoEmpresa(TConexaoBanco& Conexao, const std::string& Nome, const std::string& Controle) {
     ValidarNomeBanco(Nome);
     if (BancoExiste(Conexao, Nome)) return TCriacaoBanco::Existente;
+    // The program's account makes no database itself: the administrator's routine makes it, empty, and grants it.
+    if (RotinaCriarBancoDisponivel(Conexao, Controle) && !CriarBancoPelaRotina(Conexao, Controle, Nome))
+        return TCriacaoBanco::Existente;
     try {
         CriarBancoDoEsquema(Conexao, TBancoEsquema::Empresa, Nome);
         if (const auto falhas = PreencherTabelasIniciais(Conexao, Nome); !falhas.empty())
@@ -46,16 +50,15 @@ TCriacaoBanco CriarBancoEmpresa(TConexaoBanco& Conexao, const std::string& Nome)
     return TCriacaoBanco::Criado;
 }
 
-std::string CopiarPastaDados(const std::string& Instalacao) {
+std::string CriarPastaDados(const std::string& Instalacao) {
     const fs::path base(Instalacao);
     const fs::path modelo = base / "dados0";
-    if (!fs::is_directory(modelo))
-        throw EInOutError("A pasta modelo \"" + modelo.string() + "\" não existe; nada foi copiado.");
     fs::path destino;
     for (int n = 1; fs::exists(destino = base / ("dados" + std::to_string(n))); ++n) {
     }
     if (!fs::create_directory(destino))
         throw EInOutError("A pasta \"" + destino.string() + "\" já existe; nada foi copiado.");
+    if (!fs::is_directory(modelo)) return destino.string();  // a fresh installation has no template
     for (const fs::directory_entry& item : fs::recursive_directory_iterator(modelo)) {
         if (item.is_symlink() || !item.is_regular_file()) continue;  // links are not followed
         CopiarArquivo(item.path().string(), (destino / fs::relative(item.path(), modelo)).string());

@@ -18,12 +18,14 @@ enum class TCriacaoBanco { Criado, Existente };
 
 // Makes the company database Nome on Conexao's server with every table of the company schema, those that start
 // with rows filled (TabelasIniciais.h: the IBGE cities, the payment forms). A name that fails ValidarNomeEmpresa or
-// the server's rules (MotivoNomeBancoRecusado) raises ENomeBancoInvalido before anything is asked. An existing
-// database is left untouched (Existente). When the making fails part-way, the new database is dropped and the
-// failure raised (EBancoDados).
-TCriacaoBanco CriarBancoEmpresa(TConexaoBanco& Conexao, const std::string& Nome);
+// the server's rules (MotivoNomeBancoRecusado) raises ENomeBancoInvalido before anything is asked. When Conexao's
+// account may execute the routine of the register Controle (RotinaCriarBanco.h), the database is made and granted
+// to it through the routine, which refuses what the account may not have (EBancoDados); else the account makes it.
+// An existing database is left untouched (Existente). When the making fails part-way, the new database is dropped
+// and the failure raised (EBancoDados).
+TCriacaoBanco CriarBancoEmpresa(TConexaoBanco& Conexao, const std::string& Nome, const std::string& Controle);
 
-// Copies the files of the template folder Instalacao/dados0 into a new Instalacao/dados<n>, n the lowest number
-// from 1 whose folder does not exist, and returns that folder. Nothing is ever overwritten. Raises EInOutError
-// when dados0 is missing (nothing copied) or a file cannot be copied.
-std::string CopiarPastaDados(const std::string& Instalacao);
+// Makes the new company's data folder Instalacao/dados<n>, n the lowest number from 1 whose folder does not exist,
+// with the files of the template folder Instalacao/dados0 when there is one, and returns it. Nothing is ever
+// overwritten. Raises EInOutError when the folder cannot be made or a file cannot be copied.
+std::string CriarPastaDados(const std::string& Instalacao);

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/base/AjustesFiscaisJanela.h"
 #include "app/base/JanelasVizinhas.h"
 #include "app/base/SeletoresCte.h"
 #include "app/base/SessaoFiscal.h"
@@ -33,11 +34,14 @@ std::function<std::vector<std::string>()> AutoridadesDaSessao(const TSessaoFisca
     return [&cte = Sessao.CTe] { return cte.Configuracoes().WebServices().ArquivosCA(); };
 }
 
-// The registry query of the session's NF-e component; a session without one cannot ask.
+// The registry query of the session's NF-e component, with the certificate and the security back-ends the
+// settings tab holds at the moment of asking; a session without the component cannot ask.
 TConsultaCadastro ConsultaDaSessao(const TSessaoFiscal& Sessao) {
-    return [nfe = Sessao.NFe](const std::string& UF, const std::string& Documento) {
+    return [nfe = Sessao.NFe, ajustes = Sessao.AjustesFiscais](const std::string& UF, const std::string& Documento) {
         if (!nfe) throw EROZuException("Consulta de cadastro indisponível: não há componente NF-e.");
-        return ConsultarCadastro(nfe->WebServices().ConsultaCadastro(), UF, Documento);
+        if (ajustes) AplicarCertificadoEBibliotecas(ajustes(), nfe->Configuracoes(), nfe->SSL());
+        return TChamadaCadastro(
+            [nfe, UF, Documento] { return ConsultarCadastro(nfe->WebServices().ConsultaCadastro(), UF, Documento); });
     };
 }
 

@@ -1,5 +1,6 @@
 #include "platform/db/ConexaoBanco.h"
 
+#include <algorithm>
 #include <atomic>
 #include <iostream>
 #include <map>
@@ -9,6 +10,7 @@
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QStringDecoder>
 
 namespace {
 
@@ -19,9 +21,20 @@ QString NovoNomeQt() {
     return QStringLiteral("talvi-%1").arg(++contador);
 }
 
+// The driver reads a prepared statement's error text as Latin-1, while the server writes it in UTF-8: such a text
+// (all of it Latin-1, and UTF-8 once taken back to bytes) is read again as UTF-8.
+QString TextoDoServidor(const QString& Texto) {
+    const bool latin1 = std::all_of(Texto.begin(), Texto.end(), [](QChar c) { return c.unicode() <= 0xFF; });
+    if (!latin1) return Texto;
+    const QByteArray bytes = Texto.toLatin1();
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString lido = utf8.decode(bytes);
+    return utf8.hasError() ? Texto : lido;
+}
+
 std::string TextoDoErro(const QSqlError& Erro) {
     const QString banco = Erro.databaseText();
-    return (banco.isEmpty() ? Erro.text() : banco).toStdString();
+    return TextoDoServidor(banco.isEmpty() ? Erro.text() : banco).toStdString();
 }
 
 // Raised inside this unit when the server has lost the session: the caller connects again. TalvezExecutada: the

@@ -1,19 +1,25 @@
+#include <filesystem>
 #include <set>
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
 #include "ConfigFiscalFixture.h"
 #include "InicioFixture.h"
 #include "TestCertificates.h"
+#include "app/CliqueMouse.h"
 #include "app/base/ArquivosEstacao.h"
 #include "app/base/PastasEmpresa.h"
 #include "app/cte/nota.h"
 #include "app/dados/module.h"
+#include "fiscal/cte/ROZuCTe.h"
+#include "fiscal/cte/ROZuCTeDACTEClass.h"
 #include "platform/certstore/PastaCertificados.h"
 #include "platform/rtl/Arquivos.h"
 
@@ -42,6 +48,16 @@ protected:
         J().cbEmpresas->activated(indice);  // as a choice with the mouse signals it
         EXPECT_EQ(Texto(J().edtEmpresa), Empresa);
         J().btnAlterarEmpresa->click();
+    }
+
+    // The same with the keyboard in the list and the mouse on the button.
+    void AlterarComTeclado(const std::string& Empresa) {
+        J().cbEmpresas->setFocus();
+        const int destino = J().cbEmpresas->findText(QString::fromStdString(Empresa));
+        ASSERT_GE(destino, 0) << Empresa;
+        while (J().cbEmpresas->currentIndex() != destino)
+            QTest::keyClick(J().cbEmpresas, J().cbEmpresas->currentIndex() < destino ? Qt::Key_Down : Qt::Key_Up);
+        ClicarComMouse(J().btnAlterarEmpresa);
     }
 
     std::set<std::string> NotasVisiveis() {
@@ -86,6 +102,51 @@ TEST_F(TrocaDeEmpresa, ParaOutraEmpresa) {
     EXPECT_EQ(seletor.chamadas, 1);
     EXPECT_EQ(seletor.mostrados, 1);
     EXPECT_EQ(Texto(J().edtNumSerie), "");
+}
+
+// The switch makes the chosen company's folder and points "Pasta:", the CT-e component and its DACTE at its
+// folders, as a start on it does: its files go to its own folders from the first one on, there and back.
+TEST_F(TrocaDeEmpresa, PastasDaEmpresaEscolhida) {
+    EXPECT_EQ(Texto(J().edtPastaEmpresa), PastasEmpresa(a_).Empresa);
+    EXPECT_FALSE(std::filesystem::exists(PastasEmpresa(b_).Empresa));
+    for (const std::string& destino : {b_, a_}) {
+        SCOPED_TRACE(destino);
+        const TPastasEmpresa pastas = PastasEmpresa(destino);
+        prompter_.EsperarMensagem("Empresa Atual " + destino);
+        AlterarComTeclado(destino);
+        ASSERT_EQ(LerConfig(chave::zdatabase), destino);
+        EXPECT_TRUE(std::filesystem::is_directory(pastas.Empresa));
+        EXPECT_EQ(Texto(J().edtPastaEmpresa), pastas.Empresa);
+        cte::TArquivosConfCTe& arquivos = J().ROZuCTe1().Configuracoes().Arquivos();
+        EXPECT_EQ(arquivos.PathSalvar(), pastas.CTe + "/");
+        EXPECT_EQ(arquivos.PathCTe, pastas.CTe);
+        EXPECT_EQ(arquivos.PathEvento, pastas.Eventos);
+        EXPECT_EQ(arquivos.PathInu, pastas.Inu);
+        ASSERT_NE(J().ROZuCTe1().DACTE(), nullptr);
+        EXPECT_EQ(J().ROZuCTe1().DACTE()->GetPathPDF(), pastas.DACTE);
+    }
+}
+
+// A company saved after the start (in the companies window, its database made there) is in the list as the clerk
+// opens it, and the switch takes it; what the clerk picked before stays picked.
+TEST_F(TrocaDeEmpresa, EmpresaNovaNaLista) {
+    J().cbEmpresas->setCurrentIndex(J().cbEmpresas->findText(QString::fromStdString(b_)));
+    const std::string nova = NovaEmpresa("_c");
+    DefinirEmpresa(nova, "Banco", nova);  // as the companies window saves a new company
+    Modulo().DataSet("tblempresa").Refresh();
+    ClicarComMouse(J().cbEmpresas);
+    QAbstractItemView* lista = J().cbEmpresas->view();
+    ASSERT_TRUE(lista->isVisible());
+    ASSERT_EQ(J().cbEmpresas->count(), 3);
+    EXPECT_EQ(J().cbEmpresas->currentText().toStdString(), b_);
+    QTest::keyClick(lista, Qt::Key_Down);
+    QTest::keyClick(lista, Qt::Key_Return);
+    EXPECT_FALSE(lista->isVisible());
+    EXPECT_EQ(Texto(J().edtEmpresa), nova);
+    prompter_.EsperarMensagem("Empresa Atual " + nova);
+    ClicarComMouse(J().btnAlterarEmpresa);
+    EXPECT_EQ(LerConfig(chave::zdatabase), nova);
+    EXPECT_EQ(Texto(J().edtPastaEmpresa), PastasEmpresa(nova).Empresa);
 }
 
 // The legal name corrected after the company was made: the next start still finds the company by the database

@@ -14,6 +14,7 @@
 #include "app/dados/BancosDoPrograma.h"
 #include "app/dados/CriacaoBanco.h"
 #include "app/dados/NumeracaoDocumentos.h"
+#include "app/dados/RotinaCriarBanco.h"
 #include "platform/certstore/ROZuSegredo.h"
 #include "platform/db/EscritorDDL.h"
 #include "platform/ini/IniFiles.h"
@@ -46,7 +47,7 @@ protected:
         preparo_.BancoControle = banco_.Nome().substr(0, 40) + "_adm";
     }
     void TearDown() override {
-        for (const char* host : {"127.0.0.1", "localhost"})
+        for (const char* host : HostsContaPrograma)
             banco_.Conexao().ExecutarProtegido("DROP USER IF EXISTS '" + preparo_.Usuario + "'@'" + host + "'");
         for (const std::string& banco : {preparo_.Empresa, preparo_.BancoControle})
             banco_.Conexao().ExecutarProtegido("DROP DATABASE IF EXISTS " + Identificador(banco));
@@ -280,6 +281,82 @@ TEST_F(BancoLocal, NomesReservadosNaoGanhamDireitos) {
         EXPECT_THROW(programa.Executar(comando), EBancoDados);
     }
     banco_.Conexao().ExecutarProtegido("DROP DATABASE IF EXISTS " + Identificador(alheio));
+}
+
+// The routine each preparation defines makes, for the program's account, only the database that a company row names,
+// under the rules of a company's database name, never one the server holds that the program did not make, and
+// gives the account that database alone; a server prepared before the routine existed gets it at its next start.
+TEST_F(BancoLocal, RotinaCriaSoOBancoDeUmaEmpresa) {
+    const std::string nova = banco_.Nome().substr(0, 40) + "_nova";
+    const std::string alheio = banco_.Nome().substr(0, 40) + "_alheio";
+    const std::shared_ptr<void> depois(nullptr, [&](void*) {
+        for (const std::string& b : {nova, alheio})
+            banco_.Conexao().ExecutarProtegido("DROP DATABASE IF EXISTS " + Identificador(b));
+    });
+    banco_.Conexao().Executar("CREATE DATABASE " + Identificador(alheio));
+    PrepararBancoLocal(preparo_);
+    banco_.Conexao().Executar("DROP PROCEDURE " + Identificador(preparo_.BancoControle) + "." +
+                              Identificador(RotinaCriarBanco));  // as an older start left the server
+    PrepararBancoLocal(preparo_);
+    for (const std::string& nome : {nova, alheio, std::string("mysql"), preparo_.BancoControle}) LinhaEmpresa(nome);
+    const std::vector<std::string> antes = Direitos();
+    TConexaoBanco programa = ConexaoDoPrograma();
+    programa.Conectar();
+    ASSERT_TRUE(RotinaCriarBancoDisponivel(programa, preparo_.BancoControle));
+
+    const std::string servidor = "é o nome de um banco de dados do próprio servidor ou do programa";
+    const struct {
+        std::string Nome;
+        std::string Motivo;  // none: made
+    } casos[] = {
+        {"", "o nome está vazio"},
+        {"mysql", servidor},
+        {preparo_.BancoControle, servidor},
+        {preparo_.BancoEmpresas, servidor},
+        {std::string("EMPRESA\0NULA", 12), "contém caractere de controle"},
+        {"EMPRESA \xF0\x9F\x9A\x9A", "contém caracteres que o servidor não aceita em nomes"},
+        {"A/B", "contém \"/\" ou \"\\\""},
+        {"A..B", "contém \"..\""},
+        {".A", "começa com ponto"},
+        {std::string(51, 'A'), "tem mais de 50 caracteres"},
+        {std::string(33, '_'), "um banco de dados tem até 64 caracteres"},
+        {"EMPRESA ", "um banco de dados tem até 64 caracteres"},
+        {banco_.Nome().substr(0, 40) + "_sem_linha", "nenhuma empresa gravada tem esse banco de dados"},
+        {alheio, "já existe no servidor um banco de dados com esse nome que não foi criado pelo programa"},
+        {nova, ""},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(NomeBancoMostrado(c.Nome));
+        if (c.Motivo.empty()) {
+            EXPECT_TRUE(CriarBancoPelaRotina(programa, preparo_.BancoControle, c.Nome));
+            continue;
+        }
+        try {
+            CriarBancoPelaRotina(programa, preparo_.BancoControle, c.Nome);
+            ADD_FAILURE() << "made";
+        } catch (const EBancoDados& e) {
+            EXPECT_NE(std::string(e.what()).find(c.Motivo), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_FALSE(CriarBancoPelaRotina(programa, preparo_.BancoControle, nova)) << "made twice";
+
+    // The new database is the account's to fill; nothing else it reaches changed.
+    EXPECT_NO_THROW(programa.Executar("CREATE TABLE " + Identificador(nova) + ".`t` (`a` INT)"));
+    std::vector<std::string> novos, depoisDaRotina = Direitos();
+    std::set_difference(depoisDaRotina.begin(), depoisDaRotina.end(), antes.begin(), antes.end(),
+                        std::back_inserter(novos));
+    std::string concedido;
+    for (const char c : nova) concedido += c == '_' ? std::string("\\_") : std::string(1, c);
+    ASSERT_EQ(novos.size(), 2u);
+    for (const std::string& linha : novos)
+        EXPECT_EQ(linha.rfind("GRANT ALL PRIVILEGES ON `" + concedido + "`.* TO `" + preparo_.Usuario + "`@", 0), 0u)
+            << linha;
+    for (const std::string& comando : {"CREATE DATABASE " + Identificador(banco_.Nome().substr(0, 40) + "_direto"),
+                                       "SELECT 1 FROM " + Identificador(alheio) + ".dual",
+                                       "SELECT 1 FROM " + Identificador(preparo_.BancoControle) + ".`bancos`"}) {
+        SCOPED_TRACE(comando);
+        EXPECT_THROW(programa.Executar(comando), EBancoDados);
+    }
 }
 
 // The first company itself may not be a database of the server nor one the program did not make.

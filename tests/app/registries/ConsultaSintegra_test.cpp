@@ -14,17 +14,23 @@
 #include "ServicosNFeTeste.h"
 #include "TestCertificates.h"
 #include "TestPaths.h"
+#include "app/CliqueMouse.h"
 #include "app/ConsultaCancelada.h"
+#include "app/base/AjustesFiscaisJanela.h"
 #include "app/base/JanelaEmpresas.h"
+#include "app/base/JanelasVizinhas.h"
 #include "app/base/NavegadorSistema.h"
 #include "app/base/SeletoresCte.h"
 #include "app/base/TarefaFiscal.h"
 #include "app/registries/CONSSIN.h"
+#include "app/registries/JanelasCadastros.h"
 #include "app/registries/NavegadorEmbutido.h"
 #include "app/registries/clientes.h"
 #include "fiscal/nfe/ROZuNFe.h"
 #include "fiscal/nfe/ROZuNFeWebServices.h"
 #include "fiscal/nfe/ROZuNFeWebServices_cadastro.h"
+#include "platform/certstore/PastaCertificados.h"
+#include "platform/rtl/Arquivos.h"
 #include "platform/rtl/TextUtil.h"
 
 namespace {
@@ -118,7 +124,8 @@ protected:
     // The query as the window's maker gives it: the session's NF-e component.
     TConsultaCadastro ConsultaDoComponente() {
         return [this](const std::string& UF, const std::string& Documento) {
-            return ConsultarCadastro(nfe_.WebServices().ConsultaCadastro(), UF, Documento);
+            return TChamadaCadastro(
+                [=, this] { return ConsultarCadastro(nfe_.WebServices().ConsultaCadastro(), UF, Documento); });
         };
     }
     void ConectarComponente() {
@@ -454,6 +461,51 @@ TEST_F(ConsultaSintegra, AQueryFillsANewClientAndShowsTheReply) {
     clientes->findChild<QPushButton*>("btnGravar")->click();
     EXPECT_EQ(ValorNoBanco("SELECT Nome FROM clientes WHERE CNPJ = '12345678000195'"),
               QString::fromStdString(NomeLongo).left(60).toStdString());
+}
+
+// The window as the program makes it queries with the certificate the settings tab holds at that moment (a PFX
+// file with its password, or one imported into the store, by its serial number), the session's NF-e component
+// holding none before, as on a fresh start.
+TEST_F(ConsultaSintegra, AQueryTakesTheSettingsCertificate) {
+    const std::string importado =
+        TPastaCertificados().Adicionar(LerArquivoBytes(CertificadoTeste("a1.pfx")), SenhaCertificadoTeste);
+    const struct {
+        const char* Caso;
+        TAjustesFiscaisJanela Ajustes;
+    } casos[] = {
+        {"PFX", {.ArquivoPFX = CertificadoTeste("a1.pfx"), .Senha = SenhaCertificadoTeste}},
+        {"importado", {.NumeroSerie = importado}},
+    };
+    RegistrarJanelasCadastros();
+    TAjustesFiscaisJanela ajustes;
+    LigarSessaoJanela(principal_, [&] {
+        TSessaoFiscal sessao = Sessao();
+        sessao.AjustesFiscais = [&] { return ajustes; };
+        return sessao;
+    });
+    TDataSet& clientes = modulo_.DataSet("tblclientes");
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Caso);
+        nfe_.Configuracoes().Certificados().SetArquivoPFX("");
+        nfe_.Configuracoes().Certificados().SetSenha("");
+        nfe_.SSL().DescarregarCertificado();
+        ajustes = c.Ajustes;
+        ajustes.ArquivosCA = {CertificadoTeste("ca.pem")};
+        auto* janela = dynamic_cast<TFRMCONSSINt*>(CriarJanela("TFRMCONSSINt", "SINTEGRA", &principal_));
+        ASSERT_NE(janela, nullptr);
+        janela->show();
+        Responder(RespostaCadastro("<CNPJ>12345678000195</CNPJ>", c.Caso));
+        clientes.Open();
+        janela->Modo = "CLIENTES";
+        prompter_.EsperarPergunta(Titulo, PerguntaUF, "", "MG");
+        prompter_.EsperarPergunta(Titulo, PerguntaDocumento, "", "12345678000195");
+        prompter_.EsperarMensagem(MotivoUm);
+        ClicarComMouse(janela->findChild<QPushButton*>("BitBtn3"));
+        executor_.AguardarTermino();
+        EXPECT_EQ(Campo("tblclientes", "Nome"), c.Caso);
+        if (clientes.Editando()) clientes.Cancel();
+        delete janela;
+    }
 }
 
 TEST_F(ConsultaSintegra, ATaxpayerNotRegisteredChangesNothing) {

@@ -6,18 +6,23 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 #include <QToolButton>
 
 #include "CadastrosFixture.h"
 #include "ColunasServidor.h"
 #include "TestCertificates.h"
+#include "app/CliqueMouse.h"
 #include "app/base/JanelaComModo.h"
 #include "app/base/SelecionarCertificado.h"
 #include "app/base/SeletoresCte.h"
 #include "app/base/SessaoFiscal.h"
 #include "app/base/TarefaFiscal.h"
 #include "app/dados/BancoEmpresa.h"
+#include "app/dados/BancoLocal.h"
+#include "app/dados/BancosDoPrograma.h"
 #include "app/dados/EsquemaBanco.h"
+#include "app/dados/RotinaCriarBanco.h"
 #include "app/registries/EMPRESAS.h"
 #include "app/registries/EMPRESAS_banco.h"
 #include "fiscal/nfe/ROZuNFe.h"
@@ -301,7 +306,7 @@ TEST_F(Empresas, NomeInvalidoRecusado) {
         janela_->cbVersao->setCurrentText("Nova");
         std::string motivo;
         try {
-            CriarBancoEmpresa(Banco(), nome);
+            CriarBancoEmpresa(Banco(), nome, NomeBancoControle);
         } catch (const ENomeBancoInvalido& e) {
             motivo = e.what();
         }
@@ -325,7 +330,7 @@ TEST_F(Empresas, SemDireitoDeCriar) {
     TConexaoBanco limitada(parametros);
     limitada.Conectar();
     try {
-        CriarBancoEmpresa(limitada, "SEM DIREITO");
+        CriarBancoEmpresa(limitada, "SEM DIREITO", NomeBancoControle);
         ADD_FAILURE() << "made without the right";
     } catch (const std::exception& e) {
         EXPECT_NE(std::string(e.what()).find("denied"), std::string::npos) << e.what();
@@ -334,7 +339,8 @@ TEST_F(Empresas, SemDireitoDeCriar) {
     Banco().Executar("DROP USER '" + usuario + "'@'%'");
 }
 
-// "&Incluir" shows the registry window for the company and copies dados0 into the first free dados<n>.
+// "&Incluir" shows the registry window for the company and copies dados0 into the first free dados<n>; on an
+// installation without dados0 (a fresh one) it makes that folder empty, without a word.
 TEST_F(Empresas, IncluirCopiaPastaDados) {
     const std::string base = estacao_.Instalacao();
     GravarArquivoAtomico(base + "/dados0/a.ini", std::string("A"));
@@ -351,10 +357,105 @@ TEST_F(Empresas, IncluirCopiaPastaDados) {
     Empresa().Cancel();
 
     fs::remove_all(base + "/dados0");
-    prompter_.EsperarErro("A pasta modelo \"" + base + "/dados0\" não existe; nada foi copiado.");
-    Clicar("btnIncluir");
-    EXPECT_FALSE(fs::exists(base + "/dados3"));
-    Empresa().Cancel();
+    for (const char* pasta : {"/dados3", "/dados4"}) {
+        SCOPED_TRACE(pasta);
+        ClicarComMouse(janela_->findChild<QPushButton*>("btnIncluir"));
+        EXPECT_TRUE(sintegra_.isVisible());
+        EXPECT_TRUE(fs::is_directory(base + pasta));
+        EXPECT_TRUE(fs::is_empty(base + pasta));
+        EXPECT_EQ(Empresa().FieldByName("FILIAL1").AsString(), "0");
+        Empresa().Cancel();
+    }
+    EXPECT_FALSE(fs::exists(base + "/dados0"));
+}
+
+// The window as the program runs it on a server prepared as scripts/run prepares it: the data module logged in as
+// the program's own account of configcte.ini, which may make no database itself.
+class EmpresasContaDoPrograma : public Empresas {
+protected:
+    EmpresasContaDoPrograma() : controle_("_adm", 50), primeira_("_p", 50) {
+        primeira_.Conexao().Executar("DROP DATABASE " + Identificador(primeira_.Nome()));  // the preparation's
+        TPreparoBancoLocal preparo;
+        preparo.PastaConfiguracao = estacao_.Instalacao();
+        preparo.Administrador = ParametrosServidorTeste();
+        preparo.Host = preparo.Administrador.Host;
+        preparo.Porta = preparo.Administrador.Porta;
+        preparo.Usuario = usuario_;
+        preparo.Empresa = primeira_.Nome();
+        preparo.BancoEmpresas = empresas_.Nome();
+        preparo.BancoControle = controle_.Nome();
+        PrepararBancoLocal(preparo);
+        for (const TBancoEsquema b : {TBancoEsquema::Empresas, TBancoEsquema::Empresa}) modulo_.FecharConexao(b);
+        TConfiguracaoBanco config = LerConfiguracaoBanco(estacao_.Instalacao());
+        config.Empresas.Banco = empresas_.Nome();
+        modulo_.ConfigurarConexoes(config);
+        modulo_.bancoControle = controle_.Nome();
+        modulo_.zconection_talvi.Conectar();
+        modulo_.zconection_talviemp.Conectar();
+    }
+    ~EmpresasContaDoPrograma() override {
+        for (const char* host : HostsContaPrograma)
+            Banco().ExecutarProtegido("DROP USER IF EXISTS '" + usuario_ + "'@'" + host + "'");
+        Banco().ExecutarProtegido("DROP DATABASE IF EXISTS " + Identificador(Nova()));
+    }
+    // The new company, named as the database it gets (the server folds names to lower case).
+    std::string Nova() const { return empresas_.Nome().substr(0, 40) + "_nova"; }
+    QAbstractButton* Botao(const char* Nome) const { return janela_->findChild<QAbstractButton*>(Nome); }
+    // Typed, then the focus goes on, as a clerk does.
+    void DigitarNoEdit(const char* Edit, const std::string& Texto) {
+        auto* edit = janela_->findChild<QLineEdit*>(Edit);
+        ASSERT_NE(edit, nullptr) << Edit;
+        Digitar(edit, Texto);
+        SairDoControle(edit);
+    }
+    void Escolher(const char* Lista, const char* Item) {
+        auto* lista = janela_->findChild<QComboBox*>(Lista);
+        ASSERT_NE(lista, nullptr) << Lista;
+        lista->setFocus();
+        const int destino = lista->findText(Item);
+        ASSERT_GE(destino, 0) << Item;
+        while (lista->currentIndex() != destino)
+            QTest::keyClick(lista, lista->currentIndex() < destino ? Qt::Key_Down : Qt::Key_Up);
+    }
+
+    std::string usuario_ = "u" + std::to_string(std::hash<std::string>{}(empresas_.Nome()) % 100000000);
+    TBancoTemporario controle_, primeira_;
+};
+
+// A company saved in the window gets its database from "Criar Banco de dados" at once, through the account the
+// program runs on, which then reaches that database (a login to it, as "Alterar" makes, included) and nothing it did
+// not reach before.
+TEST_F(EmpresasContaDoPrograma, CriarBancoDeDadosSemReiniciar) {
+    const std::string nova = Nova();
+    TConexaoBanco& programa = modulo_.zconection_talviemp;
+    const std::string outro = Identificador(empresas_.Nome().substr(0, 40) + "_outro");
+    EXPECT_THROW(programa.Executar("CREATE DATABASE " + outro), EBancoDados);
+
+    Empresa().Open();
+    Empresa().Append();  // as the registry window starts a new company's row
+    DigitarNoEdit("edtCNPJ", "98765432000198");
+    DigitarNoEdit("edtNome", nova);
+    Escolher("cbModalidade", "NORMAL");
+    Escolher("cbRegime", "DC");
+    ClicarComMouse(Botao("btnGravar"));
+    ASSERT_FALSE(Empresa().Editando());
+    ASSERT_EQ(BancoDaEmpresa(Empresa()), nova);
+    prompter_.EsperarMensagem("Banco de dados criado com sucesso.");
+    ClicarComMouse(Botao("btnCriarBanco"));
+
+    const std::string banco = Identificador(nova);
+    EXPECT_EQ(programa.Consultar("SELECT COUNT(*) FROM " + banco + ".`ibge`")[0][0].toInt(), 5571);
+    EXPECT_NO_THROW(programa.Executar("INSERT INTO " + banco + ".`transp` (`CNPJ`, `Nome`) VALUES ('1', 'X')"));
+    TParametrosConexao login = programa.Parametros();
+    login.Banco = nova;
+    TConexaoBanco empresa(login);
+    EXPECT_NO_THROW(empresa.Conectar());
+    EXPECT_THROW(programa.Executar("CREATE DATABASE " + outro), EBancoDados);
+    EXPECT_THROW(programa.Consultar("SELECT 1 FROM " + Identificador(empresa_.Nome()) + ".`clientes`"), EBancoDados);
+
+    prompter_.EsperarMensagem("O banco de dados \"" + nova + "\" já existe; nada foi alterado.");
+    ClicarComMouse(Botao("btnCriarBanco"));
+    EXPECT_EQ(programa.Consultar("SELECT COUNT(*) FROM " + banco + ".`transp`")[0][0].toInt(), 1);
 }
 
 // The registry numbers show with their masks, whatever they were stored with.

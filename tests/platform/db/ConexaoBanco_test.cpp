@@ -70,6 +70,29 @@ TEST(ConexaoBanco, FalhasComOTextoDoServidor) {
     EXPECT_TRUE(c.ExecutarProtegido("CREATE TABLE `existe` (`x` int)", &erro));
 }
 
+// The server's text keeps its accents, from a statement with values (prepared) as from one without.
+TEST(ConexaoBanco, FalhasComAcentosDoServidor) {
+    TBancoTemporario banco;
+    auto& c = banco.Conexao();
+    const struct {
+        const char* Sql;
+        std::vector<QVariant> Valores;
+    } casos[] = {
+        {"SELECT * FROM `não_existe`", {}},
+        {"SELECT * FROM `não_existe` WHERE 1 = ?", {1}},
+        {"SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'não existe'", {}},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.Sql);
+        try {
+            c.Executar(caso.Sql, caso.Valores);
+            ADD_FAILURE() << "ran";
+        } catch (const EBancoDados& e) {
+            EXPECT_NE(e.TextoServidor().find("não"), std::string::npos) << e.TextoServidor();
+        }
+    }
+}
+
 // A statement with values is prepared once per text; one kept from before a table changed reads the table as it
 // is now, whoever changed it, and the number given to a new row comes with the INSERT.
 TEST(ConexaoBanco, InstrucoesPreparadasGuardadas) {

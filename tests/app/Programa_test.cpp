@@ -47,6 +47,7 @@
 #include "app/base/TarefaFiscal.h"
 #include "app/cte/nota.h"
 #include "app/cte/notaLancamentos.h"
+#include "app/dados/EmpresaConectada.h"
 #include "app/dados/TabelasIniciais.h"
 #include "app/dados/module.h"
 #include "app/mdfe/JanelasMdfe.h"
@@ -583,7 +584,7 @@ protected:
         EXPECT_EQ(Fax(), Fax_);
         EXPECT_EQ(Bairro(), Bairro_);
         EXPECT_EQ(principal.isVisible(), !Encerrado);
-        EXPECT_EQ(programa_->Modulo().DataSet("tblempresa").Alterado(), !Encerrado);
+        EXPECT_EQ(programa_->Modulo().DataSet(DataSetCadastroEmpresas).Alterado(), !Encerrado);
         EXPECT_EQ(programa_->Modulo().DataSet("tblclientes").Alterado(), !Encerrado);
     }
 
@@ -615,7 +616,7 @@ TEST_F(EdicoesNaoGravadas, GravacaoRecusadaNaoEncerra) {
     EXPECT_TRUE(principal.isVisible());
     EXPECT_EQ(Bairro(), "Savassi");
     EXPECT_EQ(Fax(), "");
-    EXPECT_TRUE(programa_->Modulo().DataSet("tblempresa").Alterado());
+    EXPECT_TRUE(programa_->Modulo().DataSet(DataSetCadastroEmpresas).Alterado());
 }
 
 // "Alterar" on the PRINCIPAL tab asks before the company changes: staying keeps the company and the typing.
@@ -625,7 +626,7 @@ TEST_F(EdicoesNaoGravadas, TrocaDeEmpresaPerguntaAntes) {
     Perguntar("trocar de empresa", {"Gravar e trocar", "Descartar e trocar", "Não trocar"}, 2);
     ClicarComMouse(principal.btnAlterarEmpresa);
     EXPECT_EQ(LerConfig(chave::zdatabase), empresa_);
-    EXPECT_TRUE(programa_->Modulo().DataSet("tblempresa").Alterado());
+    EXPECT_TRUE(programa_->Modulo().DataSet(DataSetCadastroEmpresas).Alterado());
     EXPECT_TRUE(programa_->Modulo().DataSet("tblclientes").Alterado());
     EXPECT_EQ(Fax(), "");
 }
@@ -641,7 +642,7 @@ TEST_F(EdicoesNaoGravadas, EscolhaNaListaNaoGravaAntesDeAlterar) {
     ASSERT_EQ(principal.cbEmpresas->currentText().toStdString(), outra_);
     EXPECT_EQ(principal.edtEmpresa->text().toStdString(), outra_);
     EXPECT_EQ(Fax(), "");
-    EXPECT_TRUE(programa_->Modulo().DataSet("tblempresa").Alterado());
+    EXPECT_TRUE(programa_->Modulo().DataSet(DataSetCadastroEmpresas).Alterado());
 
     Perguntar("trocar de empresa", {"Gravar e trocar", "Descartar e trocar", "Não trocar"}, 0);
     prompter_.EsperarMensagem("Empresa Atual " + outra_);

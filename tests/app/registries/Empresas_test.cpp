@@ -17,6 +17,7 @@
 #include "app/base/SessaoFiscal.h"
 #include "app/base/TarefaFiscal.h"
 #include "app/dados/BancoEmpresa.h"
+#include "app/dados/EmpresaConectada.h"
 #include "app/dados/EsquemaBanco.h"
 #include "app/registries/EMPRESAS.h"
 #include "app/registries/EMPRESAS_banco.h"
@@ -67,7 +68,7 @@ protected:
         s.NFe = &nfe_;
         return s;
     }
-    TDataSet& Empresa() { return DataSet("tblempresa"); }
+    TDataSet& Empresa() { return DataSet(DataSetCadastroEmpresas); }
     // The company row in editing under Nome, with the operation kind and the regime a save asks for.
     void EditarComNome(const std::string& Nome) {
         if (!Empresa().Editando()) Empresa().Edit();

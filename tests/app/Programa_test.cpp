@@ -1722,10 +1722,15 @@ std::string Juntar(const std::vector<std::string>& Partes) {
     return texto;
 }
 
+// A file's bytes; empty when there is none, for the checks after to say what is missing.
+std::string LerSeHouver(const std::string& Arquivo) {
+    return std::filesystem::exists(Arquivo) ? LerArquivoBytes(Arquivo) : "";
+}
+
 // The records of a SINTEGRA file by their type (the first two characters of a line).
 std::map<std::string, std::string> RegistrosSintegra(const std::string& Arquivo) {
     std::map<std::string, std::string> registros;
-    std::istringstream linhas(AnsiParaUtf8(LerArquivoBytes(Arquivo)));
+    std::istringstream linhas(AnsiParaUtf8(LerSeHouver(Arquivo)));
     for (std::string linha; std::getline(linhas, linha);)
         if (linha.size() >= 2) registros.emplace(linha.substr(0, 2), linha);
     return registros;
@@ -1831,35 +1836,41 @@ TEST_P(EmpresaConectada, CteEManifestoTomamAEmpresaConectada) {
     const auto campos = LinhaDoCte(banco, numero, "`Campo5`, `Campo2`, `PlacaVeiculo`, `UFveiculo`, `Chave_acesso`");
     ASSERT_EQ(campos.size(), 5u);
     const std::string chave = campos[4].toString().toStdString();
-    ASSERT_EQ(chave.size(), 44u);
-    const std::string cte = LerArquivoBytes(pastas.CTe + "/" + chave + "-cte.xml");
-    ASSERT_EQ(impressao->Pedidos.size(), 1u);
-    TFiltroPDF pdf;
-    pdf.NomeArquivo = PastaArtefatosJanelas() + "/empresa-conectada-dacte.pdf";
-    pdf.Gravar(impressao->Pedidos[0].Documento);
-    const std::string dacte = TextoPdf(pdf.NomeArquivo);
+    EXPECT_EQ(chave.size(), 44u);  // the issue signed and sent
+    const std::string cte = LerSeHouver(pastas.CTe + "/" + chave + "-cte.xml");
+    std::string dacte;
+    EXPECT_EQ(impressao->Pedidos.size(), 1u);
+    if (!impressao->Pedidos.empty()) {
+        TFiltroPDF pdf;
+        pdf.NomeArquivo = PastaArtefatosJanelas() + "/empresa-conectada-dacte.pdf";
+        pdf.Gravar(impressao->Pedidos[0].Documento);
+        dacte = TextoPdf(pdf.NomeArquivo);
+    }
     size_t nfes = 0;
-    for (const auto& e : std::filesystem::directory_iterator(pastas.XmlNFe)) nfes += e.is_regular_file();
+    if (std::filesystem::exists(pastas.XmlNFe))
+        for (const auto& e : std::filesystem::directory_iterator(pastas.XmlNFe)) nfes += e.is_regular_file();
 
     CopiarSchemasMDFe(pastas);
     std::string manifesto, ufManifesto, localCarga;
-    NaMesaMdfe(principal, [&](TFRMMDFENEW& Mesa) {
-        EXPECT_EQ(NovoManifestoComCte(Mesa, "empresa-conectada"), 1);
-        const std::string nummdfe = Mesa.edtnummdfe->text().toStdString();
-        const auto novo = banco.Conexao().Consultar(
-            "SELECT `uf`, `localcarga`, `ufcarga` FROM `mdfe` WHERE `nummdfe` = ?", {Q(nummdfe)});
-        ASSERT_EQ(novo.size(), 1u);
-        ufManifesto = novo[0][0].toString().toStdString() + "/" + novo[0][2].toString().toStdString();
-        localCarga = novo[0][1].toString().toStdString();
-        DigitarViagem(Mesa, TViagem());
-        prompter_.EsperarMensagem("Necessario configurar CONFIG.INI  emailativo=S");
-        ClicarComMouse(Mesa.btnGerarMdfe);
-        EsperarExecutor(Mesa.ExecutorFiscal());
-        const auto chaveMdfe =
-            banco.Conexao().Consultar("SELECT `chave_acesso` FROM `mdfe` WHERE `nummdfe` = ?", {Q(nummdfe)});
-        ASSERT_EQ(chaveMdfe.size(), 1u);
-        manifesto = LerArquivoBytes(pastas.MDFe + "/" + chaveMdfe[0][0].toString().toStdString() + "-mdfe.xml");
-    });
+    // A CT-e the issue refused leaves nothing for a manifest to carry.
+    if (chave.size() == 44)
+        NaMesaMdfe(principal, [&](TFRMMDFENEW& Mesa) {
+            EXPECT_EQ(NovoManifestoComCte(Mesa, "empresa-conectada"), 1);
+            const std::string nummdfe = Mesa.edtnummdfe->text().toStdString();
+            const auto novo = banco.Conexao().Consultar(
+                "SELECT `uf`, `localcarga`, `ufcarga` FROM `mdfe` WHERE `nummdfe` = ?", {Q(nummdfe)});
+            ASSERT_EQ(novo.size(), 1u);
+            ufManifesto = novo[0][0].toString().toStdString() + "/" + novo[0][2].toString().toStdString();
+            localCarga = novo[0][1].toString().toStdString();
+            DigitarViagem(Mesa, TViagem());
+            prompter_.EsperarMensagem("Necessario configurar CONFIG.INI  emailativo=S");
+            ClicarComMouse(Mesa.btnGerarMdfe);
+            EsperarExecutor(Mesa.ExecutorFiscal());
+            const auto chaveMdfe =
+                banco.Conexao().Consultar("SELECT `chave_acesso` FROM `mdfe` WHERE `nummdfe` = ?", {Q(nummdfe)});
+            ASSERT_EQ(chaveMdfe.size(), 1u);
+            manifesto = LerSeHouver(pastas.MDFe + "/" + chaveMdfe[0][0].toString().toStdString() + "-mdfe.xml");
+        });
 
     ConferirIdentidades({
         {"Incluir CTE: Campo5", campos[0].toString().toStdString(), a_},

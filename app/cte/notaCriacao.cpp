@@ -20,6 +20,7 @@
 #include "app/cte/nota.h"
 #include "app/dados/BancoEmpresa.h"
 #include "app/dados/ConfiguracaoBanco.h"
+#include "app/dados/EmpresaConectada.h"
 #include "app/dados/InstrucoesEsquema.h"
 #include "app/dados/LargurasColunas.h"
 #include "app/dados/NumeracaoDocumentos.h"
@@ -111,9 +112,7 @@ void Tfrmnota::FormCreate() {
     for (const std::string& s : InstrucoesBancoEmpresa("`empresa`")) modulo_.zconection_talviemp.ExecutarProtegido(s);
     Protegido([&] { PrepararContadores(modulo_.zconection_talviemp); });  // the companies' codes
     preparo->Passo("Lendo o cadastro das empresas");
-    TDataSet& empresa = modulo_.DataSet("tblempresa");
-    empresa.Open();
-    const bool empresaEncontrada = empresa.Locate(ColunaBancoEmpresa, {Q(database)});
+    const bool empresaEncontrada = ConectarEmpresa(modulo_, database);
     PreencherListaEmpresas();
     // Taking whatever row comes first would give this workstation another company's folders and regime.
     if (!empresaEncontrada)
@@ -123,7 +122,6 @@ void Tfrmnota::FormCreate() {
     TConexaoBanco& conexao = modulo_.zconection_talvi;
     conexao.Conectar();
     lblStatus->setText(conexao.Conectado() ? "Conectado" : "Desconectado");
-    empresa.Locate(ColunaBancoEmpresa, {Q(database)});
 
     // An older company database lacks the columns the datasets declare: the upgrade adds them and the open is
     // tried again.

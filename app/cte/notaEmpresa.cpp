@@ -15,8 +15,8 @@
 #include "app/base/TextoQt.h"
 #include "app/base/TrocaDeEmpresa.h"
 #include "app/cte/nota.h"
-#include "app/dados/BancoEmpresa.h"
 #include "app/dados/ConfiguracaoBanco.h"
+#include "app/dados/EmpresaConectada.h"
 #include "app/dados/module.h"
 #include "platform/rtl/Excecoes.h"
 
@@ -58,20 +58,19 @@ QWidget* Tfrmnota::MontarEmpresa(QWidget* Pai) {
     grade->addWidget(new QLabel("Pasta:", grupo), 1, 0);
     grade->addWidget(edtPastaEmpresa, 1, 1, 1, 3);
     grade->setColumnStretch(2, 1);
-    // A pick only names the company: tblempresa, whose row the companies window edits, moves at "Alterar", after
-    // the question about values typed and not stored, so that a pick neither stores nor drops that typing.
+    // A pick only names the company: the connected company (tblempresa) changes at "Alterar", after the question
+    // about values typed and not stored, so that a pick neither stores nor drops that typing.
     connect(cbEmpresas, &QComboBox::activated, this,
             [this](int Indice) { edtEmpresa->setText(cbEmpresas->itemText(Indice)); });
     connect(btnAlterarEmpresa, &QPushButton::clicked, this, [this] { AlterarEmpresa(); });
     return grupo;
 }
 
-// The legal names come from the companies table in tblempresa's order, each with its database, read apart so that
-// tblempresa keeps its row (and a pending edit).
+// The legal names come from the companies table, each with its database, read apart from tblempresa, which holds
+// the connected company alone.
 void Tfrmnota::PreencherListaEmpresas() {
     cbEmpresas->clear();
     edtEmpresa->setText(Q(CampoEmpresa("Nome")));
-    if (!EmpresaAberta()) return;
     try {
         for (const auto& linha : modulo_.zconection_talviemp.Consultar(
                  "SELECT `Nome`, COALESCE(NULLIF(`Banco`, ''), `Nome`) FROM `empresa`"))
@@ -96,7 +95,8 @@ void Tfrmnota::AtualizarListaEmpresas() {
 void Tfrmnota::AlterarEmpresa() {
     if (!ResolverEdicoesPendentes(TMomentoPendencias::TrocaDeEmpresa)) return;
     try {
-        if (!EmpresaAberta()) throw EROZuException("Nenhuma empresa escolhida: a lista de empresas não está aberta.");
+        if (cbEmpresas->currentIndex() < 0)
+            throw EROZuException("Nenhuma empresa escolhida: a lista de empresas não está aberta.");
         TConexaoBanco& conexao = modulo_.zconection_talvi;
         const TParametrosConexao anterior = conexao.Parametros();
         const bool estavaConectada = conexao.Conectado();
@@ -107,11 +107,10 @@ void Tfrmnota::AlterarEmpresa() {
         modulo_.FecharConexao(TBancoEsquema::Empresa);
 
         LerValoresConexao();
-        const std::string empresa =
-            cbEmpresas->currentIndex() >= 0 ? cbEmpresas->currentData().toString().toStdString() : BancoEmpresa();
+        const std::string empresa = cbEmpresas->currentData().toString().toStdString();
         if (!GarantirUsuario()) return;
         lblUsuario->setText(Q("USUARIO => " + usuario));
-        modulo_.DataSet("tblempresa").Locate(ColunaBancoEmpresa, {Q(empresa)});
+        ConectarEmpresa(modulo_, empresa);
         try {
             conexao.DefinirParametros(ConfiguracaoConexoes(empresa).Empresa);
             conexao.Conectar();
@@ -167,7 +166,7 @@ void Tfrmnota::ReconectarEmpresa(const TParametrosConexao& Anterior, const std::
     conexao.DefinirParametros(Anterior);
     conexao.Conectar();
     lblStatus->setText("Conectado");
-    modulo_.DataSet("tblempresa").Locate(ColunaBancoEmpresa, {Q(database)});
+    ConectarEmpresa(modulo_, database);
     MostrarConexao(database);
     AbrirDataSetsTroca(Abertos);
     PreencherListaEmpresas();

@@ -44,6 +44,7 @@ const std::vector<TDefinicaoDataSet>& DefinicoesDataSets() {
         {.Nome = "tblitensnota", .Tipo = Tab, .Banco = Emp, .TabelaOuSql = "itensnota", .Mestre = "tblnota", .CampoDetalhe = "NumNota", .CampoMestre = "NotaFiscal", .Opcoes = odMantidoNoPostDoMestre, .FonteDados = "dtsitensnota", .AbertoPor = CriacaoTroca},
         {.Nome = "tblmatforn", .Tipo = Tab, .Banco = Emp, .TabelaOuSql = "matforn", .FonteDados = "dtsmatforn", .AbertoPor = CriacaoTroca},
         {.Nome = "tblempresa", .Tipo = Tab, .Banco = Emps, .TabelaOuSql = "empresa", .FonteDados = "DTSEMPRESA", .AbertoPor = apCriacao},
+        {.Nome = "tblcadastroempresas", .Tipo = Tab, .Banco = Emps, .TabelaOuSql = "empresa", .FonteDados = "DTSCADASTROEMPRESAS"},
         {.Nome = "qduplicli", .Tipo = Sql, .Banco = Emp, .TabelaOuSql = "SELECT * FROM LANCPAG", .TabelaCampos = "lancpag", .FonteDados = "DTSQDUPLICLI", .AbertoPor = CriacaoTroca},
         {.Nome = "qempresamatriz", .Tipo = Sql, .Banco = Emps, .TabelaOuSql = "select * from empresa", .TabelaCampos = "empresa", .FonteDados = "dtsempresamatriz", .AbertoPor = CriacaoTroca},
         {.Nome = "qclientes", .Tipo = Sql, .Banco = Emp, .TabelaOuSql = "select * from clientes", .TabelaCampos = "clientes", .FonteDados = "dtscliente", .AbertoPor = CriacaoTroca},

@@ -5,6 +5,7 @@
 #include "app/base/CamposDataSet.h"
 #include "app/base/CodigoSequencial.h"
 #include "app/base/NumerosCadastro.h"
+#include "app/dados/EmpresaConectada.h"
 #include "app/dados/module.h"
 #include "app/registries/LinhaCadastro.h"
 #include "platform/rtl/TextUtil.h"
@@ -69,7 +70,7 @@ const TTabelaDestino Destinos[] = {
                 {"Area", TValor::CodCidade},
                 {"COD_CIDADE_IBGE", TValor::CodCidade},
                 {"ESPACO", TValor::Regime}})},
-    {ModoMatriz, "tblempresa",
+    {ModoMatriz, DataSetCadastroEmpresas,
      ComComuns({{"Num", TValor::Numero},
                 {"Telefone", TValor::Vazio},
                 {"Fax", TValor::Fone},

@@ -8,8 +8,9 @@
 class Tfrmmodule;
 
 // Saving a taxpayer found by the registry lookup window into the row its caller edits: a carrier (qtransp), a
-// client (tblclientes) or a company (tblempresa), by the caller's mode. The row is found by its CNPJ column,
-// equal to the document; it is left in edit or insert state, unposted, for the caller's own save button.
+// client (tblclientes) or a company (the companies window's tblcadastroempresas), by the caller's mode. The row is
+// found by its CNPJ column, equal to the document; it is left in edit or insert state, unposted, for the caller's own
+// save button.
 
 inline constexpr std::string_view ModoMatriz = "MATRIZ";
 inline constexpr std::string_view ModoClientes = "CLIENTES";

@@ -25,6 +25,7 @@
 #include "app/base/RotinasGerais.h"
 #include "app/base/SelecionarCertificado.h"
 #include "app/dados/BancoEmpresa.h"
+#include "app/dados/EmpresaConectada.h"
 #include "app/dados/module.h"
 #include "app/registries/CONSSIN_gravacao.h"
 #include "app/registries/EMPRESAS_banco.h"
@@ -117,8 +118,15 @@ const TBotaoEmpresa BotoesEmpresa[] = {
 
 constexpr int ColunasDeEdits = 3;
 
-void AbrirEmpresas(TDataSet& Ds) {
-    if (!Ds.Active()) Ds.Open();
+constexpr const char* FonteEmpresas = "DTSCADASTROEMPRESAS";
+
+// The window's own cursor over the companies, which stands on the connected company when it is first opened.
+TDataSet& AbrirEmpresas(Tfrmmodule& Modulo) {
+    TDataSet& empresas = Modulo.DataSet(DataSetCadastroEmpresas);
+    if (empresas.Active()) return empresas;
+    empresas.Open();
+    empresas.Locate(ColunaBancoEmpresa, {QString::fromStdString(BancoDaEmpresa(Modulo.DataSet("tblempresa")))});
+    return empresas;
 }
 
 // A company saved for the first time takes its legal name as the name of its database and folders, which never
@@ -136,19 +144,20 @@ bool FixarBanco(TDataSet& Empresa) {
     }
 }
 
-// "&Gravar", which needs nothing of the window: the values typed wait in tblempresa after it is gone.
-void GravarEmpresa(TDataSet& Empresa) {
-    AbrirEmpresas(Empresa);
-    if (!Empresa.Editando()) Empresa.Edit();
-    if (Empresa.FieldByName("Cnae").AsString().empty())
+// "&Gravar", which needs nothing of the window: the values typed wait in its cursor after it is gone. What the
+// other windows read of the connected company is read again once the row is stored.
+void GravarEmpresa(Tfrmmodule& Modulo) {
+    TDataSet& empresa = AbrirEmpresas(Modulo);
+    if (!empresa.Editando()) empresa.Edit();
+    if (empresa.FieldByName("Cnae").AsString().empty())
         return Prompter().Mensagem("DEFINA A MODALIDADE DA EMPRESA CASO SEJA DEBITO/CREDITO SE ENQUADRA NA RET");
-    if (Empresa.FieldByName("TipoCadastro").AsString().empty())
+    if (empresa.FieldByName("TipoCadastro").AsString().empty())
         return Prompter().Mensagem("DEFINA o regime da empresa SN DC");
-    if (!FixarBanco(Empresa)) return;
+    if (!FixarBanco(empresa)) return;
     for (const auto& [campo, valor] : Obrigatorios)
-        if (Empresa.FieldByName(campo).AsString().empty()) Empresa.FieldByName(campo).SetAsString(valor);
-    GravarComCodigoNovo(Empresa, "CodEmp", {"Codigo1"});
-    AbrirEmpresas(Empresa);
+        if (empresa.FieldByName(campo).AsString().empty()) empresa.FieldByName(campo).SetAsString(valor);
+    GravarComCodigoNovo(empresa, "CodEmp", {"Codigo1"});
+    RelerEmpresaConectada(Modulo);
 }
 
 }  // namespace
@@ -177,14 +186,14 @@ TFRMEMPRESAS::TFRMEMPRESAS(const TSessaoFiscal& Sessao, QWidget* Dono) : QDialog
     corpo->addLayout(botoes);
     (new TNavegacaoEnter(this))->Instalar(this);
     RegistrarEdicoes(sessao_.Janela, TituloEdicaoEmpresas, {&Empresas()},
-                     [&Empresa = Empresas()] { GravarEmpresa(Empresa); });
+                     [&Modulo = sessao_.Modulo] { GravarEmpresa(Modulo); });
 }
 
 QWidget* TFRMEMPRESAS::CriarDados() {
     auto* dados = new QWidget(this);
     auto* grade = new QGridLayout(dados);
     grade->setContentsMargins(0, 0, 0, 0);
-    TDataSource& fonte = sessao_.Modulo.DataSource("DTSEMPRESA");
+    TDataSource& fonte = sessao_.Modulo.DataSource(FonteEmpresas);
     int i = 0;
     const auto colocar = [&](const char* Rotulo, QWidget* Controle) {
         grade->addWidget(controles::Rotulo("", Rotulo, dados), i / ColunasDeEdits, (i % ColunasDeEdits) * 2);
@@ -222,7 +231,7 @@ QWidget* TFRMEMPRESAS::CriarCertificado() {
     linha->setContentsMargins(0, 0, 0, 0);
     linha->addWidget(controles::Rotulo("", "Num_Serie Certificado", painel));
     auto* serie = controles::Edit("edtnumeroserie", "", painel);
-    LigarEdit(serie, sessao_.Modulo.DataSource("DTSEMPRESA"), "numeroserie");
+    LigarEdit(serie, sessao_.Modulo.DataSource(FonteEmpresas), "numeroserie");
     linha->addWidget(serie, 1);
     auto* escolher = controles::BotaoLateral("sbtnGetCert", "...", "Escolher o certificado", painel);
     connect(escolher, &QToolButton::clicked, this, [this] { sbtnGetCertClick(); });
@@ -241,14 +250,14 @@ QWidget* TFRMEMPRESAS::CriarCertificado() {
     return painel;
 }
 
-TDataSet& TFRMEMPRESAS::Empresas() const { return sessao_.Modulo.DataSet("tblempresa"); }
+TDataSet& TFRMEMPRESAS::Empresas() const { return sessao_.Modulo.DataSet(DataSetCadastroEmpresas); }
 
 void TFRMEMPRESAS::DefinirTipoCadastro(const std::string& Tipo) {
     cbVersao->setCurrentText(QString::fromStdString(Tipo));
 }
 
 void TFRMEMPRESAS::showEvent(QShowEvent* Evento) {
-    Tentar([this] { AbrirEmpresas(Empresas()); });
+    Tentar([this] { AbrirEmpresas(sessao_.Modulo); });
     QDialog::showEvent(Evento);
 }
 
@@ -274,14 +283,15 @@ void TFRMEMPRESAS::btnIncluirClick() {
     e.FieldByName("FILIAL1").SetAsInteger(0);
 }
 
-void TFRMEMPRESAS::btnGravarClick() { GravarEmpresa(Empresas()); }
+void TFRMEMPRESAS::btnGravarClick() { GravarEmpresa(sessao_.Modulo); }
 
 void TFRMEMPRESAS::btnExcluirClick() {
     TDataSet& e = Empresas();
     if (e.IsEmpty()) return;
     const std::string empresa = e.FieldByName("Nome").AsString() + " (CNPJ " + e.FieldByName("CNPJ").AsString() + ")";
-    if (Prompter().Confirmar("Confirma a Exclusao da empresa " + empresa))
-        ExcluirRegistro(e, {"A EMPRESA " + empresa, true}, {}, [&] { e.Delete(); });
+    if (!Prompter().Confirmar("Confirma a Exclusao da empresa " + empresa)) return;
+    ExcluirRegistro(e, {"A EMPRESA " + empresa, true}, {}, [&] { e.Delete(); });
+    RelerEmpresaConectada(sessao_.Modulo);
 }
 
 void TFRMEMPRESAS::btnAtualizarClick() {
@@ -298,8 +308,7 @@ TDFeSSL& TFRMEMPRESAS::Certificados() const {
 QLineEdit* TFRMEMPRESAS::NumSerie() const { return sessao_.Janela.findChild<QLineEdit*>("edtNumSerie"); }
 
 void TFRMEMPRESAS::GravarNumeroSerie() {
-    TDataSet& e = Empresas();
-    AbrirEmpresas(e);
+    TDataSet& e = AbrirEmpresas(sessao_.Modulo);
     if (!e.Editando()) e.Edit();
     const QLineEdit* serie = NumSerie();
     TextoCabivel(e, "numeroserie", serie ? serie->text().toStdString() : std::string());
@@ -330,8 +339,7 @@ void TFRMEMPRESAS::sbtnNumSerieClick() {
 void TFRMEMPRESAS::btnCriarBancoClick() {
     const QString versao = cbVersao->currentText();
     if (versao != "Antiga" && versao != "Nova") return;
-    TDataSet& e = Empresas();
-    AbrirEmpresas(e);
+    TDataSet& e = AbrirEmpresas(sessao_.Modulo);
     if (e.Editando() && !FixarBanco(e)) return;
     const std::string nome = BancoDaEmpresa(e);
     try {

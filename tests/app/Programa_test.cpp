@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <ostream>
+#include <sstream>
 #include <tuple>
 
 #include <QApplication>
@@ -11,6 +13,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -31,6 +34,7 @@
 #include "Schemas.h"
 #include "ServicosCTeTeste.h"
 #include "ServicosMDFeTeste.h"
+#include "SmtpPeerFixture.h"
 #include "TestCertificates.h"
 #include "app/CliqueMouse.h"
 #include "app/NFeArquivoFixture.h"
@@ -39,10 +43,12 @@
 #include "app/backoffice/financeiro/DuplicatasDoCte.h"
 #include "app/backoffice/financeiro/LANCA1.h"
 #include "app/backoffice/financeiro/PassosLancamento.h"
+#include "app/backoffice/sintegra/SINTEGRA.h"
 #include "app/base/AplicacaoProtegida.h"
 #include "app/base/ArquivosEstacao.h"
 #include "app/base/JanelaNaFrente.h"
 #include "app/base/JanelasVizinhas.h"
+#include "app/base/NavegadorSistema.h"
 #include "app/base/PastasEmpresa.h"
 #include "app/base/PrompterQt.h"
 #include "app/base/RadioGroup.h"
@@ -50,6 +56,7 @@
 #include "app/base/TarefaFiscal.h"
 #include "app/cte/nota.h"
 #include "app/cte/notaLancamentos.h"
+#include "app/dados/EmpresaConectada.h"
 #include "app/dados/TabelasIniciais.h"
 #include "app/dados/module.h"
 #include "app/mdfe/JanelasMdfe.h"
@@ -64,6 +71,7 @@
 #include "fiscal/cte/ROZuCTe.h"
 #include "platform/certstore/PastaCertificados.h"
 #include "platform/db/DataSet.h"
+#include "platform/report/FiltroPDF.h"
 #include "platform/rtl/Arquivos.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/DateTime.h"
@@ -223,8 +231,10 @@ protected:
     // tables pointing at Autoridade, the main window at 1366x768 on its CT-e tab, the clock at the present second
     // (the certificates are made for today).
     // Regime is the company's stored tax regime ("SN"); empty, the first start asks for it.
-    std::unique_ptr<TPrograma> IniciarNaEmpresaDoCertificado(const TFakeAuthority& Autoridade,
-                                                             const std::string& Regime = "SN");
+    // Preparar sees the company's name before the start, as in IniciarComAsFamilias.
+    std::unique_ptr<TPrograma> IniciarNaEmpresaDoCertificado(
+        const TFakeAuthority& Autoridade, const std::string& Regime = "SN",
+        const std::function<void(const std::string&)>& Preparar = {});
     // A CT-e of the NF-e recorded from the main window ("&Incluir CTE", the NF-e loaded through "Carregar Xmls",
     // "&Gravar"), the settings pointed at the certificate, and "GERAR CTE" (image percurso-3-cte); then the company
     // told on the settings tab that it issues CT-e (percurso-4-configuracao). Returns the record's number.
@@ -409,8 +419,9 @@ TEST_F(ProgramaCompleto, PercursoDoBalconistaNosCadastros) {
     EXPECT_EQ(ColunaEmpresa(empresa, "Cnae"), "NORMAL");
 }
 
-std::unique_ptr<TPrograma> ProgramaCompleto::IniciarNaEmpresaDoCertificado(const TFakeAuthority& Autoridade,
-                                                                           const std::string& Regime) {
+std::unique_ptr<TPrograma> ProgramaCompleto::IniciarNaEmpresaDoCertificado(
+    const TFakeAuthority& Autoridade, const std::string& Regime,
+    const std::function<void(const std::string&)>& Preparar) {
     // The installation's services tables point at the fake authority.
     GravarArquivoTexto(estacao_.Programa() + "/ROZuCTeServicos.ini", TextoServicosCTeTeste(Autoridade.Url("")));
     GravarArquivoTexto(estacao_.Programa() + "/ROZuMDFeServicos.ini", TextoServicosMDFeTeste(Autoridade.Url("")));
@@ -428,6 +439,7 @@ std::unique_ptr<TPrograma> ProgramaCompleto::IniciarNaEmpresaDoCertificado(const
                                                                {"Cep", "30130000"}};
         for (const auto& [coluna, valor] : colunas) DefinirEmpresa(Empresa, coluna, valor);
         DefinirEmpresa(Empresa, "TipoCadastro", Regime);
+        if (Preparar) Preparar(Empresa);
     });
     GravarNota(chave::SERIE, "1");
     GravarNota(chave::NATOP, "5353 Prestação de serviço de transporte");
@@ -587,7 +599,7 @@ protected:
         EXPECT_EQ(Fax(), Fax_);
         EXPECT_EQ(Bairro(), Bairro_);
         EXPECT_EQ(principal.isVisible(), !Encerrado);
-        EXPECT_EQ(programa_->Modulo().DataSet("tblempresa").Alterado(), !Encerrado);
+        EXPECT_EQ(programa_->Modulo().DataSet(DataSetCadastroEmpresas).Alterado(), !Encerrado);
         EXPECT_EQ(programa_->Modulo().DataSet("tblclientes").Alterado(), !Encerrado);
     }
 
@@ -619,7 +631,7 @@ TEST_F(EdicoesNaoGravadas, GravacaoRecusadaNaoEncerra) {
     EXPECT_TRUE(principal.isVisible());
     EXPECT_EQ(Bairro(), "Savassi");
     EXPECT_EQ(Fax(), "");
-    EXPECT_TRUE(programa_->Modulo().DataSet("tblempresa").Alterado());
+    EXPECT_TRUE(programa_->Modulo().DataSet(DataSetCadastroEmpresas).Alterado());
 }
 
 // "Alterar" on the PRINCIPAL tab asks before the company changes: staying keeps the company and the typing.
@@ -629,7 +641,7 @@ TEST_F(EdicoesNaoGravadas, TrocaDeEmpresaPerguntaAntes) {
     Perguntar("trocar de empresa", {"Gravar e trocar", "Descartar e trocar", "Não trocar"}, 2);
     ClicarComMouse(principal.btnAlterarEmpresa);
     EXPECT_EQ(LerConfig(chave::zdatabase), empresa_);
-    EXPECT_TRUE(programa_->Modulo().DataSet("tblempresa").Alterado());
+    EXPECT_TRUE(programa_->Modulo().DataSet(DataSetCadastroEmpresas).Alterado());
     EXPECT_TRUE(programa_->Modulo().DataSet("tblclientes").Alterado());
     EXPECT_EQ(Fax(), "");
 }
@@ -645,7 +657,7 @@ TEST_F(EdicoesNaoGravadas, EscolhaNaListaNaoGravaAntesDeAlterar) {
     ASSERT_EQ(principal.cbEmpresas->currentText().toStdString(), outra_);
     EXPECT_EQ(principal.edtEmpresa->text().toStdString(), outra_);
     EXPECT_EQ(Fax(), "");
-    EXPECT_TRUE(programa_->Modulo().DataSet("tblempresa").Alterado());
+    EXPECT_TRUE(programa_->Modulo().DataSet(DataSetCadastroEmpresas).Alterado());
 
     Perguntar("trocar de empresa", {"Gravar e trocar", "Descartar e trocar", "Não trocar"}, 0);
     prompter_.EsperarMensagem("Empresa Atual " + outra_);
@@ -1862,6 +1874,302 @@ INSTANTIATE_TEST_SUITE_P(CaminhosDeInclusao, EmpresaSemRegistros,
                          [](const auto& Info) {
                              return std::string(std::get<0>(Info.param).Nome) +
                                     (std::get<1>(Info.param) ? "AposAlterar" : "NaPartida");
+
+// How the companies window was left after the clerk looked at the other company in it.
+enum class TCadastroEmpresas { FechadoNaOutra, AbertoNaOutra };
+
+// Whether Texto holds Trecho, in words a failure reads.
+std::string Contem(const std::string& Texto, const std::string& Trecho) {
+    return Texto.find(Trecho) != std::string::npos ? "contém " + Trecho : "não contém " + Trecho;
+}
+
+// One identity a road gave, beside the connected company's.
+struct TIdentidadeLida {
+    const char* Onde;
+    std::string Lido;
+    std::string Esperado;
+};
+
+void ConferirIdentidades(const std::vector<TIdentidadeLida>& Lidas) {
+    for (const TIdentidadeLida& l : Lidas) EXPECT_EQ(l.Lido, l.Esperado) << l.Onde;
+}
+
+std::string Juntar(const std::vector<std::string>& Partes) {
+    std::string texto;
+    for (const std::string& p : Partes) texto += (texto.empty() ? "" : "; ") + p;
+    return texto;
+}
+
+// A file's bytes; empty when there is none, for the checks after to say what is missing.
+std::string LerSeHouver(const std::string& Arquivo) {
+    return std::filesystem::exists(Arquivo) ? LerArquivoBytes(Arquivo) : "";
+}
+
+// The records of a SINTEGRA file by their type (the first two characters of a line).
+std::map<std::string, std::string> RegistrosSintegra(const std::string& Arquivo) {
+    std::map<std::string, std::string> registros;
+    std::istringstream linhas(AnsiParaUtf8(LerSeHouver(Arquivo)));
+    for (std::string linha; std::getline(linhas, linha);)
+        if (linha.size() >= 2) registros.emplace(linha.substr(0, 2), linha);
+    return registros;
+}
+
+// A mail's headers and the contents of its parts, decoded.
+struct TMensagemLida {
+    std::string De, Assunto, Conteudo;
+};
+TMensagemLida LerMensagem(const nlohmann::json& Mensagem) {
+    const nlohmann::json estrutura = EstruturaMime(Mensagem["data"].get<std::string>());
+    TMensagemLida lida{estrutura["headers"]["From"][0].get<std::string>(),
+                       estrutura["headers"]["Subject"][0].get<std::string>(), ""};
+    for (const auto& parte : estrutura["parts"]) {
+        if (!parte["payload"].is_string()) continue;
+        const std::string carga = parte["payload"].get<std::string>();
+        lida.Conteudo += parte["type"].get<std::string>().starts_with("text/")
+                             ? carga
+                             : QByteArray::fromBase64(QByteArray::fromStdString(carga)).toStdString();
+    }
+    return lida;
+}
+
+// The program on the company A of the test certificate, beside a second company B of another CNPJ, state, city,
+// registry numbers and mail; after the start the clerk opens "EMPRESA MATRIZ/FILIAL", which shows A, looks at B
+// with "&Proximo" and leaves with "&Sair" without typing, or keeps the window open on B. Every road of A then reads
+// A's identity, and nothing is filed in B's folders.
+class EmpresaConectada : public ProgramaCompleto, public ::testing::WithParamInterface<TCadastroEmpresas> {
+protected:
+    static constexpr const char* CnpjA = "12345678000195";
+    static constexpr const char* CnpjB = "60701190000104";
+
+    // A's columns besides those of the certificate's company, and all of B's.
+    void Preparar(const std::string& A) {
+        a_ = A;
+        b_ = NovaEmpresa("_b");
+        const std::pair<const char*, const char*> colunasA[] = {
+            {"Cpf", "AAA1A11"}, {"Filial", "MG"}, {"@email", "fiscal@a.test"}, {"Telefone", "3132221111"}};
+        for (const auto& [coluna, valor] : colunasA) DefinirEmpresa(a_, coluna, valor);
+        const std::pair<const char*, const char*> colunasB[] = {{"CNPJ", CnpjB},
+                                                                {"InscEstadual", "110042490114"},
+                                                                {"AIDF", "99999999"},
+                                                                {"Cpf", "BBB2B22"},
+                                                                {"Filial", "SP"},
+                                                                {"Endereco", "Avenida Paulista"},
+                                                                {"Num", "1000"},
+                                                                {"Bairro", "Bela Vista"},
+                                                                {"Codcidade", "3550308"},
+                                                                {"Cidade", "São Paulo"},
+                                                                {"Estado", "SP"},
+                                                                {"Codest", "35"},
+                                                                {"Cep", "01310100"},
+                                                                {"@email", "fiscal@b.test"},
+                                                                {"Telefone", "1133334444"},
+                                                                {"Fantasia", "Outra Ação"}};
+        for (const auto& [coluna, valor] : colunasB) DefinirEmpresa(b_, coluna, valor);
+    }
+
+    // "EMPRESA MATRIZ/FILIAL" on the PRINCIPAL tab, opened on the connected company; "&Proximo" to B; "&Sair" or
+    // not, by the test's parameter. The tab the main window was on is shown again.
+    void OlharAOutraEmpresa(Tfrmnota& Principal) {
+        const int aba = Principal.PageControl->currentIndex();
+        auto* botao = Principal.findChild<QPushButton*>("btnEmpresas");
+        TrazerAVista(botao);
+        ClicarComMouse(botao);
+        QWidget* empresas = JanelaAberta("TFRMEMPRESAS");
+        ASSERT_NE(empresas, nullptr);
+        auto* nome = empresas->findChild<QLineEdit*>("edtNome");
+        EXPECT_EQ(nome->text().toStdString(), a_);
+        ClicarComMouse(empresas->findChild<QPushButton*>("btnProximo"));
+        ASSERT_EQ(nome->text().toStdString(), b_);
+        EXPECT_EQ(empresas->findChild<QLineEdit*>("edtCNPJ")->text().toStdString(), "60.701.190/0001-04");
+        if (GetParam() == TCadastroEmpresas::FechadoNaOutra) {
+            ClicarComMouse(empresas->findChild<QPushButton*>("btnSair"));
+            EXPECT_EQ(JanelaAberta("TFRMEMPRESAS"), nullptr);
+        }
+        Principal.PageControl->setCurrentIndex(aba);
+    }
+
+    // Nothing of the program in B's folders.
+    bool PastaDeBCriada() const { return std::filesystem::exists(PastasEmpresa(b_).Empresa); }
+
+    std::string a_, b_;
+};
+
+// The CT-e road ("&Incluir CTE", the NF-e loaded through "Carregar Xmls", "&Gravar", "GERAR CTE" against the fake
+// authority and its DACTE) and the MDF-e road ("Novo MDFE" with that CT-e, the trip typed, "GERAR MDFE"): the
+// record's company fields, the documents' issuer, the printed page and the files are A's.
+TEST_P(EmpresaConectada, CteEManifestoTomamAEmpresaConectada) {
+    if (PastaSchemasCTe().empty() || PastaSchemasMDFe().empty())
+        GTEST_SKIP() << "The official CT-e or MDF-e schema package is missing.";
+    LigarComponentesAJanela();
+    TComServicoGravador impressao;
+    TFakeAuthority autoridade;
+    auto programa =
+        IniciarNaEmpresaDoCertificado(autoridade, "SN", [this](const std::string& Empresa) { Preparar(Empresa); });
+    Tfrmnota& principal = programa->Principal();
+    OlharAOutraEmpresa(principal);
+    TBancoTemporario& banco = *bancos_.front();
+    const TPastasEmpresa pastas = PastasEmpresa(a_);
+
+    const std::string numero = EmitirCte(*programa, NFeParaCuritiba());
+    const auto campos = LinhaDoCte(banco, numero, "`Campo5`, `Campo2`, `PlacaVeiculo`, `UFveiculo`, `Chave_acesso`");
+    ASSERT_EQ(campos.size(), 5u);
+    const std::string chave = campos[4].toString().toStdString();
+    EXPECT_EQ(chave.size(), 44u);  // the issue signed and sent
+    const std::string cte = LerSeHouver(pastas.CTe + "/" + chave + "-cte.xml");
+    std::string dacte;
+    EXPECT_EQ(impressao->Pedidos.size(), 1u);
+    if (!impressao->Pedidos.empty()) {
+        TFiltroPDF pdf;
+        pdf.NomeArquivo = PastaArtefatosJanelas() + "/empresa-conectada-dacte.pdf";
+        pdf.Gravar(impressao->Pedidos[0].Documento);
+        dacte = TextoPdf(pdf.NomeArquivo);
+    }
+    size_t nfes = 0;
+    if (std::filesystem::exists(pastas.XmlNFe))
+        for (const auto& e : std::filesystem::directory_iterator(pastas.XmlNFe)) nfes += e.is_regular_file();
+
+    CopiarSchemasMDFe(pastas);
+    std::string manifesto, ufManifesto, localCarga;
+    // A CT-e the issue refused leaves nothing for a manifest to carry.
+    if (chave.size() == 44)
+        NaMesaMdfe(principal, [&](TFRMMDFENEW& Mesa) {
+            EXPECT_EQ(NovoManifestoComCte(Mesa, "empresa-conectada"), 1);
+            const std::string nummdfe = Mesa.edtnummdfe->text().toStdString();
+            const auto novo = banco.Conexao().Consultar(
+                "SELECT `uf`, `localcarga`, `ufcarga` FROM `mdfe` WHERE `nummdfe` = ?", {Q(nummdfe)});
+            ASSERT_EQ(novo.size(), 1u);
+            ufManifesto = novo[0][0].toString().toStdString() + "/" + novo[0][2].toString().toStdString();
+            localCarga = novo[0][1].toString().toStdString();
+            DigitarViagem(Mesa, TViagem());
+            prompter_.EsperarMensagem("Necessario configurar CONFIG.INI  emailativo=S");
+            ClicarComMouse(Mesa.btnGerarMdfe);
+            EsperarExecutor(Mesa.ExecutorFiscal());
+            const auto chaveMdfe =
+                banco.Conexao().Consultar("SELECT `chave_acesso` FROM `mdfe` WHERE `nummdfe` = ?", {Q(nummdfe)});
+            ASSERT_EQ(chaveMdfe.size(), 1u);
+            manifesto = LerSeHouver(pastas.MDFe + "/" + chaveMdfe[0][0].toString().toStdString() + "-mdfe.xml");
+        });
+
+    ConferirIdentidades({
+        {"Incluir CTE: Campo5", campos[0].toString().toStdString(), a_},
+        {"Incluir CTE: RNTRC", campos[1].toString().toStdString(), "12345678"},
+        {"Incluir CTE: placa", campos[2].toString().toStdString(), "AAA1A11"},
+        {"Incluir CTE: UF da placa", campos[3].toString().toStdString(), "MG"},
+        {"CT-e: emit/CNPJ", ElementoXml(cte, "CNPJ", "emit"), CnpjA},
+        {"CT-e: emit/IE", ElementoXml(cte, "IE", "emit"), "0623079040081"},
+        {"CT-e: emit/xNome", ElementoXml(cte, "xNome", "emit"), a_},
+        {"CT-e: enderEmit/xMun", ElementoXml(cte, "xMun", "enderEmit"), "Belo Horizonte"},
+        {"CT-e: enderEmit/UF", ElementoXml(cte, "UF", "enderEmit"), "MG"},
+        {"CT-e: RNTRC", ElementoXml(cte, "RNTRC", "rodo"), "12345678"},
+        {"DACTE: CNPJ de A", Contem(dacte, "12.345.678/0001-95"), "contém 12.345.678/0001-95"},
+        {"DACTE: CNPJ de B", Contem(dacte, "60.701.190/0001-04"), "não contém 60.701.190/0001-04"},
+        {"DACTE: cidade de B", Contem(dacte, "Paulista"), "não contém Paulista"},
+        {"NF-e carregada na pasta de A", std::to_string(nfes), "1"},
+        {"Novo MDFE: UF", ufManifesto, "MG/MG"},
+        {"Novo MDFE: local de carga", localCarga, "Belo Horizonte"},
+        {"MDF-e: emit/CNPJ", ElementoXml(manifesto, "CNPJ", "emit"), CnpjA},
+        {"MDF-e: emit/xNome", ElementoXml(manifesto, "xNome", "emit"), a_},
+        {"MDF-e: enderEmit/UF", ElementoXml(manifesto, "UF", "enderEmit"), "MG"},
+        {"MDF-e: xMunCarrega", ElementoXml(manifesto, "xMunCarrega", "infMunCarrega"), "Belo Horizonte"},
+        {"pasta de B", PastaDeBCriada() ? "criada" : "não criada", "não criada"},
+    });
+}
+
+// The back office and the mail on a CT-e of A whose files are in A's folder (and, under the same names, in B's):
+// "GERAR SINTEGRA" opens on A alone in its company grid and "EXPORTAR" writes A's records 10, 11 and 90 into a
+// file named after A; "ARQUIVOS FIM DE MES /SPEED" captures the CT-e from A's folder; "Enviar Email" sends from
+// A's address, in A's name and CNPJ, the files of A's folder.
+TEST_P(EmpresaConectada, RetaguardaEEmailTomamAEmpresaConectada) {
+    const std::string chave = "31301012345678000195570010000000451000000451";
+    LigarComponentesAJanela();
+    TPeerSmtp peer({"--auth", "none"});
+    auto programa = IniciarComAsFamilias([&](const std::string& Empresa) {
+        Preparar(Empresa);
+        const std::pair<const char*, const char*> colunas[] = {
+            {"InscEstadual", "0623079040081"}, {"Endereco", "Rua Ação"},     {"Num", "100"},   {"Bairro", "Centro"},
+            {"Codcidade", "3106200"},          {"Cidade", "Belo Horizonte"}, {"Codest", "31"}, {"Cep", "30130000"}};
+        for (const auto& [coluna, valor] : colunas) DefinirEmpresa(Empresa, coluna, valor);
+        ExecutarNaEmpresa(Empresa,
+                          "INSERT INTO notassai (NotaFiscal, Saida, Chave_acesso, DataEmissao, emailcli) "
+                          "VALUES ('45', 'X', '" +
+                              chave + "', '2030-10-01', 'cliente@cliente.test')");
+    });
+    // Starting the peer may have emptied the test's folders; both companies' folders hold the CT-e's files.
+    for (const std::string& empresa : {a_, b_}) {
+        const std::string pasta = PastasEmpresa(empresa).CTe + "/";
+        std::filesystem::create_directories(pasta);
+        GravarArquivoTexto(pasta + chave + "-cte.xml", "<cteProc>" + empresa + "</cteProc>");
+        GravarArquivoTexto(pasta + "45.pdf", "%PDF-1.4 " + empresa);
+    }
+    std::vector<std::string> abertos;
+    DefinirAbridorEndereco([&](const std::string& Url) { abertos.push_back(Url); });
+    Tfrmnota& principal = programa->Principal();
+    principal.show();
+    OlharAOutraEmpresa(principal);
+
+    ClicarComMouse(principal.findChild<QPushButton*>("btnSintegra"));
+    auto* sintegra = dynamic_cast<TFRMSINTEGRA*>(JanelaAberta("TFRMSINTEGRA"));
+    ASSERT_NE(sintegra, nullptr);
+    std::vector<std::string> grade;
+    for (int linha = 0; linha < sintegra->DBGrid7->model()->rowCount(); ++linha)
+        grade.push_back(sintegra->DBGrid7->model()->index(linha, 0).data().toString().toStdString());
+    prompter_.EsperarMensagemIniciada("ATENCAO");
+    prompter_.EsperarMensagemIniciada("PARA NOTAS DE ENTRADAS");
+    prompter_.EsperarMensagemIniciada("total de registro");
+    prompter_.EsperarMensagemIniciada("ARQUIVO GERADO COM SUCESSO");
+    ClicarComMouse(sintegra->BitBtn2);
+    const std::string arquivoA = estacao_.Instalacao() + "/SINTEGRA " + a_ + " Outubro de 2030.txt";
+    std::map<std::string, std::string> registro = RegistrosSintegra(arquivoA);
+    sintegra->close();
+
+    ClicarComMouse(principal.findChild<QPushButton*>("btnFimDeMes"));
+    QWidget* fimDeMes = JanelaAberta("TFrmSPEDPisCofins");
+    ASSERT_NE(fimDeMes, nullptr);
+    ClicarComMouse(fimDeMes->findChild<QPushButton*>("BitBtn1"));
+    ClicarComMouse(fimDeMes->findChild<QPushButton*>("BitBtn5"));
+    std::vector<std::string> capturados;
+    auto* lista = fimDeMes->findChild<QListWidget*>("ListBox1");
+    for (int i = 0; i < lista->count(); ++i) capturados.push_back(lista->item(i)->text().toStdString());
+    fimDeMes->close();
+
+    TIniEstacao config(TArquivoEstacao::ConfigCte);
+    config.Gravar(chave::emailativo, "S");
+    config.Gravar(chave::xseg, "N");
+    TrazerAVista(principal.edtHost);
+    for (const auto& [edit, texto] : std::initializer_list<std::pair<QLineEdit*, std::string>>{
+             {principal.edtHost, "127.0.0.1"}, {principal.edtPort, peer.Porta()}, {principal.edtUser, "u"}})
+        Digitar(edit, texto);
+    TrazerAVista(principal.bitbtn11);
+    prompter_.EsperarMensagem("Email eviado ao cliente com sucesso.");
+    ClicarComMouse(principal.bitbtn11);
+    EsperarExecutor(principal.ExecutorFiscal());
+    const std::vector<nlohmann::json> sessoes = peer.Sessoes(1);
+    ASSERT_EQ(sessoes.size(), 1u);
+    const TMensagemLida mensagem = LerMensagem(sessoes[0]["messages"][0]);
+
+    ConferirIdentidades({
+        {"SINTEGRA: grade de empresas", Juntar(grade), a_},
+        {"SINTEGRA: arquivo de A", std::filesystem::exists(arquivoA) ? "gravado" : "ausente", "gravado"},
+        {"SINTEGRA: registro 10", Contem(registro["10"], std::string("10") + CnpjA), "contém 10" + std::string(CnpjA)},
+        {"SINTEGRA: registro 10, nome", Contem(registro["10"], a_.substr(0, 35)), "contém " + a_.substr(0, 35)},
+        {"SINTEGRA: registro 10, cidade", Contem(registro["10"], "Belo Horizonte"), "contém Belo Horizonte"},
+        {"SINTEGRA: registro 11", Contem(registro["11"], "11Rua Ação"), "contém 11Rua Ação"},
+        {"SINTEGRA: registro 90", Contem(registro["90"], std::string("90") + CnpjA), "contém 90" + std::string(CnpjA)},
+        {"Fim de mês: pasta de A", Juntar(capturados), PastasEmpresa(a_).CTe + "/" + chave + "-cte.xml"},
+        {"Email: endereço do remetente", Contem(mensagem.De, "<fiscal@a.test>"), "contém <fiscal@a.test>"},
+        {"Email: nome do remetente", Contem(mensagem.De, a_), "contém " + a_},
+        {"Email: assunto", Contem(mensagem.Assunto, a_), "contém " + a_},
+        {"Email: DACTE da pasta de A", Contem(mensagem.Conteudo, "%PDF-1.4 " + a_), "contém %PDF-1.4 " + a_},
+        {"Email: XML da pasta de A", Contem(mensagem.Conteudo, "<cteProc>" + a_), "contém <cteProc>" + a_},
+    });
+    DefinirAbridorEndereco({});
+}
+
+INSTANTIATE_TEST_SUITE_P(CadastroDeEmpresas, EmpresaConectada,
+                         ::testing::Values(TCadastroEmpresas::FechadoNaOutra, TCadastroEmpresas::AbertoNaOutra),
+                         [](const auto& Info) {
+                             return Info.param == TCadastroEmpresas::FechadoNaOutra ? "FechadoNaOutra"
+                                                                                    : "AbertoNaOutra";
                          });
 
 }  // namespace

@@ -45,7 +45,7 @@ protected:
 
 TEST_F(ModuloTeste, DefinicoesDoModulo) {
     const auto& definicoes = DefinicoesDataSets();
-    ASSERT_EQ(definicoes.size(), 89u);
+    ASSERT_EQ(definicoes.size(), 90u);
     std::set<std::string> nomes;
     for (const auto& d : definicoes) {
         SCOPED_TRACE(d.Nome);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "CadastrosFixture.h"
+#include "app/dados/EmpresaConectada.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ TEST_F(GravacaoContribuinte, NumerosGuardadosComoDigitos) {
     } destinos[] = {
         {ModoClientes, "tblclientes", "Telefone"},
         {ModoTransportadoras, "qtransp", "Telefone"},
-        {ModoMatriz, "tblempresa", "Fax"},
+        {ModoMatriz, DataSetCadastroEmpresas, "Fax"},
     };
     const struct {
         const char* IE;
@@ -81,7 +82,7 @@ TEST_F(GravacaoContribuinte, CNPJAlfanumericoComparadoInteiro) {
     } destinos[] = {
         {ModoClientes, "clientes", "tblclientes", empresa_},
         {ModoTransportadoras, "transp", "qtransp", empresa_},
-        {ModoMatriz, "empresa", "tblempresa", empresas_},
+        {ModoMatriz, "empresa", DataSetCadastroEmpresas, empresas_},
     };
     for (const TVarianteCadastro variante : {TVarianteCadastro::Pagina, TVarianteCadastro::Consulta})
         for (const auto& d : destinos) {

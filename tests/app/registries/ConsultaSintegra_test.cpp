@@ -22,6 +22,7 @@
 #include "app/base/NavegadorSistema.h"
 #include "app/base/SeletoresCte.h"
 #include "app/base/TarefaFiscal.h"
+#include "app/dados/EmpresaConectada.h"
 #include "app/registries/CONSSIN.h"
 #include "app/registries/JanelasCadastros.h"
 #include "app/registries/NavegadorEmbutido.h"
@@ -352,23 +353,24 @@ TEST_F(ConsultaSintegra, CarriersFromAPage) {
 }
 
 TEST_F(ConsultaSintegra, CompaniesFromAPage) {
-    TDataSet& e = modulo_.DataSet("tblempresa");
+    TDataSet& e = modulo_.DataSet(DataSetCadastroEmpresas);
     const std::vector<int> bibliotecas{4, 3, 2, 4, 0};
 
     MostrarCentralizado();
     Incluir("MATRIZ");
     ASSERT_EQ(e.State(), TDataSetState::dsInsert);
-    EXPECT_EQ(Campo("tblempresa", "CodEmp"), "1");
-    EXPECT_EQ(Campo("tblempresa", "Nome"), "MINAS TRANSPORTES LTDA");
-    EXPECT_EQ(Campo("tblempresa", "Codest"), "31");
-    EXPECT_EQ(Campo("tblempresa", "Codcidade"), "3106200");
-    EXPECT_EQ(Campo("tblempresa", "TipoCadastro"), "SN");
-    EXPECT_EQ(Campo("tblempresa", "Permitir"), "Negar");
-    EXPECT_EQ(Campo("tblempresa", "Contabilidade"), "0");
-    EXPECT_EQ(Campo("tblempresa", "Cnae"), "NORMAL");
-    EXPECT_EQ((std::vector<std::string>{Campo("tblempresa", "SSLLib"), Campo("tblempresa", "CryptLib"),
-                                        Campo("tblempresa", "HttpLib"), Campo("tblempresa", "XmlSignLib"),
-                                        Campo("tblempresa", "ssltype")}),
+    EXPECT_EQ(Campo(DataSetCadastroEmpresas, "CodEmp"), "1");
+    EXPECT_EQ(Campo(DataSetCadastroEmpresas, "Nome"), "MINAS TRANSPORTES LTDA");
+    EXPECT_EQ(Campo(DataSetCadastroEmpresas, "Codest"), "31");
+    EXPECT_EQ(Campo(DataSetCadastroEmpresas, "Codcidade"), "3106200");
+    EXPECT_EQ(Campo(DataSetCadastroEmpresas, "TipoCadastro"), "SN");
+    EXPECT_EQ(Campo(DataSetCadastroEmpresas, "Permitir"), "Negar");
+    EXPECT_EQ(Campo(DataSetCadastroEmpresas, "Contabilidade"), "0");
+    EXPECT_EQ(Campo(DataSetCadastroEmpresas, "Cnae"), "NORMAL");
+    EXPECT_EQ((std::vector<std::string>{
+                  Campo(DataSetCadastroEmpresas, "SSLLib"), Campo(DataSetCadastroEmpresas, "CryptLib"),
+                  Campo(DataSetCadastroEmpresas, "HttpLib"), Campo(DataSetCadastroEmpresas, "XmlSignLib"),
+                  Campo(DataSetCadastroEmpresas, "ssltype")}),
               (std::vector<std::string>{"4", "3", "2", "4", "0"}));
     EXPECT_EQ(empresas_.TipoCadastro, "Nova");
     EXPECT_EQ(Listas(), bibliotecas);
@@ -382,9 +384,9 @@ TEST_F(ConsultaSintegra, CompaniesFromAPage) {
     MostrarCentralizado();
     Incluir("MATRIZ");
     ASSERT_EQ(e.State(), TDataSetState::dsEdit);
-    EXPECT_EQ(Campo("tblempresa", "Nome"), "ANTIGA");
-    EXPECT_EQ(Campo("tblempresa", "SSLLib"), "4");
-    EXPECT_EQ(Campo("tblempresa", "ssltype"), "0");
+    EXPECT_EQ(Campo(DataSetCadastroEmpresas, "Nome"), "ANTIGA");
+    EXPECT_EQ(Campo(DataSetCadastroEmpresas, "SSLLib"), "4");
+    EXPECT_EQ(Campo(DataSetCadastroEmpresas, "ssltype"), "0");
     EXPECT_EQ(empresas_.TipoCadastro, "Antiga");
     EXPECT_EQ(e.RecordCount(), 1);
 }
@@ -540,19 +542,19 @@ TEST_F(ConsultaSintegra, AQueryStartsTheRecordAnewAndTakesACpf) {
 
 TEST_F(ConsultaSintegra, ANewCompanyFromAQueryIsNumberedAfterTheHighest) {
     modulo_.zconection_talviemp.Executar("INSERT INTO empresa (CodEmp, Nome) VALUES (5, 'CINCO'), (2, 'DOIS')");
-    TDataSet& e = modulo_.DataSet("tblempresa");
+    TDataSet& e = modulo_.DataSet(DataSetCadastroEmpresas);
     e.Close();
     e.Open();
     Responder(RespostaCadastro("<CNPJ>12345678000195</CNPJ>", "MATRIZ NOVA LTDA"));
     janela_->Modo = "MATRIZ";
     Consultar("MG", "12345678000195", MotivoUm);
     ASSERT_EQ(e.State(), TDataSetState::dsInsert);
-    EXPECT_EQ(Campo("tblempresa", "CodEmp"), "6");
-    EXPECT_EQ(Campo("tblempresa", "Codigo1"), "6");
-    EXPECT_EQ(Campo("tblempresa", "FILIAL1"), "0");
-    EXPECT_EQ(Campo("tblempresa", "Telefone"), "");
-    EXPECT_EQ(Campo("tblempresa", "Nome"), "MATRIZ NOVA LTDA");
-    EXPECT_EQ(Campo("tblempresa", "SSLLib"), "");
+    EXPECT_EQ(Campo(DataSetCadastroEmpresas, "CodEmp"), "6");
+    EXPECT_EQ(Campo(DataSetCadastroEmpresas, "Codigo1"), "6");
+    EXPECT_EQ(Campo(DataSetCadastroEmpresas, "FILIAL1"), "0");
+    EXPECT_EQ(Campo(DataSetCadastroEmpresas, "Telefone"), "");
+    EXPECT_EQ(Campo(DataSetCadastroEmpresas, "Nome"), "MATRIZ NOVA LTDA");
+    EXPECT_EQ(Campo(DataSetCadastroEmpresas, "SSLLib"), "");
     EXPECT_EQ(empresas_.TipoCadastro, "Antiga");
     for (const char* coluna : {"Permitir", "Contabilidade"}) e.FieldByName(coluna).SetAsString("0");  // its window's
     e.Post();
@@ -565,9 +567,9 @@ TEST_F(ConsultaSintegra, ANewCompanyFromAQueryIsNumberedAfterTheHighest) {
     janela_->Modo = "MATRIZ";
     Consultar("MG", "12345678000195", MotivoUm);
     ASSERT_EQ(e.State(), TDataSetState::dsEdit);
-    EXPECT_EQ(Campo("tblempresa", "CodEmp"), "6");
-    EXPECT_EQ(Campo("tblempresa", "FILIAL1"), "0");
-    EXPECT_EQ(Campo("tblempresa", "Nome"), "MATRIZ RENOMEADA LTDA");
+    EXPECT_EQ(Campo(DataSetCadastroEmpresas, "CodEmp"), "6");
+    EXPECT_EQ(Campo(DataSetCadastroEmpresas, "FILIAL1"), "0");
+    EXPECT_EQ(Campo(DataSetCadastroEmpresas, "Nome"), "MATRIZ RENOMEADA LTDA");
     EXPECT_EQ(e.RecordCount(), 3);
 }
 

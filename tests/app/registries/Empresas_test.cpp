@@ -21,6 +21,7 @@
 #include "app/dados/BancoEmpresa.h"
 #include "app/dados/BancoLocal.h"
 #include "app/dados/BancosDoPrograma.h"
+#include "app/dados/EmpresaConectada.h"
 #include "app/dados/EsquemaBanco.h"
 #include "app/dados/RotinaCriarBanco.h"
 #include "app/registries/EMPRESAS.h"
@@ -72,7 +73,7 @@ protected:
         s.NFe = &nfe_;
         return s;
     }
-    TDataSet& Empresa() { return DataSet("tblempresa"); }
+    TDataSet& Empresa() { return DataSet(DataSetCadastroEmpresas); }
     // The company row in editing under Nome, with the operation kind and the regime a save asks for.
     void EditarComNome(const std::string& Nome) {
         if (!Empresa().Editando()) Empresa().Edit();
@@ -206,6 +207,40 @@ TEST_F(Empresas, RazaoSocialCorrigidaMantemOBanco) {
     EXPECT_TRUE(Empresa().Editando());
     EXPECT_EQ(ValorNoBanco("SELECT COUNT(*) FROM " + Identificador(empresas_.Nome()) + ".empresa"), "1");
     Empresa().Cancel();
+}
+
+// The window browses a cursor of its own: whatever company it shows, the connected company the other windows read
+// (tblempresa) stays the only one they see; a save of it there is read again for them.
+TEST_F(Empresas, NavegaSemMoverAEmpresaConectada) {
+    empresas_.Conexao().Executar("UPDATE empresa SET Cnae = 'NORMAL', TipoCadastro = 'DC' WHERE Codigo = 1");
+    empresas_.Conexao().Executar(
+        "INSERT INTO empresa (Codigo, CNPJ, Nome, Permitir, Contabilidade) VALUES "
+        "(2, '60.701.190/0001-04', 'OUTRA', 'Permitir', '0')");
+    ASSERT_TRUE(ConectarEmpresa(modulo_, NomeBanco));
+    Clicar("btnAtualizar");
+    auto* nome = janela_->findChild<QLineEdit*>("edtNome");
+    TDataSet& conectada = DataSet("tblempresa");
+    const struct {
+        const char* Botao;
+        const char* Mostrada;
+    } passos[] = {{"btnProximo", "OUTRA"}, {"btnAnterior", NomeBanco}, {"btnProximo", "OUTRA"}};
+    for (const auto& p : passos) {
+        SCOPED_TRACE(p.Botao);
+        Clicar(p.Botao);
+        EXPECT_EQ(nome->text().toStdString(), p.Mostrada);
+        EXPECT_EQ(conectada.RecordCount(), 1);
+        EXPECT_EQ(conectada.FieldByName("Nome").AsString(), NomeBanco);
+    }
+
+    Clicar("btnAnterior");
+    Clicar("btnAlterar");
+    auto* fax = janela_->findChild<QLineEdit*>("edtFax");
+    Digitar(fax, "(31) 3222-9999");
+    SairDoControle(fax);
+    EXPECT_EQ(conectada.FieldByName("Fax").AsString(), "");
+    Clicar("btnGravar");
+    EXPECT_EQ(NaTabela("Fax"), "3132229999");
+    EXPECT_EQ(conectada.FieldByName("Fax").AsString(), "3132229999");
 }
 
 // A row the registry window started without the table's demanded values is still stored, denying the XMLs.

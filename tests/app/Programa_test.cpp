@@ -1874,6 +1874,7 @@ INSTANTIATE_TEST_SUITE_P(CaminhosDeInclusao, EmpresaSemRegistros,
                          [](const auto& Info) {
                              return std::string(std::get<0>(Info.param).Nome) +
                                     (std::get<1>(Info.param) ? "AposAlterar" : "NaPartida");
+                         });
 
 // How the companies window was left after the clerk looked at the other company in it.
 enum class TCadastroEmpresas { FechadoNaOutra, AbertoNaOutra };

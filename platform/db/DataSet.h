@@ -376,7 +376,11 @@ private:
     void Reordenar();
     bool BuscaNoServidor(const std::vector<int>& Indices) const;
     int Procurar(const std::vector<int>& Indices, const std::vector<QVariant>& Procurados);
-    int ProcurarNoServidor(const std::vector<int>& Indices, const std::vector<QVariant>& Procurados, int Limite);
+    int ProcurarNasLidas(const std::vector<int>& Indices, const std::vector<QVariant>& Procurados) const;
+    // The visible position of the row of that key, its page read from the server when it is not among the rows read
+    // (the rows read before are then dropped back to pending); -1 when the server has no such row.
+    int ProcurarChave(const std::vector<QVariant>& Chave);
+    int ProcurarNoServidor(const std::vector<int>& Indices, const std::vector<QVariant>& Procurados, int Achada);
     std::vector<QVariant> IdentidadeAtual() const;
 
     // Writing (DataSetGravacao.cpp).

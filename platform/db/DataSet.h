@@ -376,6 +376,8 @@ private:
     void Reordenar();
     bool BuscaNoServidor(const std::vector<int>& Indices) const;
     int Procurar(const std::vector<int>& Indices, const std::vector<QVariant>& Procurados);
+    static bool Contem(const TLinha& Linha, const std::vector<int>& Indices, const std::vector<QVariant>& Procurados);
+    std::string ColunasDaChave() const;  // the key's columns, quoted and separated by commas
     int ProcurarNasLidas(const std::vector<int>& Indices, const std::vector<QVariant>& Procurados) const;
     // The visible position of the row of that key, its page read from the server when it is not among the rows read
     // (the rows read before are then dropped back to pending); -1 when the server has no such row.

@@ -21,6 +21,13 @@ std::string Lista(const std::vector<std::string>& Colunas) {
     return lista;
 }
 
+// "?, ?, ..." for a row value of Quantas columns.
+std::string Marcas(size_t Quantas) {
+    std::string marcas;
+    for (size_t k = 0; k < Quantas; ++k) marcas += k ? ", ?" : "?";
+    return marcas;
+}
+
 bool TipoComparavelNoServidor(TTipoCampo Tipo) {
     return Tipo == TTipoCampo::ftString || Tipo == TTipoCampo::ftMemo || Tipo == TTipoCampo::ftInteger;
 }
@@ -206,14 +213,22 @@ int TDataSet::Procurar(const std::vector<int>& Indices, const std::vector<QVaria
     return ProcurarNoServidor(Indices, Procurados, achada);
 }
 
+bool TDataSet::Contem(const TLinha& Linha, const std::vector<int>& Indices, const std::vector<QVariant>& Procurados) {
+    for (size_t k = 0; k < Indices.size(); ++k)
+        if (!ValoresIguais(Linha.Valores[Indices[k]], Procurados[k])) return false;
+    return true;
+}
+
+std::string TDataSet::ColunasDaChave() const {
+    std::vector<std::string> nomes;
+    for (int i : chave_) nomes.push_back(campos_[i].Nome);
+    return Lista(nomes);
+}
+
 int TDataSet::ProcurarNasLidas(const std::vector<int>& Indices, const std::vector<QVariant>& Procurados) const {
     for (int p = 0; p < Conhecidas(); ++p) {
         const TLinha& linha = linhas_[visiveis_[p]];
-        if (linha.Pendente) continue;
-        bool igual = true;
-        for (size_t k = 0; k < Indices.size() && igual; ++k)
-            igual = ValoresIguais(linha.Valores[Indices[k]], Procurados[k]);
-        if (igual) return p;
+        if (!linha.Pendente && Contem(linha, Indices, Procurados)) return p;
     }
     return -1;
 }
@@ -229,11 +244,8 @@ int TDataSet::ProcurarChave(const std::vector<QVariant>& Chave) {
         LerPendentes();
         return ProcurarNasLidas(chave_, Chave);
     }
-    std::vector<std::string> nomesChave;
-    for (int i : chave_) nomesChave.push_back(campos_[i].Nome);
-    std::string marcas;
-    for (size_t k = 0; k < chave_.size(); ++k) marcas += k ? ", ?" : "?";
-    const std::string colunasChave = "(" + Lista(nomesChave) + ")";
+    const std::string marcas = Marcas(chave_.size());
+    const std::string colunasChave = "(" + ColunasDaChave() + ")";
     std::vector<QVariant> valoresJanela;
     const std::string condicao = CondicaoJanelas(valoresJanela);
     const std::string onde = condicao.empty() ? " WHERE " : " WHERE " + condicao + " AND ";
@@ -251,11 +263,11 @@ int TDataSet::ProcurarChave(const std::vector<QVariant>& Chave) {
         "SELECT (SELECT COUNT(*) FROM " + tabela + onde + colunasChave + " < (" + marcas +
             ")) AS `talvi_antes`, (SELECT COUNT(*) FROM " + tabela + (condicao.empty() ? "" : " WHERE " + condicao) +
             ") AS `talvi_total`, " + colunas + " FROM " + tabela + onde + colunasChave + " >= (" + marcas +
-            ") ORDER BY " + Lista(nomesChave) + " LIMIT " + std::to_string(TamanhoJanela),
+            ") ORDER BY " + ColunasDaChave() + " LIMIT " + std::to_string(TamanhoJanela),
         valores);
     if (pagina.Linhas.empty()) return -1;
     const std::vector<int> mapa = MapaColunas(pagina);
-    TLinha primeira = LinhaLida(pagina.Linhas[0], mapa);
+    const TLinha primeira = LinhaLida(pagina.Linhas[0], mapa);
     for (size_t k = 0; k < chave_.size(); ++k)
         if (!ValoresIguais(primeira.Valores[chave_[k]], Chave[k])) return -1;
     const auto antes = static_cast<size_t>(pagina.Linhas[0][0].toLongLong());
@@ -274,13 +286,11 @@ int TDataSet::ProcurarChave(const std::vector<QVariant>& Chave) {
 // and compared here. Only candidates before the row Achada (a visible position among the rows read, -1 for none)
 // count; without one of them, that row is found again by its key.
 int TDataSet::ProcurarNoServidor(const std::vector<int>& Indices, const std::vector<QVariant>& Procurados, int Achada) {
-    std::vector<std::string> nomesChave;
-    for (int i : chave_) nomesChave.push_back(campos_[i].Nome);
+    const std::string colunasChave = ColunasDaChave();
     std::vector<QVariant> chaveAchada;
     if (Achada >= 0)
         for (int i : chave_) chaveAchada.push_back(linhas_[visiveis_[Achada]].Valores[i]);
-    std::string marcas;
-    for (size_t k = 0; k < chave_.size(); ++k) marcas += k ? ", ?" : "?";
+    const std::string marcas = Marcas(chave_.size());
     std::vector<QVariant> valores;
     std::string condicao = CondicaoJanelas(valores);
     for (size_t k = 0; k < Indices.size(); ++k) {
@@ -288,28 +298,22 @@ int TDataSet::ProcurarNoServidor(const std::vector<int>& Indices, const std::vec
         valores.push_back(Procurados[k]);
     }
     if (!chaveAchada.empty()) {
-        condicao += " AND (" + Lista(nomesChave) + ") < (" + marcas + ")";
+        condicao += " AND (" + colunasChave + ") < (" + marcas + ")";
         valores.insert(valores.end(), chaveAchada.begin(), chaveAchada.end());
     }
     std::vector<QVariant> depoisDe;  // the key of the last candidate seen
     for (;;) {
-        std::string sql =
-            "SELECT " + Lista(nomesChave) + " FROM " + Identificador(tabelaJanelas_) + " WHERE " + condicao;
+        std::string sql = "SELECT " + colunasChave + " FROM " + Identificador(tabelaJanelas_) + " WHERE " + condicao;
         std::vector<QVariant> comCursor = valores;
         if (!depoisDe.empty()) {
-            sql += " AND (" + Lista(nomesChave) + ") > (" + marcas + ")";
+            sql += " AND (" + colunasChave + ") > (" + marcas + ")";
             comCursor.insert(comCursor.end(), depoisDe.begin(), depoisDe.end());
         }
-        sql += " ORDER BY " + Lista(nomesChave) + " LIMIT " + std::to_string(CandidatosPorBusca);
+        sql += " ORDER BY " + colunasChave + " LIMIT " + std::to_string(CandidatosPorBusca);
         const auto candidatos = conexao_->Consultar(sql, comCursor);
         for (const auto& candidato : candidatos) {
             const int p = ProcurarChave(candidato);
-            if (p < 0) continue;
-            const TLinha& linha = linhas_[visiveis_[p]];
-            bool igual = true;
-            for (size_t k = 0; k < Indices.size() && igual; ++k)
-                igual = ValoresIguais(linha.Valores[Indices[k]], Procurados[k]);
-            if (igual) return p;
+            if (p >= 0 && Contem(linhas_[visiveis_[p]], Indices, Procurados)) return p;
         }
         if (static_cast<int>(candidatos.size()) < CandidatosPorBusca) break;
         depoisDe = candidatos.back();

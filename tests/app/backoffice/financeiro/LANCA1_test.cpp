@@ -1419,6 +1419,27 @@ TEST_F(Financeiro, PlanosDeDuasEstacoesConcordam) {
     }
 }
 
+// "&Incluir" on movement 5 of a table past the first 200 rows, the new movement's INSERT lost with the link and the
+// server back at once: the failure is told, nothing is stored, and the window shows movement 5 again, not another
+// movement; the name typed then goes to movement 5 only.
+TEST_F(Financeiro, IncluirFalhoVoltaAoMovimentoMostrado) {
+    Sql("INSERT INTO lancbanco (Movimento, NotaFiscal) WITH RECURSIVE s AS (SELECT 1 AS n UNION ALL SELECT n + 1 "
+        "FROM s WHERE n < 213) SELECT n, n FROM s");
+    MostrarAtiva(5);
+    TConexaoBanco& conexao = modulo_.zconection_talvi;
+    const TParametrosConexao direta = conexao.Parametros();
+    const TRetransmissor retransmissor({.Marca = "INSERT INTO `lancbanco`"});
+    Religar(conexao, retransmissor.Atraves(direta));
+    prompter_.EsperarErroIniciado("");
+    Clicar(*janela_, "btnIncluir");
+    EXPECT_EQ(janela_->edtMovimento->text().toStdString(), "5");
+    EXPECT_EQ(Consultar("SELECT COUNT(*), MAX(Movimento) FROM lancbanco"), (TLinhas{{"213", "213"}}));
+    Digitar(janela_->edtNome, "TRANSPORTES AÇÃO");
+    Clicar(*janela_, "btnGravar");
+    EXPECT_EQ(Consultar("SELECT Movimento FROM lancbanco WHERE Nome = 'TRANSPORTES AÇÃO'"), (TLinhas{{"5"}}));
+    Religar(conexao, direta);
+}
+
 // Four stations, each a data module of its own on one server, add movements past the first 200 rows: each clicks
 // "&Incluir", then each types a name and a value and clicks "&Gravar", while a fifth station deletes older movements
 // between their clicks. Every window stands on the number its "&Incluir" took, and that movement holds the window's

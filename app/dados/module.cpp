@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/dados/ChavesUnicas.h"
 #include "app/dados/InstrucoesEsquema.h"
 #include "platform/rtl/TextUtil.h"
 
@@ -30,6 +31,7 @@ std::vector<TFieldDef> CamposDaDefinicao(const TDefinicaoDataSet& D) {
 }  // namespace
 
 Tfrmmodule::Tfrmmodule() : zconection_talvi(TParametrosConexao{}), zconection_talviemp(TParametrosConexao{}) {
+    for (TConexaoBanco* c : {&zconection_talvi, &zconection_talviemp}) c->DefinirChavesUnicas(ChavesUnicas());
     const auto& definicoes = DefinicoesDataSets();
     for (const auto& d : definicoes) {
         TConexaoBanco& conexao = Conexao(d.Banco);

@@ -88,7 +88,11 @@ std::string TextoBloqueio(int Codigo, int OciosaSegundos) {
     return texto + "Tente de novo em instantes.";
 }
 
-[[noreturn]] void FalharNoSql(const QSqlError& Erro, const std::string& Sql, TPasso Passo, int OciosaSegundos) {
+// A row that repeats a unique key of its table (ER_DUP_ENTRY): the statement wrote nothing.
+constexpr int ErroChaveDuplicada = 1062;
+
+[[noreturn]] void FalharNoSql(const QSqlError& Erro, const std::string& Sql, TPasso Passo, int OciosaSegundos,
+                              std::span<const TChaveUnica> Chaves) {
     const int codigo = Erro.nativeErrorCode().toInt();
     if (SessaoPerdida(Erro))
         throw TSessaoPerdida{TextoDoErro(Erro), Passo == TPasso::Execucao && SessaoPerdidaDepoisDoEnvio(codigo)};
@@ -96,6 +100,8 @@ std::string TextoBloqueio(int Codigo, int OciosaSegundos) {
     const std::string inicio = Sql.size() <= InicioNaMensagem ? Sql : Sql.substr(0, InicioNaMensagem) + "...";
     if (codigo == ErroEsperaBloqueio || codigo == ErroImpasse)
         throw EBancoDados(TextoBloqueio(codigo, OciosaSegundos), texto + " [" + inicio + "]");
+    if (codigo == ErroChaveDuplicada)
+        throw EBancoDados(TextoChaveDuplicada(texto, Sql, Chaves), texto + " [" + inicio + "]");
     throw EBancoDados(texto + " [" + inicio + "]", texto);
 }
 
@@ -315,7 +321,8 @@ QSqlQuery& TConexaoBanco::RodarNoServidor(const std::string& Sql, const std::vec
         QSqlQuery& consulta = preparadas_->Avulsa = QSqlQuery(Banco());
         consulta.setForwardOnly(true);
         if (!consulta.exec(QString::fromStdString(Sql)))
-            FalharNoSql(consulta.lastError(), Sql, TPasso::Execucao, parametros_.TransacaoOciosaSegundos);
+            FalharNoSql(consulta.lastError(), Sql, TPasso::Execucao, parametros_.TransacaoOciosaSegundos,
+                        chavesUnicas_);
         return consulta;
     }
     auto& porTexto = preparadas_->PorTexto;
@@ -324,7 +331,7 @@ QSqlQuery& TConexaoBanco::RodarNoServidor(const std::string& Sql, const std::vec
         QSqlQuery consulta(Banco());
         consulta.setForwardOnly(true);
         if (!consulta.prepare(QString::fromStdString(Sql)))
-            FalharNoSql(consulta.lastError(), Sql, TPasso::Preparo, parametros_.TransacaoOciosaSegundos);
+            FalharNoSql(consulta.lastError(), Sql, TPasso::Preparo, parametros_.TransacaoOciosaSegundos, chavesUnicas_);
         return porTexto.emplace(Sql, std::move(consulta)).first;
     };
     const auto rodar = [&](QSqlQuery& Consulta) {
@@ -341,13 +348,13 @@ QSqlQuery& TConexaoBanco::RodarNoServidor(const std::string& Sql, const std::vec
         const QSqlError erro = achada->second.lastError();
         porTexto.erase(achada);  // closed before the next statement, which the server would refuse meanwhile
         if (SessaoPerdida(erro) || !ErroDoCliente(erro))
-            FalharNoSql(erro, Sql, TPasso::Execucao, parametros_.TransacaoOciosaSegundos);
+            FalharNoSql(erro, Sql, TPasso::Execucao, parametros_.TransacaoOciosaSegundos, chavesUnicas_);
     }
     achada = preparar();
     if (!rodar(achada->second)) {
         const QSqlError erro = achada->second.lastError();
         porTexto.erase(achada);
-        FalharNoSql(erro, Sql, TPasso::Execucao, parametros_.TransacaoOciosaSegundos);
+        FalharNoSql(erro, Sql, TPasso::Execucao, parametros_.TransacaoOciosaSegundos, chavesUnicas_);
     }
     return achada->second;
 }

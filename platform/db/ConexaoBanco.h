@@ -3,11 +3,13 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
 #include <QVariant>
 
+#include "platform/db/ChaveDuplicada.h"
 #include "platform/rtl/Excecoes.h"
 
 class QSqlDatabase;
@@ -118,6 +120,10 @@ public:
     // to Erro when that is given.
     bool ExecutarProtegido(const std::string& Sql, std::string* Erro = nullptr) noexcept;
 
+    // The unique keys whose repetition a refused write names to the clerk (TextoChaveDuplicada); the table must
+    // outlive the connection.
+    void DefinirChavesUnicas(std::span<const TChaveUnica> Chaves) { chavesUnicas_ = Chaves; }
+
     // Where the connection reports on itself (reconnections, the statements a lost connection cut off); by
     // default the standard error.
     std::function<void(const std::string&)> Registro;
@@ -162,6 +168,7 @@ private:
     int incertos_ = 0;
     int64_t ultimoId_ = 0;
     std::unique_ptr<TPreparadas> preparadas_;
+    std::span<const TChaveUnica> chavesUnicas_;
 };
 
 // Runs Passos in a transaction of the connection: committed when they end, rolled back when they fail (the

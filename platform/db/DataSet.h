@@ -272,13 +272,13 @@ public:
     // read again, and marks the dataset as not read again (NaoRelido): the controls show the rows as they were
     // before the save, the typing pending, and the details are not read; a dataset closed then is closed again.
     // RelerSeNaoRelido, which every post and delete runs first, then reads the rows again while keeping what is typed:
-    // a row being inserted comes back as typed (unless the failed save stored it after all: the server holds the key
-    // that save gave it), a row being edited takes the fields changed in it over the row as now stored. When that read
-    // fails, so does the write, and nothing is written; reading the rows (Open, Refresh) or closing ends the mark.
-    // The rows read again stand on the row the dataset stood on, found by its key (by every field without one). A
-    // row being edited that is no longer among them is refused; for a row merely shown it returns false, the dataset
-    // then standing where a Refresh leaves it, and the caller refuses the write meant for that row: it never falls on
-    // another.
+    // a row being inserted comes back as typed (unless the failed save stored it after all: the server holds what was
+    // typed under the key that save gave it, which another station may have taken since), a row being edited takes the
+    // fields changed in it over the row as now stored. When that read fails, so does the write, and nothing is written;
+    // reading the rows (Open, Refresh) or closing ends the mark. The rows read again stand on the row the dataset stood
+    // on, found by its key (by every field without one). A row being edited that is no longer among them is refused;
+    // for a row merely shown it returns false, the dataset then standing where a Refresh leaves it, and the caller
+    // refuses the write meant for that row: it never falls on another.
     class TMemoria;
     TMemoria GuardarMemoria();
     void VoltarSemReler(TMemoria Memoria);
@@ -394,8 +394,16 @@ private:
     void Reordenar();
     bool BuscaNoServidor(const std::vector<int>& Indices) const;
     int Procurar(const std::vector<int>& Indices, const std::vector<QVariant>& Procurados);
-    int ProcurarNoServidor(const std::vector<int>& Indices, const std::vector<QVariant>& Procurados, int Limite);
+    static bool Contem(const TLinha& Linha, const std::vector<int>& Indices, const std::vector<QVariant>& Procurados);
+    std::string ColunasDaChave() const;  // the key's columns, quoted and separated by commas
+    int ProcurarNasLidas(const std::vector<int>& Indices, const std::vector<QVariant>& Procurados) const;
+    // The visible position of the row of that key, its page read from the server when it is not among the rows read
+    // (the rows read before are then dropped back to pending); -1 when the server has no such row.
+    int ProcurarChave(const std::vector<QVariant>& Chave);
+    int ProcurarNoServidor(const std::vector<int>& Indices, const std::vector<QVariant>& Procurados, int Achada);
     std::vector<QVariant> IdentidadeAtual() const;
+    // Whether a stored row holds what was typed into a row being inserted (Digitada), found by the key its save sent.
+    bool ComODigitado(const std::vector<QVariant>& Guardada, const std::vector<QVariant>& Digitada) const;
 
     // Writing (DataSetGravacao.cpp).
     void GravarNoServidor(TLinha& Linha);

@@ -21,6 +21,13 @@ std::string Lista(const std::vector<std::string>& Colunas) {
     return lista;
 }
 
+// "?, ?, ..." for a row value of Quantas columns.
+std::string Marcas(size_t Quantas) {
+    std::string marcas;
+    for (size_t k = 0; k < Quantas; ++k) marcas += k ? ", ?" : "?";
+    return marcas;
+}
+
 bool TipoComparavelNoServidor(TTipoCampo Tipo) {
     return Tipo == TTipoCampo::ftString || Tipo == TTipoCampo::ftMemo || Tipo == TTipoCampo::ftInteger;
 }
@@ -197,77 +204,121 @@ bool TDataSet::BuscaNoServidor(const std::vector<int>& Indices) const {
 }
 
 // The first visible row holding the values (exactly, as the client compares), or -1. The rows read are looked at
-// here; those still pending are searched on the server.
+// here; those still pending are searched on the server. A key is found by its page (ProcurarChave).
 int TDataSet::Procurar(const std::vector<int>& Indices, const std::vector<QVariant>& Procurados) {
+    if (!chave_.empty() && Indices == chave_) return ProcurarChave(Procurados);
     if (TemPendentes() && !BuscaNoServidor(Indices)) LerPendentes();
-    int achada = -1;
-    for (int p = 0; p < Conhecidas() && achada < 0; ++p) {
-        const TLinha& linha = linhas_[visiveis_[p]];
-        if (linha.Pendente) continue;
-        bool igual = true;
-        for (size_t k = 0; k < Indices.size() && igual; ++k)
-            igual = ValoresIguais(linha.Valores[Indices[k]], Procurados[k]);
-        if (igual) achada = p;
-    }
+    const int achada = ProcurarNasLidas(Indices, Procurados);
     if (!TemPendentes()) return achada;
-    const int noServidor = ProcurarNoServidor(Indices, Procurados, achada);
-    return noServidor >= 0 ? noServidor : achada;
+    return ProcurarNoServidor(Indices, Procurados, achada);
 }
 
-// The server compares loosely (case, trailing blanks): its rows are candidates, in key order, each read into its
-// place and compared there. Only candidates before Limite (a visible position, -1 for none) count.
-int TDataSet::ProcurarNoServidor(const std::vector<int>& Indices, const std::vector<QVariant>& Procurados, int Limite) {
-    Contar();
-    std::vector<std::string> nomesChave;
-    for (int i : chave_) nomesChave.push_back(campos_[i].Nome);
-    const std::string tabela = Identificador(tabelaJanelas_);
+bool TDataSet::Contem(const TLinha& Linha, const std::vector<int>& Indices, const std::vector<QVariant>& Procurados) {
+    for (size_t k = 0; k < Indices.size(); ++k)
+        if (!ValoresIguais(Linha.Valores[Indices[k]], Procurados[k])) return false;
+    return true;
+}
+
+std::string TDataSet::ColunasDaChave() const {
+    std::vector<std::string> nomes;
+    for (int i : chave_) nomes.push_back(campos_[i].Nome);
+    return Lista(nomes);
+}
+
+int TDataSet::ProcurarNasLidas(const std::vector<int>& Indices, const std::vector<QVariant>& Procurados) const {
+    for (int p = 0; p < Conhecidas(); ++p) {
+        const TLinha& linha = linhas_[visiveis_[p]];
+        if (!linha.Pendente && Contem(linha, Indices, Procurados)) return p;
+    }
+    return -1;
+}
+
+// A row not among those read is placed by its key, not by counting rows before it: others may commit and delete rows
+// between two statements, which moves the count and the windows read by OFFSET. One statement reads the rows before
+// it, the rows there are and its page, the row first; the rows are then taken as that statement saw them, the page
+// read and the others pending.
+int TDataSet::ProcurarChave(const std::vector<QVariant>& Chave) {
+    const int lida = ProcurarNasLidas(chave_, Chave);
+    if (lida >= 0 || !TemPendentes()) return lida;
+    if (!ordemJanelas_.empty()) {
+        LerPendentes();
+        return ProcurarNasLidas(chave_, Chave);
+    }
+    const std::string marcas = Marcas(chave_.size());
+    const std::string colunasChave = "(" + ColunasDaChave() + ")";
     std::vector<QVariant> valoresJanela;
-    const std::string condicaoJanela = CondicaoJanelas(valoresJanela);
-    std::string condicao = condicaoJanela;
-    std::vector<QVariant> valores = valoresJanela;
+    const std::string condicao = CondicaoJanelas(valoresJanela);
+    const std::string onde = condicao.empty() ? " WHERE " : " WHERE " + condicao + " AND ";
+    const std::string tabela = Identificador(tabelaJanelas_);
+    const std::string colunas = colunasJanelas_ == "*" ? tabela + ".*" : colunasJanelas_;
+    std::vector<QVariant> valores;
+    const auto juntar = [&](bool ComChave) {
+        valores.insert(valores.end(), valoresJanela.begin(), valoresJanela.end());
+        if (ComChave) valores.insert(valores.end(), Chave.begin(), Chave.end());
+    };
+    juntar(true);
+    juntar(false);
+    juntar(true);
+    const TResultadoConsulta pagina = conexao_->Ler(
+        "SELECT (SELECT COUNT(*) FROM " + tabela + onde + colunasChave + " < (" + marcas +
+            ")) AS `talvi_antes`, (SELECT COUNT(*) FROM " + tabela + (condicao.empty() ? "" : " WHERE " + condicao) +
+            ") AS `talvi_total`, " + colunas + " FROM " + tabela + onde + colunasChave + " >= (" + marcas +
+            ") ORDER BY " + ColunasDaChave() + " LIMIT " + std::to_string(TamanhoJanela),
+        valores);
+    if (pagina.Linhas.empty()) return -1;
+    const std::vector<int> mapa = MapaColunas(pagina);
+    const TLinha primeira = LinhaLida(pagina.Linhas[0], mapa);
+    for (size_t k = 0; k < chave_.size(); ++k)
+        if (!ValoresIguais(primeira.Valores[chave_[k]], Chave[k])) return -1;
+    const auto antes = static_cast<size_t>(pagina.Linhas[0][0].toLongLong());
+    const auto total = static_cast<size_t>(pagina.Linhas[0][1].toLongLong());
+    TLinha pendente;
+    pendente.Pendente = true;
+    linhas_.assign(std::max(total, antes + pagina.Linhas.size()), pendente);
+    for (size_t r = 0; r < pagina.Linhas.size(); ++r) linhas_[antes + r] = LinhaLida(pagina.Linhas[r], mapa);
+    semContagem_ = false;
+    AtualizarVisiveis(-1);
+    const auto visivel = std::find(visiveis_.begin(), visiveis_.end(), antes);
+    return visivel == visiveis_.end() ? -1 : static_cast<int>(visivel - visiveis_.begin());
+}
+
+// The server compares loosely (case, trailing blanks): its rows are candidates, in key order, each found by its key
+// and compared here. Only candidates before the row Achada (a visible position among the rows read, -1 for none)
+// count; without one of them, that row is found again by its key.
+int TDataSet::ProcurarNoServidor(const std::vector<int>& Indices, const std::vector<QVariant>& Procurados, int Achada) {
+    const std::string colunasChave = ColunasDaChave();
+    std::vector<QVariant> chaveAchada;
+    if (Achada >= 0)
+        for (int i : chave_) chaveAchada.push_back(linhas_[visiveis_[Achada]].Valores[i]);
+    const std::string marcas = Marcas(chave_.size());
+    std::vector<QVariant> valores;
+    std::string condicao = CondicaoJanelas(valores);
     for (size_t k = 0; k < Indices.size(); ++k) {
         condicao += (condicao.empty() ? "" : " AND ") + Identificador(campos_[Indices[k]].Nome) + " <=> ?";
         valores.push_back(Procurados[k]);
     }
-    std::string marcas;
-    for (size_t k = 0; k < chave_.size(); ++k) marcas += k ? ", ?" : "?";
-    const std::string antes = "(" + Lista(nomesChave) + ") < (" + marcas + ")";
+    if (!chaveAchada.empty()) {
+        condicao += " AND (" + colunasChave + ") < (" + marcas + ")";
+        valores.insert(valores.end(), chaveAchada.begin(), chaveAchada.end());
+    }
     std::vector<QVariant> depoisDe;  // the key of the last candidate seen
     for (;;) {
-        std::string sql = "SELECT " + Lista(nomesChave) + " FROM " + tabela + " WHERE " + condicao;
+        std::string sql = "SELECT " + colunasChave + " FROM " + Identificador(tabelaJanelas_) + " WHERE " + condicao;
         std::vector<QVariant> comCursor = valores;
         if (!depoisDe.empty()) {
-            sql += " AND (" + Lista(nomesChave) + ") > (" + marcas + ")";
+            sql += " AND (" + colunasChave + ") > (" + marcas + ")";
             comCursor.insert(comCursor.end(), depoisDe.begin(), depoisDe.end());
         }
-        sql += " ORDER BY " + Lista(nomesChave) + " LIMIT " + std::to_string(CandidatosPorBusca);
+        sql += " ORDER BY " + colunasChave + " LIMIT " + std::to_string(CandidatosPorBusca);
         const auto candidatos = conexao_->Consultar(sql, comCursor);
         for (const auto& candidato : candidatos) {
-            std::vector<QVariant> contar = valoresJanela;
-            contar.insert(contar.end(), candidato.begin(), candidato.end());
-            const auto posicao = static_cast<size_t>(
-                conexao_
-                    ->Consultar("SELECT COUNT(*) FROM " + tabela + " WHERE " +
-                                    (condicaoJanela.empty() ? "" : condicaoJanela + " AND ") + antes,
-                                contar)
-                    .at(0)
-                    .at(0)
-                    .toLongLong());
-            if (posicao >= linhas_.size()) return -1;
-            Garantir(posicao);
-            const auto visivel = std::find(visiveis_.begin(), visiveis_.end(), posicao);
-            if (visivel == visiveis_.end()) continue;
-            const int p = static_cast<int>(visivel - visiveis_.begin());
-            if (Limite >= 0 && p >= Limite) return -1;
-            const TLinha& linha = linhas_[posicao];
-            bool igual = true;
-            for (size_t k = 0; k < Indices.size() && igual; ++k)
-                igual = ValoresIguais(linha.Valores[Indices[k]], Procurados[k]);
-            if (igual) return p;
+            const int p = ProcurarChave(candidato);
+            if (p >= 0 && Contem(linhas_[visiveis_[p]], Indices, Procurados)) return p;
         }
-        if (static_cast<int>(candidatos.size()) < CandidatosPorBusca) return -1;
+        if (static_cast<int>(candidatos.size()) < CandidatosPorBusca) break;
         depoisDe = candidatos.back();
     }
+    return chaveAchada.empty() ? -1 : ProcurarChave(chaveAchada);
 }
 
 TTable::TLeituraSimples TQuery::LeituraSimples() const {

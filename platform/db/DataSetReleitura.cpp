@@ -58,6 +58,32 @@ std::vector<QVariant> TDataSet::IdentidadeAtual() const {
     return chave;
 }
 
+// A key taken from a counter is taken again once the failed save is undone, and another station's new row may hold
+// it: the row is the save's only when it holds the texts and whole numbers typed (a key or a code numbered at the
+// write aside; trailing blanks, which some columns drop, aside too).
+bool TDataSet::ComODigitado(const std::vector<QVariant>& Guardada, const std::vector<QVariant>& Digitada) const {
+    for (size_t i = 0; i < campos_.size() && i < Digitada.size(); ++i) {
+        const auto indice = static_cast<int>(i);
+        const bool numerada =
+            std::ranges::find(chave_, indice) != chave_.end() ||
+            (numeracao_ && std::ranges::find(numeracao_->Colunas, indice) != numeracao_->Colunas.end());
+        if (numerada || Digitada[i].isNull()) continue;
+        switch (campos_[i].Tipo) {
+            case TTipoCampo::ftString:
+            case TTipoCampo::ftMemo:
+                if (Guardada[i].toString().trimmed() != Digitada[i].toString().trimmed()) return false;
+                break;
+            case TTipoCampo::ftInteger:
+            case TTipoCampo::ftSmallint:
+                if (!ValoresIguais(Guardada[i], Digitada[i])) return false;
+                break;
+            default:
+                break;
+        }
+    }
+    return true;
+}
+
 bool TDataSet::RelerSeNaoRelido() {
     if (!naoRelido_ || !Active()) return true;
     const TDataSetState estado = estado_;
@@ -79,9 +105,10 @@ bool TDataSet::RelerSeNaoRelido() {
     posicao_ = 0;
     AtualizarVisiveis(-1);
     if (estado == TDataSetState::dsInsert) {
-        const int guardada = enviada && !chave_.empty() ? Procurar(chave_, *enviada) : -1;
-        Posicionar(std::max(guardada, 0));
-        if (guardada >= 0) return true;
+        const int achada = enviada && !chave_.empty() ? Procurar(chave_, *enviada) : -1;
+        const bool guardada = achada >= 0 && ComODigitado(linhas_[visiveis_[achada]].Valores, digitada);
+        Posicionar(guardada ? achada : 0);
+        if (guardada) return true;
         NovaLinha(true);
         LinhaAtual().Valores = digitada;
         Avisar(TMudancaDataSet::Dados);

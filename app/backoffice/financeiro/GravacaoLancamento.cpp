@@ -15,6 +15,7 @@
 #include "app/dados/module.h"
 #include "platform/db/DataSet.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/Excecoes.h"
 
 namespace {
 
@@ -104,8 +105,12 @@ void Tfrmlanca1::Incluir() {
             mov.Post();
             ApagarParcelas(Abertas());
         });
+        // Read again, the window stands on the movement by its number; one another station deleted at once is not
+        // replaced by whatever row the reading left current.
         mov.Refresh();
-        mov.Locate("Movimento", {numero});
+        if (!mov.Locate("Movimento", {numero}))
+            throw EROZuException("O MOVIMENTO " + Inteiro(numero) + " FOI EXCLUÍDO EM OUTRA ESTAÇÃO LOGO DEPOIS DE " +
+                                 "CRIADO. Clique em \"&Incluir\" de novo para criar outro.");
     });
 }
 

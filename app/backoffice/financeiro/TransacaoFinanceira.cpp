@@ -14,9 +14,11 @@ std::array<TDataSet*, 3> DataSets(Tfrmmodule& Modulo) {
     return {&Modulo.DataSet("tblduplicli"), &Modulo.DataSet("TBLQUITADOS"), &Modulo.DataSet("tbllancamento")};
 }
 
-// After a rollback the rows in memory are no longer those stored: edits are dropped and everything read again.
+// After a rollback the rows in memory are no longer those stored: edits are dropped and everything read again, the
+// window back on the movement it showed before the run (Movimento, when it showed one), not on a new one the run
+// made: the rollback may have undone it, and its number then goes to the next movement stored, another station's.
 // Whether every dataset was read.
-bool Reler(Tfrmmodule& Modulo) {
+bool Reler(Tfrmmodule& Modulo, const std::string& Movimento) {
     bool relidos = true;
     for (TDataSet* d : DataSets(Modulo)) {
         try {
@@ -25,6 +27,12 @@ bool Reler(Tfrmmodule& Modulo) {
         } catch (const std::exception&) {
             relidos = false;
         }
+    }
+    TDataSet& mov = Modulo.DataSet("tbllancamento");
+    try {
+        if (relidos && !Movimento.empty()) mov.Locate("Movimento", {QString::fromStdString(Movimento)});
+    } catch (const std::exception&) {
+        relidos = false;
     }
     return relidos;
 }
@@ -63,7 +71,7 @@ void EmTransacaoFinanceira(Tfrmmodule& Modulo, const std::function<void()>& Pass
             Passos();
         });
     } catch (const std::exception& Falha) {
-        if (Reler(Modulo)) throw;
+        if (Reler(Modulo, movimento)) throw;
         // The server out of reach: the window keeps what it showed and what was typed, marked as not read again.
         for (size_t i = 0; i < antes.size(); ++i) DataSets(Modulo)[i]->VoltarSemReler(std::move(antes[i]));
         RelancarAcrescido(Falha, TextoNaoRelido);

@@ -14,9 +14,10 @@ class Tfrmmodule;
 // instalment with nothing typed (ParcelaVazia), which the steps keep or drop: a value refused stops the run before
 // anything is written, rows and editors left as they were for the clerk to mend. Those a failed run left not read
 // again are read first, inside the transaction, keeping what was typed. When the steps fail it rolls back, drops the
-// pending edits, reads the three again and raises the failure on to the caller; when they cannot be read (the
-// server out of reach), they go back to what they held before the run, the typing included, marked as not read
-// again (TDataSet::VoltarSemReler), and the failure says so.
+// pending edits, reads the three again, back on the movement shown before the run (not on a new one the run made,
+// whose number the rollback frees for another station), and raises the failure on to the caller; when they cannot be
+// read (the server out of reach), they go back to what they held before the run, the typing included, marked as not
+// read again (TDataSet::VoltarSemReler), and the failure says so.
 //
 // The steps act on the movement the window shows: when reading the rows again finds it no longer stored (the failed
 // run that left them, or another station, deleted it), the run is refused naming it, nothing written, and never

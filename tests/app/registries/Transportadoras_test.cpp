@@ -1,10 +1,12 @@
 #include <fstream>
+#include <utility>
 
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 
 #include "CadastrosFixture.h"
 #include "PeerConsulta.h"
@@ -47,9 +49,10 @@ protected:
         RegistrarJanela("TFRMTRANSPORTADORAS", {});
     }
 
-    TSessaoFiscal Sessao() {
+    TSessaoFiscal Sessao() { return Sessao(modulo_); }
+    TSessaoFiscal Sessao(Tfrmmodule& Modulo) {
         return {principal_,
-                modulo_,
+                Modulo,
                 cte_,
                 executor_,
                 seletores_,
@@ -254,6 +257,36 @@ TEST_F(Transportadoras, CadaAberturaUmaJanela) {
     EXPECT_TRUE(primeira.isNull());
     EXPECT_TRUE(segunda.isNull());
     EXPECT_FALSE(janela_.isNull());
+}
+
+// The same carrier added at two stations: the second "&Gravar" is told in Portuguese what is repeated, nothing of
+// it is stored, and its window keeps what was typed, still to be saved.
+TEST_F(Transportadoras, MesmoCnpjEmDuasEstacoes) {
+    Tfrmmodule outro;
+    Conectar(outro);
+    QPointer<TFRMTRANSPORTADORAS> segunda = new TFRMTRANSPORTADORAS(Sessao(outro), &principal_);
+    segunda->setWindowFlag(Qt::Window);
+    segunda->show();
+    const auto edit = [](TFRMTRANSPORTADORAS* Janela, const char* Nome) { return Janela->findChild<QLineEdit*>(Nome); };
+    const auto clicar = [](TFRMTRANSPORTADORAS* Janela, const char* Botao) {
+        QTest::mouseClick(Janela->findChild<QPushButton*>(Botao), Qt::LeftButton);
+    };
+    const std::pair<TFRMTRANSPORTADORAS*, const char*> estacoes[] = {{janela_, "PRIMEIRA"}, {segunda, "SEGUNDA"}};
+    for (const auto& [janela, nome] : estacoes) {
+        clicar(janela, "btnIncluir");
+        Digitar(edit(janela, "edtCNPJ"), "11444777000161");
+        Digitar(edit(janela, "edtNome"), nome);
+    }
+    clicar(janela_, "btnGravar");
+    prompter_.EsperarErro(
+        "Já há uma transportadora cadastrada com este CNPJ (11444777000161). Nada foi gravado: confira o que foi "
+        "digitado.");
+    clicar(segunda, "btnGravar");
+    EXPECT_EQ(ValorNoBanco("SELECT GROUP_CONCAT(Nome) FROM transp WHERE CNPJ = '11444777000161'"), "PRIMEIRA");
+    EXPECT_EQ(edit(segunda, "edtNome")->text(), "SEGUNDA");
+    EXPECT_EQ(edit(segunda, "edtCNPJ")->text(), "11444777000161");
+    EXPECT_TRUE(outro.DataSet("qtransp").UpdatesPending());
+    delete segunda.data();
 }
 
 TEST_F(Transportadoras, Imagem) {

@@ -7,6 +7,8 @@
 #include <thread>
 
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 #include "BancoTeste.h"
 #include "RetransmissorBanco.h"
@@ -68,6 +70,42 @@ TEST(ConexaoBanco, FalhasComOTextoDoServidor) {
     EXPECT_FALSE(c.ExecutarProtegido("ALTER TABLE `nao_existe` ADD `x` int", &erro));
     EXPECT_NE(erro.find("nao_existe"), std::string::npos) << erro;
     EXPECT_TRUE(c.ExecutarProtegido("CREATE TABLE `existe` (`x` int)", &erro));
+}
+
+// A row repeating a unique key is told as the connection's table of keys says, with the repeated value; the
+// server's text and the statement stay in the server detail only. Prepared or sent as it is, the same.
+TEST(ConexaoBanco, ChaveRepetidaEmPortugues) {
+    static constexpr TChaveUnica chaves[] = {{"t", "PRIMARY", "Já há um t com este código"}};
+    TBancoTemporario banco;
+    auto& c = banco.Conexao();
+    c.DefinirChavesUnicas(chaves);
+    c.Executar("CREATE TABLE `t` (`id` int PRIMARY KEY, `a` varchar(10), UNIQUE KEY `u` (`a`))");
+    c.Executar("INSERT INTO `t` VALUES (1, 'x')");
+    const struct {
+        const char* Sql;
+        std::vector<QVariant> Valores;
+        const char* Texto;
+    } casos[] = {
+        {"INSERT INTO `t` (`id`, `a`) VALUES (?, ?)",
+         {1, "y"},
+         "Já há um t com este código (1). Nada foi gravado: confira o que foi digitado."},
+        {"INSERT INTO `t` (`id`, `a`) VALUES (2, 'x')",
+         {},
+         "Já há um registro com este mesmo valor (x), que não pode se repetir. Nada foi gravado: confira o que foi "
+         "digitado."},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.Sql);
+        try {
+            c.Executar(caso.Sql, caso.Valores);
+            FAIL() << "stored";
+        } catch (const EBancoDados& e) {
+            EXPECT_EQ(std::string(e.what()), caso.Texto);
+            EXPECT_NE(e.TextoServidor().find("Duplicate entry"), std::string::npos) << e.TextoServidor();
+            EXPECT_NE(e.TextoServidor().find("[INSERT INTO `t`"), std::string::npos) << e.TextoServidor();
+        }
+    }
+    EXPECT_EQ(c.Consultar("SELECT COUNT(*) FROM `t`")[0][0].toInt(), 1);
 }
 
 // The server's text keeps its accents, from a statement with values (prepared) as from one without.

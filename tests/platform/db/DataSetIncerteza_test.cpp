@@ -108,6 +108,46 @@ TEST(DataSetIncerteza, GravacaoComOCommitIncertoGuardaADigitacao) {
     }
 }
 
+// A new row numbered from a counter at the write, whose COMMIT never reached the server, out of reach for a few
+// seconds: the number is free again, and another station stores its own new row with it. The next save does not
+// take that row for the one typed: the typing is stored under a number of its own, and the other row stays as stored.
+TEST(DataSetIncerteza, ChaveTomadaDeNovoPorOutraEstacaoNaoELinhaDigitada) {
+    TBancoTemporario banco;
+    TConexaoBanco& conexao = banco.Conexao();
+    conexao.Executar("CREATE TABLE `cli` (`id` int NOT NULL PRIMARY KEY, `nome` varchar(60))");
+    conexao.Executar("INSERT INTO `cli` VALUES (1, 'Ana'), (2, 'Bruno')");
+    const TParametrosConexao direta = conexao.Parametros();
+    TTable clientes("tblcli", conexao, "cli");
+    clientes.Open();
+    clientes.SetNumeracao(
+        "id", [&] { return conexao.Consultar("SELECT COALESCE(MAX(`id`), 0) + 1 FROM `cli`")[0][0].toLongLong(); });
+    clientes.Append();
+    clientes.FieldByName("nome").SetAsString("Ação");
+    TFalhaEnlace falha{.Marca = "COMMIT", .Inteira = true, .PerderPedido = true};
+    falha.RecusaSegundos = Recusa;
+    {
+        const TRetransmissor retransmissor(falha);
+        Religar(conexao, retransmissor.Atraves(direta));
+        EXPECT_THROW(clientes.Post(), EResultadoIncerto);
+        EXPECT_TRUE(clientes.NaoRelido());
+        TConexaoBanco outra(direta);
+        outra.Conectar();
+        outra.Executar("INSERT INTO `cli` VALUES (3, 'Outra estação')");
+        std::this_thread::sleep_for(std::chrono::seconds(Recusa) + std::chrono::milliseconds(500));
+        clientes.Post();
+    }
+    EXPECT_EQ(clientes.FieldByName("nome").AsString(), "Ação");
+    EXPECT_EQ(clientes.FieldByName("id").AsInteger(), 4);
+    TConexaoBanco outra(direta);
+    outra.Conectar();
+    const auto linhas = outra.Consultar("SELECT `id`, `nome` FROM `cli` ORDER BY `id`");
+    ASSERT_EQ(linhas.size(), 4U);
+    EXPECT_EQ(linhas[2][1].toString().toStdString(), "Outra estação");
+    EXPECT_EQ(linhas[3][0].toInt(), 4);
+    EXPECT_EQ(linhas[3][1].toString().toStdString(), "Ação");
+    Religar(conexao, direta);
+}
+
 // A delete outside any transaction (its own statement) on Bruno whose reply the lost link leaves undecided: run with
 // its reply lost or never delivered, the server out of reach for a few seconds after, or run with its reply lost and
 // the server answering again at once. The dataset keeps showing Bruno; the next delete, once the server answers,

@@ -1,3 +1,7 @@
+#include <functional>
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "BancoTeste.h"
@@ -96,6 +100,65 @@ TEST_F(DataSetJanelas, LocateNoServidorComparaComoOCliente) {
         if (achado) {
             EXPECT_EQ(t.FieldByName("id").AsInteger(), caso.id);
             EXPECT_EQ(t.RecNo(), caso.id);
+        }
+    }
+}
+
+// Another connection adds or deletes rows before the one looked for after the rows were counted and some read: the
+// row, not read yet, is still found by its key, with its own values, at its place as the server now holds it, by a
+// locate of its key, a locate of another field and a read again; a write goes to it.
+TEST_F(DataSetJanelas, ChaveMovidaPorOutraConexaoAchadaPelaChave) {
+    TConexaoBanco outra(c().Parametros());
+    outra.Conectar();
+    constexpr int Lidas = 10001;
+    const struct {
+        const char* Descricao;
+        const char* Mudanca;
+        int Antes;  // rows put before the first one, or taken from there
+    } mudancas[] = {
+        {"rows added before it", "INSERT INTO `grande` VALUES (-3, 'a', 'X'), (-2, 'b', 'X'), (-1, 'c', 'X')", 3},
+        {"rows deleted before it", "DELETE FROM `grande` WHERE `id` BETWEEN 1 AND 3", -3},
+    };
+    const struct {
+        const char* Descricao;
+        int Id;
+        std::function<bool(TDataSet&, int)> Ir;
+    } buscas[] = {
+        {"Locate of the key, near the end", Linhas - 1, [](TDataSet& D, int Id) { return D.Locate("id", {Id}); }},
+        {"Locate of the key, just before rows read", Lidas - 2,
+         [](TDataSet& D, int Id) { return D.Locate("id", {Id}); }},
+        {"Locate of another field", Lidas - 2,
+         [](TDataSet& D, int Id) { return D.Locate("nome", {Q("nome" + std::to_string(Id))}); }},
+        {"Refresh on the row", Lidas - 2,
+         [](TDataSet& D, int Id) {
+             D.Refresh();
+             return D.FieldByName("id").AsInteger() == Id;
+         }},
+    };
+    for (const auto& m : mudancas) {
+        for (const auto& b : buscas) {
+            SCOPED_TRACE(std::string(m.Descricao) + ", " + b.Descricao);
+            TTable t("tbl", c(), "grande");
+            t.Open();
+            t.SetRecNo(Lidas);  // counted, the window from id Lidas read
+            if (std::string(b.Descricao).starts_with("Refresh")) {
+                ASSERT_TRUE(t.Locate("id", {b.Id}));
+            }
+            outra.Executar(m.Mudanca);
+            ASSERT_TRUE(b.Ir(t, b.Id));
+            EXPECT_EQ(t.FieldByName("id").AsInteger(), b.Id);
+            EXPECT_EQ(t.FieldByName("nome").AsString(), "nome" + std::to_string(b.Id));
+            EXPECT_EQ(t.RecNo(), b.Id + m.Antes);
+            EXPECT_EQ(t.RecordCount(), Linhas + m.Antes);
+            t.Edit();
+            t.FieldByName("saida").SetAsString("Z");
+            t.Post();
+            EXPECT_EQ(outra.Consultar("SELECT `id` FROM `grande` WHERE `saida` = 'Z'"),
+                      (std::vector<std::vector<QVariant>>{{b.Id}}));
+            outra.Executar("UPDATE `grande` SET `saida` = 'X' WHERE `saida` = 'Z'");
+            outra.Executar(m.Antes > 0 ? "DELETE FROM `grande` WHERE `id` < 0"
+                                       : "INSERT INTO `grande` VALUES (1, 'nome1', 'X'), (2, 'nome2', 'x'), "
+                                         "(3, 'nome3', 'X')");
         }
     }
 }

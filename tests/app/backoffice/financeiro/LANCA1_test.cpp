@@ -29,6 +29,7 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+#include <memory>
 
 #include "CteAtualFixture.h"
 #include "RetransmissorBanco.h"
@@ -1417,6 +1418,77 @@ TEST_F(Financeiro, PlanosDeDuasEstacoesConcordam) {
         EXPECT_EQ(SemNumero(Linhas(numero)), (TLinhas{{"2023-03-01", "900", "A RECEBER", "A VISTA"}}));
         ++numero;
     }
+}
+
+// "&Incluir" on movement 5 of a table past the first 200 rows, the new movement's INSERT lost with the link and the
+// server back at once: the failure is told, nothing is stored, and the window shows movement 5 again, not another
+// movement; the name typed then goes to movement 5 only.
+TEST_F(Financeiro, IncluirFalhoVoltaAoMovimentoMostrado) {
+    Sql("INSERT INTO lancbanco (Movimento, NotaFiscal) WITH RECURSIVE s AS (SELECT 1 AS n UNION ALL SELECT n + 1 "
+        "FROM s WHERE n < 213) SELECT n, n FROM s");
+    MostrarAtiva(5);
+    TConexaoBanco& conexao = modulo_.zconection_talvi;
+    const TParametrosConexao direta = conexao.Parametros();
+    const TRetransmissor retransmissor({.Marca = "INSERT INTO `lancbanco`"});
+    Religar(conexao, retransmissor.Atraves(direta));
+    prompter_.EsperarErroIniciado("");
+    Clicar(*janela_, "btnIncluir");
+    EXPECT_EQ(janela_->edtMovimento->text().toStdString(), "5");
+    EXPECT_EQ(Consultar("SELECT COUNT(*), MAX(Movimento) FROM lancbanco"), (TLinhas{{"213", "213"}}));
+    Digitar(janela_->edtNome, "TRANSPORTES AÇÃO");
+    Clicar(*janela_, "btnGravar");
+    EXPECT_EQ(Consultar("SELECT Movimento FROM lancbanco WHERE Nome = 'TRANSPORTES AÇÃO'"), (TLinhas{{"5"}}));
+    Religar(conexao, direta);
+}
+
+// Four stations, each a data module of its own on one server, add movements past the first 200 rows: each clicks
+// "&Incluir", then each types a name and a value and clicks "&Gravar", while a fifth station deletes older movements
+// between their clicks. Every window stands on the number its "&Incluir" took, and that movement holds the window's
+// own typing, no other.
+TEST_F(Financeiro, QuatroEstacoesIncluemAlemDaPrimeiraJanela) {
+    constexpr int Existentes = 213;
+    Sql("INSERT INTO lancbanco (Movimento, NotaFiscal) WITH RECURSIVE s AS (SELECT 1 AS n UNION ALL SELECT n + 1 "
+        "FROM s WHERE n < " +
+        std::to_string(Existentes) + ") SELECT n, n FROM s");
+    TConfiguracaoBanco config{ParametrosServidorTeste(), ParametrosServidorTeste()};
+    config.Empresa.Banco = banco_.Nome();
+    config.Empresa.LeituraConfirmada = true;
+    config.Empresas.Banco = empresas_.Nome();
+    std::vector<std::unique_ptr<Tfrmmodule>> modulos;
+    std::vector<QPointer<Tfrmlanca1>> janelas = {janela_};
+    for (int i = 1; i < 4; ++i) {
+        auto& modulo = *modulos.emplace_back(std::make_unique<Tfrmmodule>());
+        modulo.ConfigurarConexoes(config);
+        modulo.zconection_talvi.Conectar();
+        modulo.zconection_talviemp.Conectar();
+        janelas.push_back(new Tfrmlanca1(modulo, &J()));
+    }
+    for (Tfrmlanca1* j : janelas) j->show();
+    int apagado = 0;
+    const auto outraEstacaoApaga = [&] { Sql("DELETE FROM lancbanco WHERE Movimento = " + std::to_string(++apagado)); };
+    std::vector<std::string> numeros;
+    for (Tfrmlanca1* j : janelas) {
+        Clicar(*j, "btnIncluir");
+        numeros.push_back(j->edtMovimento->text().toStdString());
+        outraEstacaoApaga();
+    }
+    for (size_t i = 0; i < janelas.size(); ++i) {
+        SCOPED_TRACE("estação " + std::to_string(i + 1) + ", movimento " + numeros[i]);
+        EXPECT_EQ(numeros[i], std::to_string(Existentes + 1 + i));
+        Digitar(janelas[i]->edtNome, "ESTACAO " + std::to_string(i + 1));
+        Digitar(janelas[i]->edtValorTotal, std::to_string(100 * (i + 1)) + ",00");
+        Clicar(*janelas[i], "btnGravar");
+        outraEstacaoApaga();
+    }
+    for (size_t i = 0; i < janelas.size(); ++i) {
+        SCOPED_TRACE("estação " + std::to_string(i + 1));
+        EXPECT_EQ(Consultar("SELECT Movimento, Nome, ValorTotalNOTA FROM lancbanco WHERE Movimento > " +
+                            std::to_string(Existentes) + " AND Movimento = " + numeros[i] + " OR Nome = 'ESTACAO " +
+                            std::to_string(i + 1) + "'"),
+                  (TLinhas{{numeros[i], "ESTACAO " + std::to_string(i + 1), std::to_string(100 * (i + 1))}}));
+        EXPECT_EQ(janelas[i]->edtMovimento->text().toStdString(), numeros[i]);
+    }
+    for (size_t i = 1; i < janelas.size(); ++i) delete janelas[i].data();
 }
 
 // The window shows a movement that another station then deletes, with its instalments: the clerk's "&Gravar" of an

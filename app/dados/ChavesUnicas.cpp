@@ -1,0 +1,20 @@
+#include "app/dados/ChavesUnicas.h"
+
+namespace {
+
+// The keys the schema declares (primary keys not numbered by the server) and the ones the numbering of the
+// company's own documents adds.
+constexpr TChaveUnica Chaves[] = {
+    {"transp", "PRIMARY", "Já há uma transportadora cadastrada com este CNPJ"},
+    {"cadvendedor", "PRIMARY", "Já há um representante cadastrado com este número"},
+    {"lancbanco", "PRIMARY", "Já há um movimento financeiro com este número"},
+    {"contacorrente", "PRIMARY", "Já há uma conta corrente cadastrada com este número"},
+    {"boleto", "PRIMARY", "Já há um boleto com este código"},
+    {"aidf", "PRIMARY", "Já há uma AIDF cadastrada com este código"},
+    {"notassai", "numero_proprio", "Já há um CT-e desta empresa com esta série e este número"},
+    {"mdfe", "nummdfe_unico", "Já há um MDF-e com este número"},
+};
+
+}  // namespace
+
+std::span<const TChaveUnica> ChavesUnicas() { return Chaves; }

@@ -27,7 +27,7 @@ std::string Rotina(const std::string& Controle) {
 // names, short enough for the server's error message (128 characters).
 std::string Motivos(const TRotinaCriarBanco& R) {
     std::string reservados;
-    for (const std::string& nome : BancosReservados()) reservados += (reservados.empty() ? "" : ", ") + Literal(nome);
+    for (const char* nome : BancosReservados()) reservados += (reservados.empty() ? "" : ", ") + Literal(nome);
     for (const std::string& nome : {R.Empresas, R.Controle}) reservados += ", " + Literal(nome);
     const int tamanho = TabelaEsquema("empresa").Coluna("Nome")->Tamanho;
     const std::string empresas = Identificador(R.Empresas) + ".`empresa`";

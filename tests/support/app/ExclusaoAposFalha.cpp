@@ -29,9 +29,10 @@ void ExcluirAposFalhaDoEnlace(TPrompterRoteiro& Prompter, const std::function<TC
         ClicarComMouse(botao);
         ASSERT_FALSE(Prompter.Registro.empty());
         const std::string falha = Prompter.Registro.back();
-        if (E.AcrescimoDoDataSet)
+        if (E.AcrescimoDoDataSet) {
             EXPECT_NE(falha.find(c.Falha.RecusaSegundos ? TextoNaoRelido : TextoExclusaoFeita), std::string::npos)
                 << falha;
+        }
         EXPECT_EQ(E.Mostrado(), E.Alvo);
         EXPECT_EQ(E.Guardado(), c.Gravou ? E.Depois : antes);
 
@@ -39,7 +40,9 @@ void ExcluirAposFalhaDoEnlace(TPrompterRoteiro& Prompter, const std::function<TC
         if (!E.Confirmacao.empty()) Prompter.EsperarConfirmacao(E.Confirmacao, true);
         if (c.Gravou) Prompter.EsperarErroIniciado("");
         ClicarComMouse(botao);
-        if (c.Gravou) EXPECT_NE(Prompter.Registro.back().find(E.Recusa), std::string::npos) << Prompter.Registro.back();
+        if (c.Gravou) {
+            EXPECT_NE(Prompter.Registro.back().find(E.Recusa), std::string::npos) << Prompter.Registro.back();
+        }
         EXPECT_EQ(E.Guardado(), E.Depois);
         Religar(conexao, direta);
     }

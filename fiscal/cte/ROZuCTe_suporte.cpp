@@ -9,6 +9,7 @@
 #include "fiscal/dfe/ROZuDFeCStat.h"
 #include "fiscal/dfe/URLQRCode.h"
 #include "fiscal/xml/ROZuCalcDigito.h"
+#include "fiscal/xml/XmlEntidades.h"
 #include "platform/rtl/Decimal.h"
 #include "platform/rtl/TextUtil.h"
 
@@ -119,7 +120,7 @@ TSchemaCTe TROZuCTe::IdentificaSchema(const std::string& AXML) {
     if (Contem(AXML, "<infInut")) return schInutCTe;
     if (!Contem(AXML, "<infEvento")) return schErro;
     bool ok = false;
-    const TpcnTpEvento tipo = StrToTpEventoCTe(ok, Trim(TextoEntreMarcas(AXML, "<tpEvento>", "</tpEvento>")));
+    const TpcnTpEvento tipo = StrToTpEventoCTe(ok, TextoDecodificadoEntreMarcas(AXML, "<tpEvento>", "</tpEvento>"));
     const bool doCTe = std::find(std::begin(EventosCTe), std::end(EventosCTe), tipo) != std::end(EventosCTe);
     return ok && doCTe ? schEventoCTe : schErro;
 }

@@ -5,6 +5,7 @@
 #include "fiscal/dfe/URLQRCode.h"
 #include "fiscal/mdfe/ROZuMDFe.h"
 #include "fiscal/xml/CNPJAlfanumerico.h"
+#include "fiscal/xml/XmlEntidades.h"
 #include "platform/rtl/Decimal.h"
 #include "platform/rtl/TextUtil.h"
 
@@ -70,7 +71,7 @@ std::string TROZuMDFe::LerVersaoDeParams(TLayOutMDFe LayOutServico) {
 TSchemaMDFe TROZuMDFe::IdentificaSchema(const std::string& AXML) {
     if (Contem(AXML, "<infMDFe") || !Contem(AXML, "<infEvento")) return schMDFe;
     bool ok = false;
-    const TpcnTpEvento tipo = StrToTpEventoMDFe(ok, Trim(TextoEntreMarcas(AXML, "<tpEvento>", "</tpEvento>")));
+    const TpcnTpEvento tipo = StrToTpEventoMDFe(ok, TextoDecodificadoEntreMarcas(AXML, "<tpEvento>", "</tpEvento>"));
     if (ok)
         for (const auto& e : SchemasEvento)
             if (e.Tipo == tipo) return e.Schema;

@@ -3,6 +3,7 @@
 #include "fiscal/dfe/ROZuDFeCStat.h"
 #include "fiscal/dfe/ROZuDFeLigacao.h"
 #include "fiscal/nfe/ROZuDFeDANFeReport.h"
+#include "fiscal/xml/XmlEntidades.h"
 #include "platform/rtl/TextUtil.h"
 
 namespace nfe {
@@ -72,7 +73,7 @@ TSchemaNFe TROZuNFe::IdentificaSchema(const std::string& AXML) {
     if (Contem(AXML, "<infCanc")) return schcancNFe;
     if (Contem(AXML, "<infInut")) return schInutNFe;
     if (!Contem(AXML, "<infEvento")) return schNfe;
-    const std::string codigo = Trim(TextoEntreMarcas(AXML, "<tpEvento>", "</tpEvento>"));
+    const std::string codigo = TextoDecodificadoEntreMarcas(AXML, "<tpEvento>", "</tpEvento>");
     for (const auto& e : SchemasEvento)
         if (codigo == e.Codigo) return e.Schema;
     return schEnvCCe;

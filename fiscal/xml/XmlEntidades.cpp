@@ -162,6 +162,10 @@ std::string DecodificarTextoXML(const std::string& Texto) {
     return Trim(r);
 }
 
+std::string TextoDecodificadoEntreMarcas(const std::string& Texto, const std::string& Inicio, const std::string& Fim) {
+    return DecodificarTextoXML(TextoEntreMarcas(Texto, Inicio, Fim));
+}
+
 std::optional<TReferenciaXML> ReferenciaXML(std::string_view Texto, size_t Pos) {
     const size_t fim = FimDaReferencia(Texto, Pos);
     std::string troca;

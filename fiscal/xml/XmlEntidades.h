@@ -18,6 +18,10 @@
 // ("&#xE9;"). The result is trimmed.
 std::string DecodificarTextoXML(const std::string& Texto);
 
+// The decoded, trimmed text between the first Inicio and the Fim after it (TextoEntreMarcas, then
+// DecodificarTextoXML): a code the program decides by, such as an event's "<tpEvento>", however it is spelled.
+std::string TextoDecodificadoEntreMarcas(const std::string& Texto, const std::string& Inicio, const std::string& Fim);
+
 // The reference of XML whose "&" stands at Pos ("&amp;", "&#233;", "&#xE9;" ...): the character it stands for and
 // where the text goes on after its ";". nullopt when none starts there or it is unreadable.
 struct TReferenciaXML {

@@ -247,6 +247,8 @@ TEST(ROZuCTeSuporte, IdentifiesTheSchemaOfATextAndOfItsModal) {
         {"cancellation event", moCTe, "<eventoCTe><infEvento><tpEvento> 110111 </tpEvento></infEvento></eventoCTe>",
          schEventoCTe},
         {"delivery receipt event", moCTe, "<infEvento><tpEvento>110180</tpEvento></infEvento>", schEventoCTe},
+        {"event code with a padded reference", moCTe, "<infEvento><tpEvento>&#00000000049;10180</tpEvento></infEvento>",
+         schEventoCTe},
         {"event of an MDF-e", moCTe, "<infEvento><tpEvento>310610</tpEvento></infEvento>", schErro},
         {"unknown event code", moCTe, "<infEvento><tpEvento>999999</tpEvento></infEvento>", schErro},
         {"none of the groups", moCTe, "<consStatServCTe><tpAmb>2</tpAmb></consStatServCTe>", schErro},

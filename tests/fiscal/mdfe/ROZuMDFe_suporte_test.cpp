@@ -182,6 +182,7 @@ TEST(ROZuMDFeSuporte, IdentifiesTheSchemaOfATextAndOfItsModal) {
         {"manifest", "<MDFe><infMDFe Id=\"MDFe1\"></infMDFe></MDFe>", schMDFe},
         {"cancellation", evento("110111"), schevCancMDFe},
         {"closing", evento("110112"), schevEncMDFe},
+        {"closing, a digit as a padded reference", evento("&#00000000049;10112"), schevEncMDFe},
         {"driver inclusion", evento("110114"), schevIncCondutorMDFe},
         {"DF-e inclusion", evento("110115"), schevInclusaoDFeMDFe},
         {"operation payment", evento("110116"), schevPagtoOperMDFe},

@@ -95,6 +95,7 @@ TEST(ROZuNFe, TheSchemaOfATextIsFoundByItsGroupsAndEventCode) {
         {"confirmation with blanks", evento(" 210210 "), schEnvConfRecebto},
         {"awareness", evento("210200"), schEnvConfRecebto},
         {"cancellation", evento("110111"), schEnvEventoCancNFe},
+        {"cancellation, a digit as a padded reference", evento("&#x000000000031;10111"), schEnvEventoCancNFe},
         {"EPEC", evento("110140"), schEnvEPEC},
         {"another code", evento("110110"), schEnvCCe},
         {"no code", evento(""), schEnvCCe},

@@ -120,12 +120,19 @@ constexpr int ColunasDeEdits = 3;
 
 constexpr const char* FonteEmpresas = "DTSCADASTROEMPRESAS";
 
+// By the connected row's key: a company saved before it had a database is connected by its name.
+void IrParaEmpresaConectada(Tfrmmodule& Modulo, TDataSet& Empresas) {
+    TDataSet& conectada = Modulo.DataSet("tblempresa");
+    if (conectada.Active() && !conectada.IsEmpty())
+        Empresas.Locate("Codigo", {conectada.FieldByName("Codigo").Value()});
+}
+
 // The window's own cursor over the companies, which stands on the connected company when it is first opened.
 TDataSet& AbrirEmpresas(Tfrmmodule& Modulo) {
     TDataSet& empresas = Modulo.DataSet(DataSetCadastroEmpresas);
     if (empresas.Active()) return empresas;
     empresas.Open();
-    empresas.Locate(ColunaBancoEmpresa, {QString::fromStdString(BancoDaEmpresa(Modulo.DataSet("tblempresa")))});
+    IrParaEmpresaConectada(Modulo, empresas);
     return empresas;
 }
 
@@ -202,6 +209,8 @@ QWidget* TFRMEMPRESAS::CriarDados() {
     };
     for (const auto& [campo, rotulo] : EditsEmpresa) {
         auto* edit = controles::Edit(("edt" + std::string(campo)).c_str(), "", dados);
+        // Wide enough for a formatted CNPJ and a legal name without cutting them.
+        edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QString(24, QChar('A'))));
         const auto numero = std::find_if(std::begin(Numeros), std::end(Numeros),
                                          [&](const auto& n) { return std::string_view(n.first) == campo; });
         if (numero != std::end(Numeros))
@@ -256,8 +265,13 @@ void TFRMEMPRESAS::DefinirTipoCadastro(const std::string& Tipo) {
     cbVersao->setCurrentText(QString::fromStdString(Tipo));
 }
 
+// Each opening shows the connected company, not the one a former opening left the cursor on; a restore from the
+// task bar (spontaneous) and a row still being typed stay where they are.
 void TFRMEMPRESAS::showEvent(QShowEvent* Evento) {
-    Tentar([this] { AbrirEmpresas(sessao_.Modulo); });
+    Tentar([this, espontaneo = Evento->spontaneous()] {
+        TDataSet& empresas = AbrirEmpresas(sessao_.Modulo);
+        if (!espontaneo && !empresas.Editando()) IrParaEmpresaConectada(sessao_.Modulo, empresas);
+    });
     QDialog::showEvent(Evento);
 }
 

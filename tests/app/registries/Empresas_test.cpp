@@ -243,6 +243,26 @@ TEST_F(Empresas, NavegaSemMoverAEmpresaConectada) {
     EXPECT_EQ(conectada.FieldByName("Fax").AsString(), "3132229999");
 }
 
+// The window opened again after "&Proximo" and "&Sair" shows the connected company, not the one it was left on, so
+// that what the clerk types there goes to the company the program works in.
+TEST_F(Empresas, AbertaDeNovoMostraAEmpresaConectada) {
+    empresas_.Conexao().Executar(
+        "INSERT INTO empresa (Codigo, CNPJ, Nome, Permitir, Contabilidade) VALUES "
+        "(2, '60.701.190/0001-04', 'OUTRA', 'Permitir', '0')");
+    ASSERT_TRUE(ConectarEmpresa(modulo_, NomeBanco));
+    ClicarComMouse(janela_->findChild<QPushButton*>("btnAtualizar"));
+    ClicarComMouse(janela_->findChild<QPushButton*>("btnProximo"));
+    ASSERT_EQ(janela_->findChild<QLineEdit*>("edtNome")->text().toStdString(), "OUTRA");
+    ClicarComMouse(janela_->findChild<QPushButton*>("btnSair"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return janela_.isNull(); }));
+
+    janela_ = new TFRMEMPRESAS(Sessao(), &principal_);
+    janela_->setWindowFlag(Qt::Window);
+    janela_->show();
+    EXPECT_EQ(janela_->findChild<QLineEdit*>("edtNome")->text().toStdString(), NomeBanco);
+    GravarImagem(janela_, "TFRMEMPRESAS");
+}
+
 // A row the registry window started without the table's demanded values is still stored, denying the XMLs.
 TEST_F(Empresas, GravarCompletaObrigatorios) {
     Empresa().Append();

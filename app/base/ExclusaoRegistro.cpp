@@ -49,7 +49,7 @@ void ExcluirRegistro(TDataSet& Registro, const TRegistroMostrado& Mostrado, cons
                 if (!d->RelerSeNaoRelido() && d == &Registro) guardado = false;
         } catch (const std::exception&) {
             voltar();
-            RelancarAcrescido(Falha, TextoNaoRelido);
+            RelancarAcrescido(Falha, TextoExclusaoNaoRelida);
         }
         if (!guardado) voltar();
         if (dynamic_cast<const EResultadoIncerto*>(&Falha))

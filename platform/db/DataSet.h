@@ -365,8 +365,8 @@ private:
     void Reler();
     // After a write whose COMMIT the lost link left undecided: the rows are read again as RelerSeNaoRelido reads them
     // (returning what it returns); when that fails they are put back as they were (VoltarSemReler) and Falha is raised
-    // on saying so.
-    bool RelerAposIncerto(const EResultadoIncerto& Falha);
+    // on with SeNaoRelido added (TextoNaoRelido after a save, TextoExclusaoNaoRelida after a delete).
+    bool RelerAposIncerto(const EResultadoIncerto& Falha, const char* SeNaoRelido);
     // The same after a delete: the row deleted no longer stored, the rows stay as they were (VoltarSemReler).
     [[noreturn]] void RelancarExclusaoIncerta(const EResultadoIncerto& Falha);
     // After a write whose COMMIT the lost link left undecided (Enviada: the key a new row was sent with): the rows
@@ -478,6 +478,11 @@ private:
 inline constexpr const char* TextoNaoRelido =
     " Não foi possível ler de novo o que o servidor guarda: a janela continua com o que foi digitado, que é "
     "conferido com o servidor antes de gravar de novo.";
+
+// What a failed delete adds to its message when the rows could not be read again.
+inline constexpr const char* TextoExclusaoNaoRelida =
+    " Não foi possível ler de novo o que o servidor guarda: a janela continua mostrando o registro, que é conferido "
+    "com o servidor antes de excluir de novo.";
 
 // What a delete whose COMMIT was left undecided adds to its message once the rows were read again.
 inline constexpr const char* TextoExclusaoFeita =

@@ -16,7 +16,7 @@ constexpr const char* NaoFeita =
 
 }  // namespace
 
-bool TDataSet::RelerAposIncerto(const EResultadoIncerto& Falha) {
+bool TDataSet::RelerAposIncerto(const EResultadoIncerto& Falha, const char* SeNaoRelido) {
     naoRelido_ = true;
     TMemoria antes = Memoria();
     try {
@@ -24,13 +24,13 @@ bool TDataSet::RelerAposIncerto(const EResultadoIncerto& Falha) {
     } catch (const std::exception&) {
         // The server out of reach, or a detail that cannot follow: the window keeps what it showed.
         VoltarSemReler(std::move(antes));
-        RelancarAcrescido(Falha, TextoNaoRelido);
+        RelancarAcrescido(Falha, SeNaoRelido);
     }
 }
 
 void TDataSet::RelancarExclusaoIncerta(const EResultadoIncerto& Falha) {
     TMemoria antes = Memoria();
-    const bool guardada = RelerAposIncerto(Falha);
+    const bool guardada = RelerAposIncerto(Falha, TextoExclusaoNaoRelida);
     // Gone, the row stays shown, so that a second click does not fall on the row after it.
     if (!guardada) VoltarSemReler(std::move(antes));
     RelancarAcrescido(Falha, guardada ? TextoExclusaoNaoFeita : TextoExclusaoFeita);
@@ -38,7 +38,7 @@ void TDataSet::RelancarExclusaoIncerta(const EResultadoIncerto& Falha) {
 
 void TDataSet::RelancarIncerto(const EResultadoIncerto& Falha, const std::optional<std::vector<QVariant>>& Enviada) {
     chaveEnviada_ = chaveDaInclusao_ = Enviada;
-    RelerAposIncerto(Falha);
+    RelerAposIncerto(Falha, TextoNaoRelido);
     if (estado_ == TDataSetState::dsEdit && !Alterado()) Cancel();  // the server holds the edit as typed
     RelancarAcrescido(Falha, Editando() ? NaoFeita : Feita);
 }

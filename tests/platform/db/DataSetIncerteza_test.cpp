@@ -185,7 +185,8 @@ TEST(DataSetIncerteza, ExclusaoIncertaFicaNoRegistro) {
         } catch (const EResultadoIncerto& e) {
             falha = e.what();
         }
-        EXPECT_NE(falha.find(c.Falha.RecusaSegundos ? TextoNaoRelido : TextoExclusaoFeita), std::string::npos) << falha;
+        EXPECT_NE(falha.find(c.Falha.RecusaSegundos ? TextoExclusaoNaoRelida : TextoExclusaoFeita), std::string::npos)
+            << falha;
         EXPECT_EQ(clientes.FieldByName("nome").AsString(), "Bruno");
         EXPECT_EQ(clientes.RecordCount(), 3);
         EXPECT_EQ(guardados(), c.Gravou ? "Ana,Carla" : "Ana,Bruno,Carla");

@@ -30,7 +30,8 @@ void ExcluirAposFalhaDoEnlace(TPrompterRoteiro& Prompter, const std::function<TC
         ASSERT_FALSE(Prompter.Registro.empty());
         const std::string falha = Prompter.Registro.back();
         if (E.AcrescimoDoDataSet) {
-            EXPECT_NE(falha.find(c.Falha.RecusaSegundos ? TextoNaoRelido : TextoExclusaoFeita), std::string::npos)
+            EXPECT_NE(falha.find(c.Falha.RecusaSegundos ? TextoExclusaoNaoRelida : TextoExclusaoFeita),
+                      std::string::npos)
                 << falha;
         }
         EXPECT_EQ(E.Mostrado(), E.Alvo);

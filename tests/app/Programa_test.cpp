@@ -1876,6 +1876,101 @@ INSTANTIATE_TEST_SUITE_P(CaminhosDeInclusao, EmpresaSemRegistros,
                                     (std::get<1>(Info.param) ? "AposAlterar" : "NaPartida");
                          });
 
+// The companies window on the PRINCIPAL tab, opened from its button.
+QWidget* AbrirCadastroDeEmpresas(Tfrmnota& Principal) {
+    auto* botao = Principal.findChild<QPushButton*>("btnEmpresas");
+    TrazerAVista(botao);
+    ClicarComMouse(botao);
+    return JanelaAberta("TFRMEMPRESAS");
+}
+
+// The company this station is connected to is never deleted from under it: the companies window refuses, naming
+// it. Another company goes after a question that says what stays, and its database does stay. The next
+// "&Incluir CTE" takes the connected company's identity.
+TEST_F(ProgramaCompleto, EmpresaEmUsoNaoSaiDoCadastro) {
+    std::string a, b;
+    auto programa = IniciarComAsFamilias([&](const std::string& Empresa) {
+        a = Empresa;
+        b = NovaEmpresa("_b");
+    });
+    Tfrmnota& principal = programa->Principal();
+    principal.resize(1366, 768);
+    principal.show();
+    QWidget* empresas = AbrirCadastroDeEmpresas(principal);
+    ASSERT_NE(empresas, nullptr);
+    const auto clicar = [&](const char* Botao) { ClicarComMouse(empresas->findChild<QPushButton*>(Botao)); };
+
+    prompter_.EsperarErro("A empresa " + a +
+                          " (CNPJ 12345678000195) é a empresa em uso nesta estação: troque de empresa antes de "
+                          "excluí-la.");
+    clicar("btnExcluir");
+    EXPECT_EQ(ColunaEmpresa(a, "Nome"), a);
+    clicar("btnProximo");
+    prompter_.EsperarConfirmacao("Confirma a Exclusao da empresa " + b +
+                                     " (CNPJ 12345678000195)? Sai apenas do cadastro de empresas: o banco de dados "
+                                     "da empresa, seus documentos e arquivos continuam guardados.",
+                                 true);
+    clicar("btnExcluir");
+    EXPECT_EQ(ColunaEmpresa(b, "Nome"), "");
+    EXPECT_EQ(empresas_.Conexao()
+                  .Consultar("SELECT COUNT(*) FROM information_schema.SCHEMATA WHERE SCHEMA_NAME = ?", {Q(b)})[0][0]
+                  .toInt(),
+              1);
+    clicar("btnSair");
+
+    TrazerAVista(principal.BitBtn4);
+    ClicarComMouse(principal.BitBtn4);
+    const auto campos = bancos_.front()->Conexao().Consultar("SELECT `Campo5` FROM `notassai`");
+    ASSERT_EQ(campos.size(), 1u);
+    EXPECT_EQ(campos[0][0].toString().toStdString(), a);
+}
+
+// The company this program started on is deleted from the companies table at another station (a data module of its
+// own on the same server, through the companies window's cursor). Each road that adds a record then tells the clerk,
+// naming the company, and stores nothing under it; the program goes on.
+class EmpresaExcluidaEmOutraEstacao : public EmpresaSemRegistros {
+protected:
+    void ExcluirNaOutraEstacao(const std::string& Empresa) {
+        Tfrmmodule outra;
+        TConfiguracaoBanco config{ParametrosServidorTeste(), ParametrosServidorTeste()};
+        config.Empresa.Banco = Empresa;
+        config.Empresas.Banco = empresas_.Nome();
+        outra.ConfigurarConexoes(config);
+        TDataSet& cadastro = outra.DataSet(DataSetCadastroEmpresas);
+        cadastro.Open();
+        ASSERT_TRUE(cadastro.Locate("Nome", {Q(Empresa)}));
+        cadastro.Delete();
+    }
+};
+
+// The window's caption before each road's refusal.
+const std::map<std::string, std::string> TitulosRecusa = {
+    {"IncluirCte", "&Incluir CTE"},       {"EntradaPrincipal", "Carregar XML de NF Ent"},      {"EntradaSintegra", ""},
+    {"CarregarUmCte", "Carregar um CTE"}, {"CarregarCteNoRegistro", "Carregar CT-eletronico"}, {"NovoMdfe", ""},
+    {"IncluirNoFinanceiro", ""},
+};
+
+TEST_P(EmpresaExcluidaEmOutraEstacao, CaminhoNadaGrava) {
+    const TCaminhoInclusao& caminho = std::get<0>(GetParam());
+    std::string empresa;
+    auto programa = IniciarComAsFamilias([&](const std::string& Empresa) { empresa = Empresa; });
+    Tfrmnota& principal = programa->Principal();
+    principal.resize(1366, 768);
+    principal.show();
+    ExcluirNaOutraEstacao(empresa);
+
+    const std::string titulo = TitulosRecusa.at(caminho.Nome);
+    prompter_.EsperarErro((titulo.empty() ? "" : titulo + ": ") + "A empresa " + empresa +
+                          " foi excluída do cadastro de empresas, talvez em outra estação: nada foi gravado. Escolha "
+                          "uma empresa cadastrada na lista da aba PRINCIPAL e clique em Alterar.");
+    (this->*caminho.Fazer)(principal);
+    EXPECT_EQ(Contar(std::string("SELECT COUNT(*) FROM ") + caminho.Tabela), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(CaminhosDeInclusao, EmpresaExcluidaEmOutraEstacao,
+                         ::testing::Combine(::testing::ValuesIn(CaminhosInclusao), ::testing::Values(false)),
+                         [](const auto& Info) { return std::string(std::get<0>(Info.param).Nome); });
+
 // How the companies window was left after the clerk looked at the other company in it.
 enum class TCadastroEmpresas { FechadoNaOutra, AbertoNaOutra };
 

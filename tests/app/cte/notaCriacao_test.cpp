@@ -319,7 +319,7 @@ TEST_F(InicioPrograma, PartidaSemEmpresaDizEmCadaBotao) {
     Tfrmnota& principal = programa->Principal();
     principal.show();
     const std::pair<QPushButton*, const char*> botoes[] = {
-        {principal.BitBtn4, "&Incluir CTE"},
+        {principal.BitBtn4, "Incluir CTE"},
         {principal.BitBtn12, "GRAVAR CTE"},
         {principal.BitBtn8, "GERAR CTE"},
         {principal.BitBtn7, "Carregar Xmls"},

@@ -23,6 +23,7 @@
 #include "app/base/SessaoFiscal.h"
 #include "app/base/TarefaFiscal.h"
 #include "app/cte/notaLancamentos.h"
+#include "app/dados/EmpresaConectada.h"
 #include "app/dados/module.h"
 #include "app/manutencao/Atualizador.h"
 #include "fiscal/dfe/ROZuDFeOpenSSLStore.h"
@@ -297,7 +298,9 @@ void Tfrmnota::Executar(const char* Nome, void (Tfrmnota::*Handler)()) {
     } catch (const EBancoDados& e) {
         // The clerk reads the message; the log keeps the tables' and columns' names behind it.
         if (e.TextoServidor() != e.what()) Tentar([&] { Loglocal(std::string(Nome) + ": " + e.TextoServidor()); });
-        Prompter().Erro(std::string(Nome) + ": " + e.what());
+        // Without a company the records' database was never opened: that is what the clerk must know.
+        Prompter().Erro(std::string(Nome) + ": " +
+                        (EmpresaNaoEncontrada(modulo_) ? TextoEmpresaAusente(modulo_) : e.what()));
     } catch (const std::exception& e) {
         Prompter().Erro(std::string(Nome) + ": " + e.what());
     }

@@ -8,6 +8,7 @@
 #include "app/base/TarefaFiscal.h"
 #include "app/cte/nota.h"
 #include "app/cte/registro/ModeloCTe.h"
+#include "app/dados/EmpresaConectada.h"
 #include "app/dados/module.h"
 #include "fiscal/xml/ROZuChaveAcesso.h"
 #include "platform/rtl/ConfiguracaoFormato.h"
@@ -29,6 +30,7 @@ bool Tfrmnota::GerarModeloCTe() {
     TDataSet& empresa = modulo_.DataSet("tblempresa");
     const auto progresso = [this](int Valor) { Gauge1->setValue(Valor); };
 
+    ExigirEmpresaConectada(modulo_);
     if (nota.FieldByName("ValorTotalNOTA").AsFloat() == 0 || nota.FieldByName("ValorTotalProdutos").AsFloat() == 0) {
         Prompter().Mensagem("Valor total do FRETE ou Liquido nao pode ficar zerado, corrija antes de enviar");
         return false;

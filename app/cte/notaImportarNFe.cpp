@@ -16,6 +16,7 @@
 #include "app/base/RotinasGerais.h"
 #include "app/base/TextoQt.h"
 #include "app/cte/nota.h"
+#include "app/dados/EmpresaConectada.h"
 #include "app/dados/module.h"
 #include "fiscal/dfe/ListaDocumentos.h"
 #include "platform/rtl/ConfiguracaoFormato.h"
@@ -178,6 +179,7 @@ void GuardarArquivoLido(const std::string& Arquivo, const std::string& Pasta) {
 nfe::TNotasFiscais& Tfrmnota::NotasFiscais() const { return ROZuNFe1().NotasFiscais(); }
 
 void Tfrmnota::BitBtn7Click() {
+    ExigirEmpresaConectada(modulo_);
     TDataSet& nota = modulo_.DataSet("tblnota");
     TDataSet& itens = modulo_.DataSet("tblitensnota");
     nota.Open();

@@ -7,6 +7,7 @@
 #include "app/base/ArquivosEstacao.h"
 #include "app/base/NumerosCadastro.h"
 #include "app/base/Prompter.h"
+#include "app/dados/EmpresaConectada.h"
 #include "app/dados/module.h"
 #include "app/mdfe/MDFENEW.h"
 #include "app/mdfe/ManifestoNoServidor.h"
@@ -84,6 +85,7 @@ const std::string ZerosAverbacao(40, '0');
 }  // namespace
 
 bool TFRMMDFENEW::MontarManifesto(const std::string& Numero) {
+    ExigirEmpresaConectada(sessao_.Modulo);
     TDataSet& mdfe = Aberto("tblmdfe");
     TDataSet& empresa = Aberto("tblempresa");
     TDataSet& nfs = Aberto("tblmdfe_nfs");

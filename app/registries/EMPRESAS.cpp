@@ -303,8 +303,21 @@ void TFRMEMPRESAS::btnExcluirClick() {
     TDataSet& e = Empresas();
     if (e.IsEmpty()) return;
     const std::string empresa = e.FieldByName("Nome").AsString() + " (CNPJ " + e.FieldByName("CNPJ").AsString() + ")";
-    if (!Prompter().Confirmar("Confirma a Exclusao da empresa " + empresa)) return;
-    ExcluirRegistro(e, {"A EMPRESA " + empresa, true}, {}, [&] { e.Delete(); });
+    // The records of this station are stored under the company it is connected to: it cannot go from under them.
+    const auto recusarEmUso = [&] {
+        if (BancoDaEmpresa(e) == sessao_.Modulo.zconection_talvi.Parametros().Banco)
+            throw EROZuException("A empresa " + empresa +
+                                 " é a empresa em uso nesta estação: troque de empresa antes de excluí-la.");
+    };
+    recusarEmUso();
+    if (!Prompter().Confirmar("Confirma a Exclusao da empresa " + empresa +
+                              "? Sai apenas do cadastro de empresas: o banco de dados da empresa, seus documentos e "
+                              "arquivos continuam guardados."))
+        return;
+    ExcluirRegistro(e, {"A EMPRESA " + empresa, true}, {}, [&] {
+        recusarEmUso();
+        e.Delete();
+    });
     RelerEmpresaConectada(sessao_.Modulo);
 }
 

@@ -216,6 +216,13 @@ void TConexaoBanco::StartTransaction() {
     if (emTransacao_) throw EBancoDados("Já há uma transação aberta nesta conexão");
     Rodar("START TRANSACTION", {}, TTipoInstrucao::Leitura);
     emTransacao_ = true;
+    if (!AoIniciarTransacao) return;
+    try {
+        AoIniciarTransacao();
+    } catch (...) {
+        Rollback();
+        throw;
+    }
 }
 
 void TConexaoBanco::Commit() {

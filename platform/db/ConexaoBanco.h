@@ -124,6 +124,10 @@ public:
     // outlive the connection.
     void DefinirChavesUnicas(std::span<const TChaveUnica> Chaves) { chavesUnicas_ = Chaves; }
 
+    // Runs first in each transaction the connection starts: a refusal it raises rolls the transaction back and goes
+    // on to the caller, so that nothing of the transaction is stored.
+    std::function<void()> AoIniciarTransacao;
+
     // Where the connection reports on itself (reconnections, the statements a lost connection cut off); by
     // default the standard error.
     std::function<void(const std::string&)> Registro;

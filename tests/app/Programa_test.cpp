@@ -1730,10 +1730,10 @@ void PrintTo(const TCaminhoInclusao& Caminho, std::ostream* Saida) { *Saida << C
 class EmpresaSemRegistros : public ProgramaCompleto,
                             public ::testing::WithParamInterface<std::tuple<TCaminhoInclusao, bool>> {
 public:
-    void IncluirCte(Tfrmnota& P) { Clicar(P.BitBtn4); }
+    void IncluirCte(Tfrmnota& P) { UltimoClique(P.BitBtn4); }
     void EntradaPrincipal(Tfrmnota& P) {
         prompter_.EsperarArquivo("Selecione a NFE", GravarNFeTeste(Fornecida(), estacao_.Base() + "/entrada", "a.xml"));
-        Clicar(P.BitBtn9);
+        UltimoClique(P.BitBtn9);
     }
     void EntradaSintegra(Tfrmnota& P) {
         Clicar(P.findChild<QPushButton*>("btnSintegra"));
@@ -1745,24 +1745,30 @@ public:
                                   "Peça de reposição Defina Tipo de Mercadoria: 00-revenda 01-materia 02-embalagem "
                                   "03-em processo 04-Prod Acab 07-Uso/Cons 99-outros",
                                   "", "00");
-        ClicarComMouse(sintegra->findChild<QPushButton*>("BitBtn26"));
+        UltimoClique(sintegra->findChild<QPushButton*>("BitBtn26"));
         sintegra->close();
     }
     void CarregarUmCte(Tfrmnota& P) { CarregarCte(P.BitBtn51); }
     void CarregarCteNoRegistro(Tfrmnota& P) { CarregarCte(P.BitBtn42); }
     void NovoMdfe(Tfrmnota& P) {
-        NaMesaMdfe(P, [](TFRMMDFENEW& Mesa) { ClicarComMouse(Mesa.btnNovo); });
+        NaMesaMdfe(P, [this](TFRMMDFENEW& Mesa) { UltimoClique(Mesa.btnNovo); });
     }
     void IncluirNoFinanceiro(Tfrmnota& P) {
         Clicar(P.findChild<QPushButton*>("btnFinanceiro"));
         auto* financeiro = dynamic_cast<Tfrmlanca1*>(JanelaAberta("Tfrmlanca1"));
         ASSERT_NE(financeiro, nullptr);
-        ClicarComMouse(financeiro->btnIncluir);
+        UltimoClique(financeiro->btnIncluir);
         financeiro->close();
     }
 
 protected:
     // The button clicked as the clerk does, its tab brought to view.
+    // The road's last click, after what a test expects of it before (AntesDoUltimoClique).
+    void UltimoClique(QWidget* Botao) {
+        if (AntesDoUltimoClique) AntesDoUltimoClique();
+        Clicar(Botao);
+    }
+    std::function<void()> AntesDoUltimoClique;
     static void Clicar(QWidget* Botao) {
         ASSERT_NE(Botao, nullptr);
         TrazerAVista(Botao);
@@ -1788,7 +1794,7 @@ protected:
         const std::string arquivo = estacao_.Base() + "/entrada-cte.xml";
         GravarArquivoAtomico(arquivo, documento.XMLOriginal());
         prompter_.EsperarArquivo("Selecione o CT-e", arquivo);
-        Clicar(Botao);
+        UltimoClique(Botao);
     }
     // The window of the row opened from its button and closed again.
     void AbrirEFechar(Tfrmnota& Principal, const TPrimeiraJanela& Janela) {
@@ -1875,6 +1881,119 @@ INSTANTIATE_TEST_SUITE_P(CaminhosDeInclusao, EmpresaSemRegistros,
                              return std::string(std::get<0>(Info.param).Nome) +
                                     (std::get<1>(Info.param) ? "AposAlterar" : "NaPartida");
                          });
+
+// The companies window on the PRINCIPAL tab, opened from its button.
+QWidget* AbrirCadastroDeEmpresas(Tfrmnota& Principal) {
+    auto* botao = Principal.findChild<QPushButton*>("btnEmpresas");
+    TrazerAVista(botao);
+    ClicarComMouse(botao);
+    return JanelaAberta("TFRMEMPRESAS");
+}
+
+// The company this station is connected to is never deleted from under it: the companies window refuses, naming
+// it. Another company goes after a question that says what stays, and its database does stay. The next
+// "&Incluir CTE" takes the connected company's identity.
+TEST_F(ProgramaCompleto, EmpresaEmUsoNaoSaiDoCadastro) {
+    std::string a, b;
+    auto programa = IniciarComAsFamilias([&](const std::string& Empresa) {
+        a = Empresa;
+        b = NovaEmpresa("_b");
+    });
+    Tfrmnota& principal = programa->Principal();
+    principal.resize(1366, 768);
+    principal.show();
+    QWidget* empresas = AbrirCadastroDeEmpresas(principal);
+    ASSERT_NE(empresas, nullptr);
+    const auto clicar = [&](const char* Botao) { ClicarComMouse(empresas->findChild<QPushButton*>(Botao)); };
+
+    prompter_.EsperarErro("A empresa " + a +
+                          " (CNPJ 12345678000195) é a empresa em uso nesta estação: troque de empresa antes de "
+                          "excluí-la.");
+    clicar("btnExcluir");
+    EXPECT_EQ(ColunaEmpresa(a, "Nome"), a);
+    clicar("btnProximo");
+    prompter_.EsperarConfirmacao("Confirma a Exclusao da empresa " + b +
+                                     " (CNPJ 12345678000195)? Sai apenas do cadastro de empresas: o banco de dados "
+                                     "da empresa, seus documentos e arquivos continuam guardados.",
+                                 true);
+    clicar("btnExcluir");
+    EXPECT_EQ(ColunaEmpresa(b, "Nome"), "");
+    EXPECT_EQ(empresas_.Conexao()
+                  .Consultar("SELECT COUNT(*) FROM information_schema.SCHEMATA WHERE SCHEMA_NAME = ?", {Q(b)})[0][0]
+                  .toInt(),
+              1);
+    clicar("btnSair");
+
+    TrazerAVista(principal.BitBtn4);
+    ClicarComMouse(principal.BitBtn4);
+    const auto campos = bancos_.front()->Conexao().Consultar("SELECT `Campo5` FROM `notassai`");
+    ASSERT_EQ(campos.size(), 1u);
+    EXPECT_EQ(campos[0][0].toString().toStdString(), a);
+}
+
+// The company this program started on is deleted from the companies table at another station (a data module of its
+// own on the same server, through the companies window's cursor). Each road that adds a record then tells the clerk,
+// naming the company, and stores nothing under it; the program goes on.
+class EmpresaExcluidaEmOutraEstacao : public EmpresaSemRegistros {
+protected:
+    void ExcluirNaOutraEstacao(const std::string& Empresa) {
+        Tfrmmodule outra;
+        TConfiguracaoBanco config{ParametrosServidorTeste(), ParametrosServidorTeste()};
+        config.Empresa.Banco = Empresa;
+        config.Empresas.Banco = empresas_.Nome();
+        outra.ConfigurarConexoes(config);
+        outra.zconection_talviemp.Conectar();
+        TDataSet& cadastro = outra.DataSet(DataSetCadastroEmpresas);
+        cadastro.Open();
+        ASSERT_TRUE(cadastro.Locate("Nome", {Q(Empresa)}));
+        cadastro.Delete();
+    }
+};
+
+// What the MDF-e desk adds to a refusal of its transaction.
+constexpr const char* TextoMesaVoltou =
+    " A mesa mostra o que havia antes desta ação, com o que foi digitado; o MDF-e será lido de novo do servidor antes "
+    "da próxima gravação.";
+
+// What the window says before each road's refusal: its caption and, for the CT-e loads, the file.
+std::string InicioRecusa(const std::string& Caminho, const std::string& ArquivoCte) {
+    if (Caminho == "IncluirCte") return "Incluir CTE: ";
+    if (Caminho == "EntradaPrincipal") return "Carregar XML de NF Ent: ";
+    if (Caminho == "CarregarUmCte") return "Carregar um CTE: Arquivo " + ArquivoCte + ": ";
+    if (Caminho == "CarregarCteNoRegistro") return "Carregar CT-eletronico: Arquivo " + ArquivoCte + ": ";
+    return "";
+}
+
+TEST_P(EmpresaExcluidaEmOutraEstacao, CaminhoNadaGrava) {
+    const TCaminhoInclusao& caminho = std::get<0>(GetParam());
+    std::string empresa;
+    auto programa = IniciarComAsFamilias([&](const std::string& Empresa) { empresa = Empresa; });
+    Tfrmnota& principal = programa->Principal();
+    principal.resize(1366, 768);
+    principal.show();
+    ExcluirNaOutraEstacao(empresa);
+
+    const std::string inicio = InicioRecusa(caminho.Nome, estacao_.Base() + "/entrada-cte.xml");
+    AntesDoUltimoClique = [&] {
+        prompter_.EsperarErro(inicio + "A empresa " + empresa +
+                              " foi excluída do cadastro de empresas, talvez em outra estação: nada foi gravado. "
+                              "Escolha uma empresa cadastrada na lista da aba PRINCIPAL e clique em Alterar." +
+                              (caminho.Nome == std::string("NovoMdfe") ? TextoMesaVoltou : ""));
+    };
+    (this->*caminho.Fazer)(principal);
+    EXPECT_EQ(Contar(std::string("SELECT COUNT(*) FROM ") + caminho.Tabela), 0);
+}
+
+// SINTEGRA's entry is refused too, before the questions it asks inside its transaction, which its road expects.
+std::vector<TCaminhoInclusao> CaminhosRecusados() {
+    std::vector<TCaminhoInclusao> caminhos(std::begin(CaminhosInclusao), std::end(CaminhosInclusao));
+    std::erase_if(caminhos, [](const TCaminhoInclusao& C) { return C.Nome == std::string("EntradaSintegra"); });
+    return caminhos;
+}
+
+INSTANTIATE_TEST_SUITE_P(CaminhosDeInclusao, EmpresaExcluidaEmOutraEstacao,
+                         ::testing::Combine(::testing::ValuesIn(CaminhosRecusados()), ::testing::Values(false)),
+                         [](const auto& Info) { return std::string(std::get<0>(Info.param).Nome); });
 
 // How the companies window was left after the clerk looked at the other company in it.
 enum class TCadastroEmpresas { FechadoNaOutra, AbertoNaOutra };

@@ -16,6 +16,7 @@
 #include "app/base/GradeDados.h"
 #include "app/base/PastasEmpresa.h"
 #include "app/base/Prompter.h"
+#include "app/dados/EmpresaConectada.h"
 #include "app/dados/module.h"
 #include "platform/db/DataSet.h"
 #include "platform/rtl/Pastas.h"
@@ -160,6 +161,7 @@ void TExportacaoSintegra::Executar() {
     SoltarGrades();
     Progresso(5);
 
+    ExigirEmpresaConectada(m_);
     TDataSet& empresa = m_.DataSet("tblempresa");
     TDataSet& itens = m_.DataSet("tblitenssintegra");
     for (TDataSet* d : {&empresa, &itens})

@@ -11,6 +11,7 @@
 
 #include "ConfigFiscalFixture.h"
 #include "InicioFixture.h"
+#include "app/CliqueMouse.h"
 #include "app/base/ArquivosEstacao.h"
 #include "app/base/ComponentesFiscais.h"
 #include "app/base/PastasEmpresa.h"
@@ -303,6 +304,35 @@ TEST_F(InicioPrograma, FalhasQueEncerramACriacao) {
         EXPECT_FALSE(programa->Modulo().DataSet("tblnota").Active());
     }
     EXPECT_FALSE(fs::exists(estacao_.Instalacao() + "/" + semEmpresa));
+}
+
+// The company the workstation names was deleted from the companies table while its database stays: the start says
+// so, and then every button of the records says it again in a sentence, never in a database statement, and stores
+// nothing.
+TEST_F(InicioPrograma, PartidaSemEmpresaDizEmCadaBotao) {
+    const std::string empresa = NovaEmpresa("_a");
+    ConfigurarEstacao(empresa);
+    empresas_.Conexao().Executar("DELETE FROM `empresa` WHERE `Nome` = ?", {QString::fromStdString(empresa)});
+    prompter_.EsperarErro("Nenhuma empresa cadastrada com o banco de dados \"" + empresa +
+                          "\" (zdatabase de configcte.ini). Escolha a empresa na lista e clique em Alterar.");
+    auto programa = Iniciar();
+    Tfrmnota& principal = programa->Principal();
+    principal.show();
+    const std::pair<QPushButton*, const char*> botoes[] = {
+        {principal.BitBtn4, "Incluir CTE"},
+        {principal.BitBtn12, "GRAVAR CTE"},
+        {principal.BitBtn8, "GERAR CTE"},
+        {principal.BitBtn7, "Carregar Xmls"},
+    };
+    for (const auto& [botao, titulo] : botoes) {
+        SCOPED_TRACE(titulo);
+        prompter_.EsperarErro(std::string(titulo) + ": Nenhuma empresa cadastrada com o banco de dados \"" + empresa +
+                              "\": nada foi gravado. Escolha uma empresa cadastrada na lista da aba PRINCIPAL e clique "
+                              "em Alterar.");
+        ClicarComMouse(botao);
+    }
+    TBancoTemporario& banco = *bancos_.back();
+    EXPECT_EQ(banco.Conexao().Consultar("SELECT COUNT(*) FROM `notassai`")[0][0].toInt(), 0);
 }
 
 }  // namespace

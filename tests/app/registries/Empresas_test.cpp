@@ -278,12 +278,13 @@ TEST_F(Empresas, GravarCompletaObrigatorios) {
 }
 
 TEST_F(Empresas, ExcluirPergunta) {
-    prompter_.EsperarConfirmacao(
-        "Confirma a Exclusao da empresa " + std::string(NomeBanco) + " (CNPJ 12.345.678/0001-95)", false);
+    const std::string pergunta = "Confirma a Exclusao da empresa " + std::string(NomeBanco) +
+                                 " (CNPJ 12.345.678/0001-95)? Sai apenas do cadastro de empresas: o banco de dados da "
+                                 "empresa, seus documentos e arquivos continuam guardados.";
+    prompter_.EsperarConfirmacao(pergunta, false);
     Clicar("btnExcluir");
     EXPECT_EQ(NaTabela("Codigo"), "1");
-    prompter_.EsperarConfirmacao(
-        "Confirma a Exclusao da empresa " + std::string(NomeBanco) + " (CNPJ 12.345.678/0001-95)", true);
+    prompter_.EsperarConfirmacao(pergunta, true);
     Clicar("btnExcluir");
     EXPECT_EQ(NaTabela("Codigo"), "");
 }

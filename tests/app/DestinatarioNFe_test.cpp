@@ -112,16 +112,6 @@ public:
         return botao;
     }
     QPointer<TFRMSINTEGRA> sintegra_;
-
-    void Conferir(const std::map<std::string, std::string>& Linha,
-                  const std::vector<std::pair<const char*, std::string>>& Esperadas) {
-        ASSERT_FALSE(Linha.empty());
-        for (const auto& [coluna, valor] : Esperadas) {
-            SCOPED_TRACE(coluna);
-            ASSERT_TRUE(Linha.count(coluna));
-            EXPECT_EQ(Linha.at(coluna), valor);
-        }
-    }
 };
 
 // Each NF-e loaded through each road (the clients emptied before each): the line or record takes its key, total and
@@ -147,38 +137,38 @@ TEST_F(DestinatarioNFe, CadaCaminhoRegistraODestinatario) {
             (this->*c.Carregar)(nf);
             const std::string caminho = c.Nome;
             if (caminho == "Carregar Xmls") {
-                Conferir(Linha("itensnota", "`Cor` = ?", {Q(nf.Chave)}), {{"NumNota", "8"},
-                                                                          {"LocalEstoque", nf.nNF},
-                                                                          {"ValorTotal", "300"},
-                                                                          {"QteComprada", "20,25"},
-                                                                          {"OP1", "Peça de reposição"},
-                                                                          {"XPED", d.Registrado},
-                                                                          {"Descprod", nf.DestNome},
-                                                                          {"FCI", nf.DestMun},
-                                                                          {"Modbc", nf.DestUF}});
-                Conferir(Linha("notassai", "`NotaFiscal` = '8'", {}), {{"Cnpj/Cpf", nf.EmitCNPJ}, {"VL_NT", "300"}});
+                ConferirColunasNFe(Linha("itensnota", "`Cor` = ?", {Q(nf.Chave)}), {{"NumNota", "8"},
+                                                                                    {"LocalEstoque", nf.nNF},
+                                                                                    {"ValorTotal", "300"},
+                                                                                    {"QteComprada", "20,25"},
+                                                                                    {"OP1", "Peça de reposição"},
+                                                                                    {"XPED", d.Registrado},
+                                                                                    {"Descprod", nf.DestNome},
+                                                                                    {"FCI", nf.DestMun},
+                                                                                    {"Modbc", nf.DestUF}});
+                ConferirColunasNFe(Linha("notassai", "`NotaFiscal` = '8'", {}),
+                                   {{"Cnpj/Cpf", nf.EmitCNPJ}, {"VL_NT", "300"}});
                 if (d.Exterior) {
                     EXPECT_EQ(J().IDestrangeiro, d.Registrado);
                 }
             } else if (caminho == "Carregar xml saidas") {
-                Conferir(Linha("notassai", "`NotaFiscal` = ?", {Q(nf.nNF)}), {{"Saida", "X"},
-                                                                              {"Chave_acesso", nf.Chave},
-                                                                              {"ValorTotalNOTA", "300"},
-                                                                              {"Cnpj/Cpf", d.Registrado},
-                                                                              {"RazaoSocial", nf.DestNome},
-                                                                              {"Uf", nf.DestUF}});
+                ConferirColunasNFe(Linha("notassai", "`NotaFiscal` = ?", {Q(nf.nNF)}), {{"Saida", "X"},
+                                                                                        {"Chave_acesso", nf.Chave},
+                                                                                        {"ValorTotalNOTA", "300"},
+                                                                                        {"Cnpj/Cpf", d.Registrado},
+                                                                                        {"RazaoSocial", nf.DestNome},
+                                                                                        {"Uf", nf.DestUF}});
             } else {
-                Conferir(Linha("notassai", "`NotaFiscal` = ?", {Q(nf.nNF)}), {{"ValorTotalNOTA", "300"},
-                                                                              {"Cnpj/Cpf", nf.EmitCNPJ},
-                                                                              {"RazaoSocial", nf.EmitNome}});
-                Conferir(Linha("clientes", "`CNPJ` = ?", {Q(nf.EmitCNPJ)}),
-                         {{"Nome", nf.EmitNome}, {"Fornecedor", "1"}, {"Cidade", "SÃO PAULO"}});
+                ConferirColunasNFe(
+                    Linha("notassai", "`NotaFiscal` = ?", {Q(nf.nNF)}),
+                    {{"ValorTotalNOTA", "300"}, {"Cnpj/Cpf", nf.EmitCNPJ}, {"RazaoSocial", nf.EmitNome}});
+                ConferirColunasNFe(Linha("clientes", "`CNPJ` = ?", {Q(nf.EmitCNPJ)}),
+                                   {{"Nome", nf.EmitNome}, {"Fornecedor", "1"}, {"Cidade", "SÃO PAULO"}});
                 continue;
             }
-            Conferir(Linha("clientes", "`CNPJ` = ?", {Q(d.Registrado)}), {{"Nome", nf.DestNome},
-                                                                         {"Cliente", "1"},
-                                                                         {"Cidade", Maiusculas(nf.DestMun)},
-                                                                         {"Estado", nf.DestUF}});
+            ConferirColunasNFe(
+                Linha("clientes", "`CNPJ` = ?", {Q(d.Registrado)}),
+                {{"Nome", nf.DestNome}, {"Cliente", "1"}, {"Cidade", Maiusculas(nf.DestMun)}, {"Estado", nf.DestUF}});
         }
     }
 }

@@ -7,6 +7,7 @@
 #include "app/base/RotinasGerais.h"
 #include "app/base/TextoQt.h"
 #include "fiscal/nfe/pcnNFe.h"
+#include "fiscal/xml/CNPJAlfanumerico.h"
 #include "platform/db/DataSet.h"
 #include "platform/rtl/TextUtil.h"
 
@@ -35,6 +36,15 @@ void EscreverTextos(TDataSet& Clientes, const TClienteNFe& Parte, TCortes* Corte
 }
 
 }  // namespace
+
+std::string DocumentoParteNFe(const std::string& CNPJCPF, const std::string& IdEstrangeiro) {
+    const std::string documento = CNPJCPFLimpo(CNPJCPF);
+    if (!documento.empty()) return documento;
+    const std::string estrangeiro = Trim(IdEstrangeiro);
+    return estrangeiro.empty() ? DocumentoExteriorSemIdentificacao : estrangeiro;
+}
+
+bool DestinatarioNoExterior(const nfe::TNFe& NF) { return CNPJCPFLimpo(NF.Dest.CNPJCPF).empty(); }
 
 bool LocalizarCliente(TDataSet& Clientes, const std::string& CNPJ) {
     if (Clientes.Active())

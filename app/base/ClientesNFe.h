@@ -14,6 +14,18 @@ class TNFe;
 // through the data module's dataset tblclientes. Every search is an exact comparison on the column CNPJ over the
 // table as it stands in the database: the dataset is read again first, so rows other workstations added count.
 
+// The recipient document of an export for a recipient abroad who has no identification of its own: the export CT-e
+// takes it, and so does the client registered for such a recipient.
+inline constexpr const char* DocumentoExteriorSemIdentificacao = "99999999000000";
+
+// The document an NF-e's party is written and registered under: its CNPJ or CPF cleaned (CNPJCPFLimpo); for a
+// recipient abroad, which has neither, its foreign identification (idEstrangeiro, trimmed), or
+// DocumentoExteriorSemIdentificacao when that is empty.
+std::string DocumentoParteNFe(const std::string& CNPJCPF, const std::string& IdEstrangeiro = "");
+// Whether the NF-e's recipient has no CNPJ nor CPF: a recipient abroad, registered by DocumentoParteNFe's foreign
+// document.
+bool DestinatarioNoExterior(const nfe::TNFe& NF);
+
 // One party as the clients table receives it. Texts left empty stay NULL in the new row.
 struct TClienteNFe {
     std::string CNPJ;  // as the caller wants it stored and sought

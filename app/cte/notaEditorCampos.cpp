@@ -6,6 +6,7 @@
 #include <QToolButton>
 
 #include "app/base/ArquivosEstacao.h"
+#include "app/base/ClientesNFe.h"
 #include "app/base/FabricaControles.h"
 #include "app/base/Prompter.h"
 #include "app/base/RotinasGerais.h"
@@ -75,7 +76,7 @@ void Tfrmnota::BitBtn60Click() {
                                                   localFronteira);
     TField documento = nota.FieldByName("Cnpj/Cpf");
     documento.SetAsString(IDestrangeiro);
-    if (documento.AsString().empty()) documento.SetAsString("99999999000000");
+    if (documento.AsString().empty()) documento.SetAsString(DocumentoExteriorSemIdentificacao);
     if (IDestrangeiro.empty()) IDestrangeiro = documento.AsString();
     Seletores().Pais->Mostrar(EdicaoCte());
 }

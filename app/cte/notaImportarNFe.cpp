@@ -1,9 +1,13 @@
 // "Carregar Xmls": one carried NF-e read from its XML file into a new invoice line of the current CT-e record.
 // The NF-e's issuer becomes the CT-e's sender and its recipient the line's recipient; both are registered as
-// clients. The record and the line are left in editing for the editor's save.
+// clients. A recipient abroad (no CNPJ nor CPF) is written and registered under its foreign identification, or
+// the export placeholder when it has none, and becomes the window's IDestrangeiro. The record and the line are left
+// in editing for the editor's save; a load that fails leaves them as they were and registers no one.
 
 #include <filesystem>
+#include <functional>
 #include <system_error>
+#include <vector>
 
 #include <QProgressBar>
 
@@ -19,6 +23,8 @@
 #include "app/dados/EmpresaConectada.h"
 #include "app/dados/module.h"
 #include "fiscal/dfe/ListaDocumentos.h"
+#include "platform/db/ConexaoBanco.h"
+#include "platform/db/DataSet.h"
 #include "platform/rtl/ConfiguracaoFormato.h"
 #include "platform/rtl/Excecoes.h"
 #include "platform/rtl/TextUtil.h"
@@ -80,7 +86,9 @@ TClienteNFe ParteCliente(const std::string& CNPJ, const std::string& IE, const s
     return c;
 }
 
-void EscreverDestinatario(TDataSet& Itens, const TNFe& NF, const std::string& Chave, TCortes& Cortes) {
+// The recipient under Documento (DocumentoParteNFe: abroad, its foreign identification).
+void EscreverDestinatario(TDataSet& Itens, const TNFe& NF, const std::string& Chave, const std::string& Documento,
+                          TCortes& Cortes) {
     const nfe::TenderDest& d = NF.Dest.EnderDest;
     const struct {
         const char* Coluna;
@@ -91,7 +99,7 @@ void EscreverDestinatario(TDataSet& Itens, const TNFe& NF, const std::string& Ch
         {"LocalEstoque", "Número da NF-e", std::to_string(NF.Ide.nNF)},
         {"Cod_ipi", "Série da NF-e", std::to_string(NF.Ide.serie)},
         {"IPI", "Emissão da NF-e", NF.Ide.dEmi != 0 ? DataCurtaSistema(NF.Ide.dEmi) : ""},
-        {"XPED", "CNPJ/CPF do destinatário", NF.Dest.CNPJCPF},
+        {"XPED", "CNPJ/CPF do destinatário", Documento},
         {"Descprod", "Nome do destinatário", NF.Dest.xNome},
         {"NITEMPED", "Inscrição estadual do destinatário", NF.Dest.IE},
         {"INFO_FCI", "Endereço do destinatário", d.xLgr},
@@ -156,6 +164,28 @@ std::string CteComChave(TConexaoBanco& Conexao, TDataSet& Itens, const std::stri
     return "";
 }
 
+// Raises Falha again after Contexto, as a failure of the same kind, the server's own text kept for the log.
+[[noreturn]] void RelancarComContexto(const std::exception& Falha, const std::string& Contexto) {
+    if (const auto* banco = dynamic_cast<const EBancoDados*>(&Falha))
+        throw EBancoDados(Contexto + banco->what(), banco->TextoServidor());
+    throw EROZuException(Contexto + Falha.what());
+}
+
+// The load writes the clients and the record's new line in one transaction. A failure rolls the clients back and
+// puts the datasets back as they were before the load, what the clerk had typed included (they are read again,
+// keeping it, before their next write): nothing half made is left. The failure is raised after Contexto.
+void TudoOuNada(TConexaoBanco& Conexao, const std::vector<TDataSet*>& DataSets, const std::string& Contexto,
+                const std::function<void()>& Carga) {
+    std::vector<TDataSet::TMemoria> antes;
+    for (TDataSet* d : DataSets) antes.push_back(d->GuardarMemoria());
+    try {
+        EmTransacao(Conexao, Carga);
+    } catch (const std::exception& Falha) {
+        for (size_t i = 0; i < DataSets.size(); ++i) Tentar([&] { DataSets[i]->VoltarSemReler(std::move(antes[i])); });
+        RelancarComContexto(Falha, Contexto);
+    }
+}
+
 void CriarPasta(const std::string& Pasta) {
     const std::filesystem::path p(Pasta);
     if (!std::filesystem::is_directory(p)) std::filesystem::create_directories(p);
@@ -212,29 +242,37 @@ void Tfrmnota::BitBtn7Click() {
         }
     }
 
+    if (chave.empty()) Prompter().Mensagem(ChaveNaoImportada);
     Gauge1->setValue(5);
     TCortes cortes;
-    nota.Edit();
-    AplicarCfopNaoContribuinte(nota, itens, UfPropria(CampoEmpresa("Estado")));
-    EscreverRemetente(nota, nf, cortes);
-    Gauge1->setValue(10);
+    const std::string destinatario = DocumentoParteNFe(nf.Dest.CNPJCPF, nf.Dest.idEstrangeiro);
     TDataSet& clientes = modulo_.DataSet("tblclientes");
-    RegistrarClienteNFe(clientes, ParteCliente(nf.Emit.CNPJCPF, nf.Emit.IE, nf.Emit.xNome, nf.Emit.EnderEmit), &cortes);
-    Gauge1->setValue(11);
-
-    if (chave.empty()) Prompter().Mensagem(ChaveNaoImportada);
-    itens.Append();
-    EscreverDestinatario(itens, nf, chave, cortes);
-    const std::string destinatario = itens.FieldByName("XPED").AsString();
-    RegistrarClienteNFe(clientes, ParteCliente(destinatario, nf.Dest.IE, nf.Dest.xNome, nf.Dest.EnderDest), &cortes);
-    const std::optional<std::string> telefone = TelefoneCliente(clientes, ApenasNumeros(destinatario));
-    if (telefone && !telefone->empty()) Texto(itens, "MED", *telefone);
-    Gauge1->setValue(13);
-    EscreverMercadorias(itens, nf, cortes);
-    EscreverPagadorFrete(nota, nf);
-    Gauge1->setValue(30);
-    EscreverValores(nota, itens, nf);
-    Gauge1->setValue(45);
+    const std::string falha = "A NF-e " + std::to_string(nf.Ide.nNF) + " não foi carregada, e o CT-e " +
+                              nota.FieldByName("NotaFiscal").AsString() + " ficou como estava antes: ";
+    TudoOuNada(modulo_.zconection_talvi, {&itens, &nota, &clientes}, falha, [&] {
+        nota.Edit();
+        AplicarCfopNaoContribuinte(nota, itens, UfPropria(CampoEmpresa("Estado")));
+        EscreverRemetente(nota, nf, cortes);
+        Gauge1->setValue(10);
+        RegistrarClienteNFe(
+            clientes, ParteCliente(DocumentoParteNFe(nf.Emit.CNPJCPF), nf.Emit.IE, nf.Emit.xNome, nf.Emit.EnderEmit),
+            &cortes);
+        Gauge1->setValue(11);
+        itens.Append();
+        EscreverDestinatario(itens, nf, chave, destinatario, cortes);
+        RegistrarClienteNFe(clientes, ParteCliente(destinatario, nf.Dest.IE, nf.Dest.xNome, nf.Dest.EnderDest),
+                            &cortes);
+        const std::optional<std::string> telefone = TelefoneCliente(clientes, destinatario);
+        if (telefone && !telefone->empty()) Texto(itens, "MED", *telefone);
+        Gauge1->setValue(13);
+        EscreverMercadorias(itens, nf, cortes);
+        EscreverPagadorFrete(nota, nf);
+        Gauge1->setValue(30);
+        EscreverValores(nota, itens, nf);
+        Gauge1->setValue(45);
+    });
+    // The export's "ok" takes the recipient abroad as the CT-e's foreign identification.
+    if (DestinatarioNoExterior(nf)) IDestrangeiro = destinatario;
 
     notas.Clear();
     GuardarArquivoLido(*arquivo, pastas.XmlNFe);

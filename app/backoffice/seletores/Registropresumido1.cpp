@@ -10,6 +10,7 @@
 #include "app/backoffice/seletores/AliquotaIcms.h"
 #include "app/backoffice/seletores/paisexportacao.h"
 #include "app/base/CamposDataSet.h"
+#include "app/base/ClientesNFe.h"
 #include "app/base/EdicoesPendentes.h"
 #include "app/base/EstadoEmpresa.h"
 #include "app/base/FabricaControles.h"
@@ -147,7 +148,7 @@ void Tfrmregistropresumido1::Exportar(const TEdicaoCte& E) {
     Texto(nota, "BALSA", "1");
     E.saidapais =
         Prompter().PerguntarOuManter("INFORME SIGLA/ESTADO P/ SAIDA DA MERCADORIA", "LOCAL DA FRONTEIRA", E.saidapais);
-    if (Campo(nota, "Cnpj/Cpf").empty()) Texto(nota, "Cnpj/Cpf", "99999999000000");
+    if (Campo(nota, "Cnpj/Cpf").empty()) Texto(nota, "Cnpj/Cpf", DocumentoExteriorSemIdentificacao);
     if (E.IDestrangeiro.empty()) E.IDestrangeiro = Campo(nota, "Cnpj/Cpf");
     QPointer<Tfrmpaisexportacao> pais = new Tfrmpaisexportacao(E, this);
     pais->exec();

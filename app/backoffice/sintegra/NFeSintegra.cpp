@@ -41,10 +41,10 @@ void EscreverParteNFe(TDataSet& Nota, const std::string& CNPJCPF, const std::str
     TextoCabivel(Nota, "Codest", cidade.substr(0, 2));
 }
 
-TClienteNFe ClienteDaParte(const std::string& CNPJCPF, const std::string& IE, const std::string& Nome,
+TClienteNFe ClienteDaParte(const std::string& Documento, const std::string& IE, const std::string& Nome,
                            const nfe::TenderEmit& Endereco, const std::string& Espaco) {
     TClienteNFe parte;
-    parte.CNPJ = ApenasNumeros(CNPJCPF);
+    parte.CNPJ = Documento;
     parte.InscEstadual = IE;
     parte.Nome = Nome;
     parte.Endereco = Endereco.xLgr;

@@ -16,8 +16,8 @@ void EscreverIdentificacaoNFe(TDataSet& Nota, const nfe::TNFe& NF);
 // the recipient or the issuer; Complemento emptied.
 void EscreverParteNFe(TDataSet& Nota, const std::string& CNPJCPF, const std::string& IE, const std::string& Nome,
                       const nfe::TenderEmit& Endereco);
-// The party as the clients table receives it: its CNPJ digits, ESPACO Espaco.
-TClienteNFe ClienteDaParte(const std::string& CNPJCPF, const std::string& IE, const std::string& Nome,
+// The party as the clients table receives it, under Documento (DocumentoParteNFe), ESPACO Espaco.
+TClienteNFe ClienteDaParte(const std::string& Documento, const std::string& IE, const std::string& Nome,
                            const nfe::TenderEmit& Endereco, const std::string& Espaco);
 
 // The ICMS situation of the last item, which picks the note's totals: CSOSN empty for the normal regime.

@@ -50,7 +50,7 @@ public:
 
     void Fornecedor() {
         const nfe::TEmit& e = nf_.Emit;
-        TClienteNFe parte = ClienteDaParte(e.CNPJCPF, e.IE, e.xNome, e.EnderEmit, "SN");
+        TClienteNFe parte = ClienteDaParte(DocumentoParteNFe(e.CNPJCPF), e.IE, e.xNome, e.EnderEmit, "SN");
         parte.Cliente = false;
         RegistrarClienteNFe(clientes_, parte);
         if (LocalizarCliente(clientes_, parte.CNPJ)) fornecedor_ = clientes_.FieldByName("Codigo1").AsFloat();

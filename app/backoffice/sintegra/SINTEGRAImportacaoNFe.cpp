@@ -148,12 +148,13 @@ void TFRMSINTEGRA::BitBtn45Click() {
         TextoCabivel(nota, "NaturezaOp", nf.Ide.natOp);
         Texto(nota, "Saida", "X");
         const nfe::TDest& d = nf.Dest;
-        EscreverParteNFe(nota, d.CNPJCPF, d.IE, d.xNome, d.EnderDest);
+        const std::string destinatario = DocumentoParteNFe(d.CNPJCPF, d.idEstrangeiro);
+        EscreverParteNFe(nota, destinatario, d.IE, d.xNome, d.EnderDest);
         TextoCabivel(nota, "Recebedor", d.Email);
         nota.Post();
         nota.Edit();
         novoCliente =
-            RegistrarClienteNFe(DS("tblclientes"), ClienteDaParte(d.CNPJCPF, d.IE, d.xNome, d.EnderDest, "SN"));
+            RegistrarClienteNFe(DS("tblclientes"), ClienteDaParte(destinatario, d.IE, d.xNome, d.EnderDest, "SN"));
 
         TSituacaoUltimoItem ultimo;
         int linha = 0;

@@ -9,7 +9,6 @@
 #include "app/base/RegrasEntradaNFe.h"
 #include "app/base/RotinasGerais.h"
 #include "app/dados/module.h"
-#include "fiscal/xml/CNPJAlfanumerico.h"
 #include "platform/db/DataSet.h"
 #include "platform/rtl/ConfiguracaoFormato.h"
 #include "platform/rtl/Excecoes.h"
@@ -110,7 +109,7 @@ void TImportacaoEntrada::CriarRegistro(const std::string& Numero) {
 void TImportacaoEntrada::RegistrarFornecedor() {
     const nfe::TenderEmit& e = nf_.Emit.EnderEmit;
     TClienteNFe fornecedor;
-    fornecedor.CNPJ = CNPJCPFLimpo(nf_.Emit.CNPJCPF);
+    fornecedor.CNPJ = DocumentoParteNFe(nf_.Emit.CNPJCPF);
     fornecedor.InscEstadual = nf_.Emit.IE;
     fornecedor.Nome = nf_.Emit.xNome;
     fornecedor.Endereco = e.xLgr;

@@ -191,9 +191,12 @@ bool PreencherDest(TCTe& CTe, TDataSet& Itens) {
     if (Utf8Length(d.enderDest.xBairro) < 3) return false;
     d.enderDest.cMun = ColunaInteira(Itens, "Referencia", numeros::MunicipioDestinatario);
     d.enderDest.xMun = Campo(Itens, "FCI");
-    // The line keeps the recipient's zip code here; Referencia is the city's code.
-    d.enderDest.CEP = TextoInteiro(Digitos(Itens, "ICMSSN500"), numeros::CepDestinatario);
     d.enderDest.UF = Campo(Itens, "Modbc");
+    // The line keeps the recipient's zip code here; Referencia is the city's code. A recipient abroad (state "EX")
+    // has no Brazilian zip code to give.
+    const std::string cep = Digitos(Itens, "ICMSSN500");
+    const bool exterior = d.enderDest.UF == "EX";
+    d.enderDest.CEP = exterior && cep.empty() ? 0 : TextoInteiro(cep, numeros::CepDestinatario);
     d.enderDest.cPais = 1058;
     d.enderDest.xPais = "BRASIL";
     return true;
@@ -247,13 +250,13 @@ int TextoInteiro(const std::string& Texto, const TNumeroCTe& Numero) {
     return valor;
 }
 
-double TextoNumero(const std::string& Texto, const char* Nome, bool VazioEZero) {
+double TextoNumero(const std::string& Texto, const std::string& Nome, bool VazioEZero) {
     const std::string texto = Trim(Texto);
     if (VazioEZero && texto.empty()) return 0;
     try {
         return TextoParaDecimalSistema(texto);
-    } catch (const EConvertError& e) {
-        throw EConvertError(std::string(Nome) + ": " + e.what());
+    } catch (const EConvertError&) {
+        throw EConvertError(Nome + " não é um número: " + (texto.empty() ? "está em branco." : "'" + Texto + "'."));
     }
 }
 

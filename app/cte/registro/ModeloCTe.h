@@ -30,24 +30,25 @@ struct TNumeroCTe {
 
 // Reading a whole number that is missing or malformed raises EConvertError in the clerk's words: "<Nome> não
 // informado: preencha <Onde>" or "<Nome>: '<text>' não é um número inteiro válido". A column that must hold a
-// number and does not raises "<caption>: '<text>' não é um valor de ponto flutuante válido"; an empty ICMS rate
-// is a rate of zero. Zip codes are read by their digits, so a stored mask ("01001-000") reads as the number.
+// number and does not raises "<caption> não é um número: '<text>'." ("... está em branco." for an empty one); an
+// empty ICMS rate is a rate of zero. Zip codes are read by their digits, so a stored mask ("01001-000") reads as the
+// number.
 int TextoInteiro(const std::string& Texto, const TNumeroCTe& Numero);
 int ColunaInteira(TDataSet& D, const char* Coluna, const TNumeroCTe& Numero);
-// A decimal number of the record read from its text, named Nome ("Alíquota de ICMS do CT-e") in the conversion
-// error; with VazioEZero an empty text (a rate nobody filled in) is zero.
-double TextoNumero(const std::string& Texto, const char* Nome, bool VazioEZero = false);
+// A decimal number of the record or of a line read from its text, named Nome ("Alíquota de ICMS do CT-e", "Peso
+// bruto da NF-e da linha 2") in the conversion error; with VazioEZero an empty text (a rate nobody filled in) is zero.
+double TextoNumero(const std::string& Texto, const std::string& Nome, bool VazioEZero = false);
 
 // The digits of Texto with 0 in front up to ten characters; longer stays as it is ("S/N" gives ten zeros).
 std::string NumeroPreenchido(const std::string& Texto);
 
 // Fills the model (except the contingency fields and the annulled document): identification, payer (writing
 // FretePorConta into the record, which must be in edit state), complement, issuer, sender, recipient from the
-// first line, service values, taxes (ICMS 90 and the destination state's ICMS), cargo with one NF-e per line in
-// line order, and an empty technical contact. The final city comes from the first line too. Returns false, the
-// model filled up to the sender, when the recipient's district has fewer than three characters. Raises
-// EConvertError naming the datum for a text that is no integer or number. Itens ends after its last line.
-// Progresso receives the gauge values of the groups (4 to 90).
+// first line (a recipient abroad, state "EX", without a zip code), service values, taxes (ICMS 90 and the destination
+// state's ICMS), cargo with one NF-e per line in line order, and an empty technical contact. The final city comes from
+// the first line too. Returns false, the model filled up to the sender, when the recipient's district has fewer than
+// three characters. Raises EConvertError naming the datum for a text that is no integer or number. Itens ends after its
+// last line. Progresso receives the gauge values of the groups (4 to 90).
 bool PreencherModeloCTe(cte::TCTe& CTe, TDataSet& Nota, TDataSet& Itens, TDataSet& Empresa, const TJanelaCTe& Janela,
                         const std::function<void(int)>& Progresso);
 

@@ -30,16 +30,24 @@ void MarcarParaMdfe(TDataSet& Itens, bool Simples) {
     }
 }
 
-void SomarPesos(TDataSet& Itens, TSomas& Somas) {
+// Whether a line counts in the sums: under "SIMPLES" only the lines with an NF-e key, the others being deleted.
+bool Somada(TDataSet& Itens, bool SoComChave) { return !SoComChave || !Itens.FieldByName("Cor").AsString().empty(); }
+
+// The weights are typed texts: one that is no number is named with the position of its line as the grid shows it.
+void SomarPesos(TDataSet& Itens, TSomas& Somas, bool SoComChave) {
+    int linha = 0;
     for (Itens.First(); !Itens.Eof(); Itens.Next()) {
+        const std::string daLinha = " da NF-e da linha " + std::to_string(++linha);
+        if (!Somada(Itens, SoComChave)) continue;
         Somas.Volumes += Itens.FieldByName("Qte").AsInteger();
-        Somas.PesoBruto += TextoParaDecimalSistema(Itens.FieldByName("QteComprada").AsString());
-        Somas.PesoLiquido += TextoParaDecimalSistema(Itens.FieldByName("QteVendida").AsString());
+        Somas.PesoBruto += TextoNumero(Itens.FieldByName("QteComprada").AsString(), "Peso bruto" + daLinha);
+        Somas.PesoLiquido += TextoNumero(Itens.FieldByName("QteVendida").AsString(), "Peso líquido" + daLinha);
     }
 }
 
-void SomarValores(TDataSet& Itens, TSomas& Somas) {
+void SomarValores(TDataSet& Itens, TSomas& Somas, bool SoComChave) {
     for (Itens.First(); !Itens.Eof(); Itens.Next()) {
+        if (!Somada(Itens, SoComChave)) continue;
         Somas.Frete += ArredondaR2(Itens.FieldByName("ValorUnit").AsFloat());
         Somas.Pis += ArredondaR2(Itens.FieldByName("VALORPIS").AsFloat());
         Somas.Cofins += ArredondaR2(Itens.FieldByName("VALORCONFINS").AsFloat());
@@ -94,13 +102,14 @@ void CalcularSimples(TDataSet& Nota, TDataSet& Itens, const TIniEstacao& NotaIni
     ZerarIcms(Nota);
     for (const char* campo : {"V25", "VT25", "VT18"}) ZerarSeVazio(Nota, campo);
     Progresso(25);
+    // Summed before the lines without a key go, so that a line is named by the position the clerk sees.
+    TSomas somas;
+    SomarPesos(Itens, somas, true);
+    SomarValores(Itens, somas, true);
     ApagarLinhasSemChave(Itens);
     Progresso(30);
     MarcarParaMdfe(Itens, true);
-    TSomas somas;
-    SomarPesos(Itens, somas);
     Progresso(35);
-    SomarValores(Itens, somas);
     Progresso(40);
     GravarResultados(Nota, Itens, somas);
     ZerarIcms(Nota);
@@ -111,10 +120,10 @@ void CalcularSimples(TDataSet& Nota, TDataSet& Itens, const TIniEstacao& NotaIni
 void CalcularPresumido(TDataSet& Nota, TDataSet& Itens, const TIniEstacao& NotaIni,
                        const std::function<void(int)>& Progresso) {
     TSomas somas;
-    SomarPesos(Itens, somas);
+    SomarPesos(Itens, somas, false);
     Progresso(45);
     Progresso(50);
-    SomarValores(Itens, somas);
+    SomarValores(Itens, somas, false);
     Progresso(51);
     GravarResultados(Nota, Itens, somas);
     Progresso(53);

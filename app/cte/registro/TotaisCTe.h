@@ -15,7 +15,8 @@ class TIniEstacao;
 // ALIQICMS rate on the CT-e total, observation text from DADOSPRESUMIDO. Any other regime computes nothing. In every
 // regime an empty MDF-e flag of a line becomes "0", so that the MDF-e desk lists the line; a line a manifest holds
 // (mdfeenviado "1") keeps its flags, "SIMPLES" included.
-// Weights and the rate are numbers as typed on the workstation: one that is empty or malformed raises EConvertError,
-// leaving the record and the lines part done (the caller rolls back). Progresso receives the gauge values of the steps.
+// Weights and the rate are numbers as typed on the workstation: one that is empty or malformed raises EConvertError
+// naming it, a weight with its line ("Peso bruto da NF-e da linha 2 não é um número: está em branco."), leaving the
+// record and the lines part done (the caller rolls back). Progresso receives the gauge values of the steps.
 void CalcularTotaisCTe(TDataSet& Nota, TDataSet& Itens, const std::string& Regime, const TIniEstacao& NotaIni,
                        const std::function<void(int)>& Progresso);

@@ -94,6 +94,15 @@ std::map<std::string, std::string> ImportacaoNFe::Linha(const std::string& Tabel
     return {};
 }
 
+void ConferirColunasNFe(const std::map<std::string, std::string>& Linha, const TColunasNFe& Esperadas) {
+    ASSERT_FALSE(Linha.empty());
+    for (const auto& [coluna, valor] : Esperadas) {
+        SCOPED_TRACE(coluna);
+        ASSERT_TRUE(Linha.count(coluna));
+        EXPECT_EQ(Linha.at(coluna), valor);
+    }
+}
+
 std::string ChaveTeste(int Numero) {
     return "353009123456780001955500100000" + NumeroComZeros(Numero, 4) + "1123456787";
 }

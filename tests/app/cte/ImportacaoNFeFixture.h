@@ -60,5 +60,9 @@ protected:
     std::unique_ptr<TPrograma> programa_;
 };
 
+// Each column of a row read by ImportacaoNFe::Linha holds the text expected (the row must have been found).
+using TColunasNFe = std::vector<std::pair<const char*, std::string>>;
+void ConferirColunasNFe(const std::map<std::string, std::string>& Linha, const TColunasNFe& Esperadas);
+
 // An access key of our own test documents, differing by Numero.
 std::string ChaveTeste(int Numero);

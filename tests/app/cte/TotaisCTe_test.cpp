@@ -168,7 +168,7 @@ TEST_F(TotaisCTe, AliquotaVaziaEZero) {
         J().GravarCTe();
         ADD_FAILURE() << "a malformed rate saved";
     } catch (const EConvertError& e) {
-        EXPECT_STREQ(e.what(), "Alíquota de ICMS do CT-e: 'doze' não é um valor de ponto flutuante válido");
+        EXPECT_STREQ(e.what(), "Alíquota de ICMS do CT-e não é um número: 'doze'.");
     }
     EXPECT_DOUBLE_EQ(Valor("31", "ValorICMS"), 7);
 }

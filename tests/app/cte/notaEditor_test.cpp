@@ -262,7 +262,7 @@ TEST_F(EditorCte, LinhaDigitadaSemEnterFicaQuandoAGravacaoFalha) {
         return Contar("SELECT GROUP_CONCAT(CONCAT_WS(' ', LocalEstoque, QteComprada) ORDER BY ITEM) FROM itensnota");
     };
     DigitarNaGrade(1, "Num NF", "2020");
-    prompter_.EsperarErro("GRAVAR CTE: '1,2x' não é um valor de ponto flutuante válido");
+    prompter_.EsperarErro("GRAVAR CTE: Peso bruto da NF-e da linha 1 não é um número: '1,2x'.");
     ClicarComMouse(J().BitBtn12);
     EXPECT_EQ(linhas(), "201 1,2x,202 1");
     EXPECT_EQ(CelulaGrade(1, "Num NF"), "2020");

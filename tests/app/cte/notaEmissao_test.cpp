@@ -331,8 +331,8 @@ TEST_F(EmissaoCTe, ValoresComoOsCadastrosGuardam) {
     const struct {
         const char *numero, *coluna, *mensagem;
     } malformados[] = {
-        {"21", "ALIQICMS", "Alíquota de ICMS do CT-e: 'doze' não é um valor de ponto flutuante válido"},
-        {"22", "PesoBruto", "Peso bruto do CT-e: 'doze' não é um valor de ponto flutuante válido"},
+        {"21", "ALIQICMS", "Alíquota de ICMS do CT-e não é um número: 'doze'."},
+        {"22", "PesoBruto", "Peso bruto do CT-e não é um número: 'doze'."},
     };
     for (const auto& [numero, coluna, mensagem] : malformados) {
         SCOPED_TRACE(coluna);

@@ -140,13 +140,20 @@ TEST_F(GravacaoCTe, FalhaDesfazTudo) {
         const char* erro;  // the start of the message
     };
     const Caso casos[] = {
-        {"8", "SIMPLES", {}, {{"QteComprada", "1,2x"}}, false, "'1,2x' não é um valor de ponto flutuante válido"},
-        {"9",
-         "PRESUMIDO",
-         {{"ALIQICMS", "doze"}},
+        {"8",
+         "SIMPLES",
          {},
+         {{"QteComprada", "1,2x"}},
          false,
-         "Alíquota de ICMS do CT-e: 'doze' não é um valor de ponto flutuante válido"},
+         "Peso bruto da NF-e da linha 2 não é um número: '1,2x'."},
+        {"9", "PRESUMIDO", {{"ALIQICMS", "doze"}}, {}, false, "Alíquota de ICMS do CT-e não é um número: 'doze'."},
+        // The second line as a load that failed midway left it before loads were undone whole: no weights.
+        {"11",
+         "PRESUMIDO",
+         {},
+         {{"QteComprada", QVariant()}},
+         false,
+         "Peso bruto da NF-e da linha 2 não é um número: está em branco."},
         // The record and the movement are posted and a line deleted before the instalment fails.
         {"10", "SIMPLES", {}, {}, true, "falha de teste"},
     };
@@ -184,7 +191,7 @@ TEST_F(GravacaoCTe, FalhaDesfazTudo) {
 // The button shows the failure in the error box under its caption.
 TEST_F(GravacaoCTe, BotaoMostraAFalha) {
     NovoRegistro("8", {}, {{{"QteComprada", "1,2x"}}});
-    prompter_.EsperarErro("GRAVAR CTE: '1,2x' não é um valor de ponto flutuante válido");
+    prompter_.EsperarErro("GRAVAR CTE: Peso bruto da NF-e da linha 1 não é um número: '1,2x'.");
     J().BitBtn12Click();
     EXPECT_TRUE(LinhasLog().empty());
 }

@@ -22,17 +22,6 @@
 
 namespace {
 
-using TColunasNFe = std::vector<std::pair<const char*, std::string>>;
-
-void ConferirColunasNFe(const std::map<std::string, std::string>& Linha, const TColunasNFe& Esperadas) {
-    ASSERT_FALSE(Linha.empty());
-    for (const auto& [coluna, valor] : Esperadas) {
-        SCOPED_TRACE(coluna);
-        ASSERT_TRUE(Linha.count(coluna));
-        EXPECT_EQ(Linha.at(coluna), valor);
-    }
-}
-
 // A processed NF-e of two products becomes one line of CT-e 8: the line's recipient, number, date, goods,
 // freight and cargo values; the record's sender, cargo value and rate; the log and users-memo lines.
 TEST_F(ImportacaoNFe, LinhaEDadosDoRemetente) {

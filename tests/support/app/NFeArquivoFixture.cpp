@@ -18,9 +18,9 @@ std::string T(const std::string& Tag, const std::string& Valor, bool Opcional = 
 
 std::string Endereco(const char* Grupo, const std::string& Lgr, const std::string& Nro, const std::string& Bairro,
                      const std::string& CMun, const std::string& Mun, const std::string& UF, const std::string& CEP,
-                     const std::string& Fone) {
+                     const std::string& Fone, const std::string& CPais = "1058", const std::string& XPais = "BRASIL") {
     return std::string("<") + Grupo + ">" + T("xLgr", Lgr) + T("nro", Nro) + T("xBairro", Bairro) + T("cMun", CMun) +
-           T("xMun", Mun) + T("UF", UF) + T("CEP", CEP, true) + T("cPais", "1058") + T("xPais", "BRASIL") +
+           T("xMun", Mun) + T("UF", UF) + T("CEP", CEP, true) + T("cPais", CPais) + T("xPais", XPais) +
            T("fone", Fone, true) + "</" + Grupo + ">";
 }
 
@@ -74,7 +74,7 @@ std::string Documento(const TNFeTeste& N) {
     std::string x = "<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"><infNFe versao=\"4.00\" Id=\"NFe" + N.Chave +
                     "\"><ide>" + T("cUF", N.Chave.substr(0, 2)) + T("cNF", N.Chave.substr(35, 8)) +
                     T("natOp", N.natOp) + T("mod", "55") + T("serie", N.serie) + T("nNF", N.nNF) + T("dhEmi", N.dhEmi) +
-                    T("dhSaiEnt", N.dhSaiEnt) + T("tpNF", "1") + T("idDest", "2") + T("cMunFG", N.EmitCMun) +
+                    T("dhSaiEnt", N.dhSaiEnt) + T("tpNF", "1") + T("idDest", N.idDest) + T("cMunFG", N.EmitCMun) +
                     Referencia(N) + T("tpImp", "1") + T("tpEmis", "1") + T("cDV", N.Chave.substr(43, 1)) +
                     T("tpAmb", "2") + T("finNFe", "1") + T("indFinal", "0") + T("indPres", "1") + T("procEmi", "0") +
                     T("verProc", "TESTE 1.0") + "</ide>";
@@ -84,7 +84,7 @@ std::string Documento(const TNFeTeste& N) {
          T("IE", N.EmitIE) + T("CRT", N.EmitCRT) + "</emit>";
     x += "<dest>" + T(N.DestTag, N.DestDoc) + T("xNome", N.DestNome) +
          Endereco("enderDest", N.DestLgr, N.DestNro, N.DestBairro, N.DestCMun, N.DestMun, N.DestUF, N.DestCEP,
-                  N.DestFone) +
+                  N.DestFone, N.DestCPais, N.DestXPais) +
          T("indIEDest", N.DestIE.empty() ? "9" : "1") + T("IE", N.DestIE, true) + "</dest>";
     for (size_t i = 0; i < N.Produtos.size(); ++i) x += Produto(N.Produtos[i], i + 1);
     x += "<total><ICMSTot>" + T("vBC", N.vBC) + T("vICMS", N.vICMS) + T("vICMSDeson", "0.00") + T("vFCP", "0.00") +

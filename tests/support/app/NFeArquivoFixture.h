@@ -62,7 +62,7 @@ struct TNFeTeste {
     std::string EmitFone = "1132145678";
     std::string EmitCRT = "3";
 
-    std::string DestTag = "CNPJ";  // "CPF" for a person
+    std::string DestTag = "CNPJ";  // "CPF" for a person, "idEstrangeiro" for a recipient abroad (empty when none)
     std::string DestDoc = "11222333000181";
     std::string DestNome = "Indústria Mineira Ação S/A";
     std::string DestIE = "0623079040081";
@@ -74,6 +74,8 @@ struct TNFeTeste {
     std::string DestUF = "MG";
     std::string DestCEP = "01310100";
     std::string DestFone = "3132221111";
+    std::string DestCPais = "1058", DestXPais = "BRASIL";
+    std::string idDest = "2";  // 3 for an export
 
     std::vector<TProdutoTeste> Produtos{TProdutoTeste{}};
 

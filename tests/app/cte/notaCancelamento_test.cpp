@@ -12,7 +12,6 @@
 #include "Schemas.h"
 #include "app/JanelasTeste.h"
 #include "app/cte/registro/EventosCTe.h"
-#include "db/RetransmissorBanco.h"
 #include "fiscal/dfe/EventoGuardado.h"
 #include "fiscal/print/ROZuCTeDACTeRLClass.h"
 #include "platform/rtl/Arquivos.h"
@@ -243,29 +242,22 @@ TEST_F(CancelamentoCTe, FalhaDeImpressaoNaoImpedeORegistro) {
 // again and the authority's "Duplicidade de Evento" ends the record cancelled all the same.
 TEST_F(CancelamentoCTe, RegistroSeguidoAposFalhaDoEnlace) {
     constexpr int Recusa = 3;  // seconds the server refuses new sessions after the loss
-    struct Caso {
-        std::string Descricao;
-        TFalhaEnlace Falha;
-        bool RespostaPerdida = false;  // the kept answer lost as well before the next click
-    };
-    std::vector<Caso> casos;
-    for (const TCommitPerdido& c : CommitsPerdidos(Recusa)) casos.push_back({c.Descricao, c.Falha});
+    std::vector<TFalhaAposResposta> casos = FalhasAposResposta(Recusa);
     TFalhaEnlace remocao;
     remocao.Marca = "DELETE FROM lancbanco";
     remocao.RecusaSegundos = Recusa;
     casos.push_back({"the finance removal's reply lost", remocao});
-    casos.push_back({"COMMIT never delivered, the kept answer lost", casos[1].Falha, true});
     ResponderEventos({{"duplicidade", true}});
     TConexaoBanco& conexao = modulo_.zconection_talvi;
     const TParametrosConexao direta = conexao.Parametros();
     int nCT = 8;
-    for (const Caso& c : casos) {
+    for (const TFalhaAposResposta& c : casos) {
         SCOPED_TRACE(c.Descricao);
         const std::string numero = std::to_string(nCT);
         const double movimento = 20 + nCT;
         const std::string chave = CTeComReceber(nCT++, movimento);
         const size_t eventosAntes = Eventos().size();
-        const std::string protocolo = "13500000000000" + std::to_string(eventosAntes + 1);
+        const std::string protocolo = "13500000000000" + std::to_string(nCT - 8);  // one registered per CT-e
         const TRetransmissor retransmissor(c.Falha);
         Religar(conexao, retransmissor.Atraves(direta));
         Pedir(numero, PastaCTe() + chave + "-cte.xml");

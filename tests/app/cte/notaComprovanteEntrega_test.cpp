@@ -9,7 +9,6 @@
 #include "EventosCTeFixture.h"
 #include "Schemas.h"
 #include "app/cte/registro/EventosCTe.h"
-#include "db/RetransmissorBanco.h"
 #include "fiscal/xml/ROZuChaveAcesso.h"
 #include "platform/rtl/Arquivos.h"
 #include "platform/rtl/Codificacao.h"
@@ -150,26 +149,18 @@ TEST_F(ComprovanteEntrega, RecusadoNaoConfirma) {
 // answer is lost too, the next click sends again, and the authority's "Duplicidade de Evento" confirms it all the same.
 TEST_F(ComprovanteEntrega, RegistroSeguidoAposFalhaDoEnlace) {
     constexpr int Recusa = 3;  // seconds the server refuses new sessions after the loss
-    struct Caso {
-        std::string Descricao;
-        TFalhaEnlace Falha;
-        bool RespostaPerdida = false;
-    };
-    std::vector<Caso> casos;
-    for (const TCommitPerdido& c : CommitsPerdidos(Recusa)) casos.push_back({c.Descricao, c.Falha});
-    casos.push_back({"COMMIT never delivered, the kept answer lost", casos[1].Falha, true});
     autoridade_.DefinirRegras(
         nlohmann::json::array({{{"match", {{"action", "cteRecepcaoEvento"}}}, {"fields", {{"duplicidade", true}}}}}));
     TConexaoBanco& conexao = modulo_.zconection_talvi;
     const TParametrosConexao direta = conexao.Parametros();
     int nCT = 8;
-    for (const Caso& c : casos) {
+    for (const TFalhaAposResposta& c : FalhasAposResposta(Recusa)) {
         SCOPED_TRACE(c.Descricao);
         const std::string numero = std::to_string(nCT);
         const std::string chave = NovoCTeEmitido(nCT++);
         const std::string arquivo = PastaCTe() + chave + "-cte.xml";
         const size_t eventosAntes = Eventos().size();
-        const std::string protocolo = "13500000000000" + std::to_string(eventosAntes + 1);
+        const std::string protocolo = "13500000000000" + std::to_string(nCT - 8);  // one registered per CT-e
         const std::string registrado =
             "O comprovante de entrega do CT-e " + numero + " foi registrado na SEFAZ (protocolo " + protocolo + ")";
         const TRetransmissor retransmissor(c.Falha);

@@ -117,13 +117,6 @@ bool GravarCancelamento(Tfrmmodule& Modulo, TDataSet& Nota) {
     return cancelada;
 }
 
-// Whether the server holds the record cancelled (read without a lock: nothing cancels a CT-e back).
-bool CanceladaNoServidor(TDataSet& Nota) {
-    const auto linhas = Nota.Conexao().Consultar("SELECT `Cancelada` FROM `notassai` WHERE `INDEX` = ?",
-                                                 {Nota.FieldByName("INDEX").Value()});
-    return !linhas.empty() && linhas[0][0].toInt() == 1;
-}
-
 // The record follows a cancellation the authority registered: its mark and finance, then its files. A failure of
 // the database raises Falha, which tells the clerk what the authority did and that the next click finishes it.
 void SeguirRegistro(Tfrmnota& J, const TPedidoCancelamento& Pedido, const std::string& PdfEvento,
@@ -143,7 +136,7 @@ bool ConcluirSemEnviar(Tfrmnota& J, const TPedidoCancelamento& Pedido) {
     const std::optional<TEventoGuardado> guardado =
         EventoGuardado(Pedido.PastaEventos, Pedido.NomeEvento("-procEventoCTe.xml"), "retEventoCTe");
     TDataSet& nota = eventos_cte::IrParaRegistro(J, Pedido.Registro);
-    if (!guardado && !CanceladaNoServidor(nota)) return false;
+    if (!guardado && ColunaNoServidor(nota, "Cancelada").toInt() != 1) return false;
     bool cancelada = false;
     try {
         cancelada = GravarCancelamento(J.Modulo(), nota);

@@ -16,7 +16,6 @@
 #include "fiscal/cte/ROZuCTeWebServices_evento.h"
 #include "fiscal/dfe/EventoGuardado.h"
 #include "fiscal/xml/ROZuDFeUtil.h"
-#include "platform/db/ConexaoBanco.h"
 #include "platform/db/DataSet.h"
 #include "platform/rtl/Arquivos.h"
 #include "platform/rtl/ConfiguracaoFormato.h"
@@ -87,9 +86,7 @@ bool SeguirComprovanteGuardado(Tfrmnota& J, const eventos_cte::TRegistroEvento& 
         Pasta, NomeEventoProcessado(EventoComprovante, Registro.Chave, 1, "-procEventoCTe.xml"), "retEventoCTe");
     if (!guardado) return false;
     TDataSet& nota = eventos_cte::IrParaRegistro(J, Registro);
-    const auto linhas = nota.Conexao().Consultar("SELECT `PRedBC` FROM `notassai` WHERE `INDEX` = ?",
-                                                 {nota.FieldByName("INDEX").Value()});
-    const std::string marca = linhas.empty() ? "" : Trim(linhas[0][0].toString().toStdString());
+    const std::string marca = Trim(ColunaNoServidor(nota, MarcaComprovante.Campo).toString().toStdString());
     if (marca == MarcaCancelamento.Valor) return false;
     if (marca != MarcaComprovante.Valor)
         eventos_cte::MarcarRegistrado(J, Registro, MarcaComprovante, guardado->Protocolo);

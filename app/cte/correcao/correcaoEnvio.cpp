@@ -48,11 +48,7 @@ std::string CartaRegistrada(int Sequencia, const std::string& NotaFiscal) {
 }
 
 // The next letter's sequence by the counter the server holds for the record.
-int SequenciaGravada(TDataSet& Nota) {
-    const auto linhas =
-        Nota.Conexao().Consultar("SELECT `OP2` FROM `notassai` WHERE `INDEX` = ?", {Nota.FieldByName("INDEX").Value()});
-    return SequenciaCarta(linhas.empty() ? std::string() : linhas[0][0].toString().toStdString());
-}
+int SequenciaGravada(TDataSet& Nota) { return SequenciaCarta(ColunaNoServidor(Nota, "OP2").toString().toStdString()); }
 
 }  // namespace
 

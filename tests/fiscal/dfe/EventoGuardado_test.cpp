@@ -57,7 +57,8 @@ TEST(EventoGuardado, ArquivoGuardadoNaPasta) {
     fs::create_directories(pasta + "/Evento/Cancelamento");
     GravarArquivoTexto(pasta + "/Evento/" + nome, Processado("631", ""));
     EXPECT_FALSE(EventoGuardado(pasta, nome, "retEventoCTe"));
-    const std::string guardado = pasta + "/Evento/Cancelamento/" + nome.substr(0, nome.size() - 18) + "-PROCEVENTOCTE.XML";
+    const std::string guardado =
+        pasta + "/Evento/Cancelamento/" + nome.substr(0, nome.size() - 18) + "-PROCEVENTOCTE.XML";
     GravarArquivoTexto(guardado, Processado("135", "135000000000001"));
     const auto achado = EventoGuardado(pasta, nome, "retEventoCTe");
     ASSERT_TRUE(achado);

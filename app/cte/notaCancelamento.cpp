@@ -1,5 +1,7 @@
 // "CANCELAR CTE": the cancellation event of an authorized CT-e, and what a registered (or earlier) cancellation
-// changes: the record, the document's files, the action log and the record's open finance entries.
+// changes: the record, the document's files, the action log and the record's open finance entries. Once the
+// authority registered it, its answer kept on disk is what the record follows: a click on a CT-e whose cancellation
+// is kept there, or that the server holds cancelled, finishes what the database did not store, without a send.
 
 #include <filesystem>
 #include <system_error>
@@ -7,6 +9,7 @@
 #include "app/base/FinanceiroCTe.h"
 #include "app/base/PastasEmpresa.h"
 #include "app/base/Prompter.h"
+#include "app/base/RespostaSefazNaoGravada.h"
 #include "app/base/RotinasGerais.h"
 #include "app/base/SessaoFiscal.h"
 #include "app/cte/nota.h"
@@ -16,11 +19,14 @@
 #include "fiscal/cte/ROZuCTe.h"
 #include "fiscal/cte/ROZuCTeDACTEClass.h"
 #include "fiscal/cte/ROZuCTeWebServices_evento.h"
+#include "fiscal/dfe/EventoGuardado.h"
 #include "fiscal/xml/ROZuChaveAcesso.h"
+#include "platform/db/ConexaoBanco.h"
 #include "platform/db/DataSet.h"
 #include "platform/rtl/Arquivos.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Decimal.h"
+#include "platform/rtl/Excecoes.h"
 #include "platform/rtl/TextUtil.h"
 
 namespace fs = std::filesystem;
@@ -32,9 +38,22 @@ constexpr const char* TituloPerguntas = "WebServices Eventos: Cancelamento";
 constexpr const char* Filtro =
     "Arquivos CTe (*-CTe.XML)|*-CTe.XML|Arquivos XML (*.XML)|*.XML|Todos os Arquivos (*.*)|*.*";
 
+constexpr const char* EventoCancelamento = "110111";
+constexpr const char* Efeito = "o cancelamento não foi gravado.";
+
 struct TPedidoCancelamento {
     eventos_cte::TRegistroEvento Registro;
-    std::string PastaCTe;  // the company's CT-e folder, with "/"
+    std::string PastaCTe;      // the company's CT-e folder, with "/"
+    std::string PastaEventos;  // where the component keeps the cancellation events it sends
+
+    // The cancellation event's own file of the record's key, by its suffix ("-procEventoCTe.xml").
+    std::string NomeEvento(const std::string& Sufixo) const {
+        return NomeEventoProcessado(EventoCancelamento, Registro.Chave, 1, Sufixo);
+    }
+    // What the authority registered, as the clerk is told it.
+    std::string Registrado() const {
+        return "O cancelamento do CT-e " + Registro.NotaFiscal + " foi registrado na SEFAZ";
+    }
 };
 
 // The file of that name in the folder, its letters in any case (documents are saved as "-cte.xml", older ones
@@ -46,59 +65,99 @@ std::string ArquivoNaPasta(const std::string& Pasta, const std::string& Nome) {
     return Pasta + Nome;
 }
 
-// A rename that fails leaves the file where it was; the cancellation stands all the same.
-void Renomear(const std::string& De, const std::string& Para) {
-    if (De.empty()) return;
+// A rename that fails leaves the file where it was; the cancellation stands all the same. Whether it was renamed.
+bool Renomear(const std::string& De, const std::string& Para) {
+    if (De.empty()) return false;
     std::error_code erro;
     fs::rename(De, Para, erro);
+    return !erro;
 }
 
-// The event's PDF (when it was written) and the document become the cancelled CT-e's files in the CT-e folder.
-void RenomearArquivos(const TPedidoCancelamento& Pedido, const std::string& PdfEvento) {
+// The event's PDF (when it was written) and the document become the cancelled CT-e's files in the CT-e folder;
+// whether the document was still to be renamed.
+bool RenomearArquivos(const TPedidoCancelamento& Pedido, const std::string& PdfEvento) {
     const std::string numero = NomeArquivoSeguro(Pedido.Registro.NotaFiscal);
     Renomear(PdfEvento, Pedido.PastaCTe + numero + "CANCELADA .PDF");
     const std::string chave = DigitosDaChaveParaNome(Pedido.Registro.Chave);
-    if (!chave.empty())
-        Renomear(ArquivoNaPasta(Pedido.PastaCTe, chave + "-cte.xml"), Pedido.PastaCTe + numero + ".-cte CANCEALDA.XML");
+    return !chave.empty() && Renomear(ArquivoNaPasta(Pedido.PastaCTe, chave + "-cte.xml"),
+                                      Pedido.PastaCTe + numero + ".-cte CANCEALDA.XML");
 }
 
-void MarcarCancelada(TDataSet& Nota) {
-    Nota.Edit();
-    Nota.FieldByName("Cancelada").SetAsInteger(1);
-    Nota.FieldByName("Recebedor").SetAsString("CANCELADA");
-    Nota.Post();
-}
-
-// The record's movement (kind "NF") and its open instalments go in one transaction, as the server holds them;
-// settled instalments stay. The finance datasets are read again, so that they show what the database holds.
-void RemoverFinanceiro(Tfrmmodule& Modulo, TDataSet& Nota) {
+// The window shows the record as the server now holds it; one being typed into keeps the typing and takes the marks.
+// A record that cannot be read again is read at its next read.
+void MostrarCancelada(TDataSet& Nota) {
     try {
-        EmTransacao(Modulo.zconection_talvi,
-                    [&] { ApagarFinanceiroCTe(Nota, true, "o financeiro não foi excluído."); });
+        if (!Nota.Editando()) return Nota.Refresh();
+        Nota.FieldByName("Cancelada").SetAsInteger(1);
+        Nota.FieldByName("Recebedor").SetAsString("CANCELADA");
+    } catch (const std::exception&) {
+    }
+}
+
+// In one transaction, the record's row locked first (TravasFinanceiro.h): the record marked cancelled and its
+// movement (kind "NF") deleted with its open instalments, as the server holds them; settled instalments stay.
+// Whether the server held it cancelled before. The finance datasets are read again, so that they show what the
+// database holds.
+bool GravarCancelamento(Tfrmmodule& Modulo, TDataSet& Nota) {
+    bool cancelada = false;
+    try {
+        EmTransacao(Modulo.zconection_talvi, [&] {
+            cancelada = TravarNota(Nota, "Cancelada", Efeito).toInt() == 1;
+            ApagarFinanceiroCTe(Nota, true, Efeito);
+            Nota.Conexao().Executar(
+                "UPDATE `notassai` SET `Cancelada` = 1, `Recebedor` = 'CANCELADA' WHERE `INDEX` = ?",
+                {Nota.FieldByName("INDEX").Value()});
+        });
     } catch (...) {
         RelerFinanceiro(DataSetsFinanceiro(Modulo));
         throw;
     }
     RelerFinanceiro(DataSetsFinanceiro(Modulo));
+    MostrarCancelada(Nota);
+    return cancelada;
 }
 
-void RegistrarCancelamento(Tfrmnota& J, const TPedidoCancelamento& Pedido, const std::string& PdfEvento) {
-    TDataSet& nota = eventos_cte::IrParaRegistro(J, Pedido.Registro);
-    MarcarCancelada(nota);
+// The record follows a cancellation the authority registered: its mark and finance, then its files. A failure of
+// the database raises Falha, which tells the clerk what the authority did and that the next click finishes it.
+void SeguirRegistro(Tfrmnota& J, const TPedidoCancelamento& Pedido, const std::string& PdfEvento,
+                    const std::string& Falha) {
+    try {
+        GravarCancelamento(J.Modulo(), eventos_cte::IrParaRegistro(J, Pedido.Registro));
+    } catch (const std::exception&) {
+        throw EROZuException(Falha);
+    }
     RenomearArquivos(Pedido, PdfEvento);
-    J.RegistrarAcao("CTE Cancelado ", Pedido.Registro.NotaFiscal);
-    Prompter().Mensagem("CTE " + Pedido.Registro.NotaFiscal + " CANCELADA COM SUCESSO.");
-    RemoverFinanceiro(J.Modulo(), nota);
 }
 
-// The cancellation was registered before, by a send whose answer was lost: the record and its finance end as that
-// answer would have left them.
-void MarcarJaCancelada(Tfrmnota& J, const TPedidoCancelamento& Pedido, const std::string& PdfEvento) {
-    Prompter().Mensagem("NFE JA ESTA CANCELADA NA BASE DE DADOS DO SEFAZ.");
+// A cancellation the authority registered that the records did not follow: its answer kept in the events folder, or
+// the record held cancelled by the server with its files or finance left behind. Finished without a send; false
+// when there is none.
+bool ConcluirSemEnviar(Tfrmnota& J, const TPedidoCancelamento& Pedido) {
+    const std::optional<TEventoGuardado> guardado =
+        EventoGuardado(Pedido.PastaEventos, Pedido.NomeEvento("-procEventoCTe.xml"), "retEventoCTe");
     TDataSet& nota = eventos_cte::IrParaRegistro(J, Pedido.Registro);
-    MarcarCancelada(nota);
-    RenomearArquivos(Pedido, PdfEvento);
-    RemoverFinanceiro(J.Modulo(), nota);
+    if (!guardado && ColunaNoServidor(nota, "Cancelada").toInt() != 1) return false;
+    bool cancelada = false;
+    try {
+        cancelada = GravarCancelamento(J.Modulo(), nota);
+    } catch (const std::exception&) {
+        if (!guardado) throw;
+        throw EROZuException(TextoRespostaNaoGravada(Pedido.Registrado(), guardado->Protocolo, BotaoCancelamento));
+    }
+    const bool renomeado =
+        RenomearArquivos(Pedido, ArquivoNaPasta(Pedido.PastaCTe, Pedido.NomeEvento("-procEventoCTe.pdf")));
+    if (!guardado) {
+        Prompter().Mensagem("O CT-e " + Pedido.Registro.NotaFiscal +
+                            " já está cancelado: nada foi enviado à SEFAZ, e o que faltava gravar do cancelamento "
+                            "foi concluído.");
+        return true;
+    }
+    if (renomeado || !cancelada) J.RegistrarAcao("CTE Cancelado ", Pedido.Registro.NotaFiscal);
+    Prompter().Mensagem("CTE " + Pedido.Registro.NotaFiscal +
+                        " CANCELADA COM SUCESSO. O cancelamento já estava "
+                        "registrado na SEFAZ (protocolo " +
+                        guardado->Protocolo + "): nada foi enviado de novo.");
+    return true;
 }
 
 // On the GUI thread once the send ended, whatever its outcome: the event printed and written as PDF, the reply
@@ -126,10 +185,21 @@ void ConcluirCancelamento(Tfrmnota& J, const TPedidoCancelamento& Pedido, std::e
 
     switch (LerRespostaEvento(retorno)) {
         case TRespostaEvento::Vinculado:
-            RegistrarCancelamento(J, Pedido, pdf);
+            SeguirRegistro(J, Pedido, pdf,
+                           TextoRespostaNaoGravada(Pedido.Registrado(), retorno.retEvento[0].RetInfEvento.nProt,
+                                                   BotaoCancelamento));
+            J.RegistrarAcao("CTE Cancelado ", Pedido.Registro.NotaFiscal);
+            Prompter().Mensagem("CTE " + Pedido.Registro.NotaFiscal + " CANCELADA COM SUCESSO.");
             break;
         case TRespostaEvento::Duplicidade:
-            MarcarJaCancelada(J, Pedido, pdf);
+            // Registered before, by a send whose answer was lost: the record and its finance end as that answer
+            // would have left them.
+            Prompter().Mensagem("NFE JA ESTA CANCELADA NA BASE DE DADOS DO SEFAZ.");
+            SeguirRegistro(J, Pedido, pdf,
+                           "O cancelamento do CT-e " + Pedido.Registro.NotaFiscal +
+                               " já estava registrado na SEFAZ, mas não foi possível gravá-lo no banco de dados: "
+                               "clique em " +
+                               BotaoCancelamento + " de novo para concluir.");
             break;
         case TRespostaEvento::NaoVinculado:
             Prompter().Mensagem(MensagemEventoNaoVinculado);
@@ -145,8 +215,10 @@ void ConcluirCancelamento(Tfrmnota& J, const TPedidoCancelamento& Pedido, std::e
 
 void Tfrmnota::btnCancNFClick() {
     const eventos_cte::TRegistroEvento registro = eventos_cte::RegistroAtual(*this);
-    if (!Prompter().Confirmar("Tem Certeza Que VAI CANCELAR ESTE CTE " + registro.NotaFiscal + " ?")) return;
     const TPastasEmpresa pastas = Sessao().Pastas();
+    const TPedidoCancelamento pedido{registro, CaminhoComBarra(pastas.CTe), pastas.Cancelamento};
+    if (ConcluirSemEnviar(*this, pedido)) return;
+    if (!Prompter().Confirmar("Tem Certeza Que VAI CANCELAR ESTE CTE " + registro.NotaFiscal + " ?")) return;
     eventos_cte::UsarPastaEventos(*this, pastas.Cancelamento);
     if (!eventos_cte::CarregarCTeEscolhido(*this, "Selecione a CTe", pastas.CTe, Filtro, "xml")) return;
     eventos_cte::ConferirComRegistro(*this);
@@ -166,7 +238,6 @@ void Tfrmnota::btnCancNFClick() {
     evento.tpEvento = teCancelamento;
     evento.detEvento.xJust = *justificativa;
 
-    const TPedidoCancelamento pedido{registro, CaminhoComBarra(pastas.CTe)};
     eventos_cte::EnviarEventos(*this, idLote, BotaoCancelamento,
                                [this, pedido](std::exception_ptr Erro) { ConcluirCancelamento(*this, pedido, Erro); });
 }

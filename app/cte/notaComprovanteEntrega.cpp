@@ -14,6 +14,7 @@
 #include "app/dados/module.h"
 #include "fiscal/cte/ROZuCTe.h"
 #include "fiscal/cte/ROZuCTeWebServices_evento.h"
+#include "fiscal/dfe/EventoGuardado.h"
 #include "fiscal/xml/ROZuDFeUtil.h"
 #include "platform/db/DataSet.h"
 #include "platform/rtl/Arquivos.h"
@@ -21,10 +22,16 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Excecoes.h"
 #include "platform/rtl/Pastas.h"
+#include "platform/rtl/TextUtil.h"
 
 namespace {
 
 constexpr const char* TituloComprovante = "Comprovante de Entrega:";
+constexpr const char* EventoComprovante = "110180";
+constexpr eventos_cte::TMarcaDoEvento MarcaComprovante{"PRedBC", "CONFIRMADO", "O comprovante de entrega",
+                                                       "Comprovante de Entrega"};
+constexpr eventos_cte::TMarcaDoEvento MarcaCancelamento{"PRedBC", "CANCELADA",
+                                                        "O cancelamento do comprovante de entrega", "Cancelar"};
 constexpr const char* FiltroComprovante =
     "Arquivos CTe (*-cte.xml)|*-cte.xml|Arquivos XML (*.xml)|*.xml|Todos os Arquivos (*.*)|*.*";
 
@@ -61,8 +68,36 @@ void AvisarSeNaoVinculado(Tfrmnota& J) {
         Prompter().Mensagem(MensagemEventoNaoVinculado);
 }
 
+// The protocol of the reply's first event result; empty without one.
+std::string ProtocoloDaResposta(Tfrmnota& J) {
+    const cte::TRetEventoCTe& retorno = J.ROZuCTe1().WebServices().EnvEvento().EventoRetorno();
+    return retorno.retEvento.Empty() ? std::string() : retorno.retEvento[0].RetInfEvento.nProt;
+}
+
+// A duplicate: the event was registered by an earlier send whose answer was lost.
+bool Duplicado(Tfrmnota& J) {
+    return LerRespostaEvento(J.ROZuCTe1().WebServices().EnvEvento().EventoRetorno()) == TRespostaEvento::Duplicidade;
+}
+
+// A receipt the authority registered, kept in Pasta, that the record has not seen cancelled: the record follows it
+// without a send (a receipt goes once for a CT-e), and the clerk is told. False when there is none.
+bool SeguirComprovanteGuardado(Tfrmnota& J, const eventos_cte::TRegistroEvento& Registro, const std::string& Pasta) {
+    const std::optional<TEventoGuardado> guardado = EventoGuardado(
+        Pasta, NomeEventoProcessado(EventoComprovante, Registro.Chave, 1, "-procEventoCTe.xml"), "retEventoCTe");
+    if (!guardado) return false;
+    TDataSet& nota = eventos_cte::IrParaRegistro(J, Registro);
+    const std::string marca = Trim(ColunaNoServidor(nota, MarcaComprovante.Campo).toString().toStdString());
+    if (marca == MarcaCancelamento.Valor) return false;
+    if (marca != MarcaComprovante.Valor)
+        eventos_cte::MarcarRegistrado(J, Registro, MarcaComprovante, guardado->Protocolo);
+    Prompter().Mensagem(eventos_cte::TextoRegistrado(Registro, MarcaComprovante) + " (protocolo " +
+                        guardado->Protocolo + ") e está gravado: nada foi enviado de novo.");
+    return true;
+}
+
 void ConcluirComprovante(Tfrmnota& J, const eventos_cte::TRegistroEvento& Registro, std::exception_ptr Erro) {
     eventos_cte::MostrarResposta(J, false);
+    if (Erro && Duplicado(J)) return eventos_cte::MarcarRegistrado(J, Registro, MarcaComprovante, "");
     if (Erro) {
         try {
             std::rethrow_exception(Erro);
@@ -73,7 +108,7 @@ void ConcluirComprovante(Tfrmnota& J, const eventos_cte::TRegistroEvento& Regist
         return;
     }
     for (const char* linha : {"", "", "REGISTRADO E VINCULADO CONFIRMADO"}) J.MemoResp->appendPlainText(linha);
-    eventos_cte::GravarNoRegistro(J, Registro, "PRedBC", "CONFIRMADO");
+    eventos_cte::MarcarRegistrado(J, Registro, MarcaComprovante, ProtocoloDaResposta(J));
     AvisarSeNaoVinculado(J);
     J.ROZuCTe1().ImprimirEvento();
     J.ROZuCTe1().ImprimirEventoPDF();
@@ -96,9 +131,9 @@ void CancelarComprovante(Tfrmnota& J, const std::string& Botao,
     evento.detEvento.nProtCE = protocolo;
 
     eventos_cte::EnviarEventos(J, 1, Botao, [&J, Registro](std::exception_ptr Erro) {
-        if (Erro) std::rethrow_exception(Erro);
+        if (Erro && !Duplicado(J)) std::rethrow_exception(Erro);
         eventos_cte::MostrarResposta(J, true);
-        if (Registro) eventos_cte::GravarNoRegistro(J, *Registro, "PRedBC", "CANCELADA");
+        if (Registro) eventos_cte::MarcarRegistrado(J, *Registro, MarcaCancelamento, ProtocoloDaResposta(J));
         AvisarSeNaoVinculado(J);
         const cte::TRetEventoCTe& retorno = J.ROZuCTe1().WebServices().EnvEvento().EventoRetorno();
         if (retorno.retEvento.Empty()) return;
@@ -113,6 +148,7 @@ void CancelarComprovante(Tfrmnota& J, const std::string& Botao,
 void Tfrmnota::BitBtn41Click() {
     const eventos_cte::TRegistroEvento registro = eventos_cte::RegistroAtual(*this);
     const TPastasEmpresa pastas = Sessao().Pastas();
+    if (SeguirComprovanteGuardado(*this, registro, pastas.ComprovanteEntrega)) return;
     eventos_cte::UsarPastaEventos(*this, pastas.ComprovanteEntrega);
     if (!eventos_cte::CarregarCTeEscolhido(*this, "Selecione o CTe para enviar o Comprovante de Entrega", pastas.CTe,
                                            FiltroComprovante, "xml"))

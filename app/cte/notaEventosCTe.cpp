@@ -17,6 +17,7 @@
 #include "app/base/FabricaControles.h"
 #include "app/base/PastasEmpresa.h"
 #include "app/base/Prompter.h"
+#include "app/base/RespostaSefazNaoGravada.h"
 #include "app/base/TarefaFiscal.h"
 #include "app/cte/nota.h"
 #include "app/dados/module.h"
@@ -89,6 +90,19 @@ void GravarNoRegistro(Tfrmnota& J, const TRegistroEvento& Registro, const char* 
     nota.Edit();
     nota.FieldByName(Campo).SetAsString(Valor);
     nota.Post();
+}
+
+std::string TextoRegistrado(const TRegistroEvento& Registro, const TMarcaDoEvento& Marca) {
+    return std::string(Marca.Registrado) + " do CT-e " + Registro.NotaFiscal + " foi registrado na SEFAZ";
+}
+
+void MarcarRegistrado(Tfrmnota& J, const TRegistroEvento& Registro, const TMarcaDoEvento& Marca,
+                      const std::string& Protocolo) {
+    try {
+        GravarNoRegistro(J, Registro, Marca.Campo, Marca.Valor);
+    } catch (const std::exception&) {
+        throw EROZuException(TextoRespostaNaoGravada(TextoRegistrado(Registro, Marca), Protocolo, Marca.Botao));
+    }
 }
 
 void MostrarFalha(const std::string& Botao, std::exception_ptr Erro) {

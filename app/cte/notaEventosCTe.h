@@ -38,6 +38,22 @@ TDataSet& IrParaRegistro(Tfrmnota& J, const TRegistroEvento& Registro);
 // Sets one column of that record and posts it at once.
 void GravarNoRegistro(Tfrmnota& J, const TRegistroEvento& Registro, const char* Campo, const std::string& Valor);
 
+// An event the record follows by one column once the authority registered it: the delivery receipt marks PRedBC
+// "CONFIRMADO", its cancellation "CANCELADA".
+struct TMarcaDoEvento {
+    const char* Campo;
+    const char* Valor;
+    const char* Registrado;  // what the authority registered, before the CT-e number: "O comprovante de entrega"
+    const char* Botao;
+};
+// What the authority registered for the record, as the clerk is told it: "O comprovante de entrega do CT-e 8 foi
+// registrado na SEFAZ".
+std::string TextoRegistrado(const TRegistroEvento& Registro, const TMarcaDoEvento& Marca);
+// The mark written (GravarNoRegistro) for a registration answered with Protocolo (empty for a duplicate: registered
+// by an earlier send). A failure of the database raises the text telling the clerk what the authority registered
+// and that the button finishes it (TextoRespostaNaoGravada).
+void MarcarRegistrado(Tfrmnota& J, const TRegistroEvento& Registro, const TMarcaDoEvento& Marca,
+                      const std::string& Protocolo);
 // Sends the queued events under Lote on the window's fiscal runner, the previous reply emptied first. Concluir
 // runs on the GUI thread with the send's failure (or null); a failure of its own goes to the error box under
 // Botao, as the buttons show theirs.

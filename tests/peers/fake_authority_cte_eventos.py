@@ -11,7 +11,9 @@ remembered protocol and gives one to any key; "idEvento" replaces the Id of ever
 Event reception (cteRecepcaoEvento, eventoCTe): 135 with a 15-digit nProt, echoing the event's cOrgao, tpAmb,
 chCTe, tpEvento and nSeqEvento; a registered event is remembered under its key. Fields: "cStat" (134 and 136 are
 registered too; any other status is a rejection, without nProt and not remembered), "xMotivo", "chCTe" (the key
-the registration names). A registered event is also published for the distribution.
+the registration names), "duplicidade" (true: an event already registered for the key with the same tpEvento and
+nSeqEvento is answered 631 "Rejeição: Duplicidade de Evento", as the authority answers a repeated event, and not
+registered again). A registered event is also published for the distribution.
 """
 import re
 from xml.sax.saxutils import escape, quoteattr
@@ -21,6 +23,7 @@ from fake_authority_cte import (DATA_HORA, NS_CTE, VER_APLIC, campo, memoria, pr
 
 MOTIVOS = {100: "Autorizado o uso do CT-e", 101: "Cancelamento de CT-e homologado",
            134: "Evento registrado e vinculado ao CT-e com alerta para situação do documento",
+           631: "Rejeição: Duplicidade de Evento",
            135: "Evento registrado e vinculado a CT-e", 136: "Evento registrado, mas não vinculado a CT-e",
            217: "Rejeição: CT-e não consta na base de dados da SEFAZ"}
 REGISTRADOS = (134, 135, 136)
@@ -71,7 +74,11 @@ def cte_evento(state, record, fields):
     evento = achado.group(0)
     chave = campo(evento, "chCTe", "")
     tpevento = campo(evento, "tpEvento", "")
-    cstat = int(fields.get("cStat", 135))
+    sequencia = campo(evento, "nSeqEvento", "1")
+    repetido = fields.get("duplicidade") and any(
+        (anterior["tpEvento"], campo(anterior["evento"], "nSeqEvento", "1")) == (tpevento, sequencia)
+        for anterior in eventos_registrados(state).get(chave, []))
+    cstat = 631 if repetido else int(fields.get("cStat", 135))
     registrado = cstat in REGISTRADOS
     nprot = proximo_numero(state, "135") if registrado else ""
     registro = ('<infEvento%s><tpAmb>%s</tpAmb><verAplic>%s</verAplic><cOrgao>%s</cOrgao><cStat>%d</cStat>'
@@ -79,8 +86,8 @@ def cte_evento(state, record, fields):
                 '<dhRegEvento>%s</dhRegEvento>%s</infEvento>') % (
                     ' Id="ID%s"' % nprot if nprot else "", campo(evento, "tpAmb", "2"), VER_APLIC,
                     campo(evento, "cOrgao", "35"), cstat,
-                    escape(fields.get("xMotivo", MOTIVOS.get(cstat, "Rejeição"))),
-                    escape(fields.get("chCTe", chave)), tpevento, campo(evento, "nSeqEvento", "1"), DATA_HORA,
+                    escape(MOTIVOS[cstat] if repetido else fields.get("xMotivo", MOTIVOS.get(cstat, "Rejeição"))),
+                    escape(fields.get("chCTe", chave)), tpevento, sequencia, DATA_HORA,
                     "<nProt>%s</nProt>" % nprot if nprot else "")
     if registrado:
         eventos_registrados(state).setdefault(chave, []).append(

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <exception>
+#include <optional>
 #include <string>
 
 #include <QVariant>
@@ -28,7 +29,10 @@ class TExecutorFiscal;
 // escapes into the event loop.
 //
 // The counter OP2 follows the letters the authority registered: it is posted at once, raised, after an accepted
-// or duplicate reply, and any other outcome puts back the value it had before the send.
+// or duplicate reply, and any other outcome puts back the value it had before the send. A letter registered whose
+// count the database did not store (kept in the letter folder past the stored counter, or told to the clerk in this
+// window) is counted at the next send from what was kept, and the clerk, told its number and protocol, chooses
+// whether another letter goes.
 class Tfrmcorrecao : public QWidget {
 public:
     explicit Tfrmcorrecao(const TSessaoFiscal& Sessao);
@@ -85,6 +89,9 @@ private:
     void ConcluirEnvio(std::exception_ptr Erro);
     void AceitarCarta();
     void RetirarSequencia();
+    // A letter registered and not yet followed by the clerk: counted on the server when it is not, then the clerk
+    // asked whether another goes. False when the clerk declines; true, with nothing asked, when there is none.
+    bool SeguirCartaRegistrada(const std::string& Chave, const std::string& PastaCartas);
     // Prints the queued letter and writes its PDF into the company's letter folder; with CopiaNumero a copy of
     // that PDF named after the record's CT-e number goes beside it.
     void ImprimirCarta(bool CopiaNumero);
@@ -95,6 +102,12 @@ private:
     TExecutorFiscal& executor_;
     // OP2 as it was before the running send raised it.
     QVariant op2Anterior_;
+    // A letter the authority registered in this window whose count the database did not confirm.
+    struct TCartaRegistrada {
+        int Sequencia = 0;
+        std::string Protocolo;
+    };
+    std::optional<TCartaRegistrada> cartaNaoGravada_;
 };
 
 // The preset buttons: caption, group, field, and the title and prompt of the value's input box.

@@ -7,13 +7,17 @@
 
 #include "app/base/ComponentesFiscais.h"
 #include "app/base/ConferenciaChave.h"
+#include "app/base/FinanceiroCTe.h"
 #include "app/base/PastasEmpresa.h"
 #include "app/base/Prompter.h"
+#include "app/base/RespostaSefazNaoGravada.h"
 #include "app/base/TarefaFiscal.h"
 #include "app/cte/correcao/correcao.h"
 #include "app/cte/registro/EventosCTe.h"
 #include "app/dados/module.h"
 #include "fiscal/cte/ROZuCTeWebServices_evento.h"
+#include "fiscal/dfe/EventoGuardado.h"
+#include "platform/db/ConexaoBanco.h"
 #include "platform/db/DataSet.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Excecoes.h"
@@ -21,6 +25,8 @@
 
 namespace {
 
+constexpr const char* BotaoEnviar = "Enviar Carta de Correcao";
+constexpr const char* EventoCarta = "110110";
 constexpr const char* TituloEscolhaCTe = "Selecione o CTe a ser Corrigido por CC-e";
 constexpr const char* FiltroCTeCorrecao =
     "Arquivos CTe (*-cte.xml)|*-cte.xml|Arquivos XML (*.xml)|*.xml|Todos os Arquivos (*.*)|*.*";
@@ -37,9 +43,52 @@ constexpr TPerguntaCarta PerguntasCarta[] = {
     {"Caso tenha mais info por Grupo:", "ex: 2 moto, 2veic padrao é 1"},
 };
 
+std::string CartaRegistrada(int Sequencia, const std::string& NotaFiscal) {
+    return "A carta de correção " + std::to_string(Sequencia) + " do CT-e " + NotaFiscal + " foi registrada na SEFAZ";
+}
+
+// The next letter's sequence by the counter the server holds for the record.
+int SequenciaGravada(TDataSet& Nota) { return SequenciaCarta(ColunaNoServidor(Nota, "OP2").toString().toStdString()); }
+
 }  // namespace
 
-void Tfrmcorrecao::BitBtn6Click() { Executar("Enviar Carta de Correcao", &Tfrmcorrecao::EnviarCarta); }
+void Tfrmcorrecao::BitBtn6Click() { Executar(BotaoEnviar, &Tfrmcorrecao::EnviarCarta); }
+
+bool Tfrmcorrecao::SeguirCartaRegistrada(const std::string& Chave, const std::string& PastaCartas) {
+    TDataSet& nota = Nota();
+    const int gravada = SequenciaGravada(nota);
+    std::optional<TCartaRegistrada> carta = cartaNaoGravada_;
+    for (int s = gravada;; ++s) {
+        const auto guardada = EventoGuardado(
+            PastaCartas, NomeEventoProcessado(EventoCarta, Chave, s, "-procEventoCTe.xml"), "retEventoCTe");
+        if (!guardada) break;
+        carta = TCartaRegistrada{s, guardada->Protocolo};
+    }
+    if (!carta) return true;
+    const std::string numero = nota.FieldByName("NotaFiscal").AsString();
+    if (carta->Sequencia >= gravada) {
+        const std::string contador = std::to_string(carta->Sequencia + 1);
+        try {
+            EmTransacao(nota.Conexao(), [&] {
+                const int travada =
+                    SequenciaCarta(TravarNota(nota, "OP2", "nada foi gravado.").toString().toStdString());
+                if (travada <= carta->Sequencia)
+                    nota.Conexao().Executar("UPDATE `notassai` SET `OP2` = ? WHERE `INDEX` = ?",
+                                            {QString::fromStdString(contador), nota.FieldByName("INDEX").Value()});
+            });
+        } catch (const std::exception&) {
+            throw EROZuException(
+                TextoRespostaNaoGravada(CartaRegistrada(carta->Sequencia, numero), carta->Protocolo, BotaoEnviar));
+        }
+        if (nota.Editando())
+            nota.FieldByName("OP2").SetAsString(contador);
+        else
+            nota.Refresh();
+    }
+    cartaNaoGravada_.reset();
+    return Prompter().Confirmar(CartaRegistrada(carta->Sequencia, numero) + " (protocolo " + carta->Protocolo +
+                                ") e está gravada. Enviar outra carta de correção para este CT-e?");
+}
 
 void Tfrmcorrecao::EnviarCarta() {
     const std::string texto = DBMemo1->toPlainText().toStdString();
@@ -56,6 +105,7 @@ void Tfrmcorrecao::EnviarCarta() {
     MemoResp->clear();
     TDataSet& nota = Nota();
     const std::string chave = nota.FieldByName("Chave_acesso").AsString();
+    if (!SeguirCartaRegistrada(chave, pastas.CCeCTe)) return;
 
     const std::optional<std::string> arquivo =
         Prompter().AbrirArquivo(TituloEscolhaCTe, pastas.CTe + "/", FiltroCTeCorrecao, "xml");
@@ -78,8 +128,8 @@ void Tfrmcorrecao::EnviarCarta() {
     nota.Edit();
     TField op2 = nota.FieldByName("OP2");
     op2Anterior_ = op2.Value();
-    if (op2.AsString().empty()) op2.SetAsString("1");
-    const int sequencia = SequenciaCarta(op2.AsString());
+    // Never below the count the server holds: a letter counted there went, whatever this window shows.
+    const int sequencia = std::max(SequenciaCarta(op2.AsString()), SequenciaGravada(nota));
     PrepararCarta(componente.EventoCTe(), idCTe, chave, sequencia, {VGRUPO, VCAmpo, vconteudo, item}, Now());
     if (sequencia > MaximoCartasCorrecao) Prompter().Mensagem("NUMERO DE CARTAS DE CORREÇÃO EXCEDIDO P/ ESTA CTE.");
     op2.SetAsString(std::to_string(sequencia + 1));
@@ -118,9 +168,9 @@ void Tfrmcorrecao::ConcluirEnvio(std::exception_ptr Erro) {
         else
             RetirarSequencia();
     } catch (...) {
-        MostrarFalha("Enviar Carta de Correcao", std::current_exception());
+        MostrarFalha(BotaoEnviar, std::current_exception());
     }
-    if (Erro && !respondida) MostrarFalha("Enviar Carta de Correcao", Erro);
+    if (Erro && !respondida) MostrarFalha(BotaoEnviar, Erro);
 }
 
 // The counter is stored before anything else: the letter is registered whatever happens to its printing.
@@ -136,10 +186,17 @@ void Tfrmcorrecao::AceitarCarta() {
     const cte::TCTeEnvEvento& envio = sessao_.CTe.WebServices().EnvEvento();
     const cte::TRetInfEventoCollection& resultados = envio.EventoRetorno().retEvento;
     const bool comResultado = resultados.Count() > 0;
+    const std::string protocolo = comResultado ? resultados.Items(0).RetInfEvento.nProt : "";
     Prompter().Mensagem(std::to_string(comResultado ? resultados.Items(0).RetInfEvento.cStat : envio.cStat()));
-    Prompter().Mensagem(comResultado ? resultados.Items(0).RetInfEvento.nProt : "");
+    Prompter().Mensagem(protocolo);
     ImprimirCarta(true);
-    if (falhaGravacao) std::rethrow_exception(falhaGravacao);
+    if (falhaGravacao) {
+        if (protocolo.empty()) std::rethrow_exception(falhaGravacao);  // a duplicate: the next send is told so
+        const int sequencia = sessao_.CTe.EventoCTe().Evento[0].InfEvento.nSeqEvento;
+        cartaNaoGravada_ = TCartaRegistrada{sequencia, protocolo};
+        throw EROZuException(TextoRespostaNaoGravada(
+            CartaRegistrada(sequencia, Nota().FieldByName("NotaFiscal").AsString()), protocolo, BotaoEnviar));
+    }
     close();
 }
 

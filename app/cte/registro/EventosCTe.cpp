@@ -1,6 +1,8 @@
 #include "app/cte/registro/EventosCTe.h"
 
 #include "fiscal/cte/pcteRetEnvEventoCTe.h"
+#include "platform/db/ConexaoBanco.h"
+#include "platform/db/DataSet.h"
 #include "platform/rtl/TextUtil.h"
 
 TRespostaEvento LerRespostaEvento(const cte::TRetEventoCTe& Retorno) {
@@ -14,3 +16,9 @@ TRespostaEvento LerRespostaEvento(const cte::TRetEventoCTe& Retorno) {
 }
 
 std::string CNPJDaChave(const std::string& Chave) { return Chave.size() > 6 ? Chave.substr(6, 14) : std::string(); }
+
+QVariant ColunaNoServidor(TDataSet& Nota, const std::string& Coluna) {
+    const auto linhas = Nota.Conexao().Consultar("SELECT `" + Coluna + "` FROM `notassai` WHERE `INDEX` = ?",
+                                                 {Nota.FieldByName("INDEX").Value()});
+    return linhas.empty() ? QVariant() : linhas[0][0];
+}

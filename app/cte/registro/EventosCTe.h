@@ -2,6 +2,10 @@
 
 #include <string>
 
+#include <QVariant>
+
+class TDataSet;
+
 namespace cte {
 class TRetEventoCTe;
 }  // namespace cte
@@ -22,3 +26,7 @@ inline constexpr const char* MensagemEventoNaoVinculado =
 
 // The issuer's CNPJ written in a key: its characters 7 to 20 (fewer, or none, for a shorter key).
 std::string CNPJDaChave(const std::string& Chave);
+
+// The column Coluna of the CT-e record current in Nota as the server now holds it (notassai, by its key INDEX), read
+// without a lock: for the marks the events set, which nothing takes back. Null when the record is no longer stored.
+QVariant ColunaNoServidor(TDataSet& Nota, const std::string& Coluna);

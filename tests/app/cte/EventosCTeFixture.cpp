@@ -58,6 +58,14 @@ std::string EventosCTeTeste::OutroCTe(int nCT, std::string& Chave) {
     return GravarCTe("outro-" + std::to_string(nCT) + "-cte.xml", nCT, {}, true, &Chave);
 }
 
+std::vector<EventosCTeTeste::TFalhaAposResposta> EventosCTeTeste::FalhasAposResposta(int Recusa) {
+    std::vector<TFalhaAposResposta> falhas;
+    for (const TCommitPerdido& c : CommitsPerdidos(Recusa)) falhas.push_back({c.Descricao, c.Falha});
+    for (const TCommitPerdido& c : CommitsPerdidos(Recusa))
+        if (!c.Gravou) falhas.push_back({std::string(c.Descricao) + ", the kept answer lost", c.Falha, true});
+    return falhas;
+}
+
 void EventosCTeTeste::Clicar(QPushButton* Botao) {
     Botao->click();
     J().ExecutorFiscal().AguardarTermino();

@@ -5,6 +5,7 @@
 
 #include "FakeAuthority.h"
 #include "ImportacaoCTeFixture.h"
+#include "db/RetransmissorBanco.h"
 #include "print/FerramentasPdf.h"
 
 class QPushButton;
@@ -28,6 +29,16 @@ protected:
     std::string NovoCTeEmitido(int nCT, const TColunas& Colunas = {});
     // A CT-e file of another number with the same issuer, not recorded; its key goes to Chave.
     std::string OutroCTe(int nCT, std::string& Chave);
+
+    // The database link failing once the authority answered, new logins refused Recusa seconds: the COMMIT run with
+    // its reply lost, the COMMIT never delivered, and that one again with the answer kept on disk lost as well before
+    // the next click (RespostaPerdida).
+    struct TFalhaAposResposta {
+        std::string Descricao;
+        TFalhaEnlace Falha;
+        bool RespostaPerdida = false;
+    };
+    static std::vector<TFalhaAposResposta> FalhasAposResposta(int Recusa);
 
     // Clicks the button and waits for its send, when it starts one, to end.
     void Clicar(QPushButton* Botao);

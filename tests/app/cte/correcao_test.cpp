@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,9 @@
 #include "app/JanelasTeste.h"
 #include "app/cte/correcao/correcao.h"
 #include "app/cte/registro/EventosCTe.h"
+#include "db/RetransmissorBanco.h"
 #include "fiscal/cte/pcteEventoCTe.h"
+#include "fiscal/dfe/EventoGuardado.h"
 #include "platform/rtl/Arquivos.h"
 #include "platform/rtl/TextUtil.h"
 
@@ -260,6 +263,7 @@ TEST_F(JanelaCorrecao, ItemESequencia) {
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::string("OP2 ") + c.Op2.toString().toStdString() + ", item " + c.Item);
         DefinirOp2(c.Op2);
+        fs::remove_all(PastaEmpresa("CTE/CCE"));  // a letter kept past the counter is counted before another goes
         QPointer<Tfrmcorrecao> janela = Abrir();
         ASSERT_TRUE(janela);
         prompter_.EsperarArquivo(TituloEscolha, ArquivoCTe());
@@ -345,6 +349,73 @@ TEST_F(JanelaCorrecao, XmlDeOutroCTeERecusado) {
     EXPECT_TRUE(EventosRecebidos().empty());
     EXPECT_TRUE(Nota().FieldByName("OP2").IsNull());
     EXPECT_TRUE(janela->isVisible());
+}
+
+// The authority registers letter 1, then the COMMIT of the record's counter runs with its reply lost or never
+// arrives, new logins refused a few seconds: the clerk is told that letter 1 was registered, with its protocol, and
+// the window stays open. At the next click the letter is counted from what was kept and the clerk, told so, declines
+// another: nothing goes. The click after that is another letter: it goes as letter 2. The authority received one
+// letter per intention, and the kept letters keep their protocols.
+TEST_F(JanelaCorrecao, CartaRegistradaSeguidaAposFalhaDoEnlace) {
+    constexpr int Recusa = 3;  // seconds the server refuses new sessions after the loss
+    TConexaoBanco& conexao = modulo_.zconection_talvi;
+    const TParametrosConexao direta = conexao.Parametros();
+    const auto protocoloGuardado = [&](int Sequencia) {
+        const auto guardado =
+            EventoGuardado(PastaEmpresa("CTE/CCE"), fs::path(XmlCarta(Sequencia)).filename().string(), "retEventoCTe");
+        return guardado ? guardado->Protocolo : "";
+    };
+    int ordem = 0;
+    for (const TCommitPerdido& c : CommitsPerdidos(Recusa)) {
+        SCOPED_TRACE(c.Descricao);
+        DefinirOp2(QVariant());
+        fs::remove_all(PastaEmpresa("CTE/CCE"));
+        const size_t antes = EventosRecebidos().size();
+        QPointer<Tfrmcorrecao> janela = Abrir();
+        ASSERT_TRUE(janela);
+        const TRetransmissor retransmissor(c.Falha);
+        Religar(conexao, retransmissor.Atraves(direta));
+        prompter_.EsperarArquivo(TituloEscolha, ArquivoCTe());
+        EsperarCorrecao("", "moto", "", "xNome", TextoCorrecao, "JOSÉ", "");
+        EsperarRegistro(++ordem);
+        const std::string primeiro = "13500000000000" + std::to_string(ordem);
+        prompter_.EsperarErro(
+            "Enviar Carta de Correcao: A carta de correção 1 do CT-e 8 foi registrada na SEFAZ "
+            "(protocolo " +
+            primeiro +
+            "), mas não foi possível gravá-lo no banco de dados: clique em Enviar Carta de "
+            "Correcao de novo para concluir.");
+        janela->BitBtn6->click();
+        Aguardar(janela);
+        ASSERT_TRUE(janela);
+        EXPECT_TRUE(janela->isVisible());
+
+        QTest::qWait(Recusa * 1000 + 500);
+        const std::string pergunta = "A carta de correção 1 do CT-e 8 foi registrada na SEFAZ (protocolo " + primeiro +
+                                     ") e está gravada. Enviar outra carta de correção para este CT-e?";
+        prompter_.EsperarConfirmacao(pergunta, false);
+        janela->BitBtn6->click();
+        Aguardar(janela);
+        EXPECT_EQ(EventosRecebidos().size(), antes + 1);
+        EXPECT_EQ(Op2Gravado(), "2");
+        EXPECT_EQ(protocoloGuardado(1), primeiro);
+
+        // Told once, the clerk's next click is another letter.
+        prompter_.EsperarArquivo(TituloEscolha, ArquivoCTe());
+        EsperarCorrecao("moto", "moto", "xNome", "xNome", "JOSÉ", "JOSÉ", "");
+        EsperarRegistro(++ordem);
+        janela->BitBtn6->click();
+        Aguardar(janela);
+        Recolher();
+        const std::vector<std::string> eventos = EventosRecebidos();
+        ASSERT_EQ(eventos.size(), antes + 2);
+        EXPECT_EQ(Elemento(eventos[antes], "nSeqEvento"), "1");
+        EXPECT_EQ(Elemento(eventos[antes + 1], "nSeqEvento"), "2");
+        EXPECT_EQ(Op2Gravado(), "3");
+        EXPECT_EQ(protocoloGuardado(1), primeiro);
+        EXPECT_EQ(protocoloGuardado(2), "13500000000000" + std::to_string(ordem));
+        Religar(conexao, direta);
+    }
 }
 
 TEST_F(JanelaCorrecao, FalhaDeEnvioMostraOErroEDevolveASequencia) {

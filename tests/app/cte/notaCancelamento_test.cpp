@@ -3,6 +3,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include "Schemas.h"
 #include "app/JanelasTeste.h"
 #include "app/cte/registro/EventosCTe.h"
+#include "fiscal/dfe/EventoGuardado.h"
 #include "fiscal/print/ROZuCTeDACTeRLClass.h"
 #include "platform/rtl/Arquivos.h"
 #include "platform/rtl/TextUtil.h"
@@ -40,6 +42,32 @@ protected:
             nlohmann::json::array({{{"match", {{"action", "cteRecepcaoEvento"}}}, {"fields", Campos}}}));
     }
     std::string Financeiro() { return Conteudo("lancbanco") + Conteudo("lancpag"); }
+    std::string PastaEventos() { return PastaCTe() + "CANCELAMENTO"; }
+    // The protocol of the cancellation kept for the key; empty when none is kept.
+    std::string ProtocoloGuardado(const std::string& Chave) {
+        const auto guardado = EventoGuardado(PastaEventos(), "110111" + Chave + "01-procEventoCTe.xml", "retEventoCTe");
+        return guardado ? guardado->Protocolo : "";
+    }
+    // The record nCT, authorized, with movement Movimento holding an open receivable and a received instalment.
+    std::string CTeComReceber(int nCT, double Movimento, const TColunas& Colunas = {}) {
+        Inserir("lancbanco", {{"Movimento", Movimento}, {"NotaFiscal", double(nCT)}, {"EspecieNota", "NF"}});
+        for (const char* quitado : {"A RECEBER", "RECEBIDA"})
+            Inserir("lancpag", {{"Numnota", Movimento}, {"QUITADO", quitado}});
+        TColunas colunas = {{"movimento", Movimento}};
+        colunas.insert(colunas.end(), Colunas.begin(), Colunas.end());
+        return NovoCTeEmitido(nCT, colunas);
+    }
+    // The record cancelled with its finance: the movement and its open receivable gone, the received one kept.
+    void ConferirCancelado(const std::string& Numero, double Movimento) {
+        EXPECT_EQ(ColunaNota(Numero, "Cancelada").toInt(), 1);
+        EXPECT_EQ(ColunaNota(Numero, "Recebedor").toString().toStdString(), "CANCELADA");
+        EXPECT_TRUE(Consultar("SELECT 1 FROM `lancbanco` WHERE `Movimento` = ?", {Movimento}).empty());
+        const auto parcelas = Consultar("SELECT `QUITADO` FROM `lancpag` WHERE `Numnota` = ?", {Movimento});
+        ASSERT_EQ(parcelas.size(), 1u);
+        EXPECT_EQ(parcelas[0][0].toString().toStdString(), "RECEBIDA");
+        EXPECT_TRUE(fs::exists(PastaCTe() + Numero + ".-cte CANCEALDA.XML"));
+        EXPECT_TRUE(fs::exists(PastaCTe() + Numero + "CANCELADA .PDF"));
+    }
     // The PDF text without blanks, so that a key printed in groups reads as one.
     static std::string TextoCorrido(const std::string& Pdf) { return StringReplace(TextoPdf(Pdf), " ", ""); }
 };
@@ -183,6 +211,7 @@ TEST_F(CancelamentoCTe, RespostasDoEvento) {
         for (const std::string& nome : {std::string("8.-cte CANCEALDA.XML"), std::string("8CANCELADA .PDF"),
                                         "110111" + chave + "01-procEventoCTe.pdf"})
             fs::remove(PastaCTe() + nome);
+        fs::remove_all(PastaEventos());  // a kept registration would finish the next case without a send
     }
 }
 
@@ -202,6 +231,81 @@ TEST_F(CancelamentoCTe, FalhaDeImpressaoNaoImpedeORegistro) {
     EXPECT_TRUE(fs::exists(PastaCTe() + "8.-cte CANCEALDA.XML"));
     EXPECT_FALSE(fs::exists(PastaCTe() + "8CANCELADA .PDF"));
     EXPECT_EQ(LinhasLog().back(), "CTE Cancelado 8 User u " + DataDeHoje() + " 14:05:09");
+}
+
+// The authority registers the cancellation of a CT-e with an open receivable, and the database's link fails before
+// the record of it is stored: the COMMIT of the record's mark runs with its reply lost or never arrives, or the reply
+// of the finance removal is lost, new logins refused a few seconds each time. The clerk is told that the authority
+// cancelled it, with its protocol. The next click, once the server answers, finishes the record from the event kept
+// on disk without a send: the record cancelled, its files renamed, its receivable gone, one log line. One event was
+// sent per CT-e and its kept file holds the first protocol. When the kept answer is lost too, the next click sends
+// again and the authority's "Duplicidade de Evento" ends the record cancelled all the same.
+TEST_F(CancelamentoCTe, RegistroSeguidoAposFalhaDoEnlace) {
+    constexpr int Recusa = 3;  // seconds the server refuses new sessions after the loss
+    std::vector<TFalhaAposResposta> casos = FalhasAposResposta(Recusa);
+    TFalhaEnlace remocao;
+    remocao.Marca = "DELETE FROM lancbanco";
+    remocao.RecusaSegundos = Recusa;
+    casos.push_back({"the finance removal's reply lost", remocao});
+    ResponderEventos({{"duplicidade", true}});
+    TConexaoBanco& conexao = modulo_.zconection_talvi;
+    const TParametrosConexao direta = conexao.Parametros();
+    int nCT = 8;
+    for (const TFalhaAposResposta& c : casos) {
+        SCOPED_TRACE(c.Descricao);
+        const std::string numero = std::to_string(nCT);
+        const double movimento = 20 + nCT;
+        const std::string chave = CTeComReceber(nCT++, movimento);
+        const size_t eventosAntes = Eventos().size();
+        const std::string protocolo = "13500000000000" + std::to_string(nCT - 8);  // one registered per CT-e
+        const TRetransmissor retransmissor(c.Falha);
+        Religar(conexao, retransmissor.Atraves(direta));
+        Pedir(numero, PastaCTe() + chave + "-cte.xml");
+        prompter_.EsperarMensagem(protocolo);
+        prompter_.EsperarErro("CANCELAR CTE: O cancelamento do CT-e " + numero +
+                              " foi registrado na SEFAZ (protocolo " + protocolo +
+                              "), mas não foi possível gravá-lo no banco de dados: clique em CANCELAR CTE de novo "
+                              "para concluir.");
+        Clicar(J().btnCancNF);
+        EXPECT_EQ(ProtocoloGuardado(chave), protocolo);
+
+        QTest::qWait(Recusa * 1000 + 500);
+        if (c.RespostaPerdida) {
+            fs::remove_all(PastaEventos());
+            Pedir(numero, PastaCTe() + chave + "-cte.xml");
+            prompter_.EsperarMensagem("");
+            prompter_.EsperarMensagem("NFE JA ESTA CANCELADA NA BASE DE DADOS DO SEFAZ.");
+        } else {
+            prompter_.EsperarMensagem("CTE " + numero +
+                                      " CANCELADA COM SUCESSO. O cancelamento já estava registrado na SEFAZ "
+                                      "(protocolo " +
+                                      protocolo + "): nada foi enviado de novo.");
+        }
+        Clicar(J().btnCancNF);
+
+        const auto eventos = Eventos();
+        ASSERT_EQ(eventos.size(), eventosAntes + (c.RespostaPerdida ? 2 : 1));
+        for (size_t i = eventosAntes; i < eventos.size(); ++i) EXPECT_EQ(Campo(eventos[i].Corpo, "chCTe"), chave);
+        ConferirCancelado(numero, movimento);
+        if (!c.RespostaPerdida) {
+            EXPECT_EQ(ProtocoloGuardado(chave), protocolo);
+            EXPECT_EQ(LinhasLog().back(), "CTE Cancelado " + numero + " User u " + DataDeHoje() + " 14:05:09");
+        }
+        EXPECT_EQ(Nota().FieldByName("Cancelada").AsInteger(), 1);
+        Religar(conexao, direta);
+    }
+}
+
+// A CT-e the server holds cancelled whose receivable outlived the cancellation (its removal failed after the mark,
+// as earlier versions stored them apart): "CANCELAR CTE" sends nothing and removes it.
+TEST_F(CancelamentoCTe, CanceladoComFinanceiroRestanteConcluido) {
+    const std::string chave = CTeComReceber(8, 5, {{"Cancelada", 1}, {"Recebedor", "CANCELADA"}});
+    GravarArquivoTexto(PastaCTe() + "110111" + chave + "01-procEventoCTe.pdf", "%PDF-1.4");
+    prompter_.EsperarMensagem(
+        "O CT-e 8 já está cancelado: nada foi enviado à SEFAZ, e o que faltava gravar do cancelamento foi concluído.");
+    Clicar(J().btnCancNF);
+    EXPECT_TRUE(Eventos().empty());
+    ConferirCancelado("8", 5);
 }
 
 // Declining at any dialog sends nothing.

@@ -2,6 +2,7 @@
 
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -115,6 +116,7 @@ TEST_F(ComprovanteEntrega, RegistrosConfirmamEOSemVinculoEAvisado) {
         SCOPED_TRACE(cStat);
         Executar("DELETE FROM `notassai`");
         Executar("DELETE FROM `itensnota`");
+        fs::remove_all(PastaCTe() + "COMPROVANTEENTREGA");  // a kept receipt is followed without a send
         const std::string chave = NovoCTeEmitido(8);
         autoridade_.DefinirRegras(
             nlohmann::json::array({{{"match", {{"action", "cteRecepcaoEvento"}}}, {"fields", {{"cStat", cStat}}}}}));
@@ -139,6 +141,48 @@ TEST_F(ComprovanteEntrega, RecusadoNaoConfirma) {
     EXPECT_TRUE(
         J().MemoResp->toPlainText().endsWith("\n\n\nException: Rejeição: Comprovante de entrega já registrado"));
     EXPECT_EQ(Impressoes("visualizar"), 0);
+}
+
+// The authority registers the receipt, then the COMMIT of the record's mark runs with its reply lost or never
+// arrives, new logins refused a few seconds: the clerk is told the receipt was registered, with its protocol. The next
+// click, once the server answers, confirms the record from the receipt kept on disk without a send. When the kept
+// answer is lost too, the next click sends again, and the authority's "Duplicidade de Evento" confirms it all the same.
+TEST_F(ComprovanteEntrega, RegistroSeguidoAposFalhaDoEnlace) {
+    constexpr int Recusa = 3;  // seconds the server refuses new sessions after the loss
+    autoridade_.DefinirRegras(
+        nlohmann::json::array({{{"match", {{"action", "cteRecepcaoEvento"}}}, {"fields", {{"duplicidade", true}}}}}));
+    TConexaoBanco& conexao = modulo_.zconection_talvi;
+    const TParametrosConexao direta = conexao.Parametros();
+    int nCT = 8;
+    for (const TFalhaAposResposta& c : FalhasAposResposta(Recusa)) {
+        SCOPED_TRACE(c.Descricao);
+        const std::string numero = std::to_string(nCT);
+        const std::string chave = NovoCTeEmitido(nCT++);
+        const std::string arquivo = PastaCTe() + chave + "-cte.xml";
+        const size_t eventosAntes = Eventos().size();
+        const std::string protocolo = "13500000000000" + std::to_string(nCT - 8);  // one registered per CT-e
+        const std::string registrado =
+            "O comprovante de entrega do CT-e " + numero + " foi registrado na SEFAZ (protocolo " + protocolo + ")";
+        const TRetransmissor retransmissor(c.Falha);
+        Religar(conexao, retransmissor.Atraves(direta));
+        PedirComprovante(arquivo, Imagem("entrega.jpg", "foto"));
+        prompter_.EsperarErro("Comprovante de Entrega: " + registrado +
+                              ", mas não foi possível gravá-lo no banco de dados: clique em Comprovante de Entrega de "
+                              "novo para concluir.");
+        Clicar(J().BitBtn41);
+
+        QTest::qWait(Recusa * 1000 + 500);
+        if (c.RespostaPerdida) {
+            fs::remove_all(PastaCTe() + "COMPROVANTEENTREGA");
+            PedirComprovante(arquivo, Imagem("entrega.jpg", "foto"));
+        } else {
+            prompter_.EsperarMensagem(registrado + " e está gravado: nada foi enviado de novo.");
+        }
+        Clicar(J().BitBtn41);
+        EXPECT_EQ(Eventos().size(), eventosAntes + (c.RespostaPerdida ? 2 : 1));
+        EXPECT_EQ(Coluna(numero, "PRedBC"), "CONFIRMADO");
+        Religar(conexao, direta);
+    }
 }
 
 // "Comprovante de Entrega" and "Cancelar" refuse the file of another CT-e before anything is asked or sent.

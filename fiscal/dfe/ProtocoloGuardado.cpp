@@ -14,13 +14,12 @@ std::optional<TProtocoloGuardado> ProtocoloGuardado(const std::string& Arquivo, 
     const auto campo = [&](const std::string& Tag) {
         return TextoDecodificadoEntreMarcas(infProt, "<" + Tag + ">", "</" + Tag + ">");
     };
-    TProtocoloGuardado lido{0, campo("nProt"), campo("xMotivo")};
-    const bool daChave = campo("chCTe") == Chave || campo("chMDFe") == Chave || campo("chNFe") == Chave;
+    const std::string protocolo = campo("nProt");
+    if (protocolo.empty() || (campo("chCTe") != Chave && campo("chMDFe") != Chave && campo("chNFe") != Chave))
+        return std::nullopt;
     try {
-        lido.cStat = std::stoi(campo("cStat"));
+        return TProtocoloGuardado{std::stoi(campo("cStat")), protocolo};
     } catch (const std::exception&) {
         return std::nullopt;
     }
-    if (!daChave || lido.Protocolo.empty()) return std::nullopt;
-    return lido;
 }

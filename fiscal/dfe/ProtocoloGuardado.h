@@ -9,7 +9,6 @@
 struct TProtocoloGuardado {
     int cStat = 0;
     std::string Protocolo;  // nProt
-    std::string xMotivo;
 };
 
 // The protocol of the processed file Arquivo when it is one for the key Chave and carries a protocol number;

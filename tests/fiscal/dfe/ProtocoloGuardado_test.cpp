@@ -14,8 +14,11 @@ constexpr const char* Chave = "31260312345678000195570010000000011000000019";
 std::string Processado(const std::string& Raiz, const std::string& TagChave, const std::string& ChaveProt,
                        const std::string& Prot) {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><" + Raiz + " versao=\"3.00\"><CTe><infCte Id=\"CTe" +
-           std::string(Chave) + "\"/></CTe>" + (Prot.empty() ? "" : "<prot><infProt Id=\"ID1\"><" + TagChave + ">" +
-           ChaveProt + "</" + TagChave + ">" + Prot + "</infProt></prot>") + "</" + Raiz + ">";
+           std::string(Chave) + "\"/></CTe>" +
+           (Prot.empty() ? ""
+                         : "<prot><infProt Id=\"ID1\"><" + TagChave + ">" + ChaveProt + "</" + TagChave + ">" + Prot +
+                               "</infProt></prot>") +
+           "</" + Raiz + ">";
 }
 
 // The authorization a processed file keeps, for the key asked: the CT-e's, the MDF-e's and the NF-e's key tags;
@@ -28,14 +31,15 @@ TEST(ProtocoloGuardado, LidoDoArquivoProcessadoDaChave) {
         int cStat;          // 0: nothing read
         const char* Protocolo;
     } casos[] = {
-        {"CT-e", Processado("cteProc", "chCTe", Chave,
-                            "<nProt>135000000000002</nProt><cStat>100</cStat><xMotivo>Autorizado o uso do "
-                            "CT-e</xMotivo>"),
+        {"CT-e",
+         Processado("cteProc", "chCTe", Chave,
+                    "<nProt>135000000000002</nProt><cStat>100</cStat><xMotivo>Autorizado o uso do "
+                    "CT-e</xMotivo>"),
          100, "135000000000002"},
         {"MDF-e", Processado("mdfeProc", "chMDFe", Chave, "<nProt>950000000000007</nProt><cStat>100</cStat>"), 100,
          "950000000000007"},
-        {"NF-e denied", Processado("nfeProc", "chNFe", Chave, "<nProt>131000000000001</nProt><cStat>301</cStat>"),
-         301, "131000000000001"},
+        {"NF-e denied", Processado("nfeProc", "chNFe", Chave, "<nProt>131000000000001</nProt><cStat>301</cStat>"), 301,
+         "131000000000001"},
         {"signed only", Processado("CTe", "chCTe", Chave, ""), 0, ""},
         {"no number", Processado("cteProc", "chCTe", Chave, "<cStat>204</cStat>"), 0, ""},
         {"another key",

@@ -1,12 +1,15 @@
 // "GERAR CTE" after the model: the document is signed, stored and sent on the fiscal task runner's worker; back on
-// the GUI thread the authority's answer is recorded (posted and committed at once, so that nothing can lose it),
-// logged, printed and written as PDF, the XML copied for the insurer; then the mails go on the worker, in order,
-// and the reply memos are filled. The worker touches only the CT-e component and the mail sender; every dataset,
-// widget and message box stays on the GUI thread.
+// the GUI thread the authority's answer is recorded, logged, printed and written as PDF, the XML copied for the
+// insurer; then the mails go on the worker, in order, and the reply memos are filled. The authorization is kept on
+// disk (the processed file) before the record is written: when the database fails, the next "GERAR CTE" of the
+// record finishes it from that file without sending the document again, and a document the authority refuses as
+// one it already holds is finished from the authority's situation query. The worker touches only the CT-e component and
+// the mail sender; every dataset, widget and message box stays on the GUI thread.
 
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,11 +29,13 @@
 #include "app/base/TarefaFiscal.h"
 #include "app/base/TextoQt.h"
 #include "app/cte/nota.h"
+#include "app/cte/registro/AutorizacaoCTe.h"
 #include "app/cte/registro/ModeloCTe.h"
 #include "app/dados/BancoEmpresa.h"
 #include "app/dados/module.h"
 #include "fiscal/cte/ROZuCTe.h"
 #include "fiscal/cte/ROZuCTeDACTEClass.h"
+#include "fiscal/dfe/ProtocoloGuardado.h"
 #include "fiscal/dfe/ROZuMail.h"
 #include "fiscal/dfe/pcnRetConsReciDFe.h"
 #include "platform/rtl/Arquivos.h"
@@ -44,17 +49,56 @@ void LinhasNoMemo(QPlainTextEdit* Memo, const std::vector<std::string>& Textos) 
 }
 
 // What the worker leaves for the GUI thread: the step before the send that failed, with its text, or whether the
-// send went through.
+// document is authorized, and by which answer: the send's, the processed file an earlier issue kept (nothing sent),
+// or the situation query once the authority refused the document as one it already holds.
 struct TEnvio {
     enum class TFalha { Nenhuma, Assinatura, Gravacao } Falha = TFalha::Nenhuma;
     std::string Texto;
     bool Enviado = false;
+    enum class TOrigem { Envio, Guardada, Situacao } Origem = TOrigem::Envio;
 };
+
+constexpr int DuplicidadeCTe = 204;
+
+// An earlier issue of this very document (the same key) whose record the database did not store left the
+// authorization in its processed file: the document is read from it in place of the model. Checked before signing,
+// which writes the signed document over that file.
+bool CarregarAutorizacaoGuardada(cte::TROZuCTe& CTe) {
+    cte::Conhecimento& modelo = CTe.Conhecimentos().Items(0);
+    modelo.GerarXML();
+    const std::string arquivo = modelo.CalcularNomeArquivoCompleto();
+    const std::optional<TProtocoloGuardado> guardado = ProtocoloGuardado(arquivo, modelo.NumID());
+    if (!guardado || !cte::TROZuCTe::cStatConfirmado(guardado->cStat)) return false;
+    CTe.Conhecimentos().Clear();
+    return CTe.Conhecimentos().LoadFromFile(arquivo, false, 1);
+}
+
+// The authority holds this key already (an earlier send whose answer the program lost): its situation query gives
+// the authorization, joined to the document as its processed file.
+bool ConsultarAutorizacao(cte::TROZuCTe& CTe) {
+    const cte::Conhecimento& documento = CTe.Conhecimentos().Items(0);
+    return documento.CTe.procCTe.cStat == DuplicidadeCTe && CTe.Consultar() &&
+           cte::TROZuCTe::cStatConfirmado(documento.CTe.procCTe.cStat) && !documento.CTe.procCTe.nProt.empty();
+}
+
+// The processed file holds the authorization before the record is written; one the component did not keep (its
+// files not saved) is written here. Its own failure leaves the record to hold the answer.
+void GuardarProcessado(cte::Conhecimento& Documento) {
+    try {
+        if (!ProtocoloGuardado(Documento.CalcularNomeArquivoCompleto(), Documento.NumID())) Documento.GravarXML();
+    } catch (const std::exception&) {
+    }
+}
 
 // Nothing is sent when signing or storing failed. The send does not print: the DACTE and its PDF are made on the
 // GUI thread once the record holds the answer.
 void AssinarGravarEnviar(cte::TROZuCTe& CTe, TContextoTarefa& Contexto, TEnvio& Envio) {
     try {
+        if (CarregarAutorizacaoGuardada(CTe)) {
+            Envio.Enviado = true;
+            Envio.Origem = TEnvio::TOrigem::Guardada;
+            return;
+        }
         CTe.Conhecimentos().Assinar();
     } catch (const std::exception& e) {
         Envio = {TEnvio::TFalha::Assinatura, e.what()};
@@ -68,7 +112,14 @@ void AssinarGravarEnviar(cte::TROZuCTe& CTe, TContextoTarefa& Contexto, TEnvio& 
         return;
     }
     Contexto.Progresso(95);
-    Envio.Enviado = CTe.Enviar(1, false, false);
+    try {
+        Envio.Enviado = CTe.Enviar(1, false, false);
+    } catch (const std::exception&) {
+        if (!ConsultarAutorizacao(CTe)) throw;
+        Envio.Enviado = true;
+        Envio.Origem = TEnvio::TOrigem::Situacao;
+    }
+    if (Envio.Enviado) GuardarProcessado(CTe.Conhecimentos().Items(0));
     Contexto.Progresso(97);
 }
 
@@ -95,7 +146,7 @@ private:
     Tfrmnota& J;
     TPastasEmpresa pastas_;
     QVariant registro_;  // the record's key
-    std::string numero_, chave_, pdf_;
+    std::string numero_, chave_, protocolo_, pdf_;
     TEnvio envio_;
 };
 
@@ -120,6 +171,8 @@ void TEmissaoCTe::Proteger(F&& Passo) {
     try {
         Passo();
     } catch (const EAbort&) {
+    } catch (const EAutorizacaoNaoGravada& e) {
+        Prompter().Erro(e.what());
     } catch (const std::exception& e) {
         Prompter().Erro(std::string("GERAR CTE: ") + e.what());
     }
@@ -157,7 +210,9 @@ void TEmissaoCTe::ConcluirEnvio(std::exception_ptr Erro) {
     }
     if (!envio_.Enviado) return;
 
-    chave_ = Retorno().ChaveCTe();
+    const cte::Conhecimento& documento = J.ROZuCTe1().Conhecimentos().Items(0);
+    chave_ = documento.NumID();
+    protocolo_ = documento.CTe.procCTe.nProt;
     GravarResposta();
     J.RegistrarAcao("CTE Env Sefaz ", numero_);
     ImprimirDACTE();
@@ -169,32 +224,16 @@ void TEmissaoCTe::ConcluirEnvio(std::exception_ptr Erro) {
     IniciarEmails();
 }
 
-// Posted and committed right away: the authorization is in the database before anything can fail. The record is
-// found again by its key in case the current one changed meanwhile.
+// Committed right away, before anything else can fail. The record is found again by its key in case the current one
+// changed meanwhile.
 void TEmissaoCTe::GravarResposta() {
     TDataSet& nota = J.Modulo().DataSet("tblnota");
     if (nota.FieldByName("INDEX").Value() != registro_ && !nota.Locate("INDEX", {registro_}))
         throw EROZuException("o registro do CT-e " + numero_ + " não foi encontrado para gravar a autorização " +
-                             Retorno().Protocolo());
-    const TRetConsReciDFe& recibo = Retorno().CTeRetorno();
-    TConexaoBanco& conexao = J.Modulo().zconection_talvi;
-    conexao.StartTransaction();
-    try {
-        nota.Edit();
-        nota.FieldByName("Enviada").SetAsInteger(1);
-        nota.FieldByName("Cancelada").SetAsInteger(0);
-        nota.FieldByName("Inutilizada").SetAsInteger(0);
-        nota.FieldByName("HoraSaida").SetAsDateTime(Now());
-        nota.FieldByName("Chave_acesso").SetAsString(chave_);
-        nota.FieldByName("Recibo").SetAsString(recibo.nRec);
-        nota.FieldByName("Protocolo").SetAsString(recibo.ProtDFe.Count() > 0 ? recibo.ProtDFe[0].nProt : "");
-        nota.Post();
-        conexao.Commit();
-    } catch (const std::exception&) {
-        Tentar([&] { conexao.Rollback(); });
-        Tentar([&] { nota.Cancel(); });
-        throw;
-    }
+                             protocolo_);
+    const bool enviadoAgora = envio_.Origem == TEnvio::TOrigem::Envio;
+    GravarAutorizacaoCTe(nota,
+                         {numero_, chave_, protocolo_, enviadoAgora ? Retorno().CTeRetorno().nRec : "", enviadoAgora});
 }
 
 // The PDF takes the CT-e's number as its name unless a file of that name is there already; the copy mail attaches
@@ -253,21 +292,28 @@ void TEmissaoCTe::IniciarEmails() {
 }
 
 // A reply that still speaks of a rejection ends the issue with a message; the record keeps what the answer gave.
+// An authorization read from the kept file or the situation query is shown as the document holds it.
 void TEmissaoCTe::ConcluirEmissao() {
-    cte::TCTeRetRecepcao& retorno = Retorno();
     J.Gauge1->setValue(98);
-    J.MemoResp->setPlainText(Q(retorno.RetWS));
-    LinhasNoMemo(J.MemoResp, {retorno.RetornoWS});
-    J.Gauge1->setValue(92);
-    LinhasNoMemo(J.MemoDados,
-                 {"", "Envio CTe", "tpAmb: " + TipoAmbienteToStr(retorno.TpAmb()), "verAplic: " + retorno.verAplic(),
-                  "cStat: " + std::to_string(retorno.cStat()), "xMotivo: " + retorno.xMotivo(),
-                  "cUF: " + std::to_string(retorno.cUF()), "xMsg: " + retorno.Msg, "Recibo: " + retorno.Recibo(),
-                  "Protocolo: " + retorno.Protocolo()});
-    if (Maiusculas(J.MemoResp->toPlainText().toStdString()).find("REJEICAO") != std::string::npos) {
-        Prompter().Mensagem("Não foi possivel gerar o CTE");
-        LinhasNoMemo(J.MemoResp, {"", "", "REJEICAO ENCONTRADA, Não foi possivel gerar o CTE "});
-        return;
+    if (envio_.Origem == TEnvio::TOrigem::Envio) {
+        cte::TCTeRetRecepcao& retorno = Retorno();
+        J.MemoResp->setPlainText(Q(retorno.RetWS));
+        LinhasNoMemo(J.MemoResp, {retorno.RetornoWS});
+        J.Gauge1->setValue(92);
+        LinhasNoMemo(J.MemoDados,
+                     {"", "Envio CTe", "tpAmb: " + TipoAmbienteToStr(retorno.TpAmb()),
+                      "verAplic: " + retorno.verAplic(), "cStat: " + std::to_string(retorno.cStat()),
+                      "xMotivo: " + retorno.xMotivo(), "cUF: " + std::to_string(retorno.cUF()), "xMsg: " + retorno.Msg,
+                      "Recibo: " + retorno.Recibo(), "Protocolo: " + retorno.Protocolo()});
+        if (Maiusculas(J.MemoResp->toPlainText().toStdString()).find("REJEICAO") != std::string::npos) {
+            Prompter().Mensagem("Não foi possivel gerar o CTE");
+            LinhasNoMemo(J.MemoResp, {"", "", "REJEICAO ENCONTRADA, Não foi possivel gerar o CTE "});
+            return;
+        }
+    } else {
+        const cte::TProcCTe& protocolo = J.ROZuCTe1().Conhecimentos().Items(0).CTe.procCTe;
+        LinhasNoMemo(J.MemoDados, {"", "Envio CTe", "cStat: " + std::to_string(protocolo.cStat),
+                                   "xMotivo: " + protocolo.xMotivo, "Protocolo: " + protocolo.nProt});
     }
     AplicarPastasCTe(J.ROZuCTe1(), pastas_);
     J.Gauge1->setValue(100);

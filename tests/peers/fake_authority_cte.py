@@ -25,7 +25,9 @@ Protocol query and event reception: fake_authority_cte_eventos.py.
 
 A protocol object: "cStat" (default 100; 100, 110, 150, 301 and 302 get a 15-digit nProt), "xMotivo", "digVal"
 (default the document's DigestValue; "" leaves the element out), "chCTe" (default the document's key). Every
-protocol with 100 or 150 is remembered in state.cte["autorizados"] under its key.
+protocol with 100 or 150 is remembered in state.cte["autorizados"] under its key; a document received again under
+a key remembered there is refused as the authority refuses it, 204 "Rejeição: Duplicidade de CT-e [nProt:…]",
+unless its protocol object gives a "cStat".
 
 Number inutilization and the taxpayer registry: see fake_authority_cte_inut.py. Distribution: see
 fake_authority_cte_dist.py; an authorized document, with the CTe as received, is published for it.
@@ -91,6 +93,15 @@ def protocolo(state, doc, opcoes):
     return xml
 
 
+def protocolo_recebido(state, doc, opcoes):
+    """The protocol of a document received for authorization: a key already authorized is a repeated document."""
+    anterior = memoria(state)["autorizados"].get(doc["chave"])
+    if anterior and "cStat" not in opcoes:
+        opcoes = dict(opcoes, cStat=204,
+                      xMotivo="Rejeição: Duplicidade de CT-e [nProt:%s]" % campo(anterior, "nProt", ""))
+    return protocolo(state, doc, opcoes)
+
+
 def publicar(state, tipo, **dados):
     """Remembers, in the order it happened, what the distribution hands out (fake_authority_cte_dist.py)."""
     state.cte.setdefault("publicados", []).append(dict(dados, tipo=tipo))
@@ -149,7 +160,7 @@ def cte_ret_recepcao(state, record, fields):
     if cstat == 104 and lote is not None:
         if lote["prot"] is None:
             opcoes = lote["protocolos"]
-            lote["prot"] = "".join(protocolo(state, doc, opcoes[i] if i < len(opcoes) else {})
+            lote["prot"] = "".join(protocolo_recebido(state, doc, opcoes[i] if i < len(opcoes) else {})
                                    for i, doc in enumerate(lote["documentos"]))
         protocolos = lote["prot"]
     return resultado("cteRetRecepcaoResult", "CteRetRecepcao", (
@@ -167,7 +178,7 @@ def resposta_documento(state, xml, raiz, elemento, wsdl, retorno, fields):
         prot = ""
     else:
         cstat = int(fields.get("cStat", 104))
-        prot = protocolo(state, doc, (fields.get("protocolos") or [{}])[0])
+        prot = protocolo_recebido(state, doc, (fields.get("protocolos") or [{}])[0])
     return resultado(elemento, wsdl, (
         '<%s versao="3.00" xmlns="%s"><tpAmb>%s</tpAmb><cUF>%s</cUF><verAplic>%s</verAplic><cStat>%d</cStat>'
         '<xMotivo>%s</xMotivo>%s</%s>') % (

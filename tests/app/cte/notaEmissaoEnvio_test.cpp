@@ -20,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -27,6 +28,7 @@
 #include "EditorCteFixture.h"
 #include "EsquemaFixture.h"
 #include "FakeAuthority.h"
+#include "RetransmissorBanco.h"
 #include "Schemas.h"
 #include "ServicosCTeTeste.h"
 #include "SmtpPeerFixture.h"
@@ -37,6 +39,7 @@
 #include "app/base/PastasEmpresa.h"
 #include "app/base/PrompterQt.h"
 #include "app/base/RadioGroup.h"
+#include "app/base/RespostaSefazNaoGravada.h"
 #include "app/base/TarefaFiscal.h"
 #include "app/base/TextoQt.h"
 #include "app/cte/nota.h"
@@ -407,6 +410,79 @@ TEST_F(EmissaoEnvio, LoginSmtpRecusado) {
     EXPECT_TRUE(MemoTem(J().MemoResp, "*** Erro ao Enviar o email: Envio de CTE N° " + numero_ + " " + empresa_));
     EXPECT_FALSE(MemoTem(J().MemoDados, "Envio CTe"));
     EXPECT_EQ(smtp.Sessoes(1).at(0)["messages"].size(), 0u);
+}
+
+// The authority authorizes the CT-e, then the COMMIT of its record's post loses its reply or never arrives, new
+// logins refused a few seconds. The clerk is told that the CT-e was authorized and that "GERAR CTE" again finishes
+// it; the record never holds the protocol without Enviada 1 and the window never shows Enviada 1 while the server
+// lacks it. Once the server answers, the clerk's second "GERAR CTE" finishes the record from the processed file
+// kept on disk, sending nothing; with that file gone (a station that never had it), the document goes again, the
+// authority refuses it as a repeated CT-e (204) and its situation query gives the authorization. Either way the
+// record ends sent under the one key with the first protocol, and the DACTE and the mails follow.
+TEST_F(EmissaoEnvio, AutorizacaoGravadaAposFalhaDoEnlace) {
+    if (PastaSchemasCTe().empty()) GTEST_SKIP() << "The official CT-e schema package is missing.";
+    constexpr int Recusa = 3;  // seconds the server refuses new logins after the loss
+    GravarConfig(chave::xseg, "N");
+    TFakeAuthority autoridade;
+    TPeerSmtp smtp({"--auth", "accept"});
+    Abrir();
+    TConexaoBanco& conexao = J().Modulo().zconection_talvi;
+    int numeroNFe = 123;
+    for (const bool arquivoPerdido : {false, true}) {
+        for (const TCommitPerdido& c : CommitsPerdidos(Recusa)) {
+            SCOPED_TRACE(std::string(c.Descricao) + (arquivoPerdido ? ", the kept file gone" : ""));
+            RegistroPeloEditor(numeroNFe++);
+            Configurar(autoridade, smtp, CertificadoTeste("a1.pfx"));
+            RelogioNoPresente();
+            const TParametrosConexao direta = conexao.Parametros();
+            const std::string autorizado = "O CT-e " + numero_ + " foi autorizado pela SEFAZ";
+            const auto pedidos = [&](const std::string& Raiz, const std::string& Chave) {
+                int n = 0;
+                for (const auto& p : autoridade.Requisicoes())
+                    n += p.Corpo.find("<" + Raiz) != std::string::npos && p.Corpo.find(Chave) != std::string::npos;
+                return n;
+            };
+            {
+                const TRetransmissor retransmissor(c.Falha);
+                Religar(conexao, retransmissor.Atraves(direta));
+                prompter_.EsperarErroIniciado(autorizado + " (protocolo ");
+                Emitir();
+                Religar(conexao, direta);
+            }
+            std::string guardado;
+            for (const auto& p : autoridade.Requisicoes()) {
+                std::smatch id;
+                if (p.Corpo.find("<enviCTe") != std::string::npos &&
+                    std::regex_search(p.Corpo, id, std::regex("Id=\"CTe([0-9]{44})\"")))
+                    guardado = PastaCTe() + id[1].str() + "-cte.xml";
+            }
+            ASSERT_TRUE(ArquivoExiste(guardado));
+            const std::string processado = LerArquivoBytes(guardado);
+            const std::string nProt = Elemento(processado, "nProt");
+            const std::string chaveCTe = Elemento(processado, "chCTe");
+            ASSERT_EQ(nProt.size(), 15u);
+            ASSERT_FALSE(prompter_.Registro.empty());
+            EXPECT_EQ(prompter_.Registro.back(), "erro: " + TextoRespostaNaoGravada(autorizado, nProt, "GERAR CTE"));
+            EXPECT_EQ(Coluna(numero_, "Enviada"), c.Gravou ? "1" : "");
+            EXPECT_EQ(Contar("SELECT COUNT(*) FROM notassai WHERE Protocolo <> '' AND NOT Enviada <=> 1"), "0");
+            EXPECT_NE(Nota().FieldByName("Enviada").AsString(), "1") << "the window shows it sent";
+            if (arquivoPerdido) std::filesystem::remove(guardado);
+
+            QTest::qWait(Recusa * 1000 + 500);
+            prompter_.EsperarMensagem("Email eviado ao cliente com sucesso.");
+            Emitir();
+            EXPECT_EQ(pedidos("enviCTe", chaveCTe), arquivoPerdido ? 2 : 1);
+            EXPECT_EQ(pedidos("consSitCTe", chaveCTe), arquivoPerdido ? 1 : 0);
+            EXPECT_EQ(Coluna(numero_, "Enviada"), "1");
+            EXPECT_EQ(Coluna(numero_, "Chave_acesso"), chaveCTe);
+            EXPECT_EQ(Coluna(numero_, "Protocolo"), nProt);
+            EXPECT_EQ(Nota().FieldByName("Enviada").AsString(), "1");
+            EXPECT_EQ(Elemento(LerArquivoBytes(guardado), "nProt"), nProt);
+            EXPECT_EQ(UltimaLinhaLog(), "CTE Env Sefaz " + numero_ + J().CarimboUsuario());
+            EXPECT_TRUE(ArquivoExiste(PastaCTe() + numero_ + ".PDF"));
+            EXPECT_EQ(Contar("SELECT COUNT(*) FROM notassai WHERE Protocolo <> '' AND NOT Enviada <=> 1"), "0");
+        }
+    }
 }
 
 }  // namespace

@@ -168,9 +168,6 @@ TEST_F(ListaCtes, Exclusoes) {
 // row the server holds: the record, its lines, its movement and its receivables stay, and the window's refusal is
 // logged.
 TEST_F(ListaCtes, CteAutorizadoEmOutraEstacaoNaoEhExcluido) {
-    Executar("UPDATE notassai SET movimento = 7 WHERE NotaFiscal = '45'");
-    Inserir("lancbanco", {{"Movimento", 7.0}, {"NotaFiscal", 45.0}, {"EspecieNota", "NF"}});
-    for (int k = 0; k < 2; ++k) Inserir("lancpag", {{"Numnota", 7.0}, {"Quitado", "A RECEBER"}, {"Valor", 225.0}});
     const std::unique_ptr<TEstacaoCTe> a = OutraEstacao("45");
     struct TCaso {
         const char* Descricao;
@@ -185,8 +182,14 @@ TEST_F(ListaCtes, CteAutorizadoEmOutraEstacaoNaoEhExcluido) {
     };
     for (const TCaso& c : casos) {
         SCOPED_TRACE(c.Descricao);
-        Executar("UPDATE notassai SET Enviada = 0, Chave_acesso = NULL, Protocolo = NULL WHERE NotaFiscal = '45'");
-        IrPara("45");
+        for (const char* sql :
+             {"DELETE FROM notassai WHERE NotaFiscal = '45'", "DELETE FROM itensnota WHERE NumNota = '45'",
+              "DELETE FROM lancbanco", "DELETE FROM lancpag"})
+            Executar(sql);
+        NovoRegistro("45", {{"RazaoSocial", "DELTA BETA"}, {"movimento", 7.0}, {"Enviada", 0}},
+                     {{{"LocalEstoque", "9001"}, {"CodBarra", "CENTRO"}}, {{"LocalEstoque", "9003"}}});
+        Inserir("lancbanco", {{"Movimento", 7.0}, {"NotaFiscal", 45.0}, {"EspecieNota", "NF"}});
+        for (int k = 0; k < 2; ++k) Inserir("lancpag", {{"Numnota", 7.0}, {"Quitado", "A RECEBER"}, {"Valor", 225.0}});
         Digitar(janela_->Edit1, "45");
         ASSERT_EQ(Atual("qnotassai", "Enviada"), "0");
         ASSERT_EQ(Nota().FieldByName("Enviada").AsString(), "0");

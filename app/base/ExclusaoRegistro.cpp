@@ -33,6 +33,8 @@ void ExcluirRegistro(TDataSet& Registro, const TRegistroMostrado& Mostrado, cons
         });
     } catch (const ERegistroExcluido&) {
         throw;
+    } catch (const EExclusaoRecusada&) {
+        throw;
     } catch (const std::exception& Falha) {
         // Rolled back, or stored with its reply lost: the rows as they were, the record shown found again by its key.
         // Gone, or the server out of reach, the window keeps showing it, marked to be read again before the next write.

@@ -20,12 +20,20 @@ public:
     using EROZuException::EROZuException;
 };
 
+// A delete refused by the state of the record as the server holds it, read under the delete's lock (sent to the
+// authority, ...): nothing is deleted and the window keeps the rows it showed.
+class EExclusaoRecusada : public EROZuException {
+public:
+    using EROZuException::EROZuException;
+};
+
 // Deletes the record Registro stands on, in one transaction on its connection, through Passos (which delete it and what
 // goes with it, in Registro and in the datasets Vizinhos). Inside the transaction, before Passos, the rows a failed
 // run left not read again are read (TDataSet::RelerSeNaoRelido) and the record is locked by its key
 // (TDataSet::TravarAtual): when it is no longer there, nothing is deleted and ERegistroExcluido names it (perhaps
 // deleted by the operation before, whose outcome was not known, or at another station), Registro standing on the
-// server's rows; it never falls on another record. When Passos or the COMMIT fail, the rows go back to what they
+// server's rows; it never falls on another record. Passos may refuse with EExclusaoRecusada, which goes on as it is,
+// rolled back. When Passos or the COMMIT fail, the rows go back to what they
 // were before the delete and are read again, Registro staying on the record while it is stored; a COMMIT of unknown
 // outcome goes on saying which the server holds. When they cannot be read (the server out of reach), the window
 // keeps showing the record, marked as not read again, and the failure says so.

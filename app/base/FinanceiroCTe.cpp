@@ -7,6 +7,7 @@
 #include "app/base/CamposDataSet.h"
 #include "app/base/CodigoSequencial.h"
 #include "app/base/RotinasGerais.h"
+#include "app/base/SituacaoCTe.h"
 #include "app/base/TravasFinanceiro.h"
 #include "app/dados/module.h"
 #include "platform/db/ConexaoBanco.h"
@@ -209,6 +210,8 @@ TLadoFinanceiro LadoDaNota(const std::string& Entrada, const std::string& Saida)
 void GravarFinanceiroCTe(TDataSet& Nota, const TDataSetsFinanceiro& F, const std::function<void(int)>& Progresso) {
     const std::string condicao = Nota.FieldByName("CondicaoPag").AsString();
     if (condicao != AVista && condicao != APrazo) return;
+    const TSituacaoCTe situacao = TravarSituacaoCTe(Nota, NadaGravado);
+    if (situacao.Cancelada || situacao.Denegada) return;
     Progresso(70);
     LerMovimentoGravado(Nota);
     TravarParcelas(Nota);

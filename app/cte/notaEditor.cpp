@@ -5,12 +5,12 @@
 
 #include "app/base/ArquivosEstacao.h"
 #include "app/base/CamposDataSet.h"
-#include "app/base/ExclusaoRegistro.h"
 #include "app/base/FinanceiroCTe.h"
 #include "app/base/GradeDados.h"
 #include "app/base/Prompter.h"
 #include "app/base/RotinasGerais.h"
 #include "app/base/SeletoresCte.h"
+#include "app/base/SituacaoCTe.h"
 #include "app/base/TextoQt.h"
 #include "app/cte/nota.h"
 #include "app/cte/registro/ExclusaoCTe.h"
@@ -144,7 +144,7 @@ void Tfrmnota::BitBtn3Click() { Navegar(*this, true); }
 
 // The lines, the movement and its open instalments go with the record in one transaction, as the server holds
 // them; settled instalments stay. The record deleted is the one shown, found by its key (ExcluirRegistro); after
-// a failure the window stays on it.
+// a failure the window stays on it. A record the server holds as sent is refused, whatever the window showed.
 void Tfrmnota::BtExcluirClick() {
     TDataSet& nota = modulo_.DataSet("tblnota");
     TDataSet& itens = modulo_.DataSet("tblitensnota");
@@ -152,13 +152,11 @@ void Tfrmnota::BtExcluirClick() {
     itens.Open();
     const std::string numero = nota.FieldByName("NotaFiscal").AsString();
     if (!Prompter().Confirmar("Tem Certeza Que Deseja Excluir o CTE " + numero + "?")) return;
-    if (nota.FieldByName("Enviada").AsInteger() == 1) {
-        Prompter().Mensagem("ESTE CTE JA FOI ENVIADO A RECEITA FEDERAL E NAO PODE SER EXCLUIDO DO BANCO DE DADOS.");
-        RegistrarAcao("Tentou excluir CTE  ", numero, "Tentou excluir CTE ");
-        return;
-    }
     try {
-        ExcluirRegistro(nota, {"O CTE " + numero}, {&itens}, [&] { ApagarRegistroCTe(nota, itens); });
+        if (!ExcluirCTeNaoEnviado(nota, {&itens}, [&] { ApagarRegistroCTe(nota, itens); })) {
+            RegistrarAcao("Tentou excluir CTE  ", numero, "Tentou excluir CTE ");
+            return;
+        }
     } catch (...) {
         if (nota.Active() && !nota.IsEmpty()) Edit1->setText(Q(nota.FieldByName("NotaFiscal").AsString()));
         throw;

@@ -271,7 +271,8 @@ bool TFRMMDFENEW::ConferirGravacao() {
 }
 
 // The manifest shown, found by its key on the server before anything else: gone (perhaps by a delete whose outcome
-// was not known), the desk says so and shows the server's rows; the transaction locks it again (TravarManifesto).
+// was not known), the desk says so and shows the server's rows. The transaction locks it again (TravarManifesto)
+// and reads under that lock whether it was sent, whatever the desk showed.
 void TFRMMDFENEW::ExcluirMdfe() {
     TDataSet& mdfe = Aberto("tblmdfe");
     if (mdfe.IsEmpty()) return;
@@ -280,29 +281,33 @@ void TFRMMDFENEW::ExcluirMdfe() {
     TConexaoBanco& conexao = sessao_.Modulo.zconection_talvi;
     const QVariant n = QString::fromStdString(numero);
     const bool naoRelido = mdfe.NaoRelido();
-    const auto guardado = conexao.Consultar("SELECT `enviado` FROM `mdfe` WHERE `id` = ? AND `nummdfe` = ?", {id, n});
-    if (guardado.empty()) {
+    if (conexao.Consultar("SELECT 1 FROM `mdfe` WHERE `id` = ? AND `nummdfe` = ?", {id, n}).empty()) {
         Reler();
         throw ERegistroExcluido(TextoRegistroExcluido({"O MDF-E " + numero}, naoRelido));
     }
-    if (guardado[0][0].toInt() == 1) {
+    try {
+        EmTransacaoMdfe(
+            [&] {
+                const auto guardado = conexao.Consultar("SELECT `enviado` FROM `mdfe` WHERE `id` = ? FOR UPDATE", {id});
+                if (!guardado.empty() && guardado[0][0].toInt() == 1)
+                    throw EExclusaoRecusada("MDFE " + numero + " JA FOI ENVIADO E NAO PODE SER EXCLUIDO.");
+                for (const TTabelaFilha& f : Filhas)
+                    Passo(f.Falha, [&] {
+                        if (std::string(f.Tabela) == "mdfe_nfs")
+                            for (const std::string& chave : ChavesDasLinhas(conexao, numero))
+                                MarcarCte(conexao, chave, numero, TAcaoMarca::ExcluirMdfe);
+                        conexao.Executar(
+                            "DELETE FROM " + Identificador(f.Tabela) + " WHERE " + Identificador(f.Vinculo) + " = ?",
+                            {n});
+                    });
+                Passo("PROBLEMAS EXCLUINDO MDFE", [&] { conexao.Executar("DELETE FROM `mdfe` WHERE `id` = ?", {id}); });
+            },
+            true);
+    } catch (const EExclusaoRecusada& Recusa) {
         Reler();
-        Prompter().Mensagem("MDFE " + numero + " JA FOI ENVIADO E NAO PODE SER EXCLUIDO.");
+        Prompter().Mensagem(Recusa.what());
         return;
     }
-    EmTransacaoMdfe(
-        [&] {
-            for (const TTabelaFilha& f : Filhas)
-                Passo(f.Falha, [&] {
-                    if (std::string(f.Tabela) == "mdfe_nfs")
-                        for (const std::string& chave : ChavesDasLinhas(conexao, numero))
-                            MarcarCte(conexao, chave, numero, TAcaoMarca::ExcluirMdfe);
-                    conexao.Executar(
-                        "DELETE FROM " + Identificador(f.Tabela) + " WHERE " + Identificador(f.Vinculo) + " = ?", {n});
-                });
-            Passo("PROBLEMAS EXCLUINDO MDFE", [&] { conexao.Executar("DELETE FROM `mdfe` WHERE `id` = ?", {id}); });
-        },
-        true);
     Reler();
     RelerCtes();
 }

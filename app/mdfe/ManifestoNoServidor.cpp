@@ -94,7 +94,9 @@ void EmTransacaoManifesto(Tfrmmodule& Modulo, const std::vector<TDataSet*>& Data
         for (TDataSet* d : DataSets) Tentar([&] { d->Cancel(); });
         for (size_t i = 0; i < DataSets.size(); ++i) Tentar([&] { DataSets[i]->VoltarSemReler(std::move(antes[i])); });
         // A refusal of the data read under the lock leaves the typing to be mended, as the checks before do.
-        if (dynamic_cast<const EPesoDaLinha*>(&Falha) || dynamic_cast<const ERegistroExcluido*>(&Falha)) throw;
+        if (dynamic_cast<const EPesoDaLinha*>(&Falha) || dynamic_cast<const ERegistroExcluido*>(&Falha) ||
+            dynamic_cast<const EExclusaoRecusada*>(&Falha))
+            throw;
         RelancarAcrescido(Falha, NaoGravado);
     }
 }

@@ -54,6 +54,6 @@ void UnirAoVeiculoGuardado(TDataSet& Veiculo, const std::string& Numero);
 // back and the datasets go back to what they showed before, what was typed included, marked to be read again
 // before their next write (TDataSet::VoltarSemReler): a COMMIT whose outcome is not known may have stored the
 // typing, which that reading then finds stored. The failure goes on, of the same kind, with a line saying so; an
-// EPesoDaLinha or an ERegistroExcluido goes on as it is.
+// EPesoDaLinha, an ERegistroExcluido or an EExclusaoRecusada goes on as it is.
 void EmTransacaoManifesto(Tfrmmodule& Modulo, const std::vector<TDataSet*>& DataSets, bool NoManifestoAtual,
                           const std::function<void()>& Passos);

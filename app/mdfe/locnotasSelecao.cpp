@@ -28,6 +28,14 @@ struct EFalhaLinha : EROZuException {
     EFalhaLinha() : EROZuException(FalhaLinha) {}
 };
 
+// A pick the CT-e or the manifest, as the server holds them under the pick's locks, refuses: nothing is written and
+// the message shown.
+struct EEscolhaRecusada : EROZuException {
+    using EROZuException::EROZuException;
+};
+
+constexpr const char* NaoTransmitida = "Esta CTE não foi transmitida, ou esta sem a chave de acesso.";
+
 // The invoice line's gross weight, as typed on the workstation, with the decimals the manifest declares ("0,47").
 std::string PesoDaLinha(const std::string& Texto) {
     const double valor = TextoParaDecimalDef(Texto, std::numeric_limits<double>::quiet_NaN());
@@ -44,7 +52,7 @@ struct Tfrmlocnotas::TEscolha {
     QVariant IdMdfe;  // mdfe.id
     std::string NumMdfe;
     QVariant Indice;  // notassai.INDEX
-    std::string NotaFiscal, Chave, Averbacao, Transportador, CnpjTransp, Rntrc, Placa, UfVeiculo;
+    std::string NotaFiscal, Averbacao, Transportador, CnpjTransp, Rntrc, Placa, UfVeiculo;
     QVariant Item;  // itensnota.ITEM
     std::string NumeroNf, Cidade, Uf, Peso, CodigoCidade, Cep;
     QVariant Valor;
@@ -52,7 +60,7 @@ struct Tfrmlocnotas::TEscolha {
 };
 
 std::string Tfrmlocnotas::Recusa(const std::string& NotaFiscal, const std::string& Chave, bool Enviada) {
-    if (!Enviada || Chave.empty()) return "Esta CTE não foi transmitida, ou esta sem a chave de acesso.";
+    if (!Enviada || Chave.empty()) return NaoTransmitida;
     TConexaoBanco& conexao = sessao_.Modulo.zconection_talvi;
     const QVariant numero = sessao_.Modulo.DataSet("tblmdfe").FieldByName("nummdfe").Value();
     const auto ha = [&](const char* Coluna, const std::string& Valor) {
@@ -95,10 +103,8 @@ void Tfrmlocnotas::Selecionar() {
         nota.Refresh();
         achou = nota.Locate("NotaFiscal", {Q(numNota)});
     }
-    const std::string recusa = Recusa(numNota, achou ? Campo(nota, "Chave_acesso") : std::string(),
-                                      achou && nota.FieldByName("Enviada").AsInteger() == 1);
-    if (!recusa.empty()) {
-        Prompter().Mensagem(recusa);
+    if (!achou) {
+        Prompter().Mensagem(NaoTransmitida);
         return;
     }
     // Edits pending on the manifest's rows and on the main window's invoice line are stored first: the pick reads
@@ -115,7 +121,6 @@ void Tfrmlocnotas::Selecionar() {
                      Campo(mdfe, "nummdfe"),
                      nota.FieldByName("INDEX").Value(),
                      Campo(nota, "NotaFiscal"),
-                     Campo(nota, "Chave_acesso"),
                      Campo(nota, "averbacao"),
                      Campo(nota, "Transportador"),
                      Campo(nota, "Cnpj/CpfTRANSP"),
@@ -133,10 +138,11 @@ void Tfrmlocnotas::Selecionar() {
                      cepEditor.empty() ? std::string(CepVazio) : cepEditor};
     try {
         EmTransacao(m.zconection_talvi, [&] { Gravar(e); });
-    } catch (const EFalhaLinha&) {
+    } catch (const EROZuException& Falha) {
+        if (!dynamic_cast<const EFalhaLinha*>(&Falha) && !dynamic_cast<const EEscolhaRecusada*>(&Falha)) throw;
         Reler();
         Gauge1->setValue(0);
-        Prompter().Mensagem(FalhaLinha);
+        Prompter().Mensagem(Falha.what());
         return;
     } catch (...) {
         Reler();
@@ -152,8 +158,14 @@ void Tfrmlocnotas::Gravar(const TEscolha& E) {
     TConexaoBanco& conexao = sessao_.Modulo.zconection_talvi;
     const QVariant numero = Q(E.NumMdfe);
     const TMarcaCte& marca = MarcaCte(TAcaoMarca::Selecao);
-    // The manifest's lines and vehicle are read and written under its lock, as its save reads them.
+    // The manifest's lines and vehicle are read and written under its lock, as its save reads them; the CT-e is
+    // taken as the server holds it, its row locked, whatever the window showed: sent, and its key, since read.
     TravarManifesto(conexao, E.IdMdfe, E.NumMdfe);
+    const auto cte =
+        conexao.Consultar("SELECT `Enviada`, `Chave_acesso` FROM `notassai` WHERE `INDEX` = ? FOR UPDATE", {E.Indice});
+    const std::string chave = cte.empty() ? std::string() : cte[0][1].toString().toStdString();
+    const std::string recusa = Recusa(E.NotaFiscal, chave, !cte.empty() && cte[0][0].toInt() == 1);
+    if (!recusa.empty()) throw EEscolhaRecusada(recusa);
     conexao.Executar(
         "UPDATE `itensnota` SET `incluidomdfe` = ?, `mdfeenviado` = ?, `cteenviado` = ?, `ICMSSN500` = ? "
         "WHERE `ITEM` = ?",
@@ -163,7 +175,7 @@ void Tfrmlocnotas::Gravar(const TEscolha& E) {
         conexao.Executar(
             "INSERT INTO `mdfe_nfs` (`nummdfe`, `nf`, `averbacao`, `chave`, `PESOL`, `DESCARGA`, `UFDESCARGA`, "
             "`PESOB`, `VALORNF`, `UNID`) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-            {numero, Q(E.NotaFiscal), Q(E.Averbacao), Q(E.Chave), Q(E.NumeroNf), Q(E.Cidade), Q(E.Uf),
+            {numero, Q(E.NotaFiscal), Q(E.Averbacao), Q(chave), Q(E.NumeroNf), Q(E.Cidade), Q(E.Uf),
              Q(PesoDaLinha(E.Peso)), E.Valor, Q(E.CodigoCidade)});
     } catch (const std::exception&) {
         throw EFalhaLinha();

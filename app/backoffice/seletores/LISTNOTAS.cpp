@@ -19,6 +19,7 @@
 #include "app/base/GradeDados.h"
 #include "app/base/NavegadorDados.h"
 #include "app/base/Prompter.h"
+#include "app/base/SituacaoCTe.h"
 #include "app/dados/module.h"
 #include "platform/db/ConexaoBanco.h"
 
@@ -340,21 +341,15 @@ void TFRMLISTNOTAS::ClicarLinha(std::optional<int> Linha) {
     });
 }
 
-bool TFRMLISTNOTAS::PodeExcluir() {
-    if (Registros().FieldByName("Enviada").AsInteger() != 1) return true;
-    Prompter().Mensagem("ESTE CTE JA FOI ENVIADO A RECEITA FEDERAL E NAO PODE SER EXCLUIDO DO BANCO DE DADOS.");
-    return false;
-}
-
-// The record and every line of its number go together, or nothing does.
+// The record and every line of its number go together, or nothing does; a record the server holds as sent stays.
 void TFRMLISTNOTAS::DeletarCteEItens() {
     ExecutarMostrandoErro([this] {
         TDataSet& registros = Registros();
         if (!registros.Active() || registros.IsEmpty()) return;
         const QVariant numero = registros.FieldByName("NotaFiscal").Value();
-        const std::string cte = numero.toString().toStdString();
-        if (!Prompter().Confirmar("Tem Certeza Que Deseja Excluir o CTE " + cte + "?") || !PodeExcluir()) return;
-        ExcluirRegistro(registros, {"O CTE " + cte}, {}, [&] {
+        if (!Prompter().Confirmar("Tem Certeza Que Deseja Excluir o CTE " + numero.toString().toStdString() + "?"))
+            return;
+        ExcluirCTeNaoEnviado(registros, {}, [&] {
             registros.Conexao().Executar("DELETE FROM itensnota WHERE NumNota = ?", {numero});
             registros.Delete();
         });
@@ -367,9 +362,8 @@ void TFRMLISTNOTAS::DeletarCteEItens() {
 void TFRMLISTNOTAS::DeletarSomenteCte() {
     ExecutarMostrandoErro([this] {
         TDataSet& registros = Registros();
-        if (registros.Active() && !registros.IsEmpty() && PodeExcluir())
-            ExcluirRegistro(registros, {"O CTE " + registros.FieldByName("NotaFiscal").AsString()}, {},
-                            [&] { registros.Delete(); });
+        if (registros.Active() && !registros.IsEmpty())
+            ExcluirCTeNaoEnviado(registros, {}, [&] { registros.Delete(); });
     });
 }
 

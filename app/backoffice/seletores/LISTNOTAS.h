@@ -51,8 +51,6 @@ private:
     QWidget* MontarBotoes();
     void Buscar(size_t Indice);
     void Reabrir(const char* Lista, const std::string& Sql, std::vector<QVariant> Valores);
-    // The selected record when it may go: false with the message for one already sent.
-    bool PodeExcluir();
     TDataSet& Registros() const;
     TDataSet& Linhas() const;
 

@@ -1,14 +1,17 @@
 #include "app/base/FinanceiroCTe.h"
 
 #include <latch>
+#include <memory>
 #include <string>
 #include <thread>
 
 #include <QDate>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
 #include "RegistroCTeFixture.h"
+#include "app/CliqueMouse.h"
 #include "app/base/ArquivosEstacao.h"
 
 namespace {
@@ -188,6 +191,68 @@ TEST_F(FinanceiroCTe, DuasEstacoesNumeramMovimentosAoMesmoTempo) {
                         "m.`NotaFiscal` = n.`NotaFiscal`")[0][0]
                   .toInt(),
               Registros);
+}
+
+// CT-e 10 "A PRAZO" of 450 in two instalments, saved at station B: its movement and two receivables. Station A then
+// cancels it or has it denied (the flag stored, the movement and its open receivables removed, as the cancellation
+// leaves them), or deletes its movement only. B, whose window still shows the record as it saved it, clicks "GRAVAR"
+// again: the cancelled and the denied record are stored with no finance rows; the live one gets a new movement with
+// its two receivables.
+TEST_F(FinanceiroCTe, CanceladoOuDenegadoNaoGeraFinanceiroAoGravar) {
+    const struct {
+        const char* Descricao;
+        const char* Marca;  // the flag station A stores, none for a live record
+        QVariant Valor;
+    } casos[] = {
+        {"cancelled", "Cancelada", 1},
+        {"denied", "denegada", "1"},
+        {"live, its movement deleted", nullptr, {}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Descricao);
+        for (const char* tabela : {"notassai", "itensnota", "lancbanco", "lancpag"})
+            Executar(std::string("DELETE FROM `") + tabela + "`");
+        NovoRegistro("10",
+                     {{"CondicaoPag", "A PRAZO"},
+                      {"BOLETO1", "001"},
+                      {"BOLETO2", "002"},
+                      {"VENC1", QDate(2030, 10, 30)},
+                      {"VENC2", QDate(2030, 11, 29)},
+                      {"VALOR1", 225.0},
+                      {"VALOR2", 225.0}},
+                     {{{"ValorUnit", 450.0}}});
+        J().PageControl->setCurrentIndex(1);
+        ClicarComMouse(J().BitBtn12);
+        ASSERT_EQ(Consultar("SELECT COUNT(*) FROM `lancpag` WHERE `Quitado` = 'A RECEBER'")[0][0].toInt(), 2);
+
+        const std::unique_ptr<TEstacaoCTe> a = OutraEstacao("10");
+        TDataSet& notaA = a->Modulo.DataSet("tblnota");
+        EmTransacao(a->Modulo.zconection_talvi, [&] {
+            ApagarFinanceiroCTe(notaA, true, "nada foi excluído.");
+            if (!c.Marca) return;
+            notaA.Edit();
+            notaA.FieldByName(c.Marca).SetValue(c.Valor);
+            notaA.Post();
+        });
+        ASSERT_EQ(Conteudo("lancbanco"), "");
+
+        ClicarComMouse(J().BitBtn12);
+        EXPECT_EQ(LinhasLog().back(), "CTE Gravado 10 User u 01/10/2030 14:05:09");
+        if (c.Marca) {
+            EXPECT_EQ(ColunaNota("10", c.Marca).toString(), c.Valor.toString());
+            EXPECT_EQ(Conteudo("lancbanco"), "");
+            EXPECT_EQ(Conteudo("lancpag"), "");
+        } else {
+            EXPECT_EQ(Consultar("SELECT COUNT(*) FROM `notassai` n JOIN `lancbanco` m ON m.`Movimento` = "
+                                "n.`movimento` AND m.`NotaFiscal` = n.`NotaFiscal`")[0][0]
+                          .toInt(),
+                      1);
+            const auto abertas =
+                Consultar("SELECT COUNT(*), SUM(`Valor`) FROM `lancpag` WHERE `Quitado` = 'A RECEBER'");
+            EXPECT_EQ(abertas[0][0].toInt(), 2);
+            EXPECT_EQ(abertas[0][1].toDouble(), 450);
+        }
+    }
 }
 
 // Only "NF" exactly writes finance rows; another condition writes none either.

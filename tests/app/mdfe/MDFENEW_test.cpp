@@ -1,5 +1,6 @@
 #include "app/mdfe/MDFENEW.h"
 
+#include <atomic>
 #include <cstdio>
 #include <future>
 #include <optional>
@@ -16,6 +17,7 @@
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTest>
 
 #include "MesaMdfeFixture.h"
 #include "app/CliqueMouse.h"
@@ -328,6 +330,41 @@ TEST_F(Mdfe, ManifestoEnviadoNaoEhExcluido) {
     M().ExcluirMdfe();
     EXPECT_EQ(Linhas("mdfe", "nummdfe", "6"), 1);
     EXPECT_EQ(Linhas("mdfe_nfs", "nummdfe", "6"), 1);
+}
+
+// The desk shows manifest 6 unsent; station A's issue stores its authorization and holds its transaction open while
+// the desk's "Excluir MDFE Atual" waits for the manifest: once A commits, the delete is refused from the row the
+// server then holds, and the manifest, its line and its CT-e's marks stay.
+TEST_F(Mdfe, ManifestoEnviadoEnquantoAExclusaoEsperaNaoEhExcluido) {
+    CteComChave("101", "CHAVE-A");
+    Manifesto("6", 0, {{"101", "CHAVE-A", 1, "1"}});
+    banco_.Conexao().Executar("UPDATE `notassai` SET `TipoDocFisc` = '0', `ClasFisc_A` = 6 WHERE `NotaFiscal` = '101'");
+    NovaMesa();
+    IrPara("6");
+    const std::vector<std::string> marcas = Marcas("CHAVE-A");
+    std::atomic<bool> autorizando = false;
+    const std::string banco = banco_.Nome();
+    TEstacaoParalela a([&](TEstacaoParalela& E) {
+        TParametrosConexao p = ParametrosServidorTeste();
+        p.Banco = banco;
+        TConexaoBanco conexao(p);
+        conexao.Conectar();
+        E.Esperar();
+        EmTransacao(conexao, [&] {
+            conexao.Executar("UPDATE `mdfe` SET `enviado` = 1, `protocolo` = '958000000000006' WHERE `nummdfe` = '6'");
+            autorizando = true;
+            EsperarSessaoBloqueada(conexao, banco, [] { return false; });
+        });
+    });
+    a.Vai = true;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return autorizando || a.Terminada; }, 10000));
+    prompter_.EsperarMensagem("MDFE 6 JA FOI ENVIADO E NAO PODE SER EXCLUIDO.");
+    ClicarComMouse(M().btnExcluir);
+    a.Terminar();
+    EXPECT_EQ(a.Falha, "");
+    EXPECT_EQ(Linhas("mdfe", "nummdfe", "6"), 1);
+    EXPECT_EQ(Linhas("mdfe_nfs", "nummdfe", "6"), 1);
+    EXPECT_EQ(Marcas("CHAVE-A"), marcas);
 }
 
 TEST_F(Mdfe, ExcluirManifestoLevaFilhasEReboques) {

@@ -1,5 +1,6 @@
 #include "app/mdfe/locnotas.h"
 
+#include <atomic>
 #include <functional>
 
 #include <QApplication>
@@ -10,6 +11,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
+#include <QTest>
 #include <QTimer>
 
 #include "BuscasMdfeFixture.h"
@@ -157,6 +159,55 @@ TEST_F(Notas, ListaAoMostrarEFiltros) {
     EXPECT_EQ(numeros(), (std::vector<std::string>{"60", "61"}));
     L().ckFiltroData->click();  // on: the picker's day
     EXPECT_EQ(numeros(), (std::vector<std::string>{"60"}));
+}
+
+// The pick decides from the CT-e and the manifest as the server holds them under its locks, whatever this window
+// read: CT-e 12, picked into manifest 5 at another station whose transaction is open while this one double-clicks
+// its line, is refused once that one commits, one line staying; CT-e 13, authorized at another station after this
+// station read it unsent, is picked with the key the server holds.
+TEST_F(Notas, EscolhaDecididaPeloServidor) {
+    Cte("12", "K12");
+    Cte("13", "", {{"Enviada", 0}});
+    DS("tblnota").Refresh();
+    TParametrosConexao p = ParametrosServidorTeste();
+    p.Banco = banco_.Nome();
+    L().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&L()));
+    std::atomic<bool> clicado = false;
+    const auto clicarLinha = [&](const char* Numero) {
+        Digitar(L().edtCte, Numero);
+        ASSERT_FALSE(DS("tblqitensnotassai").IsEmpty());
+        const QRect linha = L().DBGrid1->visualRect(L().DBGrid1->model()->index(0, 1));
+        QTest::mouseClick(L().DBGrid1->viewport(), Qt::LeftButton, Qt::NoModifier, linha.center());
+        QTest::mouseDClick(L().DBGrid1->viewport(), Qt::LeftButton, Qt::NoModifier, linha.center());
+        clicado = true;
+    };
+
+    std::atomic<bool> escolhendo = false;
+    TEstacaoParalela a([&](TEstacaoParalela& E) {
+        TConexaoBanco conexao(p);
+        conexao.Conectar();
+        E.Esperar();
+        EmTransacao(conexao, [&] {
+            conexao.Consultar("SELECT `id` FROM `mdfe` WHERE `nummdfe` = '5' FOR UPDATE");
+            conexao.Executar("INSERT INTO `mdfe_nfs` (`nummdfe`, `nf`, `chave`) VALUES ('5', '12', 'K12')");
+            escolhendo = true;
+            EsperarSessaoBloqueada(conexao, p.Banco, [&] { return clicado.load(); });
+        });
+    });
+    a.Vai = true;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return escolhendo || a.Terminada; }, 10000));
+    prompter_.EsperarMensagem("NF ja esta incluida no MDFE");
+    clicarLinha("12");
+    a.Terminar();
+    EXPECT_EQ(a.Falha, "");
+    EXPECT_EQ(Consultar("SELECT COUNT(*) FROM `mdfe_nfs` WHERE `nf` = '12'"), (TTabela{{"1"}}));
+
+    TConexaoBanco outra(p);
+    outra.Conectar();
+    outra.Executar("UPDATE `notassai` SET `Enviada` = 1, `Chave_acesso` = 'K13' WHERE `NotaFiscal` = '13'");
+    clicarLinha("13");
+    EXPECT_EQ(Consultar("SELECT `chave` FROM `mdfe_nfs` WHERE `nf` = '13'"), (TTabela{{"K13"}}));
 }
 
 // "Selecionar CTE/NF" shows the window made at start-up modally; the pick closes it.

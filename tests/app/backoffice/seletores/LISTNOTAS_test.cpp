@@ -1,5 +1,6 @@
 #include "app/backoffice/seletores/LISTNOTAS.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "RegistroCTeFixture.h"
+#include "app/CliqueMouse.h"
 #include "platform/rtl/DateTime.h"
 
 namespace {
@@ -159,6 +161,60 @@ TEST_F(ListaCtes, Exclusoes) {
     Digitar(janela_->Edit5, "9002");
     janela_->btnExcluirItens->click();
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM itensnota"), "0");
+}
+
+// Station B's CT-e window and CT-e list show CT-e 45 unsent, with its movement 7 and two open receivables; station A
+// then records its authorization (Enviada 1, key and protocol). B's delete, from either window, is refused from the
+// row the server holds: the record, its lines, its movement and its receivables stay, and the window's refusal is
+// logged.
+TEST_F(ListaCtes, CteAutorizadoEmOutraEstacaoNaoEhExcluido) {
+    const std::unique_ptr<TEstacaoCTe> a = OutraEstacao("45");
+    struct TCaso {
+        const char* Descricao;
+        QPushButton* Botao;
+        bool Pergunta;
+        bool Registrada;  // the window's log line
+    };
+    const TCaso casos[] = {
+        {"Excluir CTE", J().BtExcluir, true, true},
+        {"Deletar CTE e ITENS", janela_->btnDeletarCteItens, true, false},
+        {"Deletar somente CTE", janela_->btnDeletarCte, false, false},
+    };
+    for (const TCaso& c : casos) {
+        SCOPED_TRACE(c.Descricao);
+        for (const char* sql :
+             {"DELETE FROM notassai WHERE NotaFiscal = '45'", "DELETE FROM itensnota WHERE NumNota = '45'",
+              "DELETE FROM lancbanco", "DELETE FROM lancpag"})
+            Executar(sql);
+        NovoRegistro("45", {{"RazaoSocial", "DELTA BETA"}, {"movimento", 7.0}, {"Enviada", 0}},
+                     {{{"LocalEstoque", "9001"}, {"CodBarra", "CENTRO"}}, {{"LocalEstoque", "9003"}}});
+        Inserir("lancbanco", {{"Movimento", 7.0}, {"NotaFiscal", 45.0}, {"EspecieNota", "NF"}});
+        for (int k = 0; k < 2; ++k) Inserir("lancpag", {{"Numnota", 7.0}, {"Quitado", "A RECEBER"}, {"Valor", 225.0}});
+        Digitar(janela_->Edit1, "45");
+        ASSERT_EQ(Atual("qnotassai", "Enviada"), "0");
+        ASSERT_EQ(Nota().FieldByName("Enviada").AsString(), "0");
+
+        TDataSet& notaA = a->Modulo.DataSet("tblnota");
+        notaA.Refresh();
+        ASSERT_TRUE(notaA.Locate("NotaFiscal", {"45"}));
+        notaA.Edit();
+        notaA.FieldByName("Enviada").SetAsInteger(1);
+        notaA.FieldByName("Chave_acesso").SetAsString("31300912345678000195570010000000451000000450");
+        notaA.FieldByName("Protocolo").SetAsString("131300000000045");
+        notaA.Post();
+
+        const size_t linhasLog = LinhasLog().size();
+        if (c.Pergunta) prompter_.EsperarConfirmacao("Tem Certeza Que Deseja Excluir o CTE 45?", true);
+        prompter_.EsperarMensagem(
+            "ESTE CTE JA FOI ENVIADO A RECEITA FEDERAL E NAO PODE SER EXCLUIDO DO BANCO DE DADOS.");
+        ClicarComMouse(c.Botao);
+        EXPECT_EQ(Contar("SELECT COUNT(*) FROM notassai WHERE NotaFiscal = '45' AND Enviada = 1"), "1");
+        EXPECT_EQ(Contar("SELECT COUNT(*) FROM itensnota WHERE NumNota = '45'"), "2");
+        EXPECT_EQ(Contar("SELECT COUNT(*) FROM lancbanco WHERE Movimento = 7"), "1");
+        EXPECT_EQ(Contar("SELECT COUNT(*) FROM lancpag WHERE Numnota = 7 AND Quitado = 'A RECEBER'"), "2");
+        EXPECT_EQ(LinhasLog().size(), linhasLog + (c.Registrada ? 1 : 0));
+        if (c.Registrada) EXPECT_EQ(LinhasLog().back(), "Tentou excluir CTE  45 User u 10/03/2023 14:00:00");
+    }
 }
 
 // A cancelled blank record keeps an empty number; the sweep deletes every record without sender, two in a row too.

@@ -52,7 +52,7 @@ void Visualizar(TRelatorio& Relatorio) {
 
 void TFRMCONSULTA1::TrocarLista(const std::string& Sql, std::vector<QVariant> Valores) {
     TQuery& lista = modulo_.Query("QLANCPAG");
-    lista.CheckBrowseMode();
+    LerDeNovoSeExcluido({&lista}, [&] { lista.CheckBrowseMode(); });
     lista.Close();
     lista.SetSQL(Sql, std::move(Valores));
     lista.Open();
@@ -124,9 +124,11 @@ void TFRMCONSULTA1::Quitar() {
                              : lista.FieldByName("Saida").AsString() == "1" ? "PAGA"
                                                                             : nullptr;
         if (!estado) return;
-        lista.Edit();
-        lista.FieldByName("Quitado").SetAsString(estado);
-        lista.Post();
+        LerDeNovoSeExcluido({&lista}, [&] {
+            lista.Edit();
+            lista.FieldByName("Quitado").SetAsString(estado);
+            lista.Post();
+        });
     });
 }
 

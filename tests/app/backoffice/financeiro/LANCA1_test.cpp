@@ -36,6 +36,7 @@
 #include "app/CliqueMouse.h"
 #include "app/backoffice/financeiro/BAIXA.h"
 #include "app/backoffice/financeiro/BaixasDuplicatas.h"
+#include "app/backoffice/financeiro/EstacaoFinanceiraFixture.h"
 #include "app/backoffice/financeiro/LOCLANCA.h"
 #include "app/backoffice/financeiro/PassosLancamento.h"
 #include "app/backoffice/financeiro/PlanoParcelas.h"
@@ -1522,6 +1523,48 @@ TEST_F(Financeiro, MovimentoExcluidoEmOutraEstacaoNaoGanhaParcelas) {
         EXPECT_EQ(Linhas(numero), TLinhas{});
         EXPECT_EQ(ColunaMov(numero, "Movimento"), "(nenhum)");
         ++numero;
+    }
+}
+
+// Station A shows movement 7, the receivable of CT-e 10 (R$ 450 open); its clerk clicks "+" under EM ABERTO and types
+// a due date and R$ 300. Station B, a data module of its own, then deletes the movement with "&Excluir" in its finance
+// window, or the CT-e with "Excluir CTE" in its CT-e window. A's "✓" is refused naming the movement: nothing is stored
+// for it, and A's window leaves it, the instalment begun dropped.
+TEST_F(Financeiro, ParcelaDigitadaDeMovimentoExcluidoEmOutraEstacao) {
+    const struct {
+        const char* Descricao;
+        bool PeloCte;
+    } casos[] = {{"the movement's \"&Excluir\"", false}, {"its CT-e's \"Excluir CTE\"", true}};
+    TDataSet& abertas = DS("tblduplicli");
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Descricao);
+        for (const char* tabela : {"notassai", "lancbanco", "lancpag"}) Sql(std::string("DELETE FROM ") + tabela);
+        Movimento(6, {{"Entrada", "X"}});
+        Inserir("notassai", {{"NotaFiscal", 10}, {"Saida", "X"}, {"movimento", 7}, {"CondicaoPag", "A PRAZO"}});
+        Inserir("lancbanco", {{"Movimento", 7}, {"NotaFiscal", 10}, {"EspecieNota", "NF"}, {"Entrada", "X"}});
+        Parcela(7, "A RECEBER", 450, "30 DIAS");
+        MostrarAtiva(7);
+        Clicar(*janela_, "navAbertasIncluir");
+        ASSERT_EQ(abertas.State(), TDataSetState::dsInsert);
+        DigitarNaAberta(*janela_, abertas, 2, "10/04/2023");
+        DigitarNaAberta(*janela_, abertas, 3, "300,00");
+
+        {
+            TOutraEstacaoFinanceira b(banco_.Nome(), empresas_.Nome(), J());
+            if (c.PeloCte)
+                b.ExcluirCte("10", prompter_);
+            else
+                b.ExcluirMovimento(7);
+        }
+        ASSERT_EQ(ColunaMov(7, "Movimento"), "(nenhum)");
+
+        prompter_.EsperarErro(
+            "O MOVIMENTO 7 FOI EXCLUÍDO EM OUTRA ESTAÇÃO. Os movimentos foram lidos de novo: confira-os antes de "
+            "alterá-los.");
+        Clicar(*janela_, "navAbertasGravar");
+        EXPECT_EQ(Linhas(7), TLinhas{});
+        EXPECT_EQ(abertas.State(), TDataSetState::dsBrowse);
+        EXPECT_EQ(janela_->edtMovimento->text().toStdString(), "6");
     }
 }
 

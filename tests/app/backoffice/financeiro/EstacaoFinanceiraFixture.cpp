@@ -1,0 +1,63 @@
+#include "EstacaoFinanceiraFixture.h"
+
+#include <QApplication>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include "app/CliqueMouse.h"
+#include "app/PrompterRoteiro.h"
+#include "app/dados/ConfiguracaoBanco.h"
+#include "BancoTeste.h"
+
+TOutraEstacaoFinanceira::TOutraEstacaoFinanceira(const std::string& BancoEmpresa, const std::string& BancoEmpresas,
+                                                 QWidget& Principal)
+    : principal_(Principal), bancoEmpresas_(BancoEmpresas) {
+    TConfiguracaoBanco config{ParametrosServidorTeste(), ParametrosServidorTeste()};
+    config.Empresa.Banco = BancoEmpresa;
+    config.Empresa.LeituraConfirmada = true;
+    config.Empresas.Banco = BancoEmpresas;
+    Modulo.ConfigurarConexoes(config);
+    Modulo.zconection_talvi.Conectar();
+    Modulo.zconection_talviemp.Conectar();
+}
+
+// The sessions leave the databases before they are dropped.
+TOutraEstacaoFinanceira::~TOutraEstacaoFinanceira() {
+    delete financeiro_.data();
+    delete lista_.data();
+    cte_.reset();
+    Modulo.FecharConexao(TBancoEsquema::Empresa);
+    Modulo.FecharConexao(TBancoEsquema::Empresas);
+}
+
+void TOutraEstacaoFinanceira::ExcluirMovimento(int Movimento) {
+    if (!financeiro_) financeiro_ = new Tfrmlanca1(Modulo, &principal_);
+    financeiro_->show();
+    ASSERT_TRUE(Modulo.DataSet("tbllancamento").Locate("Movimento", {Movimento}));
+    ClicarComMouse(financeiro_->btnExcluir);
+    QApplication::processEvents();
+}
+
+void TOutraEstacaoFinanceira::ExcluirCte(const std::string& Numero, TPrompterRoteiro& Prompter) {
+    if (!cte_) {
+        Modulo.DataSet("tblempresa").Open();
+        for (const char* nome : {"tblnota", "tblitensnota", "tbllancamento", "tblduplicli"}) Modulo.DataSet(nome).Open();
+        cte_ = std::make_unique<Tfrmnota>(Modulo);
+        cte_->bancoEmpresas = bancoEmpresas_;
+        cte_->usuario = "Bia";
+        cte_->show();
+    }
+    ASSERT_TRUE(Modulo.DataSet("tblnota").Locate("NotaFiscal", {QString::fromStdString(Numero)}));
+    Prompter.EsperarConfirmacao("Tem Certeza Que Deseja Excluir o CTE " + Numero + "?", true);
+    ClicarComMouse(cte_->BtExcluir);
+    QApplication::processEvents();
+}
+
+void TOutraEstacaoFinanceira::ExcluirParcela(int Documento) {
+    if (!lista_) lista_ = new TFRMCONSULTA1(Modulo, &principal_);
+    lista_->show();
+    ASSERT_TRUE(Modulo.DataSet("QLANCPAG").Locate("Documento", {Documento}));
+    ClicarComMouse(lista_->btnDeletar);
+    QApplication::processEvents();
+}

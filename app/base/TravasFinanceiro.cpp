@@ -11,18 +11,16 @@ namespace {
 
 std::string Numero(const QVariant& Valor) { return QString::number(Valor.toLongLong()).toStdString(); }
 
-void TravarParcela(TDataSet& Parcelas) {
+// A movement gone refuses a post; a delete goes on, and an instalment gone refuses either.
+void TravarParcela(TDataSet& Parcelas, bool Escrita) {
     TConexaoBanco& conexao = Parcelas.Conexao();
-    const bool gravando = Parcelas.Editando();
     const QVariant movimento = Parcelas.ValorGravado("Numnota");
-    if (!TravarMovimento(conexao, movimento)) {
-        if (!gravando) return;
+    if (!TravarMovimento(conexao, movimento) && Parcelas.Editando())
         // A list of every movement's instalments reads only them again; a movement's views follow it.
         throw ERegistroExcluido(MovimentoExcluido(Numero(movimento), Parcelas.NaoRelido(),
                                                   Parcelas.Master() ? MovimentosLidosDeNovo : DuplicatasLidasDeNovo));
-    }
     const QVariant documento = Parcelas.ValorGravado("Documento");
-    if (Parcelas.State() != TDataSetState::dsEdit || documento.isNull()) return;
+    if (!Escrita || Parcelas.State() == TDataSetState::dsInsert || documento.isNull()) return;
     if (conexao.Consultar("SELECT 1 FROM lancpag WHERE Documento = ? FOR UPDATE", {documento}).empty())
         throw ERegistroExcluido(DuplicataExcluida(Numero(documento), Parcelas.NaoRelido()));
 }
@@ -53,6 +51,6 @@ void TravarParcelasPeloMovimento(Tfrmmodule& Modulo) {
         const char* tabela = d.TabelaCampos ? d.TabelaCampos : d.TabelaOuSql;
         if (std::strcmp(tabela, "lancpag") != 0) continue;
         TDataSet& parcelas = Modulo.DataSet(d.Nome);
-        parcelas.SetTravaDaLinha([&parcelas] { TravarParcela(parcelas); });
+        parcelas.SetTravaDaLinha([&parcelas](bool Escrita) { TravarParcela(parcelas, Escrita); });
     }
 }

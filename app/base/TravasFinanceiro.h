@@ -34,8 +34,9 @@ std::string DuplicataExcluida(const std::string& Documento, bool NaoRelido);
 
 // Every dataset of Modulo over the instalments (lancpag) writes them in that order (TDataSet::SetTravaDaLinha):
 // before one of its rows is posted, deleted or locked, inside that transaction, the row of the instalment's movement
-// (its Numnota as stored, as typed for a new row) is locked, then, for a post of a stored instalment, the instalment's
-// own. A post whose movement is no longer stored is refused naming the movement, one whose instalment is no longer
-// stored naming the instalment (ERegistroExcluido, ExclusaoRegistro.h): no open instalment is ever stored without its
-// movement. A delete goes on without the movement, whose settled instalments may outlive it.
+// (its Numnota as stored, as typed for a new row) is locked, then, before a post or a delete of a stored instalment,
+// the instalment's own. A post whose movement is no longer stored is refused naming the movement, a post or delete
+// whose instalment is no longer stored naming the instalment (ERegistroExcluido, ExclusaoRegistro.h): no open
+// instalment is ever stored without its movement. A delete goes on without the movement, whose settled instalments
+// may outlive it.
 void TravarParcelasPeloMovimento(Tfrmmodule& Modulo);

@@ -404,7 +404,7 @@ void TDataSet::Delete() {
         const bool propria = !conexao_->EmTransacao();
         int64_t apagadas = 0;
         const auto apagar = [&] {
-            if (travaDaLinha_) travaDaLinha_();
+            if (travaDaLinha_) travaDaLinha_(true);
             apagadas = ApagarLinha(linha);
         };
         try {

@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include "BancoTeste.h"
 #include "app/CliqueMouse.h"
 #include "app/PrompterRoteiro.h"
 #include "app/dados/ConfiguracaoBanco.h"
-#include "BancoTeste.h"
 
 TOutraEstacaoFinanceira::TOutraEstacaoFinanceira(const std::string& BancoEmpresa, const std::string& BancoEmpresas,
                                                  QWidget& Principal)
@@ -42,7 +42,8 @@ void TOutraEstacaoFinanceira::ExcluirMovimento(int Movimento) {
 void TOutraEstacaoFinanceira::ExcluirCte(const std::string& Numero, TPrompterRoteiro& Prompter) {
     if (!cte_) {
         Modulo.DataSet("tblempresa").Open();
-        for (const char* nome : {"tblnota", "tblitensnota", "tbllancamento", "tblduplicli"}) Modulo.DataSet(nome).Open();
+        for (const char* nome : {"tblnota", "tblitensnota", "tbllancamento", "tblduplicli"})
+            Modulo.DataSet(nome).Open();
         cte_ = std::make_unique<Tfrmnota>(Modulo);
         cte_->bancoEmpresas = bancoEmpresas_;
         cte_->usuario = "Bia";

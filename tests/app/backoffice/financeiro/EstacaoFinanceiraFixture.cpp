@@ -31,12 +31,21 @@ TOutraEstacaoFinanceira::~TOutraEstacaoFinanceira() {
     Modulo.FecharConexao(TBancoEsquema::Empresas);
 }
 
+namespace {
+
+// The window shown on the row of Registros whose Campo holds Valor, and Botao clicked.
+void ClicarNaLinha(QWidget& Janela, TDataSet& Registros, const char* Campo, const QVariant& Valor, QWidget* Botao) {
+    Janela.show();
+    ASSERT_TRUE(Registros.Locate(Campo, {Valor})) << Campo << " " << Valor.toString().toStdString();
+    ClicarComMouse(Botao);
+    QApplication::processEvents();
+}
+
+}  // namespace
+
 void TOutraEstacaoFinanceira::ExcluirMovimento(int Movimento) {
     if (!financeiro_) financeiro_ = new Tfrmlanca1(Modulo, &principal_);
-    financeiro_->show();
-    ASSERT_TRUE(Modulo.DataSet("tbllancamento").Locate("Movimento", {Movimento}));
-    ClicarComMouse(financeiro_->btnExcluir);
-    QApplication::processEvents();
+    ClicarNaLinha(*financeiro_, Modulo.DataSet("tbllancamento"), "Movimento", Movimento, financeiro_->btnExcluir);
 }
 
 void TOutraEstacaoFinanceira::ExcluirCte(const std::string& Numero, TPrompterRoteiro& Prompter) {
@@ -47,18 +56,12 @@ void TOutraEstacaoFinanceira::ExcluirCte(const std::string& Numero, TPrompterRot
         cte_ = std::make_unique<Tfrmnota>(Modulo);
         cte_->bancoEmpresas = bancoEmpresas_;
         cte_->usuario = "Bia";
-        cte_->show();
     }
-    ASSERT_TRUE(Modulo.DataSet("tblnota").Locate("NotaFiscal", {QString::fromStdString(Numero)}));
     Prompter.EsperarConfirmacao("Tem Certeza Que Deseja Excluir o CTE " + Numero + "?", true);
-    ClicarComMouse(cte_->BtExcluir);
-    QApplication::processEvents();
+    ClicarNaLinha(*cte_, Modulo.DataSet("tblnota"), "NotaFiscal", QString::fromStdString(Numero), cte_->BtExcluir);
 }
 
 void TOutraEstacaoFinanceira::ExcluirParcela(int Documento) {
     if (!lista_) lista_ = new TFRMCONSULTA1(Modulo, &principal_);
-    lista_->show();
-    ASSERT_TRUE(Modulo.DataSet("QLANCPAG").Locate("Documento", {Documento}));
-    ClicarComMouse(lista_->btnDeletar);
-    QApplication::processEvents();
+    ClicarNaLinha(*lista_, Modulo.DataSet("QLANCPAG"), "Documento", Documento, lista_->btnDeletar);
 }

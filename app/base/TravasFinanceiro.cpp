@@ -11,11 +11,12 @@ namespace {
 
 std::string Numero(const QVariant& Valor) { return QString::number(Valor.toLongLong()).toStdString(); }
 
-// A movement gone refuses a post; a delete goes on, and an instalment gone refuses either.
+// A movement gone refuses a post; a delete goes on, and an instalment gone refuses either. A lock alone
+// (TDataSet::TravarAtual) refuses nothing.
 void TravarParcela(TDataSet& Parcelas, bool Escrita) {
     TConexaoBanco& conexao = Parcelas.Conexao();
     const QVariant movimento = Parcelas.ValorGravado("Numnota");
-    if (!TravarMovimento(conexao, movimento) && Parcelas.Editando())
+    if (!TravarMovimento(conexao, movimento) && Escrita && Parcelas.Editando())
         // A list of every movement's instalments reads only them again; a movement's views follow it.
         throw ERegistroExcluido(MovimentoExcluido(Numero(movimento), Parcelas.NaoRelido(),
                                                   Parcelas.Master() ? MovimentosLidosDeNovo : DuplicatasLidasDeNovo));

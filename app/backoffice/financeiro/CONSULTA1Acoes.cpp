@@ -135,9 +135,9 @@ void TFRMCONSULTA1::Quitar() {
 void TFRMCONSULTA1::Deletar() {
     ExecutarMostrandoErro([this] {
         TDataSet& lista = Lista();
-        if (lista.Active() && !lista.IsEmpty())
-            ExcluirRegistro(lista, {"A PARCELA " + lista.FieldByName("Documento").AsString(), true}, {},
-                            [&] { lista.Delete(); });
+        if (!lista.Active() || lista.IsEmpty()) return;
+        const TRegistroMostrado parcela{"A PARCELA " + lista.FieldByName("Documento").AsString(), true};
+        LerDeNovoSeExcluido({&lista}, [&] { ExcluirRegistro(lista, parcela, {}, [&] { lista.Delete(); }); });
     });
 }
 

@@ -1,5 +1,6 @@
 #include "app/base/ExclusaoRegistro.h"
 
+#include "app/base/RotinasGerais.h"
 #include "platform/db/ConexaoBanco.h"
 #include "platform/db/DataSet.h"
 
@@ -56,6 +57,23 @@ void ExcluirRegistro(TDataSet& Registro, const TRegistroMostrado& Mostrado, cons
         if (!guardado) voltar();
         if (dynamic_cast<const EResultadoIncerto*>(&Falha))
             RelancarAcrescido(Falha, guardado ? TextoExclusaoNaoFeita : TextoExclusaoFeita);
+        throw;
+    }
+}
+
+void LerDeNovoSeExcluido(const std::vector<TDataSet*>& DataSets, const std::function<void()>& Passo) {
+    try {
+        Passo();
+    } catch (const ERegistroExcluido&) {
+        std::vector<TDataSet*> todos;
+        for (TDataSet* d : DataSets) {
+            if (d->Master()) todos.push_back(d->Master());
+            todos.push_back(d);
+        }
+        for (TDataSet* d : todos)
+            if (d->Editando()) d->Cancel();
+        for (TDataSet* d : todos)
+            if (d->Active()) Tentar([d] { d->Refresh(); });
         throw;
     }
 }

@@ -14,7 +14,8 @@ struct TRegistroMostrado {
     bool Feminino = false;  // "EXCLUÍDA"
 };
 
-// The record a delete was meant for is no longer stored; the window shows the rows the server holds.
+// The record a delete or a save was meant for, or the one it belongs to, is no longer stored; the window shows the
+// rows the server holds.
 class ERegistroExcluido : public EROZuException {
 public:
     using EROZuException::EROZuException;
@@ -46,3 +47,8 @@ std::string OndeMudou(bool NaoRelido);
 
 // "O CTE 10 FOI EXCLUÍDO NO SERVIDOR, TALVEZ PELA OPERAÇÃO ANTERIOR, QUE FICOU SEM RESPOSTA. ..."
 std::string TextoRegistroExcluido(const TRegistroMostrado& Mostrado, bool NaoRelido);
+
+// Runs Passo, a clerk's write or move on DataSets; when it is refused because its record is gone (ERegistroExcluido),
+// what DataSets and their masters hold being typed is dropped and they are read again (the masters first) before
+// the refusal goes on, so that the window leaves the record gone and the next click acts on what the server holds.
+void LerDeNovoSeExcluido(const std::vector<TDataSet*>& DataSets, const std::function<void()>& Passo);

@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "app/base/ControlesDados.h"
+#include "app/base/ExclusaoRegistro.h"
 #include "app/base/Prompter.h"
 #include "platform/rtl/ConfiguracaoFormato.h"
 
@@ -230,7 +231,7 @@ TModeloDataSet* LigarGrade(QTableView* Grade, std::vector<TColunaGrade> Colunas,
                          if (*seguindo || !Atual.isValid() || !ds || !ds->Active()) return;
                          if (ds->RecNo() == Atual.row() + 1) return;
                          try {
-                             ds->SetRecNo(Atual.row() + 1);
+                             LerDeNovoSeExcluido({ds}, [&] { ds->SetRecNo(Atual.row() + 1); });
                          } catch (const std::exception& e) {
                              Prompter().Erro(e.what());
                          }

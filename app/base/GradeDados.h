@@ -81,7 +81,8 @@ void AjustarColunas(QTableView* Grade, int Amostra = 50);
 void PedirLarguraDasColunas(QTableView* Grade);
 
 // Binds a table view to a data source through a TModeloDataSet (a child of the view): the current row of the
-// dataset is the view's current line, and choosing a line in the view moves the dataset there. The columns are as
+// dataset is the view's current line, and choosing a line in the view moves the dataset there (a move refused because
+// the record the dataset posted is gone reads the rows again: LerDeNovoSeExcluido). The columns are as
 // wide as their titles and the first lines (AjustarColunas) once the grid first has lines, and again on a double
 // click on a column's edge.
 TModeloDataSet* LigarGrade(QTableView* Grade, std::vector<TColunaGrade> Colunas, TDataSource& Fonte);

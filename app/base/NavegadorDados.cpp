@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QToolButton>
 
+#include "app/base/ExclusaoRegistro.h"
 #include "app/base/Prompter.h"
 #include "platform/db/DataSet.h"
 
@@ -59,9 +60,12 @@ TNavegadorDados::TNavegadorDados(const char* Nome, TDataSource& Fonte, QWidget* 
         connect(acionador, &QToolButton::clicked, this, [this, &Fonte, botao, acao = b.Acao] {
             ExecutarMostrandoErro([&] {
                 if (!Fonte.DataSet) return;
-                if (!Fonte.DataSet->Active()) Fonte.DataSet->Open();
-                acao(*Fonte.DataSet);
-                if (botao == TBotaoNavegador::Incluir && AoIncluir) AoIncluir(*Fonte.DataSet);
+                TDataSet& dados = *Fonte.DataSet;
+                LerDeNovoSeExcluido({&dados}, [&] {
+                    if (!dados.Active()) dados.Open();
+                    acao(dados);
+                    if (botao == TBotaoNavegador::Incluir && AoIncluir) AoIncluir(dados);
+                });
             });
         });
         layout->addWidget(acionador);

@@ -27,8 +27,9 @@ enum class TBotaoNavegador {
 
 // A row of small buttons, named Nome followed by the button's name, that move through and edit the dataset of a
 // data source; deleting asks nothing. The buttons take no focus: what a bound control holds typed reaches the row
-// through the dataset (TDataSet::EntregarPendentes) before the button acts. A failure is shown in the error box. The
-// data source and its dataset must outlive the navigator.
+// through the dataset (TDataSet::EntregarPendentes) before the button acts. A failure is shown in the error box; one
+// because the record is gone also reads the rows again (LerDeNovoSeExcluido). The data source and its dataset must
+// outlive the navigator.
 class TNavegadorDados : public QWidget {
 public:
     TNavegadorDados(const char* Nome, TDataSource& Fonte, QWidget* Pai,

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <string>
+
 #include <QVariant>
 
 class TConexaoBanco;
+class Tfrmmodule;
 
 // The one order in which every writer of finance entries locks them inside its transaction: a CT-e record's row
 // (notassai) first when the record is written too, then the movement's row (lancbanco), then the movement's
@@ -16,3 +19,24 @@ bool TravarMovimento(TConexaoBanco& Conexao, const QVariant& Movimento);
 // Deletes the instalments the server holds for movement Movimento, after TravarMovimento: every one, or only the
 // open ones ("A PAGAR", "A RECEBER") when SoAbertas.
 void ApagarParcelasNoServidor(TConexaoBanco& Conexao, const QVariant& Movimento, bool SoAbertas);
+
+// What a refusal on a movement or an instalment no longer stored ends with: what the window read again.
+inline constexpr const char* MovimentosLidosDeNovo =
+    " Os movimentos foram lidos de novo: confira-os antes de alterá-los.";
+inline constexpr const char* DuplicatasLidasDeNovo =
+    " As duplicatas foram lidas de novo: confira-as antes de alterá-las.";
+
+// "O MOVIMENTO 7 FOI EXCLUÍDO EM OUTRA ESTAÇÃO." and LidosDeNovo (OndeMudou tells where it went).
+std::string MovimentoExcluido(const std::string& Movimento, bool NaoRelido,
+                              const char* LidosDeNovo = MovimentosLidosDeNovo);
+// "A DUPLICATA 12 FOI EXCLUÍDA EM OUTRA ESTAÇÃO. As duplicatas foram lidas de novo: ..."
+std::string DuplicataExcluida(const std::string& Documento, bool NaoRelido);
+
+// Every dataset of Modulo over the instalments (lancpag) writes them in that order (TDataSet::SetTravaDaLinha):
+// before one of its rows is posted, deleted or locked, inside that transaction, the row of the instalment's movement
+// (its Numnota as stored, as typed for a new row) is locked, then, before a post or a delete of a stored instalment,
+// the instalment's own. A post whose movement is no longer stored is refused naming the movement, a post or delete
+// whose instalment is no longer stored naming the instalment (ERegistroExcluido, ExclusaoRegistro.h): no open
+// instalment is ever stored without its movement. A delete goes on without the movement, whose settled instalments
+// may outlive it.
+void TravarParcelasPeloMovimento(Tfrmmodule& Modulo);

@@ -403,8 +403,15 @@ void TDataSet::Delete() {
     if (!cache_) {
         const bool propria = !conexao_->EmTransacao();
         int64_t apagadas = 0;
-        try {
+        const auto apagar = [&] {
+            if (travaDaLinha_) travaDaLinha_(true);
             apagadas = ApagarLinha(linha);
+        };
+        try {
+            if (travaDaLinha_ && propria)
+                EmTransacao(*conexao_, apagar);
+            else
+                apagar();
         } catch (const EResultadoIncerto& Falha) {
             RelancarExclusaoIncerta(Falha);
         }

@@ -289,6 +289,12 @@ public:
     // one) until the transaction ends, and returns whether the server still holds it; a row being inserted holds
     // nothing to lock, and counts as held.
     bool TravarAtual();
+    // What a row depends on, locked before the row itself: every post and delete written at once (Escrita true), and
+    // TravarAtual (false), run Travar first, inside the transaction that writes or locks the row (a delete outside a
+    // transaction of the caller then runs in one of its own). Travar locks, in the program's one lock order, the rows
+    // the current row belongs to, and before a write the row itself; it refuses the write by raising, and nothing is
+    // written then.
+    void SetTravaDaLinha(std::function<void(bool Escrita)> Travar) { travaDaLinha_ = std::move(Travar); }
 
     // Rows are written back by the table's primary key; with this on, or on a table without one, by every field
     // with LIMIT 1.
@@ -469,6 +475,7 @@ private:
         std::function<int64_t()> Numerar;
     };
     std::optional<TNumeracao> numeracao_;
+    std::function<void(bool)> travaDaLinha_;
     std::optional<std::vector<QVariant>> chaveDaInclusao_;  // the key the first insert since GuardarMemoria got
     std::optional<std::vector<QVariant>> chaveEnviada_;     // that key, of the row being inserted put back
     std::optional<TCacheEnviado> cacheEnviado_;             // an apply left undecided, not decided yet

@@ -70,6 +70,7 @@ void TDataSet::GravarNoServidor(TLinha& Linha) {
     std::optional<std::vector<QVariant>> chave;
     try {
         if (propria) conexao_->StartTransaction();
+        if (travaDaLinha_) travaDaLinha_(true);
         GravarLinha(Linha);
         if (inclusao && !chave_.empty()) {
             chave.emplace();
@@ -128,6 +129,7 @@ bool TDataSet::TravarAtual() {
     ExigirAtivo();
     if (IsEmpty()) return false;
     const TLinha& linha = LinhaAtual();
+    if (travaDaLinha_) travaDaLinha_(false);
     if (linha.Originais.empty()) return true;  // a row being inserted: nothing stored to lock
     std::vector<QVariant> valores;
     const std::string condicao = CondicaoLinha(linha, valores);

@@ -8,6 +8,7 @@
 #include "app/backoffice/financeiro/PlanoParcelas.h"
 #include "app/backoffice/financeiro/TransacaoFinanceira.h"
 #include "app/base/CamposDataSet.h"
+#include "app/base/ExclusaoRegistro.h"
 #include "app/base/Prompter.h"
 #include "app/base/RotinasGerais.h"
 #include "app/dados/module.h"
@@ -71,8 +72,6 @@ struct TMostrada {
     bool NaoRelida;  // shown as a failed run left it, not read again
 };
 
-constexpr const char* LidasDeNovo = " As duplicatas foram lidas de novo: confira-as antes de alterá-las.";
-
 std::string Numero(const TMostrada& Mostrada) { return "A DUPLICATA " + Mostrada.Documento.toString().toStdString(); }
 
 // The instalment shown read from the server and locked until the transaction ends, so that no other station settles
@@ -84,13 +83,14 @@ void ConferirNoServidor(Tfrmmodule& M, const TMostrada& Mostrada) {
     const auto lida = M.zconection_talvi.Consultar("SELECT Quitado, Valor FROM lancpag WHERE Documento = ? FOR UPDATE",
                                                    {Mostrada.Documento});
     const std::string onde = OndeMudou(Mostrada.NaoRelida);
-    if (lida.empty()) throw EROZuException(Numero(Mostrada) + " FOI EXCLUÍDA" + onde + "." + LidasDeNovo);
+    if (lida.empty())
+        throw EROZuException(DuplicataExcluida(Mostrada.Documento.toString().toStdString(), Mostrada.NaoRelida));
     const std::string quitadoAgora = lida[0][0].toString().toStdString();
     const double valorAgora = lida[0][1].toDouble();
     if (quitadoAgora == Mostrada.Quitado && std::abs(valorAgora - Mostrada.Valor) < 0.005) return;
     throw EROZuException(Numero(Mostrada) + " MUDOU" + onde + ": esta janela a mostrava " +
                          Situacao(Mostrada.Quitado, Mostrada.Valor) + " e agora ela está " +
-                         Situacao(quitadoAgora, valorAgora) + "." + LidasDeNovo);
+                         Situacao(quitadoAgora, valorAgora) + "." + DuplicatasLidasDeNovo);
 }
 
 // Runs the steps on the instalment the clerk stands on in P, shown worth Valor: checked on the server before the
@@ -102,7 +102,8 @@ void NaMostrada(Tfrmmodule& M, TDataSet& P, double Valor, const std::function<vo
         [&] {
             const bool sobre = mostrada.Documento.isNull() || P.FieldByName("Documento").Value() == mostrada.Documento;
             if (!sobre && !P.Locate("Documento", {mostrada.Documento}))
-                throw EROZuException(Numero(mostrada) + " NÃO ESTÁ MAIS ENTRE AS DESTE MOVIMENTO." + LidasDeNovo);
+                throw EROZuException(Numero(mostrada) + " NÃO ESTÁ MAIS ENTRE AS DESTE MOVIMENTO." +
+                                     DuplicatasLidasDeNovo);
             Passos();
         },
         [&] {

@@ -25,6 +25,7 @@
 #include "app/base/NavegacaoEnter.h"
 #include "app/base/Prompter.h"
 #include "app/base/SeletorData.h"
+#include "app/base/TravasFinanceiro.h"
 #include "app/dados/module.h"
 
 namespace {
@@ -50,6 +51,7 @@ TFRMCONSULTA1::TFRMCONSULTA1(Tfrmmodule& Modulo, QWidget* Dono)
     : QWidget(Dono, Qt::Window), modulo_(Modulo), titulo_("Relatorio de Lançamentos") {
     setObjectName("TFRMCONSULTA1");
     setWindowTitle("FRMCONSULTA1");
+    TravarParcelasPeloMovimento(Modulo);
     Montar();
     resize(1024, 700);
     setWindowState(windowState() | Qt::WindowMaximized);

@@ -22,6 +22,9 @@ struct TTotaisLancamento;
 // "COMPRAS" and "Saldo", the listings and receipts previewed through the print service with saving as PDF, and
 // single instalments settled, deleted or marked for a receipt.
 //
+// Every write of an instalment takes its movement's lock first (TravarParcelasPeloMovimento): one on an instalment or
+// a movement another station deleted meanwhile is refused naming it, and the list is read again.
+//
 // Made at start-up and resident: closing hides it and lists every instalment again. Showing it deletes nothing.
 // Handlers show their failures in the error box; none escapes into the event loop. Enter moves on; a "." typed
 // into the totals becomes ",".

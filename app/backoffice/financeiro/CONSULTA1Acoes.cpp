@@ -52,7 +52,7 @@ void Visualizar(TRelatorio& Relatorio) {
 
 void TFRMCONSULTA1::TrocarLista(const std::string& Sql, std::vector<QVariant> Valores) {
     TQuery& lista = modulo_.Query("QLANCPAG");
-    lista.CheckBrowseMode();
+    LerDeNovoSeExcluido({&lista}, [&] { lista.CheckBrowseMode(); });
     lista.Close();
     lista.SetSQL(Sql, std::move(Valores));
     lista.Open();
@@ -124,18 +124,20 @@ void TFRMCONSULTA1::Quitar() {
                              : lista.FieldByName("Saida").AsString() == "1" ? "PAGA"
                                                                             : nullptr;
         if (!estado) return;
-        lista.Edit();
-        lista.FieldByName("Quitado").SetAsString(estado);
-        lista.Post();
+        LerDeNovoSeExcluido({&lista}, [&] {
+            lista.Edit();
+            lista.FieldByName("Quitado").SetAsString(estado);
+            lista.Post();
+        });
     });
 }
 
 void TFRMCONSULTA1::Deletar() {
     ExecutarMostrandoErro([this] {
         TDataSet& lista = Lista();
-        if (lista.Active() && !lista.IsEmpty())
-            ExcluirRegistro(lista, {"A PARCELA " + lista.FieldByName("Documento").AsString(), true}, {},
-                            [&] { lista.Delete(); });
+        if (!lista.Active() || lista.IsEmpty()) return;
+        const TRegistroMostrado parcela{"A PARCELA " + lista.FieldByName("Documento").AsString(), true};
+        LerDeNovoSeExcluido({&lista}, [&] { ExcluirRegistro(lista, parcela, {}, [&] { lista.Delete(); }); });
     });
 }
 

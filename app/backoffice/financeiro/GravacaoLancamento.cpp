@@ -11,6 +11,7 @@
 #include "app/backoffice/financeiro/TransacaoFinanceira.h"
 #include "app/base/CamposDataSet.h"
 #include "app/base/CodigoSequencial.h"
+#include "app/base/ExclusaoRegistro.h"
 #include "app/base/Prompter.h"
 #include "app/dados/module.h"
 #include "platform/db/DataSet.h"
@@ -127,19 +128,17 @@ void Tfrmlanca1::Excluir() {
     });
 }
 
-void Tfrmlanca1::Anterior() {
-    ExecutarMostrandoErro([this] {
-        Movimentos().Prior();
+// A move posts what the grids hold typed, refused when its movement or instalment was deleted meanwhile.
+void Tfrmlanca1::Mover(void (TDataSet::*Movimento)()) {
+    ExecutarMostrandoErro([&] {
+        LerDeNovoSeExcluido({&Abertas(), &Quitadas()}, [&] { (Movimentos().*Movimento)(); });
         StatusDoMovimento();
     });
 }
 
-void Tfrmlanca1::Proximo() {
-    ExecutarMostrandoErro([this] {
-        Movimentos().Next();
-        StatusDoMovimento();
-    });
-}
+void Tfrmlanca1::Anterior() { Mover(&TDataSet::Prior); }
+
+void Tfrmlanca1::Proximo() { Mover(&TDataSet::Next); }
 
 void Tfrmlanca1::Sair() {
     ExecutarMostrandoErro([this] {

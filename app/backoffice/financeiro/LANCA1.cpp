@@ -31,6 +31,7 @@
 #include "app/base/NavegadorDados.h"
 #include "app/base/Prompter.h"
 #include "app/base/SessaoFiscal.h"
+#include "app/base/TravasFinanceiro.h"
 #include "app/base/TrocaDeEmpresa.h"
 #include "app/dados/module.h"
 #include "platform/ini/IniFiles.h"
@@ -85,6 +86,7 @@ QWidget* Campo(const char* Rotulo, QWidget* Controle, QWidget* Pai, QLabel** Leg
 Tfrmlanca1::Tfrmlanca1(Tfrmmodule& Modulo, QWidget* Dono) : QWidget(Dono, Qt::Window), modulo_(Modulo) {
     setObjectName("Tfrmlanca1");
     setWindowTitle("Controle Financeiro");
+    TravarParcelasPeloMovimento(Modulo);
     Montar();
     LigarTeclado();
     resize(900, 550);

@@ -27,7 +27,9 @@ class Tfrmmodule;
 // same number of the company then open, else its last. Every handler that writes finance rows runs in one
 // transaction on the company's connection: a failure rolls it back, shows the error and reads the datasets
 // again. The handlers show their failures in the error box; none escapes into the event loop. "✓" under EM ABERTO
-// refuses a begun instalment with neither due date nor value. Enter moves on, and
+// refuses a begun instalment with neither due date nor value. Every write of an instalment, the grids' own included,
+// takes its movement's lock first (TravarParcelasPeloMovimento): one on a movement or an instalment another station
+// deleted meanwhile is refused naming it, and the window reads them again. Enter moves on, and
 // a typed "." becomes ",", in the movement's fields, the grids and the buttons.
 class Tfrmlanca1 : public QWidget {
 public:
@@ -133,6 +135,8 @@ private:
     // movement's. Without ComParcelaIniciada, as on leaving a field of the movement, an open instalment the clerk
     // began with "+" is left being typed, on its row: only the clerk stores it.
     void Salvar(bool ComParcelaIniciada = true);
+    // "&Anterior", "&Proximo".
+    void Mover(void (TDataSet::*Movimento)());
     void Status(const char* Texto, bool Credito);
     void StatusDoMovimento();
     // "+" under EM ABERTO: the new row takes the movement's side, open state, party, account and history and

@@ -44,11 +44,6 @@ bool ParcelaVazia(TDataSet& Parcelas) {
            Parcelas.FieldByName("Valor").IsNull();
 }
 
-std::string MovimentoExcluido(const std::string& Movimento, bool NaoRelido) {
-    return "O MOVIMENTO " + Movimento + " FOI EXCLUÍDO" + OndeMudou(NaoRelido) +
-           ". Os movimentos foram lidos de novo: confira-os antes de alterá-los.";
-}
-
 void EmTransacaoFinanceira(Tfrmmodule& Modulo, const std::function<void()>& Passos,
                            const std::function<void()>& Conferir) {
     // What a grid still holds typed goes into its row first, so that it is kept when the run fails; a value refused

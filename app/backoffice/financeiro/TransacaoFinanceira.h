@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "app/base/ExclusaoRegistro.h"  // OndeMudou
+#include "app/base/TravasFinanceiro.h"  // MovimentoExcluido
 
 class TDataSet;
 class Tfrmmodule;
@@ -25,9 +25,6 @@ class Tfrmmodule;
 // check on the server what the window showed of the row the steps act on.
 void EmTransacaoFinanceira(Tfrmmodule& Modulo, const std::function<void()>& Passos,
                            const std::function<void()>& Conferir = {});
-
-// The refusal of a run on movement Movimento, which the server no longer holds (OndeMudou tells where it went).
-std::string MovimentoExcluido(const std::string& Movimento, bool NaoRelido);
 
 // An open instalment begun with "+" that has neither due date nor value: no instalment.
 bool ParcelaVazia(TDataSet& Parcelas);

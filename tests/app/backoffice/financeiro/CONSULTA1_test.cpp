@@ -14,10 +14,12 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
 #include "CteAtualFixture.h"
+#include "app/backoffice/financeiro/EstacaoFinanceiraFixture.h"
 #include "platform/report/FiltroPDF.h"
 #include "platform/rtl/ConfiguracaoFormato.h"
 #include "platform/rtl/Pastas.h"
@@ -43,7 +45,10 @@ protected:
         const char* Especie = "";
         QDate Emissao = QDate(2023, 3, 1);
     };
+    // The instalment and, when there is none yet, its movement.
     void Parcela(const TParcela& P) {
+        banco_.Conexao().Executar("INSERT IGNORE INTO lancbanco (Movimento, NotaFiscal) VALUES (?, ?)",
+                                  {P.Movimento, P.Movimento});
         const bool entrada = std::string(P.Lado) == "E";
         Inserir("lancpag", {{"Numnota", P.Movimento},
                             {"Entrada", entrada ? 1 : 0},
@@ -334,6 +339,70 @@ TEST_F(ContasPagarReceber, OperacoesNaLinha) {
     Clicar("btnAtualiza");
     EXPECT_EQ(janela_->edtVendas->text().toStdString(), "7,00");
     EXPECT_EQ(Consultar("SELECT Entradas FROM saldo"), (TLinhas{{"7"}}));
+}
+
+// The list shows the open receivables of movements 7 and 8. Another station, a data module of its own, deletes
+// movement 7 with "&Excluir" in its finance window (its instalment goes with it), or only that instalment with
+// "DELETAR ATUAL" in its own list. "QUITAR ATUAL" on it, or its receipt mark (a double click) stored as the cursor
+// moves on to movement 8's, is then refused in a sentence naming what is gone: nothing is stored, the list leaves the
+// instalment gone, and the next "QUITAR ATUAL" settles movement 8's.
+TEST_F(ContasPagarReceber, QuitarOuMarcarParcelaExcluidaEmOutraEstacao) {
+    const struct {
+        const char* Descricao;
+        bool Marca;
+        bool SoAParcela;
+    } casos[] = {
+        {"\"QUITAR ATUAL\", movement deleted", false, false},
+        {"\"QUITAR ATUAL\", instalment deleted", false, true},
+        {"receipt mark, movement deleted", true, false},
+        {"receipt mark, instalment deleted", true, true},
+    };
+    QTableView* grade = janela_->grdParcelas;
+    const auto centro = [&](int Movimento) {
+        const TLinhas linhas = Consultar("SELECT Numnota FROM lancpag ORDER BY Documento");
+        int linha = 0;
+        while (linha < static_cast<int>(linhas.size()) && linhas[linha][0] != std::to_string(Movimento)) ++linha;
+        return grade->visualRect(grade->model()->index(linha, 1)).center();
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Descricao);
+        for (const char* tabela : {"lancbanco", "lancpag"})
+            banco_.Conexao().Executar(std::string("DELETE FROM ") + tabela);
+        Parcela({7, "E", "A RECEBER", 450, QDate(2023, 3, 10), "CLIENTE SETE", "DUPLICATA 001"});
+        Parcela({8, "E", "A RECEBER", 80, QDate(2023, 3, 20), "CLIENTE OITO", "DUPLICATA 002"});
+        const std::string documento = Consultar("SELECT Documento FROM lancpag WHERE Numnota = 7")[0][0];
+        Mostrar();
+        const QPoint oito = centro(8);
+        QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, centro(7));
+        ASSERT_EQ(DS("QLANCPAG").FieldByName("Numnota").AsInteger(), 7);
+        if (c.Marca) {
+            QTest::mouseDClick(grade->viewport(), Qt::LeftButton, {}, centro(7));
+            ASSERT_EQ(DS("QLANCPAG").FieldByName("Especie").AsString(), "IMPRESSO");
+        }
+        {
+            TOutraEstacaoFinanceira b(banco_.Nome(), empresas_.Nome(), J());
+            if (c.SoAParcela)
+                b.ExcluirParcela(std::stoi(documento));
+            else
+                b.ExcluirMovimento(7);
+        }
+        ASSERT_EQ(Consultar("SELECT COUNT(*) FROM lancpag WHERE Numnota = 7"), (TLinhas{{"0"}}));
+
+        prompter_.EsperarErro(
+            (c.SoAParcela ? "A DUPLICATA " + documento + " FOI EXCLUÍDA" : std::string("O MOVIMENTO 7 FOI EXCLUÍDO")) +
+            " EM OUTRA ESTAÇÃO. As duplicatas foram lidas de novo: confira-as antes de alterá-las.");
+        if (c.Marca)
+            QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, oito);
+        else
+            QTest::mouseClick(janela_->btnQuitar, Qt::LeftButton);
+        EXPECT_EQ(Listadas(), (std::vector<int>{8}));
+        EXPECT_EQ(Consultar("SELECT Numnota, Quitado, Especie FROM lancpag"),
+                  (TLinhas{{"8", "A RECEBER", "DUPLICATA 002"}}));
+        QTest::mouseClick(janela_->btnQuitar, Qt::LeftButton);
+        EXPECT_EQ(Consultar("SELECT Numnota, Quitado, Especie FROM lancpag"),
+                  (TLinhas{{"8", "RECEBIDA", "DUPLICATA 002"}}));
+        janela_->hide();
+    }
 }
 
 // Showing the window deletes nothing, nameless instalments included; closing lists every instalment again.

@@ -36,6 +36,7 @@
 #include "app/CliqueMouse.h"
 #include "app/backoffice/financeiro/BAIXA.h"
 #include "app/backoffice/financeiro/BaixasDuplicatas.h"
+#include "app/backoffice/financeiro/EstacaoFinanceiraFixture.h"
 #include "app/backoffice/financeiro/LOCLANCA.h"
 #include "app/backoffice/financeiro/PassosLancamento.h"
 #include "app/backoffice/financeiro/PlanoParcelas.h"
@@ -1522,6 +1523,71 @@ TEST_F(Financeiro, MovimentoExcluidoEmOutraEstacaoNaoGanhaParcelas) {
         EXPECT_EQ(Linhas(numero), TLinhas{});
         EXPECT_EQ(ColunaMov(numero, "Movimento"), "(nenhum)");
         ++numero;
+    }
+}
+
+// Station A shows movement 7, the receivable of CT-e 10 (R$ 450 open); its clerk clicks "+" under EM ABERTO and types
+// a due date and R$ 300, or clicks the pencil on the open instalment and types R$ 400 over it. Station B, a data
+// module of its own, then deletes the movement with "&Excluir" in its finance window, or the CT-e with "Excluir CTE"
+// in its CT-e window, or only that instalment with "DELETAR ATUAL" in its payables list. A's "✓" is refused naming
+// what is gone: nothing is stored, and A's window reads the rows again, the typing over a gone row dropped.
+TEST_F(Financeiro, ParcelaDigitadaDeMovimentoExcluidoEmOutraEstacao) {
+    enum class TExclusao { Movimento, Cte, Parcela };
+    const struct {
+        const char* Descricao;
+        TExclusao Exclusao;
+    } casos[] = {
+        {"\"+\", then the movement's \"&Excluir\"", TExclusao::Movimento},
+        {"\"+\", then its CT-e's \"Excluir CTE\"", TExclusao::Cte},
+        {"the pencil, then the instalment's \"DELETAR ATUAL\"", TExclusao::Parcela},
+    };
+    TDataSet& abertas = DS("tblduplicli");
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Descricao);
+        for (const char* tabela : {"notassai", "lancbanco", "lancpag"}) Sql(std::string("DELETE FROM ") + tabela);
+        Movimento(6, {{"Entrada", "X"}});
+        Inserir("notassai", {{"NotaFiscal", 10}, {"Saida", "X"}, {"movimento", 7}, {"CondicaoPag", "A PRAZO"}});
+        Inserir("lancbanco", {{"Movimento", 7}, {"NotaFiscal", 10}, {"EspecieNota", "NF"}, {"Entrada", "X"}});
+        Parcela(7, "A RECEBER", 450, "30 DIAS");
+        const std::string documento = Linhas(7)[0][0];
+        MostrarAtiva(7);
+        const bool parcela = c.Exclusao == TExclusao::Parcela;
+        if (parcela) {
+            QTableView* grade = janela_->grdAbertas;
+            QTest::mouseClick(grade->viewport(), Qt::LeftButton, {},
+                              grade->visualRect(grade->model()->index(0, 1)).center());
+            Clicar(*janela_, "navAbertasEditar");
+            ASSERT_EQ(abertas.State(), TDataSetState::dsEdit);
+            DigitarNaAberta(*janela_, abertas, 3, "400,00");
+        } else {
+            Clicar(*janela_, "navAbertasIncluir");
+            ASSERT_EQ(abertas.State(), TDataSetState::dsInsert);
+            DigitarNaAberta(*janela_, abertas, 2, "10/04/2023");
+            DigitarNaAberta(*janela_, abertas, 3, "300,00");
+        }
+
+        {
+            TOutraEstacaoFinanceira b(banco_.Nome(), empresas_.Nome(), J());
+            if (c.Exclusao == TExclusao::Cte)
+                b.ExcluirCte("10", prompter_);
+            else if (parcela)
+                b.ExcluirParcela(std::stoi(documento));
+            else
+                b.ExcluirMovimento(7);
+        }
+        ASSERT_EQ(Linhas(7), TLinhas{});
+        ASSERT_EQ(ColunaMov(7, "Movimento"), parcela ? "7" : "(nenhum)");
+
+        prompter_.EsperarErro(parcela ? "A DUPLICATA " + documento +
+                                            " FOI EXCLUÍDA EM OUTRA ESTAÇÃO. As duplicatas foram lidas de novo: "
+                                            "confira-as antes de alterá-las."
+                                      : "O MOVIMENTO 7 FOI EXCLUÍDO EM OUTRA ESTAÇÃO. Os movimentos foram lidos de "
+                                        "novo: confira-os antes de alterá-los.");
+        Clicar(*janela_, "navAbertasGravar");
+        EXPECT_EQ(Linhas(7), TLinhas{});
+        EXPECT_EQ(abertas.State(), TDataSetState::dsBrowse);
+        EXPECT_EQ(janela_->edtMovimento->text().toStdString(), parcela ? "7" : "6");
+        EXPECT_EQ(janela_->grdAbertas->model()->rowCount(), 0);
     }
 }
 

@@ -333,6 +333,7 @@ private:
         std::vector<QVariant> Originais;  // as read from the table; empty for a row not yet written
         TSituacaoLinha Situacao = TSituacaoLinha::Lida;
         bool Pendente = false;  // not read from the server yet: its window is read when the row is reached
+        size_t Lugar = 0;       // a delete waiting for ApplyUpdates: where the row stood among the rows
     };
 
     // Reading (DataSetLeitura.cpp). Rows read from the server are read again: the mark of NaoRelido ends.
@@ -383,6 +384,7 @@ private:
         std::string Condicao;
         std::vector<QVariant> Valores;
         bool GravadoSeAchado = true;
+        std::vector<QVariant> Digitada;  // a new row found by its key alone: what was typed into it
     };
     [[noreturn]] void RelancarCacheIncerto(const EResultadoIncerto& Falha, std::vector<TLinha> Gravadas);
     std::optional<TCacheEnviado> TestemunhaCache(const std::vector<TLinha>& Gravadas) const;
@@ -391,6 +393,13 @@ private:
     bool DecidirCacheEnviado(std::vector<TLinha>* Gravadas = nullptr);
     // The rows an apply wrote (with the keys the server gave) become the rows as read.
     void AceitarGravadas(std::vector<TLinha> Gravadas);
+    // An apply that failed, or whose COMMIT was left undecided, deleted nothing the window knows of: the rows its
+    // deletes took go back where they stood, no longer pending, the dataset on the one deleted last (the row the
+    // clerk's delete was on), so that the next delete acts on that row alone, once it is read again.
+    void DevolverApagadas();
+    // The rows whose deletes an undecided apply sent are read again as after a delete of its own
+    // (RelancarExclusaoIncerta); false when the apply wrote more than deletes.
+    bool SoExclusoesPendentes() const;
     void Reordenar();
     bool BuscaNoServidor(const std::vector<int>& Indices) const;
     int Procurar(const std::vector<int>& Indices, const std::vector<QVariant>& Procurados);

@@ -197,7 +197,7 @@ TEST(DataSetIncerteza, ExclusaoIncertaFicaNoRegistro) {
                 clientes.Delete();
                 ADD_FAILURE() << "the second delete was not refused";
             } catch (const EBancoDados& e) {
-                EXPECT_NE(std::string(e.what()).find("o registro a apagar não está mais no servidor"),
+                EXPECT_NE(std::string(e.what()).find("O registro a excluir não está mais no servidor"),
                           std::string::npos)
                     << e.what();
             }
@@ -206,6 +206,118 @@ TEST(DataSetIncerteza, ExclusaoIncertaFicaNoRegistro) {
             clientes.Delete();
         }
         EXPECT_EQ(guardados(), "Ana,Carla");
+        Religar(conexao, direta);
+    }
+}
+
+// A new row under a key typed by the clerk (not numbered), kept as cached updates, whose apply's COMMIT never reached
+// the server, out of reach for a few seconds; another station then stores the same key, with other values or with
+// the same. The next apply takes the row as its own only when it holds what was typed: with other values, it is
+// refused as a repeated key and the typing stays pending; with the same, it is taken as stored.
+TEST(DataSetIncerteza, InclusaoEmCacheDecididaPeloDigitado) {
+    const struct {
+        const char* Descricao;
+        const char* OutraEstacao;
+        bool Recusada;
+    } casos[] = {
+        {"other values", "INSERT INTO `transp` VALUES ('11444777000161', 'OUTRA', 'BBB2B22')", true},
+        {"same values", "INSERT INTO `transp` VALUES ('11444777000161', 'PRIMEIRA', 'AAA1A11')", false},
+    };
+    TBancoTemporario banco;
+    TConexaoBanco& conexao = banco.Conexao();
+    conexao.Executar(
+        "CREATE TABLE `transp` (`CNPJ` varchar(20) NOT NULL PRIMARY KEY, `Nome` varchar(60), `Placa` varchar(8))");
+    const TParametrosConexao direta = conexao.Parametros();
+    TFalhaEnlace falha{.Marca = "COMMIT", .Inteira = true, .PerderPedido = true};
+    falha.RecusaSegundos = Recusa;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Descricao);
+        conexao.Executar("DELETE FROM `transp`");
+        TTable transp("tbltransp", conexao, "transp");
+        transp.SetCachedUpdates(true);
+        transp.Open();
+        transp.Append();
+        transp.FieldByName("CNPJ").SetAsString("11444777000161");
+        transp.FieldByName("Nome").SetAsString("PRIMEIRA");
+        transp.FieldByName("Placa").SetAsString("AAA1A11");
+        transp.Post();
+        std::string recusa;
+        {
+            const TRetransmissor retransmissor(falha);
+            Religar(conexao, retransmissor.Atraves(direta));
+            EXPECT_THROW(transp.ApplyUpdates(), EResultadoIncerto);
+            TConexaoBanco outra(direta);
+            outra.Conectar();
+            outra.Executar(c.OutraEstacao);
+            std::this_thread::sleep_for(std::chrono::seconds(Recusa) + std::chrono::milliseconds(500));
+            try {
+                transp.ApplyUpdates();
+            } catch (const EBancoDados& e) {
+                recusa = e.what();
+            }
+        }
+        EXPECT_EQ(recusa.starts_with("Já há um registro com este mesmo valor (11444777000161)"), c.Recusada) << recusa;
+        EXPECT_EQ(transp.UpdatesPending(), c.Recusada);
+        EXPECT_EQ(transp.FieldByName("Placa").AsString(), "AAA1A11");
+        EXPECT_EQ(transp.RecordCount(), 1);
+        TConexaoBanco outra(direta);
+        outra.Conectar();
+        EXPECT_EQ(outra.Consultar("SELECT COUNT(*) FROM `transp`")[0][0].toInt(), 1);
+        Religar(conexao, direta);
+    }
+}
+
+// Deletes kept as cached updates (Bruno's, of Ana, Bruno and Carla), their apply's COMMIT lost as CommitsIncertos
+// loses it: the dataset stays on Bruno, with nothing pending; the next delete and apply, once the server answers,
+// delete him when the first did not, and are refused when it did. Carla is never deleted.
+TEST(DataSetIncerteza, ExclusaoEmCacheFicaNoRegistro) {
+    TBancoTemporario banco;
+    TConexaoBanco& conexao = banco.Conexao();
+    conexao.Executar("CREATE TABLE `cli` (`id` int NOT NULL PRIMARY KEY, `nome` varchar(60))");
+    const TParametrosConexao direta = conexao.Parametros();
+    const auto guardados = [&] {
+        TConexaoBanco outra(direta);
+        outra.Conectar();
+        return outra.Consultar("SELECT GROUP_CONCAT(`nome` ORDER BY `id`) FROM `cli`")[0][0].toString().toStdString();
+    };
+    for (const TCommitPerdido& c : CommitsIncertos(Recusa)) {
+        SCOPED_TRACE(c.Descricao);
+        conexao.Executar("DELETE FROM `cli`");
+        conexao.Executar("INSERT INTO `cli` (`id`, `nome`) VALUES (1, 'Ana'), (2, 'Bruno'), (3, 'Carla')");
+        TTable clientes("tblcli", conexao, "cli");
+        clientes.SetCachedUpdates(true);
+        clientes.Open();
+        clientes.SetRecNo(2);
+        clientes.Delete();
+        EXPECT_EQ(clientes.FieldByName("nome").AsString(), "Carla");
+
+        const TRetransmissor retransmissor(c.Falha);
+        Religar(conexao, retransmissor.Atraves(direta));
+        std::string falha;
+        try {
+            clientes.ApplyUpdates();
+        } catch (const EResultadoIncerto& e) {
+            falha = e.what();
+        }
+        EXPECT_NE(falha.find(c.Falha.RecusaSegundos ? TextoExclusaoNaoRelida : TextoExclusaoFeita), std::string::npos)
+            << falha;
+        EXPECT_EQ(clientes.FieldByName("nome").AsString(), "Bruno");
+        EXPECT_EQ(clientes.RecordCount(), 3);
+        EXPECT_FALSE(clientes.UpdatesPending());
+        EXPECT_EQ(guardados(), c.Gravou ? "Ana,Carla" : "Ana,Bruno,Carla");
+
+        std::this_thread::sleep_for(std::chrono::seconds(c.Falha.RecusaSegundos) + std::chrono::milliseconds(500));
+        try {
+            clientes.Delete();
+            clientes.ApplyUpdates();
+            EXPECT_FALSE(c.Gravou) << "the second delete was not refused";
+        } catch (const EBancoDados& e) {
+            EXPECT_TRUE(c.Gravou) << e.what();
+            EXPECT_TRUE(std::string(e.what()).starts_with("O registro a excluir não está mais no servidor"))
+                << e.what();
+        }
+        EXPECT_EQ(guardados(), "Ana,Carla");
+        EXPECT_EQ(clientes.RecordCount(), 2);
         Religar(conexao, direta);
     }
 }

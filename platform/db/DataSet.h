@@ -394,8 +394,8 @@ private:
     // The rows an apply wrote (with the keys the server gave) become the rows as read.
     void AceitarGravadas(std::vector<TLinha> Gravadas);
     // An apply that failed, or whose COMMIT was left undecided, deleted nothing the window knows of: the rows its
-    // deletes took go back where they stood, no longer pending, the dataset on the one deleted last (the row the
-    // clerk's delete was on), so that the next delete acts on that row alone, once it is read again.
+    // deletes took go back where they stood, no longer pending, the dataset on the first of them (the row shown when
+    // the clerk began deleting), so that the next delete acts on that row alone.
     void DevolverApagadas();
     // The rows whose deletes an undecided apply sent are read again as after a delete of its own
     // (RelancarExclusaoIncerta); false when the apply wrote more than deletes.

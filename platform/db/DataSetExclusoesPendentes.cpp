@@ -7,16 +7,11 @@
 
 void TDataSet::DevolverApagadas() {
     if (apagadas_.empty()) return;
-    // Put back in the reverse order they were taken, each row stands where it stood; the one deleted last is found
-    // again as each earlier one goes in before it.
+    // Put back in the reverse order they were taken, each row stands where it stood, the first deleted last.
     size_t mostrada = 0;
     for (auto l = apagadas_.rbegin(); l != apagadas_.rend(); ++l) {
-        const size_t lugar = std::min(l->Lugar, linhas_.size());
-        if (l == apagadas_.rbegin())
-            mostrada = lugar;
-        else if (lugar <= mostrada)
-            ++mostrada;
-        linhas_.insert(linhas_.begin() + static_cast<long>(lugar), std::move(*l));
+        mostrada = std::min(l->Lugar, linhas_.size());
+        linhas_.insert(linhas_.begin() + static_cast<long>(mostrada), std::move(*l));
     }
     apagadas_.clear();
     AtualizarVisiveis(static_cast<int>(mostrada));

@@ -91,11 +91,17 @@ bool TDataSet::DecidirCacheEnviado(std::vector<TLinha>* Gravadas) {
     }
     cacheEnviado_.reset();
     if (achado != testemunha.GravadoSeAchado) return false;
-    if (Gravadas)
+    if (Gravadas) {
         AceitarGravadas(std::move(*Gravadas));
-    else
-        CancelUpdates();
+        Reler();
+        return true;
+    }
+    // Dropping the changes drops the new rows: the rows read again stand on the row shown, found by its key.
+    const std::optional<std::vector<QVariant>> mostrada =
+        IsEmpty() || chave_.empty() ? std::nullopt : std::optional(IdentidadeAtual());
+    CancelUpdates();
     Reler();
+    if (const int achada = mostrada ? Procurar(chave_, *mostrada) : -1; achada >= 0) Posicionar(achada);
     return true;
 }
 

@@ -254,7 +254,11 @@ public:
     // transaction when the connection has none open) or CancelUpdates drops them. When the reply to that
     // transaction's COMMIT is lost (EResultadoIncerto), a row it wrote is looked for on the server: stored, the
     // changes are dropped and the rows read again; not stored, they stay pending; the server out of reach, they stay
-    // as typed (NaoRelido) and the next ApplyUpdates looks first, writing nothing when they were stored.
+    // as typed (NaoRelido) and the next ApplyUpdates looks first, writing nothing when they were stored. A new row
+    // found by its key counts as stored only when it holds what was typed (another station may have stored that key
+    // since); else it is written again and meets that row as a repeated key. An apply that fails, or is left
+    // undecided, puts the rows its deletes took back in view, no longer pending, on the row shown (DevolverApagadas);
+    // deletes alone are then decided as a delete of its own is (RelancarExclusaoIncerta).
     void SetCachedUpdates(bool Cache);
     // A new row takes its Coluna (and the columns Copias) from Numerar when it is written, inside the transaction that
     // writes it, whatever it showed while typed: a code taken there is one no other station takes. A failed write

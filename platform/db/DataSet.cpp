@@ -391,11 +391,14 @@ void TDataSet::Delete() {
     if (naoRelido_ && !IsEmpty()) {
         // The row shown is deleted only if the rows read again still hold it as shown.
         const std::vector<QVariant> mostrada = LinhaAtual().Valores;
+        // Told to the clerk as it stands; the dataset goes only into the server detail.
+        const auto recusar = [this](const std::string& Texto) { throw EBancoDados(Texto, nome_ + ": " + Texto); };
         if (!RelerSeNaoRelido())
-            Falhar(
-                "o registro a apagar não está mais no servidor, talvez apagado pela operação anterior, que ficou "
-                "sem resposta; a janela mostra o que o servidor guarda");
-        if (LinhaAtual().Valores != mostrada) Falhar("o registro a apagar foi alterado por outro usuário; confira-o");
+            recusar(
+                "O registro a excluir não está mais no servidor: talvez a operação anterior, que ficou sem resposta, "
+                "o tenha excluído. Os registros foram lidos de novo: confira-os antes de excluir.");
+        if (LinhaAtual().Valores != mostrada)
+            recusar("O registro a excluir foi alterado em outra estação. Confira-o antes de excluir.");
     }
     if (IsEmpty()) Falhar("não há registro para apagar");
     const size_t indice = visiveis_[posicao_];
@@ -422,6 +425,7 @@ void TDataSet::Delete() {
         }
     } else if (linha.Situacao != TSituacaoLinha::Inserida) {
         apagadas_.push_back(linha);
+        apagadas_.back().Lugar = indice;
     }
     linhas_.erase(linhas_.begin() + static_cast<long>(indice));
     AtualizarVisiveis(-1);

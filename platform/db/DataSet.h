@@ -254,7 +254,11 @@ public:
     // transaction when the connection has none open) or CancelUpdates drops them. When the reply to that
     // transaction's COMMIT is lost (EResultadoIncerto), a row it wrote is looked for on the server: stored, the
     // changes are dropped and the rows read again; not stored, they stay pending; the server out of reach, they stay
-    // as typed (NaoRelido) and the next ApplyUpdates looks first, writing nothing when they were stored.
+    // as typed (NaoRelido) and the next ApplyUpdates looks first, writing nothing when they were stored. A new row
+    // found by its key counts as stored only when it holds what was typed (another station may have stored that key
+    // since); else it is written again and meets that row as a repeated key. An apply that fails, or is left
+    // undecided, puts the rows its deletes took back in view, no longer pending, on the row shown (DevolverApagadas);
+    // deletes alone are then decided as a delete of its own is (RelancarExclusaoIncerta).
     void SetCachedUpdates(bool Cache);
     // A new row takes its Coluna (and the columns Copias) from Numerar when it is written, inside the transaction that
     // writes it, whatever it showed while typed: a code taken there is one no other station takes. A failed write
@@ -339,6 +343,7 @@ private:
         std::vector<QVariant> Originais;  // as read from the table; empty for a row not yet written
         TSituacaoLinha Situacao = TSituacaoLinha::Lida;
         bool Pendente = false;  // not read from the server yet: its window is read when the row is reached
+        size_t Lugar = 0;       // a delete waiting for ApplyUpdates: where the row stood among the rows
     };
 
     // Reading (DataSetLeitura.cpp). Rows read from the server are read again: the mark of NaoRelido ends.
@@ -389,6 +394,7 @@ private:
         std::string Condicao;
         std::vector<QVariant> Valores;
         bool GravadoSeAchado = true;
+        std::vector<QVariant> Digitada;  // a new row found by its key alone: what was typed into it
     };
     [[noreturn]] void RelancarCacheIncerto(const EResultadoIncerto& Falha, std::vector<TLinha> Gravadas);
     std::optional<TCacheEnviado> TestemunhaCache(const std::vector<TLinha>& Gravadas) const;
@@ -397,6 +403,13 @@ private:
     bool DecidirCacheEnviado(std::vector<TLinha>* Gravadas = nullptr);
     // The rows an apply wrote (with the keys the server gave) become the rows as read.
     void AceitarGravadas(std::vector<TLinha> Gravadas);
+    // An apply that failed, or whose COMMIT was left undecided, deleted nothing the window knows of: the rows its
+    // deletes took go back where they stood, no longer pending, the dataset on the first of them (the row shown when
+    // the clerk began deleting), so that the next delete acts on that row alone.
+    void DevolverApagadas();
+    // The rows whose deletes an undecided apply sent are read again as after a delete of its own
+    // (RelancarExclusaoIncerta); false when the apply wrote more than deletes.
+    bool SoExclusoesPendentes() const;
     void Reordenar();
     bool BuscaNoServidor(const std::vector<int>& Indices) const;
     int Procurar(const std::vector<int>& Indices, const std::vector<QVariant>& Procurados);

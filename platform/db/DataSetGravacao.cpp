@@ -174,6 +174,7 @@ void TDataSet::ApplyUpdates() {
         RelancarCacheIncerto(Falha, std::move(gravadas));
     } catch (...) {
         if (transacaoPropria && conexao_->EmTransacao()) conexao_->Rollback();
+        DevolverApagadas();
         throw;
     }
     AceitarGravadas(std::move(gravadas));

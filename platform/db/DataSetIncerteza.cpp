@@ -62,6 +62,7 @@ std::optional<TDataSet::TCacheEnviado> TDataSet::TestemunhaCache(const std::vect
                     situacao == TSituacaoLinha::Alterada && !ValoresIguais(l.Valores[i], l.Originais[i]);
                 if (!porChave || chave || alterado) exigir(i, l.Valores[i]);
             }
+            if (porChave && situacao == TSituacaoLinha::Inserida) testemunha.Digitada = l.Valores;
             return testemunha;
         }
     if (apagadas_.empty()) return std::nullopt;
@@ -72,23 +73,47 @@ std::optional<TDataSet::TCacheEnviado> TDataSet::TestemunhaCache(const std::vect
 
 bool TDataSet::DecidirCacheEnviado(std::vector<TLinha>* Gravadas) {
     const TCacheEnviado testemunha = *cacheEnviado_;
-    const bool achado = !conexao_
-                             ->Consultar("SELECT 1 FROM " + Identificador(tabelaGravacao_) + " WHERE " +
-                                             testemunha.Condicao + " LIMIT 1",
-                                         testemunha.Valores)
-                             .empty();
+    std::string colunas;
+    for (const TFieldDef& c : campos_) colunas += (colunas.empty() ? "" : ", ") + Identificador(c.Nome);
+    const auto linhas =
+        conexao_->Consultar("SELECT " + (testemunha.Digitada.empty() ? std::string("1") : colunas) + " FROM " +
+                                Identificador(tabelaGravacao_) + " WHERE " + testemunha.Condicao + " LIMIT 1",
+                            testemunha.Valores);
+    bool achado = !linhas.empty();
+    // A key typed (or taken again) may have been stored since by another station with its own values: the new row
+    // is the apply's only when the server holds what was typed into it. Else it was not stored, stays pending, and
+    // the apply writing it again meets that row as a repeated key.
+    if (achado && !testemunha.Digitada.empty()) {
+        std::vector<QVariant> guardada;
+        for (size_t i = 0; i < campos_.size(); ++i)
+            guardada.push_back(NormalizarValor(linhas[0][i], campos_[i], nome_));
+        achado = ComODigitado(guardada, testemunha.Digitada);
+    }
     cacheEnviado_.reset();
     if (achado != testemunha.GravadoSeAchado) return false;
-    if (Gravadas)
+    if (Gravadas) {
         AceitarGravadas(std::move(*Gravadas));
-    else
-        CancelUpdates();
+        Reler();
+        return true;
+    }
+    // Dropping the changes drops the new rows: the rows read again stand on the row shown, found by its key.
+    const std::optional<std::vector<QVariant>> mostrada =
+        IsEmpty() || chave_.empty() ? std::nullopt : std::optional(IdentidadeAtual());
+    CancelUpdates();
     Reler();
+    if (const int achada = mostrada ? Procurar(chave_, *mostrada) : -1; achada >= 0) Posicionar(achada);
     return true;
 }
 
 void TDataSet::RelancarCacheIncerto(const EResultadoIncerto& Falha, std::vector<TLinha> Gravadas) {
+    // Deletes alone are decided as a delete of its own is; with other changes, those decide the whole transaction,
+    // and the rows deleted stay shown until it is known.
+    if (SoExclusoesPendentes()) {
+        DevolverApagadas();
+        RelancarExclusaoIncerta(Falha);
+    }
     cacheEnviado_ = TestemunhaCache(Gravadas);
+    DevolverApagadas();
     if (!cacheEnviado_) throw Falha;
     bool feita = false;
     try {

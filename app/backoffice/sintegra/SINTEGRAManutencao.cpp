@@ -19,6 +19,14 @@ void Aplicar(TDataSet& D) {
     if (D.CachedUpdates()) D.ApplyUpdates();
 }
 
+// The item shown, alone, in a transaction of its own: after a failure the list stays on it.
+void ExcluirItem(TDataSet& Itens) {
+    ExcluirRegistro(Itens, {"O ITEM " + Itens.FieldByName("ITEM").AsString()}, {}, [&] {
+        Itens.Delete();
+        Aplicar(Itens);
+    });
+}
+
 // A failed step leaves the datasets as the database has them.
 void Reler(std::initializer_list<TDataSet*> DataSets) {
     for (TDataSet* d : DataSets) try {
@@ -71,13 +79,7 @@ void TFRMSINTEGRA::ExcluirNFComItens() {
     if (Notas().Active()) Notas().Refresh();
 }
 
-void TFRMSINTEGRA::ExcluirItemNF() {
-    TDataSet& itens = DS("tblitensnota");
-    ExcluirRegistro(itens, {"O ITEM " + itens.FieldByName("ITEM").AsString()}, {}, [&] {
-        itens.Delete();
-        Aplicar(itens);
-    });
-}
+void TFRMSINTEGRA::ExcluirItemNF() { ExcluirItem(DS("tblitensnota")); }
 
 void TFRMSINTEGRA::GravarDados() {
     for (TDataSet* d : {&DS("tblitensnota"), &Notas()}) {
@@ -120,11 +122,7 @@ void TFRMSINTEGRA::LimparItens() {
     Aplicar(itens);
 }
 
-void TFRMSINTEGRA::ApagarAtual() {
-    TDataSet& itens = DS("tblitenssintegra");
-    itens.Delete();
-    Aplicar(itens);
-}
+void TFRMSINTEGRA::ApagarAtual() { ExcluirItem(DS("tblitenssintegra")); }
 
 void TFRMSINTEGRA::RegistroInexistente() {
     for (const char* texto : {

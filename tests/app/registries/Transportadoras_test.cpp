@@ -11,6 +11,7 @@
 #include "CadastrosFixture.h"
 #include "PeerConsulta.h"
 #include "RelogioFixo.h"
+#include "RetransmissorBanco.h"
 #include "app/ExclusaoAposFalha.h"
 #include "app/base/JanelaComModo.h"
 #include "app/base/JanelasVizinhas.h"
@@ -70,6 +71,19 @@ protected:
         b->click();
     }
     QLineEdit* Edit(const char* Nome) { return janela_->findChild<QLineEdit*>(Nome); }
+    // The window of a second station, over its own data module.
+    TFRMTRANSPORTADORAS* SegundaEstacao(Tfrmmodule& Outro) {
+        auto* segunda = new TFRMTRANSPORTADORAS(Sessao(Outro), &principal_);
+        segunda->setWindowFlag(Qt::Window);
+        segunda->show();
+        return segunda;
+    }
+    static QLineEdit* EditDe(TFRMTRANSPORTADORAS* Janela, const char* Nome) {
+        return Janela->findChild<QLineEdit*>(Nome);
+    }
+    static void ClicarEm(TFRMTRANSPORTADORAS* Janela, const char* Botao) {
+        QTest::mouseClick(Janela->findChild<QPushButton*>(Botao), Qt::LeftButton);
+    }
 
     TEstacaoTeste estacao_;
     std::string configuracao_;
@@ -264,28 +278,79 @@ TEST_F(Transportadoras, CadaAberturaUmaJanela) {
 TEST_F(Transportadoras, MesmoCnpjEmDuasEstacoes) {
     Tfrmmodule outro;
     Conectar(outro);
-    QPointer<TFRMTRANSPORTADORAS> segunda = new TFRMTRANSPORTADORAS(Sessao(outro), &principal_);
-    segunda->setWindowFlag(Qt::Window);
-    segunda->show();
-    const auto edit = [](TFRMTRANSPORTADORAS* Janela, const char* Nome) { return Janela->findChild<QLineEdit*>(Nome); };
-    const auto clicar = [](TFRMTRANSPORTADORAS* Janela, const char* Botao) {
-        QTest::mouseClick(Janela->findChild<QPushButton*>(Botao), Qt::LeftButton);
-    };
+    QPointer<TFRMTRANSPORTADORAS> segunda = SegundaEstacao(outro);
     const std::pair<TFRMTRANSPORTADORAS*, const char*> estacoes[] = {{janela_, "PRIMEIRA"}, {segunda, "SEGUNDA"}};
     for (const auto& [janela, nome] : estacoes) {
-        clicar(janela, "btnIncluir");
-        Digitar(edit(janela, "edtCNPJ"), "11444777000161");
-        Digitar(edit(janela, "edtNome"), nome);
+        ClicarEm(janela, "btnIncluir");
+        Digitar(EditDe(janela, "edtCNPJ"), "11444777000161");
+        Digitar(EditDe(janela, "edtNome"), nome);
     }
-    clicar(janela_, "btnGravar");
+    ClicarEm(janela_, "btnGravar");
     prompter_.EsperarErro(
         "Já há uma transportadora cadastrada com este CNPJ (11444777000161). Nada foi gravado: confira o que foi "
         "digitado.");
-    clicar(segunda, "btnGravar");
+    ClicarEm(segunda, "btnGravar");
     EXPECT_EQ(ValorNoBanco("SELECT GROUP_CONCAT(Nome) FROM transp WHERE CNPJ = '11444777000161'"), "PRIMEIRA");
-    EXPECT_EQ(edit(segunda, "edtNome")->text(), "SEGUNDA");
-    EXPECT_EQ(edit(segunda, "edtCNPJ")->text(), "11444777000161");
+    EXPECT_EQ(EditDe(segunda, "edtNome")->text(), "SEGUNDA");
+    EXPECT_EQ(EditDe(segunda, "edtCNPJ")->text(), "11444777000161");
     EXPECT_TRUE(outro.DataSet("qtransp").UpdatesPending());
+    delete segunda.data();
+}
+
+// A new carrier's "&Gravar" whose COMMIT is lost (its reply lost, or never delivered, new logins refused a few seconds
+// after); station B then saves the same CNPJ with other data. Stored, B is told the CNPJ is repeated and A's next
+// "&Gravar" takes A's row as stored; never delivered, B's row is stored and A's next "&Gravar" is told the CNPJ is
+// repeated, its window keeping A's typing, still to be saved. A's plate and tare are never lost nor taken for B's.
+TEST_F(Transportadoras, InclusaoIncertaDecididaPeloDigitado) {
+    constexpr int Recusa = 2;
+    constexpr const char* Cnpj = "11444777000161";
+    const std::string repetido =
+        "Já há uma transportadora cadastrada com este CNPJ (11444777000161). Nada foi gravado: confira o que foi "
+        "digitado.";
+    Tfrmmodule outro;
+    Conectar(outro);
+    QPointer<TFRMTRANSPORTADORAS> segunda = SegundaEstacao(outro);
+    const auto incluir = [&](TFRMTRANSPORTADORAS* Janela, const char* Nome, const char* Placa, const char* Tara) {
+        ClicarEm(Janela, "btnIncluir");
+        Digitar(EditDe(Janela, "edtCNPJ"), Cnpj);
+        Digitar(EditDe(Janela, "edtNome"), Nome);
+        Digitar(EditDe(Janela, "edtUsuario"), Placa);
+        Digitar(EditDe(Janela, "edtrenavam"), Tara);
+    };
+    const TParametrosConexao direta = Transp().Conexao().Parametros();
+    for (const TCommitPerdido& c : CommitsPerdidos(Recusa)) {
+        SCOPED_TRACE(c.Descricao);
+        Banco().Executar("DELETE FROM transp WHERE CNPJ = '11444777000161'");
+        ClicarEm(janela_, "btnAtualizar");
+        ClicarEm(segunda, "btnAtualizar");
+        incluir(janela_, "PRIMEIRA", "AAA1A11", "12345678901");
+        {
+            const TRetransmissor retransmissor(c.Falha);
+            Religar(Transp().Conexao(), retransmissor.Atraves(direta));
+            prompter_.EsperarErroIniciado("");
+            ClicarEm(janela_, "btnGravar");
+            EXPECT_NE(prompter_.Registro.back().find("não se sabe se ela foi feita"), std::string::npos)
+                << prompter_.Registro.back();
+
+            incluir(segunda, "SEGUNDA", "BBB2B22", "98765432109");
+            if (c.Gravou) prompter_.EsperarErro(repetido);
+            ClicarEm(segunda, "btnGravar");
+
+            QTest::qWait(Recusa * 1000 + 500);
+            if (!c.Gravou) prompter_.EsperarErro(repetido);
+            ClicarEm(janela_, "btnGravar");
+        }
+        EXPECT_EQ(
+            ValorNoBanco("SELECT CONCAT_WS(' ', Nome, Usuario, renavam) FROM transp WHERE CNPJ = '11444777000161'"),
+            c.Gravou ? "PRIMEIRA AAA1A11 12345678901" : "SEGUNDA BBB2B22 98765432109");
+        EXPECT_EQ(EditDe(janela_, "edtCNPJ")->text().toStdString(), Cnpj);
+        EXPECT_EQ(EditDe(janela_, "edtUsuario")->text(), "AAA1A11");
+        EXPECT_EQ(EditDe(janela_, "edtrenavam")->text(), "12345678901");
+        EXPECT_EQ(Transp().UpdatesPending(), !c.Gravou);
+        EXPECT_EQ(outro.DataSet("qtransp").UpdatesPending(), c.Gravou);
+        for (Tfrmmodule* m : {&modulo_, &outro}) m->DataSet("qtransp").CancelUpdates();
+        Religar(Transp().Conexao(), direta);
+    }
     delete segunda.data();
 }
 

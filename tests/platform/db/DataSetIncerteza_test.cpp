@@ -1,6 +1,7 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -148,18 +149,25 @@ TEST(DataSetIncerteza, ChaveTomadaDeNovoPorOutraEstacaoNaoELinhaDigitada) {
     Religar(conexao, direta);
 }
 
-// A delete outside any transaction (its own statement) on Bruno whose reply the lost link leaves undecided: run with
-// its reply lost or never delivered, the server out of reach for a few seconds after, or run with its reply lost and
-// the server answering again at once. The dataset keeps showing Bruno; the next delete, once the server answers,
-// deletes him when the first did not, and is refused when it did, the dataset then on the rows the server holds.
-// Neither ever falls on Ana or Carla.
+// A delete of Bruno (of Ana, Bruno and Carla) whose outcome the lost link leaves undecided: outside any transaction
+// (its own statement), run with its reply lost or never delivered, the server out of reach for a few seconds after,
+// or run with its reply lost and the server answering again at once; or kept as cached updates, their apply's COMMIT
+// lost as CommitsIncertos loses it. The dataset keeps showing Bruno, nothing left pending; the next delete (and
+// apply), once the server answers, deletes him when the first did not, and is refused when it did, the dataset then
+// on the rows the server holds. Neither ever falls on Ana or Carla.
 TEST(DataSetIncerteza, ExclusaoIncertaFicaNoRegistro) {
     const std::string marca = "DELETE FROM `cli`";
-    const TCommitPerdido casos[] = {
-        {"reply lost, out of reach", {.Marca = marca, .RecusaSegundos = Recusa}, true},
-        {"never delivered, out of reach", {.Marca = marca, .PerderPedido = true, .RecusaSegundos = Recusa}, false},
-        {"reply lost, server back", {.Marca = marca}, true},
+    struct Caso {
+        TCommitPerdido Perda;
+        bool Cache;
     };
+    std::vector<Caso> casos = {
+        {{"reply lost, out of reach", {.Marca = marca, .RecusaSegundos = Recusa}, true}, false},
+        {{"never delivered, out of reach", {.Marca = marca, .PerderPedido = true, .RecusaSegundos = Recusa}, false},
+         false},
+        {{"reply lost, server back", {.Marca = marca}, true}, false},
+    };
+    for (const TCommitPerdido& c : CommitsIncertos(Recusa)) casos.push_back({c, true});
     TBancoTemporario banco;
     TConexaoBanco& conexao = banco.Conexao();
     conexao.Executar("CREATE TABLE `cli` (`id` int NOT NULL PRIMARY KEY, `nome` varchar(60))");
@@ -169,19 +177,24 @@ TEST(DataSetIncerteza, ExclusaoIncertaFicaNoRegistro) {
         outra.Conectar();
         return outra.Consultar("SELECT GROUP_CONCAT(`nome` ORDER BY `id`) FROM `cli`")[0][0].toString().toStdString();
     };
-    for (const TCommitPerdido& c : casos) {
-        SCOPED_TRACE(c.Descricao);
+    for (const auto& [c, cache] : casos) {
+        SCOPED_TRACE(std::string(c.Descricao) + (cache ? ", cached" : ""));
         conexao.Executar("DELETE FROM `cli`");
         conexao.Executar("INSERT INTO `cli` (`id`, `nome`) VALUES (1, 'Ana'), (2, 'Bruno'), (3, 'Carla')");
         TTable clientes("tblcli", conexao, "cli");
+        clientes.SetCachedUpdates(cache);
         clientes.Open();
         ASSERT_TRUE(clientes.Locate("nome", {QString("Bruno")}));
+        const auto excluir = [&] {
+            clientes.Delete();
+            clientes.ApplyUpdates();
+        };
 
         const TRetransmissor retransmissor(c.Falha);
         Religar(conexao, retransmissor.Atraves(direta));
         std::string falha;
         try {
-            clientes.Delete();
+            excluir();
         } catch (const EResultadoIncerto& e) {
             falha = e.what();
         }
@@ -189,23 +202,77 @@ TEST(DataSetIncerteza, ExclusaoIncertaFicaNoRegistro) {
             << falha;
         EXPECT_EQ(clientes.FieldByName("nome").AsString(), "Bruno");
         EXPECT_EQ(clientes.RecordCount(), 3);
+        EXPECT_FALSE(clientes.UpdatesPending());
         EXPECT_EQ(guardados(), c.Gravou ? "Ana,Carla" : "Ana,Bruno,Carla");
 
         std::this_thread::sleep_for(std::chrono::seconds(c.Falha.RecusaSegundos) + std::chrono::milliseconds(500));
-        if (c.Gravou) {
-            try {
-                clientes.Delete();
-                ADD_FAILURE() << "the second delete was not refused";
-            } catch (const EBancoDados& e) {
-                EXPECT_NE(std::string(e.what()).find("o registro a apagar não está mais no servidor"),
-                          std::string::npos)
-                    << e.what();
-            }
-            EXPECT_EQ(clientes.RecordCount(), 2);
-        } else {
-            clientes.Delete();
+        try {
+            excluir();
+            EXPECT_FALSE(c.Gravou) << "the second delete was not refused";
+        } catch (const EBancoDados& e) {
+            EXPECT_TRUE(c.Gravou) << e.what();
+            EXPECT_TRUE(std::string(e.what()).starts_with("O registro a excluir não está mais no servidor"))
+                << e.what();
         }
+        EXPECT_EQ(clientes.RecordCount(), 2);
         EXPECT_EQ(guardados(), "Ana,Carla");
+        Religar(conexao, direta);
+    }
+}
+
+// A new row under a key typed by the clerk (not numbered), kept as cached updates, whose apply's COMMIT never reached
+// the server, out of reach for a few seconds; another station then stores the same key, with other values or with
+// the same. The next apply takes the row as its own only when it holds what was typed: with other values, it is
+// refused as a repeated key and the typing stays pending; with the same, it is taken as stored.
+TEST(DataSetIncerteza, InclusaoEmCacheDecididaPeloDigitado) {
+    const struct {
+        const char* Descricao;
+        const char* OutraEstacao;
+        bool Recusada;
+    } casos[] = {
+        {"other values", "INSERT INTO `transp` VALUES ('11444777000161', 'OUTRA', 'BBB2B22')", true},
+        {"same values", "INSERT INTO `transp` VALUES ('11444777000161', 'PRIMEIRA', 'AAA1A11')", false},
+    };
+    TBancoTemporario banco;
+    TConexaoBanco& conexao = banco.Conexao();
+    conexao.Executar(
+        "CREATE TABLE `transp` (`CNPJ` varchar(20) NOT NULL PRIMARY KEY, `Nome` varchar(60), `Placa` varchar(8))");
+    const TParametrosConexao direta = conexao.Parametros();
+    TFalhaEnlace falha{.Marca = "COMMIT", .Inteira = true, .PerderPedido = true};
+    falha.RecusaSegundos = Recusa;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Descricao);
+        conexao.Executar("DELETE FROM `transp`");
+        TTable transp("tbltransp", conexao, "transp");
+        transp.SetCachedUpdates(true);
+        transp.Open();
+        transp.Append();
+        transp.FieldByName("CNPJ").SetAsString("11444777000161");
+        transp.FieldByName("Nome").SetAsString("PRIMEIRA");
+        transp.FieldByName("Placa").SetAsString("AAA1A11");
+        transp.Post();
+        std::string recusa;
+        {
+            const TRetransmissor retransmissor(falha);
+            Religar(conexao, retransmissor.Atraves(direta));
+            EXPECT_THROW(transp.ApplyUpdates(), EResultadoIncerto);
+            TConexaoBanco outra(direta);
+            outra.Conectar();
+            outra.Executar(c.OutraEstacao);
+            std::this_thread::sleep_for(std::chrono::seconds(Recusa) + std::chrono::milliseconds(500));
+            try {
+                transp.ApplyUpdates();
+            } catch (const EBancoDados& e) {
+                recusa = e.what();
+            }
+        }
+        EXPECT_EQ(recusa.starts_with("Já há um registro com este mesmo valor (11444777000161)"), c.Recusada) << recusa;
+        EXPECT_EQ(transp.UpdatesPending(), c.Recusada);
+        EXPECT_EQ(transp.FieldByName("Placa").AsString(), "AAA1A11");
+        EXPECT_EQ(transp.RecordCount(), 1);
+        TConexaoBanco outra(direta);
+        outra.Conectar();
+        EXPECT_EQ(outra.Consultar("SELECT COUNT(*) FROM `transp`")[0][0].toInt(), 1);
         Religar(conexao, direta);
     }
 }

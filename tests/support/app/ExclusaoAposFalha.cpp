@@ -26,6 +26,7 @@ void ExcluirAposFalhaDoEnlace(TPrompterRoteiro& Prompter, const std::function<TC
 
         if (!E.Confirmacao.empty()) Prompter.EsperarConfirmacao(E.Confirmacao, true);
         Prompter.EsperarErroIniciado("");
+        if (E.AntesDoBotao) E.AntesDoBotao();
         ClicarComMouse(botao);
         ASSERT_FALSE(Prompter.Registro.empty());
         const std::string falha = Prompter.Registro.back();
@@ -40,6 +41,7 @@ void ExcluirAposFalhaDoEnlace(TPrompterRoteiro& Prompter, const std::function<TC
         if (c.Falha.RecusaSegundos) QTest::qWait(Recusa * 1000 + 500);
         if (!E.Confirmacao.empty()) Prompter.EsperarConfirmacao(E.Confirmacao, true);
         if (c.Gravou) Prompter.EsperarErroIniciado("");
+        if (E.AntesDoBotao) E.AntesDoBotao();
         ClicarComMouse(botao);
         if (c.Gravou) {
             EXPECT_NE(Prompter.Registro.back().find(E.Recusa), std::string::npos) << Prompter.Registro.back();

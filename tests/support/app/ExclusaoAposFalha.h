@@ -19,6 +19,7 @@ struct TExclusaoJanela {
     std::string Depois;                     // what it holds once the record alone is deleted
     std::string Recusa;                     // a part of the refusal naming the record
     bool AcrescimoDoDataSet = true;         // the failure ends as the dataset layer says whether it read the rows again
+    std::function<void()> AntesDoBotao;     // a click before each on Botao (the navigator's "-" before "Aplicar")
 };
 
 // Exclusao, its COMMIT lost in turn as CommitsIncertos loses it (Conexao, the window's connection once prepared,

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "CteAtualFixture.h"
+#include "app/CliqueMouse.h"
 #include "app/ExclusaoAposFalha.h"
 #include "app/base/RadioGroup.h"
 #include "app/dados/module.h"
@@ -294,6 +295,36 @@ TEST_F(Sintegra, ListaDeItens) {
     EXPECT_EQ(Itens(), (L{{"3"}}));
     Clicar("btnLimparItens");
     EXPECT_TRUE(Itens().empty());
+}
+
+// The item list's deletes of item 2 (of 1, 2 and 3), run by ExcluirAposFalhaDoEnlace: "Apagar Atual", the
+// navigator's "-" and "Aplicar", and "Limpar itens". After the lost COMMIT the list stays on item 2 with nothing
+// pending; the next click deletes what the server still holds, or says item 2 is gone, and never falls on item 3
+// alone.
+TEST_F(Sintegra, ListaDeItensAposFalhaDoEnlace) {
+    TDataSet& itens = DS("tblitenssintegra");
+    const auto preparar = [this, &itens] {
+        modulo_.zconection_talvi.Executar("DELETE FROM itenssintegra");
+        for (int item : {1, 2, 3}) Inserir("itenssintegra", {{"ITEM", item}, {"NumNota", 7}});
+        itens.Refresh();
+        itens.SetRecNo(2);
+    };
+    const auto botao = [this](const char* Nome) { return [this, Nome] { return janela_->findChild<QWidget*>(Nome); }; };
+    const auto mostrado = [&itens] { return itens.FieldByName("ITEM").AsString(); };
+    const auto guardado = [this] {
+        return Consultar("SELECT GROUP_CONCAT(ITEM ORDER BY ITEM) FROM itenssintegra")[0][0];
+    };
+    constexpr const char* Sumiu = "O registro a excluir não está mais no servidor";
+    TExclusaoJanela exclusoes[] = {
+        {"Apagar Atual", preparar, botao("btnApagarAtual"), "", mostrado, "2", guardado, "1,3",
+         "O ITEM 2 FOI EXCLUÍDO NO SERVIDOR, TALVEZ PELA OPERAÇÃO ANTERIOR"},
+        {"navigator", preparar, botao("DBNavigator1Aplicar"), "", mostrado, "2", guardado, "1,3", Sumiu},
+        {"Limpar itens", preparar, botao("btnLimparItens"), "", mostrado, "2", guardado, "", Sumiu},
+    };
+    exclusoes[1].AntesDoBotao = [this] { ClicarComMouse(janela_->findChild<QWidget*>("DBNavigator1Excluir")); };
+    for (const TExclusaoJanela& e : exclusoes)
+        ExcluirAposFalhaDoEnlace(
+            prompter_, [this]() -> TConexaoBanco& { return modulo_.zconection_talvi; }, e);
 }
 
 TEST_F(Sintegra, MensagensFixas) {

@@ -58,6 +58,7 @@ void PrepararEvento(nfe::TROZuNFe& Componente, const std::string& Chave, const s
     e.CNPJ = Autor;
     e.dhEvento = Now();
     e.tpEvento = Tipo;
+    e.nSeqEvento = 1;  // as the component sends it: the file kept of an earlier send is named by it
     e.detEvento.xJust = Justificativa;
 }
 

@@ -8,8 +8,7 @@ namespace {
 
 // The text of the last <Tag> element of Xml (any namespace prefix), empty when there is none.
 std::string UltimoValor(const std::string& Xml, const std::string& Tag) {
-    for (size_t fim = Xml.rfind(Tag + ">"); fim != std::string::npos && fim > 0;
-         fim = Xml.rfind(Tag + ">", fim - 1)) {
+    for (size_t fim = Xml.rfind(Tag + ">"); fim != std::string::npos && fim > 0; fim = Xml.rfind(Tag + ">", fim - 1)) {
         const size_t abertura = Xml.rfind('<', fim);
         if (abertura == std::string::npos || Xml.compare(abertura, 2, "</") == 0) continue;
         const size_t inicio = fim + Tag.size() + 1;
@@ -19,9 +18,7 @@ std::string UltimoValor(const std::string& Xml, const std::string& Tag) {
     return "";
 }
 
-bool ComProtocolo(int CStat) {
-    return CStat == 100 || CStat == 150 || CStat == 134 || CStat == 135 || CStat == 136;
-}
+bool ComProtocolo(int CStat) { return CStat == 100 || CStat == 150 || CStat == 134 || CStat == 135 || CStat == 136; }
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 // replies are shown and, only for what the authority registered, the list row, the manifest row and the CT-e
 // marks are written in one transaction.
 
+#include <algorithm>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -74,6 +75,10 @@ void MarcarDocumentos(TConexaoBanco& Conexao, const std::string& Numero, TAcaoMa
     for (const auto& l :
          Conexao.Consultar("SELECT `chave` FROM `mdfe_nfs` WHERE `nummdfe` = ? ORDER BY `id`", {Q(Numero)}))
         MarcarCte(Conexao, l[0].toString().toStdString(), Numero, Acao);
+}
+
+std::string SemZerosAEsquerda(const std::string& Numero) {
+    return Numero.substr(std::min(Numero.find_first_not_of('0'), Numero.size()));
 }
 
 // The one event of the request, emptied first.
@@ -193,7 +198,7 @@ void TFRMMDFENEW::EncerrarMdfe() {
     evento.detEvento.cUF = SiglaUFToCUF(empresa.FieldByName("Estado").AsString());
     evento.detEvento.cMun = static_cast<int32_t>(empresa.FieldByName("Codcidade").AsInteger());
     EnviarEventoMdfe(
-        "O encerramento do MDF-e " + NumeroDaChave(chave) + " foi registrado na SEFAZ",
+        "O encerramento do MDF-e " + SemZerosAEsquerda(NumeroDaChave(chave)) + " foi registrado na SEFAZ",
         "cima do MDF-e na lista de não encerrados (dois cliques)", [this, linha, chave, protocolo] {
             Prompter().Mensagem(MemoResp->toPlainText().toStdString());
             TConexaoBanco& conexao = sessao_.Modulo.zconection_talvi;

@@ -85,8 +85,13 @@ public:
     void AlterarMotorista();      // "Alterar Motorista": the carrier window for the vehicle, modal
     // Issue, printing and mail (MDFENEW_emissao.cpp).
     void StatusServico();  // "Status Serviço": the status service on the runner, its message shown
-    void GerarMdfe();      // "Gerar MDFe"
-    void EnviarEmail();    // "Enviar por Email": the current manifest's files mailed again, on the runner
+    // "Gerar MDFe". The key is stored in the row before the manifest is sent, and every later click sends under
+    // it: a row with a key and not marked sent is first finished from the processed file kept under that key, or
+    // from the authority's situation of the key, and sent (under that key) only when the authority does not hold
+    // it. The authorization is recorded in one post (key, protocol, sent); when that fails, the clerk is told the
+    // protocol and that the next click finishes it. A manifest the server holds as sent is not sent again.
+    void GerarMdfe();
+    void EnviarEmail();  // "Enviar por Email": the current manifest's files mailed again, on the runner
     // After the trip (MDFENEW_eventos.cpp): the authority's calls run on the runner, the rows they change are
     // written afterwards on the GUI thread in one transaction. Chosen files pass VerificarXMLExterno first.
     void ConsultarNaoEncerrados();  // "Consultar Não Encerrados": the list of the company's manifests not closed
@@ -108,9 +113,10 @@ public:
     // folder), emission form, environment, state and libraries. Raises when the company has no usable name.
     void AplicarConfiguracao();
     // Builds the current manifest (number Numero) from the desk's tables into ROZuMDFe1's list, which the caller
-    // emptied, and generates its XML, moving the gauge. False, adding nothing, when the user declines the
-    // endorsement question. A column that does not hold a number raises EROZuException naming it and its value.
-    bool MontarManifesto(const std::string& Numero);
+    // emptied, and generates its XML, moving the gauge; the key's code is CodigoNumerico (that of the key kept for
+    // the manifest), or drawn when it is 0. False, adding nothing, when the user declines the endorsement question.
+    // A column that does not hold a number raises EROZuException naming it and its value.
+    bool MontarManifesto(const std::string& Numero, int CodigoNumerico = 0);
     // Writes Memo's text to the reply file and shows the file in Navegador.
     void ExibirXML(QPlainTextEdit* Memo, QPlainTextEdit* Navegador);
     // Sends the mails Enviar gives on the runner's worker, through a sender of its own relaying the main
@@ -120,6 +126,12 @@ public:
         const TAjustesFiscaisJanela& Ajustes,
         std::function<void(TROZuMail&, const TMemoEmail&, const std::function<void(const std::string&)>&)> Enviar,
         std::function<void()> Depois);
+
+    // The manifest shown: its key stored before it is sent, or its authorization (key, protocol, sent) after, each
+    // in one transaction under its lock. A failed record of an authorization raises the text saying that the
+    // authority authorized it and that the next "Gerar MDFe" finishes the record.
+    void GuardarChave(const std::string& Chave);
+    void GravarAutorizacao(const std::string& Numero, const std::string& Chave, const std::string& Protocolo);
 
     // The main window's settings now (empty without a main window that gives them).
     TAjustesFiscaisJanela AjustesFiscais() const;
@@ -218,9 +230,12 @@ private:
     bool PodeFechar();
     void GravarNaoEncerrados(const std::vector<mdfe::TRetInfMDFeCollectionItem>& Lista);
     void RelerEncerrados();
-    // Sends the queued event on the runner; the reply is shown whatever came of it, and Registrado runs on the
-    // GUI thread only when the authority registered the event.
-    void EnviarEventoMdfe(std::function<void()> Registrado);
+    // Sends the queued event on the runner, unless its processed file kept from an earlier send holds its
+    // registration, which is then taken without sending; the reply is shown whatever came of it, and Registrado
+    // runs on the GUI thread only when the authority registered the event. Registrado failing, the clerk is told
+    // that the authority registered Evento ("O cancelamento do MDF-e 2 foi registrado na SEFAZ"), its protocol
+    // and that Botao finishes the recording.
+    void EnviarEventoMdfe(const std::string& Evento, const std::string& Botao, std::function<void()> Registrado);
 
     TSessaoFiscal sessao_;
     bool mostrada_ = false;

@@ -19,20 +19,28 @@
 #include "app/base/ArquivosEstacao.h"
 #include "app/base/EmailsEmissaoCTe.h"
 #include "app/base/Prompter.h"
+#include "app/base/RespostaSefazNaoGravada.h"
 #include "app/base/RotinasGerais.h"
 #include "app/base/TarefaFiscal.h"
 #include "app/dados/module.h"
+#include "app/mdfe/ArquivosMdfe.h"
 #include "app/mdfe/MDFENEW.h"
 #include "fiscal/dfe/ROZuMail.h"
+#include "fiscal/dfe/RegistroGuardado.h"
 #include "fiscal/dfe/pcnRetConsReciDFe.h"
 #include "fiscal/mdfe/ROZuMDFe.h"
+#include "fiscal/mdfe/ROZuMDFeWebServices_consulta.h"
 #include "fiscal/mdfe/ROZuMDFeWebServices_recepcao.h"
 #include "fiscal/print/ROZuMDFeDAMDFeRLClass.h"
+#include "fiscal/xml/ROZuChaveAcesso.h"
 #include "platform/rtl/Arquivos.h"
 #include "platform/rtl/Excecoes.h"
 #include "platform/rtl/TextUtil.h"
 
 namespace {
+
+// The authority holds no manifest of the key consulted.
+constexpr int NaoConsta = 217;
 
 // The key as it may name a file: its 44 digits, else reduced to a safe name.
 std::string ChaveParaArquivo(const std::string& Chave) {
@@ -51,18 +59,27 @@ TDadosEmailCTe DadosEmailMdfe(const TAjustesFiscaisJanela& Ajustes, const TPasta
     return dados;
 }
 
-// One issue, from the send to the mails. It lives in the runner's tasks; the runner runs a completion only while
-// the desk lives, so the desk outlives every step here.
+// One issue, from the send (or the finishing of one the database did not record) to the mails. It lives in the
+// runner's tasks; the runner runs a completion only while the desk lives, so the desk outlives every step here.
 class TEmissaoMdfe : public std::enable_shared_from_this<TEmissaoMdfe> {
 public:
-    TEmissaoMdfe(TFRMMDFENEW& Mesa, TPastasEmpresa Pastas, std::string Numero)
-        : M(Mesa), pastas_(std::move(Pastas)), numero_(std::move(Numero)) {}
-    void Iniciar();
+    TEmissaoMdfe(TFRMMDFENEW& Mesa, TPastasEmpresa Pastas, std::string Numero, std::string ChaveGuardada)
+        : M(Mesa), pastas_(std::move(Pastas)), numero_(std::move(Numero)), chave_(std::move(ChaveGuardada)) {}
+    // Builds the manifest under the key kept (a new one when none is), stores its key and sends it.
+    void Enviar();
+    // The key kept and not marked sent: its authorization taken from the processed file kept under it, else from
+    // the authority's situation of the key; sent only when the authority does not hold it.
+    void Retomar();
 
 private:
-    mdfe::TMDFeRetRecepcao& Retorno() { return M.ROZuMDFe1().WebServices().Retorno(); }
+    mdfe::TROZuMDFe& Componente() { return M.ROZuMDFe1(); }
+    mdfe::TMDFeRetRecepcao& Retorno() { return Componente().WebServices().Retorno(); }
+    std::string ArquivoGuardado() const {
+        return CaminhoComBarra(pastas_.MDFe) + ChaveParaArquivo(chave_) + "-mdfe.xml";
+    }
     void ConcluirEnvio();
-    void GravarAutorizacao();
+    void ConcluirRetomada(bool Consultou);
+    void Concluir();
     void MostrarRetorno();
     void ImprimirDAMDFE();
     void CopiarParaAverbacao();
@@ -72,14 +89,24 @@ private:
     std::string numero_, chave_, protocolo_;
 };
 
-void TEmissaoMdfe::Iniciar() {
+void TEmissaoMdfe::Enviar() {
+    Componente().Manifestos().Clear();
+    if (!M.MontarManifesto(numero_, chave_.empty() ? 0 : CodigoNumericoDaChave(chave_))) return;
+    M.Gauge1->setValue(96);
+    mdfe::Manifesto& manifesto = Componente().Manifestos().Items(0);
+    manifesto.GravarXML("", "");
+    // The key reaches the row before the manifest leaves: a retry finds it there and never sends under another.
+    if (manifesto.NumID() != chave_) {
+        chave_ = manifesto.NumID();
+        M.GuardarChave(chave_);
+    }
+    M.Gauge1->setValue(97);
     auto eu = shared_from_this();
-    mdfe::TROZuMDFe& componente = M.ROZuMDFe1();
     auto enviado = std::make_shared<bool>(false);
     M.ExecutorFiscal().Iniciar(
-        [&componente, enviado](TContextoTarefa& C) {
+        [eu, enviado](TContextoTarefa& C) {
             C.Progresso(98);
-            *enviado = componente.Enviar(int64_t{1}, false, false);
+            *enviado = eu->Componente().Enviar(int64_t{1}, false, false);
             C.Progresso(99);
         },
         [eu, enviado](std::exception_ptr Erro) {
@@ -90,13 +117,70 @@ void TEmissaoMdfe::Iniciar() {
         });
 }
 
+void TEmissaoMdfe::Retomar() {
+    Componente().Manifestos().Clear();
+    const std::string arquivo = ArquivoGuardado();
+    const bool comArquivo = ArquivoExiste(arquivo);
+    if (comArquivo) CarregarArquivoMdfe(Componente(), arquivo);
+    auto eu = shared_from_this();
+    auto consultou = std::make_shared<bool>(false);
+    M.ExecutorFiscal().Iniciar(
+        [eu, arquivo, comArquivo, consultou](TContextoTarefa& C) {
+            C.Progresso(98);
+            if (RegistroGuardado(arquivo)) return;
+            // With the manifest sent loaded, the consult also keeps its processed file.
+            *consultou = eu->Componente().Consultar(comArquivo ? "" : eu->chave_);
+            C.Progresso(99);
+        },
+        [eu, consultou](std::exception_ptr Erro) {
+            ExecutarMostrandoErro([&] {
+                if (Erro) std::rethrow_exception(Erro);
+                eu->ConcluirRetomada(*consultou);
+            });
+        });
+}
+
+void TEmissaoMdfe::ConcluirRetomada(bool Consultou) {
+    if (!Consultou) {
+        protocolo_ = RegistroGuardado(ArquivoGuardado())->nProt;
+        M.MemoDados->appendPlainText(QString::fromStdString("Protocolo guardado: " + protocolo_));
+        Concluir();
+        return;
+    }
+    const mdfe::TMDFeConsulta& consulta = Componente().WebServices().Consulta();
+    M.MemoResp->setPlainText(QString::fromStdString(consulta.RetWS));
+    M.memoRespWS->setPlainText(QString::fromStdString(consulta.RetornoWS));
+    if (mdfe::TROZuMDFe::cStatProcessado(consulta.cStat()) && !consulta.Protocolo().empty()) {
+        protocolo_ = consulta.Protocolo();
+        M.MemoDados->appendPlainText(QString::fromStdString("Consulta MDFe\nProtocolo: " + protocolo_));
+        Concluir();
+        return;
+    }
+    if (consulta.cStat() != NaoConsta)
+        throw EROZuException("A SEFAZ respondeu " + std::to_string(consulta.cStat()) + " - " + consulta.XMotivo() +
+                             " sobre o MDF-e " + numero_ + " (chave " + chave_ + "): nada foi enviado.");
+    Enviar();
+}
+
 void TEmissaoMdfe::ConcluirEnvio() {
-    mdfe::Manifesto& manifesto = M.ROZuMDFe1().Manifestos().Items(0);
-    chave_ = manifesto.NumID();
+    mdfe::Manifesto& manifesto = Componente().Manifestos().Items(0);
     const TRetConsReciDFe& recibo = Retorno().MDFeRetorno();
     protocolo_ = recibo.ProtDFe.Count() > 0 ? recibo.ProtDFe[0].nProt : manifesto.MDFe.procMDFe.nProt;
-    GravarAutorizacao();
     MostrarRetorno();
+    Concluir();
+}
+
+// The authorization reaches the row before anything else can fail. Without the manifest's file (the authority's
+// situation of a key kept alone) there is nothing to print or mail.
+void TEmissaoMdfe::Concluir() {
+    M.GravarAutorizacao(numero_, chave_, protocolo_);
+    if (Componente().Manifestos().Count() == 0) {
+        M.Gauge1->setValue(100);
+        Prompter().Mensagem("O MDF-e " + numero_ + " foi autorizado pela SEFAZ (protocolo " + protocolo_ +
+                            ") e está gravado, mas o seu arquivo não está nesta estação: nada foi impresso nem "
+                            "enviado por email.");
+        return;
+    }
     ImprimirDAMDFE();
     const TIniEstacao nota(TArquivoEstacao::Nota);
     if (TransferenciaLigada(nota.Ler(chave::Transferirxml))) CopiarParaAverbacao();
@@ -113,32 +197,9 @@ void TEmissaoMdfe::ConcluirEnvio() {
             EnviarEmailsEmissaoCTe(Mail, servidor, dados, opcoes, Memo, Mensagem);
         },
         [eu] {
-            eu->M.ROZuMDFe1().Manifestos().Clear();
+            eu->Componente().Manifestos().Clear();
             eu->M.Gauge1->setValue(100);
         });
-}
-
-// The authorization reaches the row before anything else can fail; the row is found again by its number.
-void TEmissaoMdfe::GravarAutorizacao() {
-    TDataSet& mdfe = M.Sessao().Modulo.DataSet("tblmdfe");
-    if (mdfe.FieldByName("nummdfe").AsString() != numero_ && !mdfe.Locate("nummdfe", {QString::fromStdString(numero_)}))
-        throw EROZuException("o MDF-e " + numero_ + " não foi encontrado para gravar a autorização " + protocolo_);
-    TConexaoBanco& conexao = M.Sessao().Modulo.zconection_talvi;
-    conexao.StartTransaction();
-    try {
-        mdfe.Edit();
-        mdfe.FieldByName("chave_acesso").SetAsString(chave_);
-        mdfe.FieldByName("protocolo").SetAsString(protocolo_);
-        mdfe.FieldByName("enviado").SetAsInteger(1);
-        mdfe.FieldByName("encerrado").SetAsInteger(0);
-        mdfe.FieldByName("cancelado").SetAsInteger(0);
-        mdfe.Post();
-        conexao.Commit();
-    } catch (const std::exception&) {
-        Tentar([&] { conexao.Rollback(); });
-        Tentar([&] { mdfe.Cancel(); });
-        throw;
-    }
 }
 
 // The summary gives the receipt reply's own values (the batch's status, not the manifest's).
@@ -175,7 +236,7 @@ void TEmissaoMdfe::CopiarParaAverbacao() {
 
 }  // namespace
 
-// While a fiscal task runs, the component is the worker's.
+// While a fiscal task runs, the component is the worker's. What the server holds of the manifest decides.
 void TFRMMDFENEW::GerarMdfe() {
     if (!ExecutorLivre(executor_.get())) return;
     ROZuMDFe1().Manifestos().Clear();
@@ -184,16 +245,59 @@ void TFRMMDFENEW::GerarMdfe() {
     AplicarConfiguracao();
     Gauge1->setValue(2);
     const std::string numero = NumeroAtual();
+    const auto linhas = sessao_.Modulo.zconection_talvi.Consultar(
+        "SELECT `chave_acesso`, `protocolo`, `enviado` FROM `mdfe` WHERE `id` = ? AND `nummdfe` = ?",
+        {DS("tblmdfe").FieldByName("id").Value(), QString::fromStdString(numero)});
+    if (linhas.empty()) throw EROZuException("O MDF-e " + numero + " não está mais no servidor: nada foi enviado.");
+    const std::string chave = Trim(linhas[0][0].toString().toStdString());
+    const std::string protocolo = Trim(linhas[0][1].toString().toStdString());
+    if (linhas[0][2].toInt() == 1 && !protocolo.empty()) {
+        Reler();
+        Prompter().Mensagem("O MDF-e " + numero + " já foi autorizado pela SEFAZ (protocolo " + protocolo +
+                            "): nada foi enviado. Para imprimi-lo ou enviá-lo por email, use \"Reimprimir MDFe\" "
+                            "ou \"Enviar por Email\".");
+        return;
+    }
     const TPastasEmpresa pastas = sessao_.Pastas();
     ROZuMDFeDAMDFeRL1().SetPathPDF(pastas.MDFe);
     ROZuMDFeDAMDFeRL1().Logo = AjustesFiscais().Logo;
     Gauge1->setValue(3);
-    ROZuMDFe1().Manifestos().Clear();
-    if (!MontarManifesto(numero)) return;
-    Gauge1->setValue(96);
-    ROZuMDFe1().Manifestos().Items(0).GravarXML("", "");
-    Gauge1->setValue(97);
-    std::make_shared<TEmissaoMdfe>(*this, pastas, numero)->Iniciar();
+    auto emissao = std::make_shared<TEmissaoMdfe>(*this, pastas, numero, chave);
+    if (chave.empty())
+        emissao->Enviar();
+    else
+        emissao->Retomar();
+}
+
+void TFRMMDFENEW::GuardarChave(const std::string& Chave) {
+    EmTransacaoMdfe(
+        [&] {
+            TDataSet& mdfe = DS("tblmdfe");
+            mdfe.Edit();
+            mdfe.FieldByName("chave_acesso").SetAsString(Chave);
+            mdfe.Post();
+        },
+        true);
+}
+
+void TFRMMDFENEW::GravarAutorizacao(const std::string& Numero, const std::string& Chave, const std::string& Protocolo) {
+    try {
+        EmTransacaoMdfe(
+            [&] {
+                TDataSet& mdfe = DS("tblmdfe");
+                mdfe.Edit();
+                mdfe.FieldByName("chave_acesso").SetAsString(Chave);
+                mdfe.FieldByName("protocolo").SetAsString(Protocolo);
+                mdfe.FieldByName("enviado").SetAsInteger(1);
+                mdfe.FieldByName("encerrado").SetAsInteger(0);
+                mdfe.FieldByName("cancelado").SetAsInteger(0);
+                mdfe.Post();
+            },
+            true);
+    } catch (const std::exception&) {
+        throw EROZuException(
+            TextoRespostaNaoGravada("O MDF-e " + Numero + " foi autorizado pela SEFAZ", Protocolo, "Gerar MDFe"));
+    }
 }
 
 // The current manifest's PDF and XML to the client (and the insurers), mailed again on the runner.

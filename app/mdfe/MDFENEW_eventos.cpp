@@ -3,8 +3,10 @@
 // replies are shown and, only for what the authority registered, the list row, the manifest row and the CT-e
 // marks are written in one transaction.
 
+#include <algorithm>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 
 #include "app/base/ConferenciaChave.h"
 #include "app/base/Prompter.h"
+#include "app/base/RespostaSefazNaoGravada.h"
 #include "app/base/TarefaFiscal.h"
 #include "app/base/TextoQt.h"
 #include "app/dados/module.h"
@@ -21,10 +24,12 @@
 #include "app/mdfe/MDFENEW.h"
 #include "app/mdfe/MarcasCte.h"
 #include "fiscal/dfe/ROZuDFeWebService.h"
+#include "fiscal/dfe/RegistroGuardado.h"
 #include "fiscal/mdfe/ROZuMDFe.h"
 #include "fiscal/mdfe/ROZuMDFeWebServices_evento.h"
 #include "fiscal/mdfe/pmdfeRetConsMDFeNaoEnc.h"
 #include "fiscal/xml/CNPJAlfanumerico.h"
+#include "fiscal/xml/EventoLayout.h"
 #include "fiscal/xml/pcnConversao.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/TextUtil.h"
@@ -70,6 +75,10 @@ void MarcarDocumentos(TConexaoBanco& Conexao, const std::string& Numero, TAcaoMa
     for (const auto& l :
          Conexao.Consultar("SELECT `chave` FROM `mdfe_nfs` WHERE `nummdfe` = ? ORDER BY `id`", {Q(Numero)}))
         MarcarCte(Conexao, l[0].toString().toStdString(), Numero, Acao);
+}
+
+std::string SemZerosAEsquerda(const std::string& Numero) {
+    return Numero.substr(std::min(Numero.find_first_not_of('0'), Numero.size()));
 }
 
 // The one event of the request, emptied first.
@@ -188,25 +197,27 @@ void TFRMMDFENEW::EncerrarMdfe() {
     evento.detEvento.dtEnc = Date();
     evento.detEvento.cUF = SiglaUFToCUF(empresa.FieldByName("Estado").AsString());
     evento.detEvento.cMun = static_cast<int32_t>(empresa.FieldByName("Codcidade").AsInteger());
-    EnviarEventoMdfe([this, linha, chave, protocolo] {
-        Prompter().Mensagem(MemoResp->toPlainText().toStdString());
-        TConexaoBanco& conexao = sessao_.Modulo.zconection_talvi;
-        EmTransacaoMdfe([&] {
-            TManifestoLocal local;
-            const bool achou = LocalizarManifesto(conexao, chave, local);
-            conexao.Executar("UPDATE `mdfeencerrados` SET `situacao` = ?" + std::string(achou ? ", `data` = ?" : "") +
-                                 " WHERE `id` = ?",
-                             achou ? std::vector<QVariant>{QString::fromUtf8(Encerrado), Q(local.Data), linha}
-                                   : std::vector<QVariant>{QString::fromUtf8(Encerrado), linha});
-            if (!achou) return;
-            conexao.Executar("UPDATE `mdfe` SET `enviado` = 1, `encerrado` = 1, `protocolo` = ? WHERE `id` = ?",
-                             {Q(protocolo), local.Id});
-            MarcarDocumentos(conexao, local.Numero, TAcaoMarca::Encerramento);
+    EnviarEventoMdfe(
+        "O encerramento do MDF-e " + SemZerosAEsquerda(NumeroDaChave(chave)) + " foi registrado na SEFAZ",
+        "cima do MDF-e na lista de não encerrados (dois cliques)", [this, linha, chave, protocolo] {
+            Prompter().Mensagem(MemoResp->toPlainText().toStdString());
+            TConexaoBanco& conexao = sessao_.Modulo.zconection_talvi;
+            EmTransacaoMdfe([&] {
+                TManifestoLocal local;
+                const bool achou = LocalizarManifesto(conexao, chave, local);
+                conexao.Executar("UPDATE `mdfeencerrados` SET `situacao` = ?" +
+                                     std::string(achou ? ", `data` = ?" : "") + " WHERE `id` = ?",
+                                 achou ? std::vector<QVariant>{QString::fromUtf8(Encerrado), Q(local.Data), linha}
+                                       : std::vector<QVariant>{QString::fromUtf8(Encerrado), linha});
+                if (!achou) return;
+                conexao.Executar("UPDATE `mdfe` SET `enviado` = 1, `encerrado` = 1, `protocolo` = ? WHERE `id` = ?",
+                                 {Q(protocolo), local.Id});
+                MarcarDocumentos(conexao, local.Numero, TAcaoMarca::Encerramento);
+            });
+            Reler();
+            RelerCtes();
+            RelerEncerrados();
         });
-        Reler();
-        RelerCtes();
-        RelerEncerrados();
-    });
 }
 
 // Only the file of the current manifest is cancelled: a row without a key takes the file's when their numbers
@@ -238,35 +249,66 @@ void TFRMMDFENEW::CancelarMdfe() {
         NovoEvento(componente, chave, Aberto("tblempresa").FieldByName("CNPJ").AsString(), teCancelamento);
     evento.detEvento.nProt = manifesto.MDFe.procMDFe.nProt;
     evento.detEvento.xJust = "Justificativa: " + Trim(*justificativa);
-    EnviarEventoMdfe([this, id, numero, chave, recebeChave] {
-        TConexaoBanco& conexao = sessao_.Modulo.zconection_talvi;
-        EmTransacaoMdfe([&] {
-            if (recebeChave) conexao.Executar("UPDATE `mdfe` SET `chave_acesso` = ? WHERE `id` = ?", {Q(chave), id});
-            conexao.Executar("UPDATE `mdfe` SET `cancelado` = 1 WHERE `id` = ?", {id});
-            MarcarDocumentos(conexao, numero, TAcaoMarca::Cancelamento);
+    EnviarEventoMdfe(
+        "O cancelamento do MDF-e " + numero + " foi registrado na SEFAZ", "Cancelar MDFE",
+        [this, id, numero, chave, recebeChave] {
+            TConexaoBanco& conexao = sessao_.Modulo.zconection_talvi;
+            EmTransacaoMdfe([&] {
+                if (recebeChave)
+                    conexao.Executar("UPDATE `mdfe` SET `chave_acesso` = ? WHERE `id` = ?", {Q(chave), id});
+                conexao.Executar("UPDATE `mdfe` SET `cancelado` = 1 WHERE `id` = ?", {id});
+                MarcarDocumentos(conexao, numero, TAcaoMarca::Cancelamento);
+            });
+            Reler();
+            RelerCtes();
         });
-        Reler();
-        RelerCtes();
-    });
 }
 
-// The queued event sent on the runner; its reply shown whatever came of it, and Registrado run on the GUI thread
-// only when the authority registered the event.
-void TFRMMDFENEW::EnviarEventoMdfe(std::function<void()> Registrado) {
+// The queued event sent on the runner, unless an earlier send left it registered in its processed file: then that
+// registration is recorded without a second send. The reply (or the registration kept) is shown whatever came of
+// it, and Registrado runs on the GUI thread only when the authority registered the event; a failure of it says that
+// the authority registered Evento and that Botao finishes the recording.
+void TFRMMDFENEW::EnviarEventoMdfe(const std::string& Evento, const std::string& Botao,
+                                   std::function<void()> Registrado) {
     mdfe::TROZuMDFe& componente = ROZuMDFe1();
-    auto registrado = std::make_shared<bool>(false);
+    const mdfe::TInfEvento& evento = componente.EventoMDFe().Evento.Items(0).InfEvento;
+    const std::string arquivo =
+        CaminhoComBarra(componente.Configuracoes().Arquivos().GetPathEvento(evento.tpEvento, evento.CNPJCPF)) +
+        CaracteresDaChave(IdDoEvento(evento.TipoEvento(), evento.chMDFe, evento.nSeqEvento)) + "-procEventoMDFe.xml";
+    auto guardado = std::make_shared<std::optional<TRegistroGuardado>>();
+    auto protocolo = std::make_shared<std::string>();
     IniciarOuAvisar(
-        *executor_, [&componente, registrado](TContextoTarefa&) { *registrado = componente.EnviarEvento(1); },
-        [this, &componente, registrado, Registrado = std::move(Registrado)](std::exception_ptr Erro) {
+        *executor_,
+        [&componente, arquivo, guardado, protocolo](TContextoTarefa&) {
+            *guardado = RegistroGuardado(arquivo);
+            if (*guardado) {
+                *protocolo = (*guardado)->nProt;
+                return;
+            }
+            if (!componente.EnviarEvento(1)) return;
+            const auto& registros = componente.WebServices().EnvEvento().EventoRetorno().retEvento;
+            if (registros.Count() > 0) *protocolo = registros[0].RetInfEvento.nProt;
+        },
+        [this, &componente, guardado, protocolo, Evento, Botao,
+         Registrado = std::move(Registrado)](std::exception_ptr Erro) {
             ExecutarMostrandoErro([&] {
-                MostrarResposta(componente.WebServices().EnvEvento(), Erro, MemoResp, memoRespWS);
-                try {
-                    ExibirXML(MemoResp, WBResposta);
-                } catch (const std::exception&) {
-                    // The reply stays in MemoResp.
+                if (*guardado) {
+                    MemoResp->setPlainText(Q(Evento + " (protocolo " + *protocolo + ")."));
+                } else {
+                    MostrarResposta(componente.WebServices().EnvEvento(), Erro, MemoResp, memoRespWS);
+                    try {
+                        ExibirXML(MemoResp, WBResposta);
+                    } catch (const std::exception&) {
+                        // The reply stays in MemoResp.
+                    }
                 }
                 if (Erro) std::rethrow_exception(Erro);
-                if (*registrado) Registrado();
+                if (protocolo->empty()) return;
+                try {
+                    Registrado();
+                } catch (const std::exception&) {
+                    throw EROZuException(TextoRespostaNaoGravada(Evento, *protocolo, Botao));
+                }
             });
         });
 }

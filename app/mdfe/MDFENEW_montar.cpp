@@ -84,7 +84,7 @@ const std::string ZerosAverbacao(40, '0');
 
 }  // namespace
 
-bool TFRMMDFENEW::MontarManifesto(const std::string& Numero) {
+bool TFRMMDFENEW::MontarManifesto(const std::string& Numero, int CodigoNumerico) {
     ExigirEmpresaConectada(sessao_.Modulo);
     TDataSet& mdfe = Aberto("tblmdfe");
     TDataSet& empresa = Aberto("tblempresa");
@@ -120,7 +120,8 @@ bool TFRMMDFENEW::MontarManifesto(const std::string& Numero) {
     m.Ide.serie = Inteiro(mdfe, "serie", "Série do MDF-e");
     int32_t numero = 0;
     m.Ide.nMDF = TentarTextoParaInteiro(Numero, numero) ? numero : 0;
-    // cMDF stays 0: the writer draws the key's code, which must differ from the manifest's number.
+    // A code of 0 is drawn by the writer, which keeps it different from the manifest's number.
+    m.Ide.cMDF = CodigoNumerico;
     PeloNome(ModaisPorNome, Texto(mdfe, "modalidade"), m.Ide.modal);
     m.Ide.dhEmi = Now();
     PeloNome(FormasEmissaoPorNome, Texto(mdfe, "formaemissao"), m.Ide.tpEmis);

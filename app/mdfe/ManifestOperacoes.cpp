@@ -10,12 +10,16 @@
 
 #include "app/base/ListasArquivos.h"
 #include "app/base/Prompter.h"
+#include "app/base/RespostaSefazNaoGravada.h"
 #include "app/base/TarefaFiscal.h"
 #include "app/base/TextoQt.h"
+#include "fiscal/dfe/RegistroGuardado.h"
 #include "fiscal/dfe/pcnRetDistDFeInt.h"
 #include "fiscal/nfe/ROZuNFe.h"
 #include "fiscal/nfe/ROZuNFeWebServices_distribuicao.h"
 #include "fiscal/nfe/ROZuNFeWebServices_evento.h"
+#include "fiscal/nfe/pcnRetEnvEventoNFe.h"
+#include "fiscal/xml/EventoLayout.h"
 #include "platform/db/DataSet.h"
 #include "platform/rtl/Arquivos.h"
 #include "platform/rtl/ConfiguracaoFormato.h"
@@ -54,37 +58,67 @@ void PrepararEvento(nfe::TROZuNFe& Componente, const std::string& Chave, const s
     e.CNPJ = Autor;
     e.dhEvento = Now();
     e.tpEvento = Tipo;
+    e.nSeqEvento = 1;  // as the component sends it: the file kept of an earlier send is named by it
     e.detEvento.xJust = Justificativa;
 }
 
-// The reply to the one event sent, written into the rows of the key (with the protocol when ComProtocolo). Returns
-// the event text registered; empty when the event was rejected, which is told and changes no row.
-std::string GravarResposta(const TMesaManifestacao& Mesa, const std::string& Chave, bool ComProtocolo) {
-    const auto& retornos = Mesa.Componente.WebServices().EnvEvento().EventoRetorno().retEvento;
+// The registration of the one event queued: the processed event an earlier send left on disk, when it holds one,
+// else the authority's reply to sending it now under lot Lote. Runs on the worker.
+struct TRegistroEvento {
+    nfe::TRetInfEvento Registro;
+    bool Guardado = false;  // taken from the file kept, nothing sent
+};
+TRegistroEvento RegistrarEvento(nfe::TROZuNFe& Componente, int64_t Lote) {
+    const nfe::TInfEvento& e = Componente.EventoNFe().Evento.Items(0).InfEvento;
+    const std::string arquivo =
+        CaminhoComBarra(Componente.Configuracoes().Arquivos().GetPathEvento(e.tpEvento, e.CNPJ, e.detEvento.IE)) +
+        SomenteDigitos(IdDoEvento(e.TipoEvento(), e.chNFe, e.nSeqEvento)) + "-procEventoNFe.xml";
+    if (RegistroGuardado(arquivo)) {
+        nfe::TRetEventoNFe lido;
+        lido.Leitor.Arquivo = LerArquivoBytes(arquivo);
+        if (lido.LerXml() && lido.retEvento.Count() > 0) return {lido.retEvento[0].RetInfEvento, true};
+    }
+    Componente.EnviarEvento(Lote);
+    const auto& retornos = Componente.WebServices().EnvEvento().EventoRetorno().retEvento;
     if (retornos.Count() == 0) throw EROZuException("A SEFAZ não devolveu o resultado do evento.");
-    const nfe::TRetInfEvento& r = retornos[0].RetInfEvento;
+    return {retornos[0].RetInfEvento, false};
+}
+
+// The registration of the event, written into the rows of the key (with the protocol when ComProtocolo). Returns
+// the event text registered; empty when the event was rejected, which is told and changes no row. The rows not
+// written, the clerk is told that the authority registered the event and that Botao finishes the recording.
+std::string GravarResposta(const TMesaManifestacao& Mesa, const std::string& Chave, const TRegistroEvento& Evento,
+                           bool ComProtocolo, const std::string& Botao) {
+    const nfe::TRetInfEvento& r = Evento.Registro;
     if (!Registrado(r.cStat)) {
         Mesa.Responder("Evento não registrado: " + std::to_string(r.cStat) + " - " + r.xMotivo);
         return {};
     }
     Mesa.Responder(r.xEvento);
+    if (Evento.Guardado) Mesa.Responder("Evento já registrado na SEFAZ, protocolo " + r.nProt + ": nada foi enviado.");
     Mesa.Progresso(50);
-    TConexaoBanco& conexao = Mesa.Tabela.Conexao();
-    const auto linhas = conexao.Consultar("SELECT COUNT(*) FROM `manifestacao` WHERE `Chave_acesso` = ?", {Q(Chave)});
-    if (linhas.empty() || linhas[0][0].toLongLong() == 0) {
-        Mesa.Responder("Nenhuma nota da lista tem a chave " + Chave + ".");
-        return r.xEvento;
+    try {
+        TConexaoBanco& conexao = Mesa.Tabela.Conexao();
+        const auto linhas =
+            conexao.Consultar("SELECT COUNT(*) FROM `manifestacao` WHERE `Chave_acesso` = ?", {Q(Chave)});
+        if (linhas.empty() || linhas[0][0].toLongLong() == 0) {
+            Mesa.Responder("Nenhuma nota da lista tem a chave " + Chave + ".");
+            return r.xEvento;
+        }
+        std::vector<QVariant> valores = {
+            Q(r.xEvento), Q(TpEventoToStr(r.tpEvento)), Q(std::to_string(r.nSeqEvento)),
+            Q(r.xMotivo), Q(std::to_string(r.cOrgao)),  Q(DataHoraParaTextoSistema(r.dhRegEvento))};
+        if (ComProtocolo) valores.push_back(Q(r.nProt));
+        valores.push_back(Q(Chave));
+        conexao.Executar(
+            "UPDATE `manifestacao` SET `Situacao_Manifest` = ?, `Tpevento` = ?, `Nseqevento` = ?, `Xmotivo` = ?, "
+            "`Xorgao` = ?, `Dhregevento` = ?" +
+                std::string(ComProtocolo ? ", `Protocolo` = ?" : "") + " WHERE `Chave_acesso` = ?",
+            valores);
+    } catch (const std::exception&) {
+        throw EROZuException(TextoRespostaNaoGravada(
+            "O evento \"" + r.xEvento + "\" da NF-e " + Chave + " foi registrado na SEFAZ", r.nProt, Botao));
     }
-    std::vector<QVariant> valores = {
-        Q(r.xEvento), Q(TpEventoToStr(r.tpEvento)), Q(std::to_string(r.nSeqEvento)),
-        Q(r.xMotivo), Q(std::to_string(r.cOrgao)),  Q(DataHoraParaTextoSistema(r.dhRegEvento))};
-    if (ComProtocolo) valores.push_back(Q(r.nProt));
-    valores.push_back(Q(Chave));
-    conexao.Executar(
-        "UPDATE `manifestacao` SET `Situacao_Manifest` = ?, `Tpevento` = ?, `Nseqevento` = ?, `Xmotivo` = ?, "
-        "`Xorgao` = ?, `Dhregevento` = ?" +
-            std::string(ComProtocolo ? ", `Protocolo` = ?" : "") + " WHERE `Chave_acesso` = ?",
-        valores);
     Mesa.Progresso(100);
     return r.xEvento;
 }
@@ -128,9 +162,9 @@ struct TDownload {
         nfe::TROZuNFe& componente = Mesa.Componente;
         if (Situacao.empty()) {
             PrepararEvento(componente, Chave, Autor, teManifDestConfirmacao, "Justificativa :Confirmação");
-            componente.EnviarEvento(1);
+            const TRegistroEvento evento = RegistrarEvento(componente, 1);
             C.NaJanela([&] {
-                Situacao = GravarResposta(Mesa, Chave, false);
+                Situacao = GravarResposta(Mesa, Chave, evento, false, "DOWLOAD NFE POR CHAVE");
                 if (Situacao == Confirmada) Mesa.Responder("nfe reconhecida como  Confirmacao da Operacao");
             });
         }
@@ -187,11 +221,13 @@ void ProcessarAtual(const TMesaManifestacao& Mesa) {
                        "Justificativa :" + Mesa.Operacao);
         Mesa.Progresso(40);
         auto mesa = std::make_shared<TMesaManifestacao>(Mesa);
+        auto evento = std::make_shared<TRegistroEvento>();
         IniciarOuAvisar(
-            Mesa.Executor, [mesa, lote](TContextoTarefa&) { mesa->Componente.EnviarEvento(lote); },
-            [mesa, chave](std::exception_ptr Erro) {
+            Mesa.Executor,
+            [mesa, lote, evento](TContextoTarefa&) { *evento = RegistrarEvento(mesa->Componente, lote); },
+            [mesa, chave, evento](std::exception_ptr Erro) {
                 Concluir(Erro, [&] {
-                    if (GravarResposta(*mesa, chave, true).empty()) return;
+                    if (GravarResposta(*mesa, chave, *evento, true, "Processar Atual").empty()) return;
                     Reabrir(mesa->Tabela);
                 });
             });

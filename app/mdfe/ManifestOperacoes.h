@@ -43,6 +43,9 @@ TpcnTpEvento TipoDaOperacao(const std::string& Texto);
 // (situation, protocol, type, sequence, reason, body and registration time); "Respostas" says so when no row has
 // that key. A rejected event is told in "Respostas" and changes no row. Finally the table is closed, its filter
 // cleared and switched off, and it is opened again. Returns at once; failures are shown in the error box.
+// An event an earlier send left registered in its processed file (the rows then not written, perhaps for a link
+// lost) is not sent again: that registration is written as a reply is, and "Respostas" says so. Rows not written
+// after a registration, the error box tells the protocol and that the same button finishes the recording.
 void ProcessarAtual(const TMesaManifestacao& Mesa);
 
 // "DOWLOAD NFE POR CHAVE": the full NF-e of the current row, whose key must be 44 digits. The component saves

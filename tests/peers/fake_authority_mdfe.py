@@ -35,7 +35,10 @@ counts), "cStat" and "xMotivo" of the reply itself.
 
 A protocol object: "cStat" (default 100; 100, 101, 132 and 150 get a 15-digit nProt), "xMotivo", "digVal" (default
 the manifest's DigestValue; "" leaves the element out), "chMDFe" (default the manifest's key). A manifest
-authorized (100) is remembered as a seeded one is.
+authorized (100) is remembered as a seeded one is. Without "cStat", a manifest whose issuer, model, series and
+number the authority already holds is refused as a real authority refuses it, without nProt: 204 "Rejeição:
+Duplicidade de MDF-e [nProt:<its protocol>][dhAut:<date>]" under the same key, 539 "Rejeição: Duplicidade de MDF-e,
+com diferença na Chave de Acesso [chMDFe:<the key held>][nProt:<its protocol>][dhAut:<date>]" under another.
 
 Not closed (mdfeConsNaoEnc, consMDFeNaoEnc): 111 with one infMDFe (chMDFe, nProt) per authorized manifest of the
 request's CNPJ (or CPF) that is neither closed nor cancelled, in the order they were seeded; 112 without any.
@@ -172,10 +175,31 @@ def manifestos(xml):
     return achados
 
 
+def numero_do_manifesto(chave):
+    """What makes a manifest one: its state, issuer, model, series and number (the key without month, emission
+    form, code and check digit)."""
+    return chave[:2] + chave[6:34]
+
+
+def duplicidade(state, chave):
+    """The refusal of a manifest whose number the authority holds already, or None."""
+    for guardada, manifesto in memoria(state)["manifestos"].items():
+        if numero_do_manifesto(guardada) != numero_do_manifesto(chave):
+            continue
+        if guardada == chave:
+            return 204, "Rejeição: Duplicidade de MDF-e [nProt:%s][dhAut:%s]" % (manifesto["nProt"], DATA_HORA)
+        return 539, ("Rejeição: Duplicidade de MDF-e, com diferença na Chave de Acesso [chMDFe:%s][nProt:%s]"
+                     "[dhAut:%s]") % (guardada, manifesto["nProt"], DATA_HORA)
+    return None
+
+
 def protocolo_recebido(state, doc, opcoes):
     """The protMDFe of a received manifest; an authorized one is remembered."""
-    cstat = int(opcoes.get("cStat", 100))
     chave = opcoes.get("chMDFe", doc["chave"])
+    recusa = None if "cStat" in opcoes else duplicidade(state, chave)
+    if recusa:
+        opcoes = dict(opcoes, cStat=recusa[0], xMotivo=recusa[1])
+    cstat = int(opcoes.get("cStat", 100))
     digval = opcoes.get("digVal", doc["digest"])
     nprot = proximo_protocolo(state) if cstat in (100, 101, 132, 150) else ""
     if cstat == 100:

@@ -252,7 +252,8 @@ TEST_F(EmissaoMdfe, LoginSmtpRecusado) {
     EXPECT_EQ(Manifesto1()[0].size(), 44u);
 }
 
-// A refused manifest: the message shows, the row stays unsent, no PDF and no mail.
+// A refused manifest: the message shows, the row stays unsent (with the key it was sent under, kept before the
+// send), no PDF and no mail.
 TEST_F(EmissaoMdfe, RecusaNaoRegistra) {
     if (PastaSchemasMDFe().empty()) GTEST_SKIP() << "The official MDF-e schema package is missing.";
     TFakeAuthority autoridade;
@@ -265,7 +266,11 @@ TEST_F(EmissaoMdfe, RecusaNaoRegistra) {
     M().ROZuMDFe1().OnAguardar = [](int) {};
     prompter_.EsperarErro("Manifesto(s) não confirmado(s):\r\n1->539-Rejeicao: Duplicidade\r\n");
     Clicar(M().btnGerarMdfe);
-    EXPECT_EQ(Manifesto1(), (std::vector<std::string>{"", "", "0", "0", "0"}));
+    const auto envios = PedidosDaAcao(autoridade, "mdfeRecepcaoLote");
+    ASSERT_EQ(envios.size(), 1u);
+    std::smatch id;
+    ASSERT_TRUE(std::regex_search(envios[0].Corpo, id, std::regex("Id=\"MDFe([0-9]{44})\"")));
+    EXPECT_EQ(Manifesto1(), (std::vector<std::string>{id[1].str(), "", "0", "0", "0"}));
     EXPECT_FALSE(ArquivoExiste(PastaMdfe() + "1.PDF"));
     EXPECT_TRUE(smtp.Sessoes(0).empty());
 }

@@ -1,6 +1,8 @@
 // The query of the manifests not closed, the closing and the cancellation against the fake authority over HTTPS
 // (the A1 test certificate).
 
+#include <filesystem>
+#include <functional>
 #include <optional>
 #include <regex>
 #include <string>
@@ -10,19 +12,27 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 
 #include <nlohmann/json.hpp>
 
 #include "ArquivoManifestoFixture.h"
+#include "ArquivosTeste.h"
 #include "AssinadorTeste.h"
 #include "EmissaoMdfeFixture.h"
 #include "EsquemaFixture.h"
 #include "FakeAuthority.h"
+#include "RetransmissorBanco.h"
 #include "Schemas.h"
 #include "TestMensagem.h"
 #include "app/JanelasTeste.h"
 #include "app/base/ConferenciaChave.h"
+#include "app/base/RespostaSefazNaoGravada.h"
 #include "app/dados/module.h"
+#include "fiscal/dfe/RegistroGuardado.h"
+#include "fiscal/mdfe/ROZuMDFe.h"
+#include "fiscal/xml/CNPJAlfanumerico.h"
+#include "fiscal/xml/EventoLayout.h"
 #include "fiscal/xml/ROZuException.h"
 #include "platform/rtl/Arquivos.h"
 #include "platform/rtl/DateTime.h"
@@ -239,6 +249,84 @@ TEST_F(EventosMdfe, CancelamentoDoManifestoAtual) {
     EXPECT_EQ(Elemento(cancelamento, "nProt"), "931000000000777");
     EXPECT_EQ(Linha("5")[2], "1");
     EXPECT_EQ(Marcas(ChaveCTe(101)), std::vector<std::string>({"1", "", "0", "0", "0", "0"}));
+}
+
+// The closing (a double click on manifest 5 in the list) and the cancellation ("Cancelar MDFE" on manifest 5)
+// registered by the authority, then the COMMIT of their record lost (run with its reply lost, or never delivered)
+// while the server refuses new sessions a few seconds: the clerk is told the protocol and how to finish; 6 s later
+// the same action again records the registration kept on disk without a second send. The authority has one event,
+// the row is closed or cancelled, and the event file keeps the protocol.
+TEST_F(EventosMdfe, SegundaAcaoGravaOEventoGuardadoSemReenviar) {
+    constexpr int Recusa = 3;
+    struct Caso {
+        const char* Evento;
+        const char* Botao;
+        TpcnTpEvento Tipo;
+        size_t Coluna;                                      // of Linha: encerrado or cancelado
+        std::function<void(const std::string& Erro)> Acao;  // the failure's text expected, if any, begins with Erro
+    };
+    const Caso casos[] = {
+        {"O encerramento do MDF-e 5 foi registrado na SEFAZ", "cima do MDF-e na lista de não encerrados (dois cliques)",
+         teEncerramento, 1,
+         [this](const std::string& Erro) {
+             ASSERT_TRUE(DS("tblencerrados").Locate("chave", {QString::fromStdString(K1)}));
+             prompter_.EsperarConfirmacao("Deseja realmente encerrar este MDFE?", true);
+             prompter_.EsperarMensagemIniciada("");
+             if (!Erro.empty()) prompter_.EsperarErroIniciado(Erro);
+             M().EncerrarMdfe();
+         }},
+        {"O cancelamento do MDF-e 5 foi registrado na SEFAZ", "Cancelar MDFE", teCancelamento, 2,
+         [this](const std::string& Erro) {
+             IrPara("5");
+             ManifestoK1().Gravar(ArquivoK1());
+             prompter_.EsperarArquivo("Selecione o MDFe", ArquivoK1());
+             prompter_.EsperarPergunta("WebServices Cancelamento", "Justificativa", "", "erro de digitacao");
+             if (!Erro.empty()) prompter_.EsperarErroIniciado(Erro);
+             M().CancelarMdfe();
+         }},
+    };
+    TConexaoBanco& conexao = modulo_.zconection_talvi;
+    const TParametrosConexao direta = conexao.Parametros();
+    for (const Caso& c : casos)
+        for (const TCommitPerdido& falha : CommitsPerdidos(Recusa)) {
+            SCOPED_TRACE(std::string(c.Evento) + ", " + falha.Descricao);
+            Atualizar("UPDATE `mdfe` SET `enviado` = 1, `encerrado` = 0, `cancelado` = 0 WHERE `nummdfe` = '5'");
+            Regras(json::array());
+            ConsultarLista();
+            const std::string pasta =
+                CaminhoComBarra(M().ROZuMDFe1().Configuracoes().Arquivos().GetPathEvento(c.Tipo, Cnpj));
+            std::filesystem::remove_all(pasta);
+            const std::string processado =
+                pasta + CaracteresDaChave(IdDoEvento(TpEventoToStr(c.Tipo), K1, 1)) + "-procEventoMDFe.xml";
+            const size_t antes = Eventos().size();
+
+            {
+                TRetransmissor retransmissor(falha.Falha);
+                Religar(conexao, retransmissor.Atraves(direta));
+                c.Acao(std::string(c.Evento) + " (protocolo ");
+                EsperarExecutor();
+                ASSERT_EQ(Eventos().size(), antes + 1);
+                const auto registro = RegistroGuardado(processado);
+                ASSERT_TRUE(registro);
+                EXPECT_EQ(prompter_.Registro.back(),
+                          "erro: " + TextoRespostaNaoGravada(c.Evento, registro->nProt, c.Botao));
+                EXPECT_EQ(Linha("5")[c.Coluna], falha.Gravou ? "1" : "0");
+
+                QTest::qWait(6000);
+                c.Acao("");
+                EsperarExecutor();
+                EXPECT_EQ(Eventos().size(), antes + 1);
+                EXPECT_EQ(Linha("5")[c.Coluna], "1");
+                size_t processados = 0;
+                for (const std::string& nome : NomesNaPasta(pasta))
+                    processados += nome.ends_with("-procEventoMDFe.xml");
+                EXPECT_EQ(processados, 1u);
+                const auto guardado = RegistroGuardado(processado);
+                ASSERT_TRUE(guardado);
+                EXPECT_EQ(guardado->nProt, registro->nProt);
+                Religar(conexao, direta);
+            }
+        }
 }
 
 // Another manifest's file: both keys named, nothing sent or changed.

@@ -8,8 +8,13 @@
 #include <filesystem>
 #include <set>
 
+#include <QTest>
+
 #include "ArquivosTeste.h"
 #include "ManifestacaoFixture.h"
+#include "RetransmissorBanco.h"
+#include "app/base/RespostaSefazNaoGravada.h"
+#include "fiscal/dfe/RegistroGuardado.h"
 #include "fiscal/xml/XmlTags.h"
 #include "platform/db/DataSet.h"
 #include "platform/rtl/Arquivos.h"
@@ -98,6 +103,8 @@ TEST_F(OperacoesManifestacao, EachOperationSendsItsEventAndWritesItsReplyIntoThe
         respostas_.clear();
         progresso_.clear();
         nfe_.Configuracoes().Geral().RetirarAcentos = c.RetirarAcentos;
+        // A registration kept on disk is never sent again: each case starts without one.
+        fs::remove_all(nfe_.Configuracoes().Arquivos().GetPathEvento(TipoDaOperacao(c.Operacao), Autor));
         Responder(chave, Espacada(chave));
 
         ProcessarAtual(Mesa(c.Operacao, chave));
@@ -330,6 +337,71 @@ TEST_F(OperacoesManifestacao, AKeyThatIsNot44DigitsIsNotDownloaded) {
     Esperar();
 
     EXPECT_TRUE(autoridade_.Requisicoes().empty());
+}
+
+// The processed events kept in the folder.
+std::vector<std::string> EventosProcessados(const std::string& Pasta) {
+    std::vector<std::string> nomes;
+    for (const std::string& nome : NomesNaPasta(Pasta))
+        if (nome.ends_with("-procEventoNFe.xml")) nomes.push_back(nome);
+    return nomes;
+}
+
+// "Confirmacao da Operacao" registered by the authority, then the `UPDATE manifestacao` of its reply lost (run with
+// its reply lost, or never delivered) while the server refuses new sessions a few seconds: the clerk is told the
+// protocol and that "Processar Atual" finishes it; 6 s later, "Processar Atual" again records the registration
+// kept on disk without a second send. The authority holds one event, the row and the event file the first
+// protocol.
+TEST_F(OperacoesManifestacao, SegundoProcessarGravaOEventoGuardadoSemReenviar) {
+    constexpr int Recusa = 3;
+    const std::string chave = Chave(1);
+    Incluir({chave, "FORNECEDOR", "2024-03-05", 100});
+    TConexaoBanco& conexao = modulo_.zconection_talvi;
+    const TParametrosConexao direta = conexao.Parametros();
+    for (const bool perderPedido : {false, true}) {
+        SCOPED_TRACE(perderPedido ? "UPDATE never delivered" : "UPDATE run, its reply lost");
+        const std::string pasta = nfe_.Configuracoes().Arquivos().GetPathEvento(teManifDestConfirmacao, Autor);
+        fs::remove_all(pasta);
+        empresa_.Conexao().Executar(
+            "UPDATE `manifestacao` SET `Situacao_Manifest` = '', `Protocolo` = '131240000000001'");
+        const size_t antes = PedidosDaAcao(autoridade_, AcaoEvento).size();
+        TRetransmissor retransmissor(
+            {.Marca = "UPDATE `manifestacao`", .PerderPedido = perderPedido, .RecusaSegundos = Recusa});
+        Religar(conexao, retransmissor.Atraves(direta));
+
+        Responder(chave, chave);
+        prompter_.EsperarErroIniciado("O evento \"Confirmacao da Operacao\" da NF-e " + chave +
+                                      " foi registrado na SEFAZ (protocolo ");
+        ProcessarAtual(Mesa("Confirmação", chave));
+        Esperar();
+        ASSERT_EQ(PedidosDaAcao(autoridade_, AcaoEvento).size(), antes + 1);
+        const std::vector<std::string> arquivos = EventosProcessados(pasta);
+        ASSERT_EQ(arquivos.size(), 1u);
+        const std::string arquivo = CaminhoComBarra(pasta) + arquivos[0];
+        const auto registro = RegistroGuardado(arquivo);
+        ASSERT_TRUE(registro);
+        EXPECT_EQ(prompter_.Registro.back(),
+                  "erro: " + TextoRespostaNaoGravada(
+                                 "O evento \"Confirmacao da Operacao\" da NF-e " + chave + " foi registrado na SEFAZ",
+                                 registro->nProt, "Processar Atual"));
+
+        QTest::qWait(6000);
+        respostas_.clear();
+        Responder(chave, chave);
+        ProcessarAtual(Mesa("Confirmação", chave));
+        Esperar();
+        EXPECT_EQ(PedidosDaAcao(autoridade_, AcaoEvento).size(), antes + 1);
+        EXPECT_EQ(respostas_,
+                  (std::vector<std::string>{"Confirmacao da Operacao", "Evento já registrado na SEFAZ, protocolo " +
+                                                                           registro->nProt + ": nada foi enviado."}));
+        EXPECT_EQ(Coluna(chave, "Protocolo"), registro->nProt);
+        EXPECT_EQ(Coluna(chave, "Situacao_Manifest"), "Confirmacao da Operacao");
+        EXPECT_EQ(EventosProcessados(pasta), arquivos);
+        const auto guardado = RegistroGuardado(arquivo);
+        ASSERT_TRUE(guardado);
+        EXPECT_EQ(guardado->nProt, registro->nProt);
+        Religar(conexao, direta);
+    }
 }
 
 }  // namespace

@@ -158,7 +158,7 @@ void Tfrmnota::BtExcluirClick() {
         return;
     }
     try {
-        ExcluirRegistro(nota, {"O CTE " + numero}, {&itens}, [&] { ApagarRegistroCTe(nota, itens); });
+        ExcluirRegistro(nota, nota.NomeDoAtual(), {&itens}, [&] { ApagarRegistroCTe(nota, itens); });
     } catch (...) {
         if (nota.Active() && !nota.IsEmpty()) Edit1->setText(Q(nota.FieldByName("NotaFiscal").AsString()));
         throw;

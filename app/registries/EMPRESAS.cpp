@@ -304,7 +304,7 @@ void TFRMEMPRESAS::btnExcluirClick() {
     if (e.IsEmpty()) return;
     const std::string empresa = e.FieldByName("Nome").AsString() + " (CNPJ " + e.FieldByName("CNPJ").AsString() + ")";
     if (!Prompter().Confirmar("Confirma a Exclusao da empresa " + empresa)) return;
-    ExcluirRegistro(e, {"A EMPRESA " + empresa, true}, {}, [&] { e.Delete(); });
+    ExcluirRegistro(e, e.NomeDoAtual(), {}, [&] { e.Delete(); });
     RelerEmpresaConectada(sessao_.Modulo);
 }
 

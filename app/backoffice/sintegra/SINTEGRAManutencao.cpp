@@ -52,7 +52,7 @@ void TFRMSINTEGRA::VerificarNotasIncorretas() {
 
 void TFRMSINTEGRA::ExcluirApenasNF() {
     TDataSet& notas = Notas();
-    ExcluirRegistro(notas, {"A NF " + notas.FieldByName("NotaFiscal").AsString(), true}, {}, [&] {
+    ExcluirRegistro(notas, notas.NomeDoAtual(), {}, [&] {
         notas.Delete();
         Aplicar(notas);
     });
@@ -73,7 +73,7 @@ void TFRMSINTEGRA::ExcluirNFComItens() {
 
 void TFRMSINTEGRA::ExcluirItemNF() {
     TDataSet& itens = DS("tblitensnota");
-    ExcluirRegistro(itens, {"O ITEM " + itens.FieldByName("ITEM").AsString()}, {}, [&] {
+    ExcluirRegistro(itens, itens.NomeDoAtual(), {}, [&] {
         itens.Delete();
         Aplicar(itens);
     });

@@ -22,19 +22,37 @@ const TNomesDataSets Nomes[] = {
          return {"O CLIENTE " + R.Texto("Codigo1") + " - " + R.Texto("Nome"), false, "cliente"};
      }},
     {{"qtransp", "tbltransp"},
-     [](const TRegistro& R) -> TNomeRegistro { return {"A TRANSPORTADORA " + ComCnpj(R), true, "transportadora"}; }},
+     [](const TRegistro& R) -> TNomeRegistro {
+         return {"A TRANSPORTADORA " + ComCnpj(R), true, "transportadora"};
+     }},
     {{"tblcadastroempresas", "tblempresa"},
-     [](const TRegistro& R) -> TNomeRegistro { return {"A EMPRESA " + ComCnpj(R), true, "empresa"}; }},
+     [](const TRegistro& R) -> TNomeRegistro {
+         return {"A EMPRESA " + ComCnpj(R), true, "empresa"};
+     }},
     {{"tbllancamento", "QLANCAMENTO"},
-     [](const TRegistro& R) -> TNomeRegistro { return {"O MOVIMENTO " + R.Texto("Movimento"), false, "movimento"}; }},
+     [](const TRegistro& R) -> TNomeRegistro {
+         return {"O MOVIMENTO " + R.Texto("Movimento"), false, "movimento"};
+     }},
     {{"tblduplicli", "TBLQUITADOS", "tblduplicli1", "tblquitados1", "QLANCPAG"},
-     [](const TRegistro& R) -> TNomeRegistro { return {"A PARCELA " + R.Texto("Documento"), true, "parcela"}; }},
-    {{"tblnota"}, [](const TRegistro& R) -> TNomeRegistro { return {"O CTE " + R.Texto("NotaFiscal"), false, "CT-e"}; }},
+     [](const TRegistro& R) -> TNomeRegistro {
+         return {"A PARCELA " + R.Texto("Documento"), true, "parcela"};
+     }},
+    {{"tblnota"},
+     [](const TRegistro& R) -> TNomeRegistro {
+         return {"O CTE " + R.Texto("NotaFiscal"), false, "CT-e"};
+     }},
     {{"qnotassai"},
-     [](const TRegistro& R) -> TNomeRegistro { return {"A NF " + R.Texto("NotaFiscal"), true, "nota fiscal"}; }},
+     [](const TRegistro& R) -> TNomeRegistro {
+         return {"A NF " + R.Texto("NotaFiscal"), true, "nota fiscal"};
+     }},
     {{"tblitensnota", "tblqitensnotassai", "tbllistaitensnota", "tblitensnotasintegra"},
-     [](const TRegistro& R) -> TNomeRegistro { return {"O ITEM " + R.Texto("ITEM"), false, "item"}; }},
-    {{"tblmdfe"}, [](const TRegistro& R) -> TNomeRegistro { return {"O MDF-E " + R.Texto("nummdfe"), false, "MDF-e"}; }},
+     [](const TRegistro& R) -> TNomeRegistro {
+         return {"O ITEM " + R.Texto("ITEM"), false, "item"};
+     }},
+    {{"tblmdfe"},
+     [](const TRegistro& R) -> TNomeRegistro {
+         return {"O MDF-E " + R.Texto("nummdfe"), false, "MDF-e"};
+     }},
 };
 
 }  // namespace

@@ -307,10 +307,10 @@ TEST_F(ClientesCadastro, GravarClienteExcluidoEmOutraEstacao) {
     GravarRegistroExcluido(
         prompter_, Clientes(),
         [this] {
-            if (ValorNoBanco("SELECT COUNT(*) FROM clientes WHERE Codigo1 = 2") == "0")
-                Banco().Executar(
-                    "INSERT INTO clientes (CNPJ, Codigo1, Nome) VALUES ('44.555.666/0001-20', 2, 'BETA "
-                    "INSUMOS')");
+            Banco().Executar("DELETE FROM clientes WHERE Codigo1 = 2 OR FANTASIA = 'LOJA DA BETA'");
+            Banco().Executar(
+                "INSERT INTO clientes (CNPJ, Codigo1, Nome) VALUES ('44.555.666/0001-20', 2, 'BETA "
+                "INSUMOS')");
             Clientes().Refresh();
             ASSERT_TRUE(Clientes().Locate("Codigo1", {2}));
         },

@@ -37,9 +37,10 @@ const TNomesDataSets Nomes[] = {
      [](const TRegistro& R) -> TNomeRegistro {
          return {"A PARCELA " + R.Texto("Documento"), true, "parcela"};
      }},
+    // A CT-e or a manifest begun anew takes its number, issuer and links from "Incluir CTE" or "Novo MDFE".
     {{"tblnota"},
      [](const TRegistro& R) -> TNomeRegistro {
-         return {"O CTE " + R.Texto("NotaFiscal"), false, "CT-e"};
+         return {"O CTE " + R.Texto("NotaFiscal"), false, ""};
      }},
     {{"qnotassai"},
      [](const TRegistro& R) -> TNomeRegistro {
@@ -51,7 +52,7 @@ const TNomesDataSets Nomes[] = {
      }},
     {{"tblmdfe"},
      [](const TRegistro& R) -> TNomeRegistro {
-         return {"O MDF-E " + R.Texto("nummdfe"), false, "MDF-e"};
+         return {"O MDF-E " + R.Texto("nummdfe"), false, ""};
      }},
 };
 

@@ -13,11 +13,12 @@ std::string TextoExcluido(const TNomeRegistro& Registro, bool NaoRelido) {
 namespace {
 
 std::string TextoGravacaoRecusada(const TNomeRegistro& R, bool NaoRelido) {
-    const char* pronome = R.Feminino ? "nela" : "nele";
-    const char* novo = R.Feminino ? " uma nova " : " um novo ";
-    return TextoExcluido(R, NaoRelido) + ". Os registros foram lidos de novo. O que foi digitado " + pronome +
-           " não foi gravado, mas foi guardado: pode ser incluído como" + novo + R.Especie +
-           ", para conferir e gravar, ou descartado.";
+    const std::string digitado = TextoExcluido(R, NaoRelido) +
+                                 ". Os registros foram lidos de novo. O que foi digitado " +
+                                 (R.Feminino ? "nela" : "nele") + " não foi gravado";
+    if (R.Especie.empty()) return digitado + ".";
+    return digitado + ", mas foi guardado: pode ser incluído como" + (R.Feminino ? " uma nova " : " um novo ") +
+           R.Especie + ", para conferir e gravar, ou descartado.";
 }
 
 }  // namespace

@@ -10,7 +10,8 @@
 class TDataSet;
 
 // A record as the clerk knows it, for the texts that name it: "O CLIENTE 2 - ANA" (Feminino: "A TRANSPORTADORA …",
-// "EXCLUÍDA"), of the kind Especie ("cliente", "transportadora").
+// "EXCLUÍDA"), of the kind Especie ("cliente", "transportadora"). A record whose copy is no new record of its kind
+// (a document that takes its number, key and links when it is begun) has no Especie: what was typed in it is dropped.
 struct TNomeRegistro {
     std::string Nome;
     bool Feminino = false;

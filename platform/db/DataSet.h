@@ -298,7 +298,8 @@ public:
     // not read again (NaoRelido).
     [[noreturn]] void RecusarExcluido(bool NaoRelido = false);
     // Begins a new row (Append) holding what a refused save typed (ELinhaExcluida::Digitado), save the columns the
-    // server numbers and the link to the master, which the new row takes as any new row does.
+    // server numbers or fills (declared AutoIncremento or PadraoServidor) and the link to the master, which the new
+    // row takes as any new row does.
     void IncluirDigitado(const std::vector<QVariant>& Digitado);
 
     // Inside a transaction of the caller: locks the current row on the server by its key (by every field without

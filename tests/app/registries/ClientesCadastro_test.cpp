@@ -319,13 +319,7 @@ TEST_F(ClientesCadastro, GravarClienteExcluidoEmOutraEstacao) {
              Digitar(Edit("edtFantasia"), "LOJA DA BETA");
              Digitar(Edit("edtArea"), "3304557");
          },
-         [&] {
-             TDataSet& b = estacaoB.DataSet("tblclientes");
-             b.Close();
-             b.Open();
-             ASSERT_TRUE(b.Locate("Codigo1", {2}));
-             b.Delete();
-         },
+         [&] { ExcluirNaOutraEstacao(estacaoB.DataSet("tblclientes"), "Codigo1", 2); },
          [this] { return janela_->findChild<QWidget*>("btnGravar"); },
          "O CLIENTE 2 - BETA INSUMOS FOI EXCLUÍDO EM OUTRA ESTAÇÃO. Os registros foram lidos de novo. O que foi "
          "digitado nele não foi gravado, mas foi guardado: pode ser incluído como um novo cliente, para conferir e "

@@ -557,13 +557,7 @@ TEST_F(Empresas, GravarEmpresaExcluidaEmOutraEstacao) {
              Clicar("btnAlterar");
              Digitar(janela_->findChild<QLineEdit*>("edtFantasia"), "GAMA NOVA");
          },
-         [&] {
-             TDataSet& b = estacaoB.DataSet(DataSetCadastroEmpresas);
-             b.Close();
-             b.Open();
-             ASSERT_TRUE(b.Locate("Codigo", {2}));
-             b.Delete();
-         },
+         [&] { ExcluirNaOutraEstacao(estacaoB.DataSet(DataSetCadastroEmpresas), "Codigo", 2); },
          [this] { return janela_->findChild<QWidget*>("btnGravar"); },
          "A EMPRESA GAMA CARGAS (CNPJ 98.765.432/0001-98) FOI EXCLUÍDA EM OUTRA ESTAÇÃO. Os registros foram lidos de "
          "novo. O que foi digitado nela não foi gravado, mas foi guardado: pode ser incluído como uma nova empresa, "

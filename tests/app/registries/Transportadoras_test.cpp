@@ -317,14 +317,7 @@ TEST_F(Transportadoras, GravarTransportadoraExcluidaEmOutraEstacao) {
             ASSERT_TRUE(Transp().Locate("CNPJ", {cnpj}));
         },
         {[this] { Digitar(Edit("edtBairro"), "DISTRITO NOVO"); },
-         [&] {
-             TDataSet& b = estacaoB.DataSet("qtransp");
-             b.Close();
-             b.Open();
-             ASSERT_TRUE(b.Locate("CNPJ", {cnpj}));
-             b.Delete();
-             b.ApplyUpdates();
-         },
+         [&] { ExcluirNaOutraEstacao(estacaoB.DataSet("qtransp"), "CNPJ", cnpj); },
          [this] { return janela_->findChild<QWidget*>("btnGravar"); },
          "A TRANSPORTADORA RAPIDO NORTE (CNPJ 55.666.777/0001-81) FOI EXCLUÍDA EM OUTRA ESTAÇÃO. Os registros foram "
          "lidos de novo. O que foi digitado nela não foi gravado, mas foi guardado: pode ser incluído como uma nova "

@@ -6,6 +6,14 @@
 #include "app/PrompterRoteiro.h"
 #include "platform/db/DataSet.h"
 
+void ExcluirNaOutraEstacao(TDataSet& DataSet, const char* Campo, const QVariant& Valor) {
+    DataSet.Close();
+    DataSet.Open();
+    ASSERT_TRUE(DataSet.Locate(Campo, {Valor}));
+    DataSet.Delete();
+    if (DataSet.CachedUpdates()) DataSet.ApplyUpdates();
+}
+
 void GravarRegistroExcluido(TPrompterRoteiro& Prompter, TDataSet& DataSet, const std::function<void()>& Preparar,
                             const TGravacaoExcluida& G) {
     for (const size_t escolha : {size_t{0}, size_t{1}}) {

@@ -3,6 +3,8 @@
 #include <functional>
 #include <string>
 
+#include <QVariant>
+
 class QWidget;
 class TDataSet;
 class TPrompterRoteiro;
@@ -18,6 +20,9 @@ struct TGravacaoExcluida {
     std::function<QWidget*()> Seguinte;  // another button of the window, which must work at once
     std::function<int()> ComODigitado;   // the records the server holds with what was typed
 };
+
+// The other station's delete of the row whose Campo holds Valor, through its own dataset (applied, when cached).
+void ExcluirNaOutraEstacao(TDataSet& DataSet, const char* Campo, const QVariant& Valor);
 
 // For each answer ("Incluir …" and "Descartar"): the typing, the delete at the other station, "Gravar" clicked with the
 // mouse: refused once with the sentence and the choice; DataSet, the window's, is off the gone record, in insert

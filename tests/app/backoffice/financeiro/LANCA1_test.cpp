@@ -1642,13 +1642,7 @@ TEST_F(Financeiro, GravarMovimentoExcluidoEmOutraEstacao) {
             Mostrar(7);
         },
         {[this] { Digitar(janela_->edtNome, "NOME DIGITADO"); },
-         [&] {
-             TDataSet& b = estacaoB.DataSet("tbllancamento");
-             b.Close();
-             b.Open();
-             ASSERT_TRUE(b.Locate("Movimento", {7}));
-             b.Delete();
-         },
+         [&] { ExcluirNaOutraEstacao(estacaoB.DataSet("tbllancamento"), "Movimento", 7); },
          [this] { return janela_->btnGravar; },
          "O MOVIMENTO 7 FOI EXCLUÍDO EM OUTRA ESTAÇÃO. Os registros foram lidos de novo. O que foi digitado nele não "
          "foi gravado, mas foi guardado: pode ser incluído como um novo movimento, para conferir e gravar, ou "

@@ -4,7 +4,9 @@
 
 #include <QWidget>
 
+#include "app/base/DigitadoGuardado.h"
 #include "app/base/Prompter.h"
+#include "platform/db/LinhaExcluida.h"
 #include "platform/rtl/Arquivos.h"
 #include "platform/rtl/ConfiguracaoFormato.h"
 #include "platform/rtl/DateTime.h"
@@ -44,6 +46,8 @@ bool TAplicacaoProtegida::notify(QObject* Destino, QEvent* Evento) {
     try {
         return QApplication::notify(Destino, Evento);
     } catch (const EAbort&) {
+    } catch (const ELinhaExcluida& e) {
+        OferecerDigitado(e);
     } catch (const std::exception& e) {
         RelatarFalhaDeJanela(Destino, e.what());
     } catch (...) {

@@ -7,7 +7,8 @@
 // The program's application object, the event loop's last guard: a failure that a window's handler lets escape
 // (a click, a key, a timer, a queued call, in the main loop or in a dialog's own) ends that handler only. It is
 // written to the failures log and shown in the error box in its own words, and the program goes on with every
-// window as it was. A step the user called off (EAbort) ends without a message.
+// window as it was. A step the user called off (EAbort) ends without a message. A save refused because its record was
+// deleted at another station is not logged: its sentence is shown with the choice of what was typed (OferecerDigitado).
 class TAplicacaoProtegida : public QApplication {
 public:
     TAplicacaoProtegida(int& argc, char** argv);

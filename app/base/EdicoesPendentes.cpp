@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include "app/base/DigitadoGuardado.h"
 #include "app/base/Prompter.h"
 #include "platform/db/ConexaoBanco.h"
 #include "platform/db/DataSet.h"
@@ -100,6 +101,9 @@ TGravacao Gravar(const TJanelaEdicoes& Janela) {
     TPrompterVigiado vigiado;
     try {
         Janela.Gravar();
+    } catch (const ELinhaExcluida& e) {
+        vigiado.Falhou = true;
+        OferecerDigitado(e);
     } catch (const std::exception& e) {
         vigiado.Erro(e.what());
     }

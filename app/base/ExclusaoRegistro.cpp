@@ -4,13 +4,8 @@
 #include "platform/db/ConexaoBanco.h"
 #include "platform/db/DataSet.h"
 
-std::string OndeMudou(bool NaoRelido) {
-    return NaoRelido ? " NO SERVIDOR, TALVEZ PELA OPERAÇÃO ANTERIOR, QUE FICOU SEM RESPOSTA" : " EM OUTRA ESTAÇÃO";
-}
-
 std::string TextoRegistroExcluido(const TRegistroMostrado& Mostrado, bool NaoRelido) {
-    return Mostrado.Nome + (Mostrado.Feminino ? " FOI EXCLUÍDA" : " FOI EXCLUÍDO") + OndeMudou(NaoRelido) +
-           ". Os registros foram lidos de novo: confira-os antes de excluir.";
+    return TextoExcluido(Mostrado, NaoRelido) + ". Os registros foram lidos de novo: confira-os antes de excluir.";
 }
 
 void ExcluirRegistro(TDataSet& Registro, const TRegistroMostrado& Mostrado, const std::vector<TDataSet*>& Vizinhos,
@@ -35,6 +30,8 @@ void ExcluirRegistro(TDataSet& Registro, const TRegistroMostrado& Mostrado, cons
     } catch (const ERegistroExcluido&) {
         throw;
     } catch (const EExclusaoRecusada&) {
+        throw;
+    } catch (const ELinhaExcluida&) {
         throw;
     } catch (const std::exception& Falha) {
         // Rolled back, or stored with its reply lost: the rows as they were, the record shown found again by its key.

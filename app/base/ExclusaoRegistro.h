@@ -4,15 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/db/LinhaExcluida.h"
 #include "platform/rtl/Excecoes.h"
 
 class TDataSet;
 
 // The record a window shows, as the clerk knows it: "O CTE 10", "A TRANSPORTADORA TRANSPORTES SERRA LTDA".
-struct TRegistroMostrado {
-    std::string Nome;
-    bool Feminino = false;  // "EXCLUÍDA"
-};
+using TRegistroMostrado = TNomeRegistro;
 
 // The record a delete or a save was meant for, or the one it belongs to, is no longer stored; the window shows the
 // rows the server holds.
@@ -37,13 +35,10 @@ public:
 // rolled back. When Passos or the COMMIT fail, the rows go back to what they
 // were before the delete and are read again, Registro staying on the record while it is stored; a COMMIT of unknown
 // outcome goes on saying which the server holds. When they cannot be read (the server out of reach), the window
-// keeps showing the record, marked as not read again, and the failure says so.
+// keeps showing the record, marked as not read again, and the failure says so. A save of a row being edited that
+// finds it gone raises its own refusal (ELinhaExcluida), the dataset already off that row.
 void ExcluirRegistro(TDataSet& Registro, const TRegistroMostrado& Mostrado, const std::vector<TDataSet*>& Vizinhos,
                      const std::function<void()>& Passos);
-
-// Where a record a window showed changed or went, for its message: at another station, or, when the window showed
-// rows a failed run left not read again, perhaps by that run, whose outcome is not known.
-std::string OndeMudou(bool NaoRelido);
 
 // "O CTE 10 FOI EXCLUÍDO NO SERVIDOR, TALVEZ PELA OPERAÇÃO ANTERIOR, QUE FICOU SEM RESPOSTA. ..."
 std::string TextoRegistroExcluido(const TRegistroMostrado& Mostrado, bool NaoRelido);

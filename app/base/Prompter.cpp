@@ -2,7 +2,9 @@
 
 #include <exception>
 
+#include "app/base/DigitadoGuardado.h"
 #include "app/base/PrompterQt.h"
+#include "platform/db/LinhaExcluida.h"
 #include "platform/rtl/Excecoes.h"
 
 namespace {
@@ -25,6 +27,8 @@ void ExecutarMostrandoErro(const std::function<void()>& Passo) {
     try {
         Passo();
     } catch (const EAbort&) {
+    } catch (const ELinhaExcluida& e) {
+        OferecerDigitado(e);
     } catch (const std::exception& e) {
         Prompter().Erro(e.what());
     }

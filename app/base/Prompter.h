@@ -48,5 +48,6 @@ TPrompter& Prompter();
 void DefinirPrompter(TPrompter* Prompter);
 
 // Runs a window's handler: a failure is shown in the error box; an EAbort, a step the user called off, ends it
-// without a message.
+// without a message; a save refused because its record was deleted elsewhere offers what was typed
+// (OferecerDigitado).
 void ExecutarMostrandoErro(const std::function<void()>& Passo);

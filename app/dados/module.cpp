@@ -4,6 +4,7 @@
 
 #include "app/dados/ChavesUnicas.h"
 #include "app/dados/InstrucoesEsquema.h"
+#include "app/dados/NomesRegistros.h"
 #include "platform/rtl/TextUtil.h"
 
 namespace {
@@ -58,6 +59,7 @@ Tfrmmodule::Tfrmmodule() : zconection_talvi(TParametrosConexao{}), zconection_ta
                                     definicoes[i].CampoMestre);
     for (const char* nome : FontesSemDataSet) fontes_.push_back({nome, nullptr, true});
     for (const char* nome : FontesSemEdicaoAutomatica) DataSource(nome).AutoEdit = false;
+    NomearRegistros(*this);
 }
 
 // Each dataset unlinks itself from its master and details when destroyed, in whatever order.

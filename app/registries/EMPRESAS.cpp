@@ -314,7 +314,7 @@ void TFRMEMPRESAS::btnExcluirClick() {
                               "? Sai apenas do cadastro de empresas: o banco de dados da empresa, seus documentos e "
                               "arquivos continuam guardados."))
         return;
-    ExcluirRegistro(e, {"A EMPRESA " + empresa, true}, {}, [&] {
+    ExcluirRegistro(e, e.NomeDoAtual(), {}, [&] {
         recusarEmUso();
         e.Delete();
     });

@@ -251,7 +251,7 @@ void TFRMTRANSPORTADORAS::btnExcluirClick() {
         t.Cancel();  // the typing of the carrier deleted; a carrier being included is merely dropped
         t.ApplyUpdates();
         if (gravada)
-            ExcluirRegistro(t, {"A TRANSPORTADORA " + transportadora, true}, {}, [&] {
+            ExcluirRegistro(t, t.NomeDoAtual(), {}, [&] {
                 t.Delete();
                 t.ApplyUpdates();
             });

@@ -273,7 +273,7 @@ void TFRMclientes::btnExcluirClick() {
     if (!c.IsEmpty()) {
         const std::string cliente = c.FieldByName("Codigo1").AsString() + " - " + c.FieldByName("Nome").AsString();
         if (Prompter().Confirmar("Confirma a Exclusao do Cliente " + cliente))
-            ExcluirRegistro(c, {"O CLIENTE " + cliente}, {}, [&] { c.Delete(); });
+            ExcluirRegistro(c, c.NomeDoAtual(), {}, [&] { c.Delete(); });
     }
     if (c.IsEmpty()) return;
     c.Edit();

@@ -351,7 +351,7 @@ void TDataSet::Post() {
     if (cache_) {
         if (linha.Situacao == TSituacaoLinha::Lida) linha.Situacao = TSituacaoLinha::Alterada;
     } else {
-        GravarNoServidor(linha);
+        if (!GravarNoServidor(linha)) RecusarExcluido();
         linha.Originais = linha.Valores;
         linha.Situacao = TSituacaoLinha::Lida;
     }

@@ -14,6 +14,7 @@
 
 #include "platform/db/ConexaoBanco.h"
 #include "platform/db/EsquemaTabela.h"
+#include "platform/db/LinhaExcluida.h"
 #include "platform/rtl/DateTime.h"
 
 // Datasets over a TConexaoBanco: the rows of one table (TTable) or of one SQL text (TQuery), with a current row, a
@@ -289,6 +290,22 @@ public:
     bool NaoRelido() const { return naoRelido_ || cacheEnviado_; }
     bool RelerSeNaoRelido();
 
+    // How the clerk knows a row, from its stored values (those typed, for a row not yet written): what names it when a
+    // save finds it gone. Without a namer: "O REGISTRO".
+    void NomearRegistros(std::function<TNomeRegistro(const TRegistro&)> Nomear) { nomear_ = std::move(Nomear); }
+    TNomeRegistro NomeDoAtual() const;
+    // A post or apply whose row the server no longer holds (an UPDATE that finds no row by its key, or a row being
+    // edited not among the rows read again after a failed run) is refused through this, as a save that found the
+    // current row gone must be: what was typed in the row is kept in the refusal, the edit cancelled, the row dropped
+    // and the rows read again (the other cached changes staying pending), and ELinhaExcluida raised naming the row.
+    // The dataset never stays in edit on a row that is gone. When the rows cannot be read again, they are marked as
+    // not read again (NaoRelido).
+    [[noreturn]] void RecusarExcluido(bool NaoRelido = false);
+    // Begins a new row (Append) holding what a refused save typed (ELinhaExcluida::Digitado), save the columns the
+    // server numbers or fills (declared AutoIncremento or PadraoServidor) and the link to the master, which the new
+    // row takes as any new row does.
+    void IncluirDigitado(const std::vector<QVariant>& Digitado);
+
     // Inside a transaction of the caller: locks the current row on the server by its key (by every field without
     // one) until the transaction ends, and returns whether the server still holds it; a row being inserted holds
     // nothing to lock, and counts as held.
@@ -425,8 +442,10 @@ private:
     bool ComODigitado(const std::vector<QVariant>& Guardada, const std::vector<QVariant>& Digitada) const;
 
     // Writing (DataSetGravacao.cpp).
-    void GravarNoServidor(TLinha& Linha);
-    void GravarLinha(TLinha& Linha);
+    bool GravarNoServidor(TLinha& Linha);  // false: as GravarLinha
+    bool GravarLinha(TLinha& Linha);       // false: the row written back is no longer stored
+    [[noreturn]] void RecusarLinhaExcluida(size_t Indice, bool NaoRelido);
+    TNomeRegistro NomeDaLinha(const TLinha& Linha) const;
     void LerPadroesServidor(TLinha& Linha);
     int64_t ApagarLinha(const TLinha& Linha);  // the rows deleted
     std::string CondicaoLinha(const TLinha& Linha, std::vector<QVariant>& Valores) const;
@@ -472,6 +491,7 @@ private:
     bool mantidoNoPostDoMestre_ = false;
     bool inclusaoMantidaNoPostDoMestre_ = false;
     std::vector<TDataSet*> detalhes_;
+    std::function<TNomeRegistro(const TRegistro&)> nomear_;
     bool somenteLeitura_ = false;
     bool cache_ = false;
     bool todasColunas_ = false;

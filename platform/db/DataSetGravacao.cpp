@@ -20,7 +20,7 @@ std::string TDataSet::CondicaoLinha(const TLinha& Linha, std::vector<QVariant>& 
     return condicao;
 }
 
-void TDataSet::GravarLinha(TLinha& Linha) {
+bool TDataSet::GravarLinha(TLinha& Linha) {
     const std::string tabela = Identificador(tabelaGravacao_);
     std::vector<QVariant> valores;
     if (Linha.Situacao == TSituacaoLinha::Inserida || Linha.Originais.empty()) {
@@ -42,7 +42,7 @@ void TDataSet::GravarLinha(TLinha& Linha) {
                 NormalizarValor(QVariant::fromValue(conexao_->UltimoIdInserido()), campos_[chave_[0]], nome_);
         }
         LerPadroesServidor(Linha);
-        return;
+        return true;
     }
     std::string atribuicoes;
     for (size_t i = 0; i < campos_.size(); ++i) {
@@ -50,28 +50,30 @@ void TDataSet::GravarLinha(TLinha& Linha) {
         atribuicoes += (atribuicoes.empty() ? "" : ", ") + Identificador(campos_[i].Nome) + " = ?";
         valores.push_back(Linha.Valores[i]);
     }
-    if (atribuicoes.empty()) return;
+    if (atribuicoes.empty()) return true;
     const std::string condicao = CondicaoLinha(Linha, valores);
-    if (conexao_->Executar("UPDATE " + tabela + " SET " + atribuicoes + " WHERE " + condicao + " LIMIT 1", valores) ==
-        0)
-        Falhar("o registro não foi encontrado na tabela " + tabelaGravacao_ +
-               " (foi alterado ou apagado por outro usuário)");
+    // The connection counts the rows matched, not those changed: none means the row is gone.
+    return conexao_->Executar("UPDATE " + tabela + " SET " + atribuicoes + " WHERE " + condicao + " LIMIT 1", valores) >
+           0;
 }
 
 // Outside a transaction of the caller the row is written in one of its own: a lost link then leaves only its COMMIT
 // undecided, with the key the server gave a new row known, by which the rows read again tell whether it was stored.
 // A failed write leaves the row as typed, without what the server numbered or filled in. A row left as read writes
-// nothing and opens no transaction.
-void TDataSet::GravarNoServidor(TLinha& Linha) {
+// nothing and opens no transaction; nor does a row no longer stored, its own transaction rolled back.
+bool TDataSet::GravarNoServidor(TLinha& Linha) {
     const bool inclusao = Linha.Situacao == TSituacaoLinha::Inserida || Linha.Originais.empty();
-    if (!inclusao && std::ranges::equal(Linha.Valores, Linha.Originais, ValoresIguais)) return;
+    if (!inclusao && std::ranges::equal(Linha.Valores, Linha.Originais, ValoresIguais)) return true;
     const std::vector<QVariant> digitados = Linha.Valores;
     const bool propria = !conexao_->EmTransacao();
     std::optional<std::vector<QVariant>> chave;
     try {
         if (propria) conexao_->StartTransaction();
         if (travaDaLinha_) travaDaLinha_(true);
-        GravarLinha(Linha);
+        if (!GravarLinha(Linha)) {
+            if (propria) conexao_->Rollback();
+            return false;
+        }
         if (inclusao && !chave_.empty()) {
             chave.emplace();
             for (int i : chave_) chave->push_back(Linha.Valores[i]);
@@ -92,6 +94,7 @@ void TDataSet::GravarNoServidor(TLinha& Linha) {
     }
     // The caller's COMMIT may fail after this post: VoltarSemReler then knows the new row by its key.
     if (!propria && chave && !chaveDaInclusao_) chaveDaInclusao_ = chave;
+    return true;
 }
 
 // A row inserted with columns left to their defaults holds them as the server wrote them, so that a later post
@@ -165,13 +168,18 @@ void TDataSet::ApplyUpdates() {
     std::vector<TLinha> gravadas = linhas_;
     try {
         for (const TLinha& l : apagadas_) ApagarLinha(l);
-        for (TLinha& l : gravadas)
-            if (l.Situacao != TSituacaoLinha::Lida) GravarLinha(l);
+        for (size_t i = 0; i < gravadas.size(); ++i) {
+            if (gravadas[i].Situacao == TSituacaoLinha::Lida || GravarLinha(gravadas[i])) continue;
+            if (transacaoPropria) conexao_->Rollback();
+            RecusarLinhaExcluida(i, false);
+        }
         if (transacaoPropria) conexao_->Commit();
     } catch (const EResultadoIncerto& Falha) {
         // The COMMIT was sent and its reply lost: the changes stay pending until the server tells whether it stored
         // them, never written a second time.
         RelancarCacheIncerto(Falha, std::move(gravadas));
+    } catch (const ELinhaExcluida&) {
+        throw;
     } catch (...) {
         if (transacaoPropria && conexao_->EmTransacao()) conexao_->Rollback();
         DevolverApagadas();

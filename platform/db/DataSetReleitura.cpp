@@ -116,9 +116,11 @@ bool TDataSet::RelerSeNaoRelido() {
     }
     const int achada = chave.empty() ? -1 : Procurar(chave_, chave);
     Posicionar(std::max(achada, 0));
-    if (achada < 0)
-        Falhar("o registro que estava sendo alterado não está mais na tabela " + tabelaGravacao_ +
-               " (foi apagado por outro usuário)");
+    if (achada < 0) {
+        TLinha foi;
+        foi.Originais = antes;
+        throw ELinhaExcluida(*this, NomeDaLinha(foi), digitada, true);
+    }
     Edit();
     std::vector<QVariant>& valores = LinhaAtual().Valores;
     for (size_t i = 0; i < valores.size() && i < digitada.size(); ++i)

@@ -140,4 +140,51 @@ void PrintTo(const TFalhaEntrada& Falha, std::ostream* Saida) { *Saida << Falha.
 INSTANTIATE_TEST_SUITE_P(FalhasDaImportacao, EntradaComDigitado, ::testing::ValuesIn(FalhasEntrada),
                          [](const auto& Info) { return std::string(Info.param.Nome); });
 
+// The client registry's "&Gravar" of a client another station deleted meanwhile (its own data module) is refused once;
+// the CT-e window's "Carregar Xmls", which reads the same clients, then loads its NF-e at once.
+class ClienteExcluidoNoCte : private CadastrosRegistrados, public ImportacaoNFe {};
+
+TEST_F(ClienteExcluidoNoCte, CarregarXmlsDepoisDaRecusa) {
+    Executar("INSERT INTO clientes (CNPJ, Codigo1, Nome) VALUES ('44.555.666/0001-20', 2, 'BETA INSUMOS')");
+    J().resize(1366, 768);
+    J().show();
+    IrPara("8");
+    ClicarComMouse(J().findChild<QPushButton*>("btnClientes"));
+    QWidget* registro = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->objectName() == "TFRMclientes") registro = w;
+    ASSERT_NE(registro, nullptr);
+    TDataSet& clientes = DataSet("tblclientes");
+    clientes.Refresh();
+    ASSERT_TRUE(clientes.Locate("Codigo1", {2}));
+    ClicarComMouse(registro->findChild<QPushButton*>("btnAlterar"));
+    Digitar(registro->findChild<QLineEdit*>("edtFantasia"), "LOJA DA BETA");
+    Digitar(registro->findChild<QLineEdit*>("edtArea"), "3304557");
+
+    TConfiguracaoBanco config{Modulo().zconection_talvi.Parametros(), Modulo().zconection_talviemp.Parametros()};
+    Tfrmmodule estacaoB;
+    estacaoB.ConfigurarConexoes(config);
+    estacaoB.zconection_talvi.Conectar();
+    TDataSet& b = estacaoB.DataSet("tblclientes");
+    b.Open();
+    ASSERT_TRUE(b.Locate("Codigo1", {2}));
+    b.Delete();
+
+    prompter_.EsperarEscolha(
+        "O CLIENTE 2 - BETA INSUMOS FOI EXCLUÍDO EM OUTRA ESTAÇÃO. Os registros foram lidos de novo. O que foi "
+        "digitado nele não foi gravado, mas foi guardado: pode ser incluído como um novo cliente, para conferir e "
+        "gravar, ou descartado.",
+        {"Incluir como novo cliente", "Descartar"}, 1);
+    ClicarComMouse(registro->findChild<QPushButton*>("btnGravar"));
+    registro->close();
+
+    TNFeTeste nf;
+    nf.Processada = true;
+    prompter_.EsperarArquivo("Selecione a NFE", Arquivo(nf, "nfe-8.xml"));
+    ClicarComMouse(J().BitBtn7);
+    EXPECT_EQ(DataSet("tblitensnota").State(), TDataSetState::dsInsert);
+    EXPECT_EQ(DataSet("tblitensnota").FieldByName("Cor").AsString(), nf.Chave);
+    EXPECT_FALSE(clientes.Editando());
+}
+
 }  // namespace

@@ -45,8 +45,10 @@ void ApagarParcelas(TDataSet& Parcelas) {
 void TravarMovimento(Tfrmmodule& M) {
     TDataSet& mov = M.DataSet("tbllancamento");
     const QVariant numero = mov.ValorGravado("Movimento");
-    if (!TravarMovimento(mov.Conexao(), numero))
-        throw EROZuException(MovimentoExcluido(numero.toString().toStdString(), mov.NaoRelido()));
+    if (TravarMovimento(mov.Conexao(), numero)) return;
+    // The movement typed over is left, its typing kept for the clerk.
+    if (mov.State() == TDataSetState::dsEdit) mov.RecusarExcluido(mov.NaoRelido());
+    throw EROZuException(MovimentoExcluido(numero.toString().toStdString(), mov.NaoRelido()));
 }
 
 void ApagarMovimento(Tfrmmodule& M) {

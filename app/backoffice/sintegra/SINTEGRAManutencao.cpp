@@ -21,7 +21,7 @@ void Aplicar(TDataSet& D) {
 
 // The item shown, alone, in a transaction of its own: after a failure the list stays on it.
 void ExcluirItem(TDataSet& Itens) {
-    ExcluirRegistro(Itens, {"O ITEM " + Itens.FieldByName("ITEM").AsString()}, {}, [&] {
+    ExcluirRegistro(Itens, Itens.NomeDoAtual(), {}, [&] {
         Itens.Delete();
         Aplicar(Itens);
     });
@@ -60,7 +60,7 @@ void TFRMSINTEGRA::VerificarNotasIncorretas() {
 
 void TFRMSINTEGRA::ExcluirApenasNF() {
     TDataSet& notas = Notas();
-    ExcluirRegistro(notas, {"A NF " + notas.FieldByName("NotaFiscal").AsString(), true}, {}, [&] {
+    ExcluirRegistro(notas, notas.NomeDoAtual(), {}, [&] {
         notas.Delete();
         Aplicar(notas);
     });

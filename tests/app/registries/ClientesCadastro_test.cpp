@@ -10,6 +10,7 @@
 #include "RelogioFixo.h"
 #include "app/ConsultaCancelada.h"
 #include "app/ExclusaoAposFalha.h"
+#include "app/GravacaoExcluida.h"
 #include "app/base/CodigoSequencial.h"
 #include "app/base/JanelaComModo.h"
 #include "app/registries/clientes.h"
@@ -297,3 +298,32 @@ TEST_F(ClientesCadastro, BuscasNosRegistrosRecebemOModo) {
 }
 
 }  // namespace
+
+// Client 2 edited here while another station deletes it: "&Gravar" is refused once naming it, the typing kept as a
+// new client or dropped, and "&Proximo" works at once.
+TEST_F(ClientesCadastro, GravarClienteExcluidoEmOutraEstacao) {
+    Tfrmmodule estacaoB;
+    Conectar(estacaoB);
+    GravarRegistroExcluido(
+        prompter_, Clientes(),
+        [this] {
+            Banco().Executar("DELETE FROM clientes WHERE Codigo1 = 2 OR FANTASIA = 'LOJA DA BETA'");
+            Banco().Executar(
+                "INSERT INTO clientes (CNPJ, Codigo1, Nome) VALUES ('44.555.666/0001-20', 2, 'BETA "
+                "INSUMOS')");
+            Clientes().Refresh();
+            ASSERT_TRUE(Clientes().Locate("Codigo1", {2}));
+        },
+        {[this] {
+             Clicar("btnAlterar");
+             Digitar(Edit("edtFantasia"), "LOJA DA BETA");
+             Digitar(Edit("edtArea"), "3304557");
+         },
+         [&] { ExcluirNaOutraEstacao(estacaoB.DataSet("tblclientes"), "Codigo1", 2); },
+         [this] { return janela_->findChild<QWidget*>("btnGravar"); },
+         "O CLIENTE 2 - BETA INSUMOS FOI EXCLUÍDO EM OUTRA ESTAÇÃO. Os registros foram lidos de novo. O que foi "
+         "digitado nele não foi gravado, mas foi guardado: pode ser incluído como um novo cliente, para conferir e "
+         "gravar, ou descartado.",
+         "Incluir como novo cliente", [this] { return janela_->findChild<QWidget*>("btnProximo"); },
+         [this] { return std::stoi(ValorNoBanco("SELECT COUNT(*) FROM clientes WHERE FANTASIA = 'LOJA DA BETA'")); }});
+}

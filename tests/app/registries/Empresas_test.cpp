@@ -13,6 +13,7 @@
 #include "ColunasServidor.h"
 #include "TestCertificates.h"
 #include "app/CliqueMouse.h"
+#include "app/GravacaoExcluida.h"
 #include "app/base/JanelaComModo.h"
 #include "app/base/SelecionarCertificado.h"
 #include "app/base/SeletoresCte.h"
@@ -533,3 +534,35 @@ TEST_F(Empresas, Imagem) {
 }
 
 }  // namespace
+
+// A second company typed over here while another station deletes it: "&Gravar" is refused once naming it, the
+// typing kept as a new company or dropped, and "&Proximo" works at once.
+TEST_F(Empresas, GravarEmpresaExcluidaEmOutraEstacao) {
+    Tfrmmodule estacaoB;
+    Conectar(estacaoB);
+    const auto contar = [this](const std::string& Condicao) {
+        return empresas_.Conexao().Consultar("SELECT COUNT(*) FROM empresa WHERE " + Condicao)[0][0].toInt();
+    };
+    GravarRegistroExcluido(
+        prompter_, Empresa(),
+        [&] {
+            empresas_.Conexao().Executar("DELETE FROM empresa WHERE Codigo <> 1");
+            empresas_.Conexao().Executar(
+                "INSERT INTO empresa (Codigo, CNPJ, Nome, Banco, Cnae, TipoCadastro, Permitir, Contabilidade) "
+                "VALUES (2, '98.765.432/0001-98', 'GAMA CARGAS', 'GAMA CARGAS', 'NORMAL', 'DC', 'Permitir', "
+                "'0')");
+            Empresa().Refresh();
+            ASSERT_TRUE(Empresa().Locate("Codigo", {2}));
+        },
+        {[this] {
+             Clicar("btnAlterar");
+             Digitar(janela_->findChild<QLineEdit*>("edtFantasia"), "GAMA NOVA");
+         },
+         [&] { ExcluirNaOutraEstacao(estacaoB.DataSet(DataSetCadastroEmpresas), "Codigo", 2); },
+         [this] { return janela_->findChild<QWidget*>("btnGravar"); },
+         "A EMPRESA GAMA CARGAS (CNPJ 98.765.432/0001-98) FOI EXCLUÍDA EM OUTRA ESTAÇÃO. Os registros foram lidos de "
+         "novo. O que foi digitado nela não foi gravado, mas foi guardado: pode ser incluído como uma nova empresa, "
+         "para conferir e gravar, ou descartado.",
+         "Incluir como nova empresa", [this] { return janela_->findChild<QWidget*>("btnProximo"); },
+         [&] { return contar("Fantasia = 'GAMA NOVA'"); }});
+}

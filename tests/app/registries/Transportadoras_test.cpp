@@ -13,6 +13,7 @@
 #include "RelogioFixo.h"
 #include "RetransmissorBanco.h"
 #include "app/ExclusaoAposFalha.h"
+#include "app/GravacaoExcluida.h"
 #include "app/base/JanelaComModo.h"
 #include "app/base/JanelasVizinhas.h"
 #include "app/base/SeletoresCte.h"
@@ -363,3 +364,29 @@ TEST_F(Transportadoras, Imagem) {
 }
 
 }  // namespace
+
+// A carrier typed over here while another station deletes it: "&Gravar" is refused once naming it, the typing kept
+// as a new carrier or dropped, and "&Proximo" works at once.
+TEST_F(Transportadoras, GravarTransportadoraExcluidaEmOutraEstacao) {
+    Tfrmmodule estacaoB;
+    Conectar(estacaoB);
+    const QString cnpj = "55.666.777/0001-81";
+    GravarRegistroExcluido(
+        prompter_, Transp(),
+        [&] {
+            Banco().Executar("DELETE FROM transp WHERE CNPJ = '55.666.777/0001-81'");
+            Banco().Executar(
+                "INSERT INTO transp (CNPJ, Nome, Cidade, Estado) VALUES ('55.666.777/0001-81', "
+                "'RAPIDO NORTE', 'BELEM', 'PA')");
+            Clicar("btnAtualizar");
+            ASSERT_TRUE(Transp().Locate("CNPJ", {cnpj}));
+        },
+        {[this] { Digitar(Edit("edtBairro"), "DISTRITO NOVO"); },
+         [&] { ExcluirNaOutraEstacao(estacaoB.DataSet("qtransp"), "CNPJ", cnpj); },
+         [this] { return janela_->findChild<QWidget*>("btnGravar"); },
+         "A TRANSPORTADORA RAPIDO NORTE (CNPJ 55.666.777/0001-81) FOI EXCLUÍDA EM OUTRA ESTAÇÃO. Os registros foram "
+         "lidos de novo. O que foi digitado nela não foi gravado, mas foi guardado: pode ser incluído como uma nova "
+         "transportadora, para conferir e gravar, ou descartado.",
+         "Incluir como nova transportadora", [this] { return janela_->findChild<QWidget*>("btnProximo"); },
+         [this] { return std::stoi(ValorNoBanco("SELECT COUNT(*) FROM transp WHERE Bairro = 'DISTRITO NOVO'")); }});
+}

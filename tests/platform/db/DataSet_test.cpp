@@ -873,4 +873,78 @@ TEST_F(DataSetTeste, RelidoFicaNaLinhaMostrada) {
     }
 }
 
+// A row edited on one connection while another station deletes it: the post (or, cached, the apply that writes it) is
+// refused once naming it, the dataset off that row and usable at once, the typing handed back for a new row; with
+// cached updates the other pending changes stay for the next apply.
+TEST_F(DataSetTeste, GravacaoDeLinhaExcluidaEmOutraEstacao) {
+    for (const bool cache : {false, true}) {
+        SCOPED_TRACE(cache ? "cached updates" : "post");
+        c().Executar("DELETE FROM `cli`");
+        c().Executar(
+            "INSERT INTO `cli` (`id`, `nome`, `cidade`) VALUES (1, 'Ana', 'Lins'), (2, 'Bruno', 'Bauru'), "
+            "(3, 'Carla', 'Bauru')");
+        TTable a("tblcli", c(), "cli");
+        a.SetCachedUpdates(cache);
+        // The key declared as numbered by the server, as the data module declares its tables.
+        a.DefinirCampos({{"id", TTipoCampo::ftInteger, 0, false, true},
+                         {"nome", TTipoCampo::ftString, 60},
+                         {"cidade", TTipoCampo::ftString, 40},
+                         {"valor", TTipoCampo::ftFloat}});
+        a.NomearRegistros([](const TRegistro& R) -> TNomeRegistro {
+            return {"O CLIENTE " + R.Texto("id") + " - " + R.Texto("nome"), false, "cliente"};
+        });
+        a.Open();
+        if (cache) {  // another change waiting in the cache
+            a.Edit();
+            a.FieldByName("cidade").SetAsString("Marília");
+            a.Post();
+        }
+        ASSERT_TRUE(a.Locate("id", {2}));
+        a.Edit();
+        a.FieldByName("nome").SetAsString("Bruno Digitado");
+
+        TConexaoBanco outra(c().Parametros());
+        outra.Conectar();
+        TTable b("tblcli", outra, "cli");
+        b.Open();
+        ASSERT_TRUE(b.Locate("id", {2}));
+        b.Delete();
+
+        std::vector<QVariant> digitado;
+        try {
+            if (cache)
+                a.ApplyUpdates();
+            else
+                a.Post();
+            ADD_FAILURE() << "not refused";
+        } catch (const ELinhaExcluida& e) {
+            EXPECT_STREQ(e.what(),
+                         "O CLIENTE 2 - Bruno FOI EXCLUÍDO EM OUTRA ESTAÇÃO. Os registros foram lidos de novo. O que "
+                         "foi digitado nele não foi gravado, mas foi guardado: pode ser incluído como um novo "
+                         "cliente, para conferir e gravar, ou descartado.");
+            EXPECT_EQ(&e.DataSet(), &a);
+            digitado = e.Digitado();
+        }
+        EXPECT_EQ(a.State(), TDataSetState::dsBrowse);
+        EXPECT_EQ(a.RecordCount(), 2);
+        EXPECT_FALSE(a.Locate("id", {2}));
+        a.First();
+        a.Next();
+        EXPECT_EQ(a.FieldByName("nome").AsString(), "Carla");
+        EXPECT_EQ(a.UpdatesPending(), cache);
+        if (cache) a.ApplyUpdates();
+        EXPECT_EQ(Texto(Outra("SELECT `cidade` FROM `cli` WHERE `id` = 1")[0][0]), cache ? "Marília" : "Lins");
+
+        a.IncluirDigitado(digitado);
+        EXPECT_EQ(a.State(), TDataSetState::dsInsert);
+        EXPECT_TRUE(a.FieldByName("id").IsNull());
+        EXPECT_EQ(a.FieldByName("nome").AsString(), "Bruno Digitado");
+        a.Post();
+        if (cache) a.ApplyUpdates();
+        const auto nova = Outra("SELECT `nome`, `cidade` FROM `cli` WHERE `id` > 3");
+        ASSERT_EQ(nova.size(), 1u);
+        EXPECT_EQ(Texto(nova[0][0]) + "/" + Texto(nova[0][1]), "Bruno Digitado/Bauru");
+    }
+}
+
 }  // namespace

@@ -34,6 +34,7 @@
 #include "CteAtualFixture.h"
 #include "RetransmissorBanco.h"
 #include "app/CliqueMouse.h"
+#include "app/GravacaoExcluida.h"
 #include "app/backoffice/financeiro/BAIXA.h"
 #include "app/backoffice/financeiro/BaixasDuplicatas.h"
 #include "app/backoffice/financeiro/EstacaoFinanceiraFixture.h"
@@ -1513,9 +1514,17 @@ TEST_F(Financeiro, MovimentoExcluidoEmOutraEstacaoNaoGanhaParcelas) {
         Sql("DELETE FROM lancpag WHERE Numnota = " + std::to_string(numero));  // another station's "&Excluir"
         Sql("DELETE FROM lancbanco WHERE Movimento = " + std::to_string(numero));
 
-        prompter_.EsperarErro("O MOVIMENTO " + std::to_string(numero) +
-                              " FOI EXCLUÍDO EM OUTRA ESTAÇÃO. Os movimentos foram lidos de novo: confira-os antes "
-                              "de alterá-los.");
+        // The form chosen is typed over the movement: that typing is offered back, and dropped here.
+        if (forma)
+            prompter_.EsperarEscolha("O MOVIMENTO " + std::to_string(numero) +
+                                         " FOI EXCLUÍDO EM OUTRA ESTAÇÃO. Os registros foram lidos de novo. O que foi "
+                                         "digitado nele não foi gravado, mas foi guardado: pode ser incluído como um "
+                                         "novo movimento, para conferir e gravar, ou descartado.",
+                                     {"Incluir como novo movimento", "Descartar"}, 1);
+        else
+            prompter_.EsperarErro("O MOVIMENTO " + std::to_string(numero) +
+                                  " FOI EXCLUÍDO EM OUTRA ESTAÇÃO. Os movimentos foram lidos de novo: confira-os antes "
+                                  "de alterá-los.");
         if (forma)
             TrocarForma(*janela_, "30/60");
         else
@@ -1675,3 +1684,35 @@ TEST_F(Financeiro, ExcluirEnquantoOutraEstacaoBaixa) {
     }
 }
 }  // namespace
+
+// Movement 7 typed over here while another station deletes it: "&Gravar" is refused once naming it, the typing kept
+// as a new movement or dropped, and "&Proximo" works at once.
+TEST_F(Financeiro, GravarMovimentoExcluidoEmOutraEstacao) {
+    TConfiguracaoBanco config{ParametrosServidorTeste(), ParametrosServidorTeste()};
+    config.Empresa.Banco = banco_.Nome();
+    config.Empresa.LeituraConfirmada = true;
+    config.Empresas.Banco = empresas_.Nome();
+    Tfrmmodule estacaoB;
+    estacaoB.ConfigurarConexoes(config);
+    estacaoB.zconection_talvi.Conectar();
+    estacaoB.zconection_talviemp.Conectar();
+    Movimento(3);
+    TDataSet& mov = DS("tbllancamento");
+    GravarRegistroExcluido(
+        prompter_, mov,
+        [&] {
+            Sql("DELETE FROM lancbanco WHERE Movimento = 7");
+            Movimento(7, {{"Entrada", "X"}, {"Nome", "CLIENTE SETE"}});
+            janela_->show();
+            if (mov.Active()) mov.Refresh();
+            Mostrar(7);
+        },
+        {[this] { Digitar(janela_->edtNome, "NOME DIGITADO"); },
+         [&] { ExcluirNaOutraEstacao(estacaoB.DataSet("tbllancamento"), "Movimento", 7); },
+         [this] { return janela_->btnGravar; },
+         "O MOVIMENTO 7 FOI EXCLUÍDO EM OUTRA ESTAÇÃO. Os registros foram lidos de novo. O que foi digitado nele não "
+         "foi gravado, mas foi guardado: pode ser incluído como um novo movimento, para conferir e gravar, ou "
+         "descartado.",
+         "Incluir como novo movimento", [this] { return janela_->btnProximo; },
+         [this] { return std::stoi(Consultar("SELECT COUNT(*) FROM lancbanco WHERE Nome = 'NOME DIGITADO'")[0][0]); }});
+}

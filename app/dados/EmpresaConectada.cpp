@@ -41,19 +41,15 @@ std::string TextoEmpresaAusente(Tfrmmodule& Modulo) {
            ": nada foi gravado. Escolha uma empresa cadastrada na lista da aba PRINCIPAL e clique em Alterar.";
 }
 
-// The company's database is the company connection's own; its row is read there, from the companies database of
+// The company's row by its key, as tblempresa holds it; read on the company connection, from the companies database of
 // the same server, so that the shared lock joins the transaction that stores the record.
 void ExigirEmpresaConectada(Tfrmmodule& Modulo) {
     TDataSet& empresa = Modulo.DataSet("tblempresa");
     if (!empresa.Active() || empresa.IsEmpty()) throw EEmpresaAusente(TextoEmpresaAusente(Modulo));
-    TConexaoBanco& conexao = Modulo.zconection_talvi;
-    const QString banco = QString::fromStdString(conexao.Parametros().Banco);
-    const std::string coluna = Identificador(ColunaBancoEmpresa);
     const std::string tabela = Identificador(Modulo.zconection_talviemp.Parametros().Banco) + ".`empresa`";
-    if (conexao
-            .Consultar("SELECT 1 FROM " + tabela + " WHERE " + coluna + " = ? OR (COALESCE(" + coluna +
-                           ", '') = '' AND Nome = ?) LOCK IN SHARE MODE",
-                       {banco, banco})
+    if (Modulo.zconection_talvi
+            .Consultar("SELECT 1 FROM " + tabela + " WHERE `Codigo` = ? LOCK IN SHARE MODE",
+                       {empresa.FieldByName("Codigo").Value()})
             .empty())
         throw EEmpresaAusente(TextoEmpresaAusente(Modulo));
 }

@@ -21,7 +21,7 @@ void Aplicar(TDataSet& D) {
 
 // The item shown, alone, in a transaction of its own: after a failure the list stays on it.
 void ExcluirItem(TDataSet& Itens) {
-    ExcluirRegistro(Itens, Itens.NomeDoAtual(), {}, [&] {
+    ExcluirRegistro(Itens, {"O ITEM " + Itens.FieldByName("ITEM").AsString()}, {}, [&] {
         Itens.Delete();
         Aplicar(Itens);
     });

@@ -20,6 +20,7 @@
 #include "app/base/RotinasGerais.h"
 #include "app/base/TextoQt.h"
 #include "app/cte/nota.h"
+#include "app/cte/registro/ModeloCTe.h"
 #include "app/dados/EmpresaConectada.h"
 #include "app/dados/module.h"
 #include "fiscal/dfe/ListaDocumentos.h"
@@ -110,6 +111,8 @@ void EscreverDestinatario(TDataSet& Itens, const TNFe& NF, const std::string& Ch
         {"Modbc", "UF do destinatário", d.UF},
         {"MED", "Telefone do destinatário", d.fone},
         {"ICMSSN500", "CEP do destinatário", TextoCep(d.CEP)},
+        {ColunaCodigoPaisDestinatario, "Código do país do destinatário", TextoCodigo(d.cPais)},
+        {ColunaNomePaisDestinatario, "País do destinatário", d.xPais},
     };
     for (const auto& c : colunas) TextoCortado(Itens, c.Coluna, c.Legenda, c.Valor, &Cortes);
 }

@@ -109,9 +109,9 @@ void TCTeW::GerarCorpoParte(const layout::TCamposParte& Campos, const TDadosPart
     const bool lido = CTe.signature.Lida;
     if (ender.cPais == 0 && !lido) ender.cPais = CodigoPaisBrasil;
 
-    // A party abroad keeps the document it has (a Brazilian living abroad has a CPF); only one with neither
-    // gets the layout's CNPJ of zeros, and the clerk is told.
-    if (ender.cPais == CodigoPaisBrasil || !SomenteDigitos(Parte.CNPJCPF).empty()) {
+    // A party abroad keeps its own CPF or CNPJ (a Brazilian living abroad has a CPF); one with neither, or with a
+    // foreign identification the layout has no element for, gets the layout's CNPJ of zeros, and the clerk is told.
+    if (ender.cPais == CodigoPaisBrasil || CNPJouCPFValido(Parte.CNPJCPF)) {
         Gerador.wCampoCNPJCPF(Campos.CNPJ.ID, Campos.CPF.ID, Parte.CNPJCPF, true, true);
     } else {
         Gerador.wCampo(Campos.CNPJ, "00000000000000");

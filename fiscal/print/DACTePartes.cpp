@@ -2,6 +2,7 @@
 
 #include "fiscal/print/DACTeControles.h"
 #include "fiscal/xml/ROZuValidador.h"
+#include "fiscal/xml/pcnAuxiliar.h"
 #include "platform/rtl/Decimal.h"
 
 namespace cte::dacte {
@@ -41,7 +42,9 @@ TTextosParte TextosParte(const TParteCTe& Parte, bool EnderecoNumaLinha) {
     }
     p.Municipio = e.xMun + " - " + e.UF;
     p.CEP = MascararCEPNumero(e.CEP);
-    p.CNPJCPF = MascararCNPJouCPF(Parte.CNPJCPF);
+    // A foreign identification is printed as it stands, not masked as a CPF or CNPJ it is not.
+    const bool exterior = e.cPais != 0 && e.cPais != CodigoPaisBrasil;
+    p.CNPJCPF = exterior && !CNPJouCPFValido(Parte.CNPJCPF) ? Parte.CNPJCPF : MascararCNPJouCPF(Parte.CNPJCPF);
     p.IE = Parte.IE;
     p.Pais = e.xPais;
     p.Fone = MascararTelefone(Parte.fone);

@@ -145,7 +145,9 @@ TEST_F(DestinatarioNFe, CadaCaminhoRegistraODestinatario) {
                                                                                     {"XPED", d.Registrado},
                                                                                     {"Descprod", nf.DestNome},
                                                                                     {"FCI", nf.DestMun},
-                                                                                    {"Modbc", nf.DestUF}});
+                                                                                    {"Modbc", nf.DestUF},
+                                                                                    {"ICMSSN900", nf.DestCPais},
+                                                                                    {"ICMSSN202", nf.DestXPais}});
                 ConferirColunasNFe(Linha("notassai", "`NotaFiscal` = '8'", {}),
                                    {{"Cnpj/Cpf", nf.EmitCNPJ}, {"VL_NT", "300"}});
                 if (d.Exterior) {

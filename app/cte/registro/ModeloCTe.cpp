@@ -4,6 +4,7 @@
 
 #include "app/base/Arredondamento.h"
 #include "app/base/CamposDataSet.h"
+#include "app/base/ClientesNFe.h"
 #include "app/base/PastasEmpresa.h"
 #include "app/base/RotinasGerais.h"
 #include "fiscal/cte/ROZuCTe.h"
@@ -33,6 +34,7 @@ constexpr TNumeroCTe MunicipioRemetente{"Código do município do remetente", "o
 constexpr TNumeroCTe CepRemetente{"CEP do remetente", "o endereço do remetente no CT-e"};
 constexpr TNumeroCTe MunicipioDestinatario{"Código do município do destinatário", "a nota fiscal transportada"};
 constexpr TNumeroCTe CepDestinatario{"CEP do destinatário", "a nota fiscal transportada"};
+constexpr TNumeroCTe PaisDestinatario{"Código do país do destinatário no exterior", "a nota fiscal transportada"};
 }  // namespace numeros
 
 std::string Aparado(TDataSet& D, const char* Coluna) { return Trim(Campo(D, Coluna)); }
@@ -177,10 +179,18 @@ void PreencherRem(TCTe& CTe, TDataSet& Nota, const TJanelaCTe& J) {
     r.enderReme.xPais = "BRASIL";
 }
 
+// A recipient abroad keeps its foreign identification as the line has it (the layout writes it as a CNPJ of zeros,
+// the DACTE prints it); the export placeholder stands for none.
+std::string DocumentoExterior(TDataSet& Itens) {
+    const std::string documento = Aparado(Itens, "XPED");
+    return documento == DocumentoExteriorSemIdentificacao ? "" : documento;
+}
+
 bool PreencherDest(TCTe& CTe, TDataSet& Itens) {
     Itens.First();
     TDest& d = CTe.dest;
-    d.CNPJCPF = Documento(Itens, "XPED");
+    const bool exterior = Campo(Itens, "Modbc") == "EX";
+    d.CNPJCPF = exterior ? DocumentoExterior(Itens) : Documento(Itens, "XPED");
     d.IE = Digitos(Itens, "NITEMPED");
     d.xNome = Campo(Itens, "Descprod");
     d.fone.clear();
@@ -189,14 +199,20 @@ bool PreencherDest(TCTe& CTe, TDataSet& Itens) {
     d.enderDest.xCpl.clear();
     d.enderDest.xBairro = Campo(Itens, "CodBarra");
     if (Utf8Length(d.enderDest.xBairro) < 3) return false;
+    d.enderDest.UF = Campo(Itens, "Modbc");
+    if (exterior) {
+        // Abroad there is no Brazilian city nor zip code; the country is the one the NF-e named.
+        d.enderDest.cMun = 9999999;
+        d.enderDest.xMun = "EXTERIOR";
+        d.enderDest.CEP = 0;
+        d.enderDest.cPais = ColunaInteira(Itens, ColunaCodigoPaisDestinatario, numeros::PaisDestinatario);
+        d.enderDest.xPais = Aparado(Itens, ColunaNomePaisDestinatario);
+        return true;
+    }
     d.enderDest.cMun = ColunaInteira(Itens, "Referencia", numeros::MunicipioDestinatario);
     d.enderDest.xMun = Campo(Itens, "FCI");
-    d.enderDest.UF = Campo(Itens, "Modbc");
-    // The line keeps the recipient's zip code here; Referencia is the city's code. A recipient abroad (state "EX")
-    // has no Brazilian zip code to give.
-    const std::string cep = Digitos(Itens, "ICMSSN500");
-    const bool exterior = d.enderDest.UF == "EX";
-    d.enderDest.CEP = exterior && cep.empty() ? 0 : TextoInteiro(cep, numeros::CepDestinatario);
+    // The line keeps the recipient's zip code here; Referencia is the city's code.
+    d.enderDest.CEP = TextoInteiro(Digitos(Itens, "ICMSSN500"), numeros::CepDestinatario);
     d.enderDest.cPais = 1058;
     d.enderDest.xPais = "BRASIL";
     return true;

@@ -13,6 +13,11 @@ class TROZuCTe;
 // The CT-e 3.00 model of one CT-e record: its row of notassai, its invoice lines of itensnota (one carried NF-e
 // each) and the issuing company's row of empresa.
 
+// The columns of an invoice line that keep the country of a recipient abroad (state "EX"), as the NF-e gives it:
+// its code and its name.
+inline constexpr const char* ColunaCodigoPaisDestinatario = "ICMSSN900";
+inline constexpr const char* ColunaNomePaisDestinatario = "ICMSSN202";
+
 // What the model takes from the window besides the datasets.
 struct TJanelaCTe {
     int FormaEmissao = 0;      // the position in the emission-form list (the order of TpcnTipoEmissao)
@@ -44,11 +49,12 @@ std::string NumeroPreenchido(const std::string& Texto);
 
 // Fills the model (except the contingency fields and the annulled document): identification, payer (writing
 // FretePorConta into the record, which must be in edit state), complement, issuer, sender, recipient from the
-// first line (a recipient abroad, state "EX", without a zip code), service values, taxes (ICMS 90 and the destination
-// state's ICMS), cargo with one NF-e per line in line order, and an empty technical contact. The final city comes from
-// the first line too. Returns false, the model filled up to the sender, when the recipient's district has fewer than
-// three characters. Raises EConvertError naming the datum for a text that is no integer or number. Itens ends after its
-// last line. Progresso receives the gauge values of the groups (4 to 90).
+// first line (a recipient abroad, state "EX": its foreign identification as it stands, none for the export
+// placeholder, city "EXTERIOR" 9999999, the line's country, no zip code), service values, taxes (ICMS 90 and the
+// destination state's ICMS), cargo with one NF-e per line in line order, and an empty technical contact. The final city
+// comes from the first line too. Returns false, the model filled up to the sender, when the recipient's district has
+// fewer than three characters. Raises EConvertError naming the datum for a text that is no integer or number. Itens
+// ends after its last line. Progresso receives the gauge values of the groups (4 to 90).
 bool PreencherModeloCTe(cte::TCTe& CTe, TDataSet& Nota, TDataSet& Itens, TDataSet& Empresa, const TJanelaCTe& Janela,
                         const std::function<void(int)>& Progresso);
 

@@ -12,6 +12,7 @@
 #include "RegistroCTeFixture.h"
 #include "Schemas.h"
 #include "TestCertificates.h"
+#include "TestPaths.h"
 #include "app/base/ComponentesFiscais.h"
 #include "app/base/LinhaQuebravel.h"
 #include "app/base/RadioGroup.h"
@@ -20,6 +21,7 @@
 #include "fiscal/xml/ROZuDFeUtil.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Excecoes.h"
+#include "print/FerramentasPdf.h"
 
 namespace {
 
@@ -67,7 +69,8 @@ protected:
         empresas_.Conexao().Executar(
             "UPDATE `empresa` SET `InscEstadual` = '0623079040081', `Fantasia` = 'Empresa Ação', "
             "`Endereco` = 'Rua Ação', `Num` = '100', `Complemento` = 'Sala 1', `Bairro` = 'Centro', "
-            "`Codcidade` = '3106200', `Cidade` = ' Belo Horizonte ', `Cep` = '30130000'");
+            "`Codcidade` = '3106200', `Cidade` = ' Belo Horizonte ', `Cep` = '30130000', `Banco` = ?",
+            {QString::fromStdString(banco_.Nome())});
         modulo_.DataSet("tblempresa").Refresh();
         J().ROZuCTe1().SetDACTE(&gravador_);
     }
@@ -112,6 +115,21 @@ protected:
         J().ufnormal = "MG";
     }
     cte::TCTe& Modelo() { return J().ROZuCTe1().Conhecimentos().Items(0).CTe; }
+    // The model signed with the test certificate.
+    std::string XmlAssinado() {
+        auto& config = J().ROZuCTe1().Configuracoes();
+        config.Certificados().SetArquivoPFX(CertificadoTeste("a1.pfx"));
+        config.Certificados().SetSenha(SenhaCertificadoTeste);
+        config.Geral().SetSSLCryptLib(cryOpenSSL);
+        config.Geral().SetSSLXmlSignLib(xsLibXml2);
+        auto& documento = J().ROZuCTe1().Conhecimentos().Items(0);
+        documento.Assinar();
+        return documento.XMLAssinado();
+    }
+    static std::string ErrosDoCTe(const std::string& Xml) {
+        return ErrosDeEsquema(ExtrairDocumentoXML(Xml, "CTe", cte::NAME_SPACE_CTE),
+                              "PL_CTe_300a_NT2022.001/cte_v3.00.xsd");
+    }
 
     TDACTEGravador gravador_;
 };
@@ -153,19 +171,79 @@ TEST_F(EmissaoCTe, ModeloDoRegistroValidaNoEsquema) {
     EXPECT_EQ(m.infCTeNorm.infDoc.infNFe[1].chave, "31300912345678000195570010000000000000000002");
     EXPECT_EQ(m.compl_.xObs, "Obs Ação");
 
-    auto& config = J().ROZuCTe1().Configuracoes();
-    config.Certificados().SetArquivoPFX(CertificadoTeste("a1.pfx"));
-    config.Certificados().SetSenha(SenhaCertificadoTeste);
-    config.Geral().SetSSLCryptLib(cryOpenSSL);
-    config.Geral().SetSSLXmlSignLib(xsLibXml2);
-    auto& documento = J().ROZuCTe1().Conhecimentos().Items(0);
-    documento.Assinar();
-    const std::string xml = documento.XMLAssinado();
-    EXPECT_EQ(
-        ErrosDeEsquema(ExtrairDocumentoXML(xml, "CTe", cte::NAME_SPACE_CTE), "PL_CTe_300a_NT2022.001/cte_v3.00.xsd"),
-        "");
+    const std::string xml = XmlAssinado();
+    EXPECT_EQ(ErrosDoCTe(xml), "");
     EXPECT_NE(xml.find("<vTPrest>123.46</vTPrest>"), std::string::npos);
     EXPECT_NE(xml.find("<dhEmi>2030-09-30T00:00:00"), std::string::npos);
+}
+
+// A recipient abroad, as "Carregar Xmls" leaves its line, makes an export CT-e: its foreign identification kept in
+// the model and printed as it stands on the DACTE, the layout's CNPJ of zeros in the XML, city "EXTERIOR" 9999999,
+// state "EX" and the country of the NF-e; a Brazilian company, the control, keeps its CNPJ, city and BRASIL.
+TEST_F(EmissaoCTe, DestinatarioNoExterior) {
+    if (PastaSchemasCTe().empty()) GTEST_SKIP() << "The official CT-e schema package is missing.";
+    const struct {
+        const char* Nome;
+        const char* Documento;
+        bool Exterior;
+        const char* Modelo;    // the recipient's document in the model
+        const char* Xml;       // its identification in the XML
+        const char* Impresso;  // on the DACTE
+    } casos[] = {
+        {"empresa", "11222333000181", false, "11222333000181", "<CNPJ>11222333000181</CNPJ>", "11.222.333/0001-81"},
+        {"exterior com identificação", "AR20123456789", true, "AR20123456789", "<CNPJ>00000000000000</CNPJ>",
+         "AR20123456789"},
+        {"exterior sem identificação", "99999999000000", true, "", "<CNPJ>00000000000000</CNPJ>", nullptr},
+    };
+    TComServicoGravador impressao;
+    int numero = 8;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Nome);
+        TColunas linha = Linha(c.Documento, c.Exterior ? "" : "0623079040081", c.Exterior ? "9999999" : "3118601");
+        if (c.Exterior)
+            for (const auto& [coluna, valor] : TColunas{{"FCI", "EXTERIOR"},
+                                                        {"Modbc", "EX"},
+                                                        {"ICMSSN500", ""},
+                                                        {ColunaCodigoPaisDestinatario, "639"},
+                                                        {ColunaNomePaisDestinatario, "ARGENTINA"}})
+                linha.emplace_back(coluna, valor);
+        NovoRegistroEmissao({}, {linha}, std::to_string(numero++));
+        ASSERT_TRUE(J().GerarModeloCTe());
+        const cte::TDest& d = Modelo().dest;
+        EXPECT_EQ(d.CNPJCPF, c.Modelo);
+        EXPECT_EQ(d.enderDest.cMun, c.Exterior ? 9999999 : 3118601);
+        EXPECT_EQ(d.enderDest.xMun, c.Exterior ? "EXTERIOR" : "Contagem");
+        EXPECT_EQ(d.enderDest.UF, c.Exterior ? "EX" : "MG");
+        EXPECT_EQ(d.enderDest.cPais, c.Exterior ? 639 : 1058);
+        EXPECT_EQ(d.enderDest.xPais, c.Exterior ? "ARGENTINA" : "BRASIL");
+
+        const std::string xml = XmlAssinado();
+        EXPECT_EQ(ErrosDoCTe(xml), "");
+        const std::string dest = xml.substr(xml.find("<dest>"), xml.find("</dest>") - xml.find("<dest>"));
+        EXPECT_NE(dest.find(c.Xml), std::string::npos) << dest;
+        EXPECT_NE(dest.find(c.Exterior ? "<cMun>9999999</cMun><xMun>EXTERIOR</xMun>" : "<cMun>3118601</cMun>"),
+                  std::string::npos)
+            << dest;
+        EXPECT_NE(dest.find(c.Exterior ? "<UF>EX</UF><cPais>0639</cPais><xPais>ARGENTINA</xPais>"
+                                       : "<UF>MG</UF><cPais>1058</cPais><xPais>BRASIL</xPais>"),
+                  std::string::npos)
+            << dest;
+
+        auto& dacte = J().ROZuCTeDACTeRL1();
+        dacte.SetNomeDocumento(PastaTemporariaTeste() + "/dacte.pdf");
+        dacte.ImprimirDACTePDF(&Modelo());
+        std::string texto = TextoPdf(dacte.GetArquivoPDF());
+        std::erase_if(texto, [](char ch) { return ch == ' ' || ch == '\n'; });
+        if (c.Impresso) {
+            EXPECT_NE(texto.find(std::string("CNPJ/CPF") + c.Impresso), std::string::npos) << texto;
+        }
+        EXPECT_EQ(texto.find("201.234.567-89"), std::string::npos);
+        EXPECT_EQ(texto.find("99.999.999/0000-00"), std::string::npos);
+        if (c.Exterior) {
+            EXPECT_NE(texto.find("ARGENTINA"), std::string::npos);
+        }
+        Nota().Cancel();
+    }
 }
 
 // A zero freight or net value stops before the settings are applied.

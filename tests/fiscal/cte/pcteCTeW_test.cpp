@@ -402,8 +402,8 @@ TEST_F(CTeWTest, OtherPayerReplacesThePayerIndicator) {
     }
 }
 
-// Abroad the place is the layout's fixed one; the party's own document is written as held, and only a party with
-// neither document gets the CNPJ of zeros, with an alert.
+// Abroad the place is the layout's fixed one; the party's own CPF or CNPJ is written as held, and a party with
+// neither (none, or a foreign identification) gets the CNPJ of zeros, with an alert.
 TEST_F(CTeWTest, PartyAbroadGetsTheFixedPlaceAndKeepsItsDocument) {
     const std::string semDocumento =
         "ID:#113/CNPJ(CNPJ(MF)) - Parte no exterior sem CNPJ nem CPF: escrito o CNPJ 00000000000000";
@@ -417,6 +417,7 @@ TEST_F(CTeWTest, PartyAbroadGetsTheFixedPlaceAndKeepsItsDocument) {
         {"its CNPJ", "11444777000161", "CNPJ", "11444777000161", 0},
         {"its CPF", "11144477735", "CPF", "11144477735", 0},
         {"neither", "", "CNPJ", "00000000000000", 1},
+        {"a foreign identification", "AR20123456789", "CNPJ", "00000000000000", 1},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);

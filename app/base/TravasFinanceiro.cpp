@@ -40,11 +40,11 @@ void ApagarParcelasNoServidor(TConexaoBanco& Conexao, const QVariant& Movimento,
 }
 
 std::string MovimentoExcluido(const std::string& Movimento, bool NaoRelido, const char* LidosDeNovo) {
-    return "O MOVIMENTO " + Movimento + " FOI EXCLUÍDO" + OndeMudou(NaoRelido) + "." + LidosDeNovo;
+    return TextoExcluido({"O MOVIMENTO " + Movimento}, NaoRelido) + "." + LidosDeNovo;
 }
 
 std::string DuplicataExcluida(const std::string& Documento, bool NaoRelido) {
-    return "A DUPLICATA " + Documento + " FOI EXCLUÍDA" + OndeMudou(NaoRelido) + "." + DuplicatasLidasDeNovo;
+    return TextoExcluido({"A DUPLICATA " + Documento, true}, NaoRelido) + "." + DuplicatasLidasDeNovo;
 }
 
 void TravarParcelasPeloMovimento(Tfrmmodule& Modulo) {

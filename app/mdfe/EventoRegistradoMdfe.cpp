@@ -27,13 +27,11 @@ TRegistroDoEvento RegistroDoEvento(TpcnTpEvento Tipo) {
 
 }  // namespace
 
-std::string ArquivoEventoMdfe(mdfe::TROZuMDFe& Componente, TpcnTpEvento Tipo, const std::string& Chave,
-                              const std::string& Cnpj) {
-    return CaminhoComBarra(Componente.Configuracoes().Arquivos().GetPathEvento(Tipo, Cnpj)) +
-           CaracteresDaChave(IdDoEvento(TpEventoToStr(Tipo), Chave, 1)) + "-procEventoMDFe.xml";
+std::optional<TRegistroGuardado> EventoMdfeGuardado(mdfe::TROZuMDFe& Componente, TpcnTpEvento Tipo,
+                                                    const std::string& Chave, const std::string& Cnpj) {
+    return RegistroGuardado(CaminhoComBarra(Componente.Configuracoes().Arquivos().GetPathEvento(Tipo, Cnpj)) +
+                            CaracteresDaChave(IdDoEvento(TpEventoToStr(Tipo), Chave, 1)) + "-procEventoMDFe.xml");
 }
-
-std::optional<TRegistroGuardado> EventoMdfeGuardado(const std::string& Arquivo) { return RegistroGuardado(Arquivo); }
 
 std::string NomeEventoMdfe(TpcnTpEvento Tipo, const std::string& Numero) {
     return RegistroDoEvento(Tipo).Nome + Numero.substr(std::min(Numero.find_first_not_of('0'), Numero.size()));

@@ -18,12 +18,11 @@ namespace mdfe {
 class TROZuMDFe;
 }
 
-// The processed file in which Componente keeps event Tipo (sequence 1) of manifest Chave, issued by Cnpj (digits).
-std::string ArquivoEventoMdfe(mdfe::TROZuMDFe& Componente, TpcnTpEvento Tipo, const std::string& Chave,
-                              const std::string& Cnpj);
-
-// The authority's registration kept in Arquivo (an ArquivoEventoMdfe), when it holds one; nullopt otherwise.
-std::optional<TRegistroGuardado> EventoMdfeGuardado(const std::string& Arquivo);
+// The authority's registration of event Tipo (sequence 1) of manifest Chave, issued by Cnpj (digits), as kept in the
+// processed file of Componente's event folder; nullopt when none is kept there. The one reader of the kept closings
+// and cancellations.
+std::optional<TRegistroGuardado> EventoMdfeGuardado(mdfe::TROZuMDFe& Componente, TpcnTpEvento Tipo,
+                                                    const std::string& Chave, const std::string& Cnpj);
 
 // "O encerramento do MDF-e 5", "O cancelamento do MDF-e 5" (Numero without leading zeros).
 std::string NomeEventoMdfe(TpcnTpEvento Tipo, const std::string& Numero);

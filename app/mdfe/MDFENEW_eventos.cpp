@@ -162,7 +162,7 @@ void TFRMMDFENEW::ConcluirEventosGuardados(const std::vector<mdfe::TRetInfMDFeCo
                         [&](const mdfe::TRetInfMDFeCollectionItem& l) { return l.chMDFe == manifesto.Chave; }))
             continue;
         for (const TpcnTpEvento tipo : {teEncerramento, teCancelamento}) {
-            const auto guardado = EventoMdfeGuardado(ArquivoEventoMdfe(componente, tipo, manifesto.Chave, cnpj));
+            const auto guardado = EventoMdfeGuardado(componente, tipo, manifesto.Chave, cnpj);
             if (!guardado) continue;
             const std::string evento = NomeEventoMdfe(tipo, manifesto.Numero) + " foi registrado na SEFAZ";
             bool gravou = false;
@@ -294,13 +294,13 @@ void TFRMMDFENEW::EnviarEventoMdfe(const std::string& Evento, const std::string&
                                    std::function<void()> Registrado) {
     mdfe::TROZuMDFe& componente = ROZuMDFe1();
     const mdfe::TInfEvento& evento = componente.EventoMDFe().Evento.Items(0).InfEvento;
-    const std::string arquivo = ArquivoEventoMdfe(componente, evento.tpEvento, evento.chMDFe, evento.CNPJCPF);
     auto guardado = std::make_shared<std::optional<TRegistroGuardado>>();
     auto protocolo = std::make_shared<std::string>();
     IniciarOuAvisar(
         *executor_,
-        [&componente, arquivo, guardado, protocolo](TContextoTarefa&) {
-            *guardado = EventoMdfeGuardado(arquivo);
+        [&componente, tipo = evento.tpEvento, chave = evento.chMDFe, cnpj = evento.CNPJCPF, guardado,
+         protocolo](TContextoTarefa&) {
+            *guardado = EventoMdfeGuardado(componente, tipo, chave, cnpj);
             if (*guardado) {
                 *protocolo = (*guardado)->nProt;
                 return;

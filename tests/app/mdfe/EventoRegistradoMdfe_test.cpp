@@ -18,7 +18,8 @@ protected:
     EventoRegistradoMdfe() {
         CteComChave("101", "CHAVE-A");
         Manifesto("5", 1, {{"101", "CHAVE-A", 10, "1"}});
-        banco_.Conexao().Executar("UPDATE `mdfe` SET `chave_acesso` = 'K5', `encerrado` = 0, `cancelado` = 0 WHERE `nummdfe` = '5'");
+        banco_.Conexao().Executar(
+            "UPDATE `mdfe` SET `chave_acesso` = 'K5', `encerrado` = 0, `cancelado` = 0 WHERE `nummdfe` = '5'");
         MarcarCte(banco_.Conexao(), "CHAVE-A", "5", TAcaoMarca::Gravar);
         id_ = banco_.Conexao().Consultar("SELECT `id` FROM `mdfe` WHERE `nummdfe` = '5'")[0][0];
     }
@@ -55,8 +56,9 @@ TEST_F(EventoRegistradoMdfe, DecididoPelaLinhaDoServidor) {
     }
 
     banco_.Conexao().Executar("UPDATE `mdfe` SET `encerrado` = 0, `nummdfe` = '6' WHERE `nummdfe` = '5'");
-    EXPECT_NE(MensagemDe<EROZuException>([&] { GravarEventoMdfe(banco_.Conexao(), teEncerramento, id_, "5"); })
-                  .find("O MDF-e 5 não está mais gravado no servidor"),
+    EXPECT_NE(MensagemDe<EROZuException>([&] {
+                  GravarEventoMdfe(banco_.Conexao(), teEncerramento, id_, "5");
+              }).find("O MDF-e 5 não está mais gravado no servidor"),
               std::string::npos);
     EXPECT_EQ(Consultar("SELECT `encerrado` FROM `mdfe` WHERE `nummdfe` = '6'")[0][0], "0");
 }

@@ -402,6 +402,36 @@ TEST_F(EventosMdfe, ConsultaSemOManifestoGravaOEventoGuardado) {
         });
 }
 
+// A closing kept on disk of manifest 5, which the server holds open (as a lost COMMIT left it), whose record by the
+// query is lost too: the clerk is told its protocol and that the query finishes it; the next query does, without a
+// second event.
+TEST_F(EventosMdfe, ConsultaQueNaoGravaDizComoConcluir) {
+    M().show();
+    Reabrir5();
+    const TEventoK1 encerramento = EventosK1()[0];
+    encerramento.Acao("");
+    EsperarExecutor();
+    ASSERT_EQ(Eventos().size(), 1u);
+    const auto registro = RegistroGuardado(ProcessadoK1(teEncerramento));
+    ASSERT_TRUE(registro);
+    Atualizar("UPDATE `mdfe` SET `encerrado` = 0 WHERE `nummdfe` = '5'");
+    autoridade_.DefinirRegras(json::array());
+
+    TConexaoBanco& conexao = modulo_.zconection_talvi;
+    const TParametrosConexao direta = conexao.Parametros();
+    TRetransmissor retransmissor({.Marca = "`encerrado` = 1 WHERE", .PerderPedido = true});
+    Religar(conexao, retransmissor.Atraves(direta));
+    prompter_.EsperarErro(TextoRespostaNaoGravada(encerramento.Evento, registro->nProt, "Consultar Não Encerrados"));
+    ConsultarLista();
+    EXPECT_EQ(Linha("5")[1], "0");
+    prompter_.EsperarMensagem(std::string(encerramento.Evento) + " (protocolo " + registro->nProt +
+                              ") e agora foi gravado no banco de dados: nada foi enviado de novo.");
+    ConsultarLista();
+    EXPECT_EQ(Linha("5")[1], "1");
+    EXPECT_EQ(Eventos().size(), 1u);
+    Religar(conexao, direta);
+}
+
 // Another manifest's file: both keys named, nothing sent or changed.
 TEST_F(EventosMdfe, CancelamentoDeOutroManifestoRecusado) {
     Regras(json::array());

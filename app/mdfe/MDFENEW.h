@@ -94,13 +94,11 @@ public:
     void EnviarEmail();  // "Enviar por Email": the current manifest's files mailed again, on the runner
     // After the trip (MDFENEW_eventos.cpp): the authority's calls run on the runner, the rows they change are
     // written afterwards on the GUI thread in one transaction. Chosen files pass VerificarXMLExterno first.
-    // "Consultar Não Encerrados": the list of the company's manifests not closed; a manifest the server holds open
-    // and the list leaves out is recorded closed or cancelled when that event's registration is kept on disk.
-    void ConsultarNaoEncerrados();
-    void EscolherNaoEncerrado();  // a click on that list
-    void EncerrarMdfe();          // a double click on that list: the closing event
-    void FecharNaoEncerrados();   // "X" on the list's panel
-    void CancelarMdfe();          // "Cancelar MDFE": the cancellation event of a chosen file
+    void ConsultarNaoEncerrados();  // "Consultar Não Encerrados": the list of the company's manifests not closed
+    void EscolherNaoEncerrado();    // a click on that list
+    void EncerrarMdfe();            // a double click on that list: the closing event
+    void FecharNaoEncerrados();     // "X" on the list's panel
+    void CancelarMdfe();            // "Cancelar MDFE": the cancellation event of a chosen file
     // File tools (MDFENEW_arquivos.cpp).
     void CarregarManifesto();  // "Carregar Manifesto Enviado": a sent manifest's XML into the tables
     void ReimprimirMdfe();     // "Reimprimir MDFe"
@@ -231,8 +229,9 @@ private:
     void LigarComponentes();
     bool PodeFechar();
     void GravarNaoEncerrados(const std::vector<mdfe::TRetInfMDFeCollectionItem>& Lista);
-    // The closings and cancellations registered by the authority and kept on disk, of the manifests the server holds
-    // open and Listados (the authority's manifests not closed) leaves out, recorded without a send.
+    // After "Consultar Não Encerrados": the closings and cancellations registered by the authority and kept on disk,
+    // of the manifests the server holds open and Listados (the authority's manifests not closed) leaves out, recorded
+    // without a send.
     void ConcluirEventosGuardados(const std::vector<mdfe::TRetInfMDFeCollectionItem>& Listados);
     void RelerEncerrados();
     // Sends the queued event on the runner, unless its processed file kept from an earlier send holds its

@@ -229,6 +229,10 @@ private:
     void LigarComponentes();
     bool PodeFechar();
     void GravarNaoEncerrados(const std::vector<mdfe::TRetInfMDFeCollectionItem>& Lista);
+    // After "Consultar Não Encerrados": the closings and cancellations registered by the authority and kept on disk,
+    // of the manifests the server holds open and Listados (the authority's manifests not closed) leaves out, recorded
+    // without a send.
+    void ConcluirEventosGuardados(const std::vector<mdfe::TRetInfMDFeCollectionItem>& Listados);
     void RelerEncerrados();
     // Sends the queued event on the runner, unless its processed file kept from an earlier send holds its
     // registration, which is then taken without sending; the reply is shown whatever came of it, and Registrado

@@ -21,15 +21,13 @@
 #include "app/base/TextoQt.h"
 #include "app/dados/module.h"
 #include "app/mdfe/ArquivosMdfe.h"
+#include "app/mdfe/EventoRegistradoMdfe.h"
 #include "app/mdfe/MDFENEW.h"
-#include "app/mdfe/MarcasCte.h"
 #include "fiscal/dfe/ROZuDFeWebService.h"
-#include "fiscal/dfe/RegistroGuardado.h"
 #include "fiscal/mdfe/ROZuMDFe.h"
 #include "fiscal/mdfe/ROZuMDFeWebServices_evento.h"
 #include "fiscal/mdfe/pmdfeRetConsMDFeNaoEnc.h"
 #include "fiscal/xml/CNPJAlfanumerico.h"
-#include "fiscal/xml/EventoLayout.h"
 #include "fiscal/xml/pcnConversao.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/TextUtil.h"
@@ -69,16 +67,6 @@ bool LocalizarManifesto(TConexaoBanco& Conexao, const std::string& Chave, TManif
     Local.ComVeiculo = !veiculo.empty();
     if (Local.ComVeiculo) Local.Motorista = veiculo[0][0].toString().toStdString();
     return true;
-}
-
-void MarcarDocumentos(TConexaoBanco& Conexao, const std::string& Numero, TAcaoMarca Acao) {
-    for (const auto& l :
-         Conexao.Consultar("SELECT `chave` FROM `mdfe_nfs` WHERE `nummdfe` = ? ORDER BY `id`", {Q(Numero)}))
-        MarcarCte(Conexao, l[0].toString().toStdString(), Numero, Acao);
-}
-
-std::string SemZerosAEsquerda(const std::string& Numero) {
-    return Numero.substr(std::min(Numero.find_first_not_of('0'), Numero.size()));
 }
 
 // The one event of the request, emptied first.
@@ -133,6 +121,7 @@ void TFRMMDFENEW::ConsultarNaoEncerrados() {
                 for (int i = 0; i < servico.InfMDFe().Count(); ++i) lista.push_back(servico.InfMDFe()[i]);
                 GravarNaoEncerrados(lista);
                 ExibirXML(MemoResp, WBResposta);
+                ConcluirEventosGuardados(lista);
             });
         });
 }
@@ -158,6 +147,41 @@ void TFRMMDFENEW::GravarNaoEncerrados(const std::vector<mdfe::TRetInfMDFeCollect
     });
     Reler();
     RelerEncerrados();
+}
+
+// A manifest the authority no longer lists as open was closed or cancelled there: when the server holds it open and
+// the registration of that event is kept on disk (its record failed after the send), it is recorded now, without a
+// send, and told to the clerk. One that fails is told with what was recorded before it.
+void TFRMMDFENEW::ConcluirEventosGuardados(const std::vector<mdfe::TRetInfMDFeCollectionItem>& Listados) {
+    TConexaoBanco& conexao = sessao_.Modulo.zconection_talvi;
+    mdfe::TROZuMDFe& componente = ROZuMDFe1();
+    const std::string cnpj = CNPJCPFLimpo(Aberto("tblempresa").FieldByName("CNPJ").AsString());
+    std::string concluidos;
+    for (const TManifestoAberto& manifesto : ManifestosAbertos(conexao)) {
+        if (std::any_of(Listados.begin(), Listados.end(),
+                        [&](const mdfe::TRetInfMDFeCollectionItem& l) { return l.chMDFe == manifesto.Chave; }))
+            continue;
+        for (const TpcnTpEvento tipo : {teEncerramento, teCancelamento}) {
+            const auto guardado = EventoMdfeGuardado(componente, tipo, manifesto.Chave, cnpj);
+            if (!guardado) continue;
+            const std::string evento = NomeEventoMdfe(tipo, manifesto.Numero) + " foi registrado na SEFAZ";
+            bool gravou = false;
+            try {
+                EmTransacaoMdfe([&] { gravou = GravarEventoMdfe(conexao, tipo, manifesto.Id, manifesto.Numero); });
+            } catch (const std::exception&) {
+                throw EROZuException(concluidos +
+                                     TextoRespostaNaoGravada(evento, guardado->nProt, "Consultar Não Encerrados"));
+            }
+            if (gravou)
+                concluidos += evento + " (protocolo " + guardado->nProt +
+                              ") e agora foi gravado no banco de dados: nada foi enviado de novo.\n";
+            break;
+        }
+    }
+    if (concluidos.empty()) return;
+    Reler();
+    RelerCtes();
+    Prompter().Mensagem(concluidos.substr(0, concluidos.size() - 1));
 }
 
 void TFRMMDFENEW::RelerEncerrados() {
@@ -198,7 +222,7 @@ void TFRMMDFENEW::EncerrarMdfe() {
     evento.detEvento.cUF = SiglaUFToCUF(empresa.FieldByName("Estado").AsString());
     evento.detEvento.cMun = static_cast<int32_t>(empresa.FieldByName("Codcidade").AsInteger());
     EnviarEventoMdfe(
-        "O encerramento do MDF-e " + SemZerosAEsquerda(NumeroDaChave(chave)) + " foi registrado na SEFAZ",
+        NomeEventoMdfe(teEncerramento, NumeroDaChave(chave)) + " foi registrado na SEFAZ",
         "cima do MDF-e na lista de não encerrados (dois cliques)", [this, linha, chave, protocolo] {
             Prompter().Mensagem(MemoResp->toPlainText().toStdString());
             TConexaoBanco& conexao = sessao_.Modulo.zconection_talvi;
@@ -210,9 +234,8 @@ void TFRMMDFENEW::EncerrarMdfe() {
                                  achou ? std::vector<QVariant>{QString::fromUtf8(Encerrado), Q(local.Data), linha}
                                        : std::vector<QVariant>{QString::fromUtf8(Encerrado), linha});
                 if (!achou) return;
-                conexao.Executar("UPDATE `mdfe` SET `enviado` = 1, `encerrado` = 1, `protocolo` = ? WHERE `id` = ?",
-                                 {Q(protocolo), local.Id});
-                MarcarDocumentos(conexao, local.Numero, TAcaoMarca::Encerramento);
+                GravarEventoMdfe(conexao, teEncerramento, local.Id, local.Numero);
+                conexao.Executar("UPDATE `mdfe` SET `protocolo` = ? WHERE `id` = ?", {Q(protocolo), local.Id});
             });
             Reler();
             RelerCtes();
@@ -250,14 +273,13 @@ void TFRMMDFENEW::CancelarMdfe() {
     evento.detEvento.nProt = manifesto.MDFe.procMDFe.nProt;
     evento.detEvento.xJust = "Justificativa: " + Trim(*justificativa);
     EnviarEventoMdfe(
-        "O cancelamento do MDF-e " + numero + " foi registrado na SEFAZ", "Cancelar MDFE",
+        NomeEventoMdfe(teCancelamento, numero) + " foi registrado na SEFAZ", "Cancelar MDFE",
         [this, id, numero, chave, recebeChave] {
             TConexaoBanco& conexao = sessao_.Modulo.zconection_talvi;
             EmTransacaoMdfe([&] {
+                GravarEventoMdfe(conexao, teCancelamento, id, numero);
                 if (recebeChave)
                     conexao.Executar("UPDATE `mdfe` SET `chave_acesso` = ? WHERE `id` = ?", {Q(chave), id});
-                conexao.Executar("UPDATE `mdfe` SET `cancelado` = 1 WHERE `id` = ?", {id});
-                MarcarDocumentos(conexao, numero, TAcaoMarca::Cancelamento);
             });
             Reler();
             RelerCtes();
@@ -272,15 +294,13 @@ void TFRMMDFENEW::EnviarEventoMdfe(const std::string& Evento, const std::string&
                                    std::function<void()> Registrado) {
     mdfe::TROZuMDFe& componente = ROZuMDFe1();
     const mdfe::TInfEvento& evento = componente.EventoMDFe().Evento.Items(0).InfEvento;
-    const std::string arquivo =
-        CaminhoComBarra(componente.Configuracoes().Arquivos().GetPathEvento(evento.tpEvento, evento.CNPJCPF)) +
-        CaracteresDaChave(IdDoEvento(evento.TipoEvento(), evento.chMDFe, evento.nSeqEvento)) + "-procEventoMDFe.xml";
     auto guardado = std::make_shared<std::optional<TRegistroGuardado>>();
     auto protocolo = std::make_shared<std::string>();
     IniciarOuAvisar(
         *executor_,
-        [&componente, arquivo, guardado, protocolo](TContextoTarefa&) {
-            *guardado = RegistroGuardado(arquivo);
+        [&componente, tipo = evento.tpEvento, chave = evento.chMDFe, cnpj = evento.CNPJCPF, guardado,
+         protocolo](TContextoTarefa&) {
+            *guardado = EventoMdfeGuardado(componente, tipo, chave, cnpj);
             if (*guardado) {
                 *protocolo = (*guardado)->nProt;
                 return;

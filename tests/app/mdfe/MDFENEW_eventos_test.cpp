@@ -8,10 +8,12 @@
 #include <string>
 #include <vector>
 
+#include <QAbstractItemModel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 
 #include <nlohmann/json.hpp>
@@ -80,7 +82,10 @@ protected:
         autoridade_.DefinirRegras(todas);
     }
 
-    void ConsultarLista() { Clicar(M().btnNaoEncerrados); }
+    void ConsultarLista() {
+        QTest::mouseClick(M().btnNaoEncerrados, Qt::LeftButton);
+        EsperarExecutor();
+    }
     std::vector<std::vector<std::string>> Lista() {
         return Consultar(
             "SELECT `chave`, `situacao`, COALESCE(`data`, ''), COALESCE(`motorista`, ''), COALESCE(`uf`, ''), "
@@ -103,6 +108,107 @@ protected:
         if (Depois == TDepois::Erro) prompter_.EsperarErroIniciado("");
         M().EncerrarMdfe();
         EsperarExecutor();
+    }
+
+    // Manifest 5 sent and open again, the authority seeded anew (K1 and K2 open), the list queried and no event kept.
+    void Reabrir5() {
+        Atualizar("UPDATE `mdfe` SET `enviado` = 1, `encerrado` = 0, `cancelado` = 0 WHERE `nummdfe` = '5'");
+        Regras(json::array());
+        if (!M().PanelEncerrados->isHidden())
+            QTest::mouseClick(M().findChild<QPushButton*>("btnFecharEncerrados"), Qt::LeftButton);
+        ConsultarLista();
+        ASSERT_EQ(Lista().size(), 2u);
+        for (const TpcnTpEvento tipo : {teEncerramento, teCancelamento}) std::filesystem::remove_all(PastaEvento(tipo));
+    }
+    std::string PastaEvento(TpcnTpEvento Tipo) {
+        return CaminhoComBarra(M().ROZuMDFe1().Configuracoes().Arquivos().GetPathEvento(Tipo, Cnpj));
+    }
+    // The processed file of manifest 5's event Tipo.
+    std::string ProcessadoK1(TpcnTpEvento Tipo) {
+        return PastaEvento(Tipo) + CaracteresDaChave(IdDoEvento(TpEventoToStr(Tipo), K1, 1)) + "-procEventoMDFe.xml";
+    }
+    // The file and the justification of "Cancelar MDFE" on manifest 5, made current.
+    void EsperarCancelamento5() {
+        IrPara("5");
+        ManifestoK1().Gravar(ArquivoK1());
+        prompter_.EsperarArquivo("Selecione o MDFe", ArquivoK1());
+        prompter_.EsperarPergunta("WebServices Cancelamento", "Justificativa", "", "erro de digitacao");
+    }
+
+    // An event on manifest 5 whose record is lost after the authority registered it.
+    struct TEventoK1 {
+        const char* Evento;  // what the clerk is told the authority registered
+        const char* Botao;   // what finishes its record
+        TpcnTpEvento Tipo;
+        size_t Coluna;                                      // of Linha: encerrado or cancelado
+        std::vector<std::string> Marcas;                    // of the CT-e 101 once it is recorded
+        std::function<void(const std::string& Erro)> Acao;  // the failure's text expected, if any, begins with Erro
+    };
+    // The closing, a double click on K1 in the list; the cancellation, "Cancelar MDFE" on manifest 5.
+    std::vector<TEventoK1> EventosK1() {
+        return {
+            {"O encerramento do MDF-e 5 foi registrado na SEFAZ",
+             "cima do MDF-e na lista de não encerrados (dois cliques)",
+             teEncerramento,
+             1,
+             {"1", "", "0", "1", "0", "1"},
+             [this](const std::string& Erro) {
+                 const QAbstractItemModel& modelo = *M().gradeEncerrados->model();
+                 int linha = 0;
+                 while (linha < modelo.rowCount() && modelo.index(linha, 0).data().toString().toStdString() != K1)
+                     ++linha;
+                 ASSERT_LT(linha, modelo.rowCount());
+                 const QPoint ponto = M().gradeEncerrados->visualRect(modelo.index(linha, 0)).center();
+                 prompter_.EsperarConfirmacao("Deseja realmente encerrar este MDFE?", true);
+                 prompter_.EsperarMensagemIniciada("");
+                 if (!Erro.empty()) prompter_.EsperarErroIniciado(Erro);
+                 QTest::mouseClick(M().gradeEncerrados->viewport(), Qt::LeftButton, Qt::NoModifier, ponto);
+                 QTest::mouseDClick(M().gradeEncerrados->viewport(), Qt::LeftButton, Qt::NoModifier, ponto);
+             }},
+            {"O cancelamento do MDF-e 5 foi registrado na SEFAZ",
+             "Cancelar MDFE",
+             teCancelamento,
+             2,
+             {"1", "", "0", "0", "0", "0"},
+             [this](const std::string& Erro) {
+                 EsperarCancelamento5();
+                 if (!Erro.empty()) prompter_.EsperarErroIniciado(Erro);
+                 QTest::mouseClick(M().btnCancelarMdfe, Qt::LeftButton);
+             }},
+        };
+    }
+
+    // For each fault of CommitsPerdidos (new sessions refused 3 s), on the desk shown, after Reabrir5: Caso's action
+    // with the company's connection through a relay that loses the COMMIT of its record so. The authority registered
+    // one event, kept in its processed file; the clerk is told its protocol and Caso.Botao; the row is as the COMMIT
+    // left it. 6 s later Depois, still through the relay, given the fault, the registration kept and the authority's
+    // events before the action.
+    void RegistradoSemGravar(
+        const TEventoK1& Caso,
+        const std::function<void(const TCommitPerdido&, const TRegistroGuardado&, size_t)>& Depois) {
+        M().show();
+        TConexaoBanco& conexao = modulo_.zconection_talvi;
+        const TParametrosConexao direta = conexao.Parametros();
+        for (const TCommitPerdido& falha : CommitsPerdidos(3)) {
+            SCOPED_TRACE(std::string(Caso.Evento) + ", " + falha.Descricao);
+            Reabrir5();
+            const size_t antes = Eventos().size();
+            TRetransmissor retransmissor(falha.Falha);
+            Religar(conexao, retransmissor.Atraves(direta));
+            [&] {
+                Caso.Acao(std::string(Caso.Evento) + " (protocolo ");
+                EsperarExecutor();
+                ASSERT_EQ(Eventos().size(), antes + 1);
+                const auto registro = RegistroGuardado(ProcessadoK1(Caso.Tipo));
+                ASSERT_TRUE(registro);
+                EXPECT_EQ(prompter_.Registro.back(),
+                          "erro: " + TextoRespostaNaoGravada(Caso.Evento, registro->nProt, Caso.Botao));
+                EXPECT_EQ(Linha("5")[Caso.Coluna], falha.Gravou ? "1" : "0");
+                QTest::qWait(6000);
+                Depois(falha, *registro, antes);
+            }();
+            Religar(conexao, direta);
+        }
     }
 
     // Manifest 5's authorized file, as the portal gives it.
@@ -257,76 +363,73 @@ TEST_F(EventosMdfe, CancelamentoDoManifestoAtual) {
 // the same action again records the registration kept on disk without a second send. The authority has one event,
 // the row is closed or cancelled, and the event file keeps the protocol.
 TEST_F(EventosMdfe, SegundaAcaoGravaOEventoGuardadoSemReenviar) {
-    constexpr int Recusa = 3;
-    struct Caso {
-        const char* Evento;
-        const char* Botao;
-        TpcnTpEvento Tipo;
-        size_t Coluna;                                      // of Linha: encerrado or cancelado
-        std::function<void(const std::string& Erro)> Acao;  // the failure's text expected, if any, begins with Erro
-    };
-    const Caso casos[] = {
-        {"O encerramento do MDF-e 5 foi registrado na SEFAZ", "cima do MDF-e na lista de não encerrados (dois cliques)",
-         teEncerramento, 1,
-         [this](const std::string& Erro) {
-             ASSERT_TRUE(DS("tblencerrados").Locate("chave", {QString::fromStdString(K1)}));
-             prompter_.EsperarConfirmacao("Deseja realmente encerrar este MDFE?", true);
-             prompter_.EsperarMensagemIniciada("");
-             if (!Erro.empty()) prompter_.EsperarErroIniciado(Erro);
-             M().EncerrarMdfe();
-         }},
-        {"O cancelamento do MDF-e 5 foi registrado na SEFAZ", "Cancelar MDFE", teCancelamento, 2,
-         [this](const std::string& Erro) {
-             IrPara("5");
-             ManifestoK1().Gravar(ArquivoK1());
-             prompter_.EsperarArquivo("Selecione o MDFe", ArquivoK1());
-             prompter_.EsperarPergunta("WebServices Cancelamento", "Justificativa", "", "erro de digitacao");
-             if (!Erro.empty()) prompter_.EsperarErroIniciado(Erro);
-             M().CancelarMdfe();
-         }},
-    };
+    for (const TEventoK1& c : EventosK1())
+        RegistradoSemGravar(c, [&](const TCommitPerdido&, const TRegistroGuardado& Registro, size_t Antes) {
+            c.Acao("");
+            EsperarExecutor();
+            EXPECT_EQ(Eventos().size(), Antes + 1);
+            EXPECT_EQ(Linha("5")[c.Coluna], "1");
+            EXPECT_EQ(Marcas(ChaveCTe(101)), c.Marcas);
+            size_t processados = 0;
+            for (const std::string& nome : NomesNaPasta(PastaEvento(c.Tipo)))
+                processados += nome.ends_with("-procEventoMDFe.xml");
+            EXPECT_EQ(processados, 1u);
+            const auto guardado = RegistroGuardado(ProcessadoK1(c.Tipo));
+            ASSERT_TRUE(guardado);
+            EXPECT_EQ(guardado->nProt, Registro.nProt);
+        });
+}
+
+// The same faults; 6 s later "Consultar Não Encerrados" is answered without manifest 5, which the authority holds
+// closed or cancelled: the record ends so, its CT-e marked, from the registration kept on disk, without a second
+// event; the clerk is told when the query recorded it.
+TEST_F(EventosMdfe, ConsultaSemOManifestoGravaOEventoGuardado) {
+    for (const TEventoK1& c : EventosK1())
+        RegistradoSemGravar(c, [&](const TCommitPerdido& Falha, const TRegistroGuardado& Registro, size_t Antes) {
+            autoridade_.DefinirRegras(json::array());  // nothing seeded again: manifest 5 stays as it ended
+            if (!Falha.Gravou)
+                prompter_.EsperarMensagem(std::string(c.Evento) + " (protocolo " + Registro.nProt +
+                                          ") e agora foi gravado no banco de dados: nada foi enviado de novo.");
+            ConsultarLista();
+            const auto lista = Lista();
+            ASSERT_EQ(lista.size(), 1u);
+            EXPECT_EQ(lista[0][0], K2);
+            EXPECT_EQ(Eventos().size(), Antes + 1);
+            const auto manifesto = Linha("5");
+            EXPECT_EQ(manifesto[0], "1");
+            EXPECT_EQ(manifesto[c.Coluna], "1");
+            EXPECT_EQ(Marcas(ChaveCTe(101)), c.Marcas);
+        });
+}
+
+// A closing kept on disk of manifest 5, which the server holds open (as a lost COMMIT left it), whose record by the
+// query is lost too: the clerk is told its protocol and that the query finishes it; the next query does, without a
+// second event.
+TEST_F(EventosMdfe, ConsultaQueNaoGravaDizComoConcluir) {
+    M().show();
+    Reabrir5();
+    const TEventoK1 encerramento = EventosK1()[0];
+    encerramento.Acao("");
+    EsperarExecutor();
+    ASSERT_EQ(Eventos().size(), 1u);
+    const auto registro = RegistroGuardado(ProcessadoK1(teEncerramento));
+    ASSERT_TRUE(registro);
+    Atualizar("UPDATE `mdfe` SET `encerrado` = 0 WHERE `nummdfe` = '5'");
+    autoridade_.DefinirRegras(json::array());
+
     TConexaoBanco& conexao = modulo_.zconection_talvi;
     const TParametrosConexao direta = conexao.Parametros();
-    for (const Caso& c : casos)
-        for (const TCommitPerdido& falha : CommitsPerdidos(Recusa)) {
-            SCOPED_TRACE(std::string(c.Evento) + ", " + falha.Descricao);
-            Atualizar("UPDATE `mdfe` SET `enviado` = 1, `encerrado` = 0, `cancelado` = 0 WHERE `nummdfe` = '5'");
-            Regras(json::array());
-            ConsultarLista();
-            const std::string pasta =
-                CaminhoComBarra(M().ROZuMDFe1().Configuracoes().Arquivos().GetPathEvento(c.Tipo, Cnpj));
-            std::filesystem::remove_all(pasta);
-            const std::string processado =
-                pasta + CaracteresDaChave(IdDoEvento(TpEventoToStr(c.Tipo), K1, 1)) + "-procEventoMDFe.xml";
-            const size_t antes = Eventos().size();
-
-            {
-                TRetransmissor retransmissor(falha.Falha);
-                Religar(conexao, retransmissor.Atraves(direta));
-                c.Acao(std::string(c.Evento) + " (protocolo ");
-                EsperarExecutor();
-                ASSERT_EQ(Eventos().size(), antes + 1);
-                const auto registro = RegistroGuardado(processado);
-                ASSERT_TRUE(registro);
-                EXPECT_EQ(prompter_.Registro.back(),
-                          "erro: " + TextoRespostaNaoGravada(c.Evento, registro->nProt, c.Botao));
-                EXPECT_EQ(Linha("5")[c.Coluna], falha.Gravou ? "1" : "0");
-
-                QTest::qWait(6000);
-                c.Acao("");
-                EsperarExecutor();
-                EXPECT_EQ(Eventos().size(), antes + 1);
-                EXPECT_EQ(Linha("5")[c.Coluna], "1");
-                size_t processados = 0;
-                for (const std::string& nome : NomesNaPasta(pasta))
-                    processados += nome.ends_with("-procEventoMDFe.xml");
-                EXPECT_EQ(processados, 1u);
-                const auto guardado = RegistroGuardado(processado);
-                ASSERT_TRUE(guardado);
-                EXPECT_EQ(guardado->nProt, registro->nProt);
-                Religar(conexao, direta);
-            }
-        }
+    TRetransmissor retransmissor({.Marca = "`encerrado` = 1 WHERE", .PerderPedido = true});
+    Religar(conexao, retransmissor.Atraves(direta));
+    prompter_.EsperarErro(TextoRespostaNaoGravada(encerramento.Evento, registro->nProt, "Consultar Não Encerrados"));
+    ConsultarLista();
+    EXPECT_EQ(Linha("5")[1], "0");
+    prompter_.EsperarMensagem(std::string(encerramento.Evento) + " (protocolo " + registro->nProt +
+                              ") e agora foi gravado no banco de dados: nada foi enviado de novo.");
+    ConsultarLista();
+    EXPECT_EQ(Linha("5")[1], "1");
+    EXPECT_EQ(Eventos().size(), 1u);
+    Religar(conexao, direta);
 }
 
 // Another manifest's file: both keys named, nothing sent or changed.

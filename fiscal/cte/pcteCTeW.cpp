@@ -172,9 +172,8 @@ std::string TCTeW::DataHoraComFuso(const TCampoLayout& Campo, TDateTime DataHora
 }
 
 TMunicipioUF TCTeW::AjustarMunicipioUF(int32_t cMun, const std::string& xMun, const std::string& UF, int32_t cPais) {
-    // A country never filled counts as Brazil here.
-    const bool brasil = cPais == CodigoPaisBrasil || cPais == 0;
-    return MunicipioUFDoEndereco(brasil, {cMun, xMun, UF}, Opcoes.NormatizarMunicipios, Opcoes.PathArquivoMunicipios);
+    return MunicipioUFDoEndereco(!PaisExterior(cPais), {cMun, xMun, UF}, Opcoes.NormatizarMunicipios,
+                                 Opcoes.PathArquivoMunicipios);
 }
 
 void TCTeW::wInvalido(const TCampoLayout& Campo) {

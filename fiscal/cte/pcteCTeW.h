@@ -6,9 +6,10 @@
 // IdDocumento.h (a signed document read keeps its Id; every change of an Id is an alert; for an authorized one,
 // an alert when the protocol's key is another), sets a party
 // address's country code 0 to 1058, writes the groups in the order of the document's model, the QR-code
-// supplement and, for an authorized document, the processed wrapper with its protocol. A document read with its
-// signature (signature.Lida) is written as signed: its texts unfolded, its parties' names and countries as read,
-// its date-times at the offsets they were read with (infCTe.Fusos).
+// supplement and, for an authorized document, the processed wrapper with its protocol. A party abroad (a country
+// other than 0 and 1058) gets the layout's CNPJ of zeros. A document read with its signature (signature.Lida) is
+// written as signed: its texts unfolded, its parties' names, countries and CNPJ or CPF as read, its date-times at
+// the offsets they were read with (infCTe.Fusos).
 // Bad content never raises: every broken rule is one line in Gerador.ListaDeAlertas and the element is written
 // all the same. Only a layout version other than 2.00 and 3.00 (EROZuException naming it; 0 writes 2.00) and
 // the optional municipality lookup (Opcoes.NormatizarMunicipios) raise.

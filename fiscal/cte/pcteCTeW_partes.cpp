@@ -109,15 +109,13 @@ void TCTeW::GerarCorpoParte(const layout::TCamposParte& Campos, const TDadosPart
     const bool lido = CTe.signature.Lida;
     if (ender.cPais == 0 && !lido) ender.cPais = CodigoPaisBrasil;
 
-    // A party abroad keeps its own CPF or CNPJ (a Brazilian living abroad has a CPF); one with neither, or with a
-    // foreign identification the layout has no element for, gets the layout's CNPJ of zeros, and the clerk is told.
-    if (ender.cPais == CodigoPaisBrasil || CNPJouCPFValido(Parte.CNPJCPF)) {
+    // A party abroad gets the layout's CNPJ of zeros, whatever its own identification: a foreign number may pass
+    // the check digits of a CPF or a CNPJ without being one. A document read with its signature keeps the
+    // documents it holds.
+    if (lido || !PaisExterior(ender.cPais))
         Gerador.wCampoCNPJCPF(Campos.CNPJ.ID, Campos.CPF.ID, Parte.CNPJCPF, true, true);
-    } else {
+    else
         Gerador.wCampo(Campos.CNPJ, "00000000000000");
-        Gerador.wAlerta(Campos.CNPJ.ID, Campos.CNPJ.TAG, Campos.CNPJ.Descricao,
-                        "Parte no exterior sem CNPJ nem CPF: escrito o CNPJ 00000000000000");
-    }
 
     GerarIEParte(Campos.IE, Parte.IE, ender.UF);
 

@@ -88,7 +88,7 @@ void TNFeW::GerarDest() {
     const int32_t cPais = dest.EnderDest.cPais;
 
     Abrir(Gerador, L::Grupo);
-    if (desde300 && (!dest.idEstrangeiro.empty() || (cPais != 0 && cPais != CodigoPaisBrasil)))
+    if (desde300 && (!dest.idEstrangeiro.empty() || PaisExterior(cPais)))
         Gerador.wCampo(L::idEstrangeiro, dest.idEstrangeiro);
     else
         Gerador.wCampoCNPJCPF(L::CNPJ.ID, L::CPF.ID, dest.CNPJCPF, Modelo55(), true);

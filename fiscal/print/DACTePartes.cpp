@@ -42,9 +42,9 @@ TTextosParte TextosParte(const TParteCTe& Parte, bool EnderecoNumaLinha) {
     }
     p.Municipio = e.xMun + " - " + e.UF;
     p.CEP = MascararCEPNumero(e.CEP);
-    // A foreign identification is printed as it stands, not masked as a CPF or CNPJ it is not.
-    const bool exterior = e.cPais != 0 && e.cPais != CodigoPaisBrasil;
-    p.CNPJCPF = exterior && !CNPJouCPFValido(Parte.CNPJCPF) ? Parte.CNPJCPF : MascararCNPJouCPF(Parte.CNPJCPF);
+    // A party abroad's identification is printed as it stands, never masked as a CPF or CNPJ its digits may
+    // resemble.
+    p.CNPJCPF = PaisExterior(e.cPais) ? Parte.CNPJCPF : MascararCNPJouCPF(Parte.CNPJCPF);
     p.IE = Parte.IE;
     p.Pais = e.xPais;
     p.Fone = MascararTelefone(Parte.fone);

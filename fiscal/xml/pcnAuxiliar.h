@@ -25,6 +25,8 @@ int SiglaParaCodigoUF(const std::string& UF);
 
 // The central bank's code of Brazil, the country of an address in Brazil.
 inline constexpr int CodigoPaisBrasil = 1058;
+// An address abroad: a country other than Brazil; an address whose country was never filled (0) is in Brazil.
+inline bool PaisExterior(int cPais) { return cPais != 0 && cPais != CodigoPaisBrasil; }
 
 // 1 when the code (as four digits) is one of the central bank's country codes accepted as they are;
 // otherwise 0 when its fourth digit is the check digit of the first three, -1 when it is not (or the code

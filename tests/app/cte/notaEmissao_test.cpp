@@ -178,22 +178,33 @@ TEST_F(EmissaoCTe, ModeloDoRegistroValidaNoEsquema) {
 }
 
 // A recipient abroad, as "Carregar Xmls" leaves its line, makes an export CT-e: its foreign identification kept in
-// the model and printed as it stands on the DACTE, the layout's CNPJ of zeros in the XML, city "EXTERIOR" 9999999,
-// state "EX" and the country of the NF-e; a Brazilian company, the control, keeps its CNPJ, city and BRASIL.
+// the model and printed as it stands on the DACTE, the layout's CNPJ of zeros in the XML whatever the digits of that
+// identification (an Argentine CUIT may pass the CPF check, a 14-digit foreign number the CNPJ check), city
+// "EXTERIOR" 9999999, state "EX" and the country of the NF-e; a Brazilian company, the control, keeps its CNPJ, city
+// and BRASIL.
 TEST_F(EmissaoCTe, DestinatarioNoExterior) {
     if (PastaSchemasCTe().empty()) GTEST_SKIP() << "The official CT-e schema package is missing.";
     const struct {
         const char* Nome;
         const char* Documento;
         bool Exterior;
-        const char* Modelo;    // the recipient's document in the model
-        const char* Xml;       // its identification in the XML
-        const char* Impresso;  // on the DACTE
+        const char* Modelo;     // the recipient's document in the model
+        const char* Xml;        // its identification in the XML
+        const char* Impresso;   // on the DACTE
+        const char* Mascarado;  // what the DACTE must not print
     } casos[] = {
-        {"empresa", "11222333000181", false, "11222333000181", "<CNPJ>11222333000181</CNPJ>", "11.222.333/0001-81"},
-        {"exterior com identificação", "AR20123456789", true, "AR20123456789", "<CNPJ>00000000000000</CNPJ>",
-         "AR20123456789"},
-        {"exterior sem identificação", "99999999000000", true, "", "<CNPJ>00000000000000</CNPJ>", nullptr},
+        {"empresa", "11222333000181", false, "11222333000181", "<CNPJ>11222333000181</CNPJ>", "11.222.333/0001-81",
+         nullptr},
+        {"exterior com CUIT que passa na conferência do CPF", "30807521981", true, "30807521981",
+         "<CNPJ>00000000000000</CNPJ>", "30807521981", "308.075.219-81"},
+        {"exterior com CUIT que não passa na conferência do CPF", "20123456786", true, "20123456786",
+         "<CNPJ>00000000000000</CNPJ>", "20123456786", "201.234.567-86"},
+        {"exterior com número que passa na conferência do CNPJ", "11444777000161", true, "11444777000161",
+         "<CNPJ>00000000000000</CNPJ>", "11444777000161", "11.444.777/0001-61"},
+        {"exterior com identificação alfanumérica", "AR20123456789", true, "AR20123456789",
+         "<CNPJ>00000000000000</CNPJ>", "AR20123456789", "201.234.567-89"},
+        {"exterior sem identificação", "99999999000000", true, "", "<CNPJ>00000000000000</CNPJ>", nullptr,
+         "99.999.999/0000-00"},
     };
     TComServicoGravador impressao;
     int numero = 8;
@@ -221,6 +232,7 @@ TEST_F(EmissaoCTe, DestinatarioNoExterior) {
         EXPECT_EQ(ErrosDoCTe(xml), "");
         const std::string dest = xml.substr(xml.find("<dest>"), xml.find("</dest>") - xml.find("<dest>"));
         EXPECT_NE(dest.find(c.Xml), std::string::npos) << dest;
+        EXPECT_EQ(dest.find("<CPF>"), std::string::npos) << dest;
         EXPECT_NE(dest.find(c.Exterior ? "<cMun>9999999</cMun><xMun>EXTERIOR</xMun>" : "<cMun>3118601</cMun>"),
                   std::string::npos)
             << dest;
@@ -237,8 +249,9 @@ TEST_F(EmissaoCTe, DestinatarioNoExterior) {
         if (c.Impresso) {
             EXPECT_NE(texto.find(std::string("CNPJ/CPF") + c.Impresso), std::string::npos) << texto;
         }
-        EXPECT_EQ(texto.find("201.234.567-89"), std::string::npos);
-        EXPECT_EQ(texto.find("99.999.999/0000-00"), std::string::npos);
+        if (c.Mascarado) {
+            EXPECT_EQ(texto.find(c.Mascarado), std::string::npos) << texto;
+        }
         if (c.Exterior) {
             EXPECT_NE(texto.find("ARGENTINA"), std::string::npos);
         }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "AssinadorTeste.h"
 #include "CTeFixture.h"
 #include "CTeFixtureModais.h"
 #include "TestCertificates.h"
@@ -19,6 +20,7 @@
 #include "platform/rtl/Codificacao.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Excecoes.h"
+#include "platform/rtl/TextUtil.h"
 
 namespace pcte_cte_r_idavolta_test {
 using namespace cte;
@@ -394,6 +396,50 @@ TEST_F(CTeRIdaEVolta, DocumentSignedByTheFacadeIsWrittenAgainAsSigned) {
     const std::string segundo = Escrever(lido).Xml;
     EXPECT_NE(ElementosVaziosCurtosNaAssinatura(assinado), assinado)
         << "the back-end's spelling changed: compare as is";
+    EXPECT_EQ(segundo, ElementosVaziosCurtosNaAssinatura(assinado));
+    std::string erro;
+    EXPECT_TRUE(ssl.VerificarAssinatura(segundo, erro, "infCte")) << erro;
+}
+
+// A signed document whose parties in Brazil carry no country (it is optional in the layout), one of them with an
+// invalid CNPJ as public samples have, and whose dispatcher abroad holds a CPF, is written again with each party's
+// elements as signed, and its signature still verifies.
+TEST_F(CTeRIdaEVolta, PartiesOfASignedDocumentAreWrittenAsSigned) {
+    TCTe origem;
+    CTe57(origem, mdRodoviario);
+    origem.dest.CNPJCPF = "99999999999999";
+    origem.exped.CNPJCPF = "11144477735";
+    origem.exped.enderExped.cPais = 639;
+    origem.exped.enderExped.xPais = "ARGENTINA";
+    // What this program writes, changed into what other issuers sign: no country in Brazil, a CPF abroad.
+    std::string xml = StringReplace(Escrever(origem).Xml, "<cPais>1058</cPais>", "");
+    xml = StringReplace(xml, "<exped><CNPJ>00000000000000</CNPJ>", "<exped><CPF>11144477735</CPF>");
+    TDFeSSL& ssl = AssinadorTeste();
+    const std::string assinado = ssl.Assinar(xml, "CTe", "infCte");
+    ASSERT_NE(assinado.find("<SignatureValue>"), std::string::npos) << assinado;
+
+    TCTe lido;
+    Ler(lido, assinado);
+    const std::string segundo = Escrever(lido).Xml;
+    const struct {
+        const char* Grupo;
+        const char* Documento;
+        const char* Pais;
+    } partes[] = {
+        {"rem", "<CNPJ>11444777000161</CNPJ>", "<UF>SP</UF><xPais>BRASIL</xPais>"},
+        {"exped", "<CPF>11144477735</CPF>", "<UF>EX</UF><cPais>0639</cPais><xPais>ARGENTINA</xPais>"},
+        {"receb", "<CNPJ>11444777000161</CNPJ>", "<UF>PR</UF><xPais>BRASIL</xPais>"},
+        {"dest", "<CNPJ>99999999999999</CNPJ>", "<UF>PR</UF><xPais>BRASIL</xPais>"},
+    };
+    for (const auto& p : partes) {
+        SCOPED_TRACE(p.Grupo);
+        const std::string inicio = std::string("<") + p.Grupo + ">";
+        const std::string fim = std::string("</") + p.Grupo + ">";
+        const std::string assinada = TextoEntreMarcas(assinado, inicio, fim);
+        EXPECT_TRUE(assinada.starts_with(p.Documento)) << assinada;
+        EXPECT_NE(assinada.find(p.Pais), std::string::npos) << assinada;
+        EXPECT_EQ(TextoEntreMarcas(segundo, inicio, fim), assinada);
+    }
     EXPECT_EQ(segundo, ElementosVaziosCurtosNaAssinatura(assinado));
     std::string erro;
     EXPECT_TRUE(ssl.VerificarAssinatura(segundo, erro, "infCte")) << erro;

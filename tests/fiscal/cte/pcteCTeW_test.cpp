@@ -402,22 +402,17 @@ TEST_F(CTeWTest, OtherPayerReplacesThePayerIndicator) {
     }
 }
 
-// Abroad the place is the layout's fixed one; the party's own CPF or CNPJ is written as held, and a party with
-// neither (none, or a foreign identification) gets the CNPJ of zeros, with an alert.
-TEST_F(CTeWTest, PartyAbroadGetsTheFixedPlaceAndKeepsItsDocument) {
-    const std::string semDocumento =
-        "ID:#113/CNPJ(CNPJ(MF)) - Parte no exterior sem CNPJ nem CPF: escrito o CNPJ 00000000000000";
+// Abroad the place is the layout's fixed one, and the document the layout's CNPJ of zeros, whatever the party's
+// own identification: a foreign number that passes the check digits of a CNPJ or a CPF is no Brazilian document.
+TEST_F(CTeWTest, PartyAbroadGetsTheFixedPlaceAndTheCNPJOfZeros) {
     const struct {
         const char* nome;
         const char* documento;
-        const char* elemento;
-        const char* valor;
-        int alertas;  // besides the municipality's
     } casos[] = {
-        {"its CNPJ", "11444777000161", "CNPJ", "11444777000161", 0},
-        {"its CPF", "11144477735", "CPF", "11144477735", 0},
-        {"neither", "", "CNPJ", "00000000000000", 1},
-        {"a foreign identification", "AR20123456789", "CNPJ", "00000000000000", 1},
+        {"a number passing the CNPJ check", "11444777000161"},
+        {"a number passing the CPF check", "30807521981"},
+        {"none", ""},
+        {"a foreign identification", "AR20123456789"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -431,7 +426,8 @@ TEST_F(CTeWTest, PartyAbroadGetsTheFixedPlaceAndKeepsItsDocument) {
         e.UF = "";
         TCTeW W(CTe);
         DocumentoXml xml = Gerar(W);
-        EXPECT_EQ(Valor(xml.get(), std::string("//c:rem/c:") + c.elemento), c.valor);
+        EXPECT_EQ(Valor(xml.get(), "//c:rem/c:CNPJ"), "00000000000000");
+        EXPECT_EQ(Contar(xml.get(), "//c:rem/c:CPF"), 0);
         EXPECT_EQ(Filhos(xml.get(), "//c:rem/c:enderReme"), "xLgr nro xBairro cMun xMun CEP UF cPais xPais");
         EXPECT_EQ(Valor(xml.get(), "//c:enderReme/c:cMun"), "9999999");
         EXPECT_EQ(Valor(xml.get(), "//c:enderReme/c:xMun"), "EXTERIOR");
@@ -440,14 +436,13 @@ TEST_F(CTeWTest, PartyAbroadGetsTheFixedPlaceAndKeepsItsDocument) {
         EXPECT_EQ(Valor(xml.get(), "//c:enderReme/c:xPais"), "CHINA");
         // The model keeps its own values; its code 0 is judged and fails.
         EXPECT_EQ(e.xMun, "XANGAI");
-        EXPECT_EQ(W.Gerador.ListaDeAlertas.Count(), 1 + c.alertas) << Alertas(W);
+        EXPECT_EQ(W.Gerador.ListaDeAlertas.Count(), 1) << Alertas(W);
         EXPECT_EQ(ContarAlertas(W, "ID:#124/cMun(Código do Município) - Conteúdo inválido"), 1) << Alertas(W);
-        EXPECT_EQ(ContarAlertas(W, semDocumento), c.alertas) << Alertas(W);
 
-        // With a valid code of its own, no alert of the place.
+        // With a valid code of its own, no alert.
         e.cMun = 3550308;
         W.GerarXml();
-        EXPECT_EQ(W.Gerador.ListaDeAlertas.Count(), c.alertas) << Alertas(W);
+        EXPECT_TRUE(W.Gerador.ListaDeAlertas.Empty()) << Alertas(W);
     }
 }
 

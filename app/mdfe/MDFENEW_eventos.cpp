@@ -24,7 +24,7 @@
 #include "app/mdfe/MDFENEW.h"
 #include "app/mdfe/MarcasCte.h"
 #include "fiscal/dfe/ROZuDFeWebService.h"
-#include "fiscal/dfe/RegistroGuardado.h"
+#include "fiscal/dfe/RespostaGuardada.h"
 #include "fiscal/mdfe/ROZuMDFe.h"
 #include "fiscal/mdfe/ROZuMDFeWebServices_evento.h"
 #include "fiscal/mdfe/pmdfeRetConsMDFeNaoEnc.h"
@@ -275,12 +275,13 @@ void TFRMMDFENEW::EnviarEventoMdfe(const std::string& Evento, const std::string&
     const std::string arquivo =
         CaminhoComBarra(componente.Configuracoes().Arquivos().GetPathEvento(evento.tpEvento, evento.CNPJCPF)) +
         CaracteresDaChave(IdDoEvento(evento.TipoEvento(), evento.chMDFe, evento.nSeqEvento)) + "-procEventoMDFe.xml";
-    auto guardado = std::make_shared<std::optional<TRegistroGuardado>>();
+    const TRespostaEsperada esperada{evento.chMDFe, evento.TipoEvento(), evento.nSeqEvento};
+    auto guardado = std::make_shared<std::optional<TRespostaGuardada>>();
     auto protocolo = std::make_shared<std::string>();
     IniciarOuAvisar(
         *executor_,
-        [&componente, arquivo, guardado, protocolo](TContextoTarefa&) {
-            *guardado = RegistroGuardado(arquivo);
+        [&componente, arquivo, esperada, guardado, protocolo](TContextoTarefa&) {
+            *guardado = RespostaGuardada(arquivo, esperada);
             if (*guardado) {
                 *protocolo = (*guardado)->nProt;
                 return;

@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <functional>
 
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -223,6 +224,110 @@ TEST_F(ComprovanteEntrega, CancelarMarcaORegistro) {
     EXPECT_EQ(Campo(pedido, "nProtCE"), ProtocoloCE);
     EXPECT_EQ(Coluna("8", "PRedBC"), "CANCELADA");
     EXPECT_NE(J().WBResposta->toPlainText().indexOf("retEventoCTe"), -1);
+}
+
+// The authority registers the receipt's cancellation ("Cancelar"), then the COMMIT of the record's mark runs with its
+// reply lost or never arrives, new logins refused a few seconds: the clerk is told it was registered, with its
+// protocol. The next click, once the server answers, marks the record from the event kept on disk without a send and
+// without asking anything. When the kept answer is lost too, the next click sends again, and the authority's
+// "Duplicidade de Evento" (631) is told in a sentence and marks the record all the same.
+TEST_F(ComprovanteEntrega, CancelarSeguidoAposFalhaDoEnlace) {
+    constexpr int Recusa = 3;  // seconds the server refuses new sessions after the loss
+    autoridade_.DefinirRegras(
+        nlohmann::json::array({{{"match", {{"action", "cteRecepcaoEvento"}}}, {"fields", {{"duplicidade", true}}}}}));
+    TConexaoBanco& conexao = modulo_.zconection_talvi;
+    const TParametrosConexao direta = conexao.Parametros();
+    int nCT = 8;
+    for (const TFalhaAposResposta& c : FalhasAposResposta(Recusa)) {
+        SCOPED_TRACE(c.Descricao);
+        const std::string numero = std::to_string(nCT);
+        const std::string chave = NovoCTeEmitido(nCT++, {{"PRedBC", "CONFIRMADO"}});
+        const std::string arquivo = PastaCTe() + chave + "-cte.xml";
+        const size_t eventosAntes = Eventos().size();
+        const std::string protocolo = "13500000000000" + std::to_string(nCT - 8);  // one registered per CT-e
+        const std::string registrado =
+            "O cancelamento do comprovante de entrega do CT-e " + numero + " foi registrado na SEFAZ";
+        {
+            const TRetransmissor retransmissor(c.Falha);
+            Religar(conexao, retransmissor.Atraves(direta));
+            prompter_.EsperarArquivo(TituloCancelar, arquivo);
+            prompter_.EsperarPergunta(TituloComprovante, "Numero do Protocolo", "", ProtocoloCE);
+            prompter_.EsperarErro("Cancelar: " + registrado + " (protocolo " + protocolo +
+                                  "), mas não foi possível gravá-lo no banco de dados: clique em Cancelar de novo "
+                                  "para concluir.");
+            Clicar(J().BitBtn43);
+            EXPECT_TRUE(fs::exists(PastaCTe() + "COMPROVANTEENTREGA/110181" + chave + "01-procEventoCTe.xml"));
+
+            QTest::qWait(Recusa * 1000 + 500);
+            if (c.RespostaPerdida) {
+                fs::remove_all(PastaCTe() + "COMPROVANTEENTREGA");
+                prompter_.EsperarArquivo(TituloCancelar, arquivo);
+                prompter_.EsperarPergunta(TituloComprovante, "Numero do Protocolo", "", ProtocoloCE);
+                prompter_.EsperarMensagem(registrado + " por um envio anterior: nada foi registrado de novo.");
+            } else {
+                prompter_.EsperarMensagem(registrado + " (protocolo " + protocolo +
+                                          ") e está gravado: nada foi enviado de novo.");
+            }
+            Clicar(J().BitBtn43);
+        }
+        const auto eventos = Eventos();
+        ASSERT_EQ(eventos.size(), eventosAntes + (c.RespostaPerdida ? 2 : 1));
+        for (size_t i = eventosAntes; i < eventos.size(); ++i) {
+            EXPECT_EQ(Campo(eventos[i].Corpo, "tpEvento"), "110181");
+            EXPECT_EQ(Campo(eventos[i].Corpo, "chCTe"), chave);
+        }
+        EXPECT_EQ(Coluna(numero, "PRedBC"), "CANCELADA");
+        Religar(conexao, direta);
+    }
+}
+
+// A cancellation the server already holds marked is not sent again, and a kept file that is not the authority's
+// answer to this cancellation (another key's, another sequence's) is ignored: the cancellation is sent.
+TEST_F(ComprovanteEntrega, CancelarSegueOServidorEIgnoraOutroArquivo) {
+    NovoCTeEmitido(8, {{"PRedBC", "CANCELADA"}});
+    prompter_.EsperarMensagem(
+        "O comprovante de entrega do CT-e 8 já está cancelado e gravado: nada foi enviado à "
+        "SEFAZ.");
+    Clicar(J().BitBtn43);
+    EXPECT_TRUE(Eventos().empty());
+
+    std::string outra;
+    const std::string arquivoOutra = OutroCTe(12, outra);
+    prompter_.EsperarArquivo(TituloCancelar, arquivoOutra);
+    prompter_.EsperarPergunta(TituloComprovante, "Numero do Protocolo", "", ProtocoloCE);
+    prompter_.EsperarMensagem("135");
+    prompter_.EsperarMensagem("135000000000001");
+    Clicar(J().BitBtn17);
+    const std::string pasta = PastaCTe() + "COMPROVANTEENTREGA/";
+    const std::string daOutra = LerArquivoBytes(pasta + "110181" + outra + "01-procEventoCTe.xml");
+    ASSERT_NE(daOutra.find("<nProt>135000000000001</nProt>"), std::string::npos) << daOutra;
+    const struct {
+        const char* Caso;
+        std::function<std::string(const std::string& Chave)> Texto;
+    } guardados[] = {
+        {"another key's", [&](const std::string&) { return daOutra; }},
+        {"another sequence's",
+         [&](const std::string& Chave) {
+             return StringReplace(StringReplace(daOutra, outra, Chave), "<nSeqEvento>1<", "<nSeqEvento>2<");
+         }},
+    };
+    int nCT = 9;
+    for (const auto& g : guardados) {
+        SCOPED_TRACE(g.Caso);
+        const std::string numero = std::to_string(nCT);
+        const std::string chave = NovoCTeEmitido(nCT++, {{"PRedBC", "CONFIRMADO"}});
+        GravarArquivoTexto(pasta + "110181" + chave + "01-procEventoCTe.xml", g.Texto(chave));
+        const size_t antes = Eventos().size();
+        prompter_.EsperarArquivo(TituloCancelar, PastaCTe() + chave + "-cte.xml");
+        prompter_.EsperarPergunta(TituloComprovante, "Numero do Protocolo", "", ProtocoloCE);
+        prompter_.EsperarMensagem("135");
+        prompter_.EsperarMensagem("13500000000000" + std::to_string(nCT - 8));
+        Clicar(J().BitBtn43);
+        const auto eventos = Eventos();
+        ASSERT_EQ(eventos.size(), antes + 1);
+        EXPECT_EQ(Campo(eventos.back().Corpo, "chCTe"), chave);
+        EXPECT_EQ(Coluna(numero, "PRedBC"), "CANCELADA");
+    }
 }
 
 // "Cancelamento de Entrega" cancels the receipt of the CT-e chosen, whatever the current record: the issuer comes

@@ -18,7 +18,7 @@
 #include "SmtpPeerFixture.h"
 #include "app/CliqueMouse.h"
 #include "app/base/RespostaSefazNaoGravada.h"
-#include "fiscal/dfe/RegistroGuardado.h"
+#include "fiscal/dfe/RespostaGuardada.h"
 #include "fiscal/mdfe/ROZuMDFe.h"
 #include "platform/rtl/Arquivos.h"
 
@@ -85,7 +85,7 @@ TEST_F(AutorizacaoSemEnlace, SegundoCliqueConcluiSemEnviarDeNovo) {
                 ASSERT_TRUE(std::regex_search(envios[0].Corpo, id, std::regex("Id=\"MDFe([0-9]{44})\"")));
                 const std::string chave = id[1].str();
                 const std::string processado = PastaMdfe() + chave + "-mdfe.xml";
-                const auto registro = RegistroGuardado(processado);
+                const auto registro = RespostaGuardada(processado, {.Chave = chave});
                 ASSERT_TRUE(registro);
                 ASSERT_FALSE(prompter_.Registro.empty());
                 EXPECT_EQ(prompter_.Registro.back(),
@@ -110,7 +110,7 @@ TEST_F(AutorizacaoSemEnlace, SegundoCliqueConcluiSemEnviarDeNovo) {
                 EXPECT_EQ(Envios(autoridade).size(), 1u);
                 EXPECT_EQ(Manifesto1(), (std::vector<std::string>{chave, registro->nProt, "1", "0", "0"}));
                 EXPECT_TRUE(M().ckenviado->isChecked());
-                const auto guardado = RegistroGuardado(processado);
+                const auto guardado = RespostaGuardada(processado, {.Chave = chave});
                 ASSERT_TRUE(guardado);
                 EXPECT_EQ(guardado->nProt, registro->nProt);
                 EXPECT_EQ(PedidosDaAcao(autoridade, "mdfeConsultaMDF").size(), v.SoOEnviado ? 1u : 0u);

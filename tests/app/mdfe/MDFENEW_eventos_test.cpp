@@ -29,7 +29,7 @@
 #include "app/base/ConferenciaChave.h"
 #include "app/base/RespostaSefazNaoGravada.h"
 #include "app/dados/module.h"
-#include "fiscal/dfe/RegistroGuardado.h"
+#include "fiscal/dfe/RespostaGuardada.h"
 #include "fiscal/mdfe/ROZuMDFe.h"
 #include "fiscal/xml/CNPJAlfanumerico.h"
 #include "fiscal/xml/EventoLayout.h"
@@ -299,6 +299,7 @@ TEST_F(EventosMdfe, SegundaAcaoGravaOEventoGuardadoSemReenviar) {
             const std::string processado =
                 pasta + CaracteresDaChave(IdDoEvento(TpEventoToStr(c.Tipo), K1, 1)) + "-procEventoMDFe.xml";
             const size_t antes = Eventos().size();
+            const TRespostaEsperada evento{K1, TpEventoToStr(c.Tipo), 1};
 
             {
                 TRetransmissor retransmissor(falha.Falha);
@@ -306,7 +307,7 @@ TEST_F(EventosMdfe, SegundaAcaoGravaOEventoGuardadoSemReenviar) {
                 c.Acao(std::string(c.Evento) + " (protocolo ");
                 EsperarExecutor();
                 ASSERT_EQ(Eventos().size(), antes + 1);
-                const auto registro = RegistroGuardado(processado);
+                const auto registro = RespostaGuardada(processado, evento);
                 ASSERT_TRUE(registro);
                 EXPECT_EQ(prompter_.Registro.back(),
                           "erro: " + TextoRespostaNaoGravada(c.Evento, registro->nProt, c.Botao));
@@ -321,12 +322,68 @@ TEST_F(EventosMdfe, SegundaAcaoGravaOEventoGuardadoSemReenviar) {
                 for (const std::string& nome : NomesNaPasta(pasta))
                     processados += nome.ends_with("-procEventoMDFe.xml");
                 EXPECT_EQ(processados, 1u);
-                const auto guardado = RegistroGuardado(processado);
+                const auto guardado = RespostaGuardada(processado, evento);
                 ASSERT_TRUE(guardado);
                 EXPECT_EQ(guardado->nProt, registro->nProt);
                 Religar(conexao, direta);
             }
         }
+}
+
+// A file named for manifest 5's closing counts only when it is the authority's registration of that closing: one of
+// another key, of another sequence or a rejection is ignored and the closing is sent; a registration written with
+// blanks in its protocol's tags ("<nProt >") closes the row without a send, under its own protocol, not the
+// manifest's authorization that its request names.
+TEST_F(EventosMdfe, EncerramentoGuardadoSoQuandoEARespostaDoEvento) {
+    const std::string pasta =
+        CaminhoComBarra(M().ROZuMDFe1().Configuracoes().Arquivos().GetPathEvento(teEncerramento, Cnpj));
+    const std::string processado = pasta + CaracteresDaChave(IdDoEvento("110112", K1, 1)) + "-procEventoMDFe.xml";
+    Regras(json::array());
+    ConsultarLista();
+    const std::string autorizacao = Lista()[0][5];
+    ASSERT_FALSE(autorizacao.empty());
+    const auto guardado = [&](const std::string& Chave, const std::string& Sequencia, const std::string& CStat,
+                              const std::string& Protocolo) {
+        return "<procEventoMDFe xmlns=\"http://www.portalfiscal.inf.br/mdfe\" versao=\"3.00\"><eventoMDFe "
+               "versao=\"3.00\"><infEvento Id=\"ID110112" +
+               K1 + "01\"><chMDFe>" + K1 +
+               "</chMDFe><tpEvento>110112</tpEvento><nSeqEvento>1</nSeqEvento><detEvento versao=\"3.00\"><evEncMDFe>"
+               "<descEvento>Encerramento</descEvento><nProt>" +
+               autorizacao +
+               "</nProt></evEncMDFe></detEvento></infEvento></eventoMDFe><retEventoMDFe versao=\"3.00\"><infEvento>"
+               "<cStat>" +
+               CStat + "</cStat><chMDFe>" + Chave + "</chMDFe><tpEvento>110112</tpEvento><nSeqEvento>" + Sequencia +
+               "</nSeqEvento>" + Protocolo + "</infEvento></retEventoMDFe></procEventoMDFe>";
+    };
+    const std::string registrado = "931000000000555";
+    const struct {
+        const char* Caso;
+        std::string Texto;
+        bool Enviado;
+    } casos[] = {
+        {"another key's", guardado(K2, "1", "135", "<nProt>" + registrado + "</nProt>"), true},
+        {"another sequence's", guardado(K1, "2", "135", "<nProt>" + registrado + "</nProt>"), true},
+        {"a rejection", guardado(K1, "1", "631", ""), true},
+        {"blanks in the protocol's tags", guardado(K1, "1", "135", "<nProt >" + registrado + "</nProt >"), false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Caso);
+        Atualizar("UPDATE `mdfe` SET `enviado` = 1, `encerrado` = 0, `cancelado` = 0 WHERE `nummdfe` = '5'");
+        Regras(json::array());
+        ConsultarLista();
+        GravarArquivoTexto(processado, c.Texto);
+        const size_t antes = Eventos().size();
+        Encerrar(true, TDepois::Mensagem);
+        ASSERT_EQ(Eventos().size(), antes + (c.Enviado ? 1 : 0));
+        EXPECT_EQ(Linha("5")[1], "1");
+        const auto lido = RespostaGuardada(processado, {K1, "110112", 1});
+        ASSERT_TRUE(lido);
+        if (c.Enviado)
+            EXPECT_NE(lido->nProt, registrado);
+        else
+            EXPECT_EQ(M().MemoResp->toPlainText().toStdString(),
+                      "O encerramento do MDF-e 5 foi registrado na SEFAZ (protocolo " + registrado + ").");
+    }
 }
 
 // Another manifest's file: both keys named, nothing sent or changed.

@@ -103,7 +103,8 @@ std::optional<TRespostaGuardada> Autorizacao(const xmlNode* Raiz, const std::str
 std::optional<TRespostaGuardada> RegistroDoEvento(const xmlNode* Raiz, const TRespostaEsperada& Evento) {
     for (const xmlNode* resultado : Elementos(Raiz, "infEvento")) {
         int32_t sequencia = 0;
-        if (!DoLeiaute(resultado->parent) || !NomeDe(resultado->parent).starts_with("retEvento") || TextoDoFilho(resultado, "tpEvento") != Evento.TipoEvento ||
+        if (!DoLeiaute(resultado->parent) || !NomeDe(resultado->parent).starts_with("retEvento") ||
+            TextoDoFilho(resultado, "tpEvento") != Evento.TipoEvento ||
             !TentarTextoParaInteiro(TextoDoFilho(resultado, "nSeqEvento").value_or(""), sequencia) ||
             sequencia != Evento.Sequencia)
             continue;
@@ -122,8 +123,8 @@ std::optional<TRespostaGuardada> RespostaGuardada(const std::string& Arquivo, co
         const DocPtr documento = LerXmlSeguro(LerArquivoXMLExterno(Arquivo), Arquivo, TamanhoMaximoXMLExterno);
         const xmlNode* raiz = documento ? xmlDocGetRootElement(documento.get()) : nullptr;
         if (!raiz) return {};
-        auto resposta = Esperada.TipoEvento.empty() ? Autorizacao(raiz, Esperada.Chave)
-                                                    : RegistroDoEvento(raiz, Esperada);
+        auto resposta =
+            Esperada.TipoEvento.empty() ? Autorizacao(raiz, Esperada.Chave) : RegistroDoEvento(raiz, Esperada);
         if (resposta) resposta->Arquivo = Arquivo;
         return resposta;
     } catch (const std::exception&) {

@@ -15,7 +15,7 @@
 #include <string>
 
 // The document or event a kept answer must answer. TipoEvento empty: the authorization of the document of key
-// Chave (its infProt, with the document itself, infCte/infMDFe/infNFe, of that key). Otherwise the registration
+// Chave (its infProt, every CTe, MDFe or NFe the file holds of that key by its Id). Otherwise the registration
 // of its event TipoEvento ("110111") of sequence Sequencia (the answer's infEvento under retEventoCTe, retEvento or
 // retEventoMDFe). SoVinculado: only a registration the authority linked to the document (134, 135) counts, for the
 // records that follow only those.

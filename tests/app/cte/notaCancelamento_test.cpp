@@ -312,15 +312,8 @@ TEST_F(CancelamentoCTe, ArquivoQueNaoEARespostaEIgnorado) {
     const size_t resposta = daOutra.find("<retEventoCTe");
     ASSERT_NE(resposta, std::string::npos);
     const std::string pedido = daOutra.substr(0, resposta), registro = daOutra.substr(resposta);
-    const struct {
-        const char* Caso;
-        std::function<std::string(const std::string& Chave)> Texto;
-    } guardados[] = {
-        {"another key's", [&](const std::string&) { return daOutra; }},
-        {"another sequence's",
-         [&](const std::string& Chave) {
-             return StringReplace(StringReplace(daOutra, chaveOutra, Chave), "<nSeqEvento>1<", "<nSeqEvento>2<");
-         }},
+    std::vector<TArquivoAlheio> guardados = ArquivosAlheios(daOutra, chaveOutra);
+    const TArquivoAlheio outros[] = {
         {"its protocol in a comment",
          [&](const std::string& Chave) {
              return StringReplace(StringReplace(daOutra, chaveOutra, Chave), "<nProt>135000000000001</nProt>",
@@ -328,10 +321,10 @@ TEST_F(CancelamentoCTe, ArquivoQueNaoEARespostaEIgnorado) {
          }},
         {"its answer inside a CDATA free text",
          [&](const std::string& Chave) {
-             const std::string resposta =
+             const std::string daChave =
                  StringReplace(registro.substr(0, registro.find("</procEventoCTe>")), chaveOutra, Chave);
              return StringReplace(StringReplace(pedido, chaveOutra, Chave), "</xJust>",
-                                  "<![CDATA[" + resposta + "]]></xJust>") +
+                                  "<![CDATA[" + daChave + "]]></xJust>") +
                     "</procEventoCTe>";
          }},
         {"a rejection",
@@ -344,8 +337,9 @@ TEST_F(CancelamentoCTe, ArquivoQueNaoEARespostaEIgnorado) {
              return texto.substr(0, texto.rfind("</nProt>") + 8);
          }},
     };
+    guardados.insert(guardados.end(), std::begin(outros), std::end(outros));
     int nCT = 8;
-    for (const auto& g : guardados) {
+    for (const TArquivoAlheio& g : guardados) {
         SCOPED_TRACE(g.Caso);
         const std::string numero = std::to_string(nCT);
         const double movimento = 20 + nCT;

@@ -36,9 +36,10 @@ TTipo CTeProcessado() {
             {Chave, "", 1},
             {std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?><cteProc "
                          "xmlns=\"http://www.portalfiscal.inf.br/cte\" versao=\"4.00\"><CTe><infCte Id=\"CTe") +
-                 Chave + "\" versao=\"4.00\"><ide><nCT>8</nCT></ide><compl><xObs>{LIVRE}</xObs></compl><infCTeNorm><infDoc>"
-                         "<infNFe><chave>31260312345678000195550010000001231000001230</chave></infNFe></infDoc>"
-                         "</infCTeNorm></infCte></CTe>",
+                 Chave +
+                 "\" versao=\"4.00\"><ide><nCT>8</nCT></ide><compl><xObs>{LIVRE}</xObs></compl><infCTeNorm><infDoc>"
+                 "<infNFe><chave>31260312345678000195550010000001231000001230</chave></infNFe></infDoc>"
+                 "</infCTeNorm></infCte></CTe>",
              std::string("<protCTe versao=\"4.00\"><infProt Id=\"CTe") + Protocolo + "\"><tpAmb>2</tpAmb><chCTe>" +
                  Chave + "</chCTe><nProt>" + Protocolo +
                  "</nProt><cStat>100</cStat><xMotivo>Autorizado o uso do CT-e</xMotivo></infProt></protCTe>",
@@ -103,7 +104,8 @@ const struct {
          g.Resposta = Trocar(g.Resposta, Chave, OutraChave);
      }},
     {"the answer of another key", false, [](TGuardado& g) { g.Resposta = Trocar(g.Resposta, Chave, OutraChave); }},
-    {"the document of another key", false, [](TGuardado& g) { g.Antes = Trocar(g.Antes, Chave, OutraChave); }, TAlcance::Documento},
+    {"the document of another key", false, [](TGuardado& g) { g.Antes = Trocar(g.Antes, Chave, OutraChave); },
+     TAlcance::Documento},
     {"another sequence", false,
      [](TGuardado& g) { g.Resposta = Trocar(g.Resposta, "<nSeqEvento>1<", "<nSeqEvento>2<"); }, TAlcance::Evento},
     {"another event type", false,
@@ -112,9 +114,7 @@ const struct {
      },
      TAlcance::Evento},
     {"a rejection", false,
-     [](TGuardado& g) {
-         g.Resposta = std::regex_replace(g.Resposta, std::regex("<cStat>[0-9]+<"), "<cStat>631<");
-     }},
+     [](TGuardado& g) { g.Resposta = std::regex_replace(g.Resposta, std::regex("<cStat>[0-9]+<"), "<cStat>631<"); }},
     {"truncated", false, [](TGuardado& g) { g.Depois = g.Depois.substr(0, g.Depois.size() / 2); }},
     {"garbage", false,
      [](TGuardado& g) {
@@ -133,9 +133,7 @@ const struct {
          g.Resposta.clear();
      }},
     {"blanks in the protocol's tags", true,
-     [](TGuardado& g) {
-         g.Resposta = Trocar(g.Resposta, NProt, std::string("<nProt >") + Protocolo + "</nProt\n>");
-     }},
+     [](TGuardado& g) { g.Resposta = Trocar(g.Resposta, NProt, std::string("<nProt >") + Protocolo + "</nProt\n>"); }},
     {"prefixed elements", true,
      [](TGuardado& g) {
          g = {ComPrefixo(g.Texto(), ""), "", ""};
@@ -186,8 +184,8 @@ TEST(RespostaGuardada, SituacoesQueContam) {
     for (const auto& c : casos) {
         SCOPED_TRACE(std::string(c.Tipo.Nome) + " " + std::to_string(c.cStat));
         TGuardado guardado = c.Tipo.Arquivo;
-        guardado.Resposta =
-            std::regex_replace(guardado.Resposta, std::regex("<cStat>[0-9]+<"), "<cStat>" + std::to_string(c.cStat) + "<");
+        guardado.Resposta = std::regex_replace(guardado.Resposta, std::regex("<cStat>[0-9]+<"),
+                                               "<cStat>" + std::to_string(c.cStat) + "<");
         GravarArquivoTexto(arquivo, guardado.Texto());
         TRespostaEsperada esperada = c.Tipo.Esperada;
         esperada.SoVinculado = c.SoVinculado;

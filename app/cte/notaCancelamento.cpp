@@ -19,7 +19,7 @@
 #include "fiscal/cte/ROZuCTe.h"
 #include "fiscal/cte/ROZuCTeDACTEClass.h"
 #include "fiscal/cte/ROZuCTeWebServices_evento.h"
-#include "fiscal/dfe/EventoGuardado.h"
+#include "fiscal/dfe/RespostaGuardada.h"
 #include "fiscal/xml/ROZuChaveAcesso.h"
 #include "platform/db/ConexaoBanco.h"
 #include "platform/db/DataSet.h"
@@ -46,10 +46,9 @@ struct TPedidoCancelamento {
     std::string PastaCTe;      // the company's CT-e folder, with "/"
     std::string PastaEventos;  // where the component keeps the cancellation events it sends
 
-    // The cancellation event's own file of the record's key, by its suffix ("-procEventoCTe.xml").
-    std::string NomeEvento(const std::string& Sufixo) const {
-        return NomeEventoProcessado(EventoCancelamento, Registro.Chave, 1, Sufixo);
-    }
+    // The record's cancellation event, and its own file by its suffix ("-procEventoCTe.xml").
+    TRespostaEsperada Evento() const { return {Registro.Chave, EventoCancelamento, 1, true}; }
+    std::string NomeEvento(const std::string& Sufixo) const { return NomeEventoProcessado(Evento(), Sufixo); }
     // What the authority registered, as the clerk is told it.
     std::string Registrado() const {
         return "O cancelamento do CT-e " + Registro.NotaFiscal + " foi registrado na SEFAZ";
@@ -133,8 +132,8 @@ void SeguirRegistro(Tfrmnota& J, const TPedidoCancelamento& Pedido, const std::s
 // the record held cancelled by the server with its files or finance left behind. Finished without a send; false
 // when there is none.
 bool ConcluirSemEnviar(Tfrmnota& J, const TPedidoCancelamento& Pedido) {
-    const std::optional<TEventoGuardado> guardado =
-        EventoGuardado(Pedido.PastaEventos, Pedido.NomeEvento("-procEventoCTe.xml"), "retEventoCTe");
+    const std::optional<TRespostaGuardada> guardado =
+        EventoGuardadoNaPasta(Pedido.PastaEventos, Pedido.Evento(), "-procEventoCTe.xml");
     TDataSet& nota = eventos_cte::IrParaRegistro(J, Pedido.Registro);
     if (!guardado && ColunaNoServidor(nota, "Cancelada").toInt() != 1) return false;
     bool cancelada = false;
@@ -142,7 +141,7 @@ bool ConcluirSemEnviar(Tfrmnota& J, const TPedidoCancelamento& Pedido) {
         cancelada = GravarCancelamento(J.Modulo(), nota);
     } catch (const std::exception&) {
         if (!guardado) throw;
-        throw EROZuException(TextoRespostaNaoGravada(Pedido.Registrado(), guardado->Protocolo, BotaoCancelamento));
+        throw EROZuException(TextoRespostaNaoGravada(Pedido.Registrado(), guardado->nProt, BotaoCancelamento));
     }
     const bool renomeado =
         RenomearArquivos(Pedido, ArquivoNaPasta(Pedido.PastaCTe, Pedido.NomeEvento("-procEventoCTe.pdf")));
@@ -156,7 +155,7 @@ bool ConcluirSemEnviar(Tfrmnota& J, const TPedidoCancelamento& Pedido) {
     Prompter().Mensagem("CTE " + Pedido.Registro.NotaFiscal +
                         " CANCELADA COM SUCESSO. O cancelamento já estava "
                         "registrado na SEFAZ (protocolo " +
-                        guardado->Protocolo + "): nada foi enviado de novo.");
+                        guardado->nProt + "): nada foi enviado de novo.");
     return true;
 }
 

@@ -14,7 +14,7 @@
 #include "app/dados/module.h"
 #include "fiscal/cte/ROZuCTe.h"
 #include "fiscal/cte/ROZuCTeWebServices_evento.h"
-#include "fiscal/dfe/EventoGuardado.h"
+#include "fiscal/dfe/RespostaGuardada.h"
 #include "fiscal/xml/ROZuDFeUtil.h"
 #include "platform/db/DataSet.h"
 #include "platform/rtl/Arquivos.h"
@@ -27,11 +27,10 @@
 namespace {
 
 constexpr const char* TituloComprovante = "Comprovante de Entrega:";
-constexpr const char* EventoComprovante = "110180";
 constexpr eventos_cte::TMarcaDoEvento MarcaComprovante{"PRedBC", "CONFIRMADO", "O comprovante de entrega",
-                                                       "Comprovante de Entrega"};
-constexpr eventos_cte::TMarcaDoEvento MarcaCancelamento{"PRedBC", "CANCELADA",
-                                                        "O cancelamento do comprovante de entrega", "Cancelar"};
+                                                       "Comprovante de Entrega", "110180"};
+constexpr eventos_cte::TMarcaDoEvento MarcaCancelamento{
+    "PRedBC", "CANCELADA", "O cancelamento do comprovante de entrega", "Cancelar", "110181"};
 constexpr const char* FiltroComprovante =
     "Arquivos CTe (*-cte.xml)|*-cte.xml|Arquivos XML (*.xml)|*.xml|Todos os Arquivos (*.*)|*.*";
 
@@ -79,19 +78,31 @@ bool Duplicado(Tfrmnota& J) {
     return LerRespostaEvento(J.ROZuCTe1().WebServices().EnvEvento().EventoRetorno()) == TRespostaEvento::Duplicidade;
 }
 
-// A receipt the authority registered, kept in Pasta, that the record has not seen cancelled: the record follows it
-// without a send (a receipt goes once for a CT-e), and the clerk is told. False when there is none.
-bool SeguirComprovanteGuardado(Tfrmnota& J, const eventos_cte::TRegistroEvento& Registro, const std::string& Pasta) {
-    const std::optional<TEventoGuardado> guardado = EventoGuardado(
-        Pasta, NomeEventoProcessado(EventoComprovante, Registro.Chave, 1, "-procEventoCTe.xml"), "retEventoCTe");
+// The event of Marca the authority registered and linked to the record's CT-e, kept in Pasta: the record follows it
+// without a send (each goes once for a CT-e, as sequence 1), and the clerk is told. False when none is kept, or when
+// the server holds the record marked Desfeito (the receipt cancelled after it was kept).
+bool SeguirEventoGuardado(Tfrmnota& J, const eventos_cte::TRegistroEvento& Registro, const std::string& Pasta,
+                          const eventos_cte::TMarcaDoEvento& Marca, const char* Desfeito) {
+    const std::optional<TRespostaGuardada> guardado =
+        EventoGuardadoNaPasta(Pasta, {Registro.Chave, Marca.TipoEvento, 1, true}, "-procEventoCTe.xml");
     if (!guardado) return false;
     TDataSet& nota = eventos_cte::IrParaRegistro(J, Registro);
-    const std::string marca = Trim(ColunaNoServidor(nota, MarcaComprovante.Campo).toString().toStdString());
-    if (marca == MarcaCancelamento.Valor) return false;
-    if (marca != MarcaComprovante.Valor)
-        eventos_cte::MarcarRegistrado(J, Registro, MarcaComprovante, guardado->Protocolo);
-    Prompter().Mensagem(eventos_cte::TextoRegistrado(Registro, MarcaComprovante) + " (protocolo " +
-                        guardado->Protocolo + ") e está gravado: nada foi enviado de novo.");
+    const std::string marca = Trim(ColunaNoServidor(nota, Marca.Campo).toString().toStdString());
+    if (Desfeito && marca == Desfeito) return false;
+    if (marca != Marca.Valor) eventos_cte::MarcarRegistrado(J, Registro, Marca, guardado->nProt);
+    Prompter().Mensagem(eventos_cte::TextoRegistrado(Registro, Marca) + " (protocolo " + guardado->nProt +
+                        ") e está gravado: nada foi enviado de novo.");
+    return true;
+}
+
+// The receipt's cancellation the server already holds marked on the record (its answer no longer kept): nothing is
+// sent again. False when the record is not marked.
+bool CancelamentoJaGravado(Tfrmnota& J, const eventos_cte::TRegistroEvento& Registro) {
+    TDataSet& nota = eventos_cte::IrParaRegistro(J, Registro);
+    if (Trim(ColunaNoServidor(nota, MarcaCancelamento.Campo).toString().toStdString()) != MarcaCancelamento.Valor)
+        return false;
+    Prompter().Mensagem("O comprovante de entrega do CT-e " + Registro.NotaFiscal +
+                        " já está cancelado e gravado: nada foi enviado à SEFAZ.");
     return true;
 }
 
@@ -114,9 +125,35 @@ void ConcluirComprovante(Tfrmnota& J, const eventos_cte::TRegistroEvento& Regist
     J.ROZuCTe1().ImprimirEventoPDF();
 }
 
-// Both cancellations of a delivery receipt; with Registro, the record is marked.
-void CancelarComprovante(Tfrmnota& J, const std::string& Botao,
+// The answer to a cancellation of a delivery receipt; with Marcar, the record is marked. A duplicate (registered by
+// an earlier send whose answer was lost) is told as such and marks the record all the same.
+void ConcluirCancelamento(Tfrmnota& J, const eventos_cte::TRegistroEvento& Registro, bool Marcar,
+                          std::exception_ptr Erro) {
+    const bool duplicado = Duplicado(J);
+    if (Erro && !duplicado) std::rethrow_exception(Erro);
+    eventos_cte::MostrarResposta(J, true);
+    if (duplicado) {
+        if (Marcar) eventos_cte::MarcarRegistrado(J, Registro, MarcaCancelamento, "");
+        Prompter().Mensagem(eventos_cte::TextoRegistrado(Registro, MarcaCancelamento) +
+                            " por um envio anterior: nada foi registrado de novo.");
+        return;
+    }
+    if (Marcar) eventos_cte::MarcarRegistrado(J, Registro, MarcaCancelamento, ProtocoloDaResposta(J));
+    AvisarSeNaoVinculado(J);
+    const cte::TRetEventoCTe& retorno = J.ROZuCTe1().WebServices().EnvEvento().EventoRetorno();
+    if (retorno.retEvento.Empty()) return;
+    const cte::TRetInfEvento& resultado = retorno.retEvento[0].RetInfEvento;
+    Prompter().Mensagem(std::to_string(resultado.cStat));
+    Prompter().Mensagem(resultado.nProt);
+}
+
+// Both cancellations of a delivery receipt; with Registro, the record is marked, and a cancellation the authority
+// registered that the record did not follow is finished without a send. The event is kept in Pasta.
+void CancelarComprovante(Tfrmnota& J, const std::string& Botao, const std::string& Pasta,
                          const std::optional<eventos_cte::TRegistroEvento>& Registro) {
+    if (Registro &&
+        (SeguirEventoGuardado(J, *Registro, Pasta, MarcaCancelamento, nullptr) || CancelamentoJaGravado(J, *Registro)))
+        return;
     if (!eventos_cte::CarregarCTeEscolhido(J, "Selecione o CTe para Cancelar o Comprovante de Entrega",
                                            J.ROZuCTe1().Configuracoes().Arquivos().PathSalvar(), FiltroComprovante,
                                            "xml"))
@@ -126,21 +163,16 @@ void CancelarComprovante(Tfrmnota& J, const std::string& Botao,
 
     const cte::Conhecimento& documento = J.ROZuCTe1().Conhecimentos().Items(0);
     const std::string chave = documento.NumID();
+    const eventos_cte::TRegistroEvento alvo =
+        Registro ? *Registro : eventos_cte::TRegistroEvento{std::to_string(documento.CTe.ide.nCT), chave};
+    eventos_cte::UsarPastaEventos(J, Pasta);
     cte::TInfEvento& evento = NovoEvento(J, chave, CNPJDaChave(chave), teCancComprEntrega);
     evento.detEvento.nProt = documento.CTe.procCTe.nProt;
     evento.detEvento.nProtCE = protocolo;
 
-    eventos_cte::EnviarEventos(J, 1, Botao, [&J, Registro](std::exception_ptr Erro) {
-        if (Erro && !Duplicado(J)) std::rethrow_exception(Erro);
-        eventos_cte::MostrarResposta(J, true);
-        if (Registro) eventos_cte::MarcarRegistrado(J, *Registro, MarcaCancelamento, ProtocoloDaResposta(J));
-        AvisarSeNaoVinculado(J);
-        const cte::TRetEventoCTe& retorno = J.ROZuCTe1().WebServices().EnvEvento().EventoRetorno();
-        if (retorno.retEvento.Empty()) return;
-        const cte::TRetInfEvento& resultado = retorno.retEvento[0].RetInfEvento;
-        Prompter().Mensagem(std::to_string(resultado.cStat));
-        Prompter().Mensagem(resultado.nProt);
-    });
+    const bool marcar = Registro.has_value();
+    eventos_cte::EnviarEventos(
+        J, 1, Botao, [&J, alvo, marcar](std::exception_ptr Erro) { ConcluirCancelamento(J, alvo, marcar, Erro); });
 }
 
 }  // namespace
@@ -148,7 +180,8 @@ void CancelarComprovante(Tfrmnota& J, const std::string& Botao,
 void Tfrmnota::BitBtn41Click() {
     const eventos_cte::TRegistroEvento registro = eventos_cte::RegistroAtual(*this);
     const TPastasEmpresa pastas = Sessao().Pastas();
-    if (SeguirComprovanteGuardado(*this, registro, pastas.ComprovanteEntrega)) return;
+    if (SeguirEventoGuardado(*this, registro, pastas.ComprovanteEntrega, MarcaComprovante, MarcaCancelamento.Valor))
+        return;
     eventos_cte::UsarPastaEventos(*this, pastas.ComprovanteEntrega);
     if (!eventos_cte::CarregarCTeEscolhido(*this, "Selecione o CTe para enviar o Comprovante de Entrega", pastas.CTe,
                                            FiltroComprovante, "xml"))
@@ -193,6 +226,10 @@ void Tfrmnota::BitBtn41Click() {
     });
 }
 
-void Tfrmnota::BitBtn43Click() { CancelarComprovante(*this, "Cancelar", eventos_cte::RegistroAtual(*this)); }
+void Tfrmnota::BitBtn43Click() {
+    CancelarComprovante(*this, "Cancelar", Sessao().Pastas().ComprovanteEntrega, eventos_cte::RegistroAtual(*this));
+}
 
-void Tfrmnota::BitBtn17Click() { CancelarComprovante(*this, "Cancelamento de Entrega", std::nullopt); }
+void Tfrmnota::BitBtn17Click() {
+    CancelarComprovante(*this, "Cancelamento de Entrega", Sessao().Pastas().ComprovanteEntrega, std::nullopt);
+}

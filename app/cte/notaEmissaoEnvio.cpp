@@ -35,8 +35,8 @@
 #include "app/dados/module.h"
 #include "fiscal/cte/ROZuCTe.h"
 #include "fiscal/cte/ROZuCTeDACTEClass.h"
-#include "fiscal/dfe/ProtocoloGuardado.h"
 #include "fiscal/dfe/ROZuMail.h"
+#include "fiscal/dfe/RespostaGuardada.h"
 #include "fiscal/dfe/pcnRetConsReciDFe.h"
 #include "platform/rtl/Arquivos.h"
 #include "platform/rtl/DateTime.h"
@@ -62,15 +62,22 @@ constexpr int DuplicidadeCTe = 204;
 
 // An earlier issue of this very document (the same key) whose record the database did not store left the
 // authorization in its processed file: the document is read from it in place of the model. Checked before signing,
-// which writes the signed document over that file.
+// which writes the signed document over that file. A kept document that cannot be loaded leaves the model as it was:
+// the issue goes on as without the file.
 bool CarregarAutorizacaoGuardada(cte::TROZuCTe& CTe) {
-    cte::Conhecimento& modelo = CTe.Conhecimentos().Items(0);
+    cte::TConhecimentos& lista = CTe.Conhecimentos();
+    cte::Conhecimento& modelo = lista.Items(0);
     modelo.GerarXML();
     const std::string arquivo = modelo.CalcularNomeArquivoCompleto();
-    const std::optional<TProtocoloGuardado> guardado = ProtocoloGuardado(arquivo, modelo.NumID());
-    if (!guardado || !cte::TROZuCTe::cStatConfirmado(guardado->cStat)) return false;
-    CTe.Conhecimentos().Clear();
-    return CTe.Conhecimentos().LoadFromFile(arquivo, false, 1);
+    const std::string chave = modelo.NumID();
+    if (!RespostaGuardada(arquivo, {.Chave = chave})) return false;
+    bool carregado = false;
+    try {
+        carregado = lista.LoadFromFile(arquivo, false, 1) && lista.Count() == 2 && lista.Items(1).NumID() == chave;
+    } catch (const std::exception&) {
+    }
+    while (lista.Count() > 1) lista.Delete(carregado ? 0 : lista.Count() - 1);
+    return carregado;
 }
 
 // The authority holds this key already (an earlier send whose answer the program lost): its situation query gives
@@ -85,7 +92,8 @@ bool ConsultarAutorizacao(cte::TROZuCTe& CTe) {
 // files not saved) is written here. Its own failure leaves the record to hold the answer.
 void GuardarProcessado(cte::Conhecimento& Documento) {
     try {
-        if (!ProtocoloGuardado(Documento.CalcularNomeArquivoCompleto(), Documento.NumID())) Documento.GravarXML();
+        if (!RespostaGuardada(Documento.CalcularNomeArquivoCompleto(), {.Chave = Documento.NumID()}))
+            Documento.GravarXML();
     } catch (const std::exception&) {
     }
 }

@@ -38,13 +38,14 @@ TDataSet& IrParaRegistro(Tfrmnota& J, const TRegistroEvento& Registro);
 // Sets one column of that record and posts it at once.
 void GravarNoRegistro(Tfrmnota& J, const TRegistroEvento& Registro, const char* Campo, const std::string& Valor);
 
-// An event the record follows by one column once the authority registered it: the delivery receipt marks PRedBC
-// "CONFIRMADO", its cancellation "CANCELADA".
+// An event the record follows by one column once the authority registered it: the delivery receipt (110180) marks
+// PRedBC "CONFIRMADO", its cancellation (110181) "CANCELADA".
 struct TMarcaDoEvento {
     const char* Campo;
     const char* Valor;
     const char* Registrado;  // what the authority registered, before the CT-e number: "O comprovante de entrega"
     const char* Botao;
+    const char* TipoEvento;
 };
 // What the authority registered for the record, as the clerk is told it: "O comprovante de entrega do CT-e 8 foi
 // registrado na SEFAZ".

@@ -27,10 +27,12 @@ TRegistroDoEvento RegistroDoEvento(TpcnTpEvento Tipo) {
 
 }  // namespace
 
-std::optional<TRegistroGuardado> EventoMdfeGuardado(mdfe::TROZuMDFe& Componente, TpcnTpEvento Tipo,
+std::optional<TRespostaGuardada> EventoMdfeGuardado(mdfe::TROZuMDFe& Componente, TpcnTpEvento Tipo,
                                                     const std::string& Chave, const std::string& Cnpj) {
-    return RegistroGuardado(CaminhoComBarra(Componente.Configuracoes().Arquivos().GetPathEvento(Tipo, Cnpj)) +
-                            CaracteresDaChave(IdDoEvento(TpEventoToStr(Tipo), Chave, 1)) + "-procEventoMDFe.xml");
+    const TRespostaEsperada esperada{Chave, TpEventoToStr(Tipo), 1};
+    return RespostaGuardada(CaminhoComBarra(Componente.Configuracoes().Arquivos().GetPathEvento(Tipo, Cnpj)) +
+                                CaracteresDaChave(IdDoEvento(esperada.TipoEvento, Chave, 1)) + "-procEventoMDFe.xml",
+                            esperada);
 }
 
 std::string NomeEventoMdfe(TpcnTpEvento Tipo, const std::string& Numero) {

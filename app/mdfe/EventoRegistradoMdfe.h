@@ -10,7 +10,7 @@
 
 #include <QVariant>
 
-#include "fiscal/dfe/RegistroGuardado.h"
+#include "fiscal/dfe/RespostaGuardada.h"
 #include "fiscal/xml/pcnConversao.h"
 
 class TConexaoBanco;
@@ -21,7 +21,7 @@ class TROZuMDFe;
 // The authority's registration of event Tipo (sequence 1) of manifest Chave, issued by Cnpj (digits), as kept in the
 // processed file of Componente's event folder; nullopt when none is kept there. The one reader of the kept closings
 // and cancellations.
-std::optional<TRegistroGuardado> EventoMdfeGuardado(mdfe::TROZuMDFe& Componente, TpcnTpEvento Tipo,
+std::optional<TRespostaGuardada> EventoMdfeGuardado(mdfe::TROZuMDFe& Componente, TpcnTpEvento Tipo,
                                                     const std::string& Chave, const std::string& Cnpj);
 
 // "O encerramento do MDF-e 5", "O cancelamento do MDF-e 5" (Numero without leading zeros).

@@ -26,7 +26,7 @@
 #include "app/mdfe/ArquivosMdfe.h"
 #include "app/mdfe/MDFENEW.h"
 #include "fiscal/dfe/ROZuMail.h"
-#include "fiscal/dfe/RegistroGuardado.h"
+#include "fiscal/dfe/RespostaGuardada.h"
 #include "fiscal/dfe/pcnRetConsReciDFe.h"
 #include "fiscal/mdfe/ROZuMDFe.h"
 #include "fiscal/mdfe/ROZuMDFeWebServices_consulta.h"
@@ -117,17 +117,35 @@ void TEmissaoMdfe::Enviar() {
         });
 }
 
+// The manifest kept under the key loaded into the component; false when there is none or it cannot be read: a
+// damaged file counts as none, and the authority's situation of the key decides.
+bool CarregarManifestoGuardado(mdfe::TROZuMDFe& Componente, const std::string& Arquivo) {
+    if (!ArquivoExiste(Arquivo)) return false;
+    try {
+        CarregarArquivoMdfe(Componente, Arquivo);
+        return true;
+    } catch (const std::exception&) {
+        Componente.Manifestos().Clear();
+        return false;
+    }
+}
+
 void TEmissaoMdfe::Retomar() {
     Componente().Manifestos().Clear();
     const std::string arquivo = ArquivoGuardado();
-    const bool comArquivo = ArquivoExiste(arquivo);
-    if (comArquivo) CarregarArquivoMdfe(Componente(), arquivo);
+    const bool comArquivo = CarregarManifestoGuardado(Componente(), arquivo);
     auto eu = shared_from_this();
     auto consultou = std::make_shared<bool>(false);
     M.ExecutorFiscal().Iniciar(
         [eu, arquivo, comArquivo, consultou](TContextoTarefa& C) {
             C.Progresso(98);
-            if (RegistroGuardado(arquivo)) return;
+            if (comArquivo) {
+                const auto guardado = RespostaGuardada(arquivo, {.Chave = eu->chave_});
+                if (guardado) {
+                    eu->protocolo_ = guardado->nProt;
+                    return;
+                }
+            }
             // With the manifest sent loaded, the consult also keeps its processed file.
             *consultou = eu->Componente().Consultar(comArquivo ? "" : eu->chave_);
             C.Progresso(99);
@@ -142,7 +160,6 @@ void TEmissaoMdfe::Retomar() {
 
 void TEmissaoMdfe::ConcluirRetomada(bool Consultou) {
     if (!Consultou) {
-        protocolo_ = RegistroGuardado(ArquivoGuardado())->nProt;
         M.MemoDados->appendPlainText(QString::fromStdString("Protocolo guardado: " + protocolo_));
         Concluir();
         return;

@@ -294,7 +294,7 @@ void TFRMMDFENEW::EnviarEventoMdfe(const std::string& Evento, const std::string&
                                    std::function<void()> Registrado) {
     mdfe::TROZuMDFe& componente = ROZuMDFe1();
     const mdfe::TInfEvento& evento = componente.EventoMDFe().Evento.Items(0).InfEvento;
-    auto guardado = std::make_shared<std::optional<TRegistroGuardado>>();
+    auto guardado = std::make_shared<std::optional<TRespostaGuardada>>();
     auto protocolo = std::make_shared<std::string>();
     IniciarOuAvisar(
         *executor_,

@@ -13,13 +13,12 @@
 #include "app/base/RespostaSefazNaoGravada.h"
 #include "app/base/TarefaFiscal.h"
 #include "app/base/TextoQt.h"
-#include "fiscal/dfe/RegistroGuardado.h"
+#include "fiscal/dfe/RespostaGuardada.h"
 #include "fiscal/dfe/pcnRetDistDFeInt.h"
 #include "fiscal/nfe/ROZuNFe.h"
 #include "fiscal/nfe/ROZuNFeWebServices_distribuicao.h"
 #include "fiscal/nfe/ROZuNFeWebServices_evento.h"
 #include "fiscal/nfe/pcnRetEnvEventoNFe.h"
-#include "fiscal/xml/EventoLayout.h"
 #include "platform/db/DataSet.h"
 #include "platform/rtl/Arquivos.h"
 #include "platform/rtl/ConfiguracaoFormato.h"
@@ -70,13 +69,15 @@ struct TRegistroEvento {
 };
 TRegistroEvento RegistrarEvento(nfe::TROZuNFe& Componente, int64_t Lote) {
     const nfe::TInfEvento& e = Componente.EventoNFe().Evento.Items(0).InfEvento;
+    const TRespostaEsperada evento{e.chNFe, e.TipoEvento(), e.nSeqEvento};
     const std::string arquivo =
         CaminhoComBarra(Componente.Configuracoes().Arquivos().GetPathEvento(e.tpEvento, e.CNPJ, e.detEvento.IE)) +
-        SomenteDigitos(IdDoEvento(e.TipoEvento(), e.chNFe, e.nSeqEvento)) + "-procEventoNFe.xml";
-    if (RegistroGuardado(arquivo)) {
+        NomeEventoProcessado(evento, "-procEventoNFe.xml");
+    if (const auto guardado = RespostaGuardada(arquivo, evento)) {
         nfe::TRetEventoNFe lido;
         lido.Leitor.Arquivo = LerArquivoBytes(arquivo);
-        if (lido.LerXml() && lido.retEvento.Count() > 0) return {lido.retEvento[0].RetInfEvento, true};
+        if (lido.LerXml() && lido.retEvento.Count() > 0 && lido.retEvento[0].RetInfEvento.nProt == guardado->nProt)
+            return {lido.retEvento[0].RetInfEvento, true};
     }
     Componente.EnviarEvento(Lote);
     const auto& retornos = Componente.WebServices().EnvEvento().EventoRetorno().retEvento;

@@ -93,14 +93,6 @@ void CdataSemArvore(void* Contexto, const xmlChar*, int Tamanho) {
     if (CabeNoTexto(Contexto, nullptr, Tamanho)) EstadoDa(Contexto).noDeTexto = nullptr;
 }
 
-// The layouts' own namespaces, one level below the portal's address ("http://www.portalfiscal.inf.br/cte"); the
-// web services' wrappers live further down ("http://www.portalfiscal.inf.br/cte/wsdl/...") and are no layout.
-bool NamespaceDeLeiaute(const xmlChar* URI) {
-    constexpr std::string_view portal = "http://www.portalfiscal.inf.br/";
-    const std::string_view uri = URI ? reinterpret_cast<const char*>(URI) : "";
-    return uri.size() > portal.size() && uri.starts_with(portal) && uri.find('/', portal.size()) == uri.npos;
-}
-
 // The readers find the layouts' elements by their plain names: one written with a prefix would be read as absent.
 // A prefix that names no namespace may stand for a layout's too. The signature's elements have a namespace of their
 // own and may carry one.
@@ -243,6 +235,13 @@ xmlParserInputPtr CarregarSemRede(const char* URL, const char* ID, xmlParserCtxt
 }
 
 }  // namespace
+
+// The web services' wrappers live further down ("http://www.portalfiscal.inf.br/cte/wsdl/...") and are no layout.
+bool NamespaceDeLeiaute(const xmlChar* URI) {
+    constexpr std::string_view portal = "http://www.portalfiscal.inf.br/";
+    const std::string_view uri = URI ? reinterpret_cast<const char*>(URI) : "";
+    return uri.size() > portal.size() && uri.starts_with(portal) && uri.find('/', portal.size()) == uri.npos;
+}
 
 // A text in UTF-16 shows it by its byte-order mark, by a zero byte beside its first character, or, when a file was
 // turned into UTF-8 on loading, by the encoding its declaration still names.

@@ -53,6 +53,10 @@ private:
     std::vector<std::string>* anterior_;
 };
 
+// Whether URI is one of the layouts' own namespaces, one level below the portal's address
+// ("http://www.portalfiscal.inf.br/cte").
+bool NamespaceDeLeiaute(const xmlChar* URI);
+
 // Parses the text with those options under the rules of VerificarXMLExterno (XmlExterno.h) and gives its tree;
 // Codificacao names the encoding when the text is not to declare its own. Throws EROZuException
 // "<Origem>: <reason>", with VerificarXMLExterno's reasons, for a text the rules refuse.

@@ -5,7 +5,7 @@
 
 #include "fiscal/dfe/EventoDoDocumento.h"
 #include "fiscal/dfe/EventoEnviado.h"
-#include "fiscal/dfe/RegistroGuardado.h"
+#include "fiscal/dfe/RespostaGuardada.h"
 #include "fiscal/mdfe/ROZuMDFe.h"
 #include "fiscal/xml/CNPJAlfanumerico.h"
 #include "fiscal/xml/ROZuChaveAcesso.h"
@@ -149,8 +149,9 @@ void TMDFeEnvEvento::AplicarRegistro(const TRetInfEvento& Registro) {
     retorno.XML = MontarProcEventoMDFe(DadosMsg, RetWS, 1, FPROZuMDFe.LerVersaoDeParams(LayMDFeEvento));
     if (!FPConfiguracoesMDFe.Arquivos().Salvar) return;
     const std::string pasta = GerarPathEvento(evento.InfEvento.CNPJCPF);
-    const std::string nome =
-        NomeSemSobrepor(pasta, CaracteresDaChave(evento.InfEvento.Id) + "-procEventoMDFe.xml", Registro.nProt);
+    const std::string nome = NomeSemSobrepor(
+        pasta, CaracteresDaChave(evento.InfEvento.Id) + "-procEventoMDFe.xml",
+        {evento.InfEvento.chMDFe, evento.InfEvento.TipoEvento(), evento.InfEvento.nSeqEvento}, Registro.nProt);
     FPDFeOwner.Gravar(nome, retorno.XML, pasta);
     retorno.NomeArquivo = pasta + nome;
 }

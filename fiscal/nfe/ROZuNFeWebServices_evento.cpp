@@ -9,7 +9,7 @@
 #include "fiscal/dfe/EventoEnviado.h"
 #include "fiscal/dfe/MensagensDFe.h"
 #include "fiscal/dfe/ROZuDFeSSL.h"
-#include "fiscal/dfe/RegistroGuardado.h"
+#include "fiscal/dfe/RespostaGuardada.h"
 #include "fiscal/nfe/ROZuNFe.h"
 #include "fiscal/xml/ROZuChaveAcesso.h"
 #include "fiscal/xml/XmlDeclaracao.h"
@@ -257,7 +257,8 @@ void TNFeEnvEvento::AplicarRegistro(size_t Indice, TInfEventoCollectionItem& Eve
         const std::string pasta =
             CaminhoComBarra(arquivos.GetPathEvento(evento.tpEvento, evento.CNPJ, evento.detEvento.IE));
         const std::string nome =
-            NomeSemSobrepor(pasta, SomenteDigitos(evento.id) + "-procEventoNFe.xml", Registro.nProt);
+            NomeSemSobrepor(pasta, SomenteDigitos(evento.id) + "-procEventoNFe.xml",
+                            {evento.chNFe, evento.TipoEvento(), evento.nSeqEvento}, Registro.nProt);
         FPDFeOwner.Gravar(nome, texto, pasta);
         Registro.NomeArquivo = pasta + nome;
         retorno.NomeArquivo = Registro.NomeArquivo;

@@ -16,7 +16,7 @@
 #include "app/cte/registro/EventosCTe.h"
 #include "app/dados/module.h"
 #include "fiscal/cte/ROZuCTeWebServices_evento.h"
-#include "fiscal/dfe/EventoGuardado.h"
+#include "fiscal/dfe/RespostaGuardada.h"
 #include "platform/db/ConexaoBanco.h"
 #include "platform/db/DataSet.h"
 #include "platform/rtl/DateTime.h"
@@ -59,10 +59,9 @@ bool Tfrmcorrecao::SeguirCartaRegistrada(const std::string& Chave, const std::st
     const int gravada = SequenciaGravada(nota);
     std::optional<TCartaRegistrada> carta = cartaNaoGravada_;
     for (int s = gravada;; ++s) {
-        const auto guardada = EventoGuardado(
-            PastaCartas, NomeEventoProcessado(EventoCarta, Chave, s, "-procEventoCTe.xml"), "retEventoCTe");
+        const auto guardada = EventoGuardadoNaPasta(PastaCartas, {Chave, EventoCarta, s, true}, "-procEventoCTe.xml");
         if (!guardada) break;
-        carta = TCartaRegistrada{s, guardada->Protocolo};
+        carta = TCartaRegistrada{s, guardada->nProt};
     }
     if (!carta) return true;
     const std::string numero = nota.FieldByName("NotaFiscal").AsString();

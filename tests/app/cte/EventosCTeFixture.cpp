@@ -11,6 +11,7 @@
 #include "fiscal/print/ROZuCTeDACTeRLClass.h"
 #include "fiscal/xml/XmlTags.h"
 #include "platform/rtl/ConfiguracaoFormato.h"
+#include "platform/rtl/TextUtil.h"
 
 namespace {
 
@@ -64,6 +65,15 @@ std::vector<EventosCTeTeste::TFalhaAposResposta> EventosCTeTeste::FalhasAposResp
     for (const TCommitPerdido& c : CommitsPerdidos(Recusa))
         if (!c.Gravou) falhas.push_back({std::string(c.Descricao) + ", the kept answer lost", c.Falha, true});
     return falhas;
+}
+
+std::vector<EventosCTeTeste::TArquivoAlheio> EventosCTeTeste::ArquivosAlheios(const std::string& Registrado,
+                                                                              const std::string& ChaveRegistrada) {
+    return {{"another key's", [Registrado](const std::string&) { return Registrado; }},
+            {"another sequence's", [Registrado, ChaveRegistrada](const std::string& Chave) {
+                 return StringReplace(StringReplace(Registrado, ChaveRegistrada, Chave), "<nSeqEvento>1<",
+                                      "<nSeqEvento>2<");
+             }}};
 }
 
 void EventosCTeTeste::Clicar(QPushButton* Botao) {

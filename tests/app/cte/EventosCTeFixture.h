@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,16 @@ protected:
         bool RespostaPerdida = false;
     };
     static std::vector<TFalhaAposResposta> FalhasAposResposta(int Recusa);
+
+    // Kept files named for an event of a key that are no answer of the authority to it, made from Registrado, the
+    // processed event registered for the key ChaveRegistrada: that file itself (another key's), and its registration
+    // turned into the key's under another sequence. Texto gives the file for the key.
+    struct TArquivoAlheio {
+        const char* Caso;
+        std::function<std::string(const std::string& Chave)> Texto;
+    };
+    static std::vector<TArquivoAlheio> ArquivosAlheios(const std::string& Registrado,
+                                                       const std::string& ChaveRegistrada);
 
     // Clicks the button and waits for its send, when it starts one, to end.
     void Clicar(QPushButton* Botao);

@@ -16,7 +16,7 @@
 #include "app/cte/registro/EventosCTe.h"
 #include "db/RetransmissorBanco.h"
 #include "fiscal/cte/pcteEventoCTe.h"
-#include "fiscal/dfe/EventoGuardado.h"
+#include "fiscal/dfe/RespostaGuardada.h"
 #include "platform/rtl/Arquivos.h"
 #include "platform/rtl/TextUtil.h"
 
@@ -361,9 +361,8 @@ TEST_F(JanelaCorrecao, CartaRegistradaSeguidaAposFalhaDoEnlace) {
     TConexaoBanco& conexao = modulo_.zconection_talvi;
     const TParametrosConexao direta = conexao.Parametros();
     const auto protocoloGuardado = [&](int Sequencia) {
-        const auto guardado =
-            EventoGuardado(PastaEmpresa("CTE/CCE"), fs::path(XmlCarta(Sequencia)).filename().string(), "retEventoCTe");
-        return guardado ? guardado->Protocolo : "";
+        const auto guardado = RespostaGuardada(XmlCarta(Sequencia), {Chave(), "110110", Sequencia, true});
+        return guardado ? guardado->nProt : "";
     };
     int ordem = 0;
     for (const TCommitPerdido& c : CommitsPerdidos(Recusa)) {

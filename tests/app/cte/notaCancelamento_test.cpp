@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <functional>
 
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -12,7 +13,7 @@
 #include "Schemas.h"
 #include "app/JanelasTeste.h"
 #include "app/cte/registro/EventosCTe.h"
-#include "fiscal/dfe/EventoGuardado.h"
+#include "fiscal/dfe/RespostaGuardada.h"
 #include "fiscal/print/ROZuCTeDACTeRLClass.h"
 #include "platform/rtl/Arquivos.h"
 #include "platform/rtl/TextUtil.h"
@@ -45,8 +46,8 @@ protected:
     std::string PastaEventos() { return PastaCTe() + "CANCELAMENTO"; }
     // The protocol of the cancellation kept for the key; empty when none is kept.
     std::string ProtocoloGuardado(const std::string& Chave) {
-        const auto guardado = EventoGuardado(PastaEventos(), "110111" + Chave + "01-procEventoCTe.xml", "retEventoCTe");
-        return guardado ? guardado->Protocolo : "";
+        const auto guardado = EventoGuardadoNaPasta(PastaEventos(), {Chave, "110111", 1, true}, "-procEventoCTe.xml");
+        return guardado ? guardado->nProt : "";
     }
     // The record nCT, authorized, with movement Movimento holding an open receivable and a received instalment.
     std::string CTeComReceber(int nCT, double Movimento, const TColunas& Colunas = {}) {
@@ -293,6 +294,68 @@ TEST_F(CancelamentoCTe, RegistroSeguidoAposFalhaDoEnlace) {
         }
         EXPECT_EQ(Nota().FieldByName("Cancelada").AsInteger(), 1);
         Religar(conexao, direta);
+    }
+}
+
+// A file named for the record's cancellation that is not the authority's answer to it (another key's registered
+// cancellation, another sequence's, its protocol only in a comment or inside a CDATA free text, a rejection, a
+// damaged file) counts as no file: "CANCELAR CTE" sends the event, and the record, its finance and its files follow
+// the authority's answer.
+TEST_F(CancelamentoCTe, ArquivoQueNaoEARespostaEIgnorado) {
+    const std::string chaveOutra = CTeComReceber(7, 17);
+    Pedir("7", PastaCTe() + chaveOutra + "-cte.xml");
+    prompter_.EsperarMensagem("135000000000001");
+    prompter_.EsperarMensagem("CTE 7 CANCELADA COM SUCESSO.");
+    Clicar(J().btnCancNF);
+    const std::string daOutra = LerArquivoBytes(PastaEventos() + "/110111" + chaveOutra + "01-procEventoCTe.xml");
+    ASSERT_NE(daOutra.find("<nProt>135000000000001</nProt>"), std::string::npos) << daOutra;
+    const size_t resposta = daOutra.find("<retEventoCTe");
+    ASSERT_NE(resposta, std::string::npos);
+    const std::string pedido = daOutra.substr(0, resposta), registro = daOutra.substr(resposta);
+    std::vector<TArquivoAlheio> guardados = ArquivosAlheios(daOutra, chaveOutra);
+    const TArquivoAlheio outros[] = {
+        {"its protocol in a comment",
+         [&](const std::string& Chave) {
+             return StringReplace(StringReplace(daOutra, chaveOutra, Chave), "<nProt>135000000000001</nProt>",
+                                  "<!--<nProt>135000000000001</nProt>-->");
+         }},
+        {"its answer inside a CDATA free text",
+         [&](const std::string& Chave) {
+             const std::string daChave =
+                 StringReplace(registro.substr(0, registro.find("</procEventoCTe>")), chaveOutra, Chave);
+             return StringReplace(StringReplace(pedido, chaveOutra, Chave), "</xJust>",
+                                  "<![CDATA[" + daChave + "]]></xJust>") +
+                    "</procEventoCTe>";
+         }},
+        {"a rejection",
+         [&](const std::string& Chave) {
+             return StringReplace(StringReplace(daOutra, chaveOutra, Chave), "<cStat>135<", "<cStat>631<");
+         }},
+        {"truncated",
+         [&](const std::string& Chave) {
+             const std::string texto = StringReplace(daOutra, chaveOutra, Chave);
+             return texto.substr(0, texto.rfind("</nProt>") + 8);
+         }},
+    };
+    guardados.insert(guardados.end(), std::begin(outros), std::end(outros));
+    int nCT = 8;
+    for (const TArquivoAlheio& g : guardados) {
+        SCOPED_TRACE(g.Caso);
+        const std::string numero = std::to_string(nCT);
+        const double movimento = 20 + nCT;
+        const std::string chave = CTeComReceber(nCT++, movimento);
+        GravarArquivoTexto(PastaEventos() + "/110111" + chave + "01-procEventoCTe.xml", g.Texto(chave));
+        const size_t antes = Eventos().size();
+        const std::string protocolo = "13500000000000" + std::to_string(antes + 1);
+        Pedir(numero, PastaCTe() + chave + "-cte.xml");
+        prompter_.EsperarMensagem(protocolo);
+        prompter_.EsperarMensagem("CTE " + numero + " CANCELADA COM SUCESSO.");
+        Clicar(J().btnCancNF);
+        const auto eventos = Eventos();
+        ASSERT_EQ(eventos.size(), antes + 1);
+        EXPECT_EQ(Campo(eventos.back().Corpo, "chCTe"), chave);
+        ConferirCancelado(numero, movimento);
+        EXPECT_EQ(ProtocoloGuardado(chave), protocolo);
     }
 }
 

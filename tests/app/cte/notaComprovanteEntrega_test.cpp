@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <functional>
 
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -143,46 +144,78 @@ TEST_F(ComprovanteEntrega, RecusadoNaoConfirma) {
     EXPECT_EQ(Impressoes("visualizar"), 0);
 }
 
-// The authority registers the receipt, then the COMMIT of the record's mark runs with its reply lost or never
-// arrives, new logins refused a few seconds: the clerk is told the receipt was registered, with its protocol. The next
-// click, once the server answers, confirms the record from the receipt kept on disk without a send. When the kept
-// answer is lost too, the next click sends again, and the authority's "Duplicidade de Evento" confirms it all the same.
+// The authority registers the receipt ("Comprovante de Entrega") or its cancellation ("Cancelar"), then the COMMIT of
+// the record's mark runs with its reply lost or never arrives, new logins refused a few seconds: the clerk is told it
+// was registered, with its protocol. The next click, once the server answers, marks the record from the event kept on
+// disk without a send and without asking anything. When the kept answer is lost too, the next click sends again, and
+// the authority's "Duplicidade de Evento" marks the record all the same (the cancellation's told in a sentence).
 TEST_F(ComprovanteEntrega, RegistroSeguidoAposFalhaDoEnlace) {
     constexpr int Recusa = 3;  // seconds the server refuses new sessions after the loss
     autoridade_.DefinirRegras(
         nlohmann::json::array({{{"match", {{"action", "cteRecepcaoEvento"}}}, {"fields", {{"duplicidade", true}}}}}));
+    const struct {
+        const char* Registrado;  // before " do CT-e <number>"
+        const char* Botao;
+        std::function<QPushButton*()> Clicado;
+        const char *TipoEvento, *MarcaAntes, *MarcaDepois;
+        std::function<void(const std::string& Arquivo)> Pedir;
+        const char* Duplicado;  // what the clerk reads after "... foi registrado na SEFAZ" for a duplicate
+    } eventos[] = {
+        {"O comprovante de entrega", "Comprovante de Entrega", [this] { return J().BitBtn41; }, "110180", "",
+         "CONFIRMADO", [this](const std::string& Arquivo) { PedirComprovante(Arquivo, Imagem("entrega.jpg", "foto")); },
+         nullptr},
+        {"O cancelamento do comprovante de entrega", "Cancelar", [this] { return J().BitBtn43; }, "110181",
+         "CONFIRMADO", "CANCELADA",
+         [this](const std::string& Arquivo) {
+             prompter_.EsperarArquivo(TituloCancelar, Arquivo);
+             prompter_.EsperarPergunta(TituloComprovante, "Numero do Protocolo", "", ProtocoloCE);
+         },
+         " por um envio anterior: nada foi registrado de novo."},
+    };
     TConexaoBanco& conexao = modulo_.zconection_talvi;
     const TParametrosConexao direta = conexao.Parametros();
     int nCT = 8;
-    for (const TFalhaAposResposta& c : FalhasAposResposta(Recusa)) {
-        SCOPED_TRACE(c.Descricao);
-        const std::string numero = std::to_string(nCT);
-        const std::string chave = NovoCTeEmitido(nCT++);
-        const std::string arquivo = PastaCTe() + chave + "-cte.xml";
-        const size_t eventosAntes = Eventos().size();
-        const std::string protocolo = "13500000000000" + std::to_string(nCT - 8);  // one registered per CT-e
-        const std::string registrado =
-            "O comprovante de entrega do CT-e " + numero + " foi registrado na SEFAZ (protocolo " + protocolo + ")";
-        const TRetransmissor retransmissor(c.Falha);
-        Religar(conexao, retransmissor.Atraves(direta));
-        PedirComprovante(arquivo, Imagem("entrega.jpg", "foto"));
-        prompter_.EsperarErro("Comprovante de Entrega: " + registrado +
-                              ", mas não foi possível gravá-lo no banco de dados: clique em Comprovante de Entrega de "
-                              "novo para concluir.");
-        Clicar(J().BitBtn41);
+    for (const auto& e : eventos)
+        for (const TFalhaAposResposta& c : FalhasAposResposta(Recusa)) {
+            SCOPED_TRACE(std::string(e.Botao) + ", " + c.Descricao);
+            const std::string numero = std::to_string(nCT);
+            const std::string chave = NovoCTeEmitido(nCT++, {{"PRedBC", e.MarcaAntes}});
+            const std::string arquivo = PastaCTe() + chave + "-cte.xml";
+            const size_t eventosAntes = Eventos().size();
+            const std::string protocolo = "13500000000000" + std::to_string(nCT - 8);  // one registered per CT-e
+            const std::string registrado =
+                std::string(e.Registrado) + " do CT-e " + numero + " foi registrado na SEFAZ";
+            {
+                const TRetransmissor retransmissor(c.Falha);
+                Religar(conexao, retransmissor.Atraves(direta));
+                e.Pedir(arquivo);
+                prompter_.EsperarErro(std::string(e.Botao) + ": " + registrado + " (protocolo " + protocolo +
+                                      "), mas não foi possível gravá-lo no banco de dados: clique em " + e.Botao +
+                                      " de novo para concluir.");
+                Clicar(e.Clicado());
+                EXPECT_TRUE(
+                    fs::exists(PastaCTe() + "COMPROVANTEENTREGA/" + e.TipoEvento + chave + "01-procEventoCTe.xml"));
 
-        QTest::qWait(Recusa * 1000 + 500);
-        if (c.RespostaPerdida) {
-            fs::remove_all(PastaCTe() + "COMPROVANTEENTREGA");
-            PedirComprovante(arquivo, Imagem("entrega.jpg", "foto"));
-        } else {
-            prompter_.EsperarMensagem(registrado + " e está gravado: nada foi enviado de novo.");
+                QTest::qWait(Recusa * 1000 + 500);
+                if (c.RespostaPerdida) {
+                    fs::remove_all(PastaCTe() + "COMPROVANTEENTREGA");
+                    e.Pedir(arquivo);
+                    if (e.Duplicado) prompter_.EsperarMensagem(registrado + e.Duplicado);
+                } else {
+                    prompter_.EsperarMensagem(registrado + " (protocolo " + protocolo +
+                                              ") e está gravado: nada foi enviado de novo.");
+                }
+                Clicar(e.Clicado());
+            }
+            const auto pedidos = Eventos();
+            ASSERT_EQ(pedidos.size(), eventosAntes + (c.RespostaPerdida ? 2 : 1));
+            for (size_t i = eventosAntes; i < pedidos.size(); ++i) {
+                EXPECT_EQ(Campo(pedidos[i].Corpo, "tpEvento"), e.TipoEvento);
+                EXPECT_EQ(Campo(pedidos[i].Corpo, "chCTe"), chave);
+            }
+            EXPECT_EQ(Coluna(numero, "PRedBC"), e.MarcaDepois);
+            Religar(conexao, direta);
         }
-        Clicar(J().BitBtn41);
-        EXPECT_EQ(Eventos().size(), eventosAntes + (c.RespostaPerdida ? 2 : 1));
-        EXPECT_EQ(Coluna(numero, "PRedBC"), "CONFIRMADO");
-        Religar(conexao, direta);
-    }
 }
 
 // "Comprovante de Entrega" and "Cancelar" refuse the file of another CT-e before anything is asked or sent.
@@ -223,6 +256,45 @@ TEST_F(ComprovanteEntrega, CancelarMarcaORegistro) {
     EXPECT_EQ(Campo(pedido, "nProtCE"), ProtocoloCE);
     EXPECT_EQ(Coluna("8", "PRedBC"), "CANCELADA");
     EXPECT_NE(J().WBResposta->toPlainText().indexOf("retEventoCTe"), -1);
+}
+
+// A cancellation the server already holds marked is not sent again, and a kept file that is not the authority's
+// answer to this cancellation (another key's, another sequence's) is ignored: the cancellation is sent.
+TEST_F(ComprovanteEntrega, CancelarSegueOServidorEIgnoraOutroArquivo) {
+    NovoCTeEmitido(8, {{"PRedBC", "CANCELADA"}});
+    prompter_.EsperarMensagem(
+        "O comprovante de entrega do CT-e 8 já está cancelado e gravado: nada foi enviado à "
+        "SEFAZ.");
+    Clicar(J().BitBtn43);
+    EXPECT_TRUE(Eventos().empty());
+
+    std::string outra;
+    const std::string arquivoOutra = OutroCTe(12, outra);
+    prompter_.EsperarArquivo(TituloCancelar, arquivoOutra);
+    prompter_.EsperarPergunta(TituloComprovante, "Numero do Protocolo", "", ProtocoloCE);
+    prompter_.EsperarMensagem("135");
+    prompter_.EsperarMensagem("135000000000001");
+    Clicar(J().BitBtn17);
+    const std::string pasta = PastaCTe() + "COMPROVANTEENTREGA/";
+    const std::string daOutra = LerArquivoBytes(pasta + "110181" + outra + "01-procEventoCTe.xml");
+    ASSERT_NE(daOutra.find("<nProt>135000000000001</nProt>"), std::string::npos) << daOutra;
+    int nCT = 9;
+    for (const TArquivoAlheio& g : ArquivosAlheios(daOutra, outra)) {
+        SCOPED_TRACE(g.Caso);
+        const std::string numero = std::to_string(nCT);
+        const std::string chave = NovoCTeEmitido(nCT++, {{"PRedBC", "CONFIRMADO"}});
+        GravarArquivoTexto(pasta + "110181" + chave + "01-procEventoCTe.xml", g.Texto(chave));
+        const size_t antes = Eventos().size();
+        prompter_.EsperarArquivo(TituloCancelar, PastaCTe() + chave + "-cte.xml");
+        prompter_.EsperarPergunta(TituloComprovante, "Numero do Protocolo", "", ProtocoloCE);
+        prompter_.EsperarMensagem("135");
+        prompter_.EsperarMensagem("13500000000000" + std::to_string(nCT - 8));
+        Clicar(J().BitBtn43);
+        const auto eventos = Eventos();
+        ASSERT_EQ(eventos.size(), antes + 1);
+        EXPECT_EQ(Campo(eventos.back().Corpo, "chCTe"), chave);
+        EXPECT_EQ(Coluna(numero, "PRedBC"), "CANCELADA");
+    }
 }
 
 // "Cancelamento de Entrega" cancels the receipt of the CT-e chosen, whatever the current record: the issuer comes

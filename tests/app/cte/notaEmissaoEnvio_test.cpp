@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <regex>
@@ -410,6 +411,76 @@ TEST_F(EmissaoEnvio, LoginSmtpRecusado) {
     EXPECT_TRUE(MemoTem(J().MemoResp, "*** Erro ao Enviar o email: Envio de CTE N° " + numero_ + " " + empresa_));
     EXPECT_FALSE(MemoTem(J().MemoDados, "Envio CTe"));
     EXPECT_EQ(smtp.Sessoes(1).at(0)["messages"].size(), 0u);
+}
+
+// A processed file kept under the record's key that is no authorization of it counts as no file: damaged with the
+// key's infProt in it, or holding the protocol only in a comment, after an issue the authority rejected. "GERAR CTE"
+// signs and sends the CT-e again, and the record ends sent with the authority's answer.
+TEST_F(EmissaoEnvio, ProcessadoQueNaoEAutorizacaoIgnorado) {
+    if (PastaSchemasCTe().empty()) GTEST_SKIP() << "The official CT-e schema package is missing.";
+    GravarConfig(chave::xseg, "N");
+    TFakeAuthority autoridade;
+    TPeerSmtp smtp({"--auth", "accept"});
+    const std::string motivo = "Rejeicao: Duplicidade de CT-e, com diferenca na Chave de Acesso";
+    const auto protocolo = [](const std::string& Chave) {
+        return "<protCTe versao=\"4.00\"><infProt><tpAmb>2</tpAmb><chCTe>" + Chave +
+               "</chCTe><nProt>135999999999999</nProt><cStat>100</cStat><xMotivo>Autorizado o uso do CT-e</xMotivo>"
+               "</infProt></protCTe>";
+    };
+    const struct {
+        const char* Caso;
+        std::function<std::string(const std::string& Assinado, const std::string& Chave)> Texto;
+    } casos[] = {
+        {"damaged, with the key's infProt",
+         [&](const std::string& Assinado, const std::string& Chave) {
+             return "<cteProc xmlns=\"http://www.portalfiscal.inf.br/cte\" versao=\"4.00\">" +
+                    Assinado.substr(0, Assinado.size() / 2) + protocolo(Chave);
+         }},
+        {"its protocol in a comment",
+         [&](const std::string& Assinado, const std::string& Chave) {
+             return "<cteProc xmlns=\"http://www.portalfiscal.inf.br/cte\" versao=\"4.00\">" + Assinado + "<!--" +
+                    protocolo(Chave) + "--></cteProc>";
+         }},
+    };
+    int numeroNFe = 123;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Caso);
+        RegistroPeloEditor(numeroNFe++);
+        Configurar(autoridade, smtp, CertificadoTeste("a1.pfx"));
+        RelogioNoPresente();
+        autoridade.DefinirRegras(nlohmann::json::array(
+            {{{"match", {{"action", "cteRecepcaoLote"}}},
+              {"fields", {{"protocolos", nlohmann::json::array({{{"cStat", 539}, {"xMotivo", motivo}}})}}}}}));
+        prompter_.EsperarMensagem(" Enviar: " + motivo + "Conhecimento(s) não confirmados:\r\n" + numero_ + "->539-" +
+                                  motivo + "\r\n");
+        Emitir();
+        std::string chave;
+        for (const auto& p : autoridade.Requisicoes()) {
+            std::smatch id;
+            if (p.Corpo.find("<enviCTe") != std::string::npos &&
+                std::regex_search(p.Corpo, id, std::regex("Id=\"CTe([0-9]{44})\"")))
+                chave = id[1].str();
+        }
+        const std::string guardado = PastaCTe() + chave + "-cte.xml";
+        ASSERT_TRUE(ArquivoExiste(guardado));
+        std::string assinado = LerArquivoBytes(guardado);
+        assinado.erase(0, assinado.find("<CTe"));
+        GravarArquivoTexto(guardado, c.Texto(assinado, chave));
+
+        autoridade.DefinirRegras(nlohmann::json::array());
+        prompter_.EsperarMensagem("Email eviado ao cliente com sucesso.");
+        Emitir();
+        int envios = 0;
+        for (const auto& p : autoridade.Requisicoes())
+            envios += p.Corpo.find("<enviCTe") != std::string::npos && p.Corpo.find(chave) != std::string::npos;
+        EXPECT_EQ(envios, 2);
+        const std::string nProt = Elemento(LerArquivoBytes(guardado), "nProt");
+        EXPECT_EQ(nProt.size(), 15u);
+        EXPECT_NE(nProt, "135999999999999");
+        EXPECT_EQ(Coluna(numero_, "Enviada"), "1");
+        EXPECT_EQ(Coluna(numero_, "Chave_acesso"), chave);
+        EXPECT_EQ(Coluna(numero_, "Protocolo"), nProt);
+    }
 }
 
 // The authority authorizes the CT-e, then the COMMIT of its record's post loses its reply or never arrives, new

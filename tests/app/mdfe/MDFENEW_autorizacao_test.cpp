@@ -18,7 +18,7 @@
 #include "SmtpPeerFixture.h"
 #include "app/CliqueMouse.h"
 #include "app/base/RespostaSefazNaoGravada.h"
-#include "fiscal/dfe/RegistroGuardado.h"
+#include "fiscal/dfe/RespostaGuardada.h"
 #include "fiscal/mdfe/ROZuMDFe.h"
 #include "platform/rtl/Arquivos.h"
 
@@ -51,19 +51,23 @@ protected:
 // under the key stored before the send, and the row holds that key and the protocol and is marked sent: recorded
 // by the lost COMMIT after all (the click says so), or by the click, from the processed file kept or, with only
 // the manifest as sent kept, from the authority asked for the key's situation (answering as it does for a key it
-// holds).
+// holds). A processed file left damaged counts as none: the authority's situation records the row, and the clerk reads
+// that the manifest's file is not on this station.
 TEST_F(AutorizacaoSemEnlace, SegundoCliqueConcluiSemEnviarDeNovo) {
     if (PastaSchemasMDFe().empty()) GTEST_SKIP() << "The official MDF-e schema package is missing.";
     constexpr int Recusa = 3;
     struct Variante {
         const char* Descricao;
         bool SoOEnviado;  // the processed file replaced by the manifest as sent
+        bool Danificado;  // the processed file cut short
     };
     TConexaoBanco& conexao = modulo_.zconection_talvi;
     const TParametrosConexao direta = conexao.Parametros();
     for (const TCommitPerdido& falha : CommitsPerdidos(Recusa))
-        for (const Variante& v : {Variante{"processed file kept", false}, Variante{"only the manifest sent", true}}) {
-            if (falha.Gravou && v.SoOEnviado) continue;  // the row recorded: the next click only says so
+        for (const Variante& v :
+             {Variante{"processed file kept", false, false}, Variante{"only the manifest sent", true, false},
+              Variante{"processed file damaged", false, true}}) {
+            if (falha.Gravou && (v.SoOEnviado || v.Danificado)) continue;  // the row recorded: the click only says so
             SCOPED_TRACE(std::string(falha.Descricao) + ", " + v.Descricao);
             Atualizar("UPDATE `mdfe` SET `chave_acesso` = NULL, `protocolo` = NULL, `enviado` = 0");
             fs::remove_all(PastaMdfe());
@@ -85,7 +89,7 @@ TEST_F(AutorizacaoSemEnlace, SegundoCliqueConcluiSemEnviarDeNovo) {
                 ASSERT_TRUE(std::regex_search(envios[0].Corpo, id, std::regex("Id=\"MDFe([0-9]{44})\"")));
                 const std::string chave = id[1].str();
                 const std::string processado = PastaMdfe() + chave + "-mdfe.xml";
-                const auto registro = RegistroGuardado(processado);
+                const auto registro = RespostaGuardada(processado, {.Chave = chave});
                 ASSERT_TRUE(registro);
                 ASSERT_FALSE(prompter_.Registro.empty());
                 EXPECT_EQ(prompter_.Registro.back(),
@@ -99,21 +103,28 @@ TEST_F(AutorizacaoSemEnlace, SegundoCliqueConcluiSemEnviarDeNovo) {
                     EXPECT_FALSE(M().ckenviado->isChecked());
                 }
                 if (v.SoOEnviado) GravarArquivoTexto(processado, ManifestoDoPedido(envios[0].Corpo));
+                if (v.Danificado) {
+                    const std::string texto = LerArquivoBytes(processado);
+                    GravarArquivoTexto(processado, texto.substr(0, texto.rfind("</nProt>")));
+                }
 
                 QTest::qWait(6000);
                 if (falha.Gravou)
                     prompter_.EsperarMensagemIniciada("O MDF-e 1 já foi autorizado pela SEFAZ (protocolo " +
                                                       registro->nProt + "): nada foi enviado.");
+                else if (v.Danificado)
+                    prompter_.EsperarMensagem("O MDF-e 1 foi autorizado pela SEFAZ (protocolo " + registro->nProt +
+                                              ") e está gravado, mas o seu arquivo não está nesta estação: nada foi "
+                                              "impresso nem enviado por email.");
                 else
                     prompter_.EsperarMensagem("Email eviado ao cliente com sucesso.");
                 Clicar();
                 EXPECT_EQ(Envios(autoridade).size(), 1u);
                 EXPECT_EQ(Manifesto1(), (std::vector<std::string>{chave, registro->nProt, "1", "0", "0"}));
                 EXPECT_TRUE(M().ckenviado->isChecked());
-                const auto guardado = RegistroGuardado(processado);
-                ASSERT_TRUE(guardado);
-                EXPECT_EQ(guardado->nProt, registro->nProt);
-                EXPECT_EQ(PedidosDaAcao(autoridade, "mdfeConsultaMDF").size(), v.SoOEnviado ? 1u : 0u);
+                const auto guardado = RespostaGuardada(processado, {.Chave = chave});
+                EXPECT_EQ(guardado ? guardado->nProt : "", v.Danificado ? "" : registro->nProt);
+                EXPECT_EQ(PedidosDaAcao(autoridade, "mdfeConsultaMDF").size(), v.SoOEnviado || v.Danificado ? 1u : 0u);
                 Religar(conexao, direta);
             }
         }

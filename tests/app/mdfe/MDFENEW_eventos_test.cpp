@@ -31,7 +31,7 @@
 #include "app/base/ConferenciaChave.h"
 #include "app/base/RespostaSefazNaoGravada.h"
 #include "app/dados/module.h"
-#include "fiscal/dfe/RegistroGuardado.h"
+#include "fiscal/dfe/RespostaGuardada.h"
 #include "fiscal/mdfe/ROZuMDFe.h"
 #include "fiscal/xml/CNPJAlfanumerico.h"
 #include "fiscal/xml/EventoLayout.h"
@@ -127,6 +127,10 @@ protected:
     std::string ProcessadoK1(TpcnTpEvento Tipo) {
         return PastaEvento(Tipo) + CaracteresDaChave(IdDoEvento(TpEventoToStr(Tipo), K1, 1)) + "-procEventoMDFe.xml";
     }
+    // The registration of manifest 5's event Tipo kept in its processed file.
+    std::optional<TRespostaGuardada> GuardadoK1(TpcnTpEvento Tipo) {
+        return RespostaGuardada(ProcessadoK1(Tipo), {K1, TpEventoToStr(Tipo), 1});
+    }
     // The file and the justification of "Cancelar MDFE" on manifest 5, made current.
     void EsperarCancelamento5() {
         IrPara("5");
@@ -185,7 +189,7 @@ protected:
     // events before the action.
     void RegistradoSemGravar(
         const TEventoK1& Caso,
-        const std::function<void(const TCommitPerdido&, const TRegistroGuardado&, size_t)>& Depois) {
+        const std::function<void(const TCommitPerdido&, const TRespostaGuardada&, size_t)>& Depois) {
         M().show();
         TConexaoBanco& conexao = modulo_.zconection_talvi;
         const TParametrosConexao direta = conexao.Parametros();
@@ -199,7 +203,7 @@ protected:
                 Caso.Acao(std::string(Caso.Evento) + " (protocolo ");
                 EsperarExecutor();
                 ASSERT_EQ(Eventos().size(), antes + 1);
-                const auto registro = RegistroGuardado(ProcessadoK1(Caso.Tipo));
+                const auto registro = GuardadoK1(Caso.Tipo);
                 ASSERT_TRUE(registro);
                 EXPECT_EQ(prompter_.Registro.back(),
                           "erro: " + TextoRespostaNaoGravada(Caso.Evento, registro->nProt, Caso.Botao));
@@ -364,7 +368,7 @@ TEST_F(EventosMdfe, CancelamentoDoManifestoAtual) {
 // the row is closed or cancelled, and the event file keeps the protocol.
 TEST_F(EventosMdfe, SegundaAcaoGravaOEventoGuardadoSemReenviar) {
     for (const TEventoK1& c : EventosK1())
-        RegistradoSemGravar(c, [&](const TCommitPerdido&, const TRegistroGuardado& Registro, size_t Antes) {
+        RegistradoSemGravar(c, [&](const TCommitPerdido&, const TRespostaGuardada& Registro, size_t Antes) {
             c.Acao("");
             EsperarExecutor();
             EXPECT_EQ(Eventos().size(), Antes + 1);
@@ -374,7 +378,7 @@ TEST_F(EventosMdfe, SegundaAcaoGravaOEventoGuardadoSemReenviar) {
             for (const std::string& nome : NomesNaPasta(PastaEvento(c.Tipo)))
                 processados += nome.ends_with("-procEventoMDFe.xml");
             EXPECT_EQ(processados, 1u);
-            const auto guardado = RegistroGuardado(ProcessadoK1(c.Tipo));
+            const auto guardado = GuardadoK1(c.Tipo);
             ASSERT_TRUE(guardado);
             EXPECT_EQ(guardado->nProt, Registro.nProt);
         });
@@ -385,7 +389,7 @@ TEST_F(EventosMdfe, SegundaAcaoGravaOEventoGuardadoSemReenviar) {
 // event; the clerk is told when the query recorded it.
 TEST_F(EventosMdfe, ConsultaSemOManifestoGravaOEventoGuardado) {
     for (const TEventoK1& c : EventosK1())
-        RegistradoSemGravar(c, [&](const TCommitPerdido& Falha, const TRegistroGuardado& Registro, size_t Antes) {
+        RegistradoSemGravar(c, [&](const TCommitPerdido& Falha, const TRespostaGuardada& Registro, size_t Antes) {
             autoridade_.DefinirRegras(json::array());  // nothing seeded again: manifest 5 stays as it ended
             if (!Falha.Gravou)
                 prompter_.EsperarMensagem(std::string(c.Evento) + " (protocolo " + Registro.nProt +
@@ -412,7 +416,7 @@ TEST_F(EventosMdfe, ConsultaQueNaoGravaDizComoConcluir) {
     encerramento.Acao("");
     EsperarExecutor();
     ASSERT_EQ(Eventos().size(), 1u);
-    const auto registro = RegistroGuardado(ProcessadoK1(teEncerramento));
+    const auto registro = GuardadoK1(teEncerramento);
     ASSERT_TRUE(registro);
     Atualizar("UPDATE `mdfe` SET `encerrado` = 0 WHERE `nummdfe` = '5'");
     autoridade_.DefinirRegras(json::array());
@@ -475,6 +479,60 @@ TEST_F(EventosMdfe, CancelamentoSemJustificativa) {
     Cancelar(std::nullopt);
     EXPECT_TRUE(Eventos().empty());
     EXPECT_EQ(Linha("5")[2], "0");
+}
+
+// A file named for manifest 5's closing counts only when it is the authority's registration of that closing: one of
+// another key, of another sequence or a rejection is ignored and the closing is sent; a registration written with
+// blanks in its protocol's tags ("<nProt >") closes the row without a send, under its own protocol, not the
+// manifest's authorization that its request names.
+TEST_F(EventosMdfe, EncerramentoGuardadoSoQuandoEARespostaDoEvento) {
+    const std::string processado = ProcessadoK1(teEncerramento);
+    Regras(json::array());
+    ConsultarLista();
+    const std::string autorizacao = Lista()[0][5];
+    ASSERT_FALSE(autorizacao.empty());
+    const auto guardado = [&](const std::string& Chave, const std::string& Sequencia, const std::string& CStat,
+                              const std::string& Protocolo) {
+        return "<procEventoMDFe xmlns=\"http://www.portalfiscal.inf.br/mdfe\" versao=\"3.00\"><eventoMDFe "
+               "versao=\"3.00\"><infEvento Id=\"ID110112" +
+               K1 + "01\"><chMDFe>" + K1 +
+               "</chMDFe><tpEvento>110112</tpEvento><nSeqEvento>1</nSeqEvento><detEvento versao=\"3.00\"><evEncMDFe>"
+               "<descEvento>Encerramento</descEvento><nProt>" +
+               autorizacao +
+               "</nProt></evEncMDFe></detEvento></infEvento></eventoMDFe><retEventoMDFe versao=\"3.00\"><infEvento>"
+               "<cStat>" +
+               CStat + "</cStat><chMDFe>" + Chave + "</chMDFe><tpEvento>110112</tpEvento><nSeqEvento>" + Sequencia +
+               "</nSeqEvento>" + Protocolo + "</infEvento></retEventoMDFe></procEventoMDFe>";
+    };
+    const std::string registrado = "931000000000555";
+    const struct {
+        const char* Caso;
+        std::string Texto;
+        bool Enviado;
+    } casos[] = {
+        {"another key's", guardado(K2, "1", "135", "<nProt>" + registrado + "</nProt>"), true},
+        {"another sequence's", guardado(K1, "2", "135", "<nProt>" + registrado + "</nProt>"), true},
+        {"a rejection", guardado(K1, "1", "631", ""), true},
+        {"blanks in the protocol's tags", guardado(K1, "1", "135", "<nProt >" + registrado + "</nProt >"), false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Caso);
+        Atualizar("UPDATE `mdfe` SET `enviado` = 1, `encerrado` = 0, `cancelado` = 0 WHERE `nummdfe` = '5'");
+        Regras(json::array());
+        ConsultarLista();
+        GravarArquivoTexto(processado, c.Texto);
+        const size_t antes = Eventos().size();
+        Encerrar(true, TDepois::Mensagem);
+        ASSERT_EQ(Eventos().size(), antes + (c.Enviado ? 1 : 0));
+        EXPECT_EQ(Linha("5")[1], "1");
+        const auto lido = GuardadoK1(teEncerramento);
+        ASSERT_TRUE(lido);
+        if (c.Enviado)
+            EXPECT_NE(lido->nProt, registrado);
+        else
+            EXPECT_EQ(M().MemoResp->toPlainText().toStdString(),
+                      "O encerramento do MDF-e 5 foi registrado na SEFAZ (protocolo " + registrado + ").");
+    }
 }
 
 }  // namespace

@@ -1,0 +1,158 @@
+#include "fiscal/dfe/RespostaGuardada.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "fiscal/dfe/XmlExterno.h"
+#include "fiscal/dfe/XmlExterno_libxml2.h"
+#include "fiscal/xml/EventoLayout.h"
+#include "platform/rtl/Decimal.h"
+#include "platform/rtl/TextUtil.h"
+
+namespace {
+
+using TElementos = std::vector<const xmlNode*>;
+
+// An element of a layout's namespace, or of none, whatever its prefix.
+bool DoLeiaute(const xmlNode* No) {
+    return No && No->type == XML_ELEMENT_NODE && (!No->ns || NamespaceDeLeiaute(No->ns->href));
+}
+
+std::string_view NomeDe(const xmlNode* No) { return reinterpret_cast<const char*>(No->name); }
+
+bool EhElemento(const xmlNode* No, std::string_view Nome) { return DoLeiaute(No) && NomeDe(No) == Nome; }
+
+// The elements named Nome of the tree of No, No included, in document order (the parse holds its depth to the
+// library's limit).
+void Juntar(const xmlNode* No, std::string_view Nome, TElementos& Achados) {
+    if (EhElemento(No, Nome)) Achados.push_back(No);
+    for (const xmlNode* filho = No->children; filho; filho = filho->next)
+        if (filho->type == XML_ELEMENT_NODE) Juntar(filho, Nome, Achados);
+}
+
+TElementos Elementos(const xmlNode* No, std::string_view Nome) {
+    TElementos achados;
+    Juntar(No, Nome, achados);
+    return achados;
+}
+
+// The first child element Nome of No; null when there is none.
+const xmlNode* Filho(const xmlNode* No, std::string_view Nome) {
+    for (const xmlNode* filho = No->children; filho; filho = filho->next)
+        if (EhElemento(filho, Nome)) return filho;
+    return nullptr;
+}
+
+// The text of the first child element Nome of No, as XML reads it (character data and CDATA, no comment), without
+// the blanks around it; nullopt when there is none.
+std::optional<std::string> TextoDoFilho(const xmlNode* No, std::string_view Nome) {
+    const xmlNode* filho = Filho(No, Nome);
+    if (!filho) return std::nullopt;
+    const XmlCharPtr texto(xmlNodeGetContent(filho));
+    return Trim(texto ? reinterpret_cast<const char*>(texto.get()) : "");
+}
+
+// The key the answer No names, whichever stack's tag carries it.
+std::string ChaveDaResposta(const xmlNode* No) {
+    for (const char* tag : {"chCTe", "chMDFe", "chNFe"})
+        if (const auto chave = TextoDoFilho(No, tag)) return *chave;
+    return {};
+}
+
+// The status and protocol of the answer No of key Chave, when its status is one of Aceitos and it carries a number.
+std::optional<TRespostaGuardada> Registro(const xmlNode* No, const std::string& Chave,
+                                          std::initializer_list<int> Aceitos) {
+    TRespostaGuardada resposta;
+    resposta.nProt = TextoDoFilho(No, "nProt").value_or("");
+    if (ChaveDaResposta(No) != Chave || resposta.nProt.empty() ||
+        !TentarTextoParaInteiro(TextoDoFilho(No, "cStat").value_or(""), resposta.cStat) ||
+        std::ranges::find(Aceitos, resposta.cStat) == Aceitos.end())
+        return std::nullopt;
+    return resposta;
+}
+
+// Every document the file holds (CTe, MDFe or NFe, by the Id of its infCte, infMDFe or infNFe) is the key's, and
+// there is one: a protocol joined to another document is no authorization of it.
+bool SoDocumentoDaChave(const xmlNode* Raiz, const std::string& Chave) {
+    struct TDocumento {
+        const char *Elemento, *Grupo;
+    };
+    bool algum = false;
+    for (const auto& [elemento, grupo] : {TDocumento{"CTe", "infCte"}, {"MDFe", "infMDFe"}, {"NFe", "infNFe"}})
+        for (const xmlNode* documento : Elementos(Raiz, elemento)) {
+            const xmlNode* dados = Filho(documento, grupo);
+            const XmlCharPtr id(dados ? xmlGetNoNsProp(dados, reinterpret_cast<const xmlChar*>("Id")) : nullptr);
+            if (!id || reinterpret_cast<const char*>(id.get()) != elemento + Chave) return false;
+            algum = true;
+        }
+    return algum;
+}
+
+std::optional<TRespostaGuardada> Autorizacao(const xmlNode* Raiz, const std::string& Chave) {
+    if (!SoDocumentoDaChave(Raiz, Chave)) return std::nullopt;
+    for (const xmlNode* protocolo : Elementos(Raiz, "infProt"))
+        if (auto resposta = Registro(protocolo, Chave, {100, 150})) return resposta;
+    return std::nullopt;
+}
+
+// The answer's infEvento stands under retEventoCTe, retEvento or retEventoMDFe; the request's under eventoCTe,
+// evento or eventoMDFe.
+std::optional<TRespostaGuardada> RegistroDoEvento(const xmlNode* Raiz, const TRespostaEsperada& Evento) {
+    for (const xmlNode* resultado : Elementos(Raiz, "infEvento")) {
+        int32_t sequencia = 0;
+        if (!DoLeiaute(resultado->parent) || !NomeDe(resultado->parent).starts_with("retEvento") ||
+            TextoDoFilho(resultado, "tpEvento") != Evento.TipoEvento ||
+            !TentarTextoParaInteiro(TextoDoFilho(resultado, "nSeqEvento").value_or(""), sequencia) ||
+            sequencia != Evento.Sequencia)
+            continue;
+        auto resposta = Registro(resultado, Evento.Chave, {134, 135, 136});
+        if (resposta && !(Evento.SoVinculado && resposta->cStat == 136)) return resposta;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<TRespostaGuardada> RespostaGuardada(const std::string& Arquivo, const TRespostaEsperada& Esperada) {
+    std::error_code erro;
+    if (Arquivo.empty() || Esperada.Chave.empty() || !std::filesystem::is_regular_file(Arquivo, erro)) return {};
+    try {
+        const DocPtr documento = LerXmlSeguro(LerArquivoXMLExterno(Arquivo), Arquivo, TamanhoMaximoXMLExterno);
+        const xmlNode* raiz = documento ? xmlDocGetRootElement(documento.get()) : nullptr;
+        if (!raiz) return {};
+        auto resposta =
+            Esperada.TipoEvento.empty() ? Autorizacao(raiz, Esperada.Chave) : RegistroDoEvento(raiz, Esperada);
+        if (resposta) resposta->Arquivo = Arquivo;
+        return resposta;
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+std::string NomeEventoProcessado(const TRespostaEsperada& Evento, const std::string& Sufixo) {
+    return SomenteDigitos(IdDoEvento(Evento.TipoEvento, Evento.Chave, Evento.Sequencia)) + Sufixo;
+}
+
+std::optional<TRespostaGuardada> EventoGuardadoNaPasta(const std::string& Pasta, const TRespostaEsperada& Evento,
+                                                       const std::string& Sufixo) {
+    namespace fs = std::filesystem;
+    const std::string nome = NomeEventoProcessado(Evento, Sufixo);
+    std::error_code erro;
+    for (fs::recursive_directory_iterator i(Pasta, erro), fim; !erro && i != fim; i.increment(erro)) {
+        if (!SameText(i->path().filename().string(), nome)) continue;
+        if (auto resposta = RespostaGuardada(i->path().string(), Evento)) return resposta;
+    }
+    return std::nullopt;
+}
+
+std::string NomeSemSobrepor(const std::string& Pasta, const std::string& Nome, const TRespostaEsperada& Evento,
+                            const std::string& NovoProtocolo) {
+    const auto guardado = RespostaGuardada(Pasta + Nome, Evento);
+    if (!guardado || guardado->nProt == NovoProtocolo) return Nome;
+    const size_t traco = Nome.find('-');
+    return traco == std::string::npos ? Nome + "-" + NovoProtocolo
+                                      : Nome.substr(0, traco) + "-" + NovoProtocolo + Nome.substr(traco);
+}

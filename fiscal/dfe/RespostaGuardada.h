@@ -1,0 +1,53 @@
+#pragma once
+
+// The authority's answers kept on disk: the processed document (the document joined with its authorization) and
+// the processed event (the request followed by its registration), written once the authority answered and read
+// back so that a record the company database could not store is finished from them instead of sending again. What
+// is kept there is the truth the records follow, so it is never written over by a second answer.
+//
+// A kept file counts only when it is the authority's answer to the document or event expected, read as XML (the
+// safe parse of outside XML, XmlExterno_libxml2.h): references decoded, comments and CDATA sections as XML reads
+// them, elements of the layouts' namespaces (or of none) under any prefix. Any other file (missing, unreadable,
+// damaged, of another key, kind or sequence, a rejection) counts as no file: nothing here throws.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+// The document or event a kept answer must answer. TipoEvento empty: the authorization of the document of key
+// Chave (its infProt, every CTe, MDFe or NFe the file holds of that key by its Id). Otherwise the registration
+// of its event TipoEvento ("110111") of sequence Sequencia (the answer's infEvento under retEventoCTe, retEvento or
+// retEventoMDFe). SoVinculado: only a registration the authority linked to the document (134, 135) counts, for the
+// records that follow only those.
+struct TRespostaEsperada {
+    std::string Chave;
+    std::string TipoEvento;
+    int32_t Sequencia = 1;
+    bool SoVinculado = false;
+};
+
+struct TRespostaGuardada {
+    int cStat = 0;  // 100 or 150 for a document; 134, 135 or 136 for an event
+    std::string nProt;
+    std::string Arquivo;
+};
+
+// The authority's answer kept in Arquivo when it is the one Esperada describes, with a protocol number and a status
+// of authorization (100, 150) or registration (134, 135, 136); nullopt otherwise.
+std::optional<TRespostaGuardada> RespostaGuardada(const std::string& Arquivo, const TRespostaEsperada& Esperada);
+
+// The name the event service gives the processed event Evento: the digits of its Id followed by Sufixo
+// ("-procEventoCTe.xml").
+std::string NomeEventoProcessado(const TRespostaEsperada& Evento, const std::string& Sufixo);
+
+// The same as RespostaGuardada for the processed event Evento under its name (NomeEventoProcessado, its letters in
+// any case) in Pasta or a folder under it: the first such file that holds its registration.
+std::optional<TRespostaGuardada> EventoGuardadoNaPasta(const std::string& Pasta, const TRespostaEsperada& Evento,
+                                                       const std::string& Sufixo);
+
+// The name under which the processed event Evento, Nome, of protocol NovoProtocolo goes in Pasta (ending in "/"):
+// Nome itself, unless the file of that name keeps Evento's registration under another protocol; then Nome with "-"
+// and NovoProtocolo before its first "-" ("<Id digits>-<protocol>-procEventoNFe.xml"), so that the registration
+// kept is never written over.
+std::string NomeSemSobrepor(const std::string& Pasta, const std::string& Nome, const TRespostaEsperada& Evento,
+                            const std::string& NovoProtocolo);

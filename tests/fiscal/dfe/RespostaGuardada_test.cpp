@@ -1,0 +1,238 @@
+#include "fiscal/dfe/RespostaGuardada.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <regex>
+#include <string>
+
+#include "TestPaths.h"
+#include "platform/rtl/Arquivos.h"
+#include "platform/rtl/TextUtil.h"
+
+namespace {
+
+constexpr const char* Chave = "31260312345678000195570010000000081000000087";
+constexpr const char* OutraChave = "31260312345678000195570010000000091000000092";
+constexpr const char* Protocolo = "135260000000123";
+constexpr const char* ProtocoloDoMdfe = "950260000000777";  // what the closing's request names
+
+// A kept file in three parts, so that a case can change the authority's answer alone: the document or request
+// before it (whose free text holds "{LIVRE}"), the answer, and what closes the file.
+struct TGuardado {
+    std::string Antes, Resposta, Depois;
+    std::string Texto() const { return StringReplace(Antes, "{LIVRE}", "Texto livre") + Resposta + Depois; }
+};
+
+struct TTipo {
+    const char* Nome;
+    TRespostaEsperada Esperada;
+    TGuardado Arquivo;
+};
+
+// The processed CT-e of the key, authorized; it names the NF-e it carries (an infNFe of no Id).
+TTipo CTeProcessado() {
+    return {"processed CT-e",
+            {Chave, "", 1},
+            {std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?><cteProc "
+                         "xmlns=\"http://www.portalfiscal.inf.br/cte\" versao=\"4.00\"><CTe><infCte Id=\"CTe") +
+                 Chave +
+                 "\" versao=\"4.00\"><ide><nCT>8</nCT></ide><compl><xObs>{LIVRE}</xObs></compl><infCTeNorm><infDoc>"
+                 "<infNFe><chave>31260312345678000195550010000001231000001230</chave></infNFe></infDoc>"
+                 "</infCTeNorm></infCte></CTe>",
+             std::string("<protCTe versao=\"4.00\"><infProt Id=\"CTe") + Protocolo + "\"><tpAmb>2</tpAmb><chCTe>" +
+                 Chave + "</chCTe><nProt>" + Protocolo +
+                 "</nProt><cStat>100</cStat><xMotivo>Autorizado o uso do CT-e</xMotivo></infProt></protCTe>",
+             "</cteProc>"}};
+}
+
+// A processed event of a stack: the request (its detail Detalhe) and the authority's registration.
+TTipo Evento(const char* Nome, const std::string& Pilha, const std::string& Namespace, const std::string& TipoEvento,
+             const std::string& Detalhe) {
+    const std::string ch = "<ch" + Pilha + ">" + Chave + "</ch" + Pilha + "><tpEvento>" + TipoEvento +
+                           "</tpEvento><nSeqEvento>1</nSeqEvento>";
+    return {Nome,
+            {Chave, TipoEvento, 1},
+            {"<procEvento" + Pilha + " xmlns=\"http://www.portalfiscal.inf.br/" + Namespace +
+                 "\" versao=\"4.00\"><evento" + Pilha + " versao=\"4.00\"><infEvento Id=\"ID" + TipoEvento + Chave +
+                 "01\">" + ch + "<detEvento>" + Detalhe + "</detEvento></infEvento></evento" + Pilha + ">",
+             "<retEvento" + Pilha + " versao=\"4.00\"><infEvento><cStat>135</cStat><xMotivo>Evento registrado" +
+                 "</xMotivo>" + ch + "<nProt>" + Protocolo + "</nProt></infEvento></retEvento" + Pilha + ">",
+             "</procEvento" + Pilha + ">"}};
+}
+
+TTipo CancelamentoCTe() {
+    return Evento("CT-e cancellation", "CTe", "cte", "110111",
+                  "<evCancCTe><descEvento>Cancelamento</descEvento><nProt>135260000000001</nProt>"
+                  "<xJust>{LIVRE}</xJust></evCancCTe>");
+}
+
+TTipo EncerramentoMDFe() {
+    return Evento("MDF-e closing", "MDFe", "mdfe", "110112",
+                  std::string("<evEncMDFe><descEvento>Encerramento</descEvento><nProt>") + ProtocoloDoMdfe +
+                      "</nProt><dtEnc>2026-03-05</dtEnc><cUF>31</cUF><cMun>3106200</cMun>"
+                      "<xObs>{LIVRE}</xObs></evEncMDFe>");
+}
+
+// Every element of the layouts written with the prefix p, bound to Namespace (the layout's own when empty).
+std::string ComPrefixo(const std::string& Texto, const std::string& Namespace) {
+    std::string texto = std::regex_replace(Texto, std::regex("<(/?)([A-Za-z])"), "<$1p:$2");
+    texto = std::regex_replace(texto, std::regex("xmlns=\"([^\"]*)\""),
+                               "xmlns:p=\"" + (Namespace.empty() ? std::string("$1") : Namespace) + "\"");
+    return texto;
+}
+
+std::string Trocar(std::string Texto, const std::string& De, const std::string& Para) {
+    return StringReplace(Texto, De, Para);
+}
+
+const std::string NProt = std::string("<nProt>") + Protocolo + "</nProt>";
+
+// Each case turns the sound kept file into another; the answer counts (with the protocol the authority gave) only
+// when it is the authority's answer to the document or event expected, as XML reads it.
+enum class TAlcance { Todos, Documento, Evento };
+const struct {
+    const char* Caso;
+    bool Conta;
+    std::function<void(TGuardado&)> Mudar;
+    TAlcance Alcance = TAlcance::Todos;
+} Casos[] = {
+    {"the sound answer", true, [](TGuardado&) {}},
+    {"another key", false,
+     [](TGuardado& g) {
+         g.Antes = Trocar(g.Antes, Chave, OutraChave);
+         g.Resposta = Trocar(g.Resposta, Chave, OutraChave);
+     }},
+    {"the answer of another key", false, [](TGuardado& g) { g.Resposta = Trocar(g.Resposta, Chave, OutraChave); }},
+    {"the document of another key", false, [](TGuardado& g) { g.Antes = Trocar(g.Antes, Chave, OutraChave); },
+     TAlcance::Documento},
+    {"another sequence", false,
+     [](TGuardado& g) { g.Resposta = Trocar(g.Resposta, "<nSeqEvento>1<", "<nSeqEvento>2<"); }, TAlcance::Evento},
+    {"another event type", false,
+     [](TGuardado& g) {
+         g.Resposta = std::regex_replace(g.Resposta, std::regex("<tpEvento>[0-9]+<"), "<tpEvento>110180<");
+     },
+     TAlcance::Evento},
+    {"a rejection", false,
+     [](TGuardado& g) { g.Resposta = std::regex_replace(g.Resposta, std::regex("<cStat>[0-9]+<"), "<cStat>631<"); }},
+    {"truncated", false, [](TGuardado& g) { g.Depois = g.Depois.substr(0, g.Depois.size() / 2); }},
+    {"garbage", false,
+     [](TGuardado& g) {
+         g = {"\x01\xFF lixo <<<", "", ""};
+     }},
+    {"its protocol in a comment", false,
+     [](TGuardado& g) { g.Resposta = Trocar(g.Resposta, NProt, "<!--" + NProt + "-->"); }},
+    {"a character reference in the protocol and the key", true,
+     [](TGuardado& g) {
+         g.Resposta = Trocar(Trocar(g.Resposta, NProt, "<nProt>&#49;" + std::string(Protocolo + 1) + "</nProt>"),
+                             std::string(">") + Chave + "<", std::string(">&#x33;") + (Chave + 1) + "<");
+     }},
+    {"the answer inside a CDATA free text", false,
+     [](TGuardado& g) {
+         g.Antes = Trocar(g.Antes, "{LIVRE}", "<![CDATA[" + g.Resposta + "]]>");
+         g.Resposta.clear();
+     }},
+    {"blanks in the protocol's tags", true,
+     [](TGuardado& g) { g.Resposta = Trocar(g.Resposta, NProt, std::string("<nProt >") + Protocolo + "</nProt\n>"); }},
+    {"prefixed elements", true,
+     [](TGuardado& g) {
+         g = {ComPrefixo(g.Texto(), ""), "", ""};
+     }},
+    {"prefixed elements of another namespace", false,
+     [](TGuardado& g) {
+         g = {ComPrefixo(g.Texto(), "urn:outro"), "", ""};
+     }},
+};
+
+TEST(RespostaGuardada, SoARespostaDaAutoridadeAoEsperadoConta) {
+    const std::string pasta = PastaTemporariaTeste() + "/";
+    for (const TTipo& tipo : {CTeProcessado(), CancelamentoCTe(), EncerramentoMDFe()}) {
+        SCOPED_TRACE(tipo.Nome);
+        for (const auto& c : Casos) {
+            const bool documento = tipo.Esperada.TipoEvento.empty();
+            if (c.Alcance == (documento ? TAlcance::Evento : TAlcance::Documento)) continue;
+            SCOPED_TRACE(c.Caso);
+            TGuardado guardado = tipo.Arquivo;
+            c.Mudar(guardado);
+            const std::string arquivo = pasta + "guardado.xml";
+            GravarArquivoTexto(arquivo, guardado.Texto());
+            const auto lida = RespostaGuardada(arquivo, tipo.Esperada);
+            ASSERT_EQ(lida.has_value(), c.Conta) << guardado.Texto();
+            if (!lida) continue;
+            EXPECT_EQ(lida->nProt, Protocolo);
+            EXPECT_EQ(lida->cStat, tipo.Esperada.TipoEvento.empty() ? 100 : 135);
+            EXPECT_EQ(lida->Arquivo, arquivo);
+        }
+    }
+}
+
+// Authorizations (100, 150) and registrations (134, 135, 136) count; a denial of the document does not, and a
+// registration not linked to the document (136) not where only linked ones are asked for. No file, or no key
+// asked for, counts as nothing.
+TEST(RespostaGuardada, SituacoesQueContam) {
+    const std::string arquivo = PastaTemporariaTeste() + "/guardado.xml";
+    const struct {
+        TTipo Tipo;
+        int cStat;
+        bool SoVinculado, Conta;
+    } casos[] = {
+        {CTeProcessado(), 100, false, true},   {CTeProcessado(), 150, false, true},
+        {CTeProcessado(), 110, false, false},  {CTeProcessado(), 301, false, false},
+        {CancelamentoCTe(), 134, true, true},  {CancelamentoCTe(), 136, false, true},
+        {CancelamentoCTe(), 136, true, false}, {EncerramentoMDFe(), 101, false, false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.Tipo.Nome) + " " + std::to_string(c.cStat));
+        TGuardado guardado = c.Tipo.Arquivo;
+        guardado.Resposta = std::regex_replace(guardado.Resposta, std::regex("<cStat>[0-9]+<"),
+                                               "<cStat>" + std::to_string(c.cStat) + "<");
+        GravarArquivoTexto(arquivo, guardado.Texto());
+        TRespostaEsperada esperada = c.Tipo.Esperada;
+        esperada.SoVinculado = c.SoVinculado;
+        const auto lida = RespostaGuardada(arquivo, esperada);
+        ASSERT_EQ(lida.has_value(), c.Conta);
+        EXPECT_EQ(lida ? lida->cStat : 0, c.Conta ? c.cStat : 0);
+    }
+    EXPECT_FALSE(RespostaGuardada(arquivo + ".nenhum", CTeProcessado().Esperada));
+    EXPECT_FALSE(RespostaGuardada(arquivo, {"", ""}));
+    EXPECT_FALSE(RespostaGuardada("", CTeProcessado().Esperada));
+}
+
+// The event's file is found by its name in any letter case, in the folder or under it; one of that name holding
+// another answer is passed over.
+TEST(RespostaGuardada, EventoProcuradoNaPasta) {
+    const std::string pasta = PastaTemporariaTeste();
+    const TTipo cancelamento = CancelamentoCTe();
+    const std::string sufixo = "-procEventoCTe.xml";
+    const std::string nome = NomeEventoProcessado(cancelamento.Esperada, sufixo);
+    EXPECT_EQ(nome, std::string("110111") + Chave + "01-procEventoCTe.xml");
+    EXPECT_FALSE(EventoGuardadoNaPasta(pasta + "/nenhuma", cancelamento.Esperada, sufixo));
+    GravarArquivoTexto(pasta + "/a/" + nome, "<procEventoCTe/>");
+    EXPECT_FALSE(EventoGuardadoNaPasta(pasta, cancelamento.Esperada, sufixo));
+    const std::string arquivo = pasta + "/b/" + UpperCase(nome);
+    GravarArquivoTexto(arquivo, cancelamento.Arquivo.Texto());
+    const auto achada = EventoGuardadoNaPasta(pasta, cancelamento.Esperada, sufixo);
+    ASSERT_TRUE(achada);
+    EXPECT_EQ(achada->Arquivo, arquivo);
+    EXPECT_EQ(achada->nProt, Protocolo);
+}
+
+// A processed event keeping this event's registration is never written over: another protocol goes under a name of
+// its own. A file of that name that keeps no registration of it is no answer kept.
+TEST(RespostaGuardada, NomeSemSobreporARespostaGuardada) {
+    const std::string pasta = PastaTemporariaTeste() + "/";
+    const TTipo encerramento = EncerramentoMDFe();
+    const std::string nome = "11011212345-procEventoMDFe.xml";
+    EXPECT_EQ(NomeSemSobrepor(pasta, nome, encerramento.Esperada, Protocolo), nome);
+    GravarArquivoTexto(pasta + nome, encerramento.Arquivo.Texto());
+    EXPECT_EQ(NomeSemSobrepor(pasta, nome, encerramento.Esperada, Protocolo), nome);
+    EXPECT_EQ(NomeSemSobrepor(pasta, nome, encerramento.Esperada, "950260000000009"),
+              "11011212345-950260000000009-procEventoMDFe.xml");
+    TRespostaEsperada outra = encerramento.Esperada;
+    outra.Sequencia = 2;
+    EXPECT_EQ(NomeSemSobrepor(pasta, nome, outra, "950260000000009"), nome);
+    GravarArquivoTexto(pasta + nome, "<retEventoMDFe><infEvento><cStat>631</cStat></infEvento></retEventoMDFe>");
+    EXPECT_EQ(NomeSemSobrepor(pasta, nome, encerramento.Esperada, "950260000000009"), nome);
+}
+
+}  // namespace

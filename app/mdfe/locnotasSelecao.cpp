@@ -220,10 +220,10 @@ void Tfrmlocnotas::Gravar(const TEscolha& E) {
     }
 }
 
-// The rows the pick wrote, or left as they were, read again.
+// The rows the pick wrote, or left as they were, read again, with the manifest whose state may have refused it.
 void Tfrmlocnotas::Reler() {
-    for (const char* nome : {"tblmdfe_nfs", "tblmdfe_veiculo", "tblmdfe_localcarga", "tblmdfe_mun_descarga", "tblnota",
-                             "tblitensnota", "tblqitensnotassai", "qnotassai"}) {
+    for (const char* nome : {"tblmdfe", "tblmdfe_nfs", "tblmdfe_veiculo", "tblmdfe_localcarga", "tblmdfe_mun_descarga",
+                             "tblnota", "tblitensnota", "tblqitensnotassai", "qnotassai"}) {
         TDataSet& ds = sessao_.Modulo.DataSet(nome);
         if (ds.Active() && ds.State() == TDataSetState::dsBrowse) ds.Refresh();
     }

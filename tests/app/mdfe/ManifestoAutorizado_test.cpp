@@ -38,6 +38,7 @@ struct TAcao {
     const char* Nome;
     std::function<void(bool Permitida)> Agir;
     std::function<bool()> Feita;
+    bool PorMensagem = false;  // its refusal told in a message box, not the error box
 };
 
 // Manifest 5 (the carrier's) holding the lines of CT-e 8 and 7 picked, with the vehicle and unloading city the picks
@@ -51,9 +52,11 @@ protected:
     void Preparar() {
         for (const char* tabela : {"mdfe_nfs", "mdfe_veiculo", "mdfe_mun_descarga"})
             banco_.Conexao().Executar(std::string("DELETE FROM `") + tabela + "`");
-        banco_.Conexao().Executar("UPDATE `mdfe` SET `enviado` = 0, `encerrado` = 0, `cancelado` = 0, `chave_acesso` = NULL, "
-                  "`protocolo` = NULL");
-        banco_.Conexao().Executar("UPDATE `notassai` SET `TipoDocFisc` = '1', `ClasFisc_A` = NULL, `mdfeenviado` = '0'");
+        banco_.Conexao().Executar(
+            "UPDATE `mdfe` SET `enviado` = 0, `encerrado` = 0, `cancelado` = 0, `chave_acesso` = NULL, "
+            "`protocolo` = NULL");
+        banco_.Conexao().Executar(
+            "UPDATE `notassai` SET `TipoDocFisc` = '1', `ClasFisc_A` = NULL, `mdfeenviado` = '0'");
         banco_.Conexao().Executar("UPDATE `itensnota` SET `incluidomdfe` = '0', `mdfeenviado` = '0'");
         Escolher("8");
         Escolher("7");
@@ -103,6 +106,17 @@ protected:
                  QApplication::processEvents();
              },
              [this] { return Ha("SELECT 1 FROM `mdfe_nfs` WHERE `nf` = '9'"); }},
+            {"Localizar Notas já aberta",
+             [this](bool) {
+                 L().show();
+                 ASSERT_TRUE(QTest::qWaitForWindowExposed(&L()));
+                 Digitar(L().edtCte, "9");
+                 const QRect linha = L().DBGrid1->visualRect(L().DBGrid1->model()->index(0, 1));
+                 QTest::mouseClick(L().DBGrid1->viewport(), Qt::LeftButton, {}, linha.center());
+                 QTest::mouseDClick(L().DBGrid1->viewport(), Qt::LeftButton, {}, linha.center());
+                 L().hide();
+             },
+             [this] { return Ha("SELECT 1 FROM `mdfe_nfs` WHERE `nf` = '9'"); }, true},
             {"Gravar",
              [this](bool) {
                  ClicarNaLinha(M().listaDescarga, 0);
@@ -141,7 +155,7 @@ TEST_F(ConteudoFixo, ManifestoEnviadoEmOutraEstacao) {
             EXPECT_FALSE(M().ckenviado->isChecked());
             const bool permitida = e.Depois != nullptr;
             const TTabela antes = Tabelas();
-            if (!permitida) prompter_.EsperarErro(recusa);
+            if (!permitida) a.PorMensagem ? prompter_.EsperarMensagem(recusa) : prompter_.EsperarErro(recusa);
             a.Agir(permitida);
             EXPECT_EQ(a.Feita(), permitida);
             if (permitida) continue;
@@ -162,7 +176,7 @@ TEST_F(ConteudoFixo, AutorizacaoGuardadaNaoGravada) {
                                "concluir. Até lá, o MDF-e não pode ser alterado nem excluído.";
     std::vector<TAcao> acoes = Acoes();
     acoes.push_back({"Excluir MDFE Atual", [this](bool) { ClicarComMouse(M().btnExcluir); },
-                     [this] { return !Ha("SELECT 1 FROM `mdfe` WHERE `nummdfe` = '5'"); }});
+                     [this] { return !Ha("SELECT 1 FROM `mdfe` WHERE `nummdfe` = '5'"); }, true});
     for (const TAcao& a : acoes) {
         SCOPED_TRACE(a.Nome);
         Preparar();
@@ -173,10 +187,7 @@ TEST_F(ConteudoFixo, AutorizacaoGuardadaNaoGravada) {
             << "<mdfeProc><MDFe><infMDFe Id=\"MDFe" << Chave << "\"/></MDFe><protMDFe><infProt><chMDFe>" << Chave
             << "</chMDFe><cStat>100</cStat><nProt>" << Protocolo << "</nProt></infProt></protMDFe></mdfeProc>";
         const TTabela antes = Tabelas();
-        if (std::string(a.Nome) == "Excluir MDFE Atual")
-            prompter_.EsperarMensagem(recusa);
-        else
-            prompter_.EsperarErro(recusa);
+        a.PorMensagem ? prompter_.EsperarMensagem(recusa) : prompter_.EsperarErro(recusa);
         a.Agir(false);
         EXPECT_FALSE(a.Feita());
         EXPECT_EQ(Tabelas(), antes);

@@ -110,10 +110,7 @@ protected:
              [this](bool) {
                  L().show();
                  ASSERT_TRUE(QTest::qWaitForWindowExposed(&L()));
-                 Digitar(L().edtCte, "9");
-                 const QRect linha = L().DBGrid1->visualRect(L().DBGrid1->model()->index(0, 1));
-                 QTest::mouseClick(L().DBGrid1->viewport(), Qt::LeftButton, {}, linha.center());
-                 QTest::mouseDClick(L().DBGrid1->viewport(), Qt::LeftButton, {}, linha.center());
+                 EscolherComCliques("9");
                  L().hide();
              },
              [this] { return Ha("SELECT 1 FROM `mdfe_nfs` WHERE `nf` = '9'"); }, true},

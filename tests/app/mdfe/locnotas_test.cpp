@@ -234,9 +234,7 @@ TEST_F(Notas, CteCanceladoOuDenegadoNaoEntra) {
             std::string("UPDATE `notassai` SET ") + c.Situacao + " WHERE `NotaFiscal` = ?", {QString(c.Numero)});
         const TTabela antes = Tabelas();
         prompter_.EsperarMensagem(c.Texto);
-        const QRect linha = L().DBGrid1->visualRect(L().DBGrid1->model()->index(0, 1));
-        QTest::mouseClick(L().DBGrid1->viewport(), Qt::LeftButton, Qt::NoModifier, linha.center());
-        QTest::mouseDClick(L().DBGrid1->viewport(), Qt::LeftButton, Qt::NoModifier, linha.center());
+        EscolherComCliques(c.Numero);
         EXPECT_EQ(Tabelas(), antes);
         EXPECT_TRUE(L().isVisible());
     }

@@ -1,5 +1,8 @@
 #include "app/mdfe/ManifestoAutorizado.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "app/base/ExclusaoRegistro.h"
 #include "app/base/PastasEmpresa.h"
 #include "app/base/RespostaSefazNaoGravada.h"
@@ -10,6 +13,7 @@
 #include "fiscal/dfe/RegistroGuardado.h"
 #include "platform/db/ConexaoBanco.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/DataSetValores.h"
 #include "platform/rtl/Arquivos.h"
 #include "platform/rtl/TextUtil.h"
 
@@ -31,6 +35,20 @@ void ExigirDaLinha(Tfrmmodule& Modulo, TDataSet& Filha, const char* Vinculo) {
     const std::string digitado = Filha.FieldByName(Vinculo).AsString();
     ExigirConteudoAlteravel(Modulo, gravado);
     if (digitado != gravado) ExigirConteudoAlteravel(Modulo, digitado);
+}
+
+// The columns of the manifest row that record what the authority answered, written by the issue and the events.
+constexpr const char* ColunasDaSituacao[] = {"chave_acesso", "protocolo", "enviado",
+                                             "encerrado",    "cancelado", "status"};
+
+// A write of the manifest row that changes what the manifest declares: a delete, or an edit of any other column.
+bool MudaODeclarado(TDataSet& Mdfe) {
+    if (Mdfe.State() != TDataSetState::dsEdit) return true;
+    for (const TFieldDef& f : Mdfe.FieldDefs()) {
+        if (std::ranges::find(ColunasDaSituacao, f.Nome) != std::end(ColunasDaSituacao)) continue;
+        if (!ValoresIguais(Mdfe.FieldByName(f.Nome).Value(), Mdfe.ValorGravado(f.Nome))) return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -76,6 +94,11 @@ void ExigirConteudoAlteravel(Tfrmmodule& Modulo, const std::string& Numero) {
 }
 
 void TravarConteudoPeloManifesto(Tfrmmodule& Modulo) {
+    TDataSet& mdfe = Modulo.DataSet("tblmdfe");
+    mdfe.SetTravaDaLinha([&Modulo, &mdfe](bool Escrita) {
+        if (Escrita && mdfe.State() != TDataSetState::dsInsert && MudaODeclarado(mdfe))
+            ExigirConteudoAlteravel(Modulo, mdfe.ValorGravado("nummdfe").toString().toStdString());
+    });
     for (const TTabelaFilha& f : FilhasManifesto) {
         TDataSet& filha = Modulo.DataSet(f.DataSet);
         filha.SetTravaDaLinha([&Modulo, &filha, vinculo = f.Vinculo](bool Escrita) {

@@ -37,7 +37,9 @@ std::string TextoAutorizacaoGuardada(const std::string& Numero, const std::strin
 // closed nor cancelled. A manifest the server does not hold passes (its own lock refuses it where that matters).
 void ExigirConteudoAlteravel(Tfrmmodule& Modulo, const std::string& Numero);
 
-// Makes that check the lock of every row of the manifest's child datasets of Modulo (FilhasManifesto,
+// Makes that check the lock of every row of Modulo's manifest datasets (tblmdfe and FilhasManifesto,
 // TDataSet::SetTravaDaLinha): each post or delete of a document line, vehicle, trailer, city or route state, by a
-// grid, a navigator, a field or a button, first locks its manifest and is refused by it. Modulo outlives the datasets.
+// grid, a navigator, a field or a button, first locks its manifest and is refused by it; so is a post of the manifest
+// row that changes anything but what records the authority's answers (key, protocol, sent, closed, cancelled,
+// status), and its delete. Modulo outlives the datasets.
 void TravarConteudoPeloManifesto(Tfrmmodule& Modulo);

@@ -1,6 +1,6 @@
 // The contents of an authorized manifest at several workstations: while the server holds it sent (or its
 // authorization is kept on disk) and neither closed nor cancelled, no road of the desk adds, changes or removes its
-// document lines or vehicle; once closed or cancelled, they may change again.
+// document lines, vehicle or what it declares; once closed or cancelled, they may change again.
 
 #include <filesystem>
 #include <fstream>
@@ -42,11 +42,12 @@ struct TAcao {
 };
 
 // Manifest 5 (the carrier's) holding the lines of CT-e 8 and 7 picked, with the vehicle and unloading city the picks
-// gave it; CT-e 9 free to pick.
+// gave it, and manifest 6 after it; CT-e 9 free to pick.
 class ConteudoFixo : public BuscasMdfe {
 protected:
     ConteudoFixo() {
         for (const char* n : {"7", "8", "9"}) Cte(n, std::string("K") + n);
+        Manifesto("6", 0, {});
     }
 
     void Preparar() {
@@ -60,11 +61,11 @@ protected:
         banco_.Conexao().Executar("UPDATE `itensnota` SET `incluidomdfe` = '0', `mdfeenviado` = '0'");
         Escolher("8");
         Escolher("7");
+        M().resize(1366, 768);
+        M().show();  // its first showing stands on the last manifest
+        QApplication::processEvents();
         IrPara("5");
         for (const char* nome : {"tblmdfe_nfs", "tblmdfe_veiculo", "tblmdfe_mun_descarga"}) DS(nome).Refresh();
-        M().resize(1366, 768);
-        M().show();
-        QApplication::processEvents();
     }
 
     void ClicarNaLinha(QTableView* Grade, int Linha) {
@@ -114,6 +115,12 @@ protected:
                  L().hide();
              },
              [this] { return Ha("SELECT 1 FROM `mdfe_nfs` WHERE `nf` = '9'"); }, true},
+            {"Informações Adicionais e Proximo",
+             [this](bool) {
+                 Digitar(M().edtinfadicionais, "Carga alterada");
+                 ClicarComMouse(M().btnProximo);
+             },
+             [this] { return Ha("SELECT 1 FROM `mdfe` WHERE `inf_adicionais` = 'Carga alterada'"); }},
             {"Gravar",
              [this](bool) {
                  ClicarNaLinha(M().listaDescarga, 0);

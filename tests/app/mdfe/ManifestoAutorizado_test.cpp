@@ -2,6 +2,7 @@
 // authorization is kept on disk) and neither closed nor cancelled, no road of the desk adds, changes or removes its
 // document lines, vehicle or what it declares; once closed or cancelled, they may change again.
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -31,6 +32,10 @@ using TTabela = std::vector<std::vector<std::string>>;
 
 constexpr const char* Chave = "31230312345678000199580010000000051000000050";
 constexpr const char* Protocolo = "958000000000005";
+
+const std::string RecusaEnviado = std::string("O MDF-e 5 foi autorizado pela SEFAZ (protocolo ") + Protocolo +
+                                  ") e não está encerrado nem cancelado: os seus documentos, veículos e condutores "
+                                  "não podem ser incluídos, alterados nem excluídos. Nada foi gravado.";
 
 // A clerk's action on the desk that would change manifest 5: Agir drives it (Permitida: the desk lets it go, its
 // question answered yes), Feita tells from the server whether it changed the manifest.
@@ -139,9 +144,6 @@ protected:
 // while the manifest is sent and open, nothing written and the desk showing what the server holds; done on a closed or
 // cancelled manifest.
 TEST_F(ConteudoFixo, ManifestoEnviadoEmOutraEstacao) {
-    const std::string recusa = std::string("O MDF-e 5 foi autorizado pela SEFAZ (protocolo ") + Protocolo +
-                               ") e não está encerrado nem cancelado: os seus documentos, veículos e condutores não "
-                               "podem ser incluídos, alterados nem excluídos. Nada foi gravado.";
     struct TEstado {
         const char* Nome;
         const char* Depois;  // what B's event records after the authorization
@@ -159,7 +161,8 @@ TEST_F(ConteudoFixo, ManifestoEnviadoEmOutraEstacao) {
             EXPECT_FALSE(M().ckenviado->isChecked());
             const bool permitida = e.Depois != nullptr;
             const TTabela antes = Tabelas();
-            if (!permitida) a.PorMensagem ? prompter_.EsperarMensagem(recusa) : prompter_.EsperarErro(recusa);
+            if (!permitida)
+                a.PorMensagem ? prompter_.EsperarMensagem(RecusaEnviado) : prompter_.EsperarErro(RecusaEnviado);
             a.Agir(permitida);
             EXPECT_EQ(a.Feita(), permitida);
             if (permitida) continue;
@@ -169,6 +172,37 @@ TEST_F(ConteudoFixo, ManifestoEnviadoEmOutraEstacao) {
             for (const char* nome : {"tblmdfe_nfs", "tblmdfe_veiculo"}) EXPECT_FALSE(DS(nome).Editando()) << nome;
             EXPECT_TRUE(M().edtcapkg->text().isEmpty()) << M().edtcapkg->text().toStdString();
         }
+}
+
+// Station B's record of the authorization of manifest 5 holds its transaction open while A's vehicle grid posts a
+// plate: the post waits for the manifest's lock and, once B commits, is refused from the row B left.
+TEST_F(ConteudoFixo, GradeEsperaAAutorizacaoEmCurso) {
+    Preparar();
+    std::atomic<bool> autorizando = false, clicado = false;
+    const std::string banco = banco_.Nome();
+    TEstacaoParalela b([&](TEstacaoParalela& E) {
+        TParametrosConexao p = ParametrosServidorTeste();
+        p.Banco = banco;
+        TConexaoBanco conexao(p);
+        conexao.Conectar();
+        E.Esperar();
+        EmTransacao(conexao, [&] {
+            conexao.Consultar("SELECT `id` FROM `mdfe` WHERE `nummdfe` = '5' FOR UPDATE");
+            conexao.Executar("UPDATE `mdfe` SET `enviado` = 1, `protocolo` = ? WHERE `nummdfe` = '5'", {Protocolo});
+            autorizando = true;
+            EsperarSessaoBloqueada(conexao, banco, [&] { return clicado.load(); });
+        });
+    });
+    b.Vai = true;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return autorizando || b.Terminada; }, 10000));
+    DigitarNaCelula(M().gradeVeiculo, M().gradeVeiculo->model()->index(0, 0), "XYZ9Z99");
+    prompter_.EsperarErro(RecusaEnviado);
+    ClicarComMouse(M().findChild<QToolButton*>("navVeiculoGravar"));
+    clicado = true;
+    b.Terminar();
+    EXPECT_EQ(b.Falha, "");
+    EXPECT_FALSE(Ha("SELECT 1 FROM `mdfe_veiculo` WHERE `placa` = 'XYZ9Z99'"));
+    EXPECT_EQ(DS("tblmdfe_veiculo").FieldByName("placa").AsString(), "ABC1D23");
 }
 
 // This station's "Gerar MDFe" was authorized and the record's write failed: the row holds the key, unsent, and the

@@ -178,29 +178,16 @@ TEST_F(ConteudoFixo, ManifestoEnviadoEmOutraEstacao) {
 // plate: the post waits for the manifest's lock and, once B commits, is refused from the row B left.
 TEST_F(ConteudoFixo, GradeEsperaAAutorizacaoEmCurso) {
     Preparar();
-    std::atomic<bool> autorizando = false, clicado = false;
-    const std::string banco = banco_.Nome();
-    TEstacaoParalela b([&](TEstacaoParalela& E) {
-        TParametrosConexao p = ParametrosServidorTeste();
-        p.Banco = banco;
-        TConexaoBanco conexao(p);
-        conexao.Conectar();
-        E.Esperar();
-        EmTransacao(conexao, [&] {
-            conexao.Consultar("SELECT `id` FROM `mdfe` WHERE `nummdfe` = '5' FOR UPDATE");
-            conexao.Executar("UPDATE `mdfe` SET `enviado` = 1, `protocolo` = ? WHERE `nummdfe` = '5'", {Protocolo});
-            autorizando = true;
-            EsperarSessaoBloqueada(conexao, banco, [&] { return clicado.load(); });
-        });
-    });
-    b.Vai = true;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return autorizando || b.Terminada; }, 10000));
+    std::atomic<bool> clicado = false;
+    const auto b = TransacaoAbertaEmOutraEstacao(
+        std::string("UPDATE `mdfe` SET `enviado` = 1, `protocolo` = '") + Protocolo + "' WHERE `nummdfe` = '5'",
+        [&] { return clicado.load(); });
     DigitarNaCelula(M().gradeVeiculo, M().gradeVeiculo->model()->index(0, 0), "XYZ9Z99");
     prompter_.EsperarErro(RecusaEnviado);
     ClicarComMouse(M().findChild<QToolButton*>("navVeiculoGravar"));
     clicado = true;
-    b.Terminar();
-    EXPECT_EQ(b.Falha, "");
+    b->Terminar();
+    EXPECT_EQ(b->Falha, "");
     EXPECT_FALSE(Ha("SELECT 1 FROM `mdfe_veiculo` WHERE `placa` = 'XYZ9Z99'"));
     EXPECT_EQ(DS("tblmdfe_veiculo").FieldByName("placa").AsString(), "ABC1D23");
 }
